@@ -1,0 +1,20 @@
+// Text routines on Windows-1252 texts (std::string holding the bytes).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class QFontMetrics;
+
+void SupprimerBlancs(std::string& Texte);
+void SupprimerBlancsDebut(std::string& Texte);
+void SupprimerBlancsFin(std::string& Texte);
+bool CaracteresEgaux(char a, char b);
+void CompleterAvecBlancs(std::string_view Texte, std::string& Resultat, std::size_t Longueur);
+void RemplacerCaracteresInterdits(std::string_view Texte, std::string& Resultat);
+void CouperAuSeparateur(std::string_view Texte, std::string_view Separateur, std::string_view Suffixe,
+                        std::string& Resultat);
+
+// Fitting a text into a width measured with the canvas's font (nothing without a canvas).
+void TronquerTexte(std::string& Texte, const QFontMetrics* Canevas, int Largeur, std::string_view Suffixe);
+void CouperTexte(std::string& Texte, const QFontMetrics* Canevas, int Largeur);

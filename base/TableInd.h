@@ -1,0 +1,68 @@
+// TableIndexee: an in-memory table of fixed-size records with sorted indexes, reached
+// through its current-record buffer. A move copies a record into the buffer; an insert
+// or update copies the buffer into the table. After every operation the process-wide
+// StatutTable tells the outcome.
+#pragma once
+
+#include "Comparai.h"
+#include "Stockage.h"
+
+#include <cstdint>
+#include <string_view>
+
+extern int32_t StatutTable;
+
+enum : int32_t {
+  StatutCleDifferente = 2,   // a move loaded a record whose key differs from the buffer's former one
+  StatutTrouve = 1,          // a move loaded a record with the same key; insert done; count read
+  StatutAucun = 0,           // nothing loaded (buffer zeroed); delete, update or creation done
+  StatutTablePleine = -1,
+  StatutDoublon = -2,
+  StatutSuppressionSansCourant = -3,
+  StatutModificationSansCourant = -4,
+  StatutModificationDoublon = -5,
+  StatutErreurStockage = -6,
+  StatutErreurLecture = -7,
+};
+
+// Creates a table; the variable receives the buffer's address, which is the table's handle.
+// MaxEnregistrements 0 or -1: unlimited. A non-empty name is kept, the records stay in memory.
+void CreerTable(void*& Tampon, int32_t MaxEnregistrements, int32_t TailleEnregistrement, uint32_t NombreIndex,
+                std::string_view Nom = {});
+
+template <class T>
+void CreerTable(T*& Tampon, int32_t MaxEnregistrements, uint32_t NombreIndex, std::string_view Nom = {}) {
+  void* p = nullptr;
+  CreerTable(p, MaxEnregistrements, static_cast<int32_t>(sizeof(T)), NombreIndex, Nom);
+  Tampon = static_cast<T*>(p);
+}
+
+void DefinirIndex(void* Tampon, uint32_t Index, uint32_t NombreParties, bool Unique);
+// Champ: the address of the key field within the buffer.
+void DefinirCle(void* Tampon, uint32_t Index, uint32_t Partie, const void* Champ, uint32_t Longueur,
+                FonctionComparaison Fonction);
+void DetruireTable(void* Tampon);
+
+void AllerAEnregistrement(void* Tampon, uint32_t Numero);
+void AllerAPosition(void* Tampon, uint32_t Index, uint32_t Position);
+uint32_t ChercherCle(void* Tampon, uint32_t Index);
+uint32_t PositionDansIndex(void* Tampon, uint32_t Index);
+void PremierEnregistrement(void* Tampon, uint32_t Index);
+void DernierEnregistrement(void* Tampon, uint32_t Index);
+void EnregistrementSuivant(void* Tampon, uint32_t Index);
+void EnregistrementPrecedent(void* Tampon, uint32_t Index);
+
+void AjouterEnregistrement(void* Tampon);
+void SupprimerEnregistrement(void* Tampon);
+void ModifierEnregistrement(void* Tampon);
+
+uint32_t NumeroEnregistrement(void* Tampon);
+uint32_t NombreEnregistrements(void* Tampon);  // 0 for a nil buffer, status unchanged
+
+// The table's own stack of saved positions, made and freed with it.
+TPile& PileTable(void* Tampon);
+
+// Layout figures of a table, for the units that size their files from them.
+int32_t TailleEnregistrementTable(void* Tampon);     // the size asked for, rounded up to even
+uint32_t EnregistrementsParBlocTable(void* Tampon);  // records per chunk of storage
+uint32_t NombreBlocsTable(void* Tampon);

@@ -1,0 +1,81 @@
+#include "ExemplaireUnique.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace {
+constexpr char MessageActivation[] = "activer\n";
+constexpr int DelaiConnexionMs = 1000;
+}  // namespace
+
+TExemplaireUnique::TExemplaireUnique(const QString& Nom, const QString& Dossier) {
+  QString dossier = Dossier;
+  if (dossier.isEmpty()) dossier = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (dossier.isEmpty()) dossier = QDir::tempPath();
+  QString nom = QFileInfo(Nom).fileName();
+  CheminVerrou = QDir(dossier).filePath(nom + ".lock");
+  CheminServeur = QDir(dossier).filePath(nom + ".socket");
+}
+
+TExemplaireUnique::~TExemplaireUnique() = default;
+
+bool TExemplaireUnique::AutreExemplaire() {
+  Verrou = std::make_unique<QLockFile>(CheminVerrou);
+  Verrou->setStaleLockTime(0);
+  if (Verrou->tryLock(0)) {
+    QLocalServer::removeServer(CheminServeur);
+    Serveur = std::make_unique<QLocalServer>();
+    Serveur->setSocketOptions(QLocalServer::UserAccessOption);
+    QObject::connect(Serveur.get(), &QLocalServer::newConnection, Serveur.get(), [this] {
+      while (QLocalSocket* client = Serveur->nextPendingConnection()) {
+        QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+        QObject::connect(client, &QLocalSocket::readyRead, client, [this, client] {
+          if (client->readAll().startsWith("activer") && SurActivation) SurActivation();
+        });
+      }
+    });
+    Serveur->listen(CheminServeur);
+    return false;
+  }
+  QLockFile::LockError erreur = Verrou->error();
+  Verrou.reset();
+  if (erreur != QLockFile::LockFailedError) return false;  // no lock possible: start normally
+
+  QLocalSocket socket;
+  socket.connectToServer(CheminServeur);
+  if (socket.waitForConnected(DelaiConnexionMs)) {
+    socket.write(MessageActivation);
+    socket.waitForBytesWritten(DelaiConnexionMs);
+    socket.disconnectFromServer();
+  }
+  return true;
+}
+
+namespace {
+std::unique_ptr<TExemplaireUnique>& ExemplaireProgramme() {
+  static std::unique_ptr<TExemplaireUnique> exemplaire;
+  return exemplaire;
+}
+std::function<void()>& ActivationProgramme() {
+  static std::function<void()> activation;
+  return activation;
+}
+}  // namespace
+
+bool ExemplaireUnique(const QString& Nom) {
+  QString nom = Nom.isEmpty() ? QCoreApplication::applicationName() : Nom;
+  auto& e = ExemplaireProgramme();
+  e = std::make_unique<TExemplaireUnique>(nom);
+  e->SurActivation = [] {
+    if (ActivationProgramme()) ActivationProgramme()();
+  };
+  bool autre = e->AutreExemplaire();
+  if (autre) e.reset();
+  return autre;
+}
+
+void FixerActivationExemplaire(std::function<void()> Activation) { ActivationProgramme() = std::move(Activation); }
