@@ -10,8 +10,6 @@ namespace {
 
 bool EstBlancOuTab(char c) { return c == ' ' || c == '\t'; }
 
-int LargeurTexte(const QFontMetrics& m, const std::string& t) { return m.horizontalAdvance(AnsiVersQString(t)); }
-
 }  // namespace
 
 void SupprimerBlancs(std::string& Texte) { std::erase(Texte, ' '); }
@@ -47,22 +45,22 @@ void CouperAuSeparateur(std::string_view Texte, std::string_view Separateur, std
   Resultat.append(Suffixe);
 }
 
-void TronquerTexte(std::string& Texte, const QFontMetrics* Canevas, int Largeur, std::string_view Suffixe) {
-  if (Texte.empty() || Canevas == nullptr) return;
+void TronquerTexte(QString& Texte, const QFontMetrics* Canevas, int Largeur, const QString& Suffixe) {
+  if (Texte.isEmpty() || Canevas == nullptr) return;
   if (Largeur < 1) {
     Texte.clear();
     return;
   }
-  std::string t = Texte;
-  std::string montre = Texte;
-  while (!t.empty() && LargeurTexte(*Canevas, montre) >= Largeur) {
-    t.pop_back();
-    montre = t + std::string(Suffixe);
+  QString t = Texte;
+  QString montre = Texte;
+  while (!t.isEmpty() && Canevas->horizontalAdvance(montre) >= Largeur) {
+    t.chop(1);
+    montre = t + Suffixe;
   }
-  if (!t.empty()) Texte = montre;
+  if (!t.isEmpty()) Texte = montre;
 }
 
-void CouperTexte(std::string& Texte, const QFontMetrics* Canevas, int Largeur) {
+void CouperTexte(QString& Texte, const QFontMetrics* Canevas, int Largeur) {
   if (Canevas == nullptr) return;
-  while (!Texte.empty() && LargeurTexte(*Canevas, Texte) >= Largeur) Texte.pop_back();
+  while (!Texte.isEmpty() && Canevas->horizontalAdvance(Texte) >= Largeur) Texte.chop(1);
 }

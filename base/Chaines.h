@@ -1,6 +1,8 @@
 // Text routines on Windows-1252 texts (std::string holding the bytes).
 #pragma once
 
+#include <QString>
+
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,6 @@ void RemplacerCaracteresInterdits(std::string_view Texte, std::string& Resultat)
 void CouperAuSeparateur(std::string_view Texte, std::string_view Separateur, std::string_view Suffixe,
                         std::string& Resultat);
 
-// Fitting a text into a width measured with the canvas's font (nothing without a canvas).
-void TronquerTexte(std::string& Texte, const QFontMetrics* Canevas, int Largeur, std::string_view Suffixe);
-void CouperTexte(std::string& Texte, const QFontMetrics* Canevas, int Largeur);
+// Fitting a shown text into a width measured with the canvas's font (nothing without a canvas).
+void TronquerTexte(QString& Texte, const QFontMetrics* Canevas, int Largeur, const QString& Suffixe);
+void CouperTexte(QString& Texte, const QFontMetrics* Canevas, int Largeur);

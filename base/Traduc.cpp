@@ -3,24 +3,19 @@
 #include <map>
 
 namespace {
-std::map<int, std::string>& TableRessources() {
-  static std::map<int, std::string> table;
+std::map<int, QString>& TableRessources() {
+  static std::map<int, QString> table;
   return table;
 }
 }  // namespace
 
-void Traduire(std::string_view, std::string_view TexteParDefaut, std::string& Resultat) {
-  Resultat.assign(TexteParDefaut);
-}
+void Traduire(std::string_view, const QString& TexteParDefaut, QString& Resultat) { Resultat = TexteParDefaut; }
 
-std::string Traduire(std::string_view, std::string_view TexteParDefaut) { return std::string(TexteParDefaut); }
+QString Traduire(std::string_view, const QString& TexteParDefaut) { return TexteParDefaut; }
 
-void ChaineRessource(int Numero, std::string& Resultat) {
+void ChaineRessource(int Numero, QString& Resultat) {
   auto it = TableRessources().find(Numero);
-  if (it == TableRessources().end())
-    Resultat.clear();
-  else
-    Resultat = it->second;
+  Resultat = it == TableRessources().end() ? QString() : it->second;
 }
 
-void DefinirChaineRessource(int Numero, std::string_view Texte) { TableRessources()[Numero] = std::string(Texte); }
+void DefinirChaineRessource(int Numero, const QString& Texte) { TableRessources()[Numero] = Texte; }

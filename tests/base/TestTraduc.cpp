@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 TEST(Traduc, RendLeTexteParDefaut) {
-  std::string r;
+  QString r;
   Traduire("KalCalculAbsent", "Abs", r);
   EXPECT_EQ(r, "Abs");
 }
 
 TEST(Traduc, ChaineRessourceAbsenteEstVide) {
-  std::string r = "x";
+  QString r = "x";
   ChaineRessource(424242, r);
-  EXPECT_TRUE(r.empty());
+  EXPECT_TRUE(r.isEmpty());
   DefinirChaineRessource(424242, "Fichier dBase invalide");
   ChaineRessource(424242, r);
   EXPECT_EQ(r, "Fichier dBase invalide");
