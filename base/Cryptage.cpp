@@ -7,7 +7,7 @@
 
 namespace {
 
-// About 30 ms for one block in an optimised build on the developers' machines.
+// About 25 ms for one block in an optimised build on the developers' machines.
 constexpr uint32_t IterationsMotDePasse = 20000;
 constexpr std::size_t TailleSel = 4;
 constexpr std::size_t TailleBlocSha = 64;

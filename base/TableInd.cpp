@@ -14,17 +14,27 @@ int32_t StatutTable = 0;
 
 namespace {
 
-// Record numbers in index order, kept in blocks so that inserting, removing and finding
-// the n-th entry cost a logarithmic search plus a short move.
+// An index entry: the record number and an order-preserving summary of the record's first
+// key value, so that most comparisons of a search never touch the record itself.
+#pragma pack(push, 4)
+struct Entree {
+  uint64_t Prefixe;
+  uint32_t Numero;
+};
+#pragma pack(pop)
+
+// Index entries in order, kept in blocks, with the blocks' last entries side by side for
+// the search and a Fenwick tree of the blocks' sizes for ranks: inserting, removing and
+// finding the n-th entry cost a logarithmic search plus a short move.
 class ListeOrdonnee {
  public:
-  static constexpr std::size_t TailleMaxBloc = 1024;
+  static constexpr std::size_t TailleMaxBloc = 256;
 
   uint32_t Taille() const { return Total; }
 
   uint32_t Element(uint32_t Rang) const {
     auto [b, o] = Localiser(Rang);
-    return Blocs[b][o];
+    return Blocs[b][o].Numero;
   }
 
   // Rank (0-based) of the first entry for which EstAvant is false; the entries for which
@@ -32,25 +42,29 @@ class ListeOrdonnee {
   template <class Predicat>
   uint32_t BorneInferieure(Predicat EstAvant) const {
     if (Total == 0) return 0;
-    if (EstAvant(Blocs.back().back())) return Total;
-    std::size_t bas = 0, haut = Blocs.size() - 1;
-    while (bas < haut) {
-      std::size_t milieu = (bas + haut) / 2;
-      if (EstAvant(Blocs[milieu].back()))
-        bas = milieu + 1;
-      else
-        haut = milieu;
-    }
-    const auto& bloc = Blocs[bas];
+    if (EstAvant(Derniers.back())) return Total;
+    auto b = static_cast<std::size_t>(std::partition_point(Derniers.begin(), Derniers.end() - 1, EstAvant) -
+                                      Derniers.begin());
+    const auto& bloc = Blocs[b];
     auto it = std::partition_point(bloc.begin(), bloc.end() - 1, EstAvant);
-    return Debuts[bas] + static_cast<uint32_t>(it - bloc.begin());
+    return Debut(b) + static_cast<uint32_t>(it - bloc.begin());
   }
 
-  void Inserer(uint32_t Rang, uint32_t Valeur) {
+  // The same when the entries alone decide, with searches free of unpredictable branches.
+  uint32_t BorneInferieure(uint64_t Prefixe, uint32_t Numero) const {
+    auto avant = [=](const Entree& e) { return e.Prefixe < Prefixe || (e.Prefixe == Prefixe && e.Numero < Numero); };
+    if (Total == 0) return 0;
+    if (avant(Derniers.back())) return Total;
+    auto b = static_cast<std::size_t>(PremierNonAvant(Derniers.data(), Derniers.size(), avant));
+    return Debut(b) + PremierNonAvant(Blocs[b].data(), Blocs[b].size(), avant);
+  }
+
+  void Inserer(uint32_t Rang, Entree Valeur) {
     if (Blocs.empty()) {
       Blocs.emplace_back();
       Blocs.back().reserve(TailleMaxBloc + 1);
-      Debuts.push_back(0);
+      Derniers.push_back(Valeur);
+      Arbre.assign(2, 0);
     }
     std::size_t b;
     std::size_t o;
@@ -62,47 +76,144 @@ class ListeOrdonnee {
     }
     auto& bloc = Blocs[b];
     bloc.insert(bloc.begin() + static_cast<std::ptrdiff_t>(o), Valeur);
-    for (std::size_t k = b + 1; k < Debuts.size(); ++k) ++Debuts[k];
+    Derniers[b] = bloc.back();
     ++Total;
-    if (bloc.size() > TailleMaxBloc) {
-      std::size_t moitie = bloc.size() / 2;
-      std::vector<uint32_t> suite;
-      suite.reserve(TailleMaxBloc + 1);
-      suite.assign(bloc.begin() + static_cast<std::ptrdiff_t>(moitie), bloc.end());
-      bloc.resize(moitie);
-      uint32_t debut = Debuts[b] + static_cast<uint32_t>(moitie);
-      Blocs.insert(Blocs.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(suite));
-      Debuts.insert(Debuts.begin() + static_cast<std::ptrdiff_t>(b + 1), debut);
+    if (bloc.size() <= TailleMaxBloc) {
+      Ajuster(b, 1);
+      return;
     }
+    std::size_t moitie = bloc.size() / 2;
+    std::vector<Entree> suite;
+    suite.reserve(TailleMaxBloc + 1);
+    suite.assign(bloc.begin() + static_cast<std::ptrdiff_t>(moitie), bloc.end());
+    bloc.resize(moitie);
+    Derniers[b] = bloc.back();
+    Derniers.insert(Derniers.begin() + static_cast<std::ptrdiff_t>(b + 1), suite.back());
+    Blocs.insert(Blocs.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(suite));
+    Reconstruire();
   }
 
   void Retirer(uint32_t Rang) {
     auto [b, o] = Localiser(Rang);
     auto& bloc = Blocs[b];
     bloc.erase(bloc.begin() + static_cast<std::ptrdiff_t>(o));
-    for (std::size_t k = b + 1; k < Debuts.size(); ++k) --Debuts[k];
     --Total;
     if (bloc.empty()) {
       Blocs.erase(Blocs.begin() + static_cast<std::ptrdiff_t>(b));
-      Debuts.erase(Debuts.begin() + static_cast<std::ptrdiff_t>(b));
+      Derniers.erase(Derniers.begin() + static_cast<std::ptrdiff_t>(b));
+      Reconstruire();
     } else if (bloc.size() < TailleMaxBloc / 8 && b + 1 < Blocs.size() &&
                bloc.size() + Blocs[b + 1].size() <= TailleMaxBloc) {
       bloc.insert(bloc.end(), Blocs[b + 1].begin(), Blocs[b + 1].end());
       Blocs.erase(Blocs.begin() + static_cast<std::ptrdiff_t>(b + 1));
-      Debuts.erase(Debuts.begin() + static_cast<std::ptrdiff_t>(b + 1));
+      Derniers.erase(Derniers.begin() + static_cast<std::ptrdiff_t>(b + 1));
+      Derniers[b] = bloc.back();
+      Reconstruire();
+    } else {
+      Derniers[b] = bloc.back();
+      Ajuster(b, -1);
     }
   }
 
  private:
-  std::pair<std::size_t, std::size_t> Localiser(uint32_t Rang) const {
-    auto it = std::upper_bound(Debuts.begin(), Debuts.end(), Rang);
-    std::size_t b = static_cast<std::size_t>(it - Debuts.begin()) - 1;
-    return {b, Rang - Debuts[b]};
+  // Index of the first entry of a non-empty run for which EstAvant is false.
+  template <class Predicat>
+  static uint32_t PremierNonAvant(const Entree* Debut, std::size_t Longueur, Predicat EstAvant) {
+    const Entree* base = Debut;
+    while (Longueur > 1) {
+      std::size_t moitie = Longueur / 2;
+      base = EstAvant(base[moitie]) ? base + moitie : base;
+      Longueur -= moitie;
+    }
+    return static_cast<uint32_t>(base - Debut) + (EstAvant(*base) ? 1 : 0);
   }
 
-  std::vector<std::vector<uint32_t>> Blocs;
-  std::vector<uint32_t> Debuts;  // entries before each block
+  // Fenwick tree over the block sizes (1-based).
+  void Ajuster(std::size_t Bloc, int Delta) {
+    for (std::size_t i = Bloc + 1; i < Arbre.size(); i += i & (~i + 1)) Arbre[i] += static_cast<uint32_t>(Delta);
+  }
+
+  void Reconstruire() {
+    Arbre.assign(Blocs.size() + 1, 0);
+    for (std::size_t i = 1; i < Arbre.size(); ++i) {
+      Arbre[i] += static_cast<uint32_t>(Blocs[i - 1].size());
+      std::size_t parent = i + (i & (~i + 1));
+      if (parent < Arbre.size()) Arbre[parent] += Arbre[i];
+    }
+  }
+
+  // Entries in the blocks before Bloc.
+  uint32_t Debut(std::size_t Bloc) const {
+    uint32_t s = 0;
+    for (std::size_t i = Bloc; i > 0; i -= i & (~i + 1)) s += Arbre[i];
+    return s;
+  }
+
+  std::pair<std::size_t, std::size_t> Localiser(uint32_t Rang) const {
+    std::size_t n = Arbre.size() - 1;
+    std::size_t pos = 0;
+    uint32_t reste = Rang;
+    std::size_t pas = 1;
+    while (pas * 2 <= n) pas *= 2;
+    for (; pas > 0; pas /= 2)
+      if (pos + pas <= n && Arbre[pos + pas] <= reste) {
+        pos += pas;
+        reste -= Arbre[pos];
+      }
+    return {pos, reste};
+  }
+
+  std::vector<std::vector<Entree>> Blocs;
+  std::vector<Entree> Derniers;  // last entry of each block
+  std::vector<uint32_t> Arbre;
   uint32_t Total = 0;
+};
+
+template <class T>
+T LireValeur(const uint8_t* p) {
+  T v;
+  std::memcpy(&v, p, sizeof(T));
+  return v;
+}
+
+// The leading key parts of an index, summed up in 64 bits that keep their order: a smaller
+// summary means a smaller key; equal summaries leave the decision to the compare functions,
+// unless the summary holds every part whole.
+struct PartieResumee {
+  uint32_t Decalage;
+  uint32_t Octets;  // bytes read: 1, 2 or 4, or up to 8 for byte runs
+  uint32_t Bits;
+  bool Signe;       // a signed 32-bit value
+  bool Booleen;
+  bool Inverse;
+};
+
+struct Resume {
+  std::vector<PartieResumee> Parties;
+  bool Complet = false;
+
+  uint64_t Calculer(const uint8_t* Enregistrement) const {
+    uint64_t v = 0;
+    for (const PartieResumee& p : Parties) {
+      const uint8_t* c = Enregistrement + p.Decalage;
+      uint64_t x;
+      if (p.Booleen) {
+        x = c[0] != 0;
+      } else if (p.Octets == 2) {
+        x = LireValeur<uint16_t>(c);
+      } else if (p.Octets == 4) {
+        x = LireValeur<uint32_t>(c);
+        if (p.Signe) x ^= 0x80000000u;
+      } else {
+        x = 0;
+        for (uint32_t i = 0; i < p.Octets; ++i) x = (x << 8) | c[i];
+      }
+      uint64_t masque = p.Bits == 64 ? ~0ull : ((1ull << p.Bits) - 1);
+      if (p.Inverse) x = masque - x;
+      v = p.Bits == 64 ? x : ((v << p.Bits) | x);
+    }
+    return v;
+  }
 };
 
 struct PartieCle {
@@ -113,6 +224,7 @@ struct PartieCle {
 
 struct DescripteurIndex {
   std::vector<PartieCle> Parties;
+  Resume Prefixe;
   uint32_t PositionCache = 0;
   bool Unique = false;
   ListeOrdonnee Ordre;  // unused for index 0, whose order follows from the free numbers
@@ -147,6 +259,7 @@ struct EnteteTable {
   TypeTableauIndices Libres;
   std::vector<BlocEnregistrements> Blocs;
   TPile Pile;
+  std::vector<uint32_t> RangsUniques;  // scratch of AjouterEnregistrement
 
   uint32_t Taille() const { return static_cast<uint32_t>(TailleEnregistrement); }
   uint32_t Emplacements() const { return static_cast<uint32_t>(Blocs.size()) * EnregistrementsParBloc; }
@@ -187,12 +300,19 @@ struct EnteteTable {
     return 0;
   }
 
+  uint64_t Prefixe(uint32_t i, const uint8_t* Enregistrement) const {
+    return Index[i].Prefixe.Calculer(Enregistrement);
+  }
+
   // Rank (0-based) of the first record of index i that does not sort before (Cle, r).
   uint32_t Rang(uint32_t i, const uint8_t* Cle, uint32_t r) const {
     if (i == 0) return r == 0 ? 0 : std::min(Nombre, (r - 1) - LibresAvant(r));
-    return Index[i].Ordre.BorneInferieure([&](uint32_t e) {
-      int c = ComparerCles(i, Emplacement(e), Cle);
-      return c < 0 || (c == 0 && e < r);
+    uint64_t p = Prefixe(i, Cle);
+    if (Index[i].Prefixe.Complet) return Index[i].Ordre.BorneInferieure(p, r);
+    return Index[i].Ordre.BorneInferieure([&](const Entree& e) {
+      if (e.Prefixe != p) return e.Prefixe < p;
+      int c = ComparerCles(i, Emplacement(e.Numero), Cle);
+      return c < 0 || (c == 0 && e.Numero < r);
     });
   }
 
@@ -215,11 +335,13 @@ struct EnteteTable {
   }
 
   // A unique index that already holds the buffer's key on a record other than Exclu.
-  bool Doublon(uint32_t Exclu) const {
+  // Rangs receives, for each unique index, the rank of the buffer's key.
+  bool Doublon(uint32_t Exclu, std::vector<uint32_t>* Rangs = nullptr) const {
     const uint8_t* cle = Tampon.get();
     for (uint32_t i = 1; i <= NombreIndex; ++i) {
       if (!Index[i].Unique) continue;
       uint32_t rang = Rang(i, cle, 0);
+      if (Rangs) (*Rangs)[i] = rang;
       if (rang >= Nombre) continue;
       uint32_t e = Index[i].Ordre.Element(rang);
       if (e != Exclu && ComparerCles(i, Emplacement(e), cle) == 0) return true;
@@ -264,6 +386,48 @@ struct EnteteTable {
     Blocs.push_back(std::move(b));
   }
 };
+
+// The summary of an index's key parts: whole parts while they fit in 64 bits, then at most
+// one part cut short.
+Resume Resumer(const std::vector<PartieCle>& Parties) {
+  Resume r;
+  uint32_t bits = 0;
+  for (const PartieCle& k : Parties) {
+    PartieResumee p{k.Decalage, 0, 0, false, false, false};
+    bool entier = true;
+    FonctionComparaison f = k.Fonction;
+    p.Inverse = f == ComparaisonCardinauxInverses || f == ComparaisonEntiersLongsInverses ||
+                f == ComparaisonCaracteresInverses || f == ComparaisonBooleensInverses;
+    if ((f == ComparaisonCardinaux || f == ComparaisonCardinauxInverses) && k.Longueur >= 4) {
+      p.Octets = 4;
+      entier = k.Longueur < 8;
+    } else if ((f == ComparaisonEntiers || f == ComparaisonEntiersLongs || f == ComparaisonEntiersLongsInverses) &&
+               k.Longueur >= 4) {
+      p.Octets = 4;
+      p.Signe = true;
+      entier = k.Longueur < 8;
+    } else if (f == ComparaisonMots && k.Longueur >= 2) {
+      p.Octets = 2;
+      entier = k.Longueur < 4;
+    } else if ((f == ComparaisonBooleens || f == ComparaisonBooleensInverses) && k.Longueur >= 1) {
+      p.Booleen = true;
+      p.Octets = 1;
+      entier = k.Longueur == 1;
+    } else if ((f == ComparaisonCaracteres || f == ComparaisonCaracteresInverses) && k.Longueur >= 1) {
+      p.Octets = std::min<uint32_t>(k.Longueur, 8);
+      entier = k.Longueur <= 8;
+    } else {
+      return r;
+    }
+    p.Bits = p.Booleen ? 1 : 8 * p.Octets;
+    if (bits + p.Bits > 64) return r;
+    bits += p.Bits;
+    r.Parties.push_back(p);
+    if (!entier) return r;
+  }
+  r.Complet = !Parties.empty();
+  return r;
+}
 
 std::unordered_map<const void*, std::unique_ptr<EnteteTable>>& Tables() {
   static std::unordered_map<const void*, std::unique_ptr<EnteteTable>> tables;
@@ -312,6 +476,7 @@ void DefinirIndex(void* Tampon, uint32_t Index, uint32_t NombreParties, bool Uni
   t.Index[Index].Parties.assign(NombreParties, PartieCle{});
   t.Index[Index].Unique = Unique;
   t.Index[Index].PositionCache = 0;
+  t.Index[Index].Prefixe = Resume{};
 }
 
 void DefinirCle(void* Tampon, uint32_t Index, uint32_t Partie, const void* Champ, uint32_t Longueur,
@@ -324,6 +489,7 @@ void DefinirCle(void* Tampon, uint32_t Index, uint32_t Partie, const void* Champ
   if (decalage < 0 || fin > t.Taille() || Fonction == nullptr)
     throw std::invalid_argument("TableIndexee: champ de clé hors de l'enregistrement");
   t.Index[Index].Parties[Partie - 1] = {Fonction, static_cast<uint32_t>(decalage), Longueur};
+  t.Index[Index].Prefixe = Resumer(t.Index[Index].Parties);
 }
 
 void DetruireTable(void* Tampon) {
@@ -403,7 +569,10 @@ void AjouterEnregistrement(void* Tampon) {
     t.Courant = ancien;
     return;
   }
-  if (t.Doublon(candidat)) {
+  // Without a duplicate, the new record's rank in a unique index is its key's rank.
+  std::vector<uint32_t>& rangs = t.RangsUniques;
+  rangs.assign(t.NombreIndex + 1, 0);
+  if (t.Doublon(candidat, &rangs)) {
     StatutTable = StatutDoublon;
     t.Courant = ancien;
     return;
@@ -416,7 +585,8 @@ void AjouterEnregistrement(void* Tampon) {
   std::memcpy(emplacement, t.Tampon.get(), t.Taille());
   ++t.Blocs[(candidat - 1) / t.EnregistrementsParBloc].Vivants;
   for (uint32_t i = 1; i <= t.NombreIndex; ++i)
-    t.Index[i].Ordre.Inserer(t.Rang(i, emplacement, candidat), candidat);
+    t.Index[i].Ordre.Inserer(t.Index[i].Unique ? rangs[i] : t.Rang(i, emplacement, candidat),
+                             {t.Prefixe(i, emplacement), candidat});
   ++t.Nombre;
 
   t.CopieStockee = emplacement;
@@ -480,7 +650,7 @@ void ModifierEnregistrement(void* Tampon) {
     deplaces.push_back(i);
   }
   std::memcpy(emplacement, tampon, t.Taille());
-  for (uint32_t i : deplaces) t.Index[i].Ordre.Inserer(t.Rang(i, emplacement, n), n);
+  for (uint32_t i : deplaces) t.Index[i].Ordre.Inserer(t.Rang(i, emplacement, n), {t.Prefixe(i, emplacement), n});
 
   t.CopieStockee = emplacement;
   t.IndexCourant = -1;

@@ -1,0 +1,102 @@
+// A grade-table-sized load: 432,000 records of 12 bytes with three indexes (the first
+// unique), inserted in shuffled key order, then walked and searched.
+#include "TableInd.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+#pragma pack(push, 1)
+struct Note {
+  uint32_t Id;
+  uint32_t Devoir;
+  uint16_t Eleve;
+  int16_t Valeur;
+};
+#pragma pack(pop)
+static_assert(sizeof(Note) == 12);
+
+constexpr uint32_t NombreNotes = 432000;
+
+std::vector<uint32_t> OrdreMelange() {
+  std::vector<uint32_t> ordre(NombreNotes);
+  std::iota(ordre.begin(), ordre.end(), 1u);
+  std::shuffle(ordre.begin(), ordre.end(), std::mt19937(42));
+  return ordre;
+}
+
+Note* CreerNotes() {
+  Note* t = nullptr;
+  CreerTable(t, 0, 3);
+  DefinirIndex(t, 1, 1, true);
+  DefinirCle(t, 1, 1, &t->Id, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 2, 2, false);
+  DefinirCle(t, 2, 1, &t->Devoir, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 2, &t->Eleve, 2, ComparaisonMots);
+  DefinirIndex(t, 3, 2, false);
+  DefinirCle(t, 3, 1, &t->Eleve, 2, ComparaisonMots);
+  DefinirCle(t, 3, 2, &t->Valeur, 2, ComparaisonMots);
+  return t;
+}
+
+void Remplir(Note* t, const std::vector<uint32_t>& ordre) {
+  for (uint32_t id : ordre) {
+    *t = {id, id / 25, static_cast<uint16_t>(id % 2000), static_cast<int16_t>(id % 2048)};
+    AjouterEnregistrement(t);
+  }
+}
+
+void BM_Insertions(benchmark::State& state) {
+  auto ordre = OrdreMelange();
+  for (auto _ : state) {
+    Note* t = CreerNotes();
+    Remplir(t, ordre);
+    benchmark::DoNotOptimize(NombreEnregistrements(t));
+    state.PauseTiming();
+    DetruireTable(t);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * NombreNotes);
+}
+BENCHMARK(BM_Insertions)->Unit(benchmark::kMillisecond);
+
+void BM_ParcoursDesIndex(benchmark::State& state) {
+  Note* t = CreerNotes();
+  Remplir(t, OrdreMelange());
+  for (auto _ : state) {
+    uint64_t somme = 0;
+    for (uint32_t i = 0; i <= 3; ++i)
+      for (PremierEnregistrement(t, i); StatutTable > 0; EnregistrementSuivant(t, i)) somme += t->Id;
+    benchmark::DoNotOptimize(somme);
+  }
+  DetruireTable(t);
+}
+BENCHMARK(BM_ParcoursDesIndex)->Unit(benchmark::kMillisecond);
+
+void BM_ChercherCle(benchmark::State& state) {
+  Note* t = CreerNotes();
+  Remplir(t, OrdreMelange());
+  std::mt19937 alea(7);
+  std::vector<uint32_t> cles(100000);
+  for (auto& c : cles) c = 1 + alea() % NombreNotes;
+  for (auto _ : state) {
+    uint32_t trouves = 0;
+    for (uint32_t c : cles) {
+      t->Id = c;
+      ChercherCle(t, 1);
+      trouves += StatutTable == StatutTrouve;
+    }
+    benchmark::DoNotOptimize(trouves);
+  }
+  DetruireTable(t);
+}
+BENCHMARK(BM_ChercherCle)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,457 @@
+#include "TableInd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace {
+
+#pragma pack(push, 1)
+struct Fiche {
+  uint32_t Id;
+  uint32_t Cle;
+  uint32_t Valeur;
+};
+#pragma pack(pop)
+static_assert(sizeof(Fiche) == 12);
+
+// Index 1: Id, unique. Index 2: Cle, not unique.
+class TableFiches : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreerTable(T, 0, 2);
+    DefinirIndex(T, 1, 1, true);
+    DefinirCle(T, 1, 1, &T->Id, 4, ComparaisonCardinaux);
+    DefinirIndex(T, 2, 1, false);
+    DefinirCle(T, 2, 1, &T->Cle, 4, ComparaisonCardinaux);
+  }
+  void TearDown() override { DetruireTable(T); }
+
+  uint32_t Ajouter(uint32_t Id, uint32_t Cle, uint32_t Valeur = 0) {
+    *T = {Id, Cle, Valeur};
+    AjouterEnregistrement(T);
+    return StatutTable == StatutTrouve ? NumeroEnregistrement(T) : 0;
+  }
+
+  void Supprimer(uint32_t Numero) {
+    AllerAEnregistrement(T, Numero);
+    SupprimerEnregistrement(T);
+  }
+
+  // Record numbers along an index.
+  std::vector<uint32_t> Parcours(uint32_t Index) {
+    std::vector<uint32_t> r;
+    PremierEnregistrement(T, Index);
+    while (StatutTable > 0) {
+      r.push_back(NumeroEnregistrement(T));
+      EnregistrementSuivant(T, Index);
+    }
+    return r;
+  }
+
+  Fiche* T = nullptr;
+};
+
+bool TamponNul(const Fiche* f) { return f->Id == 0 && f->Cle == 0 && f->Valeur == 0; }
+
+TEST_F(TableFiches, TableVide) {
+  PremierEnregistrement(T, 1);
+  EXPECT_EQ(StatutTable, StatutAucun);
+  EXPECT_TRUE(TamponNul(T));
+  T->Id = 7;
+  EXPECT_EQ(ChercherCle(T, 1), 1u);
+  EXPECT_EQ(StatutTable, StatutAucun);
+  StatutTable = 5;
+  EXPECT_EQ(NombreEnregistrements(T), 0u);
+  EXPECT_EQ(StatutTable, StatutTrouve);
+  StatutTable = 5;
+  EXPECT_EQ(NombreEnregistrements(nullptr), 0u);
+  EXPECT_EQ(StatutTable, 5);
+}
+
+TEST_F(TableFiches, NumerosLibresReutilises) {
+  struct Cas {
+    std::vector<uint32_t> Supprimes;
+    std::vector<uint32_t> NumerosSuivants;
+  };
+  const Cas cas[] = {
+      {{3, 5}, {3, 5, 6}},  // 5 is the highest: it leaves, 3 stays free
+      {{4, 5}, {4, 5}},     // deleting the highest drops the free 4 below it
+      {{1, 2, 3, 4, 5}, {1, 2}},
+      {{2}, {2, 6}},
+  };
+  for (const Cas& c : cas) {
+    TearDown();
+    SetUp();
+    for (uint32_t i = 1; i <= 5; ++i) ASSERT_EQ(Ajouter(i, i), i);
+    for (uint32_t n : c.Supprimes) {
+      Supprimer(n);
+      ASSERT_EQ(StatutTable, StatutAucun);
+    }
+    for (std::size_t k = 0; k < c.NumerosSuivants.size(); ++k)
+      EXPECT_EQ(Ajouter(100 + static_cast<uint32_t>(k), 0), c.NumerosSuivants[k]) << "case with " << c.Supprimes.size();
+  }
+}
+
+TEST_F(TableFiches, ClesEgalesEnOrdreDeNumero) {
+  Ajouter(1, 20);
+  Ajouter(2, 10);
+  Ajouter(3, 10);
+  Ajouter(4, 30);
+  EXPECT_EQ(Parcours(2), (std::vector<uint32_t>{2, 3, 1, 4}));
+
+  T->Cle = 10;
+  EXPECT_EQ(ChercherCle(T, 2), 1u);
+  EXPECT_EQ(StatutTable, StatutTrouve);
+  EXPECT_EQ(NumeroEnregistrement(T), 2u);
+  EnregistrementSuivant(T, 2);
+  EXPECT_EQ(StatutTable, StatutTrouve);  // same key group
+  EXPECT_EQ(NumeroEnregistrement(T), 3u);
+  EnregistrementSuivant(T, 2);
+  EXPECT_EQ(StatutTable, StatutCleDifferente);  // a new key group starts
+  EXPECT_EQ(T->Cle, 20u);
+
+  T->Cle = 15;
+  EXPECT_EQ(ChercherCle(T, 2), 3u);
+  EXPECT_EQ(StatutTable, StatutCleDifferente);
+  EXPECT_EQ(T->Cle, 20u);
+
+  T->Cle = 99;
+  EXPECT_EQ(ChercherCle(T, 2), 5u);
+  EXPECT_EQ(StatutTable, StatutAucun);
+  EXPECT_TRUE(TamponNul(T));
+}
+
+TEST_F(TableFiches, DeplacementsAuxBords) {
+  for (uint32_t i = 1; i <= 3; ++i) Ajouter(i, i);
+  PremierEnregistrement(T, 1);
+  EnregistrementPrecedent(T, 1);
+  EXPECT_EQ(StatutTable, StatutAucun);
+  EnregistrementPrecedent(T, 1);  // no position: the last record
+  EXPECT_EQ(StatutTable, StatutCleDifferente);  // its key differs from the zeroed buffer's
+  EXPECT_EQ(NumeroEnregistrement(T), 3u);
+  EnregistrementSuivant(T, 1);  // past the end
+  EXPECT_EQ(StatutTable, StatutAucun);
+  EnregistrementSuivant(T, 1);  // starts again at the first record
+  EXPECT_EQ(NumeroEnregistrement(T), 1u);
+  AllerAPosition(T, 1, 0);
+  EXPECT_EQ(StatutTable, StatutAucun);
+  AllerAPosition(T, 1, 4);
+  EXPECT_EQ(StatutTable, StatutAucun);
+}
+
+TEST_F(TableFiches, DoublonsRefuses) {
+  Ajouter(1, 1, 11);
+  Ajouter(2, 2, 22);
+  *T = {2, 9, 99};
+  AjouterEnregistrement(T);
+  EXPECT_EQ(StatutTable, StatutDoublon);
+  EXPECT_EQ(NombreEnregistrements(T), 2u);
+
+  AllerAEnregistrement(T, 1);
+  T->Id = 2;
+  T->Valeur = 77;
+  ModifierEnregistrement(T);
+  EXPECT_EQ(StatutTable, StatutModificationDoublon);
+  AllerAEnregistrement(T, 1);
+  EXPECT_EQ(T->Id, 1u);
+  EXPECT_EQ(T->Valeur, 11u);
+  EXPECT_EQ(Parcours(1), (std::vector<uint32_t>{1, 2}));
+
+  // Keeping its own key is no duplicate.
+  AllerAEnregistrement(T, 2);
+  T->Valeur = 23;
+  ModifierEnregistrement(T);
+  EXPECT_EQ(StatutTable, StatutAucun);
+}
+
+TEST_F(TableFiches, ModificationDeplaceDansLIndex) {
+  Ajouter(1, 10);
+  Ajouter(2, 20);
+  Ajouter(3, 30);
+  AllerAEnregistrement(T, 1);
+  T->Cle = 25;
+  ModifierEnregistrement(T);
+  EXPECT_EQ(StatutTable, StatutAucun);
+  EXPECT_EQ(NumeroEnregistrement(T), 1u);
+  EXPECT_EQ(PositionDansIndex(T, 2), 2u);
+  EXPECT_EQ(Parcours(2), (std::vector<uint32_t>{2, 1, 3}));
+}
+
+TEST_F(TableFiches, EnregistrementSupprime) {
+  for (uint32_t i = 1; i <= 3; ++i) Ajouter(i, i);
+  Supprimer(2);
+  AllerAEnregistrement(T, 2);
+  EXPECT_EQ(StatutTable, StatutAucun);
+  EXPECT_TRUE(TamponNul(T));
+  EXPECT_EQ(NumeroEnregistrement(T), 2u);
+  SupprimerEnregistrement(T);
+  EXPECT_EQ(StatutTable, StatutSuppressionSansCourant);
+  ModifierEnregistrement(T);
+  EXPECT_EQ(StatutTable, StatutModificationSansCourant);
+  EXPECT_EQ(Parcours(0), (std::vector<uint32_t>{1, 3}));
+}
+
+TEST_F(TableFiches, SuiteApresSuppressionSauteLeSuivant) {
+  for (uint32_t i = 1; i <= 4; ++i) Ajouter(i, i);
+  AllerAPosition(T, 1, 2);
+  SupprimerEnregistrement(T);
+  EXPECT_EQ(NumeroEnregistrement(T), 0u);
+  EnregistrementSuivant(T, 1);
+  EXPECT_EQ(NumeroEnregistrement(T), 4u);  // record 3 moved into position 2 and is passed over
+}
+
+TEST(TableInd, TailleEtBlocs) {
+  struct Cas {
+    int32_t Taille;
+    int32_t Max;
+    int32_t TailleStockee;
+    uint32_t ParBloc;
+  };
+  const Cas cas[] = {{20, 0, 20, 819}, {1288, 0, 1288, 12}, {16, -1, 16, 1024}, {21, 0, 22, 744},
+                     {12, 5, 12, 5},   {20000, 0, 20000, 1}};
+  for (const Cas& c : cas) {
+    void* t = nullptr;
+    CreerTable(t, c.Max, c.Taille, 0);
+    EXPECT_EQ(TailleEnregistrementTable(t), c.TailleStockee) << c.Taille;
+    EXPECT_EQ(EnregistrementsParBlocTable(t), c.ParBloc) << c.Taille;
+    DetruireTable(t);
+  }
+}
+
+TEST(TableInd, TablePleineEtBlocsRendus) {
+  Fiche* t = nullptr;
+  CreerTable(t, 3, 0);
+  for (int i = 0; i < 3; ++i) AjouterEnregistrement(t);
+  AjouterEnregistrement(t);
+  EXPECT_EQ(StatutTable, StatutTablePleine);
+  EXPECT_EQ(NombreEnregistrements(t), 3u);
+  EXPECT_EQ(NombreBlocsTable(t), 1u);
+  for (uint32_t n = 3; n >= 1; --n) {
+    AllerAEnregistrement(t, n);
+    SupprimerEnregistrement(t);
+  }
+  EXPECT_EQ(NombreBlocsTable(t), 0u);
+  DetruireTable(t);
+}
+
+TEST(TableInd, CleEnChaineInsensibleALaCasse) {
+#pragma pack(push, 1)
+  struct Nom {
+    uint8_t Longueur;
+    char Texte[11];
+  };
+#pragma pack(pop)
+  Nom* t = nullptr;
+  CreerTable(t, 0, 1);
+  DefinirIndex(t, 1, 1, false);
+  DefinirCle(t, 1, 1, t, 12, ComparaisonString);
+  for (const char* n : {"Martin", "abel", "Zoe", "MARTIN"}) {
+    std::memset(t, 0, sizeof(Nom));
+    t->Longueur = static_cast<uint8_t>(std::strlen(n));
+    std::memcpy(t->Texte, n, t->Longueur);
+    AjouterEnregistrement(t);
+  }
+  std::vector<uint32_t> ordre;
+  for (PremierEnregistrement(t, 1); StatutTable > 0; EnregistrementSuivant(t, 1)) ordre.push_back(NumeroEnregistrement(t));
+  EXPECT_EQ(ordre, (std::vector<uint32_t>{2, 1, 4, 3}));
+  DetruireTable(t);
+}
+
+// Thousands of mixed operations against a plain reference model: record numbers,
+// statuses, index order and positions must agree after every step.
+class Reference {
+ public:
+  std::map<uint32_t, Fiche> Vivants;
+  std::set<uint32_t> Libres;
+
+  uint32_t Candidat() const { return Libres.empty() ? static_cast<uint32_t>(Vivants.size()) + 1 : *Libres.begin(); }
+  bool IdPris(uint32_t Id, uint32_t Sauf) const {
+    for (auto& [n, f] : Vivants)
+      if (f.Id == Id && n != Sauf) return true;
+    return false;
+  }
+  void Ajouter(uint32_t n, const Fiche& f) {
+    Libres.erase(n);
+    Vivants[n] = f;
+  }
+  void Supprimer(uint32_t n) {
+    uint32_t plusHaut = Vivants.rbegin()->first;
+    Vivants.erase(n);
+    if (n < plusHaut) {
+      Libres.insert(n);
+    } else {
+      uint32_t nouveau = Vivants.empty() ? 0 : Vivants.rbegin()->first;
+      Libres.erase(Libres.upper_bound(nouveau), Libres.end());
+    }
+  }
+  std::vector<uint32_t> Ordre(int Index) const {
+    std::vector<std::pair<uint32_t, uint32_t>> v;
+    for (auto& [n, f] : Vivants) v.push_back({Index == 0 ? 0 : (Index == 1 ? f.Id : f.Cle), n});
+    std::sort(v.begin(), v.end());
+    std::vector<uint32_t> r;
+    for (auto& p : v) r.push_back(p.second);
+    return r;
+  }
+};
+
+TEST_F(TableFiches, ConformeAUnModeleDeReference) {
+  std::mt19937 alea(20261214);
+  Reference ref;
+  auto tirer = [&](uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(alea); };
+
+  for (int pas = 0; pas < 6000; ++pas) {
+    SCOPED_TRACE(pas);
+    uint32_t choix = tirer(10);
+    if (choix < 5 || ref.Vivants.empty()) {
+      Fiche f{1 + tirer(400), tirer(40), tirer(1000)};
+      uint32_t attendu = ref.Candidat();
+      bool doublon = ref.IdPris(f.Id, 0);
+      *T = f;
+      AjouterEnregistrement(T);
+      if (doublon) {
+        ASSERT_EQ(StatutTable, StatutDoublon);
+      } else {
+        ASSERT_EQ(StatutTable, StatutTrouve);
+        ASSERT_EQ(NumeroEnregistrement(T), attendu);
+        ref.Ajouter(attendu, f);
+      }
+    } else {
+      auto it = ref.Vivants.begin();
+      std::advance(it, tirer(static_cast<uint32_t>(ref.Vivants.size())));
+      uint32_t n = it->first;
+      AllerAEnregistrement(T, n);
+      ASSERT_EQ(StatutTable, StatutTrouve);
+      ASSERT_EQ(T->Id, it->second.Id);
+      if (choix < 8) {
+        SupprimerEnregistrement(T);
+        ASSERT_EQ(StatutTable, StatutAucun);
+        ref.Supprimer(n);
+      } else {
+        Fiche f{choix == 8 ? it->second.Id : 1 + tirer(400), tirer(40), tirer(1000)};
+        bool doublon = ref.IdPris(f.Id, n);
+        *T = f;
+        ModifierEnregistrement(T);
+        if (doublon) {
+          ASSERT_EQ(StatutTable, StatutModificationDoublon);
+        } else {
+          ASSERT_EQ(StatutTable, StatutAucun);
+          it->second = f;
+          // Its position follows from the reference order.
+          auto ordre = ref.Ordre(2);
+          auto p = std::find(ordre.begin(), ordre.end(), n) - ordre.begin() + 1;
+          ASSERT_EQ(PositionDansIndex(T, 2), static_cast<uint32_t>(p));
+        }
+      }
+    }
+    ASSERT_EQ(NombreEnregistrements(T), ref.Vivants.size());
+
+    if (pas % 97 == 0) {
+      for (int i = 0; i <= 2; ++i) ASSERT_EQ(Parcours(static_cast<uint32_t>(i)), ref.Ordre(i)) << "index " << i;
+      // Searching each Cle lands on the first record of its group.
+      uint32_t cle = tirer(41);
+      auto ordre = ref.Ordre(2);
+      auto premier = std::find_if(ordre.begin(), ordre.end(), [&](uint32_t n) { return ref.Vivants[n].Cle >= cle; });
+      T->Cle = cle;
+      uint32_t p = ChercherCle(T, 2);
+      ASSERT_EQ(p, static_cast<uint32_t>(premier - ordre.begin()) + 1);
+      if (premier == ordre.end())
+        ASSERT_EQ(StatutTable, StatutAucun);
+      else
+        ASSERT_EQ(StatutTable, ref.Vivants[*premier].Cle == cle ? StatutTrouve : StatutCleDifferente);
+      // Walking backwards gives the reverse order.
+      std::vector<uint32_t> arriere;
+      for (DernierEnregistrement(T, 1); StatutTable > 0; EnregistrementPrecedent(T, 1))
+        arriere.push_back(NumeroEnregistrement(T));
+      auto ordre1 = ref.Ordre(1);
+      std::reverse(ordre1.begin(), ordre1.end());
+      ASSERT_EQ(arriere, ordre1);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+#pragma pack(push, 1)
+struct Personne {
+  int32_t Rang;
+  uint8_t Actif;
+  uint8_t Longueur;
+  char Nom[6];
+};
+#pragma pack(pop)
+
+// Keys of every kind the engine sums up differently: a descending signed value with a
+// boolean (unique), and a case-blind name followed by a signed value.
+TEST(TableInd, ClesComposeesConformesAuModele) {
+  Personne* t = nullptr;
+  CreerTable(t, 0, 2);
+  DefinirIndex(t, 1, 2, true);
+  DefinirCle(t, 1, 1, &t->Rang, 4, ComparaisonEntiersLongsInverses);
+  DefinirCle(t, 1, 2, &t->Actif, 1, ComparaisonBooleens);
+  DefinirIndex(t, 2, 2, false);
+  DefinirCle(t, 2, 1, &t->Longueur, 7, ComparaisonString);
+  DefinirCle(t, 2, 2, &t->Rang, 4, ComparaisonEntiers);
+
+  auto comparer = [](int index, const Personne& a, const Personne& b) {
+    int c = index == 1 ? ComparaisonEntiersLongsInverses(&a.Rang, &b.Rang, 4)
+                       : ComparaisonString(&a.Longueur, &b.Longueur, 7);
+    if (c == 0)
+      c = index == 1 ? ComparaisonBooleens(&a.Actif, &b.Actif, 1) : ComparaisonEntiers(&a.Rang, &b.Rang, 4);
+    return c;
+  };
+  std::map<uint32_t, Personne> vivants;
+  auto ordre = [&](int index) {
+    std::vector<std::pair<uint32_t, Personne>> v(vivants.begin(), vivants.end());
+    std::stable_sort(v.begin(), v.end(), [&](auto& x, auto& y) { return comparer(index, x.second, y.second) < 0; });
+    std::vector<uint32_t> r;
+    for (auto& p : v) r.push_back(p.first);
+    return r;
+  };
+  auto parcours = [&](uint32_t index) {
+    std::vector<uint32_t> r;
+    for (PremierEnregistrement(t, index); StatutTable > 0; EnregistrementSuivant(t, index))
+      r.push_back(NumeroEnregistrement(t));
+    return r;
+  };
+
+  std::mt19937 alea(4);
+  const char* noms[] = {"ab", "AB", "abc", "Zoe", "zo", "b"};
+  for (int pas = 0; pas < 3000; ++pas) {
+    SCOPED_TRACE(pas);
+    if (vivants.empty() || alea() % 3 != 0) {
+      Personne p{};
+      p.Rang = static_cast<int32_t>(alea() % 200) - 100;
+      p.Actif = static_cast<uint8_t>(alea() % 3);  // 1 and 2 are both true
+      const char* n = noms[alea() % 6];
+      p.Longueur = static_cast<uint8_t>(std::strlen(n));
+      std::memcpy(p.Nom, n, p.Longueur);
+      bool doublon = std::any_of(vivants.begin(), vivants.end(),
+                                 [&](auto& v) { return comparer(1, v.second, p) == 0; });
+      *t = p;
+      AjouterEnregistrement(t);
+      ASSERT_EQ(StatutTable, doublon ? StatutDoublon : StatutTrouve);
+      if (!doublon) vivants[NumeroEnregistrement(t)] = p;
+    } else {
+      auto it = vivants.begin();
+      std::advance(it, alea() % vivants.size());
+      AllerAEnregistrement(t, it->first);
+      SupprimerEnregistrement(t);
+      vivants.erase(it);
+    }
+    if (pas % 50 == 0) {
+      ASSERT_EQ(parcours(1), ordre(1));
+      ASSERT_EQ(parcours(2), ordre(2));
+    }
+  }
+  DetruireTable(t);
+}
+
+}  // namespace
