@@ -1,0 +1,130 @@
+// Writing and reading a base of a large school: 2,000 students, 80 classes, 960 services,
+// 17,280 assignments and 432,000 grades, filled directly through the table layer.
+#include "KalClasse.h"
+#include "KalDevoir.h"
+#include "KalEleve.h"
+#include "KalFichier.h"
+#include "KalMatiere.h"
+#include "KalNoteDEleve.h"
+#include "KalProfesseur.h"
+#include "KalService.h"
+#include "KalTables.h"
+
+#include "TableInd.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <class T>
+uint32_t Inserer(T* Table, const T& r) {
+  std::memcpy(static_cast<void*>(Table), &r, sizeof(T));
+  AjouterEnregistrement(Table);
+  return NumeroEnregistrement(Table);
+}
+
+void GenererBase() {
+  CreerToutesTables();
+  constexpr int Classes = 80, ElevesParClasse = 25, ServicesParClasse = 12, DevoirsParService = 18;
+  TypeProfesseur p{};
+  std::vector<uint32_t> professeurs;
+  for (int i = 1; i <= 40; ++i) {
+    p.Identifiant = static_cast<uint32_t>(i);
+    p.Nom = "Prof" + std::to_string(i);
+    professeurs.push_back(Inserer(TableProfesseurs, p));
+  }
+  TypeMatiere m{};
+  std::vector<uint32_t> matieres;
+  for (int i = 1; i <= ServicesParClasse; ++i) {
+    m.Identifiant = static_cast<uint32_t>(i);
+    m.Libelle = "Matiere" + std::to_string(i);
+    matieres.push_back(Inserer(TableMatieres, m));
+  }
+  uint32_t eleveId = 0, serviceId = 0, devoirId = 0;
+  for (int c = 1; c <= Classes; ++c) {
+    TypeClasse cl{};
+    ViderClasse(cl);
+    cl.Identifiant = static_cast<uint32_t>(c);
+    cl.Nom = "Classe" + std::to_string(c);
+    uint32_t classe = Inserer(TableClasses, cl);
+    std::vector<uint32_t> eleves;
+    for (int e = 0; e < ElevesParClasse; ++e) {
+      TypeEleve el{};
+      el.Identifiant = ++eleveId;
+      el.Nom = "Eleve" + std::to_string(eleveId);
+      el.Annees[1].Classe = classe;
+      eleves.push_back(Inserer(TableEleves, el));
+    }
+    for (int s = 0; s < ServicesParClasse; ++s) {
+      TypeService sv{};
+      ViderService(sv);
+      sv.Identifiant = ++serviceId;
+      sv.Matiere = matieres[static_cast<std::size_t>(s)];
+      sv.Professeur = professeurs[static_cast<std::size_t>((c + s) % 40)];
+      sv.Classe = classe;
+      uint32_t service = Inserer(TableServices, sv);
+      TableServices->Parent = service;
+      ModifierEnregistrement(TableServices);
+      for (int d = 0; d < DevoirsParService; ++d) {
+        TypeDevoir dv{};
+        ViderDevoir(dv);
+        dv.Identifiant = ++devoirId;
+        dv.Service = service;
+        dv.Date = 45500 + d * 7;
+        dv.Coefficient = 256;
+        uint32_t devoir = Inserer(TableDevoirs, dv);
+        for (uint32_t eleve : eleves) {
+          TypeNoteDEleve n{};
+          n.Note = static_cast<int16_t>((eleve * 37 + devoir) % 5121);
+          n.Eleve = eleve;
+          n.Devoir = devoir;
+          Inserer(TableNotesDEleve, n);
+        }
+      }
+    }
+  }
+  DerniersIdentifiants[SlotDeSection(SectionEleves)] = static_cast<int32_t>(eleveId);
+  DerniersIdentifiants[SlotDeSection(SectionServices)] = static_cast<int32_t>(serviceId);
+  DerniersIdentifiants[SlotDeSection(SectionDevoirs)] = static_cast<int32_t>(devoirId);
+}
+
+std::vector<uint8_t> Ecrire() {
+  std::vector<uint8_t> octets;
+  octets.reserve(8 << 20);
+  TFluxEcriture flux(octets);
+  EcrireTablesBase(flux);
+  return octets;
+}
+
+void BM_EcrireBase(benchmark::State& Etat) {
+  GenererBase();
+  for (auto _ : Etat) {
+    std::vector<uint8_t> octets = Ecrire();
+    benchmark::DoNotOptimize(octets.data());
+    Etat.counters["octets"] = static_cast<double>(octets.size());
+  }
+  DetruireToutesTables();
+}
+
+void BM_LireBase(benchmark::State& Etat) {
+  GenererBase();
+  const std::vector<uint8_t> octets = Ecrire();
+  for (auto _ : Etat) {
+    CreerToutesTables();
+    TFluxLecture flux(octets);
+    uint32_t erreurs = 0;
+    bool lue = LireEnteteBase(flux, false, erreurs) && LireTablesBase(flux);
+    if (!lue || NombreNotesDEleve() != 432000) Etat.SkipWithError("base non relue");
+  }
+  DetruireToutesTables();
+}
+
+}  // namespace
+
+BENCHMARK(BM_EcrireBase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LireBase)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,104 @@
+#include "Flux.h"
+
+namespace {
+constexpr std::size_t TailleTamponPeripherique = 1 << 16;
+}
+
+void TFluxLecture::Lire(void* Destination, std::size_t Longueur) {
+  if (Longueur > Restant()) {
+    Courant = Taille;
+    throw EReadVekError("Fin de fichier inattendue");
+  }
+  if (Longueur > 0) std::memcpy(Destination, Debut + Courant, Longueur);
+  Courant += Longueur;
+}
+
+void TFluxLecture::Sauter(std::size_t Longueur) {
+  if (Longueur > Restant()) {
+    Courant = Taille;
+    throw EReadVekError("Fin de fichier inattendue");
+  }
+  Courant += Longueur;
+}
+
+uint8_t TFluxLecture::LireOctet() {
+  uint8_t v;
+  Lire(&v, 1);
+  return v;
+}
+
+uint16_t TFluxLecture::LireMot() {
+  uint8_t o[2];
+  Lire(o, 2);
+  return static_cast<uint16_t>(o[0] | (o[1] << 8));
+}
+
+uint32_t TFluxLecture::LireCardinal() {
+  uint8_t o[4];
+  Lire(o, 4);
+  return static_cast<uint32_t>(o[0]) | (static_cast<uint32_t>(o[1]) << 8) | (static_cast<uint32_t>(o[2]) << 16) |
+         (static_cast<uint32_t>(o[3]) << 24);
+}
+
+double TFluxLecture::LireReel() {
+  uint8_t o[8];
+  Lire(o, 8);
+  uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | o[i];
+  return std::bit_cast<double>(bits);
+}
+
+TFluxEcriture::~TFluxEcriture() {
+  try {
+    Vider();
+  } catch (const EErreurEcriture&) {
+    // The caller checks the written size.
+  }
+}
+
+void TFluxEcriture::Ecrire(const void* Source, std::size_t Longueur) {
+  const auto* o = static_cast<const uint8_t*>(Source);
+  if (Bloc != nullptr) {
+    Bloc->insert(Bloc->end(), o, o + Longueur);
+  } else {
+    Tampon.insert(Tampon.end(), o, o + Longueur);
+    if (Tampon.size() >= TailleTamponPeripherique) Vider();
+  }
+  Total += Longueur;
+}
+
+void TFluxEcriture::EcrireZeros(std::size_t Longueur) {
+  static const uint8_t zeros[256] = {};
+  while (Longueur > 0) {
+    std::size_t n = Longueur < sizeof zeros ? Longueur : sizeof zeros;
+    Ecrire(zeros, n);
+    Longueur -= n;
+  }
+}
+
+void TFluxEcriture::EcrireMot(uint16_t Valeur) {
+  uint8_t o[2] = {static_cast<uint8_t>(Valeur), static_cast<uint8_t>(Valeur >> 8)};
+  Ecrire(o, 2);
+}
+
+void TFluxEcriture::EcrireCardinal(uint32_t Valeur) {
+  uint8_t o[4];
+  for (int i = 0; i < 4; ++i) o[i] = static_cast<uint8_t>(Valeur >> (8 * i));
+  Ecrire(o, 4);
+}
+
+void TFluxEcriture::EcrireReel(double Valeur) {
+  uint64_t bits = std::bit_cast<uint64_t>(Valeur);
+  uint8_t o[8];
+  for (int i = 0; i < 8; ++i) o[i] = static_cast<uint8_t>(bits >> (8 * i));
+  Ecrire(o, 8);
+}
+
+void TFluxEcriture::Vider() {
+  if (Peripherique == nullptr || Tampon.empty()) return;
+  std::vector<uint8_t> donnees;
+  donnees.swap(Tampon);
+  qint64 ecrits = Peripherique->write(reinterpret_cast<const char*>(donnees.data()),
+                                      static_cast<qint64>(donnees.size()));
+  if (ecrits != static_cast<qint64>(donnees.size())) throw EErreurEcriture("Ecriture impossible");
+}

@@ -1,0 +1,94 @@
+#include "KalAppreciation.h"
+
+#include "KalEntite.h"
+#include "KalPeriode.h"
+#include "KalProfesseur.h"
+
+#include <cstddef>
+#include <cstring>
+
+TypeAppreciation* TableAppreciations = nullptr;
+TPile PileAppreciations;
+int32_t& CompteurAppreciations = DerniersIdentifiants.Valeurs[35];
+
+namespace {
+
+constexpr ChampChaine Chaines[] = {
+    {offsetof(TypeAppreciation, Texte), 255},
+};
+
+constexpr ReferenceChamp References[] = {
+    {offsetof(TypeAppreciation, Eleve), SectionEleves},
+    {offsetof(TypeAppreciation, Service), SectionServices},
+    {offsetof(TypeAppreciation, Periode), SectionPeriodes},
+};
+
+// The period of a comment of a base before 1.0.5.0, from its notation type and rank; 0 for none.
+uint32_t PeriodeDeTypeEtRang(uint8_t Type, uint8_t Rang) {
+  uint32_t trouvee = 0;
+  EmpilerPositionPeriodes();
+  PremierEnregistrement(TablePeriodes, 1);
+  while (StatutTable > 0 && trouvee == 0) {
+    if (TablePeriodes->TypeNotation == Type && TablePeriodes->Rang == Rang) trouvee = TablePeriodes->Identifiant;
+    EnregistrementSuivant(TablePeriodes, 1);
+  }
+  DepilerPositionPeriodes();
+  if (trouvee != 0) return trouvee;
+  if (Type == 1) return Rang <= 2 ? 1u + Rang : 0u;
+  if (Type == 2) return Rang <= 1 ? 4u + Rang : 0u;
+  if (Type == 3) return 6;
+  return NombrePeriodes() >= 7 ? 7 : 0;
+}
+
+// Before 1.0.5.0 the rubric is at +16, the notation type and rank at +20 and the text at +22.
+void LireAppreciation(TFluxLecture& Flux, TypeAppreciation& r) {
+  Flux.Lire(&r, sizeof r);
+  if (!VersionBaseAnterieureA(1, 0, 5, 0)) return;
+  uint8_t brut[sizeof(TypeAppreciation)];
+  std::memcpy(brut, &r, sizeof brut);
+  std::memset(static_cast<void*>(&r.Periode), 0, sizeof(TypeAppreciation) - offsetof(TypeAppreciation, Periode));
+  std::memcpy(&r.Rubrique, brut + 16, 4);
+  std::memcpy(&r.Texte, brut + 22, sizeof r.Texte);
+  r.Periode = PeriodeDeTypeEtRang(brut[20], brut[21]);
+}
+
+}  // namespace
+
+void ViderAppreciation(TypeAppreciation& Enregistrement) {
+  std::memset(static_cast<void*>(&Enregistrement), 0, sizeof(TypeAppreciation));
+}
+
+void DetruireTableAppreciations() { DetruireTableEntite(TableAppreciations); }
+
+void CreerTableAppreciations() { CreerTableEntite(TableAppreciations, 1); }
+
+void EmpilerPositionAppreciations() { EmpilerPositionEntite(TableAppreciations, PileAppreciations); }
+
+void DepilerPositionAppreciations() { DepilerPositionEntite(TableAppreciations, PileAppreciations); }
+
+uint32_t NombreAppreciations() { return NombreEntite(TableAppreciations); }
+
+int64_t TailleAppreciations(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeAppreciation)); }
+
+void LireTableAppreciations(TFluxLecture& Flux, int32_t n) {
+  LireTableEntite(
+      Flux, n, TableAppreciations, SectionAppreciations, sizeof(TypeAppreciation), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
+      LireAppreciation,
+      [](TypeAppreciation& r) {
+        ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+        if (r.Eleve == 0 || r.Periode == 0) return false;
+        // A school base keeps no comment deleted in a copy.
+        return ModeCopieProfesseur || ProfesseurCourant != 0 || r.Supprimee == 0;
+      },
+      [](const TypeAppreciation& r) {
+        if (static_cast<uint32_t>(CompteurAppreciations) < r.Identifiant)
+          CompteurAppreciations = static_cast<int32_t>(r.Identifiant);
+      });
+}
+
+void EcrireTableAppreciations(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
+  EcrireTableEntite(Flux, Identifiants, TableAppreciations, PileAppreciations, [](TFluxEcriture& F, TypeAppreciation& r) {
+    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
+    F.Ecrire(&r, sizeof r);
+  });
+}

@@ -1,0 +1,38 @@
+// Comments of the report cards. Section 36 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeAppreciation {
+  uint32_t Identifiant;
+  uint8_t Supprimee;
+  uint8_t Remplissage[3];
+  uint32_t Eleve;
+  uint32_t Service;
+  uint32_t Periode;
+  uint32_t Rubrique;
+  ChaineCourte<255> Texte;
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeAppreciation) == 280);
+
+extern TypeAppreciation* TableAppreciations;
+extern TPile PileAppreciations;
+extern int32_t& CompteurAppreciations;
+
+void ViderAppreciation(TypeAppreciation& Enregistrement);
+void CreerTableAppreciations();
+void DetruireTableAppreciations();
+void EmpilerPositionAppreciations();
+void DepilerPositionAppreciations();
+uint32_t NombreAppreciations();
+int64_t TailleAppreciations(int32_t n);
+void LireTableAppreciations(TFluxLecture& Flux, int32_t n);
+void EcrireTableAppreciations(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);

@@ -1,0 +1,73 @@
+#include "KalBulletin.h"
+
+#include "KalEntite.h"
+
+#include <cstddef>
+#include <cstring>
+
+TypeBulletin* TableBulletins = nullptr;
+TPile PileBulletins;
+int32_t& CompteurBulletins = DerniersIdentifiants.Valeurs[2];
+
+namespace {
+
+constexpr ChampChaine Chaines[] = {
+    {offsetof(TypeBulletin, Nom), 8},
+    {offsetof(TypeBulletin, RubriquesProfesseurs) + 0, 127},
+    {offsetof(TypeBulletin, RubriquesProfesseurs) + 131, 127},
+    {offsetof(TypeBulletin, RubriquesProfesseurs) + 262, 127},
+    {offsetof(TypeBulletin, RubriquesConseil) + 0, 127},
+    {offsetof(TypeBulletin, RubriquesConseil) + 131, 127},
+    {offsetof(TypeBulletin, RubriquesConseil) + 262, 127},
+    {offsetof(TypeBulletin, RubriquesConseil) + 393, 127},
+    {offsetof(TypeBulletin, RubriquesConseil) + 524, 127},
+    {offsetof(TypeBulletin, RubriquesConseil) + 655, 127},
+    {offsetof(TypeBulletin, FonctionSignataire), 30},
+    {offsetof(TypeBulletin, NomEnTete), 30},
+};
+
+// Before 1.0.1.0 the record has 13 option bytes, before 1.0.4.0 15; the two strings follow them.
+void LireBulletin(TFluxLecture& Flux, TypeBulletin& r) {
+  Flux.Lire(&r, sizeof r);
+  if (!VersionBaseAnterieureA(1, 0, 4, 0)) return;
+  uint8_t brut[sizeof(TypeBulletin)];
+  std::memcpy(brut, &r, sizeof brut);
+  std::size_t options = VersionBaseAnterieureA(1, 0, 1, 0) ? 13 : 15;
+  constexpr std::size_t debutOptions = offsetof(TypeBulletin, AfficherMoyennesInfSup);
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  std::memcpy(static_cast<void*>(&r), brut, debutOptions);
+  std::memcpy(reinterpret_cast<uint8_t*>(&r) + debutOptions, brut + debutOptions, options);
+  std::memcpy(reinterpret_cast<uint8_t*>(&r) + offsetof(TypeBulletin, FonctionSignataire), brut + debutOptions + options,
+              sizeof(ChaineCourte<30>));
+  std::memcpy(reinterpret_cast<uint8_t*>(&r) + offsetof(TypeBulletin, NomEnTete),
+              brut + debutOptions + options + sizeof(ChaineCourte<30>), sizeof(ChaineCourte<30>));
+}
+
+}  // namespace
+
+void ViderBulletin(TypeBulletin& Enregistrement) {
+  std::memset(static_cast<void*>(&Enregistrement), 0, sizeof(TypeBulletin));
+}
+
+void DetruireTableBulletins() { DetruireTableEntite(TableBulletins); }
+
+void CreerTableBulletins() { CreerTableEntite(TableBulletins, 1); }
+
+void EmpilerPositionBulletins() { EmpilerPositionEntite(TableBulletins, PileBulletins); }
+
+void DepilerPositionBulletins() { DepilerPositionEntite(TableBulletins, PileBulletins); }
+
+uint32_t NombreBulletins() { return NombreEntite(TableBulletins); }
+
+int64_t TailleBulletins(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeBulletin)); }
+
+void LireTableBulletins(TFluxLecture& Flux, int32_t n) {
+  LireTableEntite(Flux, n, TableBulletins, SectionBulletins, sizeof(TypeBulletin), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
+                  LireBulletin, [](TypeBulletin&) { return true; });
+}
+
+void EcrireTableBulletins(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
+  EcrireTableEntite(Flux, Identifiants, TableBulletins, PileBulletins, [](TFluxEcriture& F, TypeBulletin& r) {
+    F.Ecrire(&r, sizeof r);
+  });
+}

@@ -1,0 +1,66 @@
+// Report-card templates. Section 3 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeRubriqueBulletin {
+  ChaineCourte<127> Libelle;
+  uint8_t Affichee;
+  uint16_t Periodes;  // bit n: period bit n
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeRubriqueBulletin) == 131);
+
+#pragma pack(push, 1)
+struct TypeBulletin {
+  int32_t Identifiant;
+  ChaineCourte<8> Nom;
+  uint8_t Remplissage1[3];
+  int32_t NombreRubriquesProfesseurs;
+  TypeRubriqueBulletin RubriquesProfesseurs[3];
+  uint8_t Remplissage2[3];
+  int32_t NombreRubriquesGenerales;
+  int32_t NombreRubriquesOrientation;
+  TypeRubriqueBulletin RubriquesConseil[6];
+  uint8_t AfficherMoyennesInfSup;
+  uint8_t AfficherNombreDevoirs;
+  uint8_t AfficherEnseignants;
+  uint8_t AfficherMoyenneGenerale;
+  uint8_t AfficherCoefficients;
+  uint8_t AfficherSignataire;
+  uint8_t AfficherEffectif;
+  uint8_t AfficherRedoublant;
+  uint8_t AfficherAbsences;
+  uint8_t AfficherNaissance;
+  uint8_t ImprimerAdresseResponsable;
+  uint8_t EnTeteDesParametres;
+  uint8_t Portrait;
+  uint8_t AfficherProfesseurPrincipal;
+  uint8_t AfficherDate;
+  uint8_t AfficherDateConseil;
+  ChaineCourte<30> FonctionSignataire;
+  ChaineCourte<30> NomEnTete;
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeBulletin) == 1288);
+
+extern TypeBulletin* TableBulletins;
+extern TPile PileBulletins;
+extern int32_t& CompteurBulletins;
+
+void ViderBulletin(TypeBulletin& Enregistrement);
+void CreerTableBulletins();
+void DetruireTableBulletins();
+void EmpilerPositionBulletins();
+void DepilerPositionBulletins();
+uint32_t NombreBulletins();
+int64_t TailleBulletins(int32_t n);
+void LireTableBulletins(TFluxLecture& Flux, int32_t n);
+void EcrireTableBulletins(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);

@@ -1,0 +1,47 @@
+#include "KalCivilite.h"
+
+#include "KalEntite.h"
+
+#include <cstddef>
+#include <cstring>
+
+TypeCivilite* TableCivilites = nullptr;
+TPile PileCivilites;
+int32_t& CompteurCivilites = DerniersIdentifiants.Valeurs[0];
+
+namespace {
+
+constexpr ChampChaine Chaines[] = {
+    {offsetof(TypeCivilite, Libelle), 20},
+};
+
+}  // namespace
+
+void ViderCivilite(TypeCivilite& Enregistrement) {
+  std::memset(static_cast<void*>(&Enregistrement), 0, sizeof(TypeCivilite));
+}
+
+void DetruireTableCivilites() { DetruireTableEntite(TableCivilites); }
+
+void CreerTableCivilites() { CreerTableEntite(TableCivilites, 1); }
+
+void EmpilerPositionCivilites() { EmpilerPositionEntite(TableCivilites, PileCivilites); }
+
+void DepilerPositionCivilites() { DepilerPositionEntite(TableCivilites, PileCivilites); }
+
+uint32_t NombreCivilites() { return NombreEntite(TableCivilites); }
+
+int64_t TailleCivilites(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeCivilite)); }
+
+void LireTableCivilites(TFluxLecture& Flux, int32_t n) {
+  // Bases before 1.0.4.0 have no civility section; the default rows supply them.
+  if (VersionBaseAnterieureA(1, 0, 4, 0)) return;
+  LireTableEntite(Flux, n, TableCivilites, SectionCivilites, sizeof(TypeCivilite), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
+                  LireEnregistrementBrut<TypeCivilite>, [](TypeCivilite&) { return true; });
+}
+
+void EcrireTableCivilites(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
+  EcrireTableEntite(Flux, Identifiants, TableCivilites, PileCivilites, [](TFluxEcriture& F, TypeCivilite& r) {
+    F.Ecrire(&r, sizeof r);
+  });
+}

@@ -1,0 +1,33 @@
+// Civilities of guardians and teachers. Section 1 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeCivilite {
+  uint32_t Identifiant;
+  ChaineCourte<20> Libelle;
+  uint8_t Remplissage[3];
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeCivilite) == 28);
+
+extern TypeCivilite* TableCivilites;
+extern TPile PileCivilites;
+extern int32_t& CompteurCivilites;
+
+void ViderCivilite(TypeCivilite& Enregistrement);
+void CreerTableCivilites();
+void DetruireTableCivilites();
+void EmpilerPositionCivilites();
+void DepilerPositionCivilites();
+uint32_t NombreCivilites();
+int64_t TailleCivilites(int32_t n);
+void LireTableCivilites(TFluxLecture& Flux, int32_t n);
+void EcrireTableCivilites(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);

@@ -1,0 +1,36 @@
+// General coefficients of the subjects, per class or simulation. Section 38 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeCoefficientGeneral {
+  uint32_t Identifiant;
+  uint32_t Matiere;
+  uint32_t Simulation;
+  uint32_t Classe;
+  int16_t Coefficient;
+  uint8_t Remplissage[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeCoefficientGeneral) == 20);
+
+extern TypeCoefficientGeneral* TableCoefficientsGeneraux;
+extern TPile PileCoefficientsGeneraux;
+extern int32_t& CompteurCoefficientsGeneraux;
+
+void ViderCoefficientGeneral(TypeCoefficientGeneral& Enregistrement);
+void CreerTableCoefficientsGeneraux();
+void DetruireTableCoefficientsGeneraux();
+void EmpilerPositionCoefficientsGeneraux();
+void DepilerPositionCoefficientsGeneraux();
+uint32_t NombreCoefficientsGeneraux();
+int64_t TailleCoefficientsGeneraux(int32_t n);
+void LireTableCoefficientsGeneraux(TFluxLecture& Flux, int32_t n);
+void EcrireTableCoefficientsGeneraux(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);

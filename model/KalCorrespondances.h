@@ -1,0 +1,23 @@
+// Correspondence of identifiers while a teacher copy is merged into the open base:
+// (section, identifier in the copy) -> identifier in the open base (0 = no counterpart).
+#pragma once
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeCorrespondance {
+  uint32_t Table;  // the section of the entity table
+  uint32_t AncienIdentifiant;
+  uint32_t NouvelIdentifiant;
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeCorrespondance) == 12);
+
+extern TypeCorrespondance* TableCorrespondances;
+
+void CreerTableCorrespondances();
+void DetruireTableCorrespondances();
+// A second correspondence for the same (table, old identifier) is refused; the first stays.
+void AjouterCorrespondance(int32_t Table, uint32_t AncienIdentifiant, uint32_t NouvelIdentifiant);
+// True, and the identifier replaced, when a correspondence exists.
+bool TraduireIdentifiant(uint32_t& Identifiant, int32_t Table);

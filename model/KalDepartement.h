@@ -1,0 +1,33 @@
+// Departments (referential). Section 18 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeDepartement {
+  uint32_t Identifiant;
+  ChaineCourte<2> Code;
+  ChaineCourte<20> Nom;
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeDepartement) == 28);
+
+extern TypeDepartement* TableDepartements;
+extern TPile PileDepartements;
+extern int32_t& CompteurDepartements;
+
+void ViderDepartement(TypeDepartement& Enregistrement);
+void CreerTableDepartements();
+void DetruireTableDepartements();
+void EmpilerPositionDepartements();
+void DepilerPositionDepartements();
+uint32_t NombreDepartements();
+int64_t TailleDepartements(int32_t n);
+void LireTableDepartements(TFluxLecture& Flux, int32_t n);
+void EcrireTableDepartements(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);

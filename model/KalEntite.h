@@ -1,0 +1,204 @@
+// The members every entity table shares: creation with the identifier index, release,
+// saved positions, and the reading and writing of its section of the base file with its
+// references turned from record numbers into identifiers and back.
+#pragma once
+
+#include "Flux.h"
+#include "KalCorrespondances.h"
+#include "KalFichier.h"
+#include "KalTables.h"
+
+#include "Comparai.h"
+#include "Stockage.h"
+#include "TableInd.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <type_traits>
+
+// A reference field of a record: its offset and the section of the table it designates.
+struct ReferenceChamp {
+  uint32_t Decalage;
+  int32_t Section;
+};
+
+// What a reader does with the records of a teacher copy being merged.
+enum class ModeFusion {
+  Generique,  // matched by identifier, else added with a new identifier
+  Ignorer,    // read and dropped: the open base keeps its own
+  Identite,   // not inserted: each identifier corresponds to itself
+};
+
+inline uint32_t LireCardinalChamp(const void* Champ) {
+  uint32_t v;
+  std::memcpy(&v, Champ, 4);
+  return v;
+}
+inline void EcrireCardinalChamp(void* Champ, uint32_t Valeur) { std::memcpy(Champ, &Valeur, 4); }
+
+template <class T>
+uint32_t IdentifiantEnregistrement(const T& r) {
+  return LireCardinalChamp(&r);
+}
+
+template <class T>
+void DetruireTableEntite(T*& Table) {
+  if (Table != nullptr) {
+    DetruireTable(Table);
+    Table = nullptr;
+  }
+}
+
+// Creates the table (records in memory, no limit) with its identifier index as index 1.
+template <class T>
+void CreerTableEntite(T*& Table, uint32_t NombreIndex) {
+  DetruireTableEntite(Table);
+  CreerTable(Table, 0, NombreIndex);
+  DefinirIndex(Table, 1, 1, true);
+  DefinirCle(Table, 1, 1, Table, 4, ComparaisonCardinaux);
+}
+
+template <class T>
+void EmpilerPositionEntite(T* Table, TPile& Pile) {
+  if (Table != nullptr) Pile.Empiler(static_cast<int32_t>(NumeroEnregistrement(Table)));
+}
+
+template <class T>
+void DepilerPositionEntite(T* Table, TPile& Pile) {
+  if (Table != nullptr && Pile.PileNonVide()) AllerAEnregistrement(Table, static_cast<uint32_t>(Pile.Depiler()));
+}
+
+template <class T>
+uint32_t NombreEntite(T* Table) {
+  return Table == nullptr ? 0 : NombreEnregistrements(Table);
+}
+
+// Identifier -> record number on every reference; false when one of them did not resolve.
+template <class T>
+bool ResoudreReferences(T& r, std::span<const ReferenceChamp> References) {
+  bool toutes = true;
+  auto* octets = reinterpret_cast<uint8_t*>(&r);
+  for (const ReferenceChamp& ref : References)
+    if (!ChampVersEnregistrement(octets + ref.Decalage, ref.Section)) toutes = false;
+  return toutes;
+}
+
+template <class T>
+void IdentifierReferences(T& r, std::span<const ReferenceChamp> References) {
+  auto* octets = reinterpret_cast<uint8_t*>(&r);
+  for (const ReferenceChamp& ref : References) ChampVersIdentifiant(octets + ref.Decalage, ref.Section);
+}
+
+// A string field of a record: its offset and its capacity.
+struct ChampChaine {
+  uint32_t Decalage;
+  uint8_t Capacite;
+};
+
+// A length byte above its field's capacity makes the record unreadable.
+template <class T>
+void VerifierChaines(const T& r, std::span<const ChampChaine> Chaines) {
+  const auto* octets = reinterpret_cast<const uint8_t*>(&r);
+  for (const ChampChaine& c : Chaines)
+    if (octets[c.Decalage] > c.Capacite) throw EReadVekError("Longueur de chaîne invalide");
+}
+
+struct AucuneSuite {
+  template <class T>
+  void operator()(const T&) const {}
+};
+
+// A section may not announce more records than the rest of the file holds.
+void VerifierNombreEnregistrements(const TFluxLecture& Flux, int32_t n, uint32_t TailleLue);
+
+// Inserts r as read (its identifier kept).
+template <class T>
+void InsererEnregistrement(T* Table, const T& r) {
+  std::memcpy(static_cast<void*>(Table), &r, sizeof(T));
+  AjouterEnregistrement(Table);
+}
+
+// The common reader: Lire fills a zeroed record from the stream (converting an older layout),
+// Resoudre turns its references into record numbers and answers whether to keep it.
+// Apres runs on each record inserted as read, before the load check.
+template <class T, class FLire, class FResoudre, class FApres = AucuneSuite>
+void LireTableEntite(TFluxLecture& Flux, int32_t n, T* Table, int32_t Section, uint32_t TailleLue, ModeFusion Fusion,
+                     std::span<const ChampChaine> Chaines, FLire&& Lire, FResoudre&& Resoudre,
+                     FApres&& Apres = AucuneSuite{}) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  VerifierNombreEnregistrements(Flux, n, TailleLue);
+  for (int32_t i = 0; i < n; ++i) {
+    T r;
+    std::memset(static_cast<void*>(&r), 0, sizeof(T));
+    Lire(Flux, r);
+    VerifierChaines(r, Chaines);
+    if (!ModeCopieProfesseur) {
+      if (Resoudre(r)) {
+        InsererEnregistrement(Table, r);
+        if (StatutTable == StatutTrouve) Apres(r);
+      }
+    } else if (Fusion == ModeFusion::Identite) {
+      uint32_t id = IdentifiantEnregistrement(r);
+      AjouterCorrespondance(Section, id, id);
+    } else if (Fusion == ModeFusion::Generique) {
+      uint32_t ancien = IdentifiantEnregistrement(r);
+      if (ChercherParIdentifiant(Table, ancien) == StatutTrouve) {
+        AjouterCorrespondance(Section, ancien, IdentifiantEnregistrement(*Table));
+      } else if (!Resoudre(r)) {
+        AjouterCorrespondance(Section, ancien, 0);
+      } else {
+        int32_t& compteur = DerniersIdentifiants[SlotDeSection(Section)];
+        ++compteur;
+        EcrireCardinalChamp(&r, static_cast<uint32_t>(compteur));
+        InsererEnregistrement(Table, r);
+        if (StatutTable == StatutTrouve) {
+          MarquerBaseModifiee();
+          AjouterCorrespondance(Section, ancien, static_cast<uint32_t>(compteur));
+        } else {
+          --compteur;
+        }
+      }
+    }
+    VerifierLecture();
+  }
+}
+
+template <class T>
+void LireEnregistrementBrut(TFluxLecture& Flux, T& r) {
+  Flux.Lire(&r, sizeof(T));
+}
+
+// The common writer: with an identifier set, the listed records (sought on index 1) in
+// ascending order; without, every record in index-1 order. Ecrire converts a copy of the
+// buffer and writes it.
+template <class T, class FEcrire>
+void EcrireTableEntite(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants, T* Table, TPile& Pile,
+                       FEcrire&& Ecrire) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if (Table == nullptr) return;
+  EmpilerPositionEntite(Table, Pile);
+  try {
+    if (Identifiants != nullptr) {
+      for (uint32_t i = 1; i <= Identifiants->Nombre; ++i) {
+        if (ChercherParIdentifiant(Table, (*Identifiants)[i]) != StatutTrouve) continue;
+        T r;
+        std::memcpy(&r, static_cast<const void*>(Table), sizeof(T));
+        Ecrire(Flux, r);
+      }
+    } else {
+      PremierEnregistrement(Table, 1);
+      while (StatutTable > 0) {
+        T r;
+        std::memcpy(&r, static_cast<const void*>(Table), sizeof(T));
+        Ecrire(Flux, r);
+        EnregistrementSuivant(Table, 1);
+      }
+    }
+  } catch (...) {
+    DepilerPositionEntite(Table, Pile);
+    throw;
+  }
+  DepilerPositionEntite(Table, Pile);
+}

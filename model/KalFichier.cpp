@@ -1,0 +1,307 @@
+#include "KalFichier.h"
+
+#include "KalEntite.h"
+#include "KalJourFerie.h"
+#include "KalPeriode.h"
+#include "KalProfesseur.h"
+#include "KalRelationProfMetaMatiere.h"
+
+#include "Interaction.h"
+#include "Traduc.h"
+
+#include <QDate>
+
+#include <cstring>
+
+bool EchecChargement = false;
+bool RefusChargement = false;
+bool ModeConversion = false;
+bool ModeCopieProfesseur = false;
+bool EstCopieProfesseur = false;
+bool EntreeEnseignant = false;
+uint32_t IdentifiantProprietaire = 0;
+
+uint16_t IdentifiantBase = 0;
+uint16_t IdentifiantBaseCopie = 0;
+ChaineCourte<40> NomBaseOrigine = {};
+uint16_t AutoriserImprBulletin = 0;
+uint16_t NomFichierDOS = 0;
+uint16_t MasquerAutresProfs = 0;
+uint16_t MoyenneParSousMatiere = 0;
+uint16_t AutoriserEditionOrientation = 0;
+ChaineCourte<12> AnneeScolaire = {};
+std::array<uint8_t, TailleEnTeteDocuments> EnTeteDocuments = {};
+std::array<TypeModeConsultation, 2> ModesConsultation = {};
+
+VersionBase VersionLue = VersionCourante;
+
+namespace {
+
+FonctionMarquage Marquage = nullptr;
+
+int Comparer(const VersionBase& v, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+  const uint16_t gauche[4] = {v.a, v.b, v.c, v.d};
+  const uint16_t droite[4] = {a, b, c, d};
+  for (int i = 0; i < 4; ++i)
+    if (gauche[i] != droite[i]) return gauche[i] < droite[i] ? -1 : 1;
+  return 0;
+}
+
+template <std::size_t N>
+void LireChaine(TFluxLecture& Flux, ChaineCourte<N>& Chaine) {
+  ChaineCourte<N> lue;
+  Flux.Lire(&lue, sizeof lue);
+  if (!lue.EstValide()) throw EReadVekError("Longueur de chaîne invalide");
+  Chaine = lue;
+}
+
+void AfficherChargementImpossible() {
+  AfficherMessage(true, Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")), QString(),
+                  GenreAlerte, Boutons({BoutonOK}));
+}
+
+// The fields of the 64-byte block by the file's layout.
+void LireBlocEntete(const uint8_t (&Bloc)[64]) {
+  auto mot = [&Bloc](int Decalage) { return static_cast<uint16_t>(Bloc[Decalage] | (Bloc[Decalage + 1] << 8)); };
+  bool troisMots = VersionBaseAnterieureA(1, 0, 5, 0);
+  int decalage = troisMots ? -2 : 0;
+  if (!troisMots) VersionLue.d = mot(6);
+  uint16_t proprietaire = mot(8 + decalage);
+  IdentifiantProprietaire = proprietaire;
+  ProfesseurCourant = proprietaire;
+  EstCopieProfesseur = proprietaire != 0;
+  if (ModeCopieProfesseur) {
+    IdentifiantBaseCopie = mot(10 + decalage);
+    return;
+  }
+  IdentifiantBase = mot(10 + decalage);
+  ModeEcartis = mot(12 + decalage);
+  EcartHaut = mot(14 + decalage);
+  EcartBas = mot(16 + decalage);
+  AutoriserImprBulletin = mot(18 + decalage);
+  NomFichierDOS = mot(20 + decalage);
+  if (troisMots) return;
+  MasquerAutresProfs = mot(22);
+  if (VersionBaseAnterieureA(1, 0, 10, 0)) return;
+  MoyenneParSousMatiere = mot(24);
+  AutoriserEditionOrientation = mot(26);
+}
+
+// Calendar, document header, consultation modes and school-year label; in merge mode the
+// bytes are read into scratch so the open base keeps its own.
+void LireParametresBase(TFluxLecture& Flux) {
+  TypeDate debutAnnee = Flux.LireReel();
+  TypeDate debutFenetre = Flux.LireReel();
+  TypeDate finFenetre = Flux.LireReel();
+  TypeDate finsDePeriodes[5];
+  for (TypeDate& d : finsDePeriodes) d = Flux.LireReel();
+  uint8_t demiJournees[14];
+  Flux.Lire(demiJournees, sizeof demiJournees);
+  ChaineCourte<255> nomEtablissement;
+  LireChaine(Flux, nomEtablissement);
+  int32_t periodesChoisies[5];
+  for (int32_t& p : periodesChoisies) p = Flux.LireEntier();
+  std::array<uint8_t, TailleEnTeteDocuments> enTete{};
+  Flux.Lire(enTete.data(), VersionBaseAnterieureA(1, 1, 1, 0) ? 620 : TailleEnTeteDocuments);
+  std::array<TypeModeConsultation, 2> modes = ModesConsultation;
+  if (!VersionBaseAnterieureA(1, 0, 7, 0))
+    for (TypeModeConsultation& m : modes) Flux.Lire(&m, sizeof m);
+  ChaineCourte<12> annee = AnneeScolaire;
+  bool avecAnnee = !VersionBaseAnterieureA(1, 1, 0, 3);
+  if (avecAnnee) LireChaine(Flux, annee);
+
+  if (!ModeCopieProfesseur) {
+    DebutAnneeScolaire = debutAnnee;
+    DebutPeriodeAffichee = debutFenetre;
+    FinPeriodeAffichee = finFenetre;
+    std::memcpy(FinsDePeriodes, finsDePeriodes, sizeof FinsDePeriodes);
+    std::memcpy(DemiJourneesOuvrees, demiJournees, sizeof DemiJourneesOuvrees);
+    NomEtablissement = nomEtablissement;
+    std::memcpy(PeriodeChoisieParType, periodesChoisies, sizeof PeriodeChoisieParType);
+    EnTeteDocuments = enTete;
+    ModesConsultation = modes;
+    if (avecAnnee) AnneeScolaire = annee;
+  }
+  if (!avecAnnee) {
+    QString texte;
+    TexteAnneeScolaire(texte);
+    AnneeScolaire.Affecter(texte);
+  }
+}
+
+bool ModeEcritureCopie() { return ModeCopieProfesseur && ListesCopieProfesseur != nullptr; }
+
+bool SectionToujoursEntiere(int32_t Section) {
+  return Section == SectionPeriodes || Section == SectionSequencesAbsence;
+}
+
+// The number of records each section will hold once written.
+int32_t NombreAEcrire(int32_t Section) {
+  if (ModeEcritureCopie() && !SectionToujoursEntiere(Section))
+    return static_cast<int32_t>((*ListesCopieProfesseur)[SlotDeSection(Section)].Nombre);
+  return static_cast<int32_t>(DescriptionSection(Section).Nombre());
+}
+
+}  // namespace
+
+bool VersionBaseAnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+  return Comparer(VersionLue, a, b, c, d) < 0;
+}
+
+bool VersionBasePosterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+  return Comparer(VersionLue, a, b, c, d) > 0;
+}
+
+void FixerMarquageBase(FonctionMarquage Fonction) { Marquage = Fonction; }
+
+void MarquerBaseModifiee() {
+  if (Marquage != nullptr) Marquage();
+}
+
+void TexteAnneeScolaire(QString& Texte) {
+  QDate debut = JoursVersDate(DebutAnneeScolaire);
+  int annee = debut.isValid() ? debut.year() : 0;
+  Texte = QString::number(annee) + u'-' + QString::number(annee + 1);
+}
+
+void VerifierLecture() {
+  if (EchecChargement || StatutTable < 0) {
+    EchecChargement = true;
+    throw EReadVekError(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement impossible !"))
+                            .toStdString());
+  }
+}
+
+bool LireEnteteBase(TFluxLecture& Flux, bool ExamenSeul, uint32_t& Erreurs) {
+  try {
+    Flux.LireMot();
+    Flux.LireMot();
+    uint8_t bloc[64];
+    Flux.Lire(bloc, sizeof bloc);
+    auto mot = [&bloc](int Decalage) { return static_cast<uint16_t>(bloc[Decalage] | (bloc[Decalage + 1] << 8)); };
+    VersionLue = {mot(0), mot(2), mot(4), 0};
+    if (VersionBasePosterieureA(1, 1, 1, 3)) {
+      EchecChargement = true;
+      if (ExamenSeul) {
+        Erreurs |= ErreurVersionRecente;
+      } else {
+        AfficherMessage(true,
+                        QStringLiteral("Cette base est issue d'une version du logiciel plus récente !") +
+                            QStringLiteral("\r\n") +
+                            QStringLiteral("Veuillez installer une mise à jour de votre application") + u' ' +
+                            QStringLiteral("si vous voulez impérativement lire ce fichier."),
+                        QString(), GenreAlerte, Boutons({BoutonOK}));
+      }
+      return false;
+    }
+    LireBlocEntete(bloc);
+    LireChaine(Flux, NomBaseOrigine);
+    Flux.Sauter(16);
+    LireParametresBase(Flux);
+    LireCompteurs(Flux, NombresEnregistrements);
+    BlocCompteurs derniers;
+    LireCompteurs(Flux, derniers);
+    if (!ModeCopieProfesseur) DerniersIdentifiants = derniers;
+    LireCompteurs(Flux, DerniersIdentifiantsOrigine);
+    return true;
+  } catch (const EReadVekError&) {
+    EchecChargement = true;
+    if (ExamenSeul)
+      Erreurs |= ErreurEnteteIllisible;
+    else
+      AfficherChargementImpossible();
+    return false;
+  }
+}
+
+void EcrireEnteteBase(TFluxEcriture& Flux) {
+  Flux.EcrireMot(0xFFFF);
+  Flux.EcrireMot(1);
+
+  uint16_t bloc[32] = {};
+  bloc[0] = VersionCourante.a;
+  bloc[1] = VersionCourante.b;
+  bloc[2] = VersionCourante.c;
+  bloc[3] = VersionCourante.d;
+  uint32_t proprietaire = 0;
+  if (ModeCopieProfesseur) {
+    proprietaire = TableProfesseurs != nullptr ? TableProfesseurs->Identifiant : 0;
+  } else if (EstCopieProfesseur) {
+    proprietaire = ProfesseurCourant;
+    IdentifiantDEnregistrement(proprietaire, SectionProfesseurs);
+  }
+  bloc[4] = static_cast<uint16_t>(proprietaire);
+  bloc[5] = IdentifiantBase;
+  bloc[6] = ModeEcartis;
+  bloc[7] = EcartHaut;
+  bloc[8] = EcartBas;
+  bloc[9] = AutoriserImprBulletin != 0 ? 1 : 0;
+  bloc[10] = NomFichierDOS != 0 ? 1 : 0;
+  bloc[11] = MasquerAutresProfs != 0 ? 1 : 0;
+  bloc[12] = MoyenneParSousMatiere != 0 ? 1 : 0;
+  bloc[13] = AutoriserEditionOrientation != 0 ? 1 : 0;
+  bloc[31] = 1;
+  for (uint16_t mot : bloc) Flux.EcrireMot(mot);
+
+  Flux.Ecrire(&NomBaseOrigine, sizeof NomBaseOrigine);
+  Flux.EcrireZeros(16);
+  Flux.EcrireReel(DebutAnneeScolaire);
+  Flux.EcrireReel(DebutPeriodeAffichee);
+  Flux.EcrireReel(FinPeriodeAffichee);
+  for (TypeDate d : FinsDePeriodes) Flux.EcrireReel(d);
+  Flux.Ecrire(DemiJourneesOuvrees, sizeof DemiJourneesOuvrees);
+  Flux.Ecrire(&NomEtablissement, sizeof NomEtablissement);
+  for (int32_t p : PeriodeChoisieParType) Flux.EcrireEntier(p);
+  Flux.Ecrire(EnTeteDocuments.data(), EnTeteDocuments.size());
+  for (const TypeModeConsultation& m : ModesConsultation) Flux.Ecrire(&m, sizeof m);
+  Flux.Ecrire(&AnneeScolaire, sizeof AnneeScolaire);
+
+  for (int32_t s = 1; s <= NombreSections; ++s) NombresEnregistrements[SlotDeSection(s)] = NombreAEcrire(s);
+  EcrireCompteurs(Flux, NombresEnregistrements);
+  EcrireCompteurs(Flux, DerniersIdentifiants);
+  EcrireCompteurs(Flux, DerniersIdentifiants);
+}
+
+void EcrireTablesBase(TFluxEcriture& Flux) {
+  EchecChargement = false;
+  EmpilerPositionsToutesTables();
+  try {
+    EcrireEnteteBase(Flux);
+    bool copie = ModeEcritureCopie();
+    for (int32_t s = 1; s <= NombreSections; ++s) {
+      const TypeTableauIndices* ensemble =
+          copie && !SectionToujoursEntiere(s) ? &(*ListesCopieProfesseur)[SlotDeSection(s)] : nullptr;
+      DescriptionSection(s).Ecrire(Flux, ensemble);
+    }
+    Flux.Vider();
+  } catch (const EErreurEcriture&) {
+    // The save checks the written size.
+  } catch (...) {
+    DepilerPositionsToutesTables();
+    throw;
+  }
+  DepilerPositionsToutesTables();
+}
+
+bool LireTablesBase(TFluxLecture& Flux) {
+  try {
+    for (int32_t s = 1; s <= NombreSections; ++s) DescriptionSection(s).Lire(Flux, NombresEnregistrements[SlotDeSection(s)]);
+    return true;
+  } catch (const EReadVekError&) {
+    AfficherChargementImpossible();
+    DetruireToutesTables();
+    EchecChargement = true;
+    return false;
+  }
+}
+
+int64_t TailleBasePrevue() {
+  int64_t taille = TailleEnteteBase;
+  for (int32_t s = 1; s <= NombreSections; ++s) taille += DescriptionSection(s).Taille(NombreAEcrire(s));
+  return taille;
+}
+
+void VerifierNombreEnregistrements(const TFluxLecture& Flux, int32_t n, uint32_t TailleLue) {
+  if (n < 0 || static_cast<uint64_t>(n) * TailleLue > Flux.Restant())
+    throw EReadVekError("Nombre d'enregistrements incohérent");
+}

@@ -1,0 +1,90 @@
+// The base file: its header (version, identity, options, calendar, consultation modes,
+// counter blocks), the reading and writing of the 43 sections, and the state of loading.
+#pragma once
+
+#include "Flux.h"
+#include "KalTables.h"
+
+#include "ChaineCourte.h"
+#include "Cryptage.h"
+
+#include <array>
+#include <cstdint>
+
+// State of the open base.
+extern bool EchecChargement;
+extern bool RefusChargement;
+extern bool ModeConversion;
+extern bool ModeCopieProfesseur;
+extern bool EstCopieProfesseur;
+extern bool EntreeEnseignant;
+extern uint32_t IdentifiantProprietaire;
+
+// Identity and options stored in the header.
+extern uint16_t IdentifiantBase;
+extern uint16_t IdentifiantBaseCopie;  // the copy's, while a copy is merged
+extern ChaineCourte<40> NomBaseOrigine;
+extern uint16_t AutoriserImprBulletin;
+extern uint16_t NomFichierDOS;
+extern uint16_t MasquerAutresProfs;
+extern uint16_t MoyenneParSousMatiere;
+extern uint16_t AutoriserEditionOrientation;
+extern ChaineCourte<12> AnneeScolaire;
+
+// Settings of the application shell that the header only carries.
+constexpr std::size_t TailleEnTeteDocuments = 624;
+extern std::array<uint8_t, TailleEnTeteDocuments> EnTeteDocuments;
+
+#pragma pack(push, 1)
+struct DroitsConsultation {
+  uint8_t DonneesEleves;
+  uint8_t Absences;
+  uint8_t Ecartis;
+  uint8_t Bulletins;
+  uint8_t Impressions;
+  uint8_t ImpressionBulletins;
+  uint8_t Reserve[3];
+};
+struct TypeModeConsultation {
+  TypeMotDePasseCode MotDePasse;
+  DroitsConsultation Droits;
+};
+#pragma pack(pop)
+static_assert(sizeof(DroitsConsultation) == 9);
+static_assert(sizeof(TypeModeConsultation) == 25);
+extern std::array<TypeModeConsultation, 2> ModesConsultation;
+
+// The version of the base being read.
+struct VersionBase {
+  uint16_t a, b, c, d;
+};
+constexpr VersionBase VersionCourante{1, 1, 1, 3};
+extern VersionBase VersionLue;
+bool VersionBaseAnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d);
+bool VersionBasePosterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d);
+
+constexpr int64_t TailleEnteteBase = 1682;
+
+// Error bits of an examination (examenSeul).
+enum : uint32_t { ErreurEnteteIllisible = 1, ErreurVersionRecente = 2 };
+
+// Reads everything before the sections. False when the base cannot be read (EchecChargement is
+// then set and, unless ExamenSeul, the user told why).
+bool LireEnteteBase(TFluxLecture& Flux, bool ExamenSeul, uint32_t& Erreurs);
+void EcrireEnteteBase(TFluxEcriture& Flux);
+// Writes the header and the 43 sections; a write error of the device ends the writing silently.
+void EcrireTablesBase(TFluxEcriture& Flux);
+// Reads the 43 sections. False, with the tables freed and the user told, when the base cannot be read.
+bool LireTablesBase(TFluxLecture& Flux);
+int64_t TailleBasePrevue();
+
+// After every record read: abandons the load when it has failed or the engine refused.
+void VerifierLecture();
+
+// Hook of the main window: marks the base modified (nothing until the shell installs it).
+using FonctionMarquage = void (*)();
+void FixerMarquageBase(FonctionMarquage Fonction);
+void MarquerBaseModifiee();
+
+// School-year label computed from the first day of the school year.
+void TexteAnneeScolaire(QString& Texte);

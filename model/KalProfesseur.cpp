@@ -1,0 +1,69 @@
+#include "KalProfesseur.h"
+
+#include "KalEntite.h"
+
+#include <cstddef>
+#include <cstring>
+
+TypeProfesseur* TableProfesseurs = nullptr;
+TPile PileProfesseurs;
+int32_t& CompteurProfesseurs = DerniersIdentifiants.Valeurs[3];
+
+namespace {
+
+constexpr ChampChaine Chaines[] = {
+    {offsetof(TypeProfesseur, Nom), 16},
+    {offsetof(TypeProfesseur, Prenom), 16},
+};
+
+constexpr ReferenceChamp References[] = {
+    {offsetof(TypeProfesseur, Civilite), SectionCivilites},
+};
+
+}  // namespace
+
+void ViderProfesseur(TypeProfesseur& Enregistrement) {
+  std::memset(static_cast<void*>(&Enregistrement), 0, sizeof(TypeProfesseur));
+  Enregistrement.Extrait = 1;
+}
+
+void DetruireTableProfesseurs() { DetruireTableEntite(TableProfesseurs); }
+
+void CreerTableProfesseurs() { CreerTableEntite(TableProfesseurs, 1); }
+
+void EmpilerPositionProfesseurs() { EmpilerPositionEntite(TableProfesseurs, PileProfesseurs); }
+
+void DepilerPositionProfesseurs() { DepilerPositionEntite(TableProfesseurs, PileProfesseurs); }
+
+uint32_t NombreProfesseurs() { return NombreEntite(TableProfesseurs); }
+
+int64_t TailleProfesseurs(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeProfesseur)); }
+
+void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
+  BaseMonoProfesseur = n < 3;
+  LireTableEntite(
+      Flux, n, TableProfesseurs, SectionProfesseurs, sizeof(TypeProfesseur), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
+      LireEnregistrementBrut<TypeProfesseur>,
+      [](TypeProfesseur& r) {
+        ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+        return true;
+      },
+      [](const TypeProfesseur& r) {
+        // The header gave the owner's identifier; from now on he is designated by his record number.
+        if (EstCopieProfesseur && r.Identifiant == IdentifiantProprietaire)
+          ProfesseurCourant = NumeroEnregistrement(TableProfesseurs);
+      });
+}
+
+void EcrireTableProfesseurs(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
+  bool copie = Identifiants != nullptr && ModeCopieProfesseur;
+  EcrireTableEntite(Flux, Identifiants, TableProfesseurs, PileProfesseurs, [copie](TFluxEcriture& F, TypeProfesseur& r) {
+    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
+    if (copie) r.Extrait = 1;
+    F.Ecrire(&r, sizeof r);
+  });
+}
+
+uint32_t ProfesseurCourant = 0;
+bool EstProfesseurPrincipal = false;
+bool BaseMonoProfesseur = false;

@@ -1,0 +1,34 @@
+// Services and periods of the assignments. Section 32 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeRelationDevoirService {
+  uint32_t Identifiant;
+  uint32_t Devoir;
+  uint32_t Service;
+  uint32_t Periode;
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeRelationDevoirService) == 16);
+
+extern TypeRelationDevoirService* TableRelationsDevoirService;
+extern TPile PileRelationsDevoirService;
+extern int32_t& CompteurRelationsDevoirService;
+
+void ViderRelationDevoirService(TypeRelationDevoirService& Enregistrement);
+void CreerTableRelationsDevoirService();
+void DetruireTableRelationsDevoirService();
+void EmpilerPositionRelationsDevoirService();
+void DepilerPositionRelationsDevoirService();
+uint32_t NombreRelationsDevoirService();
+int64_t TailleRelationsDevoirService(int32_t n);
+void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n);
+void EcrireTableRelationsDevoirService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);

@@ -1,0 +1,35 @@
+// Bonus or malus of a student in a service and period. Section 30 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeRelationEleveService {
+  uint32_t Identifiant;
+  uint32_t Eleve;
+  uint32_t Lien;  // the (period, service) settings
+  int16_t Note;
+  uint8_t Remplissage[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeRelationEleveService) == 16);
+
+extern TypeRelationEleveService* TableRelationsEleveService;
+extern TPile PileRelationsEleveService;
+extern int32_t& CompteurRelationsEleveService;
+
+void ViderRelationEleveService(TypeRelationEleveService& Enregistrement);
+void CreerTableRelationsEleveService();
+void DetruireTableRelationsEleveService();
+void EmpilerPositionRelationsEleveService();
+void DepilerPositionRelationsEleveService();
+uint32_t NombreRelationsEleveService();
+int64_t TailleRelationsEleveService(int32_t n);
+void LireTableRelationsEleveService(TFluxLecture& Flux, int32_t n);
+void EcrireTableRelationsEleveService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);

@@ -1,0 +1,33 @@
+// Classes of the groups. Section 33 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeRelationGroupeClasse {
+  uint32_t Identifiant;
+  uint32_t Groupe;
+  uint32_t Classe;
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeRelationGroupeClasse) == 12);
+
+extern TypeRelationGroupeClasse* TableRelationsGroupeClasse;
+extern TPile PileRelationsGroupeClasse;
+extern int32_t& CompteurRelationsGroupeClasse;
+
+void ViderRelationGroupeClasse(TypeRelationGroupeClasse& Enregistrement);
+void CreerTableRelationsGroupeClasse();
+void DetruireTableRelationsGroupeClasse();
+void EmpilerPositionRelationsGroupeClasse();
+void DepilerPositionRelationsGroupeClasse();
+uint32_t NombreRelationsGroupeClasse();
+int64_t TailleRelationsGroupeClasse(int32_t n);
+void LireTableRelationsGroupeClasse(TFluxLecture& Flux, int32_t n);
+void EcrireTableRelationsGroupeClasse(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);

@@ -1,0 +1,35 @@
+// Subjects of the formations. Section 15 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeRelationMatiereMEF {
+  uint32_t Identifiant;
+  uint32_t Matiere;
+  uint32_t MEF;
+  uint8_t Drapeau;
+  uint8_t Remplissage[3];
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeRelationMatiereMEF) == 16);
+
+extern TypeRelationMatiereMEF* TableRelationsMatiereMEF;
+extern TPile PileRelationsMatiereMEF;
+extern int32_t& CompteurRelationsMatiereMEF;
+
+void ViderRelationMatiereMEF(TypeRelationMatiereMEF& Enregistrement);
+void CreerTableRelationsMatiereMEF();
+void DetruireTableRelationsMatiereMEF();
+void EmpilerPositionRelationsMatiereMEF();
+void DepilerPositionRelationsMatiereMEF();
+uint32_t NombreRelationsMatiereMEF();
+int64_t TailleRelationsMatiereMEF(int32_t n);
+void LireTableRelationsMatiereMEF(TFluxLecture& Flux, int32_t n);
+void EcrireTableRelationsMatiereMEF(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);

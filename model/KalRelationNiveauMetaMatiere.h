@@ -1,0 +1,36 @@
+// Subject equivalences shown in the graphs of a level. Section 11 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeRelationNiveauMetaMatiere {
+  uint32_t Identifiant;
+  uint32_t Niveau;
+  uint32_t MetaMatiere;
+  uint32_t Position;
+  uint8_t Affichee;
+  uint8_t Remplissage[3];
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeRelationNiveauMetaMatiere) == 20);
+
+extern TypeRelationNiveauMetaMatiere* TableRelationsNiveauMetaMatiere;
+extern TPile PileRelationsNiveauMetaMatiere;
+extern int32_t& CompteurRelationsNiveauMetaMatiere;
+
+void ViderRelationNiveauMetaMatiere(TypeRelationNiveauMetaMatiere& Enregistrement);
+void CreerTableRelationsNiveauMetaMatiere();
+void DetruireTableRelationsNiveauMetaMatiere();
+void EmpilerPositionRelationsNiveauMetaMatiere();
+void DepilerPositionRelationsNiveauMetaMatiere();
+uint32_t NombreRelationsNiveauMetaMatiere();
+int64_t TailleRelationsNiveauMetaMatiere(int32_t n);
+void LireTableRelationsNiveauMetaMatiere(TFluxLecture& Flux, int32_t n);
+void EcrireTableRelationsNiveauMetaMatiere(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);

@@ -1,0 +1,39 @@
+// Settings of a service in a period. Section 29 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeRelationPeriodeService {
+  uint32_t Identifiant;
+  uint32_t Service;
+  uint32_t Periode;
+  uint8_t BonusMalus;
+  uint8_t Remplissage1;
+  int16_t PoidsPlusHaute;
+  int16_t PoidsPlusBasse;
+  uint8_t Arrondi;
+  uint8_t Remplissage2;
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeRelationPeriodeService) == 20);
+
+extern TypeRelationPeriodeService* TableRelationsPeriodeService;
+extern TPile PileRelationsPeriodeService;
+extern int32_t& CompteurRelationsPeriodeService;
+
+void ViderRelationPeriodeService(TypeRelationPeriodeService& Enregistrement);
+void CreerTableRelationsPeriodeService();
+void DetruireTableRelationsPeriodeService();
+void EmpilerPositionRelationsPeriodeService();
+void DepilerPositionRelationsPeriodeService();
+uint32_t NombreRelationsPeriodeService();
+int64_t TailleRelationsPeriodeService(int32_t n);
+void LireTableRelationsPeriodeService(TFluxLecture& Flux, int32_t n);
+void EcrireTableRelationsPeriodeService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);

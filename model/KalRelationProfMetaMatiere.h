@@ -1,0 +1,44 @@
+// Ecartis sums of a teacher for one equivalence and level. Section 12 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeRelationProfMetaMatiere {
+  uint32_t Identifiant;
+  uint32_t Professeur;
+  uint32_t MetaMatiere;
+  uint32_t Niveau;
+  uint32_t SommeMoyennes;
+  uint32_t SommeEcartsHaut;
+  uint32_t SommeEcartsBas;
+  uint32_t SommeCoefficients;
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeRelationProfMetaMatiere) == 32);
+
+extern TypeRelationProfMetaMatiere* TableRelationsProfMetaMatiere;
+extern TPile PileRelationsProfMetaMatiere;
+extern int32_t& CompteurRelationsProfMetaMatiere;
+
+void ViderRelationProfMetaMatiere(TypeRelationProfMetaMatiere& Enregistrement);
+void CreerTableRelationsProfMetaMatiere();
+void DetruireTableRelationsProfMetaMatiere();
+void EmpilerPositionRelationsProfMetaMatiere();
+void DepilerPositionRelationsProfMetaMatiere();
+uint32_t NombreRelationsProfMetaMatiere();
+int64_t TailleRelationsProfMetaMatiere(int32_t n);
+void LireTableRelationsProfMetaMatiere(TFluxLecture& Flux, int32_t n);
+void EcrireTableRelationsProfMetaMatiere(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// Ecartis settings stored in the base header.
+extern uint16_t ModeEcartis;  // 1 the level, 2 the whole establishment
+extern uint16_t AffichageEcartis;
+extern uint16_t EcartHaut;  // quarter points
+extern uint16_t EcartBas;

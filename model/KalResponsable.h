@@ -1,0 +1,53 @@
+// Guardian pairs of the students. Section 22 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypePartieResponsable {
+  ChaineCourte<20> Nom;
+  ChaineCourte<25> Prenoms;
+  ChaineCourte<25> Adresse1;
+  ChaineCourte<25> Adresse2;
+  ChaineCourte<5> CodePostal;
+  ChaineCourte<30> Ville;
+  uint32_t Situation;
+  uint32_t Categorie;
+  uint32_t Civilite;
+  uint8_t Reserve;
+  uint8_t Destinataire;  // receives the report cards
+  uint8_t Remplissage[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(TypePartieResponsable) == 152);
+
+#pragma pack(push, 1)
+struct TypeResponsable {
+  uint32_t Identifiant;
+  int32_t EnfantsACharge;
+  int32_t EnfantsSecondDegre;
+  int32_t EnfantsEtablissement;
+  TypePartieResponsable Parties[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeResponsable) == 320);
+
+extern TypeResponsable* TableResponsables;
+extern TPile PileResponsables;
+extern int32_t& CompteurResponsables;
+
+void ViderResponsable(TypeResponsable& Enregistrement);
+void CreerTableResponsables();
+void DetruireTableResponsables();
+void EmpilerPositionResponsables();
+void DepilerPositionResponsables();
+uint32_t NombreResponsables();
+int64_t TailleResponsables(int32_t n);
+void LireTableResponsables(TFluxLecture& Flux, int32_t n);
+void EcrireTableResponsables(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);

@@ -1,0 +1,35 @@
+// Sub-subjects of the subjects. Section 10 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeSousMatiere {
+  uint32_t Identifiant;
+  uint32_t Matiere;
+  ChaineCourte<20> Libelle;
+  uint8_t Supprimee;  // deleted in a teacher copy
+  uint8_t Remplissage[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeSousMatiere) == 32);
+
+extern TypeSousMatiere* TableSousMatieres;
+extern TPile PileSousMatieres;
+extern int32_t& CompteurSousMatieres;
+
+void ViderSousMatiere(TypeSousMatiere& Enregistrement);
+void CreerTableSousMatieres();
+void DetruireTableSousMatieres();
+void EmpilerPositionSousMatieres();
+void DepilerPositionSousMatieres();
+uint32_t NombreSousMatieres();
+int64_t TailleSousMatieres(int32_t n);
+void LireTableSousMatieres(TFluxLecture& Flux, int32_t n);
+void EcrireTableSousMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);

@@ -1,0 +1,33 @@
+// Report-card subject groups. Section 8 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeSurMatiere {
+  int32_t Identifiant;
+  ChaineCourte<12> Libelle;
+  uint8_t Reserve[3];
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeSurMatiere) == 20);
+
+extern TypeSurMatiere* TableSurMatieres;
+extern TPile PileSurMatieres;
+extern int32_t& CompteurSurMatieres;
+
+void ViderSurMatiere(TypeSurMatiere& Enregistrement);
+void CreerTableSurMatieres();
+void DetruireTableSurMatieres();
+void EmpilerPositionSurMatieres();
+void DepilerPositionSurMatieres();
+uint32_t NombreSurMatieres();
+int64_t TailleSurMatieres(int32_t n);
+void LireTableSurMatieres(TFluxLecture& Flux, int32_t n);
+void EcrireTableSurMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);

@@ -1,0 +1,264 @@
+#include "KalTables.h"
+
+#include "KalCorrespondances.h"
+#include "KalEntite.h"
+#include "KalFichier.h"
+#include "KalAbsence.h"
+#include "KalAppreciation.h"
+#include "KalBulletin.h"
+#include "KalCivilite.h"
+#include "KalClasse.h"
+#include "KalCoefficientGeneral.h"
+#include "KalDepartement.h"
+#include "KalDevoir.h"
+#include "KalEleve.h"
+#include "KalEnumeration.h"
+#include "KalEtablissement.h"
+#include "KalGroupe.h"
+#include "KalJourFerie.h"
+#include "KalLieu.h"
+#include "KalMEF.h"
+#include "KalMatiere.h"
+#include "KalMetaMatiere.h"
+#include "KalMotifDAbsence.h"
+#include "KalNiveau.h"
+#include "KalNoteDEleve.h"
+#include "KalPays.h"
+#include "KalPeriode.h"
+#include "KalProfesseur.h"
+#include "KalRelationClasseEleve.h"
+#include "KalRelationClasseMEF.h"
+#include "KalRelationClasseSimulation.h"
+#include "KalRelationDevoirService.h"
+#include "KalRelationEleveService.h"
+#include "KalRelationGroupeClasse.h"
+#include "KalRelationGroupeEleve.h"
+#include "KalRelationMatiereEleve.h"
+#include "KalRelationMatiereMEF.h"
+#include "KalRelationNiveauMetaMatiere.h"
+#include "KalRelationPeriodeService.h"
+#include "KalRelationProfMetaMatiere.h"
+#include "KalResponsable.h"
+#include "KalSequenceAbsence.h"
+#include "KalService.h"
+#include "KalSimulation.h"
+#include "KalSituation.h"
+#include "KalSousMatiere.h"
+#include "KalSurMatiere.h"
+#include "KalTelephoneEleve.h"
+
+#include "TableInd.h"
+
+#include <stdexcept>
+
+BlocCompteurs NombresEnregistrements;
+BlocCompteurs DerniersIdentifiants;
+BlocCompteurs DerniersIdentifiantsOrigine;
+std::unique_ptr<TypeListesCopie> ListesCopieProfesseur;
+
+namespace {
+
+// In file order.
+const DescriptionTable Descriptions[NombreSections] = {
+    {SectionCivilites, sizeof(TypeCivilite), [] { return static_cast<void*>(TableCivilites); }, CreerTableCivilites, DetruireTableCivilites,
+     EmpilerPositionCivilites, DepilerPositionCivilites, NombreCivilites, TailleCivilites, LireTableCivilites, EcrireTableCivilites},
+    {SectionNiveaux, sizeof(TypeNiveau), [] { return static_cast<void*>(TableNiveaux); }, CreerTableNiveaux, DetruireTableNiveaux,
+     EmpilerPositionNiveaux, DepilerPositionNiveaux, NombreNiveaux, TailleNiveaux, LireTableNiveaux, EcrireTableNiveaux},
+    {SectionBulletins, sizeof(TypeBulletin), [] { return static_cast<void*>(TableBulletins); }, CreerTableBulletins, DetruireTableBulletins,
+     EmpilerPositionBulletins, DepilerPositionBulletins, NombreBulletins, TailleBulletins, LireTableBulletins, EcrireTableBulletins},
+    {SectionProfesseurs, sizeof(TypeProfesseur), [] { return static_cast<void*>(TableProfesseurs); }, CreerTableProfesseurs, DetruireTableProfesseurs,
+     EmpilerPositionProfesseurs, DepilerPositionProfesseurs, NombreProfesseurs, TailleProfesseurs, LireTableProfesseurs, EcrireTableProfesseurs},
+    {SectionClasses, sizeof(TypeClasse), [] { return static_cast<void*>(TableClasses); }, CreerTableClasses, DetruireTableClasses,
+     EmpilerPositionClasses, DepilerPositionClasses, NombreClasses, TailleClasses, LireTableClasses, EcrireTableClasses},
+    {SectionGroupes, sizeof(TypeGroupe), [] { return static_cast<void*>(TableGroupes); }, CreerTableGroupes, DetruireTableGroupes,
+     EmpilerPositionGroupes, DepilerPositionGroupes, NombreGroupes, TailleGroupes, LireTableGroupes, EcrireTableGroupes},
+    {SectionMetaMatieres, sizeof(TypeMetaMatiere), [] { return static_cast<void*>(TableMetaMatieres); }, CreerTableMetaMatieres, DetruireTableMetaMatieres,
+     EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres, NombreMetaMatieres, TailleMetaMatieres, LireTableMetaMatieres, EcrireTableMetaMatieres},
+    {SectionSurMatieres, sizeof(TypeSurMatiere), [] { return static_cast<void*>(TableSurMatieres); }, CreerTableSurMatieres, DetruireTableSurMatieres,
+     EmpilerPositionSurMatieres, DepilerPositionSurMatieres, NombreSurMatieres, TailleSurMatieres, LireTableSurMatieres, EcrireTableSurMatieres},
+    {SectionMatieres, sizeof(TypeMatiere), [] { return static_cast<void*>(TableMatieres); }, CreerTableMatieres, DetruireTableMatieres,
+     EmpilerPositionMatieres, DepilerPositionMatieres, NombreMatieres, TailleMatieres, LireTableMatieres, EcrireTableMatieres},
+    {SectionSousMatieres, sizeof(TypeSousMatiere), [] { return static_cast<void*>(TableSousMatieres); }, CreerTableSousMatieres, DetruireTableSousMatieres,
+     EmpilerPositionSousMatieres, DepilerPositionSousMatieres, NombreSousMatieres, TailleSousMatieres, LireTableSousMatieres, EcrireTableSousMatieres},
+    {SectionRelationsNiveauMetaMatiere, sizeof(TypeRelationNiveauMetaMatiere), [] { return static_cast<void*>(TableRelationsNiveauMetaMatiere); }, CreerTableRelationsNiveauMetaMatiere, DetruireTableRelationsNiveauMetaMatiere,
+     EmpilerPositionRelationsNiveauMetaMatiere, DepilerPositionRelationsNiveauMetaMatiere, NombreRelationsNiveauMetaMatiere, TailleRelationsNiveauMetaMatiere, LireTableRelationsNiveauMetaMatiere, EcrireTableRelationsNiveauMetaMatiere},
+    {SectionRelationsProfMetaMatiere, sizeof(TypeRelationProfMetaMatiere), [] { return static_cast<void*>(TableRelationsProfMetaMatiere); }, CreerTableRelationsProfMetaMatiere, DetruireTableRelationsProfMetaMatiere,
+     EmpilerPositionRelationsProfMetaMatiere, DepilerPositionRelationsProfMetaMatiere, NombreRelationsProfMetaMatiere, TailleRelationsProfMetaMatiere, LireTableRelationsProfMetaMatiere, EcrireTableRelationsProfMetaMatiere},
+    {SectionMEF, sizeof(TypeMEF), [] { return static_cast<void*>(TableMEF); }, CreerTableMEF, DetruireTableMEF,
+     EmpilerPositionMEF, DepilerPositionMEF, NombreMEF, TailleMEF, LireTableMEF, EcrireTableMEF},
+    {SectionRelationsClasseMEF, sizeof(TypeRelationClasseMEF), [] { return static_cast<void*>(TableRelationsClasseMEF); }, CreerTableRelationsClasseMEF, DetruireTableRelationsClasseMEF,
+     EmpilerPositionRelationsClasseMEF, DepilerPositionRelationsClasseMEF, NombreRelationsClasseMEF, TailleRelationsClasseMEF, LireTableRelationsClasseMEF, EcrireTableRelationsClasseMEF},
+    {SectionRelationsMatiereMEF, sizeof(TypeRelationMatiereMEF), [] { return static_cast<void*>(TableRelationsMatiereMEF); }, CreerTableRelationsMatiereMEF, DetruireTableRelationsMatiereMEF,
+     EmpilerPositionRelationsMatiereMEF, DepilerPositionRelationsMatiereMEF, NombreRelationsMatiereMEF, TailleRelationsMatiereMEF, LireTableRelationsMatiereMEF, EcrireTableRelationsMatiereMEF},
+    {SectionEtablissements, sizeof(TypeEtablissement), [] { return static_cast<void*>(TableEtablissements); }, CreerTableEtablissements, DetruireTableEtablissements,
+     EmpilerPositionEtablissements, DepilerPositionEtablissements, NombreEtablissements, TailleEtablissements, LireTableEtablissements, EcrireTableEtablissements},
+    {SectionPays, sizeof(TypePays), [] { return static_cast<void*>(TablePays); }, CreerTablePays, DetruireTablePays,
+     EmpilerPositionPays, DepilerPositionPays, NombrePays, TaillePays, LireTablePays, EcrireTablePays},
+    {SectionDepartements, sizeof(TypeDepartement), [] { return static_cast<void*>(TableDepartements); }, CreerTableDepartements, DetruireTableDepartements,
+     EmpilerPositionDepartements, DepilerPositionDepartements, NombreDepartements, TailleDepartements, LireTableDepartements, EcrireTableDepartements},
+    {SectionLieux, sizeof(TypeLieu), [] { return static_cast<void*>(TableLieux); }, CreerTableLieux, DetruireTableLieux,
+     EmpilerPositionLieux, DepilerPositionLieux, NombreLieux, TailleLieux, LireTableLieux, EcrireTableLieux},
+    {SectionEnumerations, sizeof(TypeEnumeration), [] { return static_cast<void*>(TableEnumerations); }, CreerTableEnumerations, DetruireTableEnumerations,
+     EmpilerPositionEnumerations, DepilerPositionEnumerations, NombreEnumerations, TailleEnumerations, LireTableEnumerations, EcrireTableEnumerations},
+    {SectionSituations, sizeof(TypeSituation), [] { return static_cast<void*>(TableSituations); }, CreerTableSituations, DetruireTableSituations,
+     EmpilerPositionSituations, DepilerPositionSituations, NombreSituations, TailleSituations, LireTableSituations, EcrireTableSituations},
+    {SectionResponsables, sizeof(TypeResponsable), [] { return static_cast<void*>(TableResponsables); }, CreerTableResponsables, DetruireTableResponsables,
+     EmpilerPositionResponsables, DepilerPositionResponsables, NombreResponsables, TailleResponsables, LireTableResponsables, EcrireTableResponsables},
+    {SectionEleves, sizeof(TypeEleve), [] { return static_cast<void*>(TableEleves); }, CreerTableEleves, DetruireTableEleves,
+     EmpilerPositionEleves, DepilerPositionEleves, NombreEleves, TailleEleves, LireTableEleves, EcrireTableEleves},
+    {SectionTelephonesEleve, sizeof(TypeTelephoneEleve), [] { return static_cast<void*>(TableTelephonesEleve); }, CreerTableTelephonesEleve, DetruireTableTelephonesEleve,
+     EmpilerPositionTelephonesEleve, DepilerPositionTelephonesEleve, NombreTelephonesEleve, TailleTelephonesEleve, LireTableTelephonesEleve, EcrireTableTelephonesEleve},
+    {SectionRelationsMatiereEleve, sizeof(TypeRelationMatiereEleve), [] { return static_cast<void*>(TableRelationsMatiereEleve); }, CreerTableRelationsMatiereEleve, DetruireTableRelationsMatiereEleve,
+     EmpilerPositionRelationsMatiereEleve, DepilerPositionRelationsMatiereEleve, NombreRelationsMatiereEleve, TailleRelationsMatiereEleve, LireTableRelationsMatiereEleve, EcrireTableRelationsMatiereEleve},
+    {SectionRelationsClasseEleve, sizeof(TypeRelationClasseEleve), [] { return static_cast<void*>(TableRelationsClasseEleve); }, CreerTableRelationsClasseEleve, DetruireTableRelationsClasseEleve,
+     EmpilerPositionRelationsClasseEleve, DepilerPositionRelationsClasseEleve, NombreRelationsClasseEleve, TailleRelationsClasseEleve, LireTableRelationsClasseEleve, EcrireTableRelationsClasseEleve},
+    {SectionPeriodes, sizeof(TypePeriode), [] { return static_cast<void*>(TablePeriodes); }, CreerTablePeriodes, DetruireTablePeriodes,
+     EmpilerPositionPeriodes, DepilerPositionPeriodes, NombrePeriodes, TaillePeriodes, LireTablePeriodes, EcrireTablePeriodes},
+    {SectionServices, sizeof(TypeService), [] { return static_cast<void*>(TableServices); }, CreerTableServices, DetruireTableServices,
+     EmpilerPositionServices, DepilerPositionServices, NombreServices, TailleServices, LireTableServices, EcrireTableServices},
+    {SectionRelationsPeriodeService, sizeof(TypeRelationPeriodeService), [] { return static_cast<void*>(TableRelationsPeriodeService); }, CreerTableRelationsPeriodeService, DetruireTableRelationsPeriodeService,
+     EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService, NombreRelationsPeriodeService, TailleRelationsPeriodeService, LireTableRelationsPeriodeService, EcrireTableRelationsPeriodeService},
+    {SectionRelationsEleveService, sizeof(TypeRelationEleveService), [] { return static_cast<void*>(TableRelationsEleveService); }, CreerTableRelationsEleveService, DetruireTableRelationsEleveService,
+     EmpilerPositionRelationsEleveService, DepilerPositionRelationsEleveService, NombreRelationsEleveService, TailleRelationsEleveService, LireTableRelationsEleveService, EcrireTableRelationsEleveService},
+    {SectionDevoirs, sizeof(TypeDevoir), [] { return static_cast<void*>(TableDevoirs); }, CreerTableDevoirs, DetruireTableDevoirs,
+     EmpilerPositionDevoirs, DepilerPositionDevoirs, NombreDevoirs, TailleDevoirs, LireTableDevoirs, EcrireTableDevoirs},
+    {SectionRelationsDevoirService, sizeof(TypeRelationDevoirService), [] { return static_cast<void*>(TableRelationsDevoirService); }, CreerTableRelationsDevoirService, DetruireTableRelationsDevoirService,
+     EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService, NombreRelationsDevoirService, TailleRelationsDevoirService, LireTableRelationsDevoirService, EcrireTableRelationsDevoirService},
+    {SectionRelationsGroupeClasse, sizeof(TypeRelationGroupeClasse), [] { return static_cast<void*>(TableRelationsGroupeClasse); }, CreerTableRelationsGroupeClasse, DetruireTableRelationsGroupeClasse,
+     EmpilerPositionRelationsGroupeClasse, DepilerPositionRelationsGroupeClasse, NombreRelationsGroupeClasse, TailleRelationsGroupeClasse, LireTableRelationsGroupeClasse, EcrireTableRelationsGroupeClasse},
+    {SectionRelationsGroupeEleve, sizeof(TypeRelationGroupeEleve), [] { return static_cast<void*>(TableRelationsGroupeEleve); }, CreerTableRelationsGroupeEleve, DetruireTableRelationsGroupeEleve,
+     EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve, NombreRelationsGroupeEleve, TailleRelationsGroupeEleve, LireTableRelationsGroupeEleve, EcrireTableRelationsGroupeEleve},
+    {SectionNotesDEleve, sizeof(TypeNoteDEleve), [] { return static_cast<void*>(TableNotesDEleve); }, CreerTableNotesDEleve, DetruireTableNotesDEleve,
+     EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve, NombreNotesDEleve, TailleNotesDEleve, LireTableNotesDEleve, EcrireTableNotesDEleve},
+    {SectionAppreciations, sizeof(TypeAppreciation), [] { return static_cast<void*>(TableAppreciations); }, CreerTableAppreciations, DetruireTableAppreciations,
+     EmpilerPositionAppreciations, DepilerPositionAppreciations, NombreAppreciations, TailleAppreciations, LireTableAppreciations, EcrireTableAppreciations},
+    {SectionSimulations, sizeof(TypeSimulation), [] { return static_cast<void*>(TableSimulations); }, CreerTableSimulations, DetruireTableSimulations,
+     EmpilerPositionSimulations, DepilerPositionSimulations, NombreSimulations, TailleSimulations, LireTableSimulations, EcrireTableSimulations},
+    {SectionCoefficientsGeneraux, sizeof(TypeCoefficientGeneral), [] { return static_cast<void*>(TableCoefficientsGeneraux); }, CreerTableCoefficientsGeneraux, DetruireTableCoefficientsGeneraux,
+     EmpilerPositionCoefficientsGeneraux, DepilerPositionCoefficientsGeneraux, NombreCoefficientsGeneraux, TailleCoefficientsGeneraux, LireTableCoefficientsGeneraux, EcrireTableCoefficientsGeneraux},
+    {SectionRelationsClasseSimulation, sizeof(TypeRelationClasseSimulation), [] { return static_cast<void*>(TableRelationsClasseSimulation); }, CreerTableRelationsClasseSimulation, DetruireTableRelationsClasseSimulation,
+     EmpilerPositionRelationsClasseSimulation, DepilerPositionRelationsClasseSimulation, NombreRelationsClasseSimulation, TailleRelationsClasseSimulation, LireTableRelationsClasseSimulation, EcrireTableRelationsClasseSimulation},
+    {SectionJoursFeries, sizeof(TypeJourFerie), [] { return static_cast<void*>(TableJoursFeries); }, CreerTableJoursFeries, DetruireTableJoursFeries,
+     EmpilerPositionJoursFeries, DepilerPositionJoursFeries, NombreJoursFeries, TailleJoursFeries, LireTableJoursFeries, EcrireTableJoursFeries},
+    {SectionMotifsDAbsence, sizeof(TypeMotifDAbsence), [] { return static_cast<void*>(TableMotifsDAbsence); }, CreerTableMotifsDAbsence, DetruireTableMotifsDAbsence,
+     EmpilerPositionMotifsDAbsence, DepilerPositionMotifsDAbsence, NombreMotifsDAbsence, TailleMotifsDAbsence, LireTableMotifsDAbsence, EcrireTableMotifsDAbsence},
+    {SectionSequencesAbsence, sizeof(TypeSequenceAbsence), [] { return static_cast<void*>(TableSequencesAbsence); }, CreerTableSequencesAbsence, DetruireTableSequencesAbsence,
+     EmpilerPositionSequencesAbsence, DepilerPositionSequencesAbsence, NombreSequencesAbsence, TailleSequencesAbsence, LireTableSequencesAbsence, EcrireTableSequencesAbsence},
+    {SectionAbsences, sizeof(TypeAbsence), [] { return static_cast<void*>(TableAbsences); }, CreerTableAbsences, DetruireTableAbsences,
+     EmpilerPositionAbsences, DepilerPositionAbsences, NombreAbsences, TailleAbsences, LireTableAbsences, EcrireTableAbsences},
+};
+
+// Creation order: the absences before the time slots.
+constexpr int32_t OrdreCreation[NombreSections] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                                   16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+                                                   31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 43, 42};
+
+}  // namespace
+
+const DescriptionTable& DescriptionSection(int32_t Section) {
+  if (Section < 1 || Section > NombreSections) throw std::out_of_range("section de base inconnue");
+  return Descriptions[Section - 1];
+}
+
+void* TamponSection(int32_t Section) { return DescriptionSection(Section).Tampon(); }
+
+void CreerToutesTables() {
+  DetruireToutesTables();
+  DerniersIdentifiants = {};
+  DerniersIdentifiantsOrigine = {};
+  for (int32_t s : OrdreCreation) Descriptions[s - 1].Creer();
+}
+
+void DetruireToutesTables() {
+  for (const DescriptionTable& d : Descriptions) d.Detruire();
+}
+
+void EmpilerPositionsToutesTables() {
+  for (int32_t s : OrdreCreation) Descriptions[s - 1].Empiler();
+}
+
+void DepilerPositionsToutesTables() {
+  for (int32_t s : OrdreCreation) Descriptions[s - 1].Depiler();
+}
+
+void LireCompteurs(TFluxLecture& Flux, BlocCompteurs& Bloc) {
+  Bloc = {};
+  if (VersionBaseAnterieureA(1, 0, 4, 0)) {
+    // 41 counters, from the levels on: no civilities, no time slots.
+    for (int32_t slot = 2; slot <= 42; ++slot) Bloc[slot] = Flux.LireEntier();
+  } else if (VersionBaseAnterieureA(1, 0, 7, 0)) {
+    for (int32_t slot = 1; slot <= 42; ++slot) Bloc[slot] = Flux.LireEntier();
+  } else {
+    for (int32_t slot = 1; slot <= NombreSections; ++slot) Bloc[slot] = Flux.LireEntier();
+  }
+}
+
+void EcrireCompteurs(TFluxEcriture& Flux, const BlocCompteurs& Bloc) {
+  for (int32_t slot = 1; slot <= NombreSections; ++slot) Flux.EcrireEntier(Bloc[slot]);
+}
+
+void InitialiserListesCopie(std::unique_ptr<TypeListesCopie>& Listes) {
+  LibererListesCopie(Listes);
+  Listes = std::make_unique<TypeListesCopie>();
+  for (TypeTableauIndices& e : Listes->Ensembles) InitialiserEnsemble(e);
+}
+
+void LibererListesCopie(std::unique_ptr<TypeListesCopie>& Listes) {
+  if (!Listes) return;
+  for (TypeTableauIndices& e : Listes->Ensembles) LibererEnsemble(e);
+  Listes.reset();
+}
+
+int32_t ChercherParIdentifiant(void* Table, uint32_t Identifiant) {
+  EcrireCardinalChamp(Table, Identifiant);
+  ChercherCle(Table, 1);
+  return StatutTable;
+}
+
+bool IdentifiantDEnregistrement(uint32_t& Ref, int32_t Section) {
+  if (Ref == 0) return true;
+  void* table = TamponSection(Section);
+  if (table == nullptr) {
+    Ref = 0;
+    return false;
+  }
+  uint32_t courant = NumeroEnregistrement(table);
+  AllerAEnregistrement(table, Ref);
+  bool trouve = StatutTable == StatutTrouve;
+  Ref = trouve ? LireCardinalChamp(table) : 0;
+  AllerAEnregistrement(table, courant);
+  return trouve;
+}
+
+bool EnregistrementDIdentifiant(uint32_t& Ref, int32_t Section) {
+  if (Ref == 0) return true;
+  if (ModeCopieProfesseur && !TraduireIdentifiant(Ref, Section)) {
+    Ref = 0;
+    return false;
+  }
+  if (Ref == 0) return false;
+  void* table = TamponSection(Section);
+  if (table == nullptr) {
+    Ref = 0;
+    return false;
+  }
+  uint32_t courant = NumeroEnregistrement(table);
+  bool trouve = ChercherParIdentifiant(table, Ref) == StatutTrouve;
+  Ref = trouve ? NumeroEnregistrement(table) : 0;
+  AllerAEnregistrement(table, courant);
+  return trouve;
+}
+
+bool ChampVersIdentifiant(void* Champ, int32_t Section) {
+  uint32_t v = LireCardinalChamp(Champ);
+  bool ok = IdentifiantDEnregistrement(v, Section);
+  EcrireCardinalChamp(Champ, v);
+  return ok;
+}
+
+bool ChampVersEnregistrement(void* Champ, int32_t Section) {
+  uint32_t v = LireCardinalChamp(Champ);
+  bool ok = EnregistrementDIdentifiant(v, Section);
+  EcrireCardinalChamp(Champ, v);
+  return ok;
+}

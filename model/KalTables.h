@@ -1,0 +1,131 @@
+// The 43 entity tables of a school base treated as one set: creation and release, the
+// saved positions, the three counter blocks of the base file, the identifier sets of a
+// teacher copy, and the conversions between stored identifiers and record numbers.
+#pragma once
+
+#include "Flux.h"
+
+#include "Longset.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// Sections of the base file, in file order.
+enum SectionBase : int32_t {
+  SectionCivilites = 1,
+  SectionNiveaux,
+  SectionBulletins,
+  SectionProfesseurs,
+  SectionClasses,
+  SectionGroupes,
+  SectionMetaMatieres,
+  SectionSurMatieres,
+  SectionMatieres,
+  SectionSousMatieres,
+  SectionRelationsNiveauMetaMatiere,
+  SectionRelationsProfMetaMatiere,
+  SectionMEF,
+  SectionRelationsClasseMEF,
+  SectionRelationsMatiereMEF,
+  SectionEtablissements,
+  SectionPays,
+  SectionDepartements,
+  SectionLieux,
+  SectionEnumerations,
+  SectionSituations,
+  SectionResponsables,
+  SectionEleves,
+  SectionTelephonesEleve,
+  SectionRelationsMatiereEleve,
+  SectionRelationsClasseEleve,
+  SectionPeriodes,
+  SectionServices,
+  SectionRelationsPeriodeService,
+  SectionRelationsEleveService,
+  SectionDevoirs,
+  SectionRelationsDevoirService,
+  SectionRelationsGroupeClasse,
+  SectionRelationsGroupeEleve,
+  SectionNotesDEleve,
+  SectionAppreciations,
+  SectionSimulations,
+  SectionCoefficientsGeneraux,
+  SectionRelationsClasseSimulation,
+  SectionJoursFeries,
+  SectionMotifsDAbsence,
+  SectionSequencesAbsence,
+  SectionAbsences,
+};
+
+constexpr int32_t NombreSections = 43;
+
+// The counter slot of a section: the slots of sections 42 and 43 are exchanged.
+constexpr int32_t SlotDeSection(int32_t Section) {
+  return Section == SectionSequencesAbsence ? 43 : Section == SectionAbsences ? 42 : Section;
+}
+constexpr int32_t SectionDeSlot(int32_t Slot) { return SlotDeSection(Slot); }
+
+#pragma pack(push, 1)
+// 43 signed counters, one per section (slot k at k - 1).
+struct BlocCompteurs {
+  std::array<int32_t, NombreSections> Valeurs{};
+
+  int32_t& operator[](int32_t Slot) { return Valeurs[static_cast<std::size_t>(Slot - 1)]; }
+  int32_t operator[](int32_t Slot) const { return Valeurs[static_cast<std::size_t>(Slot - 1)]; }
+};
+#pragma pack(pop)
+static_assert(sizeof(BlocCompteurs) == 172);
+
+extern BlocCompteurs NombresEnregistrements;
+extern BlocCompteurs DerniersIdentifiants;
+extern BlocCompteurs DerniersIdentifiantsOrigine;
+
+// The identifier sets of one teacher's copy, numbered like the counter slots.
+struct TypeListesCopie {
+  std::array<TypeTableauIndices, NombreSections> Ensembles{};
+  TypeTableauIndices& operator[](int32_t Slot) { return Ensembles[static_cast<std::size_t>(Slot - 1)]; }
+};
+extern std::unique_ptr<TypeListesCopie> ListesCopieProfesseur;
+
+void InitialiserListesCopie(std::unique_ptr<TypeListesCopie>& Listes);
+void LibererListesCopie(std::unique_ptr<TypeListesCopie>& Listes);
+
+// What the set knows of each table.
+struct DescriptionTable {
+  int32_t Section;
+  uint32_t TailleEnregistrement;  // in memory
+  void* (*Tampon)();
+  void (*Creer)();
+  void (*Detruire)();
+  void (*Empiler)();
+  void (*Depiler)();
+  uint32_t (*Nombre)();
+  int64_t (*Taille)(int32_t n);  // bytes of n records in the base file
+  void (*Lire)(TFluxLecture& Flux, int32_t n);
+  void (*Ecrire)(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+};
+
+const DescriptionTable& DescriptionSection(int32_t Section);
+void* TamponSection(int32_t Section);
+
+void CreerToutesTables();
+void DetruireToutesTables();
+void EmpilerPositionsToutesTables();
+void DepilerPositionsToutesTables();
+
+void LireCompteurs(TFluxLecture& Flux, BlocCompteurs& Bloc);
+void EcrireCompteurs(TFluxEcriture& Flux, const BlocCompteurs& Bloc);
+
+// Puts the identifier in the buffer and seeks it on index 1; the status tells whether it was found.
+int32_t ChercherParIdentifiant(void* Table, uint32_t Identifiant);
+
+// Record number -> identifier, and identifier -> record number (through the merge's
+// correspondences in merge mode). 0 stays 0; what is not found becomes 0 and gives false.
+// The table's current record is kept.
+bool IdentifiantDEnregistrement(uint32_t& Ref, int32_t Section);
+bool EnregistrementDIdentifiant(uint32_t& Ref, int32_t Section);
+
+// The same on a 32-bit field of a packed record.
+bool ChampVersIdentifiant(void* Champ, int32_t Section);
+bool ChampVersEnregistrement(void* Champ, int32_t Section);

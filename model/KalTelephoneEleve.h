@@ -1,0 +1,36 @@
+// Emergency contacts of the students. Section 24 of the base file.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Longset.h"
+#include "Stockage.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypeTelephoneEleve {
+  uint32_t Identifiant;
+  uint32_t Eleve;
+  uint32_t Rang;
+  ChaineCourte<45> Identite;
+  ChaineCourte<20> TelephonePersonnel;
+  ChaineCourte<20> TelephoneProfessionnel;
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeTelephoneEleve) == 100);
+
+extern TypeTelephoneEleve* TableTelephonesEleve;
+extern TPile PileTelephonesEleve;
+extern int32_t& CompteurTelephonesEleve;
+
+void ViderTelephoneEleve(TypeTelephoneEleve& Enregistrement);
+void CreerTableTelephonesEleve();
+void DetruireTableTelephonesEleve();
+void EmpilerPositionTelephonesEleve();
+void DepilerPositionTelephonesEleve();
+uint32_t NombreTelephonesEleve();
+int64_t TailleTelephonesEleve(int32_t n);
+void LireTableTelephonesEleve(TFluxLecture& Flux, int32_t n);
+void EcrireTableTelephonesEleve(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);

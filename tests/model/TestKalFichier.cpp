@@ -1,0 +1,436 @@
+#include "BaseExemple.h"
+#include "KalFichier.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+namespace {
+
+const QString ChargementImpossible = QStringLiteral("Chargement Impossible");
+
+std::vector<uint8_t> EcrireBase() {
+  std::vector<uint8_t> octets;
+  TFluxEcriture flux(octets);
+  EcrireTablesBase(flux);
+  return octets;
+}
+
+// Reads a whole base into freshly created tables; false when it was refused.
+bool LireBase(const std::vector<uint8_t>& Octets) {
+  ReinitialiserEtat();
+  CreerToutesTables();
+  TFluxLecture flux(Octets);
+  uint32_t erreurs = 0;
+  return LireEnteteBase(flux, false, erreurs) && LireTablesBase(flux);
+}
+
+// Where a byte lies: the header or a section, for a readable difference.
+std::string Emplacement(const std::vector<uint8_t>& Octets, std::size_t Decalage) {
+  if (Decalage < TailleEnteteBase) return "en-tête, octet " + std::to_string(Decalage);
+  TFluxLecture flux(Octets);
+  flux.Sauter(1166);
+  BlocCompteurs nombres;
+  for (int32_t slot = 1; slot <= NombreSections; ++slot) nombres[slot] = flux.LireEntier();
+  std::size_t debut = TailleEnteteBase;
+  for (int32_t s = 1; s <= NombreSections; ++s) {
+    std::size_t taille = static_cast<std::size_t>(DescriptionSection(s).Taille(nombres[SlotDeSection(s)]));
+    if (Decalage < debut + taille) {
+      std::size_t t = DescriptionSection(s).TailleEnregistrement;
+      return "section " + std::to_string(s) + ", enregistrement " + std::to_string((Decalage - debut) / t + 1) +
+             ", octet " + std::to_string((Decalage - debut) % t);
+    }
+    debut += taille;
+  }
+  return "après la dernière section";
+}
+
+void ComparerOctets(const std::vector<uint8_t>& Attendu, const std::vector<uint8_t>& Obtenu) {
+  ASSERT_EQ(Attendu.size(), Obtenu.size());
+  for (std::size_t i = 0; i < Attendu.size(); ++i)
+    ASSERT_EQ(Attendu[i], Obtenu[i]) << "première différence : " << Emplacement(Attendu, i);
+}
+
+class FichierBase : public ::testing::Test {
+ protected:
+  void SetUp() override { FixerInteraction(&Interaction); }
+  void TearDown() override {
+    FixerInteraction(nullptr);
+    DetruireToutesTables();
+    ReinitialiserEtat();
+  }
+  InteractionScriptee Interaction;
+};
+
+uint32_t Cardinal(const std::vector<uint8_t>& Octets, std::size_t Decalage) {
+  uint32_t v;
+  std::memcpy(&v, Octets.data() + Decalage, 4);
+  return v;
+}
+
+// Offset of the first record of a section in a written base.
+std::size_t DebutSection(const std::vector<uint8_t>& Octets, int32_t Section) {
+  std::size_t debut = TailleEnteteBase;
+  for (int32_t s = 1; s < Section; ++s)
+    debut += static_cast<std::size_t>(
+        DescriptionSection(s).Taille(static_cast<int32_t>(Cardinal(Octets, 1166 + 4 * (SlotDeSection(s) - 1)))));
+  return debut;
+}
+
+}  // namespace
+
+TEST_F(FichierBase, UneBaseSansEnregistrementFait1682Octets) {
+  ReinitialiserEtat();
+  CreerToutesTables();
+  EXPECT_EQ(TailleBasePrevue(), 1682);
+  EXPECT_EQ(EcrireBase().size(), 1682u);
+}
+
+TEST_F(FichierBase, LesTaillesDesSectionsSontCellesDuFichier) {
+  struct Cas {
+    int32_t Section;
+    uint32_t Taille;
+  };
+  const Cas cas[] = {{1, 28},  {2, 12},  {3, 1288}, {4, 64},  {5, 64},  {6, 24},  {7, 32},  {8, 20},  {9, 44},
+                     {10, 32}, {11, 20}, {12, 32},  {13, 60}, {14, 12}, {15, 16}, {16, 84}, {17, 52}, {18, 28},
+                     {19, 36}, {20, 44}, {21, 52},  {22, 320}, {23, 160}, {24, 100}, {25, 20}, {26, 20}, {27, 32},
+                     {28, 56}, {29, 20}, {30, 16},  {31, 40}, {32, 16}, {33, 12}, {34, 12}, {35, 12}, {36, 280},
+                     {37, 20}, {38, 20}, {39, 12},  {40, 20}, {41, 20}, {42, 40}, {43, 32}};
+  for (const Cas& c : cas) {
+    EXPECT_EQ(DescriptionSection(c.Section).TailleEnregistrement, c.Taille) << "section " << c.Section;
+    EXPECT_EQ(DescriptionSection(c.Section).Taille(3), 3 * static_cast<int64_t>(c.Taille)) << "section " << c.Section;
+  }
+}
+
+TEST_F(FichierBase, LesChampsSontAuxDecalagesDuFichier) {
+  struct Cas {
+    const char* Champ;
+    std::size_t Obtenu;
+    std::size_t Attendu;
+  };
+  const Cas cas[] = {
+      {"Eleve.Annees[1].Classe", offsetof(TypeEleve, Annees) + 20 + offsetof(TypeAnneeEleve, Classe), 116},
+      {"Eleve.Responsable", offsetof(TypeEleve, Responsable), 140},
+      {"Eleve.NumeroExterne", offsetof(TypeEleve, NumeroExterne), 156},
+      {"Service.Coefficient", offsetof(TypeService, Coefficient), 52},
+      {"Service.RelationMatiereMEF", offsetof(TypeService, RelationMatiereMEF), 40},
+      {"Classe.DatesConseil", offsetof(TypeClasse, DatesConseil), 40},
+      {"Classe.Bulletin", offsetof(TypeClasse, Bulletin), 24},
+      {"Devoir.Moyenne", offsetof(TypeDevoir, Moyenne), 30},
+      {"Devoir.Supprime", offsetof(TypeDevoir, Supprime), 36},
+      {"Bulletin.RubriquesConseil", offsetof(TypeBulletin, RubriquesConseil), 424},
+      {"Bulletin.FonctionSignataire", offsetof(TypeBulletin, FonctionSignataire), 1226},
+      {"Responsable.Parties[1].Civilite", offsetof(TypeResponsable, Parties) + 152 + offsetof(TypePartieResponsable, Civilite), 312},
+      {"Appreciation.Texte", offsetof(TypeAppreciation, Texte), 24},
+      {"Absence.Duree", offsetof(TypeAbsence, Duree), 28},
+      {"SequenceAbsence.Genre", offsetof(TypeSequenceAbsence, Genre), 36},
+      {"Professeur.MotDePasse", offsetof(TypeProfesseur, MotDePasse), 48},
+      {"Matiere.MetaMatiere", offsetof(TypeMatiere, MetaMatiere), 40},
+      {"NoteDEleve.Devoir", offsetof(TypeNoteDEleve, Devoir), 8},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(c.Obtenu, c.Attendu) << c.Champ;
+}
+
+TEST_F(FichierBase, UneBaseCompleteSeRelitEtSeReecritALIdentique) {
+  RemplirBaseExemple();
+  std::vector<uint8_t> premiere = EcrireBase();
+  EXPECT_EQ(static_cast<int64_t>(premiere.size()), TailleBasePrevue());
+  for (int32_t s = 1; s <= NombreSections; ++s)
+    EXPECT_GT(Cardinal(premiere, 1166 + 4 * (SlotDeSection(s) - 1)), 0u) << "section " << s << " vide";
+
+  ASSERT_TRUE(LireBase(premiere));
+  EXPECT_TRUE(Interaction.Messages.empty());
+  std::vector<uint8_t> seconde = EcrireBase();
+  ComparerOctets(premiere, seconde);
+}
+
+TEST_F(FichierBase, LesReferencesSontEcritesEnIdentifiantsEtRelues) {
+  RemplirBaseExemple();
+  std::vector<uint8_t> octets = EcrireBase();
+  // Students in identifier order: 231 (Maïwenn, class 2nde B id 52) before 232 (Yann, 2nde A id 51).
+  std::size_t eleves = DebutSection(octets, SectionEleves);
+  EXPECT_EQ(Cardinal(octets, eleves), 231u);
+  EXPECT_EQ(Cardinal(octets, eleves + 116), 52u);
+  EXPECT_EQ(Cardinal(octets, eleves + 160 + 116), 51u);
+  // Absences sit in section 43 with their count in slot 42; the reason stays a record number.
+  std::size_t absences = DebutSection(octets, SectionAbsences);
+  EXPECT_EQ(Cardinal(octets, 1166 + 4 * 41), 1u);
+  EXPECT_EQ(Cardinal(octets, absences + 4), 231u);
+  EXPECT_EQ(Cardinal(octets, absences + 8), 1u);
+  // The grade of a sub-service's assignment refers to the assignment's identifier 312.
+  std::size_t notes = DebutSection(octets, SectionNotesDEleve);
+  EXPECT_EQ(Cardinal(octets, notes + 8), 311u);
+  EXPECT_EQ(Cardinal(octets, notes + 12 + 8), 312u);
+
+  ASSERT_TRUE(LireBase(octets));
+  // After reading, references are record numbers again: the class with identifier 51.
+  ChercherParIdentifiant(TableEleves, 232);
+  uint32_t classe = TableEleves->Annees[1].Classe;
+  AllerAEnregistrement(TableClasses, classe);
+  EXPECT_EQ(TableClasses->Identifiant, 51u);
+  // A service's parent is its own record number; a sub-service's, its service's.
+  ChercherParIdentifiant(TableServices, 281);
+  uint32_t service = NumeroEnregistrement(TableServices);
+  EXPECT_EQ(TableServices->Parent, service);
+  ChercherParIdentifiant(TableServices, 282);
+  EXPECT_EQ(TableServices->Parent, service);
+  EXPECT_EQ(DerniersIdentifiants[SlotDeSection(SectionAbsences)], 1043);
+  EXPECT_EQ(DerniersIdentifiantsOrigine[SlotDeSection(SectionAbsences)], 1043);
+}
+
+TEST_F(FichierBase, UneCopieProfesseurStockeSesElevesEnFormeCompacte) {
+  RemplirBaseExemple();
+  EstCopieProfesseur = true;
+  ProfesseurCourant = 1;  // record 1: Anne Martin, identifier 41
+  std::vector<uint8_t> octets = EcrireBase();
+  EXPECT_EQ(static_cast<int64_t>(octets.size()), TailleBasePrevue());
+  EXPECT_EQ(octets[4 + 8], 41);
+  std::size_t eleves = DebutSection(octets, SectionEleves);
+  EXPECT_EQ(DebutSection(octets, SectionTelephonesEleve) - eleves, 2u * 140u);
+  EXPECT_EQ(Cardinal(octets, eleves + 64), 52u);  // the current class follows the names
+
+  ASSERT_TRUE(LireBase(octets));
+  EXPECT_TRUE(EstCopieProfesseur);
+  EXPECT_EQ(IdentifiantProprietaire, 41u);
+  EXPECT_EQ(ProfesseurCourant, 1u);
+  ChercherParIdentifiant(TableEleves, 232);
+  EXPECT_EQ(TableEleves->Prenoms.Vue(), "Yann");
+  EXPECT_EQ(TableEleves->NumeroExterne, 0u);  // not carried by copies
+  EXPECT_EQ(TableEleves->Responsable, 0u);
+  // Classes read while a teacher owns the base come out extracted; from then on the copy is stable.
+  ChercherParIdentifiant(TableClasses, 51);
+  EXPECT_EQ(TableClasses->Extraite, 1);
+  std::vector<uint8_t> relue = EcrireBase();
+  ASSERT_TRUE(LireBase(relue));
+  ComparerOctets(relue, EcrireBase());
+}
+
+TEST_F(FichierBase, UneVersionPlusRecenteEstRefusee) {
+  struct Cas {
+    uint16_t Version[4];
+    bool Accepte;
+  };
+  const Cas cas[] = {{{1, 1, 1, 4}, true}, {{1, 1, 1, 99}, true}, {{1, 1, 2, 0}, false}, {{1, 2, 0, 0}, false}};
+  ReinitialiserEtat();
+  CreerToutesTables();
+  std::vector<uint8_t> modele = EcrireBase();
+  for (const Cas& c : cas) {
+    std::vector<uint8_t> octets = modele;
+    for (int i = 0; i < 4; ++i) {
+      octets[4 + 2 * i] = static_cast<uint8_t>(c.Version[i]);
+      octets[5 + 2 * i] = static_cast<uint8_t>(c.Version[i] >> 8);
+    }
+    Interaction.Messages.clear();
+    EXPECT_EQ(LireBase(octets), c.Accepte) << c.Version[2] << "." << c.Version[3];
+    if (c.Accepte) {
+      EXPECT_TRUE(Interaction.Messages.empty());
+    } else {
+      ASSERT_EQ(Interaction.Messages.size(), 1u);
+      EXPECT_EQ(Interaction.Messages[0],
+                QStringLiteral("Cette base est issue d'une version du logiciel plus récente !\r\nVeuillez installer une "
+                               "mise à jour de votre application si vous voulez impérativement lire ce fichier."));
+      EXPECT_EQ(Interaction.Genres[0], GenreAlerte);
+      EXPECT_TRUE(EchecChargement);
+    }
+  }
+  uint32_t erreurs = 0;
+  std::vector<uint8_t> recente = modele;
+  recente[8] = 2;
+  TFluxLecture flux(recente);
+  Interaction.Messages.clear();
+  EXPECT_FALSE(LireEnteteBase(flux, true, erreurs));
+  EXPECT_EQ(erreurs, static_cast<uint32_t>(ErreurVersionRecente));
+  EXPECT_TRUE(Interaction.Messages.empty());
+}
+
+// A header of an older layout, byte by byte.
+struct EnteteAncienne {
+  uint16_t Version[4];
+  std::size_t TailleAttendue;
+};
+
+std::vector<uint8_t> ConstruireEnteteAncienne(const uint16_t (&v)[4]) {
+  VersionLue = {v[0], v[1], v[2], v[3]};
+  bool troisMots = VersionBaseAnterieureA(1, 0, 5, 0);
+  std::vector<uint8_t> o;
+  TFluxEcriture f(o);
+  f.EcrireMot(0x1234);  // any value is accepted here
+  f.EcrireMot(0);
+  uint16_t bloc[32] = {};
+  int k = 0;
+  for (int i = 0; i < (troisMots ? 3 : 4); ++i) bloc[k++] = v[i];
+  bloc[k++] = 0;     // owner
+  bloc[k++] = 777;   // IdentifiantBase
+  bloc[k++] = 1;     // ModeEcartis
+  bloc[k++] = 5;     // EcartHaut
+  bloc[k++] = 6;     // EcartBas
+  bloc[k++] = 1;     // AutoriserImprBulletin
+  bloc[k++] = 1;     // NomFichierDOS
+  if (!troisMots) bloc[k++] = 1;  // MasquerAutresProfs
+  if (!VersionBaseAnterieureA(1, 0, 10, 0)) {
+    bloc[k++] = 1;
+    bloc[k++] = 1;
+  }
+  for (uint16_t m : bloc) f.EcrireMot(m);
+  ChaineCourte<40> origine{};
+  origine = "Origine.kal";
+  f.Ecrire(&origine, sizeof origine);
+  f.EcrireZeros(16);
+  f.EcrireReel(44805);  // 1 September 2022
+  f.EcrireZeros(16 + 40);
+  f.EcrireZeros(14);
+  ChaineCourte<255> nom{};
+  nom.Affecter(QStringLiteral("Collège"));
+  f.Ecrire(&nom, sizeof nom);
+  f.EcrireZeros(20);
+  std::vector<uint8_t> document(624, 0x11);
+  f.Ecrire(document.data(), VersionBaseAnterieureA(1, 1, 1, 0) ? 620 : 624);
+  if (!VersionBaseAnterieureA(1, 0, 7, 0)) f.EcrireZeros(50);
+  if (!VersionBaseAnterieureA(1, 1, 0, 3)) {
+    ChaineCourte<12> annee{};
+    annee = "2022-2023";
+    f.Ecrire(&annee, sizeof annee);
+  }
+  int32_t compteurs = VersionBaseAnterieureA(1, 0, 4, 0) ? 41 : VersionBaseAnterieureA(1, 0, 7, 0) ? 42 : 43;
+  for (int bloc3 = 0; bloc3 < 3; ++bloc3)
+    for (int32_t i = 1; i <= compteurs; ++i) f.EcrireEntier(bloc3 == 0 ? 0 : 100 * bloc3 + i);
+  return o;
+}
+
+TEST_F(FichierBase, LesEntetesAnciennesSontConverties) {
+  const EnteteAncienne cas[] = {
+      {{1, 0, 3, 9}, 1682 - 79 - 12},  // counter blocks of 164 bytes
+      {{1, 0, 4, 2}, 1682 - 79},       // the edge case: 79 bytes shorter
+      {{1, 0, 6, 0}, 1682 - 50 - 13 - 4 - 12},
+      {{1, 0, 9, 0}, 1682 - 13 - 4},
+      {{1, 1, 0, 2}, 1682 - 13 - 4},
+      {{1, 1, 0, 3}, 1682 - 4},
+      {{1, 1, 1, 0}, 1682},
+  };
+  for (const EnteteAncienne& c : cas) {
+    SCOPED_TRACE(std::to_string(c.Version[1]) + "." + std::to_string(c.Version[2]) + "." + std::to_string(c.Version[3]));
+    std::vector<uint8_t> octets = ConstruireEnteteAncienne(c.Version);
+    ASSERT_EQ(octets.size(), c.TailleAttendue);
+    ReinitialiserEtat();
+    MasquerAutresProfs = 9;  // options a file does not store keep their value
+    MoyenneParSousMatiere = 9;
+    CreerToutesTables();
+    TFluxLecture flux(octets);
+    uint32_t erreurs = 0;
+    ASSERT_TRUE(LireEnteteBase(flux, false, erreurs));
+    EXPECT_EQ(flux.Position(), octets.size());
+    bool troisMots = c.Version[2] < 5 && c.Version[1] == 0;
+    EXPECT_EQ(VersionLue.d, troisMots ? 0 : c.Version[3]);
+    EXPECT_EQ(IdentifiantBase, 777);
+    EXPECT_EQ(EcartBas, 6);
+    EXPECT_EQ(NomFichierDOS, 1);
+    EXPECT_EQ(MasquerAutresProfs, troisMots ? 9 : 1);
+    EXPECT_EQ(MoyenneParSousMatiere, VersionBaseAnterieureA(1, 0, 10, 0) ? 9 : 1);
+    EXPECT_EQ(NomBaseOrigine.Vue(), "Origine.kal");
+    EXPECT_EQ(NomEtablissement.EnQString(), QStringLiteral("Collège"));
+    EXPECT_EQ(AnneeScolaire.Vue(), "2022-2023");
+    EXPECT_EQ(EnTeteDocuments[619], 0x11);
+    EXPECT_EQ(EnTeteDocuments[620], VersionBaseAnterieureA(1, 1, 1, 0) ? 0 : 0x11);
+    if (VersionBaseAnterieureA(1, 0, 4, 0)) {
+      EXPECT_EQ(DerniersIdentifiants[1], 0);
+      EXPECT_EQ(DerniersIdentifiants[2], 101);
+      EXPECT_EQ(DerniersIdentifiants[42], 141);
+      EXPECT_EQ(DerniersIdentifiants[43], 0);
+    } else if (VersionBaseAnterieureA(1, 0, 7, 0)) {
+      EXPECT_EQ(DerniersIdentifiants[1], 101);
+      EXPECT_EQ(DerniersIdentifiants[42], 142);
+      EXPECT_EQ(DerniersIdentifiants[43], 0);
+    } else {
+      EXPECT_EQ(DerniersIdentifiants[43], 143);
+    }
+    EXPECT_EQ(DerniersIdentifiantsOrigine[2], VersionBaseAnterieureA(1, 0, 4, 0) ? 201 : 202);
+    EXPECT_TRUE(LireTablesBase(flux));
+    EXPECT_TRUE(Interaction.Messages.empty());
+  }
+}
+
+TEST_F(FichierBase, UnFichierAbimeNEstPasCharge) {
+  RemplirBaseExemple();
+  const std::vector<uint8_t> valide = EcrireBase();
+  std::size_t classes = DebutSection(valide, SectionClasses);
+  struct Cas {
+    const char* Nom;
+    std::vector<uint8_t> Octets;
+  };
+  std::vector<Cas> cas;
+  cas.push_back({"vide", {}});
+  cas.push_back({"en-tête tronquée", std::vector<uint8_t>(valide.begin(), valide.begin() + 1000)});
+  cas.push_back({"section tronquée", std::vector<uint8_t>(valide.begin(), valide.end() - 5)});
+  {
+    std::vector<uint8_t> o = valide;
+    o[1166 + 4 * (SectionNotesDEleve - 1) + 3] = 0x10;  // 268 million grades announced
+    cas.push_back({"nombre trop grand", o});
+  }
+  {
+    std::vector<uint8_t> o = valide;
+    o[1166 + 4 * (SectionEleves - 1) + 3] = 0x80;  // negative count
+    cas.push_back({"nombre négatif", o});
+  }
+  {
+    std::vector<uint8_t> o = valide;
+    o[classes + 6] = 17;  // the class name holds 16 characters
+    cas.push_back({"longueur de chaîne", o});
+  }
+  {
+    std::vector<uint8_t> o = valide;
+    o[68] = 41;  // NomBaseOrigine holds 40 characters
+    cas.push_back({"longueur de chaîne d'en-tête", o});
+  }
+  {
+    std::vector<uint8_t> o = valide;
+    o[classes + 64] = o[classes];  // two classes with the same identifier
+    o[classes + 65] = o[classes + 1];
+    cas.push_back({"identifiant en double", o});
+  }
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Interaction.Messages.clear();
+    EXPECT_FALSE(LireBase(c.Octets));
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_EQ(Interaction.Messages[0], ChargementImpossible);
+    EXPECT_EQ(Interaction.Genres[0], GenreAlerte);
+    EXPECT_TRUE(EchecChargement);
+  }
+  // Nothing of a refused section stays loaded.
+  EXPECT_EQ(TableEleves, nullptr);
+  EXPECT_EQ(TableClasses, nullptr);
+}
+
+// Random mutations of a small valid base: the reader either loads it or refuses it with one
+// message, and never reads outside the file (the sanitizers watch).
+TEST_F(FichierBase, DesMutationsAleatoiresNeFontQueRefuserLaBase) {
+  RemplirBaseExemple();
+  const std::vector<uint8_t> valide = EcrireBase();
+  std::mt19937 hasard(20240914u);
+  int refusees = 0;
+  for (int essai = 0; essai < 1500; ++essai) {
+    std::vector<uint8_t> o = valide;
+    int sorte = essai % 4;
+    if (sorte == 0) {
+      o.resize(std::uniform_int_distribution<std::size_t>(0, o.size())(hasard));
+    } else {
+      int mutations = std::uniform_int_distribution<int>(1, 8)(hasard);
+      for (int m = 0; m < mutations; ++m) {
+        // Counts and the header are where damage matters most: aim there half the time.
+        std::size_t fin = (m % 2 == 0) ? 1682 : o.size();
+        std::size_t i = std::uniform_int_distribution<std::size_t>(0, fin - 1)(hasard);
+        o[i] = sorte == 1 ? static_cast<uint8_t>(hasard()) : static_cast<uint8_t>(o[i] ^ (1u << (hasard() % 8)));
+      }
+    }
+    Interaction.Messages.clear();
+    if (!LireBase(o)) {
+      ++refusees;
+      EXPECT_EQ(Interaction.Messages.size(), 1u);
+      EXPECT_TRUE(EchecChargement);
+    } else {
+      EXPECT_TRUE(Interaction.Messages.empty());
+    }
+  }
+  EXPECT_GT(refusees, 250);
+}

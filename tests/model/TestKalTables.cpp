@@ -1,0 +1,143 @@
+#include "BaseExemple.h"
+#include "KalCorrespondances.h"
+#include "KalTables.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TablesBase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FixerInteraction(&Interaction);
+    RemplirBaseExemple();
+  }
+  void TearDown() override {
+    FixerInteraction(nullptr);
+    DetruireTableCorrespondances();
+    DetruireToutesTables();
+    ReinitialiserEtat();
+  }
+  InteractionScriptee Interaction;
+};
+
+}  // namespace
+
+TEST(CompteursBase, LesSlots42Et43SontEchanges) {
+  EXPECT_EQ(SlotDeSection(SectionSequencesAbsence), 43);
+  EXPECT_EQ(SlotDeSection(SectionAbsences), 42);
+  EXPECT_EQ(SlotDeSection(SectionPeriodes), 27);
+}
+
+TEST(CompteursBase, LesBlocsAnciensSontDecales) {
+  struct Cas {
+    VersionBase Version;
+    int32_t Lus;
+    int32_t Slot1, Slot2, Slot42, Slot43;
+  };
+  const Cas cas[] = {{{1, 0, 3, 0}, 41, 0, 1, 41, 0}, {{1, 0, 6, 9}, 42, 1, 2, 42, 0}, {{1, 0, 7, 0}, 43, 1, 2, 42, 43}};
+  for (const Cas& c : cas) {
+    std::vector<uint8_t> o;
+    TFluxEcriture f(o);
+    for (int32_t i = 1; i <= c.Lus; ++i) f.EcrireEntier(i);
+    f.EcrireEntier(-7);  // what follows the block
+    VersionLue = c.Version;
+    TFluxLecture flux(o);
+    BlocCompteurs bloc;
+    LireCompteurs(flux, bloc);
+    EXPECT_EQ(flux.Position(), 4u * static_cast<std::size_t>(c.Lus));
+    EXPECT_EQ(bloc[1], c.Slot1);
+    EXPECT_EQ(bloc[2], c.Slot2);
+    EXPECT_EQ(bloc[42], c.Slot42);
+    EXPECT_EQ(bloc[43], c.Slot43);
+  }
+  VersionLue = VersionCourante;
+}
+
+TEST_F(TablesBase, LesConversionsLaissentLeCourantEnPlace) {
+  AllerAEnregistrement(TableClasses, 2);
+  uint32_t ref = 1;  // class 2nde B, identifier 52
+  EXPECT_TRUE(IdentifiantDEnregistrement(ref, SectionClasses));
+  EXPECT_EQ(ref, 52u);
+  EXPECT_EQ(NumeroEnregistrement(TableClasses), 2u);
+  EXPECT_TRUE(EnregistrementDIdentifiant(ref, SectionClasses));
+  EXPECT_EQ(ref, 1u);
+  EXPECT_EQ(NumeroEnregistrement(TableClasses), 2u);
+  EXPECT_EQ(TableClasses->Identifiant, 51u);
+  uint32_t zero = 0;
+  EXPECT_TRUE(IdentifiantDEnregistrement(zero, SectionClasses));
+  EXPECT_TRUE(EnregistrementDIdentifiant(zero, SectionClasses));
+  EXPECT_EQ(zero, 0u);
+}
+
+TEST_F(TablesBase, UneReferencePerdueDevientZero) {
+  AllerAEnregistrement(TableClasses, 1);
+  SupprimerEnregistrement(TableClasses);
+  uint32_t ref = 1;
+  EXPECT_FALSE(IdentifiantDEnregistrement(ref, SectionClasses));
+  EXPECT_EQ(ref, 0u);
+  ref = 52;
+  EXPECT_FALSE(EnregistrementDIdentifiant(ref, SectionClasses));
+  EXPECT_EQ(ref, 0u);
+}
+
+TEST_F(TablesBase, EnFusionUnIdentifiantInconnuDesCorrespondancesDevientZero) {
+  CreerTableCorrespondances();
+  AjouterCorrespondance(SectionClasses, 900, 51);
+  ModeCopieProfesseur = true;
+  uint32_t connu = 900;
+  EXPECT_TRUE(EnregistrementDIdentifiant(connu, SectionClasses));
+  EXPECT_EQ(connu, 2u);  // identifier 51 is record 2
+  uint32_t existant = 52;  // exists in the open base, but the copy's 52 has no correspondence
+  EXPECT_FALSE(EnregistrementDIdentifiant(existant, SectionClasses));
+  EXPECT_EQ(existant, 0u);
+  ModeCopieProfesseur = false;
+}
+
+TEST_F(TablesBase, DepilerSansPositionNeChangeRien) {
+  AllerAEnregistrement(TableEleves, 2);
+  DepilerPositionEleves();
+  EXPECT_EQ(NumeroEnregistrement(TableEleves), 2u);
+  EmpilerPositionEleves();
+  AllerAEnregistrement(TableEleves, 1);
+  DepilerPositionEleves();
+  EXPECT_EQ(NumeroEnregistrement(TableEleves), 2u);
+  DetruireTableEleves();
+  DepilerPositionEleves();  // no table: nothing
+  EXPECT_EQ(TableEleves, nullptr);
+}
+
+TEST_F(TablesBase, EcrireAvecUnEnsembleNEcritQueLesIdentifiantsListes) {
+  TypeTableauIndices ensemble;
+  InitialiserEnsemble(ensemble);
+  std::vector<uint8_t> vide;
+  {
+    TFluxEcriture f(vide);
+    EcrireTableEleves(f, &ensemble);
+  }
+  EXPECT_TRUE(vide.empty());
+  AjouterElement(232, ensemble);
+  AjouterElement(999, ensemble);  // unknown: not written
+  std::vector<uint8_t> un;
+  {
+    TFluxEcriture f(un);
+    EcrireTableEleves(f, &ensemble);
+  }
+  ASSERT_EQ(un.size(), sizeof(TypeEleve));
+  uint32_t id;
+  std::memcpy(&id, un.data(), 4);
+  EXPECT_EQ(id, 232u);
+  LibererEnsemble(ensemble);
+}
+
+TEST_F(TablesBase, CreerToutesTablesRemetLesCompteursAZero) {
+  NombresEnregistrements[5] = 9;
+  CreerToutesTables();
+  EXPECT_EQ(DerniersIdentifiants[SlotDeSection(SectionEleves)], 0);
+  EXPECT_EQ(DerniersIdentifiantsOrigine[1], 0);
+  EXPECT_EQ(NombreEleves(), 0u);
+  EXPECT_NE(TableAbsences, nullptr);
+  EXPECT_NE(TableSequencesAbsence, nullptr);
+  EXPECT_EQ(&CompteurAbsences, &DerniersIdentifiants[42]);
+  EXPECT_EQ(&CompteurEleves, &DerniersIdentifiants[23]);
+}
