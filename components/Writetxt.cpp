@@ -23,26 +23,43 @@ void EcrireTexteRect(QPainter& p, QRect r, const QString& Texte, uint32_t Drapea
   const QString texte = Texte.left(255);
   const Qt::BGMode mode = p.backgroundMode();
   p.setBackgroundMode(Qt::TransparentMode);
-  if ((Drapeaux & DT_CENTER) && LargeurTexte(p, texte) + 4 > r.width() + 1) {
+  PreparerTexteRect(LargeurTexte(p, texte), r, Drapeaux);
+  DessinerTexte(p, r, texte, Drapeaux);
+  p.setBackgroundMode(mode);
+}
+
+void PreparerTexteRect(int Largeur, QRect& r, uint32_t& Drapeaux) {
+  // A text too wide for its cell is left-aligned with a small margin rather than cut on both sides.
+  if ((Drapeaux & DT_CENTER) && Largeur + 4 > r.width() + 1) {
     Drapeaux &= ~DT_CENTER;
     r.adjust(3, 0, -3, 0);
   }
   if (!(Drapeaux & DT_WORDBREAK)) Drapeaux |= DT_SINGLELINE;
-  DessinerTexte(p, r, texte, Drapeaux);
-  p.setBackgroundMode(mode);
+}
+
+QRect RectangleTexteCentre(const QRect& r, QSize Mesure, bool Plat) {
+  const int dx = r.width() - Mesure.width() - 4, dy = r.height() - Mesure.height();
+  const int f = Plat ? 1 : 0;
+  QRect zone = r;
+  if (dx > 0) zone.adjust((dx - f) / 2, 0, -((dx - f) / 2), 0);
+  if (dy > 0) zone.adjust(0, (dy - f) / 2, 0, -((dy - f) / 2));
+  return zone;
+}
+
+QRect RectangleTexteVertical(const QRect& r, QSize Mesure) {
+  const int dx = r.height() - Mesure.width() - 4, dy = r.width() - Mesure.height();
+  QRect zone = r;
+  if (dy > 0) zone.adjust(dy / 2, 0, -(dy / 2), 0);
+  if (dx > 0) zone.setHeight(zone.height() - (dy > 0 ? dy / 2 : 4));
+  return zone;
 }
 
 void EcrireTexteCentre(QPainter& p, const QRect& r, const QString& Texte, bool Plat) {
   p.fillRect(r, p.brush());
   if (Texte.isEmpty()) return;
-  const int W = r.width(), H = r.height();
-  QRect mesure(0, 0, W, 0);
+  QRect mesure(0, 0, r.width(), 0);
   DessinerTexte(p, mesure, Texte, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
-  const int dx = W - mesure.width() - 4, dy = H - mesure.height();
-  const int f = Plat ? 1 : 0;
-  QRect zone = r;
-  if (dx > 0) zone.adjust((dx - f) / 2, 0, -((dx - f) / 2), 0);
-  if (dy > 0) zone.adjust(0, (dy - f) / 2, 0, -((dy - f) / 2));
+  const QRect zone = RectangleTexteCentre(r, QSize(mesure.width(), mesure.height()), Plat);
   const Qt::BGMode mode = p.backgroundMode();
   p.setBackgroundMode(Qt::TransparentMode);
   if (!Plat) {
@@ -58,13 +75,9 @@ void EcrireTexteCentre(QPainter& p, const QRect& r, const QString& Texte, bool P
 void EcrireTexteVertical(QPainter& p, const QRect& r, const QString& Texte, bool Plat) {
   p.fillRect(r, p.brush());
   if (Texte.isEmpty()) return;
-  const int H = r.height(), W = r.width();
-  QRect mesure(0, 0, H, 0);
+  QRect mesure(0, 0, r.height(), 0);
   DessinerTexte(p, mesure, Texte, DT_CALCRECT | DT_WORDBREAK);
-  const int dx = H - mesure.width() - 4, dy = W - mesure.height();
-  QRect zone = r;
-  if (dy > 0) zone.adjust(dy / 2, 0, -(dy / 2), 0);
-  if (dx > 0) zone.setHeight(zone.height() - (dy > 0 ? dy / 2 : 4));
+  const QRect zone = RectangleTexteVertical(r, QSize(mesure.width(), mesure.height()));
   const TPoliceInclinee police = CreerPoliceInclinee(p.font(), 90);
   const Qt::BGMode mode = p.backgroundMode();
   p.setBackgroundMode(Qt::TransparentMode);

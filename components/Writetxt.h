@@ -45,6 +45,13 @@ void DessinerLignes(QPainter& p, uint32_t Hauteur, uint32_t Largeur, uint32_t No
 void DessinerHachures(QPainter& p, uint32_t Hauteur, uint32_t Largeur, uint32_t Pas, uint32_t Epaisseur, TCouleur Couleur,
                       uint16_t Style);
 
+// Where EcrireTexteRect writes a text LargeurTexte pixels wide: the rectangle and flags it draws with.
+void PreparerTexteRect(int LargeurTexte, QRect& r, uint32_t& Drapeaux);
+// The rectangle EcrireTexteCentre writes into, for a text measuring Mesure wrapped into r's width.
+QRect RectangleTexteCentre(const QRect& r, QSize Mesure, bool Plat);
+// The rectangle EcrireTexteVertical clips to, for a text measuring Mesure wrapped into r's height.
+QRect RectangleTexteVertical(const QRect& r, QSize Mesure);
+
 // The list controls' cursors: 1 (double click) and 2 (hint); counted per user.
 void AcquerirCurseursListes();
 void LibererCurseursListes();
