@@ -59,7 +59,7 @@ void EcrireTexteCentre(QPainter& p, const QRect& r, const QString& Texte, bool P
   if (Texte.isEmpty()) return;
   QRect mesure(0, 0, r.width(), 0);
   DessinerTexte(p, mesure, Texte, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
-  const QRect zone = RectangleTexteCentre(r, QSize(mesure.width(), mesure.height()), Plat);
+  QRect zone = RectangleTexteCentre(r, QSize(mesure.width(), mesure.height()), Plat);
   const Qt::BGMode mode = p.backgroundMode();
   p.setBackgroundMode(Qt::TransparentMode);
   if (!Plat) {
