@@ -22,6 +22,8 @@ struct TListeFantome {
 };
 
 class TFantome : public QWidget {
+  Q_OBJECT
+
  public:
   TFantome();
   bool Cadre = false;

@@ -30,6 +30,8 @@ QImage ImagePatienter();
 const QImage& ImagePatience2();
 
 class TPatienter : public QWidget {
+  Q_OBJECT
+
  public:
   TPatienter(QWidget* Owner, const QString& Message);
   ~TPatienter() override;
@@ -53,6 +55,8 @@ class TPatienter : public QWidget {
 };
 
 class TPatience2 : public QWidget {
+  Q_OBJECT
+
  public:
   TPatience2(QWidget* Owner, const QString& Message);
   ~TPatience2() override;

@@ -20,6 +20,8 @@ extern QString NomApplication;
 
 // Holds the pictures of the message box and the screen's font scaling, measured once.
 class TVekMessageJPEG : public QObject {
+  Q_OBJECT
+
  public:
   explicit TVekMessageJPEG(QObject* Parent = nullptr);
   QImage ImageAlerte, ImageConfirmation, ImageConseil, ImageInformation;  // 494 x 232
@@ -40,6 +42,8 @@ class TVekMessageForm;
 using RappelFicheMessage = std::function<void(TVekMessageForm* Fiche)>;
 
 class TVekMessageForm : public QDialog {
+  Q_OBJECT
+
  public:
   explicit TVekMessageForm(QWidget* Parent = nullptr);
   int HelpContext = 0;

@@ -23,6 +23,8 @@ using TNotifyPanel = std::function<void(TVekCustomPanel* Sender)>;
 int CalculerLargeurCadre(TBevelCut Inner, TBevelCut Outer, int BevelWidth, int BorderWidth, TBorderStyle Style);
 
 class TVekCustomPanel : public QWidget {
+  Q_OBJECT
+
  public:
   explicit TVekCustomPanel(QWidget* Parent = nullptr);
 
@@ -97,6 +99,8 @@ class TVekCustomPanel : public QWidget {
 };
 
 class TVekPanel : public TVekCustomPanel {
+  Q_OBJECT
+
  public:
   using TVekCustomPanel::TVekCustomPanel;
   // Repaints the children.
@@ -107,6 +111,8 @@ class TGraphicPanel;
 using TPaintGraphicPanel = std::function<void(TGraphicPanel* Sender, QPainter& Canvas)>;
 
 class TGraphicPanel : public TVekCustomPanel {
+  Q_OBJECT
+
  public:
   using TVekCustomPanel::TVekCustomPanel;
   // Drawn over the finished panel on each paint.

@@ -50,6 +50,8 @@ class TVekSpeedButton;
 using TNotifyBouton = std::function<void(TVekSpeedButton* Sender)>;
 
 class TVekSpeedButton : public QWidget {
+  Q_OBJECT
+
  public:
   explicit TVekSpeedButton(QWidget* Parent = nullptr);
 
