@@ -62,7 +62,8 @@ void AlignerControles(QWidget* Parent, const QRect& Zone) {
   std::vector<ElementAligne> elements;
   for (QObject* o : Parent->children()) {
     auto* w = qobject_cast<QWidget*>(o);
-    if (!w || w->isWindow() || w->isHidden()) continue;
+    // Skipped only when hidden on purpose: a child not yet shown still takes its place.
+    if (!w || w->isWindow() || (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))) continue;
     const TAlign a = AlignDe(w);
     if (a == alNone) continue;
     enfants.push_back(w);

@@ -1,6 +1,5 @@
 #include "VekPanel.h"
 
-#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -60,17 +59,17 @@ void TVekCustomPanel::resizeEvent(QResizeEvent*) {
   update();
 }
 
-void TVekCustomPanel::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::EnabledChange) {
-    const bool propre = !testAttribute(Qt::WA_ForceDisabled);
-    if (propre != FEnabledPropre) {
-      FEnabledPropre = propre;
-      update();
-      for (QObject* o : children())
-        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) w->setEnabled(propre);
-    }
+void TVekCustomPanel::SetEnabled(bool v) {
+  setEnabled(v);
+  if (v == FEnabledPropre) return;
+  FEnabledPropre = v;
+  update();
+  for (QObject* o : children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->isWindow()) continue;
+    if (auto* panneau = qobject_cast<TVekCustomPanel*>(w)) panneau->SetEnabled(v);
+    else w->setEnabled(v);
   }
-  QWidget::changeEvent(e);
 }
 
 QRect TVekCustomPanel::PeindrePanneau(QPainter& p) {

@@ -61,7 +61,9 @@ class TVekCustomPanel : public QWidget {
 
   // While set (a form being built), size changes fire neither OnPreResize nor OnPostResize.
   void SetChargement(bool v) { FChargement = v; }
-  // The panel's own Enabled, as opposed to being disabled through a parent window.
+  // The panel's Enabled: repaints, then gives the same state to each direct child in turn
+  // (a child disabled on its own is enabled again). Disabling the window only greys it.
+  void SetEnabled(bool v);
   bool EnabledPropre() const { return FEnabledPropre; }
 
   // The rectangle in which aligned children are placed.
@@ -78,7 +80,6 @@ class TVekCustomPanel : public QWidget {
   QRect PeindrePanneau(QPainter& p);
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
-  void changeEvent(QEvent* e) override;
 
  private:
   void FixerCouleur(TCouleur& Champ, TCouleur c);
