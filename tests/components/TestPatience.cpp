@@ -24,6 +24,8 @@ struct Variante {
   void (*Executer)(const QString&, const std::function<void()>&);
 };
 
+void PrintTo(const Variante& v, std::ostream* os) { *os << v.Nom; }
+
 class FenetresDAttente : public ::testing::TestWithParam<Variante> {};
 
 TEST_P(FenetresDAttente, DesactiveLesAutresFenetresEtLesRendMemeSurException) {

@@ -28,6 +28,11 @@ struct CasResultat {
   int32_t Attendu;
 };
 
+void PrintTo(const CasResultat& c, std::ostream* os) {
+  const char* gestes[] = {"fermer", "echap", "entree"};
+  *os << "boutons " << int(c.Boutons) << " " << gestes[c.Action];
+}
+
 class ResultatsMessage : public ::testing::TestWithParam<CasResultat> {};
 
 TEST_P(ResultatsMessage, RendLeResultatDuBoutonChoisi) {
