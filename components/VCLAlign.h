@@ -1,0 +1,27 @@
+// VCL-style Align of child controls (top, bottom, left, right, client) inside a rectangle
+// of their parent; panels and forms call it when their size changes.
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+
+#include <vector>
+
+enum TAlign : unsigned char { alNone = 0, alTop = 1, alBottom = 2, alLeft = 3, alRight = 4, alClient = 5 };
+
+// Stores a child's Align (kept as a widget property) and realigns its parent.
+void FixerAlign(QWidget* Controle, TAlign Align);
+TAlign AlignDe(const QWidget* Controle);
+
+// One aligned control: its Align and its current bounds in, its new bounds out.
+struct ElementAligne {
+  TAlign Align;
+  QRect Limites;
+};
+
+// Places the elements in Zone as the VCL does: tops (by their top), bottoms (lowest first),
+// lefts, rights, then client controls taking what remains; alNone elements keep their bounds.
+void AlignerRectangles(std::vector<ElementAligne>& Elements, const QRect& Zone);
+
+// Aligns the visible direct children of Parent that have an Align inside Zone.
+void AlignerControles(QWidget* Parent, const QRect& Zone);

@@ -1,0 +1,221 @@
+#include "VCLGraphique.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPaintEngine>
+#include <QPalette>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+QColor CouleurSysteme(uint8_t Index) {
+  const QPalette pal = QGuiApplication::palette();
+  switch (Index) {
+    case 5: return pal.color(QPalette::Base);
+    case 6: return QColor(Qt::black);
+    case 8: return pal.color(QPalette::Text);
+    case 13: return pal.color(QPalette::Highlight);
+    case 14: return pal.color(QPalette::HighlightedText);
+    case 15: return pal.color(QPalette::Button);
+    case 16: return pal.color(QPalette::Dark);
+    case 17: return pal.color(QPalette::Disabled, QPalette::Text);
+    case 18: return pal.color(QPalette::ButtonText);
+    case 20: return pal.color(QPalette::Light);
+    case 21: return pal.color(QPalette::Shadow);
+    case 22: return pal.color(QPalette::Midlight);
+    case 23: return pal.color(QPalette::ToolTipText);
+    case 24: return pal.color(QPalette::ToolTipBase);
+    default: return pal.color(QPalette::Window);
+  }
+}
+
+QColor CouleurQt(TCouleur Couleur) {
+  if ((Couleur & 0xFF000000u) == clSystemColor) return CouleurSysteme(static_cast<uint8_t>(Couleur & 0xFF));
+  return QColor(static_cast<int>(Couleur & 0xFF), static_cast<int>((Couleur >> 8) & 0xFF),
+                static_cast<int>((Couleur >> 16) & 0xFF));
+}
+
+int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+  if (c == 0) return -1;
+  const int64_t n = static_cast<int64_t>(a) * b;
+  const int64_t q = n / c;
+  const int64_t r = n % c;
+  int64_t res = q;
+  if (2 * std::llabs(r) >= std::llabs(static_cast<int64_t>(c))) res += ((n < 0) != (c < 0)) ? -1 : 1;
+  return static_cast<int32_t>(res);
+}
+
+void CadreGDI(QPainter& p, const QRect& r, const QColor& Couleur) {
+  if (r.width() <= 0 || r.height() <= 0) return;
+  p.fillRect(QRect(r.x(), r.y(), r.width(), 1), Couleur);
+  p.fillRect(QRect(r.x(), Bas(r) - 1, r.width(), 1), Couleur);
+  p.fillRect(QRect(r.x(), r.y(), 1, r.height()), Couleur);
+  p.fillRect(QRect(Droite(r) - 1, r.y(), 1, r.height()), Couleur);
+}
+
+void RectangleGDI(QPainter& p, const QRect& r) {
+  if (r.width() <= 0 || r.height() <= 0) return;
+  if (p.brush().style() != Qt::NoBrush) p.fillRect(r.adjusted(1, 1, -1, -1), p.brush());
+  if (p.pen().style() != Qt::NoPen) CadreGDI(p, r, p.pen().color());
+}
+
+void EllipseGDI(QPainter& p, const QRect& r) {
+  if (r.width() <= 1 || r.height() <= 1) return;
+  p.drawEllipse(QRect(r.x(), r.y(), r.width() - 1, r.height() - 1));
+}
+
+void LigneGDI(QPainter& p, QPoint De, QPoint A) {
+  // Bresenham, end point left out: lines drawn end to end do not overlap.
+  int x = De.x(), y = De.y();
+  const int dx = std::abs(A.x() - x), dy = -std::abs(A.y() - y);
+  const int sx = x < A.x() ? 1 : -1, sy = y < A.y() ? 1 : -1;
+  int err = dx + dy;
+  if (std::max(dx, -dy) > 100000) {
+    // Far beyond any screen or page: let Qt clip it rather than walk it pixel by pixel.
+    p.drawLine(De, A);
+    return;
+  }
+  std::vector<QPoint> points;
+  points.reserve(static_cast<std::size_t>(std::max(dx, -dy)));
+  while (x != A.x() || y != A.y()) {
+    points.emplace_back(x, y);
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += sx; }
+    if (e2 <= dx) { err += dx; y += sy; }
+  }
+  if (points.empty()) return;
+  const QColor c = p.pen().color();
+  for (const QPoint& pt : points) p.fillRect(QRect(pt, QSize(1, 1)), c);
+}
+
+void Cadre3D(QPainter& p, QRect& r, const QColor& Haut, const QColor& BasDroite, int Largeur) {
+  for (int i = 0; i < Largeur && r.width() > 0 && r.height() > 0; ++i) {
+    p.fillRect(QRect(r.x(), r.y(), r.width() - 1, 1), Haut);
+    p.fillRect(QRect(r.x(), r.y(), 1, r.height() - 1), Haut);
+    p.fillRect(QRect(Droite(r) - 1, r.y(), 1, r.height()), BasDroite);
+    p.fillRect(QRect(r.x(), Bas(r) - 1, r.width(), 1), BasDroite);
+    r.adjust(1, 1, -1, -1);
+  }
+}
+
+int DrapeauxTexteQt(uint32_t Drapeaux) {
+  int f = 0;
+  if (Drapeaux & DT_CENTER) f |= Qt::AlignHCenter;
+  else if (Drapeaux & DT_RIGHT) f |= Qt::AlignRight;
+  else f |= Qt::AlignLeft;
+  if (Drapeaux & DT_SINGLELINE) {
+    if (Drapeaux & DT_VCENTER) f |= Qt::AlignVCenter;
+    else if (Drapeaux & DT_BOTTOM) f |= Qt::AlignBottom;
+    else f |= Qt::AlignTop;
+    f |= Qt::TextSingleLine;
+  } else {
+    f |= Qt::AlignTop;
+    if (Drapeaux & DT_WORDBREAK) f |= Qt::TextWordWrap;
+  }
+  if (Drapeaux & DT_EXPANDTABS) f |= Qt::TextExpandTabs;
+  if (Drapeaux & DT_NOCLIP) f |= Qt::TextDontClip;
+  f |= (Drapeaux & DT_NOPREFIX) ? 0 : Qt::TextShowMnemonic;
+  return f;
+}
+
+QString TexteSelonDrapeaux(const QString& Texte, uint32_t Drapeaux) {
+  QString t = Texte;
+  if (Drapeaux & DT_SINGLELINE) {
+    t.remove(QLatin1Char('\r'));
+    t.remove(QLatin1Char('\n'));
+  } else {
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  }
+  return t;
+}
+
+namespace {
+
+QRect Mesure(const QFontMetrics& fm, const QRect& r, const QString& t, uint32_t Drapeaux) {
+  const int f = DrapeauxTexteQt(Drapeaux) & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom);
+  // GDI measures from the rectangle's top-left corner; without a word break the width is unbounded.
+  const int largeur = (Drapeaux & DT_WORDBREAK) && !(Drapeaux & DT_SINGLELINE) ? std::max(r.width(), 1) : 1 << 20;
+  const QRect b = fm.boundingRect(QRect(r.x(), r.y(), largeur, 1 << 20), f | Qt::AlignLeft | Qt::AlignTop, t);
+  return QRect(r.x(), r.y(), b.width(), b.height());
+}
+
+}  // namespace
+
+QRect MesurerTexte(const QFont& Police, QRect r, const QString& Texte, uint32_t Drapeaux) {
+  const QString t = TexteSelonDrapeaux(Texte, Drapeaux);
+  if (t.isEmpty()) return QRect(r.x(), r.y(), 0, 0);
+  return Mesure(QFontMetrics(Police), r, t, Drapeaux);
+}
+
+int DessinerTexte(QPainter& p, QRect& r, const QString& Texte, uint32_t Drapeaux) {
+  const QString t = TexteSelonDrapeaux(Texte, Drapeaux);
+  if (t.isEmpty()) {
+    if (Drapeaux & DT_CALCRECT) r = QRect(r.x(), r.y(), 0, 0);
+    return 0;
+  }
+  const QFontMetrics fm(p.font(), p.device());
+  if (Drapeaux & DT_CALCRECT) {
+    r = Mesure(fm, r, t, Drapeaux);
+    return r.height();
+  }
+  const QRect m = Mesure(fm, r, t, Drapeaux);
+  p.drawText(r, DrapeauxTexteQt(Drapeaux), t);
+  return m.height();
+}
+
+QString NomPoliceInstallee(const QString& Nom) {
+  const QString n = Nom.trimmed().toLower();
+  if (n == u"arial" || n == u"ms sans serif" || n == u"system" || n == u"helvetica" || n == u"tahoma" ||
+      n == u"ms shell dlg" || n == u"ms shell dlg 2")
+    return QStringLiteral("Liberation Sans");
+  if (n == u"times new roman" || n == u"ms serif") return QStringLiteral("Liberation Serif");
+  if (n == u"courier new" || n == u"courier") return QStringLiteral("Liberation Mono");
+  return Nom;
+}
+
+QFont PolicePixels(const QString& Nom, int Hauteur, bool Gras) {
+  QFont f(NomPoliceInstallee(Nom));
+  f.setBold(Gras);
+  if (Hauteur < 0) {
+    f.setPixelSize(-Hauteur);
+  } else if (Hauteur > 0) {
+    // A cell height includes the internal leading: scale the em size down to it.
+    QFont essai = f;
+    essai.setPixelSize(1000);
+    const int cellule = QFontMetrics(essai).height();
+    f.setPixelSize(std::max(1, cellule > 0 ? MulDiv(Hauteur, 1000, cellule) : Hauteur));
+  }
+  return f;
+}
+
+QFont PolicePoints(const QString& Nom, int Points, bool Gras, int Dpi) {
+  return PolicePixels(Nom, -MulDiv(Points, Dpi, 72), Gras);
+}
+
+int DpiEcran() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  const int dpi = s ? static_cast<int>(std::lround(s->logicalDotsPerInchY())) : 96;
+  return dpi > 0 ? dpi : 96;
+}
+
+void RectangleFocusGDI(QPainter& p, const QRect& r) {
+  if (r.width() <= 0 || r.height() <= 0) return;
+  p.save();
+  const bool inversion = p.paintEngine() && p.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+  if (inversion) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  const QColor c = inversion ? QColor(Qt::white) : QColor(Qt::black);
+  // Every other pixel along the frame, as the dotted GDI pen does.
+  int n = 0;
+  auto point = [&](int x, int y) {
+    if ((n++ & 1) == 0) p.fillRect(QRect(x, y, 1, 1), c);
+  };
+  const int g = r.x(), h = r.y(), d = Droite(r) - 1, b = Bas(r) - 1;
+  for (int x = g; x < d; ++x) point(x, h);
+  for (int y = h; y < b; ++y) point(d, y);
+  for (int x = d; x > g; --x) point(x, b);
+  for (int y = b; y > h; --y) point(g, y);
+  p.restore();
+}

@@ -1,0 +1,48 @@
+#include "VCLAlign.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VCLAlign, HautBasGaucheDroiteEtClient) {
+  std::vector<ElementAligne> e = {{alClient, QRect(0, 0, 1, 1)},   {alRight, QRect(0, 0, 5, 1)},
+                                  {alLeft, QRect(0, 0, 15, 1)},    {alBottom, QRect(0, 0, 1, 20)},
+                                  {alTop, QRect(0, 0, 1, 10)},     {alNone, QRect(3, 4, 5, 6)}};
+  AlignerRectangles(e, QRect(0, 0, 100, 80));
+  EXPECT_EQ(e[4].Limites, QRect(0, 0, 100, 10));
+  EXPECT_EQ(e[3].Limites, QRect(0, 60, 100, 20));
+  EXPECT_EQ(e[2].Limites, QRect(0, 10, 15, 50));
+  EXPECT_EQ(e[1].Limites, QRect(95, 10, 5, 50));
+  EXPECT_EQ(e[0].Limites, QRect(15, 10, 80, 50));
+  EXPECT_EQ(e[5].Limites, QRect(3, 4, 5, 6));
+}
+
+TEST(VCLAlign, OrdreSelonLaPositionCourante) {
+  std::vector<ElementAligne> e = {{alTop, QRect(0, 30, 1, 10)}, {alTop, QRect(0, 5, 1, 7)},
+                                  {alBottom, QRect(0, 40, 1, 4)}, {alBottom, QRect(0, 70, 1, 3)}};
+  AlignerRectangles(e, QRect(2, 2, 50, 100));
+  EXPECT_EQ(e[1].Limites, QRect(2, 2, 50, 7));
+  EXPECT_EQ(e[0].Limites, QRect(2, 9, 50, 10));
+  EXPECT_EQ(e[3].Limites, QRect(2, 99, 50, 3));  // the lowest goes to the bottom first
+  EXPECT_EQ(e[2].Limites, QRect(2, 95, 50, 4));
+}
+
+TEST(VCLAlign, LesControlesCachesNePrennentPasDePlace) {
+  QWidget parent;
+  parent.resize(60, 40);
+  auto* haut = new QWidget(&parent);
+  haut->resize(10, 8);
+  auto* cache = new QWidget(&parent);
+  cache->resize(10, 5);
+  auto* client = new QWidget(&parent);
+  FixerAlign(haut, alTop);
+  FixerAlign(cache, alTop);
+  FixerAlign(client, alClient);
+  cache->hide();
+  AlignerControles(&parent, parent.rect());
+  EXPECT_EQ(AlignDe(haut), alTop);
+  EXPECT_EQ(AlignDe(&parent), alNone);
+  EXPECT_EQ(client->geometry(), QRect(0, 8, 60, 32));
+}
+
+}  // namespace

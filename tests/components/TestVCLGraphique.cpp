@@ -1,0 +1,121 @@
+#include "VCLGraphique.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VCLGraphique, CouleursBleuDansLOctetHaut) {
+  struct {
+    TCouleur TColor;
+    QColor Attendu;
+  } cas[] = {{0xFFFF80, QColor(0x80, 0xFF, 0xFF)}, {0x804000, QColor(0x00, 0x40, 0x80)},
+             {clRed, QColor(255, 0, 0)},          {clNavy, QColor(0, 0, 128)},
+             {clOlive, QColor(128, 128, 0)},      {0xE1FFFF, QColor(0xFF, 0xFF, 0xE1)}};
+  for (auto& c : cas) EXPECT_EQ(CouleurQt(c.TColor), c.Attendu) << std::hex << c.TColor;
+  const QPalette pal = QGuiApplication::palette();
+  EXPECT_EQ(CouleurQt(clBtnFace), pal.color(QPalette::Button));
+  EXPECT_EQ(CouleurQt(clHighlight), pal.color(QPalette::Highlight));
+  EXPECT_EQ(CouleurQt(clWindow), pal.color(QPalette::Base));
+}
+
+TEST(VCLGraphique, MulDivArrondiEtDiviseurNul) {
+  struct {
+    int a, b, c, r;
+  } cas[] = {{7, 1, 2, 4}, {-7, 1, 2, -4}, {5, 1, 2, 3}, {5, 3, 0, -1}, {32, 72, 120, 19}, {10, 96, 72, 13}, {9, 120, 72, 15}};
+  for (auto& c : cas) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.r) << c.a << "*" << c.b << "/" << c.c;
+}
+
+QImage Dessin(const std::function<void(QPainter&)>& f) {
+  QImage i(20, 20, QImage::Format_RGB32);
+  i.fill(Qt::white);
+  QPainter p(&i);
+  f(p);
+  return i;
+}
+
+int Noirs(const QImage& i) {
+  int n = 0;
+  for (int y = 0; y < i.height(); ++y)
+    for (int x = 0; x < i.width(); ++x) n += QColor(i.pixel(x, y)) == QColor(Qt::black);
+  return n;
+}
+
+TEST(VCLGraphique, LesBordsDroitEtBasSontExclus) {
+  const QImage r = Dessin([](QPainter& p) {
+    p.setPen(Qt::black);
+    p.setBrush(Qt::black);
+    RectangleGDI(p, RectGDI(2, 3, 7, 9));
+  });
+  EXPECT_EQ(Noirs(r), 5 * 6);
+  const QImage l = Dessin([](QPainter& p) {
+    p.setPen(Qt::black);
+    LigneGDI(p, {1, 1}, {6, 1});
+    LigneGDI(p, {1, 5}, {4, 8});
+  });
+  EXPECT_EQ(Noirs(l), 5 + 3);
+  EXPECT_EQ(QColor(l.pixel(6, 1)), QColor(Qt::white));
+  EXPECT_EQ(QColor(l.pixel(3, 7)), QColor(Qt::black));
+  EXPECT_EQ(QColor(l.pixel(4, 8)), QColor(Qt::white));
+}
+
+TEST(VCLGraphique, Cadre3DRetrecitLeRectangle) {
+  QRect r(0, 0, 10, 8);
+  const QImage i = Dessin([&](QPainter& p) { Cadre3D(p, r, Qt::red, Qt::blue, 2); });
+  EXPECT_EQ(r, QRect(2, 2, 6, 4));
+  EXPECT_EQ(QColor(i.pixel(0, 0)), QColor(Qt::red));
+  EXPECT_EQ(QColor(i.pixel(8, 0)), QColor(Qt::red));
+  EXPECT_EQ(QColor(i.pixel(9, 0)), QColor(Qt::blue));
+  EXPECT_EQ(QColor(i.pixel(0, 7)), QColor(Qt::blue));
+  EXPECT_EQ(QColor(i.pixel(1, 1)), QColor(Qt::red));
+  EXPECT_EQ(QColor(i.pixel(8, 6)), QColor(Qt::blue));
+  EXPECT_EQ(QColor(i.pixel(2, 2)), QColor(Qt::white));
+}
+
+TEST(VCLGraphique, DrapeauxDeTexte) {
+  struct {
+    uint32_t DT;
+    int Qt;
+  } cas[] = {
+      {DT_LEFT, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic},
+      {DT_CENTER | DT_VCENTER | DT_SINGLELINE, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic},
+      // vertical placement only applies to a single line
+      {DT_RIGHT | DT_VCENTER, Qt::AlignRight | Qt::AlignTop | Qt::TextShowMnemonic},
+      {DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine},
+      {DT_WORDBREAK | DT_EXPANDTABS | DT_NOCLIP,
+       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs | Qt::TextDontClip | Qt::TextShowMnemonic},
+  };
+  for (auto& c : cas) EXPECT_EQ(DrapeauxTexteQt(c.DT), c.Qt) << std::hex << c.DT;
+  EXPECT_EQ(TexteSelonDrapeaux("a\r\nb", DT_SINGLELINE), "ab");
+  EXPECT_EQ(TexteSelonDrapeaux("a\r\nb", 0), "a\nb");
+}
+
+TEST(VCLGraphique, MesureDeTexte) {
+  const QFont f = PolicePixels("Arial", -13, true);
+  EXPECT_EQ(MesurerTexte(f, QRect(5, 5, 100, 0), QString(), DT_CALCRECT).size(), QSize(0, 0));
+  const QRect une = MesurerTexte(f, QRect(0, 0, 60, 0), "un deux trois quatre cinq", DT_CALCRECT | DT_SINGLELINE);
+  const QRect plusieurs = MesurerTexte(f, QRect(0, 0, 60, 0), "un deux trois quatre cinq", DT_CALCRECT | DT_WORDBREAK);
+  EXPECT_GT(une.width(), 60);
+  EXPECT_LE(plusieurs.width(), 60);
+  EXPECT_GE(plusieurs.height(), 3 * une.height());
+  // The mnemonic marker takes no room, a doubled one is one character.
+  EXPECT_LT(MesurerTexte(f, QRect(), "&Oui", DT_CALCRECT).width(), MesurerTexte(f, QRect(), "&Oui", DT_CALCRECT | DT_NOPREFIX).width());
+}
+
+TEST(VCLGraphique, PolicesDeRemplacement) {
+  EXPECT_EQ(NomPoliceInstallee("Arial"), "Liberation Sans");
+  EXPECT_EQ(NomPoliceInstallee("MS Sans Serif"), "Liberation Sans");
+  EXPECT_EQ(NomPoliceInstallee("Times New Roman"), "Liberation Serif");
+  EXPECT_EQ(NomPoliceInstallee("DejaVu Sans"), "DejaVu Sans");
+  EXPECT_EQ(PolicePoints("Arial", 10, true, 96).pixelSize(), 13);
+  EXPECT_EQ(PolicePoints("Arial", 9, false, 120).pixelSize(), 15);
+  EXPECT_EQ(PolicePixels("Arial", -13).pixelSize(), 13);
+  const QFont cellule = PolicePixels("Arial", 16);
+  EXPECT_LT(cellule.pixelSize(), 16);
+  EXPECT_NEAR(QFontMetrics(cellule).height(), 16, 1);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "Writetxt.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage Toile(int l = 40, int h = 30) {
+  QImage i(l, h, QImage::Format_RGB32);
+  i.fill(Qt::white);
+  return i;
+}
+
+bool Noir(const QImage& i, int x, int y) { return QColor(i.pixel(x, y)) == QColor(Qt::black); }
+
+TEST(Writetxt, PlacementDUnTexteDansSonRectangle) {
+  struct {
+    int LargeurTexte;
+    uint32_t Drapeaux;
+    QRect Attendu;
+    uint32_t DrapeauxAttendus;
+  } cas[] = {
+      // 47 + 4 does not exceed 50 + 1: stays centred
+      {47, DT_CENTER, QRect(10, 0, 50, 20), DT_CENTER | DT_SINGLELINE},
+      // one pixel too wide: left-aligned 3 pixels from the cell's left edge
+      {48, DT_CENTER, QRect(13, 0, 44, 20), DT_SINGLELINE},
+      {200, DT_RIGHT, QRect(10, 0, 50, 20), DT_RIGHT | DT_SINGLELINE},
+      // with a word break it may wrap, so no single line
+      {200, DT_WORDBREAK, QRect(10, 0, 50, 20), DT_WORDBREAK},
+  };
+  for (auto& c : cas) {
+    QRect r(10, 0, 50, 20);
+    uint32_t d = c.Drapeaux;
+    PreparerTexteRect(c.LargeurTexte, r, d);
+    EXPECT_EQ(r, c.Attendu) << c.LargeurTexte;
+    EXPECT_EQ(d, c.DrapeauxAttendus) << c.LargeurTexte;
+  }
+}
+
+TEST(Writetxt, RectangleDuTexteCentre) {
+  struct {
+    QSize Mesure;
+    bool Plat;
+    QRect Attendu;
+  } cas[] = {
+      {{50, 20}, false, QRect(23, 10, 54, 20)},  // dx 46, dy 20: inset by 23 and 10
+      {{50, 20}, true, QRect(22, 9, 56, 22)},    // flat: by (46 - 1) / 2 and (20 - 1) / 2
+      {{120, 40}, false, QRect(0, 0, 100, 40)},  // wider than the box: not inset
+      {{97, 39}, true, QRect(0, 0, 100, 40)},    // dx -1, dy 1: (1 - 1) / 2 = 0
+  };
+  for (auto& c : cas) EXPECT_EQ(RectangleTexteCentre(QRect(0, 0, 100, 40), c.Mesure, c.Plat), c.Attendu);
+}
+
+TEST(Writetxt, RectangleDuTexteVertical) {
+  // dx = 100 - 60 - 4 = 36, dy = 30 - 13 = 17: inset across by 8, bottom raised by 8.
+  EXPECT_EQ(RectangleTexteVertical(QRect(0, 0, 30, 100), QSize(60, 13)), QRect(8, 0, 14, 92));
+  // No room across (dy <= 0): the bottom is raised by 4.
+  EXPECT_EQ(RectangleTexteVertical(QRect(0, 0, 10, 100), QSize(60, 13)), QRect(0, 0, 10, 96));
+  // No room along the text: unchanged vertically.
+  EXPECT_EQ(RectangleTexteVertical(QRect(0, 0, 30, 50), QSize(60, 13)), QRect(8, 0, 14, 50));
+}
+
+TEST(Writetxt, UneCelluleVideEstQuandMemeRemplie) {
+  QImage i = Toile();
+  {
+    QPainter p(&i);
+    p.setBrush(Qt::black);
+    EcrireTexteCellule(p, QRect(5, 5, 10, 8), 2, 2, QString(), 0);
+  }
+  EXPECT_TRUE(Noir(i, 5, 5));
+  EXPECT_TRUE(Noir(i, 14, 12));
+  EXPECT_FALSE(Noir(i, 15, 12));
+  EXPECT_FALSE(Noir(i, 14, 13));
+}
+
+TEST(Writetxt, UnTexteCentreVideNeFaitQueRemplir) {
+  QImage i = Toile();
+  {
+    QPainter p(&i);
+    p.setBrush(Qt::black);
+    EcrireTexteCentre(p, QRect(0, 0, 20, 20), QString(), false);
+    EcrireTexteVertical(p, QRect(20, 0, 20, 20), QString(), false);
+  }
+  EXPECT_TRUE(Noir(i, 0, 0));
+  EXPECT_TRUE(Noir(i, 39, 19));
+  EXPECT_FALSE(Noir(i, 39, 20));
+}
+
+TEST(Writetxt, LignesAdjacentesSansLeurDernierPoint) {
+  QImage i = Toile();
+  {
+    QPainter p(&i);
+    DessinerLignes(p, 20, 10, 3, clBlack, true);
+  }
+  for (int y = 1; y <= 3; ++y) {
+    EXPECT_TRUE(Noir(i, 1, y));
+    EXPECT_TRUE(Noir(i, 9, y));
+    EXPECT_FALSE(Noir(i, 10, y));
+    EXPECT_FALSE(Noir(i, 0, y));
+  }
+  EXPECT_FALSE(Noir(i, 5, 4));
+  EXPECT_FALSE(Noir(i, 5, 0));
+}
+
+TEST(Writetxt, HachuresHorizontalesEtVerticales) {
+  QImage i = Toile();
+  {
+    QPainter p(&i);
+    DessinerHachures(p, 12, 10, 5, 1, clBlack, 3);  // lines at y = 5 and 10
+  }
+  EXPECT_TRUE(Noir(i, 0, 5));
+  EXPECT_TRUE(Noir(i, 9, 10));
+  EXPECT_FALSE(Noir(i, 10, 10));
+  EXPECT_FALSE(Noir(i, 3, 6));
+  EXPECT_FALSE(Noir(i, 3, 15));
+
+  QImage j = Toile();
+  {
+    QPainter p(&j);
+    DessinerHachures(p, 10, 12, 4, 2, clBlack, 4);  // strokes at x = 4,5 and 8,9 and 12,13
+    DessinerHachures(p, 10, 12, 0, 1, clBlack, 1);  // no step: nothing
+    DessinerHachures(p, 10, 12, 4, 1, clBlack, 9);  // unknown style: nothing
+  }
+  EXPECT_TRUE(Noir(j, 4, 0));
+  EXPECT_TRUE(Noir(j, 5, 9));
+  EXPECT_FALSE(Noir(j, 5, 10));
+  EXPECT_FALSE(Noir(j, 6, 3));
+  EXPECT_TRUE(Noir(j, 13, 3));
+}
+
+TEST(Writetxt, FlecheVersLeHaut) {
+  QImage i = Toile();
+  {
+    QPainter p(&i);
+    DessinerFleche(p, 10, 9, 1, clBlack, FlecheHaut);  // tip (4, 0)
+  }
+  EXPECT_TRUE(Noir(i, 4, 0));
+  EXPECT_TRUE(Noir(i, 4, 9));   // the shaft stops before (4, 10)
+  EXPECT_FALSE(Noir(i, 4, 10));
+  EXPECT_TRUE(Noir(i, 1, 3));   // the left barb towards (0, 4)
+  EXPECT_FALSE(Noir(i, 0, 4));
+
+  // A stroke thicker than the box draws nothing rather than far outside it.
+  QImage j = Toile();
+  {
+    QPainter p(&j);
+    DessinerFleche(p, 10, 3, 5, clBlack, FlecheBas);
+  }
+  EXPECT_EQ(j, Toile());
+}
+
+TEST(Writetxt, PoliceInclineeGardeLeStyle) {
+  QFont f = PolicePixels(QStringLiteral("Arial"), -14, true);
+  f.setItalic(true);
+  const TPoliceInclinee r = CreerPoliceInclinee(f, 90);
+  EXPECT_EQ(r.Angle, 90);
+  EXPECT_EQ(r.Police.pixelSize(), 14);
+  EXPECT_TRUE(r.Police.bold());
+  EXPECT_TRUE(r.Police.italic());
+  EXPECT_EQ(r.Police.family(), f.family());
+}
+
+TEST(Writetxt, CurseursComptesParUtilisateur) {
+  EXPECT_EQ(CurseurListe(1).shape(), Qt::ArrowCursor);
+  AcquerirCurseursListes();
+  AcquerirCurseursListes();
+  EXPECT_EQ(CurseurListe(1).shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(CurseurListe(2).shape(), Qt::WhatsThisCursor);
+  LibererCurseursListes();
+  EXPECT_EQ(UtilisateursCurseursListes(), 1);
+  LibererCurseursListes();
+  LibererCurseursListes();
+  EXPECT_EQ(UtilisateursCurseursListes(), 0);
+}
+
+}  // namespace
