@@ -622,6 +622,23 @@ TEST_F(MarcheTest, ModificationDescendLaColonne) {
   }
 }
 
+TEST_F(MarcheTest, BarresIgnoreesPendantUneEdition) {
+  L.SetVekOptions(AvecModification);
+  L.FixerNombreLignes(100, 0);
+  int32_t HautPendant = -1;
+  L.Script = [&](int32_t, int32_t&, bool& Continuer) {
+    L.Defiler(false, SB_BOTTOM);
+    HautPendant = L.TopRow();
+    Continuer = false;
+  };
+  const QPoint p = L.CellRect(0, 2).center();
+  QTest::mouseClick(L.viewport(), Qt::LeftButton, {}, p);
+  QTest::mouseDClick(L.viewport(), Qt::LeftButton, {}, p);
+  EXPECT_EQ(HautPendant, 1);
+  L.Defiler(false, SB_BOTTOM);
+  EXPECT_GT(L.TopRow(), 1);
+}
+
 TEST_F(MarcheTest, ModificationRefuseeOuSansColonnes) {
   L.SetVekOptions(AvecModification);
   int Modifications = 0;
@@ -662,8 +679,7 @@ TEST_F(MarcheTest, ModificationRefuseeOuSansColonnes) {
 TEST_F(ListeTest, DefilementEtMiseEnVue) {
   Liste.FixerNombreLignes(100, 0);
   EXPECT_TRUE(Liste.verticalScrollBar()->isVisibleTo(&Liste));
-  const int32_t Max = Liste.TopRow() + 0;  // 1
-  EXPECT_EQ(Max, 1);
+  EXPECT_EQ(Liste.TopRow(), 1);
   Liste.Defiler(false, SB_BOTTOM);
   const ParametresGrille P = Liste.Parametres();
   EXPECT_EQ(Liste.TopRow(), TopRowMaximal(P, CalculerGeometrie(P)));
@@ -690,8 +706,7 @@ TEST_F(ListeTest, DefilementEtMiseEnVue) {
   Liste.RendreVisible({1, 60});
   EXPECT_EQ(Liste.VisibleRowCount() + Liste.TopRow() - 1, 60);
 
-  // Scroll commands are ignored while an edit procedure runs... and MontrerSelection brings the
-  // first selected row into view.
+  // MontrerSelection brings the first selected row into view.
   Liste.SelectionnerLigne(40);
   Liste.MontrerSelection();
   EXPECT_LE(Liste.TopRow(), 40);
