@@ -1,5 +1,5 @@
-// The drag ghost as the list grid reaches it: a small top-most window near the pointer with a
-// text and two colours. A plain stand-in until the ghost window of the library takes its place.
+// The drag ghost as the list grid reaches it: the library's ghost window near the pointer, with a
+// text and two colours.
 #pragma once
 
 #include "Couleurs.h"
