@@ -20,6 +20,8 @@ TInteraction* Courante = &ParDefaut;
 
 }  // namespace
 
+bool SaisieEnCours = false;
+
 void FixerInteraction(TInteraction* Interaction) { Courante = Interaction ? Interaction : &ParDefaut; }
 
 TInteraction* InteractionCourante() { return Courante; }

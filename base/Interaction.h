@@ -39,3 +39,7 @@ int32_t AfficherMessage(bool Afficher, const QString& Message, const QString& Ti
                         EnsembleBoutons Boutons, int32_t ContexteAide = 0);
 void Patienter(const QString& Message, const std::function<void()>& Operation);
 void Patienter2(const QString& Message, const std::function<void()>& Operation);
+
+// An in-place cell editor is running: set by the editors, read by the units that must
+// not act during an edit (the automatic save among them).
+extern bool SaisieEnCours;
