@@ -11,7 +11,6 @@
 DescripteurOnglet DescripteursOnglets[6];
 uint8_t OngletCourant = 0;
 DescripteurListeRessource DescripteursListesRessources[6];
-uint8_t ListeRessourceCourante = 0;
 DescripteurOnglet OperationsOnglets[6];
 DescripteurListeRessource OperationsListesRessources[6];
 std::function<void()> InitialiserVues;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Couleurs.h"
+#include "KalShell.h"
 #include "Longset.h"
 
 #include <QWidget>
@@ -39,7 +40,6 @@ enum : uint8_t { OngletAucun = 0, OngletRessources = 1, OngletServices = 2, Ongl
 extern DescripteurOnglet DescripteursOnglets[6];
 extern uint8_t OngletCourant;
 extern DescripteurListeRessource DescripteursListesRessources[6];
-extern uint8_t ListeRessourceCourante;
 
 // What the screens supply at start-up: InitialiserOnglets fills the tables from these.
 // An area without operations gets an empty container of its colour.

@@ -3,6 +3,7 @@
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
 #include "EcnVide.h"
+#include "KalFichier.h"
 #include "KalShell.h"
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
