@@ -2,6 +2,8 @@
 
 #include "KalEntite.h"
 
+#include "Traduc.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -70,4 +72,66 @@ void EcrireTableBulletins(TFluxEcriture& Flux, const TypeTableauIndices* Identif
   EcrireTableEntite(Flux, Identifiants, TableBulletins, PileBulletins, [](TFluxEcriture& F, TypeBulletin& r) {
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterBulletin(const QString& Nom) {
+  if (TableBulletins == nullptr) return false;
+  ChaineCourte<8> nom;
+  nom.Affecter(Nom);
+  bool present = false;
+  TypeBulletin tampon = *TableBulletins;
+  EmpilerPositionBulletins();
+  PremierEnregistrement(TableBulletins, 0);
+  while (StatutTable > 0 && !present) {
+    present = ComparaisonString(&TableBulletins->Nom, &nom, sizeof nom) == 0;
+    EnregistrementSuivant(TableBulletins, 0);
+  }
+  DepilerPositionBulletins();
+  if (present) return false;
+  *TableBulletins = tampon;
+  TableBulletins->Nom = nom;
+  TableBulletins->Identifiant = ++CompteurBulletins;
+  AjouterEnregistrement(TableBulletins);
+  if (StatutTable != StatutTrouve) {
+    --CompteurBulletins;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+void AjouterBulletinsParDefaut() {
+  if (TableBulletins == nullptr) return;
+  TypeBulletin& b = *TableBulletins;
+  ViderBulletin(b);
+  auto rubrique = [](TypeRubriqueBulletin& r, const char* Cle, const char* Texte) {
+    r.Libelle.Affecter(Traduire(Cle, QString::fromUtf8(Texte)));
+    r.Affichee = 1;
+  };
+  b.NombreRubriquesProfesseurs = 3;
+  rubrique(b.RubriquesProfesseurs[0], "KalBulletinComportement", "Comportement");
+  rubrique(b.RubriquesProfesseurs[1], "KalBulletinProgression", "Progression");
+  rubrique(b.RubriquesProfesseurs[2], "KalBulletinConseils", "Conseil");
+  b.NombreRubriquesGenerales = 3;
+  b.NombreRubriquesOrientation = 3;
+  rubrique(b.RubriquesConseil[0], "KalBulletinAssiduite", "Assiduité");
+  rubrique(b.RubriquesConseil[1], "KalBulletinAutonomie", "Autonomie");
+  rubrique(b.RubriquesConseil[2], "KalBulletinAppreciationGlobale", "Appréciation Globale");
+  rubrique(b.RubriquesConseil[3], "KalBulletinDemandeDesFamilles", "Demande des familles");
+  rubrique(b.RubriquesConseil[4], "KalBulletinAvisDuConseilDeClasse", "Avis du conseil de classe");
+  rubrique(b.RubriquesConseil[5], "KalBulletinDecision", "Décision");
+  for (int i = 3; i < 6; ++i) b.RubriquesConseil[i].Periodes = 0x000E;
+  b.AfficherMoyennesInfSup = 1;
+  b.AfficherEnseignants = 1;
+  b.AfficherMoyenneGenerale = 1;
+  b.AfficherSignataire = 1;
+  b.AfficherNaissance = 1;
+  b.AfficherEffectif = 1;
+  b.AfficherRedoublant = 1;
+  b.AfficherAbsences = 1;
+  b.ImprimerAdresseResponsable = 1;
+  b.Portrait = 1;
+  b.FonctionSignataire.Affecter(Traduire("KalBulletinResponsable", QStringLiteral("Président Du Conseil de Classe")));
+  b.NomEnTete.Affecter(Traduire("KalBulletinEntete", QStringLiteral("Orvane")));
+  AjouterBulletin(Traduire("KalBulletinStandard", QStringLiteral("Standard")));
 }

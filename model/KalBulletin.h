@@ -7,6 +7,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -64,3 +66,9 @@ uint32_t NombreBulletins();
 int64_t TailleBulletins(int32_t n);
 void LireTableBulletins(TFluxLecture& Flux, int32_t n);
 void EcrireTableBulletins(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// Inserts the buffer under the name (cut to 8) with the next identifier; false (counter as it
+// was) when a template of that name exists.
+bool AjouterBulletin(const QString& Nom);
+// The default template "Standard", unless one of that name exists.
+void AjouterBulletinsParDefaut();

@@ -2,6 +2,8 @@
 
 #include "KalEntite.h"
 
+#include "Traduc.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -44,4 +46,46 @@ void EcrireTableCivilites(TFluxEcriture& Flux, const TypeTableauIndices* Identif
   EcrireTableEntite(Flux, Identifiants, TableCivilites, PileCivilites, [](TFluxEcriture& F, TypeCivilite& r) {
     F.Ecrire(&r, sizeof r);
   });
+}
+
+namespace {
+
+bool CivilitePresente(const ChaineCourte<20>& Libelle) {
+  bool trouvee = false;
+  EmpilerPositionCivilites();
+  PremierEnregistrement(TableCivilites, 0);
+  while (StatutTable > 0 && !trouvee) {
+    trouvee = ComparaisonString(&TableCivilites->Libelle, &Libelle, sizeof Libelle) == 0;
+    EnregistrementSuivant(TableCivilites, 0);
+  }
+  DepilerPositionCivilites();
+  return trouvee;
+}
+
+}  // namespace
+
+bool AjouterCivilite(const QString& Libelle) {
+  if (TableCivilites == nullptr) return false;
+  ChaineCourte<20> libelle;
+  libelle.Affecter(Libelle);
+  // The labels are unique, in any letter case.
+  if (CivilitePresente(libelle)) return false;
+  ViderCivilite(*TableCivilites);
+  TableCivilites->Libelle = libelle;
+  TableCivilites->Identifiant = static_cast<uint32_t>(++CompteurCivilites);
+  AjouterEnregistrement(TableCivilites);
+  if (StatutTable != StatutTrouve) {
+    --CompteurCivilites;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+void AjouterCivilitesParDefaut() {
+  AjouterCivilite(QString());
+  AjouterCivilite(Traduire("KalCivilMonsieur", QStringLiteral("M.")));
+  AjouterCivilite(Traduire("KalCivilMlle", QStringLiteral("Mlle")));
+  AjouterCivilite(Traduire("KalCivilMme", QStringLiteral("Mme")));
+  AjouterCivilite(Traduire("KalCivilMme", QStringLiteral("M. et Mme")));
 }

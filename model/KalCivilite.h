@@ -7,6 +7,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -31,3 +33,8 @@ uint32_t NombreCivilites();
 int64_t TailleCivilites(int32_t n);
 void LireTableCivilites(TFluxLecture& Flux, int32_t n);
 void EcrireTableCivilites(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// Inserts a civility with the next identifier; false (counter as it was) when refused.
+bool AjouterCivilite(const QString& Libelle);
+// The empty civility (record 1), "M.", "Mlle", "Mme" and "M. et Mme"; the ones present are kept.
+void AjouterCivilitesParDefaut();

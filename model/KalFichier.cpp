@@ -5,6 +5,7 @@
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalRelationProfMetaMatiere.h"
+#include "KalShell.h"
 
 #include "Interaction.h"
 #include "Traduc.h"
@@ -155,7 +156,13 @@ bool VersionBasePosterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
 void FixerMarquageBase(FonctionMarquage Fonction) { Marquage = Fonction; }
 
 void MarquerBaseModifiee() {
-  if (Marquage != nullptr) Marquage();
+  if (Marquage != nullptr) {
+    Marquage();
+    return;
+  }
+  FichierKAL.FixerModifie(true);
+  FichierSauvegarde.FixerModifie(true);
+  MettreAJourTitre();
 }
 
 void TexteAnneeScolaire(QString& Texte) {
@@ -283,9 +290,13 @@ void EcrireTablesBase(TFluxEcriture& Flux) {
   DepilerPositionsToutesTables();
 }
 
+void LireSectionsBase(TFluxLecture& Flux) {
+  for (int32_t s = 1; s <= NombreSections; ++s) DescriptionSection(s).Lire(Flux, NombresEnregistrements[SlotDeSection(s)]);
+}
+
 bool LireTablesBase(TFluxLecture& Flux) {
   try {
-    for (int32_t s = 1; s <= NombreSections; ++s) DescriptionSection(s).Lire(Flux, NombresEnregistrements[SlotDeSection(s)]);
+    LireSectionsBase(Flux);
     return true;
   } catch (const EReadVekError&) {
     AfficherChargementImpossible();

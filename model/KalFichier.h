@@ -8,7 +8,10 @@
 #include "ChaineCourte.h"
 #include "Cryptage.h"
 
+#include <QStringList>
+
 #include <array>
+#include <functional>
 #include <cstdint>
 
 // State of the open base.
@@ -76,15 +79,83 @@ void EcrireEnteteBase(TFluxEcriture& Flux);
 void EcrireTablesBase(TFluxEcriture& Flux);
 // Reads the 43 sections. False, with the tables freed and the user told, when the base cannot be read.
 bool LireTablesBase(TFluxLecture& Flux);
+// The 43 sections alone; a section that cannot be stored raises EReadVekError.
+void LireSectionsBase(TFluxLecture& Flux);
 int64_t TailleBasePrevue();
 
 // After every record read: abandons the load when it has failed or the engine refused.
 void VerifierLecture();
 
-// Hook of the main window: marks the base modified (nothing until the shell installs it).
+// Marks the base modified: FichierKAL and FichierSauvegarde, then the caption; the shell may
+// install its own.
 using FonctionMarquage = void (*)();
 void FixerMarquageBase(FonctionMarquage Fonction);
 void MarquerBaseModifiee();
 
 // School-year label computed from the first day of the school year.
 void TexteAnneeScolaire(QString& Texte);
+
+// ---- Life cycle of the open base ----
+
+extern bool MessageConversion;
+
+// The file name of a path or of a name read from a file: any folder part, "." and ".."
+// dropped, so that it can only name a file inside the folder it is joined to.
+QString NomFichierSimple(const QString& Nom);
+
+void InitialiserEnteteBase();
+void NouvelleBase();
+// Opens a base (merge mode: reads a teacher copy into the open base). True when loaded.
+bool OuvrirBase(const QString& Chemin);
+// The first argument that does not start with "-" is opened as a base.
+void OuvrirBaseLigneCommande(const QStringList& Arguments);
+// The passes after the sections are read.
+void ApresLectureBase();
+void EnregistrerBase();
+void EnregistrerBaseSous();
+// True when the base was written to Chemin.
+bool EcrireBase(const QString& Chemin, bool SauvegardeAuto);
+void SauvegardeAutomatique();
+QString NomSauvegardeAutomatique();
+// Where the previous version of a base goes when it is replaced.
+QString NomSauvegardeBase(const QString& Chemin);
+bool DemanderEnregistrement();
+bool FermerBase();
+void LibererBase();
+QString NomBaseSansGeneration(const QString& Nom);
+
+// The steps of a save, in order; a test can stop the save between two of them as a crash would.
+enum class EtapeSauvegarde { FichierTemporaireCree, FichierTemporaireEcrit, FichierTemporaireSurDisque, SauvegardeFaite, BaseRemplacee };
+extern std::function<void(EtapeSauvegarde)> PointDArretSauvegarde;
+
+// ---- Teacher copies ----
+
+struct InfoCopieProfesseur {
+  uint32_t Proprietaire = 0;
+  uint32_t Generation = 0;
+  QString Chemin;
+};
+enum : uint32_t {
+  ErreurCopieAbsente = 1,
+  ErreurCopieVersionRecente = 2,
+  ErreurCopieVersionEnseignant = 0x10,
+  ErreurCopieAutreBase = 0x20,
+  ErreurCopieAutreProfesseur = 0x40,
+};
+
+extern bool FusionSilencieuse;
+extern bool RegenererParDefaut;
+extern bool RegenererCopie;
+
+// The name of the current teacher's copy without ".tut", and the name of his older copies
+// with "??" in place of the generation number.
+QString NomCopieProfesseur();
+QString ModeleCopiesProfesseur();
+void GenererCopiesProfesseurs();
+bool GenererCopieProfesseur(const QString& Dossier, QString& Nom);
+uint32_t NumeroGeneration(const QString& Chemin);
+void ExaminerCopieProfesseur(const QString& Chemin, InfoCopieProfesseur& Info, uint32_t& Erreurs);
+void ImporterCopieProfesseur(const QString& Chemin);
+// The records of the current teacher record's copy, in ListesCopieProfesseur.
+extern std::function<void(TypeListesCopie&)> CollecterDonneesProfesseur;
+void CollecterDonneesProfesseurParDefaut(TypeListesCopie& Listes);

@@ -50,7 +50,24 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n) {
     }
     bool devoir = ChampVersEnregistrement(&r.Devoir, SectionDevoirs);
     bool eleve = ChampVersEnregistrement(&r.Eleve, SectionEleves);
-    if (!ModeCopieProfesseur || (devoir && eleve)) InsererEnregistrement(TableNotesDEleve, r);
+    if (!ModeCopieProfesseur) {
+      InsererEnregistrement(TableNotesDEleve, r);
+    } else if (devoir && eleve) {
+      // The copy's grade takes the place of the school's for the same assignment and student.
+      InsererEnregistrement(TableNotesDEleve, r);
+      if (StatutTable == StatutDoublon) {
+        TableNotesDEleve->Devoir = r.Devoir;
+        TableNotesDEleve->Eleve = r.Eleve;
+        ChercherCle(TableNotesDEleve, 1);
+        if (StatutTable == StatutTrouve) {
+          TableNotesDEleve->Note = r.Note;
+          ModifierEnregistrement(TableNotesDEleve);
+          if (StatutTable >= 0) MarquerBaseModifiee();
+        }
+      } else if (StatutTable == StatutTrouve) {
+        MarquerBaseModifiee();
+      }
+    }
     VerifierLecture();
   }
 }

@@ -2,6 +2,8 @@
 
 #include "KalEntite.h"
 
+#include "Traduc.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -68,3 +70,46 @@ void EcrireTablePeriodes(TFluxEcriture& Flux, const TypeTableauIndices* Identifi
 int32_t PeriodeChoisieParType[5] = {0, 2, 2, 1, 0};
 TypeDate DebutPeriodeAffichee = 0;
 TypeDate FinPeriodeAffichee = 0;
+
+bool AjouterPeriode() {
+  if (TablePeriodes == nullptr) return false;
+  TablePeriodes->Identifiant = static_cast<uint32_t>(++CompteurPeriodes);
+  AjouterEnregistrement(TablePeriodes);
+  if (StatutTable != StatutTrouve) {
+    --CompteurPeriodes;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+void AjouterPeriodesParDefaut() {
+  if (TablePeriodes == nullptr) return;
+  struct Defaut {
+    const char* Cle;
+    const char* Nom;
+    uint8_t Type, Rang, Libre;
+  };
+  static const Defaut defauts[] = {
+      {"KalPeriodeTrimestre1", "Trimestre1", 1, 0, 0},   {"KalPeriodeTrimestre2", "Trimestre2", 1, 1, 0},
+      {"KalPeriodeTrimestre3", "Trimestre3", 1, 2, 0},   {"KalPeriodeSemestre1", "Semestre1", 2, 0, 0},
+      {"KalPeriodeSemestre2", "Semestre2", 2, 1, 0},     {"KalPeriodeAnnuelle", "Annuelle", 3, 0, 0},
+      {"KalPeriodeBacBlanc", "Bac blanc", 0, 0, 1},      {"KalPeriodeBrevetBlanc", "Brevet blanc", 0, 0, 1},
+      {"KalPeriodeHorsPeriode", "Hors période", 0, 0, 1},
+  };
+  for (const Defaut& d : defauts) {
+    ViderPeriode(*TablePeriodes);
+    TablePeriodes->Nom.Affecter(Traduire(d.Cle, QString::fromUtf8(d.Nom)));
+    TablePeriodes->TypeNotation = d.Type;
+    TablePeriodes->Rang = d.Rang;
+    TablePeriodes->Libre = d.Libre;
+    AjouterPeriode();
+  }
+}
+
+void CompleterPeriodesAncienneBase() {
+  int32_t compteur = CompteurPeriodes;
+  CompteurPeriodes = 0;
+  AjouterPeriodesParDefaut();
+  CompteurPeriodes = compteur;
+}

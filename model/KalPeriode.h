@@ -8,6 +8,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -41,3 +43,10 @@ void EcrireTablePeriodes(TFluxEcriture& Flux, const TypeTableauIndices* Identifi
 extern int32_t PeriodeChoisieParType[5];
 extern TypeDate DebutPeriodeAffichee;
 extern TypeDate FinPeriodeAffichee;
+
+// Inserts the buffer with the next identifier; false (counter as it was) when refused.
+bool AjouterPeriode();
+// The nine default periods (identifiers 1 to 9 in a new base); the ones present are kept.
+void AjouterPeriodesParDefaut();
+// Before the sections of an old base, or of a conversion: the defaults with the counter at 0.
+void CompleterPeriodesAncienneBase();

@@ -1,5 +1,7 @@
 #include "KalProfesseur.h"
 
+#include "KalCivilite.h"
+#include "KalClasse.h"
 #include "KalEntite.h"
 
 #include <cstddef>
@@ -67,3 +69,48 @@ void EcrireTableProfesseurs(TFluxEcriture& Flux, const TypeTableauIndices* Ident
 uint32_t ProfesseurCourant = 0;
 bool EstProfesseurPrincipal = false;
 bool BaseMonoProfesseur = false;
+
+void LibelleProfesseur(bool AvecCivilite, bool AvecPrenom, QString& Texte) {
+  Texte.clear();
+  if (TableProfesseurs == nullptr) return;
+  TypeProfesseur p = *TableProfesseurs;
+  if (AvecCivilite && p.Civilite != 0 && TableCivilites != nullptr) {
+    EmpilerPositionCivilites();
+    AllerAEnregistrement(TableCivilites, p.Civilite);
+    if (StatutTable > 0 && TableCivilites->Libelle.Longueur > 0)
+      Texte = (TableCivilites->Libelle.EnQString() + u' ').left(21);
+    DepilerPositionCivilites();
+  }
+  Texte += p.Nom.EnQString();
+  if (AvecPrenom) Texte += u' ' + p.Prenom.EnQString();
+}
+
+void LibelleProfesseurParId(uint32_t Enregistrement, bool AvecCivilite, bool AvecPrenom, QString& Texte) {
+  Texte.clear();
+  if (TableProfesseurs == nullptr) return;
+  EmpilerPositionProfesseurs();
+  AllerAEnregistrement(TableProfesseurs, Enregistrement);
+  if (StatutTable > 0) LibelleProfesseur(AvecCivilite, AvecPrenom, Texte);
+  DepilerPositionProfesseurs();
+}
+
+void NomFichierProfesseur(bool FormeCourte, QString& Texte) {
+  Texte.clear();
+  if (TableProfesseurs == nullptr) return;
+  Texte = TableProfesseurs->Nom.EnQString().left(FormeCourte ? 8 : 16);
+  for (QChar& c : Texte)
+    if (QStringLiteral("./:<>?\\|").contains(c)) c = u' ';
+}
+
+bool EstProfesseurPrincipalDUneClasse(uint32_t Enregistrement) {
+  if (TableClasses == nullptr || Enregistrement == 0) return false;
+  bool trouve = false;
+  EmpilerPositionClasses();
+  PremierEnregistrement(TableClasses, 0);
+  while (StatutTable > 0 && !trouve) {
+    trouve = TableClasses->ProfesseurPrincipal == Enregistrement;
+    EnregistrementSuivant(TableClasses, 0);
+  }
+  DepilerPositionClasses();
+  return trouve;
+}

@@ -8,6 +8,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -42,3 +44,13 @@ void EcrireTableProfesseurs(TFluxEcriture& Flux, const TypeTableauIndices* Ident
 extern uint32_t ProfesseurCourant;
 extern bool EstProfesseurPrincipal;
 extern bool BaseMonoProfesseur;
+
+// The civility (when asked and present) and a blank, the name, and a blank and the first
+// name when asked; of the current teacher record, or of record Enregistrement.
+void LibelleProfesseur(bool AvecCivilite, bool AvecPrenom, QString& Texte);
+void LibelleProfesseurParId(uint32_t Enregistrement, bool AvecCivilite, bool AvecPrenom, QString& Texte);
+// The current teacher's label for copy file names: the first 8 (short form) or 16 characters
+// of the name, each of . / : < > ? \ | made a blank.
+void NomFichierProfesseur(bool FormeCourte, QString& Texte);
+// Whether the teacher of record Enregistrement is the main teacher of a class.
+bool EstProfesseurPrincipalDUneClasse(uint32_t Enregistrement);

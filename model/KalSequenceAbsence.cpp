@@ -71,3 +71,46 @@ void EcrireTableSequencesAbsence(TFluxEcriture& Flux, const TypeTableauIndices*)
   }
   DepilerPositionSequencesAbsence();
 }
+
+namespace {
+
+TypeDate TexteEnHeure(const QString& Texte) {
+  bool okH = false;
+  bool okM = false;
+  int heures = Texte.mid(0, 2).toInt(&okH);
+  int minutes = Texte.mid(3, 2).toInt(&okM);
+  if (!okH || !okM) return 0;
+  return (heures * 60 + minutes) / 1440.0;
+}
+
+QString TexteStocke(const QString& Texte) {
+  QString t = Texte.left(5);
+  if (t.size() >= 3) t[2] = u':';
+  return t;
+}
+
+}  // namespace
+
+bool AjouterSequenceAbsence(const QString& Nom, const QString& Debut, const QString& Fin, uint8_t Genre) {
+  if (TableSequencesAbsence == nullptr) return false;
+  TypeSequenceAbsence& s = *TableSequencesAbsence;
+  ViderSequenceAbsence(s);
+  s.Nom.Affecter(Nom.left(2));
+  s.Debut = TexteEnHeure(Debut);
+  s.Fin = TexteEnHeure(Fin);
+  s.TexteDebut.Affecter(TexteStocke(Debut));
+  s.TexteFin.Affecter(TexteStocke(Fin));
+  s.Genre = Genre;
+  AjouterEnregistrement(TableSequencesAbsence);
+  if (StatutTable != StatutTrouve) return false;
+  MarquerBaseModifiee();
+  return true;
+}
+
+void AjouterSequencesAbsenceParDefaut() {
+  static const char* const matin[] = {"M1", "M2", "M3", "M4", "M5"};
+  static const char* const apresMidi[] = {"S0", "S1", "S2", "S3", "S4"};
+  auto heure = [](int h) { return QStringLiteral("%1H00").arg(h, 2, 10, QChar(u'0')); };
+  for (int i = 0; i < 5; ++i) AjouterSequenceAbsence(QString::fromLatin1(matin[i]), heure(8 + i), heure(9 + i), 0);
+  for (int i = 0; i < 5; ++i) AjouterSequenceAbsence(QString::fromLatin1(apresMidi[i]), heure(13 + i), heure(14 + i), 2);
+}

@@ -8,6 +8,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -37,3 +39,8 @@ uint32_t NombreSequencesAbsence();
 int64_t TailleSequencesAbsence(int32_t n);
 void LireTableSequencesAbsence(TFluxLecture& Flux, int32_t n);
 void EcrireTableSequencesAbsence(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// Inserts a slot (texts of the form HHhMM); false when a slot of that name exists.
+bool AjouterSequenceAbsence(const QString& Nom, const QString& Debut, const QString& Fin, uint8_t Genre);
+// M1 to M5 (08H00 to 13H00, morning) and S0 to S4 (13H00 to 18H00, afternoon).
+void AjouterSequencesAbsenceParDefaut();

@@ -262,3 +262,9 @@ bool ChampVersEnregistrement(void* Champ, int32_t Section) {
   EcrireCardinalChamp(Champ, v);
   return ok;
 }
+
+void AjouterDonneesParDefaut() {
+  AjouterCivilitesParDefaut();
+  AjouterBulletinsParDefaut();
+  AjouterPeriodesParDefaut();
+}

@@ -129,3 +129,7 @@ bool EnregistrementDIdentifiant(uint32_t& Ref, int32_t Section);
 // The same on a 32-bit field of a packed record.
 bool ChampVersIdentifiant(void* Champ, int32_t Section);
 bool ChampVersEnregistrement(void* Champ, int32_t Section);
+
+// The default rows of the tables that have them, for a new base and after every load; the
+// rows present are kept, so running it again changes nothing.
+void AjouterDonneesParDefaut();

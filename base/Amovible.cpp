@@ -1,0 +1,55 @@
+#include "Amovible.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+
+namespace {
+
+std::function<bool(const QString&)>& TestInstalle() {
+  static std::function<bool(const QString&)> test;
+  return test;
+}
+
+// The nearest existing folder of a path, so that a file about to be created is judged by its folder.
+QString DossierExistant(const QString& Chemin) {
+  QFileInfo info(Chemin);
+  QString dossier = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+  while (!dossier.isEmpty() && !QFileInfo::exists(dossier)) {
+    QString parent = QFileInfo(dossier).absolutePath();
+    if (parent == dossier) break;
+    dossier = parent;
+  }
+  return dossier;
+}
+
+}  // namespace
+
+QString PeripheriqueParent(const QString& Peripherique) {
+  static const QRegularExpression avecP(QStringLiteral("^((?:mmcblk|nvme\\d+n|loop|md)\\d+)p\\d+$"));
+  static const QRegularExpression chiffres(QStringLiteral("^([a-z]+)\\d+$"));
+  QRegularExpressionMatch m = avecP.match(Peripherique);
+  if (m.hasMatch()) return m.captured(1);
+  if (Peripherique.startsWith(u"mmcblk") || Peripherique.startsWith(u"nvme") || Peripherique.startsWith(u"loop"))
+    return Peripherique;
+  m = chiffres.match(Peripherique);
+  return m.hasMatch() ? m.captured(1) : Peripherique;
+}
+
+bool EstSurSupportAmovible(const QString& Chemin) {
+  if (Chemin.isEmpty()) return false;
+  if (TestInstalle()) return TestInstalle()(Chemin);
+  QStorageInfo montage(DossierExistant(Chemin));
+  if (!montage.isValid()) return false;
+  QString peripherique = QString::fromUtf8(montage.device());
+  if (!peripherique.startsWith(u"/dev/")) return false;  // tmpfs, network shares, overlays
+  // Follow /dev/disk/by-* and mapper links to the kernel's name.
+  peripherique = QFileInfo(peripherique).canonicalFilePath();
+  QString nom = QFileInfo(peripherique).fileName();
+  QFile drapeau(QStringLiteral("/sys/block/") + PeripheriqueParent(nom) + QStringLiteral("/removable"));
+  if (!drapeau.open(QIODevice::ReadOnly)) return false;
+  return drapeau.read(1) == "1";
+}
+
+void FixerTestAmovible(std::function<bool(const QString&)> Test) { TestInstalle() = std::move(Test); }

@@ -1,0 +1,140 @@
+#include "KalFamilleGenerique.h"
+
+#include "KalAppreciationGenerique.h"
+#include "KalFichier.h"
+#include "KalProfesseur.h"
+
+#include "Comparai.h"
+#include "TableInd.h"
+
+#include <cstring>
+
+TypeFamilleGenerique* TableFamillesGeneriques = nullptr;
+TPile PileFamillesGeneriques;
+
+void ViderFamilleGenerique(TypeFamilleGenerique& Enregistrement) {
+  std::memset(static_cast<void*>(&Enregistrement), 0, sizeof Enregistrement);
+}
+
+void CreerTableFamillesGeneriques() {
+  DetruireTableFamillesGeneriques();
+  CreerTable(TableFamillesGeneriques, 0, 1);
+  DefinirIndex(TableFamillesGeneriques, 1, 2, true);
+  DefinirCle(TableFamillesGeneriques, 1, 1, &TableFamillesGeneriques->Genre, 1, ComparaisonCaracteres);
+  DefinirCle(TableFamillesGeneriques, 1, 2, &TableFamillesGeneriques->Nom, sizeof(TableFamillesGeneriques->Nom),
+             ComparaisonString);
+}
+
+void DetruireTableFamillesGeneriques() {
+  if (TableFamillesGeneriques == nullptr) return;
+  DetruireTable(TableFamillesGeneriques);
+  TableFamillesGeneriques = nullptr;
+}
+
+void EmpilerPositionFamillesGeneriques() {
+  if (TableFamillesGeneriques != nullptr)
+    PileFamillesGeneriques.Empiler(static_cast<int32_t>(NumeroEnregistrement(TableFamillesGeneriques)));
+}
+
+void DepilerPositionFamillesGeneriques() {
+  if (TableFamillesGeneriques != nullptr && PileFamillesGeneriques.PileNonVide())
+    AllerAEnregistrement(TableFamillesGeneriques, static_cast<uint32_t>(PileFamillesGeneriques.Depiler()));
+}
+
+uint32_t NombreFamillesGeneriques() { return NombreEnregistrements(TableFamillesGeneriques); }
+
+bool AjouterFamilleGenerique() {
+  if (TableFamillesGeneriques == nullptr) return false;
+  TableFamillesGeneriques->Propre = ProfesseurCourant != 0 ? 1 : 0;
+  AjouterEnregistrement(TableFamillesGeneriques);
+  if (StatutTable != StatutTrouve) return false;
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool FamilleGeneriqueEstUtilisee() {
+  if (TableFamillesGeneriques == nullptr) return false;
+  return NombreAppreciationsGeneriquesDeLaFamille(NumeroEnregistrement(TableFamillesGeneriques)) > 0;
+}
+
+bool SupprimerFamilleGeneriqueCourante() {
+  if (TableFamillesGeneriques != nullptr) SupprimerEnregistrement(TableFamillesGeneriques);
+  return false;
+}
+
+void PremiereFamilleGeneriqueDuType(uint8_t Genre) {
+  if (TableFamillesGeneriques == nullptr) return;
+  ViderFamilleGenerique(*TableFamillesGeneriques);
+  TableFamillesGeneriques->Genre = Genre;
+  ChercherCle(TableFamillesGeneriques, 1);
+}
+
+void AllerFamilleGenerique(uint32_t n, uint8_t Genre) {
+  if (TableFamillesGeneriques == nullptr || n == 0) return;
+  PremiereFamilleGeneriqueDuType(Genre);
+  if (StatutTable <= 0) return;
+  AllerAPosition(TableFamillesGeneriques, 1, PositionDansIndex(TableFamillesGeneriques, 1) + n - 1);
+}
+
+uint32_t NombreFamillesGeneriquesDuType(uint8_t Genre) {
+  if (TableFamillesGeneriques == nullptr) return 0;
+  EmpilerPositionFamillesGeneriques();
+  uint32_t n = 0;
+  PremiereFamilleGeneriqueDuType(Genre);
+  while (StatutTable > 0 && TableFamillesGeneriques->Genre == Genre) {
+    ++n;
+    EnregistrementSuivant(TableFamillesGeneriques, 1);
+  }
+  DepilerPositionFamillesGeneriques();
+  return n;
+}
+
+uint32_t RangFamilleGenerique(uint8_t Genre, uint32_t Enregistrement) {
+  if (TableFamillesGeneriques == nullptr) return 0;
+  EmpilerPositionFamillesGeneriques();
+  uint32_t rang = 0;
+  PremiereFamilleGeneriqueDuType(Genre);
+  if (StatutTable > 0 && TableFamillesGeneriques->Genre == Genre) {
+    uint32_t premiere = PositionDansIndex(TableFamillesGeneriques, 1);
+    AllerAEnregistrement(TableFamillesGeneriques, Enregistrement);
+    if (StatutTable > 0) rang = PositionDansIndex(TableFamillesGeneriques, 1) - premiere + 1;
+  }
+  DepilerPositionFamillesGeneriques();
+  return rang;
+}
+
+void LireFamillesGeneriques(TFluxLecture& Flux, int32_t n, bool, bool Ancienne,
+                            std::vector<uint32_t>& PositionsFamilles) {
+  PositionsFamilles.clear();
+  if (TableFamillesGeneriques == nullptr) CreerTableFamillesGeneriques();
+  std::size_t taille = Ancienne ? 52 : sizeof(TypeFamilleGenerique);
+  if (n < 0 || static_cast<uint64_t>(n) * taille > Flux.Restant()) throw EReadVekError("Nombre de familles incohérent");
+  for (int32_t i = 0; i < n; ++i) {
+    TypeFamilleGenerique r;
+    ViderFamilleGenerique(r);
+    Flux.Lire(&r, taille);
+    if (!r.Nom.EstValide()) throw EReadVekError("Longueur de chaîne invalide");
+    if (Ancienne) r.Propre = ProfesseurCourant != 0 ? 1 : 0;
+    std::memcpy(static_cast<void*>(TableFamillesGeneriques), &r, sizeof r);
+    AjouterEnregistrement(TableFamillesGeneriques);
+    // A family that exists already (same kind and name) stands for the one of the file.
+    if (StatutTable != StatutTrouve) {
+      std::memcpy(static_cast<void*>(TableFamillesGeneriques), &r, sizeof r);
+      ChercherCle(TableFamillesGeneriques, 1);
+      if (StatutTable != StatutTrouve) throw EReadVekError("Famille illisible");
+    }
+    PositionsFamilles.push_back(NumeroEnregistrement(TableFamillesGeneriques));
+  }
+}
+
+void EcrireFamillesGeneriques(TFluxEcriture& Flux) {
+  if (TableFamillesGeneriques == nullptr) return;
+  EmpilerPositionFamillesGeneriques();
+  PremierEnregistrement(TableFamillesGeneriques, 1);
+  while (StatutTable > 0) {
+    TypeFamilleGenerique r = *TableFamillesGeneriques;
+    Flux.Ecrire(&r, sizeof r);
+    EnregistrementSuivant(TableFamillesGeneriques, 1);
+  }
+  DepilerPositionFamillesGeneriques();
+}

@@ -1,0 +1,45 @@
+// Families of generic comments: each of one rubric kind, known by its kind and name. The
+// table lives for the whole run and is re-created empty before a library is loaded.
+#pragma once
+
+#include "Flux.h"
+
+#include "ChaineCourte.h"
+#include "Stockage.h"
+
+#include <cstdint>
+#include <vector>
+
+#pragma pack(push, 1)
+struct TypeFamilleGenerique {
+  uint8_t Genre;  // rubric kind, 0 to 8
+  ChaineCourte<50> Nom;
+  uint8_t Propre;  // created in a base that has an owner teacher
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeFamilleGenerique) == 53);
+
+extern TypeFamilleGenerique* TableFamillesGeneriques;
+extern TPile PileFamillesGeneriques;
+
+void ViderFamilleGenerique(TypeFamilleGenerique& Enregistrement);
+void CreerTableFamillesGeneriques();
+void DetruireTableFamillesGeneriques();
+void EmpilerPositionFamillesGeneriques();
+void DepilerPositionFamillesGeneriques();
+uint32_t NombreFamillesGeneriques();
+
+// Inserts the buffer; the own flag follows the open base's owner.
+bool AjouterFamilleGenerique();
+bool FamilleGeneriqueEstUtilisee();
+bool SupprimerFamilleGeneriqueCourante();
+void PremiereFamilleGeneriqueDuType(uint8_t Genre);
+void AllerFamilleGenerique(uint32_t n, uint8_t Genre);
+uint32_t NombreFamillesGeneriquesDuType(uint8_t Genre);
+uint32_t RangFamilleGenerique(uint8_t Genre, uint32_t Enregistrement);
+
+// In the ".app" file. Reading a copy's library (not the user's) maps the file's k-th family
+// to the family record that stands for it: PositionsFamilles[k - 1].
+void LireFamillesGeneriques(TFluxLecture& Flux, int32_t n, bool BibliothequeUtilisateur, bool Ancienne,
+                            std::vector<uint32_t>& PositionsFamilles);
+void EcrireFamillesGeneriques(TFluxEcriture& Flux);

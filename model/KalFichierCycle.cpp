@@ -1,0 +1,570 @@
+// Life cycle of the open base: creation, opening with its checks, saving through a
+// temporary file with a backup, automatic saving, closing.
+#include "KalFichier.h"
+
+#include "KalAnnexes.h"
+#include "KalCorrespondances.h"
+#include "KalPeriode.h"
+#include "KalProfesseur.h"
+#include "KalSequenceAbsence.h"
+#include "KalShell.h"
+
+#include "Amovible.h"
+#include "Interaction.h"
+#include "ParamRegistre.h"
+#include "TableInd.h"
+#include "Traduc.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+bool MessageConversion = false;
+std::function<void(EtapeSauvegarde)> PointDArretSauvegarde;
+
+namespace {
+
+const QString SansNom = QStringLiteral("Sans_Nom");
+const QString Retour = QStringLiteral("\r\n");
+
+void Alerte(const QString& Texte) { AfficherMessage(true, Texte, QString(), GenreAlerte, Boutons({BoutonOK})); }
+
+void Arret(EtapeSauvegarde Etape) {
+  if (PointDArretSauvegarde) PointDArretSauvegarde(Etape);
+}
+
+QString SansExtension(const QString& Nom) {
+  int point = Nom.lastIndexOf(u'.');
+  return point > 0 ? Nom.left(point) : Nom;
+}
+
+QString Extension(const QString& Nom) {
+  int point = Nom.lastIndexOf(u'.');
+  return point > 0 ? Nom.mid(point) : QString();
+}
+
+// A file name of the program's folder that tells two bases of the same name apart.
+QString NomDansRepertoireProgramme(const QString& Chemin, const QString& NouvelleExtension) {
+  QFileInfo info(Chemin);
+  QByteArray empreinte = QCryptographicHash::hash(info.absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+  return RepertoireProgramme() + u'/' + SansExtension(info.fileName()) + QStringLiteral(" (") +
+         QString::fromLatin1(empreinte) + u')' + NouvelleExtension;
+}
+
+bool SynchroniserFichier(const QString& Chemin) {
+  int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+void SynchroniserDossier(const QString& Dossier) {
+  int fd = ::open(QFile::encodeName(Dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Replaces Cible by Source in one step: Cible is the old file or the new one, never neither.
+bool Remplacer(const QString& Source, const QString& Cible) {
+  return std::rename(QFile::encodeName(Source).constData(), QFile::encodeName(Cible).constData()) == 0;
+}
+
+// Makes Sauvegarde a copy of Original, replacing the old backup in one step.
+bool FaireSauvegarde(const QString& Original, const QString& Sauvegarde) {
+  QString provisoire = Sauvegarde + QStringLiteral(".$$$");
+  QFile::remove(provisoire);
+  // Same file system: a second name for the same file costs nothing.
+  bool fait = ::link(QFile::encodeName(Original).constData(), QFile::encodeName(provisoire).constData()) == 0;
+  if (!fait) {
+    fait = QFile::copy(Original, provisoire) && SynchroniserFichier(provisoire);
+  }
+  if (!fait || !Remplacer(provisoire, Sauvegarde)) {
+    QFile::remove(provisoire);
+    return false;
+  }
+  SynchroniserDossier(QFileInfo(Sauvegarde).absolutePath());
+  return true;
+}
+
+bool EstModeEcritureCopie() { return ModeCopieProfesseur; }
+
+// The file name proposed as the origin of a school base.
+void FixerNomBaseOrigine(const QString& NomFichier) {
+  NomBaseOrigine.Affecter(NomFichier == SansNom ? QString() : NomFichier.left(40));
+}
+
+// Header values that a refused merge or an examination must leave as they were.
+struct EtatEntete {
+  uint32_t Professeur = ProfesseurCourant;
+  uint32_t Proprietaire = IdentifiantProprietaire;
+  bool Copie = EstCopieProfesseur;
+  bool Principal = EstProfesseurPrincipal;
+  ChaineCourte<40> Origine = NomBaseOrigine;
+  uint16_t BaseCopie = IdentifiantBaseCopie;
+  BlocCompteurs Nombres = NombresEnregistrements;
+  BlocCompteurs Origines = DerniersIdentifiantsOrigine;
+  VersionBase Version = VersionLue;
+  bool Echec = EchecChargement;
+  void Restaurer() const {
+    ProfesseurCourant = Professeur;
+    IdentifiantProprietaire = Proprietaire;
+    EstCopieProfesseur = Copie;
+    EstProfesseurPrincipal = Principal;
+    NomBaseOrigine = Origine;
+    IdentifiantBaseCopie = BaseCopie;
+    NombresEnregistrements = Nombres;
+    DerniersIdentifiantsOrigine = Origines;
+    VersionLue = Version;
+  }
+};
+
+// The merge checks of a copy's header; an empty text when it is accepted.
+QString RefusDeCopie(const QString& NomFichier, uint32_t b, uint32_t c) {
+  QString raison;
+  if (IdentifiantProprietaire == 1) {
+    raison = Traduire("KalFichierNestPasIssu", QStringLiteral("n'est pas issu d'une copie professeur : il s'agit d'une "
+                                                              "base créée par une version enseignant."));
+  } else if (IdentifiantBaseCopie != IdentifiantBase) {
+    raison = Traduire("KalFichierPasGenere", QStringLiteral("n'a pas été initialement généré depuis cette base"));
+    QString origine = NomBaseOrigine.EnQString();
+    if (!origine.isEmpty() && origine.compare(FichierKAL.NomFichier(), Qt::CaseInsensitive) != 0)
+      raison += Retour + Traduire("KalFichierMaisDepuis", QStringLiteral("(mais depuis la base")) + QStringLiteral(" '") +
+                origine + QStringLiteral("')");
+  } else if (b > 1 && c != IdentifiantProprietaire) {
+    QString libelle;
+    LibelleProfesseurParId(b, true, false, libelle);
+    raison = Traduire("KalFichierNAppartientPasA", QStringLiteral("n'appartient pas à ")) + libelle + u'.';
+  }
+  if (raison.isEmpty()) return raison;
+  return Traduire("KalFichierChargementImpossible", QStringLiteral("Chargement impossible !")) + Retour +
+         Traduire("KalFichierLeFichier", QStringLiteral("Le fichier")) + QStringLiteral(" '") + NomFichier +
+         QStringLiteral("' ") + raison;
+}
+
+// The sections and the passes after them; false, with the base unloaded and the user told,
+// when the base cannot be read.
+bool LireBaseComplete(TFluxLecture& Flux) {
+  try {
+    if (VersionBaseAnterieureA(1, 0, 2, 0) || ModeConversion) CompleterPeriodesAncienneBase();
+    LireSectionsBase(Flux);
+    ApresLectureBase();
+    return true;
+  } catch (const std::exception&) {
+    // EReadVekError, and the few other failures of a damaged file: nothing half-read stays.
+    Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
+    LibererBase();
+    EchecChargement = true;
+    return false;
+  }
+}
+
+}  // namespace
+
+QString NomFichierSimple(const QString& Nom) {
+  QString n = Nom;
+  n.replace(u'\\', u'/');
+  n = n.section(u'/', -1);
+  n.removeIf([](QChar c) { return c.unicode() < 0x20; });
+  if (n == u"." || n == u"..") return QString();
+  return n;
+}
+
+void InitialiserEnteteBase() {
+  IdentifiantBase = static_cast<uint16_t>(QRandomGenerator::global()->bounded(65535));
+  NomBaseOrigine = ChaineCourte<40>{};
+  EchecChargement = false;
+  ModeCopieProfesseur = false;
+  EstCopieProfesseur = false;
+}
+
+void NouvelleBase() {
+  VersionLue = VersionCourante;
+  CreerToutesTables();
+  AjouterDonneesParDefaut();
+  AjouterSequencesAbsenceParDefaut();
+  InitialiserEnteteBase();
+  ProfesseurCourant = 0;
+  IdentifiantProprietaire = 0;
+  EstProfesseurPrincipal = false;
+  AutoriserImprBulletin = 0;
+  NomFichierDOS = 0;
+  MasquerAutresProfs = 0;
+  AutoriserEditionOrientation = 0;
+}
+
+void ApresLectureBase() { AjouterDonneesParDefaut(); }
+
+bool OuvrirBase(const QString& Chemin) {
+  const bool fusion = ModeCopieProfesseur;
+  QFileInfo info(Chemin);
+  const QString nomFichier = info.fileName();
+  if (!info.exists() || info.isDir()) {
+    Alerte(Traduire("KalFichiBaseInexistante", QStringLiteral("La base n'existe pas !")));
+    if (fusion) RefusChargement = true;
+    return false;
+  }
+  if (!fusion && !FermerBase()) return false;
+
+  ModeConversion = ShiftEnfonce() || fusion;
+  if (!fusion) CreerToutesTables();
+  EntreeEnseignant = EntreeEnseignant || ProfesseurCourant != 0;
+  const uint32_t b = ProfesseurCourant;
+  uint32_t c = b;
+  if (b != 0) {
+    EmpilerPositionProfesseurs();
+    IdentifiantDEnregistrement(c, SectionProfesseurs);
+    DepilerPositionProfesseurs();
+  }
+  EstProfesseurPrincipal = false;
+  const bool sauvegardeAuto = SauvegardeAutoActive;
+  SauvegardeAutoActive = false;
+  AppliquerSauvegardeAuto();
+  auto finFusion = [&] {
+    // A merge does not reread the side files: the automatic save is as it was.
+    SauvegardeAutoActive = sauvegardeAuto;
+    AppliquerSauvegardeAuto();
+  };
+
+  const EtatEntete avant;
+  EchecChargement = false;
+  RefusChargement = false;
+  QFile fichier(Chemin);
+  QByteArray octets;
+  if (fichier.open(QIODevice::ReadOnly)) octets = fichier.readAll();
+  if (!fichier.isOpen() || fichier.error() != QFile::NoError) {
+    Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
+    if (fusion) {
+      avant.Restaurer();
+      RefusChargement = true;
+      finFusion();
+    } else {
+      EchecChargement = true;
+      LibererBase();
+    }
+    return false;
+  }
+  fichier.close();
+  TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
+  uint32_t erreurs = 0;
+  bool entete = LireEnteteBase(flux, false, erreurs);
+
+  MessageConversion = entete && (VersionBaseAnterieureA(1, 1, 1, 0) || ShiftEnfonce());
+  ModeConversion = ModeConversion || MessageConversion;
+
+  if (fusion) {
+    // A copy refused by its header leaves the open base as it was.
+    QString refus = entete ? RefusDeCopie(nomFichier, b, c) : QString();
+    if (!entete || !refus.isEmpty()) {
+      if (!refus.isEmpty()) Alerte(refus);
+      avant.Restaurer();
+      EchecChargement = false;
+      RefusChargement = true;
+      finFusion();
+      return false;
+    }
+  }
+
+  if (!EchecChargement && !RefusChargement) {
+    if (fusion) InitialiserBilanFusion();
+    QString texte;
+    if (MessageConversion) {
+      texte = QStringLiteral("Conversion de la base ") + nomFichier + QStringLiteral(" de ") +
+              QString::number(VersionLue.a) + u'.' + QString::number(VersionLue.b) + u'.' + QString::number(VersionLue.c) +
+              QStringLiteral(" en ") + QString::number(VersionCourante.a) + u'.' + QString::number(VersionCourante.b) +
+              u'.' + QString::number(VersionCourante.c);
+    } else {
+      texte = Traduire("KalFichiLectureBase", QStringLiteral("Lecture de la base")) + u' ' + nomFichier;
+    }
+    Patienter(texte, [&flux] { LireBaseComplete(flux); });
+  }
+
+  // Establishment password of a school base.
+  if (!EchecChargement && !RefusChargement && ProfesseurCourant == 0 && TableProfesseurs != nullptr) {
+    TypeMotDePasseCode programme{};
+    LireMotDePasseEtablissement(programme);
+    EmpilerPositionProfesseurs();
+    AllerAEnregistrement(TableProfesseurs, 1);
+    if (StatutTable > 0 && TableProfesseurs->MotDePasse != programme) {
+      const TypeMotDePasseCode base = TableProfesseurs->MotDePasse;
+      bool sansMotDePasse = base == TypeMotDePasseCode{} || VerifierMotDePasse(MotDePasseVide, base);
+      if (!sansMotDePasse && !SaisirMotDePasseInitial()) {
+        EchecChargement = true;
+      } else {
+        TableProfesseurs->MotDePasse = programme;
+        ModifierEnregistrement(TableProfesseurs);
+        MarquerBaseModifiee();
+      }
+    }
+    DepilerPositionProfesseurs();
+  }
+
+  // Teacher login.
+  if (!fusion && !EchecChargement && !RefusChargement && (EntreeEnseignant || ProfesseurCourant != 0)) {
+    if (!SaisirMotDePasseProfesseur())
+      EchecChargement = true;
+    else if (!EstCopieProfesseur)
+      EstProfesseurPrincipal = EstProfesseurPrincipalDUneClasse(ProfesseurCourant);
+  }
+
+  if (EchecChargement || RefusChargement) {
+    if (fusion) {
+      finFusion();
+    } else {
+      LibererBase();
+    }
+    return false;
+  }
+
+  if (fusion) {
+    if (!FusionSilencieuse) AfficherBilanFusion(nomFichier, RegenererCopie);
+    finFusion();
+    return true;
+  }
+
+  if (MasquerAutresProfs != 0 && ProfesseurCourant > 1 && !EstCopieProfesseur) MarquerDonneesProfesseur();
+  FichierKAL.FixerNomFichier(nomFichier);
+  FichierKAL.FixerRepertoire(info.absolutePath());
+  FichierKAL.FixerCharge(true);
+  NomBase = NomBaseSansGeneration(nomFichier);
+  ChargerImpression();
+  ChargerConfig();
+  ChargerAppreciationsGeneriques(RepertoireProgramme());
+  if (ProfesseurCourant != 0) ChargerAppreciationsGeneriquesBase(info.absolutePath());
+  AjouterBaseRecente(info.absoluteFilePath());
+  MettreAJourBasesRecentes();
+  return true;
+}
+
+void OuvrirBaseLigneCommande(const QStringList& Arguments) {
+  for (const QString& a : Arguments) {
+    if (a.isEmpty() || a.startsWith(u'-')) continue;
+    OuvrirBase(QFileInfo(a).absoluteFilePath());
+    return;
+  }
+}
+
+QString NomSauvegardeBase(const QString& Chemin) {
+  const QString extension = NomFichierDOS != 0 ? QStringLiteral(".bak") : QStringLiteral(".kal.bak");
+  if (EstSurSupportAmovible(Chemin)) return NomDansRepertoireProgramme(Chemin, extension);
+  QFileInfo info(Chemin);
+  return info.absolutePath() + u'/' + SansExtension(info.fileName()) + extension;
+}
+
+QString NomSauvegardeAutomatique() {
+  QString nom = FichierKAL.NomFichier();
+  QString dossier = FichierKAL.Repertoire();
+  // A base never saved has no folder of its own.
+  if (dossier.isEmpty()) return RepertoireProgramme() + u'/' + SansExtension(nom) + QStringLiteral(".kal.tmp");
+  QString chemin;
+  ConcatenerChemin(chemin, dossier, nom);
+  if (EstSurSupportAmovible(chemin)) return NomDansRepertoireProgramme(chemin, QStringLiteral(".kal.tmp"));
+  return dossier + u'/' + SansExtension(nom) + QStringLiteral(".kal.tmp");
+}
+
+bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
+  const bool copie = EstModeEcritureCopie();
+  if (copie) {
+    InitialiserListesCopie(ListesCopieProfesseur);
+    CollecterDonneesProfesseur(*ListesCopieProfesseur);
+  }
+  auto fin = [copie] {
+    if (copie)
+      LibererListesCopie(ListesCopieProfesseur);
+    else
+      MettreAJourTitre();
+  };
+  if (ProfesseurCourant == 1) EstCopieProfesseur = true;
+  const int64_t attendu = TailleBasePrevue();
+
+  QFileInfo cible(Chemin);
+  const QString dossier = cible.absolutePath();
+  const QString chemin = cible.absoluteFilePath();
+  const QString temporaire = dossier + QStringLiteral("/SAV.$$$");
+  const bool amovible = EstSurSupportAmovible(chemin);
+
+  RefusChargement = false;
+  if (copie && amovible) {
+    QString libelle;
+    LibelleProfesseur(true, false, libelle);
+    for (;;) {
+      if (AfficherMessage(true, QStringLiteral("Veuillez introduire la disquette de ") + libelle + u'.', QString(),
+                          GenreConfirmation, Boutons({BoutonOK, BoutonAnnuler})) != mrCancel)
+        break;
+      if (AfficherMessage(true, QStringLiteral("Voulez-vous vraiment interrompre la génération des copies professeurs ?"),
+                          QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon})) == mrYes) {
+        RefusChargement = true;
+        break;
+      }
+    }
+  }
+  if (RefusChargement) {
+    fin();
+    return false;
+  }
+
+  // The header names the file it is written as; a failed save leaves the name as it was.
+  const ChaineCourte<40> origineAvant = NomBaseOrigine;
+  if (ProfesseurCourant == 0) FixerNomBaseOrigine(copie || SauvegardeAuto ? FichierKAL.NomFichier() : cible.fileName());
+
+  int tentatives = 0;
+  bool ecrit = false;
+  while (!ecrit && tentatives < 5) {
+    ++tentatives;
+    ModeConversion = ShiftEnfonce();
+    VersionLue = VersionCourante;
+    QFile fichier(temporaire);
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate)) continue;
+    Arret(EtapeSauvegarde::FichierTemporaireCree);
+    auto ecrire = [&fichier] {
+      TFluxEcriture flux(fichier);
+      EcrireTablesBase(flux);
+    };
+    if (copie || (SauvegardeAuto && !ApplicationActive())) {
+      ecrire();
+    } else {
+      QString texte = SauvegardeAuto ? QStringLiteral("Sauvegarde de la base") : QStringLiteral("Ecriture de la base");
+      Patienter(texte + u' ' + chemin, ecrire);
+    }
+    bool sain = fichier.flush() && fichier.error() == QFile::NoError && ::fsync(fichier.handle()) == 0;
+    int64_t taille = fichier.size();
+    fichier.close();
+    Arret(EtapeSauvegarde::FichierTemporaireEcrit);
+    ecrit = sain && fichier.error() == QFile::NoError && taille == attendu;
+  }
+
+  bool enPlace = false;
+  if (ecrit && !EchecChargement) {
+    Arret(EtapeSauvegarde::FichierTemporaireSurDisque);
+    const bool existe = QFileInfo::exists(chemin);
+    bool sauvegarde = true;
+    if (existe && !copie && !SauvegardeAuto) sauvegarde = FaireSauvegarde(chemin, NomSauvegardeBase(chemin));
+    Arret(EtapeSauvegarde::SauvegardeFaite);
+    if (sauvegarde) {
+      if (existe) QFile::setPermissions(temporaire, QFile::permissions(chemin));
+      enPlace = Remplacer(temporaire, chemin);
+      if (enPlace) SynchroniserDossier(dossier);
+    }
+  }
+  if (!enPlace) {
+    QFile::remove(temporaire);
+    NomBaseOrigine = origineAvant;
+    Alerte(QStringLiteral("Sauvegarde sur ce lecteur impossible, aprés ") + QString::number(tentatives) +
+           QStringLiteral(" tentatives !"));
+    fin();
+    return false;
+  }
+  Arret(EtapeSauvegarde::BaseRemplacee);
+
+  if (copie) {
+    // The teacher's older copies go once the new one is in place.
+    const QString modele = ModeleCopiesProfesseur() + QStringLiteral(".tut");
+    const QStringList noms = QDir(dossier).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& nom : noms) {
+      if (nom == cible.fileName() || nom.size() != modele.size()) continue;
+      bool pareil = true;
+      for (qsizetype i = 0; i < nom.size() && pareil; ++i) pareil = modele[i] == u'?' || modele[i] == nom[i];
+      if (pareil) QFile::remove(dossier + u'/' + nom);
+    }
+  } else if (SauvegardeAuto) {
+    FichierSauvegarde.FixerNomFichier(cible.fileName());
+    FichierSauvegarde.FixerRepertoire(dossier);
+  } else {
+    FichierKAL.FixerNomFichier(cible.fileName());
+    FichierKAL.FixerRepertoire(dossier);
+    NomBase = NomBaseSansGeneration(cible.fileName());
+    FichierKAL.FixerModifie(false);
+    FichierKAL.FixerCharge(true);
+    FichierSauvegarde.FixerModifie(false);
+  }
+  fin();
+  return true;
+}
+
+void EnregistrerBase() {
+  if (!FichierKAL.Modifie()) return;
+  const QString nom = FichierKAL.NomFichier();
+  if (nom == SansNom || nom.isEmpty()) {
+    EnregistrerBaseSous();
+    return;
+  }
+  const QString extension = Extension(nom);
+  const QString nouvelle = extension.toUpper() == u".TUT" ? QStringLiteral(".tut") : QStringLiteral(".kal");
+  const QString nouveauNom = SansExtension(nom) + nouvelle;
+  QString cible;
+  ConcatenerChemin(cible, FichierKAL.Repertoire(), nouveauNom);
+  if (nouvelle.toUpper() != extension.toUpper()) {
+    AfficherMessage(true, QStringLiteral("Le fichier ") + nom + u' ' + QStringLiteral("va être renommer en") + u' ' + nouveauNom,
+                    QString(), GenreConfirmation, Boutons({BoutonOK}));
+    if (QFileInfo::exists(cible) &&
+        AfficherMessage(true, QStringLiteral("Le fichier existe dèjà. Voulez vous l'écraser ?"), QString(), GenreConfirmation,
+                        Boutons({BoutonOui, BoutonNon})) != mrYes)
+      return;
+  }
+  EcrireBase(cible, false);
+}
+
+void EnregistrerBaseSous() {
+  QString chemin;
+  if (!ChoisirFichierEnregistrement(FichierKAL.Repertoire(), SansExtension(FichierKAL.NomFichier()) + QStringLiteral(".kal"),
+                                    chemin) ||
+      chemin.isEmpty())
+    return;
+  QFileInfo info(chemin);
+  if (Extension(info.fileName()).isEmpty()) chemin += QStringLiteral(".kal");
+  if (QFileInfo::exists(chemin) &&
+      AfficherMessage(true, QStringLiteral("Le fichier existe déjà. Voulez vous l'écraser ?"), QString(), GenreConfirmation,
+                      Boutons({BoutonOui, BoutonNon})) != mrYes)
+    return;
+  if (!EcrireBase(chemin, false)) return;
+  AjouterBaseRecente(QFileInfo(chemin).absoluteFilePath());
+  MettreAJourBasesRecentes();
+  FichierKAL.FixerRepertoire(info.absolutePath());
+}
+
+void SauvegardeAutomatique() {
+  if (!FichierKAL.Modifie() || !FichierSauvegarde.Modifie() || SaisieEnCours) return;
+  if (EcrireBase(NomSauvegardeAutomatique(), true)) FichierSauvegarde.FixerModifie(false);
+}
+
+bool DemanderEnregistrement() {
+  if (EchecChargement || !FichierKAL.Modifie() || FichierKAL.Consulte()) return true;
+  int32_t reponse = AfficherMessage(true, QStringLiteral("Voulez-vous enregistrer les modifications ?"), QString(),
+                                    GenreConfirmation, Boutons({BoutonOui, BoutonNon, BoutonAnnuler}));
+  if (reponse == mrNo) return true;
+  if (reponse != mrYes) return false;
+  EnregistrerBase();
+  // Closing goes on only once the base is really on disk.
+  return !FichierKAL.Modifie();
+}
+
+bool FermerBase() {
+  if (!DemanderEnregistrement()) return false;
+  if (FichierKAL.Charge()) {
+    SauverConfig();
+    SauverImpression();
+    SauverAppreciationsGeneriques(RepertoireProgramme(), true);
+  }
+  LibererBase();
+  return true;
+}
+
+void LibererBase() {
+  FichierKAL.FixerCharge(false);
+  DetruireToutesTables();
+}
+
+QString NomBaseSansGeneration(const QString& Nom) {
+  if (!Nom.endsWith(u".tut")) return Nom;
+  QString base = Nom.left(Nom.size() - 4);
+  qsizetype i = base.lastIndexOf(QStringLiteral(" - "));
+  if (i <= 0) return Nom;
+  return base.left(i) + QStringLiteral(".tut");
+}
