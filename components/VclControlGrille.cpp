@@ -399,7 +399,7 @@ void TVekControlGrille::Reorganiser() {
   FZoneCliente->setGeometry(FMargeGauche, 0, std::max(0, W - FMargeGauche - EpaisseurBarre * (barreV ? 1 : 0)),
                             std::max(0, H - FMargeBasse - EpaisseurBarre * (barreH ? 1 : 0)));
   PlacerSurface();
-  FZoneCliente->SetCaption(FColonnes.empty() && SurMessageGrapheVide ? SurMessageGrapheVide(this) : QString());
+  FZoneCliente->SetCaption(FColonnes.empty() ? Interroger(SurMessageGrapheVide, QString(), static_cast<QObject*>(this)) : QString());
   FSurface->update();
   FBandeGauche->raise();
   FBarreH->raise();
@@ -479,21 +479,22 @@ void TVekControlGrille::DisposerTitresLignes() {
 }
 
 void TVekControlGrille::RemplirTitres() {
+  QObject* moi = this;
   for (int i = 0; i < static_cast<int>(FTitresLignes.size()); ++i)
-    FTitresLignes[static_cast<std::size_t>(i)]->SetCaption(SurTitreLigne && !FColonnes.empty() ? SurTitreLigne(this, i)
-                                                                                               : QString());
+    FTitresLignes[static_cast<std::size_t>(i)]->SetCaption(
+        FColonnes.empty() ? QString() : Interroger(SurTitreLigne, QString(), static_cast<QObject*>(this), i));
   for (auto& c : FColonnes) {
     for (int j = 0; j < static_cast<int>(c->LibellesSup.size()); ++j) {
       TLibelleGraphe* l = c->LibellesSup[static_cast<std::size_t>(j)];
-      if (SurCouleurTitreSup) l->SetColor(SurCouleurTitreSup(this, c->Numero, j));
-      if (SurTitreColSup) l->SetCaption(SurTitreColSup(this, c->Numero, j));
-      if (SurCouleurFontLabelSup) l->SetCouleurPolice(SurCouleurFontLabelSup(this, c->Numero, j));
+      if (SurCouleurTitreSup) l->SetColor(Interroger(SurCouleurTitreSup, l->Color(), moi, c->Numero, j));
+      if (SurTitreColSup) l->SetCaption(Interroger(SurTitreColSup, QString(), moi, c->Numero, j));
+      if (SurCouleurFontLabelSup) l->SetCouleurPolice(Interroger(SurCouleurFontLabelSup, l->CouleurPolice(), moi, c->Numero, j));
     }
     if (!FDblLabelColonne) continue;
-    const TCouleur fond = SurCouleurTitreInf ? SurCouleurTitreInf(this, c->Numero, 0) : clBlack;
+    const TCouleur fond = Interroger(SurCouleurTitreInf, clBlack, moi, c->Numero, 0);
     c->LibelleInf->SetColor(fond);
     c->LibelleInf->SetCouleurPolice(CouleurTexteSurFond(fond));
-    if (SurTitreColInf) c->LibelleInf->SetCaption(SurTitreColInf(this, c->Numero, 0));
+    if (SurTitreColInf) c->LibelleInf->SetCaption(Interroger(SurTitreColInf, QString(), moi, c->Numero, 0));
   }
 }
 
@@ -514,7 +515,7 @@ void TVekControlGrille::Dessiner(QPainter& p) {
     const int y = i * FHauteurLigne;
     DessinerTrait(p, QPoint(0, y), QPoint(largeur, y), clWhite, i == FNombreLignes / 2 ? 2 : 1);
   }
-  auto couleur = [&](int c) { return SurCouleurColonne ? SurCouleurColonne(this, c) : clWhite; };
+  auto couleur = [&](int c) { return Interroger(SurCouleurColonne, clWhite, static_cast<QObject*>(this), c); };
   for (const auto& c : FColonnes) DessinerTrait(p, QPoint(c->Gauche, 0), QPoint(c->Gauche, hauteur), couleur(c->Numero), 1);
   if (!FColonnes.empty()) {
     const TObjetColonne& d = *FColonnes.back();

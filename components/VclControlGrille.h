@@ -18,6 +18,19 @@
 #include <memory>
 #include <vector>
 
+// Asks a value event: its answer, or Defaut when it is unset or throws (an exception must not
+// cross the paint or layout that asked).
+template <typename R, typename... Args, typename... Valeurs>
+R Interroger(const std::function<R(Args...)>& Evenement, R Defaut, Valeurs&&... v) {
+  if (!Evenement) return Defaut;
+  try {
+    return Evenement(std::forward<Valeurs>(v)...);
+  } catch (...) {
+    SignalerExceptionEvenement("graph event");
+    return Defaut;
+  }
+}
+
 // --- Layout numbers ---
 
 // The horizontal scroll bar for these column widths in the width available: shown when the
