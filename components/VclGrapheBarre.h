@@ -20,6 +20,7 @@ struct TypeDecompteObjets {
 // The widths of a multi-value bar and of a student bar for N student bars and M multi-value bars
 // in the whole graph: they grow while the columns still fit the control.
 struct LargeursBarres {
+  bool operator==(const LargeursBarres&) const = default;
   int Multi = 52;
   int Note = 26;
 };
