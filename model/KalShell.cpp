@@ -21,7 +21,6 @@ std::function<bool(const QString&, const QString&, QString&)> ChoisirFichierEnre
 std::function<bool()> ShiftEnfonce = [] { return false; };
 std::function<bool()> ApplicationActive = [] { return true; };
 
-bool SaisieEnCours = false;
 
 namespace {
 QString& RepertoireFixe() {

@@ -3,6 +3,7 @@
 // shell sets when it starts; until then the defaults below apply (no window, refusals).
 #pragma once
 
+#include "Interaction.h"
 #include "VclFichi.h"
 
 #include "ChaineCourte.h"
@@ -43,8 +44,6 @@ extern std::function<bool()> ApplicationActive;
 constexpr std::string_view MotDePasseVide = "\x01VIDE\x01VIDE\x01\x01";
 static_assert(MotDePasseVide.size() == 12);
 
-// An in-place cell editor is open: the automatic save waits.
-extern bool SaisieEnCours;
 
 // The program's folder for side files, automatic saves and backups of removable media:
 // RepertoireExecutable(), unless a folder has been fixed (tests).
