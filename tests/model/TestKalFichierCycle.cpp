@@ -1,0 +1,541 @@
+#include "BaseExemple.h"
+#include "KalAnnexes.h"
+#include "KalFichier.h"
+#include "KalShell.h"
+
+#include "Amovible.h"
+#include "ParamRegistre.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <unistd.h>
+
+namespace {
+
+// Answers the questions in turn (mrOk once the list is used up) and keeps every text.
+class InteractionReponses : public InteractionScriptee {
+ public:
+  std::deque<int32_t> Reponses;
+  int32_t AfficherMessage(bool Afficher, const QString& Message, const QString& Titre, uint8_t Genre,
+                          EnsembleBoutons Boutons, int32_t Aide) override {
+    InteractionScriptee::AfficherMessage(Afficher, Message, Titre, Genre, Boutons, Aide);
+    if (Reponses.empty()) return mrOk;
+    int32_t r = Reponses.front();
+    Reponses.pop_front();
+    return r;
+  }
+};
+
+QByteArray Lire(const QString& Chemin) {
+  QFile f(Chemin);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+// Every table as the base file holds it, for comparing two states of the tables.
+std::vector<uint8_t> Instantane() {
+  std::vector<uint8_t> octets;
+  TFluxEcriture flux(octets);
+  for (int32_t s = 1; s <= NombreSections; ++s) DescriptionSection(s).Ecrire(flux, nullptr);
+  flux.Vider();
+  return octets;
+}
+
+// A stored base is readable when its header and sections load into fresh tables.
+bool BaseLisible(const QString& Chemin) {
+  QByteArray octets = Lire(Chemin);
+  if (octets.isEmpty()) return false;
+  const bool copie = ModeCopieProfesseur;
+  ModeCopieProfesseur = false;
+  CreerToutesTables();
+  TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
+  uint32_t erreurs = 0;
+  bool ok = LireEnteteBase(flux, true, erreurs) && LireTablesBase(flux) && flux.Restant() == 0;
+  ModeCopieProfesseur = copie;
+  return ok;
+}
+
+TypeNoteDEleve* ChercherNote(uint32_t Devoir, uint32_t Eleve) {
+  TableNotesDEleve->Devoir = Devoir;
+  TableNotesDEleve->Eleve = Eleve;
+  ChercherCle(TableNotesDEleve, 1);
+  return StatutTable == StatutTrouve ? TableNotesDEleve : nullptr;
+}
+
+uint32_t NumeroParIdentifiant(int32_t Section, uint32_t Identifiant) {
+  uint32_t ref = Identifiant;
+  EnregistrementDIdentifiant(ref, Section);
+  return ref;
+}
+
+class CycleBase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dossier.isValid());
+    Bases = Dossier.path() + QStringLiteral("/bases");
+    Programme = Dossier.path() + QStringLiteral("/programme");
+    QDir().mkpath(Bases);
+    QDir().mkpath(Programme);
+    FixerRepertoireProgramme(Programme);
+    InitialiserRegistre(InitialiserVersion, Dossier.path() + QStringLiteral("/reglages.ini"));
+    FixerInteraction(&Interaction);
+    ReinitialiserEtat();
+    FichierKAL.FixerCharge(false);
+    FichierSauvegarde.FixerModifie(false);
+    NomFichierDOS = 0;
+  }
+  void TearDown() override {
+    PointDArretSauvegarde = nullptr;
+    ChoisirFichierEnregistrement = [](const QString&, const QString&, QString&) { return false; };
+    SaisirMotDePasseProfesseur = [] { return false; };
+    SaisirMotDePasseInitial = [] { return false; };
+    ProfesseursSelectionnes = [] { return std::vector<uint32_t>(); };
+    ChoisirRepertoireCopies = [](QString&) {};
+    AfficherBilanFusion = [](const QString&, bool& Oui) { Oui = false; };
+    ListeRessourceCourante = 0;
+    FixerTestAmovible(nullptr);
+    FixerInteraction(nullptr);
+    FichierKAL.FixerCharge(false);
+    FichierKAL.FixerNomFichier(QString());
+    FichierKAL.FixerRepertoire(QString());
+    FichierSauvegarde.FixerModifie(false);
+    LibererBase();
+    LibererRegistre();
+    FixerRepertoireProgramme(QString());
+    ReinitialiserEtat();
+    QFile::setPermissions(Bases, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
+  // A filled school base whose establishment password is the program's, loaded as "Sans_Nom".
+  void BaseRemplie() {
+    RemplirBaseExemple();
+    AjouterDonneesParDefaut();
+    AjouterSequencesAbsenceParDefaut();
+    AllerAEnregistrement(TableProfesseurs, 1);
+    LireMotDePasseEtablissement(TableProfesseurs->MotDePasse);
+    ModifierEnregistrement(TableProfesseurs);
+    FichierKAL.FixerNomFichier(QStringLiteral("Sans_Nom"));
+    FichierKAL.FixerRepertoire(QString());
+    FichierKAL.FixerCharge(true);
+    MarquerBaseModifiee();
+  }
+
+  // Saves through "Enregistrer sous" to Nom in the bases' folder.
+  bool EnregistrerSous(const QString& Nom) {
+    ChoisirFichierEnregistrement = [this, Nom](const QString&, const QString&, QString& Chemin) {
+      Chemin = Bases + u'/' + Nom;
+      return true;
+    };
+    EnregistrerBaseSous();
+    return !FichierKAL.Modifie();
+  }
+
+  QTemporaryDir Dossier;
+  QString Bases;
+  QString Programme;
+  InteractionReponses Interaction;
+};
+
+TEST_F(CycleBase, UneBaseCreeeRempliePuisEnregistreeSeRouvreALIdentique) {
+  NouvelleBase();
+  EXPECT_EQ(NombrePeriodes(), 9u);
+  EXPECT_EQ(NombreCivilites(), 5u);
+  EXPECT_EQ(NombreBulletins(), 1u);
+  EXPECT_EQ(NombreSequencesAbsence(), 10u);
+  std::vector<uint8_t> vide = Instantane();
+  AjouterDonneesParDefaut();
+  EXPECT_EQ(Instantane(), vide) << "les lignes par défaut ne s'ajoutent qu'une fois";
+
+  BaseRemplie();
+  std::vector<uint8_t> avant = Instantane();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée")));
+  const QString chemin = Bases + QStringLiteral("/Lycée.kal");
+  EXPECT_TRUE(QFileInfo::exists(chemin));
+  EXPECT_EQ(FichierKAL.NomFichier(), QStringLiteral("Lycée.kal"));
+  EXPECT_EQ(NomBase, QStringLiteral("Lycée.kal"));
+  EXPECT_EQ(NomBaseOrigine.EnQString(), QStringLiteral("Lycée.kal"));
+  QString recente;
+  LireBaseRecente(1, recente);
+  EXPECT_EQ(recente, chemin);
+  EXPECT_FALSE(QFileInfo::exists(Bases + QStringLiteral("/SAV.$$$")));
+
+  // A second save keeps the first file as the backup.
+  QByteArray premier = Lire(chemin);
+  MarquerBaseModifiee();
+  EnregistrerBase();
+  EXPECT_EQ(Lire(Bases + QStringLiteral("/Lycée.kal.bak")), premier);
+
+  ASSERT_TRUE(FermerBase());
+  EXPECT_EQ(TableEleves, nullptr);
+  EXPECT_TRUE(QFileInfo::exists(Programme + QStringLiteral("/Lycée.cfg")));
+  EXPECT_TRUE(QFileInfo::exists(Programme + QStringLiteral("/Lycée.imp")));
+  EXPECT_TRUE(QFileInfo::exists(Programme + QStringLiteral("/Lycée.app")));
+
+  ASSERT_TRUE(OuvrirBase(chemin));
+  EXPECT_TRUE(FichierKAL.Charge());
+  EXPECT_FALSE(FichierKAL.Modifie());
+  EXPECT_EQ(Instantane(), avant);
+  EXPECT_EQ(IdentifiantBase, 4321);
+  EXPECT_TRUE(NomEtablissement == "Lycée Victor Hugo");
+}
+
+TEST_F(CycleBase, UnEchecDEnregistrementLaisseToutEnLEtat) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  const QString chemin = Bases + QStringLiteral("/Lycée.kal");
+  const QByteArray surDisque = Lire(chemin);
+  const QString recenteAvant = [] {
+    QString r;
+    LireBaseRecente(1, r);
+    return r;
+  }();
+
+  struct Cas {
+    const char* Nom;
+    std::function<void(const QString&)> Empecher;
+  };
+  const bool root = ::geteuid() == 0;
+  std::vector<Cas> cas = {
+      // The temporary file's name is taken by a folder: no file can be made there.
+      {"temporaire impossible", [](const QString& Dossier) { QDir().mkdir(Dossier + QStringLiteral("/SAV.$$$")); }},
+  };
+  if (!root)
+    cas.push_back({"dossier en lecture seule", [](const QString& Dossier) {
+                     QFile::setPermissions(Dossier, QFile::ReadOwner | QFile::ExeOwner);
+                   }});
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    c.Empecher(Bases);
+    TableEleves->Nom = "Changé";
+    AllerAEnregistrement(TableEleves, 1);
+    TableEleves->Nom = "Changé";
+    ModifierEnregistrement(TableEleves);
+    MarquerBaseModifiee();
+    Interaction.Messages.clear();
+    Interaction.Reponses = {mrYes};  // "Voulez-vous enregistrer les modifications ?"
+    EXPECT_FALSE(DemanderEnregistrement()) << "la fermeture s'arrête quand rien n'a été écrit";
+    ASSERT_FALSE(Interaction.Messages.empty());
+    EXPECT_EQ(Interaction.Messages.back(), QStringLiteral("Sauvegarde sur ce lecteur impossible, aprés 5 tentatives !"));
+    EXPECT_EQ(Lire(chemin), surDisque);
+    EXPECT_TRUE(FichierKAL.Modifie());
+    EXPECT_TRUE(FichierKAL.Charge());
+    EXPECT_EQ(FichierKAL.NomFichier(), QStringLiteral("Lycée.kal"));
+    EXPECT_EQ(NomBaseOrigine.EnQString(), QStringLiteral("Lycée.kal"));
+    EXPECT_FALSE(QFileInfo::exists(chemin + QStringLiteral(".bak")));
+    EXPECT_FALSE(QFileInfo::exists(Bases + QStringLiteral("/Lycée.kal.bak")));
+
+    // "Enregistrer sous" elsewhere that fails changes neither the names nor the recent bases.
+    ChoisirFichierEnregistrement = [this](const QString&, const QString&, QString& Chemin) {
+      Chemin = Bases + QStringLiteral("/Autre.kal");
+      return true;
+    };
+    EnregistrerBaseSous();
+    EXPECT_EQ(FichierKAL.NomFichier(), QStringLiteral("Lycée.kal"));
+    QString recente;
+    LireBaseRecente(1, recente);
+    EXPECT_EQ(recente, recenteAvant);
+    EXPECT_FALSE(QFileInfo::exists(Bases + QStringLiteral("/Autre.kal")));
+
+    QDir(Bases + QStringLiteral("/SAV.$$$")).removeRecursively();
+    QFile::setPermissions(Bases, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+}
+
+struct ArretBrutal {};
+
+TEST_F(CycleBase, UneSauvegardeInterrompueLaisseUneBaseLisible) {
+  const EtapeSauvegarde etapes[] = {EtapeSauvegarde::FichierTemporaireCree, EtapeSauvegarde::FichierTemporaireEcrit,
+                                    EtapeSauvegarde::FichierTemporaireSurDisque, EtapeSauvegarde::SauvegardeFaite,
+                                    EtapeSauvegarde::BaseRemplacee};
+  for (EtapeSauvegarde etape : etapes) {
+    SCOPED_TRACE(static_cast<int>(etape));
+    QDir(Bases).removeRecursively();
+    QDir().mkpath(Bases);
+    BaseRemplie();
+    ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+    MarquerBaseModifiee();
+    EnregistrerBase();  // a first backup exists
+    const QString chemin = Bases + QStringLiteral("/Lycée.kal");
+    const QByteArray ancien = Lire(chemin);
+
+    PremierEnregistrement(TableNotesDEleve, 1);
+    TableNotesDEleve->Note = 1234;
+    ModifierEnregistrement(TableNotesDEleve);
+    MarquerBaseModifiee();
+    PointDArretSauvegarde = [etape](EtapeSauvegarde e) {
+      if (e == etape) throw ArretBrutal{};
+    };
+    EXPECT_THROW(EnregistrerBase(), ArretBrutal);
+    PointDArretSauvegarde = nullptr;
+
+    const QByteArray surDisque = Lire(chemin);
+    EXPECT_TRUE(surDisque == ancien || etape == EtapeSauvegarde::BaseRemplacee);
+    EXPECT_TRUE(BaseLisible(chemin));
+    PremierEnregistrement(TableNotesDEleve, 1);
+    EXPECT_EQ(TableNotesDEleve->Note, etape == EtapeSauvegarde::BaseRemplacee ? 1234 : -3);
+    EXPECT_TRUE(BaseLisible(Bases + QStringLiteral("/Lycée.kal.bak")));
+    LibererBase();
+  }
+}
+
+TEST_F(CycleBase, LeMotDePasseDeLEtablissementEstVerifie) {
+  BaseRemplie();
+  AllerAEnregistrement(TableProfesseurs, 1);
+  CoderMotDePasse("secret", TableProfesseurs->MotDePasse);
+  ModifierEnregistrement(TableProfesseurs);
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  const QString chemin = Bases + QStringLiteral("/Lycée.kal");
+  ASSERT_TRUE(FermerBase());
+
+  int demandes = 0;
+  SaisirMotDePasseInitial = [&demandes] {
+    ++demandes;
+    return false;
+  };
+  EXPECT_FALSE(OuvrirBase(chemin));
+  EXPECT_EQ(demandes, 1);
+  EXPECT_FALSE(FichierKAL.Charge());
+  EXPECT_EQ(TableProfesseurs, nullptr);
+
+  SaisirMotDePasseInitial = [&demandes] {
+    ++demandes;
+    return true;
+  };
+  ASSERT_TRUE(OuvrirBase(chemin));
+  EXPECT_EQ(demandes, 2);
+  AllerAEnregistrement(TableProfesseurs, 1);
+  TypeMotDePasseCode programme{};
+  LireMotDePasseEtablissement(programme);
+  EXPECT_EQ(TableProfesseurs->MotDePasse, programme);
+  EXPECT_TRUE(FichierKAL.Modifie());
+}
+
+TEST_F(CycleBase, SansNomFichierDUneEnTeteAucunCheminNeSortDuDossier) {
+  struct Cas {
+    const char* Lu;
+    const char* Attendu;
+  } cas[] = {
+      {"Lycée.kal", "Lycée.kal"}, {"../../etc/passwd", "passwd"}, {"..", ""},
+      {"C:\\Bases\\Lycée.kal", "Lycée.kal"}, {"/tmp/x/", ""}, {"a\nb", "ab"},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(NomFichierSimple(QString::fromUtf8(c.Lu)), QString::fromUtf8(c.Attendu)) << c.Lu;
+}
+
+TEST_F(CycleBase, NomsDeBaseEtDeSauvegardeAutomatique) {
+  struct Cas {
+    const char* Nom;
+    const char* Attendu;
+  } cas[] = {{"A - B - 12.tut", "A - B.tut"}, {"A.kal", "A.kal"}, {"AB - C.TUT", "AB - C.TUT"},
+             {" - 03.tut", " - 03.tut"},     {"T.tut", "T.tut"}};
+  for (const Cas& c : cas) EXPECT_EQ(NomBaseSansGeneration(QString::fromUtf8(c.Nom)), QString::fromUtf8(c.Attendu)) << c.Nom;
+
+  FichierKAL.FixerNomFichier(QStringLiteral("Y.tut"));
+  FichierKAL.FixerRepertoire(Bases);
+  EXPECT_EQ(NomSauvegardeAutomatique(), Bases + QStringLiteral("/Y.kal.tmp"));
+
+  // On a removable medium the automatic saves go to the program's folder, one per base.
+  FixerTestAmovible([](const QString&) { return true; });
+  FichierKAL.FixerNomFichier(QStringLiteral("X.kal"));
+  FichierKAL.FixerRepertoire(QStringLiteral("/media/cle1"));
+  QString premiere = NomSauvegardeAutomatique();
+  FichierKAL.FixerRepertoire(QStringLiteral("/media/cle2"));
+  QString seconde = NomSauvegardeAutomatique();
+  EXPECT_TRUE(premiere.startsWith(Programme + u'/')) << premiere.toStdString();
+  EXPECT_TRUE(premiere.endsWith(u".kal.tmp"));
+  EXPECT_NE(premiere, seconde);
+  EXPECT_NE(NomSauvegardeBase(QStringLiteral("/media/cle1/X.kal")), NomSauvegardeBase(QStringLiteral("/media/cle2/X.kal")));
+}
+
+TEST_F(CycleBase, LaSauvegardeAutomatiqueNeToucheNiLaBaseNiSonNom) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  const QByteArray base = Lire(Bases + QStringLiteral("/Lycée.kal"));
+  MarquerBaseModifiee();
+  SaisieEnCours = true;
+  SauvegardeAutomatique();
+  EXPECT_FALSE(QFileInfo::exists(Bases + QStringLiteral("/Lycée.kal.tmp")));
+  SaisieEnCours = false;
+  SauvegardeAutomatique();
+  EXPECT_TRUE(BaseLisible(Bases + QStringLiteral("/Lycée.kal.tmp")));
+  EXPECT_EQ(Lire(Bases + QStringLiteral("/Lycée.kal")), base);
+  EXPECT_EQ(FichierKAL.NomFichier(), QStringLiteral("Lycée.kal"));
+  EXPECT_TRUE(FichierKAL.Modifie());
+  EXPECT_FALSE(FichierSauvegarde.Modifie());
+}
+
+TEST_F(CycleBase, LaLigneDeCommandeOuvreLePremierArgumentSansTiret) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  ASSERT_TRUE(FermerBase());
+  OuvrirBaseLigneCommande({QStringLiteral("-style"), QString(), Bases + QStringLiteral("/Lycée.kal"), QStringLiteral("autre")});
+  EXPECT_TRUE(FichierKAL.Charge());
+  EXPECT_EQ(FichierKAL.NomFichier(), QStringLiteral("Lycée.kal"));
+}
+
+TEST_F(CycleBase, UneBaseInexistanteOuTronqueeNEstPasChargee) {
+  Interaction.Messages.clear();
+  EXPECT_FALSE(OuvrirBase(Bases + QStringLiteral("/absente.kal")));
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], QStringLiteral("La base n'existe pas !"));
+
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  ASSERT_TRUE(FermerBase());
+  QFile f(Bases + QStringLiteral("/Lycée.kal"));
+  ASSERT_TRUE(f.resize(f.size() - 10));
+  EXPECT_FALSE(OuvrirBase(f.fileName()));
+  EXPECT_FALSE(FichierKAL.Charge());
+  EXPECT_EQ(Interaction.Messages.back(), QStringLiteral("Chargement Impossible"));
+}
+
+// ---- Teacher copies ----
+
+TEST_F(CycleBase, UneCopieProfesseurGenereeExamineeEtReimporteeRapporteSaNote) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  const QString copies = Dossier.path() + QStringLiteral("/copies");
+  QDir().mkpath(copies);
+  ListeRessourceCourante = 2;
+  ProfesseursSelectionnes = [] { return std::vector<uint32_t>{1}; };
+  ChoisirRepertoireCopies = [copies](QString& D) { D = copies; };
+  GenererCopiesProfesseurs();
+  GenererCopiesProfesseurs();
+  const QStringList tut = QDir(copies).entryList({QStringLiteral("*.tut")}, QDir::Files);
+  ASSERT_EQ(tut, QStringList{QStringLiteral("Martin - Lycée - 02.tut")});
+  EXPECT_TRUE(QFileInfo::exists(copies + QStringLiteral("/Lycée.app")));
+  EXPECT_EQ(Interaction.Messages.back(), QStringLiteral("Génération de la copie effectuée avec succès !"));
+  const QString copie = copies + u'/' + tut[0];
+
+  // Examining changes nothing of the open base.
+  EchecChargement = false;
+  const ChaineCourte<40> origine = NomBaseOrigine;
+  const BlocCompteurs origines = DerniersIdentifiantsOrigine;
+  InfoCopieProfesseur info;
+  uint32_t erreurs = 99;
+  ExaminerCopieProfesseur(copie, info, erreurs);
+  EXPECT_EQ(erreurs, 0u);
+  EXPECT_EQ(info.Proprietaire, 41u);
+  EXPECT_EQ(info.Generation, 2u);
+  EXPECT_EQ(ProfesseurCourant, 0u);
+  EXPECT_EQ(IdentifiantProprietaire, 0u);
+  EXPECT_FALSE(EstCopieProfesseur);
+  EXPECT_FALSE(EchecChargement);
+  EXPECT_TRUE(NomBaseOrigine == origine.Vue());
+  EXPECT_EQ(DerniersIdentifiantsOrigine.Valeurs, origines.Valeurs);
+  ExaminerCopieProfesseur(copies + QStringLiteral("/absente.tut"), info, erreurs);
+  EXPECT_EQ(erreurs, ErreurCopieAbsente);
+
+  // The teacher changes a grade in his copy.
+  MarquerBaseModifiee();
+  EnregistrerBase();
+  ASSERT_TRUE(FermerBase());
+  SaisirMotDePasseProfesseur = [] { return true; };
+  ASSERT_TRUE(OuvrirBase(copie));
+  EXPECT_TRUE(EstCopieProfesseur);
+  EXPECT_EQ(IdentifiantProprietaire, 41u);
+  TypeNoteDEleve* note = ChercherNote(NumeroParIdentifiant(SectionDevoirs, 312), NumeroParIdentifiant(SectionEleves, 232));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->Note, 3840);
+  note->Note = 4000;
+  ModifierEnregistrement(TableNotesDEleve);
+  MarquerBaseModifiee();
+  EnregistrerBase();
+  ASSERT_FALSE(FichierKAL.Modifie());
+  ASSERT_TRUE(FermerBase());
+
+  // Back at school.
+  ProfesseurCourant = 0;
+  EntreeEnseignant = false;
+  ASSERT_TRUE(OuvrirBase(Bases + QStringLiteral("/Lycée.kal")));
+  const uint32_t notesAvant = NombreNotesDEleve();
+  Interaction.Messages.clear();
+  ImporterCopieProfesseur(copie);
+  EXPECT_FALSE(EchecChargement);
+  EXPECT_TRUE(FichierKAL.Charge());
+  EXPECT_TRUE(FichierKAL.Modifie());
+  EXPECT_EQ(ProfesseurCourant, 0u);
+  EXPECT_EQ(NombreNotesDEleve(), notesAvant);
+  note = ChercherNote(NumeroParIdentifiant(SectionDevoirs, 312), NumeroParIdentifiant(SectionEleves, 232));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->Note, 4000);
+}
+
+TEST_F(CycleBase, UneCopieRefuseeLaisseLaBaseOuverteEtInchangee) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  ListeRessourceCourante = 2;
+  ProfesseursSelectionnes = [] { return std::vector<uint32_t>{1}; };
+  ChoisirRepertoireCopies = [this](QString& D) { D = Bases; };
+  GenererCopiesProfesseurs();
+  const QString copie = Bases + QStringLiteral("/Martin - Lycée - 01.tut");
+  ASSERT_TRUE(QFileInfo::exists(copie));
+  const QByteArray octets = Lire(copie);
+
+  auto ecrire = [&](const QString& Nom, std::function<void(QByteArray&)> Changer) {
+    QByteArray b = octets;
+    Changer(b);
+    QFile f(Bases + u'/' + Nom);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+    return f.fileName();
+  };
+  struct Cas {
+    QString Fichier;
+    uint32_t Erreur;
+    const char* Texte;
+  };
+  std::vector<Cas> cas = {
+      {ecrire(QStringLiteral("autre.tut"),
+              [](QByteArray& b) {
+                b[14] = 0x12;  // IdentifiantBase
+                b[15] = 0x34;
+                b[68] = 8;  // NomBaseOrigine "Autre.kal"
+                std::memcpy(b.data() + 69, "Autre.ka", 8);
+              }),
+       ErreurCopieAutreBase,
+       "Chargement impossible !\r\nLe fichier 'autre.tut' n'a pas été initialement généré depuis cette base\r\n(mais "
+       "depuis la base 'Autre.ka')"},
+      {ecrire(QStringLiteral("enseignant.tut"), [](QByteArray& b) { b[12] = 1; b[13] = 0; }), ErreurCopieVersionEnseignant,
+       "Chargement impossible !\r\nLe fichier 'enseignant.tut' n'est pas issu d'une copie professeur : il s'agit d'une base "
+       "créée par une version enseignant."},
+      {ecrire(QStringLiteral("recente.tut"), [](QByteArray& b) { b[8] = 2; }), ErreurCopieVersionRecente, nullptr},
+  };
+  const std::vector<uint8_t> tables = Instantane();
+  const ChaineCourte<40> origine = NomBaseOrigine;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Fichier.toStdString());
+    InfoCopieProfesseur info;
+    uint32_t erreurs = 0;
+    ExaminerCopieProfesseur(c.Fichier, info, erreurs);
+    EXPECT_EQ(erreurs, c.Erreur);
+    Interaction.Messages.clear();
+    ImporterCopieProfesseur(c.Fichier);
+    if (c.Texte != nullptr) {
+      ASSERT_FALSE(Interaction.Messages.empty());
+      EXPECT_EQ(Interaction.Messages.front(), QString::fromUtf8(c.Texte));
+    }
+    EXPECT_TRUE(RefusChargement);
+    EXPECT_FALSE(EchecChargement);
+    EXPECT_TRUE(FichierKAL.Charge());
+    EXPECT_EQ(Instantane(), tables);
+    EXPECT_EQ(ProfesseurCourant, 0u);
+    EXPECT_EQ(IdentifiantProprietaire, 0u);
+    EXPECT_TRUE(NomBaseOrigine == origine.Vue());
+  }
+}
+
+TEST_F(CycleBase, NumeroDeGeneration) {
+  struct Cas {
+    const char* Chemin;
+    uint32_t Numero;
+  } cas[] = {{"/x/Prof - Base - 07.tut", 7}, {"Prof.tut", 0}, {"P - B - 123456789012.tut", 12345678}, {"P - B - 3", 3}};
+  for (const Cas& c : cas) EXPECT_EQ(NumeroGeneration(QString::fromUtf8(c.Chemin)), c.Numero) << c.Chemin;
+}
+
+}  // namespace
