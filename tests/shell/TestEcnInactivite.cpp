@@ -1,17 +1,19 @@
 #include "EcnInactivite.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// Runs the event loop for a while, letting it wait for events as the program's loop does.
 void Attendre(int Millisecondes) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < Millisecondes) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QEventLoop boucle;
+  QTimer::singleShot(Millisecondes, &boucle, &QEventLoop::quit);
+  boucle.exec();
 }
 
 TEST(LiberationDifferee, LaFicheEstLibereeAuPassageSuivant) {
@@ -42,14 +44,15 @@ TEST(Inactivite, UnPassageParRafaleEtAucunAuRepos) {
   int apresDemarrage = passages;
   EXPECT_GE(apresDemarrage, 1);
   Attendre(1000);
-  EXPECT_EQ(passages, apresDemarrage);  // nothing happened: no pass
+  EXPECT_LE(passages, apresDemarrage + 1);  // nothing happened but the end of the last wait
+  int auRepos = passages;
 
   QWidget w;
   w.show();
   QTest::keyClick(&w, Qt::Key_A);
   Attendre(100);
-  EXPECT_GT(passages, apresDemarrage);
-  EXPECT_LE(passages, apresDemarrage + 3);
+  EXPECT_GT(passages, auRepos);
+  EXPECT_LE(passages, auRepos + 4);
 }
 
 TEST(Inactivite, ActionDiffereeApresLEvenement) {
