@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QIODevice>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -427,6 +427,8 @@ void TVekPrinter::RelireReglages(const QPrinter& p) {
   const QSizeF mm = page.size(QPageSize::Millimeter);
   m.dmPaperWidth = static_cast<int16_t>(std::lround(mm.width() * 10));
   m.dmPaperLength = static_cast<int16_t>(std::lround(mm.height() * 10));
+  m.dmCopies = static_cast<int16_t>(std::clamp(p.copyCount(), 1, 32767));
+  m.dmColor = p.colorMode() == QPrinter::Color ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;
   m.dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
   std::memset(m.dmFormName, 0, sizeof m.dmFormName);
   m.dmFields &= ~DM_FORMNAME;
@@ -519,7 +521,8 @@ void TVekPrinter::ProprietesImprimante() {
   if (!FReglages) return;
   QPrinter p(QPrinter::HighResolution);
   AppliquerReglages(p);
-  QPageSetupDialog dialogue(&p);
+  // Qt's page-setup dialog refuses the PDF printer; the print dialog serves every printer.
+  QPrintDialog dialogue(&p);
   dialogue.exec();
   if (ImpressionEnCours) return;
   RelireReglages(p);
