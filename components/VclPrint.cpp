@@ -1,8 +1,10 @@
 #include "VclPrint.h"
 
 #include "ChaineCourte.h"
+#include "KalParametresImpression.h"
 #include "VCLGraphique.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -638,4 +640,23 @@ void TVekPrinter::ChargerReglages(QIODevice& Flux, int32_t Nombre) {
 void DessinerBitmapDIB(QPainter& Contexte, int X, int Y, uint16_t Largeur, uint16_t Hauteur, const QImage& Image) {
   if (Image.isNull()) return;
   Contexte.drawImage(QRect(X, Y, Largeur, Hauteur), Image);
+}
+
+void InstallerReglagesImprimante() {
+  AppliquerReglagesImprimantes = [] {
+    QByteArray octets;
+    for (const std::vector<uint8_t>& r : ReglagesImprimantes)
+      octets.append(reinterpret_cast<const char*>(r.data()), static_cast<qsizetype>(r.size()));
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::ReadOnly);
+    Imprimante.ChargerReglages(tampon, static_cast<int32_t>(ReglagesImprimantes.size()));
+  };
+  RecueillirReglagesImprimantes = [] {
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    Imprimante.SauverReglages(tampon);
+    TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
+    ChargerReglages(flux, Imprimante.NombreReglages());
+  };
 }

@@ -228,3 +228,7 @@ extern TVekPrinter Imprimante;
 
 // Draws the image stretched into the box (X, Y, Largeur, Hauteur) of the printer's painter.
 void DessinerBitmapDIB(QPainter& Contexte, int X, int Y, uint16_t Largeur, uint16_t Hauteur, const QImage& Image);
+
+// Connects the printer object to the print side file: the stored setups are handed to it
+// after the file is read, and its setups are written with the file.
+void InstallerReglagesImprimante();

@@ -1,5 +1,8 @@
 #include "VclPrint.h"
 
+#include "KalAnnexes.h"
+#include "KalParametresImpression.h"
+
 #include "OutilsPdf.h"
 #include "VCLGraphique.h"
 
@@ -299,4 +302,27 @@ TEST_F(ImprimantePdf, DessinerBitmapDIBEtireLImage) {
   EXPECT_EQ(cible.pixel(27, 13), qRgb(0, 0, 255));
   EXPECT_EQ(cible.pixel(5, 8), qRgb(255, 255, 255));
   EXPECT_EQ(cible.pixel(31, 8), qRgb(255, 255, 255));
+}
+
+TEST(VclPrint, LesReglagesPassentParLeFichierDImpression) {
+  InstallerReglagesImprimante();
+  Imprimante.ChoisirImprimante(0);
+  Imprimante.SetOrientation(1);
+  Imprimante.SetCopies(3);
+  std::vector<uint8_t> fichier;
+  {
+    TFluxEcriture flux(fichier);
+    EcrireImpression(flux);
+  }
+  Imprimante.ChoisirImprimante(0);  // back to the printer's defaults
+  ASSERT_EQ(Imprimante.Orientation(), 0);
+
+  TFluxLecture flux(fichier.data(), fichier.size());
+  ASSERT_TRUE(LireImpression(flux));
+  EXPECT_EQ(flux.Restant(), 0u);
+  EXPECT_EQ(Imprimante.Orientation(), 1);
+  EXPECT_EQ(Imprimante.Copies(), 3);
+  Imprimante.ChoisirImprimante(0);
+  AppliquerReglagesImprimantes = nullptr;
+  RecueillirReglagesImprimantes = nullptr;
 }
