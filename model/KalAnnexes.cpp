@@ -255,6 +255,7 @@ bool LireImpression(TFluxLecture& Flux) {
   if (VersionImpressionAnterieureA(1, 0, 10, 0)) return true;
   LireParametresImpression(Flux);
   ChargerReglages(Flux, reglages);
+  if (AppliquerReglagesImprimantes) AppliquerReglagesImprimantes();
   return true;
 }
 
@@ -267,6 +268,7 @@ void ChargerImpression() {
 }
 
 void EcrireImpression(TFluxEcriture& Flux) {
+  if (RecueillirReglagesImprimantes) RecueillirReglagesImprimantes();
   EcrireBloc(Flux, {{8, static_cast<uint16_t>(NombreColonnesCatalogue(GroupeImpression))},
                     {10, static_cast<uint16_t>(ReglagesImprimantes.size())}});
   EcrireCatalogueColonnes(Flux, GroupeImpression);

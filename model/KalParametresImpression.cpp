@@ -87,6 +87,9 @@ void EcrireCatalogueColonnes(TFluxEcriture& Flux, int32_t g) {
   for (const TypeColonneCatalogue& c : Groupe(g)) Flux.Ecrire(c.data(), c.size());
 }
 
+std::function<void()> AppliquerReglagesImprimantes;
+std::function<void()> RecueillirReglagesImprimantes;
+
 void ChargerReglages(TFluxLecture& Flux, int32_t Nombre) {
   ReglagesImprimantes.clear();
   for (int32_t i = 0; i < Nombre; ++i) {

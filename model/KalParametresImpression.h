@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 constexpr std::size_t TailleColonneCatalogue = 108;
@@ -46,3 +47,7 @@ extern std::vector<std::vector<uint8_t>> ReglagesImprimantes;
 // the file ends the reading (the setups read so far are kept).
 void ChargerReglages(TFluxLecture& Flux, int32_t Nombre);
 void SauverReglages(TFluxEcriture& Flux);
+// The printer object takes the setups just read from the side file, and gives its own
+// before the side file is written (installed with the printing components).
+extern std::function<void()> AppliquerReglagesImprimantes;
+extern std::function<void()> RecueillirReglagesImprimantes;

@@ -1,0 +1,239 @@
+#include "VclCanva.h"
+
+#include "VCLGraphique.h"
+#include "Writetxt.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QStyle>
+
+using namespace Qt::StringLiterals;
+
+void TImageApercu::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (!Image.isNull()) p.drawImage(0, 0, Image);
+}
+
+void TVekCanvasDestination::RefuserPendantImpression() const {
+  // The print code changes these only between jobs; one thread cannot wait for a job to end.
+  if (FImprimante.ImpressionEnCours) throw EVekPrinter(u"Impression en cours"_s);
+}
+
+void TVekCanvasDestination::SetSurImprimante(bool v) {
+  RefuserPendantImpression();
+  if (v == FSurImprimante) return;
+  FSurImprimante = v;
+  RecalculerEchelle();
+}
+
+void TVekCanvasDestination::SetAvecZoom(bool v) {
+  RefuserPendantImpression();
+  if (v == FAvecZoom) return;
+  FAvecZoom = v;
+  RecalculerEchelle();
+}
+
+void TVekCanvasDestination::SetPleinePage(bool v) {
+  RefuserPendantImpression();
+  if (v == FPleinePage) return;
+  FPleinePage = v;
+  RecalculerEchelle();
+}
+
+void TVekCanvasDestination::SetZoom(uint32_t v) {
+  RefuserPendantImpression();
+  if (v == FZoom) return;
+  FZoom = v;
+  RecalculerEchelle();
+}
+
+void TVekCanvasDestination::FixerImage(TImageApercu* Image) {
+  RefuserPendantImpression();
+  FImage = Image;
+  RecalculerEchelle();
+}
+
+void TVekCanvasDestination::FixerBoiteDefilement(QScrollArea* Boite) {
+  RefuserPendantImpression();
+  FBoite = Boite;
+  if (FImage) RecalculerEchelle();
+}
+
+void TVekCanvasDestination::RecalculerEchelle() {
+  if (FSurImprimante) {
+    FCibleImage = false;
+    FEchelle = 100;
+    return;
+  }
+  if (!FImage) return;
+  FCibleImage = true;
+  int w = FImage->width(), h = FImage->height();
+  if (FBoite) {
+    const int dpi = DpiEcranImpose > 0 ? DpiEcranImpose : DpiEcran();
+    FEchelle = MulDiv(FImprimante.ResolutionX(), 110, dpi);
+    const int pageL = FImprimante.PageWidth(), pageH = FImprimante.PageHeight();
+    const int lp = MulDiv(pageL, 100, FEchelle), hp = MulDiv(pageH, 100, FEchelle);
+    if (FAvecZoom) {
+      w = MulDiv(lp, static_cast<int32_t>(FZoom), 100);
+      h = MulDiv(hp, static_cast<int32_t>(FZoom), 100);
+    } else {
+      w = lp;
+      h = hp;
+      const QSize boite = FBoite->contentsRect().size();
+      const int barre = FBoite->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FBoite);
+      auto echelonner = [&](int pBase, int p) {
+        w = MulDiv(pBase == 0 ? lp : w, p, 100);
+        h = MulDiv(pBase == 0 ? hp : h, p, 100);
+      };
+      if (FImprimante.Orientation() == 1) {
+        if (hp > boite.height()) echelonner(0, MulDiv(boite.height(), 100, hp) - 1);
+        if (FPleinePage) {
+          if (boite.width() < w) echelonner(1, MulDiv(boite.width(), 100, w) - 1);
+        } else if (boite.width() < w) {
+          echelonner(0, MulDiv(boite.height() - barre, 100, hp) - 1);
+        }
+      } else {
+        if (lp > boite.width()) echelonner(0, MulDiv(boite.width(), 100, lp) - 1);
+        if (FPleinePage) {
+          if (boite.height() < h) echelonner(1, MulDiv(boite.height(), 100, h) - 1);
+        } else if (boite.height() < h) {
+          echelonner(0, MulDiv(boite.width() - barre, 100, lp) - 1);
+        }
+      }
+      // A box too small for any page leaves nothing to divide by: keep the scale.
+      if (w > 0) FEchelle = MulDiv(pageL, 100, w);
+    }
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    FImage->setGeometry(0, 0, w, h);
+    QImage image(w, h, QImage::Format_RGB32);
+    if (!image.isNull()) {
+      QPainter p(&image);
+      p.fillRect(image.rect(), FPinceauImage.style() == Qt::NoBrush ? QBrush(Qt::white) : FPinceauImage);
+    }
+    FImage->Image = image;
+    FImage->update();
+  } else {
+    FEchelle = 100;
+    FZoom = 100;
+    if (FImage->Image.size() != QSize(w, h)) {
+      QImage image(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
+      image.fill(Qt::white);
+      if (!FImage->Image.isNull() && !image.isNull()) {
+        QPainter p(&image);
+        p.drawImage(0, 0, FImage->Image);
+      }
+      FImage->Image = image;
+    }
+  }
+}
+
+void TVekCanvasDestination::AppliquerEchelle(QPainter& p) const {
+  const int vue = (FSurImprimante || !FAvecZoom) ? 100 : static_cast<int>(FZoom);
+  p.setWindow(0, 0, FEchelle, FEchelle);
+  p.setViewport(0, 0, vue, vue);
+}
+
+template <typename F>
+void TVekCanvasDestination::Dessiner(F&& Travail) {
+  TVekPrinterCanvas& modele = FImprimante.Canvas();
+  if (!FCibleImage || !FImage) {
+    // On paper the printer's canvas is the target, at printer pixels one to one.
+    QPainter& p = modele.Peintre();
+    p.save();
+    Travail(p);
+    p.restore();
+    return;
+  }
+  if (FImage->Image.isNull()) return;
+  QPainter p(&FImage->Image);
+  AppliquerEchelle(p);
+  p.setFont(modele.Font);
+  p.setPen(modele.Pen);
+  p.setBrush(modele.Brush);
+  FPinceauImage = modele.Brush;
+  Travail(p);
+  p.end();
+  FImage->update();
+}
+
+namespace {
+
+// A pen one printer pixel wide stays one screen pixel wide in the shrunk preview, as GDI does.
+QPen PlumeVisible(const QPen& Plume) {
+  QPen r = Plume;
+  if (r.width() <= 1) r.setWidth(0);
+  return r;
+}
+
+}  // namespace
+
+void TVekCanvasDestination::TextOut(int X, int Y, const QString& Texte) {
+  Dessiner([&](QPainter& p) {
+    const QFontMetrics fm(p.font(), p.device());
+    if (p.brush().style() != Qt::NoBrush)
+      p.fillRect(QRect(X, Y, fm.horizontalAdvance(Texte), fm.height()), p.brush());
+    p.drawText(QPoint(X, Y + fm.ascent()), Texte);
+  });
+}
+
+void TVekCanvasDestination::DessinerTexte(QRect& Rectangle, int X, int Y, int Angle, uint16_t Drapeaux,
+                                         const QString& Texte) {
+  QString t = Texte;
+  if ((Drapeaux & DT_CALCRECT) && t.isEmpty()) t = u" "_s;
+  t.truncate(255);
+  Dessiner([&](QPainter& p) {
+    if (Angle != 0) {
+      p.setClipRect(Rectangle, Qt::IntersectClip);
+      EcrireAvecPoliceInclinee(p, CreerPoliceInclinee(p.font(), Angle), QPoint(X, Y), t);
+      return;
+    }
+    // The brush does not fill behind drawn text.
+    p.setBrush(Qt::NoBrush);
+    ::DessinerTexte(p, Rectangle, t, static_cast<uint32_t>(Drapeaux) | DT_NOPREFIX);
+  });
+}
+
+void TVekCanvasDestination::Rectangle(int X1, int Y1, int X2, int Y2) {
+  Dessiner([&](QPainter& p) {
+    p.setPen(PlumeVisible(p.pen()));
+    // The pen's frame covers the corners; right and bottom edges stay outside, as in GDI.
+    p.drawRect(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
+  });
+}
+
+void TVekCanvasDestination::FillRect(const QRect& r) {
+  Dessiner([&](QPainter& p) { p.fillRect(r, p.brush()); });
+}
+
+void TVekCanvasDestination::MoveTo(int X, int Y) { FPosition = QPoint(X, Y); }
+
+void TVekCanvasDestination::LineTo(int X, int Y) {
+  const QPoint de = FPosition, a(X, Y);
+  Dessiner([&](QPainter& p) {
+    if (p.pen().width() <= 1 && p.worldTransform().isIdentity() && p.window() == p.viewport()) {
+      LigneGDI(p, de, a);
+    } else {
+      p.setPen(PlumeVisible(p.pen()));
+      p.drawLine(de, a);
+    }
+  });
+  FPosition = a;
+}
+
+QFontMetrics TVekCanvasDestination::Mesures() {
+  const QFont& police = FImprimante.Canvas().Font;
+  if (FCibleImage && FImage && !FImage->Image.isNull()) return QFontMetrics(police, &FImage->Image);
+  if (QPainter* p = FImprimante.PeintreTravail()) return QFontMetrics(police, p->device());
+  return QFontMetrics(police, FImprimante.Handle());
+}
+
+int TVekCanvasDestination::TextWidth(const QString& Texte) { return Mesures().horizontalAdvance(Texte); }
+
+int TVekCanvasDestination::TextHeight(const QString&) { return Mesures().height(); }
+
+void TVekCanvasDestination::StretchDraw(const QRect& r, const QImage& Image) {
+  Dessiner([&](QPainter& p) { p.drawImage(r, Image); });
+}
