@@ -20,6 +20,7 @@
 #include "Traduc.h"
 #include "VCLAlign.h"
 #include "VclFichi.h"
+#include "VclPrint.h"
 #include "VekMessage.h"
 
 #include <QApplication>
@@ -97,6 +98,7 @@ bool Demarrer(const QStringList& Arguments) {
   InitialiserRegistre(InitialiserVersion);
   EcrireParametreSession(QStringLiteral("Chemin Executable"), RepertoireExecutable() + QStringLiteral("/"));
   InstallerInteractionGraphique();
+  InstallerReglagesImprimante();
 
   FixerMarquageBase([] {
     if (EcranPrincipal != nullptr) EcranPrincipal->MarquerBaseModifiee();
