@@ -95,7 +95,7 @@ void TCadreLibelles::PlacerTitres() {
   QRect r = g->ZoneCellules()->geometry();
   const bool barre = FAjustement == caBarre;
   if (FOrientation == 1) {
-    int s = g->CadrePrioritaire() == ssHorizontal ? g->CadreLignes()->width() + 1 : 1;
+    int s = g->CadrePrioritaire() == TCadreStyle::ssHorizontal ? g->CadreLignes()->width() + 1 : 1;
     int visibles = g->VisibleCol();
     if (barre) {
       r.setWidth(r.width() + g->ColWidth());
@@ -105,7 +105,7 @@ void TCadreLibelles::PlacerTitres() {
     PanneauInterieur->setGeometry(s, 1, visibles * g->ColWidth(), height() - 2);
     Bande->setGeometry(r.left(), y() - b + 1, r.width(), height() - 4);
   } else {
-    int s = g->CadrePrioritaire() == ssVertical ? g->CadreColonnes()->height() + 1 : 1;
+    int s = g->CadrePrioritaire() == TCadreStyle::ssVertical ? g->CadreColonnes()->height() + 1 : 1;
     int visibles = g->VisibleRow();
     if (barre) {
       r.setHeight(r.height() + g->RowHeight());
@@ -237,7 +237,7 @@ void TCustomGrille::DisposerGrille() {
   };
   auto finir = [&] {
     const int tw = FCadreLignes->width(), th = FCadreColonnes->height();
-    if (FCadrePrioritaire == ssHorizontal) {
+    if (FCadrePrioritaire == TCadreStyle::ssHorizontal) {
       FCadreColonnes->setGeometry(b, b, std::max(0, width() - 2 * b - 6), th);
       FCadreLignes->setGeometry(b, b + th, tw, std::max(0, height() - th - 2 * b - 6));
     } else {

@@ -20,7 +20,8 @@ struct TCoordonneeGrille {
 
 enum TGrilleOption : uint8_t { go_NoSelection, go_RowSelection, go_ColSelection, go_Selection };
 enum TCadreAdjust : uint8_t { caBarre, caLeft, caCenter, caRight };
-enum TCadreStyle : uint8_t { ssHorizontal, ssVertical };
+// Scoped: the list grid's scroll-bar styles use the same names.
+enum class TCadreStyle : uint8_t { ssHorizontal, ssVertical };
 enum TPrioriteAffichage : uint8_t { paLignes, paColonnes };
 enum TDirectionStyle : uint8_t { dsLignes = 1, dsColonnes = 2 };
 using TSeparateurGrille = uint8_t;
@@ -234,7 +235,7 @@ class TCustomGrille : public TVekCustomPanel {
   int FColCount = 6, FRowCount = 20;
   int FGrilleBevelWidth = 1;
   TCouleur FLinesColor = clWhite, FGrilleColor = clBtnFace;
-  TCadreStyle FCadrePrioritaire = ssHorizontal;
+  TCadreStyle FCadrePrioritaire = TCadreStyle::ssHorizontal;
   TPrioriteAffichage FPrioriteAffichage = paLignes;
   bool FEnDisposition = false;
 };

@@ -1,0 +1,429 @@
+#include "Saisies.h"
+
+#include "FicheSaisies.h"
+#include "Interaction.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QTextBlock>
+
+#include <cmath>
+#include <exception>
+
+uint8_t EtatSaisie = 0;
+QPointer<TChampsSaisieSimple> ChampSimpleEnCours;
+QPointer<TChampsSaisieTexte> TexteEnCours;
+QPointer<TChampsSaisieDate> DateEnCours;
+
+namespace {
+
+int EditeursEnCours = 0;
+
+bool EstEntree(int Touche) { return Touche == Qt::Key_Return || Touche == Qt::Key_Enter; }
+
+// The controller when the resident form does not exist yet (tests, start-up).
+TControleurSaisie* ControleurDeSecours() {
+  static TControleurSaisie* Controleur = new TControleurSaisie(qApp);
+  return Controleur;
+}
+
+// While an edit runs, the window that holds its editor is not closed under it.
+class TGardeFermeture : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Close) {
+      e->ignore();
+      return true;
+    }
+    return false;
+  }
+};
+
+void InstallerCrochetsListe() {
+  if (!TesterSaisieEnCours) TesterSaisieEnCours = [] { return SaisieEnCours; };
+  if (!TerminerChampSimpleEnCours)
+    TerminerChampSimpleEnCours = [] {
+      if (!ChampSimpleEnCours || !ChampSimpleEnCours->isVisible()) return false;
+      Terminer(ChampSimpleEnCours, true);
+      return true;
+    };
+}
+
+// The focus went to the list the field stands on, by a press there: the press itself ends the
+// field (with validation) once the list handles it.
+bool FocusVersListeProprietaire(const QWidget* Champ, QFocusEvent* e) {
+  if (e->reason() != Qt::MouseFocusReason) return false;
+  const QWidget* Focus = QApplication::focusWidget();
+  for (const QWidget* w = Champ->parentWidget(); w; w = w->parentWidget())
+    if (dynamic_cast<const TVekCustomList*>(w)) return w == Focus;
+  return false;
+}
+
+// The common run: place, loop until the set is not empty, read the value when validated, free.
+template <typename Editeur, typename Lecture>
+bool Executer(Editeur* Champ, QPointer<Editeur>& Global, QWidget* Proprietaire, const QRect& Rect, Lecture&& Lire) {
+  InstallerCrochetsListe();
+  Global = Champ;
+  QPointer<Editeur> Garde(Champ);
+  QPointer<QWidget> Fenetre(Proprietaire->window());
+  TGardeFermeture Fermeture;
+  Fenetre->installEventFilter(&Fermeture);
+  ++EditeursEnCours;
+  SaisieEnCours = true;
+  Champ->Positionner(Rect);
+  Champ->setVisible(true);
+  while (EtatSaisie == 0) {
+    if (!Garde) {
+      EtatSaisie |= SaisieAnnulee;
+      break;
+    }
+    try {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    } catch (const std::exception& e) {
+      EtatSaisie |= SaisieErreur;
+      AfficherMessage(true, QString::fromUtf8(e.what()), QString(), GenreAlerte, Boutons({BoutonOK}));
+    } catch (...) {
+      EtatSaisie |= SaisieErreur;
+      AfficherMessage(true, QStringLiteral("Erreur pendant la saisie"), QString(), GenreAlerte, Boutons({BoutonOK}));
+    }
+  }
+  --EditeursEnCours;
+  SaisieEnCours = EditeursEnCours > 0;
+  if (Fenetre) Fenetre->removeEventFilter(&Fermeture);
+  const bool Validee = (EtatSaisie & SaisieValidee) && !(EtatSaisie & SaisieAnnulee) && Garde;
+  if (Garde) {
+    Champ->hide();
+    if (Validee) Lire(Champ);
+    delete Champ;
+  }
+  Global = nullptr;
+  return Validee;
+}
+
+void TexteNoir(QWidget* w, const QFont& Police) {
+  w->setFont(Police);
+  QPalette p = w->palette();
+  p.setColor(QPalette::Text, Qt::black);
+  w->setPalette(p);
+}
+
+QDateTime DateTempsDe(TypeDate d) {
+  const double Jours = std::floor(d);
+  const QDate Date = JoursVersDate(Jours);
+  const qint64 Ms = std::llround((d - Jours) * 86400000.0);
+  return QDateTime(Date.isValid() ? Date : QDate(1899, 12, 30), QTime(0, 0).addMSecs(Ms));
+}
+
+TypeDate JoursDe(const QDateTime& t) {
+  return DateVersJours(t.date()) + t.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+}  // namespace
+
+CommandeSaisie TControleurSaisie::Commande(int Touche, Qt::KeyboardModifiers) const {
+  if (EstEntree(Touche)) return CommandeValider;
+  if (Touche == Qt::Key_Escape) return CommandeAnnuler;
+  return CommandeAucune;
+}
+
+TControleurSaisie* ControleurSaisies() {
+  if (!FicheSaisies) return ControleurDeSecours();
+  auto* c = FicheSaisies->findChild<TControleurSaisie*>(QStringLiteral("ControleurSaisies"), Qt::FindDirectChildrenOnly);
+  if (!c) {
+    c = new TControleurSaisie(FicheSaisies);
+    c->setObjectName(QStringLiteral("ControleurSaisies"));
+  }
+  return c;
+}
+
+TChampSimple::TChampSimple(QWidget* Parent) : QLineEdit(Parent), FControleur(ControleurSaisies()) {}
+
+void TChampSimple::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  if (AutoSelect) selectAll();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Simple field
+
+TChampsSaisieSimple::TChampsSaisieSimple(QWidget* Parent) : TChampSimple(Parent) {
+  hide();
+  AutoSelect = false;
+  SetBordure(false);
+  EtatSaisie = 0;
+}
+
+void TChampsSaisieSimple::Positionner(const QRect& Rect) {
+  if (Rect.isEmpty()) {
+    hide();
+    return;
+  }
+  setGeometry(Rect.left(), Rect.top(), Rect.width() - 1, Rect.height() - 1);
+  show();
+  setTextMargins(2, 0, 2, 0);
+  update();
+  setFocus(Qt::OtherFocusReason);
+}
+
+bool TChampsSaisieSimple::event(QEvent* e) {
+  // Enter and Escape belong to the field, not to a shortcut or a dialog's default button.
+  if (e->type() == QEvent::ShortcutOverride) {
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    if (EstEntree(k) || k == Qt::Key_Escape) {
+      e->accept();
+      return true;
+    }
+  }
+  return TChampSimple::event(e);
+}
+
+void TChampsSaisieSimple::keyPressEvent(QKeyEvent* e) {
+  const CommandeSaisie c = Controleur() ? Controleur()->Commande(e->key(), e->modifiers()) : CommandeAucune;
+  if (c == CommandeAnnuler) {
+    EtatSaisie |= SaisieAnnulee;
+    e->accept();
+    return;
+  }
+  if (c == CommandeValider) {
+    if (!(NonVide && text().isEmpty())) EtatSaisie |= SaisieValidee;
+    e->accept();
+    return;
+  }
+  TChampSimple::keyPressEvent(e);
+}
+
+void TChampsSaisieSimple::focusOutEvent(QFocusEvent* e) {
+  TChampSimple::focusOutEvent(e);
+  if (EtatSaisie != 0 || ChampSimpleEnCours != this || e->reason() == Qt::PopupFocusReason) return;
+  if (FocusVersListeProprietaire(this, e)) return;
+  EtatSaisie |= SaisieAnnulee;
+}
+
+void Terminer(TChampsSaisieSimple* Champ, bool Valider) {
+  if (!Champ) return;
+  if (Valider && (!Champ->NonVide || !Champ->text().isEmpty()))
+    EtatSaisie |= SaisieValidee;
+  else
+    EtatSaisie |= SaisieAnnulee;
+}
+
+void AnnulerSaisieEnCours() {
+  if (SaisieEnCours) EtatSaisie |= SaisieAnnulee;
+}
+
+bool SaisirChampZone(QWidget* Parent, uint8_t Genre, const QRect& Rect, uint16_t LongueurMax, bool SelectionAuto,
+                     bool NonVide, bool Bordure, QString& Texte) {
+  if (!Parent || ChampSimpleEnCours) return false;
+  auto* Champ = new TChampsSaisieSimple(Parent);
+  Champ->SetBordure(Bordure);
+  Champ->setFont(Parent->font());
+  Champ->resize(Champ->width(), std::max(0, Rect.height()));
+  Champ->TypeDonnee = Genre;
+  Champ->setMaxLength(LongueurMax);
+  Champ->setText(Texte);
+  Champ->setCursorPosition(0);
+  Champ->AutoSelect = SelectionAuto;
+  Champ->NonVide = NonVide;
+  return Executer(Champ, ChampSimpleEnCours, Parent, Rect, [&](TChampsSaisieSimple* c) { Texte = c->text(); });
+}
+
+bool SaisirChampCellule(TVekCustomList* Liste, uint8_t Genre, int32_t Colonne, int32_t Ligne, uint16_t LongueurMax,
+                        bool SelectionAuto, bool NonVide, QString& Texte) {
+  if (!Liste || ChampSimpleEnCours) return false;
+  auto* Champ = new TChampsSaisieSimple(Liste->viewport());
+  Champ->SetBordure(false);
+  TexteNoir(Champ, Liste->font());
+  Champ->resize(Champ->width(), Liste->RowHeights(Ligne));
+  Champ->TypeDonnee = Genre;
+  Champ->setMaxLength(LongueurMax);
+  Champ->setText(Texte);
+  Champ->setCursorPosition(0);
+  Champ->AutoSelect = SelectionAuto;
+  Champ->NonVide = NonVide;
+  return Executer(Champ, ChampSimpleEnCours, Liste, Liste->CellRect(Colonne, Ligne),
+                  [&](TChampsSaisieSimple* c) { Texte = c->text(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text editor
+
+TChampsSaisieTexte::TChampsSaisieTexte(QWidget* Parent) : QPlainTextEdit(Parent) {
+  hide();
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setLineWidth(1);
+  EtatSaisie = 0;
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    const QString t = toPlainText();
+    if (t.length() <= LongueurMaximale) return;
+    QSignalBlocker Bloque(this);
+    setPlainText(t.left(LongueurMaximale));
+    moveCursor(QTextCursor::End);
+  });
+}
+
+void TChampsSaisieTexte::Positionner(const QRect& Rect) {
+  if (Rect.isEmpty()) {
+    hide();
+    return;
+  }
+  setGeometry(Rect.left(), Rect.top(), Rect.width() - 1, Rect.height() - 1);
+  show();
+  setViewportMargins(2, 0, 2, 0);
+  update();
+  setFocus(Qt::OtherFocusReason);
+}
+
+bool TChampsSaisieTexte::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+    e->accept();
+    return true;
+  }
+  return QPlainTextEdit::event(e);
+}
+
+void TChampsSaisieTexte::keyPressEvent(QKeyEvent* e) {
+  const CommandeSaisie c = ControleurSaisies()->Commande(e->key(), e->modifiers());
+  if (c == CommandeAnnuler) {
+    EtatSaisie |= SaisieAnnulee;
+    e->accept();
+    return;
+  }
+  if (c == CommandeValider && !(NonVide && toPlainText().isEmpty())) {
+    EtatSaisie |= SaisieValidee;
+    e->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(e);
+}
+
+void TChampsSaisieTexte::focusOutEvent(QFocusEvent* e) {
+  QPlainTextEdit::focusOutEvent(e);
+  if (EtatSaisie != 0 || TexteEnCours != this || e->reason() == Qt::PopupFocusReason) return;
+  if (ValiderEnSortie && !NonVide)
+    EtatSaisie |= SaisieValidee;
+  else
+    EtatSaisie |= toPlainText().isEmpty() ? SaisieAnnulee : SaisieValidee;
+}
+
+int HauteurTexte(const QFont& Police, int LongueurMax, int LargeurColonne) {
+  const int Hauteur = QFontInfo(Police).pixelSize();
+  const int LargeurW = QFontMetrics(Police).horizontalAdvance(QStringLiteral("w"));
+  const double Lignes = std::nearbyint(static_cast<double>(LongueurMax) * LargeurW / std::max(1, LargeurColonne));
+  return (Hauteur + 2) * (static_cast<int>(Lignes) + 1);
+}
+
+bool SaisirTexteCellule(TVekStringList* Liste, int32_t Colonne, int32_t Ligne, uint16_t LongueurMax, bool NonVide,
+                        bool ValiderEnSortie, QString& Texte) {
+  if (!Liste || TexteEnCours) return false;
+  auto* Champ = new TChampsSaisieTexte(Liste->viewport());
+  TexteNoir(Champ, Liste->font());
+  Champ->LongueurMaximale = LongueurMax;
+  Champ->setPlainText(Texte);
+  Champ->NonVide = NonVide;
+  Champ->ValiderEnSortie = ValiderEnSortie;
+  const int Largeur = Liste->LargeurColonne(Liste->NumeroColonneAffichee(Colonne + 1));
+  const int Hauteur = HauteurTexte(Liste->font(), LongueurMax, Largeur);
+  QRect r = Liste->CellRect(Colonne, Ligne);
+  // Scroll the list up until the editor fits below the cell or the cell reaches the first scrolling row.
+  const int Limite = Liste->RowHeights(0) + (Liste->FixedRows() > 0 ? 1 : 0);
+  while (r.top() + Hauteur > Liste->viewport()->height() && r.top() > Limite) {
+    const int32_t Haut = Liste->TopRow();
+    Liste->SetTopRow(Haut + 1);
+    if (Liste->TopRow() == Haut) break;
+    r.moveTop(r.top() - (Liste->RowHeights(Haut) + 1));
+  }
+  r.setRight(r.right() + 1);
+  r.setHeight(Hauteur);
+  Champ->resize(Largeur, Hauteur);
+  Liste->InvaliderListe();
+  return Executer(Champ, TexteEnCours, Liste, r, [&](TChampsSaisieTexte* c) { Texte = c->toPlainText(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Date editor
+
+TChampsSaisieDate::TChampsSaisieDate(QWidget* Parent) : QDateTimeEdit(Parent) {
+  hide();
+  setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  EtatSaisie = 0;
+}
+
+void TChampsSaisieDate::FixerCalendrier(bool Calendrier) {
+  setCalendarPopup(Calendrier);
+  if (Calendrier) calendarWidget()->window()->installEventFilter(this);
+}
+
+void TChampsSaisieDate::Positionner(const QRect& Rect) {
+  if (Rect.isEmpty()) {
+    hide();
+    return;
+  }
+  setGeometry(Rect.left(), Rect.top(), Rect.width() - 1, Rect.height() - 1);
+  show();
+  update();
+  setFocus(Qt::OtherFocusReason);
+}
+
+bool TChampsSaisieDate::eventFilter(QObject* o, QEvent* e) {
+  // Closing the drop-down calendar ends the edit with the day picked.
+  if (e->type() == QEvent::Hide && DateEnCours == this && calendarPopup() && o == calendarWidget()->window())
+    EtatSaisie = SaisieValidee;
+  return QDateTimeEdit::eventFilter(o, e);
+}
+
+bool TChampsSaisieDate::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride) {
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    if (EstEntree(k) || k == Qt::Key_Escape) {
+      e->accept();
+      return true;
+    }
+  }
+  return QDateTimeEdit::event(e);
+}
+
+void TChampsSaisieDate::keyPressEvent(QKeyEvent* e) {
+  const CommandeSaisie c = ControleurSaisies()->Commande(e->key(), e->modifiers());
+  if (c == CommandeAnnuler) {
+    EtatSaisie |= SaisieAnnulee;
+    e->accept();
+    return;
+  }
+  if (c == CommandeValider) {
+    if (!(NonVide && text().isEmpty())) EtatSaisie |= SaisieValidee;
+    e->accept();
+    return;
+  }
+  QDateTimeEdit::keyPressEvent(e);
+}
+
+void TChampsSaisieDate::focusOutEvent(QFocusEvent* e) {
+  QDateTimeEdit::focusOutEvent(e);
+  // The focus leaves for another control before the picker is told it was left: a click
+  // elsewhere cancels.
+  if (EtatSaisie != 0 || DateEnCours != this || e->reason() == Qt::PopupFocusReason) return;
+  EtatSaisie |= SaisieAnnulee;
+}
+
+bool SaisirDateZone(QWidget* Parent, const QRect& Rect, bool NonVide, TypeDate DateMin, TypeDate DateMax,
+                    bool Calendrier, TypeDate& Date) {
+  if (!Parent || DateEnCours) return false;
+  auto* Champ = new TChampsSaisieDate(Parent);
+  Champ->setFont(Parent->font());
+  Champ->resize(Champ->width(), Rect.height());
+  if (DateMin > 0) Champ->setMinimumDateTime(DateTempsDe(DateMin));
+  if (DateMax > 0) Champ->setMaximumDateTime(DateTempsDe(DateMax));
+  Champ->setDateTime(DateTempsDe(Date));
+  Champ->FixerCalendrier(Calendrier);
+  Champ->NonVide = NonVide;
+  return Executer(Champ, DateEnCours, Parent, Rect, [&](TChampsSaisieDate* c) { Date = JoursDe(c->dateTime()); });
+}

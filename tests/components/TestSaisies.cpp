@@ -1,0 +1,339 @@
+#include "Saisies.h"
+
+#include "FicheSaisies.h"
+
+#include "Interaction.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+class InteractionNotee : public TInteraction {
+ public:
+  std::vector<QString> Messages;
+  int32_t AfficherMessage(bool, const QString& Message, const QString&, uint8_t, EnsembleBoutons, int32_t) override {
+    Messages.push_back(Message);
+    return mrOk;
+  }
+  void Patienter(const QString&, const std::function<void()>& Operation) override { Operation(); }
+  void Patienter2(const QString&, const std::function<void()>& Operation) override { Operation(); }
+};
+
+// Runs the action once the local loop of the edit runs.
+void Plus_tard(std::function<void()> Action) { QTimer::singleShot(0, qApp, std::move(Action)); }
+
+// A window with a zone to edit over and a second field to take the focus.
+class SaisiesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FixerInteraction(&Interaction);
+    Fenetre = new QWidget;
+    Fenetre->resize(400, 300);
+    Zone = new QWidget(Fenetre);
+    Zone->setGeometry(0, 0, 400, 200);
+    Autre = new QLineEdit(Fenetre);
+    Autre->setGeometry(0, 250, 100, 24);
+    Fenetre->show();
+    Fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Fenetre));
+  }
+  void TearDown() override {
+    delete Fenetre;
+    FixerInteraction(nullptr);
+  }
+  bool Zone_(QString& Texte, bool NonVide = false) {
+    return SaisirChampZone(Zone, 0, QRect(10, 10, 120, 22), 20, false, NonVide, true, Texte);
+  }
+
+  InteractionNotee Interaction;
+  QPointer<QWidget> Fenetre;
+  QWidget* Zone = nullptr;
+  QLineEdit* Autre = nullptr;
+};
+
+TEST_F(SaisiesTest, EntreeValideEtRendLeTexte) {
+  QString Texte = "abc";
+  bool EnCours = false, Visible = false;
+  Plus_tard([&] {
+    EnCours = SaisieEnCours;
+    Visible = ChampSimpleEnCours && ChampSimpleEnCours->isVisible() && ChampSimpleEnCours->hasFocus();
+    QTest::keyClicks(ChampSimpleEnCours, "xy");
+    QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+  });
+  EXPECT_TRUE(Zone_(Texte));
+  EXPECT_TRUE(EnCours);
+  EXPECT_TRUE(Visible);
+  EXPECT_EQ(Texte, "xyabc");  // caret at the start, nothing selected
+  EXPECT_FALSE(SaisieEnCours);
+  EXPECT_TRUE(ChampSimpleEnCours.isNull());
+  EXPECT_EQ(EtatSaisie, SaisieValidee);
+  EXPECT_TRUE(Zone->findChildren<TChampsSaisieSimple*>().isEmpty());
+}
+
+struct CasFin {
+  const char* Nom;
+  std::function<void(QWidget* Autre)> Terminer;
+  bool Valide;
+  uint8_t Etat;
+};
+
+TEST_F(SaisiesTest, FinsDeLaSaisieSimple) {
+  const CasFin Cas[] = {
+      {"Echap", [](QWidget*) { QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape); }, false, SaisieAnnulee},
+      {"Entree", [](QWidget*) { QTest::keyClick(ChampSimpleEnCours, Qt::Key_Enter); }, true, SaisieValidee},
+      {"Tabulation", [](QWidget*) { QTest::keyClick(ChampSimpleEnCours, Qt::Key_Tab); }, false, SaisieAnnulee},
+      {"PerteDeFocus", [](QWidget* a) { a->setFocus(Qt::MouseFocusReason); }, false, SaisieAnnulee},
+      {"TerminerValide", [](QWidget*) { Terminer(ChampSimpleEnCours, true); }, true, SaisieValidee},
+      {"TerminerAnnule", [](QWidget*) { Terminer(ChampSimpleEnCours, false); }, false, SaisieAnnulee},
+  };
+  for (const CasFin& c : Cas) {
+    QString Texte = "abc";
+    Plus_tard([&] {
+      QTest::keyClick(ChampSimpleEnCours, 'z');
+      c.Terminer(Autre);
+    });
+    EXPECT_EQ(Zone_(Texte), c.Valide) << c.Nom;
+    EXPECT_EQ(Texte, c.Valide ? "zabc" : "abc") << c.Nom;
+    EXPECT_EQ(EtatSaisie, c.Etat) << c.Nom;
+  }
+}
+
+TEST_F(SaisiesTest, NonVideRefuseEntreeSurUnTexteVide) {
+  QString Texte;
+  uint8_t ApresEntree = 99;
+  bool Terminee = false;
+  Plus_tard([&] {
+    QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+    QTimer::singleShot(0, qApp, [&] {
+      ApresEntree = EtatSaisie;
+      // Ending from outside with validation is refused the same way.
+      Terminer(ChampSimpleEnCours, true);
+      Terminee = true;
+    });
+  });
+  EXPECT_FALSE(Zone_(Texte, true));
+  EXPECT_TRUE(Terminee);
+  EXPECT_EQ(ApresEntree, 0);
+  EXPECT_EQ(EtatSaisie, SaisieAnnulee);
+}
+
+TEST_F(SaisiesTest, UneSecondeSaisieDuMemeGenreEstRefusee) {
+  QString Texte = "abc", Second = "second";
+  bool Refusee = false;
+  Plus_tard([&] {
+    Refusee = !SaisirChampZone(Zone, 0, QRect(10, 40, 100, 22), 20, false, false, true, Second);
+    QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+  });
+  EXPECT_TRUE(Zone_(Texte));
+  EXPECT_TRUE(Refusee);
+  EXPECT_EQ(Second, "second");
+}
+
+TEST_F(SaisiesTest, LaFenetreNeSeFermePasPendantLaSaisie) {
+  QString Texte = "abc";
+  bool Fermee = true;
+  Plus_tard([&] {
+    Fermee = Fenetre->close();
+    QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(Zone_(Texte));
+  EXPECT_FALSE(Fermee);
+  EXPECT_TRUE(Fenetre->isVisible());
+  EXPECT_TRUE(Fenetre->close());  // and again once the edit is over
+}
+
+TEST_F(SaisiesTest, ProprietaireLibereSousLaSaisie) {
+  QString Texte = "abc";
+  Plus_tard([&] { delete Fenetre; });
+  EXPECT_FALSE(Zone_(Texte));
+  EXPECT_EQ(Texte, "abc");
+  EXPECT_FALSE(SaisieEnCours);
+  EXPECT_TRUE(ChampSimpleEnCours.isNull());
+}
+
+TEST_F(SaisiesTest, UneExceptionTermineLaSaisieEnErreur) {
+  QString Texte = "abc";
+  Plus_tard([] { throw std::runtime_error("Valeur incorrecte"); });
+  EXPECT_FALSE(Zone_(Texte));
+  EXPECT_TRUE(EtatSaisie & SaisieErreur);
+  EXPECT_EQ(Texte, "abc");
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], "Valeur incorrecte");
+}
+
+TEST_F(SaisiesTest, LeControleurEstSurLaFicheDesSaisies) {
+  EXPECT_NE(ControleurSaisies(), nullptr);
+  TFicheSaisies Fiche;
+  FicheSaisies = &Fiche;
+  TControleurSaisie* c = ControleurSaisies();
+  EXPECT_EQ(c->parent(), &Fiche);
+  EXPECT_EQ(ControleurSaisies(), c);
+  FicheSaisies = nullptr;
+}
+
+// The in-place field over a list cell, from a column's edit procedure of a modification walk.
+class SaisiesListeTest : public SaisiesTest {
+ protected:
+  void SetUp() override {
+    SaisiesTest::SetUp();
+    Liste = new TVekStringList(Zone);
+    Liste->SetBorderStyle(bsNone);
+    Liste->SetFixedCols(0);
+    Liste->SetVekOptions(AvecModification);
+    Liste->setGeometry(0, 0, 400, 200);
+    Valeurs.assign(20, "v");
+    Liste->AjouterColonne("Nom", 150, {}, {}, {},
+                          [this](TVekStringList* l, int32_t c, int32_t r, int32_t&, bool& Continuer) {
+                            QString t = Valeurs[static_cast<std::size_t>(r - 1)];
+                            if (SaisirChampCellule(l, 0, c, r, 30, false, false, t))
+                              Valeurs[static_cast<std::size_t>(r - 1)] = t;
+                            Continuer = false;
+                          },
+                          {});
+    Liste->FixerNombreLignes(20, 0);
+    Liste->show();
+  }
+  TVekStringList* Liste = nullptr;
+  std::vector<QString> Valeurs;
+};
+
+TEST_F(SaisiesListeTest, UnClicSurLaListeValideLeChampSimple) {
+  QRect Place;
+  Plus_tard([&] {
+    Place = ChampSimpleEnCours->geometry();
+    QTest::keyClick(ChampSimpleEnCours, 'w');
+    QTest::mouseClick(Liste->viewport(), Qt::LeftButton, {}, QPoint(300, 150));
+  });
+  QTest::mouseClick(Liste->viewport(), Qt::LeftButton, {}, Liste->CellRect(0, 2).center());
+  QTest::mouseDClick(Liste->viewport(), Qt::LeftButton, {}, Liste->CellRect(0, 2).center());
+  EXPECT_EQ(Valeurs[1], "wv");
+  const QRect Cellule = Liste->CellRect(0, 2);
+  EXPECT_EQ(Place, QRect(Cellule.topLeft(), QSize(Cellule.width() - 1, Cellule.height() - 1)));
+  EXPECT_FALSE(SaisieEnCours);
+}
+
+TEST_F(SaisiesListeTest, TexteValideEnSortieSelonSesReglages) {
+  struct Cas {
+    bool ValiderEnSortie, NonVide;
+    const char* Initial;
+    bool Vider;
+    bool Valide;
+  } Tous[] = {
+      {true, false, "abc", true, true},    // an emptied text validated on leaving
+      {false, false, "abc", false, true},  // a text still there validated
+      {false, false, "abc", true, false},  // an empty one cancelled
+      {true, true, "abc", true, false},
+  };
+  for (const Cas& c : Tous) {
+    QString Texte = c.Initial;
+    Plus_tard([&] {
+      if (c.Vider) TexteEnCours->clear();
+      Autre->setFocus(Qt::MouseFocusReason);
+    });
+    EXPECT_EQ(SaisirTexteCellule(Liste, 0, 3, 100, c.NonVide, c.ValiderEnSortie, Texte), c.Valide);
+    EXPECT_EQ(Texte, c.Valide && c.Vider ? QString() : QString(c.Initial));
+  }
+}
+
+TEST_F(SaisiesListeTest, TexteEchapEtEntree) {
+  QString Texte = "abc";
+  Plus_tard([&] {
+    TexteEnCours->moveCursor(QTextCursor::End);
+    QTest::keyClicks(TexteEnCours, "de");
+    QTest::keyClick(TexteEnCours, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(SaisirTexteCellule(Liste, 0, 1, 100, false, false, Texte));
+  EXPECT_EQ(Texte, "abc");
+  Plus_tard([&] {
+    TexteEnCours->moveCursor(QTextCursor::End);
+    QTest::keyClicks(TexteEnCours, "de");
+    QTest::keyClick(TexteEnCours, Qt::Key_Return);
+  });
+  EXPECT_TRUE(SaisirTexteCellule(Liste, 0, 1, 4, false, false, Texte));
+  EXPECT_EQ(Texte, "abcd");  // held to the maximum length
+}
+
+TEST_F(SaisiesListeTest, TexteEnBasDeListeFaitDefilerLaListe) {
+  const int32_t Derniere = Liste->Geometrie().DerniereLigne;
+  const int32_t Haut = Liste->TopRow();
+  int32_t HautPendant = -1;
+  QRect Place;
+  QString Texte = "abc";
+  Plus_tard([&] {
+    HautPendant = Liste->TopRow();
+    Place = TexteEnCours->geometry();
+    QTest::keyClick(TexteEnCours, Qt::Key_Escape);
+  });
+  SaisirTexteCellule(Liste, 0, Derniere, 200, false, false, Texte);
+  EXPECT_GT(HautPendant, Haut);
+  EXPECT_EQ(Place.height() + 1, HauteurTexte(Liste->font(), 200, 150));
+  // It fits, or the cell has come up to the first scrolling row.
+  const bool Tient = Place.top() + Place.height() <= Liste->viewport()->height();
+  EXPECT_TRUE(Tient || Place.top() <= Liste->RowHeights(0) + 1) << Place.top() << " " << Place.height();
+}
+
+TEST(Saisies, HauteurDuTexte) {
+  QFont f = PolicePixels("Arial", -11);
+  const int w = QFontMetrics(f).horizontalAdvance("w");
+  // One line per full column of "w", plus one; halves go to the even count.
+  EXPECT_EQ(HauteurTexte(f, 10, 10 * w), (11 + 2) * 2);
+  EXPECT_EQ(HauteurTexte(f, 5, 2 * w), (11 + 2) * (2 + 1));  // 2.5 rounds to 2
+  EXPECT_EQ(HauteurTexte(f, 10, 0), (11 + 2) * (10 * w + 1));
+}
+
+TEST_F(SaisiesTest, DateEntreeEchapEtPerteDeFocus) {
+  const TypeDate Initiale = DateVersJours(QDate(2024, 3, 10));
+  TypeDate d = Initiale;
+  Plus_tard([&] {
+    DateEnCours->setDate(QDate(2024, 3, 12));
+    QTest::keyClick(DateEnCours, Qt::Key_Return);
+  });
+  EXPECT_TRUE(SaisirDateZone(Zone, QRect(10, 10, 120, 22), false, 0, 0, false, d));
+  EXPECT_DOUBLE_EQ(d, Initiale + 2);
+  Plus_tard([&] {
+    DateEnCours->setDate(QDate(2024, 3, 20));
+    QTest::keyClick(DateEnCours, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(SaisirDateZone(Zone, QRect(10, 10, 120, 22), false, 0, 0, false, d));
+  EXPECT_DOUBLE_EQ(d, Initiale + 2);
+  Plus_tard([&] {
+    DateEnCours->setDate(QDate(2024, 3, 20));
+    Autre->setFocus(Qt::MouseFocusReason);
+  });
+  EXPECT_FALSE(SaisirDateZone(Zone, QRect(10, 10, 120, 22), false, 0, 0, false, d));
+  EXPECT_DOUBLE_EQ(d, Initiale + 2);
+}
+
+TEST_F(SaisiesTest, DateBornesEtCalendrier) {
+  TypeDate d = DateVersJours(QDate(2024, 3, 10));
+  QDate Min, Max;
+  Plus_tard([&] {
+    Min = DateEnCours->minimumDate();
+    Max = DateEnCours->maximumDate();
+    QWidget* Calendrier = DateEnCours->calendarWidget()->window();
+    DateEnCours->calendarWidget()->setSelectedDate(QDate(2024, 3, 15));
+    DateEnCours->setDate(QDate(2024, 3, 15));
+    Calendrier->show();
+    Calendrier->hide();
+  });
+  EXPECT_TRUE(SaisirDateZone(Zone, QRect(10, 10, 120, 22), false, DateVersJours(QDate(2024, 1, 1)),
+                             DateVersJours(QDate(2024, 6, 30)), true, d));
+  EXPECT_EQ(Min, QDate(2024, 1, 1));
+  EXPECT_EQ(Max, QDate(2024, 6, 30));
+  EXPECT_DOUBLE_EQ(d, DateVersJours(QDate(2024, 3, 15)));
+  EXPECT_EQ(EtatSaisie, SaisieValidee);
+}
+
+}  // namespace
