@@ -1,0 +1,16 @@
+// Eskolan Etablissement: the grade book and report cards of one secondary school.
+#include "Demarrage.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
+  QCoreApplication::setApplicationName(QStringLiteral("Eskolan Etablissement"));
+  QStringList arguments = QCoreApplication::arguments();
+  arguments.removeFirst();
+  if (!Demarrer(arguments)) return 0;
+  int resultat = QApplication::exec();
+  DetruireFiches();
+  return resultat;
+}

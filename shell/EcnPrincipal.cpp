@@ -1,0 +1,130 @@
+#include "EcnPrincipal.h"
+
+#include "EcnMenus.h"
+#include "EcnOnglets.h"
+#include "EcnVide.h"
+#include "KalFichier.h"
+#include "KalShell.h"
+#include "VCLAlign.h"
+#include "VCLGraphique.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+TEcranPrincipal* EcranPrincipal = nullptr;
+
+QString TitreFenetre(bool Charge, const QString& NomFichier, bool Modifie) {
+  QString titre = QStringLiteral("Eskolan - Version 1.1.1.3");
+  if (Charge) {
+    titre += QStringLiteral(" - (") + NomFichier;
+    if (Modifie) titre += QString::fromUtf8(" modifié");
+    titre += QStringLiteral(")");
+  }
+  return titre;
+}
+
+TEcranPrincipal::TEcranPrincipal(QWidget* Parent) : QMainWindow(Parent) {
+  setObjectName("EcranPrincipal");
+  setWindowTitle(QStringLiteral("Eskolan Version 1.0"));
+  setFont(PolicePixels("Arial", 13));
+  QPalette p = palette();
+  p.setColor(QPalette::Window, CouleurQt(clSilver));
+  setPalette(p);
+
+  ZoneClient = new QWidget(this);
+  ZoneClient->setObjectName("ZoneClient");
+  setCentralWidget(ZoneClient);
+
+  LabelTestPolice = new QLabel(this);
+  LabelTestPolice->setObjectName("LabelTestPolice");
+  QFont police(NomPoliceInstallee("Times New Roman"));
+  police.setPixelSize(16);
+  LabelTestPolice->setFont(police);
+  LabelTestPolice->hide();
+
+  PanelFocus = new QWidget(ZoneClient);
+  PanelFocus->setObjectName("PanelFocus");
+  PanelFocus->hide();
+
+  FichierKAL.OnCharge = [this](QObject*) { FichierKALCharge(); };
+  EcranPrincipal = this;
+}
+
+TEcranPrincipal::~TEcranPrincipal() {
+  FichierKAL.OnCharge = nullptr;
+  if (EcranPrincipal == this) EcranPrincipal = nullptr;
+}
+
+void TEcranPrincipal::MarquerBaseModifiee() {
+  FichierKAL.FixerModifie(true);
+  FichierSauvegarde.FixerModifie(true);
+  MettreAJourTitre();
+}
+
+void TEcranPrincipal::MettreAJourTitre() {
+  setWindowTitle(TitreFenetre(FichierKAL.Charge(), FichierKAL.NomFichier(), FichierKAL.Modifie()));
+}
+
+void TEcranPrincipal::FichierKALCharge() {
+  if (FichierKAL.Charge()) {
+    if (FicheMenus != nullptr) FixerMenu(FicheMenus->MenuCharge);
+    InitialiserOnglets();
+  } else {
+    LibererOnglets();
+    if (FicheMenus != nullptr) FixerMenu(FicheMenus->MenuDebut);
+  }
+  MettreAJourTitre();
+}
+
+void TEcranPrincipal::FixerMenu(const QList<QMenu*>& NouveauxMenus) {
+  Menus = NouveauxMenus;
+  QMenuBar* barre = menuBar();
+  barre->clear();
+  for (QMenu* m : Menus) barre->addMenu(m);
+}
+
+int TEcranPrincipal::LargeurZoneClient() const { return ZoneClient->width(); }
+
+int TEcranPrincipal::HauteurZoneClient() const { return ZoneClient->height(); }
+
+int TEcranPrincipal::HauteurBarreOutils() const {
+  if (FicheMenus == nullptr || FicheMenus->SpeedPanel == nullptr) return 0;
+  QWidget* barre = FicheMenus->SpeedPanel;
+  return barre->parentWidget() == ZoneClient && barre->isVisibleTo(ZoneClient) ? barre->height() : 0;
+}
+
+void TEcranPrincipal::RealignerZoneClient() { AlignerControles(ZoneClient, ZoneClient->rect()); }
+
+bool TEcranPrincipal::FormCloseQuery() {
+  if (FermerFicheSelection) FermerFicheSelection();
+  if (EditionEnCours && EditionEnCours()) return false;
+  if (!FermerBase()) return false;
+  hide();
+  if (FicheVide != nullptr) RetirerDuPrincipal(FicheVide->PanelVide, FicheVide);
+  if (FicheMenus != nullptr) RetirerDuPrincipal(FicheMenus->SpeedPanel, FicheMenus);
+  for (int i = 1; i <= 5; ++i)
+    if (DescripteursOnglets[i].Masquer) DescripteursOnglets[i].Masquer();
+  return true;
+}
+
+void TEcranPrincipal::closeEvent(QCloseEvent* Evenement) {
+  if (!FormCloseQuery()) {
+    Evenement->ignore();
+    return;
+  }
+  hide();
+  FixerMenu({});
+  Evenement->accept();
+}
+
+void TEcranPrincipal::showEvent(QShowEvent* Evenement) {
+  QMainWindow::showEvent(Evenement);
+  if (CreerFichesAccueil) CreerFichesAccueil();
+  MettreAJourTitre();
+}
+
+void TEcranPrincipal::resizeEvent(QResizeEvent* Evenement) {
+  QMainWindow::resizeEvent(Evenement);
+  RealignerZoneClient();
+  if (!FichierKAL.Charge() && PlacerFicheLogo) PlacerFicheLogo();
+}
