@@ -21,14 +21,6 @@ bool AffichageAssistant = true;
 
 namespace {
 
-int Comparer(const VersionBase& v, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
-  const uint16_t gauche[4] = {v.a, v.b, v.c, v.d};
-  const uint16_t droite[4] = {a, b, c, d};
-  for (int i = 0; i < 4; ++i)
-    if (gauche[i] != droite[i]) return gauche[i] < droite[i] ? -1 : 1;
-  return 0;
-}
-
 // Files of a newer version met during this run: neither read nor overwritten.
 QSet<QString>& FichiersProteges() {
   static QSet<QString> fichiers;
@@ -53,7 +45,7 @@ Bloc LireBloc(TFluxLecture& Flux, VersionBase& Version, bool QuatreMotsToujours)
   Flux.LireMot();
   Flux.Lire(bloc.Octets, sizeof bloc.Octets);
   Version = {bloc.Mot(0), bloc.Mot(2), bloc.Mot(4), 0};
-  if (QuatreMotsToujours || Comparer(Version, 1, 0, 5, 0) >= 0) {
+  if (QuatreMotsToujours || ComparerVersions(Version, 1, 0, 5, 0) >= 0) {
     Version.d = bloc.Mot(6);
   } else {
     bloc.Decalage = -2;
@@ -61,7 +53,7 @@ Bloc LireBloc(TFluxLecture& Flux, VersionBase& Version, bool QuatreMotsToujours)
   return bloc;
 }
 
-bool PlusRecente(const VersionBase& v) { return Comparer(VersionBase{v.a, v.b, v.c, 0}, 1, 1, 1, 0xFFFF) > 0; }
+bool PlusRecente(const VersionBase& v) { return ComparerVersions(VersionBase{v.a, v.b, v.c, 0}, 1, 1, 1, 0xFFFF) > 0; }
 
 void EcrireBloc(TFluxEcriture& Flux, std::initializer_list<std::pair<int, uint16_t>> Mots) {
   uint16_t bloc[32] = {VersionCourante.a, VersionCourante.b, VersionCourante.c, VersionCourante.d};
@@ -141,11 +133,11 @@ void CreerDossier(const QString& Dossier) { QDir().mkpath(Dossier); }
 
 }  // namespace
 
-bool VersionConfigAnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) { return Comparer(VersionConfigLue, a, b, c, d) < 0; }
-bool VersionConfigPosterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) { return Comparer(VersionConfigLue, a, b, c, d) > 0; }
-bool VersionImpressionAnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) { return Comparer(VersionImpressionLue, a, b, c, d) < 0; }
-bool VersionImpressionPosterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) { return Comparer(VersionImpressionLue, a, b, c, d) > 0; }
-bool VersionAppreciationsAnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) { return Comparer(VersionAppreciationsLue, a, b, c, d) < 0; }
+bool VersionConfigAnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) { return ComparerVersions(VersionConfigLue, a, b, c, d) < 0; }
+bool VersionConfigPosterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) { return ComparerVersions(VersionConfigLue, a, b, c, d) > 0; }
+bool VersionImpressionAnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) { return ComparerVersions(VersionImpressionLue, a, b, c, d) < 0; }
+bool VersionImpressionPosterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) { return ComparerVersions(VersionImpressionLue, a, b, c, d) > 0; }
+bool VersionAppreciationsAnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) { return ComparerVersions(VersionAppreciationsLue, a, b, c, d) < 0; }
 
 void SupprimerFichierAnnexe(const QString& Chemin) {
   QString aCote = Chemin + QStringLiteral(".illisible");

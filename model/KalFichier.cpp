@@ -40,14 +40,6 @@ namespace {
 
 FonctionMarquage Marquage = nullptr;
 
-int Comparer(const VersionBase& v, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
-  const uint16_t gauche[4] = {v.a, v.b, v.c, v.d};
-  const uint16_t droite[4] = {a, b, c, d};
-  for (int i = 0; i < 4; ++i)
-    if (gauche[i] != droite[i]) return gauche[i] < droite[i] ? -1 : 1;
-  return 0;
-}
-
 template <std::size_t N>
 void LireChaine(TFluxLecture& Flux, ChaineCourte<N>& Chaine) {
   ChaineCourte<N> lue;
@@ -145,12 +137,20 @@ int32_t NombreAEcrire(int32_t Section) {
 
 }  // namespace
 
+int ComparerVersions(const VersionBase& v, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+  const uint16_t gauche[4] = {v.a, v.b, v.c, v.d};
+  const uint16_t droite[4] = {a, b, c, d};
+  for (int i = 0; i < 4; ++i)
+    if (gauche[i] != droite[i]) return gauche[i] < droite[i] ? -1 : 1;
+  return 0;
+}
+
 bool VersionBaseAnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
-  return Comparer(VersionLue, a, b, c, d) < 0;
+  return ComparerVersions(VersionLue, a, b, c, d) < 0;
 }
 
 bool VersionBasePosterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
-  return Comparer(VersionLue, a, b, c, d) > 0;
+  return ComparerVersions(VersionLue, a, b, c, d) > 0;
 }
 
 void FixerMarquageBase(FonctionMarquage Fonction) { Marquage = Fonction; }

@@ -62,6 +62,8 @@ struct VersionBase {
   uint16_t a, b, c, d;
 };
 constexpr VersionBase VersionCourante{1, 1, 1, 3};
+// -1, 0 or 1 as the version sorts before, as or after a.b.c.d.
+int ComparerVersions(const VersionBase& v, uint16_t a, uint16_t b, uint16_t c, uint16_t d);
 extern VersionBase VersionLue;
 bool VersionBaseAnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d);
 bool VersionBasePosterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d);

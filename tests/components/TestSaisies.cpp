@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "InteractionScriptee.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,16 +22,6 @@
 
 namespace {
 
-class InteractionNotee : public TInteraction {
- public:
-  std::vector<QString> Messages;
-  int32_t AfficherMessage(bool, const QString& Message, const QString&, uint8_t, EnsembleBoutons, int32_t) override {
-    Messages.push_back(Message);
-    return mrOk;
-  }
-  void Patienter(const QString&, const std::function<void()>& Operation) override { Operation(); }
-  void Patienter2(const QString&, const std::function<void()>& Operation) override { Operation(); }
-};
 
 // Runs the action once the local loop of the edit runs.
 void Plus_tard(std::function<void()> Action) { QTimer::singleShot(0, qApp, std::move(Action)); }
@@ -57,7 +49,7 @@ class SaisiesTest : public ::testing::Test {
     return SaisirChampZone(Zone, 0, QRect(10, 10, 120, 22), 20, false, NonVide, true, Texte);
   }
 
-  InteractionNotee Interaction;
+  InteractionScriptee Interaction;
   QPointer<QWidget> Fenetre;
   QWidget* Zone = nullptr;
   QLineEdit* Autre = nullptr;

@@ -4,22 +4,14 @@
 
 #include <QTest>
 
+#include "InteractionScriptee.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-class InteractionNotee : public TInteraction {
- public:
-  std::vector<QString> Messages;
-  int32_t AfficherMessage(bool, const QString& Message, const QString&, uint8_t, EnsembleBoutons, int32_t) override {
-    Messages.push_back(Message);
-    return mrOk;
-  }
-  void Patienter(const QString&, const std::function<void()>& Operation) override { Operation(); }
-  void Patienter2(const QString&, const std::function<void()>& Operation) override { Operation(); }
-};
 
 // Opens the walk hooks and the grid's moves to the tests.
 class ListeOuverte : public TVekStringList {
@@ -49,7 +41,7 @@ class ListeColonnesTest : public ::testing::Test {
     return v;
   }
 
-  InteractionNotee Interaction;
+  InteractionScriptee Interaction;
   ListeOuverte Liste;
 };
 

@@ -49,26 +49,13 @@
 #include "KalTelephoneEleve.h"
 
 #include "Interaction.h"
+#include "InteractionScriptee.h"
 #include "TableInd.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
-
-class InteractionScriptee : public TInteraction {
- public:
-  std::vector<QString> Messages;
-  int32_t AfficherMessage(bool, const QString& Message, const QString&, uint8_t Genre, EnsembleBoutons,
-                          int32_t) override {
-    Messages.push_back(Message);
-    Genres.push_back(Genre);
-    return mrOk;
-  }
-  void Patienter(const QString&, const std::function<void()>& Operation) override { Operation(); }
-  void Patienter2(const QString&, const std::function<void()>& Operation) override { Operation(); }
-  std::vector<uint8_t> Genres;
-};
 
 // Inserts a record as it is and answers its record number.
 template <class T>

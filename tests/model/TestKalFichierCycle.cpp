@@ -19,18 +19,6 @@
 namespace {
 
 // Answers the questions in turn (mrOk once the list is used up) and keeps every text.
-class InteractionReponses : public InteractionScriptee {
- public:
-  std::deque<int32_t> Reponses;
-  int32_t AfficherMessage(bool Afficher, const QString& Message, const QString& Titre, uint8_t Genre,
-                          EnsembleBoutons Boutons, int32_t Aide) override {
-    InteractionScriptee::AfficherMessage(Afficher, Message, Titre, Genre, Boutons, Aide);
-    if (Reponses.empty()) return mrOk;
-    int32_t r = Reponses.front();
-    Reponses.pop_front();
-    return r;
-  }
-};
 
 QByteArray Lire(const QString& Chemin) {
   QFile f(Chemin);
@@ -139,7 +127,7 @@ class CycleBase : public ::testing::Test {
   QTemporaryDir Dossier;
   QString Bases;
   QString Programme;
-  InteractionReponses Interaction;
+  InteractionScriptee Interaction;
 };
 
 TEST_F(CycleBase, UneBaseCreeeRempliePuisEnregistreeSeRouvreALIdentique) {

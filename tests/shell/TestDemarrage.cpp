@@ -7,6 +7,7 @@
 #include "EcnVide.h"
 #include "FicheSaisies.h"
 #include "Interaction.h"
+#include "InteractionScriptee.h"
 #include "KalFichier.h"
 #include "KalShell.h"
 #include "ParamRegistre.h"
@@ -20,18 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class InteractionScriptee : public TInteraction {
- public:
-  int32_t Reponse = mrCancel;
-  std::vector<QString> Messages;
-  int32_t AfficherMessage(bool, const QString& Message, const QString&, uint8_t, EnsembleBoutons, int32_t) override {
-    Messages.push_back(Message);
-    return Reponse;
-  }
-  void Patienter(const QString&, const std::function<void()>& Operation) override { Operation(); }
-  void Patienter2(const QString&, const std::function<void()>& Operation) override { Operation(); }
-};
 
 void Attendre(int Millisecondes) {
   QEventLoop boucle;
@@ -75,7 +64,7 @@ TEST(Demarrage, LeProgrammeDemarreEtOuvreLaBaseDeLaLigneDeCommande) {
   EXPECT_EQ(EcranPrincipal->windowTitle(), QString::fromUtf8("Eskolan - Version 1.1.1.3 - (Lycée.kal modifié)"));
 
   // Closing a modified base asks; "Annuler" keeps the program and the base.
-  interaction.Reponse = mrCancel;
+  interaction.ReponseParDefaut = mrCancel;
   EXPECT_FALSE(EcranPrincipal->close());
   EXPECT_EQ(interaction.Messages.size(), 1u);
   EXPECT_TRUE(EcranPrincipal->isVisible());
@@ -110,7 +99,7 @@ TEST(Demarrage, LeProgrammeDemarreEtOuvreLaBaseDeLaLigneDeCommande) {
   EffacerActionDifferee();
 
   // "Non": the program closes and the base is unloaded.
-  interaction.Reponse = mrNo;
+  interaction.ReponseParDefaut = mrNo;
   EXPECT_TRUE(EcranPrincipal->close());
   EXPECT_FALSE(FichierKAL.Charge());
   EXPECT_EQ(OngletCourant, 0);
