@@ -1,6 +1,7 @@
 #include "Demarrage.h"
 
 #include "EcnFicheService.h"
+#include "EcnCompteEtablissement.h"
 #include "EcnInactivite.h"
 #include "EcnLstClasse.h"
 #include "EcnLstEleve.h"
@@ -9,12 +10,14 @@
 #include "EcnLstProfesseur.h"
 #include "EcnLstSelection.h"
 #include "EcnMenus.h"
+#include "EcnMotDePasse.h"
 #include "EcnPrincipal.h"
 #include "EcnVide.h"
 #include "ExemplaireUnique.h"
 #include "FicheSaisies.h"
 #include "Interaction.h"
 #include "KalFichier.h"
+#include "KalProfesseur.h"
 #include "KalShell.h"
 #include "ParamRegistre.h"
 #include "Traduc.h"
@@ -24,6 +27,7 @@
 #include "VekMessage.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontInfo>
 #include <QWindow>
 
@@ -39,6 +43,16 @@ void RamenerAuPremierPlan() {
   if (EcranPrincipal->isMinimized()) EcranPrincipal->showNormal();
   EcranPrincipal->raise();
   EcranPrincipal->activateWindow();
+}
+
+// A school base named on the command line was opened before the entry mode was known: a
+// teacher gets it only through his login, so it is closed (after the save question) and
+// opened again.
+void RouvrirPourEnseignant() {
+  if (!FichierKAL.Charge() || ProfesseurCourant != 0) return;
+  const QString chemin = QDir(FichierKAL.Repertoire()).filePath(FichierKAL.NomFichier());
+  if (!FermerBase()) LibererBase();
+  OuvrirBase(chemin);
 }
 
 }  // namespace
@@ -99,6 +113,15 @@ bool Demarrer(const QStringList& Arguments) {
   EcrireParametreSession(QStringLiteral("Chemin Executable"), RepertoireExecutable() + QStringLiteral("/"));
   InstallerInteractionGraphique();
   InstallerReglagesImprimante();
+  InstallerMotsDePasse();
+  ChoisirDansListe = [](const QPoint& Point, const QString& Titre, const std::vector<ColonneChoix>& Colonnes,
+                        const std::vector<QStringList>& Lignes) {
+    std::vector<std::pair<QString, int32_t>> colonnes;
+    for (const ColonneChoix& c : Colonnes) colonnes.emplace_back(c.Titre, c.Largeur);
+    return ChoisirLigneListeSelection(Point, Titre, colonnes, Lignes);
+  };
+  InitialiserModesConsultation();
+  ChargerComptes();
 
   FixerMarquageBase([] {
     if (EcranPrincipal != nullptr) EcranPrincipal->MarquerBaseModifiee();
@@ -121,5 +144,17 @@ bool Demarrer(const QStringList& Arguments) {
 
   OuvrirBaseLigneCommande(Arguments);
   EntreeEnseignant = false;
+  EntreeEnseignantDemarrage = false;
+  if (!ChoisirModeEntree()) {
+    LibererBase();
+    DetruireFiches();
+    return false;
+  }
+  if (EntreeEnseignant) RouvrirPourEnseignant();
   return true;
+}
+
+void Terminer() {
+  DetruireFiches();
+  DetruireTableComptes();
 }

@@ -8,9 +8,12 @@
 // Creates the resident forms in their order and installs the idle pass.
 void CreerFiches();
 
-// Runs start-up up to the event loop; false when another instance runs (this one then ends).
+// Runs start-up up to the event loop, the entry dialog last; false when another instance runs
+// or the entry dialog was cancelled (this one then ends, its forms freed).
 // Arguments: the command line without the program's name.
 bool Demarrer(const QStringList& Arguments);
 
 // Frees the resident forms, in reverse order of creation.
 void DetruireFiches();
+// Frees what lives for the whole run once the event loop has ended.
+void Terminer();

@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
   arguments.removeFirst();
   if (!Demarrer(arguments)) return 0;
   int resultat = QApplication::exec();
-  DetruireFiches();
+  Terminer();
   return resultat;
 }

@@ -36,6 +36,15 @@ std::array<TypeModeConsultation, 2> ModesConsultation = {};
 
 VersionBase VersionLue = VersionCourante;
 
+void InitialiserModesConsultation() {
+  for (std::size_t n = 0; n < ModesConsultation.size(); ++n) {
+    TypeModeConsultation& m = ModesConsultation[n];
+    CoderMotDePasse(std::string_view(), m.MotDePasse);
+    const uint8_t droit = n == 0 ? 1 : 0;
+    m.Droits = {droit, droit, droit, droit, droit, droit, {droit, droit, droit}};
+  }
+}
+
 namespace {
 
 FonctionMarquage Marquage = nullptr;

@@ -39,7 +39,7 @@ constexpr std::size_t TailleEnTeteDocuments = 624;
 extern std::array<uint8_t, TailleEnTeteDocuments> EnTeteDocuments;
 
 #pragma pack(push, 1)
-struct DroitsConsultation {
+struct TypeDroitsConsultation {
   uint8_t DonneesEleves;
   uint8_t Absences;
   uint8_t Ecartis;
@@ -50,12 +50,14 @@ struct DroitsConsultation {
 };
 struct TypeModeConsultation {
   TypeMotDePasseCode MotDePasse;
-  DroitsConsultation Droits;
+  TypeDroitsConsultation Droits;
 };
 #pragma pack(pop)
-static_assert(sizeof(DroitsConsultation) == 9);
+static_assert(sizeof(TypeDroitsConsultation) == 9);
 static_assert(sizeof(TypeModeConsultation) == 25);
 extern std::array<TypeModeConsultation, 2> ModesConsultation;
+// Both modes with the empty password; mode 1 allows everything, mode 2 nothing.
+void InitialiserModesConsultation();
 
 // The version of the base being read.
 struct VersionBase {
@@ -106,7 +108,9 @@ extern bool MessageConversion;
 QString NomFichierSimple(const QString& Nom);
 
 void InitialiserEnteteBase();
-void NouvelleBase();
+// Refused (false, nothing changed) for a user who works as a teacher: a new base would make
+// him its head of establishment.
+bool NouvelleBase();
 // Opens a base (merge mode: reads a teacher copy into the open base). True when loaded.
 bool OuvrirBase(const QString& Chemin);
 // The first argument that does not start with "-" is opened as a base.

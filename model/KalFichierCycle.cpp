@@ -185,7 +185,8 @@ void InitialiserEnteteBase() {
   EstCopieProfesseur = false;
 }
 
-void NouvelleBase() {
+bool NouvelleBase() {
+  if (EntreeEnseignant) return false;
   VersionLue = VersionCourante;
   CreerToutesTables();
   AjouterDonneesParDefaut();
@@ -198,6 +199,8 @@ void NouvelleBase() {
   NomFichierDOS = 0;
   MasquerAutresProfs = 0;
   AutoriserEditionOrientation = 0;
+  InitialiserModesConsultation();
+  return true;
 }
 
 void ApresLectureBase() { AjouterDonneesParDefaut(); }

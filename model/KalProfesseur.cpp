@@ -3,6 +3,10 @@
 #include "KalCivilite.h"
 #include "KalClasse.h"
 #include "KalEntite.h"
+#include "KalShell.h"
+
+#include "Interaction.h"
+#include "Traduc.h"
 
 #include <cstddef>
 #include <cstring>
@@ -113,4 +117,32 @@ bool EstProfesseurPrincipalDUneClasse(uint32_t Enregistrement) {
   }
   DepilerPositionClasses();
   return trouve;
+}
+
+bool DroitsChefEtablissement() { return ProfesseurCourant == 0 && !EntreeEnseignant; }
+
+bool SupprimerMotsDePasseProfesseurs() {
+  // The menu offers it only beside the teacher list, which only the head sees; the command
+  // does not rely on that.
+  if (!DroitsChefEtablissement() || TableProfesseurs == nullptr) return false;
+  const std::vector<uint32_t> selection = ProfesseursSelectionnes();
+  if (selection.empty()) return false;
+  QString question = Traduire("KalProfesseurInitialiserMotDePasse", QStringLiteral("Voulez-vous supprimer "));
+  if (selection.size() == 1)
+    question += QString::fromUtf8("le mot de passe du professeur sélectionné ?");
+  else
+    question += QStringLiteral("les mots de passe des ") + QString::number(selection.size()) +
+                QString::fromUtf8(" professeurs sélectionnés ?");
+  if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
+    return false;
+  EmpilerPositionProfesseurs();
+  for (uint32_t n : selection) {
+    AllerAEnregistrement(TableProfesseurs, n);
+    if (StatutTable <= 0) continue;
+    CoderMotDePasse(MotDePasseVide, TableProfesseurs->MotDePasse);
+    ModifierEnregistrement(TableProfesseurs);
+  }
+  DepilerPositionProfesseurs();
+  MarquerBaseModifiee();
+  return true;
 }

@@ -54,3 +54,9 @@ void LibelleProfesseurParId(uint32_t Enregistrement, bool AvecCivilite, bool Ave
 void NomFichierProfesseur(bool FormeCourte, QString& Texte);
 // Whether the teacher of record Enregistrement is the main teacher of a class.
 bool EstProfesseurPrincipalDUneClasse(uint32_t Enregistrement);
+
+// The head of establishment: no teacher current, and the user did not enter as a teacher.
+bool DroitsChefEtablissement();
+// Gives the teachers selected in the teacher list the no-password value, after the question;
+// only for the head of establishment. True when passwords were reset.
+bool SupprimerMotsDePasseProfesseurs();

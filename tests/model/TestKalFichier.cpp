@@ -87,6 +87,24 @@ TEST_F(FichierBase, UneBaseSansEnregistrementFait1682Octets) {
   EXPECT_EQ(EcrireBase().size(), 1682u);
 }
 
+TEST_F(FichierBase, LesModesDeConsultationParDefautSontEcritsEtRelusAvecLEnTete) {
+  ReinitialiserEtat();
+  ASSERT_TRUE(NouvelleBase());
+  const std::vector<uint8_t> octets = EcrireBase();
+  // Mode 1 then mode 2, each a 16-byte password block and 9 rights bytes, just before the school year.
+  constexpr std::size_t debut = 1103;
+  for (std::size_t n = 0; n < 2; ++n) {
+    TypeMotDePasseCode bloc;
+    std::memcpy(bloc.data(), octets.data() + debut + 25 * n, 16);
+    EXPECT_TRUE(VerifierMotDePasse(std::string_view(), bloc)) << "mode " << n + 1 << " sans mot de passe";
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(octets[debut + 25 * n + 16 + i], n == 0 ? 1 : 0) << n << ' ' << i;
+  }
+  const auto ecrits = ModesConsultation;
+  std::memset(ModesConsultation.data(), 0x33, sizeof ModesConsultation);
+  ASSERT_TRUE(LireBase(octets));
+  EXPECT_EQ(std::memcmp(ModesConsultation.data(), ecrits.data(), sizeof ecrits), 0);
+}
+
 TEST_F(FichierBase, LesTaillesDesSectionsSontCellesDuFichier) {
   struct Cas {
     int32_t Section;

@@ -2,6 +2,7 @@
 #include "EcnInactivite.h"
 #include "EcnLstEleve.h"
 #include "EcnMenus.h"
+#include "EcnMotDePasse.h"
 #include "EcnOnglets.h"
 #include "EcnPrincipal.h"
 #include "EcnVide.h"
@@ -9,10 +10,14 @@
 #include "Interaction.h"
 #include "InteractionScriptee.h"
 #include "KalFichier.h"
+#include "KalProfesseur.h"
 #include "KalShell.h"
 #include "ParamRegistre.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -26,6 +31,46 @@ void Attendre(int Millisecondes) {
   QEventLoop boucle;
   QTimer::singleShot(Millisecondes, &boucle, &QEventLoop::quit);
   boucle.exec();
+}
+
+// Answers the modal windows of the start as they come: the password dialog by its type, any
+// other window (a question) with its cancel. Counts the password dialogs by type.
+struct Reponses {
+  bool Enseignant = false;
+  bool AnnulerEntree = false;
+  int Dialogues[5] = {};
+  int Autres = 0;
+};
+
+QTimer* Repondre(Reponses& R) {
+  auto* minuterie = new QTimer;
+  minuterie->setInterval(5);
+  QObject::connect(minuterie, &QTimer::timeout, [&R] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    if (auto* f = dynamic_cast<TFicheMotDePasse*>(modal)) {
+      ++R.Dialogues[f->TypeDialogue];
+      if (f->TypeDialogue == 1 && !R.AnnulerEntree) {
+        (R.Enseignant ? f->RadioEnseignant : f->RadioChef)->click();
+        f->BtnOkClick();
+      } else {
+        f->BtnCancel->click();
+      }
+    } else if (auto* d = dynamic_cast<QDialog*>(modal)) {
+      ++R.Autres;
+      d->reject();
+    }
+  });
+  minuterie->start();
+  return minuterie;
+}
+
+// A school base written to Chemin, closed again.
+void EcrireBaseEcole(const QString& Chemin) {
+  ASSERT_TRUE(NouvelleBase());
+  ASSERT_TRUE(EcrireBase(Chemin, false));
+  LibererBase();
+  FichierKAL.FixerCharge(false);
 }
 
 // One start of the program, in scratch folders, with a base named on the command line.
@@ -42,7 +87,11 @@ TEST(Demarrage, LeProgrammeDemarreEtOuvreLaBaseDeLaLigneDeCommande) {
   LibererBase();
   FichierKAL.FixerCharge(false);
 
+  Reponses reponses;
+  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
   ASSERT_TRUE(Demarrer({"-x", chemin, donnees.filePath("autre.kal")}));
+  minuterie.reset();
+  EXPECT_EQ(reponses.Dialogues[1], 1);
   InteractionScriptee interaction;
   FixerInteraction(&interaction);
 
@@ -105,8 +154,62 @@ TEST(Demarrage, LeProgrammeDemarreEtOuvreLaBaseDeLaLigneDeCommande) {
   EXPECT_EQ(OngletCourant, 0);
 
   FixerInteraction(nullptr);
-  DetruireFiches();
+  Terminer();
   LibererRegistre();
+}
+
+// Cancelling the entry dialog ends the start: no event loop, no form, no base.
+TEST(Demarrage, AnnulerLeChoixDuModeDEntreeArreteLeProgramme) {
+  QTemporaryDir execution, donnees;
+  ASSERT_TRUE(execution.isValid() && donnees.isValid());
+  execution.setAutoRemove(false);
+  qputenv("XDG_RUNTIME_DIR", execution.path().toUtf8());
+  FixerRepertoireProgramme(donnees.path());
+  const QString chemin = donnees.filePath("Lycée.kal");
+  EcrireBaseEcole(chemin);
+
+  Reponses reponses;
+  reponses.AnnulerEntree = true;
+  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+  EXPECT_FALSE(Demarrer({chemin}));
+  minuterie.reset();
+  EXPECT_EQ(reponses.Dialogues[1], 1);
+  EXPECT_EQ(EcranPrincipal, nullptr);
+  EXPECT_EQ(FicheMenus, nullptr);
+  EXPECT_FALSE(FichierKAL.Charge());
+  FixerInteraction(nullptr);
+  LibererRegistre();
+}
+
+// A school base of the command line was opened before the entry mode was known: a teacher
+// does not keep it without his login; cancelled, no base is left open.
+TEST(Demarrage, UnEnseignantNeGardePasLaBaseOuverteAvantSonChoix) {
+  QTemporaryDir execution, donnees;
+  ASSERT_TRUE(execution.isValid() && donnees.isValid());
+  execution.setAutoRemove(false);
+  qputenv("XDG_RUNTIME_DIR", execution.path().toUtf8());
+  FixerRepertoireProgramme(donnees.path());
+  const QString chemin = donnees.filePath("Lycée.kal");
+  EcrireBaseEcole(chemin);
+
+  Reponses reponses;
+  reponses.Enseignant = true;
+  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+  ASSERT_TRUE(Demarrer({chemin}));
+  minuterie.reset();
+  EXPECT_EQ(reponses.Dialogues[1], 1);
+  EXPECT_EQ(reponses.Dialogues[2], 1);  // the teacher login, cancelled
+  EXPECT_TRUE(EntreeEnseignant);
+  EXPECT_FALSE(FichierKAL.Charge());
+  EXPECT_EQ(ProfesseurCourant, 0u);
+  // Nor can he make himself the head of a new base.
+  EXPECT_FALSE(NouvelleBase());
+
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
+  EntreeEnseignant = false;
+  EntreeEnseignantDemarrage = false;
 }
 
 }  // namespace

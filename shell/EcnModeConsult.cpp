@@ -1,0 +1,3 @@
+#include "EcnModeConsult.h"
+
+TypeDroitsConsultation DroitsConsultation = {1, 1, 1, 1, 1, 1, {1, 1, 1}};

@@ -1,0 +1,106 @@
+// The password dialog: the entry mode at start-up (1), the teacher login when a base opens (2),
+// the change of one's password (3) and the initial password of a base saved under another
+// establishment password (4). Passwords are only ever checked against their stored blocks.
+#pragma once
+
+#include "Cryptage.h"
+
+#include <QDialog>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The last verification accepted an empty entry: no password is defined.
+extern bool AucunMotDePasse;
+// The choice made in the entry dialog: a teacher stays one for the whole run, whatever base he
+// opens or creates afterwards.
+extern bool EntreeEnseignantDemarrage;
+
+// Checks an entry against a stored block: a block of the no-password value (or never set)
+// accepts only an empty entry, any other block only its own password. Sets AucunMotDePasse.
+bool VerifierMotDePasse(const QString& Saisie, const TypeMotDePasseCode& Bloc);
+
+// One pick in the label-list dialog of the resource screens, installed at start-up: the screen
+// point, the caption, the columns (title, width) and the rows' texts; the chosen row from 1, or
+// 0 when the dialog was cancelled. Without it no row can be chosen.
+struct ColonneChoix {
+  QString Titre;
+  int32_t Largeur;
+};
+extern std::function<int32_t(const QPoint& Point, const QString& Titre, const std::vector<ColonneChoix>& Colonnes,
+                             const std::vector<QStringList>& Lignes)>
+    ChoisirDansListe;
+
+class TFicheMotDePasse : public QDialog {
+ public:
+  explicit TFicheMotDePasse(int TypeDialogue, QWidget* Parent = nullptr);
+
+  int TypeDialogue;
+
+  QWidget* PanelChoixEntree;
+  QWidget* PanelUsername;
+  QWidget* PanelVerification;
+  QWidget* PanelPassword;
+  QWidget* PanelNewPassword;
+  QWidget* PanelBoutons;
+
+  QRadioButton* RadioChef;
+  QRadioButton* RadioEnseignant;
+  QLabel* LabelEtablissement;
+  QLineEdit* PasswordEtablissement;
+  QLabel* LabelUserName;
+  QLineEdit* UserName;
+  QLabel* LabelPassword;
+  QLineEdit* Password;
+  QLabel* LabelNewPassword;
+  QLineEdit* NewPassword;
+  QLabel* LabelConfirmPassword;
+  QLineEdit* ConfirmPassword;
+  QPushButton* BtnOk;
+  QPushButton* BtnCancel;
+
+  // Homonyms of the typed name: their count, and whether one of them has been chosen.
+  int NombreHomonymes = 0;
+  bool HomonymeChoisi = false;
+
+  // Shows the panels of the type, stacks them and sets the captions, focus and default button.
+  void FormShow();
+  void ChoixVersionClick();
+  // Finds the teacher of the typed name (choosing among homonyms); true when one is current.
+  bool ChercherProfesseurConnexion();
+  void BtnOkClick();
+
+ protected:
+  bool eventFilter(QObject* Objet, QEvent* Evenement) override;
+  void showEvent(QShowEvent* Evenement) override;
+
+ private:
+  void UserNameKeyPress();
+  void PasswordKeyPress();
+  void PasswordChange();
+  void FixerDefaut(QPushButton* Bouton);
+  void Avertir(const QString& Texte, QWidget* Champ);
+  bool StockerNouveauMotDePasse(const QString& Nouveau);
+};
+
+// Shows the dialog of the type (1 to 4); true when it ends with Ok.
+bool AfficherMotDePasse(int TypeDialogue);
+// Types 1 and 3; types 2 and 4 are the hooks SaisirMotDePasseProfesseur and SaisirMotDePasseInitial
+// of the base file, which InstallerMotsDePasse sets.
+bool ChoisirModeEntree();
+bool ModifierMotDePasse();
+
+// Set while a dialog is shown (tests drive it through its fields).
+extern TFicheMotDePasse* FicheMotDePasse;
+
+// The password-dialog hooks of the base file, the establishment password of the account.
+void InstallerMotsDePasse();
