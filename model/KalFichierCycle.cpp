@@ -7,6 +7,7 @@
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalSequenceAbsence.h"
+#include "KalService.h"
 #include "KalShell.h"
 
 #include "Amovible.h"
@@ -200,7 +201,10 @@ void NouvelleBase() {
   AutoriserEditionOrientation = 0;
 }
 
-void ApresLectureBase() { AjouterDonneesParDefaut(); }
+void ApresLectureBase() {
+  AjouterDonneesParDefaut();
+  CorrigerServicesApresLecture();
+}
 
 bool OuvrirBase(const QString& Chemin) {
   const bool fusion = ModeCopieProfesseur;
