@@ -1019,10 +1019,11 @@ std::vector<std::pair<uint32_t, uint32_t>> ServicesChanges;  // record, old teac
 
 // Gives the record and its per-class parts the teacher; false at the first write refused.
 bool DonnerProfesseur(uint32_t r, uint32_t Professeur) {
-  ListeVisites liste{{r, 0}};
   AllerAEnregistrement(TableServices, r);
-  liste.front().Identifiant = TableServices->Identifiant;
-  CollecterEnfants(liste, r, TableServices->EstService);
+  ListeVisites liste{{r, TableServices->Identifiant}};
+  ListeVisites parties;
+  CollecterEnfants(parties, r, TableServices->EstService);
+  liste.insert(liste.end(), parties.begin(), parties.end());
   for (const Visite& v : liste) {
     AllerAEnregistrement(TableServices, v.Numero);
     if (StatutTable != StatutTrouve) continue;
@@ -1148,7 +1149,11 @@ bool ChangerAvecParties(FChanger&& Changer) {
   if (TableServices == nullptr || NumeroEnregistrement(TableServices) == 0) return false;
   const uint32_t n = NumeroEnregistrement(TableServices);
   ListeVisites liste{{n, TableServices->Identifiant}};
-  if (EstGroupe(*TableServices)) CollecterEnfants(liste, n, TableServices->EstService);
+  if (EstGroupe(*TableServices)) {
+    ListeVisites parties;
+    CollecterEnfants(parties, n, TableServices->EstService);
+    liste.insert(liste.end(), parties.begin(), parties.end());
+  }
   bool reussi = true;
   EmpilerPositionServices();
   for (const Visite& v : liste) {
@@ -1257,6 +1262,12 @@ bool SupprimerService(void*) {
   if (TableServices == nullptr || NumeroEnregistrement(TableServices) == 0) return false;
   const uint32_t r = NumeroEnregistrement(TableServices);
   const TypeService service = *TableServices;
+  // A group record's assignments are linked to its parts only: noted before the parts go, so
+  // that they are deleted whole rather than left without any link.
+  TypeTableauIndices devoirsDuGroupe;
+  if (EstGroupe(service) && TableDevoirs != nullptr && TableRelationsDevoirService != nullptr)
+    ParcourirDevoirsDuService(NoterDevoir, &devoirsDuGroupe, true, nullptr, false, true, false);
+  AllerAEnregistrement(TableServices, r);
   ParcourirSousServices(SupprimerService, nullptr);
   AllerAEnregistrement(TableServices, r);
   if (EstGroupe(service)) ParcourirPartiesDeClasse(SupprimerService, nullptr);
@@ -1281,7 +1292,7 @@ bool SupprimerService(void*) {
       }
       DepilerPositionRelationsDevoirService();
     } else {
-      TypeTableauIndices devoirs;
+      TypeTableauIndices devoirs = devoirsDuGroupe;
       ParcourirDevoirsDuService(NoterDevoir, &devoirs, true, nullptr, false, true, false);
       for (uint32_t i = 1; i <= devoirs.Nombre; ++i) SupprimerDevoir(devoirs[i]);
     }
