@@ -3,6 +3,11 @@
 #include "KalEntite.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
+#include "KalService.h"
+
+#include <vector>
+#include "KalPeriode.h"
+#include "KalProfesseur.h"
 
 #include <cstddef>
 #include <cstring>
@@ -60,7 +65,23 @@ void ViderAppreciation(TypeAppreciation& Enregistrement) {
 
 void DetruireTableAppreciations() { DetruireTableEntite(TableAppreciations); }
 
-void CreerTableAppreciations() { CreerTableEntite(TableAppreciations, 1); }
+void CreerTableAppreciations() {
+  CreerTableEntite(TableAppreciations, 5);
+  auto* t = TableAppreciations;
+  DefinirIndex(t, 2, 5, true);
+  DefinirCle(t, 2, 1, &t->Supprimee, 1, ComparaisonBooleens);
+  DefinirCle(t, 2, 2, &t->Eleve, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 3, &t->Service, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 4, &t->Rubrique, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 5, &t->Periode, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 3, 1, false);
+  DefinirCle(t, 3, 1, &t->Service, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 4, 2, false);
+  DefinirCle(t, 4, 1, &t->Eleve, 4, ComparaisonCardinaux);
+  DefinirCle(t, 4, 2, &t->Service, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 5, 1, false);
+  DefinirCle(t, 5, 1, &t->Periode, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionAppreciations() { EmpilerPositionEntite(TableAppreciations, PileAppreciations); }
 
@@ -91,4 +112,60 @@ void EcrireTableAppreciations(TFluxEcriture& Flux, const TypeTableauIndices* Ide
     IdentifierReferences(r, std::span<const ReferenceChamp>(References));
     F.Ecrire(&r, sizeof r);
   });
+}
+
+namespace {
+
+// The comments whose 32-bit field at Decalage holds Valeur, on an index that begins with it.
+bool ParcourirAppreciationsPar(uint32_t Index, std::size_t Decalage, uint32_t Valeur, FonctionRappel Rappel, void* Donnees) {
+  if (TableAppreciations == nullptr) return false;
+  std::vector<uint32_t> trouvees;
+  EmpilerPositionAppreciations();
+  ViderAppreciation(*TableAppreciations);
+  auto* champ = reinterpret_cast<uint8_t*>(TableAppreciations) + Decalage;
+  EcrireCardinalChamp(champ, Valeur);
+  ChercherCle(TableAppreciations, Index);
+  while (StatutTable > 0 && LireCardinalChamp(champ) == Valeur) {
+    trouvees.push_back(NumeroEnregistrement(TableAppreciations));
+    EnregistrementSuivant(TableAppreciations, Index);
+  }
+  bool resultat = false;
+  for (uint32_t n : trouvees) {
+    AllerAEnregistrement(TableAppreciations, n);
+    if (StatutTable != StatutTrouve) continue;
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  DepilerPositionAppreciations();
+  return resultat;
+}
+
+}  // namespace
+
+bool ParcourirAppreciationsDuService(FonctionRappel Rappel, void* Donnees) {
+  if (TableServices == nullptr || TableAppreciations == nullptr) return false;
+  return ParcourirAppreciationsPar(3, offsetof(TypeAppreciation, Service), NumeroEnregistrement(TableServices), Rappel, Donnees);
+}
+
+bool ParcourirAppreciationsDeLaPeriode(FonctionRappel Rappel, void* Donnees) {
+  if (TablePeriodes == nullptr || TableAppreciations == nullptr) return false;
+  return ParcourirAppreciationsPar(5, offsetof(TypeAppreciation, Periode), NumeroEnregistrement(TablePeriodes), Rappel, Donnees);
+}
+
+bool SupprimerAppreciation(void*) {
+  if (TableAppreciations == nullptr || NumeroEnregistrement(TableAppreciations) == 0) return false;
+  const uint32_t numero = NumeroEnregistrement(TableAppreciations);
+  TableAppreciations->Supprimee = 1;
+  bool garder = ProfesseurCourant > 1 &&
+                TableAppreciations->Identifiant <= static_cast<uint32_t>(DerniersIdentifiantsOrigine[SlotDeSection(SectionAppreciations)]);
+  if (garder) {
+    ModifierEnregistrement(TableAppreciations);
+    // A mark the unique index refuses: the comment goes.
+    garder = StatutTable == StatutAucun;
+  }
+  if (!garder) {
+    AllerAEnregistrement(TableAppreciations, numero);
+    SupprimerEnregistrement(TableAppreciations);
+  }
+  return false;
 }

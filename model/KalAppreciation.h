@@ -36,3 +36,9 @@ uint32_t NombreAppreciations();
 int64_t TailleAppreciations(int32_t n);
 void LireTableAppreciations(TFluxLecture& Flux, int32_t n);
 void EcrireTableAppreciations(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// Comments of the current service (index 3) and of the current period (index 5); a callback may delete the comment it is given.
+bool ParcourirAppreciationsDuService(FonctionRappel Rappel, void* Donnees);
+bool ParcourirAppreciationsDeLaPeriode(FonctionRappel Rappel, void* Donnees);
+// Iterator callback: deletes the current comment, kept with its mark in a teacher's copy when the school base knew it.
+bool SupprimerAppreciation(void* Donnees);

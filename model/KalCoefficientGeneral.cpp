@@ -1,6 +1,7 @@
 #include "KalCoefficientGeneral.h"
 
 #include "KalEntite.h"
+#include "KalService.h"
 
 #include <cstddef>
 #include <cstring>
@@ -25,7 +26,26 @@ void ViderCoefficientGeneral(TypeCoefficientGeneral& Enregistrement) {
 
 void DetruireTableCoefficientsGeneraux() { DetruireTableEntite(TableCoefficientsGeneraux); }
 
-void CreerTableCoefficientsGeneraux() { CreerTableEntite(TableCoefficientsGeneraux, 1); }
+void CreerTableCoefficientsGeneraux() {
+  CreerTableEntite(TableCoefficientsGeneraux, 6);
+  auto* t = TableCoefficientsGeneraux;
+  DefinirIndex(t, 2, 3, true);
+  DefinirCle(t, 2, 1, &t->Matiere, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 2, &t->Simulation, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 3, &t->Classe, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 3, 2, false);
+  DefinirCle(t, 3, 1, &t->Matiere, 4, ComparaisonCardinaux);
+  DefinirCle(t, 3, 2, &t->Simulation, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 4, 2, false);
+  DefinirCle(t, 4, 1, &t->Simulation, 4, ComparaisonCardinaux);
+  DefinirCle(t, 4, 2, &t->Matiere, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 5, 2, false);
+  DefinirCle(t, 5, 1, &t->Matiere, 4, ComparaisonCardinaux);
+  DefinirCle(t, 5, 2, &t->Classe, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 6, 2, false);
+  DefinirCle(t, 6, 1, &t->Classe, 4, ComparaisonCardinaux);
+  DefinirCle(t, 6, 2, &t->Matiere, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionCoefficientsGeneraux() { EmpilerPositionEntite(TableCoefficientsGeneraux, PileCoefficientsGeneraux); }
 
@@ -49,4 +69,77 @@ void EcrireTableCoefficientsGeneraux(TFluxEcriture& Flux, const TypeTableauIndic
     IdentifierReferences(r, std::span<const ReferenceChamp>(References));
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterCoefficientGeneral(uint32_t Matiere, uint32_t Simulation, uint32_t Classe) {
+  if (TableCoefficientsGeneraux == nullptr) return false;
+  TableCoefficientsGeneraux->Matiere = Matiere;
+  TableCoefficientsGeneraux->Simulation = Simulation;
+  TableCoefficientsGeneraux->Classe = Classe;
+  TableCoefficientsGeneraux->Identifiant = static_cast<uint32_t>(++CompteurCoefficientsGeneraux);
+  AjouterEnregistrement(TableCoefficientsGeneraux);
+  if (StatutTable != StatutTrouve) {
+    --CompteurCoefficientsGeneraux;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+namespace {
+
+// The class coefficient (subject, class) on index 5: its record number, 0 when none.
+uint32_t CoefficientDeClasse(uint32_t Matiere, uint32_t Classe) {
+  ViderCoefficientGeneral(*TableCoefficientsGeneraux);
+  TableCoefficientsGeneraux->Matiere = Matiere;
+  TableCoefficientsGeneraux->Classe = Classe;
+  ChercherCle(TableCoefficientsGeneraux, 5);
+  return StatutTable == StatutTrouve ? NumeroEnregistrement(TableCoefficientsGeneraux) : 0;
+}
+
+struct CoefficientsDesParties {
+  uint32_t Matiere;
+  uint32_t Trouve = 0;
+  bool Premier = true;
+  bool Divergent = false;
+};
+
+bool ComparerCoefficientPartie(void* Donnees) {
+  auto& d = *static_cast<CoefficientsDesParties*>(Donnees);
+  uint32_t n = CoefficientDeClasse(d.Matiere, TableServices->Classe);
+  if (d.Premier) {
+    d.Trouve = n;
+    d.Premier = false;
+  } else if (n != d.Trouve) {
+    d.Divergent = true;
+  }
+  return d.Divergent;
+}
+
+}  // namespace
+
+bool ChercherCoefficientGeneralDuService(uint32_t Simulation) {
+  if (TableCoefficientsGeneraux == nullptr || TableServices == nullptr) return false;
+  EmpilerPositionServices();
+  uint32_t cible = 0;
+  if (EstServiceRattache(&cible) && TableServices->Rattachement != 0) AllerAEnregistrement(TableServices, cible);
+  const uint32_t matiere = MatiereDuService();
+  uint32_t trouve = 0;
+  if (Simulation != 0) {
+    ViderCoefficientGeneral(*TableCoefficientsGeneraux);
+    TableCoefficientsGeneraux->Matiere = matiere;
+    TableCoefficientsGeneraux->Simulation = Simulation;
+    ChercherCle(TableCoefficientsGeneraux, 3);
+    if (StatutTable == StatutTrouve) trouve = NumeroEnregistrement(TableCoefficientsGeneraux);
+  } else if (TableServices->Classe != 0) {
+    trouve = CoefficientDeClasse(matiere, TableServices->Classe);
+  } else {
+    CoefficientsDesParties d{matiere};
+    ParcourirPartiesDeClasse(ComparerCoefficientPartie, &d);
+    if (!d.Divergent) trouve = d.Trouve;
+  }
+  DepilerPositionServices();
+  if (trouve == 0) return false;
+  AllerAEnregistrement(TableCoefficientsGeneraux, trouve);
+  return StatutTable == StatutTrouve;
 }

@@ -34,3 +34,10 @@ uint32_t NombreCoefficientsGeneraux();
 int64_t TailleCoefficientsGeneraux(int32_t n);
 void LireTableCoefficientsGeneraux(TFluxLecture& Flux, int32_t n);
 void EcrireTableCoefficientsGeneraux(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// Adds the buffer (its coefficient as the caller left it) for (subject, simulation, class).
+bool AjouterCoefficientGeneral(uint32_t Matiere, uint32_t Simulation, uint32_t Classe);
+// The general coefficient of the current service's subject (of its attachment target when
+// attached): under a simulation, or for its class (every per-class part agreeing for a group
+// service). Found: it is current.
+bool ChercherCoefficientGeneralDuService(uint32_t Simulation);

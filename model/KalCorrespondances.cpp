@@ -37,3 +37,5 @@ bool TraduireIdentifiant(uint32_t& Identifiant, int32_t Table) {
   Identifiant = TableCorrespondances->NouvelIdentifiant;
   return true;
 }
+
+TypeBilanFusion BilanFusion;

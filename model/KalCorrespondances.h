@@ -21,3 +21,15 @@ void DetruireTableCorrespondances();
 void AjouterCorrespondance(int32_t Table, uint32_t AncienIdentifiant, uint32_t NouvelIdentifiant);
 // True, and the identifier replaced, when a correspondence exists.
 bool TraduireIdentifiant(uint32_t& Identifiant, int32_t Table);
+
+// The merge report: services added and deleted, assignments added, a fourth counter, comments
+// added and deleted.
+struct TypeBilanFusion {
+  int32_t ServicesAjoutes = 0;
+  int32_t ServicesSupprimes = 0;
+  int32_t DevoirsAjoutes = 0;
+  int32_t Quatrieme = 0;
+  int32_t AppreciationsAjoutees = 0;
+  int32_t AppreciationsSupprimees = 0;
+};
+extern TypeBilanFusion BilanFusion;

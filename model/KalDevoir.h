@@ -42,3 +42,24 @@ uint32_t NombreDevoirs();
 int64_t TailleDevoirs(int32_t n);
 void LireTableDevoirs(TFluxLecture& Flux, int32_t n);
 void EcrireTableDevoirs(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// ---- What the services and periods use of the assignments ----
+
+// The assignments of the current service: its links (index 3 of the links), then with
+// AvecSousServices those of its sub-services and with AvecRattaches those of the services
+// attached to it; a group record walks its per-class parts. Each assignment once unless
+// SansDedoublonnage. During a call the link and its assignment are current.
+bool ParcourirDevoirsDuService(FonctionRappel Rappel, void* Donnees, bool AvecSousServices,
+                               const TypeTableauIndices* Professeurs, bool FiltrePeriode, bool SansDedoublonnage,
+                               bool AvecRattaches);
+uint32_t NombreDevoirsDuService(bool AvecSousServices, bool AvecRattaches, const TypeTableauIndices* Professeurs);
+// The current service has an assignment in the current period: itself, its per-class parts
+// or its sub-services (where a group's assignments are linked).
+bool ServiceADevoirDansPeriode();
+// An assignment of the current service, its sub-services or attached services lies in a closed period.
+bool ServiceAvecDevoirEnPeriodeCloturee();
+// Deletes an assignment with its links and grades (kept with its mark in a teacher's copy).
+void SupprimerDevoir(uint32_t Devoir);
+// Iterator callback: deletes the current link and, for a service with a class, the grades of
+// that class's students in the link's assignment.
+bool SupprimerLienDevoir(void* Donnees);

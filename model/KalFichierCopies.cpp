@@ -17,6 +17,7 @@
 #include "KalRelationClasseEleve.h"
 #include "KalRelationDevoirService.h"
 #include "KalRelationGroupeEleve.h"
+#include "KalRelationEleveService.h"
 #include "KalRelationPeriodeService.h"
 #include "KalService.h"
 #include "KalShell.h"
@@ -123,8 +124,15 @@ void CollecterDonneesProfesseurParDefaut(TypeListesCopie& Listes) {
     uint32_t id = e;
     if (IdentifiantDEnregistrement(id, SectionEleves) && id != 0) Inclure(Listes[SectionEleves], id);
   }
-  Parcourir(TableRelationsPeriodeService, [&](const TypeRelationPeriodeService& r, uint32_t) {
-    if (services.count(r.Service) != 0) Inclure(Listes[SectionRelationsPeriodeService], r.Identifiant);
+  std::set<uint32_t> liensPeriodes;
+  Parcourir(TableRelationsPeriodeService, [&](const TypeRelationPeriodeService& r, uint32_t n) {
+    if (services.count(r.Service) == 0) return;
+    Inclure(Listes[SectionRelationsPeriodeService], r.Identifiant);
+    liensPeriodes.insert(n);
+  });
+  // The students' bonus or malus on those links.
+  Parcourir(TableRelationsEleveService, [&](const TypeRelationEleveService& r, uint32_t) {
+    if (liensPeriodes.count(r.Lien) != 0) Inclure(Listes[SectionRelationsEleveService], r.Identifiant);
   });
   Parcourir(TableDevoirs, [&](const TypeDevoir& d, uint32_t n) {
     if (services.count(d.Service) == 0) return;

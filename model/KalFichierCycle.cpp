@@ -7,6 +7,7 @@
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalSequenceAbsence.h"
+#include "KalService.h"
 #include "KalShell.h"
 
 #include "Amovible.h"
@@ -203,7 +204,10 @@ bool NouvelleBase() {
   return true;
 }
 
-void ApresLectureBase() { AjouterDonneesParDefaut(); }
+void ApresLectureBase() {
+  AjouterDonneesParDefaut();
+  CorrigerServicesApresLecture();
+}
 
 bool OuvrirBase(const QString& Chemin) {
   const bool fusion = ModeCopieProfesseur;

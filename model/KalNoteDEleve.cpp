@@ -1,6 +1,9 @@
 #include "KalNoteDEleve.h"
 
+#include "KalEleve.h"
 #include "KalEntite.h"
+
+#include <vector>
 
 #include <cstddef>
 #include <cstring>
@@ -25,6 +28,34 @@ void CreerTableNotesDEleve() {
   DefinirIndex(TableNotesDEleve, 1, 2, true);
   DefinirCle(TableNotesDEleve, 1, 1, &TableNotesDEleve->Devoir, 4, ComparaisonCardinaux);
   DefinirCle(TableNotesDEleve, 1, 2, &TableNotesDEleve->Eleve, 4, ComparaisonCardinaux);
+}
+
+void SupprimerNotesDuDevoir(uint32_t Devoir, uint32_t Classe) {
+  if (TableNotesDEleve == nullptr || Devoir == 0) return;
+  std::vector<uint32_t> notes;
+  EmpilerPositionNotesDEleve();
+  ViderNoteDEleve(*TableNotesDEleve);
+  TableNotesDEleve->Devoir = Devoir;
+  ChercherCle(TableNotesDEleve, 1);
+  while (StatutTable > 0 && TableNotesDEleve->Devoir == Devoir) {
+    bool garder = false;
+    if (Classe != 0) {
+      garder = true;
+      if (TableEleves != nullptr) {
+        EmpilerPositionEleves();
+        AllerAEnregistrement(TableEleves, TableNotesDEleve->Eleve);
+        garder = !(StatutTable == StatutTrouve && TableEleves->Annees[1].Classe == Classe);
+        DepilerPositionEleves();
+      }
+    }
+    if (!garder) notes.push_back(NumeroEnregistrement(TableNotesDEleve));
+    EnregistrementSuivant(TableNotesDEleve, 1);
+  }
+  for (uint32_t n : notes) {
+    AllerAEnregistrement(TableNotesDEleve, n);
+    if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableNotesDEleve);
+  }
+  DepilerPositionNotesDEleve();
 }
 
 void EmpilerPositionNotesDEleve() { EmpilerPositionEntite(TableNotesDEleve, PileNotesDEleve); }

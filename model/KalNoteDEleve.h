@@ -31,3 +31,6 @@ uint32_t NombreNotesDEleve();
 int64_t TailleNotesDEleve(int32_t n);
 void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n);
 void EcrireTableNotesDEleve(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// The grades of an assignment; with a class, only those of the students now in that class.
+void SupprimerNotesDuDevoir(uint32_t Devoir, uint32_t Classe);

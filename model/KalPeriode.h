@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 #pragma pack(push, 1)
 struct TypePeriode {
@@ -50,3 +51,41 @@ bool AjouterPeriode();
 void AjouterPeriodesParDefaut();
 // Before the sections of an old base, or of a conversion: the defaults with the counter at 0.
 void CompleterPeriodesAncienneBase();
+
+// ---- Period selection shared by the grade, result and report-card screens ----
+
+// 0 all assignments, 1 the whole year, 2 one period, 3 a date window, 4 one special period.
+extern uint8_t ModeSelectionPeriode;
+extern int32_t PeriodeCourante;  // record number; 0 = none
+extern uint8_t TypeNotationCourant;
+extern bool ModeSelectionPeriodeMemorise;
+extern uint8_t ModeSelectionPeriodeMemoriseValeur;
+void InitialiserSelectionPeriode();
+
+// The period selector, when it exists (set by the screens; default: none).
+extern std::function<bool()> SelecteurPeriodeExiste;
+extern std::function<uint8_t()> TypeNotationSelecteur;
+extern std::function<void(uint8_t)> FixerTypeNotationSelecteur;
+extern std::function<void()> RafraichirSelecteurPeriode;
+
+bool PeriodeEstUtilisee();
+void SupprimerPeriode();
+bool ParcourirPeriodes(FonctionRappel Rappel, void* Donnees);
+uint32_t NombrePeriodesLibres();
+bool PeriodeCloturee(uint32_t Periode);
+void LibelleTypeNotation(uint8_t Type, QString& Texte);
+int32_t PeriodeCouranteDuType(uint8_t Type);
+int32_t PremierePeriodeDuType(uint8_t Type);
+int32_t NumeroConseilDePeriode(int32_t Periode);
+// The current period record against the selection (the current assignment and its link for modes 3 and 4).
+bool PeriodeAcceptee();
+bool PeriodeAccepteeParNumero(uint32_t Periode);
+// One of the current assignment's links (to a service of that class when it is not 0) passes the selection.
+bool DevoirDansPeriodeSelectionnee(uint32_t Classe);
+TypeDate DebutPeriodeSelectionnee();
+TypeDate FinPeriodeSelectionnee();
+// The (type, rank) key of the period of that type containing the date; false outside the year.
+bool CleePeriodeALaDate(uint8_t Type, TypeDate Date, uint16_t& Cle);
+bool ConvertirPeriode(uint32_t& Periode, uint8_t Type, TypeDate Date);
+void AdapterPeriodeALaNotation(uint8_t Type);
+void CalculerDatesPeriodes();

@@ -59,6 +59,11 @@ void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
         if (EstCopieProfesseur && r.Identifiant == IdentifiantProprietaire)
           ProfesseurCourant = NumeroEnregistrement(TableProfesseurs);
       });
+  if (ModeCopieProfesseur && IdentifiantProprietaire != 0) {
+    // Merging a copy: the owner is the open base's record that his identifier corresponds to.
+    uint32_t proprietaire = IdentifiantProprietaire;
+    if (EnregistrementDIdentifiant(proprietaire, SectionProfesseurs)) ProfesseurCourant = proprietaire;
+  }
 }
 
 void EcrireTableProfesseurs(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {

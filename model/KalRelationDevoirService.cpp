@@ -26,7 +26,21 @@ void ViderRelationDevoirService(TypeRelationDevoirService& Enregistrement) {
 
 void DetruireTableRelationsDevoirService() { DetruireTableEntite(TableRelationsDevoirService); }
 
-void CreerTableRelationsDevoirService() { CreerTableEntite(TableRelationsDevoirService, 1); }
+void CreerTableRelationsDevoirService() {
+  CreerTableEntite(TableRelationsDevoirService, 5);
+  auto* t = TableRelationsDevoirService;
+  DefinirIndex(t, 2, 2, true);
+  DefinirCle(t, 2, 1, &t->Devoir, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 2, &t->Service, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 3, 2, false);
+  DefinirCle(t, 3, 1, &t->Service, 4, ComparaisonCardinaux);
+  DefinirCle(t, 3, 2, &t->Devoir, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 4, 2, false);
+  DefinirCle(t, 4, 1, &t->Service, 4, ComparaisonCardinaux);
+  DefinirCle(t, 4, 2, &t->Periode, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 5, 1, false);
+  DefinirCle(t, 5, 1, &t->Periode, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionRelationsDevoirService() { EmpilerPositionEntite(TableRelationsDevoirService, PileRelationsDevoirService); }
 

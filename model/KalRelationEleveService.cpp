@@ -1,6 +1,13 @@
 #include "KalRelationEleveService.h"
 
+#include "KalEleve.h"
 #include "KalEntite.h"
+#include "KalProfesseur.h"
+#include "KalPeriode.h"
+#include "KalRelationPeriodeService.h"
+#include "KalService.h"
+
+#include <vector>
 
 #include <cstddef>
 #include <cstring>
@@ -19,7 +26,16 @@ void ViderRelationEleveService(TypeRelationEleveService& Enregistrement) {
 
 void DetruireTableRelationsEleveService() { DetruireTableEntite(TableRelationsEleveService); }
 
-void CreerTableRelationsEleveService() { CreerTableEntite(TableRelationsEleveService, 1); }
+void CreerTableRelationsEleveService() {
+  CreerTableEntite(TableRelationsEleveService, 3);
+  auto* t = TableRelationsEleveService;
+  DefinirIndex(t, 2, 2, true);
+  DefinirCle(t, 2, 1, &t->Eleve, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 2, &t->Lien, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 3, 2, false);
+  DefinirCle(t, 3, 1, &t->Lien, 4, ComparaisonCardinaux);
+  DefinirCle(t, 3, 2, &t->Eleve, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionRelationsEleveService() { EmpilerPositionEntite(TableRelationsEleveService, PileRelationsEleveService); }
 
@@ -30,18 +46,50 @@ uint32_t NombreRelationsEleveService() { return NombreEntite(TableRelationsEleve
 int64_t TailleRelationsEleveService(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationEleveService)); }
 
 void LireTableRelationsEleveService(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(
-      Flux, n, TableRelationsEleveService, SectionRelationsEleveService, sizeof(TypeRelationEleveService),
-      ModeFusion::Generique, std::span<const ChampChaine>(), LireEnregistrementBrut<TypeRelationEleveService>,
-      [](TypeRelationEleveService& r) {
-        bool lien = ChampVersEnregistrement(&r.Lien, SectionRelationsPeriodeService);
-        ChampVersEnregistrement(&r.Eleve, SectionEleves);
-        return lien;
-      },
-      [](const TypeRelationEleveService& r) {
-        if (static_cast<uint32_t>(CompteurRelationsEleveService) < r.Identifiant)
-          CompteurRelationsEleveService = static_cast<int32_t>(r.Identifiant);
-      });
+  VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationEleveService));
+  for (int32_t i = 0; i < n; ++i) {
+    TypeRelationEleveService r;
+    Flux.Lire(&r, sizeof r);
+    const uint32_t ancien = r.Identifiant;
+    if (!ChampVersEnregistrement(&r.Lien, SectionRelationsPeriodeService) || r.Lien == 0) continue;
+    if (ModeCopieProfesseur) {
+      EmpilerPositionRelationsPeriodeService();
+      AllerAEnregistrement(TableRelationsPeriodeService, r.Lien);
+      bool garder = StatutTable == StatutTrouve && !PeriodeCloturee(TableRelationsPeriodeService->Periode);
+      if (garder) {
+        EmpilerPositionServices();
+        AllerAEnregistrement(TableServices, TableRelationsPeriodeService->Service);
+        garder = StatutTable == StatutTrouve && TableServices->Professeur == ProfesseurCourant;
+        DepilerPositionServices();
+      }
+      DepilerPositionRelationsPeriodeService();
+      if (!garder) continue;
+    }
+    const bool eleve = ChampVersEnregistrement(&r.Eleve, SectionEleves) && r.Eleve != 0;
+    if (!ModeCopieProfesseur) {
+      InsererEnregistrement(TableRelationsEleveService, r);
+      VerifierLecture();
+      if (static_cast<uint32_t>(CompteurRelationsEleveService) < r.Identifiant)
+        CompteurRelationsEleveService = static_cast<int32_t>(r.Identifiant);
+      continue;
+    }
+    if (!eleve) continue;
+    *TableRelationsEleveService = r;
+    if (AjouterRelationEleveService()) {
+      AjouterCorrespondance(SectionRelationsEleveService, ancien, TableRelationsEleveService->Identifiant);
+    } else {
+      ViderRelationEleveService(*TableRelationsEleveService);
+      TableRelationsEleveService->Eleve = r.Eleve;
+      TableRelationsEleveService->Lien = r.Lien;
+      ChercherCle(TableRelationsEleveService, 2);
+      if (StatutTable == StatutTrouve) {
+        TableRelationsEleveService->Note = r.Note;
+        ModifierEnregistrement(TableRelationsEleveService);
+        AjouterCorrespondance(SectionRelationsEleveService, ancien, TableRelationsEleveService->Identifiant);
+      }
+    }
+    if (EchecChargement) VerifierLecture();
+  }
 }
 
 void EcrireTableRelationsEleveService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
@@ -51,4 +99,220 @@ void EcrireTableRelationsEleveService(TFluxEcriture& Flux, const TypeTableauIndi
                       ChampVersIdentifiant(&r.Lien, SectionRelationsPeriodeService);
                       F.Ecrire(&r, sizeof r);
                     });
+}
+
+namespace {
+
+std::vector<uint32_t> EntreesPar(uint32_t Index, std::size_t Decalage, uint32_t Valeur) {
+  std::vector<uint32_t> entrees;
+  if (TableRelationsEleveService == nullptr || Valeur == 0) return entrees;
+  ViderRelationEleveService(*TableRelationsEleveService);
+  auto* champ = reinterpret_cast<uint8_t*>(TableRelationsEleveService) + Decalage;
+  EcrireCardinalChamp(champ, Valeur);
+  ChercherCle(TableRelationsEleveService, Index);
+  while (StatutTable > 0 && LireCardinalChamp(champ) == Valeur) {
+    entrees.push_back(NumeroEnregistrement(TableRelationsEleveService));
+    EnregistrementSuivant(TableRelationsEleveService, Index);
+  }
+  return entrees;
+}
+
+// The link of the current entry: its period and service.
+bool LienDeLEntree(uint32_t& Periode, uint32_t& Service) {
+  if (TableRelationsPeriodeService == nullptr) return false;
+  EmpilerPositionRelationsPeriodeService();
+  AllerAEnregistrement(TableRelationsPeriodeService, TableRelationsEleveService->Lien);
+  bool trouve = StatutTable == StatutTrouve;
+  Periode = trouve ? TableRelationsPeriodeService->Periode : 0;
+  Service = trouve ? TableRelationsPeriodeService->Service : 0;
+  DepilerPositionRelationsPeriodeService();
+  return trouve;
+}
+
+}  // namespace
+
+bool AjouterRelationEleveService() {
+  if (TableRelationsEleveService == nullptr) return false;
+  TableRelationsEleveService->Identifiant = static_cast<uint32_t>(++CompteurRelationsEleveService);
+  AjouterEnregistrement(TableRelationsEleveService);
+  if (StatutTable != StatutTrouve) {
+    --CompteurRelationsEleveService;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+void AjouterBonusMalusEleve(uint32_t Eleve, uint32_t Service, uint32_t Periode) {
+  if (TableRelationsEleveService == nullptr || TableRelationsPeriodeService == nullptr) return;
+  const TypeRelationEleveService tampon = *TableRelationsEleveService;
+  EmpilerPositionRelationsPeriodeService();
+  const bool lien = ChercherLienPeriodeService(Periode, Service);
+  const uint32_t l = NumeroEnregistrement(TableRelationsPeriodeService);
+  DepilerPositionRelationsPeriodeService();
+  if (!lien) return;
+  *TableRelationsEleveService = tampon;
+  TableRelationsEleveService->Eleve = Eleve;
+  TableRelationsEleveService->Lien = l;
+  AjouterRelationEleveService();
+}
+
+bool ChangerBonusMalusEleve(int16_t Note, uint32_t Periode) {
+  if (TableRelationsEleveService == nullptr || TableEleves == nullptr || TableServices == nullptr) return false;
+  const uint32_t service = NumeroEnregistrement(TableServices);
+  const uint32_t eleve = NumeroEnregistrement(TableEleves);
+  EmpilerPositionRelationsPeriodeService();
+  const bool lien = ChercherLienPeriodeService(Periode, service);
+  const uint32_t l = NumeroEnregistrement(TableRelationsPeriodeService);
+  DepilerPositionRelationsPeriodeService();
+  if (!lien) return false;
+  ViderRelationEleveService(*TableRelationsEleveService);
+  TableRelationsEleveService->Eleve = eleve;
+  TableRelationsEleveService->Lien = l;
+  ChercherCle(TableRelationsEleveService, 2);
+  if (StatutTable == StatutTrouve) {
+    if (TableRelationsEleveService->Note == Note) return false;
+    if (Note != 0) {
+      TableRelationsEleveService->Note = Note;
+      ModifierEnregistrement(TableRelationsEleveService);
+    } else {
+      SupprimerEnregistrement(TableRelationsEleveService);
+    }
+    MarquerBaseModifiee();
+    return true;
+  }
+  if (Note == 0) return false;
+  ViderRelationEleveService(*TableRelationsEleveService);
+  TableRelationsEleveService->Note = Note;
+  AjouterBonusMalusEleve(eleve, service, Periode);
+  return true;
+}
+
+int16_t BonusMalusEleve(uint32_t Periode) {
+  if (Periode == 0 || TableRelationsEleveService == nullptr || TableEleves == nullptr || TableServices == nullptr) return 0;
+  EmpilerPositionRelationsPeriodeService();
+  const bool lien = ChercherLienPeriodeService(Periode, NumeroEnregistrement(TableServices)) &&
+                    TableRelationsPeriodeService->BonusMalus != 0;
+  const uint32_t l = NumeroEnregistrement(TableRelationsPeriodeService);
+  DepilerPositionRelationsPeriodeService();
+  if (!lien) return 0;
+  EmpilerPositionRelationsEleveService();
+  ViderRelationEleveService(*TableRelationsEleveService);
+  TableRelationsEleveService->Eleve = NumeroEnregistrement(TableEleves);
+  TableRelationsEleveService->Lien = l;
+  ChercherCle(TableRelationsEleveService, 2);
+  const int16_t note = StatutTable == StatutTrouve ? TableRelationsEleveService->Note : int16_t{0};
+  DepilerPositionRelationsEleveService();
+  return note;
+}
+
+namespace {
+
+bool Visiter(const std::vector<uint32_t>& Entrees, FonctionRappel Rappel, void* Donnees, bool AvecEleve) {
+  bool resultat = false;
+  if (AvecEleve) EmpilerPositionEleves();
+  for (uint32_t e : Entrees) {
+    AllerAEnregistrement(TableRelationsEleveService, e);
+    if (StatutTable != StatutTrouve) continue;
+    if (AvecEleve) AllerAEnregistrement(TableEleves, TableRelationsEleveService->Eleve);
+    AllerAEnregistrement(TableRelationsEleveService, e);
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  if (AvecEleve) DepilerPositionEleves();
+  return resultat;
+}
+
+}  // namespace
+
+bool ParcourirBonusMalusDeLEleve(FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsEleveService == nullptr || TableEleves == nullptr) return false;
+  EmpilerPositionRelationsEleveService();
+  auto entrees = EntreesPar(2, offsetof(TypeRelationEleveService, Eleve), NumeroEnregistrement(TableEleves));
+  bool resultat = Visiter(entrees, Rappel, Donnees, false);
+  DepilerPositionRelationsEleveService();
+  return resultat;
+}
+
+bool ParcourirElevesDuServicePeriode(FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsEleveService == nullptr || TableRelationsPeriodeService == nullptr) return false;
+  EmpilerPositionRelationsEleveService();
+  auto entrees = EntreesPar(3, offsetof(TypeRelationEleveService, Lien), NumeroEnregistrement(TableRelationsPeriodeService));
+  bool resultat = Visiter(entrees, Rappel, Donnees, TableEleves != nullptr);
+  DepilerPositionRelationsEleveService();
+  return resultat;
+}
+
+namespace {
+
+struct Relais {
+  FonctionRappel Rappel;
+  void* Donnees;
+};
+
+bool RelaisEleves(void* Donnees) {
+  auto& r = *static_cast<Relais*>(Donnees);
+  return ParcourirElevesDuServicePeriode(r.Rappel, r.Donnees);
+}
+
+}  // namespace
+
+bool ParcourirBonusMalusDuService(FonctionRappel Rappel, void* Donnees) {
+  Relais r{Rappel, Donnees};
+  return ParcourirPeriodesDuService(RelaisEleves, &r);
+}
+
+bool SupprimerBonusMalusEleve(void*) {
+  if (TableRelationsEleveService != nullptr && NumeroEnregistrement(TableRelationsEleveService) != 0)
+    SupprimerEnregistrement(TableRelationsEleveService);
+  return false;
+}
+
+bool SupprimerBonusMalusPeriodesOuvertes(void*) {
+  uint32_t periode = 0, service = 0;
+  if (LienDeLEntree(periode, service) && !PeriodeCloturee(periode)) SupprimerBonusMalusEleve(nullptr);
+  return false;
+}
+
+bool ConvertirBonusMalusEleve(void* Donnees) {
+  const uint8_t type = *static_cast<uint8_t*>(Donnees);
+  uint32_t p = 0, s = 0;
+  if (!LienDeLEntree(p, s)) return false;
+  struct Regle {
+    uint8_t Type;
+    uint32_t Periode;
+    uint32_t Deplacer;  // 0: delete
+    uint32_t Copies[2];
+  };
+  static constexpr Regle Regles[] = {
+      {1, 4, 1, {0, 0}}, {1, 5, 2, {3, 0}}, {1, 6, 1, {2, 3}}, {2, 1, 4, {0, 0}}, {2, 2, 5, {0, 0}}, {2, 3, 0, {0, 0}},
+      {2, 6, 4, {5, 0}}, {3, 1, 6, {0, 0}}, {3, 4, 6, {0, 0}}, {3, 2, 0, {0, 0}}, {3, 3, 0, {0, 0}}, {3, 5, 0, {0, 0}},
+  };
+  const Regle* regle = nullptr;
+  for (const Regle& r : Regles)
+    if (r.Type == type && r.Periode == p) regle = &r;
+  if (regle == nullptr) return false;
+  const uint32_t entree = NumeroEnregistrement(TableRelationsEleveService);
+  const TypeRelationEleveService e = *TableRelationsEleveService;
+  if (regle->Deplacer == 0) {
+    SupprimerBonusMalusEleve(nullptr);
+    return false;
+  }
+  EmpilerPositionRelationsPeriodeService();
+  if (ChercherLienPeriodeService(regle->Deplacer, s)) {
+    const uint32_t l = NumeroEnregistrement(TableRelationsPeriodeService);
+    AllerAEnregistrement(TableRelationsEleveService, entree);
+    TableRelationsEleveService->Lien = l;
+    ModifierEnregistrement(TableRelationsEleveService);
+  }
+  DepilerPositionRelationsPeriodeService();
+  EmpilerPositionRelationsEleveService();
+  for (uint32_t q : regle->Copies) {
+    if (q == 0) continue;
+    ViderRelationEleveService(*TableRelationsEleveService);
+    TableRelationsEleveService->Note = e.Note;
+    AjouterBonusMalusEleve(e.Eleve, s, q);
+  }
+  DepilerPositionRelationsEleveService();
+  return false;
 }

@@ -33,3 +33,19 @@ uint32_t NombreRelationsEleveService();
 int64_t TailleRelationsEleveService(int32_t n);
 void LireTableRelationsEleveService(TFluxLecture& Flux, int32_t n);
 void EcrireTableRelationsEleveService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// ---- Bonus or malus of the students (the student is the current student) ----
+
+bool AjouterRelationEleveService();
+// On the (period, service) link when it exists; the buffer's grade is kept.
+void AjouterBonusMalusEleve(uint32_t Eleve, uint32_t Service, uint32_t Periode);
+// For the current student and the current service; true when something changed.
+bool ChangerBonusMalusEleve(int16_t Note, uint32_t Periode);
+int16_t BonusMalusEleve(uint32_t Periode);
+bool ParcourirBonusMalusDeLEleve(FonctionRappel Rappel, void* Donnees);
+bool ParcourirElevesDuServicePeriode(FonctionRappel Rappel, void* Donnees);
+bool ParcourirBonusMalusDuService(FonctionRappel Rappel, void* Donnees);
+// Iterator callbacks on the current entry.
+bool SupprimerBonusMalusEleve(void* Donnees);
+bool SupprimerBonusMalusPeriodesOuvertes(void* Donnees);
+bool ConvertirBonusMalusEleve(void* Donnees);  // uint8_t*: the class's new notation type

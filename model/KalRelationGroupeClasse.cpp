@@ -1,6 +1,8 @@
 #include "KalRelationGroupeClasse.h"
 
 #include "KalEntite.h"
+#include "KalEleve.h"
+#include "KalRelationGroupeEleve.h"
 
 #include <cstddef>
 #include <cstring>
@@ -24,7 +26,15 @@ void ViderRelationGroupeClasse(TypeRelationGroupeClasse& Enregistrement) {
 
 void DetruireTableRelationsGroupeClasse() { DetruireTableEntite(TableRelationsGroupeClasse); }
 
-void CreerTableRelationsGroupeClasse() { CreerTableEntite(TableRelationsGroupeClasse, 1); }
+void CreerTableRelationsGroupeClasse() {
+  CreerTableEntite(TableRelationsGroupeClasse, 3);
+  DefinirIndex(TableRelationsGroupeClasse, 2, 2, true);
+  DefinirCle(TableRelationsGroupeClasse, 2, 1, &TableRelationsGroupeClasse->Groupe, 4, ComparaisonCardinaux);
+  DefinirCle(TableRelationsGroupeClasse, 2, 2, &TableRelationsGroupeClasse->Classe, 4, ComparaisonCardinaux);
+  DefinirIndex(TableRelationsGroupeClasse, 3, 2, false);
+  DefinirCle(TableRelationsGroupeClasse, 3, 1, &TableRelationsGroupeClasse->Classe, 4, ComparaisonCardinaux);
+  DefinirCle(TableRelationsGroupeClasse, 3, 2, &TableRelationsGroupeClasse->Groupe, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionRelationsGroupeClasse() { EmpilerPositionEntite(TableRelationsGroupeClasse, PileRelationsGroupeClasse); }
 
@@ -48,4 +58,36 @@ void EcrireTableRelationsGroupeClasse(TFluxEcriture& Flux, const TypeTableauIndi
     IdentifierReferences(r, std::span<const ReferenceChamp>(References));
     F.Ecrire(&r, sizeof r);
   });
+}
+
+void CollecterClassesDuGroupe(uint32_t Groupe, TypeTableauIndices& Classes) {
+  ViderEnsemble(Classes);
+  if (Groupe == 0) return;
+  if (TableRelationsGroupeClasse != nullptr) {
+    EmpilerPositionRelationsGroupeClasse();
+    ViderRelationGroupeClasse(*TableRelationsGroupeClasse);
+    TableRelationsGroupeClasse->Groupe = Groupe;
+    ChercherCle(TableRelationsGroupeClasse, 2);
+    while (StatutTable > 0 && TableRelationsGroupeClasse->Groupe == Groupe) {
+      if (TableRelationsGroupeClasse->Classe != 0) AjouterElement(TableRelationsGroupeClasse->Classe, Classes);
+      EnregistrementSuivant(TableRelationsGroupeClasse, 2);
+    }
+    DepilerPositionRelationsGroupeClasse();
+  }
+  // The links are dropped once the group has students: their classes count as well.
+  if (TableRelationsGroupeEleve != nullptr && TableEleves != nullptr) {
+    EmpilerPositionRelationsGroupeEleve();
+    EmpilerPositionEleves();
+    std::memset(static_cast<void*>(TableRelationsGroupeEleve), 0, sizeof(TypeRelationGroupeEleve));
+    TableRelationsGroupeEleve->Groupe = Groupe;
+    ChercherCle(TableRelationsGroupeEleve, 2);
+    while (StatutTable > 0 && TableRelationsGroupeEleve->Groupe == Groupe) {
+      AllerAEnregistrement(TableEleves, TableRelationsGroupeEleve->Eleve);
+      if (StatutTable == StatutTrouve && TableEleves->Annees[1].Classe != 0)
+        AjouterElement(TableEleves->Annees[1].Classe, Classes);
+      EnregistrementSuivant(TableRelationsGroupeEleve, 2);
+    }
+    DepilerPositionEleves();
+    DepilerPositionRelationsGroupeEleve();
+  }
 }

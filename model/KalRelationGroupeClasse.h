@@ -31,3 +31,7 @@ uint32_t NombreRelationsGroupeClasse();
 int64_t TailleRelationsGroupeClasse(int32_t n);
 void LireTableRelationsGroupeClasse(TFluxLecture& Flux, int32_t n);
 void EcrireTableRelationsGroupeClasse(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// The classes of a group: those linked to it and the current classes of its students, each
+// once, as record numbers in ascending order.
+void CollecterClassesDuGroupe(uint32_t Groupe, TypeTableauIndices& Classes);

@@ -24,7 +24,15 @@ void ViderRelationGroupeEleve(TypeRelationGroupeEleve& Enregistrement) {
 
 void DetruireTableRelationsGroupeEleve() { DetruireTableEntite(TableRelationsGroupeEleve); }
 
-void CreerTableRelationsGroupeEleve() { CreerTableEntite(TableRelationsGroupeEleve, 1); }
+void CreerTableRelationsGroupeEleve() {
+  CreerTableEntite(TableRelationsGroupeEleve, 3);
+  DefinirIndex(TableRelationsGroupeEleve, 2, 2, true);
+  DefinirCle(TableRelationsGroupeEleve, 2, 1, &TableRelationsGroupeEleve->Groupe, 4, ComparaisonCardinaux);
+  DefinirCle(TableRelationsGroupeEleve, 2, 2, &TableRelationsGroupeEleve->Eleve, 4, ComparaisonCardinaux);
+  DefinirIndex(TableRelationsGroupeEleve, 3, 2, false);
+  DefinirCle(TableRelationsGroupeEleve, 3, 1, &TableRelationsGroupeEleve->Eleve, 4, ComparaisonCardinaux);
+  DefinirCle(TableRelationsGroupeEleve, 3, 2, &TableRelationsGroupeEleve->Groupe, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionRelationsGroupeEleve() { EmpilerPositionEntite(TableRelationsGroupeEleve, PileRelationsGroupeEleve); }
 

@@ -1,6 +1,7 @@
 #include "KalRelationNiveauMetaMatiere.h"
 
 #include "KalEntite.h"
+#include "KalService.h"
 
 #include <cstddef>
 #include <cstring>
@@ -24,7 +25,17 @@ void ViderRelationNiveauMetaMatiere(TypeRelationNiveauMetaMatiere& Enregistremen
 
 void DetruireTableRelationsNiveauMetaMatiere() { DetruireTableEntite(TableRelationsNiveauMetaMatiere); }
 
-void CreerTableRelationsNiveauMetaMatiere() { CreerTableEntite(TableRelationsNiveauMetaMatiere, 1); }
+void CreerTableRelationsNiveauMetaMatiere() {
+  CreerTableEntite(TableRelationsNiveauMetaMatiere, 3);
+  auto* t = TableRelationsNiveauMetaMatiere;
+  DefinirIndex(t, 2, 2, true);
+  DefinirCle(t, 2, 1, &t->MetaMatiere, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 2, &t->Niveau, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 3, 3, false);
+  DefinirCle(t, 3, 1, &t->Niveau, 4, ComparaisonCardinaux);
+  DefinirCle(t, 3, 2, &t->Affichee, 1, ComparaisonBooleensInverses);
+  DefinirCle(t, 3, 3, &t->Position, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionRelationsNiveauMetaMatiere() { EmpilerPositionEntite(TableRelationsNiveauMetaMatiere, PileRelationsNiveauMetaMatiere); }
 
@@ -48,4 +59,29 @@ void EcrireTableRelationsNiveauMetaMatiere(TFluxEcriture& Flux, const TypeTablea
     IdentifierReferences(r, std::span<const ReferenceChamp>(References));
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterRelationNiveauMetaMatiere(uint32_t Niveau, uint32_t MetaMatiere) {
+  if (TableRelationsNiveauMetaMatiere == nullptr) return false;
+  TableRelationsNiveauMetaMatiere->Niveau = Niveau;
+  TableRelationsNiveauMetaMatiere->MetaMatiere = MetaMatiere;
+  TableRelationsNiveauMetaMatiere->Identifiant = static_cast<uint32_t>(++CompteurRelationsNiveauMetaMatiere);
+  AjouterEnregistrement(TableRelationsNiveauMetaMatiere);
+  if (StatutTable != StatutTrouve) {
+    --CompteurRelationsNiveauMetaMatiere;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool ChercherRelationNiveauMetaMatiereDuService() {
+  if (TableRelationsNiveauMetaMatiere == nullptr || TableServices == nullptr || TableServices->Classe == 0) return false;
+  const uint32_t niveau = NiveauDuService();
+  const uint32_t meta = MetaMatiereDuService();
+  ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
+  TableRelationsNiveauMetaMatiere->Niveau = niveau;
+  TableRelationsNiveauMetaMatiere->MetaMatiere = meta;
+  ChercherCle(TableRelationsNiveauMetaMatiere, 2);
+  return StatutTable == StatutTrouve;
 }

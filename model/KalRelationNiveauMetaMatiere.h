@@ -34,3 +34,8 @@ uint32_t NombreRelationsNiveauMetaMatiere();
 int64_t TailleRelationsNiveauMetaMatiere(int32_t n);
 void LireTableRelationsNiveauMetaMatiere(TFluxLecture& Flux, int32_t n);
 void EcrireTableRelationsNiveauMetaMatiere(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// Adds the link with the other fields as the buffer holds them; false when it exists.
+bool AjouterRelationNiveauMetaMatiere(uint32_t Niveau, uint32_t MetaMatiere);
+// The link (level of the current service's class, equivalence of its subject), made current.
+bool ChercherRelationNiveauMetaMatiereDuService();

@@ -1,6 +1,13 @@
 #include "KalRelationPeriodeService.h"
 
+#include "KalDevoir.h"
 #include "KalEntite.h"
+#include "KalProfesseur.h"
+#include "KalPeriode.h"
+#include "KalRelationEleveService.h"
+#include "KalService.h"
+
+#include <vector>
 
 #include <cstddef>
 #include <cstring>
@@ -26,7 +33,16 @@ void ViderRelationPeriodeService(TypeRelationPeriodeService& Enregistrement) {
 
 void DetruireTableRelationsPeriodeService() { DetruireTableEntite(TableRelationsPeriodeService); }
 
-void CreerTableRelationsPeriodeService() { CreerTableEntite(TableRelationsPeriodeService, 1); }
+void CreerTableRelationsPeriodeService() {
+  CreerTableEntite(TableRelationsPeriodeService, 3);
+  auto* t = TableRelationsPeriodeService;
+  DefinirIndex(t, 2, 2, true);
+  DefinirCle(t, 2, 1, &t->Periode, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 2, &t->Service, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 3, 2, false);
+  DefinirCle(t, 3, 1, &t->Service, 4, ComparaisonCardinaux);
+  DefinirCle(t, 3, 2, &t->Periode, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionRelationsPeriodeService() { EmpilerPositionEntite(TableRelationsPeriodeService, PileRelationsPeriodeService); }
 
@@ -37,11 +53,48 @@ uint32_t NombreRelationsPeriodeService() { return NombreEntite(TableRelationsPer
 int64_t TailleRelationsPeriodeService(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationPeriodeService)); }
 
 void LireTableRelationsPeriodeService(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableRelationsPeriodeService, SectionRelationsPeriodeService, sizeof(TypeRelationPeriodeService), ModeFusion::Generique, std::span<const ChampChaine>(),
-                  LireEnregistrementBrut<TypeRelationPeriodeService>,
-                  [](TypeRelationPeriodeService& r) {
-                    return ResoudreReferences(r, std::span<const ReferenceChamp>(References));
-                  });
+  VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationPeriodeService));
+  for (int32_t i = 0; i < n; ++i) {
+    TypeRelationPeriodeService r;
+    Flux.Lire(&r, sizeof r);
+    const uint32_t ancien = r.Identifiant;
+    if (!ChampVersEnregistrement(&r.Service, SectionServices)) continue;
+    if (ModeCopieProfesseur) {
+      // Only the owner's services; the others stay as the school has them.
+      EmpilerPositionServices();
+      AllerAEnregistrement(TableServices, r.Service);
+      const bool proprietaire = StatutTable == StatutTrouve && TableServices->Professeur == ProfesseurCourant;
+      DepilerPositionServices();
+      if (!proprietaire) continue;
+    }
+    if (!ChampVersEnregistrement(&r.Periode, SectionPeriodes) || r.Periode == 0) continue;
+    if (!ModeCopieProfesseur) {
+      InsererEnregistrement(TableRelationsPeriodeService, r);
+      VerifierLecture();
+      continue;
+    }
+    // Closed periods are final: their settings stay as the school has them.
+    const bool close = PeriodeCloturee(r.Periode);
+    ViderRelationPeriodeService(*TableRelationsPeriodeService);
+    TableRelationsPeriodeService->Periode = r.Periode;
+    TableRelationsPeriodeService->Service = r.Service;
+    ChercherCle(TableRelationsPeriodeService, 2);
+    if (StatutTable == StatutTrouve) {
+      const uint32_t trouve = TableRelationsPeriodeService->Identifiant;
+      if (!close) {
+        r.Identifiant = trouve;
+        *TableRelationsPeriodeService = r;
+        ModifierEnregistrement(TableRelationsPeriodeService);
+      }
+      AjouterCorrespondance(SectionRelationsPeriodeService, ancien, trouve);
+    } else if (!close) {
+      const TypeRelationPeriodeService copie = r;
+      *TableRelationsPeriodeService = copie;
+      if (AjouterRelationPeriodeService(copie.Periode, copie.Service))
+        AjouterCorrespondance(SectionRelationsPeriodeService, ancien, TableRelationsPeriodeService->Identifiant);
+    }
+    if (EchecChargement) VerifierLecture();
+  }
 }
 
 void EcrireTableRelationsPeriodeService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
@@ -49,4 +102,244 @@ void EcrireTableRelationsPeriodeService(TFluxEcriture& Flux, const TypeTableauIn
     IdentifierReferences(r, std::span<const ReferenceChamp>(References));
     F.Ecrire(&r, sizeof r);
   });
+}
+
+namespace {
+
+// The links whose field at Decalage holds Valeur, on an index that begins with it; collected.
+std::vector<uint32_t> LiensPar(uint32_t Index, std::size_t Decalage, uint32_t Valeur) {
+  std::vector<uint32_t> liens;
+  if (TableRelationsPeriodeService == nullptr || Valeur == 0) return liens;
+  ViderRelationPeriodeService(*TableRelationsPeriodeService);
+  auto* champ = reinterpret_cast<uint8_t*>(TableRelationsPeriodeService) + Decalage;
+  EcrireCardinalChamp(champ, Valeur);
+  ChercherCle(TableRelationsPeriodeService, Index);
+  while (StatutTable > 0 && LireCardinalChamp(champ) == Valeur) {
+    liens.push_back(NumeroEnregistrement(TableRelationsPeriodeService));
+    EnregistrementSuivant(TableRelationsPeriodeService, Index);
+  }
+  return liens;
+}
+
+void SupprimerLiens(const std::vector<uint32_t>& Liens) {
+  EmpilerPositionRelationsPeriodeService();
+  for (uint32_t l : Liens) {
+    AllerAEnregistrement(TableRelationsPeriodeService, l);
+    if (StatutTable != StatutTrouve) continue;
+    ParcourirElevesDuServicePeriode(SupprimerBonusMalusEleve, nullptr);
+    AllerAEnregistrement(TableRelationsPeriodeService, l);
+    SupprimerEnregistrement(TableRelationsPeriodeService);
+  }
+  DepilerPositionRelationsPeriodeService();
+}
+
+bool AjouterLienPeriodeCourante(void* Donnees) {
+  const uint32_t service = *static_cast<uint32_t*>(Donnees);
+  ViderRelationPeriodeService(*TableRelationsPeriodeService);
+  AjouterRelationPeriodeService(NumeroEnregistrement(TablePeriodes), service);
+  return false;
+}
+
+bool AjouterLienServiceCourant(void* Donnees) {
+  const uint32_t periode = *static_cast<uint32_t*>(Donnees);
+  if (TableServices->Classe != 0 && TableServices->Groupe != 0) return false;
+  ViderRelationPeriodeService(*TableRelationsPeriodeService);
+  AjouterRelationPeriodeService(periode, NumeroEnregistrement(TableServices));
+  return false;
+}
+
+// The current service, or its group service for a per-class part.
+uint32_t ServiceDesLiens(uint32_t Service) {
+  if (TableServices == nullptr || Service == 0) return 0;
+  EmpilerPositionServices();
+  AllerAEnregistrement(TableServices, Service);
+  uint32_t s = 0;
+  if (StatutTable == StatutTrouve) {
+    AllerServiceDuGroupe();
+    s = NumeroEnregistrement(TableServices);
+  }
+  DepilerPositionServices();
+  return s;
+}
+
+template <class FChamp>
+void FixerPourService(FChamp&& Fixer) {
+  if (PeriodeCourante == 0 || TableServices == nullptr || TablePeriodes == nullptr || TableRelationsPeriodeService == nullptr)
+    return;
+  const uint32_t service = NumeroEnregistrement(TableServices);
+  if (service == 0) return;
+  EmpilerPositionRelationsPeriodeService();
+  auto fixer = [&](uint32_t Periode) {
+    if (!ChercherLienPeriodeService(Periode, service)) return;
+    Fixer(*TableRelationsPeriodeService);
+    ModifierEnregistrement(TableRelationsPeriodeService);
+    MarquerBaseModifiee();
+  };
+  fixer(static_cast<uint32_t>(PeriodeCourante));
+  // Carried to every period that has no grade yet in the service; graded periods keep theirs.
+  EmpilerPositionPeriodes();
+  std::vector<uint32_t> periodes;
+  PremierEnregistrement(TablePeriodes, 0);
+  while (StatutTable > 0) {
+    periodes.push_back(NumeroEnregistrement(TablePeriodes));
+    EnregistrementSuivant(TablePeriodes, 0);
+  }
+  for (uint32_t p : periodes) {
+    if (p == static_cast<uint32_t>(PeriodeCourante)) continue;
+    AllerAEnregistrement(TablePeriodes, p);
+    AllerAEnregistrement(TableServices, service);
+    if (!ServiceADevoirDansPeriode()) fixer(p);
+  }
+  DepilerPositionPeriodes();
+  AllerAEnregistrement(TableServices, service);
+  DepilerPositionRelationsPeriodeService();
+}
+
+}  // namespace
+
+bool AjouterRelationPeriodeService(uint32_t Periode, uint32_t Service) {
+  if (TableRelationsPeriodeService == nullptr) return false;
+  TableRelationsPeriodeService->Periode = Periode;
+  TableRelationsPeriodeService->Service = Service;
+  TableRelationsPeriodeService->Identifiant = static_cast<uint32_t>(++CompteurRelationsPeriodeService);
+  AjouterEnregistrement(TableRelationsPeriodeService);
+  if (StatutTable != StatutTrouve) {
+    --CompteurRelationsPeriodeService;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+void CreerLiensPeriodesDuService(uint32_t Service) {
+  if (TableRelationsPeriodeService == nullptr || TableServices == nullptr || Service == 0) return;
+  EmpilerPositionServices();
+  AllerAEnregistrement(TableServices, Service);
+  const bool partie = StatutTable == StatutTrouve && TableServices->Classe != 0 && TableServices->Groupe != 0;
+  DepilerPositionServices();
+  if (partie) return;
+  EmpilerPositionRelationsPeriodeService();
+  ParcourirPeriodes(AjouterLienPeriodeCourante, &Service);
+  DepilerPositionRelationsPeriodeService();
+}
+
+void CreerLiensServicesDeLaPeriode(uint32_t Periode) {
+  if (TableRelationsPeriodeService == nullptr || TableServices == nullptr || Periode == 0) return;
+  EmpilerPositionRelationsPeriodeService();
+  ParcourirServices(AjouterLienServiceCourant, &Periode);
+  DepilerPositionRelationsPeriodeService();
+}
+
+void SupprimerLiensPeriodesDuService(uint32_t Service) {
+  if (TableRelationsPeriodeService == nullptr) return;
+  EmpilerPositionRelationsPeriodeService();
+  auto liens = LiensPar(3, offsetof(TypeRelationPeriodeService, Service), Service);
+  DepilerPositionRelationsPeriodeService();
+  SupprimerLiens(liens);
+}
+
+void SupprimerLiensServicesDeLaPeriode(uint32_t Periode) {
+  if (TableRelationsPeriodeService == nullptr) return;
+  EmpilerPositionRelationsPeriodeService();
+  auto liens = LiensPar(2, offsetof(TypeRelationPeriodeService, Periode), Periode);
+  DepilerPositionRelationsPeriodeService();
+  SupprimerLiens(liens);
+}
+
+bool ChercherLienPeriodeService(uint32_t Periode, uint32_t Service) {
+  if (TableRelationsPeriodeService == nullptr || Periode == 0) return false;
+  const uint32_t s = ServiceDesLiens(Service);
+  if (s == 0) return false;
+  ViderRelationPeriodeService(*TableRelationsPeriodeService);
+  TableRelationsPeriodeService->Periode = Periode;
+  TableRelationsPeriodeService->Service = s;
+  ChercherCle(TableRelationsPeriodeService, 2);
+  return StatutTable == StatutTrouve;
+}
+
+bool ChercherLienPeriodeCouranteService(uint32_t Service) {
+  return PeriodeCourante != 0 && ChercherLienPeriodeService(static_cast<uint32_t>(PeriodeCourante), Service);
+}
+
+uint8_t TypeArrondiService() {
+  if (TableServices == nullptr || !EstServicePrincipal()) return 0;
+  return ChercherLienPeriodeCouranteService(NumeroEnregistrement(TableServices)) ? TableRelationsPeriodeService->Arrondi : 0;
+}
+
+int16_t CoefficientNoteHaute() {
+  if (TableServices == nullptr) return 256;
+  return ChercherLienPeriodeCouranteService(NumeroEnregistrement(TableServices)) ? TableRelationsPeriodeService->PoidsPlusHaute
+                                                                                 : int16_t{256};
+}
+
+int16_t CoefficientNoteBasse() {
+  if (TableServices == nullptr) return 256;
+  return ChercherLienPeriodeCouranteService(NumeroEnregistrement(TableServices)) ? TableRelationsPeriodeService->PoidsPlusBasse
+                                                                                 : int16_t{256};
+}
+
+bool BonusMalusService() {
+  if (TableServices == nullptr) return false;
+  return ChercherLienPeriodeCouranteService(NumeroEnregistrement(TableServices)) && TableRelationsPeriodeService->BonusMalus != 0;
+}
+
+bool FixerArrondiService(void* Donnees) {
+  const uint8_t v = *static_cast<uint8_t*>(Donnees);
+  FixerPourService([v](TypeRelationPeriodeService& l) { l.Arrondi = v; });
+  return false;
+}
+
+bool FixerCoefficientNoteHaute(void* Donnees) {
+  const int16_t v = *static_cast<int16_t*>(Donnees);
+  FixerPourService([v](TypeRelationPeriodeService& l) { l.PoidsPlusHaute = v; });
+  return false;
+}
+
+bool FixerCoefficientNoteBasse(void* Donnees) {
+  const int16_t v = *static_cast<int16_t*>(Donnees);
+  FixerPourService([v](TypeRelationPeriodeService& l) { l.PoidsPlusBasse = v; });
+  return false;
+}
+
+bool FixerBonusMalusService(void* Donnees) {
+  const uint8_t v = *static_cast<uint8_t*>(Donnees);
+  FixerPourService([v](TypeRelationPeriodeService& l) { l.BonusMalus = v; });
+  return false;
+}
+
+bool ParcourirPeriodesDuService(FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsPeriodeService == nullptr || TableServices == nullptr || TablePeriodes == nullptr) return false;
+  const uint32_t s = ServiceDesLiens(NumeroEnregistrement(TableServices));
+  EmpilerPositionRelationsPeriodeService();
+  auto liens = LiensPar(3, offsetof(TypeRelationPeriodeService, Service), s);
+  bool resultat = false;
+  EmpilerPositionPeriodes();
+  for (uint32_t l : liens) {
+    AllerAEnregistrement(TableRelationsPeriodeService, l);
+    if (StatutTable != StatutTrouve) continue;
+    AllerAEnregistrement(TablePeriodes, TableRelationsPeriodeService->Periode);
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  DepilerPositionPeriodes();
+  DepilerPositionRelationsPeriodeService();
+  return resultat;
+}
+
+bool ParcourirServicesDeLaPeriode(FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsPeriodeService == nullptr || TableServices == nullptr || TablePeriodes == nullptr) return false;
+  EmpilerPositionRelationsPeriodeService();
+  auto liens = LiensPar(2, offsetof(TypeRelationPeriodeService, Periode), NumeroEnregistrement(TablePeriodes));
+  bool resultat = false;
+  EmpilerPositionServices();
+  for (uint32_t l : liens) {
+    AllerAEnregistrement(TableRelationsPeriodeService, l);
+    if (StatutTable != StatutTrouve) continue;
+    AllerAEnregistrement(TableServices, TableRelationsPeriodeService->Service);
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  DepilerPositionServices();
+  DepilerPositionRelationsPeriodeService();
+  return resultat;
 }

@@ -37,3 +37,26 @@ uint32_t NombreRelationsPeriodeService();
 int64_t TailleRelationsPeriodeService(int32_t n);
 void LireTableRelationsPeriodeService(TFluxLecture& Flux, int32_t n);
 void EcrireTableRelationsPeriodeService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// ---- Period links (the service is the current service, the period the current period) ----
+
+bool AjouterRelationPeriodeService(uint32_t Periode, uint32_t Service);
+void CreerLiensPeriodesDuService(uint32_t Service);
+void CreerLiensServicesDeLaPeriode(uint32_t Periode);
+void SupprimerLiensPeriodesDuService(uint32_t Service);
+void SupprimerLiensServicesDeLaPeriode(uint32_t Periode);
+// Makes the link of (period, the service or its group service) current.
+bool ChercherLienPeriodeService(uint32_t Periode, uint32_t Service);
+bool ChercherLienPeriodeCouranteService(uint32_t Service);
+uint8_t TypeArrondiService();
+int16_t CoefficientNoteHaute();
+int16_t CoefficientNoteBasse();
+bool BonusMalusService();
+// Setters for the current service in the current period and in every period not yet graded
+// in it. Data: uint8_t* (rounding, bonus/malus flag) or int16_t* (weights).
+bool FixerArrondiService(void* Donnees);
+bool FixerCoefficientNoteHaute(void* Donnees);
+bool FixerCoefficientNoteBasse(void* Donnees);
+bool FixerBonusMalusService(void* Donnees);
+bool ParcourirPeriodesDuService(FonctionRappel Rappel, void* Donnees);
+bool ParcourirServicesDeLaPeriode(FonctionRappel Rappel, void* Donnees);

@@ -42,3 +42,8 @@ extern uint16_t ModeEcartis;  // 1 the level, 2 the whole establishment
 extern uint16_t AffichageEcartis;
 extern uint16_t EcartHaut;  // quarter points
 extern uint16_t EcartBas;
+
+// Adds the (teacher, equivalence, level) record with the sums the buffer holds; false when it exists.
+bool AjouterRelationProfMetaMatiere(uint32_t Professeur, uint32_t MetaMatiere, uint32_t Niveau);
+// Makes the (teacher, equivalence, level) record current; false when there is none.
+bool ChercherRelationProfMetaMatiere(uint32_t Professeur, uint32_t MetaMatiere, uint32_t Niveau);

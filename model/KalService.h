@@ -7,6 +7,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -49,3 +51,97 @@ uint32_t NombreServices();
 int64_t TailleServices(int32_t n);
 void LireTableServices(TFluxLecture& Flux, int32_t n);
 void EcrireTableServices(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// ---- Creation and change (on the current service record) ----
+
+// Inserts the buffer for that class and/or group, with the per-class parts of a group record,
+// the teacher and level statistics records and the period links.
+bool AjouterService(uint32_t Classe, uint32_t Groupe);
+// Creates or finds a sub-service of a service; its assignments move into it (or, with
+// Conserver, into a sub-service named like the subject) when Autoriser allows it.
+bool AjouterSousService(uint32_t Service, uint32_t SousMatiere, int16_t Coefficient, bool Conserver, bool Autoriser);
+// A new teacher for the current service; with Dupliquer a change that fails is undone.
+bool ChangerProfesseurService(uint32_t Professeur, bool Dupliquer);
+// Attaches the current per-class part to a service, or detaches it with 0.
+bool RattacherService(uint32_t Cible);
+
+struct DonneesChangerMatiere {
+  uint32_t Matiere;
+  bool Succes = true;
+};
+// Iterator callbacks; each also changes the per-class parts of a group record.
+bool ChangerMatiereService(void* Donnees);              // DonneesChangerMatiere*
+bool ChangerCoefficientService(void* Donnees);          // int16_t*
+bool ChangerFacultatifService(void* Donnees);           // uint8_t*
+bool ChangerSurMatiereService(void* Donnees);           // uint32_t*
+bool ChangerRelationMatiereMEFService(void* Donnees);   // uint32_t*
+bool ChangerCoefficientGeneralService(void* Donnees);   // int16_t*
+// Iterator callback: deletes the current record with everything that hangs on it.
+bool SupprimerService(void* Donnees = nullptr);
+// Confirmed deletion of selected services (record numbers); the selection keeps what remains.
+bool SupprimerSelectionServices(TypeTableauIndices& Selection);
+// Iterator callback of the assignments walk: moves the current assignment link to the target service (uint32_t*).
+bool DeplacerDevoirVersService(void* Donnees);
+
+// ---- Queries ----
+
+uint32_t MatiereDuService();
+uint32_t MetaMatiereDuService();
+uint32_t NiveauDuService();
+bool AllerServiceDuGroupe();
+void AllerServiceParentDeClasse();
+bool EstServiceRattache(uint32_t* Cible);
+uint32_t ServiceDeRattachement();
+bool AllerServiceDeRattachement();
+uint32_t NombrePartiesRattachees();
+bool EstServicePrincipal();
+bool ServiceFacultatif();
+bool ServiceModifiable(uint32_t Service);
+bool ServiceDuProfesseur(uint32_t Service, uint32_t Professeur);
+bool ServiceConcerneProfesseur(uint32_t Professeur);
+bool DernierServiceDuProfesseurPourMetaMatiere();
+void NomMatiereService(QString& Texte);
+void NomCourtMatiereService(QString& Texte);
+uint32_t CouleurService();
+struct TypeChaineEtCouleur {
+  QString Chaine;
+  uint32_t Couleur = 0;
+};
+void ChaineEtCouleurService(TypeChaineEtCouleur& Chaine);
+void LibelleService(QString& Texte);
+bool ServiceADesDevoirs();
+
+// ---- Iterators: a true callback result stops; a callback may change or delete any record ----
+
+bool ParcourirServices(FonctionRappel Rappel, void* Donnees);
+bool ParcourirServicesDuProfesseur(FonctionRappel Rappel, void* Donnees);
+bool ParcourirServicesDuGroupe(FonctionRappel Rappel, void* Donnees);
+bool ParcourirServicesDeLaClasse(FonctionRappel Rappel, void* Donnees, bool AvecGroupes);
+bool ParcourirServicesDeLEleve(FonctionRappel Rappel, void* Donnees);
+bool ParcourirServicesDeSaClasse(FonctionRappel Rappel, void* Donnees);
+bool ParcourirServicesRattaches(FonctionRappel Rappel, void* Donnees);
+bool ParcourirSousServices(FonctionRappel Rappel, void* Donnees);
+bool ParcourirPartiesDeClasse(FonctionRappel Rappel, void* Donnees);
+bool ParcourirServicesDeLaSurMatiere(FonctionRappel Rappel, void* Donnees);
+bool ParcourirServicesDeLaMatiere(FonctionRappel Rappel, void* Donnees);
+bool ParcourirSousServicesDeLaSousMatiere(FonctionRappel Rappel, void* Donnees);
+bool ParcourirServicesDeLaRelationMatiereMEF(FonctionRappel Rappel, void* Donnees);
+bool ParcourirServicesDeLaRelationProfMetaMatiere(FonctionRappel Rappel, void* Donnees);
+// Data of AppelerServiceEtSousServices: the wrapped callback, its data, and whether the sub-services follow.
+struct DonneesServiceEtSousServices {
+  FonctionRappel Rappel;
+  void* Donnees;
+  bool AvecSousServices;
+};
+bool AppelerServiceEtSousServices(void* Donnees);
+
+uint32_t NombreSousServices();
+uint32_t NombreServicesRattaches();
+uint32_t NombreServicesDeSaClasse();
+uint32_t NombreServicesDuProfesseur();
+uint32_t NombreServicesDuGroupe();
+uint32_t NombreServicesDeLaClasse(bool AvecGroupes);
+uint32_t NombreMaxSousServicesDeLEleve();
+
+// The repairs after loading (conversion, merge): parents, per-class parts, identifiers.
+void CorrigerServicesApresLecture();

@@ -1,5 +1,7 @@
 #include "KalShell.h"
 
+#include "KalCorrespondances.h"
+
 TFichier FichierKAL;
 TFichier FichierSauvegarde;
 QString NomBase;
@@ -62,6 +64,6 @@ std::function<std::vector<uint32_t>()> ProfesseursSelectionnes = [] { return std
 std::function<void(QString&)> ChoisirRepertoireCopies = [](QString&) {};
 std::function<void(int32_t)> PreparerProgression = [](int32_t) {};
 std::function<void(const QString&)> AfficherProfesseurEnCours = [](const QString&) {};
-std::function<void()> InitialiserBilanFusion = [] {};
+std::function<void()> InitialiserBilanFusion = [] { BilanFusion = TypeBilanFusion{}; };
 std::function<void(const QString&, bool&)> AfficherBilanFusion = [](const QString&, bool& Oui) { Oui = false; };
 std::function<void()> MarquerDonneesProfesseur = [] {};

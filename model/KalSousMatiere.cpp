@@ -1,6 +1,7 @@
 #include "KalSousMatiere.h"
 
 #include "KalEntite.h"
+#include "KalMatiere.h"
 
 #include <cstddef>
 #include <cstring>
@@ -42,7 +43,14 @@ void ViderSousMatiere(TypeSousMatiere& Enregistrement) {
 
 void DetruireTableSousMatieres() { DetruireTableEntite(TableSousMatieres); }
 
-void CreerTableSousMatieres() { CreerTableEntite(TableSousMatieres, 1); }
+void CreerTableSousMatieres() {
+  CreerTableEntite(TableSousMatieres, 2);
+  auto* t = TableSousMatieres;
+  DefinirIndex(t, 2, 3, true);
+  DefinirCle(t, 2, 1, &t->Supprimee, 1, ComparaisonBooleens);
+  DefinirCle(t, 2, 2, &t->Matiere, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 3, &t->Libelle, sizeof t->Libelle, ComparaisonString);
+}
 
 void EmpilerPositionSousMatieres() { EmpilerPositionEntite(TableSousMatieres, PileSousMatieres); }
 
@@ -66,4 +74,30 @@ void EcrireTableSousMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Iden
     IdentifierReferences(r, std::span<const ReferenceChamp>(References));
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterSousMatiere(uint32_t Matiere) {
+  if (TableSousMatieres == nullptr) return false;
+  TableSousMatieres->Matiere = Matiere;
+  TableSousMatieres->Identifiant = static_cast<uint32_t>(++CompteurSousMatieres);
+  AjouterEnregistrement(TableSousMatieres);
+  if (StatutTable != StatutTrouve) {
+    --CompteurSousMatieres;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+uint32_t ChercherOuAjouterSousMatiere(const QString& Nom) {
+  if (TableSousMatieres == nullptr || TableMatieres == nullptr || Nom.isEmpty()) return 0;
+  const uint32_t matiere = NumeroEnregistrement(TableMatieres);
+  ViderSousMatiere(*TableSousMatieres);
+  TableSousMatieres->Matiere = matiere;
+  TableSousMatieres->Libelle.Affecter(Nom);
+  const TypeSousMatiere cle = *TableSousMatieres;
+  ChercherCle(TableSousMatieres, 2);
+  if (StatutTable == StatutTrouve) return NumeroEnregistrement(TableSousMatieres);
+  *TableSousMatieres = cle;
+  return AjouterSousMatiere(matiere) ? NumeroEnregistrement(TableSousMatieres) : 0;
 }

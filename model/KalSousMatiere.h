@@ -7,6 +7,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -33,3 +35,8 @@ uint32_t NombreSousMatieres();
 int64_t TailleSousMatieres(int32_t n);
 void LireTableSousMatieres(TFluxLecture& Flux, int32_t n);
 void EcrireTableSousMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// Inserts the buffer under the subject with the next identifier; false (counter as it was) when refused.
+bool AjouterSousMatiere(uint32_t Matiere);
+// The current subject's live sub-subject of that name, created when missing; 0 for an empty name.
+uint32_t ChercherOuAjouterSousMatiere(const QString& Nom);

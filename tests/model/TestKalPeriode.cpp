@@ -1,0 +1,120 @@
+#include "EcoleServices.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Periodes : public ::testing::Test, public EcoleServices {
+ protected:
+  void SetUp() override {
+    FixerInteraction(&Interaction);
+    Creer();
+    InitialiserSelectionPeriode();
+    DebutAnneeScolaire = 45536;
+    CalculerDatesPeriodes();
+  }
+  void TearDown() override {
+    InitialiserSelectionPeriode();
+    DetruireToutesTables();
+    FixerInteraction(nullptr);
+    ReinitialiserEtat();
+  }
+  InteractionReponses Interaction;
+};
+
+TEST_F(Periodes, UneNouvelleBaseALesNeufPeriodesParDefaut) {
+  ASSERT_EQ(NombrePeriodes(), 9u);
+  const char* noms[] = {"Trimestre1", "Trimestre2", "Trimestre3", "Semestre1", "Semestre2",
+                        "Annuelle",   "Bac blanc",  "Brevet blanc", "Hors période"};
+  for (uint32_t i = 1; i <= 9; ++i) {
+    AllerAEnregistrement(TablePeriodes, i);
+    EXPECT_EQ(TablePeriodes->Identifiant, i);
+    EXPECT_EQ(TablePeriodes->Nom.EnQString(), QString::fromUtf8(noms[i - 1]));
+  }
+  EXPECT_EQ(NombrePeriodesLibres(), 3u);
+  AjouterPeriodesParDefaut();
+  EXPECT_EQ(NombrePeriodes(), 9u);
+}
+
+TEST_F(Periodes, NumerosEtPeriodesDuType) {
+  const std::pair<int32_t, int32_t> conseils[] = {{1, 2}, {2, 3}, {3, 1}, {4, 2}, {5, 3}, {6, 1}, {7, 0}};
+  for (auto [periode, numero] : conseils) EXPECT_EQ(NumeroConseilDePeriode(periode), numero) << periode;
+  PeriodeChoisieParType[2] = 3;
+  EXPECT_EQ(PeriodeCouranteDuType(2), 5);
+  EXPECT_EQ(PeriodeCouranteDuType(1), 1);
+  EXPECT_EQ(PeriodeCouranteDuType(3), 6);
+  ModeSelectionPeriode = 4;
+  PeriodeCourante = 8;
+  EXPECT_EQ(PeriodeCouranteDuType(1), 8);
+  EXPECT_EQ(PremierePeriodeDuType(2), 4);
+  QString texte = QStringLiteral("x");
+  LibelleTypeNotation(0x84, texte);
+  EXPECT_EQ(texte, QStringLiteral("Multiple"));
+  LibelleTypeNotation(9, texte);
+  EXPECT_EQ(texte, QStringLiteral("Multiple"));
+}
+
+TEST_F(Periodes, LaPeriodeChoisieAccepteLesPeriodesDeMemeRang) {
+  ModeSelectionPeriode = 2;
+  TypeNotationCourant = 1;
+  PeriodeChoisieParType[1] = 3;  // trimester 2
+  EXPECT_FALSE(PeriodeAccepteeParNumero(1));
+  EXPECT_TRUE(PeriodeAccepteeParNumero(2));
+  EXPECT_TRUE(PeriodeAccepteeParNumero(5));
+  EXPECT_FALSE(PeriodeAccepteeParNumero(7));
+  PeriodeCourante = 2;
+  EXPECT_EQ(DebutPeriodeSelectionnee(), FinsDePeriodes[0] + 1);
+  EXPECT_EQ(FinPeriodeSelectionnee(), FinsDePeriodes[1]);
+
+  // An assignment passes through its link's period, for the class asked.
+  uint32_t s = Service(Martin, Anglais, ClasseA, 0);
+  uint32_t devoir = Devoir(s, 2, {Yann});
+  AllerAEnregistrement(TableDevoirs, devoir);
+  EXPECT_TRUE(DevoirDansPeriodeSelectionnee(0));
+  EXPECT_TRUE(DevoirDansPeriodeSelectionnee(ClasseA));
+  EXPECT_FALSE(DevoirDansPeriodeSelectionnee(ClasseB));
+  ModeSelectionPeriode = 4;
+  PeriodeCourante = 1;
+  EXPECT_FALSE(DevoirDansPeriodeSelectionnee(0));
+}
+
+TEST_F(Periodes, ConversionDUnePeriodeVersUnAutreSchema) {
+  struct Cas {
+    uint32_t Periode;
+    uint8_t Type;
+    TypeDate Date;
+    uint32_t Attendue;
+  };
+  const Cas cas[] = {
+      {3, 2, DebutAnneeScolaire + 300, 5}, {3, 2, 0, 5}, {5, 1, 0, 3}, {1, 2, 0, 4}, {4, 1, DebutAnneeScolaire + 100, 2},
+  };
+  for (const Cas& c : cas) {
+    uint32_t p = c.Periode;
+    EXPECT_TRUE(ConvertirPeriode(p, c.Type, c.Date));
+    EXPECT_EQ(p, c.Attendue) << c.Periode << " -> " << int(c.Type);
+  }
+}
+
+TEST_F(Periodes, UnePeriodeAjouteeOuSupprimeeSuitLesServices) {
+  uint32_t s = Service(Martin, Anglais, ClasseA, 0);
+  ASSERT_EQ(NombreRelationsPeriodeService(), 9u);
+  ViderPeriode(*TablePeriodes);
+  TablePeriodes->Nom = "Oral blanc";
+  TablePeriodes->Libre = 1;
+  ASSERT_TRUE(AjouterPeriode());
+  const uint32_t p = NumeroEnregistrement(TablePeriodes);
+  EXPECT_EQ(NombreRelationsPeriodeService(), 10u);
+  EXPECT_TRUE(ChercherLienPeriodeService(p, s));
+  EXPECT_EQ(NombrePeriodesLibres(), 4u);
+
+  Devoir(s, p, {Yann});
+  AllerAEnregistrement(TablePeriodes, p);
+  EXPECT_TRUE(PeriodeEstUtilisee());
+  SupprimerPeriode();
+  EXPECT_EQ(NombrePeriodes(), 9u);
+  EXPECT_EQ(NombreRelationsPeriodeService(), 9u);
+  EXPECT_EQ(NombreRelationsDevoirService(), 0u);
+  EXPECT_EQ(NombreNotesDEleve(), 0u);
+}
+
+}  // namespace
