@@ -77,6 +77,12 @@ QLineEdit* CreerChamp(QWidget* Parent, int Longueur, bool Masque) {
   return champ;
 }
 
+}  // namespace
+
+QLineEdit* CreerChampMotDePasse(QWidget* Parent, int Longueur, bool Masque) { return CreerChamp(Parent, Longueur, Masque); }
+
+namespace {
+
 QLabel* CreerLibelle(QWidget* Parent, const QString& Texte, int x, int y) {
   auto* l = new QLabel(Texte, Parent);
   l->move(x, y);

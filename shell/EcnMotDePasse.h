@@ -25,6 +25,9 @@ extern bool AucunMotDePasse;
 // opens or creates afterwards.
 extern bool EntreeEnseignantDemarrage;
 
+// A password field: upper case, printable characters only, at most Longueur, shown as "*" when Masque.
+QLineEdit* CreerChampMotDePasse(QWidget* Parent, int Longueur, bool Masque);
+
 // Checks an entry against a stored block: a block of the no-password value (or never set)
 // accepts only an empty entry, any other block only its own password. Sets AucunMotDePasse.
 bool VerifierMotDePasse(const QString& Saisie, const TypeMotDePasseCode& Bloc);

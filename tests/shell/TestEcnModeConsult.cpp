@@ -1,25 +1,151 @@
 #include "EcnModeConsult.h"
+#include "EcnMotDePasse.h"
+#include "InteractionScriptee.h"
+#include "KalFichier.h"
+
+#include <QCoreApplication>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
 
-TEST(ModesConsultation, ToutEstPermisDesLeDemarrage) {
-  const uint8_t tous[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
-  EXPECT_EQ(std::memcmp(&DroitsConsultation, tous, sizeof tous), 0);
+int Marquages = 0;
+
+class ModesConsultationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitialiserModesConsultation();
+    Marquages = 0;
+    FixerMarquageBase([] { ++Marquages; });
+    FixerInteraction(&Interaction);
+  }
+  void TearDown() override {
+    FixerInteraction(nullptr);
+    FixerMarquageBase(nullptr);
+    InitialiserModesConsultation();
+  }
+
+  // Activates a mode and types its password, Enter, then its confirmation, Enter.
+  static void Definir(TFicheModeConsult& f, int Mode, const QString& Saisie, const QString& Confirmation) {
+    f.show();
+    if (!f.Actif[Mode]) f.ButtonModeClick(Mode);
+    Taper(f.EditPassword[Mode], Saisie);
+    f.EditPasswordKeyPress(Mode);
+    Taper(f.EditConfirm[Mode], Confirmation);
+    f.EditConfirmKeyPress(Mode);
+  }
+
+  // Types into a field that has the focus, as the user does.
+  static void Taper(QLineEdit* Champ, const QString& Texte) {
+    Champ->activateWindow();
+    Champ->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(Champ, Texte);
+  }
+
+  InteractionScriptee Interaction;
+};
+
+TEST_F(ModesConsultationTest, UneNouvelleBaseOuvreLesDeuxModesInactifs) {
+  TFicheModeConsult f;
+  EXPECT_FALSE(f.Actif[0]);
+  EXPECT_FALSE(f.Actif[1]);
+  EXPECT_FALSE(f.ButtonMode1->isHidden());
+  EXPECT_TRUE(f.ButtonMode2->isHidden());
+  EXPECT_EQ(f.ButtonMode1->text(), "Activer un premier mode de consultation");
+  f.accept();
+  EXPECT_EQ(Marquages, 0);  // closing without a change marks nothing
 }
 
-TEST(ModesConsultation, ValeursParDefaut) {
-  std::memset(ModesConsultation.data(), 0x5A, sizeof ModesConsultation);
-  InitialiserModesConsultation();
-  for (std::size_t n = 0; n < 2; ++n) {
-    // An empty password: the mode is not defined.
-    EXPECT_TRUE(VerifierMotDePasse(std::string_view(), ModesConsultation[n].MotDePasse));
-    const auto* droits = reinterpret_cast<const uint8_t*>(&ModesConsultation[n].Droits);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(droits[i], n == 0 ? 1 : 0) << n << ' ' << i;
+TEST_F(ModesConsultationTest, UnModeDefiniEstEnregistreEnMajuscules) {
+  {
+    TFicheModeConsult f;
+    Definir(f, 0, "abc", "ABC");
+    ASSERT_TRUE(f.Complet[0]);
+    EXPECT_FALSE(f.ButtonMode2->isHidden());
+    f.CasesFonctionnalites[0][0]->click();  // "Accès aux informations élèves" off
+    EXPECT_FALSE(f.CasesFonctionnalites[0][1]->isEnabled());
+    EXPECT_FALSE(f.CasesFonctionnalites[0][1]->isChecked());
+    f.accept();
   }
+  EXPECT_GE(Marquages, 1);
+  EXPECT_TRUE(VerifierMotDePasse(QStringLiteral("ABC"), ModesConsultation[0].MotDePasse));
+  EXPECT_EQ(ModesConsultation[0].Droits.DonneesEleves, 0);
+  EXPECT_EQ(ModesConsultation[0].Droits.Absences, 1);  // its own byte is kept
+
+  // Opened again: the defined mode is active and complete, and closing keeps its password.
+  Marquages = 0;
+  {
+    TFicheModeConsult f;
+    EXPECT_TRUE(f.Actif[0]);
+    EXPECT_TRUE(f.Complet[0]);
+    EXPECT_FALSE(f.CasesFonctionnalites[0][0]->isChecked());
+    f.accept();
+  }
+  EXPECT_EQ(Marquages, 0);
+  EXPECT_TRUE(VerifierMotDePasse(QStringLiteral("ABC"), ModesConsultation[0].MotDePasse));
+}
+
+TEST_F(ModesConsultationTest, MotsDePasseRefuses) {
+  TFicheModeConsult f;
+  f.ButtonModeClick(0);
+  f.EditPasswordKeyPress(0);
+  Definir(f, 0, "UN", "UN");
+  Definir(f, 1, "UN", "");
+  Taper(f.EditConfirm[1], "X");
+  ASSERT_EQ(Interaction.Messages.size(), 2u);
+  EXPECT_EQ(Interaction.Messages[0], "Un mode de consultation doit obligatoirement avoir un mot de passe !");
+  EXPECT_EQ(Interaction.Messages[1],
+            QString::fromUtf8("Les deux modes de consultation doivent obligatoirement avoir des mots de passe différents !"));
+  EXPECT_FALSE(f.Complet[1]);
+
+  f.EditPassword[1]->clear();
+  Taper(f.EditPassword[1], "DEUX");
+  f.EditPasswordKeyPress(1);
+  Taper(f.EditConfirm[1], "DEUZ");
+  f.EditConfirmKeyPress(1);
+  EXPECT_EQ(Interaction.Messages.back(), QString::fromUtf8("Le mot de passe et sa confirmation sont différents !"));
+  EXPECT_FALSE(f.Complet[1]);
+}
+
+TEST_F(ModesConsultationTest, ImpressionDesBulletinsSeulementAvecBulletinsEtImpressions) {
+  TFicheModeConsult f;
+  Definir(f, 0, "A", "A");
+  QCheckBox* const* c = f.CasesFonctionnalites[0];
+  EXPECT_TRUE(c[5]->isEnabled());
+  c[4]->click();  // "Toutes les impressions" off
+  EXPECT_FALSE(c[5]->isEnabled());
+  EXPECT_FALSE(c[5]->isChecked());
+  c[4]->click();
+  EXPECT_TRUE(c[5]->isEnabled());
+  EXPECT_TRUE(c[5]->isChecked());  // its byte is still 1
+}
+
+TEST_F(ModesConsultationTest, LeSecondModeSeulDevientLePremier) {
+  {
+    TFicheModeConsult f;
+    Definir(f, 0, "UN", "UN");
+    Definir(f, 1, "DEUX", "DEUX");
+    ASSERT_TRUE(f.Complet[1]);
+    f.CasesFonctionnalites[1][2]->click();  // mode 2 (all off by default) allows Ecartis
+    // Mode 1 retyped and left incomplete, then a control of mode 2 entered.
+    f.EditPassword[0]->setText("AUTRE");
+    EXPECT_FALSE(f.Complet[0]);
+    f.FermerModeSiIncomplet(0);
+    EXPECT_FALSE(f.Actif[0]);
+    f.accept();
+  }
+  EXPECT_TRUE(VerifierMotDePasse(QStringLiteral("DEUX"), ModesConsultation[0].MotDePasse));
+  EXPECT_EQ(ModesConsultation[0].Droits.Ecartis, 1);
+  EXPECT_EQ(ModesConsultation[0].Droits.DonneesEleves, 0);
+  EXPECT_TRUE(VerifierMotDePasse(std::string_view(), ModesConsultation[1].MotDePasse));
+  EXPECT_EQ(ModesConsultation[1].Droits.DonneesEleves, 1);  // slot 1's former rights
+  EXPECT_GE(Marquages, 1);
 }
 
 }  // namespace
