@@ -1,53 +1,6 @@
-#include "EcoleServices.h"
-
-#include "KalAppreciation.h"
-#include "KalCalcul.h"
-#include "KalShell.h"
-
-#include <gtest/gtest.h>
+#include "EcoleDevoirs.h"
 
 namespace {
-
-class Devoirs : public ::testing::Test, public EcoleServices {
- protected:
-  void SetUp() override {
-    FixerInteraction(&Interaction);
-    Creer();
-    auto rce = Zero<TypeRelationClasseEleve>();
-    rce.Identifiant = 120;
-    rce.Classe = ClasseA;
-    rce.Eleve = Yann;
-    rce.Fin = FinAppartenanceOuverte;
-    Inserer(TableRelationsClasseEleve, rce);
-    S = Service(Martin, Anglais, ClasseA, 0);
-  }
-  void TearDown() override {
-    DetruireToutesTables();
-    FixerInteraction(nullptr);
-    ReinitialiserEtat();
-  }
-  // A new assignment of the service in that period, with Yann's grade.
-  uint32_t NouveauDevoir(uint32_t Periode, int16_t Note) {
-    const PaireServicePeriode lien{S, Periode};
-    ViderDevoir(*TableDevoirs);
-    TableDevoirs->Date = 45600;
-    TableDevoirs->Coefficient = 256;
-    EXPECT_TRUE(CreerDevoir(S, std::span<const PaireServicePeriode>(&lien, 1)));
-    const uint32_t d = NumeroEnregistrement(TableDevoirs);
-    ViderNoteDEleve(*TableNotesDEleve);
-    TableNotesDEleve->Note = Note;
-    TableNotesDEleve->Eleve = Yann;
-    TableNotesDEleve->Devoir = d;
-    EXPECT_TRUE(AjouterNoteDEleve());
-    CalculerStatistiquesDevoirNumero(d);
-    return d;
-  }
-  static int16_t Note(uint32_t Devoir, uint32_t Eleve) {
-    return ChercherNoteDEleve(Devoir, Eleve) ? TableNotesDEleve->Note : int16_t{-99};
-  }
-  uint32_t S = 0;
-  InteractionReponses Interaction;
-};
 
 TEST_F(Devoirs, DeuxPeriodesEtDesNotesSpecialesSeRelisentALIdentique) {
   const uint32_t d1 = NouveauDevoir(1, 3072);
@@ -61,8 +14,6 @@ TEST_F(Devoirs, DeuxPeriodesEtDesNotesSpecialesSeRelisentALIdentique) {
   TableNotesDEleve->Eleve = Yann;
   TableNotesDEleve->Devoir = d1;
   EXPECT_FALSE(AjouterNoteDEleve());
-  const uint32_t id1 = EcoleServices::Lire(S).Identifiant;
-  (void)id1;
   AllerAEnregistrement(TableDevoirs, d1);
   const uint32_t idD1 = TableDevoirs->Identifiant;
   AllerAEnregistrement(TableDevoirs, d2);
@@ -132,60 +83,6 @@ TEST_F(Devoirs, DansUneCopieUnDevoirSupprimeGardeSaMarque) {
   EXPECT_EQ(NombreNotesDEleve(), 0u);
   AllerAEnregistrement(TableServices, S);
   EXPECT_EQ(NombreDevoirsDuService(true, true, nullptr), 0u);
-}
-
-TEST_F(Devoirs, SupprimerUneNoteRecalculeLaMoyenneSeulementSurDemande) {
-  const uint32_t d = NouveauDevoir(1, 3072);
-  for (bool recalculer : {false, true}) {
-    ViderNoteDEleve(*TableNotesDEleve);
-    TableNotesDEleve->Note = 2048;
-    TableNotesDEleve->Eleve = Maiwenn;
-    TableNotesDEleve->Devoir = d;
-    ASSERT_TRUE(AjouterNoteDEleve());
-    CalculerStatistiquesDevoirNumero(d);
-    AllerAEnregistrement(TableDevoirs, d);
-    ASSERT_EQ(TableDevoirs->Moyenne, 2560);
-    ASSERT_TRUE(ChercherNoteDEleve(d, Yann));
-    bool drapeau = recalculer;
-    SupprimerNoteDEleve(drapeau);
-    AllerAEnregistrement(TableDevoirs, d);
-    EXPECT_EQ(TableDevoirs->Moyenne, recalculer ? 2048 : 2560);
-    // Yann's grade back for the next round.
-    ViderNoteDEleve(*TableNotesDEleve);
-    TableNotesDEleve->Note = 3072;
-    TableNotesDEleve->Eleve = Yann;
-    TableNotesDEleve->Devoir = d;
-    ASSERT_TRUE(AjouterNoteDEleve());
-    ASSERT_TRUE(ChercherNoteDEleve(d, Maiwenn));
-    bool non = false;
-    SupprimerNoteDEleve(non);
-  }
-}
-
-TEST_F(Devoirs, AppreciationsUneParCleEtTexteCoupe) {
-  const QString longue(300, u'é');
-  ASSERT_TRUE(AjouterAppreciation(Yann, S, 0, 1, longue));
-  EXPECT_EQ(TableAppreciations->Texte.EnQString(), longue.left(255));
-  const int32_t compteur = CompteurAppreciations;
-  EXPECT_FALSE(AjouterAppreciation(Yann, S, 0, 1, QStringLiteral("bis")));
-  EXPECT_EQ(CompteurAppreciations, compteur);
-  ASSERT_TRUE(AjouterAppreciation(Yann, 0, 0, 1, QStringLiteral("Relevé")));
-  AllerAEnregistrement(TableEleves, Yann);
-  AllerAEnregistrement(TableServices, S);
-  EXPECT_TRUE(ChercherAppreciationDuService(0, 1));
-  EXPECT_TRUE(ChercherAppreciationDuReleve(1));
-  EXPECT_EQ(TableAppreciations->Texte.EnQString(), QStringLiteral("Relevé"));
-  EXPECT_FALSE(ChercherAppreciationGenerale(0, 2));
-  // Deleted in a copy: kept with its mark when the school knew it, gone when the copy made it.
-  ProfesseurCourant = Martin;
-  DerniersIdentifiantsOrigine[SlotDeSection(SectionAppreciations)] = compteur;
-  AllerAEnregistrement(TableServices, S);
-  ParcourirAppreciationsDuService(SupprimerAppreciation, nullptr);
-  EXPECT_EQ(NombreAppreciations(), 2u);
-  EXPECT_FALSE(ChercherAppreciationDuService(0, 1));
-  ASSERT_TRUE(AjouterAppreciation(Yann, S, 0, 1, QStringLiteral("nouvelle")));
-  SupprimerAppreciation(nullptr);
-  EXPECT_EQ(NombreAppreciations(), 2u);
 }
 
 }  // namespace
