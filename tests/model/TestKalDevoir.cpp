@@ -1,5 +1,7 @@
 #include "EcoleDevoirs.h"
 
+#include "KalRelationProfMetaMatiere.h"
+
 namespace {
 
 TEST_F(Devoirs, DeuxPeriodesEtDesNotesSpecialesSeRelisentALIdentique) {
@@ -59,6 +61,33 @@ TEST_F(Devoirs, UnParcoursQuiLitNeModifiePasLaBase) {
   AllerAEnregistrement(TableServices, S);
   EXPECT_EQ(NombreDevoirsDuService(true, true, nullptr), 2u);
   EXPECT_FALSE(FichierKAL.Modifie());
+}
+
+TEST_F(Devoirs, UnParcoursRameneLeServiceProprietaireDuDevoirASonLien) {
+  const uint32_t d = NouveauDevoir(1, 3072);
+  AllerAEnregistrement(TableDevoirs, d);
+  TableDevoirs->Service = 0;
+  ModifierEnregistrement(TableDevoirs);
+  AllerAEnregistrement(TableServices, S);
+  EXPECT_EQ(NombreDevoirsDuService(false, false, nullptr), 1u);
+  AllerAEnregistrement(TableDevoirs, d);
+  EXPECT_EQ(TableDevoirs->Service, S);
+}
+
+TEST_F(Devoirs, ChangerLeCoefficientPorteLesSommesDeComparaison) {
+  const uint32_t d = NouveauDevoir(1, 3072);
+  AllerAEnregistrement(TableServices, S);
+  ASSERT_TRUE(ChercherRelationProfMetaMatiere(Martin, MetaMatiereDuService(), NiveauDuService()));
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeCoefficients, 256u);
+  const uint32_t avant = TableRelationsProfMetaMatiere->SommeMoyennes;
+  AllerAEnregistrement(TableDevoirs, d);
+  ChangerCoefficientDevoir(512);
+  AllerAEnregistrement(TableDevoirs, d);
+  EXPECT_EQ(TableDevoirs->Coefficient, 512);
+  AllerAEnregistrement(TableServices, S);
+  ASSERT_TRUE(ChercherRelationProfMetaMatiere(Martin, MetaMatiereDuService(), NiveauDuService()));
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeCoefficients, 512u);
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeMoyennes, AjouterSommes(avant, avant));
 }
 
 TEST_F(Devoirs, SupprimerUnDevoirEmporteSesLiensEtSesNotes) {
