@@ -1,13 +1,14 @@
 #include "KalAppreciation.h"
 
+#include "KalEleve.h"
 #include "KalEntite.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalService.h"
 
+#include <QString>
+
 #include <vector>
-#include "KalPeriode.h"
-#include "KalProfesseur.h"
 
 #include <cstddef>
 #include <cstring>
@@ -91,21 +92,106 @@ uint32_t NombreAppreciations() { return NombreEntite(TableAppreciations); }
 
 int64_t TailleAppreciations(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeAppreciation)); }
 
-void LireTableAppreciations(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(
-      Flux, n, TableAppreciations, SectionAppreciations, sizeof(TypeAppreciation), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
-      LireAppreciation,
-      [](TypeAppreciation& r) {
-        ResoudreReferences(r, std::span<const ReferenceChamp>(References));
-        if (r.Eleve == 0 || r.Periode == 0) return false;
-        // A school base keeps no comment deleted in a copy.
-        return ModeCopieProfesseur || ProfesseurCourant != 0 || r.Supprimee == 0;
-      },
-      [](const TypeAppreciation& r) {
-        if (static_cast<uint32_t>(CompteurAppreciations) < r.Identifiant)
-          CompteurAppreciations = static_cast<int32_t>(r.Identifiant);
-      });
+namespace {
+
+bool ChercherCleAppreciation(uint32_t Eleve, uint32_t Service, uint32_t Rubrique, uint32_t Periode) {
+  ViderAppreciation(*TableAppreciations);
+  TableAppreciations->Eleve = Eleve;
+  TableAppreciations->Service = Service;
+  TableAppreciations->Rubrique = Rubrique;
+  TableAppreciations->Periode = Periode;
+  ChercherCle(TableAppreciations, 2);
+  return StatutTable == StatutTrouve;
 }
+
+// A comment of a teacher copy being merged (its references translated).
+void FusionnerAppreciation(const TypeAppreciation& r) {
+  bool refuse = PeriodeCloturee(r.Periode);
+  if (r.Service != 0) {
+    EmpilerPositionServices();
+    AllerAEnregistrement(TableServices, r.Service);
+    refuse = refuse || StatutTable != StatutTrouve || TableServices->Professeur != ProfesseurCourant;
+    DepilerPositionServices();
+  } else {
+    refuse = refuse || !EstProfesseurPrincipal || AutoriserEditionOrientation == 0;
+  }
+  if (refuse) return;
+  if (ChercherCleAppreciation(r.Eleve, r.Service, r.Rubrique, r.Periode)) {
+    VerifierLecture();
+    if (r.Supprimee != 0) {
+      // Deleted in the copy: gone from the school base too, never kept with a mark there.
+      SupprimerEnregistrement(TableAppreciations);
+      MarquerBaseModifiee();
+      ++BilanFusion.AppreciationsSupprimees;
+    } else {
+      const uint32_t identifiant = TableAppreciations->Identifiant;
+      TableAppreciations->Texte = r.Texte;
+      ModifierEnregistrement(TableAppreciations);
+      if (StatutTable >= 0) MarquerBaseModifiee();
+      AjouterCorrespondance(SectionAppreciations, r.Identifiant, identifiant);
+    }
+  } else if (r.Supprimee == 0) {
+    if (AjouterAppreciation(r.Eleve, r.Service, r.Rubrique, r.Periode, r.Texte.EnQString())) {
+      AjouterCorrespondance(SectionAppreciations, r.Identifiant, TableAppreciations->Identifiant);
+      ++BilanFusion.AppreciationsAjoutees;
+    }
+  }
+}
+
+}  // namespace
+
+void LireTableAppreciations(TFluxLecture& Flux, int32_t n) {
+  VerifierNombreEnregistrements(Flux, n, sizeof(TypeAppreciation));
+  for (int32_t i = 0; i < n; ++i) {
+    TypeAppreciation r;
+    std::memset(static_cast<void*>(&r), 0, sizeof r);
+    LireAppreciation(Flux, r);
+    VerifierChaines(r, std::span<const ChampChaine>(Chaines));
+    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+    if (r.Eleve != 0 && r.Periode != 0) {
+      if (ModeCopieProfesseur) {
+        FusionnerAppreciation(r);
+      } else if (ProfesseurCourant != 0 || r.Supprimee == 0) {
+        // A school base keeps no comment deleted in a copy.
+        InsererEnregistrement(TableAppreciations, r);
+        if (StatutTable == StatutTrouve && static_cast<uint32_t>(CompteurAppreciations) < r.Identifiant)
+          CompteurAppreciations = static_cast<int32_t>(r.Identifiant);
+      }
+    }
+    VerifierLecture();
+  }
+}
+
+bool AjouterAppreciation(uint32_t Eleve, uint32_t Service, uint32_t Rubrique, uint32_t Periode, const QString& Texte) {
+  if (TableAppreciations == nullptr) return false;
+  ViderAppreciation(*TableAppreciations);
+  TableAppreciations->Eleve = Eleve;
+  TableAppreciations->Service = Service;
+  TableAppreciations->Rubrique = Rubrique;
+  TableAppreciations->Periode = Periode;
+  TableAppreciations->Texte.Affecter(Texte.left(255));
+  ++CompteurAppreciations;
+  TableAppreciations->Identifiant = static_cast<uint32_t>(CompteurAppreciations);
+  AjouterEnregistrement(TableAppreciations);
+  if (StatutTable != StatutTrouve) {
+    --CompteurAppreciations;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool ChercherAppreciationDuService(uint32_t Rubrique, uint32_t Periode) {
+  if (TableAppreciations == nullptr || TableEleves == nullptr || TableServices == nullptr) return false;
+  return ChercherCleAppreciation(NumeroEnregistrement(TableEleves), NumeroEnregistrement(TableServices), Rubrique, Periode);
+}
+
+bool ChercherAppreciationGenerale(uint32_t Rubrique, uint32_t Periode) {
+  if (TableAppreciations == nullptr || TableEleves == nullptr) return false;
+  return ChercherCleAppreciation(NumeroEnregistrement(TableEleves), 0, Rubrique, Periode);
+}
+
+bool ChercherAppreciationDuReleve(uint32_t Periode) { return ChercherAppreciationGenerale(0, Periode); }
 
 void EcrireTableAppreciations(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
   EcrireTableEntite(Flux, Identifiants, TableAppreciations, PileAppreciations, [](TFluxEcriture& F, TypeAppreciation& r) {
@@ -168,4 +254,28 @@ bool SupprimerAppreciation(void*) {
     SupprimerEnregistrement(TableAppreciations);
   }
   return false;
+}
+
+bool ParcourirAppreciationsDeLEleve(FonctionRappel Rappel, void* Donnees) {
+  if (TableEleves == nullptr || TableAppreciations == nullptr) return false;
+  return ParcourirAppreciationsPar(4, offsetof(TypeAppreciation, Eleve), NumeroEnregistrement(TableEleves), Rappel, Donnees);
+}
+
+namespace {
+
+struct RelaisGenerales {
+  FonctionRappel Rappel;
+  void* Donnees;
+};
+
+}  // namespace
+
+bool ParcourirAppreciationsGeneralesDeLEleve(FonctionRappel Rappel, void* Donnees) {
+  RelaisGenerales relais{Rappel, Donnees};
+  return ParcourirAppreciationsDeLEleve(
+      [](void* D) {
+        auto* r = static_cast<RelaisGenerales*>(D);
+        return TableAppreciations->Service == 0 && r->Rappel(r->Donnees);
+      },
+      &relais);
 }

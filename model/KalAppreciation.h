@@ -7,6 +7,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -42,3 +44,11 @@ bool ParcourirAppreciationsDuService(FonctionRappel Rappel, void* Donnees);
 bool ParcourirAppreciationsDeLaPeriode(FonctionRappel Rappel, void* Donnees);
 // Iterator callback: deletes the current comment, kept with its mark in a teacher's copy when the school base knew it.
 bool SupprimerAppreciation(void* Donnees);
+bool ParcourirAppreciationsDeLEleve(FonctionRappel Rappel, void* Donnees);
+bool ParcourirAppreciationsGeneralesDeLEleve(FonctionRappel Rappel, void* Donnees);
+// A new comment (no mark, the text cut to 255 characters); false when one has that key.
+bool AjouterAppreciation(uint32_t Eleve, uint32_t Service, uint32_t Rubrique, uint32_t Periode, const QString& Texte);
+// The comment of the current student in the current service, in general or on the grade statement; it becomes current.
+bool ChercherAppreciationDuService(uint32_t Rubrique, uint32_t Periode);
+bool ChercherAppreciationGenerale(uint32_t Rubrique, uint32_t Periode);
+bool ChercherAppreciationDuReleve(uint32_t Periode);

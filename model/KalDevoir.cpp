@@ -1,6 +1,9 @@
 #include "KalDevoir.h"
 
+#include "KalCalcul.h"
 #include "KalEntite.h"
+#include "KalRelationClasseEleve.h"
+#include "KalRelationProfMetaMatiere.h"
 #include "KalNoteDEleve.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
@@ -35,7 +38,17 @@ void ViderDevoir(TypeDevoir& Enregistrement) {
 
 void DetruireTableDevoirs() { DetruireTableEntite(TableDevoirs); }
 
-void CreerTableDevoirs() { CreerTableEntite(TableDevoirs, 1); }
+void CreerTableDevoirs() {
+  CreerTableEntite(TableDevoirs, 3);
+  auto* t = TableDevoirs;
+  DefinirIndex(t, 2, 3, false);
+  DefinirCle(t, 2, 1, &t->Supprime, 1, ComparaisonBooleens);
+  DefinirCle(t, 2, 2, &t->Service, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 3, &t->Date, 8, ComparaisonEntiersLongs);
+  DefinirIndex(t, 3, 2, false);
+  DefinirCle(t, 3, 1, &t->Supprime, 1, ComparaisonBooleens);
+  DefinirCle(t, 3, 2, &t->Date, 8, ComparaisonEntiersLongs);
+}
 
 void EmpilerPositionDevoirs() { EmpilerPositionEntite(TableDevoirs, PileDevoirs); }
 
@@ -45,14 +58,43 @@ uint32_t NombreDevoirs() { return NombreEntite(TableDevoirs); }
 
 int64_t TailleDevoirs(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeDevoir)); }
 
+namespace {
+
+// An assignment of a teacher copy being merged: matched by identifier, else added.
+void FusionnerDevoir(TypeDevoir r) {
+  const uint32_t ancien = r.Identifiant;
+  if (ChercherParIdentifiant(TableDevoirs, ancien) == StatutTrouve) {
+    AjouterCorrespondance(SectionDevoirs, ancien, ancien);
+    return;
+  }
+  if (r.Supprime != 0) return;
+  *TableDevoirs = r;
+  if (AjouterDevoir()) {
+    AjouterCorrespondance(SectionDevoirs, ancien, TableDevoirs->Identifiant);
+    ++BilanFusion.DevoirsAjoutes;
+  }
+}
+
+}  // namespace
+
 void LireTableDevoirs(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableDevoirs, SectionDevoirs, sizeof(TypeDevoir), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
-                  LireEnregistrementBrut<TypeDevoir>, [](TypeDevoir& r) {
-                    // The optional flag came with 1.0.3.0.
-                    if (VersionBaseAnterieureA(1, 0, 3, 0)) r.Optionnel = 0;
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
-                    return true;
-                  });
+  VerifierNombreEnregistrements(Flux, n, sizeof(TypeDevoir));
+  const bool sansOptionnel = VersionBaseAnterieureA(1, 0, 3, 0);
+  for (int32_t i = 0; i < n; ++i) {
+    TypeDevoir r;
+    Flux.Lire(&r, sizeof r);
+    VerifierChaines(r, std::span<const ChampChaine>(Chaines));
+    // The optional flag came with 1.0.3.0.
+    if (sansOptionnel) r.Optionnel = 0;
+    if (!EstNote(r.EcartHaut)) r.EcartHaut = 0;
+    if (!EstNote(r.EcartBas)) r.EcartBas = 0;
+    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+    if (ModeCopieProfesseur)
+      FusionnerDevoir(r);
+    else
+      InsererEnregistrement(TableDevoirs, r);
+    VerifierLecture();
+  }
 }
 
 void EcrireTableDevoirs(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
@@ -107,6 +149,17 @@ bool ParcourirLiensDuServiceCourant(ArgumentsParcours& a) {
         AllerAEnregistrement(TableDevoirs, TableRelationsDevoirService->Devoir);
         if (StatutTable != StatutTrouve || TableDevoirs->Supprime != 0) continue;
         if (a.FiltrePeriode && !DevoirDansPeriodeSelectionnee(service.Classe)) continue;
+        // The owning service follows the link; a walk that only reads writes nothing.
+        uint32_t proprietaire = numero;
+        if (service.Groupe != 0) {
+          AllerAEnregistrement(TableServices, numero);
+          if (AllerServiceDuGroupe()) proprietaire = NumeroEnregistrement(TableServices);
+          AllerAEnregistrement(TableServices, numero);
+        }
+        if (TableDevoirs->Service != proprietaire) {
+          TableDevoirs->Service = proprietaire;
+          ModifierEnregistrement(TableDevoirs);
+        }
         AllerAEnregistrement(TableRelationsDevoirService, l);
         if (!a.SansDedoublonnage && !AjouterElement(NumeroEnregistrement(TableDevoirs), DevoirsVisites)) continue;
         AllerAEnregistrement(TableServices, numero);
@@ -188,41 +241,405 @@ bool SupprimerLienDevoir(void*) {
   return false;
 }
 
+namespace {
+
+// The links of an assignment (index 2), as record numbers.
+std::vector<uint32_t> LiensDuDevoir(uint32_t Devoir) {
+  std::vector<uint32_t> liens;
+  if (TableRelationsDevoirService == nullptr) return liens;
+  EmpilerPositionRelationsDevoirService();
+  ViderRelationDevoirService(*TableRelationsDevoirService);
+  TableRelationsDevoirService->Devoir = Devoir;
+  TableRelationsDevoirService->Service = 0;
+  ChercherCle(TableRelationsDevoirService, 2);
+  while (StatutTable > 0 && TableRelationsDevoirService->Devoir == Devoir) {
+    liens.push_back(NumeroEnregistrement(TableRelationsDevoirService));
+    EnregistrementSuivant(TableRelationsDevoirService, 2);
+  }
+  DepilerPositionRelationsDevoirService();
+  return liens;
+}
+
+// The assignment Devoir is current: its mark set, kept in a teacher's copy, removed otherwise.
+void MarquerOuEnleverDevoir(uint32_t Devoir) {
+  AllerAEnregistrement(TableDevoirs, Devoir);
+  if (StatutTable != StatutTrouve) return;
+  TableDevoirs->Supprime = 1;
+  bool garder = ProfesseurCourant >= 2 && !ModeCopieProfesseur;
+  if (garder) {
+    ModifierEnregistrement(TableDevoirs);
+    garder = StatutTable == StatutAucun;
+  }
+  if (!garder) {
+    AllerAEnregistrement(TableDevoirs, Devoir);
+    SupprimerEnregistrement(TableDevoirs);
+  }
+}
+
+// The statistics record of the current assignment's first linked service; created when missing with Creer.
+bool ChercherStatistiquesDuDevoir(bool Creer) {
+  if (TableRelationsProfMetaMatiere == nullptr || TableServices == nullptr) return false;
+  EmpilerPositionServices();
+  EmpilerPositionRelationsDevoirService();
+  bool trouve = false;
+  if (DevoirAUnService()) {
+    const uint32_t professeur = TableServices->Professeur;
+    const uint32_t meta = MetaMatiereDuService();
+    const uint32_t niveau = NiveauDuService();
+    trouve = ChercherRelationProfMetaMatiere(professeur, meta, niveau);
+    if (!trouve && Creer) {
+      ViderRelationProfMetaMatiere(*TableRelationsProfMetaMatiere);
+      trouve = AjouterRelationProfMetaMatiere(professeur, meta, niveau);
+    }
+  }
+  DepilerPositionRelationsDevoirService();
+  DepilerPositionServices();
+  return trouve;
+}
+
+// A membership of the student in the class that ends on or after the date.
+bool EleveDansClasseALaDate(uint32_t Eleve, uint32_t Classe, TypeDate Date) {
+  if (TableRelationsClasseEleve == nullptr) return false;
+  bool trouve = false;
+  EmpilerPositionRelationsClasseEleve();
+  PremierEnregistrement(TableRelationsClasseEleve, 0);
+  while (StatutTable > 0 && !trouve) {
+    const TypeRelationClasseEleve& r = *TableRelationsClasseEleve;
+    trouve = r.Eleve == Eleve && r.Classe == Classe && r.Fin >= Date;
+    EnregistrementSuivant(TableRelationsClasseEleve, 0);
+  }
+  DepilerPositionRelationsClasseEleve();
+  return trouve;
+}
+
+ValeurNoteLongue Produit(int16_t Valeur, uint16_t Coefficient) {
+  return MultiplierValeurs(static_cast<uint16_t>(Valeur), Coefficient);
+}
+
+}  // namespace
+
+bool AjouterDevoir() {
+  if (TableDevoirs == nullptr) return false;
+  ++CompteurDevoirs;
+  TableDevoirs->Identifiant = static_cast<uint32_t>(CompteurDevoirs);
+  AjouterEnregistrement(TableDevoirs);
+  if (StatutTable != StatutTrouve) {
+    --CompteurDevoirs;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool CreerDevoir(uint32_t Service, std::span<const PaireServicePeriode> Liens) {
+  if (TableDevoirs == nullptr) return false;
+  TableDevoirs->Service = Service;
+  if (!AjouterDevoir()) return false;
+  const uint32_t devoir = NumeroEnregistrement(TableDevoirs);
+  for (const PaireServicePeriode& p : Liens) {
+    ViderRelationDevoirService(*TableRelationsDevoirService);
+    AjouterRelationDevoirService(devoir, p.Service, p.Periode);
+  }
+  AllerAEnregistrement(TableDevoirs, devoir);
+  AjouterStatistiquesDevoir();
+  AllerAEnregistrement(TableDevoirs, devoir);
+  MarquerBaseModifiee();
+  return true;
+}
+
+void ChangerPeriodesDevoir(uint32_t Devoir, std::span<const PaireServicePeriode> Liens) {
+  if (TableRelationsDevoirService == nullptr) return;
+  EmpilerPositionRelationsDevoirService();
+  for (const PaireServicePeriode& p : Liens) {
+    ViderRelationDevoirService(*TableRelationsDevoirService);
+    TableRelationsDevoirService->Devoir = Devoir;
+    TableRelationsDevoirService->Service = p.Service;
+    ChercherCle(TableRelationsDevoirService, 2);
+    if (StatutTable != StatutTrouve || TableRelationsDevoirService->Periode == p.Periode) continue;
+    TableRelationsDevoirService->Periode = p.Periode;
+    ModifierEnregistrement(TableRelationsDevoirService);
+    MarquerBaseModifiee();
+  }
+  DepilerPositionRelationsDevoirService();
+}
+
+void AjouterStatistiquesDevoir() {
+  if (TableDevoirs == nullptr || NumeroEnregistrement(TableDevoirs) == 0) return;
+  const TypeDevoir d = *TableDevoirs;
+  EmpilerPositionRelationsProfMetaMatiere();
+  if (ChercherStatistiquesDuDevoir(true) && EstNote(d.Moyenne)) {
+    auto& s = *TableRelationsProfMetaMatiere;
+    s.SommeMoyennes = AjouterSommes(s.SommeMoyennes, Produit(d.Moyenne, d.Coefficient));
+    s.SommeEcartsHaut = AjouterSommes(s.SommeEcartsHaut, Produit(d.EcartHaut, d.Coefficient));
+    s.SommeEcartsBas = AjouterSommes(s.SommeEcartsBas, Produit(d.EcartBas, d.Coefficient));
+    s.SommeCoefficients += d.Coefficient;
+    ModifierEnregistrement(TableRelationsProfMetaMatiere);
+  }
+  DepilerPositionRelationsProfMetaMatiere();
+}
+
+namespace {
+
+bool AccumulerNote(void* Donnees) {
+  AjouterNoteAccumulateur(TableNotesDEleve->Note, 256, TableDevoirs->Optionnel != 0, *static_cast<AccumulateurNotes*>(Donnees));
+  return false;
+}
+
+}  // namespace
+
+void CalculerStatistiquesDevoir() {
+  if (TableDevoirs == nullptr || NumeroEnregistrement(TableDevoirs) == 0) return;
+  AccumulateurNotes acc;
+  InitialiserAccumulateur(acc);
+  ParcourirNotesDuDevoir(AccumulerNote, &acc);
+  const TypeDevoir ancien = *TableDevoirs;
+  TypeDevoir nouveau = ancien;
+  nouveau.Moyenne = MoyenneAccumulateur(acc, false, 256, 256, 0);
+  nouveau.EcartHaut = 0;
+  nouveau.EcartBas = 0;
+  if (EstNote(nouveau.Moyenne)) EcartsMoyens(acc, nouveau.EcartHaut, nouveau.EcartBas, nouveau.Moyenne, 0);
+  LibererAccumulateur(acc);
+  const bool change = nouveau.Moyenne != ancien.Moyenne || nouveau.EcartHaut != ancien.EcartHaut ||
+                      nouveau.EcartBas != ancien.EcartBas;
+  if (!change) return;
+  *TableDevoirs = nouveau;
+  ModifierEnregistrement(TableDevoirs);
+  const bool ancienNote = EstNote(ancien.Moyenne);
+  const bool nouveauNote = EstNote(nouveau.Moyenne);
+  if (!ancienNote && !nouveauNote) return;
+  EmpilerPositionRelationsProfMetaMatiere();
+  if (ChercherStatistiquesDuDevoir(true)) {
+    auto& s = *TableRelationsProfMetaMatiere;
+    const uint16_t c = nouveau.Coefficient;
+    uint32_t* sommes[3] = {&s.SommeMoyennes, &s.SommeEcartsHaut, &s.SommeEcartsBas};
+    const int16_t anciennes[3] = {ancien.Moyenne, ancien.EcartHaut, ancien.EcartBas};
+    const int16_t nouvelles[3] = {nouveau.Moyenne, nouveau.EcartHaut, nouveau.EcartBas};
+    if (!ancienNote) {
+      for (int k = 0; k < 3; ++k) *sommes[k] = AjouterSommes(*sommes[k], Produit(nouvelles[k], c));
+      s.SommeCoefficients += c;
+    } else if (s.SommeCoefficients == c) {
+      for (int k = 0; k < 3; ++k) *sommes[k] = nouveauNote ? Produit(nouvelles[k], c) : 0;
+      if (!nouveauNote) s.SommeCoefficients = 0;
+    } else if (nouveauNote) {
+      for (int k = 0; k < 3; ++k)
+        *sommes[k] = AjouterSommes(EcartSommes(*sommes[k], Produit(anciennes[k], c)), Produit(nouvelles[k], c));
+    } else {
+      for (int k = 0; k < 3; ++k) *sommes[k] = EcartSommes(*sommes[k], Produit(anciennes[k], c));
+      s.SommeCoefficients = s.SommeCoefficients >= c ? s.SommeCoefficients - c : 0;
+    }
+    ModifierEnregistrement(TableRelationsProfMetaMatiere);
+  }
+  DepilerPositionRelationsProfMetaMatiere();
+}
+
+void CalculerStatistiquesDevoirNumero(uint32_t Devoir) {
+  if (TableDevoirs == nullptr) return;
+  EmpilerPositionDevoirs();
+  AllerAEnregistrement(TableDevoirs, Devoir);
+  if (StatutTable == StatutTrouve) CalculerStatistiquesDevoir();
+  DepilerPositionDevoirs();
+}
+
+void CalculerStatistiquesDevoirs() {
+  if (TableDevoirs == nullptr) return;
+  EmpilerPositionDevoirs();
+  PremierEnregistrement(TableDevoirs, 0);
+  std::vector<uint32_t> devoirs;
+  while (StatutTable > 0) {
+    devoirs.push_back(NumeroEnregistrement(TableDevoirs));
+    EnregistrementSuivant(TableDevoirs, 0);
+  }
+  for (uint32_t d : devoirs) {
+    AllerAEnregistrement(TableDevoirs, d);
+    if (StatutTable == StatutTrouve) CalculerStatistiquesDevoir();
+  }
+  DepilerPositionDevoirs();
+}
+
+void ChangerCoefficientDevoir(uint16_t Coefficient) {
+  if (TableDevoirs == nullptr || NumeroEnregistrement(TableDevoirs) == 0) return;
+  const TypeDevoir d = *TableDevoirs;
+  const uint16_t c = d.Coefficient;
+  if (Coefficient == c) return;
+  bool aNote = false;
+  ParcourirNotesDuDevoir([](void* Donnees) { return *static_cast<bool*>(Donnees) = true; }, &aNote);
+  EmpilerPositionRelationsProfMetaMatiere();
+  if (aNote && EstNote(d.Moyenne) && ChercherStatistiquesDuDevoir(false)) {
+    auto& s = *TableRelationsProfMetaMatiere;
+    uint32_t* sommes[3] = {&s.SommeMoyennes, &s.SommeEcartsHaut, &s.SommeEcartsBas};
+    const int16_t valeurs[3] = {d.Moyenne, d.EcartHaut, d.EcartBas};
+    if (s.SommeCoefficients == c) {
+      for (int k = 0; k < 3; ++k) *sommes[k] = Produit(valeurs[k], Coefficient);
+      s.SommeCoefficients = Coefficient;
+    } else {
+      for (int k = 0; k < 3; ++k)
+        *sommes[k] = AjouterSommes(EcartSommes(*sommes[k], Produit(valeurs[k], c)), Produit(valeurs[k], Coefficient));
+      s.SommeCoefficients = s.SommeCoefficients - c + Coefficient;
+    }
+    ModifierEnregistrement(TableRelationsProfMetaMatiere);
+  }
+  DepilerPositionRelationsProfMetaMatiere();
+  TableDevoirs->Coefficient = Coefficient;
+  ModifierEnregistrement(TableDevoirs);
+  MarquerBaseModifiee();
+}
+
 void SupprimerDevoir(uint32_t Devoir) {
   if (TableDevoirs == nullptr || Devoir == 0) return;
   EmpilerPositionDevoirs();
   AllerAEnregistrement(TableDevoirs, Devoir);
   if (StatutTable == StatutTrouve) {
-    if (TableRelationsDevoirService != nullptr) {
-      EmpilerPositionRelationsDevoirService();
-      std::vector<uint32_t> liens;
-      ViderRelationDevoirService(*TableRelationsDevoirService);
-      TableRelationsDevoirService->Devoir = Devoir;
-      TableRelationsDevoirService->Service = 0;
-      ChercherCle(TableRelationsDevoirService, 2);
-      while (StatutTable > 0 && TableRelationsDevoirService->Devoir == Devoir) {
-        liens.push_back(NumeroEnregistrement(TableRelationsDevoirService));
-        EnregistrementSuivant(TableRelationsDevoirService, 2);
-      }
-      for (uint32_t l : liens) {
-        AllerAEnregistrement(TableRelationsDevoirService, l);
-        if (StatutTable == StatutTrouve) SupprimerLienDevoir(nullptr);
-      }
-      DepilerPositionRelationsDevoirService();
+    for (uint32_t l : LiensDuDevoir(Devoir)) {
+      AllerAEnregistrement(TableRelationsDevoirService, l);
+      if (StatutTable == StatutTrouve) SupprimerLienDevoir(nullptr);
     }
     SupprimerNotesDuDevoir(Devoir, 0);
-    AllerAEnregistrement(TableDevoirs, Devoir);
-    TableDevoirs->Supprime = 1;
-    bool garder = ProfesseurCourant >= 2 && !ModeCopieProfesseur;
-    if (garder) {
-      ModifierEnregistrement(TableDevoirs);
-      garder = StatutTable == StatutAucun;
-    }
-    if (!garder) {
-      AllerAEnregistrement(TableDevoirs, Devoir);
-      SupprimerEnregistrement(TableDevoirs);
-    }
+    MarquerOuEnleverDevoir(Devoir);
     MarquerBaseModifiee();
   }
   DepilerPositionDevoirs();
+}
+
+bool SupprimerLienDevoirPeriodeOuverte(void* Donnees) {
+  if (TableRelationsDevoirService == nullptr || PeriodeCloturee(TableRelationsDevoirService->Periode)) return false;
+  return SupprimerLienDevoir(Donnees);
+}
+
+bool RetirerDevoirPeriodesOuvertes(void*) {
+  if (TableDevoirs == nullptr || NumeroEnregistrement(TableDevoirs) == 0) return false;
+  const uint32_t devoir = NumeroEnregistrement(TableDevoirs);
+  EmpilerPositionDevoirs();
+  // The grades first: each one needs the link of its student's class to know its period.
+  std::vector<uint32_t> notes;
+  EmpilerPositionNotesDEleve();
+  ViderNoteDEleve(*TableNotesDEleve);
+  TableNotesDEleve->Devoir = devoir;
+  ChercherCle(TableNotesDEleve, 1);
+  while (StatutTable > 0 && TableNotesDEleve->Devoir == devoir) {
+    notes.push_back(NumeroEnregistrement(TableNotesDEleve));
+    EnregistrementSuivant(TableNotesDEleve, 1);
+  }
+  for (uint32_t n : notes) {
+    AllerAEnregistrement(TableNotesDEleve, n);
+    if (StatutTable != StatutTrouve) continue;
+    const uint32_t eleve = TableNotesDEleve->Eleve;
+    bool fermee = false;
+    EmpilerPositionRelationsDevoirService();
+    if (EleveDansClasseDuDevoir(eleve, devoir)) fermee = PeriodeCloturee(TableRelationsDevoirService->Periode);
+    DepilerPositionRelationsDevoirService();
+    AllerAEnregistrement(TableNotesDEleve, n);
+    if (!fermee) SupprimerEnregistrement(TableNotesDEleve);
+  }
+  DepilerPositionNotesDEleve();
+  std::vector<uint32_t> liens = LiensDuDevoir(devoir);
+  uint32_t restants = 0;
+  EmpilerPositionRelationsDevoirService();
+  for (uint32_t l : liens) {
+    AllerAEnregistrement(TableRelationsDevoirService, l);
+    if (StatutTable != StatutTrouve) continue;
+    if (PeriodeCloturee(TableRelationsDevoirService->Periode))
+      ++restants;
+    else
+      SupprimerEnregistrement(TableRelationsDevoirService);
+  }
+  DepilerPositionRelationsDevoirService();
+  if (restants == 0) {
+    SupprimerNotesDuDevoir(devoir, 0);
+    MarquerOuEnleverDevoir(devoir);
+  } else {
+    CalculerStatistiquesDevoirNumero(devoir);
+  }
+  DepilerPositionDevoirs();
+  MarquerBaseModifiee();
+  return false;
+}
+
+bool ParcourirDevoirs(FonctionRappel Rappel, void* Donnees) {
+  if (TableDevoirs == nullptr) return false;
+  std::vector<uint32_t> devoirs;
+  EmpilerPositionDevoirs();
+  PremierEnregistrement(TableDevoirs, 0);
+  while (StatutTable > 0) {
+    devoirs.push_back(NumeroEnregistrement(TableDevoirs));
+    EnregistrementSuivant(TableDevoirs, 0);
+  }
+  bool resultat = false;
+  for (uint32_t d : devoirs) {
+    AllerAEnregistrement(TableDevoirs, d);
+    if (StatutTable != StatutTrouve) continue;
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  DepilerPositionDevoirs();
+  return resultat;
+}
+
+bool EleveDansClasseDuDevoir(uint32_t Eleve, uint32_t Devoir) {
+  if (TableDevoirs == nullptr || TableRelationsDevoirService == nullptr || TableServices == nullptr) return false;
+  EmpilerPositionDevoirs();
+  AllerAEnregistrement(TableDevoirs, Devoir);
+  const bool existe = StatutTable == StatutTrouve;
+  const TypeDate date = existe ? TableDevoirs->Date : 0;
+  DepilerPositionDevoirs();
+  if (!existe) return false;
+  for (uint32_t l : LiensDuDevoir(Devoir)) {
+    AllerAEnregistrement(TableRelationsDevoirService, l);
+    if (StatutTable != StatutTrouve) continue;
+    uint32_t classe = 0;
+    EmpilerPositionServices();
+    AllerAEnregistrement(TableServices, TableRelationsDevoirService->Service);
+    if (StatutTable == StatutTrouve && TableServices->Supprime == 0) classe = TableServices->Classe;
+    DepilerPositionServices();
+    if (classe == 0) continue;
+    if (EleveDansClasseALaDate(Eleve, classe, date)) {
+      AllerAEnregistrement(TableRelationsDevoirService, l);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool DevoirAUnService() {
+  if (TableDevoirs == nullptr || TableServices == nullptr || NumeroEnregistrement(TableDevoirs) == 0) return false;
+  bool trouve = false;
+  EmpilerPositionRelationsDevoirService();
+  for (uint32_t l : LiensDuDevoir(NumeroEnregistrement(TableDevoirs))) {
+    AllerAEnregistrement(TableRelationsDevoirService, l);
+    if (StatutTable != StatutTrouve) continue;
+    const uint32_t s = TableRelationsDevoirService->Service;
+    EmpilerPositionServices();
+    AllerAEnregistrement(TableServices, s);
+    trouve = StatutTable == StatutTrouve && TableServices->Supprime == 0;
+    DepilerPositionServices();
+    if (trouve) {
+      AllerAEnregistrement(TableServices, s);
+      break;
+    }
+  }
+  DepilerPositionRelationsDevoirService();
+  return trouve;
+}
+
+bool ParcourirServicesDuDevoir(FonctionRappel Rappel, void* Donnees) {
+  if (TableDevoirs == nullptr || TableServices == nullptr || NumeroEnregistrement(TableDevoirs) == 0) return false;
+  bool resultat = false;
+  EmpilerPositionRelationsDevoirService();
+  EmpilerPositionServices();
+  for (uint32_t l : LiensDuDevoir(NumeroEnregistrement(TableDevoirs))) {
+    AllerAEnregistrement(TableRelationsDevoirService, l);
+    if (StatutTable != StatutTrouve) continue;
+    AllerAEnregistrement(TableServices, TableRelationsDevoirService->Service);
+    if (StatutTable != StatutTrouve || TableServices->Supprime != 0) continue;
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  DepilerPositionServices();
+  DepilerPositionRelationsDevoirService();
+  return resultat;
+}
+
+uint32_t NombreServicesDuDevoir() {
+  int32_t n = 0;
+  ParcourirServicesDuDevoir(RappelCompteur, &n);
+  return static_cast<uint32_t>(n);
 }

@@ -9,6 +9,7 @@
 #include "Stockage.h"
 
 #include <cstdint>
+#include <span>
 
 #pragma pack(push, 1)
 struct TypeDevoir {
@@ -63,3 +64,32 @@ void SupprimerDevoir(uint32_t Devoir);
 // Iterator callback: deletes the current link and, for a service with a class, the grades of
 // that class's students in the link's assignment.
 bool SupprimerLienDevoir(void* Donnees);
+
+// A class-level service and the period an assignment counts in for its class.
+struct PaireServicePeriode {
+  uint32_t Service;
+  uint32_t Periode;
+};
+
+// ---- The current assignment ----
+bool AjouterDevoir();
+// A new assignment owned by Service, linked to each pair; it stays current.
+bool CreerDevoir(uint32_t Service, std::span<const PaireServicePeriode> Liens);
+void ChangerPeriodesDevoir(uint32_t Devoir, std::span<const PaireServicePeriode> Liens);
+void ChangerCoefficientDevoir(uint16_t Coefficient);
+void AjouterStatistiquesDevoir();
+// Average and mean gaps from the grades, carried into the teacher's Ecartis sums.
+void CalculerStatistiquesDevoir();
+void CalculerStatistiquesDevoirNumero(uint32_t Devoir);
+void CalculerStatistiquesDevoirs();
+// Iterator callback of a merge: strips the current assignment of what lies in open periods.
+bool RetirerDevoirPeriodesOuvertes(void* Donnees);
+bool SupprimerLienDevoirPeriodeOuverte(void* Donnees);
+// Every assignment in record-number order, marked ones included.
+bool ParcourirDevoirs(FonctionRappel Rappel, void* Donnees);
+// The student was in the class of one of the assignment's services at its date; that link is current.
+bool EleveDansClasseDuDevoir(uint32_t Eleve, uint32_t Devoir);
+// The current assignment has a service without mark; it is left current.
+bool DevoirAUnService();
+bool ParcourirServicesDuDevoir(FonctionRappel Rappel, void* Donnees);
+uint32_t NombreServicesDuDevoir();

@@ -1,7 +1,12 @@
 #include "KalNoteDEleve.h"
 
 #include "KalEleve.h"
+#include "KalDevoir.h"
 #include "KalEntite.h"
+#include "KalProfesseur.h"
+#include "KalRelationDevoirService.h"
+#include "KalPeriode.h"
+#include "KalService.h"
 
 #include <vector>
 
@@ -24,10 +29,13 @@ void DetruireTableNotesDEleve() { DetruireTableEntite(TableNotesDEleve); }
 void CreerTableNotesDEleve() {
   DetruireTableNotesDEleve();
   // No identifier: index 1 is the assignment and the student, one grade for each pair.
-  CreerTable(TableNotesDEleve, 0, 1);
+  CreerTable(TableNotesDEleve, 0, 2);
   DefinirIndex(TableNotesDEleve, 1, 2, true);
   DefinirCle(TableNotesDEleve, 1, 1, &TableNotesDEleve->Devoir, 4, ComparaisonCardinaux);
   DefinirCle(TableNotesDEleve, 1, 2, &TableNotesDEleve->Eleve, 4, ComparaisonCardinaux);
+  DefinirIndex(TableNotesDEleve, 2, 2, false);
+  DefinirCle(TableNotesDEleve, 2, 1, &TableNotesDEleve->Eleve, 4, ComparaisonCardinaux);
+  DefinirCle(TableNotesDEleve, 2, 2, &TableNotesDEleve->Devoir, 4, ComparaisonCardinaux);
 }
 
 void SupprimerNotesDuDevoir(uint32_t Devoir, uint32_t Classe) {
@@ -70,6 +78,7 @@ int64_t TailleNotesDEleve(int32_t n) { return static_cast<int64_t>(n) * static_c
 void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n) {
   bool ancien = VersionBaseAnterieureA(1, 0, 9, 0);
   VerifierNombreEnregistrements(Flux, n, ancien ? 6 : sizeof(TypeNoteDEleve));
+  TypeTableauIndices touches;
   for (int32_t i = 0; i < n; ++i) {
     TypeNoteDEleve r{};
     if (ancien) {
@@ -79,28 +88,118 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n) {
     } else {
       Flux.Lire(&r, sizeof r);
     }
-    bool devoir = ChampVersEnregistrement(&r.Devoir, SectionDevoirs);
-    bool eleve = ChampVersEnregistrement(&r.Eleve, SectionEleves);
-    if (!ModeCopieProfesseur) {
+    const bool devoir = ChampVersEnregistrement(&r.Devoir, SectionDevoirs);
+    if (ModeCopieProfesseur && !devoir) {
+      VerifierLecture();
+      continue;
+    }
+    const bool eleve = ChampVersEnregistrement(&r.Eleve, SectionEleves);
+    if (ModeCopieProfesseur && !eleve) {
+      VerifierLecture();
+      continue;
+    }
+    bool inserer = true;
+    if (ModeConversion && !ModeCopieProfesseur) {
+      EmpilerPositionRelationsDevoirService();
+      inserer = EleveDansClasseDuDevoir(r.Eleve, r.Devoir);
+      DepilerPositionRelationsDevoirService();
+    }
+    if (inserer) {
       InsererEnregistrement(TableNotesDEleve, r);
-    } else if (devoir && eleve) {
-      // The copy's grade takes the place of the school's for the same assignment and student.
-      InsererEnregistrement(TableNotesDEleve, r);
-      if (StatutTable == StatutDoublon) {
-        TableNotesDEleve->Devoir = r.Devoir;
-        TableNotesDEleve->Eleve = r.Eleve;
+      if (ModeCopieProfesseur && StatutTable == StatutDoublon) {
+        // A grade the school kept: the copy's value replaces it.
         ChercherCle(TableNotesDEleve, 1);
         if (StatutTable == StatutTrouve) {
           TableNotesDEleve->Note = r.Note;
           ModifierEnregistrement(TableNotesDEleve);
-          if (StatutTable >= 0) MarquerBaseModifiee();
         }
-      } else if (StatutTable == StatutTrouve) {
-        MarquerBaseModifiee();
       }
+      if (ModeCopieProfesseur && StatutTable >= 0) MarquerBaseModifiee();
     }
+    if (ModeCopieProfesseur) AjouterElement(r.Devoir, touches);
     VerifierLecture();
   }
+  // An ordinary load keeps the statistics as stored, so that a base reads and writes back byte for byte.
+  if (ModeCopieProfesseur) {
+    for (uint32_t k = 1; k <= touches.Nombre; ++k) CalculerStatistiquesDevoirNumero(touches[k]);
+  }
+}
+
+bool AjouterNoteDEleve() {
+  if (TableNotesDEleve == nullptr) return false;
+  AjouterEnregistrement(TableNotesDEleve);
+  if (StatutTable != StatutTrouve) return false;
+  MarquerBaseModifiee();
+  return true;
+}
+
+void SupprimerNoteDEleve(bool& Recalculer) {
+  if (TableNotesDEleve == nullptr || NumeroEnregistrement(TableNotesDEleve) == 0) return;
+  const uint32_t devoir = TableNotesDEleve->Devoir;
+  SupprimerEnregistrement(TableNotesDEleve);
+  if (StatutTable < 0) return;
+  MarquerBaseModifiee();
+  if (Recalculer) CalculerStatistiquesDevoirNumero(devoir);
+}
+
+namespace {
+
+// The grades whose 32-bit field at Decalage holds Valeur, on an index that begins with it.
+bool ParcourirNotesPar(uint32_t Index, std::size_t Decalage, uint32_t Valeur, FonctionRappel Rappel, void* Donnees) {
+  if (TableNotesDEleve == nullptr || Valeur == 0) return false;
+  std::vector<uint32_t> notes;
+  EmpilerPositionNotesDEleve();
+  ViderNoteDEleve(*TableNotesDEleve);
+  auto* champ = reinterpret_cast<uint8_t*>(TableNotesDEleve) + Decalage;
+  EcrireCardinalChamp(champ, Valeur);
+  ChercherCle(TableNotesDEleve, Index);
+  while (StatutTable > 0 && LireCardinalChamp(champ) == Valeur) {
+    notes.push_back(NumeroEnregistrement(TableNotesDEleve));
+    EnregistrementSuivant(TableNotesDEleve, Index);
+  }
+  bool resultat = false;
+  for (uint32_t k : notes) {
+    AllerAEnregistrement(TableNotesDEleve, k);
+    if (StatutTable != StatutTrouve) continue;
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  DepilerPositionNotesDEleve();
+  return resultat;
+}
+
+}  // namespace
+
+bool ParcourirNotesDuDevoir(FonctionRappel Rappel, void* Donnees) {
+  if (TableDevoirs == nullptr) return false;
+  return ParcourirNotesPar(1, offsetof(TypeNoteDEleve, Devoir), NumeroEnregistrement(TableDevoirs), Rappel, Donnees);
+}
+
+bool ParcourirNotesDeLEleve(FonctionRappel Rappel, void* Donnees) {
+  if (TableEleves == nullptr) return false;
+  return ParcourirNotesPar(2, offsetof(TypeNoteDEleve, Eleve), NumeroEnregistrement(TableEleves), Rappel, Donnees);
+}
+
+uint32_t NombreNotesDeLEleve() {
+  int32_t n = 0;
+  ParcourirNotesDeLEleve(RappelCompteur, &n);
+  return static_cast<uint32_t>(n);
+}
+
+bool ChercherNoteDEleve(uint32_t Devoir, uint32_t Eleve) {
+  if (TableNotesDEleve == nullptr) return false;
+  ViderNoteDEleve(*TableNotesDEleve);
+  TableNotesDEleve->Devoir = Devoir;
+  TableNotesDEleve->Eleve = Eleve;
+  ChercherCle(TableNotesDEleve, 1);
+  return StatutTable == StatutTrouve;
+}
+
+void SupprimerNotesDeLEleve(bool& Recalculer) {
+  ParcourirNotesDeLEleve([](void* Donnees) {
+    SupprimerNoteDEleve(*static_cast<bool*>(Donnees));
+    return false;
+  }, &Recalculer);
 }
 
 // In index-1 order; a teacher copy's set holds record numbers.

@@ -34,3 +34,15 @@ void EcrireTableNotesDEleve(TFluxEcriture& Flux, const TypeTableauIndices* Ident
 
 // The grades of an assignment; with a class, only those of the students now in that class.
 void SupprimerNotesDuDevoir(uint32_t Devoir, uint32_t Classe);
+
+// Inserts the buffer (grade, student, assignment); false when the pair has a grade already.
+bool AjouterNoteDEleve();
+// Deletes the current grade; with Recalculer the assignment's statistics follow.
+void SupprimerNoteDEleve(bool& Recalculer);
+void SupprimerNotesDeLEleve(bool& Recalculer);
+// The (assignment, student) grade made current; false when there is none.
+bool ChercherNoteDEleve(uint32_t Devoir, uint32_t Eleve);
+// Grades of the current assignment (index 1) and of the current student (index 2); a callback may delete its grade.
+bool ParcourirNotesDuDevoir(FonctionRappel Rappel, void* Donnees);
+bool ParcourirNotesDeLEleve(FonctionRappel Rappel, void* Donnees);
+uint32_t NombreNotesDeLEleve();

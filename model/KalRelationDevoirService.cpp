@@ -1,6 +1,13 @@
 #include "KalRelationDevoirService.h"
 
+#include "KalDevoir.h"
 #include "KalEntite.h"
+#include "KalMatiere.h"
+#include "KalNoteDEleve.h"
+#include "KalPeriode.h"
+#include "KalProfesseur.h"
+#include "KalService.h"
+#include "KalSousMatiere.h"
 
 #include <cstddef>
 #include <cstring>
@@ -50,12 +57,92 @@ uint32_t NombreRelationsDevoirService() { return NombreEntite(TableRelationsDevo
 
 int64_t TailleRelationsDevoirService(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationDevoirService)); }
 
+uint32_t ServiceDeLienFusionne(uint32_t Service) {
+  if (TableServices == nullptr || Service == 0) return Service;
+  EmpilerPositionServices();
+  AllerAEnregistrement(TableServices, Service);
+  uint32_t resultat = Service;
+  if (StatutTable == StatutTrouve && TableServices->EstService != 0 && NombreSousServices() > 0) {
+    // The school gave the service sub-services after the copy was made.
+    const int16_t coefficient = TableServices->Coefficient;
+    uint32_t sousMatiere = 0;
+    const uint32_t matiere = MatiereDuService();
+    if (matiere != 0 && TableMatieres != nullptr) {
+      EmpilerPositionMatieres();
+      AllerAEnregistrement(TableMatieres, matiere);
+      if (StatutTable == StatutTrouve) {
+        EmpilerPositionSousMatieres();
+        sousMatiere = ChercherOuAjouterSousMatiere(TableMatieres->Libelle.EnQString());
+        DepilerPositionSousMatieres();
+      }
+      DepilerPositionMatieres();
+    }
+    if (sousMatiere != 0 && AjouterSousService(Service, sousMatiere, coefficient, false, false))
+      resultat = NumeroEnregistrement(TableServices);
+  }
+  DepilerPositionServices();
+  return resultat;
+}
+
+void NettoyerLienFusionne() {
+  if (TableRelationsDevoirService == nullptr || TableServices == nullptr) return;
+  const TypeRelationDevoirService lien = *TableRelationsDevoirService;
+  if (PeriodeCloturee(lien.Periode)) return;
+  EmpilerPositionServices();
+  AllerAEnregistrement(TableServices, lien.Service);
+  const bool proprietaire = StatutTable == StatutTrouve && TableServices->Professeur == ProfesseurCourant;
+  const uint32_t classe = proprietaire ? TableServices->Classe : 0;
+  DepilerPositionServices();
+  if (!proprietaire) return;
+  // The copy's grades for that class come with the grades section.
+  if (classe != 0) SupprimerNotesDuDevoir(lien.Devoir, classe);
+  CalculerStatistiquesDevoirNumero(lien.Devoir);
+}
+
+namespace {
+
+void FusionnerRelationDevoirService(TypeRelationDevoirService r) {
+  const uint32_t ancien = r.Identifiant;
+  TableRelationsDevoirService->Devoir = r.Devoir;
+  TableRelationsDevoirService->Service = r.Service;
+  ChercherCle(TableRelationsDevoirService, 2);
+  if (StatutTable == StatutTrouve) {
+    const uint32_t trouve = NumeroEnregistrement(TableRelationsDevoirService);
+    const uint32_t identifiant = TableRelationsDevoirService->Identifiant;
+    r.Service = ServiceDeLienFusionne(r.Service);
+    AllerAEnregistrement(TableRelationsDevoirService, trouve);
+    r.Identifiant = identifiant;
+    *TableRelationsDevoirService = r;
+    ModifierEnregistrement(TableRelationsDevoirService);
+    if (StatutTable >= 0) MarquerBaseModifiee();
+    AjouterCorrespondance(SectionRelationsDevoirService, ancien, identifiant);
+    AllerAEnregistrement(TableRelationsDevoirService, trouve);
+    NettoyerLienFusionne();
+  } else {
+    r.Service = ServiceDeLienFusionne(r.Service);
+    if (AjouterRelationDevoirService(r.Devoir, r.Service, r.Periode)) {
+      AjouterCorrespondance(SectionRelationsDevoirService, ancien, TableRelationsDevoirService->Identifiant);
+      NettoyerLienFusionne();
+    }
+  }
+}
+
+}  // namespace
+
 void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableRelationsDevoirService, SectionRelationsDevoirService, sizeof(TypeRelationDevoirService), ModeFusion::Generique, std::span<const ChampChaine>(),
-                  LireEnregistrementBrut<TypeRelationDevoirService>,
-                  [](TypeRelationDevoirService& r) {
-                    return ResoudreReferences(r, std::span<const ReferenceChamp>(References));
-                  });
+  VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationDevoirService));
+  for (int32_t i = 0; i < n; ++i) {
+    TypeRelationDevoirService r;
+    Flux.Lire(&r, sizeof r);
+    if (ResoudreReferences(r, std::span<const ReferenceChamp>(References)) && r.Service != 0 && r.Devoir != 0 &&
+        r.Periode != 0) {
+      if (ModeCopieProfesseur)
+        FusionnerRelationDevoirService(r);
+      else
+        InsererEnregistrement(TableRelationsDevoirService, r);
+    }
+    VerifierLecture();
+  }
 }
 
 void EcrireTableRelationsDevoirService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
@@ -63,4 +150,20 @@ void EcrireTableRelationsDevoirService(TFluxEcriture& Flux, const TypeTableauInd
     IdentifierReferences(r, std::span<const ReferenceChamp>(References));
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterRelationDevoirService(uint32_t Devoir, uint32_t Service, uint32_t Periode) {
+  if (TableRelationsDevoirService == nullptr) return false;
+  TableRelationsDevoirService->Devoir = Devoir;
+  TableRelationsDevoirService->Service = Service;
+  TableRelationsDevoirService->Periode = Periode;
+  ++CompteurRelationsDevoirService;
+  TableRelationsDevoirService->Identifiant = static_cast<uint32_t>(CompteurRelationsDevoirService);
+  AjouterEnregistrement(TableRelationsDevoirService);
+  if (StatutTable != StatutTrouve) {
+    --CompteurRelationsDevoirService;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
 }

@@ -32,3 +32,12 @@ uint32_t NombreRelationsDevoirService();
 int64_t TailleRelationsDevoirService(int32_t n);
 void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n);
 void EcrireTableRelationsDevoirService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// Inserts a link with the next identifier; the identifier goes back when the pair exists.
+bool AjouterRelationDevoirService(uint32_t Devoir, uint32_t Service, uint32_t Periode);
+
+// The service a merged link goes to: a sub-service named like the subject when the school
+// gave the service sub-services after the copy was made.
+uint32_t ServiceDeLienFusionne(uint32_t Service);
+// After a merged link: the owner's grades of that class in an open period give way to the copy's.
+void NettoyerLienFusionne();
