@@ -17,6 +17,7 @@
 #include "FicheSaisies.h"
 #include "Interaction.h"
 #include "KalFichier.h"
+#include "KalSaisie.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
 #include "ParamRegistre.h"
@@ -64,6 +65,7 @@ void CreerFiches() {
   QLabel* test = EcranPrincipal->LabelTestPolice;
   PetitesPolices = std::lround(test->font().pixelSize() * 72.0 / test->logicalDpiY()) == 12;
   FicheMenus = new TFicheMenus;
+  InstallerEditionEnCours();
   FicheVide = new TFicheVide;
   FicheVide->PanelVide->setParent(EcranPrincipal->ZoneClient);
   FicheSelection = new TFicheSelection;
