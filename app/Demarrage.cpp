@@ -3,6 +3,7 @@
 #include "EcnFicheService.h"
 #include "EcnCompteEtablissement.h"
 #include "EcnInactivite.h"
+#include "EcnLogo.h"
 #include "EcnLstClasse.h"
 #include "EcnLstEleve.h"
 #include "EcnLstGroupe.h"
@@ -66,6 +67,7 @@ void CreerFiches() {
   PetitesPolices = std::lround(test->font().pixelSize() * 72.0 / test->logicalDpiY()) == 12;
   FicheMenus = new TFicheMenus;
   InstallerEditionEnCours();
+  InstallerFichesAccueil();
   FicheVide = new TFicheVide;
   FicheVide->PanelVide->setParent(EcranPrincipal->ZoneClient);
   FicheSelection = new TFicheSelection;
@@ -97,6 +99,8 @@ void DetruireFiches() {
   FicheService = nullptr;
   delete FicheSelection;
   FicheSelection = nullptr;
+  delete FicheLogo;
+  FicheLogo = nullptr;
   delete EcranPrincipal;  // the spacer panel and the tool bar were docked into it
   EcranPrincipal = nullptr;
   delete FicheVide;

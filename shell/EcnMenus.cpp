@@ -1,6 +1,7 @@
 #include "EcnMenus.h"
 
 #include "EcnInactivite.h"
+#include "EcnLogo.h"
 #include "EcnModeConsult.h"
 #include "EcnMotDePasse.h"
 #include "EcnOnglets.h"
@@ -98,7 +99,7 @@ constexpr H NB = &TFicheMenus::CmdNouvelleBaseClick, CB = &TFicheMenus::CmdCharg
             RB = &TFicheMenus::RechargerBaseNumeroClick, EN = &TFicheMenus::CmdEnregistrerClick,
             ES = &TFicheMenus::CmdEnregistrerSousClick, GC = &TFicheMenus::CmdGenererCopieProfClick,
             IC = &TFicheMenus::CmdImporterCopieProfClick, MP = &TFicheMenus::CmdChangerMotDePasseClick,
-            QU = &TFicheMenus::CmdQuitterClick, AF = &TFicheMenus::MenuAfficherClick;
+            QU = &TFicheMenus::CmdQuitterClick, AF = &TFicheMenus::MenuAfficherClick, AP = &TFicheMenus::AproposClick;
 
 const DefinitionElement DefinitionsCharge[] = {
     M("FileMenu", "&Fichier"),
@@ -218,7 +219,7 @@ const DefinitionElement DefinitionsCharge[] = {
     T("Options1", "Trait3"),
     I("Options1", "CmdAppreciations", "Edition des appréciations", "", 0, X),
     M("Aide1", "?"),
-    I("Aide1", "Apropos1", "A propos ...", "", 0, X),
+    I("Aide1", "Apropos1", "A propos ...", "", 0, AP),
 };
 
 const DefinitionElement DefinitionsDebut[] = {
@@ -241,7 +242,7 @@ const DefinitionElement DefinitionsDebut[] = {
     T("Fichier1", "N1"),
     I("Fichier1", "Quitter1", "&Quitter", "Ctrl+Q", 0, QU),
     M("Aide2", "?"),
-    I("Aide2", "Apropos2", "A propos ...", "", 0, X),
+    I("Aide2", "Apropos2", "A propos ...", "", 0, AP),
 };
 
 const DefinitionElement DefinitionsPopup[] = {
@@ -698,6 +699,7 @@ void TFicheMenus::CreerBarreOutils() {
   QPalette pal = image->palette();
   pal.setBrush(QPalette::Window, QPixmap::fromImage(BandeEskolan()));
   image->setPalette(pal);
+  image->installEventFilter(this);
 
   PanelDonnees = new TVekPanel(SpeedPanel);
   PanelDonnees->setObjectName("PanelDonnees");
@@ -727,6 +729,8 @@ QWidget* TFicheMenus::Controle(const QString& Nom) const { return SpeedPanel->fi
 
 bool TFicheMenus::eventFilter(QObject* Objet, QEvent* Evenement) {
   if (Objet == SpeedPanel && Evenement->type() == QEvent::Resize && PlacerPanelDonnees) PlacerPanelDonnees();
+  if (Evenement->type() == QEvent::MouseButtonRelease && Objet->objectName() == QLatin1String("VersionVekImg"))
+    AproposClick(Objet);
   return QWidget::eventFilter(Objet, Evenement);
 }
 
@@ -930,6 +934,8 @@ void TFicheMenus::CmdImporterCopieProfClick(QObject*) {
 }
 
 void TFicheMenus::CmdChangerMotDePasseClick(QObject*) { ModifierMotDePasse(); }
+
+void TFicheMenus::AproposClick(QObject*) { AfficherAPropos(); }
 
 void TFicheMenus::CmdQuitterClick(QObject*) {
   if (EcranPrincipal != nullptr) EcranPrincipal->close();

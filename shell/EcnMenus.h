@@ -167,6 +167,7 @@ class TFicheMenus : public QWidget {
   void CmdImporterCopieProfClick(QObject* Sender);
   void CmdChangerMotDePasseClick(QObject* Sender);
   void CmdQuitterClick(QObject* Sender);
+  void AproposClick(QObject* Sender);
   void MenuAfficherClick(QObject* Sender);
   void PermuterOngletParBouton(QObject* Sender);
   void ReouvreBtnClick(QObject* Sender);

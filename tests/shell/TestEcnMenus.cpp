@@ -33,6 +33,7 @@ class Menus : public ::testing::Test {
     FixerRepertoireProgramme(Dossier.path() + QStringLiteral("/programme"));
     InitialiserRegistre(InitialiserVersion, Dossier.path() + QStringLiteral("/reglages.ini"));
     FixerInteraction(&Interaction);
+    FixerMarquageBase(nullptr);  // the marking of a main window left by another test
     FichierKAL.FixerCharge(false);
     Fiche = new TFicheMenus;
     FicheMenus = Fiche;
