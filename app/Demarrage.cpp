@@ -3,6 +3,7 @@
 #include "EcnFicheService.h"
 #include "EcnCompteEtablissement.h"
 #include "EcnInactivite.h"
+#include "EcnLogo.h"
 #include "EcnLstClasse.h"
 #include "EcnLstEleve.h"
 #include "EcnLstGroupe.h"
@@ -17,6 +18,7 @@
 #include "FicheSaisies.h"
 #include "Interaction.h"
 #include "KalFichier.h"
+#include "KalSaisie.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
 #include "ParamRegistre.h"
@@ -64,6 +66,8 @@ void CreerFiches() {
   QLabel* test = EcranPrincipal->LabelTestPolice;
   PetitesPolices = std::lround(test->font().pixelSize() * 72.0 / test->logicalDpiY()) == 12;
   FicheMenus = new TFicheMenus;
+  InstallerEditionEnCours();
+  InstallerFichesAccueil();
   FicheVide = new TFicheVide;
   FicheVide->PanelVide->setParent(EcranPrincipal->ZoneClient);
   FicheSelection = new TFicheSelection;
@@ -95,6 +99,8 @@ void DetruireFiches() {
   FicheService = nullptr;
   delete FicheSelection;
   FicheSelection = nullptr;
+  delete FicheLogo;
+  FicheLogo = nullptr;
   delete EcranPrincipal;  // the spacer panel and the tool bar were docked into it
   EcranPrincipal = nullptr;
   delete FicheVide;

@@ -1,25 +1,66 @@
 #include "EcnMenus.h"
 
 #include "EcnInactivite.h"
+#include "EcnLogo.h"
+#include "EcnModeConsult.h"
+#include "EcnMotDePasse.h"
 #include "EcnOnglets.h"
 #include "EcnPrincipal.h"
+#include "EcnVide.h"
+#include "Interaction.h"
 #include "KalClasse.h"
+#include "KalFichier.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
 #include "ParamRegistre.h"
 #include "TableInd.h"
+#include "Traduc.h"
 #include "VCLAlign.h"
+#include "VekSpeedButton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeySequence>
+#include <QPainter>
+#include <QSet>
+
+#include <algorithm>
+#include <cstring>
 
 TFicheMenus* FicheMenus = nullptr;
+TypeModeProgramme ModeProgramme;
+std::function<void(EtatEcrans&)> LireEtatEcrans;
 std::function<void()> CreerFichesAccueil;
 std::function<void()> LibererFichesAccueil;
 std::function<void()> AfficherFicheLogo;
+std::function<void()> MasquerFicheLogo;
 std::function<void()> PlacerFicheLogo;
 std::function<void()> FermerFicheSelection;
 std::function<bool()> ListeDevoirsAffichee;
 std::function<int()> NombreDevoirsSelectionnes;
+std::array<std::function<void(int)>, 6> PermuterVuesDonnees;
+std::array<std::function<void(int)>, 3> PermuterVuesResultats;
+
+std::function<bool(const QString&, const QString&, const QString&, int, bool, QStringList&)> ChoisirFichiersOuverture =
+    [](const QString& Dossier, const QString& Nom, const QString& Filtre, int IndexFiltre, bool Multiple,
+       QStringList& Chemins) {
+      QFileDialog dialogue(EcranPrincipal, QString(), Dossier, Filtre);
+      dialogue.setAcceptMode(QFileDialog::AcceptOpen);
+      dialogue.setFileMode(Multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+      const QStringList filtres = Filtre.split(QStringLiteral(";;"));
+      if (IndexFiltre >= 1 && IndexFiltre <= filtres.size()) dialogue.selectNameFilter(filtres[IndexFiltre - 1]);
+      if (!Nom.isEmpty()) dialogue.selectFile(Nom);
+      if (dialogue.exec() != QDialog::Accepted) return false;
+      Chemins = dialogue.selectedFiles();
+      return !Chemins.isEmpty();
+    };
 
 namespace {
 
@@ -33,13 +74,500 @@ void Retourner(void* Table, uint32_t Numero) {
   if (Table != nullptr) AllerAEnregistrement(Table, Numero);
 }
 
+bool EditionAnnulee() { return AnnulerEditionEnCours && AnnulerEditionEnCours(); }
+
+int TagDe(QObject* Sender) { return Sender != nullptr ? Sender->property("Tag").toInt() : 0; }
+
+QString U(const char* Texte) { return QString::fromUtf8(Texte); }
+
+using H = void (TFicheMenus::*)(QObject*);
+struct DefinitionElement {
+  const char* Parent;  // "" for a menu of the menu bar; "Debut:" prefix for the start menu
+  const char* Nom;
+  const char* Legende;
+  const char* Raccourci;
+  int Tag;
+  H Commande;
+  char Genre;  // 'M' menu, 'S' sub-menu, 'I' item, '-' separator
+};
+#define I(p, n, l, r, t, c) {p, n, l, r, t, c, 'I'}
+#define S(p, n, l) {p, n, l, "", 0, nullptr, 'S'}
+#define M(n, l) {"", n, l, "", 0, nullptr, 'M'}
+#define T(p, n) {p, n, "-", "", 0, nullptr, '-'}
+#define X nullptr
+constexpr H NB = &TFicheMenus::CmdNouvelleBaseClick, CB = &TFicheMenus::CmdChargerBaseClick,
+            RB = &TFicheMenus::RechargerBaseNumeroClick, EN = &TFicheMenus::CmdEnregistrerClick,
+            ES = &TFicheMenus::CmdEnregistrerSousClick, GC = &TFicheMenus::CmdGenererCopieProfClick,
+            IC = &TFicheMenus::CmdImporterCopieProfClick, MP = &TFicheMenus::CmdChangerMotDePasseClick,
+            QU = &TFicheMenus::CmdQuitterClick, AF = &TFicheMenus::MenuAfficherClick, AP = &TFicheMenus::AproposClick;
+
+const DefinitionElement DefinitionsCharge[] = {
+    M("FileMenu", "&Fichier"),
+    I("FileMenu", "CmdNouvelleBase", "&Nouvelle base", "", 0, NB),
+    I("FileMenu", "CmdChargerBase", "&Ouvrir une base ...", "Ctrl+O", 0, CB),
+    S("FileMenu", "ReouvrirUneBase", "Rouvrir une base"),
+    I("ReouvrirUneBase", "CmdBase1", "Base 1", "", 1, RB),
+    I("ReouvrirUneBase", "CmdBase2", "Base 2", "", 2, RB),
+    I("ReouvrirUneBase", "CmdBase3", "Base 3", "", 3, RB),
+    I("ReouvrirUneBase", "CmdBase4", "Base 4", "", 4, RB),
+    I("ReouvrirUneBase", "CmdBase5", "Base 5", "", 5, RB),
+    I("FileMenu", "Rechercherunebase1", "Rechercher une base", "", 0, X),
+    T("FileMenu", "Trait1Fichier"),
+    I("FileMenu", "CmdConstruireDepuisGEP", "Construire une base à partir de GEP...", "", 0, X),
+    I("FileMenu", "CmdCreerDepuisVEK", "Construire une base à partir de VEK ...", "", 0, X),
+    I("FileMenu", "CmdImporterAbsencesGEP", "Importer les absences depuis GEP", "", 0, X),
+    S("FileMenu", "CmdImporterASCII", "Importer en ASCII"),
+    I("CmdImporterASCII", "CmdImportEleves", "une liste d'élèves...", "", 1, X),
+    I("CmdImporterASCII", "CmdImportGroupes", "des liens élève/groupe...", "", 2, X),
+    T("FileMenu", "Trait2Fichier"),
+    I("FileMenu", "CmdEnregistrer", "&Enregistrer", "Ctrl+E", 0, EN),
+    I("FileMenu", "CmdEnregistrerSous", "Enregistrer &sous ...", "", 0, ES),
+    T("FileMenu", "Trait3Fichier"),
+    I("FileMenu", "CmdGenererCopieProf", "Générer une base professeur", "", 0, GC),
+    I("FileMenu", "CmdImporterCopieProf", "Importer une base professeur ...", "", 0, IC),
+    I("FileMenu", "CmdChangerMotDePasse", "Changer le mot de passe ...", "", 0, MP),
+    T("FileMenu", "Trait5Fichier"),
+    I("FileMenu", "CmdImpressionContexte", "&Imprimer", "Ctrl+I", 0, X),
+    T("FileMenu", "N7"),
+    I("FileMenu", "ArchiverEtCompacterUneBase", "Archiver et compacter une base", "", 0, X),
+    I("FileMenu", "RecuprerUneBaseCompactee", "Récupérer une base compactée", "", 1, X),
+    T("FileMenu", "N2"),
+    I("FileMenu", "CmdQuitter", "&Quitter", "Ctrl+Q", 0, QU),
+    M("Editer1", "&Editer"),
+    I("Editer1", "CmdSupprimerSelection", "&Supprimer la sélection", "", 0, X),
+    I("Editer1", "CmdToutSelectionner", "&Tout sélectionner", "Ctrl+A", 0, X),
+    T("Editer1", "Trait1Editer"),
+    I("Editer1", "CmdAffecterMetaMatiere", "Affecter une &équivalence...", "", 0, X),
+    I("Editer1", "CmdAffecterNiveau", "Affecter un &niveau...", "", 0, X),
+    I("Editer1", "CmdAffecterLaNotation", "Affecter une n&otation...", "", 0, X),
+    I("Editer1", "CmdAffecterProfPrincipal", "Affecter un &professeur principal...", "", 0, X),
+    I("Editer1", "CmdAffecterlebulletin", "Affecter un &bulletin...", "", 0, X),
+    I("Editer1", "CmdAffecterDateConseil", "Affecter une &date de conseil...", "", 0, X),
+    I("Editer1", "Affecterunecouleur1", "Affecter une &couleur...", "", 0, X),
+    I("Editer1", "CmdAffecterLaCivilite", "Affecter une c&ivilité...", "", 0, X),
+    T("Editer1", "Trait2Editer"),
+    I("Editer1", "CmdInitialiserMotDePasse", "Supprimer le mot de passe des professeurs sélectionnés", "", 0, X),
+    T("Editer1", "Trait3Editer"),
+    I("Editer1", "CmdSupprimerSelectionServices", "Supprimer les services sélectionnés ...", "", 0, X),
+    M("MenuExtraction", "E&xtraire"),
+    // Ctrl+E is the save command's: here the key is only shown.
+    I("MenuExtraction", "CmdDefinirExtraction", "Définir une extraction", "", 0, X),
+    T("MenuExtraction", "Trait3Extraction"),
+    I("MenuExtraction", "CmdToutExtraire", "&Tout extraire", "Ctrl+T", 0, X),
+    T("MenuExtraction", "Trait1Extraction"),
+    I("MenuExtraction", "CmdExtraireSelection", "E&xtraire la sélection", "Ctrl+X", 0, X),
+    I("MenuExtraction", "CmdEnleverSelection", "Enle&ver la sélection", "", 0, X),
+    T("MenuExtraction", "Trait2Extraction"),
+    I("MenuExtraction", "CmdExtraireEquipePeda", "Extraire l'équipe &pédagogique", "", 0, X),
+    I("MenuExtraction", "CmdExtraireParMetaMatiere", "Extraire en fonction des &matières d'équivalence", "", 0, X),
+    M("Donnees1", "&Afficher"),
+    I("Donnees1", "MenuAfficherDonnees", "RESSOURCES", "Ctrl+D", 100, AF),
+    I("Donnees1", "MenuAfficherDonneesMatieres", "    Matières", "", 110, AF),
+    I("Donnees1", "MenuAfficherDonneesProfesseurs", "    Professeurs", "", 120, AF),
+    S("Donnees1", "MenuAfficherDonneesClasses", "    Classes"),
+    I("MenuAfficherDonneesClasses", "MenuAfficherDonneesClassesListe", "Liste des classes", "", 131, AF),
+    I("MenuAfficherDonneesClasses", "MenuAfficherDonneesclassesFiche", "Fiches élèves", "", 132, AF),
+    S("Donnees1", "MenuAfficherDonneesGroupes", "    Groupes"),
+    I("MenuAfficherDonneesGroupes", "MenuAfficherDonneesGroupesListe", "Liste des groupes", "", 141, AF),
+    I("MenuAfficherDonneesGroupes", "MenuAfficherDonneesGroupesFiche", "Fiches élèves", "", 142, AF),
+    S("Donnees1", "MenuAfficherDonneesEleves", "    Elèves"),
+    I("MenuAfficherDonneesEleves", "MenuAfficherDonneesElevesListe", "Liste des élèves", "", 151, AF),
+    I("MenuAfficherDonneesEleves", "MenuAfficherDonneesElevesFiche", "Fiches élèves", "Ctrl+K", 152, AF),
+    T("Donnees1", "N3"),
+    I("Donnees1", "MenuAfficherServices", "SERVICES", "Ctrl+S", 200, AF),
+    I("Donnees1", "MenuAfficherServicesTousLesServices", "    Tous les services", "", 210, AF),
+    I("Donnees1", "MenuAfficherServicesParProfesseurs", "    Par professeurs", "", 220, AF),
+    I("Donnees1", "MenuAfficherServicesParClasses", "    Par classes", "", 230, AF),
+    I("Donnees1", "MenuAfficherServicesParGoupes", "    Par groupes", "", 240, AF),
+    I("Donnees1", "MenuAfficherServicesParEleves", "    Par élèves", "", 250, AF),
+    T("Donnees1", "N4"),
+    I("Donnees1", "MenuAfficherNotes", "NOTES", "Ctrl+N", 300, AF),
+    I("Donnees1", "MenuAfficherNotesSaisieProf", "    Saisie par professeurs", "", 310, AF),
+    I("Donnees1", "MenuAfficherNotesSaisieClasse", "    Saisie par classes", "", 320, AF),
+    I("Donnees1", "MenuAfficherNotesSaisieGroupe", "    Saisie par groupes", "", 330, AF),
+    I("Donnees1", "MenuAfficherNotesReleveNotes", "    Relevés de notes", "", 340, AF),
+    T("Donnees1", "N5"),
+    I("Donnees1", "MenuAfficherResultats", "RESULTATS", "Ctrl+R", 400, AF),
+    S("Donnees1", "MenuAfficherResultatsProfesseurs", "    Par professeurs"),
+    I("MenuAfficherResultatsProfesseurs", "MenuAfficherResultatsProfesseursMoyennes", "Tableau de moyennes", "", 411, AF),
+    I("MenuAfficherResultatsProfesseurs", "MenuAfficherResultatsProfesseursGraphes", "Graphes", "", 412, AF),
+    S("Donnees1", "MenuAfficherResultatsClasses", "    Par classes"),
+    I("MenuAfficherResultatsClasses", "MenuAfficherResultatsClassesMoyennes", "Tableau de moyennes", "", 421, AF),
+    I("MenuAfficherResultatsClasses", "MenuAfficherResultatsClassesGraphes", "Graphes", "", 422, AF),
+    I("Donnees1", "MenuAfficherResultatsSimulations", "    Simulations", "", 430, AF),
+    I("Donnees1", "MenuAfficherResultatsEcartis", "    Ecartis", "", 440, AF),
+    T("Donnees1", "N6"),
+    I("Donnees1", "MenuAfficherBulletins", "BULLETINS", "Ctrl+B", 500, AF),
+    I("Donnees1", "MenuAfficherBulletinsMaquettes", "    Maquettes des bulletins", "", 510, AF),
+    I("Donnees1", "MenuAfficherBulletinsPersonnalisation", "    Personnalisation par classe", "", 520, AF),
+    I("Donnees1", "MenuAfficherBulletinsBulletins", "    Saisie par élève", "", 530, AF),
+    I("Donnees1", "MenuAfficherSaisieAppreciations", "    Saisie des appréciations", "", 540, AF),
+    M("Options1", "&Paramètres"),
+    I("Options1", "CmdParametres", "PARAMETRES...", "", 1, X),
+    I("Options1", "CmdGeneralites", "   &Etablissement", "", 1, X),
+    I("Options1", "CmdCalendrier", "   &Calendrier et jours fériés", "", 2, X),
+    I("Options1", "CmdPeriodes", "   Pé&riodes de notation", "", 3, X),
+    I("Options1", "CmdCloturerPeriode", "   Clô&turer une période", "", 4, X),
+    I("Options1", "CmdEditionNiveaux", "   &Niveaux de classe", "", 5, X),
+    I("Options1", "CmdEditionMetaMatieres", "   &Matières d'équivalence", "", 6, X),
+    T("Options1", "Trait1Parametres"),
+    I("Options1", "CmdPreferences", "&PREFERENCES...", "", 0, X),
+    I("Options1", "CmdGeneral", "   Généralités", "", 1, X),
+    I("Options1", "CmdAutorisations", "   Autorisations", "", 2, X),
+    T("Options1", "TraitModeConsult"),
+    I("Options1", "CmdModeConsult", "M&odes de consultation...", "", 0, X),
+    T("Options1", "Trait3"),
+    I("Options1", "CmdAppreciations", "Edition des appréciations", "", 0, X),
+    M("Aide1", "?"),
+    I("Aide1", "Apropos1", "A propos ...", "", 0, AP),
+};
+
+const DefinitionElement DefinitionsDebut[] = {
+    M("Fichier1", "&Fichier"),
+    I("Fichier1", "Nouvellebase1", "&Nouvelle base", "", 0, NB),
+    I("Fichier1", "Chargerunebase1", "&Ouvrir une base ...", "Ctrl+O", 0, CB),
+    S("Fichier1", "ReouvrirUneBaseDebut", "Rouvrir une base"),
+    I("ReouvrirUneBaseDebut", "CmdBaseDebut1", "Base 1", "", 1, RB),
+    I("ReouvrirUneBaseDebut", "CmdBaseDebut2", "Base 2", "", 2, RB),
+    I("ReouvrirUneBaseDebut", "CmdBaseDebut3", "Base 3", "", 3, RB),
+    I("ReouvrirUneBaseDebut", "CmdBaseDebut4", "Base 4", "", 4, RB),
+    I("ReouvrirUneBaseDebut", "CmdBaseDebut5", "Base 5", "", 5, RB),
+    I("Fichier1", "Rechercherunebase", "Rechercher une base", "", 0, X),
+    T("Fichier1", "N16"),
+    I("Fichier1", "CmdConstruireDepuisGEP1", "Construire une base à partir de GEP...", "", 0, X),
+    I("Fichier1", "ConstruireBaseDepuisVek1", "Construire une base à partir de VEK ...", "", 0, X),
+    T("Fichier1", "N12"),
+    I("Fichier1", "ArchiverEtcompacterUnebaseDeb", "Archiver et compacter une base", "", 0, X),
+    I("Fichier1", "RecuprerUneBaseCompacteeDeb", "Récupérer une base compactée", "", 1, X),
+    T("Fichier1", "N1"),
+    I("Fichier1", "Quitter1", "&Quitter", "Ctrl+Q", 0, QU),
+    M("Aide2", "?"),
+    I("Aide2", "Apropos2", "A propos ...", "", 0, AP),
+};
+
+const DefinitionElement DefinitionsPopup[] = {
+    I("PopupReouvrir", "PopupBase1", "Base 1", "", 1, RB), I("PopupReouvrir", "PopupBase2", "Base 2", "", 2, RB),
+    I("PopupReouvrir", "PopupBase3", "Base 3", "", 3, RB), I("PopupReouvrir", "PopupBase4", "Base 4", "", 4, RB),
+    I("PopupReouvrir", "PopupBase5", "Base 5", "", 5, RB),
+};
+#undef I
+#undef S
+#undef M
+#undef T
+#undef X
+
+// The save-as dialog of the model.
+bool ChoisirEnregistrementParDialogue(const QString& Dossier, const QString& Nom, QString& Chemin) {
+  Chemin = QFileDialog::getSaveFileName(EcranPrincipal, QString(), QDir(Dossier).filePath(Nom),
+                                        FiltreDialogue(QStringLiteral("Bases Eskolan (*.kal)|*.kal")));
+  return !Chemin.isEmpty();
+}
+
+// Our own band picture: the program's name on the school's colours.
+QImage BandeEskolan() {
+  QImage image(56, 12, QImage::Format_RGB32);
+  image.fill(QColor(0, 0, 128));
+  QPainter p(&image);
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(9);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("ESKOLAN"));
+  return image;
+}
+
+}  // namespace
+
+QString FiltreDialogue(const QString& Filtre) {
+  const QStringList parts = Filtre.split(QLatin1Char('|'));
+  QStringList resultat;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString libelle = parts[i];
+    const QString motif = parts[i + 1];
+    QString motifs = motif;
+    motifs.replace(QLatin1Char(';'), QLatin1Char(' '));
+    // The dialog reads the patterns between the label's last parentheses.
+    if (!libelle.endsWith(QLatin1Char(')')) || !libelle.contains(motif))
+      libelle = libelle.isEmpty() ? QLatin1Char('(') + motifs + QLatin1Char(')') : libelle + QStringLiteral(" (") + motifs + QLatin1Char(')');
+    resultat << libelle;
+  }
+  return resultat.join(QStringLiteral(";;"));
+}
+
+bool BaseRecenteAccessible(const QString& Chemin) { return !Chemin.isEmpty() && QFileInfo(Chemin).isFile(); }
+
+bool BaseRecenteAffichable(const QString& Chemin) {
+  if (Chemin.isEmpty()) return false;
+  QFileInfo info(Chemin);
+  if (info.isFile()) return true;
+  // A relative path or a folder that is gone (an unmounted medium) is listed unchecked.
+  return info.isRelative() || !QFileInfo(info.absolutePath()).isDir();
+}
+
+CibleAffichage DecoderTagAfficher(int Tag, int DernierSousOnglet) {
+  CibleAffichage c{Tag / 100, (Tag / 10) % 10, Tag % 10};
+  if (c.SousOnglet == 0) {
+    c.SousOnglet = DernierSousOnglet + 1;
+    c.Vue = 1;
+  }
+  return c;
+}
+
+// ---- Menu states ----
+
+namespace {
+
+void Fixer(EtatsElements& R, const char* Nom, bool Visible, bool Actif) {
+  EtatElement& e = R[Nom];
+  e.Visible = Visible;
+  e.Actif = Actif;
+}
+
+}  // namespace
+
+bool CalculerImpressionPossible(const EtatProgramme& E) {
+  const EtatEcrans& s = E.Ecrans;
+  if (E.Onglet == 4 && (s.SimulationVisualisation || (s.ResultatsProfesseursAffiches && E.NombreSelection <= 1) ||
+                        s.ResultatsClassesMoyennes ||
+                        (s.ResultatsClassesGraphes && s.PremierGraphe != 0 && s.PremierGraphe != 4)))
+    return true;
+  if (E.Onglet == 1 &&
+      (s.SousMatieresAffichees || E.Liste == 2 || s.VueListeClasses || s.VueListeGroupes || s.VueListeEleves))
+    return true;
+  if (E.Onglet == 3 && (!s.ReleveNotesAffiche || E.Professeur < 2 || E.ImpressionBulletinsAutorisee)) return true;
+  if (E.Onglet == 2 && E.Liste != 5) return true;
+  return s.BulletinsAffiches && !s.MaquettesAffichees && !s.PersonnalisationAffichee && E.Droits[5] != 0 &&
+         (E.Professeur < 2 || E.ImpressionBulletinsAutorisee);
+}
+
+void EtatsBarreOutils(const EtatProgramme& E, EtatsElements& R) {
+  const bool ch = E.Charge;
+  R["BtnActiverSauvegardeAutomatique"] = {true, ch, ch && E.SauvegardeActive, {}, {}};
+  R["BtnDesactiverSauvegardeAutomatique"] = {true, ch, ch && !E.SauvegardeActive, {}, {}};
+  R["ComboIntervalle"] = {ch && E.SauvegardeActive, true, false, {}, {}};
+  static const char* const noms[] = {"", "BtnAffDonnees", "BtnAffServices", "BtnAffNotes", "BtnAffResultats", "BtnAffBulletins"};
+  for (int i = 1; i <= 4; ++i) R[noms[i]] = {true, ch, E.Onglet == i, {}, {}};
+  R["BtnAffBulletins"] = {E.Droits[3] != 0, ch && E.Professeur != 1, E.Onglet == 5, {}, {}};
+  const bool chef = E.Professeur == 0;
+  R["BtnAffDonnees"].Aide = chef ? Traduire("EcnMenusMenuHintAffDonnee", U("Création et consultation des ressources"))
+                                 : Traduire("EcnMenusMenuHintAffDonnee2", U("Consultation des ressources"));
+  R["BtnAffServices"].Aide =
+      chef ? Traduire("EcnMenusMenuHintAffServices", U("Création et consultation des services"))
+           : Traduire("EcnMenusMenuHintAffServices2", U("Consultation de services et création des sous-services"));
+  R["BtnAffNotes"].Aide = chef ? Traduire("EcnMenusMenuHintAffNotes", U("Saisie des notes et relevés de notes"))
+                               : Traduire("EcnMenusMenuHintAffNotes2", U("Saisie des notes et relevés de notes"));
+  R["BtnAffResultats"].Aide =
+      chef ? Traduire("EcnMenusMenuHintAffResultats", U("Moyennes et graphes, simulation et ecartis"))
+      : E.ProfPrincipal ? Traduire("EcnMenusMenuHintAffResultats2", U("Moyennes, graphes et simulation"))
+                        : Traduire("EcnMenusMenuHintAffResultats3", U("Moyennes, graphes"));
+  R["BtnAffBulletins"].Aide =
+      chef ? Traduire("EcnMenusMenuHintAffBulletins", U("Maquette du bulletin et saisie des appréciations"))
+      : E.ProfPrincipal
+          ? Traduire("EcnMenusMenuHintAffBulletins2", U("Consultation des bulletins et saisie des appréciations"))
+          : Traduire("EcnMenusMenuHintAffBulletins3", U("Saisie des appréciations"));
+}
+
+void EtatsMenuDebut(const EtatProgramme& E, EtatsElements& R) {
+  if (!E.Charge) {
+    Fixer(R, "SaveBtn", E.Edition == 1, false);
+    Fixer(R, "PrintBtn", true, false);
+  }
+  const bool chef = E.Edition == 1 && !E.EntreeEnseignant;
+  for (const char* n : {"Nouvellebase1", "ConstruireBaseDepuisVek1", "CmdConstruireDepuisGEP1",
+                        "ArchiverEtcompacterUnebaseDeb", "RecuprerUneBaseCompacteeDeb"})
+    Fixer(R, n, chef, chef);
+  Fixer(R, "N16", chef, true);
+  Fixer(R, "N12", chef, true);
+}
+
+void EtatsMenuFichier(const EtatProgramme& E, EtatsElements& R) {
+  const bool ed = E.Edition == 1, chef = E.Professeur == 0, enseignant = E.Professeur > 1;
+  const bool impression = CalculerImpressionPossible(E);
+  if (E.Charge) {
+    Fixer(R, "SaveBtn", ed, E.Modifie);
+    Fixer(R, "PrintBtn", E.Droits[4] != 0, impression);
+  }
+  for (const char* n : {"CmdNouvelleBase", "CmdEnregistrer", "CmdEnregistrerSous", "CmdChangerMotDePasse",
+                        "ArchiverEtCompacterUneBase", "RecuprerUneBaseCompactee"})
+    Fixer(R, n, ed, ed);
+  for (const char* n : {"Trait1Fichier", "Trait2Fichier", "Trait3Fichier", "N7"}) Fixer(R, n, ed, true);
+  Fixer(R, "CmdImpressionContexte", E.Droits[4] != 0, E.Droits[4] != 0 && impression);
+  Fixer(R, "Trait5Fichier", E.Droits[4] != 0, true);
+  for (const char* n : {"CmdCreerDepuisVEK", "CmdConstruireDepuisGEP", "CmdImporterAbsencesGEP"}) Fixer(R, n, ed, ed && chef);
+  Fixer(R, "CmdImporterASCII", ed, ed && E.Professeur < 2);
+  Fixer(R, "CmdImporterCopieProf", ed, ed && E.Professeur != 1);
+  Fixer(R, "CmdGenererCopieProf", ed, ed && (enseignant || (chef && E.Liste == 2 && E.SelectionNonVide)));
+  R["CmdChangerMotDePasse"].Legende = E.AucunMotDePasse
+                                          ? Traduire("EcnMenusDefinirMdP", U("Définir un mot de passe..."))
+                                          : Traduire("EcnMenusChangerMdP", U("Modifier le mot de passe..."));
+  if (E.Charge && enseignant) {
+    R["CmdImporterCopieProf"].Legende = U("Importer la base de ") + E.LibelleProfesseur + U("...");
+    R["CmdGenererCopieProf"].Legende = U("Générer la base de ") + E.LibelleProfesseur;
+  } else {
+    R["CmdImporterCopieProf"].Legende = U("Importer une base professeur ...");
+    R["CmdGenererCopieProf"].Legende = U("Générer une base professeur");
+  }
+}
+
+void EtatsMenuEditer(const EtatProgramme& E, EtatsElements& R) {
+  const bool ed = E.Edition == 1, chef = E.Professeur == 0;
+  const bool actif = E.Liste != 0 && E.NombreSelection > 0, droit = ed && chef;
+  const int o = E.Onglet, l = E.Liste;
+  Fixer(R, "Editer1", ed, ed && (l != 0 || o == 2));
+  Fixer(R, "CmdSupprimerSelection", l != 0, droit && actif);
+  Fixer(R, "CmdToutSelectionner", l != 0, l != 0 && !E.Ecrans.TousSelectionnes);
+  const bool equivalence = l == 1 && droit;
+  Fixer(R, "CmdAffecterMetaMatiere", equivalence, equivalence && actif);
+  Fixer(R, "Affecterunecouleur1", equivalence, equivalence && actif);
+  const bool niveau = o != 3 && o != 5 && l == 3 && droit;
+  Fixer(R, "CmdAffecterNiveau", niveau, niveau && actif);
+  const bool notation = (o == 1 || o == 3) && l == 3 && droit;
+  Fixer(R, "CmdAffecterLaNotation", notation, notation && actif);
+  Fixer(R, "CmdAffecterProfPrincipal", o != 3 && o != 4 && niveau, niveau && actif);
+  const bool bulletin = chef && ((o == 1 && l == 3) || o == 5);
+  Fixer(R, "CmdAffecterlebulletin", bulletin, bulletin && actif);
+  const bool date = chef && o == 1 && l == 3;
+  Fixer(R, "CmdAffecterDateConseil", date, date && actif);
+  const bool civilite = (o == 1 || o == 4) && l == 2 && droit;
+  Fixer(R, "CmdAffecterLaCivilite", civilite, civilite && actif);
+  Fixer(R, "Trait1Editer", equivalence || niveau || notation || civilite || bulletin, true);
+  Fixer(R, "Trait2Editer", l == 2, true);
+  Fixer(R, "CmdInitialiserMotDePasse", l == 2, l == 2 && E.SelectionNonVide);
+  const bool services = o == 2 && l != 5;
+  Fixer(R, "CmdSupprimerSelectionServices", services, E.Ecrans.ServicesSelectionnes);
+  Fixer(R, "Trait3Editer", services && (equivalence || niveau || notation || civilite || bulletin || l == 2), true);
+}
+
+void EtatsMenuExtraire(const EtatProgramme& E, EtatsElements& R) {
+  const bool chef = E.Professeur == 0, devoirs = E.Ecrans.ListeDevoirsAffichee;
+  const bool droit = chef && (E.Liste == 2 || E.Liste == 3 || E.Liste == 4);
+  Fixer(R, "MenuExtraction", chef, droit || devoirs);
+  Fixer(R, "CmdDefinirExtraction", devoirs, devoirs);
+  Fixer(R, "Trait3Extraction", devoirs, true);
+  Fixer(R, "CmdToutExtraire", true, droit || devoirs);
+  Fixer(R, "CmdExtraireSelection", true, droit && E.SelectionNonVide);
+  Fixer(R, "CmdEnleverSelection", true, droit && E.SelectionNonVide);
+  Fixer(R, "Trait2Extraction", !devoirs, true);
+  Fixer(R, "CmdExtraireEquipePeda", !devoirs, droit && E.SelectionNonVide && !devoirs && E.Liste != 2);
+  Fixer(R, "CmdExtraireParMetaMatiere", !devoirs, droit && !devoirs && E.Liste == 2);
+}
+
+void EtatsMenuAfficher(const EtatProgramme& E, EtatsElements& R) {
+  const bool ed = E.Edition == 1, chef = E.Professeur == 0, enseignant = E.Professeur > 1;
+  const bool d0 = E.Droits[0] != 0, d2 = E.Droits[2] != 0, d3 = E.Droits[3] != 0;
+  Fixer(R, "MenuAfficherDonneesElevesFiche", d0, d0);
+  for (const char* n : {"MenuAfficherServicesParProfesseurs", "MenuAfficherNotesSaisieProf", "MenuAfficherResultatsProfesseurs"})
+    Fixer(R, n, chef, chef);
+  for (const char* n : {"MenuAfficherNotesReleveNotes", "MenuAfficherResultatsSimulations"})
+    Fixer(R, n, E.Professeur != 1, chef || (enseignant && E.ProfPrincipal));
+  Fixer(R, "MenuAfficherResultatsEcartis", chef && d2, chef && d2 && !E.MasquerOngletEcartis);
+  const bool bulletins = d3 && E.Professeur != 1;
+  Fixer(R, "N6", bulletins, true);
+  Fixer(R, "MenuAfficherBulletins", bulletins, bulletins);
+  Fixer(R, "MenuAfficherBulletinsMaquettes", ed && chef, ed && chef);
+  Fixer(R, "MenuAfficherBulletinsPersonnalisation", ed && chef, ed && chef);
+  const bool parEleve = d3 && (chef || (enseignant && E.ProfPrincipal));
+  Fixer(R, "MenuAfficherBulletinsBulletins", parEleve, parEleve);
+  R["MenuAfficherBulletinsBulletins"].Legende = enseignant ? U("    Bulletins par élève") : U("    Saisie par élève");
+  Fixer(R, "MenuAfficherSaisieAppreciations", ed && enseignant, ed && enseignant);
+  static const std::array<std::vector<const char*>, 6> coches = {{
+      {},
+      {"MenuAfficherDonneesMatieres", "MenuAfficherDonneesProfesseurs", "MenuAfficherDonneesClasses",
+       "MenuAfficherDonneesGroupes", "MenuAfficherDonneesEleves"},
+      {"MenuAfficherServicesTousLesServices", "MenuAfficherServicesParProfesseurs", "MenuAfficherServicesParClasses",
+       "MenuAfficherServicesParGoupes"},
+      {"MenuAfficherNotesSaisieProf", "MenuAfficherNotesSaisieClasse", "MenuAfficherNotesSaisieGroupe"},
+      {"MenuAfficherResultatsProfesseurs", "MenuAfficherResultatsClasses", "MenuAfficherResultatsSimulations",
+       "MenuAfficherResultatsEcartis"},
+      {"MenuAfficherBulletinsMaquettes", "MenuAfficherBulletinsPersonnalisation", "MenuAfficherBulletinsBulletins",
+       "MenuAfficherSaisieAppreciations"},
+  }};
+  for (int o = 1; o <= 5; ++o)
+    for (std::size_t i = 0; i < coches[o].size(); ++i)
+      R[coches[o][i]].Coche = E.DernierSousOnglet[o] == static_cast<int32_t>(i);
+}
+
+void EtatsMenuAfficherProfesseurs(const EtatProgramme& E, EtatsElements& R) {
+  Fixer(R, "MenuAfficherDonneesProfesseurs", true, E.Professeur == 0);
+  R["MenuAfficherDonneesProfesseurs"].Coche = E.DernierSousOnglet[1] == 1;
+}
+
+void EtatsMenuParametres(const EtatProgramme& E, EtatsElements& R) {
+  const bool ed = E.Edition == 1, chef = E.Professeur == 0;
+  for (const char* n : {"CmdGeneralites", "CmdCloturerPeriode", "CmdEditionNiveaux"}) Fixer(R, n, ed, ed && chef);
+  Fixer(R, "CmdCalendrier", true, chef);
+  for (const char* n : {"CmdEditionMetaMatieres", "CmdAutorisations"}) Fixer(R, n, ed, ed && E.Professeur < 2);
+  Fixer(R, "Trait1Parametres", ed, true);
+  Fixer(R, "CmdPreferences", ed, ed);
+  Fixer(R, "CmdModeConsult", false, false);
+  Fixer(R, "TraitModeConsult", false, false);
+}
+
+EtatsElements CalculerEtatsMenus(const EtatProgramme& E) {
+  EtatsElements r;
+  EtatsBarreOutils(E, r);
+  EtatsMenuDebut(E, r);
+  EtatsMenuFichier(E, r);
+  EtatsMenuEditer(E, r);
+  EtatsMenuExtraire(E, r);
+  EtatsMenuAfficher(E, r);
+  EtatsMenuAfficherProfesseurs(E, r);
+  EtatsMenuParametres(E, r);
+  return r;
+}
+
+EtatProgramme EtatProgrammeCourant() {
+  EtatProgramme e;
+  e.Charge = FichierKAL.Charge();
+  e.Modifie = FichierKAL.Modifie();
+  e.Edition = ModeProgramme.Octets[1];
+  e.Professeur = ProfesseurCourant;
+  e.ProfPrincipal = EstProfesseurPrincipal;
+  e.EntreeEnseignant = EntreeEnseignant;
+  e.AucunMotDePasse = AucunMotDePasse;
+  e.SauvegardeActive = SauvegardeAutoActive;
+  e.Onglet = OngletCourant;
+  e.Liste = ListeRessourceCourante;
+  if (e.Liste <= 5) e.NombreSelection = static_cast<int32_t>(DescripteursListesRessources[e.Liste].Selection.Nombre);
+  e.SelectionNonVide = SelectionNonVide;
+  static_assert(sizeof(DroitsConsultation) == 9);
+  std::memcpy(e.Droits.data(), &DroitsConsultation, e.Droits.size());
+  for (int o = 1; o <= 5; ++o) e.DernierSousOnglet[o] = DescripteursOnglets[o].DernierSousOnglet;
+  e.Ecrans.ListeDevoirsAffichee = ListeDevoirsAffichee && ListeDevoirsAffichee();
+  if (e.Charge && e.Professeur > 1) LibelleProfesseurParId(ProfesseurCourant, true, false, e.LibelleProfesseur);
+  if (LireEtatEcrans) LireEtatEcrans(e.Ecrans);
+  return e;
+}
+
+// ---- The form ----
+
+namespace {
+// Commands whose screens or operations do not exist yet: always greyed.
+QSet<QString> NonConstruits;
 }  // namespace
 
 TFicheMenus::TFicheMenus(QWidget* Parent) : QWidget(Parent) {
   setObjectName("FicheMenus");
-  SpeedPanel = new TVekPanel(this);
-  SpeedPanel->setObjectName("SpeedPanel");
-  SpeedPanel->setFixedHeight(30);
+  TimerSauvegarde = new QTimer(this);
+  TimerSauvegarde->setInterval(1800000);
+  connect(TimerSauvegarde, &QTimer::timeout, this, [this] { SauvegarderBase(); });
+  CreerMenus();
+  CreerBarreOutils();
+  ChoisirFichierEnregistrement = ChoisirEnregistrementParDialogue;
+  ::MettreAJourBasesRecentes = [] {
+    if (FicheMenus != nullptr) FicheMenus->MettreAJourBasesRecentes();
+  };
+  AppliquerSauvegardeAuto = [] {
+    if (FicheMenus == nullptr) return;
+    FicheMenus->ComboIntervalle->setCurrentIndex(-1);
+    FicheMenus->ComboIntervalle->setCurrentIndex(std::min<int>(IntervalleSauvegardeAuto, 11));
+    FicheMenus->TimerSauvegarde->setInterval(IntervalleSauvegardeMs(FicheMenus->ComboIntervalle->currentIndex()));
+    if (SauvegardeAutoActive)
+      FicheMenus->TimerSauvegarde->start();
+    else
+      FicheMenus->TimerSauvegarde->stop();
+  };
   // Its creation gives the main window the start menu and docks the tool bar into it.
   if (EcranPrincipal != nullptr) {
     SpeedPanel->setParent(EcranPrincipal->ZoneClient);
@@ -47,6 +575,182 @@ TFicheMenus::TFicheMenus(QWidget* Parent) : QWidget(Parent) {
     SpeedPanel->show();
     EcranPrincipal->FixerMenu(MenuDebut);
     EcranPrincipal->RealignerZoneClient();
+  }
+  MettreAJourBasesRecentes();
+}
+
+void TFicheMenus::CreerMenus() {
+  auto construire = [this](const DefinitionElement* Debut, const DefinitionElement* Fin, QList<QMenu*>* Barre) {
+    QHash<QString, QMenu*> menus;
+    for (const DefinitionElement* d = Debut; d != Fin; ++d) {
+      const QString nom = QString::fromLatin1(d->Nom);
+      QAction* a = nullptr;
+      if (d->Genre == 'M' || d->Genre == 'S') {
+        auto* m = new QMenu(U(d->Legende), this);
+        m->setObjectName(nom);
+        menus.insert(nom, m);
+        a = m->menuAction();
+        if (d->Genre == 'M')
+          Barre->append(m);
+        else
+          menus.value(QString::fromLatin1(d->Parent))->addMenu(m);
+      } else {
+        QMenu* parent = menus.value(QString::fromLatin1(d->Parent));
+        if (parent == nullptr) parent = PopupReouvrir;
+        a = d->Genre == '-' ? parent->addSeparator() : parent->addAction(U(d->Legende));
+        if (d->Raccourci[0] != '\0') a->setShortcut(QKeySequence(QString::fromLatin1(d->Raccourci)));
+        a->setProperty("Tag", d->Tag);
+        if (d->Genre == 'I') {
+          if (d->Commande == nullptr) {
+            NonConstruits.insert(nom);
+          } else {
+            H h = d->Commande;
+            connect(a, &QAction::triggered, this, [this, a, h] {
+              if (!EditionAnnulee()) (this->*h)(a);
+            });
+          }
+        }
+      }
+      a->setObjectName(nom);
+      Elements.insert(nom, a);
+    }
+  };
+  PopupReouvrir = new QMenu(this);
+  PopupReouvrir->setObjectName("PopupReouvrir");
+  construire(std::begin(DefinitionsCharge), std::end(DefinitionsCharge), &MenuCharge);
+  construire(std::begin(DefinitionsDebut), std::end(DefinitionsDebut), &MenuDebut);
+  construire(std::begin(DefinitionsPopup), std::end(DefinitionsPopup), nullptr);
+  // The key is the save command's; the item only shows it.
+  Elements.value("CmdDefinirExtraction")->setText(U("Définir une extraction\tCtrl+E"));
+  const QString rouvrir = Traduire("EcnMenusReouvrirUneBase", U("Rouvrir une base"));
+  Elements.value("ReouvrirUneBaseDebut")->setText(rouvrir);
+  Elements.value("ReouvrirUneBase")->setText(rouvrir);
+  for (QAction* a : Elements)
+    if (NonConstruits.contains(a->objectName())) a->setEnabled(false);
+}
+
+void TFicheMenus::CreerBarreOutils() {
+  SpeedPanel = new TVekPanel(this);
+  SpeedPanel->setObjectName("SpeedPanel");
+  SpeedPanel->setFixedHeight(33);
+  PanelCommandes = new TVekPanel(SpeedPanel);
+  PanelCommandes->setObjectName("PanelCommandes");
+  PanelCommandes->setGeometry(0, 0, 163, 33);
+  auto bouton = [](QWidget* Parent, const char* Nom, int Gauche, int Haut, int Largeur, int Hauteur, const QString& Aide) {
+    auto* b = new TVekSpeedButton(Parent);
+    b->setObjectName(QString::fromLatin1(Nom));
+    b->setGeometry(Gauche, Haut, Largeur, Hauteur);
+    b->setToolTip(Aide);
+    return b;
+  };
+  auto garde = [this](void (TFicheMenus::*h)(QObject*)) {
+    return [this, h](TVekSpeedButton* b) {
+      if (!EditionAnnulee()) (this->*h)(b);
+    };
+  };
+  OpenBtn = bouton(PanelCommandes, "OpenBtn", 3, 4, 25, 25, Traduire("EcnMenusOpenBtn", U("Ouvrir")));
+  OpenBtn->OnClick = garde(&TFicheMenus::CmdChargerBaseClick);
+  ReouvreBtn = bouton(PanelCommandes, "ReouvreBtn", 27, 4, 15, 25, Traduire("EcnMenusReouvreBtn", U("Rouvrir")));
+  ReouvreBtn->OnClick = garde(&TFicheMenus::ReouvreBtnClick);
+  RechercheBtn = bouton(PanelCommandes, "RechercheBtn", 51, 4, 25, 25,
+                        Traduire("EcnMenusRechercheBtn", U("Recherche automatique")));
+  RechercheBtn->setEnabled(false);
+  SaveBtn = bouton(PanelCommandes, "SaveBtn", 76, 4, 25, 25, Traduire("EcnMenusSaveBtn", U("Enregistrer")));
+  SaveBtn->OnClick = garde(&TFicheMenus::CmdEnregistrerClick);
+  SaveBtn->setEnabled(false);
+  PrintBtn = bouton(PanelCommandes, "PrintBtn", 102, 4, 25, 25, Traduire("EcnMenusRechercheBtn", U("Imprimer")));
+  PrintBtn->setEnabled(false);
+  ExitBtn = bouton(PanelCommandes, "ExitBtn", 135, 4, 25, 25, U("Quitter"));
+  ExitBtn->OnClick = garde(&TFicheMenus::CmdQuitterClick);
+  for (TVekSpeedButton* b : {OpenBtn, ReouvreBtn, RechercheBtn, SaveBtn, PrintBtn, ExitBtn}) b->SetFlat(true);
+
+  BtnDesactiverSauvegardeAutomatique =
+      bouton(SpeedPanel, "BtnDesactiverSauvegardeAutomatique", 174, 3, 14, 14,
+             Traduire("EcnMenusHintDesactiverSauvegarde", U("Désactiver la sauvegarde automatique")));
+  BtnDesactiverSauvegardeAutomatique->setProperty("Tag", 0);
+  BtnActiverSauvegardeAutomatique = bouton(SpeedPanel, "BtnActiverSauvegardeAutomatique", 190, 3, 14, 14,
+                                           Traduire("EcnMenusHintActiverSauvegarde", U("Activer la sauvegarde automatique")));
+  BtnActiverSauvegardeAutomatique->setProperty("Tag", 1);
+  for (TVekSpeedButton* b : {BtnDesactiverSauvegardeAutomatique, BtnActiverSauvegardeAutomatique}) {
+    b->SetGroupIndex(2);
+    b->OnClick = [this](TVekSpeedButton* s) { BtnActiverDesactiverSauvegardeClick(s); };
+  }
+  ComboIntervalle = new QComboBox(SpeedPanel);
+  ComboIntervalle->setObjectName("ComboIntervalle");
+  ComboIntervalle->setGeometry(205, 3, 43, 14);
+  ComboIntervalle->setMaxVisibleItems(12);
+  QFont police(QStringLiteral("Arial"));
+  police.setPixelSize(9);
+  police.setBold(true);
+  ComboIntervalle->setFont(police);
+  ComboIntervalle->setToolTip(Traduire("EcnMenusComboIntervalle.Hint", U("Intervalle de sauvegarde automatique")));
+  for (const char* t : {"05 mn", "10 mn", "15 mn", "20 mn", "25 mn", "30 mn", "35 mn", "40 mn", "45 mn", "50 mn", "55 mn", "1h"})
+    ComboIntervalle->addItem(QString::fromLatin1(t));
+  ComboIntervalle->setCurrentIndex(-1);
+  ComboIntervalle->hide();
+  connect(ComboIntervalle, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (i >= 0) ComboIntervalleChange(i);
+  });
+  auto* image = new TVekPanel(SpeedPanel);
+  image->setObjectName("VersionVekImg");
+  image->setGeometry(174, 18, 56, 12);
+  image->setToolTip(U("A propos ..."));
+  image->setAutoFillBackground(true);
+  QPalette pal = image->palette();
+  pal.setBrush(QPalette::Window, QPixmap::fromImage(BandeEskolan()));
+  image->setPalette(pal);
+  image->installEventFilter(this);
+
+  PanelDonnees = new TVekPanel(SpeedPanel);
+  PanelDonnees->setObjectName("PanelDonnees");
+  static const char* const noms[] = {"", "BtnAffDonnees", "BtnAffServices", "BtnAffNotes", "BtnAffResultats", "BtnAffBulletins"};
+  static const char* const legendes[] = {"", "RESSOURCES", "SERVICES", "NOTES", "RESULTATS", "BULLETINS"};
+  for (int i = 1; i <= 5; ++i) {
+    TVekSpeedButton* b = bouton(PanelDonnees, noms[i], 9 + (i - 1) * 69, 3, 69, 27, QString());
+    b->SetCaption(QString::fromLatin1(legendes[i]));
+    b->SetFlat(true);
+    b->SetGroupIndex(1);
+    b->SetLayout(blGlyphTop);
+    b->setProperty("Tag", i);
+    b->setEnabled(false);
+    b->OnClick = garde(&TFicheMenus::PermuterOngletParBouton);
+    BtnAff[static_cast<std::size_t>(i)] = b;
+  }
+  auto placer = [this] {
+    const int largeur = 294 + (BtnAff[5]->isVisibleTo(PanelDonnees) ? BtnAff[5]->width() : 0);
+    PanelDonnees->setGeometry(SpeedPanel->width() - largeur, 0, largeur, 33);
+  };
+  placer();
+  SpeedPanel->installEventFilter(this);
+  PlacerPanelDonnees = placer;
+}
+
+QWidget* TFicheMenus::Controle(const QString& Nom) const { return SpeedPanel->findChild<QWidget*>(Nom); }
+
+bool TFicheMenus::eventFilter(QObject* Objet, QEvent* Evenement) {
+  if (Objet == SpeedPanel && Evenement->type() == QEvent::Resize && PlacerPanelDonnees) PlacerPanelDonnees();
+  if (Evenement->type() == QEvent::MouseButtonRelease && Objet->objectName() == QLatin1String("VersionVekImg"))
+    AproposClick(Objet);
+  return QWidget::eventFilter(Objet, Evenement);
+}
+
+void TFicheMenus::Appliquer(const EtatsElements& Etats) {
+  for (const auto& [cle, e] : Etats) {
+    const QString nom = QString::fromStdString(cle);
+    if (QAction* a = Elements.value(nom)) {
+      a->setVisible(e.Visible);
+      a->setEnabled(e.Actif && !NonConstruits.contains(nom));
+      if (a->menu() == nullptr && !a->isSeparator()) {
+        a->setCheckable(e.Coche || a->isCheckable());
+        a->setChecked(e.Coche);
+      }
+      if (!e.Legende.isEmpty()) a->setText(e.Legende);
+    } else if (QWidget* w = Controle(nom)) {
+      w->setVisible(e.Visible);
+      w->setEnabled(e.Actif);
+      if (auto* b = dynamic_cast<TVekSpeedButton*>(w); b != nullptr && b->GroupIndex() != 0) b->SetDown(e.Coche);
+      if (!e.Aide.isEmpty()) w->setToolTip(e.Aide);
+    }
   }
 }
 
@@ -101,12 +805,180 @@ void TFicheMenus::GererInactivite() {
     ActionDifferee.Methode(ActionDifferee.Argument.data());
 }
 
-// The menu rules come with the menus' own items.
-void TFicheMenus::MettreAJourBarreOutils() {}
-void TFicheMenus::MettreAJourMenuDebut() {}
-void TFicheMenus::MettreAJourMenuFichier() {}
-void TFicheMenus::MettreAJourMenuEditer() {}
-void TFicheMenus::MettreAJourMenuExtraire() {}
-void TFicheMenus::MettreAJourMenuAfficher() {}
-void TFicheMenus::MettreAJourMenuAfficherProfesseurs() {}
-void TFicheMenus::MettreAJourMenuParametres() {}
+
+void TFicheMenus::MettreAJourBarreOutils() {
+  EtatsElements r;
+  EtatsBarreOutils(EtatProgrammeCourant(), r);
+  Appliquer(r);
+  if (PlacerPanelDonnees) PlacerPanelDonnees();
+}
+#define ROUTINE(Nom, Regle)                \
+  void TFicheMenus::Nom() {               \
+    EtatsElements r;                      \
+    Regle(EtatProgrammeCourant(), r);     \
+    Appliquer(r);                         \
+  }
+ROUTINE(MettreAJourMenuDebut, EtatsMenuDebut)
+ROUTINE(MettreAJourMenuEditer, EtatsMenuEditer)
+ROUTINE(MettreAJourMenuExtraire, EtatsMenuExtraire)
+ROUTINE(MettreAJourMenuAfficher, EtatsMenuAfficher)
+ROUTINE(MettreAJourMenuAfficherProfesseurs, EtatsMenuAfficherProfesseurs)
+ROUTINE(MettreAJourMenuParametres, EtatsMenuParametres)
+#undef ROUTINE
+
+void TFicheMenus::MettreAJourMenuFichier() {
+  EtatsElements r;
+  const EtatProgramme e = EtatProgrammeCourant();
+  EtatsMenuFichier(e, r);
+  Appliquer(r);
+  // The print button sits right of the save button, or over it when that one is hidden.
+  PrintBtn->move(e.Edition == 1 ? SaveBtn->x() + SaveBtn->width() + 1 : SaveBtn->x(), PrintBtn->y());
+}
+
+// ---- Recent bases ----
+
+void TFicheMenus::MettreAJourBasesRecentes() {
+  for (int n = 1; n <= 5; ++n)
+    for (const QString& p : {QStringLiteral("CmdBase"), QStringLiteral("CmdBaseDebut"), QStringLiteral("PopupBase")})
+      Elements.value(p + QString::number(n))->setVisible(false);
+  for (int n = 1; n <= 5; ++n) {
+    QString chemin;
+    LireBaseRecente(n, chemin);
+    if (chemin.isEmpty()) break;
+    if (BaseRecenteAffichable(chemin)) AfficherBaseRecente(n, chemin);
+  }
+}
+
+void TFicheMenus::AfficherBaseRecente(int n, const QString& Chemin) {
+  const QString legende = QString::number(n) + QStringLiteral(":  ") + QDir::toNativeSeparators(Chemin);
+  for (const QString& p : {QStringLiteral("CmdBase"), QStringLiteral("CmdBaseDebut"), QStringLiteral("PopupBase")}) {
+    QAction* a = Elements.value(p + QString::number(n));
+    a->setText(legende);
+    a->setVisible(true);
+  }
+}
+
+void TFicheMenus::RechargerBaseNumeroClick(QObject* Sender) {
+  QString chemin;
+  LireBaseRecente(TagDe(Sender), chemin);
+  if (BaseRecenteAccessible(chemin)) {
+    ActionDifferee = {};
+    Appeler(MasquerFicheLogo);
+    OuvrirBase(chemin);
+  } else {
+    AfficherMessage(true, Traduire("FicMenusBasePasAccessible", U("Cette base n'est pas accessible")), QString(),
+                    GenreInformation, Boutons({BoutonOK}));
+  }
+}
+
+void TFicheMenus::ReouvreBtnClick(QObject*) {
+  MettreAJourBasesRecentes();
+  PopupReouvrir->popup(OpenBtn->mapToGlobal(QPoint(0, OpenBtn->height())));
+}
+
+// ---- File commands ----
+
+void TFicheMenus::CmdNouvelleBaseClick(QObject*) {
+  ActionDifferee = {};
+  if (!FermerBase()) return;
+  if (!NouvelleBase()) return;
+  Appeler(MasquerFicheLogo);
+  FichierKAL.FixerCharge(true);
+  FichierKAL.FixerNomFichier(QStringLiteral("Sans_Nom"));
+  ::MarquerBaseModifiee();
+}
+
+void TFicheMenus::CmdChargerBaseClick(QObject*) {
+  ActionDifferee = {};
+  QString defaut;
+  CheminParDefaut(QStringLiteral(".kal"), QString(), defaut);
+  QFileInfo info(defaut);
+  const QString filtre = FiltreDialogue(U("Bases Eskolan (*.kal)|*.kal|Versions précédentes (*.kal.bak)|*.kal.bak|"
+                                          "Sauvegardes (*.kal.tmp)|*.kal.tmp|(*.bak)|*.bak|(*.tmp)|*.tmp"));
+  const int index = defaut.toLower().endsWith(QStringLiteral(".kal")) ? 1 : 2;
+  const QString nom = info.isFile() ? info.fileName() : QString();
+  QStringList chemins;
+  if (!ChoisirFichiersOuverture(info.absolutePath(), nom, filtre, index, false, chemins)) return;
+  Appeler(MasquerFicheLogo);
+  OuvrirBase(chemins.first());
+}
+
+void TFicheMenus::CmdEnregistrerClick(QObject*) { EnregistrerBase(); }
+
+void TFicheMenus::CmdEnregistrerSousClick(QObject*) { EnregistrerBaseSous(); }
+
+void TFicheMenus::CmdGenererCopieProfClick(QObject*) { GenererCopiesProfesseurs(); }
+
+void TFicheMenus::CmdImporterCopieProfClick(QObject*) {
+  if (ProfesseurCourant > 1 && FichierKAL.Modifie() &&
+      AfficherMessage(true,
+                      U("Attention : vos modifications vont être remplacées par les données importées !\n"
+                        "Voulez-vous tout de même continuer ?"),
+                      QString(), GenreAlerte, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
+    return;
+  const bool sauvegarde = SauvegardeAutoActive;
+  SauvegardeAutoActive = false;
+  QString dossier;
+  LireParametreSession(QStringLiteral("Base importation professeur"), dossier);
+  if (dossier.isEmpty() || QDir(dossier).entryList({QStringLiteral("*.tut")}, QDir::Files).isEmpty())
+    dossier = FichierKAL.Repertoire();
+  QStringList chemins;
+  if (ChoisirFichiersOuverture(dossier, QString(),
+                               FiltreDialogue(U("Bases professeur (*.tut)|*.tut|Versions précédentes (*.tut.bak)|"
+                                                "*.tut.bak|(*.bak)|*.bak")),
+                               1, ProfesseurCourant == 0, chemins)) {
+    EcrireParametreSession(QStringLiteral("Base importation professeur"), QFileInfo(chemins.first()).absolutePath());
+    for (const QString& c : chemins) ImporterCopieProfesseur(c);
+  }
+  SauvegardeAutoActive = sauvegarde;
+}
+
+void TFicheMenus::CmdChangerMotDePasseClick(QObject*) { ModifierMotDePasse(); }
+
+void TFicheMenus::AproposClick(QObject*) { AfficherAPropos(); }
+
+void TFicheMenus::CmdQuitterClick(QObject*) {
+  if (EcranPrincipal != nullptr) EcranPrincipal->close();
+}
+
+// ---- Areas ----
+
+void TFicheMenus::MenuAfficherClick(QObject* Sender) {
+  const int tag = TagDe(Sender);
+  const int onglet = tag / 100;
+  if (onglet < 1 || onglet > 5) return;
+  const CibleAffichage c = DecoderTagAfficher(tag, DescripteursOnglets[onglet].DernierSousOnglet);
+  PermuterOnglet(static_cast<uint8_t>(c.Onglet), c.SousOnglet - 1);
+  if (c.Onglet == 1 && c.SousOnglet >= 3 && c.SousOnglet <= 5 && PermuterVuesDonnees[c.SousOnglet])
+    PermuterVuesDonnees[c.SousOnglet](c.Vue);
+  if (c.Onglet == 4 && c.SousOnglet >= 1 && c.SousOnglet <= 2 && PermuterVuesResultats[c.SousOnglet])
+    PermuterVuesResultats[c.SousOnglet](c.Vue);
+  if (c.Vue != 0) CalculerTailleEcran(true);
+}
+
+void TFicheMenus::PermuterOngletParBouton(QObject* Sender) {
+  const int tag = TagDe(Sender);
+  if (tag < 1 || tag > 5) return;
+  PermuterOnglet(static_cast<uint8_t>(tag), DescripteursOnglets[tag].DernierSousOnglet);
+}
+
+// ---- Automatic save ----
+
+void TFicheMenus::SauvegarderBase() {
+  if (EditionEnCours && EditionEnCours()) return;
+  if (SauvegardeAutoActive) SauvegardeAutomatique();
+}
+
+void TFicheMenus::BtnActiverDesactiverSauvegardeClick(QObject* Sender) {
+  SauvegardeAutoActive = TagDe(Sender) > 0;
+  if (SauvegardeAutoActive)
+    TimerSauvegarde->start();
+  else
+    TimerSauvegarde->stop();
+  ComboIntervalle->setVisible(SauvegardeAutoActive);
+}
+
+void TFicheMenus::ComboIntervalleChange(int Index) {
+  IntervalleSauvegardeAuto = static_cast<uint16_t>(Index);
+  TimerSauvegarde->setInterval(IntervalleSauvegardeMs(Index));
+}

@@ -1,16 +1,125 @@
 // The menus form: the start menu and the full menu, the tool bar docked at the top of the
-// main window, and the idle pass that keeps the menus, the start panel and the stored
-// window geometry up to date.
+// main window, the recent bases, the automatic save timer, and the idle pass that keeps the
+// menus, the start panel and the stored window geometry up to date.
 #pragma once
 
 #include "VekPanel.h"
 
+#include <QHash>
 #include <QList>
 #include <QMenu>
 #include <QRect>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
+
+class QAction;
+class QComboBox;
+class TVekSpeedButton;
+
+// ---- Menu states: a pure computation from a state record ----
+
+// 28 bytes of mode flags; byte 1 is the edition (1: the base can be modified).
+struct TypeModeProgramme {
+  std::array<uint8_t, 28> Octets{};
+  TypeModeProgramme() { Octets[1] = 1; }
+};
+extern TypeModeProgramme ModeProgramme;
+
+// What the screens tell about what they show, for the print condition.
+struct EtatEcrans {
+  bool SimulationVisualisation = false;     // simulations tab on its visualisation view
+  bool ResultatsProfesseursAffiches = false;
+  bool ResultatsClassesMoyennes = false;    // class results on the averages table
+  bool ResultatsClassesGraphes = false;     // class results on the graphs
+  int PremierGraphe = 0;                    // kind of the first class graph, 0 none
+  bool SousMatieresAffichees = false;
+  bool VueListeClasses = false, VueListeGroupes = false, VueListeEleves = false;
+  bool ReleveNotesAffiche = false;
+  bool BulletinsAffiches = false, MaquettesAffichees = false, PersonnalisationAffichee = false;
+  bool ServicesSelectionnes = false;        // rows selected in the services screen
+  bool ListeDevoirsAffichee = false;
+  bool TousSelectionnes = false;            // every data row of the current list selected
+};
+
+struct EtatProgramme {
+  bool Charge = false;
+  bool Modifie = false;
+  uint8_t Edition = 1;
+  uint32_t Professeur = 0;                  // ProfesseurCourant
+  bool ProfPrincipal = false;
+  bool EntreeEnseignant = false;
+  bool AucunMotDePasse = false;
+  bool SauvegardeActive = true;
+  uint8_t Onglet = 0;                       // OngletCourant
+  uint8_t Liste = 0;                        // ListeRessourceCourante
+  int32_t NombreSelection = 0;              // entries of the current list's Selection
+  bool SelectionNonVide = false;
+  std::array<uint8_t, 9> Droits{1, 1, 1, 1, 1, 1, 1, 1, 1};
+  std::array<int32_t, 6> DernierSousOnglet{};
+  bool MasquerOngletEcartis = false;
+  bool ImpressionBulletinsAutorisee = false;
+  QString LibelleProfesseur;                // the teacher's label with civility
+  EtatEcrans Ecrans;
+};
+
+struct EtatElement {
+  bool Visible = true;
+  bool Actif = true;
+  bool Coche = false;     // ticked item, or pressed button
+  QString Legende;        // empty: unchanged
+  QString Aide;           // hint; empty: unchanged
+};
+using EtatsElements = std::map<std::string, EtatElement>;
+
+bool CalculerImpressionPossible(const EtatProgramme& E);
+// The eight rules, in their order; each writes the items it governs.
+void EtatsBarreOutils(const EtatProgramme& E, EtatsElements& R);
+void EtatsMenuDebut(const EtatProgramme& E, EtatsElements& R);
+void EtatsMenuFichier(const EtatProgramme& E, EtatsElements& R);
+void EtatsMenuEditer(const EtatProgramme& E, EtatsElements& R);
+void EtatsMenuExtraire(const EtatProgramme& E, EtatsElements& R);
+void EtatsMenuAfficher(const EtatProgramme& E, EtatsElements& R);
+void EtatsMenuAfficherProfesseurs(const EtatProgramme& E, EtatsElements& R);
+void EtatsMenuParametres(const EtatProgramme& E, EtatsElements& R);
+EtatsElements CalculerEtatsMenus(const EtatProgramme& E);
+
+// The program's state as the idle pass sees it.
+EtatProgramme EtatProgrammeCourant();
+// Screen facts supplied by the screens that exist (default: nothing shown).
+extern std::function<void(EtatEcrans&)> LireEtatEcrans;
+
+// "Label|pattern|Label|pattern" dialog filters in the form of the file dialogs.
+QString FiltreDialogue(const QString& Filtre);
+
+// The open-file dialog: initial folder, proposed name, filter (dialog form), index of the
+// chosen filter from 1, multiple selection; the chosen files. False when cancelled.
+extern std::function<bool(const QString& Dossier, const QString& Nom, const QString& Filtre, int IndexFiltre,
+                          bool Multiple, QStringList& Chemins)>
+    ChoisirFichiersOuverture;
+
+// Whether a recent base is listed: a missing file is hidden unless its folder (the medium
+// holding it) is missing too.
+bool BaseRecenteAffichable(const QString& Chemin);
+// Whether a recent base can be opened now.
+bool BaseRecenteAccessible(const QString& Chemin);
+
+// The autosave interval of the combo index i: (i + 1) x 5 minutes.
+constexpr int IntervalleSauvegardeMs(int Index) { return Index * 300000 + 300000; }
+
+// The "Afficher" tags: area x 100 + page x 10 + view.
+struct CibleAffichage {
+  int Onglet = 0;
+  int SousOnglet = 0;  // from 1
+  int Vue = 0;
+};
+CibleAffichage DecoderTagAfficher(int Tag, int DernierSousOnglet);
 
 class TFicheMenus : public QWidget {
  public:
@@ -18,12 +127,24 @@ class TFicheMenus : public QWidget {
 
   QList<QMenu*> MenuDebut;
   QList<QMenu*> MenuCharge;
+  QMenu* PopupReouvrir;
   TVekPanel* SpeedPanel;
+  TVekPanel* PanelCommandes;
+  TVekPanel* PanelDonnees;
+  TVekSpeedButton *OpenBtn, *ReouvreBtn, *RechercheBtn, *SaveBtn, *PrintBtn, *ExitBtn;
+  TVekSpeedButton *BtnDesactiverSauvegardeAutomatique, *BtnActiverSauvegardeAutomatique;
+  QComboBox* ComboIntervalle;
+  std::array<TVekSpeedButton*, 6> BtnAff{};  // 1 BtnAffDonnees ... 5 BtnAffBulletins
+  QTimer* TimerSauvegarde;
+
+  // Every item of the three menus by its name (sub-menus by the name of their item).
+  QAction* Element(const QString& Nom) const { return Elements.value(Nom); }
+  // A control of the tool bar by its name.
+  QWidget* Controle(const QString& Nom) const;
 
   // One idle pass.
   void GererInactivite();
 
-  // States of the tool bar and of each menu, recomputed at every pass.
   void MettreAJourBarreOutils();
   void MettreAJourMenuDebut();
   void MettreAJourMenuFichier();
@@ -33,9 +154,40 @@ class TFicheMenus : public QWidget {
   void MettreAJourMenuAfficherProfesseurs();
   void MettreAJourMenuParametres();
 
+  void MettreAJourBasesRecentes();
+  void AfficherBaseRecente(int n, const QString& Chemin);
+
+  // Commands (the sender is the item or button).
+  void CmdNouvelleBaseClick(QObject* Sender);
+  void CmdChargerBaseClick(QObject* Sender);
+  void RechargerBaseNumeroClick(QObject* Sender);
+  void CmdEnregistrerClick(QObject* Sender);
+  void CmdEnregistrerSousClick(QObject* Sender);
+  void CmdGenererCopieProfClick(QObject* Sender);
+  void CmdImporterCopieProfClick(QObject* Sender);
+  void CmdChangerMotDePasseClick(QObject* Sender);
+  void CmdQuitterClick(QObject* Sender);
+  void AproposClick(QObject* Sender);
+  void MenuAfficherClick(QObject* Sender);
+  void PermuterOngletParBouton(QObject* Sender);
+  void ReouvreBtnClick(QObject* Sender);
+  void SauvegarderBase();
+  void BtnActiverDesactiverSauvegardeClick(QObject* Sender);
+  void ComboIntervalleChange(int Index);
+
   // The main window's geometry as last written to the settings.
   QRect GeometrieFenetre;
   bool MaximiseeEcrite = false;
+
+ protected:
+  bool eventFilter(QObject* Objet, QEvent* Evenement) override;
+
+ private:
+  std::function<void()> PlacerPanelDonnees;
+  void CreerMenus();
+  void CreerBarreOutils();
+  void Appliquer(const EtatsElements& Etats);
+  QHash<QString, QAction*> Elements;
 };
 
 extern TFicheMenus* FicheMenus;
@@ -44,8 +196,12 @@ extern TFicheMenus* FicheMenus;
 extern std::function<void()> CreerFichesAccueil;
 extern std::function<void()> LibererFichesAccueil;
 extern std::function<void()> AfficherFicheLogo;
+extern std::function<void()> MasquerFicheLogo;
 extern std::function<void()> PlacerFicheLogo;
 extern std::function<void()> FermerFicheSelection;
 // Whether the assignment list is shown, and its selected rows.
 extern std::function<bool()> ListeDevoirsAffichee;
 extern std::function<int()> NombreDevoirsSelectionnes;
+// The view switches of the class, group and student pages and of the result pages.
+extern std::array<std::function<void(int Vue)>, 6> PermuterVuesDonnees;   // index: page 3..5
+extern std::array<std::function<void(int Vue)>, 3> PermuterVuesResultats; // index: page 1..2

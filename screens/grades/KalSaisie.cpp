@@ -1,0 +1,207 @@
+#include "KalSaisie.h"
+
+#include "EcnOnglets.h"
+#include "Interaction.h"
+#include "Saisies.h"
+#include "Traduc.h"
+#include "VCLListe.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLocale>
+
+#include <exception>
+
+uint8_t TChampsSaisieNoteOuCoefficient::EtatSaisie = 0;
+TChampsSaisieNoteOuCoefficient* ChampSaisieNote = nullptr;
+
+namespace {
+
+QString TexteZero() { return QLocale().toString(0.0, 'f', 2); }
+
+void SignalerValeurHorsLimites(TVekEdit* Champ) {
+  using T = TChampsSaisieNoteOuCoefficient;
+  if (T::EtatSaisie & T::Invalide) return;
+  T::EtatSaisie |= T::Invalide;
+  AfficherMessage(true, MessageHorsLimites(Champ->MinValue(), Champ->MaxValue()), QString(), GenreAlerte,
+                  Boutons({BoutonOK}));
+}
+
+}  // namespace
+
+QString MessageHorsLimites(double Minimum, double Maximum) {
+  const QLocale l;
+  return Traduire("KalSaisieLaValeurDoit", QString::fromUtf8("La valeur doit être comprise entre ")) + u' ' +
+         l.toString(Minimum, 'f', 2) + u' ' + Traduire("KalSaisieEt", QStringLiteral("et")) + u' ' +
+         l.toString(Maximum, 'f', 2) + u'.';
+}
+
+TChampsSaisieNoteOuCoefficient::TChampsSaisieNoteOuCoefficient(QWidget* Proprietaire, int Bordure, uint8_t Mode,
+                                                               double Minimum, double Maximum)
+    : TVekEdit(Proprietaire), ModeCoefficient(Mode) {
+  hide();
+  SetDecimals(2);
+  SetMinValue(Minimum);
+  SetMaxValue(Maximum);
+  setMaxLength(Minimum >= 0 ? 5 : 6);
+  setFrame(Bordure > 0);
+  setFocusPolicy(Qt::StrongFocus);
+  EtatSaisie = 0;
+}
+
+bool TChampsSaisieNoteOuCoefficient::TexteSpecial() const {
+  const QString t = text();
+  return t == TexteAbsent() || t == TexteDispense() || t == TexteNonNote();
+}
+
+void TChampsSaisieNoteOuCoefficient::DoExit() {
+  if (ModeCoefficient == 0 && (text().isEmpty() || TexteSpecial())) return;
+  if (MinValue() == MaxValue()) return;
+  double v = 0;
+  if (!LireValeur(v) || v < MinValue() || v > MaxValue()) {
+    if (OnInvalidEntry) OnInvalidEntry(this);
+  }
+}
+
+void TChampsSaisieNoteOuCoefficient::keyPressEvent(QKeyEvent* e) {
+  const int k = e->key();
+  if (k == Qt::Key_Escape) {
+    EtatSaisie |= Annulee;
+    e->accept();
+    return;
+  }
+  if (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter) {
+    EtatSaisie |= Terminee | ValideeParTouche;
+    e->accept();
+    DoExit();
+    return;
+  }
+  if (isReadOnly()) {
+    TVekEdit::keyPressEvent(e);
+    return;
+  }
+  if (ModeCoefficient == 0) {
+    if ((k == Qt::Key_Delete || k == Qt::Key_Backspace) && (text() == TexteZero() || TexteSpecial())) {
+      clear();
+      e->accept();
+      return;
+    }
+    const QString t = e->text();
+    const bool controle = e->modifiers() & Qt::ControlModifier;
+    if (t.size() == 1 && !controle && t[0].isPrint()) {
+      const QChar c = t[0].toUpper();
+      for (const QString* s : {&TexteAbsent(), &TexteDispense(), &TexteNonNote()}) {
+        if (!s->isEmpty() && s->at(0).toUpper() == c) {
+          setText(*s);
+          e->accept();
+          return;
+        }
+      }
+      // A text set from code starts with the caret at 0, so the digit replaces the leading zero.
+      if (TexteSpecial()) {
+        setText(TexteZero());
+        setCursorPosition(0);
+      }
+      if (c == u' ') {
+        clear();
+        e->accept();
+        return;
+      }
+      if (text().isEmpty()) {
+        setText(TexteZero());
+        setCursorPosition(0);
+      }
+    }
+  }
+  TVekEdit::keyPressEvent(e);
+}
+
+void TChampsSaisieNoteOuCoefficient::focusOutEvent(QFocusEvent* e) {
+  // A menu or another window taking the keyboard for a moment does not end the entry.
+  if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+  if (EtatSaisie == 0) EtatSaisie = Terminee | Annulee;
+}
+
+namespace {
+
+// Runs one entry with a field already set up; true when a value was validated, in Texte.
+bool Saisir(TChampsSaisieNoteOuCoefficient* Champ, QWidget* Parent, const QRect& Rectangle, bool AutoSelect,
+            QString& Texte) {
+  using T = TChampsSaisieNoteOuCoefficient;
+  ChampSaisieNote = Champ;
+  Champ->setFont(Parent->font());
+  Champ->AutoSelect = AutoSelect;
+  Champ->OnInvalidEntry = SignalerValeurHorsLimites;
+  Champ->setGeometry(Rectangle.left(), Rectangle.top(), Rectangle.width() - 1, Rectangle.height() - 1);
+  Champ->setTextMargins(2, 0, 0, 0);
+  Champ->show();
+  Champ->setFocus();
+  if (AutoSelect) Champ->selectAll();
+  T::EtatSaisie = 0;
+  try {
+    while (T::EtatSaisie == 0 && Champ->isVisible())
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+  } catch (const std::exception&) {
+    T::EtatSaisie |= T::Invalide;
+  }
+  if (T::EtatSaisie == 0) T::EtatSaisie = T::Annulee;
+  Champ->hide();
+  Texte = Champ->text();
+  ChampSaisieNote = nullptr;
+  Champ->deleteLater();
+  return (T::EtatSaisie & T::Terminee) && !(T::EtatSaisie & (T::Annulee | T::Invalide));
+}
+
+}  // namespace
+
+bool SaisirNoteZone(QWidget* Liste, const QRect& Rectangle, bool AutoSelect, int Bordure, ValeurNote Minimum,
+                    ValeurNote Maximum, ValeurNote& Note) {
+  if (ChampSaisieNote != nullptr || Liste == nullptr) return false;
+  auto* champ = new TChampsSaisieNoteOuCoefficient(Liste, Bordure, 0, NoteEnReel(Minimum), NoteEnReel(Maximum));
+  QString texte;
+  NoteEnTexte(Note, false, texte);
+  champ->setText(texte);
+  if (!Saisir(champ, Liste, Rectangle, AutoSelect, texte)) return false;
+  try {
+    Note = TexteEnNote(texte);
+  } catch (const std::exception&) {
+    TChampsSaisieNoteOuCoefficient::EtatSaisie |= TChampsSaisieNoteOuCoefficient::Invalide;
+    return false;
+  }
+  return true;
+}
+
+bool SaisirCoefficientZone(QWidget* Controle, const QRect& Rectangle, bool AutoSelect, int Bordure, uint16_t Minimum,
+                           uint16_t Maximum, uint16_t& Coefficient) {
+  if (ChampSaisieNote != nullptr || Controle == nullptr) return false;
+  auto* champ = new TChampsSaisieNoteOuCoefficient(Controle, Bordure, 1, ValeurEnReel(Minimum), ValeurEnReel(Maximum));
+  QString texte;
+  ValeurEnTexte(Coefficient, false, texte);
+  champ->setText(texte);
+  if (!Saisir(champ, Controle, Rectangle, AutoSelect, texte)) return false;
+  try {
+    Coefficient = TexteEnValeur(texte);
+  } catch (const std::exception&) {
+    TChampsSaisieNoteOuCoefficient::EtatSaisie |= TChampsSaisieNoteOuCoefficient::Invalide;
+    return false;
+  }
+  return true;
+}
+
+bool EditionEnCoursSaisie() {
+  return SaisieEnCours || (ChampSaisieNote != nullptr && ChampSaisieNote->isVisible()) || EditionListeEnCours;
+}
+
+bool AnnulerEditionEnCoursSaisie() {
+  if (!EditionEnCoursSaisie()) return false;
+  TChampsSaisieNoteOuCoefficient::EtatSaisie |= TChampsSaisieNoteOuCoefficient::Annulee;
+  // The text and date editors end too, so that the command that asked can run next time.
+  if (SaisieEnCours) AnnulerSaisieEnCours();
+  return true;
+}
+
+void InstallerEditionEnCours() {
+  EditionEnCours = EditionEnCoursSaisie;
+  AnnulerEditionEnCours = AnnulerEditionEnCoursSaisie;
+}

@@ -1,0 +1,182 @@
+#include "EcnLogo.h"
+
+#include "EcnInactivite.h"
+#include "EcnMenus.h"
+#include "EcnOnglets.h"
+#include "EcnPrincipal.h"
+#include "KalFichier.h"
+#include "VekSpeedButton.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFicheLogo* FicheLogo = nullptr;
+
+namespace {
+
+QString U(const char* t) { return QString::fromUtf8(t); }
+
+QFont Police(int Pixels) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(Pixels);
+  f.setBold(true);
+  return f;
+}
+
+}  // namespace
+
+const QImage& ImageEskolan() {
+  static const QImage image = [] {
+    QImage i(688, 453, QImage::Format_RGB32);
+    QPainter p(&i);
+    QLinearGradient g(0, 0, 0, 453);
+    g.setColorAt(0, QColor(0x40, 0x80, 0x80));
+    g.setColorAt(1, QColor(0x10, 0x30, 0x50));
+    p.fillRect(i.rect(), g);
+    p.setPen(QColor(0xFF, 0xFF, 0x80));
+    p.setFont(Police(72));
+    p.drawText(QRect(0, 60, 688, 120), Qt::AlignCenter, QStringLiteral("ESKOLAN"));
+    p.setPen(Qt::white);
+    p.setFont(Police(22));
+    p.drawText(QRect(0, 170, 688, 40), Qt::AlignCenter, U("Logiciel de gestion de notes"));
+    return i;
+  }();
+  return image;
+}
+
+TFicheLogo::TFicheLogo(QWidget* Parent) : QWidget(Parent) {
+  PanelLogo = new TVekPanel(this);
+  PanelLogo->setObjectName("PanelLogo");
+  PanelLogo->setAutoFillBackground(true);
+  QPalette pal = PanelLogo->palette();
+  pal.setColor(QPalette::Window, QColor(0x40, 0x80, 0x80));
+  PanelLogo->setPalette(pal);
+  Image1 = new QLabel(PanelLogo);
+  Image1->setScaledContents(true);
+  Image1->setPixmap(QPixmap::fromImage(ImageEskolan()));
+  auto etiquette = [this](const char* Nom, const char* Texte) {
+    auto* l = new QLabel(U(Texte), PanelLogo);
+    l->setObjectName(QString::fromLatin1(Nom));
+    l->setFont(Police(19));
+    l->setStyleSheet(QStringLiteral("color: yellow; background: transparent;"));
+    l->adjustSize();
+    l->hide();
+    return l;
+  };
+  auto bouton = [this](const char* Nom, const char* Texte, const char* Element) {
+    auto* b = new TVekSpeedButton(PanelLogo);
+    b->setObjectName(QString::fromLatin1(Nom));
+    b->setGeometry(12, 0, 309, 40);
+    b->SetCaption(U(Texte));
+    b->setFont(Police(15));
+    b->hide();
+    const QString element = QString::fromLatin1(Element);
+    // The command runs at the next idle pass, once the click is over.
+    b->OnClick = [element](TVekSpeedButton*) {
+      if (FicheMenus == nullptr) return;
+      QAction* a = FicheMenus->Element(element);
+      if (a != nullptr && a->isEnabled()) FixerActionDifferee([](QObject* o) { static_cast<QAction*>(o)->trigger(); }, a);
+    };
+    return b;
+  };
+  LabelNouvelleBase = etiquette("LabelNouvelleBase", "NOUVELLE BASE");
+  ButtonConstruire = bouton("ButtonConstruire", "Construire une base à partir de GEP", "CmdConstruireDepuisGEP");
+  ButtonConstruireVek = bouton("ButtonConstruireVek", "Construire une base à partir de VEK", "CmdCreerDepuisVEK");
+  ButtonCreer = bouton("ButtonCreer", "Créer une nouvelle base vide", "CmdNouvelleBase");
+  LabelOuvrirUneBaseExistante = etiquette("LabelOuvrirUneBaseExistante", "BASES EXISTANTES");
+  ButtonOuvrir = bouton("ButtonOuvrir", "", "CmdChargerBase");
+  ButtonRecherche = bouton("ButtonRecherche", "Recherche automatique des bases", "Rechercherunebase");
+  AncrerDansPrincipal(PanelLogo);
+  Placer();
+}
+
+TFicheLogo::~TFicheLogo() {
+  delete PanelLogo.data();
+  if (EcranPrincipal != nullptr) EcranPrincipal->RealignerZoneClient();
+}
+
+void TFicheLogo::Afficher() {
+  const bool creation = ModeProgramme.Octets[1] == 1 && !EntreeEnseignant;
+  for (QWidget* w : std::initializer_list<QWidget*>{LabelNouvelleBase, ButtonCreer, ButtonConstruire, ButtonConstruireVek}) {
+    w->setVisible(creation);
+    w->setEnabled(creation);
+  }
+  ButtonOuvrir->SetCaption(U("Ouvrir une base ESKOLAN"));
+  for (QWidget* w : std::initializer_list<QWidget*>{LabelOuvrirUneBaseExistante, ButtonOuvrir, ButtonRecherche}) w->show();
+  PanelLogo->show();
+}
+
+void TFicheLogo::Placer() {
+  Image1->setGeometry(PanelLogo->rect());
+  int y = PanelLogo->height() - 60;
+  const std::initializer_list<std::pair<QWidget*, int>> pile = {
+      {LabelNouvelleBase, 5}, {ButtonConstruire, 5}, {ButtonConstruireVek, 5}, {ButtonCreer, 10},
+      {LabelOuvrirUneBaseExistante, 5}, {ButtonOuvrir, 5}, {ButtonRecherche, 0}};
+  for (const auto& [w, ecart] : pile) y -= w->height();
+  for (const auto& [w, ecart] : pile) {
+    w->move(12, y);
+    y += w->height() + ecart;
+  }
+}
+
+TFicheAPropos::TFicheAPropos(QWidget* Parent) : QDialog(Parent) {
+  setWindowTitle(QStringLiteral("A propos de ESKOLAN..."));
+  setFixedWidth(262);
+  auto* l = new QVBoxLayout(this);
+  auto* image = new QLabel(this);
+  image->setObjectName("Image1");
+  image->setFixedSize(253, 159);
+  image->setScaledContents(true);
+  image->setPixmap(QPixmap::fromImage(ImageEskolan()));
+  l->addWidget(image);
+  for (const char* t : {"ESKOLAN 1.1.1.3", "Logiciel de gestion de notes", "Version établissement"}) {
+    auto* e = new QLabel(U(t), this);
+    e->setAlignment(Qt::AlignCenter);
+    l->addWidget(e);
+  }
+  auto* g = new QGridLayout;
+  const char* const lignes[][2] = {{"TEL :", "-"}, {"FAX :", "-"}, {"EMAIL :", "-"}, {"SITE INTERNET :", "-"},
+                                   {"ADRESSE :", "Eskolan Etablissement"}};
+  int r = 0;
+  for (const auto& ligne : lignes) {
+    g->addWidget(new QLabel(U(ligne[0]), this), r, 0);
+    g->addWidget(new QLabel(U(ligne[1]), this), r++, 1);
+  }
+  l->addLayout(g);
+  auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
+  fermer->setObjectName("BtnFermer");
+  connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
+  l->addWidget(fermer);
+}
+
+void AfficherAPropos() {
+  TFicheAPropos dialogue(EcranPrincipal);
+  dialogue.exec();
+}
+
+void InstallerFichesAccueil() {
+  CreerFichesAccueil = [] {
+    if (FicheLogo != nullptr && AnnulerLiberationFiche(FicheLogo)) {
+      delete FicheLogo;
+      FicheLogo = nullptr;
+    }
+    if (FicheLogo == nullptr) FicheLogo = new TFicheLogo;
+  };
+  LibererFichesAccueil = [] {
+    if (FicheLogo != nullptr) LibererFicheDifferee(FicheLogo, &FicheLogo);
+  };
+  MasquerFicheLogo = [] {
+    if (FicheLogo == nullptr) return;
+    FicheLogo->PanelLogo->hide();
+    if (EcranPrincipal != nullptr) EcranPrincipal->repaint();
+  };
+  AfficherFicheLogo = [] {
+    if (FicheLogo != nullptr) FicheLogo->Afficher();
+  };
+  PlacerFicheLogo = [] {
+    if (FicheLogo != nullptr && EcranPrincipal != nullptr && EcranPrincipal->isVisible()) FicheLogo->Placer();
+  };
+}

@@ -1,0 +1,235 @@
+#include "KalSaisie.h"
+
+#include "EcnOnglets.h"
+#include "InteractionScriptee.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using T = TChampsSaisieNoteOuCoefficient;
+
+void Touche(QWidget* W, int Cle, const QString& Texte = QString()) {
+  QKeyEvent e(QEvent::KeyPress, Cle, Qt::NoModifier, Texte);
+  QApplication::sendEvent(W, &e);
+}
+
+void Taper(QWidget* W, const QString& Texte) {
+  for (QChar c : Texte) Touche(W, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_unknown, QString(c));
+}
+
+class ChampNote : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    FixerInteraction(&Interaction);
+    Champ = new T(&Parent, 1, 0, 0.0, 20.0);
+    Champ->OnInvalidEntry = [this](TVekEdit*) {
+      T::EtatSaisie |= T::Invalide;
+      ++Refus;
+    };
+    T::EtatSaisie = 0;
+  }
+  void TearDown() override {
+    delete Champ;
+    FixerInteraction(nullptr);
+    T::EtatSaisie = 0;
+  }
+  QWidget Parent;
+  T* Champ = nullptr;
+  InteractionScriptee Interaction;
+  int Refus = 0;
+};
+
+TEST_F(ChampNote, KeysOfAGradeField) {
+  struct Cas {
+    const char* Libelle;
+    QString Depart;
+    std::vector<std::pair<int, QString>> Touches;
+    QString Attendu;
+    uint8_t Etat;
+  } cas[] = {
+      {"a gives Abs", QStringLiteral("12,50"), {{Qt::Key_A, "a"}}, QStringLiteral("Abs"), 0},
+      {"D gives Disp", QStringLiteral(""), {{Qt::Key_D, "D"}}, QStringLiteral("Disp"), 0},
+      {"n gives N.not", QStringLiteral("3,00"), {{Qt::Key_N, "n"}}, QStringLiteral("N.not"), 0},
+      {"a digit after a special grade starts from zero", QStringLiteral("Abs"), {{Qt::Key_7, "7"}}, QStringLiteral("7,00"), 0},
+      {"space empties", QStringLiteral("12,50"), {{Qt::Key_Space, " "}}, QString(), 0},
+      {"delete on zero empties", QStringLiteral("0,00"), {{Qt::Key_Delete, ""}}, QString(), 0},
+      {"backspace on a special grade empties", QStringLiteral("Disp"), {{Qt::Key_Backspace, ""}}, QString(), 0},
+      {"no sign when the minimum is 0", QStringLiteral("5,00"), {{Qt::Key_Minus, "-"}}, QStringLiteral("5,00"), 0},
+      {"escape cancels", QStringLiteral("5,00"), {{Qt::Key_Escape, ""}}, QStringLiteral("5,00"), T::Annulee},
+      {"enter ends", QStringLiteral("5,00"), {{Qt::Key_Return, ""}}, QStringLiteral("5,00"), T::Terminee | T::ValideeParTouche},
+      {"tab ends", QStringLiteral("Abs"), {{Qt::Key_Tab, ""}}, QStringLiteral("Abs"), T::Terminee | T::ValideeParTouche},
+      {"enter on an empty field ends", QString(), {{Qt::Key_Enter, ""}}, QString(), T::Terminee | T::ValideeParTouche},
+  };
+  for (const Cas& c : cas) {
+    T::EtatSaisie = 0;
+    Champ->setText(c.Depart);
+    Champ->setCursorPosition(0);
+    for (const auto& [cle, texte] : c.Touches) Touche(Champ, cle, texte);
+    EXPECT_EQ(Champ->text(), c.Attendu) << c.Libelle;
+    EXPECT_EQ(T::EtatSaisie, c.Etat) << c.Libelle;
+  }
+  EXPECT_EQ(Refus, 0);
+}
+
+TEST_F(ChampNote, NoTypingPastTheLastDecimalAndCommaJumpsToTheDecimals) {
+  Champ->setText(QStringLiteral("12,50"));
+  Champ->setCursorPosition(5);
+  Taper(Champ, QStringLiteral("7"));
+  EXPECT_EQ(Champ->text(), QStringLiteral("12,50"));
+  Champ->setCursorPosition(0);
+  Touche(Champ, Qt::Key_Comma, QStringLiteral(","));
+  EXPECT_EQ(Champ->cursorPosition(), 3);
+}
+
+TEST_F(ChampNote, OutOfRangeIsRefusedOnEnterButNotSpecialOrEmpty) {
+  for (const char* t : {"25,00", "20,01"}) {
+    T::EtatSaisie = 0;
+    Champ->setText(QString::fromLatin1(t));
+    Touche(Champ, Qt::Key_Return);
+    EXPECT_TRUE(T::EtatSaisie & T::Invalide) << t;
+  }
+  for (const char* t : {"20,00", "", "N.not"}) {
+    T::EtatSaisie = 0;
+    Champ->setText(QString::fromLatin1(t));
+    Touche(Champ, Qt::Key_Return);
+    EXPECT_FALSE(T::EtatSaisie & T::Invalide) << t;
+  }
+}
+
+TEST(MessageHorsLimites, BoundsInTheLocaleWithTwoBlanks) {
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  EXPECT_EQ(MessageHorsLimites(0, 20), QString::fromUtf8("La valeur doit être comprise entre  0,00 et 20,00."));
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_EQ(MessageHorsLimites(0, 99), QString::fromUtf8("La valeur doit être comprise entre  0.00 et 99.00."));
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+}
+
+// Whole entries: keys are posted once the loop runs.
+class Saisie : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    FixerInteraction(&Interaction);
+    Liste.resize(300, 200);
+    Liste.show();
+    Liste.activateWindow();
+    InstallerEditionEnCours();
+  }
+  void TearDown() override {
+    FixerInteraction(nullptr);
+    EditionEnCours = [] { return false; };
+    AnnulerEditionEnCours = [] { return false; };
+  }
+  void Apres(std::function<void()> Action) {
+    QTimer::singleShot(0, [Action] {
+      ASSERT_NE(ChampSaisieNote, nullptr);
+      Action();
+    });
+  }
+  QWidget Liste;
+  InteractionScriptee Interaction;
+};
+
+TEST_F(Saisie, GradeValidatedByEnter) {
+  ValeurNote note = 1280;  // 5.00
+  Apres([] {
+    EXPECT_TRUE(EditionEnCours());
+    Taper(ChampSaisieNote, QStringLiteral("12"));
+    Touche(ChampSaisieNote, Qt::Key_Return);
+  });
+  EXPECT_TRUE(SaisirNoteZone(&Liste, QRect(10, 10, 60, 20), true, 0, 0, 5120, note));
+  EXPECT_EQ(note, 12 * 256);
+  EXPECT_EQ(ChampSaisieNote, nullptr);
+  EXPECT_FALSE(EditionEnCours());
+}
+
+TEST_F(Saisie, EmptiedGradeGivesNoResult) {
+  ValeurNote note = 0;
+  Apres([] {
+    Touche(ChampSaisieNote, Qt::Key_Space, QStringLiteral(" "));
+    Touche(ChampSaisieNote, Qt::Key_Return);
+  });
+  EXPECT_TRUE(SaisirNoteZone(&Liste, QRect(10, 10, 60, 20), true, 0, 0, 5120, note));
+  EXPECT_EQ(note, NoteSansResultat);
+}
+
+TEST_F(Saisie, OutOfRangeShowsTheMessageOnceAndKeepsTheGrade) {
+  ValeurNote note = 1280;
+  Apres([] {
+    ChampSaisieNote->setText(QStringLiteral("25,00"));
+    Touche(ChampSaisieNote, Qt::Key_Return);
+  });
+  EXPECT_FALSE(SaisirNoteZone(&Liste, QRect(10, 10, 60, 20), true, 0, 0, 5120, note));
+  EXPECT_EQ(note, 1280);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("La valeur doit être comprise entre  0,00 et 20,00."));
+  EXPECT_EQ(Interaction.Genres[0], GenreAlerte);
+  EXPECT_TRUE(T::EtatSaisie & T::Invalide);
+}
+
+TEST_F(Saisie, CoefficientOutOfRangeIsRefused) {
+  uint16_t coefficient = 256;
+  Apres([] {
+    ChampSaisieNote->setText(QStringLiteral("99,50"));
+    Touche(ChampSaisieNote, Qt::Key_Tab);
+  });
+  EXPECT_FALSE(SaisirCoefficientZone(&Liste, QRect(0, 0, 60, 20), true, 1, 0, 25344, coefficient));
+  EXPECT_EQ(coefficient, 256);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("La valeur doit être comprise entre  0,00 et 99,00."));
+}
+
+TEST_F(Saisie, AnAreaSwitchCancelsTheEntry) {
+  ValeurNote note = 1280;
+  Apres([] {
+    Taper(ChampSaisieNote, QStringLiteral("9"));
+    EXPECT_TRUE(AnnulerEditionEnCours());
+  });
+  EXPECT_FALSE(SaisirNoteZone(&Liste, QRect(10, 10, 60, 20), true, 0, 0, 5120, note));
+  EXPECT_EQ(note, 1280);
+  EXPECT_TRUE(T::EtatSaisie & T::Annulee);
+  EXPECT_FALSE(AnnulerEditionEnCours());
+}
+
+TEST_F(Saisie, FocusLossCancels) {
+  ValeurNote note = 1280;
+  QWidget autre(&Liste);
+  autre.setFocusPolicy(Qt::StrongFocus);
+  autre.show();
+  Apres([&autre] {
+    Taper(ChampSaisieNote, QStringLiteral("9"));
+    autre.setFocus(Qt::MouseFocusReason);
+    // Offscreen focus may not move: the loss then comes straight from the event.
+    if (ChampSaisieNote != nullptr && T::EtatSaisie == 0) {
+      QFocusEvent e(QEvent::FocusOut, Qt::MouseFocusReason);
+      QApplication::sendEvent(ChampSaisieNote, &e);
+    }
+  });
+  EXPECT_FALSE(SaisirNoteZone(&Liste, QRect(10, 10, 60, 20), true, 0, 0, 5120, note));
+  EXPECT_EQ(note, 1280);
+  EXPECT_EQ(T::EtatSaisie, T::Terminee | T::Annulee);
+}
+
+TEST_F(Saisie, ASecondEntryIsRefusedWhileOneRuns) {
+  ValeurNote note = 1280;
+  bool second = true;
+  Apres([&] {
+    ValeurNote autre = 0;
+    second = SaisirNoteZone(&Liste, QRect(0, 0, 60, 20), true, 0, 0, 5120, autre);
+    Touche(ChampSaisieNote, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(SaisirNoteZone(&Liste, QRect(10, 10, 60, 20), true, 0, 0, 5120, note));
+  EXPECT_FALSE(second);
+}
+
+}  // namespace

@@ -1,0 +1,390 @@
+#include "EcnMenus.h"
+#include "EcnOnglets.h"
+#include "InteractionScriptee.h"
+#include "KalFichier.h"
+#include "KalProfesseur.h"
+#include "KalShell.h"
+#include "ParamRegistre.h"
+#include "VekSpeedButton.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeySequence>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+QString U(const char* t) { return QString::fromUtf8(t); }
+
+class Menus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dossier.isValid());
+    Bases = Dossier.path() + QStringLiteral("/bases");
+    QDir().mkpath(Bases);
+    QDir().mkpath(Dossier.path() + QStringLiteral("/programme"));
+    FixerRepertoireProgramme(Dossier.path() + QStringLiteral("/programme"));
+    InitialiserRegistre(InitialiserVersion, Dossier.path() + QStringLiteral("/reglages.ini"));
+    FixerInteraction(&Interaction);
+    FixerMarquageBase(nullptr);  // the marking of a main window left by another test
+    FichierKAL.FixerCharge(false);
+    Fiche = new TFicheMenus;
+    FicheMenus = Fiche;
+  }
+  void TearDown() override {
+    delete Fiche;
+    FicheMenus = nullptr;
+    ChoisirFichierEnregistrement = [](const QString&, const QString&, QString&) { return false; };
+    ChoisirFichiersOuverture = nullptr;
+    AnnulerEditionEnCours = [] { return false; };
+    EditionEnCours = [] { return false; };
+    SaisirMotDePasseInitial = [] { return false; };
+    FixerInteraction(nullptr);
+    FichierKAL.FixerCharge(false);
+    FichierKAL.FixerNomFichier(QString());
+    FichierKAL.FixerRepertoire(QString());
+    FichierSauvegarde.FixerModifie(false);
+    LibererBase();
+    LibererRegistre();
+    FixerRepertoireProgramme(QString());
+    ProfesseurCourant = 0;
+  }
+  QString Fichier(const QString& Nom) {
+    QString c = Bases + u'/' + Nom;
+    QFile f(c);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    return c;
+  }
+
+  QTemporaryDir Dossier;
+  QString Bases;
+  InteractionScriptee Interaction;
+  TFicheMenus* Fiche = nullptr;
+};
+
+struct Element {
+  const char* Nom;
+  const char* Legende;
+  const char* Raccourci;
+  int Tag;
+};
+
+TEST_F(Menus, ItemsCarryTheirCaptionShortcutAndTag) {
+  const Element cas[] = {
+      {"CmdNouvelleBase", "&Nouvelle base", "", 0},
+      {"CmdChargerBase", "&Ouvrir une base ...", "Ctrl+O", 0},
+      {"ReouvrirUneBase", "Rouvrir une base", "", 0},
+      {"CmdBase3", "Base 3", "", 3},
+      {"CmdImportGroupes", "des liens élève/groupe...", "", 2},
+      {"CmdEnregistrer", "&Enregistrer", "Ctrl+E", 0},
+      {"CmdImpressionContexte", "&Imprimer", "Ctrl+I", 0},
+      {"RecuprerUneBaseCompactee", "Récupérer une base compactée", "", 1},
+      {"CmdQuitter", "&Quitter", "Ctrl+Q", 0},
+      {"CmdToutSelectionner", "&Tout sélectionner", "Ctrl+A", 0},
+      {"CmdDefinirExtraction", "Définir une extraction\tCtrl+E", "", 0},
+      {"CmdExtraireSelection", "E&xtraire la sélection", "Ctrl+X", 0},
+      {"MenuAfficherDonnees", "RESSOURCES", "Ctrl+D", 100},
+      {"MenuAfficherDonneesclassesFiche", "Fiches élèves", "", 132},
+      {"MenuAfficherDonneesElevesFiche", "Fiches élèves", "Ctrl+K", 152},
+      {"MenuAfficherServices", "SERVICES", "Ctrl+S", 200},
+      {"MenuAfficherServicesParEleves", "    Par élèves", "", 250},
+      {"MenuAfficherNotes", "NOTES", "Ctrl+N", 300},
+      {"MenuAfficherResultatsClassesGraphes", "Graphes", "", 422},
+      {"MenuAfficherResultatsEcartis", "    Ecartis", "", 440},
+      {"MenuAfficherBulletins", "BULLETINS", "Ctrl+B", 500},
+      {"MenuAfficherSaisieAppreciations", "    Saisie des appréciations", "", 540},
+      {"CmdParametres", "PARAMETRES...", "", 1},
+      {"CmdEditionMetaMatieres", "   &Matières d'équivalence", "", 6},
+      {"CmdPreferences", "&PREFERENCES...", "", 0},
+      {"CmdAutorisations", "   Autorisations", "", 2},
+      {"Apropos1", "A propos ...", "", 0},
+      {"Chargerunebase1", "&Ouvrir une base ...", "Ctrl+O", 0},
+      {"ReouvrirUneBaseDebut", "Rouvrir une base", "", 0},
+      {"CmdBaseDebut5", "Base 5", "", 5},
+      {"Quitter1", "&Quitter", "Ctrl+Q", 0},
+      {"PopupBase2", "Base 2", "", 2},
+  };
+  for (const Element& e : cas) {
+    QAction* a = Fiche->Element(QString::fromLatin1(e.Nom));
+    ASSERT_NE(a, nullptr) << e.Nom;
+    EXPECT_EQ(a->text(), U(e.Legende)) << e.Nom;
+    EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(e.Raccourci))) << e.Nom;
+    EXPECT_EQ(a->property("Tag").toInt(), e.Tag) << e.Nom;
+  }
+}
+
+TEST_F(Menus, MenuBarsAndAfficherTagsFollowTheTables) {
+  auto titres = [](const QList<QMenu*>& Menus) {
+    QStringList t;
+    for (QMenu* m : Menus) t << m->title();
+    return t;
+  };
+  EXPECT_EQ(titres(Fiche->MenuCharge), (QStringList{"&Fichier", "&Editer", "E&xtraire", "&Afficher", U("&Paramètres"), "?"}));
+  EXPECT_EQ(titres(Fiche->MenuDebut), (QStringList{"&Fichier", "?"}));
+  // Every item of "Afficher" with a tag, in menu order.
+  std::vector<int> tags;
+  std::function<void(QMenu*)> parcourir = [&](QMenu* m) {
+    for (QAction* a : m->actions()) {
+      if (a->menu() != nullptr)
+        parcourir(a->menu());
+      else if (!a->isSeparator())
+        tags.push_back(a->property("Tag").toInt());
+    }
+  };
+  parcourir(Fiche->MenuCharge[3]);
+  const std::vector<int> attendus = {100, 110, 120, 131, 132, 141, 142, 151, 152, 200, 210, 220, 230, 240, 250, 300,
+                                     310, 320, 330, 340, 400, 411, 412, 421, 422, 430, 440, 500, 510, 520, 530, 540};
+  EXPECT_EQ(tags, attendus);
+  EXPECT_EQ(Fiche->PopupReouvrir->actions().size(), 5);
+}
+
+TEST_F(Menus, CtrlEBelongsToSaveOnly) {
+  int total = 0;
+  for (QAction* a : Fiche->findChildren<QAction*>())
+    if (a->shortcut() == QKeySequence(QStringLiteral("Ctrl+E"))) ++total;
+  EXPECT_EQ(total, 1);
+  EXPECT_EQ(Fiche->Element("CmdEnregistrer")->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+}
+
+TEST(AfficherTags, DecodeAreaPageAndView) {
+  struct Cas {
+    int Tag, Dernier;
+    CibleAffichage Attendu;
+  } cas[] = {
+      {100, 4, {1, 5, 1}},  // the area item on the students page: its list view
+      {110, 4, {1, 1, 0}},  // a page item: no view, no new layout
+      {152, 0, {1, 5, 2}},
+      {422, 0, {4, 2, 2}},
+      {500, 0, {5, 1, 1}},
+      {340, 2, {3, 4, 0}},
+  };
+  for (const Cas& c : cas) {
+    CibleAffichage r = DecoderTagAfficher(c.Tag, c.Dernier);
+    EXPECT_EQ(r.Onglet, c.Attendu.Onglet) << c.Tag;
+    EXPECT_EQ(r.SousOnglet, c.Attendu.SousOnglet) << c.Tag;
+    EXPECT_EQ(r.Vue, c.Attendu.Vue) << c.Tag;
+  }
+}
+
+TEST(FiltresDialogue, LabelsCarryTheirPatterns) {
+  EXPECT_EQ(FiltreDialogue(U("Bases Eskolan (*.kal)|*.kal|Versions précédentes (*.kal.bak)|*.kal.bak|(*.bak)|*.bak")),
+            U("Bases Eskolan (*.kal);;Versions précédentes (*.kal.bak);;(*.bak)"));
+  EXPECT_EQ(FiltreDialogue(QStringLiteral("Textes|*.txt;*.csv")), QStringLiteral("Textes (*.txt *.csv)"));
+}
+
+TEST_F(Menus, RecentBasesShowPresentFilesAndAbsentMedia) {
+  const QString a = Fichier("a.kal"), b = Fichier("b.kal"), c = Fichier("c.kal");
+  const QString absent = Dossier.path() + QStringLiteral("/cle-usb/d.kal");
+  // The most recent comes first: entry 1 is the absent medium, then c, b, a.
+  for (const QString& p : {a, b, c, absent}) AjouterBaseRecente(p);
+  QFile::remove(b);
+  Fiche->MettreAJourBasesRecentes();
+  const bool visibles[] = {true, true, false, true, false};
+  for (int n = 1; n <= 5; ++n)
+    for (const char* p : {"CmdBase", "CmdBaseDebut", "PopupBase"})
+      EXPECT_EQ(Fiche->Element(QString::fromLatin1(p) + QString::number(n))->isVisible(), visibles[n - 1]) << p << n;
+  EXPECT_EQ(Fiche->Element("CmdBase2")->text(), QStringLiteral("2:  ") + QDir::toNativeSeparators(c));
+  EXPECT_EQ(Fiche->Element("PopupBase4")->text(), QStringLiteral("4:  ") + QDir::toNativeSeparators(a));
+
+  // Choosing the entry of the absent medium says so and opens nothing.
+  Fiche->Element("CmdBaseDebut1")->trigger();
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], U("Cette base n'est pas accessible"));
+  EXPECT_EQ(Interaction.Genres[0], GenreInformation);
+  EXPECT_FALSE(FichierKAL.Charge());
+}
+
+TEST_F(Menus, AnEmptyRecentEntryEndsTheList) {
+  EcrireParametreSession(QStringLiteral("Base 1"), Fichier("a.kal"));
+  EcrireParametreSession(QStringLiteral("Base 3"), Fichier("c.kal"));
+  Fiche->MettreAJourBasesRecentes();
+  EXPECT_TRUE(Fiche->Element("CmdBase1")->isVisible());
+  EXPECT_FALSE(Fiche->Element("CmdBase3")->isVisible());
+}
+
+TEST_F(Menus, NewBaseSavedUnderANameThenReopenedThroughTheCommands) {
+  SaisirMotDePasseInitial = [] { return true; };
+  Fiche->Element("Nouvellebase1")->trigger();
+  ASSERT_TRUE(FichierKAL.Charge());
+  EXPECT_EQ(FichierKAL.NomFichier(), QStringLiteral("Sans_Nom"));
+  EXPECT_TRUE(FichierKAL.Modifie());
+
+  const QString chemin = Bases + U("/Collège.kal");
+  ChoisirFichierEnregistrement = [&](const QString&, const QString&, QString& Chemin) {
+    Chemin = chemin;
+    return true;
+  };
+  Fiche->Element("CmdEnregistrerSous")->trigger();
+  ASSERT_TRUE(QFileInfo::exists(chemin));
+  EXPECT_FALSE(FichierKAL.Modifie());
+  EXPECT_TRUE(Fiche->Element("CmdBase1")->isVisible());
+
+  // A new base: the saved one is closed without a question.
+  Fiche->Element("CmdNouvelleBase")->trigger();
+  EXPECT_EQ(FichierKAL.NomFichier(), QStringLiteral("Sans_Nom"));
+  EXPECT_TRUE(Interaction.Messages.empty());
+
+  // Opening: the dialog starts on the most recent base with the first filter.
+  QString dossierVu, nomVu;
+  int indexVu = 0;
+  ChoisirFichiersOuverture = [&](const QString& D, const QString& N, const QString& F, int I, bool M, QStringList& C) {
+    dossierVu = D;
+    nomVu = N;
+    indexVu = I;
+    EXPECT_FALSE(M);
+    EXPECT_TRUE(F.startsWith(QStringLiteral("Bases Eskolan (*.kal);;")));
+    C = QStringList{chemin};
+    return true;
+  };
+  Interaction.ReponseParDefaut = mrNo;  // do not save the new empty base
+  Fiche->Element("CmdChargerBase")->trigger();
+  EXPECT_EQ(QDir(dossierVu), QDir(Bases));
+  EXPECT_EQ(nomVu, U("Collège.kal"));
+  EXPECT_EQ(indexVu, 1);
+  ASSERT_TRUE(FichierKAL.Charge());
+  EXPECT_EQ(FichierKAL.NomFichier(), U("Collège.kal"));
+
+  // Closing the save-as dialog changes nothing.
+  ChoisirFichierEnregistrement = [](const QString&, const QString&, QString&) { return false; };
+  Fiche->Element("CmdEnregistrerSous")->trigger();
+  EXPECT_EQ(FichierKAL.NomFichier(), U("Collège.kal"));
+
+  // The recent entry reopens it too.
+  Fiche->Element("CmdNouvelleBase")->trigger();
+  EXPECT_EQ(FichierKAL.NomFichier(), QStringLiteral("Sans_Nom"));
+  Fiche->Element("CmdBase1")->trigger();
+  EXPECT_EQ(FichierKAL.NomFichier(), U("Collège.kal"));
+}
+
+TEST_F(Menus, CommandsDoNothingWhileAnEditIsCancelled) {
+  AnnulerEditionEnCours = [] { return true; };
+  Fiche->Element("Nouvellebase1")->trigger();
+  EXPECT_FALSE(FichierKAL.Charge());
+  Fiche->OpenBtn->OnClick(Fiche->OpenBtn);
+  EXPECT_FALSE(FichierKAL.Charge());
+}
+
+TEST_F(Menus, AutosaveButtonsAndInterval) {
+  struct Cas {
+    int Index;
+    int Ms;
+  } cas[] = {{0, 300000}, {2, 900000}, {11, 3600000}};
+  for (const Cas& c : cas) {
+    Fiche->ComboIntervalle->setCurrentIndex(c.Index);
+    EXPECT_EQ(Fiche->TimerSauvegarde->interval(), c.Ms);
+    EXPECT_EQ(IntervalleSauvegardeAuto, c.Index);
+  }
+  Fiche->BtnDesactiverSauvegardeAutomatique->OnClick(Fiche->BtnDesactiverSauvegardeAutomatique);
+  EXPECT_FALSE(SauvegardeAutoActive);
+  EXPECT_FALSE(Fiche->TimerSauvegarde->isActive());
+  EXPECT_FALSE(Fiche->ComboIntervalle->isVisibleTo(Fiche->SpeedPanel));
+  Fiche->BtnActiverSauvegardeAutomatique->OnClick(Fiche->BtnActiverSauvegardeAutomatique);
+  EXPECT_TRUE(SauvegardeAutoActive);
+  EXPECT_TRUE(Fiche->TimerSauvegarde->isActive());
+  EXPECT_TRUE(Fiche->ComboIntervalle->isVisibleTo(Fiche->SpeedPanel));
+
+  // The settings of a base reach the timer through the combo.
+  IntervalleSauvegardeAuto = 5;
+  AppliquerSauvegardeAuto();
+  EXPECT_EQ(Fiche->ComboIntervalle->currentIndex(), 5);
+  EXPECT_EQ(Fiche->TimerSauvegarde->interval(), 1800000);
+  InitialiserSauvegardeAuto();
+}
+
+// ---- Menu states ----
+
+struct CasEtat {
+  const char* Libelle;
+  std::function<void(EtatProgramme&)> Preparer;
+  const char* Element;
+  bool Visible, Actif;
+};
+
+EtatProgramme Charge() {
+  EtatProgramme e;
+  e.Charge = true;
+  return e;
+}
+
+TEST(EtatsMenus, RulesTable) {
+  const CasEtat cas[] = {
+      {"teacher: no extraction menu", [](EtatProgramme& e) { e.Professeur = 5; }, "MenuExtraction", false, false},
+      {"teacher: teachers page greyed", [](EtatProgramme& e) { e.Professeur = 5; }, "MenuAfficherDonneesProfesseurs", true, false},
+      {"teacher: no per-teacher grades", [](EtatProgramme& e) { e.Professeur = 5; }, "MenuAfficherNotesSaisieProf", false, false},
+      {"PC 1: no statements", [](EtatProgramme& e) { e.Professeur = 1; }, "MenuAfficherNotesReleveNotes", false, false},
+      {"PC 1: no simulations", [](EtatProgramme& e) { e.Professeur = 1; }, "MenuAfficherResultatsSimulations", false, false},
+      {"PC 1: no report cards", [](EtatProgramme& e) { e.Professeur = 1; }, "MenuAfficherBulletins", false, false},
+      {"PC 1: report-card button off", [](EtatProgramme& e) { e.Professeur = 1; }, "BtnAffBulletins", true, false},
+      {"not loaded: area buttons off", [](EtatProgramme& e) { e.Charge = false; }, "BtnAffNotes", true, false},
+      {"all rows selected", [](EtatProgramme& e) { e.Liste = 3; e.Ecrans.TousSelectionnes = true; }, "CmdToutSelectionner", true, false},
+      {"some rows selected", [](EtatProgramme& e) { e.Liste = 3; }, "CmdToutSelectionner", true, true},
+      {"head, teachers, none selected", [](EtatProgramme& e) { e.Liste = 2; }, "CmdGenererCopieProf", true, false},
+      {"head, teachers selected", [](EtatProgramme& e) { e.Liste = 2; e.SelectionNonVide = true; }, "CmdGenererCopieProf", true, true},
+      {"teacher generates his own", [](EtatProgramme& e) { e.Professeur = 4; }, "CmdGenererCopieProf", true, true},
+      {"evolution graph first: no print",
+       [](EtatProgramme& e) { e.Onglet = 4; e.Ecrans.ResultatsClassesGraphes = true; e.Ecrans.PremierGraphe = 4; },
+       "CmdImpressionContexte", true, false},
+      {"bar graph first: print",
+       [](EtatProgramme& e) { e.Onglet = 4; e.Ecrans.ResultatsClassesGraphes = true; e.Ecrans.PremierGraphe = 1; },
+       "PrintBtn", true, true},
+      {"no printing right", [](EtatProgramme& e) { e.Droits[4] = 0; e.Onglet = 2; }, "CmdImpressionContexte", false, false},
+      {"saved base: save button off", [](EtatProgramme&) {}, "SaveBtn", true, false},
+      {"modified base: save button on", [](EtatProgramme& e) { e.Modifie = true; }, "SaveBtn", true, true},
+      {"consultation modes never", [](EtatProgramme&) {}, "CmdModeConsult", false, false},
+      {"teacher entry: no new base", [](EtatProgramme& e) { e.Charge = false; e.EntreeEnseignant = true; }, "Nouvellebase1", false, false},
+      {"ecartis hidden by the option", [](EtatProgramme& e) { e.MasquerOngletEcartis = true; }, "MenuAfficherResultatsEcartis", true, false},
+      {"calendar: teacher sees it greyed", [](EtatProgramme& e) { e.Professeur = 3; }, "CmdCalendrier", true, false},
+      {"PC 1 edits the equivalences", [](EtatProgramme& e) { e.Professeur = 1; }, "CmdEditionMetaMatieres", true, true},
+      {"level on the classes list", [](EtatProgramme& e) { e.Onglet = 1; e.Liste = 3; e.NombreSelection = 2; }, "CmdAffecterNiveau", true, true},
+      {"no level in the notes area", [](EtatProgramme& e) { e.Onglet = 3; e.Liste = 3; e.NombreSelection = 2; }, "CmdAffecterNiveau", false, false},
+      {"assignment list: define extraction", [](EtatProgramme& e) { e.Ecrans.ListeDevoirsAffichee = true; }, "CmdDefinirExtraction", true, true},
+  };
+  for (const CasEtat& c : cas) {
+    EtatProgramme e = Charge();
+    c.Preparer(e);
+    const EtatsElements r = CalculerEtatsMenus(e);
+    auto it = r.find(c.Element);
+    ASSERT_NE(it, r.end()) << c.Libelle;
+    EXPECT_EQ(it->second.Visible, c.Visible) << c.Libelle;
+    EXPECT_EQ(it->second.Actif, c.Actif) << c.Libelle;
+  }
+}
+
+TEST(EtatsMenus, CaptionsAndTicks) {
+  EtatProgramme e = Charge();
+  e.Professeur = 4;
+  e.LibelleProfesseur = QStringLiteral("M. MARTIN");
+  e.DernierSousOnglet[1] = 4;
+  e.DernierSousOnglet[4] = 3;
+  EtatsElements r = CalculerEtatsMenus(e);
+  EXPECT_EQ(r["CmdGenererCopieProf"].Legende, U("Générer la base de M. MARTIN"));
+  EXPECT_EQ(r["CmdImporterCopieProf"].Legende, U("Importer la base de M. MARTIN..."));
+  EXPECT_EQ(r["MenuAfficherBulletinsBulletins"].Legende, U("    Bulletins par élève"));
+  EXPECT_TRUE(r["MenuAfficherDonneesEleves"].Coche);
+  EXPECT_FALSE(r["MenuAfficherDonneesMatieres"].Coche);
+  EXPECT_TRUE(r["MenuAfficherResultatsEcartis"].Coche);
+  EXPECT_EQ(r["BtnAffResultats"].Aide, QStringLiteral("Moyennes, graphes"));
+  e.AucunMotDePasse = true;
+  e.Professeur = 0;
+  r = CalculerEtatsMenus(e);
+  EXPECT_EQ(r["CmdChangerMotDePasse"].Legende, U("Définir un mot de passe..."));
+  EXPECT_EQ(r["CmdGenererCopieProf"].Legende, U("Générer une base professeur"));
+}
+
+TEST_F(Menus, IdlePassAppliesTheStates) {
+  Fiche->GererInactivite();
+  EXPECT_FALSE(Fiche->SaveBtn->isEnabled());
+  EXPECT_FALSE(Fiche->BtnAff[1]->isEnabled());
+  // Commands still to be built stay greyed whatever the rules say.
+  EXPECT_FALSE(Fiche->Element("CmdParametres")->isEnabled());
+  EXPECT_TRUE(Fiche->Element("Nouvellebase1")->isEnabled());
+}
+
+}  // namespace
