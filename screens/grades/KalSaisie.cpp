@@ -2,7 +2,9 @@
 
 #include "EcnOnglets.h"
 #include "Interaction.h"
+#include "KalService.h"
 #include "Saisies.h"
+#include "TableInd.h"
 #include "Traduc.h"
 #include "VCLListe.h"
 
@@ -204,4 +206,32 @@ bool AnnulerEditionEnCoursSaisie() {
 void InstallerEditionEnCours() {
   EditionEnCours = EditionEnCoursSaisie;
   AnnulerEditionEnCours = AnnulerEditionEnCoursSaisie;
+}
+
+namespace {
+
+void SignalerServiceVerrouille(uint32_t Service, const char* Fin) {
+  EmpilerPositionServices();
+  AllerAEnregistrement(TableServices, Service);
+  const QString mot = TableServices->EstService ? QStringLiteral("service") : QStringLiteral("sous-service");
+  DepilerPositionServices();
+  AfficherMessage(true,
+                  QStringLiteral("Ce ") + mot + QStringLiteral(" ") +
+                      QString::fromUtf8("contenant au moins un devoir noté dans une période cloturée,") +
+                      QStringLiteral(" ") + QString::fromUtf8(Fin),
+                  QString(), GenreAlerte, Boutons({BoutonOK}));
+}
+
+}  // namespace
+
+void SignalerFacultatifVerrouille(uint32_t Service) {
+  SignalerServiceVerrouille(Service, "vous ne pouvez plus indiquer s'il est facultatif ou non.");
+}
+
+void SignalerRattachementVerrouille(uint32_t Service) {
+  SignalerServiceVerrouille(Service, "vous ne pouvez plus modifier son rattachement.");
+}
+
+void SignalerCoefficientVerrouille(uint32_t Service) {
+  SignalerServiceVerrouille(Service, "vous ne pouvez plus modifier son coefficient.");
 }

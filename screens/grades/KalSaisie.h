@@ -46,3 +46,9 @@ void InstallerEditionEnCours();
 
 // "La valeur doit être comprise entre  min et max."
 QString MessageHorsLimites(double Minimum, double Maximum);
+
+// Refusals for a service or sub-service (record number) with an assignment graded in a
+// closed period; the service screens show them instead of opening the edit.
+void SignalerFacultatifVerrouille(uint32_t Service);
+void SignalerRattachementVerrouille(uint32_t Service);
+void SignalerCoefficientVerrouille(uint32_t Service);

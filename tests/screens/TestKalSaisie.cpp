@@ -2,6 +2,9 @@
 
 #include "EcnOnglets.h"
 #include "InteractionScriptee.h"
+#include "KalService.h"
+#include "KalTables.h"
+#include "TableInd.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -233,3 +237,34 @@ TEST_F(Saisie, ASecondEntryIsRefusedWhileOneRuns) {
 }
 
 }  // namespace
+
+TEST(ServiceVerrouille, RefusDUnServiceNoteDansUnePeriodeCloturee) {
+  InteractionScriptee interaction;
+  FixerInteraction(&interaction);
+  CreerToutesTables();
+  uint32_t numeros[2];
+  for (int i = 0; i < 2; ++i) {
+    TypeService s;
+    ViderService(s);
+    s.Identifiant = static_cast<uint32_t>(100 + i);
+    s.EstService = i == 0 ? 1 : 0;
+    s.Matiere = static_cast<uint32_t>(i + 1);
+    std::memcpy(static_cast<void*>(TableServices), &s, sizeof s);
+    AjouterEnregistrement(TableServices);
+    ASSERT_EQ(StatutTable, StatutTrouve);
+    numeros[i] = NumeroEnregistrement(TableServices);
+  }
+  AllerAEnregistrement(TableServices, numeros[1]);
+  SignalerCoefficientVerrouille(numeros[0]);
+  SignalerRattachementVerrouille(numeros[1]);
+  SignalerFacultatifVerrouille(numeros[0]);
+  EXPECT_EQ(NumeroEnregistrement(TableServices), numeros[1]);  // the position is kept
+  ASSERT_EQ(interaction.Messages.size(), 3u);
+  const QString debut = QString::fromUtf8(" contenant au moins un devoir noté dans une période cloturée, ");
+  EXPECT_EQ(interaction.Messages[0], "Ce service" + debut + "vous ne pouvez plus modifier son coefficient.");
+  EXPECT_EQ(interaction.Messages[1], "Ce sous-service" + debut + "vous ne pouvez plus modifier son rattachement.");
+  EXPECT_EQ(interaction.Messages[2], "Ce service" + debut + "vous ne pouvez plus indiquer s'il est facultatif ou non.");
+  EXPECT_EQ(interaction.Genres[0], GenreAlerte);
+  DetruireToutesTables();
+  FixerInteraction(nullptr);
+}
