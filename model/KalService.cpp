@@ -341,6 +341,25 @@ void CollecterEnfants(ListeVisites& Liste, uint32_t r, uint8_t Genre) {
   std::erase_if(Liste, [r](const Visite& v) { return v.Numero == r; });
 }
 
+// The classes a group service spreads over: the group's classes for a service, the classes
+// of its parent's parts for a sub-service. Moves the service table.
+std::vector<uint32_t> ClassesDesParties(const TypeService& Service) {
+  std::vector<uint32_t> classes;
+  if (Service.EstService != 0) {
+    TypeTableauIndices k;
+    CollecterClassesDuGroupe(Service.Groupe, k);
+    for (uint32_t i = 1; i <= k.Nombre; ++i) classes.push_back(k[i]);
+    return classes;
+  }
+  ListeVisites parties;
+  CollecterEnfants(parties, Service.Parent, 1);
+  for (const Visite& v : parties) {
+    AllerAEnregistrement(TableServices, v.Numero);
+    if (StatutTable == StatutTrouve && TableServices->Classe != 0) classes.push_back(TableServices->Classe);
+  }
+  return classes;
+}
+
 void CollecterSousServices(ListeVisites& Liste) {
   const TypeService r = *TableServices;
   const uint32_t n = NumeroEnregistrement(TableServices);
@@ -895,19 +914,7 @@ bool AjouterService(uint32_t Classe, uint32_t Groupe) {
   }
   const TypeService tampon = *TableServices;
   if (Classe == 0 && Groupe != 0) {
-    std::vector<uint32_t> classes;
-    if (tampon.EstService != 0) {
-      TypeTableauIndices k;
-      CollecterClassesDuGroupe(Groupe, k);
-      for (uint32_t i = 1; i <= k.Nombre; ++i) classes.push_back(k[i]);
-    } else {
-      ListeVisites parties;
-      CollecterEnfants(parties, tampon.Parent, 1);
-      for (const Visite& v : parties) {
-        AllerAEnregistrement(TableServices, v.Numero);
-        if (StatutTable == StatutTrouve && TableServices->Classe != 0) classes.push_back(TableServices->Classe);
-      }
-    }
+    const std::vector<uint32_t> classes = ClassesDesParties(tampon);
     // A part refused as a duplicate stays missing without failing the whole.
     for (uint32_t k : classes) {
       *TableServices = tampon;
@@ -1573,19 +1580,7 @@ void CorrigerServicesApresLecture() {
       AllerAEnregistrement(TableServices, g);
       if (StatutTable != StatutTrouve || !EstGroupe(*TableServices)) continue;
       const TypeService tampon = *TableServices;
-      std::vector<uint32_t> classes;
-      if (tampon.EstService != 0) {
-        TypeTableauIndices k;
-        CollecterClassesDuGroupe(tampon.Groupe, k);
-        for (uint32_t j = 1; j <= k.Nombre; ++j) classes.push_back(k[j]);
-      } else {
-        ListeVisites parties;
-        CollecterEnfants(parties, tampon.Parent, 1);
-        for (const Visite& v : parties) {
-          AllerAEnregistrement(TableServices, v.Numero);
-          if (StatutTable == StatutTrouve && TableServices->Classe != 0) classes.push_back(TableServices->Classe);
-        }
-      }
+      const std::vector<uint32_t> classes = ClassesDesParties(tampon);
       for (uint32_t k : classes) {
         // A part that exists is refused as a duplicate.
         *TableServices = tampon;
