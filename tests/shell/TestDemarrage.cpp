@@ -73,14 +73,20 @@ void EcrireBaseEcole(const QString& Chemin) {
   FichierKAL.FixerCharge(false);
 }
 
-// One start of the program, in scratch folders, with a base named on the command line.
-TEST(Demarrage, LeProgrammeDemarreEtOuvreLaBaseDeLaLigneDeCommande) {
-  QTemporaryDir execution, donnees;
-  ASSERT_TRUE(execution.isValid() && donnees.isValid());
-  execution.setAutoRemove(false);  // the instance lock is held until the process ends
-  qputenv("XDG_RUNTIME_DIR", execution.path().toUtf8());
-  FixerRepertoireProgramme(donnees.path());
 
+// Each start runs in scratch folders: its instance lock and its program folder.
+class Demarrage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(execution.isValid() && donnees.isValid());
+    execution.setAutoRemove(false);  // the instance lock is held until the process ends
+    qputenv("XDG_RUNTIME_DIR", execution.path().toUtf8());
+    FixerRepertoireProgramme(donnees.path());
+  }
+  QTemporaryDir execution, donnees;
+};
+// One start of the program, in scratch folders, with a base named on the command line.
+TEST_F(Demarrage, LeProgrammeDemarreEtOuvreLaBaseDeLaLigneDeCommande) {
   const QString chemin = donnees.filePath("Lycée.kal");
   NouvelleBase();
   ASSERT_TRUE(EcrireBase(chemin, false));
@@ -159,12 +165,7 @@ TEST(Demarrage, LeProgrammeDemarreEtOuvreLaBaseDeLaLigneDeCommande) {
 }
 
 // Cancelling the entry dialog ends the start: no event loop, no form, no base.
-TEST(Demarrage, AnnulerLeChoixDuModeDEntreeArreteLeProgramme) {
-  QTemporaryDir execution, donnees;
-  ASSERT_TRUE(execution.isValid() && donnees.isValid());
-  execution.setAutoRemove(false);
-  qputenv("XDG_RUNTIME_DIR", execution.path().toUtf8());
-  FixerRepertoireProgramme(donnees.path());
+TEST_F(Demarrage, AnnulerLeChoixDuModeDEntreeArreteLeProgramme) {
   const QString chemin = donnees.filePath("Lycée.kal");
   EcrireBaseEcole(chemin);
 
@@ -183,12 +184,7 @@ TEST(Demarrage, AnnulerLeChoixDuModeDEntreeArreteLeProgramme) {
 
 // A school base of the command line was opened before the entry mode was known: a teacher
 // does not keep it without his login; cancelled, no base is left open.
-TEST(Demarrage, UnEnseignantNeGardePasLaBaseOuverteAvantSonChoix) {
-  QTemporaryDir execution, donnees;
-  ASSERT_TRUE(execution.isValid() && donnees.isValid());
-  execution.setAutoRemove(false);
-  qputenv("XDG_RUNTIME_DIR", execution.path().toUtf8());
-  FixerRepertoireProgramme(donnees.path());
+TEST_F(Demarrage, UnEnseignantNeGardePasLaBaseOuverteAvantSonChoix) {
   const QString chemin = donnees.filePath("Lycée.kal");
   EcrireBaseEcole(chemin);
 
