@@ -73,7 +73,6 @@ void EcrireBaseEcole(const QString& Chemin) {
   FichierKAL.FixerCharge(false);
 }
 
-
 // Each start runs in scratch folders: its instance lock and its program folder.
 class Demarrage : public ::testing::Test {
  protected:
@@ -85,6 +84,7 @@ class Demarrage : public ::testing::Test {
   }
   QTemporaryDir execution, donnees;
 };
+
 // One start of the program, in scratch folders, with a base named on the command line.
 TEST_F(Demarrage, LeProgrammeDemarreEtOuvreLaBaseDeLaLigneDeCommande) {
   const QString chemin = donnees.filePath("Lycée.kal");
