@@ -393,3 +393,8 @@ void TVekStringList::RowMoved(int32_t From, int32_t To) {
   InvaliderListe();
   TVekDrawList::RowMoved(From, To);
 }
+
+void DessinerColonneVide(TVekStringList* List, int32_t, int32_t, QRect& Rect, TListVekDrawState) {
+  if (List == nullptr || List->Canvas() == nullptr) return;
+  List->Canvas()->fillRect(Rect.adjusted(0, 0, 0, 1), CouleurQt(List->FixedColor()));
+}

@@ -108,3 +108,7 @@ class TVekStringList : public TVekDrawList {
   std::vector<int32_t> FListeOrdre;           // every column, in column order
   std::vector<int32_t> FListeAffichage;       // the shown columns, in display order
 };
+
+// Data-row procedure of a narrow empty last column: the cell, one pixel taller at the
+// bottom, in the list's fixed colour.
+void DessinerColonneVide(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);

@@ -236,3 +236,20 @@ TEST(ListeColonnes, MarcheDeCreationSelonLOrdreDeSaisie) {
 }
 
 }  // namespace
+
+TEST(ListeColonnes, ColonneVideALaCouleurFixe) {
+  TVekStringList l;
+  l.SetBorderStyle(bsNone);
+  l.SetFixedCols(0);
+  l.SetFixedRows(1);
+  l.SetFixedColor(clYellow);
+  TProcedureDessin rien = [](TVekStringList*, int32_t, int32_t, QRect&, TListVekDrawState) {};
+  l.AjouterColonne("A", 60, rien, rien, rien, {}, {});
+  l.AjouterColonne("Vide", 16, rien, rien, DessinerColonneVide, {}, {});
+  l.FixerNombreLignes(2, 0);
+  l.resize(200, 120);
+  const QImage image = l.grab().toImage();
+  const QRect cellule = l.CellRect(1, 1);
+  EXPECT_EQ(image.pixelColor(cellule.center()), CouleurQt(clYellow));
+  EXPECT_NE(image.pixelColor(l.CellRect(0, 1).center()), CouleurQt(clYellow));
+}
