@@ -1,6 +1,7 @@
 #include "KalDevoir.h"
 
 #include "KalCalcul.h"
+#include "KalEleve.h"
 #include "KalEntite.h"
 #include "KalRelationClasseEleve.h"
 #include "KalRelationProfMetaMatiere.h"
@@ -642,4 +643,188 @@ uint32_t NombreServicesDuDevoir() {
   int32_t n = 0;
   ParcourirServicesDuDevoir(RappelCompteur, &n);
   return static_cast<uint32_t>(n);
+}
+
+// ---- Counts of a service's assignments ----
+
+uint32_t NombreDevoirsDuServiceEnPeriode(bool AvecSousServices, bool AvecRattaches,
+                                         const TypeTableauIndices* Professeurs) {
+  int32_t n = 0;
+  ParcourirDevoirsDuService(RappelCompteur, &n, AvecSousServices, Professeurs, true, false, AvecRattaches);
+  return static_cast<uint32_t>(n);
+}
+
+namespace {
+
+struct ComptageEleve {
+  bool (*Predicat)();
+  int32_t Nombre = 0;
+};
+
+// The assignment passes the selection for the student's class and the student's grade in it fits.
+bool CompterDevoirDeLEleve(void* Donnees) {
+  auto& c = *static_cast<ComptageEleve*>(Donnees);
+  if (TableEleves == nullptr || NumeroEnregistrement(TableEleves) == 0) return false;
+  if (!DevoirDansPeriodeSelectionnee(TableEleves->Annees[1].Classe)) return false;
+  EmpilerPositionNotesDEleve();
+  const bool oui = ChercherNoteDEleve(NumeroEnregistrement(TableDevoirs), NumeroEnregistrement(TableEleves)) &&
+                   c.Predicat();
+  DepilerPositionNotesDEleve();
+  if (oui) ++c.Nombre;
+  return false;
+}
+
+uint32_t NombreDevoirsEleve(bool (*Predicat)(), bool AvecSousServices, bool AvecRattaches,
+                            const TypeTableauIndices* Professeurs) {
+  ComptageEleve c{Predicat};
+  ParcourirDevoirsDuService(CompterDevoirDeLEleve, &c, AvecSousServices, Professeurs, false, false, AvecRattaches);
+  return static_cast<uint32_t>(c.Nombre);
+}
+
+}  // namespace
+
+uint32_t NombreDevoirsEleveAvecNote(bool AvecSousServices, bool AvecRattaches, const TypeTableauIndices* Professeurs) {
+  return NombreDevoirsEleve(EstNoteDeLEleve, AvecSousServices, AvecRattaches, Professeurs);
+}
+uint32_t NombreDevoirsEleveNote(bool AvecSousServices, bool AvecRattaches) {
+  return NombreDevoirsEleve(EstNoteNumeriqueDeLEleve, AvecSousServices, AvecRattaches, nullptr);
+}
+uint32_t NombreDevoirsEleveAbsent(bool AvecSousServices, bool AvecRattaches) {
+  return NombreDevoirsEleve(EstAbsenceDeLEleve, AvecSousServices, AvecRattaches, nullptr);
+}
+uint32_t NombreDevoirsEleveDispense(bool AvecSousServices, bool AvecRattaches) {
+  return NombreDevoirsEleve(EstDispenseDeLEleve, AvecSousServices, AvecRattaches, nullptr);
+}
+uint32_t NombreDevoirsEleveNonNote(bool AvecSousServices, bool AvecRattaches) {
+  return NombreDevoirsEleve(EstNonNoteDeLEleve, AvecSousServices, AvecRattaches, nullptr);
+}
+
+// ---- Walks over classes, teachers, periods and links ----
+
+namespace {
+
+struct ArgumentsRelais {
+  FonctionRappel Rappel;
+  void* Donnees;
+  bool SansDedoublonnage;
+};
+
+// Each record's walk is a walk of its own: de-duplication holds only within it.
+bool DevoirsDuServiceCourant(void* Donnees) {
+  const auto& a = *static_cast<const ArgumentsRelais*>(Donnees);
+  return ParcourirDevoirsDuService(a.Rappel, a.Donnees, false, nullptr, false, a.SansDedoublonnage, false);
+}
+
+// The links whose key part at Decalage equals Valeur on that index, collected first so a callback may delete its link.
+bool ParcourirLiensPar(int32_t Index, std::size_t Decalage, uint32_t Valeur, FonctionRappel Rappel, void* Donnees) {
+  std::vector<uint32_t> liens;
+  EmpilerPositionRelationsDevoirService();
+  ViderRelationDevoirService(*TableRelationsDevoirService);
+  TableRelationsDevoirService->Periode = 0;
+  std::memcpy(reinterpret_cast<char*>(TableRelationsDevoirService) + Decalage, &Valeur, sizeof Valeur);
+  ChercherCle(TableRelationsDevoirService, Index);
+  while (StatutTable > 0) {
+    uint32_t v = 0;
+    std::memcpy(&v, reinterpret_cast<const char*>(TableRelationsDevoirService) + Decalage, sizeof v);
+    if (v != Valeur) break;
+    liens.push_back(NumeroEnregistrement(TableRelationsDevoirService));
+    EnregistrementSuivant(TableRelationsDevoirService, Index);
+  }
+  bool resultat = false;
+  for (uint32_t l : liens) {
+    AllerAEnregistrement(TableRelationsDevoirService, l);
+    if (StatutTable != StatutTrouve) continue;
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  DepilerPositionRelationsDevoirService();
+  return resultat;
+}
+
+}  // namespace
+
+bool ParcourirDevoirsDeLaClasse(FonctionRappel Rappel, void* Donnees, bool SansDedoublonnage) {
+  ArgumentsRelais a{Rappel, Donnees, SansDedoublonnage};
+  return ParcourirServicesDeLaClasse(DevoirsDuServiceCourant, &a, true);
+}
+
+bool ParcourirDevoirsDuProfesseur(FonctionRappel Rappel, void* Donnees) {
+  ArgumentsRelais a{Rappel, Donnees, false};
+  return ParcourirServicesDuProfesseur(DevoirsDuServiceCourant, &a);
+}
+
+bool AjouterNombreDevoirsDuProfesseur(void* Donnees) {
+  if (TableServices == nullptr || TableProfesseurs == nullptr) return false;
+  if (TableServices->Professeur == NumeroEnregistrement(TableProfesseurs))
+    *static_cast<int32_t*>(Donnees) += static_cast<int32_t>(NombreDevoirsDuService(false, false, nullptr));
+  return false;
+}
+
+bool ParcourirLiensDeLaPeriode(FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsDevoirService == nullptr || TablePeriodes == nullptr || TableServices == nullptr) return false;
+  EmpilerPositionServices();
+  const bool resultat = ParcourirLiensPar(5, offsetof(TypeRelationDevoirService, Periode),
+                                          NumeroEnregistrement(TablePeriodes), Rappel, Donnees);
+  DepilerPositionServices();
+  return resultat;
+}
+
+bool ParcourirLiens(FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsDevoirService == nullptr) return false;
+  std::vector<uint32_t> liens;
+  EmpilerPositionRelationsDevoirService();
+  PremierEnregistrement(TableRelationsDevoirService, 0);
+  while (StatutTable > 0) {
+    liens.push_back(NumeroEnregistrement(TableRelationsDevoirService));
+    EnregistrementSuivant(TableRelationsDevoirService, 0);
+  }
+  bool resultat = false;
+  for (uint32_t l : liens) {
+    AllerAEnregistrement(TableRelationsDevoirService, l);
+    if (StatutTable != StatutTrouve) continue;
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  DepilerPositionRelationsDevoirService();
+  return resultat;
+}
+
+// ---- Extremes and median of an assignment's grades ----
+
+namespace {
+
+bool AccumulerNoteSimple(void* Donnees) {
+  AjouterNoteAccumulateur(TableNotesDEleve->Note, 256, false, *static_cast<AccumulateurNotes*>(Donnees));
+  return false;
+}
+
+ValeurNote NoteDuDevoir(ValeurNote (*Extraire)(const AccumulateurNotes&)) {
+  AccumulateurNotes acc;
+  InitialiserAccumulateur(acc);
+  ParcourirNotesDuDevoir(AccumulerNoteSimple, &acc);
+  const ValeurNote resultat = Extraire(acc);
+  LibererAccumulateur(acc);
+  return resultat;
+}
+
+}  // namespace
+
+int16_t NoteMaximaleDevoir() { return NoteDuDevoir(NoteMaximale); }
+int16_t NoteMinimaleDevoir() { return NoteDuDevoir(NoteMinimale); }
+int16_t NoteMedianeDevoir() { return NoteDuDevoir(NoteMediane); }
+
+bool ConvertirPeriodeLien(void* Donnees) {
+  if (TableRelationsDevoirService == nullptr || NumeroEnregistrement(TableRelationsDevoirService) == 0) return false;
+  TypeDate date = 0;
+  EmpilerPositionDevoirs();
+  AllerAEnregistrement(TableDevoirs, TableRelationsDevoirService->Devoir);
+  if (StatutTable == StatutTrouve) date = TableDevoirs->Date;
+  DepilerPositionDevoirs();
+  uint32_t periode = TableRelationsDevoirService->Periode;
+  if (ConvertirPeriode(periode, *static_cast<const uint8_t*>(Donnees), date)) {
+    TableRelationsDevoirService->Periode = periode;
+    ModifierEnregistrement(TableRelationsDevoirService);
+    MarquerBaseModifiee();
+  }
+  return false;
 }

@@ -93,3 +93,19 @@ bool EleveDansClasseDuDevoir(uint32_t Eleve, uint32_t Devoir);
 bool DevoirAUnService();
 bool ParcourirServicesDuDevoir(FonctionRappel Rappel, void* Donnees);
 uint32_t NombreServicesDuDevoir();
+
+uint32_t NombreDevoirsDuServiceEnPeriode(bool AvecSousServices, bool AvecRattaches,
+                                         const TypeTableauIndices* Professeurs);
+uint32_t NombreDevoirsEleveAvecNote(bool AvecSousServices, bool AvecRattaches, const TypeTableauIndices* Professeurs);
+uint32_t NombreDevoirsEleveNote(bool AvecSousServices, bool AvecRattaches);
+uint32_t NombreDevoirsEleveAbsent(bool AvecSousServices, bool AvecRattaches);
+uint32_t NombreDevoirsEleveDispense(bool AvecSousServices, bool AvecRattaches);
+uint32_t NombreDevoirsEleveNonNote(bool AvecSousServices, bool AvecRattaches);
+
+bool ParcourirDevoirsDeLaClasse(FonctionRappel Rappel, void* Donnees, bool SansDedoublonnage);
+bool ParcourirDevoirsDuProfesseur(FonctionRappel Rappel, void* Donnees);
+bool AjouterNombreDevoirsDuProfesseur(void* Donnees);
+
+int16_t NoteMaximaleDevoir();
+int16_t NoteMinimaleDevoir();
+int16_t NoteMedianeDevoir();

@@ -1,5 +1,6 @@
 #include "KalNoteDEleve.h"
 
+#include "KalCalcul.h"
 #include "KalEleve.h"
 #include "KalDevoir.h"
 #include "KalEntite.h"
@@ -230,4 +231,122 @@ void EcrireTableNotesDEleve(TFluxEcriture& Flux, const TypeTableauIndices* Numer
     throw;
   }
   DepilerPositionNotesDEleve();
+}
+
+// ---- Predicates and counts ----
+
+namespace {
+
+bool NoteDeLEleveCourant() {
+  return TableNotesDEleve != nullptr && TableEleves != nullptr && NumeroEnregistrement(TableNotesDEleve) != 0 &&
+         TableNotesDEleve->Eleve == NumeroEnregistrement(TableEleves);
+}
+
+}  // namespace
+
+bool EstNoteDeLEleve() { return NoteDeLEleveCourant(); }
+bool EstNoteNumeriqueDeLEleve() { return NoteDeLEleveCourant() && EstNote(TableNotesDEleve->Note); }
+bool EstAbsenceDeLEleve() { return NoteDeLEleveCourant() && TableNotesDEleve->Note == NoteAbsent; }
+bool EstDispenseDeLEleve() { return NoteDeLEleveCourant() && TableNotesDEleve->Note == NoteDispense; }
+bool EstNonNoteDeLEleve() { return NoteDeLEleveCourant() && TableNotesDEleve->Note == NoteNonNotee; }
+
+namespace {
+
+struct ComptageParents {
+  bool PeriodesSelectionnees;
+  std::vector<uint32_t> Parents;
+};
+
+bool AuMoinsUnDevoir(void*) { return true; }
+
+bool CompterParentAvecDevoirs(void* Donnees) {
+  auto& c = *static_cast<ComptageParents*>(Donnees);
+  if (!EstServicePrincipal()) return false;
+  const uint32_t parent = TableServices->Parent;
+  for (uint32_t p : c.Parents)
+    if (p == parent) return false;
+  if (ParcourirDevoirsDuService(AuMoinsUnDevoir, nullptr, true, nullptr, c.PeriodesSelectionnees, false, false))
+    c.Parents.push_back(parent);
+  return false;
+}
+
+}  // namespace
+
+uint32_t NombreServicesAvecDevoirsDuProfesseur(bool PeriodesSelectionnees) {
+  ComptageParents c{PeriodesSelectionnees, {}};
+  ParcourirServicesDuProfesseur(CompterParentAvecDevoirs, &c);
+  return static_cast<uint32_t>(c.Parents.size());
+}
+
+uint32_t NombreServicesAvecDevoirsDuGroupe(bool PeriodesSelectionnees) {
+  ComptageParents c{PeriodesSelectionnees, {}};
+  ParcourirServicesDuGroupe(CompterParentAvecDevoirs, &c);
+  return static_cast<uint32_t>(c.Parents.size());
+}
+
+uint32_t NombreServicesAvecDevoirsDeLaClasse(bool PeriodesSelectionnees) {
+  ComptageParents c{PeriodesSelectionnees, {}};
+  ParcourirServicesDeLaClasse(CompterParentAvecDevoirs, &c, true);
+  return static_cast<uint32_t>(c.Parents.size());
+}
+
+namespace {
+
+struct ArgumentsEntreDates {
+  FonctionRappel Rappel;
+  void* Donnees;
+  TypeDate Debut, Fin;
+};
+
+bool RelaisEntreDates(void* Donnees) {
+  auto& a = *static_cast<ArgumentsEntreDates*>(Donnees);
+  EmpilerPositionDevoirs();
+  AllerAEnregistrement(TableDevoirs, TableNotesDEleve->Devoir);
+  const bool dedans = StatutTable == StatutTrouve && TableDevoirs->Date >= a.Debut && TableDevoirs->Date <= a.Fin;
+  DepilerPositionDevoirs();
+  return dedans && a.Rappel(a.Donnees);
+}
+
+}  // namespace
+
+bool ParcourirNotesDeLEleveEntreDates(FonctionRappel Rappel, void* Donnees, TypeDate Debut, TypeDate Fin) {
+  if (Fin == 0 || TableDevoirs == nullptr) return false;
+  ArgumentsEntreDates a{Rappel, Donnees, Debut, Fin};
+  return ParcourirNotesDeLEleve(RelaisEntreDates, &a);
+}
+
+// ---- Single grades ----
+
+bool SupprimerNoteDeLaClasse(void* Donnees) {
+  if (TableNotesDEleve == nullptr || TableEleves == nullptr || NumeroEnregistrement(TableNotesDEleve) == 0) return false;
+  const uint32_t classe = *static_cast<const uint32_t*>(Donnees);
+  EmpilerPositionEleves();
+  AllerAEnregistrement(TableEleves, TableNotesDEleve->Eleve);
+  const bool dansLaClasse = StatutTable == StatutTrouve && TableEleves->Annees[1].Classe == classe;
+  DepilerPositionEleves();
+  if (dansLaClasse) {
+    bool recalculer = true;
+    SupprimerNoteDEleve(recalculer);
+  }
+  return false;
+}
+
+bool SupprimerNotePeriodeOuverte(void* Donnees) {
+  if (TableNotesDEleve == nullptr || NumeroEnregistrement(TableNotesDEleve) == 0) return false;
+  bool cloturee = false;
+  EmpilerPositionRelationsDevoirService();
+  if (EleveDansClasseDuDevoir(TableNotesDEleve->Eleve, TableNotesDEleve->Devoir))
+    cloturee = PeriodeCloturee(TableRelationsDevoirService->Periode);
+  DepilerPositionRelationsDevoirService();
+  if (!cloturee) SupprimerNoteDEleve(*static_cast<bool*>(Donnees));
+  return false;
+}
+
+bool EleveANoteDansDevoir() {
+  if (TableDevoirs == nullptr || TableEleves == nullptr || NumeroEnregistrement(TableDevoirs) == 0) return false;
+  if (!DevoirDansPeriodeSelectionnee(0)) return false;
+  EmpilerPositionNotesDEleve();
+  const bool trouve = ChercherNoteDEleve(NumeroEnregistrement(TableDevoirs), NumeroEnregistrement(TableEleves));
+  DepilerPositionNotesDEleve();
+  return trouve;
 }

@@ -4,6 +4,7 @@
 #include "Flux.h"
 
 #include "ChaineCourte.h"
+#include "Dates.h"
 #include "Longset.h"
 #include "Stockage.h"
 
@@ -46,3 +47,19 @@ bool ChercherNoteDEleve(uint32_t Devoir, uint32_t Eleve);
 bool ParcourirNotesDuDevoir(FonctionRappel Rappel, void* Donnees);
 bool ParcourirNotesDeLEleve(FonctionRappel Rappel, void* Donnees);
 uint32_t NombreNotesDeLEleve();
+
+// Predicates on the current grade, for the current student.
+bool EstNoteDeLEleve();
+bool EstNoteNumeriqueDeLEleve();
+bool EstAbsenceDeLEleve();
+bool EstDispenseDeLEleve();
+bool EstNonNoteDeLEleve();
+
+uint32_t NombreServicesAvecDevoirsDuProfesseur(bool PeriodesSelectionnees);
+uint32_t NombreServicesAvecDevoirsDuGroupe(bool PeriodesSelectionnees);
+uint32_t NombreServicesAvecDevoirsDeLaClasse(bool PeriodesSelectionnees);
+bool ParcourirNotesDeLEleveEntreDates(FonctionRappel Rappel, void* Donnees, TypeDate Debut, TypeDate Fin);
+
+bool SupprimerNoteDeLaClasse(void* Donnees);
+bool SupprimerNotePeriodeOuverte(void* Donnees);
+bool EleveANoteDansDevoir();

@@ -41,3 +41,7 @@ bool AjouterRelationDevoirService(uint32_t Devoir, uint32_t Service, uint32_t Pe
 uint32_t ServiceDeLienFusionne(uint32_t Service);
 // After a merged link: the owner's grades of that class in an open period give way to the copy's.
 void NettoyerLienFusionne();
+
+bool ConvertirPeriodeLien(void* Donnees);
+bool ParcourirLiensDeLaPeriode(FonctionRappel Rappel, void* Donnees);
+bool ParcourirLiens(FonctionRappel Rappel, void* Donnees);

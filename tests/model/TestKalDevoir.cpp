@@ -2,6 +2,8 @@
 
 #include "KalRelationProfMetaMatiere.h"
 
+#include <vector>
+
 namespace {
 
 TEST_F(Devoirs, DeuxPeriodesEtDesNotesSpecialesSeRelisentALIdentique) {
@@ -112,6 +114,153 @@ TEST_F(Devoirs, DansUneCopieUnDevoirSupprimeGardeSaMarque) {
   EXPECT_EQ(NombreNotesDEleve(), 0u);
   AllerAEnregistrement(TableServices, S);
   EXPECT_EQ(NombreDevoirsDuService(true, true, nullptr), 0u);
+}
+
+// Mode 2: period 1 refused, period 2 accepted (the second trimester); mode 0: every period.
+struct SelectionTrimestre2 {
+  explicit SelectionTrimestre2(uint8_t ModeChoisi = 2)
+      : Mode(ModeSelectionPeriode), Type(TypeNotationCourant), Choix(PeriodeChoisieParType[1]) {
+    ModeSelectionPeriode = ModeChoisi;
+    TypeNotationCourant = 1;
+    PeriodeChoisieParType[1] = 3;
+  }
+  ~SelectionTrimestre2() {
+    ModeSelectionPeriode = Mode;
+    TypeNotationCourant = Type;
+    PeriodeChoisieParType[1] = Choix;
+  }
+  uint8_t Mode, Type;
+  int32_t Choix;
+};
+
+TEST_F(Devoirs, LesComptesDeLEleveSuiventSaNoteEtLaPeriode) {
+  const int16_t notes[] = {3072, 0, -3, -4, -5, -3};
+  for (int16_t n : notes) NouveauDevoir(2, n);
+  NouveauDevoir(1, -3);  // outside the selection below
+  AllerAEnregistrement(TableEleves, Yann);
+  AllerAEnregistrement(TableServices, S);
+  struct Cas {
+    const char* Nom;
+    uint32_t (*Compte)();
+    uint32_t Tout, EnTrimestre2;
+  };
+  const Cas cas[] = {
+      {"avec note", [] { return NombreDevoirsEleveAvecNote(true, true, nullptr); }, 7, 6},
+      {"note", [] { return NombreDevoirsEleveNote(true, true); }, 2, 2},
+      {"absent", [] { return NombreDevoirsEleveAbsent(true, true); }, 3, 2},
+      {"dispense", [] { return NombreDevoirsEleveDispense(true, true); }, 1, 1},
+      {"non note", [] { return NombreDevoirsEleveNonNote(true, true); }, 1, 1},
+      {"en periode", [] { return NombreDevoirsDuServiceEnPeriode(true, true, nullptr); }, 7, 6},
+  };
+  {
+    SelectionTrimestre2 tout(0);
+    for (const Cas& c : cas) EXPECT_EQ(c.Compte(), c.Tout) << c.Nom;
+  }
+  {
+    SelectionTrimestre2 selection;
+    for (const Cas& c : cas) EXPECT_EQ(c.Compte(), c.EnTrimestre2) << c.Nom;
+  }
+  // Another student has none of these grades.
+  AllerAEnregistrement(TableEleves, Maiwenn);
+  EXPECT_EQ(NombreDevoirsEleveAvecNote(true, true, nullptr), 0u);
+}
+
+TEST_F(Devoirs, LesPredicatsNeRetiennentQueLaNoteDeLEleveCourant) {
+  const uint32_t d = NouveauDevoir(1, -3);
+  ASSERT_TRUE(ChercherNoteDEleve(d, Yann));
+  AllerAEnregistrement(TableEleves, Yann);
+  EXPECT_TRUE(EstNoteDeLEleve());
+  EXPECT_TRUE(EstAbsenceDeLEleve());
+  EXPECT_FALSE(EstNoteNumeriqueDeLEleve());
+  EXPECT_FALSE(EstDispenseDeLEleve());
+  EXPECT_FALSE(EstNonNoteDeLEleve());
+  AllerAEnregistrement(TableEleves, Maiwenn);
+  EXPECT_FALSE(EstNoteDeLEleve());
+  EXPECT_FALSE(EstAbsenceDeLEleve());
+}
+
+TEST_F(Devoirs, LesServicesAvecDevoirsSeComptentParParent) {
+  AllerAEnregistrement(TableProfesseurs, Martin);
+  AllerAEnregistrement(TableClasses, ClasseA);
+  EXPECT_EQ(NombreServicesAvecDevoirsDuProfesseur(false), 0u);
+  EXPECT_EQ(NombreServicesAvecDevoirsDeLaClasse(false), 0u);
+  SelectionTrimestre2 tout(0);
+  NouveauDevoir(1, 3072);
+  NouveauDevoir(1, 2048);
+  AllerAEnregistrement(TableProfesseurs, Martin);
+  AllerAEnregistrement(TableClasses, ClasseA);
+  EXPECT_EQ(NombreServicesAvecDevoirsDuProfesseur(false), 1u);
+  EXPECT_EQ(NombreServicesAvecDevoirsDeLaClasse(false), 1u);
+  SelectionTrimestre2 selection;
+  EXPECT_EQ(NombreServicesAvecDevoirsDuProfesseur(true), 0u);
+  EXPECT_EQ(NombreServicesAvecDevoirsDeLaClasse(true), 0u);
+  EXPECT_EQ(NombreServicesAvecDevoirsDuProfesseur(false), 1u);
+}
+
+TEST_F(Devoirs, LesParcoursDeLaClasseDuProfesseurEtDesLiens) {
+  NouveauDevoir(1, 3072);
+  NouveauDevoir(1, 2048);
+  NouveauDevoir(2, 1024);
+  AllerAEnregistrement(TableClasses, ClasseA);
+  int32_t n = 0;
+  ParcourirDevoirsDeLaClasse(RappelCompteur, &n, false);
+  EXPECT_EQ(n, 3);
+  AllerAEnregistrement(TableClasses, ClasseB);
+  n = 0;
+  ParcourirDevoirsDeLaClasse(RappelCompteur, &n, true);
+  EXPECT_EQ(n, 0);
+  AllerAEnregistrement(TableProfesseurs, Martin);
+  n = 0;
+  ParcourirDevoirsDuProfesseur(RappelCompteur, &n);
+  EXPECT_EQ(n, 3);
+  AllerAEnregistrement(TableProfesseurs, Durand);
+  n = 0;
+  ParcourirDevoirsDuProfesseur(RappelCompteur, &n);
+  EXPECT_EQ(n, 0);
+  // Counted only when the service's teacher is the current teacher.
+  AllerAEnregistrement(TableServices, S);
+  int32_t total = 5;
+  AjouterNombreDevoirsDuProfesseur(&total);
+  EXPECT_EQ(total, 5);
+  AllerAEnregistrement(TableProfesseurs, Martin);
+  AjouterNombreDevoirsDuProfesseur(&total);
+  EXPECT_EQ(total, 8);
+  struct Cas {
+    uint32_t Periode;
+    int32_t Liens;
+  };
+  const Cas cas[] = {{1, 2}, {2, 1}, {3, 0}};
+  for (const Cas& c : cas) {
+    AllerAEnregistrement(TablePeriodes, c.Periode);
+    AllerAEnregistrement(TableServices, S);
+    n = 0;
+    ParcourirLiensDeLaPeriode(RappelCompteur, &n);
+    EXPECT_EQ(n, c.Liens) << c.Periode;
+    EXPECT_EQ(NumeroEnregistrement(TableServices), S);
+  }
+  n = 0;
+  ParcourirLiens(RappelCompteur, &n);
+  EXPECT_EQ(n, 3);
+  // A callback may delete the link it is given.
+  AllerAEnregistrement(TablePeriodes, 1);
+  ParcourirLiensDeLaPeriode(SupprimerLienDevoir, nullptr);
+  EXPECT_EQ(NombreRelationsDevoirService(), 1u);
+  EXPECT_EQ(NombreNotesDEleve(), 1u);
+}
+
+TEST_F(Devoirs, ConvertirLaPeriodeDUnLienVersLesSemestres) {
+  NouveauDevoir(1, 3072);
+  NouveauDevoir(3, 2048);
+  uint8_t semestres = 2;
+  ParcourirLiens(ConvertirPeriodeLien, &semestres);
+  std::vector<uint32_t> periodes;
+  ParcourirLiens(
+      [](void* Donnees) {
+        static_cast<std::vector<uint32_t>*>(Donnees)->push_back(TableRelationsDevoirService->Periode);
+        return false;
+      },
+      &periodes);
+  EXPECT_EQ(periodes, (std::vector<uint32_t>{4, 5}));
 }
 
 }  // namespace

@@ -30,4 +30,124 @@ TEST_F(Devoirs, SupprimerUneNoteRecalculeLaMoyenneSeulementSurDemande) {
   }
 }
 
+void Noter(uint32_t Devoir, uint32_t Eleve, int16_t Valeur) {
+  ViderNoteDEleve(*TableNotesDEleve);
+  TableNotesDEleve->Note = Valeur;
+  TableNotesDEleve->Eleve = Eleve;
+  TableNotesDEleve->Devoir = Devoir;
+  ASSERT_TRUE(AjouterNoteDEleve());
+}
+
+void Dater(uint32_t Devoir, TypeDate Date) {
+  AllerAEnregistrement(TableDevoirs, Devoir);
+  TableDevoirs->Date = Date;
+  ModifierEnregistrement(TableDevoirs);
+}
+
+TEST_F(Devoirs, LesNotesDeLEleveEntreDeuxDatesIncluses) {
+  const uint32_t d1 = NouveauDevoir(1, 3072);
+  const uint32_t d2 = NouveauDevoir(1, 2048);
+  const uint32_t d3 = NouveauDevoir(1, 1024);
+  Dater(d1, 45600);
+  Dater(d2, 45610);
+  Dater(d3, 45620);
+  AllerAEnregistrement(TableEleves, Yann);
+  struct Cas {
+    TypeDate Debut, Fin;
+    int32_t Attendu;
+  };
+  const Cas cas[] = {{0, 0, 0}, {45600, 0, 0}, {45610, 45610, 1}, {45600, 45620, 3}, {45601, 45619, 1},
+                     {45621, 46000, 0}, {45620, 45600, 0}, {0, 45609, 1}};
+  for (const Cas& c : cas) {
+    int32_t n = 0;
+    ParcourirNotesDeLEleveEntreDates(RappelCompteur, &n, c.Debut, c.Fin);
+    EXPECT_EQ(n, c.Attendu) << c.Debut << ".." << c.Fin;
+  }
+  // The assignments table's position is kept.
+  AllerAEnregistrement(TableDevoirs, d2);
+  int32_t n = 0;
+  ParcourirNotesDeLEleveEntreDates(RappelCompteur, &n, 45600, 45620);
+  EXPECT_EQ(NumeroEnregistrement(TableDevoirs), d2);
+}
+
+TEST_F(Devoirs, MaximumMinimumEtMedianeDuDevoir) {
+  const uint32_t d = NouveauDevoir(1, 3072);
+  Noter(d, Maiwenn, 1024);
+  Noter(d, Loic, -3);  // absent: no mark
+  AllerAEnregistrement(TableDevoirs, d);
+  EXPECT_EQ(NoteMaximaleDevoir(), 3072);
+  EXPECT_EQ(NoteMinimaleDevoir(), 1024);
+  EXPECT_EQ(NoteMedianeDevoir(), 2048);
+  // An optional assignment still gives its grades whole.
+  TableDevoirs->Optionnel = 1;
+  ModifierEnregistrement(TableDevoirs);
+  EXPECT_EQ(NoteMinimaleDevoir(), 1024);
+  bool oui = true;
+  for (uint32_t e : {Yann, Maiwenn, Loic}) {
+    ASSERT_TRUE(ChercherNoteDEleve(d, e));
+    SupprimerNoteDEleve(oui);
+  }
+  AllerAEnregistrement(TableDevoirs, d);
+  EXPECT_EQ(NoteMaximaleDevoir(), 0);
+  EXPECT_EQ(NoteMinimaleDevoir(), -1);
+  EXPECT_EQ(NoteMedianeDevoir(), -1);
+}
+
+TEST_F(Devoirs, SupprimerLesNotesDUneClasseGardeLesAutres) {
+  const uint32_t d = NouveauDevoir(1, 3072);
+  Noter(d, Maiwenn, 1024);
+  CalculerStatistiquesDevoirNumero(d);
+  AllerAEnregistrement(TableDevoirs, d);
+  uint32_t classe = ClasseA;
+  ParcourirNotesDuDevoir(SupprimerNoteDeLaClasse, &classe);
+  EXPECT_EQ(Note(d, Yann), -99);
+  EXPECT_EQ(Note(d, Maiwenn), 1024);
+  AllerAEnregistrement(TableDevoirs, d);
+  EXPECT_EQ(TableDevoirs->Moyenne, 1024);  // recomputed
+}
+
+TEST_F(Devoirs, UneNoteDePeriodeClotureeResteEnPlace) {
+  const uint32_t d1 = NouveauDevoir(1, 3072);
+  Noter(d1, Maiwenn, 1024);  // not in the class of the assignment's service
+  const uint32_t d2 = NouveauDevoir(2, 2048);
+  AllerAEnregistrement(TablePeriodes, 1);
+  TablePeriodes->Cloturee = 1;
+  ModifierEnregistrement(TablePeriodes);
+  bool recalculer = true;
+  for (uint32_t d : {d1, d2}) {
+    AllerAEnregistrement(TableDevoirs, d);
+    ParcourirNotesDuDevoir(SupprimerNotePeriodeOuverte, &recalculer);
+  }
+  EXPECT_EQ(Note(d1, Yann), 3072);
+  EXPECT_EQ(Note(d1, Maiwenn), -99);
+  EXPECT_EQ(Note(d2, Yann), -99);
+  AllerAEnregistrement(TableDevoirs, d2);
+  EXPECT_EQ(TableDevoirs->Moyenne, -2);
+}
+
+TEST_F(Devoirs, LEleveANoteSelonLaPeriodeChoisie) {
+  const uint32_t d1 = NouveauDevoir(1, 3072);
+  const uint32_t d2 = NouveauDevoir(2, -5);
+  struct Cas {
+    uint8_t Mode;
+    uint32_t Devoir, Eleve;
+    bool Attendu;
+  };
+  const Cas cas[] = {{0, d1, Yann, true}, {0, d2, Yann, true}, {0, d1, Maiwenn, false},
+                     {2, d1, Yann, false}, {2, d2, Yann, true}, {2, d2, Maiwenn, false}};
+  const uint8_t mode = ModeSelectionPeriode, type = TypeNotationCourant;
+  const int32_t choix = PeriodeChoisieParType[1];
+  TypeNotationCourant = 1;
+  PeriodeChoisieParType[1] = 3;  // second trimester
+  for (const Cas& c : cas) {
+    ModeSelectionPeriode = c.Mode;
+    AllerAEnregistrement(TableDevoirs, c.Devoir);
+    AllerAEnregistrement(TableEleves, c.Eleve);
+    EXPECT_EQ(EleveANoteDansDevoir(), c.Attendu) << int(c.Mode) << " " << c.Devoir << " " << c.Eleve;
+  }
+  ModeSelectionPeriode = mode;
+  TypeNotationCourant = type;
+  PeriodeChoisieParType[1] = choix;
+}
+
 }  // namespace
