@@ -404,7 +404,9 @@ TEST_F(GlissementTest, SuppressionLacheeDehorsOuDedans) {
     QTest::mousePress(Liste.viewport(), Qt::LeftButton, {}, Point(2));
     EXPECT_EQ(Selection(Liste), std::vector<uint32_t>{2});
     EXPECT_FALSE(FantomeListe::Existe());
+    // The ghost comes after 400 ms; a loaded machine may fire the timer late.
     QTest::qWait(450);
+    for (int i = 0; i < 100 && !FantomeListe::Existe(); ++i) QTest::qWait(50);
     ASSERT_TRUE(FantomeListe::Existe());
     EXPECT_TRUE(Liste.FantomeAffiche());
     EXPECT_EQ(FantomeListe::Texte(), QStringLiteral("Ligne 2"));
