@@ -468,7 +468,7 @@ TEST_F(GlissementTest, DeplacementCtrlAlt) {
   Liste.SelectionnerLigne(5);
   QTest::mousePress(Liste.viewport(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, p);
   EXPECT_EQ(Selection(Liste), std::vector<uint32_t>{5});  // the press selects nothing
-  QTest::qWait(60);
+  for (int i = 0; i < 100 && !FantomeListe::Existe(); ++i) QTest::qWait(50);
   ASSERT_TRUE(FantomeListe::Existe());
   EXPECT_EQ(FantomeListe::CouleurTexte(), clWhite);
   QTest::mouseRelease(Liste.viewport(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, p + QPoint(0, 30));
