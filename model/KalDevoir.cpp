@@ -555,22 +555,27 @@ bool RetirerDevoirPeriodesOuvertes(void*) {
   return false;
 }
 
+namespace {
+
+// Visits every record of a table in record-number order; the numbers are collected first,
+// so the callback may delete records (one deleted meanwhile is passed over).
+bool ParcourirEnOrdreDeNumero(void* Table, FonctionRappel Rappel, void* Donnees) {
+  std::vector<uint32_t> numeros;
+  for (PremierEnregistrement(Table, 0); StatutTable > 0; EnregistrementSuivant(Table, 0))
+    numeros.push_back(NumeroEnregistrement(Table));
+  for (uint32_t n : numeros) {
+    AllerAEnregistrement(Table, n);
+    if (StatutTable == StatutTrouve && Rappel(Donnees)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool ParcourirDevoirs(FonctionRappel Rappel, void* Donnees) {
   if (TableDevoirs == nullptr) return false;
-  std::vector<uint32_t> devoirs;
   EmpilerPositionDevoirs();
-  PremierEnregistrement(TableDevoirs, 0);
-  while (StatutTable > 0) {
-    devoirs.push_back(NumeroEnregistrement(TableDevoirs));
-    EnregistrementSuivant(TableDevoirs, 0);
-  }
-  bool resultat = false;
-  for (uint32_t d : devoirs) {
-    AllerAEnregistrement(TableDevoirs, d);
-    if (StatutTable != StatutTrouve) continue;
-    resultat = Rappel(Donnees);
-    if (resultat) break;
-  }
+  const bool resultat = ParcourirEnOrdreDeNumero(TableDevoirs, Rappel, Donnees);
   DepilerPositionDevoirs();
   return resultat;
 }
@@ -771,20 +776,8 @@ bool ParcourirLiensDeLaPeriode(FonctionRappel Rappel, void* Donnees) {
 
 bool ParcourirLiens(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsDevoirService == nullptr) return false;
-  std::vector<uint32_t> liens;
   EmpilerPositionRelationsDevoirService();
-  PremierEnregistrement(TableRelationsDevoirService, 0);
-  while (StatutTable > 0) {
-    liens.push_back(NumeroEnregistrement(TableRelationsDevoirService));
-    EnregistrementSuivant(TableRelationsDevoirService, 0);
-  }
-  bool resultat = false;
-  for (uint32_t l : liens) {
-    AllerAEnregistrement(TableRelationsDevoirService, l);
-    if (StatutTable != StatutTrouve) continue;
-    resultat = Rappel(Donnees);
-    if (resultat) break;
-  }
+  const bool resultat = ParcourirEnOrdreDeNumero(TableRelationsDevoirService, Rappel, Donnees);
   DepilerPositionRelationsDevoirService();
   return resultat;
 }
