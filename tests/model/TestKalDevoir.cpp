@@ -446,4 +446,25 @@ TEST_F(Devoirs, LesLiensDUnSousServiceDeGroupeSontRepartisParClasse) {
   EXPECT_EQ(LiensDe(autre), liensAutre);
 }
 
+TEST_F(Devoirs, UnLienFusionneVaAuSousServiceQueLEcoleACree) {
+  // Without sub-services the link stays on its service.
+  EXPECT_EQ(ServiceDeLienFusionne(S), S);
+  ASSERT_TRUE(AjouterSousService(S, Oral, 256, false, false));
+  const uint32_t oral = NumeroEnregistrement(TableServices);
+  EXPECT_EQ(ServiceDeLienFusionne(oral), oral);
+  // The school gave the service sub-services since the copy: a sub-service named like the subject.
+  const uint32_t cible = ServiceDeLienFusionne(S);
+  ASSERT_NE(cible, S);
+  ASSERT_NE(cible, oral);
+  const TypeService sousService = Lire(cible);
+  EXPECT_EQ(sousService.EstService, 0);
+  EXPECT_EQ(sousService.Parent, S);
+  AllerAEnregistrement(TableSousMatieres, sousService.Matiere);
+  EXPECT_EQ(TableSousMatieres->Libelle.EnQString(), QStringLiteral("Anglais"));
+  EXPECT_EQ(ServiceDeLienFusionne(S), cible);  // found again, not made twice
+  // A service that still has assignments of its own keeps the link.
+  Devoir(S, 1, {});
+  EXPECT_EQ(ServiceDeLienFusionne(S), S);
+}
+
 }  // namespace
