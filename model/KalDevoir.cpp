@@ -1,6 +1,7 @@
 #include "KalDevoir.h"
 
 #include "KalCalcul.h"
+#include "KalClasse.h"
 #include "KalEleve.h"
 #include "KalEntite.h"
 #include "KalRelationClasseEleve.h"
@@ -61,14 +62,31 @@ int64_t TailleDevoirs(int32_t n) { return static_cast<int64_t>(n) * static_cast<
 
 namespace {
 
-// An assignment of a teacher copy being merged: matched by identifier, else added.
-void FusionnerDevoir(TypeDevoir r) {
+// The teacher of a service (its record number), 0 when there is none.
+uint32_t ProfesseurDuService(uint32_t Service) {
+  if (TableServices == nullptr || Service == 0) return 0;
+  EmpilerPositionServices();
+  AllerAEnregistrement(TableServices, Service);
+  const uint32_t professeur = StatutTable == StatutTrouve ? TableServices->Professeur : 0;
+  DepilerPositionServices();
+  return professeur;
+}
+
+// An assignment of a teacher copy being merged: only the owner's; one the school knew is
+// kept under its identifier, a new one is added. DernierAvantFusion is the school's last
+// identifier before this section: an assignment added by this merge (an open-period one the
+// school gave back, under a new identifier) is never taken for one the copy made.
+void FusionnerDevoir(TypeDevoir r, uint32_t DernierAvantFusion) {
+  if (ProfesseurCourant == 0 || ProfesseurDuService(r.Service) != ProfesseurCourant) return;
+  if (r.Supprime != 0) return;
   const uint32_t ancien = r.Identifiant;
-  if (ChercherParIdentifiant(TableDevoirs, ancien) == StatutTrouve) {
+  const bool connu = ancien <= static_cast<uint32_t>(DerniersIdentifiantsOrigine[SlotDeSection(SectionDevoirs)]) &&
+                     ancien <= DernierAvantFusion;
+  if (connu && ChercherParIdentifiant(TableDevoirs, ancien) == StatutTrouve &&
+      ProfesseurDuService(TableDevoirs->Service) == ProfesseurCourant) {
     AjouterCorrespondance(SectionDevoirs, ancien, ancien);
     return;
   }
-  if (r.Supprime != 0) return;
   *TableDevoirs = r;
   if (AjouterDevoir()) {
     AjouterCorrespondance(SectionDevoirs, ancien, TableDevoirs->Identifiant);
@@ -81,6 +99,7 @@ void FusionnerDevoir(TypeDevoir r) {
 void LireTableDevoirs(TFluxLecture& Flux, int32_t n) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeDevoir));
   const bool sansOptionnel = VersionBaseAnterieureA(1, 0, 3, 0);
+  const auto dernierAvantFusion = static_cast<uint32_t>(CompteurDevoirs);
   for (int32_t i = 0; i < n; ++i) {
     TypeDevoir r;
     Flux.Lire(&r, sizeof r);
@@ -91,7 +110,7 @@ void LireTableDevoirs(TFluxLecture& Flux, int32_t n) {
     if (!EstNote(r.EcartBas)) r.EcartBas = 0;
     ResoudreReferences(r, std::span<const ReferenceChamp>(References));
     if (ModeCopieProfesseur)
-      FusionnerDevoir(r);
+      FusionnerDevoir(r, dernierAvantFusion);
     else
       InsererEnregistrement(TableDevoirs, r);
     VerifierLecture();
@@ -820,4 +839,88 @@ bool ConvertirPeriodeLien(void* Donnees) {
     MarquerBaseModifiee();
   }
   return false;
+}
+
+// ---- Older layouts ----
+
+namespace {
+
+bool CollecterPartie(void* Donnees) {
+  static_cast<std::vector<uint32_t>*>(Donnees)->push_back(NumeroEnregistrement(TableServices));
+  return false;
+}
+
+// The link (assignment, service) with the first period of the class's scheme, when missing.
+void CompleterLienDevoir(uint32_t Devoir, uint32_t Service) {
+  EmpilerPositionServices();
+  AllerAEnregistrement(TableServices, Service);
+  uint32_t classe = StatutTable == StatutTrouve ? TableServices->Classe : 0;
+  DepilerPositionServices();
+  if (classe == 0) return;
+  uint8_t type = 0;
+  EmpilerPositionClasses();
+  AllerAEnregistrement(TableClasses, classe);
+  if (StatutTable == StatutTrouve) type = TableClasses->TypeNotation;
+  DepilerPositionClasses();
+  EmpilerPositionRelationsDevoirService();
+  ViderRelationDevoirService(*TableRelationsDevoirService);
+  TableRelationsDevoirService->Devoir = Devoir;
+  TableRelationsDevoirService->Service = Service;
+  ChercherCle(TableRelationsDevoirService, 2);
+  if (StatutTable != StatutTrouve)
+    AjouterRelationDevoirService(Devoir, Service, static_cast<uint32_t>(PremierePeriodeDuType(type)));
+  DepilerPositionRelationsDevoirService();
+}
+
+void ConvertirDevoir(uint32_t Devoir) {
+  AllerAEnregistrement(TableDevoirs, Devoir);
+  if (StatutTable != StatutTrouve || TableDevoirs->Supprime != 0) return;
+  uint32_t proprietaire = TableDevoirs->Service;
+  bool existe = false;
+  if (proprietaire != 0) {
+    EmpilerPositionServices();
+    AllerAEnregistrement(TableServices, proprietaire);
+    existe = StatutTable == StatutTrouve && TableServices->Supprime == 0;
+    DepilerPositionServices();
+  }
+  if (!existe) {
+    EmpilerPositionServices();
+    const bool lie = DevoirAUnService();
+    if (lie) {
+      if (TableServices->Classe != 0 && TableServices->Groupe != 0) AllerServiceDuGroupe();
+      proprietaire = NumeroEnregistrement(TableServices);
+    }
+    DepilerPositionServices();
+    if (!lie) {
+      SupprimerDevoir(Devoir);
+      return;
+    }
+    AllerAEnregistrement(TableDevoirs, Devoir);
+    TableDevoirs->Service = proprietaire;
+    ModifierEnregistrement(TableDevoirs);
+  }
+  std::vector<uint32_t> services;
+  EmpilerPositionServices();
+  AllerAEnregistrement(TableServices, proprietaire);
+  if (StatutTable == StatutTrouve) {
+    if (TableServices->Classe != 0)
+      services.push_back(proprietaire);
+    else
+      ParcourirPartiesDeClasse(CollecterPartie, &services);
+  }
+  DepilerPositionServices();
+  for (uint32_t s : services) CompleterLienDevoir(Devoir, s);
+}
+
+}  // namespace
+
+void ConvertirDevoirsAncienneBase() {
+  if (!ModeConversion || TableDevoirs == nullptr || TableServices == nullptr || TableRelationsDevoirService == nullptr)
+    return;
+  EmpilerPositionDevoirs();
+  std::vector<uint32_t> devoirs;
+  for (PremierEnregistrement(TableDevoirs, 0); StatutTable > 0; EnregistrementSuivant(TableDevoirs, 0))
+    devoirs.push_back(NumeroEnregistrement(TableDevoirs));
+  for (uint32_t d : devoirs) ConvertirDevoir(d);
+  DepilerPositionDevoirs();
 }

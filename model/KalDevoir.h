@@ -109,3 +109,8 @@ bool AjouterNombreDevoirsDuProfesseur(void* Donnees);
 int16_t NoteMaximaleDevoir();
 int16_t NoteMinimaleDevoir();
 int16_t NoteMedianeDevoir();
+
+// After reading a base of an older layout (or opened for conversion): an assignment without
+// owning service takes its linked service's, or goes when it has none; the owning service's
+// missing links are created in the first period of the class's scheme.
+void ConvertirDevoirsAncienneBase();

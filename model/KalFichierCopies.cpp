@@ -100,6 +100,9 @@ void CollecterDonneesProfesseurParDefaut(TypeListesCopie& Listes) {
     uint32_t matiere = TableServices->Matiere;
     if (TableServices->EstService != 0 && IdentifiantDEnregistrement(matiere, SectionMatieres) && matiere != 0)
       Inclure(Listes[SectionMatieres], matiere);
+    // A sub-service needs its sub-subject, or the merge cannot bring it back.
+    if (TableServices->EstService == 0 && IdentifiantDEnregistrement(matiere, SectionSousMatieres) && matiere != 0)
+      Inclure(Listes[SectionSousMatieres], matiere);
   }
   DepilerPositionServices();
   for (uint32_t c : classes) {

@@ -4,8 +4,10 @@
 
 #include "KalAnnexes.h"
 #include "KalCorrespondances.h"
+#include "KalDevoir.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
+#include "KalRelationDevoirService.h"
 #include "KalSequenceAbsence.h"
 #include "KalService.h"
 #include "KalShell.h"
@@ -207,6 +209,8 @@ bool NouvelleBase() {
 void ApresLectureBase() {
   AjouterDonneesParDefaut();
   CorrigerServicesApresLecture();
+  ConvertirDevoirsAncienneBase();
+  ConvertirLiensAncienneBase();
 }
 
 bool OuvrirBase(const QString& Chemin) {

@@ -19,6 +19,30 @@ TPile PileNotesDEleve;
 
 namespace {
 
+// The assignment belongs to the copy's owner: its owning service, or the service of its first
+// link when it has none, is his.
+bool DevoirDuProprietaire(uint32_t Devoir) {
+  if (TableDevoirs == nullptr || TableServices == nullptr || ProfesseurCourant == 0) return false;
+  EmpilerPositionDevoirs();
+  EmpilerPositionServices();
+  bool oui = false;
+  AllerAEnregistrement(TableDevoirs, Devoir);
+  if (StatutTable == StatutTrouve) {
+    const uint32_t service = TableDevoirs->Service;
+    bool trouve = false;
+    if (service != 0) {
+      AllerAEnregistrement(TableServices, service);
+      trouve = StatutTable == StatutTrouve;
+    } else {
+      trouve = DevoirAUnService();
+    }
+    oui = trouve && TableServices->Professeur == ProfesseurCourant;
+  }
+  DepilerPositionServices();
+  DepilerPositionDevoirs();
+  return oui;
+}
+
 }  // namespace
 
 void ViderNoteDEleve(TypeNoteDEleve& Enregistrement) {
@@ -90,7 +114,7 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n) {
       Flux.Lire(&r, sizeof r);
     }
     const bool devoir = ChampVersEnregistrement(&r.Devoir, SectionDevoirs);
-    if (ModeCopieProfesseur && !devoir) {
+    if (ModeCopieProfesseur && !(devoir && DevoirDuProprietaire(r.Devoir))) {
       VerifierLecture();
       continue;
     }
@@ -100,15 +124,19 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n) {
       continue;
     }
     bool inserer = true;
-    if (ModeConversion && !ModeCopieProfesseur) {
+    if (ModeConversion || ModeCopieProfesseur) {
+      // The student must have been in the class of one of the assignment's services at its
+      // date; a merge leaves the grades of closed periods as the school has them.
       EmpilerPositionRelationsDevoirService();
       inserer = EleveDansClasseDuDevoir(r.Eleve, r.Devoir);
+      if (inserer && ModeCopieProfesseur) inserer = !PeriodeCloturee(TableRelationsDevoirService->Periode);
       DepilerPositionRelationsDevoirService();
     }
     if (inserer) {
       InsererEnregistrement(TableNotesDEleve, r);
       if (ModeCopieProfesseur && StatutTable == StatutDoublon) {
-        // A grade the school kept: the copy's value replaces it.
+        // Only a grade of an open period gets here, and the school's was to give way to the
+        // copy's: the merge takes the copy's value rather than abandoning the school base.
         ChercherCle(TableNotesDEleve, 1);
         if (StatutTable == StatutTrouve) {
           TableNotesDEleve->Note = r.Note;
@@ -120,9 +148,10 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n) {
     if (ModeCopieProfesseur) AjouterElement(r.Devoir, touches);
     VerifierLecture();
   }
-  // An ordinary load keeps the statistics as stored, so that a base reads and writes back byte for byte.
   if (ModeCopieProfesseur) {
     for (uint32_t k = 1; k <= touches.Nombre; ++k) CalculerStatistiquesDevoirNumero(touches[k]);
+  } else {
+    CalculerStatistiquesDevoirs();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "KalCivilite.h"
 #include "KalClasse.h"
+#include "KalDevoir.h"
 #include "KalEntite.h"
 #include "KalShell.h"
 
@@ -25,6 +26,28 @@ constexpr ChampChaine Chaines[] = {
 constexpr ReferenceChamp References[] = {
     {offsetof(TypeProfesseur, Civilite), SectionCivilites},
 };
+
+bool CollecterDevoir(void* Donnees) {
+  AjouterElement(NumeroEnregistrement(TableDevoirs), *static_cast<TypeTableauIndices*>(Donnees));
+  return false;
+}
+
+// Before a copy's assignments are read, the owner's assignments lose what lies in open
+// periods: the copy brings it back, closed periods stay as the school has them.
+void RetirerDevoirsPeriodesOuvertesDuProprietaire() {
+  if (TableDevoirs == nullptr) return;
+  EmpilerPositionProfesseurs();
+  AllerAEnregistrement(TableProfesseurs, ProfesseurCourant);
+  TypeTableauIndices devoirs;
+  if (StatutTable == StatutTrouve) ParcourirDevoirsDuProfesseur(CollecterDevoir, &devoirs);
+  EmpilerPositionDevoirs();
+  for (uint32_t k = 1; k <= devoirs.Nombre; ++k) {
+    AllerAEnregistrement(TableDevoirs, devoirs[k]);
+    if (StatutTable == StatutTrouve) RetirerDevoirPeriodesOuvertes(nullptr);
+  }
+  DepilerPositionDevoirs();
+  DepilerPositionProfesseurs();
+}
 
 }  // namespace
 
@@ -64,6 +87,7 @@ void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
     uint32_t proprietaire = IdentifiantProprietaire;
     if (EnregistrementDIdentifiant(proprietaire, SectionProfesseurs)) ProfesseurCourant = proprietaire;
   }
+  if (ModeCopieProfesseur && ProfesseurCourant != 0) RetirerDevoirsPeriodesOuvertesDuProprietaire();
 }
 
 void EcrireTableProfesseurs(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {

@@ -9,6 +9,9 @@
 #include "KalService.h"
 #include "KalSousMatiere.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <cstddef>
 #include <cstring>
 
@@ -166,4 +169,86 @@ bool AjouterRelationDevoirService(uint32_t Devoir, uint32_t Service, uint32_t Pe
   }
   MarquerBaseModifiee();
   return true;
+}
+
+namespace {
+
+bool CollecterServiceCourant(void* Donnees) {
+  static_cast<std::vector<uint32_t>*>(Donnees)->push_back(NumeroEnregistrement(TableServices));
+  return false;
+}
+
+uint32_t ClasseDuService(uint32_t Service) {
+  EmpilerPositionServices();
+  AllerAEnregistrement(TableServices, Service);
+  const uint32_t classe = StatutTable == StatutTrouve ? TableServices->Classe : 0;
+  DepilerPositionServices();
+  return classe;
+}
+
+// The links of an assignment to the per-class parts of one group sub-service: the first link
+// stays, each other one goes to a part of its class other than the first, each part once.
+void RepartirLiensDuDevoir(uint32_t Devoir, uint32_t SousServiceDuGroupe) {
+  std::vector<uint32_t> parties;
+  EmpilerPositionServices();
+  AllerAEnregistrement(TableServices, SousServiceDuGroupe);
+  if (StatutTable == StatutTrouve) ParcourirPartiesDeClasse(CollecterServiceCourant, &parties);
+  DepilerPositionServices();
+  std::sort(parties.begin(), parties.end());
+  if (!parties.empty()) parties.erase(parties.begin());
+  struct Lien {
+    uint32_t Identifiant;
+    uint32_t Numero;
+  };
+  std::vector<Lien> liens;
+  ViderRelationDevoirService(*TableRelationsDevoirService);
+  TableRelationsDevoirService->Devoir = Devoir;
+  TableRelationsDevoirService->Service = 0;
+  ChercherCle(TableRelationsDevoirService, 2);
+  while (StatutTable > 0 && TableRelationsDevoirService->Devoir == Devoir) {
+    liens.push_back({TableRelationsDevoirService->Identifiant, NumeroEnregistrement(TableRelationsDevoirService)});
+    EnregistrementSuivant(TableRelationsDevoirService, 2);
+  }
+  std::sort(liens.begin(), liens.end(), [](const Lien& a, const Lien& b) { return a.Identifiant < b.Identifiant; });
+  if (!liens.empty()) liens.erase(liens.begin());
+  for (const Lien& l : liens) {
+    AllerAEnregistrement(TableRelationsDevoirService, l.Numero);
+    if (StatutTable != StatutTrouve) continue;
+    const uint32_t classe = ClasseDuService(TableRelationsDevoirService->Service);
+    auto partie = std::find_if(parties.begin(), parties.end(), [classe](uint32_t p) { return ClasseDuService(p) == classe; });
+    if (partie == parties.end()) continue;
+    const uint32_t cible = *partie;
+    parties.erase(partie);
+    if (TableRelationsDevoirService->Service == cible) continue;
+    TableRelationsDevoirService->Service = cible;
+    ModifierEnregistrement(TableRelationsDevoirService);
+  }
+}
+
+}  // namespace
+
+void ConvertirLiensAncienneBase() {
+  if (!(VersionBaseAnterieureA(1, 0, 5, 0) || ModeConversion)) return;
+  if (TableRelationsDevoirService == nullptr || TableServices == nullptr) return;
+  EmpilerPositionRelationsDevoirService();
+  EmpilerPositionServices();
+  std::vector<uint32_t> liens;
+  for (PremierEnregistrement(TableRelationsDevoirService, 0); StatutTable > 0;
+       EnregistrementSuivant(TableRelationsDevoirService, 0))
+    liens.push_back(NumeroEnregistrement(TableRelationsDevoirService));
+  TypeTableauIndices faits;
+  for (uint32_t l : liens) {
+    AllerAEnregistrement(TableRelationsDevoirService, l);
+    if (StatutTable != StatutTrouve) continue;
+    const uint32_t devoir = TableRelationsDevoirService->Devoir;
+    AllerAEnregistrement(TableServices, TableRelationsDevoirService->Service);
+    if (StatutTable != StatutTrouve) continue;
+    const TypeService partie = *TableServices;
+    if (partie.EstService != 0 || partie.Classe == 0 || partie.Groupe == 0) continue;
+    if (!AllerServiceDuGroupe()) continue;
+    if (!AjouterElement(devoir, faits)) continue;
+    RepartirLiensDuDevoir(devoir, NumeroEnregistrement(TableServices));
+  }
+  DepilerPositionServices();
+  DepilerPositionRelationsDevoirService();
 }

@@ -45,3 +45,7 @@ void NettoyerLienFusionne();
 bool ConvertirPeriodeLien(void* Donnees);
 bool ParcourirLiensDeLaPeriode(FonctionRappel Rappel, void* Donnees);
 bool ParcourirLiens(FonctionRappel Rappel, void* Donnees);
+
+// After reading a base before 1.0.5.0 (or opened for conversion): the links of an assignment
+// to a group sub-service's per-class parts are spread over the parts of their classes.
+void ConvertirLiensAncienneBase();

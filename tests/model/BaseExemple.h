@@ -190,7 +190,6 @@ inline void RemplirBaseExemple() {
   rpm.Professeur = professeur;
   rpm.MetaMatiere = metaMatiere;
   rpm.Niveau = niveau;
-  rpm.SommeCoefficients = 0x0200;
   Inserer(TableRelationsProfMetaMatiere, rpm);
 
   auto mef = Zero<TypeMEF>();
@@ -366,7 +365,7 @@ inline void RemplirBaseExemple() {
   dev.Date = 45600;
   dev.Coefficient = 256;
   dev.Texte = "DS 1";
-  dev.Moyenne = 2560;
+  dev.Moyenne = -2;  // the statistics come from the grades, at the end
   dev.Optionnel = 1;
   uint32_t devoir1 = Inserer(TableDevoirs, dev);
   dev.Identifiant = 312;
@@ -378,6 +377,10 @@ inline void RemplirBaseExemple() {
   rds.Devoir = devoir1;
   rds.Service = service;
   rds.Periode = trimestre1;
+  Inserer(TableRelationsDevoirService, rds);
+  rds.Identifiant = 322;
+  rds.Devoir = devoir2;
+  rds.Service = sousService;
   Inserer(TableRelationsDevoirService, rds);
 
   auto rgc = Zero<TypeRelationGroupeClasse>();
@@ -461,4 +464,6 @@ inline void RemplirBaseExemple() {
   Inserer(TableAbsences, abs);
 
   for (int32_t s = 1; s <= NombreSections; ++s) DerniersIdentifiants[SlotDeSection(s)] = 1000 + s;
+  // A load recomputes them: stored as the grades give them, the base reads back as written.
+  CalculerStatistiquesDevoirs();
 }

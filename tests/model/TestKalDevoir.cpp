@@ -1,7 +1,10 @@
 #include "EcoleDevoirs.h"
 
+#include "KalFichier.h"
 #include "KalRelationProfMetaMatiere.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -261,6 +264,207 @@ TEST_F(Devoirs, ConvertirLaPeriodeDUnLienVersLesSemestres) {
       },
       &periodes);
   EXPECT_EQ(periodes, (std::vector<uint32_t>{4, 5}));
+}
+
+// A group service of Martin over classes A and B; its per-class parts in record order.
+struct ServiceDeGroupe {
+  uint32_t Groupe = 0;
+  std::vector<uint32_t> Parties;
+};
+
+bool CollecterServiceCourant(void* Donnees) {
+  static_cast<std::vector<uint32_t>*>(Donnees)->push_back(NumeroEnregistrement(TableServices));
+  return false;
+}
+
+ServiceDeGroupe CreerServiceDeGroupe(EcoleServices& E) {
+  E.LienGroupeClasse(E.Latin, E.ClasseA);
+  E.LienGroupeClasse(E.Latin, E.ClasseB);
+  ServiceDeGroupe g;
+  g.Groupe = E.Service(E.Martin, E.Anglais, 0, E.Latin);
+  EXPECT_NE(g.Groupe, 0u);
+  AllerAEnregistrement(TableServices, g.Groupe);
+  ParcourirPartiesDeClasse(CollecterServiceCourant, &g.Parties);
+  std::sort(g.Parties.begin(), g.Parties.end());
+  EXPECT_EQ(g.Parties.size(), 2u);
+  return g;
+}
+
+uint32_t ClasseDuService(uint32_t Service) { return EcoleServices::Lire(Service).Classe; }
+
+TEST_F(Devoirs, UnDevoirDeGroupeSeParcourtParClasseEtParProfesseur) {
+  const ServiceDeGroupe g = CreerServiceDeGroupe(*this);
+  ASSERT_EQ(ClasseDuService(g.Parties[0]), ClasseA);
+  // Owned by the group service, linked to both parts in different periods.
+  const uint32_t d = Devoir(g.Parties[0], 1, {Yann});
+  Lier(d, g.Parties[1], 4);
+  AllerAEnregistrement(TableDevoirs, d);
+  TableDevoirs->Service = g.Groupe;
+  ModifierEnregistrement(TableDevoirs);
+  NouveauDevoir(1, 3072);  // the class service's own
+
+  AllerAEnregistrement(TableServices, g.Groupe);
+  EXPECT_EQ(NombreDevoirsDuService(true, true, nullptr), 1u);
+  int32_t n = 0;
+  AllerAEnregistrement(TableServices, g.Groupe);
+  ParcourirDevoirsDuService(RappelCompteur, &n, true, nullptr, false, true, true);
+  EXPECT_EQ(n, 2);  // once per part without de-duplication
+
+  struct Cas {
+    uint32_t Classe;
+    bool SansDedoublonnage;
+    int32_t Visites;
+  };
+  // Class A: its own service and its part of the group; class B: its part only.
+  const Cas cas[] = {{ClasseA, false, 2}, {ClasseA, true, 2}, {ClasseB, false, 1}, {ClasseC, false, 0}};
+  for (const Cas& c : cas) {
+    AllerAEnregistrement(TableClasses, c.Classe);
+    n = 0;
+    ParcourirDevoirsDeLaClasse(RappelCompteur, &n, c.SansDedoublonnage);
+    EXPECT_EQ(n, c.Visites) << "classe " << c.Classe;
+  }
+  // Martin: the group service's walk and each part's walk visit the group's assignment, the
+  // class service's walk its own.
+  AllerAEnregistrement(TableProfesseurs, Martin);
+  std::vector<uint32_t> visites;
+  ParcourirDevoirsDuProfesseur(
+      [](void* Donnees) {
+        static_cast<std::vector<uint32_t>*>(Donnees)->push_back(NumeroEnregistrement(TableDevoirs));
+        return false;
+      },
+      &visites);
+  EXPECT_EQ(visites.size(), 4u);
+  EXPECT_EQ(std::count(visites.begin(), visites.end(), d), 3);
+  // The walk brought the owning service back to the group record, not to a part.
+  AllerAEnregistrement(TableDevoirs, d);
+  EXPECT_EQ(TableDevoirs->Service, g.Groupe);
+}
+
+struct Conversion {
+  explicit Conversion(bool Actif) : Avant(ModeConversion) { ModeConversion = Actif; }
+  ~Conversion() { ModeConversion = Avant; }
+  bool Avant;
+};
+
+// The links of an assignment as (service, period) pairs, in service order.
+std::vector<std::pair<uint32_t, uint32_t>> LiensDe(uint32_t Devoir) {
+  std::vector<std::pair<uint32_t, uint32_t>> l;
+  for (PremierEnregistrement(TableRelationsDevoirService, 0); StatutTable > 0;
+       EnregistrementSuivant(TableRelationsDevoirService, 0))
+    if (TableRelationsDevoirService->Devoir == Devoir)
+      l.emplace_back(TableRelationsDevoirService->Service, TableRelationsDevoirService->Periode);
+  std::sort(l.begin(), l.end());
+  return l;
+}
+
+TEST_F(Devoirs, LesDevoirsDUneAncienneBaseRetrouventServiceEtLiens) {
+  const ServiceDeGroupe g = CreerServiceDeGroupe(*this);
+  // Class C follows semesters: its first period is 4.
+  AllerAEnregistrement(TableClasses, ClasseC);
+  TableClasses->TypeNotation = 2;
+  ModifierEnregistrement(TableClasses);
+  const uint32_t sc = Service(Martin, Anglais, ClasseC, 0);
+  auto devoir = [](uint32_t Service) {
+    auto d = Zero<TypeDevoir>();
+    d.Identifiant = static_cast<uint32_t>(++DerniersIdentifiants[SectionDevoirs]);
+    d.Service = Service;
+    d.Date = 45600;
+    d.Coefficient = 256;
+    return Inserer(TableDevoirs, d);
+  };
+  const uint32_t sansService = devoir(0);  // linked to S: S becomes its owner
+  Lier(sansService, S, 2);
+  const uint32_t orphelin = devoir(0);  // no link at all: goes
+  const uint32_t parPartie = devoir(0);  // linked to a part: the group owns it, the other part gets its link
+  Lier(parPartie, g.Parties[1], 3);
+  const uint32_t sansLien = devoir(sc);  // owned, never linked
+  const uint32_t disparu = devoir(9999);  // its owner is gone, its link remains
+  Lier(disparu, S, 1);
+
+  {
+    Conversion sans(false);
+    ConvertirDevoirsAncienneBase();
+    EXPECT_EQ(NombreDevoirs(), 5u);
+  }
+  Conversion avec(true);
+  ConvertirDevoirsAncienneBase();
+  EXPECT_FALSE(Existe(TableDevoirs, orphelin));
+  EXPECT_EQ(NombreDevoirs(), 4u);
+  struct Cas {
+    uint32_t Devoir;
+    uint32_t Proprietaire;
+    std::vector<std::pair<uint32_t, uint32_t>> Liens;
+  };
+  const Cas cas[] = {
+      {sansService, S, {{S, 2}}},
+      {parPartie, g.Groupe, {{g.Parties[0], 1}, {g.Parties[1], 3}}},
+      {sansLien, sc, {{sc, 4}}},
+      {disparu, S, {{S, 1}}},
+  };
+  for (const Cas& c : cas) {
+    ASSERT_TRUE(Existe(TableDevoirs, c.Devoir));
+    EXPECT_EQ(TableDevoirs->Service, c.Proprietaire) << c.Devoir;
+    EXPECT_EQ(LiensDe(c.Devoir), c.Liens) << c.Devoir;
+  }
+}
+
+TEST_F(Devoirs, LesLiensDUnSousServiceDeGroupeSontRepartisParClasse) {
+  // A group sub-service with two parts in class A (two teachers) and one in class B.
+  auto service = [](uint32_t Parent, uint8_t EstService, uint32_t Matiere, uint32_t Classe, uint32_t Professeur,
+                    uint32_t Groupe) {
+    TypeService s;
+    ViderService(s);
+    s.Identifiant = static_cast<uint32_t>(++DerniersIdentifiants[SectionServices]);
+    s.EstService = EstService;
+    s.Matiere = Matiere;
+    s.Classe = Classe;
+    s.Groupe = Groupe;
+    s.Professeur = Professeur;
+    const uint32_t n = Inserer(TableServices, s);
+    TableServices->Parent = Parent == 0 ? n : Parent;
+    ModifierEnregistrement(TableServices);
+    return n;
+  };
+  const uint32_t groupe = service(0, 1, Anglais, 0, Martin, Latin);
+  const uint32_t sousService = service(groupe, 0, Oral, 0, Martin, Latin);
+  const uint32_t p1 = service(sousService, 0, Oral, ClasseA, Martin, Latin);
+  const uint32_t p2 = service(sousService, 0, Oral, ClasseB, Martin, Latin);
+  const uint32_t p3 = service(sousService, 0, Oral, ClasseA, Durand, Latin);
+  const uint32_t d = Devoir(p2, 1, {});
+  Lier(d, p1, 1);  // the second link, in class A: goes to the other part of class A
+  const uint32_t autre = Devoir(S, 1, {});  // not a group sub-service's: untouched
+  const auto liensAutre = LiensDe(autre);
+
+  {
+    Conversion sans(false);
+    ConvertirLiensAncienneBase();
+    EXPECT_EQ(LiensDe(d), (std::vector<std::pair<uint32_t, uint32_t>>{{p1, 1}, {p2, 1}}));
+  }
+  Conversion avec(true);
+  ConvertirLiensAncienneBase();
+  EXPECT_EQ(LiensDe(d), (std::vector<std::pair<uint32_t, uint32_t>>{{p2, 1}, {p3, 1}}));
+  EXPECT_EQ(LiensDe(autre), liensAutre);
+}
+
+TEST_F(Devoirs, UnLienFusionneVaAuSousServiceQueLEcoleACree) {
+  // Without sub-services the link stays on its service.
+  EXPECT_EQ(ServiceDeLienFusionne(S), S);
+  ASSERT_TRUE(AjouterSousService(S, Oral, 256, false, false));
+  const uint32_t oral = NumeroEnregistrement(TableServices);
+  EXPECT_EQ(ServiceDeLienFusionne(oral), oral);
+  // The school gave the service sub-services since the copy: a sub-service named like the subject.
+  const uint32_t cible = ServiceDeLienFusionne(S);
+  ASSERT_NE(cible, S);
+  ASSERT_NE(cible, oral);
+  const TypeService sousService = Lire(cible);
+  EXPECT_EQ(sousService.EstService, 0);
+  EXPECT_EQ(sousService.Parent, S);
+  AllerAEnregistrement(TableSousMatieres, sousService.Matiere);
+  EXPECT_EQ(TableSousMatieres->Libelle.EnQString(), QStringLiteral("Anglais"));
+  EXPECT_EQ(ServiceDeLienFusionne(S), cible);  // found again, not made twice
+  // A service that still has assignments of its own keeps the link.
+  Devoir(S, 1, {});
+  EXPECT_EQ(ServiceDeLienFusionne(S), S);
 }
 
 }  // namespace

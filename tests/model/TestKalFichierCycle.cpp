@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <span>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +62,40 @@ uint32_t NumeroParIdentifiant(int32_t Section, uint32_t Identifiant) {
   uint32_t ref = Identifiant;
   EnregistrementDIdentifiant(ref, Section);
   return ref;
+}
+
+// The assignment linked to the service in the period (record numbers), 0 when there is none.
+uint32_t DevoirDuLien(uint32_t Service, uint32_t Periode) {
+  uint32_t devoir = 0;
+  for (PremierEnregistrement(TableRelationsDevoirService, 0); StatutTable > 0 && devoir == 0;
+       EnregistrementSuivant(TableRelationsDevoirService, 0))
+    if (TableRelationsDevoirService->Service == Service && TableRelationsDevoirService->Periode == Periode)
+      devoir = TableRelationsDevoirService->Devoir;
+  return devoir;
+}
+
+// A new assignment of the service in the period, with Yann's grade.
+uint32_t DevoirNote(uint32_t Service, uint32_t Periode, uint32_t Eleve, int16_t Note) {
+  const PaireServicePeriode lien{Service, Periode};
+  ViderDevoir(*TableDevoirs);
+  TableDevoirs->Date = 45610;
+  TableDevoirs->Coefficient = 256;
+  EXPECT_TRUE(CreerDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1)));
+  const uint32_t devoir = NumeroEnregistrement(TableDevoirs);
+  ViderNoteDEleve(*TableNotesDEleve);
+  TableNotesDEleve->Note = Note;
+  TableNotesDEleve->Eleve = Eleve;
+  TableNotesDEleve->Devoir = devoir;
+  EXPECT_TRUE(AjouterNoteDEleve());
+  CalculerStatistiquesDevoirNumero(devoir);
+  return devoir;
+}
+
+// The text of Yann's comment in the service, rubric and period; "-" when there is none.
+std::string Appreciation(uint32_t Eleve, uint32_t Service, uint32_t Rubrique, uint32_t Periode) {
+  AllerAEnregistrement(TableEleves, Eleve);
+  AllerAEnregistrement(TableServices, Service);
+  return ChercherAppreciationDuService(Rubrique, Periode) ? TableAppreciations->Texte.EnQString().toStdString() : "-";
 }
 
 class CycleBase : public ::testing::Test {
@@ -449,9 +485,112 @@ TEST_F(CycleBase, UneCopieProfesseurGenereeExamineeEtReimporteeRapporteSaNote) {
   EXPECT_TRUE(FichierKAL.Modifie());
   EXPECT_EQ(ProfesseurCourant, 0u);
   EXPECT_EQ(NombreNotesDEleve(), notesAvant);
-  note = ChercherNote(NumeroParIdentifiant(SectionDevoirs, 312), NumeroParIdentifiant(SectionEleves, 232));
+  // The assignment comes back from the copy under a new identifier, still linked to the sub-service.
+  note = ChercherNote(DevoirDuLien(NumeroParIdentifiant(SectionServices, 282), NumeroParIdentifiant(SectionPeriodes, 1)),
+                      NumeroParIdentifiant(SectionEleves, 232));
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->Note, 4000);
+}
+
+TEST_F(CycleBase, UneCopieFusionneeRemplaceLesPeriodesOuvertesEtLaisseLesPeriodesCloturees) {
+  BaseRemplie();
+  {
+    const uint32_t y = NumeroParIdentifiant(SectionEleves, 232);
+    const uint32_t s = NumeroParIdentifiant(SectionServices, 281);
+    const uint32_t o = NumeroParIdentifiant(SectionPeriodes, 1);
+    const uint32_t c = NumeroParIdentifiant(SectionPeriodes, 7);
+    ASSERT_TRUE(PeriodeCloturee(c));
+    ASSERT_FALSE(PeriodeCloturee(o));
+    DevoirNote(s, c, y, 2400);
+    ASSERT_TRUE(AjouterAppreciation(y, s, 2, c, QStringLiteral("Clos.")));
+    ASSERT_TRUE(AjouterAppreciation(y, s, 1, o, QString::fromUtf8("À effacer.")));
+  }
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  ListeRessourceCourante = 2;
+  ProfesseursSelectionnes = [] { return std::vector<uint32_t>{1}; };
+  ChoisirRepertoireCopies = [this](QString& D) { D = Bases; };
+  GenererCopiesProfesseurs();
+  const QString copie = Bases + QStringLiteral("/Martin - Lycée - 01.tut");
+  ASSERT_TRUE(QFileInfo::exists(copie));
+  EnregistrerBase();
+  ASSERT_TRUE(FermerBase());
+
+  // The teacher's work in his copy.
+  SaisirMotDePasseProfesseur = [] { return true; };
+  ASSERT_TRUE(OuvrirBase(copie));
+  {
+    const uint32_t s = NumeroParIdentifiant(SectionServices, 281);
+    const uint32_t ss = NumeroParIdentifiant(SectionServices, 282);
+    const uint32_t y = NumeroParIdentifiant(SectionEleves, 232);
+    const uint32_t o = NumeroParIdentifiant(SectionPeriodes, 1);
+    const uint32_t c = NumeroParIdentifiant(SectionPeriodes, 7);
+    ASSERT_NE(ss, 0u);
+    // Changed, deleted and added in the open period.
+    TypeNoteDEleve* note = ChercherNote(DevoirDuLien(ss, o), y);
+    ASSERT_NE(note, nullptr);
+    note->Note = 4000;
+    ModifierEnregistrement(TableNotesDEleve);
+    SupprimerDevoir(DevoirDuLien(s, o));
+    DevoirNote(s, o, y, 3000);
+    ASSERT_NE(Appreciation(y, s, 2, o), "-");
+    TableAppreciations->Texte.Affecter(QString::fromUtf8("Progrès nets."));
+    ModifierEnregistrement(TableAppreciations);
+    ASSERT_NE(Appreciation(y, s, 1, o), "-");
+    // As a copy keeps a comment deleted there, for the merge to delete it at school.
+    TableAppreciations->Supprimee = 1;
+    ModifierEnregistrement(TableAppreciations);
+    ASSERT_TRUE(AjouterAppreciation(y, s, 3, o, QStringLiteral("Nouveau.")));
+    // Changed in the closed period: the school ignores it.
+    note = ChercherNote(DevoirDuLien(s, c), y);
+    ASSERT_NE(note, nullptr);
+    note->Note = 100;
+    ModifierEnregistrement(TableNotesDEleve);
+    ASSERT_NE(Appreciation(y, s, 2, c), "-");
+    TableAppreciations->Texte.Affecter(QString::fromUtf8("Changé."));
+    ModifierEnregistrement(TableAppreciations);
+  }
+  MarquerBaseModifiee();
+  EnregistrerBase();
+  ASSERT_TRUE(FermerBase());
+
+  ProfesseurCourant = 0;
+  EntreeEnseignant = false;
+  ASSERT_TRUE(OuvrirBase(Bases + QStringLiteral("/Lycée.kal")));
+  ImporterCopieProfesseur(copie);
+  ASSERT_FALSE(EchecChargement);
+  EXPECT_TRUE(FichierKAL.Modifie());
+
+  // Record numbers change with a reload.
+  const uint32_t yann = NumeroParIdentifiant(SectionEleves, 232);
+  const uint32_t service = NumeroParIdentifiant(SectionServices, 281);
+  const uint32_t sousService = NumeroParIdentifiant(SectionServices, 282);
+  const uint32_t ouverte = NumeroParIdentifiant(SectionPeriodes, 1);
+  const uint32_t close = NumeroParIdentifiant(SectionPeriodes, 7);
+  // Open period: as the copy has it.
+  EXPECT_NE(ChercherParIdentifiant(TableDevoirs, 311), StatutTrouve);
+  const uint32_t change = DevoirDuLien(sousService, ouverte);
+  ASSERT_NE(change, 0u);
+  ASSERT_NE(ChercherNote(change, yann), nullptr);
+  EXPECT_EQ(TableNotesDEleve->Note, 4000);
+  const uint32_t ajoute = DevoirDuLien(service, ouverte);
+  ASSERT_NE(ajoute, 0u);
+  ASSERT_NE(ChercherNote(ajoute, yann), nullptr);
+  EXPECT_EQ(TableNotesDEleve->Note, 3000);
+  AllerAEnregistrement(TableDevoirs, ajoute);
+  EXPECT_EQ(TableDevoirs->Moyenne, 3000);
+  EXPECT_EQ(Appreciation(yann, service, 2, ouverte), "Progrès nets.");
+  EXPECT_EQ(Appreciation(yann, service, 1, ouverte), "-");
+  EXPECT_EQ(Appreciation(yann, service, 3, ouverte), "Nouveau.");
+  // Closed period: as the school had it.
+  const uint32_t clos = DevoirDuLien(service, close);
+  ASSERT_NE(clos, 0u);
+  ASSERT_NE(ChercherNote(clos, yann), nullptr);
+  EXPECT_EQ(TableNotesDEleve->Note, 2400);
+  EXPECT_EQ(Appreciation(yann, service, 2, close), "Clos.");
+  // Three assignments, one grade each, and nothing more.
+  EXPECT_EQ(NombreDevoirs(), 3u);
+  EXPECT_EQ(NombreRelationsDevoirService(), 3u);
+  EXPECT_EQ(NombreNotesDEleve(), 3u);
 }
 
 TEST_F(CycleBase, UneCopieRefuseeLaisseLaBaseOuverteEtInchangee) {

@@ -1,5 +1,9 @@
 #include "EcoleDevoirs.h"
 
+#include "KalRelationProfMetaMatiere.h"
+
+#include <vector>
+
 namespace {
 
 TEST_F(Devoirs, SupprimerUneNoteRecalculeLaMoyenneSeulementSurDemande) {
@@ -148,6 +152,47 @@ TEST_F(Devoirs, LEleveANoteSelonLaPeriodeChoisie) {
   ModeSelectionPeriode = mode;
   TypeNotationCourant = type;
   PeriodeChoisieParType[1] = choix;
+}
+
+TEST_F(Devoirs, UnChargementRecalculeLesStatistiquesDesNotes) {
+  const uint32_t d1 = NouveauDevoir(1, 3072);
+  const uint32_t d2 = NouveauDevoir(1, 2048);
+  // Grades changed behind the statistics: one to another mark, one to a special code.
+  ASSERT_TRUE(ChercherNoteDEleve(d1, Yann));
+  TableNotesDEleve->Note = 1024;
+  ModifierEnregistrement(TableNotesDEleve);
+  ASSERT_TRUE(ChercherNoteDEleve(d2, Yann));
+  TableNotesDEleve->Note = -4;
+  ModifierEnregistrement(TableNotesDEleve);
+  AllerAEnregistrement(TableDevoirs, d1);
+  ASSERT_EQ(TableDevoirs->Moyenne, 3072);
+  const uint32_t idD1 = TableDevoirs->Identifiant;
+  AllerAEnregistrement(TableDevoirs, d2);
+  const uint32_t idD2 = TableDevoirs->Identifiant;
+
+  std::vector<uint8_t> octets;
+  TFluxEcriture ecriture(octets);
+  EcrireTablesBase(ecriture);
+  ecriture.Vider();
+  CreerToutesTables();
+  TFluxLecture lecture(octets.data(), octets.size());
+  uint32_t erreurs = 0;
+  ASSERT_TRUE(LireEnteteBase(lecture, true, erreurs));
+  ASSERT_TRUE(LireTablesBase(lecture));
+  ASSERT_EQ(ChercherParIdentifiant(TableDevoirs, idD1), StatutTrouve);
+  EXPECT_EQ(TableDevoirs->Moyenne, 1024);
+  ASSERT_EQ(ChercherParIdentifiant(TableDevoirs, idD2), StatutTrouve);
+  EXPECT_FALSE(EstNote(TableDevoirs->Moyenne));
+  // The comparison sums hold the one assignment left with a mark.
+  uint32_t martin = 70, service = 0;
+  ASSERT_TRUE(EnregistrementDIdentifiant(martin, SectionProfesseurs));
+  AllerAEnregistrement(TableServices, 0);
+  for (PremierEnregistrement(TableServices, 0); StatutTable > 0; EnregistrementSuivant(TableServices, 0))
+    if (TableServices->Professeur == martin) service = NumeroEnregistrement(TableServices);
+  AllerAEnregistrement(TableServices, service);
+  ASSERT_TRUE(ChercherRelationProfMetaMatiere(martin, MetaMatiereDuService(), NiveauDuService()));
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeCoefficients, 256u);
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeMoyennes, MultiplierValeurs(1024, 256));
 }
 
 }  // namespace
