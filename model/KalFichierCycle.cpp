@@ -6,6 +6,7 @@
 #include "KalCorrespondances.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
+#include "KalRelationGroupeClasse.h"
 #include "KalSequenceAbsence.h"
 #include "KalService.h"
 #include "KalShell.h"
@@ -207,6 +208,7 @@ bool NouvelleBase() {
 void ApresLectureBase() {
   AjouterDonneesParDefaut();
   CorrigerServicesApresLecture();
+  NettoyerRelationsGroupeClasse();
 }
 
 bool OuvrirBase(const QString& Chemin) {
