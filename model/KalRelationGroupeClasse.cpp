@@ -52,7 +52,8 @@ void LireTableRelationsGroupeClasse(TFluxLecture& Flux, int32_t n) {
                   LireEnregistrementBrut<TypeRelationGroupeClasse>,
                   [](TypeRelationGroupeClasse& r) {
                     ResoudreReferences(r, std::span<const ReferenceChamp>(References));
-                    return r.Groupe != 0;
+                    // In a merge, a class the school base does not know drops the link.
+                    return r.Groupe != 0 && (!ModeCopieProfesseur || r.Classe != 0);
                   });
 }
 
