@@ -1,10 +1,28 @@
 #include "KalClasse.h"
 
+#include "KalDevoir.h"
+#include "KalEleve.h"
 #include "KalEntite.h"
+#include "KalGroupe.h"
+#include "KalCoefficientGeneral.h"
+#include "KalNiveau.h"
+#include "KalNoteDEleve.h"
 #include "KalProfesseur.h"
+#include "KalRelationClasseEleve.h"
+#include "KalRelationClasseMEF.h"
+#include "KalRelationClasseSimulation.h"
+#include "KalRelationDevoirService.h"
+#include "KalRelationEleveService.h"
+#include "KalRelationGroupeClasse.h"
+#include "KalRelationGroupeEleve.h"
+#include "KalService.h"
+
+#include "Interaction.h"
+#include "Traduc.h"
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 TypeClasse* TableClasses = nullptr;
 TPile PileClasses;
@@ -55,7 +73,18 @@ void ViderClasse(TypeClasse& Enregistrement) {
 
 void DetruireTableClasses() { DetruireTableEntite(TableClasses); }
 
-void CreerTableClasses() { CreerTableEntite(TableClasses, 1); }
+void CreerTableClasses() {
+  CreerTableEntite(TableClasses, 4);
+  auto* t = TableClasses;
+  DefinirIndex(t, 2, 1, true);
+  DefinirCle(t, 2, 1, &t->Nom, sizeof t->Nom, ComparaisonString);
+  DefinirIndex(t, 3, 3, false);
+  DefinirCle(t, 3, 1, &t->Visible, 1, ComparaisonBooleensInverses);
+  DefinirCle(t, 3, 2, &t->Extraite, 1, ComparaisonBooleensInverses);
+  DefinirCle(t, 3, 3, &t->Nom, sizeof t->Nom, ComparaisonString);
+  DefinirIndex(t, 4, 1, false);
+  DefinirCle(t, 4, 1, &t->ProfesseurPrincipal, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionClasses() { EmpilerPositionEntite(TableClasses, PileClasses); }
 
@@ -66,6 +95,14 @@ uint32_t NombreClasses() { return NombreEntite(TableClasses); }
 int64_t TailleClasses(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeClasse)); }
 
 void LireTableClasses(TFluxLecture& Flux, int32_t n) {
+  if (ModeCopieProfesseur) {
+    // A merge adds no class: the copy's are matched by identifier, then by name.
+    LireTableFusionParCle(
+        Flux, n, TableClasses, SectionClasses, sizeof(TypeClasse), std::span<const ChampChaine>(Chaines), LireClasse,
+        [](TypeClasse& r) { ResoudreReferences(r, std::span<const ReferenceChamp>(References)); }, 2,
+        [](const TypeClasse& r, TypeClasse& Cle) { Cle.Nom = r.Nom; });
+    return;
+  }
   LireTableEntite(Flux, n, TableClasses, SectionClasses, sizeof(TypeClasse), ModeFusion::Generique, std::span<const ChampChaine>(Chaines), LireClasse,
                   [](TypeClasse& r) {
                     ResoudreReferences(r, std::span<const ReferenceChamp>(References));
@@ -89,3 +126,492 @@ void EcrireTableClasses(TFluxEcriture& Flux, const TypeTableauIndices* Identifia
 }
 
 uint8_t TypeNotationParDefaut = 1;
+
+TypeTableauIndices ClassesSelectionnees;
+
+namespace {
+
+TypeClasse CleClasse() {
+  TypeClasse c;
+  std::memset(static_cast<void*>(&c), 0, sizeof c);
+  return c;
+}
+
+bool EstReservee(const TypeClasse& c) { return c.Nom.Longueur == 0; }
+
+// Visits the noted classes still present, each made current, the position kept.
+bool Visiter(const std::vector<uint32_t>& Liste, FonctionRappel Rappel, void* Donnees) {
+  bool resultat = false;
+  EmpilerPositionClasses();
+  for (uint32_t k : Liste) {
+    AllerAEnregistrement(TableClasses, k);
+    if (StatutTable != StatutTrouve) continue;
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  DepilerPositionClasses();
+  return resultat;
+}
+
+}  // namespace
+
+void AjouterClasseParDefaut() {
+  if (TableClasses == nullptr) return;
+  ViderClasse(*TableClasses);
+  TableClasses->Identifiant = static_cast<uint32_t>(++CompteurClasses);
+  AjouterEnregistrement(TableClasses);
+}
+
+bool AjouterClasse() {
+  if (TableClasses == nullptr) return false;
+  TableClasses->Identifiant = static_cast<uint32_t>(++CompteurClasses);
+  TableClasses->TypeNotation = TypeNotationParDefaut;
+  AjouterEnregistrement(TableClasses);
+  if (StatutTable != StatutTrouve) {
+    --CompteurClasses;
+    return false;
+  }
+  if (TableClasses->Niveau == 0) AttribuerNiveauParInitiale();
+  MarquerBaseModifiee();
+  return true;
+}
+
+void AttribuerNiveauParInitiale() {
+  if (TableClasses == nullptr || TableNiveaux == nullptr || NumeroEnregistrement(TableClasses) == 0) return;
+  const QString initiale = TableClasses->Nom.EnQString().left(1).toUpper();
+  uint32_t niveau = 0;
+  EmpilerPositionNiveaux();
+  PremierEnregistrement(TableNiveaux, 0);
+  while (StatutTable > 0 && niveau == 0) {
+    if (TableNiveaux->Nom.EnQString() == initiale) niveau = NumeroEnregistrement(TableNiveaux);
+    EnregistrementSuivant(TableNiveaux, 0);
+  }
+  if (niveau == 0) {
+    ViderNiveau(*TableNiveaux);
+    TableNiveaux->Identifiant = static_cast<uint32_t>(++DerniersIdentifiants[SlotDeSection(SectionNiveaux)]);
+    TableNiveaux->Nom.Affecter(initiale);
+    AjouterEnregistrement(TableNiveaux);
+    if (StatutTable == StatutTrouve)
+      niveau = NumeroEnregistrement(TableNiveaux);
+    else
+      --DerniersIdentifiants[SlotDeSection(SectionNiveaux)];
+  }
+  DepilerPositionNiveaux();
+  if (niveau == 0) return;
+  TableClasses->Niveau = niveau;
+  ModifierEnregistrement(TableClasses);
+}
+
+bool ChangerNiveauClasse(void* Donnees) {
+  if (TableClasses == nullptr || NumeroEnregistrement(TableClasses) == 0) return false;
+  const uint32_t niveau = *static_cast<const uint32_t*>(Donnees);
+  if (TableClasses->Niveau == niveau) return false;
+  TableClasses->Niveau = niveau;
+  ModifierEnregistrement(TableClasses);
+  return false;
+}
+
+bool ChangerProfPrincipalClasse(void* Donnees) {
+  if (TableClasses == nullptr || NumeroEnregistrement(TableClasses) == 0) return false;
+  TableClasses->ProfesseurPrincipal = *static_cast<const uint32_t*>(Donnees);
+  ModifierEnregistrement(TableClasses);
+  return false;
+}
+
+namespace {
+
+bool ConvertirLiensDuService(void* Donnees) {
+  if (TableRelationsDevoirService == nullptr) return false;
+  const uint32_t service = NumeroEnregistrement(TableServices);
+  std::vector<uint32_t> liens;
+  EmpilerPositionRelationsDevoirService();
+  ViderRelationDevoirService(*TableRelationsDevoirService);
+  TableRelationsDevoirService->Service = service;
+  ChercherCle(TableRelationsDevoirService, 3);
+  while (StatutTable > 0 && TableRelationsDevoirService->Service == service) {
+    liens.push_back(NumeroEnregistrement(TableRelationsDevoirService));
+    EnregistrementSuivant(TableRelationsDevoirService, 3);
+  }
+  for (uint32_t l : liens) {
+    AllerAEnregistrement(TableRelationsDevoirService, l);
+    if (StatutTable == StatutTrouve) ConvertirPeriodeLien(Donnees);
+  }
+  DepilerPositionRelationsDevoirService();
+  return false;
+}
+
+bool ConvertirBonusMalusDeLEleve(void* Donnees) {
+  if (TableRelationsEleveService != nullptr) ParcourirBonusMalusDeLEleve(ConvertirBonusMalusEleve, Donnees);
+  return false;
+}
+
+bool NoterGroupesDeLEleve(void* Donnees) {
+  ParcourirGroupesDeLEleve(AjouterGroupeALaListe, Donnees);
+  return false;
+}
+
+}  // namespace
+
+void ChangerNotationClasse(uint8_t TypeNotation) {
+  if (TableClasses == nullptr || NumeroEnregistrement(TableClasses) == 0) return;
+  const uint32_t k = NumeroEnregistrement(TableClasses);
+  uint8_t type = TypeNotation;
+  if (TableServices != nullptr) ParcourirServicesDeLaClasse(ConvertirLiensDuService, &type, true);
+  const TypeDate maintenant = MaintenantAppartenances();
+  AllerAEnregistrement(TableClasses, k);
+  ParcourirElevesDeLaClasse(ConvertirBonusMalusDeLEleve, &type, maintenant, maintenant);
+  TypeTableauIndices groupes;
+  AllerAEnregistrement(TableClasses, k);
+  ParcourirElevesDeLaClasse(NoterGroupesDeLEleve, &groupes, maintenant, maintenant);
+  AllerAEnregistrement(TableClasses, k);
+  TableClasses->TypeNotation = TypeNotation;
+  ModifierEnregistrement(TableClasses);
+  if (TableGroupes != nullptr) {
+    EmpilerPositionGroupes();
+    for (uint32_t i = 1; i <= groupes.Nombre; ++i) {
+      AllerAEnregistrement(TableGroupes, groupes[i]);
+      if (StatutTable == StatutTrouve) ActualiserNotationGroupe();
+    }
+    DepilerPositionGroupes();
+  }
+  AllerAEnregistrement(TableClasses, k);
+  MarquerBaseModifiee();
+}
+
+namespace {
+
+struct DonneesNoteDansClasse {
+  uint32_t Classe;
+  bool Trouve = false;
+};
+
+bool ServiceDeLaClasse(void* Donnees) {
+  auto& d = *static_cast<DonneesNoteDansClasse*>(Donnees);
+  return TableServices->Classe == d.Classe;
+}
+
+// The current grade's assignment is linked to a service of the class.
+bool NoteDansLaClasse(void* Donnees) {
+  auto& d = *static_cast<DonneesNoteDansClasse*>(Donnees);
+  EmpilerPositionDevoirs();
+  AllerAEnregistrement(TableDevoirs, TableNotesDEleve->Devoir);
+  if (StatutTable == StatutTrouve) d.Trouve = ParcourirServicesDuDevoir(ServiceDeLaClasse, &d);
+  DepilerPositionDevoirs();
+  return d.Trouve;
+}
+
+bool EleveNoteDansLaClasse(void* Donnees) {
+  if (TableNotesDEleve == nullptr || TableDevoirs == nullptr) return false;
+  ParcourirNotesDeLEleve(NoteDansLaClasse, Donnees);
+  return static_cast<DonneesNoteDansClasse*>(Donnees)->Trouve;
+}
+
+}  // namespace
+
+bool ClasseEstUtilisee() {
+  if (TableClasses == nullptr || NumeroEnregistrement(TableClasses) == 0) return false;
+  if (TableServices != nullptr && ParcourirServicesDeLaClasse(RappelExistence, nullptr, true)) return true;
+  DonneesNoteDansClasse d{NumeroEnregistrement(TableClasses)};
+  return ParcourirElevesDeLaClasse(EleveNoteDansLaClasse, &d, 0, MaintenantAppartenances());
+}
+
+bool ClasseNumeroEstUtilisee(uint32_t Enregistrement) {
+  if (TableClasses == nullptr) return false;
+  EmpilerPositionClasses();
+  AllerAEnregistrement(TableClasses, Enregistrement);
+  const bool oui = StatutTable == StatutTrouve && ClasseEstUtilisee();
+  DepilerPositionClasses();
+  return oui;
+}
+
+namespace {
+
+bool NoterAppartenance(void* Donnees) {
+  static_cast<std::vector<uint32_t>*>(Donnees)->push_back(NumeroEnregistrement(TableRelationsClasseEleve));
+  return false;
+}
+
+}  // namespace
+
+void SupprimerClasse() {
+  if (TableClasses == nullptr) return;
+  const uint32_t k = NumeroEnregistrement(TableClasses);
+  if (k == 0) return;
+  SupprimerEnregistrementsSi(TableCoefficientsGeneraux, [k](const TypeCoefficientGeneral& c) { return c.Classe == k; });
+  SupprimerEnregistrementsSi(TableRelationsClasseSimulation, [k](const TypeRelationClasseSimulation& r) { return r.Classe == k; });
+  AllerAEnregistrement(TableClasses, k);
+  if (TableServices != nullptr) ParcourirServicesDeLaClasse(SupprimerService, nullptr, true);
+  SupprimerEnregistrementsSi(TableRelationsGroupeClasse, [k](const TypeRelationGroupeClasse& r) { return r.Classe == k; });
+  std::vector<uint32_t> appartenances;
+  AllerAEnregistrement(TableClasses, k);
+  ParcourirElevesDeLaClasse(NoterAppartenance, &appartenances, 0, MaintenantAppartenances());
+  for (uint32_t a : appartenances) {
+    AllerAEnregistrement(TableRelationsClasseEleve, a);
+    if (StatutTable != StatutTrouve) continue;
+    const uint32_t eleve = TableRelationsClasseEleve->Eleve;
+    EmpilerPositionEleves();
+    AllerAEnregistrement(TableEleves, eleve);
+    const bool courante = StatutTable == StatutTrouve && TableEleves->Annees[1].Classe == k;
+    DepilerPositionEleves();
+    if (courante) ChangerClasseEleve(eleve, 0, false);
+    AllerAEnregistrement(TableRelationsClasseEleve, a);
+    if (StatutTable == StatutTrouve && TableRelationsClasseEleve->Classe == k) SupprimerAppartenance();
+  }
+  SupprimerEnregistrementsSi(TableRelationsClasseMEF, [k](const TypeRelationClasseMEF& r) { return r.Classe == k; });
+  AllerAEnregistrement(TableClasses, k);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableClasses);
+  RetirerElement(k, ClassesSelectionnees);
+}
+
+void SupprimerClasseNumero(uint32_t Enregistrement) {
+  if (TableClasses == nullptr) return;
+  EmpilerPositionClasses();
+  AllerAEnregistrement(TableClasses, Enregistrement);
+  if (StatutTable == StatutTrouve) SupprimerClasse();
+  DepilerPositionClasses();
+}
+
+bool SupprimerSelectionClasses(TypeTableauIndices& Selection) {
+  if (Selection.Nombre == 0 || TableClasses == nullptr) return false;
+  TypeTableauIndices utilisees;
+  std::vector<uint32_t> libres;
+  uint32_t avecEleves = 0;
+  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+    const uint32_t k = Selection[i];
+    if (ClasseNumeroEstUtilisee(k)) {
+      AjouterElement(k, utilisees);
+      continue;
+    }
+    libres.push_back(k);
+    if (ProfesseurCourant == 1) {
+      EmpilerPositionClasses();
+      AllerAEnregistrement(TableClasses, k);
+      if (StatutTable == StatutTrouve && NombreElevesDeLaClasse() > 0) ++avecEleves;
+      DepilerPositionClasses();
+    }
+  }
+  if (libres.empty()) {
+    const QString texte =
+        utilisees.Nombre == 1
+            ? Traduire("KalRessoPasSupprimeeCarUtilisee", QStringLiteral("Cette classe étant utilisée, elle ne peut être supprimée !"))
+            : Traduire("KalRessoPasSupprimeesCarUtilisees",
+                       QStringLiteral("Ces classes étant utilisées, elles ne peuvent être supprimées !"));
+    AfficherMessage(true, texte, QString(), GenreInformation, Boutons({BoutonOK}));
+    return false;
+  }
+  QString question;
+  if (avecEleves > 0)
+    question = Traduire("KalRessoTousLesEleves", QStringLiteral("Attention : Tous les élèves de")) + u' ' +
+               (Selection.Nombre == 1 ? Traduire("KalRessoCetteClasse", QStringLiteral("cette classe"))
+                                      : Traduire("KalRessoCesClasses", QStringLiteral("ces classes"))) +
+               u' ' + Traduire("KalRessoVontEtreSup", QStringLiteral("vont être supprimés !")) + QStringLiteral("\r\n");
+  if (utilisees.Nombre > 0)
+    question += QString::number(utilisees.Nombre) + u' ' + Traduire("KalRessoClasse", QStringLiteral("classe")) +
+                (utilisees.Nombre == 1
+                     ? Traduire("KalRessoNeSeraPasSupprimee", QStringLiteral(" utilisée ne sera pas supprimée."))
+                     : Traduire("KalRessoNeSerontPasSupprimees", QStringLiteral("s utilisées ne seront pas supprimées."))) +
+                QStringLiteral("\r\n") +
+                Traduire("KalRessoVoulezVousSupprimerLeReste", QStringLiteral("Voulez-vous supprimer le reste de la sélection ?"));
+  else
+    question += Traduire("KalRessoVoulezVousSupprimer", QStringLiteral("Voulez-vous supprimer la sélection ?"));
+  if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
+    return false;
+  for (uint32_t k : libres) SupprimerClasseNumero(k);
+  MarquerBaseModifiee();
+  ViderEnsemble(Selection);
+  FusionnerEnsembles(utilisees, Selection);
+  return true;
+}
+
+void ChangerExtractionClassesVisibles(uint8_t Drapeau) {
+  if (TableClasses == nullptr) return;
+  EmpilerPositionClasses();
+  *TableClasses = CleClasse();
+  TableClasses->Visible = 1;
+  TableClasses->Extraite = Drapeau != 0 ? 0 : 1;
+  ChercherCle(TableClasses, 3);
+  // A rewrite moves the record in index 3: the records are noted first.
+  std::vector<uint32_t> liste;
+  while (StatutTable > 0 && TableClasses->Visible != 0 && TableClasses->Extraite != Drapeau) {
+    if (!EstReservee(*TableClasses)) liste.push_back(NumeroEnregistrement(TableClasses));
+    EnregistrementSuivant(TableClasses, 3);
+  }
+  for (uint32_t k : liste) {
+    AllerAEnregistrement(TableClasses, k);
+    TableClasses->Extraite = Drapeau;
+    ModifierEnregistrement(TableClasses);
+  }
+  DepilerPositionClasses();
+}
+
+void ToutExtraireClasses() { ChangerExtractionClassesVisibles(1); }
+
+void ChangerExtractionSelectionClasses(const TypeTableauIndices& Selection, uint8_t Drapeau) {
+  if (TableClasses == nullptr) return;
+  EmpilerPositionClasses();
+  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+    AllerAEnregistrement(TableClasses, Selection[i]);
+    if (StatutTable != StatutTrouve || EstReservee(*TableClasses) || TableClasses->Extraite == Drapeau) continue;
+    TableClasses->Extraite = Drapeau;
+    ModifierEnregistrement(TableClasses);
+  }
+  DepilerPositionClasses();
+}
+
+void ExtraireSelectionClasses(const TypeTableauIndices& Selection) {
+  ChangerExtractionClassesVisibles(0);
+  ChangerExtractionSelectionClasses(Selection, 1);
+}
+
+void EnleverSelectionClasses(const TypeTableauIndices& Selection) { ChangerExtractionSelectionClasses(Selection, 0); }
+
+bool ChercherClasseParNom(const QString& Texte) {
+  if (TableClasses == nullptr) return false;
+  *TableClasses = CleClasse();
+  TableClasses->Visible = 1;
+  TableClasses->Extraite = 1;
+  TableClasses->Nom.Affecter(Texte.left(16));
+  ChercherCle(TableClasses, 3);
+  if (StatutTable <= 0) DernierEnregistrement(TableClasses, 3);
+  if (StatutTable > 0 && TableClasses->Extraite == 0) EnregistrementPrecedent(TableClasses, 3);
+  return StatutTable > 0 && TableClasses->Identifiant > 1 && !EstReservee(*TableClasses);
+}
+
+namespace {
+
+// Position in index 3 of the first record at or after (visible, extracted, empty name), less
+// the reserved record and the 1-based count; every record but the reserved one when none follows.
+uint32_t CompterAvant(uint8_t Visible, uint8_t Extraite) {
+  if (TableClasses == nullptr) return 0;
+  EmpilerPositionClasses();
+  *TableClasses = CleClasse();
+  TableClasses->Visible = Visible;
+  TableClasses->Extraite = Extraite;
+  const uint32_t p = ChercherCle(TableClasses, 3);
+  const bool atteint = StatutTable > 0;
+  DepilerPositionClasses();
+  if (atteint) return p >= 2 ? p - 2 : 0;
+  const uint32_t n = NombreClasses();
+  return n > 0 ? n - 1 : 0;
+}
+
+}  // namespace
+
+uint32_t NombreClassesExtraites() { return CompterAvant(1, 0); }
+
+uint32_t NombreClassesVisibles() { return CompterAvant(0, 1); }
+
+bool ParcourirClasses(FonctionRappel Rappel, void* Donnees) {
+  if (TableClasses == nullptr) return false;
+  std::vector<uint32_t> liste;
+  EmpilerPositionClasses();
+  PremierEnregistrement(TableClasses, 0);
+  while (StatutTable > 0) {
+    liste.push_back(NumeroEnregistrement(TableClasses));
+    EnregistrementSuivant(TableClasses, 0);
+  }
+  DepilerPositionClasses();
+  return Visiter(liste, Rappel, Donnees);
+}
+
+bool ParcourirClassesDuNiveau(FonctionRappel Rappel, void* Donnees) {
+  if (TableClasses == nullptr || TableNiveaux == nullptr) return false;
+  const uint32_t niveau = NumeroEnregistrement(TableNiveaux);
+  if (niveau == 0) return false;
+  std::vector<uint32_t> liste;
+  EmpilerPositionClasses();
+  PremierEnregistrement(TableClasses, 2);
+  if (StatutTable > 0) EnregistrementSuivant(TableClasses, 2);
+  while (StatutTable > 0) {
+    if (TableClasses->Niveau == niveau) liste.push_back(NumeroEnregistrement(TableClasses));
+    EnregistrementSuivant(TableClasses, 2);
+  }
+  DepilerPositionClasses();
+  return Visiter(liste, Rappel, Donnees);
+}
+
+bool ParcourirClassesDuProfPrincipal(FonctionRappel Rappel, void* Donnees) {
+  if (TableClasses == nullptr || TableProfesseurs == nullptr) return false;
+  const uint32_t p = NumeroEnregistrement(TableProfesseurs);
+  if (p == 0) return false;
+  std::vector<uint32_t> liste;
+  EmpilerPositionClasses();
+  *TableClasses = CleClasse();
+  TableClasses->ProfesseurPrincipal = p;
+  ChercherCle(TableClasses, 4);
+  while (StatutTable > 0 && TableClasses->ProfesseurPrincipal == p) {
+    liste.push_back(NumeroEnregistrement(TableClasses));
+    EnregistrementSuivant(TableClasses, 4);
+  }
+  DepilerPositionClasses();
+  return Visiter(liste, Rappel, Donnees);
+}
+
+bool ParcourirClassesDesElevesDuGroupe(FonctionRappel Rappel, void* Donnees) {
+  if (TableClasses == nullptr || TableGroupes == nullptr || TableRelationsGroupeEleve == nullptr) return false;
+  const uint32_t g = NumeroEnregistrement(TableGroupes);
+  if (g == 0) return false;
+  TypeTableauIndices classes;
+  EmpilerPositionRelationsGroupeEleve();
+  EmpilerPositionEleves();
+  ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
+  TableRelationsGroupeEleve->Groupe = g;
+  ChercherCle(TableRelationsGroupeEleve, 2);
+  while (StatutTable > 0 && TableRelationsGroupeEleve->Groupe == g) {
+    AllerAEnregistrement(TableEleves, TableRelationsGroupeEleve->Eleve);
+    if (StatutTable == StatutTrouve && TableEleves->Annees[1].Classe != 0) AjouterElement(TableEleves->Annees[1].Classe, classes);
+    EnregistrementSuivant(TableRelationsGroupeEleve, 2);
+  }
+  DepilerPositionEleves();
+  DepilerPositionRelationsGroupeEleve();
+  return Visiter(std::vector<uint32_t>(classes.Elements.begin(), classes.Elements.begin() + classes.Nombre), Rappel, Donnees);
+}
+
+uint32_t NombreClassesDuProfPrincipal() {
+  int32_t n = 0;
+  ParcourirClassesDuProfPrincipal(RappelCompteur, &n);
+  return static_cast<uint32_t>(n);
+}
+
+bool AjouterRangClasseALaListe(void* Donnees) {
+  AjouterElement(PositionDansIndex(TableClasses, 2), *static_cast<TypeTableauIndices*>(Donnees));
+  return false;
+}
+
+bool AjouterClasseALaListe(void* Donnees) {
+  AjouterElement(NumeroEnregistrement(TableClasses), *static_cast<TypeTableauIndices*>(Donnees));
+  return false;
+}
+
+bool ComparerNiveauClasse(void* Donnees) {
+  uint32_t& niveau = *static_cast<uint32_t*>(Donnees);
+  if (niveau == 0) {
+    niveau = TableClasses->Niveau;
+    return false;
+  }
+  if (niveau != TableClasses->Niveau) {
+    niveau = 0;
+    return true;
+  }
+  return false;
+}
+
+uint32_t NiveauDesClassesSelectionnees(const TypeTableauIndices& Selection) {
+  if (TableClasses == nullptr || Selection.Nombre == 0) return 1;
+  EmpilerPositionClasses();
+  uint32_t niveau = 0;
+  bool premier = true;
+  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+    AllerAEnregistrement(TableClasses, Selection[i]);
+    const uint32_t n = StatutTable == StatutTrouve ? TableClasses->Niveau : 0;
+    if (premier) {
+      niveau = n;
+      premier = false;
+    } else if (n != niveau) {
+      niveau = 1;
+      break;
+    }
+  }
+  DepilerPositionClasses();
+  return niveau;
+}

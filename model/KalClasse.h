@@ -8,6 +8,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -43,3 +45,50 @@ void EcrireTableClasses(TFluxEcriture& Flux, const TypeTableauIndices* Identifia
 
 // The default notation type of new classes and groups (set on the settings screen).
 extern uint8_t TypeNotationParDefaut;
+
+// The classes chosen in the class list and the result screens (record numbers).
+extern TypeTableauIndices ClassesSelectionnees;
+
+// The reserved record (empty name), refused when the base has it already.
+void AjouterClasseParDefaut();
+// Inserts the buffer with the next identifier and the default notation type; a class without
+// level gets the level named after its initial.
+bool AjouterClasse();
+void AttribuerNiveauParInitiale();
+// Iterator callbacks on the current class: level (uint32_t*), main teacher (uint32_t*).
+bool ChangerNiveauClasse(void* Donnees);
+bool ChangerProfPrincipalClasse(void* Donnees);
+void ChangerNotationClasse(uint8_t TypeNotation);
+
+bool ClasseEstUtilisee();
+bool ClasseNumeroEstUtilisee(uint32_t Enregistrement);
+void SupprimerClasse();
+void SupprimerClasseNumero(uint32_t Enregistrement);
+// Confirmed deletion of selected classes (record numbers); the selection keeps the used ones.
+bool SupprimerSelectionClasses(TypeTableauIndices& Selection);
+
+// Extraction flags of the visible classes, the reserved record left alone; the selection
+// variants work on the class list's selection (record numbers).
+void ChangerExtractionClassesVisibles(uint8_t Drapeau);
+void ToutExtraireClasses();
+void ChangerExtractionSelectionClasses(const TypeTableauIndices& Selection, uint8_t Drapeau);
+void ExtraireSelectionClasses(const TypeTableauIndices& Selection);
+void EnleverSelectionClasses(const TypeTableauIndices& Selection);
+
+bool ChercherClasseParNom(const QString& Texte);
+uint32_t NombreClassesExtraites();
+uint32_t NombreClassesVisibles();
+
+// Iterators: each class made current, a true callback result stops, the position is kept.
+bool ParcourirClasses(FonctionRappel Rappel, void* Donnees);
+bool ParcourirClassesDuNiveau(FonctionRappel Rappel, void* Donnees);
+bool ParcourirClassesDuProfPrincipal(FonctionRappel Rappel, void* Donnees);
+bool ParcourirClassesDesElevesDuGroupe(FonctionRappel Rappel, void* Donnees);
+uint32_t NombreClassesDuProfPrincipal();
+// Iterator callbacks adding the current class's index-2 position, or its record number, to a set.
+bool AjouterRangClasseALaListe(void* Donnees);
+bool AjouterClasseALaListe(void* Donnees);
+// Iterator callback for a common level (uint32_t*: 0 at the start, 0 again when they differ).
+bool ComparerNiveauClasse(void* Donnees);
+// The level the selected classes share, or 1 (the reserved level) when they differ.
+uint32_t NiveauDesClassesSelectionnees(const TypeTableauIndices& Selection);

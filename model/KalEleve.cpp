@@ -1,9 +1,31 @@
 #include "KalEleve.h"
 
+#include "KalAbsence.h"
+#include "KalAppreciation.h"
+#include "KalClasse.h"
 #include "KalEntite.h"
+#include "KalEnumeration.h"
+#include "KalEtablissement.h"
+#include "KalGroupe.h"
+#include "KalLieu.h"
+#include "KalMEF.h"
+#include "KalNoteDEleve.h"
+#include "KalPays.h"
+#include "KalProfesseur.h"
+#include "KalRelationClasseEleve.h"
+#include "KalRelationEleveService.h"
+#include "KalRelationGroupeEleve.h"
+#include "KalRelationMatiereEleve.h"
+#include "KalResponsable.h"
+#include "KalService.h"
+#include "KalTelephoneEleve.h"
+
+#include "Interaction.h"
+#include "Traduc.h"
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 TypeEleve* TableEleves = nullptr;
 TPile PileEleves;
@@ -55,7 +77,25 @@ void ViderEleve(TypeEleve& Enregistrement) {
 
 void DetruireTableEleves() { DetruireTableEntite(TableEleves); }
 
-void CreerTableEleves() { CreerTableEntite(TableEleves, 1); }
+void CreerTableEleves() {
+  CreerTableEntite(TableEleves, 5);
+  auto* t = TableEleves;
+  uint32_t* classe = &t->Annees[1].Classe;
+  DefinirIndex(t, 2, 3, true);
+  DefinirCle(t, 2, 1, &t->Nom, sizeof t->Nom, ComparaisonString);
+  DefinirCle(t, 2, 2, &t->Prenoms, sizeof t->Prenoms, ComparaisonString);
+  DefinirCle(t, 2, 3, &t->DateNaissance, 8, ComparaisonDates);
+  DefinirIndex(t, 3, 3, false);
+  DefinirCle(t, 3, 1, &t->Nom, sizeof t->Nom, ComparaisonString);
+  DefinirCle(t, 3, 2, &t->Prenoms, sizeof t->Prenoms, ComparaisonString);
+  DefinirCle(t, 3, 3, classe, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 4, 3, false);
+  DefinirCle(t, 4, 1, classe, 4, ComparaisonCardinaux);
+  DefinirCle(t, 4, 2, &t->Nom, sizeof t->Nom, ComparaisonString);
+  DefinirCle(t, 4, 3, &t->Prenoms, sizeof t->Prenoms, ComparaisonString);
+  DefinirIndex(t, 5, 1, false);
+  DefinirCle(t, 5, 1, &t->NumeroExterne, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionEleves() { EmpilerPositionEntite(TableEleves, PileEleves); }
 
@@ -109,4 +149,453 @@ void DecompacterEleve(const uint8_t (&Compact)[TailleEleveCompact], TypeEleve& E
   std::memcpy(e + 116, Compact + 64, 4);
   std::memcpy(e + 124, Compact + 128, 8);
   std::memcpy(e + 136, Compact + 136, 4);
+}
+
+TypeTableauIndices ElevesSelectionnes;
+
+bool AjouterEleve(uint32_t Classe) {
+  if (TableEleves == nullptr) return false;
+  TableEleves->Identifiant = static_cast<uint32_t>(++CompteurEleves);
+  AjouterEnregistrement(TableEleves);
+  if (StatutTable != StatutTrouve) {
+    --CompteurEleves;
+    return false;
+  }
+  const uint32_t e = NumeroEnregistrement(TableEleves);
+  // No class: nothing to place him in (in a base of the teacher edition, taking him out of
+  // his class would delete him).
+  if (Classe != 0 && !ChangerClasseEleve(e, Classe, true)) {
+    AllerAEnregistrement(TableEleves, e);
+    if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableEleves);
+    --CompteurEleves;
+    return false;
+  }
+  AllerAEnregistrement(TableEleves, e);
+  MarquerBaseModifiee();
+  return true;
+}
+
+void ChangerMEFEleve(uint32_t Eleve, uint32_t MEF) {
+  if (TableEleves == nullptr) return;
+  EmpilerPositionEleves();
+  AllerAEnregistrement(TableEleves, Eleve);
+  if (StatutTable == StatutTrouve && TableEleves->Annees[1].MEF != MEF) {
+    TableEleves->Annees[1].MEF = MEF;
+    ModifierEnregistrement(TableEleves);
+    if (StatutTable == StatutAucun) MarquerBaseModifiee();
+  }
+  DepilerPositionEleves();
+}
+
+void ChangerMEFEleveCourant() {
+  if (TableEleves == nullptr || TableMEF == nullptr) return;
+  ChangerMEFEleve(NumeroEnregistrement(TableEleves), NumeroEnregistrement(TableMEF));
+}
+
+bool EleveANotes() { return TableNotesDEleve != nullptr && TableEleves != nullptr && NombreNotesDeLEleve() > 0; }
+
+bool EleveEstUtilise() { return EleveANotes(); }
+
+bool EleveNumeroANotes(uint32_t Eleve) {
+  if (TableEleves == nullptr) return false;
+  EmpilerPositionEleves();
+  AllerAEnregistrement(TableEleves, Eleve);
+  const bool oui = StatutTable == StatutTrouve && EleveANotes();
+  DepilerPositionEleves();
+  return oui;
+}
+
+bool EleveNumeroEstUtilise(uint32_t Eleve) { return EleveNumeroANotes(Eleve); }
+
+namespace {
+
+// The group links of the current student, taken out one by one (grades and per-class parts follow).
+void RetirerDeSesGroupes() {
+  if (TableRelationsGroupeEleve == nullptr) return;
+  const uint32_t e = NumeroEnregistrement(TableEleves);
+  std::vector<uint32_t> liens;
+  EmpilerPositionRelationsGroupeEleve();
+  ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
+  TableRelationsGroupeEleve->Eleve = e;
+  ChercherCle(TableRelationsGroupeEleve, 3);
+  while (StatutTable > 0 && TableRelationsGroupeEleve->Eleve == e) {
+    liens.push_back(NumeroEnregistrement(TableRelationsGroupeEleve));
+    EnregistrementSuivant(TableRelationsGroupeEleve, 3);
+  }
+  DepilerPositionRelationsGroupeEleve();
+  for (uint32_t l : liens) {
+    RetirerEleveDuGroupeNumero(l);
+    AllerAEnregistrement(TableEleves, e);
+  }
+}
+
+bool NoterAppartenance(void* Donnees) {
+  static_cast<std::vector<uint32_t>*>(Donnees)->push_back(NumeroEnregistrement(TableRelationsClasseEleve));
+  return false;
+}
+
+bool SupprimerTelephone(void*) {
+  SupprimerEnregistrement(TableTelephonesEleve);
+  return false;
+}
+
+}  // namespace
+
+void SupprimerEleve() {
+  if (TableEleves == nullptr) return;
+  const uint32_t e = NumeroEnregistrement(TableEleves);
+  if (e == 0) return;
+  RetirerDeSesGroupes();
+  AllerAEnregistrement(TableEleves, e);
+  SupprimerEnregistrementsSi(TableAbsences, [e](const TypeAbsence& a) { return static_cast<uint32_t>(a.Eleve) == e; });
+  if (TableNotesDEleve != nullptr) {
+    bool recalculer = true;
+    SupprimerNotesDeLEleve(recalculer);
+  }
+  AllerAEnregistrement(TableEleves, e);
+  if (TableRelationsEleveService != nullptr) ParcourirBonusMalusDeLEleve(SupprimerBonusMalusEleve, nullptr);
+  AllerAEnregistrement(TableEleves, e);
+  std::vector<uint32_t> appartenances;
+  ParcourirClassesDeLEleve(NoterAppartenance, &appartenances, 0, AujourdhuiAppartenances());
+  for (uint32_t a : appartenances) SupprimerAppartenanceNumero(a);
+  SupprimerEnregistrementsSi(TableRelationsMatiereEleve, [e](const TypeRelationMatiereEleve& o) { return o.Eleve == e; });
+  AllerAEnregistrement(TableEleves, e);
+  const uint32_t responsable = TableEleves->Responsable;
+  if (responsable != 0 && TableResponsables != nullptr && NombreElevesDuResponsable() == 1) {
+    EmpilerPositionResponsables();
+    AllerAEnregistrement(TableResponsables, responsable);
+    if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableResponsables);
+    DepilerPositionResponsables();
+  }
+  AllerAEnregistrement(TableEleves, e);
+  if (TableTelephonesEleve != nullptr) ParcourirTelephonesDeLEleve(SupprimerTelephone, nullptr);
+  AllerAEnregistrement(TableEleves, e);
+  if (TableAppreciations != nullptr) ParcourirAppreciationsDeLEleve(SupprimerAppreciation, nullptr);
+  AllerAEnregistrement(TableEleves, e);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableEleves);
+  RetirerElement(e, ElevesSelectionnes);
+}
+
+void SupprimerEleveNumero(uint32_t Eleve) {
+  if (TableEleves == nullptr) return;
+  EmpilerPositionEleves();
+  AllerAEnregistrement(TableEleves, Eleve);
+  if (StatutTable == StatutTrouve) SupprimerEleve();
+  DepilerPositionEleves();
+}
+
+void RetirerEleveDeSaClasse() {
+  if (TableEleves == nullptr) return;
+  const uint32_t e = NumeroEnregistrement(TableEleves);
+  if (e == 0) return;
+  RetirerDeSesGroupes();
+  AllerAEnregistrement(TableEleves, e);
+  if (ProfesseurCourant == 1)
+    SupprimerEleve();
+  else
+    FermerAppartenanceClasse(0, AujourdhuiAppartenances());
+}
+
+void RetirerEleveNumero(uint32_t Eleve) {
+  if (TableEleves == nullptr) return;
+  EmpilerPositionEleves();
+  AllerAEnregistrement(TableEleves, Eleve);
+  if (StatutTable == StatutTrouve) RetirerEleveDeSaClasse();
+  DepilerPositionEleves();
+}
+
+namespace {
+
+bool Confirmer(const QString& Question, EnsembleBoutons Choix) {
+  return AfficherMessage(true, Question, QString(), GenreConfirmation, Choix) == mrYes;
+}
+
+}  // namespace
+
+bool SupprimerSelectionEleves(TypeTableauIndices& Selection) {
+  if (Selection.Nombre == 0 || TableEleves == nullptr) return false;
+  std::vector<uint32_t> notes, libres;
+  for (uint32_t i = 1; i <= Selection.Nombre; ++i) (EleveNumeroANotes(Selection[i]) ? notes : libres).push_back(Selection[i]);
+  std::vector<uint32_t> supprimes;
+  bool confirme = false;
+  if (libres.empty()) {
+    const QString question =
+        Selection.Nombre == 1 ? QStringLiteral("Des notes sont définies pour cet élève. Voulez-vous vraiment le supprimer ?")
+                              : QStringLiteral("Des notes sont définies pour ces élèves, Voulez-vous vraiment les supprimer ?");
+    confirme = Confirmer(question, Boutons({BoutonOui, BoutonAnnuler}));
+    if (confirme) supprimes = notes;
+  } else if (!notes.empty()) {
+    const QString question = QString::number(notes.size()) + Traduire("KalEleveEleve", QStringLiteral(" élève")) +
+                             (notes.size() == 1 ? QStringLiteral(" est déjà noté. Voulez-vous vraiment le supprimer ?")
+                                                : QStringLiteral("s sont déjà notés. Voulez-vous vraiment les supprimer ?"));
+    const int32_t reponse = AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon}));
+    if (reponse == mrYes) {
+      confirme = true;
+      supprimes = notes;
+      supprimes.insert(supprimes.end(), libres.begin(), libres.end());
+    } else if (reponse == mrNo &&
+               Confirmer(QStringLiteral("Voulez-vous tout de même supprimer le reste de la sélection ?"),
+                         Boutons({BoutonOui, BoutonAnnuler}))) {
+      confirme = true;
+      supprimes = libres;
+    }
+  } else {
+    confirme = Confirmer(Traduire("KalEleveVoulezVousSupprimer", QStringLiteral("Voulez-vous supprimer la sélection ?")),
+                         Boutons({BoutonOui, BoutonAnnuler}));
+    if (confirme) supprimes = libres;
+  }
+  if (!confirme) return false;
+  for (uint32_t e : supprimes) {
+    SupprimerEleveNumero(e);
+    RetirerElement(e, Selection);
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool RetirerSelectionElevesDeLeurClasse(TypeTableauIndices& Selection) {
+  if (Selection.Nombre == 0 || TableEleves == nullptr || TableRelationsClasseEleve == nullptr) return false;
+  std::vector<uint32_t> libres;  // students
+  TypeTableauIndices refusees;   // memberships
+  uint32_t notes = 0;
+  EmpilerPositionRelationsClasseEleve();
+  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+    AllerAEnregistrement(TableRelationsClasseEleve, Selection[i]);
+    if (StatutTable != StatutTrouve) continue;
+    const uint32_t e = TableRelationsClasseEleve->Eleve;
+    if (EleveNumeroANotes(e)) {
+      ++notes;
+      AjouterElement(Selection[i], refusees);
+    } else {
+      libres.push_back(e);
+    }
+  }
+  DepilerPositionRelationsClasseEleve();
+  if (libres.empty()) {
+    const QString texte =
+        notes == 1 ? Traduire("KalElevePasRetireCarUtilise",
+                              QStringLiteral("Des notes étant définies pour cet élève, il ne peut être retiré de sa classe !"))
+                   : Traduire("KalElevePasRetiresCarUtilises",
+                              QStringLiteral("Des notes étant définies pour ces élèves, ils ne peuvent être retirés de leur classe!"));
+    AfficherMessage(true, texte, QString(), GenreInformation, Boutons({BoutonOK}));
+    return false;
+  }
+  QString question;
+  if (notes > 0)
+    question = QString::number(notes) + Traduire("KalEleveEleve", QStringLiteral(" élève")) +
+               (notes == 1 ? Traduire("KalEleveNeSeraPasRetire", QStringLiteral(" étant déjà noté ne sera pas retiré de sa classe !"))
+                           : Traduire("KalEleveNeSerontPasRetires",
+                                      QStringLiteral("s étant déjà notés ne seront pas retirés de leur classe !"))) +
+               QStringLiteral("\r\n") +
+               Traduire("KalEleveVoulezVousSupprimerLeReste",
+                        QStringLiteral("Voulez-vous retirer le reste de la sélection de leur classe ?"));
+  else if (libres.size() == 1)
+    question = Traduire("KalEleveVoulezVousRetirerCet", QStringLiteral("Voulez-vous retirer cet éléve de sa classe ?"));
+  else
+    question = Traduire("KalEleveVoulezVousRetirerCes", QStringLiteral("Voulez-vous retirer ces élèves de leur classe ?"));
+  if (!Confirmer(question, Boutons({BoutonOui, BoutonAnnuler}))) return false;
+  for (uint32_t e : libres) RetirerEleveNumero(e);
+  MarquerBaseModifiee();
+  ViderEnsemble(Selection);
+  FusionnerEnsembles(refusees, Selection);
+  return true;
+}
+
+bool ChercherEleveParNom(const QString& Texte) {
+  if (TableEleves == nullptr) return false;
+  ViderEleve(*TableEleves);
+  TableEleves->Nom.Affecter(Texte.left(20));
+  ChercherCle(TableEleves, 2);
+  if (StatutTable <= 0) DernierEnregistrement(TableEleves, 2);
+  return StatutTable > 0 && TableEleves->Identifiant != 0;
+}
+
+namespace {
+
+struct DonneesSuivi {
+  TypeDate Date;
+  bool Suit = false;
+};
+
+// The rules for one record with a class: in the class on the date, and in the group if it has one.
+bool SuitPartie(const TypeService& Service, TypeDate Date) {
+  if (Service.Groupe != 0 && (TableRelationsGroupeEleve == nullptr || !EleveDansGroupe(Service.Groupe))) return false;
+  return EleveDansClasseALaDate(Service.Classe, Date);
+}
+
+bool SuitPartieCourante(void* Donnees) {
+  auto& d = *static_cast<DonneesSuivi*>(Donnees);
+  d.Suit = TableServices->Classe != 0 && SuitPartie(*TableServices, d.Date);
+  return d.Suit;
+}
+
+}  // namespace
+
+bool EleveSuitService(uint32_t Service, TypeDate Date) {
+  if (TableServices == nullptr || TableEleves == nullptr) return false;
+  EmpilerPositionServices();
+  AllerAEnregistrement(TableServices, Service);
+  bool suit = false;
+  if (StatutTable == StatutTrouve) {
+    const TypeService s = *TableServices;
+    if (s.Classe != 0) {
+      suit = SuitPartie(s, Date);
+    } else {
+      DonneesSuivi d{Date};
+      suit = ParcourirPartiesDeClasse(SuitPartieCourante, &d);
+    }
+  }
+  DepilerPositionServices();
+  return suit;
+}
+
+namespace {
+
+struct DonneesClasseDuGroupe {
+  uint32_t Classe;
+  FonctionRappel Rappel;
+  void* Donnees;
+};
+
+bool SiDeLaClasse(void* Donnees) {
+  auto& d = *static_cast<DonneesClasseDuGroupe*>(Donnees);
+  return TableEleves->Annees[1].Classe == d.Classe && d.Rappel(d.Donnees);
+}
+
+}  // namespace
+
+bool ParcourirElevesDuService(FonctionRappel Rappel, void* Donnees) {
+  if (TableServices == nullptr || NumeroEnregistrement(TableServices) == 0) return false;
+  const TypeService s = *TableServices;
+  bool resultat = false;
+  if (s.Groupe == 0) {
+    if (TableClasses == nullptr) return false;
+    EmpilerPositionClasses();
+    AllerAEnregistrement(TableClasses, s.Classe);
+    const TypeDate aujourdhui = AujourdhuiAppartenances();
+    if (StatutTable == StatutTrouve) resultat = ParcourirElevesDeLaClasse(Rappel, Donnees, aujourdhui, aujourdhui);
+    DepilerPositionClasses();
+    return resultat;
+  }
+  if (TableGroupes == nullptr) return false;
+  EmpilerPositionGroupes();
+  AllerAEnregistrement(TableGroupes, s.Groupe);
+  if (StatutTable == StatutTrouve) {
+    if (s.Classe == 0) {
+      resultat = ParcourirElevesDuGroupe(Rappel, Donnees);
+    } else {
+      DonneesClasseDuGroupe d{s.Classe, Rappel, Donnees};
+      resultat = ParcourirElevesDuGroupe(SiDeLaClasse, &d);
+    }
+  }
+  DepilerPositionGroupes();
+  return resultat;
+}
+
+namespace {
+
+template <class FGarder>
+bool ParcourirElevesSi(FonctionRappel Rappel, void* Donnees, FGarder&& Garder) {
+  if (TableEleves == nullptr) return false;
+  std::vector<uint32_t> liste;
+  EmpilerPositionEleves();
+  PremierEnregistrement(TableEleves, 0);
+  while (StatutTable > 0) {
+    if (Garder(*TableEleves)) liste.push_back(NumeroEnregistrement(TableEleves));
+    EnregistrementSuivant(TableEleves, 0);
+  }
+  bool resultat = false;
+  for (uint32_t e : liste) {
+    AllerAEnregistrement(TableEleves, e);
+    if (StatutTable != StatutTrouve) continue;
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  DepilerPositionEleves();
+  return resultat;
+}
+
+}  // namespace
+
+bool ParcourirElevesDuLieu(FonctionRappel Rappel, void* Donnees) {
+  if (TableLieux == nullptr) return false;
+  const uint32_t n = NumeroEnregistrement(TableLieux);
+  return n != 0 && ParcourirElevesSi(Rappel, Donnees, [n](const TypeEleve& e) { return e.LieuNaissance == n; });
+}
+
+bool ParcourirElevesDuPays(FonctionRappel Rappel, void* Donnees) {
+  if (TablePays == nullptr) return false;
+  const uint32_t n = NumeroEnregistrement(TablePays);
+  return n != 0 && ParcourirElevesSi(Rappel, Donnees, [n](const TypeEleve& e) { return e.Nationalite == n; });
+}
+
+bool ParcourirElevesDeLEtablissement(FonctionRappel Rappel, void* Donnees) {
+  if (TableEtablissements == nullptr) return false;
+  const uint32_t n = NumeroEnregistrement(TableEtablissements);
+  return n != 0 && ParcourirElevesSi(Rappel, Donnees, [n](const TypeEleve& e) {
+           return e.DernierEtablissement == n || e.Annees[0].Etablissement == n || e.Annees[1].Etablissement == n;
+         });
+}
+
+bool ParcourirElevesDuMEF(FonctionRappel Rappel, void* Donnees) {
+  if (TableMEF == nullptr) return false;
+  const uint32_t n = NumeroEnregistrement(TableMEF);
+  return n != 0 && ParcourirElevesSi(Rappel, Donnees, [n](const TypeEleve& e) { return e.Annees[0].MEF == n || e.Annees[1].MEF == n; });
+}
+
+bool ParcourirElevesDuResponsable(FonctionRappel Rappel, void* Donnees) {
+  if (TableResponsables == nullptr) return false;
+  const uint32_t n = NumeroEnregistrement(TableResponsables);
+  return n != 0 && ParcourirElevesSi(Rappel, Donnees, [n](const TypeEleve& e) { return e.Responsable == n; });
+}
+
+bool ParcourirElevesDeLEnumeration(FonctionRappel Rappel, void* Donnees) {
+  if (TableEnumerations == nullptr) return false;
+  const uint32_t n = NumeroEnregistrement(TableEnumerations);
+  const uint8_t genre = TableEnumerations->Genre;
+  if (n == 0 || genre == 0) return false;
+  return ParcourirElevesSi(Rappel, Donnees, [n, genre](const TypeEleve& e) {
+    switch (genre) {
+      case 1: return e.ValeurResponsable1 == n || e.ValeurResponsable2 == n;
+      case 2: return e.Annees[0].Regime == n || e.Annees[1].Regime == n;
+      case 3: return e.Statut == n;
+      default: return false;
+    }
+  });
+}
+
+uint32_t NombreElevesDuResponsable() {
+  if (TableEleves == nullptr || TableResponsables == nullptr) return 0;
+  const uint32_t n = TableEleves->Responsable;
+  if (n == 0) return 0;
+  int32_t nombre = 0;
+  EmpilerPositionResponsables();
+  AllerAEnregistrement(TableResponsables, n);
+  if (StatutTable == StatutTrouve) ParcourirElevesDuResponsable(RappelCompteur, &nombre);
+  DepilerPositionResponsables();
+  return static_cast<uint32_t>(nombre);
+}
+
+void NomPrenomEleve(QString& Texte) {
+  Texte.clear();
+  if (TableEleves == nullptr) return;
+  Texte = TableEleves->Nom.EnQString();
+  const QString prenoms = TableEleves->Prenoms.EnQString();
+  if (prenoms.isEmpty()) return;
+  QString prenom = prenoms.left(1);
+  for (qsizetype i = 1; i < prenoms.size(); ++i) {
+    // A blank from the 4th character on ends the first name; after a short particle it stays.
+    if (prenoms[i] == u' ' && i >= 3) break;
+    prenom += prenoms[i].toLower();
+  }
+  Texte += u' ' + prenom;
+}
+
+void NomClasseEleve(QString& Texte) {
+  Texte.clear();
+  if (TableEleves == nullptr || TableClasses == nullptr || TableEleves->Annees[1].Classe == 0) return;
+  EmpilerPositionClasses();
+  AllerAEnregistrement(TableClasses, TableEleves->Annees[1].Classe);
+  if (StatutTable == StatutTrouve) Texte = TableClasses->Nom.EnQString();
+  DepilerPositionClasses();
 }

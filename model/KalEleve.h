@@ -8,6 +8,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -67,3 +69,46 @@ void EcrireTableEleves(TFluxEcriture& Flux, const TypeTableauIndices* Identifian
 constexpr uint32_t TailleEleveCompact = 140;
 void CompacterEleve(const TypeEleve& Eleve, uint8_t (&Compact)[TailleEleveCompact]);
 void DecompacterEleve(const uint8_t (&Compact)[TailleEleveCompact], TypeEleve& Eleve);
+
+// The students marked in the student list, read by the result graphs and printing.
+extern TypeTableauIndices ElevesSelectionnes;
+
+// Adds the buffer as a new student and places him in the class (0: none).
+bool AjouterEleve(uint32_t Classe);
+// The current year's MEF of the student.
+void ChangerMEFEleve(uint32_t Eleve, uint32_t MEF);
+void ChangerMEFEleveCourant();
+// The student has at least one grade.
+bool EleveEstUtilise();
+bool EleveNumeroEstUtilise(uint32_t Eleve);
+bool EleveANotes();
+bool EleveNumeroANotes(uint32_t Eleve);
+// Deletes the student with everything that hangs on him.
+void SupprimerEleve();
+void SupprimerEleveNumero(uint32_t Eleve);
+// Takes him out of his groups and his class (out of the base in a base of the teacher edition).
+void RetirerEleveDeSaClasse();
+void RetirerEleveNumero(uint32_t Eleve);
+// Confirmed deletion of selected students; the selection keeps the students kept.
+bool SupprimerSelectionEleves(TypeTableauIndices& Selection);
+// Confirmed removal from their classes of the students of selected memberships; the
+// selection keeps the memberships whose students have grades.
+bool RetirerSelectionElevesDeLeurClasse(TypeTableauIndices& Selection);
+// Type-ahead on the name.
+bool ChercherEleveParNom(const QString& Texte);
+// Whether the current student follows the service on the date; the students of the current service.
+bool EleveSuitService(uint32_t Service, TypeDate Date);
+bool ParcourirElevesDuService(FonctionRappel Rappel, void* Donnees);
+
+// The students that refer to the current record of the other table, in record-number order.
+bool ParcourirElevesDuLieu(FonctionRappel Rappel, void* Donnees);
+bool ParcourirElevesDuPays(FonctionRappel Rappel, void* Donnees);
+bool ParcourirElevesDeLEtablissement(FonctionRappel Rappel, void* Donnees);
+bool ParcourirElevesDuMEF(FonctionRappel Rappel, void* Donnees);
+bool ParcourirElevesDuResponsable(FonctionRappel Rappel, void* Donnees);
+bool ParcourirElevesDeLEnumeration(FonctionRappel Rappel, void* Donnees);
+uint32_t NombreElevesDuResponsable();
+
+// "NOM Prénom" (first names up to the first blank from the 4th character), and the class name.
+void NomPrenomEleve(QString& Texte);
+void NomClasseEleve(QString& Texte);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 // A reference field of a record: its offset and the section of the table it designates.
 struct ReferenceChamp {
@@ -201,4 +202,56 @@ void EcrireTableEntite(TFluxEcriture& Flux, const TypeTableauIndices* Identifian
     throw;
   }
   DepilerPositionEntite(Table, Pile);
+}
+
+// Deletes the records for which Condition holds, noted first in record-number order; the
+// table's current record is kept when it survives.
+template <class T, class FCondition>
+void SupprimerEnregistrementsSi(T* Table, FCondition&& Condition) {
+  if (Table == nullptr) return;
+  const uint32_t courant = NumeroEnregistrement(Table);
+  std::vector<uint32_t> liste;
+  PremierEnregistrement(Table, 0);
+  while (StatutTable > 0) {
+    if (Condition(static_cast<const T&>(*Table))) liste.push_back(NumeroEnregistrement(Table));
+    EnregistrementSuivant(Table, 0);
+  }
+  for (uint32_t n : liste) {
+    AllerAEnregistrement(Table, n);
+    if (StatutTable == StatutTrouve) SupprimerEnregistrement(Table);
+  }
+  if (courant != 0) AllerAEnregistrement(Table, courant);
+}
+
+// A record of a teacher copy being merged that is never added: matched by identifier, else
+// on Index with the key that RemplirCle puts in the zeroed buffer; unmatched, it corresponds
+// to nothing. The table's current record is the match, if any.
+template <class T, class FCle>
+void FusionnerParIdentifiantPuisCle(T* Table, int32_t Section, const T& r, uint32_t Index, FCle&& RemplirCle) {
+  const uint32_t ancien = IdentifiantEnregistrement(r);
+  bool trouve = ChercherParIdentifiant(Table, ancien) == StatutTrouve;
+  if (!trouve) {
+    std::memset(static_cast<void*>(Table), 0, sizeof(T));
+    RemplirCle(*Table);
+    ChercherCle(Table, Index);
+    trouve = StatutTable == StatutTrouve;
+  }
+  AjouterCorrespondance(Section, ancien, trouve ? IdentifiantEnregistrement(*Table) : 0);
+}
+
+// The reader of a table whose records a merge only matches (see FusionnerParIdentifiantPuisCle).
+template <class T, class FLire, class FResoudre, class FCle>
+void LireTableFusionParCle(TFluxLecture& Flux, int32_t n, T* Table, int32_t Section, uint32_t TailleLue,
+                           std::span<const ChampChaine> Chaines, FLire&& Lire, FResoudre&& Resoudre, uint32_t Index,
+                           FCle&& RemplirCle) {
+  VerifierNombreEnregistrements(Flux, n, TailleLue);
+  for (int32_t i = 0; i < n; ++i) {
+    T r;
+    std::memset(static_cast<void*>(&r), 0, sizeof(T));
+    Lire(Flux, r);
+    VerifierChaines(r, Chaines);
+    Resoudre(r);
+    FusionnerParIdentifiantPuisCle(Table, Section, r, Index, [&](T& Cle) { RemplirCle(r, Cle); });
+    VerifierLecture();
+  }
 }

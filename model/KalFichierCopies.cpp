@@ -321,12 +321,13 @@ void ImporterCopieProfesseur(const QString& Chemin) {
   EstCopieProfesseur = true;
   bool fusionnee = OuvrirBase(Chemin);
   // The owner of the copy, as a record of the open base.
+  // The teachers' reader left the owner's identifier in the open base in IdentifiantProprietaire.
   uint32_t proprietaire = 0;
+  ModeCopieProfesseur = false;
   if (fusionnee && !EchecChargement) {
     uint32_t id = IdentifiantProprietaire;
     if (EnregistrementDIdentifiant(id, SectionProfesseurs)) proprietaire = id;
   }
-  ModeCopieProfesseur = false;
   EstCopieProfesseur = false;
   DetruireTableCorrespondances();
 

@@ -8,6 +8,7 @@
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalRelationDevoirService.h"
+#include "KalRelationGroupeClasse.h"
 #include "KalSequenceAbsence.h"
 #include "KalService.h"
 #include "KalShell.h"
@@ -211,6 +212,7 @@ void ApresLectureBase() {
   CorrigerServicesApresLecture();
   ConvertirDevoirsAncienneBase();
   ConvertirLiensAncienneBase();
+  NettoyerRelationsGroupeClasse();
 }
 
 bool OuvrirBase(const QString& Chemin) {

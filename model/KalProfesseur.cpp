@@ -4,13 +4,16 @@
 #include "KalClasse.h"
 #include "KalDevoir.h"
 #include "KalEntite.h"
+#include "KalService.h"
 #include "KalShell.h"
 
 #include "Interaction.h"
 #include "Traduc.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 TypeProfesseur* TableProfesseurs = nullptr;
 TPile PileProfesseurs;
@@ -54,11 +57,22 @@ void RetirerDevoirsPeriodesOuvertesDuProprietaire() {
 void ViderProfesseur(TypeProfesseur& Enregistrement) {
   std::memset(static_cast<void*>(&Enregistrement), 0, sizeof(TypeProfesseur));
   Enregistrement.Extrait = 1;
+  CoderMotDePasse(MotDePasseVide, Enregistrement.MotDePasse);
 }
 
 void DetruireTableProfesseurs() { DetruireTableEntite(TableProfesseurs); }
 
-void CreerTableProfesseurs() { CreerTableEntite(TableProfesseurs, 1); }
+void CreerTableProfesseurs() {
+  CreerTableEntite(TableProfesseurs, 3);
+  auto* t = TableProfesseurs;
+  DefinirIndex(t, 2, 2, true);
+  DefinirCle(t, 2, 1, &t->Nom, sizeof t->Nom, ComparaisonString);
+  DefinirCle(t, 2, 2, &t->Prenom, sizeof t->Prenom, ComparaisonString);
+  DefinirIndex(t, 3, 3, false);
+  DefinirCle(t, 3, 1, &t->Extrait, 1, ComparaisonBooleensInverses);
+  DefinirCle(t, 3, 2, &t->Nom, sizeof t->Nom, ComparaisonString);
+  DefinirCle(t, 3, 3, &t->Prenom, sizeof t->Prenom, ComparaisonString);
+}
 
 void EmpilerPositionProfesseurs() { EmpilerPositionEntite(TableProfesseurs, PileProfesseurs); }
 
@@ -68,24 +82,75 @@ uint32_t NombreProfesseurs() { return NombreEntite(TableProfesseurs); }
 
 int64_t TailleProfesseurs(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeProfesseur)); }
 
+namespace {
+
+// A teacher of a copy being merged: matched by identifier, then by name and first name. Only
+// the copy's owner is ever added, and he alone brings his password and copy generation.
+void FusionnerProfesseur(const TypeProfesseur& r) {
+  const uint32_t ancien = r.Identifiant;
+  const bool proprietaire = ancien == IdentifiantProprietaire;
+  bool trouve = ChercherParIdentifiant(TableProfesseurs, ancien) == StatutTrouve;
+  if (!trouve) {
+    std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
+    TableProfesseurs->Nom = r.Nom;
+    TableProfesseurs->Prenom = r.Prenom;
+    ChercherCle(TableProfesseurs, 2);
+    trouve = StatutTable == StatutTrouve;
+  }
+  if (trouve) {
+    if (proprietaire) {
+      IdentifiantProprietaire = TableProfesseurs->Identifiant;
+      TableProfesseurs->MotDePasse = r.MotDePasse;
+      TableProfesseurs->Generation = std::max(TableProfesseurs->Generation, r.Generation);
+      ModifierEnregistrement(TableProfesseurs);
+      MarquerBaseModifiee();
+    }
+    AjouterCorrespondance(SectionProfesseurs, ancien, TableProfesseurs->Identifiant);
+  } else if (proprietaire) {
+    *TableProfesseurs = r;
+    if (AjouterProfesseur()) {
+      AjouterCorrespondance(SectionProfesseurs, ancien, TableProfesseurs->Identifiant);
+      IdentifiantProprietaire = TableProfesseurs->Identifiant;
+    }
+  } else {
+    AjouterCorrespondance(SectionProfesseurs, ancien, 0);
+  }
+}
+
+}  // namespace
+
 void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
   BaseMonoProfesseur = n < 3;
-  LireTableEntite(
-      Flux, n, TableProfesseurs, SectionProfesseurs, sizeof(TypeProfesseur), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
-      LireEnregistrementBrut<TypeProfesseur>,
-      [](TypeProfesseur& r) {
-        ResoudreReferences(r, std::span<const ReferenceChamp>(References));
-        return true;
-      },
-      [](const TypeProfesseur& r) {
-        // The header gave the owner's identifier; from now on he is designated by his record number.
-        if (EstCopieProfesseur && r.Identifiant == IdentifiantProprietaire)
-          ProfesseurCourant = NumeroEnregistrement(TableProfesseurs);
-      });
+  if (ModeCopieProfesseur) {
+    VerifierNombreEnregistrements(Flux, n, sizeof(TypeProfesseur));
+    for (int32_t i = 0; i < n; ++i) {
+      TypeProfesseur r;
+      LireEnregistrementBrut(Flux, r);
+      VerifierChaines(r, std::span<const ChampChaine>(Chaines));
+      ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+      FusionnerProfesseur(r);
+      VerifierLecture();
+    }
+  } else {
+    LireTableEntite(
+        Flux, n, TableProfesseurs, SectionProfesseurs, sizeof(TypeProfesseur), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
+        LireEnregistrementBrut<TypeProfesseur>,
+        [](TypeProfesseur& r) {
+          ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+          return true;
+        },
+        [](const TypeProfesseur& r) {
+          // The header gave the owner's identifier; from now on he is designated by his record number.
+          if (EstCopieProfesseur && r.Identifiant == IdentifiantProprietaire)
+            ProfesseurCourant = NumeroEnregistrement(TableProfesseurs);
+        });
+  }
   if (ModeCopieProfesseur && IdentifiantProprietaire != 0) {
-    // Merging a copy: the owner is the open base's record that his identifier corresponds to.
-    uint32_t proprietaire = IdentifiantProprietaire;
-    if (EnregistrementDIdentifiant(proprietaire, SectionProfesseurs)) ProfesseurCourant = proprietaire;
+    // Merging a copy: the owner is the open base's teacher that now carries the owner's identifier.
+    EmpilerPositionProfesseurs();
+    if (ChercherParIdentifiant(TableProfesseurs, IdentifiantProprietaire) == StatutTrouve)
+      ProfesseurCourant = NumeroEnregistrement(TableProfesseurs);
+    DepilerPositionProfesseurs();
   }
   if (ModeCopieProfesseur && ProfesseurCourant != 0) RetirerDevoirsPeriodesOuvertesDuProprietaire();
 }
@@ -129,10 +194,48 @@ void LibelleProfesseurParId(uint32_t Enregistrement, bool AvecCivilite, bool Ave
 
 void NomFichierProfesseur(bool FormeCourte, QString& Texte) {
   Texte.clear();
-  if (TableProfesseurs == nullptr) return;
-  Texte = TableProfesseurs->Nom.EnQString().left(FormeCourte ? 8 : 16);
-  for (QChar& c : Texte)
+  if (TableProfesseurs == nullptr || NumeroEnregistrement(TableProfesseurs) == 0) return;
+  EmpilerPositionProfesseurs();
+  const TypeProfesseur professeur = *TableProfesseurs;
+  const qsizetype longueur = FormeCourte ? 8 : 16;
+  const QString prenom = professeur.Prenom.EnQString();
+  const QString suffixe = FormeCourte ? prenom.left(1) : prenom;
+  QString nom = professeur.Nom.EnQString().left(longueur);
+  const qsizetype n = nom.size();
+
+  const uint32_t p = PositionDansIndex(TableProfesseurs, 2);
+  std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
+  TableProfesseurs->Nom.Affecter(nom);
+  const uint32_t q = ChercherCle(TableProfesseurs, 2);
+  uint32_t rang = 1;
+  if (p == q)
+    EnregistrementSuivant(TableProfesseurs, 2);
+  else
+    rang = p - q + 1;
+  // No teacher after him in the index: no namesake.
+  const bool homonyme = StatutTable > 0 && NumeroEnregistrement(TableProfesseurs) != 0 &&
+                        TableProfesseurs->Nom.EnQString().left(longueur).toUpper() == nom.toUpper();
+  if (homonyme) {
+    if (FormeCourte) {
+      const QString autrePrenom = TableProfesseurs->Prenom.EnQString();
+      if (suffixe.isEmpty() || (!autrePrenom.isEmpty() && autrePrenom.left(1).toUpper() == suffixe.toUpper())) {
+        const QString d = QString::number(rang);
+        nom = nom.left(std::max<qsizetype>(0, n - d.size())) + d;
+      } else if (n < 7) {
+        nom += u'_' + suffixe;
+      } else if (n == 7) {
+        nom = nom.left(6) + u'_' + suffixe;
+      } else {
+        nom = nom.left(n - 2) + u'_' + suffixe;
+      }
+    } else {
+      nom += u' ' + prenom;
+    }
+  }
+  DepilerPositionProfesseurs();
+  for (QChar& c : nom)
     if (QStringLiteral("./:<>?\\|").contains(c)) c = u' ';
+  Texte = nom;
 }
 
 bool EstProfesseurPrincipalDUneClasse(uint32_t Enregistrement) {
@@ -174,4 +277,280 @@ bool SupprimerMotsDePasseProfesseurs() {
   DepilerPositionProfesseurs();
   MarquerBaseModifiee();
   return true;
+}
+
+bool ProfesseurEstProfPrincipal(uint32_t Enregistrement) { return EstProfesseurPrincipalDUneClasse(Enregistrement); }
+
+bool EstProfPrincipalDeLaClasse(uint32_t Professeur, uint32_t Classe) {
+  if (TableClasses == nullptr || Professeur == 0 || Classe == 0) return false;
+  EmpilerPositionClasses();
+  AllerAEnregistrement(TableClasses, Classe);
+  const bool oui = StatutTable == StatutTrouve && TableClasses->ProfesseurPrincipal == Professeur;
+  DepilerPositionClasses();
+  return oui;
+}
+
+bool GraphesModeEtablissement = true;
+
+void InitialiserProfesseurCourant() {
+  ProfesseurCourant = 0;
+  EstProfesseurPrincipal = false;
+  GraphesModeEtablissement = true;
+}
+
+void AjouterProfesseurParDefaut() {
+  if (TableProfesseurs == nullptr) return;
+  // The password is the establishment's: no need to code the empty one first.
+  std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
+  TableProfesseurs->Extrait = 1;
+  TableProfesseurs->Identifiant = static_cast<uint32_t>(++CompteurProfesseurs);
+  LireMotDePasseEtablissement(TableProfesseurs->MotDePasse);
+  AjouterEnregistrement(TableProfesseurs);
+}
+
+bool AjouterProfesseur() {
+  if (TableProfesseurs == nullptr) return false;
+  TableProfesseurs->Identifiant = static_cast<uint32_t>(++CompteurProfesseurs);
+  CoderMotDePasse(MotDePasseVide, TableProfesseurs->MotDePasse);
+  AjouterEnregistrement(TableProfesseurs);
+  if (StatutTable != StatutTrouve) {
+    --CompteurProfesseurs;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool ChangerCiviliteProfesseur(void* Donnees) {
+  if (TableProfesseurs == nullptr || NumeroEnregistrement(TableProfesseurs) == 0) return false;
+  TableProfesseurs->Civilite = *static_cast<const uint32_t*>(Donnees);
+  ModifierEnregistrement(TableProfesseurs);
+  return false;
+}
+
+bool ProfesseurEstUtilise() { return TableServices != nullptr && ParcourirServicesDuProfesseur(RappelExistence, nullptr); }
+
+bool ProfesseurNumeroEstUtilise(uint32_t Enregistrement) {
+  if (TableProfesseurs == nullptr) return false;
+  EmpilerPositionProfesseurs();
+  AllerAEnregistrement(TableProfesseurs, Enregistrement);
+  const bool oui = StatutTable == StatutTrouve && ProfesseurEstUtilise();
+  DepilerPositionProfesseurs();
+  return oui;
+}
+
+void SupprimerProfesseur() {
+  if (TableProfesseurs == nullptr) return;
+  const uint32_t p = NumeroEnregistrement(TableProfesseurs);
+  if (p == 0) return;
+  if (TableServices != nullptr) ParcourirServicesDuProfesseur(SupprimerService, nullptr);
+  if (TableClasses != nullptr) {
+    uint32_t aucun = 0;
+    AllerAEnregistrement(TableProfesseurs, p);
+    ParcourirClassesDuProfPrincipal(ChangerProfPrincipalClasse, &aucun);
+  }
+  AllerAEnregistrement(TableProfesseurs, p);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableProfesseurs);
+}
+
+void SupprimerProfesseurNumero(uint32_t Enregistrement) {
+  if (TableProfesseurs == nullptr) return;
+  EmpilerPositionProfesseurs();
+  AllerAEnregistrement(TableProfesseurs, Enregistrement);
+  if (StatutTable == StatutTrouve) SupprimerProfesseur();
+  DepilerPositionProfesseurs();
+}
+
+bool SupprimerSelectionProfesseurs(TypeTableauIndices& Selection) {
+  if (Selection.Nombre == 0 || TableProfesseurs == nullptr) return false;
+  TypeTableauIndices utilises;
+  std::vector<uint32_t> libres;
+  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+    if (ProfesseurNumeroEstUtilise(Selection[i]))
+      AjouterElement(Selection[i], utilises);
+    else
+      libres.push_back(Selection[i]);
+  }
+  if (libres.empty()) {
+    const QString texte = utilises.Nombre == 1
+        ? Traduire("KalProfPasSupprimeCarUtilise", QStringLiteral("Ce professeur étant utilisé, il ne peut être supprimé !"))
+        : Traduire("KalProfPasSupprimesCarUtilises",
+                   QStringLiteral("Ces professeurs étant utilisés, ils ne peuvent être supprimés !"));
+    AfficherMessage(true, texte, QString(), GenreInformation, Boutons({BoutonOK}));
+    return false;
+  }
+  QString question;
+  if (utilises.Nombre > 0) {
+    question = QString::number(utilises.Nombre) + Traduire("KalProfProfesseur", QStringLiteral(" professeur")) +
+               (utilises.Nombre == 1
+                    ? Traduire("KalProfNeSeraPasSupprime", QStringLiteral(" utilisé ne sera pas supprimé."))
+                    : Traduire("KalProfNeSerontPasSupprimes", QStringLiteral("s utilisés ne seront pas supprimés."))) +
+               QStringLiteral("\r\n") +
+               Traduire("KalProfVoulezVousSupprimerLeReste", QStringLiteral("Voulez-vous supprimer le reste de la sélection ?"));
+  } else {
+    question = Traduire("KalProfVoulezVousSupprimer", QStringLiteral("Voulez-vous supprimer la sélection ?"));
+  }
+  if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
+    return false;
+  for (uint32_t p : libres) SupprimerProfesseurNumero(p);
+  MarquerBaseModifiee();
+  ViderEnsemble(Selection);
+  FusionnerEnsembles(utilises, Selection);
+  return true;
+}
+
+namespace {
+
+// Positions index 3 at (extracted flag, empty names).
+void ChercherExtraction(uint8_t Drapeau) {
+  std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
+  TableProfesseurs->Extrait = Drapeau;
+  ChercherCle(TableProfesseurs, 3);
+}
+
+void ChangerExtractionDe(const std::vector<uint32_t>& Professeurs, uint8_t Drapeau) {
+  if (TableProfesseurs == nullptr) return;
+  EmpilerPositionProfesseurs();
+  for (uint32_t p : Professeurs) {
+    if (p <= 1) continue;
+    AllerAEnregistrement(TableProfesseurs, p);
+    if (StatutTable != StatutTrouve || TableProfesseurs->Extrait == Drapeau) continue;
+    TableProfesseurs->Extrait = Drapeau;
+    ModifierEnregistrement(TableProfesseurs);
+  }
+  DepilerPositionProfesseurs();
+  MarquerBaseModifiee();
+}
+
+}  // namespace
+
+void ChangerExtractionProfesseurs(uint8_t Drapeau) {
+  if (TableProfesseurs == nullptr) return;
+  EmpilerPositionProfesseurs();
+  const uint8_t autre = Drapeau != 0 ? 0 : 1;
+  ChercherExtraction(autre);
+  // The rewrite moves a record in index 3: the records are noted first.
+  std::vector<uint32_t> liste;
+  while (StatutTable > 0 && TableProfesseurs->Extrait == autre) {
+    if (TableProfesseurs->Nom.Longueur != 0 || TableProfesseurs->Prenom.Longueur != 0)
+      liste.push_back(NumeroEnregistrement(TableProfesseurs));
+    EnregistrementSuivant(TableProfesseurs, 3);
+  }
+  for (uint32_t p : liste) {
+    AllerAEnregistrement(TableProfesseurs, p);
+    TableProfesseurs->Extrait = Drapeau;
+    ModifierEnregistrement(TableProfesseurs);
+  }
+  DepilerPositionProfesseurs();
+}
+
+void ToutExtraireProfesseurs() { ChangerExtractionProfesseurs(1); }
+
+void ChangerExtractionSelectionProfesseurs(uint8_t Drapeau) { ChangerExtractionDe(ProfesseursSelectionnes(), Drapeau); }
+
+void ExtraireSelectionProfesseurs() {
+  ChangerExtractionProfesseurs(0);
+  ChangerExtractionSelectionProfesseurs(1);
+}
+
+void EnleverSelectionProfesseurs() { ChangerExtractionSelectionProfesseurs(0); }
+
+void AllerProfesseur(uint8_t Drapeau, uint32_t n) {
+  if (TableProfesseurs == nullptr) return;
+  const uint32_t p = [&] {
+    ChercherExtraction(Drapeau);
+    return PositionDansIndex(TableProfesseurs, 3);
+  }();
+  AllerAPosition(TableProfesseurs, 3, p + n);
+}
+
+bool ChercherProfesseurParNom(const QString& Texte) {
+  if (TableProfesseurs == nullptr) return false;
+  std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
+  TableProfesseurs->Extrait = 1;
+  TableProfesseurs->Nom.Affecter(Texte.left(16));
+  ChercherCle(TableProfesseurs, 3);
+  if (StatutTable <= 0) DernierEnregistrement(TableProfesseurs, 3);
+  if (StatutTable > 0 && TableProfesseurs->Extrait == 0) EnregistrementPrecedent(TableProfesseurs, 3);
+  return StatutTable > 0 && TableProfesseurs->Identifiant > 1 && NumeroEnregistrement(TableProfesseurs) != 1;
+}
+
+uint32_t NombreProfesseursExtraits() {
+  if (TableProfesseurs == nullptr) return 0;
+  EmpilerPositionProfesseurs();
+  const uint32_t p = ChercherCle([] {
+    std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
+    return TableProfesseurs;
+  }(), 3);
+  const bool atteint = StatutTable > 0;
+  const uint32_t nombre = NombreProfesseurs();
+  DepilerPositionProfesseurs();
+  if (atteint) return p >= 2 ? p - 2 : 0;
+  return nombre > 0 ? nombre - 1 : 0;
+}
+
+uint32_t CompterProfesseursExtraits() {
+  if (TableProfesseurs == nullptr) return 0;
+  uint32_t n = 0;
+  EmpilerPositionProfesseurs();
+  PremierEnregistrement(TableProfesseurs, 0);
+  if (StatutTable > 0) EnregistrementSuivant(TableProfesseurs, 0);
+  while (StatutTable > 0) {
+    if (TableProfesseurs->Extrait != 0) ++n;
+    EnregistrementSuivant(TableProfesseurs, 0);
+  }
+  DepilerPositionProfesseurs();
+  return n;
+}
+
+namespace {
+
+bool NoterProfesseurDuService(void* Donnees) {
+  if (TableServices->Professeur != 0) AjouterElement(TableServices->Professeur, *static_cast<TypeTableauIndices*>(Donnees));
+  return false;
+}
+
+template <class FGarder>
+bool ParcourirProfesseursSi(FonctionRappel Rappel, void* Donnees, uint32_t Index, FGarder&& Garder) {
+  if (TableProfesseurs == nullptr) return false;
+  std::vector<uint32_t> liste;
+  EmpilerPositionProfesseurs();
+  PremierEnregistrement(TableProfesseurs, Index);
+  while (StatutTable > 0) {
+    if (Garder(*TableProfesseurs)) liste.push_back(NumeroEnregistrement(TableProfesseurs));
+    EnregistrementSuivant(TableProfesseurs, Index);
+  }
+  bool resultat = false;
+  for (uint32_t p : liste) {
+    AllerAEnregistrement(TableProfesseurs, p);
+    if (StatutTable != StatutTrouve) continue;
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  DepilerPositionProfesseurs();
+  return resultat;
+}
+
+}  // namespace
+
+void ProfesseursDeLaClasse(uint32_t Classe, TypeTableauIndices& Professeurs) {
+  ViderEnsemble(Professeurs);
+  if (TableClasses == nullptr || TableServices == nullptr || Classe == 0) return;
+  EmpilerPositionClasses();
+  AllerAEnregistrement(TableClasses, Classe);
+  if (StatutTable == StatutTrouve) ParcourirServicesDeLaClasse(NoterProfesseurDuService, &Professeurs, true);
+  DepilerPositionClasses();
+}
+
+bool ParcourirProfesseurs(FonctionRappel Rappel, void* Donnees) {
+  return ParcourirProfesseursSi(Rappel, Donnees, 0, [](const TypeProfesseur&) { return true; });
+}
+
+bool ParcourirProfesseursDeLaCivilite(FonctionRappel Rappel, void* Donnees) {
+  if (TableCivilites == nullptr) return false;
+  const uint32_t c = NumeroEnregistrement(TableCivilites);
+  if (c == 0) return false;
+  return ParcourirProfesseursSi(Rappel, Donnees, 2, [c](const TypeProfesseur& p) {
+    return p.Civilite == c && (p.Nom.Longueur != 0 || p.Prenom.Longueur != 0);
+  });
 }

@@ -50,10 +50,56 @@ extern bool BaseMonoProfesseur;
 void LibelleProfesseur(bool AvecCivilite, bool AvecPrenom, QString& Texte);
 void LibelleProfesseurParId(uint32_t Enregistrement, bool AvecCivilite, bool AvecPrenom, QString& Texte);
 // The current teacher's label for copy file names: the first 8 (short form) or 16 characters
-// of the name, each of . / : < > ? \ | made a blank.
+// of the name, told apart from a namesake by his initial, his rank or his first name; each
+// of . / : < > ? \ | made a blank.
 void NomFichierProfesseur(bool FormeCourte, QString& Texte);
 // Whether the teacher of record Enregistrement is the main teacher of a class.
 bool EstProfesseurPrincipalDUneClasse(uint32_t Enregistrement);
+bool ProfesseurEstProfPrincipal(uint32_t Enregistrement);
+bool EstProfPrincipalDeLaClasse(uint32_t Professeur, uint32_t Classe);
+
+// The result graphs work for the school (no teacher current).
+extern bool GraphesModeEtablissement;
+// No teacher current: the school's own view.
+void InitialiserProfesseurCourant();
+
+// The reserved record 1: empty names, the establishment password. Refused (and the counter
+// left advanced) when the base has it already.
+void AjouterProfesseurParDefaut();
+// Inserts the buffer with the next identifier and the no-password value.
+bool AjouterProfesseur();
+// Iterator callback: civility := *(uint32_t*)Donnees; rewrite.
+bool ChangerCiviliteProfesseur(void* Donnees);
+
+// The teacher has a service.
+bool ProfesseurEstUtilise();
+bool ProfesseurNumeroEstUtilise(uint32_t Enregistrement);
+// Deletes the current teacher with his services; the classes he led lose their main teacher.
+void SupprimerProfesseur();
+void SupprimerProfesseurNumero(uint32_t Enregistrement);
+// Confirmed deletion of selected teachers (record numbers); the selection keeps the used ones.
+bool SupprimerSelectionProfesseurs(TypeTableauIndices& Selection);
+
+// Extraction flags of the teacher list; the reserved record is never touched.
+void ChangerExtractionProfesseurs(uint8_t Drapeau);
+void ToutExtraireProfesseurs();
+void ChangerExtractionSelectionProfesseurs(uint8_t Drapeau);
+void ExtraireSelectionProfesseurs();
+void EnleverSelectionProfesseurs();
+
+// Position n after the first record of index 3 whose extracted flag is Drapeau.
+void AllerProfesseur(uint8_t Drapeau, uint32_t n);
+// Type-ahead among the extracted teachers; never the reserved record.
+bool ChercherProfesseurParNom(const QString& Texte);
+uint32_t NombreProfesseursExtraits();
+uint32_t CompterProfesseursExtraits();
+
+// The teachers of the class's services, groups' per-class parts included.
+void ProfesseursDeLaClasse(uint32_t Classe, TypeTableauIndices& Professeurs);
+// Record-number order; the reserved record included.
+bool ParcourirProfesseurs(FonctionRappel Rappel, void* Donnees);
+// The teachers of the current civility, by name, the reserved record left out.
+bool ParcourirProfesseursDeLaCivilite(FonctionRappel Rappel, void* Donnees);
 
 // The head of establishment: no teacher current, and the user did not enter as a teacher.
 bool DroitsChefEtablissement();

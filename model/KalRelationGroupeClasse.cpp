@@ -1,11 +1,14 @@
 #include "KalRelationGroupeClasse.h"
 
-#include "KalEntite.h"
+#include "KalClasse.h"
 #include "KalEleve.h"
+#include "KalEntite.h"
+#include "KalGroupe.h"
 #include "KalRelationGroupeEleve.h"
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 TypeRelationGroupeClasse* TableRelationsGroupeClasse = nullptr;
 TPile PileRelationsGroupeClasse;
@@ -49,7 +52,8 @@ void LireTableRelationsGroupeClasse(TFluxLecture& Flux, int32_t n) {
                   LireEnregistrementBrut<TypeRelationGroupeClasse>,
                   [](TypeRelationGroupeClasse& r) {
                     ResoudreReferences(r, std::span<const ReferenceChamp>(References));
-                    return r.Groupe != 0;
+                    // In a merge, a class the school base does not know drops the link.
+                    return r.Groupe != 0 && (!ModeCopieProfesseur || r.Classe != 0);
                   });
 }
 
@@ -90,4 +94,88 @@ void CollecterClassesDuGroupe(uint32_t Groupe, TypeTableauIndices& Classes) {
     DepilerPositionEleves();
     DepilerPositionRelationsGroupeEleve();
   }
+}
+
+bool AjouterRelationGroupeClasse(uint32_t Classe, uint32_t Groupe) {
+  if (TableRelationsGroupeClasse == nullptr) return false;
+  ViderRelationGroupeClasse(*TableRelationsGroupeClasse);
+  TableRelationsGroupeClasse->Identifiant = static_cast<uint32_t>(++CompteurRelationsGroupeClasse);
+  TableRelationsGroupeClasse->Classe = Classe;
+  TableRelationsGroupeClasse->Groupe = Groupe;
+  AjouterEnregistrement(TableRelationsGroupeClasse);
+  if (StatutTable != StatutTrouve) {
+    --CompteurRelationsGroupeClasse;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool AjouterRelationGroupeClasseCourante() {
+  if (TableClasses == nullptr || TableGroupes == nullptr) return false;
+  return AjouterRelationGroupeClasse(NumeroEnregistrement(TableClasses), NumeroEnregistrement(TableGroupes));
+}
+
+void SupprimerRelationGroupeClasse(uint32_t Classe, uint32_t Groupe) {
+  if (TableRelationsGroupeClasse == nullptr) return;
+  EmpilerPositionRelationsGroupeClasse();
+  ViderRelationGroupeClasse(*TableRelationsGroupeClasse);
+  TableRelationsGroupeClasse->Groupe = Groupe;
+  TableRelationsGroupeClasse->Classe = Classe;
+  ChercherCle(TableRelationsGroupeClasse, 2);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableRelationsGroupeClasse);
+  DepilerPositionRelationsGroupeClasse();
+}
+
+namespace {
+
+// The links whose leading reference on the index is Valeur, their other end made current in Table.
+template <class T>
+bool ParcourirLiens(uint32_t Index, uint32_t Valeur, T* Table, FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsGroupeClasse == nullptr || Table == nullptr || Valeur == 0) return false;
+  std::vector<uint32_t> cibles;
+  EmpilerPositionRelationsGroupeClasse();
+  ViderRelationGroupeClasse(*TableRelationsGroupeClasse);
+  (Index == 2 ? TableRelationsGroupeClasse->Groupe : TableRelationsGroupeClasse->Classe) = Valeur;
+  ChercherCle(TableRelationsGroupeClasse, Index);
+  while (StatutTable > 0 && (Index == 2 ? TableRelationsGroupeClasse->Groupe : TableRelationsGroupeClasse->Classe) == Valeur) {
+    cibles.push_back(Index == 2 ? TableRelationsGroupeClasse->Classe : TableRelationsGroupeClasse->Groupe);
+    EnregistrementSuivant(TableRelationsGroupeClasse, Index);
+  }
+  DepilerPositionRelationsGroupeClasse();
+  bool resultat = false;
+  const uint32_t courant = NumeroEnregistrement(Table);
+  for (uint32_t c : cibles) {
+    AllerAEnregistrement(Table, c);
+    if (StatutTable != StatutTrouve) continue;
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  AllerAEnregistrement(Table, courant);
+  return resultat;
+}
+
+}  // namespace
+
+bool ParcourirClassesDuGroupe(FonctionRappel Rappel, void* Donnees) {
+  if (TableGroupes == nullptr) return false;
+  return ParcourirLiens(2, NumeroEnregistrement(TableGroupes), TableClasses, Rappel, Donnees);
+}
+
+bool ParcourirGroupesLiesALaClasse(FonctionRappel Rappel, void* Donnees) {
+  if (TableClasses == nullptr) return false;
+  return ParcourirLiens(3, NumeroEnregistrement(TableClasses), TableGroupes, Rappel, Donnees);
+}
+
+void NettoyerRelationsGroupeClasse() {
+  if (TableRelationsGroupeClasse == nullptr || TableRelationsGroupeEleve == nullptr) return;
+  SupprimerEnregistrementsSi(TableRelationsGroupeClasse, [](const TypeRelationGroupeClasse& r) {
+    EmpilerPositionRelationsGroupeEleve();
+    ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
+    TableRelationsGroupeEleve->Groupe = r.Groupe;
+    ChercherCle(TableRelationsGroupeEleve, 2);
+    const bool eleves = StatutTable > 0 && TableRelationsGroupeEleve->Groupe == r.Groupe;
+    DepilerPositionRelationsGroupeEleve();
+    return eleves;
+  });
 }

@@ -35,3 +35,13 @@ void EcrireTableRelationsGroupeClasse(TFluxEcriture& Flux, const TypeTableauIndi
 // The classes of a group: those linked to it and the current classes of its students, each
 // once, as record numbers in ascending order.
 void CollecterClassesDuGroupe(uint32_t Groupe, TypeTableauIndices& Classes);
+
+// A link (class, group) with the next identifier; the counter is restored on failure.
+bool AjouterRelationGroupeClasse(uint32_t Classe, uint32_t Groupe);
+bool AjouterRelationGroupeClasseCourante();
+void SupprimerRelationGroupeClasse(uint32_t Classe, uint32_t Groupe);
+// The classes linked to the current group; the groups linked to the current class.
+bool ParcourirClassesDuGroupe(FonctionRappel Rappel, void* Donnees);
+bool ParcourirGroupesLiesALaClasse(FonctionRappel Rappel, void* Donnees);
+// A group with students keeps no class link.
+void NettoyerRelationsGroupeClasse();

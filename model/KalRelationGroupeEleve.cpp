@@ -1,9 +1,19 @@
 #include "KalRelationGroupeEleve.h"
 
+#include "KalDevoir.h"
+#include "KalEleve.h"
 #include "KalEntite.h"
+#include "KalGroupe.h"
+#include "KalNoteDEleve.h"
+#include "KalRelationGroupeClasse.h"
+#include "KalService.h"
+
+#include "Interaction.h"
+#include "Traduc.h"
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 TypeRelationGroupeEleve* TableRelationsGroupeEleve = nullptr;
 TPile PileRelationsGroupeEleve;
@@ -43,12 +53,35 @@ uint32_t NombreRelationsGroupeEleve() { return NombreEntite(TableRelationsGroupe
 int64_t TailleRelationsGroupeEleve(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationGroupeEleve)); }
 
 void LireTableRelationsGroupeEleve(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableRelationsGroupeEleve, SectionRelationsGroupeEleve, sizeof(TypeRelationGroupeEleve), ModeFusion::Generique, std::span<const ChampChaine>(),
-                  LireEnregistrementBrut<TypeRelationGroupeEleve>,
-                  [](TypeRelationGroupeEleve& r) {
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
-                    return r.Groupe != 0;
-                  });
+  if (!ModeCopieProfesseur) {
+    LireTableEntite(Flux, n, TableRelationsGroupeEleve, SectionRelationsGroupeEleve, sizeof(TypeRelationGroupeEleve), ModeFusion::Generique,
+                    std::span<const ChampChaine>(), LireEnregistrementBrut<TypeRelationGroupeEleve>,
+                    [](TypeRelationGroupeEleve& r) {
+                      ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+                      return r.Groupe != 0;
+                    });
+    return;
+  }
+  // Merging a copy: a new link goes through the whole operation, so the group's services
+  // get their parts for the student's class.
+  VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationGroupeEleve));
+  for (int32_t i = 0; i < n; ++i) {
+    TypeRelationGroupeEleve r;
+    LireEnregistrementBrut(Flux, r);
+    const uint32_t ancien = r.Identifiant;
+    if (ChercherParIdentifiant(TableRelationsGroupeEleve, ancien) == StatutTrouve) {
+      AjouterCorrespondance(SectionRelationsGroupeEleve, ancien, ancien);
+      continue;
+    }
+    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+    if (r.Eleve == 0 || r.Groupe == 0) {
+      AjouterCorrespondance(SectionRelationsGroupeEleve, ancien, 0);
+      continue;
+    }
+    if (AjouterRelationGroupeEleve(r.Eleve, r.Groupe))
+      AjouterCorrespondance(SectionRelationsGroupeEleve, ancien, TableRelationsGroupeEleve->Identifiant);
+    VerifierLecture();
+  }
 }
 
 void EcrireTableRelationsGroupeEleve(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
@@ -56,4 +89,274 @@ void EcrireTableRelationsGroupeEleve(TFluxEcriture& Flux, const TypeTableauIndic
     IdentifierReferences(r, std::span<const ReferenceChamp>(References));
     F.Ecrire(&r, sizeof r);
   });
+}
+
+namespace {
+
+// The group records (no class) of the current group's services: group services and group sub-services.
+bool NoterServiceDeGroupe(void* Donnees) {
+  if (TableServices->Classe == 0) static_cast<std::vector<uint32_t>*>(Donnees)->push_back(NumeroEnregistrement(TableServices));
+  return false;
+}
+
+bool NoterPartieDeLaClasse(void* Donnees) {
+  auto& d = *static_cast<std::pair<uint32_t, std::vector<uint32_t>>*>(Donnees);
+  if (TableServices->Classe == d.first) d.second.push_back(NumeroEnregistrement(TableServices));
+  return false;
+}
+
+// The current grade's assignment belongs to a service of the group *(uint32_t*)Donnees.
+bool ServiceDuGroupe(void* Donnees) { return TableServices->Groupe == *static_cast<const uint32_t*>(Donnees); }
+
+bool NoteDansLeGroupe(uint32_t Groupe) {
+  EmpilerPositionDevoirs();
+  AllerAEnregistrement(TableDevoirs, TableNotesDEleve->Devoir);
+  const bool oui = StatutTable == StatutTrouve && ParcourirServicesDuDevoir(ServiceDuGroupe, &Groupe);
+  DepilerPositionDevoirs();
+  return oui;
+}
+
+struct DonneesNotesGroupe {
+  uint32_t Groupe;
+  bool Supprimer;
+  bool Trouve = false;
+};
+
+bool NoteDuGroupe(void* Donnees) {
+  auto& d = *static_cast<DonneesNotesGroupe*>(Donnees);
+  if (!NoteDansLeGroupe(d.Groupe)) return false;
+  d.Trouve = true;
+  if (!d.Supprimer) return true;
+  bool recalculer = true;
+  SupprimerNoteDEleve(recalculer);
+  return false;
+}
+
+}  // namespace
+
+bool AjouterRelationGroupeEleve(uint32_t Eleve, uint32_t Groupe) {
+  if (TableRelationsGroupeEleve == nullptr || TableEleves == nullptr || TableGroupes == nullptr) return false;
+  ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
+  TableRelationsGroupeEleve->Identifiant = static_cast<uint32_t>(++CompteurRelationsGroupeEleve);
+  TableRelationsGroupeEleve->Groupe = Groupe;
+  TableRelationsGroupeEleve->Eleve = Eleve;
+  AjouterEnregistrement(TableRelationsGroupeEleve);
+  if (StatutTable != StatutTrouve) {
+    --CompteurRelationsGroupeEleve;
+    return false;
+  }
+  const uint32_t lien = NumeroEnregistrement(TableRelationsGroupeEleve);
+  EmpilerPositionEleves();
+  EmpilerPositionGroupes();
+  AllerAEnregistrement(TableEleves, Eleve);
+  AllerAEnregistrement(TableGroupes, Groupe);
+  const uint32_t classe = TableEleves->Annees[1].Classe;
+  SupprimerRelationGroupeClasse(classe, Groupe);
+  ActualiserNotationGroupe();
+  if (TableServices != nullptr && SeulEleveDeSaClasseDansLeGroupe()) {
+    std::vector<uint32_t> groupes;
+    ParcourirServicesDuGroupe(NoterServiceDeGroupe, &groupes);
+    EmpilerPositionServices();
+    for (uint32_t g : groupes) {
+      AllerAEnregistrement(TableServices, g);
+      if (StatutTable != StatutTrouve) continue;
+      TypeService partie = *TableServices;
+      partie.Identifiant = 0;
+      partie.Parent = g;
+      *TableServices = partie;
+      // A part that exists already is refused as a duplicate.
+      AjouterService(classe, Groupe);
+    }
+    DepilerPositionServices();
+  }
+  DepilerPositionGroupes();
+  DepilerPositionEleves();
+  AllerAEnregistrement(TableRelationsGroupeEleve, lien);
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool AjouterRelationGroupeEleveCourante() {
+  if (TableEleves == nullptr || TableGroupes == nullptr) return false;
+  return AjouterRelationGroupeEleve(NumeroEnregistrement(TableEleves), NumeroEnregistrement(TableGroupes));
+}
+
+void RetirerEleveDuGroupe() {
+  if (TableRelationsGroupeEleve == nullptr || TableEleves == nullptr || TableGroupes == nullptr) return;
+  const uint32_t lien = NumeroEnregistrement(TableRelationsGroupeEleve);
+  if (lien == 0) return;
+  const TypeRelationGroupeEleve r = *TableRelationsGroupeEleve;
+  AllerAEnregistrement(TableEleves, r.Eleve);
+  AllerAEnregistrement(TableGroupes, r.Groupe);
+  if (TableNotesDEleve != nullptr && TableDevoirs != nullptr && TableServices != nullptr && NumeroEnregistrement(TableEleves) != 0) {
+    DonneesNotesGroupe d{r.Groupe, true};
+    ParcourirNotesDeLEleve(NoteDuGroupe, &d);
+  }
+  if (TableServices != nullptr && NumeroEnregistrement(TableGroupes) != 0 && SeulEleveDeSaClasseDansLeGroupe()) {
+    std::pair<uint32_t, std::vector<uint32_t>> parties{TableEleves->Annees[1].Classe, {}};
+    ParcourirServicesDuGroupe(NoterPartieDeLaClasse, &parties);
+    EmpilerPositionServices();
+    for (uint32_t p : parties.second) {
+      AllerAEnregistrement(TableServices, p);
+      if (StatutTable == StatutTrouve) SupprimerService();
+    }
+    DepilerPositionServices();
+  }
+  AllerAEnregistrement(TableRelationsGroupeEleve, lien);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableRelationsGroupeEleve);
+  AllerAEnregistrement(TableGroupes, r.Groupe);
+  if (StatutTable == StatutTrouve) ActualiserNotationGroupe();
+}
+
+void RetirerEleveDuGroupeNumero(uint32_t Lien) {
+  if (TableRelationsGroupeEleve == nullptr) return;
+  EmpilerPositionRelationsGroupeEleve();
+  EmpilerPositionEleves();
+  EmpilerPositionGroupes();
+  AllerAEnregistrement(TableRelationsGroupeEleve, Lien);
+  if (StatutTable == StatutTrouve) RetirerEleveDuGroupe();
+  DepilerPositionGroupes();
+  DepilerPositionEleves();
+  DepilerPositionRelationsGroupeEleve();
+}
+
+bool RelationGroupeEleveEstUtilisee() {
+  if (TableRelationsGroupeEleve == nullptr || TableEleves == nullptr || TableNotesDEleve == nullptr || TableDevoirs == nullptr)
+    return false;
+  const TypeRelationGroupeEleve r = *TableRelationsGroupeEleve;
+  EmpilerPositionEleves();
+  AllerAEnregistrement(TableEleves, r.Eleve);
+  DonneesNotesGroupe d{r.Groupe, false};
+  if (StatutTable == StatutTrouve) ParcourirNotesDeLEleve(NoteDuGroupe, &d);
+  DepilerPositionEleves();
+  return d.Trouve;
+}
+
+bool RelationGroupeEleveNumeroEstUtilisee(uint32_t Lien) {
+  if (TableRelationsGroupeEleve == nullptr) return false;
+  EmpilerPositionRelationsGroupeEleve();
+  AllerAEnregistrement(TableRelationsGroupeEleve, Lien);
+  const bool oui = StatutTable == StatutTrouve && RelationGroupeEleveEstUtilisee();
+  DepilerPositionRelationsGroupeEleve();
+  return oui;
+}
+
+bool SupprimerSelectionRelationsGroupeEleve(TypeTableauIndices& Selection) {
+  if (Selection.Nombre == 0 || TableRelationsGroupeEleve == nullptr) return false;
+  TypeTableauIndices gardes;
+  std::vector<uint32_t> libres;
+  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+    if (RelationGroupeEleveNumeroEstUtilisee(Selection[i]))
+      AjouterElement(Selection[i], gardes);
+    else
+      libres.push_back(Selection[i]);
+  }
+  if (libres.empty()) {
+    const QString texte =
+        gardes.Nombre == 1
+            ? Traduire("KalRelationGroupeElevePasSupprimeeCarUtilisee",
+                       QStringLiteral("Cet élève étant noté dans ce groupe, il ne peut en être retiré !"))
+            : Traduire("KalRelationGroupeElevePasSupprimeesCarUtilisees",
+                       QStringLiteral("Cet élève étant noté dans ces groupes, il ne peut en être retiré !"));
+    AfficherMessage(true, texte, QString(), GenreInformation, Boutons({BoutonOK}));
+    return false;
+  }
+  QString question;
+  if (gardes.Nombre > 0)
+    question = Traduire("KalRelationGroupeEleveCetEleveEtantNoteDans", QStringLiteral("Cet élève étant noté dans ")) +
+               QString::number(gardes.Nombre) +
+               Traduire("KalRelationGroupeEleveNeSeraPasSupprimee", QStringLiteral(" de ces groupes, il ne pourra en être retiré !")) +
+               QStringLiteral("\r\n") +
+               Traduire("KalRelationGroupeEleveVoulezVousSupprimerLeReste",
+                        QStringLiteral("Voulez-vous le supprimer des autres groupes sélectionnés ?"));
+  else
+    question = Traduire("KalRelationGroupeEleveVoulezVousSupprimer",
+                        libres.size() == 1 ? QStringLiteral("Voulez-vous supprimer cet élève de ce groupe ?")
+                                           : QStringLiteral("Voulez-vous supprimer cet élève de ces groupes ?"));
+  if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
+    return false;
+  for (uint32_t l : libres) RetirerEleveDuGroupeNumero(l);
+  MarquerBaseModifiee();
+  ViderEnsemble(Selection);
+  FusionnerEnsembles(gardes, Selection);
+  return true;
+}
+
+bool EleveDansGroupe(uint32_t Groupe) {
+  if (TableRelationsGroupeEleve == nullptr || TableEleves == nullptr) return false;
+  EmpilerPositionRelationsGroupeEleve();
+  ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
+  TableRelationsGroupeEleve->Groupe = Groupe;
+  TableRelationsGroupeEleve->Eleve = NumeroEnregistrement(TableEleves);
+  ChercherCle(TableRelationsGroupeEleve, 2);
+  const bool oui = StatutTable == StatutTrouve;
+  DepilerPositionRelationsGroupeEleve();
+  return oui;
+}
+
+namespace {
+
+// The links on the index whose leading reference is Valeur; the other end made current in Table.
+template <class T>
+bool ParcourirLiens(uint32_t Index, uint32_t Valeur, T* Table, FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsGroupeEleve == nullptr || Table == nullptr || Valeur == 0) return false;
+  std::vector<uint32_t> cibles;
+  EmpilerPositionRelationsGroupeEleve();
+  ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
+  (Index == 2 ? TableRelationsGroupeEleve->Groupe : TableRelationsGroupeEleve->Eleve) = Valeur;
+  ChercherCle(TableRelationsGroupeEleve, Index);
+  while (StatutTable > 0 && (Index == 2 ? TableRelationsGroupeEleve->Groupe : TableRelationsGroupeEleve->Eleve) == Valeur) {
+    cibles.push_back(Index == 2 ? TableRelationsGroupeEleve->Eleve : TableRelationsGroupeEleve->Groupe);
+    EnregistrementSuivant(TableRelationsGroupeEleve, Index);
+  }
+  DepilerPositionRelationsGroupeEleve();
+  bool resultat = false;
+  const uint32_t courant = NumeroEnregistrement(Table);
+  for (uint32_t c : cibles) {
+    AllerAEnregistrement(Table, c);
+    if (StatutTable != StatutTrouve) continue;
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  AllerAEnregistrement(Table, courant);
+  return resultat;
+}
+
+}  // namespace
+
+bool ParcourirElevesDuGroupe(FonctionRappel Rappel, void* Donnees) {
+  if (TableGroupes == nullptr) return false;
+  return ParcourirLiens(2, NumeroEnregistrement(TableGroupes), TableEleves, Rappel, Donnees);
+}
+
+uint32_t NombreElevesDuGroupe() {
+  int32_t n = 0;
+  ParcourirElevesDuGroupe(RappelCompteur, &n);
+  return static_cast<uint32_t>(n);
+}
+
+bool ParcourirGroupesDeLEleve(FonctionRappel Rappel, void* Donnees) {
+  if (TableEleves == nullptr) return false;
+  return ParcourirLiens(3, NumeroEnregistrement(TableEleves), TableGroupes, Rappel, Donnees);
+}
+
+bool SeulEleveDeSaClasseDansLeGroupe() {
+  if (TableEleves == nullptr || TableGroupes == nullptr || TableRelationsGroupeEleve == nullptr) return false;
+  const uint32_t classe = TableEleves->Annees[1].Classe;
+  if (classe == 0) return false;
+  const uint32_t g = NumeroEnregistrement(TableGroupes);
+  uint32_t n = 0;
+  EmpilerPositionRelationsGroupeEleve();
+  EmpilerPositionEleves();
+  ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
+  TableRelationsGroupeEleve->Groupe = g;
+  ChercherCle(TableRelationsGroupeEleve, 2);
+  while (StatutTable > 0 && TableRelationsGroupeEleve->Groupe == g && n < 2) {
+    AllerAEnregistrement(TableEleves, TableRelationsGroupeEleve->Eleve);
+    if (StatutTable == StatutTrouve && TableEleves->Annees[1].Classe == classe) ++n;
+    EnregistrementSuivant(TableRelationsGroupeEleve, 2);
+  }
+  DepilerPositionEleves();
+  DepilerPositionRelationsGroupeEleve();
+  return n < 2;
 }

@@ -31,3 +31,24 @@ uint32_t NombreRelationsGroupeEleve();
 int64_t TailleRelationsGroupeEleve(int32_t n);
 void LireTableRelationsGroupeEleve(TFluxLecture& Flux, int32_t n);
 void EcrireTableRelationsGroupeEleve(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// The student joins the group; the first of his class gives the group's services a part for it.
+bool AjouterRelationGroupeEleve(uint32_t Eleve, uint32_t Groupe);
+bool AjouterRelationGroupeEleveCourante();
+// The current link's student leaves the group with his grades in its services; the last of
+// his class takes the parts for it along.
+void RetirerEleveDuGroupe();
+void RetirerEleveDuGroupeNumero(uint32_t Lien);
+// The current link's student has a grade in a service of the group.
+bool RelationGroupeEleveEstUtilisee();
+bool RelationGroupeEleveNumeroEstUtilisee(uint32_t Lien);
+// Confirmed removal of one student's selected links; the selection keeps the refused ones.
+bool SupprimerSelectionRelationsGroupeEleve(TypeTableauIndices& Selection);
+// The current student is in the group.
+bool EleveDansGroupe(uint32_t Groupe);
+// The students of the current group (each made current); the groups of the current student.
+bool ParcourirElevesDuGroupe(FonctionRappel Rappel, void* Donnees);
+uint32_t NombreElevesDuGroupe();
+bool ParcourirGroupesDeLEleve(FonctionRappel Rappel, void* Donnees);
+// The current student is the only one of his class in the current group.
+bool SeulEleveDeSaClasseDansLeGroupe();

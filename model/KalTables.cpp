@@ -266,5 +266,8 @@ bool ChampVersEnregistrement(void* Champ, int32_t Section) {
 void AjouterDonneesParDefaut() {
   AjouterCivilitesParDefaut();
   AjouterBulletinsParDefaut();
+  AjouterProfesseurParDefaut();
+  AjouterClasseParDefaut();
+  AjouterGroupeParDefaut();
   AjouterPeriodesParDefaut();
 }

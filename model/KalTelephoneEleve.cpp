@@ -1,9 +1,11 @@
 #include "KalTelephoneEleve.h"
 
+#include "KalEleve.h"
 #include "KalEntite.h"
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 TypeTelephoneEleve* TableTelephonesEleve = nullptr;
 TPile PileTelephonesEleve;
@@ -29,7 +31,13 @@ void ViderTelephoneEleve(TypeTelephoneEleve& Enregistrement) {
 
 void DetruireTableTelephonesEleve() { DetruireTableEntite(TableTelephonesEleve); }
 
-void CreerTableTelephonesEleve() { CreerTableEntite(TableTelephonesEleve, 1); }
+void CreerTableTelephonesEleve() {
+  CreerTableEntite(TableTelephonesEleve, 2);
+  auto* t = TableTelephonesEleve;
+  DefinirIndex(t, 2, 2, true);
+  DefinirCle(t, 2, 1, &t->Eleve, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 2, &t->Rang, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionTelephonesEleve() { EmpilerPositionEntite(TableTelephonesEleve, PileTelephonesEleve); }
 
@@ -53,4 +61,49 @@ void EcrireTableTelephonesEleve(TFluxEcriture& Flux, const TypeTableauIndices* I
     IdentifierReferences(r, std::span<const ReferenceChamp>(References));
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterTelephoneEleve() {
+  if (TableTelephonesEleve == nullptr) return false;
+  TableTelephonesEleve->Identifiant = static_cast<uint32_t>(++CompteurTelephonesEleve);
+  AjouterEnregistrement(TableTelephonesEleve);
+  if (StatutTable != StatutTrouve) {
+    --CompteurTelephonesEleve;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool ChercherTelephoneEleve(uint32_t Rang) {
+  if (TableTelephonesEleve == nullptr || TableEleves == nullptr) return false;
+  ViderTelephoneEleve(*TableTelephonesEleve);
+  TableTelephonesEleve->Eleve = NumeroEnregistrement(TableEleves);
+  TableTelephonesEleve->Rang = Rang;
+  ChercherCle(TableTelephonesEleve, 2);
+  return StatutTable == StatutTrouve;
+}
+
+bool ParcourirTelephonesDeLEleve(FonctionRappel Rappel, void* Donnees) {
+  if (TableTelephonesEleve == nullptr || TableEleves == nullptr) return false;
+  const uint32_t e = NumeroEnregistrement(TableEleves);
+  if (e == 0) return false;
+  std::vector<uint32_t> liste;
+  EmpilerPositionTelephonesEleve();
+  ViderTelephoneEleve(*TableTelephonesEleve);
+  TableTelephonesEleve->Eleve = e;
+  ChercherCle(TableTelephonesEleve, 2);
+  while (StatutTable > 0 && TableTelephonesEleve->Eleve == e) {
+    liste.push_back(NumeroEnregistrement(TableTelephonesEleve));
+    EnregistrementSuivant(TableTelephonesEleve, 2);
+  }
+  bool resultat = false;
+  for (uint32_t t : liste) {
+    AllerAEnregistrement(TableTelephonesEleve, t);
+    if (StatutTable != StatutTrouve) continue;
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  DepilerPositionTelephonesEleve();
+  return resultat;
 }

@@ -34,3 +34,9 @@ uint32_t NombreTelephonesEleve();
 int64_t TailleTelephonesEleve(int32_t n);
 void LireTableTelephonesEleve(TFluxLecture& Flux, int32_t n);
 void EcrireTableTelephonesEleve(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// Inserts the buffer with the next identifier; the counter is restored on failure.
+bool AjouterTelephoneEleve();
+// The current student's entry of that rank (1 to 3) made current.
+bool ChercherTelephoneEleve(uint32_t Rang);
+bool ParcourirTelephonesDeLEleve(FonctionRappel Rappel, void* Donnees);

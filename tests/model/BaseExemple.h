@@ -152,6 +152,10 @@ inline void RemplirBaseExemple() {
   gro.Visible = 1;
   gro.TypeNotation = 4;
   uint32_t groupe = Inserer(TableGroupes, gro);
+  // A group with no student yet keeps its class link after loading.
+  gro.Identifiant = 62;
+  gro.Nom = "Grec";
+  uint32_t groupeSansEleve = Inserer(TableGroupes, gro);
 
   auto meta = Zero<TypeMetaMatiere>();
   meta.Identifiant = 71;
@@ -385,7 +389,7 @@ inline void RemplirBaseExemple() {
 
   auto rgc = Zero<TypeRelationGroupeClasse>();
   rgc.Identifiant = 331;
-  rgc.Groupe = groupe;
+  rgc.Groupe = groupeSansEleve;
   rgc.Classe = classeB;
   Inserer(TableRelationsGroupeClasse, rgc);
 
