@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The texts of one table's deletion of a selection, each with its translation key.
 struct TexteCle {
@@ -135,4 +136,36 @@ bool FusionnerParIdentifiantOuCle(T* Table, const T& r, int32_t Section) {
     return true;
   }
   return false;
+}
+
+// Whether a record of the table satisfies Garder; the current record is kept.
+template <class T, class FGarder>
+bool ExisteEnregistrement(T* Table, FGarder&& Garder) {
+  if (Table == nullptr) return false;
+  const uint32_t courant = NumeroEnregistrement(Table);
+  bool trouve = false;
+  for (PremierEnregistrement(Table, 0); StatutTable > 0 && !trouve; EnregistrementSuivant(Table, 0)) trouve = Garder(*Table);
+  if (courant != 0) AllerAEnregistrement(Table, courant);
+  return trouve;
+}
+
+// Modifier applied to every record that satisfies Garder, each rewritten; the current record
+// is kept. Answers the number of records rewritten.
+template <class T, class FGarder, class FModifier>
+uint32_t ModifierEnregistrementsSi(T* Table, FGarder&& Garder, FModifier&& Modifier) {
+  if (Table == nullptr) return 0;
+  const uint32_t courant = NumeroEnregistrement(Table);
+  std::vector<uint32_t> numeros;
+  for (PremierEnregistrement(Table, 0); StatutTable > 0; EnregistrementSuivant(Table, 0))
+    if (Garder(*Table)) numeros.push_back(NumeroEnregistrement(Table));
+  uint32_t n = 0;
+  for (uint32_t numero : numeros) {
+    AllerAEnregistrement(Table, numero);
+    if (StatutTable != StatutTrouve) continue;
+    Modifier(*Table);
+    ModifierEnregistrement(Table);
+    if (StatutTable == StatutAucun) ++n;
+  }
+  if (courant != 0) AllerAEnregistrement(Table, courant);
+  return n;
 }

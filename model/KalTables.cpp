@@ -265,6 +265,9 @@ bool ChampVersEnregistrement(void* Champ, int32_t Section) {
 
 void AjouterDonneesParDefaut() {
   AjouterCivilitesParDefaut();
+  AjouterNiveauParDefaut();
   AjouterBulletinsParDefaut();
+  AjouterMatiereParDefaut();
+  AjouterPaysParDefaut();
   AjouterPeriodesParDefaut();
 }
