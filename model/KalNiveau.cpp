@@ -71,7 +71,7 @@ void AjouterNiveauParDefaut() {
 
 namespace {
 
-// The classes of a level, in record order; the reserved class is left out. Kept here until the
+// The classes of a level, in record order; the reserved class (record 1, no name) is left out. Kept here until the
 // classes offer their own walk by level.
 std::vector<uint32_t> ClassesDuNiveau(uint32_t Niveau) {
   std::vector<uint32_t> classes;
@@ -79,7 +79,8 @@ std::vector<uint32_t> ClassesDuNiveau(uint32_t Niveau) {
   EmpilerPositionClasses();
   for (PremierEnregistrement(TableClasses, 0); StatutTable > 0; EnregistrementSuivant(TableClasses, 0)) {
     const uint32_t c = NumeroEnregistrement(TableClasses);
-    if (c != 1 && TableClasses->Niveau == Niveau) classes.push_back(c);
+    const bool reservee = c == 1 && TableClasses->Nom.Longueur == 0;
+    if (!reservee && TableClasses->Niveau == Niveau) classes.push_back(c);
   }
   DepilerPositionClasses();
   return classes;
