@@ -42,8 +42,11 @@ uint32_t NombreCivilites() { return NombreEntite(TableCivilites); }
 int64_t TailleCivilites(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeCivilite)); }
 
 void LireTableCivilites(TFluxLecture& Flux, int32_t n) {
-  // Bases before 1.0.4.0 have no civility section; the default rows supply them.
-  if (VersionBaseAnterieureA(1, 0, 4, 0)) return;
+  // Bases before 1.0.4.0 have no civility section: they get the default ones.
+  if (VersionBaseAnterieureA(1, 0, 4, 0)) {
+    AjouterCivilitesParDefaut();
+    return;
+  }
   LireTableAvecFusion<TypeCivilite>(
       Flux, n, sizeof(TypeCivilite), std::span<const ChampChaine>(Chaines), LireEnregistrementBrut<TypeCivilite>,
       [](const TypeCivilite& r) { InsererEnregistrement(TableCivilites, r); },
