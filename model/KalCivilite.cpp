@@ -1,6 +1,8 @@
 #include "KalCivilite.h"
 
-#include "KalEntite.h"
+#include "KalEntiteSelection.h"
+#include "KalProfesseur.h"
+#include "KalResponsable.h"
 
 #include "Traduc.h"
 
@@ -25,7 +27,11 @@ void ViderCivilite(TypeCivilite& Enregistrement) {
 
 void DetruireTableCivilites() { DetruireTableEntite(TableCivilites); }
 
-void CreerTableCivilites() { CreerTableEntite(TableCivilites, 1); }
+void CreerTableCivilites() {
+  CreerTableEntite(TableCivilites, 2);
+  DefinirIndex(TableCivilites, 2, 1, true);
+  DefinirCle(TableCivilites, 2, 1, &TableCivilites->Libelle, sizeof TableCivilites->Libelle, ComparaisonString);
+}
 
 void EmpilerPositionCivilites() { EmpilerPositionEntite(TableCivilites, PileCivilites); }
 
@@ -36,10 +42,19 @@ uint32_t NombreCivilites() { return NombreEntite(TableCivilites); }
 int64_t TailleCivilites(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeCivilite)); }
 
 void LireTableCivilites(TFluxLecture& Flux, int32_t n) {
-  // Bases before 1.0.4.0 have no civility section; the default rows supply them.
-  if (VersionBaseAnterieureA(1, 0, 4, 0)) return;
-  LireTableEntite(Flux, n, TableCivilites, SectionCivilites, sizeof(TypeCivilite), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
-                  LireEnregistrementBrut<TypeCivilite>, [](TypeCivilite&) { return true; });
+  // Bases before 1.0.4.0 have no civility section: they get the default ones.
+  if (VersionBaseAnterieureA(1, 0, 4, 0)) {
+    AjouterCivilitesParDefaut();
+    return;
+  }
+  LireTableAvecFusion<TypeCivilite>(
+      Flux, n, sizeof(TypeCivilite), std::span<const ChampChaine>(Chaines), LireEnregistrementBrut<TypeCivilite>,
+      [](const TypeCivilite& r) { InsererEnregistrement(TableCivilites, r); },
+      [](const TypeCivilite& r) {
+        if (FusionnerParIdentifiantOuCle(TableCivilites, r, SectionCivilites)) return;
+        *TableCivilites = r;
+        AjouterCorrespondance(SectionCivilites, r.Identifiant, AjouterCivilite() ? TableCivilites->Identifiant : 0);
+      });
 }
 
 void EcrireTableCivilites(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
@@ -48,38 +63,13 @@ void EcrireTableCivilites(TFluxEcriture& Flux, const TypeTableauIndices* Identif
   });
 }
 
-namespace {
-
-bool CivilitePresente(const ChaineCourte<20>& Libelle) {
-  bool trouvee = false;
-  EmpilerPositionCivilites();
-  PremierEnregistrement(TableCivilites, 0);
-  while (StatutTable > 0 && !trouvee) {
-    trouvee = ComparaisonString(&TableCivilites->Libelle, &Libelle, sizeof Libelle) == 0;
-    EnregistrementSuivant(TableCivilites, 0);
-  }
-  DepilerPositionCivilites();
-  return trouvee;
-}
-
-}  // namespace
+bool AjouterCivilite() { return AjouterEntite(TableCivilites, CompteurCivilites); }
 
 bool AjouterCivilite(const QString& Libelle) {
   if (TableCivilites == nullptr) return false;
-  ChaineCourte<20> libelle;
-  libelle.Affecter(Libelle);
-  // The labels are unique, in any letter case.
-  if (CivilitePresente(libelle)) return false;
   ViderCivilite(*TableCivilites);
-  TableCivilites->Libelle = libelle;
-  TableCivilites->Identifiant = static_cast<uint32_t>(++CompteurCivilites);
-  AjouterEnregistrement(TableCivilites);
-  if (StatutTable != StatutTrouve) {
-    --CompteurCivilites;
-    return false;
-  }
-  MarquerBaseModifiee();
-  return true;
+  TableCivilites->Libelle.Affecter(Libelle);
+  return AjouterCivilite();
 }
 
 void AjouterCivilitesParDefaut() {
@@ -87,5 +77,45 @@ void AjouterCivilitesParDefaut() {
   AjouterCivilite(Traduire("KalCivilMonsieur", QStringLiteral("M.")));
   AjouterCivilite(Traduire("KalCivilMlle", QStringLiteral("Mlle")));
   AjouterCivilite(Traduire("KalCivilMme", QStringLiteral("Mme")));
-  AjouterCivilite(Traduire("KalCivilMme", QStringLiteral("M. et Mme")));
+  // A key of its own: a translation of "Mme" must not make this one a duplicate.
+  AjouterCivilite(Traduire("KalCivilMonsieurEtMadame", QStringLiteral("M. et Mme")));
+}
+
+namespace {
+
+// The default civilities are records 1 to 5.
+constexpr uint32_t DernieresCivilitesReservees = 5;
+
+// Kept here until the teachers offer their own walk by civility.
+bool ProfesseurDeLaCivilite(uint32_t Civilite) {
+  return ExisteEnregistrement(TableProfesseurs, [Civilite](const TypeProfesseur& p) { return p.Civilite == Civilite; });
+}
+
+}  // namespace
+
+bool CiviliteEstUtilisee() {
+  if (TableCivilites == nullptr) return false;
+  const uint32_t c = NumeroEnregistrement(TableCivilites);
+  if (c == 0) return false;
+  if (c <= DernieresCivilitesReservees) return true;
+  if (ProfesseurDeLaCivilite(c)) return true;
+  EmpilerPositionResponsables();
+  const bool r = ParcourirResponsablesDeLaCivilite(RappelExistence, nullptr);
+  DepilerPositionResponsables();
+  return r;
+}
+
+void SupprimerCivilite() {
+  if (TableCivilites == nullptr) return;
+  uint32_t c = NumeroEnregistrement(TableCivilites);
+  // The default civilities stay: the choice lists begin with the empty one.
+  if (c == 0 || c <= DernieresCivilitesReservees) return;
+  ModifierEnregistrementsSi(
+      TableProfesseurs, [c](const TypeProfesseur& p) { return p.Civilite == c; }, [](TypeProfesseur& p) { p.Civilite = 0; });
+  EmpilerPositionResponsables();
+  ParcourirResponsablesDeLaCivilite(EffacerCiviliteResponsable, &c);
+  DepilerPositionResponsables();
+  AllerAEnregistrement(TableCivilites, c);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableCivilites);
+  MarquerBaseModifiee();
 }

@@ -34,7 +34,15 @@ int64_t TailleCivilites(int32_t n);
 void LireTableCivilites(TFluxLecture& Flux, int32_t n);
 void EcrireTableCivilites(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
-// Inserts a civility with the next identifier; false (counter as it was) when refused.
+// Inserts the buffer (or a civility of that label) with the next identifier; false (counter as
+// it was) when refused.
+bool AjouterCivilite();
 bool AjouterCivilite(const QString& Libelle);
 // The empty civility (record 1), "M.", "Mlle", "Mme" and "M. et Mme"; the ones present are kept.
 void AjouterCivilitesParDefaut();
+
+// Records 1 to 5 always; otherwise a teacher or a guardian has the current civility.
+bool CiviliteEstUtilisee();
+// Teachers and guardians that have it get no civility, then it is deleted; the five default
+// civilities are kept.
+void SupprimerCivilite();

@@ -1,6 +1,6 @@
 #include "KalDepartement.h"
 
-#include "KalEntite.h"
+#include "KalEntiteSelection.h"
 
 #include <cstddef>
 #include <cstring>
@@ -24,7 +24,14 @@ void ViderDepartement(TypeDepartement& Enregistrement) {
 
 void DetruireTableDepartements() { DetruireTableEntite(TableDepartements); }
 
-void CreerTableDepartements() { CreerTableEntite(TableDepartements, 1); }
+void CreerTableDepartements() {
+  CreerTableEntite(TableDepartements, 3);
+  auto* t = TableDepartements;
+  DefinirIndex(t, 2, 1, true);
+  DefinirCle(t, 2, 1, &t->Nom, sizeof t->Nom, ComparaisonString);
+  DefinirIndex(t, 3, 1, true);
+  DefinirCle(t, 3, 1, &t->Code, sizeof t->Code, ComparaisonString);
+}
 
 void EmpilerPositionDepartements() { EmpilerPositionEntite(TableDepartements, PileDepartements); }
 
@@ -47,3 +54,5 @@ void EcrireTableDepartements(TFluxEcriture& Flux, const TypeTableauIndices* Iden
     F.Ecrire(&r, sizeof r);
   });
 }
+
+bool AjouterDepartement() { return AjouterEntite(TableDepartements, CompteurDepartements); }

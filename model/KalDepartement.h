@@ -7,6 +7,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -31,3 +33,5 @@ uint32_t NombreDepartements();
 int64_t TailleDepartements(int32_t n);
 void LireTableDepartements(TFluxLecture& Flux, int32_t n);
 void EcrireTableDepartements(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+bool AjouterDepartement();

@@ -1,6 +1,8 @@
 #include "KalEnumeration.h"
 
-#include "KalEntite.h"
+#include "KalEleve.h"
+#include "KalEntiteSelection.h"
+#include "KalResponsable.h"
 
 #include <cstddef>
 #include <cstring>
@@ -23,7 +25,12 @@ void ViderEnumeration(TypeEnumeration& Enregistrement) {
 
 void DetruireTableEnumerations() { DetruireTableEntite(TableEnumerations); }
 
-void CreerTableEnumerations() { CreerTableEntite(TableEnumerations, 1); }
+void CreerTableEnumerations() {
+  CreerTableEntite(TableEnumerations, 2);
+  DefinirIndex(TableEnumerations, 2, 2, true);
+  DefinirCle(TableEnumerations, 2, 1, &TableEnumerations->Genre, 1, ComparaisonCaracteres);
+  DefinirCle(TableEnumerations, 2, 2, &TableEnumerations->Libelle, sizeof TableEnumerations->Libelle, ComparaisonString);
+}
 
 void EmpilerPositionEnumerations() { EmpilerPositionEntite(TableEnumerations, PileEnumerations); }
 
@@ -45,4 +52,103 @@ void EcrireTableEnumerations(TFluxEcriture& Flux, const TypeTableauIndices* Iden
   EcrireTableEntite(Flux, Identifiants, TableEnumerations, PileEnumerations, [](TFluxEcriture& F, TypeEnumeration& r) {
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterEnumeration() { return AjouterEntite(TableEnumerations, CompteurEnumerations); }
+
+void AllerPremiereEnumeration(uint8_t Genre) {
+  if (TableEnumerations == nullptr) return;
+  ViderEnumeration(*TableEnumerations);
+  TableEnumerations->Genre = Genre;
+  ChercherCle(TableEnumerations, 2);
+}
+
+void AllerEnumeration(uint8_t Genre, uint32_t n) {
+  if (TableEnumerations == nullptr || n == 0) return;
+  AllerPremiereEnumeration(Genre);
+  if (StatutTable > 0) AllerAPosition(TableEnumerations, 2, PositionDansIndex(TableEnumerations, 2) + n - 1);
+}
+
+uint32_t NombreEnumerationsDuGenre(uint8_t Genre) {
+  if (TableEnumerations == nullptr) return 0;
+  uint32_t n = 0;
+  for (AllerPremiereEnumeration(Genre); StatutTable > 0 && TableEnumerations->Genre == Genre;
+       EnregistrementSuivant(TableEnumerations, 2))
+    ++n;
+  return n;
+}
+
+uint32_t PositionPremiereEnumeration(uint8_t Genre) {
+  if (TableEnumerations == nullptr) return 0;
+  AllerPremiereEnumeration(Genre);
+  return StatutTable > 0 ? PositionDansIndex(TableEnumerations, 2) : 0;
+}
+
+uint32_t RangEnumerationDansSonGenre() {
+  if (TableEnumerations == nullptr || NumeroEnregistrement(TableEnumerations) == 0) return 0;
+  const uint32_t courant = NumeroEnregistrement(TableEnumerations);
+  const uint32_t position = PositionDansIndex(TableEnumerations, 2);
+  const uint32_t premiere = PositionPremiereEnumeration(TableEnumerations->Genre);
+  AllerAEnregistrement(TableEnumerations, courant);
+  return position - premiere + 1;
+}
+
+bool ParcourirEnumerations(FonctionRappel Rappel, void* Donnees) {
+  return ParcourirEnOrdreDeNumero(TableEnumerations, [](const TypeEnumeration&) { return true; }, Rappel, Donnees);
+}
+
+namespace {
+
+// The student fields that hold a value of each kind (kind 0 belongs to the guardians).
+std::vector<uint32_t*> ChampsEleve(TypeEleve& e, uint8_t Genre) {
+  switch (Genre) {
+    case 1:
+      return {&e.ValeurResponsable1, &e.ValeurResponsable2};
+    case 2:
+      return {&e.Annees[0].Regime, &e.Annees[1].Regime};
+    case 3:
+      return {&e.Statut};
+    default:
+      return {};
+  }
+}
+
+bool EleveALaValeur(const TypeEleve& Eleve, uint8_t Genre, uint32_t Valeur) {
+  TypeEleve e = Eleve;
+  for (uint32_t* champ : ChampsEleve(e, Genre))
+    if (*champ == Valeur) return true;
+  return false;
+}
+
+}  // namespace
+
+bool EnumerationEstUtilisee() {
+  if (TableEnumerations == nullptr) return false;
+  const uint32_t v = NumeroEnregistrement(TableEnumerations);
+  if (v == 0) return false;
+  const uint8_t genre = TableEnumerations->Genre;
+  if (ExisteEnregistrement(TableEleves, [v, genre](const TypeEleve& e) { return EleveALaValeur(e, genre, v); })) return true;
+  EmpilerPositionResponsables();
+  const bool r = ParcourirResponsablesDeLEnumeration(RappelExistence, nullptr);
+  DepilerPositionResponsables();
+  return r;
+}
+
+void SupprimerEnumeration() {
+  if (TableEnumerations == nullptr) return;
+  uint32_t v = NumeroEnregistrement(TableEnumerations);
+  if (v == 0) return;
+  const uint8_t genre = TableEnumerations->Genre;
+  ModifierEnregistrementsSi(
+      TableEleves, [v, genre](const TypeEleve& e) { return EleveALaValeur(e, genre, v); },
+      [v, genre](TypeEleve& e) {
+        for (uint32_t* champ : ChampsEleve(e, genre))
+          if (*champ == v) *champ = 0;
+      });
+  EmpilerPositionResponsables();
+  ParcourirResponsablesDeLEnumeration(EffacerCategorieResponsable, &v);
+  DepilerPositionResponsables();
+  AllerAEnregistrement(TableEnumerations, v);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableEnumerations);
+  MarquerBaseModifiee();
 }

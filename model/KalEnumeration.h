@@ -7,6 +7,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -32,3 +34,19 @@ uint32_t NombreEnumerations();
 int64_t TailleEnumerations(int32_t n);
 void LireTableEnumerations(TFluxLecture& Flux, int32_t n);
 void EcrireTableEnumerations(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// The kinds: 0 socio-professional category, 1 a per-guardian value of the student record,
+// 2 régime, 3 student status.
+bool AjouterEnumeration();
+// The first value of the kind (index 2) becomes current; the n-th (from 1) in label order.
+void AllerPremiereEnumeration(uint8_t Genre);
+void AllerEnumeration(uint8_t Genre, uint32_t n);
+uint32_t NombreEnumerationsDuGenre(uint8_t Genre);
+uint32_t PositionPremiereEnumeration(uint8_t Genre);
+uint32_t RangEnumerationDansSonGenre();
+// All values in record order.
+bool ParcourirEnumerations(FonctionRappel Rappel, void* Donnees);
+// A student holds the current value in a field of its kind, or (kind 0) a guardian has it.
+bool EnumerationEstUtilisee();
+// Every field that holds it gets 0, then the value is deleted.
+void SupprimerEnumeration();

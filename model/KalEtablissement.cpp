@@ -1,6 +1,7 @@
 #include "KalEtablissement.h"
 
-#include "KalEntite.h"
+#include "KalEleve.h"
+#include "KalEntiteSelection.h"
 
 #include <cstddef>
 #include <cstring>
@@ -26,7 +27,18 @@ void ViderEtablissement(TypeEtablissement& Enregistrement) {
 
 void DetruireTableEtablissements() { DetruireTableEntite(TableEtablissements); }
 
-void CreerTableEtablissements() { CreerTableEntite(TableEtablissements, 1); }
+void CreerTableEtablissements() {
+  CreerTableEntite(TableEtablissements, 4);
+  auto* t = TableEtablissements;
+  DefinirIndex(t, 2, 1, false);
+  DefinirCle(t, 2, 1, &t->Code, sizeof t->Code, ComparaisonString);
+  DefinirIndex(t, 3, 3, true);
+  DefinirCle(t, 3, 1, &t->Sigle, sizeof t->Sigle, ComparaisonString);
+  DefinirCle(t, 3, 2, &t->Nom, sizeof t->Nom, ComparaisonString);
+  DefinirCle(t, 3, 3, &t->Lieu, sizeof t->Lieu, ComparaisonString);
+  DefinirIndex(t, 4, 1, false);
+  DefinirCle(t, 4, 1, &t->Nom, sizeof t->Nom, ComparaisonString);
+}
 
 void EmpilerPositionEtablissements() { EmpilerPositionEntite(TableEtablissements, PileEtablissements); }
 
@@ -48,4 +60,45 @@ void EcrireTableEtablissements(TFluxEcriture& Flux, const TypeTableauIndices* Id
   EcrireTableEntite(Flux, Identifiants, TableEtablissements, PileEtablissements, [](TFluxEcriture& F, TypeEtablissement& r) {
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterEtablissement() { return AjouterEntite(TableEtablissements, CompteurEtablissements); }
+
+namespace {
+
+bool EleveDeLEtablissement(const TypeEleve& e, uint32_t Etablissement) {
+  return e.DernierEtablissement == Etablissement || e.Annees[0].Etablissement == Etablissement ||
+         e.Annees[1].Etablissement == Etablissement;
+}
+
+}  // namespace
+
+bool EtablissementEstUtilise() {
+  if (TableEtablissements == nullptr) return false;
+  const uint32_t n = NumeroEnregistrement(TableEtablissements);
+  return n != 0 && ExisteEnregistrement(TableEleves, [n](const TypeEleve& e) { return EleveDeLEtablissement(e, n); });
+}
+
+void SupprimerEtablissement() {
+  if (TableEtablissements == nullptr) return;
+  const uint32_t n = NumeroEnregistrement(TableEtablissements);
+  if (n == 0) return;
+  ModifierEnregistrementsSi(
+      TableEleves, [n](const TypeEleve& e) { return EleveDeLEtablissement(e, n); },
+      [n](TypeEleve& e) {
+        for (uint32_t* champ : {&e.DernierEtablissement, &e.Annees[0].Etablissement, &e.Annees[1].Etablissement})
+          if (*champ == n) *champ = 0;
+      });
+  AllerAEnregistrement(TableEtablissements, n);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableEtablissements);
+  MarquerBaseModifiee();
+}
+
+void LibelleEtablissement(QString& Texte) {
+  Texte.clear();
+  if (TableEtablissements == nullptr) return;
+  const TypeEtablissement& e = *TableEtablissements;
+  if (e.Sigle.Longueur > 0) Texte = (e.Sigle.EnQString() + QLatin1Char(' ')).left(7);
+  Texte += e.Nom.EnQString();
+  if (e.Lieu.Longueur > 0) Texte += QStringLiteral(" - ") + e.Lieu.EnQString();
 }

@@ -7,6 +7,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -34,3 +36,11 @@ uint32_t NombreEtablissements();
 int64_t TailleEtablissements(int32_t n);
 void LireTableEtablissements(TFluxLecture& Flux, int32_t n);
 void EcrireTableEtablissements(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+bool AjouterEtablissement();
+// Some student has it as last establishment attended, previous-year or current-year one.
+bool EtablissementEstUtilise();
+// Those student fields get 0, then it is deleted.
+void SupprimerEtablissement();
+// "Sig. Name - place" of the current establishment; empty when the table does not exist.
+void LibelleEtablissement(QString& Texte);

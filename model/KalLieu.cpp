@@ -1,6 +1,9 @@
 #include "KalLieu.h"
 
-#include "KalEntite.h"
+#include "KalDepartement.h"
+#include "KalEleve.h"
+#include "KalEntiteSelection.h"
+#include "KalPays.h"
 
 #include <cstddef>
 #include <cstring>
@@ -28,7 +31,19 @@ void ViderLieu(TypeLieu& Enregistrement) {
 
 void DetruireTableLieux() { DetruireTableEntite(TableLieux); }
 
-void CreerTableLieux() { CreerTableEntite(TableLieux, 1); }
+void CreerTableLieux() {
+  CreerTableEntite(TableLieux, 5);
+  auto* t = TableLieux;
+  DefinirIndex(t, 2, 1, true);
+  DefinirCle(t, 2, 1, &t->Nom, sizeof t->Nom, ComparaisonString);
+  DefinirIndex(t, 3, 1, false);
+  DefinirCle(t, 3, 1, &t->Departement, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 4, 2, false);
+  DefinirCle(t, 4, 1, &t->Departement, 4, ComparaisonCardinaux);
+  DefinirCle(t, 4, 2, &t->Nom, sizeof t->Nom, ComparaisonString);
+  DefinirIndex(t, 5, 1, false);
+  DefinirCle(t, 5, 1, &t->Pays, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionLieux() { EmpilerPositionEntite(TableLieux, PileLieux); }
 
@@ -52,4 +67,46 @@ void EcrireTableLieux(TFluxEcriture& Flux, const TypeTableauIndices* Identifiant
     IdentifierReferences(r, std::span<const ReferenceChamp>(References));
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterLieu() { return AjouterEntite(TableLieux, CompteurLieux); }
+
+bool LieuEstUtilise() {
+  if (TableLieux == nullptr) return false;
+  const uint32_t l = NumeroEnregistrement(TableLieux);
+  return l != 0 && ExisteEnregistrement(TableEleves, [l](const TypeEleve& e) { return e.LieuNaissance == l; });
+}
+
+void SupprimerLieu() {
+  if (TableLieux == nullptr) return;
+  const uint32_t l = NumeroEnregistrement(TableLieux);
+  if (l == 0) return;
+  ModifierEnregistrementsSi(
+      TableEleves, [l](const TypeEleve& e) { return e.LieuNaissance == l; }, [](TypeEleve& e) { e.LieuNaissance = 0; });
+  AllerAEnregistrement(TableLieux, l);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableLieux);
+  MarquerBaseModifiee();
+}
+
+bool ParcourirLieuxDuPays(FonctionRappel Rappel, void* Donnees) {
+  if (TableLieux == nullptr || TablePays == nullptr) return false;
+  const uint32_t p = NumeroEnregistrement(TablePays);
+  if (p == 0) return false;
+  EmpilerPositionLieux();
+  ViderLieu(*TableLieux);
+  TableLieux->Pays = p;
+  const bool r = ParcourirIndex(TableLieux, 5, [p](const TypeLieu& l) { return l.Pays == p; }, Rappel, Donnees);
+  DepilerPositionLieux();
+  return r;
+}
+
+void LibelleLieu(QString& Texte) {
+  Texte.clear();
+  if (TableLieux == nullptr) return;
+  Texte = TableLieux->Nom.EnQString();
+  if (TableLieux->Departement == 0 || TableDepartements == nullptr) return;
+  EmpilerPositionDepartements();
+  AllerAEnregistrement(TableDepartements, TableLieux->Departement);
+  if (StatutTable == StatutTrouve) Texte += QStringLiteral(" (") + TableDepartements->Code.EnQString() + QLatin1Char(')');
+  DepilerPositionDepartements();
 }

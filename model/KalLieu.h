@@ -7,6 +7,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -33,3 +35,13 @@ uint32_t NombreLieux();
 int64_t TailleLieux(int32_t n);
 void LireTableLieux(TFluxLecture& Flux, int32_t n);
 void EcrireTableLieux(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+bool AjouterLieu();
+// Some student was born there.
+bool LieuEstUtilise();
+// Its students lose it, then it is deleted.
+void SupprimerLieu();
+// The places of the current country, each made current.
+bool ParcourirLieuxDuPays(FonctionRappel Rappel, void* Donnees);
+// The name, with " (department code)" when the place has a department.
+void LibelleLieu(QString& Texte);

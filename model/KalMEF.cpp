@@ -1,6 +1,9 @@
 #include "KalMEF.h"
 
-#include "KalEntite.h"
+#include "KalEleve.h"
+#include "KalEntiteSelection.h"
+#include "KalRelationClasseMEF.h"
+#include "KalRelationMatiereMEF.h"
 
 #include <cstddef>
 #include <cstring>
@@ -25,7 +28,16 @@ void ViderMEF(TypeMEF& Enregistrement) {
 
 void DetruireTableMEF() { DetruireTableEntite(TableMEF); }
 
-void CreerTableMEF() { CreerTableEntite(TableMEF, 1); }
+void CreerTableMEF() {
+  CreerTableEntite(TableMEF, 3);
+  auto* t = TableMEF;
+  DefinirIndex(t, 2, 3, true);
+  DefinirCle(t, 2, 1, &t->LibelleCourt1, sizeof t->LibelleCourt1, ComparaisonString);
+  DefinirCle(t, 2, 2, &t->LibelleCourt2, sizeof t->LibelleCourt2, ComparaisonString);
+  DefinirCle(t, 2, 3, &t->LibelleLong, sizeof t->LibelleLong, ComparaisonString);
+  DefinirIndex(t, 3, 1, false);
+  DefinirCle(t, 3, 1, &t->LibelleLong, sizeof t->LibelleLong, ComparaisonString);
+}
 
 void EmpilerPositionMEF() { EmpilerPositionEntite(TableMEF, PileMEF); }
 
@@ -36,15 +48,58 @@ uint32_t NombreMEF() { return NombreEntite(TableMEF); }
 int64_t TailleMEF(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeMEF)); }
 
 void LireTableMEF(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableMEF, SectionMEF, sizeof(TypeMEF), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
-                  LireEnregistrementBrut<TypeMEF>,
-                  [](TypeMEF& r) {
-                    return true;
-                  });
+  LireTableAvecFusion<TypeMEF>(
+      Flux, n, sizeof(TypeMEF), std::span<const ChampChaine>(Chaines), LireEnregistrementBrut<TypeMEF>,
+      [](const TypeMEF& r) { InsererEnregistrement(TableMEF, r); },
+      [](const TypeMEF& r) {
+        if (FusionnerParIdentifiantOuCle(TableMEF, r, SectionMEF)) return;
+        *TableMEF = r;
+        AjouterCorrespondance(SectionMEF, r.Identifiant, AjouterMEF() ? TableMEF->Identifiant : 0);
+      });
 }
 
 void EcrireTableMEF(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
   EcrireTableEntite(Flux, Identifiants, TableMEF, PileMEF, [](TFluxEcriture& F, TypeMEF& r) {
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterMEF() { return AjouterEntite(TableMEF, CompteurMEF); }
+
+namespace {
+
+bool EleveDuMEF(const TypeEleve& e, uint32_t Formation) {
+  return e.Annees[0].MEF == Formation || e.Annees[1].MEF == Formation;
+}
+
+}  // namespace
+
+bool MEFEstUtilise() {
+  if (TableMEF == nullptr) return false;
+  const uint32_t f = NumeroEnregistrement(TableMEF);
+  if (f == 0) return false;
+  EmpilerPositionRelationsClasseMEF();
+  const bool classe = ParcourirClassesDuMEF(RappelExistence, nullptr);
+  DepilerPositionRelationsClasseMEF();
+  return classe || ExisteEnregistrement(TableEleves, [f](const TypeEleve& e) { return EleveDuMEF(e, f); });
+}
+
+void SupprimerMEF() {
+  if (TableMEF == nullptr) return;
+  const uint32_t f = NumeroEnregistrement(TableMEF);
+  if (f == 0) return;
+  ParcourirMatieresDuMEF(SupprimerRelationMatiereMEFCourante, nullptr);
+  AllerAEnregistrement(TableMEF, f);
+  EmpilerPositionRelationsClasseMEF();
+  ParcourirClassesDuMEF(SupprimerRelationClasseMEFCourante, nullptr);
+  DepilerPositionRelationsClasseMEF();
+  ModifierEnregistrementsSi(
+      TableEleves, [f](const TypeEleve& e) { return EleveDuMEF(e, f); },
+      [f](TypeEleve& e) {
+        for (TypeAnneeEleve& a : e.Annees)
+          if (a.MEF == f) a.MEF = 0;
+      });
+  AllerAEnregistrement(TableMEF, f);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableMEF);
+  MarquerBaseModifiee();
 }

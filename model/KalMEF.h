@@ -33,3 +33,9 @@ uint32_t NombreMEF();
 int64_t TailleMEF(int32_t n);
 void LireTableMEF(TFluxLecture& Flux, int32_t n);
 void EcrireTableMEF(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+bool AjouterMEF();
+// A class is linked to the current formation, or a student has it as previous or current one.
+bool MEFEstUtilise();
+// Its subject links (the services lose them) and class links, the students' references, then the record.
+void SupprimerMEF();

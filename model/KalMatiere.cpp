@@ -1,6 +1,21 @@
 #include "KalMatiere.h"
 
-#include "KalEntite.h"
+#include "KalCalcul.h"
+#include "KalCoefficientGeneral.h"
+#include "KalDevoir.h"
+#include "KalEleve.h"
+#include "KalEntiteSelection.h"
+#include "KalMetaMatiere.h"
+#include "KalRelationMatiereEleve.h"
+#include "KalRelationNiveauMetaMatiere.h"
+#include "KalRelationProfMetaMatiere.h"
+#include "KalService.h"
+#include "KalSousMatiere.h"
+
+#include "Traduc.h"
+
+#include <algorithm>
+#include <vector>
 
 #include <cstddef>
 #include <cstring>
@@ -46,7 +61,17 @@ void ViderMatiere(TypeMatiere& Enregistrement) {
 
 void DetruireTableMatieres() { DetruireTableEntite(TableMatieres); }
 
-void CreerTableMatieres() { CreerTableEntite(TableMatieres, 1); }
+void CreerTableMatieres() {
+  CreerTableEntite(TableMatieres, 4);
+  auto* t = TableMatieres;
+  DefinirIndex(t, 2, 2, true);
+  DefinirCle(t, 2, 1, &t->Libelle, sizeof t->Libelle, ComparaisonString);
+  DefinirCle(t, 2, 2, &t->Code, sizeof t->Code, ComparaisonString);
+  DefinirIndex(t, 3, 1, false);
+  DefinirCle(t, 3, 1, &t->Code, sizeof t->Code, ComparaisonString);
+  DefinirIndex(t, 4, 1, false);
+  DefinirCle(t, 4, 1, &t->MetaMatiere, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionMatieres() { EmpilerPositionEntite(TableMatieres, PileMatieres); }
 
@@ -57,11 +82,21 @@ uint32_t NombreMatieres() { return NombreEntite(TableMatieres); }
 int64_t TailleMatieres(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeMatiere)); }
 
 void LireTableMatieres(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableMatieres, SectionMatieres, VersionBaseAnterieureA(1, 0, 1, 0) ? 36 : sizeof(TypeMatiere),
-                  ModeFusion::Generique, std::span<const ChampChaine>(Chaines), LireMatiere, [](TypeMatiere& r) {
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
-                    return true;
-                  });
+  LireTableAvecFusion<TypeMatiere>(
+      Flux, n, VersionBaseAnterieureA(1, 0, 1, 0) ? 36 : sizeof(TypeMatiere), std::span<const ChampChaine>(Chaines),
+      LireMatiere,
+      [](TypeMatiere r) {
+        ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+        InsererEnregistrement(TableMatieres, r);
+      },
+      [](TypeMatiere r) {
+        if (FusionnerParIdentifiantOuCle(TableMatieres, r, SectionMatieres)) return;
+        // A subject of the copy alone: added, with a yellow equivalence of its name when it has none here.
+        ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+        *TableMatieres = r;
+        AjouterCorrespondance(SectionMatieres, r.Identifiant,
+                              AjouterMatiere(0x0000FFFFu, false) ? TableMatieres->Identifiant : 0);
+      });
 }
 
 void EcrireTableMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
@@ -69,4 +104,337 @@ void EcrireTableMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifi
     IdentifierReferences(r, std::span<const ReferenceChamp>(References));
     F.Ecrire(&r, sizeof r);
   });
+}
+
+void AjouterMatiereParDefaut() {
+  if (TableMatieres == nullptr) return;
+  ViderMatiere(*TableMatieres);
+  // The counter stays advanced when the blank subject exists already.
+  TableMatieres->Identifiant = static_cast<uint32_t>(++CompteurMatieres);
+  AjouterEnregistrement(TableMatieres);
+  if (StatutTable == StatutTrouve) MarquerBaseModifiee();
+}
+
+bool AjouterMatiere(uint32_t Couleur, bool SousMatieresParDefaut) {
+  if (!AjouterEntite(TableMatieres, CompteurMatieres)) return false;
+  if (TableMatieres->MetaMatiere == 0) AjouterMetaMatiereDeLaMatiere(Couleur);
+  if (SousMatieresParDefaut) AjouterSousMatieresParDefaut();
+  MarquerBaseModifiee();
+  return true;
+}
+
+void AjouterMetaMatiereDeLaMatiere(uint32_t Couleur) {
+  if (TableMatieres == nullptr || TableMetaMatieres == nullptr) return;
+  EmpilerPositionMetaMatieres();
+  ViderMetaMatiere(*TableMetaMatieres);
+  TableMetaMatieres->Nom = TableMatieres->Libelle;
+  ChercherCle(TableMetaMatieres, 2);
+  bool trouvee = StatutTable == StatutTrouve;
+  if (!trouvee) {
+    ViderMetaMatiere(*TableMetaMatieres);
+    TableMetaMatieres->Nom = TableMatieres->Libelle;
+    TableMetaMatieres->Couleur = Couleur;
+    trouvee = AjouterMetaMatiere();
+  }
+  const uint32_t meta = trouvee ? NumeroEnregistrement(TableMetaMatieres) : 0;
+  DepilerPositionMetaMatieres();
+  if (meta != 0) ChangerMetaMatiereMatiere(meta);
+}
+
+namespace {
+
+struct ServiceDeLaMatiere {
+  uint32_t Professeur;
+  uint32_t Niveau;
+};
+
+bool NoterServiceDeLaMatiere(void* Donnees) {
+  static_cast<std::vector<ServiceDeLaMatiere>*>(Donnees)->push_back({TableServices->Professeur, NiveauDuService()});
+  return false;
+}
+
+// A service of a class of that level teaches a subject of the equivalence.
+bool ServiceDeClasseAuNiveau(uint32_t MetaMatiere, uint32_t Niveau) {
+  if (TableServices == nullptr) return false;
+  std::vector<uint32_t> services;
+  for (PremierEnregistrement(TableServices, 0); StatutTable > 0; EnregistrementSuivant(TableServices, 0))
+    if (TableServices->EstService != 0 && TableServices->Supprime == 0 && TableServices->Classe != 0)
+      services.push_back(NumeroEnregistrement(TableServices));
+  for (uint32_t s : services) {
+    AllerAEnregistrement(TableServices, s);
+    if (MetaMatiereDuService() == MetaMatiere && NiveauDuService() == Niveau) return true;
+  }
+  return false;
+}
+
+void ViderSommes(TypeRelationProfMetaMatiere& r) {
+  r.SommeMoyennes = 0;
+  r.SommeEcartsHaut = 0;
+  r.SommeEcartsBas = 0;
+  r.SommeCoefficients = 0;
+}
+
+bool AjouterContributionDevoir(void* Donnees) {
+  auto& s = *static_cast<TypeRelationProfMetaMatiere*>(Donnees);
+  const TypeDevoir& d = *TableDevoirs;
+  if (!EstNote(d.Moyenne)) return false;
+  const auto produit = [&d](int16_t v) { return MultiplierValeurs(static_cast<uint16_t>(v), d.Coefficient); };
+  s.SommeMoyennes = AjouterSommes(s.SommeMoyennes, produit(d.Moyenne));
+  s.SommeEcartsHaut = AjouterSommes(s.SommeEcartsHaut, produit(d.EcartHaut));
+  s.SommeEcartsBas = AjouterSommes(s.SommeEcartsBas, produit(d.EcartBas));
+  s.SommeCoefficients += d.Coefficient;
+  return false;
+}
+
+bool AjouterContributionService(void* Donnees) {
+  ParcourirDevoirsDuService(AjouterContributionDevoir, Donnees, false, nullptr, false, false, false);
+  return false;
+}
+
+}  // namespace
+
+// The Ecartis sums of these statistics records rebuilt from their teachers' assignments. The
+// one place where a change of equivalence recomputes them, meant to give way to the averages
+// engine's own rebuild.
+void RecalculerSommesProfMetaMatiere(const std::vector<uint32_t>& Enregistrements) {
+  if (TableRelationsProfMetaMatiere == nullptr) return;
+  EmpilerPositionServices();
+  EmpilerPositionDevoirs();
+  for (uint32_t n : Enregistrements) {
+    AllerAEnregistrement(TableRelationsProfMetaMatiere, n);
+    if (StatutTable != StatutTrouve) continue;
+    TypeRelationProfMetaMatiere sommes = *TableRelationsProfMetaMatiere;
+    ViderSommes(sommes);
+    ParcourirServicesDeLaRelationProfMetaMatiere(AjouterContributionService, &sommes);
+    AllerAEnregistrement(TableRelationsProfMetaMatiere, n);
+    *TableRelationsProfMetaMatiere = sommes;
+    ModifierEnregistrement(TableRelationsProfMetaMatiere);
+  }
+  DepilerPositionDevoirs();
+  DepilerPositionServices();
+}
+
+bool ChangerMetaMatiereMatiere(uint32_t Nouvelle) {
+  if (TableMatieres == nullptr || NumeroEnregistrement(TableMatieres) == 0) return false;
+  const uint32_t ancienne = TableMatieres->MetaMatiere;
+  if (ancienne == Nouvelle) return false;
+  TableMatieres->MetaMatiere = Nouvelle;
+  ModifierEnregistrement(TableMatieres);
+  MarquerBaseModifiee();
+  if (TableServices == nullptr) return false;
+
+  EmpilerPositionServices();
+  std::vector<ServiceDeLaMatiere> services;
+  ParcourirServicesDeLaMatiere(NoterServiceDeLaMatiere, &services);
+  std::vector<uint32_t> niveaux;
+  for (const ServiceDeLaMatiere& s : services)
+    if (s.Niveau != 0 && std::find(niveaux.begin(), niveaux.end(), s.Niveau) == niveaux.end()) niveaux.push_back(s.Niveau);
+
+  if (TableRelationsNiveauMetaMatiere != nullptr) {
+    EmpilerPositionMetaMatieres();
+    EmpilerPositionRelationsNiveauMetaMatiere();
+    for (uint32_t niveau : niveaux) {
+      if (ancienne != 0 && !ServiceDeClasseAuNiveau(ancienne, niveau)) {
+        ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
+        TableRelationsNiveauMetaMatiere->Niveau = niveau;
+        TableRelationsNiveauMetaMatiere->MetaMatiere = ancienne;
+        ChercherCle(TableRelationsNiveauMetaMatiere, 2);
+        if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableRelationsNiveauMetaMatiere);
+      }
+      // No link to "no equivalence".
+      if (Nouvelle != 0) {
+        ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
+        AjouterRelationNiveauMetaMatiere(niveau, Nouvelle);
+      }
+    }
+    DepilerPositionRelationsNiveauMetaMatiere();
+    DepilerPositionMetaMatieres();
+  }
+
+  if (TableRelationsProfMetaMatiere != nullptr) {
+    EmpilerPositionRelationsProfMetaMatiere();
+    std::vector<uint32_t> notes;
+    const auto noter = [&notes] {
+      const uint32_t n = NumeroEnregistrement(TableRelationsProfMetaMatiere);
+      if (std::find(notes.begin(), notes.end(), n) == notes.end()) notes.push_back(n);
+    };
+    for (const ServiceDeLaMatiere& s : services) {
+      if (s.Niveau == 0 || s.Professeur == 0) continue;
+      if (ChercherRelationProfMetaMatiere(s.Professeur, ancienne, s.Niveau)) {
+        ViderSommes(*TableRelationsProfMetaMatiere);
+        ModifierEnregistrement(TableRelationsProfMetaMatiere);
+        noter();
+      }
+      bool present = ChercherRelationProfMetaMatiere(s.Professeur, Nouvelle, s.Niveau);
+      if (present) {
+        ViderSommes(*TableRelationsProfMetaMatiere);
+        ModifierEnregistrement(TableRelationsProfMetaMatiere);
+      } else {
+        ViderRelationProfMetaMatiere(*TableRelationsProfMetaMatiere);
+        present = AjouterRelationProfMetaMatiere(s.Professeur, Nouvelle, s.Niveau);
+      }
+      if (present) noter();
+    }
+    RecalculerSommesProfMetaMatiere(notes);
+    DepilerPositionRelationsProfMetaMatiere();
+  }
+  DepilerPositionServices();
+  return false;
+}
+
+namespace {
+
+bool OptionExiste() {
+  if (TableRelationsMatiereEleve == nullptr) return false;
+  EmpilerPositionEleves();
+  const bool r = ParcourirElevesDeLaMatiere(RappelExistence, nullptr);
+  DepilerPositionEleves();
+  return r;
+}
+
+bool SousMatiereUtiliseeRappel(void* Donnees) {
+  return *static_cast<bool*>(Donnees) = SousMatiereEstUtilisee();
+}
+
+}  // namespace
+
+bool MatiereEstUtilisee() {
+  if (TableMatieres == nullptr || NumeroEnregistrement(TableMatieres) == 0) return false;
+  if (ParcourirServicesDeLaMatiere(RappelExistence, nullptr)) return true;
+  bool utilisee = false;
+  if (TableSousMatieres != nullptr) {
+    EmpilerPositionSousMatieres();
+    ParcourirSousMatieres(SousMatiereUtiliseeRappel, &utilisee);
+    DepilerPositionSousMatieres();
+  }
+  return utilisee || OptionExiste();
+}
+
+bool MatiereEstUtiliseeParNumero(uint32_t Enregistrement) {
+  if (TableMatieres == nullptr) return false;
+  EmpilerPositionMatieres();
+  AllerAEnregistrement(TableMatieres, Enregistrement);
+  const bool r = StatutTable == StatutTrouve && MatiereEstUtilisee();
+  DepilerPositionMatieres();
+  return r;
+}
+
+namespace {
+
+// Kept here until the general coefficients offer their own deletion by subject.
+void SupprimerCoefficientsGenerauxDeLaMatiere(uint32_t Matiere) {
+  if (TableCoefficientsGeneraux == nullptr) return;
+  EmpilerPositionCoefficientsGeneraux();
+  std::vector<uint32_t> coefficients;
+  for (PremierEnregistrement(TableCoefficientsGeneraux, 0); StatutTable > 0; EnregistrementSuivant(TableCoefficientsGeneraux, 0))
+    if (TableCoefficientsGeneraux->Matiere == Matiere) coefficients.push_back(NumeroEnregistrement(TableCoefficientsGeneraux));
+  for (uint32_t c : coefficients) {
+    AllerAEnregistrement(TableCoefficientsGeneraux, c);
+    if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableCoefficientsGeneraux);
+  }
+  DepilerPositionCoefficientsGeneraux();
+}
+
+bool SupprimerSousMatiereRappel(void*) {
+  SupprimerSousMatiere();
+  return false;
+}
+
+}  // namespace
+
+void SupprimerMatiere() {
+  if (TableMatieres == nullptr) return;
+  const uint32_t m = NumeroEnregistrement(TableMatieres);
+  if (m == 0) return;
+  SupprimerCoefficientsGenerauxDeLaMatiere(m);
+  if (TableSousMatieres != nullptr) {
+    EmpilerPositionSousMatieres();
+    ParcourirSousMatieres(SupprimerSousMatiereRappel, nullptr);
+    DepilerPositionSousMatieres();
+  }
+  AllerAEnregistrement(TableMatieres, m);
+  if (TableServices != nullptr) {
+    EmpilerPositionServices();
+    ParcourirServicesDeLaMatiere(SupprimerService, nullptr);
+    DepilerPositionServices();
+  }
+  AllerAEnregistrement(TableMatieres, m);
+  if (TableRelationsMatiereEleve != nullptr) {
+    EmpilerPositionEleves();
+    ParcourirElevesDeLaMatiere(SupprimerRelationMatiereEleveCourante, nullptr);
+    DepilerPositionEleves();
+  }
+  AllerAEnregistrement(TableMatieres, m);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableMatieres);
+  MarquerBaseModifiee();
+}
+
+void SupprimerMatiereParNumero(uint32_t Enregistrement) {
+  if (TableMatieres == nullptr) return;
+  EmpilerPositionMatieres();
+  AllerAEnregistrement(TableMatieres, Enregistrement);
+  if (StatutTable == StatutTrouve) SupprimerMatiere();
+  DepilerPositionMatieres();
+}
+
+bool SupprimerSelectionMatieres(TypeTableauIndices& Selection) {
+  const TextesSuppressionSelection t = TextesSuppressionFeminins(
+      "KalMatie", "Matiere", QStringLiteral(" matiére"),
+      QStringLiteral("Cette matière ne peut être supprimée car elle, ou ses sous-matières, sont utilisées dans des services !"),
+      QStringLiteral("Ces matières ne peuvent être supprimées car elles, ou leurs sous-matières, sont utilisées dans des services !"));
+  return SupprimerSelectionEntite(Selection, t, MatiereEstUtiliseeParNumero, SupprimerMatiereParNumero);
+}
+
+namespace {
+
+bool AllerMetaMatiereDeLaMatiere() {
+  if (TableMatieres == nullptr || TableMetaMatieres == nullptr || TableMatieres->MetaMatiere == 0) return false;
+  AllerAEnregistrement(TableMetaMatieres, TableMatieres->MetaMatiere);
+  return StatutTable == StatutTrouve;
+}
+
+}  // namespace
+
+uint32_t CouleurMatiere() { return AllerMetaMatiereDeLaMatiere() ? TableMetaMatieres->Couleur : 0; }
+
+void NomMetaMatiereDeLaMatiere(QString& Nom) {
+  Nom = AllerMetaMatiereDeLaMatiere() ? TableMetaMatieres->Nom.EnQString() : QString();
+}
+
+bool ParcourirMatieresDeLaMetaMatiere(FonctionRappel Rappel, void* Donnees) {
+  if (TableMatieres == nullptr || TableMetaMatieres == nullptr) return false;
+  const uint32_t meta = NumeroEnregistrement(TableMetaMatieres);
+  if (meta == 0) return false;
+  EmpilerPositionMatieres();
+  ViderMatiere(*TableMatieres);
+  TableMatieres->MetaMatiere = meta;
+  const bool r = ParcourirIndex(TableMatieres, 4, [meta](const TypeMatiere& m) { return m.MetaMatiere == meta; }, Rappel,
+                                Donnees);
+  DepilerPositionMatieres();
+  return r;
+}
+
+uint32_t NombreMatieresExtraites() {
+  if (TableMatieres == nullptr) return 0;
+  uint32_t n = 0;
+  EmpilerPositionMatieres();
+  for (PremierEnregistrement(TableMatieres, 0); StatutTable > 0; EnregistrementSuivant(TableMatieres, 0))
+    if (TableMatieres->Extraite != 0) ++n;
+  DepilerPositionMatieres();
+  return n;
+}
+
+bool ChercherMatiereParCodeOuLibelle(const QString& Texte, bool ParCode) {
+  if (TableMatieres == nullptr || NombreMatieres() == 0) return false;
+  ViderMatiere(*TableMatieres);
+  uint32_t index = 2;
+  if (ParCode) {
+    TableMatieres->Code.Affecter(Texte.left(6));
+    index = 3;
+  } else {
+    TableMatieres->Libelle.Affecter(Texte.left(20));
+  }
+  ChercherCle(TableMatieres, index);
+  if (StatutTable <= 0) DernierEnregistrement(TableMatieres, index);
+  return StatutTable > 0 && NumeroEnregistrement(TableMatieres) != 1;
 }

@@ -7,7 +7,10 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <vector>
 
 #pragma pack(push, 1)
 struct TypeMatiere {
@@ -35,3 +38,33 @@ uint32_t NombreMatieres();
 int64_t TailleMatieres(int32_t n);
 void LireTableMatieres(TFluxLecture& Flux, int32_t n);
 void EcrireTableMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// The reserved blank subject; when it exists the insertion is refused and the counter stays advanced.
+void AjouterMatiereParDefaut();
+// The pattern's insertion of the buffer; a subject without equivalence gets the one named after
+// it (created with Couleur when missing), and with SousMatieresParDefaut "Ecrit" and "Oral".
+bool AjouterMatiere(uint32_t Couleur, bool SousMatieresParDefaut);
+void AjouterMetaMatiereDeLaMatiere(uint32_t Couleur);
+// Attaches the current subject to another equivalence, carrying the level links and the
+// teachers' Ecartis sums along; always false.
+bool ChangerMetaMatiereMatiere(uint32_t Nouvelle);
+// The Ecartis sums of these statistics records rebuilt from their teachers' assignments.
+void RecalculerSommesProfMetaMatiere(const std::vector<uint32_t>& Enregistrements);
+
+// A service teaches it, one of its sub-subjects is used, or a student takes it as an option.
+bool MatiereEstUtilisee();
+bool MatiereEstUtiliseeParNumero(uint32_t Enregistrement);
+// Its general coefficients, sub-subjects, services and student options, then the record.
+void SupprimerMatiere();
+void SupprimerMatiereParNumero(uint32_t Enregistrement);
+bool SupprimerSelectionMatieres(TypeTableauIndices& Selection);
+
+// The colour and the name of the subject's equivalence, made current.
+uint32_t CouleurMatiere();
+void NomMetaMatiereDeLaMatiere(QString& Nom);
+// The subjects of the current equivalence.
+bool ParcourirMatieresDeLaMetaMatiere(FonctionRappel Rappel, void* Donnees);
+uint32_t NombreMatieresExtraites();
+// Type-ahead of the subjects list: the first subject at or after the text (by code or by
+// label), else the last; false when none or the reserved record 1 is reached.
+bool ChercherMatiereParCodeOuLibelle(const QString& Texte, bool ParCode);

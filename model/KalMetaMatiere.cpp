@@ -1,6 +1,13 @@
 #include "KalMetaMatiere.h"
 
-#include "KalEntite.h"
+#include "KalEntiteSelection.h"
+#include "KalMatiere.h"
+#include "KalRelationNiveauMetaMatiere.h"
+#include "KalService.h"
+
+#include "Traduc.h"
+
+#include <vector>
 
 #include <cstddef>
 #include <cstring>
@@ -33,11 +40,16 @@ void LireMetaMatiere(TFluxLecture& Flux, TypeMetaMatiere& r) {
 
 void ViderMetaMatiere(TypeMetaMatiere& Enregistrement) {
   std::memset(static_cast<void*>(&Enregistrement), 0, sizeof(TypeMetaMatiere));
+  Enregistrement.Couleur = 0x0000FFFFu;
 }
 
 void DetruireTableMetaMatieres() { DetruireTableEntite(TableMetaMatieres); }
 
-void CreerTableMetaMatieres() { CreerTableEntite(TableMetaMatieres, 1); }
+void CreerTableMetaMatieres() {
+  CreerTableEntite(TableMetaMatieres, 2);
+  DefinirIndex(TableMetaMatieres, 2, 1, true);
+  DefinirCle(TableMetaMatieres, 2, 1, &TableMetaMatieres->Nom, sizeof TableMetaMatieres->Nom, ComparaisonString);
+}
 
 void EmpilerPositionMetaMatieres() { EmpilerPositionEntite(TableMetaMatieres, PileMetaMatieres); }
 
@@ -48,13 +60,103 @@ uint32_t NombreMetaMatieres() { return NombreEntite(TableMetaMatieres); }
 int64_t TailleMetaMatieres(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeMetaMatiere)); }
 
 void LireTableMetaMatieres(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableMetaMatieres, SectionMetaMatieres,
-                  VersionBaseAnterieureA(1, 0, 1, 0) ? 24 : sizeof(TypeMetaMatiere), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
-                  LireMetaMatiere, [](TypeMetaMatiere&) { return true; });
+  LireTableAvecFusion<TypeMetaMatiere>(
+      Flux, n, VersionBaseAnterieureA(1, 0, 1, 0) ? 24 : sizeof(TypeMetaMatiere), std::span<const ChampChaine>(Chaines),
+      LireMetaMatiere, [](const TypeMetaMatiere& r) { InsererEnregistrement(TableMetaMatieres, r); },
+      [](const TypeMetaMatiere& r) {
+        if (FusionnerParIdentifiantOuCle(TableMetaMatieres, r, SectionMetaMatieres)) return;
+        *TableMetaMatieres = r;
+        AjouterCorrespondance(SectionMetaMatieres, r.Identifiant, AjouterMetaMatiere() ? TableMetaMatieres->Identifiant : 0);
+      });
 }
 
 void EcrireTableMetaMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
   EcrireTableEntite(Flux, Identifiants, TableMetaMatieres, PileMetaMatieres, [](TFluxEcriture& F, TypeMetaMatiere& r) {
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterMetaMatiere() {
+  if (!AjouterEntite(TableMetaMatieres, CompteurMetaMatieres)) return false;
+  // Every new equivalence exists at the first level.
+  if (TableRelationsNiveauMetaMatiere != nullptr) {
+    EmpilerPositionRelationsNiveauMetaMatiere();
+    ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
+    AjouterRelationNiveauMetaMatiere(1, NumeroEnregistrement(TableMetaMatieres));
+    DepilerPositionRelationsNiveauMetaMatiere();
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool MetaMatiereEstUtilisee() { return ParcourirMatieresDeLaMetaMatiere(RappelExistence, nullptr); }
+
+bool MetaMatiereEstUtiliseeParNumero(uint32_t Enregistrement) {
+  if (TableMetaMatieres == nullptr) return false;
+  EmpilerPositionMetaMatieres();
+  AllerAEnregistrement(TableMetaMatieres, Enregistrement);
+  const bool r = StatutTable == StatutTrouve && MetaMatiereEstUtilisee();
+  DepilerPositionMetaMatieres();
+  return r;
+}
+
+namespace {
+
+bool DetacherMatiere(void*) { return ChangerMetaMatiereMatiere(0); }
+
+}  // namespace
+
+void SupprimerMetaMatiere() {
+  if (TableMetaMatieres == nullptr) return;
+  const uint32_t meta = NumeroEnregistrement(TableMetaMatieres);
+  if (meta == 0) return;
+  ParcourirMatieresDeLaMetaMatiere(DetacherMatiere, nullptr);
+  AllerAEnregistrement(TableMetaMatieres, meta);
+  EmpilerPositionRelationsNiveauMetaMatiere();
+  ParcourirNiveauxDeLaMetaMatiere(SupprimerRelationNiveauMetaMatiere, nullptr);
+  DepilerPositionRelationsNiveauMetaMatiere();
+  AllerAEnregistrement(TableMetaMatieres, meta);
+  SupprimerEnregistrement(TableMetaMatieres);
+}
+
+void SupprimerMetaMatiereParNumero(uint32_t Enregistrement) {
+  if (TableMetaMatieres == nullptr) return;
+  EmpilerPositionMetaMatieres();
+  AllerAEnregistrement(TableMetaMatieres, Enregistrement);
+  if (StatutTable == StatutTrouve) SupprimerMetaMatiere();
+  DepilerPositionMetaMatieres();
+}
+
+void SupprimerMetaMatieresInutilisees() {
+  if (TableMetaMatieres == nullptr) return;
+  PremierEnregistrement(TableMetaMatieres, 1);
+  while (StatutTable > 0) {
+    const uint32_t courant = NumeroEnregistrement(TableMetaMatieres);
+    EnregistrementSuivant(TableMetaMatieres, 1);
+    const uint32_t suivant = StatutTable > 0 ? NumeroEnregistrement(TableMetaMatieres) : 0;
+    AllerAEnregistrement(TableMetaMatieres, courant);
+    if (!MetaMatiereEstUtilisee()) {
+      SupprimerMetaMatiere();
+      MarquerBaseModifiee();
+    }
+    if (suivant == 0) break;
+    AllerAEnregistrement(TableMetaMatieres, suivant);
+  }
+}
+
+bool SupprimerSelectionMetaMatieres(TypeTableauIndices& Selection) {
+  const TextesSuppressionSelection t = TextesSuppressionFeminins(
+      "KalMetaMatie", "Equivalence", QStringLiteral(" équivalence"),
+      QStringLiteral("Cette équivalence ne peut être supprimée car elle est utilisée par des matières !"),
+      QStringLiteral("Ces équivalences ne peuvent être supprimées car elles sont utilisées par des matières !"));
+  return SupprimerSelectionEntite(Selection, t, MetaMatiereEstUtiliseeParNumero, SupprimerMetaMatiereParNumero);
+}
+
+uint32_t CouleurMetaMatiere() { return TableMetaMatieres == nullptr ? 0 : TableMetaMatieres->Couleur; }
+
+void NomMetaMatiere(QString& Nom) { Nom = TableMetaMatieres == nullptr ? QString() : TableMetaMatieres->Nom.EnQString(); }
+
+void ChaineEtCouleurMetaMatiere(TypeChaineEtCouleur& Chaine) {
+  NomMetaMatiere(Chaine.Chaine);
+  Chaine.Couleur = CouleurMetaMatiere();
 }

@@ -7,6 +7,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -32,3 +34,20 @@ uint32_t NombreMetaMatieres();
 int64_t TailleMetaMatieres(int32_t n);
 void LireTableMetaMatieres(TFluxLecture& Flux, int32_t n);
 void EcrireTableMetaMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// The pattern's insertion; a new equivalence is also linked to level record 1.
+bool AjouterMetaMatiere();
+// A subject is attached to the current equivalence (or to record Enregistrement).
+bool MetaMatiereEstUtilisee();
+bool MetaMatiereEstUtiliseeParNumero(uint32_t Enregistrement);
+// Detaches its subjects, deletes its level links, then the record.
+void SupprimerMetaMatiere();
+void SupprimerMetaMatiereParNumero(uint32_t Enregistrement);
+// Every equivalence that no subject uses, in identifier order.
+void SupprimerMetaMatieresInutilisees();
+bool SupprimerSelectionMetaMatieres(TypeTableauIndices& Selection);
+
+uint32_t CouleurMetaMatiere();
+void NomMetaMatiere(QString& Nom);
+struct TypeChaineEtCouleur;
+void ChaineEtCouleurMetaMatiere(TypeChaineEtCouleur& Chaine);

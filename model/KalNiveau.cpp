@@ -1,6 +1,10 @@
 #include "KalNiveau.h"
 
-#include "KalEntite.h"
+#include "KalClasse.h"
+#include "KalEntiteSelection.h"
+#include "KalRelationNiveauMetaMatiere.h"
+
+#include "Traduc.h"
 
 #include <cstddef>
 #include <cstring>
@@ -23,7 +27,11 @@ void ViderNiveau(TypeNiveau& Enregistrement) {
 
 void DetruireTableNiveaux() { DetruireTableEntite(TableNiveaux); }
 
-void CreerTableNiveaux() { CreerTableEntite(TableNiveaux, 1); }
+void CreerTableNiveaux() {
+  CreerTableEntite(TableNiveaux, 2);
+  DefinirIndex(TableNiveaux, 2, 1, true);
+  DefinirCle(TableNiveaux, 2, 1, &TableNiveaux->Nom, sizeof TableNiveaux->Nom, ComparaisonString);
+}
 
 void EmpilerPositionNiveaux() { EmpilerPositionEntite(TableNiveaux, PileNiveaux); }
 
@@ -34,15 +42,110 @@ uint32_t NombreNiveaux() { return NombreEntite(TableNiveaux); }
 int64_t TailleNiveaux(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeNiveau)); }
 
 void LireTableNiveaux(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableNiveaux, SectionNiveaux, sizeof(TypeNiveau), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
-                  LireEnregistrementBrut<TypeNiveau>,
-                  [](TypeNiveau& r) {
-                    return true;
-                  });
+  LireTableAvecFusion<TypeNiveau>(
+      Flux, n, sizeof(TypeNiveau), std::span<const ChampChaine>(Chaines), LireEnregistrementBrut<TypeNiveau>,
+      [](const TypeNiveau& r) { InsererEnregistrement(TableNiveaux, r); },
+      [](const TypeNiveau& r) {
+        // A copy's level: the open base's of the same identifier or name, else added.
+        if (FusionnerParIdentifiantOuCle(TableNiveaux, r, SectionNiveaux)) return;
+        *TableNiveaux = r;
+        AjouterCorrespondance(SectionNiveaux, r.Identifiant, AjouterNiveau() ? TableNiveaux->Identifiant : 0);
+      });
 }
 
 void EcrireTableNiveaux(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
   EcrireTableEntite(Flux, Identifiants, TableNiveaux, PileNiveaux, [](TFluxEcriture& F, TypeNiveau& r) {
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterNiveau() { return AjouterEntite(TableNiveaux, CompteurNiveaux); }
+
+void AjouterNiveauParDefaut() {
+  if (TableNiveaux == nullptr) return;
+  ViderNiveau(*TableNiveaux);
+  TableNiveaux->Identifiant = static_cast<uint32_t>(++CompteurNiveaux);
+  AjouterEnregistrement(TableNiveaux);
+  if (StatutTable == StatutTrouve) MarquerBaseModifiee();
+}
+
+namespace {
+
+// The classes of a level, in record order; the reserved class (record 1, no name) is left out. Kept here until the
+// classes offer their own walk by level.
+std::vector<uint32_t> ClassesDuNiveau(uint32_t Niveau) {
+  std::vector<uint32_t> classes;
+  if (TableClasses == nullptr || Niveau == 0) return classes;
+  EmpilerPositionClasses();
+  for (PremierEnregistrement(TableClasses, 0); StatutTable > 0; EnregistrementSuivant(TableClasses, 0)) {
+    const uint32_t c = NumeroEnregistrement(TableClasses);
+    const bool reservee = c == 1 && TableClasses->Nom.Longueur == 0;
+    if (!reservee && TableClasses->Niveau == Niveau) classes.push_back(c);
+  }
+  DepilerPositionClasses();
+  return classes;
+}
+
+}  // namespace
+
+bool NiveauEstUtilise() {
+  return TableNiveaux != nullptr && !ClassesDuNiveau(NumeroEnregistrement(TableNiveaux)).empty();
+}
+
+bool NiveauNumeroEstUtilise(uint32_t Enregistrement) { return !ClassesDuNiveau(Enregistrement).empty(); }
+
+void SupprimerNiveau() {
+  if (TableNiveaux == nullptr) return;
+  const uint32_t niveau = NumeroEnregistrement(TableNiveaux);
+  if (niveau == 0) return;
+  if (TableClasses != nullptr) {
+    EmpilerPositionClasses();
+    for (uint32_t c : ClassesDuNiveau(niveau)) {
+      AllerAEnregistrement(TableClasses, c);
+      TableClasses->Niveau = 0;
+      ModifierEnregistrement(TableClasses);
+    }
+    DepilerPositionClasses();
+  }
+  if (TableRelationsNiveauMetaMatiere != nullptr) {
+    EmpilerPositionRelationsNiveauMetaMatiere();
+    ParcourirMetaMatieresDuNiveau(SupprimerRelationNiveauMetaMatiere, nullptr);
+    DepilerPositionRelationsNiveauMetaMatiere();
+  }
+  AllerAEnregistrement(TableNiveaux, niveau);
+  SupprimerEnregistrement(TableNiveaux);
+}
+
+void SupprimerNiveauNumero(uint32_t Enregistrement) {
+  if (TableNiveaux == nullptr) return;
+  EmpilerPositionNiveaux();
+  AllerAEnregistrement(TableNiveaux, Enregistrement);
+  if (StatutTable == StatutTrouve) SupprimerNiveau();
+  DepilerPositionNiveaux();
+}
+
+void SupprimerNiveauxInutilises() {
+  if (TableNiveaux == nullptr) return;
+  std::vector<uint32_t> niveaux;
+  PremierEnregistrement(TableNiveaux, 1);
+  if (StatutTable > 0) EnregistrementSuivant(TableNiveaux, 1);
+  for (; StatutTable > 0; EnregistrementSuivant(TableNiveaux, 1)) niveaux.push_back(NumeroEnregistrement(TableNiveaux));
+  for (uint32_t n : niveaux) {
+    if (NiveauNumeroEstUtilise(n)) continue;
+    SupprimerNiveauNumero(n);
+    MarquerBaseModifiee();
+  }
+}
+
+bool SupprimerSelectionNiveaux(TypeTableauIndices& Selection) {
+  TextesSuppressionSelection t;
+  t.RefusUn = {"KalNiveauPasSupprimeCarUtilise", QStringLiteral("Ce niveau ne peut être supprimé car il est utilisé par des classes !")};
+  t.RefusPlusieurs = {"KalNiveauPasSupprimesCarUtilises",
+                      QStringLiteral("Ces niveaux ne peuvent être supprimés car ils sont utilisés par des classes !")};
+  t.Entite = {"KalNiveauNiveau", QStringLiteral(" niveau")};
+  t.NeSeraPas = {"KalNiveauNeSeraPasSupprime", QStringLiteral(" utilisé ne sera pas supprimé.")};
+  t.NeSerontPas = {"KalNiveauNeSerontPasSupprimes", QStringLiteral("x utilisés ne seront pas supprimés.")};
+  t.LeReste = {"KalNiveauVoulezVousSupprimerLeReste", QStringLiteral("Voulez-vous supprimer le reste de la sélection ?")};
+  t.Tout = {"KalNiveauVoulezVousSupprimer", QStringLiteral("Voulez-vous supprimer la sélection ?")};
+  return SupprimerSelectionEntite(Selection, t, NiveauNumeroEstUtilise, SupprimerNiveauNumero);
 }

@@ -1,4 +1,4 @@
-// Levels of the classes. Section 2 of the base file.
+// Levels of the classes; record 1 is the reserved empty level. Section 2 of the base file.
 #pragma once
 
 #include "Flux.h"
@@ -31,3 +31,18 @@ uint32_t NombreNiveaux();
 int64_t TailleNiveaux(int32_t n);
 void LireTableNiveaux(TFluxLecture& Flux, int32_t n);
 void EcrireTableNiveaux(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// Plain insertion of the buffer with the next identifier; false (counter as it was) when refused.
+bool AjouterNiveau();
+// The reserved empty level; when it exists the insertion is refused and the counter stays advanced.
+void AjouterNiveauParDefaut();
+
+// A class other than the reserved one has the current level (or level record Enregistrement).
+bool NiveauEstUtilise();
+bool NiveauNumeroEstUtilise(uint32_t Enregistrement);
+// Its classes go to level 0, its links to subject equivalences are deleted, then the level.
+void SupprimerNiveau();
+void SupprimerNiveauNumero(uint32_t Enregistrement);
+// Every level but the first (in identifier order) that no class has.
+void SupprimerNiveauxInutilises();
+bool SupprimerSelectionNiveaux(TypeTableauIndices& Selection);

@@ -1,6 +1,8 @@
 #include "KalPays.h"
 
-#include "KalEntite.h"
+#include "KalEleve.h"
+#include "KalEntiteSelection.h"
+#include "KalLieu.h"
 
 #include <cstddef>
 #include <cstring>
@@ -25,7 +27,16 @@ void ViderPays(TypePays& Enregistrement) {
 
 void DetruireTablePays() { DetruireTableEntite(TablePays); }
 
-void CreerTablePays() { CreerTableEntite(TablePays, 1); }
+void CreerTablePays() {
+  CreerTableEntite(TablePays, 4);
+  auto* t = TablePays;
+  DefinirIndex(t, 2, 1, true);
+  DefinirCle(t, 2, 1, &t->Nom, sizeof t->Nom, ComparaisonString);
+  DefinirIndex(t, 3, 1, false);
+  DefinirCle(t, 3, 1, &t->Code, sizeof t->Code, ComparaisonString);
+  DefinirIndex(t, 4, 1, true);
+  DefinirCle(t, 4, 1, &t->Nationalite, sizeof t->Nationalite, ComparaisonString);
+}
 
 void EmpilerPositionPays() { EmpilerPositionEntite(TablePays, PilePays); }
 
@@ -48,3 +59,36 @@ void EcrireTablePays(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants
     F.Ecrire(&r, sizeof r);
   });
 }
+
+bool AjouterPays() { return AjouterEntite(TablePays, CompteurPays); }
+
+void AjouterPaysParDefaut() {
+  if (TablePays == nullptr) return;
+  // The counter stays advanced when France exists already.
+  TablePays->Identifiant = static_cast<uint32_t>(++CompteurPays);
+  TablePays->Code = "100";
+  TablePays->Nom = "France";
+  TablePays->Nationalite.Affecter(QStringLiteral("Française"));
+  AjouterEnregistrement(TablePays);
+  if (StatutTable == StatutTrouve) MarquerBaseModifiee();
+}
+
+bool PaysEstUtilise() {
+  if (TablePays == nullptr) return false;
+  const uint32_t p = NumeroEnregistrement(TablePays);
+  return p != 0 && ExisteEnregistrement(TableEleves, [p](const TypeEleve& e) { return e.Nationalite == p; });
+}
+
+void SupprimerPays() {
+  if (TablePays == nullptr) return;
+  const uint32_t p = NumeroEnregistrement(TablePays);
+  if (p == 0) return;
+  ModifierEnregistrementsSi(TableLieux, [p](const TypeLieu& l) { return l.Pays == p; }, [](TypeLieu& l) { l.Pays = 0; });
+  ModifierEnregistrementsSi(
+      TableEleves, [p](const TypeEleve& e) { return e.Nationalite == p; }, [](TypeEleve& e) { e.Nationalite = 0; });
+  AllerAEnregistrement(TablePays, p);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TablePays);
+  MarquerBaseModifiee();
+}
+
+void NationalitePays(QString& Texte) { Texte = TablePays == nullptr ? QString() : TablePays->Nationalite.EnQString(); }

@@ -7,6 +7,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -33,3 +35,13 @@ uint32_t NombrePays();
 int64_t TaillePays(int32_t n);
 void LireTablePays(TFluxLecture& Flux, int32_t n);
 void EcrireTablePays(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+bool AjouterPays();
+// "100", "France", "Française"; when it exists the insertion is refused and the counter stays advanced.
+void AjouterPaysParDefaut();
+// Some student has it as nationality.
+bool PaysEstUtilise();
+// Its places and its students lose it, then it is deleted.
+void SupprimerPays();
+// The current country's nationality; empty when the table does not exist.
+void NationalitePays(QString& Texte);

@@ -1,6 +1,8 @@
 #include "KalRelationClasseMEF.h"
 
-#include "KalEntite.h"
+#include "KalClasse.h"
+#include "KalEntiteSelection.h"
+#include "KalMEF.h"
 
 #include <cstddef>
 #include <cstring>
@@ -24,7 +26,16 @@ void ViderRelationClasseMEF(TypeRelationClasseMEF& Enregistrement) {
 
 void DetruireTableRelationsClasseMEF() { DetruireTableEntite(TableRelationsClasseMEF); }
 
-void CreerTableRelationsClasseMEF() { CreerTableEntite(TableRelationsClasseMEF, 1); }
+void CreerTableRelationsClasseMEF() {
+  CreerTableEntite(TableRelationsClasseMEF, 3);
+  auto* t = TableRelationsClasseMEF;
+  DefinirIndex(t, 2, 2, true);
+  DefinirCle(t, 2, 1, &t->Classe, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 2, &t->MEF, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 3, 2, false);
+  DefinirCle(t, 3, 1, &t->MEF, 4, ComparaisonCardinaux);
+  DefinirCle(t, 3, 2, &t->Classe, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionRelationsClasseMEF() { EmpilerPositionEntite(TableRelationsClasseMEF, PileRelationsClasseMEF); }
 
@@ -39,7 +50,8 @@ void LireTableRelationsClasseMEF(TFluxLecture& Flux, int32_t n) {
                   LireEnregistrementBrut<TypeRelationClasseMEF>,
                   [](TypeRelationClasseMEF& r) {
                     ResoudreReferences(r, std::span<const ReferenceChamp>(References));
-                    return true;
+                    // A merged link whose class is unknown here is dropped.
+                    return !ModeCopieProfesseur || r.Classe != 0;
                   });
 }
 
@@ -48,4 +60,60 @@ void EcrireTableRelationsClasseMEF(TFluxEcriture& Flux, const TypeTableauIndices
     IdentifierReferences(r, std::span<const ReferenceChamp>(References));
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterRelationClasseMEF(uint32_t Classe, uint32_t MEF) {
+  if (TableRelationsClasseMEF == nullptr) return false;
+  TableRelationsClasseMEF->Classe = Classe;
+  TableRelationsClasseMEF->MEF = MEF;
+  return AjouterEntite(TableRelationsClasseMEF, CompteurRelationsClasseMEF);
+}
+
+uint32_t MEFDeLaClasse(uint32_t Classe) {
+  if (TableRelationsClasseMEF == nullptr || Classe == 0) return 0;
+  EmpilerPositionRelationsClasseMEF();
+  ViderRelationClasseMEF(*TableRelationsClasseMEF);
+  TableRelationsClasseMEF->Classe = Classe;
+  ChercherCle(TableRelationsClasseMEF, 2);
+  const uint32_t f = StatutTable > 0 && TableRelationsClasseMEF->Classe == Classe ? TableRelationsClasseMEF->MEF : 0;
+  DepilerPositionRelationsClasseMEF();
+  return f;
+}
+
+bool ParcourirMEFDeLaClasse(FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsClasseMEF == nullptr || TableClasses == nullptr || TableMEF == nullptr) return false;
+  const uint32_t c = NumeroEnregistrement(TableClasses);
+  if (c == 0) return false;
+  EmpilerPositionRelationsClasseMEF();
+  EmpilerPositionMEF();
+  ViderRelationClasseMEF(*TableRelationsClasseMEF);
+  TableRelationsClasseMEF->Classe = c;
+  const bool r = ParcourirIndex(TableRelationsClasseMEF, 2, [c](const TypeRelationClasseMEF& l) { return l.Classe == c; },
+                                Rappel, Donnees, [] { AllerAEnregistrement(TableMEF, TableRelationsClasseMEF->MEF); });
+  DepilerPositionMEF();
+  DepilerPositionRelationsClasseMEF();
+  return r;
+}
+
+bool ParcourirClassesDuMEF(FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsClasseMEF == nullptr || TableClasses == nullptr || TableMEF == nullptr) return false;
+  const uint32_t f = NumeroEnregistrement(TableMEF);
+  if (f == 0) return false;
+  EmpilerPositionRelationsClasseMEF();
+  EmpilerPositionClasses();
+  ViderRelationClasseMEF(*TableRelationsClasseMEF);
+  TableRelationsClasseMEF->MEF = f;
+  const bool r = ParcourirIndex(TableRelationsClasseMEF, 3, [f](const TypeRelationClasseMEF& l) { return l.MEF == f; },
+                                Rappel, Donnees, [] { AllerAEnregistrement(TableClasses, TableRelationsClasseMEF->Classe); });
+  DepilerPositionClasses();
+  DepilerPositionRelationsClasseMEF();
+  return r;
+}
+
+bool SupprimerRelationClasseMEFCourante(void*) {
+  if (TableRelationsClasseMEF != nullptr && NumeroEnregistrement(TableRelationsClasseMEF) != 0) {
+    SupprimerEnregistrement(TableRelationsClasseMEF);
+    MarquerBaseModifiee();
+  }
+  return false;
 }

@@ -31,3 +31,13 @@ uint32_t NombreRelationsClasseMEF();
 int64_t TailleRelationsClasseMEF(int32_t n);
 void LireTableRelationsClasseMEF(TFluxLecture& Flux, int32_t n);
 void EcrireTableRelationsClasseMEF(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+bool AjouterRelationClasseMEF(uint32_t Classe, uint32_t MEF);
+// The formation of the class's first link (the lowest formation record number); 0 when none.
+uint32_t MEFDeLaClasse(uint32_t Classe);
+// The links of the current class, each formation made current; the links of the current
+// formation, each class made current.
+bool ParcourirMEFDeLaClasse(FonctionRappel Rappel, void* Donnees);
+bool ParcourirClassesDuMEF(FonctionRappel Rappel, void* Donnees);
+// Iteration callback: deletes the current link.
+bool SupprimerRelationClasseMEFCourante(void* Donnees);

@@ -1,6 +1,9 @@
 #include "KalRelationMatiereMEF.h"
 
-#include "KalEntite.h"
+#include "KalEntiteSelection.h"
+#include "KalMEF.h"
+#include "KalMatiere.h"
+#include "KalService.h"
 
 #include <cstddef>
 #include <cstring>
@@ -24,7 +27,17 @@ void ViderRelationMatiereMEF(TypeRelationMatiereMEF& Enregistrement) {
 
 void DetruireTableRelationsMatiereMEF() { DetruireTableEntite(TableRelationsMatiereMEF); }
 
-void CreerTableRelationsMatiereMEF() { CreerTableEntite(TableRelationsMatiereMEF, 1); }
+void CreerTableRelationsMatiereMEF() {
+  CreerTableEntite(TableRelationsMatiereMEF, 3);
+  auto* t = TableRelationsMatiereMEF;
+  DefinirIndex(t, 2, 3, true);
+  DefinirCle(t, 2, 1, &t->Matiere, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 2, &t->MEF, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 3, &t->Drapeau, 1, ComparaisonCaracteres);
+  DefinirIndex(t, 3, 2, false);
+  DefinirCle(t, 3, 1, &t->MEF, 4, ComparaisonCardinaux);
+  DefinirCle(t, 3, 2, &t->Matiere, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionRelationsMatiereMEF() { EmpilerPositionEntite(TableRelationsMatiereMEF, PileRelationsMatiereMEF); }
 
@@ -48,4 +61,38 @@ void EcrireTableRelationsMatiereMEF(TFluxEcriture& Flux, const TypeTableauIndice
     IdentifierReferences(r, std::span<const ReferenceChamp>(References));
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterRelationMatiereMEF() { return AjouterEntite(TableRelationsMatiereMEF, CompteurRelationsMatiereMEF); }
+
+bool ParcourirMatieresDuMEF(FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsMatiereMEF == nullptr || TableMEF == nullptr || TableMatieres == nullptr) return false;
+  const uint32_t f = NumeroEnregistrement(TableMEF);
+  if (f == 0) return false;
+  EmpilerPositionRelationsMatiereMEF();
+  EmpilerPositionMatieres();
+  ViderRelationMatiereMEF(*TableRelationsMatiereMEF);
+  TableRelationsMatiereMEF->MEF = f;
+  const bool r = ParcourirIndex(
+      TableRelationsMatiereMEF, 3, [f](const TypeRelationMatiereMEF& l) { return l.MEF == f; }, Rappel, Donnees,
+      [] { AllerAEnregistrement(TableMatieres, TableRelationsMatiereMEF->Matiere); });
+  DepilerPositionMatieres();
+  DepilerPositionRelationsMatiereMEF();
+  return r;
+}
+
+bool SupprimerRelationMatiereMEFCourante(void*) {
+  if (TableRelationsMatiereMEF == nullptr) return false;
+  const uint32_t l = NumeroEnregistrement(TableRelationsMatiereMEF);
+  if (l == 0) return false;
+  if (TableServices != nullptr) {
+    uint32_t aucune = 0;
+    EmpilerPositionServices();
+    ParcourirServicesDeLaRelationMatiereMEF(ChangerRelationMatiereMEFService, &aucune);
+    DepilerPositionServices();
+  }
+  AllerAEnregistrement(TableRelationsMatiereMEF, l);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableRelationsMatiereMEF);
+  MarquerBaseModifiee();
+  return false;
 }

@@ -33,3 +33,10 @@ uint32_t NombreRelationsMatiereMEF();
 int64_t TailleRelationsMatiereMEF(int32_t n);
 void LireTableRelationsMatiereMEF(TFluxLecture& Flux, int32_t n);
 void EcrireTableRelationsMatiereMEF(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// The pattern's insertion of the buffer as the caller filled it.
+bool AjouterRelationMatiereMEF();
+// The links of the current formation, each subject made current.
+bool ParcourirMatieresDuMEF(FonctionRappel Rappel, void* Donnees);
+// Iteration callback: the services that refer to the current link lose it, then it is deleted.
+bool SupprimerRelationMatiereMEFCourante(void* Donnees);

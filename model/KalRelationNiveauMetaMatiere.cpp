@@ -1,6 +1,8 @@
 #include "KalRelationNiveauMetaMatiere.h"
 
-#include "KalEntite.h"
+#include "KalEntiteSelection.h"
+#include "KalMetaMatiere.h"
+#include "KalNiveau.h"
 #include "KalService.h"
 
 #include <cstddef>
@@ -21,6 +23,7 @@ constexpr ReferenceChamp References[] = {
 
 void ViderRelationNiveauMetaMatiere(TypeRelationNiveauMetaMatiere& Enregistrement) {
   std::memset(static_cast<void*>(&Enregistrement), 0, sizeof(TypeRelationNiveauMetaMatiere));
+  Enregistrement.Affichee = 1;
 }
 
 void DetruireTableRelationsNiveauMetaMatiere() { DetruireTableEntite(TableRelationsNiveauMetaMatiere); }
@@ -46,12 +49,27 @@ uint32_t NombreRelationsNiveauMetaMatiere() { return NombreEntite(TableRelations
 int64_t TailleRelationsNiveauMetaMatiere(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationNiveauMetaMatiere)); }
 
 void LireTableRelationsNiveauMetaMatiere(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableRelationsNiveauMetaMatiere, SectionRelationsNiveauMetaMatiere, sizeof(TypeRelationNiveauMetaMatiere), ModeFusion::Generique, std::span<const ChampChaine>(),
-                  LireEnregistrementBrut<TypeRelationNiveauMetaMatiere>,
-                  [](TypeRelationNiveauMetaMatiere& r) {
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
-                    return true;
-                  });
+  LireTableAvecFusion<TypeRelationNiveauMetaMatiere>(
+      Flux, n, sizeof(TypeRelationNiveauMetaMatiere), std::span<const ChampChaine>(),
+      LireEnregistrementBrut<TypeRelationNiveauMetaMatiere>,
+      [](TypeRelationNiveauMetaMatiere r) {
+        ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+        InsererEnregistrement(TableRelationsNiveauMetaMatiere, r);
+      },
+      [](TypeRelationNiveauMetaMatiere r) {
+        // Matched by identifier only; a link whose level or equivalence is unknown here is dropped.
+        const uint32_t ancien = r.Identifiant;
+        if (ChercherParIdentifiant(TableRelationsNiveauMetaMatiere, ancien) == StatutTrouve) {
+          AjouterCorrespondance(SectionRelationsNiveauMetaMatiere, ancien, ancien);
+          return;
+        }
+        uint32_t nouveau = 0;
+        if (ResoudreReferences(r, std::span<const ReferenceChamp>(References)) && r.Niveau != 0 && r.MetaMatiere != 0) {
+          *TableRelationsNiveauMetaMatiere = r;
+          if (AjouterRelationNiveauMetaMatiere(r.Niveau, r.MetaMatiere)) nouveau = TableRelationsNiveauMetaMatiere->Identifiant;
+        }
+        AjouterCorrespondance(SectionRelationsNiveauMetaMatiere, ancien, nouveau);
+      });
 }
 
 void EcrireTableRelationsNiveauMetaMatiere(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
@@ -84,4 +102,47 @@ bool ChercherRelationNiveauMetaMatiereDuService() {
   TableRelationsNiveauMetaMatiere->MetaMatiere = meta;
   ChercherCle(TableRelationsNiveauMetaMatiere, 2);
   return StatutTable == StatutTrouve;
+}
+
+bool SupprimerRelationNiveauMetaMatiere(void*) {
+  if (TableRelationsNiveauMetaMatiere != nullptr && NumeroEnregistrement(TableRelationsNiveauMetaMatiere) != 0)
+    SupprimerEnregistrement(TableRelationsNiveauMetaMatiere);
+  return false;
+}
+
+bool ParcourirMetaMatieresDuNiveau(FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsNiveauMetaMatiere == nullptr || TableNiveaux == nullptr) return false;
+  const uint32_t niveau = NumeroEnregistrement(TableNiveaux);
+  if (niveau == 0) return false;
+  EmpilerPositionRelationsNiveauMetaMatiere();
+  EmpilerPositionMetaMatieres();
+  // Shown links first (the flag compares inverted), each by position.
+  ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
+  TableRelationsNiveauMetaMatiere->Niveau = niveau;
+  const bool r = ParcourirIndex(
+      TableRelationsNiveauMetaMatiere, 3, [niveau](const TypeRelationNiveauMetaMatiere& l) { return l.Niveau == niveau; },
+      Rappel, Donnees, [] {
+        if (TableMetaMatieres != nullptr) AllerAEnregistrement(TableMetaMatieres, TableRelationsNiveauMetaMatiere->MetaMatiere);
+      });
+  DepilerPositionMetaMatieres();
+  DepilerPositionRelationsNiveauMetaMatiere();
+  return r;
+}
+
+bool ParcourirNiveauxDeLaMetaMatiere(FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsNiveauMetaMatiere == nullptr || TableMetaMatieres == nullptr) return false;
+  const uint32_t meta = NumeroEnregistrement(TableMetaMatieres);
+  if (meta == 0) return false;
+  EmpilerPositionRelationsNiveauMetaMatiere();
+  EmpilerPositionNiveaux();
+  ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
+  TableRelationsNiveauMetaMatiere->MetaMatiere = meta;
+  const bool r = ParcourirIndex(
+      TableRelationsNiveauMetaMatiere, 2, [meta](const TypeRelationNiveauMetaMatiere& l) { return l.MetaMatiere == meta; },
+      Rappel, Donnees, [] {
+        if (TableNiveaux != nullptr) AllerAEnregistrement(TableNiveaux, TableRelationsNiveauMetaMatiere->Niveau);
+      });
+  DepilerPositionNiveaux();
+  DepilerPositionRelationsNiveauMetaMatiere();
+  return r;
 }

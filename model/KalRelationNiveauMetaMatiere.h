@@ -39,3 +39,9 @@ void EcrireTableRelationsNiveauMetaMatiere(TFluxEcriture& Flux, const TypeTablea
 bool AjouterRelationNiveauMetaMatiere(uint32_t Niveau, uint32_t MetaMatiere);
 // The link (level of the current service's class, equivalence of its subject), made current.
 bool ChercherRelationNiveauMetaMatiereDuService();
+// Iteration callback: deletes the current link.
+bool SupprimerRelationNiveauMetaMatiere(void* Donnees);
+// The links of the current level (shown ones by position, then hidden ones), each link's
+// equivalence made current; and the links of the current equivalence, each level made current.
+bool ParcourirMetaMatieresDuNiveau(FonctionRappel Rappel, void* Donnees);
+bool ParcourirNiveauxDeLaMetaMatiere(FonctionRappel Rappel, void* Donnees);

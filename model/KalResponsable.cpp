@@ -1,6 +1,9 @@
 #include "KalResponsable.h"
 
-#include "KalEntite.h"
+#include "KalCivilite.h"
+#include "KalEleve.h"
+#include "KalEntiteSelection.h"
+#include "KalEnumeration.h"
 
 #include <cstddef>
 #include <cstring>
@@ -85,4 +88,73 @@ void EcrireTableResponsables(TFluxEcriture& Flux, const TypeTableauIndices* Iden
     IdentifierReferences(r, std::span<const ReferenceChamp>(ReferencesResponsable));
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterResponsable() { return AjouterEntite(TableResponsables, CompteurResponsables); }
+
+void SupprimerResponsable() {
+  if (TableResponsables == nullptr) return;
+  const uint32_t r = NumeroEnregistrement(TableResponsables);
+  if (r == 0) return;
+  // Kept here until the students offer their own walk by guardian.
+  ModifierEnregistrementsSi(
+      TableEleves, [r](const TypeEleve& e) { return e.Responsable == r; },
+      [](TypeEleve& e) {
+        e.Responsable = 0;
+        e.ValeurResponsable1 = 0;
+        e.ValeurResponsable2 = 0;
+      });
+  AllerAEnregistrement(TableResponsables, r);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableResponsables);
+  MarquerBaseModifiee();
+}
+
+bool ParcourirResponsablesDeLaCivilite(FonctionRappel Rappel, void* Donnees) {
+  if (TableResponsables == nullptr || TableCivilites == nullptr) return false;
+  const uint32_t c = NumeroEnregistrement(TableCivilites);
+  if (c == 0) return false;
+  return ParcourirEnOrdreDeNumero(
+      TableResponsables,
+      [c](const TypeResponsable& r) { return r.Parties[0].Civilite == c || r.Parties[1].Civilite == c; }, Rappel, Donnees);
+}
+
+bool ParcourirResponsablesDeLEnumeration(FonctionRappel Rappel, void* Donnees) {
+  if (TableResponsables == nullptr || TableEnumerations == nullptr) return false;
+  const uint32_t e = NumeroEnregistrement(TableEnumerations);
+  // Only the socio-professional categories belong to guardians.
+  if (e == 0 || TableEnumerations->Genre != 0) return false;
+  return ParcourirEnOrdreDeNumero(
+      TableResponsables,
+      [e](const TypeResponsable& r) { return r.Parties[0].Categorie == e || r.Parties[1].Categorie == e; }, Rappel, Donnees);
+}
+
+namespace {
+
+template <class FChamp>
+bool EffacerReferenceResponsable(void* Donnees, FChamp&& Champ) {
+  const uint32_t valeur = *static_cast<const uint32_t*>(Donnees);
+  bool change = false;
+  for (TypePartieResponsable& p : TableResponsables->Parties) {
+    uint32_t& ref = Champ(p);
+    if (ref == valeur) {
+      ref = 0;
+      change = true;
+    }
+  }
+  if (change) ModifierEnregistrement(TableResponsables);
+  return false;
+}
+
+}  // namespace
+
+bool EffacerCiviliteResponsable(void* Donnees) {
+  return EffacerReferenceResponsable(Donnees, [](TypePartieResponsable& p) -> uint32_t& { return p.Civilite; });
+}
+
+bool EffacerCategorieResponsable(void* Donnees) {
+  return EffacerReferenceResponsable(Donnees, [](TypePartieResponsable& p) -> uint32_t& { return p.Categorie; });
+}
+
+bool EffacerSituationResponsable(void* Donnees) {
+  return EffacerReferenceResponsable(Donnees, [](TypePartieResponsable& p) -> uint32_t& { return p.Situation; });
 }

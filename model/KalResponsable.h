@@ -51,3 +51,17 @@ uint32_t NombreResponsables();
 int64_t TailleResponsables(int32_t n);
 void LireTableResponsables(TFluxLecture& Flux, int32_t n);
 void EcrireTableResponsables(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// Plain insertion of the buffer with the next identifier.
+bool AjouterResponsable();
+// Clears the guardian from its students (with their two per-guardian values), then deletes it.
+void SupprimerResponsable();
+// The guardian records whose first or second guardian has the current civility, or the current
+// enumeration value as category (nothing for a value of another kind), in record order.
+bool ParcourirResponsablesDeLaCivilite(FonctionRappel Rappel, void* Donnees);
+bool ParcourirResponsablesDeLEnumeration(FonctionRappel Rappel, void* Donnees);
+// Iteration callbacks (Donnees: uint32_t*, a record number): each guardian of the current
+// record whose civility, category or family situation is that one gets 0; the record is rewritten.
+bool EffacerCiviliteResponsable(void* Donnees);
+bool EffacerCategorieResponsable(void* Donnees);
+bool EffacerSituationResponsable(void* Donnees);

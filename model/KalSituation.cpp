@@ -1,6 +1,7 @@
 #include "KalSituation.h"
 
-#include "KalEntite.h"
+#include "KalEntiteSelection.h"
+#include "KalResponsable.h"
 
 #include <cstddef>
 #include <cstring>
@@ -24,7 +25,12 @@ void ViderSituation(TypeSituation& Enregistrement) {
 
 void DetruireTableSituations() { DetruireTableEntite(TableSituations); }
 
-void CreerTableSituations() { CreerTableEntite(TableSituations, 1); }
+void CreerTableSituations() {
+  CreerTableEntite(TableSituations, 2);
+  DefinirIndex(TableSituations, 2, 2, true);
+  DefinirCle(TableSituations, 2, 1, &TableSituations->Code, sizeof TableSituations->Code, ComparaisonString);
+  DefinirCle(TableSituations, 2, 2, &TableSituations->Libelle, sizeof TableSituations->Libelle, ComparaisonString);
+}
 
 void EmpilerPositionSituations() { EmpilerPositionEntite(TableSituations, PileSituations); }
 
@@ -46,4 +52,23 @@ void EcrireTableSituations(TFluxEcriture& Flux, const TypeTableauIndices* Identi
   EcrireTableEntite(Flux, Identifiants, TableSituations, PileSituations, [](TFluxEcriture& F, TypeSituation& r) {
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterSituation() { return AjouterEntite(TableSituations, CompteurSituations); }
+
+void SupprimerSituation() {
+  if (TableSituations == nullptr) return;
+  uint32_t s = NumeroEnregistrement(TableSituations);
+  if (s == 0) return;
+  if (TableResponsables != nullptr) {
+    EmpilerPositionResponsables();
+    ParcourirEnOrdreDeNumero(
+        TableResponsables,
+        [s](const TypeResponsable& r) { return r.Parties[0].Situation == s || r.Parties[1].Situation == s; },
+        EffacerSituationResponsable, &s);
+    DepilerPositionResponsables();
+  }
+  AllerAEnregistrement(TableSituations, s);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableSituations);
+  MarquerBaseModifiee();
 }

@@ -32,3 +32,8 @@ uint32_t NombreSituations();
 int64_t TailleSituations(int32_t n);
 void LireTableSituations(TFluxLecture& Flux, int32_t n);
 void EcrireTableSituations(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// Plain insertion of the buffer with the next identifier.
+bool AjouterSituation();
+// The guardians in that situation get none, then it is deleted.
+void SupprimerSituation();

@@ -1,6 +1,13 @@
 #include "KalSousMatiere.h"
 
-#include "KalEntite.h"
+#include "KalEntiteSelection.h"
+#include "KalFichier.h"
+#include "KalProfesseur.h"
+#include "KalService.h"
+
+#include "Traduc.h"
+
+#include <vector>
 #include "KalMatiere.h"
 
 #include <cstddef>
@@ -60,13 +67,61 @@ uint32_t NombreSousMatieres() { return NombreEntite(TableSousMatieres); }
 
 int64_t TailleSousMatieres(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeSousMatiere)); }
 
+namespace {
+
+// A sub-subject of a teacher copy being merged (the subject already translated).
+void FusionnerSousMatiere(TypeSousMatiere r) {
+  const uint32_t ancien = r.Identifiant;
+  uint32_t nouveau = 0;
+  if (ChercherParIdentifiant(TableSousMatieres, ancien) == StatutTrouve) {
+    const TypeSousMatiere existante = *TableSousMatieres;
+    if (r.Supprimee != 0 && !SousMatiereEstUtilisee()) {
+      // Deleted in the copy: removed here too.
+      SupprimerSousMatiere();
+      AjouterCorrespondance(SectionSousMatieres, ancien, 0);
+      return;
+    }
+    if (existante.Matiere == r.Matiere) {
+      ViderSousMatiere(*TableSousMatieres);
+      TableSousMatieres->Supprimee = existante.Supprimee;
+      TableSousMatieres->Matiere = r.Matiere;
+      TableSousMatieres->Libelle = r.Libelle;
+      ChercherCle(TableSousMatieres, 2);
+      if (StatutTable == StatutTrouve) {
+        AjouterCorrespondance(SectionSousMatieres, ancien, TableSousMatieres->Identifiant);
+        return;
+      }
+    }
+  }
+  if (r.Matiere != 0) {
+    *TableSousMatieres = r;
+    if (AjouterSousMatiere(r.Matiere)) {
+      nouveau = TableSousMatieres->Identifiant;
+    } else if (StatutTable == StatutDoublon) {
+      *TableSousMatieres = r;
+      ChercherCle(TableSousMatieres, 2);
+      if (StatutTable == StatutTrouve) nouveau = TableSousMatieres->Identifiant;
+    }
+  }
+  AjouterCorrespondance(SectionSousMatieres, ancien, nouveau);
+}
+
+}  // namespace
+
 void LireTableSousMatieres(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableSousMatieres, SectionSousMatieres,
-                  VersionBaseAnterieureA(1, 0, 3, 0) ? 24 : sizeof(TypeSousMatiere), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
-                  LireSousMatiere, [](TypeSousMatiere& r) {
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
-                    return r.Matiere != 0;
-                  });
+  LireTableAvecFusion<TypeSousMatiere>(
+      Flux, n, VersionBaseAnterieureA(1, 0, 3, 0) ? 24 : sizeof(TypeSousMatiere), std::span<const ChampChaine>(Chaines),
+      LireSousMatiere,
+      [](TypeSousMatiere r) {
+        // A sub-subject without subject is dropped.
+        ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+        if (r.Matiere != 0) InsererEnregistrement(TableSousMatieres, r);
+      },
+      [](TypeSousMatiere r) {
+        if (r.Matiere == 0) return;
+        ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+        FusionnerSousMatiere(r);
+      });
 }
 
 void EcrireTableSousMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
@@ -100,4 +155,142 @@ uint32_t ChercherOuAjouterSousMatiere(const QString& Nom) {
   if (StatutTable == StatutTrouve) return NumeroEnregistrement(TableSousMatieres);
   *TableSousMatieres = cle;
   return AjouterSousMatiere(matiere) ? NumeroEnregistrement(TableSousMatieres) : 0;
+}
+
+void AjouterSousMatieresParDefaut() {
+  if (TableSousMatieres == nullptr || TableMatieres == nullptr) return;
+  const uint32_t matiere = NumeroEnregistrement(TableMatieres);
+  if (matiere == 0) return;
+  EmpilerPositionSousMatieres();
+  for (const QString& nom : {Traduire("KalSousMatiereEcrit", QStringLiteral("Ecrit")),
+                             Traduire("KalSousMatiereOral", QStringLiteral("Oral"))}) {
+    ViderSousMatiere(*TableSousMatieres);
+    TableSousMatieres->Libelle.Affecter(nom);
+    AjouterSousMatiere(matiere);
+  }
+  DepilerPositionSousMatieres();
+}
+
+bool SousMatiereEstUtilisee() {
+  if (TableServices == nullptr) return false;
+  EmpilerPositionServices();
+  const bool r = ParcourirSousServicesDeLaSousMatiere(RappelExistence, nullptr);
+  DepilerPositionServices();
+  return r;
+}
+
+bool SousMatiereEstUtiliseeParNumero(uint32_t Enregistrement) {
+  if (TableSousMatieres == nullptr) return false;
+  EmpilerPositionSousMatieres();
+  AllerAEnregistrement(TableSousMatieres, Enregistrement);
+  const bool r = StatutTable == StatutTrouve && SousMatiereEstUtilisee();
+  DepilerPositionSousMatieres();
+  return r;
+}
+
+void SupprimerSousMatiere() {
+  if (TableSousMatieres == nullptr) return;
+  const uint32_t r = NumeroEnregistrement(TableSousMatieres);
+  if (r == 0) return;
+  if (TableServices != nullptr) {
+    EmpilerPositionServices();
+    ParcourirSousServicesDeLaSousMatiere(SupprimerService, nullptr);
+    DepilerPositionServices();
+  }
+  AllerAEnregistrement(TableSousMatieres, r);
+  if (StatutTable != StatutTrouve) return;
+  // Deleted in a teacher's copy, it stays marked for the merge; a merge itself, or a mark that
+  // the unique index refuses, removes it.
+  bool garder = ProfesseurCourant > 1 && !ModeCopieProfesseur;
+  if (garder) {
+    TableSousMatieres->Supprimee = 1;
+    ModifierEnregistrement(TableSousMatieres);
+    garder = StatutTable == StatutAucun;
+    AllerAEnregistrement(TableSousMatieres, r);
+  }
+  if (!garder) SupprimerEnregistrement(TableSousMatieres);
+  MarquerBaseModifiee();
+}
+
+void SupprimerSousMatiereParNumero(uint32_t Enregistrement) {
+  if (TableSousMatieres == nullptr) return;
+  EmpilerPositionSousMatieres();
+  AllerAEnregistrement(TableSousMatieres, Enregistrement);
+  if (StatutTable == StatutTrouve) SupprimerSousMatiere();
+  DepilerPositionSousMatieres();
+}
+
+bool SupprimerSelectionSousMatieres(TypeTableauIndices& Selection) {
+  if (Selection.Nombre == 0 || TableSousMatieres == nullptr) return false;
+  TypeTableauIndices refuses;
+  uint32_t protegees = 0;
+  const uint32_t origine = static_cast<uint32_t>(DerniersIdentifiantsOrigine[SlotDeSection(SectionSousMatieres)]);
+  EmpilerPositionSousMatieres();
+  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+    const uint32_t n = Selection[i];
+    AllerAEnregistrement(TableSousMatieres, n);
+    if (StatutTable != StatutTrouve) continue;
+    // In a teacher copy, what came from the school base stays.
+    const bool protegee = ProfesseurCourant > 1 && TableSousMatieres->Identifiant <= origine;
+    if (protegee) ++protegees;
+    if (protegee || SousMatiereEstUtilisee()) AjouterElement(n, refuses);
+  }
+  DepilerPositionSousMatieres();
+
+  if (protegees == Selection.Nombre) {
+    AfficherMessage(true,
+                    protegees == 1 ? Traduire("EcnAffDonneeMatierePasSupprimeeCarProtegee",
+                                              QStringLiteral("Cette sous-matière ne peut être supprimée qu'à partir de Eskolan !"))
+                                   : Traduire("EcnAffDonneeMatierePasSupprimeesCarProtegees",
+                                              QStringLiteral("Ces sous-matières ne peuvent être supprimées qu'à partir de Eskolan !")),
+                    QString(), GenreAlerte, Boutons({BoutonOK}));
+    return false;
+  }
+  QString texte;
+  if (protegees == 1)
+    texte = Traduire("EcnAffDonneeMatierePasSupprimeeCarUneProtegee",
+                     QStringLiteral("Une des sous-matières ne peut être supprimée qu'à partir de Eskolan.")) +
+            QStringLiteral("\r\n");
+  else if (protegees > 1)
+    texte = Traduire("EcnAffDonneeMatierePasSupprimeeCarDesProtegees",
+                     QStringLiteral("Certaines des sous-matières ne pourront être supprimées qu'à partir de Eskolan.")) +
+            QStringLiteral("\r\n");
+  if (refuses.Nombre == Selection.Nombre) {
+    texte += Selection.Nombre == 1
+                 ? Traduire("EcnAffDonneeMatierePasSupprimeeCarUtilisee",
+                            QStringLiteral("Cette sous-matière étant utilisée, elle ne peut être supprimée !"))
+                 : Traduire("EcnAffDonneeMatierePasSupprimeesCarUtilisees",
+                            QStringLiteral("Ces sous-matières étant utilisées, elles ne peuvent être supprimées !"));
+    AfficherMessage(true, texte, QString(), GenreAlerte, Boutons({BoutonOK}));
+    return false;
+  }
+  const TextesSuppressionSelection t =
+      TextesSuppressionFeminins("EcnAffDonneeMatiere", "SousMatiere", QStringLiteral(" sous-matière"), QString(), QString());
+  texte += QuestionSuppressionSelection(refuses.Nombre, t);
+  if (AfficherMessage(true, texte, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes) return false;
+  for (uint32_t i = 1; i <= Selection.Nombre; ++i)
+    if (!ContientElement(Selection[i], refuses)) SupprimerSousMatiereParNumero(Selection[i]);
+  MarquerBaseModifiee();
+  CopierEnsemble(refuses, Selection);
+  return true;
+}
+
+bool ParcourirSousMatieres(FonctionRappel Rappel, void* Donnees) {
+  if (TableSousMatieres == nullptr || TableMatieres == nullptr) return false;
+  const uint32_t matiere = NumeroEnregistrement(TableMatieres);
+  if (matiere == 0) return false;
+  EmpilerPositionSousMatieres();
+  ViderSousMatiere(*TableSousMatieres);
+  TableSousMatieres->Matiere = matiere;
+  const bool r = ParcourirIndex(
+      TableSousMatieres, 2, [matiere](const TypeSousMatiere& s) { return s.Supprimee == 0 && s.Matiere == matiere; },
+      Rappel, Donnees);
+  DepilerPositionSousMatieres();
+  return r;
+}
+
+uint32_t NombreSousMatieresDeLaMatiere() {
+  int32_t n = 0;
+  ParcourirSousMatieres(RappelCompteur, &n);
+  return static_cast<uint32_t>(n);
 }

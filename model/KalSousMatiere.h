@@ -40,3 +40,16 @@ void EcrireTableSousMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Iden
 bool AjouterSousMatiere(uint32_t Matiere);
 // The current subject's live sub-subject of that name, created when missing; 0 for an empty name.
 uint32_t ChercherOuAjouterSousMatiere(const QString& Nom);
+// Under the current subject: "Ecrit" and "Oral".
+void AjouterSousMatieresParDefaut();
+// A sub-service is built on the current sub-subject (or on record Enregistrement).
+bool SousMatiereEstUtilisee();
+bool SousMatiereEstUtiliseeParNumero(uint32_t Enregistrement);
+// Its sub-services, then the record; in a teacher copy it stays with its deletion mark.
+void SupprimerSousMatiere();
+void SupprimerSousMatiereParNumero(uint32_t Enregistrement);
+// Refuses the used ones and, in a teacher copy, those that came from the school base.
+bool SupprimerSelectionSousMatieres(TypeTableauIndices& Selection);
+// The live sub-subjects of the current subject, in label order.
+bool ParcourirSousMatieres(FonctionRappel Rappel, void* Donnees);
+uint32_t NombreSousMatieresDeLaMatiere();

@@ -265,9 +265,12 @@ bool ChampVersEnregistrement(void* Champ, int32_t Section) {
 
 void AjouterDonneesParDefaut() {
   AjouterCivilitesParDefaut();
+  AjouterNiveauParDefaut();
   AjouterBulletinsParDefaut();
   AjouterProfesseurParDefaut();
   AjouterClasseParDefaut();
   AjouterGroupeParDefaut();
+  AjouterMatiereParDefaut();
+  AjouterPaysParDefaut();
   AjouterPeriodesParDefaut();
 }

@@ -1,0 +1,239 @@
+#include "EcoleServices.h"
+#include "KalCalcul.h"
+#include "KalShell.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Matieres : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FixerInteraction(&Interaction);
+    Ecole.Creer();
+  }
+  void TearDown() override {
+    FixerInteraction(nullptr);
+    DetruireToutesTables();
+    ReinitialiserEtat();
+    FichierKAL.FixerModifie(false);
+  }
+
+  // A subject created as the subjects list does; its record number.
+  static uint32_t NouvelleMatiere(const char* Code, const char* Libelle, bool SousMatieres = true) {
+    ViderMatiere(*TableMatieres);
+    TableMatieres->Code.Affecter(QString::fromUtf8(Code));
+    TableMatieres->Libelle.Affecter(QString::fromUtf8(Libelle));
+    return AjouterMatiere(0x00FF00FFu, SousMatieres) ? NumeroEnregistrement(TableMatieres) : 0;
+  }
+
+  static bool Lien(uint32_t Niveau, uint32_t Meta) {
+    ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
+    TableRelationsNiveauMetaMatiere->Niveau = Niveau;
+    TableRelationsNiveauMetaMatiere->MetaMatiere = Meta;
+    ChercherCle(TableRelationsNiveauMetaMatiere, 2);
+    return StatutTable == StatutTrouve;
+  }
+
+  static std::vector<QString> SousMatieresDe(uint32_t Matiere) {
+    std::vector<QString> noms;
+    AllerAEnregistrement(TableMatieres, Matiere);
+    ParcourirSousMatieres(
+        [](void* d) {
+          static_cast<std::vector<QString>*>(d)->push_back(TableSousMatieres->Libelle.EnQString());
+          return false;
+        },
+        &noms);
+    return noms;
+  }
+
+  static uint32_t MetaDe(uint32_t Matiere) {
+    AllerAEnregistrement(TableMatieres, Matiere);
+    return TableMatieres->MetaMatiere;
+  }
+
+  void Recharger() {
+    std::vector<uint8_t> octets;
+    TFluxEcriture ecriture(octets);
+    EcrireTablesBase(ecriture);
+    ecriture.Vider();
+    CreerToutesTables();
+    TFluxLecture lecture(octets.data(), octets.size());
+    uint32_t erreurs = 0;
+    ASSERT_TRUE(LireEnteteBase(lecture, true, erreurs));
+    ASSERT_TRUE(LireTablesBase(lecture));
+    ApresLectureBase();
+  }
+
+  InteractionReponses Interaction;
+  EcoleServices Ecole;
+};
+
+uint32_t ParIdentifiant(void* Table, uint32_t Identifiant) {
+  return ChercherParIdentifiant(Table, Identifiant) == StatutTrouve ? NumeroEnregistrement(Table) : 0;
+}
+
+}  // namespace
+
+TEST_F(Matieres, UneMatiereNouvelleRecoitSonEquivalenceEtSesSousMatieres) {
+  const uint32_t espagnol = NouvelleMatiere("ESP", "Espagnol");
+  ASSERT_NE(espagnol, 0u);
+  const uint32_t meta = MetaDe(espagnol);
+  ASSERT_NE(meta, 0u);
+  AllerAEnregistrement(TableMetaMatieres, meta);
+  EXPECT_EQ(TableMetaMatieres->Nom.EnQString(), QStringLiteral("Espagnol"));
+  EXPECT_EQ(TableMetaMatieres->Couleur, 0x00FF00FFu);
+  // Linked to the first level at position 0, shown.
+  ASSERT_TRUE(Lien(1, meta));
+  EXPECT_EQ(TableRelationsNiveauMetaMatiere->Position, 0u);
+  EXPECT_EQ(TableRelationsNiveauMetaMatiere->Affichee, 1);
+  EXPECT_EQ(SousMatieresDe(espagnol), (std::vector<QString>{QStringLiteral("Ecrit"), QStringLiteral("Oral")}));
+  // A subject named like an equivalence joins it.
+  const uint32_t langues = NouvelleMatiere("LV2", "Langues", false);
+  EXPECT_EQ(MetaDe(langues), Ecole.Langues);
+}
+
+TEST_F(Matieres, LibelleEtCodeSontUniquesEnsemble) {
+  ASSERT_NE(NouvelleMatiere("ESP", "Espagnol"), 0u);
+  const int32_t compteur = CompteurMatieres;
+  EXPECT_EQ(NouvelleMatiere("esp", "ESPAGNOL"), 0u);
+  EXPECT_EQ(CompteurMatieres, compteur);
+  EXPECT_NE(NouvelleMatiere("ESP2", "Espagnol"), 0u);
+}
+
+TEST_F(Matieres, ChangerDEquivalencePorteLesLiensDeNiveauEtLesStatistiques) {
+  const uint32_t espagnol = NouvelleMatiere("ESP", "Espagnol", false);
+  const uint32_t metaEspagnol = MetaDe(espagnol);
+  const uint32_t serviceA = EcoleServices::Service(Ecole.Martin, espagnol, Ecole.ClasseA, 0);
+  const uint32_t serviceC = EcoleServices::Service(Ecole.Durand, espagnol, Ecole.ClasseC, 0);
+  ASSERT_NE(serviceA, 0u);
+  ASSERT_NE(serviceC, 0u);
+  ASSERT_TRUE(Lien(Ecole.Seconde, metaEspagnol));
+  ASSERT_TRUE(Lien(Ecole.Premiere, metaEspagnol));
+  // Martin's assignment averages 12.00 with coefficient 2.
+  auto d = Zero<TypeDevoir>();
+  d.Identifiant = 900;
+  d.Service = serviceA;
+  d.Coefficient = 512;
+  d.Moyenne = -2;  // no average yet
+  const uint32_t devoir = Inserer(TableDevoirs, d);
+  EcoleServices::Lier(devoir, serviceA, 1);
+  for (auto [eleve, note] : {std::pair{Ecole.Yann, int16_t{2560}}, std::pair{Ecole.Maiwenn, int16_t{3584}}}) {
+    auto n = Zero<TypeNoteDEleve>();
+    n.Note = note;
+    n.Eleve = eleve;
+    n.Devoir = devoir;
+    Inserer(TableNotesDEleve, n);
+  }
+  CalculerStatistiquesDevoirNumero(devoir);
+  ASSERT_TRUE(ChercherRelationProfMetaMatiere(Ecole.Martin, metaEspagnol, Ecole.Seconde));
+  const TypeRelationProfMetaMatiere avant = *TableRelationsProfMetaMatiere;
+  ASSERT_NE(avant.SommeCoefficients, 0u);
+
+  AllerAEnregistrement(TableMatieres, espagnol);
+  EXPECT_FALSE(ChangerMetaMatiereMatiere(Ecole.Langues));
+  EXPECT_EQ(MetaDe(espagnol), Ecole.Langues);
+  EXPECT_FALSE(Lien(Ecole.Seconde, metaEspagnol));
+  EXPECT_FALSE(Lien(Ecole.Premiere, metaEspagnol));
+  EXPECT_TRUE(Lien(Ecole.Seconde, Ecole.Langues));
+  EXPECT_TRUE(Lien(Ecole.Premiere, Ecole.Langues));
+  // The old record is emptied, the new one holds what the assignments give.
+  ASSERT_TRUE(ChercherRelationProfMetaMatiere(Ecole.Martin, metaEspagnol, Ecole.Seconde));
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeCoefficients, 0u);
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeMoyennes, 0u);
+  ASSERT_TRUE(ChercherRelationProfMetaMatiere(Ecole.Martin, Ecole.Langues, Ecole.Seconde));
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeMoyennes, avant.SommeMoyennes);
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeEcartsHaut, avant.SommeEcartsHaut);
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeEcartsBas, avant.SommeEcartsBas);
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeCoefficients, avant.SommeCoefficients);
+  ASSERT_TRUE(ChercherRelationProfMetaMatiere(Ecole.Durand, Ecole.Langues, Ecole.Premiere));
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeCoefficients, 0u);
+
+  // The same equivalence again changes nothing, not even the modified state.
+  FichierKAL.FixerModifie(false);
+  AllerAEnregistrement(TableMatieres, espagnol);
+  ChangerMetaMatiereMatiere(Ecole.Langues);
+  EXPECT_FALSE(FichierKAL.Modifie());
+}
+
+TEST_F(Matieres, UnLienDeNiveauResteQuandUneAutreMatiereYEnseigneEncore) {
+  // Anglais (Langues) is taught in 2nde A; Allemand of Langues moves away from 2nde B.
+  ASSERT_NE(EcoleServices::Service(Ecole.Martin, Ecole.Anglais, Ecole.ClasseA, 0), 0u);
+  const uint32_t allemand = NouvelleMatiere("ALL", "Allemand", false);
+  AllerAEnregistrement(TableMatieres, allemand);
+  ChangerMetaMatiereMatiere(Ecole.Langues);
+  ASSERT_NE(EcoleServices::Service(Ecole.Durand, allemand, Ecole.ClasseB, 0), 0u);
+  AllerAEnregistrement(TableMatieres, allemand);
+  ChangerMetaMatiereMatiere(MetaDe(NouvelleMatiere("X", "Germanique", false)));
+  EXPECT_TRUE(Lien(Ecole.Seconde, Ecole.Langues));
+  EXPECT_TRUE(Lien(Ecole.Seconde, MetaDe(allemand)));
+}
+
+TEST_F(Matieres, LaRechercheParLibelleOuCodeIgnoreLaCasse) {
+  NouvelleMatiere("MAT", "Mathématiques", false);
+  NouvelleMatiere("PHY", "Physique", false);
+  struct Cas {
+    const char* Texte;
+    bool ParCode;
+    bool Resultat;
+    const char* Libelle;
+  };
+  const Cas cas[] = {
+      {"ma", false, true, "Mathématiques"}, {"PH", false, true, "Physique"}, {"zz", false, true, "Physique"},
+      {"a", false, true, "Anglais"},        {"ph", true, true, "Physique"},  {"", false, false, ""},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(ChercherMatiereParCodeOuLibelle(QString::fromUtf8(c.Texte), c.ParCode), c.Resultat) << c.Texte;
+    EXPECT_EQ(TableMatieres->Libelle.EnQString(), QString::fromUtf8(c.Libelle)) << c.Texte;
+  }
+}
+
+TEST_F(Matieres, MatieresSousMatieresEtEquivalencesSeRelisent) {
+  const uint32_t espagnol = NouvelleMatiere("ESP", "Espagnol");
+  ASSERT_NE(EcoleServices::Service(Ecole.Martin, espagnol, Ecole.ClasseC, 0), 0u);
+  AllerAEnregistrement(TableMatieres, espagnol);
+  ChangerMetaMatiereMatiere(Ecole.Langues);
+  AllerAEnregistrement(TableMatieres, espagnol);
+  const uint32_t idEspagnol = TableMatieres->Identifiant;
+  AllerAEnregistrement(TableMetaMatieres, Ecole.Langues);
+  const uint32_t idLangues = TableMetaMatieres->Identifiant;
+  const uint32_t nombreLiens = NombreRelationsNiveauMetaMatiere();
+
+  Recharger();
+  const uint32_t m = ParIdentifiant(TableMatieres, idEspagnol);
+  ASSERT_NE(m, 0u);
+  const uint32_t langues = ParIdentifiant(TableMetaMatieres, idLangues);
+  EXPECT_EQ(MetaDe(m), langues);
+  EXPECT_EQ(SousMatieresDe(m), (std::vector<QString>{QStringLiteral("Ecrit"), QStringLiteral("Oral")}));
+  uint32_t premiere = 51;
+  ASSERT_TRUE(EnregistrementDIdentifiant(premiere, SectionNiveaux));
+  EXPECT_TRUE(Lien(premiere, langues));
+  EXPECT_EQ(NombreRelationsNiveauMetaMatiere(), nombreLiens);
+  // The subjects of an equivalence, through index 4.
+  AllerAEnregistrement(TableMetaMatieres, langues);
+  int32_t n = 0;
+  ParcourirMatieresDeLaMetaMatiere(RappelCompteur, &n);
+  EXPECT_EQ(n, 2);
+  // The reserved blank subject is record 1 and stays single after the default rows.
+  const uint32_t matieres = NombreMatieres();
+  AjouterDonneesParDefaut();
+  EXPECT_EQ(NombreMatieres(), matieres);
+  AllerAEnregistrement(TableMatieres, 1);
+  EXPECT_EQ(TableMatieres->Libelle.Longueur, 0);
+}
+
+TEST_F(Matieres, SupprimerUneMatiereEmporteSesServicesSousMatieresEtOptions) {
+  const uint32_t espagnol = NouvelleMatiere("ESP", "Espagnol");
+  ASSERT_NE(EcoleServices::Service(Ecole.Martin, espagnol, Ecole.ClasseA, 0), 0u);
+  AjouterRelationMatiereEleve(espagnol, Ecole.Yann, 1, 1);
+  AllerAEnregistrement(TableMatieres, espagnol);
+  EXPECT_TRUE(MatiereEstUtilisee());
+  const uint32_t services = NombreServices();
+  const uint32_t sousMatieres = NombreSousMatieres();
+  SupprimerMatiereParNumero(espagnol);
+  AllerAEnregistrement(TableMatieres, espagnol);
+  EXPECT_NE(StatutTable, StatutTrouve);
+  EXPECT_LT(NombreServices(), services);
+  EXPECT_EQ(NombreSousMatieres(), sousMatieres - 2);
+  EXPECT_EQ(NombreRelationsMatiereEleve(), 0u);
+}
