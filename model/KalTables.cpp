@@ -267,4 +267,5 @@ void AjouterDonneesParDefaut() {
   AjouterCivilitesParDefaut();
   AjouterBulletinsParDefaut();
   AjouterPeriodesParDefaut();
+  AjouterMotifDAbsenceParDefaut();
 }
