@@ -8,6 +8,7 @@
 #include "KalShell.h"
 
 #include <QDate>
+#include <QLocale>
 
 #include <cmath>
 #include <cstddef>
@@ -250,4 +251,14 @@ void MarquerJoursFeriesCalendrier() {
   const TypeDate lundi = PremierLundiGrille ? PremierLundiGrille() : DebutAnneeScolaire;
   for (std::size_t i = 0; i < JoursFeriesCalendrier.size(); ++i)
     JoursFeriesCalendrier[i] = EstJourFerie(lundi + static_cast<TypeDate>(i)) ? 1 : 0;
+}
+
+QString TexteCelluleJourFerie(uint32_t Colonne) {
+  if (TableJoursFeries == nullptr || NumeroEnregistrement(TableJoursFeries) == 0) return QString();
+  const QDate jour = JoursVersDate(Colonne == 0 ? TableJoursFeries->Debut : TableJoursFeries->Fin);
+  return jour.isValid() ? QLocale().toString(jour, QLocale::ShortFormat) : QString();
+}
+
+QString TexteTitreJourFerie(uint32_t Colonne) {
+  return Colonne == 0 ? QStringLiteral("Férié du") : QStringLiteral(" au ");
 }

@@ -65,6 +65,11 @@ void InitialiserParametresBase();
 // The default establishment name.
 QString NomEtablissementParDefaut();
 
+// The texts of the settings screen's closed-day list: the current range's first day (grid
+// column 0) or last day (other columns) as a short date, and the titles "Férié du" and " au ".
+QString TexteCelluleJourFerie(uint32_t Colonne);
+QString TexteTitreJourFerie(uint32_t Colonne);
+
 // The settings screen's calendar grid: its first Monday shown (default: the school year's
 // first day) and its 42 closed-day marks, filled by MarquerJoursFeriesCalendrier.
 extern std::function<TypeDate()> PremierLundiGrille;

@@ -212,4 +212,14 @@ TEST_F(JoursFeries, LeCalendrierMarqueSixSemainesDeJoursFeries) {
   PremierLundiGrille = [] { return DebutAnneeScolaire; };
 }
 
+TEST_F(JoursFeries, TextesDeLaListeDesJoursFeries) {
+  Remplir({{3, 4}});
+  EXPECT_EQ(TexteCelluleJourFerie(0), QStringLiteral("05/09/2024"));
+  EXPECT_EQ(TexteCelluleJourFerie(1), QStringLiteral("06/09/2024"));
+  EXPECT_EQ(TexteTitreJourFerie(0), QStringLiteral("Férié du"));
+  EXPECT_EQ(TexteTitreJourFerie(2), QStringLiteral(" au "));
+  AllerAEnregistrement(TableJoursFeries, 0);
+  EXPECT_EQ(TexteCelluleJourFerie(0), QString());
+}
+
 }  // namespace
