@@ -252,6 +252,43 @@ TEST_F(Absences, LeMotifEstReluApresSuppressionEtAjoutDeMotifs) {
   EXPECT_EQ(libelle(Maiwenn), "Retard");
 }
 
+TEST_F(Absences, LesAbsencesDesBasesAnterieuresA1_0_10SontConverties) {
+  AllerAEnregistrement(TableMotifsDAbsence, Retard);
+  const int32_t retard = TableMotifsDAbsence->Identifiant;
+  std::vector<uint8_t> octets;
+  {
+    TFluxEcriture flux(octets);
+    // Monday from slot 1 (08:00) to slot 5 (ending 13:00), then Tuesday slot 7 to Wednesday slot 2.
+    const int32_t creneaux[][4] = {{0, 0, 1, 5}, {1, 2, 7, 2}};
+    int32_t id = 9;
+    for (const auto& c : creneaux) {
+      flux.EcrireEntier(id++);
+      flux.EcrireEntier(100);
+      flux.EcrireEntier(retard);
+      flux.EcrireReel(Lundi + c[0]);
+      flux.EcrireReel(Lundi + c[1]);
+      flux.EcrireEntier(c[2]);
+      flux.EcrireEntier(c[3]);
+      flux.EcrireEntier(0);
+    }
+  }
+  ASSERT_EQ(octets.size(), 80u);
+  VersionLue = {1, 0, 9, 0};
+  TFluxLecture flux(octets);
+  LireTableAbsences(flux, 2);
+  VersionLue = VersionCourante;
+  const std::vector<TypeAbsence> v = AbsencesDe(Yann);
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_NEAR(v[0].Debut, A(0, 8), 1e-9);
+  EXPECT_NEAR(v[0].Fin, A(0, 13), 1e-9);
+  EXPECT_FLOAT_EQ(v[0].Duree, 1.0f);
+  EXPECT_EQ(static_cast<uint32_t>(v[0].Motif), Retard);
+  // Tuesday 14:00 to Wednesday 10:00: 0.8 + 0.4.
+  EXPECT_NEAR(v[1].Debut, A(1, 14), 1e-9);
+  EXPECT_NEAR(v[1].Fin, A(2, 10), 1e-9);
+  EXPECT_NEAR(v[1].Duree, 1.2f, 1e-5);
+}
+
 TEST_F(Absences, LaFusionDUneCopieAjouteLesAbsencesFaitesDansLaCopie) {
   // The copy was generated when the school's last absence was 5.
   AllerAEnregistrement(TableMotifsDAbsence, Maladie);
