@@ -5,6 +5,7 @@
 #include "KalAnnexes.h"
 #include "KalCorrespondances.h"
 #include "KalDevoir.h"
+#include "KalJourFerie.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalRelationDevoirService.h"
@@ -196,14 +197,9 @@ bool NouvelleBase() {
   AjouterDonneesParDefaut();
   AjouterSequencesAbsenceParDefaut();
   InitialiserEnteteBase();
-  ProfesseurCourant = 0;
+  // The calendar and option defaults; the base has no owner.
+  InitialiserParametresBase();
   IdentifiantProprietaire = 0;
-  EstProfesseurPrincipal = false;
-  AutoriserImprBulletin = 0;
-  NomFichierDOS = 0;
-  MasquerAutresProfs = 0;
-  AutoriserEditionOrientation = 0;
-  InitialiserModesConsultation();
   return true;
 }
 

@@ -1,7 +1,16 @@
 #include "KalJourFerie.h"
 
+#include "KalAppreciationGenerique.h"
 #include "KalEntite.h"
+#include "KalFamilleGenerique.h"
+#include "KalPeriode.h"
+#include "KalProfesseur.h"
+#include "KalShell.h"
 
+#include <QDate>
+#include <QLocale>
+
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -11,6 +20,27 @@ int32_t& CompteurJoursFeries = DerniersIdentifiants.Valeurs[39];
 
 namespace {
 
+TypeDate Jour(TypeDate DateHeure) { return std::floor(DateHeure); }
+
+// Makes the range with that record number current again and gives it new bounds.
+bool ModifierBornes(uint32_t Numero, TypeDate Debut, TypeDate Fin) {
+  AllerAEnregistrement(TableJoursFeries, Numero);
+  if (StatutTable <= 0) return false;
+  TableJoursFeries->Debut = Debut;
+  TableJoursFeries->Fin = Fin;
+  ModifierEnregistrement(TableJoursFeries);
+  if (StatutTable != StatutAucun) return false;
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool AjouterPlage(TypeDate Debut, TypeDate Fin) {
+  ViderJourFerie(*TableJoursFeries);
+  TableJoursFeries->Debut = Debut;
+  TableJoursFeries->Fin = Fin;
+  return AjouterJourFerie();
+}
+
 }  // namespace
 
 void ViderJourFerie(TypeJourFerie& Enregistrement) {
@@ -19,7 +49,14 @@ void ViderJourFerie(TypeJourFerie& Enregistrement) {
 
 void DetruireTableJoursFeries() { DetruireTableEntite(TableJoursFeries); }
 
-void CreerTableJoursFeries() { CreerTableEntite(TableJoursFeries, 1); }
+void CreerTableJoursFeries() {
+  CreerTableEntite(TableJoursFeries, 3);
+  // Index 3, on the same key as index 2, serves the insertion of single days.
+  for (uint32_t i = 2; i <= 3; ++i) {
+    DefinirIndex(TableJoursFeries, i, 1, true);
+    DefinirCle(TableJoursFeries, i, 1, &TableJoursFeries->Fin, sizeof(TypeDate), ComparaisonDates);
+  }
+}
 
 void EmpilerPositionJoursFeries() { EmpilerPositionEntite(TableJoursFeries, PileJoursFeries); }
 
@@ -32,9 +69,7 @@ int64_t TailleJoursFeries(int32_t n) { return static_cast<int64_t>(n) * static_c
 void LireTableJoursFeries(TFluxLecture& Flux, int32_t n) {
   LireTableEntite(Flux, n, TableJoursFeries, SectionJoursFeries, sizeof(TypeJourFerie), ModeFusion::Ignorer, std::span<const ChampChaine>(),
                   LireEnregistrementBrut<TypeJourFerie>,
-                  [](TypeJourFerie& r) {
-                    return true;
-                  });
+                  [](TypeJourFerie&) { return true; });
 }
 
 void EcrireTableJoursFeries(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
@@ -47,3 +82,183 @@ TypeDate DebutAnneeScolaire = 0;
 TypeDate FinsDePeriodes[5] = {};
 uint8_t DemiJourneesOuvrees[14] = {};
 ChaineCourte<255> NomEtablissement = {};
+
+std::function<TypeDate()> PremierLundiGrille = [] { return DebutAnneeScolaire; };
+std::array<uint8_t, 42> JoursFeriesCalendrier = {};
+
+bool AjouterJourFerie() {
+  if (TableJoursFeries == nullptr) return false;
+  TableJoursFeries->Identifiant = ++CompteurJoursFeries;
+  AjouterEnregistrement(TableJoursFeries);
+  if (StatutTable != StatutTrouve) {
+    --CompteurJoursFeries;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool AjouterJourFerieDate(TypeDate Date) {
+  if (TableJoursFeries == nullptr) return false;
+  const TypeDate x = Jour(Date);
+  bool change = false;
+  ViderJourFerie(*TableJoursFeries);
+  TableJoursFeries->Fin = x;
+  ChercherCle(TableJoursFeries, 3);
+  if (StatutTable > 0) {
+    // The first range that ends on x or later.
+    if (x + 1 < TableJoursFeries->Debut)
+      change = AjouterPlage(x, x);
+    else if (x + 1 == TableJoursFeries->Debut)
+      change = ModifierBornes(NumeroEnregistrement(TableJoursFeries), x, TableJoursFeries->Fin);
+  } else {
+    DernierEnregistrement(TableJoursFeries, 3);
+    if (StatutTable <= 0 || x - 1 > TableJoursFeries->Fin)
+      change = AjouterPlage(x, x);
+    else if (x - 1 == TableJoursFeries->Fin)
+      change = ModifierBornes(NumeroEnregistrement(TableJoursFeries), TableJoursFeries->Debut, x);
+  }
+  if (change) FusionnerJoursFeries();
+  return change;
+}
+
+void FusionnerJoursFeries() {
+  if (NombreJoursFeries() < 2) return;
+  bool recommencer = true;
+  while (recommencer) {
+    recommencer = false;
+    PremierEnregistrement(TableJoursFeries, 2);
+    while (StatutTable > 0) {
+      const uint32_t precedent = NumeroEnregistrement(TableJoursFeries);
+      const TypeDate debut = TableJoursFeries->Debut;
+      const TypeDate fin = TableJoursFeries->Fin;
+      EnregistrementSuivant(TableJoursFeries, 2);
+      if (StatutTable <= 0) break;
+      if (TableJoursFeries->Debut != fin + 1) continue;
+      // The later range goes first: the unique index on the last day would refuse the
+      // earlier one taking its last day while it exists.
+      const TypeDate finSuivant = TableJoursFeries->Fin;
+      SupprimerEnregistrement(TableJoursFeries);
+      ModifierBornes(precedent, debut, finSuivant);
+      recommencer = true;
+      break;
+    }
+  }
+}
+
+bool ChercherJourFerie(TypeDate Date) {
+  if (TableJoursFeries == nullptr) return false;
+  const TypeDate jour = Jour(Date);
+  // Ranges made on the settings screen may overlap: the first one ending on the day or
+  // later need not hold it.
+  ViderJourFerie(*TableJoursFeries);
+  TableJoursFeries->Fin = jour;
+  ChercherCle(TableJoursFeries, 2);
+  while (StatutTable > 0) {
+    if (TableJoursFeries->Debut <= jour) return true;
+    EnregistrementSuivant(TableJoursFeries, 2);
+  }
+  AllerAEnregistrement(TableJoursFeries, 0);
+  return false;
+}
+
+bool EstJourFerie(TypeDate Date) {
+  if (NombreJoursFeries() == 0) return false;
+  EmpilerPositionJoursFeries();
+  const bool ferie = ChercherJourFerie(Date);
+  DepilerPositionJoursFeries();
+  return ferie;
+}
+
+void LimiterJoursFeriesAnnee() {
+  if (TableJoursFeries == nullptr) return;
+  const TypeDate d = DebutAnneeScolaire;
+  const TypeDate f = DebutAnneeScolaire + 365;
+  PremierEnregistrement(TableJoursFeries, 1);
+  while (StatutTable > 0) {
+    const uint32_t numero = NumeroEnregistrement(TableJoursFeries);
+    const TypeDate debut = TableJoursFeries->Debut;
+    const TypeDate fin = TableJoursFeries->Fin;
+    if (fin < d || debut > f) {
+      SupprimerEnregistrement(TableJoursFeries);
+      MarquerBaseModifiee();
+    } else if (debut < d) {
+      if (!ModifierBornes(numero, d, fin)) {
+        AllerAEnregistrement(TableJoursFeries, numero);
+        SupprimerEnregistrement(TableJoursFeries);
+      }
+    } else if (fin > f) {
+      if (!ModifierBornes(numero, debut, f)) {
+        // Another range already ends on the year's last day: it takes this one's days.
+        ViderJourFerie(*TableJoursFeries);
+        TableJoursFeries->Fin = f;
+        ChercherCle(TableJoursFeries, 2);
+        const uint32_t autre = NumeroEnregistrement(TableJoursFeries);
+        const TypeDate debutAutre = TableJoursFeries->Debut;
+        AllerAEnregistrement(TableJoursFeries, numero);
+        SupprimerEnregistrement(TableJoursFeries);
+        MarquerBaseModifiee();
+        if (debut < debutAutre) ModifierBornes(autre, debut, f);
+      }
+    } else {
+      EnregistrementSuivant(TableJoursFeries, 1);
+      continue;
+    }
+    PremierEnregistrement(TableJoursFeries, 1);
+  }
+}
+
+bool EstDemiJourneeOuvree(uint8_t ApresMidi, TypeDate DateHeure) {
+  if (DateHeure < DebutAnneeScolaire || DateHeure > DebutAnneeScolaire + 365) return false;
+  const QDate date = JoursVersDate(Jour(DateHeure));
+  if (!date.isValid()) return false;
+  // Monday is pair 0, Sunday pair 6.
+  const int paire = date.dayOfWeek() - 1;
+  if (DemiJourneesOuvrees[2 * paire + (ApresMidi != 0 ? 1 : 0)] == 0) return false;
+  return !EstJourFerie(DateHeure);
+}
+
+void InitialiserDemiJournees() {
+  static constexpr uint8_t semaine[14] = {1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0};
+  std::memcpy(DemiJourneesOuvrees, semaine, sizeof DemiJourneesOuvrees);
+}
+
+QString NomEtablissementParDefaut() { return QStringLiteral("Orvane"); }
+
+void InitialiserParametresBase() {
+  NomEtablissement.Affecter(NomEtablissementParDefaut());
+  const QDate aujourdhui = QDate::currentDate();
+  DebutAnneeScolaire = DateVersJours(aujourdhui.addDays(1 - aujourdhui.dayOfWeek()));
+  QString annee;
+  TexteAnneeScolaire(annee);
+  AnneeScolaire.Affecter(annee.left(12));
+  CalculerDatesPeriodes();
+  ProfesseurCourant = 0;
+  EstProfesseurPrincipal = false;
+  InitialiserDemiJournees();
+  InitialiserSauvegardeAuto();
+  InitialiserSelectionPeriode();
+  InitialiserModesConsultation();
+  CreerTableFamillesGeneriques();
+  CreerTableAppreciationsGeneriques();
+  MasquerAutresProfs = 0;
+  AutoriserImprBulletin = 0;
+  AutoriserEditionOrientation = 0;
+  NomFichierDOS = 0;
+}
+
+void MarquerJoursFeriesCalendrier() {
+  const TypeDate lundi = PremierLundiGrille ? PremierLundiGrille() : DebutAnneeScolaire;
+  for (std::size_t i = 0; i < JoursFeriesCalendrier.size(); ++i)
+    JoursFeriesCalendrier[i] = EstJourFerie(lundi + static_cast<TypeDate>(i)) ? 1 : 0;
+}
+
+QString TexteCelluleJourFerie(uint32_t Colonne) {
+  if (TableJoursFeries == nullptr || NumeroEnregistrement(TableJoursFeries) == 0) return QString();
+  const QDate jour = JoursVersDate(Colonne == 0 ? TableJoursFeries->Debut : TableJoursFeries->Fin);
+  return jour.isValid() ? QLocale().toString(jour, QLocale::ShortFormat) : QString();
+}
+
+QString TexteTitreJourFerie(uint32_t Colonne) {
+  return Colonne == 0 ? QStringLiteral("Férié du") : QStringLiteral(" au ");
+}

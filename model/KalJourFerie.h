@@ -8,7 +8,11 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
+#include <array>
 #include <cstdint>
+#include <functional>
 
 #pragma pack(push, 1)
 struct TypeJourFerie {
@@ -33,8 +37,41 @@ int64_t TailleJoursFeries(int32_t n);
 void LireTableJoursFeries(TFluxLecture& Flux, int32_t n);
 void EcrireTableJoursFeries(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
+// Inserts the buffer with the next identifier; false (counter as it was) when refused.
+bool AjouterJourFerie();
+// Closes one day, joining it to the ranges around it; true when the table changed.
+bool AjouterJourFerieDate(TypeDate Date);
+// Joins the ranges that follow each other without a gap.
+void FusionnerJoursFeries();
+// Makes current the range that holds the day; false, with no current range, when none does.
+bool ChercherJourFerie(TypeDate Date);
+// Whether a range holds the day of the date; the current range is kept.
+bool EstJourFerie(TypeDate Date);
+// Fits the ranges to the school year [DebutAnneeScolaire, DebutAnneeScolaire + 365].
+void LimiterJoursFeriesAnnee();
+
 // Calendar settings stored in the base header.
 extern TypeDate DebutAnneeScolaire;
 extern TypeDate FinsDePeriodes[5];  // trimesters 1 to 3, semesters 1 and 2
 extern uint8_t DemiJourneesOuvrees[14];  // Monday to Sunday: morning, afternoon
 extern ChaineCourte<255> NomEtablissement;
+
+// Whether that half (0 morning, any other value afternoon) of the date is worked this school year.
+bool EstDemiJourneeOuvree(uint8_t ApresMidi, TypeDate DateHeure);
+// Monday to Friday mornings, Monday, Tuesday, Thursday and Friday afternoons.
+void InitialiserDemiJournees();
+// The defaults of every base-wide setting (a new base, the program's start).
+void InitialiserParametresBase();
+// The default establishment name.
+QString NomEtablissementParDefaut();
+
+// The texts of the settings screen's closed-day list: the current range's first day (grid
+// column 0) or last day (other columns) as a short date, and the titles "Férié du" and " au ".
+QString TexteCelluleJourFerie(uint32_t Colonne);
+QString TexteTitreJourFerie(uint32_t Colonne);
+
+// The settings screen's calendar grid: its first Monday shown (default: the school year's
+// first day) and its 42 closed-day marks, filled by MarquerJoursFeriesCalendrier.
+extern std::function<TypeDate()> PremierLundiGrille;
+extern std::array<uint8_t, 42> JoursFeriesCalendrier;
+void MarquerJoursFeriesCalendrier();

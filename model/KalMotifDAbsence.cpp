@@ -1,6 +1,9 @@
 #include "KalMotifDAbsence.h"
 
+#include "KalAbsence.h"
 #include "KalEntite.h"
+
+#include "Traduc.h"
 
 #include <cstddef>
 #include <cstring>
@@ -23,7 +26,12 @@ void ViderMotifDAbsence(TypeMotifDAbsence& Enregistrement) {
 
 void DetruireTableMotifsDAbsence() { DetruireTableEntite(TableMotifsDAbsence); }
 
-void CreerTableMotifsDAbsence() { CreerTableEntite(TableMotifsDAbsence, 1); }
+void CreerTableMotifsDAbsence() {
+  CreerTableEntite(TableMotifsDAbsence, 2);
+  DefinirIndex(TableMotifsDAbsence, 2, 1, true);
+  DefinirCle(TableMotifsDAbsence, 2, 1, &TableMotifsDAbsence->Libelle, sizeof(TableMotifsDAbsence->Libelle),
+             ComparaisonString);
+}
 
 void EmpilerPositionMotifsDAbsence() { EmpilerPositionEntite(TableMotifsDAbsence, PileMotifsDAbsence); }
 
@@ -36,13 +44,50 @@ int64_t TailleMotifsDAbsence(int32_t n) { return static_cast<int64_t>(n) * stati
 void LireTableMotifsDAbsence(TFluxLecture& Flux, int32_t n) {
   LireTableEntite(Flux, n, TableMotifsDAbsence, SectionMotifsDAbsence, sizeof(TypeMotifDAbsence), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
                   LireEnregistrementBrut<TypeMotifDAbsence>,
-                  [](TypeMotifDAbsence& r) {
-                    return true;
-                  });
+                  [](TypeMotifDAbsence&) { return true; });
 }
 
 void EcrireTableMotifsDAbsence(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
   EcrireTableEntite(Flux, Identifiants, TableMotifsDAbsence, PileMotifsDAbsence, [](TFluxEcriture& F, TypeMotifDAbsence& r) {
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterMotifDAbsence() {
+  if (TableMotifsDAbsence == nullptr) return false;
+  TableMotifsDAbsence->Identifiant = ++CompteurMotifsDAbsence;
+  AjouterEnregistrement(TableMotifsDAbsence);
+  if (StatutTable != StatutTrouve) {
+    --CompteurMotifsDAbsence;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+void AjouterMotifDAbsenceParDefaut() {
+  if (TableMotifsDAbsence == nullptr) return;
+  ViderMotifDAbsence(*TableMotifsDAbsence);
+  TableMotifsDAbsence->Libelle.Affecter(Traduire("KalMotifDAbsence", QStringLiteral("Aucun")).left(12));
+  AjouterMotifDAbsence();
+}
+
+bool MotifDAbsenceUtilise() {
+  if (TableMotifsDAbsence == nullptr) return false;
+  const uint32_t motif = NumeroEnregistrement(TableMotifsDAbsence);
+  if (motif == 1) return true;
+  int32_t nombre = 0;
+  ParcourirAbsencesDeMotif(RappelCompteur, &nombre);
+  return nombre > 0;
+}
+
+bool SupprimerMotifDAbsence(void*) {
+  if (TableMotifsDAbsence == nullptr) return false;
+  const uint32_t motif = NumeroEnregistrement(TableMotifsDAbsence);
+  SupprimerAbsencesDeMotif();
+  AllerAEnregistrement(TableMotifsDAbsence, motif);
+  if (StatutTable <= 0) return false;
+  SupprimerEnregistrement(TableMotifsDAbsence);
+  if (StatutTable == StatutAucun) MarquerBaseModifiee();
+  return false;
 }

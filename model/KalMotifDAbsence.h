@@ -7,6 +7,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -31,3 +33,13 @@ uint32_t NombreMotifsDAbsence();
 int64_t TailleMotifsDAbsence(int32_t n);
 void LireTableMotifsDAbsence(TFluxLecture& Flux, int32_t n);
 void EcrireTableMotifsDAbsence(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// Inserts the buffer with the next identifier; false (counter as it was) when refused, as a
+// label already present in any letter case is.
+bool AjouterMotifDAbsence();
+// "Aucun", record 1 of a new base; kept out when a reason of that label exists.
+void AjouterMotifDAbsenceParDefaut();
+// Whether an absence has the current reason, or the current reason is record 1.
+bool MotifDAbsenceUtilise();
+// Deletes the current reason's absences, then the reason (callback form: false).
+bool SupprimerMotifDAbsence(void* Donnees = nullptr);

@@ -273,4 +273,5 @@ void AjouterDonneesParDefaut() {
   AjouterMatiereParDefaut();
   AjouterPaysParDefaut();
   AjouterPeriodesParDefaut();
+  AjouterMotifDAbsenceParDefaut();
 }

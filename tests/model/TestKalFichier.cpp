@@ -171,11 +171,12 @@ TEST_F(FichierBase, LesReferencesSontEcritesEnIdentifiantsEtRelues) {
   EXPECT_EQ(Cardinal(octets, eleves), 231u);
   EXPECT_EQ(Cardinal(octets, eleves + 116), 52u);
   EXPECT_EQ(Cardinal(octets, eleves + 160 + 116), 51u);
-  // Absences sit in section 43 with their count in slot 42; the reason stays a record number.
+  // Absences sit in section 43 with their count in slot 42; the reason is written as its
+  // identifier, like the student.
   std::size_t absences = DebutSection(octets, SectionAbsences);
   EXPECT_EQ(Cardinal(octets, 1166 + 4 * 41), 1u);
   EXPECT_EQ(Cardinal(octets, absences + 4), 231u);
-  EXPECT_EQ(Cardinal(octets, absences + 8), 1u);
+  EXPECT_EQ(Cardinal(octets, absences + 8), 411u);
   // The grade of a sub-service's assignment refers to the assignment's identifier 312.
   std::size_t notes = DebutSection(octets, SectionNotesDEleve);
   EXPECT_EQ(Cardinal(octets, notes + 8), 311u);

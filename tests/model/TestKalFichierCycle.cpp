@@ -6,6 +6,7 @@
 #include "Amovible.h"
 #include "ParamRegistre.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -165,6 +166,24 @@ class CycleBase : public ::testing::Test {
   QString Programme;
   InteractionScriptee Interaction;
 };
+
+TEST_F(CycleBase, UneNouvelleBaseALeCalendrierEtLeMotifDAbsenceParDefaut) {
+  DebutAnneeScolaire = 0;
+  std::memset(DemiJourneesOuvrees, 0, sizeof DemiJourneesOuvrees);
+  NomEtablissement = "Ancien";
+  MasquerAutresProfs = 1;
+  ASSERT_TRUE(NouvelleBase());
+  const QDate debut = JoursVersDate(DebutAnneeScolaire);
+  EXPECT_EQ(debut.dayOfWeek(), 1);
+  EXPECT_LE(debut.daysTo(QDate::currentDate()), 6);
+  EXPECT_TRUE(EstDemiJourneeOuvree(0, DebutAnneeScolaire));
+  EXPECT_FALSE(EstDemiJourneeOuvree(1, DebutAnneeScolaire + 2)) << "mercredi après-midi";
+  EXPECT_EQ(NomEtablissement.EnQString(), NomEtablissementParDefaut());
+  EXPECT_EQ(MasquerAutresProfs, 0);
+  ASSERT_EQ(NombreMotifsDAbsence(), 1u);
+  AllerAEnregistrement(TableMotifsDAbsence, 1);
+  EXPECT_EQ(TableMotifsDAbsence->Libelle.Vue(), "Aucun");
+}
 
 TEST_F(CycleBase, UneBaseCreeeRempliePuisEnregistreeSeRouvreALIdentique) {
   NouvelleBase();
