@@ -87,20 +87,6 @@ namespace {
 
 TypeDate MaintenantFixe = 0;
 
-// The MEF linked to the class, 0 when none.
-uint32_t MEFDeLaClasse(uint32_t Classe) {
-  if (Classe == 0 || TableRelationsClasseMEF == nullptr) return 0;
-  uint32_t mef = 0;
-  EmpilerPositionRelationsClasseMEF();
-  PremierEnregistrement(TableRelationsClasseMEF, 0);
-  while (StatutTable > 0 && mef == 0) {
-    if (TableRelationsClasseMEF->Classe == Classe) mef = TableRelationsClasseMEF->MEF;
-    EnregistrementSuivant(TableRelationsClasseMEF, 0);
-  }
-  DepilerPositionRelationsClasseMEF();
-  return mef;
-}
-
 // The start of the current membership: the end of the student's previous one on index 3.
 TypeDate DebutAppartenance() {
   const TypeRelationClasseEleve m = *TableRelationsClasseEleve;
