@@ -229,18 +229,59 @@ bool AjouterRattacheEtSousServices(void* Donnees) {
   return false;
 }
 
+// The acceptance of each period by the selection, asked once per computation: in the modes
+// that look only at the period record (0 to 2) it is the same for every assignment.
+class PeriodesAcceptees {
+ public:
+  bool Accepte(uint32_t Periode) {
+    if (ModeSelectionPeriode > 2 || Periode >= Taille) return PeriodeAccepteeParNumero(Periode);
+    if (Etat[Periode] == 0) Etat[Periode] = PeriodeAccepteeParNumero(Periode) ? 1 : 2;
+    return Etat[Periode] == 1;
+  }
+
+ private:
+  static constexpr uint32_t Taille = 32;
+  uint8_t Etat[Taille] = {};
+};
+
 struct DonneesLigne {
   LigneMoyenne* Ligne;
   uint32_t Eleve;
   uint32_t Classe;
+  PeriodesAcceptees* Periodes;
 };
+
+// The assignment has no link but the current one (the walk's own link).
+bool LienUnique(uint32_t Devoir, uint32_t Lien) {
+  ViderRelationDevoirService(*TableRelationsDevoirService);
+  TableRelationsDevoirService->Devoir = Devoir;
+  ChercherCle(TableRelationsDevoirService, 2);
+  bool unique = StatutTable > 0 && NumeroEnregistrement(TableRelationsDevoirService) == Lien;
+  if (unique) {
+    EnregistrementSuivant(TableRelationsDevoirService, 2);
+    unique = StatutTable <= 0 || TableRelationsDevoirService->Devoir != Devoir;
+  }
+  AllerAEnregistrement(TableRelationsDevoirService, Lien);
+  return unique;
+}
+
+// The assignment lies in the selection for the student's class: the walk's link, a link of
+// the student's class, is tried first; the assignment's other links only when it has some.
+bool DevoirRetenu(DonneesLigne& d) {
+  const uint32_t lien = NumeroEnregistrement(TableRelationsDevoirService);
+  // During the walk the link's service is current.
+  const bool memeClasse = TableServices->Supprime == 0 && (d.Classe == 0 || TableServices->Classe == d.Classe);
+  if (memeClasse && d.Periodes->Accepte(TableRelationsDevoirService->Periode)) return true;
+  if (LienUnique(NumeroEnregistrement(TableDevoirs), lien)) return false;
+  return DevoirDansPeriodeSelectionnee(d.Classe);
+}
 
 bool AccumulerDevoir(void* Donnees) {
   auto& d = *static_cast<DonneesLigne*>(Donnees);
-  if (!DevoirDansPeriodeSelectionnee(d.Classe)) return false;
   const uint32_t devoir = NumeroEnregistrement(TableDevoirs);
   if (!ChercherNoteDEleve(devoir, d.Eleve)) return false;
   const ValeurNote note = TableNotesDEleve->Note;
+  if (!DevoirRetenu(d)) return false;
   int16_t coefficient = static_cast<int16_t>(TableDevoirs->Coefficient);
   if (d.Ligne->ParSousMatiere != 0)
     coefficient = static_cast<int16_t>(MultiplierValeurs(static_cast<uint16_t>(coefficient),
@@ -283,8 +324,14 @@ LigneMoyenne& LigneDuService(TableMoyennes& Table, uint32_t Service) {
   l.Groupe = s.Groupe;
   l.ParSousMatiere = MoyenneParSousMatiere != 0 ? 1 : 0;
   l.Coefficient = s.Coefficient;
-  l.PoidsPlusHaute = CoefficientNoteHaute();
-  l.PoidsPlusBasse = CoefficientNoteBasse();
+  // The record's settings for the current period (256 each without them).
+  if (ChercherLienPeriodeCouranteService(Service)) {
+    l.PoidsPlusHaute = TableRelationsPeriodeService->PoidsPlusHaute;
+    l.PoidsPlusBasse = TableRelationsPeriodeService->PoidsPlusBasse;
+  } else {
+    l.PoidsPlusHaute = CoefficientUn;
+    l.PoidsPlusBasse = CoefficientUn;
+  }
   l.Arrondi = 0;
   InitialiserAccumulateur(l.Notes);
   if (AffichageEcartis != 0) InitialiserAccumulateur(l.NotesEcartis);
@@ -318,14 +365,15 @@ void CalculerEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousSe
     ParcourirServicesRattaches(AvecSousServices ? AjouterRattacheEtSousServices : AjouterServiceCourant, &services);
 
   TableLocale table;
+  PeriodesAcceptees periodes;
   for (uint32_t i = 1; i <= services.Nombre; ++i) {
     const uint32_t s = services[i];
     AllerAEnregistrement(TableServices, s);
     if (StatutTable != StatutTrouve) continue;
     if (Professeur != 0 && TableServices->Professeur != Professeur) continue;
     LigneMoyenne& ligne = LigneDuService(table.T, s);
-    if (SuitService(eleve, s)) {
-      DonneesLigne d{&ligne, eleve, classe};
+    if (s == Service || SuitService(eleve, s)) {
+      DonneesLigne d{&ligne, eleve, classe, &periodes};
       AllerAEnregistrement(TableServices, s);
       ParcourirDevoirsDuService(AccumulerDevoir, &d, false, nullptr, false, false, false);
     } else {

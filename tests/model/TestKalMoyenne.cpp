@@ -169,6 +169,12 @@ TEST_F(Moyennes, CasTypes) {
        N(17), N(17)},
       {"autre période ignorée", [](Moyennes& f) { f.Noter(f.S, N(12)); f.Noter(f.S, N(4), 256, false, 2); }, N(12), N(12)},
       {"aucun devoir", [](Moyennes&) {}, NoteSansResultat, NoteSansResultat},
+      {"un autre lien de sa classe dans la période",
+       [](Moyennes& f) {
+         const uint32_t d = f.Noter(f.S, N(12), 256, false, 2);
+         Lier(d, Service(f.Durand, f.Anglais, f.ClasseA, 0), 1);
+       },
+       N(12), N(12)},
   };
   for (const CasMoyenne& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -257,6 +263,51 @@ TEST_F(Moyennes, LesMoyennesDeClasseNeComptentQueLesElevesNotes) {
   EXPECT_EQ(n, N(14));  // class B has no such service: -1 does not count
   // Positions are kept.
   EXPECT_EQ(NumeroEnregistrement(TableNiveaux), Seconde);
+}
+
+TEST_F(Moyennes, UnServiceDeGroupeSeCalculeParSesParties) {
+  // Yann (class A) and Maiwenn (class B) in the Latin group, taught English by Durand.
+  auto rce = Zero<TypeRelationClasseEleve>();
+  rce.Identifiant = 121;
+  rce.Classe = ClasseB;
+  rce.Eleve = Maiwenn;
+  rce.Fin = FinAppartenanceOuverte;
+  Inserer(TableRelationsClasseEleve, rce);
+  DansGroupe(Yann, Latin);
+  DansGroupe(Maiwenn, Latin);
+  const uint32_t g = Service(Durand, Anglais, 0, Latin);
+  std::vector<uint32_t> parties = Enfants(g, 1);
+  ASSERT_EQ(parties.size(), 2u);
+  std::vector<PaireServicePeriode> liens;
+  for (uint32_t p : parties) liens.push_back({p, 1});
+  ViderDevoir(*TableDevoirs);
+  TableDevoirs->Date = 45600;
+  TableDevoirs->Coefficient = 256;
+  ASSERT_TRUE(CreerDevoir(g, std::span<const PaireServicePeriode>(liens)));
+  const uint32_t d = NumeroEnregistrement(TableDevoirs);
+  for (auto [e, n] : {std::pair{Yann, N(10)}, std::pair{Maiwenn, N(16)}}) {
+    ViderNoteDEleve(*TableNotesDEleve);
+    TableNotesDEleve->Note = n;
+    TableNotesDEleve->Eleve = e;
+    TableNotesDEleve->Devoir = d;
+    ASSERT_TRUE(AjouterNoteDEleve());
+  }
+  Noter(S, N(14));  // Martin's own English service for class A
+  const auto [b, n] = DeYann(g);
+  EXPECT_EQ(n, N(10));
+  ValeurNote gb = 0, gn = 0, ge = 0;
+  AllerAEnregistrement(TableGroupes, Latin);
+  MoyennesGroupeService(g, true, true, gb, gn, ge);
+  EXPECT_EQ(gn, N(13));
+  AllerAEnregistrement(TableServices, g);
+  MoyennesService(0, true, true, gb, gn, ge);
+  EXPECT_EQ(gn, N(13));
+  // Yann's English: Martin's 14 and Durand's 10; the teacher filter keeps one of them.
+  AllerAEnregistrement(TableEleves, Yann);
+  MoyennesEleveMatiere(Langues, 0, gb, gn, ge);
+  EXPECT_EQ(gn, N(12));
+  MoyennesEleveMatiere(Langues, Durand, gb, gn, ge);
+  EXPECT_EQ(gn, N(10));
 }
 
 TEST_F(Moyennes, LaPlusHauteMoyenneReelleDeZeroResteZero) {
