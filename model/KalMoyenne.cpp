@@ -276,12 +276,10 @@ bool DevoirRetenu(DonneesLigne& d) {
   return DevoirDansPeriodeSelectionnee(d.Classe);
 }
 
-bool AccumulerDevoir(void* Donnees) {
-  auto& d = *static_cast<DonneesLigne*>(Donnees);
-  const uint32_t devoir = NumeroEnregistrement(TableDevoirs);
-  if (!ChercherNoteDEleve(devoir, d.Eleve)) return false;
+// The current assignment, retained, joins the row with the student's grade in it.
+void AjouterNoteDuDevoir(DonneesLigne& d) {
+  if (!ChercherNoteDEleve(NumeroEnregistrement(TableDevoirs), d.Eleve)) return;
   const ValeurNote note = TableNotesDEleve->Note;
-  if (!DevoirRetenu(d)) return false;
   int16_t coefficient = static_cast<int16_t>(TableDevoirs->Coefficient);
   if (d.Ligne->ParSousMatiere != 0)
     coefficient = static_cast<int16_t>(MultiplierValeurs(static_cast<uint16_t>(coefficient),
@@ -289,7 +287,44 @@ bool AccumulerDevoir(void* Donnees) {
   const bool optionnel = TableDevoirs->Optionnel != 0;
   AjouterNoteAccumulateur(note, coefficient, optionnel, d.Ligne->Notes);
   if (AffichageEcartis != 0) AjouterNoteAccumulateur(NoteEcartis(note), coefficient, optionnel, d.Ligne->NotesEcartis);
+}
+
+bool AccumulerDevoir(void* Donnees) {
+  auto& d = *static_cast<DonneesLigne*>(Donnees);
+  if (DevoirRetenu(d)) AjouterNoteDuDevoir(d);
   return false;
+}
+
+struct LienLu {
+  uint32_t Lien, Devoir, Periode;
+};
+
+// The assignments of a class-level record (the current service), in the order of its links:
+// the same assignments as the assignments walk without sub-services, read from the links
+// themselves so that an assignment outside the selection costs no move.
+void AccumulerDevoirsDuServiceDeClasse(DonneesLigne& d) {
+  const uint32_t service = NumeroEnregistrement(TableServices);
+  const TypeService s = *TableServices;
+  std::vector<LienLu> liens;
+  EmpilerPositionRelationsDevoirService();
+  ViderRelationDevoirService(*TableRelationsDevoirService);
+  TableRelationsDevoirService->Service = service;
+  ChercherCle(TableRelationsDevoirService, 3);
+  while (StatutTable > 0 && TableRelationsDevoirService->Service == service) {
+    liens.push_back({NumeroEnregistrement(TableRelationsDevoirService), TableRelationsDevoirService->Devoir,
+                     TableRelationsDevoirService->Periode});
+    EnregistrementSuivant(TableRelationsDevoirService, 3);
+  }
+  const bool memeClasse = s.Supprime == 0 && (d.Classe == 0 || s.Classe == d.Classe);
+  const bool parPeriode = ModeSelectionPeriode <= 2;
+  for (const LienLu& l : liens) {
+    if (parPeriode && !(memeClasse && d.Periodes->Accepte(l.Periode)) && LienUnique(l.Devoir, l.Lien)) continue;
+    AllerAEnregistrement(TableDevoirs, l.Devoir);
+    if (StatutTable != StatutTrouve || TableDevoirs->Supprime != 0) continue;
+    AllerAEnregistrement(TableRelationsDevoirService, l.Lien);
+    if (DevoirRetenu(d)) AjouterNoteDuDevoir(d);
+  }
+  DepilerPositionRelationsDevoirService();
 }
 
 // The subject the current service counts under: its own, its sub-subject's, or that of the
@@ -375,7 +410,10 @@ void CalculerEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousSe
     if (s == Service || SuitService(eleve, s)) {
       DonneesLigne d{&ligne, eleve, classe, &periodes};
       AllerAEnregistrement(TableServices, s);
-      ParcourirDevoirsDuService(AccumulerDevoir, &d, false, nullptr, false, false, false);
+      if (TableServices->Classe != 0)
+        AccumulerDevoirsDuServiceDeClasse(d);
+      else
+        ParcourirDevoirsDuService(AccumulerDevoir, &d, false, nullptr, false, false, false);
     } else {
       AjouterNoteAccumulateur(NoteNonConcernee, CoefficientUn, false, ligne.Notes);
       if (AffichageEcartis != 0) AjouterNoteAccumulateur(NoteNonConcernee, CoefficientUn, false, ligne.NotesEcartis);

@@ -424,6 +424,45 @@ TEST_F(Ecartis, AfficherLesMoyennesEcartisNEcritRien) {
   EXPECT_EQ(NoteEcartis(N(12)), N(13, 33));  // (16 + 2 x 12) / 3
 }
 
+TEST_F(Ecartis, LesStatistiquesDUnProfesseurSeParcourentEtSeSuppriment) {
+  Noter(S, N(12));
+  NoterDeux(T, Maiwenn, N(16), 0, 0);
+  AllerAEnregistrement(TableServices, S);
+  ASSERT_TRUE(ChercherStatistiquesDuService());
+  EXPECT_EQ(TableRelationsProfMetaMatiere->Professeur, Martin);
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeMoyennes, static_cast<uint32_t>(N(12)));
+  const uint32_t avant = NombreRelationsProfMetaMatiere();
+  // The walk passes each equivalence of the teacher made current; its callback may delete.
+  AllerAEnregistrement(TableProfesseurs, Martin);
+  std::vector<uint32_t> metas;
+  ParcourirMetaMatieresDuProfesseur(
+      [](void* d) {
+        static_cast<std::vector<uint32_t>*>(d)->push_back(NumeroEnregistrement(TableMetaMatieres));
+        return SupprimerRelationProfMetaMatiere();
+      },
+      &metas);
+  EXPECT_EQ(metas, std::vector<uint32_t>{Langues});
+  EXPECT_EQ(NombreRelationsProfMetaMatiere(), avant - 1);
+  EXPECT_FALSE(ChercherRelationProfMetaMatiere(Martin, Langues, Seconde));
+  // Durand's are rebuilt alone; Martin's come back with the full rebuild.
+  RecalculerStatistiquesProfesseur(Durand);
+  EXPECT_FALSE(ChercherRelationProfMetaMatiere(Martin, Langues, Seconde));
+  ASSERT_TRUE(ChercherRelationProfMetaMatiere(Durand, Langues, Seconde));
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeMoyennes, static_cast<uint32_t>(N(16)));
+  RecalculerStatistiquesEcartis();
+  EXPECT_TRUE(ChercherRelationProfMetaMatiere(Martin, Langues, Seconde));
+}
+
+TEST_F(Ecartis, LesSommesDeCoefficientsRetiennentLesCentiemes) {
+  // Two assignments of coefficient 0.50: the sum of coefficients is 1.00, not 0.100.
+  for (ValeurNote n : {N(10), N(14)}) Noter(S, n, 50);
+  ASSERT_TRUE(ChercherRelationProfMetaMatiere(Martin, Langues, Seconde));
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeCoefficients, 256u);
+  // The mean of the teacher: (10 x 0.5 + 14 x 0.5) / 1.00.
+  EXPECT_EQ(DiviserSommes(TableRelationsProfMetaMatiere->SommeMoyennes, TableRelationsProfMetaMatiere->SommeCoefficients),
+            N(12));
+}
+
 TEST(ConvertirNote, Cas) {
   struct Cas {
     ValeurNote x, m1, up1, down1, m2, up2, down2, attendu;
