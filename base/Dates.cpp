@@ -1,14 +1,25 @@
 #include "Dates.h"
 
+#include <QDateTime>
 #include <QLocale>
 
 #include <cctype>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
 const QDate Origine(1899, 12, 30);
+std::function<TypeDate()> HorlogeFixee;
+}  // namespace
+
+TypeDate Maintenant() {
+  if (HorlogeFixee) return HorlogeFixee();
+  const QDateTime t = QDateTime::currentDateTime();
+  return static_cast<TypeDate>(Origine.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
 }
+
+void FixerHorloge(std::function<TypeDate()> Horloge) { HorlogeFixee = std::move(Horloge); }
 
 TypeDate DateVersJours(const QDate& Date) { return static_cast<TypeDate>(Origine.daysTo(Date)); }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 using TypeDate = double;
@@ -17,3 +18,8 @@ QDate JoursVersDate(TypeDate Jours);  // an invalid QDate for a value out of ran
 TypeDate ChaineEnDate(std::string_view Texte, const QString& Format = QString());
 
 bool EstBissextile(uint16_t Annee);
+
+// "Now" as a day count with the time of day; one clock for the whole program, so tests can fix it.
+TypeDate Maintenant();
+// An empty function gives the system clock back.
+void FixerHorloge(std::function<TypeDate()> Horloge);

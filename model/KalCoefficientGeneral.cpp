@@ -1,10 +1,14 @@
 #include "KalCoefficientGeneral.h"
 
+#include "KalClasse.h"
 #include "KalEntite.h"
+#include "KalMatiere.h"
+#include "KalSimulation.h"
 #include "KalService.h"
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 TypeCoefficientGeneral* TableCoefficientsGeneraux = nullptr;
 TPile PileCoefficientsGeneraux;
@@ -142,4 +146,63 @@ bool ChercherCoefficientGeneralDuService(uint32_t Simulation) {
   if (trouve == 0) return false;
   AllerAEnregistrement(TableCoefficientsGeneraux, trouve);
   return StatutTable == StatutTrouve;
+}
+
+bool SupprimerCoefficientGeneral(void*) {
+  if (TableCoefficientsGeneraux == nullptr || NumeroEnregistrement(TableCoefficientsGeneraux) == 0) return false;
+  SupprimerEnregistrement(TableCoefficientsGeneraux);
+  MarquerBaseModifiee();
+  return false;
+}
+
+namespace {
+
+// The records whose first key part on the index is Valeur, collected before the callbacks run.
+bool ParcourirPar(uint32_t Index, uint32_t TypeCoefficientGeneral::*Champ, uint32_t Valeur, FonctionRappel Rappel,
+                  void* Donnees) {
+  if (TableCoefficientsGeneraux == nullptr || Valeur == 0) return false;
+  auto* t = TableCoefficientsGeneraux;
+  std::vector<uint32_t> numeros;
+  EmpilerPositionCoefficientsGeneraux();
+  ViderCoefficientGeneral(*t);
+  t->*Champ = Valeur;
+  ChercherCle(t, Index);
+  while (StatutTable > 0 && t->*Champ == Valeur) {
+    numeros.push_back(NumeroEnregistrement(t));
+    EnregistrementSuivant(t, Index);
+  }
+  bool resultat = false;
+  for (uint32_t n : numeros) {
+    AllerAEnregistrement(t, n);
+    if (StatutTable != StatutTrouve) continue;
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  DepilerPositionCoefficientsGeneraux();
+  return resultat;
+}
+
+}  // namespace
+
+bool ParcourirCoefficientsGenerauxDeLaClasse(FonctionRappel Rappel, void* Donnees) {
+  if (TableClasses == nullptr) return false;
+  return ParcourirPar(6, &TypeCoefficientGeneral::Classe, NumeroEnregistrement(TableClasses), Rappel, Donnees);
+}
+
+bool ParcourirCoefficientsGenerauxDeLaMatiere(FonctionRappel Rappel, void* Donnees) {
+  if (TableMatieres == nullptr) return false;
+  return ParcourirPar(2, &TypeCoefficientGeneral::Matiere, NumeroEnregistrement(TableMatieres), Rappel, Donnees);
+}
+
+bool ParcourirCoefficientsGenerauxDeLaSimulation(FonctionRappel Rappel, void* Donnees) {
+  if (TableSimulations == nullptr) return false;
+  return ParcourirPar(4, &TypeCoefficientGeneral::Simulation, NumeroEnregistrement(TableSimulations), Rappel, Donnees);
+}
+
+void SupprimerCoefficientsGenerauxDeLaClasse() { ParcourirCoefficientsGenerauxDeLaClasse(SupprimerCoefficientGeneral, nullptr); }
+
+void SupprimerCoefficientsGenerauxDeLaMatiere() { ParcourirCoefficientsGenerauxDeLaMatiere(SupprimerCoefficientGeneral, nullptr); }
+
+void SupprimerCoefficientsGenerauxDeLaSimulation() {
+  ParcourirCoefficientsGenerauxDeLaSimulation(SupprimerCoefficientGeneral, nullptr);
 }

@@ -41,3 +41,15 @@ bool AjouterCoefficientGeneral(uint32_t Matiere, uint32_t Simulation, uint32_t C
 // attached): under a simulation, or for its class (every per-class part agreeing for a group
 // service). Found: it is current.
 bool ChercherCoefficientGeneralDuService(uint32_t Simulation);
+
+// Iteration callback: deletes the current record; returns false.
+bool SupprimerCoefficientGeneral(void* Donnees = nullptr);
+// Every coefficient of the current class, subject or simulation.
+void SupprimerCoefficientsGenerauxDeLaClasse();
+void SupprimerCoefficientsGenerauxDeLaMatiere();
+void SupprimerCoefficientsGenerauxDeLaSimulation();
+// The coefficients of the current class (index 6), subject (index 2) or simulation (index 4),
+// each made current; a callback may delete the current record.
+bool ParcourirCoefficientsGenerauxDeLaClasse(FonctionRappel Rappel, void* Donnees);
+bool ParcourirCoefficientsGenerauxDeLaMatiere(FonctionRappel Rappel, void* Donnees);
+bool ParcourirCoefficientsGenerauxDeLaSimulation(FonctionRappel Rappel, void* Donnees);

@@ -296,27 +296,6 @@ void MarquerOuEnleverDevoir(uint32_t Devoir) {
   }
 }
 
-// The statistics record of the current assignment's first linked service; created when missing with Creer.
-bool ChercherStatistiquesDuDevoir(bool Creer) {
-  if (TableRelationsProfMetaMatiere == nullptr || TableServices == nullptr) return false;
-  EmpilerPositionServices();
-  EmpilerPositionRelationsDevoirService();
-  bool trouve = false;
-  if (DevoirAUnService()) {
-    const uint32_t professeur = TableServices->Professeur;
-    const uint32_t meta = MetaMatiereDuService();
-    const uint32_t niveau = NiveauDuService();
-    trouve = ChercherRelationProfMetaMatiere(professeur, meta, niveau);
-    if (!trouve && Creer) {
-      ViderRelationProfMetaMatiere(*TableRelationsProfMetaMatiere);
-      trouve = AjouterRelationProfMetaMatiere(professeur, meta, niveau);
-    }
-  }
-  DepilerPositionRelationsDevoirService();
-  DepilerPositionServices();
-  return trouve;
-}
-
 // A membership of the student in the class that ends on or after the date.
 bool EleveDansClasseALaDate(uint32_t Eleve, uint32_t Classe, TypeDate Date) {
   if (TableRelationsClasseEleve == nullptr) return false;
@@ -392,7 +371,7 @@ void AjouterStatistiquesDevoir() {
     s.SommeMoyennes = AjouterSommes(s.SommeMoyennes, Produit(d.Moyenne, d.Coefficient));
     s.SommeEcartsHaut = AjouterSommes(s.SommeEcartsHaut, Produit(d.EcartHaut, d.Coefficient));
     s.SommeEcartsBas = AjouterSommes(s.SommeEcartsBas, Produit(d.EcartBas, d.Coefficient));
-    s.SommeCoefficients += d.Coefficient;
+    s.SommeCoefficients = AjouterSommes(s.SommeCoefficients, d.Coefficient);
     ModifierEnregistrement(TableRelationsProfMetaMatiere);
   }
   DepilerPositionRelationsProfMetaMatiere();
@@ -436,7 +415,7 @@ void CalculerStatistiquesDevoir() {
     const int16_t nouvelles[3] = {nouveau.Moyenne, nouveau.EcartHaut, nouveau.EcartBas};
     if (!ancienNote) {
       for (int k = 0; k < 3; ++k) *sommes[k] = AjouterSommes(*sommes[k], Produit(nouvelles[k], c));
-      s.SommeCoefficients += c;
+      s.SommeCoefficients = AjouterSommes(s.SommeCoefficients, c);
     } else if (s.SommeCoefficients == c) {
       for (int k = 0; k < 3; ++k) *sommes[k] = nouveauNote ? Produit(nouvelles[k], c) : 0;
       if (!nouveauNote) s.SommeCoefficients = 0;
@@ -445,7 +424,7 @@ void CalculerStatistiquesDevoir() {
         *sommes[k] = AjouterSommes(EcartSommes(*sommes[k], Produit(anciennes[k], c)), Produit(nouvelles[k], c));
     } else {
       for (int k = 0; k < 3; ++k) *sommes[k] = EcartSommes(*sommes[k], Produit(anciennes[k], c));
-      s.SommeCoefficients = s.SommeCoefficients >= c ? s.SommeCoefficients - c : 0;
+      s.SommeCoefficients = s.SommeCoefficients >= c ? EcartSommes(s.SommeCoefficients, c) : 0;
     }
     ModifierEnregistrement(TableRelationsProfMetaMatiere);
   }
@@ -494,7 +473,7 @@ void ChangerCoefficientDevoir(uint16_t Coefficient) {
     } else {
       for (int k = 0; k < 3; ++k)
         *sommes[k] = AjouterSommes(EcartSommes(*sommes[k], Produit(valeurs[k], c)), Produit(valeurs[k], Coefficient));
-      s.SommeCoefficients = s.SommeCoefficients - c + Coefficient;
+      s.SommeCoefficients = AjouterSommes(EcartSommes(s.SommeCoefficients, c), Coefficient);
     }
     ModifierEnregistrement(TableRelationsProfMetaMatiere);
   }

@@ -10,6 +10,7 @@
 
 #include "Traduc.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -366,7 +367,7 @@ bool PeriodeSelectionnee(TypePeriode& p) {
   return trouve;
 }
 
-TypeDate Aujourdhui() { return DateVersJours(QDate::currentDate()); }
+TypeDate Aujourdhui() { return std::floor(Maintenant()); }
 
 }  // namespace
 

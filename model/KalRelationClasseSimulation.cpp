@@ -1,9 +1,12 @@
 #include "KalRelationClasseSimulation.h"
 
+#include "KalClasse.h"
 #include "KalEntite.h"
+#include "KalSimulation.h"
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 TypeRelationClasseSimulation* TableRelationsClasseSimulation = nullptr;
 TPile PileRelationsClasseSimulation;
@@ -24,7 +27,16 @@ void ViderRelationClasseSimulation(TypeRelationClasseSimulation& Enregistrement)
 
 void DetruireTableRelationsClasseSimulation() { DetruireTableEntite(TableRelationsClasseSimulation); }
 
-void CreerTableRelationsClasseSimulation() { CreerTableEntite(TableRelationsClasseSimulation, 1); }
+void CreerTableRelationsClasseSimulation() {
+  CreerTableEntite(TableRelationsClasseSimulation, 3);
+  auto* t = TableRelationsClasseSimulation;
+  DefinirIndex(t, 2, 2, true);
+  DefinirCle(t, 2, 1, &t->Classe, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 2, &t->Simulation, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 3, 2, true);
+  DefinirCle(t, 3, 1, &t->Simulation, 4, ComparaisonCardinaux);
+  DefinirCle(t, 3, 2, &t->Classe, 4, ComparaisonCardinaux);
+}
 
 void EmpilerPositionRelationsClasseSimulation() { EmpilerPositionEntite(TableRelationsClasseSimulation, PileRelationsClasseSimulation); }
 
@@ -48,4 +60,84 @@ void EcrireTableRelationsClasseSimulation(TFluxEcriture& Flux, const TypeTableau
     IdentifierReferences(r, std::span<const ReferenceChamp>(References));
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterRelationClasseSimulation(uint32_t Classe, uint32_t Simulation) {
+  if (TableRelationsClasseSimulation == nullptr) return false;
+  TableRelationsClasseSimulation->Classe = Classe;
+  TableRelationsClasseSimulation->Simulation = Simulation;
+  TableRelationsClasseSimulation->Identifiant = static_cast<uint32_t>(++CompteurRelationsClasseSimulation);
+  AjouterEnregistrement(TableRelationsClasseSimulation);
+  if (StatutTable != StatutTrouve) {
+    --CompteurRelationsClasseSimulation;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool SupprimerRelationClasseSimulation(void*) {
+  if (TableRelationsClasseSimulation == nullptr || NumeroEnregistrement(TableRelationsClasseSimulation) == 0) return false;
+  SupprimerEnregistrement(TableRelationsClasseSimulation);
+  MarquerBaseModifiee();
+  return false;
+}
+
+bool ChercherRelationClasseSimulation(uint32_t Classe, uint32_t Simulation) {
+  if (TableRelationsClasseSimulation == nullptr) return false;
+  ViderRelationClasseSimulation(*TableRelationsClasseSimulation);
+  TableRelationsClasseSimulation->Classe = Classe;
+  TableRelationsClasseSimulation->Simulation = Simulation;
+  ChercherCle(TableRelationsClasseSimulation, 2);
+  return StatutTable == StatutTrouve;
+}
+
+namespace {
+
+// The links whose key part (index 2: class, index 3: simulation) is Valeur, collected first so
+// that a callback may delete them; the other side of each made current.
+template <class FAutre>
+bool ParcourirLiens(uint32_t Index, uint32_t Valeur, FonctionRappel Rappel, void* Donnees, void* Autre, TPile& PileAutre,
+                    FAutre&& CoteAutre) {
+  auto* t = TableRelationsClasseSimulation;
+  std::vector<uint32_t> liens;
+  EmpilerPositionRelationsClasseSimulation();
+  ViderRelationClasseSimulation(*t);
+  (Index == 2 ? t->Classe : t->Simulation) = Valeur;
+  ChercherCle(t, Index);
+  while (StatutTable > 0 && (Index == 2 ? t->Classe : t->Simulation) == Valeur) {
+    liens.push_back(NumeroEnregistrement(t));
+    EnregistrementSuivant(t, Index);
+  }
+  PileAutre.Empiler(static_cast<int32_t>(NumeroEnregistrement(Autre)));
+  bool resultat = false;
+  for (uint32_t l : liens) {
+    AllerAEnregistrement(t, l);
+    if (StatutTable != StatutTrouve) continue;
+    AllerAEnregistrement(Autre, CoteAutre(*t));
+    AllerAEnregistrement(t, l);
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  AllerAEnregistrement(Autre, static_cast<uint32_t>(PileAutre.Depiler()));
+  DepilerPositionRelationsClasseSimulation();
+  return resultat;
+}
+
+}  // namespace
+
+bool ParcourirSimulationsDeLaClasse(FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsClasseSimulation == nullptr || TableClasses == nullptr || TableSimulations == nullptr) return false;
+  const uint32_t classe = NumeroEnregistrement(TableClasses);
+  if (classe == 0) return false;
+  return ParcourirLiens(2, classe, Rappel, Donnees, TableSimulations, PileSimulations,
+                        [](const TypeRelationClasseSimulation& r) { return r.Simulation; });
+}
+
+bool ParcourirClassesDeLaSimulation(FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsClasseSimulation == nullptr || TableClasses == nullptr || TableSimulations == nullptr) return false;
+  const uint32_t simulation = NumeroEnregistrement(TableSimulations);
+  if (simulation == 0) return false;
+  return ParcourirLiens(3, simulation, Rappel, Donnees, TableClasses, PileClasses,
+                        [](const TypeRelationClasseSimulation& r) { return r.Classe; });
 }

@@ -31,3 +31,14 @@ uint32_t NombreRelationsClasseSimulation();
 int64_t TailleRelationsClasseSimulation(int32_t n);
 void LireTableRelationsClasseSimulation(TFluxLecture& Flux, int32_t n);
 void EcrireTableRelationsClasseSimulation(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// A link of the class to the simulation (record numbers); one that exists already fails.
+bool AjouterRelationClasseSimulation(uint32_t Classe, uint32_t Simulation);
+// Iteration callback: deletes the current link; returns false.
+bool SupprimerRelationClasseSimulation(void* Donnees = nullptr);
+// The (class, simulation) link made current; false when there is none.
+bool ChercherRelationClasseSimulation(uint32_t Classe, uint32_t Simulation);
+// The simulations of the current class, and the classes of the current simulation, each made
+// current in turn; a callback may delete the current link.
+bool ParcourirSimulationsDeLaClasse(FonctionRappel Rappel, void* Donnees);
+bool ParcourirClassesDeLaSimulation(FonctionRappel Rappel, void* Donnees);

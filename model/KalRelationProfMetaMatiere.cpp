@@ -1,9 +1,15 @@
 #include "KalRelationProfMetaMatiere.h"
 
+#include "KalDevoir.h"
 #include "KalEntite.h"
+#include "KalMetaMatiere.h"
+#include "KalProfesseur.h"
+#include "KalRelationDevoirService.h"
+#include "KalService.h"
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 TypeRelationProfMetaMatiere* TableRelationsProfMetaMatiere = nullptr;
 TPile PileRelationsProfMetaMatiere;
@@ -92,4 +98,105 @@ bool ChercherRelationProfMetaMatiere(uint32_t Professeur, uint32_t MetaMatiere, 
   TableRelationsProfMetaMatiere->Niveau = Niveau;
   ChercherCle(TableRelationsProfMetaMatiere, 2);
   return StatutTable == StatutTrouve;
+}
+
+bool SupprimerRelationProfMetaMatiere(void*) {
+  if (TableRelationsProfMetaMatiere == nullptr || NumeroEnregistrement(TableRelationsProfMetaMatiere) == 0) return false;
+  SupprimerEnregistrement(TableRelationsProfMetaMatiere);
+  return false;
+}
+
+bool ChercherStatistiquesDuService() {
+  if (TableServices == nullptr || NumeroEnregistrement(TableServices) == 0) return false;
+  return ChercherRelationProfMetaMatiere(TableServices->Professeur, MetaMatiereDuService(), NiveauDuService());
+}
+
+bool ChercherStatistiquesDuDevoir(bool Creer) {
+  if (TableRelationsProfMetaMatiere == nullptr || TableServices == nullptr) return false;
+  EmpilerPositionServices();
+  EmpilerPositionRelationsDevoirService();
+  bool trouve = false;
+  if (DevoirAUnService()) {
+    const uint32_t professeur = TableServices->Professeur;
+    const uint32_t meta = MetaMatiereDuService();
+    const uint32_t niveau = NiveauDuService();
+    trouve = ChercherRelationProfMetaMatiere(professeur, meta, niveau);
+    if (!trouve && Creer) {
+      ViderRelationProfMetaMatiere(*TableRelationsProfMetaMatiere);
+      trouve = AjouterRelationProfMetaMatiere(professeur, meta, niveau);
+    }
+  }
+  DepilerPositionRelationsDevoirService();
+  DepilerPositionServices();
+  return trouve;
+}
+
+namespace {
+
+// The records of a teacher on index 4, as record numbers.
+std::vector<uint32_t> RelationsDuProfesseur(uint32_t Professeur) {
+  std::vector<uint32_t> l;
+  ViderRelationProfMetaMatiere(*TableRelationsProfMetaMatiere);
+  TableRelationsProfMetaMatiere->Professeur = Professeur;
+  ChercherCle(TableRelationsProfMetaMatiere, 4);
+  while (StatutTable > 0 && TableRelationsProfMetaMatiere->Professeur == Professeur) {
+    l.push_back(NumeroEnregistrement(TableRelationsProfMetaMatiere));
+    EnregistrementSuivant(TableRelationsProfMetaMatiere, 4);
+  }
+  return l;
+}
+
+}  // namespace
+
+bool ParcourirMetaMatieresDuProfesseur(FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsProfMetaMatiere == nullptr || TableProfesseurs == nullptr || TableMetaMatieres == nullptr) return false;
+  const uint32_t professeur = NumeroEnregistrement(TableProfesseurs);
+  if (professeur == 0) return false;
+  EmpilerPositionRelationsProfMetaMatiere();
+  EmpilerPositionMetaMatieres();
+  bool resultat = false;
+  for (uint32_t r : RelationsDuProfesseur(professeur)) {
+    AllerAEnregistrement(TableRelationsProfMetaMatiere, r);
+    if (StatutTable != StatutTrouve) continue;
+    AllerAEnregistrement(TableMetaMatieres, TableRelationsProfMetaMatiere->MetaMatiere);
+    AllerAEnregistrement(TableRelationsProfMetaMatiere, r);
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  DepilerPositionMetaMatieres();
+  DepilerPositionRelationsProfMetaMatiere();
+  return resultat;
+}
+
+namespace {
+
+bool AjouterStatistiquesDevoirCourant(void*) {
+  AjouterStatistiquesDevoir();
+  return false;
+}
+
+}  // namespace
+
+void RecalculerStatistiquesProfesseur(uint32_t Professeur) {
+  if (TableRelationsProfMetaMatiere == nullptr || TableProfesseurs == nullptr) return;
+  EmpilerPositionRelationsProfMetaMatiere();
+  for (uint32_t r : RelationsDuProfesseur(Professeur)) {
+    AllerAEnregistrement(TableRelationsProfMetaMatiere, r);
+    if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableRelationsProfMetaMatiere);
+  }
+  EmpilerPositionProfesseurs();
+  AllerAEnregistrement(TableProfesseurs, Professeur);
+  if (StatutTable == StatutTrouve) ParcourirDevoirsDuProfesseur(AjouterStatistiquesDevoirCourant, nullptr);
+  DepilerPositionProfesseurs();
+  DepilerPositionRelationsProfMetaMatiere();
+}
+
+void RecalculerStatistiquesEcartis() {
+  if (TableProfesseurs == nullptr) return;
+  std::vector<uint32_t> professeurs;
+  EmpilerPositionProfesseurs();
+  for (PremierEnregistrement(TableProfesseurs, 0); StatutTable > 0; EnregistrementSuivant(TableProfesseurs, 0))
+    professeurs.push_back(NumeroEnregistrement(TableProfesseurs));
+  DepilerPositionProfesseurs();
+  for (uint32_t p : professeurs) RecalculerStatistiquesProfesseur(p);
 }

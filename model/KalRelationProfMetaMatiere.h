@@ -47,3 +47,16 @@ extern uint16_t EcartBas;
 bool AjouterRelationProfMetaMatiere(uint32_t Professeur, uint32_t MetaMatiere, uint32_t Niveau);
 // Makes the (teacher, equivalence, level) record current; false when there is none.
 bool ChercherRelationProfMetaMatiere(uint32_t Professeur, uint32_t MetaMatiere, uint32_t Niveau);
+// Iteration callback: deletes the current record; returns false.
+bool SupprimerRelationProfMetaMatiere(void* Donnees = nullptr);
+// The record of the current service's teacher, equivalence and level made current.
+bool ChercherStatistiquesDuService();
+// The record of the first unmarked service linked to the current assignment made current;
+// with Creer a missing one is added with empty sums. The current service is kept.
+bool ChercherStatistiquesDuDevoir(bool Creer);
+// For each record of the current teacher (by equivalence), its equivalence made current; the
+// callback may delete the current record.
+bool ParcourirMetaMatieresDuProfesseur(FonctionRappel Rappel, void* Donnees);
+// The teacher's records rebuilt from his assignments.
+void RecalculerStatistiquesProfesseur(uint32_t Professeur);
+void RecalculerStatistiquesEcartis();

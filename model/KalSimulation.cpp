@@ -1,6 +1,8 @@
 #include "KalSimulation.h"
 
+#include "KalCoefficientGeneral.h"
 #include "KalEntite.h"
+#include "KalRelationClasseSimulation.h"
 
 #include <cstddef>
 #include <cstring>
@@ -23,7 +25,16 @@ void ViderSimulation(TypeSimulation& Enregistrement) {
 
 void DetruireTableSimulations() { DetruireTableEntite(TableSimulations); }
 
-void CreerTableSimulations() { CreerTableEntite(TableSimulations, 1); }
+void CreerTableSimulations() {
+  CreerTableEntite(TableSimulations, 3);
+  auto* t = TableSimulations;
+  DefinirIndex(t, 2, 1, true);
+  DefinirCle(t, 2, 1, &t->Nom, 13, ComparaisonString);
+  // Read-only simulations first, then by name.
+  DefinirIndex(t, 3, 2, false);
+  DefinirCle(t, 3, 1, &t->LectureSeule, 1, ComparaisonBooleensInverses);
+  DefinirCle(t, 3, 2, &t->Nom, 13, ComparaisonString);
+}
 
 void EmpilerPositionSimulations() { EmpilerPositionEntite(TableSimulations, PileSimulations); }
 
@@ -47,4 +58,75 @@ void EcrireTableSimulations(TFluxEcriture& Flux, const TypeTableauIndices* Ident
     if (copie) r.LectureSeule = 1;
     F.Ecrire(&r, sizeof r);
   });
+}
+
+bool AjouterSimulation() {
+  if (TableSimulations == nullptr) return false;
+  TableSimulations->Identifiant = static_cast<uint32_t>(++CompteurSimulations);
+  AjouterEnregistrement(TableSimulations);
+  if (StatutTable != StatutTrouve) {
+    --CompteurSimulations;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+namespace {
+
+struct DonneesDuplication {
+  uint32_t Nouvelle;
+};
+
+bool DupliquerLienClasse(void* Donnees) {
+  const uint32_t nouvelle = static_cast<DonneesDuplication*>(Donnees)->Nouvelle;
+  const uint32_t classe = TableRelationsClasseSimulation->Classe;
+  EmpilerPositionRelationsClasseSimulation();
+  AjouterRelationClasseSimulation(classe, nouvelle);
+  DepilerPositionRelationsClasseSimulation();
+  return false;
+}
+
+bool DupliquerCoefficient(void* Donnees) {
+  const uint32_t nouvelle = static_cast<DonneesDuplication*>(Donnees)->Nouvelle;
+  const TypeCoefficientGeneral source = *TableCoefficientsGeneraux;
+  EmpilerPositionCoefficientsGeneraux();
+  ViderCoefficientGeneral(*TableCoefficientsGeneraux);
+  TableCoefficientsGeneraux->Matiere = source.Matiere;
+  TableCoefficientsGeneraux->Simulation = nouvelle;
+  ChercherCle(TableCoefficientsGeneraux, 3);
+  if (StatutTable == StatutTrouve) {
+    TableCoefficientsGeneraux->Coefficient = source.Coefficient;
+    ModifierEnregistrement(TableCoefficientsGeneraux);
+  } else {
+    ViderCoefficientGeneral(*TableCoefficientsGeneraux);
+    TableCoefficientsGeneraux->Coefficient = source.Coefficient;
+    AjouterCoefficientGeneral(source.Matiere, nouvelle, 0);
+  }
+  DepilerPositionCoefficientsGeneraux();
+  return false;
+}
+
+}  // namespace
+
+bool DupliquerSimulation(uint32_t Source) {
+  if (!AjouterSimulation()) return false;
+  DonneesDuplication d{NumeroEnregistrement(TableSimulations)};
+  AllerAEnregistrement(TableSimulations, Source);
+  if (StatutTable == StatutTrouve) {
+    ParcourirClassesDeLaSimulation(DupliquerLienClasse, &d);
+    ParcourirCoefficientsGenerauxDeLaSimulation(DupliquerCoefficient, &d);
+  }
+  AllerAEnregistrement(TableSimulations, d.Nouvelle);
+  return true;
+}
+
+void SupprimerSimulation() {
+  if (TableSimulations == nullptr || NumeroEnregistrement(TableSimulations) == 0) return;
+  const uint32_t simulation = NumeroEnregistrement(TableSimulations);
+  SupprimerCoefficientsGenerauxDeLaSimulation();
+  ParcourirClassesDeLaSimulation(SupprimerRelationClasseSimulation, nullptr);
+  AllerAEnregistrement(TableSimulations, simulation);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableSimulations);
+  MarquerBaseModifiee();
 }

@@ -32,3 +32,10 @@ uint32_t NombreSimulations();
 int64_t TailleSimulations(int32_t n);
 void LireTableSimulations(TFluxLecture& Flux, int32_t n);
 void EcrireTableSimulations(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// Inserts the buffer (its name set by the caller) with the next identifier; a duplicate name fails.
+bool AjouterSimulation();
+// A new simulation named as the buffer, with the classes and coefficients of Source.
+bool DupliquerSimulation(uint32_t Source);
+// The current simulation with its coefficients and class links.
+void SupprimerSimulation();

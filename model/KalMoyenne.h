@@ -1,0 +1,67 @@
+// The averages engine: a student's averages in a service, a subject equivalence and overall,
+// and the class, group, service and level averages built from them. Each entry point gives the
+// plain (brute), the net (coefficients, extremes, rounding, bonus or malus) and, while the
+// Ecartis view is on, the Ecartis average; -1 not concerned, -2 no result. Every entry point
+// works on the current records and restores the positions it moves.
+#pragma once
+
+#include "KalCalcul.h"
+
+#include "Longset.h"
+
+#include <cstdint>
+#include <vector>
+
+// One row of the averages table: the grades of one (subject, sub-subject, group).
+struct LigneMoyenne {
+  uint32_t Matiere = 0;
+  uint32_t SousMatiere = 0;  // 0 for a main service
+  uint32_t Groupe = 0;
+  uint8_t ParSousMatiere = 0;  // the setting when the row was made
+  int16_t Coefficient = 256;
+  int16_t PoidsPlusHaute = 256;
+  int16_t PoidsPlusBasse = 256;
+  uint8_t Arrondi = 0;
+  ValeurNote Nette = NoteSansResultat;
+  ValeurNote Brute = NoteSansResultat;
+  ValeurNote Ecartis = NoteSansResultat;
+  AccumulateurNotes Notes;
+  AccumulateurNotes NotesEcartis;
+};
+
+// The rows in the order they were made; each keeps its accumulators, freed with the table.
+struct TableMoyennes {
+  std::vector<LigneMoyenne> Lignes;
+};
+
+void CreerTableMoyennes(TableMoyennes& Table);
+void LibererTableMoyennes(TableMoyennes& Table);
+
+// The current student in a service for the current period selection; -1 three times when he
+// does not follow it today.
+void MoyennesEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousServices, bool AvecRattaches,
+                          ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis);
+// The current student over a list of services (record numbers); -1 for an empty list.
+void MoyennesEleveServices(const TypeTableauIndices& Services, uint32_t Professeur, ValeurNote& Brute,
+                           ValeurNote& Nette, ValeurNote& Ecartis);
+void MoyennesGeneralesEleve(uint32_t Professeur, ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis);
+void MoyennesEleveMatiere(uint32_t MetaMatiere, uint32_t Professeur, ValeurNote& Brute, ValeurNote& Nette,
+                          ValeurNote& Ecartis);
+// Means over the students of the current class in the selected period, or of the current group.
+void MoyennesClasseService(uint32_t Service, bool AvecSousServices, bool AvecRattaches, ValeurNote& Brute,
+                           ValeurNote& Nette, ValeurNote& Ecartis);
+void MoyennesGroupeService(uint32_t Service, bool AvecSousServices, bool AvecRattaches, ValeurNote& Brute,
+                           ValeurNote& Nette, ValeurNote& Ecartis);
+// Means over the students of the current service.
+void MoyennesService(uint32_t Professeur, bool AvecSousServices, bool AvecRattaches, ValeurNote& Brute,
+                     ValeurNote& Nette, ValeurNote& Ecartis);
+void MoyennesGeneralesClasse(uint32_t Professeur, ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis);
+void MoyennesClasseMatiere(uint32_t MetaMatiere, uint32_t Professeur, ValeurNote& Brute, ValeurNote& Nette,
+                           ValeurNote& Ecartis);
+void MoyennesNiveauMatiere(uint32_t MetaMatiere, uint32_t Professeur, ValeurNote& Brute, ValeurNote& Nette,
+                           ValeurNote& Ecartis);
+// The lowest and highest student averages of the current service; -1 when there is none.
+void ExtremesMoyennesService(ValeurNote& BruteBasse, ValeurNote& BruteHaute, ValeurNote& NetteBasse,
+                             ValeurNote& NetteHaute, ValeurNote& EcartisBasse, ValeurNote& EcartisHaute,
+                             bool AvecSousServices, bool AvecRattaches);
+

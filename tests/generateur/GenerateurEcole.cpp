@@ -1,0 +1,322 @@
+#include "GenerateurEcole.h"
+
+#include "KalClasse.h"
+#include "KalDevoir.h"
+#include "KalEleve.h"
+#include "KalFichier.h"
+#include "KalGroupe.h"
+#include "KalJourFerie.h"
+#include "KalMatiere.h"
+#include "KalMetaMatiere.h"
+#include "KalNiveau.h"
+#include "KalNoteDEleve.h"
+#include "KalPeriode.h"
+#include "KalProfesseur.h"
+#include "KalRelationClasseEleve.h"
+#include "KalRelationEleveService.h"
+#include "KalRelationGroupeEleve.h"
+#include "KalRelationPeriodeService.h"
+#include "KalService.h"
+#include "KalSousMatiere.h"
+#include "KalTables.h"
+
+#include "TableInd.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <span>
+#include <string>
+#include <tuple>
+
+namespace {
+
+// A small linear congruential generator: the same school on every platform.
+class Hasard {
+ public:
+  explicit Hasard(uint32_t Graine) : Etat(Graine * 2654435761u + 12345u) {}
+  uint32_t Suivant() {
+    Etat = Etat * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<uint32_t>(Etat >> 33);
+  }
+  uint32_t Entre(uint32_t n) { return Suivant() % n; }
+
+ private:
+  uint64_t Etat;
+};
+
+// Students, classes, groups, teachers, subjects and levels have no creation operation yet:
+// their records go through the table engine with the next identifier of their section.
+template <class T>
+uint32_t Inserer(T* Table, T& r, int32_t Section) {
+  r.Identifiant = static_cast<uint32_t>(++DerniersIdentifiants[SlotDeSection(Section)]);
+  std::memcpy(static_cast<void*>(Table), &r, sizeof(T));
+  AjouterEnregistrement(Table);
+  return StatutTable == StatutTrouve ? NumeroEnregistrement(Table) : 0;
+}
+
+template <class T>
+T Zero() {
+  T r;
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  return r;
+}
+
+struct Matiere {
+  const char* Code;
+  const char* Libelle;
+  uint32_t Meta;  // index into the equivalences
+};
+
+constexpr const char* NomsMetas[] = {"Lettres", "Sciences", "Langues", "Humanités", "Arts", "Sport"};
+constexpr Matiere Matieres[12] = {
+    {"FRA", "Français", 0},     {"MAT", "Mathématiques", 1}, {"ANG", "Anglais", 2}, {"ESP", "Espagnol", 2},
+    {"HG", "Histoire-Géo", 3},  {"PHY", "Physique", 1},      {"SVT", "SVT", 1},     {"SES", "SES", 3},
+    {"PHI", "Philosophie", 0},  {"ART", "Arts plastiques", 4}, {"LAT", "Latin", 0}, {"EPS", "EPS", 5},
+};
+constexpr uint32_t ServiceAvecSousServices = 0;  // Français: written and oral parts
+constexpr uint32_t ServiceFacultatifIndice = 10;  // Latin
+constexpr uint32_t ServiceDeGroupe = 3;            // Espagnol: one group for each pair of classes
+constexpr uint16_t Coefficients[3] = {50, 256, 512};  // 0.50, 1.00, 2.00
+constexpr uint32_t ElevesParClasse = 25;
+constexpr uint32_t ProfesseursGeneres = 40;
+
+// About 3.5 % special grades (absent, exempt, not graded); the rest from 0.00 to 20.00.
+int16_t NoteAuHasard(Hasard& h, uint32_t& Speciales) {
+  if (h.Entre(1000) < 35) {
+    ++Speciales;
+    return static_cast<int16_t>(-3 - static_cast<int32_t>(h.Entre(3)));
+  }
+  const uint32_t centiemes = 400 + h.Entre(1601);  // 4.00 to 20.00, with a spread
+  return static_cast<int16_t>(((centiemes / 100) << 8) | (centiemes % 100));
+}
+
+struct Contexte {
+  Hasard H;
+  EcoleGeneree Ecole;
+  std::vector<uint32_t> Professeurs, Metas, MatieresCrees, Niveaux;
+  uint32_t Ecrit = 0, Oral = 0;  // sub-subjects of Français
+  TypeDate Debut = 45537;        // 2 September 2024
+};
+
+uint32_t CreerService(Contexte& c, uint32_t Indice, uint32_t Classe, uint32_t Groupe, uint32_t Numero) {
+  ViderService(*TableServices);
+  TableServices->Matiere = c.MatieresCrees[Indice];
+  TableServices->Professeur = c.Professeurs[(Numero * 7 + Indice) % ProfesseursGeneres];
+  TableServices->Coefficient = static_cast<int16_t>(Indice % 3 == 0 ? 512 : 256);
+  TableServices->Visible = 1;
+  if (!AjouterService(Classe, Groupe)) return 0;
+  const uint32_t s = NumeroEnregistrement(TableServices);
+  if (Indice == ServiceFacultatifIndice) {
+    uint8_t oui = 1;
+    ChangerFacultatifService(&oui);
+  }
+  // Weights of the extremes and rounding, the same in every trimester.
+  AllerAEnregistrement(TableServices, s);
+  int16_t haute = static_cast<int16_t>(c.H.Entre(4) == 0 ? 512 : 256);
+  int16_t basse = static_cast<int16_t>(c.H.Entre(4) == 0 ? 50 : 256);
+  uint8_t arrondi = static_cast<uint8_t>(c.H.Entre(4));
+  uint8_t bonus = 1;
+  FixerCoefficientNoteHaute(&haute);
+  FixerCoefficientNoteBasse(&basse);
+  FixerArrondiService(&arrondi);
+  FixerBonusMalusService(&bonus);
+  return s;
+}
+
+// The class-level records that receive a service's assignments: the service itself, its
+// sub-services, or the per-class parts of a group service.
+std::vector<uint32_t> Destinataires(uint32_t Service) {
+  std::vector<uint32_t> l;
+  AllerAEnregistrement(TableServices, Service);
+  if (TableServices->Classe == 0) {
+    ParcourirPartiesDeClasse(
+        [](void* d) {
+          static_cast<std::vector<uint32_t>*>(d)->push_back(NumeroEnregistrement(TableServices));
+          return false;
+        },
+        &l);
+  } else {
+    l.push_back(Service);
+  }
+  return l;
+}
+
+uint32_t ClasseDuService(uint32_t Service) {
+  AllerAEnregistrement(TableServices, Service);
+  return TableServices->Classe;
+}
+
+void Noter(Contexte& c, uint32_t Devoir, const std::vector<uint32_t>& Eleves) {
+  for (uint32_t e : Eleves) {
+    ViderNoteDEleve(*TableNotesDEleve);
+    TableNotesDEleve->Note = NoteAuHasard(c.H, c.Ecole.NombreNotesSpeciales);
+    TableNotesDEleve->Eleve = e;
+    TableNotesDEleve->Devoir = Devoir;
+    if (AjouterNoteDEleve()) ++c.Ecole.NombreNotes;
+  }
+  CalculerStatistiquesDevoirNumero(Devoir);
+}
+
+// Six assignments per trimester, linked to each record given (one per class).
+void CreerDevoirs(Contexte& c, const std::vector<uint32_t>& Cibles, uint32_t Premier, uint32_t Nombre,
+                  const std::vector<std::vector<uint32_t>>& ElevesParCible, bool Optionnels) {
+  for (uint32_t t = 0; t < 3; ++t) {
+    for (uint32_t k = 0; k < Nombre; ++k) {
+      std::vector<PaireServicePeriode> liens;
+      for (uint32_t cible : Cibles) liens.push_back({cible, c.Ecole.Trimestres[t]});
+      ViderDevoir(*TableDevoirs);
+      TableDevoirs->Date = c.Debut + t * 91 + (Premier + k) * 12 + 5;
+      TableDevoirs->Coefficient = Coefficients[c.H.Entre(3)];
+      TableDevoirs->Optionnel = Optionnels && k == Nombre - 1 ? 1 : 0;
+      TableDevoirs->Texte = "DS" + std::to_string(t * 6 + Premier + k + 1);
+      if (!CreerDevoir(Cibles.front(), std::span<const PaireServicePeriode>(liens))) continue;
+      const uint32_t d = NumeroEnregistrement(TableDevoirs);
+      for (const auto& eleves : ElevesParCible) Noter(c, d, eleves);
+    }
+  }
+}
+
+void Bonifier(Contexte& c, const std::vector<uint32_t>& Eleves, uint32_t Service) {
+  // A few bonuses and maluses in the first trimester.
+  for (uint32_t e : Eleves) {
+    if (c.H.Entre(20) != 0) continue;
+    AllerAEnregistrement(TableEleves, e);
+    AllerAEnregistrement(TableServices, Service);
+    int16_t v = static_cast<int16_t>(256 + c.H.Entre(2) * 50);
+    if (c.H.Entre(2) == 0) v = static_cast<int16_t>(static_cast<uint16_t>(v) | 0x8000);
+    ChangerBonusMalusEleve(v, c.Ecole.Trimestres[0]);
+  }
+}
+
+}  // namespace
+
+EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
+  Contexte c{Hasard(Parametres.Graine), {}, {}, {}, {}, {}};
+  CreerToutesTables();
+  AjouterDonneesParDefaut();
+  const uint32_t nombreClasses = std::max<uint32_t>(1, (Parametres.NombreEleves + ElevesParClasse - 1) / ElevesParClasse);
+  const int32_t periodeCourante = PeriodeCourante;
+  PeriodeCourante = 1;
+
+  for (uint32_t t = 0; t < 3; ++t) c.Ecole.Trimestres.push_back(t + 1);
+  // The school year and the ends of its trimesters and semesters.
+  DebutAnneeScolaire = c.Debut;
+  const TypeDate fins[5] = {c.Debut + 90, c.Debut + 181, c.Debut + 300, c.Debut + 150, c.Debut + 300};
+  std::copy(std::begin(fins), std::end(fins), std::begin(FinsDePeriodes));
+  for (const char* nom : {"2nde", "1ere", "Tle"}) {
+    auto n = Zero<TypeNiveau>();
+    n.Nom = nom;
+    c.Niveaux.push_back(Inserer(TableNiveaux, n, SectionNiveaux));
+  }
+  for (uint32_t i = 0; i < ProfesseursGeneres; ++i) {
+    auto p = Zero<TypeProfesseur>();
+    p.Nom = "Prof" + std::to_string(i + 1);
+    p.Prenom = "Camille";
+    c.Professeurs.push_back(Inserer(TableProfesseurs, p, SectionProfesseurs));
+  }
+  for (const char* nom : NomsMetas) {
+    auto m = Zero<TypeMetaMatiere>();
+    m.Nom.Affecter(QString::fromUtf8(nom));
+    c.Metas.push_back(Inserer(TableMetaMatieres, m, SectionMetaMatieres));
+  }
+  for (const Matiere& m : Matieres) {
+    auto r = Zero<TypeMatiere>();
+    r.Code = m.Code;
+    r.Libelle.Affecter(QString::fromUtf8(m.Libelle));
+    r.MetaMatiere = c.Metas[m.Meta];
+    c.MatieresCrees.push_back(Inserer(TableMatieres, r, SectionMatieres));
+  }
+  ViderSousMatiere(*TableSousMatieres);
+  TableSousMatieres->Libelle.Affecter(QStringLiteral("Écrit"));
+  if (AjouterSousMatiere(c.MatieresCrees[ServiceAvecSousServices])) c.Ecrit = NumeroEnregistrement(TableSousMatieres);
+  ViderSousMatiere(*TableSousMatieres);
+  TableSousMatieres->Libelle = "Oral";
+  if (AjouterSousMatiere(c.MatieresCrees[ServiceAvecSousServices])) c.Oral = NumeroEnregistrement(TableSousMatieres);
+
+  // Classes and students first: a group service makes its per-class parts from its members' classes.
+  for (uint32_t k = 0; k < nombreClasses; ++k) {
+    auto r = Zero<TypeClasse>();
+    ViderClasse(r);
+    r.Nom = "C" + std::to_string(k + 1);
+    r.Niveau = c.Niveaux[k % 3];
+    r.TypeNotation = 1;
+    r.Visible = 1;
+    ClasseGeneree g;
+    g.Classe = Inserer(TableClasses, r, SectionClasses);
+    for (uint32_t i = 0; i < ElevesParClasse; ++i) {
+      auto e = Zero<TypeEleve>();
+      e.Nom = "Eleve" + std::to_string(k * ElevesParClasse + i + 1);
+      e.Prenoms = "Yann";
+      e.Annees[1].Classe = g.Classe;
+      const uint32_t eleve = Inserer(TableEleves, e, SectionEleves);
+      auto a = Zero<TypeRelationClasseEleve>();
+      a.Classe = g.Classe;
+      a.Eleve = eleve;
+      a.Fin = FinAppartenanceOuverte;
+      Inserer(TableRelationsClasseEleve, a, SectionRelationsClasseEleve);
+      g.Eleves.push_back(eleve);
+    }
+    c.Ecole.Classes.push_back(std::move(g));
+  }
+
+  for (uint32_t k = 0; k < nombreClasses; ++k) {
+    ClasseGeneree& g = c.Ecole.Classes[k];
+    for (uint32_t i = 0; i < 12; ++i) {
+      const bool enGroupe = i == ServiceDeGroupe && k + 1 < nombreClasses;
+      if (i == ServiceDeGroupe && k % 2 == 1) continue;  // made with the pair's group
+      if (enGroupe && k % 2 == 0) {
+        ClasseGeneree& h = c.Ecole.Classes[k + 1];
+        auto gr = Zero<TypeGroupe>();
+        gr.Nom = "ESP" + std::to_string(k / 2 + 1);
+        gr.Visible = 1;
+        gr.TypeNotation = 1;
+        const uint32_t groupe = Inserer(TableGroupes, gr, SectionGroupes);
+        for (const ClasseGeneree* x : {&g, &h})
+          for (uint32_t e : x->Eleves) {
+            auto r = Zero<TypeRelationGroupeEleve>();
+            r.Groupe = groupe;
+            r.Eleve = e;
+            Inserer(TableRelationsGroupeEleve, r, SectionRelationsGroupeEleve);
+          }
+        const uint32_t s = CreerService(c, i, 0, groupe, k);
+        if (s == 0) continue;
+        const std::vector<uint32_t> parties = Destinataires(s);
+        std::vector<std::vector<uint32_t>> eleves;
+        for (uint32_t p : parties) {
+          const uint32_t classe = ClasseDuService(p);
+          eleves.push_back(classe == g.Classe ? g.Eleves : h.Eleves);
+          (classe == g.Classe ? g : h).Services.push_back(p);
+        }
+        CreerDevoirs(c, parties, 0, 6, eleves, false);
+        for (uint32_t p : parties) Bonifier(c, ClasseDuService(p) == g.Classe ? g.Eleves : h.Eleves, p);
+        continue;
+      }
+      const uint32_t s = CreerService(c, i, g.Classe, 0, k);
+      if (s == 0) continue;
+      g.Services.push_back(s);
+      if (i == ServiceAvecSousServices) {
+        for (auto [sm, coef, premier] : {std::tuple{c.Ecrit, int16_t{512}, 0u}, std::tuple{c.Oral, int16_t{256}, 3u}}) {
+          if (!AjouterSousService(s, sm, coef, false, true)) continue;
+          const uint32_t ss = NumeroEnregistrement(TableServices);
+          CreerDevoirs(c, {ss}, premier, 3, {g.Eleves}, false);
+        }
+      } else {
+        CreerDevoirs(c, {s}, 0, 6, {g.Eleves}, i == ServiceFacultatifIndice);
+      }
+      Bonifier(c, g.Eleves, s);
+    }
+    std::sort(g.Services.begin(), g.Services.end());
+  }
+  PeriodeCourante = periodeCourante;
+  return c.Ecole;
+}
+
+void SelectionnerTrimestre(const EcoleGeneree& Ecole, uint32_t Trimestre) {
+  ModeSelectionPeriode = 2;
+  TypeNotationCourant = 1;
+  PeriodeChoisieParType[1] = static_cast<int32_t>(Trimestre + 2);
+  PeriodeCourante = static_cast<int32_t>(Ecole.Trimestres[Trimestre]);
+}

@@ -1,0 +1,34 @@
+// A deterministic school built through the model units from a seed: classes of 25 students,
+// 12 services per class over three trimesters of six assignments each, with weights of the
+// extremes, roundings, special grades, group services with per-class parts, sub-services and
+// optional services. Tests use a small one, the benchmarks a large one.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct ParametresEcole {
+  uint32_t NombreEleves = 200;  // rounded up to whole classes of 25
+  uint32_t Graine = 1;
+};
+
+struct ClasseGeneree {
+  uint32_t Classe = 0;
+  std::vector<uint32_t> Eleves;
+  // The services its students follow and that count as main services (a group service
+  // through its per-class part), in record-number order.
+  std::vector<uint32_t> Services;
+};
+
+struct EcoleGeneree {
+  std::vector<ClasseGeneree> Classes;
+  std::vector<uint32_t> Trimestres;  // period records of the three trimesters
+  uint32_t NombreNotes = 0;
+  uint32_t NombreNotesSpeciales = 0;
+};
+
+// Creates every table anew (the open base is dropped without a question) and fills them.
+EcoleGeneree GenererEcole(const ParametresEcole& Parametres);
+
+// Selects one trimester (0 to 2) for the averages.
+void SelectionnerTrimestre(const EcoleGeneree& Ecole, uint32_t Trimestre);
