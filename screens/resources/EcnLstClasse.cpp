@@ -463,11 +463,14 @@ bool AffecterNotationClasses(const QRect& Ancre) {
 
 bool AffecterProfPrincipalClasses(QWidget* Ancre) {
   if (FicheSelection == nullptr) return false;
-  const QString annuler = Texte("EcnSelectionFermer", "Fermer");
-  if (!ChoisirProfesseurDeLaClasseSelection(Ancre != nullptr ? Ancre : FicheListeClasses->Liste)) return false;
+  if (!ChoisirProfesseurDeLaClasseSelection(Ancre != nullptr ? Ancre : FicheListeClasses->Liste,
+                                            Texte("EcnSelectionFermer", "Fermer")))
+    return false;
   int32_t prof = FicheSelection->NumeroSelectionne(1);
-  if (prof <= 1) prof = 0;
-  (void)annuler;
+  // The first row stands for no teacher.
+  if (FicheSelection->ListeSelection->LigneSelectionnee(1) == 1 && TableSelection != nullptr && FicheSelection->AllerALigne(1) &&
+      TableSelection->Cle == 0)
+    prof = 0;
   AppliquerAuxSelectionnees([prof](uint32_t c) {
     TypeClasse r;
     if (!LireClasse(c, r) || r.ProfesseurPrincipal == static_cast<uint32_t>(prof)) return false;
@@ -721,7 +724,7 @@ void TFicheListeClasses::RemplirLignes() {
   Lignes.clear();
   PremierEnregistrement(TableTriClasses, 1);
   while (StatutTable > 0) {
-    Lignes.push_back(TableTriClasses->NumeroLigne);
+    Lignes.push_back(uint32_t{TableTriClasses->NumeroLigne});
     EnregistrementSuivant(TableTriClasses, 1);
   }
 }

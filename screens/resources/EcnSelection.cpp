@@ -243,11 +243,12 @@ void TFicheSelection::ProduireLignes() {
     int32_t position = 0;
     for (uint32_t n : ordre) {
       ++position;
-      const bool reserve = n == 1;
-      if (reserve && !FPremiereLigne) continue;
       AllerAEnregistrement(Table, n);
+      // The reserved record has no name and leads the order.
+      const bool reserve = position == 1 && Nom(*Table).trimmed().isEmpty();
+      if (reserve && !FPremiereLigne) continue;
       if (!reserve && !Filtre(*Table)) continue;
-      Inserer(Genre, static_cast<int32_t>(n), Genre >= 5 ? position * 100000 : position, Element);
+      Inserer(Genre, static_cast<int32_t>(n), reserve ? 0 : Genre >= 5 ? position * 100000 : position, Element);
     }
   };
   auto nomProf = [](const TypeProfesseur& p) { return p.Nom.EnQString() + u' ' + p.Prenom.EnQString(); };
@@ -504,8 +505,8 @@ void DefinirColonneElements(TVekStringList* Liste, const QString& Titre, int32_t
     p->setPen(choisie ? Qt::white : Qt::black);
     QFont f = p->font();
     f.setBold(true);
-    const bool aucun = TableSelection->Numero <= 1 && (TableSelection->Genre == 5 || TableSelection->Genre == 6 ||
-                                                       TableSelection->Genre == 2);
+    const bool aucun = TableSelection->Cle == 0 && (TableSelection->Genre == 5 || TableSelection->Genre == 6 ||
+                                                    TableSelection->Genre == 2);
     f.setItalic(aucun);
     p->setFont(f);
     const uint8_t genre = TableSelection->Genre;
@@ -519,10 +520,11 @@ void DefinirColonneElements(TVekStringList* Liste, const QString& Titre, int32_t
 }
 
 bool Choisir(QWidget* Controle, uint8_t Genre, bool PremiereLigne, const QString& Titre, int32_t Largeur,
-             const QString& Aucun) {
+             const QString& Aucun, const QString& TitreAnnuler = {}) {
   if (FicheSelection == nullptr) return false;
   FicheSelection->setWindowTitle(Titre);
-  FicheSelection->BoutonAnnuler->setText(Traduire("FicSelecBtnAnnuler", QStringLiteral("Annuler")));
+  FicheSelection->BoutonAnnuler->setText(TitreAnnuler.isEmpty() ? Traduire("FicSelecBtnAnnuler", QStringLiteral("Annuler"))
+                                                                : TitreAnnuler);
   DefinirColonneElements(FicheSelection->ListeSelection, QStringLiteral("1"), Largeur, Aucun);
   FicheSelection->RemplirSelection(Genre, {}, false, PremiereLigne);
   return FicheSelection->AfficherSelection(RectangleEcran(Controle), FicheSelection->NombreLignesSelection(), false,
@@ -541,9 +543,9 @@ bool ChoisirProfesseurSelection(QWidget* Controle) {
                  Traduire("EcnSelectionAucun", QStringLiteral("Aucun")));
 }
 
-bool ChoisirProfesseurDeLaClasseSelection(QWidget* Controle) {
+bool ChoisirProfesseurDeLaClasseSelection(QWidget* Controle, const QString& TitreAnnuler) {
   return Choisir(Controle, 6, true, Traduire("EcnSelectionProfs", QStringLiteral("Professeurs")), 200,
-                 Traduire("EcnSelectionAucun", QStringLiteral("Aucun")));
+                 Traduire("EcnSelectionAucun", QStringLiteral("Aucun")), TitreAnnuler);
 }
 
 bool ChoisirGroupeOuClasseSelection(QWidget* Controle) {

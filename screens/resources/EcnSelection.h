@@ -126,7 +126,8 @@ inline TFicheSelection* FicheSelection = nullptr;
 // when validated. The caller reads FicheSelection->NumeroSelectionne().
 bool ChoisirMatiereSelection(QWidget* Controle, bool PremiereLigne);
 bool ChoisirProfesseurSelection(QWidget* Controle);
-bool ChoisirProfesseurDeLaClasseSelection(QWidget* Controle);
+// TitreAnnuler: the cancel button's caption, "Annuler" when empty.
+bool ChoisirProfesseurDeLaClasseSelection(QWidget* Controle, const QString& TitreAnnuler = {});
 bool ChoisirGroupeOuClasseSelection(QWidget* Controle);
 bool ChoisirPeriodeSelection(QWidget* Controle);
 // Kind 0: the caller's rows (one text per row and column); the chosen row from 1, or 0.
