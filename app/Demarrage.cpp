@@ -68,12 +68,17 @@ void InstallerEcransRessources() {
   InstallerListeMatieres();
   InstallerListeClasses();
   InstallerListeEleves();
+  FermerFicheSelection = [] {
+    if (FicheSelection != nullptr && FicheSelection->isVisible()) FicheSelection->reject();
+  };
 }
 
 void RetirerEcransRessources() {
   OperationsOnglets[OngletRessources] = DescripteurOnglet{};
   for (uint8_t g : {1, 3, 5}) OperationsListesRessources[g] = DescripteurListeRessource{};
   RetaillerListesRessources = {};
+  for (auto& [nom, commandes] : CommandesListesRessources) commandes = {};
+  FermerFicheSelection = nullptr;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "EcnAffPeriode.h"
 #include "EcnChoixDate.h"
+#include "EcnMenus.h"
 #include "EcnSelection.h"
 #include "EcnVide.h"
 #include "Interaction.h"
@@ -26,6 +27,7 @@
 #include "Traduc.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDate>
 #include <QLabel>
 #include <QLocale>
@@ -592,7 +594,8 @@ void TFicheListeClasses::DefinirColonnes() {
       const int32_t l = LigneDonnee(ARow);
       if (l < 1 || !LireClasse(EnregistrementLigne(l), c)) return;
       TCouleur couleur = clBlack;
-      DessinerTexteCellule(L, R, Etat, Texte(c, l, couleur), A, couleur, Marge);
+      const QString texte = Texte(c, l, couleur);
+      DessinerTexteCellule(L, R, Etat, texte, A, couleur, Marge);
     };
   };
   auto editeur = [this](int32_t Colonne) {
@@ -852,4 +855,12 @@ void TFicheListeClasses::EditerPicker(int32_t Colonne, int32_t ACol, int32_t ARo
 void InstallerListeClasses() {
   if (FicheListeClasses == nullptr) return;
   OperationsListesRessources[3] = FicheListeClasses->Operations();
+  // The menu's commands, anchored on the list.
+  CommandesListesRessources["CmdSupprimerSelection"][3] = [] { SupprimerClassesSelectionnees(); };
+  CommandesListesRessources["CmdToutSelectionner"][3] = [] { SelectionnerToutesClasses(); };
+  CommandesListesRessources["CmdAffecterNiveau"][3] = [] { AffecterNiveauClasses(AncreListe()); };
+  CommandesListesRessources["CmdAffecterLaNotation"][3] = [] { AffecterNotationClasses(AncreListe()); };
+  CommandesListesRessources["CmdAffecterProfPrincipal"][3] = [] { AffecterProfPrincipalClasses(nullptr); };
+  CommandesListesRessources["CmdAffecterlebulletin"][3] = [] { AffecterBulletinClasses(AncreListe()); };
+  CommandesListesRessources["CmdAffecterDateConseil"][3] = [] { AffecterDateConseilClasses(QCursor::pos()); };
 }

@@ -98,10 +98,10 @@ class TFicheSelection : public QDialog {
                             TRegleValidation Validation);
   void ListeSelectionSurSelection();
   void BoutonValiderClick();
+  void reject() override;
 
  protected:
   void changeEvent(QEvent* e) override;
-  void reject() override;
 
  private:
   void ProduireLignes();

@@ -1,8 +1,20 @@
 #include "EcnDonnees.h"
 
+#include "../model/EcoleDevoirs.h"
+
+#include "EcnAffPeriode.h"
+#include "EcnInactivite.h"
+#include "EcnLstClasse.h"
+#include "EcnLstEleve.h"
+#include "EcnLstMatiere.h"
 #include "EcnOnglets.h"
+#include "EcnPrincipal.h"
+#include "EcnSelection.h"
+#include "EcnVide.h"
 #include "KalProfesseur.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -75,6 +87,104 @@ TEST_F(ZoneDonnees, AuDelaDuDernierOngletOnRepartDuPremier) {
   MasquerOngletDonnees();
   EXPECT_EQ(OngletCourant, 0);
   EXPECT_FALSE(FicheAffichageDonnee != nullptr && FicheAffichageDonnee->Affichee);
+}
+
+// The area in a main window on a small school, as a loaded base shows it.
+class ZoneDansLaFenetre : public Devoirs {
+ protected:
+  void SetUp() override {
+    Devoirs::SetUp();
+    for (uint32_t c : {ClasseA, ClasseB, ClasseC}) {
+      AllerAEnregistrement(TableClasses, c);
+      TableClasses->Visible = 1;
+      TableClasses->Extraite = 1;
+      ModifierEnregistrement(TableClasses);
+    }
+    EcranPrincipal = new TEcranPrincipal;
+    EcranPrincipal->resize(800, 560);
+    EcranPrincipal->show();
+    FicheListeMatieres = new TFicheListeMatieres;
+    FicheListeClasses = new TFicheListeClasses;
+    FicheListeEleves = new TFicheListeEleves;
+    FicheSelection = new TFicheSelection;
+    InitialiserReglagesSelection();
+    InstallerSelecteurPeriode();
+    InstallerOngletDonnees();
+    InstallerListeMatieres();
+    InstallerListeClasses();
+    InstallerListeEleves();
+    EcranPrincipal->RealignerZoneClient();
+    CalculerTailleEcran(true);
+    InitialiserOnglets();
+  }
+  void TearDown() override {
+    LibererOnglets();
+    LibererFichesDifferees();
+    OperationsOnglets[OngletRessources] = DescripteurOnglet{};
+    for (uint8_t g : {1, 3, 5}) OperationsListesRessources[g] = DescripteurListeRessource{};
+    RetaillerListesRessources = {};
+    delete FicheDonnees;
+    FicheDonnees = nullptr;
+    delete FicheSelection;
+    FicheSelection = nullptr;
+    delete FicheListeEleves;
+    FicheListeEleves = nullptr;
+    delete FicheListeClasses;
+    FicheListeClasses = nullptr;
+    delete FicheListeMatieres;
+    FicheListeMatieres = nullptr;
+    delete EcranPrincipal;
+    EcranPrincipal = nullptr;
+    SelecteurPeriodeExiste = [] { return false; };
+    InitialiserSelectionPeriode();
+    Devoirs::TearDown();
+  }
+};
+
+TEST_F(ZoneDansLaFenetre, LaBaseChargeeMontreLaZone1EtSesListes) {
+  ASSERT_NE(FicheDonnees, nullptr);
+  EXPECT_EQ(OngletCourant, OngletRessources);
+  QTabWidget* onglets = FicheDonnees->OngletDonnees;
+  EXPECT_EQ(onglets->parentWidget(), EcranPrincipal->ZoneClient);
+  EXPECT_EQ(onglets->currentIndex(), 0);
+  EXPECT_EQ(ListeRessourceCourante, 1);
+  QStringList titres;
+  for (int i = 0; i < onglets->count(); ++i) titres << onglets->tabText(i);
+  EXPECT_EQ(titres, QStringList({"Matières", "Professeurs", "Classes", "Groupes", "Elèves"}));
+  EXPECT_TRUE(onglets->isTabVisible(1));
+
+  // The classes tab docks the class list with its period selector, laid out by the rule.
+  PermuterOnglet(OngletRessources, 2);
+  EXPECT_EQ(ListeRessourceCourante, 3);
+  EXPECT_EQ(FicheListeClasses->PanelFenetre->parentWidget(), FicheDonnees->Panneaux[2]);
+  EXPECT_EQ(FicheListeClasses->Lignes.size(), 3u);
+  EXPECT_TRUE(SelecteurPeriodeAffiche);
+  ASSERT_NE(FicheAffichagePeriode, nullptr);
+  EXPECT_EQ(FicheAffichagePeriode->CBPeriode->currentText(), "Trimestre 1");
+  EXPECT_EQ(FicheListeClasses->PanelTitre->geometry(), QRect(5, 5, LargeurClient - 10, 20));
+  EXPECT_EQ(FicheListeClasses->PanelFenetre->geometry().topLeft(), QPoint(5, 30));
+  EXPECT_EQ(FicheListeClasses->PanelFenetre->width(),
+            std::min(LargeurMaxColonnes, FicheListeClasses->Liste->LargeurTotale()) + LargeurDefilement);
+
+  // Selecting a class of another notation follows it in the selector.
+  AllerAEnregistrement(TableClasses, ClasseB);
+  TableClasses->TypeNotation = 2;
+  ModifierEnregistrement(TableClasses);
+  FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(FicheListeClasses->LigneEnregistrement(ClasseB)));
+  FicheListeClasses->SurSelection();
+  EXPECT_EQ(TypeNotationCourant, 2);
+  EXPECT_EQ(FicheAffichagePeriode->CBPeriode->currentText(), "Semestre 1");
+  EXPECT_EQ(PeriodeCourante, 4);
+
+  const QByteArray capture = qgetenv("ESKOLAN_CAPTURE");
+  if (!capture.isEmpty()) EcranPrincipal->grab().save(QString::fromLocal8Bit(capture));
+
+  // Leaving the base hides every area and gives the panels back.
+  LibererOnglets();
+  EXPECT_EQ(OngletCourant, 0);
+  EXPECT_EQ(ListeRessourceCourante, 0);
+  EXPECT_FALSE(SelecteurPeriodeAffiche);
+  EXPECT_EQ(FicheListeClasses->PanelFenetre->parentWidget(), FicheListeClasses);
 }
 
 }  // namespace
