@@ -75,7 +75,18 @@ void InstallerEcransRessources() {
 
 void RetirerEcransRessources() {
   OperationsOnglets[OngletRessources] = DescripteurOnglet{};
-  for (uint8_t g : {1, 3, 5}) OperationsListesRessources[g] = DescripteurListeRessource{};
+  for (uint8_t g : {1, 3, 5}) {
+    OperationsListesRessources[g] = DescripteurListeRessource{};
+    // The lists are freed next: no entry may call them any more.
+    DescripteurListeRessource& d = DescripteursListesRessources[g];
+    d.Activer = {};
+    d.Rafraichir = {};
+    d.Desactiver = {};
+    d.SauverSelection = {};
+    d.RestaurerSelection = {};
+    d.ViderListe = {};
+    d.Liste = nullptr;
+  }
   RetaillerListesRessources = {};
   for (auto& [nom, commandes] : CommandesListesRessources) commandes = {};
   FermerFicheSelection = nullptr;

@@ -122,6 +122,8 @@ class ZoneDansLaFenetre : public Devoirs {
     LibererFichesDifferees();
     OperationsOnglets[OngletRessources] = DescripteurOnglet{};
     for (uint8_t g : {1, 3, 5}) OperationsListesRessources[g] = DescripteurListeRessource{};
+    for (DescripteurListeRessource& d : DescripteursListesRessources) d = DescripteurListeRessource{};
+    for (DescripteurOnglet& d : DescripteursOnglets) d = DescripteurOnglet{};
     RetaillerListesRessources = {};
     delete FicheDonnees;
     FicheDonnees = nullptr;
