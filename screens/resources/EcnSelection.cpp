@@ -5,10 +5,12 @@
 #include "KalClasse.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
+#include "KalMetaMatiere.h"
 #include "KalNiveau.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalService.h"
+#include "KalSousMatiere.h"
 #include "Traduc.h"
 
 #include <QApplication>
@@ -64,6 +66,17 @@ QString NomElement(uint8_t Genre, int32_t Numero) {
   switch (Genre) {
     case 1: return Aller(TableNiveaux, n) ? TableNiveaux->Nom.EnQString() : QString();
     case 2: return Aller(TableMatieres, n) ? TableMatieres->Libelle.EnQString() : QString();
+    case 3: return Aller(TableMetaMatieres, n) ? TableMetaMatieres->Nom.EnQString() : QString();
+    case 4: return Aller(TableSousMatieres, n) ? TableSousMatieres->Libelle.EnQString() : QString();
+    case 11: {
+      if (n == 0 || TableServices == nullptr) return Traduire("EcnSelectionAucun", QStringLiteral("Aucun"));
+      EmpilerPositionServices();
+      AllerAEnregistrement(TableServices, n);
+      QString t;
+      if (StatutTable == StatutTrouve) LibelleService(t);
+      DepilerPositionServices();
+      return t;
+    }
     case 5:
     case 6: return NomProfesseur(n);
     case 7: return Aller(TableGroupes, n) ? TableGroupes->Nom.EnQString() : QString();
@@ -264,6 +277,17 @@ void TFicheSelection::ProduireLignes() {
       parNom(TableMatieres, [](const TypeMatiere& m) { return m.Libelle.EnQString(); }, 2, false,
              [](const TypeMatiere&) { return true; });
       break;
+    case 3:
+      parNom(TableMetaMatieres, [](const TypeMetaMatiere& m) { return m.Nom.EnQString(); }, 3, false,
+             [](const TypeMetaMatiere&) { return true; });
+      break;
+    case 4: {
+      const uint32_t matiere = MatiereCourante;
+      FPremiereLigne = true;  // sub-subjects have no reserved record
+      parNom(TableSousMatieres, [](const TypeSousMatiere& m) { return m.Libelle.EnQString(); }, 4, false,
+             [matiere](const TypeSousMatiere& m) { return m.Matiere == matiere && m.Supprimee == 0; });
+      break;
+    }
     case 5:
       parNom(TableProfesseurs, nomProf, 5, true, [extraits](const TypeProfesseur& p) { return !extraits || p.Extrait; });
       break;
@@ -302,6 +326,26 @@ void TFicheSelection::ProduireLignes() {
       else
         parNom(TableClasses, nomClasse, 8, true, [extraits](const TypeClasse& c) { return !extraits || c.Extraite; });
       break;
+    case 11: {
+      // The services without group of the current service's class, under one key.
+      if (TableServices == nullptr || TableClasses == nullptr) break;
+      const uint32_t classe = TableServices->Classe;
+      const std::vector<uint32_t> classes = EnregistrementsParNom(TableClasses, [](const TypeClasse& c) { return c.Nom.EnQString(); });
+      const auto position = std::find(classes.begin(), classes.end(), classe);
+      const int32_t cle = static_cast<int32_t>(position - classes.begin() + 1) * 100000;
+      if (FPremiereLigne) Inserer(11, 0, cle);
+      std::vector<uint32_t> services;
+      EmpilerPositionServices();
+      ParcourirServicesDeSaClasse(
+          [](void* d) {
+            static_cast<std::vector<uint32_t>*>(d)->push_back(NumeroEnregistrement(TableServices));
+            return false;
+          },
+          &services);
+      DepilerPositionServices();
+      for (uint32_t sv : services) Inserer(11, static_cast<int32_t>(sv), cle);
+      break;
+    }
     case 12: {
       if (TableServices == nullptr || !Aller(TableClasses, TableServices->Classe)) break;
       const uint8_t type = TableClasses->TypeNotation;

@@ -86,6 +86,8 @@ class TFicheSelection : public QDialog {
   QPushButton* BoutonValider;
 
   uint8_t Genre() const { return FGenre; }
+  // The subject whose sub-subjects kind 4 lists.
+  uint32_t MatiereCourante = 0;
   // Rows produced by the last fill that are shown.
   int32_t NombreLignesSelection() const;
   // The work table's row at a list row (1-based, index 1 order); false outside.

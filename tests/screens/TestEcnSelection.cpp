@@ -123,6 +123,17 @@ TEST_F(Selection, PeriodesDeLaClasseDuService) {
   EXPECT_EQ(Numeros(), (std::vector<int32_t>{1, 2, 3, 7, 8, 9}));
 }
 
+TEST_F(Selection, ServicesDeLaMemeClasseEtSousMatieres) {
+  AllerAEnregistrement(TableServices, S);
+  FicheSelection->RemplirSelection(11, {}, false, true);
+  EXPECT_EQ(Numeros(), (std::vector<int32_t>{0, static_cast<int32_t>(S)}));  // the "none" row first
+  FicheSelection->RemplirSelection(11, {}, false, false);
+  EXPECT_EQ(Numeros(), (std::vector<int32_t>{static_cast<int32_t>(S)}));
+  FicheSelection->MatiereCourante = Anglais;
+  FicheSelection->RemplirSelection(4, {}, false, false);
+  EXPECT_EQ(Numeros(), (std::vector<int32_t>{static_cast<int32_t>(Oral)}));
+}
+
 TEST_F(Selection, RienAChoisir) {
   FicheSelection->RemplirSelection(7, {}, false, false);
   ASSERT_EQ(FicheSelection->NombreLignesSelection(), 0);
