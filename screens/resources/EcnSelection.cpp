@@ -3,6 +3,8 @@
 #include "EcnOnglets.h"
 #include "Interaction.h"
 #include "KalClasse.h"
+#include "KalEleve.h"
+#include "KalRelationClasseEleve.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
 #include "KalMetaMatiere.h"
@@ -23,6 +25,9 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <QDate>
+
+#include <map>
 #include <set>
 
 TypeLigneSelection* TableSelection = nullptr;
@@ -236,11 +241,12 @@ int32_t TFicheSelection::NumeroSelectionne(uint32_t n) const {
   return AllerALigne(static_cast<int32_t>(ListeSelection->LigneSelectionnee(n))) ? TableSelection->Numero : 0;
 }
 
-void TFicheSelection::Inserer(uint8_t Genre, int32_t Numero, int32_t Cle, bool Element) {
+void TFicheSelection::Inserer(uint8_t Genre, int32_t Numero, int32_t Cle, bool Element, bool Visible,
+                              bool Selectionnable) {
   std::memset(static_cast<void*>(TableSelection), 0, sizeof(TypeLigneSelection));
-  TableSelection->Selectionnable = 1;
+  TableSelection->Selectionnable = Selectionnable ? 1 : 0;
   TableSelection->EstElement = Element ? 1 : 0;
-  TableSelection->Visible = 1;
+  TableSelection->Visible = Visible ? 1 : 0;
   TableSelection->Numero = Numero;
   TableSelection->Genre = Genre;
   TableSelection->Cle = Cle;
@@ -366,8 +372,71 @@ void TFicheSelection::ProduireLignes() {
       }
       break;
     }
+    case 10: ProduireEleves(); break;
     default: break;  // kind 0: the caller inserts its rows
   }
+}
+
+void TFicheSelection::ProduireEleves() {
+  if (ListeRessourceCourante != 3 || TableEleves == nullptr || TableClasses == nullptr) return;
+  const std::vector<uint32_t> eleves =
+      EnregistrementsParNom(TableEleves, [](const TypeEleve& e) { return e.Nom.EnQString() + QChar(1) + e.Prenoms.EnQString(); });
+  std::map<uint32_t, int32_t> positions;
+  int32_t cle = 0;
+  for (uint32_t e : eleves) {
+    positions[e] = static_cast<int32_t>(positions.size()) + 1;
+    AllerAEnregistrement(TableEleves, e);
+    if (TableEleves->Annees[1].Classe == 0) Inserer(10, static_cast<int32_t>(e), ++cle);
+  }
+  // The students in each class today.
+  std::map<uint32_t, std::vector<uint32_t>> membres;
+  if (TableRelationsClasseEleve != nullptr) {
+    const TypeDate aujourdhui = DateVersJours(QDate::currentDate());
+    PremierEnregistrement(TableRelationsClasseEleve, 0);
+    while (StatutTable > 0) {
+      if (TableRelationsClasseEleve->Fin >= aujourdhui)
+        membres[TableRelationsClasseEleve->Classe].push_back(TableRelationsClasseEleve->Eleve);
+      EnregistrementSuivant(TableRelationsClasseEleve, 0);
+    }
+  }
+  const TypeTableauIndices& sel = DescripteursListesRessources[3].Selection;
+  const uint32_t editee = sel.Nombre > 0 ? sel[1] : 0;
+  const std::vector<uint32_t> classes = EnregistrementsParNom(TableClasses, [](const TypeClasse& c) { return c.Nom.EnQString(); });
+  int32_t position = 0;
+  for (uint32_t c : classes) {
+    ++position;
+    AllerAEnregistrement(TableClasses, c);
+    if (TableClasses->Nom.Longueur == 0 || c == editee) continue;
+    const int32_t entete = position * 10000;
+    // A heading is neither an element nor selectable; its students start hidden.
+    Inserer(8, static_cast<int32_t>(c), entete, false, true, false);
+    for (uint32_t e : membres[c]) Inserer(10, static_cast<int32_t>(e), entete + positions[e], true, false);
+  }
+}
+
+int32_t TFicheSelection::BasculerEntete(int32_t Ligne) {
+  if (!AllerALigne(Ligne) || TableSelection->EstElement != 0) return Ligne;
+  const int32_t debut = TableSelection->Cle;
+  const int32_t numero = TableSelection->Numero;
+  std::vector<uint32_t> lignes;
+  std::memset(static_cast<void*>(TableSelection), 0, sizeof(TypeLigneSelection));
+  TableSelection->Cle = debut + 1;
+  ChercherCle(TableSelection, 3);
+  while (StatutTable > 0 && TableSelection->Cle < debut + 10000 && TableSelection->EstElement != 0) {
+    lignes.push_back(NumeroEnregistrement(TableSelection));
+    EnregistrementSuivant(TableSelection, 3);
+  }
+  for (uint32_t l : lignes) {
+    AllerAEnregistrement(TableSelection, l);
+    TableSelection->Visible = TableSelection->Visible != 0 ? 0 : 1;
+    ModifierEnregistrement(TableSelection);
+  }
+  ListeSelection->ViderSelection();
+  FNombreLignes = NombreLignesSelection();
+  ListeSelection->FixerNombreLignes(FNombreLignes, 0);
+  for (int32_t l = 1; l <= FNombreLignes; ++l)
+    if (AllerALigne(l) && TableSelection->Cle == debut && TableSelection->Numero == numero) return l;
+  return 0;
 }
 
 void TFicheSelection::DisposerCoches() {
@@ -494,6 +563,14 @@ void TFicheSelection::ListeSelectionSurSelection() {
   const uint32_t n = ListeSelection->NombreLignesSelectionnees();
   if (n == 0) return;
   bool valide = true;
+  if (FGenre == 10 && (EtatTouchesListe & ssCtrl) == 0) {
+    const auto premiere = static_cast<int32_t>(ListeSelection->LigneSelectionnee(1));
+    if (AllerALigne(premiere) && TableSelection->EstElement == 0) {
+      const int32_t ligne = BasculerEntete(premiere);
+      if (ligne > 0) ListeSelection->SelectionnerLigne(static_cast<uint32_t>(ligne));
+      ListeSelection->InvaliderListe();
+    }
+  }
   if (FGenre != 0) {
     bool melange = false;
     for (uint32_t i = 1; i <= n; ++i)
@@ -595,6 +672,43 @@ bool ChoisirProfesseurDeLaClasseSelection(QWidget* Controle, const QString& Titr
 bool ChoisirGroupeOuClasseSelection(QWidget* Controle) {
   return Choisir(Controle, 9, false,
                  Traduire("EcnSelectionGroupesOuClasses", QStringLiteral("Groupes ou classes")), 200, QString());
+}
+
+bool ChoisirElevesSelection(QWidget* Controle) {
+  if (FicheSelection == nullptr) return false;
+  TFicheSelection& f = *FicheSelection;
+  f.setWindowTitle(Traduire("EcnSelectionEleves", QStringLiteral("Elèves")));
+  f.BoutonAnnuler->setText(Traduire("EcnSelectionFermer", QStringLiteral("Fermer")));
+  TVekStringList* liste = f.ListeSelection;
+  liste->ViderColonnes();
+  const int32_t largeurs[3] = {100, 120, 300};
+  for (int c = 0; c < 3; ++c) {
+    liste->AjouterColonne(QString::number(c + 1), largeurs[c], {}, {},
+                          [c](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
+                            QPainter* p = L->Canvas();
+                            if (p == nullptr || FicheSelection == nullptr || !FicheSelection->AllerALigne(ARow + 1)) return;
+                            const bool entete = TableSelection->EstElement == 0;
+                            const auto n = static_cast<uint32_t>(TableSelection->Numero);
+                            if (entete) {
+                              p->fillRect(R, TableSelection->Marque != 0 ? QColor(0, 0, 255) : QColor(128, 128, 128));
+                              p->setPen(Qt::white);
+                              if (c == 0) p->drawText(R.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, NomElement(8, static_cast<int32_t>(n)));
+                              return;
+                            }
+                            const bool choisie = (Etat & gdSelected) != 0;
+                            p->fillRect(R, choisie ? QColor(0, 0, 128) : QColor(Qt::white));
+                            p->setPen(choisie ? Qt::white : Qt::black);
+                            if (c == 2 || !Aller(TableEleves, n)) return;
+                            p->drawText(R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                                        c == 0 ? TableEleves->Nom.EnQString() : TableEleves->Prenoms.EnQString());
+                          },
+                          {}, QString());
+  }
+  liste->SetVekOptions(static_cast<TVekOptions>(AvecModification | AvecMultiSelec));
+  f.RemplirSelection(10, {}, false, false);
+  const bool ok = f.AfficherSelection(RectangleEcran(Controle), f.NombreLignesSelection(), true, {}, {}) == mrOk;
+  liste->SetVekOptions(AvecModification);
+  return ok;
 }
 
 bool ChoisirPeriodeSelection(QWidget* Controle) {

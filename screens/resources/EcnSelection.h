@@ -107,9 +107,13 @@ class TFicheSelection : public QDialog {
 
  private:
   void ProduireLignes();
+  void ProduireEleves();
+  // Opens or closes the class heading on list row Ligne; the heading's new row.
+  int32_t BasculerEntete(int32_t Ligne);
   void DisposerCoches();
   void CalculTailleFenetre(bool AvecHauteur);
-  void Inserer(uint8_t Genre, int32_t Numero, int32_t Cle, bool Element = true);
+  void Inserer(uint8_t Genre, int32_t Numero, int32_t Cle, bool Element = true, bool Visible = true,
+               bool Selectionnable = true);
 
   uint8_t FGenre = 0;
   std::function<void()> FActionNouveau;
@@ -132,6 +136,9 @@ bool ChoisirProfesseurSelection(QWidget* Controle);
 bool ChoisirProfesseurDeLaClasseSelection(QWidget* Controle, const QString& TitreAnnuler = {});
 bool ChoisirGroupeOuClasseSelection(QWidget* Controle);
 bool ChoisirPeriodeSelection(QWidget* Controle);
+// Kind 10, from the class list: students without class, then the other classes as headings
+// that open and close; several students may be chosen.
+bool ChoisirElevesSelection(QWidget* Controle);
 // Kind 0: the caller's rows (one text per row and column); the chosen row from 1, or 0.
 int32_t ChoisirLignesSelection(const QRect& Ancre, const QString& Titre, const QString& TitreAnnuler,
                                const std::vector<int32_t>& Largeurs, const std::vector<QStringList>& Lignes,

@@ -134,6 +134,46 @@ TEST_F(Selection, ServicesDeLaMemeClasseEtSousMatieres) {
   EXPECT_EQ(Numeros(), (std::vector<int32_t>{static_cast<int32_t>(Oral)}));
 }
 
+TEST_F(Selection, ElevesParClasseDepuisLaListeDesClasses) {
+  auto membre = [](uint32_t Eleve, uint32_t Classe, uint32_t Id) {
+    auto r = Zero<TypeRelationClasseEleve>();
+    r.Identifiant = Id;
+    r.Classe = Classe;
+    r.Eleve = Eleve;
+    r.Fin = FinAppartenanceOuverte;
+    Inserer(TableRelationsClasseEleve, r);
+  };
+  membre(Maiwenn, ClasseB, 121);
+  membre(Loic, ClasseC, 122);
+  AllerAEnregistrement(TableEleves, Loic);
+  TableEleves->Annees[1].Classe = 0;  // Loïc has no class now
+  ModifierEnregistrement(TableEleves);
+  ListeRessourceCourante = 3;
+  InitialiserEnsemble(DescripteursListesRessources[3].Selection);
+  AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);  // the class being edited
+  FicheSelection->ListeSelection->SetVekOptions(static_cast<TVekOptions>(AvecModification | AvecMultiSelec));
+  FicheSelection->RemplirSelection(10, {}, false, false);
+  // Loïc without class, then the closed headings of the other classes.
+  EXPECT_EQ(Numeros(), (std::vector<int32_t>{static_cast<int32_t>(Loic), static_cast<int32_t>(ClasseC),
+                                             static_cast<int32_t>(ClasseB)}));
+  TVekStringList* l = FicheSelection->ListeSelection;
+  l->SelectionnerLigne(3);  // opens "2nde B"
+  FicheSelection->ListeSelectionSurSelection();
+  EXPECT_EQ(Numeros(), (std::vector<int32_t>{static_cast<int32_t>(Loic), static_cast<int32_t>(ClasseC),
+                                             static_cast<int32_t>(ClasseB), static_cast<int32_t>(Maiwenn)}));
+  EXPECT_FALSE(FicheSelection->BoutonValider->isEnabled());  // a heading is not a choice
+  l->ViderSelection();
+  l->SelectionnerLigne(4);
+  FicheSelection->ListeSelectionSurSelection();
+  EXPECT_TRUE(FicheSelection->BoutonValider->isEnabled());
+  EXPECT_EQ(FicheSelection->NumeroSelectionne(1), static_cast<int32_t>(Maiwenn));
+  // Clicking the heading again closes it.
+  l->ViderSelection();
+  l->SelectionnerLigne(3);
+  FicheSelection->ListeSelectionSurSelection();
+  EXPECT_EQ(FicheSelection->NombreLignesSelection(), 3);
+}
+
 TEST_F(Selection, RienAChoisir) {
   FicheSelection->RemplirSelection(7, {}, false, false);
   ASSERT_EQ(FicheSelection->NombreLignesSelection(), 0);
