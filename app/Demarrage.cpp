@@ -1,7 +1,9 @@
 #include "Demarrage.h"
 
 #include "EcnFicheService.h"
+#include "EcnAffPeriode.h"
 #include "EcnCompteEtablissement.h"
+#include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnLogo.h"
 #include "EcnLstClasse.h"
@@ -13,6 +15,7 @@
 #include "EcnMenus.h"
 #include "EcnMotDePasse.h"
 #include "EcnPrincipal.h"
+#include "EcnSelection.h"
 #include "EcnVide.h"
 #include "ExemplaireUnique.h"
 #include "FicheSaisies.h"
@@ -57,6 +60,38 @@ void RouvrirPourEnseignant() {
   OuvrirBase(chemin);
 }
 
+// Area 1 and the resource lists that exist supply their operations to the dispatcher.
+void InstallerEcransRessources() {
+  InitialiserReglagesSelection();
+  InstallerSelecteurPeriode();
+  InstallerOngletDonnees();
+  InstallerListeMatieres();
+  InstallerListeClasses();
+  InstallerListeEleves();
+  FermerFicheSelection = [] {
+    if (FicheSelection != nullptr && FicheSelection->isVisible()) FicheSelection->reject();
+  };
+}
+
+void RetirerEcransRessources() {
+  OperationsOnglets[OngletRessources] = DescripteurOnglet{};
+  for (uint8_t g : {1, 3, 5}) {
+    OperationsListesRessources[g] = DescripteurListeRessource{};
+    // The lists are freed next: no entry may call them any more.
+    DescripteurListeRessource& d = DescripteursListesRessources[g];
+    d.Activer = {};
+    d.Rafraichir = {};
+    d.Desactiver = {};
+    d.SauverSelection = {};
+    d.RestaurerSelection = {};
+    d.ViderListe = {};
+    d.Liste = nullptr;
+  }
+  RetaillerListesRessources = {};
+  for (auto& [nom, commandes] : CommandesListesRessources) commandes = {};
+  FermerFicheSelection = nullptr;
+}
+
 }  // namespace
 
 void CreerFiches() {
@@ -77,6 +112,7 @@ void CreerFiches() {
   FicheListeGroupes = new TFicheListeGroupes;
   FicheListeClasses = new TFicheListeClasses;
   FicheListeEleves = new TFicheListeEleves;
+  InstallerEcransRessources();
   PiloteInactivite = std::make_unique<TPiloteInactivite>([] {
     if (FicheMenus != nullptr) FicheMenus->GererInactivite();
   });
@@ -84,6 +120,7 @@ void CreerFiches() {
 
 void DetruireFiches() {
   PiloteInactivite.reset();
+  RetirerEcransRessources();
   LibererFichesDifferees();
   delete FicheListeEleves;
   FicheListeEleves = nullptr;

@@ -43,6 +43,7 @@ std::function<void()> AfficherFicheLogo;
 std::function<void()> MasquerFicheLogo;
 std::function<void()> PlacerFicheLogo;
 std::function<void()> FermerFicheSelection;
+std::map<QString, std::array<std::function<void()>, 6>> CommandesListesRessources;
 std::function<bool()> ListeDevoirsAffichee;
 std::function<int()> NombreDevoirsSelectionnes;
 std::array<std::function<void(int)>, 6> PermuterVuesDonnees;
@@ -99,7 +100,7 @@ constexpr H NB = &TFicheMenus::CmdNouvelleBaseClick, CB = &TFicheMenus::CmdCharg
             RB = &TFicheMenus::RechargerBaseNumeroClick, EN = &TFicheMenus::CmdEnregistrerClick,
             ES = &TFicheMenus::CmdEnregistrerSousClick, GC = &TFicheMenus::CmdGenererCopieProfClick,
             IC = &TFicheMenus::CmdImporterCopieProfClick, MP = &TFicheMenus::CmdChangerMotDePasseClick,
-            QU = &TFicheMenus::CmdQuitterClick, AF = &TFicheMenus::MenuAfficherClick, AP = &TFicheMenus::AproposClick;
+            QU = &TFicheMenus::CmdQuitterClick, LR = &TFicheMenus::CmdListeRessourceClick, AF = &TFicheMenus::MenuAfficherClick, AP = &TFicheMenus::AproposClick;
 
 const DefinitionElement DefinitionsCharge[] = {
     M("FileMenu", "&Fichier"),
@@ -134,15 +135,15 @@ const DefinitionElement DefinitionsCharge[] = {
     T("FileMenu", "N2"),
     I("FileMenu", "CmdQuitter", "&Quitter", "Ctrl+Q", 0, QU),
     M("Editer1", "&Editer"),
-    I("Editer1", "CmdSupprimerSelection", "&Supprimer la sélection", "", 0, X),
-    I("Editer1", "CmdToutSelectionner", "&Tout sélectionner", "Ctrl+A", 0, X),
+    I("Editer1", "CmdSupprimerSelection", "&Supprimer la sélection", "", 0, LR),
+    I("Editer1", "CmdToutSelectionner", "&Tout sélectionner", "Ctrl+A", 0, LR),
     T("Editer1", "Trait1Editer"),
     I("Editer1", "CmdAffecterMetaMatiere", "Affecter une &équivalence...", "", 0, X),
-    I("Editer1", "CmdAffecterNiveau", "Affecter un &niveau...", "", 0, X),
-    I("Editer1", "CmdAffecterLaNotation", "Affecter une n&otation...", "", 0, X),
-    I("Editer1", "CmdAffecterProfPrincipal", "Affecter un &professeur principal...", "", 0, X),
-    I("Editer1", "CmdAffecterlebulletin", "Affecter un &bulletin...", "", 0, X),
-    I("Editer1", "CmdAffecterDateConseil", "Affecter une &date de conseil...", "", 0, X),
+    I("Editer1", "CmdAffecterNiveau", "Affecter un &niveau...", "", 0, LR),
+    I("Editer1", "CmdAffecterLaNotation", "Affecter une n&otation...", "", 0, LR),
+    I("Editer1", "CmdAffecterProfPrincipal", "Affecter un &professeur principal...", "", 0, LR),
+    I("Editer1", "CmdAffecterlebulletin", "Affecter un &bulletin...", "", 0, LR),
+    I("Editer1", "CmdAffecterDateConseil", "Affecter une &date de conseil...", "", 0, LR),
     I("Editer1", "Affecterunecouleur1", "Affecter une &couleur...", "", 0, X),
     I("Editer1", "CmdAffecterLaCivilite", "Affecter une c&ivilité...", "", 0, X),
     T("Editer1", "Trait2Editer"),
@@ -939,6 +940,12 @@ void TFicheMenus::AproposClick(QObject*) { AfficherAPropos(); }
 
 void TFicheMenus::CmdQuitterClick(QObject*) {
   if (EcranPrincipal != nullptr) EcranPrincipal->close();
+}
+
+void TFicheMenus::CmdListeRessourceClick(QObject* Sender) {
+  if (Sender == nullptr || ListeRessourceCourante > 5) return;
+  auto it = CommandesListesRessources.find(Sender->objectName());
+  if (it != CommandesListesRessources.end()) Appeler(it->second[ListeRessourceCourante]);
 }
 
 // ---- Areas ----

@@ -169,6 +169,8 @@ class TFicheMenus : public QWidget {
   void CmdQuitterClick(QObject* Sender);
   void AproposClick(QObject* Sender);
   void MenuAfficherClick(QObject* Sender);
+  // A command of the current resource list, found by the item's name.
+  void CmdListeRessourceClick(QObject* Sender);
   void PermuterOngletParBouton(QObject* Sender);
   void ReouvreBtnClick(QObject* Sender);
   void SauvegarderBase();
@@ -199,6 +201,8 @@ extern std::function<void()> AfficherFicheLogo;
 extern std::function<void()> MasquerFicheLogo;
 extern std::function<void()> PlacerFicheLogo;
 extern std::function<void()> FermerFicheSelection;
+// The commands of the resource lists: by item name, one handler per list kind 1..5.
+extern std::map<QString, std::array<std::function<void()>, 6>> CommandesListesRessources;
 // Whether the assignment list is shown, and its selected rows.
 extern std::function<bool()> ListeDevoirsAffichee;
 extern std::function<int()> NombreDevoirsSelectionnes;

@@ -1,11 +1,73 @@
-// The resident class list (resource list 3), which lends its panels to the areas.
+// The class list, resource list 3: the classes with their size, level, notation type, main
+// teacher, report-card template and council date; in area 1 the head of establishment creates,
+// renames and deletes classes and gives a selection of them a level, a notation type, a main
+// teacher, a template or a council date. The form is resident and lends its panels.
 #pragma once
 
-#include <QWidget>
+#include "EcnDonnees.h"
+#include "KalClasse.h"
+#include "KalColon.h"
 
-class TFicheListeClasses : public QWidget {
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class TFicheListeClasses : public TFicheListeRessource {
  public:
-  explicit TFicheListeClasses(QWidget* Parent = nullptr) : QWidget(Parent) { setObjectName("FicheListeClasses"); }
+  explicit TFicheListeClasses(QWidget* Parent = nullptr);
+
+  void TrierLesClasses();
+  void ChoisirClassesSelectionnees();
+  void Retailler() override;
+  void SurSelection() override;
+
+ protected:
+  void DefinirColonnes() override;
+  void RemplirLignes() override;
+  void LibererTri() override;
+  QString TexteTitre() const override;
+  bool AvecSelecteurPeriode() const override { return true; }
+
+ private:
+  void EditerNom(int32_t ARow, int32_t ACol, int32_t& Pas, bool& Continuer);
+  void EditerPicker(int32_t Colonne, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer);
 };
 
 inline TFicheListeClasses* FicheListeClasses = nullptr;
+
+extern TypeLigneTri* TableTriClasses;
+extern QString ColonneTriClasses;
+extern TypeClasse ClasseCreation;
+// The selected classes in the order they were picked (0 for one deselected since).
+extern std::vector<uint32_t> OrdreSelectionClasses;
+
+// Registers resource list 3 (at start-up, once the form exists).
+void InstallerListeClasses();
+
+// The students in the class today.
+uint32_t NombreElevesDeLaClasse(uint32_t Classe);
+QString TexteClasseNiveau(const TypeClasse& c);
+QString TexteClasseNotation(const TypeClasse& c);
+QString TexteClasseProfPrincipal(const TypeClasse& c);
+QString TexteClasseBulletin(const TypeClasse& c);
+QString TexteClasseDateConseil(const TypeClasse& c);
+
+// What the list does to the classes, on the class table (each answers true when done).
+// A new class from ClasseCreation with that name; refused for an empty or used name.
+bool CreerClasseListe(const QString& Nom);
+bool RenommerClasse(uint32_t Classe, const QString& Nom);
+// Refuses, with a message, a class whose graded assignments lie or would land in a closed period.
+bool ChangerNotationClasseListe(uint32_t Classe, uint8_t Type);
+bool ClasseUtilisee(uint32_t Classe);
+// Asks, then deletes the unused selected classes; the used ones stay selected.
+bool SupprimerClassesSelectionnees();
+
+// The commands of the list (from a cell or the menu); a null anchor takes the list's.
+bool AffecterNiveauClasses(const QRect& Ancre);
+bool AffecterNotationClasses(const QRect& Ancre);
+bool AffecterProfPrincipalClasses(QWidget* Ancre);
+bool AffecterBulletinClasses(const QRect& Ancre);
+bool AffecterDateConseilClasses(const QPoint& Point);
+void SelectionnerToutesClasses();

@@ -1,11 +1,21 @@
-// The resident student list (resource list 5), which lends its panels to the areas.
+// The student list, resource list 5; for now a read-only list of the students (name, first
+// names, class). The form is resident and lends its panels.
 #pragma once
 
-#include <QWidget>
+#include "EcnDonnees.h"
 
-class TFicheListeEleves : public QWidget {
+class TFicheListeEleves : public TFicheListeRessource {
  public:
-  explicit TFicheListeEleves(QWidget* Parent = nullptr) : QWidget(Parent) { setObjectName("FicheListeEleves"); }
+  explicit TFicheListeEleves(QWidget* Parent = nullptr);
+
+ protected:
+  void DefinirColonnes() override;
+  void RemplirLignes() override;
+  QString TexteTitre() const override;
+  bool AvecSelecteurPeriode() const override { return true; }
 };
 
 inline TFicheListeEleves* FicheListeEleves = nullptr;
+
+// Registers resource list 5 (at start-up, once the form exists).
+void InstallerListeEleves();

@@ -1,11 +1,20 @@
-// The resident subject list (resource list 1), which lends its panels to the areas.
+// The subject list, resource list 1; for now a read-only list of the subjects (code, label).
+// The form is resident and lends its panels.
 #pragma once
 
-#include <QWidget>
+#include "EcnDonnees.h"
 
-class TFicheListeMatieres : public QWidget {
+class TFicheListeMatieres : public TFicheListeRessource {
  public:
-  explicit TFicheListeMatieres(QWidget* Parent = nullptr) : QWidget(Parent) { setObjectName("FicheListeMatieres"); }
+  explicit TFicheListeMatieres(QWidget* Parent = nullptr);
+
+ protected:
+  void DefinirColonnes() override;
+  void RemplirLignes() override;
+  QString TexteTitre() const override;
 };
 
 inline TFicheListeMatieres* FicheListeMatieres = nullptr;
+
+// Registers resource list 1 (at start-up, once the form exists).
+void InstallerListeMatieres();

@@ -1,0 +1,87 @@
+#include "EcnChoixDate.h"
+
+#include "EcnInactivite.h"
+#include "EcnPrincipal.h"
+#include "VekPanel.h"
+
+#include <QCalendarWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A panel that acts as a button.
+class TPanneauBouton : public TVekPanel {
+ public:
+  using TVekPanel::TVekPanel;
+  std::function<void()> OnClick;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && OnClick) OnClick();
+  }
+};
+
+}  // namespace
+
+TFicheChoixDate::TFicheChoixDate(QWidget* Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("FicheChoixDate"));
+  setWindowTitle(QStringLiteral("Choix de la date"));
+  setFixedSize(212, 255);
+  auto* aucune = new TPanneauBouton(this);
+  aucune->setObjectName(QStringLiteral("PanelAucune"));
+  aucune->SetCaption(QStringLiteral("Aucune date"));
+  aucune->setGeometry(54, 8, 105, 25);
+  aucune->OnClick = [this] { PanelAucuneClick(); };
+  PanelAucune = aucune;
+  Calendrier = new QCalendarWidget(this);
+  Calendrier->setObjectName(QStringLiteral("Calendrier"));
+  Calendrier->setGeometry(0, 40, 217, 177);
+  Calendrier->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  BtnOk = new QPushButton(QStringLiteral("OK"), this);
+  BtnOk->setGeometry(52, 224, 75, 25);
+  BtnOk->setDefault(true);
+  BtnCancel = new QPushButton(QStringLiteral("Annuler"), this);
+  BtnCancel->setGeometry(132, 224, 75, 25);
+  connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+  connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFicheChoixDate::BtnOkClick() {
+  DateChoisie = DateVersJours(Calendrier->selectedDate());
+  accept();
+}
+
+void TFicheChoixDate::PanelAucuneClick() {
+  DateChoisie = 0;
+  accept();
+}
+
+QPoint PositionChoixDate(const QPoint& Point, const QRect& Principale, const QSize& Taille) {
+  const int haut = std::min(Point.y(), Principale.top() + Principale.height() - Taille.height());
+  const int gauche = std::min(Point.x(), Principale.left() + Principale.width() - Taille.width());
+  return {gauche, haut};
+}
+
+bool ChoisirDate(const QString& Titre, const QPoint& Point, TypeDate& Date, TypeDate DateMin, TypeDate DateMax) {
+  EffacerActionDifferee();
+  if (FicheChoixDate != nullptr && AnnulerLiberationFiche(FicheChoixDate)) delete FicheChoixDate;
+  FicheChoixDate = new TFicheChoixDate;
+  TFicheChoixDate& fiche = *FicheChoixDate;
+  if (!Titre.isEmpty()) fiche.setWindowTitle(Titre);
+  const QRect principale = EcranPrincipal != nullptr ? EcranPrincipal->frameGeometry() : QRect(QPoint(0, 0), QSize(4000, 4000));
+  fiche.move(PositionChoixDate(Point, principale, fiche.frameGeometry().size().expandedTo(fiche.size())));
+  if (DateMin > 0) fiche.Calendrier->setMinimumDate(JoursVersDate(std::floor(DateMin)));
+  if (DateMax > 0) fiche.Calendrier->setMaximumDate(JoursVersDate(std::floor(DateMax)));
+  const QDate donnee = JoursVersDate(std::floor(Date));
+  if (Date > 0 && donnee.isValid()) fiche.Calendrier->setSelectedDate(donnee);
+  fiche.DateChoisie = DateVersJours(fiche.Calendrier->selectedDate());
+  const bool ok = fiche.exec() == QDialog::Accepted;
+  if (ok) Date = fiche.DateChoisie;
+  LibererFicheDifferee(FicheChoixDate, &FicheChoixDate);
+  return ok;
+}

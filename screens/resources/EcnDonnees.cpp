@@ -1,0 +1,460 @@
+#include "EcnDonnees.h"
+
+#include "EcnAffPeriode.h"
+#include "EcnInactivite.h"
+#include "EcnPrincipal.h"
+#include "EcnVide.h"
+#include "KalShell.h"
+#include "KalProfesseur.h"
+#include "KalTables.h"
+#include "VCLAlign.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <algorithm>
+
+std::array<std::function<void()>, 6> RetaillerListesRessources;
+
+// ---- Layout rule ----
+
+DispositionDonnees CalculerDispositionDonnees(int32_t LargeurClient, int32_t HauteurUtile, int32_t LargeurVue,
+                                              int32_t LargeurDefilement, int32_t LargeurColonnes) {
+  DispositionDonnees d;
+  d.LargeurZoneDroite = LargeurVue;
+  d.HauteurZoneDroite = HauteurUtile - 20;
+  d.LargeurLibreListe = LargeurClient - d.LargeurZoneDroite;
+  if (d.LargeurLibreListe > LargeurDefilement + 10) {
+    d.LargeurLibreListe -= 10;
+    d.LargeurMaxColonnes = d.LargeurLibreListe - LargeurDefilement;
+  } else {
+    d.LargeurMaxColonnes = 0;
+  }
+  d.Titre = QRect(5, 5, LargeurClient - 10, 20);
+  const int32_t colonnes = std::min(d.LargeurMaxColonnes, LargeurColonnes);
+  d.Liste = QRect(5, 30, colonnes > 0 ? colonnes + LargeurDefilement : 0, HauteurUtile - 30);
+  d.Vue = QRect(LargeurClient - d.LargeurZoneDroite, 30, d.LargeurZoneDroite, HauteurUtile - 30);
+  return d;
+}
+
+void AppliquerRegleDisposition(int32_t LargeurVue) {
+  // The allowance for a vertical scroll bar and the list's frame.
+  LargeurDefilement = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  const DispositionDonnees d = CalculerDispositionDonnees(LargeurClient, HauteurUtile, LargeurVue, LargeurDefilement, 0);
+  LargeurZoneDroite = d.LargeurZoneDroite;
+  HauteurZoneDroite = d.HauteurZoneDroite;
+  LargeurLibreListe = d.LargeurLibreListe;
+  LargeurMaxColonnes = d.LargeurMaxColonnes;
+}
+
+void DisposerListeRessource(QWidget* PanneauTitre, QWidget* PanneauListe, int32_t LargeurColonnes) {
+  const DispositionDonnees d =
+      CalculerDispositionDonnees(LargeurClient, HauteurUtile, LargeurZoneDroite, LargeurDefilement, LargeurColonnes);
+  if (PanneauTitre != nullptr) PanneauTitre->setGeometry(d.Titre);
+  if (PanneauListe != nullptr) PanneauListe->setGeometry(d.Liste);
+}
+
+void PlacerVueDroite(QWidget* Vue) {
+  if (Vue == nullptr) return;
+  Vue->setGeometry(LargeurClient - LargeurZoneDroite, 30, LargeurZoneDroite, HauteurUtile - 30);
+}
+
+void AutoriserEditionListe(TVekSortedStringList* Liste) {
+  if (Liste == nullptr) return;
+  TVekStringList* l = Liste->Liste();
+  if (OngletCourant == OngletRessources) {
+    l->SetFixedRows(1);
+    Liste->FixerNombreLignes(1, 0);
+    l->SetFixedRows(2);
+    l->SetVekOptions(static_cast<TVekOptions>(l->VekOptions() | AvecCreation | AvecSuppression | AvecModification));
+  } else {
+    l->SetFixedRows(1);
+    Liste->FixerNombreLignes(0, 0);
+    l->SetVekOptions(
+        static_cast<TVekOptions>((l->VekOptions() & ~(AvecCreation | AvecSuppression)) | AvecModification));
+  }
+}
+
+void InterdireEditionListe(TVekSortedStringList* Liste) {
+  if (Liste == nullptr) return;
+  TVekStringList* l = Liste->Liste();
+  l->SetFixedRows(1);
+  Liste->FixerNombreLignes(0, 0);
+  l->SetVekOptions(static_cast<TVekOptions>(l->VekOptions() & ~(AvecCreation | AvecSuppression | AvecModification)));
+}
+
+// ---- Teachers' right-hand panel ----
+
+TFicheAffichageDonnee::TFicheAffichageDonnee(QWidget* Parent) : QWidget(Parent) {
+  setObjectName(QStringLiteral("FicheAffichageDonnee"));
+  PanelDonnee = new TVekPanel(this);
+  PanelDonnee->setObjectName(QStringLiteral("PanelDonnee"));
+  PanelDonnee->hide();
+}
+
+void AfficherAffichageDonnee(TVekPanel* Hote) {
+  if (FicheAffichageDonnee != nullptr && FicheAffichageDonnee->Affichee) return;
+  if (FicheAffichageDonnee != nullptr && AnnulerLiberationFiche(FicheAffichageDonnee)) {
+    delete FicheAffichageDonnee;
+    FicheAffichageDonnee = nullptr;
+  }
+  FicheAffichageDonnee = new TFicheAffichageDonnee;
+  FicheAffichageDonnee->PanelDonnee->setParent(Hote);
+  FicheAffichageDonnee->PanelDonnee->show();
+  FicheAffichageDonnee->Affichee = true;
+}
+
+void MasquerAffichageDonnee() {
+  if (FicheAffichageDonnee == nullptr || !FicheAffichageDonnee->Affichee) return;
+  FicheAffichageDonnee->PanelDonnee->hide();
+  FicheAffichageDonnee->PanelDonnee->setParent(FicheAffichageDonnee);
+  FicheAffichageDonnee->Affichee = false;
+  LibererFicheDifferee(FicheAffichageDonnee, &FicheAffichageDonnee);
+}
+
+namespace {
+
+void RetaillerListeCourante() {
+  if (ListeRessourceCourante >= 1 && ListeRessourceCourante <= 5 && RetaillerListesRessources[ListeRessourceCourante])
+    RetaillerListesRessources[ListeRessourceCourante]();
+}
+
+// The tabs whose right-hand view is not built lay their list out beside an empty view.
+void RetaillerSansVue() {
+  AppliquerRegleDisposition(0);
+  RetaillerListeCourante();
+}
+
+}  // namespace
+
+void RetaillerAffichageDonnee() {
+  if (FicheAffichageDonnee == nullptr || !FicheAffichageDonnee->Affichee) return;
+  AppliquerRegleDisposition(0);
+  PlacerVueDroite(FicheAffichageDonnee->PanelDonnee);
+  RetaillerListeCourante();
+}
+
+// ---- The area ----
+
+namespace {
+
+constexpr uint8_t GenresPages[5] = {1, 2, 3, 4, 5};
+
+void MasquerVues() { MasquerAffichageDonnee(); }
+
+}  // namespace
+
+TFicheDonnees::TFicheDonnees(QWidget* Parent) : QWidget(Parent) {
+  setObjectName(QStringLiteral("FicheDonnees"));
+  OngletDonnees = new QTabWidget(this);
+  OngletDonnees->setObjectName(QStringLiteral("OngletDonnees"));
+  const QString titres[5] = {QStringLiteral("Matières"), QStringLiteral("Professeurs"), QStringLiteral("Classes"),
+                             QStringLiteral("Groupes"), QStringLiteral("Elèves")};
+  const char* noms[5] = {"PanelMatieres", "PanelProfesseurs", "PanelClasses", "PanelGroupes", "PanelEleves"};
+  for (int i = 0; i < 5; ++i) {
+    auto* panneau = new TVekPanel;
+    panneau->setObjectName(QLatin1String(noms[i]));
+    panneau->SetBevelOuter(bvNone);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(12);
+    f.setBold(true);
+    panneau->setFont(f);
+    panneau->OnPreResize = [](TVekCustomPanel*) { CalculerTailleEcran(false); };
+    Panneaux[static_cast<std::size_t>(i)] = panneau;
+    OngletDonnees->addTab(panneau, titres[i]);
+  }
+  OngletDonnees->hide();
+  OngletDonnees->setTabVisible(1, ProfesseurCourant == 0);
+  QObject::connect(OngletDonnees, &QTabWidget::currentChanged, OngletDonnees, [this](int Page) {
+    if (Page == FPageCourante || FPageCourante < 0) return;
+    // A running edit is cancelled and the tab stays.
+    if (AnnulerEditionEnCours && AnnulerEditionEnCours()) {
+      const QSignalBlocker bloqueur(OngletDonnees);
+      OngletDonnees->setCurrentIndex(FPageCourante);
+      return;
+    }
+    OngletDonneesChange();
+  });
+}
+
+void TFicheDonnees::OngletDonneesChange() {
+  MasquerVues();
+  FermerListeRessource();
+  const int page = OngletDonnees->currentIndex();
+  if (page < 0 || page > 4) return;
+  FPageCourante = page;
+  TVekPanel* hote = Panneaux[static_cast<std::size_t>(page)];
+  const uint8_t drapeau = page == 2 && ProfesseurCourant == 0 ? 1 : 0;
+  PermuterListeRessource(GenresPages[page], hote, drapeau);
+  if (page == 1) AfficherAffichageDonnee(hote);
+  DescripteursOnglets[OngletRessources].DernierSousOnglet = page;
+  CalculerTailleEcran(true);
+}
+
+void AfficherOngletDonnees(QWidget*, int32_t SousOnglet) {
+  if (OngletCourant != OngletRessources || FicheDonnees == nullptr) {
+    if (FicheDonnees != nullptr && AnnulerLiberationFiche(FicheDonnees)) {
+      delete FicheDonnees;
+      FicheDonnees = nullptr;
+    }
+    OngletCourant = OngletRessources;
+    FicheDonnees = new TFicheDonnees;
+  }
+  TFicheDonnees& f = *FicheDonnees;
+  AncrerDansPrincipal(f.OngletDonnees);
+  f.OngletDonnees->hide();
+  const int n = f.OngletDonnees->count();
+  int page = std::clamp(SousOnglet, 0, n - 1);
+  for (int essai = 0; essai < n && !f.OngletDonnees->isTabVisible(page); ++essai) page = (page + 1) % n;
+  {
+    const QSignalBlocker bloqueur(f.OngletDonnees);
+    f.OngletDonnees->setCurrentIndex(page);
+  }
+  f.OngletDonneesChange();
+  f.OngletDonnees->show();
+  CalculerTailleEcran(true);
+}
+
+void MasquerOngletDonnees() {
+  if (OngletCourant != OngletRessources) return;
+  MasquerVues();
+  if (FicheDonnees != nullptr) {
+    FicheDonnees->OngletDonnees->hide();
+    FermerListeRessource();
+    RetirerDuPrincipal(FicheDonnees->OngletDonnees, FicheDonnees);
+    LibererFicheDifferee(FicheDonnees, &FicheDonnees);
+  } else {
+    FermerListeRessource();
+  }
+  OngletCourant = 0;
+}
+
+void RafraichirOngletDonnees(uint8_t) {
+  if (OngletCourant != OngletRessources) return;
+  // The teachers' panel has nothing to refresh; the other views are not built yet.
+}
+
+void RetaillerOngletDonnees() {
+  if (OngletCourant != OngletRessources || FicheDonnees == nullptr) return;
+  if (FicheAffichageDonnee != nullptr && FicheAffichageDonnee->Affichee)
+    RetaillerAffichageDonnee();
+  else
+    RetaillerSansVue();
+}
+
+void InstallerOngletDonnees() {
+  DescripteurOnglet& d = OperationsOnglets[OngletRessources];
+  d.Afficher = AfficherOngletDonnees;
+  d.Masquer = MasquerOngletDonnees;
+  d.Rafraichir = RafraichirOngletDonnees;
+  d.Retailler = RetaillerOngletDonnees;
+}
+
+// ---- The frame of a resident resource list ----
+
+TFicheListeRessource::TFicheListeRessource(uint8_t Genre, const QString& Nom, QWidget* Parent)
+    : QWidget(Parent), GenreListe(Genre) {
+  setObjectName(QStringLiteral("FicheListe") + Nom);
+  PanelTitre = new TVekPanel(this);
+  PanelTitre->setObjectName(QStringLiteral("PanelTitre") + Nom);
+  PanelTitre->SetColor(clSilver);
+  PanelTitre->SetBevelOuter(bvNone);
+  PanelTitre->resize(300, 20);
+  TitreSelection = new QLabel(QStringLiteral("0"), PanelTitre);
+  TitreSelection->setAlignment(Qt::AlignCenter);
+  TitreSelection->setAutoFillBackground(true);
+  QPalette ps = TitreSelection->palette();
+  ps.setColor(QPalette::Window, QColor(0, 0, 128));
+  ps.setColor(QPalette::WindowText, Qt::white);
+  TitreSelection->setPalette(ps);
+  TitreSelection->setGeometry(0, 0, 40, 20);
+  TitreListe = new TVekPanel(PanelTitre);
+  TitreListe->SetBevelOuter(bvNone);
+  TitreListe->setGeometry(40, 0, 260, 20);
+  LabelTitre = new QLabel(TitreListe);
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(13);
+  f.setBold(true);
+  LabelTitre->setFont(f);
+  LabelTitre->setGeometry(4, 0, 250, 20);
+  PanelPeriode = new TVekPanel(TitreListe);
+  PanelPeriode->setObjectName(QStringLiteral("PanelPeriode") + Nom);
+  PanelPeriode->SetBevelOuter(bvNone);
+  PanelPeriode->hide();
+  PanelFenetre = new TVekPanel(this);
+  PanelFenetre->setObjectName(QStringLiteral("PanelFenetre") + Nom);
+  PanelFenetre->SetBevelOuter(bvNone);
+  Liste = new TVekSortedStringList(PanelFenetre);
+  Liste->setObjectName(QStringLiteral("Liste") + Nom);
+  FixerAlign(Liste, alClient);
+  Liste->SetNombreTris(1);
+  Liste->FixerTitreTri(1, QStringLiteral("Tri"));
+  Liste->Liste()->SetFixedCols(0);
+  Liste->Liste()->SetVekOptions(AvecMultiSelec);
+  Liste->SurSelection = [this](TVekSortedStringList*) { SurSelection(); };
+  Liste->SurSauverPointeurs = [](TVekSortedStringList*) { EmpilerPositionsToutesTables(); };
+  Liste->SurRestaurerPointeurs = [](TVekSortedStringList*) { DepilerPositionsToutesTables(); };
+  PanelTitre->hide();
+  PanelFenetre->hide();
+}
+
+TFicheListeRessource::~TFicheListeRessource() = default;
+
+uint32_t TFicheListeRessource::EnregistrementLigne(int32_t Ligne) const {
+  return Ligne >= 1 && Ligne <= static_cast<int32_t>(Lignes.size()) ? Lignes[static_cast<std::size_t>(Ligne - 1)] : 0;
+}
+
+int32_t TFicheListeRessource::LigneDonnee(int32_t ARow) const {
+  const int32_t l = ARow - Liste->Liste()->FixedRows() + 1;
+  return l >= 1 ? l : 0;
+}
+
+int32_t TFicheListeRessource::LigneEnregistrement(uint32_t Numero) const {
+  auto it = std::find(Lignes.begin(), Lignes.end(), Numero);
+  return it == Lignes.end() ? 0 : static_cast<int32_t>(it - Lignes.begin()) + 1;
+}
+
+void TFicheListeRessource::MettreAJourTitre() {
+  TitreSelection->setText(QString::number(Liste->NombreLignesSelectionnees()));
+  LabelTitre->setText(TexteTitre());
+}
+
+void TFicheListeRessource::Activer(TVekPanel* Hote, uint8_t Argument) {
+  PanelTitre->hide();
+  PanelFenetre->hide();
+  DefinirColonnes();
+  TitreListe->SetColor(DescripteursOnglets[OngletCourant].Couleur);
+  PanelTitre->setParent(Hote);
+  PanelFenetre->setParent(Hote);
+  FSelecteur = AvecSelecteurPeriode() && Argument != 0;
+  if (FSelecteur) {
+    PanelPeriode->show();
+    AfficherSelecteurPeriode(PanelPeriode, OngletCourant == OngletRessources || OngletCourant == OngletBulletins);
+  } else {
+    PanelPeriode->hide();
+  }
+  FActive = true;
+  PanelTitre->show();
+  PanelFenetre->show();
+}
+
+void TFicheListeRessource::Rafraichir() {
+  TypeTableauIndices selection;
+  InitialiserEnsemble(selection);
+  SauverSelection(selection);
+  RemplirLignes();
+  Liste->FixerNombreLignes(static_cast<int32_t>(Lignes.size()), 0);
+  RestaurerSelection(selection);
+  LibererEnsemble(selection);
+  SurSelection();
+}
+
+void TFicheListeRessource::Desactiver() {
+  if (!FActive) return;
+  if (FSelecteur) MasquerSelecteurPeriode();
+  FSelecteur = false;
+  PanelPeriode->hide();
+  PanelTitre->hide();
+  PanelFenetre->hide();
+  PanelTitre->setParent(this);
+  PanelFenetre->setParent(this);
+  LibererTri();
+  FActive = false;
+}
+
+void TFicheListeRessource::SauverSelection(TypeTableauIndices& Ensemble) {
+  ViderEnsemble(Ensemble);
+  if (Lignes.empty()) {
+    CopierEnsemble(DescripteursListesRessources[GenreListe].Selection, Ensemble);
+    return;
+  }
+  for (uint32_t i = 1; i <= Liste->NombreLignesSelectionnees(); ++i) {
+    const uint32_t n = EnregistrementLigne(static_cast<int32_t>(Liste->LigneSelectionnee(i)));
+    if (n != 0) AjouterElement(n, Ensemble);
+  }
+}
+
+void TFicheListeRessource::RestaurerSelection(const TypeTableauIndices& Ensemble) {
+  Liste->ViderSelection();
+  for (uint32_t i = 1; i <= Ensemble.Nombre; ++i) {
+    const int32_t l = LigneEnregistrement(Ensemble[i]);
+    if (l > 0) Liste->SelectionnerLigne(static_cast<uint32_t>(l));
+  }
+  Liste->MontrerSelection();
+}
+
+void TFicheListeRessource::SurSelection() {
+  TypeTableauIndices& s = DescripteursListesRessources[GenreListe].Selection;
+  ViderEnsemble(s);
+  for (uint32_t i = 1; i <= Liste->NombreLignesSelectionnees(); ++i) {
+    const uint32_t n = EnregistrementLigne(static_cast<int32_t>(Liste->LigneSelectionnee(i)));
+    if (n != 0) AjouterElement(n, s);
+  }
+  MettreAJourTitre();
+  if (FActive) RafraichirAffichage(false, 1);
+}
+
+void TFicheListeRessource::Retailler() {
+  if (!FActive || ListeRessourceCourante != GenreListe) return;
+  DisposerListeRessource(PanelTitre, PanelFenetre, Liste->LargeurTotale());
+  TitreListe->setGeometry(40, 0, std::max(0, PanelTitre->width() - 40), 20);
+  LabelTitre->setGeometry(4, 0, std::max(0, TitreListe->width() - 8), 20);
+  if (FSelecteur) {
+    PanelPeriode->setGeometry(0, 0, 400, 20);
+    PlacerSelecteurPeriode();
+  }
+}
+
+DescripteurListeRessource TFicheListeRessource::Operations() {
+  DescripteurListeRessource d;
+  d.Liste = Liste;
+  d.Activer = [this](TVekPanel* Hote, uint8_t Argument) { Activer(Hote, Argument); };
+  d.Rafraichir = [this] { Rafraichir(); };
+  d.Desactiver = [this] { Desactiver(); };
+  d.SauverSelection = [this](TypeTableauIndices& e) { SauverSelection(e); };
+  d.RestaurerSelection = [this](const TypeTableauIndices& e) { RestaurerSelection(e); };
+  d.ViderListe = [this] {
+    Liste->ViderSelection();
+    Lignes.clear();
+    Liste->FixerNombreLignes(0, 0);
+  };
+  RetaillerListesRessources[GenreListe] = [this] { Retailler(); };
+  return d;
+}
+
+// ---- Drawing ----
+
+void DessinerTitreColonne(TVekStringList* L, QRect& R, const QString& Titre) {
+  QPainter* p = L->Canvas();
+  if (p == nullptr) return;
+  QFont f = p->font();
+  f.setBold(true);
+  p->setFont(f);
+  p->setPen(Qt::black);
+  p->drawText(R, Qt::AlignCenter, Titre);
+}
+
+void DessinerCreationColonne(TVekStringList* L, QRect& R, const QString& Texte) {
+  QPainter* p = L->Canvas();
+  if (p == nullptr) return;
+  QFont f = p->font();
+  f.setBold(true);
+  f.setPointSize(PetitesPolices ? 8 : 7);
+  p->setFont(f);
+  p->setPen(CouleurQt(clNavy));
+  p->drawText(R, Qt::AlignCenter, Texte);
+}
+
+void DessinerTexteCellule(TVekStringList* L, QRect& R, TListVekDrawState Etat, const QString& Texte,
+                          Qt::Alignment Alignement, TCouleur Couleur, int Marge) {
+  QPainter* p = L->Canvas();
+  if (p == nullptr) return;
+  const bool choisie = (Etat & gdSelected) != 0;
+  p->fillRect(R, choisie ? QColor(0, 0, 128) : QColor(Qt::white));
+  p->setPen(choisie ? QColor(Qt::white) : CouleurQt(Couleur));
+  p->drawText(R.adjusted(Marge, 0, -Marge, 0), Alignement | Qt::AlignVCenter, Texte);
+}

@@ -1,0 +1,866 @@
+#include "EcnLstClasse.h"
+
+#include "EcnAffPeriode.h"
+#include "EcnChoixDate.h"
+#include "EcnMenus.h"
+#include "EcnSelection.h"
+#include "EcnVide.h"
+#include "Interaction.h"
+#include "KalBulletin.h"
+#include "KalCoefficientGeneral.h"
+#include "KalDevoir.h"
+#include "KalEleve.h"
+#include "KalFichier.h"
+#include "KalNiveau.h"
+#include "KalNoteDEleve.h"
+#include "KalPeriode.h"
+#include "KalProfesseur.h"
+#include "KalRelationClasseEleve.h"
+#include "KalRelationClasseMEF.h"
+#include "KalRelationClasseSimulation.h"
+#include "KalRelationDevoirService.h"
+#include "KalRelationGroupeClasse.h"
+#include "KalService.h"
+#include "KalShell.h"
+#include "Saisies.h"
+#include "TableInd.h"
+#include "Traduc.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDate>
+#include <QLabel>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+TypeLigneTri* TableTriClasses = nullptr;
+QString ColonneTriClasses = QStringLiteral("ColClasseNom");
+TypeClasse ClasseCreation{};
+std::vector<uint32_t> OrdreSelectionClasses;
+
+namespace {
+
+const QString NomColonne = QStringLiteral("ColClasseNom");
+
+// Per width class 1 to 4.
+constexpr int32_t LargeursNom[4] = {80, 80, 80, 120};
+constexpr int32_t LargeursNomServices[4] = {60, 60, 60, 124};
+constexpr int32_t LargeursNomNotes[4] = {80, 80, 80, 135};
+constexpr int32_t LargeursNomBulletins[4] = {50, 50, 50, 120};
+constexpr int32_t LargeursEffectif[4] = {23, 23, 23, 30};
+constexpr int32_t LargeursNiveau[4] = {25, 25, 25, 28};
+constexpr int32_t LargeursNotation[4] = {55, 55, 55, 79};
+constexpr int32_t LargeursProf[4] = {85, 85, 85, 123};
+constexpr int32_t LargeursBulletin[4] = {52, 52, 52, 60};
+constexpr int32_t LargeursConseil[4] = {50, 50, 50, 55};
+constexpr int32_t HauteursLignes[4] = {16, 17, 18, 19};
+
+int32_t Indice() { return std::clamp<int32_t>(IndiceLargeurEcran, 0, 3); }
+
+bool Chef() { return ProfesseurCourant == 0; }
+
+QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
+
+bool LireClasse(uint32_t n, TypeClasse& c) {
+  if (TableClasses == nullptr || n == 0) return false;
+  EmpilerPositionClasses();
+  AllerAEnregistrement(TableClasses, n);
+  const bool ok = StatutTable == StatutTrouve;
+  if (ok) c = *TableClasses;
+  DepilerPositionClasses();
+  return ok;
+}
+
+// Writes a class record back (the buffer's other content is kept).
+bool EcrireClasse(uint32_t n, const TypeClasse& c) {
+  if (TableClasses == nullptr) return false;
+  AllerAEnregistrement(TableClasses, n);
+  if (StatutTable != StatutTrouve) return false;
+  *TableClasses = c;
+  ModifierEnregistrement(TableClasses);
+  return StatutTable >= 0;
+}
+
+// Another class with that name (case-insensitive), the reserved record included.
+bool NomDejaPris(const QString& Nom, uint32_t Sauf) {
+  if (TableClasses == nullptr) return false;
+  EmpilerPositionClasses();
+  bool pris = false;
+  PremierEnregistrement(TableClasses, 0);
+  while (StatutTable > 0 && !pris) {
+    if (NumeroEnregistrement(TableClasses) != Sauf &&
+        QString::compare(TableClasses->Nom.EnQString(), Nom, Qt::CaseInsensitive) == 0)
+      pris = true;
+    EnregistrementSuivant(TableClasses, 0);
+  }
+  DepilerPositionClasses();
+  return pris;
+}
+
+void RefuserNom() {
+  QApplication::beep();
+  AfficherMessage(true, Texte("EcnLstClasseNomExistant", "Ce nom est déjà dans la liste !"), QString(), GenreAlerte,
+                  Boutons({BoutonOK}));
+}
+
+// The record numbers of a table whose 32-bit field at Decalage holds Valeur.
+template <class T>
+std::vector<uint32_t> EnregistrementsAvec(T* Table, std::size_t Decalage, uint32_t Valeur) {
+  std::vector<uint32_t> r;
+  if (Table == nullptr) return r;
+  PremierEnregistrement(Table, 0);
+  while (StatutTable > 0) {
+    uint32_t v = 0;
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(Table) + Decalage, 4);
+    if (v == Valeur) r.push_back(NumeroEnregistrement(Table));
+    EnregistrementSuivant(Table, 0);
+  }
+  return r;
+}
+
+template <class T>
+void SupprimerAvec(T* Table, std::size_t Decalage, uint32_t Valeur) {
+  for (uint32_t n : EnregistrementsAvec(Table, Decalage, Valeur)) {
+    AllerAEnregistrement(Table, n);
+    if (StatutTable == StatutTrouve) SupprimerEnregistrement(Table);
+  }
+}
+
+// An unused class: its records in the tables that refer to it, its memberships (the students
+// leave it), the class.
+void SupprimerClasseNumero(uint32_t Classe) {
+  SupprimerAvec(TableCoefficientsGeneraux, offsetof(TypeCoefficientGeneral, Classe), Classe);
+  SupprimerAvec(TableRelationsClasseSimulation, offsetof(TypeRelationClasseSimulation, Classe), Classe);
+  SupprimerAvec(TableRelationsGroupeClasse, offsetof(TypeRelationGroupeClasse, Classe), Classe);
+  if (TableEleves != nullptr) {
+    for (uint32_t e : EnregistrementsAvec(TableEleves, offsetof(TypeEleve, Annees) + sizeof(TypeAnneeEleve) +
+                                                           offsetof(TypeAnneeEleve, Classe),
+                                          Classe)) {
+      AllerAEnregistrement(TableEleves, e);
+      if (StatutTable != StatutTrouve) continue;
+      TableEleves->Annees[1].Classe = 0;
+      ModifierEnregistrement(TableEleves);
+    }
+  }
+  SupprimerAvec(TableRelationsClasseEleve, offsetof(TypeRelationClasseEleve, Classe), Classe);
+  SupprimerAvec(TableRelationsClasseMEF, offsetof(TypeRelationClasseMEF, Classe), Classe);
+  AllerAEnregistrement(TableClasses, Classe);
+  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableClasses);
+}
+
+QRect AncreListe() {
+  return FicheListeClasses != nullptr ? RectangleEcran(FicheListeClasses->Liste) : QRect();
+}
+
+std::vector<uint32_t> ClassesSelectionnees() {
+  std::vector<uint32_t> r;
+  const TypeTableauIndices& s = DescripteursListesRessources[3].Selection;
+  for (uint32_t i = 1; i <= s.Nombre; ++i) r.push_back(s[i]);
+  return r;
+}
+
+bool TrieSurColonne(const QString& Colonne) { return ColonneTriClasses == Colonne; }
+
+void RafraichirSiTrie(const QString& Colonne) {
+  if (TrieSurColonne(Colonne) && FicheListeClasses != nullptr && FicheListeClasses->Active())
+    FicheListeClasses->Rafraichir();
+  else if (FicheListeClasses != nullptr)
+    FicheListeClasses->Liste->Invalidate();
+}
+
+}  // namespace
+
+// ---- Texts ----
+
+uint32_t NombreElevesDeLaClasse(uint32_t Classe) {
+  if (TableRelationsClasseEleve == nullptr || Classe == 0) return 0;
+  const TypeDate aujourdhui = DateVersJours(QDate::currentDate());
+  EmpilerPositionRelationsClasseEleve();
+  uint32_t n = 0;
+  PremierEnregistrement(TableRelationsClasseEleve, 0);
+  while (StatutTable > 0) {
+    if (TableRelationsClasseEleve->Classe == Classe && TableRelationsClasseEleve->Fin >= aujourdhui) ++n;
+    EnregistrementSuivant(TableRelationsClasseEleve, 0);
+  }
+  DepilerPositionRelationsClasseEleve();
+  return n;
+}
+
+QString TexteClasseNiveau(const TypeClasse& c) {
+  if (TableNiveaux == nullptr || c.Niveau == 0) return {};
+  EmpilerPositionNiveaux();
+  AllerAEnregistrement(TableNiveaux, c.Niveau);
+  const QString t = StatutTable == StatutTrouve ? TableNiveaux->Nom.EnQString() : QString();
+  DepilerPositionNiveaux();
+  return t;
+}
+
+QString TexteClasseNotation(const TypeClasse& c) {
+  QString t;
+  LibelleTypeNotation(c.TypeNotation, t);
+  return t;
+}
+
+QString TexteClasseProfPrincipal(const TypeClasse& c) {
+  QString t;
+  if (c.ProfesseurPrincipal > 1) LibelleProfesseurParId(c.ProfesseurPrincipal, true, true, t);
+  return t;
+}
+
+QString TexteClasseBulletin(const TypeClasse& c) {
+  if (TableBulletins == nullptr || c.Bulletin == 0) return {};
+  EmpilerPositionBulletins();
+  AllerAEnregistrement(TableBulletins, c.Bulletin);
+  const QString t = StatutTable == StatutTrouve ? TableBulletins->Nom.EnQString() : QString();
+  DepilerPositionBulletins();
+  return t;
+}
+
+QString TexteClasseDateConseil(const TypeClasse& c) {
+  const int32_t slot = NumeroConseilDePeriode(PeriodeCourante);
+  if (ModeSelectionPeriode != 2 || c.TypeNotation != TypeNotationCourant || slot < 1 || slot > 3) return {};
+  const TypeDate d = c.DatesConseil[slot - 1];
+  if (d <= 0) return {};
+  const QDate date = JoursVersDate(std::floor(d));
+  return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
+}
+
+// ---- Operations ----
+
+bool CreerClasseListe(const QString& Nom) {
+  const QString nom = Nom.trimmed().left(16);
+  if (TableClasses == nullptr || nom.isEmpty() || NomDejaPris(nom, 0)) return false;
+  TypeClasse c = ClasseCreation;
+  c.Identifiant = static_cast<uint32_t>(++CompteurClasses);
+  c.Nom.Affecter(nom);
+  c.TypeNotation = TypeNotationParDefaut;
+  c.Extraite = 1;
+  c.Visible = 1;
+  std::memcpy(static_cast<void*>(TableClasses), &c, sizeof c);
+  AjouterEnregistrement(TableClasses);
+  if (StatutTable != StatutTrouve) {
+    --CompteurClasses;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool RenommerClasse(uint32_t Classe, const QString& Nom) {
+  const QString nom = Nom.trimmed().left(16);
+  TypeClasse c;
+  if (nom.isEmpty() || !LireClasse(Classe, c) || NomDejaPris(nom, Classe)) return false;
+  if (c.Nom.EnQString() == nom) return true;
+  c.Nom.Affecter(nom);
+  if (!EcrireClasse(Classe, c)) return false;
+  MarquerBaseModifiee();
+  return true;
+}
+
+namespace {
+
+struct LienAConvertir {
+  uint32_t Lien;
+  uint32_t Periode;
+};
+struct ExamenNotation {
+  uint8_t Type = 0;
+  bool Refus = false;
+  std::vector<LienAConvertir> Liens;
+};
+
+bool DevoirNote() {
+  return ParcourirNotesDuDevoir([](void*) { return true; }, nullptr);
+}
+
+bool ExaminerLien(void* Donnees) {
+  auto& e = *static_cast<ExamenNotation*>(Donnees);
+  const uint32_t lien = NumeroEnregistrement(TableRelationsDevoirService);
+  const uint32_t avant = TableRelationsDevoirService->Periode;
+  uint32_t apres = avant;
+  EmpilerPositionPeriodes();
+  ConvertirPeriode(apres, e.Type, TableDevoirs->Date);
+  DepilerPositionPeriodes();
+  if (apres == avant) return false;
+  // A graded assignment never leaves or enters a closed period.
+  if ((PeriodeCloturee(avant) || PeriodeCloturee(apres)) && DevoirNote()) {
+    e.Refus = true;
+    return true;
+  }
+  e.Liens.push_back({lien, apres});
+  return false;
+}
+
+bool ExaminerService(void* Donnees) {
+  return ParcourirDevoirsDuService(ExaminerLien, Donnees, true, nullptr, false, true, false);
+}
+
+}  // namespace
+
+bool ChangerNotationClasseListe(uint32_t Classe, uint8_t Type) {
+  TypeClasse c;
+  if (Type < 1 || Type > 3 || !LireClasse(Classe, c)) return false;
+  if (c.TypeNotation == Type) return true;
+  ExamenNotation examen;
+  examen.Type = Type;
+  if (TableServices != nullptr && TableDevoirs != nullptr && TableRelationsDevoirService != nullptr) {
+    EmpilerPositionClasses();
+    AllerAEnregistrement(TableClasses, Classe);
+    ParcourirServicesDeLaClasse(ExaminerService, &examen, true);
+    DepilerPositionClasses();
+  }
+  if (examen.Refus) {
+    AfficherMessage(true,
+                    Texte("EcnLstClasseNotationCloturee",
+                          "La notation de la classe ") +
+                        c.Nom.EnQString() +
+                        Texte("EcnLstClasseNotationCloturee2",
+                              " ne peut pas être changée : des devoirs notés sont dans une période clôturée !"),
+                    QString(), GenreAlerte, Boutons({BoutonOK}));
+    return false;
+  }
+  for (const LienAConvertir& l : examen.Liens) {
+    AllerAEnregistrement(TableRelationsDevoirService, l.Lien);
+    if (StatutTable != StatutTrouve) continue;
+    TableRelationsDevoirService->Periode = l.Periode;
+    ModifierEnregistrement(TableRelationsDevoirService);
+  }
+  c.TypeNotation = Type;
+  EcrireClasse(Classe, c);
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool ClasseUtilisee(uint32_t Classe) {
+  if (TableServices == nullptr || TableClasses == nullptr) return false;
+  EmpilerPositionClasses();
+  AllerAEnregistrement(TableClasses, Classe);
+  const bool utilisee = StatutTable == StatutTrouve && NombreServicesDeLaClasse(true) > 0;
+  DepilerPositionClasses();
+  return utilisee;
+}
+
+bool SupprimerClassesSelectionnees() {
+  const std::vector<uint32_t> selection = ClassesSelectionnees();
+  if (selection.empty() || TableClasses == nullptr) return false;
+  std::vector<uint32_t> utilisees, libres;
+  int32_t avecEleves = 0;
+  for (uint32_t c : selection) {
+    if (ClasseUtilisee(c)) {
+      utilisees.push_back(c);
+    } else {
+      libres.push_back(c);
+      if (ProfesseurCourant == 1 && NombreElevesDeLaClasse(c) > 0) ++avecEleves;
+    }
+  }
+  if (libres.empty()) {
+    AfficherMessage(true,
+                    utilisees.size() == 1
+                        ? Texte("KalRessoPasSupprimeeCarUtilisee", "Cette classe étant utilisée, elle ne peut être supprimée !")
+                        : Texte("KalRessoPasSupprimeesCarUtilisees",
+                                "Ces classes étant utilisées, elles ne peuvent être supprimées !"),
+                    QString(), GenreInformation, Boutons({BoutonOK}));
+    return false;
+  }
+  QString question;
+  if (avecEleves != 0)
+    question += Texte("KalRessoTousLesEleves", "Attention : Tous les élèves de") + u' ' +
+                (selection.size() == 1 ? Texte("KalRessoCetteClasse", "cette classe")
+                                       : Texte("KalRessoCesClasses", "ces classes")) +
+                u' ' + Texte("KalRessoVontEtreSup", "vont être supprimés !") + QStringLiteral("\r\n");
+  if (!utilisees.empty()) {
+    question += QString::number(utilisees.size()) + u' ' + Texte("KalRessoClasse", "classe") +
+                (utilisees.size() == 1 ? Texte("KalRessoNeSeraPasSupprimee", " utilisée ne sera pas supprimée.")
+                                       : Texte("KalRessoNeSerontPasSupprimees", "s utilisées ne seront pas supprimées.")) +
+                QStringLiteral("\r\n") +
+                Texte("KalRessoVoulezVousSupprimerLeReste", "Voulez-vous supprimer le reste de la sélection ?");
+  } else {
+    question += Texte("KalRessoVoulezVousSupprimer", "Voulez-vous supprimer la sélection ?");
+  }
+  if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
+    return false;
+  EmpilerPositionClasses();
+  for (uint32_t c : libres) SupprimerClasseNumero(c);
+  DepilerPositionClasses();
+  MarquerBaseModifiee();
+  TypeTableauIndices& s = DescripteursListesRessources[3].Selection;
+  ViderEnsemble(s);
+  for (uint32_t c : utilisees) AjouterElement(c, s);
+  if (FicheListeClasses != nullptr && FicheListeClasses->Active()) {
+    FicheListeClasses->Liste->ViderSelection();
+    FicheListeClasses->Lignes.clear();
+    FicheListeClasses->RestaurerSelection(s);
+    FicheListeClasses->Rafraichir();
+    TypeTableauIndices garde;
+    InitialiserEnsemble(garde);
+    CopierEnsemble(s, garde);
+    FicheListeClasses->RestaurerSelection(garde);
+    LibererEnsemble(garde);
+  }
+  return true;
+}
+
+// ---- Commands ----
+
+namespace {
+
+template <class Appliquer>
+bool AppliquerAuxSelectionnees(Appliquer f) {
+  bool change = false;
+  EmpilerPositionClasses();
+  for (uint32_t c : ClassesSelectionnees()) change = f(c) || change;
+  DepilerPositionClasses();
+  if (change) MarquerBaseModifiee();
+  return change;
+}
+
+}  // namespace
+
+bool AffecterNiveauClasses(const QRect& Ancre) {
+  if (TableNiveaux == nullptr) return false;
+  std::vector<uint32_t> niveaux = EnregistrementsParNom(TableNiveaux, [](const TypeNiveau& n) { return n.Nom.EnQString(); });
+  niveaux.erase(std::remove(niveaux.begin(), niveaux.end(), 1u), niveaux.end());
+  std::vector<QStringList> lignes;
+  std::vector<TCouleur> couleurs;
+  for (uint32_t n : niveaux) {
+    AllerAEnregistrement(TableNiveaux, n);
+    lignes.push_back({TableNiveaux->Nom.EnQString()});
+    couleurs.push_back(EnregistrementsAvec(TableClasses, offsetof(TypeClasse, Niveau), n).empty() ? clRed : clBlack);
+  }
+  const int32_t choix = ChoisirLignesSelection(Ancre.isNull() ? AncreListe() : Ancre, Texte("EcnLstClasseNiveaux", "Niveaux"),
+                                               Texte("EcnSelectionFermer", "Fermer"), {102}, lignes, couleurs);
+  if (choix < 1) return false;
+  const uint32_t niveau = niveaux[static_cast<std::size_t>(choix - 1)];
+  AppliquerAuxSelectionnees([niveau](uint32_t c) {
+    TypeClasse r;
+    if (!LireClasse(c, r) || r.Niveau == niveau) return false;
+    r.Niveau = niveau;
+    return EcrireClasse(c, r);
+  });
+  RafraichirSiTrie(QStringLiteral("ColClasseNiveau"));
+  return true;
+}
+
+bool AffecterNotationClasses(const QRect& Ancre) {
+  const std::vector<QStringList> lignes = {{Texte("KalPeriodeTrimestrielle", "Trimestrielle")},
+                                           {Texte("KalPeriodeSemestrielle", "Semestrielle")},
+                                           {Texte("KalPeriodeContinue", "Continue")}};
+  const int32_t choix = ChoisirLignesSelection(Ancre.isNull() ? AncreListe() : Ancre, Texte("EcnLstClasseNotation", "Notation"),
+                                               Texte("EcnSelectionFermer", "Fermer"), {140}, lignes);
+  if (choix < 1) return false;
+  const auto type = static_cast<uint8_t>(choix);
+  std::vector<uint32_t> classes = ClassesSelectionnees();
+  for (uint32_t c : classes) ChangerNotationClasseListe(c, type);
+  if (!classes.empty()) {
+    TypeClasse premiere;
+    if (LireClasse(classes.front(), premiere)) AdapterPeriodeALaNotation(premiere.TypeNotation);
+  }
+  RafraichirSiTrie(QStringLiteral("ColClasseNotation"));
+  return true;
+}
+
+bool AffecterProfPrincipalClasses(QWidget* Ancre) {
+  if (FicheSelection == nullptr) return false;
+  if (!ChoisirProfesseurDeLaClasseSelection(Ancre != nullptr ? Ancre : FicheListeClasses->Liste,
+                                            Texte("EcnSelectionFermer", "Fermer")))
+    return false;
+  int32_t prof = FicheSelection->NumeroSelectionne(1);
+  // The first row stands for no teacher.
+  if (FicheSelection->ListeSelection->LigneSelectionnee(1) == 1 && TableSelection != nullptr && FicheSelection->AllerALigne(1) &&
+      TableSelection->Cle == 0)
+    prof = 0;
+  AppliquerAuxSelectionnees([prof](uint32_t c) {
+    TypeClasse r;
+    if (!LireClasse(c, r) || r.ProfesseurPrincipal == static_cast<uint32_t>(prof)) return false;
+    r.ProfesseurPrincipal = static_cast<uint32_t>(prof);
+    return EcrireClasse(c, r);
+  });
+  RafraichirSiTrie(QStringLiteral("ColClasseProfPrincipal"));
+  return true;
+}
+
+bool AffecterBulletinClasses(const QRect& Ancre) {
+  if (TableBulletins == nullptr) return false;
+  const std::vector<uint32_t> bulletins =
+      EnregistrementsParNom(TableBulletins, [](const TypeBulletin& b) { return b.Nom.EnQString(); });
+  std::vector<QStringList> lignes;
+  for (uint32_t b : bulletins) {
+    AllerAEnregistrement(TableBulletins, b);
+    lignes.push_back({TableBulletins->Nom.EnQString()});
+  }
+  const int32_t choix = ChoisirLignesSelection(Ancre.isNull() ? AncreListe() : Ancre, Texte("EcnLstClasseBulletin", "Bulletin"),
+                                               Texte("EcnSelectionFermer", "Fermer"), {140}, lignes);
+  if (choix < 1) return false;
+  const uint32_t bulletin = bulletins[static_cast<std::size_t>(choix - 1)];
+  AppliquerAuxSelectionnees([bulletin](uint32_t c) {
+    TypeClasse r;
+    if (!LireClasse(c, r) || r.Bulletin == bulletin) return false;
+    r.Bulletin = bulletin;
+    return EcrireClasse(c, r);
+  });
+  RafraichirSiTrie(QStringLiteral("ColClasseBulletin"));
+  return true;
+}
+
+bool AffecterDateConseilClasses(const QPoint& Point) {
+  const int32_t slot = NumeroConseilDePeriode(PeriodeCourante);
+  if (slot < 1 || slot > 3 || ModeSelectionPeriode == 4) {
+    AfficherMessage(true,
+                    Texte("EcnLstClasseAucuneDateConseil",
+                          "Aucune date de conseil ne peut être indiquée pour cette période !"),
+                    QString(), GenreAlerte, Boutons({BoutonOK}));
+    return false;
+  }
+  const std::vector<uint32_t> classes = ClassesSelectionnees();
+  TypeDate date = DateVersJours(QDate::currentDate());
+  TypeClasse une;
+  if (classes.size() == 1 && LireClasse(classes.front(), une) && une.DatesConseil[slot - 1] > 0)
+    date = une.DatesConseil[slot - 1];
+  if (!ChoisirDate(Texte("EcnLstClasseDateConseil", "Date du conseil"), Point, date, 0, 0)) return false;
+  AppliquerAuxSelectionnees([slot, date](uint32_t c) {
+    TypeClasse r;
+    if (!LireClasse(c, r) || r.TypeNotation != TypeNotationCourant || r.DatesConseil[slot - 1] == date) return false;
+    r.DatesConseil[slot - 1] = date;
+    return EcrireClasse(c, r);
+  });
+  if (FicheListeClasses != nullptr) FicheListeClasses->Liste->Invalidate();
+  return true;
+}
+
+void SelectionnerToutesClasses() {
+  if (FicheListeClasses == nullptr) return;
+  for (uint32_t l = 1; l <= FicheListeClasses->Lignes.size(); ++l) FicheListeClasses->Liste->SelectionnerLigne(l);
+  FicheListeClasses->Liste->Invalidate();
+  FicheListeClasses->SurSelection();
+}
+
+// ---- The list ----
+
+TFicheListeClasses::TFicheListeClasses(QWidget* Parent) : TFicheListeRessource(3, QStringLiteral("Classes"), Parent) {
+  ViderClasse(ClasseCreation);
+  Liste->SurTrierColonnes = [this](TVekSortedStringList*, TypeTrisChanges) { TrierLesClasses(); };
+  Liste->SurParseur = [this](TVekSortedStringList*, const QString& Texte) {
+    for (std::size_t i = 0; i < Lignes.size(); ++i) {
+      TypeClasse c;
+      if (LireClasse(Lignes[i], c) &&
+          QString::compare(c.Nom.EnQString().left(Texte.size()), Texte, Qt::CaseInsensitive) == 0)
+        return static_cast<int>(i) + 1;
+    }
+    return 0;
+  };
+  Liste->SurAccederInfoFantome = [this](TVekSortedStringList*, int, int) {
+    TypeClasse c;
+    return Liste->NombreLignesSelectionnees() > 0 &&
+                   LireClasse(EnregistrementLigne(static_cast<int32_t>(Liste->LigneSelectionnee(1))), c)
+               ? c.Nom.EnQString()
+               : QString();
+  };
+  Liste->SurRequeteSuppression = [](TVekSortedStringList*, TListCoord) {
+    SupprimerClassesSelectionnees();
+    return false;
+  };
+}
+
+QString TFicheListeClasses::TexteTitre() const {
+  QString t = Texte("EcnLstClasseClasses", "Classes") + QStringLiteral(" : ");
+  if (Chef()) t += QString::number(Lignes.size()) + QStringLiteral(" / ");
+  uint32_t visibles = 0;
+  if (TableClasses != nullptr) {
+    EmpilerPositionClasses();
+    PremierEnregistrement(TableClasses, 0);
+    while (StatutTable > 0) {
+      if (TableClasses->Visible != 0 && TableClasses->Nom.Longueur != 0) ++visibles;
+      EnregistrementSuivant(TableClasses, 0);
+    }
+    DepilerPositionClasses();
+  }
+  return t + QString::number(visibles);
+}
+
+void TFicheListeClasses::DefinirColonnes() {
+  const int32_t i = Indice();
+  const uint8_t zone = OngletCourant;
+  Liste->ViderColonnes();
+  auto titre = [](const QString& T) {
+    return [T](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) { DessinerTitreColonne(L, R, T); };
+  };
+  auto donnee = [this](auto Texte, Qt::Alignment A, int Marge) {
+    return [this, Texte, A, Marge](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
+      TypeClasse c;
+      const int32_t l = LigneDonnee(ARow);
+      if (l < 1 || !LireClasse(EnregistrementLigne(l), c)) return;
+      TCouleur couleur = clBlack;
+      const QString texte = Texte(c, l, couleur);
+      DessinerTexteCellule(L, R, Etat, texte, A, couleur, Marge);
+    };
+  };
+  auto editeur = [this](int32_t Colonne) {
+    return [this, Colonne](TVekStringList*, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+      if (Colonne == 1)
+        EditerNom(ARow, ACol, Pas, Continuer);
+      else
+        EditerPicker(Colonne, ACol, ARow, Pas, Continuer);
+    };
+  };
+  const bool modifiable = ProfesseurCourant <= 1;
+  // Name.
+  int32_t largeurNom = zone == OngletServices ? LargeursNomServices[i]
+                       : zone == OngletNotes  ? LargeursNomNotes[i]
+                       : zone == OngletBulletins ? LargeursNomBulletins[i] + (Chef() ? 0 : LargeursBulletin[i])
+                                                 : LargeursNom[i];
+  const int32_t nom = Liste->AjouterColonne(
+      NomColonne, largeurNom, titre(Texte("KalColonNomLong", "Nom")),
+      [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+        DessinerCreationColonne(L, R, Texte("EcnLstClasseNouvelle", "Nouvelle"));
+      },
+      donnee([this](const TypeClasse& c, int32_t l, TCouleur& couleur) {
+        const uint32_t n = EnregistrementLigne(l);
+        if (NombreElevesDeLaClasse(n) == 0) couleur = clRed;
+        return c.Nom.EnQString();
+      }, Qt::AlignLeft, 5),
+      zone == OngletRessources && modifiable ? TProcedureEdition(editeur(1)) : TProcedureEdition{}, QString());
+  Liste->FixerOrdreSaisie(nom, 1);
+  if (zone != OngletBulletins)
+    Liste->AjouterColonne(QStringLiteral("ColClasseEffectif"), LargeursEffectif[i], titre(Texte("EcnLstClasseEff", "Eff.")),
+                          {}, donnee([this](const TypeClasse&, int32_t l, TCouleur&) {
+                            return QString::number(NombreElevesDeLaClasse(EnregistrementLigne(l)));
+                          }, Qt::AlignRight, i == 3 ? 5 : 2),
+                          {}, QString());
+  if ((zone == OngletRessources || zone == OngletServices || zone == OngletResultats) && Chef())
+    Liste->AjouterColonne(QStringLiteral("ColClasseNiveau"), LargeursNiveau[i], titre(Texte("EcnLstClasseNiv", "Niv.")),
+                          {}, donnee([](const TypeClasse& c, int32_t, TCouleur&) { return TexteClasseNiveau(c); },
+                                     Qt::AlignHCenter, 1),
+                          modifiable ? TProcedureEdition(editeur(3)) : TProcedureEdition{}, QString());
+  if (zone == OngletRessources || zone == OngletNotes)
+    Liste->AjouterColonne(QStringLiteral("ColClasseNotation"), LargeursNotation[i],
+                          titre(Texte("EcnLstClasseNotation", "Notation")), {},
+                          donnee([](const TypeClasse& c, int32_t, TCouleur& couleur) {
+                            if ((c.TypeNotation & 127) == 0) couleur = clRed;
+                            return TexteClasseNotation(c);
+                          }, Qt::AlignLeft, 3),
+                          modifiable ? TProcedureEdition(editeur(4)) : TProcedureEdition{}, QString());
+  if ((zone == OngletRessources || zone == OngletServices) && ProfesseurCourant != 1)
+    Liste->AjouterColonne(QStringLiteral("ColClasseProfPrincipal"), LargeursProf[i],
+                          titre(i == 3 ? Texte("EcnLstClasseProfPrincipalLong", "Professeur principal")
+                                       : Texte("EcnLstClasseProfPrincipal", "Prof. principal")),
+                          {}, donnee([](const TypeClasse& c, int32_t, TCouleur&) { return TexteClasseProfPrincipal(c); },
+                                     Qt::AlignLeft, 3),
+                          modifiable ? TProcedureEdition(editeur(5)) : TProcedureEdition{}, QString());
+  if ((zone == OngletRessources || zone == OngletBulletins) && Chef())
+    Liste->AjouterColonne(QStringLiteral("ColClasseBulletin"), LargeursBulletin[i],
+                          titre(Texte("EcnLstClasseBulletin", "Bulletin")), {},
+                          donnee([](const TypeClasse& c, int32_t, TCouleur&) { return TexteClasseBulletin(c); },
+                                 Qt::AlignHCenter, 1),
+                          modifiable ? TProcedureEdition(editeur(6)) : TProcedureEdition{}, QString());
+  if (zone == OngletRessources && Chef())
+    Liste->AjouterColonne(QStringLiteral("ColClasseDateConseil"), LargeursConseil[i],
+                          titre(Texte("EcnLstClasseConseil", "Conseil")), {},
+                          donnee([](const TypeClasse& c, int32_t, TCouleur&) { return TexteClasseDateConseil(c); },
+                                 Qt::AlignHCenter, 1),
+                          TProcedureEdition(editeur(7)), QString());
+  Liste->Liste()->ReconstruireColonnes();
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSize(PetitesPolices ? (i == 3 ? 9 : 8) : (i == 0 ? 6 : 7));
+  Liste->Liste()->setFont(f);
+  Liste->Liste()->SetDefaultRowHeight(HauteursLignes[std::clamp<int32_t>(ClasseHauteurEcran, 1, 4) - 1]);
+  if (ProfesseurCourant > 1)
+    InterdireEditionListe(Liste);
+  else
+    AutoriserEditionListe(Liste);
+  Liste->Liste()->SetVekOptions(static_cast<TVekOptions>(Liste->Liste()->VekOptions() | AvecMultiSelec));
+  Liste->PlacerTri(1, Liste->NumeroColonne(ColonneTriClasses) > 0 ? ColonneTriClasses : NomColonne);
+}
+
+void TFicheListeClasses::LibererTri() { DetruireTableTri(TableTriClasses); }
+
+void TFicheListeClasses::RemplirLignes() {
+  CreerTableTri(TableTriClasses);
+  if (TableClasses != nullptr) {
+    EmpilerPositionClasses();
+    PremierEnregistrement(TableClasses, 0);
+    std::vector<uint32_t> classes;
+    while (StatutTable > 0) {
+      if (TableClasses->Visible != 0 && TableClasses->Extraite != 0 && TableClasses->Nom.Longueur != 0)
+        classes.push_back(NumeroEnregistrement(TableClasses));
+      EnregistrementSuivant(TableClasses, 0);
+    }
+    DepilerPositionClasses();
+    for (uint32_t c : classes) {
+      std::memset(static_cast<void*>(TableTriClasses), 0, sizeof(TypeLigneTri));
+      TableTriClasses->NumeroLigne = c;
+      TableTriClasses->ValeurLigne = static_cast<int32_t>(NombreElevesDeLaClasse(c));
+      AjouterEnregistrement(TableTriClasses);
+    }
+  }
+  // Keys of the sort column, then the rows in their order.
+  const QString colonne = Liste->ColonneTri(1);
+  if (!colonne.isEmpty()) ColonneTriClasses = colonne;
+  const uint8_t critere = NumeroColonneClasse(ColonneTriClasses);
+  std::vector<uint32_t> lignes;
+  PremierEnregistrement(TableTriClasses, 2);
+  while (StatutTable > 0) {
+    lignes.push_back(NumeroEnregistrement(TableTriClasses));
+    EnregistrementSuivant(TableTriClasses, 2);
+  }
+  for (uint32_t n : lignes) {
+    AllerAEnregistrement(TableTriClasses, n);
+    TypeClasse c;
+    if (!LireClasse(TableTriClasses->NumeroLigne, c)) continue;
+    QString cle;
+    switch (critere) {
+      case 1: cle = c.Nom.EnQString(); break;
+      case 2: cle = QStringLiteral("%1").arg(99999 - TableTriClasses->ValeurLigne, 5, 10, QLatin1Char('0')); break;
+      case 3: cle = TexteClasseNiveau(c); break;
+      case 4: cle = TexteClasseNotation(c); break;
+      case 5: cle = TexteClasseProfPrincipal(c); break;
+      case 6: cle = TexteClasseBulletin(c); break;
+      default: break;  // the council date orders by name
+    }
+    CleDeTri(cle, TableTriClasses->CleTri1);
+    CleDeTri(c.Nom.EnQString(), TableTriClasses->CleTri2);
+    ModifierEnregistrement(TableTriClasses);
+  }
+  Lignes.clear();
+  PremierEnregistrement(TableTriClasses, 1);
+  while (StatutTable > 0) {
+    Lignes.push_back(uint32_t{TableTriClasses->NumeroLigne});
+    EnregistrementSuivant(TableTriClasses, 1);
+  }
+}
+
+void TFicheListeClasses::TrierLesClasses() {
+  TypeTableauIndices selection;
+  InitialiserEnsemble(selection);
+  SauverSelection(selection);
+  RemplirLignes();
+  Liste->FixerNombreLignes(static_cast<int32_t>(Lignes.size()), 0);
+  RestaurerSelection(selection);
+  LibererEnsemble(selection);
+  Liste->Invalidate();
+}
+
+void TFicheListeClasses::ChoisirClassesSelectionnees() {
+  TFicheListeRessource::SurSelection();
+}
+
+void TFicheListeClasses::SurSelection() {
+  ViderEnsemble(DescripteursListesRessources[5].Selection);
+  // The set, the period selector on the first selected class's notation, the pick order.
+  TypeTableauIndices& s = DescripteursListesRessources[3].Selection;
+  ViderEnsemble(s);
+  uint32_t premiere = 0, derniere = 0;
+  for (uint32_t i = 1; i <= Liste->NombreLignesSelectionnees(); ++i) {
+    const uint32_t n = EnregistrementLigne(static_cast<int32_t>(Liste->LigneSelectionnee(i)));
+    if (n == 0) continue;
+    AjouterElement(n, s);
+    if (premiere == 0) premiere = n;
+    derniere = n;
+  }
+  TypeClasse c;
+  if (premiere != 0 && LireClasse(premiere, c)) AdapterPeriodeALaNotation(c.TypeNotation);
+  for (uint32_t& o : OrdreSelectionClasses)
+    if (o != 0 && !ContientElement(o, s)) o = 0;
+  for (uint32_t i = 1; i <= s.Nombre; ++i)
+    if (std::find(OrdreSelectionClasses.begin(), OrdreSelectionClasses.end(), s[i]) == OrdreSelectionClasses.end()) {
+      auto libre = std::find(OrdreSelectionClasses.begin(), OrdreSelectionClasses.end(), 0u);
+      if (libre != OrdreSelectionClasses.end())
+        *libre = s[i];
+      else
+        OrdreSelectionClasses.push_back(s[i]);
+    }
+  MettreAJourTitre();
+  if (FActive) RafraichirAffichage(false, 1);
+  // The creation row inherits the last selected class, else the first of the name order.
+  if (derniere == 0 && TableClasses != nullptr) {
+    const auto ordre = EnregistrementsParNom(TableClasses, [](const TypeClasse& k) { return k.Nom.EnQString(); });
+    if (!ordre.empty()) derniere = ordre.front();
+  }
+  if (derniere != 0 && LireClasse(derniere, c)) {
+    ClasseCreation = c;
+    if (TableClasses != nullptr) {
+      AllerAEnregistrement(TableClasses, derniere);
+    }
+  }
+}
+
+void TFicheListeClasses::Retailler() {
+  if (!FActive || ListeRessourceCourante != GenreListe) return;
+  TFicheListeRessource::Retailler();
+  if (FSelecteur && Chef() && OngletCourant == OngletRessources && FicheAffichagePeriode != nullptr) {
+    const int largeur = FicheAffichagePeriode->PanelCBPeriode->width() + FicheAffichagePeriode->PanelDates->width() + 3;
+    const int gauche = std::max(130, PanelPeriode->x() - FicheAffichagePeriode->PanelCBPeriode->width());
+    PanelPeriode->setGeometry(gauche, 0, largeur, TitreListe->height());
+  } else if (FSelecteur) {
+    PanelPeriode->setGeometry(std::max(130, PanelPeriode->x()), 0, PanelPeriode->width(), TitreListe->height());
+  }
+}
+
+void TFicheListeClasses::EditerNom(int32_t ARow, int32_t ACol, int32_t& Pas, bool& Continuer) {
+  TVekStringList* l = Liste->Liste();
+  const bool creation = l->OperationEnCours() == OperationCreation;
+  const uint32_t classe = creation ? 0 : EnregistrementLigne(LigneDonnee(ARow));
+  TypeClasse c{};
+  if (!creation && !LireClasse(classe, c)) {
+    Continuer = false;
+    return;
+  }
+  QString nom = creation ? QString() : c.Nom.EnQString();
+  const bool valide = SaisirChampCellule(l, 0, ACol, ARow, 16, true, true, nom);
+  bool fin = false;
+  if (!valide || (EtatSaisie & SaisieAnnulee) != 0) {
+    Continuer = false;
+    fin = true;
+  } else if (creation ? CreerClasseListe(nom) : RenommerClasse(classe, nom)) {
+    if (creation) {
+      const uint32_t nouvelle = NumeroEnregistrement(TableClasses);
+      TypeTableauIndices s;
+      InitialiserEnsemble(s);
+      AjouterElement(nouvelle, s);
+      Rafraichir();
+      RestaurerSelection(s);
+      LibererEnsemble(s);
+      SurSelection();
+    } else {
+      l->InvalidateRow(ARow);
+      fin = ARow >= l->RowCount() - 1;
+    }
+  } else {
+    RefuserNom();
+    Pas = 0;
+  }
+  if (fin && !creation && TrieSurColonne(NomColonne)) Rafraichir();
+}
+
+void TFicheListeClasses::EditerPicker(int32_t Colonne, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+  TVekStringList* l = Liste->Liste();
+  const QRect cellule(l->viewport()->mapToGlobal(l->CellRect(ACol, ARow).topLeft()), l->CellRect(ACol, ARow).size());
+  bool accepte = false;
+  switch (Colonne) {
+    case 3: accepte = AffecterNiveauClasses(RectangleEcran(Liste)); break;
+    case 4: accepte = AffecterNotationClasses(RectangleEcran(Liste)); break;
+    case 5: accepte = AffecterProfPrincipalClasses(Liste); break;
+    case 6: accepte = AffecterBulletinClasses(RectangleEcran(Liste)); break;
+    case 7: accepte = AffecterDateConseilClasses(cellule.topRight()); break;
+    default: break;
+  }
+  if (!accepte) Continuer = false;
+  Pas = 1;
+  l->InvalidateRow(ARow);
+}
+
+void InstallerListeClasses() {
+  if (FicheListeClasses == nullptr) return;
+  OperationsListesRessources[3] = FicheListeClasses->Operations();
+  // The menu's commands, anchored on the list.
+  CommandesListesRessources["CmdSupprimerSelection"][3] = [] { SupprimerClassesSelectionnees(); };
+  CommandesListesRessources["CmdToutSelectionner"][3] = [] { SelectionnerToutesClasses(); };
+  CommandesListesRessources["CmdAffecterNiveau"][3] = [] { AffecterNiveauClasses(AncreListe()); };
+  CommandesListesRessources["CmdAffecterLaNotation"][3] = [] { AffecterNotationClasses(AncreListe()); };
+  CommandesListesRessources["CmdAffecterProfPrincipal"][3] = [] { AffecterProfPrincipalClasses(nullptr); };
+  CommandesListesRessources["CmdAffecterlebulletin"][3] = [] { AffecterBulletinClasses(AncreListe()); };
+  CommandesListesRessources["CmdAffecterDateConseil"][3] = [] { AffecterDateConseilClasses(QCursor::pos()); };
+}
