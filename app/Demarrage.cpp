@@ -12,6 +12,7 @@
 #include "EcnLstSelection.h"
 #include "EcnMenus.h"
 #include "EcnMotDePasse.h"
+#include "EcnNote.h"
 #include "EcnPrincipal.h"
 #include "EcnVide.h"
 #include "ExemplaireUnique.h"
@@ -77,6 +78,7 @@ void CreerFiches() {
   FicheListeGroupes = new TFicheListeGroupes;
   FicheListeClasses = new TFicheListeClasses;
   FicheListeEleves = new TFicheListeEleves;
+  InitialiserZoneNotes();
   PiloteInactivite = std::make_unique<TPiloteInactivite>([] {
     if (FicheMenus != nullptr) FicheMenus->GererInactivite();
   });
