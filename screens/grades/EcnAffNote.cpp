@@ -37,9 +37,12 @@ TFicheAffichageNote::TFicheAffichageNote(QWidget* Parent) : QWidget(Parent) {
   BtnCreer = new QPushButton(Traduire("EcnNotesBtnCreer", QString::fromUtf8("Créer un devoir")), PanelTitre);
   BtnCreer->setObjectName(QStringLiteral("BtnCreer"));
   BtnCreer->setEnabled(false);
+  BtnCreer->setFont(PolicePixels(QStringLiteral("Arial"), 11));
+  PanelTitre->SetBevelOuter(bvNone);
   PanelTitreNote = new TVekPanel(PanelTitre);
   PanelTitreNote->setObjectName(QStringLiteral("PanelTitreNote"));
   PanelTitreNote->setFont(PolicePixels(QStringLiteral("Arial"), 13, true));
+  PanelTitreNote->SetBevelOuter(bvNone);
   PanelGrilleNote = new TVekPanel(PanelNote);
   PanelGrilleNote->setObjectName(QStringLiteral("PanelGrilleNote"));
   PanelNomEleve = new TVekPanel(PanelGrilleNote);

@@ -103,15 +103,16 @@ TFicheListeServicesSelection::TFicheListeServicesSelection(QWidget* Parent) : QW
 void TFicheListeServicesSelection::DefinirColonnes() {
   TVekSortedStringList* l = ListeServicesSelection;
   l->ViderColonnes();
-  l->AjouterColonne(QStringLiteral("ColServiceMatiere"), 100, DessinerTitreColonneService, nullptr,
+  l->AjouterColonne(QStringLiteral("ColServiceMatiere"), 100, TitreColonneService(QStringLiteral("ColServiceMatiere")), nullptr,
                     DessinerServiceMatiere, nullptr, QString());
   auto eleve = [l] {
-    l->AjouterColonne(QStringLiteral("ColServiceEleve"), 80, DessinerTitreColonneService, nullptr, DessinerServiceEleve,
+    l->AjouterColonne(QStringLiteral("ColServiceEleve"), 80, TitreColonneService(QStringLiteral("ColServiceEleve")), nullptr, DessinerServiceEleve,
                       nullptr, QString());
   };
   auto professeur = [l] {
     if (AvecColonneProfesseur())
-      l->AjouterColonne(QStringLiteral("ColServiceProfesseur"), 100, DessinerTitreColonneService, nullptr,
+      l->AjouterColonne(QStringLiteral("ColServiceProfesseur"), 100,
+                        TitreColonneService(QStringLiteral("ColServiceProfesseur")), nullptr,
                         DessinerServiceProfesseur, nullptr, QString());
   };
   if (ListeRessourceCourante == 2 || ListeRessourceCourante == 3) {
@@ -130,6 +131,8 @@ void TFicheListeServicesSelection::Placer() {
   f.setPointSize(PetitesPolices ? PolicesPetites[w] : PolicesGrandes[w]);
   l->setFont(f);
   l->SetDefaultRowHeight(HauteursLignes[h]);
+  // The titles wrap on two lines.
+  l->SetRowHeights(0, 2 * HauteursLignes[h]);
   if (AvecColonneProfesseur()) {
     ListeServicesSelection->FixerLargeurColonneNommee(QStringLiteral("ColServiceMatiere"), LargeursMatiere[w]);
     ListeServicesSelection->FixerLargeurColonneNommee(QStringLiteral("ColServiceEleve"), LargeursEleve[w]);

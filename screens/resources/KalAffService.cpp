@@ -663,26 +663,27 @@ void DessinerCocheVerte(QPainter& p, const QRect& Rect) {
 
 }  // namespace
 
-void DessinerTitreColonneService(TVekStringList* List, int32_t ACol, int32_t, QRect& Rect, TListVekDrawState) {
-  QPainter* p = Pinceau(List);
-  if (p == nullptr) return;
-  const QString nom = List->NomColonne(List->NumeroColonneAffichee(ACol));
-  QString texte;
-  if (nom == QLatin1String("ColServiceMatiere"))
-    texte = Traduire("KalAffServiceTitreMatiereSousMatiere", QString::fromUtf8("Matière/Sous-matière"));
-  else if (nom == QLatin1String("ColServiceEleve"))
-    texte = ListeRessourceCourante == 4 ? Traduire("EcnServiTitreGroupe", QStringLiteral("Groupe"))
-                                        : Traduire("EcnServiTitreGroupeEtClasse", QStringLiteral("Classe > Groupe"));
-  else if (nom == QLatin1String("ColServiceProfesseur"))
-    texte = Traduire("EcnServiTitreProfesseur", QStringLiteral("Professeur"));
-  else if (nom == QLatin1String("ColServiceFacultatif"))
-    texte = Traduire("EcnServiTitreFacultatif", QStringLiteral("Fac ulta tif"));
-  QFont f = List->font();
-  f.setBold(true);
-  p->setFont(f);
-  p->setBrush(CouleurQt(List->FixedColor()));
-  p->setPen(CouleurQt(clBlack));
-  EcrireTexteCentre(*p, Rect, texte, List->isEnabled());
+TProcedureDessin TitreColonneService(const QString& Nom) {
+  return [Nom](TVekStringList* List, int32_t, int32_t, QRect& Rect, TListVekDrawState) {
+    QPainter* p = Pinceau(List);
+    if (p == nullptr) return;
+    QString texte;
+    if (Nom == QLatin1String("ColServiceMatiere"))
+      texte = Traduire("KalAffServiceTitreMatiereSousMatiere", QString::fromUtf8("Matière/Sous-matière"));
+    else if (Nom == QLatin1String("ColServiceEleve"))
+      texte = ListeRessourceCourante == 4 ? Traduire("EcnServiTitreGroupe", QStringLiteral("Groupe"))
+                                          : Traduire("EcnServiTitreGroupeEtClasse", QStringLiteral("Classe > Groupe"));
+    else if (Nom == QLatin1String("ColServiceProfesseur"))
+      texte = Traduire("EcnServiTitreProfesseur", QStringLiteral("Professeur"));
+    else if (Nom == QLatin1String("ColServiceFacultatif"))
+      texte = Traduire("EcnServiTitreFacultatif", QStringLiteral("Fac ulta tif"));
+    QFont f = List->font();
+    f.setBold(true);
+    p->setFont(f);
+    p->setBrush(CouleurQt(List->FixedColor()));
+    p->setPen(CouleurQt(clBlack));
+    EcrireTexteCentre(*p, Rect, texte, List->isEnabled());
+  };
 }
 
 void DessinerServiceMatiere(TVekStringList* List, int32_t, int32_t, QRect& Rect, TListVekDrawState State) {

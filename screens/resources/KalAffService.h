@@ -100,8 +100,9 @@ void TexteServiceCoefficientMatiere(const TypeLigneService& Ligne, QString& Text
 void TexteServiceNombreDevoirs(const TypeLigneService& Ligne, QString& Texte);
 void TexteServiceCoefficientGeneral(const TypeLigneService& Ligne, QString& Texte);
 
-// Cell drawing of the current row, registered with AjouterColonne by the lists.
-void DessinerTitreColonneService(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);
+// The title cell of a service column, and the cell drawing of the current row, registered with
+// AjouterColonne by the lists.
+TProcedureDessin TitreColonneService(const QString& Nom);
 void DessinerServiceMatiere(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);
 void DessinerServiceEleve(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);
 void DessinerServiceProfesseur(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);
