@@ -118,6 +118,8 @@ void AfficherNotes(QWidget*, int32_t SousOnglet) {
 }
 
 void MasquerNotes() {
+  // Unloading a base hides every area: a service chosen in it means nothing in the next one.
+  if (!FichierKAL.Charge()) OublierServiceCourantSelection();
   if (OngletCourant != Zone) return;
   TFicheNotes* f = FicheNotes;
   if (f != nullptr) f->OngletNotes->hide();
@@ -147,13 +149,4 @@ void InitialiserZoneNotes() {
   d.Masquer = MasquerNotes;
   d.Rafraichir = RafraichirNotes;
   d.Retailler = RetaillerNotes;
-  // A service chosen in one base means nothing in the next: forget it at each unload.
-  static bool Enchaine = false;
-  if (Enchaine) return;
-  Enchaine = true;
-  auto precedent = FermerVues;
-  FermerVues = [precedent] {
-    if (precedent) precedent();
-    OublierServiceCourantSelection();
-  };
 }

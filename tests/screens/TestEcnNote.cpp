@@ -26,6 +26,11 @@ class ZoneNotes : public EcoleListeServices {
     InitialiserZoneNotes();
     DescripteursOnglets[OngletNotes] = OperationsOnglets[OngletNotes];
     DescripteursOnglets[OngletNotes].DernierSousOnglet = 0;
+    // Area 1 only takes and gives back the current area, as the data area does.
+    DescripteursOnglets[OngletRessources].Afficher = [](QWidget*, int32_t) { OngletCourant = OngletRessources; };
+    DescripteursOnglets[OngletRessources].Masquer = [] {
+      if (OngletCourant == OngletRessources) OngletCourant = 0;
+    };
     for (uint8_t k = 1; k <= 5; ++k) {
       DescripteurListeRessource d;
       InitialiserEnsemble(d.Selection);
@@ -37,16 +42,19 @@ class ZoneNotes : public EcoleListeServices {
     }
     OngletCourant = 0;
     ListeRessourceCourante = 0;
+    FichierKAL.FixerCharge(true);
   }
 
   void TearDown() override {
     PermuterOnglet(0, 0);
+    FichierKAL.FixerCharge(false);
     LibererFichesDifferees();
     for (DescripteurListeRessource& d : DescripteursListesRessources) {
       LibererEnsemble(d.Selection);
       d = DescripteurListeRessource{};
     }
     DescripteursOnglets[OngletNotes] = DescripteurOnglet{};
+    DescripteursOnglets[OngletRessources] = DescripteurOnglet{};
     OublierServiceCourantSelection();
     EcoleListeServices::TearDown();
   }
@@ -152,7 +160,10 @@ TEST_F(ZoneNotes, LeServiceChoisiSurvitAuxOngletsMaisPasAuDechargementDeLaBase) 
   EXPECT_EQ(ServiceCourantSelection, AllemandA);
   EXPECT_EQ(Choix()->LigneSelectionnee(1), 1u);
 
-  // Unloading the base forgets it.
+  // Unloading the base forgets it, whatever area is shown.
+  PermuterOnglet(OngletRessources, 0);
+  EXPECT_EQ(ServiceCourantSelection, AllemandA);
+  FichierKAL.FixerCharge(false);
   LibererOnglets();
   EXPECT_EQ(ServiceCourantSelection, 0u);
   EXPECT_EQ(LigneServiceCourantSelection, 0u);
