@@ -14,6 +14,7 @@
 #include "EcnLstSelection.h"
 #include "EcnMenus.h"
 #include "EcnMotDePasse.h"
+#include "EcnNote.h"
 #include "EcnPrincipal.h"
 #include "EcnSelection.h"
 #include "EcnVide.h"
@@ -113,6 +114,7 @@ void CreerFiches() {
   FicheListeClasses = new TFicheListeClasses;
   FicheListeEleves = new TFicheListeEleves;
   InstallerEcransRessources();
+  InitialiserZoneNotes();
   PiloteInactivite = std::make_unique<TPiloteInactivite>([] {
     if (FicheMenus != nullptr) FicheMenus->GererInactivite();
   });

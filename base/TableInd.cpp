@@ -673,3 +673,5 @@ int32_t TailleEnregistrementTable(void* Tampon) { return Table(Tampon).TailleEnr
 uint32_t EnregistrementsParBlocTable(void* Tampon) { return Table(Tampon).EnregistrementsParBloc; }
 
 uint32_t NombreBlocsTable(void* Tampon) { return static_cast<uint32_t>(Table(Tampon).Blocs.size()); }
+
+uint32_t NombreIndexTable(void* Tampon) { return Table(Tampon).NombreIndex; }

@@ -66,3 +66,4 @@ TPile& PileTable(void* Tampon);
 int32_t TailleEnregistrementTable(void* Tampon);     // the size asked for, rounded up to even
 uint32_t EnregistrementsParBlocTable(void* Tampon);  // records per chunk of storage
 uint32_t NombreBlocsTable(void* Tampon);
+uint32_t NombreIndexTable(void* Tampon);
