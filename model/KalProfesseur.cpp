@@ -3,6 +3,7 @@
 #include "KalCivilite.h"
 #include "KalClasse.h"
 #include "KalEntite.h"
+#include "KalService.h"
 #include "KalShell.h"
 
 #include "Interaction.h"
@@ -35,7 +36,17 @@ void ViderProfesseur(TypeProfesseur& Enregistrement) {
 
 void DetruireTableProfesseurs() { DetruireTableEntite(TableProfesseurs); }
 
-void CreerTableProfesseurs() { CreerTableEntite(TableProfesseurs, 1); }
+void CreerTableProfesseurs() {
+  CreerTableEntite(TableProfesseurs, 3);
+  TypeProfesseur* t = TableProfesseurs;
+  DefinirIndex(t, 2, 2, true);
+  DefinirCle(t, 2, 1, &t->Nom, sizeof t->Nom, ComparaisonString);
+  DefinirCle(t, 2, 2, &t->Prenom, sizeof t->Prenom, ComparaisonString);
+  DefinirIndex(t, 3, 3, false);
+  DefinirCle(t, 3, 1, &t->Extrait, 1, ComparaisonBooleensInverses);
+  DefinirCle(t, 3, 2, &t->Nom, sizeof t->Nom, ComparaisonString);
+  DefinirCle(t, 3, 3, &t->Prenom, sizeof t->Prenom, ComparaisonString);
+}
 
 void EmpilerPositionProfesseurs() { EmpilerPositionEntite(TableProfesseurs, PileProfesseurs); }
 
@@ -149,5 +160,125 @@ bool SupprimerMotsDePasseProfesseurs() {
   }
   DepilerPositionProfesseurs();
   MarquerBaseModifiee();
+  return true;
+}
+
+namespace {
+
+// Seeks index 3 at (extracted flag, name, empty first name) and answers the position reached.
+uint32_t ChercherIndexExtraits(uint8_t Extrait, const ChaineCourte<16>& Nom) {
+  std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
+  TableProfesseurs->Extrait = Extrait;
+  TableProfesseurs->Nom = Nom;
+  return ChercherCle(TableProfesseurs, 3);
+}
+
+}  // namespace
+
+bool AjouterProfesseur() {
+  if (TableProfesseurs == nullptr) return false;
+  ++CompteurProfesseurs;
+  TableProfesseurs->Identifiant = static_cast<uint32_t>(CompteurProfesseurs);
+  CoderMotDePasse(MotDePasseVide, TableProfesseurs->MotDePasse);
+  AjouterEnregistrement(TableProfesseurs);
+  if (StatutTable != StatutTrouve) {
+    --CompteurProfesseurs;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+void AllerProfesseur(uint8_t Extrait, uint32_t n) {
+  if (TableProfesseurs == nullptr) return;
+  const uint32_t p = ChercherIndexExtraits(Extrait, ChaineCourte<16>());
+  AllerAPosition(TableProfesseurs, 3, p + n);
+}
+
+uint32_t NombreProfesseursExtraits() {
+  if (TableProfesseurs == nullptr || NombreProfesseurs() == 0) return 0;
+  EmpilerPositionProfesseurs();
+  const uint32_t p = ChercherIndexExtraits(0, ChaineCourte<16>());
+  const bool atteint = StatutTable > 0;
+  DepilerPositionProfesseurs();
+  if (!atteint) return NombreProfesseurs() - 1;
+  return p >= 2 ? p - 2 : 0;
+}
+
+bool ChercherProfesseurParNom(const QString& Texte) {
+  if (TableProfesseurs == nullptr || NombreProfesseurs() == 0) return false;
+  ChaineCourte<16> nom;
+  nom.Affecter(Texte);
+  ChercherIndexExtraits(1, nom);
+  if (StatutTable <= 0) DernierEnregistrement(TableProfesseurs, 3);
+  if (StatutTable > 0 && TableProfesseurs->Extrait == 0) EnregistrementPrecedent(TableProfesseurs, 3);
+  return StatutTable > 0 && TableProfesseurs->Identifiant > 1;
+}
+
+bool ProfesseurNumeroEstUtilise(uint32_t Enregistrement) {
+  if (TableProfesseurs == nullptr) return false;
+  EmpilerPositionProfesseurs();
+  AllerAEnregistrement(TableProfesseurs, Enregistrement);
+  const bool utilise = StatutTable > 0 && NombreServicesDuProfesseur() > 0;
+  DepilerPositionProfesseurs();
+  return utilise;
+}
+
+void SupprimerProfesseur() {
+  if (TableProfesseurs == nullptr) return;
+  const uint32_t numero = NumeroEnregistrement(TableProfesseurs);
+  if (numero == 0) return;
+  ParcourirServicesDuProfesseur(SupprimerService, nullptr);
+  if (TableClasses != nullptr) {
+    EmpilerPositionClasses();
+    PremierEnregistrement(TableClasses, 1);
+    while (StatutTable > 0) {
+      if (TableClasses->ProfesseurPrincipal == numero) {
+        TableClasses->ProfesseurPrincipal = 0;
+        ModifierEnregistrement(TableClasses);
+      }
+      EnregistrementSuivant(TableClasses, 1);
+    }
+    DepilerPositionClasses();
+  }
+  AllerAEnregistrement(TableProfesseurs, numero);
+  if (StatutTable > 0) SupprimerEnregistrement(TableProfesseurs);
+}
+
+bool SupprimerSelectionProfesseurs(TypeTableauIndices& Selection) {
+  if (TableProfesseurs == nullptr || Selection.Nombre == 0) return false;
+  TypeTableauIndices utilises;
+  for (uint32_t i = 1; i <= Selection.Nombre; ++i)
+    if (ProfesseurNumeroEstUtilise(Selection[i])) AjouterElement(Selection[i], utilises);
+  const uint32_t n = utilises.Nombre;
+  if (n == Selection.Nombre) {
+    const QString texte = n == 1
+        ? Traduire("KalProfPasSupprimeCarUtilise", QString::fromUtf8("Ce professeur étant utilisé, il ne peut être supprimé !"))
+        : Traduire("KalProfPasSupprimesCarUtilises",
+                   QString::fromUtf8("Ces professeurs étant utilisés, ils ne peuvent être supprimés !"));
+    AfficherMessage(true, texte, QString(), GenreInformation, Boutons({BoutonOK}));
+    return false;
+  }
+  QString question;
+  if (n > 0) {
+    question = QString::number(n) + Traduire("KalProfProfesseur", QStringLiteral(" professeur")) +
+               (n == 1 ? Traduire("KalProfNeSeraPasSupprime", QString::fromUtf8(" utilisé ne sera pas supprimé."))
+                       : Traduire("KalProfNeSerontPasSupprimes", QString::fromUtf8("s utilisés ne seront pas supprimés."))) +
+               QStringLiteral("\r\n") +
+               Traduire("KalProfVoulezVousSupprimerLeReste", QString::fromUtf8("Voulez-vous supprimer le reste de la sélection ?"));
+  } else {
+    question = Traduire("KalProfVoulezVousSupprimer", QString::fromUtf8("Voulez-vous supprimer la sélection ?"));
+  }
+  if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
+    return false;
+  EmpilerPositionProfesseurs();
+  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+    if (ContientElement(Selection[i], utilises)) continue;
+    AllerAEnregistrement(TableProfesseurs, Selection[i]);
+    if (StatutTable > 0) SupprimerProfesseur();
+  }
+  DepilerPositionProfesseurs();
+  MarquerBaseModifiee();
+  CopierEnsemble(utilises, Selection);
   return true;
 }

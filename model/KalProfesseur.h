@@ -1,4 +1,5 @@
 // Teachers; record 1 is reserved and carries the establishment password. Section 4 of the base file.
+// Index 1: identifier; 2: name, first name (unique); 3: extracted first, name, first name.
 #pragma once
 
 #include "Flux.h"
@@ -60,3 +61,20 @@ bool DroitsChefEtablissement();
 // Gives the teachers selected in the teacher list the no-password value, after the question;
 // only for the head of establishment. True when passwords were reset.
 bool SupprimerMotsDePasseProfesseurs();
+
+// Inserts the buffer with the next identifier and the no-password value; marks the base modified.
+// False (counter as it was) when another teacher has the same name and first name.
+bool AjouterProfesseur();
+// Makes current the n-th teacher with that extracted flag in name order (reserved record aside).
+void AllerProfesseur(uint8_t Extrait, uint32_t n);
+// Extracted teachers, the reserved record not counted: the teacher list's row count.
+uint32_t NombreProfesseursExtraits();
+// Seeks an extracted teacher by the beginning of his name; never the reserved record.
+bool ChercherProfesseurParNom(const QString& Texte);
+// The teacher of that record has a service.
+bool ProfesseurNumeroEstUtilise(uint32_t Enregistrement);
+// Deletes the current teacher, his services, and his place as main teacher of a class.
+void SupprimerProfesseur();
+// Deletes the selected teachers that are not used, after the question; the set keeps the used
+// ones. True when the deletion was agreed.
+bool SupprimerSelectionProfesseurs(TypeTableauIndices& Selection);
