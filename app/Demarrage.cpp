@@ -74,7 +74,9 @@ void CreerFiches() {
   FicheService = new TFicheService;
   FicheListeMatieres = new TFicheListeMatieres;
   FicheListeProfesseurs = new TFicheListeProfesseurs;
+  InstallerListeProfesseurs();
   FicheListeGroupes = new TFicheListeGroupes;
+  InstallerListeGroupes();
   FicheListeClasses = new TFicheListeClasses;
   FicheListeEleves = new TFicheListeEleves;
   PiloteInactivite = std::make_unique<TPiloteInactivite>([] {

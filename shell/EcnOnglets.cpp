@@ -4,6 +4,7 @@
 #include "EcnPrincipal.h"
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
+#include "VCLListeTriee.h"
 #include "VekPanel.h"
 
 #include <QPointer>
@@ -148,4 +149,27 @@ void LibererOnglets() {
     LibererEnsemble(d.Selection);
   }
   Appeler(FermerVues);
+}
+
+namespace {
+
+void FixerLignesEdition(TVekStringList* l, int32_t Lignes, TVekOptions Ajoutees, TVekOptions Retirees) {
+  l->SetRowCount(Lignes);
+  l->SetFixedRows(Lignes);
+  l->SetVekOptions(static_cast<TVekOptions>((l->VekOptions() & ~Retirees) | Ajoutees));
+}
+
+}  // namespace
+
+void AutoriserEditionListe(TVekSortedStringList* Liste) {
+  if (Liste == nullptr) return;
+  if (OngletCourant == OngletRessources)
+    FixerLignesEdition(Liste->Liste(), 2, AvecCreation | AvecSuppression | AvecModification, 0);
+  else
+    FixerLignesEdition(Liste->Liste(), 1, AvecModification, AvecCreation | AvecSuppression);
+}
+
+void InterdireEditionListe(TVekSortedStringList* Liste) {
+  if (Liste == nullptr) return;
+  FixerLignesEdition(Liste->Liste(), 1, 0, AvecCreation | AvecSuppression | AvecModification);
 }
