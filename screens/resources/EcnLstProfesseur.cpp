@@ -42,15 +42,44 @@ TVekSortedStringList* Liste() { return FicheListeProfesseurs == nullptr ? nullpt
 
 std::size_t ClasseLargeur() { return std::min<std::size_t>(IndiceLargeurEcran, 3); }
 
-// Until the shared pick list exists, the label-list dialog asks for the civility.
+// Until the shared pick list exists, the label-list dialog asks for the civility: one column of
+// 140 pixels, "Aucune" in bold italic, the labels in bold, the cancel button as asked.
 bool ChoisirCiviliteParListe(QWidget* Ancre, const QString& Titre, const QString& Fermer, const QStringList& Lignes,
                              int32_t& Ligne) {
-  std::vector<QStringList> lignes;
-  for (const QString& l : Lignes) lignes.push_back({l});
+  Ligne = 0;
+  std::size_t curseur = 0;
   const QPoint point = Ancre != nullptr ? Ancre->mapToGlobal(QPoint(0, 0)) : QPoint(100, 100);
-  Ligne = ChoisirLigneListeSelection(point, Titre, {{QString(), 140}}, lignes);
-  (void)Fermer;
-  return Ligne > 0;
+  const int32_t resultat = ExecuterListeSelection(point, Titre, QString(), [&](TFicheListeSelection& Fiche) {
+    Fiche.BtnAnnuler->setText(Fermer);
+    TVekSortedStringList* liste = Fiche.ListeSelection;
+    liste->Liste()->SetVekOptions(0);
+    auto donnee = [&curseur, &Lignes](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+      if (curseur >= static_cast<std::size_t>(Lignes.size())) return;
+      QPainter* p = L->Canvas();
+      if (p == nullptr) return;
+      QFont f = p->font();
+      f.setBold(true);
+      f.setItalic(curseur == 0);
+      p->setFont(f);
+      p->drawText(R.adjusted(3, 0, -2, 0), (curseur == 0 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
+                  Lignes[static_cast<qsizetype>(curseur)]);
+    };
+    liste->AjouterColonne(QStringLiteral("1"), 140, {}, {}, donnee, {}, QString());
+    Fiche.NombreLignes = static_cast<int32_t>(Lignes.size());
+    Fiche.SurAccederAuPremierAppelant = [&curseur, &Lignes](TVekSortedStringList* L, TListCoord Cellule) {
+      const int32_t d = Cellule.Y - L->Liste()->FixedRows();
+      curseur = d >= 0 ? static_cast<std::size_t>(d) : static_cast<std::size_t>(Lignes.size());
+      return curseur < static_cast<std::size_t>(Lignes.size());
+    };
+    Fiche.SurAvancerAppelant = [&curseur, &Lignes](TVekSortedStringList*, TListCoord) {
+      if (curseur < static_cast<std::size_t>(Lignes.size())) ++curseur;
+      return curseur < static_cast<std::size_t>(Lignes.size());
+    };
+    Fiche.SurSelectionAppelant = [&Ligne](TVekSortedStringList* L) {
+      Ligne = L->NombreLignesSelectionnees() > 0 ? static_cast<int32_t>(L->LigneSelectionnee(1)) : 0;
+    };
+  });
+  return resultat == 1;
 }
 
 // Area-1 layout rule, step 3: the title panel across the client width, the list panel as wide

@@ -10,6 +10,12 @@
 #include "KalTables.h"
 #include "TableInd.h"
 
+#include "EcnLstSelection.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -250,6 +256,7 @@ TEST_F(ListeProfesseurs, LaCiviliteChoisieVaATousLesSelectionnes) {
   RestaurerSelectionProfesseurs(Ensemble({a, b}));
   ChoisirProfesseursSelectionnes();
 
+  const auto parDefaut = ChoisirCiviliteProfesseurs;
   QString titre, fermer;
   QStringList lignes;
   int32_t choix = 0;
@@ -285,6 +292,36 @@ TEST_F(ListeProfesseurs, LaCiviliteChoisieVaATousLesSelectionnes) {
   choix = 0;
   EXPECT_TRUE(AffecterCiviliteProfesseurs(nullptr));
   AllerAEnregistrement(TableProfesseurs, b);
+  EXPECT_EQ(TableProfesseurs->Civilite, civilite);
+  ChoisirCiviliteProfesseurs = parDefaut;
+}
+
+// Until the shared pick list is there, the label-list dialog stands for it.
+TEST_F(ListeProfesseurs, LeChoixDeCiviliteParLaListeDeLibelles) {
+  const uint32_t a = Professeur("MARTIN", "Paul");
+  RafraichirListeProfesseurs();
+  RestaurerSelectionProfesseurs(Ensemble({a}));
+  ChoisirProfesseursSelectionnes();
+  QString titre, fermer;
+  auto* minuterie = new QTimer(qApp);
+  minuterie->setInterval(5);
+  QObject::connect(minuterie, &QTimer::timeout, [&, minuterie] {
+    if (FicheListeSelection == nullptr || !FicheListeSelection->isVisible()) return;
+    minuterie->stop();
+    minuterie->deleteLater();
+    titre = FicheListeSelection->windowTitle();
+    fermer = FicheListeSelection->BtnAnnuler->text();
+    FicheListeSelection->ListeSelection->SelectionnerLigne(2);
+    FicheListeSelection->ListeSelection->Liste()->NotifierSelection();
+    FicheListeSelection->BtnValider->click();
+  });
+  minuterie->start();
+  EXPECT_TRUE(AffecterCiviliteProfesseurs(nullptr));
+  EXPECT_EQ(titre, QString::fromUtf8("Civilités"));
+  EXPECT_EQ(fermer, "Fermer");
+  AllerAPosition(TableCivilites, 1, 2);
+  const uint32_t civilite = NumeroEnregistrement(TableCivilites);
+  AllerAEnregistrement(TableProfesseurs, a);
   EXPECT_EQ(TableProfesseurs->Civilite, civilite);
 }
 
