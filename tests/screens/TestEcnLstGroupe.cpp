@@ -14,9 +14,18 @@
 #include "KalTables.h"
 #include "TableInd.h"
 
+#include "EcnVide.h"
+#include "Saisies.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -274,6 +283,69 @@ TEST_F(ListeGroupes, ColonnesSelonLaZone) {
     DesactiverListeGroupes();
     ListeRessourceCourante = 0;
   }
+}
+
+// Each field that opens gets the next keys; Escape stops the walk.
+void Saisir(const QStringList& Touches, int& Etape) {
+  auto* minuterie = new QTimer(qApp);
+  minuterie->setInterval(5);
+  auto dernier = std::make_shared<QPointer<TChampsSaisieSimple>>();
+  QObject::connect(minuterie, &QTimer::timeout, [&Touches, &Etape, minuterie, dernier] {
+    if (ChampSimpleEnCours.isNull() || ChampSimpleEnCours == *dernier || !ChampSimpleEnCours->isVisible()) return;
+    *dernier = ChampSimpleEnCours;
+    const QString t = Touches[Etape];
+    if (t == "<Echap>") {
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+    } else {
+      ChampSimpleEnCours->selectAll();
+      QTest::keyClicks(ChampSimpleEnCours, t);
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+    }
+    if (++Etape == Touches.size()) {
+      minuterie->stop();
+      minuterie->deleteLater();
+    }
+  });
+  minuterie->start();
+}
+
+TEST_F(ListeGroupes, CreationPuisRenommageRefuseDansLaListe) {
+  Groupe("Latin");
+  LargeurClient = 800;
+  HauteurUtile = 500;
+  LargeurMaxColonnes = 700;
+  LargeurDefilement = 16;
+  TVekPanel hote;
+  hote.resize(800, 500);
+  hote.show();
+  ListeRessourceCourante = 4;
+  ActiverListeGroupes(&hote, 0);
+  RafraichirListeGroupes();
+  TVekStringList* l = FicheListeGroupes->ListeGroupes->Liste();
+
+  const QStringList creation = {"Option"};
+  int etape = 0;
+  Saisir(creation, etape);
+  l->SaisirLigneCreation({0, 1});
+  ASSERT_EQ(etape, 1);
+  ASSERT_EQ(TableTriGroupes.size(), 2u);
+  EXPECT_EQ(TableTriGroupes[1].Cle2, "Option");
+  EXPECT_EQ(l->NombreLignesSelectionnees(), 1u);
+  EXPECT_EQ(l->LigneSelectionnee(1), 2u);
+  ASSERT_EQ(DescripteursListesRessources[4].Selection.Nombre, 1u);
+  EXPECT_EQ(DescripteursListesRessources[4].Selection[1], TableTriGroupes[1].Numero);
+
+  // A taken name keeps the cell in edit; Escape ends it with the name unchanged.
+  const QStringList renommage = {"latin", "<Echap>"};
+  etape = 0;
+  Saisir(renommage, etape);
+  l->ModifierLigne({0, l->FixedRows() + 1});
+  EXPECT_EQ(etape, 2);
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{QString::fromUtf8("Ce nom est déjà dans la liste !")});
+  AllerAEnregistrement(TableGroupes, TableTriGroupes[1].Numero);
+  EXPECT_EQ(TableGroupes->Nom.EnQString(), "Option");
+  DesactiverListeGroupes();
+  ListeRessourceCourante = 0;
 }
 
 }  // namespace

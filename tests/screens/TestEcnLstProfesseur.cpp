@@ -13,8 +13,13 @@
 #include "EcnLstSelection.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+
+#include "EcnVide.h"
+#include "Saisies.h"
 
 #include <gtest/gtest.h>
 
@@ -352,6 +357,49 @@ TEST_F(ListeProfesseurs, EditionSelonLaZoneEtLUtilisateur) {
     ListeRessourceCourante = 0;
   }
   ProfesseurCourant = 0;
+}
+
+// Typing a name, then a first name, on the creation row adds the teacher and selects him alone.
+TEST_F(ListeProfesseurs, CreationParLaLigneNouveau) {
+  Professeur("MARTIN", "Paul");
+  LargeurClient = 800;
+  HauteurUtile = 500;
+  LargeurMaxColonnes = 700;
+  LargeurDefilement = 16;
+  TVekPanel hote;
+  hote.resize(800, 500);
+  hote.show();
+  ListeRessourceCourante = 2;
+  ActiverListeProfesseurs(&hote, 0);
+  RafraichirListeProfesseurs();
+  ASSERT_EQ(Lignes(), 1);
+
+  const QStringList saisies = {"DUPONT", "Jean"};
+  int etape = 0;
+  QPointer<TChampsSaisieSimple> dernier;
+  auto* minuterie = new QTimer(qApp);
+  minuterie->setInterval(5);
+  QObject::connect(minuterie, &QTimer::timeout, [&, minuterie] {
+    if (ChampSimpleEnCours.isNull() || ChampSimpleEnCours == dernier || !ChampSimpleEnCours->isVisible()) return;
+    dernier = ChampSimpleEnCours;
+    QTest::keyClicks(ChampSimpleEnCours, saisies[etape]);
+    QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+    if (++etape == saisies.size()) {
+      minuterie->stop();
+      minuterie->deleteLater();
+    }
+  });
+  minuterie->start();
+  Liste()->Liste()->SaisirLigneCreation({1, 1});
+  EXPECT_EQ(etape, 2);
+  EXPECT_EQ(Lignes(), 2);
+  ASSERT_EQ(DescripteursListesRessources[2].Selection.Nombre, 1u);
+  EXPECT_EQ(NomDe(DescripteursListesRessources[2].Selection[1]), "DUPONT Jean");
+  EXPECT_EQ(Liste()->NombreLignesSelectionnees(), 1u);
+  EXPECT_EQ(Liste()->LigneSelectionnee(1), 1u);
+  EXPECT_TRUE(Interaction.Messages.empty());
+  DesactiverListeProfesseurs();
+  ListeRessourceCourante = 0;
 }
 
 }  // namespace
