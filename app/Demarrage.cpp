@@ -110,7 +110,9 @@ void CreerFiches() {
   FicheService = new TFicheService;
   FicheListeMatieres = new TFicheListeMatieres;
   FicheListeProfesseurs = new TFicheListeProfesseurs;
+  InstallerListeProfesseurs();
   FicheListeGroupes = new TFicheListeGroupes;
+  InstallerListeGroupes();
   FicheListeClasses = new TFicheListeClasses;
   FicheListeEleves = new TFicheListeEleves;
   InstallerEcransRessources();

@@ -1,4 +1,5 @@
-// Report-card subject groups. Section 8 of the base file.
+// Report-card subject groups. Section 8 of the base file. Index 1: identifier; index 2: label,
+// unique without regard to case.
 #pragma once
 
 #include "Flux.h"
@@ -31,3 +32,13 @@ uint32_t NombreSurMatieres();
 int64_t TailleSurMatieres(int32_t n);
 void LireTableSurMatieres(TFluxLecture& Flux, int32_t n);
 void EcrireTableSurMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+
+// A new base has no group: nothing to add.
+void AjouterSurMatieresParDefaut();
+// Inserts the buffer with the next identifier and marks the base modified; false (counter as it
+// was) when its label is already taken, whatever its case.
+bool AjouterSurMatiere();
+// A service refers to the current group.
+bool SurMatiereEstUtilisee();
+// Clears the current group from every service that has it, then deletes it.
+void SupprimerSurMatiere();

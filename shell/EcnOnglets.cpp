@@ -4,6 +4,7 @@
 #include "EcnPrincipal.h"
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
+#include "VCLListeTriee.h"
 #include "VekPanel.h"
 
 #include <QPointer>
@@ -148,4 +149,28 @@ void LibererOnglets() {
     LibererEnsemble(d.Selection);
   }
   Appeler(FermerVues);
+}
+
+void AutoriserEditionListe(TVekSortedStringList* Liste) {
+  if (Liste == nullptr) return;
+  TVekStringList* l = Liste->Liste();
+  if (OngletCourant == OngletRessources) {
+    l->SetFixedRows(1);
+    Liste->FixerNombreLignes(1, 0);
+    l->SetFixedRows(2);
+    l->SetVekOptions(static_cast<TVekOptions>(l->VekOptions() | AvecCreation | AvecSuppression | AvecModification));
+  } else {
+    l->SetFixedRows(1);
+    Liste->FixerNombreLignes(0, 0);
+    l->SetVekOptions(
+        static_cast<TVekOptions>((l->VekOptions() & ~(AvecCreation | AvecSuppression)) | AvecModification));
+  }
+}
+
+void InterdireEditionListe(TVekSortedStringList* Liste) {
+  if (Liste == nullptr) return;
+  TVekStringList* l = Liste->Liste();
+  l->SetFixedRows(1);
+  Liste->FixerNombreLignes(0, 0);
+  l->SetVekOptions(static_cast<TVekOptions>(l->VekOptions() & ~(AvecCreation | AvecSuppression | AvecModification)));
 }

@@ -13,6 +13,7 @@
 #include <functional>
 
 class TVekPanel;
+class TVekSortedStringList;
 
 struct DescripteurOnglet {
   int32_t DernierSousOnglet = 0;
@@ -60,6 +61,11 @@ void RafraichirAffichage(bool ListeSeulement, uint8_t Argument);
 void RetaillerAffichage();
 void InitialiserOnglets();
 void LibererOnglets();
+
+// A resource list in area 1 creates, deletes and modifies (title and creation rows fixed);
+// elsewhere it only modifies. InterdireEditionListe: no edit at all.
+void AutoriserEditionListe(TVekSortedStringList* Liste);
+void InterdireEditionListe(TVekSortedStringList* Liste);
 
 // Docks a panel client-aligned into the main window's area, and gives it back.
 void AncrerDansPrincipal(QWidget* Panneau);

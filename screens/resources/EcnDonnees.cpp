@@ -63,30 +63,6 @@ void PlacerVueDroite(QWidget* Vue) {
   Vue->setGeometry(LargeurClient - LargeurZoneDroite, 30, LargeurZoneDroite, HauteurUtile - 30);
 }
 
-void AutoriserEditionListe(TVekSortedStringList* Liste) {
-  if (Liste == nullptr) return;
-  TVekStringList* l = Liste->Liste();
-  if (OngletCourant == OngletRessources) {
-    l->SetFixedRows(1);
-    Liste->FixerNombreLignes(1, 0);
-    l->SetFixedRows(2);
-    l->SetVekOptions(static_cast<TVekOptions>(l->VekOptions() | AvecCreation | AvecSuppression | AvecModification));
-  } else {
-    l->SetFixedRows(1);
-    Liste->FixerNombreLignes(0, 0);
-    l->SetVekOptions(
-        static_cast<TVekOptions>((l->VekOptions() & ~(AvecCreation | AvecSuppression)) | AvecModification));
-  }
-}
-
-void InterdireEditionListe(TVekSortedStringList* Liste) {
-  if (Liste == nullptr) return;
-  TVekStringList* l = Liste->Liste();
-  l->SetFixedRows(1);
-  Liste->FixerNombreLignes(0, 0);
-  l->SetVekOptions(static_cast<TVekOptions>(l->VekOptions() & ~(AvecCreation | AvecSuppression | AvecModification)));
-}
-
 // ---- Teachers' right-hand panel ----
 
 TFicheAffichageDonnee::TFicheAffichageDonnee(QWidget* Parent) : QWidget(Parent) {

@@ -36,11 +36,6 @@ void PlacerVueDroite(QWidget* Vue);
 // The resize operation of each resource list (kinds 1 to 5), called by the right-hand views.
 extern std::array<std::function<void()>, 6> RetaillerListesRessources;
 
-// Creation, deletion and modification in area 1 (title and creation rows); elsewhere
-// modification only; or no edit at all.
-void AutoriserEditionListe(TVekSortedStringList* Liste);
-void InterdireEditionListe(TVekSortedStringList* Liste);
-
 // ---- The area ----
 
 class TFicheDonnees : public QWidget {

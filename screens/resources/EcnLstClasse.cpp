@@ -122,41 +122,11 @@ std::vector<uint32_t> EnregistrementsAvec(T* Table, std::size_t Decalage, uint32
   return r;
 }
 
-template <class T>
-void SupprimerAvec(T* Table, std::size_t Decalage, uint32_t Valeur) {
-  for (uint32_t n : EnregistrementsAvec(Table, Decalage, Valeur)) {
-    AllerAEnregistrement(Table, n);
-    if (StatutTable == StatutTrouve) SupprimerEnregistrement(Table);
-  }
-}
-
-// An unused class: its records in the tables that refer to it, its memberships (the students
-// leave it), the class.
-void SupprimerClasseNumero(uint32_t Classe) {
-  SupprimerAvec(TableCoefficientsGeneraux, offsetof(TypeCoefficientGeneral, Classe), Classe);
-  SupprimerAvec(TableRelationsClasseSimulation, offsetof(TypeRelationClasseSimulation, Classe), Classe);
-  SupprimerAvec(TableRelationsGroupeClasse, offsetof(TypeRelationGroupeClasse, Classe), Classe);
-  if (TableEleves != nullptr) {
-    for (uint32_t e : EnregistrementsAvec(TableEleves, offsetof(TypeEleve, Annees) + sizeof(TypeAnneeEleve) +
-                                                           offsetof(TypeAnneeEleve, Classe),
-                                          Classe)) {
-      AllerAEnregistrement(TableEleves, e);
-      if (StatutTable != StatutTrouve) continue;
-      TableEleves->Annees[1].Classe = 0;
-      ModifierEnregistrement(TableEleves);
-    }
-  }
-  SupprimerAvec(TableRelationsClasseEleve, offsetof(TypeRelationClasseEleve, Classe), Classe);
-  SupprimerAvec(TableRelationsClasseMEF, offsetof(TypeRelationClasseMEF, Classe), Classe);
-  AllerAEnregistrement(TableClasses, Classe);
-  if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableClasses);
-}
-
 QRect AncreListe() {
   return FicheListeClasses != nullptr ? RectangleEcran(FicheListeClasses->Liste) : QRect();
 }
 
-std::vector<uint32_t> ClassesSelectionnees() {
+std::vector<uint32_t> ClassesDeLaSelection() {
   std::vector<uint32_t> r;
   const TypeTableauIndices& s = DescripteursListesRessources[3].Selection;
   for (uint32_t i = 1; i <= s.Nombre; ++i) r.push_back(s[i]);
@@ -335,61 +305,12 @@ bool ChangerNotationClasseListe(uint32_t Classe, uint8_t Type) {
   return true;
 }
 
-bool ClasseUtilisee(uint32_t Classe) {
-  if (TableServices == nullptr || TableClasses == nullptr) return false;
-  EmpilerPositionClasses();
-  AllerAEnregistrement(TableClasses, Classe);
-  const bool utilisee = StatutTable == StatutTrouve && NombreServicesDeLaClasse(true) > 0;
-  DepilerPositionClasses();
-  return utilisee;
-}
-
 bool SupprimerClassesSelectionnees() {
-  const std::vector<uint32_t> selection = ClassesSelectionnees();
-  if (selection.empty() || TableClasses == nullptr) return false;
-  std::vector<uint32_t> utilisees, libres;
-  int32_t avecEleves = 0;
-  for (uint32_t c : selection) {
-    if (ClasseUtilisee(c)) {
-      utilisees.push_back(c);
-    } else {
-      libres.push_back(c);
-      if (ProfesseurCourant == 1 && NombreElevesDeLaClasse(c) > 0) ++avecEleves;
-    }
-  }
-  if (libres.empty()) {
-    AfficherMessage(true,
-                    utilisees.size() == 1
-                        ? Texte("KalRessoPasSupprimeeCarUtilisee", "Cette classe étant utilisée, elle ne peut être supprimée !")
-                        : Texte("KalRessoPasSupprimeesCarUtilisees",
-                                "Ces classes étant utilisées, elles ne peuvent être supprimées !"),
-                    QString(), GenreInformation, Boutons({BoutonOK}));
-    return false;
-  }
-  QString question;
-  if (avecEleves != 0)
-    question += Texte("KalRessoTousLesEleves", "Attention : Tous les élèves de") + u' ' +
-                (selection.size() == 1 ? Texte("KalRessoCetteClasse", "cette classe")
-                                       : Texte("KalRessoCesClasses", "ces classes")) +
-                u' ' + Texte("KalRessoVontEtreSup", "vont être supprimés !") + QStringLiteral("\r\n");
-  if (!utilisees.empty()) {
-    question += QString::number(utilisees.size()) + u' ' + Texte("KalRessoClasse", "classe") +
-                (utilisees.size() == 1 ? Texte("KalRessoNeSeraPasSupprimee", " utilisée ne sera pas supprimée.")
-                                       : Texte("KalRessoNeSerontPasSupprimees", "s utilisées ne seront pas supprimées.")) +
-                QStringLiteral("\r\n") +
-                Texte("KalRessoVoulezVousSupprimerLeReste", "Voulez-vous supprimer le reste de la sélection ?");
-  } else {
-    question += Texte("KalRessoVoulezVousSupprimer", "Voulez-vous supprimer la sélection ?");
-  }
-  if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
-    return false;
-  EmpilerPositionClasses();
-  for (uint32_t c : libres) SupprimerClasseNumero(c);
-  DepilerPositionClasses();
-  MarquerBaseModifiee();
   TypeTableauIndices& s = DescripteursListesRessources[3].Selection;
-  ViderEnsemble(s);
-  for (uint32_t c : utilisees) AjouterElement(c, s);
+  EmpilerPositionClasses();
+  const bool supprime = SupprimerSelectionClasses(s);
+  DepilerPositionClasses();
+  if (!supprime) return false;
   if (FicheListeClasses != nullptr && FicheListeClasses->Active()) {
     FicheListeClasses->Liste->ViderSelection();
     FicheListeClasses->Lignes.clear();
@@ -412,7 +333,7 @@ template <class Appliquer>
 bool AppliquerAuxSelectionnees(Appliquer f) {
   bool change = false;
   EmpilerPositionClasses();
-  for (uint32_t c : ClassesSelectionnees()) change = f(c) || change;
+  for (uint32_t c : ClassesDeLaSelection()) change = f(c) || change;
   DepilerPositionClasses();
   if (change) MarquerBaseModifiee();
   return change;
@@ -453,7 +374,7 @@ bool AffecterNotationClasses(const QRect& Ancre) {
                                                Texte("EcnSelectionFermer", "Fermer"), {140}, lignes);
   if (choix < 1) return false;
   const auto type = static_cast<uint8_t>(choix);
-  std::vector<uint32_t> classes = ClassesSelectionnees();
+  std::vector<uint32_t> classes = ClassesDeLaSelection();
   for (uint32_t c : classes) ChangerNotationClasseListe(c, type);
   if (!classes.empty()) {
     TypeClasse premiere;
@@ -515,7 +436,7 @@ bool AffecterDateConseilClasses(const QPoint& Point) {
                     QString(), GenreAlerte, Boutons({BoutonOK}));
     return false;
   }
-  const std::vector<uint32_t> classes = ClassesSelectionnees();
+  const std::vector<uint32_t> classes = ClassesDeLaSelection();
   TypeDate date = DateVersJours(QDate::currentDate());
   TypeClasse une;
   if (classes.size() == 1 && LireClasse(classes.front(), une) && une.DatesConseil[slot - 1] > 0)

@@ -60,7 +60,6 @@ bool CreerClasseListe(const QString& Nom);
 bool RenommerClasse(uint32_t Classe, const QString& Nom);
 // Refuses, with a message, a class whose graded assignments lie or would land in a closed period.
 bool ChangerNotationClasseListe(uint32_t Classe, uint8_t Type);
-bool ClasseUtilisee(uint32_t Classe);
 // Asks, then deletes the unused selected classes; the used ones stay selected.
 bool SupprimerClassesSelectionnees();
 

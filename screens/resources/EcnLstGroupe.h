@@ -1,11 +1,77 @@
-// The resident group list (resource list 4), which lends its panels to the areas.
+// The resident group list (resource list 4), which lends its panels to the areas: each group's
+// name, the classes of its students, its size and its notation type, sorted by one column;
+// groups are created, renamed and deleted by the head of establishment.
 #pragma once
 
+#include "ChaineCourte.h"
+#include "KalGroupe.h"
+#include "Longset.h"
+#include "VCLListeTriee.h"
+#include "VekPanel.h"
+
+#include <QLabel>
+#include <QString>
 #include <QWidget>
+
+#include <cstdint>
+#include <vector>
 
 class TFicheListeGroupes : public QWidget {
  public:
-  explicit TFicheListeGroupes(QWidget* Parent = nullptr) : QWidget(Parent) { setObjectName("FicheListeGroupes"); }
+  explicit TFicheListeGroupes(QWidget* Parent = nullptr);
+
+  TVekPanel* PanelTitreGroupes;
+  TVekPanel* TitreSelectionListeGroupes;
+  TVekPanel* TitreListeGroupes;
+  QLabel* LabelGroupes;
+  TVekPanel* PanelPeriode;
+  TVekPanel* PanelFenetreGroupes;
+  TVekPanel* PanelListeGroupes;
+  TVekSortedStringList* ListeGroupes;
+  bool SelecteurPeriodeAffiche = false;
+
+  // Columns for the current area.
+  void DefinirColonnes();
+  // "Groupes : [rows / ]groups" and the count of selected rows.
+  void MettreAJourTitres();
+  // Sorts the rows by the sort column, then by name, keeping the selection.
+  void TrierLesGroupes();
 };
 
 inline TFicheListeGroupes* FicheListeGroupes = nullptr;
+
+// One row of the sort table: the sort key, the name, the group's record number and its size.
+struct LigneTriGroupe {
+  QString Cle1;
+  QString Cle2;
+  uint32_t Numero = 0;
+  uint32_t Effectif = 0;
+};
+extern std::vector<LigneTriGroupe> TableTriGroupes;
+// The sort column of the list (kept with the display settings); empty means "ColGroupeNom".
+extern ChaineCourte<30>& ColonneTriGroupes;
+// The creation row's record: a copy of the current group after each selection change.
+extern TypeGroupe GroupeCreation;
+
+// Fills the resource-list entry 4 with the list and its operations.
+void InstallerListeGroupes();
+
+void ActiverListeGroupes(TVekPanel* Hote, uint8_t Argument);
+void DesactiverListeGroupes();
+void RafraichirListeGroupes();
+void SauverSelectionGroupes(TypeTableauIndices& Ensemble);
+void RestaurerSelectionGroupes(const TypeTableauIndices& Ensemble);
+void ChoisirGroupesSelectionnes();
+void SelectionnerTousGroupes();
+void SupprimerGroupesSelectionnes();
+void RetaillerListeGroupes();
+
+// Builds the sort table from the listed groups and sorts it by the column of that catalogue
+// name (the name when unknown).
+void RemplirTableTriGroupes(const QString& Colonne);
+// The classes of the current group: its students' current classes, then its linked classes
+// between parentheses, each in name order joined by "/".
+QString TexteGroupeClasse();
+// What the entry of the name cell does: a new group from GroupeCreation on the creation row,
+// else the current group renamed. A duplicate is refused with its beep and message.
+bool EnregistrerNomGroupe(bool Creation, const QString& Nom);

@@ -1,11 +1,86 @@
-// The resident teacher list (resource list 2), which lends its panels to the areas.
+// The resident teacher list (resource list 2), which lends its panels to the areas: the
+// extracted teachers in name order, created, renamed, given a civility and deleted by the head
+// of establishment, read-only elsewhere.
 #pragma once
 
+#include "KalProfesseur.h"
+#include "Longset.h"
+#include "VCLListeTriee.h"
+#include "VekPanel.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
 #include <QWidget>
+
+#include <cstdint>
+#include <functional>
 
 class TFicheListeProfesseurs : public QWidget {
  public:
-  explicit TFicheListeProfesseurs(QWidget* Parent = nullptr) : QWidget(Parent) { setObjectName("FicheListeProfesseurs"); }
+  explicit TFicheListeProfesseurs(QWidget* Parent = nullptr);
+
+  TVekPanel* PanelTitreProfesseurs;
+  TVekPanel* TitreSelectionListeProfesseurs;
+  TVekPanel* TitreListeProfesseurs;
+  QLabel* LabelProfesseurs;
+  TVekPanel* PanelPeriode;
+  TVekPanel* PanelFenetreProfesseurs;
+  TVekPanel* PanelListeProfesseurs;
+  TVekSortedStringList* ListeProfesseurs;
+  QPushButton* BtnExtraire;
+  bool SelecteurPeriodeAffiche = false;
+
+  // Columns for the current area and user.
+  void DefinirColonnes();
+  // "Professeurs : rows / teachers" and the count of selected rows.
+  void MettreAJourTitres();
 };
 
 inline TFicheListeProfesseurs* FicheListeProfesseurs = nullptr;
+
+// The creation row's record: a copy of the current teacher after each selection change.
+extern TypeProfesseur ProfesseurCreation;
+// The selected teachers in the order they were picked; 0 in the place of one deselected since.
+extern TypeTableauIndices OrdreSelectionProfesseurs;
+
+// Fills the resource-list entry 2 with the list and its operations.
+void InstallerListeProfesseurs();
+
+void ActiverListeProfesseurs(TVekPanel* Hote, uint8_t Argument);
+void DesactiverListeProfesseurs();
+void RafraichirListeProfesseurs();
+void SauverSelectionProfesseurs(TypeTableauIndices& Ensemble);
+void RestaurerSelectionProfesseurs(const TypeTableauIndices& Ensemble);
+void ChoisirProfesseursSelectionnes();
+void SelectionnerTousProfesseurs();
+void SupprimerProfesseursSelectionnes();
+void RetaillerListeProfesseurs();
+// The civility picker anchored on a control; true when applied (also with no row chosen).
+bool AffecterCiviliteProfesseurs(QWidget* Ancre);
+
+// The ordered selection after a change: with two or more selected, the newly selected are
+// appended; a pass that appended none puts 0 in the places of the deselected. With one or none
+// selected the order holds only that one.
+void ActualiserOrdreSelection(TypeTableauIndices& Ordre, const TypeTableauIndices& Selectionnes);
+
+// What the entries of the name and first-name cells do. The current teacher of the table is
+// the row's teacher; on the creation row only the first name's entry adds the teacher (from
+// ProfesseurCreation). A duplicate is refused with its beep and message; true when stored.
+bool EnregistrerNomProfesseur(bool Creation, const QString& Nom);
+bool EnregistrerPrenomProfesseur(bool Creation, const QString& Prenom);
+// Gives that civility record to every selected teacher; marks the base modified.
+void AppliquerCiviliteProfesseurs(uint32_t Civilite);
+// The civility label of the current teacher, empty without one.
+QString TexteProfCiv();
+
+// Hooks to screens built elsewhere: the period selector (shown in a panel, restricted or not,
+// and hidden), the teacher extraction of the results area, and the shared pick list for the
+// civilities (rows of labels, the first "Aucune"; answers whether it was validated and the
+// chosen row from 1, 0 for none).
+extern std::function<void(TVekPanel* Panel, bool Restreint)> AfficherSelecteurPeriodeListe;
+extern std::function<void()> MasquerSelecteurPeriodeListe;
+extern std::function<void()> AfficherExtractionProfesseursListe;
+extern std::function<bool(QWidget* Ancre, const QString& Titre, const QString& Fermer, const QStringList& Lignes,
+                          int32_t& Ligne)>
+    ChoisirCiviliteProfesseurs;

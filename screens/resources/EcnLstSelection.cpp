@@ -1,9 +1,18 @@
 #include "EcnLstSelection.h"
 
 #include "EcnInactivite.h"
+#include "EcnVide.h"
+#include "Interaction.h"
+#include "KalFichier.h"
+#include "KalSurMatiere.h"
+#include "KalTables.h"
+#include "Saisies.h"
+#include "TableInd.h"
+#include "Traduc.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +23,41 @@ namespace {
 
 constexpr int HauteurLigne = 19;
 constexpr int HauteurBoutons = 36;
+constexpr TCouleur Marine = 0x800000;
+
+// Draws a text in a cell with the pen the list set for its state (selected or not).
+void EcrireCellule(TVekStringList* L, const QRect& R, const QString& Texte, Qt::Alignment Alignement, bool Gras,
+                   int Marge = 3) {
+  QPainter* p = L->Canvas();
+  if (p == nullptr) return;
+  QFont f = p->font();
+  f.setBold(Gras);
+  p->setFont(f);
+  p->drawText(R.adjusted(Marge, 0, -2, 0), Alignement | Qt::AlignVCenter | Qt::TextSingleLine, Texte);
+}
+
+TProcedureDessin DessinTitre(const QString& Titre) {
+  return [Titre](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+    if (QPainter* p = L->Canvas()) p->setPen(Qt::black);
+    EcrireCellule(L, R, Titre, Qt::AlignHCenter, true, 0);
+  };
+}
+
+// "Nouveau" in bold navy on the creation row, 8 points with the small fonts, else 7.
+TProcedureDessin DessinCreation(const QString& Texte) {
+  return [Texte](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+    QPainter* p = L->Canvas();
+    if (p == nullptr) return;
+    QFont f = p->font();
+    f.setPointSize(PetitesPolices ? 8 : 7);
+    p->setFont(f);
+    p->setPen(CouleurQt(Marine));
+    EcrireCellule(L, R, Texte, Qt::AlignHCenter, true, 0);
+  };
+}
+
+// The data row of a grid row of the dialog's list (1 for the first data row).
+int32_t LigneDonnee(const TVekStringList* L, int32_t Ligne) { return Ligne - L->FixedRows() + 1; }
 
 }  // namespace
 
@@ -24,8 +68,10 @@ TFicheListeSelection::TFicheListeSelection(QWidget* Parent)
   MemoCommentaire = new QPlainTextEdit(this);
   MemoCommentaire->setReadOnly(true);
   ListeSelection = new TVekSortedStringList(this);
-  ListeSelection->Liste()->SetFixedCols(0);
-  ListeSelection->Liste()->SetDefaultRowHeight(HauteurLigne);
+  TVekStringList* liste = ListeSelection->Liste();
+  liste->SetFixedCols(0);
+  liste->SetDefaultRowHeight(HauteurLigne);
+  liste->SetColor(clWhite);
   PanelBoutons = new QWidget(this);
   BtnValider = new QPushButton(QStringLiteral("Valider"), PanelBoutons);
   BtnAnnuler = new QPushButton(QStringLiteral("Annuler"), PanelBoutons);
@@ -36,6 +82,18 @@ TFicheListeSelection::TFicheListeSelection(QWidget* Parent)
   });
   connect(BtnAnnuler, &QPushButton::clicked, this, [this] { done(2); });
   ListeSelection->SurSelection = [this](TVekSortedStringList*) { ListeSelectionSurSelection(); };
+  ListeSelection->SurAccederAuPremier = [this](TVekSortedStringList*, TListCoord c) {
+    return ListeSelectionSurAccederAuPremier(c);
+  };
+  ListeSelection->SurAvancer = [this](TVekSortedStringList*, TListCoord c) { return SurAvancer(c); };
+  ListeSelection->SurSauverPointeurs = [this](TVekSortedStringList*) { SurSauverPointeurs(); };
+  ListeSelection->SurRestaurerPointeurs = [this](TVekSortedStringList*) { SurRestaurerPointeurs(); };
+  ListeSelection->SurAccederInfoFantome = [this](TVekSortedStringList*, int c, int l) {
+    return SurAccederInfoFantome(c, l);
+  };
+  ListeSelection->SurParseur = [this](TVekSortedStringList*, const QString& t) { return SurParseur(t); };
+  ListeSelection->SurSuppression = [this](TVekSortedStringList*) { SurSuppression(); };
+  liste->OnKeyDown = [this](TVekCustomList*, int& Touche, TShiftState) { ListeSelectionKeyDown(Touche); };
   ListeSelectionSurSelection();
 }
 
@@ -49,13 +107,64 @@ void TFicheListeSelection::ListeSelectionSurSelection() {
   if (SurSelectionAppelant) SurSelectionAppelant(ListeSelection);
 }
 
-void TFicheListeSelection::DisposerListeSelection(const QPoint& Point, const QString& Commentaire) {
+bool TFicheListeSelection::ListeSelectionSurAccederAuPremier(TListCoord Cellule) {
+  return SurAccederAuPremierAppelant ? SurAccederAuPremierAppelant(ListeSelection, Cellule) : false;
+}
+
+bool TFicheListeSelection::SurAvancer(TListCoord Cellule) {
+  return SurAvancerAppelant ? SurAvancerAppelant(ListeSelection, Cellule) : false;
+}
+
+void TFicheListeSelection::SurSauverPointeurs() {
+  if (SurSauverPointeursAppelant) SurSauverPointeursAppelant(ListeSelection);
+}
+
+void TFicheListeSelection::SurRestaurerPointeurs() {
+  if (SurRestaurerPointeursAppelant) SurRestaurerPointeursAppelant(ListeSelection);
+}
+
+QString TFicheListeSelection::SurAccederInfoFantome(int Colonne, int Ligne) {
+  return SurAccederInfoFantomeAppelant ? SurAccederInfoFantomeAppelant(ListeSelection, Colonne, Ligne) : QString();
+}
+
+// The lists are short: typing never seeks a row.
+int TFicheListeSelection::SurParseur(const QString&) { return -1; }
+
+void TFicheListeSelection::SurSuppression() {
+  if (SurSuppressionAppelant) SurSuppressionAppelant(ListeSelection);
+}
+
+// With a row selected the list itself moves the single selection one row up or down within the
+// data rows; with none, either arrow selects the first data row.
+void TFicheListeSelection::ListeSelectionKeyDown(int& Touche) {
+  if (Touche != Qt::Key_Up && Touche != Qt::Key_Down) return;
+  if (ListeSelection->NombreLignesSelectionnees() > 0 || NombreLignes <= 0) return;
+  ListeSelection->SelectionnerLigne(1);
+  ListeSelection->MontrerSelection();
+  ListeSelection->Liste()->NotifierSelection();
+  Touche = 0;
+}
+
+void TFicheListeSelection::FixerLignes() {
   TVekStringList* liste = ListeSelection->Liste();
   const bool creation = (liste->VekOptions() & AvecCreation) != 0;
-  liste->SetFixedRows(1);
-  ListeSelection->FixerNombreLignes(NombreLignes + (creation ? 1 : 0), 0);
-  if (creation) liste->SetFixedRows(2);
-  const int fixes = creation ? 2 : 1;
+  const int32_t fixes = creation ? 2 : 1;
+  if (liste->FixedRows() > fixes) liste->SetFixedRows(fixes);
+  liste->SetRowCount(std::max(0, NombreLignes) + fixes);
+  liste->SetFixedRows(fixes);
+  liste->InvaliderListe();
+}
+
+void TFicheListeSelection::FormShow() {
+  FixerLignes();
+  ListeSelectionSurSelection();
+  ListeSelection->setFocus();
+}
+
+void TFicheListeSelection::DisposerListeSelection(const QPoint& Point, const QString& Commentaire) {
+  TVekStringList* liste = ListeSelection->Liste();
+  FixerLignes();
+  const int fixes = liste->FixedRows();
   const int visibles = std::clamp(NombreLignes, 5, 10);
   int hauteur = (fixes + visibles) * (HauteurLigne + 1) + 4 + HauteurBoutons + 26;
   int hauteurMemo = 0;
@@ -86,13 +195,13 @@ int32_t ExecuterListeSelection(const QPoint& Point, const QString& Titre, const 
   FicheListeSelection = new TFicheListeSelection;
   TFicheListeSelection& fiche = *FicheListeSelection;
   fiche.setWindowTitle(Titre);
+  fiche.SurValidation = nullptr;
   Preparation(fiche);
   TVekStringList* liste = fiche.ListeSelection->Liste();
   liste->SetVekOptions(static_cast<TVekOptions>((liste->VekOptions() & ~AvecMultiSelec) | AvecModification));
   fiche.DisposerListeSelection(Point, Commentaire);
   if (Validation) fiche.SurValidation = Validation;
-  fiche.ListeSelectionSurSelection();
-  fiche.ListeSelection->setFocus();
+  fiche.FormShow();
   const int resultat = fiche.exec();
   LibererFicheDifferee(FicheListeSelection, &FicheListeSelection);
   return resultat == 1 ? 1 : 2;
@@ -102,37 +211,182 @@ int32_t ChoisirLigneListeSelection(const QPoint& Point, const QString& Titre,
                                    const std::vector<std::pair<QString, int32_t>>& Colonnes,
                                    const std::vector<QStringList>& Lignes) {
   int32_t choix = 0;
+  // The row being painted, from 0; past the end when there is none.
+  std::size_t curseur = 0;
   const int32_t resultat = ExecuterListeSelection(Point, Titre, QString(), [&](TFicheListeSelection& Fiche) {
     TVekSortedStringList* liste = Fiche.ListeSelection;
     liste->Liste()->SetVekOptions(0);
     for (std::size_t c = 0; c < Colonnes.size(); ++c) {
-      const QString titre = Colonnes[c].first;
-      auto dessinTitre = [titre](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
-        QPainter* p = L->Canvas();
-        if (p == nullptr) return;
-        QFont f = p->font();
-        f.setBold(true);
-        p->setFont(f);
-        p->setPen(Qt::black);
-        p->drawText(R, Qt::AlignCenter, titre);
+      auto dessinDonnee = [&Lignes, &curseur, c](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+        if (curseur >= Lignes.size()) return;
+        const QStringList& ligne = Lignes[curseur];
+        EcrireCellule(L, R, c < static_cast<std::size_t>(ligne.size()) ? ligne[static_cast<qsizetype>(c)] : QString(),
+                      Qt::AlignLeft, false);
       };
-      auto dessinDonnee = [&Lignes, c](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
-        QPainter* p = L->Canvas();
-        const int32_t i = ARow - L->FixedRows();
-        if (p == nullptr || i < 0 || i >= static_cast<int32_t>(Lignes.size())) return;
-        const bool choisie = (Etat & gdSelected) != 0;
-        p->fillRect(R, choisie ? QColor(0, 0, 128) : QColor(Qt::white));
-        p->setPen(choisie ? Qt::white : Qt::black);
-        const QStringList& ligne = Lignes[static_cast<std::size_t>(i)];
-        p->drawText(R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                    c < static_cast<std::size_t>(ligne.size()) ? ligne[static_cast<qsizetype>(c)] : QString());
-      };
-      liste->AjouterColonne(titre, Colonnes[c].second, dessinTitre, {}, dessinDonnee, {}, QString());
+      liste->AjouterColonne(Colonnes[c].first, Colonnes[c].second, DessinTitre(Colonnes[c].first), {}, dessinDonnee,
+                            {}, QString());
     }
     Fiche.NombreLignes = static_cast<int32_t>(Lignes.size());
+    Fiche.SurAccederAuPremierAppelant = [&curseur, &Lignes](TVekSortedStringList* L, TListCoord Cellule) {
+      const int32_t d = LigneDonnee(L->Liste(), Cellule.Y);
+      curseur = d >= 1 ? static_cast<std::size_t>(d - 1) : Lignes.size();
+      return curseur < Lignes.size();
+    };
+    Fiche.SurAvancerAppelant = [&curseur, &Lignes](TVekSortedStringList*, TListCoord) {
+      if (curseur < Lignes.size()) ++curseur;
+      return curseur < Lignes.size();
+    };
     Fiche.SurSelectionAppelant = [&choix](TVekSortedStringList* L) {
       choix = L->NombreLignesSelectionnees() > 0 ? static_cast<int32_t>(L->LigneSelectionnee(1)) : 0;
     };
   });
   return resultat == 1 ? choix : 0;
+}
+
+// ---- Report-card subject groups ----
+
+bool EnregistrerLibelleSurMatiere(bool Creation, const QString& Libelle) {
+  if (TableSurMatieres == nullptr) return false;
+  bool enregistre;
+  if (Creation) {
+    ViderSurMatiere(*TableSurMatieres);
+    TableSurMatieres->Libelle.Affecter(Libelle);
+    enregistre = AjouterSurMatiere();
+  } else {
+    const TypeSurMatiere ancien = *TableSurMatieres;
+    TableSurMatieres->Libelle.Affecter(Libelle);
+    ModifierEnregistrement(TableSurMatieres);
+    enregistre = StatutTable >= 0;
+    if (enregistre)
+      MarquerBaseModifiee();
+    else
+      *TableSurMatieres = ancien;
+  }
+  if (!enregistre) {
+    QApplication::beep();
+    AfficherMessage(true,
+                    Traduire("EcnPersoBulletinSurMatiereDejaDansListe",
+                             QString::fromUtf8("Ce libelle est déjà dans la liste !")),
+                    QString(), GenreAlerte, Boutons({BoutonOK}));
+  }
+  return enregistre;
+}
+
+bool SupprimerSurMatiereCourante() {
+  if (TableSurMatieres == nullptr || NumeroEnregistrement(TableSurMatieres) == 0) return false;
+  if (SurMatiereEstUtilisee()) {
+    AfficherMessage(true,
+                    Traduire("EcnPersoBulletinSuppressionSurMatiereImpossible",
+                             QString::fromUtf8("Suppression impossible ! Cette SurMatière est utilisée.")),
+                    QString(), GenreAlerte, Boutons({BoutonOK}));
+    return false;
+  }
+  SupprimerSurMatiere();
+  // Not in the question-less deletion as first drawn: without it the deletion could be lost at
+  // close, the base not asking to be saved.
+  MarquerBaseModifiee();
+  return true;
+}
+
+namespace {
+
+// Selects alone the row of the current group.
+void SelectionnerSurMatiereCourante(TFicheListeSelection& Fiche) {
+  Fiche.NombreLignes = static_cast<int32_t>(NombreSurMatieres());
+  Fiche.FixerLignes();
+  TVekSortedStringList* liste = Fiche.ListeSelection;
+  liste->ViderSelection();
+  const uint32_t position = NumeroEnregistrement(TableSurMatieres) == 0 ? 0 : PositionDansIndex(TableSurMatieres, 2);
+  if (position > 0) {
+    liste->SelectionnerLigne(position);
+    liste->MontrerSelection();
+  }
+  liste->Liste()->InvaliderListe();
+}
+
+void EditerLibelleSurMatiere(TFicheListeSelection& Fiche, TVekStringList* L, int32_t Colonne, int32_t Ligne,
+                             int32_t& Pas, bool& Continuer) {
+  const bool creation = L->OperationEnCours() == OperationCreation;
+  QString texte;
+  if (!creation) {
+    AllerAPosition(TableSurMatieres, 2, static_cast<uint32_t>(LigneDonnee(L, Ligne)));
+    if (StatutTable <= 0) {
+      Continuer = false;
+      return;
+    }
+    texte = TableSurMatieres->Libelle.EnQString();
+  }
+  if (!SaisirChampCellule(L, 0, Colonne, Ligne, 12, true, true, texte)) {
+    if (EtatSaisie & SaisieAnnulee)
+      Continuer = false;
+    else if (EtatSaisie & SaisieErreur)
+      Pas = 0;
+    return;
+  }
+  if (!EnregistrerLibelleSurMatiere(creation, texte)) {
+    Pas = 0;
+    return;
+  }
+  if (!creation) L->InvalidateRow(Ligne);
+  // One label per entry: the walk ends on the group just stored, selected.
+  Continuer = false;
+  SelectionnerSurMatiereCourante(Fiche);
+  Fiche.BtnValider->setEnabled(true);
+}
+
+}  // namespace
+
+bool EditerSurMatieres() {
+  if (TableSurMatieres == nullptr) return false;
+  const int32_t resultat = ExecuterListeSelection(
+      QPoint(300, 400), Traduire("EcnAffPersoBulletinSelectionnez", QString::fromUtf8("Editer les SurMatières")),
+      QString(), [](TFicheListeSelection& Fiche) {
+        TVekSortedStringList* liste = Fiche.ListeSelection;
+        liste->Liste()->SetVekOptions(AvecCreation | AvecSuppression);
+        auto donnee = [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+          EcrireCellule(L, R, TableSurMatieres->Libelle.EnQString(), Qt::AlignLeft, false);
+        };
+        TFicheListeSelection* fiche = &Fiche;
+        auto edition = [fiche](TVekStringList* L, int32_t c, int32_t l, int32_t& Pas, bool& Continuer) {
+          EditerLibelleSurMatiere(*fiche, L, c, l, Pas, Continuer);
+        };
+        liste->AjouterColonne(QStringLiteral("Libelle"), 190,
+                              DessinTitre(Traduire("KalPersoBulletinLibelle", QStringLiteral("Libelle"))),
+                              DessinCreation(Traduire("KalPersoBulletinNouveau", QStringLiteral("Nouveau"))), donnee,
+                              edition, QString());
+        Fiche.NombreLignes = static_cast<int32_t>(NombreSurMatieres());
+        Fiche.SurAccederAuPremierAppelant = [](TVekSortedStringList* L, TListCoord Cellule) {
+          const int32_t d = LigneDonnee(L->Liste(), Cellule.Y);
+          if (d < 1) return false;
+          AllerAPosition(TableSurMatieres, 2, static_cast<uint32_t>(d));
+          return StatutTable > 0;
+        };
+        Fiche.SurAvancerAppelant = [](TVekSortedStringList*, TListCoord) {
+          EnregistrementSuivant(TableSurMatieres, 2);
+          return StatutTable > 0;
+        };
+        Fiche.SurSauverPointeursAppelant = [](TVekSortedStringList*) { EmpilerPositionsToutesTables(); };
+        Fiche.SurRestaurerPointeursAppelant = [](TVekSortedStringList*) { DepilerPositionsToutesTables(); };
+        Fiche.SurSelectionAppelant = [](TVekSortedStringList* L) {
+          if (L->NombreLignesSelectionnees() > 0) AllerAPosition(TableSurMatieres, 2, L->LigneSelectionnee(1));
+        };
+        Fiche.SurAccederInfoFantomeAppelant = [](TVekSortedStringList* L, int, int Ligne) {
+          QString texte;
+          EmpilerPositionSurMatieres();
+          AllerAPosition(TableSurMatieres, 2, static_cast<uint32_t>(std::max(1, LigneDonnee(L->Liste(), Ligne))));
+          if (StatutTable > 0) texte = TableSurMatieres->Libelle.EnQString();
+          DepilerPositionSurMatieres();
+          return texte;
+        };
+        Fiche.SurSuppressionAppelant = [fiche](TVekSortedStringList* L) {
+          if (L->NombreLignesSelectionnees() == 0) return;
+          AllerAPosition(TableSurMatieres, 2, L->LigneSelectionnee(1));
+          if (StatutTable <= 0 || !SupprimerSurMatiereCourante()) return;
+          L->ViderSelection();
+          fiche->NombreLignes = static_cast<int32_t>(NombreSurMatieres());
+          fiche->FixerLignes();
+          fiche->ListeSelectionSurSelection();
+        };
+      });
+  return resultat == 1 && NumeroEnregistrement(TableSurMatieres) != 0;
 }

@@ -1,0 +1,573 @@
+#include "EcnLstProfesseur.h"
+
+#include "EcnLstSelection.h"
+#include "EcnOnglets.h"
+#include "EcnVide.h"
+#include "Interaction.h"
+#include "KalCivilite.h"
+#include "KalFichier.h"
+#include "KalShell.h"
+#include "KalTables.h"
+#include "Saisies.h"
+#include "TableInd.h"
+#include "Traduc.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+TypeProfesseur ProfesseurCreation{};
+TypeTableauIndices OrdreSelectionProfesseurs;
+
+std::function<void(TVekPanel*, bool)> AfficherSelecteurPeriodeListe = [](TVekPanel*, bool) {};
+std::function<void()> MasquerSelecteurPeriodeListe = [] {};
+std::function<void()> AfficherExtractionProfesseursListe = [] {};
+
+namespace {
+
+constexpr uint8_t Genre = 2;
+constexpr TCouleur Marine = 0x800000;
+constexpr std::array<int32_t, 4> LargeursCivilite = {30, 40, 45, 50};
+constexpr std::array<int32_t, 4> LargeursNom = {120, 160, 180, 200};
+constexpr std::array<int32_t, 4> TaillesPetites = {8, 8, 8, 9};
+constexpr std::array<int32_t, 4> TaillesGrandes = {6, 7, 7, 7};
+constexpr std::array<int32_t, 4> HauteursLignes = {16, 17, 18, 19};
+
+DescripteurListeRessource& Entree() { return DescripteursListesRessources[Genre]; }
+
+TVekSortedStringList* Liste() { return FicheListeProfesseurs == nullptr ? nullptr : FicheListeProfesseurs->ListeProfesseurs; }
+
+std::size_t ClasseLargeur() { return std::min<std::size_t>(IndiceLargeurEcran, 3); }
+
+// Until the shared pick list exists, the label-list dialog asks for the civility: one column of
+// 140 pixels, "Aucune" in bold italic, the labels in bold, the cancel button as asked.
+bool ChoisirCiviliteParListe(QWidget* Ancre, const QString& Titre, const QString& Fermer, const QStringList& Lignes,
+                             int32_t& Ligne) {
+  Ligne = 0;
+  std::size_t curseur = 0;
+  const QPoint point = Ancre != nullptr ? Ancre->mapToGlobal(QPoint(0, 0)) : QPoint(100, 100);
+  const int32_t resultat = ExecuterListeSelection(point, Titre, QString(), [&](TFicheListeSelection& Fiche) {
+    Fiche.BtnAnnuler->setText(Fermer);
+    TVekSortedStringList* liste = Fiche.ListeSelection;
+    liste->Liste()->SetVekOptions(0);
+    auto donnee = [&curseur, &Lignes](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+      if (curseur >= static_cast<std::size_t>(Lignes.size())) return;
+      QPainter* p = L->Canvas();
+      if (p == nullptr) return;
+      QFont f = p->font();
+      f.setBold(true);
+      f.setItalic(curseur == 0);
+      p->setFont(f);
+      p->drawText(R.adjusted(3, 0, -2, 0), (curseur == 0 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
+                  Lignes[static_cast<qsizetype>(curseur)]);
+    };
+    liste->AjouterColonne(QStringLiteral("1"), 140, {}, {}, donnee, {}, QString());
+    Fiche.NombreLignes = static_cast<int32_t>(Lignes.size());
+    Fiche.SurAccederAuPremierAppelant = [&curseur, &Lignes](TVekSortedStringList* L, TListCoord Cellule) {
+      const int32_t d = Cellule.Y - L->Liste()->FixedRows();
+      curseur = d >= 0 ? static_cast<std::size_t>(d) : static_cast<std::size_t>(Lignes.size());
+      return curseur < static_cast<std::size_t>(Lignes.size());
+    };
+    Fiche.SurAvancerAppelant = [&curseur, &Lignes](TVekSortedStringList*, TListCoord) {
+      if (curseur < static_cast<std::size_t>(Lignes.size())) ++curseur;
+      return curseur < static_cast<std::size_t>(Lignes.size());
+    };
+    Fiche.SurSelectionAppelant = [&Ligne](TVekSortedStringList* L) {
+      Ligne = L->NombreLignesSelectionnees() > 0 ? static_cast<int32_t>(L->LigneSelectionnee(1)) : 0;
+    };
+  });
+  return resultat == 1;
+}
+
+// Area-1 layout rule, step 3: the title panel across the client width, the list panel as wide
+// as its columns allow. To be pointed at the data area's shared sizing once it is there.
+void DimensionnerListeRessource(QWidget* Titre, QWidget* Panneau, int32_t LargeurColonnes) {
+  Titre->setGeometry(5, 5, std::max(0, LargeurClient - 10), 20);
+  const int32_t utile = std::min(LargeurMaxColonnes, LargeurColonnes);
+  const int32_t largeur = utile <= 0 ? 0 : utile + LargeurDefilement;
+  Panneau->setGeometry(5, 30, largeur, std::max(0, HauteurUtile - 30));
+}
+
+void EcrireCellule(TVekStringList* L, const QRect& R, const QString& Texte, Qt::Alignment Alignement, bool Gras,
+                   int Marge) {
+  QPainter* p = L->Canvas();
+  if (p == nullptr) return;
+  QFont f = p->font();
+  f.setBold(Gras);
+  p->setFont(f);
+  p->drawText(R.adjusted(Marge, 0, -2, 0), Alignement | Qt::AlignVCenter | Qt::TextSingleLine, Texte);
+}
+
+// The text being typed on the creation row, on white.
+void EcrireSurBlanc(TVekStringList* L, const QRect& R, const QString& Texte) {
+  QPainter* p = L->Canvas();
+  if (p == nullptr) return;
+  p->fillRect(R, Qt::white);
+  p->setPen(Qt::black);
+  EcrireCellule(L, R, Texte, Qt::AlignLeft, false, 5);
+}
+
+bool EnCreation(const TVekStringList* L) { return L->OperationEnCours() == OperationCreation; }
+
+// The teacher of a data row (from 1) made current; false past the extracted teachers.
+bool AllerLigne(int32_t Ligne) {
+  if (TableProfesseurs == nullptr || Ligne < 1) return false;
+  AllerProfesseur(1, static_cast<uint32_t>(Ligne));
+  return StatutTable > 0 && TableProfesseurs->Extrait != 0;
+}
+
+int32_t LigneDonnee(const TVekCustomList* L, int32_t Ligne) { return Ligne - L->FixedRows() + 1; }
+
+// The teacher stored becomes the only one selected.
+void SelectionnerSeul(uint32_t Numero) {
+  if (TVekSortedStringList* l = Liste()) l->FixerNombreLignes(static_cast<int32_t>(NombreProfesseursExtraits()), 0);
+  TypeTableauIndices s;
+  AjouterElement(Numero, s);
+  RestaurerSelectionProfesseurs(s);
+  RafraichirListeProfesseurs();
+}
+
+// The edit result when the entry did not validate: a cancel ends the walk, a refused value keeps the cell.
+void SuiteNonValidee(int32_t& Pas, bool& Continuer) {
+  if (EtatSaisie & SaisieAnnulee)
+    Continuer = false;
+  else if (EtatSaisie & SaisieErreur)
+    Pas = 0;
+}
+
+void EditerNom(TVekStringList* L, int32_t Colonne, int32_t Ligne, int32_t& Pas, bool& Continuer) {
+  const bool creation = EnCreation(L);
+  if (!creation && !AllerLigne(LigneDonnee(L, Ligne))) {
+    Continuer = false;
+    return;
+  }
+  QString texte = creation ? QString() : TableProfesseurs->Nom.EnQString();
+  if (!SaisirChampCellule(L, 0, Colonne, Ligne, 16, true, true, texte)) return SuiteNonValidee(Pas, Continuer);
+  if (creation) {
+    EnregistrerNomProfesseur(true, texte);
+    L->InvalidateRow(Ligne);
+    return;
+  }
+  const uint32_t numero = NumeroEnregistrement(TableProfesseurs);
+  if (!EnregistrerNomProfesseur(false, texte)) {
+    Pas = 0;
+    return;
+  }
+  SelectionnerSeul(numero);
+}
+
+void EditerPrenom(TVekStringList* L, int32_t Colonne, int32_t Ligne, int32_t& Pas, bool& Continuer) {
+  const bool creation = EnCreation(L);
+  if (!creation && !AllerLigne(LigneDonnee(L, Ligne))) {
+    Continuer = false;
+    return;
+  }
+  QString texte = creation ? QString() : TableProfesseurs->Prenom.EnQString();
+  if (!SaisirChampCellule(L, 0, Colonne, Ligne, 16, true, false, texte)) return SuiteNonValidee(Pas, Continuer);
+  if (!EnregistrerPrenomProfesseur(creation, texte)) {
+    Pas = 0;
+    return;
+  }
+  // The new teacher is selected: the creation ends on him.
+  if (creation) Continuer = false;
+  SelectionnerSeul(NumeroEnregistrement(TableProfesseurs));
+}
+
+void EditerCivilite(TVekStringList* L, int32_t, int32_t, int32_t&, bool& Continuer) {
+  if (EnCreation(L) || !AffecterCiviliteProfesseurs(L)) Continuer = false;
+}
+
+// Record number of the civility in row r (from 1) of the first index.
+uint32_t CiviliteDeLigne(int32_t Ligne) {
+  if (TableCivilites == nullptr || Ligne < 1) return 0;
+  EmpilerPositionCivilites();
+  AllerAPosition(TableCivilites, 1, static_cast<uint32_t>(Ligne));
+  const uint32_t n = StatutTable > 0 ? NumeroEnregistrement(TableCivilites) : 0;
+  DepilerPositionCivilites();
+  return n;
+}
+
+}  // namespace
+
+std::function<bool(QWidget*, const QString&, const QString&, const QStringList&, int32_t&)> ChoisirCiviliteProfesseurs =
+    ChoisirCiviliteParListe;
+
+TFicheListeProfesseurs::TFicheListeProfesseurs(QWidget* Parent) : QWidget(Parent) {
+  setObjectName(QStringLiteral("FicheListeProfesseurs"));
+  PanelTitreProfesseurs = new TVekPanel(this);
+  TitreSelectionListeProfesseurs = new TVekPanel(PanelTitreProfesseurs);
+  TitreSelectionListeProfesseurs->SetColor(clHighlight);
+  TitreListeProfesseurs = new TVekPanel(PanelTitreProfesseurs);
+  LabelProfesseurs = new QLabel(TitreListeProfesseurs);
+  QFont gras = LabelProfesseurs->font();
+  gras.setBold(true);
+  LabelProfesseurs->setFont(gras);
+  PanelPeriode = new TVekPanel(TitreListeProfesseurs);
+  PanelPeriode->hide();
+  PanelFenetreProfesseurs = new TVekPanel(this);
+  PanelListeProfesseurs = new TVekPanel(PanelFenetreProfesseurs);
+  ListeProfesseurs = new TVekSortedStringList(PanelListeProfesseurs);
+  ListeProfesseurs->SetNombreTris(0);
+  TVekStringList* l = ListeProfesseurs->Liste();
+  l->SetFixedCols(0);
+  l->SetVekOptions(AvecMultiSelec | AvecSuppression | AvecModification);
+  BtnExtraire = new QPushButton(
+      Traduire("EcnLstProfesseurExtraire", QString::fromUtf8("Extraire en fonction des matières d'équivalence")),
+      PanelFenetreProfesseurs);
+  BtnExtraire->hide();
+  connect(BtnExtraire, &QPushButton::clicked, this, [] { AfficherExtractionProfesseursListe(); });
+
+  ListeProfesseurs->SurSelection = [](TVekSortedStringList*) { ChoisirProfesseursSelectionnes(); };
+  ListeProfesseurs->SurSauverPointeurs = [](TVekSortedStringList*) { EmpilerPositionsToutesTables(); };
+  ListeProfesseurs->SurRestaurerPointeurs = [](TVekSortedStringList*) { DepilerPositionsToutesTables(); };
+  ListeProfesseurs->SurAccederAuPremier = [](TVekSortedStringList* L, TListCoord c) {
+    return AllerLigne(LigneDonnee(L->Liste(), c.Y));
+  };
+  ListeProfesseurs->SurAvancer = [](TVekSortedStringList*, TListCoord) {
+    EnregistrementSuivant(TableProfesseurs, 3);
+    return StatutTable > 0 && TableProfesseurs->Extrait != 0;
+  };
+  ListeProfesseurs->SurSuppression = [](TVekSortedStringList*) { SupprimerProfesseursSelectionnes(); };
+  ListeProfesseurs->SurParseur = [](TVekSortedStringList*, const QString& Texte) {
+    if (!ChercherProfesseurParNom(Texte)) return -1;
+    return static_cast<int>(PositionDansIndex(TableProfesseurs, 3)) - 1;
+  };
+  ListeProfesseurs->SurAccederInfoFantome = [](TVekSortedStringList* L, int, int) {
+    QString texte;
+    if (L->NombreLignesSelectionnees() == 0 || TableProfesseurs == nullptr) return texte;
+    EmpilerPositionProfesseurs();
+    if (AllerLigne(static_cast<int32_t>(L->LigneSelectionnee(1)))) LibelleProfesseur(true, true, texte);
+    DepilerPositionProfesseurs();
+    return texte;
+  };
+}
+
+void TFicheListeProfesseurs::DefinirColonnes() {
+  TVekSortedStringList* liste = ListeProfesseurs;
+  liste->ViderColonnes();
+  auto titre = [](const QString& Texte) -> TProcedureDessin {
+    return [Texte](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+      EcrireCellule(L, R, Texte, Qt::AlignHCenter, true, 0);
+    };
+  };
+  auto nouveau = [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+    if (EnCreation(L)) return EcrireSurBlanc(L, R, ProfesseurCreation.Nom.EnQString());
+    QPainter* p = L->Canvas();
+    if (p == nullptr) return;
+    QFont f = p->font();
+    f.setPointSize(PetitesPolices ? 8 : 7);
+    p->setFont(f);
+    p->setPen(CouleurQt(Marine));
+    EcrireCellule(L, R, Traduire("EcnLstProfesseurNouveau", QStringLiteral("Nouveau")), Qt::AlignHCenter, true, 0);
+  };
+  auto prenomCreation = [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+    if (EnCreation(L)) EcrireSurBlanc(L, R, ProfesseurCreation.Prenom.EnQString());
+  };
+  const std::size_t c = ClasseLargeur();
+  liste->AjouterColonne(QStringLiteral("1"), LargeursCivilite[c], titre(QStringLiteral("Civ.")), {},
+                        [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+                          EcrireCellule(L, R, TexteProfCiv(), Qt::AlignLeft, false, 2);
+                        },
+                        EditerCivilite, QString());
+  liste->AjouterColonne(QStringLiteral("2"), LargeursNom[c], titre(QStringLiteral("Nom")), nouveau,
+                        [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+                          EcrireCellule(L, R, TableProfesseurs->Nom.EnQString(), Qt::AlignLeft, false, 5);
+                        },
+                        EditerNom, QString());
+  liste->AjouterColonne(QStringLiteral("3"), LargeursNom[c], titre(QString::fromUtf8("Prénom")), prenomCreation,
+                        [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+                          EcrireCellule(L, R, TableProfesseurs->Prenom.EnQString(), Qt::AlignLeft, false, 5);
+                        },
+                        EditerPrenom, QString());
+  liste->FixerOrdreSaisie(2, 1);
+  liste->FixerOrdreSaisie(3, 2);
+  liste->FixerOrdreSaisie(1, 3);
+}
+
+void TFicheListeProfesseurs::MettreAJourTitres() {
+  const uint32_t total = NombreProfesseurs();
+  LabelProfesseurs->setText(Traduire("EcnLstProfesseurProfesseurs", QStringLiteral("Professeurs")) +
+                            QStringLiteral(" : ") +
+                            QString::number(std::max(0, ListeProfesseurs->Liste()->RowCount() -
+                                                            ListeProfesseurs->Liste()->FixedRows())) +
+                            QStringLiteral(" / ") + QString::number(total > 0 ? total - 1 : 0));
+  TitreSelectionListeProfesseurs->SetCaption(QString::number(ListeProfesseurs->NombreLignesSelectionnees()));
+}
+
+QString TexteProfCiv() {
+  if (TableProfesseurs == nullptr || TableCivilites == nullptr || TableProfesseurs->Civilite == 0) return {};
+  QString texte;
+  EmpilerPositionCivilites();
+  AllerAEnregistrement(TableCivilites, TableProfesseurs->Civilite);
+  if (StatutTable > 0) texte = TableCivilites->Libelle.EnQString();
+  DepilerPositionCivilites();
+  return texte;
+}
+
+void ActualiserOrdreSelection(TypeTableauIndices& Ordre, const TypeTableauIndices& Selectionnes) {
+  if (Selectionnes.Nombre >= 2) {
+    bool ajoute = false;
+    for (uint32_t i = 1; i <= Selectionnes.Nombre; ++i) {
+      uint32_t position = 0;
+      if (!ChercherElement(Selectionnes[i], Ordre, position)) {
+        AjouterElementEnFin(Selectionnes[i], Ordre);
+        ajoute = true;
+      }
+    }
+    if (!ajoute)
+      for (uint32_t i = 1; i <= Ordre.Nombre; ++i)
+        if (Ordre[i] != 0 && !ContientElement(Ordre[i], Selectionnes)) Ordre[i] = 0;
+    return;
+  }
+  ViderEnsemble(Ordre);
+  if (Selectionnes.Nombre == 1) AjouterElementEnFin(Selectionnes[1], Ordre);
+}
+
+bool EnregistrerNomProfesseur(bool Creation, const QString& Nom) {
+  const ChaineCourte<16> ancien = ProfesseurCreation.Nom;
+  ProfesseurCreation.Nom.Affecter(Nom);
+  if (Creation || TableProfesseurs == nullptr) return true;
+  const TypeProfesseur avant = *TableProfesseurs;
+  TableProfesseurs->Nom.Affecter(Nom);
+  ModifierEnregistrement(TableProfesseurs);
+  if (StatutTable >= 0) {
+    MarquerBaseModifiee();
+    return true;
+  }
+  *TableProfesseurs = avant;
+  ProfesseurCreation.Nom = ancien;
+  QApplication::beep();
+  AfficherMessage(true, Traduire("EcnLstProfesseurNomDejaDansListe", QString::fromUtf8("Ce nom est déjà dans la liste !")),
+                  QString(), GenreAlerte, Boutons({BoutonOK}));
+  return false;
+}
+
+bool EnregistrerPrenomProfesseur(bool Creation, const QString& Prenom) {
+  const ChaineCourte<16> ancien = ProfesseurCreation.Prenom;
+  ProfesseurCreation.Prenom.Affecter(Prenom);
+  if (TableProfesseurs == nullptr) return false;
+  bool enregistre;
+  const TypeProfesseur avant = *TableProfesseurs;
+  if (Creation) {
+    *TableProfesseurs = ProfesseurCreation;
+    enregistre = AjouterProfesseur();
+  } else {
+    TableProfesseurs->Prenom.Affecter(Prenom);
+    ModifierEnregistrement(TableProfesseurs);
+    enregistre = StatutTable >= 0;
+    if (enregistre) MarquerBaseModifiee();
+  }
+  if (enregistre) return true;
+  if (!Creation) *TableProfesseurs = avant;
+  ProfesseurCreation.Prenom = ancien;
+  QApplication::beep();
+  AfficherMessage(true,
+                  Traduire("EcnLstProfesseurProfesseurDejaDansListe",
+                           QString::fromUtf8("Ce professeur est déjà dans la liste !")),
+                  QString(), GenreAlerte, Boutons({BoutonOK}));
+  return false;
+}
+
+void AppliquerCiviliteProfesseurs(uint32_t Civilite) {
+  if (TableProfesseurs == nullptr) return;
+  const TypeTableauIndices& s = Entree().Selection;
+  EmpilerPositionProfesseurs();
+  for (uint32_t i = 1; i <= s.Nombre; ++i) {
+    AllerAEnregistrement(TableProfesseurs, s[i]);
+    if (StatutTable <= 0) continue;
+    TableProfesseurs->Civilite = Civilite;
+    ModifierEnregistrement(TableProfesseurs);
+  }
+  DepilerPositionProfesseurs();
+  MarquerBaseModifiee();
+}
+
+bool AffecterCiviliteProfesseurs(QWidget* Ancre) {
+  if (TableCivilites == nullptr) return false;
+  QStringList lignes;
+  EmpilerPositionCivilites();
+  PremierEnregistrement(TableCivilites, 1);
+  while (StatutTable > 0) {
+    lignes << (lignes.isEmpty() ? Traduire("EcnLstProfesseurAucune", QStringLiteral("Aucune"))
+                                : TableCivilites->Libelle.EnQString());
+    EnregistrementSuivant(TableCivilites, 1);
+  }
+  DepilerPositionCivilites();
+  int32_t ligne = 0;
+  if (!ChoisirCiviliteProfesseurs(Ancre, Traduire("EcnLstProfesseurCivilites", QString::fromUtf8("Civilités")),
+                                Traduire("EcnLstProfesseurFermer", QStringLiteral("Fermer")), lignes, ligne))
+    return false;
+  if (ligne >= 1) {
+    AppliquerCiviliteProfesseurs(CiviliteDeLigne(ligne));
+    if (TVekSortedStringList* l = Liste()) l->Liste()->InvaliderListe();
+  }
+  return true;
+}
+
+void ActiverListeProfesseurs(TVekPanel* Hote, uint8_t Argument) {
+  TFicheListeProfesseurs* f = FicheListeProfesseurs;
+  if (f == nullptr) return;
+  f->PanelTitreProfesseurs->hide();
+  f->PanelFenetreProfesseurs->hide();
+  f->DefinirColonnes();
+  if (OngletCourant != OngletRessources || ProfesseurCourant > 1)
+    InterdireEditionListe(f->ListeProfesseurs);
+  else
+    AutoriserEditionListe(f->ListeProfesseurs);
+  f->TitreListeProfesseurs->SetColor(DescripteursOnglets[OngletCourant].Couleur);
+  f->PanelTitreProfesseurs->setParent(Hote);
+  f->PanelFenetreProfesseurs->setParent(Hote);
+  f->SelecteurPeriodeAffiche = Argument != 0;
+  f->PanelPeriode->setVisible(f->SelecteurPeriodeAffiche);
+  if (f->SelecteurPeriodeAffiche) AfficherSelecteurPeriodeListe(f->PanelPeriode, OngletCourant == OngletBulletins);
+  f->BtnExtraire->setVisible(OngletCourant == OngletResultats);
+  f->PanelTitreProfesseurs->show();
+  f->PanelFenetreProfesseurs->show();
+  RetaillerListeProfesseurs();
+}
+
+void DesactiverListeProfesseurs() {
+  TFicheListeProfesseurs* f = FicheListeProfesseurs;
+  if (f == nullptr) return;
+  if (f->SelecteurPeriodeAffiche) MasquerSelecteurPeriodeListe();
+  f->SelecteurPeriodeAffiche = false;
+  f->PanelPeriode->hide();
+  f->PanelTitreProfesseurs->hide();
+  f->PanelFenetreProfesseurs->hide();
+  f->PanelTitreProfesseurs->setParent(f);
+  f->PanelFenetreProfesseurs->setParent(f);
+}
+
+void RafraichirListeProfesseurs() {
+  TVekSortedStringList* l = Liste();
+  if (l == nullptr) return;
+  TypeTableauIndices s;
+  SauverSelectionProfesseurs(s);
+  l->FixerNombreLignes(static_cast<int32_t>(NombreProfesseursExtraits()), 0);
+  RestaurerSelectionProfesseurs(s);
+  ChoisirProfesseursSelectionnes();
+  if (ListeRessourceCourante == Genre) RetaillerListeProfesseurs();
+}
+
+void SauverSelectionProfesseurs(TypeTableauIndices& Ensemble) {
+  ViderEnsemble(Ensemble);
+  TVekSortedStringList* l = Liste();
+  if (l == nullptr || TableProfesseurs == nullptr) return;
+  EmpilerPositionProfesseurs();
+  for (uint32_t i = 1; i <= l->NombreLignesSelectionnees(); ++i)
+    if (AllerLigne(static_cast<int32_t>(l->LigneSelectionnee(i))))
+      AjouterElement(NumeroEnregistrement(TableProfesseurs), Ensemble);
+  DepilerPositionProfesseurs();
+}
+
+void RestaurerSelectionProfesseurs(const TypeTableauIndices& Ensemble) {
+  TVekSortedStringList* l = Liste();
+  if (l == nullptr || TableProfesseurs == nullptr) return;
+  l->ViderSelection();
+  const int32_t lignes = l->Liste()->RowCount() - l->Liste()->FixedRows();
+  EmpilerPositionProfesseurs();
+  for (uint32_t i = 1; i <= Ensemble.Nombre; ++i) {
+    AllerAEnregistrement(TableProfesseurs, Ensemble[i]);
+    if (StatutTable <= 0 || TableProfesseurs->Extrait == 0) continue;
+    const int32_t ligne = static_cast<int32_t>(PositionDansIndex(TableProfesseurs, 3)) - 1;
+    if (ligne >= 1 && ligne <= lignes) l->SelectionnerLigne(static_cast<uint32_t>(ligne));
+  }
+  DepilerPositionProfesseurs();
+  l->MontrerSelection();
+  l->Liste()->InvaliderListe();
+}
+
+void ChoisirProfesseursSelectionnes() {
+  TVekSortedStringList* l = Liste();
+  if (l == nullptr || TableProfesseurs == nullptr) return;
+  TypeTableauIndices& s = Entree().Selection;
+  SauverSelectionProfesseurs(s);
+  if (s.Nombre > 0) {
+    TypeTableauIndices copie;
+    CopierEnsemble(s, copie);
+    RestaurerSelectionProfesseurs(copie);
+  }
+  // The creation row copies the last selected teacher, or the first by name.
+  const uint32_t n = l->NombreLignesSelectionnees();
+  if (n == 0 || !AllerLigne(static_cast<int32_t>(l->LigneSelectionnee(n)))) PremierEnregistrement(TableProfesseurs, 2);
+  const uint32_t courant = StatutTable > 0 ? NumeroEnregistrement(TableProfesseurs) : 0;
+  ActualiserOrdreSelection(OrdreSelectionProfesseurs, s);
+  RafraichirAffichage(false, 1);
+  if (courant != 0) AllerAEnregistrement(TableProfesseurs, courant);
+  if (courant != 0 && StatutTable > 0)
+    ProfesseurCreation = *TableProfesseurs;
+  else
+    ViderProfesseur(ProfesseurCreation);
+  if (FicheListeProfesseurs != nullptr) FicheListeProfesseurs->MettreAJourTitres();
+}
+
+void SelectionnerTousProfesseurs() {
+  TVekSortedStringList* l = Liste();
+  if (l == nullptr) return;
+  const int32_t lignes = l->Liste()->RowCount() - l->Liste()->FixedRows();
+  for (int32_t i = 1; i <= lignes; ++i) l->SelectionnerLigne(static_cast<uint32_t>(i));
+  SauverSelectionProfesseurs(Entree().Selection);
+  RafraichirListeProfesseurs();
+}
+
+void SupprimerProfesseursSelectionnes() {
+  TypeTableauIndices& s = Entree().Selection;
+  SauverSelectionProfesseurs(s);
+  if (!SupprimerSelectionProfesseurs(s)) return;
+  TypeTableauIndices restants;
+  CopierEnsemble(s, restants);
+  if (TVekSortedStringList* l = Liste()) l->FixerNombreLignes(static_cast<int32_t>(NombreProfesseursExtraits()), 0);
+  RestaurerSelectionProfesseurs(restants);
+  RafraichirListeProfesseurs();
+}
+
+void RetaillerListeProfesseurs() {
+  TFicheListeProfesseurs* f = FicheListeProfesseurs;
+  if (f == nullptr || ListeRessourceCourante != Genre) return;
+  const std::size_t c = ClasseLargeur();
+  TVekSortedStringList* liste = f->ListeProfesseurs;
+  liste->FixerLargeurColonneNommee(QStringLiteral("1"), LargeursCivilite[c]);
+  liste->FixerLargeurColonneNommee(QStringLiteral("2"), LargeursNom[c]);
+  liste->FixerLargeurColonneNommee(QStringLiteral("3"), LargeursNom[c]);
+  QFont police = liste->Liste()->font();
+  police.setPointSize(PetitesPolices ? TaillesPetites[c] : TaillesGrandes[c]);
+  liste->Liste()->setFont(police);
+  const std::size_t h = static_cast<std::size_t>(std::clamp(ClasseHauteurEcran, 1, 4) - 1);
+  liste->Liste()->SetDefaultRowHeight(HauteursLignes[h]);
+  DimensionnerListeRessource(f->PanelTitreProfesseurs, f->PanelFenetreProfesseurs, liste->LargeurTotale());
+  const QSize titre = f->PanelTitreProfesseurs->size();
+  f->TitreSelectionListeProfesseurs->setGeometry(0, 0, 40, titre.height());
+  f->TitreListeProfesseurs->setGeometry(40, 0, std::max(0, titre.width() - 40), titre.height());
+  f->LabelProfesseurs->setGeometry(5, 0, std::max(0, titre.width() - 45), titre.height());
+  if (f->SelecteurPeriodeAffiche) {
+    const int largeur = std::min(300, std::max(0, titre.width() - 40));
+    f->PanelPeriode->setGeometry(std::max(0, titre.width() - 40 - largeur), 0, largeur, titre.height());
+  }
+  const QSize fenetre = f->PanelFenetreProfesseurs->size();
+  const int bouton = OngletCourant == OngletResultats ? 40 : 0;
+  f->PanelListeProfesseurs->setGeometry(0, 0, fenetre.width(), std::max(0, fenetre.height() - bouton));
+  liste->setGeometry(0, 0, fenetre.width(), std::max(0, fenetre.height() - bouton));
+  f->BtnExtraire->setGeometry(0, std::max(0, fenetre.height() - bouton), fenetre.width(), bouton);
+  f->MettreAJourTitres();
+}
+
+void InstallerListeProfesseurs() {
+  DescripteurListeRessource& d = OperationsListesRessources[Genre];
+  d.Liste = Liste();
+  d.Activer = ActiverListeProfesseurs;
+  d.Rafraichir = RafraichirListeProfesseurs;
+  d.Desactiver = DesactiverListeProfesseurs;
+  d.SauverSelection = SauverSelectionProfesseurs;
+  d.RestaurerSelection = RestaurerSelectionProfesseurs;
+  d.ViderListe = [] {
+    if (TVekSortedStringList* l = Liste()) l->ViderSelection();
+    ViderEnsemble(OrdreSelectionProfesseurs);
+  };
+  ProfesseursSelectionnes = [] {
+    const TypeTableauIndices& s = DescripteursListesRessources[Genre].Selection;
+    return std::vector<uint32_t>(s.Elements.begin(), s.Elements.begin() + s.Nombre);
+  };
+}
