@@ -521,6 +521,24 @@ TEST_F(CycleBase, UneCopieFusionneeRemplaceLesPeriodesOuvertesEtLaisseLesPeriode
     ASSERT_TRUE(PeriodeCloturee(c));
     ASSERT_FALSE(PeriodeCloturee(o));
     DevoirNote(s, c, y, 2400);
+    // Loïc, also in the class, has a grade the copy deletes.
+    auto ele = Zero<TypeEleve>();
+    ele.Identifiant = 233;
+    ele.Nom = "Le Gall";
+    ele.Prenoms.Affecter(QString::fromUtf8("Loïc"));
+    ele.Annees[1].Classe = NumeroParIdentifiant(SectionClasses, 51);
+    const uint32_t loic = Inserer(TableEleves, ele);
+    auto app = Zero<TypeRelationClasseEleve>();
+    app.Identifiant = 262;
+    app.Classe = ele.Annees[1].Classe;
+    app.Eleve = loic;
+    app.Fin = FinAppartenanceOuverte;
+    Inserer(TableRelationsClasseEleve, app);
+    ViderNoteDEleve(*TableNotesDEleve);
+    TableNotesDEleve->Note = 1600;
+    TableNotesDEleve->Eleve = loic;
+    TableNotesDEleve->Devoir = DevoirDuLien(NumeroParIdentifiant(SectionServices, 282), o);
+    ASSERT_TRUE(AjouterNoteDEleve());
     ASSERT_TRUE(AjouterAppreciation(y, s, 2, c, QStringLiteral("Clos.")));
     ASSERT_TRUE(AjouterAppreciation(y, s, 1, o, QString::fromUtf8("À effacer.")));
   }
@@ -549,6 +567,9 @@ TEST_F(CycleBase, UneCopieFusionneeRemplaceLesPeriodesOuvertesEtLaisseLesPeriode
     ASSERT_NE(note, nullptr);
     note->Note = 4000;
     ModifierEnregistrement(TableNotesDEleve);
+    ASSERT_NE(ChercherNote(DevoirDuLien(ss, o), NumeroParIdentifiant(SectionEleves, 233)), nullptr);
+    bool recalculer = true;
+    SupprimerNoteDEleve(recalculer);
     SupprimerDevoir(DevoirDuLien(s, o));
     DevoirNote(s, o, y, 3000);
     ASSERT_NE(Appreciation(y, s, 2, o), "-");
@@ -591,6 +612,7 @@ TEST_F(CycleBase, UneCopieFusionneeRemplaceLesPeriodesOuvertesEtLaisseLesPeriode
   ASSERT_NE(change, 0u);
   ASSERT_NE(ChercherNote(change, yann), nullptr);
   EXPECT_EQ(TableNotesDEleve->Note, 4000);
+  EXPECT_EQ(ChercherNote(change, NumeroParIdentifiant(SectionEleves, 233)), nullptr);
   const uint32_t ajoute = DevoirDuLien(service, ouverte);
   ASSERT_NE(ajoute, 0u);
   ASSERT_NE(ChercherNote(ajoute, yann), nullptr);
