@@ -223,6 +223,53 @@ TEST_F(Professeurs, ExtractionEtRechercheLaissentLeProfesseurReserve) {
   ProfesseursSelectionnes = [] { return std::vector<uint32_t>(); };
 }
 
+TEST_F(Professeurs, LEquipePedagogiqueDesClassesOuDesGroupes) {
+  Service(Martin, Anglais, ClasseA, 0);
+  DansGroupe(Loic, Latin);
+  Service(Durand, Anglais, 0, Latin);
+  AllerAEnregistrement(TableClasses, ClasseB);
+  TableClasses->ProfesseurPrincipal = Durand;
+  ModifierEnregistrement(TableClasses);
+  struct Cas {
+    uint8_t Liste;
+    std::vector<uint32_t> Selection;
+    std::vector<uint32_t> Extraits;
+  };
+  const Cas cas[] = {
+      {3, {ClasseA}, {Martin}},
+      {3, {ClasseB}, {Durand}},
+      {3, {ClasseC}, {Durand}},  // through the group's part for C
+      {3, {ClasseA, ClasseB}, {Martin, Durand}},
+      {4, {Latin}, {Durand}},
+  };
+  for (const Cas& c : cas) {
+    ListeRessourceCourante = c.Liste;
+    TypeTableauIndices selection;
+    for (uint32_t n : c.Selection) AjouterElement(n, selection);
+    ExtraireEquipePedagogique(selection);
+    std::vector<uint32_t> extraits;
+    for (uint32_t p : {Martin, Durand}) {
+      AllerAEnregistrement(TableProfesseurs, p);
+      if (TableProfesseurs->Extrait != 0) extraits.push_back(p);
+    }
+    EXPECT_EQ(extraits, c.Extraits) << int(c.Liste) << " " << c.Selection[0];
+  }
+  ListeRessourceCourante = 0;
+
+  int rafraichissements = 0;
+  RafraichirListeProfesseurs = [&rafraichissements] { ++rafraichissements; };
+  TypeTableauIndices langues;
+  AjouterElement(Langues, langues);
+  ExtraireProfesseursDesMetaMatieres(langues);
+  EXPECT_EQ(CompterProfesseursExtraits(), 2u);
+  TypeTableauIndices autres;
+  AjouterElement(Langues + 1, autres);
+  ExtraireProfesseursDesMetaMatieres(autres);
+  EXPECT_EQ(CompterProfesseursExtraits(), 0u);
+  EXPECT_EQ(rafraichissements, 2);
+  RafraichirListeProfesseurs = [] {};
+}
+
 // A copy made for one teacher, with its students in their compact form, merged back: the
 // teacher takes the copy's password and the higher copy generation, and the students of the
 // school keep what the compact form does not carry.
