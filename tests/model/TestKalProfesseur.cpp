@@ -350,3 +350,35 @@ TEST_F(CopieProfesseur, UnProfesseurInconnuEstAjouteSansMotDePasse) {
 }
 
 }  // namespace
+
+namespace {
+
+// A link of the copy that the school base lost comes back with a new identifier, and the
+// group service gets its part for the student's class again.
+TEST_F(CopieProfesseur, UnLienDeGroupeDeLaCopieRevientAvecUnNouvelIdentifiant) {
+  ImporterCopieProfesseur(Copie);  // nothing to add: the base is the copy's origin
+  ASSERT_FALSE(EchecChargement);
+  EXPECT_EQ(NombreRelationsGroupeEleve(), 0u);
+
+  ASSERT_TRUE(AjouterRelationGroupeEleve(Anna, Latin));
+  const uint32_t lien = NumeroEnregistrement(TableRelationsGroupeEleve);
+  const uint32_t ancien = TableRelationsGroupeEleve->Identifiant;
+  const uint32_t g = Service(Martin, Anglais, 0, Latin);
+  ASSERT_EQ(Enfants(g, 1).size(), 1u);
+  AllerAEnregistrement(TableProfesseurs, Martin);
+  QString nom;
+  ASSERT_TRUE(GenererCopieProfesseur(Dossier.path(), nom));
+  RetirerEleveDuGroupeNumero(lien);
+  ASSERT_TRUE(Enfants(g, 1).empty());
+
+  ImporterCopieProfesseur(Dossier.path() + u'/' + nom + QStringLiteral(".tut"));
+  ASSERT_FALSE(EchecChargement);
+  ASSERT_EQ(NombreRelationsGroupeEleve(), 1u);
+  PremierEnregistrement(TableRelationsGroupeEleve, 0);
+  EXPECT_EQ(TableRelationsGroupeEleve->Eleve, Anna);
+  EXPECT_NE(TableRelationsGroupeEleve->Identifiant, ancien);
+  ASSERT_EQ(Enfants(g, 1).size(), 1u);
+  EXPECT_EQ(Lire(Enfants(g, 1)[0]).Classe, ClasseA);
+}
+
+}  // namespace
