@@ -159,6 +159,25 @@ TEST_F(Classes, LeNiveauDUneClasseEmporteSesEquivalences) {
   EXPECT_EQ(classes.Nombre, 3u);
 }
 
+// A class moving to semesters takes its assignment links and its groups' notation along.
+TEST_F(Classes, LaNotationDUneClasseEmporteSesLiensEtSesGroupes) {
+  const uint32_t anna = Inscrire("Kerjean", ClasseA);
+  ASSERT_TRUE(AjouterRelationGroupeEleve(anna, Latin));
+  AllerAEnregistrement(TableGroupes, Latin);
+  ASSERT_EQ(TableGroupes->TypeNotation, 1);
+  const uint32_t s = Service(Martin, Anglais, ClasseA, 0);
+  Devoir(s, 1, {anna});
+  AllerAEnregistrement(TableClasses, ClasseA);
+  ChangerNotationClasse(2);
+  EXPECT_EQ(TableClasses->TypeNotation, 2);
+  PremierEnregistrement(TableRelationsDevoirService, 0);
+  ASSERT_GT(StatutTable, 0);
+  AllerAEnregistrement(TablePeriodes, TableRelationsDevoirService->Periode);
+  EXPECT_EQ(TablePeriodes->TypeNotation, 2);
+  AllerAEnregistrement(TableGroupes, Latin);
+  EXPECT_EQ(TableGroupes->TypeNotation, 2);
+}
+
 // Deleting a class: its students leave it, its links go.
 TEST_F(Classes, SupprimerUneClasseEnRetireSesElevesEtSesLiens) {
   const uint32_t anna = Inscrire("Kerjean", ClasseB);
