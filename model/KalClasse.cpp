@@ -15,6 +15,7 @@
 #include "KalRelationEleveService.h"
 #include "KalRelationGroupeClasse.h"
 #include "KalRelationGroupeEleve.h"
+#include "KalRelationNiveauMetaMatiere.h"
 #include "KalService.h"
 
 #include "Interaction.h"
@@ -202,12 +203,69 @@ void AttribuerNiveauParInitiale() {
   ModifierEnregistrement(TableClasses);
 }
 
+namespace {
+
+bool NoterMetaMatiere(void* Donnees) {
+  const uint32_t meta = MetaMatiereDuService();
+  if (meta != 0) AjouterElement(meta, *static_cast<TypeTableauIndices*>(Donnees));
+  return false;
+}
+
+// A service of another class of that level has a subject of the equivalence.
+bool AutreClasseDuNiveauAvecMeta(uint32_t Classe, uint32_t Niveau, uint32_t Meta) {
+  struct Donnees {
+    uint32_t Classe, Niveau, Meta;
+    bool Trouve = false;
+  } d{Classe, Niveau, Meta};
+  ParcourirServices(
+      [](void* D) {
+        auto& d = *static_cast<Donnees*>(D);
+        const uint32_t k = TableServices->Classe;
+        if (k == 0 || k == d.Classe || MetaMatiereDuService() != d.Meta) return false;
+        EmpilerPositionClasses();
+        AllerAEnregistrement(TableClasses, k);
+        d.Trouve = StatutTable == StatutTrouve && TableClasses->Niveau == d.Niveau;
+        DepilerPositionClasses();
+        return d.Trouve;
+      },
+      &d);
+  return d.Trouve;
+}
+
+}  // namespace
+
 bool ChangerNiveauClasse(void* Donnees) {
   if (TableClasses == nullptr || NumeroEnregistrement(TableClasses) == 0) return false;
+  const uint32_t k = NumeroEnregistrement(TableClasses);
   const uint32_t niveau = *static_cast<const uint32_t*>(Donnees);
-  if (TableClasses->Niveau == niveau) return false;
+  const uint32_t ancien = TableClasses->Niveau;
+  if (ancien == niveau) return false;
   TableClasses->Niveau = niveau;
   ModifierEnregistrement(TableClasses);
+  if (TableServices == nullptr || TableRelationsNiveauMetaMatiere == nullptr) return false;
+  // The level x equivalence links follow the class's subjects.
+  TypeTableauIndices metas;
+  AllerAEnregistrement(TableClasses, k);
+  ParcourirServicesDeLaClasse(NoterMetaMatiere, &metas, true);
+  for (uint32_t i = 1; i <= metas.Nombre; ++i) {
+    const uint32_t meta = metas[i];
+    if (ancien != 0 && !AutreClasseDuNiveauAvecMeta(k, ancien, meta))
+      SupprimerEnregistrementsSi(TableRelationsNiveauMetaMatiere, [ancien, meta](const TypeRelationNiveauMetaMatiere& r) {
+        return r.Niveau == ancien && r.MetaMatiere == meta;
+      });
+    if (niveau == 0) continue;
+    EmpilerPositionRelationsNiveauMetaMatiere();
+    ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
+    TableRelationsNiveauMetaMatiere->MetaMatiere = meta;
+    TableRelationsNiveauMetaMatiere->Niveau = niveau;
+    ChercherCle(TableRelationsNiveauMetaMatiere, 2);
+    if (StatutTable != StatutTrouve) {
+      ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
+      AjouterRelationNiveauMetaMatiere(niveau, meta);
+    }
+    DepilerPositionRelationsNiveauMetaMatiere();
+  }
+  AllerAEnregistrement(TableClasses, k);
   return false;
 }
 

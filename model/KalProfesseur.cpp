@@ -4,6 +4,7 @@
 #include "KalClasse.h"
 #include "KalDevoir.h"
 #include "KalEntite.h"
+#include "KalGroupe.h"
 #include "KalService.h"
 #include "KalShell.h"
 
@@ -553,4 +554,68 @@ bool ParcourirProfesseursDeLaCivilite(FonctionRappel Rappel, void* Donnees) {
   return ParcourirProfesseursSi(Rappel, Donnees, 2, [c](const TypeProfesseur& p) {
     return p.Civilite == c && (p.Nom.Longueur != 0 || p.Prenom.Longueur != 0);
   });
+}
+
+void ExtraireEquipePedagogique(const TypeTableauIndices& Selection) {
+  if (TableProfesseurs == nullptr) return;
+  ChangerExtractionProfesseurs(0);
+  TypeTableauIndices equipe;
+  const bool classes = ListeRessourceCourante == 3;
+  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+    if (classes) {
+      if (TableClasses == nullptr) continue;
+      EmpilerPositionClasses();
+      AllerAEnregistrement(TableClasses, Selection[i]);
+      if (StatutTable == StatutTrouve) {
+        if (TableClasses->ProfesseurPrincipal != 0) AjouterElement(TableClasses->ProfesseurPrincipal, equipe);
+        if (TableServices != nullptr) ParcourirServicesDeLaClasse(NoterProfesseurDuService, &equipe, true);
+      }
+      DepilerPositionClasses();
+    } else {
+      if (TableGroupes == nullptr || TableServices == nullptr) continue;
+      EmpilerPositionGroupes();
+      AllerAEnregistrement(TableGroupes, Selection[i]);
+      if (StatutTable == StatutTrouve) ParcourirServicesDuGroupe(NoterProfesseurDuService, &equipe);
+      DepilerPositionGroupes();
+    }
+  }
+  ChangerExtractionDe(std::vector<uint32_t>(equipe.Elements.begin(), equipe.Elements.begin() + equipe.Nombre), 1);
+}
+
+namespace {
+
+struct DonneesMetaMatieres {
+  const TypeTableauIndices* MetaMatieres;
+  bool Trouve = false;
+};
+
+bool ServiceDesMetaMatieres(void* Donnees) {
+  auto& d = *static_cast<DonneesMetaMatieres*>(Donnees);
+  d.Trouve = TableServices->EstService != 0 && ContientElement(MetaMatiereDuService(), *d.MetaMatieres);
+  return d.Trouve;
+}
+
+}  // namespace
+
+void ExtraireProfesseursDesMetaMatieres(const TypeTableauIndices& MetaMatieres) {
+  if (TableProfesseurs == nullptr) return;
+  EmpilerPositionProfesseurs();
+  std::vector<uint32_t> liste;
+  PremierEnregistrement(TableProfesseurs, 1);
+  if (StatutTable > 0) EnregistrementSuivant(TableProfesseurs, 1);
+  while (StatutTable > 0) {
+    liste.push_back(NumeroEnregistrement(TableProfesseurs));
+    EnregistrementSuivant(TableProfesseurs, 1);
+  }
+  for (uint32_t p : liste) {
+    AllerAEnregistrement(TableProfesseurs, p);
+    if (StatutTable != StatutTrouve) continue;
+    DonneesMetaMatieres d{&MetaMatieres};
+    if (TableServices != nullptr) ParcourirServicesDuProfesseur(ServiceDesMetaMatieres, &d);
+    AllerAEnregistrement(TableProfesseurs, p);
+    TableProfesseurs->Extrait = d.Trouve ? 1 : 0;
+    ModifierEnregistrement(TableProfesseurs);
+  }
+  DepilerPositionProfesseurs();
+  RafraichirListeProfesseurs();
 }

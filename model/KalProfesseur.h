@@ -87,6 +87,12 @@ void ChangerExtractionSelectionProfesseurs(uint8_t Drapeau);
 void ExtraireSelectionProfesseurs();
 void EnleverSelectionProfesseurs();
 
+// Extracts only the teachers of the selected classes (main teacher and services, groups'
+// parts included) or groups, as the list shown holds classes or groups.
+void ExtraireEquipePedagogique(const TypeTableauIndices& Selection);
+// Extracts only the teachers with a service whose subject belongs to one of the equivalences.
+void ExtraireProfesseursDesMetaMatieres(const TypeTableauIndices& MetaMatieres);
+
 // Position n after the first record of index 3 whose extracted flag is Drapeau.
 void AllerProfesseur(uint8_t Drapeau, uint32_t n);
 // Type-ahead among the extracted teachers; never the reserved record.

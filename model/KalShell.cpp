@@ -60,6 +60,7 @@ void InitialiserOptionsImport() {
 
 uint8_t ListeRessourceCourante = 0;
 std::function<std::vector<uint32_t>()> ProfesseursSelectionnes = [] { return std::vector<uint32_t>(); };
+std::function<void()> RafraichirListeProfesseurs = [] {};
 
 std::function<void(QString&)> ChoisirRepertoireCopies = [](QString&) {};
 std::function<void(int32_t)> PreparerProgression = [](int32_t) {};

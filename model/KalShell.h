@@ -71,6 +71,8 @@ void InitialiserOptionsImport();
 // The resource list shown (2: teachers) and the teachers selected in it (record numbers).
 extern uint8_t ListeRessourceCourante;
 extern std::function<std::vector<uint32_t>()> ProfesseursSelectionnes;
+// Refreshes the teacher list, its selection kept (default: nothing).
+extern std::function<void()> RafraichirListeProfesseurs;
 
 // Teacher copies: the folder chooser (default: the folder proposed), the progress window,
 // the merge report ("Fusion terminée"; default: no regeneration) and the marking of a

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class Classes : public ::testing::Test, public EcoleServices {
@@ -121,6 +123,59 @@ TEST_F(Classes, SupprimerUneSelectionDeClasses) {
   EXPECT_FALSE(Existe(TableClasses, d));
   // In a base of the teacher edition the class's students go with it.
   EXPECT_FALSE(Existe(TableEleves, enD));
+}
+
+// A class changing level takes its subjects' equivalences along: the new level gets the link,
+// the old one keeps it while another of its classes teaches the equivalence.
+TEST_F(Classes, LeNiveauDUneClasseEmporteSesEquivalences) {
+  Service(Martin, Anglais, ClasseA, 0);
+  Service(Martin, Anglais, ClasseB, 0);
+  auto liens = [] {
+    std::vector<std::pair<uint32_t, uint32_t>> l;
+    PremierEnregistrement(TableRelationsNiveauMetaMatiere, 2);
+    while (StatutTable > 0) {
+      l.emplace_back(TableRelationsNiveauMetaMatiere->Niveau, TableRelationsNiveauMetaMatiere->MetaMatiere);
+      EnregistrementSuivant(TableRelationsNiveauMetaMatiere, 2);
+    }
+    std::sort(l.begin(), l.end());
+    return l;
+  };
+  using Liens = std::vector<std::pair<uint32_t, uint32_t>>;
+  ASSERT_EQ(liens(), (Liens{{Seconde, Langues}}));
+  uint32_t niveau = Premiere;
+  AllerAEnregistrement(TableClasses, ClasseA);
+  ChangerNiveauClasse(&niveau);
+  EXPECT_EQ(TableClasses->Niveau, Premiere);
+  Liens attendus{{Seconde, Langues}, {Premiere, Langues}};
+  std::sort(attendus.begin(), attendus.end());
+  EXPECT_EQ(liens(), attendus);
+  AllerAEnregistrement(TableClasses, ClasseB);
+  ChangerNiveauClasse(&niveau);
+  EXPECT_EQ(liens(), (Liens{{Premiere, Langues}}));
+  // The classes of the level, the reserved one never visited.
+  AllerAEnregistrement(TableNiveaux, Premiere);
+  TypeTableauIndices classes;
+  ParcourirClassesDuNiveau(AjouterClasseALaListe, &classes);
+  EXPECT_EQ(classes.Nombre, 3u);
+}
+
+// A class moving to semesters takes its assignment links and its groups' notation along.
+TEST_F(Classes, LaNotationDUneClasseEmporteSesLiensEtSesGroupes) {
+  const uint32_t anna = Inscrire("Kerjean", ClasseA);
+  ASSERT_TRUE(AjouterRelationGroupeEleve(anna, Latin));
+  AllerAEnregistrement(TableGroupes, Latin);
+  ASSERT_EQ(TableGroupes->TypeNotation, 1);
+  const uint32_t s = Service(Martin, Anglais, ClasseA, 0);
+  Devoir(s, 1, {anna});
+  AllerAEnregistrement(TableClasses, ClasseA);
+  ChangerNotationClasse(2);
+  EXPECT_EQ(TableClasses->TypeNotation, 2);
+  PremierEnregistrement(TableRelationsDevoirService, 0);
+  ASSERT_GT(StatutTable, 0);
+  AllerAEnregistrement(TablePeriodes, TableRelationsDevoirService->Periode);
+  EXPECT_EQ(TablePeriodes->TypeNotation, 2);
+  AllerAEnregistrement(TableGroupes, Latin);
+  EXPECT_EQ(TableGroupes->TypeNotation, 2);
 }
 
 // Deleting a class: its students leave it, its links go.

@@ -223,6 +223,53 @@ TEST_F(Professeurs, ExtractionEtRechercheLaissentLeProfesseurReserve) {
   ProfesseursSelectionnes = [] { return std::vector<uint32_t>(); };
 }
 
+TEST_F(Professeurs, LEquipePedagogiqueDesClassesOuDesGroupes) {
+  Service(Martin, Anglais, ClasseA, 0);
+  DansGroupe(Loic, Latin);
+  Service(Durand, Anglais, 0, Latin);
+  AllerAEnregistrement(TableClasses, ClasseB);
+  TableClasses->ProfesseurPrincipal = Durand;
+  ModifierEnregistrement(TableClasses);
+  struct Cas {
+    uint8_t Liste;
+    std::vector<uint32_t> Selection;
+    std::vector<uint32_t> Extraits;
+  };
+  const Cas cas[] = {
+      {3, {ClasseA}, {Martin}},
+      {3, {ClasseB}, {Durand}},
+      {3, {ClasseC}, {Durand}},  // through the group's part for C
+      {3, {ClasseA, ClasseB}, {Martin, Durand}},
+      {4, {Latin}, {Durand}},
+  };
+  for (const Cas& c : cas) {
+    ListeRessourceCourante = c.Liste;
+    TypeTableauIndices selection;
+    for (uint32_t n : c.Selection) AjouterElement(n, selection);
+    ExtraireEquipePedagogique(selection);
+    std::vector<uint32_t> extraits;
+    for (uint32_t p : {Martin, Durand}) {
+      AllerAEnregistrement(TableProfesseurs, p);
+      if (TableProfesseurs->Extrait != 0) extraits.push_back(p);
+    }
+    EXPECT_EQ(extraits, c.Extraits) << int(c.Liste) << " " << c.Selection[0];
+  }
+  ListeRessourceCourante = 0;
+
+  int rafraichissements = 0;
+  RafraichirListeProfesseurs = [&rafraichissements] { ++rafraichissements; };
+  TypeTableauIndices langues;
+  AjouterElement(Langues, langues);
+  ExtraireProfesseursDesMetaMatieres(langues);
+  EXPECT_EQ(CompterProfesseursExtraits(), 2u);
+  TypeTableauIndices autres;
+  AjouterElement(Langues + 1, autres);
+  ExtraireProfesseursDesMetaMatieres(autres);
+  EXPECT_EQ(CompterProfesseursExtraits(), 0u);
+  EXPECT_EQ(rafraichissements, 2);
+  RafraichirListeProfesseurs = [] {};
+}
+
 // A copy made for one teacher, with its students in their compact form, merged back: the
 // teacher takes the copy's password and the higher copy generation, and the students of the
 // school keep what the compact form does not carry.
@@ -300,6 +347,38 @@ TEST_F(CopieProfesseur, UnProfesseurInconnuEstAjouteSansMotDePasse) {
   EXPECT_TRUE(VerifierMotDePasse(MotDePasseVide, TableProfesseurs->MotDePasse));
   EXPECT_GT(TableProfesseurs->Identifiant, 71u);
   EXPECT_NE(TableProfesseurs->Identifiant, 90u);
+}
+
+}  // namespace
+
+namespace {
+
+// A link of the copy that the school base lost comes back with a new identifier, and the
+// group service gets its part for the student's class again.
+TEST_F(CopieProfesseur, UnLienDeGroupeDeLaCopieRevientAvecUnNouvelIdentifiant) {
+  ImporterCopieProfesseur(Copie);  // nothing to add: the base is the copy's origin
+  ASSERT_FALSE(EchecChargement);
+  EXPECT_EQ(NombreRelationsGroupeEleve(), 0u);
+
+  ASSERT_TRUE(AjouterRelationGroupeEleve(Anna, Latin));
+  const uint32_t lien = NumeroEnregistrement(TableRelationsGroupeEleve);
+  const uint32_t ancien = TableRelationsGroupeEleve->Identifiant;
+  const uint32_t g = Service(Martin, Anglais, 0, Latin);
+  ASSERT_EQ(Enfants(g, 1).size(), 1u);
+  AllerAEnregistrement(TableProfesseurs, Martin);
+  QString nom;
+  ASSERT_TRUE(GenererCopieProfesseur(Dossier.path(), nom));
+  RetirerEleveDuGroupeNumero(lien);
+  ASSERT_TRUE(Enfants(g, 1).empty());
+
+  ImporterCopieProfesseur(Dossier.path() + u'/' + nom + QStringLiteral(".tut"));
+  ASSERT_FALSE(EchecChargement);
+  ASSERT_EQ(NombreRelationsGroupeEleve(), 1u);
+  PremierEnregistrement(TableRelationsGroupeEleve, 0);
+  EXPECT_EQ(TableRelationsGroupeEleve->Eleve, Anna);
+  EXPECT_NE(TableRelationsGroupeEleve->Identifiant, ancien);
+  ASSERT_EQ(Enfants(g, 1).size(), 1u);
+  EXPECT_EQ(Lire(Enfants(g, 1)[0]).Classe, ClasseA);
 }
 
 }  // namespace

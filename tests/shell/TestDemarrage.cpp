@@ -112,7 +112,8 @@ TEST_F(Demarrage, LeProgrammeDemarreEtOuvreLaBaseDeLaLigneDeCommande) {
   // The base of the command line is open, on area 1, under the full menu.
   EXPECT_TRUE(FichierKAL.Charge());
   EXPECT_EQ(OngletCourant, 1);
-  EXPECT_EQ(EcranPrincipal->windowTitle(), QString::fromUtf8("Eskolan - Version 1.1.1.3 - (Lycée.kal)"));
+  // The base was made without establishment password: it has just taken the program's.
+  EXPECT_EQ(EcranPrincipal->windowTitle(), QString::fromUtf8("Eskolan - Version 1.1.1.3 - (Lycée.kal modifié)"));
   EXPECT_FALSE(EntreeEnseignant);
 
   MarquerBaseModifiee();

@@ -88,8 +88,9 @@ class MotsDePasse : public ::testing::Test {
     ProfesseurCourant = 0;
     ChargerComptes();
     NouvelleBase();
-    // The reserved first record, which carries the establishment password.
-    AjouterProfesseurTest("", "", "", 0);
+    // The reserved first record of the new base carries the establishment password.
+    AllerAEnregistrement(TableProfesseurs, 1);
+    ASSERT_EQ(TableProfesseurs->Nom.Longueur, 0);
     LireMotDePasseEtablissement(TableProfesseurs->MotDePasse);
     ModifierEnregistrement(TableProfesseurs);
     Jean = AjouterProfesseurTest("DUPONT", "Jean", "JEAN1", 0);
