@@ -15,10 +15,9 @@
 #include "Traduc.h"
 
 #include <algorithm>
-#include <vector>
-
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 TypeMatiere* TableMatieres = nullptr;
 TPile PileMatieres;

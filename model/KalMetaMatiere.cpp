@@ -7,10 +7,9 @@
 
 #include "Traduc.h"
 
-#include <vector>
-
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 TypeMetaMatiere* TableMetaMatieres = nullptr;
 TPile PileMetaMatieres;

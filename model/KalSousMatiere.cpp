@@ -2,13 +2,11 @@
 
 #include "KalEntiteSelection.h"
 #include "KalFichier.h"
+#include "KalMatiere.h"
 #include "KalProfesseur.h"
 #include "KalService.h"
 
 #include "Traduc.h"
-
-#include <vector>
-#include "KalMatiere.h"
 
 #include <cstddef>
 #include <cstring>

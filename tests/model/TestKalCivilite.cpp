@@ -93,3 +93,15 @@ TEST_F(Civilites, LaFusionRetrouveParIdentifiantPuisParLibelleEtAjouteLesInconnu
   EXPECT_EQ(Traduit(SectionCivilites, 41), static_cast<uint32_t>(compteur + 1));
   EXPECT_EQ(NombreCivilites(), 6u);
 }
+
+TEST_F(Civilites, UneBaseSansSectionDeCivilitesRecoitLesCinqParDefaut) {
+  CreerToutesTables();
+  VersionLue = VersionBase{1, 0, 3, 5};
+  std::vector<uint8_t> vide;
+  TFluxLecture flux(vide.data(), vide.size());
+  LireTableCivilites(flux, 0);
+  VersionLue = VersionCourante;
+  EXPECT_EQ(NombreCivilites(), 5u);
+  AllerAEnregistrement(TableCivilites, 5);
+  EXPECT_EQ(TableCivilites->Libelle.EnQString(), QStringLiteral("M. et Mme"));
+}

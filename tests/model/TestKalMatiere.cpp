@@ -1,4 +1,5 @@
 #include "EcoleServices.h"
+#include "Fusion.h"
 #include "KalCalcul.h"
 #include "KalShell.h"
 
@@ -14,6 +15,7 @@ class Matieres : public ::testing::Test {
   }
   void TearDown() override {
     FixerInteraction(nullptr);
+    DetruireTableCorrespondances();
     DetruireToutesTables();
     ReinitialiserEtat();
     FichierKAL.FixerModifie(false);
@@ -236,4 +238,28 @@ TEST_F(Matieres, SupprimerUneMatiereEmporteSesServicesSousMatieresEtOptions) {
   EXPECT_LT(NombreServices(), services);
   EXPECT_EQ(NombreSousMatieres(), sousMatieres - 2);
   EXPECT_EQ(NombreRelationsMatiereEleve(), 0u);
+}
+
+TEST_F(Matieres, LaFusionRetrouveParLibelleEtCodeOuAjouteAvecUneEquivalenceJaune) {
+  CreerTableCorrespondances();
+  auto m = Zero<TypeMatiere>();
+  std::vector<TypeMatiere> copie;
+  m.Identifiant = 700;
+  m.Code = "ANG";
+  m.Libelle = "anglais";
+  copie.push_back(m);
+  m.Identifiant = 701;
+  m.Code = "CHI";
+  m.Libelle = "Chinois";
+  copie.push_back(m);
+  LireEnFusion(SectionMatieres, copie);
+  EXPECT_EQ(Traduit(SectionMatieres, 700), 90u);
+  const uint32_t chinois = Traduit(SectionMatieres, 701);
+  ASSERT_NE(chinois, 0u);
+  ASSERT_EQ(ChercherParIdentifiant(TableMatieres, chinois), StatutTrouve);
+  AllerAEnregistrement(TableMetaMatieres, TableMatieres->MetaMatiere);
+  ASSERT_EQ(StatutTable, StatutTrouve);
+  EXPECT_EQ(TableMetaMatieres->Nom.EnQString(), QStringLiteral("Chinois"));
+  EXPECT_EQ(TableMetaMatieres->Couleur, 0x0000FFFFu);
+  EXPECT_TRUE(SousMatieresDe(NumeroEnregistrement(TableMatieres)).empty());
 }
