@@ -301,7 +301,8 @@ struct LienLu {
 
 // The assignments of a class-level record (the current service), in the order of its links:
 // the same assignments as the assignments walk without sub-services, read from the links
-// themselves so that an assignment outside the selection costs no move.
+// themselves so that an assignment outside the selection costs no move. An assignment has
+// one link per class, so when the record is of the student's class its link decides.
 void AccumulerDevoirsDuServiceDeClasse(DonneesLigne& d) {
   const uint32_t service = NumeroEnregistrement(TableServices);
   const TypeService s = *TableServices;
@@ -315,10 +316,10 @@ void AccumulerDevoirsDuServiceDeClasse(DonneesLigne& d) {
                      TableRelationsDevoirService->Periode});
     EnregistrementSuivant(TableRelationsDevoirService, 3);
   }
-  const bool memeClasse = s.Supprime == 0 && (d.Classe == 0 || s.Classe == d.Classe);
+  const bool saClasse = s.Supprime == 0 && s.Classe == d.Classe;
   const bool parPeriode = ModeSelectionPeriode <= 2;
   for (const LienLu& l : liens) {
-    if (parPeriode && !(memeClasse && d.Periodes->Accepte(l.Periode)) && LienUnique(l.Devoir, l.Lien)) continue;
+    if (parPeriode && saClasse && !d.Periodes->Accepte(l.Periode)) continue;
     AllerAEnregistrement(TableDevoirs, l.Devoir);
     if (StatutTable != StatutTrouve || TableDevoirs->Supprime != 0) continue;
     AllerAEnregistrement(TableRelationsDevoirService, l.Lien);

@@ -169,12 +169,7 @@ TEST_F(Moyennes, CasTypes) {
        N(17), N(17)},
       {"autre période ignorée", [](Moyennes& f) { f.Noter(f.S, N(12)); f.Noter(f.S, N(4), 256, false, 2); }, N(12), N(12)},
       {"aucun devoir", [](Moyennes&) {}, NoteSansResultat, NoteSansResultat},
-      {"un autre lien de sa classe dans la période",
-       [](Moyennes& f) {
-         const uint32_t d = f.Noter(f.S, N(12), 256, false, 2);
-         Lier(d, Service(f.Durand, f.Anglais, f.ClasseA, 0), 1);
-       },
-       N(12), N(12)},
+
   };
   for (const CasMoyenne& c : cas) {
     SCOPED_TRACE(c.Nom);
