@@ -441,7 +441,7 @@ void DesactiverListeProfesseurs() {
   f->PanelFenetreProfesseurs->setParent(f);
 }
 
-void RafraichirListeProfesseurs() {
+void RafraichirListeProfesseursAffichee() {
   TVekSortedStringList* l = Liste();
   if (l == nullptr) return;
   TypeTableauIndices s;
@@ -558,7 +558,8 @@ void InstallerListeProfesseurs() {
   DescripteurListeRessource& d = OperationsListesRessources[Genre];
   d.Liste = Liste();
   d.Activer = ActiverListeProfesseurs;
-  d.Rafraichir = RafraichirListeProfesseurs;
+  d.Rafraichir = RafraichirListeProfesseursAffichee;
+  RafraichirListeProfesseurs = RafraichirListeProfesseursAffichee;
   d.Desactiver = DesactiverListeProfesseurs;
   d.SauverSelection = SauverSelectionProfesseurs;
   d.RestaurerSelection = RestaurerSelectionProfesseurs;

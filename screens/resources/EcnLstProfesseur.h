@@ -49,7 +49,7 @@ void InstallerListeProfesseurs();
 
 void ActiverListeProfesseurs(TVekPanel* Hote, uint8_t Argument);
 void DesactiverListeProfesseurs();
-void RafraichirListeProfesseurs();
+void RafraichirListeProfesseursAffichee();
 void SauverSelectionProfesseurs(TypeTableauIndices& Ensemble);
 void RestaurerSelectionProfesseurs(const TypeTableauIndices& Ensemble);
 void ChoisirProfesseursSelectionnes();

@@ -141,6 +141,7 @@ TEST_F(ListeClasses, RenommerEnDoublonEstRefuse) {
 }
 
 TEST_F(ListeClasses, SuppressionDUneClasseUtiliseeRefusee) {
+  Membre(Maiwenn, ClasseB, 121);
   Selectionner({ClasseA});  // it has a service
   EXPECT_FALSE(SupprimerClassesSelectionnees());
   ASSERT_EQ(Interaction.Messages.size(), 1u);

@@ -53,10 +53,9 @@ class ListeGroupes : public ::testing::Test {
   void SetUp() override {
     ProfesseurCourant = 0;
     ModeCopieProfesseur = false;
+    IndiceLargeurEcran = 0;  // the narrowest width class, whatever a previous test left
     CreerToutesTables();
     AjouterDonneesParDefaut();
-    ViderGroupe(*TableGroupes);
-    ASSERT_TRUE(AjouterGroupe());  // the reserved record
     Interaction.Messages.clear();
     Interaction.Genres.clear();
     FixerInteraction(&Interaction);

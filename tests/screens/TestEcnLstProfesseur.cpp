@@ -74,8 +74,6 @@ class ListeProfesseurs : public ::testing::Test {
     ModeCopieProfesseur = false;
     CreerToutesTables();
     AjouterDonneesParDefaut();
-    ViderProfesseur(*TableProfesseurs);
-    ASSERT_TRUE(AjouterProfesseur());  // the reserved record
     Interaction.Messages.clear();
     Interaction.Genres.clear();
     FixerInteraction(&Interaction);
