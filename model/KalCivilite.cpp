@@ -86,11 +86,6 @@ namespace {
 // The default civilities are records 1 to 5.
 constexpr uint32_t DernieresCivilitesReservees = 5;
 
-// Kept here until the teachers offer their own walk by civility.
-bool ProfesseurDeLaCivilite(uint32_t Civilite) {
-  return ExisteEnregistrement(TableProfesseurs, [Civilite](const TypeProfesseur& p) { return p.Civilite == Civilite; });
-}
-
 }  // namespace
 
 bool CiviliteEstUtilisee() {
@@ -98,7 +93,7 @@ bool CiviliteEstUtilisee() {
   const uint32_t c = NumeroEnregistrement(TableCivilites);
   if (c == 0) return false;
   if (c <= DernieresCivilitesReservees) return true;
-  if (ProfesseurDeLaCivilite(c)) return true;
+  if (ParcourirProfesseursDeLaCivilite(RappelExistence, nullptr)) return true;
   EmpilerPositionResponsables();
   const bool r = ParcourirResponsablesDeLaCivilite(RappelExistence, nullptr);
   DepilerPositionResponsables();
@@ -110,8 +105,8 @@ void SupprimerCivilite() {
   uint32_t c = NumeroEnregistrement(TableCivilites);
   // The default civilities stay: the choice lists begin with the empty one.
   if (c == 0 || c <= DernieresCivilitesReservees) return;
-  ModifierEnregistrementsSi(
-      TableProfesseurs, [c](const TypeProfesseur& p) { return p.Civilite == c; }, [](TypeProfesseur& p) { p.Civilite = 0; });
+  uint32_t aucune = 0;
+  ParcourirProfesseursDeLaCivilite(ChangerCiviliteProfesseur, &aucune);
   EmpilerPositionResponsables();
   ParcourirResponsablesDeLaCivilite(EffacerCiviliteResponsable, &c);
   DepilerPositionResponsables();

@@ -16,6 +16,7 @@
 #include "KalRelationGroupeClasse.h"
 #include "KalRelationGroupeEleve.h"
 #include "KalRelationNiveauMetaMatiere.h"
+#include "KalRelationProfMetaMatiere.h"
 #include "KalService.h"
 
 #include "Interaction.h"
@@ -189,13 +190,8 @@ void AttribuerNiveauParInitiale() {
   }
   if (niveau == 0) {
     ViderNiveau(*TableNiveaux);
-    TableNiveaux->Identifiant = static_cast<uint32_t>(++DerniersIdentifiants[SlotDeSection(SectionNiveaux)]);
     TableNiveaux->Nom.Affecter(initiale);
-    AjouterEnregistrement(TableNiveaux);
-    if (StatutTable == StatutTrouve)
-      niveau = NumeroEnregistrement(TableNiveaux);
-    else
-      --DerniersIdentifiants[SlotDeSection(SectionNiveaux)];
+    if (AjouterNiveau()) niveau = NumeroEnregistrement(TableNiveaux);
   }
   DepilerPositionNiveaux();
   if (niveau == 0) return;
@@ -205,9 +201,16 @@ void AttribuerNiveauParInitiale() {
 
 namespace {
 
+struct MetasEtProfesseurs {
+  TypeTableauIndices Metas;
+  TypeTableauIndices Professeurs;
+};
+
 bool NoterMetaMatiere(void* Donnees) {
+  auto& d = *static_cast<MetasEtProfesseurs*>(Donnees);
   const uint32_t meta = MetaMatiereDuService();
-  if (meta != 0) AjouterElement(meta, *static_cast<TypeTableauIndices*>(Donnees));
+  if (meta != 0) AjouterElement(meta, d.Metas);
+  if (TableServices->Professeur != 0) AjouterElement(TableServices->Professeur, d.Professeurs);
   return false;
 }
 
@@ -244,9 +247,10 @@ bool ChangerNiveauClasse(void* Donnees) {
   ModifierEnregistrement(TableClasses);
   if (TableServices == nullptr || TableRelationsNiveauMetaMatiere == nullptr) return false;
   // The level x equivalence links follow the class's subjects.
-  TypeTableauIndices metas;
+  MetasEtProfesseurs collecte;
   AllerAEnregistrement(TableClasses, k);
-  ParcourirServicesDeLaClasse(NoterMetaMatiere, &metas, true);
+  ParcourirServicesDeLaClasse(NoterMetaMatiere, &collecte, true);
+  const TypeTableauIndices& metas = collecte.Metas;
   for (uint32_t i = 1; i <= metas.Nombre; ++i) {
     const uint32_t meta = metas[i];
     if (ancien != 0 && !AutreClasseDuNiveauAvecMeta(k, ancien, meta))
@@ -265,6 +269,8 @@ bool ChangerNiveauClasse(void* Donnees) {
     }
     DepilerPositionRelationsNiveauMetaMatiere();
   }
+  // The teachers' Ecartis sums are kept per level.
+  for (uint32_t i = 1; i <= collecte.Professeurs.Nombre; ++i) RecalculerStatistiquesProfesseur(collecte.Professeurs[i]);
   AllerAEnregistrement(TableClasses, k);
   return false;
 }
@@ -395,8 +401,8 @@ void SupprimerClasse() {
   if (TableClasses == nullptr) return;
   const uint32_t k = NumeroEnregistrement(TableClasses);
   if (k == 0) return;
-  SupprimerEnregistrementsSi(TableCoefficientsGeneraux, [k](const TypeCoefficientGeneral& c) { return c.Classe == k; });
-  SupprimerEnregistrementsSi(TableRelationsClasseSimulation, [k](const TypeRelationClasseSimulation& r) { return r.Classe == k; });
+  SupprimerCoefficientsGenerauxDeLaClasse();
+  ParcourirSimulationsDeLaClasse(SupprimerRelationClasseSimulation, nullptr);
   AllerAEnregistrement(TableClasses, k);
   if (TableServices != nullptr) ParcourirServicesDeLaClasse(SupprimerService, nullptr, true);
   SupprimerEnregistrementsSi(TableRelationsGroupeClasse, [k](const TypeRelationGroupeClasse& r) { return r.Classe == k; });
@@ -415,7 +421,8 @@ void SupprimerClasse() {
     AllerAEnregistrement(TableRelationsClasseEleve, a);
     if (StatutTable == StatutTrouve && TableRelationsClasseEleve->Classe == k) SupprimerAppartenance();
   }
-  SupprimerEnregistrementsSi(TableRelationsClasseMEF, [k](const TypeRelationClasseMEF& r) { return r.Classe == k; });
+  AllerAEnregistrement(TableClasses, k);
+  ParcourirMEFDeLaClasse(SupprimerRelationClasseMEFCourante, nullptr);
   AllerAEnregistrement(TableClasses, k);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableClasses);
   RetirerElement(k, ClassesSelectionnees);

@@ -296,17 +296,18 @@ void MarquerOuEnleverDevoir(uint32_t Devoir) {
   }
 }
 
-// A membership of the student in the class that ends on or after the date.
-bool EleveDansClasseALaDate(uint32_t Eleve, uint32_t Classe, TypeDate Date) {
+// A membership of the student in the class that ends on or after the date (index 4: student,
+// class, end). Not the membership in force at the date: a later one in the class counts too.
+bool MembreDeLaClasseJusquA(uint32_t Eleve, uint32_t Classe, TypeDate Date) {
   if (TableRelationsClasseEleve == nullptr) return false;
-  bool trouve = false;
   EmpilerPositionRelationsClasseEleve();
-  PremierEnregistrement(TableRelationsClasseEleve, 0);
-  while (StatutTable > 0 && !trouve) {
-    const TypeRelationClasseEleve& r = *TableRelationsClasseEleve;
-    trouve = r.Eleve == Eleve && r.Classe == Classe && r.Fin >= Date;
-    EnregistrementSuivant(TableRelationsClasseEleve, 0);
-  }
+  ViderRelationClasseEleve(*TableRelationsClasseEleve);
+  TableRelationsClasseEleve->Eleve = Eleve;
+  TableRelationsClasseEleve->Classe = Classe;
+  TableRelationsClasseEleve->Fin = Date;
+  ChercherCle(TableRelationsClasseEleve, 4);
+  const bool trouve = StatutTable > 0 && TableRelationsClasseEleve->Eleve == Eleve &&
+                      TableRelationsClasseEleve->Classe == Classe && TableRelationsClasseEleve->Fin >= Date;
   DepilerPositionRelationsClasseEleve();
   return trouve;
 }
@@ -595,7 +596,7 @@ bool EleveDansClasseDuDevoir(uint32_t Eleve, uint32_t Devoir) {
     if (StatutTable == StatutTrouve && TableServices->Supprime == 0) classe = TableServices->Classe;
     DepilerPositionServices();
     if (classe == 0) continue;
-    if (EleveDansClasseALaDate(Eleve, classe, date)) {
+    if (MembreDeLaClasseJusquA(Eleve, classe, date)) {
       AllerAEnregistrement(TableRelationsDevoirService, l);
       return true;
     }

@@ -247,7 +247,7 @@ void SupprimerEleve() {
   if (e == 0) return;
   RetirerDeSesGroupes();
   AllerAEnregistrement(TableEleves, e);
-  SupprimerEnregistrementsSi(TableAbsences, [e](const TypeAbsence& a) { return static_cast<uint32_t>(a.Eleve) == e; });
+  SupprimerAbsencesEleve();
   if (TableNotesDEleve != nullptr) {
     bool recalculer = true;
     SupprimerNotesDeLEleve(recalculer);
@@ -258,13 +258,14 @@ void SupprimerEleve() {
   std::vector<uint32_t> appartenances;
   ParcourirClassesDeLEleve(NoterAppartenance, &appartenances, 0, AujourdhuiAppartenances());
   for (uint32_t a : appartenances) SupprimerAppartenanceNumero(a);
-  SupprimerEnregistrementsSi(TableRelationsMatiereEleve, [e](const TypeRelationMatiereEleve& o) { return o.Eleve == e; });
+  AllerAEnregistrement(TableEleves, e);
+  for (uint8_t annee : {uint8_t{0}, uint8_t{1}}) ParcourirMatieresDeLEleve(SupprimerRelationMatiereEleveCourante, nullptr, annee);
   AllerAEnregistrement(TableEleves, e);
   const uint32_t responsable = TableEleves->Responsable;
   if (responsable != 0 && TableResponsables != nullptr && NombreElevesDuResponsable() == 1) {
     EmpilerPositionResponsables();
     AllerAEnregistrement(TableResponsables, responsable);
-    if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableResponsables);
+    if (StatutTable == StatutTrouve) SupprimerResponsable();
     DepilerPositionResponsables();
   }
   AllerAEnregistrement(TableEleves, e);

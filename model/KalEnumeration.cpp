@@ -113,10 +113,12 @@ std::vector<uint32_t*> ChampsEleve(TypeEleve& e, uint8_t Genre) {
   }
 }
 
-bool EleveALaValeur(const TypeEleve& Eleve, uint8_t Genre, uint32_t Valeur) {
-  TypeEleve e = Eleve;
-  for (uint32_t* champ : ChampsEleve(e, Genre))
-    if (*champ == Valeur) return true;
+// The walk leaves the current value where it is: its kind tells the fields.
+bool EffacerValeurEleve(void* Donnees) {
+  const uint32_t v = *static_cast<const uint32_t*>(Donnees);
+  for (uint32_t* champ : ChampsEleve(*TableEleves, TableEnumerations->Genre))
+    if (*champ == v) *champ = 0;
+  ModifierEnregistrement(TableEleves);
   return false;
 }
 
@@ -126,8 +128,10 @@ bool EnumerationEstUtilisee() {
   if (TableEnumerations == nullptr) return false;
   const uint32_t v = NumeroEnregistrement(TableEnumerations);
   if (v == 0) return false;
-  const uint8_t genre = TableEnumerations->Genre;
-  if (ExisteEnregistrement(TableEleves, [v, genre](const TypeEleve& e) { return EleveALaValeur(e, genre, v); })) return true;
+  EmpilerPositionEleves();
+  const bool eleve = ParcourirElevesDeLEnumeration(RappelExistence, nullptr);
+  DepilerPositionEleves();
+  if (eleve) return true;
   EmpilerPositionResponsables();
   const bool r = ParcourirResponsablesDeLEnumeration(RappelExistence, nullptr);
   DepilerPositionResponsables();
@@ -138,13 +142,7 @@ void SupprimerEnumeration() {
   if (TableEnumerations == nullptr) return;
   uint32_t v = NumeroEnregistrement(TableEnumerations);
   if (v == 0) return;
-  const uint8_t genre = TableEnumerations->Genre;
-  ModifierEnregistrementsSi(
-      TableEleves, [v, genre](const TypeEleve& e) { return EleveALaValeur(e, genre, v); },
-      [v, genre](TypeEleve& e) {
-        for (uint32_t* champ : ChampsEleve(e, genre))
-          if (*champ == v) *champ = 0;
-      });
+  ParcourirElevesDeLEnumeration(EffacerValeurEleve, &v);
   EmpilerPositionResponsables();
   ParcourirResponsablesDeLEnumeration(EffacerCategorieResponsable, &v);
   DepilerPositionResponsables();

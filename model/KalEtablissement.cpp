@@ -64,31 +64,32 @@ void EcrireTableEtablissements(TFluxEcriture& Flux, const TypeTableauIndices* Id
 
 bool AjouterEtablissement() { return AjouterEntite(TableEtablissements, CompteurEtablissements); }
 
+bool EtablissementEstUtilise() {
+  if (TableEtablissements == nullptr) return false;
+  EmpilerPositionEleves();
+  const bool r = ParcourirElevesDeLEtablissement(RappelExistence, nullptr);
+  DepilerPositionEleves();
+  return r;
+}
+
 namespace {
 
-bool EleveDeLEtablissement(const TypeEleve& e, uint32_t Etablissement) {
-  return e.DernierEtablissement == Etablissement || e.Annees[0].Etablissement == Etablissement ||
-         e.Annees[1].Etablissement == Etablissement;
+bool EffacerEtablissementEleve(void* Donnees) {
+  const uint32_t n = *static_cast<const uint32_t*>(Donnees);
+  TypeEleve& e = *TableEleves;
+  for (uint32_t* champ : {&e.DernierEtablissement, &e.Annees[0].Etablissement, &e.Annees[1].Etablissement})
+    if (*champ == n) *champ = 0;
+  ModifierEnregistrement(TableEleves);
+  return false;
 }
 
 }  // namespace
 
-bool EtablissementEstUtilise() {
-  if (TableEtablissements == nullptr) return false;
-  const uint32_t n = NumeroEnregistrement(TableEtablissements);
-  return n != 0 && ExisteEnregistrement(TableEleves, [n](const TypeEleve& e) { return EleveDeLEtablissement(e, n); });
-}
-
 void SupprimerEtablissement() {
   if (TableEtablissements == nullptr) return;
-  const uint32_t n = NumeroEnregistrement(TableEtablissements);
+  uint32_t n = NumeroEnregistrement(TableEtablissements);
   if (n == 0) return;
-  ModifierEnregistrementsSi(
-      TableEleves, [n](const TypeEleve& e) { return EleveDeLEtablissement(e, n); },
-      [n](TypeEleve& e) {
-        for (uint32_t* champ : {&e.DernierEtablissement, &e.Annees[0].Etablissement, &e.Annees[1].Etablissement})
-          if (*champ == n) *champ = 0;
-      });
+  ParcourirElevesDeLEtablissement(EffacerEtablissementEleve, &n);
   AllerAEnregistrement(TableEtablissements, n);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableEtablissements);
   MarquerBaseModifiee();

@@ -233,8 +233,7 @@ void InitialiserParametresBase() {
   TexteAnneeScolaire(annee);
   AnneeScolaire.Affecter(annee.left(12));
   CalculerDatesPeriodes();
-  ProfesseurCourant = 0;
-  EstProfesseurPrincipal = false;
+  InitialiserProfesseurCourant();
   InitialiserDemiJournees();
   InitialiserSauvegardeAuto();
   InitialiserSelectionPeriode();

@@ -73,16 +73,27 @@ bool AjouterLieu() { return AjouterEntite(TableLieux, CompteurLieux); }
 
 bool LieuEstUtilise() {
   if (TableLieux == nullptr) return false;
-  const uint32_t l = NumeroEnregistrement(TableLieux);
-  return l != 0 && ExisteEnregistrement(TableEleves, [l](const TypeEleve& e) { return e.LieuNaissance == l; });
+  EmpilerPositionEleves();
+  const bool r = ParcourirElevesDuLieu(RappelExistence, nullptr);
+  DepilerPositionEleves();
+  return r;
 }
+
+namespace {
+
+bool EffacerLieuEleve(void*) {
+  TableEleves->LieuNaissance = 0;
+  ModifierEnregistrement(TableEleves);
+  return false;
+}
+
+}  // namespace
 
 void SupprimerLieu() {
   if (TableLieux == nullptr) return;
   const uint32_t l = NumeroEnregistrement(TableLieux);
   if (l == 0) return;
-  ModifierEnregistrementsSi(
-      TableEleves, [l](const TypeEleve& e) { return e.LieuNaissance == l; }, [](TypeEleve& e) { e.LieuNaissance = 0; });
+  ParcourirElevesDuLieu(EffacerLieuEleve, nullptr);
   AllerAEnregistrement(TableLieux, l);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableLieux);
   MarquerBaseModifiee();

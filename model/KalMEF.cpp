@@ -68,8 +68,12 @@ bool AjouterMEF() { return AjouterEntite(TableMEF, CompteurMEF); }
 
 namespace {
 
-bool EleveDuMEF(const TypeEleve& e, uint32_t Formation) {
-  return e.Annees[0].MEF == Formation || e.Annees[1].MEF == Formation;
+bool EffacerMEFEleve(void* Donnees) {
+  const uint32_t f = *static_cast<const uint32_t*>(Donnees);
+  for (TypeAnneeEleve& a : TableEleves->Annees)
+    if (a.MEF == f) a.MEF = 0;
+  ModifierEnregistrement(TableEleves);
+  return false;
 }
 
 }  // namespace
@@ -81,24 +85,24 @@ bool MEFEstUtilise() {
   EmpilerPositionRelationsClasseMEF();
   const bool classe = ParcourirClassesDuMEF(RappelExistence, nullptr);
   DepilerPositionRelationsClasseMEF();
-  return classe || ExisteEnregistrement(TableEleves, [f](const TypeEleve& e) { return EleveDuMEF(e, f); });
+  if (classe) return true;
+  EmpilerPositionEleves();
+  const bool eleve = ParcourirElevesDuMEF(RappelExistence, nullptr);
+  DepilerPositionEleves();
+  return eleve;
 }
 
 void SupprimerMEF() {
   if (TableMEF == nullptr) return;
-  const uint32_t f = NumeroEnregistrement(TableMEF);
+  uint32_t f = NumeroEnregistrement(TableMEF);
   if (f == 0) return;
   ParcourirMatieresDuMEF(SupprimerRelationMatiereMEFCourante, nullptr);
   AllerAEnregistrement(TableMEF, f);
   EmpilerPositionRelationsClasseMEF();
   ParcourirClassesDuMEF(SupprimerRelationClasseMEFCourante, nullptr);
   DepilerPositionRelationsClasseMEF();
-  ModifierEnregistrementsSi(
-      TableEleves, [f](const TypeEleve& e) { return EleveDuMEF(e, f); },
-      [f](TypeEleve& e) {
-        for (TypeAnneeEleve& a : e.Annees)
-          if (a.MEF == f) a.MEF = 0;
-      });
+  AllerAEnregistrement(TableMEF, f);
+  ParcourirElevesDuMEF(EffacerMEFEleve, &f);
   AllerAEnregistrement(TableMEF, f);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableMEF);
   MarquerBaseModifiee();

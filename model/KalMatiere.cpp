@@ -192,9 +192,8 @@ bool AjouterContributionService(void* Donnees) {
 
 }  // namespace
 
-// The Ecartis sums of these statistics records rebuilt from their teachers' assignments. The
-// one place where a change of equivalence recomputes them, meant to give way to the averages
-// engine's own rebuild.
+// The Ecartis sums of these statistics records rebuilt from their teachers' assignments. Only
+// these records: the Ecartis unit's per-teacher rebuild would delete and re-add all of them.
 void RecalculerSommesProfMetaMatiere(const std::vector<uint32_t>& Enregistrements) {
   if (TableRelationsProfMetaMatiere == nullptr) return;
   EmpilerPositionServices();
@@ -320,20 +319,6 @@ bool MatiereEstUtiliseeParNumero(uint32_t Enregistrement) {
 
 namespace {
 
-// Kept here until the general coefficients offer their own deletion by subject.
-void SupprimerCoefficientsGenerauxDeLaMatiere(uint32_t Matiere) {
-  if (TableCoefficientsGeneraux == nullptr) return;
-  EmpilerPositionCoefficientsGeneraux();
-  std::vector<uint32_t> coefficients;
-  for (PremierEnregistrement(TableCoefficientsGeneraux, 0); StatutTable > 0; EnregistrementSuivant(TableCoefficientsGeneraux, 0))
-    if (TableCoefficientsGeneraux->Matiere == Matiere) coefficients.push_back(NumeroEnregistrement(TableCoefficientsGeneraux));
-  for (uint32_t c : coefficients) {
-    AllerAEnregistrement(TableCoefficientsGeneraux, c);
-    if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableCoefficientsGeneraux);
-  }
-  DepilerPositionCoefficientsGeneraux();
-}
-
 bool SupprimerSousMatiereRappel(void*) {
   SupprimerSousMatiere();
   return false;
@@ -345,7 +330,7 @@ void SupprimerMatiere() {
   if (TableMatieres == nullptr) return;
   const uint32_t m = NumeroEnregistrement(TableMatieres);
   if (m == 0) return;
-  SupprimerCoefficientsGenerauxDeLaMatiere(m);
+  SupprimerCoefficientsGenerauxDeLaMatiere();
   if (TableSousMatieres != nullptr) {
     EmpilerPositionSousMatieres();
     ParcourirSousMatieres(SupprimerSousMatiereRappel, nullptr);

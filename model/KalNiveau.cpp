@@ -69,43 +69,27 @@ void AjouterNiveauParDefaut() {
   if (StatutTable == StatutTrouve) MarquerBaseModifiee();
 }
 
-namespace {
-
-// The classes of a level, in record order; the reserved class (record 1, no name) is left out. Kept here until the
-// classes offer their own walk by level.
-std::vector<uint32_t> ClassesDuNiveau(uint32_t Niveau) {
-  std::vector<uint32_t> classes;
-  if (TableClasses == nullptr || Niveau == 0) return classes;
-  EmpilerPositionClasses();
-  for (PremierEnregistrement(TableClasses, 0); StatutTable > 0; EnregistrementSuivant(TableClasses, 0)) {
-    const uint32_t c = NumeroEnregistrement(TableClasses);
-    const bool reservee = c == 1 && TableClasses->Nom.Longueur == 0;
-    if (!reservee && TableClasses->Niveau == Niveau) classes.push_back(c);
-  }
-  DepilerPositionClasses();
-  return classes;
-}
-
-}  // namespace
-
 bool NiveauEstUtilise() {
-  return TableNiveaux != nullptr && !ClassesDuNiveau(NumeroEnregistrement(TableNiveaux)).empty();
+  if (TableNiveaux == nullptr || TableClasses == nullptr) return false;
+  return ParcourirClassesDuNiveau(RappelExistence, nullptr);
 }
 
-bool NiveauNumeroEstUtilise(uint32_t Enregistrement) { return !ClassesDuNiveau(Enregistrement).empty(); }
+bool NiveauNumeroEstUtilise(uint32_t Enregistrement) {
+  if (TableNiveaux == nullptr) return false;
+  EmpilerPositionNiveaux();
+  AllerAEnregistrement(TableNiveaux, Enregistrement);
+  const bool oui = StatutTable == StatutTrouve && NiveauEstUtilise();
+  DepilerPositionNiveaux();
+  return oui;
+}
 
 void SupprimerNiveau() {
   if (TableNiveaux == nullptr) return;
   const uint32_t niveau = NumeroEnregistrement(TableNiveaux);
   if (niveau == 0) return;
   if (TableClasses != nullptr) {
-    EmpilerPositionClasses();
-    for (uint32_t c : ClassesDuNiveau(niveau)) {
-      AllerAEnregistrement(TableClasses, c);
-      TableClasses->Niveau = 0;
-      ModifierEnregistrement(TableClasses);
-    }
-    DepilerPositionClasses();
+    uint32_t aucun = 0;
+    ParcourirClassesDuNiveau(ChangerNiveauClasse, &aucun);
   }
   if (TableRelationsNiveauMetaMatiere != nullptr) {
     EmpilerPositionRelationsNiveauMetaMatiere();

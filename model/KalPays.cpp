@@ -75,17 +75,34 @@ void AjouterPaysParDefaut() {
 
 bool PaysEstUtilise() {
   if (TablePays == nullptr) return false;
-  const uint32_t p = NumeroEnregistrement(TablePays);
-  return p != 0 && ExisteEnregistrement(TableEleves, [p](const TypeEleve& e) { return e.Nationalite == p; });
+  EmpilerPositionEleves();
+  const bool r = ParcourirElevesDuPays(RappelExistence, nullptr);
+  DepilerPositionEleves();
+  return r;
 }
+
+namespace {
+
+bool EffacerPaysLieu(void*) {
+  TableLieux->Pays = 0;
+  ModifierEnregistrement(TableLieux);
+  return false;
+}
+
+bool EffacerNationaliteEleve(void*) {
+  TableEleves->Nationalite = 0;
+  ModifierEnregistrement(TableEleves);
+  return false;
+}
+
+}  // namespace
 
 void SupprimerPays() {
   if (TablePays == nullptr) return;
   const uint32_t p = NumeroEnregistrement(TablePays);
   if (p == 0) return;
-  ModifierEnregistrementsSi(TableLieux, [p](const TypeLieu& l) { return l.Pays == p; }, [](TypeLieu& l) { l.Pays = 0; });
-  ModifierEnregistrementsSi(
-      TableEleves, [p](const TypeEleve& e) { return e.Nationalite == p; }, [](TypeEleve& e) { e.Nationalite = 0; });
+  ParcourirLieuxDuPays(EffacerPaysLieu, nullptr);
+  ParcourirElevesDuPays(EffacerNationaliteEleve, nullptr);
   AllerAEnregistrement(TablePays, p);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TablePays);
   MarquerBaseModifiee();

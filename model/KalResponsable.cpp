@@ -90,20 +90,27 @@ void EcrireTableResponsables(TFluxEcriture& Flux, const TypeTableauIndices* Iden
   });
 }
 
+namespace {
+
+// The guardian pair and the two per-guardian values go together.
+bool EffacerResponsableEleve(void*) {
+  if (TableEleves == nullptr || NumeroEnregistrement(TableEleves) == 0) return false;
+  TableEleves->Responsable = 0;
+  TableEleves->ValeurResponsable1 = 0;
+  TableEleves->ValeurResponsable2 = 0;
+  ModifierEnregistrement(TableEleves);
+  return false;
+}
+
+}  // namespace
+
 bool AjouterResponsable() { return AjouterEntite(TableResponsables, CompteurResponsables); }
 
 void SupprimerResponsable() {
   if (TableResponsables == nullptr) return;
   const uint32_t r = NumeroEnregistrement(TableResponsables);
   if (r == 0) return;
-  // Kept here until the students offer their own walk by guardian.
-  ModifierEnregistrementsSi(
-      TableEleves, [r](const TypeEleve& e) { return e.Responsable == r; },
-      [](TypeEleve& e) {
-        e.Responsable = 0;
-        e.ValeurResponsable1 = 0;
-        e.ValeurResponsable2 = 0;
-      });
+  ParcourirElevesDuResponsable(EffacerResponsableEleve, nullptr);
   AllerAEnregistrement(TableResponsables, r);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableResponsables);
   MarquerBaseModifiee();

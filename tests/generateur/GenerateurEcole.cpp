@@ -47,21 +47,10 @@ class Hasard {
   uint64_t Etat;
 };
 
-// Students, classes, groups, teachers, subjects and levels have no creation operation yet:
-// their records go through the table engine with the next identifier of their section.
+// The record number of the buffer just added, 0 when the addition was refused.
 template <class T>
-uint32_t Inserer(T* Table, T& r, int32_t Section) {
-  r.Identifiant = static_cast<uint32_t>(++DerniersIdentifiants[SlotDeSection(Section)]);
-  std::memcpy(static_cast<void*>(Table), &r, sizeof(T));
-  AjouterEnregistrement(Table);
-  return StatutTable == StatutTrouve ? NumeroEnregistrement(Table) : 0;
-}
-
-template <class T>
-T Zero() {
-  T r;
-  std::memset(static_cast<void*>(&r), 0, sizeof r);
-  return r;
+uint32_t Ajoute(bool Reussi, T* Table) {
+  return Reussi ? NumeroEnregistrement(Table) : 0;
 }
 
 struct Matiere {
@@ -206,28 +195,31 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
   DebutAnneeScolaire = c.Debut;
   const TypeDate fins[5] = {c.Debut + 90, c.Debut + 181, c.Debut + 300, c.Debut + 150, c.Debut + 300};
   std::copy(std::begin(fins), std::end(fins), std::begin(FinsDePeriodes));
+  // The classes' notation comes from the settings' default.
+  const uint8_t notationParDefaut = TypeNotationParDefaut;
+  TypeNotationParDefaut = 1;
   for (const char* nom : {"2nde", "1ere", "Tle"}) {
-    auto n = Zero<TypeNiveau>();
-    n.Nom = nom;
-    c.Niveaux.push_back(Inserer(TableNiveaux, n, SectionNiveaux));
+    ViderNiveau(*TableNiveaux);
+    TableNiveaux->Nom = nom;
+    c.Niveaux.push_back(Ajoute(AjouterNiveau(), TableNiveaux));
   }
   for (uint32_t i = 0; i < ProfesseursGeneres; ++i) {
-    auto p = Zero<TypeProfesseur>();
-    p.Nom = "Prof" + std::to_string(i + 1);
-    p.Prenom = "Camille";
-    c.Professeurs.push_back(Inserer(TableProfesseurs, p, SectionProfesseurs));
+    std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
+    TableProfesseurs->Nom = "Prof" + std::to_string(i + 1);
+    TableProfesseurs->Prenom = "Camille";
+    c.Professeurs.push_back(Ajoute(AjouterProfesseur(), TableProfesseurs));
   }
   for (const char* nom : NomsMetas) {
-    auto m = Zero<TypeMetaMatiere>();
-    m.Nom.Affecter(QString::fromUtf8(nom));
-    c.Metas.push_back(Inserer(TableMetaMatieres, m, SectionMetaMatieres));
+    ViderMetaMatiere(*TableMetaMatieres);
+    TableMetaMatieres->Nom.Affecter(QString::fromUtf8(nom));
+    c.Metas.push_back(Ajoute(AjouterMetaMatiere(), TableMetaMatieres));
   }
   for (const Matiere& m : Matieres) {
-    auto r = Zero<TypeMatiere>();
-    r.Code = m.Code;
-    r.Libelle.Affecter(QString::fromUtf8(m.Libelle));
-    r.MetaMatiere = c.Metas[m.Meta];
-    c.MatieresCrees.push_back(Inserer(TableMatieres, r, SectionMatieres));
+    ViderMatiere(*TableMatieres);
+    TableMatieres->Code = m.Code;
+    TableMatieres->Libelle.Affecter(QString::fromUtf8(m.Libelle));
+    TableMatieres->MetaMatiere = c.Metas[m.Meta];
+    c.MatieresCrees.push_back(Ajoute(AjouterMatiere(TableMatieres->Couleur, false), TableMatieres));
   }
   ViderSousMatiere(*TableSousMatieres);
   TableSousMatieres->Libelle.Affecter(QStringLiteral("Écrit"));
@@ -238,26 +230,16 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
 
   // Classes and students first: a group service makes its per-class parts from its members' classes.
   for (uint32_t k = 0; k < nombreClasses; ++k) {
-    auto r = Zero<TypeClasse>();
-    ViderClasse(r);
-    r.Nom = "C" + std::to_string(k + 1);
-    r.Niveau = c.Niveaux[k % 3];
-    r.TypeNotation = 1;
-    r.Visible = 1;
+    ViderClasse(*TableClasses);
+    TableClasses->Nom = "C" + std::to_string(k + 1);
+    TableClasses->Niveau = c.Niveaux[k % 3];
     ClasseGeneree g;
-    g.Classe = Inserer(TableClasses, r, SectionClasses);
+    g.Classe = Ajoute(AjouterClasse(), TableClasses);
     for (uint32_t i = 0; i < ElevesParClasse; ++i) {
-      auto e = Zero<TypeEleve>();
-      e.Nom = "Eleve" + std::to_string(k * ElevesParClasse + i + 1);
-      e.Prenoms = "Yann";
-      e.Annees[1].Classe = g.Classe;
-      const uint32_t eleve = Inserer(TableEleves, e, SectionEleves);
-      auto a = Zero<TypeRelationClasseEleve>();
-      a.Classe = g.Classe;
-      a.Eleve = eleve;
-      a.Fin = FinAppartenanceOuverte;
-      Inserer(TableRelationsClasseEleve, a, SectionRelationsClasseEleve);
-      g.Eleves.push_back(eleve);
+      ViderEleve(*TableEleves);
+      TableEleves->Nom = "Eleve" + std::to_string(k * ElevesParClasse + i + 1);
+      TableEleves->Prenoms = "Yann";
+      g.Eleves.push_back(Ajoute(AjouterEleve(g.Classe), TableEleves));
     }
     c.Ecole.Classes.push_back(std::move(g));
   }
@@ -269,18 +251,12 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
       if (i == ServiceDeGroupe && k % 2 == 1) continue;  // made with the pair's group
       if (enGroupe && k % 2 == 0) {
         ClasseGeneree& h = c.Ecole.Classes[k + 1];
-        auto gr = Zero<TypeGroupe>();
-        gr.Nom = "ESP" + std::to_string(k / 2 + 1);
-        gr.Visible = 1;
-        gr.TypeNotation = 1;
-        const uint32_t groupe = Inserer(TableGroupes, gr, SectionGroupes);
+        ViderGroupe(*TableGroupes);
+        TableGroupes->Nom = "ESP" + std::to_string(k / 2 + 1);
+        const uint32_t groupe = Ajoute(AjouterGroupe(), TableGroupes);
+        // The group's notation follows its students' classes.
         for (const ClasseGeneree* x : {&g, &h})
-          for (uint32_t e : x->Eleves) {
-            auto r = Zero<TypeRelationGroupeEleve>();
-            r.Groupe = groupe;
-            r.Eleve = e;
-            Inserer(TableRelationsGroupeEleve, r, SectionRelationsGroupeEleve);
-          }
+          for (uint32_t e : x->Eleves) AjouterRelationGroupeEleve(e, groupe);
         const uint32_t s = CreerService(c, i, 0, groupe, k);
         if (s == 0) continue;
         const std::vector<uint32_t> parties = Destinataires(s);
@@ -311,6 +287,7 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
     std::sort(g.Services.begin(), g.Services.end());
   }
   PeriodeCourante = periodeCourante;
+  TypeNotationParDefaut = notationParDefaut;
   return c.Ecole;
 }
 

@@ -159,6 +159,23 @@ TEST_F(Classes, LeNiveauDUneClasseEmporteSesEquivalences) {
   EXPECT_EQ(classes.Nombre, 3u);
 }
 
+// The teachers' Ecartis statistics are kept per level: they follow the class to its new level.
+TEST_F(Classes, LeNiveauDUneClasseEmporteLesStatistiquesDeSesProfesseurs) {
+  const uint32_t s = Service(Martin, Anglais, ClasseA, 0);
+  const uint32_t d = Devoir(s, 1, {Yann});
+  CalculerStatistiquesDevoirNumero(d);
+  RecalculerStatistiquesEcartis();
+  ASSERT_TRUE(ChercherRelationProfMetaMatiere(Martin, Langues, Seconde));
+  uint32_t niveau = Premiere;
+  AllerAEnregistrement(TableClasses, ClasseA);
+  ChangerNiveauClasse(&niveau);
+  EXPECT_EQ(NumeroEnregistrement(TableClasses), ClasseA);
+  EXPECT_FALSE(ChercherRelationProfMetaMatiere(Martin, Langues, Seconde));
+  ASSERT_TRUE(ChercherRelationProfMetaMatiere(Martin, Langues, Premiere));
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeCoefficients, 256u);
+  EXPECT_EQ(TableRelationsProfMetaMatiere->SommeMoyennes, 2560u);
+}
+
 // A class moving to semesters takes its assignment links and its groups' notation along.
 TEST_F(Classes, LaNotationDUneClasseEmporteSesLiensEtSesGroupes) {
   const uint32_t anna = Inscrire("Kerjean", ClasseA);

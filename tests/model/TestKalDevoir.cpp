@@ -59,6 +59,47 @@ TEST_F(Devoirs, DeuxPeriodesEtDesNotesSpecialesSeRelisentALIdentique) {
   }
 }
 
+// The student belongs to the assignment's class when one of his memberships of that class ends on
+// or after its date (45600), whatever his other classes.
+TEST_F(Devoirs, LEleveEstDansLaClasseDuDevoirSelonLaFinDeSesAppartenances) {
+  struct Cas {
+    TypeDate FinA;          // end of Yann's membership of class A
+    TypeDate FinB;          // end of a membership of class B, 0 for none
+    bool Attendu;
+  };
+  const Cas cas[] = {
+      {FinAppartenanceOuverte, 0, true},
+      {45600, 0, true},
+      {45599, 0, false},
+      {45599, FinAppartenanceOuverte, false},
+      {45500, 45599, false},
+  };
+  const uint32_t d = NouveauDevoir(1, 3072);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.FinA);
+    for (PremierEnregistrement(TableRelationsClasseEleve, 0); StatutTable > 0; EnregistrementSuivant(TableRelationsClasseEleve, 0))
+      if (TableRelationsClasseEleve->Eleve == Yann && TableRelationsClasseEleve->Classe == ClasseA) break;
+    ASSERT_GT(StatutTable, 0);
+    TableRelationsClasseEleve->Fin = c.FinA;
+    ModifierEnregistrement(TableRelationsClasseEleve);
+    uint32_t b = 0;
+    if (c.FinB != 0) {
+      auto r = Zero<TypeRelationClasseEleve>();
+      r.Identifiant = 121;
+      r.Classe = ClasseB;
+      r.Eleve = Yann;
+      r.Fin = c.FinB;
+      b = Inserer(TableRelationsClasseEleve, r);
+    }
+    EXPECT_EQ(EleveDansClasseDuDevoir(Yann, d), c.Attendu);
+    EXPECT_FALSE(EleveDansClasseDuDevoir(Maiwenn, d));
+    if (b != 0) {
+      AllerAEnregistrement(TableRelationsClasseEleve, b);
+      SupprimerEnregistrement(TableRelationsClasseEleve);
+    }
+  }
+}
+
 TEST_F(Devoirs, UnParcoursQuiLitNeModifiePasLaBase) {
   NouveauDevoir(1, 3072);
   NouveauDevoir(2, 2048);
