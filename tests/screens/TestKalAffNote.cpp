@@ -39,6 +39,7 @@ class GrilleNotes : public Devoirs {
   void TearDown() override {
     ViderGrilleNotes();
     ContexteGrille = nullptr;
+    InitialiserSelectionPeriode();
     DebutAnneeScolaire = 0;
     std::fill(std::begin(FinsDePeriodes), std::end(FinsDePeriodes), 0.0);
     FixerHorloge(nullptr);
