@@ -5,6 +5,7 @@
 
 #include "KalJourFerie.h"
 #include "KalProfesseur.h"
+#include "KalRelationClasseEleve.h"
 
 #include <algorithm>
 #include <iterator>
@@ -114,6 +115,41 @@ TEST_F(FicheDevoir, PeriodeClotureeRefusee) {
   TFicheDevoir g(true);
   g.FormShow();
   EXPECT_FALSE(g.BtnCreerValiderClick());
+}
+
+// The right to change comes from the assignment's own service: Durand, opening Martin's
+// assignment from his own service's row, only views it.
+TEST_F(FicheDevoir, LeDroitVientDuServiceDuDevoir) {
+  ServiceCourantSelection = Service(Durand, Anglais, ClasseB, 0);
+  ProfesseurCourant = Durand;
+  AllerAEnregistrement(TableDevoirs, D);
+  TFicheDevoir f(false);
+  f.FormShow();
+  EXPECT_FALSE(f.Modifiable);
+  EXPECT_FALSE(f.BtnCreerValider->isEnabled());
+}
+
+// A student graded in the class who has left it since still freezes the closed period.
+TEST_F(FicheDevoir, FigeSelonLaClasseALaDateDuDevoir) {
+  PremierEnregistrement(TableRelationsClasseEleve, 0);
+  ASSERT_EQ(TableRelationsClasseEleve->Eleve, Yann);
+  TableRelationsClasseEleve->Fin = 45610;
+  ModifierEnregistrement(TableRelationsClasseEleve);
+  auto r = Zero<TypeRelationClasseEleve>();
+  r.Identifiant = 121;
+  r.Classe = ClasseB;
+  r.Eleve = Yann;
+  r.Fin = FinAppartenanceOuverte;
+  Inserer(TableRelationsClasseEleve, r);
+  AllerAEnregistrement(TableEleves, Yann);
+  TableEleves->Annees[1].Classe = ClasseB;
+  ModifierEnregistrement(TableEleves);
+  Cloturer(1);
+  AllerAEnregistrement(TableDevoirs, D);
+  TFicheDevoir f(false);
+  f.FormShow();
+  EXPECT_TRUE(f.DevoirFigeParCloture());
+  EXPECT_FALSE(f.BtnSupprimer->isEnabled());
 }
 
 }  // namespace
