@@ -1,5 +1,6 @@
 #include "EcnAffNote.h"
 
+#include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnLstService.h"
 #include "EcnOnglets.h"
@@ -87,14 +88,21 @@ QString TitreGrilleNotes(uint32_t Service, uint8_t Genre, bool SelectionFaite, i
   QString titre;
   const bool court = ClasseLargeur < 4;
   if (s.Groupe != 0 && s.Classe == 0) {
-    // The period selector adapts to the group's notation here once it exists.
     QString nom;
+    bool groupeTrouve = false;
+    uint8_t notation = 0;
     if (TableGroupes != nullptr) {
       EmpilerPositionGroupes();
       AllerAEnregistrement(TableGroupes, s.Groupe);
-      if (StatutTable == StatutTrouve) nom = TableGroupes->Nom.EnQString();
+      groupeTrouve = StatutTable == StatutTrouve;
+      if (groupeTrouve) {
+        nom = TableGroupes->Nom.EnQString();
+        notation = TableGroupes->TypeNotation;
+      }
       DepilerPositionGroupes();
     }
+    // The grades shown follow the group's periods, so does the selector.
+    if (groupeTrouve) AdapterPeriodeALaNotation(notation);
     titre = court ? QStringLiteral("Groupe ")
                   : Traduire("EcnAffNoteTitreGroupe", QString::fromUtf8("Notes des élèves du groupe "));
     titre += nom;
@@ -181,12 +189,18 @@ void RetaillerGrilleNotes() {
   QWidget* hote = panneau->parentWidget();
   if (hote == nullptr) return;
   RetaillerListeServicesSelection();
-  // Right of whatever else is docked in the host: the resource list and the pick list.
+  // Right of the lists docked in the host beside it: the resource list and the pick list. The
+  // resource list's title row spans the client width above the panel and does not count.
+  constexpr int Haut = 30;
   int gauche = 0;
   for (QWidget* w : hote->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    if (w != panneau && w->isVisibleTo(hote)) gauche = std::max(gauche, w->geometry().right() + 1);
+    if (w != panneau && w->isVisibleTo(hote) && w->geometry().bottom() >= Haut)
+      gauche = std::max(gauche, w->geometry().right() + 1);
   const int largeur = LargeursPanelNote[std::clamp(ClasseLargeurEcran, 1, 4) - 1];
-  panneau->setGeometry(gauche + 10, 30, largeur, std::max(0, hote->height() - 30));
+  panneau->setGeometry(gauche + 10, Haut, largeur, std::max(0, hote->height() - Haut));
   LargeurZoneDroite = largeur + 10;
   FicheAffichageNote->Disposer();
+  // The docked resource list takes the width this screen leaves it.
+  if (ListeRessourceCourante <= 5 && RetaillerListesRessources[ListeRessourceCourante])
+    RetaillerListesRessources[ListeRessourceCourante]();
 }

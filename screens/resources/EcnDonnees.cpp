@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -398,7 +399,10 @@ DescripteurListeRessource TFicheListeRessource::Operations() {
     Lignes.clear();
     Liste->FixerNombreLignes(0, 0);
   };
-  RetaillerListesRessources[GenreListe] = [this] { Retailler(); };
+  // The entry may outlive the form (a list freed before the views let go of it).
+  RetaillerListesRessources[GenreListe] = [Fiche = QPointer<TFicheListeRessource>(this)] {
+    if (Fiche != nullptr) Fiche->Retailler();
+  };
   return d;
 }
 

@@ -203,21 +203,14 @@ QString TexteClasseDateConseil(const TypeClasse& c) {
 
 bool CreerClasseListe(const QString& Nom) {
   const QString nom = Nom.trimmed().left(16);
-  if (TableClasses == nullptr || nom.isEmpty() || NomDejaPris(nom, 0)) return false;
+  // A used name is refused by the name index.
+  if (TableClasses == nullptr || nom.isEmpty()) return false;
   TypeClasse c = ClasseCreation;
-  c.Identifiant = static_cast<uint32_t>(++CompteurClasses);
   c.Nom.Affecter(nom);
-  c.TypeNotation = TypeNotationParDefaut;
   c.Extraite = 1;
   c.Visible = 1;
   std::memcpy(static_cast<void*>(TableClasses), &c, sizeof c);
-  AjouterEnregistrement(TableClasses);
-  if (StatutTable != StatutTrouve) {
-    --CompteurClasses;
-    return false;
-  }
-  MarquerBaseModifiee();
-  return true;
+  return AjouterClasse();
 }
 
 bool RenommerClasse(uint32_t Classe, const QString& Nom) {
@@ -233,14 +226,9 @@ bool RenommerClasse(uint32_t Classe, const QString& Nom) {
 
 namespace {
 
-struct LienAConvertir {
-  uint32_t Lien;
-  uint32_t Periode;
-};
 struct ExamenNotation {
   uint8_t Type = 0;
   bool Refus = false;
-  std::vector<LienAConvertir> Liens;
 };
 
 bool DevoirNote() {
@@ -249,7 +237,6 @@ bool DevoirNote() {
 
 bool ExaminerLien(void* Donnees) {
   auto& e = *static_cast<ExamenNotation*>(Donnees);
-  const uint32_t lien = NumeroEnregistrement(TableRelationsDevoirService);
   const uint32_t avant = TableRelationsDevoirService->Periode;
   uint32_t apres = avant;
   EmpilerPositionPeriodes();
@@ -261,7 +248,6 @@ bool ExaminerLien(void* Donnees) {
     e.Refus = true;
     return true;
   }
-  e.Liens.push_back({lien, apres});
   return false;
 }
 
@@ -293,15 +279,8 @@ bool ChangerNotationClasseListe(uint32_t Classe, uint8_t Type) {
                     QString(), GenreAlerte, Boutons({BoutonOK}));
     return false;
   }
-  for (const LienAConvertir& l : examen.Liens) {
-    AllerAEnregistrement(TableRelationsDevoirService, l.Lien);
-    if (StatutTable != StatutTrouve) continue;
-    TableRelationsDevoirService->Periode = l.Periode;
-    ModifierEnregistrement(TableRelationsDevoirService);
-  }
-  c.TypeNotation = Type;
-  EcrireClasse(Classe, c);
-  MarquerBaseModifiee();
+  AllerAEnregistrement(TableClasses, Classe);
+  ChangerNotationClasse(Type);
   return true;
 }
 

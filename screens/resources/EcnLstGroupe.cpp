@@ -1,6 +1,9 @@
 #include "EcnLstGroupe.h"
 
+#include "EcnAffPeriode.h"
+#include "EcnDonnees.h"
 #include "EcnLstProfesseur.h"
+#include "EcnMenus.h"
 #include "EcnOnglets.h"
 #include "EcnVide.h"
 #include "Interaction.h"
@@ -64,15 +67,6 @@ bool TableTriCreee = false;
 QString Colonne() {
   const QString c = ColonneTriGroupes.EnQString();
   return c.isEmpty() ? ColNom : c;
-}
-
-// Area-1 layout rule, step 3: the title panel across the client width, the list panel as wide
-// as its columns allow. To be pointed at the data area's shared sizing once it is there.
-void DimensionnerListeRessource(QWidget* Titre, QWidget* Panneau, int32_t LargeurColonnes) {
-  Titre->setGeometry(5, 5, std::max(0, LargeurClient - 10), 20);
-  const int32_t utile = std::min(LargeurMaxColonnes, LargeurColonnes);
-  const int32_t largeur = utile <= 0 ? 0 : utile + LargeurDefilement;
-  Panneau->setGeometry(5, 30, largeur, std::max(0, HauteurUtile - 30));
 }
 
 void EcrireCellule(TVekStringList* L, const QRect& R, const QString& Texte, Qt::Alignment Alignement, bool Gras,
@@ -506,7 +500,7 @@ void RetaillerListeGroupes() {
   liste->Liste()->setFont(police);
   const std::size_t h = static_cast<std::size_t>(std::clamp(ClasseHauteurEcran, 1, 4) - 1);
   liste->Liste()->SetDefaultRowHeight(HauteursLignes[h]);
-  DimensionnerListeRessource(f->PanelTitreGroupes, f->PanelFenetreGroupes, liste->LargeurTotale());
+  DisposerListeRessource(f->PanelTitreGroupes, f->PanelFenetreGroupes, liste->LargeurTotale());
   const QSize titre = f->PanelTitreGroupes->size();
   f->TitreSelectionListeGroupes->setGeometry(0, 0, 40, titre.height());
   f->TitreListeGroupes->setGeometry(40, 0, std::max(0, titre.width() - 40), titre.height());
@@ -514,6 +508,7 @@ void RetaillerListeGroupes() {
   if (f->SelecteurPeriodeAffiche) {
     const int largeur = std::min(300, std::max(0, titre.width() - 40));
     f->PanelPeriode->setGeometry(std::max(0, titre.width() - 40 - largeur), 0, largeur, titre.height());
+    PlacerSelecteurPeriode();
   }
   const QSize fenetre = f->PanelFenetreGroupes->size();
   f->PanelListeGroupes->setGeometry(0, 0, fenetre.width(), fenetre.height());
@@ -522,6 +517,9 @@ void RetaillerListeGroupes() {
 }
 
 void InstallerListeGroupes() {
+  CommandesListesRessources["CmdToutSelectionner"][Genre] = SelectionnerTousGroupes;
+  CommandesListesRessources["CmdSupprimerSelection"][Genre] = SupprimerGroupesSelectionnes;
+  RetaillerListesRessources[Genre] = RetaillerListeGroupes;
   DescripteurListeRessource& d = OperationsListesRessources[Genre];
   d.Liste = Liste();
   d.Activer = ActiverListeGroupes;

@@ -1,6 +1,9 @@
 #include "EcnLstProfesseur.h"
 
+#include "EcnAffPeriode.h"
+#include "EcnDonnees.h"
 #include "EcnLstSelection.h"
+#include "EcnMenus.h"
 #include "EcnOnglets.h"
 #include "EcnVide.h"
 #include "Interaction.h"
@@ -22,8 +25,10 @@
 TypeProfesseur ProfesseurCreation{};
 TypeTableauIndices OrdreSelectionProfesseurs;
 
-std::function<void(TVekPanel*, bool)> AfficherSelecteurPeriodeListe = [](TVekPanel*, bool) {};
-std::function<void()> MasquerSelecteurPeriodeListe = [] {};
+std::function<void(TVekPanel*, bool)> AfficherSelecteurPeriodeListe = [](TVekPanel* Panneau, bool Restreint) {
+  AfficherSelecteurPeriode(Panneau, Restreint);
+};
+std::function<void()> MasquerSelecteurPeriodeListe = [] { MasquerSelecteurPeriode(); };
 std::function<void()> AfficherExtractionProfesseursListe = [] {};
 
 namespace {
@@ -42,8 +47,9 @@ TVekSortedStringList* Liste() { return FicheListeProfesseurs == nullptr ? nullpt
 
 std::size_t ClasseLargeur() { return std::min<std::size_t>(IndiceLargeurEcran, 3); }
 
-// Until the shared pick list exists, the label-list dialog asks for the civility: one column of
-// 140 pixels, "Aucune" in bold italic, the labels in bold, the cancel button as asked.
+// The shared pick list draws its caller's rows plainly: the label-list dialog asks for the
+// civility instead, one column of 140 pixels, "Aucune" in bold italic, the labels in bold, the
+// cancel button as asked.
 bool ChoisirCiviliteParListe(QWidget* Ancre, const QString& Titre, const QString& Fermer, const QStringList& Lignes,
                              int32_t& Ligne) {
   Ligne = 0;
@@ -80,15 +86,6 @@ bool ChoisirCiviliteParListe(QWidget* Ancre, const QString& Titre, const QString
     };
   });
   return resultat == 1;
-}
-
-// Area-1 layout rule, step 3: the title panel across the client width, the list panel as wide
-// as its columns allow. To be pointed at the data area's shared sizing once it is there.
-void DimensionnerListeRessource(QWidget* Titre, QWidget* Panneau, int32_t LargeurColonnes) {
-  Titre->setGeometry(5, 5, std::max(0, LargeurClient - 10), 20);
-  const int32_t utile = std::min(LargeurMaxColonnes, LargeurColonnes);
-  const int32_t largeur = utile <= 0 ? 0 : utile + LargeurDefilement;
-  Panneau->setGeometry(5, 30, largeur, std::max(0, HauteurUtile - 30));
 }
 
 void EcrireCellule(TVekStringList* L, const QRect& R, const QString& Texte, Qt::Alignment Alignement, bool Gras,
@@ -537,7 +534,7 @@ void RetaillerListeProfesseurs() {
   liste->Liste()->setFont(police);
   const std::size_t h = static_cast<std::size_t>(std::clamp(ClasseHauteurEcran, 1, 4) - 1);
   liste->Liste()->SetDefaultRowHeight(HauteursLignes[h]);
-  DimensionnerListeRessource(f->PanelTitreProfesseurs, f->PanelFenetreProfesseurs, liste->LargeurTotale());
+  DisposerListeRessource(f->PanelTitreProfesseurs, f->PanelFenetreProfesseurs, liste->LargeurTotale());
   const QSize titre = f->PanelTitreProfesseurs->size();
   f->TitreSelectionListeProfesseurs->setGeometry(0, 0, 40, titre.height());
   f->TitreListeProfesseurs->setGeometry(40, 0, std::max(0, titre.width() - 40), titre.height());
@@ -545,6 +542,7 @@ void RetaillerListeProfesseurs() {
   if (f->SelecteurPeriodeAffiche) {
     const int largeur = std::min(300, std::max(0, titre.width() - 40));
     f->PanelPeriode->setGeometry(std::max(0, titre.width() - 40 - largeur), 0, largeur, titre.height());
+    PlacerSelecteurPeriode();
   }
   const QSize fenetre = f->PanelFenetreProfesseurs->size();
   const int bouton = OngletCourant == OngletResultats ? 40 : 0;
@@ -555,6 +553,9 @@ void RetaillerListeProfesseurs() {
 }
 
 void InstallerListeProfesseurs() {
+  CommandesListesRessources["CmdToutSelectionner"][Genre] = SelectionnerTousProfesseurs;
+  CommandesListesRessources["CmdSupprimerSelection"][Genre] = SupprimerProfesseursSelectionnes;
+  RetaillerListesRessources[Genre] = RetaillerListeProfesseurs;
   DescripteurListeRessource& d = OperationsListesRessources[Genre];
   d.Liste = Liste();
   d.Activer = ActiverListeProfesseurs;

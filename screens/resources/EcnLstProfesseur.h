@@ -74,8 +74,8 @@ void AppliquerCiviliteProfesseurs(uint32_t Civilite);
 // The civility label of the current teacher, empty without one.
 QString TexteProfCiv();
 
-// Hooks to screens built elsewhere: the period selector (shown in a panel, restricted or not,
-// and hidden), the teacher extraction of the results area, and the shared pick list for the
+// Hooks to other screens (tests replace them): the period selector (shown in a panel,
+// restricted or not, and hidden; the shared selector by default), the teacher extraction of the results area, and the shared pick list for the
 // civilities (rows of labels, the first "Aucune"; answers whether it was validated and the
 // chosen row from 1, 0 for none).
 extern std::function<void(TVekPanel* Panel, bool Restreint)> AfficherSelecteurPeriodeListe;

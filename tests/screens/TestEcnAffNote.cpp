@@ -1,6 +1,8 @@
 #include "EcoleListeServices.h"
 
 #include "EcnAffNote.h"
+#include "KalGroupe.h"
+#include "KalPeriode.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,20 @@ TEST_F(TitreGrille, LeTitreSuitLaListeLaSelectionEtLeService) {
     const uint32_t service = c.Service != nullptr ? this->*c.Service : 0;
     EXPECT_EQ(TitreGrilleNotes(service, c.Genre, c.Selection, c.Largeur), c.Attendu) << c.Attendu.toStdString();
   }
+}
+
+// A group service brings the period choice to the group's notation; a class service leaves it.
+TEST_F(TitreGrille, UnServiceDeGroupeAmeneLaNotationDuGroupe) {
+  AllerAEnregistrement(TableGroupes, Latin);
+  TableGroupes->TypeNotation = 2;
+  ModifierEnregistrement(TableGroupes);
+  const uint8_t avant = TypeNotationCourant;
+  TypeNotationCourant = 1;
+  TitreGrilleNotes(AnglaisA, 3, true, 1);
+  EXPECT_EQ(TypeNotationCourant, 1);
+  TitreGrilleNotes(AllemandLatin, 4, true, 1);
+  EXPECT_EQ(TypeNotationCourant, 2);
+  TypeNotationCourant = avant;
 }
 
 TEST(NombreEleves, UnEleveEtPlusieurs) {

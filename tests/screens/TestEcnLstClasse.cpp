@@ -4,6 +4,7 @@
 
 #include "EcnOnglets.h"
 #include "EcnSelection.h"
+#include "KalNiveau.h"
 #include "KalRelationDevoirService.h"
 #include "Saisies.h"
 
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -111,6 +113,22 @@ TEST_F(ListeClasses, CreationSurLaClasseChoisie) {
   EXPECT_FALSE(CreerClasseListe(QStringLiteral("  ")));
   FicheListeClasses->Rafraichir();
   EXPECT_EQ(Noms(), (std::vector<QString>{"1ere C", "1ere D", "2nde A", "2nde B"}));
+}
+
+// A new class without level gets the level named after its initial, made when missing.
+TEST_F(ListeClasses, UneClasseSansNiveauPrendCeluiDeSonInitiale) {
+  std::memset(static_cast<void*>(&ClasseCreation), 0, sizeof ClasseCreation);
+  const uint32_t niveaux = NombreNiveaux();
+  ASSERT_TRUE(CreerClasseListe(QStringLiteral("terminale S")));
+  const uint32_t niveau = TableClasses->Niveau;
+  ASSERT_NE(niveau, 0u);
+  EXPECT_EQ(NombreNiveaux(), niveaux + 1);
+  AllerAEnregistrement(TableNiveaux, niveau);
+  EXPECT_EQ(TableNiveaux->Nom.EnQString(), QStringLiteral("T"));
+  // A second class of that initial takes the same level.
+  ASSERT_TRUE(CreerClasseListe(QStringLiteral("Terminale L")));
+  EXPECT_EQ(TableClasses->Niveau, niveau);
+  EXPECT_EQ(NombreNiveaux(), niveaux + 1);
 }
 
 TEST_F(ListeClasses, RenommerEnDoublonEstRefuse) {

@@ -1,6 +1,9 @@
 #include "EcnLstGroupe.h"
 
+#include "EcnAffPeriode.h"
+#include "EcnDonnees.h"
 #include "EcnInactivite.h"
+#include "EcnMenus.h"
 #include "EcnOnglets.h"
 #include "InteractionScriptee.h"
 #include "KalClasse.h"
@@ -282,6 +285,43 @@ TEST_F(ListeGroupes, ColonnesSelonLaZone) {
     DesactiverListeGroupes();
     ListeRessourceCourante = 0;
   }
+}
+
+// Docked with the flag, the list carries the shared period selector; the menu's "Tout
+// sélectionner" and "Supprimer la sélection" and the views' resize reach this list.
+TEST_F(ListeGroupes, SelecteurDePeriodeCommandesDuMenuEtRetaillage) {
+  InstallerSelecteurPeriode();
+  Groupe("Latin");
+  Groupe("Grec");
+  const uint32_t avant = NombreGroupes();
+  TVekPanel hote;
+  OngletCourant = OngletNotes;
+  ListeRessourceCourante = 4;
+  ActiverListeGroupes(&hote, 1);
+  ASSERT_TRUE(SelecteurPeriodeAffiche);
+  ASSERT_NE(FicheAffichagePeriode, nullptr);
+  EXPECT_EQ(FicheAffichagePeriode->PanelPeriode->parentWidget(), FicheListeGroupes->PanelPeriode);
+  EXPECT_FALSE(FicheAffichagePeriode->Restreinte());
+
+  RafraichirListeGroupes();
+  ASSERT_EQ(TableTriGroupes.size(), 2u);
+  CommandesListesRessources["CmdToutSelectionner"][4]();
+  EXPECT_EQ(FicheListeGroupes->ListeGroupes->NombreLignesSelectionnees(), 2u);
+  // Neither is used: both go after the question.
+  Interaction.ReponseParDefaut = mrYes;
+  CommandesListesRessources["CmdSupprimerSelection"][4]();
+  EXPECT_EQ(NombreGroupes(), avant - 2);
+
+  ASSERT_TRUE(RetaillerListesRessources[4]);
+  LargeurClient = 1000;
+  HauteurUtile = 600;
+  LargeurZoneDroite = 400;
+  RetaillerListesRessources[4]();
+  EXPECT_EQ(FicheListeGroupes->PanelTitreGroupes->geometry(), QRect(5, 5, 990, 20));
+
+  DesactiverListeGroupes();
+  EXPECT_FALSE(SelecteurPeriodeAffiche);
+  ListeRessourceCourante = 0;
 }
 
 // Each field that opens gets the next keys; Escape stops the walk.

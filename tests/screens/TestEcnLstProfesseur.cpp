@@ -1,4 +1,7 @@
 #include "EcnLstProfesseur.h"
+#include "EcnAffPeriode.h"
+#include "EcnDonnees.h"
+#include "EcnMenus.h"
 
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
@@ -326,6 +329,40 @@ TEST_F(ListeProfesseurs, LeChoixDeCiviliteParLaListeDeLibelles) {
   const uint32_t civilite = NumeroEnregistrement(TableCivilites);
   AllerAEnregistrement(TableProfesseurs, a);
   EXPECT_EQ(TableProfesseurs->Civilite, civilite);
+}
+
+// Docked with the flag, the list carries the shared period selector (restricted in area 5);
+// the menu's "Tout sélectionner" and the views' resize reach this list.
+TEST_F(ListeProfesseurs, SelecteurDePeriodeCommandesDuMenuEtRetaillage) {
+  InstallerSelecteurPeriode();
+  Professeur("MARTIN", "Paul");
+  Professeur("DURAND", "Anne");
+  TVekPanel hote;
+  OngletCourant = OngletBulletins;
+  ListeRessourceCourante = 2;
+  ActiverListeProfesseurs(&hote, 1);
+  ASSERT_TRUE(SelecteurPeriodeAffiche);
+  ASSERT_NE(FicheAffichagePeriode, nullptr);
+  EXPECT_EQ(FicheAffichagePeriode->PanelPeriode->parentWidget(), FicheListeProfesseurs->PanelPeriode);
+  EXPECT_TRUE(FicheAffichagePeriode->Restreinte());
+
+  RafraichirListeProfesseurs();
+  ASSERT_EQ(Lignes(), 2);
+  CommandesListesRessources["CmdToutSelectionner"][2]();
+  EXPECT_EQ(Liste()->NombreLignesSelectionnees(), 2u);
+  EXPECT_EQ(DescripteursListesRessources[2].Selection.Nombre, 2u);
+  EXPECT_TRUE(CommandesListesRessources["CmdSupprimerSelection"][2]);
+
+  ASSERT_TRUE(RetaillerListesRessources[2]);
+  LargeurClient = 1000;
+  HauteurUtile = 600;
+  LargeurZoneDroite = 400;
+  RetaillerListesRessources[2]();
+  EXPECT_EQ(FicheListeProfesseurs->PanelTitreProfesseurs->geometry(), QRect(5, 5, 990, 20));
+
+  DesactiverListeProfesseurs();
+  EXPECT_FALSE(SelecteurPeriodeAffiche);
+  ListeRessourceCourante = 0;
 }
 
 TEST_F(ListeProfesseurs, EditionSelonLaZoneEtLUtilisateur) {

@@ -1,4 +1,11 @@
+#include "../model/EcoleServices.h"
+
 #include "Demarrage.h"
+#include "EcnAffNote.h"
+#include "EcnAffPeriode.h"
+#include "EcnLstClasse.h"
+#include "EcnLstService.h"
+#include "EcnNote.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleve.h"
 #include "EcnMenus.h"
@@ -10,11 +17,15 @@
 #include "Interaction.h"
 #include "InteractionScriptee.h"
 #include "KalFichier.h"
+#include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
 #include "ParamRegistre.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QTabWidget>
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -207,6 +218,106 @@ TEST_F(Demarrage, UnEnseignantNeGardePasLaBaseOuverteAvantSonChoix) {
   LibererRegistre();
   EntreeEnseignant = false;
   EntreeEnseignantDemarrage = false;
+}
+
+// A user reaches a service in NOTES: the base of the command line has a class, the default
+// periods and a class service; NOTES on the class tab, the class chosen in the docked class
+// list and a period in its selector, the service pick list offers the service and the grade
+// screen's title follows the choice.
+TEST_F(Demarrage, UnUtilisateurAtteintUnServiceDansNotes) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  uint32_t classe = 0, service = 0;
+  {
+    EcoleServices ecole;
+    ecole.Creer();
+    AllerAEnregistrement(TableClasses, ecole.ClasseA);
+    TableClasses->Extraite = 1;
+    TableClasses->Visible = 1;
+    ModifierEnregistrement(TableClasses);
+    ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, ecole.ClasseA, 0), 0u);
+    ASSERT_GT(NombrePeriodes(), 0u);
+    ASSERT_TRUE(EcrireBase(chemin, false));
+    LibererBase();
+    FichierKAL.FixerCharge(false);
+  }
+
+  Reponses reponses;
+  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+  ASSERT_TRUE(Demarrer({chemin}));
+  minuterie.reset();
+  InteractionScriptee interaction;
+  FixerInteraction(&interaction);
+  ASSERT_TRUE(FichierKAL.Charge());
+  // Record numbers are the loaded base's.
+  PremierEnregistrement(TableClasses, 0);
+  while (StatutTable > 0 && TableClasses->Nom.EnQString() != QStringLiteral("2nde A"))
+    EnregistrementSuivant(TableClasses, 0);
+  ASSERT_GT(StatutTable, 0);
+  classe = NumeroEnregistrement(TableClasses);
+  PremierEnregistrement(TableServices, 0);
+  while (StatutTable > 0 && !(TableServices->Classe == classe && TableServices->EstService == 1))
+    EnregistrementSuivant(TableServices, 0);
+  ASSERT_GT(StatutTable, 0);
+  service = NumeroEnregistrement(TableServices);
+
+  // "NOTES / Saisie par classes" from the menu.
+  QAction* commande = FicheMenus->Element("MenuAfficherNotesSaisieClasse");
+  ASSERT_NE(commande, nullptr);
+  commande->trigger();
+  Attendre(20);
+  ASSERT_EQ(OngletCourant, OngletNotes);
+  ASSERT_NE(FicheNotes, nullptr);
+  EXPECT_EQ(FicheNotes->OngletNotes->currentIndex(), 1);
+  EXPECT_EQ(ListeRessourceCourante, 3);
+  ASSERT_TRUE(FicheListeClasses->Active());
+  ASSERT_TRUE(ListeServicesSelectionAffichee);
+  ASSERT_NE(FicheAffichageNote, nullptr);
+  const auto titre = [] { return FicheAffichageNote->PanelTitreNote->Caption(); };
+  EXPECT_EQ(titre(), QString::fromUtf8("Sélectionnez une classe"));
+
+  // The class, picked in the docked class list.
+  const int32_t ligne = FicheListeClasses->LigneEnregistrement(classe);
+  ASSERT_GT(ligne, 0);
+  FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(ligne));
+  FicheListeClasses->SurSelection();
+  EXPECT_EQ(titre(), QString::fromUtf8("Sélectionnez un service"));
+
+  // A period, in the selector docked over the class list.
+  ASSERT_TRUE(SelecteurPeriodeAffiche);
+  ASSERT_NE(FicheAffichagePeriode, nullptr);
+  QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
+  const int trimestre = periodes->findText(QStringLiteral("Trimestre 1"));  // the class's notation
+  ASSERT_GT(trimestre, 0);
+  periodes->setCurrentIndex(trimestre);
+  EXPECT_EQ(ModeSelectionPeriode, 2);
+  EXPECT_GT(PeriodeCourante, 0);
+
+  // The pick list offers the class service; choosing it titles the grade screen.
+  TVekSortedStringList* choix = FicheListeServicesSelection->ListeServicesSelection;
+  ASSERT_EQ(choix->Liste()->RowCount() - choix->Liste()->FixedRows(), 1);
+  choix->ViderSelection();
+  choix->SelectionnerLigne(1);
+  ChoisirServiceCourantSelection();
+  EXPECT_EQ(ServiceCourantSelection, service);
+  EXPECT_TRUE(titre().contains(QStringLiteral("2nde A"))) << titre().toStdString();
+  EXPECT_TRUE(titre().contains(QStringLiteral("Martin"))) << titre().toStdString();
+
+  // The grade screen lies right of the docked lists, inside the tab.
+  const QWidget* note = FicheAffichageNote->PanelNote;
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_GT(note->x(), FicheListeServicesSelection->PanelServicesSelection->geometry().right());
+  EXPECT_LT(note->x(), note->parentWidget()->width());
+
+  const QString image = qEnvironmentVariable("ESKOLAN_CAPTURE_NOTES");
+  if (!image.isEmpty()) EcranPrincipal->grab().save(image);
+
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  EXPECT_FALSE(FichierKAL.Charge());
+  EXPECT_EQ(OngletCourant, 0);
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
 }
 
 }  // namespace
