@@ -66,6 +66,12 @@ class ListeOrdonnee {
       Derniers.push_back(Valeur);
       Arbre.assign(2, 0);
     }
+    if (Rang >= Total && Blocs.back().size() >= TailleMaxBloc) {
+      // Records read in index order arrive at the end: a full last block is followed by a
+      // new one rather than split, so the blocks stay full.
+      AjouterBlocFin(Valeur);
+      return;
+    }
     std::size_t b;
     std::size_t o;
     if (Rang >= Total) {
@@ -126,6 +132,17 @@ class ListeOrdonnee {
       Longueur -= moitie;
     }
     return static_cast<uint32_t>(base - Debut) + (EstAvant(*base) ? 1 : 0);
+  }
+
+  void AjouterBlocFin(Entree Valeur) {
+    Blocs.emplace_back();
+    Blocs.back().reserve(TailleMaxBloc + 1);
+    Blocs.back().push_back(Valeur);
+    Derniers.push_back(Valeur);
+    ++Total;
+    // The new node of the Fenwick tree covers the blocks (i - lowbit(i), i].
+    const std::size_t i = Blocs.size();
+    Arbre.push_back(1 + Debut(i - 1) - Debut(i - (i & (~i + 1))));
   }
 
   // Fenwick tree over the block sizes (1-based).

@@ -104,6 +104,8 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n) {
   bool ancien = VersionBaseAnterieureA(1, 0, 9, 0);
   VerifierNombreEnregistrements(Flux, n, ancien ? 6 : sizeof(TypeNoteDEleve));
   TypeTableauIndices touches;
+  const RepertoireIdentifiants devoirs(SectionDevoirs);
+  const RepertoireIdentifiants eleves(SectionEleves);
   for (int32_t i = 0; i < n; ++i) {
     TypeNoteDEleve r{};
     if (ancien) {
@@ -113,12 +115,12 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n) {
     } else {
       Flux.Lire(&r, sizeof r);
     }
-    const bool devoir = ChampVersEnregistrement(&r.Devoir, SectionDevoirs);
+    const bool devoir = devoirs.ChampVersEnregistrement(&r.Devoir);
     if (ModeCopieProfesseur && !(devoir && DevoirDuProprietaire(r.Devoir))) {
       VerifierLecture();
       continue;
     }
-    const bool eleve = ChampVersEnregistrement(&r.Eleve, SectionEleves);
+    const bool eleve = eleves.ChampVersEnregistrement(&r.Eleve);
     if (ModeCopieProfesseur && !eleve) {
       VerifierLecture();
       continue;

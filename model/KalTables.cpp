@@ -49,6 +49,7 @@
 
 #include "TableInd.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 BlocCompteurs NombresEnregistrements;
@@ -259,6 +260,46 @@ bool ChampVersIdentifiant(void* Champ, int32_t Section) {
 bool ChampVersEnregistrement(void* Champ, int32_t Section) {
   uint32_t v = LireCardinalChamp(Champ);
   bool ok = EnregistrementDIdentifiant(v, Section);
+  EcrireCardinalChamp(Champ, v);
+  return ok;
+}
+
+RepertoireIdentifiants::RepertoireIdentifiants(int32_t Section) : Section(Section) {
+  void* table = TamponSection(Section);
+  if (ModeCopieProfesseur || table == nullptr) return;
+  const uint32_t nombre = NombreEnregistrements(table);
+  // Identifiers are drawn from a counter, so they stay close to the record count; a base
+  // whose identifiers are far apart keeps the lookups through the index.
+  const uint64_t plafond = 8ull * nombre + 4096;
+  const uint32_t courant = NumeroEnregistrement(table);
+  std::vector<uint32_t> numeros;
+  bool dense = true;
+  for (PremierEnregistrement(table, 0); StatutTable > 0; EnregistrementSuivant(table, 0)) {
+    const uint32_t id = LireCardinalChamp(table);
+    if (id == 0) continue;
+    if (id >= plafond) {
+      dense = false;
+      break;
+    }
+    if (id >= numeros.size()) numeros.resize(std::max<std::size_t>(id + 1, numeros.size() * 2), 0);
+    numeros[id] = NumeroEnregistrement(table);
+  }
+  AllerAEnregistrement(table, courant);
+  if (!dense) return;
+  Numeros = std::move(numeros);
+  Dense = true;
+}
+
+bool RepertoireIdentifiants::EnregistrementDIdentifiant(uint32_t& Ref) const {
+  if (!Dense) return ::EnregistrementDIdentifiant(Ref, Section);
+  if (Ref == 0) return true;
+  Ref = Ref < Numeros.size() ? Numeros[Ref] : 0;
+  return Ref != 0;
+}
+
+bool RepertoireIdentifiants::ChampVersEnregistrement(void* Champ) const {
+  uint32_t v = LireCardinalChamp(Champ);
+  bool ok = EnregistrementDIdentifiant(v);
   EcrireCardinalChamp(Champ, v);
   return ok;
 }

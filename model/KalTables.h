@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Sections of the base file, in file order.
 enum SectionBase : int32_t {
@@ -129,6 +130,22 @@ bool EnregistrementDIdentifiant(uint32_t& Ref, int32_t Section);
 // The same on a 32-bit field of a packed record.
 bool ChampVersIdentifiant(void* Champ, int32_t Section);
 bool ChampVersEnregistrement(void* Champ, int32_t Section);
+
+// Identifier -> record number for a section read in bulk: outside merge mode, a dense table
+// built once from the live records answers each reference without moving the table; in
+// merge mode, or with identifiers too sparse for a dense table, EnregistrementDIdentifiant
+// answers. The results are the same; build it after the referenced table is loaded.
+class RepertoireIdentifiants {
+ public:
+  explicit RepertoireIdentifiants(int32_t Section);
+  bool EnregistrementDIdentifiant(uint32_t& Ref) const;
+  bool ChampVersEnregistrement(void* Champ) const;
+
+ private:
+  int32_t Section;
+  bool Dense = false;
+  std::vector<uint32_t> Numeros;  // by identifier; 0 = no record
+};
 
 // The default rows of the tables that have them, for a new base and after every load; the
 // rows present are kept, so running it again changes nothing.
