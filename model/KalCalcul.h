@@ -98,6 +98,15 @@ void LibererAccumulateur(AccumulateurNotes& Acc);
 void ViderAccumulateur(AccumulateurNotes& Acc);
 void AjouterNoteAccumulateur(ValeurNote Note, int16_t Coefficient, bool Optionnelle, AccumulateurNotes& Acc);
 void CopierAccumulateur(const AccumulateurNotes& Source, AccumulateurNotes& Destination);
+
+// An accumulator of a scope, initialised and freed with it.
+struct AccumulateurLocal {
+  AccumulateurNotes Acc;
+  AccumulateurLocal() { InitialiserAccumulateur(Acc); }
+  ~AccumulateurLocal() { LibererAccumulateur(Acc); }
+  AccumulateurLocal(const AccumulateurLocal&) = delete;
+  AccumulateurLocal& operator=(const AccumulateurLocal&) = delete;
+};
 void FusionnerAccumulateurs(const AccumulateurNotes& Source, AccumulateurNotes& Destination);
 ValeurNoteLongue SommerNotes(const AccumulateurNotes& Acc, bool Ponderee);
 ValeurNoteLongue SommerCoefficients(const AccumulateurNotes& Acc);

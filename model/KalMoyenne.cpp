@@ -62,18 +62,9 @@ class PositionsSauvees {
   PositionsSauvees& operator=(const PositionsSauvees&) = delete;
 };
 
-// An accumulator freed on every path.
-struct Accumulateur {
-  AccumulateurNotes Acc;
-  Accumulateur() { InitialiserAccumulateur(Acc); }
-  ~Accumulateur() { LibererAccumulateur(Acc); }
-  Accumulateur(const Accumulateur&) = delete;
-  Accumulateur& operator=(const Accumulateur&) = delete;
-};
-
 // The three accumulators of a mean over students, classes or services.
 struct TroisAccumulateurs {
-  Accumulateur B, N, E;
+  AccumulateurLocal B, N, E;
   void Ajouter(ValeurNote Brute, ValeurNote Nette, ValeurNote Ecartis, int16_t Coefficient, bool Optionnelle) {
     AjouterNoteAccumulateur(Brute, Coefficient, Optionnelle, B.Acc);
     AjouterNoteAccumulateur(Nette, Coefficient, Optionnelle, N.Acc);
@@ -421,7 +412,7 @@ void CalculerEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousSe
     }
   }
 
-  Accumulateur b, n, e;
+  AccumulateurLocal b, n, e;
   const bool ecartis = AffichageEcartis != 0;
   for (LigneMoyenne& l : table.T.Lignes) {
     const uint16_t haute = static_cast<uint16_t>(l.PoidsPlusHaute);

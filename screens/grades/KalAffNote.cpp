@@ -149,14 +149,6 @@ struct TableLocale {
   TableLocale& operator=(const TableLocale&) = delete;
 };
 
-struct AccumulateurLocal {
-  AccumulateurNotes Acc;
-  AccumulateurLocal() { InitialiserAccumulateur(Acc); }
-  ~AccumulateurLocal() { LibererAccumulateur(Acc); }
-  AccumulateurLocal(const AccumulateurLocal&) = delete;
-  AccumulateurLocal& operator=(const AccumulateurLocal&) = delete;
-};
-
 ValeurNote Entree(const AccumulateurNotes& Acc, uint32_t n) {
   return n < Acc.Longueur ? static_cast<ValeurNote>(Acc.Notes[n]) : NoteSansResultat;
 }
