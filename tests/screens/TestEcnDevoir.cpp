@@ -441,4 +441,31 @@ TEST_F(FicheDevoir, LibereeApresLAffichage) {
   EXPECT_EQ(FicheDevoirAffichee, nullptr);
 }
 
+// A row whose period is closed is written in silver: no dark pixel is left in its cells.
+TEST_F(FicheDevoir, LignePeriodeClotureeEnArgent) {
+  for (bool cloturee : {false, true}) {
+    SCOPED_TRACE(cloturee);
+    AllerAEnregistrement(TablePeriodes, 1);
+    TablePeriodes->Cloturee = cloturee ? 1 : 0;
+    ModifierEnregistrement(TablePeriodes);
+    AllerAEnregistrement(TableDevoirs, D);
+    TFicheDevoir f(false);
+    f.FormShow();
+    f.show();
+    QApplication::processEvents();
+    const QImage image = f.ListeDetailDevoir->viewport()->grab().toImage();
+    for (int32_t colonne : {0, 1}) {
+      const QRect cellule = f.ListeDetailDevoir->CellRect(colonne, 1).intersected(image.rect());
+      bool fonce = false;
+      for (int y = cellule.top(); y <= cellule.bottom(); ++y)
+        for (int x = cellule.left(); x <= cellule.right(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          if (c.red() < 100 && c.green() < 100 && c.blue() < 100) fonce = true;
+        }
+      EXPECT_EQ(fonce, !cloturee) << colonne;
+    }
+    f.hide();
+  }
+}
+
 }  // namespace
