@@ -468,4 +468,36 @@ TEST_F(FicheDevoir, LignePeriodeClotureeEnArgent) {
   }
 }
 
+// A double click on the period cell opens the pick list over it.
+TEST_F(FicheDevoir, DoubleClicSurLaPeriode) {
+  InitialiserReglagesSelection();
+  FicheSelection = new TFicheSelection;
+  AllerAEnregistrement(TableDevoirs, D);
+  TFicheDevoir f(false);
+  f.FormShow();
+  f.show();
+  f.activateWindow();
+  QApplication::processEvents();
+  QRect ancre;
+  QTimer::singleShot(0, [&ancre] {
+    if (!FicheSelection->isVisible()) return;
+    ancre = FicheSelection->frameGeometry();
+    FicheSelection->ListeSelection->SelectionnerLigne(3);
+    FicheSelection->ListeSelectionSurSelection();
+    FicheSelection->BoutonValiderClick();
+  });
+  QWidget* vue = f.ListeDetailDevoir->viewport();
+  const QPoint point = f.ListeDetailDevoir->CellRect(1, 1).center();
+  QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseDClick(vue, Qt::LeftButton, Qt::NoModifier, point);
+  // The popup stands beside the cell, 12 pixels above its top.
+  ASSERT_FALSE(ancre.isNull());
+  EXPECT_EQ(ancre.top(), vue->mapToGlobal(f.ListeDetailDevoir->CellRect(1, 1).topLeft()).y() - 12);
+  EXPECT_EQ(f.Paires[0].Periode, 3u);
+  EXPECT_EQ(FicheSelection->windowTitle(), QString::fromUtf8("Sélectionner"));
+  f.hide();
+  delete FicheSelection;
+  FicheSelection = nullptr;
+}
+
 }  // namespace
