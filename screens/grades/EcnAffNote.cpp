@@ -30,6 +30,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPolygon>
 #include <QLocale>
 #include <QMouseEvent>
 
@@ -372,17 +373,23 @@ void DessinerMoyenneDevoir(TVekStringList* Liste, int32_t ACol, int32_t, QRect& 
   EcrireTexteCellule(*p, R, 3, 2, texte, Droite_);
 }
 
-QImage GlypheFleche(uint16_t Direction) {
-  QImage image(10, 10, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
+// A small triangle pointing right (chronological) or left.
+QImage GlypheFleche(bool VersLaDroite) {
+  QImage image(10, 10, QImage::Format_RGB32);
+  // The buttons' transparent colour.
+  image.fill(CouleurQt(clOlive));
   QPainter p(&image);
-  DessinerFleche(p, 8, 8, 2, clNavy, Direction);
+  p.setPen(Qt::NoPen);
+  p.setBrush(CouleurQt(clNavy));
+  const QPolygon triangle = VersLaDroite ? QPolygon({QPoint(2, 1), QPoint(8, 5), QPoint(2, 9)})
+                                         : QPolygon({QPoint(8, 1), QPoint(2, 5), QPoint(8, 9)});
+  p.drawPolygon(triangle);
   return image;
 }
 
 QImage GlypheOutil() {
-  QImage image(12, 10, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
+  QImage image(12, 10, QImage::Format_RGB32);
+  image.fill(CouleurQt(clOlive));
   QPainter p(&image);
   for (int y : {1, 4, 7}) p.fillRect(QRect(1, y, 10, 2), CouleurQt(clNavy));
   return image;
@@ -391,9 +398,19 @@ QImage GlypheOutil() {
 TVekPanel* PanneauEntete(QWidget* Parent, const char* Nom, const QString& Titre) {
   auto* p = new TVekPanel(Parent);
   p->setObjectName(QString::fromLatin1(Nom));
-  p->SetCaption(Titre);
   p->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
+  // The titles of the narrow average columns wrap on two lines.
+  auto* l = new QLabel(Titre, p);
+  l->setObjectName(p->objectName() + QStringLiteral("Titre"));
+  l->setAlignment(Qt::AlignCenter);
+  l->setWordWrap(true);
+  l->setFont(p->font());
   return p;
+}
+
+void PlacerTitreEntete(TVekPanel* Panneau) {
+  for (QLabel* l : Panneau->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+    l->setGeometry(Panneau->rect().adjusted(1, 1, -1, -1));
 }
 
 QLabel* Etiquette(QWidget* Parent, const QString& Titre) {
@@ -543,13 +560,13 @@ TFicheAffichageNote::TFicheAffichageNote(QWidget* Parent) : QWidget(Parent) {
   BtnOrdreChronologique->setObjectName(QStringLiteral("BtnOrdreChronologique"));
   BtnOrdreChronologique->setProperty("Tag", 1);
   BtnOrdreChronologique->setToolTip(Texte("EcnNotesAfficherOrdreChrono", "Affichage des devoirs par ordre chronologique"));
-  BtnOrdreChronologique->SetGlyph(GlypheFleche(FlecheDroite));
+  BtnOrdreChronologique->SetGlyph(GlypheFleche(true));
   BtnOrdreChronologiqueInverse = new TVekSpeedButton(PanelTitre);
   BtnOrdreChronologiqueInverse->setObjectName(QStringLiteral("BtnOrdreChronologiqueInverse"));
   BtnOrdreChronologiqueInverse->setProperty("Tag", 0);
   BtnOrdreChronologiqueInverse->setToolTip(
       Texte("EcnNotesAfficherOrdreNonChrono", "Affichage des devoirs par ordre chronologique inversé"));
-  BtnOrdreChronologiqueInverse->SetGlyph(GlypheFleche(FlecheGauche));
+  BtnOrdreChronologiqueInverse->SetGlyph(GlypheFleche(false));
   BtnOrdreChronologique->SetGroupIndex(1);
   BtnOrdreChronologiqueInverse->SetGroupIndex(1);
   (OrdreChronologique ? BtnOrdreChronologique : BtnOrdreChronologiqueInverse)->SetDown(true);
@@ -605,7 +622,8 @@ TFicheAffichageNote::TFicheAffichageNote(QWidget* Parent) : QWidget(Parent) {
     FSynchronisation = false;
   };
 
-  PanelNomEleve = PanneauEntete(PanelGrilleNote, "PanelNomEleve", QString());
+  PanelNomEleve = new TVekPanel(PanelGrilleNote);
+  PanelNomEleve->setObjectName(QStringLiteral("PanelNomEleve"));
   LabelNomEleve = new QLabel(PanelNomEleve);
   LabelNomEleve->setObjectName(QStringLiteral("LabelNomEleve"));
   LabelNomEleve->setAlignment(Qt::AlignCenter);
@@ -631,8 +649,10 @@ TFicheAffichageNote::TFicheAffichageNote(QWidget* Parent) : QWidget(Parent) {
     ListeEleves->Invalidate();
     FSynchronisation = false;
   };
-  PanelMoyenneClasse = PanneauEntete(PanelGrilleNote, "PanelMoyenneClasse",
-                                     Texte("EcnAffNoteMoyenneClasse", "Moy. de la classe : "));
+  PanelMoyenneClasse = new TVekPanel(PanelGrilleNote);
+  PanelMoyenneClasse->setObjectName(QStringLiteral("PanelMoyenneClasse"));
+  PanelMoyenneClasse->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
+  PanelMoyenneClasse->SetCaption(Texte("EcnAffNoteMoyenneClasse", "Moy. de la classe : "));
   PanelMoyenneClasse->SetAlignment(taRightJustify);
   StatusBarInfos = new TVekPanel(PanelGrilleNote);
   StatusBarInfos->setObjectName(QStringLiteral("StatusBarInfos"));
@@ -949,6 +969,7 @@ void TFicheAffichageNote::DisposerGrilleNotes() {
   placer(PanelMoyBrute, ColMoyBrute);
   placer(PanelBonus, ColBonus);
   LabelNomEleve->setGeometry(PanelNomEleve->rect());
+  for (TVekPanel* p : {PanelMoyNette, PanelMoyBrute, PanelBonus}) PlacerTitreEntete(p);
 
   // The class row under the grid, its assignment columns under the grid's.
   const int yMoyennes = 3 + hauteur + 2;
