@@ -31,6 +31,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPolygon>
+#include <QStyle>
 #include <QLocale>
 #include <QMouseEvent>
 
@@ -661,7 +662,7 @@ TFicheAffichageNote::TFicheAffichageNote(QWidget* Parent) : QWidget(Parent) {
 
   PanelOptions = new TVekPanel(PanelNote);
   PanelOptions->setObjectName(QStringLiteral("PanelOptions"));
-  PanelOptions->OnPreResize = [this](TVekCustomPanel*) { DisposerGrilleNotes(); };
+  PanelOptions->OnPreResize = [this](TVekCustomPanel*) { DisposerOptions(); };
   PanelActiverBonus = new TVekPanel(PanelOptions);
   PanelActiverBonus->setObjectName(QStringLiteral("PanelActiverBonus"));
   CheckBoxBonus = new QCheckBox(Texte("EcnNotesBonus", "Tenir compte des bonus"), PanelActiverBonus);
@@ -907,29 +908,7 @@ void TFicheAffichageNote::DisposerGrilleNotes() {
   PanelGrilleNote->setGeometry(0, 23, w, hGrille);
   if (options) {
     PanelOptions->setGeometry(0, 23 + hGrille, w, HauteurOptions);
-    int x = 2;
-    const int hg = HauteurOptions - 4;
-    if (!PanelActiverBonus->isHidden()) {
-      PanelActiverBonus->setGeometry(x, 2, 150, hg);
-      CheckBoxBonus->setGeometry(5, (hg - 20) / 2, 140, 20);
-      x += 152;
-    }
-    if (!PanelArrondir->isHidden()) {
-      PanelArrondir->setGeometry(x, 2, 170, hg);
-      LabelArrondir->setGeometry(5, 2, 60, 14);
-      CheckBoxArrondiDixieme->setGeometry(60, 2, 108, 18);
-      CheckBoxArrondiDemi->setGeometry(60, 20, 108, 18);
-      CheckBoxArrondiPoint->setGeometry(60, 38, 108, 18);
-      x += 172;
-    }
-    if (!PanelPonderer->isHidden()) {
-      PanelPonderer->setGeometry(x, 2, 170, hg);
-      LabelPonderer->setGeometry(5, 2, 160, 14);
-      LabelNoteHaute->setGeometry(5, 19, 90, 16);
-      PanelCoeffHaute->setGeometry(100, 18, 50, 18);
-      LabelNoteBasse->setGeometry(5, 39, 90, 16);
-      PanelCoeffBasse->setGeometry(100, 38, 50, 18);
-    }
+    DisposerOptions();
   }
 
   // The grid fits its rows unless the panel is too short, leaving room for the class row.
@@ -980,10 +959,38 @@ void TFicheAffichageNote::DisposerGrilleNotes() {
   for (int32_t i = 0; i < ListeMoyennes->ColCount(); ++i) largeurMoyennes += ListeMoyennes->ColWidths(i) + lh;
   const int place = std::max(0, 3 + largeur - xMoyennes - (defile ? LargeurDefilement : 0));
   const bool barre = largeurMoyennes > place;
+  const int barreHauteur = ListeMoyennes->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListeMoyennes);
   ListeMoyennes->setGeometry(xMoyennes, yMoyennes, std::min(largeurMoyennes, place),
-                             HauteurMoyennes + (barre ? LargeurDefilement : 0));
+                             HauteurMoyennes + (barre ? barreHauteur : 0));
   ListeMoyennes->SetScrollBars(barre ? ssHorizontal : ssNone);
   ListeMoyennes->setVisible(!PanelMoyenneClasse->isHidden());
+}
+
+// The three groups of options left to right, each the panel's full height.
+void TFicheAffichageNote::DisposerOptions() {
+  int x = 2;
+  const int hg = std::max(0, PanelOptions->height() - 4);
+  if (!PanelActiverBonus->isHidden()) {
+    PanelActiverBonus->setGeometry(x, 2, 150, hg);
+    CheckBoxBonus->setGeometry(5, (hg - 20) / 2, 140, 20);
+    x += 152;
+  }
+  if (!PanelArrondir->isHidden()) {
+    PanelArrondir->setGeometry(x, 2, 215, hg);
+    LabelArrondir->setGeometry(5, 2, 60, 14);
+    CheckBoxArrondiDixieme->setGeometry(60, 2, 152, 18);
+    CheckBoxArrondiDemi->setGeometry(60, 20, 152, 18);
+    CheckBoxArrondiPoint->setGeometry(60, 38, 152, 18);
+    x += 217;
+  }
+  if (!PanelPonderer->isHidden()) {
+    PanelPonderer->setGeometry(x, 2, 170, hg);
+    LabelPonderer->setGeometry(5, 2, 160, 14);
+    LabelNoteHaute->setGeometry(5, 19, 90, 16);
+    PanelCoeffHaute->setGeometry(100, 18, 50, 18);
+    LabelNoteBasse->setGeometry(5, 39, 90, 16);
+    PanelCoeffBasse->setGeometry(100, 38, 50, 18);
+  }
 }
 
 void TFicheAffichageNote::RepeindreGrille() {

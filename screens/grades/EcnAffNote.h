@@ -86,6 +86,7 @@ class TFicheAffichageNote : public QWidget {
 
  private:
   void SaisirCoefficientPanneau(TVekPanel* Panneau, bool Haute);
+  void DisposerOptions();
   bool FSynchronisation = false;
 };
 
