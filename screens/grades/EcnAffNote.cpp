@@ -1149,6 +1149,8 @@ void TFicheAffichageNote::ListeElevesSurSelection() {
 }
 
 void TFicheAffichageNote::ListeElevesSurTrierColonnes() {
+  // A new order would move another student under a running walk.
+  AnnulerEditionGrille();
   ContexteEcran.ColonneTri = std::max(0, ListeEleves->NumeroColonne(ListeEleves->ColonneTri(1)) - 1);
   TrierGrilleNotes();
   RepeindreGrille();
@@ -1289,6 +1291,7 @@ void FermerGrilleNotes() {
 
 void RafraichirGrilleNotes() {
   if (!GrilleOuverte || FicheAffichageNote == nullptr) return;
+  AnnulerEditionGrille();
   TFicheAffichageNote* f = FicheAffichageNote;
   ContexteGrille = &ContexteEcran;
   const uint8_t genre = ListeRessourceCourante <= 5 ? ListeRessourceCourante : 0;
