@@ -712,4 +712,45 @@ TEST_F(EcranNotes, SansPeriodeLesOptionsDemandentUnePeriode) {
   EXPECT_TRUE(FicheAffichageNote->PanelOptions->isHidden());
 }
 
+// The message line of the options, by right, row and period.
+TEST_F(EcranNotes, LesMessagesDesOptions) {
+  struct Cas {
+    const char* Libelle;
+    uint32_t EcranNotes::*Professeur;  // nullptr: the head
+    uint32_t EcranNotes::*Service;
+    bool Options, Cloturee;
+    QString Message;
+    bool PanneauOptions, OptionsActives;
+  };
+  const Cas cas[] = {
+      {"heading row: rounding only", nullptr, &EcranNotes::AnglaisA, true, false, QString(), true, true},
+      {"heading row, closed period", nullptr, &EcranNotes::AnglaisA, true, true,
+       QString::fromUtf8("sélectionnez un sous-service"), true, false},
+      {"class part of a group service", nullptr, &EcranNotes::PartieA, true, false,
+       QStringLiteral("Allez dans 'Saisie par groupe' pour pouvoir créer un devoir ou modifier les paramètres de ce service"),
+       true, false},
+      {"closed period", nullptr, &EcranNotes::MathsA, true, true,
+       QString::fromUtf8("Les paramètres de ce service sont verrouillés"), true, false},
+      {"closed period, options hidden", nullptr, &EcranNotes::MathsA, false, true, QString(), false, false},
+      {"other teacher, options hidden", &EcranNotes::Durand, &EcranNotes::MathsA, false, false,
+       QString::fromUtf8("Vous n'êtes pas autorisé à créer un devoir dans ce service"), false, true},
+      {"owner", &EcranNotes::Martin, &EcranNotes::MathsA, true, false, QString(), true, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Libelle);
+    ProfesseurCourant = c.Professeur != nullptr ? this->*c.Professeur : 0;
+    AfficherParametresGrille = c.Options;
+    AllerAEnregistrement(TablePeriodes, 1);
+    TablePeriodes->Cloturee = c.Cloturee ? 1 : 0;
+    ModifierEnregistrement(TablePeriodes);
+    Ouvrir(1, {ClasseA}, this->*c.Service);
+    TFicheAffichageNote* f = FicheAffichageNote;
+    EXPECT_EQ(f->SBMessage->text(), c.Message);
+    EXPECT_EQ(f->PanelMessage->isHidden(), c.Message.isEmpty());
+    EXPECT_EQ(!f->PanelOptions->isHidden(), c.PanneauOptions);
+    EXPECT_EQ(f->PanelOptions->isEnabled(), c.OptionsActives);
+    PermuterOnglet(0, 0);
+  }
+}
+
 }  // namespace
