@@ -753,4 +753,29 @@ TEST_F(EcranNotes, LesMessagesDesOptions) {
   }
 }
 
+// A group service: its students from both classes, each grade under the link of his class.
+TEST_F(EcranNotes, UnServiceDeGroupe) {
+  AllerAEnregistrement(TableGroupes, Latin);
+  TableGroupes->TypeNotation = 1;
+  ModifierEnregistrement(TableGroupes);
+  const PaireServicePeriode liens[2] = {{PartieA, 1}, {PartieB, 1}};
+  ViderDevoir(*TableDevoirs);
+  TableDevoirs->Date = 45600;
+  TableDevoirs->Coefficient = 256;
+  ASSERT_TRUE(CreerDevoir(AllemandLatin, std::span<const PaireServicePeriode>(liens, 2)));
+  const uint32_t d = NumeroEnregistrement(TableDevoirs);
+  Ouvrir(2, {Latin}, AllemandLatin);
+  ASSERT_EQ(NombreLignes(), 2);
+  ASSERT_EQ(NombreColonnesDevoirs(), 1u);
+  EXPECT_TRUE(FicheAffichageNote->BtnCreer->isEnabled());
+  Pilote pilote({Valider(QStringLiteral("11,00")), Valider(QStringLiteral("13,00"))});
+  DoubleClic(Colonne(1), Grille()->FixedRows());
+  EXPECT_EQ(pilote.Lignes.size(), 2u);
+  EXPECT_EQ(Note(d, Maiwenn), N(11));
+  EXPECT_EQ(Note(d, Yann), N(13));
+  EXPECT_EQ(TexteMoyenneDevoir(1), QStringLiteral("12,00"));
+  ASSERT_TRUE(EleveDansClasseDuDevoir(Maiwenn, d));
+  EXPECT_EQ(TableRelationsDevoirService->Service, PartieB);
+}
+
 }  // namespace
