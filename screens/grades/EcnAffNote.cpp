@@ -336,7 +336,7 @@ void DessinerTitreDevoir(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRec
         matiere += QLatin1Char('.');
       }
       p->setPen(CouleurQt(clBlack));
-      EcrireTexteCellule(*p, R, 2, 2, matiere, Centre_);
+      EcrireTexteCellule(*p, R, 0, 2, matiere, Centre_);
       p->fillRect(QRect(R.left(), R.top(), R.width(), 2), CouleurQt(couleur));
       p->fillRect(QRect(R.left(), Bas(R) - 2, R.width(), 2), CouleurQt(couleur));
       p->fillRect(QRect(R.left(), R.top(), 2, R.height()), CouleurQt(couleur));
