@@ -78,9 +78,6 @@ class TFicheAffichageNote : public QWidget {
   void SaisirNoteCellule(TVekStringList* Liste, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer);
   void SaisirBonusCellule(TVekStringList* Liste, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer);
 
-  // Kept for compatibility with the shell's resize entry.
-  void Disposer() { DisposerGrilleNotes(); }
-
  protected:
   bool eventFilter(QObject* Objet, QEvent* Evenement) override;
 
