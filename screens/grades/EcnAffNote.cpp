@@ -1,66 +1,475 @@
 #include "EcnAffNote.h"
 
+#include "EcnDevoir.h"
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnLstService.h"
 #include "EcnOnglets.h"
 #include "EcnVide.h"
+#include "Interaction.h"
 #include "KalClasse.h"
+#include "KalDevoir.h"
+#include "KalEleve.h"
+#include "KalFichier.h"
 #include "KalGroupe.h"
+#include "KalNoteDEleve.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
+#include "KalRelationDevoirService.h"
+#include "KalRelationEleveService.h"
+#include "KalRelationPeriodeService.h"
+#include "KalSaisie.h"
 #include "KalService.h"
 #include "KalShell.h"
+#include "KalTables.h"
 #include "TableInd.h"
 #include "Traduc.h"
 #include "VCLGraphique.h"
+#include "Writetxt.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPolygon>
+#include <QStyle>
+#include <QLocale>
+#include <QMouseEvent>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 TFicheAffichageNote* FicheAffichageNote = nullptr;
+bool OrdreChronologique = false;
+bool AfficherParametresGrille = false;
 
 namespace {
 
 bool GrilleOuverte = false;
-// The rows of the grade grid; the grid model fills it once it exists.
-uint32_t NombreLignesGrille = 0;
+// The model of the screen, attached to the grid model while the screen is open.
+ContexteGrilleNotes ContexteEcran;
 
 constexpr int32_t LargeursPanelNote[4] = {240, 400, 600, 750};
+constexpr int HauteurLigne = 19;
+constexpr int LignesFixes = 3;
+constexpr int HauteurEnteteTri = 20;
+constexpr int HauteurOptions = 64;
+constexpr int HauteurMessage = 30;
+constexpr int HauteurStatut = 18;
+constexpr int HauteurMoyennes = 25;
+constexpr TCouleur GrisClair = 0xE1E1E1;
+constexpr TCouleur FondMoyennesClasse = 0xDFBFFF;
+
+const QString ColNom = QStringLiteral("NomEleve");
+const QString ColMoyNette = QStringLiteral("MoyNetteEleve");
+const QString ColMoyBrute = QStringLiteral("MoyBruteEleve");
+const QString ColBonus = QStringLiteral("BONUS");
+const QString ColClasseNette = QStringLiteral("MoyenneNette");
+const QString ColClasseBrute = QStringLiteral("MoyenneBrute");
+// Assignment column n of the model is the list's column 4 + n, named after its number.
+constexpr int32_t PremiereColonneDevoir = 4;
+
+QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
+
+void Alerter(const QString& Message) {
+  AfficherMessage(true, Message, QString(), GenreAlerte, Boutons({BoutonOK}));
+}
+
+// An edit in progress ends before anything rebuilds the grid under it.
+void AnnulerEditionGrille() {
+  if (AnnulerEditionEnCours) AnnulerEditionEnCours();
+}
+
+struct GardeDevoirs {
+  GardeDevoirs() { EmpilerPositionDevoirs(); }
+  ~GardeDevoirs() { DepilerPositionDevoirs(); }
+  GardeDevoirs(const GardeDevoirs&) = delete;
+  GardeDevoirs& operator=(const GardeDevoirs&) = delete;
+};
+
+struct GardeServices {
+  GardeServices() { EmpilerPositionServices(); }
+  ~GardeServices() { DepilerPositionServices(); }
+  GardeServices(const GardeServices&) = delete;
+  GardeServices& operator=(const GardeServices&) = delete;
+};
+
+bool ModelePret() { return GrilleOuverte && ContexteEcran.Lignes != nullptr && ContexteEcran.Colonnes != nullptr; }
+
+uint32_t NombreLignesModele() { return ModelePret() ? NombreEnregistrements(ContexteEcran.Lignes) : 0; }
+uint32_t NombreColonnesModele() { return ModelePret() ? NombreEnregistrements(ContexteEcran.Colonnes) : 0; }
+
+// The row at a display position (1-based) made current, with its student.
+bool AllerLigneAffichee(uint32_t Position) {
+  if (!ModelePret() || Position == 0) return false;
+  AllerAPosition(ContexteEcran.Lignes, 2, Position);
+  if (StatutTable <= 0) return false;
+  AllerAPosition(TableEleves, 3, ContexteEcran.Lignes->RangEleve);
+  return StatutTable > 0;
+}
+
+bool LireColonneModele(uint32_t n, TypeColonneGrilleNotes& Colonne) {
+  if (!ModelePret() || n == 0) return false;
+  AllerAPosition(ContexteEcran.Colonnes, 1, n);
+  if (StatutTable <= 0) return false;
+  Colonne = *ContexteEcran.Colonnes;
+  return true;
+}
+
+// The model column shown at a display column of a list (0 when it is no assignment column).
+uint32_t ColonneModele(const TVekStringList* Liste, int32_t ACol, int32_t Premiere) {
+  const int32_t numero = Liste->NumeroColonneAffichee(ACol + 1);
+  return numero > Premiere ? static_cast<uint32_t>(numero - Premiere) : 0;
+}
+
+uint32_t ColonneGrille(const TVekStringList* Liste, int32_t ACol) {
+  return ColonneModele(Liste, ACol, PremiereColonneDevoir);
+}
+
+bool ColonneBonusAffichee() {
+  if (!ModelePret() || ContexteEcran.BonusDisponible == 0 || ServiceCourantSelection == 0) return false;
+  GardeServices garde;
+  AllerAEnregistrement(TableServices, ServiceCourantSelection);
+  return StatutTable == StatutTrouve && BonusMalusService();
+}
+
+ValeurNote EntreeLigne(uint32_t n) {
+  const AccumulateurNotes& a = NotesLigneGrille();
+  return n >= 1 && n <= a.Longueur ? static_cast<ValeurNote>(a.Notes[n - 1]) : NoteSansResultat;
+}
+
+// Saved row positions of the grid, with the entity tables, around the list's walks.
+std::vector<std::pair<TypeLigneGrilleNotes*, uint32_t>> PileLignes;
+
+void SauverPointeurs() {
+  EmpilerPositionsToutesTables();
+  PileLignes.emplace_back(ContexteEcran.Lignes, ContexteEcran.Lignes != nullptr ? NumeroEnregistrement(ContexteEcran.Lignes) : 0);
+}
+
+void RestaurerPointeurs() {
+  if (!PileLignes.empty()) {
+    const auto [table, numero] = PileLignes.back();
+    PileLignes.pop_back();
+    if (table != nullptr && table == ContexteEcran.Lignes && numero != 0) AllerAEnregistrement(table, numero);
+  }
+  DepilerPositionsToutesTables();
+}
+
+// The grade's link period is closed. When no link of the assignment belongs to a class of the
+// student at its date, any closed period among its links refuses.
+bool PeriodeDeLaNoteCloturee(uint32_t Eleve, uint32_t Devoir) {
+  EmpilerPositionRelationsDevoirService();
+  bool fermee = false;
+  if (EleveDansClasseDuDevoir(Eleve, Devoir)) {
+    fermee = PeriodeCloturee(TableRelationsDevoirService->Periode);
+  } else {
+    PremierEnregistrement(TableRelationsDevoirService, 0);
+    while (StatutTable > 0 && !fermee) {
+      if (TableRelationsDevoirService->Devoir == Devoir && PeriodeCloturee(TableRelationsDevoirService->Periode))
+        fermee = true;
+      EnregistrementSuivant(TableRelationsDevoirService, 0);
+    }
+  }
+  DepilerPositionRelationsDevoirService();
+  return fermee;
+}
+
+// The current student's row made current again (the grid may have been rebuilt meanwhile).
+bool RetrouverLigneEleve(uint32_t Eleve) {
+  if (!ModelePret()) return false;
+  EmpilerPositionEleves();
+  AllerAEnregistrement(TableEleves, Eleve);
+  const bool existe = StatutTable == StatutTrouve;
+  const uint32_t rang = existe ? PositionDansIndex(TableEleves, 3) : 0;
+  DepilerPositionEleves();
+  if (!existe) return false;
+  std::memset(ContexteEcran.Lignes, 0, sizeof *ContexteEcran.Lignes);
+  ContexteEcran.Lignes->RangEleve = rang;
+  ChercherCle(ContexteEcran.Lignes, 1);
+  return StatutTable == StatutTrouve;
+}
+
+// Writes a grade (NoteSansResultat deletes it); false, after an alert, when the base refused.
+bool EnregistrerNote(uint32_t Eleve, uint32_t Devoir, ValeurNote Note, bool& Change) {
+  Change = false;
+  EmpilerPositionNotesDEleve();
+  bool ok = true;
+  if (ChercherNoteDEleve(Devoir, Eleve)) {
+    if (Note == NoteSansResultat) {
+      bool recalculer = false;
+      SupprimerNoteDEleve(recalculer);
+      ok = !ChercherNoteDEleve(Devoir, Eleve);
+      Change = ok;
+    } else if (TableNotesDEleve->Note != Note) {
+      TableNotesDEleve->Note = Note;
+      ModifierEnregistrement(TableNotesDEleve);
+      ok = ChercherNoteDEleve(Devoir, Eleve) && TableNotesDEleve->Note == Note;
+      Change = ok;
+      if (ok) MarquerBaseModifiee();
+    }
+  } else if (Note != NoteSansResultat) {
+    ViderNoteDEleve(*TableNotesDEleve);
+    TableNotesDEleve->Note = Note;
+    TableNotesDEleve->Eleve = Eleve;
+    TableNotesDEleve->Devoir = Devoir;
+    ok = AjouterNoteDEleve();
+    Change = ok;
+  }
+  DepilerPositionNotesDEleve();
+  if (!ok) Alerter(Texte("EcnAffNoteEchecNote", "La note n'a pas pu être enregistrée."));
+  return ok;
+}
+
+// After a grade or bonus change of a student: his row from the base.
+void RecalculerLigneEleve(uint32_t Eleve) {
+  if (RetrouverLigneEleve(Eleve)) CalculerLigneGrilleNotes(ServiceCourantSelection);
+}
+
+// --- Drawing ---
+
+QPainter* Pinceau(TVekStringList* Liste) { return Liste == nullptr ? nullptr : Liste->Canvas(); }
+
+constexpr uint16_t Droite_ = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+constexpr uint16_t Gauche_ = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+constexpr uint16_t Centre_ = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+
+void Remplir(TVekStringList* Liste, QRect& R, TListVekDrawState) {
+  QPainter* p = Pinceau(Liste);
+  if (p != nullptr) p->fillRect(R, CouleurQt(clBtnFace));
+}
+
+void DessinerNom(TVekStringList* Liste, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
+  QPainter* p = Pinceau(Liste);
+  if (p == nullptr || !ModelePret()) return;
+  const bool choisie = (Etat & gdSelected) != 0;
+  p->setFont(PolicePoints(QStringLiteral("Arial"), 9, true));
+  p->setBrush(CouleurQt(choisie ? clHighlight : clBtnFace));
+  p->setPen(CouleurQt(choisie ? clWhite : clBlack));
+  EcrireTexteCellule(*p, R, 2, 2, TexteNomEleveGrille(), Gauche_);
+}
+
+void DessinerMoyenne(TVekStringList* Liste, QRect& R, const QString& Valeur) {
+  QPainter* p = Pinceau(Liste);
+  if (p == nullptr) return;
+  QFont f = Liste->font();
+  f.setBold(true);
+  p->setFont(f);
+  p->setBrush(CouleurQt(GrisClair));
+  p->setPen(CouleurQt(Valeur.startsWith(QLatin1Char('(')) ? clGray : clBlack));
+  EcrireTexteCellule(*p, R, 3, 2, Valeur, Droite_);
+}
+
+void LignesSelection(QPainter& p, const QRect& R, TListVekDrawState Etat) {
+  if (!(Etat & gdSelected)) return;
+  p.fillRect(QRect(R.left(), R.top(), R.width(), 1), Qt::black);
+  p.fillRect(QRect(R.left(), R.bottom(), R.width(), 1), Qt::black);
+}
+
+void DessinerBonus(TVekStringList* Liste, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
+  QPainter* p = Pinceau(Liste);
+  if (p == nullptr || !ModelePret()) return;
+  p->setFont(Liste->font());
+  p->setBrush(CouleurQt(clWhite));
+  p->setPen(CouleurQt(clBlack));
+  EcrireTexteCellule(*p, R, 3, 2, TexteBonusEleve(), Droite_);
+  LignesSelection(*p, R, Etat);
+}
+
+void DessinerNote(TVekStringList* Liste, int32_t ACol, int32_t, QRect& R, TListVekDrawState Etat) {
+  QPainter* p = Pinceau(Liste);
+  if (p == nullptr || !ModelePret()) return;
+  const uint32_t n = ColonneGrille(Liste, ACol);
+  if (n == 0) return;
+  const QString texte = TexteNoteGrille(n);
+  TCouleur fond = clWhite;
+  if (texte.isEmpty()) fond = EntreeLigne(n) == NoteNonConcernee ? GrisClair : clGray;
+  p->setFont(Liste->font());
+  p->setBrush(CouleurQt(fond));
+  p->setPen(CouleurQt(texte.startsWith(QLatin1Char('(')) ? clGray : clBlack));
+  EcrireTexteCellule(*p, R, 3, 2, texte, Droite_);
+  LignesSelection(*p, R, Etat);
+}
+
+// The three header rows of an assignment column: date, subject, coefficient.
+void DessinerTitreDevoir(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R, TListVekDrawState) {
+  QPainter* p = Pinceau(Liste);
+  if (p == nullptr) return;
+  TypeColonneGrilleNotes col{};
+  if (!LireColonneModele(ColonneGrille(Liste, ACol), col)) {
+    p->fillRect(R, CouleurQt(clBtnFace));
+    return;
+  }
+  GardeDevoirs gardeDevoirs;
+  GardeServices gardeServices;
+  AllerAEnregistrement(TableDevoirs, col.Devoir);
+  const bool verrouille = StatutTable == StatutTrouve && TableDevoirs->Verrouille != 0;
+  const uint16_t coefficient = StatutTable == StatutTrouve ? TableDevoirs->Coefficient : CoefficientUn;
+  AllerAEnregistrement(TableServices, col.Service);
+  const bool sousService = StatutTable == StatutTrouve && TableServices->EstService == 0;
+  QFont f = Liste->font();
+  f.setItalic(sousService);
+  p->setFont(f);
+  p->setBrush(CouleurQt(clWhite));
+  switch (ARow) {
+    case 0: {
+      AllerAPosition(ContexteEcran.Colonnes, 1, ColonneGrille(Liste, ACol));
+      p->setPen(CouleurQt(verrouille ? clRed : clBlack));
+      EcrireTexteCellule(*p, R, 1, 2, TexteDateDevoirGrille(), Centre_);
+      break;
+    }
+    case 1: {
+      QString matiere;
+      uint32_t couleur = clBlack;
+      AllerAEnregistrement(TableServices, col.Service);
+      if (StatutTable == StatutTrouve) {
+        NomMatiereService(matiere);
+        AllerAEnregistrement(TableServices, col.Service);
+        couleur = CouleurService();
+      }
+      if (sousService) f.setPointSize(8);
+      p->setFont(f);
+      const QFontMetrics fm(f);
+      const int place = R.width() - 4;
+      if (fm.horizontalAdvance(matiere) > place) {
+        while (!matiere.isEmpty() && fm.horizontalAdvance(matiere + QLatin1Char('.')) > place) matiere.chop(1);
+        matiere += QLatin1Char('.');
+      }
+      p->setPen(CouleurQt(clBlack));
+      EcrireTexteCellule(*p, R, 0, 2, matiere, Centre_);
+      p->fillRect(QRect(R.left(), R.top(), R.width(), 2), CouleurQt(couleur));
+      p->fillRect(QRect(R.left(), Bas(R) - 2, R.width(), 2), CouleurQt(couleur));
+      p->fillRect(QRect(R.left(), R.top(), 2, R.height()), CouleurQt(couleur));
+      p->fillRect(QRect(Droite(R) - 2, R.top(), 2, R.height()), CouleurQt(couleur));
+      break;
+    }
+    default: {
+      f.setPointSize(8);
+      p->setFont(f);
+      p->setPen(CouleurQt(clBlack));
+      EcrireTexteCellule(*p, R, 1, 2, TexteCoefficientCourt(coefficient), Centre_);
+      break;
+    }
+  }
+}
+
+void DessinerMoyenneClasse(TVekStringList* Liste, QRect& R, const QString& Valeur) {
+  QPainter* p = Pinceau(Liste);
+  if (p == nullptr) return;
+  QFont f = Liste->font();
+  f.setBold(true);
+  p->setFont(f);
+  p->setBrush(CouleurQt(FondMoyennesClasse));
+  p->setPen(CouleurQt(clRed));
+  EcrireTexteCellule(*p, R, 3, 2, Valeur, Droite_);
+}
+
+void DessinerMoyenneDevoir(TVekStringList* Liste, int32_t ACol, int32_t, QRect& R, TListVekDrawState) {
+  QPainter* p = Pinceau(Liste);
+  if (p == nullptr) return;
+  const QString texte = ModelePret() ? TexteMoyenneDevoir(ColonneModele(Liste, ACol, 3)) : QString();
+  p->setFont(Liste->font());
+  p->setBrush(CouleurQt(texte.isEmpty() ? clGray : clWhite));
+  p->setPen(CouleurQt(clBlack));
+  EcrireTexteCellule(*p, R, 3, 2, texte, Droite_);
+}
+
+// A small triangle pointing right (chronological) or left.
+QImage GlypheFleche(bool VersLaDroite) {
+  QImage image(10, 10, QImage::Format_RGB32);
+  // The buttons' transparent colour.
+  image.fill(CouleurQt(clOlive));
+  QPainter p(&image);
+  p.setPen(Qt::NoPen);
+  p.setBrush(CouleurQt(clNavy));
+  const QPolygon triangle = VersLaDroite ? QPolygon({QPoint(2, 1), QPoint(8, 5), QPoint(2, 9)})
+                                         : QPolygon({QPoint(8, 1), QPoint(2, 5), QPoint(8, 9)});
+  p.drawPolygon(triangle);
+  return image;
+}
+
+QImage GlypheOutil() {
+  QImage image(12, 10, QImage::Format_RGB32);
+  image.fill(CouleurQt(clOlive));
+  QPainter p(&image);
+  for (int y : {1, 4, 7}) p.fillRect(QRect(1, y, 10, 2), CouleurQt(clNavy));
+  return image;
+}
+
+TVekPanel* PanneauEntete(QWidget* Parent, const char* Nom, const QString& Titre) {
+  auto* p = new TVekPanel(Parent);
+  p->setObjectName(QString::fromLatin1(Nom));
+  p->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
+  // The titles of the narrow average columns wrap on two lines.
+  auto* l = new QLabel(Titre, p);
+  l->setObjectName(p->objectName() + QStringLiteral("Titre"));
+  l->setAlignment(Qt::AlignCenter);
+  l->setWordWrap(true);
+  l->setFont(p->font());
+  return p;
+}
+
+void PlacerTitreEntete(TVekPanel* Panneau) {
+  for (QLabel* l : Panneau->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+    l->setGeometry(Panneau->rect().adjusted(1, 1, -1, -1));
+}
+
+QLabel* Etiquette(QWidget* Parent, const QString& Titre) {
+  auto* l = new QLabel(Titre, Parent);
+  l->setFont(PolicePoints(QStringLiteral("Arial"), 8));
+  return l;
+}
+
+QCheckBox* CaseArrondi(QWidget* Parent, const char* Nom, const QString& Titre, int Tag) {
+  auto* c = new QCheckBox(Titre, Parent);
+  c->setObjectName(QString::fromLatin1(Nom));
+  c->setProperty("Tag", Tag);
+  c->setFont(PolicePoints(QStringLiteral("Arial"), 8));
+  return c;
+}
+
+TVekPanel* PanneauCoefficient(QWidget* Parent, const char* Nom) {
+  auto* p = new TVekPanel(Parent);
+  p->setObjectName(QString::fromLatin1(Nom));
+  p->SetColor(clWhite);
+  p->SetBevelOuter(bvLowered);
+  p->SetAlignment(taRightJustify);
+  p->SetCaption(QStringLiteral("1,00"));
+  return p;
+}
 
 }  // namespace
 
-TFicheAffichageNote::TFicheAffichageNote(QWidget* Parent) : QWidget(Parent) {
-  setObjectName(QStringLiteral("FicheAffichageNote"));
-  PanelNote = new TVekPanel(this);
-  PanelNote->setObjectName(QStringLiteral("PanelNote"));
-  PanelTitre = new TVekPanel(PanelNote);
-  PanelTitre->setObjectName(QStringLiteral("PanelTitre"));
-  BtnCreer = new QPushButton(Traduire("EcnNotesBtnCreer", QString::fromUtf8("Créer un devoir")), PanelTitre);
-  BtnCreer->setObjectName(QStringLiteral("BtnCreer"));
-  BtnCreer->setEnabled(false);
-  BtnCreer->setFont(PolicePixels(QStringLiteral("Arial"), 11));
-  PanelTitre->SetBevelOuter(bvNone);
-  PanelTitreNote = new TVekPanel(PanelTitre);
-  PanelTitreNote->setObjectName(QStringLiteral("PanelTitreNote"));
-  PanelTitreNote->setFont(PolicePixels(QStringLiteral("Arial"), 13, true));
-  PanelTitreNote->SetBevelOuter(bvNone);
-  PanelGrilleNote = new TVekPanel(PanelNote);
-  PanelGrilleNote->setObjectName(QStringLiteral("PanelGrilleNote"));
-  PanelNomEleve = new TVekPanel(PanelGrilleNote);
-  PanelNomEleve->setObjectName(QStringLiteral("PanelNomEleve"));
-  LabelNomEleve = new QLabel(PanelNomEleve);
-  LabelNomEleve->setObjectName(QStringLiteral("LabelNomEleve"));
-  LabelNomEleve->setAlignment(Qt::AlignCenter);
+// ---------------------------------------------------------------------------------------------
+// Shared answers
+
+bool AutoriseService(uint32_t Service) {
+  if (ProfesseurCourant <= 1) return true;
+  if (Service == 0 || TableServices == nullptr) return false;
+  GardeServices garde;
+  AllerAEnregistrement(TableServices, Service);
+  return StatutTable == StatutTrouve && TableServices->Professeur == ProfesseurCourant;
 }
 
-void TFicheAffichageNote::Disposer() {
-  const int w = PanelNote->width(), h = PanelNote->height();
-  PanelTitre->setGeometry(5, 0, std::max(0, w - 10), 20);
-  BtnCreer->setGeometry(0, 0, 110, 20);
-  PanelTitreNote->setGeometry(110, 0, std::max(0, PanelTitre->width() - 110), 20);
-  PanelGrilleNote->setGeometry(0, 23, w, std::max(0, h - 23));
-  PanelNomEleve->setGeometry(3, 3, 120, 60);
-  LabelNomEleve->setGeometry(PanelNomEleve->rect());
+bool LigneDeTitreSelection() {
+  if (ServiceCourantSelection == 0 || TableServices == nullptr || !LigneCouranteSelectionPrincipale()) return false;
+  GardeServices garde;
+  AllerAEnregistrement(TableServices, ServiceCourantSelection);
+  if (StatutTable != StatutTrouve) return false;
+  if (NombreSousServices() > 0) return true;
+  AllerAEnregistrement(TableServices, ServiceCourantSelection);
+  return NombreServicesRattaches() > 0;
+}
+
+QString TexteCoefficientCourt(uint16_t Coefficient) {
+  const QLocale l;
+  QString t = l.toString(ValeurEnReel(Coefficient), 'f', 2);
+  const QString virgule = l.decimalPoint();
+  if (t.contains(virgule)) {
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(virgule)) t.chop(virgule.size());
+  }
+  return t;
 }
 
 QString TexteNombreEleves(uint32_t Nombre) {
@@ -126,11 +535,737 @@ QString TitreGrilleNotes(uint32_t Service, uint8_t Genre, bool SelectionFaite, i
   return titre;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The form
+
+TFicheAffichageNote::TFicheAffichageNote(QWidget* Parent) : QWidget(Parent) {
+  setObjectName(QStringLiteral("FicheAffichageNote"));
+  PanelNote = new TVekPanel(this);
+  PanelNote->setObjectName(QStringLiteral("PanelNote"));
+  PanelNote->SetBevelOuter(bvNone);
+  PanelNote->OnPreResize = [this](TVekCustomPanel*) { DisposerGrilleNotes(); };
+
+  PanelTitre = new TVekPanel(PanelNote);
+  PanelTitre->setObjectName(QStringLiteral("PanelTitre"));
+  PanelTitre->SetBevelOuter(bvNone);
+  BtnCreer = new QPushButton(Traduire("EcnNotesBtnCreer", QString::fromUtf8("Créer un devoir")), PanelTitre);
+  BtnCreer->setObjectName(QStringLiteral("BtnCreer"));
+  BtnCreer->setEnabled(false);
+  BtnCreer->setFont(PolicePixels(QStringLiteral("Arial"), 11));
+  QObject::connect(BtnCreer, &QPushButton::clicked, this, [this] { BtnCreerClick(); });
+  PanelTitreNote = new TVekPanel(PanelTitre);
+  PanelTitreNote->setObjectName(QStringLiteral("PanelTitreNote"));
+  PanelTitreNote->setFont(PolicePixels(QStringLiteral("Arial"), 13, true));
+  PanelTitreNote->SetBevelOuter(bvNone);
+  BtnOrdreChronologique = new TVekSpeedButton(PanelTitre);
+  BtnOrdreChronologique->setObjectName(QStringLiteral("BtnOrdreChronologique"));
+  BtnOrdreChronologique->setProperty("Tag", 1);
+  BtnOrdreChronologique->setToolTip(Texte("EcnNotesAfficherOrdreChrono", "Affichage des devoirs par ordre chronologique"));
+  BtnOrdreChronologique->SetGlyph(GlypheFleche(true));
+  BtnOrdreChronologiqueInverse = new TVekSpeedButton(PanelTitre);
+  BtnOrdreChronologiqueInverse->setObjectName(QStringLiteral("BtnOrdreChronologiqueInverse"));
+  BtnOrdreChronologiqueInverse->setProperty("Tag", 0);
+  BtnOrdreChronologiqueInverse->setToolTip(
+      Texte("EcnNotesAfficherOrdreNonChrono", "Affichage des devoirs par ordre chronologique inversé"));
+  BtnOrdreChronologiqueInverse->SetGlyph(GlypheFleche(false));
+  BtnOrdreChronologique->SetGroupIndex(1);
+  BtnOrdreChronologiqueInverse->SetGroupIndex(1);
+  (OrdreChronologique ? BtnOrdreChronologique : BtnOrdreChronologiqueInverse)->SetDown(true);
+  BtnOrdreChronologique->OnClick = [this](TVekSpeedButton* b) { BtnOrdreChronologiqueClick(b); };
+  BtnOrdreChronologiqueInverse->OnClick = [this](TVekSpeedButton* b) { BtnOrdreChronologiqueClick(b); };
+  BtnOutil = new TVekSpeedButton(PanelTitre);
+  BtnOutil->setObjectName(QStringLiteral("BtnOutil"));
+  BtnOutil->setToolTip(Texte("EcnNotesAfficherParam", "Affichage des paramètres"));
+  BtnOutil->SetGlyph(GlypheOutil());
+  BtnOutil->SetGroupIndex(2);
+  BtnOutil->SetAllowAllUp(true);
+  BtnOutil->SetDown(AfficherParametresGrille);
+  BtnOutil->OnClick = [this](TVekSpeedButton*) { BtnOutilClick(); };
+
+  PanelGrilleNote = new TVekPanel(PanelNote);
+  PanelGrilleNote->setObjectName(QStringLiteral("PanelGrilleNote"));
+  PanelGrilleNote->SetBevelOuter(bvNone);
+
+  ListeEleves = new TVekSortedStringList(PanelGrilleNote);
+  ListeEleves->setObjectName(QStringLiteral("ListeEleves"));
+  ListeEleves->SetNombreTris(1);
+  TVekStringList* l = ListeEleves->Liste();
+  l->setFont(PolicePoints(QStringLiteral("Arial"), 9));
+  l->SetVekOptions(AvecModification);
+  l->SetDefaultRowHeight(HauteurLigne);
+  l->SetRowCount(LignesFixes + 1);
+  l->SetFixedRows(LignesFixes);
+  l->SetScrollBars(ssVertical);
+  ListeEleves->SurSauverPointeurs = [](TVekSortedStringList*) { SauverPointeurs(); };
+  ListeEleves->SurRestaurerPointeurs = [](TVekSortedStringList*) { RestaurerPointeurs(); };
+  ListeEleves->SurAccederAuPremier = [](TVekSortedStringList* s, TListCoord c) {
+    return AllerLigneAffichee(static_cast<uint32_t>(c.Y - s->Liste()->FixedRows() + 1));
+  };
+  ListeEleves->SurAvancer = [](TVekSortedStringList*, TListCoord) {
+    if (!ModelePret()) return false;
+    EnregistrementSuivant(ContexteEcran.Lignes, 2);
+    if (StatutTable <= 0) return false;
+    AllerAPosition(TableEleves, 3, ContexteEcran.Lignes->RangEleve);
+    return StatutTable > 0;
+  };
+  ListeEleves->SurSelection = [this](TVekSortedStringList*) { ListeElevesSurSelection(); };
+  ListeEleves->SurTrierColonnes = [this](TVekSortedStringList*, TypeTrisChanges) { ListeElevesSurTrierColonnes(); };
+  ListeEleves->OnMouseDown = [this](TVekSortedStringList*, TMouseButton b, TShiftState s, int x, int y) {
+    ListeElevesMouseDown(b, s, x, y);
+  };
+  ListeEleves->OnMouseMove = [this](TVekSortedStringList*, TShiftState, int x, int y) { ListeElevesMouseMove(x, y); };
+  ListeEleves->OnMouseLeave = [this](TVekSortedStringList*) { StatusBarInfos->SetCaption(QString()); };
+  ListeEleves->OnTopLeftChanged = [this](TVekSortedStringList*) {
+    if (FSynchronisation) return;
+    FSynchronisation = true;
+    const int32_t x = ListeEleves->Liste()->LeftCol() - ListeEleves->Liste()->FixedCols() + ListeMoyennes->FixedCols();
+    if (x >= ListeMoyennes->FixedCols() && x < ListeMoyennes->ColCount()) ListeMoyennes->SetLeftCol(x);
+    FSynchronisation = false;
+  };
+
+  PanelNomEleve = new TVekPanel(PanelGrilleNote);
+  PanelNomEleve->setObjectName(QStringLiteral("PanelNomEleve"));
+  LabelNomEleve = new QLabel(PanelNomEleve);
+  LabelNomEleve->setObjectName(QStringLiteral("LabelNomEleve"));
+  LabelNomEleve->setAlignment(Qt::AlignCenter);
+  LabelNomEleve->setFont(PolicePoints(QStringLiteral("Arial"), 9, true));
+  PanelMoyNette = PanneauEntete(PanelGrilleNote, "PanelMoyNette", Texte("EcnNotesMoyenneNette", "Moyenne nette"));
+  PanelMoyBrute = PanneauEntete(PanelGrilleNote, "PanelMoyBrute", Texte("EcnNotesMoyenneBrute", "Moyenne brute"));
+  PanelBonus = PanneauEntete(PanelGrilleNote, "PanelBonus", Texte("EcnNotesBonusMalus", "Bonus/ Malus"));
+
+  ListeMoyennes = new TVekStringList(PanelGrilleNote);
+  ListeMoyennes->setObjectName(QStringLiteral("ListeMoyennes"));
+  ListeMoyennes->setFont(PolicePoints(QStringLiteral("Arial"), 9));
+  ListeMoyennes->SetVekOptions(SansSelection);
+  ListeMoyennes->SetDefaultRowHeight(HauteurLigne);
+  ListeMoyennes->SetFixedRows(0);
+  ListeMoyennes->SetRowCount(1);
+  ListeMoyennes->SetScrollBars(ssHorizontal);
+  ListeMoyennes->OnTopLeftChanged = [this](TVekCustomList*) {
+    if (FSynchronisation) return;
+    FSynchronisation = true;
+    TVekStringList* e = ListeEleves->Liste();
+    const int32_t x = ListeMoyennes->LeftCol() - ListeMoyennes->FixedCols() + e->FixedCols();
+    if (x >= e->FixedCols() && x < e->ColCount()) e->SetLeftCol(x);
+    ListeEleves->Invalidate();
+    FSynchronisation = false;
+  };
+  PanelMoyenneClasse = new TVekPanel(PanelGrilleNote);
+  PanelMoyenneClasse->setObjectName(QStringLiteral("PanelMoyenneClasse"));
+  PanelMoyenneClasse->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
+  PanelMoyenneClasse->SetCaption(Texte("EcnAffNoteMoyenneClasse", "Moy. de la classe : "));
+  PanelMoyenneClasse->SetAlignment(taRightJustify);
+  StatusBarInfos = new TVekPanel(PanelGrilleNote);
+  StatusBarInfos->setObjectName(QStringLiteral("StatusBarInfos"));
+  StatusBarInfos->SetBevelOuter(bvLowered);
+  StatusBarInfos->SetAlignment(taLeftJustify);
+
+  PanelOptions = new TVekPanel(PanelNote);
+  PanelOptions->setObjectName(QStringLiteral("PanelOptions"));
+  PanelOptions->OnPreResize = [this](TVekCustomPanel*) { DisposerOptions(); };
+  PanelActiverBonus = new TVekPanel(PanelOptions);
+  PanelActiverBonus->setObjectName(QStringLiteral("PanelActiverBonus"));
+  CheckBoxBonus = new QCheckBox(Texte("EcnNotesBonus", "Tenir compte des bonus"), PanelActiverBonus);
+  CheckBoxBonus->setObjectName(QStringLiteral("CheckBoxBonus"));
+  CheckBoxBonus->setFont(PolicePoints(QStringLiteral("Arial"), 8));
+  QObject::connect(CheckBoxBonus, &QCheckBox::clicked, this, [this] { CheckBoxBonusMouseUp(); });
+  PanelArrondir = new TVekPanel(PanelOptions);
+  PanelArrondir->setObjectName(QStringLiteral("PanelArrondir"));
+  LabelArrondir = Etiquette(PanelArrondir, Texte("EcnNotesArrondir", "Arrondir :"));
+  CheckBoxArrondiDixieme =
+      CaseArrondi(PanelArrondir, "CheckBoxArrondiDixieme", Texte("EcnNotesAuDixiemePointSup", "au 1/10 point supérieur"), 3);
+  CheckBoxArrondiDemi =
+      CaseArrondi(PanelArrondir, "CheckBoxArrondiDemi", Texte("EcnNotesAuDemiPointSup", "au 1/2 point supérieur"), 1);
+  CheckBoxArrondiPoint = CaseArrondi(PanelArrondir, "CheckBoxArrondiPoint", Texte("EcnNotesAuPointSup", "au point supérieur"), 2);
+  for (QCheckBox* c : {CheckBoxArrondiDixieme, CheckBoxArrondiDemi, CheckBoxArrondiPoint})
+    QObject::connect(c, &QCheckBox::clicked, this, [this, c] { CheckBoxArrondiMouseUp(c); });
+  PanelPonderer = new TVekPanel(PanelOptions);
+  PanelPonderer->setObjectName(QStringLiteral("PanelPonderer"));
+  LabelPonderer = Etiquette(PanelPonderer, Texte("EcnNotesPonderer", "Pondérer la note :"));
+  LabelNoteHaute = Etiquette(PanelPonderer, Texte("EcnNotesNoteHaute", "la plus haute"));
+  PanelCoeffHaute = PanneauCoefficient(PanelPonderer, "PanelCoeffHaute");
+  LabelNoteBasse = Etiquette(PanelPonderer, Texte("EcnNotesNoteBasse", "la plus basse"));
+  PanelCoeffBasse = PanneauCoefficient(PanelPonderer, "PanelCoeffBasse");
+  PanelCoeffHaute->installEventFilter(this);
+  PanelCoeffBasse->installEventFilter(this);
+
+  PanelMessage = new TVekPanel(PanelNote);
+  PanelMessage->setObjectName(QStringLiteral("PanelMessage"));
+  SBMessage = new QLabel(PanelMessage);
+  SBMessage->setObjectName(QStringLiteral("SBMessage"));
+  SBMessage->setAlignment(Qt::AlignCenter);
+  SBMessage->setWordWrap(true);
+  SBMessage->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
+  PanelOptions->hide();
+  PanelMessage->hide();
+}
+
+TFicheAffichageNote::~TFicheAffichageNote() {
+  // The model's rows die with the screen, unless a newer form shows them already.
+  if (GrilleOuverte && FicheAffichageNote != this) return;
+  ContexteGrilleNotes* avant = ContexteGrille;
+  ContexteGrille = &ContexteEcran;
+  ViderGrilleNotes();
+  ContexteGrille = avant;
+}
+
+bool TFicheAffichageNote::eventFilter(QObject* Objet, QEvent* Evenement) {
+  if (Evenement->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(Evenement)->button() == Qt::LeftButton) {
+    if (Objet == PanelCoeffHaute) {
+      PanelCoeffHauteClick();
+      return true;
+    }
+    if (Objet == PanelCoeffBasse) {
+      PanelCoeffBasseClick();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(Objet, Evenement);
+}
+
+void TFicheAffichageNote::DefinirColonnesGrilleNotes() {
+  TVekSortedStringList* l = ListeEleves;
+  const QString triAvant = l->ColonneTri(1);
+  const bool bonus = ColonneBonusAffichee();
+  const bool autorise = ServiceCourantSelection != 0 && AutoriseService(ServiceCourantSelection);
+  const uint32_t colonnes = NombreColonnesModele();
+  auto titreFixe = [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState E) { Remplir(L, R, E); };
+  l->ViderColonnes();
+  l->AjouterColonne(ColNom, 120, titreFixe, nullptr, DessinerNom, nullptr, QString());
+  l->AjouterColonne(ColMoyNette, 50, titreFixe, nullptr,
+                    [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+                      if (ModelePret()) DessinerMoyenne(L, R, TexteMoyenneNetteEleve());
+                    },
+                    nullptr, QString());
+  l->AjouterColonne(ColMoyBrute, 50, titreFixe, nullptr,
+                    [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+                      if (ModelePret()) DessinerMoyenne(L, R, TexteMoyenneBruteEleve());
+                    },
+                    nullptr, QString());
+  TProcedureEdition editerBonus;
+  if (autorise)
+    editerBonus = [this](TVekStringList* L, int32_t c, int32_t r, int32_t& Pas, bool& Continuer) {
+      SaisirBonusCellule(L, c, r, Pas, Continuer);
+    };
+  l->AjouterColonne(ColBonus, 50, titreFixe, nullptr, DessinerBonus, editerBonus, QString());
+  for (uint32_t n = 1; n <= colonnes; ++n) {
+    TypeColonneGrilleNotes col{};
+    // Each column by the teacher of its own service: a heading row never opens another's grades.
+    TProcedureEdition editer;
+    if (LireColonneModele(n, col) && AutoriseService(col.Service))
+      editer = [this](TVekStringList* L, int32_t c, int32_t r, int32_t& Pas, bool& Continuer) {
+        SaisirNoteCellule(L, c, r, Pas, Continuer);
+      };
+    l->AjouterColonne(QString::number(PremiereColonneDevoir + static_cast<int32_t>(n)), 40, DessinerTitreDevoir, nullptr,
+                      DessinerNote, editer, QString());
+  }
+  l->AfficherColonneNommee(ColBonus, bonus);
+  TVekStringList* liste = l->Liste();
+  liste->SetFixedCols(std::min(bonus ? 4 : 3, liste->ColCount() - 1));
+  for (int32_t r = 0; r < LignesFixes; ++r) liste->SetRowHeights(r, HauteurLigne);
+  const uint32_t lignes = NombreLignesModele();
+  l->setVisible(lignes > 0);
+  const QString tri = l->NumeroColonne(triAvant) > 0 && l->ColonneNommeeAffichee(triAvant) ? triAvant : ColNom;
+  l->PlacerTri(1, tri);
+  ContexteEcran.ColonneTri = std::max(0, l->NumeroColonne(l->ColonneTri(1)) - 1);
+  if (GrilleOuverte) TrierGrilleNotes();
+  l->ViderSelection();
+  l->FixerNombreLignes(static_cast<int32_t>(lignes), 2);
+  l->Invalidate();
+}
+
+void TFicheAffichageNote::DefinirColonnesMoyennesClasse() {
+  TVekStringList* l = ListeMoyennes;
+  const bool bonus = ColonneBonusAffichee();
+  const uint32_t colonnes = NombreColonnesModele();
+  l->ViderColonnes();
+  l->AjouterColonne(ColClasseNette, 50, nullptr, nullptr,
+                    [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+                      DessinerMoyenneClasse(L, R, ModelePret() ? TexteMoyenneNetteClasse() : QString());
+                    },
+                    nullptr, QString());
+  l->AjouterColonne(ColClasseBrute, 50, nullptr, nullptr,
+                    [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+                      DessinerMoyenneClasse(L, R, ModelePret() ? TexteMoyenneBruteClasse() : QString());
+                    },
+                    nullptr, QString());
+  l->AjouterColonne(ColBonus, 50, nullptr, nullptr,
+                    [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState E) { Remplir(L, R, E); }, nullptr,
+                    QString());
+  for (uint32_t n = 1; n <= colonnes; ++n)
+    l->AjouterColonne(QString::number(3 + static_cast<int32_t>(n)), 40, nullptr, nullptr, DessinerMoyenneDevoir, nullptr,
+                      QString());
+  l->AfficherColonneNommee(ColBonus, bonus);
+  l->SetFixedCols(std::min(bonus ? 3 : 2, l->ColCount() - 1));
+  l->FixerNombreLignes(1, 0);
+  l->viewport()->update();
+}
+
+void TFicheAffichageNote::AjusterOptionsGrilleNotes() {
+  PanelMessage->hide();
+  PanelOptions->hide();
+  const uint32_t service = ServiceCourantSelection;
+  bool trouve = false;
+  if (service != 0 && LigneServiceCourantSelection != 0 && TableServices != nullptr) {
+    GardeServices garde;
+    AllerAEnregistrement(TableServices, service);
+    trouve = StatutTable == StatutTrouve;
+  }
+  if (!trouve) {
+    for (QWidget* w : std::initializer_list<QWidget*>{PanelNomEleve, PanelMoyNette, PanelMoyBrute, PanelBonus,
+                                                       PanelMoyenneClasse, PanelActiverBonus, PanelArrondir, PanelPonderer})
+      w->hide();
+    SBMessage->clear();
+    return;
+  }
+  const bool autorise = AutoriseService(service);
+  const bool periode = PeriodeCourante != 0;
+  const bool titre = LigneDeTitreSelection();
+  GardeServices garde;
+  AllerAEnregistrement(TableServices, service);
+  const TypeService s = *TableServices;
+  const bool principal = EstServicePrincipal();
+  const bool arrondiPermis = autorise && periode && principal;
+  const bool ponderationPermise = autorise && periode && !titre;
+  const bool partieDeGroupe = s.Groupe != 0 && s.Classe != 0;
+  const bool periodeVerrouillee = !periode || PeriodeCloturee(static_cast<uint32_t>(PeriodeCourante));
+  PanelArrondir->setVisible(arrondiPermis);
+  PanelPonderer->setVisible(ponderationPermise);
+  PanelActiverBonus->setVisible(arrondiPermis && !(partieDeGroupe && ClasseLargeurEcran < 4));
+  PanelBonus->setVisible(ColonneBonusAffichee());
+  PanelMoyenneClasse->setVisible(NombreColonnesModele() > 0);
+  PanelNomEleve->show();
+  PanelMoyNette->show();
+  PanelMoyBrute->show();
+
+  QString message;
+  const bool options = AfficherParametresGrille;
+  if ((!ponderationPermise && !arrondiPermis) || partieDeGroupe || periodeVerrouillee) {
+    if (autorise) {
+      if (!periode && options)
+        message = Texte("EcnAffNoteMauvaisePeriode", "Choisissez une période pour modifier les paramètres");
+      else if (titre)
+        message = Texte("EcnAffNoteServicePere", "sélectionnez un sous-service");
+      else if (periodeVerrouillee && options)
+        message = Texte("EcnAffNoteServiceVerrouille", "Les paramètres de ce service sont verrouillés");
+      else if (partieDeGroupe && options)
+        message = Texte("EcnAffNoteServicePartie",
+                        "Allez dans 'Saisie par groupe' pour pouvoir créer un devoir ou modifier les paramètres de ce service");
+    } else {
+      message = options ? Texte("EcnAffNoteMauvaisProf", "Vous n'êtes pas autorisé à modifier les paramètres de ce service")
+                        : Texte("EcnAffNoteMauvaisProf", "Vous n'êtes pas autorisé à créer un devoir dans ce service");
+    }
+  }
+
+  uint8_t arrondi = 0;
+  bool bonus = false;
+  AllerAEnregistrement(TableServices, service);
+  if (principal) {
+    arrondi = TypeArrondiService();
+    AllerAEnregistrement(TableServices, service);
+    bonus = BonusMalusService();
+  }
+  for (QCheckBox* c : {CheckBoxArrondiDixieme, CheckBoxArrondiDemi, CheckBoxArrondiPoint})
+    c->setChecked(principal && c->property("Tag").toInt() == arrondi);
+  CheckBoxBonus->setChecked(bonus);
+  QString haute, basse;
+  if (!titre) {
+    AllerAEnregistrement(TableServices, service);
+    ValeurEnTexte(static_cast<uint16_t>(CoefficientNoteHaute()), false, haute);
+    AllerAEnregistrement(TableServices, service);
+    ValeurEnTexte(static_cast<uint16_t>(CoefficientNoteBasse()), false, basse);
+  }
+  PanelCoeffHaute->SetCaption(haute);
+  PanelCoeffBasse->SetCaption(basse);
+
+  SBMessage->setText(message);
+  const bool actives = !partieDeGroupe && !periodeVerrouillee;
+  PanelOptions->setEnabled(actives);
+  PanelMessage->setEnabled(actives);
+  PanelMessage->setVisible(!message.isEmpty());
+  PanelOptions->setVisible(options && (ponderationPermise || arrondiPermis || message.isEmpty()));
+}
+
+void TFicheAffichageNote::DisposerGrilleNotes() {
+  const int w = PanelNote->width(), h = PanelNote->height();
+  PanelTitre->setGeometry(5, 0, std::max(0, w - 10), 20);
+  const int lt = PanelTitre->width();
+  constexpr int b = 20;
+  BtnCreer->setGeometry(0, 0, 110, 20);
+  BtnOutil->setGeometry(std::max(0, lt - b), 0, b, 20);
+  BtnOrdreChronologiqueInverse->setGeometry(std::max(0, lt - 2 * b - 4), 0, b, 20);
+  BtnOrdreChronologique->setGeometry(std::max(0, lt - 3 * b - 4), 0, b, 20);
+  PanelTitreNote->setGeometry(110, 0, std::max(0, BtnOrdreChronologique->x() - 110), 20);
+
+  int bas = h;
+  if (!PanelMessage->isHidden()) {
+    bas -= HauteurMessage;
+    PanelMessage->setGeometry(0, bas, w, HauteurMessage);
+    SBMessage->setGeometry(PanelMessage->rect().adjusted(2, 2, -2, -2));
+  }
+  const bool options = !PanelOptions->isHidden();
+  const int hGrille = std::max(0, bas - 23 - (options ? HauteurOptions : 0));
+  PanelGrilleNote->setGeometry(0, 23, w, hGrille);
+  if (options) {
+    PanelOptions->setGeometry(0, 23 + hGrille, w, HauteurOptions);
+    DisposerOptions();
+  }
+
+  // The grid fits its rows unless the panel is too short, leaving room for the class row.
+  const int pw = PanelGrilleNote->width(), ph = std::max(0, PanelGrilleNote->height() - HauteurStatut);
+  StatusBarInfos->setGeometry(0, ph, pw, HauteurStatut);
+  TVekStringList* l = ListeEleves->Liste();
+  const int lh = l->ListLineWidth();
+  const int pas = HauteurLigne + lh;
+  const int lignes = static_cast<int>(NombreLignesModele());
+  const int fixe = HauteurEnteteTri + 4 + lh;
+  int hauteur = (lignes + LignesFixes) * pas + fixe;
+  const int maxH = ph - 44;
+  bool defile = false;
+  if (hauteur > maxH) {
+    const int n = std::max(LignesFixes + 1, (maxH - fixe) / pas);
+    hauteur = n * pas + fixe;
+    defile = true;
+  }
+  int largeur = 5 + (defile ? LargeurDefilement : 0);
+  for (int32_t i = 0; i < l->ColCount(); ++i) largeur += l->ColWidths(i) + lh;
+  largeur = std::max(0, std::min(largeur, pw - 6));
+  ListeEleves->setGeometry(3, 3, largeur, hauteur);
+  ListeEleves->Disposer();
+
+  // The header panels over the three fixed rows of the fixed columns.
+  const QPoint origine = l->viewport()->mapTo(PanelGrilleNote, QPoint(0, 0));
+  const int hTitres = LignesFixes * pas - lh;
+  auto placer = [&](TVekPanel* Panneau, const QString& Colonne) {
+    const int32_t n = l->NumeroColonne(Colonne);
+    if (n <= 0 || !l->ColonneAffichee(n)) return;
+    const QRect r = l->CellRect(l->PositionAffichee(n) - 1, 0);
+    Panneau->setGeometry(origine.x() + r.x(), origine.y() + r.y(), l->LargeurColonne(n), hTitres);
+    Panneau->raise();
+  };
+  placer(PanelNomEleve, ColNom);
+  placer(PanelMoyNette, ColMoyNette);
+  placer(PanelMoyBrute, ColMoyBrute);
+  placer(PanelBonus, ColBonus);
+  LabelNomEleve->setGeometry(PanelNomEleve->rect());
+  for (TVekPanel* p : {PanelMoyNette, PanelMoyBrute, PanelBonus}) PlacerTitreEntete(p);
+
+  // The class row under the grid, its assignment columns under the grid's.
+  const int yMoyennes = 3 + hauteur + 2;
+  const int largeurNom = l->LargeurColonneNommee(ColNom);
+  PanelMoyenneClasse->setGeometry(3, yMoyennes, largeurNom + 3, HauteurMoyennes);
+  const int xMoyennes = 3 + l->XColonneNommee(ColMoyNette) - ListeMoyennes->XColonneNommee(ColClasseNette);
+  int largeurMoyennes = 5;
+  for (int32_t i = 0; i < ListeMoyennes->ColCount(); ++i) largeurMoyennes += ListeMoyennes->ColWidths(i) + lh;
+  const int place = std::max(0, 3 + largeur - xMoyennes - (defile ? LargeurDefilement : 0));
+  const bool barre = largeurMoyennes > place;
+  const int barreHauteur = ListeMoyennes->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListeMoyennes);
+  ListeMoyennes->setGeometry(xMoyennes, yMoyennes, std::min(largeurMoyennes, place),
+                             HauteurMoyennes + (barre ? barreHauteur : 0));
+  ListeMoyennes->SetScrollBars(barre ? ssHorizontal : ssNone);
+  ListeMoyennes->setVisible(!PanelMoyenneClasse->isHidden());
+}
+
+// The three groups of options left to right, each the panel's full height.
+void TFicheAffichageNote::DisposerOptions() {
+  int x = 2;
+  const int hg = std::max(0, PanelOptions->height() - 4);
+  if (!PanelActiverBonus->isHidden()) {
+    PanelActiverBonus->setGeometry(x, 2, 150, hg);
+    CheckBoxBonus->setGeometry(5, (hg - 20) / 2, 140, 20);
+    x += 152;
+  }
+  if (!PanelArrondir->isHidden()) {
+    PanelArrondir->setGeometry(x, 2, 215, hg);
+    LabelArrondir->setGeometry(5, 2, 60, 14);
+    CheckBoxArrondiDixieme->setGeometry(60, 2, 152, 18);
+    CheckBoxArrondiDemi->setGeometry(60, 20, 152, 18);
+    CheckBoxArrondiPoint->setGeometry(60, 38, 152, 18);
+    x += 217;
+  }
+  if (!PanelPonderer->isHidden()) {
+    PanelPonderer->setGeometry(x, 2, 170, hg);
+    LabelPonderer->setGeometry(5, 2, 160, 14);
+    LabelNoteHaute->setGeometry(5, 19, 90, 16);
+    PanelCoeffHaute->setGeometry(100, 18, 50, 18);
+    LabelNoteBasse->setGeometry(5, 39, 90, 16);
+    PanelCoeffBasse->setGeometry(100, 38, 50, 18);
+  }
+}
+
+void TFicheAffichageNote::RepeindreGrille() {
+  ListeEleves->Invalidate();
+  ListeEleves->Liste()->viewport()->update();
+  ListeMoyennes->viewport()->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void TFicheAffichageNote::BtnCreerClick() {
+  AnnulerEditionGrille();
+  if (ServiceCourantSelection == 0) return;
+  AfficherCreationDevoir();
+}
+
+void TFicheAffichageNote::BtnOrdreChronologiqueClick(TVekSpeedButton* Bouton) {
+  AnnulerEditionGrille();
+  if (Bouton == nullptr) return;
+  const bool chronologique = Bouton->property("Tag").toInt() > 0;
+  (chronologique ? BtnOrdreChronologique : BtnOrdreChronologiqueInverse)->SetDown(true);
+  if (chronologique == OrdreChronologique) return;
+  OrdreChronologique = chronologique;
+  if (OngletCourant == OngletNotes)
+    RafraichirAffichage(false, 0);
+  else
+    RafraichirGrilleNotes();
+}
+
+void TFicheAffichageNote::BtnOutilClick() {
+  AnnulerEditionGrille();
+  AfficherParametresGrille = BtnOutil->Down();
+  AjusterOptionsGrilleNotes();
+  DisposerGrilleNotes();
+}
+
+void TFicheAffichageNote::SaisirCoefficientPanneau(TVekPanel* Panneau, bool Haute) {
+  AnnulerEditionGrille();
+  const uint32_t service = ServiceCourantSelection;
+  if (service == 0 || PeriodeCourante == 0 || !AutoriseService(service) || LigneDeTitreSelection() ||
+      PeriodeCloturee(static_cast<uint32_t>(PeriodeCourante)))
+    return;
+  uint16_t coefficient = CoefficientUn;
+  {
+    GardeServices garde;
+    AllerAEnregistrement(TableServices, service);
+    if (StatutTable != StatutTrouve) return;
+    coefficient = static_cast<uint16_t>(Haute ? CoefficientNoteHaute() : CoefficientNoteBasse());
+  }
+  if (SaisirCoefficientZone(Panneau, Panneau->rect(), true, Panneau->BevelWidth(), 0, 99 * 256, coefficient) &&
+      GrilleOuverte && ServiceCourantSelection == service) {
+    {
+      GardeServices garde;
+      AllerAEnregistrement(TableServices, service);
+      auto poids = static_cast<int16_t>(coefficient);
+      if (Haute)
+        FixerCoefficientNoteHaute(&poids);
+      else
+        FixerCoefficientNoteBasse(&poids);
+    }
+    RecalculerMoyennesGrille(service);
+    RepeindreGrille();
+    MarquerBaseModifiee();
+  }
+  if (GrilleOuverte) AjusterOptionsGrilleNotes();
+}
+
+void TFicheAffichageNote::PanelCoeffHauteClick() { SaisirCoefficientPanneau(PanelCoeffHaute, true); }
+void TFicheAffichageNote::PanelCoeffBasseClick() { SaisirCoefficientPanneau(PanelCoeffBasse, false); }
+
+void TFicheAffichageNote::CheckBoxArrondiMouseUp(QCheckBox* Case) {
+  AnnulerEditionGrille();
+  const uint32_t service = ServiceCourantSelection;
+  if (Case == nullptr || service == 0 || PeriodeCourante == 0 || !AutoriseService(service) ||
+      PeriodeCloturee(static_cast<uint32_t>(PeriodeCourante)))
+    return;
+  for (QCheckBox* c : {CheckBoxArrondiDixieme, CheckBoxArrondiDemi, CheckBoxArrondiPoint})
+    if (c != Case) c->setChecked(false);
+  uint8_t arrondi = Case->isChecked() ? static_cast<uint8_t>(Case->property("Tag").toInt()) : 0;
+  {
+    GardeServices garde;
+    AllerAEnregistrement(TableServices, service);
+    if (StatutTable != StatutTrouve) return;
+    FixerArrondiService(&arrondi);
+  }
+  RecalculerMoyennesGrille(service);
+  AjusterOptionsGrilleNotes();
+  RepeindreGrille();
+  MarquerBaseModifiee();
+}
+
+void TFicheAffichageNote::CheckBoxBonusMouseUp() {
+  AnnulerEditionGrille();
+  const uint32_t service = ServiceCourantSelection;
+  if (service == 0 || PeriodeCourante == 0 || !AutoriseService(service) ||
+      PeriodeCloturee(static_cast<uint32_t>(PeriodeCourante)))
+    return;
+  uint8_t bonus = CheckBoxBonus->isChecked() ? 1 : 0;
+  {
+    GardeServices garde;
+    AllerAEnregistrement(TableServices, service);
+    if (StatutTable != StatutTrouve) return;
+    FixerBonusMalusService(&bonus);
+  }
+  if (ContexteEcran.BonusDisponible != 0) {
+    RecalculerMoyennesGrille(service);
+    DefinirColonnesGrilleNotes();
+    DefinirColonnesMoyennesClasse();
+    AjusterOptionsGrilleNotes();
+    DisposerGrilleNotes();
+    RepeindreGrille();
+  }
+  MarquerBaseModifiee();
+}
+
+void TFicheAffichageNote::ListeElevesMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button != mbLeft || !(Shift & ssDouble) || !ModelePret()) return;
+  TVekStringList* l = ListeEleves->Liste();
+  int32_t c = -1, r = -1;
+  l->MouseToCell(X, Y, c, r);
+  if (r < 0 || r >= l->FixedRows() || c < l->FixedCols()) return;
+  TypeColonneGrilleNotes col{};
+  if (!LireColonneModele(ColonneGrille(l, c), col)) return;
+  AnnulerEditionGrille();
+  AllerAEnregistrement(TableDevoirs, col.Devoir);
+  if (StatutTable != StatutTrouve) return;
+  AfficherDevoir();
+}
+
+void TFicheAffichageNote::ListeElevesMouseMove(int X, int Y) {
+  TVekStringList* l = ListeEleves->Liste();
+  int32_t c = -1, r = -1;
+  l->MouseToCell(X, Y, c, r);
+  QCursor curseur(Qt::ArrowCursor);
+  if (ModelePret() && r >= 0 && c >= 0) {
+    const uint32_t n = ColonneGrille(l, c);
+    TypeColonneGrilleNotes col{};
+    if (r < l->FixedRows()) {
+      if (n > 0 && LireColonneModele(n, col)) curseur = CurseurListe(1);
+    } else if (c >= l->FixedCols() || l->NumeroColonneAffichee(c + 1) == l->NumeroColonne(ColBonus)) {
+      const bool autorise = n > 0 ? LireColonneModele(n, col) && AutoriseService(col.Service)
+                                  : AutoriseService(ServiceCourantSelection);
+      if (!autorise) curseur = QCursor(Qt::ForbiddenCursor);
+    }
+  }
+  l->viewport()->setCursor(curseur);
+}
+
+void TFicheAffichageNote::ListeElevesSurSelection() {
+  TVekSortedStringList* l = ListeEleves;
+  if (l->NombreLignesSelectionnees() != 1) return;
+  AllerLigneAffichee(l->LigneSelectionnee(1));
+  // The row being typed in keeps its marks while the walk runs.
+  if (!EditionListeEnCours) l->ViderSelection();
+}
+
+void TFicheAffichageNote::ListeElevesSurTrierColonnes() {
+  // A new order would move another student under a running walk.
+  AnnulerEditionGrille();
+  ContexteEcran.ColonneTri = std::max(0, ListeEleves->NumeroColonne(ListeEleves->ColonneTri(1)) - 1);
+  TrierGrilleNotes();
+  RepeindreGrille();
+}
+
+void TFicheAffichageNote::SaisirNoteCellule(TVekStringList* Liste, int32_t ACol, int32_t ARow, int32_t& Pas,
+                                            bool& Continuer) {
+  using T = TChampsSaisieNoteOuCoefficient;
+  const uint32_t n = ColonneGrille(Liste, ACol);
+  TypeColonneGrilleNotes col{};
+  if (ChampSaisieNote != nullptr || !LireColonneModele(n, col) ||
+      !AllerLigneAffichee(static_cast<uint32_t>(ARow - Liste->FixedRows() + 1))) {
+    Continuer = false;
+    return;
+  }
+  // What the entry needs is copied: the grid may be rebuilt while the field runs.
+  const uint32_t eleve = NumeroEnregistrement(TableEleves);
+  const ValeurNote entree = EntreeLigne(n);
+  if (!AutoriseService(col.Service)) {
+    Continuer = false;
+    return;
+  }
+  GardeDevoirs garde;
+  AllerAEnregistrement(TableDevoirs, col.Devoir);
+  if (StatutTable != StatutTrouve) {
+    Continuer = false;
+    return;
+  }
+  if (TableDevoirs->Verrouille != 0) {
+    Alerter(Texte("EcnAffNoteDevoirVerrouille", "Vous ne pouvez pas modifier la note car le devoir est verrouillé !"));
+    Continuer = false;
+    return;
+  }
+  // A student not concerned is passed over before any period is looked at.
+  if (entree == NoteNonConcernee) return;
+  if (PeriodeDeLaNoteCloturee(eleve, col.Devoir)) {
+    Alerter(Texte("EcnAffNotePeriodeCloturee", "Vous ne pouvez pas modifier cette note car sa période est cloturée !"));
+    Continuer = false;
+    return;
+  }
+  ValeurNote note = entree;
+  const bool valide = SaisirNoteZone(Liste->viewport(), Liste->CellRect(ACol, ARow), true, 0, 0, NotePlafond, note);
+  const uint8_t etat = T::EtatSaisie;
+  if (valide && GrilleOuverte) {
+    bool change = false;
+    if (EnregistrerNote(eleve, col.Devoir, note, change) && change) {
+      RecalculerLigneEleve(eleve);
+      AllerAEnregistrement(TableDevoirs, col.Devoir);
+      if (StatutTable == StatutTrouve) CalculerStatistiquesDevoir();
+      CalculerStatistiquesGrilleNotes();
+      RepeindreGrille();
+    }
+  }
+  Pas = (etat & T::Invalide) ? 0 : 1;
+  Continuer = !(etat & T::Annulee) && GrilleOuverte;
+}
+
+void TFicheAffichageNote::SaisirBonusCellule(TVekStringList* Liste, int32_t ACol, int32_t ARow, int32_t& Pas,
+                                             bool& Continuer) {
+  using T = TChampsSaisieNoteOuCoefficient;
+  const uint32_t service = ServiceCourantSelection;
+  if (PeriodeCourante == 0 || PeriodeCloturee(static_cast<uint32_t>(PeriodeCourante))) {
+    Alerter(Texte("EcnAffNoteBonusNonModifiable", "Vous ne pouvez pas modifier un bonus pour la période actuelle !"));
+    Continuer = false;
+    return;
+  }
+  if (ChampSaisieNote != nullptr || service == 0 || !AutoriseService(service) ||
+      !AllerLigneAffichee(static_cast<uint32_t>(ARow - Liste->FixedRows() + 1))) {
+    Continuer = false;
+    return;
+  }
+  const uint32_t eleve = NumeroEnregistrement(TableEleves);
+  const auto periode = static_cast<uint32_t>(PeriodeCourante);
+  ValeurNote bonus = ContexteEcran.Lignes->BonusMalus;
+  const ValeurNote minimum = ReelEnNote(-20.0);
+  bool valide = SaisirNoteZone(Liste->viewport(), Liste->CellRect(ACol, ARow), true, 0, minimum, NotePlafond, bonus);
+  if (valide && (bonus == NoteAbsent || bonus == NoteDispense || bonus == NoteNonNotee)) {
+    // A bonus is a number: the special grades are refused as out of range.
+    T::EtatSaisie |= T::Invalide;
+    Alerter(MessageHorsLimites(-20.0, 20.0));
+    valide = false;
+  }
+  const uint8_t etat = T::EtatSaisie;
+  if (valide && GrilleOuverte && ServiceCourantSelection == service) {
+    const int16_t valeur = bonus == NoteSansResultat ? int16_t{0} : bonus;
+    EmpilerPositionEleves();
+    GardeServices garde;
+    AllerAEnregistrement(TableEleves, eleve);
+    AllerAEnregistrement(TableServices, service);
+    const bool change = ChangerBonusMalusEleve(valeur, periode);
+    AllerAEnregistrement(TableServices, service);
+    const bool ok = BonusMalusEleve(periode) == valeur;
+    DepilerPositionEleves();
+    if (!ok) {
+      Alerter(Texte("EcnAffNoteEchecBonus", "Le bonus n'a pas pu être enregistré."));
+    } else if (change) {
+      RecalculerLigneEleve(eleve);
+      CalculerStatistiquesGrilleNotes();
+      RepeindreGrille();
+      MarquerBaseModifiee();
+    }
+  }
+  Pas = (etat & T::Invalide) ? 0 : 1;
+  Continuer = !(etat & T::Annulee) && GrilleOuverte;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life of the screen
+
 void OuvrirGrilleNotes(TVekPanel* Hote) {
   if (GrilleOuverte || Hote == nullptr) return;
   if (AnnulerLiberationFiche(FicheAffichageNote)) delete FicheAffichageNote;
   FicheAffichageNote = new TFicheAffichageNote;
   GrilleOuverte = true;
+  ContexteGrille = &ContexteEcran;
   RafraichirGrilleNotes();
   FicheAffichageNote->PanelNote->hide();
   FicheAffichageNote->PanelNote->setParent(Hote);
@@ -141,10 +1276,12 @@ void OuvrirGrilleNotes(TVekPanel* Hote) {
 
 void FermerGrilleNotes() {
   if (!GrilleOuverte) return;
+  AnnulerEditionGrille();
   TFicheAffichageNote* f = FicheAffichageNote;
-  GrilleOuverte = false;
-  NombreLignesGrille = 0;
   if (f != nullptr) f->PanelNote->hide();
+  ViderGrilleNotes();
+  GrilleOuverte = false;
+  ContexteGrille = nullptr;
   MasquerListeServicesSelection();
   if (f != nullptr) {
     f->PanelNote->setParent(f);
@@ -154,33 +1291,36 @@ void FermerGrilleNotes() {
 
 void RafraichirGrilleNotes() {
   if (!GrilleOuverte || FicheAffichageNote == nullptr) return;
+  AnnulerEditionGrille();
+  TFicheAffichageNote* f = FicheAffichageNote;
+  ContexteGrille = &ContexteEcran;
   const uint8_t genre = ListeRessourceCourante <= 5 ? ListeRessourceCourante : 0;
-  const bool selection = DescripteursListesRessources[genre].Selection.Nombre > 0;
-  const bool ligne = ServiceCourantSelection != 0 && LigneServiceCourantSelection != 0;
-  const uint32_t service = ligne ? ServiceCourantSelection : 0;
-  FicheAffichageNote->PanelTitreNote->SetCaption(TitreGrilleNotes(service, genre, selection, ClasseLargeurEcran));
-  FicheAffichageNote->LabelNomEleve->setText(TexteNombreEleves(NombreLignesGrille));
+  const TypeTableauIndices& ids = DescripteursListesRessources[genre].Selection;
+  const bool selection = ids.Nombre > 0;
+  const bool ligne = ServiceCourantSelection != 0 && LigneServiceCourantSelection != 0 && TableServices != nullptr;
   bool creer = false;
-  if (service != 0) {
-    EmpilerPositionServices();
-    AllerAEnregistrement(TableServices, service);
-    const uint32_t prof = StatutTable == StatutTrouve ? TableServices->Professeur : 0;
-    DepilerPositionServices();
-    const bool autorise = ProfesseurCourant <= 1 || prof == ProfesseurCourant;
+  if (ligne) {
+    const uint32_t service = ServiceCourantSelection;
+    const bool principale = LigneCouranteSelectionPrincipale();
+    CalculerGrilleNotes(genre, service, ids, principale, OrdreChronologique);
+    f->PanelTitreNote->SetCaption(TitreGrilleNotes(service, genre, selection, ClasseLargeurEcran));
+    f->LabelNomEleve->setText(TexteNombreEleves(NombreLignesModele()));
     const bool periodeOuverte = PeriodeCourante <= 0 || !PeriodeCloturee(static_cast<uint32_t>(PeriodeCourante));
-    uint32_t sousServices = 0, rattaches = 0;
-    EmpilerPositionServices();
-    AllerAEnregistrement(TableServices, service);
-    if (StatutTable == StatutTrouve) {
-      sousServices = NombreSousServices();
-      AllerAEnregistrement(TableServices, service);
-      rattaches = NombreServicesRattaches();
-    }
-    DepilerPositionServices();
-    const bool titre = LigneCouranteSelectionPrincipale() && (sousServices > 0 || rattaches > 0);
-    creer = autorise && periodeOuverte && !titre;
+    creer = AutoriseService(service) && periodeOuverte && !LigneDeTitreSelection();
+    CalculerStatistiquesGrilleNotes();
+  } else {
+    TypeTableauIndices vide;
+    CalculerGrilleNotes(genre, 0, vide, false, OrdreChronologique);
+    f->PanelTitreNote->SetCaption(TitreGrilleNotes(0, genre, selection, ClasseLargeurEcran));
+    f->LabelNomEleve->setText(TexteNombreEleves(0));
   }
-  FicheAffichageNote->BtnCreer->setEnabled(creer);
+  f->BtnCreer->setEnabled(creer);
+  (OrdreChronologique ? f->BtnOrdreChronologique : f->BtnOrdreChronologiqueInverse)->SetDown(true);
+  f->DefinirColonnesGrilleNotes();
+  f->DefinirColonnesMoyennesClasse();
+  f->AjusterOptionsGrilleNotes();
+  f->DisposerGrilleNotes();
+  f->RepeindreGrille();
 }
 
 void RetaillerGrilleNotes() {
@@ -199,7 +1339,7 @@ void RetaillerGrilleNotes() {
   const int largeur = LargeursPanelNote[std::clamp(ClasseLargeurEcran, 1, 4) - 1];
   panneau->setGeometry(gauche + 10, Haut, largeur, std::max(0, hote->height() - Haut));
   LargeurZoneDroite = largeur + 10;
-  FicheAffichageNote->Disposer();
+  FicheAffichageNote->DisposerGrilleNotes();
   // The docked resource list takes the width this screen leaves it.
   if (ListeRessourceCourante <= 5 && RetaillerListesRessources[ListeRessourceCourante])
     RetaillerListesRessources[ListeRessourceCourante]();

@@ -3,6 +3,7 @@
 #include "Demarrage.h"
 #include "EcnAffNote.h"
 #include "EcnAffPeriode.h"
+#include "EcnDevoir.h"
 #include "EcnLstClasse.h"
 #include "EcnLstService.h"
 #include "EcnNote.h"
@@ -17,6 +18,8 @@
 #include "Interaction.h"
 #include "InteractionScriptee.h"
 #include "KalFichier.h"
+#include "KalNoteDEleve.h"
+#include "KalSaisie.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
@@ -32,6 +35,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -318,6 +322,129 @@ TEST_F(Demarrage, UnUtilisateurAtteintUnServiceDansNotes) {
   FixerInteraction(nullptr);
   Terminer();
   LibererRegistre();
+}
+
+// The whole road of a grade: a base with a class, its student, a teacher's service and the
+// default periods; NOTES by class, the class, trimester 1 and the service; an assignment
+// created through the dialog; a grade typed in the grid and the averages that follow; the
+// save command; the base opened again holds the grade.
+TEST_F(Demarrage, UneNoteSaisieDansLaGrilleSurvitALEnregistrement) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  {
+    EcoleServices ecole;
+    ecole.Creer();
+    AllerAEnregistrement(TableClasses, ecole.ClasseA);
+    TableClasses->Extraite = 1;
+    TableClasses->Visible = 1;
+    ModifierEnregistrement(TableClasses);
+    auto membre = Zero<TypeRelationClasseEleve>();
+    membre.Identifiant = static_cast<uint32_t>(++DerniersIdentifiants[SectionRelationsClasseEleve]);
+    membre.Classe = ecole.ClasseA;
+    membre.Eleve = ecole.Yann;
+    membre.Fin = FinAppartenanceOuverte;
+    Inserer(TableRelationsClasseEleve, membre);
+    ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, ecole.ClasseA, 0), 0u);
+    ASSERT_TRUE(EcrireBase(chemin, false));
+    LibererBase();
+    FichierKAL.FixerCharge(false);
+  }
+
+  Reponses reponses;
+  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+  ASSERT_TRUE(Demarrer({chemin}));
+  minuterie.reset();
+  InteractionScriptee interaction;
+  FixerInteraction(&interaction);
+  ASSERT_TRUE(FichierKAL.Charge());
+  PremierEnregistrement(TableClasses, 0);
+  while (StatutTable > 0 && TableClasses->Nom.EnQString() != QStringLiteral("2nde A"))
+    EnregistrementSuivant(TableClasses, 0);
+  ASSERT_GT(StatutTable, 0);
+  const uint32_t classe = NumeroEnregistrement(TableClasses);
+
+  FicheMenus->Element("MenuAfficherNotesSaisieClasse")->trigger();
+  Attendre(20);
+  ASSERT_NE(FicheAffichageNote, nullptr);
+  const int32_t ligne = FicheListeClasses->LigneEnregistrement(classe);
+  ASSERT_GT(ligne, 0);
+  FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(ligne));
+  FicheListeClasses->SurSelection();
+  QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
+  periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
+  TVekSortedStringList* choix = FicheListeServicesSelection->ListeServicesSelection;
+  choix->ViderSelection();
+  choix->SelectionnerLigne(1);
+  ChoisirServiceCourantSelection();
+  ASSERT_NE(ServiceCourantSelection, 0u);
+
+  // "Créer un devoir", confirmed in the dialog.
+  ASSERT_TRUE(FicheAffichageNote->BtnCreer->isEnabled());
+  bool creation = false;
+  QTimer::singleShot(20, [&creation] {
+    if (auto* f = dynamic_cast<TFicheDevoir*>(QApplication::activeModalWidget())) {
+      creation = f->Creation;
+      f->BtnCreerValider->click();
+    }
+  });
+  FicheAffichageNote->BtnCreer->click();
+  EXPECT_TRUE(creation);
+  TVekStringList* grille = FicheAffichageNote->ListeEleves->Liste();
+  ASSERT_EQ(grille->RowCount() - grille->FixedRows(), 1);
+  ASSERT_EQ(grille->ColCount() - grille->FixedCols(), 1);
+  ASSERT_EQ(NombreEnregistrements(ContexteGrille->Colonnes), 1u);
+  AllerAPosition(ContexteGrille->Colonnes, 1, 1);
+  const uint32_t devoir = ContexteGrille->Colonnes->Devoir;
+
+  // The grade, typed in its cell and validated by Enter.
+  FichierKAL.FixerModifie(false);
+  QTimer saisie;
+  QObject::connect(&saisie, &QTimer::timeout, [] {
+    if (ChampSaisieNote == nullptr || !ChampSaisieNote->isVisible() || ChampSaisieNote->property("Vu").toBool()) return;
+    ChampSaisieNote->setProperty("Vu", true);
+    ChampSaisieNote->setText(QStringLiteral("15,50"));
+    QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(ChampSaisieNote, &entree);
+  });
+  saisie.start(1);
+  const QPoint cellule = grille->CellRect(grille->FixedCols(), grille->FixedRows()).center();
+  QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+  QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+  saisie.stop();
+  EXPECT_TRUE(FichierKAL.Modifie());
+  EXPECT_EQ(TexteMoyenneDevoir(1), QStringLiteral("15,50"));
+  EXPECT_EQ(TexteMoyenneNetteClasse(), QStringLiteral("15,50"));
+  AllerAPosition(ContexteGrille->Lignes, 2, 1);
+  EXPECT_EQ(TexteMoyenneNetteEleve(), QStringLiteral("15,50"));
+  EXPECT_EQ(TexteNoteGrille(1), QStringLiteral("15,50"));
+
+  // Saved by the save command (Ctrl+E), then the program ends.
+  QAction* enregistrer = FicheMenus->Element("CmdEnregistrer");
+  ASSERT_NE(enregistrer, nullptr);
+  EXPECT_EQ(enregistrer->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+  enregistrer->trigger();
+  EXPECT_FALSE(FichierKAL.Modifie());
+  AllerAEnregistrement(TableDevoirs, devoir);
+  const uint32_t identifiantDevoir = TableDevoirs->Identifiant;
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
+
+  // The base opened again holds the assignment and its grade.
+  InteractionScriptee relecture;
+  FixerInteraction(&relecture);
+  ASSERT_TRUE(OuvrirBase(chemin));
+  ASSERT_EQ(NombreNotesDEleve(), 1u);
+  PremierEnregistrement(TableNotesDEleve, 0);
+  EXPECT_EQ(TableNotesDEleve->Note, 15 * 256 + 50);
+  AllerAEnregistrement(TableDevoirs, TableNotesDEleve->Devoir);
+  EXPECT_EQ(TableDevoirs->Identifiant, identifiantDevoir);
+  AllerAEnregistrement(TableEleves, TableNotesDEleve->Eleve);
+  EXPECT_EQ(TableEleves->Prenoms.EnQString(), QStringLiteral("Yann"));
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+  FixerInteraction(nullptr);
 }
 
 }  // namespace
