@@ -4,7 +4,11 @@
 
 #include "BaseExemple.h"
 
+#include "KalRelationProfMetaMatiere.h"
+
+#include <algorithm>
 #include <deque>
+#include <iterator>
 
 // Answers the questions in turn (mrOk once the list is used up) and keeps every text.
 class InteractionReponses : public InteractionScriptee {
@@ -147,6 +151,28 @@ struct EcoleServices {
       Inserer(TableNotesDEleve, n);
     }
     return devoir;
+  }
+
+  // The calendar of the averages tests: trimester 1 chosen (days 45537 to 45628), today day 45600.
+  static void ChoisirPremierTrimestre() {
+    FixerHorloge([] { return 45600.5; });
+    ModeSelectionPeriode = 2;
+    TypeNotationCourant = 1;
+    PeriodeChoisieParType[1] = 2;
+    PeriodeCourante = 1;
+    MoyenneParSousMatiere = 0;
+    AffichageEcartis = 0;
+    DebutAnneeScolaire = 45537;
+    const TypeDate fins[5] = {45628, 45719, 45837, 45690, 45837};
+    std::copy(std::begin(fins), std::end(fins), std::begin(FinsDePeriodes));
+  }
+  static void OublierCalendrier() {
+    InitialiserSelectionPeriode();
+    DebutAnneeScolaire = 0;
+    std::fill(std::begin(FinsDePeriodes), std::end(FinsDePeriodes), 0.0);
+    FixerHorloge(nullptr);
+    MoyenneParSousMatiere = 0;
+    AffichageEcartis = 0;
   }
 
   static void Lier(uint32_t Devoir, uint32_t Service, uint32_t Periode) {

@@ -157,16 +157,7 @@ class EcranNotes : public EcoleListeServices {
   void SetUp() override {
     EcoleListeServices::SetUp();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    FixerHorloge([] { return 45600.5; });
-    ModeSelectionPeriode = 2;
-    TypeNotationCourant = 1;
-    PeriodeChoisieParType[1] = 2;
-    PeriodeCourante = 1;
-    MoyenneParSousMatiere = 0;
-    AffichageEcartis = 0;
-    DebutAnneeScolaire = 45537;
-    const TypeDate fins[5] = {45628, 45719, 45837, 45690, 45837};
-    std::copy(std::begin(fins), std::end(fins), std::begin(FinsDePeriodes));
+    ChoisirPremierTrimestre();
     Anne = Eleve(103, "Anne", ClasseA);
     Bleuenn = Eleve(104, "Bleuenn", ClasseB);
     Membre(ClasseA, Yann, FinAppartenanceOuverte);
@@ -207,10 +198,7 @@ class EcranNotes : public EcoleListeServices {
     AfficherParametresGrille = false;
     EditionEnCours = nullptr;
     AnnulerEditionEnCours = nullptr;
-    InitialiserSelectionPeriode();
-    DebutAnneeScolaire = 0;
-    std::fill(std::begin(FinsDePeriodes), std::end(FinsDePeriodes), 0.0);
-    FixerHorloge(nullptr);
+    OublierCalendrier();
     EcoleListeServices::TearDown();
   }
 

@@ -19,16 +19,7 @@ class GrilleNotes : public Devoirs {
  protected:
   void SetUp() override {
     Devoirs::SetUp();
-    FixerHorloge([] { return 45600.5; });
-    ModeSelectionPeriode = 2;
-    TypeNotationCourant = 1;
-    PeriodeChoisieParType[1] = 2;
-    PeriodeCourante = 1;
-    MoyenneParSousMatiere = 0;
-    AffichageEcartis = 0;
-    DebutAnneeScolaire = 45537;
-    const TypeDate fins[5] = {45628, 45719, 45837, 45690, 45837};
-    std::copy(std::begin(fins), std::end(fins), std::begin(FinsDePeriodes));
+    ChoisirPremierTrimestre();
     Anne = Eleve(103, "Anne", ClasseA);
     Membre(121, ClasseA, Anne, FinAppartenanceOuverte);
     Bleuenn = Eleve(104, "Bleuenn", ClasseB);
@@ -39,11 +30,7 @@ class GrilleNotes : public Devoirs {
   void TearDown() override {
     ViderGrilleNotes();
     ContexteGrille = nullptr;
-    InitialiserSelectionPeriode();
-    DebutAnneeScolaire = 0;
-    std::fill(std::begin(FinsDePeriodes), std::end(FinsDePeriodes), 0.0);
-    FixerHorloge(nullptr);
-    MoyenneParSousMatiere = 0;
+    OublierCalendrier();
     Devoirs::TearDown();
   }
 

@@ -88,6 +88,37 @@ void EcrireBaseEcole(const QString& Chemin) {
   FichierKAL.FixerCharge(false);
 }
 
+// A school base written to Chemin: class 2nde A shown in the lists, the default periods and
+// Martin's English service of that class; with Inscrit, Yann is a member of the class.
+void EcrireEcoleAvecService(const QString& Chemin, bool Inscrit) {
+  EcoleServices ecole;
+  ecole.Creer();
+  AllerAEnregistrement(TableClasses, ecole.ClasseA);
+  TableClasses->Extraite = 1;
+  TableClasses->Visible = 1;
+  ModifierEnregistrement(TableClasses);
+  if (Inscrit) {
+    auto membre = Zero<TypeRelationClasseEleve>();
+    membre.Identifiant = static_cast<uint32_t>(++DerniersIdentifiants[SectionRelationsClasseEleve]);
+    membre.Classe = ecole.ClasseA;
+    membre.Eleve = ecole.Yann;
+    membre.Fin = FinAppartenanceOuverte;
+    Inserer(TableRelationsClasseEleve, membre);
+  }
+  ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, ecole.ClasseA, 0), 0u);
+  ASSERT_GT(NombrePeriodes(), 0u);
+  ASSERT_TRUE(EcrireBase(Chemin, false));
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+}
+
+// The record number of the loaded base's class of that name, 0 when none.
+uint32_t ClasseNommee(const QString& Nom) {
+  PremierEnregistrement(TableClasses, 0);
+  while (StatutTable > 0 && TableClasses->Nom.EnQString() != Nom) EnregistrementSuivant(TableClasses, 0);
+  return StatutTable > 0 ? NumeroEnregistrement(TableClasses) : 0;
+}
+
 // Each start runs in scratch folders: its instance lock and its program folder.
 class Demarrage : public ::testing::Test {
  protected:
@@ -231,19 +262,7 @@ TEST_F(Demarrage, UnEnseignantNeGardePasLaBaseOuverteAvantSonChoix) {
 TEST_F(Demarrage, UnUtilisateurAtteintUnServiceDansNotes) {
   const QString chemin = donnees.filePath("Lycée.kal");
   uint32_t classe = 0, service = 0;
-  {
-    EcoleServices ecole;
-    ecole.Creer();
-    AllerAEnregistrement(TableClasses, ecole.ClasseA);
-    TableClasses->Extraite = 1;
-    TableClasses->Visible = 1;
-    ModifierEnregistrement(TableClasses);
-    ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, ecole.ClasseA, 0), 0u);
-    ASSERT_GT(NombrePeriodes(), 0u);
-    ASSERT_TRUE(EcrireBase(chemin, false));
-    LibererBase();
-    FichierKAL.FixerCharge(false);
-  }
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, false));
 
   Reponses reponses;
   std::unique_ptr<QTimer> minuterie(Repondre(reponses));
@@ -253,11 +272,8 @@ TEST_F(Demarrage, UnUtilisateurAtteintUnServiceDansNotes) {
   FixerInteraction(&interaction);
   ASSERT_TRUE(FichierKAL.Charge());
   // Record numbers are the loaded base's.
-  PremierEnregistrement(TableClasses, 0);
-  while (StatutTable > 0 && TableClasses->Nom.EnQString() != QStringLiteral("2nde A"))
-    EnregistrementSuivant(TableClasses, 0);
-  ASSERT_GT(StatutTable, 0);
-  classe = NumeroEnregistrement(TableClasses);
+  classe = ClasseNommee(QStringLiteral("2nde A"));
+  ASSERT_NE(classe, 0u);
   PremierEnregistrement(TableServices, 0);
   while (StatutTable > 0 && !(TableServices->Classe == classe && TableServices->EstService == 1))
     EnregistrementSuivant(TableServices, 0);
@@ -330,24 +346,7 @@ TEST_F(Demarrage, UnUtilisateurAtteintUnServiceDansNotes) {
 // save command; the base opened again holds the grade.
 TEST_F(Demarrage, UneNoteSaisieDansLaGrilleSurvitALEnregistrement) {
   const QString chemin = donnees.filePath("Lycée.kal");
-  {
-    EcoleServices ecole;
-    ecole.Creer();
-    AllerAEnregistrement(TableClasses, ecole.ClasseA);
-    TableClasses->Extraite = 1;
-    TableClasses->Visible = 1;
-    ModifierEnregistrement(TableClasses);
-    auto membre = Zero<TypeRelationClasseEleve>();
-    membre.Identifiant = static_cast<uint32_t>(++DerniersIdentifiants[SectionRelationsClasseEleve]);
-    membre.Classe = ecole.ClasseA;
-    membre.Eleve = ecole.Yann;
-    membre.Fin = FinAppartenanceOuverte;
-    Inserer(TableRelationsClasseEleve, membre);
-    ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, ecole.ClasseA, 0), 0u);
-    ASSERT_TRUE(EcrireBase(chemin, false));
-    LibererBase();
-    FichierKAL.FixerCharge(false);
-  }
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true));
 
   Reponses reponses;
   std::unique_ptr<QTimer> minuterie(Repondre(reponses));
@@ -356,11 +355,8 @@ TEST_F(Demarrage, UneNoteSaisieDansLaGrilleSurvitALEnregistrement) {
   InteractionScriptee interaction;
   FixerInteraction(&interaction);
   ASSERT_TRUE(FichierKAL.Charge());
-  PremierEnregistrement(TableClasses, 0);
-  while (StatutTable > 0 && TableClasses->Nom.EnQString() != QStringLiteral("2nde A"))
-    EnregistrementSuivant(TableClasses, 0);
-  ASSERT_GT(StatutTable, 0);
-  const uint32_t classe = NumeroEnregistrement(TableClasses);
+  const uint32_t classe = ClasseNommee(QStringLiteral("2nde A"));
+  ASSERT_NE(classe, 0u);
 
   FicheMenus->Element("MenuAfficherNotesSaisieClasse")->trigger();
   Attendre(20);
