@@ -1,5 +1,6 @@
 #include "Registre.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -66,10 +67,11 @@ TEST(Registre, EcritureImpossibleLeveLIndicateur) {
 }
 
 TEST(Registre, ReglagesDeLUtilisateurSousOrvane) {
-  // Only in the test location: never the user's real settings.
+  // Only in the run's own scratch folder: never the user's real settings.
   ASSERT_TRUE(QStandardPaths::isTestModeEnabled());
   QSettings utilisateur(QSettings::UserScope, "Orvane", "Eskolan Etablissement");
-  ASSERT_TRUE(utilisateur.fileName().contains(".qttest")) << utilisateur.fileName().toStdString();
+  ASSERT_TRUE(utilisateur.fileName().startsWith(QDir::tempPath() + QLatin1Char('/')))
+      << utilisateur.fileName().toStdString();
 
   TRegistre r;
   r.EcrireChaine("Software\\Orvane\\Eskolan Etablissement\\1.1\\Main Window", "FullSize", "0");

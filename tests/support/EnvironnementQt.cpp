@@ -1,8 +1,12 @@
 // Test main: the Qt application object lives for the whole run (created in the
-// environment's SetUp, so that test discovery needs no display), and the locale is pinned.
+// environment's SetUp, so that test discovery needs no display), the locale is pinned and
+// the user settings live in a folder of this run, apart from other test programs running
+// at the same time.
 #include <QApplication>
 #include <QLocale>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,15 +23,24 @@ class EnvironnementQt : public ::testing::Environment {
   void SetUp() override {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QStandardPaths::setTestModeEnabled(true);
+    Reglages = std::make_unique<QTemporaryDir>();
+    if (Reglages->isValid()) {
+      QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Reglages->path());
+      QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Reglages->path());
+    }
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Application = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setOrganizationName("Orvane");
     QCoreApplication::setApplicationName("Eskolan Etablissement Tests");
   }
-  void TearDown() override { Application.reset(); }
+  void TearDown() override {
+    Application.reset();
+    Reglages.reset();
+  }
 
  private:
   std::unique_ptr<QApplication> Application;
+  std::unique_ptr<QTemporaryDir> Reglages;
 };
 
 }  // namespace
