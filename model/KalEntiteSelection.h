@@ -69,6 +69,22 @@ bool ParcourirIndex(T* Table, uint32_t Index, FGarder&& Garder, FonctionRappel R
   return resultat;
 }
 
+// The records numbered in Numeros made current in turn (a missing one is passed over) until
+// the callback answers true; the table's current record is given back afterwards.
+template <class T>
+bool VisiterEnregistrements(T* Table, const std::vector<uint32_t>& Numeros, FonctionRappel Rappel, void* Donnees) {
+  bool resultat = false;
+  const uint32_t courant = NumeroEnregistrement(Table);
+  for (uint32_t n : Numeros) {
+    AllerAEnregistrement(Table, n);
+    if (StatutTable != StatutTrouve) continue;
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  AllerAEnregistrement(Table, courant);
+  return resultat;
+}
+
 // Every record of the table accepted by Garder, in record-number order; the numbers are
 // collected first, so the callback may delete records.
 template <class T, class FGarder>

@@ -3,6 +3,7 @@
 #include "KalClasse.h"
 #include "KalEleve.h"
 #include "KalEntite.h"
+#include "KalEntiteSelection.h"
 #include "KalGroupe.h"
 #include "KalRelationGroupeEleve.h"
 
@@ -143,16 +144,7 @@ bool ParcourirLiens(uint32_t Index, uint32_t Valeur, T* Table, FonctionRappel Ra
     EnregistrementSuivant(TableRelationsGroupeClasse, Index);
   }
   DepilerPositionRelationsGroupeClasse();
-  bool resultat = false;
-  const uint32_t courant = NumeroEnregistrement(Table);
-  for (uint32_t c : cibles) {
-    AllerAEnregistrement(Table, c);
-    if (StatutTable != StatutTrouve) continue;
-    resultat = Rappel(Donnees);
-    if (resultat) break;
-  }
-  AllerAEnregistrement(Table, courant);
-  return resultat;
+  return VisiterEnregistrements(Table, cibles, Rappel, Donnees);
 }
 
 }  // namespace
