@@ -29,6 +29,21 @@ class TPile : public TStockage {
   TPile() : TStockage(true) {}
 };
 
+// Saves a table's current record for the scope: pushed on construction with the unit's
+// EmpilerPosition..., popped by its DepilerPosition... on every exit, return or exception.
+// Several guards in one scope pop in reverse order. The pop moves the table, so it sets
+// the table status: read the status of a search before the guard's scope ends.
+class GardePosition {
+ public:
+  GardePosition(void (*Empiler)(), void (*Depiler)()) : Depiler(Depiler) { Empiler(); }
+  ~GardePosition() { Depiler(); }
+  GardePosition(const GardePosition&) = delete;
+  GardePosition& operator=(const GardePosition&) = delete;
+
+ private:
+  void (*Depiler)();
+};
+
 // Standard callbacks of the model iterators (Parcourir...): the walk stops when a callback
 // returns true, and the iterator returns the last callback result.
 using FonctionRappel = bool (*)(void* Donnees);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 class TablesBase : public ::testing::Test {
@@ -52,6 +54,33 @@ TEST(CompteursBase, LesBlocsAnciensSontDecales) {
     EXPECT_EQ(bloc[43], c.Slot43);
   }
   VersionLue = VersionCourante;
+}
+
+// Moves both tables inside the guards' scope and leaves it as the case says.
+static uint32_t DeplacerSousGarde(int Sortie) {
+  GardePosition classes(EmpilerPositionClasses, DepilerPositionClasses);
+  GardePosition matieres(EmpilerPositionMatieres, DepilerPositionMatieres);
+  AllerAEnregistrement(TableClasses, 1);
+  AllerAEnregistrement(TableMatieres, 1);
+  if (Sortie == 1) return NumeroEnregistrement(TableClasses);
+  if (Sortie == 2) throw std::runtime_error("sortie");
+  AllerAEnregistrement(TableClasses, 3);
+  return NumeroEnregistrement(TableClasses);
+}
+
+TEST_F(TablesBase, UneGardeRemetLesTablesEnPlaceQuelleQueSoitLaSortie) {
+  for (int sortie : {0, 1, 2}) {
+    AllerAEnregistrement(TableClasses, 2);
+    AllerAEnregistrement(TableMatieres, 2);
+    if (sortie == 2)
+      EXPECT_THROW(DeplacerSousGarde(sortie), std::runtime_error);
+    else
+      EXPECT_EQ(DeplacerSousGarde(sortie), sortie == 1 ? 1u : 3u);
+    EXPECT_EQ(NumeroEnregistrement(TableClasses), 2u) << "sortie " << sortie;
+    EXPECT_EQ(NumeroEnregistrement(TableMatieres), 2u) << "sortie " << sortie;
+    EXPECT_FALSE(PileClasses.PileNonVide());
+    EXPECT_FALSE(PileMatieres.PileNonVide());
+  }
 }
 
 TEST_F(TablesBase, LesConversionsLaissentLeCourantEnPlace) {
