@@ -40,17 +40,15 @@ bool CollecterDevoir(void* Donnees) {
 // periods: the copy brings it back, closed periods stay as the school has them.
 void RetirerDevoirsPeriodesOuvertesDuProprietaire() {
   if (TableDevoirs == nullptr) return;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   AllerAEnregistrement(TableProfesseurs, ProfesseurCourant);
   TypeTableauIndices devoirs;
   if (StatutTable == StatutTrouve) ParcourirDevoirsDuProfesseur(CollecterDevoir, &devoirs);
-  EmpilerPositionDevoirs();
+  GardePosition gardeDevoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   for (uint32_t k = 1; k <= devoirs.Nombre; ++k) {
     AllerAEnregistrement(TableDevoirs, devoirs[k]);
     if (StatutTable == StatutTrouve) RetirerDevoirPeriodesOuvertes(nullptr);
   }
-  DepilerPositionDevoirs();
-  DepilerPositionProfesseurs();
 }
 
 }  // namespace
@@ -148,10 +146,9 @@ void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
   }
   if (ModeCopieProfesseur && IdentifiantProprietaire != 0) {
     // Merging a copy: the owner is the open base's teacher that now carries the owner's identifier.
-    EmpilerPositionProfesseurs();
+    GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
     if (ChercherParIdentifiant(TableProfesseurs, IdentifiantProprietaire) == StatutTrouve)
       ProfesseurCourant = NumeroEnregistrement(TableProfesseurs);
-    DepilerPositionProfesseurs();
   }
   if (ModeCopieProfesseur && ProfesseurCourant != 0) RetirerDevoirsPeriodesOuvertesDuProprietaire();
 }
@@ -174,11 +171,10 @@ void LibelleProfesseur(bool AvecCivilite, bool AvecPrenom, QString& Texte) {
   if (TableProfesseurs == nullptr) return;
   TypeProfesseur p = *TableProfesseurs;
   if (AvecCivilite && p.Civilite != 0 && TableCivilites != nullptr) {
-    EmpilerPositionCivilites();
+    GardePosition gardeCivilites(EmpilerPositionCivilites, DepilerPositionCivilites);
     AllerAEnregistrement(TableCivilites, p.Civilite);
     if (StatutTable > 0 && TableCivilites->Libelle.Longueur > 0)
       Texte = (TableCivilites->Libelle.EnQString() + u' ').left(21);
-    DepilerPositionCivilites();
   }
   Texte += p.Nom.EnQString();
   if (AvecPrenom) Texte += u' ' + p.Prenom.EnQString();
@@ -187,16 +183,15 @@ void LibelleProfesseur(bool AvecCivilite, bool AvecPrenom, QString& Texte) {
 void LibelleProfesseurParId(uint32_t Enregistrement, bool AvecCivilite, bool AvecPrenom, QString& Texte) {
   Texte.clear();
   if (TableProfesseurs == nullptr) return;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   AllerAEnregistrement(TableProfesseurs, Enregistrement);
   if (StatutTable > 0) LibelleProfesseur(AvecCivilite, AvecPrenom, Texte);
-  DepilerPositionProfesseurs();
 }
 
 void NomFichierProfesseur(bool FormeCourte, QString& Texte) {
   Texte.clear();
   if (TableProfesseurs == nullptr || NumeroEnregistrement(TableProfesseurs) == 0) return;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   const TypeProfesseur professeur = *TableProfesseurs;
   const qsizetype longueur = FormeCourte ? 8 : 16;
   const QString prenom = professeur.Prenom.EnQString();
@@ -233,7 +228,6 @@ void NomFichierProfesseur(bool FormeCourte, QString& Texte) {
       nom += u' ' + prenom;
     }
   }
-  DepilerPositionProfesseurs();
   for (QChar& c : nom)
     if (QStringLiteral("./:<>?\\|").contains(c)) c = u' ';
   Texte = nom;
@@ -242,13 +236,12 @@ void NomFichierProfesseur(bool FormeCourte, QString& Texte) {
 bool EstProfesseurPrincipalDUneClasse(uint32_t Enregistrement) {
   if (TableClasses == nullptr || Enregistrement == 0) return false;
   bool trouve = false;
-  EmpilerPositionClasses();
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   PremierEnregistrement(TableClasses, 0);
   while (StatutTable > 0 && !trouve) {
     trouve = TableClasses->ProfesseurPrincipal == Enregistrement;
     EnregistrementSuivant(TableClasses, 0);
   }
-  DepilerPositionClasses();
   return trouve;
 }
 
@@ -268,14 +261,15 @@ bool SupprimerMotsDePasseProfesseurs() {
                 QString::fromUtf8(" professeurs sélectionnés ?");
   if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
     return false;
-  EmpilerPositionProfesseurs();
-  for (uint32_t n : selection) {
-    AllerAEnregistrement(TableProfesseurs, n);
-    if (StatutTable <= 0) continue;
-    CoderMotDePasse(MotDePasseVide, TableProfesseurs->MotDePasse);
-    ModifierEnregistrement(TableProfesseurs);
+  {
+    GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+    for (uint32_t n : selection) {
+      AllerAEnregistrement(TableProfesseurs, n);
+      if (StatutTable <= 0) continue;
+      CoderMotDePasse(MotDePasseVide, TableProfesseurs->MotDePasse);
+      ModifierEnregistrement(TableProfesseurs);
+    }
   }
-  DepilerPositionProfesseurs();
   MarquerBaseModifiee();
   return true;
 }
@@ -284,10 +278,9 @@ bool ProfesseurEstProfPrincipal(uint32_t Enregistrement) { return EstProfesseurP
 
 bool EstProfPrincipalDeLaClasse(uint32_t Professeur, uint32_t Classe) {
   if (TableClasses == nullptr || Professeur == 0 || Classe == 0) return false;
-  EmpilerPositionClasses();
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   AllerAEnregistrement(TableClasses, Classe);
   const bool oui = StatutTable == StatutTrouve && TableClasses->ProfesseurPrincipal == Professeur;
-  DepilerPositionClasses();
   return oui;
 }
 
@@ -333,10 +326,9 @@ bool ProfesseurEstUtilise() { return TableServices != nullptr && ParcourirServic
 
 bool ProfesseurNumeroEstUtilise(uint32_t Enregistrement) {
   if (TableProfesseurs == nullptr) return false;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   AllerAEnregistrement(TableProfesseurs, Enregistrement);
   const bool oui = StatutTable == StatutTrouve && ProfesseurEstUtilise();
-  DepilerPositionProfesseurs();
   return oui;
 }
 
@@ -356,10 +348,9 @@ void SupprimerProfesseur() {
 
 void SupprimerProfesseurNumero(uint32_t Enregistrement) {
   if (TableProfesseurs == nullptr) return;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   AllerAEnregistrement(TableProfesseurs, Enregistrement);
   if (StatutTable == StatutTrouve) SupprimerProfesseur();
-  DepilerPositionProfesseurs();
 }
 
 bool SupprimerSelectionProfesseurs(TypeTableauIndices& Selection) {
@@ -411,15 +402,16 @@ void ChercherExtraction(uint8_t Drapeau) {
 
 void ChangerExtractionDe(const std::vector<uint32_t>& Professeurs, uint8_t Drapeau) {
   if (TableProfesseurs == nullptr) return;
-  EmpilerPositionProfesseurs();
-  for (uint32_t p : Professeurs) {
-    if (p <= 1) continue;
-    AllerAEnregistrement(TableProfesseurs, p);
-    if (StatutTable != StatutTrouve || TableProfesseurs->Extrait == Drapeau) continue;
-    TableProfesseurs->Extrait = Drapeau;
-    ModifierEnregistrement(TableProfesseurs);
+  {
+    GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+    for (uint32_t p : Professeurs) {
+      if (p <= 1) continue;
+      AllerAEnregistrement(TableProfesseurs, p);
+      if (StatutTable != StatutTrouve || TableProfesseurs->Extrait == Drapeau) continue;
+      TableProfesseurs->Extrait = Drapeau;
+      ModifierEnregistrement(TableProfesseurs);
+    }
   }
-  DepilerPositionProfesseurs();
   MarquerBaseModifiee();
 }
 
@@ -427,7 +419,7 @@ void ChangerExtractionDe(const std::vector<uint32_t>& Professeurs, uint8_t Drape
 
 void ChangerExtractionProfesseurs(uint8_t Drapeau) {
   if (TableProfesseurs == nullptr) return;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   const uint8_t autre = Drapeau != 0 ? 0 : 1;
   ChercherExtraction(autre);
   // The rewrite moves a record in index 3: the records are noted first.
@@ -442,7 +434,6 @@ void ChangerExtractionProfesseurs(uint8_t Drapeau) {
     TableProfesseurs->Extrait = Drapeau;
     ModifierEnregistrement(TableProfesseurs);
   }
-  DepilerPositionProfesseurs();
 }
 
 void ToutExtraireProfesseurs() { ChangerExtractionProfesseurs(1); }
@@ -478,14 +469,13 @@ bool ChercherProfesseurParNom(const QString& Texte) {
 
 uint32_t NombreProfesseursExtraits() {
   if (TableProfesseurs == nullptr) return 0;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   const uint32_t p = ChercherCle([] {
     std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
     return TableProfesseurs;
   }(), 3);
   const bool atteint = StatutTable > 0;
   const uint32_t nombre = NombreProfesseurs();
-  DepilerPositionProfesseurs();
   if (atteint) return p >= 2 ? p - 2 : 0;
   return nombre > 0 ? nombre - 1 : 0;
 }
@@ -493,14 +483,13 @@ uint32_t NombreProfesseursExtraits() {
 uint32_t CompterProfesseursExtraits() {
   if (TableProfesseurs == nullptr) return 0;
   uint32_t n = 0;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   PremierEnregistrement(TableProfesseurs, 0);
   if (StatutTable > 0) EnregistrementSuivant(TableProfesseurs, 0);
   while (StatutTable > 0) {
     if (TableProfesseurs->Extrait != 0) ++n;
     EnregistrementSuivant(TableProfesseurs, 0);
   }
-  DepilerPositionProfesseurs();
   return n;
 }
 
@@ -515,7 +504,7 @@ template <class FGarder>
 bool ParcourirProfesseursSi(FonctionRappel Rappel, void* Donnees, uint32_t Index, FGarder&& Garder) {
   if (TableProfesseurs == nullptr) return false;
   std::vector<uint32_t> liste;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   PremierEnregistrement(TableProfesseurs, Index);
   while (StatutTable > 0) {
     if (Garder(*TableProfesseurs)) liste.push_back(NumeroEnregistrement(TableProfesseurs));
@@ -528,7 +517,6 @@ bool ParcourirProfesseursSi(FonctionRappel Rappel, void* Donnees, uint32_t Index
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  DepilerPositionProfesseurs();
   return resultat;
 }
 
@@ -537,10 +525,9 @@ bool ParcourirProfesseursSi(FonctionRappel Rappel, void* Donnees, uint32_t Index
 void ProfesseursDeLaClasse(uint32_t Classe, TypeTableauIndices& Professeurs) {
   ViderEnsemble(Professeurs);
   if (TableClasses == nullptr || TableServices == nullptr || Classe == 0) return;
-  EmpilerPositionClasses();
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   AllerAEnregistrement(TableClasses, Classe);
   if (StatutTable == StatutTrouve) ParcourirServicesDeLaClasse(NoterProfesseurDuService, &Professeurs, true);
-  DepilerPositionClasses();
 }
 
 bool ParcourirProfesseurs(FonctionRappel Rappel, void* Donnees) {
@@ -564,19 +551,17 @@ void ExtraireEquipePedagogique(const TypeTableauIndices& Selection) {
   for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
     if (classes) {
       if (TableClasses == nullptr) continue;
-      EmpilerPositionClasses();
+      GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
       AllerAEnregistrement(TableClasses, Selection[i]);
       if (StatutTable == StatutTrouve) {
         if (TableClasses->ProfesseurPrincipal != 0) AjouterElement(TableClasses->ProfesseurPrincipal, equipe);
         if (TableServices != nullptr) ParcourirServicesDeLaClasse(NoterProfesseurDuService, &equipe, true);
       }
-      DepilerPositionClasses();
     } else {
       if (TableGroupes == nullptr || TableServices == nullptr) continue;
-      EmpilerPositionGroupes();
+      GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
       AllerAEnregistrement(TableGroupes, Selection[i]);
       if (StatutTable == StatutTrouve) ParcourirServicesDuGroupe(NoterProfesseurDuService, &equipe);
-      DepilerPositionGroupes();
     }
   }
   ChangerExtractionDe(std::vector<uint32_t>(equipe.Elements.begin(), equipe.Elements.begin() + equipe.Nombre), 1);
@@ -599,23 +584,24 @@ bool ServiceDesMetaMatieres(void* Donnees) {
 
 void ExtraireProfesseursDesMetaMatieres(const TypeTableauIndices& MetaMatieres) {
   if (TableProfesseurs == nullptr) return;
-  EmpilerPositionProfesseurs();
-  std::vector<uint32_t> liste;
-  PremierEnregistrement(TableProfesseurs, 1);
-  if (StatutTable > 0) EnregistrementSuivant(TableProfesseurs, 1);
-  while (StatutTable > 0) {
-    liste.push_back(NumeroEnregistrement(TableProfesseurs));
-    EnregistrementSuivant(TableProfesseurs, 1);
+  {
+    GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+    std::vector<uint32_t> liste;
+    PremierEnregistrement(TableProfesseurs, 1);
+    if (StatutTable > 0) EnregistrementSuivant(TableProfesseurs, 1);
+    while (StatutTable > 0) {
+      liste.push_back(NumeroEnregistrement(TableProfesseurs));
+      EnregistrementSuivant(TableProfesseurs, 1);
+    }
+    for (uint32_t p : liste) {
+      AllerAEnregistrement(TableProfesseurs, p);
+      if (StatutTable != StatutTrouve) continue;
+      DonneesMetaMatieres d{&MetaMatieres};
+      if (TableServices != nullptr) ParcourirServicesDuProfesseur(ServiceDesMetaMatieres, &d);
+      AllerAEnregistrement(TableProfesseurs, p);
+      TableProfesseurs->Extrait = d.Trouve ? 1 : 0;
+      ModifierEnregistrement(TableProfesseurs);
+    }
   }
-  for (uint32_t p : liste) {
-    AllerAEnregistrement(TableProfesseurs, p);
-    if (StatutTable != StatutTrouve) continue;
-    DonneesMetaMatieres d{&MetaMatieres};
-    if (TableServices != nullptr) ParcourirServicesDuProfesseur(ServiceDesMetaMatieres, &d);
-    AllerAEnregistrement(TableProfesseurs, p);
-    TableProfesseurs->Extrait = d.Trouve ? 1 : 0;
-    ModifierEnregistrement(TableProfesseurs);
-  }
-  DepilerPositionProfesseurs();
   RafraichirListeProfesseurs();
 }
