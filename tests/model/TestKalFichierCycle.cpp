@@ -648,6 +648,27 @@ TEST_F(CycleBase, UneNouvelleBaseApresUneBaseOuverteALEnTeteEtLesModesParDefaut)
   EXPECT_EQ(ModesConsultation[1].Droits.Ecartis, 0);
 }
 
+// Bases older than 1.1.0.3 did not keep the Ecartis statistics: they are rebuilt after the load.
+TEST_F(CycleBase, LesStatistiquesEcartisDUneBaseAncienneSontRecalculees) {
+  const VersionBase versions[] = {{1, 1, 0, 2}, VersionCourante};
+  for (const VersionBase& v : versions) {
+    SCOPED_TRACE(v.c);
+    BaseRemplie();
+    while (NombreRelationsProfMetaMatiere() > 0) {
+      PremierEnregistrement(TableRelationsProfMetaMatiere, 1);
+      SupprimerEnregistrement(TableRelationsProfMetaMatiere);
+    }
+    VersionLue = v;
+    ApresLectureBase();
+    VersionLue = VersionCourante;
+    if (ComparerVersions(v, 1, 1, 0, 3) < 0)
+      EXPECT_GT(NombreRelationsProfMetaMatiere(), 0u);
+    else
+      EXPECT_EQ(NombreRelationsProfMetaMatiere(), 0u);
+    LibererBase();
+  }
+}
+
 // ---- Teacher copies ----
 
 TEST_F(CycleBase, UneCopieProfesseurGenereeExamineeEtReimporteeRapporteSaNote) {
