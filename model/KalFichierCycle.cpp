@@ -33,6 +33,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 bool MessageConversion = false;
@@ -166,9 +167,22 @@ Relecture RelireBase(const QString& Chemin) {
     }
     ::_exit(code);
   }
+  // A child that never ends (a lock held by another thread at the fork) must not hang the
+  // save: past the delay it is stopped and the save keeps its size check alone.
+  constexpr int DelaiMs = 30000;
   int etat = 0;
-  while (::waitpid(enfant, &etat, 0) < 0)
-    if (errno != EINTR) return Relecture::NonVerifiee;
+  for (int attente = 0;; attente += 5) {
+    const pid_t fini = ::waitpid(enfant, &etat, WNOHANG);
+    if (fini == enfant) break;
+    if (fini < 0 && errno != EINTR) return Relecture::NonVerifiee;
+    if (attente >= DelaiMs) {
+      ::kill(enfant, SIGKILL);
+      while (::waitpid(enfant, &etat, 0) < 0 && errno == EINTR) {
+      }
+      return Relecture::NonVerifiee;
+    }
+    ::usleep(5000);
+  }
   return WIFEXITED(etat) && WEXITSTATUS(etat) == 0 ? Relecture::Lisible : Relecture::Illisible;
 }
 
