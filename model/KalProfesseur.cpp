@@ -151,9 +151,11 @@ void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
     // The owner named by the header must be one of the base's teachers: his identifier is no
     // record number.
     if (EstCopieProfesseur && proprietaireLu != 0) {
-      EmpilerPositionProfesseurs();
-      const bool present = ChercherParIdentifiant(TableProfesseurs, proprietaireLu) == StatutTrouve;
-      DepilerPositionProfesseurs();
+      bool present;
+      {
+        GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+        present = ChercherParIdentifiant(TableProfesseurs, proprietaireLu) == StatutTrouve;
+      }
       if (!present) throw EReadVekError("Propriétaire absent de la base");
     }
   }
