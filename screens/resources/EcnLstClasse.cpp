@@ -562,10 +562,24 @@ void TFicheListeClasses::DefinirColonnes() {
                           donnee([](const TypeClasse& c, int32_t, TCouleur&) { return TexteClasseDateConseil(c); },
                                  Qt::AlignHCenter, 1),
                           TProcedureEdition(editeur(7)), QString());
+  // A new class asks only its name; its other columns are changed afterwards on their cells.
+  for (int32_t r = 2; r <= Liste->Liste()->NombreColonnes(); ++r) Liste->FixerOrdreSaisie(0, r);
   Liste->Liste()->ReconstruireColonnes();
   QFont f(QStringLiteral("Arial"));
   f.setPointSize(PetitesPolices ? (i == 3 ? 9 : 8) : (i == 0 ? 6 : 7));
   Liste->Liste()->setFont(f);
+  ElargirColonnes(Liste->Liste(),
+                  {{NomColonne, Texte("KalColonNomLong", "Nom"), {}},
+                   {QStringLiteral("ColClasseEffectif"), Texte("EcnLstClasseEff", "Eff."), {QStringLiteral("999")}},
+                   {QStringLiteral("ColClasseNiveau"), Texte("EcnLstClasseNiv", "Niv."), {}},
+                   {QStringLiteral("ColClasseNotation"), Texte("EcnLstClasseNotation", "Notation"), {}},
+                   {QStringLiteral("ColClasseProfPrincipal"),
+                    i == 3 ? Texte("EcnLstClasseProfPrincipalLong", "Professeur principal")
+                           : Texte("EcnLstClasseProfPrincipal", "Prof. principal"),
+                    {}},
+                   {QStringLiteral("ColClasseBulletin"), Texte("EcnLstClasseBulletin", "Bulletin"), {}},
+                   {QStringLiteral("ColClasseDateConseil"), Texte("EcnLstClasseConseil", "Conseil"),
+                    {QLocale().toString(QDate(2028, 12, 28), QLocale::ShortFormat)}}});
   Liste->Liste()->SetDefaultRowHeight(HauteursLignes[std::clamp<int32_t>(ClasseHauteurEcran, 1, 4) - 1]);
   if (ProfesseurCourant > 1)
     InterdireEditionListe(Liste);

@@ -498,6 +498,10 @@ void RetaillerListeGroupes() {
   QFont police = liste->Liste()->font();
   police.setPointSize(PetitesPolices ? TaillesPetites[c] : TaillesGrandes[c]);
   liste->Liste()->setFont(police);
+  ElargirColonnes(liste->Liste(), {{ColNom, QStringLiteral("Nom"), {}},
+                                   {ColClasse, QStringLiteral("Classe"), {}},
+                                   {ColEffectif, QStringLiteral("Effectif"), {QStringLiteral("999")}},
+                                   {ColNotation, QStringLiteral("Notation"), {}}});
   const std::size_t h = static_cast<std::size_t>(std::clamp(ClasseHauteurEcran, 1, 4) - 1);
   liste->Liste()->SetDefaultRowHeight(HauteursLignes[h]);
   DisposerListeRessource(f->PanelTitreGroupes, f->PanelFenetreGroupes, liste->LargeurTotale());

@@ -273,3 +273,18 @@ TEST_F(Annexes, NomCourtDeLaBibliotheque) {
 }
 
 }  // namespace
+
+TEST_F(Annexes, UneBaseSansNomNEcritPasDeFichiersAnnexes) {
+  InitialiserConfig();
+  for (const QString& nom : {QString(), QStringLiteral("  ")}) {
+    NomBase = nom;
+    SauverConfig();
+    SauverImpression();
+    EXPECT_TRUE(QDir(Dossier.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << nom.toStdString();
+  }
+  NomBase = QStringLiteral("Lycée.kal");
+  SauverConfig();
+  SauverImpression();
+  EXPECT_TRUE(QFileInfo::exists(Dossier.filePath(QStringLiteral("Lycée.cfg"))));
+  EXPECT_TRUE(QFileInfo::exists(Dossier.filePath(QStringLiteral("Lycée.imp"))));
+}
