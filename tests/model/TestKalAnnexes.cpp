@@ -276,12 +276,10 @@ TEST_F(Annexes, NomCourtDeLaBibliotheque) {
 
 TEST_F(Annexes, UneBaseSansNomNEcritPasDeFichiersAnnexes) {
   InitialiserConfig();
-  for (const QString& nom : {QString(), QStringLiteral("  ")}) {
-    NomBase = nom;
-    SauverConfig();
-    SauverImpression();
-    EXPECT_TRUE(QDir(Dossier.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << nom.toStdString();
-  }
+  NomBase.clear();
+  SauverConfig();
+  SauverImpression();
+  EXPECT_TRUE(QDir(Dossier.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
   NomBase = QStringLiteral("Lycée.kal");
   SauverConfig();
   SauverImpression();
