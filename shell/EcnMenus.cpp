@@ -18,6 +18,7 @@
 #include "TableInd.h"
 #include "Traduc.h"
 #include "VCLAlign.h"
+#include "VCLListeTriee.h"
 #include "VekSpeedButton.h"
 
 #include <QAction>
@@ -537,6 +538,12 @@ EtatProgramme EtatProgrammeCourant() {
   std::memcpy(e.Droits.data(), &DroitsConsultation, e.Droits.size());
   for (int o = 1; o <= 5; ++o) e.DernierSousOnglet[o] = DescripteursOnglets[o].DernierSousOnglet;
   e.Ecrans.ListeDevoirsAffichee = ListeDevoirsAffichee && ListeDevoirsAffichee();
+  // Every data row of the current resource list selected.
+  if (e.Liste >= 1 && e.Liste <= 5)
+    if (const auto* l = qobject_cast<const TVekSortedStringList*>(DescripteursListesRessources[e.Liste].Liste)) {
+      const int32_t lignes = l->Liste()->RowCount() - l->Liste()->FixedRows();
+      e.Ecrans.TousSelectionnes = lignes > 0 && static_cast<int32_t>(l->NombreLignesSelectionnees()) >= lignes;
+    }
   if (e.Charge && e.Professeur > 1) LibelleProfesseurParId(ProfesseurCourant, true, false, e.LibelleProfesseur);
   if (LireEtatEcrans) LireEtatEcrans(e.Ecrans);
   return e;

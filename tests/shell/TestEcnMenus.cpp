@@ -5,6 +5,7 @@
 #include "KalProfesseur.h"
 #include "KalShell.h"
 #include "ParamRegistre.h"
+#include "VCLListeTriee.h"
 #include "VekSpeedButton.h"
 
 #include <QAction>
@@ -335,6 +336,25 @@ TEST_F(Menus, ToolBarButtonsShowWhatTheyDo) {
     Fiche->BtnActiverSauvegardeAutomatique->OnClick(Fiche->BtnActiverSauvegardeAutomatique);
     Fiche->SpeedPanel->grab().save(QStringLiteral("/tmp/barre-outils.png"));
   }
+}
+
+// The screens feed the menu states: "Tout sélectionner" is greyed once every row of the current
+// resource list is selected.
+TEST_F(Menus, EveryRowSelectedIsReadFromTheCurrentList) {
+  TVekSortedStringList liste;
+  liste.AjouterColonne(QStringLiteral("Nom"), 80, {}, {}, {}, {}, QString());
+  liste.FixerNombreLignes(3, 0);
+  DescripteursListesRessources[3].Liste = &liste;
+  ListeRessourceCourante = 3;
+  EXPECT_FALSE(EtatProgrammeCourant().Ecrans.TousSelectionnes);
+  liste.SelectionnerLigne(1);
+  liste.SelectionnerLigne(2);
+  EXPECT_FALSE(EtatProgrammeCourant().Ecrans.TousSelectionnes);
+  liste.SelectionnerLigne(3);
+  EXPECT_TRUE(EtatProgrammeCourant().Ecrans.TousSelectionnes);
+  DescripteursListesRessources[3].Liste = nullptr;
+  ListeRessourceCourante = 0;
+  EXPECT_FALSE(EtatProgrammeCourant().Ecrans.TousSelectionnes);
 }
 
 // ---- Menu states ----
