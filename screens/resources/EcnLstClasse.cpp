@@ -568,18 +568,7 @@ void TFicheListeClasses::DefinirColonnes() {
   QFont f(QStringLiteral("Arial"));
   f.setPointSize(PetitesPolices ? (i == 3 ? 9 : 8) : (i == 0 ? 6 : 7));
   Liste->Liste()->setFont(f);
-  ElargirColonnes(Liste->Liste(),
-                  {{NomColonne, Texte("KalColonNomLong", "Nom"), {}},
-                   {QStringLiteral("ColClasseEffectif"), Texte("EcnLstClasseEff", "Eff."), {QStringLiteral("999")}},
-                   {QStringLiteral("ColClasseNiveau"), Texte("EcnLstClasseNiv", "Niv."), {}},
-                   {QStringLiteral("ColClasseNotation"), Texte("EcnLstClasseNotation", "Notation"), {}},
-                   {QStringLiteral("ColClasseProfPrincipal"),
-                    i == 3 ? Texte("EcnLstClasseProfPrincipalLong", "Professeur principal")
-                           : Texte("EcnLstClasseProfPrincipal", "Prof. principal"),
-                    {}},
-                   {QStringLiteral("ColClasseBulletin"), Texte("EcnLstClasseBulletin", "Bulletin"), {}},
-                   {QStringLiteral("ColClasseDateConseil"), Texte("EcnLstClasseConseil", "Conseil"),
-                    {QLocale().toString(QDate(2028, 12, 28), QLocale::ShortFormat)}}});
+  AjusterLargeurs();
   Liste->Liste()->SetDefaultRowHeight(HauteursLignes[std::clamp<int32_t>(ClasseHauteurEcran, 1, 4) - 1]);
   if (ProfesseurCourant > 1)
     InterdireEditionListe(Liste);
@@ -644,6 +633,35 @@ void TFicheListeClasses::RemplirLignes() {
     Lignes.push_back(uint32_t{TableTriClasses->NumeroLigne});
     EnregistrementSuivant(TableTriClasses, 1);
   }
+  AjusterLargeurs();
+}
+
+void TFicheListeClasses::AjusterLargeurs() {
+  QStringList noms, niveaux, notations, professeurs, bulletins, conseils;
+  for (uint32_t n : Lignes) {
+    TypeClasse c;
+    if (!LireClasse(n, c)) continue;
+    noms << c.Nom.EnQString();
+    niveaux << TexteClasseNiveau(c);
+    notations << TexteClasseNotation(c);
+    professeurs << TexteClasseProfPrincipal(c);
+    bulletins << TexteClasseBulletin(c);
+    conseils << TexteClasseDateConseil(c);
+  }
+  // A council date takes the width of the widest date the locale writes.
+  conseils << QLocale().toString(QDate(2028, 12, 28), QLocale::ShortFormat);
+  const bool large = Indice() == 3;
+  ElargirColonnes(Liste->Liste(),
+                  {{NomColonne, Texte("KalColonNomLong", "Nom"), noms},
+                   {QStringLiteral("ColClasseEffectif"), Texte("EcnLstClasseEff", "Eff."), {QStringLiteral("999")}},
+                   {QStringLiteral("ColClasseNiveau"), Texte("EcnLstClasseNiv", "Niv."), niveaux},
+                   {QStringLiteral("ColClasseNotation"), Texte("EcnLstClasseNotation", "Notation"), notations},
+                   {QStringLiteral("ColClasseProfPrincipal"),
+                    large ? Texte("EcnLstClasseProfPrincipalLong", "Professeur principal")
+                          : Texte("EcnLstClasseProfPrincipal", "Prof. principal"),
+                    professeurs},
+                   {QStringLiteral("ColClasseBulletin"), Texte("EcnLstClasseBulletin", "Bulletin"), bulletins},
+                   {QStringLiteral("ColClasseDateConseil"), Texte("EcnLstClasseConseil", "Conseil"), conseils}});
 }
 
 void TFicheListeClasses::TrierLesClasses() {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -330,6 +331,17 @@ TEST_F(Saisie, TheEntryEndsCancelledWhenItsFieldIsDestroyed) {
   // A new entry runs normally afterwards.
   Apres([] { Touche(ChampSaisieNote, Qt::Key_Escape); });
   EXPECT_FALSE(SaisirNoteZone(&Liste, QRect(10, 10, 60, 20), true, 0, 0, 5120, note));
+}
+
+TEST_F(Saisie, AnExceptionDuringTheEntryRefusesItAndIsShown) {
+  ValeurNote note = 1280;
+  QTimer::singleShot(0, [] { throw std::runtime_error("Conversion impossible"); });
+  EXPECT_FALSE(SaisirNoteZone(&Liste, QRect(10, 10, 60, 20), true, 0, 0, 5120, note));
+  EXPECT_EQ(note, 1280);
+  EXPECT_TRUE(T::EtatSaisie & T::Invalide);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Conversion impossible"));
+  EXPECT_EQ(ChampSaisieNote, nullptr);
 }
 
 TEST_F(Saisie, TheWindowIsNotClosedUnderAnEntry) {
