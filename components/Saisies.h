@@ -115,6 +115,8 @@ class TEditeurSaisie : public Base {
   // Whether Enter is kept from the shortcuts too (Escape always is).
   virtual bool GarderEntree() const { return true; }
   virtual TControleurSaisie* ControleurDesTouches() const { return ControleurSaisies(); }
+  // Whether an Enter refused on an empty text still reaches the editor (the text editor's new line).
+  virtual bool PasserEntreeIgnoree() const { return false; }
 
   bool event(QEvent* e) override {
     // Enter and Escape belong to the editor, not to a shortcut or a dialog's default button.
@@ -132,9 +134,9 @@ class TEditeurSaisie : public Base {
     const CommandeSaisie Commande = c ? c->Commande(e->key(), e->modifiers()) : CommandeAucune;
     if (Commande == CommandeAnnuler)
       Signaler(SaisieAnnulee);
-    else if (Commande == CommandeValider) {
-      if (!(NonVide && TexteSaisi().isEmpty())) Signaler(SaisieValidee);
-    } else
+    else if (Commande == CommandeValider && !(NonVide && TexteSaisi().isEmpty()))
+      Signaler(SaisieValidee);
+    else if (Commande == CommandeAucune || PasserEntreeIgnoree())
       Base::keyPressEvent(e);
     e->accept();
   }
@@ -173,6 +175,7 @@ class TChampsSaisieTexte : public TEditeurSaisie<QPlainTextEdit> {
   QString TexteSaisi() const override { return toPlainText(); }
   void FixerMarges() override { setViewportMargins(2, 0, 2, 0); }
   bool GarderEntree() const override { return false; }
+  bool PasserEntreeIgnoree() const override { return true; }
   void focusOutEvent(QFocusEvent* e) override;
 };
 
