@@ -562,10 +562,13 @@ void TFicheListeClasses::DefinirColonnes() {
                           donnee([](const TypeClasse& c, int32_t, TCouleur&) { return TexteClasseDateConseil(c); },
                                  Qt::AlignHCenter, 1),
                           TProcedureEdition(editeur(7)), QString());
+  // A new class asks only its name; its other columns are changed afterwards on their cells.
+  for (int32_t r = 2; r <= Liste->Liste()->NombreColonnes(); ++r) Liste->FixerOrdreSaisie(0, r);
   Liste->Liste()->ReconstruireColonnes();
   QFont f(QStringLiteral("Arial"));
   f.setPointSize(PetitesPolices ? (i == 3 ? 9 : 8) : (i == 0 ? 6 : 7));
   Liste->Liste()->setFont(f);
+  AjusterLargeurs();
   Liste->Liste()->SetDefaultRowHeight(HauteursLignes[std::clamp<int32_t>(ClasseHauteurEcran, 1, 4) - 1]);
   if (ProfesseurCourant > 1)
     InterdireEditionListe(Liste);
@@ -630,6 +633,35 @@ void TFicheListeClasses::RemplirLignes() {
     Lignes.push_back(uint32_t{TableTriClasses->NumeroLigne});
     EnregistrementSuivant(TableTriClasses, 1);
   }
+  AjusterLargeurs();
+}
+
+void TFicheListeClasses::AjusterLargeurs() {
+  QStringList noms, niveaux, notations, professeurs, bulletins, conseils;
+  for (uint32_t n : Lignes) {
+    TypeClasse c;
+    if (!LireClasse(n, c)) continue;
+    noms << c.Nom.EnQString();
+    niveaux << TexteClasseNiveau(c);
+    notations << TexteClasseNotation(c);
+    professeurs << TexteClasseProfPrincipal(c);
+    bulletins << TexteClasseBulletin(c);
+    conseils << TexteClasseDateConseil(c);
+  }
+  // A council date takes the width of the widest date the locale writes.
+  conseils << QLocale().toString(QDate(2028, 12, 28), QLocale::ShortFormat);
+  const bool large = Indice() == 3;
+  ElargirColonnes(Liste->Liste(),
+                  {{NomColonne, Texte("KalColonNomLong", "Nom"), noms},
+                   {QStringLiteral("ColClasseEffectif"), Texte("EcnLstClasseEff", "Eff."), {QStringLiteral("999")}},
+                   {QStringLiteral("ColClasseNiveau"), Texte("EcnLstClasseNiv", "Niv."), niveaux},
+                   {QStringLiteral("ColClasseNotation"), Texte("EcnLstClasseNotation", "Notation"), notations},
+                   {QStringLiteral("ColClasseProfPrincipal"),
+                    large ? Texte("EcnLstClasseProfPrincipalLong", "Professeur principal")
+                          : Texte("EcnLstClasseProfPrincipal", "Prof. principal"),
+                    professeurs},
+                   {QStringLiteral("ColClasseBulletin"), Texte("EcnLstClasseBulletin", "Bulletin"), bulletins},
+                   {QStringLiteral("ColClasseDateConseil"), Texte("EcnLstClasseConseil", "Conseil"), conseils}});
 }
 
 void TFicheListeClasses::TrierLesClasses() {

@@ -498,6 +498,22 @@ void RetaillerListeGroupes() {
   QFont police = liste->Liste()->font();
   police.setPointSize(PetitesPolices ? TaillesPetites[c] : TaillesGrandes[c]);
   liste->Liste()->setFont(police);
+  QStringList noms, classes, notations;
+  if (TableGroupes != nullptr) {
+    EmpilerPositionGroupes();
+    for (const LigneTriGroupe& g : TableTriGroupes) {
+      AllerAEnregistrement(TableGroupes, g.Numero);
+      if (StatutTable != StatutTrouve) continue;
+      noms << TableGroupes->Nom.EnQString();
+      classes << TexteGroupeClasse();
+      notations << LibelleNotation(TableGroupes->TypeNotation);
+    }
+    DepilerPositionGroupes();
+  }
+  ElargirColonnes(liste->Liste(), {{ColNom, QStringLiteral("Nom"), noms},
+                                   {ColClasse, QStringLiteral("Classe"), classes},
+                                   {ColEffectif, QStringLiteral("Effectif"), {QStringLiteral("999")}},
+                                   {ColNotation, QStringLiteral("Notation"), notations}});
   const std::size_t h = static_cast<std::size_t>(std::clamp(ClasseHauteurEcran, 1, 4) - 1);
   liste->Liste()->SetDefaultRowHeight(HauteursLignes[h]);
   DisposerListeRessource(f->PanelTitreGroupes, f->PanelFenetreGroupes, liste->LargeurTotale());

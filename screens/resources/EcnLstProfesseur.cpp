@@ -532,6 +532,9 @@ void RetaillerListeProfesseurs() {
   QFont police = liste->Liste()->font();
   police.setPointSize(PetitesPolices ? TaillesPetites[c] : TaillesGrandes[c]);
   liste->Liste()->setFont(police);
+  ElargirColonnes(liste->Liste(), {{QStringLiteral("1"), QStringLiteral("Civ."), {}},
+                                   {QStringLiteral("2"), QStringLiteral("Nom"), {}},
+                                   {QStringLiteral("3"), QString::fromUtf8("Prénom"), {}}});
   const std::size_t h = static_cast<std::size_t>(std::clamp(ClasseHauteurEcran, 1, 4) - 1);
   liste->Liste()->SetDefaultRowHeight(HauteursLignes[h]);
   DisposerListeRessource(f->PanelTitreProfesseurs, f->PanelFenetreProfesseurs, liste->LargeurTotale());
