@@ -8,6 +8,7 @@
 #include "KalJourFerie.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
+#include "KalRelationProfMetaMatiere.h"
 #include "KalRelationDevoirService.h"
 #include "KalRelationGroupeClasse.h"
 #include "KalSequenceAbsence.h"
@@ -26,8 +27,13 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 bool MessageConversion = false;
@@ -101,6 +107,85 @@ bool FaireSauvegarde(const QString& Original, const QString& Sauvegarde) {
 
 bool EstModeEcritureCopie() { return ModeCopieProfesseur; }
 
+enum class LectureFichier { Lu, Absent, Illisible };
+
+// The whole content of a regular file, never more than the size it had when opened: a device,
+// a pipe or a folder is not a base, and reading one would never end or fill the memory.
+LectureFichier LireFichierRegulier(const QString& Chemin, QByteArray& Octets) {
+  Octets.clear();
+  const int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? LectureFichier::Absent : LectureFichier::Illisible;
+  struct stat etat {};
+  LectureFichier resultat = LectureFichier::Illisible;
+  if (::fstat(fd, &etat) != 0) {
+    resultat = LectureFichier::Illisible;
+  } else if (!S_ISREG(etat.st_mode)) {
+    resultat = LectureFichier::Absent;
+  } else if (etat.st_size < 0 || etat.st_size > std::numeric_limits<int32_t>::max()) {
+    resultat = LectureFichier::Illisible;
+  } else {
+    QByteArray octets(static_cast<qsizetype>(etat.st_size), Qt::Uninitialized);
+    qsizetype lus = 0;
+    while (lus < octets.size()) {
+      const ssize_t n = ::read(fd, octets.data() + lus, static_cast<std::size_t>(octets.size() - lus));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      lus += n;
+    }
+    if (lus == octets.size()) {
+      Octets = std::move(octets);
+      resultat = LectureFichier::Lu;
+    }
+  }
+  ::close(fd);
+  return resultat;
+}
+
+// Whether a written file reads back as a base: its header, then every section with its counts,
+// references and unique keys checked as an open checks them, and nothing left over. The reading
+// runs in a child process, so the loaded tables and every state of the open base stay as they are.
+enum class Relecture { Lisible, Illisible, NonVerifiee };
+
+Relecture RelireBase(const QString& Chemin) {
+  QByteArray octets;
+  if (LireFichierRegulier(Chemin, octets) != LectureFichier::Lu) return Relecture::Illisible;
+  const pid_t enfant = ::fork();
+  if (enfant < 0) return Relecture::NonVerifiee;
+  if (enfant == 0) {
+    int code = 1;
+    try {
+      ModeCopieProfesseur = false;
+      CreerToutesTables();
+      TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
+      uint32_t erreurs = 0;
+      if (LireEnteteBase(flux, true, erreurs)) {
+        LireSectionsBase(flux);
+        if (flux.Restant() == 0) code = 0;
+      }
+    } catch (...) {
+      code = 1;
+    }
+    ::_exit(code);
+  }
+  // A child that never ends (a lock held by another thread at the fork) must not hang the
+  // save: past the delay it is stopped and the save keeps its size check alone.
+  constexpr int DelaiMs = 30000;
+  int etat = 0;
+  for (int attente = 0;; attente += 5) {
+    const pid_t fini = ::waitpid(enfant, &etat, WNOHANG);
+    if (fini == enfant) break;
+    if (fini < 0 && errno != EINTR) return Relecture::NonVerifiee;
+    if (attente >= DelaiMs) {
+      ::kill(enfant, SIGKILL);
+      while (::waitpid(enfant, &etat, 0) < 0 && errno == EINTR) {
+      }
+      return Relecture::NonVerifiee;
+    }
+    ::usleep(5000);
+  }
+  return WIFEXITED(etat) && WEXITSTATUS(etat) == 0 ? Relecture::Lisible : Relecture::Illisible;
+}
+
 // The file name proposed as the origin of a school base.
 void FixerNomBaseOrigine(const QString& NomFichier) {
   NomBaseOrigine.Affecter(NomFichier == SansNom ? QString() : NomFichier.left(40));
@@ -160,12 +245,16 @@ bool LireBaseComplete(TFluxLecture& Flux) {
   try {
     if (VersionBaseAnterieureA(1, 0, 2, 0) || ModeConversion) CompleterPeriodesAncienneBase();
     LireSectionsBase(Flux);
+    if (!ModeCopieProfesseur) AjusterDerniersIdentifiants();
     ApresLectureBase();
     return true;
   } catch (const std::exception&) {
     // EReadVekError, and the few other failures of a damaged file: nothing half-read stays.
-    Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
-    LibererBase();
+    // A copy being merged is reported by the import, which puts the school base back.
+    if (!ModeCopieProfesseur) {
+      Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
+      LibererBase();
+    }
     EchecChargement = true;
     return false;
   }
@@ -209,13 +298,19 @@ void ApresLectureBase() {
   ConvertirDevoirsAncienneBase();
   ConvertirLiensAncienneBase();
   NettoyerRelationsGroupeClasse();
+  // Ecartis statistics: a merged copy brings its owner's assignments; before 1.1.0.3 they were not kept.
+  if (ModeCopieProfesseur) {
+    if (ProfesseurCourant != 0) RecalculerStatistiquesProfesseur(ProfesseurCourant);
+  } else if (VersionBaseAnterieureA(1, 1, 0, 3)) {
+    RecalculerStatistiquesEcartis();
+  }
 }
 
 bool OuvrirBase(const QString& Chemin) {
   const bool fusion = ModeCopieProfesseur;
   QFileInfo info(Chemin);
   const QString nomFichier = info.fileName();
-  if (!info.exists() || info.isDir()) {
+  if (!info.exists() || !info.isFile()) {
     Alerte(Traduire("KalFichiBaseInexistante", QStringLiteral("La base n'existe pas !")));
     if (fusion) RefusChargement = true;
     return false;
@@ -245,11 +340,13 @@ bool OuvrirBase(const QString& Chemin) {
   const EtatEntete avant;
   EchecChargement = false;
   RefusChargement = false;
-  QFile fichier(Chemin);
   QByteArray octets;
-  if (fichier.open(QIODevice::ReadOnly)) octets = fichier.readAll();
-  if (!fichier.isOpen() || fichier.error() != QFile::NoError) {
-    Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
+  const LectureFichier lecture = LireFichierRegulier(Chemin, octets);
+  if (lecture != LectureFichier::Lu) {
+    if (lecture == LectureFichier::Absent)
+      Alerte(Traduire("KalFichiBaseInexistante", QStringLiteral("La base n'existe pas !")));
+    else
+      Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
     if (fusion) {
       avant.Restaurer();
       RefusChargement = true;
@@ -260,7 +357,6 @@ bool OuvrirBase(const QString& Chemin) {
     }
     return false;
   }
-  fichier.close();
   TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
   uint32_t erreurs = 0;
   bool entete = LireEnteteBase(flux, false, erreurs);
@@ -301,10 +397,13 @@ bool OuvrirBase(const QString& Chemin) {
     LireMotDePasseEtablissement(programme);
     EmpilerPositionProfesseurs();
     AllerAEnregistrement(TableProfesseurs, 1);
-    if (StatutTable > 0 && TableProfesseurs->MotDePasse != programme) {
-      const TypeMotDePasseCode base = TableProfesseurs->MotDePasse;
-      bool sansMotDePasse = base == TypeMotDePasseCode{} || VerifierMotDePasse(MotDePasseVide, base);
-      if (!sansMotDePasse && !SaisirMotDePasseInitial()) {
+    auto sansMotDePasse = [](const TypeMotDePasseCode& Bloc) {
+      return Bloc == TypeMotDePasseCode{} || VerifierMotDePasse(MotDePasseVide, Bloc);
+    };
+    const TypeMotDePasseCode base = TableProfesseurs->MotDePasse;
+    // Two blocks of the empty password differ by their salt only: the base keeps its own.
+    if (StatutTable > 0 && base != programme && !(sansMotDePasse(base) && sansMotDePasse(programme))) {
+      if (!sansMotDePasse(base) && !SaisirMotDePasseInitial()) {
         EchecChargement = true;
       } else {
         TableProfesseurs->MotDePasse = programme;
@@ -449,6 +548,16 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
     ecrit = sain && fichier.error() == QFile::NoError && taille == attendu;
   }
 
+  // A file that an open would refuse never replaces the base.
+  if (ecrit && !EchecChargement && RelireBase(temporaire) == Relecture::Illisible) {
+    QFile::remove(temporaire);
+    NomBaseOrigine = origineAvant;
+    Alerte(QStringLiteral("Enregistrement impossible : le fichier écrit ne peut pas être relu.") + Retour +
+           QStringLiteral("Le fichier ") + cible.fileName() + QStringLiteral(" n'a pas été modifié."));
+    fin();
+    return false;
+  }
+
   bool enPlace = false;
   if (ecrit && !EchecChargement) {
     Arret(EtapeSauvegarde::FichierTemporaireSurDisque);
@@ -576,4 +685,75 @@ QString NomBaseSansGeneration(const QString& Nom) {
   qsizetype i = base.lastIndexOf(QStringLiteral(" - "));
   if (i <= 0) return Nom;
   return base.left(i) + QStringLiteral(".tut");
+}
+
+std::vector<uint8_t> ImageBase() {
+  std::vector<uint8_t> octets;
+  const bool mode = ModeCopieProfesseur;
+  const bool echec = EchecChargement;
+  const VersionBase version = VersionLue;
+  const BlocCompteurs nombres = NombresEnregistrements;
+  ModeCopieProfesseur = false;
+  VersionLue = VersionCourante;
+  {
+    TFluxEcriture flux(octets);
+    EcrireTablesBase(flux);
+  }
+  ModeCopieProfesseur = mode;
+  EchecChargement = echec;
+  VersionLue = version;
+  NombresEnregistrements = nombres;
+  return octets;
+}
+
+bool RestaurerImageBase(const std::vector<uint8_t>& Image) {
+  // What the image's header would change and the open base keeps; the current teacher by
+  // his identifier, as record numbers change.
+  uint32_t professeur = ProfesseurCourant;
+  if (professeur != 0) IdentifiantDEnregistrement(professeur, SectionProfesseurs);
+  const uint32_t proprietaire = IdentifiantProprietaire;
+  const bool copie = EstCopieProfesseur;
+  const bool principal = EstProfesseurPrincipal;
+  const bool mode = ModeCopieProfesseur;
+  const bool conversion = ModeConversion;
+  const bool charge = FichierKAL.Charge();
+  const bool modifie = FichierKAL.Modifie();
+  const bool sauvegarde = FichierSauvegarde.Modifie();
+  const BlocCompteurs origines = DerniersIdentifiantsOrigine;
+
+  ModeCopieProfesseur = false;
+  ModeConversion = false;
+  EchecChargement = false;
+  CreerToutesTables();
+  TFluxLecture flux(Image.data(), Image.size());
+  uint32_t erreurs = 0;
+  bool lu = false;
+  try {
+    lu = LireEnteteBase(flux, true, erreurs);
+    if (lu) {
+      LireSectionsBase(flux);
+      ApresLectureBase();
+    }
+  } catch (const std::exception&) {
+    lu = false;
+  }
+  ModeCopieProfesseur = mode;
+  ModeConversion = conversion;
+  IdentifiantProprietaire = proprietaire;
+  EstCopieProfesseur = copie;
+  EstProfesseurPrincipal = principal;
+  DerniersIdentifiantsOrigine = origines;
+  if (!lu) {
+    ProfesseurCourant = 0;
+    LibererBase();
+    EchecChargement = true;
+    return false;
+  }
+  EnregistrementDIdentifiant(professeur, SectionProfesseurs);
+  ProfesseurCourant = professeur;
+  if (MasquerAutresProfs != 0 && ProfesseurCourant > 1 && !EstCopieProfesseur) MarquerDonneesProfesseur();
+  FichierKAL.FixerCharge(charge);
+  FichierKAL.FixerModifie(modifie);
+  FichierSauvegarde.FixerModifie(sauvegarde);
+  return true;
 }

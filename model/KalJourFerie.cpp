@@ -236,6 +236,7 @@ void InitialiserParametresBase() {
   InitialiserProfesseurCourant();
   InitialiserDemiJournees();
   InitialiserSauvegardeAuto();
+  InitialiserEnTeteDocuments();
   InitialiserSelectionPeriode();
   InitialiserModesConsultation();
   CreerTableFamillesGeneriques();
