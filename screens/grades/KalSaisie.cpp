@@ -292,10 +292,12 @@ void InstallerEditionEnCours() {
 namespace {
 
 void SignalerServiceVerrouille(uint32_t Service, const char* Fin) {
-  EmpilerPositionServices();
-  AllerAEnregistrement(TableServices, Service);
-  const QString mot = TableServices->EstService ? QStringLiteral("service") : QStringLiteral("sous-service");
-  DepilerPositionServices();
+  QString mot;
+  {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, Service);
+    mot = TableServices->EstService ? QStringLiteral("service") : QStringLiteral("sous-service");
+  }
   AfficherMessage(true,
                   QStringLiteral("Ce ") + mot + QStringLiteral(" ") +
                       QString::fromUtf8("contenant au moins un devoir noté dans une période cloturée,") +
