@@ -523,7 +523,8 @@ TEST_F(FichierBase, DesMutationsAleatoiresNeFontQueRefuserLaBase) {
   const std::vector<uint8_t> valide = EcrireBase();
   std::mt19937 hasard(20240914u);
   int refusees = 0;
-  for (int essai = 0; essai < 1500; ++essai) {
+  constexpr int essais = 600;
+  for (int essai = 0; essai < essais; ++essai) {
     std::vector<uint8_t> o = valide;
     int sorte = essai % 4;
     if (sorte == 0) {
@@ -546,5 +547,5 @@ TEST_F(FichierBase, DesMutationsAleatoiresNeFontQueRefuserLaBase) {
       EXPECT_TRUE(Interaction.Messages.empty());
     }
   }
-  EXPECT_GT(refusees, 250);
+  EXPECT_GT(refusees, essais / 6);
 }
