@@ -1,5 +1,7 @@
 #include "Stockage.h"
 
+#include "TableInd.h"
+
 #include <algorithm>
 
 namespace {
@@ -45,4 +47,15 @@ bool RappelCompteur(void* Donnees) {
 bool RappelRelais(void* Donnees) {
   auto* r = static_cast<DonneesRelais*>(Donnees);
   return r->Procedure(r->Argument1, r->Argument2);
+}
+
+GardePosition::GardePosition(void* Table, TPile& Pile) : Table(Table), Pile(&Pile) {
+  if (Table != nullptr) Pile.Empiler(static_cast<int32_t>(NumeroEnregistrement(Table)));
+}
+
+GardePosition::~GardePosition() {
+  if (Depiler != nullptr)
+    Depiler();
+  else if (Table != nullptr && Pile->PileNonVide())
+    AllerAEnregistrement(Table, static_cast<uint32_t>(Pile->Depiler()));
 }

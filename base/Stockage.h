@@ -36,12 +36,16 @@ class TPile : public TStockage {
 class GardePosition {
  public:
   GardePosition(void (*Empiler)(), void (*Depiler)()) : Depiler(Depiler) { Empiler(); }
-  ~GardePosition() { Depiler(); }
+  // The same for code that holds a table (its buffer) and its pile rather than its unit.
+  GardePosition(void* Table, TPile& Pile);
+  ~GardePosition();
   GardePosition(const GardePosition&) = delete;
   GardePosition& operator=(const GardePosition&) = delete;
 
  private:
-  void (*Depiler)();
+  void (*Depiler)() = nullptr;
+  void* Table = nullptr;
+  TPile* Pile = nullptr;
 };
 
 // Standard callbacks of the model iterators (Parcourir...): the walk stops when a callback

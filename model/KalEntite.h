@@ -71,21 +71,6 @@ void DepilerPositionEntite(T* Table, TPile& Pile) {
   if (Table != nullptr && Pile.PileNonVide()) AllerAEnregistrement(Table, static_cast<uint32_t>(Pile.Depiler()));
 }
 
-// GardePosition for generic code that holds a table and its pile instead of the unit's
-// EmpilerPosition.../DepilerPosition... pair.
-template <class T>
-class GardePositionEntite {
- public:
-  GardePositionEntite(T* Table, TPile& Pile) : Table(Table), Pile(Pile) { EmpilerPositionEntite(Table, Pile); }
-  ~GardePositionEntite() { DepilerPositionEntite(Table, Pile); }
-  GardePositionEntite(const GardePositionEntite&) = delete;
-  GardePositionEntite& operator=(const GardePositionEntite&) = delete;
-
- private:
-  T* Table;
-  TPile& Pile;
-};
-
 template <class T>
 uint32_t NombreEntite(T* Table) {
   return Table == nullptr ? 0 : NombreEnregistrements(Table);
@@ -212,7 +197,7 @@ void EcrireTableEntite(TFluxEcriture& Flux, const TypeTableauIndices* Identifian
                        FEcrire&& Ecrire) {
   static_assert(std::is_trivially_copyable_v<T>);
   if (Table == nullptr) return;
-  GardePositionEntite<T> garde(Table, Pile);
+  GardePosition garde(Table, Pile);
   if (Identifiants != nullptr) {
     for (uint32_t i = 1; i <= Identifiants->Nombre; ++i) {
       if (ChercherParIdentifiant(Table, (*Identifiants)[i]) != StatutTrouve) continue;

@@ -59,7 +59,7 @@ TEST(CompteursBase, LesBlocsAnciensSontDecales) {
 // Moves both tables inside the guards' scope and leaves it as the case says.
 static uint32_t DeplacerSousGarde(int Sortie) {
   GardePosition classes(EmpilerPositionClasses, DepilerPositionClasses);
-  GardePosition matieres(EmpilerPositionMatieres, DepilerPositionMatieres);
+  GardePosition matieres(TableMatieres, PileMatieres);  // the form over a table and its pile
   AllerAEnregistrement(TableClasses, 1);
   AllerAEnregistrement(TableMatieres, 1);
   if (Sortie == 1) return NumeroEnregistrement(TableClasses);
