@@ -280,7 +280,7 @@ QString NomBibliothequeUtilisateur() {
     QString nom = NomFichierSimple(NomBase);
     return SansExtension(NomFichierDOS != 0 ? NomCourtDOS(nom) : nom);
   }
-  EmpilerPositionProfesseurs();
+  GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   AllerAEnregistrement(TableProfesseurs, ProfesseurCourant);
   QString nom;
   if (NomFichierDOS != 0) {
@@ -290,7 +290,6 @@ QString NomBibliothequeUtilisateur() {
   } else {
     nom = RemplacerCaracteresInterdits(TableProfesseurs->Nom.EnQString() + u'_' + TableProfesseurs->Prenom.EnQString());
   }
-  DepilerPositionProfesseurs();
   return NomFichierSimple(nom);
 }
 

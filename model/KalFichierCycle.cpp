@@ -228,9 +228,8 @@ bool OuvrirBase(const QString& Chemin) {
   const uint32_t b = ProfesseurCourant;
   uint32_t c = b;
   if (b != 0) {
-    EmpilerPositionProfesseurs();
+    GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
     IdentifiantDEnregistrement(c, SectionProfesseurs);
-    DepilerPositionProfesseurs();
   }
   EstProfesseurPrincipal = false;
   const bool sauvegardeAuto = SauvegardeAutoActive;
@@ -299,7 +298,7 @@ bool OuvrirBase(const QString& Chemin) {
   if (!EchecChargement && !RefusChargement && ProfesseurCourant == 0 && TableProfesseurs != nullptr) {
     TypeMotDePasseCode programme{};
     LireMotDePasseEtablissement(programme);
-    EmpilerPositionProfesseurs();
+    GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
     AllerAEnregistrement(TableProfesseurs, 1);
     if (StatutTable > 0 && TableProfesseurs->MotDePasse != programme) {
       const TypeMotDePasseCode base = TableProfesseurs->MotDePasse;
@@ -312,7 +311,6 @@ bool OuvrirBase(const QString& Chemin) {
         MarquerBaseModifiee();
       }
     }
-    DepilerPositionProfesseurs();
   }
 
   // Teacher login.

@@ -38,28 +38,15 @@ void LibererTableMoyennes(TableMoyennes& Table) {
 namespace {
 
 // The saved positions of every table the engine moves, restored when it returns.
-class PositionsSauvees {
- public:
-  PositionsSauvees() {
-    EmpilerPositionServices();
-    EmpilerPositionDevoirs();
-    EmpilerPositionNotesDEleve();
-    EmpilerPositionEleves();
-    EmpilerPositionClasses();
-    EmpilerPositionRelationsPeriodeService();
-    EmpilerPositionCoefficientsGeneraux();
-  }
-  ~PositionsSauvees() {
-    DepilerPositionCoefficientsGeneraux();
-    DepilerPositionRelationsPeriodeService();
-    DepilerPositionClasses();
-    DepilerPositionEleves();
-    DepilerPositionNotesDEleve();
-    DepilerPositionDevoirs();
-    DepilerPositionServices();
-  }
-  PositionsSauvees(const PositionsSauvees&) = delete;
-  PositionsSauvees& operator=(const PositionsSauvees&) = delete;
+// The members are pushed in this order and popped in the reverse one.
+struct PositionsSauvees {
+  GardePosition Services{EmpilerPositionServices, DepilerPositionServices};
+  GardePosition Devoirs{EmpilerPositionDevoirs, DepilerPositionDevoirs};
+  GardePosition NotesDEleve{EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve};
+  GardePosition Eleves{EmpilerPositionEleves, DepilerPositionEleves};
+  GardePosition Classes{EmpilerPositionClasses, DepilerPositionClasses};
+  GardePosition RelationsPeriodeService{EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService};
+  GardePosition CoefficientsGeneraux{EmpilerPositionCoefficientsGeneraux, DepilerPositionCoefficientsGeneraux};
 };
 
 // The three accumulators of a mean over students, classes or services.
@@ -94,13 +81,12 @@ bool DansClasseAujourdhui(uint32_t Eleve, uint32_t Classe) {
 
 bool DansGroupe(uint32_t Eleve, uint32_t Groupe) {
   if (TableRelationsGroupeEleve == nullptr) return false;
-  EmpilerPositionRelationsGroupeEleve();
+  GardePosition garde(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
   std::memset(static_cast<void*>(TableRelationsGroupeEleve), 0, sizeof(TypeRelationGroupeEleve));
   TableRelationsGroupeEleve->Groupe = Groupe;
   TableRelationsGroupeEleve->Eleve = Eleve;
   ChercherCle(TableRelationsGroupeEleve, 2);
   const bool dedans = StatutTable == StatutTrouve;
-  DepilerPositionRelationsGroupeEleve();
   return dedans;
 }
 
@@ -123,9 +109,8 @@ bool SuitServiceCourant(uint32_t Eleve) {
   const TypeService s = *TableServices;
   if (s.Classe != 0) {
     if (s.Groupe != 0 && !DansGroupe(Eleve, s.Groupe)) return false;
-    EmpilerPositionEleves();
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
     const bool dedans = DansClasseAujourdhui(Eleve, s.Classe);
-    DepilerPositionEleves();
     return dedans;
   }
   if (s.Groupe == 0) return false;
@@ -135,10 +120,9 @@ bool SuitServiceCourant(uint32_t Eleve) {
 }
 
 bool SuitService(uint32_t Eleve, uint32_t Service) {
-  EmpilerPositionServices();
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, Service);
   const bool suit = StatutTable == StatutTrouve && SuitServiceCourant(Eleve);
-  DepilerPositionServices();
   return suit;
 }
 
@@ -147,14 +131,13 @@ bool SuitService(uint32_t Eleve, uint32_t Service) {
 std::vector<uint32_t> ElevesDeLaClasse(uint32_t Classe, TypeDate Debut, TypeDate Fin) {
   std::vector<std::pair<TypeDate, uint32_t>> appartenances;
   if (TableRelationsClasseEleve != nullptr && Classe != 0) {
-    EmpilerPositionRelationsClasseEleve();
+    GardePosition garde(EmpilerPositionRelationsClasseEleve, DepilerPositionRelationsClasseEleve);
     for (PremierEnregistrement(TableRelationsClasseEleve, 1); StatutTable > 0;
          EnregistrementSuivant(TableRelationsClasseEleve, 1)) {
       const TypeRelationClasseEleve& r = *TableRelationsClasseEleve;
       const TypeDate fin = r.Fin;
       if (r.Classe == Classe && fin >= Debut) appartenances.emplace_back(fin, uint32_t{r.Eleve});
     }
-    DepilerPositionRelationsClasseEleve();
   }
   std::sort(appartenances.begin(), appartenances.end());
   std::vector<uint32_t> eleves;
@@ -172,7 +155,7 @@ std::vector<uint32_t> ElevesDeLaClasse(uint32_t Classe, TypeDate Debut, TypeDate
 std::vector<uint32_t> ElevesDuGroupe(uint32_t Groupe) {
   std::vector<uint32_t> eleves;
   if (TableRelationsGroupeEleve == nullptr || Groupe == 0) return eleves;
-  EmpilerPositionRelationsGroupeEleve();
+  GardePosition garde(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
   std::memset(static_cast<void*>(TableRelationsGroupeEleve), 0, sizeof(TypeRelationGroupeEleve));
   TableRelationsGroupeEleve->Groupe = Groupe;
   ChercherCle(TableRelationsGroupeEleve, 2);
@@ -180,7 +163,6 @@ std::vector<uint32_t> ElevesDuGroupe(uint32_t Groupe) {
     eleves.push_back(TableRelationsGroupeEleve->Eleve);
     EnregistrementSuivant(TableRelationsGroupeEleve, 2);
   }
-  DepilerPositionRelationsGroupeEleve();
   return eleves;
 }
 
@@ -194,9 +176,8 @@ std::vector<uint32_t> ElevesDuService() {
   }
   std::vector<uint32_t> eleves = ElevesDuGroupe(s.Groupe);
   if (s.Classe != 0) {
-    EmpilerPositionEleves();
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
     std::erase_if(eleves, [&](uint32_t e) { return !DansClasseAujourdhui(e, s.Classe); });
-    DepilerPositionEleves();
   }
   return eleves;
 }
@@ -298,7 +279,7 @@ void AccumulerDevoirsDuServiceDeClasse(DonneesLigne& d) {
   const uint32_t service = NumeroEnregistrement(TableServices);
   const TypeService s = *TableServices;
   std::vector<LienLu> liens;
-  EmpilerPositionRelationsDevoirService();
+  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
   ViderRelationDevoirService(*TableRelationsDevoirService);
   TableRelationsDevoirService->Service = service;
   ChercherCle(TableRelationsDevoirService, 3);
@@ -316,7 +297,6 @@ void AccumulerDevoirsDuServiceDeClasse(DonneesLigne& d) {
     AllerAEnregistrement(TableRelationsDevoirService, l.Lien);
     if (DevoirRetenu(d)) AjouterNoteDuDevoir(d);
   }
-  DepilerPositionRelationsDevoirService();
 }
 
 // The subject the current service counts under: its own, its sub-subject's, or that of the
