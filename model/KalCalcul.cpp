@@ -282,6 +282,11 @@ void Arrondir(ValeurNote& Valeur, uint8_t Mode) {
 
 void ArrondirNote(ValeurNote& Valeur, uint8_t Mode) {
   if (NonSigne(Valeur) > LimiteCodesReserves) return;
+  // A rounded grade lies between 0.00 and 20.00: below zero is 0.00, not a huge word capped at 20.00.
+  if ((NonSigne(Valeur) & BitSigne) != 0) {
+    Valeur = 0;
+    return;
+  }
   Arrondir(Valeur, Mode);
   Valeur = Plafonner(Valeur);
 }

@@ -39,9 +39,48 @@ VersionBase VersionLue = VersionCourante;
 void InitialiserModesConsultation() {
   for (std::size_t n = 0; n < ModesConsultation.size(); ++n) {
     TypeModeConsultation& m = ModesConsultation[n];
-    CoderMotDePasse(std::string_view(), m.MotDePasse);
+    CoderMotDePasse(MotDePasseVide, m.MotDePasse);
     const uint8_t droit = n == 0 ? 1 : 0;
     m.Droits = {droit, droit, droit, droit, droit, droit, {droit, droit, droit}};
+  }
+}
+
+namespace {
+
+// Writes a string[N] (length byte, then the Windows-1252 characters) at Decalage of the block.
+void EcrireChaineEnTete(std::size_t Decalage, std::size_t N, const QString& Texte) {
+  const std::string octets = QStringVersAnsi(Texte).substr(0, N);
+  EnTeteDocuments[Decalage] = static_cast<uint8_t>(octets.size());
+  std::memcpy(EnTeteDocuments.data() + Decalage + 1, octets.data(), octets.size());
+}
+
+void EcrireMotEnTete(std::size_t Decalage, uint16_t Valeur) {
+  EnTeteDocuments[Decalage] = static_cast<uint8_t>(Valeur & 0xFF);
+  EnTeteDocuments[Decalage + 1] = static_cast<uint8_t>(Valeur >> 8);
+}
+
+}  // namespace
+
+void InitialiserEnTeteDocuments() {
+  EnTeteDocuments.fill(0);
+  EnTeteDocuments[0] = 1;  // logo shown; no logo file
+  // Logo box in units of the 252 x 84 frame (32-bit values; their high words stay zero).
+  EcrireMotEnTete(204, 133);
+  EcrireMotEnTete(208, 84);
+  EnTeteDocuments[212] = 1;  // text shown
+  EnTeteDocuments[213] = 1;  // proportions kept
+  EnTeteDocuments[214] = 1;  // text to the right of the logo
+  const QString lignes[5] = {QStringLiteral("Etablissement"), QStringLiteral("Adresse de l'établissement"),
+                             QStringLiteral("-"), QStringLiteral("Téléphone"), QString()};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EcrireChaineEnTete(215 + 51 * i, 50, lignes[i]);
+    EnTeteDocuments[470 + i] = 1;
+  }
+  const uint16_t tailles[5] = {12, 12, 10, 9, 12};
+  const uint16_t styles[5] = {2, 2, 0, 1, 0};  // bold, bold, normal, italic, normal
+  for (std::size_t i = 0; i < 5; ++i) {
+    EcrireMotEnTete(578 + 2 * i, tailles[i]);
+    EcrireMotEnTete(588 + 2 * i, styles[i]);
   }
 }
 

@@ -37,6 +37,8 @@ extern ChaineCourte<12> AnneeScolaire;
 // Settings of the application shell that the header only carries.
 constexpr std::size_t TailleEnTeteDocuments = 624;
 extern std::array<uint8_t, TailleEnTeteDocuments> EnTeteDocuments;
+// The header of printed documents of a new base: logo and five sample lines, no logo file.
+void InitialiserEnTeteDocuments();
 
 #pragma pack(push, 1)
 struct TypeDroitsConsultation {
@@ -56,7 +58,7 @@ struct TypeModeConsultation {
 static_assert(sizeof(TypeDroitsConsultation) == 9);
 static_assert(sizeof(TypeModeConsultation) == 25);
 extern std::array<TypeModeConsultation, 2> ModesConsultation;
-// Both modes with the empty password; mode 1 allows everything, mode 2 nothing.
+// Both modes with the no-password block; mode 1 allows everything, mode 2 nothing.
 void InitialiserModesConsultation();
 
 // The version of the base being read.

@@ -8,6 +8,7 @@
 #include "KalJourFerie.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
+#include "KalRelationProfMetaMatiere.h"
 #include "KalRelationDevoirService.h"
 #include "KalRelationGroupeClasse.h"
 #include "KalSequenceAbsence.h"
@@ -26,8 +27,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 bool MessageConversion = false;
@@ -101,6 +106,72 @@ bool FaireSauvegarde(const QString& Original, const QString& Sauvegarde) {
 
 bool EstModeEcritureCopie() { return ModeCopieProfesseur; }
 
+enum class LectureFichier { Lu, Absent, Illisible };
+
+// The whole content of a regular file, never more than the size it had when opened: a device,
+// a pipe or a folder is not a base, and reading one would never end or fill the memory.
+LectureFichier LireFichierRegulier(const QString& Chemin, QByteArray& Octets) {
+  Octets.clear();
+  const int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? LectureFichier::Absent : LectureFichier::Illisible;
+  struct stat etat {};
+  LectureFichier resultat = LectureFichier::Illisible;
+  if (::fstat(fd, &etat) != 0) {
+    resultat = LectureFichier::Illisible;
+  } else if (!S_ISREG(etat.st_mode)) {
+    resultat = LectureFichier::Absent;
+  } else if (etat.st_size < 0 || etat.st_size > std::numeric_limits<int32_t>::max()) {
+    resultat = LectureFichier::Illisible;
+  } else {
+    QByteArray octets(static_cast<qsizetype>(etat.st_size), Qt::Uninitialized);
+    qsizetype lus = 0;
+    while (lus < octets.size()) {
+      const ssize_t n = ::read(fd, octets.data() + lus, static_cast<std::size_t>(octets.size() - lus));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      lus += n;
+    }
+    if (lus == octets.size()) {
+      Octets = std::move(octets);
+      resultat = LectureFichier::Lu;
+    }
+  }
+  ::close(fd);
+  return resultat;
+}
+
+// Whether a written file reads back as a base: its header, then every section with its counts,
+// references and unique keys checked as an open checks them, and nothing left over. The reading
+// runs in a child process, so the loaded tables and every state of the open base stay as they are.
+enum class Relecture { Lisible, Illisible, NonVerifiee };
+
+Relecture RelireBase(const QString& Chemin) {
+  QByteArray octets;
+  if (LireFichierRegulier(Chemin, octets) != LectureFichier::Lu) return Relecture::Illisible;
+  const pid_t enfant = ::fork();
+  if (enfant < 0) return Relecture::NonVerifiee;
+  if (enfant == 0) {
+    int code = 1;
+    try {
+      ModeCopieProfesseur = false;
+      CreerToutesTables();
+      TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
+      uint32_t erreurs = 0;
+      if (LireEnteteBase(flux, true, erreurs)) {
+        LireSectionsBase(flux);
+        if (flux.Restant() == 0) code = 0;
+      }
+    } catch (...) {
+      code = 1;
+    }
+    ::_exit(code);
+  }
+  int etat = 0;
+  while (::waitpid(enfant, &etat, 0) < 0)
+    if (errno != EINTR) return Relecture::NonVerifiee;
+  return WIFEXITED(etat) && WEXITSTATUS(etat) == 0 ? Relecture::Lisible : Relecture::Illisible;
+}
+
 // The file name proposed as the origin of a school base.
 void FixerNomBaseOrigine(const QString& NomFichier) {
   NomBaseOrigine.Affecter(NomFichier == SansNom ? QString() : NomFichier.left(40));
@@ -160,6 +231,7 @@ bool LireBaseComplete(TFluxLecture& Flux) {
   try {
     if (VersionBaseAnterieureA(1, 0, 2, 0) || ModeConversion) CompleterPeriodesAncienneBase();
     LireSectionsBase(Flux);
+    if (!ModeCopieProfesseur) AjusterDerniersIdentifiants();
     ApresLectureBase();
     return true;
   } catch (const std::exception&) {
@@ -209,13 +281,19 @@ void ApresLectureBase() {
   ConvertirDevoirsAncienneBase();
   ConvertirLiensAncienneBase();
   NettoyerRelationsGroupeClasse();
+  // Ecartis statistics: a merged copy brings its owner's assignments; before 1.1.0.3 they were not kept.
+  if (ModeCopieProfesseur) {
+    if (ProfesseurCourant != 0) RecalculerStatistiquesProfesseur(ProfesseurCourant);
+  } else if (VersionBaseAnterieureA(1, 1, 0, 3)) {
+    RecalculerStatistiquesEcartis();
+  }
 }
 
 bool OuvrirBase(const QString& Chemin) {
   const bool fusion = ModeCopieProfesseur;
   QFileInfo info(Chemin);
   const QString nomFichier = info.fileName();
-  if (!info.exists() || info.isDir()) {
+  if (!info.exists() || !info.isFile()) {
     Alerte(Traduire("KalFichiBaseInexistante", QStringLiteral("La base n'existe pas !")));
     if (fusion) RefusChargement = true;
     return false;
@@ -244,11 +322,13 @@ bool OuvrirBase(const QString& Chemin) {
   const EtatEntete avant;
   EchecChargement = false;
   RefusChargement = false;
-  QFile fichier(Chemin);
   QByteArray octets;
-  if (fichier.open(QIODevice::ReadOnly)) octets = fichier.readAll();
-  if (!fichier.isOpen() || fichier.error() != QFile::NoError) {
-    Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
+  const LectureFichier lecture = LireFichierRegulier(Chemin, octets);
+  if (lecture != LectureFichier::Lu) {
+    if (lecture == LectureFichier::Absent)
+      Alerte(Traduire("KalFichiBaseInexistante", QStringLiteral("La base n'existe pas !")));
+    else
+      Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
     if (fusion) {
       avant.Restaurer();
       RefusChargement = true;
@@ -259,7 +339,6 @@ bool OuvrirBase(const QString& Chemin) {
     }
     return false;
   }
-  fichier.close();
   TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
   uint32_t erreurs = 0;
   bool entete = LireEnteteBase(flux, false, erreurs);
@@ -300,10 +379,13 @@ bool OuvrirBase(const QString& Chemin) {
     LireMotDePasseEtablissement(programme);
     GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
     AllerAEnregistrement(TableProfesseurs, 1);
-    if (StatutTable > 0 && TableProfesseurs->MotDePasse != programme) {
-      const TypeMotDePasseCode base = TableProfesseurs->MotDePasse;
-      bool sansMotDePasse = base == TypeMotDePasseCode{} || VerifierMotDePasse(MotDePasseVide, base);
-      if (!sansMotDePasse && !SaisirMotDePasseInitial()) {
+    auto sansMotDePasse = [](const TypeMotDePasseCode& Bloc) {
+      return Bloc == TypeMotDePasseCode{} || VerifierMotDePasse(MotDePasseVide, Bloc);
+    };
+    const TypeMotDePasseCode base = TableProfesseurs->MotDePasse;
+    // Two blocks of the empty password differ by their salt only: the base keeps its own.
+    if (StatutTable > 0 && base != programme && !(sansMotDePasse(base) && sansMotDePasse(programme))) {
+      if (!sansMotDePasse(base) && !SaisirMotDePasseInitial()) {
         EchecChargement = true;
       } else {
         TableProfesseurs->MotDePasse = programme;
@@ -445,6 +527,16 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
     fichier.close();
     Arret(EtapeSauvegarde::FichierTemporaireEcrit);
     ecrit = sain && fichier.error() == QFile::NoError && taille == attendu;
+  }
+
+  // A file that an open would refuse never replaces the base.
+  if (ecrit && !EchecChargement && RelireBase(temporaire) == Relecture::Illisible) {
+    QFile::remove(temporaire);
+    NomBaseOrigine = origineAvant;
+    Alerte(QStringLiteral("Enregistrement impossible : le fichier écrit ne peut pas être relu.") + Retour +
+           QStringLiteral("Le fichier ") + cible.fileName() + QStringLiteral(" n'a pas été modifié."));
+    fin();
+    return false;
   }
 
   bool enPlace = false;

@@ -235,6 +235,7 @@ void InitialiserParametresBase() {
   InitialiserProfesseurCourant();
   InitialiserDemiJournees();
   InitialiserSauvegardeAuto();
+  InitialiserEnTeteDocuments();
   InitialiserSelectionPeriode();
   InitialiserModesConsultation();
   CreerTableFamillesGeneriques();

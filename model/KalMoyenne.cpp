@@ -79,50 +79,28 @@ bool DansClasseAujourdhui(uint32_t Eleve, uint32_t Classe) {
   return StatutTable == StatutTrouve && Classe != 0 && TableEleves->Annees[1].Classe == Classe;
 }
 
-bool DansGroupe(uint32_t Eleve, uint32_t Groupe) {
-  if (TableRelationsGroupeEleve == nullptr) return false;
-  GardePosition garde(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
-  std::memset(static_cast<void*>(TableRelationsGroupeEleve), 0, sizeof(TypeRelationGroupeEleve));
-  TableRelationsGroupeEleve->Groupe = Groupe;
-  TableRelationsGroupeEleve->Eleve = Eleve;
-  ChercherCle(TableRelationsGroupeEleve, 2);
-  const bool dedans = StatutTable == StatutTrouve;
-  return dedans;
+bool NoterClasse(void* Donnees) {
+  *static_cast<uint32_t*>(Donnees) = NumeroEnregistrement(TableClasses);
+  return true;
 }
 
-struct DonneesSuivi {
-  uint32_t Eleve;
-  bool Suit = false;
-};
-
-bool SuitServiceCourant(uint32_t Eleve);
-
-bool SuitPartie(void* Donnees) {
-  auto& d = *static_cast<DonneesSuivi*>(Donnees);
-  d.Suit = SuitServiceCourant(d.Eleve);
-  return d.Suit;
-}
-
-// The student follows the current service today: its class (and its group for a per-class part),
-// or one of the per-class parts of a group service.
-bool SuitServiceCourant(uint32_t Eleve) {
-  const TypeService s = *TableServices;
-  if (s.Classe != 0) {
-    if (s.Groupe != 0 && !DansGroupe(Eleve, s.Groupe)) return false;
-    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
-    const bool dedans = DansClasseAujourdhui(Eleve, s.Classe);
-    return dedans;
+// The student's class today by his memberships; his record's current class when he has none.
+uint32_t ClasseDuJour(uint32_t Eleve) {
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+  AllerAEnregistrement(TableEleves, Eleve);
+  uint32_t classe = 0;
+  if (StatutTable == StatutTrouve) {
+    const TypeDate maintenant = Maintenant();
+    if (!ParcourirClassesDeLEleve(NoterClasse, &classe, maintenant, maintenant)) classe = TableEleves->Annees[1].Classe;
   }
-  if (s.Groupe == 0) return false;
-  DonneesSuivi d{Eleve};
-  ParcourirPartiesDeClasse(SuitPartie, &d);
-  return d.Suit;
+  return classe;
 }
 
+// Whether the student follows the service today, by his memberships (as its students are listed).
 bool SuitService(uint32_t Eleve, uint32_t Service) {
-  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
-  AllerAEnregistrement(TableServices, Service);
-  const bool suit = StatutTable == StatutTrouve && SuitServiceCourant(Eleve);
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+  AllerAEnregistrement(TableEleves, Eleve);
+  const bool suit = StatutTable == StatutTrouve && EleveSuitService(Service, Maintenant());
   return suit;
 }
 
@@ -361,7 +339,7 @@ void CalculerEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousSe
     NonConcerne(Brute, Nette, Ecartis);
     return;
   }
-  const uint32_t classe = TableEleves->Annees[1].Classe;
+  const uint32_t classe = ClasseDuJour(eleve);
   AllerAEnregistrement(TableServices, Service);
   const uint8_t arrondi = TypeArrondiService();
 

@@ -50,6 +50,8 @@
 #include "TableInd.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 
 BlocCompteurs NombresEnregistrements;
@@ -180,6 +182,24 @@ void EmpilerPositionsToutesTables() {
 
 void DepilerPositionsToutesTables() {
   for (int32_t s : OrdreCreation) Descriptions[s - 1].Depiler();
+}
+
+void AjusterDerniersIdentifiants() {
+  for (int32_t s = 1; s <= NombreSections; ++s) {
+    const DescriptionTable& d = DescriptionSection(s);
+    void* table = d.Tampon();
+    if (table == nullptr || d.Nombre() == 0) continue;
+    d.Empiler();
+    DernierEnregistrement(table, 1);
+    uint32_t plusGrand = 0;
+    if (StatutTable > 0) std::memcpy(&plusGrand, table, sizeof plusGrand);
+    d.Depiler();
+    int32_t& compteur = DerniersIdentifiants[SlotDeSection(s)];
+    const int64_t plafond = std::numeric_limits<int32_t>::max();
+    compteur = static_cast<int32_t>(std::max<int64_t>(compteur, std::min<int64_t>(plusGrand, plafond)));
+  }
+  // The default periods own the identifiers 1 to 9, present or not.
+  CompteurPeriodes = std::max(CompteurPeriodes, int32_t{9});
 }
 
 void LireCompteurs(TFluxLecture& Flux, BlocCompteurs& Bloc) {

@@ -116,6 +116,9 @@ void EmpilerPositionsToutesTables();
 void DepilerPositionsToutesTables();
 
 void LireCompteurs(TFluxLecture& Flux, BlocCompteurs& Bloc);
+// After a load: every last-id counter at least the highest identifier of its table, so that a
+// damaged or old file whose counters lag behind its records still takes new records.
+void AjusterDerniersIdentifiants();
 void EcrireCompteurs(TFluxEcriture& Flux, const BlocCompteurs& Bloc);
 
 // Puts the identifier in the buffer and seeks it on index 1; the status tells whether it was found.

@@ -136,7 +136,8 @@ LigneMoyenne& LigneDeMatiere(TableMoyennes& Table, uint32_t Service) {
   AllerAEnregistrement(TableServices, Service);
   l.PoidsPlusHaute = CoefficientNoteHaute();
   l.PoidsPlusBasse = CoefficientNoteBasse();
-  l.Arrondi = TypeArrondiService();
+  // As in the averages engine: only the service's average is rounded, never a sub-subject's.
+  l.Arrondi = ArrondiAucun;
   InitialiserAccumulateur(l.Notes);
   return l;
 }

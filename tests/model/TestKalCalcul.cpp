@@ -241,6 +241,9 @@ TEST(KalCalcul, ArrondisVersLeHautPuisPlafond) {
       {N(21), ArrondiAucun, N(20)},             {N(20, 1), ArrondiDixieme, N(20)},
       {N(12, 34), ArrondiAucun, N(12, 34)},     {NoteAbsent, ArrondiPoint, NoteAbsent},
       {NoteSansResultat, ArrondiAucun, NoteSansResultat},
+      // Below zero: 0.00, never the cap.
+      {NoteNegative(N(2, 50)), ArrondiAucun, N(0)},   {NoteNegative(N(0, 1)), ArrondiPoint, N(0)},
+      {NoteNegative(N(19, 99)), ArrondiDemiPoint, N(0)},
   };
   for (const Cas& c : cas) {
     ValeurNote v = c.note;

@@ -1,5 +1,6 @@
 #include "BaseExemple.h"
 #include "KalFichier.h"
+#include "KalShell.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST_F(FichierBase, LesModesDeConsultationParDefautSontEcritsEtRelusAvecLEnTete)
   for (std::size_t n = 0; n < 2; ++n) {
     TypeMotDePasseCode bloc;
     std::memcpy(bloc.data(), octets.data() + debut + 25 * n, 16);
-    EXPECT_TRUE(VerifierMotDePasse(std::string_view(), bloc)) << "mode " << n + 1 << " sans mot de passe";
+    EXPECT_TRUE(VerifierMotDePasse(MotDePasseVide, bloc)) << "mode " << n + 1 << " sans mot de passe";
     for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(octets[debut + 25 * n + 16 + i], n == 0 ? 1 : 0) << n << ' ' << i;
   }
   const auto ecrits = ModesConsultation;

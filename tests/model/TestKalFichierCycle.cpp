@@ -12,11 +12,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <span>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -435,6 +438,235 @@ TEST_F(CycleBase, UneBaseInexistanteOuTronqueeNEstPasChargee) {
   EXPECT_FALSE(OuvrirBase(f.fileName()));
   EXPECT_FALSE(FichierKAL.Charge());
   EXPECT_EQ(Interaction.Messages.back(), QStringLiteral("Chargement Impossible"));
+}
+
+// The written file is read back before it replaces the base: a file an open would refuse
+// leaves the base, its backup and the loaded tables as they were.
+TEST_F(CycleBase, UnFichierQuiNeSeRelitPasNeRemplaceJamaisLaBase) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  const QString chemin = Bases + QStringLiteral("/Lycée.kal");
+  const QString temporaire = Bases + QStringLiteral("/SAV.$$$");
+  const QByteArray surDisque = Lire(chemin);
+  // Where the classes' section begins, by the counts of the file's header.
+  auto classes = [](const QByteArray& b) {
+    int64_t debut = TailleEnteteBase;
+    for (int32_t s = 1; s < SectionClasses; ++s) {
+      int32_t n = 0;
+      std::memcpy(&n, b.constData() + 1166 + 4 * (SlotDeSection(s) - 1), 4);
+      debut += DescriptionSection(s).Taille(n);
+    }
+    return debut;
+  };
+  const int64_t classe = DescriptionSection(SectionClasses).Taille(1);
+  struct Cas {
+    const char* Nom;
+    std::function<void(QByteArray&)> Abimer;
+  } cas[] = {
+      {"longueur de chaîne d'en-tête", [](QByteArray& b) { b[68] = 41; }},
+      {"identifiant en double",
+       [&](QByteArray& b) {
+         const int64_t debut = classes(b);
+         for (int i = 0; i < 4; ++i) b[debut + classe + i] = b[debut + i];
+       }},
+      {"nombre d'enregistrements", [](QByteArray& b) { b[1166 + 4 * (SectionEleves - 1)] += 1; }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    AllerAEnregistrement(TableEleves, 1);
+    TableEleves->Nom = "Changé";
+    ModifierEnregistrement(TableEleves);
+    MarquerBaseModifiee();
+    const std::vector<uint8_t> tables = Instantane();
+    PointDArretSauvegarde = [&](EtapeSauvegarde e) {
+      if (e != EtapeSauvegarde::FichierTemporaireEcrit) return;
+      QFile f(temporaire);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      QByteArray b = f.readAll();
+      c.Abimer(b);
+      f.seek(0);
+      f.write(b);
+    };
+    Interaction.Messages.clear();
+    EnregistrerBase();
+    PointDArretSauvegarde = nullptr;
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Enregistrement impossible : le fichier écrit ne peut pas être relu.\r\n"
+                                                      "Le fichier Lycée.kal n'a pas été modifié."));
+    EXPECT_EQ(Lire(chemin), surDisque);
+    EXPECT_FALSE(QFileInfo::exists(temporaire));
+    EXPECT_FALSE(QFileInfo::exists(Bases + QStringLiteral("/Lycée.kal.bak")));
+    EXPECT_TRUE(FichierKAL.Modifie());
+    EXPECT_TRUE(FichierKAL.Charge());
+    EXPECT_EQ(Instantane(), tables);
+    EXPECT_EQ(NomBaseOrigine.EnQString(), QStringLiteral("Lycée.kal"));
+  }
+  // Undamaged, the same save goes through.
+  EnregistrerBase();
+  EXPECT_FALSE(FichierKAL.Modifie());
+  EXPECT_TRUE(BaseLisible(chemin));
+}
+
+// Old or damaged files whose last-id counters lag behind their records: once opened, new
+// records get identifiers of their own, and the base saved then opens again as it was.
+TEST_F(CycleBase, UneBaseAuxCompteursEnRetardSOuvreSEnrichitEtSeRouvre) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  ASSERT_TRUE(FermerBase());
+  const QString chemin = Bases + QStringLiteral("/Lycée.kal");
+  const QByteArray valide = Lire(chemin);
+  struct Cas {
+    const char* Nom;
+    int32_t Compteur;
+    bool SeulementPeriodes;
+    bool Conversion;
+  } cas[] = {
+      {"compteurs à zéro", 0, false, false},
+      {"compteurs en dessous des identifiants", 1, false, false},
+      {"conversion d'une base au compteur des périodes nul", 0, true, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    {
+      QByteArray b = valide;
+      // Block 2 (the last-id counters) is what a load keeps.
+      for (int32_t slot = 1; slot <= NombreSections; ++slot) {
+        if (c.SeulementPeriodes && slot != SectionPeriodes) continue;
+        const int32_t v = c.Compteur;
+        std::memcpy(b.data() + 1338 + 4 * (slot - 1), &v, 4);
+      }
+      QFile f(chemin);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(b);
+    }
+    ShiftEnfonce = [&c] { return c.Conversion; };
+    const bool ouverte = OuvrirBase(chemin);
+    ShiftEnfonce = [] { return false; };
+    ASSERT_TRUE(ouverte);
+    EXPECT_GE(CompteurPeriodes, 9);
+    for (int i = 0; i < 3; ++i) {
+      ViderJourFerie(*TableJoursFeries);
+      TableJoursFeries->Debut = TableJoursFeries->Fin = 45600 + 2 * i;
+      EXPECT_TRUE(AjouterJourFerie()) << i;
+    }
+    ViderPeriode(*TablePeriodes);
+    TablePeriodes->Nom = "Oral blanc";
+    TablePeriodes->Libre = 1;
+    EXPECT_TRUE(AjouterPeriode());
+    EXPECT_TRUE(AjouterCivilite(QStringLiteral("Dr")));
+    const std::vector<uint8_t> apres = Instantane();
+    MarquerBaseModifiee();
+    EnregistrerBase();
+    ASSERT_FALSE(FichierKAL.Modifie());
+    ASSERT_TRUE(FermerBase());
+    ASSERT_TRUE(OuvrirBase(chemin));
+    EXPECT_EQ(Instantane(), apres);
+    ASSERT_TRUE(FermerBase());
+  }
+}
+
+// A path that is not a regular file is refused at once, without reading it.
+TEST_F(CycleBase, SeulUnFichierOrdinaireSOuvreCommeBase) {
+  const QString tube = Bases + QStringLiteral("/tube.kal");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+  const QString dossier = Bases + QStringLiteral("/dossier.kal");
+  QDir().mkpath(dossier);
+  const QString chemins[] = {QStringLiteral("/dev/zero"), QStringLiteral("/dev/null"), tube, dossier};
+  for (const QString& chemin : chemins) {
+    SCOPED_TRACE(chemin.toStdString());
+    Interaction.Messages.clear();
+    EXPECT_FALSE(OuvrirBase(chemin));
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_TRUE(Interaction.Messages[0] == QStringLiteral("La base n'existe pas !") ||
+                Interaction.Messages[0] == QStringLiteral("Chargement Impossible"))
+        << Interaction.Messages[0].toStdString();
+    EXPECT_FALSE(FichierKAL.Charge());
+  }
+  // The command line takes any path.
+  Interaction.Messages.clear();
+  OuvrirBaseLigneCommande({tube});
+  EXPECT_FALSE(FichierKAL.Charge());
+  EXPECT_EQ(Interaction.Messages.size(), 1u);
+}
+
+// Without an establishment account every reading of the establishment password gives a new
+// block of the empty password: a base without password keeps its own and is not modified.
+TEST_F(CycleBase, UneBaseSansMotDePasseSOuvreEtSeFermeSansQuestion) {
+  const auto lectureAvant = LireMotDePasseEtablissement;
+  LireMotDePasseEtablissement = [](TypeMotDePasseCode& b) { CoderMotDePasse(MotDePasseVide, b); };
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  ASSERT_TRUE(FermerBase());
+  int demandes = 0;
+  SaisirMotDePasseInitial = [&demandes] {
+    ++demandes;
+    return true;
+  };
+  Interaction.Messages.clear();
+  const bool ouverte = OuvrirBase(Bases + QStringLiteral("/Lycée.kal"));
+  LireMotDePasseEtablissement = lectureAvant;
+  ASSERT_TRUE(ouverte);
+  EXPECT_EQ(demandes, 0);
+  EXPECT_FALSE(FichierKAL.Modifie());
+  EXPECT_TRUE(FermerBase());
+  EXPECT_TRUE(Interaction.Messages.empty());
+}
+
+TEST_F(CycleBase, UneNouvelleBaseApresUneBaseOuverteALEnTeteEtLesModesParDefaut) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  ASSERT_TRUE(FermerBase());
+  ASSERT_TRUE(OuvrirBase(Bases + QStringLiteral("/Lycée.kal")));
+  ASSERT_EQ(EnTeteDocuments[620], 7);
+  ASSERT_TRUE(FermerBase());
+  ASSERT_TRUE(NouvelleBase());
+  const auto& e = EnTeteDocuments;
+  auto mot = [&e](std::size_t i) { return e[i] | (e[i + 1] << 8) | (e[i + 2] << 16) | (e[i + 3] << 24); };
+  auto ligne = [&e](std::size_t n) { return std::string(reinterpret_cast<const char*>(&e[215 + 51 * n + 1]), e[215 + 51 * n]); };
+  EXPECT_EQ(e[0], 1);
+  EXPECT_EQ(e[1], 0) << "pas de logo";
+  EXPECT_EQ(mot(204), 133);
+  EXPECT_EQ(mot(208), 84);
+  EXPECT_EQ(e[212], 1);
+  EXPECT_EQ(e[213], 1);
+  EXPECT_EQ(e[214], 1);
+  EXPECT_FALSE(ligne(0).empty());
+  EXPECT_FALSE(ligne(1).empty());
+  EXPECT_EQ(ligne(2), "-");
+  EXPECT_FALSE(ligne(3).empty());
+  EXPECT_EQ(ligne(4), "");
+  const int tailles[5] = {12, 12, 10, 9, 12}, styles[5] = {2, 2, 0, 1, 0};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(e[470 + i], 1);
+    EXPECT_EQ(e[578 + 2 * i] | (e[579 + 2 * i] << 8), tailles[i]);
+    EXPECT_EQ(e[588 + 2 * i] | (e[589 + 2 * i] << 8), styles[i]);
+  }
+  EXPECT_EQ(e[620], 0);
+  // Both consultation modes start without password.
+  for (const TypeModeConsultation& m : ModesConsultation) EXPECT_TRUE(VerifierMotDePasse(MotDePasseVide, m.MotDePasse));
+  EXPECT_EQ(ModesConsultation[0].Droits.Ecartis, 1);
+  EXPECT_EQ(ModesConsultation[1].Droits.Ecartis, 0);
+}
+
+// Bases older than 1.1.0.3 did not keep the Ecartis statistics: they are rebuilt after the load.
+TEST_F(CycleBase, LesStatistiquesEcartisDUneBaseAncienneSontRecalculees) {
+  const VersionBase versions[] = {{1, 1, 0, 2}, VersionCourante};
+  for (const VersionBase& v : versions) {
+    SCOPED_TRACE(v.c);
+    BaseRemplie();
+    while (NombreRelationsProfMetaMatiere() > 0) {
+      PremierEnregistrement(TableRelationsProfMetaMatiere, 1);
+      SupprimerEnregistrement(TableRelationsProfMetaMatiere);
+    }
+    VersionLue = v;
+    ApresLectureBase();
+    VersionLue = VersionCourante;
+    if (ComparerVersions(v, 1, 1, 0, 3) < 0)
+      EXPECT_GT(NombreRelationsProfMetaMatiere(), 0u);
+    else
+      EXPECT_EQ(NombreRelationsProfMetaMatiere(), 0u);
+    LibererBase();
+  }
 }
 
 // ---- Teacher copies ----

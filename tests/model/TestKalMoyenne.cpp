@@ -77,6 +77,24 @@ class Moyennes : public Devoirs {
     AllerAEnregistrement(TableServices, S);
     ChangerBonusMalusEleve(Valeur, 1);
   }
+  // Yann's class-A membership ends on Fin; from then on he is in Classe, which his record names.
+  void ChangerDeClasse(TypeDate Fin, uint32_t Classe) {
+    for (PremierEnregistrement(TableRelationsClasseEleve, 1); StatutTable > 0; EnregistrementSuivant(TableRelationsClasseEleve, 1))
+      if (TableRelationsClasseEleve->Eleve == Yann) {
+        TableRelationsClasseEleve->Fin = Fin;
+        ModifierEnregistrement(TableRelationsClasseEleve);
+        break;
+      }
+    auto rce = Zero<TypeRelationClasseEleve>();
+    rce.Identifiant = 125;
+    rce.Classe = Classe;
+    rce.Eleve = Yann;
+    rce.Fin = FinAppartenanceOuverte;
+    Inserer(TableRelationsClasseEleve, rce);
+    AllerAEnregistrement(TableEleves, Yann);
+    TableEleves->Annees[1].Classe = Classe;
+    ModifierEnregistrement(TableEleves);
+  }
   std::tuple<ValeurNote, ValeurNote> DeYann(uint32_t Service, bool AvecSous = true) {
     AllerAEnregistrement(TableEleves, Yann);
     ValeurNote b = 0, n = 0, e = 0;
@@ -171,14 +189,31 @@ TEST_F(Moyennes, CasTypes) {
 
 TEST_F(Moyennes, UnEleveQuiNeSuitPasLeServiceNEstPasConcerne) {
   Noter(S, N(12));
-  AllerAEnregistrement(TableEleves, Yann);
-  TableEleves->Annees[1].Classe = ClasseB;  // moved to class B
-  ModifierEnregistrement(TableEleves);
+  // Moved to class B before today (45600).
+  ChangerDeClasse(45590, ClasseB);
   ValeurNote b = 0, n = 0, e = 77;
   MoyennesEleveService(S, 0, true, true, b, n, e);
   EXPECT_EQ(b, NoteNonConcernee);
   EXPECT_EQ(n, NoteNonConcernee);
   EXPECT_EQ(e, 77);  // the Ecartis view is off: untouched
+}
+
+// Today is what the memberships say, not the current-class field: Yann leaves class A for
+// class B after today, his record already naming class B.
+TEST_F(Moyennes, UnEleveSuitLeServiceJusquALaFinDeSonAppartenance) {
+  Noter(S, N(12));
+  ChangerDeClasse(45610, ClasseB);
+  EXPECT_EQ(DeYann(S), std::make_tuple(N(12), N(12)));
+  AllerAEnregistrement(TableClasses, ClasseA);
+  ValeurNote b = 0, n = 0, e = 0;
+  MoyennesClasseService(S, true, true, b, n, e);
+  EXPECT_EQ(n, N(12));
+  AllerAEnregistrement(TableServices, S);
+  MoyennesService(0, true, true, b, n, e);
+  EXPECT_EQ(n, N(12));
+  // Once the membership has ended he is no longer concerned.
+  FixerHorloge([] { return 45611.5; });
+  EXPECT_EQ(DeYann(S), std::make_tuple(NoteNonConcernee, NoteNonConcernee));
 }
 
 TEST_F(Moyennes, UnServiceFacultatifNAjouteQueSesPointsAuDessusDeDix) {

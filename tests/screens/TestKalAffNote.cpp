@@ -196,6 +196,28 @@ TEST_F(GrilleNotes, MoyenneParSousMatiere) {
   EXPECT_EQ(std::make_pair(Contexte.Lignes->MoyenneBrute, Contexte.Lignes->MoyenneNette), Moteur(Yann));
 }
 
+// A sub-service's own rounding is not applied to its average: the grid shows the engine's average.
+TEST_F(GrilleNotes, UnSousServiceArrondiDonneLaMemeMoyenneQueLeMoteur) {
+  MoyenneParSousMatiere = 1;
+  ASSERT_TRUE(AjouterSousService(S, Oral, 512, false, true));
+  const uint32_t oral = NumeroEnregistrement(TableServices);
+  uint8_t point = 2;
+  FixerArrondiService(&point);
+  AllerAEnregistrement(TableMatieres, Anglais);
+  ViderSousMatiere(*TableSousMatieres);
+  TableSousMatieres->Libelle = "Ecrit";
+  ASSERT_TRUE(AjouterSousMatiere(Anglais));
+  ASSERT_TRUE(AjouterSousService(S, NumeroEnregistrement(TableSousMatieres), 256, false, true));
+  const uint32_t ecrit = NumeroEnregistrement(TableServices);
+  Noter(oral, 45600, {{Yann, N(10)}});
+  Noter(oral, 45580, {{Yann, N(11, 50)}});
+  Noter(ecrit, 45600, {{Yann, N(16)}});
+  Calculer();
+  ASSERT_TRUE(Ligne(Yann));
+  EXPECT_EQ(Contexte.Lignes->MoyenneNette, N(12, 50));  // (2 x 10.75 + 16) / 3, not (2 x 11 + 16) / 3
+  EXPECT_EQ(std::make_pair(Contexte.Lignes->MoyenneBrute, Contexte.Lignes->MoyenneNette), Moteur(Yann));
+}
+
 TEST_F(GrilleNotes, CleDeTri) {
   Noter(S, 45580, {{Yann, N(12)}, {Anne, NoteAbsent}});
   Noter(S, 45600, {{Yann, N(11)}, {Bleuenn, N(18)}});  // Bleuenn has left: not concerned

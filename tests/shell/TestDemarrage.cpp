@@ -158,8 +158,8 @@ TEST_F(Demarrage, LeProgrammeDemarreEtOuvreLaBaseDeLaLigneDeCommande) {
   // The base of the command line is open, on area 1, under the full menu.
   EXPECT_TRUE(FichierKAL.Charge());
   EXPECT_EQ(OngletCourant, 1);
-  // The base was made without establishment password: it has just taken the program's.
-  EXPECT_EQ(EcranPrincipal->windowTitle(), QString::fromUtf8("Eskolan - Version 1.1.1.3 - (Lycée.kal modifié)"));
+  // The base and the program are both without establishment password: opening changes nothing.
+  EXPECT_EQ(EcranPrincipal->windowTitle(), QString::fromUtf8("Eskolan - Version 1.1.1.3 - (Lycée.kal)"));
   EXPECT_FALSE(EntreeEnseignant);
 
   MarquerBaseModifiee();
