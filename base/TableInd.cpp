@@ -692,3 +692,8 @@ uint32_t EnregistrementsParBlocTable(void* Tampon) { return Table(Tampon).Enregi
 uint32_t NombreBlocsTable(void* Tampon) { return static_cast<uint32_t>(Table(Tampon).Blocs.size()); }
 
 uint32_t NombreIndexTable(void* Tampon) { return Table(Tampon).NombreIndex; }
+
+bool IndexUniqueTable(void* Tampon, uint32_t Index) {
+  const auto& t = Table(Tampon);
+  return Index >= 1 && Index <= t.NombreIndex && t.Index[Index].Unique;
+}

@@ -67,3 +67,4 @@ int32_t TailleEnregistrementTable(void* Tampon);     // the size asked for, roun
 uint32_t EnregistrementsParBlocTable(void* Tampon);  // records per chunk of storage
 uint32_t NombreBlocsTable(void* Tampon);
 uint32_t NombreIndexTable(void* Tampon);
+bool IndexUniqueTable(void* Tampon, uint32_t Index);

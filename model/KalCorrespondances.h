@@ -2,6 +2,8 @@
 // (section, identifier in the copy) -> identifier in the open base (0 = no counterpart).
 #pragma once
 
+#include <QStringList>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -31,5 +33,11 @@ struct TypeBilanFusion {
   int32_t Quatrieme = 0;
   int32_t AppreciationsAjoutees = 0;
   int32_t AppreciationsSupprimees = 0;
+  // Records of the copy left out because the open base holds their unique key under no match.
+  int32_t EnregistrementsIgnores = 0;
 };
 extern TypeBilanFusion BilanFusion;
+
+// The import command: examines the copies, keeps each teacher's newest and merges them one
+// by one, stopping at the first that fails or is refused.
+void ImporterCopiesProfesseurs(const QStringList& Chemins);

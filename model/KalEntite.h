@@ -121,6 +121,23 @@ void InsererEnregistrement(T* Table, const T& r) {
   AjouterEnregistrement(Table);
 }
 
+// A record of a teacher copy that the open base refused as a duplicate: it corresponds to
+// the record holding the same unique key, or, when none is found, to nothing (and is counted).
+template <class T>
+void FusionnerDoublon(T* Table, int32_t Section, const T& r, uint32_t Ancien) {
+  uint32_t nouveau = 0;
+  for (uint32_t k = 2; k <= NombreIndexTable(Table) && nouveau == 0; ++k) {
+    if (!IndexUniqueTable(Table, k)) continue;
+    std::memcpy(static_cast<void*>(Table), &r, sizeof(T));
+    ChercherCle(Table, k);
+    if (StatutTable == StatutTrouve) nouveau = IdentifiantEnregistrement(*Table);
+  }
+  if (nouveau == 0) ++BilanFusion.EnregistrementsIgnores;
+  AjouterCorrespondance(Section, Ancien, nouveau);
+  // Nothing was stored: the load check has nothing to refuse.
+  StatutTable = StatutAucun;
+}
+
 // The common reader: Lire fills a zeroed record from the stream (converting an older layout),
 // Resoudre turns its references into record numbers and answers whether to keep it.
 // Apres runs on each record inserted as read, before the load check.
@@ -159,6 +176,7 @@ void LireTableEntite(TFluxLecture& Flux, int32_t n, T* Table, int32_t Section, u
           AjouterCorrespondance(Section, ancien, static_cast<uint32_t>(compteur));
         } else {
           --compteur;
+          FusionnerDoublon(Table, Section, r, ancien);
         }
       }
     }

@@ -314,7 +314,10 @@ void EcrireEnteteBase(TFluxEcriture& Flux) {
   for (int32_t s = 1; s <= NombreSections; ++s) NombresEnregistrements[SlotDeSection(s)] = NombreAEcrire(s);
   EcrireCompteurs(Flux, NombresEnregistrements);
   EcrireCompteurs(Flux, DerniersIdentifiants);
-  EcrireCompteurs(Flux, DerniersIdentifiants);
+  // A teacher saving his copy keeps the school's counters of the copy's making: they tell
+  // the school's records from his at the merge.
+  const bool copieOuverte = !ModeCopieProfesseur && EstCopieProfesseur && ProfesseurCourant > 1;
+  EcrireCompteurs(Flux, copieOuverte ? DerniersIdentifiantsOrigine : DerniersIdentifiants);
 }
 
 void EcrireTablesBase(TFluxEcriture& Flux) {

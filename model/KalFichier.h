@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <cstdint>
+#include <vector>
 
 // State of the open base.
 extern bool EchecChargement;
@@ -132,6 +133,11 @@ bool FermerBase();
 void LibererBase();
 QString NomBaseSansGeneration(const QString& Nom);
 
+// The open base as its file would hold it, and the base put back from such an image (its
+// file state and current teacher kept); false, with no base loaded, when it cannot be read.
+std::vector<uint8_t> ImageBase();
+bool RestaurerImageBase(const std::vector<uint8_t>& Image);
+
 // The steps of a save, in order; a test can stop the save between two of them as a crash would.
 enum class EtapeSauvegarde { FichierTemporaireCree, FichierTemporaireEcrit, FichierTemporaireSurDisque, SauvegardeFaite, BaseRemplacee };
 extern std::function<void(EtapeSauvegarde)> PointDArretSauvegarde;
@@ -163,7 +169,8 @@ void GenererCopiesProfesseurs();
 bool GenererCopieProfesseur(const QString& Dossier, QString& Nom);
 uint32_t NumeroGeneration(const QString& Chemin);
 void ExaminerCopieProfesseur(const QString& Chemin, InfoCopieProfesseur& Info, uint32_t& Erreurs);
-void ImporterCopieProfesseur(const QString& Chemin);
+// True when the copy was merged; a copy that fails halfway leaves the school base as it was.
+bool ImporterCopieProfesseur(const QString& Chemin);
 // The records of the current teacher record's copy, in ListesCopieProfesseur.
 extern std::function<void(TypeListesCopie&)> CollecterDonneesProfesseur;
 void CollecterDonneesProfesseurParDefaut(TypeListesCopie& Listes);

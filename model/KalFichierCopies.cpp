@@ -79,6 +79,15 @@ QString PartieAvantPoint(const QString& Nom) {
 void CollecterDonneesProfesseurParDefaut(TypeListesCopie& Listes) {
   if (TableProfesseurs == nullptr) return;
   const uint32_t professeur = NumeroEnregistrement(TableProfesseurs);
+  // The reserved records come first in their sections, so that the copy, once opened, keeps
+  // them where the program expects them and its owner is never taken for record 1.
+  for (int32_t section : {SectionProfesseurs, SectionClasses, SectionGroupes, SectionMatieres, SectionNiveaux}) {
+    void* table = TamponSection(section);
+    if (table == nullptr) continue;
+    const uint32_t courant = NumeroEnregistrement(table);
+    if (ChercherParIdentifiant(table, 1) == StatutTrouve) Inclure(Listes[section], 1);
+    AllerAEnregistrement(table, courant);
+  }
   Inclure(Listes[SectionProfesseurs], TableProfesseurs->Identifiant);
   AjouterTout(TableCivilites, Listes[SectionCivilites]);
   AjouterTout(TableNiveaux, Listes[SectionNiveaux]);
@@ -315,9 +324,14 @@ void ExaminerCopieProfesseur(const QString& Chemin, InfoCopieProfesseur& Info, u
   SauvegardeAutoActive = sauvegardeAuto;
 }
 
-void ImporterCopieProfesseur(const QString& Chemin) {
+bool ImporterCopieProfesseur(const QString& Chemin) {
   const uint32_t s = ProfesseurCourant;
   RegenererCopie = RegenererParDefaut;
+  // The school base as it is, put back when the copy fails halfway through.
+  const std::vector<uint8_t> image = ImageBase();
+  const uint32_t proprietaireAvant = IdentifiantProprietaire;
+  const bool copieAvant = EstCopieProfesseur;
+  const BlocCompteurs originesAvant = DerniersIdentifiantsOrigine;
   CreerTableCorrespondances();
   ModeCopieProfesseur = true;
   EstCopieProfesseur = true;
@@ -334,14 +348,16 @@ void ImporterCopieProfesseur(const QString& Chemin) {
   DetruireTableCorrespondances();
 
   if (EchecChargement) {
-    AfficherMessage(true,
-                    QStringLiteral("Une erreur s'est produite pendant la lecture d'une base professeur.") +
-                        QStringLiteral("\r\n") +
-                        QStringLiteral("Vous devez recharger votre base Eskolan avant de réessayer la fusion."),
-                    QString(), GenreAlerte, Boutons({BoutonOK}));
-    LibererBase();
     ProfesseurCourant = s;
-    return;
+    IdentifiantProprietaire = proprietaireAvant;
+    EstCopieProfesseur = copieAvant;
+    DerniersIdentifiantsOrigine = originesAvant;
+    const bool remise = RestaurerImageBase(image);
+    QString texte = QStringLiteral("Une erreur s'est produite pendant la lecture d'une base professeur.");
+    if (!remise)
+      texte += QStringLiteral("\r\n") + QStringLiteral("Vous devez recharger votre base Eskolan avant de réessayer la fusion.");
+    AfficherMessage(true, texte, QString(), GenreAlerte, Boutons({BoutonOK}));
+    return false;
   }
   if (fusionnee && !RefusChargement && RegenererCopie && proprietaire != 0) {
     const QString dossier = QFileInfo(Chemin).absolutePath();
@@ -354,7 +370,8 @@ void ImporterCopieProfesseur(const QString& Chemin) {
     if (!FusionSilencieuse)
       AfficherMessage(true, QStringLiteral("Génération du fichier ") + nom + QStringLiteral(".tut") + QStringLiteral(" terminée !"),
                       QString(), GenreInformation, Boutons({BoutonOK}));
-    return;
+    return true;
   }
   ProfesseurCourant = s;
+  return fusionnee && !RefusChargement;
 }

@@ -33,6 +33,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 bool MessageConversion = false;
@@ -166,9 +167,22 @@ Relecture RelireBase(const QString& Chemin) {
     }
     ::_exit(code);
   }
+  // A child that never ends (a lock held by another thread at the fork) must not hang the
+  // save: past the delay it is stopped and the save keeps its size check alone.
+  constexpr int DelaiMs = 30000;
   int etat = 0;
-  while (::waitpid(enfant, &etat, 0) < 0)
-    if (errno != EINTR) return Relecture::NonVerifiee;
+  for (int attente = 0;; attente += 5) {
+    const pid_t fini = ::waitpid(enfant, &etat, WNOHANG);
+    if (fini == enfant) break;
+    if (fini < 0 && errno != EINTR) return Relecture::NonVerifiee;
+    if (attente >= DelaiMs) {
+      ::kill(enfant, SIGKILL);
+      while (::waitpid(enfant, &etat, 0) < 0 && errno == EINTR) {
+      }
+      return Relecture::NonVerifiee;
+    }
+    ::usleep(5000);
+  }
   return WIFEXITED(etat) && WEXITSTATUS(etat) == 0 ? Relecture::Lisible : Relecture::Illisible;
 }
 
@@ -236,8 +250,11 @@ bool LireBaseComplete(TFluxLecture& Flux) {
     return true;
   } catch (const std::exception&) {
     // EReadVekError, and the few other failures of a damaged file: nothing half-read stays.
-    Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
-    LibererBase();
+    // A copy being merged is reported by the import, which puts the school base back.
+    if (!ModeCopieProfesseur) {
+      Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
+      LibererBase();
+    }
     EchecChargement = true;
     return false;
   }
@@ -666,4 +683,75 @@ QString NomBaseSansGeneration(const QString& Nom) {
   qsizetype i = base.lastIndexOf(QStringLiteral(" - "));
   if (i <= 0) return Nom;
   return base.left(i) + QStringLiteral(".tut");
+}
+
+std::vector<uint8_t> ImageBase() {
+  std::vector<uint8_t> octets;
+  const bool mode = ModeCopieProfesseur;
+  const bool echec = EchecChargement;
+  const VersionBase version = VersionLue;
+  const BlocCompteurs nombres = NombresEnregistrements;
+  ModeCopieProfesseur = false;
+  VersionLue = VersionCourante;
+  {
+    TFluxEcriture flux(octets);
+    EcrireTablesBase(flux);
+  }
+  ModeCopieProfesseur = mode;
+  EchecChargement = echec;
+  VersionLue = version;
+  NombresEnregistrements = nombres;
+  return octets;
+}
+
+bool RestaurerImageBase(const std::vector<uint8_t>& Image) {
+  // What the image's header would change and the open base keeps; the current teacher by
+  // his identifier, as record numbers change.
+  uint32_t professeur = ProfesseurCourant;
+  if (professeur != 0) IdentifiantDEnregistrement(professeur, SectionProfesseurs);
+  const uint32_t proprietaire = IdentifiantProprietaire;
+  const bool copie = EstCopieProfesseur;
+  const bool principal = EstProfesseurPrincipal;
+  const bool mode = ModeCopieProfesseur;
+  const bool conversion = ModeConversion;
+  const bool charge = FichierKAL.Charge();
+  const bool modifie = FichierKAL.Modifie();
+  const bool sauvegarde = FichierSauvegarde.Modifie();
+  const BlocCompteurs origines = DerniersIdentifiantsOrigine;
+
+  ModeCopieProfesseur = false;
+  ModeConversion = false;
+  EchecChargement = false;
+  CreerToutesTables();
+  TFluxLecture flux(Image.data(), Image.size());
+  uint32_t erreurs = 0;
+  bool lu = false;
+  try {
+    lu = LireEnteteBase(flux, true, erreurs);
+    if (lu) {
+      LireSectionsBase(flux);
+      ApresLectureBase();
+    }
+  } catch (const std::exception&) {
+    lu = false;
+  }
+  ModeCopieProfesseur = mode;
+  ModeConversion = conversion;
+  IdentifiantProprietaire = proprietaire;
+  EstCopieProfesseur = copie;
+  EstProfesseurPrincipal = principal;
+  DerniersIdentifiantsOrigine = origines;
+  if (!lu) {
+    ProfesseurCourant = 0;
+    LibererBase();
+    EchecChargement = true;
+    return false;
+  }
+  EnregistrementDIdentifiant(professeur, SectionProfesseurs);
+  ProfesseurCourant = professeur;
+  if (MasquerAutresProfs != 0 && ProfesseurCourant > 1 && !EstCopieProfesseur) MarquerDonneesProfesseur();
+  FichierKAL.FixerCharge(charge);
+  FichierKAL.FixerModifie(modifie);
+  FichierSauvegarde.FixerModifie(sauvegarde);
+  return true;
 }

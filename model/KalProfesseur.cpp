@@ -122,6 +122,7 @@ void FusionnerProfesseur(const TypeProfesseur& r) {
 
 void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
   BaseMonoProfesseur = n < 3;
+  const uint32_t proprietaireLu = IdentifiantProprietaire;
   if (ModeCopieProfesseur) {
     VerifierNombreEnregistrements(Flux, n, sizeof(TypeProfesseur));
     for (int32_t i = 0; i < n; ++i) {
@@ -132,6 +133,10 @@ void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
       FusionnerProfesseur(r);
       VerifierLecture();
     }
+    // A copy that does not hold its owner cannot say whose work it brings.
+    uint32_t proprietaire = proprietaireLu;
+    if (!TraduireIdentifiant(proprietaire, SectionProfesseurs) || proprietaire == 0)
+      throw EReadVekError("Propriétaire absent de la copie");
   } else {
     LireTableEntite(
         Flux, n, TableProfesseurs, SectionProfesseurs, sizeof(TypeProfesseur), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
@@ -145,6 +150,14 @@ void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
           if (EstCopieProfesseur && r.Identifiant == IdentifiantProprietaire)
             ProfesseurCourant = NumeroEnregistrement(TableProfesseurs);
         });
+    // The owner named by the header must be one of the base's teachers: his identifier is no
+    // record number.
+    if (EstCopieProfesseur && proprietaireLu != 0) {
+      EmpilerPositionProfesseurs();
+      const bool present = ChercherParIdentifiant(TableProfesseurs, proprietaireLu) == StatutTrouve;
+      DepilerPositionProfesseurs();
+      if (!present) throw EReadVekError("Propriétaire absent de la base");
+    }
   }
   if (ModeCopieProfesseur && IdentifiantProprietaire != 0) {
     // Merging a copy: the owner is the open base's teacher that now carries the owner's identifier.
@@ -161,6 +174,8 @@ void EcrireTableProfesseurs(TFluxEcriture& Flux, const TypeTableauIndices* Ident
   EcrireTableEntite(Flux, Identifiants, TableProfesseurs, PileProfesseurs, [copie](TFluxEcriture& F, TypeProfesseur& r) {
     IdentifierReferences(r, std::span<const ReferenceChamp>(References));
     if (copie) r.Extrait = 1;
+    // The reserved record of a copy does not carry the establishment's password.
+    if (copie && r.Identifiant == 1) CoderMotDePasse(MotDePasseVide, r.MotDePasse);
     F.Ecrire(&r, sizeof r);
   });
 }
@@ -208,18 +223,23 @@ void NomFichierProfesseur(bool FormeCourte, QString& Texte) {
   std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
   TableProfesseurs->Nom.Affecter(nom);
   const uint32_t q = ChercherCle(TableProfesseurs, 2);
-  uint32_t rang = 1;
-  if (p == q)
-    EnregistrementSuivant(TableProfesseurs, 2);
-  else
-    rang = p - q + 1;
-  // No teacher after him in the index: no namesake.
-  const bool homonyme = StatutTable > 0 && NumeroEnregistrement(TableProfesseurs) != 0 &&
-                        TableProfesseurs->Nom.EnQString().left(longueur).toUpper() == nom.toUpper();
+  const uint32_t rang = p >= q ? p - q + 1 : 1;
+  // The namesakes follow one another in index 2 from q; every one of them is compared, not
+  // only the first, so that two of them never get the same name.
+  bool homonyme = false;
+  bool memeInitiale = false;
+  for (uint32_t position = q; position != 0; ++position) {
+    AllerAPosition(TableProfesseurs, 2, position);
+    if (StatutTable <= 0 || NumeroEnregistrement(TableProfesseurs) == 0) break;
+    if (TableProfesseurs->Nom.EnQString().left(longueur).toUpper() != nom.toUpper()) break;
+    if (position == p) continue;
+    homonyme = true;
+    const QString autrePrenom = TableProfesseurs->Prenom.EnQString();
+    if (!autrePrenom.isEmpty() && autrePrenom.left(1).toUpper() == suffixe.toUpper()) memeInitiale = true;
+  }
   if (homonyme) {
     if (FormeCourte) {
-      const QString autrePrenom = TableProfesseurs->Prenom.EnQString();
-      if (suffixe.isEmpty() || (!autrePrenom.isEmpty() && autrePrenom.left(1).toUpper() == suffixe.toUpper())) {
+      if (suffixe.isEmpty() || memeInitiale) {
         const QString d = QString::number(rang);
         nom = nom.left(std::max<qsizetype>(0, n - d.size())) + d;
       } else if (n < 7) {

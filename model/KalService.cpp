@@ -59,7 +59,10 @@ bool ResoudreService(TypeService& r) {
   if (!garder) return false;
   if (r.EstService != 0) {
     if (r.Matiere == 0) r.Matiere = 1;
-    ChampVersEnregistrement(&r.Matiere, SectionMatieres);
+    // A copy whose service names a subject the copy does not hold is damaged: merged, the
+    // service would have no subject and the base would not open again.
+    if (!ChampVersEnregistrement(&r.Matiere, SectionMatieres) && ModeCopieProfesseur)
+      throw EReadVekError("Matière absente de la copie");
   } else {
     ChampVersEnregistrement(&r.Matiere, SectionSousMatieres);
     if (r.Matiere == 0) return false;

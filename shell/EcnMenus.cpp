@@ -9,6 +9,7 @@
 #include "EcnVide.h"
 #include "Interaction.h"
 #include "KalClasse.h"
+#include "KalCorrespondances.h"
 #include "KalFichier.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
@@ -928,8 +929,8 @@ void TFicheMenus::CmdImporterCopieProfClick(QObject*) {
                                FiltreDialogue(U("Bases professeur (*.tut)|*.tut|Versions précédentes (*.tut.bak)|"
                                                 "*.tut.bak|(*.bak)|*.bak")),
                                1, ProfesseurCourant == 0, chemins)) {
-    EcrireParametreSession(QStringLiteral("Base importation professeur"), QFileInfo(chemins.first()).absolutePath());
-    for (const QString& c : chemins) ImporterCopieProfesseur(c);
+    ImporterCopiesProfesseurs(chemins);
+    RafraichirAffichage(true, 1);
   }
   SauvegardeAutoActive = sauvegarde;
 }

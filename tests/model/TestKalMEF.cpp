@@ -103,3 +103,45 @@ TEST_F(Formations, UnLienDeClasseFusionneSansSaClasseEstAbandonne) {
   EXPECT_EQ(MEFDeLaClasse(Ecole.ClasseA), Seconde);
   EXPECT_EQ(Traduit(SectionRelationsClasseMEF, 702), 0u);
 }
+
+// The school already holds the copy's links under other identifiers: each is matched to the
+// school's link, nothing is added, and the merge goes on.
+TEST_F(Formations, UnLienFusionneDejaPresentEstRapprocheDuLienDeLEcole) {
+  ASSERT_TRUE(AjouterRelationClasseMEF(Ecole.ClasseA, Seconde));
+  const uint32_t lienClasse = TableRelationsClasseMEF->Identifiant;
+  ViderRelationMatiereMEF(*TableRelationsMatiereMEF);
+  TableRelationsMatiereMEF->Matiere = Ecole.Anglais;
+  TableRelationsMatiereMEF->MEF = Seconde;
+  ASSERT_TRUE(AjouterRelationMatiereMEF());
+  const uint32_t lienMatiere = TableRelationsMatiereMEF->Identifiant;
+  auto identifiant = [](int32_t Section, uint32_t Numero) {
+    IdentifiantDEnregistrement(Numero, Section);
+    return Numero;
+  };
+  CreerTableCorrespondances();
+  BilanFusion = TypeBilanFusion{};
+  const uint32_t classe = identifiant(SectionClasses, Ecole.ClasseA);
+  const uint32_t matiere = identifiant(SectionMatieres, Ecole.Anglais);
+  const uint32_t formation = identifiant(SectionMEF, Seconde);
+  AjouterCorrespondance(SectionClasses, classe, classe);
+  AjouterCorrespondance(SectionMatieres, matiere, matiere);
+  AjouterCorrespondance(SectionMEF, formation, formation);
+
+  auto lc = Zero<TypeRelationClasseMEF>();
+  lc.Identifiant = 801;
+  lc.Classe = classe;
+  lc.MEF = formation;
+  LireEnFusion(SectionRelationsClasseMEF, std::vector<TypeRelationClasseMEF>{lc});
+  auto lm = Zero<TypeRelationMatiereMEF>();
+  lm.Identifiant = 802;
+  lm.Matiere = matiere;
+  lm.MEF = formation;
+  LireEnFusion(SectionRelationsMatiereMEF, std::vector<TypeRelationMatiereMEF>{lm});
+
+  EXPECT_FALSE(EchecChargement);
+  EXPECT_EQ(NombreRelationsClasseMEF(), 1u);
+  EXPECT_EQ(NombreRelationsMatiereMEF(), 1u);
+  EXPECT_EQ(Traduit(SectionRelationsClasseMEF, 801), lienClasse);
+  EXPECT_EQ(Traduit(SectionRelationsMatiereMEF, 802), lienMatiere);
+  EXPECT_EQ(BilanFusion.EnregistrementsIgnores, 0);
+}

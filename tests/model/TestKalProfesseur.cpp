@@ -149,6 +149,36 @@ TEST_F(Professeurs, NomFichierProfesseurDistingueLesHomonymes) {
   }
 }
 
+// However many namesakes share a short name, and however their first names begin, no two of
+// them get the same copy file name.
+TEST_F(Professeurs, NomFichierProfesseurCourtNeDonneJamaisDeuxFoisLeMemeNom) {
+  struct Ensemble {
+    const char* Nom;
+    std::vector<const char*> Prenoms;
+  };
+  const Ensemble ensembles[] = {
+      {"Dupont", {"Jacques", "Paul", "Pierre"}},
+      {"Quemener", {"Anne", "Bruno", "Yves", "Benoît"}},
+      {"Lefebvre-Martin", {"Alice", "Bernard", "Aline", "Claude", "Bruno"}},
+      {"Ho", {"", "Alice", "Arthur", "Marc"}},
+      {"Tanguy", {"Émile", "Fabrice", "émilie", "Éric"}},
+  };
+  for (const Ensemble& e : ensembles) {
+    SCOPED_TRACE(e.Nom);
+    std::vector<uint32_t> professeurs;
+    for (const char* prenom : e.Prenoms) professeurs.push_back(Nouveau(e.Nom, prenom));
+    QStringList noms;
+    for (uint32_t p : professeurs) {
+      AllerAEnregistrement(TableProfesseurs, p);
+      QString nom;
+      NomFichierProfesseur(true, nom);
+      EXPECT_LE(nom.size(), 8);
+      EXPECT_FALSE(noms.contains(nom, Qt::CaseInsensitive)) << nom.toStdString();
+      noms << nom;
+    }
+  }
+}
+
 TEST_F(Professeurs, SupprimerUneSelectionDeProfesseurs) {
   Service(Martin, Anglais, ClasseA, 0);
   Service(Durand, Anglais, ClasseB, 0);
