@@ -35,6 +35,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
+#include <QTranslator>
 #include <QWindow>
 
 #include <cmath>
@@ -142,6 +146,8 @@ void DetruireFiches() {
   FicheSelection = nullptr;
   delete FicheLogo;
   FicheLogo = nullptr;
+  delete FormImageEskolan;
+  FormImageEskolan = nullptr;
   delete EcranPrincipal;  // the spacer panel and the tool bar were docked into it
   EcranPrincipal = nullptr;
   delete FicheVide;
@@ -150,6 +156,24 @@ void DetruireFiches() {
   FicheMenus = nullptr;
   delete FicheSaisies;
   FicheSaisies = nullptr;
+}
+
+QTranslator* ChargerTraductionsQt() {
+  auto* traducteur = new QTranslator(qApp);
+  const QString dossier = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  const QLocale francais(QLocale::French, QLocale::France);
+  if (!traducteur->load(francais, QStringLiteral("qt"), QStringLiteral("_"), dossier) &&
+      !traducteur->load(francais, QStringLiteral("qtbase"), QStringLiteral("_"), dossier)) {
+    delete traducteur;
+    return nullptr;
+  }
+  QCoreApplication::installTranslator(traducteur);
+  return traducteur;
+}
+
+QSize TailleFenetreDepart(const QRect& Ecran) {
+  const QSize souhaitee(800, 600);
+  return Ecran.isEmpty() ? souhaitee : souhaitee.boundedTo(Ecran.size());
 }
 
 bool Demarrer(const QStringList& Arguments) {
@@ -179,7 +203,10 @@ bool Demarrer(const QStringList& Arguments) {
 
   Patienter(Traduire("strChargementEnCours", QStringLiteral("Chargement en cours ...")), CreerFiches);
 
-  PlacementFenetre placement{EcranPrincipal->geometry(), false};
+  QRect depart = EcranPrincipal->geometry();
+  const QScreen* ecran = QGuiApplication::primaryScreen();
+  depart.setSize(TailleFenetreDepart(ecran != nullptr ? ecran->availableGeometry() : QRect()));
+  PlacementFenetre placement{depart, false};
   RestaurerFenetrePrincipale(placement);
   EcranPrincipal->setGeometry(placement.Bornes);
   if (placement.Maximisee)

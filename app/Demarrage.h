@@ -3,7 +3,17 @@
 // on the command line.
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QStringList>
+
+class QTranslator;
+// Installs Qt's own French texts for the standard dialogs (open, save, buttons) and returns
+// them (owned by the application); null when the translations are not installed.
+QTranslator* ChargerTraductionsQt();
+// The main window's size before any size is stored: room for the start panel's logo beside its
+// button column, within the screen's free area.
+QSize TailleFenetreDepart(const QRect& Ecran);
 
 // Creates the resident forms in their order and installs the idle pass.
 void CreerFiches();

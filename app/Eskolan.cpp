@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
   QCoreApplication::setApplicationName(QStringLiteral("Eskolan Etablissement"));
+  ChargerTraductionsQt();
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();
   if (!Demarrer(arguments)) return 0;

@@ -33,21 +33,6 @@ TControleurSaisie* ControleurDeSecours() {
   return Controleur;
 }
 
-// While an edit runs, the window that holds its editor is not closed under it.
-class TGardeFermeture : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Close) {
-      e->ignore();
-      return true;
-    }
-    return false;
-  }
-};
-
 void InstallerCrochetsListe() {
   if (!TesterSaisieEnCours) TesterSaisieEnCours = [] { return SaisieEnCours; };
   if (!TerminerChampSimpleEnCours)
@@ -68,44 +53,43 @@ bool FocusVersListeProprietaire(const QWidget* Champ, QFocusEvent* e) {
   return false;
 }
 
-// The common run: place, loop until the set is not empty, read the value when validated, free.
+// The common run: place, run until the editor ends, read the value when validated, free.
 template <typename Editeur, typename Lecture>
-bool Executer(Editeur* Champ, QPointer<Editeur>& Global, QWidget* Proprietaire, const QRect& Rect, Lecture&& Lire) {
+bool Executer(Editeur* Champ, QPointer<Editeur>& Global, const QRect& Rect, Lecture&& Lire) {
   InstallerCrochetsListe();
   Global = Champ;
   QPointer<Editeur> Garde(Champ);
-  QPointer<QWidget> Fenetre(Proprietaire->window());
-  TGardeFermeture Fermeture;
-  Fenetre->installEventFilter(&Fermeture);
+  TBoucleSaisie Boucle(Champ);
+  Champ->Boucle = &Boucle;
   ++EditeursEnCours;
   SaisieEnCours = true;
+  EtatSaisie = 0;
   Champ->Positionner(Rect);
   Champ->setVisible(true);
-  while (EtatSaisie == 0) {
-    if (!Garde) {
-      EtatSaisie |= SaisieAnnulee;
-      break;
-    }
+  uint8_t Etat = 0;
+  const TBoucleSaisie::Fin Fin = Boucle.Executer([&] {
     try {
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      throw;
     } catch (const std::exception& e) {
-      EtatSaisie |= SaisieErreur;
       AfficherMessage(true, QString::fromUtf8(e.what()), QString(), GenreAlerte, Boutons({BoutonOK}));
     } catch (...) {
-      EtatSaisie |= SaisieErreur;
       AfficherMessage(true, QStringLiteral("Erreur pendant la saisie"), QString(), GenreAlerte, Boutons({BoutonOK}));
     }
-  }
+  });
+  if (Garde) Etat = Garde->Etat;
+  if (Fin == TBoucleSaisie::FinChampDetruit) Etat |= SaisieAnnulee;
+  if (Fin == TBoucleSaisie::FinException) Etat |= SaisieErreur;
   --EditeursEnCours;
   SaisieEnCours = EditeursEnCours > 0;
-  if (Fenetre) Fenetre->removeEventFilter(&Fermeture);
-  const bool Validee = (EtatSaisie & SaisieValidee) && !(EtatSaisie & SaisieAnnulee) && Garde;
+  const bool Validee = (Etat & SaisieValidee) && !(Etat & (SaisieAnnulee | SaisieErreur)) && Garde;
   if (Garde) {
+    Champ->Boucle = nullptr;
     Champ->hide();
     if (Validee) Lire(Champ);
     delete Champ;
   }
   Global = nullptr;
+  EtatSaisie = Etat;
   return Validee;
 }
 
@@ -128,6 +112,66 @@ TypeDate JoursDe(const QDateTime& t) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The run of an entry
+
+// Keeps the field's window open, and ends the run when the field is hidden (when asked).
+class TBoucleSaisie::TGarde : public QObject {
+ public:
+  TGarde(TBoucleSaisie* Boucle, bool FinSiMasque) : FBoucle(Boucle), FFinSiMasque(FinSiMasque) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Close && o == FBoucle->FFenetre) {
+      e->ignore();
+      return true;
+    }
+    if (e->type() == QEvent::Hide && FFinSiMasque && o == FBoucle->FChamp) FBoucle->FBoucle.exit(FinChampMasque);
+    return false;
+  }
+
+ private:
+  TBoucleSaisie* FBoucle;
+  bool FFinSiMasque;
+};
+
+TBoucleSaisie::TBoucleSaisie(QWidget* Champ, bool FinSiMasque)
+    : FChamp(Champ),
+      FFenetre(Champ ? Champ->window() : nullptr),
+      FGarde(std::make_unique<TGarde>(this, FinSiMasque)),
+      FFinSiMasque(FinSiMasque) {
+  if (FFenetre) FFenetre->installEventFilter(FGarde.get());
+  if (FChamp) {
+    FChamp->installEventFilter(FGarde.get());
+    QObject::connect(FChamp, &QObject::destroyed, &FBoucle, [this] { FBoucle.exit(FinChampDetruit); });
+  }
+}
+
+TBoucleSaisie::~TBoucleSaisie() {
+  if (FFenetre) FFenetre->removeEventFilter(FGarde.get());
+  if (FChamp) {
+    FChamp->removeEventFilter(FGarde.get());
+    QObject::disconnect(FChamp, &QObject::destroyed, &FBoucle, nullptr);
+  }
+}
+
+void TBoucleSaisie::Terminer() {
+  FTerminee = true;
+  FBoucle.exit(FinDemandee);
+}
+
+TBoucleSaisie::Fin TBoucleSaisie::Executer(const std::function<void()>& SurException) {
+  if (!FChamp) return FinChampDetruit;
+  if (FTerminee) return FinDemandee;
+  if (FFinSiMasque && !FChamp->isVisible()) return FinChampMasque;
+  try {
+    return static_cast<Fin>(FBoucle.exec());
+  } catch (...) {
+    if (SurException) SurException();
+    return FinException;
+  }
+}
 
 CommandeSaisie TControleurSaisie::Commande(int Touche, Qt::KeyboardModifiers) const {
   if (EstEntree(Touche)) return CommandeValider;
@@ -155,69 +199,27 @@ void TChampSimple::focusInEvent(QFocusEvent* e) {
 // ---------------------------------------------------------------------------------------------
 // Simple field
 
-TChampsSaisieSimple::TChampsSaisieSimple(QWidget* Parent) : TChampSimple(Parent) {
+TChampsSaisieSimple::TChampsSaisieSimple(QWidget* Parent) : TEditeurSaisie<TChampSimple>(Parent) {
   hide();
   AutoSelect = false;
   SetBordure(false);
-  EtatSaisie = 0;
-}
-
-void TChampsSaisieSimple::Positionner(const QRect& Rect) {
-  if (Rect.isEmpty()) {
-    hide();
-    return;
-  }
-  setGeometry(Rect.left(), Rect.top(), Rect.width() - 1, Rect.height() - 1);
-  show();
-  setTextMargins(2, 0, 2, 0);
-  update();
-  setFocus(Qt::OtherFocusReason);
-}
-
-bool TChampsSaisieSimple::event(QEvent* e) {
-  // Enter and Escape belong to the field, not to a shortcut or a dialog's default button.
-  if (e->type() == QEvent::ShortcutOverride) {
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    if (EstEntree(k) || k == Qt::Key_Escape) {
-      e->accept();
-      return true;
-    }
-  }
-  return TChampSimple::event(e);
-}
-
-void TChampsSaisieSimple::keyPressEvent(QKeyEvent* e) {
-  const CommandeSaisie c = Controleur() ? Controleur()->Commande(e->key(), e->modifiers()) : CommandeAucune;
-  if (c == CommandeAnnuler) {
-    EtatSaisie |= SaisieAnnulee;
-    e->accept();
-    return;
-  }
-  if (c == CommandeValider) {
-    if (!(NonVide && text().isEmpty())) EtatSaisie |= SaisieValidee;
-    e->accept();
-    return;
-  }
-  TChampSimple::keyPressEvent(e);
 }
 
 void TChampsSaisieSimple::focusOutEvent(QFocusEvent* e) {
   TChampSimple::focusOutEvent(e);
-  if (EtatSaisie != 0 || ChampSimpleEnCours != this || e->reason() == Qt::PopupFocusReason) return;
-  if (FocusVersListeProprietaire(this, e)) return;
-  EtatSaisie |= SaisieAnnulee;
+  if (!PerteDeFocusEnCours(e, ChampSimpleEnCours) || FocusVersListeProprietaire(this, e)) return;
+  Signaler(SaisieAnnulee);
 }
 
 void Terminer(TChampsSaisieSimple* Champ, bool Valider) {
   if (!Champ) return;
-  if (Valider && (!Champ->NonVide || !Champ->text().isEmpty()))
-    EtatSaisie |= SaisieValidee;
-  else
-    EtatSaisie |= SaisieAnnulee;
+  Champ->Signaler(Valider && (!Champ->NonVide || !Champ->text().isEmpty()) ? SaisieValidee : SaisieAnnulee);
 }
 
 void AnnulerSaisieEnCours() {
-  if (SaisieEnCours) EtatSaisie |= SaisieAnnulee;
+  if (ChampSimpleEnCours) ChampSimpleEnCours->Signaler(SaisieAnnulee);
+  if (TexteEnCours) TexteEnCours->Signaler(SaisieAnnulee);
+  if (DateEnCours) DateEnCours->Signaler(SaisieAnnulee);
 }
 
 bool SaisirChampZone(QWidget* Parent, uint8_t Genre, const QRect& Rect, uint16_t LongueurMax, bool SelectionAuto,
@@ -233,7 +235,7 @@ bool SaisirChampZone(QWidget* Parent, uint8_t Genre, const QRect& Rect, uint16_t
   Champ->setCursorPosition(0);
   Champ->AutoSelect = SelectionAuto;
   Champ->NonVide = NonVide;
-  return Executer(Champ, ChampSimpleEnCours, Parent, Rect, [&](TChampsSaisieSimple* c) { Texte = c->text(); });
+  return Executer(Champ, ChampSimpleEnCours, Rect, [&](TChampsSaisieSimple* c) { Texte = c->text(); });
 }
 
 bool SaisirChampCellule(TVekCustomList* Liste, uint8_t Genre, int32_t Colonne, int32_t Ligne, uint16_t LongueurMax,
@@ -249,18 +251,17 @@ bool SaisirChampCellule(TVekCustomList* Liste, uint8_t Genre, int32_t Colonne, i
   Champ->setCursorPosition(0);
   Champ->AutoSelect = SelectionAuto;
   Champ->NonVide = NonVide;
-  return Executer(Champ, ChampSimpleEnCours, Liste, Liste->CellRect(Colonne, Ligne),
+  return Executer(Champ, ChampSimpleEnCours, Liste->CellRect(Colonne, Ligne),
                   [&](TChampsSaisieSimple* c) { Texte = c->text(); });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Text editor
 
-TChampsSaisieTexte::TChampsSaisieTexte(QWidget* Parent) : QPlainTextEdit(Parent) {
+TChampsSaisieTexte::TChampsSaisieTexte(QWidget* Parent) : TEditeurSaisie<QPlainTextEdit>(Parent) {
   hide();
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
-  EtatSaisie = 0;
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     const QString t = toPlainText();
     if (t.length() <= LongueurMaximale) return;
@@ -270,48 +271,13 @@ TChampsSaisieTexte::TChampsSaisieTexte(QWidget* Parent) : QPlainTextEdit(Parent)
   });
 }
 
-void TChampsSaisieTexte::Positionner(const QRect& Rect) {
-  if (Rect.isEmpty()) {
-    hide();
-    return;
-  }
-  setGeometry(Rect.left(), Rect.top(), Rect.width() - 1, Rect.height() - 1);
-  show();
-  setViewportMargins(2, 0, 2, 0);
-  update();
-  setFocus(Qt::OtherFocusReason);
-}
-
-bool TChampsSaisieTexte::event(QEvent* e) {
-  if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-    e->accept();
-    return true;
-  }
-  return QPlainTextEdit::event(e);
-}
-
-void TChampsSaisieTexte::keyPressEvent(QKeyEvent* e) {
-  const CommandeSaisie c = ControleurSaisies()->Commande(e->key(), e->modifiers());
-  if (c == CommandeAnnuler) {
-    EtatSaisie |= SaisieAnnulee;
-    e->accept();
-    return;
-  }
-  if (c == CommandeValider && !(NonVide && toPlainText().isEmpty())) {
-    EtatSaisie |= SaisieValidee;
-    e->accept();
-    return;
-  }
-  QPlainTextEdit::keyPressEvent(e);
-}
-
 void TChampsSaisieTexte::focusOutEvent(QFocusEvent* e) {
   QPlainTextEdit::focusOutEvent(e);
-  if (EtatSaisie != 0 || TexteEnCours != this || e->reason() == Qt::PopupFocusReason) return;
+  if (!PerteDeFocusEnCours(e, TexteEnCours)) return;
   if (ValiderEnSortie && !NonVide)
-    EtatSaisie |= SaisieValidee;
+    Signaler(SaisieValidee);
   else
-    EtatSaisie |= toPlainText().isEmpty() ? SaisieAnnulee : SaisieValidee;
+    Signaler(toPlainText().isEmpty() ? SaisieAnnulee : SaisieValidee);
 }
 
 int HauteurTexte(const QFont& Police, int LongueurMax, int LargeurColonne) {
@@ -345,16 +311,15 @@ bool SaisirTexteCellule(TVekStringList* Liste, int32_t Colonne, int32_t Ligne, u
   r.setHeight(Hauteur);
   Champ->resize(Largeur, Hauteur);
   Liste->InvaliderListe();
-  return Executer(Champ, TexteEnCours, Liste, r, [&](TChampsSaisieTexte* c) { Texte = c->toPlainText(); });
+  return Executer(Champ, TexteEnCours, r, [&](TChampsSaisieTexte* c) { Texte = c->toPlainText(); });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Date editor
 
-TChampsSaisieDate::TChampsSaisieDate(QWidget* Parent) : QDateTimeEdit(Parent) {
+TChampsSaisieDate::TChampsSaisieDate(QWidget* Parent) : TEditeurSaisie<QDateTimeEdit>(Parent) {
   hide();
   setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-  EtatSaisie = 0;
 }
 
 void TChampsSaisieDate::FixerCalendrier(bool Calendrier) {
@@ -362,56 +327,20 @@ void TChampsSaisieDate::FixerCalendrier(bool Calendrier) {
   if (Calendrier) calendarWidget()->window()->installEventFilter(this);
 }
 
-void TChampsSaisieDate::Positionner(const QRect& Rect) {
-  if (Rect.isEmpty()) {
-    hide();
-    return;
-  }
-  setGeometry(Rect.left(), Rect.top(), Rect.width() - 1, Rect.height() - 1);
-  show();
-  update();
-  setFocus(Qt::OtherFocusReason);
-}
-
 bool TChampsSaisieDate::eventFilter(QObject* o, QEvent* e) {
   // Closing the drop-down calendar ends the edit with the day picked.
-  if (e->type() == QEvent::Hide && DateEnCours == this && calendarPopup() && o == calendarWidget()->window())
-    EtatSaisie = SaisieValidee;
+  if (e->type() == QEvent::Hide && DateEnCours == this && calendarPopup() && o == calendarWidget()->window()) {
+    Etat = 0;
+    Signaler(SaisieValidee);
+  }
   return QDateTimeEdit::eventFilter(o, e);
-}
-
-bool TChampsSaisieDate::event(QEvent* e) {
-  if (e->type() == QEvent::ShortcutOverride) {
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    if (EstEntree(k) || k == Qt::Key_Escape) {
-      e->accept();
-      return true;
-    }
-  }
-  return QDateTimeEdit::event(e);
-}
-
-void TChampsSaisieDate::keyPressEvent(QKeyEvent* e) {
-  const CommandeSaisie c = ControleurSaisies()->Commande(e->key(), e->modifiers());
-  if (c == CommandeAnnuler) {
-    EtatSaisie |= SaisieAnnulee;
-    e->accept();
-    return;
-  }
-  if (c == CommandeValider) {
-    if (!(NonVide && text().isEmpty())) EtatSaisie |= SaisieValidee;
-    e->accept();
-    return;
-  }
-  QDateTimeEdit::keyPressEvent(e);
 }
 
 void TChampsSaisieDate::focusOutEvent(QFocusEvent* e) {
   QDateTimeEdit::focusOutEvent(e);
   // The focus leaves for another control before the picker is told it was left: a click
   // elsewhere cancels.
-  if (EtatSaisie != 0 || DateEnCours != this || e->reason() == Qt::PopupFocusReason) return;
-  EtatSaisie |= SaisieAnnulee;
+  if (PerteDeFocusEnCours(e, DateEnCours)) Signaler(SaisieAnnulee);
 }
 
 bool SaisirDateZone(QWidget* Parent, const QRect& Rect, bool NonVide, TypeDate DateMin, TypeDate DateMax,
@@ -425,5 +354,5 @@ bool SaisirDateZone(QWidget* Parent, const QRect& Rect, bool NonVide, TypeDate D
   Champ->setDateTime(DateTempsDe(Date));
   Champ->FixerCalendrier(Calendrier);
   Champ->NonVide = NonVide;
-  return Executer(Champ, DateEnCours, Parent, Rect, [&](TChampsSaisieDate* c) { Date = JoursDe(c->dateTime()); });
+  return Executer(Champ, DateEnCours, Rect, [&](TChampsSaisieDate* c) { Date = JoursDe(c->dateTime()); });
 }

@@ -7,6 +7,8 @@
 #include "VCLListeColonnes.h"
 
 #include <QDateTimeEdit>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QObject>
 #include <QPlainTextEdit>
@@ -14,8 +16,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
-// How the running edit ended: a set of these flags, empty while it runs.
+// How an edit ended: a set of these flags. Each run keeps its own; EtatSaisie is the one of the
+// last run that ended, which the callers read.
 enum : uint8_t { SaisieValidee = 1, SaisieAnnulee = 2, SaisieErreur = 4 };
 extern uint8_t EtatSaisie;
 
@@ -52,50 +57,139 @@ class TChampSimple : public QLineEdit {
   QPointer<TControleurSaisie> FControleur;
 };
 
-class TChampsSaisieSimple : public TChampSimple {
+// One modal in-place entry: a local event loop that runs until the entry asks to end, its field
+// is destroyed or (when asked) hidden, or an event handler throws. The window that holds the field
+// is not closed while the run lasts.
+class TBoucleSaisie {
+ public:
+  enum Fin : int { FinDemandee = 0, FinChampDetruit = 1, FinChampMasque = 2, FinException = 3 };
+  explicit TBoucleSaisie(QWidget* Champ, bool FinSiMasque = false);
+  ~TBoucleSaisie();
+  TBoucleSaisie(const TBoucleSaisie&) = delete;
+  TBoucleSaisie& operator=(const TBoucleSaisie&) = delete;
+
+  // The exception of a handler is given to SurException inside the catch block (it may rethrow).
+  Fin Executer(const std::function<void()>& SurException);
+  // Ends the run; before Executer, the run ends at once.
+  void Terminer();
+
+ private:
+  class TGarde;
+  QEventLoop FBoucle;
+  QPointer<QWidget> FChamp, FFenetre;
+  std::unique_ptr<TGarde> FGarde;
+  bool FTerminee = false;
+  bool FFinSiMasque = false;
+};
+
+// What the three editors share: the state of their entry, their place over a cell, Enter and
+// Escape. While open, an editor consumes every key it receives: none goes on to the list below.
+template <typename Base>
+class TEditeurSaisie : public Base {
+ public:
+  using Base::Base;
+  bool NonVide = false;
+  // How this editor's entry ended (the flags above), empty while it runs.
+  uint8_t Etat = 0;
+  TBoucleSaisie* Boucle = nullptr;
+
+  void Signaler(uint8_t Bits) {
+    Etat |= Bits;
+    if (Etat != 0 && Boucle) Boucle->Terminer();
+  }
+  void Positionner(const QRect& Rect) {
+    if (Rect.isEmpty()) {
+      this->hide();
+      return;
+    }
+    this->setGeometry(Rect.left(), Rect.top(), Rect.width() - 1, Rect.height() - 1);
+    this->show();
+    FixerMarges();
+    this->update();
+    this->setFocus(Qt::OtherFocusReason);
+  }
+
+ protected:
+  virtual QString TexteSaisi() const = 0;
+  virtual void FixerMarges() {}
+  // Whether Enter is kept from the shortcuts too (Escape always is).
+  virtual bool GarderEntree() const { return true; }
+  virtual TControleurSaisie* ControleurDesTouches() const { return ControleurSaisies(); }
+  // Whether an Enter refused on an empty text still reaches the editor (the text editor's new line).
+  virtual bool PasserEntreeIgnoree() const { return false; }
+
+  bool event(QEvent* e) override {
+    // Enter and Escape belong to the editor, not to a shortcut or a dialog's default button.
+    if (e->type() == QEvent::ShortcutOverride) {
+      const int k = static_cast<QKeyEvent*>(e)->key();
+      if (k == Qt::Key_Escape || (GarderEntree() && (k == Qt::Key_Return || k == Qt::Key_Enter))) {
+        e->accept();
+        return true;
+      }
+    }
+    return Base::event(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const TControleurSaisie* c = ControleurDesTouches();
+    const CommandeSaisie Commande = c ? c->Commande(e->key(), e->modifiers()) : CommandeAucune;
+    if (Commande == CommandeAnnuler)
+      Signaler(SaisieAnnulee);
+    else if (Commande == CommandeValider && !(NonVide && TexteSaisi().isEmpty()))
+      Signaler(SaisieValidee);
+    else if (Commande == CommandeAucune || PasserEntreeIgnoree())
+      Base::keyPressEvent(e);
+    e->accept();
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    Base::keyReleaseEvent(e);
+    e->accept();
+  }
+  // Whether a loss of focus concerns the running entry: not ended yet, this editor's, not a popup.
+  bool PerteDeFocusEnCours(const QFocusEvent* e, const QWidget* EnCours) const {
+    return Etat == 0 && EnCours == this && e->reason() != Qt::PopupFocusReason;
+  }
+};
+
+class TChampsSaisieSimple : public TEditeurSaisie<TChampSimple> {
   Q_OBJECT
 
  public:
   explicit TChampsSaisieSimple(QWidget* Parent = nullptr);
-  bool NonVide = false;
-  void Positionner(const QRect& Rect);
 
  protected:
-  bool event(QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
+  QString TexteSaisi() const override { return text(); }
+  void FixerMarges() override { setTextMargins(2, 0, 2, 0); }
+  TControleurSaisie* ControleurDesTouches() const override { return Controleur(); }
   void focusOutEvent(QFocusEvent* e) override;
 };
 
-class TChampsSaisieTexte : public QPlainTextEdit {
+class TChampsSaisieTexte : public TEditeurSaisie<QPlainTextEdit> {
   Q_OBJECT
 
  public:
   explicit TChampsSaisieTexte(QWidget* Parent = nullptr);
-  bool NonVide = false;
   bool ValiderEnSortie = false;
   int LongueurMaximale = 255;
-  void Positionner(const QRect& Rect);
 
  protected:
-  bool event(QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
+  QString TexteSaisi() const override { return toPlainText(); }
+  void FixerMarges() override { setViewportMargins(2, 0, 2, 0); }
+  bool GarderEntree() const override { return false; }
+  bool PasserEntreeIgnoree() const override { return true; }
   void focusOutEvent(QFocusEvent* e) override;
 };
 
-class TChampsSaisieDate : public QDateTimeEdit {
+class TChampsSaisieDate : public TEditeurSaisie<QDateTimeEdit> {
   Q_OBJECT
 
  public:
   explicit TChampsSaisieDate(QWidget* Parent = nullptr);
-  bool NonVide = false;
-  void Positionner(const QRect& Rect);
   // Drop-down calendar (true) or up-down arrows.
   void FixerCalendrier(bool Calendrier);
 
  protected:
-  bool event(QEvent* e) override;
+  QString TexteSaisi() const override { return text(); }
   bool eventFilter(QObject* o, QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
 };
 

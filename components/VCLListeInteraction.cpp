@@ -367,6 +367,11 @@ bool TVekCustomList::focusNextPrevChild(bool Suivant) {
 }
 
 void TVekCustomList::keyPressEvent(QKeyEvent* e) {
+  // Under an open in-place field the keys are the field's: one that comes through is dropped.
+  if (FEditionEnCours || (TesterSaisieEnCours && TesterSaisieEnCours())) {
+    e->accept();
+    return;
+  }
   int Key = e->key();
   const TShiftState Shift = EtatDe(e->modifiers());
   KeyDown(Key, Shift);

@@ -131,6 +131,9 @@ QString CheminAnnexe(const QString& Extension) {
 
 void CreerDossier(const QString& Dossier) { QDir().mkpath(Dossier); }
 
+// A base never saved has no name: its side files would be named just by their extension.
+bool BaseNommee() { return !NomFichierSimple(SansExtension(NomBase)).isEmpty(); }
+
 }  // namespace
 
 bool VersionConfigAnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) { return ComparerVersions(VersionConfigLue, a, b, c, d) < 0; }
@@ -227,6 +230,7 @@ void EcrireConfig(TFluxEcriture& Flux) {
 }
 
 void SauverConfig() {
+  if (!BaseNommee()) return;
   CreerDossier(RepertoireProgramme());
   SauverFichier(CheminConfig(), [](TFluxEcriture& Flux) { EcrireConfig(Flux); });
 }
@@ -269,6 +273,7 @@ void EcrireImpression(TFluxEcriture& Flux) {
 }
 
 void SauverImpression() {
+  if (!BaseNommee()) return;
   CreerDossier(RepertoireProgramme());
   SauverFichier(CheminImpression(), [](TFluxEcriture& Flux) { EcrireImpression(Flux); });
 }

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 TFicheLogo* FicheLogo = nullptr;
+TFormImageEskolan* FormImageEskolan = nullptr;
 
 namespace {
 
@@ -36,15 +37,52 @@ const QImage& ImageEskolan() {
     g.setColorAt(0, QColor(0x40, 0x80, 0x80));
     g.setColorAt(1, QColor(0x10, 0x30, 0x50));
     p.fillRect(i.rect(), g);
+    // Right of x = 360: the start panel's buttons end at 321 even at the smallest window.
+    const QRect titre(360, 40, 318, 90), sousTitre(360, 130, 318, 40);
     p.setPen(QColor(0xFF, 0xFF, 0x80));
-    p.setFont(Police(72));
-    p.drawText(QRect(0, 60, 688, 120), Qt::AlignCenter, QStringLiteral("ESKOLAN"));
+    p.setFont(Police(60));
+    p.drawText(titre, Qt::AlignCenter, QStringLiteral("ESKOLAN"));
     p.setPen(Qt::white);
-    p.setFont(Police(22));
-    p.drawText(QRect(0, 170, 688, 40), Qt::AlignCenter, U("Logiciel de gestion de notes"));
+    p.setFont(Police(20));
+    p.drawText(sousTitre, Qt::AlignCenter, U("Logiciel de gestion de notes"));
     return i;
   }();
   return image;
+}
+
+TFormImageEskolan::TFormImageEskolan(QWidget* Parent) : QWidget(Parent) {
+  setObjectName(QStringLiteral("FormImageEskolan"));
+  resize(688, 453);
+  Logo = new QLabel(this);
+  Logo->setObjectName(QStringLiteral("Logo"));
+  Logo->setGeometry(rect());
+  Logo->setAlignment(Qt::AlignCenter);
+  Logo->setScaledContents(true);
+  Logo->setPixmap(QPixmap::fromImage(ImageEskolan()));
+}
+
+namespace {
+
+// Takes back a form waiting for its release, and makes the form when missing.
+template <typename Fiche>
+void AssurerFiche(Fiche*& Variable) {
+  if (Variable != nullptr && AnnulerLiberationFiche(Variable)) {
+    delete Variable;
+    Variable = nullptr;
+  }
+  if (Variable == nullptr) Variable = new Fiche;
+}
+
+// Whether the menu command a start button runs exists in this build.
+bool CommandeDisponible(const char* Element) {
+  return FicheMenus != nullptr && FicheMenus->CommandeConstruite(QString::fromLatin1(Element));
+}
+
+}  // namespace
+
+QPixmap PictureLogo() {
+  AssurerFiche(FormImageEskolan);
+  return FormImageEskolan->Logo->pixmap();
 }
 
 TFicheLogo::TFicheLogo(QWidget* Parent) : QWidget(Parent) {
@@ -56,7 +94,7 @@ TFicheLogo::TFicheLogo(QWidget* Parent) : QWidget(Parent) {
   PanelLogo->setPalette(pal);
   Image1 = new QLabel(PanelLogo);
   Image1->setScaledContents(true);
-  Image1->setPixmap(QPixmap::fromImage(ImageEskolan()));
+  Image1->setPixmap(PictureLogo());
   auto etiquette = [this](const char* Nom, const char* Texte) {
     auto* l = new QLabel(U(Texte), PanelLogo);
     l->setObjectName(QString::fromLatin1(Nom));
@@ -104,8 +142,14 @@ void TFicheLogo::Afficher() {
     w->setVisible(creation);
     w->setEnabled(creation);
   }
+  // A button whose command this build does not have yet stays disabled.
+  ButtonConstruire->setEnabled(creation && CommandeDisponible("CmdConstruireDepuisGEP"));
+  ButtonConstruireVek->setEnabled(creation && CommandeDisponible("CmdCreerDepuisVEK"));
+  ButtonCreer->setEnabled(creation && CommandeDisponible("CmdNouvelleBase"));
   ButtonOuvrir->SetCaption(U("Ouvrir une base ESKOLAN"));
   for (QWidget* w : std::initializer_list<QWidget*>{LabelOuvrirUneBaseExistante, ButtonOuvrir, ButtonRecherche}) w->show();
+  ButtonOuvrir->setEnabled(CommandeDisponible("CmdChargerBase"));
+  ButtonRecherche->setEnabled(CommandeDisponible("Rechercherunebase"));
   PanelLogo->show();
 }
 
@@ -130,7 +174,7 @@ TFicheAPropos::TFicheAPropos(QWidget* Parent) : QDialog(Parent) {
   image->setObjectName("Image1");
   image->setFixedSize(253, 159);
   image->setScaledContents(true);
-  image->setPixmap(QPixmap::fromImage(ImageEskolan()));
+  image->setPixmap(PictureLogo());
   l->addWidget(image);
   for (const char* t : {"ESKOLAN 1.1.1.3", "Logiciel de gestion de notes", "Version établissement"}) {
     auto* e = new QLabel(U(t), this);
@@ -153,19 +197,21 @@ TFicheAPropos::TFicheAPropos(QWidget* Parent) : QDialog(Parent) {
 }
 
 void AfficherAPropos() {
-  TFicheAPropos dialogue(EcranPrincipal);
-  dialogue.exec();
+  {
+    TFicheAPropos dialogue(EcranPrincipal);
+    dialogue.exec();
+  }
+  // With a base loaded the picture form is not needed any more.
+  if (FichierKAL.Charge() && FormImageEskolan != nullptr) LibererFicheDifferee(FormImageEskolan, &FormImageEskolan);
 }
 
 void InstallerFichesAccueil() {
   CreerFichesAccueil = [] {
-    if (FicheLogo != nullptr && AnnulerLiberationFiche(FicheLogo)) {
-      delete FicheLogo;
-      FicheLogo = nullptr;
-    }
-    if (FicheLogo == nullptr) FicheLogo = new TFicheLogo;
+    AssurerFiche(FormImageEskolan);
+    AssurerFiche(FicheLogo);
   };
   LibererFichesAccueil = [] {
+    if (FormImageEskolan != nullptr) LibererFicheDifferee(FormImageEskolan, &FormImageEskolan);
     if (FicheLogo != nullptr) LibererFicheDifferee(FicheLogo, &FicheLogo);
   };
   MasquerFicheLogo = [] {

@@ -10,8 +10,20 @@
 
 class TVekSpeedButton;
 
-// Our own logo picture, drawn once.
+// Our own logo picture, drawn once: the title stands in the right half, clear of the button
+// column of the start panel.
 const QImage& ImageEskolan();
+
+// The picture-only form, never shown: its image Logo is what the start panel and the about box
+// show. It exists while one of them needs it.
+class TFormImageEskolan : public QWidget {
+ public:
+  explicit TFormImageEskolan(QWidget* Parent = nullptr);
+  QLabel* Logo;
+};
+extern TFormImageEskolan* FormImageEskolan;
+// The logo picture of the picture form, made when missing.
+QPixmap PictureLogo();
 
 class TFicheLogo : public QWidget {
  public:

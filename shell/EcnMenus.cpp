@@ -19,6 +19,7 @@
 #include "TableInd.h"
 #include "Traduc.h"
 #include "VCLAlign.h"
+#include "VCLListeTriee.h"
 #include "VekSpeedButton.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeySequence>
 #include <QPainter>
@@ -537,6 +539,12 @@ EtatProgramme EtatProgrammeCourant() {
   std::memcpy(e.Droits.data(), &DroitsConsultation, e.Droits.size());
   for (int o = 1; o <= 5; ++o) e.DernierSousOnglet[o] = DescripteursOnglets[o].DernierSousOnglet;
   e.Ecrans.ListeDevoirsAffichee = ListeDevoirsAffichee && ListeDevoirsAffichee();
+  // Every data row of the current resource list selected.
+  if (e.Liste >= 1 && e.Liste <= 5)
+    if (const auto* l = qobject_cast<const TVekSortedStringList*>(DescripteursListesRessources[e.Liste].Liste)) {
+      const int32_t lignes = l->Liste()->RowCount() - l->Liste()->FixedRows();
+      e.Ecrans.TousSelectionnes = lignes > 0 && static_cast<int32_t>(l->NombreLignesSelectionnees()) >= lignes;
+    }
   if (e.Charge && e.Professeur > 1) LibelleProfesseurParId(ProfesseurCourant, true, false, e.LibelleProfesseur);
   if (LireEtatEcrans) LireEtatEcrans(e.Ecrans);
   return e;
@@ -548,6 +556,10 @@ namespace {
 // Commands whose screens or operations do not exist yet: always greyed.
 QSet<QString> NonConstruits;
 }  // namespace
+
+bool TFicheMenus::CommandeConstruite(const QString& Nom) const {
+  return Elements.contains(Nom) && !NonConstruits.contains(Nom);
+}
 
 TFicheMenus::TFicheMenus(QWidget* Parent) : QWidget(Parent) {
   setObjectName("FicheMenus");
@@ -631,6 +643,88 @@ void TFicheMenus::CreerMenus() {
     if (NonConstruits.contains(a->objectName())) a->setEnabled(false);
 }
 
+namespace {
+
+// The tool bar's glyphs, drawn on the buttons' transparent colour without smoothing (a blended
+// edge would not be transparent).
+QImage ToileGlyphe(int Largeur, int Hauteur) {
+  QImage image(Largeur, Hauteur, QImage::Format_RGB32);
+  image.fill(CouleurQt(clOlive));
+  return image;
+}
+
+QImage GlypheBarreOutils(const QString& Nom) {
+  const QColor Encre(Qt::black), Marine = CouleurQt(clNavy);
+  if (Nom == QLatin1String("ReouvreBtn")) {
+    QImage image = ToileGlyphe(7, 4);
+    QPainter p(&image);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Encre);
+    p.drawPolygon(QPolygon({QPoint(0, 0), QPoint(7, 0), QPoint(3, 4)}));
+    return image;
+  }
+  if (Nom == QLatin1String("BtnDesactiverSauvegardeAutomatique") ||
+      Nom == QLatin1String("BtnActiverSauvegardeAutomatique")) {
+    QImage image = ToileGlyphe(8, 8);
+    QPainter p(&image);
+    p.setPen(Encre);
+    if (Nom == QLatin1String("BtnDesactiverSauvegardeAutomatique")) {
+      p.setBrush(QColor(200, 0, 0));
+      p.drawRect(0, 0, 7, 7);
+    } else {
+      p.setBrush(QColor(0, 160, 0));
+      p.drawPolygon(QPolygon({QPoint(1, 0), QPoint(7, 4), QPoint(1, 7)}));
+    }
+    return image;
+  }
+  QImage image = ToileGlyphe(16, 16);
+  QPainter p(&image);
+  p.setPen(Encre);
+  if (Nom == QLatin1String("OpenBtn")) {
+    // An open folder.
+    p.setBrush(QColor(255, 220, 90));
+    p.drawPolygon(QPolygon({QPoint(1, 3), QPoint(6, 3), QPoint(7, 5), QPoint(13, 5), QPoint(13, 13), QPoint(1, 13)}));
+    p.setBrush(QColor(240, 190, 40));
+    p.drawPolygon(QPolygon({QPoint(3, 8), QPoint(15, 8), QPoint(13, 13), QPoint(1, 13)}));
+  } else if (Nom == QLatin1String("RechercheBtn")) {
+    // A magnifying glass.
+    p.setBrush(QColor(200, 230, 255));
+    p.drawEllipse(1, 1, 9, 9);
+    p.setPen(QPen(Encre, 3));
+    p.drawLine(10, 10, 14, 14);
+  } else if (Nom == QLatin1String("SaveBtn")) {
+    // A diskette.
+    p.setBrush(Marine);
+    p.drawRect(1, 1, 13, 13);
+    p.setBrush(Qt::white);
+    p.drawRect(4, 1, 7, 5);
+    p.setBrush(QColor(192, 192, 192));
+    p.drawRect(3, 9, 9, 5);
+  } else if (Nom == QLatin1String("PrintBtn")) {
+    // A printer with its sheet.
+    p.setBrush(Qt::white);
+    p.drawRect(4, 1, 7, 6);
+    p.setBrush(QColor(192, 192, 192));
+    p.drawRect(1, 6, 13, 6);
+    p.setBrush(Qt::white);
+    p.drawRect(4, 10, 7, 4);
+    p.setPen(QColor(0, 160, 0));
+    p.drawPoint(12, 8);
+  } else if (Nom == QLatin1String("ExitBtn")) {
+    // A door left open and an arrow going out.
+    p.setBrush(QColor(160, 100, 40));
+    p.drawRect(2, 1, 8, 13);
+    p.setPen(QPen(QColor(200, 0, 0), 2));
+    p.drawLine(6, 8, 13, 8);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 0, 0));
+    p.drawPolygon(QPolygon({QPoint(11, 4), QPoint(15, 8), QPoint(11, 12)}));
+  }
+  return image;
+}
+
+}  // namespace
+
 void TFicheMenus::CreerBarreOutils() {
   SpeedPanel = new TVekPanel(this);
   SpeedPanel->setObjectName("SpeedPanel");
@@ -664,7 +758,10 @@ void TFicheMenus::CreerBarreOutils() {
   PrintBtn->setEnabled(false);
   ExitBtn = bouton(PanelCommandes, "ExitBtn", 135, 4, 25, 25, U("Quitter"));
   ExitBtn->OnClick = garde(&TFicheMenus::CmdQuitterClick);
-  for (TVekSpeedButton* b : {OpenBtn, ReouvreBtn, RechercheBtn, SaveBtn, PrintBtn, ExitBtn}) b->SetFlat(true);
+  for (TVekSpeedButton* b : {OpenBtn, ReouvreBtn, RechercheBtn, SaveBtn, PrintBtn, ExitBtn}) {
+    b->SetFlat(true);
+    b->SetGlyph(GlypheBarreOutils(b->objectName()));
+  }
 
   BtnDesactiverSauvegardeAutomatique =
       bouton(SpeedPanel, "BtnDesactiverSauvegardeAutomatique", 174, 3, 14, 14,
@@ -676,6 +773,7 @@ void TFicheMenus::CreerBarreOutils() {
   for (TVekSpeedButton* b : {BtnDesactiverSauvegardeAutomatique, BtnActiverSauvegardeAutomatique}) {
     b->SetGroupIndex(2);
     b->OnClick = [this](TVekSpeedButton* s) { BtnActiverDesactiverSauvegardeClick(s); };
+    b->SetGlyph(GlypheBarreOutils(b->objectName()));
   }
   ComboIntervalle = new QComboBox(SpeedPanel);
   ComboIntervalle->setObjectName("ComboIntervalle");
@@ -688,6 +786,8 @@ void TFicheMenus::CreerBarreOutils() {
   ComboIntervalle->setToolTip(Traduire("EcnMenusComboIntervalle.Hint", U("Intervalle de sauvegarde automatique")));
   for (const char* t : {"05 mn", "10 mn", "15 mn", "20 mn", "25 mn", "30 mn", "35 mn", "40 mn", "45 mn", "50 mn", "55 mn", "1h"})
     ComboIntervalle->addItem(QString::fromLatin1(t));
+  // Wide enough for its longest item and the arrow at the current font.
+  ComboIntervalle->resize(std::max(43, ComboIntervalle->sizeHint().width()), 14);
   ComboIntervalle->setCurrentIndex(-1);
   ComboIntervalle->hide();
   connect(ComboIntervalle, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -707,9 +807,14 @@ void TFicheMenus::CreerBarreOutils() {
   PanelDonnees->setObjectName("PanelDonnees");
   static const char* const noms[] = {"", "BtnAffDonnees", "BtnAffServices", "BtnAffNotes", "BtnAffResultats", "BtnAffBulletins"};
   static const char* const legendes[] = {"", "RESSOURCES", "SERVICES", "NOTES", "RESULTATS", "BULLETINS"};
+  int gaucheBouton = 9;
   for (int i = 1; i <= 5; ++i) {
-    TVekSpeedButton* b = bouton(PanelDonnees, noms[i], 9 + (i - 1) * 69, 3, 69, 27, QString());
-    b->SetCaption(QString::fromLatin1(legendes[i]));
+    // At least as wide as the caption at the button's font.
+    const QString legende = QString::fromLatin1(legendes[i]);
+    const int largeurBouton = std::max(69, QFontMetrics(PanelDonnees->font()).horizontalAdvance(legende) + 10);
+    TVekSpeedButton* b = bouton(PanelDonnees, noms[i], gaucheBouton, 3, largeurBouton, 27, QString());
+    gaucheBouton += largeurBouton;
+    b->SetCaption(legende);
     b->SetFlat(true);
     b->SetGroupIndex(1);
     b->SetLayout(blGlyphTop);
@@ -719,7 +824,7 @@ void TFicheMenus::CreerBarreOutils() {
     BtnAff[static_cast<std::size_t>(i)] = b;
   }
   auto placer = [this] {
-    const int largeur = 294 + (BtnAff[5]->isVisibleTo(PanelDonnees) ? BtnAff[5]->width() : 0);
+    const int largeur = BtnAff[4]->geometry().right() + 10 + (BtnAff[5]->isVisibleTo(PanelDonnees) ? BtnAff[5]->width() : 0);
     PanelDonnees->setGeometry(SpeedPanel->width() - largeur, 0, largeur, 33);
   };
   placer();

@@ -139,6 +139,8 @@ class TFicheMenus : public QWidget {
 
   // Every item of the three menus by its name (sub-menus by the name of their item).
   QAction* Element(const QString& Nom) const { return Elements.value(Nom); }
+  // Whether the command of an item exists in this build (an item without one stays greyed).
+  bool CommandeConstruite(const QString& Nom) const;
   // A control of the tool bar by its name.
   QWidget* Controle(const QString& Nom) const;
 

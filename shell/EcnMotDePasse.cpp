@@ -127,10 +127,9 @@ bool VerifierProfesseurCourant(const QString& Saisie) {
 QString LibelleCivilite(uint32_t Civilite) {
   QString texte;
   if (Civilite == 0 || TableCivilites == nullptr) return texte;
-  EmpilerPositionCivilites();
+  GardePosition garde(EmpilerPositionCivilites, DepilerPositionCivilites);
   AllerAEnregistrement(TableCivilites, Civilite);
   if (StatutTable > 0) texte = TableCivilites->Libelle.EnQString();
-  DepilerPositionCivilites();
   return texte;
 }
 
@@ -515,7 +514,7 @@ void TFicheMotDePasse::BtnOkClick() {
 }
 
 bool AfficherMotDePasse(int TypeDialogue) {
-  EmpilerPositionProfesseurs();
+  GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   const uint32_t compte = CompteEtablissement != nullptr ? NumeroEnregistrement(CompteEtablissement) : 0;
   if (FicheMotDePasse != nullptr && AnnulerLiberationFiche(FicheMotDePasse)) delete FicheMotDePasse;
   FicheMotDePasse = nullptr;
@@ -534,7 +533,6 @@ bool AfficherMotDePasse(int TypeDialogue) {
   LibererFicheDifferee(FicheMotDePasse, &FicheMotDePasse);
 
   if (CompteEtablissement != nullptr && compte != 0) AllerAEnregistrement(CompteEtablissement, compte);
-  DepilerPositionProfesseurs();
   return accepte;
 }
 

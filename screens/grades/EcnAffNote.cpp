@@ -81,20 +81,6 @@ void AnnulerEditionGrille() {
   if (AnnulerEditionEnCours) AnnulerEditionEnCours();
 }
 
-struct GardeDevoirs {
-  GardeDevoirs() { EmpilerPositionDevoirs(); }
-  ~GardeDevoirs() { DepilerPositionDevoirs(); }
-  GardeDevoirs(const GardeDevoirs&) = delete;
-  GardeDevoirs& operator=(const GardeDevoirs&) = delete;
-};
-
-struct GardeServices {
-  GardeServices() { EmpilerPositionServices(); }
-  ~GardeServices() { DepilerPositionServices(); }
-  GardeServices(const GardeServices&) = delete;
-  GardeServices& operator=(const GardeServices&) = delete;
-};
-
 bool ModelePret() { return GrilleOuverte && ContexteEcran.Lignes != nullptr && ContexteEcran.Colonnes != nullptr; }
 
 uint32_t NombreLignesModele() { return ModelePret() ? NombreEnregistrements(ContexteEcran.Lignes) : 0; }
@@ -129,7 +115,7 @@ uint32_t ColonneGrille(const TVekStringList* Liste, int32_t ACol) {
 
 bool ColonneBonusAffichee() {
   if (!ModelePret() || ContexteEcran.BonusDisponible == 0 || ServiceCourantSelection == 0) return false;
-  GardeServices garde;
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, ServiceCourantSelection);
   return StatutTable == StatutTrouve && BonusMalusService();
 }
@@ -159,7 +145,7 @@ void RestaurerPointeurs() {
 // The grade's link period is closed. When no link of the assignment belongs to a class of the
 // student at its date, any closed period among its links refuses.
 bool PeriodeDeLaNoteCloturee(uint32_t Eleve, uint32_t Devoir) {
-  EmpilerPositionRelationsDevoirService();
+  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
   bool fermee = false;
   if (EleveDansClasseDuDevoir(Eleve, Devoir)) {
     fermee = PeriodeCloturee(TableRelationsDevoirService->Periode);
@@ -171,18 +157,20 @@ bool PeriodeDeLaNoteCloturee(uint32_t Eleve, uint32_t Devoir) {
       EnregistrementSuivant(TableRelationsDevoirService, 0);
     }
   }
-  DepilerPositionRelationsDevoirService();
   return fermee;
 }
 
 // The current student's row made current again (the grid may have been rebuilt meanwhile).
 bool RetrouverLigneEleve(uint32_t Eleve) {
   if (!ModelePret()) return false;
-  EmpilerPositionEleves();
-  AllerAEnregistrement(TableEleves, Eleve);
-  const bool existe = StatutTable == StatutTrouve;
-  const uint32_t rang = existe ? PositionDansIndex(TableEleves, 3) : 0;
-  DepilerPositionEleves();
+  bool existe;
+  uint32_t rang;
+  {
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+    AllerAEnregistrement(TableEleves, Eleve);
+    existe = StatutTable == StatutTrouve;
+    rang = existe ? PositionDansIndex(TableEleves, 3) : 0;
+  }
   if (!existe) return false;
   std::memset(ContexteEcran.Lignes, 0, sizeof *ContexteEcran.Lignes);
   ContexteEcran.Lignes->RangEleve = rang;
@@ -193,30 +181,31 @@ bool RetrouverLigneEleve(uint32_t Eleve) {
 // Writes a grade (NoteSansResultat deletes it); false, after an alert, when the base refused.
 bool EnregistrerNote(uint32_t Eleve, uint32_t Devoir, ValeurNote Note, bool& Change) {
   Change = false;
-  EmpilerPositionNotesDEleve();
   bool ok = true;
-  if (ChercherNoteDEleve(Devoir, Eleve)) {
-    if (Note == NoteSansResultat) {
-      bool recalculer = false;
-      SupprimerNoteDEleve(recalculer);
-      ok = !ChercherNoteDEleve(Devoir, Eleve);
-      Change = ok;
-    } else if (TableNotesDEleve->Note != Note) {
+  {
+    GardePosition garde(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
+    if (ChercherNoteDEleve(Devoir, Eleve)) {
+      if (Note == NoteSansResultat) {
+        bool recalculer = false;
+        SupprimerNoteDEleve(recalculer);
+        ok = !ChercherNoteDEleve(Devoir, Eleve);
+        Change = ok;
+      } else if (TableNotesDEleve->Note != Note) {
+        TableNotesDEleve->Note = Note;
+        ModifierEnregistrement(TableNotesDEleve);
+        ok = ChercherNoteDEleve(Devoir, Eleve) && TableNotesDEleve->Note == Note;
+        Change = ok;
+        if (ok) MarquerBaseModifiee();
+      }
+    } else if (Note != NoteSansResultat) {
+      ViderNoteDEleve(*TableNotesDEleve);
       TableNotesDEleve->Note = Note;
-      ModifierEnregistrement(TableNotesDEleve);
-      ok = ChercherNoteDEleve(Devoir, Eleve) && TableNotesDEleve->Note == Note;
+      TableNotesDEleve->Eleve = Eleve;
+      TableNotesDEleve->Devoir = Devoir;
+      ok = AjouterNoteDEleve();
       Change = ok;
-      if (ok) MarquerBaseModifiee();
     }
-  } else if (Note != NoteSansResultat) {
-    ViderNoteDEleve(*TableNotesDEleve);
-    TableNotesDEleve->Note = Note;
-    TableNotesDEleve->Eleve = Eleve;
-    TableNotesDEleve->Devoir = Devoir;
-    ok = AjouterNoteDEleve();
-    Change = ok;
   }
-  DepilerPositionNotesDEleve();
   if (!ok) Alerter(Texte("EcnAffNoteEchecNote", "La note n'a pas pu être enregistrée."));
   return ok;
 }
@@ -300,8 +289,8 @@ void DessinerTitreDevoir(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRec
     p->fillRect(R, CouleurQt(clBtnFace));
     return;
   }
-  GardeDevoirs gardeDevoirs;
-  GardeServices gardeServices;
+  GardePosition gardeDevoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableDevoirs, col.Devoir);
   const bool verrouille = StatutTable == StatutTrouve && TableDevoirs->Verrouille != 0;
   const uint16_t coefficient = StatutTable == StatutTrouve ? TableDevoirs->Coefficient : CoefficientUn;
@@ -446,14 +435,14 @@ TVekPanel* PanneauCoefficient(QWidget* Parent, const char* Nom) {
 bool AutoriseService(uint32_t Service) {
   if (ProfesseurCourant <= 1) return true;
   if (Service == 0 || TableServices == nullptr) return false;
-  GardeServices garde;
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, Service);
   return StatutTable == StatutTrouve && TableServices->Professeur == ProfesseurCourant;
 }
 
 bool LigneDeTitreSelection() {
   if (ServiceCourantSelection == 0 || TableServices == nullptr || !LigneCouranteSelectionPrincipale()) return false;
-  GardeServices garde;
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, ServiceCourantSelection);
   if (StatutTable != StatutTrouve) return false;
   if (NombreSousServices() > 0) return true;
@@ -488,11 +477,14 @@ QString TitreGrilleNotes(uint32_t Service, uint8_t Genre, bool SelectionFaite, i
       default: return QString();
     }
   }
-  EmpilerPositionServices();
-  AllerAEnregistrement(TableServices, Service);
-  const TypeService s = *TableServices;
-  const bool trouve = StatutTable == StatutTrouve;
-  DepilerPositionServices();
+  TypeService s;
+  bool trouve;
+  {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, Service);
+    s = *TableServices;
+    trouve = StatutTable == StatutTrouve;
+  }
   if (!trouve) return QString();
   QString titre;
   const bool court = ClasseLargeur < 4;
@@ -501,14 +493,13 @@ QString TitreGrilleNotes(uint32_t Service, uint8_t Genre, bool SelectionFaite, i
     bool groupeTrouve = false;
     uint8_t notation = 0;
     if (TableGroupes != nullptr) {
-      EmpilerPositionGroupes();
+      GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
       AllerAEnregistrement(TableGroupes, s.Groupe);
       groupeTrouve = StatutTable == StatutTrouve;
       if (groupeTrouve) {
         nom = TableGroupes->Nom.EnQString();
         notation = TableGroupes->TypeNotation;
       }
-      DepilerPositionGroupes();
     }
     // The grades shown follow the group's periods, so does the selector.
     if (groupeTrouve) AdapterPeriodeALaNotation(notation);
@@ -518,10 +509,9 @@ QString TitreGrilleNotes(uint32_t Service, uint8_t Genre, bool SelectionFaite, i
   } else {
     QString nom;
     if (TableClasses != nullptr) {
-      EmpilerPositionClasses();
+      GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
       AllerAEnregistrement(TableClasses, s.Classe);
       if (StatutTable == StatutTrouve) nom = TableClasses->Nom.EnQString();
-      DepilerPositionClasses();
     }
     titre = court ? QStringLiteral("Classe ")
                   : Traduire("EcnAffNoteTitreClasse", QString::fromUtf8("Notes des élèves de la classe "));
@@ -807,7 +797,7 @@ void TFicheAffichageNote::AjusterOptionsGrilleNotes() {
   const uint32_t service = ServiceCourantSelection;
   bool trouve = false;
   if (service != 0 && LigneServiceCourantSelection != 0 && TableServices != nullptr) {
-    GardeServices garde;
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
     AllerAEnregistrement(TableServices, service);
     trouve = StatutTable == StatutTrouve;
   }
@@ -821,7 +811,7 @@ void TFicheAffichageNote::AjusterOptionsGrilleNotes() {
   const bool autorise = AutoriseService(service);
   const bool periode = PeriodeCourante != 0;
   const bool titre = LigneDeTitreSelection();
-  GardeServices garde;
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, service);
   const TypeService s = *TableServices;
   const bool principal = EstServicePrincipal();
@@ -1036,7 +1026,7 @@ void TFicheAffichageNote::SaisirCoefficientPanneau(TVekPanel* Panneau, bool Haut
     return;
   uint16_t coefficient = CoefficientUn;
   {
-    GardeServices garde;
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
     AllerAEnregistrement(TableServices, service);
     if (StatutTable != StatutTrouve) return;
     coefficient = static_cast<uint16_t>(Haute ? CoefficientNoteHaute() : CoefficientNoteBasse());
@@ -1044,7 +1034,7 @@ void TFicheAffichageNote::SaisirCoefficientPanneau(TVekPanel* Panneau, bool Haut
   if (SaisirCoefficientZone(Panneau, Panneau->rect(), true, Panneau->BevelWidth(), 0, 99 * 256, coefficient) &&
       GrilleOuverte && ServiceCourantSelection == service) {
     {
-      GardeServices garde;
+      GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
       AllerAEnregistrement(TableServices, service);
       auto poids = static_cast<int16_t>(coefficient);
       if (Haute)
@@ -1072,7 +1062,7 @@ void TFicheAffichageNote::CheckBoxArrondiMouseUp(QCheckBox* Case) {
     if (c != Case) c->setChecked(false);
   uint8_t arrondi = Case->isChecked() ? static_cast<uint8_t>(Case->property("Tag").toInt()) : 0;
   {
-    GardeServices garde;
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
     AllerAEnregistrement(TableServices, service);
     if (StatutTable != StatutTrouve) return;
     FixerArrondiService(&arrondi);
@@ -1091,7 +1081,7 @@ void TFicheAffichageNote::CheckBoxBonusMouseUp() {
     return;
   uint8_t bonus = CheckBoxBonus->isChecked() ? 1 : 0;
   {
-    GardeServices garde;
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
     AllerAEnregistrement(TableServices, service);
     if (StatutTable != StatutTrouve) return;
     FixerBonusMalusService(&bonus);
@@ -1173,7 +1163,7 @@ void TFicheAffichageNote::SaisirNoteCellule(TVekStringList* Liste, int32_t ACol,
     Continuer = false;
     return;
   }
-  GardeDevoirs garde;
+  GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   AllerAEnregistrement(TableDevoirs, col.Devoir);
   if (StatutTable != StatutTrouve) {
     Continuer = false;
@@ -1236,14 +1226,16 @@ void TFicheAffichageNote::SaisirBonusCellule(TVekStringList* Liste, int32_t ACol
   const uint8_t etat = T::EtatSaisie;
   if (valide && GrilleOuverte && ServiceCourantSelection == service) {
     const int16_t valeur = bonus == NoteSansResultat ? int16_t{0} : bonus;
-    EmpilerPositionEleves();
-    GardeServices garde;
-    AllerAEnregistrement(TableEleves, eleve);
-    AllerAEnregistrement(TableServices, service);
-    const bool change = ChangerBonusMalusEleve(valeur, periode);
-    AllerAEnregistrement(TableServices, service);
-    const bool ok = BonusMalusEleve(periode) == valeur;
-    DepilerPositionEleves();
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    bool change, ok;
+    {
+      GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+      AllerAEnregistrement(TableEleves, eleve);
+      AllerAEnregistrement(TableServices, service);
+      change = ChangerBonusMalusEleve(valeur, periode);
+      AllerAEnregistrement(TableServices, service);
+      ok = BonusMalusEleve(periode) == valeur;
+    }
     if (!ok) {
       Alerter(Texte("EcnAffNoteEchecBonus", "Le bonus n'a pas pu être enregistré."));
     } else if (change) {

@@ -45,10 +45,9 @@ struct DonneesNoteDansClasse {
 
 bool NoteDansClasse(void* Donnees) {
   auto& d = *static_cast<DonneesNoteDansClasse*>(Donnees);
-  EmpilerPositionEleves();
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAEnregistrement(TableEleves, TableNotesDEleve->Eleve);
   d.Trouve = StatutTable == StatutTrouve && EleveDansClasseALaDate(d.Classe, d.Date);
-  DepilerPositionEleves();
   return d.Trouve;
 }
 
@@ -64,15 +63,13 @@ void AlerteFigee(const char* Message) {
 }  // namespace
 
 bool DevoirNoteDansClasse(uint32_t Service, uint32_t Devoir) {
-  EmpilerPositionServices();
-  EmpilerPositionDevoirs();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  GardePosition gardeDevoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   AllerAEnregistrement(TableServices, Service);
   const uint32_t classe = StatutTable == StatutTrouve ? TableServices->Classe : 0;
   AllerAEnregistrement(TableDevoirs, Devoir);
   DonneesNoteDansClasse d{classe, StatutTable == StatutTrouve ? TableDevoirs->Date : 0};
   if (classe != 0 && StatutTable == StatutTrouve) ParcourirNotesDuDevoir(NoteDansClasse, &d);
-  DepilerPositionDevoirs();
-  DepilerPositionServices();
   return d.Trouve;
 }
 
@@ -216,18 +213,19 @@ TFicheDevoir::TFicheDevoir(bool Creation_, QWidget* Parent)
 
   if (!Creation && TableDevoirs != nullptr) Devoir = NumeroEnregistrement(TableDevoirs);
   Service = ServiceCourantSelection;
-  EmpilerPositionServices();
-  AllerAEnregistrement(TableServices, Service);
-  if (StatutTable == StatutTrouve && TableServices->Classe != 0 && TableServices->Groupe != 0 && AllerServiceDuGroupe())
-    Service = NumeroEnregistrement(TableServices);
-  // The right to change an assignment comes from its own service, not from the row it was opened from.
-  uint32_t proprietaire = Service;
-  if (Devoir != 0) {
-    AllerAEnregistrement(TableDevoirs, Devoir);
-    if (StatutTable == StatutTrouve) proprietaire = TableDevoirs->Service;
+  {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, Service);
+    if (StatutTable == StatutTrouve && TableServices->Classe != 0 && TableServices->Groupe != 0 && AllerServiceDuGroupe())
+      Service = NumeroEnregistrement(TableServices);
+    // The right to change an assignment comes from its own service, not from the row it was opened from.
+    uint32_t proprietaire = Service;
+    if (Devoir != 0) {
+      AllerAEnregistrement(TableDevoirs, Devoir);
+      if (StatutTable == StatutTrouve) proprietaire = TableDevoirs->Service;
+    }
+    Modifiable = ProfesseurCourant <= 1 || ServiceDuProfesseur(proprietaire, ProfesseurCourant);
   }
-  Modifiable = ProfesseurCourant <= 1 || ServiceDuProfesseur(proprietaire, ProfesseurCourant);
-  DepilerPositionServices();
   SaisieDateDevoir->setDateRange(JoursVersDate(DebutAnneeScolaire), JoursVersDate(DebutAnneeScolaire + 365));
   DefinirColonnes();
 }
@@ -293,23 +291,26 @@ uint32_t TFicheDevoir::ServiceAffiche() const {
 }
 
 void TFicheDevoir::AfficherService() {
-  EmpilerPositionServices();
-  AllerAEnregistrement(TableServices, ServiceAffiche());
-  const bool trouve = StatutTable == StatutTrouve;
-  const TypeService service = trouve ? *TableServices : TypeService{};
-  const uint32_t matiere = trouve ? MatiereDuService() : 0;
-  DepilerPositionServices();
+  bool trouve;
+  TypeService service;
+  uint32_t matiere;
+  {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, ServiceAffiche());
+    trouve = StatutTable == StatutTrouve;
+    service = trouve ? *TableServices : TypeService{};
+    matiere = trouve ? MatiereDuService() : 0;
+  }
 
   uint32_t couleur = 0;
   QString libelle;
   if (TableMatieres != nullptr && matiere != 0) {
-    EmpilerPositionMatieres();
+    GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
     AllerAEnregistrement(TableMatieres, matiere);
     if (StatutTable == StatutTrouve) {
       libelle = TableMatieres->Libelle.EnQString();
       couleur = CouleurMatiere();
     }
-    DepilerPositionMatieres();
   }
   PanelMatiereService->SetCaption(libelle);
   PanelCouleurMatiereService->SetColor(couleur);
@@ -331,9 +332,8 @@ void TFicheDevoir::AfficherService() {
   if (chef) {
     QString nom;
     if (trouve && service.Professeur != 0 && TableProfesseurs != nullptr) {
-      EmpilerPositionProfesseurs();
+      GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
       LibelleProfesseurParId(service.Professeur, false, true, nom);
-      DepilerPositionProfesseurs();
     }
     PanelNomProfesseur->SetCaption(nom);
   }
@@ -406,43 +406,42 @@ void TFicheDevoir::FormClose() {
 
 void TFicheDevoir::RafraichirDetailDevoir() {
   Paires.clear();
-  EmpilerPositionServices();
-  uint32_t service = Service;
-  if (Devoir != 0) {
-    AllerAEnregistrement(TableDevoirs, Devoir);
-    if (StatutTable == StatutTrouve) service = TableDevoirs->Service;
-  }
-  std::vector<uint32_t> services;
-  AllerAEnregistrement(TableServices, service);
-  if (StatutTable == StatutTrouve && TableServices->Groupe != 0 && TableServices->Classe == 0)
-    ParcourirPartiesDeClasse(AjouterPartie, &services);
-  else
-    services.push_back(service);
-  for (uint32_t s : services) {
-    uint32_t periode = 0;
-    AllerAEnregistrement(TableServices, s);
-    if (Creation) {
-      EmpilerPositionClasses();
-      AllerAEnregistrement(TableClasses, TableServices->Classe);
-      if (StatutTable == StatutTrouve) periode = static_cast<uint32_t>(std::max(0, PeriodeCouranteDuType(TableClasses->TypeNotation)));
-      DepilerPositionClasses();
-    } else {
-      EmpilerPositionRelationsDevoirService();
-      ViderRelationDevoirService(*TableRelationsDevoirService);
-      TableRelationsDevoirService->Devoir = Devoir;
-      ChercherCle(TableRelationsDevoirService, 2);
-      while (StatutTable > 0 && TableRelationsDevoirService->Devoir == Devoir) {
-        if (TableRelationsDevoirService->Service == s) {
-          periode = TableRelationsDevoirService->Periode;
-          break;
-        }
-        EnregistrementSuivant(TableRelationsDevoirService, 2);
-      }
-      DepilerPositionRelationsDevoirService();
+  {
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+    uint32_t service = Service;
+    if (Devoir != 0) {
+      AllerAEnregistrement(TableDevoirs, Devoir);
+      if (StatutTable == StatutTrouve) service = TableDevoirs->Service;
     }
-    Paires.push_back({s, periode});
+    std::vector<uint32_t> services;
+    AllerAEnregistrement(TableServices, service);
+    if (StatutTable == StatutTrouve && TableServices->Groupe != 0 && TableServices->Classe == 0)
+      ParcourirPartiesDeClasse(AjouterPartie, &services);
+    else
+      services.push_back(service);
+    for (uint32_t s : services) {
+      uint32_t periode = 0;
+      AllerAEnregistrement(TableServices, s);
+      if (Creation) {
+        GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+        AllerAEnregistrement(TableClasses, TableServices->Classe);
+        if (StatutTable == StatutTrouve) periode = static_cast<uint32_t>(std::max(0, PeriodeCouranteDuType(TableClasses->TypeNotation)));
+      } else {
+        GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
+        ViderRelationDevoirService(*TableRelationsDevoirService);
+        TableRelationsDevoirService->Devoir = Devoir;
+        ChercherCle(TableRelationsDevoirService, 2);
+        while (StatutTable > 0 && TableRelationsDevoirService->Devoir == Devoir) {
+          if (TableRelationsDevoirService->Service == s) {
+            periode = TableRelationsDevoirService->Periode;
+            break;
+          }
+          EnregistrementSuivant(TableRelationsDevoirService, 2);
+        }
+      }
+      Paires.push_back({s, periode});
+    }
   }
-  DepilerPositionServices();
   ListeDetailDevoir->FixerNombreLignes(static_cast<int32_t>(Paires.size()), 0);
 }
 
@@ -556,10 +555,12 @@ void TFicheDevoir::SaisirPeriodeDevoir(int32_t Ligne) {
   // The pick list opens over the cell; the periods it lists are those of the current service's class.
   QWidget ancre(ListeDetailDevoir->viewport());
   ancre.setGeometry(ListeDetailDevoir->CellRect(ListeDetailDevoir->PositionAffichee(2) - 1, Ligne));
-  EmpilerPositionServices();
-  AllerAEnregistrement(TableServices, paire.Service);
-  const bool choisie = ChoisirPeriodeSelection(&ancre);
-  DepilerPositionServices();
+  bool choisie;
+  {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, paire.Service);
+    choisie = ChoisirPeriodeSelection(&ancre);
+  }
   if (!choisie || FicheSelection == nullptr) return;
   const int32_t periode = FicheSelection->NumeroSelectionne();
   if (periode <= 0) return;

@@ -75,15 +75,15 @@ bool AjouterColonneDevoir(void* Donnees) {
   colonne.Service = TableDevoirs->Service;
   colonne.Optionnel = TableDevoirs->Optionnel != 0 ? 1 : 0;
   colonne.Date = static_cast<TypeDate>(static_cast<int64_t>(TableDevoirs->Date));
-  EmpilerPositionServices();
-  AllerAEnregistrement(TableServices, colonne.Service);
-  if (StatutTable == StatutTrouve && TableServices->EstService == 0 && TableSousMatieres != nullptr) {
-    EmpilerPositionSousMatieres();
-    AllerAEnregistrement(TableSousMatieres, TableServices->Matiere);
-    if (StatutTable == StatutTrouve) colonne.RangSousMatiere = PositionDansIndex(TableSousMatieres, 2);
-    DepilerPositionSousMatieres();
+  {
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, colonne.Service);
+    if (StatutTable == StatutTrouve && TableServices->EstService == 0 && TableSousMatieres != nullptr) {
+      GardePosition gardeSousMatieres(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
+      AllerAEnregistrement(TableSousMatieres, TableServices->Matiere);
+      if (StatutTable == StatutTrouve) colonne.RangSousMatiere = PositionDansIndex(TableSousMatieres, 2);
+    }
   }
-  DepilerPositionServices();
   colonne.Moyenne = NoteSansResultat;
   *ContexteGrille->Colonnes = colonne;
   AjouterEnregistrement(ContexteGrille->Colonnes);
@@ -210,10 +210,10 @@ void CalculerGrilleNotes(uint8_t Genre, uint32_t Service, const TypeTableauIndic
     ViderGrilleNotes();
     return;
   }
-  EmpilerPositionGroupes();
-  EmpilerPositionClasses();
-  EmpilerPositionProfesseurs();
-  EmpilerPositionServices();
+  GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, Service);
   if (StatutTable == StatutTrouve) {
     const TypeService s = *TableServices;
@@ -246,21 +246,16 @@ void CalculerGrilleNotes(uint8_t Genre, uint32_t Service, const TypeTableauIndic
     }
     c.BonusDisponible = 0;
     if (PeriodeCourante != 0) {
-      EmpilerPositionPeriodes();
+      GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
       AllerAEnregistrement(TablePeriodes, static_cast<uint32_t>(PeriodeCourante));
       if (StatutTable == StatutTrouve)
         c.BonusDisponible = (TablePeriodes->TypeNotation == notation || TablePeriodes->TypeNotation == 0) ? 1 : 0;
-      DepilerPositionPeriodes();
     }
     CalculerLignesGrilleNotes(Service);
     CalculerStatistiquesGrilleNotes();
   } else {
     ViderGrilleNotes();
   }
-  DepilerPositionServices();
-  DepilerPositionProfesseurs();
-  DepilerPositionClasses();
-  DepilerPositionGroupes();
 }
 
 void CalculerLignesGrilleNotes(uint32_t Service) {
@@ -284,67 +279,66 @@ void CalculerLigneGrilleNotes(uint32_t Service) {
   const uint32_t numeroLigne = NumeroEnregistrement(c.Lignes);
   AccumulateurNotes& notes = c.Accumulateurs.at(ligne.Notes);
   ViderAccumulateur(notes);
-  EmpilerPositionDevoirs();
-  EmpilerPositionEleves();
-  EmpilerPositionServices();
-  AllerAEnregistrement(TableServices, Service);
-  const uint32_t classeService = StatutTable == StatutTrouve ? TableServices->Classe : 0;
-
-  AllerAPosition(TableEleves, 3, ligne.RangEleve);
-  const uint32_t eleve = NumeroEnregistrement(TableEleves);
-  TableLocale table;
-  for (const TypeColonneGrilleNotes& col : ColonnesDansLOrdre()) {
-    AllerAEnregistrement(TableEleves, eleve);
-    AllerAEnregistrement(TableDevoirs, col.Devoir);
-    const bool concerne = StatutTable == StatutTrouve &&
-                          DevoirDansPeriodeSelectionnee(ClasseDeLEleve(classeService, col.Date)) &&
-                          EleveSuitService(col.Service, col.Date);
-    if (!concerne) {
-      AjouterNoteAccumulateur(NoteNonConcernee, 0, false, notes);
-      continue;
-    }
-    if (!ChercherNoteDEleve(col.Devoir, eleve)) {
-      AjouterNoteAccumulateur(NoteSansResultat, 0, false, notes);
-      continue;
-    }
-    const ValeurNote note = TableNotesDEleve->Note;
-    uint32_t serviceNote = col.Service;
-    if (EleveDansClasseDuDevoir(eleve, col.Devoir)) serviceNote = TableRelationsDevoirService->Service;
-    AllerAEnregistrement(TableDevoirs, col.Devoir);
-    const auto coefficient = static_cast<int16_t>(TableDevoirs->Coefficient);
-    LigneMoyenne& l = LigneDeMatiere(table.T, serviceNote);
-    AjouterNoteAccumulateur(note, coefficient, col.Optionnel != 0, l.Notes);
-    AjouterNoteAccumulateur(note, 0, GrilleAvecOptionnelles && col.Optionnel != 0, notes);
-  }
-
-  AccumulateurLocal brute, nette;
-  for (LigneMoyenne& l : table.T.Lignes) {
-    const auto haute = static_cast<uint16_t>(l.PoidsPlusHaute);
-    const auto basse = static_cast<uint16_t>(l.PoidsPlusBasse);
-    if (l.ParSousMatiere != 0) {
-      l.Brute = MoyenneAccumulateur(l.Notes, false, CoefficientUn, CoefficientUn, ArrondiAucun);
-      l.Nette = MoyenneAccumulateur(l.Notes, true, haute, basse, l.Arrondi);
-      AjouterNoteAccumulateur(l.Brute, CoefficientUn, false, brute.Acc);
-      AjouterNoteAccumulateur(l.Nette, l.Coefficient, false, nette.Acc);
-    } else {
-      PondererExtremes(l.Notes, haute, basse);
-      FusionnerAccumulateurs(l.Notes, brute.Acc);
-      FusionnerAccumulateurs(l.Notes, nette.Acc);
-    }
-  }
-  AllerAEnregistrement(TableServices, Service);
-  ligne.MoyenneBrute = MoyenneAccumulateur(brute.Acc, false, CoefficientUn, CoefficientUn, ArrondiAucun);
-  ligne.MoyenneNette = MoyenneAccumulateur(nette.Acc, true, CoefficientUn, CoefficientUn, TypeArrondiService());
-  ligne.BonusMalus = 0;
-  if (c.BonusDisponible != 0) {
-    AllerAEnregistrement(TableEleves, eleve);
+  {
+    GardePosition gardeDevoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+    GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
     AllerAEnregistrement(TableServices, Service);
-    ligne.BonusMalus = BonusMalusEleve(static_cast<uint32_t>(PeriodeCourante));
-    ligne.MoyenneNette = AppliquerBonusMalus(ligne.MoyenneNette, ligne.BonusMalus);
+    const uint32_t classeService = StatutTable == StatutTrouve ? TableServices->Classe : 0;
+
+    AllerAPosition(TableEleves, 3, ligne.RangEleve);
+    const uint32_t eleve = NumeroEnregistrement(TableEleves);
+    TableLocale table;
+    for (const TypeColonneGrilleNotes& col : ColonnesDansLOrdre()) {
+      AllerAEnregistrement(TableEleves, eleve);
+      AllerAEnregistrement(TableDevoirs, col.Devoir);
+      const bool concerne = StatutTable == StatutTrouve &&
+                            DevoirDansPeriodeSelectionnee(ClasseDeLEleve(classeService, col.Date)) &&
+                            EleveSuitService(col.Service, col.Date);
+      if (!concerne) {
+        AjouterNoteAccumulateur(NoteNonConcernee, 0, false, notes);
+        continue;
+      }
+      if (!ChercherNoteDEleve(col.Devoir, eleve)) {
+        AjouterNoteAccumulateur(NoteSansResultat, 0, false, notes);
+        continue;
+      }
+      const ValeurNote note = TableNotesDEleve->Note;
+      uint32_t serviceNote = col.Service;
+      if (EleveDansClasseDuDevoir(eleve, col.Devoir)) serviceNote = TableRelationsDevoirService->Service;
+      AllerAEnregistrement(TableDevoirs, col.Devoir);
+      const auto coefficient = static_cast<int16_t>(TableDevoirs->Coefficient);
+      LigneMoyenne& l = LigneDeMatiere(table.T, serviceNote);
+      AjouterNoteAccumulateur(note, coefficient, col.Optionnel != 0, l.Notes);
+      AjouterNoteAccumulateur(note, 0, GrilleAvecOptionnelles && col.Optionnel != 0, notes);
+    }
+
+    AccumulateurLocal brute, nette;
+    for (LigneMoyenne& l : table.T.Lignes) {
+      const auto haute = static_cast<uint16_t>(l.PoidsPlusHaute);
+      const auto basse = static_cast<uint16_t>(l.PoidsPlusBasse);
+      if (l.ParSousMatiere != 0) {
+        l.Brute = MoyenneAccumulateur(l.Notes, false, CoefficientUn, CoefficientUn, ArrondiAucun);
+        l.Nette = MoyenneAccumulateur(l.Notes, true, haute, basse, l.Arrondi);
+        AjouterNoteAccumulateur(l.Brute, CoefficientUn, false, brute.Acc);
+        AjouterNoteAccumulateur(l.Nette, l.Coefficient, false, nette.Acc);
+      } else {
+        PondererExtremes(l.Notes, haute, basse);
+        FusionnerAccumulateurs(l.Notes, brute.Acc);
+        FusionnerAccumulateurs(l.Notes, nette.Acc);
+      }
+    }
+    AllerAEnregistrement(TableServices, Service);
+    ligne.MoyenneBrute = MoyenneAccumulateur(brute.Acc, false, CoefficientUn, CoefficientUn, ArrondiAucun);
+    ligne.MoyenneNette = MoyenneAccumulateur(nette.Acc, true, CoefficientUn, CoefficientUn, TypeArrondiService());
+    ligne.BonusMalus = 0;
+    if (c.BonusDisponible != 0) {
+      AllerAEnregistrement(TableEleves, eleve);
+      AllerAEnregistrement(TableServices, Service);
+      ligne.BonusMalus = BonusMalusEleve(static_cast<uint32_t>(PeriodeCourante));
+      ligne.MoyenneNette = AppliquerBonusMalus(ligne.MoyenneNette, ligne.BonusMalus);
+    }
   }
-  DepilerPositionServices();
-  DepilerPositionEleves();
-  DepilerPositionDevoirs();
   AllerAEnregistrement(c.Lignes, numeroLigne);
   *c.Lignes = ligne;
   ModifierEnregistrement(c.Lignes);
@@ -439,11 +433,10 @@ void TrierGrilleNotes() {
 
 QString TexteNomEleveGrille() {
   if (!TablesPretes()) return {};
-  EmpilerPositionEleves();
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAPosition(TableEleves, 3, ContexteGrille->Lignes->RangEleve);
   QString texte;
   if (StatutTable > 0) NomPrenomEleve(texte);
-  DepilerPositionEleves();
   return texte;
 }
 

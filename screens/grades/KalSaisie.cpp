@@ -16,16 +16,17 @@
 #include <exception>
 
 uint8_t TChampsSaisieNoteOuCoefficient::EtatSaisie = 0;
-TChampsSaisieNoteOuCoefficient* ChampSaisieNote = nullptr;
+QPointer<TChampsSaisieNoteOuCoefficient> ChampSaisieNote;
 
 namespace {
 
 QString TexteZero() { return QLocale().toString(0.0, 'f', 2); }
 
-void SignalerValeurHorsLimites(TVekEdit* Champ) {
+void SignalerValeurHorsLimites(TVekEdit* Edit) {
   using T = TChampsSaisieNoteOuCoefficient;
-  if (T::EtatSaisie & T::Invalide) return;
-  T::EtatSaisie |= T::Invalide;
+  auto* Champ = dynamic_cast<T*>(Edit);
+  if (Champ == nullptr || (Champ->Etat & T::Invalide)) return;
+  Champ->Signaler(T::Invalide);
   AfficherMessage(true, MessageHorsLimites(Champ->MinValue(), Champ->MaxValue()), QString(), GenreAlerte,
                   Boutons({BoutonOK}));
 }
@@ -49,7 +50,38 @@ TChampsSaisieNoteOuCoefficient::TChampsSaisieNoteOuCoefficient(QWidget* Propriet
   setMaxLength(Minimum >= 0 ? 5 : 6);
   setFrame(Bordure > 0);
   setFocusPolicy(Qt::StrongFocus);
-  EtatSaisie = 0;
+}
+
+void TChampsSaisieNoteOuCoefficient::Signaler(uint8_t Bits) {
+  Etat |= Bits;
+  if (Etat != 0 && Boucle != nullptr) Boucle->Terminer();
+}
+
+bool TChampsSaisieNoteOuCoefficient::CaractereAdmis(QChar c) const {
+  if (c.isDigit() && c.unicode() < 128) return true;
+  if (c == u',' || c == u'.') return true;
+  if (c == u'+' || c == u'-') return MinValue() < 0;
+  if (ModeCoefficient != 0) return false;
+  if (c == u' ') return true;
+  for (const QString* s : {&TexteAbsent(), &TexteDispense(), &TexteNonNote()})
+    if (!s->isEmpty() && s->at(0).toUpper() == c.toUpper()) return true;
+  return false;
+}
+
+void TChampsSaisieNoteOuCoefficient::ChangerSigne(QChar Signe) {
+  QString t = text();
+  const bool AvaitSigne = !t.isEmpty() && (t[0] == u'-' || t[0] == u'+');
+  const bool Negatif = AvaitSigne && t[0] == u'-';
+  if (AvaitSigne) t.remove(0, 1);
+  if (t.isEmpty() || TexteSpecial()) t = TexteZero();
+  // '+' makes the value positive, '-' changes its sign.
+  if (Signe == u'-' && !Negatif) {
+    setText(u'-' + t);
+    setCursorPosition(1);
+  } else {
+    setText(t);
+    setCursorPosition(0);
+  }
 }
 
 bool TChampsSaisieNoteOuCoefficient::TexteSpecial() const {
@@ -58,6 +90,11 @@ bool TChampsSaisieNoteOuCoefficient::TexteSpecial() const {
 }
 
 void TChampsSaisieNoteOuCoefficient::DoExit() {
+  if (FCaractereRefuse) {
+    FCaractereRefuse = false;
+    if (OnInvalidEntry) OnInvalidEntry(this);
+    return;
+  }
   if (ModeCoefficient == 0 && (text().isEmpty() || TexteSpecial())) return;
   if (MinValue() == MaxValue()) return;
   double v = 0;
@@ -67,36 +104,49 @@ void TChampsSaisieNoteOuCoefficient::DoExit() {
 }
 
 void TChampsSaisieNoteOuCoefficient::keyPressEvent(QKeyEvent* e) {
+  // Every key stays in the field, modifiers included: none goes on to the list below.
+  e->accept();
   const int k = e->key();
   if (k == Qt::Key_Escape) {
-    EtatSaisie |= Annulee;
-    e->accept();
+    FCaractereRefuse = false;
+    Signaler(Annulee);
     return;
   }
   if (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter) {
-    EtatSaisie |= Terminee | ValideeParTouche;
-    e->accept();
+    Signaler(Terminee | ValideeParTouche);
     DoExit();
+    FCaractereRefuse = false;
     return;
   }
   if (isReadOnly()) {
     TVekEdit::keyPressEvent(e);
+    e->accept();
     return;
   }
-  if (ModeCoefficient == 0) {
-    if ((k == Qt::Key_Delete || k == Qt::Key_Backspace) && (text() == TexteZero() || TexteSpecial())) {
-      clear();
-      e->accept();
+  if (ModeCoefficient == 0 && (k == Qt::Key_Delete || k == Qt::Key_Backspace) &&
+      (text() == TexteZero() || TexteSpecial())) {
+    clear();
+    FCaractereRefuse = false;
+    return;
+  }
+  const QString t = e->text();
+  const bool controle = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (t.size() == 1 && !controle && t[0].isPrint()) {
+    const QChar c = t[0].toUpper();
+    if (!CaractereAdmis(c)) {
+      // Left as typed: the entry is refused when it ends.
+      FCaractereRefuse = true;
       return;
     }
-    const QString t = e->text();
-    const bool controle = e->modifiers() & Qt::ControlModifier;
-    if (t.size() == 1 && !controle && t[0].isPrint()) {
-      const QChar c = t[0].toUpper();
+    if (c == u'+' || c == u'-') {
+      ChangerSigne(c);
+      return;
+    }
+    if (ModeCoefficient == 0) {
       for (const QString* s : {&TexteAbsent(), &TexteDispense(), &TexteNonNote()}) {
         if (!s->isEmpty() && s->at(0).toUpper() == c) {
           setText(*s);
-          e->accept();
+          FCaractereRefuse = false;
           return;
         }
       }
@@ -107,7 +157,7 @@ void TChampsSaisieNoteOuCoefficient::keyPressEvent(QKeyEvent* e) {
       }
       if (c == u' ') {
         clear();
-        e->accept();
+        FCaractereRefuse = false;
         return;
       }
       if (text().isEmpty()) {
@@ -117,12 +167,40 @@ void TChampsSaisieNoteOuCoefficient::keyPressEvent(QKeyEvent* e) {
     }
   }
   TVekEdit::keyPressEvent(e);
+  e->accept();
+}
+
+void TChampsSaisieNoteOuCoefficient::keyReleaseEvent(QKeyEvent* e) {
+  TVekEdit::keyReleaseEvent(e);
+  e->accept();
 }
 
 void TChampsSaisieNoteOuCoefficient::focusOutEvent(QFocusEvent* e) {
   // A menu or another window taking the keyboard for a moment does not end the entry.
   if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
-  if (EtatSaisie == 0) EtatSaisie = Terminee | Annulee;
+  if (Etat == 0) Signaler(Terminee | Annulee);
+}
+
+void PositionnerChampSaisie(TChampsSaisieNoteOuCoefficient* Champ, const QRect& Rectangle) {
+  const bool Visible = Champ->isVisible();
+  Champ->setGeometry(Rectangle.left(), Rectangle.top(), Rectangle.width() - 1, Rectangle.height() - 1);
+  Champ->setTextMargins(2, 0, 0, 0);
+  Champ->show();
+  if (!Visible) Champ->update();
+  Champ->setFocus();
+}
+
+void SurExceptionSaisie(TChampsSaisieNoteOuCoefficient* Champ) {
+  using T = TChampsSaisieNoteOuCoefficient;
+  if (Champ != nullptr) Champ->Etat |= T::Invalide;
+  QString Message = QStringLiteral("Erreur pendant la saisie");
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Message = QString::fromUtf8(e.what());
+  } catch (...) {
+  }
+  AfficherMessage(true, Message, QString(), GenreAlerte, Boutons({BoutonOK}));
 }
 
 namespace {
@@ -132,27 +210,30 @@ bool Saisir(TChampsSaisieNoteOuCoefficient* Champ, QWidget* Parent, const QRect&
             QString& Texte) {
   using T = TChampsSaisieNoteOuCoefficient;
   ChampSaisieNote = Champ;
+  QPointer<T> Garde(Champ);
   Champ->setFont(Parent->font());
   Champ->AutoSelect = AutoSelect;
   Champ->OnInvalidEntry = SignalerValeurHorsLimites;
-  Champ->setGeometry(Rectangle.left(), Rectangle.top(), Rectangle.width() - 1, Rectangle.height() - 1);
-  Champ->setTextMargins(2, 0, 0, 0);
-  Champ->show();
-  Champ->setFocus();
-  if (AutoSelect) Champ->selectAll();
   T::EtatSaisie = 0;
-  try {
-    while (T::EtatSaisie == 0 && Champ->isVisible())
-      QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-  } catch (const std::exception&) {
-    T::EtatSaisie |= T::Invalide;
+  Champ->Etat = 0;
+  // The run ends too when the field is hidden with its list, or freed with it.
+  TBoucleSaisie Boucle(Champ, true);
+  Champ->Boucle = &Boucle;
+  PositionnerChampSaisie(Champ, Rectangle);
+  if (AutoSelect) Champ->selectAll();
+  const TBoucleSaisie::Fin Fin = Boucle.Executer([&] { SurExceptionSaisie(Garde); });
+  uint8_t Etat = Garde ? Garde->Etat : 0;
+  if (Fin == TBoucleSaisie::FinException) Etat |= T::Invalide;
+  if (Etat == 0) Etat = T::Annulee;
+  T::EtatSaisie = Etat;
+  if (Garde) {
+    Champ->Boucle = nullptr;
+    Champ->hide();
+    Texte = Champ->text();
+    Champ->deleteLater();
   }
-  if (T::EtatSaisie == 0) T::EtatSaisie = T::Annulee;
-  Champ->hide();
-  Texte = Champ->text();
   ChampSaisieNote = nullptr;
-  Champ->deleteLater();
-  return (T::EtatSaisie & T::Terminee) && !(T::EtatSaisie & (T::Annulee | T::Invalide));
+  return Garde && (Etat & T::Terminee) && !(Etat & (T::Annulee | T::Invalide));
 }
 
 }  // namespace
@@ -197,7 +278,7 @@ bool EditionEnCoursSaisie() {
 
 bool AnnulerEditionEnCoursSaisie() {
   if (!EditionEnCoursSaisie()) return false;
-  TChampsSaisieNoteOuCoefficient::EtatSaisie |= TChampsSaisieNoteOuCoefficient::Annulee;
+  if (ChampSaisieNote != nullptr) ChampSaisieNote->Signaler(TChampsSaisieNoteOuCoefficient::Annulee);
   // The text and date editors end too, so that the command that asked can run next time.
   if (SaisieEnCours) AnnulerSaisieEnCours();
   return true;
@@ -211,10 +292,12 @@ void InstallerEditionEnCours() {
 namespace {
 
 void SignalerServiceVerrouille(uint32_t Service, const char* Fin) {
-  EmpilerPositionServices();
-  AllerAEnregistrement(TableServices, Service);
-  const QString mot = TableServices->EstService ? QStringLiteral("service") : QStringLiteral("sous-service");
-  DepilerPositionServices();
+  QString mot;
+  {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, Service);
+    mot = TableServices->EstService ? QStringLiteral("service") : QStringLiteral("sous-service");
+  }
   AfficherMessage(true,
                   QStringLiteral("Ce ") + mot + QStringLiteral(" ") +
                       QString::fromUtf8("contenant au moins un devoir noté dans une période cloturée,") +

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "KalCalcul.h"
+#include "Saisies.h"
 #include "VCLEdit.h"
 
+#include <QPointer>
 #include <QRect>
 
 #include <cstdint>
@@ -16,23 +18,41 @@ class TChampsSaisieNoteOuCoefficient : public TVekEdit {
 
   uint8_t ModeCoefficient;
 
-  // How the running entry ended; 0 while it runs.
+  // How an entry ended: a set of these flags, empty while it runs.
   enum : uint8_t { Terminee = 1, Annulee = 2, Invalide = 4, ValideeParTouche = 8 };
+  // This field's entry; it ends the run of the field as soon as it is not empty.
+  uint8_t Etat = 0;
+  // The state of the last entry that ended, which the callers read.
   static uint8_t EtatSaisie;
+  TBoucleSaisie* Boucle = nullptr;
+  void Signaler(uint8_t Bits);
 
-  // The range check of the field's exit.
+  // The range check of the field's exit; a character that is no part of a grade or coefficient
+  // typed since the text was last whole is refused there too.
   void DoExit();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
   bool TexteSpecial() const;
+  // Whether a typed character is one the field takes (the special grades' letters, space, digits,
+  // separators, and a sign when the minimum is negative).
+  bool CaractereAdmis(QChar c) const;
+  void ChangerSigne(QChar Signe);
+  bool FCaractereRefuse = false;
 };
 
-// The field of the running entry, or nullptr.
-extern TChampsSaisieNoteOuCoefficient* ChampSaisieNote;
+// The field of the running entry, or null.
+extern QPointer<TChampsSaisieNoteOuCoefficient> ChampSaisieNote;
+
+// Places the field over the rectangle: width and height less 1, a 2-pixel left text margin, focus.
+void PositionnerChampSaisie(TChampsSaisieNoteOuCoefficient* Champ, const QRect& Rectangle);
+// The handler of an exception raised while an entry runs (called inside the catch block): marks
+// the entry refused and shows the failure.
+void SurExceptionSaisie(TChampsSaisieNoteOuCoefficient* Champ);
 
 bool SaisirNoteZone(QWidget* Liste, const QRect& Rectangle, bool AutoSelect, int Bordure, ValeurNote Minimum,
                     ValeurNote Maximum, ValeurNote& Note);

@@ -26,13 +26,12 @@ namespace {
 std::vector<std::pair<uint32_t, QString>> PeriodesSpeciales() {
   std::vector<std::pair<uint32_t, QString>> r;
   if (TablePeriodes == nullptr) return r;
-  EmpilerPositionPeriodes();
+  GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
   PremierEnregistrement(TablePeriodes, 3);
   while (StatutTable > 0 && TablePeriodes->Libre != 0) {
     r.emplace_back(NumeroEnregistrement(TablePeriodes), TablePeriodes->Nom.EnQString());
     EnregistrementSuivant(TablePeriodes, 3);
   }
-  DepilerPositionPeriodes();
   return r;
 }
 

@@ -10,6 +10,7 @@
 #include "VCLAlign.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -56,7 +57,25 @@ void DisposerListeRessource(QWidget* PanneauTitre, QWidget* PanneauListe, int32_
   const DispositionDonnees d =
       CalculerDispositionDonnees(LargeurClient, HauteurUtile, LargeurZoneDroite, LargeurDefilement, LargeurColonnes);
   if (PanneauTitre != nullptr) PanneauTitre->setGeometry(d.Titre);
-  if (PanneauListe != nullptr) PanneauListe->setGeometry(d.Liste);
+  // A pick list docked below (HauteurListe shortened) keeps the list from running under it.
+  QRect Liste = d.Liste;
+  if (HauteurListe > 0) Liste.setHeight(std::max(0, std::min(Liste.height(), HauteurListe - 20)));
+  if (PanneauListe != nullptr) PanneauListe->setGeometry(Liste);
+}
+
+void ElargirColonnes(TVekStringList* Liste, const QList<TexteColonne>& Colonnes) {
+  if (Liste == nullptr) return;
+  QFont Gras = Liste->font();
+  Gras.setBold(true);
+  const QFontMetrics Titres(Gras), Valeurs(Liste->font());
+  constexpr int Marges = 10;
+  for (const TexteColonne& c : Colonnes) {
+    const int32_t n = Liste->NumeroColonne(c.Nom);
+    if (n <= 0) continue;
+    int32_t Largeur = Titres.horizontalAdvance(c.Titre) + Marges;
+    for (const QString& v : c.Valeurs) Largeur = std::max(Largeur, Valeurs.horizontalAdvance(v) + Marges);
+    if (Largeur > Liste->LargeurColonne(n)) Liste->FixerLargeurColonne(n, Largeur);
+  }
 }
 
 void PlacerVueDroite(QWidget* Vue) {

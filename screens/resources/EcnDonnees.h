@@ -7,6 +7,7 @@
 #include "VCLListeTriee.h"
 #include "VekPanel.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -30,6 +31,13 @@ DispositionDonnees CalculerDispositionDonnees(int32_t LargeurClient, int32_t Hau
 void AppliquerRegleDisposition(int32_t LargeurVue);
 // Step 3: the resource list's title and list panels from the globals and its columns' width.
 void DisposerListeRessource(QWidget* PanneauTitre, QWidget* PanneauListe, int32_t LargeurColonnes);
+// Widens each named column to its title (drawn bold) and its widest value at the list's font,
+// margins included; a column never narrows.
+struct TexteColonne {
+  QString Nom, Titre;
+  QStringList Valeurs;
+};
+void ElargirColonnes(TVekStringList* Liste, const QList<TexteColonne>& Colonnes);
 // The right-hand view's place.
 void PlacerVueDroite(QWidget* Vue);
 

@@ -67,11 +67,10 @@ QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QStrin
 
 bool LireClasse(uint32_t n, TypeClasse& c) {
   if (TableClasses == nullptr || n == 0) return false;
-  EmpilerPositionClasses();
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   AllerAEnregistrement(TableClasses, n);
   const bool ok = StatutTable == StatutTrouve;
   if (ok) c = *TableClasses;
-  DepilerPositionClasses();
   return ok;
 }
 
@@ -88,7 +87,7 @@ bool EcrireClasse(uint32_t n, const TypeClasse& c) {
 // Another class with that name (case-insensitive), the reserved record included.
 bool NomDejaPris(const QString& Nom, uint32_t Sauf) {
   if (TableClasses == nullptr) return false;
-  EmpilerPositionClasses();
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   bool pris = false;
   PremierEnregistrement(TableClasses, 0);
   while (StatutTable > 0 && !pris) {
@@ -97,7 +96,6 @@ bool NomDejaPris(const QString& Nom, uint32_t Sauf) {
       pris = true;
     EnregistrementSuivant(TableClasses, 0);
   }
-  DepilerPositionClasses();
   return pris;
 }
 
@@ -149,23 +147,21 @@ void RafraichirSiTrie(const QString& Colonne) {
 uint32_t NombreElevesDeLaClasse(uint32_t Classe) {
   if (TableRelationsClasseEleve == nullptr || Classe == 0) return 0;
   const TypeDate aujourdhui = DateVersJours(QDate::currentDate());
-  EmpilerPositionRelationsClasseEleve();
+  GardePosition garde(EmpilerPositionRelationsClasseEleve, DepilerPositionRelationsClasseEleve);
   uint32_t n = 0;
   PremierEnregistrement(TableRelationsClasseEleve, 0);
   while (StatutTable > 0) {
     if (TableRelationsClasseEleve->Classe == Classe && TableRelationsClasseEleve->Fin >= aujourdhui) ++n;
     EnregistrementSuivant(TableRelationsClasseEleve, 0);
   }
-  DepilerPositionRelationsClasseEleve();
   return n;
 }
 
 QString TexteClasseNiveau(const TypeClasse& c) {
   if (TableNiveaux == nullptr || c.Niveau == 0) return {};
-  EmpilerPositionNiveaux();
+  GardePosition garde(EmpilerPositionNiveaux, DepilerPositionNiveaux);
   AllerAEnregistrement(TableNiveaux, c.Niveau);
   const QString t = StatutTable == StatutTrouve ? TableNiveaux->Nom.EnQString() : QString();
-  DepilerPositionNiveaux();
   return t;
 }
 
@@ -183,10 +179,9 @@ QString TexteClasseProfPrincipal(const TypeClasse& c) {
 
 QString TexteClasseBulletin(const TypeClasse& c) {
   if (TableBulletins == nullptr || c.Bulletin == 0) return {};
-  EmpilerPositionBulletins();
+  GardePosition garde(EmpilerPositionBulletins, DepilerPositionBulletins);
   AllerAEnregistrement(TableBulletins, c.Bulletin);
   const QString t = StatutTable == StatutTrouve ? TableBulletins->Nom.EnQString() : QString();
-  DepilerPositionBulletins();
   return t;
 }
 
@@ -239,9 +234,10 @@ bool ExaminerLien(void* Donnees) {
   auto& e = *static_cast<ExamenNotation*>(Donnees);
   const uint32_t avant = TableRelationsDevoirService->Periode;
   uint32_t apres = avant;
-  EmpilerPositionPeriodes();
-  ConvertirPeriode(apres, e.Type, TableDevoirs->Date);
-  DepilerPositionPeriodes();
+  {
+    GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
+    ConvertirPeriode(apres, e.Type, TableDevoirs->Date);
+  }
   if (apres == avant) return false;
   // A graded assignment never leaves or enters a closed period.
   if ((PeriodeCloturee(avant) || PeriodeCloturee(apres)) && DevoirNote()) {
@@ -264,10 +260,9 @@ bool ChangerNotationClasseListe(uint32_t Classe, uint8_t Type) {
   ExamenNotation examen;
   examen.Type = Type;
   if (TableServices != nullptr && TableDevoirs != nullptr && TableRelationsDevoirService != nullptr) {
-    EmpilerPositionClasses();
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
     AllerAEnregistrement(TableClasses, Classe);
     ParcourirServicesDeLaClasse(ExaminerService, &examen, true);
-    DepilerPositionClasses();
   }
   if (examen.Refus) {
     AfficherMessage(true,
@@ -286,9 +281,11 @@ bool ChangerNotationClasseListe(uint32_t Classe, uint8_t Type) {
 
 bool SupprimerClassesSelectionnees() {
   TypeTableauIndices& s = DescripteursListesRessources[3].Selection;
-  EmpilerPositionClasses();
-  const bool supprime = SupprimerSelectionClasses(s);
-  DepilerPositionClasses();
+  bool supprime;
+  {
+    GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
+    supprime = SupprimerSelectionClasses(s);
+  }
   if (!supprime) return false;
   if (FicheListeClasses != nullptr && FicheListeClasses->Active()) {
     FicheListeClasses->Liste->ViderSelection();
@@ -311,9 +308,10 @@ namespace {
 template <class Appliquer>
 bool AppliquerAuxSelectionnees(Appliquer f) {
   bool change = false;
-  EmpilerPositionClasses();
-  for (uint32_t c : ClassesDeLaSelection()) change = f(c) || change;
-  DepilerPositionClasses();
+  {
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+    for (uint32_t c : ClassesDeLaSelection()) change = f(c) || change;
+  }
   if (change) MarquerBaseModifiee();
   return change;
 }
@@ -470,13 +468,12 @@ QString TFicheListeClasses::TexteTitre() const {
   if (Chef()) t += QString::number(Lignes.size()) + QStringLiteral(" / ");
   uint32_t visibles = 0;
   if (TableClasses != nullptr) {
-    EmpilerPositionClasses();
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
     PremierEnregistrement(TableClasses, 0);
     while (StatutTable > 0) {
       if (TableClasses->Visible != 0 && TableClasses->Nom.Longueur != 0) ++visibles;
       EnregistrementSuivant(TableClasses, 0);
     }
-    DepilerPositionClasses();
   }
   return t + QString::number(visibles);
 }
@@ -562,10 +559,13 @@ void TFicheListeClasses::DefinirColonnes() {
                           donnee([](const TypeClasse& c, int32_t, TCouleur&) { return TexteClasseDateConseil(c); },
                                  Qt::AlignHCenter, 1),
                           TProcedureEdition(editeur(7)), QString());
+  // A new class asks only its name; its other columns are changed afterwards on their cells.
+  for (int32_t r = 2; r <= Liste->Liste()->NombreColonnes(); ++r) Liste->FixerOrdreSaisie(0, r);
   Liste->Liste()->ReconstruireColonnes();
   QFont f(QStringLiteral("Arial"));
   f.setPointSize(PetitesPolices ? (i == 3 ? 9 : 8) : (i == 0 ? 6 : 7));
   Liste->Liste()->setFont(f);
+  AjusterLargeurs();
   Liste->Liste()->SetDefaultRowHeight(HauteursLignes[std::clamp<int32_t>(ClasseHauteurEcran, 1, 4) - 1]);
   if (ProfesseurCourant > 1)
     InterdireEditionListe(Liste);
@@ -580,15 +580,16 @@ void TFicheListeClasses::LibererTri() { DetruireTableTri(TableTriClasses); }
 void TFicheListeClasses::RemplirLignes() {
   CreerTableTri(TableTriClasses);
   if (TableClasses != nullptr) {
-    EmpilerPositionClasses();
-    PremierEnregistrement(TableClasses, 0);
     std::vector<uint32_t> classes;
-    while (StatutTable > 0) {
-      if (TableClasses->Visible != 0 && TableClasses->Extraite != 0 && TableClasses->Nom.Longueur != 0)
-        classes.push_back(NumeroEnregistrement(TableClasses));
-      EnregistrementSuivant(TableClasses, 0);
+    {
+      GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+      PremierEnregistrement(TableClasses, 0);
+      while (StatutTable > 0) {
+        if (TableClasses->Visible != 0 && TableClasses->Extraite != 0 && TableClasses->Nom.Longueur != 0)
+          classes.push_back(NumeroEnregistrement(TableClasses));
+        EnregistrementSuivant(TableClasses, 0);
+      }
     }
-    DepilerPositionClasses();
     for (uint32_t c : classes) {
       std::memset(static_cast<void*>(TableTriClasses), 0, sizeof(TypeLigneTri));
       TableTriClasses->NumeroLigne = c;
@@ -630,6 +631,35 @@ void TFicheListeClasses::RemplirLignes() {
     Lignes.push_back(uint32_t{TableTriClasses->NumeroLigne});
     EnregistrementSuivant(TableTriClasses, 1);
   }
+  AjusterLargeurs();
+}
+
+void TFicheListeClasses::AjusterLargeurs() {
+  QStringList noms, niveaux, notations, professeurs, bulletins, conseils;
+  for (uint32_t n : Lignes) {
+    TypeClasse c;
+    if (!LireClasse(n, c)) continue;
+    noms << c.Nom.EnQString();
+    niveaux << TexteClasseNiveau(c);
+    notations << TexteClasseNotation(c);
+    professeurs << TexteClasseProfPrincipal(c);
+    bulletins << TexteClasseBulletin(c);
+    conseils << TexteClasseDateConseil(c);
+  }
+  // A council date takes the width of the widest date the locale writes.
+  conseils << QLocale().toString(QDate(2028, 12, 28), QLocale::ShortFormat);
+  const bool large = Indice() == 3;
+  ElargirColonnes(Liste->Liste(),
+                  {{NomColonne, Texte("KalColonNomLong", "Nom"), noms},
+                   {QStringLiteral("ColClasseEffectif"), Texte("EcnLstClasseEff", "Eff."), {QStringLiteral("999")}},
+                   {QStringLiteral("ColClasseNiveau"), Texte("EcnLstClasseNiv", "Niv."), niveaux},
+                   {QStringLiteral("ColClasseNotation"), Texte("EcnLstClasseNotation", "Notation"), notations},
+                   {QStringLiteral("ColClasseProfPrincipal"),
+                    large ? Texte("EcnLstClasseProfPrincipalLong", "Professeur principal")
+                          : Texte("EcnLstClasseProfPrincipal", "Prof. principal"),
+                    professeurs},
+                   {QStringLiteral("ColClasseBulletin"), Texte("EcnLstClasseBulletin", "Bulletin"), bulletins},
+                   {QStringLiteral("ColClasseDateConseil"), Texte("EcnLstClasseConseil", "Conseil"), conseils}});
 }
 
 void TFicheListeClasses::TrierLesClasses() {

@@ -25,6 +25,8 @@ class TFicheListeClasses : public TFicheListeRessource {
 
  protected:
   void DefinirColonnes() override;
+  // Widens the columns to their titles and the widest texts of the rows.
+  void AjusterLargeurs();
   void RemplirLignes() override;
   void LibererTri() override;
   QString TexteTitre() const override;

@@ -10,20 +10,18 @@ namespace {
 
 bool LireEleve(uint32_t n, TypeEleve& e) {
   if (TableEleves == nullptr || n == 0) return false;
-  EmpilerPositionEleves();
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAEnregistrement(TableEleves, n);
   const bool ok = StatutTable == StatutTrouve;
   if (ok) e = *TableEleves;
-  DepilerPositionEleves();
   return ok;
 }
 
 QString NomClasse(uint32_t c) {
   if (TableClasses == nullptr || c == 0) return {};
-  EmpilerPositionClasses();
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   AllerAEnregistrement(TableClasses, c);
   const QString t = StatutTable == StatutTrouve ? TableClasses->Nom.EnQString() : QString();
-  DepilerPositionClasses();
   return t;
 }
 

@@ -103,12 +103,11 @@ QString LibelleNotation(uint8_t Type) {
 // Names of classes (record numbers) in name order, joined by "/".
 QString JoindreClasses(const TypeTableauIndices& Classes) {
   std::vector<ChaineCourte<16>> noms;
-  EmpilerPositionClasses();
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   for (uint32_t i = 1; i <= Classes.Nombre; ++i) {
     AllerAEnregistrement(TableClasses, Classes[i]);
     if (StatutTable > 0) noms.push_back(TableClasses->Nom);
   }
-  DepilerPositionClasses();
   std::stable_sort(noms.begin(), noms.end(), [](const ChaineCourte<16>& a, const ChaineCourte<16>& b) {
     return ComparaisonString(&a, &b, sizeof a) < 0;
   });
@@ -163,8 +162,8 @@ QString TexteGroupeClasse() {
   const uint32_t groupe = NumeroEnregistrement(TableGroupes);
   TypeTableauIndices classes;
   if (TableRelationsGroupeEleve != nullptr && TableEleves != nullptr) {
-    EmpilerPositionRelationsGroupeEleve();
-    EmpilerPositionEleves();
+    GardePosition gardeRelations(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
+    GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
     std::memset(static_cast<void*>(TableRelationsGroupeEleve), 0, sizeof(TypeRelationGroupeEleve));
     TableRelationsGroupeEleve->Groupe = groupe;
     ChercherCle(TableRelationsGroupeEleve, 2);
@@ -173,8 +172,6 @@ QString TexteGroupeClasse() {
       if (StatutTable > 0 && TableEleves->Annees[1].Classe != 0) AjouterElement(TableEleves->Annees[1].Classe, classes);
       EnregistrementSuivant(TableRelationsGroupeEleve, 2);
     }
-    DepilerPositionEleves();
-    DepilerPositionRelationsGroupeEleve();
   }
   QString texte = JoindreClasses(classes);
   TypeTableauIndices liees;
@@ -214,7 +211,7 @@ void RemplirTableTriGroupes(const QString& Colonne) {
   TableTriGroupes.clear();
   TableTriCreee = true;
   if (TableGroupes == nullptr) return;
-  EmpilerPositionGroupes();
+  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
   std::vector<uint32_t> groupes;
   PremierEnregistrement(TableGroupes, 3);
   while (StatutTable > 0 && TableGroupes->Visible != 0 && TableGroupes->Extrait != 0) {
@@ -239,7 +236,6 @@ void RemplirTableTriGroupes(const QString& Colonne) {
     l.Cle1 = l.Cle1.left(40);
     TableTriGroupes.push_back(l);
   }
-  DepilerPositionGroupes();
   std::stable_sort(TableTriGroupes.begin(), TableTriGroupes.end(), [](const LigneTriGroupe& a, const LigneTriGroupe& b) {
     const int c = a.Cle1.compare(b.Cle1, Qt::CaseInsensitive);
     if (c != 0) return c < 0;
@@ -294,10 +290,9 @@ TFicheListeGroupes::TFicheListeGroupes(QWidget* Parent) : QWidget(Parent) {
     if (L->NombreLignesSelectionnees() == 0) return texte;
     const uint32_t r = L->LigneSelectionnee(1);
     if (r >= 1 && r <= TableTriGroupes.size()) {
-      EmpilerPositionGroupes();
+      GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
       AllerAEnregistrement(TableGroupes, TableTriGroupes[r - 1].Numero);
       if (StatutTable > 0) texte = TableGroupes->Nom.EnQString();
-      DepilerPositionGroupes();
     }
     return texte;
   };
@@ -498,6 +493,22 @@ void RetaillerListeGroupes() {
   QFont police = liste->Liste()->font();
   police.setPointSize(PetitesPolices ? TaillesPetites[c] : TaillesGrandes[c]);
   liste->Liste()->setFont(police);
+  QStringList noms, classes, notations;
+  if (TableGroupes != nullptr) {
+    EmpilerPositionGroupes();
+    for (const LigneTriGroupe& g : TableTriGroupes) {
+      AllerAEnregistrement(TableGroupes, g.Numero);
+      if (StatutTable != StatutTrouve) continue;
+      noms << TableGroupes->Nom.EnQString();
+      classes << TexteGroupeClasse();
+      notations << LibelleNotation(TableGroupes->TypeNotation);
+    }
+    DepilerPositionGroupes();
+  }
+  ElargirColonnes(liste->Liste(), {{ColNom, QStringLiteral("Nom"), noms},
+                                   {ColClasse, QStringLiteral("Classe"), classes},
+                                   {ColEffectif, QStringLiteral("Effectif"), {QStringLiteral("999")}},
+                                   {ColNotation, QStringLiteral("Notation"), notations}});
   const std::size_t h = static_cast<std::size_t>(std::clamp(ClasseHauteurEcran, 1, 4) - 1);
   liste->Liste()->SetDefaultRowHeight(HauteursLignes[h]);
   DisposerListeRessource(f->PanelTitreGroupes, f->PanelFenetreGroupes, liste->LargeurTotale());

@@ -13,11 +13,10 @@ constexpr int32_t LargeursLibelle[4] = {120, 160, 100, 150};
 
 bool LireMatiere(uint32_t n, TypeMatiere& m) {
   if (TableMatieres == nullptr || n == 0) return false;
-  EmpilerPositionMatieres();
+  GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
   AllerAEnregistrement(TableMatieres, n);
   const bool ok = StatutTable == StatutTrouve;
   if (ok) m = *TableMatieres;
-  DepilerPositionMatieres();
   return ok;
 }
 

@@ -180,10 +180,9 @@ void EditerCivilite(TVekStringList* L, int32_t, int32_t, int32_t&, bool& Continu
 // Record number of the civility in row r (from 1) of the first index.
 uint32_t CiviliteDeLigne(int32_t Ligne) {
   if (TableCivilites == nullptr || Ligne < 1) return 0;
-  EmpilerPositionCivilites();
+  GardePosition garde(EmpilerPositionCivilites, DepilerPositionCivilites);
   AllerAPosition(TableCivilites, 1, static_cast<uint32_t>(Ligne));
   const uint32_t n = StatutTable > 0 ? NumeroEnregistrement(TableCivilites) : 0;
-  DepilerPositionCivilites();
   return n;
 }
 
@@ -235,9 +234,8 @@ TFicheListeProfesseurs::TFicheListeProfesseurs(QWidget* Parent) : QWidget(Parent
   ListeProfesseurs->SurAccederInfoFantome = [](TVekSortedStringList* L, int, int) {
     QString texte;
     if (L->NombreLignesSelectionnees() == 0 || TableProfesseurs == nullptr) return texte;
-    EmpilerPositionProfesseurs();
+    GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
     if (AllerLigne(static_cast<int32_t>(L->LigneSelectionnee(1)))) LibelleProfesseur(true, true, texte);
-    DepilerPositionProfesseurs();
     return texte;
   };
 }
@@ -297,10 +295,9 @@ void TFicheListeProfesseurs::MettreAJourTitres() {
 QString TexteProfCiv() {
   if (TableProfesseurs == nullptr || TableCivilites == nullptr || TableProfesseurs->Civilite == 0) return {};
   QString texte;
-  EmpilerPositionCivilites();
+  GardePosition garde(EmpilerPositionCivilites, DepilerPositionCivilites);
   AllerAEnregistrement(TableCivilites, TableProfesseurs->Civilite);
   if (StatutTable > 0) texte = TableCivilites->Libelle.EnQString();
-  DepilerPositionCivilites();
   return texte;
 }
 
@@ -371,28 +368,30 @@ bool EnregistrerPrenomProfesseur(bool Creation, const QString& Prenom) {
 void AppliquerCiviliteProfesseurs(uint32_t Civilite) {
   if (TableProfesseurs == nullptr) return;
   const TypeTableauIndices& s = Entree().Selection;
-  EmpilerPositionProfesseurs();
-  for (uint32_t i = 1; i <= s.Nombre; ++i) {
-    AllerAEnregistrement(TableProfesseurs, s[i]);
-    if (StatutTable <= 0) continue;
-    TableProfesseurs->Civilite = Civilite;
-    ModifierEnregistrement(TableProfesseurs);
+  {
+    GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+    for (uint32_t i = 1; i <= s.Nombre; ++i) {
+      AllerAEnregistrement(TableProfesseurs, s[i]);
+      if (StatutTable <= 0) continue;
+      TableProfesseurs->Civilite = Civilite;
+      ModifierEnregistrement(TableProfesseurs);
+    }
   }
-  DepilerPositionProfesseurs();
   MarquerBaseModifiee();
 }
 
 bool AffecterCiviliteProfesseurs(QWidget* Ancre) {
   if (TableCivilites == nullptr) return false;
   QStringList lignes;
-  EmpilerPositionCivilites();
-  PremierEnregistrement(TableCivilites, 1);
-  while (StatutTable > 0) {
-    lignes << (lignes.isEmpty() ? Traduire("EcnLstProfesseurAucune", QStringLiteral("Aucune"))
-                                : TableCivilites->Libelle.EnQString());
-    EnregistrementSuivant(TableCivilites, 1);
+  {
+    GardePosition garde(EmpilerPositionCivilites, DepilerPositionCivilites);
+    PremierEnregistrement(TableCivilites, 1);
+    while (StatutTable > 0) {
+      lignes << (lignes.isEmpty() ? Traduire("EcnLstProfesseurAucune", QStringLiteral("Aucune"))
+                                  : TableCivilites->Libelle.EnQString());
+      EnregistrementSuivant(TableCivilites, 1);
+    }
   }
-  DepilerPositionCivilites();
   int32_t ligne = 0;
   if (!ChoisirCiviliteProfesseurs(Ancre, Traduire("EcnLstProfesseurCivilites", QString::fromUtf8("Civilités")),
                                 Traduire("EcnLstProfesseurFermer", QStringLiteral("Fermer")), lignes, ligne))
@@ -453,11 +452,10 @@ void SauverSelectionProfesseurs(TypeTableauIndices& Ensemble) {
   ViderEnsemble(Ensemble);
   TVekSortedStringList* l = Liste();
   if (l == nullptr || TableProfesseurs == nullptr) return;
-  EmpilerPositionProfesseurs();
+  GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   for (uint32_t i = 1; i <= l->NombreLignesSelectionnees(); ++i)
     if (AllerLigne(static_cast<int32_t>(l->LigneSelectionnee(i))))
       AjouterElement(NumeroEnregistrement(TableProfesseurs), Ensemble);
-  DepilerPositionProfesseurs();
 }
 
 void RestaurerSelectionProfesseurs(const TypeTableauIndices& Ensemble) {
@@ -465,14 +463,15 @@ void RestaurerSelectionProfesseurs(const TypeTableauIndices& Ensemble) {
   if (l == nullptr || TableProfesseurs == nullptr) return;
   l->ViderSelection();
   const int32_t lignes = l->Liste()->RowCount() - l->Liste()->FixedRows();
-  EmpilerPositionProfesseurs();
-  for (uint32_t i = 1; i <= Ensemble.Nombre; ++i) {
-    AllerAEnregistrement(TableProfesseurs, Ensemble[i]);
-    if (StatutTable <= 0 || TableProfesseurs->Extrait == 0) continue;
-    const int32_t ligne = static_cast<int32_t>(PositionDansIndex(TableProfesseurs, 3)) - 1;
-    if (ligne >= 1 && ligne <= lignes) l->SelectionnerLigne(static_cast<uint32_t>(ligne));
+  {
+    GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+    for (uint32_t i = 1; i <= Ensemble.Nombre; ++i) {
+      AllerAEnregistrement(TableProfesseurs, Ensemble[i]);
+      if (StatutTable <= 0 || TableProfesseurs->Extrait == 0) continue;
+      const int32_t ligne = static_cast<int32_t>(PositionDansIndex(TableProfesseurs, 3)) - 1;
+      if (ligne >= 1 && ligne <= lignes) l->SelectionnerLigne(static_cast<uint32_t>(ligne));
+    }
   }
-  DepilerPositionProfesseurs();
   l->MontrerSelection();
   l->Liste()->InvaliderListe();
 }
@@ -532,6 +531,9 @@ void RetaillerListeProfesseurs() {
   QFont police = liste->Liste()->font();
   police.setPointSize(PetitesPolices ? TaillesPetites[c] : TaillesGrandes[c]);
   liste->Liste()->setFont(police);
+  ElargirColonnes(liste->Liste(), {{QStringLiteral("1"), QStringLiteral("Civ."), {}},
+                                   {QStringLiteral("2"), QStringLiteral("Nom"), {}},
+                                   {QStringLiteral("3"), QString::fromUtf8("Prénom"), {}}});
   const std::size_t h = static_cast<std::size_t>(std::clamp(ClasseHauteurEcran, 1, 4) - 1);
   liste->Liste()->SetDefaultRowHeight(HauteursLignes[h]);
   DisposerListeRessource(f->PanelTitreProfesseurs, f->PanelFenetreProfesseurs, liste->LargeurTotale());

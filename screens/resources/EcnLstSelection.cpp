@@ -372,10 +372,9 @@ bool EditerSurMatieres() {
         };
         Fiche.SurAccederInfoFantomeAppelant = [](TVekSortedStringList* L, int, int Ligne) {
           QString texte;
-          EmpilerPositionSurMatieres();
+          GardePosition garde(EmpilerPositionSurMatieres, DepilerPositionSurMatieres);
           AllerAPosition(TableSurMatieres, 2, static_cast<uint32_t>(std::max(1, LigneDonnee(L->Liste(), Ligne))));
           if (StatutTable > 0) texte = TableSurMatieres->Libelle.EnQString();
-          DepilerPositionSurMatieres();
           return texte;
         };
         Fiche.SurSuppressionAppelant = [fiche](TVekSortedStringList* L) {

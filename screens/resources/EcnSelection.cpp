@@ -75,11 +75,10 @@ QString NomElement(uint8_t Genre, int32_t Numero) {
     case 4: return Aller(TableSousMatieres, n) ? TableSousMatieres->Libelle.EnQString() : QString();
     case 11: {
       if (n == 0 || TableServices == nullptr) return Traduire("EcnSelectionAucun", QStringLiteral("Aucun"));
-      EmpilerPositionServices();
+      GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
       AllerAEnregistrement(TableServices, n);
       QString t;
       if (StatutTable == StatutTrouve) LibelleService(t);
-      DepilerPositionServices();
       return t;
     }
     case 5:
@@ -341,14 +340,15 @@ void TFicheSelection::ProduireLignes() {
       const int32_t cle = static_cast<int32_t>(position - classes.begin() + 1) * 100000;
       if (FPremiereLigne) Inserer(11, 0, cle);
       std::vector<uint32_t> services;
-      EmpilerPositionServices();
-      ParcourirServicesDeSaClasse(
-          [](void* d) {
-            static_cast<std::vector<uint32_t>*>(d)->push_back(NumeroEnregistrement(TableServices));
-            return false;
-          },
-          &services);
-      DepilerPositionServices();
+      {
+        GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+        ParcourirServicesDeSaClasse(
+            [](void* d) {
+              static_cast<std::vector<uint32_t>*>(d)->push_back(NumeroEnregistrement(TableServices));
+              return false;
+            },
+            &services);
+      }
       for (uint32_t sv : services) Inserer(11, static_cast<int32_t>(sv), cle);
       break;
     }

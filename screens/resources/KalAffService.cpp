@@ -68,24 +68,12 @@ bool AllerPositionNom(void* Table, uint32_t Position) {
 
 // Keeps the positions of the tables a row names while it is built or read.
 struct GardePositions {
-  GardePositions() {
-    EmpilerPositionMatieres();
-    EmpilerPositionSousMatieres();
-    EmpilerPositionProfesseurs();
-    EmpilerPositionClasses();
-    EmpilerPositionGroupes();
-    EmpilerPositionSurMatieres();
-  }
-  ~GardePositions() {
-    DepilerPositionSurMatieres();
-    DepilerPositionGroupes();
-    DepilerPositionClasses();
-    DepilerPositionProfesseurs();
-    DepilerPositionSousMatieres();
-    DepilerPositionMatieres();
-  }
-  GardePositions(const GardePositions&) = delete;
-  GardePositions& operator=(const GardePositions&) = delete;
+  GardePosition Matieres{EmpilerPositionMatieres, DepilerPositionMatieres};
+  GardePosition SousMatieres{EmpilerPositionSousMatieres, DepilerPositionSousMatieres};
+  GardePosition Professeurs{EmpilerPositionProfesseurs, DepilerPositionProfesseurs};
+  GardePosition Classes{EmpilerPositionClasses, DepilerPositionClasses};
+  GardePosition Groupes{EmpilerPositionGroupes, DepilerPositionGroupes};
+  GardePosition SurMatieres{EmpilerPositionSurMatieres, DepilerPositionSurMatieres};
 };
 
 bool ListePrete() { return ListeServicesCourante != nullptr && ListeServicesCourante->Lignes != nullptr; }
@@ -421,18 +409,19 @@ void CalculerListeServices(uint8_t Genre, const TypeTableauIndices& Identifiants
   liste.Genre = Genre;
   liste.GroupeeParClasse = 0;
   if (TableServices == nullptr) return;
-  EmpilerPositionServices();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   DonneesAjout d;
   switch (Genre) {
     case 2:
       if (TableProfesseurs == nullptr) break;
       for (uint32_t p : ids) AjouterElementEnFin(p, liste.Professeurs);
-      EmpilerPositionProfesseurs();
-      for (uint32_t p : ids) {
-        AllerAEnregistrement(TableProfesseurs, p);
-        if (StatutTable == StatutTrouve) ParcourirServicesDuProfesseur(AjouterLigneService, &d);
+      {
+        GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+        for (uint32_t p : ids) {
+          AllerAEnregistrement(TableProfesseurs, p);
+          if (StatutTable == StatutTrouve) ParcourirServicesDuProfesseur(AjouterLigneService, &d);
+        }
       }
-      DepilerPositionProfesseurs();
       break;
     case 3:
       liste.GroupeeParClasse = 1;
@@ -460,7 +449,7 @@ void CalculerListeServices(uint8_t Genre, const TypeTableauIndices& Identifiants
       break;
     default:
       if (TableProfesseurs == nullptr) break;
-      EmpilerPositionProfesseurs();
+      GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
       if (ProfesseurCourant == 1) {
         AllerAEnregistrement(TableProfesseurs, 1);
         if (StatutTable == StatutTrouve) ParcourirServicesDuProfesseur(AjouterLigneService, &d);
@@ -477,11 +466,9 @@ void CalculerListeServices(uint8_t Genre, const TypeTableauIndices& Identifiants
           ParcourirServicesDuProfesseur(AjouterLigneService, &d);
         }
       }
-      DepilerPositionProfesseurs();
       break;
   }
   CompleterListeServices();
-  DepilerPositionServices();
 }
 
 void TrierListeServices(const QString& Colonne1, const QString& Colonne2) {
@@ -495,7 +482,7 @@ void TrierListeServices(const QString& Colonne1, const QString& Colonne2) {
   liste.ColonneTri1.Affecter(c1);
   liste.ColonneTri2.Affecter(c2);
   const uint8_t n1 = NumeroColonneListeServices(c1), n2 = NumeroColonneListeServices(c2);
-  EmpilerPositionServices();
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   for (uint32_t r : NumerosLignes()) {
     AllerAEnregistrement(liste.Lignes, r);
     if (StatutTable != StatutTrouve) continue;
@@ -509,7 +496,6 @@ void TrierListeServices(const QString& Colonne1, const QString& Colonne2) {
     *liste.Lignes = l;
     ModifierEnregistrement(liste.Lignes);
   }
-  DepilerPositionServices();
 }
 
 void EmpilerPositionListeServices() {
@@ -544,10 +530,9 @@ int32_t ChercherLigneService(const QString& Texte) {
 
 uint32_t ProfesseurLigneService() {
   if (!ListePrete() || TableProfesseurs == nullptr) return 0;
-  EmpilerPositionProfesseurs();
+  GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   const uint32_t p =
       AllerPositionNom(TableProfesseurs, ListeServicesCourante->Lignes->Professeur) ? NumeroEnregistrement(TableProfesseurs) : 0;
-  DepilerPositionProfesseurs();
   return p;
 }
 

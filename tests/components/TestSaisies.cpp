@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -329,3 +330,100 @@ TEST_F(SaisiesTest, DateBornesEtCalendrier) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Touche {
+  int Cle;
+  Qt::KeyboardModifiers Modificateurs;
+  QString Texte;
+};
+
+// A press and its release, sent as the keyboard sends them: what the field does not take goes
+// on to its parents.
+void Envoyer(QWidget* w, const Touche& t) {
+  QKeyEvent appui(QEvent::KeyPress, t.Cle, t.Modificateurs, t.Texte);
+  QApplication::sendEvent(w, &appui);
+  if (!w) return;
+  QKeyEvent relache(QEvent::KeyRelease, t.Cle, t.Modificateurs, t.Texte);
+  QApplication::sendEvent(w, &relache);
+}
+
+}  // namespace
+
+// Capitals, and the digits of a French keyboard's top row, are typed with Shift: the field over a
+// list that has rows keeps them, and the list below never takes the focus back.
+TEST_F(SaisiesListeTest, LesTouchesAvecModificateursRestentDansLeChamp) {
+  const Qt::KeyboardModifiers Maj = Qt::ShiftModifier, Aucun = Qt::NoModifier;
+  const struct Cas {
+    const char* Nom;
+    std::vector<Touche> Touches;
+    QString Attendu;
+  } Tous[] = {
+      {"Anne", {{Qt::Key_Shift, Maj, ""}, {Qt::Key_A, Maj, "A"}, {Qt::Key_N, Aucun, "n"}, {Qt::Key_N, Aucun, "n"},
+                {Qt::Key_E, Aucun, "e"}}, "Anne"},
+      {"6B", {{Qt::Key_Shift, Maj, ""}, {Qt::Key_6, Maj, "6"}, {Qt::Key_B, Maj, "B"}}, "6B"},
+      {"15", {{Qt::Key_Shift, Maj, ""}, {Qt::Key_1, Maj, "1"}, {Qt::Key_5, Maj, "5"}}, "15"},
+      {"Ctrl, Alt, arrows", {{Qt::Key_Control, Qt::ControlModifier, ""}, {Qt::Key_Alt, Qt::AltModifier, ""},
+                             {Qt::Key_Down, Aucun, ""}, {Qt::Key_PageDown, Aucun, ""}, {Qt::Key_X, Aucun, "x"}}, "x"},
+  };
+  for (const Cas& c : Tous) {
+    Valeurs[2] = "v";
+    bool Ouvert = false;
+    Plus_tard([&] {
+      ChampSimpleEnCours->clear();
+      for (const Touche& t : c.Touches) Envoyer(ChampSimpleEnCours, t);
+      Ouvert = ChampSimpleEnCours && ChampSimpleEnCours->isVisible() && ChampSimpleEnCours->hasFocus();
+      if (ChampSimpleEnCours) Envoyer(ChampSimpleEnCours, {Qt::Key_Return, Aucun, "\r"});
+    });
+    Liste->ModifierLigne({0, 3});
+    EXPECT_TRUE(Ouvert) << c.Nom;
+    EXPECT_EQ(Valeurs[2], c.Attendu) << c.Nom;
+    EXPECT_FALSE(SaisieEnCours);
+  }
+}
+
+TEST(BoucleSaisie, SeTermineProprementQuandSonChampEstDetruit) {
+  QWidget Fenetre;
+  QPointer<QLineEdit> Champ = new QLineEdit(&Fenetre);
+  Fenetre.show();
+  {
+    TBoucleSaisie Boucle(Champ);
+    QTimer::singleShot(0, qApp, [&] { delete Champ.data(); });
+    EXPECT_EQ(Boucle.Executer({}), TBoucleSaisie::FinChampDetruit);
+    EXPECT_TRUE(Champ.isNull());
+  }
+  // No guard is left behind on the window.
+  EXPECT_TRUE(Fenetre.close());
+}
+
+TEST(BoucleSaisie, FinDemandeeMasquageEtException) {
+  QWidget Fenetre;
+  auto* Champ = new QLineEdit(&Fenetre);
+  Fenetre.show();
+  {
+    TBoucleSaisie Boucle(Champ);
+    Boucle.Terminer();  // before the run: it ends at once
+    EXPECT_EQ(Boucle.Executer({}), TBoucleSaisie::FinDemandee);
+  }
+  {
+    TBoucleSaisie Boucle(Champ, true);
+    QTimer::singleShot(0, qApp, [&] { Fenetre.hide(); });
+    EXPECT_EQ(Boucle.Executer({}), TBoucleSaisie::FinChampMasque);
+  }
+  Fenetre.show();
+  {
+    TBoucleSaisie Boucle(Champ);
+    QString Vu;
+    QTimer::singleShot(0, qApp, [] { throw std::runtime_error("panne"); });
+    EXPECT_EQ(Boucle.Executer([&] {
+      try {
+        throw;
+      } catch (const std::exception& e) {
+        Vu = QString::fromUtf8(e.what());
+      }
+    }),
+              TBoucleSaisie::FinException);
+    EXPECT_EQ(Vu, "panne");
+  }
+}

@@ -273,3 +273,16 @@ TEST_F(Annexes, NomCourtDeLaBibliotheque) {
 }
 
 }  // namespace
+
+TEST_F(Annexes, UneBaseSansNomNEcritPasDeFichiersAnnexes) {
+  InitialiserConfig();
+  NomBase.clear();
+  SauverConfig();
+  SauverImpression();
+  EXPECT_TRUE(QDir(Dossier.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  NomBase = QStringLiteral("Lycée.kal");
+  SauverConfig();
+  SauverImpression();
+  EXPECT_TRUE(QFileInfo::exists(Dossier.filePath(QStringLiteral("Lycée.cfg"))));
+  EXPECT_TRUE(QFileInfo::exists(Dossier.filePath(QStringLiteral("Lycée.imp"))));
+}

@@ -8,6 +8,9 @@
 #include "KalRelationDevoirService.h"
 #include "Saisies.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -129,6 +132,40 @@ TEST_F(ListeClasses, UneClasseSansNiveauPrendCeluiDeSonInitiale) {
   ASSERT_TRUE(CreerClasseListe(QStringLiteral("Terminale L")));
   EXPECT_EQ(TableClasses->Niveau, niveau);
   EXPECT_EQ(NombreNiveaux(), niveaux + 1);
+}
+
+// A new class asks only its name, typed as a user types it (Shift for the digit and the capital);
+// the walk then offers a new creation row, which Escape ends. No pick list opens.
+TEST_F(ListeClasses, LaCreationNeDemandeQueLeNom) {
+  TVekStringList* l = FicheListeClasses->Liste->Liste();
+  int champs = 0;
+  bool autreFenetre = false;
+  QPointer<QWidget> dernier;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget() != nullptr) {
+      autreFenetre = true;
+      QApplication::activeModalWidget()->close();
+      return;
+    }
+    if (!ChampSimpleEnCours || ChampSimpleEnCours == dernier) return;
+    dernier = ChampSimpleEnCours;
+    if (champs++ == 0) {
+      for (auto [cle, texte] : {std::pair{Qt::Key_Shift, ""}, {Qt::Key_6, "6"}, {Qt::Key_B, "B"}}) {
+        QKeyEvent appui(QEvent::KeyPress, cle, Qt::ShiftModifier, QString::fromLatin1(texte));
+        QApplication::sendEvent(ChampSimpleEnCours, &appui);
+      }
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+    } else {
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+    }
+  });
+  pilote.start(10);
+  l->SaisirLigneCreation({0, 1});
+  pilote.stop();
+  EXPECT_EQ(champs, 2);
+  EXPECT_FALSE(autreFenetre);
+  EXPECT_EQ(Noms(), (std::vector<QString>{"1ere C", "2nde A", "2nde B", "6B"}));
 }
 
 TEST_F(ListeClasses, RenommerEnDoublonEstRefuse) {

@@ -21,6 +21,7 @@
 #include "Saisies.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +30,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -285,6 +287,35 @@ TEST_F(ListeGroupes, ColonnesSelonLaZone) {
     DesactiverListeGroupes();
     ListeRessourceCourante = 0;
   }
+}
+
+// Every column is at least as wide as its bold title, "Effectif" included, at each width class.
+TEST_F(ListeGroupes, LesTitresTiennentDansLeursColonnes) {
+  TVekPanel hote;
+  OngletCourant = OngletRessources;
+  ListeRessourceCourante = 4;
+  ActiverListeGroupes(&hote, 0);
+  TVekSortedStringList* l = FicheListeGroupes->ListeGroupes;
+  for (int32_t largeur : {640, 800, 1024}) {
+    LargeurClient = largeur;
+    HauteurUtile = 400;
+    TaillesEcran t;
+    ClasserTailleEcran(t, largeur, 400);
+    ClasseLargeurEcran = t.ClasseLargeur;
+    IndiceLargeurEcran = static_cast<uint8_t>(t.ClasseLargeur - 1);
+    RetaillerListesRessources[4]();
+    QFont gras = l->Liste()->font();
+    gras.setBold(true);
+    for (auto [colonne, titre] : {std::pair{"ColGroupeNom", "Nom"}, {"ColGroupeClasse", "Classe"},
+                                  {"ColGroupeEffectif", "Effectif"}, {"ColGroupeNotation", "Notation"}})
+      EXPECT_GE(l->LargeurColonneNommee(QString::fromLatin1(colonne)),
+                QFontMetrics(gras).horizontalAdvance(QString::fromLatin1(titre)) + 4)
+          << colonne << " " << largeur;
+  }
+  DesactiverListeGroupes();
+  ListeRessourceCourante = 0;
+  IndiceLargeurEcran = 0;
+  ClasseLargeurEcran = 1;
 }
 
 // Docked with the flag, the list carries the shared period selector; the menu's "Tout

@@ -1,14 +1,17 @@
 #include "EcoleListeServices.h"
 
 #include "EcnAffNote.h"
+#include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnLstService.h"
 #include "EcnNote.h"
 #include "EcnOnglets.h"
 #include "EcnVide.h"
+#include "VCLListeColonnes.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -188,3 +191,70 @@ TEST_F(ZoneNotes, LaListeDesServicesOmetLesProfesseursPourUnEnseignantSeul) {
 }
 
 }  // namespace
+
+namespace {
+
+// A docked resource list as the real ones lay themselves out: a list panel placed by the area
+// rule, holding a list of many rows.
+struct ListeAncree {
+  TVekPanel* Panneau = nullptr;
+  TVekStringList* Liste = nullptr;
+  void Placer() {
+    DisposerListeRessource(nullptr, Panneau, Liste->LargeurTotale());
+    Liste->setGeometry(Panneau->rect());
+  }
+};
+
+}  // namespace
+
+// The teacher and class lists dock above the service pick list: at each window size class the
+// list stops above the pick list's title and its last row can be scrolled into view.
+TEST_F(ZoneNotes, ChaqueListeAncreeAtteintSaDerniereLigne) {
+  std::map<uint8_t, ListeAncree> ancrees;
+  for (uint8_t k : {2, 3}) {
+    DescripteursListesRessources[k].Activer = [this, k, &ancrees](TVekPanel* Hote, uint8_t) {
+      Hotes[k] = Hote;
+      ListeAncree& a = ancrees[k];
+      if (a.Panneau == nullptr || a.Panneau->parentWidget() != Hote) {
+        a.Panneau = new TVekPanel(Hote);
+        a.Liste = new TVekStringList(a.Panneau);
+        a.Liste->AjouterColonne(QStringLiteral("Nom"), 120, {}, {}, {}, {}, QString());
+        a.Liste->FixerNombreLignes(80, 0);
+      }
+      a.Panneau->show();
+      RetaillerListesRessources[k] = [&a] { a.Placer(); };
+    };
+  }
+  const struct Taille {
+    int32_t Largeur, Hauteur;
+  } tailles[] = {{630, 370}, {790, 490}, {1014, 660}};
+  for (uint8_t page : {0, 1}) {
+    const uint8_t k = page == 0 ? 2 : 3;
+    PermuterOnglet(OngletNotes, page);
+    ASSERT_TRUE(ListeServicesSelectionAffichee);
+    // Shown, so that the lists lay out their viewports.
+    Hotes[k]->window()->resize(1100, 800);
+    Hotes[k]->window()->show();
+    for (const Taille& t : tailles) {
+      TaillesEcran e{LargeurClient, HauteurUtile, ClasseLargeurEcran, ClasseHauteurEcran};
+      ClasserTailleEcran(e, t.Largeur, t.Hauteur);
+      LargeurClient = e.LargeurClient;
+      HauteurUtile = e.HauteurUtile;
+      ClasseLargeurEcran = e.ClasseLargeur;
+      ClasseHauteurEcran = e.ClasseHauteur;
+      HauteurListe = HauteurUtile - 10;
+      Hotes[k]->resize(LargeurClient, HauteurUtile);
+      RetaillerNotes();
+      const ListeAncree& a = ancrees[k];
+      const QWidget* titreChoix = FicheListeServicesSelection->PanelTitreServicesSelection;
+      EXPECT_LT(a.Panneau->geometry().bottom(), titreChoix->y()) << int(k) << " " << t.Hauteur;
+      EXPECT_GT(a.Panneau->height(), 0);
+      // As far down as the scroll bar goes.
+      for (int i = 0; i < 100; ++i) a.Liste->Defiler(false, SB_PAGEDOWN);
+      const QRect derniere = a.Liste->CellRect(0, a.Liste->RowCount() - 1);
+      EXPECT_FALSE(derniere.isEmpty()) << int(k) << " " << t.Hauteur;
+      EXPECT_LE(derniere.bottom(), a.Liste->viewport()->height()) << int(k) << " " << t.Hauteur;
+    }
+  }
+  for (uint8_t k : {2, 3}) RetaillerListesRessources[k] = nullptr;
+}

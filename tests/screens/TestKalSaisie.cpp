@@ -5,6 +5,7 @@
 #include "KalService.h"
 #include "KalTables.h"
 #include "TableInd.h"
+#include "VCLListeColonnes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -37,10 +40,10 @@ class ChampNote : public ::testing::Test {
     FixerInteraction(&Interaction);
     Champ = new T(&Parent, 1, 0, 0.0, 20.0);
     Champ->OnInvalidEntry = [this](TVekEdit*) {
-      T::EtatSaisie |= T::Invalide;
+      Champ->Etat |= T::Invalide;
       ++Refus;
     };
-    T::EtatSaisie = 0;
+    Champ->Etat = 0;
   }
   void TearDown() override {
     delete Champ;
@@ -75,12 +78,12 @@ TEST_F(ChampNote, KeysOfAGradeField) {
       {"enter on an empty field ends", QString(), {{Qt::Key_Enter, ""}}, QString(), T::Terminee | T::ValideeParTouche},
   };
   for (const Cas& c : cas) {
-    T::EtatSaisie = 0;
+    Champ->Etat = 0;
     Champ->setText(c.Depart);
     Champ->setCursorPosition(0);
     for (const auto& [cle, texte] : c.Touches) Touche(Champ, cle, texte);
     EXPECT_EQ(Champ->text(), c.Attendu) << c.Libelle;
-    EXPECT_EQ(T::EtatSaisie, c.Etat) << c.Libelle;
+    EXPECT_EQ(Champ->Etat, c.Etat) << c.Libelle;
   }
   EXPECT_EQ(Refus, 0);
 }
@@ -97,16 +100,16 @@ TEST_F(ChampNote, NoTypingPastTheLastDecimalAndCommaJumpsToTheDecimals) {
 
 TEST_F(ChampNote, OutOfRangeIsRefusedOnEnterButNotSpecialOrEmpty) {
   for (const char* t : {"25,00", "20,01"}) {
-    T::EtatSaisie = 0;
+    Champ->Etat = 0;
     Champ->setText(QString::fromLatin1(t));
     Touche(Champ, Qt::Key_Return);
-    EXPECT_TRUE(T::EtatSaisie & T::Invalide) << t;
+    EXPECT_TRUE(Champ->Etat & T::Invalide) << t;
   }
   for (const char* t : {"20,00", "", "N.not"}) {
-    T::EtatSaisie = 0;
+    Champ->Etat = 0;
     Champ->setText(QString::fromLatin1(t));
     Touche(Champ, Qt::Key_Return);
-    EXPECT_FALSE(T::EtatSaisie & T::Invalide) << t;
+    EXPECT_FALSE(Champ->Etat & T::Invalide) << t;
   }
 }
 
@@ -236,6 +239,137 @@ TEST_F(Saisie, ASecondEntryIsRefusedWhileOneRuns) {
   EXPECT_FALSE(second);
 }
 
+
+// Entries over the cells of a list that has rows, keys sent as the keyboard sends them (what the
+// field does not take goes on to the list).
+class SaisieSurListe : public Saisie {
+ protected:
+  void SetUp() override {
+    Saisie::SetUp();
+    Grille = new TVekStringList(&Liste);
+    Grille->SetFixedCols(0);
+    Grille->setGeometry(0, 0, 300, 200);
+    Grille->AjouterColonne("Note", 80, {}, {}, {}, {}, {});
+    Grille->FixerNombreLignes(20, 0);
+    Grille->show();
+  }
+  struct Cas {
+    const char* Nom;
+    std::vector<std::tuple<int, Qt::KeyboardModifiers, QString>> Touches;
+    bool Valide;
+    ValeurNote Attendu;
+  };
+  void Verifier(const Cas& c, ValeurNote Minimum) {
+    Interaction.Messages.clear();
+    ValeurNote note = 1280;
+    bool ouvert = false;
+    Apres([&] {
+      for (const auto& [cle, modificateurs, texte] : c.Touches) {
+        QKeyEvent appui(QEvent::KeyPress, cle, modificateurs, texte);
+        QApplication::sendEvent(ChampSaisieNote, &appui);
+        QKeyEvent relache(QEvent::KeyRelease, cle, modificateurs, texte);
+        QApplication::sendEvent(ChampSaisieNote, &relache);
+      }
+      ouvert = ChampSaisieNote != nullptr && ChampSaisieNote->isVisible() && ChampSaisieNote->Etat == 0;
+      if (ChampSaisieNote != nullptr) Touche(ChampSaisieNote, Qt::Key_Return);
+    });
+    EXPECT_EQ(SaisirNoteZone(Grille->viewport(), Grille->CellRect(0, 3), true, 0, Minimum, 5120, note), c.Valide)
+        << c.Nom;
+    EXPECT_TRUE(ouvert) << c.Nom;
+    EXPECT_EQ(note, c.Valide ? c.Attendu : ValeurNote{1280}) << c.Nom;
+    if (c.Valide) {
+      EXPECT_TRUE(Interaction.Messages.empty()) << c.Nom;
+    } else {
+      ASSERT_EQ(Interaction.Messages.size(), 1u) << c.Nom;
+      EXPECT_TRUE(Interaction.Messages[0].startsWith(QString::fromUtf8("La valeur doit être comprise entre"))) << c.Nom;
+      EXPECT_TRUE(T::EtatSaisie & T::Invalide) << c.Nom;  // the grid offers the same cell again
+    }
+  }
+  TVekStringList* Grille = nullptr;
+};
+
+TEST_F(SaisieSurListe, GradeKeysWithModifiersLettersAndSigns) {
+  const Qt::KeyboardModifiers maj = Qt::ShiftModifier, aucun = Qt::NoModifier;
+  const Cas cas[] = {
+      {"15 typed with Shift", {{Qt::Key_Shift, maj, ""}, {Qt::Key_1, maj, "1"}, {Qt::Key_5, maj, "5"}}, true, 15 * 256},
+      {"D with Shift", {{Qt::Key_Shift, maj, ""}, {Qt::Key_D, maj, "D"}}, true, NoteDispense},
+      {"Ctrl and arrows stay in the field", {{Qt::Key_Control, Qt::ControlModifier, ""}, {Qt::Key_Down, aucun, ""},
+                                             {Qt::Key_9, aucun, "9"}}, true, 9 * 256},
+      {"x is no grade", {{Qt::Key_X, aucun, "x"}}, false, 0},
+      {"abc is no grade", {{Qt::Key_A, aucun, "a"}, {Qt::Key_B, aucun, "b"}, {Qt::Key_C, aucun, "c"}}, false, 0},
+      {"-3 is no grade", {{Qt::Key_Minus, aucun, "-"}, {Qt::Key_3, aucun, "3"}}, false, 0},
+      {"a refused letter then space starts again", {{Qt::Key_Z, aucun, "z"}, {Qt::Key_Space, aucun, " "},
+                                                    {Qt::Key_8, aucun, "8"}}, true, 8 * 256},
+  };
+  for (const Cas& c : cas) Verifier(c, 0);
+}
+
+TEST_F(SaisieSurListe, TheBonusKeepsItsSign) {
+  const Qt::KeyboardModifiers aucun = Qt::NoModifier;
+  const Cas cas[] = {
+      {"-3", {{Qt::Key_Minus, aucun, "-"}, {Qt::Key_3, aucun, "3"}}, true, ReelEnNote(-3.0)},
+      {"- twice is positive", {{Qt::Key_Minus, aucun, "-"}, {Qt::Key_Minus, aucun, "-"}, {Qt::Key_4, aucun, "4"}}, true,
+       4 * 256},
+      {"+ after - is positive", {{Qt::Key_Minus, aucun, "-"}, {Qt::Key_Plus, aucun, "+"}, {Qt::Key_2, aucun, "2"}}, true,
+       2 * 256},
+      {"y is refused", {{Qt::Key_Y, aucun, "y"}}, false, 0},
+  };
+  for (const Cas& c : cas) Verifier(c, ReelEnNote(-20.0));
+}
+
+TEST_F(Saisie, TheEntryEndsCancelledWhenItsFieldIsDestroyed) {
+  ValeurNote note = 1280;
+  Apres([] {
+    Taper(ChampSaisieNote, QStringLiteral("9"));
+    delete ChampSaisieNote.data();
+  });
+  EXPECT_FALSE(SaisirNoteZone(&Liste, QRect(10, 10, 60, 20), true, 0, 0, 5120, note));
+  EXPECT_EQ(note, 1280);
+  EXPECT_EQ(ChampSaisieNote, nullptr);
+  EXPECT_FALSE(EditionEnCours());
+  EXPECT_TRUE(T::EtatSaisie & T::Annulee);
+  // A new entry runs normally afterwards.
+  Apres([] { Touche(ChampSaisieNote, Qt::Key_Escape); });
+  EXPECT_FALSE(SaisirNoteZone(&Liste, QRect(10, 10, 60, 20), true, 0, 0, 5120, note));
+}
+
+TEST_F(Saisie, AnExceptionDuringTheEntryRefusesItAndIsShown) {
+  ValeurNote note = 1280;
+  QTimer::singleShot(0, [] { throw std::runtime_error("Conversion impossible"); });
+  EXPECT_FALSE(SaisirNoteZone(&Liste, QRect(10, 10, 60, 20), true, 0, 0, 5120, note));
+  EXPECT_EQ(note, 1280);
+  EXPECT_TRUE(T::EtatSaisie & T::Invalide);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Conversion impossible"));
+  EXPECT_EQ(ChampSaisieNote, nullptr);
+}
+
+TEST_F(Saisie, TheWindowIsNotClosedUnderAnEntry) {
+  ValeurNote note = 1280;
+  bool fermee = true;
+  Apres([&] {
+    fermee = Liste.close();
+    Touche(ChampSaisieNote, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(SaisirNoteZone(&Liste, QRect(10, 10, 60, 20), true, 0, 0, 5120, note));
+  EXPECT_FALSE(fermee);
+  EXPECT_TRUE(Liste.isVisible());
+}
+
+TEST(PositionnerChampSaisie, TheFieldTakesTheRectangleLessOneAndTheFocus) {
+  QWidget parent;
+  parent.resize(200, 100);
+  parent.show();
+  parent.activateWindow();
+  auto* champ = new T(&parent, 0, 0, 0.0, 20.0);
+  PositionnerChampSaisie(champ, QRect(10, 20, 60, 18));
+  EXPECT_EQ(champ->geometry(), QRect(10, 20, 59, 17));
+  EXPECT_TRUE(champ->isVisible());
+  EXPECT_EQ(champ->textMargins().left(), 2);
+  EXPECT_EQ(champ->maxLength(), 5);
+  T signe(&parent, 0, 0, -20.0, 20.0);
+  EXPECT_EQ(signe.maxLength(), 6);  // room for the sign
+}
 }  // namespace
 
 TEST(ServiceVerrouille, RefusDUnServiceNoteDansUnePeriodeCloturee) {

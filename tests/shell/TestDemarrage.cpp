@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -444,3 +445,23 @@ TEST_F(Demarrage, UneNoteSaisieDansLaGrilleSurvitALEnregistrement) {
 }
 
 }  // namespace
+
+TEST(TraductionsQt, LesDialoguesStandardParlentFrancais) {
+  QTranslator* t = ChargerTraductionsQt();
+  ASSERT_NE(t, nullptr) << "qt6-translations-l10n missing";
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+  QCoreApplication::removeTranslator(t);
+  delete t;
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+TEST(TailleFenetreDepart, LePanneauDAccueilTientSansDepasserLEcran) {
+  const struct {
+    QRect Ecran;
+    QSize Attendue;
+  } cas[] = {{QRect(0, 0, 1920, 1040), QSize(800, 600)},
+             {QRect(0, 0, 800, 560), QSize(800, 560)},
+             {QRect(), QSize(800, 600)}};
+  for (const auto& c : cas) EXPECT_EQ(TailleFenetreDepart(c.Ecran), c.Attendue) << c.Ecran.width();
+}

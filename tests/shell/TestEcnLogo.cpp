@@ -6,6 +6,7 @@
 #include "VekSpeedButton.h"
 
 #include <QAction>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,46 @@ TEST(PanneauAccueil, ButtonsRunTheirMenuCommandAtTheNextIdlePass) {
   ActionDifferee.Methode(ActionDifferee.Argument.data());
   EXPECT_TRUE(declenche);
   EffacerActionDifferee();
+  FicheMenus = nullptr;
+}
+
+// At the smallest window the logo's title stays clear of the button column; the picture form
+// holds the logo the panel shows. A grab is written when ESKOLAN_GRAB is set.
+TEST(PanneauAccueil, ReadableAtTheSmallestWindowAndFedByThePictureForm) {
+  TFicheMenus menus;
+  FicheMenus = &menus;
+  ModeProgramme.Octets[1] = 1;
+  InstallerFichesAccueil();
+  CreerFichesAccueil();
+  ASSERT_NE(FormImageEskolan, nullptr);
+  ASSERT_NE(FicheLogo, nullptr);
+  EXPECT_EQ(FormImageEskolan->Logo->size(), QSize(688, 453));
+  EXPECT_EQ(FicheLogo->Image1->pixmap().size(), FormImageEskolan->Logo->pixmap().size());
+  FicheLogo->PanelLogo->setParent(nullptr);
+  for (QSize taille : {QSize(640, 400), QSize(800, 520)}) {
+    FicheLogo->PanelLogo->resize(taille);
+    FicheLogo->Afficher();
+    FicheLogo->Placer();
+    // The title of the picture starts at x = 360 of its 688 pixels.
+    const int titre = 360 * taille.width() / 688;
+    for (QWidget* w : FicheLogo->PanelLogo->findChildren<TVekSpeedButton*>())
+      EXPECT_LT(w->geometry().right(), titre) << w->objectName().toStdString();
+    EXPECT_GE(FicheLogo->ButtonConstruire->y(), 0);
+    if (qEnvironmentVariableIsSet("ESKOLAN_GRAB"))
+      FicheLogo->PanelLogo->grab().save(QStringLiteral("/tmp/accueil-%1.png").arg(taille.width()));
+  }
+  // Commands this build does not have leave their buttons disabled; the others are offered.
+  for (auto [bouton, element] : {std::pair{FicheLogo->ButtonConstruire, "CmdConstruireDepuisGEP"},
+                                 {FicheLogo->ButtonConstruireVek, "CmdCreerDepuisVEK"},
+                                 {FicheLogo->ButtonOuvrir, "CmdChargerBase"},
+                                 {FicheLogo->ButtonRecherche, "Rechercherunebase"}})
+    EXPECT_EQ(bouton->isEnabled(), menus.CommandeConstruite(QString::fromLatin1(element))) << element;
+  EXPECT_TRUE(FicheLogo->ButtonOuvrir->isEnabled());
+  delete FicheLogo->PanelLogo.data();
+  LibererFichesAccueil();
+  LibererFichesDifferees();
+  EXPECT_EQ(FicheLogo, nullptr);
+  EXPECT_EQ(FormImageEskolan, nullptr);
   FicheMenus = nullptr;
 }
 

@@ -5,10 +5,13 @@
 #include "KalProfesseur.h"
 #include "KalShell.h"
 #include "ParamRegistre.h"
+#include "VCLListeTriee.h"
 #include "VekSpeedButton.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
@@ -296,6 +299,62 @@ TEST_F(Menus, AutosaveButtonsAndInterval) {
   EXPECT_EQ(Fiche->ComboIntervalle->currentIndex(), 5);
   EXPECT_EQ(Fiche->TimerSauvegarde->interval(), 1800000);
   InitialiserSauvegardeAuto();
+}
+
+// The tool bar is readable: a glyph and a hint on each command and autosave button, the interval
+// and the area captions wide enough for their texts.
+TEST_F(Menus, ToolBarButtonsShowWhatTheyDo) {
+  Fiche->SpeedPanel->resize(640, 33);
+  for (const char* nom : {"OpenBtn", "ReouvreBtn", "RechercheBtn", "SaveBtn", "PrintBtn", "ExitBtn",
+                          "BtnDesactiverSauvegardeAutomatique", "BtnActiverSauvegardeAutomatique"}) {
+    auto* b = qobject_cast<TVekSpeedButton*>(Fiche->Controle(QString::fromLatin1(nom)));
+    ASSERT_NE(b, nullptr) << nom;
+    EXPECT_FALSE(b->Glyph().isNull()) << nom;
+    EXPECT_LE(b->Glyph().width(), b->width()) << nom;
+    EXPECT_LE(b->Glyph().height(), b->height()) << nom;
+    EXPECT_FALSE(b->toolTip().isEmpty()) << nom;
+    // Some of the glyph is drawn: not every pixel is the transparent colour.
+    const QImage g = b->Glyph();
+    const QRgb fond = g.pixel(0, 0);
+    bool dessine = false;
+    for (int y = 0; y < g.height() && !dessine; ++y)
+      for (int x = 0; x < g.width() && !dessine; ++x) dessine = g.pixel(x, y) != fond;
+    EXPECT_TRUE(dessine) << nom;
+  }
+  QComboBox* c = Fiche->ComboIntervalle;
+  const int arrow = c->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  EXPECT_GE(c->width(), QFontMetrics(c->font()).horizontalAdvance(QStringLiteral("15 mn")) + arrow);
+  for (const char* nom : {"BtnAffDonnees", "BtnAffServices", "BtnAffNotes", "BtnAffResultats", "BtnAffBulletins"}) {
+    auto* b = qobject_cast<TVekSpeedButton*>(Fiche->Controle(QString::fromLatin1(nom)));
+    ASSERT_NE(b, nullptr) << nom;
+    EXPECT_GE(b->width(), QFontMetrics(b->font()).horizontalAdvance(b->Caption()) + 4) << nom;
+  }
+  // The area buttons stand side by side inside their panel.
+  EXPECT_LE(Fiche->Controle("BtnAffResultats")->geometry().right(), Fiche->PanelDonnees->width());
+  EXPECT_EQ(Fiche->Controle("BtnAffServices")->x(), Fiche->Controle("BtnAffDonnees")->geometry().right() + 1);
+  if (qEnvironmentVariableIsSet("ESKOLAN_GRAB")) {
+    Fiche->BtnActiverSauvegardeAutomatique->OnClick(Fiche->BtnActiverSauvegardeAutomatique);
+    Fiche->SpeedPanel->grab().save(QStringLiteral("/tmp/barre-outils.png"));
+  }
+}
+
+// The screens feed the menu states: "Tout sélectionner" is greyed once every row of the current
+// resource list is selected.
+TEST_F(Menus, EveryRowSelectedIsReadFromTheCurrentList) {
+  TVekSortedStringList liste;
+  liste.AjouterColonne(QStringLiteral("Nom"), 80, {}, {}, {}, {}, QString());
+  liste.FixerNombreLignes(3, 0);
+  DescripteursListesRessources[3].Liste = &liste;
+  ListeRessourceCourante = 3;
+  EXPECT_FALSE(EtatProgrammeCourant().Ecrans.TousSelectionnes);
+  liste.SelectionnerLigne(1);
+  liste.SelectionnerLigne(2);
+  EXPECT_FALSE(EtatProgrammeCourant().Ecrans.TousSelectionnes);
+  liste.SelectionnerLigne(3);
+  EXPECT_TRUE(EtatProgrammeCourant().Ecrans.TousSelectionnes);
+  DescripteursListesRessources[3].Liste = nullptr;
+  ListeRessourceCourante = 0;
+  EXPECT_FALSE(EtatProgrammeCourant().Ecrans.TousSelectionnes);
 }
 
 // ---- Menu states ----
