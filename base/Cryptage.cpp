@@ -7,8 +7,7 @@
 
 namespace {
 
-// About 25 ms for one block in an optimised build on the developers' machines.
-constexpr uint32_t IterationsMotDePasse = 20000;
+uint32_t IterationsCourantes = IterationsMotDePasse;
 constexpr std::size_t TailleSel = 4;
 constexpr std::size_t TailleBlocSha = 64;
 
@@ -46,6 +45,12 @@ std::string_view Couper(std::string_view MotDePasse) { return MotDePasse.substr(
 
 }  // namespace
 
+void FixerIterationsMotDePasse(uint32_t Nombre) {
+  IterationsCourantes = Nombre == 0 ? IterationsMotDePasse : Nombre;
+}
+
+uint32_t IterationsMotDePasseUtilisees() { return IterationsCourantes; }
+
 std::string DeriverClePbkdf2(std::string_view MotDePasse, std::string_view Sel, uint32_t Iterations,
                              std::size_t Longueur) {
   HmacSha256 hmac(MotDePasse);
@@ -71,14 +76,14 @@ void CoderMotDePasse(std::string_view MotDePasse, TypeMotDePasseCode& Bloc) {
   for (std::size_t i = 0; i < TailleSel; ++i) Bloc[i] = static_cast<uint8_t>(sel >> (8 * i));
   std::string cle = DeriverClePbkdf2(Couper(MotDePasse),
                                      std::string_view(reinterpret_cast<const char*>(Bloc.data()), TailleSel),
-                                     IterationsMotDePasse, Bloc.size() - TailleSel);
+                                     IterationsCourantes, Bloc.size() - TailleSel);
   std::copy(cle.begin(), cle.end(), Bloc.begin() + TailleSel);
 }
 
 bool VerifierMotDePasse(std::string_view MotDePasse, const TypeMotDePasseCode& Bloc) {
   std::string cle = DeriverClePbkdf2(Couper(MotDePasse),
                                      std::string_view(reinterpret_cast<const char*>(Bloc.data()), TailleSel),
-                                     IterationsMotDePasse, Bloc.size() - TailleSel);
+                                     IterationsCourantes, Bloc.size() - TailleSel);
   // Constant-time comparison.
   uint8_t difference = 0;
   for (std::size_t i = 0; i < cle.size(); ++i)

@@ -12,6 +12,14 @@ using TypeMotDePasseCode = std::array<uint8_t, 16>;
 
 constexpr std::size_t LongueurMaxMotDePasse = 12;
 
+// PBKDF2 iterations of a block: about 25 ms in an optimised build on the developers' machines.
+constexpr uint32_t IterationsMotDePasse = 20000;
+// The count that CoderMotDePasse and VerifierMotDePasse use (0: IterationsMotDePasse). Only the
+// test programs lower it, for speed under the sanitizers; a block only verifies with the count
+// it was made with.
+void FixerIterationsMotDePasse(uint32_t Iterations);
+uint32_t IterationsMotDePasseUtilisees();
+
 // Fills the block from a password (Windows-1252 text, cut to 12 characters) and a new salt.
 void CoderMotDePasse(std::string_view MotDePasse, TypeMotDePasseCode& Bloc);
 // True when the text, cut to 12 characters, is the password the block was made from.

@@ -1,16 +1,30 @@
-# eskolan_library(name LIBS deps...): a static library of every .cpp of the current folder.
-# The headers are listed too, so that AUTOMOC follows a header that gains Q_OBJECT.
-function(eskolan_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  if(NOT sources)
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
-    return()
+# Precompiled headers shorten a build from scratch (CI). ccache does not cache a compilation
+# that uses one, so they are off by default when ccache launches the compiler.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(eskolan_pch_default OFF)
+else()
+  set(eskolan_pch_default ON)
+endif()
+option(ESKOLAN_PCH "Precompile the Qt, standard and GoogleTest headers of each target" ${eskolan_pch_default})
+
+# The headers precompiled for a library of QtCore, and for one of widgets.
+set(ESKOLAN_PCH_QTCORE <QString> <cstdint> <functional> <memory> <string> <vector>)
+set(ESKOLAN_PCH_QTWIDGETS ${ESKOLAN_PCH_QTCORE} <QPainter> <QWidget>)
+
+# eskolan_precompile(target headers...): the target's precompiled headers, when they are on.
+function(eskolan_precompile target)
+  if(ESKOLAN_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
   endif()
-  add_library(${name} STATIC ${sources} ${headers})
+endfunction()
+
+# eskolan_library(name LIBS deps... SOURCES files... [PRECOMPILE headers...]): a static library
+# of the listed files. The headers are listed too, so that AUTOMOC follows a header that gains
+# Q_OBJECT.
+function(eskolan_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES;PRECOMPILE" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  eskolan_precompile(${name} ${ARG_PRECOMPILE})
 endfunction()

@@ -495,7 +495,7 @@ void RetaillerListeGroupes() {
   liste->Liste()->setFont(police);
   QStringList noms, classes, notations;
   if (TableGroupes != nullptr) {
-    EmpilerPositionGroupes();
+    GardePosition groupes(EmpilerPositionGroupes, DepilerPositionGroupes);
     for (const LigneTriGroupe& g : TableTriGroupes) {
       AllerAEnregistrement(TableGroupes, g.Numero);
       if (StatutTable != StatutTrouve) continue;
@@ -503,7 +503,6 @@ void RetaillerListeGroupes() {
       classes << TexteGroupeClasse();
       notations << LibelleNotation(TableGroupes->TypeNotation);
     }
-    DepilerPositionGroupes();
   }
   ElargirColonnes(liste->Liste(), {{ColNom, QStringLiteral("Nom"), noms},
                                    {ColClasse, QStringLiteral("Classe"), classes},

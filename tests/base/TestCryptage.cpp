@@ -21,6 +21,22 @@ TEST(Cryptage, Pbkdf2ValeurConnue) {
             "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
 }
 
+// The test programs lower the iteration count; the program's own count makes this block.
+TEST(Cryptage, LeCompteReelDIterationsFaitLeBloc) {
+  const uint32_t compteDesTests = IterationsMotDePasseUtilisees();
+  EXPECT_EQ(IterationsMotDePasse, 20000u);
+  FixerIterationsMotDePasse(0);
+  EXPECT_EQ(IterationsMotDePasseUtilisees(), 20000u);
+  TypeMotDePasseCode bloc{};
+  CoderMotDePasse("Secret", bloc);
+  const std::string sel(reinterpret_cast<const char*>(bloc.data()), 4);
+  EXPECT_EQ(Hex(DeriverClePbkdf2("Secret", sel, 20000, 12)),
+            Hex(std::string(reinterpret_cast<const char*>(bloc.data()) + 4, 12)));
+  EXPECT_TRUE(VerifierMotDePasse("Secret", bloc));
+  FixerIterationsMotDePasse(compteDesTests);
+  EXPECT_FALSE(VerifierMotDePasse("Secret", bloc));  // a block verifies only with its own count
+}
+
 TEST(Cryptage, VerificationDuMotDePasse) {
   TypeMotDePasseCode a{}, b{};
   CoderMotDePasse("Secret", a);

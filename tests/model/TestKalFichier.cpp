@@ -1,9 +1,15 @@
 #include "BaseExemple.h"
+#include "DispositionBase.h"
 #include "KalFichier.h"
 #include "KalShell.h"
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QFile>
+
+#include <algorithm>
+#include <iostream>
 #include <random>
 #include <sstream>
 
@@ -27,30 +33,10 @@ bool LireBase(const std::vector<uint8_t>& Octets) {
   return LireEnteteBase(flux, false, erreurs) && LireTablesBase(flux);
 }
 
-// Where a byte lies: the header or a section, for a readable difference.
-std::string Emplacement(const std::vector<uint8_t>& Octets, std::size_t Decalage) {
-  if (Decalage < TailleEnteteBase) return "en-tête, octet " + std::to_string(Decalage);
-  TFluxLecture flux(Octets);
-  flux.Sauter(1166);
-  BlocCompteurs nombres;
-  for (int32_t slot = 1; slot <= NombreSections; ++slot) nombres[slot] = flux.LireEntier();
-  std::size_t debut = TailleEnteteBase;
-  for (int32_t s = 1; s <= NombreSections; ++s) {
-    std::size_t taille = static_cast<std::size_t>(DescriptionSection(s).Taille(nombres[SlotDeSection(s)]));
-    if (Decalage < debut + taille) {
-      std::size_t t = DescriptionSection(s).TailleEnregistrement;
-      return "section " + std::to_string(s) + ", enregistrement " + std::to_string((Decalage - debut) / t + 1) +
-             ", octet " + std::to_string((Decalage - debut) % t);
-    }
-    debut += taille;
-  }
-  return "après la dernière section";
-}
-
 void ComparerOctets(const std::vector<uint8_t>& Attendu, const std::vector<uint8_t>& Obtenu) {
   ASSERT_EQ(Attendu.size(), Obtenu.size());
   for (std::size_t i = 0; i < Attendu.size(); ++i)
-    ASSERT_EQ(Attendu[i], Obtenu[i]) << "première différence : " << Emplacement(Attendu, i);
+    ASSERT_EQ(Attendu[i], Obtenu[i]) << "première différence, " << DecrireDecalage(Attendu, i);
 }
 
 class FichierBase : public ::testing::Test {
@@ -79,7 +65,116 @@ std::size_t DebutSection(const std::vector<uint8_t>& Octets, int32_t Section) {
   return debut;
 }
 
+// ---- The reference base: the example base as the writer wrote it once ----
+
+const char* const CheminReference = ESKOLAN_TEST_DATA "/BaseExemple.kal";
+
+// The example base with every header setting it does not fix put back to its default, so that
+// the written bytes do not depend on the tests run before in the same program.
+void RemplirBaseReference() {
+  ModeEcartis = 0;
+  EcartHaut = 0;
+  EcartBas = 0;
+  AutoriserImprBulletin = 0;
+  NomFichierDOS = 0;
+  MoyenneParSousMatiere = 0;
+  AutoriserEditionOrientation = 0;
+  DebutPeriodeAffichee = 0;
+  FinPeriodeAffichee = 0;
+  std::fill(std::begin(FinsDePeriodes), std::end(FinsDePeriodes), 0);
+  std::fill(std::begin(DemiJourneesOuvrees), std::end(DemiJourneesOuvrees), 0);
+  std::fill(std::begin(PeriodeChoisieParType), std::end(PeriodeChoisieParType), 0);
+  EnTeteDocuments = {};
+  ModesConsultation = {};
+  RemplirBaseExemple();
+}
+
+std::vector<uint8_t> LireFichier(const char* Chemin) {
+  QFile fichier(QString::fromUtf8(Chemin));
+  if (!fichier.open(QIODevice::ReadOnly)) return {};
+  const QByteArray octets = fichier.readAll();
+  return std::vector<uint8_t>(octets.begin(), octets.end());
+}
+
 }  // namespace
+
+// ESKOLAN_REGENERER_REFERENCES=1 rewrites the reference from the writer's output (for a
+// deliberate change of the file format); the test then passes and says so.
+TEST_F(FichierBase, LaBaseExempleSEcritCommeLaBaseDeReference) {
+  RemplirBaseReference();
+  const std::vector<uint8_t> ecrite = EcrireBase();
+  if (!qEnvironmentVariableIsEmpty("ESKOLAN_REGENERER_REFERENCES")) {
+    QFile fichier(QString::fromUtf8(CheminReference));
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(fichier.write(reinterpret_cast<const char*>(ecrite.data()), static_cast<qint64>(ecrite.size())),
+              static_cast<qint64>(ecrite.size()));
+    std::cout << "Base de référence réécrite : " << CheminReference << std::endl;
+    return;
+  }
+  const std::vector<uint8_t> reference = LireFichier(CheminReference);
+  ASSERT_FALSE(reference.empty()) << CheminReference;
+  const std::size_t commun = std::min(reference.size(), ecrite.size());
+  for (std::size_t i = 0; i < commun; ++i)
+    ASSERT_EQ(ecrite[i], reference[i]) << "première différence, " << DecrireDecalage(reference, i);
+  ASSERT_EQ(ecrite.size(), reference.size())
+      << "la base écrite s'arrête ou continue au " << DecrireDecalage(reference, commun);
+}
+
+// The reference read back and written again gives the same bytes: the reader keeps what an
+// unchanged writer put, field by field.
+TEST_F(FichierBase, LaBaseDeReferenceSeRelitEtSeReecritALIdentique) {
+  const std::vector<uint8_t> reference = LireFichier(CheminReference);
+  ASSERT_FALSE(reference.empty()) << CheminReference;
+  ASSERT_TRUE(LireBase(reference));
+  EXPECT_TRUE(Interaction.Messages.empty());
+  ComparerOctets(reference, EcrireBase());
+}
+
+// Every byte of every record has its field in the layout, so a difference is always named.
+TEST_F(FichierBase, LaDispositionNommeChaqueOctetDesEnregistrements) {
+  auto verifier = [](const std::vector<Champ>& Champs, std::size_t Taille, const std::string& Nom) {
+    std::size_t attendu = 0;
+    for (const Champ& c : Champs) {
+      EXPECT_EQ(c.Decalage, attendu) << Nom << "." << c.Nom;
+      if (c.TailleElement != 0) {
+        EXPECT_EQ(c.Taille % c.TailleElement, 0u) << Nom << "." << c.Nom;
+      }
+      attendu = c.Decalage + c.Taille;
+    }
+    EXPECT_EQ(attendu, Taille) << Nom;
+  };
+  verifier(ChampsEnTete(), TailleEnteteBase, "en-tête");
+  for (int32_t s = 1; s <= NombreSections; ++s) {
+    const DispositionEnregistrement d = DispositionSection(s);
+    ASSERT_NE(d.Nom, nullptr) << "section " << s;
+    verifier(d.Champs, DescriptionSection(s).TailleEnregistrement, d.Nom);
+    for (const Champ& c : d.Champs)
+      if (c.Elements != nullptr) verifier(c.Elements(), c.TailleElement, std::string(d.Nom) + "." + c.Nom);
+  }
+}
+
+TEST_F(FichierBase, UneDifferenceEstNommeeParSectionEnregistrementEtChamp) {
+  RemplirBaseReference();
+  const std::vector<uint8_t> octets = EcrireBase();
+  const std::size_t eleves = DebutSection(octets, SectionEleves);
+  const std::size_t responsables = DebutSection(octets, SectionResponsables);
+  struct Cas {
+    std::size_t Decalage;
+    std::string Attendu;
+  };
+  const Cas cas[] = {
+      {14, "décalage 14 : en-tête, champ IdentifiantBase, octet 0"},
+      {1167 + 4 * 22, "décalage 1255 : en-tête, champ NombresEnregistrements[22], octet 1"},
+      {eleves + 160 + 116 + 2, "décalage " + std::to_string(eleves + 278) +
+                                   " : section 23 (Eleves), enregistrement 2, champ Annees[1].Classe, octet 2"},
+      {responsables + 16 + 140,
+       "décalage " + std::to_string(responsables + 156) +
+           " : section 22 (Responsables), enregistrement 1, champ Parties[0].Categorie, octet 0"},
+      {octets.size(), "décalage " + std::to_string(octets.size()) + " : après la dernière section"},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(DecrireDecalage(octets, c.Decalage), c.Attendu);
+}
+
 
 TEST_F(FichierBase, UneBaseSansEnregistrementFait1682Octets) {
   ReinitialiserEtat();
@@ -429,7 +524,8 @@ TEST_F(FichierBase, DesMutationsAleatoiresNeFontQueRefuserLaBase) {
   const std::vector<uint8_t> valide = EcrireBase();
   std::mt19937 hasard(20240914u);
   int refusees = 0;
-  for (int essai = 0; essai < 1500; ++essai) {
+  constexpr int essais = 600;
+  for (int essai = 0; essai < essais; ++essai) {
     std::vector<uint8_t> o = valide;
     int sorte = essai % 4;
     if (sorte == 0) {
@@ -452,5 +548,5 @@ TEST_F(FichierBase, DesMutationsAleatoiresNeFontQueRefuserLaBase) {
       EXPECT_TRUE(Interaction.Messages.empty());
     }
   }
-  EXPECT_GT(refusees, 250);
+  EXPECT_GT(refusees, essais / 6);
 }

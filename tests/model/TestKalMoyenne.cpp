@@ -508,9 +508,11 @@ struct Ligne {
   std::vector<Entree> Entrees;
 };
 
+// The school is generated once for the suite, whose tests run in one process; the tests only
+// read it and leave its tables as they found them.
 class EcoleGeneree200 : public ::testing::Test {
  protected:
-  void SetUp() override {
+  static void SetUpTestSuite() {
     FixerInteraction(&Interaction);
     ReinitialiserEtat();
     FixerHorloge([] { return 45700.5; });
@@ -518,15 +520,29 @@ class EcoleGeneree200 : public ::testing::Test {
     AffichageEcartis = 0;
     Ecole = GenererEcole(ParametresEcole{200, 7});
   }
-  void TearDown() override {
+  static void TearDownTestSuite() {
     DetruireToutesTables();
     FixerHorloge(nullptr);
     FixerInteraction(nullptr);
     ReinitialiserEtat();
     MoyenneParSousMatiere = 0;
+    Ecole = {};
   }
-  EcoleGeneree Ecole;
-  InteractionReponses Interaction;
+  void SetUp() override {
+    FixerInteraction(&Interaction);
+    ReinitialiserEtat();
+    FixerHorloge([] { return 45700.5; });
+    MoyenneParSousMatiere = 0;
+    AffichageEcartis = 0;
+  }
+  void TearDown() override {
+    FixerHorloge(nullptr);
+    FixerInteraction(nullptr);
+    ReinitialiserEtat();
+    MoyenneParSousMatiere = 0;
+  }
+  static inline EcoleGeneree Ecole;
+  static inline InteractionReponses Interaction;
 };
 
 TEST_F(EcoleGeneree200, LEcoleALaFormeAnnoncee) {

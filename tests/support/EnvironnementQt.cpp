@@ -1,7 +1,9 @@
 // Test main: the Qt application object lives for the whole run (created in the
 // environment's SetUp, so that test discovery needs no display), the locale is pinned and
 // the user settings live in a folder of this run, apart from other test programs running
-// at the same time.
+// at the same time. Password blocks use few PBKDF2 iterations (one test checks the real count).
+#include "Cryptage.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QSettings>
@@ -17,6 +19,8 @@ namespace {
 int argc = 1;
 char nomProgramme[] = "eskolan-tests";
 char* argv[] = {nomProgramme, nullptr};
+
+constexpr uint32_t IterationsMotDePasseTests = 16;
 
 class EnvironnementQt : public ::testing::Environment {
  public:
@@ -46,6 +50,7 @@ class EnvironnementQt : public ::testing::Environment {
 }  // namespace
 
 int main(int Argc, char** Argv) {
+  FixerIterationsMotDePasse(IterationsMotDePasseTests);
   ::testing::InitGoogleTest(&Argc, Argv);
   ::testing::AddGlobalTestEnvironment(new EnvironnementQt);
   return RUN_ALL_TESTS();
