@@ -71,6 +71,21 @@ void DepilerPositionEntite(T* Table, TPile& Pile) {
   if (Table != nullptr && Pile.PileNonVide()) AllerAEnregistrement(Table, static_cast<uint32_t>(Pile.Depiler()));
 }
 
+// GardePosition for generic code that holds a table and its pile instead of the unit's
+// EmpilerPosition.../DepilerPosition... pair.
+template <class T>
+class GardePositionEntite {
+ public:
+  GardePositionEntite(T* Table, TPile& Pile) : Table(Table), Pile(Pile) { EmpilerPositionEntite(Table, Pile); }
+  ~GardePositionEntite() { DepilerPositionEntite(Table, Pile); }
+  GardePositionEntite(const GardePositionEntite&) = delete;
+  GardePositionEntite& operator=(const GardePositionEntite&) = delete;
+
+ private:
+  T* Table;
+  TPile& Pile;
+};
+
 template <class T>
 uint32_t NombreEntite(T* Table) {
   return Table == nullptr ? 0 : NombreEnregistrements(Table);
@@ -197,29 +212,23 @@ void EcrireTableEntite(TFluxEcriture& Flux, const TypeTableauIndices* Identifian
                        FEcrire&& Ecrire) {
   static_assert(std::is_trivially_copyable_v<T>);
   if (Table == nullptr) return;
-  EmpilerPositionEntite(Table, Pile);
-  try {
-    if (Identifiants != nullptr) {
-      for (uint32_t i = 1; i <= Identifiants->Nombre; ++i) {
-        if (ChercherParIdentifiant(Table, (*Identifiants)[i]) != StatutTrouve) continue;
-        T r;
-        std::memcpy(&r, static_cast<const void*>(Table), sizeof(T));
-        Ecrire(Flux, r);
-      }
-    } else {
-      PremierEnregistrement(Table, 1);
-      while (StatutTable > 0) {
-        T r;
-        std::memcpy(&r, static_cast<const void*>(Table), sizeof(T));
-        Ecrire(Flux, r);
-        EnregistrementSuivant(Table, 1);
-      }
+  GardePositionEntite<T> garde(Table, Pile);
+  if (Identifiants != nullptr) {
+    for (uint32_t i = 1; i <= Identifiants->Nombre; ++i) {
+      if (ChercherParIdentifiant(Table, (*Identifiants)[i]) != StatutTrouve) continue;
+      T r;
+      std::memcpy(&r, static_cast<const void*>(Table), sizeof(T));
+      Ecrire(Flux, r);
     }
-  } catch (...) {
-    DepilerPositionEntite(Table, Pile);
-    throw;
+  } else {
+    PremierEnregistrement(Table, 1);
+    while (StatutTable > 0) {
+      T r;
+      std::memcpy(&r, static_cast<const void*>(Table), sizeof(T));
+      Ecrire(Flux, r);
+      EnregistrementSuivant(Table, 1);
+    }
   }
-  DepilerPositionEntite(Table, Pile);
 }
 
 // Deletes the records for which Condition holds, noted first in record-number order; the

@@ -76,10 +76,9 @@ bool NiveauEstUtilise() {
 
 bool NiveauNumeroEstUtilise(uint32_t Enregistrement) {
   if (TableNiveaux == nullptr) return false;
-  EmpilerPositionNiveaux();
+  GardePosition gardeNiveaux(EmpilerPositionNiveaux, DepilerPositionNiveaux);
   AllerAEnregistrement(TableNiveaux, Enregistrement);
   const bool oui = StatutTable == StatutTrouve && NiveauEstUtilise();
-  DepilerPositionNiveaux();
   return oui;
 }
 
@@ -92,9 +91,8 @@ void SupprimerNiveau() {
     ParcourirClassesDuNiveau(ChangerNiveauClasse, &aucun);
   }
   if (TableRelationsNiveauMetaMatiere != nullptr) {
-    EmpilerPositionRelationsNiveauMetaMatiere();
+    GardePosition gardeLiens(EmpilerPositionRelationsNiveauMetaMatiere, DepilerPositionRelationsNiveauMetaMatiere);
     ParcourirMetaMatieresDuNiveau(SupprimerRelationNiveauMetaMatiere, nullptr);
-    DepilerPositionRelationsNiveauMetaMatiere();
   }
   AllerAEnregistrement(TableNiveaux, niveau);
   SupprimerEnregistrement(TableNiveaux);
@@ -102,10 +100,9 @@ void SupprimerNiveau() {
 
 void SupprimerNiveauNumero(uint32_t Enregistrement) {
   if (TableNiveaux == nullptr) return;
-  EmpilerPositionNiveaux();
+  GardePosition gardeNiveaux(EmpilerPositionNiveaux, DepilerPositionNiveaux);
   AllerAEnregistrement(TableNiveaux, Enregistrement);
   if (StatutTable == StatutTrouve) SupprimerNiveau();
-  DepilerPositionNiveaux();
 }
 
 void SupprimerNiveauxInutilises() {

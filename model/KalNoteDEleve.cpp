@@ -23,8 +23,8 @@ namespace {
 // link when it has none, is his.
 bool DevoirDuProprietaire(uint32_t Devoir) {
   if (TableDevoirs == nullptr || TableServices == nullptr || ProfesseurCourant == 0) return false;
-  EmpilerPositionDevoirs();
-  EmpilerPositionServices();
+  GardePosition gardeDevoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   bool oui = false;
   AllerAEnregistrement(TableDevoirs, Devoir);
   if (StatutTable == StatutTrouve) {
@@ -38,8 +38,6 @@ bool DevoirDuProprietaire(uint32_t Devoir) {
     }
     oui = trouve && TableServices->Professeur == ProfesseurCourant;
   }
-  DepilerPositionServices();
-  DepilerPositionDevoirs();
   return oui;
 }
 
@@ -66,7 +64,7 @@ void CreerTableNotesDEleve() {
 void SupprimerNotesDuDevoir(uint32_t Devoir, uint32_t Classe) {
   if (TableNotesDEleve == nullptr || Devoir == 0) return;
   std::vector<uint32_t> notes;
-  EmpilerPositionNotesDEleve();
+  GardePosition gardeNotes(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
   ViderNoteDEleve(*TableNotesDEleve);
   TableNotesDEleve->Devoir = Devoir;
   ChercherCle(TableNotesDEleve, 1);
@@ -75,10 +73,9 @@ void SupprimerNotesDuDevoir(uint32_t Devoir, uint32_t Classe) {
     if (Classe != 0) {
       garder = true;
       if (TableEleves != nullptr) {
-        EmpilerPositionEleves();
+        GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
         AllerAEnregistrement(TableEleves, TableNotesDEleve->Eleve);
         garder = !(StatutTable == StatutTrouve && TableEleves->Annees[1].Classe == Classe);
-        DepilerPositionEleves();
       }
     }
     if (!garder) notes.push_back(NumeroEnregistrement(TableNotesDEleve));
@@ -88,7 +85,6 @@ void SupprimerNotesDuDevoir(uint32_t Devoir, uint32_t Classe) {
     AllerAEnregistrement(TableNotesDEleve, n);
     if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableNotesDEleve);
   }
-  DepilerPositionNotesDEleve();
 }
 
 void EmpilerPositionNotesDEleve() { EmpilerPositionEntite(TableNotesDEleve, PileNotesDEleve); }
@@ -129,10 +125,9 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n) {
     if (ModeConversion || ModeCopieProfesseur) {
       // The student must have been in the class of one of the assignment's services at its
       // date; a merge leaves the grades of closed periods as the school has them.
-      EmpilerPositionRelationsDevoirService();
+      GardePosition gardeLiens(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
       inserer = EleveDansClasseDuDevoir(r.Eleve, r.Devoir);
       if (inserer && ModeCopieProfesseur) inserer = !PeriodeCloturee(TableRelationsDevoirService->Periode);
-      DepilerPositionRelationsDevoirService();
     }
     if (inserer) {
       InsererEnregistrement(TableNotesDEleve, r);
@@ -180,7 +175,7 @@ namespace {
 bool ParcourirNotesPar(uint32_t Index, std::size_t Decalage, uint32_t Valeur, FonctionRappel Rappel, void* Donnees) {
   if (TableNotesDEleve == nullptr || Valeur == 0) return false;
   std::vector<uint32_t> notes;
-  EmpilerPositionNotesDEleve();
+  GardePosition gardeNotes(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
   ViderNoteDEleve(*TableNotesDEleve);
   auto* champ = reinterpret_cast<uint8_t*>(TableNotesDEleve) + Decalage;
   EcrireCardinalChamp(champ, Valeur);
@@ -196,7 +191,6 @@ bool ParcourirNotesPar(uint32_t Index, std::size_t Decalage, uint32_t Valeur, Fo
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  DepilerPositionNotesDEleve();
   return resultat;
 }
 
@@ -243,25 +237,19 @@ void EcrireTableNotesDEleve(TFluxEcriture& Flux, const TypeTableauIndices* Numer
     ChampVersIdentifiant(&r.Eleve, SectionEleves);
     Flux.Ecrire(&r, sizeof r);
   };
-  EmpilerPositionNotesDEleve();
-  try {
-    if (Numeros != nullptr) {
-      for (uint32_t i = 1; i <= Numeros->Nombre; ++i) {
-        AllerAEnregistrement(TableNotesDEleve, (*Numeros)[i]);
-        if (StatutTable == StatutTrouve) ecrire();
-      }
-    } else {
-      PremierEnregistrement(TableNotesDEleve, 1);
-      while (StatutTable > 0) {
-        ecrire();
-        EnregistrementSuivant(TableNotesDEleve, 1);
-      }
+  GardePosition gardeNotes(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
+  if (Numeros != nullptr) {
+    for (uint32_t i = 1; i <= Numeros->Nombre; ++i) {
+      AllerAEnregistrement(TableNotesDEleve, (*Numeros)[i]);
+      if (StatutTable == StatutTrouve) ecrire();
     }
-  } catch (...) {
-    DepilerPositionNotesDEleve();
-    throw;
+  } else {
+    PremierEnregistrement(TableNotesDEleve, 1);
+    while (StatutTable > 0) {
+      ecrire();
+      EnregistrementSuivant(TableNotesDEleve, 1);
+    }
   }
-  DepilerPositionNotesDEleve();
 }
 
 // ---- Predicates and counts ----
@@ -331,10 +319,12 @@ struct ArgumentsEntreDates {
 
 bool RelaisEntreDates(void* Donnees) {
   auto& a = *static_cast<ArgumentsEntreDates*>(Donnees);
-  EmpilerPositionDevoirs();
-  AllerAEnregistrement(TableDevoirs, TableNotesDEleve->Devoir);
-  const bool dedans = StatutTable == StatutTrouve && TableDevoirs->Date >= a.Debut && TableDevoirs->Date <= a.Fin;
-  DepilerPositionDevoirs();
+  bool dedans;
+  {
+    GardePosition gardeDevoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+    AllerAEnregistrement(TableDevoirs, TableNotesDEleve->Devoir);
+    dedans = StatutTable == StatutTrouve && TableDevoirs->Date >= a.Debut && TableDevoirs->Date <= a.Fin;
+  }
   return dedans && a.Rappel(a.Donnees);
 }
 
@@ -351,10 +341,12 @@ bool ParcourirNotesDeLEleveEntreDates(FonctionRappel Rappel, void* Donnees, Type
 bool SupprimerNoteDeLaClasse(void* Donnees) {
   if (TableNotesDEleve == nullptr || TableEleves == nullptr || NumeroEnregistrement(TableNotesDEleve) == 0) return false;
   const uint32_t classe = *static_cast<const uint32_t*>(Donnees);
-  EmpilerPositionEleves();
-  AllerAEnregistrement(TableEleves, TableNotesDEleve->Eleve);
-  const bool dansLaClasse = StatutTable == StatutTrouve && TableEleves->Annees[1].Classe == classe;
-  DepilerPositionEleves();
+  bool dansLaClasse;
+  {
+    GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+    AllerAEnregistrement(TableEleves, TableNotesDEleve->Eleve);
+    dansLaClasse = StatutTable == StatutTrouve && TableEleves->Annees[1].Classe == classe;
+  }
   if (dansLaClasse) {
     bool recalculer = true;
     SupprimerNoteDEleve(recalculer);
@@ -365,10 +357,11 @@ bool SupprimerNoteDeLaClasse(void* Donnees) {
 bool SupprimerNotePeriodeOuverte(void* Donnees) {
   if (TableNotesDEleve == nullptr || NumeroEnregistrement(TableNotesDEleve) == 0) return false;
   bool cloturee = false;
-  EmpilerPositionRelationsDevoirService();
-  if (EleveDansClasseDuDevoir(TableNotesDEleve->Eleve, TableNotesDEleve->Devoir))
-    cloturee = PeriodeCloturee(TableRelationsDevoirService->Periode);
-  DepilerPositionRelationsDevoirService();
+  {
+    GardePosition gardeLiens(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
+    if (EleveDansClasseDuDevoir(TableNotesDEleve->Eleve, TableNotesDEleve->Devoir))
+      cloturee = PeriodeCloturee(TableRelationsDevoirService->Periode);
+  }
   if (!cloturee) SupprimerNoteDEleve(*static_cast<bool*>(Donnees));
   return false;
 }
@@ -376,8 +369,7 @@ bool SupprimerNotePeriodeOuverte(void* Donnees) {
 bool EleveANoteDansDevoir() {
   if (TableDevoirs == nullptr || TableEleves == nullptr || NumeroEnregistrement(TableDevoirs) == 0) return false;
   if (!DevoirDansPeriodeSelectionnee(0)) return false;
-  EmpilerPositionNotesDEleve();
+  GardePosition gardeNotes(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
   const bool trouve = ChercherNoteDEleve(NumeroEnregistrement(TableDevoirs), NumeroEnregistrement(TableEleves));
-  DepilerPositionNotesDEleve();
   return trouve;
 }

@@ -75,9 +75,8 @@ void AjouterPaysParDefaut() {
 
 bool PaysEstUtilise() {
   if (TablePays == nullptr) return false;
-  EmpilerPositionEleves();
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
   const bool r = ParcourirElevesDuPays(RappelExistence, nullptr);
-  DepilerPositionEleves();
   return r;
 }
 

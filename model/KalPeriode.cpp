@@ -179,15 +179,13 @@ bool PeriodeEstUtilisee() {
   const uint32_t p = NumeroEnregistrement(TablePeriodes);
   bool utilisee = false;
   if (TableRelationsDevoirService != nullptr) {
-    EmpilerPositionRelationsDevoirService();
+    GardePosition gardeRelationsDevoirService(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
     utilisee = ExisteDans(TableRelationsDevoirService, 5, sizeof(TypeRelationDevoirService),
                           offsetof(TypeRelationDevoirService, Periode), p);
-    DepilerPositionRelationsDevoirService();
   }
   if (!utilisee && TableAppreciations != nullptr) {
-    EmpilerPositionAppreciations();
+    GardePosition gardeAppreciations(EmpilerPositionAppreciations, DepilerPositionAppreciations);
     utilisee = ExisteDans(TableAppreciations, 5, sizeof(TypeAppreciation), offsetof(TypeAppreciation, Periode), p);
-    DepilerPositionAppreciations();
   }
   return utilisee;
 }
@@ -198,7 +196,7 @@ void SupprimerPeriode() {
   if (p == 0) return;
   if (TableRelationsDevoirService != nullptr) {
     std::vector<uint32_t> liens;
-    EmpilerPositionRelationsDevoirService();
+    GardePosition gardeRelationsDevoirService(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
     ViderRelationDevoirService(*TableRelationsDevoirService);
     TableRelationsDevoirService->Periode = p;
     ChercherCle(TableRelationsDevoirService, 5);
@@ -210,7 +208,6 @@ void SupprimerPeriode() {
       AllerAEnregistrement(TableRelationsDevoirService, l);
       if (StatutTable == StatutTrouve) SupprimerLienDevoir(nullptr);
     }
-    DepilerPositionRelationsDevoirService();
   }
   SupprimerLiensServicesDeLaPeriode(p);
   AllerAEnregistrement(TablePeriodes, p);
@@ -222,7 +219,7 @@ void SupprimerPeriode() {
 
 bool ParcourirPeriodes(FonctionRappel Rappel, void* Donnees) {
   if (TablePeriodes == nullptr) return false;
-  EmpilerPositionPeriodes();
+  GardePosition gardePeriodes(EmpilerPositionPeriodes, DepilerPositionPeriodes);
   std::vector<uint32_t> periodes;
   PremierEnregistrement(TablePeriodes, 0);
   while (StatutTable > 0) {
@@ -236,13 +233,12 @@ bool ParcourirPeriodes(FonctionRappel Rappel, void* Donnees) {
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  DepilerPositionPeriodes();
   return resultat;
 }
 
 uint32_t NombrePeriodesLibres() {
   if (TablePeriodes == nullptr) return 0;
-  EmpilerPositionPeriodes();
+  GardePosition gardePeriodes(EmpilerPositionPeriodes, DepilerPositionPeriodes);
   uint32_t n = NombreEnregistrements(TablePeriodes);
   PremierEnregistrement(TablePeriodes, 3);
   while (StatutTable > 0) {
@@ -252,16 +248,14 @@ uint32_t NombrePeriodesLibres() {
     }
     EnregistrementSuivant(TablePeriodes, 3);
   }
-  DepilerPositionPeriodes();
   return n;
 }
 
 bool PeriodeCloturee(uint32_t Periode) {
   if (TablePeriodes == nullptr || Periode == 0) return false;
-  EmpilerPositionPeriodes();
+  GardePosition gardePeriodes(EmpilerPositionPeriodes, DepilerPositionPeriodes);
   AllerAEnregistrement(TablePeriodes, Periode);
   bool close = StatutTable == StatutTrouve && TablePeriodes->Cloturee != 0;
-  DepilerPositionPeriodes();
   return close;
 }
 
@@ -316,10 +310,9 @@ bool PeriodeAcceptee() { return TablePeriodes != nullptr && Accepter(*TablePerio
 
 bool PeriodeAccepteeParNumero(uint32_t Periode) {
   if (TablePeriodes == nullptr) return false;
-  EmpilerPositionPeriodes();
+  GardePosition gardePeriodes(EmpilerPositionPeriodes, DepilerPositionPeriodes);
   AllerAEnregistrement(TablePeriodes, Periode);
   bool accepte = Accepter(*TablePeriodes);
-  DepilerPositionPeriodes();
   return accepte;
 }
 
@@ -327,8 +320,8 @@ bool DevoirDansPeriodeSelectionnee(uint32_t Classe) {
   if (TableDevoirs == nullptr || TableRelationsDevoirService == nullptr || TableServices == nullptr) return false;
   const uint32_t devoir = NumeroEnregistrement(TableDevoirs);
   if (devoir == 0) return false;
-  EmpilerPositionRelationsDevoirService();
-  EmpilerPositionServices();
+  GardePosition gardeRelationsDevoirService(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   std::vector<uint32_t> liens;
   ViderRelationDevoirService(*TableRelationsDevoirService);
   TableRelationsDevoirService->Devoir = devoir;
@@ -349,8 +342,6 @@ bool DevoirDansPeriodeSelectionnee(uint32_t Classe) {
       break;
     }
   }
-  DepilerPositionServices();
-  DepilerPositionRelationsDevoirService();
   return accepte;
 }
 
@@ -359,11 +350,10 @@ namespace {
 // Type and rank of the current period of the selection.
 bool PeriodeSelectionnee(TypePeriode& p) {
   if (TablePeriodes == nullptr || PeriodeCourante == 0) return false;
-  EmpilerPositionPeriodes();
+  GardePosition gardePeriodes(EmpilerPositionPeriodes, DepilerPositionPeriodes);
   AllerAEnregistrement(TablePeriodes, static_cast<uint32_t>(PeriodeCourante));
   bool trouve = StatutTable == StatutTrouve;
   if (trouve) p = *TablePeriodes;
-  DepilerPositionPeriodes();
   return trouve;
 }
 
@@ -414,14 +404,13 @@ namespace {
 
 // The first period at or after the key on index 4 whose type is the key's.
 bool ChercherCleePeriode(uint16_t Cle, uint32_t& Periode) {
-  EmpilerPositionPeriodes();
+  GardePosition gardePeriodes(EmpilerPositionPeriodes, DepilerPositionPeriodes);
   ViderPeriode(*TablePeriodes);
   TablePeriodes->TypeNotation = static_cast<uint8_t>(Cle & 0xFF);
   TablePeriodes->Rang = static_cast<uint8_t>(Cle >> 8);
   ChercherCle(TablePeriodes, 4);
   bool trouve = StatutTable > 0 && TablePeriodes->TypeNotation == static_cast<uint8_t>(Cle & 0xFF);
   if (trouve) Periode = NumeroEnregistrement(TablePeriodes);
-  DepilerPositionPeriodes();
   return trouve;
 }
 
@@ -433,10 +422,11 @@ bool ConvertirPeriode(uint32_t& Periode, uint8_t Type, TypeDate Date) {
   if (Date > 0 && CleePeriodeALaDate(Type, Date, cle) && ChercherCleePeriode(cle, Periode)) return true;
   TypePeriode p;
   ViderPeriode(p);
-  EmpilerPositionPeriodes();
-  AllerAEnregistrement(TablePeriodes, Periode);
-  if (StatutTable == StatutTrouve) p = *TablePeriodes;
-  DepilerPositionPeriodes();
+  {
+    GardePosition gardePeriodes(EmpilerPositionPeriodes, DepilerPositionPeriodes);
+    AllerAEnregistrement(TablePeriodes, Periode);
+    if (StatutTable == StatutTrouve) p = *TablePeriodes;
+  }
   uint8_t rang = 0;
   if (p.TypeNotation == 1 && Type == 2)
     rang = p.Rang < 2 ? 0 : 1;

@@ -40,17 +40,15 @@ bool CollecterDevoir(void* Donnees) {
 // periods: the copy brings it back, closed periods stay as the school has them.
 void RetirerDevoirsPeriodesOuvertesDuProprietaire() {
   if (TableDevoirs == nullptr) return;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   AllerAEnregistrement(TableProfesseurs, ProfesseurCourant);
   TypeTableauIndices devoirs;
   if (StatutTable == StatutTrouve) ParcourirDevoirsDuProfesseur(CollecterDevoir, &devoirs);
-  EmpilerPositionDevoirs();
+  GardePosition gardeDevoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   for (uint32_t k = 1; k <= devoirs.Nombre; ++k) {
     AllerAEnregistrement(TableDevoirs, devoirs[k]);
     if (StatutTable == StatutTrouve) RetirerDevoirPeriodesOuvertes(nullptr);
   }
-  DepilerPositionDevoirs();
-  DepilerPositionProfesseurs();
 }
 
 }  // namespace
@@ -153,18 +151,19 @@ void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
     // The owner named by the header must be one of the base's teachers: his identifier is no
     // record number.
     if (EstCopieProfesseur && proprietaireLu != 0) {
-      EmpilerPositionProfesseurs();
-      const bool present = ChercherParIdentifiant(TableProfesseurs, proprietaireLu) == StatutTrouve;
-      DepilerPositionProfesseurs();
+      bool present;
+      {
+        GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+        present = ChercherParIdentifiant(TableProfesseurs, proprietaireLu) == StatutTrouve;
+      }
       if (!present) throw EReadVekError("Propriétaire absent de la base");
     }
   }
   if (ModeCopieProfesseur && IdentifiantProprietaire != 0) {
     // Merging a copy: the owner is the open base's teacher that now carries the owner's identifier.
-    EmpilerPositionProfesseurs();
+    GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
     if (ChercherParIdentifiant(TableProfesseurs, IdentifiantProprietaire) == StatutTrouve)
       ProfesseurCourant = NumeroEnregistrement(TableProfesseurs);
-    DepilerPositionProfesseurs();
   }
   if (ModeCopieProfesseur && ProfesseurCourant != 0) RetirerDevoirsPeriodesOuvertesDuProprietaire();
 }
@@ -189,11 +188,10 @@ void LibelleProfesseur(bool AvecCivilite, bool AvecPrenom, QString& Texte) {
   if (TableProfesseurs == nullptr) return;
   TypeProfesseur p = *TableProfesseurs;
   if (AvecCivilite && p.Civilite != 0 && TableCivilites != nullptr) {
-    EmpilerPositionCivilites();
+    GardePosition gardeCivilites(EmpilerPositionCivilites, DepilerPositionCivilites);
     AllerAEnregistrement(TableCivilites, p.Civilite);
     if (StatutTable > 0 && TableCivilites->Libelle.Longueur > 0)
       Texte = (TableCivilites->Libelle.EnQString() + u' ').left(21);
-    DepilerPositionCivilites();
   }
   Texte += p.Nom.EnQString();
   if (AvecPrenom) Texte += u' ' + p.Prenom.EnQString();
@@ -202,16 +200,15 @@ void LibelleProfesseur(bool AvecCivilite, bool AvecPrenom, QString& Texte) {
 void LibelleProfesseurParId(uint32_t Enregistrement, bool AvecCivilite, bool AvecPrenom, QString& Texte) {
   Texte.clear();
   if (TableProfesseurs == nullptr) return;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   AllerAEnregistrement(TableProfesseurs, Enregistrement);
   if (StatutTable > 0) LibelleProfesseur(AvecCivilite, AvecPrenom, Texte);
-  DepilerPositionProfesseurs();
 }
 
 void NomFichierProfesseur(bool FormeCourte, QString& Texte) {
   Texte.clear();
   if (TableProfesseurs == nullptr || NumeroEnregistrement(TableProfesseurs) == 0) return;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   const TypeProfesseur professeur = *TableProfesseurs;
   const qsizetype longueur = FormeCourte ? 8 : 16;
   const QString prenom = professeur.Prenom.EnQString();
@@ -253,7 +250,6 @@ void NomFichierProfesseur(bool FormeCourte, QString& Texte) {
       nom += u' ' + prenom;
     }
   }
-  DepilerPositionProfesseurs();
   for (QChar& c : nom)
     if (QStringLiteral("./:<>?\\|").contains(c)) c = u' ';
   Texte = nom;
@@ -262,13 +258,12 @@ void NomFichierProfesseur(bool FormeCourte, QString& Texte) {
 bool EstProfesseurPrincipalDUneClasse(uint32_t Enregistrement) {
   if (TableClasses == nullptr || Enregistrement == 0) return false;
   bool trouve = false;
-  EmpilerPositionClasses();
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   PremierEnregistrement(TableClasses, 0);
   while (StatutTable > 0 && !trouve) {
     trouve = TableClasses->ProfesseurPrincipal == Enregistrement;
     EnregistrementSuivant(TableClasses, 0);
   }
-  DepilerPositionClasses();
   return trouve;
 }
 
@@ -288,14 +283,15 @@ bool SupprimerMotsDePasseProfesseurs() {
                 QString::fromUtf8(" professeurs sélectionnés ?");
   if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
     return false;
-  EmpilerPositionProfesseurs();
-  for (uint32_t n : selection) {
-    AllerAEnregistrement(TableProfesseurs, n);
-    if (StatutTable <= 0) continue;
-    CoderMotDePasse(MotDePasseVide, TableProfesseurs->MotDePasse);
-    ModifierEnregistrement(TableProfesseurs);
+  {
+    GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+    for (uint32_t n : selection) {
+      AllerAEnregistrement(TableProfesseurs, n);
+      if (StatutTable <= 0) continue;
+      CoderMotDePasse(MotDePasseVide, TableProfesseurs->MotDePasse);
+      ModifierEnregistrement(TableProfesseurs);
+    }
   }
-  DepilerPositionProfesseurs();
   MarquerBaseModifiee();
   return true;
 }
@@ -304,10 +300,9 @@ bool ProfesseurEstProfPrincipal(uint32_t Enregistrement) { return EstProfesseurP
 
 bool EstProfPrincipalDeLaClasse(uint32_t Professeur, uint32_t Classe) {
   if (TableClasses == nullptr || Professeur == 0 || Classe == 0) return false;
-  EmpilerPositionClasses();
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   AllerAEnregistrement(TableClasses, Classe);
   const bool oui = StatutTable == StatutTrouve && TableClasses->ProfesseurPrincipal == Professeur;
-  DepilerPositionClasses();
   return oui;
 }
 
@@ -353,10 +348,9 @@ bool ProfesseurEstUtilise() { return TableServices != nullptr && ParcourirServic
 
 bool ProfesseurNumeroEstUtilise(uint32_t Enregistrement) {
   if (TableProfesseurs == nullptr) return false;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   AllerAEnregistrement(TableProfesseurs, Enregistrement);
   const bool oui = StatutTable == StatutTrouve && ProfesseurEstUtilise();
-  DepilerPositionProfesseurs();
   return oui;
 }
 
@@ -376,10 +370,9 @@ void SupprimerProfesseur() {
 
 void SupprimerProfesseurNumero(uint32_t Enregistrement) {
   if (TableProfesseurs == nullptr) return;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   AllerAEnregistrement(TableProfesseurs, Enregistrement);
   if (StatutTable == StatutTrouve) SupprimerProfesseur();
-  DepilerPositionProfesseurs();
 }
 
 bool SupprimerSelectionProfesseurs(TypeTableauIndices& Selection) {
@@ -431,15 +424,16 @@ void ChercherExtraction(uint8_t Drapeau) {
 
 void ChangerExtractionDe(const std::vector<uint32_t>& Professeurs, uint8_t Drapeau) {
   if (TableProfesseurs == nullptr) return;
-  EmpilerPositionProfesseurs();
-  for (uint32_t p : Professeurs) {
-    if (p <= 1) continue;
-    AllerAEnregistrement(TableProfesseurs, p);
-    if (StatutTable != StatutTrouve || TableProfesseurs->Extrait == Drapeau) continue;
-    TableProfesseurs->Extrait = Drapeau;
-    ModifierEnregistrement(TableProfesseurs);
+  {
+    GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+    for (uint32_t p : Professeurs) {
+      if (p <= 1) continue;
+      AllerAEnregistrement(TableProfesseurs, p);
+      if (StatutTable != StatutTrouve || TableProfesseurs->Extrait == Drapeau) continue;
+      TableProfesseurs->Extrait = Drapeau;
+      ModifierEnregistrement(TableProfesseurs);
+    }
   }
-  DepilerPositionProfesseurs();
   MarquerBaseModifiee();
 }
 
@@ -447,7 +441,7 @@ void ChangerExtractionDe(const std::vector<uint32_t>& Professeurs, uint8_t Drape
 
 void ChangerExtractionProfesseurs(uint8_t Drapeau) {
   if (TableProfesseurs == nullptr) return;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   const uint8_t autre = Drapeau != 0 ? 0 : 1;
   ChercherExtraction(autre);
   // The rewrite moves a record in index 3: the records are noted first.
@@ -462,7 +456,6 @@ void ChangerExtractionProfesseurs(uint8_t Drapeau) {
     TableProfesseurs->Extrait = Drapeau;
     ModifierEnregistrement(TableProfesseurs);
   }
-  DepilerPositionProfesseurs();
 }
 
 void ToutExtraireProfesseurs() { ChangerExtractionProfesseurs(1); }
@@ -498,14 +491,13 @@ bool ChercherProfesseurParNom(const QString& Texte) {
 
 uint32_t NombreProfesseursExtraits() {
   if (TableProfesseurs == nullptr) return 0;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   const uint32_t p = ChercherCle([] {
     std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
     return TableProfesseurs;
   }(), 3);
   const bool atteint = StatutTable > 0;
   const uint32_t nombre = NombreProfesseurs();
-  DepilerPositionProfesseurs();
   if (atteint) return p >= 2 ? p - 2 : 0;
   return nombre > 0 ? nombre - 1 : 0;
 }
@@ -513,14 +505,13 @@ uint32_t NombreProfesseursExtraits() {
 uint32_t CompterProfesseursExtraits() {
   if (TableProfesseurs == nullptr) return 0;
   uint32_t n = 0;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   PremierEnregistrement(TableProfesseurs, 0);
   if (StatutTable > 0) EnregistrementSuivant(TableProfesseurs, 0);
   while (StatutTable > 0) {
     if (TableProfesseurs->Extrait != 0) ++n;
     EnregistrementSuivant(TableProfesseurs, 0);
   }
-  DepilerPositionProfesseurs();
   return n;
 }
 
@@ -535,7 +526,7 @@ template <class FGarder>
 bool ParcourirProfesseursSi(FonctionRappel Rappel, void* Donnees, uint32_t Index, FGarder&& Garder) {
   if (TableProfesseurs == nullptr) return false;
   std::vector<uint32_t> liste;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   PremierEnregistrement(TableProfesseurs, Index);
   while (StatutTable > 0) {
     if (Garder(*TableProfesseurs)) liste.push_back(NumeroEnregistrement(TableProfesseurs));
@@ -548,7 +539,6 @@ bool ParcourirProfesseursSi(FonctionRappel Rappel, void* Donnees, uint32_t Index
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  DepilerPositionProfesseurs();
   return resultat;
 }
 
@@ -557,10 +547,9 @@ bool ParcourirProfesseursSi(FonctionRappel Rappel, void* Donnees, uint32_t Index
 void ProfesseursDeLaClasse(uint32_t Classe, TypeTableauIndices& Professeurs) {
   ViderEnsemble(Professeurs);
   if (TableClasses == nullptr || TableServices == nullptr || Classe == 0) return;
-  EmpilerPositionClasses();
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   AllerAEnregistrement(TableClasses, Classe);
   if (StatutTable == StatutTrouve) ParcourirServicesDeLaClasse(NoterProfesseurDuService, &Professeurs, true);
-  DepilerPositionClasses();
 }
 
 bool ParcourirProfesseurs(FonctionRappel Rappel, void* Donnees) {
@@ -584,19 +573,17 @@ void ExtraireEquipePedagogique(const TypeTableauIndices& Selection) {
   for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
     if (classes) {
       if (TableClasses == nullptr) continue;
-      EmpilerPositionClasses();
+      GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
       AllerAEnregistrement(TableClasses, Selection[i]);
       if (StatutTable == StatutTrouve) {
         if (TableClasses->ProfesseurPrincipal != 0) AjouterElement(TableClasses->ProfesseurPrincipal, equipe);
         if (TableServices != nullptr) ParcourirServicesDeLaClasse(NoterProfesseurDuService, &equipe, true);
       }
-      DepilerPositionClasses();
     } else {
       if (TableGroupes == nullptr || TableServices == nullptr) continue;
-      EmpilerPositionGroupes();
+      GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
       AllerAEnregistrement(TableGroupes, Selection[i]);
       if (StatutTable == StatutTrouve) ParcourirServicesDuGroupe(NoterProfesseurDuService, &equipe);
-      DepilerPositionGroupes();
     }
   }
   ChangerExtractionDe(std::vector<uint32_t>(equipe.Elements.begin(), equipe.Elements.begin() + equipe.Nombre), 1);
@@ -619,23 +606,24 @@ bool ServiceDesMetaMatieres(void* Donnees) {
 
 void ExtraireProfesseursDesMetaMatieres(const TypeTableauIndices& MetaMatieres) {
   if (TableProfesseurs == nullptr) return;
-  EmpilerPositionProfesseurs();
-  std::vector<uint32_t> liste;
-  PremierEnregistrement(TableProfesseurs, 1);
-  if (StatutTable > 0) EnregistrementSuivant(TableProfesseurs, 1);
-  while (StatutTable > 0) {
-    liste.push_back(NumeroEnregistrement(TableProfesseurs));
-    EnregistrementSuivant(TableProfesseurs, 1);
+  {
+    GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+    std::vector<uint32_t> liste;
+    PremierEnregistrement(TableProfesseurs, 1);
+    if (StatutTable > 0) EnregistrementSuivant(TableProfesseurs, 1);
+    while (StatutTable > 0) {
+      liste.push_back(NumeroEnregistrement(TableProfesseurs));
+      EnregistrementSuivant(TableProfesseurs, 1);
+    }
+    for (uint32_t p : liste) {
+      AllerAEnregistrement(TableProfesseurs, p);
+      if (StatutTable != StatutTrouve) continue;
+      DonneesMetaMatieres d{&MetaMatieres};
+      if (TableServices != nullptr) ParcourirServicesDuProfesseur(ServiceDesMetaMatieres, &d);
+      AllerAEnregistrement(TableProfesseurs, p);
+      TableProfesseurs->Extrait = d.Trouve ? 1 : 0;
+      ModifierEnregistrement(TableProfesseurs);
+    }
   }
-  for (uint32_t p : liste) {
-    AllerAEnregistrement(TableProfesseurs, p);
-    if (StatutTable != StatutTrouve) continue;
-    DonneesMetaMatieres d{&MetaMatieres};
-    if (TableServices != nullptr) ParcourirServicesDuProfesseur(ServiceDesMetaMatieres, &d);
-    AllerAEnregistrement(TableProfesseurs, p);
-    TableProfesseurs->Extrait = d.Trouve ? 1 : 0;
-    ModifierEnregistrement(TableProfesseurs);
-  }
-  DepilerPositionProfesseurs();
   RafraichirListeProfesseurs();
 }

@@ -68,10 +68,9 @@ void LireTableRelationsClasseEleve(TFluxLecture& Flux, int32_t n) {
                     ResoudreReferences(r, std::span<const ReferenceChamp>(References));
                     if (r.Classe == 0) return false;
                     // Only the memberships of the student's current class are kept.
-                    EmpilerPositionEleves();
+                    GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
                     AllerAEnregistrement(TableEleves, r.Eleve);
                     bool garder = StatutTable == StatutTrouve && TableEleves->Annees[1].Classe == r.Classe;
-                    DepilerPositionEleves();
                     return garder;
                   });
 }
@@ -172,7 +171,7 @@ bool FermerAppartenanceClasse(uint32_t NouvelleClasse, TypeDate Date) {
   const uint32_t actuelle = TableEleves->Annees[1].Classe;
   if (actuelle != 0 && TableNotesDEleve != nullptr && NombreNotesDeLEleve() > 0) return false;
   const TypeDate aujourdhui = AujourdhuiAppartenances();
-  EmpilerPositionRelationsClasseEleve();
+  GardePosition gardeRelationsClasseEleve(EmpilerPositionRelationsClasseEleve, DepilerPositionRelationsClasseEleve);
   if (actuelle != 0) {
     ViderRelationClasseEleve(*TableRelationsClasseEleve);
     TableRelationsClasseEleve->Eleve = e;
@@ -210,15 +209,14 @@ bool FermerAppartenanceClasse(uint32_t NouvelleClasse, TypeDate Date) {
     ModifierEnregistrement(TableEleves);
     AllerAEnregistrement(TableEleves, e);
   }
-  DepilerPositionRelationsClasseEleve();
   return resultat;
 }
 
 bool ChangerClasseEleve(uint32_t Eleve, uint32_t Classe, bool Force) {
   if (TableEleves == nullptr) return true;
   bool resultat = true;
-  EmpilerPositionEleves();
-  EmpilerPositionClasses();
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   AllerAEnregistrement(TableEleves, Eleve);
   if (StatutTable == StatutTrouve) {
     const uint32_t actuelle = TableEleves->Annees[1].Classe;
@@ -230,8 +228,6 @@ bool ChangerClasseEleve(uint32_t Eleve, uint32_t Classe, bool Force) {
       MarquerBaseModifiee();
     }
   }
-  DepilerPositionClasses();
-  DepilerPositionEleves();
   return resultat;
 }
 
@@ -250,8 +246,8 @@ void SupprimerAppartenance() {
   const uint32_t n = NumeroEnregistrement(TableRelationsClasseEleve);
   if (n == 0) return;
   const TypeRelationClasseEleve m = *TableRelationsClasseEleve;
-  EmpilerPositionEleves();
-  EmpilerPositionClasses();
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   if (TableClasses != nullptr) AllerAEnregistrement(TableClasses, m.Classe);
   const TypeDate debut = DebutAppartenance();
   if (TableEleves != nullptr && TableNotesDEleve != nullptr) {
@@ -260,32 +256,27 @@ void SupprimerAppartenance() {
   }
   AllerAEnregistrement(TableRelationsClasseEleve, n);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableRelationsClasseEleve);
-  DepilerPositionClasses();
-  DepilerPositionEleves();
 }
 
 void SupprimerAppartenanceNumero(uint32_t Enregistrement) {
   if (TableRelationsClasseEleve == nullptr) return;
-  EmpilerPositionRelationsClasseEleve();
+  GardePosition gardeRelationsClasseEleve(EmpilerPositionRelationsClasseEleve, DepilerPositionRelationsClasseEleve);
   AllerAEnregistrement(TableRelationsClasseEleve, Enregistrement);
   if (StatutTable == StatutTrouve) SupprimerAppartenance();
-  DepilerPositionRelationsClasseEleve();
 }
 
 bool ParcourirElevesDeLaClasse(FonctionRappel Rappel, void* Donnees, TypeDate Debut, TypeDate Fin) {
   if (TableClasses == nullptr || TableEleves == nullptr || TableRelationsClasseEleve == nullptr) return false;
   const uint32_t k = NumeroEnregistrement(TableClasses);
   if (k == 0) return false;
-  EmpilerPositionRelationsClasseEleve();
-  EmpilerPositionEleves();
+  GardePosition gardeRelationsClasseEleve(EmpilerPositionRelationsClasseEleve, DepilerPositionRelationsClasseEleve);
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
   ViderRelationClasseEleve(*TableRelationsClasseEleve);
   TableRelationsClasseEleve->Classe = k;
   TableRelationsClasseEleve->Fin = Debut;
   TableRelationsClasseEleve->Eleve = 0;
   ChercherCle(TableRelationsClasseEleve, 2);
   const bool resultat = VisiterFenetre(CollecterFenetre(2, k, Fin, true), TableEleves, Rappel, Donnees);
-  DepilerPositionEleves();
-  DepilerPositionRelationsClasseEleve();
   return resultat;
 }
 
@@ -300,16 +291,14 @@ bool ParcourirClassesDeLEleve(FonctionRappel Rappel, void* Donnees, TypeDate Deb
   if (TableClasses == nullptr || TableEleves == nullptr || TableRelationsClasseEleve == nullptr) return false;
   const uint32_t e = NumeroEnregistrement(TableEleves);
   if (e == 0) return false;
-  EmpilerPositionRelationsClasseEleve();
-  EmpilerPositionClasses();
+  GardePosition gardeRelationsClasseEleve(EmpilerPositionRelationsClasseEleve, DepilerPositionRelationsClasseEleve);
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   ViderRelationClasseEleve(*TableRelationsClasseEleve);
   TableRelationsClasseEleve->Eleve = e;
   TableRelationsClasseEleve->Fin = Debut;
   TableRelationsClasseEleve->Classe = 0;
   ChercherCle(TableRelationsClasseEleve, 3);
   const bool resultat = VisiterFenetre(CollecterFenetre(3, e, Fin, false), TableClasses, Rappel, Donnees);
-  DepilerPositionClasses();
-  DepilerPositionRelationsClasseEleve();
   return resultat;
 }
 
@@ -332,9 +321,8 @@ bool EleveDansClasseALaDate(uint32_t Classe, TypeDate Date) {
 uint32_t NombreElevesDesClassesDuProfesseurCourant() {
   if (TableProfesseurs == nullptr || ProfesseurCourant == 0) return 0;
   uint32_t n = 0;
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   AllerAEnregistrement(TableProfesseurs, ProfesseurCourant);
   if (StatutTable == StatutTrouve) ParcourirClassesDuProfPrincipal(AjouterElevesDeLaClasse, &n);
-  DepilerPositionProfesseurs();
   return n;
 }

@@ -71,12 +71,11 @@ bool AjouterRelationClasseMEF(uint32_t Classe, uint32_t MEF) {
 
 uint32_t MEFDeLaClasse(uint32_t Classe) {
   if (TableRelationsClasseMEF == nullptr || Classe == 0) return 0;
-  EmpilerPositionRelationsClasseMEF();
+  GardePosition gardeRelationsClasseMEF(EmpilerPositionRelationsClasseMEF, DepilerPositionRelationsClasseMEF);
   ViderRelationClasseMEF(*TableRelationsClasseMEF);
   TableRelationsClasseMEF->Classe = Classe;
   ChercherCle(TableRelationsClasseMEF, 2);
   const uint32_t f = StatutTable > 0 && TableRelationsClasseMEF->Classe == Classe ? TableRelationsClasseMEF->MEF : 0;
-  DepilerPositionRelationsClasseMEF();
   return f;
 }
 
@@ -84,14 +83,12 @@ bool ParcourirMEFDeLaClasse(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsClasseMEF == nullptr || TableClasses == nullptr || TableMEF == nullptr) return false;
   const uint32_t c = NumeroEnregistrement(TableClasses);
   if (c == 0) return false;
-  EmpilerPositionRelationsClasseMEF();
-  EmpilerPositionMEF();
+  GardePosition gardeRelationsClasseMEF(EmpilerPositionRelationsClasseMEF, DepilerPositionRelationsClasseMEF);
+  GardePosition gardeMEF(EmpilerPositionMEF, DepilerPositionMEF);
   ViderRelationClasseMEF(*TableRelationsClasseMEF);
   TableRelationsClasseMEF->Classe = c;
   const bool r = ParcourirIndex(TableRelationsClasseMEF, 2, [c](const TypeRelationClasseMEF& l) { return l.Classe == c; },
                                 Rappel, Donnees, [] { AllerAEnregistrement(TableMEF, TableRelationsClasseMEF->MEF); });
-  DepilerPositionMEF();
-  DepilerPositionRelationsClasseMEF();
   return r;
 }
 
@@ -99,14 +96,12 @@ bool ParcourirClassesDuMEF(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsClasseMEF == nullptr || TableClasses == nullptr || TableMEF == nullptr) return false;
   const uint32_t f = NumeroEnregistrement(TableMEF);
   if (f == 0) return false;
-  EmpilerPositionRelationsClasseMEF();
-  EmpilerPositionClasses();
+  GardePosition gardeRelationsClasseMEF(EmpilerPositionRelationsClasseMEF, DepilerPositionRelationsClasseMEF);
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   ViderRelationClasseMEF(*TableRelationsClasseMEF);
   TableRelationsClasseMEF->MEF = f;
   const bool r = ParcourirIndex(TableRelationsClasseMEF, 3, [f](const TypeRelationClasseMEF& l) { return l.MEF == f; },
                                 Rappel, Donnees, [] { AllerAEnregistrement(TableClasses, TableRelationsClasseMEF->Classe); });
-  DepilerPositionClasses();
-  DepilerPositionRelationsClasseMEF();
   return r;
 }
 

@@ -97,11 +97,11 @@ namespace {
 // The links whose key part (index 2: class, index 3: simulation) is Valeur, collected first so
 // that a callback may delete them; the other side of each made current.
 template <class FAutre>
-bool ParcourirLiens(uint32_t Index, uint32_t Valeur, FonctionRappel Rappel, void* Donnees, void* Autre, TPile& PileAutre,
-                    FAutre&& CoteAutre) {
+bool ParcourirLiens(uint32_t Index, uint32_t Valeur, FonctionRappel Rappel, void* Donnees, void* Autre,
+                    void (*EmpilerAutre)(), void (*DepilerAutre)(), FAutre&& CoteAutre) {
   auto* t = TableRelationsClasseSimulation;
   std::vector<uint32_t> liens;
-  EmpilerPositionRelationsClasseSimulation();
+  GardePosition gardeLiens(EmpilerPositionRelationsClasseSimulation, DepilerPositionRelationsClasseSimulation);
   ViderRelationClasseSimulation(*t);
   (Index == 2 ? t->Classe : t->Simulation) = Valeur;
   ChercherCle(t, Index);
@@ -109,7 +109,7 @@ bool ParcourirLiens(uint32_t Index, uint32_t Valeur, FonctionRappel Rappel, void
     liens.push_back(NumeroEnregistrement(t));
     EnregistrementSuivant(t, Index);
   }
-  PileAutre.Empiler(static_cast<int32_t>(NumeroEnregistrement(Autre)));
+  GardePosition gardeAutre(EmpilerAutre, DepilerAutre);
   bool resultat = false;
   for (uint32_t l : liens) {
     AllerAEnregistrement(t, l);
@@ -119,8 +119,6 @@ bool ParcourirLiens(uint32_t Index, uint32_t Valeur, FonctionRappel Rappel, void
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  AllerAEnregistrement(Autre, static_cast<uint32_t>(PileAutre.Depiler()));
-  DepilerPositionRelationsClasseSimulation();
   return resultat;
 }
 
@@ -130,7 +128,7 @@ bool ParcourirSimulationsDeLaClasse(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsClasseSimulation == nullptr || TableClasses == nullptr || TableSimulations == nullptr) return false;
   const uint32_t classe = NumeroEnregistrement(TableClasses);
   if (classe == 0) return false;
-  return ParcourirLiens(2, classe, Rappel, Donnees, TableSimulations, PileSimulations,
+  return ParcourirLiens(2, classe, Rappel, Donnees, TableSimulations, EmpilerPositionSimulations, DepilerPositionSimulations,
                         [](const TypeRelationClasseSimulation& r) { return r.Simulation; });
 }
 
@@ -138,6 +136,6 @@ bool ParcourirClassesDeLaSimulation(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsClasseSimulation == nullptr || TableClasses == nullptr || TableSimulations == nullptr) return false;
   const uint32_t simulation = NumeroEnregistrement(TableSimulations);
   if (simulation == 0) return false;
-  return ParcourirLiens(3, simulation, Rappel, Donnees, TableClasses, PileClasses,
+  return ParcourirLiens(3, simulation, Rappel, Donnees, TableClasses, EmpilerPositionClasses, DepilerPositionClasses,
                         [](const TypeRelationClasseSimulation& r) { return r.Classe; });
 }

@@ -62,7 +62,7 @@ int64_t TailleRelationsDevoirService(int32_t n) { return static_cast<int64_t>(n)
 
 uint32_t ServiceDeLienFusionne(uint32_t Service) {
   if (TableServices == nullptr || Service == 0) return Service;
-  EmpilerPositionServices();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, Service);
   uint32_t resultat = Service;
   if (StatutTable == StatutTrouve && TableServices->EstService != 0 && NombreSousServices() > 0) {
@@ -71,19 +71,16 @@ uint32_t ServiceDeLienFusionne(uint32_t Service) {
     uint32_t sousMatiere = 0;
     const uint32_t matiere = MatiereDuService();
     if (matiere != 0 && TableMatieres != nullptr) {
-      EmpilerPositionMatieres();
+      GardePosition gardeMatieres(EmpilerPositionMatieres, DepilerPositionMatieres);
       AllerAEnregistrement(TableMatieres, matiere);
       if (StatutTable == StatutTrouve) {
-        EmpilerPositionSousMatieres();
+        GardePosition gardeSousMatieres(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
         sousMatiere = ChercherOuAjouterSousMatiere(TableMatieres->Libelle.EnQString());
-        DepilerPositionSousMatieres();
       }
-      DepilerPositionMatieres();
     }
     if (sousMatiere != 0 && AjouterSousService(Service, sousMatiere, coefficient, false, false))
       resultat = NumeroEnregistrement(TableServices);
   }
-  DepilerPositionServices();
   return resultat;
 }
 
@@ -91,11 +88,14 @@ void NettoyerLienFusionne() {
   if (TableRelationsDevoirService == nullptr || TableServices == nullptr) return;
   const TypeRelationDevoirService lien = *TableRelationsDevoirService;
   if (PeriodeCloturee(lien.Periode)) return;
-  EmpilerPositionServices();
-  AllerAEnregistrement(TableServices, lien.Service);
-  const bool proprietaire = StatutTable == StatutTrouve && TableServices->Professeur == ProfesseurCourant;
-  const uint32_t classe = proprietaire ? TableServices->Classe : 0;
-  DepilerPositionServices();
+  bool proprietaire;
+  uint32_t classe;
+  {
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, lien.Service);
+    proprietaire = StatutTable == StatutTrouve && TableServices->Professeur == ProfesseurCourant;
+    classe = proprietaire ? TableServices->Classe : 0;
+  }
   if (!proprietaire) return;
   // The copy's grades for that class come with the grades section.
   if (classe != 0) SupprimerNotesDuDevoir(lien.Devoir, classe);
@@ -179,10 +179,9 @@ bool CollecterServiceCourant(void* Donnees) {
 }
 
 uint32_t ClasseDuService(uint32_t Service) {
-  EmpilerPositionServices();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, Service);
   const uint32_t classe = StatutTable == StatutTrouve ? TableServices->Classe : 0;
-  DepilerPositionServices();
   return classe;
 }
 
@@ -190,10 +189,11 @@ uint32_t ClasseDuService(uint32_t Service) {
 // stays, each other one goes to a part of its class other than the first, each part once.
 void RepartirLiensDuDevoir(uint32_t Devoir, uint32_t SousServiceDuGroupe) {
   std::vector<uint32_t> parties;
-  EmpilerPositionServices();
-  AllerAEnregistrement(TableServices, SousServiceDuGroupe);
-  if (StatutTable == StatutTrouve) ParcourirPartiesDeClasse(CollecterServiceCourant, &parties);
-  DepilerPositionServices();
+  {
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, SousServiceDuGroupe);
+    if (StatutTable == StatutTrouve) ParcourirPartiesDeClasse(CollecterServiceCourant, &parties);
+  }
   std::sort(parties.begin(), parties.end());
   if (!parties.empty()) parties.erase(parties.begin());
   struct Lien {
@@ -230,8 +230,8 @@ void RepartirLiensDuDevoir(uint32_t Devoir, uint32_t SousServiceDuGroupe) {
 void ConvertirLiensAncienneBase() {
   if (!(VersionBaseAnterieureA(1, 0, 5, 0) || ModeConversion)) return;
   if (TableRelationsDevoirService == nullptr || TableServices == nullptr) return;
-  EmpilerPositionRelationsDevoirService();
-  EmpilerPositionServices();
+  GardePosition gardeRelationsDevoirService(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   std::vector<uint32_t> liens;
   for (PremierEnregistrement(TableRelationsDevoirService, 0); StatutTable > 0;
        EnregistrementSuivant(TableRelationsDevoirService, 0))
@@ -249,6 +249,4 @@ void ConvertirLiensAncienneBase() {
     if (!AjouterElement(devoir, faits)) continue;
     RepartirLiensDuDevoir(devoir, NumeroEnregistrement(TableServices));
   }
-  DepilerPositionServices();
-  DepilerPositionRelationsDevoirService();
 }

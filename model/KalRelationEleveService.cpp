@@ -7,6 +7,7 @@
 #include "KalRelationPeriodeService.h"
 #include "KalService.h"
 
+#include <optional>
 #include <vector>
 
 #include <cstddef>
@@ -53,16 +54,14 @@ void LireTableRelationsEleveService(TFluxLecture& Flux, int32_t n) {
     const uint32_t ancien = r.Identifiant;
     if (!ChampVersEnregistrement(&r.Lien, SectionRelationsPeriodeService) || r.Lien == 0) continue;
     if (ModeCopieProfesseur) {
-      EmpilerPositionRelationsPeriodeService();
+      GardePosition gardeRelationsPeriodeService(EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService);
       AllerAEnregistrement(TableRelationsPeriodeService, r.Lien);
       bool garder = StatutTable == StatutTrouve && !PeriodeCloturee(TableRelationsPeriodeService->Periode);
       if (garder) {
-        EmpilerPositionServices();
+        GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
         AllerAEnregistrement(TableServices, TableRelationsPeriodeService->Service);
         garder = StatutTable == StatutTrouve && TableServices->Professeur == ProfesseurCourant;
-        DepilerPositionServices();
       }
-      DepilerPositionRelationsPeriodeService();
       if (!garder) continue;
     }
     const bool eleve = ChampVersEnregistrement(&r.Eleve, SectionEleves) && r.Eleve != 0;
@@ -120,12 +119,11 @@ std::vector<uint32_t> EntreesPar(uint32_t Index, std::size_t Decalage, uint32_t 
 // The link of the current entry: its period and service.
 bool LienDeLEntree(uint32_t& Periode, uint32_t& Service) {
   if (TableRelationsPeriodeService == nullptr) return false;
-  EmpilerPositionRelationsPeriodeService();
+  GardePosition gardeRelationsPeriodeService(EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService);
   AllerAEnregistrement(TableRelationsPeriodeService, TableRelationsEleveService->Lien);
   bool trouve = StatutTable == StatutTrouve;
   Periode = trouve ? TableRelationsPeriodeService->Periode : 0;
   Service = trouve ? TableRelationsPeriodeService->Service : 0;
-  DepilerPositionRelationsPeriodeService();
   return trouve;
 }
 
@@ -146,10 +144,13 @@ bool AjouterRelationEleveService() {
 void AjouterBonusMalusEleve(uint32_t Eleve, uint32_t Service, uint32_t Periode) {
   if (TableRelationsEleveService == nullptr || TableRelationsPeriodeService == nullptr) return;
   const TypeRelationEleveService tampon = *TableRelationsEleveService;
-  EmpilerPositionRelationsPeriodeService();
-  const bool lien = ChercherLienPeriodeService(Periode, Service);
-  const uint32_t l = NumeroEnregistrement(TableRelationsPeriodeService);
-  DepilerPositionRelationsPeriodeService();
+  bool lien;
+  uint32_t l;
+  {
+    GardePosition gardeRelationsPeriodeService(EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService);
+    lien = ChercherLienPeriodeService(Periode, Service);
+    l = NumeroEnregistrement(TableRelationsPeriodeService);
+  }
   if (!lien) return;
   *TableRelationsEleveService = tampon;
   TableRelationsEleveService->Eleve = Eleve;
@@ -161,10 +162,13 @@ bool ChangerBonusMalusEleve(int16_t Note, uint32_t Periode) {
   if (TableRelationsEleveService == nullptr || TableEleves == nullptr || TableServices == nullptr) return false;
   const uint32_t service = NumeroEnregistrement(TableServices);
   const uint32_t eleve = NumeroEnregistrement(TableEleves);
-  EmpilerPositionRelationsPeriodeService();
-  const bool lien = ChercherLienPeriodeService(Periode, service);
-  const uint32_t l = NumeroEnregistrement(TableRelationsPeriodeService);
-  DepilerPositionRelationsPeriodeService();
+  bool lien;
+  uint32_t l;
+  {
+    GardePosition gardeRelationsPeriodeService(EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService);
+    lien = ChercherLienPeriodeService(Periode, service);
+    l = NumeroEnregistrement(TableRelationsPeriodeService);
+  }
   if (!lien) return false;
   ViderRelationEleveService(*TableRelationsEleveService);
   TableRelationsEleveService->Eleve = eleve;
@@ -190,19 +194,21 @@ bool ChangerBonusMalusEleve(int16_t Note, uint32_t Periode) {
 
 int16_t BonusMalusEleve(uint32_t Periode) {
   if (Periode == 0 || TableRelationsEleveService == nullptr || TableEleves == nullptr || TableServices == nullptr) return 0;
-  EmpilerPositionRelationsPeriodeService();
-  const bool lien = ChercherLienPeriodeService(Periode, NumeroEnregistrement(TableServices)) &&
-                    TableRelationsPeriodeService->BonusMalus != 0;
-  const uint32_t l = NumeroEnregistrement(TableRelationsPeriodeService);
-  DepilerPositionRelationsPeriodeService();
+  bool lien;
+  uint32_t l;
+  {
+    GardePosition gardeRelationsPeriodeService(EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService);
+    lien = ChercherLienPeriodeService(Periode, NumeroEnregistrement(TableServices)) &&
+           TableRelationsPeriodeService->BonusMalus != 0;
+    l = NumeroEnregistrement(TableRelationsPeriodeService);
+  }
   if (!lien) return 0;
-  EmpilerPositionRelationsEleveService();
+  GardePosition gardeRelationsEleveService(EmpilerPositionRelationsEleveService, DepilerPositionRelationsEleveService);
   ViderRelationEleveService(*TableRelationsEleveService);
   TableRelationsEleveService->Eleve = NumeroEnregistrement(TableEleves);
   TableRelationsEleveService->Lien = l;
   ChercherCle(TableRelationsEleveService, 2);
   const int16_t note = StatutTable == StatutTrouve ? TableRelationsEleveService->Note : int16_t{0};
-  DepilerPositionRelationsEleveService();
   return note;
 }
 
@@ -210,7 +216,8 @@ namespace {
 
 bool Visiter(const std::vector<uint32_t>& Entrees, FonctionRappel Rappel, void* Donnees, bool AvecEleve) {
   bool resultat = false;
-  if (AvecEleve) EmpilerPositionEleves();
+  std::optional<GardePosition> gardeEleves;
+  if (AvecEleve) gardeEleves.emplace(EmpilerPositionEleves, DepilerPositionEleves);
   for (uint32_t e : Entrees) {
     AllerAEnregistrement(TableRelationsEleveService, e);
     if (StatutTable != StatutTrouve) continue;
@@ -219,7 +226,6 @@ bool Visiter(const std::vector<uint32_t>& Entrees, FonctionRappel Rappel, void* 
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  if (AvecEleve) DepilerPositionEleves();
   return resultat;
 }
 
@@ -227,19 +233,17 @@ bool Visiter(const std::vector<uint32_t>& Entrees, FonctionRappel Rappel, void* 
 
 bool ParcourirBonusMalusDeLEleve(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsEleveService == nullptr || TableEleves == nullptr) return false;
-  EmpilerPositionRelationsEleveService();
+  GardePosition gardeRelationsEleveService(EmpilerPositionRelationsEleveService, DepilerPositionRelationsEleveService);
   auto entrees = EntreesPar(2, offsetof(TypeRelationEleveService, Eleve), NumeroEnregistrement(TableEleves));
   bool resultat = Visiter(entrees, Rappel, Donnees, false);
-  DepilerPositionRelationsEleveService();
   return resultat;
 }
 
 bool ParcourirElevesDuServicePeriode(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsEleveService == nullptr || TableRelationsPeriodeService == nullptr) return false;
-  EmpilerPositionRelationsEleveService();
+  GardePosition gardeRelationsEleveService(EmpilerPositionRelationsEleveService, DepilerPositionRelationsEleveService);
   auto entrees = EntreesPar(3, offsetof(TypeRelationEleveService, Lien), NumeroEnregistrement(TableRelationsPeriodeService));
   bool resultat = Visiter(entrees, Rappel, Donnees, TableEleves != nullptr);
-  DepilerPositionRelationsEleveService();
   return resultat;
 }
 
@@ -298,21 +302,21 @@ bool ConvertirBonusMalusEleve(void* Donnees) {
     SupprimerBonusMalusEleve(nullptr);
     return false;
   }
-  EmpilerPositionRelationsPeriodeService();
-  if (ChercherLienPeriodeService(regle->Deplacer, s)) {
-    const uint32_t l = NumeroEnregistrement(TableRelationsPeriodeService);
-    AllerAEnregistrement(TableRelationsEleveService, entree);
-    TableRelationsEleveService->Lien = l;
-    ModifierEnregistrement(TableRelationsEleveService);
+  {
+    GardePosition gardeRelationsPeriodeService(EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService);
+    if (ChercherLienPeriodeService(regle->Deplacer, s)) {
+      const uint32_t l = NumeroEnregistrement(TableRelationsPeriodeService);
+      AllerAEnregistrement(TableRelationsEleveService, entree);
+      TableRelationsEleveService->Lien = l;
+      ModifierEnregistrement(TableRelationsEleveService);
+    }
   }
-  DepilerPositionRelationsPeriodeService();
-  EmpilerPositionRelationsEleveService();
+  GardePosition gardeRelationsEleveService(EmpilerPositionRelationsEleveService, DepilerPositionRelationsEleveService);
   for (uint32_t q : regle->Copies) {
     if (q == 0) continue;
     ViderRelationEleveService(*TableRelationsEleveService);
     TableRelationsEleveService->Note = e.Note;
     AjouterBonusMalusEleve(e.Eleve, s, q);
   }
-  DepilerPositionRelationsEleveService();
   return false;
 }

@@ -69,7 +69,7 @@ void CollecterClassesDuGroupe(uint32_t Groupe, TypeTableauIndices& Classes) {
   ViderEnsemble(Classes);
   if (Groupe == 0) return;
   if (TableRelationsGroupeClasse != nullptr) {
-    EmpilerPositionRelationsGroupeClasse();
+    GardePosition gardeRelationsGroupeClasse(EmpilerPositionRelationsGroupeClasse, DepilerPositionRelationsGroupeClasse);
     ViderRelationGroupeClasse(*TableRelationsGroupeClasse);
     TableRelationsGroupeClasse->Groupe = Groupe;
     ChercherCle(TableRelationsGroupeClasse, 2);
@@ -77,12 +77,11 @@ void CollecterClassesDuGroupe(uint32_t Groupe, TypeTableauIndices& Classes) {
       if (TableRelationsGroupeClasse->Classe != 0) AjouterElement(TableRelationsGroupeClasse->Classe, Classes);
       EnregistrementSuivant(TableRelationsGroupeClasse, 2);
     }
-    DepilerPositionRelationsGroupeClasse();
   }
   // The links are dropped once the group has students: their classes count as well.
   if (TableRelationsGroupeEleve != nullptr && TableEleves != nullptr) {
-    EmpilerPositionRelationsGroupeEleve();
-    EmpilerPositionEleves();
+    GardePosition gardeRelationsGroupeEleve(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
+    GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
     std::memset(static_cast<void*>(TableRelationsGroupeEleve), 0, sizeof(TypeRelationGroupeEleve));
     TableRelationsGroupeEleve->Groupe = Groupe;
     ChercherCle(TableRelationsGroupeEleve, 2);
@@ -92,8 +91,6 @@ void CollecterClassesDuGroupe(uint32_t Groupe, TypeTableauIndices& Classes) {
         AjouterElement(TableEleves->Annees[1].Classe, Classes);
       EnregistrementSuivant(TableRelationsGroupeEleve, 2);
     }
-    DepilerPositionEleves();
-    DepilerPositionRelationsGroupeEleve();
   }
 }
 
@@ -119,13 +116,12 @@ bool AjouterRelationGroupeClasseCourante() {
 
 void SupprimerRelationGroupeClasse(uint32_t Classe, uint32_t Groupe) {
   if (TableRelationsGroupeClasse == nullptr) return;
-  EmpilerPositionRelationsGroupeClasse();
+  GardePosition gardeRelationsGroupeClasse(EmpilerPositionRelationsGroupeClasse, DepilerPositionRelationsGroupeClasse);
   ViderRelationGroupeClasse(*TableRelationsGroupeClasse);
   TableRelationsGroupeClasse->Groupe = Groupe;
   TableRelationsGroupeClasse->Classe = Classe;
   ChercherCle(TableRelationsGroupeClasse, 2);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableRelationsGroupeClasse);
-  DepilerPositionRelationsGroupeClasse();
 }
 
 namespace {
@@ -135,15 +131,16 @@ template <class T>
 bool ParcourirLiens(uint32_t Index, uint32_t Valeur, T* Table, FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsGroupeClasse == nullptr || Table == nullptr || Valeur == 0) return false;
   std::vector<uint32_t> cibles;
-  EmpilerPositionRelationsGroupeClasse();
-  ViderRelationGroupeClasse(*TableRelationsGroupeClasse);
-  (Index == 2 ? TableRelationsGroupeClasse->Groupe : TableRelationsGroupeClasse->Classe) = Valeur;
-  ChercherCle(TableRelationsGroupeClasse, Index);
-  while (StatutTable > 0 && (Index == 2 ? TableRelationsGroupeClasse->Groupe : TableRelationsGroupeClasse->Classe) == Valeur) {
-    cibles.push_back(Index == 2 ? TableRelationsGroupeClasse->Classe : TableRelationsGroupeClasse->Groupe);
-    EnregistrementSuivant(TableRelationsGroupeClasse, Index);
+  {
+    GardePosition gardeRelationsGroupeClasse(EmpilerPositionRelationsGroupeClasse, DepilerPositionRelationsGroupeClasse);
+    ViderRelationGroupeClasse(*TableRelationsGroupeClasse);
+    (Index == 2 ? TableRelationsGroupeClasse->Groupe : TableRelationsGroupeClasse->Classe) = Valeur;
+    ChercherCle(TableRelationsGroupeClasse, Index);
+    while (StatutTable > 0 && (Index == 2 ? TableRelationsGroupeClasse->Groupe : TableRelationsGroupeClasse->Classe) == Valeur) {
+      cibles.push_back(Index == 2 ? TableRelationsGroupeClasse->Classe : TableRelationsGroupeClasse->Groupe);
+      EnregistrementSuivant(TableRelationsGroupeClasse, Index);
+    }
   }
-  DepilerPositionRelationsGroupeClasse();
   return VisiterEnregistrements(Table, cibles, Rappel, Donnees);
 }
 
@@ -162,12 +159,11 @@ bool ParcourirGroupesLiesALaClasse(FonctionRappel Rappel, void* Donnees) {
 void NettoyerRelationsGroupeClasse() {
   if (TableRelationsGroupeClasse == nullptr || TableRelationsGroupeEleve == nullptr) return;
   SupprimerEnregistrementsSi(TableRelationsGroupeClasse, [](const TypeRelationGroupeClasse& r) {
-    EmpilerPositionRelationsGroupeEleve();
+    GardePosition gardeRelationsGroupeEleve(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
     ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
     TableRelationsGroupeEleve->Groupe = r.Groupe;
     ChercherCle(TableRelationsGroupeEleve, 2);
     const bool eleves = StatutTable > 0 && TableRelationsGroupeEleve->Groupe == r.Groupe;
-    DepilerPositionRelationsGroupeEleve();
     return eleves;
   });
 }

@@ -110,10 +110,9 @@ bool NoterPartieDeLaClasse(void* Donnees) {
 bool ServiceDuGroupe(void* Donnees) { return TableServices->Groupe == *static_cast<const uint32_t*>(Donnees); }
 
 bool NoteDansLeGroupe(uint32_t Groupe) {
-  EmpilerPositionDevoirs();
+  GardePosition gardeDevoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   AllerAEnregistrement(TableDevoirs, TableNotesDEleve->Devoir);
   const bool oui = StatutTable == StatutTrouve && ParcourirServicesDuDevoir(ServiceDuGroupe, &Groupe);
-  DepilerPositionDevoirs();
   return oui;
 }
 
@@ -147,31 +146,30 @@ bool AjouterRelationGroupeEleve(uint32_t Eleve, uint32_t Groupe) {
     return false;
   }
   const uint32_t lien = NumeroEnregistrement(TableRelationsGroupeEleve);
-  EmpilerPositionEleves();
-  EmpilerPositionGroupes();
-  AllerAEnregistrement(TableEleves, Eleve);
-  AllerAEnregistrement(TableGroupes, Groupe);
-  const uint32_t classe = TableEleves->Annees[1].Classe;
-  SupprimerRelationGroupeClasse(classe, Groupe);
-  ActualiserNotationGroupe();
-  if (TableServices != nullptr && SeulEleveDeSaClasseDansLeGroupe()) {
-    std::vector<uint32_t> groupes;
-    ParcourirServicesDuGroupe(NoterServiceDeGroupe, &groupes);
-    EmpilerPositionServices();
-    for (uint32_t g : groupes) {
-      AllerAEnregistrement(TableServices, g);
-      if (StatutTable != StatutTrouve) continue;
-      TypeService partie = *TableServices;
-      partie.Identifiant = 0;
-      partie.Parent = g;
-      *TableServices = partie;
-      // A part that exists already is refused as a duplicate.
-      AjouterService(classe, Groupe);
+  {
+    GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+    GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
+    AllerAEnregistrement(TableEleves, Eleve);
+    AllerAEnregistrement(TableGroupes, Groupe);
+    const uint32_t classe = TableEleves->Annees[1].Classe;
+    SupprimerRelationGroupeClasse(classe, Groupe);
+    ActualiserNotationGroupe();
+    if (TableServices != nullptr && SeulEleveDeSaClasseDansLeGroupe()) {
+      std::vector<uint32_t> groupes;
+      ParcourirServicesDuGroupe(NoterServiceDeGroupe, &groupes);
+      GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+      for (uint32_t g : groupes) {
+        AllerAEnregistrement(TableServices, g);
+        if (StatutTable != StatutTrouve) continue;
+        TypeService partie = *TableServices;
+        partie.Identifiant = 0;
+        partie.Parent = g;
+        *TableServices = partie;
+        // A part that exists already is refused as a duplicate.
+        AjouterService(classe, Groupe);
+      }
     }
-    DepilerPositionServices();
   }
-  DepilerPositionGroupes();
-  DepilerPositionEleves();
   AllerAEnregistrement(TableRelationsGroupeEleve, lien);
   MarquerBaseModifiee();
   return true;
@@ -196,12 +194,11 @@ void RetirerEleveDuGroupe() {
   if (TableServices != nullptr && NumeroEnregistrement(TableGroupes) != 0 && SeulEleveDeSaClasseDansLeGroupe()) {
     std::pair<uint32_t, std::vector<uint32_t>> parties{TableEleves->Annees[1].Classe, {}};
     ParcourirServicesDuGroupe(NoterPartieDeLaClasse, &parties);
-    EmpilerPositionServices();
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
     for (uint32_t p : parties.second) {
       AllerAEnregistrement(TableServices, p);
       if (StatutTable == StatutTrouve) SupprimerService();
     }
-    DepilerPositionServices();
   }
   AllerAEnregistrement(TableRelationsGroupeEleve, lien);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableRelationsGroupeEleve);
@@ -211,34 +208,29 @@ void RetirerEleveDuGroupe() {
 
 void RetirerEleveDuGroupeNumero(uint32_t Lien) {
   if (TableRelationsGroupeEleve == nullptr) return;
-  EmpilerPositionRelationsGroupeEleve();
-  EmpilerPositionEleves();
-  EmpilerPositionGroupes();
+  GardePosition gardeRelationsGroupeEleve(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+  GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
   AllerAEnregistrement(TableRelationsGroupeEleve, Lien);
   if (StatutTable == StatutTrouve) RetirerEleveDuGroupe();
-  DepilerPositionGroupes();
-  DepilerPositionEleves();
-  DepilerPositionRelationsGroupeEleve();
 }
 
 bool RelationGroupeEleveEstUtilisee() {
   if (TableRelationsGroupeEleve == nullptr || TableEleves == nullptr || TableNotesDEleve == nullptr || TableDevoirs == nullptr)
     return false;
   const TypeRelationGroupeEleve r = *TableRelationsGroupeEleve;
-  EmpilerPositionEleves();
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAEnregistrement(TableEleves, r.Eleve);
   DonneesNotesGroupe d{r.Groupe, false};
   if (StatutTable == StatutTrouve) ParcourirNotesDeLEleve(NoteDuGroupe, &d);
-  DepilerPositionEleves();
   return d.Trouve;
 }
 
 bool RelationGroupeEleveNumeroEstUtilisee(uint32_t Lien) {
   if (TableRelationsGroupeEleve == nullptr) return false;
-  EmpilerPositionRelationsGroupeEleve();
+  GardePosition gardeRelationsGroupeEleve(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
   AllerAEnregistrement(TableRelationsGroupeEleve, Lien);
   const bool oui = StatutTable == StatutTrouve && RelationGroupeEleveEstUtilisee();
-  DepilerPositionRelationsGroupeEleve();
   return oui;
 }
 
@@ -285,13 +277,12 @@ bool SupprimerSelectionRelationsGroupeEleve(TypeTableauIndices& Selection) {
 
 bool EleveDansGroupe(uint32_t Groupe) {
   if (TableRelationsGroupeEleve == nullptr || TableEleves == nullptr) return false;
-  EmpilerPositionRelationsGroupeEleve();
+  GardePosition gardeRelationsGroupeEleve(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
   ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
   TableRelationsGroupeEleve->Groupe = Groupe;
   TableRelationsGroupeEleve->Eleve = NumeroEnregistrement(TableEleves);
   ChercherCle(TableRelationsGroupeEleve, 2);
   const bool oui = StatutTable == StatutTrouve;
-  DepilerPositionRelationsGroupeEleve();
   return oui;
 }
 
@@ -302,15 +293,16 @@ template <class T>
 bool ParcourirLiens(uint32_t Index, uint32_t Valeur, T* Table, FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsGroupeEleve == nullptr || Table == nullptr || Valeur == 0) return false;
   std::vector<uint32_t> cibles;
-  EmpilerPositionRelationsGroupeEleve();
-  ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
-  (Index == 2 ? TableRelationsGroupeEleve->Groupe : TableRelationsGroupeEleve->Eleve) = Valeur;
-  ChercherCle(TableRelationsGroupeEleve, Index);
-  while (StatutTable > 0 && (Index == 2 ? TableRelationsGroupeEleve->Groupe : TableRelationsGroupeEleve->Eleve) == Valeur) {
-    cibles.push_back(Index == 2 ? TableRelationsGroupeEleve->Eleve : TableRelationsGroupeEleve->Groupe);
-    EnregistrementSuivant(TableRelationsGroupeEleve, Index);
+  {
+    GardePosition gardeRelationsGroupeEleve(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
+    ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
+    (Index == 2 ? TableRelationsGroupeEleve->Groupe : TableRelationsGroupeEleve->Eleve) = Valeur;
+    ChercherCle(TableRelationsGroupeEleve, Index);
+    while (StatutTable > 0 && (Index == 2 ? TableRelationsGroupeEleve->Groupe : TableRelationsGroupeEleve->Eleve) == Valeur) {
+      cibles.push_back(Index == 2 ? TableRelationsGroupeEleve->Eleve : TableRelationsGroupeEleve->Groupe);
+      EnregistrementSuivant(TableRelationsGroupeEleve, Index);
+    }
   }
-  DepilerPositionRelationsGroupeEleve();
   return VisiterEnregistrements(Table, cibles, Rappel, Donnees);
 }
 
@@ -338,8 +330,8 @@ bool SeulEleveDeSaClasseDansLeGroupe() {
   if (classe == 0) return false;
   const uint32_t g = NumeroEnregistrement(TableGroupes);
   uint32_t n = 0;
-  EmpilerPositionRelationsGroupeEleve();
-  EmpilerPositionEleves();
+  GardePosition gardeRelationsGroupeEleve(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
   ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
   TableRelationsGroupeEleve->Groupe = g;
   ChercherCle(TableRelationsGroupeEleve, 2);
@@ -348,7 +340,5 @@ bool SeulEleveDeSaClasseDansLeGroupe() {
     if (StatutTable == StatutTrouve && TableEleves->Annees[1].Classe == classe) ++n;
     EnregistrementSuivant(TableRelationsGroupeEleve, 2);
   }
-  DepilerPositionEleves();
-  DepilerPositionRelationsGroupeEleve();
   return n < 2;
 }

@@ -125,8 +125,8 @@ bool ParcourirMatieresDeLEleve(FonctionRappel Rappel, void* Donnees, uint8_t Ann
   if (TableRelationsMatiereEleve == nullptr || TableEleves == nullptr || TableMatieres == nullptr) return false;
   const uint32_t eleve = NumeroEnregistrement(TableEleves);
   if (eleve == 0) return false;
-  EmpilerPositionRelationsMatiereEleve();
-  EmpilerPositionMatieres();
+  GardePosition gardeRelationsMatiereEleve(EmpilerPositionRelationsMatiereEleve, DepilerPositionRelationsMatiereEleve);
+  GardePosition gardeMatieres(EmpilerPositionMatieres, DepilerPositionMatieres);
   ViderRelationMatiereEleve(*TableRelationsMatiereEleve);
   TableRelationsMatiereEleve->Annee = Annee;
   TableRelationsMatiereEleve->Eleve = eleve;
@@ -134,8 +134,6 @@ bool ParcourirMatieresDeLEleve(FonctionRappel Rappel, void* Donnees, uint8_t Ann
       TableRelationsMatiereEleve, 3,
       [eleve, Annee](const TypeRelationMatiereEleve& o) { return o.Annee == Annee && o.Eleve == eleve; }, Rappel, Donnees,
       [] { AllerAEnregistrement(TableMatieres, TableRelationsMatiereEleve->Matiere); });
-  DepilerPositionMatieres();
-  DepilerPositionRelationsMatiereEleve();
   return r;
 }
 
@@ -143,14 +141,12 @@ bool ParcourirElevesDeLaMatiere(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsMatiereEleve == nullptr || TableEleves == nullptr || TableMatieres == nullptr) return false;
   const uint32_t matiere = NumeroEnregistrement(TableMatieres);
   if (matiere == 0) return false;
-  EmpilerPositionRelationsMatiereEleve();
-  EmpilerPositionEleves();
+  GardePosition gardeRelationsMatiereEleve(EmpilerPositionRelationsMatiereEleve, DepilerPositionRelationsMatiereEleve);
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
   ViderRelationMatiereEleve(*TableRelationsMatiereEleve);
   TableRelationsMatiereEleve->Matiere = matiere;
   const bool r = ParcourirIndex(
       TableRelationsMatiereEleve, 4, [matiere](const TypeRelationMatiereEleve& o) { return o.Matiere == matiere; }, Rappel,
       Donnees, [] { AllerAEnregistrement(TableEleves, TableRelationsMatiereEleve->Eleve); });
-  DepilerPositionEleves();
-  DepilerPositionRelationsMatiereEleve();
   return r;
 }

@@ -69,15 +69,13 @@ bool ParcourirMatieresDuMEF(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsMatiereMEF == nullptr || TableMEF == nullptr || TableMatieres == nullptr) return false;
   const uint32_t f = NumeroEnregistrement(TableMEF);
   if (f == 0) return false;
-  EmpilerPositionRelationsMatiereMEF();
-  EmpilerPositionMatieres();
+  GardePosition gardeRelationsMatiereMEF(EmpilerPositionRelationsMatiereMEF, DepilerPositionRelationsMatiereMEF);
+  GardePosition gardeMatieres(EmpilerPositionMatieres, DepilerPositionMatieres);
   ViderRelationMatiereMEF(*TableRelationsMatiereMEF);
   TableRelationsMatiereMEF->MEF = f;
   const bool r = ParcourirIndex(
       TableRelationsMatiereMEF, 3, [f](const TypeRelationMatiereMEF& l) { return l.MEF == f; }, Rappel, Donnees,
       [] { AllerAEnregistrement(TableMatieres, TableRelationsMatiereMEF->Matiere); });
-  DepilerPositionMatieres();
-  DepilerPositionRelationsMatiereMEF();
   return r;
 }
 
@@ -87,9 +85,8 @@ bool SupprimerRelationMatiereMEFCourante(void*) {
   if (l == 0) return false;
   if (TableServices != nullptr) {
     uint32_t aucune = 0;
-    EmpilerPositionServices();
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
     ParcourirServicesDeLaRelationMatiereMEF(ChangerRelationMatiereMEFService, &aucune);
-    DepilerPositionServices();
   }
   AllerAEnregistrement(TableRelationsMatiereMEF, l);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableRelationsMatiereMEF);

@@ -114,8 +114,8 @@ bool ParcourirMetaMatieresDuNiveau(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsNiveauMetaMatiere == nullptr || TableNiveaux == nullptr) return false;
   const uint32_t niveau = NumeroEnregistrement(TableNiveaux);
   if (niveau == 0) return false;
-  EmpilerPositionRelationsNiveauMetaMatiere();
-  EmpilerPositionMetaMatieres();
+  GardePosition gardeRelationsNiveauMetaMatiere(EmpilerPositionRelationsNiveauMetaMatiere, DepilerPositionRelationsNiveauMetaMatiere);
+  GardePosition gardeMetaMatieres(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
   // Shown links first (the flag compares inverted), each by position.
   ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
   TableRelationsNiveauMetaMatiere->Niveau = niveau;
@@ -124,8 +124,6 @@ bool ParcourirMetaMatieresDuNiveau(FonctionRappel Rappel, void* Donnees) {
       Rappel, Donnees, [] {
         if (TableMetaMatieres != nullptr) AllerAEnregistrement(TableMetaMatieres, TableRelationsNiveauMetaMatiere->MetaMatiere);
       });
-  DepilerPositionMetaMatieres();
-  DepilerPositionRelationsNiveauMetaMatiere();
   return r;
 }
 
@@ -133,8 +131,8 @@ bool ParcourirNiveauxDeLaMetaMatiere(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsNiveauMetaMatiere == nullptr || TableMetaMatieres == nullptr) return false;
   const uint32_t meta = NumeroEnregistrement(TableMetaMatieres);
   if (meta == 0) return false;
-  EmpilerPositionRelationsNiveauMetaMatiere();
-  EmpilerPositionNiveaux();
+  GardePosition gardeRelationsNiveauMetaMatiere(EmpilerPositionRelationsNiveauMetaMatiere, DepilerPositionRelationsNiveauMetaMatiere);
+  GardePosition gardeNiveaux(EmpilerPositionNiveaux, DepilerPositionNiveaux);
   ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
   TableRelationsNiveauMetaMatiere->MetaMatiere = meta;
   const bool r = ParcourirIndex(
@@ -142,7 +140,5 @@ bool ParcourirNiveauxDeLaMetaMatiere(FonctionRappel Rappel, void* Donnees) {
       Rappel, Donnees, [] {
         if (TableNiveaux != nullptr) AllerAEnregistrement(TableNiveaux, TableRelationsNiveauMetaMatiere->Niveau);
       });
-  DepilerPositionNiveaux();
-  DepilerPositionRelationsNiveauMetaMatiere();
   return r;
 }

@@ -61,10 +61,9 @@ void LireTableRelationsPeriodeService(TFluxLecture& Flux, int32_t n) {
     if (!ChampVersEnregistrement(&r.Service, SectionServices)) continue;
     if (ModeCopieProfesseur) {
       // Only the owner's services; the others stay as the school has them.
-      EmpilerPositionServices();
+      GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
       AllerAEnregistrement(TableServices, r.Service);
       const bool proprietaire = StatutTable == StatutTrouve && TableServices->Professeur == ProfesseurCourant;
-      DepilerPositionServices();
       if (!proprietaire) continue;
     }
     if (!ChampVersEnregistrement(&r.Periode, SectionPeriodes) || r.Periode == 0) continue;
@@ -122,7 +121,7 @@ std::vector<uint32_t> LiensPar(uint32_t Index, std::size_t Decalage, uint32_t Va
 }
 
 void SupprimerLiens(const std::vector<uint32_t>& Liens) {
-  EmpilerPositionRelationsPeriodeService();
+  GardePosition gardeRelationsPeriodeService(EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService);
   for (uint32_t l : Liens) {
     AllerAEnregistrement(TableRelationsPeriodeService, l);
     if (StatutTable != StatutTrouve) continue;
@@ -130,7 +129,6 @@ void SupprimerLiens(const std::vector<uint32_t>& Liens) {
     AllerAEnregistrement(TableRelationsPeriodeService, l);
     SupprimerEnregistrement(TableRelationsPeriodeService);
   }
-  DepilerPositionRelationsPeriodeService();
 }
 
 bool AjouterLienPeriodeCourante(void* Donnees) {
@@ -151,14 +149,13 @@ bool AjouterLienServiceCourant(void* Donnees) {
 // The current service, or its group service for a per-class part.
 uint32_t ServiceDesLiens(uint32_t Service) {
   if (TableServices == nullptr || Service == 0) return 0;
-  EmpilerPositionServices();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, Service);
   uint32_t s = 0;
   if (StatutTable == StatutTrouve) {
     AllerServiceDuGroupe();
     s = NumeroEnregistrement(TableServices);
   }
-  DepilerPositionServices();
   return s;
 }
 
@@ -168,7 +165,7 @@ void FixerPourService(FChamp&& Fixer) {
     return;
   const uint32_t service = NumeroEnregistrement(TableServices);
   if (service == 0) return;
-  EmpilerPositionRelationsPeriodeService();
+  GardePosition gardeRelationsPeriodeService(EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService);
   auto fixer = [&](uint32_t Periode) {
     if (!ChercherLienPeriodeService(Periode, service)) return;
     Fixer(*TableRelationsPeriodeService);
@@ -177,22 +174,22 @@ void FixerPourService(FChamp&& Fixer) {
   };
   fixer(static_cast<uint32_t>(PeriodeCourante));
   // Carried to every period that has no grade yet in the service; graded periods keep theirs.
-  EmpilerPositionPeriodes();
-  std::vector<uint32_t> periodes;
-  PremierEnregistrement(TablePeriodes, 0);
-  while (StatutTable > 0) {
-    periodes.push_back(NumeroEnregistrement(TablePeriodes));
-    EnregistrementSuivant(TablePeriodes, 0);
+  {
+    GardePosition gardePeriodes(EmpilerPositionPeriodes, DepilerPositionPeriodes);
+    std::vector<uint32_t> periodes;
+    PremierEnregistrement(TablePeriodes, 0);
+    while (StatutTable > 0) {
+      periodes.push_back(NumeroEnregistrement(TablePeriodes));
+      EnregistrementSuivant(TablePeriodes, 0);
+    }
+    for (uint32_t p : periodes) {
+      if (p == static_cast<uint32_t>(PeriodeCourante)) continue;
+      AllerAEnregistrement(TablePeriodes, p);
+      AllerAEnregistrement(TableServices, service);
+      if (!ServiceADevoirDansPeriode()) fixer(p);
+    }
   }
-  for (uint32_t p : periodes) {
-    if (p == static_cast<uint32_t>(PeriodeCourante)) continue;
-    AllerAEnregistrement(TablePeriodes, p);
-    AllerAEnregistrement(TableServices, service);
-    if (!ServiceADevoirDansPeriode()) fixer(p);
-  }
-  DepilerPositionPeriodes();
   AllerAEnregistrement(TableServices, service);
-  DepilerPositionRelationsPeriodeService();
 }
 
 }  // namespace
@@ -213,36 +210,40 @@ bool AjouterRelationPeriodeService(uint32_t Periode, uint32_t Service) {
 
 void CreerLiensPeriodesDuService(uint32_t Service) {
   if (TableRelationsPeriodeService == nullptr || TableServices == nullptr || Service == 0) return;
-  EmpilerPositionServices();
-  AllerAEnregistrement(TableServices, Service);
-  const bool partie = StatutTable == StatutTrouve && TableServices->Classe != 0 && TableServices->Groupe != 0;
-  DepilerPositionServices();
+  bool partie;
+  {
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, Service);
+    partie = StatutTable == StatutTrouve && TableServices->Classe != 0 && TableServices->Groupe != 0;
+  }
   if (partie) return;
-  EmpilerPositionRelationsPeriodeService();
+  GardePosition gardeRelationsPeriodeService(EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService);
   ParcourirPeriodes(AjouterLienPeriodeCourante, &Service);
-  DepilerPositionRelationsPeriodeService();
 }
 
 void CreerLiensServicesDeLaPeriode(uint32_t Periode) {
   if (TableRelationsPeriodeService == nullptr || TableServices == nullptr || Periode == 0) return;
-  EmpilerPositionRelationsPeriodeService();
+  GardePosition gardeRelationsPeriodeService(EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService);
   ParcourirServices(AjouterLienServiceCourant, &Periode);
-  DepilerPositionRelationsPeriodeService();
 }
 
 void SupprimerLiensPeriodesDuService(uint32_t Service) {
   if (TableRelationsPeriodeService == nullptr) return;
-  EmpilerPositionRelationsPeriodeService();
-  auto liens = LiensPar(3, offsetof(TypeRelationPeriodeService, Service), Service);
-  DepilerPositionRelationsPeriodeService();
+  std::vector<uint32_t> liens;
+  {
+    GardePosition gardeRelationsPeriodeService(EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService);
+    liens = LiensPar(3, offsetof(TypeRelationPeriodeService, Service), Service);
+  }
   SupprimerLiens(liens);
 }
 
 void SupprimerLiensServicesDeLaPeriode(uint32_t Periode) {
   if (TableRelationsPeriodeService == nullptr) return;
-  EmpilerPositionRelationsPeriodeService();
-  auto liens = LiensPar(2, offsetof(TypeRelationPeriodeService, Periode), Periode);
-  DepilerPositionRelationsPeriodeService();
+  std::vector<uint32_t> liens;
+  {
+    GardePosition gardeRelationsPeriodeService(EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService);
+    liens = LiensPar(2, offsetof(TypeRelationPeriodeService, Periode), Periode);
+  }
   SupprimerLiens(liens);
 }
 
@@ -310,10 +311,10 @@ bool FixerBonusMalusService(void* Donnees) {
 bool ParcourirPeriodesDuService(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsPeriodeService == nullptr || TableServices == nullptr || TablePeriodes == nullptr) return false;
   const uint32_t s = ServiceDesLiens(NumeroEnregistrement(TableServices));
-  EmpilerPositionRelationsPeriodeService();
+  GardePosition gardeRelationsPeriodeService(EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService);
   auto liens = LiensPar(3, offsetof(TypeRelationPeriodeService, Service), s);
   bool resultat = false;
-  EmpilerPositionPeriodes();
+  GardePosition gardePeriodes(EmpilerPositionPeriodes, DepilerPositionPeriodes);
   for (uint32_t l : liens) {
     AllerAEnregistrement(TableRelationsPeriodeService, l);
     if (StatutTable != StatutTrouve) continue;
@@ -321,17 +322,15 @@ bool ParcourirPeriodesDuService(FonctionRappel Rappel, void* Donnees) {
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  DepilerPositionPeriodes();
-  DepilerPositionRelationsPeriodeService();
   return resultat;
 }
 
 bool ParcourirServicesDeLaPeriode(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsPeriodeService == nullptr || TableServices == nullptr || TablePeriodes == nullptr) return false;
-  EmpilerPositionRelationsPeriodeService();
+  GardePosition gardeRelationsPeriodeService(EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService);
   auto liens = LiensPar(2, offsetof(TypeRelationPeriodeService, Periode), NumeroEnregistrement(TablePeriodes));
   bool resultat = false;
-  EmpilerPositionServices();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   for (uint32_t l : liens) {
     AllerAEnregistrement(TableRelationsPeriodeService, l);
     if (StatutTable != StatutTrouve) continue;
@@ -339,7 +338,5 @@ bool ParcourirServicesDeLaPeriode(FonctionRappel Rappel, void* Donnees) {
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  DepilerPositionServices();
-  DepilerPositionRelationsPeriodeService();
   return resultat;
 }

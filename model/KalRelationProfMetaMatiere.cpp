@@ -113,8 +113,8 @@ bool ChercherStatistiquesDuService() {
 
 bool ChercherStatistiquesDuDevoir(bool Creer) {
   if (TableRelationsProfMetaMatiere == nullptr || TableServices == nullptr) return false;
-  EmpilerPositionServices();
-  EmpilerPositionRelationsDevoirService();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  GardePosition gardeRelationsDevoirService(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
   bool trouve = false;
   if (DevoirAUnService()) {
     const uint32_t professeur = TableServices->Professeur;
@@ -126,8 +126,6 @@ bool ChercherStatistiquesDuDevoir(bool Creer) {
       trouve = AjouterRelationProfMetaMatiere(professeur, meta, niveau);
     }
   }
-  DepilerPositionRelationsDevoirService();
-  DepilerPositionServices();
   return trouve;
 }
 
@@ -152,8 +150,8 @@ bool ParcourirMetaMatieresDuProfesseur(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsProfMetaMatiere == nullptr || TableProfesseurs == nullptr || TableMetaMatieres == nullptr) return false;
   const uint32_t professeur = NumeroEnregistrement(TableProfesseurs);
   if (professeur == 0) return false;
-  EmpilerPositionRelationsProfMetaMatiere();
-  EmpilerPositionMetaMatieres();
+  GardePosition gardeRelationsProfMetaMatiere(EmpilerPositionRelationsProfMetaMatiere, DepilerPositionRelationsProfMetaMatiere);
+  GardePosition gardeMetaMatieres(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
   bool resultat = false;
   for (uint32_t r : RelationsDuProfesseur(professeur)) {
     AllerAEnregistrement(TableRelationsProfMetaMatiere, r);
@@ -163,8 +161,6 @@ bool ParcourirMetaMatieresDuProfesseur(FonctionRappel Rappel, void* Donnees) {
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  DepilerPositionMetaMatieres();
-  DepilerPositionRelationsProfMetaMatiere();
   return resultat;
 }
 
@@ -179,24 +175,23 @@ bool AjouterStatistiquesDevoirCourant(void*) {
 
 void RecalculerStatistiquesProfesseur(uint32_t Professeur) {
   if (TableRelationsProfMetaMatiere == nullptr || TableProfesseurs == nullptr) return;
-  EmpilerPositionRelationsProfMetaMatiere();
+  GardePosition gardeRelationsProfMetaMatiere(EmpilerPositionRelationsProfMetaMatiere, DepilerPositionRelationsProfMetaMatiere);
   for (uint32_t r : RelationsDuProfesseur(Professeur)) {
     AllerAEnregistrement(TableRelationsProfMetaMatiere, r);
     if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableRelationsProfMetaMatiere);
   }
-  EmpilerPositionProfesseurs();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   AllerAEnregistrement(TableProfesseurs, Professeur);
   if (StatutTable == StatutTrouve) ParcourirDevoirsDuProfesseur(AjouterStatistiquesDevoirCourant, nullptr);
-  DepilerPositionProfesseurs();
-  DepilerPositionRelationsProfMetaMatiere();
 }
 
 void RecalculerStatistiquesEcartis() {
   if (TableProfesseurs == nullptr) return;
   std::vector<uint32_t> professeurs;
-  EmpilerPositionProfesseurs();
-  for (PremierEnregistrement(TableProfesseurs, 0); StatutTable > 0; EnregistrementSuivant(TableProfesseurs, 0))
-    professeurs.push_back(NumeroEnregistrement(TableProfesseurs));
-  DepilerPositionProfesseurs();
+  {
+    GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+    for (PremierEnregistrement(TableProfesseurs, 0); StatutTable > 0; EnregistrementSuivant(TableProfesseurs, 0))
+      professeurs.push_back(NumeroEnregistrement(TableProfesseurs));
+  }
   for (uint32_t p : professeurs) RecalculerStatistiquesProfesseur(p);
 }

@@ -76,18 +76,12 @@ void LireTableSequencesAbsence(TFluxLecture& Flux, int32_t n) {
 // Always the whole table, in record-number order.
 void EcrireTableSequencesAbsence(TFluxEcriture& Flux, const TypeTableauIndices*) {
   if (TableSequencesAbsence == nullptr) return;
-  EmpilerPositionSequencesAbsence();
-  try {
-    PremierEnregistrement(TableSequencesAbsence, 0);
-    while (StatutTable > 0) {
-      Flux.Ecrire(TableSequencesAbsence, sizeof(TypeSequenceAbsence));
-      EnregistrementSuivant(TableSequencesAbsence, 0);
-    }
-  } catch (...) {
-    DepilerPositionSequencesAbsence();
-    throw;
+  GardePosition gardeSequences(EmpilerPositionSequencesAbsence, DepilerPositionSequencesAbsence);
+  PremierEnregistrement(TableSequencesAbsence, 0);
+  while (StatutTable > 0) {
+    Flux.Ecrire(TableSequencesAbsence, sizeof(TypeSequenceAbsence));
+    EnregistrementSuivant(TableSequencesAbsence, 0);
   }
-  DepilerPositionSequencesAbsence();
 }
 
 QString TexteEnHeure(const QString& Texte) {
@@ -156,21 +150,20 @@ TypeDate HoraireSequenceAbsence(const QString& Nom, bool Debut) {
   if (TableSequencesAbsence == nullptr) return 0;
   ChaineCourte<2> nom;
   nom.Affecter(Nom.left(2));
-  EmpilerPositionSequencesAbsence();
+  GardePosition gardeSequences(EmpilerPositionSequencesAbsence, DepilerPositionSequencesAbsence);
   ViderSequenceAbsence(*TableSequencesAbsence);
   TableSequencesAbsence->Nom = nom;
   ChercherCle(TableSequencesAbsence, 1);
   TypeDate heure = 0;
   if (StatutTable == StatutTrouve && TableSequencesAbsence->Nom.Vue() == nom.Vue())
     heure = Debut ? TableSequencesAbsence->Debut : TableSequencesAbsence->Fin;
-  DepilerPositionSequencesAbsence();
   return heure;
 }
 
 bool ParcourirSequencesAbsence(FonctionRappel Rappel, void* Donnees) {
   if (TableSequencesAbsence == nullptr || Rappel == nullptr) return false;
   bool resultat = false;
-  EmpilerPositionSequencesAbsence();
+  GardePosition gardeSequences(EmpilerPositionSequencesAbsence, DepilerPositionSequencesAbsence);
   PremierEnregistrement(TableSequencesAbsence, 0);
   while (StatutTable > 0) {
     const uint32_t courant = NumeroEnregistrement(TableSequencesAbsence);
@@ -181,7 +174,6 @@ bool ParcourirSequencesAbsence(FonctionRappel Rappel, void* Donnees) {
     if (suivant == 0) break;
     AllerAEnregistrement(TableSequencesAbsence, suivant);
   }
-  DepilerPositionSequencesAbsence();
   return resultat;
 }
 
@@ -197,7 +189,7 @@ bool PremiereSequenceDuGenre(uint8_t Genre) {
 
 TypeDate DureeDuGenre(uint8_t Genre) {
   if (TableSequencesAbsence == nullptr) return 0;
-  EmpilerPositionSequencesAbsence();
+  GardePosition gardeSequences(EmpilerPositionSequencesAbsence, DepilerPositionSequencesAbsence);
   TypeDate total = 0;
   if (PremiereSequenceDuGenre(Genre)) {
     TypeDate plusLoin = TableSequencesAbsence->Debut;
@@ -212,7 +204,6 @@ TypeDate DureeDuGenre(uint8_t Genre) {
       EnregistrementSuivant(TableSequencesAbsence, 2);
     }
   }
-  DepilerPositionSequencesAbsence();
   return total;
 }
 

@@ -236,9 +236,8 @@ void LireTableServices(TFluxLecture& Flux, int32_t n) {
     if (!ResoudreService(r)) {
       AjouterCorrespondance(SectionServices, ancien, 0);
     } else {
-      EmpilerPositionServices();
+      GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
       FusionnerService(r, ancien);
-      DepilerPositionServices();
     }
     if (EchecChargement) VerifierLecture();
   }
@@ -247,28 +246,22 @@ void LireTableServices(TFluxLecture& Flux, int32_t n) {
 // In index-2 order; a teacher copy's set holds positions in index 2.
 void EcrireTableServices(TFluxEcriture& Flux, const TypeTableauIndices* Positions) {
   if (TableServices == nullptr) return;
-  EmpilerPositionServices();
-  try {
-    if (Positions != nullptr) {
-      for (uint32_t i = 1; i <= Positions->Nombre; ++i) {
-        AllerAPosition(TableServices, 2, (*Positions)[i]);
-        if (StatutTable <= 0) continue;
-        TypeService r = *TableServices;
-        IdentifierService(Flux, r);
-      }
-    } else {
-      PremierEnregistrement(TableServices, 2);
-      while (StatutTable > 0) {
-        TypeService r = *TableServices;
-        IdentifierService(Flux, r);
-        EnregistrementSuivant(TableServices, 2);
-      }
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  if (Positions != nullptr) {
+    for (uint32_t i = 1; i <= Positions->Nombre; ++i) {
+      AllerAPosition(TableServices, 2, (*Positions)[i]);
+      if (StatutTable <= 0) continue;
+      TypeService r = *TableServices;
+      IdentifierService(Flux, r);
     }
-  } catch (...) {
-    DepilerPositionServices();
-    throw;
+  } else {
+    PremierEnregistrement(TableServices, 2);
+    while (StatutTable > 0) {
+      TypeService r = *TableServices;
+      IdentifierService(Flux, r);
+      EnregistrementSuivant(TableServices, 2);
+    }
   }
-  DepilerPositionServices();
 }
 
 // ---- Walks ----
@@ -327,11 +320,10 @@ TypeService Cle() {
 template <class FCollecter>
 bool Parcourir(FonctionRappel Rappel, void* Donnees, FCollecter&& Collecter) {
   if (TableServices == nullptr) return false;
-  EmpilerPositionServices();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   ListeVisites liste;
   Collecter(liste);
   bool resultat = Visiter(liste, Rappel, Donnees);
-  DepilerPositionServices();
   return resultat;
 }
 
@@ -446,15 +438,16 @@ bool ParcourirServicesDeLEleve(FonctionRappel Rappel, void* Donnees) {
     CollecterIndex(l, 6, c, [k](const TypeService& s) { return s.Supprime == 0 && s.Classe == k && s.Groupe == 0; });
     if (TableRelationsGroupeEleve == nullptr) return;
     std::vector<uint32_t> groupes;
-    EmpilerPositionRelationsGroupeEleve();
-    std::memset(static_cast<void*>(TableRelationsGroupeEleve), 0, sizeof(TypeRelationGroupeEleve));
-    TableRelationsGroupeEleve->Eleve = e;
-    ChercherCle(TableRelationsGroupeEleve, 3);
-    while (StatutTable > 0 && TableRelationsGroupeEleve->Eleve == e) {
-      groupes.push_back(TableRelationsGroupeEleve->Groupe);
-      EnregistrementSuivant(TableRelationsGroupeEleve, 3);
+    {
+      GardePosition gardeRelationsGroupeEleve(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
+      std::memset(static_cast<void*>(TableRelationsGroupeEleve), 0, sizeof(TypeRelationGroupeEleve));
+      TableRelationsGroupeEleve->Eleve = e;
+      ChercherCle(TableRelationsGroupeEleve, 3);
+      while (StatutTable > 0 && TableRelationsGroupeEleve->Eleve == e) {
+        groupes.push_back(TableRelationsGroupeEleve->Groupe);
+        EnregistrementSuivant(TableRelationsGroupeEleve, 3);
+      }
     }
-    DepilerPositionRelationsGroupeEleve();
     for (uint32_t g : groupes) {
       c = Cle();
       c.Groupe = g;
@@ -587,20 +580,18 @@ uint32_t MatiereDuService() {
   if (TableServices == nullptr) return 0;
   if (TableServices->EstService != 0) return TableServices->Matiere;
   if (TableSousMatieres == nullptr) return 0;
-  EmpilerPositionSousMatieres();
+  GardePosition gardeSousMatieres(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
   AllerAEnregistrement(TableSousMatieres, TableServices->Matiere);
   uint32_t m = StatutTable == StatutTrouve ? TableSousMatieres->Matiere : 0;
-  DepilerPositionSousMatieres();
   return m;
 }
 
 uint32_t MetaMatiereDuService() {
   const uint32_t m = MatiereDuService();
   if (m == 0 || TableMatieres == nullptr) return 0;
-  EmpilerPositionMatieres();
+  GardePosition gardeMatieres(EmpilerPositionMatieres, DepilerPositionMatieres);
   AllerAEnregistrement(TableMatieres, m);
   uint32_t meta = StatutTable == StatutTrouve ? TableMatieres->MetaMatiere : 0;
-  DepilerPositionMatieres();
   return meta;
 }
 
@@ -608,10 +599,9 @@ namespace {
 
 uint32_t NiveauDeClasse(uint32_t Classe) {
   if (Classe == 0 || TableClasses == nullptr) return 0;
-  EmpilerPositionClasses();
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   AllerAEnregistrement(TableClasses, Classe);
   uint32_t n = StatutTable == StatutTrouve ? TableClasses->Niveau : 0;
-  DepilerPositionClasses();
   return n;
 }
 
@@ -683,7 +673,7 @@ bool CompterPartieRattachee(void* Donnees) {
 bool EstServiceRattache(uint32_t* Cible) {
   if (TableServices == nullptr || NumeroEnregistrement(TableServices) == 0) return false;
   uint32_t cible = 0;
-  EmpilerPositionServices();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   const TypeService r = *TableServices;
   bool racine = true;
   if (r.EstService == 0) {
@@ -701,7 +691,6 @@ bool EstServiceRattache(uint32_t* Cible) {
     else
       ParcourirPartiesDeClasse(PartieRattachee, &cible);
   }
-  DepilerPositionServices();
   if (Cible != nullptr) *Cible = cible;
   return cible != 0;
 }
@@ -736,28 +725,25 @@ bool ServiceFacultatif() {
   const TypeService r = *TableServices;
   uint32_t autre = r.Rattachement != 0 ? r.Rattachement : r.EstService == 0 ? r.Parent : 0;
   if (autre == 0) return r.Optionnel != 0;
-  EmpilerPositionServices();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, autre);
   bool f = StatutTable == StatutTrouve ? TableServices->Optionnel != 0 : r.Optionnel != 0;
-  DepilerPositionServices();
   return f;
 }
 
 bool ServiceModifiable(uint32_t Service) {
   if (TableServices == nullptr || Service == 0) return true;
-  EmpilerPositionServices();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, Service);
   bool modifiable = StatutTable != StatutTrouve || !ServiceAvecDevoirEnPeriodeCloturee();
-  DepilerPositionServices();
   return modifiable;
 }
 
 bool ServiceDuProfesseur(uint32_t Service, uint32_t Professeur) {
   if (TableServices == nullptr || Service == 0) return false;
-  EmpilerPositionServices();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, Service);
   bool oui = StatutTable == StatutTrouve && TableServices->Professeur == Professeur;
-  DepilerPositionServices();
   return oui;
 }
 
@@ -780,7 +766,7 @@ bool DernierServiceDuProfesseurPourMetaMatiere() {
   const uint32_t niveau = NiveauDuService();
   const uint32_t meta = MetaMatiereDuService();
   uint32_t n = 0;
-  EmpilerPositionServices();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   ListeVisites l;
   TypeService c = Cle();
   c.Professeur = p;
@@ -789,7 +775,6 @@ bool DernierServiceDuProfesseurPourMetaMatiere() {
     AllerAEnregistrement(TableServices, v.Numero);
     if (NiveauDuService() == niveau && MetaMatiereDuService() == meta && ++n >= 2) break;
   }
-  DepilerPositionServices();
   return n < 2;
 }
 
@@ -798,16 +783,14 @@ void NomMatiereService(QString& Texte) {
   if (TableServices == nullptr) return;
   if (TableServices->EstService != 0) {
     if (TableMatieres == nullptr) return;
-    EmpilerPositionMatieres();
+    GardePosition gardeMatieres(EmpilerPositionMatieres, DepilerPositionMatieres);
     AllerAEnregistrement(TableMatieres, TableServices->Matiere);
     if (StatutTable == StatutTrouve) Texte = TableMatieres->Libelle.EnQString();
-    DepilerPositionMatieres();
   } else {
     if (TableSousMatieres == nullptr) return;
-    EmpilerPositionSousMatieres();
+    GardePosition gardeSousMatieres(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
     AllerAEnregistrement(TableSousMatieres, TableServices->Matiere);
     if (StatutTable == StatutTrouve) Texte = TableSousMatieres->Libelle.EnQString();
-    DepilerPositionSousMatieres();
   }
 }
 
@@ -817,20 +800,18 @@ void NomCourtMatiereService(QString& Texte) {
     return;
   }
   Texte.clear();
-  EmpilerPositionMatieres();
+  GardePosition gardeMatieres(EmpilerPositionMatieres, DepilerPositionMatieres);
   AllerAEnregistrement(TableMatieres, TableServices->Matiere);
   if (StatutTable == StatutTrouve)
     Texte = TableMatieres->Code.Longueur != 0 ? TableMatieres->Code.EnQString() : TableMatieres->Libelle.EnQString();
-  DepilerPositionMatieres();
 }
 
 uint32_t CouleurService() {
   const uint32_t meta = MetaMatiereDuService();
   if (meta == 0 || TableMetaMatieres == nullptr) return 0;
-  EmpilerPositionMetaMatieres();
+  GardePosition gardeMetaMatieres(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
   AllerAEnregistrement(TableMetaMatieres, meta);
   uint32_t couleur = StatutTable == StatutTrouve ? TableMetaMatieres->Couleur : 0;
-  DepilerPositionMetaMatieres();
   return couleur;
 }
 
@@ -859,15 +840,13 @@ namespace {
 uint32_t SousMatiereCommeLaMatiere() {
   const uint32_t m = MatiereDuService();
   if (m == 0 || TableMatieres == nullptr) return 0;
-  EmpilerPositionMatieres();
+  GardePosition gardeMatieres(EmpilerPositionMatieres, DepilerPositionMatieres);
   AllerAEnregistrement(TableMatieres, m);
   uint32_t sm = 0;
   if (StatutTable == StatutTrouve) {
-    EmpilerPositionSousMatieres();
+    GardePosition gardeSousMatieres(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
     sm = ChercherOuAjouterSousMatiere(TableMatieres->Libelle.EnQString());
-    DepilerPositionSousMatieres();
   }
-  DepilerPositionMatieres();
   return sm;
 }
 
@@ -930,22 +909,20 @@ bool AjouterService(uint32_t Classe, uint32_t Groupe) {
   if (tampon.Professeur != 0 && TableRelationsProfMetaMatiere != nullptr) {
     const uint32_t meta = MetaMatiereDuService();
     const uint32_t niveau = NiveauDuService();
-    EmpilerPositionRelationsProfMetaMatiere();
+    GardePosition gardeRelationsProfMetaMatiere(EmpilerPositionRelationsProfMetaMatiere, DepilerPositionRelationsProfMetaMatiere);
     if (!ChercherRelationProfMetaMatiere(tampon.Professeur, meta, niveau)) {
       ViderRelationProfMetaMatiere(*TableRelationsProfMetaMatiere);
       AjouterRelationProfMetaMatiere(tampon.Professeur, meta, niveau);
     }
-    DepilerPositionRelationsProfMetaMatiere();
   }
   if (Classe != 0 && TableRelationsNiveauMetaMatiere != nullptr) {
-    EmpilerPositionRelationsNiveauMetaMatiere();
+    GardePosition gardeRelationsNiveauMetaMatiere(EmpilerPositionRelationsNiveauMetaMatiere, DepilerPositionRelationsNiveauMetaMatiere);
     if (!ChercherRelationNiveauMetaMatiereDuService()) {
       const uint32_t niveau = NiveauDuService();
       const uint32_t meta = MetaMatiereDuService();
       ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
       AjouterRelationNiveauMetaMatiere(niveau, meta);
     }
-    DepilerPositionRelationsNiveauMetaMatiere();
   }
   if (!EstPartie(tampon)) CreerLiensPeriodesDuService(r);
   AllerAEnregistrement(TableServices, r);
@@ -982,37 +959,37 @@ bool DeplacerDevoirVersService(void* Donnees) {
   if (TableRelationsDevoirService == nullptr || TableServices == nullptr) return false;
   const uint32_t lien = NumeroEnregistrement(TableRelationsDevoirService);
   const uint32_t cible = *static_cast<uint32_t*>(Donnees);
-  EmpilerPositionServices();
-  uint32_t classe = 0;
-  AllerAEnregistrement(TableServices, TableRelationsDevoirService->Service);
-  if (StatutTable == StatutTrouve) classe = TableServices->Classe;
-  AllerAEnregistrement(TableServices, cible);
   uint32_t service = 0;
-  if (StatutTable == StatutTrouve) {
-    const TypeService t = *TableServices;
-    if (!EstPartie(t)) {
-      service = cible;
-      if (TableDevoirs != nullptr) {
-        EmpilerPositionDevoirs();
-        AllerAEnregistrement(TableDevoirs, TableRelationsDevoirService->Devoir);
-        if (StatutTable == StatutTrouve) {
-          TableDevoirs->Service = cible;
-          ModifierEnregistrement(TableDevoirs);
+  {
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+    uint32_t classe = 0;
+    AllerAEnregistrement(TableServices, TableRelationsDevoirService->Service);
+    if (StatutTable == StatutTrouve) classe = TableServices->Classe;
+    AllerAEnregistrement(TableServices, cible);
+    if (StatutTable == StatutTrouve) {
+      const TypeService t = *TableServices;
+      if (!EstPartie(t)) {
+        service = cible;
+        if (TableDevoirs != nullptr) {
+          GardePosition gardeDevoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+          AllerAEnregistrement(TableDevoirs, TableRelationsDevoirService->Devoir);
+          if (StatutTable == StatutTrouve) {
+            TableDevoirs->Service = cible;
+            ModifierEnregistrement(TableDevoirs);
+          }
         }
-        DepilerPositionDevoirs();
+      }
+      if (EstGroupe(t)) {
+        // A group record's assignments are linked to its part for the class.
+        TypeService c = t;
+        c.Supprime = 0;
+        c.Classe = classe;
+        *TableServices = c;
+        ChercherCle(TableServices, 3);
+        service = StatutTable == StatutTrouve && TableServices->Parent == cible ? NumeroEnregistrement(TableServices) : 0;
       }
     }
-    if (EstGroupe(t)) {
-      // A group record's assignments are linked to its part for the class.
-      TypeService c = t;
-      c.Supprime = 0;
-      c.Classe = classe;
-      *TableServices = c;
-      ChercherCle(TableServices, 3);
-      service = StatutTable == StatutTrouve && TableServices->Parent == cible ? NumeroEnregistrement(TableServices) : 0;
-    }
   }
-  DepilerPositionServices();
   if (service != 0) {
     AllerAEnregistrement(TableRelationsDevoirService, lien);
     TableRelationsDevoirService->Service = service;
@@ -1165,15 +1142,16 @@ bool ChangerAvecParties(FChanger&& Changer) {
     liste.insert(liste.end(), parties.begin(), parties.end());
   }
   bool reussi = true;
-  EmpilerPositionServices();
-  for (const Visite& v : liste) {
-    AllerAEnregistrement(TableServices, v.Numero);
-    if (StatutTable != StatutTrouve) continue;
-    Changer(*TableServices);
-    ModifierEnregistrement(TableServices);
-    if (StatutTable != StatutAucun) reussi = false;
+  {
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+    for (const Visite& v : liste) {
+      AllerAEnregistrement(TableServices, v.Numero);
+      if (StatutTable != StatutTrouve) continue;
+      Changer(*TableServices);
+      ModifierEnregistrement(TableServices);
+      if (StatutTable != StatutAucun) reussi = false;
+    }
   }
-  DepilerPositionServices();
   MarquerBaseModifiee();
   return reussi;
 }
@@ -1220,7 +1198,7 @@ bool ChangerCoefficientGeneralService(void* Donnees) {
     if (TableServices->Groupe != 0) ParcourirPartiesDeClasse(ChangerCoefficientGeneralService, Donnees);
     return false;
   }
-  EmpilerPositionCoefficientsGeneraux();
+  GardePosition gardeCoefficientsGeneraux(EmpilerPositionCoefficientsGeneraux, DepilerPositionCoefficientsGeneraux);
   if (ChercherCoefficientGeneralDuService(0)) {
     // 1.00 is never stored.
     if (coefficient == 256) {
@@ -1236,7 +1214,6 @@ bool ChangerCoefficientGeneralService(void* Donnees) {
     TableCoefficientsGeneraux->Coefficient = coefficient;
     AjouterCoefficientGeneral(matiere, 0, TableServices->Classe);
   }
-  DepilerPositionCoefficientsGeneraux();
   return false;
 }
 
@@ -1288,7 +1265,7 @@ bool SupprimerService(void*) {
   if (TableRelationsDevoirService != nullptr && TableDevoirs != nullptr) {
     if (EstPartie(service)) {
       std::vector<uint32_t> liens;
-      EmpilerPositionRelationsDevoirService();
+      GardePosition gardeRelationsDevoirService(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
       ViderRelationDevoirService(*TableRelationsDevoirService);
       TableRelationsDevoirService->Service = r;
       ChercherCle(TableRelationsDevoirService, 3);
@@ -1300,7 +1277,6 @@ bool SupprimerService(void*) {
         AllerAEnregistrement(TableRelationsDevoirService, l);
         if (StatutTable == StatutTrouve) SupprimerLienDevoir(nullptr);
       }
-      DepilerPositionRelationsDevoirService();
     } else {
       TypeTableauIndices devoirs = devoirsDuGroupe;
       ParcourirDevoirsDuService(NoterDevoir, &devoirs, true, nullptr, false, true, false);
@@ -1348,24 +1324,25 @@ bool SupprimerSelectionServices(TypeTableauIndices& Selection) {
   if (Selection.Nombre == 0 || TableServices == nullptr) return false;
   TypeTableauIndices autres, pourProfesseur, avecDevoirs, parties;
   ListeVisites supprimables;
-  EmpilerPositionServices();
-  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
-    const uint32_t n = Selection[i];
-    AllerAEnregistrement(TableServices, n);
-    if (StatutTable != StatutTrouve) continue;
-    const TypeService s = *TableServices;
-    if (ProfesseurCourant > 1 && s.Professeur != ProfesseurCourant)
-      AjouterElement(n, autres);
-    else if (ProfesseurCourant > 1 && s.EstService != 0)
-      AjouterElement(n, pourProfesseur);
-    else if (ServiceADesDevoirs())
-      AjouterElement(n, avecDevoirs);
-    else if (EstPartie(s))
-      AjouterElement(n, parties);
-    else
-      supprimables.push_back({n, s.Identifiant});
+  {
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+    for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+      const uint32_t n = Selection[i];
+      AllerAEnregistrement(TableServices, n);
+      if (StatutTable != StatutTrouve) continue;
+      const TypeService s = *TableServices;
+      if (ProfesseurCourant > 1 && s.Professeur != ProfesseurCourant)
+        AjouterElement(n, autres);
+      else if (ProfesseurCourant > 1 && s.EstService != 0)
+        AjouterElement(n, pourProfesseur);
+      else if (ServiceADesDevoirs())
+        AjouterElement(n, avecDevoirs);
+      else if (EstPartie(s))
+        AjouterElement(n, parties);
+      else
+        supprimables.push_back({n, s.Identifiant});
+    }
   }
-  DepilerPositionServices();
 
   QString message;
   if (autres.Nombre + pourProfesseur.Nombre + avecDevoirs.Nombre > 0) {
@@ -1387,13 +1364,14 @@ bool SupprimerSelectionServices(TypeTableauIndices& Selection) {
   }
   if (AfficherMessage(true, message, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
     return false;
-  EmpilerPositionServices();
-  for (const Visite& v : supprimables) {
-    // Deleting a service takes its sub-services and parts along: they may be gone already.
-    AllerAEnregistrement(TableServices, v.Numero);
-    if (StatutTable == StatutTrouve && TableServices->Identifiant == v.Identifiant) SupprimerService();
+  {
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+    for (const Visite& v : supprimables) {
+      // Deleting a service takes its sub-services and parts along: they may be gone already.
+      AllerAEnregistrement(TableServices, v.Numero);
+      if (StatutTable == StatutTrouve && TableServices->Identifiant == v.Identifiant) SupprimerService();
+    }
   }
-  DepilerPositionServices();
   MarquerBaseModifiee();
   ViderEnsemble(Selection);
   FusionnerEnsembles(autres, Selection);
@@ -1415,7 +1393,7 @@ bool CompleterLiensPeriodes(void*) {
 // Gives the current record a "Correction" sub-subject of the subject Matiere, the first number that writes.
 void DonnerSousMatiereCorrection(uint32_t r, uint32_t Matiere) {
   if (TableMatieres == nullptr) return;
-  EmpilerPositionMatieres();
+  GardePosition gardeMatieres(EmpilerPositionMatieres, DepilerPositionMatieres);
   AllerAEnregistrement(TableMatieres, Matiere);
   for (int k = 1; k < 1000 && StatutTable >= 0; ++k) {
     AllerAEnregistrement(TableMatieres, Matiere);
@@ -1426,7 +1404,6 @@ void DonnerSousMatiereCorrection(uint32_t r, uint32_t Matiere) {
     ModifierEnregistrement(TableServices);
     if (StatutTable == StatutAucun) break;
   }
-  DepilerPositionMatieres();
 }
 
 // The services (+4 = 1) of that subject, class and group on index 3: the one with the teacher, else the first.

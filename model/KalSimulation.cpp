@@ -81,16 +81,15 @@ struct DonneesDuplication {
 bool DupliquerLienClasse(void* Donnees) {
   const uint32_t nouvelle = static_cast<DonneesDuplication*>(Donnees)->Nouvelle;
   const uint32_t classe = TableRelationsClasseSimulation->Classe;
-  EmpilerPositionRelationsClasseSimulation();
+  GardePosition gardeLiens(EmpilerPositionRelationsClasseSimulation, DepilerPositionRelationsClasseSimulation);
   AjouterRelationClasseSimulation(classe, nouvelle);
-  DepilerPositionRelationsClasseSimulation();
   return false;
 }
 
 bool DupliquerCoefficient(void* Donnees) {
   const uint32_t nouvelle = static_cast<DonneesDuplication*>(Donnees)->Nouvelle;
   const TypeCoefficientGeneral source = *TableCoefficientsGeneraux;
-  EmpilerPositionCoefficientsGeneraux();
+  GardePosition gardeCoefficients(EmpilerPositionCoefficientsGeneraux, DepilerPositionCoefficientsGeneraux);
   ViderCoefficientGeneral(*TableCoefficientsGeneraux);
   TableCoefficientsGeneraux->Matiere = source.Matiere;
   TableCoefficientsGeneraux->Simulation = nouvelle;
@@ -103,7 +102,6 @@ bool DupliquerCoefficient(void* Donnees) {
     TableCoefficientsGeneraux->Coefficient = source.Coefficient;
     AjouterCoefficientGeneral(source.Matiere, nouvelle, 0);
   }
-  DepilerPositionCoefficientsGeneraux();
   return false;
 }
 

@@ -61,12 +61,11 @@ void SupprimerSituation() {
   uint32_t s = NumeroEnregistrement(TableSituations);
   if (s == 0) return;
   if (TableResponsables != nullptr) {
-    EmpilerPositionResponsables();
+    GardePosition gardeResponsables(EmpilerPositionResponsables, DepilerPositionResponsables);
     ParcourirEnOrdreDeNumero(
         TableResponsables,
         [s](const TypeResponsable& r) { return r.Parties[0].Situation == s || r.Parties[1].Situation == s; },
         EffacerSituationResponsable, &s);
-    DepilerPositionResponsables();
   }
   AllerAEnregistrement(TableSituations, s);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableSituations);

@@ -159,30 +159,27 @@ void AjouterSousMatieresParDefaut() {
   if (TableSousMatieres == nullptr || TableMatieres == nullptr) return;
   const uint32_t matiere = NumeroEnregistrement(TableMatieres);
   if (matiere == 0) return;
-  EmpilerPositionSousMatieres();
+  GardePosition gardeSousMatieres(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
   for (const QString& nom : {Traduire("KalSousMatiereEcrit", QStringLiteral("Ecrit")),
                              Traduire("KalSousMatiereOral", QStringLiteral("Oral"))}) {
     ViderSousMatiere(*TableSousMatieres);
     TableSousMatieres->Libelle.Affecter(nom);
     AjouterSousMatiere(matiere);
   }
-  DepilerPositionSousMatieres();
 }
 
 bool SousMatiereEstUtilisee() {
   if (TableServices == nullptr) return false;
-  EmpilerPositionServices();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   const bool r = ParcourirSousServicesDeLaSousMatiere(RappelExistence, nullptr);
-  DepilerPositionServices();
   return r;
 }
 
 bool SousMatiereEstUtiliseeParNumero(uint32_t Enregistrement) {
   if (TableSousMatieres == nullptr) return false;
-  EmpilerPositionSousMatieres();
+  GardePosition gardeSousMatieres(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
   AllerAEnregistrement(TableSousMatieres, Enregistrement);
   const bool r = StatutTable == StatutTrouve && SousMatiereEstUtilisee();
-  DepilerPositionSousMatieres();
   return r;
 }
 
@@ -191,9 +188,8 @@ void SupprimerSousMatiere() {
   const uint32_t r = NumeroEnregistrement(TableSousMatieres);
   if (r == 0) return;
   if (TableServices != nullptr) {
-    EmpilerPositionServices();
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
     ParcourirSousServicesDeLaSousMatiere(SupprimerService, nullptr);
-    DepilerPositionServices();
   }
   AllerAEnregistrement(TableSousMatieres, r);
   if (StatutTable != StatutTrouve) return;
@@ -212,10 +208,9 @@ void SupprimerSousMatiere() {
 
 void SupprimerSousMatiereParNumero(uint32_t Enregistrement) {
   if (TableSousMatieres == nullptr) return;
-  EmpilerPositionSousMatieres();
+  GardePosition gardeSousMatieres(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
   AllerAEnregistrement(TableSousMatieres, Enregistrement);
   if (StatutTable == StatutTrouve) SupprimerSousMatiere();
-  DepilerPositionSousMatieres();
 }
 
 bool SupprimerSelectionSousMatieres(TypeTableauIndices& Selection) {
@@ -223,17 +218,18 @@ bool SupprimerSelectionSousMatieres(TypeTableauIndices& Selection) {
   TypeTableauIndices refuses;
   uint32_t protegees = 0;
   const uint32_t origine = static_cast<uint32_t>(DerniersIdentifiantsOrigine[SlotDeSection(SectionSousMatieres)]);
-  EmpilerPositionSousMatieres();
-  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
-    const uint32_t n = Selection[i];
-    AllerAEnregistrement(TableSousMatieres, n);
-    if (StatutTable != StatutTrouve) continue;
-    // In a teacher copy, what came from the school base stays.
-    const bool protegee = ProfesseurCourant > 1 && TableSousMatieres->Identifiant <= origine;
-    if (protegee) ++protegees;
-    if (protegee || SousMatiereEstUtilisee()) AjouterElement(n, refuses);
+  {
+    GardePosition gardeSousMatieres(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
+    for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+      const uint32_t n = Selection[i];
+      AllerAEnregistrement(TableSousMatieres, n);
+      if (StatutTable != StatutTrouve) continue;
+      // In a teacher copy, what came from the school base stays.
+      const bool protegee = ProfesseurCourant > 1 && TableSousMatieres->Identifiant <= origine;
+      if (protegee) ++protegees;
+      if (protegee || SousMatiereEstUtilisee()) AjouterElement(n, refuses);
+    }
   }
-  DepilerPositionSousMatieres();
 
   if (protegees == Selection.Nombre) {
     AfficherMessage(true,
@@ -277,13 +273,12 @@ bool ParcourirSousMatieres(FonctionRappel Rappel, void* Donnees) {
   if (TableSousMatieres == nullptr || TableMatieres == nullptr) return false;
   const uint32_t matiere = NumeroEnregistrement(TableMatieres);
   if (matiere == 0) return false;
-  EmpilerPositionSousMatieres();
+  GardePosition gardeSousMatieres(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
   ViderSousMatiere(*TableSousMatieres);
   TableSousMatieres->Matiere = matiere;
   const bool r = ParcourirIndex(
       TableSousMatieres, 2, [matiere](const TypeSousMatiere& s) { return s.Supprimee == 0 && s.Matiere == matiere; },
       Rappel, Donnees);
-  DepilerPositionSousMatieres();
   return r;
 }
 

@@ -189,11 +189,12 @@ void AjusterDerniersIdentifiants() {
     const DescriptionTable& d = DescriptionSection(s);
     void* table = d.Tampon();
     if (table == nullptr || d.Nombre() == 0) continue;
-    d.Empiler();
-    DernierEnregistrement(table, 1);
     uint32_t plusGrand = 0;
-    if (StatutTable > 0) std::memcpy(&plusGrand, table, sizeof plusGrand);
-    d.Depiler();
+    {
+      GardePosition garde(d.Empiler, d.Depiler);
+      DernierEnregistrement(table, 1);
+      if (StatutTable > 0) std::memcpy(&plusGrand, table, sizeof plusGrand);
+    }
     int32_t& compteur = DerniersIdentifiants[SlotDeSection(s)];
     const int64_t plafond = std::numeric_limits<int32_t>::max();
     compteur = static_cast<int32_t>(std::max<int64_t>(compteur, std::min<int64_t>(plusGrand, plafond)));

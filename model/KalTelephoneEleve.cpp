@@ -89,7 +89,7 @@ bool ParcourirTelephonesDeLEleve(FonctionRappel Rappel, void* Donnees) {
   const uint32_t e = NumeroEnregistrement(TableEleves);
   if (e == 0) return false;
   std::vector<uint32_t> liste;
-  EmpilerPositionTelephonesEleve();
+  GardePosition gardeTelephones(EmpilerPositionTelephonesEleve, DepilerPositionTelephonesEleve);
   ViderTelephoneEleve(*TableTelephonesEleve);
   TableTelephonesEleve->Eleve = e;
   ChercherCle(TableTelephonesEleve, 2);
@@ -104,6 +104,5 @@ bool ParcourirTelephonesDeLEleve(FonctionRappel Rappel, void* Donnees) {
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  DepilerPositionTelephonesEleve();
   return resultat;
 }
