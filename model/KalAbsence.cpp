@@ -50,10 +50,9 @@ void MotifDeLaBaseOuverte(TypeAbsence& r) {
   const uint32_t id = static_cast<uint32_t>(r.Motif);
   r.Motif = 0;
   if (id == 0 || TableMotifsDAbsence == nullptr) return;
-  EmpilerPositionMotifsDAbsence();
+  GardePosition garde(EmpilerPositionMotifsDAbsence, DepilerPositionMotifsDAbsence);
   if (ChercherParIdentifiant(TableMotifsDAbsence, id) == StatutTrouve)
     r.Motif = static_cast<int32_t>(NumeroEnregistrement(TableMotifsDAbsence));
-  DepilerPositionMotifsDAbsence();
 }
 
 uint32_t EleveCourant() { return TableEleves == nullptr ? 0 : NumeroEnregistrement(TableEleves); }
@@ -172,10 +171,9 @@ bool SupprimerAbsence(void*) {
 
 void SupprimerAbsenceNumero(uint32_t Numero) {
   if (TableAbsences == nullptr) return;
-  EmpilerPositionAbsences();
+  GardePosition garde(EmpilerPositionAbsences, DepilerPositionAbsences);
   AllerAEnregistrement(TableAbsences, Numero);
   if (StatutTable > 0) SupprimerAbsence();
-  DepilerPositionAbsences();
 }
 
 void SupprimerAbsencesEleve() {
@@ -188,7 +186,7 @@ bool ParcourirAbsencesEleve(FonctionRappel Rappel, void* Donnees, TypeDate Premi
   if (TableAbsences == nullptr || Rappel == nullptr) return false;
   const uint32_t eleve = EleveCourant();
   bool resultat = false;
-  EmpilerPositionAbsences();
+  GardePosition garde(EmpilerPositionAbsences, DepilerPositionAbsences);
   ChercherAbsence(2, eleve, Premier);
   while (AbsenceDe(eleve) && std::floor(TableAbsences->Debut) <= Dernier)
     if (!AppelerEtAvancer(2, Rappel, Donnees, resultat)) break;
@@ -204,7 +202,6 @@ bool ParcourirAbsencesEleve(FonctionRappel Rappel, void* Donnees, TypeDate Premi
       if (!AppelerEtAvancer(3, Rappel, Donnees, resultat)) break;
     }
   }
-  DepilerPositionAbsences();
   return resultat;
 }
 
@@ -212,13 +209,12 @@ bool ParcourirAbsencesDeMotif(FonctionRappel Rappel, void* Donnees) {
   if (TableAbsences == nullptr || TableMotifsDAbsence == nullptr || Rappel == nullptr) return false;
   const int32_t motif = static_cast<int32_t>(NumeroEnregistrement(TableMotifsDAbsence));
   bool resultat = false;
-  EmpilerPositionAbsences();
+  GardePosition garde(EmpilerPositionAbsences, DepilerPositionAbsences);
   ViderAbsence(*TableAbsences);
   TableAbsences->Motif = motif;
   ChercherCle(TableAbsences, 4);
   while (StatutTable > 0 && TableAbsences->Motif == motif)
     if (!AppelerEtAvancer(4, Rappel, Donnees, resultat)) break;
-  DepilerPositionAbsences();
   return resultat;
 }
 
@@ -280,12 +276,9 @@ bool AjouterAbsenceEleve(uint32_t Motif, TypeDate Debut, TypeDate Fin, float Dur
 void FusionnerAbsencesEleve() {
   if (NombreAbsences() < 2) return;
   const uint32_t eleve = EleveCourant();
-  EmpilerPositionAbsences();
+  GardePosition garde(EmpilerPositionAbsences, DepilerPositionAbsences);
   ChercherAbsence(2, eleve, 0);
-  if (!AbsenceDe(eleve)) {
-    DepilerPositionAbsences();
-    return;
-  }
+  if (!AbsenceDe(eleve)) return;
   const uint32_t premiere = NumeroEnregistrement(TableAbsences);
   uint32_t precedente = premiere;
   TypeDate finPrecedente = TableAbsences->Fin;
@@ -313,7 +306,6 @@ void FusionnerAbsencesEleve() {
     }
     EnregistrementSuivant(TableAbsences, 2);
   }
-  DepilerPositionAbsences();
 }
 
 float AbsencesChevauchantes(TypeAbsence Absence, bool Supprimer) {
@@ -322,21 +314,22 @@ float AbsencesChevauchantes(TypeAbsence Absence, bool Supprimer) {
   if (TableAbsences == nullptr) return resultat;
   std::vector<uint32_t> notees;
   const auto eleve = static_cast<uint32_t>(Absence.Eleve);
-  EmpilerPositionAbsences();
-  ChercherAbsence(2, eleve, 0);
-  while (AbsenceDe(eleve)) {
-    const TypeAbsence x = *TableAbsences;
-    bool chevauche = (Absence.Debut >= x.Debut && Absence.Debut < x.Fin) ||
-                     (Absence.Fin > x.Debut && Absence.Fin <= x.Fin) ||
-                     (Absence.Debut <= x.Debut && x.Fin <= Absence.Fin);
-    if (Supprimer && x.Debut + x.Fin == Absence.Debut + Absence.Fin) chevauche = false;
-    if (chevauche) {
-      resultat = DureeAbsence(x) != d ? d : x.Duree;
-      notees.push_back(NumeroEnregistrement(TableAbsences));
+  {
+    GardePosition garde(EmpilerPositionAbsences, DepilerPositionAbsences);
+    ChercherAbsence(2, eleve, 0);
+    while (AbsenceDe(eleve)) {
+      const TypeAbsence x = *TableAbsences;
+      bool chevauche = (Absence.Debut >= x.Debut && Absence.Debut < x.Fin) ||
+                       (Absence.Fin > x.Debut && Absence.Fin <= x.Fin) ||
+                       (Absence.Debut <= x.Debut && x.Fin <= Absence.Fin);
+      if (Supprimer && x.Debut + x.Fin == Absence.Debut + Absence.Fin) chevauche = false;
+      if (chevauche) {
+        resultat = DureeAbsence(x) != d ? d : x.Duree;
+        notees.push_back(NumeroEnregistrement(TableAbsences));
+      }
+      EnregistrementSuivant(TableAbsences, 2);
     }
-    EnregistrementSuivant(TableAbsences, 2);
   }
-  DepilerPositionAbsences();
   if (Supprimer)
     for (uint32_t numero : notees) SupprimerAbsenceNumero(numero);
   return resultat;
@@ -357,7 +350,7 @@ TypeDate DureeCouverte(TypeDate Debut, TypeDate Fin) {
   if (TableSequencesAbsence == nullptr) return 0;
   const TypeDate heureFin = Fin - std::floor(Fin);
   const QString texteFin = TexteHeureMinute(Fin);
-  EmpilerPositionSequencesAbsence();
+  GardePosition garde(EmpilerPositionSequencesAbsence, DepilerPositionSequencesAbsence);
   ViderSequenceAbsence(*TableSequencesAbsence);
   TableSequencesAbsence->TexteDebut.Affecter(TexteHeureMinute(Debut));
   ChercherCle(TableSequencesAbsence, 3);
@@ -380,7 +373,6 @@ TypeDate DureeCouverte(TypeDate Debut, TypeDate Fin) {
       EnregistrementSuivant(TableSequencesAbsence, 2);
     }
   }
-  DepilerPositionSequencesAbsence();
   return total;
 }
 
@@ -460,10 +452,11 @@ bool AjouterDureePeriode(void* Donnees) {
 float DureeAbsencesEleve(TypeDate Premier, TypeDate Dernier) {
   if (TableAbsences == nullptr) return 0;
   DonneesDuree d;
-  EmpilerPositionSequencesAbsence();
-  d.DebutPeriode = DebutPeriodeSelectionnee() + DebutMatin();
-  d.FinPeriode = FinPeriodeSelectionnee() + FinApresMidi();
-  DepilerPositionSequencesAbsence();
+  {
+    GardePosition garde(EmpilerPositionSequencesAbsence, DepilerPositionSequencesAbsence);
+    d.DebutPeriode = DebutPeriodeSelectionnee() + DebutMatin();
+    d.FinPeriode = FinPeriodeSelectionnee() + FinApresMidi();
+  }
   ParcourirAbsencesEleve(AjouterDureePeriode, &d, Premier, Dernier);
   return static_cast<float>(d.Total);
 }

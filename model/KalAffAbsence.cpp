@@ -27,10 +27,9 @@ bool AjouterLigne(void*) {
   l.Debut = a.Debut;
   l.Fin = a.Fin;
   if (TableMotifsDAbsence != nullptr && a.Motif > 0) {
-    EmpilerPositionMotifsDAbsence();
+    GardePosition garde(EmpilerPositionMotifsDAbsence, DepilerPositionMotifsDAbsence);
     AllerAEnregistrement(TableMotifsDAbsence, static_cast<uint32_t>(a.Motif));
     if (StatutTable > 0) l.Motif = TableMotifsDAbsence->Libelle;
-    DepilerPositionMotifsDAbsence();
   }
   l.DureeCalculee = DureeAbsenceCourante();
   l.DureeStockee = a.Duree;

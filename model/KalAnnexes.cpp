@@ -285,7 +285,7 @@ QString NomBibliothequeUtilisateur() {
     QString nom = NomFichierSimple(NomBase);
     return SansExtension(NomFichierDOS != 0 ? NomCourtDOS(nom) : nom);
   }
-  EmpilerPositionProfesseurs();
+  GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   AllerAEnregistrement(TableProfesseurs, ProfesseurCourant);
   QString nom;
   if (NomFichierDOS != 0) {
@@ -295,7 +295,6 @@ QString NomBibliothequeUtilisateur() {
   } else {
     nom = RemplacerCaracteresInterdits(TableProfesseurs->Nom.EnQString() + u'_' + TableProfesseurs->Prenom.EnQString());
   }
-  DepilerPositionProfesseurs();
   return NomFichierSimple(nom);
 }
 

@@ -32,13 +32,14 @@ constexpr ReferenceChamp References[] = {
 // The period of a comment of a base before 1.0.5.0, from its notation type and rank; 0 for none.
 uint32_t PeriodeDeTypeEtRang(uint8_t Type, uint8_t Rang) {
   uint32_t trouvee = 0;
-  EmpilerPositionPeriodes();
-  PremierEnregistrement(TablePeriodes, 1);
-  while (StatutTable > 0 && trouvee == 0) {
-    if (TablePeriodes->TypeNotation == Type && TablePeriodes->Rang == Rang) trouvee = TablePeriodes->Identifiant;
-    EnregistrementSuivant(TablePeriodes, 1);
+  {
+    GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
+    PremierEnregistrement(TablePeriodes, 1);
+    while (StatutTable > 0 && trouvee == 0) {
+      if (TablePeriodes->TypeNotation == Type && TablePeriodes->Rang == Rang) trouvee = TablePeriodes->Identifiant;
+      EnregistrementSuivant(TablePeriodes, 1);
+    }
   }
-  DepilerPositionPeriodes();
   if (trouvee != 0) return trouvee;
   if (Type == 1) return Rang <= 2 ? 1u + Rang : 0u;
   if (Type == 2) return Rang <= 1 ? 4u + Rang : 0u;
@@ -108,10 +109,9 @@ bool ChercherCleAppreciation(uint32_t Eleve, uint32_t Service, uint32_t Rubrique
 void FusionnerAppreciation(const TypeAppreciation& r) {
   bool refuse = PeriodeCloturee(r.Periode);
   if (r.Service != 0) {
-    EmpilerPositionServices();
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
     AllerAEnregistrement(TableServices, r.Service);
     refuse = refuse || StatutTable != StatutTrouve || TableServices->Professeur != ProfesseurCourant;
-    DepilerPositionServices();
   } else {
     refuse = refuse || !EstProfesseurPrincipal || AutoriserEditionOrientation == 0;
   }
@@ -206,7 +206,7 @@ namespace {
 bool ParcourirAppreciationsPar(uint32_t Index, std::size_t Decalage, uint32_t Valeur, FonctionRappel Rappel, void* Donnees) {
   if (TableAppreciations == nullptr) return false;
   std::vector<uint32_t> trouvees;
-  EmpilerPositionAppreciations();
+  GardePosition garde(EmpilerPositionAppreciations, DepilerPositionAppreciations);
   ViderAppreciation(*TableAppreciations);
   auto* champ = reinterpret_cast<uint8_t*>(TableAppreciations) + Decalage;
   EcrireCardinalChamp(champ, Valeur);
@@ -222,7 +222,6 @@ bool ParcourirAppreciationsPar(uint32_t Index, std::size_t Decalage, uint32_t Va
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  DepilerPositionAppreciations();
   return resultat;
 }
 

@@ -48,13 +48,12 @@ namespace {
 template <class F>
 void Parcourir(F&& Action) {
   if (TableAppreciationsGeneriques == nullptr) return;
-  EmpilerPositionAppreciationsGeneriques();
+  GardePosition garde(EmpilerPositionAppreciationsGeneriques, DepilerPositionAppreciationsGeneriques);
   PremierEnregistrement(TableAppreciationsGeneriques, 1);
   while (StatutTable > 0) {
     Action(*TableAppreciationsGeneriques);
     EnregistrementSuivant(TableAppreciationsGeneriques, 1);
   }
-  DepilerPositionAppreciationsGeneriques();
 }
 
 }  // namespace
@@ -97,14 +96,13 @@ void AllerAppreciationGenerique(uint32_t Famille, uint32_t n) {
 
 uint32_t NombreAppreciationsGeneriquesDeLaFamille(uint32_t Famille) {
   if (TableAppreciationsGeneriques == nullptr) return 0;
-  EmpilerPositionAppreciationsGeneriques();
+  GardePosition garde(EmpilerPositionAppreciationsGeneriques, DepilerPositionAppreciationsGeneriques);
   uint32_t n = 0;
   PremiereAppreciationGeneriqueDeLaFamille(Famille);
   while (StatutTable > 0 && TableAppreciationsGeneriques->Famille == Famille) {
     ++n;
     EnregistrementSuivant(TableAppreciationsGeneriques, 1);
   }
-  DepilerPositionAppreciationsGeneriques();
   return n;
 }
 
@@ -135,7 +133,7 @@ void LireAppreciationsGeneriques(TFluxLecture& Flux, int32_t n, bool, bool Ancie
 
 void EcrireAppreciationsGeneriques(TFluxEcriture& Flux) {
   bool propresSeules = ProfesseurCourant != 0;
-  EmpilerPositionFamillesGeneriques();
+  GardePosition garde(EmpilerPositionFamillesGeneriques, DepilerPositionFamillesGeneriques);
   Parcourir([&](const TypeAppreciationGenerique& c) {
     if (propresSeules && c.Propre == 0) return;
     TypeAppreciationGenerique r = c;
@@ -147,5 +145,4 @@ void EcrireAppreciationsGeneriques(TFluxEcriture& Flux) {
     r.Famille = position;
     Flux.Ecrire(&r, sizeof r);
   });
-  DepilerPositionFamillesGeneriques();
 }

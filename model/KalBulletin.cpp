@@ -80,13 +80,14 @@ bool AjouterBulletin(const QString& Nom) {
   nom.Affecter(Nom);
   bool present = false;
   TypeBulletin tampon = *TableBulletins;
-  EmpilerPositionBulletins();
-  PremierEnregistrement(TableBulletins, 0);
-  while (StatutTable > 0 && !present) {
-    present = ComparaisonString(&TableBulletins->Nom, &nom, sizeof nom) == 0;
-    EnregistrementSuivant(TableBulletins, 0);
+  {
+    GardePosition garde(EmpilerPositionBulletins, DepilerPositionBulletins);
+    PremierEnregistrement(TableBulletins, 0);
+    while (StatutTable > 0 && !present) {
+      present = ComparaisonString(&TableBulletins->Nom, &nom, sizeof nom) == 0;
+      EnregistrementSuivant(TableBulletins, 0);
+    }
   }
-  DepilerPositionBulletins();
   if (present) return false;
   *TableBulletins = tampon;
   TableBulletins->Nom = nom;

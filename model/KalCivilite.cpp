@@ -94,9 +94,8 @@ bool CiviliteEstUtilisee() {
   if (c == 0) return false;
   if (c <= DernieresCivilitesReservees) return true;
   if (ParcourirProfesseursDeLaCivilite(RappelExistence, nullptr)) return true;
-  EmpilerPositionResponsables();
+  GardePosition garde(EmpilerPositionResponsables, DepilerPositionResponsables);
   const bool r = ParcourirResponsablesDeLaCivilite(RappelExistence, nullptr);
-  DepilerPositionResponsables();
   return r;
 }
 
@@ -107,9 +106,10 @@ void SupprimerCivilite() {
   if (c == 0 || c <= DernieresCivilitesReservees) return;
   uint32_t aucune = 0;
   ParcourirProfesseursDeLaCivilite(ChangerCiviliteProfesseur, &aucune);
-  EmpilerPositionResponsables();
-  ParcourirResponsablesDeLaCivilite(EffacerCiviliteResponsable, &c);
-  DepilerPositionResponsables();
+  {
+    GardePosition garde(EmpilerPositionResponsables, DepilerPositionResponsables);
+    ParcourirResponsablesDeLaCivilite(EffacerCiviliteResponsable, &c);
+  }
   AllerAEnregistrement(TableCivilites, c);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableCivilites);
   MarquerBaseModifiee();

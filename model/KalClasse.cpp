@@ -144,14 +144,13 @@ bool EstReservee(const TypeClasse& c) { return c.Nom.Longueur == 0; }
 // Visits the noted classes still present, each made current, the position kept.
 bool Visiter(const std::vector<uint32_t>& Liste, FonctionRappel Rappel, void* Donnees) {
   bool resultat = false;
-  EmpilerPositionClasses();
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   for (uint32_t k : Liste) {
     AllerAEnregistrement(TableClasses, k);
     if (StatutTable != StatutTrouve) continue;
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  DepilerPositionClasses();
   return resultat;
 }
 
@@ -182,18 +181,19 @@ void AttribuerNiveauParInitiale() {
   if (TableClasses == nullptr || TableNiveaux == nullptr || NumeroEnregistrement(TableClasses) == 0) return;
   const QString initiale = TableClasses->Nom.EnQString().left(1).toUpper();
   uint32_t niveau = 0;
-  EmpilerPositionNiveaux();
-  PremierEnregistrement(TableNiveaux, 0);
-  while (StatutTable > 0 && niveau == 0) {
-    if (TableNiveaux->Nom.EnQString() == initiale) niveau = NumeroEnregistrement(TableNiveaux);
-    EnregistrementSuivant(TableNiveaux, 0);
+  {
+    GardePosition garde(EmpilerPositionNiveaux, DepilerPositionNiveaux);
+    PremierEnregistrement(TableNiveaux, 0);
+    while (StatutTable > 0 && niveau == 0) {
+      if (TableNiveaux->Nom.EnQString() == initiale) niveau = NumeroEnregistrement(TableNiveaux);
+      EnregistrementSuivant(TableNiveaux, 0);
+    }
+    if (niveau == 0) {
+      ViderNiveau(*TableNiveaux);
+      TableNiveaux->Nom.Affecter(initiale);
+      if (AjouterNiveau()) niveau = NumeroEnregistrement(TableNiveaux);
+    }
   }
-  if (niveau == 0) {
-    ViderNiveau(*TableNiveaux);
-    TableNiveaux->Nom.Affecter(initiale);
-    if (AjouterNiveau()) niveau = NumeroEnregistrement(TableNiveaux);
-  }
-  DepilerPositionNiveaux();
   if (niveau == 0) return;
   TableClasses->Niveau = niveau;
   ModifierEnregistrement(TableClasses);
@@ -225,10 +225,9 @@ bool AutreClasseDuNiveauAvecMeta(uint32_t Classe, uint32_t Niveau, uint32_t Meta
         auto& d = *static_cast<Donnees*>(D);
         const uint32_t k = TableServices->Classe;
         if (k == 0 || k == d.Classe || MetaMatiereDuService() != d.Meta) return false;
-        EmpilerPositionClasses();
+        GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
         AllerAEnregistrement(TableClasses, k);
         d.Trouve = StatutTable == StatutTrouve && TableClasses->Niveau == d.Niveau;
-        DepilerPositionClasses();
         return d.Trouve;
       },
       &d);
@@ -258,7 +257,7 @@ bool ChangerNiveauClasse(void* Donnees) {
         return r.Niveau == ancien && r.MetaMatiere == meta;
       });
     if (niveau == 0) continue;
-    EmpilerPositionRelationsNiveauMetaMatiere();
+    GardePosition garde(EmpilerPositionRelationsNiveauMetaMatiere, DepilerPositionRelationsNiveauMetaMatiere);
     ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
     TableRelationsNiveauMetaMatiere->MetaMatiere = meta;
     TableRelationsNiveauMetaMatiere->Niveau = niveau;
@@ -267,7 +266,6 @@ bool ChangerNiveauClasse(void* Donnees) {
       ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
       AjouterRelationNiveauMetaMatiere(niveau, meta);
     }
-    DepilerPositionRelationsNiveauMetaMatiere();
   }
   // The teachers' Ecartis sums are kept per level.
   for (uint32_t i = 1; i <= collecte.Professeurs.Nombre; ++i) RecalculerStatistiquesProfesseur(collecte.Professeurs[i]);
@@ -288,7 +286,7 @@ bool ConvertirLiensDuService(void* Donnees) {
   if (TableRelationsDevoirService == nullptr) return false;
   const uint32_t service = NumeroEnregistrement(TableServices);
   std::vector<uint32_t> liens;
-  EmpilerPositionRelationsDevoirService();
+  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
   ViderRelationDevoirService(*TableRelationsDevoirService);
   TableRelationsDevoirService->Service = service;
   ChercherCle(TableRelationsDevoirService, 3);
@@ -300,7 +298,6 @@ bool ConvertirLiensDuService(void* Donnees) {
     AllerAEnregistrement(TableRelationsDevoirService, l);
     if (StatutTable == StatutTrouve) ConvertirPeriodeLien(Donnees);
   }
-  DepilerPositionRelationsDevoirService();
   return false;
 }
 
@@ -331,12 +328,11 @@ void ChangerNotationClasse(uint8_t TypeNotation) {
   TableClasses->TypeNotation = TypeNotation;
   ModifierEnregistrement(TableClasses);
   if (TableGroupes != nullptr) {
-    EmpilerPositionGroupes();
+    GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
     for (uint32_t i = 1; i <= groupes.Nombre; ++i) {
       AllerAEnregistrement(TableGroupes, groupes[i]);
       if (StatutTable == StatutTrouve) ActualiserNotationGroupe();
     }
-    DepilerPositionGroupes();
   }
   AllerAEnregistrement(TableClasses, k);
   MarquerBaseModifiee();
@@ -357,10 +353,9 @@ bool ServiceDeLaClasse(void* Donnees) {
 // The current grade's assignment is linked to a service of the class.
 bool NoteDansLaClasse(void* Donnees) {
   auto& d = *static_cast<DonneesNoteDansClasse*>(Donnees);
-  EmpilerPositionDevoirs();
+  GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   AllerAEnregistrement(TableDevoirs, TableNotesDEleve->Devoir);
   if (StatutTable == StatutTrouve) d.Trouve = ParcourirServicesDuDevoir(ServiceDeLaClasse, &d);
-  DepilerPositionDevoirs();
   return d.Trouve;
 }
 
@@ -381,10 +376,9 @@ bool ClasseEstUtilisee() {
 
 bool ClasseNumeroEstUtilisee(uint32_t Enregistrement) {
   if (TableClasses == nullptr) return false;
-  EmpilerPositionClasses();
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   AllerAEnregistrement(TableClasses, Enregistrement);
   const bool oui = StatutTable == StatutTrouve && ClasseEstUtilisee();
-  DepilerPositionClasses();
   return oui;
 }
 
@@ -413,10 +407,12 @@ void SupprimerClasse() {
     AllerAEnregistrement(TableRelationsClasseEleve, a);
     if (StatutTable != StatutTrouve) continue;
     const uint32_t eleve = TableRelationsClasseEleve->Eleve;
-    EmpilerPositionEleves();
-    AllerAEnregistrement(TableEleves, eleve);
-    const bool courante = StatutTable == StatutTrouve && TableEleves->Annees[1].Classe == k;
-    DepilerPositionEleves();
+    bool courante;
+    {
+      GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+      AllerAEnregistrement(TableEleves, eleve);
+      courante = StatutTable == StatutTrouve && TableEleves->Annees[1].Classe == k;
+    }
     if (courante) ChangerClasseEleve(eleve, 0, false);
     AllerAEnregistrement(TableRelationsClasseEleve, a);
     if (StatutTable == StatutTrouve && TableRelationsClasseEleve->Classe == k) SupprimerAppartenance();
@@ -430,10 +426,9 @@ void SupprimerClasse() {
 
 void SupprimerClasseNumero(uint32_t Enregistrement) {
   if (TableClasses == nullptr) return;
-  EmpilerPositionClasses();
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   AllerAEnregistrement(TableClasses, Enregistrement);
   if (StatutTable == StatutTrouve) SupprimerClasse();
-  DepilerPositionClasses();
 }
 
 bool SupprimerSelectionClasses(TypeTableauIndices& Selection) {
@@ -449,10 +444,9 @@ bool SupprimerSelectionClasses(TypeTableauIndices& Selection) {
     }
     libres.push_back(k);
     if (ProfesseurCourant == 1) {
-      EmpilerPositionClasses();
+      GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
       AllerAEnregistrement(TableClasses, k);
       if (StatutTable == StatutTrouve && NombreElevesDeLaClasse() > 0) ++avecEleves;
-      DepilerPositionClasses();
     }
   }
   if (libres.empty()) {
@@ -490,7 +484,7 @@ bool SupprimerSelectionClasses(TypeTableauIndices& Selection) {
 
 void ChangerExtractionClassesVisibles(uint8_t Drapeau) {
   if (TableClasses == nullptr) return;
-  EmpilerPositionClasses();
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   *TableClasses = CleClasse();
   TableClasses->Visible = 1;
   TableClasses->Extraite = Drapeau != 0 ? 0 : 1;
@@ -506,21 +500,19 @@ void ChangerExtractionClassesVisibles(uint8_t Drapeau) {
     TableClasses->Extraite = Drapeau;
     ModifierEnregistrement(TableClasses);
   }
-  DepilerPositionClasses();
 }
 
 void ToutExtraireClasses() { ChangerExtractionClassesVisibles(1); }
 
 void ChangerExtractionSelectionClasses(const TypeTableauIndices& Selection, uint8_t Drapeau) {
   if (TableClasses == nullptr) return;
-  EmpilerPositionClasses();
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
     AllerAEnregistrement(TableClasses, Selection[i]);
     if (StatutTable != StatutTrouve || EstReservee(*TableClasses) || TableClasses->Extraite == Drapeau) continue;
     TableClasses->Extraite = Drapeau;
     ModifierEnregistrement(TableClasses);
   }
-  DepilerPositionClasses();
 }
 
 void ExtraireSelectionClasses(const TypeTableauIndices& Selection) {
@@ -548,13 +540,16 @@ namespace {
 // the reserved record and the 1-based count; every record but the reserved one when none follows.
 uint32_t CompterAvant(uint8_t Visible, uint8_t Extraite) {
   if (TableClasses == nullptr) return 0;
-  EmpilerPositionClasses();
-  *TableClasses = CleClasse();
-  TableClasses->Visible = Visible;
-  TableClasses->Extraite = Extraite;
-  const uint32_t p = ChercherCle(TableClasses, 3);
-  const bool atteint = StatutTable > 0;
-  DepilerPositionClasses();
+  uint32_t p;
+  bool atteint;
+  {
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+    *TableClasses = CleClasse();
+    TableClasses->Visible = Visible;
+    TableClasses->Extraite = Extraite;
+    p = ChercherCle(TableClasses, 3);
+    atteint = StatutTable > 0;
+  }
   if (atteint) return p >= 2 ? p - 2 : 0;
   const uint32_t n = NombreClasses();
   return n > 0 ? n - 1 : 0;
@@ -569,13 +564,14 @@ uint32_t NombreClassesVisibles() { return CompterAvant(0, 1); }
 bool ParcourirClasses(FonctionRappel Rappel, void* Donnees) {
   if (TableClasses == nullptr) return false;
   std::vector<uint32_t> liste;
-  EmpilerPositionClasses();
-  PremierEnregistrement(TableClasses, 0);
-  while (StatutTable > 0) {
-    liste.push_back(NumeroEnregistrement(TableClasses));
-    EnregistrementSuivant(TableClasses, 0);
+  {
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+    PremierEnregistrement(TableClasses, 0);
+    while (StatutTable > 0) {
+      liste.push_back(NumeroEnregistrement(TableClasses));
+      EnregistrementSuivant(TableClasses, 0);
+    }
   }
-  DepilerPositionClasses();
   return Visiter(liste, Rappel, Donnees);
 }
 
@@ -584,14 +580,15 @@ bool ParcourirClassesDuNiveau(FonctionRappel Rappel, void* Donnees) {
   const uint32_t niveau = NumeroEnregistrement(TableNiveaux);
   if (niveau == 0) return false;
   std::vector<uint32_t> liste;
-  EmpilerPositionClasses();
-  PremierEnregistrement(TableClasses, 2);
-  if (StatutTable > 0) EnregistrementSuivant(TableClasses, 2);
-  while (StatutTable > 0) {
-    if (TableClasses->Niveau == niveau) liste.push_back(NumeroEnregistrement(TableClasses));
-    EnregistrementSuivant(TableClasses, 2);
+  {
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+    PremierEnregistrement(TableClasses, 2);
+    if (StatutTable > 0) EnregistrementSuivant(TableClasses, 2);
+    while (StatutTable > 0) {
+      if (TableClasses->Niveau == niveau) liste.push_back(NumeroEnregistrement(TableClasses));
+      EnregistrementSuivant(TableClasses, 2);
+    }
   }
-  DepilerPositionClasses();
   return Visiter(liste, Rappel, Donnees);
 }
 
@@ -600,15 +597,16 @@ bool ParcourirClassesDuProfPrincipal(FonctionRappel Rappel, void* Donnees) {
   const uint32_t p = NumeroEnregistrement(TableProfesseurs);
   if (p == 0) return false;
   std::vector<uint32_t> liste;
-  EmpilerPositionClasses();
-  *TableClasses = CleClasse();
-  TableClasses->ProfesseurPrincipal = p;
-  ChercherCle(TableClasses, 4);
-  while (StatutTable > 0 && TableClasses->ProfesseurPrincipal == p) {
-    liste.push_back(NumeroEnregistrement(TableClasses));
-    EnregistrementSuivant(TableClasses, 4);
+  {
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+    *TableClasses = CleClasse();
+    TableClasses->ProfesseurPrincipal = p;
+    ChercherCle(TableClasses, 4);
+    while (StatutTable > 0 && TableClasses->ProfesseurPrincipal == p) {
+      liste.push_back(NumeroEnregistrement(TableClasses));
+      EnregistrementSuivant(TableClasses, 4);
+    }
   }
-  DepilerPositionClasses();
   return Visiter(liste, Rappel, Donnees);
 }
 
@@ -617,18 +615,18 @@ bool ParcourirClassesDesElevesDuGroupe(FonctionRappel Rappel, void* Donnees) {
   const uint32_t g = NumeroEnregistrement(TableGroupes);
   if (g == 0) return false;
   TypeTableauIndices classes;
-  EmpilerPositionRelationsGroupeEleve();
-  EmpilerPositionEleves();
-  ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
-  TableRelationsGroupeEleve->Groupe = g;
-  ChercherCle(TableRelationsGroupeEleve, 2);
-  while (StatutTable > 0 && TableRelationsGroupeEleve->Groupe == g) {
-    AllerAEnregistrement(TableEleves, TableRelationsGroupeEleve->Eleve);
-    if (StatutTable == StatutTrouve && TableEleves->Annees[1].Classe != 0) AjouterElement(TableEleves->Annees[1].Classe, classes);
-    EnregistrementSuivant(TableRelationsGroupeEleve, 2);
+  {
+    GardePosition gardeRelationsGroupeEleve(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
+    GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+    ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
+    TableRelationsGroupeEleve->Groupe = g;
+    ChercherCle(TableRelationsGroupeEleve, 2);
+    while (StatutTable > 0 && TableRelationsGroupeEleve->Groupe == g) {
+      AllerAEnregistrement(TableEleves, TableRelationsGroupeEleve->Eleve);
+      if (StatutTable == StatutTrouve && TableEleves->Annees[1].Classe != 0) AjouterElement(TableEleves->Annees[1].Classe, classes);
+      EnregistrementSuivant(TableRelationsGroupeEleve, 2);
+    }
   }
-  DepilerPositionEleves();
-  DepilerPositionRelationsGroupeEleve();
   return Visiter(std::vector<uint32_t>(classes.Elements.begin(), classes.Elements.begin() + classes.Nombre), Rappel, Donnees);
 }
 
@@ -663,7 +661,7 @@ bool ComparerNiveauClasse(void* Donnees) {
 
 uint32_t NiveauDesClassesSelectionnees(const TypeTableauIndices& Selection) {
   if (TableClasses == nullptr || Selection.Nombre == 0) return 1;
-  EmpilerPositionClasses();
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   uint32_t niveau = 0;
   bool premier = true;
   for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
@@ -677,6 +675,5 @@ uint32_t NiveauDesClassesSelectionnees(const TypeTableauIndices& Selection) {
       break;
     }
   }
-  DepilerPositionClasses();
   return niveau;
 }

@@ -124,25 +124,26 @@ bool ComparerCoefficientPartie(void* Donnees) {
 
 bool ChercherCoefficientGeneralDuService(uint32_t Simulation) {
   if (TableCoefficientsGeneraux == nullptr || TableServices == nullptr) return false;
-  EmpilerPositionServices();
-  uint32_t cible = 0;
-  if (EstServiceRattache(&cible) && TableServices->Rattachement != 0) AllerAEnregistrement(TableServices, cible);
-  const uint32_t matiere = MatiereDuService();
   uint32_t trouve = 0;
-  if (Simulation != 0) {
-    ViderCoefficientGeneral(*TableCoefficientsGeneraux);
-    TableCoefficientsGeneraux->Matiere = matiere;
-    TableCoefficientsGeneraux->Simulation = Simulation;
-    ChercherCle(TableCoefficientsGeneraux, 3);
-    if (StatutTable == StatutTrouve) trouve = NumeroEnregistrement(TableCoefficientsGeneraux);
-  } else if (TableServices->Classe != 0) {
-    trouve = CoefficientDeClasse(matiere, TableServices->Classe);
-  } else {
-    CoefficientsDesParties d{matiere};
-    ParcourirPartiesDeClasse(ComparerCoefficientPartie, &d);
-    if (!d.Divergent) trouve = d.Trouve;
+  {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    uint32_t cible = 0;
+    if (EstServiceRattache(&cible) && TableServices->Rattachement != 0) AllerAEnregistrement(TableServices, cible);
+    const uint32_t matiere = MatiereDuService();
+    if (Simulation != 0) {
+      ViderCoefficientGeneral(*TableCoefficientsGeneraux);
+      TableCoefficientsGeneraux->Matiere = matiere;
+      TableCoefficientsGeneraux->Simulation = Simulation;
+      ChercherCle(TableCoefficientsGeneraux, 3);
+      if (StatutTable == StatutTrouve) trouve = NumeroEnregistrement(TableCoefficientsGeneraux);
+    } else if (TableServices->Classe != 0) {
+      trouve = CoefficientDeClasse(matiere, TableServices->Classe);
+    } else {
+      CoefficientsDesParties d{matiere};
+      ParcourirPartiesDeClasse(ComparerCoefficientPartie, &d);
+      if (!d.Divergent) trouve = d.Trouve;
+    }
   }
-  DepilerPositionServices();
   if (trouve == 0) return false;
   AllerAEnregistrement(TableCoefficientsGeneraux, trouve);
   return StatutTable == StatutTrouve;
@@ -163,7 +164,7 @@ bool ParcourirPar(uint32_t Index, uint32_t TypeCoefficientGeneral::*Champ, uint3
   if (TableCoefficientsGeneraux == nullptr || Valeur == 0) return false;
   auto* t = TableCoefficientsGeneraux;
   std::vector<uint32_t> numeros;
-  EmpilerPositionCoefficientsGeneraux();
+  GardePosition garde(EmpilerPositionCoefficientsGeneraux, DepilerPositionCoefficientsGeneraux);
   ViderCoefficientGeneral(*t);
   t->*Champ = Valeur;
   ChercherCle(t, Index);
@@ -178,7 +179,6 @@ bool ParcourirPar(uint32_t Index, uint32_t TypeCoefficientGeneral::*Champ, uint3
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  DepilerPositionCoefficientsGeneraux();
   return resultat;
 }
 

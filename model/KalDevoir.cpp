@@ -65,10 +65,9 @@ namespace {
 // The teacher of a service (its record number), 0 when there is none.
 uint32_t ProfesseurDuService(uint32_t Service) {
   if (TableServices == nullptr || Service == 0) return 0;
-  EmpilerPositionServices();
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, Service);
   const uint32_t professeur = StatutTable == StatutTrouve ? TableServices->Professeur : 0;
-  DepilerPositionServices();
   return professeur;
 }
 
@@ -207,14 +206,14 @@ bool ParcourirDevoirsDuService(FonctionRappel Rappel, void* Donnees, bool AvecSo
   if (NumeroEnregistrement(TableServices) == 0) return false;
   if (!SansDedoublonnage && ImbricationDevoirs == 0) ViderEnsemble(DevoirsVisites);
   ++ImbricationDevoirs;
-  EmpilerPositionServices();
-  EmpilerPositionDevoirs();
-  EmpilerPositionRelationsDevoirService();
   ArgumentsParcours a{Rappel, Donnees, AvecSousServices, Professeurs, FiltrePeriode, SansDedoublonnage, AvecRattaches};
-  ParcourirLiensDuServiceCourant(a);
-  DepilerPositionRelationsDevoirService();
-  DepilerPositionDevoirs();
-  DepilerPositionServices();
+  {
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+    GardePosition gardeDevoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+    GardePosition gardeRelationsDevoirService(EmpilerPositionRelationsDevoirService,
+                                              DepilerPositionRelationsDevoirService);
+    ParcourirLiensDuServiceCourant(a);
+  }
   --ImbricationDevoirs;
   if (!SansDedoublonnage && ImbricationDevoirs == 0) ViderEnsemble(DevoirsVisites);
   return a.Resultat;
@@ -251,10 +250,9 @@ bool SupprimerLienDevoir(void*) {
   const TypeRelationDevoirService lien = *TableRelationsDevoirService;
   uint32_t classe = 0;
   if (TableServices != nullptr && lien.Service != 0) {
-    EmpilerPositionServices();
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
     AllerAEnregistrement(TableServices, lien.Service);
     if (StatutTable == StatutTrouve) classe = TableServices->Classe;
-    DepilerPositionServices();
   }
   if (classe != 0) SupprimerNotesDuDevoir(lien.Devoir, classe);
   SupprimerEnregistrement(TableRelationsDevoirService);
@@ -267,7 +265,7 @@ namespace {
 std::vector<uint32_t> LiensDuDevoir(uint32_t Devoir) {
   std::vector<uint32_t> liens;
   if (TableRelationsDevoirService == nullptr) return liens;
-  EmpilerPositionRelationsDevoirService();
+  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
   ViderRelationDevoirService(*TableRelationsDevoirService);
   TableRelationsDevoirService->Devoir = Devoir;
   TableRelationsDevoirService->Service = 0;
@@ -276,7 +274,6 @@ std::vector<uint32_t> LiensDuDevoir(uint32_t Devoir) {
     liens.push_back(NumeroEnregistrement(TableRelationsDevoirService));
     EnregistrementSuivant(TableRelationsDevoirService, 2);
   }
-  DepilerPositionRelationsDevoirService();
   return liens;
 }
 
@@ -300,7 +297,7 @@ void MarquerOuEnleverDevoir(uint32_t Devoir) {
 // class, end). Not the membership in force at the date: a later one in the class counts too.
 bool MembreDeLaClasseJusquA(uint32_t Eleve, uint32_t Classe, TypeDate Date) {
   if (TableRelationsClasseEleve == nullptr) return false;
-  EmpilerPositionRelationsClasseEleve();
+  GardePosition garde(EmpilerPositionRelationsClasseEleve, DepilerPositionRelationsClasseEleve);
   ViderRelationClasseEleve(*TableRelationsClasseEleve);
   TableRelationsClasseEleve->Eleve = Eleve;
   TableRelationsClasseEleve->Classe = Classe;
@@ -308,7 +305,6 @@ bool MembreDeLaClasseJusquA(uint32_t Eleve, uint32_t Classe, TypeDate Date) {
   ChercherCle(TableRelationsClasseEleve, 4);
   const bool trouve = StatutTable > 0 && TableRelationsClasseEleve->Eleve == Eleve &&
                       TableRelationsClasseEleve->Classe == Classe && TableRelationsClasseEleve->Fin >= Date;
-  DepilerPositionRelationsClasseEleve();
   return trouve;
 }
 
@@ -349,7 +345,7 @@ bool CreerDevoir(uint32_t Service, std::span<const PaireServicePeriode> Liens) {
 
 void ChangerPeriodesDevoir(uint32_t Devoir, std::span<const PaireServicePeriode> Liens) {
   if (TableRelationsDevoirService == nullptr) return;
-  EmpilerPositionRelationsDevoirService();
+  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
   for (const PaireServicePeriode& p : Liens) {
     ViderRelationDevoirService(*TableRelationsDevoirService);
     TableRelationsDevoirService->Devoir = Devoir;
@@ -360,13 +356,12 @@ void ChangerPeriodesDevoir(uint32_t Devoir, std::span<const PaireServicePeriode>
     ModifierEnregistrement(TableRelationsDevoirService);
     MarquerBaseModifiee();
   }
-  DepilerPositionRelationsDevoirService();
 }
 
 void AjouterStatistiquesDevoir() {
   if (TableDevoirs == nullptr || NumeroEnregistrement(TableDevoirs) == 0) return;
   const TypeDevoir d = *TableDevoirs;
-  EmpilerPositionRelationsProfMetaMatiere();
+  GardePosition garde(EmpilerPositionRelationsProfMetaMatiere, DepilerPositionRelationsProfMetaMatiere);
   if (ChercherStatistiquesDuDevoir(true) && EstNote(d.Moyenne)) {
     auto& s = *TableRelationsProfMetaMatiere;
     s.SommeMoyennes = AjouterSommes(s.SommeMoyennes, Produit(d.Moyenne, d.Coefficient));
@@ -375,7 +370,6 @@ void AjouterStatistiquesDevoir() {
     s.SommeCoefficients = AjouterSommes(s.SommeCoefficients, d.Coefficient);
     ModifierEnregistrement(TableRelationsProfMetaMatiere);
   }
-  DepilerPositionRelationsProfMetaMatiere();
 }
 
 namespace {
@@ -407,7 +401,7 @@ void CalculerStatistiquesDevoir() {
   const bool ancienNote = EstNote(ancien.Moyenne);
   const bool nouveauNote = EstNote(nouveau.Moyenne);
   if (!ancienNote && !nouveauNote) return;
-  EmpilerPositionRelationsProfMetaMatiere();
+  GardePosition garde(EmpilerPositionRelationsProfMetaMatiere, DepilerPositionRelationsProfMetaMatiere);
   if (ChercherStatistiquesDuDevoir(true)) {
     auto& s = *TableRelationsProfMetaMatiere;
     const uint16_t c = nouveau.Coefficient;
@@ -429,20 +423,18 @@ void CalculerStatistiquesDevoir() {
     }
     ModifierEnregistrement(TableRelationsProfMetaMatiere);
   }
-  DepilerPositionRelationsProfMetaMatiere();
 }
 
 void CalculerStatistiquesDevoirNumero(uint32_t Devoir) {
   if (TableDevoirs == nullptr) return;
-  EmpilerPositionDevoirs();
+  GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   AllerAEnregistrement(TableDevoirs, Devoir);
   if (StatutTable == StatutTrouve) CalculerStatistiquesDevoir();
-  DepilerPositionDevoirs();
 }
 
 void CalculerStatistiquesDevoirs() {
   if (TableDevoirs == nullptr) return;
-  EmpilerPositionDevoirs();
+  GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   PremierEnregistrement(TableDevoirs, 0);
   std::vector<uint32_t> devoirs;
   while (StatutTable > 0) {
@@ -453,7 +445,6 @@ void CalculerStatistiquesDevoirs() {
     AllerAEnregistrement(TableDevoirs, d);
     if (StatutTable == StatutTrouve) CalculerStatistiquesDevoir();
   }
-  DepilerPositionDevoirs();
 }
 
 void ChangerCoefficientDevoir(uint16_t Coefficient) {
@@ -463,22 +454,23 @@ void ChangerCoefficientDevoir(uint16_t Coefficient) {
   if (Coefficient == c) return;
   bool aNote = false;
   ParcourirNotesDuDevoir([](void* Donnees) { return *static_cast<bool*>(Donnees) = true; }, &aNote);
-  EmpilerPositionRelationsProfMetaMatiere();
-  if (aNote && EstNote(d.Moyenne) && ChercherStatistiquesDuDevoir(false)) {
-    auto& s = *TableRelationsProfMetaMatiere;
-    uint32_t* sommes[3] = {&s.SommeMoyennes, &s.SommeEcartsHaut, &s.SommeEcartsBas};
-    const int16_t valeurs[3] = {d.Moyenne, d.EcartHaut, d.EcartBas};
-    if (s.SommeCoefficients == c) {
-      for (int k = 0; k < 3; ++k) *sommes[k] = Produit(valeurs[k], Coefficient);
-      s.SommeCoefficients = Coefficient;
-    } else {
-      for (int k = 0; k < 3; ++k)
-        *sommes[k] = AjouterSommes(EcartSommes(*sommes[k], Produit(valeurs[k], c)), Produit(valeurs[k], Coefficient));
-      s.SommeCoefficients = AjouterSommes(EcartSommes(s.SommeCoefficients, c), Coefficient);
+  {
+    GardePosition garde(EmpilerPositionRelationsProfMetaMatiere, DepilerPositionRelationsProfMetaMatiere);
+    if (aNote && EstNote(d.Moyenne) && ChercherStatistiquesDuDevoir(false)) {
+      auto& s = *TableRelationsProfMetaMatiere;
+      uint32_t* sommes[3] = {&s.SommeMoyennes, &s.SommeEcartsHaut, &s.SommeEcartsBas};
+      const int16_t valeurs[3] = {d.Moyenne, d.EcartHaut, d.EcartBas};
+      if (s.SommeCoefficients == c) {
+        for (int k = 0; k < 3; ++k) *sommes[k] = Produit(valeurs[k], Coefficient);
+        s.SommeCoefficients = Coefficient;
+      } else {
+        for (int k = 0; k < 3; ++k)
+          *sommes[k] = AjouterSommes(EcartSommes(*sommes[k], Produit(valeurs[k], c)), Produit(valeurs[k], Coefficient));
+        s.SommeCoefficients = AjouterSommes(EcartSommes(s.SommeCoefficients, c), Coefficient);
+      }
+      ModifierEnregistrement(TableRelationsProfMetaMatiere);
     }
-    ModifierEnregistrement(TableRelationsProfMetaMatiere);
   }
-  DepilerPositionRelationsProfMetaMatiere();
   TableDevoirs->Coefficient = Coefficient;
   ModifierEnregistrement(TableDevoirs);
   MarquerBaseModifiee();
@@ -486,7 +478,7 @@ void ChangerCoefficientDevoir(uint16_t Coefficient) {
 
 void SupprimerDevoir(uint32_t Devoir) {
   if (TableDevoirs == nullptr || Devoir == 0) return;
-  EmpilerPositionDevoirs();
+  GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   AllerAEnregistrement(TableDevoirs, Devoir);
   if (StatutTable == StatutTrouve) {
     for (uint32_t l : LiensDuDevoir(Devoir)) {
@@ -497,7 +489,6 @@ void SupprimerDevoir(uint32_t Devoir) {
     MarquerOuEnleverDevoir(Devoir);
     MarquerBaseModifiee();
   }
-  DepilerPositionDevoirs();
 }
 
 bool SupprimerLienDevoirPeriodeOuverte(void* Donnees) {
@@ -508,48 +499,54 @@ bool SupprimerLienDevoirPeriodeOuverte(void* Donnees) {
 bool RetirerDevoirPeriodesOuvertes(void*) {
   if (TableDevoirs == nullptr || NumeroEnregistrement(TableDevoirs) == 0) return false;
   const uint32_t devoir = NumeroEnregistrement(TableDevoirs);
-  EmpilerPositionDevoirs();
-  // The grades first: each one needs the link of its student's class to know its period.
-  std::vector<uint32_t> notes;
-  EmpilerPositionNotesDEleve();
-  ViderNoteDEleve(*TableNotesDEleve);
-  TableNotesDEleve->Devoir = devoir;
-  ChercherCle(TableNotesDEleve, 1);
-  while (StatutTable > 0 && TableNotesDEleve->Devoir == devoir) {
-    notes.push_back(NumeroEnregistrement(TableNotesDEleve));
-    EnregistrementSuivant(TableNotesDEleve, 1);
+  {
+    GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+    // The grades first: each one needs the link of its student's class to know its period.
+    std::vector<uint32_t> notes;
+    {
+      GardePosition gardeNotesDEleve(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
+      ViderNoteDEleve(*TableNotesDEleve);
+      TableNotesDEleve->Devoir = devoir;
+      ChercherCle(TableNotesDEleve, 1);
+      while (StatutTable > 0 && TableNotesDEleve->Devoir == devoir) {
+        notes.push_back(NumeroEnregistrement(TableNotesDEleve));
+        EnregistrementSuivant(TableNotesDEleve, 1);
+      }
+      for (uint32_t n : notes) {
+        AllerAEnregistrement(TableNotesDEleve, n);
+        if (StatutTable != StatutTrouve) continue;
+        const uint32_t eleve = TableNotesDEleve->Eleve;
+        bool fermee = false;
+        {
+          GardePosition gardeRelationsDevoirService(EmpilerPositionRelationsDevoirService,
+                                                    DepilerPositionRelationsDevoirService);
+          if (EleveDansClasseDuDevoir(eleve, devoir)) fermee = PeriodeCloturee(TableRelationsDevoirService->Periode);
+        }
+        AllerAEnregistrement(TableNotesDEleve, n);
+        if (!fermee) SupprimerEnregistrement(TableNotesDEleve);
+      }
+    }
+    std::vector<uint32_t> liens = LiensDuDevoir(devoir);
+    uint32_t restants = 0;
+    {
+      GardePosition gardeRelationsDevoirService(EmpilerPositionRelationsDevoirService,
+                                                DepilerPositionRelationsDevoirService);
+      for (uint32_t l : liens) {
+        AllerAEnregistrement(TableRelationsDevoirService, l);
+        if (StatutTable != StatutTrouve) continue;
+        if (PeriodeCloturee(TableRelationsDevoirService->Periode))
+          ++restants;
+        else
+          SupprimerEnregistrement(TableRelationsDevoirService);
+      }
+    }
+    if (restants == 0) {
+      SupprimerNotesDuDevoir(devoir, 0);
+      MarquerOuEnleverDevoir(devoir);
+    } else {
+      CalculerStatistiquesDevoirNumero(devoir);
+    }
   }
-  for (uint32_t n : notes) {
-    AllerAEnregistrement(TableNotesDEleve, n);
-    if (StatutTable != StatutTrouve) continue;
-    const uint32_t eleve = TableNotesDEleve->Eleve;
-    bool fermee = false;
-    EmpilerPositionRelationsDevoirService();
-    if (EleveDansClasseDuDevoir(eleve, devoir)) fermee = PeriodeCloturee(TableRelationsDevoirService->Periode);
-    DepilerPositionRelationsDevoirService();
-    AllerAEnregistrement(TableNotesDEleve, n);
-    if (!fermee) SupprimerEnregistrement(TableNotesDEleve);
-  }
-  DepilerPositionNotesDEleve();
-  std::vector<uint32_t> liens = LiensDuDevoir(devoir);
-  uint32_t restants = 0;
-  EmpilerPositionRelationsDevoirService();
-  for (uint32_t l : liens) {
-    AllerAEnregistrement(TableRelationsDevoirService, l);
-    if (StatutTable != StatutTrouve) continue;
-    if (PeriodeCloturee(TableRelationsDevoirService->Periode))
-      ++restants;
-    else
-      SupprimerEnregistrement(TableRelationsDevoirService);
-  }
-  DepilerPositionRelationsDevoirService();
-  if (restants == 0) {
-    SupprimerNotesDuDevoir(devoir, 0);
-    MarquerOuEnleverDevoir(devoir);
-  } else {
-    CalculerStatistiquesDevoirNumero(devoir);
-  }
-  DepilerPositionDevoirs();
   MarquerBaseModifiee();
   return false;
 }
@@ -573,28 +570,31 @@ bool ParcourirEnOrdreDeNumero(void* Table, FonctionRappel Rappel, void* Donnees)
 
 bool ParcourirDevoirs(FonctionRappel Rappel, void* Donnees) {
   if (TableDevoirs == nullptr) return false;
-  EmpilerPositionDevoirs();
+  GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   const bool resultat = ParcourirEnOrdreDeNumero(TableDevoirs, Rappel, Donnees);
-  DepilerPositionDevoirs();
   return resultat;
 }
 
 bool EleveDansClasseDuDevoir(uint32_t Eleve, uint32_t Devoir) {
   if (TableDevoirs == nullptr || TableRelationsDevoirService == nullptr || TableServices == nullptr) return false;
-  EmpilerPositionDevoirs();
-  AllerAEnregistrement(TableDevoirs, Devoir);
-  const bool existe = StatutTable == StatutTrouve;
-  const TypeDate date = existe ? TableDevoirs->Date : 0;
-  DepilerPositionDevoirs();
+  bool existe;
+  TypeDate date;
+  {
+    GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+    AllerAEnregistrement(TableDevoirs, Devoir);
+    existe = StatutTable == StatutTrouve;
+    date = existe ? TableDevoirs->Date : 0;
+  }
   if (!existe) return false;
   for (uint32_t l : LiensDuDevoir(Devoir)) {
     AllerAEnregistrement(TableRelationsDevoirService, l);
     if (StatutTable != StatutTrouve) continue;
     uint32_t classe = 0;
-    EmpilerPositionServices();
-    AllerAEnregistrement(TableServices, TableRelationsDevoirService->Service);
-    if (StatutTable == StatutTrouve && TableServices->Supprime == 0) classe = TableServices->Classe;
-    DepilerPositionServices();
+    {
+      GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+      AllerAEnregistrement(TableServices, TableRelationsDevoirService->Service);
+      if (StatutTable == StatutTrouve && TableServices->Supprime == 0) classe = TableServices->Classe;
+    }
     if (classe == 0) continue;
     if (MembreDeLaClasseJusquA(Eleve, classe, date)) {
       AllerAEnregistrement(TableRelationsDevoirService, l);
@@ -607,29 +607,30 @@ bool EleveDansClasseDuDevoir(uint32_t Eleve, uint32_t Devoir) {
 bool DevoirAUnService() {
   if (TableDevoirs == nullptr || TableServices == nullptr || NumeroEnregistrement(TableDevoirs) == 0) return false;
   bool trouve = false;
-  EmpilerPositionRelationsDevoirService();
+  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
   for (uint32_t l : LiensDuDevoir(NumeroEnregistrement(TableDevoirs))) {
     AllerAEnregistrement(TableRelationsDevoirService, l);
     if (StatutTable != StatutTrouve) continue;
     const uint32_t s = TableRelationsDevoirService->Service;
-    EmpilerPositionServices();
-    AllerAEnregistrement(TableServices, s);
-    trouve = StatutTable == StatutTrouve && TableServices->Supprime == 0;
-    DepilerPositionServices();
+    {
+      GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+      AllerAEnregistrement(TableServices, s);
+      trouve = StatutTable == StatutTrouve && TableServices->Supprime == 0;
+    }
     if (trouve) {
       AllerAEnregistrement(TableServices, s);
       break;
     }
   }
-  DepilerPositionRelationsDevoirService();
   return trouve;
 }
 
 bool ParcourirServicesDuDevoir(FonctionRappel Rappel, void* Donnees) {
   if (TableDevoirs == nullptr || TableServices == nullptr || NumeroEnregistrement(TableDevoirs) == 0) return false;
   bool resultat = false;
-  EmpilerPositionRelationsDevoirService();
-  EmpilerPositionServices();
+  GardePosition gardeRelationsDevoirService(EmpilerPositionRelationsDevoirService,
+                                            DepilerPositionRelationsDevoirService);
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   for (uint32_t l : LiensDuDevoir(NumeroEnregistrement(TableDevoirs))) {
     AllerAEnregistrement(TableRelationsDevoirService, l);
     if (StatutTable != StatutTrouve) continue;
@@ -638,8 +639,6 @@ bool ParcourirServicesDuDevoir(FonctionRappel Rappel, void* Donnees) {
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  DepilerPositionServices();
-  DepilerPositionRelationsDevoirService();
   return resultat;
 }
 
@@ -670,10 +669,11 @@ bool CompterDevoirDeLEleve(void* Donnees) {
   auto& c = *static_cast<ComptageEleve*>(Donnees);
   if (TableEleves == nullptr || NumeroEnregistrement(TableEleves) == 0) return false;
   if (!DevoirDansPeriodeSelectionnee(TableEleves->Annees[1].Classe)) return false;
-  EmpilerPositionNotesDEleve();
-  const bool oui = ChercherNoteDEleve(NumeroEnregistrement(TableDevoirs), NumeroEnregistrement(TableEleves)) &&
-                   c.Predicat();
-  DepilerPositionNotesDEleve();
+  bool oui;
+  {
+    GardePosition garde(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
+    oui = ChercherNoteDEleve(NumeroEnregistrement(TableDevoirs), NumeroEnregistrement(TableEleves)) && c.Predicat();
+  }
   if (oui) ++c.Nombre;
   return false;
 }
@@ -722,7 +722,7 @@ bool DevoirsDuServiceCourant(void* Donnees) {
 // The links whose key part at Decalage equals Valeur on that index, collected first so a callback may delete its link.
 bool ParcourirLiensPar(int32_t Index, std::size_t Decalage, uint32_t Valeur, FonctionRappel Rappel, void* Donnees) {
   std::vector<uint32_t> liens;
-  EmpilerPositionRelationsDevoirService();
+  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
   ViderRelationDevoirService(*TableRelationsDevoirService);
   TableRelationsDevoirService->Periode = 0;
   std::memcpy(reinterpret_cast<char*>(TableRelationsDevoirService) + Decalage, &Valeur, sizeof Valeur);
@@ -741,7 +741,6 @@ bool ParcourirLiensPar(int32_t Index, std::size_t Decalage, uint32_t Valeur, Fon
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  DepilerPositionRelationsDevoirService();
   return resultat;
 }
 
@@ -766,18 +765,16 @@ bool AjouterNombreDevoirsDuProfesseur(void* Donnees) {
 
 bool ParcourirLiensDeLaPeriode(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsDevoirService == nullptr || TablePeriodes == nullptr || TableServices == nullptr) return false;
-  EmpilerPositionServices();
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   const bool resultat = ParcourirLiensPar(5, offsetof(TypeRelationDevoirService, Periode),
                                           NumeroEnregistrement(TablePeriodes), Rappel, Donnees);
-  DepilerPositionServices();
   return resultat;
 }
 
 bool ParcourirLiens(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsDevoirService == nullptr) return false;
-  EmpilerPositionRelationsDevoirService();
+  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
   const bool resultat = ParcourirEnOrdreDeNumero(TableRelationsDevoirService, Rappel, Donnees);
-  DepilerPositionRelationsDevoirService();
   return resultat;
 }
 
@@ -808,10 +805,11 @@ int16_t NoteMedianeDevoir() { return NoteDuDevoir(NoteMediane); }
 bool ConvertirPeriodeLien(void* Donnees) {
   if (TableRelationsDevoirService == nullptr || NumeroEnregistrement(TableRelationsDevoirService) == 0) return false;
   TypeDate date = 0;
-  EmpilerPositionDevoirs();
-  AllerAEnregistrement(TableDevoirs, TableRelationsDevoirService->Devoir);
-  if (StatutTable == StatutTrouve) date = TableDevoirs->Date;
-  DepilerPositionDevoirs();
+  {
+    GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+    AllerAEnregistrement(TableDevoirs, TableRelationsDevoirService->Devoir);
+    if (StatutTable == StatutTrouve) date = TableDevoirs->Date;
+  }
   uint32_t periode = TableRelationsDevoirService->Periode;
   if (ConvertirPeriode(periode, *static_cast<const uint8_t*>(Donnees), date)) {
     TableRelationsDevoirService->Periode = periode;
@@ -832,24 +830,26 @@ bool CollecterPartie(void* Donnees) {
 
 // The link (assignment, service) with the first period of the class's scheme, when missing.
 void CompleterLienDevoir(uint32_t Devoir, uint32_t Service) {
-  EmpilerPositionServices();
-  AllerAEnregistrement(TableServices, Service);
-  uint32_t classe = StatutTable == StatutTrouve ? TableServices->Classe : 0;
-  DepilerPositionServices();
+  uint32_t classe;
+  {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, Service);
+    classe = StatutTable == StatutTrouve ? TableServices->Classe : 0;
+  }
   if (classe == 0) return;
   uint8_t type = 0;
-  EmpilerPositionClasses();
-  AllerAEnregistrement(TableClasses, classe);
-  if (StatutTable == StatutTrouve) type = TableClasses->TypeNotation;
-  DepilerPositionClasses();
-  EmpilerPositionRelationsDevoirService();
+  {
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+    AllerAEnregistrement(TableClasses, classe);
+    if (StatutTable == StatutTrouve) type = TableClasses->TypeNotation;
+  }
+  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
   ViderRelationDevoirService(*TableRelationsDevoirService);
   TableRelationsDevoirService->Devoir = Devoir;
   TableRelationsDevoirService->Service = Service;
   ChercherCle(TableRelationsDevoirService, 2);
   if (StatutTable != StatutTrouve)
     AjouterRelationDevoirService(Devoir, Service, static_cast<uint32_t>(PremierePeriodeDuType(type)));
-  DepilerPositionRelationsDevoirService();
 }
 
 void ConvertirDevoir(uint32_t Devoir) {
@@ -858,19 +858,20 @@ void ConvertirDevoir(uint32_t Devoir) {
   uint32_t proprietaire = TableDevoirs->Service;
   bool existe = false;
   if (proprietaire != 0) {
-    EmpilerPositionServices();
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
     AllerAEnregistrement(TableServices, proprietaire);
     existe = StatutTable == StatutTrouve && TableServices->Supprime == 0;
-    DepilerPositionServices();
   }
   if (!existe) {
-    EmpilerPositionServices();
-    const bool lie = DevoirAUnService();
-    if (lie) {
-      if (TableServices->Classe != 0 && TableServices->Groupe != 0) AllerServiceDuGroupe();
-      proprietaire = NumeroEnregistrement(TableServices);
+    bool lie;
+    {
+      GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+      lie = DevoirAUnService();
+      if (lie) {
+        if (TableServices->Classe != 0 && TableServices->Groupe != 0) AllerServiceDuGroupe();
+        proprietaire = NumeroEnregistrement(TableServices);
+      }
     }
-    DepilerPositionServices();
     if (!lie) {
       SupprimerDevoir(Devoir);
       return;
@@ -880,15 +881,16 @@ void ConvertirDevoir(uint32_t Devoir) {
     ModifierEnregistrement(TableDevoirs);
   }
   std::vector<uint32_t> services;
-  EmpilerPositionServices();
-  AllerAEnregistrement(TableServices, proprietaire);
-  if (StatutTable == StatutTrouve) {
-    if (TableServices->Classe != 0)
-      services.push_back(proprietaire);
-    else
-      ParcourirPartiesDeClasse(CollecterPartie, &services);
+  {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, proprietaire);
+    if (StatutTable == StatutTrouve) {
+      if (TableServices->Classe != 0)
+        services.push_back(proprietaire);
+      else
+        ParcourirPartiesDeClasse(CollecterPartie, &services);
+    }
   }
-  DepilerPositionServices();
   for (uint32_t s : services) CompleterLienDevoir(Devoir, s);
 }
 
@@ -897,10 +899,9 @@ void ConvertirDevoir(uint32_t Devoir) {
 void ConvertirDevoirsAncienneBase() {
   if (!ModeConversion || TableDevoirs == nullptr || TableServices == nullptr || TableRelationsDevoirService == nullptr)
     return;
-  EmpilerPositionDevoirs();
+  GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   std::vector<uint32_t> devoirs;
   for (PremierEnregistrement(TableDevoirs, 0); StatutTable > 0; EnregistrementSuivant(TableDevoirs, 0))
     devoirs.push_back(NumeroEnregistrement(TableDevoirs));
   for (uint32_t d : devoirs) ConvertirDevoir(d);
-  DepilerPositionDevoirs();
 }

@@ -66,7 +66,7 @@ bool ParcourirStatistiquesEcartis(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsProfMetaMatiere == nullptr || TableDevoirs == nullptr || Donnees == nullptr) return false;
   const ValeurNote note = *static_cast<const ValeurNote*>(Donnees);
   const TypeDevoir devoir = *TableDevoirs;
-  EmpilerPositionRelationsProfMetaMatiere();
+  GardePosition garde(EmpilerPositionRelationsProfMetaMatiere, DepilerPositionRelationsProfMetaMatiere);
   bool resultat = false;
   if (ChercherStatistiquesDuDevoir(false)) {
     const TypeRelationProfMetaMatiere propre = *TableRelationsProfMetaMatiere;
@@ -118,7 +118,6 @@ bool ParcourirStatistiquesEcartis(FonctionRappel Rappel, void* Donnees) {
       }
     }
   }
-  DepilerPositionRelationsProfMetaMatiere();
   return resultat;
 }
 

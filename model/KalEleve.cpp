@@ -177,14 +177,13 @@ bool AjouterEleve(uint32_t Classe) {
 
 void ChangerMEFEleve(uint32_t Eleve, uint32_t MEF) {
   if (TableEleves == nullptr) return;
-  EmpilerPositionEleves();
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAEnregistrement(TableEleves, Eleve);
   if (StatutTable == StatutTrouve && TableEleves->Annees[1].MEF != MEF) {
     TableEleves->Annees[1].MEF = MEF;
     ModifierEnregistrement(TableEleves);
     if (StatutTable == StatutAucun) MarquerBaseModifiee();
   }
-  DepilerPositionEleves();
 }
 
 void ChangerMEFEleveCourant() {
@@ -198,10 +197,9 @@ bool EleveEstUtilise() { return EleveANotes(); }
 
 bool EleveNumeroANotes(uint32_t Eleve) {
   if (TableEleves == nullptr) return false;
-  EmpilerPositionEleves();
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAEnregistrement(TableEleves, Eleve);
   const bool oui = StatutTable == StatutTrouve && EleveANotes();
-  DepilerPositionEleves();
   return oui;
 }
 
@@ -214,15 +212,16 @@ void RetirerDeSesGroupes() {
   if (TableRelationsGroupeEleve == nullptr) return;
   const uint32_t e = NumeroEnregistrement(TableEleves);
   std::vector<uint32_t> liens;
-  EmpilerPositionRelationsGroupeEleve();
-  ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
-  TableRelationsGroupeEleve->Eleve = e;
-  ChercherCle(TableRelationsGroupeEleve, 3);
-  while (StatutTable > 0 && TableRelationsGroupeEleve->Eleve == e) {
-    liens.push_back(NumeroEnregistrement(TableRelationsGroupeEleve));
-    EnregistrementSuivant(TableRelationsGroupeEleve, 3);
+  {
+    GardePosition garde(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
+    ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
+    TableRelationsGroupeEleve->Eleve = e;
+    ChercherCle(TableRelationsGroupeEleve, 3);
+    while (StatutTable > 0 && TableRelationsGroupeEleve->Eleve == e) {
+      liens.push_back(NumeroEnregistrement(TableRelationsGroupeEleve));
+      EnregistrementSuivant(TableRelationsGroupeEleve, 3);
+    }
   }
-  DepilerPositionRelationsGroupeEleve();
   for (uint32_t l : liens) {
     RetirerEleveDuGroupeNumero(l);
     AllerAEnregistrement(TableEleves, e);
@@ -263,10 +262,9 @@ void SupprimerEleve() {
   AllerAEnregistrement(TableEleves, e);
   const uint32_t responsable = TableEleves->Responsable;
   if (responsable != 0 && TableResponsables != nullptr && NombreElevesDuResponsable() == 1) {
-    EmpilerPositionResponsables();
+    GardePosition garde(EmpilerPositionResponsables, DepilerPositionResponsables);
     AllerAEnregistrement(TableResponsables, responsable);
     if (StatutTable == StatutTrouve) SupprimerResponsable();
-    DepilerPositionResponsables();
   }
   AllerAEnregistrement(TableEleves, e);
   if (TableTelephonesEleve != nullptr) ParcourirTelephonesDeLEleve(SupprimerTelephone, nullptr);
@@ -279,10 +277,9 @@ void SupprimerEleve() {
 
 void SupprimerEleveNumero(uint32_t Eleve) {
   if (TableEleves == nullptr) return;
-  EmpilerPositionEleves();
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAEnregistrement(TableEleves, Eleve);
   if (StatutTable == StatutTrouve) SupprimerEleve();
-  DepilerPositionEleves();
 }
 
 void RetirerEleveDeSaClasse() {
@@ -299,10 +296,9 @@ void RetirerEleveDeSaClasse() {
 
 void RetirerEleveNumero(uint32_t Eleve) {
   if (TableEleves == nullptr) return;
-  EmpilerPositionEleves();
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAEnregistrement(TableEleves, Eleve);
   if (StatutTable == StatutTrouve) RetirerEleveDeSaClasse();
-  DepilerPositionEleves();
 }
 
 namespace {
@@ -359,19 +355,20 @@ bool RetirerSelectionElevesDeLeurClasse(TypeTableauIndices& Selection) {
   std::vector<uint32_t> libres;  // students
   TypeTableauIndices refusees;   // memberships
   uint32_t notes = 0;
-  EmpilerPositionRelationsClasseEleve();
-  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
-    AllerAEnregistrement(TableRelationsClasseEleve, Selection[i]);
-    if (StatutTable != StatutTrouve) continue;
-    const uint32_t e = TableRelationsClasseEleve->Eleve;
-    if (EleveNumeroANotes(e)) {
-      ++notes;
-      AjouterElement(Selection[i], refusees);
-    } else {
-      libres.push_back(e);
+  {
+    GardePosition garde(EmpilerPositionRelationsClasseEleve, DepilerPositionRelationsClasseEleve);
+    for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+      AllerAEnregistrement(TableRelationsClasseEleve, Selection[i]);
+      if (StatutTable != StatutTrouve) continue;
+      const uint32_t e = TableRelationsClasseEleve->Eleve;
+      if (EleveNumeroANotes(e)) {
+        ++notes;
+        AjouterElement(Selection[i], refusees);
+      } else {
+        libres.push_back(e);
+      }
     }
   }
-  DepilerPositionRelationsClasseEleve();
   if (libres.empty()) {
     const QString texte =
         notes == 1 ? Traduire("KalElevePasRetireCarUtilise",
@@ -434,7 +431,7 @@ bool SuitPartieCourante(void* Donnees) {
 
 bool EleveSuitService(uint32_t Service, TypeDate Date) {
   if (TableServices == nullptr || TableEleves == nullptr) return false;
-  EmpilerPositionServices();
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, Service);
   bool suit = false;
   if (StatutTable == StatutTrouve) {
@@ -446,7 +443,6 @@ bool EleveSuitService(uint32_t Service, TypeDate Date) {
       suit = ParcourirPartiesDeClasse(SuitPartieCourante, &d);
     }
   }
-  DepilerPositionServices();
   return suit;
 }
 
@@ -471,15 +467,14 @@ bool ParcourirElevesDuService(FonctionRappel Rappel, void* Donnees) {
   bool resultat = false;
   if (s.Groupe == 0) {
     if (TableClasses == nullptr) return false;
-    EmpilerPositionClasses();
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
     AllerAEnregistrement(TableClasses, s.Classe);
     const TypeDate aujourdhui = AujourdhuiAppartenances();
     if (StatutTable == StatutTrouve) resultat = ParcourirElevesDeLaClasse(Rappel, Donnees, aujourdhui, aujourdhui);
-    DepilerPositionClasses();
     return resultat;
   }
   if (TableGroupes == nullptr) return false;
-  EmpilerPositionGroupes();
+  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
   AllerAEnregistrement(TableGroupes, s.Groupe);
   if (StatutTable == StatutTrouve) {
     if (s.Classe == 0) {
@@ -489,7 +484,6 @@ bool ParcourirElevesDuService(FonctionRappel Rappel, void* Donnees) {
       resultat = ParcourirElevesDuGroupe(SiDeLaClasse, &d);
     }
   }
-  DepilerPositionGroupes();
   return resultat;
 }
 
@@ -499,7 +493,7 @@ template <class FGarder>
 bool ParcourirElevesSi(FonctionRappel Rappel, void* Donnees, FGarder&& Garder) {
   if (TableEleves == nullptr) return false;
   std::vector<uint32_t> liste;
-  EmpilerPositionEleves();
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   PremierEnregistrement(TableEleves, 0);
   while (StatutTable > 0) {
     if (Garder(*TableEleves)) liste.push_back(NumeroEnregistrement(TableEleves));
@@ -512,7 +506,6 @@ bool ParcourirElevesSi(FonctionRappel Rappel, void* Donnees, FGarder&& Garder) {
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  DepilerPositionEleves();
   return resultat;
 }
 
@@ -570,10 +563,9 @@ uint32_t NombreElevesDuResponsable() {
   const uint32_t n = TableEleves->Responsable;
   if (n == 0) return 0;
   int32_t nombre = 0;
-  EmpilerPositionResponsables();
+  GardePosition garde(EmpilerPositionResponsables, DepilerPositionResponsables);
   AllerAEnregistrement(TableResponsables, n);
   if (StatutTable == StatutTrouve) ParcourirElevesDuResponsable(RappelCompteur, &nombre);
-  DepilerPositionResponsables();
   return static_cast<uint32_t>(nombre);
 }
 
@@ -595,8 +587,7 @@ void NomPrenomEleve(QString& Texte) {
 void NomClasseEleve(QString& Texte) {
   Texte.clear();
   if (TableEleves == nullptr || TableClasses == nullptr || TableEleves->Annees[1].Classe == 0) return;
-  EmpilerPositionClasses();
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   AllerAEnregistrement(TableClasses, TableEleves->Annees[1].Classe);
   if (StatutTable == StatutTrouve) Texte = TableClasses->Nom.EnQString();
-  DepilerPositionClasses();
 }

@@ -128,13 +128,14 @@ bool EnumerationEstUtilisee() {
   if (TableEnumerations == nullptr) return false;
   const uint32_t v = NumeroEnregistrement(TableEnumerations);
   if (v == 0) return false;
-  EmpilerPositionEleves();
-  const bool eleve = ParcourirElevesDeLEnumeration(RappelExistence, nullptr);
-  DepilerPositionEleves();
+  bool eleve;
+  {
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+    eleve = ParcourirElevesDeLEnumeration(RappelExistence, nullptr);
+  }
   if (eleve) return true;
-  EmpilerPositionResponsables();
+  GardePosition garde(EmpilerPositionResponsables, DepilerPositionResponsables);
   const bool r = ParcourirResponsablesDeLEnumeration(RappelExistence, nullptr);
-  DepilerPositionResponsables();
   return r;
 }
 
@@ -143,9 +144,10 @@ void SupprimerEnumeration() {
   uint32_t v = NumeroEnregistrement(TableEnumerations);
   if (v == 0) return;
   ParcourirElevesDeLEnumeration(EffacerValeurEleve, &v);
-  EmpilerPositionResponsables();
-  ParcourirResponsablesDeLEnumeration(EffacerCategorieResponsable, &v);
-  DepilerPositionResponsables();
+  {
+    GardePosition garde(EmpilerPositionResponsables, DepilerPositionResponsables);
+    ParcourirResponsablesDeLEnumeration(EffacerCategorieResponsable, &v);
+  }
   AllerAEnregistrement(TableEnumerations, v);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableEnumerations);
   MarquerBaseModifiee();

@@ -66,9 +66,8 @@ bool AjouterEtablissement() { return AjouterEntite(TableEtablissements, Compteur
 
 bool EtablissementEstUtilise() {
   if (TableEtablissements == nullptr) return false;
-  EmpilerPositionEleves();
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   const bool r = ParcourirElevesDeLEtablissement(RappelExistence, nullptr);
-  DepilerPositionEleves();
   return r;
 }
 

@@ -78,20 +78,19 @@ void AllerFamilleGenerique(uint32_t n, uint8_t Genre) {
 
 uint32_t NombreFamillesGeneriquesDuType(uint8_t Genre) {
   if (TableFamillesGeneriques == nullptr) return 0;
-  EmpilerPositionFamillesGeneriques();
+  GardePosition garde(EmpilerPositionFamillesGeneriques, DepilerPositionFamillesGeneriques);
   uint32_t n = 0;
   PremiereFamilleGeneriqueDuType(Genre);
   while (StatutTable > 0 && TableFamillesGeneriques->Genre == Genre) {
     ++n;
     EnregistrementSuivant(TableFamillesGeneriques, 1);
   }
-  DepilerPositionFamillesGeneriques();
   return n;
 }
 
 uint32_t RangFamilleGenerique(uint8_t Genre, uint32_t Enregistrement) {
   if (TableFamillesGeneriques == nullptr) return 0;
-  EmpilerPositionFamillesGeneriques();
+  GardePosition garde(EmpilerPositionFamillesGeneriques, DepilerPositionFamillesGeneriques);
   uint32_t rang = 0;
   PremiereFamilleGeneriqueDuType(Genre);
   if (StatutTable > 0 && TableFamillesGeneriques->Genre == Genre) {
@@ -99,7 +98,6 @@ uint32_t RangFamilleGenerique(uint8_t Genre, uint32_t Enregistrement) {
     AllerAEnregistrement(TableFamillesGeneriques, Enregistrement);
     if (StatutTable > 0) rang = PositionDansIndex(TableFamillesGeneriques, 1) - premiere + 1;
   }
-  DepilerPositionFamillesGeneriques();
   return rang;
 }
 
@@ -129,12 +127,11 @@ void LireFamillesGeneriques(TFluxLecture& Flux, int32_t n, bool, bool Ancienne,
 
 void EcrireFamillesGeneriques(TFluxEcriture& Flux) {
   if (TableFamillesGeneriques == nullptr) return;
-  EmpilerPositionFamillesGeneriques();
+  GardePosition garde(EmpilerPositionFamillesGeneriques, DepilerPositionFamillesGeneriques);
   PremierEnregistrement(TableFamillesGeneriques, 1);
   while (StatutTable > 0) {
     TypeFamilleGenerique r = *TableFamillesGeneriques;
     Flux.Ecrire(&r, sizeof r);
     EnregistrementSuivant(TableFamillesGeneriques, 1);
   }
-  DepilerPositionFamillesGeneriques();
 }

@@ -322,7 +322,7 @@ void EcrireEnteteBase(TFluxEcriture& Flux) {
 
 void EcrireTablesBase(TFluxEcriture& Flux) {
   EchecChargement = false;
-  EmpilerPositionsToutesTables();
+  GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
   try {
     EcrireEnteteBase(Flux);
     bool copie = ModeEcritureCopie();
@@ -334,11 +334,7 @@ void EcrireTablesBase(TFluxEcriture& Flux) {
     Flux.Vider();
   } catch (const EErreurEcriture&) {
     // The save checks the written size.
-  } catch (...) {
-    DepilerPositionsToutesTables();
-    throw;
   }
-  DepilerPositionsToutesTables();
 }
 
 void LireSectionsBase(TFluxLecture& Flux) {

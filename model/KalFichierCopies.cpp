@@ -99,21 +99,22 @@ void CollecterDonneesProfesseurParDefaut(TypeListesCopie& Listes) {
   Parcourir(TableServices, [&](const TypeService& s, uint32_t n) {
     if (services.count(s.Parent) != 0) services.insert(n);
   });
-  EmpilerPositionServices();
-  for (uint32_t n : services) {
-    AllerAEnregistrement(TableServices, n);
-    if (StatutTable <= 0) continue;
-    Inclure(Listes[SectionServices], PositionDansIndex(TableServices, 2));
-    if (TableServices->Classe != 0) classes.insert(TableServices->Classe);
-    if (TableServices->Groupe != 0) groupes.insert(TableServices->Groupe);
-    uint32_t matiere = TableServices->Matiere;
-    if (TableServices->EstService != 0 && IdentifiantDEnregistrement(matiere, SectionMatieres) && matiere != 0)
-      Inclure(Listes[SectionMatieres], matiere);
-    // A sub-service needs its sub-subject, or the merge cannot bring it back.
-    if (TableServices->EstService == 0 && IdentifiantDEnregistrement(matiere, SectionSousMatieres) && matiere != 0)
-      Inclure(Listes[SectionSousMatieres], matiere);
+  {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    for (uint32_t n : services) {
+      AllerAEnregistrement(TableServices, n);
+      if (StatutTable <= 0) continue;
+      Inclure(Listes[SectionServices], PositionDansIndex(TableServices, 2));
+      if (TableServices->Classe != 0) classes.insert(TableServices->Classe);
+      if (TableServices->Groupe != 0) groupes.insert(TableServices->Groupe);
+      uint32_t matiere = TableServices->Matiere;
+      if (TableServices->EstService != 0 && IdentifiantDEnregistrement(matiere, SectionMatieres) && matiere != 0)
+        Inclure(Listes[SectionMatieres], matiere);
+      // A sub-service needs its sub-subject, or the merge cannot bring it back.
+      if (TableServices->EstService == 0 && IdentifiantDEnregistrement(matiere, SectionSousMatieres) && matiere != 0)
+        Inclure(Listes[SectionSousMatieres], matiere);
+    }
   }
-  DepilerPositionServices();
   for (uint32_t c : classes) {
     uint32_t id = c;
     if (IdentifiantDEnregistrement(id, SectionClasses) && id != 0) Inclure(Listes[SectionClasses], id);
@@ -237,18 +238,19 @@ void GenererCopiesProfesseurs() {
     professeurs = ProfesseursSelectionnes();
   PreparerProgression(static_cast<int32_t>(professeurs.size()));
 
-  EmpilerPositionProfesseurs();
-  EchecChargement = false;
-  RefusChargement = false;
-  for (uint32_t p : professeurs) {
-    AllerAEnregistrement(TableProfesseurs, p);
-    if (StatutTable <= 0) continue;
-    QString nom;
-    GenererCopieProfesseur(dossier, nom);
-    SauverAppreciationsGeneriques(dossier, false);
-    if (EchecChargement || RefusChargement) break;
+  {
+    GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+    EchecChargement = false;
+    RefusChargement = false;
+    for (uint32_t p : professeurs) {
+      AllerAEnregistrement(TableProfesseurs, p);
+      if (StatutTable <= 0) continue;
+      QString nom;
+      GenererCopieProfesseur(dossier, nom);
+      SauverAppreciationsGeneriques(dossier, false);
+      if (EchecChargement || RefusChargement) break;
+    }
   }
-  DepilerPositionProfesseurs();
   SauvegardeAutoActive = sauvegardeAuto;
   AppliquerSauvegardeAuto();
 
@@ -359,7 +361,7 @@ bool ImporterCopieProfesseur(const QString& Chemin) {
   }
   if (fusionnee && !RefusChargement && RegenererCopie && proprietaire != 0) {
     const QString dossier = QFileInfo(Chemin).absolutePath();
-    EmpilerPositionProfesseurs();
+    GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
     AllerAEnregistrement(TableProfesseurs, proprietaire);
     ProfesseurCourant = s;
     QString nom;
@@ -368,7 +370,6 @@ bool ImporterCopieProfesseur(const QString& Chemin) {
     if (!FusionSilencieuse)
       AfficherMessage(true, QStringLiteral("Génération du fichier ") + nom + QStringLiteral(".tut") + QStringLiteral(" terminée !"),
                       QString(), GenreInformation, Boutons({BoutonOK}));
-    DepilerPositionProfesseurs();
     return true;
   }
   ProfesseurCourant = s;

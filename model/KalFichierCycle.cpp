@@ -323,9 +323,8 @@ bool OuvrirBase(const QString& Chemin) {
   const uint32_t b = ProfesseurCourant;
   uint32_t c = b;
   if (b != 0) {
-    EmpilerPositionProfesseurs();
+    GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
     IdentifiantDEnregistrement(c, SectionProfesseurs);
-    DepilerPositionProfesseurs();
   }
   EstProfesseurPrincipal = false;
   const bool sauvegardeAuto = SauvegardeAutoActive;
@@ -395,7 +394,7 @@ bool OuvrirBase(const QString& Chemin) {
   if (!EchecChargement && !RefusChargement && ProfesseurCourant == 0 && TableProfesseurs != nullptr) {
     TypeMotDePasseCode programme{};
     LireMotDePasseEtablissement(programme);
-    EmpilerPositionProfesseurs();
+    GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
     AllerAEnregistrement(TableProfesseurs, 1);
     auto sansMotDePasse = [](const TypeMotDePasseCode& Bloc) {
       return Bloc == TypeMotDePasseCode{} || VerifierMotDePasse(MotDePasseVide, Bloc);
@@ -411,7 +410,6 @@ bool OuvrirBase(const QString& Chemin) {
         MarquerBaseModifiee();
       }
     }
-    DepilerPositionProfesseurs();
   }
 
   // Teacher login.

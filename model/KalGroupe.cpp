@@ -111,14 +111,13 @@ bool EstReserve(const TypeGroupe& g) { return g.Nom.Longueur == 0; }
 
 bool Visiter(const std::vector<uint32_t>& Liste, FonctionRappel Rappel, void* Donnees) {
   bool resultat = false;
-  EmpilerPositionGroupes();
+  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
   for (uint32_t g : Liste) {
     AllerAEnregistrement(TableGroupes, g);
     if (StatutTable != StatutTrouve) continue;
     resultat = Rappel(Donnees);
     if (resultat) break;
   }
-  DepilerPositionGroupes();
   return resultat;
 }
 
@@ -151,10 +150,9 @@ bool NoterNotation(void* Donnees) {
   uint8_t type = 0;
   const uint32_t k = TableEleves->Annees[1].Classe;
   if (k != 0 && TableClasses != nullptr) {
-    EmpilerPositionClasses();
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
     AllerAEnregistrement(TableClasses, k);
     if (StatutTable == StatutTrouve) type = TableClasses->TypeNotation;
-    DepilerPositionClasses();
   }
   types.insert(type);
   return types.size() >= 2;
@@ -185,10 +183,9 @@ bool GroupeEstUtilise() { return TableServices != nullptr && ParcourirServicesDu
 
 bool GroupeNumeroEstUtilise(uint32_t Enregistrement) {
   if (TableGroupes == nullptr) return false;
-  EmpilerPositionGroupes();
+  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
   AllerAEnregistrement(TableGroupes, Enregistrement);
   const bool oui = StatutTable == StatutTrouve && GroupeEstUtilise();
-  DepilerPositionGroupes();
   return oui;
 }
 
@@ -200,15 +197,16 @@ void SupprimerGroupe() {
   SupprimerEnregistrementsSi(TableRelationsGroupeClasse, [g](const TypeRelationGroupeClasse& r) { return r.Groupe == g; });
   if (TableRelationsGroupeEleve != nullptr) {
     std::vector<uint32_t> liens;
-    EmpilerPositionRelationsGroupeEleve();
-    ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
-    TableRelationsGroupeEleve->Groupe = g;
-    ChercherCle(TableRelationsGroupeEleve, 2);
-    while (StatutTable > 0 && TableRelationsGroupeEleve->Groupe == g) {
-      liens.push_back(NumeroEnregistrement(TableRelationsGroupeEleve));
-      EnregistrementSuivant(TableRelationsGroupeEleve, 2);
+    {
+      GardePosition garde(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
+      ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
+      TableRelationsGroupeEleve->Groupe = g;
+      ChercherCle(TableRelationsGroupeEleve, 2);
+      while (StatutTable > 0 && TableRelationsGroupeEleve->Groupe == g) {
+        liens.push_back(NumeroEnregistrement(TableRelationsGroupeEleve));
+        EnregistrementSuivant(TableRelationsGroupeEleve, 2);
+      }
     }
-    DepilerPositionRelationsGroupeEleve();
     for (uint32_t l : liens) RetirerEleveDuGroupeNumero(l);
   }
   AllerAEnregistrement(TableGroupes, g);
@@ -217,10 +215,9 @@ void SupprimerGroupe() {
 
 void SupprimerGroupeNumero(uint32_t Enregistrement) {
   if (TableGroupes == nullptr) return;
-  EmpilerPositionGroupes();
+  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
   AllerAEnregistrement(TableGroupes, Enregistrement);
   if (StatutTable == StatutTrouve) SupprimerGroupe();
-  DepilerPositionGroupes();
 }
 
 bool SupprimerSelectionGroupes(TypeTableauIndices& Selection) {
@@ -262,7 +259,7 @@ bool SupprimerSelectionGroupes(TypeTableauIndices& Selection) {
 
 void ChangerExtractionGroupesVisibles(uint8_t Drapeau) {
   if (TableGroupes == nullptr) return;
-  EmpilerPositionGroupes();
+  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
   *TableGroupes = CleGroupe();
   TableGroupes->Visible = 1;
   TableGroupes->Extrait = Drapeau != 0 ? 0 : 1;
@@ -277,21 +274,19 @@ void ChangerExtractionGroupesVisibles(uint8_t Drapeau) {
     TableGroupes->Extrait = Drapeau;
     ModifierEnregistrement(TableGroupes);
   }
-  DepilerPositionGroupes();
 }
 
 void ToutExtraireGroupes() { ChangerExtractionGroupesVisibles(1); }
 
 void ChangerExtractionSelectionGroupes(const TypeTableauIndices& Selection, uint8_t Drapeau) {
   if (TableGroupes == nullptr) return;
-  EmpilerPositionGroupes();
+  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
   for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
     AllerAEnregistrement(TableGroupes, Selection[i]);
     if (StatutTable != StatutTrouve || EstReserve(*TableGroupes) || TableGroupes->Extrait == Drapeau) continue;
     TableGroupes->Extrait = Drapeau;
     ModifierEnregistrement(TableGroupes);
   }
-  DepilerPositionGroupes();
 }
 
 void ExtraireSelectionGroupes(const TypeTableauIndices& Selection) {
@@ -316,14 +311,13 @@ bool ChercherGroupeParNom(const QString& Texte) {
 uint32_t NombreGroupesExtraits() {
   if (TableGroupes == nullptr) return 0;
   uint32_t n = 0;
-  EmpilerPositionGroupes();
+  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
   PremierEnregistrement(TableGroupes, 0);
   if (StatutTable > 0) EnregistrementSuivant(TableGroupes, 0);
   while (StatutTable > 0) {
     if (TableGroupes->Extrait != 0) ++n;
     EnregistrementSuivant(TableGroupes, 0);
   }
-  DepilerPositionGroupes();
   return n;
 }
 
@@ -331,13 +325,16 @@ namespace {
 
 uint32_t CompterAvant(uint8_t Visible, uint8_t Extrait) {
   if (TableGroupes == nullptr) return 0;
-  EmpilerPositionGroupes();
-  *TableGroupes = CleGroupe();
-  TableGroupes->Visible = Visible;
-  TableGroupes->Extrait = Extrait;
-  const uint32_t p = ChercherCle(TableGroupes, 3);
-  const bool atteint = StatutTable > 0;
-  DepilerPositionGroupes();
+  uint32_t p;
+  bool atteint;
+  {
+    GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
+    *TableGroupes = CleGroupe();
+    TableGroupes->Visible = Visible;
+    TableGroupes->Extrait = Extrait;
+    p = ChercherCle(TableGroupes, 3);
+    atteint = StatutTable > 0;
+  }
   if (atteint) return p >= 2 ? p - 2 : 0;
   const uint32_t n = NombreGroupes();
   return n > 0 ? n - 1 : 0;
@@ -357,13 +354,14 @@ uint32_t NombreGroupesVisibles() { return CompterAvant(0, 1); }
 bool ParcourirGroupes(FonctionRappel Rappel, void* Donnees) {
   if (TableGroupes == nullptr) return false;
   std::vector<uint32_t> liste;
-  EmpilerPositionGroupes();
-  PremierEnregistrement(TableGroupes, 0);
-  while (StatutTable > 0) {
-    liste.push_back(NumeroEnregistrement(TableGroupes));
-    EnregistrementSuivant(TableGroupes, 0);
+  {
+    GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
+    PremierEnregistrement(TableGroupes, 0);
+    while (StatutTable > 0) {
+      liste.push_back(NumeroEnregistrement(TableGroupes));
+      EnregistrementSuivant(TableGroupes, 0);
+    }
   }
-  DepilerPositionGroupes();
   return Visiter(liste, Rappel, Donnees);
 }
 

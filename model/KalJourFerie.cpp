@@ -164,9 +164,8 @@ bool ChercherJourFerie(TypeDate Date) {
 
 bool EstJourFerie(TypeDate Date) {
   if (NombreJoursFeries() == 0) return false;
-  EmpilerPositionJoursFeries();
+  GardePosition garde(EmpilerPositionJoursFeries, DepilerPositionJoursFeries);
   const bool ferie = ChercherJourFerie(Date);
-  DepilerPositionJoursFeries();
   return ferie;
 }
 

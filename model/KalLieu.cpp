@@ -73,9 +73,8 @@ bool AjouterLieu() { return AjouterEntite(TableLieux, CompteurLieux); }
 
 bool LieuEstUtilise() {
   if (TableLieux == nullptr) return false;
-  EmpilerPositionEleves();
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   const bool r = ParcourirElevesDuLieu(RappelExistence, nullptr);
-  DepilerPositionEleves();
   return r;
 }
 
@@ -103,11 +102,10 @@ bool ParcourirLieuxDuPays(FonctionRappel Rappel, void* Donnees) {
   if (TableLieux == nullptr || TablePays == nullptr) return false;
   const uint32_t p = NumeroEnregistrement(TablePays);
   if (p == 0) return false;
-  EmpilerPositionLieux();
+  GardePosition garde(EmpilerPositionLieux, DepilerPositionLieux);
   ViderLieu(*TableLieux);
   TableLieux->Pays = p;
   const bool r = ParcourirIndex(TableLieux, 5, [p](const TypeLieu& l) { return l.Pays == p; }, Rappel, Donnees);
-  DepilerPositionLieux();
   return r;
 }
 
@@ -116,8 +114,7 @@ void LibelleLieu(QString& Texte) {
   if (TableLieux == nullptr) return;
   Texte = TableLieux->Nom.EnQString();
   if (TableLieux->Departement == 0 || TableDepartements == nullptr) return;
-  EmpilerPositionDepartements();
+  GardePosition garde(EmpilerPositionDepartements, DepilerPositionDepartements);
   AllerAEnregistrement(TableDepartements, TableLieux->Departement);
   if (StatutTable == StatutTrouve) Texte += QStringLiteral(" (") + TableDepartements->Code.EnQString() + QLatin1Char(')');
-  DepilerPositionDepartements();
 }

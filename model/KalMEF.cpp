@@ -82,13 +82,14 @@ bool MEFEstUtilise() {
   if (TableMEF == nullptr) return false;
   const uint32_t f = NumeroEnregistrement(TableMEF);
   if (f == 0) return false;
-  EmpilerPositionRelationsClasseMEF();
-  const bool classe = ParcourirClassesDuMEF(RappelExistence, nullptr);
-  DepilerPositionRelationsClasseMEF();
+  bool classe;
+  {
+    GardePosition garde(EmpilerPositionRelationsClasseMEF, DepilerPositionRelationsClasseMEF);
+    classe = ParcourirClassesDuMEF(RappelExistence, nullptr);
+  }
   if (classe) return true;
-  EmpilerPositionEleves();
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   const bool eleve = ParcourirElevesDuMEF(RappelExistence, nullptr);
-  DepilerPositionEleves();
   return eleve;
 }
 
@@ -98,9 +99,10 @@ void SupprimerMEF() {
   if (f == 0) return;
   ParcourirMatieresDuMEF(SupprimerRelationMatiereMEFCourante, nullptr);
   AllerAEnregistrement(TableMEF, f);
-  EmpilerPositionRelationsClasseMEF();
-  ParcourirClassesDuMEF(SupprimerRelationClasseMEFCourante, nullptr);
-  DepilerPositionRelationsClasseMEF();
+  {
+    GardePosition garde(EmpilerPositionRelationsClasseMEF, DepilerPositionRelationsClasseMEF);
+    ParcourirClassesDuMEF(SupprimerRelationClasseMEFCourante, nullptr);
+  }
   AllerAEnregistrement(TableMEF, f);
   ParcourirElevesDuMEF(EffacerMEFEleve, &f);
   AllerAEnregistrement(TableMEF, f);

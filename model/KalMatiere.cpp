@@ -124,19 +124,21 @@ bool AjouterMatiere(uint32_t Couleur, bool SousMatieresParDefaut) {
 
 void AjouterMetaMatiereDeLaMatiere(uint32_t Couleur) {
   if (TableMatieres == nullptr || TableMetaMatieres == nullptr) return;
-  EmpilerPositionMetaMatieres();
-  ViderMetaMatiere(*TableMetaMatieres);
-  TableMetaMatieres->Nom = TableMatieres->Libelle;
-  ChercherCle(TableMetaMatieres, 2);
-  bool trouvee = StatutTable == StatutTrouve;
-  if (!trouvee) {
+  uint32_t meta;
+  {
+    GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
     ViderMetaMatiere(*TableMetaMatieres);
     TableMetaMatieres->Nom = TableMatieres->Libelle;
-    TableMetaMatieres->Couleur = Couleur;
-    trouvee = AjouterMetaMatiere();
+    ChercherCle(TableMetaMatieres, 2);
+    bool trouvee = StatutTable == StatutTrouve;
+    if (!trouvee) {
+      ViderMetaMatiere(*TableMetaMatieres);
+      TableMetaMatieres->Nom = TableMatieres->Libelle;
+      TableMetaMatieres->Couleur = Couleur;
+      trouvee = AjouterMetaMatiere();
+    }
+    meta = trouvee ? NumeroEnregistrement(TableMetaMatieres) : 0;
   }
-  const uint32_t meta = trouvee ? NumeroEnregistrement(TableMetaMatieres) : 0;
-  DepilerPositionMetaMatieres();
   if (meta != 0) ChangerMetaMatiereMatiere(meta);
 }
 
@@ -196,8 +198,8 @@ bool AjouterContributionService(void* Donnees) {
 // these records: the Ecartis unit's per-teacher rebuild would delete and re-add all of them.
 void RecalculerSommesProfMetaMatiere(const std::vector<uint32_t>& Enregistrements) {
   if (TableRelationsProfMetaMatiere == nullptr) return;
-  EmpilerPositionServices();
-  EmpilerPositionDevoirs();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  GardePosition gardeDevoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   for (uint32_t n : Enregistrements) {
     AllerAEnregistrement(TableRelationsProfMetaMatiere, n);
     if (StatutTable != StatutTrouve) continue;
@@ -208,8 +210,6 @@ void RecalculerSommesProfMetaMatiere(const std::vector<uint32_t>& Enregistrement
     *TableRelationsProfMetaMatiere = sommes;
     ModifierEnregistrement(TableRelationsProfMetaMatiere);
   }
-  DepilerPositionDevoirs();
-  DepilerPositionServices();
 }
 
 bool ChangerMetaMatiereMatiere(uint32_t Nouvelle) {
@@ -221,7 +221,7 @@ bool ChangerMetaMatiereMatiere(uint32_t Nouvelle) {
   MarquerBaseModifiee();
   if (TableServices == nullptr) return false;
 
-  EmpilerPositionServices();
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   std::vector<ServiceDeLaMatiere> services;
   ParcourirServicesDeLaMatiere(NoterServiceDeLaMatiere, &services);
   std::vector<uint32_t> niveaux;
@@ -229,8 +229,9 @@ bool ChangerMetaMatiereMatiere(uint32_t Nouvelle) {
     if (s.Niveau != 0 && std::find(niveaux.begin(), niveaux.end(), s.Niveau) == niveaux.end()) niveaux.push_back(s.Niveau);
 
   if (TableRelationsNiveauMetaMatiere != nullptr) {
-    EmpilerPositionMetaMatieres();
-    EmpilerPositionRelationsNiveauMetaMatiere();
+    GardePosition gardeMetaMatieres(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
+    GardePosition gardeRelationsNiveauMetaMatiere(EmpilerPositionRelationsNiveauMetaMatiere,
+                                                  DepilerPositionRelationsNiveauMetaMatiere);
     for (uint32_t niveau : niveaux) {
       if (ancienne != 0 && !ServiceDeClasseAuNiveau(ancienne, niveau)) {
         ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
@@ -245,12 +246,11 @@ bool ChangerMetaMatiereMatiere(uint32_t Nouvelle) {
         AjouterRelationNiveauMetaMatiere(niveau, Nouvelle);
       }
     }
-    DepilerPositionRelationsNiveauMetaMatiere();
-    DepilerPositionMetaMatieres();
   }
 
   if (TableRelationsProfMetaMatiere != nullptr) {
-    EmpilerPositionRelationsProfMetaMatiere();
+    GardePosition gardeRelationsProfMetaMatiere(EmpilerPositionRelationsProfMetaMatiere,
+                                                DepilerPositionRelationsProfMetaMatiere);
     std::vector<uint32_t> notes;
     const auto noter = [&notes] {
       const uint32_t n = NumeroEnregistrement(TableRelationsProfMetaMatiere);
@@ -274,9 +274,7 @@ bool ChangerMetaMatiereMatiere(uint32_t Nouvelle) {
       if (present) noter();
     }
     RecalculerSommesProfMetaMatiere(notes);
-    DepilerPositionRelationsProfMetaMatiere();
   }
-  DepilerPositionServices();
   return false;
 }
 
@@ -284,9 +282,8 @@ namespace {
 
 bool OptionExiste() {
   if (TableRelationsMatiereEleve == nullptr) return false;
-  EmpilerPositionEleves();
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   const bool r = ParcourirElevesDeLaMatiere(RappelExistence, nullptr);
-  DepilerPositionEleves();
   return r;
 }
 
@@ -301,19 +298,17 @@ bool MatiereEstUtilisee() {
   if (ParcourirServicesDeLaMatiere(RappelExistence, nullptr)) return true;
   bool utilisee = false;
   if (TableSousMatieres != nullptr) {
-    EmpilerPositionSousMatieres();
+    GardePosition garde(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
     ParcourirSousMatieres(SousMatiereUtiliseeRappel, &utilisee);
-    DepilerPositionSousMatieres();
   }
   return utilisee || OptionExiste();
 }
 
 bool MatiereEstUtiliseeParNumero(uint32_t Enregistrement) {
   if (TableMatieres == nullptr) return false;
-  EmpilerPositionMatieres();
+  GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
   AllerAEnregistrement(TableMatieres, Enregistrement);
   const bool r = StatutTable == StatutTrouve && MatiereEstUtilisee();
-  DepilerPositionMatieres();
   return r;
 }
 
@@ -332,21 +327,18 @@ void SupprimerMatiere() {
   if (m == 0) return;
   SupprimerCoefficientsGenerauxDeLaMatiere();
   if (TableSousMatieres != nullptr) {
-    EmpilerPositionSousMatieres();
+    GardePosition garde(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
     ParcourirSousMatieres(SupprimerSousMatiereRappel, nullptr);
-    DepilerPositionSousMatieres();
   }
   AllerAEnregistrement(TableMatieres, m);
   if (TableServices != nullptr) {
-    EmpilerPositionServices();
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
     ParcourirServicesDeLaMatiere(SupprimerService, nullptr);
-    DepilerPositionServices();
   }
   AllerAEnregistrement(TableMatieres, m);
   if (TableRelationsMatiereEleve != nullptr) {
-    EmpilerPositionEleves();
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
     ParcourirElevesDeLaMatiere(SupprimerRelationMatiereEleveCourante, nullptr);
-    DepilerPositionEleves();
   }
   AllerAEnregistrement(TableMatieres, m);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableMatieres);
@@ -355,10 +347,9 @@ void SupprimerMatiere() {
 
 void SupprimerMatiereParNumero(uint32_t Enregistrement) {
   if (TableMatieres == nullptr) return;
-  EmpilerPositionMatieres();
+  GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
   AllerAEnregistrement(TableMatieres, Enregistrement);
   if (StatutTable == StatutTrouve) SupprimerMatiere();
-  DepilerPositionMatieres();
 }
 
 bool SupprimerSelectionMatieres(TypeTableauIndices& Selection) {
@@ -389,22 +380,20 @@ bool ParcourirMatieresDeLaMetaMatiere(FonctionRappel Rappel, void* Donnees) {
   if (TableMatieres == nullptr || TableMetaMatieres == nullptr) return false;
   const uint32_t meta = NumeroEnregistrement(TableMetaMatieres);
   if (meta == 0) return false;
-  EmpilerPositionMatieres();
+  GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
   ViderMatiere(*TableMatieres);
   TableMatieres->MetaMatiere = meta;
   const bool r = ParcourirIndex(TableMatieres, 4, [meta](const TypeMatiere& m) { return m.MetaMatiere == meta; }, Rappel,
                                 Donnees);
-  DepilerPositionMatieres();
   return r;
 }
 
 uint32_t NombreMatieresExtraites() {
   if (TableMatieres == nullptr) return 0;
   uint32_t n = 0;
-  EmpilerPositionMatieres();
+  GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
   for (PremierEnregistrement(TableMatieres, 0); StatutTable > 0; EnregistrementSuivant(TableMatieres, 0))
     if (TableMatieres->Extraite != 0) ++n;
-  DepilerPositionMatieres();
   return n;
 }
 

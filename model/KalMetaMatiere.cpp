@@ -79,10 +79,9 @@ bool AjouterMetaMatiere() {
   if (!AjouterEntite(TableMetaMatieres, CompteurMetaMatieres)) return false;
   // Every new equivalence exists at the first level.
   if (TableRelationsNiveauMetaMatiere != nullptr) {
-    EmpilerPositionRelationsNiveauMetaMatiere();
+    GardePosition garde(EmpilerPositionRelationsNiveauMetaMatiere, DepilerPositionRelationsNiveauMetaMatiere);
     ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
     AjouterRelationNiveauMetaMatiere(1, NumeroEnregistrement(TableMetaMatieres));
-    DepilerPositionRelationsNiveauMetaMatiere();
   }
   MarquerBaseModifiee();
   return true;
@@ -92,10 +91,9 @@ bool MetaMatiereEstUtilisee() { return ParcourirMatieresDeLaMetaMatiere(RappelEx
 
 bool MetaMatiereEstUtiliseeParNumero(uint32_t Enregistrement) {
   if (TableMetaMatieres == nullptr) return false;
-  EmpilerPositionMetaMatieres();
+  GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
   AllerAEnregistrement(TableMetaMatieres, Enregistrement);
   const bool r = StatutTable == StatutTrouve && MetaMatiereEstUtilisee();
-  DepilerPositionMetaMatieres();
   return r;
 }
 
@@ -111,19 +109,19 @@ void SupprimerMetaMatiere() {
   if (meta == 0) return;
   ParcourirMatieresDeLaMetaMatiere(DetacherMatiere, nullptr);
   AllerAEnregistrement(TableMetaMatieres, meta);
-  EmpilerPositionRelationsNiveauMetaMatiere();
-  ParcourirNiveauxDeLaMetaMatiere(SupprimerRelationNiveauMetaMatiere, nullptr);
-  DepilerPositionRelationsNiveauMetaMatiere();
+  {
+    GardePosition garde(EmpilerPositionRelationsNiveauMetaMatiere, DepilerPositionRelationsNiveauMetaMatiere);
+    ParcourirNiveauxDeLaMetaMatiere(SupprimerRelationNiveauMetaMatiere, nullptr);
+  }
   AllerAEnregistrement(TableMetaMatieres, meta);
   SupprimerEnregistrement(TableMetaMatieres);
 }
 
 void SupprimerMetaMatiereParNumero(uint32_t Enregistrement) {
   if (TableMetaMatieres == nullptr) return;
-  EmpilerPositionMetaMatieres();
+  GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
   AllerAEnregistrement(TableMetaMatieres, Enregistrement);
   if (StatutTable == StatutTrouve) SupprimerMetaMatiere();
-  DepilerPositionMetaMatieres();
 }
 
 void SupprimerMetaMatieresInutilisees() {

@@ -38,28 +38,15 @@ void LibererTableMoyennes(TableMoyennes& Table) {
 namespace {
 
 // The saved positions of every table the engine moves, restored when it returns.
-class PositionsSauvees {
- public:
-  PositionsSauvees() {
-    EmpilerPositionServices();
-    EmpilerPositionDevoirs();
-    EmpilerPositionNotesDEleve();
-    EmpilerPositionEleves();
-    EmpilerPositionClasses();
-    EmpilerPositionRelationsPeriodeService();
-    EmpilerPositionCoefficientsGeneraux();
-  }
-  ~PositionsSauvees() {
-    DepilerPositionCoefficientsGeneraux();
-    DepilerPositionRelationsPeriodeService();
-    DepilerPositionClasses();
-    DepilerPositionEleves();
-    DepilerPositionNotesDEleve();
-    DepilerPositionDevoirs();
-    DepilerPositionServices();
-  }
-  PositionsSauvees(const PositionsSauvees&) = delete;
-  PositionsSauvees& operator=(const PositionsSauvees&) = delete;
+// The members are pushed in this order and popped in the reverse one.
+struct PositionsSauvees {
+  GardePosition Services{EmpilerPositionServices, DepilerPositionServices};
+  GardePosition Devoirs{EmpilerPositionDevoirs, DepilerPositionDevoirs};
+  GardePosition NotesDEleve{EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve};
+  GardePosition Eleves{EmpilerPositionEleves, DepilerPositionEleves};
+  GardePosition Classes{EmpilerPositionClasses, DepilerPositionClasses};
+  GardePosition RelationsPeriodeService{EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService};
+  GardePosition CoefficientsGeneraux{EmpilerPositionCoefficientsGeneraux, DepilerPositionCoefficientsGeneraux};
 };
 
 // The three accumulators of a mean over students, classes or services.
@@ -99,23 +86,21 @@ bool NoterClasse(void* Donnees) {
 
 // The student's class today by his memberships; his record's current class when he has none.
 uint32_t ClasseDuJour(uint32_t Eleve) {
-  EmpilerPositionEleves();
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAEnregistrement(TableEleves, Eleve);
   uint32_t classe = 0;
   if (StatutTable == StatutTrouve) {
     const TypeDate maintenant = Maintenant();
     if (!ParcourirClassesDeLEleve(NoterClasse, &classe, maintenant, maintenant)) classe = TableEleves->Annees[1].Classe;
   }
-  DepilerPositionEleves();
   return classe;
 }
 
 // Whether the student follows the service today, by his memberships (as its students are listed).
 bool SuitService(uint32_t Eleve, uint32_t Service) {
-  EmpilerPositionEleves();
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAEnregistrement(TableEleves, Eleve);
   const bool suit = StatutTable == StatutTrouve && EleveSuitService(Service, Maintenant());
-  DepilerPositionEleves();
   return suit;
 }
 
@@ -124,14 +109,13 @@ bool SuitService(uint32_t Eleve, uint32_t Service) {
 std::vector<uint32_t> ElevesDeLaClasse(uint32_t Classe, TypeDate Debut, TypeDate Fin) {
   std::vector<std::pair<TypeDate, uint32_t>> appartenances;
   if (TableRelationsClasseEleve != nullptr && Classe != 0) {
-    EmpilerPositionRelationsClasseEleve();
+    GardePosition garde(EmpilerPositionRelationsClasseEleve, DepilerPositionRelationsClasseEleve);
     for (PremierEnregistrement(TableRelationsClasseEleve, 1); StatutTable > 0;
          EnregistrementSuivant(TableRelationsClasseEleve, 1)) {
       const TypeRelationClasseEleve& r = *TableRelationsClasseEleve;
       const TypeDate fin = r.Fin;
       if (r.Classe == Classe && fin >= Debut) appartenances.emplace_back(fin, uint32_t{r.Eleve});
     }
-    DepilerPositionRelationsClasseEleve();
   }
   std::sort(appartenances.begin(), appartenances.end());
   std::vector<uint32_t> eleves;
@@ -149,7 +133,7 @@ std::vector<uint32_t> ElevesDeLaClasse(uint32_t Classe, TypeDate Debut, TypeDate
 std::vector<uint32_t> ElevesDuGroupe(uint32_t Groupe) {
   std::vector<uint32_t> eleves;
   if (TableRelationsGroupeEleve == nullptr || Groupe == 0) return eleves;
-  EmpilerPositionRelationsGroupeEleve();
+  GardePosition garde(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
   std::memset(static_cast<void*>(TableRelationsGroupeEleve), 0, sizeof(TypeRelationGroupeEleve));
   TableRelationsGroupeEleve->Groupe = Groupe;
   ChercherCle(TableRelationsGroupeEleve, 2);
@@ -157,7 +141,6 @@ std::vector<uint32_t> ElevesDuGroupe(uint32_t Groupe) {
     eleves.push_back(TableRelationsGroupeEleve->Eleve);
     EnregistrementSuivant(TableRelationsGroupeEleve, 2);
   }
-  DepilerPositionRelationsGroupeEleve();
   return eleves;
 }
 
@@ -171,9 +154,8 @@ std::vector<uint32_t> ElevesDuService() {
   }
   std::vector<uint32_t> eleves = ElevesDuGroupe(s.Groupe);
   if (s.Classe != 0) {
-    EmpilerPositionEleves();
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
     std::erase_if(eleves, [&](uint32_t e) { return !DansClasseAujourdhui(e, s.Classe); });
-    DepilerPositionEleves();
   }
   return eleves;
 }
@@ -275,7 +257,7 @@ void AccumulerDevoirsDuServiceDeClasse(DonneesLigne& d) {
   const uint32_t service = NumeroEnregistrement(TableServices);
   const TypeService s = *TableServices;
   std::vector<LienLu> liens;
-  EmpilerPositionRelationsDevoirService();
+  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
   ViderRelationDevoirService(*TableRelationsDevoirService);
   TableRelationsDevoirService->Service = service;
   ChercherCle(TableRelationsDevoirService, 3);
@@ -293,7 +275,6 @@ void AccumulerDevoirsDuServiceDeClasse(DonneesLigne& d) {
     AllerAEnregistrement(TableRelationsDevoirService, l.Lien);
     if (DevoirRetenu(d)) AjouterNoteDuDevoir(d);
   }
-  DepilerPositionRelationsDevoirService();
 }
 
 // The subject the current service counts under: its own, its sub-subject's, or that of the
