@@ -418,4 +418,22 @@ TEST_F(ListeGroupes, CreationPuisRenommageRefuseDansLaListe) {
   ListeRessourceCourante = 0;
 }
 
+// The list leaves the dispatcher with its form: nothing can reach the freed list any more.
+TEST_F(ListeGroupes, LaListeQuitteLeRepartiteurAvecSaFiche) {
+  Groupe("Latin");
+  ASSERT_NE(ZoneListeRessource(4), nullptr);
+  ASSERT_NE(DescripteursListesRessources[4].Liste, nullptr);
+  delete FicheListeGroupes;
+  FicheListeGroupes = nullptr;
+  EXPECT_EQ(ZoneListeRessource(4), nullptr);
+  EXPECT_EQ(DescripteursListesRessources[4].Liste, nullptr);
+  TVekPanel hote;
+  PermuterListeRessource(4, &hote, 0);
+  RafraichirAffichage(true, 0);
+  RetaillerListeRessource();
+  EXPECT_FALSE(ExecuterCommandeListe("CmdToutSelectionner"));
+  EXPECT_TRUE(hote.children().isEmpty());
+  FermerListeRessource();
+}
+
 }  // namespace

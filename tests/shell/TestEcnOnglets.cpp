@@ -125,6 +125,19 @@ TEST_F(Repartiteur, DechargementVideLesSelections) {
   InitialiserOnglets();
 }
 
+// A menu command reaches the current list only, and only a command it has.
+TEST_F(Repartiteur, UneCommandeDuMenuVaALaListeCourante) {
+  static std::vector<std::string> commandes;
+  commandes.clear();
+  Zones[5]->AjouterCommande("CmdToutSelectionner", [] { commandes.push_back("3"); });
+  Zones[3]->AjouterCommande("CmdToutSelectionner", [] { commandes.push_back("2"); });
+  EXPECT_FALSE(ExecuterCommandeListe("CmdToutSelectionner"));  // no current list
+  PermuterListeRessource(3, nullptr, 0);
+  EXPECT_TRUE(ExecuterCommandeListe("CmdToutSelectionner"));
+  EXPECT_FALSE(ExecuterCommandeListe("CmdSupprimerSelection"));
+  EXPECT_EQ(commandes, (std::vector<std::string>{"3"}));
+}
+
 // A screen area leaves the dispatcher when it is destroyed: nothing can call it any more.
 TEST_F(Repartiteur, UneZoneDetruiteQuitteLeRepartiteur) {
   {
