@@ -47,6 +47,8 @@
 namespace {
 
 std::unique_ptr<TPiloteInactivite> PiloteInactivite;
+// The areas built from plain functions; the resident lists are held by their forms.
+std::vector<std::unique_ptr<TZoneEcran>> ZonesEcrans;
 
 void RamenerAuPremierPlan() {
   if (EcranPrincipal == nullptr) return;
@@ -65,39 +67,43 @@ void RouvrirPourEnseignant() {
   OuvrirBase(chemin);
 }
 
-// Area 1 and the resource lists that exist supply their operations to the dispatcher.
+// Area 1 and the resource lists that exist register with the dispatcher.
 void InstallerEcransRessources() {
   InitialiserReglagesSelection();
   InstallerSelecteurPeriode();
-  InstallerOngletDonnees();
+  ZonesEcrans.push_back(InstallerOngletDonnees());
   InstallerListeMatieres();
   InstallerListeClasses();
   InstallerListeEleves();
-  FermerFicheSelection = [] {
-    if (FicheSelection != nullptr && FicheSelection->isVisible()) FicheSelection->reject();
-  };
 }
 
-void RetirerEcransRessources() {
-  OperationsOnglets[OngletRessources] = DescripteurOnglet{};
-  for (uint8_t g : {1, 3, 5}) {
-    OperationsListesRessources[g] = DescripteurListeRessource{};
-    // The lists are freed next: no entry may call them any more.
-    DescripteurListeRessource& d = DescripteursListesRessources[g];
-    d.Activer = {};
-    d.Rafraichir = {};
-    d.Desactiver = {};
-    d.SauverSelection = {};
-    d.RestaurerSelection = {};
-    d.ViderListe = {};
-    d.Liste = nullptr;
+// What the shell asks of the screens it cannot see.
+class TInterfaceEcransProgramme : public TInterfaceEcrans {
+ public:
+  bool EditionEnCours() override { return EditionEnCoursSaisie(); }
+  bool AnnulerEditionEnCours() override { return AnnulerEditionEnCoursSaisie(); }
+  int32_t ChoisirDansListe(const QPoint& Point, const QString& Titre, const std::vector<ColonneChoix>& Colonnes,
+                           const std::vector<QStringList>& Lignes) override {
+    std::vector<std::pair<QString, int32_t>> colonnes;
+    for (const ColonneChoix& c : Colonnes) colonnes.emplace_back(c.Titre, c.Largeur);
+    return ChoisirLigneListeSelection(Point, Titre, colonnes, Lignes);
   }
-  RetaillerListesRessources = {};
-  for (auto& [nom, commandes] : CommandesListesRessources) commandes = {};
-  FermerFicheSelection = nullptr;
-}
+  void FermerFicheSelection() override {
+    if (FicheSelection != nullptr && FicheSelection->isVisible()) FicheSelection->reject();
+  }
+  void CreerFichesAccueil() override { ::CreerFichesAccueil(); }
+  void LibererFichesAccueil() override { ::LibererFichesAccueil(); }
+  void AfficherFicheLogo() override { ::AfficherFicheLogo(); }
+  void MasquerFicheLogo() override { ::MasquerFicheLogo(); }
+  void PlacerFicheLogo() override { ::PlacerFicheLogo(); }
+};
 
 }  // namespace
+
+TInterfaceEcrans& InterfaceEcransProgramme() {
+  static TInterfaceEcransProgramme Interface;
+  return Interface;
+}
 
 void CreerFiches() {
   EcranPrincipal = new TEcranPrincipal;
@@ -106,8 +112,6 @@ void CreerFiches() {
   QLabel* test = EcranPrincipal->LabelTestPolice;
   PetitesPolices = std::lround(test->font().pixelSize() * 72.0 / test->logicalDpiY()) == 12;
   FicheMenus = new TFicheMenus;
-  InstallerEditionEnCours();
-  InstallerFichesAccueil();
   FicheVide = new TFicheVide;
   FicheVide->PanelVide->setParent(EcranPrincipal->ZoneClient);
   FicheSelection = new TFicheSelection;
@@ -120,7 +124,7 @@ void CreerFiches() {
   FicheListeClasses = new TFicheListeClasses;
   FicheListeEleves = new TFicheListeEleves;
   InstallerEcransRessources();
-  InitialiserZoneNotes();
+  ZonesEcrans.push_back(InitialiserZoneNotes());
   PiloteInactivite = std::make_unique<TPiloteInactivite>([] {
     if (FicheMenus != nullptr) FicheMenus->GererInactivite();
   });
@@ -128,7 +132,7 @@ void CreerFiches() {
 
 void DetruireFiches() {
   PiloteInactivite.reset();
-  RetirerEcransRessources();
+  ZonesEcrans.clear();
   LibererFichesDifferees();
   delete FicheListeEleves;
   FicheListeEleves = nullptr;
@@ -184,22 +188,14 @@ bool Demarrer(const QStringList& Arguments) {
   EcrireParametreSession(QStringLiteral("Chemin Executable"), RepertoireExecutable() + QStringLiteral("/"));
   InstallerInteractionGraphique();
   InstallerReglagesImprimante();
-  InstallerMotsDePasse();
-  ChoisirDansListe = [](const QPoint& Point, const QString& Titre, const std::vector<ColonneChoix>& Colonnes,
-                        const std::vector<QStringList>& Lignes) {
-    std::vector<std::pair<QString, int32_t>> colonnes;
-    for (const ColonneChoix& c : Colonnes) colonnes.emplace_back(c.Titre, c.Largeur);
-    return ChoisirLigneListeSelection(Point, Titre, colonnes, Lignes);
-  };
+  FixerInterfaceShell(&InterfaceShellFenetres());
+  FixerInterfaceEcrans(&InterfaceEcransProgramme());
   InitialiserModesConsultation();
   ChargerComptes();
 
   FixerMarquageBase([] {
     if (EcranPrincipal != nullptr) EcranPrincipal->MarquerBaseModifiee();
   });
-  MettreAJourTitre = [] {
-    if (EcranPrincipal != nullptr) EcranPrincipal->MettreAJourTitre();
-  };
 
   Patienter(Traduire("strChargementEnCours", QStringLiteral("Chargement en cours ...")), CreerFiches);
 

@@ -8,12 +8,16 @@
 #include <QStringList>
 
 class QTranslator;
+class TInterfaceEcrans;
 // Installs Qt's own French texts for the standard dialogs (open, save, buttons) and returns
 // them (owned by the application); null when the translations are not installed.
 QTranslator* ChargerTraductionsQt();
 // The main window's size before any size is stored: room for the start panel's logo beside its
 // button column, within the screen's free area.
 QSize TailleFenetreDepart(const QRect& Ecran);
+
+// What the shell asks of the screens, as the program installs it at start-up.
+TInterfaceEcrans& InterfaceEcransProgramme();
 
 // Creates the resident forms in their order and installs the idle pass.
 void CreerFiches();

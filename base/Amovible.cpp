@@ -7,10 +7,7 @@
 
 namespace {
 
-std::function<bool(const QString&)>& TestInstalle() {
-  static std::function<bool(const QString&)> test;
-  return test;
-}
+bool (*TestInstalle)(const QString&) = nullptr;
 
 // The nearest existing folder of a path, so that a file about to be created is judged by its folder.
 QString DossierExistant(const QString& Chemin) {
@@ -39,7 +36,7 @@ QString PeripheriqueParent(const QString& Peripherique) {
 
 bool EstSurSupportAmovible(const QString& Chemin) {
   if (Chemin.isEmpty()) return false;
-  if (TestInstalle()) return TestInstalle()(Chemin);
+  if (TestInstalle != nullptr) return TestInstalle(Chemin);
   QStorageInfo montage(DossierExistant(Chemin));
   if (!montage.isValid()) return false;
   QString peripherique = QString::fromUtf8(montage.device());
@@ -52,4 +49,4 @@ bool EstSurSupportAmovible(const QString& Chemin) {
   return drapeau.read(1) == "1";
 }
 
-void FixerTestAmovible(std::function<bool(const QString&)> Test) { TestInstalle() = std::move(Test); }
+void FixerTestAmovible(bool (*Test)(const QString&)) { TestInstalle = Test; }

@@ -12,5 +12,5 @@ bool EstSurSupportAmovible(const QString& Chemin);
 // ("sdb1" -> "sdb", "mmcblk0p1" -> "mmcblk0", "nvme0n1p2" -> "nvme0n1"). Exposed for its test.
 QString PeripheriqueParent(const QString& Peripherique);
 
-// Replaces the test (scripted media); an empty function puts back the system's.
-void FixerTestAmovible(std::function<bool(const QString&)> Test);
+// Replaces the test (scripted media); nullptr puts back the system's.
+void FixerTestAmovible(bool (*Test)(const QString&));

@@ -10,7 +10,7 @@
 
 namespace {
 const QDate Origine(1899, 12, 30);
-std::function<TypeDate()> HorlogeFixee;
+TypeDate (*HorlogeFixee)() = nullptr;
 }  // namespace
 
 TypeDate Maintenant() {
@@ -19,7 +19,7 @@ TypeDate Maintenant() {
   return static_cast<TypeDate>(Origine.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-void FixerHorloge(std::function<TypeDate()> Horloge) { HorlogeFixee = std::move(Horloge); }
+void FixerHorloge(TypeDate (*Horloge)()) { HorlogeFixee = Horloge; }
 
 TypeDate DateVersJours(const QDate& Date) { return static_cast<TypeDate>(Origine.daysTo(Date)); }
 

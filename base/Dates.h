@@ -21,5 +21,5 @@ bool EstBissextile(uint16_t Annee);
 
 // "Now" as a day count with the time of day; one clock for the whole program, so tests can fix it.
 TypeDate Maintenant();
-// An empty function gives the system clock back.
-void FixerHorloge(std::function<TypeDate()> Horloge);
+// A test's fixed clock; nullptr gives the system clock back.
+void FixerHorloge(TypeDate (*Horloge)());

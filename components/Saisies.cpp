@@ -33,15 +33,17 @@ TControleurSaisie* ControleurDeSecours() {
   return Controleur;
 }
 
-void InstallerCrochetsListe() {
-  if (!TesterSaisieEnCours) TesterSaisieEnCours = [] { return SaisieEnCours; };
-  if (!TerminerChampSimpleEnCours)
-    TerminerChampSimpleEnCours = [] {
-      if (!ChampSimpleEnCours || !ChampSimpleEnCours->isVisible()) return false;
-      Terminer(ChampSimpleEnCours, true);
-      return true;
-    };
+}  // namespace
+
+bool TesterSaisieEnCours() { return SaisieEnCours; }
+
+bool TerminerChampSimpleEnCours() {
+  if (!ChampSimpleEnCours || !ChampSimpleEnCours->isVisible()) return false;
+  Terminer(ChampSimpleEnCours, true);
+  return true;
 }
+
+namespace {
 
 // The focus went to the list the field stands on, by a press there: the press itself ends the
 // field (with validation) once the list handles it.
@@ -56,7 +58,6 @@ bool FocusVersListeProprietaire(const QWidget* Champ, QFocusEvent* e) {
 // The common run: place, run until the editor ends, read the value when validated, free.
 template <typename Editeur, typename Lecture>
 bool Executer(Editeur* Champ, QPointer<Editeur>& Global, const QRect& Rect, Lecture&& Lire) {
-  InstallerCrochetsListe();
   Global = Champ;
   QPointer<Editeur> Garde(Champ);
   TBoucleSaisie Boucle(Champ);

@@ -12,8 +12,6 @@
 
 TShiftState EtatTouchesListe = 0;
 bool EditionListeEnCours = false;
-std::function<bool()> TesterSaisieEnCours;
-std::function<bool()> TerminerChampSimpleEnCours;
 
 namespace {
 

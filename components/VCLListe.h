@@ -64,8 +64,8 @@ extern TShiftState EtatTouchesListe;
 extern bool EditionListeEnCours;
 // What the list needs of the in-place editors, installed by them: whether an edit runs, and
 // ending the running simple field with validation (true when there was one).
-extern std::function<bool()> TesterSaisieEnCours;
-extern std::function<bool()> TerminerChampSimpleEnCours;
+bool TesterSaisieEnCours();
+bool TerminerChampSimpleEnCours();
 
 class TVekCustomList;
 using TRequeteEvent = std::function<bool(TVekCustomList* Sender, TListCoord Cellule)>;

@@ -65,8 +65,8 @@ void TVekCustomList::ArmerMinuterie(TListCoord Cellule, QPoint PointEcran, int I
 void TVekCustomList::LibererMinuterie() { FMinuterie->stop(); }
 
 void TVekCustomList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (TerminerChampSimpleEnCours && TerminerChampSimpleEnCours()) return;
-  if (TesterSaisieEnCours && TesterSaisieEnCours()) {
+  if (TerminerChampSimpleEnCours()) return;
+  if (TesterSaisieEnCours()) {
     setFocus(Qt::MouseFocusReason);
     return;
   }
@@ -368,7 +368,7 @@ bool TVekCustomList::focusNextPrevChild(bool Suivant) {
 
 void TVekCustomList::keyPressEvent(QKeyEvent* e) {
   // Under an open in-place field the keys are the field's: one that comes through is dropped.
-  if (FEditionEnCours || (TesterSaisieEnCours && TesterSaisieEnCours())) {
+  if (FEditionEnCours || TesterSaisieEnCours()) {
     e->accept();
     return;
   }

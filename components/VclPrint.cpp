@@ -642,21 +642,29 @@ void DessinerBitmapDIB(QPainter& Contexte, int X, int Y, uint16_t Largeur, uint1
   Contexte.drawImage(QRect(X, Y, Largeur, Hauteur), Image);
 }
 
-void InstallerReglagesImprimante() {
-  AppliquerReglagesImprimantes = [] {
+namespace {
+class TReglagesImprimanteCourante : public TReglagesImprimantes {
+ public:
+  void Appliquer() override {
     QByteArray octets;
     for (const std::vector<uint8_t>& r : ReglagesImprimantes)
       octets.append(reinterpret_cast<const char*>(r.data()), static_cast<qsizetype>(r.size()));
     QBuffer tampon(&octets);
     tampon.open(QIODevice::ReadOnly);
     Imprimante.ChargerReglages(tampon, static_cast<int32_t>(ReglagesImprimantes.size()));
-  };
-  RecueillirReglagesImprimantes = [] {
+  }
+  void Recueillir() override {
     QByteArray octets;
     QBuffer tampon(&octets);
     tampon.open(QIODevice::WriteOnly);
     Imprimante.SauverReglages(tampon);
     TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
     ChargerReglages(flux, Imprimante.NombreReglages());
-  };
+  }
+};
+}  // namespace
+
+void InstallerReglagesImprimante() {
+  static TReglagesImprimanteCourante reglages;
+  FixerReglagesImprimantes(&reglages);
 }

@@ -251,7 +251,7 @@ bool LireImpression(TFluxLecture& Flux) {
   if (VersionImpressionAnterieureA(1, 0, 10, 0)) return true;
   LireParametresImpression(Flux);
   ChargerReglages(Flux, reglages);
-  if (AppliquerReglagesImprimantes) AppliquerReglagesImprimantes();
+  AppliquerReglagesImprimantes();
   return true;
 }
 
@@ -264,7 +264,7 @@ void ChargerImpression() {
 }
 
 void EcrireImpression(TFluxEcriture& Flux) {
-  if (RecueillirReglagesImprimantes) RecueillirReglagesImprimantes();
+  RecueillirReglagesImprimantes();
   EcrireBloc(Flux, {{8, static_cast<uint16_t>(NombreColonnesCatalogue(GroupeImpression))},
                     {10, static_cast<uint16_t>(ReglagesImprimantes.size())}});
   EcrireCatalogueColonnes(Flux, GroupeImpression);

@@ -138,9 +138,9 @@ QString NomBaseSansGeneration(const QString& Nom);
 std::vector<uint8_t> ImageBase();
 bool RestaurerImageBase(const std::vector<uint8_t>& Image);
 
-// The steps of a save, in order; a test can stop the save between two of them as a crash would.
+// The steps of a save, in order, each passed to the shell interface's PointDArretSauvegarde
+// (a test can stop the save between two of them as a crash would).
 enum class EtapeSauvegarde { FichierTemporaireCree, FichierTemporaireEcrit, FichierTemporaireSurDisque, SauvegardeFaite, BaseRemplacee };
-extern std::function<void(EtapeSauvegarde)> PointDArretSauvegarde;
 
 // ---- Teacher copies ----
 
@@ -172,5 +172,4 @@ void ExaminerCopieProfesseur(const QString& Chemin, InfoCopieProfesseur& Info, u
 // True when the copy was merged; a copy that fails halfway leaves the school base as it was.
 bool ImporterCopieProfesseur(const QString& Chemin);
 // The records of the current teacher record's copy, in ListesCopieProfesseur.
-extern std::function<void(TypeListesCopie&)> CollecterDonneesProfesseur;
 void CollecterDonneesProfesseurParDefaut(TypeListesCopie& Listes);

@@ -39,8 +39,6 @@ bool FusionSilencieuse = false;
 bool RegenererParDefaut = false;
 bool RegenererCopie = false;
 
-std::function<void(TypeListesCopie&)> CollecterDonneesProfesseur = CollecterDonneesProfesseurParDefaut;
-
 namespace {
 
 const QString CleRepertoireCopies = QStringLiteral("Base génération professeur");

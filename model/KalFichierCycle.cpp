@@ -37,7 +37,6 @@
 #include <unistd.h>
 
 bool MessageConversion = false;
-std::function<void(EtapeSauvegarde)> PointDArretSauvegarde;
 
 namespace {
 
@@ -47,7 +46,7 @@ const QString Retour = QStringLiteral("\r\n");
 void Alerte(const QString& Texte) { AfficherMessage(true, Texte, QString(), GenreAlerte, Boutons({BoutonOK})); }
 
 void Arret(EtapeSauvegarde Etape) {
-  if (PointDArretSauvegarde) PointDArretSauvegarde(Etape);
+  InterfaceShell().PointDArretSauvegarde(Etape);
 }
 
 QString SansExtension(const QString& Nom) {
@@ -479,7 +478,7 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
   const bool copie = EstModeEcritureCopie();
   if (copie) {
     InitialiserListesCopie(ListesCopieProfesseur);
-    CollecterDonneesProfesseur(*ListesCopieProfesseur);
+    InterfaceShell().CollecterDonneesProfesseur(*ListesCopieProfesseur);
   }
   auto fin = [copie] {
     if (copie)

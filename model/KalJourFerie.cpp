@@ -83,7 +83,6 @@ TypeDate FinsDePeriodes[5] = {};
 uint8_t DemiJourneesOuvrees[14] = {};
 ChaineCourte<255> NomEtablissement = {};
 
-std::function<TypeDate()> PremierLundiGrille = [] { return DebutAnneeScolaire; };
 std::array<uint8_t, 42> JoursFeriesCalendrier = {};
 
 bool AjouterJourFerie() {
@@ -247,7 +246,7 @@ void InitialiserParametresBase() {
 }
 
 void MarquerJoursFeriesCalendrier() {
-  const TypeDate lundi = PremierLundiGrille ? PremierLundiGrille() : DebutAnneeScolaire;
+  const TypeDate lundi = InterfaceShell().PremierLundiGrille();
   for (std::size_t i = 0; i < JoursFeriesCalendrier.size(); ++i)
     JoursFeriesCalendrier[i] = EstJourFerie(lundi + static_cast<TypeDate>(i)) ? 1 : 0;
 }

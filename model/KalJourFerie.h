@@ -70,8 +70,7 @@ QString NomEtablissementParDefaut();
 QString TexteCelluleJourFerie(uint32_t Colonne);
 QString TexteTitreJourFerie(uint32_t Colonne);
 
-// The settings screen's calendar grid: its first Monday shown (default: the school year's
-// first day) and its 42 closed-day marks, filled by MarquerJoursFeriesCalendrier.
-extern std::function<TypeDate()> PremierLundiGrille;
+// The settings screen's calendar grid: its first Monday shown (the shell interface's
+// PremierLundiGrille) and its 42 closed-day marks, filled by MarquerJoursFeriesCalendrier.
 extern std::array<uint8_t, 42> JoursFeriesCalendrier;
 void MarquerJoursFeriesCalendrier();

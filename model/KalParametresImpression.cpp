@@ -87,8 +87,14 @@ void EcrireCatalogueColonnes(TFluxEcriture& Flux, int32_t g) {
   for (const TypeColonneCatalogue& c : Groupe(g)) Flux.Ecrire(c.data(), c.size());
 }
 
-std::function<void()> AppliquerReglagesImprimantes;
-std::function<void()> RecueillirReglagesImprimantes;
+namespace {
+TReglagesImprimantes ReglagesParDefaut;
+TReglagesImprimantes* ReglagesCourants = &ReglagesParDefaut;
+}  // namespace
+
+void FixerReglagesImprimantes(TReglagesImprimantes* Reglages) { ReglagesCourants = Reglages ? Reglages : &ReglagesParDefaut; }
+void AppliquerReglagesImprimantes() { ReglagesCourants->Appliquer(); }
+void RecueillirReglagesImprimantes() { ReglagesCourants->Recueillir(); }
 
 void ChargerReglages(TFluxLecture& Flux, int32_t Nombre) {
   ReglagesImprimantes.clear();

@@ -48,6 +48,14 @@ extern std::vector<std::vector<uint8_t>> ReglagesImprimantes;
 void ChargerReglages(TFluxLecture& Flux, int32_t Nombre);
 void SauverReglages(TFluxEcriture& Flux);
 // The printer object takes the setups just read from the side file, and gives its own
-// before the side file is written (installed with the printing components).
-extern std::function<void()> AppliquerReglagesImprimantes;
-extern std::function<void()> RecueillirReglagesImprimantes;
+// before the side file is written (installed with the printing components; default: nothing).
+class TReglagesImprimantes {
+ public:
+  virtual ~TReglagesImprimantes() = default;
+  virtual void Appliquer() {}
+  virtual void Recueillir() {}
+};
+// The installed printer object; nullptr puts back the default.
+void FixerReglagesImprimantes(TReglagesImprimantes* Reglages);
+void AppliquerReglagesImprimantes();
+void RecueillirReglagesImprimantes();

@@ -142,10 +142,16 @@ uint8_t TypeNotationCourant = 1;
 bool ModeSelectionPeriodeMemorise = false;
 uint8_t ModeSelectionPeriodeMemoriseValeur = 2;
 
-std::function<bool()> SelecteurPeriodeExiste = [] { return false; };
-std::function<uint8_t()> TypeNotationSelecteur = [] { return uint8_t{0}; };
-std::function<void(uint8_t)> FixerTypeNotationSelecteur = [](uint8_t) {};
-std::function<void()> RafraichirSelecteurPeriode = [] {};
+namespace {
+TSelecteurPeriode SelecteurParDefaut;
+TSelecteurPeriode* SelecteurCourant = &SelecteurParDefaut;
+}  // namespace
+
+void FixerSelecteurPeriode(TSelecteurPeriode* Selecteur) { SelecteurCourant = Selecteur ? Selecteur : &SelecteurParDefaut; }
+bool SelecteurPeriodeExiste() { return SelecteurCourant->Existe(); }
+uint8_t TypeNotationSelecteur() { return SelecteurCourant->TypeNotation(); }
+void FixerTypeNotationSelecteur(uint8_t Type) { SelecteurCourant->FixerTypeNotation(Type); }
+void RafraichirSelecteurPeriode() { SelecteurCourant->Rafraichir(); }
 
 void InitialiserSelectionPeriode() {
   ModeSelectionPeriode = 2;

@@ -62,11 +62,21 @@ extern bool ModeSelectionPeriodeMemorise;
 extern uint8_t ModeSelectionPeriodeMemoriseValeur;
 void InitialiserSelectionPeriode();
 
-// The period selector, when it exists (set by the screens; default: none).
-extern std::function<bool()> SelecteurPeriodeExiste;
-extern std::function<uint8_t()> TypeNotationSelecteur;
-extern std::function<void(uint8_t)> FixerTypeNotationSelecteur;
-extern std::function<void()> RafraichirSelecteurPeriode;
+// The period selector, as the screens install it (default: none).
+class TSelecteurPeriode {
+ public:
+  virtual ~TSelecteurPeriode() = default;
+  virtual bool Existe() { return false; }
+  virtual uint8_t TypeNotation() { return 0; }
+  virtual void FixerTypeNotation(uint8_t Type) {}
+  virtual void Rafraichir() {}
+};
+// The installed selector; nullptr puts back the default.
+void FixerSelecteurPeriode(TSelecteurPeriode* Selecteur);
+bool SelecteurPeriodeExiste();
+uint8_t TypeNotationSelecteur();
+void FixerTypeNotationSelecteur(uint8_t Type);
+void RafraichirSelecteurPeriode();
 
 bool PeriodeEstUtilisee();
 void SupprimerPeriode();

@@ -1,28 +1,57 @@
 #include "KalShell.h"
 
 #include "KalCorrespondances.h"
+#include "KalFichier.h"
+#include "KalJourFerie.h"
 
 TFichier FichierKAL;
 TFichier FichierSauvegarde;
 QString NomBase;
 
-std::function<void()> MettreAJourTitre = [] {};
-std::function<void()> MettreAJourBasesRecentes = [] {};
-std::function<bool()> SaisirMotDePasseProfesseur = [] { return false; };
-std::function<bool()> SaisirMotDePasseInitial = [] { return false; };
-std::function<void(TypeMotDePasseCode&)> LireMotDePasseEtablissement = [](TypeMotDePasseCode& Bloc) {
+namespace {
+TInterfaceShell ShellParDefaut;
+TInterfaceShell* ShellCourant = &ShellParDefaut;
+}  // namespace
+
+void TInterfaceShell::LireMotDePasseEtablissement(TypeMotDePasseCode& Bloc) {
   static const TypeMotDePasseCode vide = [] {
     TypeMotDePasseCode b{};
     CoderMotDePasse(MotDePasseVide, b);
     return b;
   }();
   Bloc = vide;
-};
-std::function<bool(const QString&, const QString&, QString&)> ChoisirFichierEnregistrement =
-    [](const QString&, const QString&, QString&) { return false; };
-std::function<bool()> ShiftEnfonce = [] { return false; };
-std::function<bool()> ApplicationActive = [] { return true; };
+}
 
+void TInterfaceShell::InitialiserBilanFusion() { BilanFusion = TypeBilanFusion{}; }
+
+void TInterfaceShell::CollecterDonneesProfesseur(TypeListesCopie& Listes) { CollecterDonneesProfesseurParDefaut(Listes); }
+
+TypeDate TInterfaceShell::PremierLundiGrille() { return DebutAnneeScolaire; }
+
+void FixerInterfaceShell(TInterfaceShell* Interface) { ShellCourant = Interface ? Interface : &ShellParDefaut; }
+
+TInterfaceShell& InterfaceShell() { return *ShellCourant; }
+
+void MettreAJourTitre() { ShellCourant->MettreAJourTitre(); }
+void MettreAJourBasesRecentes() { ShellCourant->MettreAJourBasesRecentes(); }
+bool SaisirMotDePasseProfesseur() { return ShellCourant->SaisirMotDePasseProfesseur(); }
+bool SaisirMotDePasseInitial() { return ShellCourant->SaisirMotDePasseInitial(); }
+void LireMotDePasseEtablissement(TypeMotDePasseCode& Bloc) { ShellCourant->LireMotDePasseEtablissement(Bloc); }
+bool ChoisirFichierEnregistrement(const QString& Dossier, const QString& Nom, QString& Chemin) {
+  return ShellCourant->ChoisirFichierEnregistrement(Dossier, Nom, Chemin);
+}
+bool ShiftEnfonce() { return ShellCourant->ShiftEnfonce(); }
+bool ApplicationActive() { return ShellCourant->ApplicationActive(); }
+void AppliquerSauvegardeAuto() { ShellCourant->AppliquerSauvegardeAuto(); }
+void AppliquerColonnesListeEleves() { ShellCourant->AppliquerColonnesListeEleves(); }
+std::vector<uint32_t> ProfesseursSelectionnes() { return ShellCourant->ProfesseursSelectionnes(); }
+void RafraichirListeProfesseurs() { ShellCourant->RafraichirListeProfesseurs(); }
+void ChoisirRepertoireCopies(QString& Dossier) { ShellCourant->ChoisirRepertoireCopies(Dossier); }
+void PreparerProgression(int32_t Nombre) { ShellCourant->PreparerProgression(Nombre); }
+void AfficherProfesseurEnCours(const QString& Nom) { ShellCourant->AfficherProfesseurEnCours(Nom); }
+void InitialiserBilanFusion() { ShellCourant->InitialiserBilanFusion(); }
+void AfficherBilanFusion(const QString& NomBase, bool& Oui) { ShellCourant->AfficherBilanFusion(NomBase, Oui); }
+void MarquerDonneesProfesseur() { ShellCourant->MarquerDonneesProfesseur(); }
 
 namespace {
 QString& RepertoireFixe() {
@@ -37,7 +66,6 @@ void FixerRepertoireProgramme(const QString& Dossier) { RepertoireFixe() = Dossi
 
 bool SauvegardeAutoActive = true;
 uint16_t IntervalleSauvegardeAuto = 2;
-std::function<void()> AppliquerSauvegardeAuto = [] {};
 
 void InitialiserSauvegardeAuto() {
   SauvegardeAutoActive = true;
@@ -48,7 +76,6 @@ void InitialiserSauvegardeAuto() {
 bool MasquerEcartis = false;
 bool DevoirsEnOrdreChronologique = false;
 std::array<ChaineCourte<30>, 6> NomsColonnesTri = {};
-std::function<void()> AppliquerColonnesListeEleves = [] {};
 
 uint16_t SeparateurImport = '\t';
 uint16_t OptionImport = 0;
@@ -59,12 +86,3 @@ void InitialiserOptionsImport() {
 }
 
 uint8_t ListeRessourceCourante = 0;
-std::function<std::vector<uint32_t>()> ProfesseursSelectionnes = [] { return std::vector<uint32_t>(); };
-std::function<void()> RafraichirListeProfesseurs = [] {};
-
-std::function<void(QString&)> ChoisirRepertoireCopies = [](QString&) {};
-std::function<void(int32_t)> PreparerProgression = [](int32_t) {};
-std::function<void(const QString&)> AfficherProfesseurEnCours = [](const QString&) {};
-std::function<void()> InitialiserBilanFusion = [] { BilanFusion = TypeBilanFusion{}; };
-std::function<void(const QString&, bool&)> AfficherBilanFusion = [](const QString&, bool& Oui) { Oui = false; };
-std::function<void()> MarquerDonneesProfesseur = [] {};

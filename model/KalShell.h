@@ -1,6 +1,7 @@
 // What the base file and its side files need of the main window, the menus form, the
-// password dialogs and the data-exchange screens. Each is a global or a function that the
-// shell sets when it starts; until then the defaults below apply (no window, refusals).
+// password dialogs and the data-exchange screens: one interface, installed once by the
+// program at start-up (tests install a scripted one). Until then the defaults below apply
+// (no window, refusals).
 #pragma once
 
 #include "Interaction.h"
@@ -8,37 +9,98 @@
 
 #include "ChaineCourte.h"
 #include "Cryptage.h"
+#include "Dates.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <vector>
+
+struct TypeListesCopie;
+enum class EtapeSauvegarde;
+
+class TInterfaceShell {
+ public:
+  virtual ~TInterfaceShell() = default;
+  // Rebuilds the main window's caption (default: nothing).
+  virtual void MettreAJourTitre() {}
+  // Rebuilds the recent-base menu entries (default: nothing).
+  virtual void MettreAJourBasesRecentes() {}
+  // Teacher login dialog; on acceptance ProfesseurCourant designates the teacher (default: refused).
+  virtual bool SaisirMotDePasseProfesseur() { return false; }
+  // "Saisie du mot de passe initial", checked against teacher record 1 (default: refused).
+  virtual bool SaisirMotDePasseInitial() { return false; }
+  // The establishment password of the program's settings (default: the empty password's block).
+  virtual void LireMotDePasseEtablissement(TypeMotDePasseCode& Bloc);
+  // The save dialog: folder and name proposed, the chosen path; false when cancelled (default: cancelled).
+  virtual bool ChoisirFichierEnregistrement(const QString& Dossier, const QString& Nom, QString& Chemin) { return false; }
+  // The open dialog: initial folder, proposed name, filter (dialog form), index of the chosen
+  // filter from 1, multiple selection; the chosen files. False when cancelled (default: cancelled).
+  virtual bool ChoisirFichiersOuverture(const QString& Dossier, const QString& Nom, const QString& Filtre,
+                                        int IndexFiltre, bool Multiple, QStringList& Chemins) {
+    return false;
+  }
+  // Whether the Shift key is held (default: no).
+  virtual bool ShiftEnfonce() { return false; }
+  // Whether the application is the active one (default: yes).
+  virtual bool ApplicationActive() { return true; }
+  // The menus form applies the automatic-save settings to its timer (default: nothing).
+  virtual void AppliquerSauvegardeAuto() {}
+  // The student list takes the sort column names (default: nothing).
+  virtual void AppliquerColonnesListeEleves() {}
+  // The teachers selected in the teacher list, record numbers (default: none).
+  virtual std::vector<uint32_t> ProfesseursSelectionnes() { return {}; }
+  // Refreshes the teacher list, its selection kept (default: nothing).
+  virtual void RafraichirListeProfesseurs() {}
+  // Teacher copies: the folder chooser (default: the folder proposed), the progress window,
+  // the merge report ("Fusion terminée"; default: no regeneration) and the marking of a
+  // logged-in teacher's own data.
+  virtual void ChoisirRepertoireCopies(QString& Dossier) {}
+  virtual void PreparerProgression(int32_t Nombre) {}
+  virtual void AfficherProfesseurEnCours(const QString& Nom) {}
+  virtual void InitialiserBilanFusion();
+  virtual void AfficherBilanFusion(const QString& NomBase, bool& Oui) { Oui = false; }
+  virtual void MarquerDonneesProfesseur() {}
+  // What a teacher's copy holds (default: CollecterDonneesProfesseurParDefaut).
+  virtual void CollecterDonneesProfesseur(TypeListesCopie& Listes);
+  // The settings screen's calendar grid: its first Monday shown (default: the school year's first day).
+  virtual TypeDate PremierLundiGrille();
+  // Each step of a save as it is passed (default: nothing; a test stops the save there as a crash would).
+  virtual void PointDArretSauvegarde(EtapeSauvegarde Etape) {}
+};
+
+// The installed implementation; nullptr puts back the defaults.
+void FixerInterfaceShell(TInterfaceShell* Interface);
+TInterfaceShell& InterfaceShell();
+
+// The calls of the model, through the installed interface.
+void MettreAJourTitre();
+void MettreAJourBasesRecentes();
+bool SaisirMotDePasseProfesseur();
+bool SaisirMotDePasseInitial();
+void LireMotDePasseEtablissement(TypeMotDePasseCode& Bloc);
+bool ChoisirFichierEnregistrement(const QString& Dossier, const QString& Nom, QString& Chemin);
+bool ShiftEnfonce();
+bool ApplicationActive();
+void AppliquerSauvegardeAuto();
+void AppliquerColonnesListeEleves();
+std::vector<uint32_t> ProfesseursSelectionnes();
+void RafraichirListeProfesseurs();
+void ChoisirRepertoireCopies(QString& Dossier);
+void PreparerProgression(int32_t Nombre);
+void AfficherProfesseurEnCours(const QString& Nom);
+void InitialiserBilanFusion();
+void AfficherBilanFusion(const QString& NomBase, bool& Oui);
+void MarquerDonneesProfesseur();
 
 // The open base and its state since the last automatic save.
 extern TFichier FichierKAL;
 extern TFichier FichierSauvegarde;
 // NomBaseSansGeneration of the open base's file name; the side files are named after it.
 extern QString NomBase;
-
-// Rebuilds the main window's caption (default: nothing).
-extern std::function<void()> MettreAJourTitre;
-// Rebuilds the recent-base menu entries (default: nothing).
-extern std::function<void()> MettreAJourBasesRecentes;
-// Teacher login dialog; on acceptance ProfesseurCourant designates the teacher (default: refused).
-extern std::function<bool()> SaisirMotDePasseProfesseur;
-// "Saisie du mot de passe initial", checked against teacher record 1 (default: refused).
-extern std::function<bool()> SaisirMotDePasseInitial;
-// The establishment password of the program's settings (default: the empty password's block).
-extern std::function<void(TypeMotDePasseCode&)> LireMotDePasseEtablissement;
-// The save dialog: folder and name proposed, the chosen path; false when cancelled (default: cancelled).
-extern std::function<bool(const QString& Dossier, const QString& Nom, QString& Chemin)> ChoisirFichierEnregistrement;
-// Whether the Shift key is held (default: no).
-extern std::function<bool()> ShiftEnfonce;
-// Whether the application is the active one (default: yes).
-extern std::function<bool()> ApplicationActive;
 
 // The text that stands for an empty password in every password block.
 constexpr std::string_view MotDePasseVide = "\x01VIDE\x01VIDE\x01\x01";
@@ -54,32 +116,18 @@ void FixerRepertoireProgramme(const QString& Dossier);
 // applies them to its timer through AppliquerSauvegardeAuto (default: nothing).
 extern bool SauvegardeAutoActive;
 extern uint16_t IntervalleSauvegardeAuto;
-extern std::function<void()> AppliquerSauvegardeAuto;
 void InitialiserSauvegardeAuto();
 
 // Display settings kept in the ".cfg" side file.
 extern bool MasquerEcartis;
 extern bool DevoirsEnOrdreChronologique;
 extern std::array<ChaineCourte<30>, 6> NomsColonnesTri;
-extern std::function<void()> AppliquerColonnesListeEleves;
 
 // Text import options kept in the ".cfg" side file.
 extern uint16_t SeparateurImport;
 extern uint16_t OptionImport;
 void InitialiserOptionsImport();
 
-// The resource list shown (2: teachers) and the teachers selected in it (record numbers).
+// The resource list shown (2: teachers).
 extern uint8_t ListeRessourceCourante;
-extern std::function<std::vector<uint32_t>()> ProfesseursSelectionnes;
-// Refreshes the teacher list, its selection kept (default: nothing).
-extern std::function<void()> RafraichirListeProfesseurs;
 
-// Teacher copies: the folder chooser (default: the folder proposed), the progress window,
-// the merge report ("Fusion terminée"; default: no regeneration) and the marking of a
-// logged-in teacher's own data.
-extern std::function<void(QString& Dossier)> ChoisirRepertoireCopies;
-extern std::function<void(int32_t Nombre)> PreparerProgression;
-extern std::function<void(const QString& Nom)> AfficherProfesseurEnCours;
-extern std::function<void()> InitialiserBilanFusion;
-extern std::function<void(const QString& NomBase, bool& Oui)> AfficherBilanFusion;
-extern std::function<void()> MarquerDonneesProfesseur;

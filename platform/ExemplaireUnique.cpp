@@ -60,10 +60,7 @@ std::unique_ptr<TExemplaireUnique>& ExemplaireProgramme() {
   static std::unique_ptr<TExemplaireUnique> exemplaire;
   return exemplaire;
 }
-std::function<void()>& ActivationProgramme() {
-  static std::function<void()> activation;
-  return activation;
-}
+void (*ActivationProgramme)() = nullptr;
 }  // namespace
 
 bool ExemplaireUnique(const QString& Nom) {
@@ -71,11 +68,11 @@ bool ExemplaireUnique(const QString& Nom) {
   auto& e = ExemplaireProgramme();
   e = std::make_unique<TExemplaireUnique>(nom);
   e->SurActivation = [] {
-    if (ActivationProgramme()) ActivationProgramme()();
+    if (ActivationProgramme != nullptr) ActivationProgramme();
   };
   bool autre = e->AutreExemplaire();
   if (autre) e.reset();
   return autre;
 }
 
-void FixerActivationExemplaire(std::function<void()> Activation) { ActivationProgramme() = std::move(Activation); }
+void FixerActivationExemplaire(void (*Activation)()) { ActivationProgramme = Activation; }

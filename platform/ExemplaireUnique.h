@@ -33,4 +33,4 @@ class TExemplaireUnique {
 // application's name. The lock stays held for the life of the process.
 bool ExemplaireUnique(const QString& Nom = QString());
 // What the running instance does when a second start asks it to come to the front.
-void FixerActivationExemplaire(std::function<void()> Activation);
+void FixerActivationExemplaire(void (*Activation)());

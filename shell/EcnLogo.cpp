@@ -205,24 +205,26 @@ void AfficherAPropos() {
   if (FichierKAL.Charge() && FormImageEskolan != nullptr) LibererFicheDifferee(FormImageEskolan, &FormImageEskolan);
 }
 
-void InstallerFichesAccueil() {
-  CreerFichesAccueil = [] {
-    AssurerFiche(FormImageEskolan);
-    AssurerFiche(FicheLogo);
-  };
-  LibererFichesAccueil = [] {
-    if (FormImageEskolan != nullptr) LibererFicheDifferee(FormImageEskolan, &FormImageEskolan);
-    if (FicheLogo != nullptr) LibererFicheDifferee(FicheLogo, &FicheLogo);
-  };
-  MasquerFicheLogo = [] {
-    if (FicheLogo == nullptr) return;
-    FicheLogo->PanelLogo->hide();
-    if (EcranPrincipal != nullptr) EcranPrincipal->repaint();
-  };
-  AfficherFicheLogo = [] {
-    if (FicheLogo != nullptr) FicheLogo->Afficher();
-  };
-  PlacerFicheLogo = [] {
-    if (FicheLogo != nullptr && EcranPrincipal != nullptr && EcranPrincipal->isVisible()) FicheLogo->Placer();
-  };
+void CreerFichesAccueil() {
+  AssurerFiche(FormImageEskolan);
+  AssurerFiche(FicheLogo);
+}
+
+void LibererFichesAccueil() {
+  if (FormImageEskolan != nullptr) LibererFicheDifferee(FormImageEskolan, &FormImageEskolan);
+  if (FicheLogo != nullptr) LibererFicheDifferee(FicheLogo, &FicheLogo);
+}
+
+void MasquerFicheLogo() {
+  if (FicheLogo == nullptr) return;
+  FicheLogo->PanelLogo->hide();
+  if (EcranPrincipal != nullptr) EcranPrincipal->repaint();
+}
+
+void AfficherFicheLogo() {
+  if (FicheLogo != nullptr) FicheLogo->Afficher();
+}
+
+void PlacerFicheLogo() {
+  if (FicheLogo != nullptr && EcranPrincipal != nullptr && EcranPrincipal->isVisible()) FicheLogo->Placer();
 }

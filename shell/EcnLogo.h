@@ -46,7 +46,13 @@ class TFicheAPropos : public QDialog {
   explicit TFicheAPropos(QWidget* Parent = nullptr);
 };
 
-// Gives the menus form and the main window the start panel's operations.
-void InstallerFichesAccueil();
+// The start panel's operations, which the menus form and the main window ask for through the
+// program's screen interface: the picture and logo forms created or freed, the logo shown,
+// hidden or placed.
+void CreerFichesAccueil();
+void LibererFichesAccueil();
+void AfficherFicheLogo();
+void MasquerFicheLogo();
+void PlacerFicheLogo();
 // The about box, shown modally.
 void AfficherAPropos();

@@ -1,5 +1,6 @@
 #include "EcnMenus.h"
 
+#include "EcnCompteEtablissement.h"
 #include "EcnInactivite.h"
 #include "EcnLogo.h"
 #include "EcnModeConsult.h"
@@ -39,37 +40,20 @@
 
 TFicheMenus* FicheMenus = nullptr;
 TypeModeProgramme ModeProgramme;
-std::function<void(EtatEcrans&)> LireEtatEcrans;
-std::function<void()> CreerFichesAccueil;
-std::function<void()> LibererFichesAccueil;
-std::function<void()> AfficherFicheLogo;
-std::function<void()> MasquerFicheLogo;
-std::function<void()> PlacerFicheLogo;
-std::function<void()> FermerFicheSelection;
-std::map<QString, std::array<std::function<void()>, 6>> CommandesListesRessources;
-std::function<bool()> ListeDevoirsAffichee;
-std::function<int()> NombreDevoirsSelectionnes;
-std::array<std::function<void(int)>, 6> PermuterVuesDonnees;
-std::array<std::function<void(int)>, 3> PermuterVuesResultats;
-
-std::function<bool(const QString&, const QString&, const QString&, int, bool, QStringList&)> ChoisirFichiersOuverture =
-    [](const QString& Dossier, const QString& Nom, const QString& Filtre, int IndexFiltre, bool Multiple,
-       QStringList& Chemins) {
-      QFileDialog dialogue(EcranPrincipal, QString(), Dossier, Filtre);
-      dialogue.setAcceptMode(QFileDialog::AcceptOpen);
-      dialogue.setFileMode(Multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-      const QStringList filtres = Filtre.split(QStringLiteral(";;"));
-      if (IndexFiltre >= 1 && IndexFiltre <= filtres.size()) dialogue.selectNameFilter(filtres[IndexFiltre - 1]);
-      if (!Nom.isEmpty()) dialogue.selectFile(Nom);
-      if (dialogue.exec() != QDialog::Accepted) return false;
-      Chemins = dialogue.selectedFiles();
-      return !Chemins.isEmpty();
-    };
 
 namespace {
 
-void Appeler(const std::function<void()>& f) {
-  if (f) f();
+bool ChoisirOuvertureParDialogue(const QString& Dossier, const QString& Nom, const QString& Filtre, int IndexFiltre,
+                                 bool Multiple, QStringList& Chemins) {
+  QFileDialog dialogue(EcranPrincipal, QString(), Dossier, Filtre);
+  dialogue.setAcceptMode(QFileDialog::AcceptOpen);
+  dialogue.setFileMode(Multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  const QStringList filtres = Filtre.split(QStringLiteral(";;"));
+  if (IndexFiltre >= 1 && IndexFiltre <= filtres.size()) dialogue.selectNameFilter(filtres[IndexFiltre - 1]);
+  if (!Nom.isEmpty()) dialogue.selectFile(Nom);
+  if (dialogue.exec() != QDialog::Accepted) return false;
+  Chemins = dialogue.selectedFiles();
+  return !Chemins.isEmpty();
 }
 
 uint32_t Courant(void* Table) { return Table != nullptr ? NumeroEnregistrement(Table) : 0; }
@@ -78,7 +62,7 @@ void Retourner(void* Table, uint32_t Numero) {
   if (Table != nullptr) AllerAEnregistrement(Table, Numero);
 }
 
-bool EditionAnnulee() { return AnnulerEditionEnCours && AnnulerEditionEnCours(); }
+bool EditionAnnulee() { return AnnulerEditionEnCours(); }
 
 int TagDe(QObject* Sender) { return Sender != nullptr ? Sender->property("Tag").toInt() : 0; }
 
@@ -538,7 +522,7 @@ EtatProgramme EtatProgrammeCourant() {
   static_assert(sizeof(DroitsConsultation) == 9);
   std::memcpy(e.Droits.data(), &DroitsConsultation, e.Droits.size());
   for (int o = 1; o <= 5; ++o) e.DernierSousOnglet[o] = DescripteursOnglets[o].DernierSousOnglet;
-  e.Ecrans.ListeDevoirsAffichee = ListeDevoirsAffichee && ListeDevoirsAffichee();
+  e.Ecrans.ListeDevoirsAffichee = InterfaceEcrans().ListeDevoirsAffichee();
   // Every data row of the current resource list selected.
   if (e.Liste >= 1 && e.Liste <= 5)
     if (const auto* l = qobject_cast<const TVekSortedStringList*>(DescripteursListesRessources[e.Liste].Liste)) {
@@ -546,7 +530,7 @@ EtatProgramme EtatProgrammeCourant() {
       e.Ecrans.TousSelectionnes = lignes > 0 && static_cast<int32_t>(l->NombreLignesSelectionnees()) >= lignes;
     }
   if (e.Charge && e.Professeur > 1) LibelleProfesseurParId(ProfesseurCourant, true, false, e.LibelleProfesseur);
-  if (LireEtatEcrans) LireEtatEcrans(e.Ecrans);
+  InterfaceEcrans().LireEtatEcrans(e.Ecrans);
   return e;
 }
 
@@ -568,20 +552,6 @@ TFicheMenus::TFicheMenus(QWidget* Parent) : QWidget(Parent) {
   connect(TimerSauvegarde, &QTimer::timeout, this, [this] { SauvegarderBase(); });
   CreerMenus();
   CreerBarreOutils();
-  ChoisirFichierEnregistrement = ChoisirEnregistrementParDialogue;
-  ::MettreAJourBasesRecentes = [] {
-    if (FicheMenus != nullptr) FicheMenus->MettreAJourBasesRecentes();
-  };
-  AppliquerSauvegardeAuto = [] {
-    if (FicheMenus == nullptr) return;
-    FicheMenus->ComboIntervalle->setCurrentIndex(-1);
-    FicheMenus->ComboIntervalle->setCurrentIndex(std::min<int>(IntervalleSauvegardeAuto, 11));
-    FicheMenus->TimerSauvegarde->setInterval(IntervalleSauvegardeMs(FicheMenus->ComboIntervalle->currentIndex()));
-    if (SauvegardeAutoActive)
-      FicheMenus->TimerSauvegarde->start();
-    else
-      FicheMenus->TimerSauvegarde->stop();
-  };
   // Its creation gives the main window the start menu and docks the tool bar into it.
   if (EcranPrincipal != nullptr) {
     SpeedPanel->setParent(EcranPrincipal->ZoneClient);
@@ -823,19 +793,19 @@ void TFicheMenus::CreerBarreOutils() {
     b->OnClick = garde(&TFicheMenus::PermuterOngletParBouton);
     BtnAff[static_cast<std::size_t>(i)] = b;
   }
-  auto placer = [this] {
-    const int largeur = BtnAff[4]->geometry().right() + 10 + (BtnAff[5]->isVisibleTo(PanelDonnees) ? BtnAff[5]->width() : 0);
-    PanelDonnees->setGeometry(SpeedPanel->width() - largeur, 0, largeur, 33);
-  };
-  placer();
+  PlacerPanelDonnees();
   SpeedPanel->installEventFilter(this);
-  PlacerPanelDonnees = placer;
+}
+
+void TFicheMenus::PlacerPanelDonnees() {
+  const int largeur = BtnAff[4]->geometry().right() + 10 + (BtnAff[5]->isVisibleTo(PanelDonnees) ? BtnAff[5]->width() : 0);
+  PanelDonnees->setGeometry(SpeedPanel->width() - largeur, 0, largeur, 33);
 }
 
 QWidget* TFicheMenus::Controle(const QString& Nom) const { return SpeedPanel->findChild<QWidget*>(Nom); }
 
 bool TFicheMenus::eventFilter(QObject* Objet, QEvent* Evenement) {
-  if (Objet == SpeedPanel && Evenement->type() == QEvent::Resize && PlacerPanelDonnees) PlacerPanelDonnees();
+  if (Objet == SpeedPanel && Evenement->type() == QEvent::Resize) PlacerPanelDonnees();
   if (Evenement->type() == QEvent::MouseButtonRelease && Objet->objectName() == QLatin1String("VersionVekImg"))
     AproposClick(Objet);
   return QWidget::eventFilter(Objet, Evenement);
@@ -865,18 +835,18 @@ void TFicheMenus::GererInactivite() {
   bool charge = FichierKAL.Charge();
   uint32_t matiere = 0, professeur = 0, classe = 0, groupe = 0;
   if (charge) {
-    Appeler(LibererFichesAccueil);
+    InterfaceEcrans().LibererFichesAccueil();
     matiere = Courant(TableMatieres);
     professeur = Courant(TableProfesseurs);
     classe = Courant(TableClasses);
     groupe = Courant(TableGroupes);
   } else {
-    Appeler(CreerFichesAccueil);
-    Appeler(AfficherFicheLogo);
+    InterfaceEcrans().CreerFichesAccueil();
+    InterfaceEcrans().AfficherFicheLogo();
   }
 
-  if (ListeDevoirsAffichee && ListeDevoirsAffichee())
-    SelectionNonVide = NombreDevoirsSelectionnes && NombreDevoirsSelectionnes() > 0;
+  if (InterfaceEcrans().ListeDevoirsAffichee())
+    SelectionNonVide = InterfaceEcrans().NombreDevoirsSelectionnes() > 0;
   else
     SelectionNonVide = DescripteursListesRessources[ListeRessourceCourante].Selection.Nombre > 0;
 
@@ -908,7 +878,7 @@ void TFicheMenus::GererInactivite() {
     Retourner(TableGroupes, groupe);
   }
 
-  if (ActionDifferee.Methode && !(EditionEnCours && EditionEnCours()))
+  if (ActionDifferee.Methode && !EditionEnCours())
     ActionDifferee.Methode(ActionDifferee.Argument.data());
 }
 
@@ -917,7 +887,7 @@ void TFicheMenus::MettreAJourBarreOutils() {
   EtatsElements r;
   EtatsBarreOutils(EtatProgrammeCourant(), r);
   Appliquer(r);
-  if (PlacerPanelDonnees) PlacerPanelDonnees();
+  PlacerPanelDonnees();
 }
 #define ROUTINE(Nom, Regle)                \
   void TFicheMenus::Nom() {               \
@@ -970,7 +940,7 @@ void TFicheMenus::RechargerBaseNumeroClick(QObject* Sender) {
   LireBaseRecente(TagDe(Sender), chemin);
   if (BaseRecenteAccessible(chemin)) {
     ActionDifferee = {};
-    Appeler(MasquerFicheLogo);
+    InterfaceEcrans().MasquerFicheLogo();
     OuvrirBase(chemin);
   } else {
     AfficherMessage(true, Traduire("FicMenusBasePasAccessible", U("Cette base n'est pas accessible")), QString(),
@@ -989,7 +959,7 @@ void TFicheMenus::CmdNouvelleBaseClick(QObject*) {
   ActionDifferee = {};
   if (!FermerBase()) return;
   if (!NouvelleBase()) return;
-  Appeler(MasquerFicheLogo);
+  InterfaceEcrans().MasquerFicheLogo();
   FichierKAL.FixerCharge(true);
   FichierKAL.FixerNomFichier(QStringLiteral("Sans_Nom"));
   ::MarquerBaseModifiee();
@@ -1005,8 +975,8 @@ void TFicheMenus::CmdChargerBaseClick(QObject*) {
   const int index = defaut.toLower().endsWith(QStringLiteral(".kal")) ? 1 : 2;
   const QString nom = info.isFile() ? info.fileName() : QString();
   QStringList chemins;
-  if (!ChoisirFichiersOuverture(info.absolutePath(), nom, filtre, index, false, chemins)) return;
-  Appeler(MasquerFicheLogo);
+  if (!InterfaceShell().ChoisirFichiersOuverture(info.absolutePath(), nom, filtre, index, false, chemins)) return;
+  InterfaceEcrans().MasquerFicheLogo();
   OuvrirBase(chemins.first());
 }
 
@@ -1030,10 +1000,10 @@ void TFicheMenus::CmdImporterCopieProfClick(QObject*) {
   if (dossier.isEmpty() || QDir(dossier).entryList({QStringLiteral("*.tut")}, QDir::Files).isEmpty())
     dossier = FichierKAL.Repertoire();
   QStringList chemins;
-  if (ChoisirFichiersOuverture(dossier, QString(),
-                               FiltreDialogue(U("Bases professeur (*.tut)|*.tut|Versions précédentes (*.tut.bak)|"
-                                                "*.tut.bak|(*.bak)|*.bak")),
-                               1, ProfesseurCourant == 0, chemins)) {
+  if (InterfaceShell().ChoisirFichiersOuverture(
+          dossier, QString(),
+          FiltreDialogue(U("Bases professeur (*.tut)|*.tut|Versions précédentes (*.tut.bak)|*.tut.bak|(*.bak)|*.bak")), 1,
+          ProfesseurCourant == 0, chemins)) {
     ImporterCopiesProfesseurs(chemins);
     RafraichirAffichage(true, 1);
   }
@@ -1050,8 +1020,7 @@ void TFicheMenus::CmdQuitterClick(QObject*) {
 
 void TFicheMenus::CmdListeRessourceClick(QObject* Sender) {
   if (Sender == nullptr || ListeRessourceCourante > 5) return;
-  auto it = CommandesListesRessources.find(Sender->objectName());
-  if (it != CommandesListesRessources.end()) Appeler(it->second[ListeRessourceCourante]);
+  ExecuterCommandeListe(Sender->objectName());
 }
 
 // ---- Areas ----
@@ -1062,10 +1031,9 @@ void TFicheMenus::MenuAfficherClick(QObject* Sender) {
   if (onglet < 1 || onglet > 5) return;
   const CibleAffichage c = DecoderTagAfficher(tag, DescripteursOnglets[onglet].DernierSousOnglet);
   PermuterOnglet(static_cast<uint8_t>(c.Onglet), c.SousOnglet - 1);
-  if (c.Onglet == 1 && c.SousOnglet >= 3 && c.SousOnglet <= 5 && PermuterVuesDonnees[c.SousOnglet])
-    PermuterVuesDonnees[c.SousOnglet](c.Vue);
-  if (c.Onglet == 4 && c.SousOnglet >= 1 && c.SousOnglet <= 2 && PermuterVuesResultats[c.SousOnglet])
-    PermuterVuesResultats[c.SousOnglet](c.Vue);
+  // The view switches of the class, group and student pages and of the result pages.
+  if ((c.Onglet == 1 && c.SousOnglet >= 3 && c.SousOnglet <= 5) || (c.Onglet == 4 && c.SousOnglet >= 1 && c.SousOnglet <= 2))
+    if (TZoneEcran* z = ZoneOnglet(static_cast<uint8_t>(c.Onglet))) z->PermuterVue(c.SousOnglet, c.Vue);
   if (c.Vue != 0) CalculerTailleEcran(true);
 }
 
@@ -1078,8 +1046,18 @@ void TFicheMenus::PermuterOngletParBouton(QObject* Sender) {
 // ---- Automatic save ----
 
 void TFicheMenus::SauvegarderBase() {
-  if (EditionEnCours && EditionEnCours()) return;
+  if (EditionEnCours()) return;
   if (SauvegardeAutoActive) SauvegardeAutomatique();
+}
+
+void TFicheMenus::AppliquerSauvegardeAuto() {
+  ComboIntervalle->setCurrentIndex(-1);
+  ComboIntervalle->setCurrentIndex(std::min<int>(IntervalleSauvegardeAuto, 11));
+  TimerSauvegarde->setInterval(IntervalleSauvegardeMs(ComboIntervalle->currentIndex()));
+  if (SauvegardeAutoActive)
+    TimerSauvegarde->start();
+  else
+    TimerSauvegarde->stop();
 }
 
 void TFicheMenus::BtnActiverDesactiverSauvegardeClick(QObject* Sender) {
@@ -1094,4 +1072,47 @@ void TFicheMenus::BtnActiverDesactiverSauvegardeClick(QObject* Sender) {
 void TFicheMenus::ComboIntervalleChange(int Index) {
   IntervalleSauvegardeAuto = static_cast<uint16_t>(Index);
   TimerSauvegarde->setInterval(IntervalleSauvegardeMs(Index));
+}
+
+// ---- What the model asks of the main window, the menus and the password dialogs ----
+
+namespace {
+
+class TInterfaceShellFenetres : public TInterfaceShell {
+ public:
+  void MettreAJourTitre() override {
+    if (EcranPrincipal != nullptr) EcranPrincipal->MettreAJourTitre();
+  }
+  void MettreAJourBasesRecentes() override {
+    if (FicheMenus != nullptr) FicheMenus->MettreAJourBasesRecentes();
+  }
+  bool SaisirMotDePasseProfesseur() override { return AfficherMotDePasse(2); }
+  bool SaisirMotDePasseInitial() override { return AfficherMotDePasse(4); }
+  void LireMotDePasseEtablissement(TypeMotDePasseCode& Bloc) override { LireMotDePasseEtablissementCompte(Bloc); }
+  bool ChoisirFichierEnregistrement(const QString& Dossier, const QString& Nom, QString& Chemin) override {
+    return ChoisirEnregistrementParDialogue(Dossier, Nom, Chemin);
+  }
+  bool ChoisirFichiersOuverture(const QString& Dossier, const QString& Nom, const QString& Filtre, int IndexFiltre,
+                                bool Multiple, QStringList& Chemins) override {
+    return ChoisirOuvertureParDialogue(Dossier, Nom, Filtre, IndexFiltre, Multiple, Chemins);
+  }
+  void AppliquerSauvegardeAuto() override {
+    if (FicheMenus != nullptr) FicheMenus->AppliquerSauvegardeAuto();
+  }
+  // The teacher list (kind 2), when it exists.
+  std::vector<uint32_t> ProfesseursSelectionnes() override {
+    if (ZoneListeRessource(2) == nullptr) return {};
+    const TypeTableauIndices& s = DescripteursListesRessources[2].Selection;
+    return std::vector<uint32_t>(s.Elements.begin(), s.Elements.begin() + s.Nombre);
+  }
+  void RafraichirListeProfesseurs() override {
+    if (TZoneEcran* z = ZoneListeRessource(2)) z->Rafraichir(0);
+  }
+};
+
+}  // namespace
+
+TInterfaceShell& InterfaceShellFenetres() {
+  static TInterfaceShellFenetres Interface;
+  return Interface;
 }

@@ -3,6 +3,7 @@
 // menus, the start panel and the stored window geometry up to date.
 #pragma once
 
+#include "KalShell.h"
 #include "VekPanel.h"
 
 #include <QHash>
@@ -92,17 +93,10 @@ EtatsElements CalculerEtatsMenus(const EtatProgramme& E);
 
 // The program's state as the idle pass sees it.
 EtatProgramme EtatProgrammeCourant();
-// Screen facts supplied by the screens that exist (default: nothing shown).
-extern std::function<void(EtatEcrans&)> LireEtatEcrans;
 
 // "Label|pattern|Label|pattern" dialog filters in the form of the file dialogs.
 QString FiltreDialogue(const QString& Filtre);
 
-// The open-file dialog: initial folder, proposed name, filter (dialog form), index of the
-// chosen filter from 1, multiple selection; the chosen files. False when cancelled.
-extern std::function<bool(const QString& Dossier, const QString& Nom, const QString& Filtre, int IndexFiltre,
-                          bool Multiple, QStringList& Chemins)>
-    ChoisirFichiersOuverture;
 
 // Whether a recent base is listed: a missing file is hidden unless its folder (the medium
 // holding it) is missing too.
@@ -157,6 +151,8 @@ class TFicheMenus : public QWidget {
   void MettreAJourMenuParametres();
 
   void MettreAJourBasesRecentes();
+  // The automatic-save settings applied to the interval box and the timer.
+  void AppliquerSauvegardeAuto();
   void AfficherBaseRecente(int n, const QString& Chemin);
 
   // Commands (the sender is the item or button).
@@ -187,7 +183,7 @@ class TFicheMenus : public QWidget {
   bool eventFilter(QObject* Objet, QEvent* Evenement) override;
 
  private:
-  std::function<void()> PlacerPanelDonnees;
+  void PlacerPanelDonnees();
   void CreerMenus();
   void CreerBarreOutils();
   void Appliquer(const EtatsElements& Etats);
@@ -196,18 +192,6 @@ class TFicheMenus : public QWidget {
 
 extern TFicheMenus* FicheMenus;
 
-// Supplied by the start panel and the pick-list popup when they exist.
-extern std::function<void()> CreerFichesAccueil;
-extern std::function<void()> LibererFichesAccueil;
-extern std::function<void()> AfficherFicheLogo;
-extern std::function<void()> MasquerFicheLogo;
-extern std::function<void()> PlacerFicheLogo;
-extern std::function<void()> FermerFicheSelection;
-// The commands of the resource lists: by item name, one handler per list kind 1..5.
-extern std::map<QString, std::array<std::function<void()>, 6>> CommandesListesRessources;
-// Whether the assignment list is shown, and its selected rows.
-extern std::function<bool()> ListeDevoirsAffichee;
-extern std::function<int()> NombreDevoirsSelectionnes;
-// The view switches of the class, group and student pages and of the result pages.
-extern std::array<std::function<void(int Vue)>, 6> PermuterVuesDonnees;   // index: page 3..5
-extern std::array<std::function<void(int Vue)>, 3> PermuterVuesResultats; // index: page 1..2
+// The shell interface of the main window, the menus and the password dialogs, which the
+// program installs at start-up.
+TInterfaceShell& InterfaceShellFenetres();

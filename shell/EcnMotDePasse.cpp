@@ -29,9 +29,6 @@ bool AucunMotDePasse = false;
 bool EntreeEnseignantDemarrage = false;
 TFicheMotDePasse* FicheMotDePasse = nullptr;
 
-std::function<int32_t(const QPoint&, const QString&, const std::vector<ColonneChoix>&, const std::vector<QStringList>&)>
-    ChoisirDansListe = [](const QPoint&, const QString&, const std::vector<ColonneChoix>&,
-                          const std::vector<QStringList>&) { return 0; };
 
 namespace {
 
@@ -402,7 +399,7 @@ bool TFicheMotDePasse::ChercherProfesseurConnexion() {
   std::vector<QStringList> lignes;
   for (std::size_t i : ordre)
     lignes.push_back({LibelleCivilite(homonymes[i].Civilite), homonymes[i].Nom.EnQString(), homonymes[i].Prenom.EnQString()});
-  const int32_t choix = ChoisirDansListe(
+  const int32_t choix = InterfaceEcrans().ChoisirDansListe(
       UserName->mapToGlobal(QPoint(0, 0)),
       Traduire("EcnMotDePasseSelectionProf", QString::fromUtf8("Sélectionnez le professeur ")) + nom,
       {{QStringLiteral("Civil."), 40}, {QStringLiteral("Nom"), 160}, {QString::fromUtf8("Prénom"), 160}}, lignes);
@@ -540,8 +537,3 @@ bool ChoisirModeEntree() { return AfficherMotDePasse(1); }
 
 bool ModifierMotDePasse() { return AfficherMotDePasse(3); }
 
-void InstallerMotsDePasse() {
-  SaisirMotDePasseProfesseur = [] { return AfficherMotDePasse(2); };
-  SaisirMotDePasseInitial = [] { return AfficherMotDePasse(4); };
-  LireMotDePasseEtablissement = LireMotDePasseEtablissementCompte;
-}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Cryptage.h"
+#include "EcnOnglets.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -32,16 +33,6 @@ QLineEdit* CreerChampMotDePasse(QWidget* Parent, int Longueur, bool Masque);
 // accepts only an empty entry, any other block only its own password. Sets AucunMotDePasse.
 bool VerifierMotDePasse(const QString& Saisie, const TypeMotDePasseCode& Bloc);
 
-// One pick in the label-list dialog of the resource screens, installed at start-up: the screen
-// point, the caption, the columns (title, width) and the rows' texts; the chosen row from 1, or
-// 0 when the dialog was cancelled. Without it no row can be chosen.
-struct ColonneChoix {
-  QString Titre;
-  int32_t Largeur;
-};
-extern std::function<int32_t(const QPoint& Point, const QString& Titre, const std::vector<ColonneChoix>& Colonnes,
-                             const std::vector<QStringList>& Lignes)>
-    ChoisirDansListe;
 
 class TFicheMotDePasse : public QDialog {
  public:
@@ -97,13 +88,11 @@ class TFicheMotDePasse : public QDialog {
 
 // Shows the dialog of the type (1 to 4); true when it ends with Ok.
 bool AfficherMotDePasse(int TypeDialogue);
-// Types 1 and 3; types 2 and 4 are the hooks SaisirMotDePasseProfesseur and SaisirMotDePasseInitial
-// of the base file, which InstallerMotsDePasse sets.
+// Types 1 and 3; types 2 and 4 are the base file's SaisirMotDePasseProfesseur and
+// SaisirMotDePasseInitial (the shell interface of the main window).
 bool ChoisirModeEntree();
 bool ModifierMotDePasse();
 
 // Set while a dialog is shown (tests drive it through its fields).
 extern TFicheMotDePasse* FicheMotDePasse;
 
-// The password-dialog hooks of the base file, the establishment password of the account.
-void InstallerMotsDePasse();

@@ -12,31 +12,29 @@
 DescripteurOnglet DescripteursOnglets[6];
 uint8_t OngletCourant = 0;
 DescripteurListeRessource DescripteursListesRessources[6];
-DescripteurOnglet OperationsOnglets[6];
-DescripteurListeRessource OperationsListesRessources[6];
-std::function<void()> InitialiserVues;
-std::function<void()> FermerVues;
-std::function<bool()> EditionEnCours = [] { return false; };
-std::function<bool()> AnnulerEditionEnCours = [] { return false; };
 
 namespace {
 
+TZoneEcran* ZonesOnglets[6] = {};
+TZoneEcran* ZonesListes[6] = {};
+
+TInterfaceEcrans EcransParDefaut;
+TInterfaceEcrans* EcransCourants = &EcransParDefaut;
+
 constexpr TCouleur CouleursOnglets[6] = {clBtnFace, 0x00FFFF, 0xFFFF00, 0x0080FF, 0x00FF00, 0xC080FF};
 
-bool Annuler() { return AnnulerEditionEnCours && AnnulerEditionEnCours(); }
+bool Annuler() { return AnnulerEditionEnCours(); }
 
-// The container of an area whose screens do not supply their own operations yet.
-QWidget* ZonesVides[6] = {};
-
-DescripteurOnglet OperationsZoneVide(uint8_t Onglet) {
-  DescripteurOnglet d;
-  // One page only: whatever the sub-tab asked, page 0 is shown.
-  d.Afficher = [Onglet](QWidget*, int32_t) {
-    QWidget*& zone = ZonesVides[Onglet];
-    if (zone == nullptr || OngletCourant != Onglet) {
-      if (AnnulerLiberationFiche(zone)) {
-        delete zone;
-        zone = nullptr;
+// The container of an area whose screens are not built yet: one page only, whatever the
+// sub-tab asked, page 0 is shown.
+class TZoneVide : public TZoneEcran {
+ public:
+  explicit TZoneVide(uint8_t Onglet) : Onglet(Onglet) {}
+  void Afficher(QWidget*, int32_t) override {
+    if (Zone == nullptr || OngletCourant != Onglet) {
+      if (AnnulerLiberationFiche(Zone)) {
+        delete Zone;
+        Zone = nullptr;
       }
       auto* panneau = new TVekPanel;
       panneau->setObjectName(QStringLiteral("ZoneOnglet%1").arg(Onglet));
@@ -44,32 +42,74 @@ DescripteurOnglet OperationsZoneVide(uint8_t Onglet) {
       QPalette p = panneau->palette();
       p.setColor(QPalette::Window, CouleurQt(CouleursOnglets[Onglet]));
       panneau->setPalette(p);
-      zone = panneau;
-      AncrerDansPrincipal(zone);
+      Zone = panneau;
+      AncrerDansPrincipal(Zone);
     }
     OngletCourant = Onglet;
     DescripteursOnglets[Onglet].DernierSousOnglet = 0;
-  };
-  d.Masquer = [Onglet] {
+  }
+  void Masquer() override {
     if (OngletCourant != Onglet) return;
-    QWidget*& zone = ZonesVides[Onglet];
-    if (zone != nullptr) {
-      zone->hide();
-      RetirerDuPrincipal(zone, nullptr);
-      LibererFicheDifferee(zone, &zone);
+    if (Zone != nullptr) {
+      Zone->hide();
+      RetirerDuPrincipal(Zone, nullptr);
+      LibererFicheDifferee(Zone, &Zone);
     }
     OngletCourant = 0;
-  };
-  d.Rafraichir = [](uint8_t) {};
-  d.Retailler = [] {};
-  return d;
+  }
+  void Rafraichir(uint8_t) override {}
+  void Retailler() override {}
+
+ private:
+  uint8_t Onglet;
+  QWidget* Zone = nullptr;
+};
+
+// The area that answers for a place: the registered one, else the empty container once the
+// areas are set up.
+TZoneEcran* Zone(uint8_t Onglet) {
+  if (Onglet == 0 || Onglet > 5) return nullptr;
+  if (ZonesOnglets[Onglet] != nullptr) return ZonesOnglets[Onglet];
+  if (!DescripteursOnglets[Onglet].ZoneVide) return nullptr;
+  static TZoneVide* vides[6] = {};
+  if (vides[Onglet] == nullptr) vides[Onglet] = new TZoneVide(Onglet);
+  return vides[Onglet];
 }
 
-void Appeler(const std::function<void()>& f) {
-  if (f) f();
-}
+TZoneEcran* Liste(uint8_t Genre) { return Genre >= 1 && Genre <= 5 ? ZonesListes[Genre] : nullptr; }
 
 }  // namespace
+
+TZoneEcran::TZoneEcran(GenreZone Genre, uint8_t Numero) : Genre(Genre), Numero(Numero) {
+  if (Numero == 0 || Numero > 5) return;
+  (Genre == GenreOnglet ? ZonesOnglets : ZonesListes)[Numero] = this;
+}
+
+TZoneEcran::~TZoneEcran() {
+  if (Numero == 0 || Numero > 5) return;
+  TZoneEcran*& place = (Genre == GenreOnglet ? ZonesOnglets : ZonesListes)[Numero];
+  if (place != this) return;
+  place = nullptr;
+  // The list control goes with its form.
+  if (Genre == GenreListe) DescripteursListesRessources[Numero].Liste = nullptr;
+}
+
+TZoneEcran::Commande TZoneEcran::CommandeListe(const QString& Nom) const {
+  auto it = Commandes.find(Nom);
+  return it != Commandes.end() ? it->second : nullptr;
+}
+
+TZoneEcran* ZoneOnglet(uint8_t Onglet) { return Zone(Onglet); }
+
+TZoneEcran* ZoneListeRessource(uint8_t Genre) { return Liste(Genre); }
+
+void FixerInterfaceEcrans(TInterfaceEcrans* Interface) { EcransCourants = Interface ? Interface : &EcransParDefaut; }
+
+TInterfaceEcrans& InterfaceEcrans() { return *EcransCourants; }
+
+bool EditionEnCours() { return EcransCourants->EditionEnCours(); }
+
+bool AnnulerEditionEnCours() { return EcransCourants->AnnulerEditionEnCours(); }
 
 void AncrerDansPrincipal(QWidget* Panneau) {
   if (EcranPrincipal == nullptr || Panneau == nullptr) return;
@@ -90,20 +130,19 @@ void PermuterOnglet(uint8_t Onglet, int32_t SousOnglet) {
   if (Onglet > 5) return;
   if (Onglet == OngletCourant && SousOnglet == DescripteursOnglets[Onglet].DernierSousOnglet) return;
   for (uint8_t i = 1; i <= 5; ++i)
-    if (i != Onglet) Appeler(DescripteursOnglets[i].Masquer);
-  if (Onglet != 0 && DescripteursOnglets[Onglet].Afficher)
-    DescripteursOnglets[Onglet].Afficher(EcranPrincipal, SousOnglet);
+    if (TZoneEcran* z = Zone(i); z != nullptr && i != Onglet) z->Masquer();
+  if (TZoneEcran* z = Zone(Onglet)) z->Afficher(EcranPrincipal, SousOnglet);
 }
 
 void PermuterListeRessource(uint8_t Genre, TVekPanel* Hote, uint8_t Argument) {
   if (Genre > 5) return;
   if (Genre != ListeRessourceCourante) {
-    for (uint8_t i = 1; i <= 5; ++i) Appeler(DescripteursListesRessources[i].Desactiver);
+    for (uint8_t i = 1; i <= 5; ++i)
+      if (TZoneEcran* l = Liste(i)) l->Masquer();
     ListeRessourceCourante = Genre;
-    if (Genre != 0 && DescripteursListesRessources[Genre].Activer)
-      DescripteursListesRessources[Genre].Activer(Hote, Argument);
+    if (TZoneEcran* l = Liste(Genre)) l->Afficher(Hote, Argument);
   }
-  if (ListeRessourceCourante != 0) Appeler(DescripteursListesRessources[ListeRessourceCourante].Rafraichir);
+  if (TZoneEcran* l = Liste(ListeRessourceCourante)) l->Rafraichir(0);
 }
 
 void FermerListeRessource() { PermuterListeRessource(0, nullptr, 0); }
@@ -111,44 +150,59 @@ void FermerListeRessource() { PermuterListeRessource(0, nullptr, 0); }
 void RafraichirAffichage(bool ListeSeulement, uint8_t Argument) {
   Annuler();
   if (ListeSeulement) {
-    Appeler(DescripteursListesRessources[ListeRessourceCourante].Rafraichir);
-  } else if (OngletCourant != 0 && DescripteursOnglets[OngletCourant].Rafraichir) {
-    DescripteursOnglets[OngletCourant].Rafraichir(Argument);
+    if (TZoneEcran* l = Liste(ListeRessourceCourante)) l->Rafraichir(0);
+  } else if (TZoneEcran* z = Zone(OngletCourant)) {
+    z->Rafraichir(Argument);
   }
 }
 
 void RetaillerAffichage() {
   Annuler();
-  if (OngletCourant != 0) Appeler(DescripteursOnglets[OngletCourant].Retailler);
+  if (TZoneEcran* z = Zone(OngletCourant)) z->Retailler();
+}
+
+void RetaillerListeRessource() {
+  if (TZoneEcran* l = Liste(ListeRessourceCourante)) l->Retailler();
+}
+
+bool ExecuterCommandeListe(const QString& Nom) {
+  TZoneEcran* l = Liste(ListeRessourceCourante);
+  TZoneEcran::Commande c = l != nullptr ? l->CommandeListe(Nom) : nullptr;
+  if (c != nullptr) c();
+  return c != nullptr;
 }
 
 void InitialiserOnglets() {
   OngletCourant = 0;
   for (uint8_t i = 0; i <= 5; ++i) {
-    DescripteurOnglet d = OperationsOnglets[i];
-    if (i != 0 && !d.Afficher) d = OperationsZoneVide(i);
-    d.DernierSousOnglet = 0;
+    DescripteurOnglet d;
+    d.ZoneVide = i != 0 && ZonesOnglets[i] == nullptr;
     d.Couleur = CouleursOnglets[i];
     DescripteursOnglets[i] = d;
   }
   ListeRessourceCourante = 0;
   for (uint8_t i = 0; i <= 5; ++i) {
-    DescripteurListeRessource d = i == 0 ? DescripteurListeRessource{} : OperationsListesRessources[i];
+    DescripteurListeRessource d;
+    if (TZoneEcran* l = Liste(i)) d.Liste = l->Liste();
     InitialiserEnsemble(d.Selection);
     DescripteursListesRessources[i] = d;
   }
   PermuterOnglet(1, 0);
-  Appeler(InitialiserVues);
+  for (TZoneEcran* z : ZonesOnglets)
+    if (z != nullptr) z->InitialiserVues();
 }
 
 void LibererOnglets() {
   PermuterOnglet(0, 0);
-  for (DescripteurListeRessource& d : DescripteursListesRessources) {
-    if (d.Liste != nullptr) Appeler(d.ViderListe);
+  for (uint8_t i = 0; i <= 5; ++i) {
+    DescripteurListeRessource& d = DescripteursListesRessources[i];
+    if (d.Liste != nullptr)
+      if (TZoneEcran* l = Liste(i)) l->ViderListe();
     d.Liste = nullptr;
     LibererEnsemble(d.Selection);
   }
-  Appeler(FermerVues);
+  for (TZoneEcran* z : ZonesOnglets)
+    if (z != nullptr) z->FermerVues();
 }
 
 void AutoriserEditionListe(TVekSortedStringList* Liste) {

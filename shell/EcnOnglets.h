@@ -1,39 +1,105 @@
-// The area dispatcher: one table entry per area (1 RESSOURCES ... 5 BULLETINS) and one per
-// resource list (1 subjects ... 5 students), whose operations the screens supply, so that
-// the shell and the menus switch, refresh and resize what is shown without knowing the screens.
+// The area dispatcher: the areas (1 RESSOURCES ... 5 BULLETINS) and the resident resource
+// lists (1 subjects ... 5 students) register themselves with it, so that the shell and the
+// menus switch, refresh and resize what is shown without knowing the screens.
 #pragma once
 
 #include "Couleurs.h"
 #include "KalShell.h"
 #include "Longset.h"
 
+#include <QPoint>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
+#include <map>
+#include <vector>
 
 class TVekPanel;
 class TVekSortedStringList;
+struct EtatEcrans;
 
+// A screen area. Built, it takes its place with the dispatcher (replacing any earlier one of
+// the same place); destroyed, it leaves it, so the dispatcher never calls a freed screen.
+class TZoneEcran {
+ public:
+  enum GenreZone : uint8_t { GenreOnglet, GenreListe };
+  TZoneEcran(GenreZone Genre, uint8_t Numero);
+  virtual ~TZoneEcran();
+  TZoneEcran(const TZoneEcran&) = delete;
+  TZoneEcran& operator=(const TZoneEcran&) = delete;
+
+  // An area: Hote is the main window, Argument the sub-tab. A resource list: Hote is the
+  // panel it docks into, Argument its caller's argument.
+  virtual void Afficher(QWidget* Hote, int32_t Argument) = 0;
+  virtual void Masquer() = 0;
+  virtual void Rafraichir(uint8_t Argument) = 0;
+  virtual void Retailler() = 0;
+
+  // An area's view tables, set up at each load and closed at each unload, and its views
+  // switched by the menus (page, view).
+  virtual void InitialiserVues() {}
+  virtual void FermerVues() {}
+  virtual void PermuterVue(int32_t SousOnglet, int32_t Vue) {}
+
+  // A resource list: its list control, its selection saved and restored, its control emptied,
+  // and its menu commands by item name.
+  virtual QWidget* Liste() const { return nullptr; }
+  virtual void SauverSelection(TypeTableauIndices& Ensemble) {}
+  virtual void RestaurerSelection(const TypeTableauIndices& Ensemble) {}
+  virtual void ViderListe() {}
+  using Commande = void (*)();
+  Commande CommandeListe(const QString& Nom) const;
+  void AjouterCommande(const QString& Nom, Commande Action) { Commandes[Nom] = Action; }
+
+ protected:
+  // An area of the dispatcher's own, that takes no place.
+  TZoneEcran() = default;
+
+ private:
+  GenreZone Genre = GenreOnglet;
+  uint8_t Numero = 0;
+  std::map<QString, Commande> Commandes;
+};
+
+// An area made of its four operations as plain functions:
+//   return std::make_unique<TZoneFonctions>(OngletNotes, AfficherNotes, MasquerNotes, RafraichirNotes, RetaillerNotes);
+class TZoneFonctions : public TZoneEcran {
+ public:
+  TZoneFonctions(uint8_t Onglet, void (*Afficher)(QWidget*, int32_t), void (*Masquer)(), void (*Rafraichir)(uint8_t),
+                 void (*Retailler)())
+      : TZoneEcran(GenreOnglet, Onglet), FAfficher(Afficher), FMasquer(Masquer), FRafraichir(Rafraichir),
+        FRetailler(Retailler) {}
+  void Afficher(QWidget* Hote, int32_t Argument) override { FAfficher(Hote, Argument); }
+  void Masquer() override { FMasquer(); }
+  void Rafraichir(uint8_t Argument) override { FRafraichir(Argument); }
+  void Retailler() override { FRetailler(); }
+
+ private:
+  void (*FAfficher)(QWidget*, int32_t);
+  void (*FMasquer)();
+  void (*FRafraichir)(uint8_t);
+  void (*FRetailler)();
+};
+
+// The area that answers for a place (1..5): the registered one, else once the areas are set up
+// an empty container of the area's colour; nullptr when none.
+TZoneEcran* ZoneOnglet(uint8_t Onglet);
+// The resource list registered for a kind (1..5), nullptr when none.
+TZoneEcran* ZoneListeRessource(uint8_t Genre);
+
+// The dispatcher's state of each area and of each resource list.
 struct DescripteurOnglet {
   int32_t DernierSousOnglet = 0;
   TCouleur Couleur = 0;
-  std::function<void(QWidget* Principal, int32_t SousOnglet)> Afficher;
-  std::function<void()> Masquer;
-  std::function<void(uint8_t Argument)> Rafraichir;
-  std::function<void()> Retailler;
+  // Set up without a registered area: an empty container of its colour stands for it.
+  bool ZoneVide = false;
 };
 
 struct DescripteurListeRessource {
-  QWidget* Liste = nullptr;  // the list control of the resident list form
+  QWidget* Liste = nullptr;  // the list control of the resident list form, while a base is loaded
   TypeTableauIndices Selection;  // record numbers of the selected rows
-  std::function<void(TVekPanel* Hote, uint8_t Argument)> Activer;
-  std::function<void()> Rafraichir;
-  std::function<void()> Desactiver;
-  std::function<void(TypeTableauIndices& Ensemble)> SauverSelection;
-  std::function<void(const TypeTableauIndices& Ensemble)> RestaurerSelection;
-  // Empties the list control's own selection (supplied with the list).
-  std::function<void()> ViderListe;
 };
 
 enum : uint8_t { OngletAucun = 0, OngletRessources = 1, OngletServices = 2, OngletNotes = 3, OngletResultats = 4, OngletBulletins = 5 };
@@ -42,17 +108,45 @@ extern DescripteurOnglet DescripteursOnglets[6];
 extern uint8_t OngletCourant;
 extern DescripteurListeRessource DescripteursListesRessources[6];
 
-// What the screens supply at start-up: InitialiserOnglets fills the tables from these.
-// An area without operations gets an empty container of its colour.
-extern DescripteurOnglet OperationsOnglets[6];
-extern DescripteurListeRessource OperationsListesRessources[6];
-// The view tables of the screens' containers, set up again at each load and closed at each unload.
-extern std::function<void()> InitialiserVues;
-extern std::function<void()> FermerVues;
+struct ColonneChoix {
+  QString Titre;
+  int32_t Largeur;
+};
 
-// The in-place editor of grades answers these; until it exists no edit ever runs.
-extern std::function<bool()> EditionEnCours;
-extern std::function<bool()> AnnulerEditionEnCours;
+// What the shell asks of the screens that are not areas: the in-place editor of grades, the
+// pick-list popup, the start panel and logo, the assignment list, screen facts for the menus.
+// Installed once by the program; until then no edit runs and nothing is shown.
+class TInterfaceEcrans {
+ public:
+  virtual ~TInterfaceEcrans() = default;
+  virtual bool EditionEnCours() { return false; }
+  virtual bool AnnulerEditionEnCours() { return false; }
+  // The pick-list popup: its top left point, the caption, the columns (title, width) and the
+  // rows' texts; the chosen row from 1, or 0 when cancelled (default: no row can be chosen).
+  virtual int32_t ChoisirDansListe(const QPoint& Point, const QString& Titre, const std::vector<ColonneChoix>& Colonnes,
+                                   const std::vector<QStringList>& Lignes) {
+    return 0;
+  }
+  virtual void FermerFicheSelection() {}
+  virtual void CreerFichesAccueil() {}
+  virtual void LibererFichesAccueil() {}
+  virtual void AfficherFicheLogo() {}
+  virtual void MasquerFicheLogo() {}
+  virtual void PlacerFicheLogo() {}
+  // Whether the assignment list is shown, and its selected rows.
+  virtual bool ListeDevoirsAffichee() { return false; }
+  virtual int NombreDevoirsSelectionnes() { return 0; }
+  // The teacher extraction of the results area, asked from the teacher list.
+  virtual void AfficherExtractionProfesseurs() {}
+  // Screen facts supplied by the screens that exist.
+  virtual void LireEtatEcrans(EtatEcrans& Etat) {}
+};
+
+// The installed implementation; nullptr puts back the defaults.
+void FixerInterfaceEcrans(TInterfaceEcrans* Interface);
+TInterfaceEcrans& InterfaceEcrans();
+bool EditionEnCours();
+bool AnnulerEditionEnCours();
 
 void PermuterOnglet(uint8_t Onglet, int32_t SousOnglet);
 void PermuterListeRessource(uint8_t Genre, TVekPanel* Hote, uint8_t Argument);
@@ -61,6 +155,9 @@ void RafraichirAffichage(bool ListeSeulement, uint8_t Argument);
 void RetaillerAffichage();
 void InitialiserOnglets();
 void LibererOnglets();
+// Resizes the current resource list, its menu command by name run (false when it has none).
+void RetaillerListeRessource();
+bool ExecuterCommandeListe(const QString& Nom);
 
 // A resource list in area 1 creates, deletes and modifies (title and creation rows fixed);
 // elsewhere it only modifies. InterdireEditionListe: no edit at all.

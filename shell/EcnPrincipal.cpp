@@ -96,14 +96,14 @@ int TEcranPrincipal::HauteurBarreOutils() const {
 void TEcranPrincipal::RealignerZoneClient() { AlignerControles(ZoneClient, ZoneClient->rect()); }
 
 bool TEcranPrincipal::FormCloseQuery() {
-  if (FermerFicheSelection) FermerFicheSelection();
-  if (EditionEnCours && EditionEnCours()) return false;
+  InterfaceEcrans().FermerFicheSelection();
+  if (EditionEnCours()) return false;
   if (!FermerBase()) return false;
   hide();
   if (FicheVide != nullptr) RetirerDuPrincipal(FicheVide->PanelVide, FicheVide);
   if (FicheMenus != nullptr) RetirerDuPrincipal(FicheMenus->SpeedPanel, FicheMenus);
   for (int i = 1; i <= 5; ++i)
-    if (DescripteursOnglets[i].Masquer) DescripteursOnglets[i].Masquer();
+    if (TZoneEcran* z = ZoneOnglet(static_cast<uint8_t>(i))) z->Masquer();
   return true;
 }
 
@@ -119,12 +119,12 @@ void TEcranPrincipal::closeEvent(QCloseEvent* Evenement) {
 
 void TEcranPrincipal::showEvent(QShowEvent* Evenement) {
   QMainWindow::showEvent(Evenement);
-  if (CreerFichesAccueil) CreerFichesAccueil();
+  InterfaceEcrans().CreerFichesAccueil();
   MettreAJourTitre();
 }
 
 void TEcranPrincipal::resizeEvent(QResizeEvent* Evenement) {
   QMainWindow::resizeEvent(Evenement);
   RealignerZoneClient();
-  if (!FichierKAL.Charge() && PlacerFicheLogo) PlacerFicheLogo();
+  if (!FichierKAL.Charge()) InterfaceEcrans().PlacerFicheLogo();
 }

@@ -78,7 +78,7 @@ void Alerter(const QString& Message) {
 
 // An edit in progress ends before anything rebuilds the grid under it.
 void AnnulerEditionGrille() {
-  if (AnnulerEditionEnCours) AnnulerEditionEnCours();
+  AnnulerEditionEnCours();
 }
 
 bool ModelePret() { return GrilleOuverte && ContexteEcran.Lignes != nullptr && ContexteEcran.Colonnes != nullptr; }
@@ -1333,6 +1333,5 @@ void RetaillerGrilleNotes() {
   LargeurZoneDroite = largeur + 10;
   FicheAffichageNote->DisposerGrilleNotes();
   // The docked resource list takes the width this screen leaves it.
-  if (ListeRessourceCourante <= 5 && RetaillerListesRessources[ListeRessourceCourante])
-    RetaillerListesRessources[ListeRessourceCourante]();
+  RetaillerListeRessource();
 }

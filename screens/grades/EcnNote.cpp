@@ -68,7 +68,7 @@ TFicheNotes::TFicheNotes(QWidget* Parent) : QWidget(Parent) {
   QObject::connect(OngletNotes, &QTabWidget::currentChanged, this, [this](int Page) {
     if (Changement) return;
     // A grade being typed is cancelled and the tab stays.
-    if (PagePrecedente >= 0 && AnnulerEditionEnCours && AnnulerEditionEnCours()) {
+    if (PagePrecedente >= 0 && AnnulerEditionEnCours()) {
       Changement = true;
       OngletNotes->setCurrentIndex(PagePrecedente);
       Changement = false;
@@ -143,10 +143,6 @@ void RetaillerNotes() {
   RetaillerGrilleNotes();
 }
 
-void InitialiserZoneNotes() {
-  DescripteurOnglet& d = OperationsOnglets[Zone];
-  d.Afficher = AfficherNotes;
-  d.Masquer = MasquerNotes;
-  d.Rafraichir = RafraichirNotes;
-  d.Retailler = RetaillerNotes;
+std::unique_ptr<TZoneEcran> InitialiserZoneNotes() {
+  return std::make_unique<TZoneFonctions>(Zone, AfficherNotes, MasquerNotes, RafraichirNotes, RetaillerNotes);
 }

@@ -2,6 +2,7 @@
 // grade-entry screen, or the class list with the grade statement.
 #pragma once
 
+#include "EcnOnglets.h"
 #include "VekPanel.h"
 
 #include <QTabWidget>
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class TFicheNotes : public QWidget {
  public:
@@ -39,5 +41,5 @@ void MasquerNotes();
 void RafraichirNotes(uint8_t Argument);
 void RetaillerNotes();
 
-// Registers the area's operations with the dispatcher; called once at start-up.
-void InitialiserZoneNotes();
+// The area as the dispatcher sees it, registered while the caller keeps it (at start-up).
+std::unique_ptr<TZoneEcran> InitialiserZoneNotes();

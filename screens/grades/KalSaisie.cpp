@@ -284,10 +284,6 @@ bool AnnulerEditionEnCoursSaisie() {
   return true;
 }
 
-void InstallerEditionEnCours() {
-  EditionEnCours = EditionEnCoursSaisie;
-  AnnulerEditionEnCours = AnnulerEditionEnCoursSaisie;
-}
 
 namespace {
 

@@ -59,10 +59,9 @@ bool SaisirNoteZone(QWidget* Liste, const QRect& Rectangle, bool AutoSelect, int
 bool SaisirCoefficientZone(QWidget* Controle, const QRect& Rectangle, bool AutoSelect, int Bordure, uint16_t Minimum,
                            uint16_t Maximum, uint16_t& Coefficient);
 
+// The shell's EditionEnCours and AnnulerEditionEnCours (through the program's screen interface).
 bool EditionEnCoursSaisie();
 bool AnnulerEditionEnCoursSaisie();
-// Gives the shell these two answers.
-void InstallerEditionEnCours();
 
 // "La valeur doit être comprise entre  min et max."
 QString MessageHorsLimites(double Minimum, double Maximum);

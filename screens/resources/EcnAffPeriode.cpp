@@ -265,15 +265,23 @@ void PlacerSelecteurPeriode() {
   hote->setGeometry(LargeurClient - LargeurZoneDroite - 50, hote->y(), largeur, hote->height());
 }
 
-void InstallerSelecteurPeriode() {
-  SelecteurPeriodeExiste = [] { return SelecteurPeriodeAffiche && FicheAffichagePeriode != nullptr; };
-  TypeNotationSelecteur = [] {
+namespace {
+class TSelecteurPeriodeAffiche : public TSelecteurPeriode {
+ public:
+  bool Existe() override { return SelecteurPeriodeAffiche && FicheAffichagePeriode != nullptr; }
+  uint8_t TypeNotation() override {
     return FicheAffichagePeriode != nullptr ? FicheAffichagePeriode->TypeNotation() : uint8_t{0};
-  };
-  FixerTypeNotationSelecteur = [](uint8_t Type) {
+  }
+  void FixerTypeNotation(uint8_t Type) override {
     if (FicheAffichagePeriode != nullptr) FicheAffichagePeriode->FixerTypeNotation(Type);
-  };
-  RafraichirSelecteurPeriode = [] {
+  }
+  void Rafraichir() override {
     if (FicheAffichagePeriode != nullptr) FicheAffichagePeriode->Rafraichir();
-  };
+  }
+};
+}  // namespace
+
+void InstallerSelecteurPeriode() {
+  static TSelecteurPeriodeAffiche selecteur;
+  FixerSelecteurPeriode(&selecteur);
 }

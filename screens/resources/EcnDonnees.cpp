@@ -20,8 +20,6 @@
 
 #include <algorithm>
 
-std::array<std::function<void()>, 6> RetaillerListesRessources;
-
 // ---- Layout rule ----
 
 DispositionDonnees CalculerDispositionDonnees(int32_t LargeurClient, int32_t HauteurUtile, int32_t LargeurVue,
@@ -114,10 +112,7 @@ void MasquerAffichageDonnee() {
 
 namespace {
 
-void RetaillerListeCourante() {
-  if (ListeRessourceCourante >= 1 && ListeRessourceCourante <= 5 && RetaillerListesRessources[ListeRessourceCourante])
-    RetaillerListesRessources[ListeRessourceCourante]();
-}
+void RetaillerListeCourante() { RetaillerListeRessource(); }
 
 // The tabs whose right-hand view is not built lay their list out beside an empty view.
 void RetaillerSansVue() {
@@ -168,7 +163,7 @@ TFicheDonnees::TFicheDonnees(QWidget* Parent) : QWidget(Parent) {
   QObject::connect(OngletDonnees, &QTabWidget::currentChanged, OngletDonnees, [this](int Page) {
     if (Page == FPageCourante || FPageCourante < 0) return;
     // A running edit is cancelled and the tab stays.
-    if (AnnulerEditionEnCours && AnnulerEditionEnCours()) {
+    if (AnnulerEditionEnCours()) {
       const QSignalBlocker bloqueur(OngletDonnees);
       OngletDonnees->setCurrentIndex(FPageCourante);
       return;
@@ -242,12 +237,9 @@ void RetaillerOngletDonnees() {
     RetaillerSansVue();
 }
 
-void InstallerOngletDonnees() {
-  DescripteurOnglet& d = OperationsOnglets[OngletRessources];
-  d.Afficher = AfficherOngletDonnees;
-  d.Masquer = MasquerOngletDonnees;
-  d.Rafraichir = RafraichirOngletDonnees;
-  d.Retailler = RetaillerOngletDonnees;
+std::unique_ptr<TZoneEcran> InstallerOngletDonnees() {
+  return std::make_unique<TZoneFonctions>(OngletRessources, AfficherOngletDonnees, MasquerOngletDonnees,
+                                          RafraichirOngletDonnees, RetaillerOngletDonnees);
 }
 
 // ---- The frame of a resident resource list ----
@@ -405,25 +397,34 @@ void TFicheListeRessource::Retailler() {
   }
 }
 
-DescripteurListeRessource TFicheListeRessource::Operations() {
-  DescripteurListeRessource d;
-  d.Liste = Liste;
-  d.Activer = [this](TVekPanel* Hote, uint8_t Argument) { Activer(Hote, Argument); };
-  d.Rafraichir = [this] { Rafraichir(); };
-  d.Desactiver = [this] { Desactiver(); };
-  d.SauverSelection = [this](TypeTableauIndices& e) { SauverSelection(e); };
-  d.RestaurerSelection = [this](const TypeTableauIndices& e) { RestaurerSelection(e); };
-  d.ViderListe = [this] {
-    Liste->ViderSelection();
-    Lignes.clear();
-    Liste->FixerNombreLignes(0, 0);
-  };
-  // The entry may outlive the form (a list freed before the views let go of it).
-  RetaillerListesRessources[GenreListe] = [Fiche = QPointer<TFicheListeRessource>(this)] {
-    if (Fiche != nullptr) Fiche->Retailler();
-  };
-  return d;
-}
+namespace {
+
+class TZoneListeFiche : public TZoneEcran {
+ public:
+  explicit TZoneListeFiche(TFicheListeRessource* Fiche) : TZoneEcran(GenreListe, Fiche->GenreListe), Fiche(Fiche) {}
+  // The dispatcher docks a list into a panel.
+  void Afficher(QWidget* Hote, int32_t Argument) override {
+    Fiche->Activer(static_cast<TVekPanel*>(Hote), static_cast<uint8_t>(Argument));
+  }
+  void Masquer() override { Fiche->Desactiver(); }
+  void Rafraichir(uint8_t) override { Fiche->Rafraichir(); }
+  void Retailler() override { Fiche->Retailler(); }
+  QWidget* Liste() const override { return Fiche->Liste; }
+  void SauverSelection(TypeTableauIndices& Ensemble) override { Fiche->SauverSelection(Ensemble); }
+  void RestaurerSelection(const TypeTableauIndices& Ensemble) override { Fiche->RestaurerSelection(Ensemble); }
+  void ViderListe() override {
+    Fiche->Liste->ViderSelection();
+    Fiche->Lignes.clear();
+    Fiche->Liste->FixerNombreLignes(0, 0);
+  }
+
+ private:
+  TFicheListeRessource* Fiche;
+};
+
+}  // namespace
+
+void TFicheListeRessource::Inscrire() { ZoneListe = std::make_unique<TZoneListeFiche>(this); }
 
 // ---- Drawing ----
 

@@ -12,7 +12,7 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -41,8 +41,6 @@ void ElargirColonnes(TVekStringList* Liste, const QList<TexteColonne>& Colonnes)
 // The right-hand view's place.
 void PlacerVueDroite(QWidget* Vue);
 
-// The resize operation of each resource list (kinds 1 to 5), called by the right-hand views.
-extern std::array<std::function<void()>, 6> RetaillerListesRessources;
 
 // ---- The area ----
 
@@ -76,8 +74,8 @@ void AfficherOngletDonnees(QWidget* Principal, int32_t SousOnglet);
 void MasquerOngletDonnees();
 void RafraichirOngletDonnees(uint8_t Argument);
 void RetaillerOngletDonnees();
-// Registers the area's operations for the dispatcher (at start-up).
-void InstallerOngletDonnees();
+// The area as the dispatcher sees it, registered while the caller keeps it (at start-up).
+std::unique_ptr<TZoneEcran> InstallerOngletDonnees();
 
 // ---- The frame of a resident resource list ----
 
@@ -113,7 +111,9 @@ class TFicheListeRessource : public QWidget {
   virtual void Retailler();
   // The selection handler: the entry's set from the rows, then the area follows.
   virtual void SurSelection();
-  DescripteurListeRessource Operations();
+  // Registers the list with the dispatcher for as long as the form lives.
+  void Inscrire();
+  std::unique_ptr<TZoneEcran> ZoneListe;
 
  protected:
   virtual void DefinirColonnes() = 0;

@@ -784,13 +784,14 @@ void TFicheListeClasses::EditerPicker(int32_t Colonne, int32_t ACol, int32_t ARo
 
 void InstallerListeClasses() {
   if (FicheListeClasses == nullptr) return;
-  OperationsListesRessources[3] = FicheListeClasses->Operations();
+  FicheListeClasses->Inscrire();
   // The menu's commands, anchored on the list.
-  CommandesListesRessources["CmdSupprimerSelection"][3] = [] { SupprimerClassesSelectionnees(); };
-  CommandesListesRessources["CmdToutSelectionner"][3] = [] { SelectionnerToutesClasses(); };
-  CommandesListesRessources["CmdAffecterNiveau"][3] = [] { AffecterNiveauClasses(AncreListe()); };
-  CommandesListesRessources["CmdAffecterLaNotation"][3] = [] { AffecterNotationClasses(AncreListe()); };
-  CommandesListesRessources["CmdAffecterProfPrincipal"][3] = [] { AffecterProfPrincipalClasses(nullptr); };
-  CommandesListesRessources["CmdAffecterlebulletin"][3] = [] { AffecterBulletinClasses(AncreListe()); };
-  CommandesListesRessources["CmdAffecterDateConseil"][3] = [] { AffecterDateConseilClasses(QCursor::pos()); };
+  TZoneEcran& z = *FicheListeClasses->ZoneListe;
+  z.AjouterCommande("CmdSupprimerSelection", [] { SupprimerClassesSelectionnees(); });
+  z.AjouterCommande("CmdToutSelectionner", [] { SelectionnerToutesClasses(); });
+  z.AjouterCommande("CmdAffecterNiveau", [] { AffecterNiveauClasses(AncreListe()); });
+  z.AjouterCommande("CmdAffecterLaNotation", [] { AffecterNotationClasses(AncreListe()); });
+  z.AjouterCommande("CmdAffecterProfPrincipal", [] { AffecterProfPrincipalClasses(nullptr); });
+  z.AjouterCommande("CmdAffecterlebulletin", [] { AffecterBulletinClasses(AncreListe()); });
+  z.AjouterCommande("CmdAffecterDateConseil", [] { AffecterDateConseilClasses(QCursor::pos()); });
 }

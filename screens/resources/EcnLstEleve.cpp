@@ -64,5 +64,5 @@ void TFicheListeEleves::RemplirLignes() {
 }
 
 void InstallerListeEleves() {
-  if (FicheListeEleves != nullptr) OperationsListesRessources[5] = FicheListeEleves->Operations();
+  if (FicheListeEleves != nullptr) FicheListeEleves->Inscrire();
 }

@@ -381,7 +381,7 @@ void ActiverListeGroupes(TVekPanel* Hote, uint8_t Argument) {
   f->PanelFenetreGroupes->setParent(Hote);
   f->SelecteurPeriodeAffiche = Argument != 0;
   f->PanelPeriode->setVisible(f->SelecteurPeriodeAffiche);
-  if (f->SelecteurPeriodeAffiche) AfficherSelecteurPeriodeListe(f->PanelPeriode, OngletCourant == OngletBulletins);
+  if (f->SelecteurPeriodeAffiche) AfficherSelecteurPeriode(f->PanelPeriode, OngletCourant == OngletBulletins);
   f->PanelTitreGroupes->show();
   f->PanelFenetreGroupes->show();
   RetaillerListeGroupes();
@@ -390,7 +390,7 @@ void ActiverListeGroupes(TVekPanel* Hote, uint8_t Argument) {
 void DesactiverListeGroupes() {
   TFicheListeGroupes* f = FicheListeGroupes;
   if (f == nullptr) return;
-  if (f->SelecteurPeriodeAffiche) MasquerSelecteurPeriodeListe();
+  if (f->SelecteurPeriodeAffiche) MasquerSelecteurPeriode();
   f->SelecteurPeriodeAffiche = false;
   f->PanelPeriode->hide();
   f->PanelTitreGroupes->hide();
@@ -526,20 +526,33 @@ void RetaillerListeGroupes() {
   f->MettreAJourTitres();
 }
 
-void InstallerListeGroupes() {
-  CommandesListesRessources["CmdToutSelectionner"][Genre] = SelectionnerTousGroupes;
-  CommandesListesRessources["CmdSupprimerSelection"][Genre] = SupprimerGroupesSelectionnes;
-  RetaillerListesRessources[Genre] = RetaillerListeGroupes;
-  DescripteurListeRessource& d = OperationsListesRessources[Genre];
-  d.Liste = Liste();
-  d.Activer = ActiverListeGroupes;
-  d.Rafraichir = RafraichirListeGroupes;
-  d.Desactiver = DesactiverListeGroupes;
-  d.SauverSelection = SauverSelectionGroupes;
-  d.RestaurerSelection = RestaurerSelectionGroupes;
-  d.ViderListe = [] {
-    if (TVekSortedStringList* l = Liste()) l->ViderSelection();
+namespace {
+
+class TZoneListeGroupes : public TZoneEcran {
+ public:
+  TZoneListeGroupes() : TZoneEcran(GenreListe, ::Genre) {
+    AjouterCommande("CmdToutSelectionner", SelectionnerTousGroupes);
+    AjouterCommande("CmdSupprimerSelection", SupprimerGroupesSelectionnes);
+  }
+  // The dispatcher docks a list into a panel.
+  void Afficher(QWidget* Hote, int32_t Argument) override {
+    ActiverListeGroupes(static_cast<TVekPanel*>(Hote), static_cast<uint8_t>(Argument));
+  }
+  void Masquer() override { DesactiverListeGroupes(); }
+  void Rafraichir(uint8_t) override { RafraichirListeGroupes(); }
+  void Retailler() override { RetaillerListeGroupes(); }
+  QWidget* Liste() const override { return ::Liste(); }
+  void SauverSelection(TypeTableauIndices& Ensemble) override { SauverSelectionGroupes(Ensemble); }
+  void RestaurerSelection(const TypeTableauIndices& Ensemble) override { RestaurerSelectionGroupes(Ensemble); }
+  void ViderListe() override {
+    if (TVekSortedStringList* l = ::Liste()) l->ViderSelection();
     TableTriGroupes.clear();
     TableTriCreee = false;
-  };
+  }
+};
+
+}  // namespace
+
+void InstallerListeGroupes() {
+  if (FicheListeGroupes != nullptr) FicheListeGroupes->ZoneListe = std::make_unique<TZoneListeGroupes>();
 }

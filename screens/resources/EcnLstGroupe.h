@@ -6,6 +6,7 @@
 #include "ChaineCourte.h"
 #include "KalGroupe.h"
 #include "Longset.h"
+#include "EcnOnglets.h"
 #include "VCLListeTriee.h"
 #include "VekPanel.h"
 
@@ -19,6 +20,8 @@
 class TFicheListeGroupes : public QWidget {
  public:
   explicit TFicheListeGroupes(QWidget* Parent = nullptr);
+
+  std::unique_ptr<TZoneEcran> ZoneListe;
 
   TVekPanel* PanelTitreGroupes;
   TVekPanel* TitreSelectionListeGroupes;
@@ -53,7 +56,7 @@ extern ChaineCourte<30>& ColonneTriGroupes;
 // The creation row's record: a copy of the current group after each selection change.
 extern TypeGroupe GroupeCreation;
 
-// Fills the resource-list entry 4 with the list and its operations.
+// Registers the list (kind 4) with the dispatcher for as long as its form lives.
 void InstallerListeGroupes();
 
 void ActiverListeGroupes(TVekPanel* Hote, uint8_t Argument);

@@ -65,5 +65,5 @@ void TFicheListeMatieres::RemplirLignes() {
 }
 
 void InstallerListeMatieres() {
-  if (FicheListeMatieres != nullptr) OperationsListesRessources[1] = FicheListeMatieres->Operations();
+  if (FicheListeMatieres != nullptr) FicheListeMatieres->Inscrire();
 }

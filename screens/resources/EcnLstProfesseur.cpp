@@ -25,11 +25,6 @@
 TypeProfesseur ProfesseurCreation{};
 TypeTableauIndices OrdreSelectionProfesseurs;
 
-std::function<void(TVekPanel*, bool)> AfficherSelecteurPeriodeListe = [](TVekPanel* Panneau, bool Restreint) {
-  AfficherSelecteurPeriode(Panneau, Restreint);
-};
-std::function<void()> MasquerSelecteurPeriodeListe = [] { MasquerSelecteurPeriode(); };
-std::function<void()> AfficherExtractionProfesseursListe = [] {};
 
 namespace {
 
@@ -188,8 +183,7 @@ uint32_t CiviliteDeLigne(int32_t Ligne) {
 
 }  // namespace
 
-std::function<bool(QWidget*, const QString&, const QString&, const QStringList&, int32_t&)> ChoisirCiviliteProfesseurs =
-    ChoisirCiviliteParListe;
+TChoixCivilite ChoisirCiviliteProfesseurs = ChoisirCiviliteParListe;
 
 TFicheListeProfesseurs::TFicheListeProfesseurs(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FicheListeProfesseurs"));
@@ -214,7 +208,7 @@ TFicheListeProfesseurs::TFicheListeProfesseurs(QWidget* Parent) : QWidget(Parent
       Traduire("EcnLstProfesseurExtraire", QString::fromUtf8("Extraire en fonction des matières d'équivalence")),
       PanelFenetreProfesseurs);
   BtnExtraire->hide();
-  connect(BtnExtraire, &QPushButton::clicked, this, [] { AfficherExtractionProfesseursListe(); });
+  connect(BtnExtraire, &QPushButton::clicked, this, [] { InterfaceEcrans().AfficherExtractionProfesseurs(); });
 
   ListeProfesseurs->SurSelection = [](TVekSortedStringList*) { ChoisirProfesseursSelectionnes(); };
   ListeProfesseurs->SurSauverPointeurs = [](TVekSortedStringList*) { EmpilerPositionsToutesTables(); };
@@ -418,7 +412,7 @@ void ActiverListeProfesseurs(TVekPanel* Hote, uint8_t Argument) {
   f->PanelFenetreProfesseurs->setParent(Hote);
   f->SelecteurPeriodeAffiche = Argument != 0;
   f->PanelPeriode->setVisible(f->SelecteurPeriodeAffiche);
-  if (f->SelecteurPeriodeAffiche) AfficherSelecteurPeriodeListe(f->PanelPeriode, OngletCourant == OngletBulletins);
+  if (f->SelecteurPeriodeAffiche) AfficherSelecteurPeriode(f->PanelPeriode, OngletCourant == OngletBulletins);
   f->BtnExtraire->setVisible(OngletCourant == OngletResultats);
   f->PanelTitreProfesseurs->show();
   f->PanelFenetreProfesseurs->show();
@@ -428,7 +422,7 @@ void ActiverListeProfesseurs(TVekPanel* Hote, uint8_t Argument) {
 void DesactiverListeProfesseurs() {
   TFicheListeProfesseurs* f = FicheListeProfesseurs;
   if (f == nullptr) return;
-  if (f->SelecteurPeriodeAffiche) MasquerSelecteurPeriodeListe();
+  if (f->SelecteurPeriodeAffiche) MasquerSelecteurPeriode();
   f->SelecteurPeriodeAffiche = false;
   f->PanelPeriode->hide();
   f->PanelTitreProfesseurs->hide();
@@ -554,24 +548,32 @@ void RetaillerListeProfesseurs() {
   f->MettreAJourTitres();
 }
 
-void InstallerListeProfesseurs() {
-  CommandesListesRessources["CmdToutSelectionner"][Genre] = SelectionnerTousProfesseurs;
-  CommandesListesRessources["CmdSupprimerSelection"][Genre] = SupprimerProfesseursSelectionnes;
-  RetaillerListesRessources[Genre] = RetaillerListeProfesseurs;
-  DescripteurListeRessource& d = OperationsListesRessources[Genre];
-  d.Liste = Liste();
-  d.Activer = ActiverListeProfesseurs;
-  d.Rafraichir = RafraichirListeProfesseursAffichee;
-  RafraichirListeProfesseurs = RafraichirListeProfesseursAffichee;
-  d.Desactiver = DesactiverListeProfesseurs;
-  d.SauverSelection = SauverSelectionProfesseurs;
-  d.RestaurerSelection = RestaurerSelectionProfesseurs;
-  d.ViderListe = [] {
-    if (TVekSortedStringList* l = Liste()) l->ViderSelection();
+namespace {
+
+class TZoneListeProfesseurs : public TZoneEcran {
+ public:
+  TZoneListeProfesseurs() : TZoneEcran(GenreListe, ::Genre) {
+    AjouterCommande("CmdToutSelectionner", SelectionnerTousProfesseurs);
+    AjouterCommande("CmdSupprimerSelection", SupprimerProfesseursSelectionnes);
+  }
+  // The dispatcher docks a list into a panel.
+  void Afficher(QWidget* Hote, int32_t Argument) override {
+    ActiverListeProfesseurs(static_cast<TVekPanel*>(Hote), static_cast<uint8_t>(Argument));
+  }
+  void Masquer() override { DesactiverListeProfesseurs(); }
+  void Rafraichir(uint8_t) override { RafraichirListeProfesseursAffichee(); }
+  void Retailler() override { RetaillerListeProfesseurs(); }
+  QWidget* Liste() const override { return ::Liste(); }
+  void SauverSelection(TypeTableauIndices& Ensemble) override { SauverSelectionProfesseurs(Ensemble); }
+  void RestaurerSelection(const TypeTableauIndices& Ensemble) override { RestaurerSelectionProfesseurs(Ensemble); }
+  void ViderListe() override {
+    if (TVekSortedStringList* l = ::Liste()) l->ViderSelection();
     ViderEnsemble(OrdreSelectionProfesseurs);
-  };
-  ProfesseursSelectionnes = [] {
-    const TypeTableauIndices& s = DescripteursListesRessources[Genre].Selection;
-    return std::vector<uint32_t>(s.Elements.begin(), s.Elements.begin() + s.Nombre);
-  };
+  }
+};
+
+}  // namespace
+
+void InstallerListeProfesseurs() {
+  if (FicheListeProfesseurs != nullptr) FicheListeProfesseurs->ZoneListe = std::make_unique<TZoneListeProfesseurs>();
 }

@@ -5,6 +5,7 @@
 
 #include "KalProfesseur.h"
 #include "Longset.h"
+#include "EcnOnglets.h"
 #include "VCLListeTriee.h"
 #include "VekPanel.h"
 
@@ -15,10 +16,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TFicheListeProfesseurs : public QWidget {
  public:
   explicit TFicheListeProfesseurs(QWidget* Parent = nullptr);
+
+  std::unique_ptr<TZoneEcran> ZoneListe;
 
   TVekPanel* PanelTitreProfesseurs;
   TVekPanel* TitreSelectionListeProfesseurs;
@@ -44,7 +48,7 @@ extern TypeProfesseur ProfesseurCreation;
 // The selected teachers in the order they were picked; 0 in the place of one deselected since.
 extern TypeTableauIndices OrdreSelectionProfesseurs;
 
-// Fills the resource-list entry 2 with the list and its operations.
+// Registers the list (kind 2) with the dispatcher for as long as its form lives.
 void InstallerListeProfesseurs();
 
 void ActiverListeProfesseurs(TVekPanel* Hote, uint8_t Argument);
@@ -74,13 +78,8 @@ void AppliquerCiviliteProfesseurs(uint32_t Civilite);
 // The civility label of the current teacher, empty without one.
 QString TexteProfCiv();
 
-// Hooks to other screens (tests replace them): the period selector (shown in a panel,
-// restricted or not, and hidden; the shared selector by default), the teacher extraction of the results area, and the shared pick list for the
-// civilities (rows of labels, the first "Aucune"; answers whether it was validated and the
-// chosen row from 1, 0 for none).
-extern std::function<void(TVekPanel* Panel, bool Restreint)> AfficherSelecteurPeriodeListe;
-extern std::function<void()> MasquerSelecteurPeriodeListe;
-extern std::function<void()> AfficherExtractionProfesseursListe;
-extern std::function<bool(QWidget* Ancre, const QString& Titre, const QString& Fermer, const QStringList& Lignes,
-                          int32_t& Ligne)>
-    ChoisirCiviliteProfesseurs;
+// The pick list for the civilities (rows of labels, the first "Aucune"; answers whether it was
+// validated and the chosen row from 1, 0 for none): the label-list dialog, which a test replaces.
+using TChoixCivilite = bool (*)(QWidget* Ancre, const QString& Titre, const QString& Fermer, const QStringList& Lignes,
+                                int32_t& Ligne);
+extern TChoixCivilite ChoisirCiviliteProfesseurs;

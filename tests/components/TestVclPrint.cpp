@@ -323,6 +323,5 @@ TEST(VclPrint, LesReglagesPassentParLeFichierDImpression) {
   EXPECT_EQ(Imprimante.Orientation(), 1);
   EXPECT_EQ(Imprimante.Copies(), 3);
   Imprimante.ChoisirImprimante(0);
-  AppliquerReglagesImprimantes = nullptr;
-  RecueillirReglagesImprimantes = nullptr;
+  FixerReglagesImprimantes(nullptr);
 }

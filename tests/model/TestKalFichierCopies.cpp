@@ -1,6 +1,7 @@
 // Teacher copies on a small generated school: made at school, worked on by the teacher,
 // merged back. After every merge the school base must write and open again.
 #include "BaseExemple.h"
+#include "ShellScripte.h"
 #include "GenerateurEcole.h"
 #include "KalAnnexes.h"
 #include "KalCorrespondances.h"
@@ -131,12 +132,15 @@ const TypeMotDePasseCode& MotDePasseEcole() {
 
 class CopiesProfesseurs : public ::testing::Test {
  protected:
+  // Kept for the whole suite: the shared model is built with it.
+  static inline ShellScripte Shell;
   static void Environnement(const QString& Racine) {
+    Shell.Installer();
     QDir().mkpath(Racine + QStringLiteral("/programme"));
     FixerRepertoireProgramme(Racine + QStringLiteral("/programme"));
     InitialiserRegistre(InitialiserVersion, Racine + QStringLiteral("/reglages.ini"));
-    LireMotDePasseEtablissement = [](TypeMotDePasseCode& b) { b = MotDePasseEcole(); };
-    AfficherBilanFusion = [](const QString&, bool& Oui) { Oui = false; };
+    Shell.LireMotDePasseEtablissement = [](TypeMotDePasseCode& b) { b = MotDePasseEcole(); };
+    Shell.AfficherBilanFusion = [](const QString&, bool& Oui) { Oui = false; };
   }
 
   static void SetUpTestSuite() {
@@ -222,8 +226,8 @@ class CopiesProfesseurs : public ::testing::Test {
   }
 
   void TearDown() override {
-    CollecterDonneesProfesseur = CollecterDonneesProfesseurParDefaut;
-    SaisirMotDePasseProfesseur = [] { return false; };
+    Shell.CollecterDonneesProfesseur = CollecterDonneesProfesseurParDefaut;
+    Shell.SaisirMotDePasseProfesseur = [] { return false; };
     Fermer();
     FixerInteraction(nullptr);
     LibererRegistre();
@@ -249,7 +253,7 @@ class CopiesProfesseurs : public ::testing::Test {
   // The teacher opens his copy.
   void OuvrirCopie(const QString& Chemin) {
     Fermer();
-    SaisirMotDePasseProfesseur = [] { return true; };
+    Shell.SaisirMotDePasseProfesseur = [] { return true; };
     ASSERT_TRUE(OuvrirBase(Chemin));
   }
 
@@ -371,7 +375,7 @@ TEST_F(CopiesProfesseurs, UneCopieDontLeProprietaireEstAbsentEstRefusee) {
     Ecrire(chemin, octets);
 
     Fermer();
-    SaisirMotDePasseProfesseur = [] { return true; };
+    Shell.SaisirMotDePasseProfesseur = [] { return true; };
     Interaction.Messages.clear();
     EXPECT_FALSE(OuvrirBase(chemin));
     EXPECT_FALSE(FichierKAL.Charge());
@@ -390,14 +394,14 @@ TEST_F(CopiesProfesseurs, UneCopieDontLeProprietaireEstAbsentEstRefusee) {
 
 TEST_F(CopiesProfesseurs, UneCopieSansLaMatiereDUnServiceEstRefusee) {
   const uint32_t matiere = Identifiant(SectionMatieres, Service(Numero(SectionServices, M->ServiceT)).Matiere);
-  CollecterDonneesProfesseur = [matiere](TypeListesCopie& Listes) {
+  Shell.CollecterDonneesProfesseur = [matiere](TypeListesCopie& Listes) {
     CollecterDonneesProfesseurParDefaut(Listes);
     RetirerElement(matiere, Listes[SectionMatieres]);
   };
   AllerAEnregistrement(TableProfesseurs, Numero(SectionProfesseurs, M->ProfT));
   QString nom;
   ASSERT_TRUE(GenererCopieProfesseur(Dossier.path(), nom));
-  CollecterDonneesProfesseur = CollecterDonneesProfesseurParDefaut;
+  Shell.CollecterDonneesProfesseur = CollecterDonneesProfesseurParDefaut;
   const Tables ecole = Instantane();
 
   Interaction.Messages.clear();

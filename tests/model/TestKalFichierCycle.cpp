@@ -1,4 +1,5 @@
 #include "BaseExemple.h"
+#include "ShellScripte.h"
 #include "KalAnnexes.h"
 #include "KalFichier.h"
 #include "KalShell.h"
@@ -104,6 +105,7 @@ std::string Appreciation(uint32_t Eleve, uint32_t Service, uint32_t Rubrique, ui
 
 class CycleBase : public ::testing::Test {
  protected:
+  ShellScripte Shell;
   void SetUp() override {
     ASSERT_TRUE(Dossier.isValid());
     Bases = Dossier.path() + QStringLiteral("/bases");
@@ -119,13 +121,13 @@ class CycleBase : public ::testing::Test {
     NomFichierDOS = 0;
   }
   void TearDown() override {
-    PointDArretSauvegarde = nullptr;
-    ChoisirFichierEnregistrement = [](const QString&, const QString&, QString&) { return false; };
-    SaisirMotDePasseProfesseur = [] { return false; };
-    SaisirMotDePasseInitial = [] { return false; };
-    ProfesseursSelectionnes = [] { return std::vector<uint32_t>(); };
-    ChoisirRepertoireCopies = [](QString&) {};
-    AfficherBilanFusion = [](const QString&, bool& Oui) { Oui = false; };
+    Shell.PointDArretSauvegarde = nullptr;
+    Shell.ChoisirFichierEnregistrement = [](const QString&, const QString&, QString&) { return false; };
+    Shell.SaisirMotDePasseProfesseur = [] { return false; };
+    Shell.SaisirMotDePasseInitial = [] { return false; };
+    Shell.ProfesseursSelectionnes = [] { return std::vector<uint32_t>(); };
+    Shell.ChoisirRepertoireCopies = [](QString&) {};
+    Shell.AfficherBilanFusion = [](const QString&, bool& Oui) { Oui = false; };
     ListeRessourceCourante = 0;
     FixerTestAmovible(nullptr);
     FixerInteraction(nullptr);
@@ -156,7 +158,7 @@ class CycleBase : public ::testing::Test {
 
   // Saves through "Enregistrer sous" to Nom in the bases' folder.
   bool EnregistrerSous(const QString& Nom) {
-    ChoisirFichierEnregistrement = [this, Nom](const QString&, const QString&, QString& Chemin) {
+    Shell.ChoisirFichierEnregistrement = [this, Nom](const QString&, const QString&, QString& Chemin) {
       Chemin = Bases + u'/' + Nom;
       return true;
     };
@@ -277,7 +279,7 @@ TEST_F(CycleBase, UnEchecDEnregistrementLaisseToutEnLEtat) {
     EXPECT_FALSE(QFileInfo::exists(Bases + QStringLiteral("/Lycée.kal.bak")));
 
     // "Enregistrer sous" elsewhere that fails changes neither the names nor the recent bases.
-    ChoisirFichierEnregistrement = [this](const QString&, const QString&, QString& Chemin) {
+    Shell.ChoisirFichierEnregistrement = [this](const QString&, const QString&, QString& Chemin) {
       Chemin = Bases + QStringLiteral("/Autre.kal");
       return true;
     };
@@ -314,11 +316,11 @@ TEST_F(CycleBase, UneSauvegardeInterrompueLaisseUneBaseLisible) {
     TableNotesDEleve->Note = 1234;
     ModifierEnregistrement(TableNotesDEleve);
     MarquerBaseModifiee();
-    PointDArretSauvegarde = [etape](EtapeSauvegarde e) {
+    Shell.PointDArretSauvegarde = [etape](EtapeSauvegarde e) {
       if (e == etape) throw ArretBrutal{};
     };
     EXPECT_THROW(EnregistrerBase(), ArretBrutal);
-    PointDArretSauvegarde = nullptr;
+    Shell.PointDArretSauvegarde = nullptr;
 
     const QByteArray surDisque = Lire(chemin);
     EXPECT_TRUE(surDisque == ancien || etape == EtapeSauvegarde::BaseRemplacee);
@@ -340,7 +342,7 @@ TEST_F(CycleBase, LeMotDePasseDeLEtablissementEstVerifie) {
   ASSERT_TRUE(FermerBase());
 
   int demandes = 0;
-  SaisirMotDePasseInitial = [&demandes] {
+  Shell.SaisirMotDePasseInitial = [&demandes] {
     ++demandes;
     return false;
   };
@@ -349,7 +351,7 @@ TEST_F(CycleBase, LeMotDePasseDeLEtablissementEstVerifie) {
   EXPECT_FALSE(FichierKAL.Charge());
   EXPECT_EQ(TableProfesseurs, nullptr);
 
-  SaisirMotDePasseInitial = [&demandes] {
+  Shell.SaisirMotDePasseInitial = [&demandes] {
     ++demandes;
     return true;
   };
@@ -478,7 +480,7 @@ TEST_F(CycleBase, UnFichierQuiNeSeRelitPasNeRemplaceJamaisLaBase) {
     ModifierEnregistrement(TableEleves);
     MarquerBaseModifiee();
     const std::vector<uint8_t> tables = Instantane();
-    PointDArretSauvegarde = [&](EtapeSauvegarde e) {
+    Shell.PointDArretSauvegarde = [&](EtapeSauvegarde e) {
       if (e != EtapeSauvegarde::FichierTemporaireEcrit) return;
       QFile f(temporaire);
       ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -489,7 +491,7 @@ TEST_F(CycleBase, UnFichierQuiNeSeRelitPasNeRemplaceJamaisLaBase) {
     };
     Interaction.Messages.clear();
     EnregistrerBase();
-    PointDArretSauvegarde = nullptr;
+    Shell.PointDArretSauvegarde = nullptr;
     ASSERT_EQ(Interaction.Messages.size(), 1u);
     EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Enregistrement impossible : le fichier écrit ne peut pas être relu.\r\n"
                                                       "Le fichier Lycée.kal n'a pas été modifié."));
@@ -539,9 +541,9 @@ TEST_F(CycleBase, UneBaseAuxCompteursEnRetardSOuvreSEnrichitEtSeRouvre) {
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write(b);
     }
-    ShiftEnfonce = [&c] { return c.Conversion; };
+    Shell.ShiftEnfonce = [&c] { return c.Conversion; };
     const bool ouverte = OuvrirBase(chemin);
-    ShiftEnfonce = [] { return false; };
+    Shell.ShiftEnfonce = [] { return false; };
     ASSERT_TRUE(ouverte);
     EXPECT_GE(CompteurPeriodes, 9);
     for (int i = 0; i < 3; ++i) {
@@ -592,19 +594,19 @@ TEST_F(CycleBase, SeulUnFichierOrdinaireSOuvreCommeBase) {
 // Without an establishment account every reading of the establishment password gives a new
 // block of the empty password: a base without password keeps its own and is not modified.
 TEST_F(CycleBase, UneBaseSansMotDePasseSOuvreEtSeFermeSansQuestion) {
-  const auto lectureAvant = LireMotDePasseEtablissement;
-  LireMotDePasseEtablissement = [](TypeMotDePasseCode& b) { CoderMotDePasse(MotDePasseVide, b); };
+  const auto lectureAvant = Shell.LireMotDePasseEtablissement;
+  Shell.LireMotDePasseEtablissement = [](TypeMotDePasseCode& b) { CoderMotDePasse(MotDePasseVide, b); };
   BaseRemplie();
   ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
   ASSERT_TRUE(FermerBase());
   int demandes = 0;
-  SaisirMotDePasseInitial = [&demandes] {
+  Shell.SaisirMotDePasseInitial = [&demandes] {
     ++demandes;
     return true;
   };
   Interaction.Messages.clear();
   const bool ouverte = OuvrirBase(Bases + QStringLiteral("/Lycée.kal"));
-  LireMotDePasseEtablissement = lectureAvant;
+  Shell.LireMotDePasseEtablissement = lectureAvant;
   ASSERT_TRUE(ouverte);
   EXPECT_EQ(demandes, 0);
   EXPECT_FALSE(FichierKAL.Modifie());
@@ -677,8 +679,8 @@ TEST_F(CycleBase, UneCopieProfesseurGenereeExamineeEtReimporteeRapporteSaNote) {
   const QString copies = Dossier.path() + QStringLiteral("/copies");
   QDir().mkpath(copies);
   ListeRessourceCourante = 2;
-  ProfesseursSelectionnes = [] { return std::vector<uint32_t>{1}; };
-  ChoisirRepertoireCopies = [copies](QString& D) { D = copies; };
+  Shell.ProfesseursSelectionnes = [] { return std::vector<uint32_t>{1}; };
+  Shell.ChoisirRepertoireCopies = [copies](QString& D) { D = copies; };
   GenererCopiesProfesseurs();
   GenererCopiesProfesseurs();
   const QStringList tut = QDir(copies).entryList({QStringLiteral("*.tut")}, QDir::Files);
@@ -710,7 +712,7 @@ TEST_F(CycleBase, UneCopieProfesseurGenereeExamineeEtReimporteeRapporteSaNote) {
   MarquerBaseModifiee();
   EnregistrerBase();
   ASSERT_TRUE(FermerBase());
-  SaisirMotDePasseProfesseur = [] { return true; };
+  Shell.SaisirMotDePasseProfesseur = [] { return true; };
   ASSERT_TRUE(OuvrirBase(copie));
   EXPECT_TRUE(EstCopieProfesseur);
   EXPECT_EQ(IdentifiantProprietaire, 41u);
@@ -776,8 +778,8 @@ TEST_F(CycleBase, UneCopieFusionneeRemplaceLesPeriodesOuvertesEtLaisseLesPeriode
   }
   ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
   ListeRessourceCourante = 2;
-  ProfesseursSelectionnes = [] { return std::vector<uint32_t>{1}; };
-  ChoisirRepertoireCopies = [this](QString& D) { D = Bases; };
+  Shell.ProfesseursSelectionnes = [] { return std::vector<uint32_t>{1}; };
+  Shell.ChoisirRepertoireCopies = [this](QString& D) { D = Bases; };
   GenererCopiesProfesseurs();
   const QString copie = Bases + QStringLiteral("/Martin - Lycée - 01.tut");
   ASSERT_TRUE(QFileInfo::exists(copie));
@@ -785,7 +787,7 @@ TEST_F(CycleBase, UneCopieFusionneeRemplaceLesPeriodesOuvertesEtLaisseLesPeriode
   ASSERT_TRUE(FermerBase());
 
   // The teacher's work in his copy.
-  SaisirMotDePasseProfesseur = [] { return true; };
+  Shell.SaisirMotDePasseProfesseur = [] { return true; };
   ASSERT_TRUE(OuvrirBase(copie));
   {
     const uint32_t s = NumeroParIdentifiant(SectionServices, 281);
@@ -870,8 +872,8 @@ TEST_F(CycleBase, UneCopieRefuseeLaisseLaBaseOuverteEtInchangee) {
   BaseRemplie();
   ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
   ListeRessourceCourante = 2;
-  ProfesseursSelectionnes = [] { return std::vector<uint32_t>{1}; };
-  ChoisirRepertoireCopies = [this](QString& D) { D = Bases; };
+  Shell.ProfesseursSelectionnes = [] { return std::vector<uint32_t>{1}; };
+  Shell.ChoisirRepertoireCopies = [this](QString& D) { D = Bases; };
   GenererCopiesProfesseurs();
   const QString copie = Bases + QStringLiteral("/Martin - Lycée - 01.tut");
   ASSERT_TRUE(QFileInfo::exists(copie));

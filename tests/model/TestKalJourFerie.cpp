@@ -1,4 +1,5 @@
 #include "EcoleAbsences.h"
+#include "ShellScripte.h"
 #include "KalAppreciationGenerique.h"
 #include "KalJourFerie.h"
 #include "KalPeriode.h"
@@ -21,6 +22,7 @@ TypeDate Lundi = 0;
 
 class JoursFeries : public ::testing::Test {
  protected:
+  ShellScripte Shell;
   void SetUp() override {
     FixerInteraction(&Interaction);
     ReinitialiserEtat();
@@ -206,10 +208,10 @@ TEST_F(JoursFeries, LesParametresDeLaBaseSontRemisAZero) {
 
 TEST_F(JoursFeries, LeCalendrierMarqueSixSemainesDeJoursFeries) {
   Remplir({{1, 2}, {40, 45}});
-  PremierLundiGrille = [] { return Lundi; };
+  Shell.PremierLundiGrille = [] { return Lundi; };
   MarquerJoursFeriesCalendrier();
   for (int i = 0; i < 42; ++i) EXPECT_EQ(JoursFeriesCalendrier[i], (i >= 1 && i <= 2) || i >= 40 ? 1 : 0) << i;
-  PremierLundiGrille = [] { return DebutAnneeScolaire; };
+  Shell.PremierLundiGrille = [] { return DebutAnneeScolaire; };
 }
 
 TEST_F(JoursFeries, TextesDeLaListeDesJoursFeries) {

@@ -1,4 +1,5 @@
 #include "EcoleServices.h"
+#include "ShellScripte.h"
 
 #include "KalShell.h"
 
@@ -17,15 +18,16 @@ TypeMotDePasseCode Bloc(const char* MotDePasse) {
 
 class Professeurs : public ::testing::Test, public EcoleServices {
  protected:
+  ShellScripte Shell;
   void SetUp() override {
     FixerInteraction(&Interaction);
-    LectureAvant = LireMotDePasseEtablissement;
+    LectureAvant = Shell.LireMotDePasseEtablissement;
     static const TypeMotDePasseCode etablissement = Bloc("lycee");
-    LireMotDePasseEtablissement = [](TypeMotDePasseCode& b) { b = etablissement; };
+    Shell.LireMotDePasseEtablissement = [](TypeMotDePasseCode& b) { b = etablissement; };
     Creer();
   }
   void TearDown() override {
-    LireMotDePasseEtablissement = LectureAvant;
+    Shell.LireMotDePasseEtablissement = LectureAvant;
     DetruireToutesTables();
     FixerInteraction(nullptr);
     ReinitialiserEtat();
@@ -54,10 +56,11 @@ class Professeurs : public ::testing::Test, public EcoleServices {
 // Record 1 is the school's: a new base has it with the establishment password, and neither a
 // second pass of the default rows nor a load adds another, though each advances the counter.
 TEST(ProfesseurReserve, UneBaseNeuveNAQueLeProfesseurReserve) {
+  ShellScripte Shell;
   InteractionReponses interaction;
   FixerInteraction(&interaction);
-  const auto lectureAvant = LireMotDePasseEtablissement;
-  LireMotDePasseEtablissement = [](TypeMotDePasseCode& b) { b.fill(0x5A); };
+  const auto lectureAvant = Shell.LireMotDePasseEtablissement;
+  Shell.LireMotDePasseEtablissement = [](TypeMotDePasseCode& b) { b.fill(0x5A); };
   ReinitialiserEtat();
   ASSERT_TRUE(NouvelleBase());
   ASSERT_EQ(NombreProfesseurs(), 1u);
@@ -92,7 +95,7 @@ TEST(ProfesseurReserve, UneBaseNeuveNAQueLeProfesseurReserve) {
   EXPECT_EQ(CompteurProfesseurs, compteur + 2);
 
   DetruireToutesTables();
-  LireMotDePasseEtablissement = lectureAvant;
+  Shell.LireMotDePasseEtablissement = lectureAvant;
   FixerInteraction(nullptr);
   ReinitialiserEtat();
 }
@@ -242,7 +245,7 @@ TEST_F(Professeurs, ExtractionEtRechercheLaissentLeProfesseurReserve) {
   AllerProfesseur(1, 1);
   EXPECT_EQ(NumeroEnregistrement(TableProfesseurs), Durand);
 
-  ProfesseursSelectionnes = [this] { return std::vector<uint32_t>{Martin}; };
+  Shell.ProfesseursSelectionnes = [this] { return std::vector<uint32_t>{Martin}; };
   ExtraireSelectionProfesseurs();
   EXPECT_EQ(NombreProfesseursExtraits(), 1u);
   EnleverSelectionProfesseurs();
@@ -250,7 +253,7 @@ TEST_F(Professeurs, ExtractionEtRechercheLaissentLeProfesseurReserve) {
   EXPECT_EQ(CompterProfesseursExtraits(), 0u);
   AllerAEnregistrement(TableProfesseurs, 1);
   EXPECT_EQ(TableProfesseurs->Extrait, 1);
-  ProfesseursSelectionnes = [] { return std::vector<uint32_t>(); };
+  Shell.ProfesseursSelectionnes = [] { return std::vector<uint32_t>(); };
 }
 
 TEST_F(Professeurs, LEquipePedagogiqueDesClassesOuDesGroupes) {
@@ -287,7 +290,7 @@ TEST_F(Professeurs, LEquipePedagogiqueDesClassesOuDesGroupes) {
   ListeRessourceCourante = 0;
 
   int rafraichissements = 0;
-  RafraichirListeProfesseurs = [&rafraichissements] { ++rafraichissements; };
+  Shell.RafraichirListeProfesseurs = [&rafraichissements] { ++rafraichissements; };
   TypeTableauIndices langues;
   AjouterElement(Langues, langues);
   ExtraireProfesseursDesMetaMatieres(langues);
@@ -297,7 +300,7 @@ TEST_F(Professeurs, LEquipePedagogiqueDesClassesOuDesGroupes) {
   ExtraireProfesseursDesMetaMatieres(autres);
   EXPECT_EQ(CompterProfesseursExtraits(), 0u);
   EXPECT_EQ(rafraichissements, 2);
-  RafraichirListeProfesseurs = [] {};
+  Shell.RafraichirListeProfesseurs = [] {};
 }
 
 // A copy made for one teacher, with its students in their compact form, merged back: the

@@ -1,4 +1,5 @@
 #include "EcoleServices.h"
+#include "ShellScripte.h"
 #include "KalAnnexes.h"
 #include "KalShell.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 class ReglagesPeriode : public ::testing::Test, public EcoleServices {
  protected:
+  ShellScripte Shell;
   void SetUp() override {
     FixerInteraction(&Interaction);
     Creer();
@@ -118,7 +120,7 @@ TEST_F(ReglagesPeriode, LaFusionDUneCopieRespecteLesPeriodesCloturees) {
   FichierKAL.FixerNomFichier(QStringLiteral("Sans_Nom"));
   FichierKAL.FixerCharge(true);
   MarquerBaseModifiee();
-  ChoisirFichierEnregistrement = [bases](const QString&, const QString&, QString& Chemin) {
+  Shell.ChoisirFichierEnregistrement = [bases](const QString&, const QString&, QString& Chemin) {
     Chemin = bases + QStringLiteral("/Lycée.kal");
     return true;
   };
@@ -127,8 +129,8 @@ TEST_F(ReglagesPeriode, LaFusionDUneCopieRespecteLesPeriodesCloturees) {
 
   ListeRessourceCourante = 2;
   const uint32_t martin = Martin;
-  ProfesseursSelectionnes = [martin] { return std::vector<uint32_t>{martin}; };
-  ChoisirRepertoireCopies = [copies](QString& D) { D = copies; };
+  Shell.ProfesseursSelectionnes = [martin] { return std::vector<uint32_t>{martin}; };
+  Shell.ChoisirRepertoireCopies = [copies](QString& D) { D = copies; };
   GenererCopiesProfesseurs();
   const QStringList tut = QDir(copies).entryList({QStringLiteral("*.tut")}, QDir::Files);
   ASSERT_EQ(tut.size(), 1);
@@ -137,7 +139,7 @@ TEST_F(ReglagesPeriode, LaFusionDUneCopieRespecteLesPeriodesCloturees) {
   ASSERT_TRUE(FermerBase());
 
   // The teacher changes the settings and the bonus of both periods in his copy.
-  SaisirMotDePasseProfesseur = [] { return true; };
+  Shell.SaisirMotDePasseProfesseur = [] { return true; };
   ProfesseurCourant = Martin;
   ASSERT_TRUE(OuvrirBase(copie));
   ASSERT_EQ(ChercherParIdentifiant(TableServices, idService), StatutTrouve);
@@ -161,7 +163,7 @@ TEST_F(ReglagesPeriode, LaFusionDUneCopieRespecteLesPeriodesCloturees) {
   // Back at school.
   ProfesseurCourant = 0;
   EntreeEnseignant = false;
-  SaisirMotDePasseProfesseur = [] { return false; };
+  Shell.SaisirMotDePasseProfesseur = [] { return false; };
   ASSERT_TRUE(OuvrirBase(bases + QStringLiteral("/Lycée.kal")));
   ImporterCopieProfesseur(copie);
   EXPECT_FALSE(EchecChargement);
@@ -181,9 +183,9 @@ TEST_F(ReglagesPeriode, LaFusionDUneCopieRespecteLesPeriodesCloturees) {
   EXPECT_EQ(NombreRelationsEleveService(), 2u);
   EXPECT_EQ(NombreServices(), 1u);
 
-  ChoisirFichierEnregistrement = [](const QString&, const QString&, QString&) { return false; };
-  ProfesseursSelectionnes = [] { return std::vector<uint32_t>(); };
-  ChoisirRepertoireCopies = [](QString&) {};
+  Shell.ChoisirFichierEnregistrement = [](const QString&, const QString&, QString&) { return false; };
+  Shell.ProfesseursSelectionnes = [] { return std::vector<uint32_t>(); };
+  Shell.ChoisirRepertoireCopies = [](QString&) {};
   ListeRessourceCourante = 0;
   FichierKAL.FixerModifie(false);
   FichierKAL.FixerCharge(false);

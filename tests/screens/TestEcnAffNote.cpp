@@ -1,4 +1,5 @@
 #include "EcoleListeServices.h"
+#include "EcransScriptes.h"
 
 #include "EcnAffNote.h"
 #include "EcnDevoir.h"
@@ -153,6 +154,9 @@ class EcranNotes : public EcoleListeServices {
 
  protected:
   TVekPanel* Hotes[6] = {};
+  std::unique_ptr<TZoneEcran> Notes;
+  std::unique_ptr<ZoneScriptee> Listes[6];
+  EcransScriptes Ecrans;
 
   void SetUp() override {
     EcoleListeServices::SetUp();
@@ -168,20 +172,21 @@ class EcranNotes : public EcoleListeServices {
     MathsA = Service(Martin, Maths, ClasseA, 0);
     ASSERT_NE(MathsA, 0u);
 
-    InitialiserZoneNotes();
-    DescripteursOnglets[OngletNotes] = OperationsOnglets[OngletNotes];
+    Notes = InitialiserZoneNotes();
     DescripteursOnglets[OngletNotes].DernierSousOnglet = 0;
     for (uint8_t k = 1; k <= 5; ++k) {
       DescripteurListeRessource d;
       InitialiserEnsemble(d.Selection);
-      d.Activer = [this, k](TVekPanel* Hote, uint8_t) { Hotes[k] = Hote; };
+      Listes[k] = std::make_unique<ZoneScriptee>(TZoneEcran::GenreListe, k);
+      Listes[k]->SurAfficher = [this, k](QWidget* Hote, int32_t) { Hotes[k] = static_cast<TVekPanel*>(Hote); };
       DescripteursListesRessources[k] = d;
     }
     OngletCourant = 0;
     ListeRessourceCourante = 0;
     ClasseLargeurEcran = 4;
     FichierKAL.FixerCharge(true);
-    InstallerEditionEnCours();
+    Ecrans.EditionEnCours = EditionEnCoursSaisie;
+    Ecrans.AnnulerEditionEnCours = AnnulerEditionEnCoursSaisie;
   }
 
   void TearDown() override {
@@ -196,8 +201,8 @@ class EcranNotes : public EcoleListeServices {
     OublierServiceCourantSelection();
     OrdreChronologique = false;
     AfficherParametresGrille = false;
-    EditionEnCours = nullptr;
-    AnnulerEditionEnCours = nullptr;
+    Ecrans.EditionEnCours = nullptr;
+    Ecrans.AnnulerEditionEnCours = nullptr;
     OublierCalendrier();
     EcoleListeServices::TearDown();
   }

@@ -92,6 +92,7 @@ TEST_F(ZoneDonnees, AuDelaDuDernierOngletOnRepartDuPremier) {
 // The area in a main window on a small school, as a loaded base shows it.
 class ZoneDansLaFenetre : public Devoirs {
  protected:
+  std::unique_ptr<TZoneEcran> Zone;
   void SetUp() override {
     Devoirs::SetUp();
     for (uint32_t c : {ClasseA, ClasseB, ClasseC}) {
@@ -109,7 +110,7 @@ class ZoneDansLaFenetre : public Devoirs {
     FicheSelection = new TFicheSelection;
     InitialiserReglagesSelection();
     InstallerSelecteurPeriode();
-    InstallerOngletDonnees();
+    Zone = InstallerOngletDonnees();
     InstallerListeMatieres();
     InstallerListeClasses();
     InstallerListeEleves();
@@ -120,11 +121,9 @@ class ZoneDansLaFenetre : public Devoirs {
   void TearDown() override {
     LibererOnglets();
     LibererFichesDifferees();
-    OperationsOnglets[OngletRessources] = DescripteurOnglet{};
-    for (uint8_t g : {1, 3, 5}) OperationsListesRessources[g] = DescripteurListeRessource{};
+    Zone.reset();
     for (DescripteurListeRessource& d : DescripteursListesRessources) d = DescripteurListeRessource{};
     for (DescripteurOnglet& d : DescripteursOnglets) d = DescripteurOnglet{};
-    RetaillerListesRessources = {};
     delete FicheDonnees;
     FicheDonnees = nullptr;
     delete FicheSelection;
@@ -137,7 +136,7 @@ class ZoneDansLaFenetre : public Devoirs {
     FicheListeMatieres = nullptr;
     delete EcranPrincipal;
     EcranPrincipal = nullptr;
-    SelecteurPeriodeExiste = [] { return false; };
+    FixerSelecteurPeriode(nullptr);
     InitialiserSelectionPeriode();
     Devoirs::TearDown();
   }

@@ -31,7 +31,7 @@ class ListeClasses : public Devoirs {
     }
     FicheListeClasses = new TFicheListeClasses;
     InstallerListeClasses();
-    DescripteursListesRessources[3] = OperationsListesRessources[3];
+    DescripteursListesRessources[3].Liste = ZoneListeRessource(3)->Liste();
     InitialiserEnsemble(DescripteursListesRessources[3].Selection);
     InitialiserEnsemble(DescripteursListesRessources[5].Selection);
     OngletCourant = OngletRessources;
@@ -43,7 +43,6 @@ class ListeClasses : public Devoirs {
     LibererEnsemble(DescripteursListesRessources[3].Selection);
     LibererEnsemble(DescripteursListesRessources[5].Selection);
     DescripteursListesRessources[3] = DescripteurListeRessource{};
-    OperationsListesRessources[3] = DescripteurListeRessource{};
     delete FicheListeClasses;
     FicheListeClasses = nullptr;
     OngletCourant = 0;

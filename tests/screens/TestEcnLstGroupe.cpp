@@ -67,7 +67,7 @@ class ListeGroupes : public ::testing::Test {
     FixerMarquageBase([] {});
     FicheListeGroupes = new TFicheListeGroupes;
     InstallerListeGroupes();
-    DescripteursListesRessources[4] = OperationsListesRessources[4];
+    DescripteursListesRessources[4].Liste = ZoneListeRessource(4)->Liste();
     OngletCourant = OngletRessources;
     ListeRessourceCourante = 0;
     ColonneTriGroupes.Affecter(QString());
@@ -303,7 +303,7 @@ TEST_F(ListeGroupes, LesTitresTiennentDansLeursColonnes) {
     ClasserTailleEcran(t, largeur, 400);
     ClasseLargeurEcran = t.ClasseLargeur;
     IndiceLargeurEcran = static_cast<uint8_t>(t.ClasseLargeur - 1);
-    RetaillerListesRessources[4]();
+    ZoneListeRessource(4)->Retailler();
     QFont gras = l->Liste()->font();
     gras.setBold(true);
     for (auto [colonne, titre] : {std::pair{"ColGroupeNom", "Nom"}, {"ColGroupeClasse", "Classe"},
@@ -336,18 +336,18 @@ TEST_F(ListeGroupes, SelecteurDePeriodeCommandesDuMenuEtRetaillage) {
 
   RafraichirListeGroupes();
   ASSERT_EQ(TableTriGroupes.size(), 2u);
-  CommandesListesRessources["CmdToutSelectionner"][4]();
+  ZoneListeRessource(4)->CommandeListe("CmdToutSelectionner")();
   EXPECT_EQ(FicheListeGroupes->ListeGroupes->NombreLignesSelectionnees(), 2u);
   // Neither is used: both go after the question.
   Interaction.ReponseParDefaut = mrYes;
-  CommandesListesRessources["CmdSupprimerSelection"][4]();
+  ZoneListeRessource(4)->CommandeListe("CmdSupprimerSelection")();
   EXPECT_EQ(NombreGroupes(), avant - 2);
 
-  ASSERT_TRUE(RetaillerListesRessources[4]);
+  ASSERT_TRUE(ZoneListeRessource(4));
   LargeurClient = 1000;
   HauteurUtile = 600;
   LargeurZoneDroite = 400;
-  RetaillerListesRessources[4]();
+  ZoneListeRessource(4)->Retailler();
   EXPECT_EQ(FicheListeGroupes->PanelTitreGroupes->geometry(), QRect(5, 5, 990, 20));
 
   DesactiverListeGroupes();
@@ -416,6 +416,24 @@ TEST_F(ListeGroupes, CreationPuisRenommageRefuseDansLaListe) {
   EXPECT_EQ(TableGroupes->Nom.EnQString(), "Option");
   DesactiverListeGroupes();
   ListeRessourceCourante = 0;
+}
+
+// The list leaves the dispatcher with its form: nothing can reach the freed list any more.
+TEST_F(ListeGroupes, LaListeQuitteLeRepartiteurAvecSaFiche) {
+  Groupe("Latin");
+  ASSERT_NE(ZoneListeRessource(4), nullptr);
+  ASSERT_NE(DescripteursListesRessources[4].Liste, nullptr);
+  delete FicheListeGroupes;
+  FicheListeGroupes = nullptr;
+  EXPECT_EQ(ZoneListeRessource(4), nullptr);
+  EXPECT_EQ(DescripteursListesRessources[4].Liste, nullptr);
+  TVekPanel hote;
+  PermuterListeRessource(4, &hote, 0);
+  RafraichirAffichage(true, 0);
+  RetaillerListeRessource();
+  EXPECT_FALSE(ExecuterCommandeListe("CmdToutSelectionner"));
+  EXPECT_TRUE(hote.children().isEmpty());
+  FermerListeRessource();
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "EcnLstProfesseur.h"
+#include "ShellScripte.h"
+#include "EcnMenus.h"
 #include "EcnAffPeriode.h"
 #include "EcnDonnees.h"
 #include "EcnMenus.h"
@@ -71,6 +73,8 @@ TEST(OrdreSelectionProfesseurs, SuitLOrdreDesChoixEtGardeLesPlaces) {
 class ListeProfesseurs : public ::testing::Test {
  protected:
   InteractionScriptee Interaction;
+  // The teacher list as the model asks for it.
+  ShellScripte Shell{&InterfaceShellFenetres()};
 
   void SetUp() override {
     ProfesseurCourant = 0;
@@ -84,7 +88,7 @@ class ListeProfesseurs : public ::testing::Test {
     FixerMarquageBase([] { ++Marquages; });
     FicheListeProfesseurs = new TFicheListeProfesseurs;
     InstallerListeProfesseurs();
-    DescripteursListesRessources[2] = OperationsListesRessources[2];
+    DescripteursListesRessources[2].Liste = ZoneListeRessource(2)->Liste();
     OngletCourant = OngletRessources;
     ListeRessourceCourante = 0;
   }
@@ -262,12 +266,15 @@ TEST_F(ListeProfesseurs, LaCiviliteChoisieVaATousLesSelectionnes) {
   RestaurerSelectionProfesseurs(Ensemble({a, b}));
   ChoisirProfesseursSelectionnes();
 
-  const auto parDefaut = ChoisirCiviliteProfesseurs;
-  QString titre, fermer;
-  QStringList lignes;
-  int32_t choix = 0;
-  bool valide = false;
-  ChoisirCiviliteProfesseurs = [&](QWidget*, const QString& T, const QString& F, const QStringList& L, int32_t& Ligne) {
+  const TChoixCivilite parDefaut = ChoisirCiviliteProfesseurs;
+  // The pick list is a plain function: what it is shown and answers lives here.
+  static QString titre, fermer;
+  static QStringList lignes;
+  static int32_t choix;
+  static bool valide;
+  choix = 0;
+  valide = false;
+  ChoisirCiviliteProfesseurs = [](QWidget*, const QString& T, const QString& F, const QStringList& L, int32_t& Ligne) {
     titre = T;
     fermer = F;
     lignes = L;
@@ -348,16 +355,16 @@ TEST_F(ListeProfesseurs, SelecteurDePeriodeCommandesDuMenuEtRetaillage) {
 
   RafraichirListeProfesseurs();
   ASSERT_EQ(Lignes(), 2);
-  CommandesListesRessources["CmdToutSelectionner"][2]();
+  ZoneListeRessource(2)->CommandeListe("CmdToutSelectionner")();
   EXPECT_EQ(Liste()->NombreLignesSelectionnees(), 2u);
   EXPECT_EQ(DescripteursListesRessources[2].Selection.Nombre, 2u);
-  EXPECT_TRUE(CommandesListesRessources["CmdSupprimerSelection"][2]);
+  EXPECT_TRUE(ZoneListeRessource(2)->CommandeListe("CmdSupprimerSelection"));
 
-  ASSERT_TRUE(RetaillerListesRessources[2]);
+  ASSERT_TRUE(ZoneListeRessource(2));
   LargeurClient = 1000;
   HauteurUtile = 600;
   LargeurZoneDroite = 400;
-  RetaillerListesRessources[2]();
+  ZoneListeRessource(2)->Retailler();
   EXPECT_EQ(FicheListeProfesseurs->PanelTitreProfesseurs->geometry(), QRect(5, 5, 990, 20));
 
   DesactiverListeProfesseurs();

@@ -1,4 +1,5 @@
 #include "EcoleListeServices.h"
+#include "EcransScriptes.h"
 
 #include "EcnAffNote.h"
 #include "EcnDonnees.h"
@@ -23,23 +24,27 @@ class ZoneNotes : public EcoleListeServices {
  protected:
   std::vector<std::string> Activations;
   TVekPanel* Hotes[6] = {};
+  std::unique_ptr<TZoneEcran> Notes;
+  std::unique_ptr<ZoneScriptee> Ressources;
+  std::unique_ptr<ZoneScriptee> Listes[6];
 
   void SetUp() override {
     EcoleListeServices::SetUp();
-    InitialiserZoneNotes();
-    DescripteursOnglets[OngletNotes] = OperationsOnglets[OngletNotes];
+    Notes = InitialiserZoneNotes();
     DescripteursOnglets[OngletNotes].DernierSousOnglet = 0;
     // Area 1 only takes and gives back the current area, as the data area does.
-    DescripteursOnglets[OngletRessources].Afficher = [](QWidget*, int32_t) { OngletCourant = OngletRessources; };
-    DescripteursOnglets[OngletRessources].Masquer = [] {
+    Ressources = std::make_unique<ZoneScriptee>(TZoneEcran::GenreOnglet, OngletRessources);
+    Ressources->SurAfficher = [](QWidget*, int32_t) { OngletCourant = OngletRessources; };
+    Ressources->SurMasquer = [] {
       if (OngletCourant == OngletRessources) OngletCourant = 0;
     };
     for (uint8_t k = 1; k <= 5; ++k) {
       DescripteurListeRessource d;
       InitialiserEnsemble(d.Selection);
-      d.Activer = [this, k](TVekPanel* Hote, uint8_t Argument) {
+      Listes[k] = std::make_unique<ZoneScriptee>(TZoneEcran::GenreListe, k);
+      Listes[k]->SurAfficher = [this, k](QWidget* Hote, int32_t Argument) {
         Activations.push_back(std::to_string(k) + "/" + Hote->objectName().toStdString() + "/" + std::to_string(Argument));
-        Hotes[k] = Hote;
+        Hotes[k] = static_cast<TVekPanel*>(Hote);
       };
       DescripteursListesRessources[k] = d;
     }
@@ -212,7 +217,8 @@ struct ListeAncree {
 TEST_F(ZoneNotes, ChaqueListeAncreeAtteintSaDerniereLigne) {
   std::map<uint8_t, ListeAncree> ancrees;
   for (uint8_t k : {2, 3}) {
-    DescripteursListesRessources[k].Activer = [this, k, &ancrees](TVekPanel* Hote, uint8_t) {
+    Listes[k]->SurAfficher = [this, k, &ancrees](QWidget* Panneau, int32_t) {
+      auto* Hote = static_cast<TVekPanel*>(Panneau);
       Hotes[k] = Hote;
       ListeAncree& a = ancrees[k];
       if (a.Panneau == nullptr || a.Panneau->parentWidget() != Hote) {
@@ -222,7 +228,7 @@ TEST_F(ZoneNotes, ChaqueListeAncreeAtteintSaDerniereLigne) {
         a.Liste->FixerNombreLignes(80, 0);
       }
       a.Panneau->show();
-      RetaillerListesRessources[k] = [&a] { a.Placer(); };
+      Listes[k]->SurRetailler = [&a] { a.Placer(); };
     };
   }
   const struct Taille {
@@ -256,5 +262,5 @@ TEST_F(ZoneNotes, ChaqueListeAncreeAtteintSaDerniereLigne) {
       EXPECT_LE(derniere.bottom(), a.Liste->viewport()->height()) << int(k) << " " << t.Hauteur;
     }
   }
-  for (uint8_t k : {2, 3}) RetaillerListesRessources[k] = nullptr;
+  for (uint8_t k : {2, 3}) Listes[k]->SurRetailler = nullptr;
 }

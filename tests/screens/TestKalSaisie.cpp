@@ -1,4 +1,5 @@
 #include "KalSaisie.h"
+#include "EcransScriptes.h"
 
 #include "EcnOnglets.h"
 #include "InteractionScriptee.h"
@@ -124,18 +125,20 @@ TEST(MessageHorsLimites, BoundsInTheLocaleWithTwoBlanks) {
 // Whole entries: keys are posted once the loop runs.
 class Saisie : public ::testing::Test {
  protected:
+  EcransScriptes Ecrans;
   void SetUp() override {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     FixerInteraction(&Interaction);
     Liste.resize(300, 200);
     Liste.show();
     Liste.activateWindow();
-    InstallerEditionEnCours();
+    Ecrans.EditionEnCours = EditionEnCoursSaisie;
+    Ecrans.AnnulerEditionEnCours = AnnulerEditionEnCoursSaisie;
   }
   void TearDown() override {
     FixerInteraction(nullptr);
-    EditionEnCours = [] { return false; };
-    AnnulerEditionEnCours = [] { return false; };
+    Ecrans.EditionEnCours = [] { return false; };
+    Ecrans.AnnulerEditionEnCours = [] { return false; };
   }
   void Apres(std::function<void()> Action) {
     QTimer::singleShot(0, [Action] {

@@ -22,6 +22,7 @@
 #include "KalSaisie.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
+#include "EcransScriptes.h"
 #include "KalShell.h"
 #include "ParamRegistre.h"
 
@@ -174,10 +175,11 @@ TEST_F(Demarrage, LeProgrammeDemarreEtOuvreLaBaseDeLaLigneDeCommande) {
   EXPECT_TRUE(FichierKAL.Charge());
 
   // Closing while a grade is edited is refused without a question.
-  EditionEnCours = [] { return true; };
+  EcransScriptes Ecrans(&InterfaceEcransProgramme());
+  Ecrans.EditionEnCours = [] { return true; };
   EXPECT_FALSE(EcranPrincipal->close());
   EXPECT_EQ(interaction.Messages.size(), 1u);
-  EditionEnCours = [] { return false; };
+  Ecrans.EditionEnCours = [] { return false; };
 
   // The idle pass stores the window's geometry and frees released forms.
   QWidget* fiche = new QWidget;
@@ -191,11 +193,11 @@ TEST_F(Demarrage, LeProgrammeDemarreEtOuvreLaBaseDeLaLigneDeCommande) {
 
   // A deferred action runs at the next pass, and not while an edit runs.
   int actions = 0;
-  EditionEnCours = [] { return true; };
+  Ecrans.EditionEnCours = [] { return true; };
   FixerActionDifferee([&](QObject*) { ++actions; });
   FicheMenus->GererInactivite();
   EXPECT_EQ(actions, 0);
-  EditionEnCours = [] { return false; };
+  Ecrans.EditionEnCours = [] { return false; };
   FicheMenus->GererInactivite();
   FicheMenus->GererInactivite();
   EXPECT_EQ(actions, 2);  // an action that does not clear itself runs again

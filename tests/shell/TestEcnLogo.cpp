@@ -61,7 +61,6 @@ TEST(PanneauAccueil, ReadableAtTheSmallestWindowAndFedByThePictureForm) {
   TFicheMenus menus;
   FicheMenus = &menus;
   ModeProgramme.Octets[1] = 1;
-  InstallerFichesAccueil();
   CreerFichesAccueil();
   ASSERT_NE(FormImageEskolan, nullptr);
   ASSERT_NE(FicheLogo, nullptr);

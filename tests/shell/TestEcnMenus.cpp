@@ -3,7 +3,9 @@
 #include "InteractionScriptee.h"
 #include "KalFichier.h"
 #include "KalProfesseur.h"
+#include "EcransScriptes.h"
 #include "KalShell.h"
+#include "ShellScripte.h"
 #include "ParamRegistre.h"
 #include "VCLListeTriee.h"
 #include "VekSpeedButton.h"
@@ -28,7 +30,14 @@ QString U(const char* t) { return QString::fromUtf8(t); }
 
 class Menus : public ::testing::Test {
  protected:
+  // The menus form's own answers; the password dialogs and the establishment password as
+  // without a window.
+  ShellScripte Shell{&InterfaceShellFenetres()};
+  EcransScriptes Ecrans;
   void SetUp() override {
+    Shell.SaisirMotDePasseProfesseur = [] { return false; };
+    Shell.SaisirMotDePasseInitial = [] { return false; };
+    Shell.LireMotDePasseEtablissement = [](TypeMotDePasseCode& b) { TInterfaceShell().LireMotDePasseEtablissement(b); };
     ASSERT_TRUE(Dossier.isValid());
     Bases = Dossier.path() + QStringLiteral("/bases");
     QDir().mkpath(Bases);
@@ -44,11 +53,11 @@ class Menus : public ::testing::Test {
   void TearDown() override {
     delete Fiche;
     FicheMenus = nullptr;
-    ChoisirFichierEnregistrement = [](const QString&, const QString&, QString&) { return false; };
-    ChoisirFichiersOuverture = nullptr;
-    AnnulerEditionEnCours = [] { return false; };
-    EditionEnCours = [] { return false; };
-    SaisirMotDePasseInitial = [] { return false; };
+    Shell.ChoisirFichierEnregistrement = [](const QString&, const QString&, QString&) { return false; };
+    Shell.ChoisirFichiersOuverture = nullptr;
+    Ecrans.AnnulerEditionEnCours = [] { return false; };
+    Ecrans.EditionEnCours = [] { return false; };
+    Shell.SaisirMotDePasseInitial = [] { return false; };
     FixerInteraction(nullptr);
     FichierKAL.FixerCharge(false);
     FichierKAL.FixerNomFichier(QString());
@@ -213,14 +222,14 @@ TEST_F(Menus, AnEmptyRecentEntryEndsTheList) {
 }
 
 TEST_F(Menus, NewBaseSavedUnderANameThenReopenedThroughTheCommands) {
-  SaisirMotDePasseInitial = [] { return true; };
+  Shell.SaisirMotDePasseInitial = [] { return true; };
   Fiche->Element("Nouvellebase1")->trigger();
   ASSERT_TRUE(FichierKAL.Charge());
   EXPECT_EQ(FichierKAL.NomFichier(), QStringLiteral("Sans_Nom"));
   EXPECT_TRUE(FichierKAL.Modifie());
 
   const QString chemin = Bases + U("/Collège.kal");
-  ChoisirFichierEnregistrement = [&](const QString&, const QString&, QString& Chemin) {
+  Shell.ChoisirFichierEnregistrement = [&](const QString&, const QString&, QString& Chemin) {
     Chemin = chemin;
     return true;
   };
@@ -237,7 +246,7 @@ TEST_F(Menus, NewBaseSavedUnderANameThenReopenedThroughTheCommands) {
   // Opening: the dialog starts on the most recent base with the first filter.
   QString dossierVu, nomVu;
   int indexVu = 0;
-  ChoisirFichiersOuverture = [&](const QString& D, const QString& N, const QString& F, int I, bool M, QStringList& C) {
+  Shell.ChoisirFichiersOuverture = [&](const QString& D, const QString& N, const QString& F, int I, bool M, QStringList& C) {
     dossierVu = D;
     nomVu = N;
     indexVu = I;
@@ -255,7 +264,7 @@ TEST_F(Menus, NewBaseSavedUnderANameThenReopenedThroughTheCommands) {
   EXPECT_EQ(FichierKAL.NomFichier(), U("Collège.kal"));
 
   // Closing the save-as dialog changes nothing.
-  ChoisirFichierEnregistrement = [](const QString&, const QString&, QString&) { return false; };
+  Shell.ChoisirFichierEnregistrement = [](const QString&, const QString&, QString&) { return false; };
   Fiche->Element("CmdEnregistrerSous")->trigger();
   EXPECT_EQ(FichierKAL.NomFichier(), U("Collège.kal"));
 
@@ -267,7 +276,7 @@ TEST_F(Menus, NewBaseSavedUnderANameThenReopenedThroughTheCommands) {
 }
 
 TEST_F(Menus, CommandsDoNothingWhileAnEditIsCancelled) {
-  AnnulerEditionEnCours = [] { return true; };
+  Ecrans.AnnulerEditionEnCours = [] { return true; };
   Fiche->Element("Nouvellebase1")->trigger();
   EXPECT_FALSE(FichierKAL.Charge());
   Fiche->OpenBtn->OnClick(Fiche->OpenBtn);

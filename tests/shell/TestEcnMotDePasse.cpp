@@ -5,7 +5,9 @@
 #include "Interaction.h"
 #include "KalFichier.h"
 #include "KalProfesseur.h"
+#include "EcransScriptes.h"
 #include "KalShell.h"
+#include "ShellScripte.h"
 #include "ParamRegistre.h"
 #include "TableInd.h"
 
@@ -75,12 +77,14 @@ void Entree(QLineEdit* Champ) { QTest::keyClick(Champ, Qt::Key_Return); }
 
 class MotsDePasse : public ::testing::Test {
  protected:
+  // The password dialogs and the establishment password of the account.
+  ShellScripte Shell{&InterfaceShellFenetres()};
+  EcransScriptes Ecrans;
   void SetUp() override {
     ASSERT_TRUE(Dossier.isValid());
     FixerRepertoireProgramme(Dossier.path());
     InitialiserRegistre(InitialiserVersion, Dossier.filePath(QStringLiteral("reglages.ini")));
     FixerInteraction(&Interaction);
-    InstallerMotsDePasse();
     FixerMarquageBase(nullptr);
     EntreeEnseignant = false;
     EntreeEnseignantDemarrage = false;
@@ -100,7 +104,7 @@ class MotsDePasse : public ::testing::Test {
     FichierKAL.FixerModifie(false);
   }
   void TearDown() override {
-    ChoisirDansListe = [](const QPoint&, const QString&, const std::vector<ColonneChoix>&,
+    Ecrans.ChoisirDansListe = [](const QPoint&, const QString&, const std::vector<ColonneChoix>&,
                           const std::vector<QStringList>&) { return 0; };
     LibererFichesDifferees();
     LibererBase();
@@ -108,9 +112,9 @@ class MotsDePasse : public ::testing::Test {
     FixerInteraction(nullptr);
     LibererRegistre();
     FixerRepertoireProgramme(QString());
-    SaisirMotDePasseProfesseur = [] { return false; };
-    SaisirMotDePasseInitial = [] { return false; };
-    ProfesseursSelectionnes = [] { return std::vector<uint32_t>(); };
+    Shell.SaisirMotDePasseProfesseur = [] { return false; };
+    Shell.SaisirMotDePasseInitial = [] { return false; };
+    Shell.ProfesseursSelectionnes = [] { return std::vector<uint32_t>(); };
     ProfesseurCourant = 0;
     EntreeEnseignant = false;
     EntreeEnseignantDemarrage = false;
@@ -262,7 +266,7 @@ TEST_F(MotsDePasse, HomonymesChoisisDansLaListeUneSeuleFois) {
   std::vector<QStringList> lignes;
   QString titre;
   int32_t reponse = 0;
-  ChoisirDansListe = [&](const QPoint&, const QString& Titre, const std::vector<ColonneChoix>& Colonnes,
+  Ecrans.ChoisirDansListe = [&](const QPoint&, const QString& Titre, const std::vector<ColonneChoix>& Colonnes,
                          const std::vector<QStringList>& Lignes) {
     ++appels;
     titre = Titre;
@@ -472,7 +476,7 @@ TEST_F(CheminsVersLeChef, UnEnseignantResteEnseignantApresSaConnexion) {
 }
 
 TEST_F(CheminsVersLeChef, LaSuppressionDesMotsDePasseEstReserveeAuChef) {
-  ProfesseursSelectionnes = [this] { return std::vector<uint32_t>{Jean, Anne}; };
+  Shell.ProfesseursSelectionnes = [this] { return std::vector<uint32_t>{Jean, Anne}; };
   const TypeMotDePasseCode jean = BlocProfesseur(Jean);
   // A teacher, even with a teacher number of 0 (no base of his open before), gets nothing.
   EntreeEnseignant = true;

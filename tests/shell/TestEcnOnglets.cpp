@@ -1,47 +1,67 @@
 #include "EcnOnglets.h"
+#include "EcransScriptes.h"
 #include "VekPanel.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// An area or a list whose operations write what they are asked into a journal.
+class ZoneJournal : public TZoneEcran {
+ public:
+  ZoneJournal(GenreZone Genre, uint8_t Numero, std::vector<std::string>& Journal)
+      : TZoneEcran(Genre, Numero), I(Numero), EstListe(Genre == GenreListe), J(Journal) {}
+  void Afficher(QWidget*, int32_t s) override {
+    if (EstListe) {
+      J.push_back("LA" + std::to_string(I));
+      return;
+    }
+    J.push_back("A" + std::to_string(I) + "." + std::to_string(s));
+    OngletCourant = I;
+    DescripteursOnglets[I].DernierSousOnglet = s;
+  }
+  void Masquer() override {
+    if (EstListe) {
+      J.push_back("LD" + std::to_string(I));
+      return;
+    }
+    if (OngletCourant != I) return;
+    J.push_back("M" + std::to_string(I));
+    OngletCourant = 0;
+  }
+  void Rafraichir(uint8_t a) override {
+    J.push_back(EstListe ? "LR" + std::to_string(I) : "R" + std::to_string(I) + "." + std::to_string(a));
+  }
+  void Retailler() override {}
+
+ private:
+  uint8_t I;
+  bool EstListe;
+  std::vector<std::string>& J;
+};
 
 // Areas and lists whose operations write what they are asked into a journal.
 class Repartiteur : public ::testing::Test {
  protected:
   void SetUp() override {
     for (uint8_t i = 1; i <= 5; ++i) {
-      DescripteurOnglet d;
-      d.Afficher = [this, i](QWidget*, int32_t s) {
-        Journal.push_back("A" + std::to_string(i) + "." + std::to_string(s));
-        OngletCourant = i;
-        DescripteursOnglets[i].DernierSousOnglet = s;
-      };
-      d.Masquer = [this, i] {
-        if (OngletCourant != i) return;
-        Journal.push_back("M" + std::to_string(i));
-        OngletCourant = 0;
-      };
-      d.Rafraichir = [this, i](uint8_t a) { Journal.push_back("R" + std::to_string(i) + "." + std::to_string(a)); };
-      OperationsOnglets[i] = d;
-
-      DescripteurListeRessource l;
-      l.Activer = [this, i](TVekPanel*, uint8_t) { Journal.push_back("LA" + std::to_string(i)); };
-      l.Desactiver = [this, i] { Journal.push_back("LD" + std::to_string(i)); };
-      l.Rafraichir = [this, i] { Journal.push_back("LR" + std::to_string(i)); };
-      OperationsListesRessources[i] = l;
+      Zones.push_back(std::make_unique<ZoneJournal>(TZoneEcran::GenreOnglet, i, Journal));
+      Zones.push_back(std::make_unique<ZoneJournal>(TZoneEcran::GenreListe, i, Journal));
     }
     InitialiserOnglets();
     Journal.clear();
   }
   void TearDown() override {
     LibererOnglets();
-    for (auto& d : OperationsOnglets) d = DescripteurOnglet{};
-    for (auto& l : OperationsListesRessources) l = DescripteurListeRessource{};
+    Zones.clear();
   }
   std::vector<std::string> Journal;
+  std::vector<std::unique_ptr<ZoneJournal>> Zones;
+  EcransScriptes Ecrans;
 };
 
 TEST_F(Repartiteur, ChargementMontreLaPremiereZone) {
@@ -87,14 +107,14 @@ TEST_F(Repartiteur, PermuterListeRessource) {
 
 TEST_F(Repartiteur, UneEditionEnCoursEstAnnuleeAvantDeRafraichir) {
   int annulations = 0;
-  AnnulerEditionEnCours = [&] {
+  Ecrans.AnnulerEditionEnCours = [&] {
     ++annulations;
     return true;
   };
   RafraichirAffichage(false, 0);
   RetaillerAffichage();
   EXPECT_EQ(annulations, 2);
-  AnnulerEditionEnCours = [] { return false; };
+  Ecrans.AnnulerEditionEnCours = [] { return false; };
 }
 
 TEST_F(Repartiteur, DechargementVideLesSelections) {
@@ -103,6 +123,35 @@ TEST_F(Repartiteur, DechargementVideLesSelections) {
   EXPECT_EQ(OngletCourant, 0);
   EXPECT_EQ(DescripteursListesRessources[5].Selection.Nombre, 0u);
   InitialiserOnglets();
+}
+
+// A menu command reaches the current list only, and only a command it has.
+TEST_F(Repartiteur, UneCommandeDuMenuVaALaListeCourante) {
+  static std::vector<std::string> commandes;
+  commandes.clear();
+  Zones[5]->AjouterCommande("CmdToutSelectionner", [] { commandes.push_back("3"); });
+  Zones[3]->AjouterCommande("CmdToutSelectionner", [] { commandes.push_back("2"); });
+  EXPECT_FALSE(ExecuterCommandeListe("CmdToutSelectionner"));  // no current list
+  PermuterListeRessource(3, nullptr, 0);
+  EXPECT_TRUE(ExecuterCommandeListe("CmdToutSelectionner"));
+  EXPECT_FALSE(ExecuterCommandeListe("CmdSupprimerSelection"));
+  EXPECT_EQ(commandes, (std::vector<std::string>{"3"}));
+}
+
+// A screen area leaves the dispatcher when it is destroyed: nothing can call it any more.
+TEST_F(Repartiteur, UneZoneDetruiteQuitteLeRepartiteur) {
+  {
+    ZoneJournal remplacante(TZoneEcran::GenreOnglet, 2, Journal);
+    EXPECT_EQ(ZoneOnglet(2), &remplacante);
+  }
+  EXPECT_EQ(ZoneOnglet(2), nullptr);
+  Zones.clear();
+  for (uint8_t i = 1; i <= 5; ++i) EXPECT_EQ(ZoneListeRessource(i), nullptr) << int(i);
+  Journal.clear();
+  PermuterOnglet(3, 0);
+  PermuterListeRessource(3, nullptr, 0);
+  RafraichirAffichage(false, 0);
+  EXPECT_TRUE(Journal.empty());
 }
 
 }  // namespace
