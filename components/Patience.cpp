@@ -8,16 +8,7 @@
 #include <QPolygon>
 #include <QScreen>
 
-#include <memory>
-
 namespace {
-
-void Centrer(QWidget* w) {
-  if (const QScreen* s = QGuiApplication::primaryScreen()) {
-    const QRect e = s->geometry();
-    w->move(e.x() + (e.width() - w->width()) / 2, e.y() + (e.height() - w->height()) / 2);
-  }
-}
 
 // An hourglass in the box, sand in the lower bulb.
 void DessinerSablier(QPainter& p, const QRectF& r, const QColor& Cadre, const QColor& Sable) {
@@ -43,20 +34,6 @@ void FixerCouleurTexte(QWidget* w, const QColor& c) {
   QPalette pal = w->palette();
   pal.setColor(QPalette::WindowText, c);
   w->setPalette(pal);
-}
-
-// Hides the window when the operation ends, however it ends.
-template <typename Fiche>
-void ExecuterSous(Fiche& f, const std::function<void()>& Operation) {
-  struct Masquer {
-    Fiche& F;
-    ~Masquer() { F.hide(); }
-  } garde{f};
-  f.show();
-  f.repaint();
-  // Let the window system map and paint it once; the user's input waits.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  if (Operation) Operation();
 }
 
 }  // namespace
@@ -100,17 +77,53 @@ const QImage& ImagePatience2() {
 
 // ---------------------------------------------------------------------------------------------
 
-TPatienter::TPatienter(QWidget* Owner, const QString& Message)
+TFenetrePatience::TFenetrePatience(QWidget* Owner, const QString& Nom, const QString& Titre, int Largeur, int Hauteur)
     : QWidget(Owner, Qt::Window | Qt::FramelessWindowHint) {
-  setObjectName(QStringLiteral("Patienter"));
-  setWindowTitle(QStringLiteral("Patientez"));
-  resize(172, 203);
+  setObjectName(Nom);
+  setWindowTitle(Titre);
+  resize(Largeur, Hauteur);
 
   Panel1 = new TVekPanel(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
+  FixerAlign(Panel1, alClient);
+}
+
+TFenetrePatience::~TFenetrePatience() { Desactivees.Reactiver(); }
+
+void TFenetrePatience::FormShow() { Desactivees.Desactiver(this); }
+void TFenetrePatience::FormHide() { Desactivees.Reactiver(); }
+void TFenetrePatience::showEvent(QShowEvent*) { FormShow(); }
+void TFenetrePatience::hideEvent(QHideEvent*) { FormHide(); }
+void TFenetrePatience::resizeEvent(QResizeEvent*) { AlignerControles(this, rect()); }
+
+void TFenetrePatience::Centrer() {
+  if (const QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect e = s->geometry();
+    move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
+  }
+}
+
+void TFenetrePatience::ExecuterOperation(const std::function<void()>& Operation) {
+  struct Masquer {
+    TFenetrePatience& F;
+    ~Masquer() {
+      F.hide();
+      F.Terminer();
+    }
+  } garde{*this};
+  show();
+  repaint();
+  // Let the window system map and paint it once; the user's input waits.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (Operation) Operation();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TPatienter::TPatienter(QWidget* Owner, const QString& Message)
+    : TFenetrePatienceDe(Owner, QStringLiteral("Patienter"), QStringLiteral("Patientez"), 172, 203) {
   Panel1->SetColor(clWhite);
   Panel1->SetBevelWidth(2);
-  FixerAlign(Panel1, alClient);
 
   Texte = new TGraphicPanel(Panel1);
   Texte->setObjectName(QStringLiteral("Texte"));
@@ -138,39 +151,17 @@ TPatienter::TPatienter(QWidget* Owner, const QString& Message)
     Panel1->Realigner();
   }
   Texte->SetCaption(Message);
-  Centrer(this);
+  Centrer();
 }
 
-TPatienter::~TPatienter() { Desactivees.Reactiver(); }
-
-void TPatienter::FormShow() { Desactivees.Desactiver(this); }
-void TPatienter::FormHide() { Desactivees.Reactiver(); }
-void TPatienter::showEvent(QShowEvent*) { FormShow(); }
-void TPatienter::hideEvent(QHideEvent*) { FormHide(); }
-void TPatienter::resizeEvent(QResizeEvent*) { AlignerControles(this, rect()); }
-
-void TPatienter::Executer(const QString& Message, const std::function<void()>& Operation) {
-  auto f = std::make_unique<TPatienter>(nullptr, Message);
-  struct Vider {
-    QLabel* Image;
-    ~Vider() { Image->clear(); }
-  } vider{f->Image1};
-  ExecuterSous(*f, Operation);
-}
+void TPatienter::Terminer() { Image1->clear(); }
 
 // ---------------------------------------------------------------------------------------------
 
 TPatience2::TPatience2(QWidget* Owner, const QString& Message)
-    : QWidget(Owner, Qt::Window | Qt::FramelessWindowHint) {
-  setObjectName(QStringLiteral("Patience2"));
-  setWindowTitle(QStringLiteral("Patientez 2"));
-  resize(218, 49);
-
-  Panel1 = new TVekPanel(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
+    : TFenetrePatienceDe(Owner, QStringLiteral("Patience2"), QStringLiteral("Patientez 2"), 218, 49) {
   Panel1->SetColor(clBlue);
   Panel1->SetBevelInner(bvLowered);
-  FixerAlign(Panel1, alClient);
 
   Texte = new QLabel(Panel1);
   Texte->setObjectName(QStringLiteral("Texte"));
@@ -193,18 +184,5 @@ TPatience2::TPatience2(QWidget* Owner, const QString& Message)
   Texte->resize(160, Texte->heightForWidth(160));
   const int hPanneau = Panel1->height();
   Texte->move(Texte->x(), Texte->height() < hPanneau ? (hPanneau - Texte->height()) / 2 : 0);
-  Centrer(this);
-}
-
-TPatience2::~TPatience2() { Desactivees.Reactiver(); }
-
-void TPatience2::FormShow() { Desactivees.Desactiver(this); }
-void TPatience2::FormHide() { Desactivees.Reactiver(); }
-void TPatience2::showEvent(QShowEvent*) { FormShow(); }
-void TPatience2::hideEvent(QHideEvent*) { FormHide(); }
-void TPatience2::resizeEvent(QResizeEvent*) { AlignerControles(this, rect()); }
-
-void TPatience2::Executer(const QString& Message, const std::function<void()>& Operation) {
-  auto f = std::make_unique<TPatience2>(nullptr, Message);
-  ExecuterSous(*f, Operation);
+  Centrer();
 }

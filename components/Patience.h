@@ -29,51 +29,66 @@ class TFenetresDesactivees {
 QImage ImagePatienter();
 const QImage& ImagePatience2();
 
-class TPatienter : public QWidget {
+// What both wait windows share: a frameless window filled by Panel1, with a picture Image1;
+// while it shows, the application's other windows are disabled.
+class TFenetrePatience : public QWidget {
   Q_OBJECT
 
  public:
-  TPatienter(QWidget* Owner, const QString& Message);
-  ~TPatienter() override;
-  // Shows a wait window with Message while Operation runs; its exception goes on to the caller.
-  static void Executer(const QString& Message, const std::function<void()>& Operation);
+  ~TFenetrePatience() override;
 
   TVekPanel* Panel1;
-  QLabel* Image1;
-  TGraphicPanel* Texte;
+  QLabel* Image1 = nullptr;
 
   void FormShow();
   void FormHide();
 
  protected:
+  TFenetrePatience(QWidget* Owner, const QString& Nom, const QString& Titre, int Largeur, int Hauteur);
   void showEvent(QShowEvent*) override;
   void hideEvent(QHideEvent*) override;
   void resizeEvent(QResizeEvent*) override;
+  void Centrer();
+  // Shows the window while Operation runs; however that ends, hides it and calls Terminer.
+  void ExecuterOperation(const std::function<void()>& Operation);
+  virtual void Terminer() {}
 
  private:
   TFenetresDesactivees Desactivees;
 };
 
-class TPatience2 : public QWidget {
+// The Executer of each kind of wait window.
+template <typename Fiche>
+class TFenetrePatienceDe : public TFenetrePatience {
+ public:
+  // Shows a wait window with Message while Operation runs; its exception goes on to the caller.
+  static void Executer(const QString& Message, const std::function<void()>& Operation) {
+    Fiche f(nullptr, Message);
+    f.ExecuterOperation(Operation);
+  }
+
+ protected:
+  using TFenetrePatience::TFenetrePatience;
+};
+
+class TPatienter : public TFenetrePatienceDe<TPatienter> {
+  Q_OBJECT
+
+ public:
+  TPatienter(QWidget* Owner, const QString& Message);
+
+  TGraphicPanel* Texte;
+
+ protected:
+  // The picture is emptied once the window is hidden.
+  void Terminer() override;
+};
+
+class TPatience2 : public TFenetrePatienceDe<TPatience2> {
   Q_OBJECT
 
  public:
   TPatience2(QWidget* Owner, const QString& Message);
-  ~TPatience2() override;
-  static void Executer(const QString& Message, const std::function<void()>& Operation);
 
-  TVekPanel* Panel1;
   QLabel* Texte;
-  QLabel* Image1;
-
-  void FormShow();
-  void FormHide();
-
- protected:
-  void showEvent(QShowEvent*) override;
-  void hideEvent(QHideEvent*) override;
-  void resizeEvent(QResizeEvent*) override;
-
- private:
-  TFenetresDesactivees Desactivees;
 };

@@ -5,6 +5,7 @@
 #include "EcnOnglets.h"
 #include "EcnVide.h"
 #include "KalAffService.h"
+#include "KalAffServiceDessin.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
 #include "KalTables.h"

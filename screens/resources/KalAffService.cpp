@@ -13,12 +13,6 @@
 #include "KalSousMatiere.h"
 #include "KalSurMatiere.h"
 #include "TableInd.h"
-#include "Traduc.h"
-#include "VCLGraphique.h"
-#include "VCLListe.h"
-#include "Writetxt.h"
-
-#include <QPainter>
 
 #include <algorithm>
 #include <array>
@@ -381,6 +375,19 @@ QString TexteCoefficient(int16_t Valeur) {
   return t;
 }
 
+// The sub-subject's label of the current row, else its subject's label (or code when Court).
+void TexteMatiereLigne(bool Court, QString& Texte) {
+  Texte.clear();
+  if (!ListePrete()) return;
+  const TypeLigneService& l = *ListeServicesCourante->Lignes;
+  GardePositions garde;
+  if (l.SousMatiere != 0) {
+    if (AllerPositionNom(TableSousMatieres, l.SousMatiere)) Texte = TableSousMatieres->Libelle.EnQString();
+  } else if (AllerPositionNom(TableMatieres, l.Matiere)) {
+    Texte = Court ? TableMatieres->Code.EnQString() : TableMatieres->Libelle.EnQString();
+  }
+}
+
 }  // namespace
 
 uint8_t NumeroColonneListeServices(const QString& Nom) {
@@ -536,29 +543,9 @@ uint32_t ProfesseurLigneService() {
   return p;
 }
 
-void TexteServiceMatiere(QString& Texte) {
-  Texte.clear();
-  if (!ListePrete()) return;
-  const TypeLigneService& l = *ListeServicesCourante->Lignes;
-  GardePositions garde;
-  if (l.SousMatiere != 0) {
-    if (AllerPositionNom(TableSousMatieres, l.SousMatiere)) Texte = TableSousMatieres->Libelle.EnQString();
-  } else if (AllerPositionNom(TableMatieres, l.Matiere)) {
-    Texte = TableMatieres->Libelle.EnQString();
-  }
-}
+void TexteServiceMatiere(QString& Texte) { TexteMatiereLigne(false, Texte); }
 
-void TexteServiceMatiereCourt(QString& Texte) {
-  Texte.clear();
-  if (!ListePrete()) return;
-  const TypeLigneService& l = *ListeServicesCourante->Lignes;
-  GardePositions garde;
-  if (l.SousMatiere != 0) {
-    if (AllerPositionNom(TableSousMatieres, l.SousMatiere)) Texte = TableSousMatieres->Libelle.EnQString();
-  } else if (AllerPositionNom(TableMatieres, l.Matiere)) {
-    Texte = TableMatieres->Code.EnQString();
-  }
-}
+void TexteServiceMatiereCourt(QString& Texte) { TexteMatiereLigne(true, Texte); }
 
 void TexteServiceEleve(bool Inverse, QString& Texte) {
   Texte.clear();
@@ -590,129 +577,4 @@ void TexteServiceCoefficientGeneral(const TypeLigneService& Ligne, QString& Text
     Texte = QStringLiteral("#");
   else
     Texte = TexteCoefficient(Ligne.CoefficientGeneral);
-}
-
-// ---- Drawing ----
-
-namespace {
-
-constexpr TCouleur CouleurTitreService = 0x0080FFFF;
-constexpr TCouleur CouleurTitrePartiesRattachees = 0x00BBFFFF;
-constexpr int32_t Retrait = 10;
-
-QPainter* Pinceau(TVekStringList* List) { return List == nullptr ? nullptr : List->Canvas(); }
-
-TCouleur FondLigne(TVekStringList* List, const TypeLigneService& l, bool Selectionnee) {
-  if (Selectionnee) return clHighlight;
-  if (l.LignePrincipale == 0) return List->Color();
-  return l.NombrePartiesRattachees > 0 ? CouleurTitrePartiesRattachees : CouleurTitreService;
-}
-
-void PreparerCellule(QPainter& p, TVekStringList* List, const TypeLigneService& l, TListVekDrawState State,
-                     TCouleur Texte) {
-  const bool sel = (State & gdSelected) != 0;
-  QFont f = List->font();
-  f.setBold(true);
-  p.setFont(f);
-  p.setBrush(CouleurQt(FondLigne(List, l, sel)));
-  p.setPen(CouleurQt(sel ? clWhite : Texte));
-}
-
-void Ecrire(QPainter& p, const QRect& Rect, int32_t Decalage, const QString& Texte) {
-  p.fillRect(Rect, p.brush());
-  QRect r = Rect;
-  r.setLeft(r.left() + Decalage);
-  EcrireTexteCellule(p, r, 2, 2, Texte, static_cast<uint16_t>(DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX));
-}
-
-// The little arrow of a heading with rows under it, and the green tick of an optional service.
-void DessinerFlecheService(QPainter& p, const QRect& Rect) {
-  const int h = 7;
-  p.save();
-  p.translate(Rect.left() + 2, Rect.top() + (Rect.height() - h) / 2);
-  DessinerFleche(p, h, 6, 2, clNavy, FlecheDroite);
-  p.restore();
-}
-
-void DessinerCocheVerte(QPainter& p, const QRect& Rect) {
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing);
-  QPen crayon(CouleurQt(0x00008000));
-  crayon.setWidth(2);
-  p.setPen(crayon);
-  const QPoint c = Rect.center();
-  p.drawLine(c + QPoint(-5, 0), c + QPoint(-2, 4));
-  p.drawLine(c + QPoint(-2, 4), c + QPoint(5, -4));
-  p.restore();
-}
-
-}  // namespace
-
-TProcedureDessin TitreColonneService(const QString& Nom) {
-  return [Nom](TVekStringList* List, int32_t, int32_t, QRect& Rect, TListVekDrawState) {
-    QPainter* p = Pinceau(List);
-    if (p == nullptr) return;
-    QString texte;
-    if (Nom == QLatin1String("ColServiceMatiere"))
-      texte = Traduire("KalAffServiceTitreMatiereSousMatiere", QString::fromUtf8("Matière/Sous-matière"));
-    else if (Nom == QLatin1String("ColServiceEleve"))
-      texte = ListeRessourceCourante == 4 ? Traduire("EcnServiTitreGroupe", QStringLiteral("Groupe"))
-                                          : Traduire("EcnServiTitreGroupeEtClasse", QStringLiteral("Classe > Groupe"));
-    else if (Nom == QLatin1String("ColServiceProfesseur"))
-      texte = Traduire("EcnServiTitreProfesseur", QStringLiteral("Professeur"));
-    else if (Nom == QLatin1String("ColServiceFacultatif"))
-      texte = Traduire("EcnServiTitreFacultatif", QStringLiteral("Fac ulta tif"));
-    QFont f = List->font();
-    f.setBold(true);
-    p->setFont(f);
-    p->setBrush(CouleurQt(List->FixedColor()));
-    p->setPen(CouleurQt(clBlack));
-    EcrireTexteCentre(*p, Rect, texte, List->isEnabled());
-  };
-}
-
-void DessinerServiceMatiere(TVekStringList* List, int32_t, int32_t, QRect& Rect, TListVekDrawState State) {
-  QPainter* p = Pinceau(List);
-  if (p == nullptr || !ListePrete()) return;
-  const TypeLigneService l = *ListeServicesCourante->Lignes;
-  PreparerCellule(*p, List, l, State, clBlack);
-  QString t;
-  TexteServiceMatiere(t);
-  Ecrire(*p, Rect, Retrait, t);
-  if (l.LignePrincipale != 0 && (l.NombreSousServices > 0 || l.NombreServicesRattaches > 0))
-    DessinerFlecheService(*p, Rect);
-}
-
-void DessinerServiceEleve(TVekStringList* List, int32_t, int32_t, QRect& Rect, TListVekDrawState State) {
-  QPainter* p = Pinceau(List);
-  if (p == nullptr || !ListePrete()) return;
-  const TypeLigneService l = *ListeServicesCourante->Lignes;
-  PreparerCellule(*p, List, l, State, l.Groupe != 0 ? clBlue : clBlack);
-  QString t;
-  TexteServiceEleve(ListeRessourceCourante == 4, t);
-  Ecrire(*p, Rect, l.LignePrincipale == 0 ? Retrait : 0, t);
-}
-
-void DessinerServiceProfesseur(TVekStringList* List, int32_t, int32_t, QRect& Rect, TListVekDrawState State) {
-  QPainter* p = Pinceau(List);
-  if (p == nullptr || !ListePrete()) return;
-  const TypeLigneService l = *ListeServicesCourante->Lignes;
-  const uint32_t prof = ProfesseurLigneService();
-  const bool autre = ProfesseurCourant != 0 && prof != ProfesseurCourant;
-  PreparerCellule(*p, List, l, State, autre ? clRed : clBlack);
-  QString t;
-  TexteServiceProfesseur(t);
-  Ecrire(*p, Rect, l.LignePrincipale == 0 ? Retrait : 0, t);
-}
-
-void DessinerServiceFacultatif(TVekStringList* List, int32_t, int32_t, QRect& Rect, TListVekDrawState) {
-  QPainter* p = Pinceau(List);
-  if (p == nullptr || !ListePrete()) return;
-  const TypeLigneService l = *ListeServicesCourante->Lignes;
-  if (l.LignePrincipale == 0) {
-    p->fillRect(Rect, CouleurQt(List->Color()));
-    return;
-  }
-  p->fillRect(Rect, CouleurQt(l.NombrePartiesRattachees > 0 ? CouleurTitrePartiesRattachees : CouleurTitreService));
-  if (l.Facultatif != 0) DessinerCocheVerte(*p, Rect);
 }

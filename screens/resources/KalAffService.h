@@ -1,11 +1,10 @@
 // The service list model: the services of a selection of teachers, classes, groups or students
-// (or all services) as a sorted table of display rows, with the column texts and the cell
-// drawing shared by the lists that show services.
+// (or all services) as a sorted table of display rows, with the column texts shared by the
+// lists that show services. It needs no widgets; the cell drawing is in KalAffServiceDessin.
 #pragma once
 
 #include "ChaineCourte.h"
 #include "Longset.h"
-#include "VCLListeColonnes.h"
 
 #include <QString>
 
@@ -99,11 +98,3 @@ void TexteServiceProfesseur(QString& Texte);
 void TexteServiceCoefficientMatiere(const TypeLigneService& Ligne, QString& Texte);
 void TexteServiceNombreDevoirs(const TypeLigneService& Ligne, QString& Texte);
 void TexteServiceCoefficientGeneral(const TypeLigneService& Ligne, QString& Texte);
-
-// The title cell of a service column, and the cell drawing of the current row, registered with
-// AjouterColonne by the lists.
-TProcedureDessin TitreColonneService(const QString& Nom);
-void DessinerServiceMatiere(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);
-void DessinerServiceEleve(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);
-void DessinerServiceProfesseur(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);
-void DessinerServiceFacultatif(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);

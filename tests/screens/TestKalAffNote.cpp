@@ -9,6 +9,11 @@
 #include <map>
 #include <vector>
 
+// This program links no widgets: the grade grid model builds and runs without them.
+#ifdef QT_WIDGETS_LIB
+#error "the grade grid model's tests link QtWidgets"
+#endif
+
 namespace {
 
 constexpr ValeurNote N(int Points, int Centiemes = 0) { return static_cast<ValeurNote>(Points * 256 + Centiemes); }

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+// This program links no widgets: the service list model builds and runs without them.
+#ifdef QT_WIDGETS_LIB
+#error "the service list model's tests link QtWidgets"
+#endif
+
 namespace {
 
 class ListeServices : public EcoleListeServices {};
@@ -224,6 +229,27 @@ TEST_F(ListeServices, LesTextesDesColonnes) {
   EXPECT_EQ(t, QStringLiteral("Latin < 2nde A"));
   EXPECT_EQ(NumeroColonneListeServices(QStringLiteral("ColServiceCoefficientGeneral")), 7);
   EXPECT_EQ(NumeroColonneListeServices(QStringLiteral("colservicematiere")), 0);
+}
+
+// The short subject text is the subject's code; a sub-service row keeps its sub-subject's label.
+TEST_F(ListeServices, LeTexteCourtDeLaMatiereGardeLaSousMatiere) {
+  GardeListeServices garde(&ListeServicesEcran);
+  Calculer(3, {ClasseA});
+  struct Cas {
+    const char* Nom;
+    uint32_t Service;
+    const char* Long;
+    const char* Court;
+  };
+  const Cas cas[] = {{"service", AnglaisA, "Anglais", "ANG"}, {"sous-service", SousOral, "Oral", "Oral"}};
+  for (const Cas& c : cas) {
+    LigneDe(c.Service);
+    QString l, k;
+    TexteServiceMatiere(l);
+    TexteServiceMatiereCourt(k);
+    EXPECT_EQ(l, QString::fromUtf8(c.Long)) << c.Nom;
+    EXPECT_EQ(k, QString::fromUtf8(c.Court)) << c.Nom;
+  }
 }
 
 }  // namespace

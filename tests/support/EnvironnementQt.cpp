@@ -2,9 +2,16 @@
 // environment's SetUp, so that test discovery needs no display), the locale is pinned and
 // the user settings live in a folder of this run, apart from other test programs running
 // at the same time. Password blocks use few PBKDF2 iterations (one test checks the real count).
+// A test program that links no widgets gets a QGuiApplication instead.
 #include "Cryptage.h"
 
+#ifdef QT_WIDGETS_LIB
 #include <QApplication>
+using ApplicationDesTests = QApplication;
+#else
+#include <QGuiApplication>
+using ApplicationDesTests = QGuiApplication;
+#endif
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
@@ -33,7 +40,7 @@ class EnvironnementQt : public ::testing::Environment {
       QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Reglages->path());
     }
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    Application = std::make_unique<QApplication>(argc, argv);
+    Application = std::make_unique<ApplicationDesTests>(argc, argv);
     QCoreApplication::setOrganizationName("Orvane");
     QCoreApplication::setApplicationName("Eskolan Etablissement Tests");
   }
@@ -43,7 +50,7 @@ class EnvironnementQt : public ::testing::Environment {
   }
 
  private:
-  std::unique_ptr<QApplication> Application;
+  std::unique_ptr<ApplicationDesTests> Application;
   std::unique_ptr<QTemporaryDir> Reglages;
 };
 

@@ -1,0 +1,15 @@
+// The cell drawing of the service list model: the title cells of the service columns and the
+// cells of the current row of ListeServicesCourante, registered with AjouterColonne by the lists.
+#pragma once
+
+#include "VCLListeColonnes.h"
+
+#include <QString>
+
+#include <cstdint>
+
+TProcedureDessin TitreColonneService(const QString& Nom);
+void DessinerServiceMatiere(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);
+void DessinerServiceEleve(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);
+void DessinerServiceProfesseur(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);
+void DessinerServiceFacultatif(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);
