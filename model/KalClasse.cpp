@@ -178,6 +178,48 @@ bool AjouterClasse() {
   return true;
 }
 
+bool AjouterClasse(const TypeClasse& Enregistrement) {
+  if (TableClasses == nullptr) return false;
+  std::memcpy(static_cast<void*>(TableClasses), &Enregistrement, sizeof Enregistrement);
+  return AjouterClasse();
+}
+
+bool ModifierClasse(uint32_t Classe, const TypeClasse& Enregistrement) {
+  return ModifierEntite(TableClasses, Classe, Enregistrement);
+}
+
+namespace {
+
+bool NomDeClassePris(const QString& Nom, uint32_t Sauf) {
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+  bool pris = false;
+  PremierEnregistrement(TableClasses, 0);
+  while (StatutTable > 0 && !pris) {
+    if (NumeroEnregistrement(TableClasses) != Sauf &&
+        QString::compare(TableClasses->Nom.EnQString(), Nom, Qt::CaseInsensitive) == 0)
+      pris = true;
+    EnregistrementSuivant(TableClasses, 0);
+  }
+  return pris;
+}
+
+}  // namespace
+
+bool ChangerNomClasse(uint32_t Classe, const QString& Nom) {
+  if (TableClasses == nullptr || Nom.isEmpty() || Classe == 0) return false;
+  TypeClasse c;
+  {
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+    AllerAEnregistrement(TableClasses, Classe);
+    if (StatutTable != StatutTrouve) return false;
+    c = *TableClasses;
+  }
+  if (NomDeClassePris(Nom, Classe)) return false;
+  if (c.Nom.EnQString() == Nom) return true;
+  c.Nom.Affecter(Nom);
+  return ModifierClasse(Classe, c);
+}
+
 void AttribuerNiveauParInitiale() {
   if (TableClasses == nullptr || TableNiveaux == nullptr || NumeroEnregistrement(TableClasses) == 0) return;
   const QString initiale = TableClasses->Nom.EnQString().left(1).toUpper();

@@ -222,6 +222,32 @@ void EcrireTableEntite(TFluxEcriture& Flux, const TypeTableauIndices* Identifian
   DepilerPositionEntite(Table, Pile);
 }
 
+// Writes r over the current record and marks the base modified. A refusal (no current record,
+// a unique key taken) leaves the record and the buffer as they were; StatutTable tells why.
+template <class T>
+bool ModifierEntiteCourante(T* Table, const T& r) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if (Table == nullptr) return false;
+  T avant;
+  std::memcpy(&avant, static_cast<const void*>(Table), sizeof(T));
+  std::memcpy(static_cast<void*>(Table), &r, sizeof(T));
+  ModifierEnregistrement(Table);
+  if (StatutTable < 0) {
+    std::memcpy(static_cast<void*>(Table), &avant, sizeof(T));
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+// The same on record Numero, made current first.
+template <class T>
+bool ModifierEntite(T* Table, uint32_t Numero, const T& r) {
+  if (Table == nullptr) return false;
+  AllerAEnregistrement(Table, Numero);
+  return ModifierEntiteCourante(Table, r);
+}
+
 // Deletes the records for which Condition holds, noted first in record-number order; the
 // table's current record is kept when it survives.
 template <class T, class FCondition>

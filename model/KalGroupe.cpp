@@ -144,6 +144,19 @@ bool AjouterGroupe() {
   return true;
 }
 
+bool AjouterGroupe(const TypeGroupe& Enregistrement) {
+  if (TableGroupes == nullptr) return false;
+  std::memcpy(static_cast<void*>(TableGroupes), &Enregistrement, sizeof Enregistrement);
+  return AjouterGroupe();
+}
+
+bool ChangerNomGroupe(const QString& Nom) {
+  if (TableGroupes == nullptr) return false;
+  TypeGroupe g = *TableGroupes;
+  g.Nom.Affecter(Nom);
+  return ModifierEntiteCourante(TableGroupes, g);
+}
+
 namespace {
 
 bool NoterNotation(void* Donnees) {

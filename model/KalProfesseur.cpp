@@ -349,6 +349,56 @@ bool ChangerCiviliteProfesseur(void* Donnees) {
   return false;
 }
 
+bool AjouterProfesseur(const TypeProfesseur& Enregistrement) {
+  if (TableProfesseurs == nullptr) return false;
+  std::memcpy(static_cast<void*>(TableProfesseurs), &Enregistrement, sizeof Enregistrement);
+  return AjouterProfesseur();
+}
+
+bool ChangerNomProfesseur(const QString& Nom) {
+  if (TableProfesseurs == nullptr) return false;
+  TypeProfesseur p = *TableProfesseurs;
+  p.Nom.Affecter(Nom);
+  return ModifierEntiteCourante(TableProfesseurs, p);
+}
+
+bool ChangerPrenomProfesseur(const QString& Prenom) {
+  if (TableProfesseurs == nullptr) return false;
+  TypeProfesseur p = *TableProfesseurs;
+  p.Prenom.Affecter(Prenom);
+  return ModifierEntiteCourante(TableProfesseurs, p);
+}
+
+bool ChangerMotDePasseProfesseur(std::string_view MotDePasse) {
+  if (TableProfesseurs == nullptr) return false;
+  TypeProfesseur p = *TableProfesseurs;
+  CoderMotDePasse(MotDePasse, p.MotDePasse);
+  return ModifierEntiteCourante(TableProfesseurs, p);
+}
+
+bool ChangerCiviliteProfesseurs(const TypeTableauIndices& Selection, uint32_t Civilite) {
+  if (TableProfesseurs == nullptr) return false;
+  bool toutes = true, une = false;
+  {
+    GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+    for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+      AllerAEnregistrement(TableProfesseurs, Selection[i]);
+      if (StatutTable <= 0) {
+        toutes = false;
+        continue;
+      }
+      TableProfesseurs->Civilite = Civilite;
+      ModifierEnregistrement(TableProfesseurs);
+      if (StatutTable < 0)
+        toutes = false;
+      else
+        une = true;
+    }
+  }
+  if (une) MarquerBaseModifiee();
+  return toutes;
+}
+
 bool ProfesseurEstUtilise() { return TableServices != nullptr && ParcourirServicesDuProfesseur(RappelExistence, nullptr); }
 
 bool ProfesseurNumeroEstUtilise(uint32_t Enregistrement) {

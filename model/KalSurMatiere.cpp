@@ -76,6 +76,19 @@ bool AjouterSurMatiere() {
   return true;
 }
 
+bool AjouterSurMatiere(const TypeSurMatiere& Enregistrement) {
+  if (TableSurMatieres == nullptr) return false;
+  std::memcpy(static_cast<void*>(TableSurMatieres), &Enregistrement, sizeof Enregistrement);
+  return AjouterSurMatiere();
+}
+
+bool ChangerLibelleSurMatiere(const QString& Libelle) {
+  if (TableSurMatieres == nullptr) return false;
+  TypeSurMatiere g = *TableSurMatieres;
+  g.Libelle.Affecter(Libelle);
+  return ModifierEntiteCourante(TableSurMatieres, g);
+}
+
 bool SurMatiereEstUtilisee() {
   if (TableSurMatieres == nullptr || NumeroEnregistrement(TableSurMatieres) == 0) return false;
   return ParcourirServicesDeLaSurMatiere(ServiceTrouve, nullptr);
@@ -86,6 +99,8 @@ void SupprimerSurMatiere() {
   uint32_t aucune = 0;
   ParcourirServicesDeLaSurMatiere(ChangerSurMatiereService, &aucune);
   SupprimerEnregistrement(TableSurMatieres);
+  // Without it the deletion could be lost at close, the base not asking to be saved.
+  MarquerBaseModifiee();
 }
 
 void LireTableSurMatieres(TFluxLecture& Flux, int32_t n) {

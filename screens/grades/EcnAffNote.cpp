@@ -142,24 +142,6 @@ void RestaurerPointeurs() {
   DepilerPositionsToutesTables();
 }
 
-// The grade's link period is closed. When no link of the assignment belongs to a class of the
-// student at its date, any closed period among its links refuses.
-bool PeriodeDeLaNoteCloturee(uint32_t Eleve, uint32_t Devoir) {
-  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
-  bool fermee = false;
-  if (EleveDansClasseDuDevoir(Eleve, Devoir)) {
-    fermee = PeriodeCloturee(TableRelationsDevoirService->Periode);
-  } else {
-    PremierEnregistrement(TableRelationsDevoirService, 0);
-    while (StatutTable > 0 && !fermee) {
-      if (TableRelationsDevoirService->Devoir == Devoir && PeriodeCloturee(TableRelationsDevoirService->Periode))
-        fermee = true;
-      EnregistrementSuivant(TableRelationsDevoirService, 0);
-    }
-  }
-  return fermee;
-}
-
 // The current student's row made current again (the grid may have been rebuilt meanwhile).
 bool RetrouverLigneEleve(uint32_t Eleve) {
   if (!ModelePret()) return false;
@@ -180,32 +162,7 @@ bool RetrouverLigneEleve(uint32_t Eleve) {
 
 // Writes a grade (NoteSansResultat deletes it); false, after an alert, when the base refused.
 bool EnregistrerNote(uint32_t Eleve, uint32_t Devoir, ValeurNote Note, bool& Change) {
-  Change = false;
-  bool ok = true;
-  {
-    GardePosition garde(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
-    if (ChercherNoteDEleve(Devoir, Eleve)) {
-      if (Note == NoteSansResultat) {
-        bool recalculer = false;
-        SupprimerNoteDEleve(recalculer);
-        ok = !ChercherNoteDEleve(Devoir, Eleve);
-        Change = ok;
-      } else if (TableNotesDEleve->Note != Note) {
-        TableNotesDEleve->Note = Note;
-        ModifierEnregistrement(TableNotesDEleve);
-        ok = ChercherNoteDEleve(Devoir, Eleve) && TableNotesDEleve->Note == Note;
-        Change = ok;
-        if (ok) MarquerBaseModifiee();
-      }
-    } else if (Note != NoteSansResultat) {
-      ViderNoteDEleve(*TableNotesDEleve);
-      TableNotesDEleve->Note = Note;
-      TableNotesDEleve->Eleve = Eleve;
-      TableNotesDEleve->Devoir = Devoir;
-      ok = AjouterNoteDEleve();
-      Change = ok;
-    }
-  }
+  const bool ok = EnregistrerNoteDEleve(Eleve, Devoir, Note, Change);
   if (!ok) Alerter(Texte("EcnAffNoteEchecNote", "La note n'a pas pu être enregistrée."));
   return ok;
 }
@@ -1227,22 +1184,15 @@ void TFicheAffichageNote::SaisirBonusCellule(TVekStringList* Liste, int32_t ACol
   if (valide && GrilleOuverte && ServiceCourantSelection == service) {
     const int16_t valeur = bonus == NoteSansResultat ? int16_t{0} : bonus;
     GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
-    bool change, ok;
-    {
-      GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
-      AllerAEnregistrement(TableEleves, eleve);
-      AllerAEnregistrement(TableServices, service);
-      change = ChangerBonusMalusEleve(valeur, periode);
-      AllerAEnregistrement(TableServices, service);
-      ok = BonusMalusEleve(periode) == valeur;
-    }
+    bool change;
+    const bool ok = EnregistrerBonusMalusEleve(eleve, service, periode, valeur, change);
+    AllerAEnregistrement(TableServices, service);
     if (!ok) {
       Alerter(Texte("EcnAffNoteEchecBonus", "Le bonus n'a pas pu être enregistré."));
     } else if (change) {
       RecalculerLigneEleve(eleve);
       CalculerStatistiquesGrilleNotes();
       RepeindreGrille();
-      MarquerBaseModifiee();
     }
   }
   Pas = (etat & T::Invalide) ? 0 : 1;
