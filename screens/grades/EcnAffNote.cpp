@@ -990,18 +990,11 @@ void TFicheAffichageNote::SaisirCoefficientPanneau(TVekPanel* Panneau, bool Haut
   }
   if (SaisirCoefficientZone(Panneau, Panneau->rect(), true, Panneau->BevelWidth(), 0, 99 * 256, coefficient) &&
       GrilleOuverte && ServiceCourantSelection == service) {
-    {
-      GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
-      AllerAEnregistrement(TableServices, service);
-      auto poids = static_cast<int16_t>(coefficient);
-      if (Haute)
-        FixerCoefficientNoteHaute(&poids);
-      else
-        FixerCoefficientNoteBasse(&poids);
+    auto poids = static_cast<int16_t>(coefficient);
+    if (ChangerReglageService(service, Haute ? FixerCoefficientNoteHaute : FixerCoefficientNoteBasse, &poids)) {
+      RecalculerMoyennesGrille(service);
+      RepeindreGrille();
     }
-    RecalculerMoyennesGrille(service);
-    RepeindreGrille();
-    MarquerBaseModifiee();
   }
   if (GrilleOuverte) AjusterOptionsGrilleNotes();
 }
@@ -1018,16 +1011,10 @@ void TFicheAffichageNote::CheckBoxArrondiMouseUp(QCheckBox* Case) {
   for (QCheckBox* c : {CheckBoxArrondiDixieme, CheckBoxArrondiDemi, CheckBoxArrondiPoint})
     if (c != Case) c->setChecked(false);
   uint8_t arrondi = Case->isChecked() ? static_cast<uint8_t>(Case->property("Tag").toInt()) : 0;
-  {
-    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
-    AllerAEnregistrement(TableServices, service);
-    if (StatutTable != StatutTrouve) return;
-    FixerArrondiService(&arrondi);
-  }
+  if (!ChangerReglageService(service, FixerArrondiService, &arrondi)) return;
   RecalculerMoyennesGrille(service);
   AjusterOptionsGrilleNotes();
   RepeindreGrille();
-  MarquerBaseModifiee();
 }
 
 void TFicheAffichageNote::CheckBoxBonusMouseUp() {
@@ -1037,12 +1024,7 @@ void TFicheAffichageNote::CheckBoxBonusMouseUp() {
       PeriodeCloturee(static_cast<uint32_t>(PeriodeCourante)))
     return;
   uint8_t bonus = CheckBoxBonus->isChecked() ? 1 : 0;
-  {
-    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
-    AllerAEnregistrement(TableServices, service);
-    if (StatutTable != StatutTrouve) return;
-    FixerBonusMalusService(&bonus);
-  }
+  if (!ChangerReglageService(service, FixerBonusMalusService, &bonus)) return;
   if (ContexteEcran.BonusDisponible != 0) {
     RecalculerMoyennesGrille(service);
     DefinirColonnesGrilleNotes();
@@ -1051,7 +1033,6 @@ void TFicheAffichageNote::CheckBoxBonusMouseUp() {
     DisposerGrilleNotes();
     RepeindreGrille();
   }
-  MarquerBaseModifiee();
 }
 
 void TFicheAffichageNote::ListeElevesMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -262,6 +262,28 @@ const CasEcriture Cas[] = {
        return f.Bonus(128);
      },
      false},
+    // Service settings of the current period
+    {"ChangerReglageService",
+     [](EcrituresModele& f) {
+       uint8_t arrondi = 2;
+       AllerAEnregistrement(TableServices, f.ServiceS());
+       return ChangerReglageService(f.ServiceS(), FixerArrondiService, &arrondi) && TypeArrondiService() == 2;
+     },
+     true},
+    {"ChangerReglageServicePeriodeCloturee",
+     [](EcrituresModele& f) {
+       EcrituresModele::Cloturer(1);
+       int16_t poids = 512;
+       AllerAEnregistrement(TableServices, f.ServiceS());
+       return ChangerReglageService(f.ServiceS(), FixerCoefficientNoteHaute, &poids) || CoefficientNoteHaute() != 256;
+     },
+     false},
+    {"ChangerReglageServiceAbsent",
+     [](EcrituresModele&) {
+       uint8_t oui = 1;
+       return ChangerReglageService(999, FixerBonusMalusService, &oui);
+     },
+     false},
     // Assignments
     {"CreerDevoir", [](EcrituresModele& f) { return CreerDevoir(f.ServiceS(), f.Valeurs(), f.Liens(2)); }, true},
     {"CreerDevoirPeriodeCloturee",
