@@ -7,6 +7,7 @@
 #include "KalCoefficientGeneral.h"
 #include "KalNiveau.h"
 #include "KalNoteDEleve.h"
+#include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
 #include "KalRelationClasseMEF.h"
@@ -382,6 +383,58 @@ void ChangerNotationClasse(uint8_t TypeNotation) {
   }
   AllerAEnregistrement(TableClasses, k);
   MarquerBaseModifiee();
+}
+
+namespace {
+
+struct ExamenNotation {
+  uint8_t Type = 0;
+  bool Refus = false;
+};
+
+bool DevoirNote() {
+  return ParcourirNotesDuDevoir([](void*) { return true; }, nullptr);
+}
+
+bool ExaminerLien(void* Donnees) {
+  auto& e = *static_cast<ExamenNotation*>(Donnees);
+  const uint32_t avant = TableRelationsDevoirService->Periode;
+  uint32_t apres = avant;
+  {
+    GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
+    ConvertirPeriode(apres, e.Type, TableDevoirs->Date);
+  }
+  if (apres == avant) return false;
+  // A graded assignment never leaves or enters a closed period.
+  if ((PeriodeCloturee(avant) || PeriodeCloturee(apres)) && DevoirNote()) {
+    e.Refus = true;
+    return true;
+  }
+  return false;
+}
+
+bool ExaminerService(void* Donnees) {
+  return ParcourirDevoirsDuService(ExaminerLien, Donnees, true, nullptr, false, true, false);
+}
+
+}  // namespace
+
+bool ChangerNotationClasseNumero(uint32_t Classe, uint8_t TypeNotation) {
+  if (TableClasses == nullptr || TypeNotation < 1 || TypeNotation > 3 || Classe == 0) return false;
+  ExamenNotation examen;
+  examen.Type = TypeNotation;
+  {
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+    AllerAEnregistrement(TableClasses, Classe);
+    if (StatutTable != StatutTrouve) return false;
+    if (TableClasses->TypeNotation == TypeNotation) return true;
+    if (TableServices != nullptr && TableDevoirs != nullptr && TableRelationsDevoirService != nullptr)
+      ParcourirServicesDeLaClasse(ExaminerService, &examen, true);
+  }
+  if (examen.Refus) return false;
+  AllerAEnregistrement(TableClasses, Classe);
+  ChangerNotationClasse(TypeNotation);
+  return true;
 }
 
 namespace {

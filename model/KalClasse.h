@@ -67,6 +67,9 @@ void AttribuerNiveauParInitiale();
 bool ChangerNiveauClasse(void* Donnees);
 bool ChangerProfPrincipalClasse(void* Donnees);
 void ChangerNotationClasse(uint8_t TypeNotation);
+// The same on class Classe (type 1 to 3); refused (false) when a graded assignment of its
+// services would leave or enter a closed period. The same type again changes nothing.
+bool ChangerNotationClasseNumero(uint32_t Classe, uint8_t TypeNotation);
 
 bool ClasseEstUtilisee();
 bool ClasseNumeroEstUtilisee(uint32_t Enregistrement);

@@ -184,52 +184,11 @@ bool CreerClasseListe(const QString& Nom) {
 
 bool RenommerClasse(uint32_t Classe, const QString& Nom) { return ChangerNomClasse(Classe, Nom.trimmed().left(16)); }
 
-namespace {
-
-struct ExamenNotation {
-  uint8_t Type = 0;
-  bool Refus = false;
-};
-
-bool DevoirNote() {
-  return ParcourirNotesDuDevoir([](void*) { return true; }, nullptr);
-}
-
-bool ExaminerLien(void* Donnees) {
-  auto& e = *static_cast<ExamenNotation*>(Donnees);
-  const uint32_t avant = TableRelationsDevoirService->Periode;
-  uint32_t apres = avant;
-  {
-    GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
-    ConvertirPeriode(apres, e.Type, TableDevoirs->Date);
-  }
-  if (apres == avant) return false;
-  // A graded assignment never leaves or enters a closed period.
-  if ((PeriodeCloturee(avant) || PeriodeCloturee(apres)) && DevoirNote()) {
-    e.Refus = true;
-    return true;
-  }
-  return false;
-}
-
-bool ExaminerService(void* Donnees) {
-  return ParcourirDevoirsDuService(ExaminerLien, Donnees, true, nullptr, false, true, false);
-}
-
-}  // namespace
-
 bool ChangerNotationClasseListe(uint32_t Classe, uint8_t Type) {
   TypeClasse c;
   if (Type < 1 || Type > 3 || !LireClasse(Classe, c)) return false;
-  if (c.TypeNotation == Type) return true;
-  ExamenNotation examen;
-  examen.Type = Type;
-  if (TableServices != nullptr && TableDevoirs != nullptr && TableRelationsDevoirService != nullptr) {
-    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-    AllerAEnregistrement(TableClasses, Classe);
-    ParcourirServicesDeLaClasse(ExaminerService, &examen, true);
-  }
-  if (examen.Refus) {
+  // Refused only when graded assignments would cross a closed period.
+  if (!ChangerNotationClasseNumero(Classe, Type)) {
     AfficherMessage(true,
                     Texte("EcnLstClasseNotationCloturee",
                           "La notation de la classe ") +
@@ -239,8 +198,6 @@ bool ChangerNotationClasseListe(uint32_t Classe, uint8_t Type) {
                     QString(), GenreAlerte, Boutons({BoutonOK}));
     return false;
   }
-  AllerAEnregistrement(TableClasses, Classe);
-  ChangerNotationClasse(Type);
   return true;
 }
 

@@ -127,6 +127,17 @@ const CasEcriture Cas[] = {
     {"ChangerNomClasse", [](EcrituresModele& f) { return ChangerNomClasse(f.ClasseB, QStringLiteral("2nde Z")); }, true},
     {"ChangerNomClassePrisAutreCasse",
      [](EcrituresModele& f) { return ChangerNomClasse(f.ClasseB, QStringLiteral("2NDE A")); }, false},
+    {"ChangerNotationClasse",
+     [](EcrituresModele& f) {
+       return ChangerNotationClasseNumero(f.ClasseA, 2) && EcrituresModele::LireClasse(f.ClasseA).TypeNotation == 2;
+     },
+     true},
+    {"ChangerNotationClasseDevoirNoteEnPeriodeCloturee",
+     [](EcrituresModele& f) {
+       EcrituresModele::Cloturer(1);
+       return ChangerNotationClasseNumero(f.ClasseA, 2) || EcrituresModele::LireClasse(f.ClasseA).TypeNotation != 1;
+     },
+     false},
     // Teachers
     {"AjouterProfesseur",
      [](EcrituresModele&) {
