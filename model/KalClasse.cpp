@@ -180,9 +180,7 @@ bool AjouterClasse() {
 }
 
 bool AjouterClasse(const TypeClasse& Enregistrement) {
-  if (TableClasses == nullptr) return false;
-  std::memcpy(static_cast<void*>(TableClasses), &Enregistrement, sizeof Enregistrement);
-  return AjouterClasse();
+  return AjouterEntite(TableClasses, Enregistrement, static_cast<bool (*)()>(AjouterClasse));
 }
 
 bool ModifierClasse(uint32_t Classe, const TypeClasse& Enregistrement) {

@@ -240,6 +240,24 @@ bool ModifierEntiteCourante(T* Table, const T& r) {
   return true;
 }
 
+// The same with the current record as Changer leaves it.
+template <class T, class FChanger>
+bool ChangerEntiteCourante(T* Table, FChanger&& Changer) {
+  if (Table == nullptr) return false;
+  T r;
+  std::memcpy(&r, static_cast<const void*>(Table), sizeof(T));
+  Changer(r);
+  return ModifierEntiteCourante(Table, r);
+}
+
+// Puts r in the buffer and inserts it with the table's own insert operation.
+template <class T>
+bool AjouterEntite(T* Table, const T& r, bool (*Ajouter)()) {
+  if (Table == nullptr) return false;
+  std::memcpy(static_cast<void*>(Table), &r, sizeof(T));
+  return Ajouter();
+}
+
 // The same on record Numero, made current first.
 template <class T>
 bool ModifierEntite(T* Table, uint32_t Numero, const T& r) {

@@ -145,16 +145,11 @@ bool AjouterGroupe() {
 }
 
 bool AjouterGroupe(const TypeGroupe& Enregistrement) {
-  if (TableGroupes == nullptr) return false;
-  std::memcpy(static_cast<void*>(TableGroupes), &Enregistrement, sizeof Enregistrement);
-  return AjouterGroupe();
+  return AjouterEntite(TableGroupes, Enregistrement, static_cast<bool (*)()>(AjouterGroupe));
 }
 
 bool ChangerNomGroupe(const QString& Nom) {
-  if (TableGroupes == nullptr) return false;
-  TypeGroupe g = *TableGroupes;
-  g.Nom.Affecter(Nom);
-  return ModifierEntiteCourante(TableGroupes, g);
+  return ChangerEntiteCourante(TableGroupes, [&Nom](TypeGroupe& g) { g.Nom.Affecter(Nom); });
 }
 
 namespace {

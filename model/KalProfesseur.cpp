@@ -350,30 +350,20 @@ bool ChangerCiviliteProfesseur(void* Donnees) {
 }
 
 bool AjouterProfesseur(const TypeProfesseur& Enregistrement) {
-  if (TableProfesseurs == nullptr) return false;
-  std::memcpy(static_cast<void*>(TableProfesseurs), &Enregistrement, sizeof Enregistrement);
-  return AjouterProfesseur();
+  return AjouterEntite(TableProfesseurs, Enregistrement, static_cast<bool (*)()>(AjouterProfesseur));
 }
 
 bool ChangerNomProfesseur(const QString& Nom) {
-  if (TableProfesseurs == nullptr) return false;
-  TypeProfesseur p = *TableProfesseurs;
-  p.Nom.Affecter(Nom);
-  return ModifierEntiteCourante(TableProfesseurs, p);
+  return ChangerEntiteCourante(TableProfesseurs, [&Nom](TypeProfesseur& p) { p.Nom.Affecter(Nom); });
 }
 
 bool ChangerPrenomProfesseur(const QString& Prenom) {
-  if (TableProfesseurs == nullptr) return false;
-  TypeProfesseur p = *TableProfesseurs;
-  p.Prenom.Affecter(Prenom);
-  return ModifierEntiteCourante(TableProfesseurs, p);
+  return ChangerEntiteCourante(TableProfesseurs, [&Prenom](TypeProfesseur& p) { p.Prenom.Affecter(Prenom); });
 }
 
 bool ChangerMotDePasseProfesseur(std::string_view MotDePasse) {
-  if (TableProfesseurs == nullptr) return false;
-  TypeProfesseur p = *TableProfesseurs;
-  CoderMotDePasse(MotDePasse, p.MotDePasse);
-  return ModifierEntiteCourante(TableProfesseurs, p);
+  return ChangerEntiteCourante(TableProfesseurs,
+                               [MotDePasse](TypeProfesseur& p) { CoderMotDePasse(MotDePasse, p.MotDePasse); });
 }
 
 bool ChangerCiviliteProfesseurs(const TypeTableauIndices& Selection, uint32_t Civilite) {

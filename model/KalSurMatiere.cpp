@@ -77,16 +77,11 @@ bool AjouterSurMatiere() {
 }
 
 bool AjouterSurMatiere(const TypeSurMatiere& Enregistrement) {
-  if (TableSurMatieres == nullptr) return false;
-  std::memcpy(static_cast<void*>(TableSurMatieres), &Enregistrement, sizeof Enregistrement);
-  return AjouterSurMatiere();
+  return AjouterEntite(TableSurMatieres, Enregistrement, static_cast<bool (*)()>(AjouterSurMatiere));
 }
 
 bool ChangerLibelleSurMatiere(const QString& Libelle) {
-  if (TableSurMatieres == nullptr) return false;
-  TypeSurMatiere g = *TableSurMatieres;
-  g.Libelle.Affecter(Libelle);
-  return ModifierEntiteCourante(TableSurMatieres, g);
+  return ChangerEntiteCourante(TableSurMatieres, [&Libelle](TypeSurMatiere& g) { g.Libelle.Affecter(Libelle); });
 }
 
 bool SurMatiereEstUtilisee() {
