@@ -7,6 +7,7 @@
 #include "KalCoefficientGeneral.h"
 #include "KalNiveau.h"
 #include "KalNoteDEleve.h"
+#include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
 #include "KalRelationClasseMEF.h"
@@ -177,6 +178,46 @@ bool AjouterClasse() {
   return true;
 }
 
+bool AjouterClasse(const TypeClasse& Enregistrement) {
+  return AjouterEntite(TableClasses, Enregistrement, static_cast<bool (*)()>(AjouterClasse));
+}
+
+bool ModifierClasse(uint32_t Classe, const TypeClasse& Enregistrement) {
+  return ModifierEntite(TableClasses, Classe, Enregistrement);
+}
+
+namespace {
+
+bool NomDeClassePris(const QString& Nom, uint32_t Sauf) {
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+  bool pris = false;
+  PremierEnregistrement(TableClasses, 0);
+  while (StatutTable > 0 && !pris) {
+    if (NumeroEnregistrement(TableClasses) != Sauf &&
+        QString::compare(TableClasses->Nom.EnQString(), Nom, Qt::CaseInsensitive) == 0)
+      pris = true;
+    EnregistrementSuivant(TableClasses, 0);
+  }
+  return pris;
+}
+
+}  // namespace
+
+bool ChangerNomClasse(uint32_t Classe, const QString& Nom) {
+  if (TableClasses == nullptr || Nom.isEmpty() || Classe == 0) return false;
+  TypeClasse c;
+  {
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+    AllerAEnregistrement(TableClasses, Classe);
+    if (StatutTable != StatutTrouve) return false;
+    c = *TableClasses;
+  }
+  if (NomDeClassePris(Nom, Classe)) return false;
+  if (c.Nom.EnQString() == Nom) return true;
+  c.Nom.Affecter(Nom);
+  return ModifierClasse(Classe, c);
+}
+
 void AttribuerNiveauParInitiale() {
   if (TableClasses == nullptr || TableNiveaux == nullptr || NumeroEnregistrement(TableClasses) == 0) return;
   const QString initiale = TableClasses->Nom.EnQString().left(1).toUpper();
@@ -336,6 +377,58 @@ void ChangerNotationClasse(uint8_t TypeNotation) {
   }
   AllerAEnregistrement(TableClasses, k);
   MarquerBaseModifiee();
+}
+
+namespace {
+
+struct ExamenNotation {
+  uint8_t Type = 0;
+  bool Refus = false;
+};
+
+bool DevoirNote() {
+  return ParcourirNotesDuDevoir([](void*) { return true; }, nullptr);
+}
+
+bool ExaminerLien(void* Donnees) {
+  auto& e = *static_cast<ExamenNotation*>(Donnees);
+  const uint32_t avant = TableRelationsDevoirService->Periode;
+  uint32_t apres = avant;
+  {
+    GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
+    ConvertirPeriode(apres, e.Type, TableDevoirs->Date);
+  }
+  if (apres == avant) return false;
+  // A graded assignment never leaves or enters a closed period.
+  if ((PeriodeCloturee(avant) || PeriodeCloturee(apres)) && DevoirNote()) {
+    e.Refus = true;
+    return true;
+  }
+  return false;
+}
+
+bool ExaminerService(void* Donnees) {
+  return ParcourirDevoirsDuService(ExaminerLien, Donnees, true, nullptr, false, true, false);
+}
+
+}  // namespace
+
+bool ChangerNotationClasseNumero(uint32_t Classe, uint8_t TypeNotation) {
+  if (TableClasses == nullptr || TypeNotation < 1 || TypeNotation > 3 || Classe == 0) return false;
+  ExamenNotation examen;
+  examen.Type = TypeNotation;
+  {
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+    AllerAEnregistrement(TableClasses, Classe);
+    if (StatutTable != StatutTrouve) return false;
+    if (TableClasses->TypeNotation == TypeNotation) return true;
+    if (TableServices != nullptr && TableDevoirs != nullptr && TableRelationsDevoirService != nullptr)
+      ParcourirServicesDeLaClasse(ExaminerService, &examen, true);
+  }
+  if (examen.Refus) return false;
+  AllerAEnregistrement(TableClasses, Classe);
+  ChangerNotationClasse(TypeNotation);
+  return true;
 }
 
 namespace {

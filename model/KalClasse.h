@@ -54,11 +54,22 @@ void AjouterClasseParDefaut();
 // Inserts the buffer with the next identifier and the default notation type; a class without
 // level gets the level named after its initial.
 bool AjouterClasse();
+// The same from a record put in the buffer first.
+bool AjouterClasse(const TypeClasse& Enregistrement);
+// Writes a class record back and marks the base modified; false when the table refuses
+// (no such class, a key taken).
+bool ModifierClasse(uint32_t Classe, const TypeClasse& Enregistrement);
+// A new name for a class; refused when empty or when another class, the reserved record
+// included, has it whatever the case. The same name again changes nothing.
+bool ChangerNomClasse(uint32_t Classe, const QString& Nom);
 void AttribuerNiveauParInitiale();
 // Iterator callbacks on the current class: level (uint32_t*), main teacher (uint32_t*).
 bool ChangerNiveauClasse(void* Donnees);
 bool ChangerProfPrincipalClasse(void* Donnees);
 void ChangerNotationClasse(uint8_t TypeNotation);
+// The same on class Classe (type 1 to 3); refused (false) when a graded assignment of its
+// services would leave or enter a closed period. The same type again changes nothing.
+bool ChangerNotationClasseNumero(uint32_t Classe, uint8_t TypeNotation);
 
 bool ClasseEstUtilisee();
 bool ClasseNumeroEstUtilisee(uint32_t Enregistrement);

@@ -343,6 +343,35 @@ bool CreerDevoir(uint32_t Service, std::span<const PaireServicePeriode> Liens) {
   return true;
 }
 
+bool CreerDevoir(uint32_t Service, const ValeursDevoir& Valeurs, std::span<const PaireServicePeriode> Liens) {
+  if (TableDevoirs == nullptr) return false;
+  // No assignment is created in a closed period.
+  for (const PaireServicePeriode& p : Liens)
+    if (p.Periode != 0 && PeriodeCloturee(p.Periode)) return false;
+  ViderDevoir(*TableDevoirs);
+  TableDevoirs->Date = Valeurs.Date;
+  TableDevoirs->Coefficient = Valeurs.Coefficient;
+  TableDevoirs->Verrouille = Valeurs.Verrouille;
+  TableDevoirs->Optionnel = Valeurs.Optionnel;
+  return CreerDevoir(Service, Liens);
+}
+
+bool ModifierDevoir(uint32_t Devoir, const ValeursDevoir& Valeurs, std::span<const PaireServicePeriode> Liens) {
+  if (TableDevoirs == nullptr) return false;
+  AllerAEnregistrement(TableDevoirs, Devoir);
+  if (StatutTable != StatutTrouve) return false;
+  ChangerCoefficientDevoir(Valeurs.Coefficient);
+  TypeDevoir d = *TableDevoirs;
+  d.Date = Valeurs.Date;
+  d.Verrouille = Valeurs.Verrouille;
+  d.Optionnel = Valeurs.Optionnel;
+  if (!ModifierEntiteCourante(TableDevoirs, d)) return false;
+  ChangerPeriodesDevoir(Devoir, Liens);
+  AllerAEnregistrement(TableDevoirs, Devoir);
+  CalculerStatistiquesDevoir();
+  return true;
+}
+
 void ChangerPeriodesDevoir(uint32_t Devoir, std::span<const PaireServicePeriode> Liens) {
   if (TableRelationsDevoirService == nullptr) return;
   GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);

@@ -77,6 +77,18 @@ bool AjouterDevoir();
 bool CreerDevoir(uint32_t Service, std::span<const PaireServicePeriode> Liens);
 void ChangerPeriodesDevoir(uint32_t Devoir, std::span<const PaireServicePeriode> Liens);
 void ChangerCoefficientDevoir(uint16_t Coefficient);
+// What the assignment sheet enters.
+struct ValeursDevoir {
+  TypeDate Date;
+  uint16_t Coefficient;
+  uint8_t Verrouille;
+  uint8_t Optionnel;
+};
+// The same from the sheet's values; refused (false) when one of the periods is closed.
+bool CreerDevoir(uint32_t Service, const ValeursDevoir& Valeurs, std::span<const PaireServicePeriode> Liens);
+// New values and periods of an assignment, its statistics recomputed, the base marked
+// modified; false when it is missing or the table refuses it. It stays current.
+bool ModifierDevoir(uint32_t Devoir, const ValeursDevoir& Valeurs, std::span<const PaireServicePeriode> Liens);
 void AjouterStatistiquesDevoir();
 // Average and mean gaps from the grades, carried into the teacher's Ecartis sums.
 void CalculerStatistiquesDevoir();

@@ -216,6 +216,50 @@ void EcrireTableEntite(TFluxEcriture& Flux, const TypeTableauIndices* Identifian
   }
 }
 
+// Writes r over the current record and marks the base modified. A refusal (no current record,
+// a unique key taken) leaves the record and the buffer as they were; StatutTable tells why.
+template <class T>
+bool ModifierEntiteCourante(T* Table, const T& r) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if (Table == nullptr) return false;
+  T avant;
+  std::memcpy(&avant, static_cast<const void*>(Table), sizeof(T));
+  std::memcpy(static_cast<void*>(Table), &r, sizeof(T));
+  ModifierEnregistrement(Table);
+  if (StatutTable < 0) {
+    std::memcpy(static_cast<void*>(Table), &avant, sizeof(T));
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+// The same with the current record as Changer leaves it.
+template <class T, class FChanger>
+bool ChangerEntiteCourante(T* Table, FChanger&& Changer) {
+  if (Table == nullptr) return false;
+  T r;
+  std::memcpy(&r, static_cast<const void*>(Table), sizeof(T));
+  Changer(r);
+  return ModifierEntiteCourante(Table, r);
+}
+
+// Puts r in the buffer and inserts it with the table's own insert operation.
+template <class T>
+bool AjouterEntite(T* Table, const T& r, bool (*Ajouter)()) {
+  if (Table == nullptr) return false;
+  std::memcpy(static_cast<void*>(Table), &r, sizeof(T));
+  return Ajouter();
+}
+
+// The same on record Numero, made current first.
+template <class T>
+bool ModifierEntite(T* Table, uint32_t Numero, const T& r) {
+  if (Table == nullptr) return false;
+  AllerAEnregistrement(Table, Numero);
+  return ModifierEntiteCourante(Table, r);
+}
+
 // Deletes the records for which Condition holds, noted first in record-number order; the
 // table's current record is kept when it survives.
 template <class T, class FCondition>

@@ -143,6 +143,14 @@ bool AjouterGroupe() {
   return true;
 }
 
+bool AjouterGroupe(const TypeGroupe& Enregistrement) {
+  return AjouterEntite(TableGroupes, Enregistrement, static_cast<bool (*)()>(AjouterGroupe));
+}
+
+bool ChangerNomGroupe(const QString& Nom) {
+  return ChangerEntiteCourante(TableGroupes, [&Nom](TypeGroupe& g) { g.Nom.Affecter(Nom); });
+}
+
 namespace {
 
 bool NoterNotation(void* Donnees) {

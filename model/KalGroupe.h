@@ -40,6 +40,11 @@ void EcrireTableGroupes(TFluxEcriture& Flux, const TypeTableauIndices* Identifia
 void AjouterGroupeParDefaut();
 // Inserts the buffer with the next identifier and notation type 0.
 bool AjouterGroupe();
+// The same from a record put in the buffer first.
+bool AjouterGroupe(const TypeGroupe& Enregistrement);
+// The current group's new name, the base marked modified; false, the record and the buffer
+// unchanged, when the table refuses (no current group, the name taken).
+bool ChangerNomGroupe(const QString& Nom);
 // The notation type of the current group's students' classes: one type, 4 for several, 0 for none.
 uint8_t NotationDuGroupe();
 void ActualiserNotationGroupe();

@@ -160,6 +160,57 @@ bool AjouterNoteDEleve() {
   return true;
 }
 
+bool PeriodeDeLaNoteCloturee(uint32_t Eleve, uint32_t Devoir) {
+  if (TableRelationsDevoirService == nullptr) return false;
+  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
+  bool fermee = false;
+  if (EleveDansClasseDuDevoir(Eleve, Devoir)) {
+    fermee = PeriodeCloturee(TableRelationsDevoirService->Periode);
+  } else {
+    PremierEnregistrement(TableRelationsDevoirService, 0);
+    while (StatutTable > 0 && !fermee) {
+      if (TableRelationsDevoirService->Devoir == Devoir && PeriodeCloturee(TableRelationsDevoirService->Periode))
+        fermee = true;
+      EnregistrementSuivant(TableRelationsDevoirService, 0);
+    }
+  }
+  return fermee;
+}
+
+bool EnregistrerNoteDEleve(uint32_t Eleve, uint32_t Devoir, int16_t Note, bool& Change) {
+  Change = false;
+  if (TableNotesDEleve == nullptr || TableDevoirs == nullptr) return false;
+  {
+    GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+    AllerAEnregistrement(TableDevoirs, Devoir);
+    if (StatutTable != StatutTrouve || TableDevoirs->Verrouille != 0) return false;
+  }
+  if (PeriodeDeLaNoteCloturee(Eleve, Devoir)) return false;
+  GardePosition garde(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
+  bool ok = true;
+  if (ChercherNoteDEleve(Devoir, Eleve)) {
+    if (Note == NoteSansResultat) {
+      bool recalculer = false;
+      SupprimerNoteDEleve(recalculer);
+      ok = !ChercherNoteDEleve(Devoir, Eleve);
+      Change = ok;
+    } else if (TableNotesDEleve->Note != Note) {
+      TypeNoteDEleve n = *TableNotesDEleve;
+      n.Note = Note;
+      ok = ModifierEntiteCourante(TableNotesDEleve, n);
+      Change = ok;
+    }
+  } else if (Note != NoteSansResultat) {
+    ViderNoteDEleve(*TableNotesDEleve);
+    TableNotesDEleve->Note = Note;
+    TableNotesDEleve->Eleve = Eleve;
+    TableNotesDEleve->Devoir = Devoir;
+    ok = AjouterNoteDEleve();
+    Change = ok;
+  }
+  return ok;
+}
+
 void SupprimerNoteDEleve(bool& Recalculer) {
   if (TableNotesDEleve == nullptr || NumeroEnregistrement(TableNotesDEleve) == 0) return;
   const uint32_t devoir = TableNotesDEleve->Devoir;

@@ -38,6 +38,13 @@ void SupprimerNotesDuDevoir(uint32_t Devoir, uint32_t Classe);
 
 // Inserts the buffer (grade, student, assignment); false when the pair has a grade already.
 bool AjouterNoteDEleve();
+// The grade's link period is closed. When no link of the assignment belongs to a class of the
+// student at its date, any closed period among its links refuses.
+bool PeriodeDeLaNoteCloturee(uint32_t Eleve, uint32_t Devoir);
+// Writes a student's grade on an assignment (NoteSansResultat deletes it) and marks the base
+// modified; Change tells whether the base changed. False when refused: the assignment missing
+// or locked, the grade's period closed, or the table refusing. Positions are kept.
+bool EnregistrerNoteDEleve(uint32_t Eleve, uint32_t Devoir, int16_t Note, bool& Change);
 // Deletes the current grade; with Recalculer the assignment's statistics follow.
 void SupprimerNoteDEleve(bool& Recalculer);
 void SupprimerNotesDeLEleve(bool& Recalculer);

@@ -344,6 +344,46 @@ bool ChangerCiviliteProfesseur(void* Donnees) {
   return false;
 }
 
+bool AjouterProfesseur(const TypeProfesseur& Enregistrement) {
+  return AjouterEntite(TableProfesseurs, Enregistrement, static_cast<bool (*)()>(AjouterProfesseur));
+}
+
+bool ChangerNomProfesseur(const QString& Nom) {
+  return ChangerEntiteCourante(TableProfesseurs, [&Nom](TypeProfesseur& p) { p.Nom.Affecter(Nom); });
+}
+
+bool ChangerPrenomProfesseur(const QString& Prenom) {
+  return ChangerEntiteCourante(TableProfesseurs, [&Prenom](TypeProfesseur& p) { p.Prenom.Affecter(Prenom); });
+}
+
+bool ChangerMotDePasseProfesseur(std::string_view MotDePasse) {
+  return ChangerEntiteCourante(TableProfesseurs,
+                               [MotDePasse](TypeProfesseur& p) { CoderMotDePasse(MotDePasse, p.MotDePasse); });
+}
+
+bool ChangerCiviliteProfesseurs(const TypeTableauIndices& Selection, uint32_t Civilite) {
+  if (TableProfesseurs == nullptr) return false;
+  bool toutes = true, une = false;
+  {
+    GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+    for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+      AllerAEnregistrement(TableProfesseurs, Selection[i]);
+      if (StatutTable <= 0) {
+        toutes = false;
+        continue;
+      }
+      TableProfesseurs->Civilite = Civilite;
+      ModifierEnregistrement(TableProfesseurs);
+      if (StatutTable < 0)
+        toutes = false;
+      else
+        une = true;
+    }
+  }
+  if (une) MarquerBaseModifiee();
+  return toutes;
+}
+
 bool ProfesseurEstUtilise() { return TableServices != nullptr && ParcourirServicesDuProfesseur(RappelExistence, nullptr); }
 
 bool ProfesseurNumeroEstUtilise(uint32_t Enregistrement) {

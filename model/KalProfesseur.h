@@ -70,6 +70,17 @@ void AjouterProfesseurParDefaut();
 bool AjouterProfesseur();
 // Iterator callback: civility := *(uint32_t*)Donnees; rewrite.
 bool ChangerCiviliteProfesseur(void* Donnees);
+// The same from a record put in the buffer first.
+bool AjouterProfesseur(const TypeProfesseur& Enregistrement);
+// Edits of the current teacher, the base marked modified; false, the record and the buffer
+// unchanged, when the table refuses (no current teacher, the name and first name taken).
+bool ChangerNomProfesseur(const QString& Nom);
+bool ChangerPrenomProfesseur(const QString& Prenom);
+// The current teacher's password, scrambled.
+bool ChangerMotDePasseProfesseur(std::string_view MotDePasse);
+// Gives the teachers of a selection (record numbers) that civility, the base marked modified
+// when one was written; false when one of them is missing or refused. The position is kept.
+bool ChangerCiviliteProfesseurs(const TypeTableauIndices& Selection, uint32_t Civilite);
 
 // The teacher has a service.
 bool ProfesseurEstUtilise();

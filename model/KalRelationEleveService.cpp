@@ -192,6 +192,22 @@ bool ChangerBonusMalusEleve(int16_t Note, uint32_t Periode) {
   return true;
 }
 
+bool EnregistrerBonusMalusEleve(uint32_t Eleve, uint32_t Service, uint32_t Periode, int16_t Note, bool& Change) {
+  Change = false;
+  if (Periode == 0 || PeriodeCloturee(Periode) || TableEleves == nullptr || TableServices == nullptr) return false;
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+  AllerAEnregistrement(TableEleves, Eleve);
+  if (StatutTable != StatutTrouve) return false;
+  AllerAEnregistrement(TableServices, Service);
+  if (StatutTable != StatutTrouve) return false;
+  Change = ChangerBonusMalusEleve(Note, Periode);
+  AllerAEnregistrement(TableServices, Service);
+  const bool ok = BonusMalusEleve(Periode) == Note;
+  if (ok && Change) MarquerBaseModifiee();
+  return ok;
+}
+
 int16_t BonusMalusEleve(uint32_t Periode) {
   if (Periode == 0 || TableRelationsEleveService == nullptr || TableEleves == nullptr || TableServices == nullptr) return 0;
   bool lien;

@@ -42,6 +42,10 @@ void AjouterBonusMalusEleve(uint32_t Eleve, uint32_t Service, uint32_t Periode);
 // For the current student and the current service; true when something changed.
 bool ChangerBonusMalusEleve(int16_t Note, uint32_t Periode);
 int16_t BonusMalusEleve(uint32_t Periode);
+// A student's bonus or malus on a service for a period (0 removes it), read back, the base
+// marked modified; Change tells whether it changed. False when refused: no period or a closed
+// one, the student or the service missing, or the value not held. Positions are kept.
+bool EnregistrerBonusMalusEleve(uint32_t Eleve, uint32_t Service, uint32_t Periode, int16_t Note, bool& Change);
 bool ParcourirBonusMalusDeLEleve(FonctionRappel Rappel, void* Donnees);
 bool ParcourirElevesDuServicePeriode(FonctionRappel Rappel, void* Donnees);
 bool ParcourirBonusMalusDuService(FonctionRappel Rappel, void* Donnees);

@@ -308,6 +308,19 @@ bool FixerBonusMalusService(void* Donnees) {
   return false;
 }
 
+bool ChangerReglageService(uint32_t Service, FonctionRappel Fixer, void* Donnees) {
+  if (TableServices == nullptr || PeriodeCourante == 0 || PeriodeCloturee(static_cast<uint32_t>(PeriodeCourante)))
+    return false;
+  {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, Service);
+    if (StatutTable != StatutTrouve) return false;
+    Fixer(Donnees);
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
 bool ParcourirPeriodesDuService(FonctionRappel Rappel, void* Donnees) {
   if (TableRelationsPeriodeService == nullptr || TableServices == nullptr || TablePeriodes == nullptr) return false;
   const uint32_t s = ServiceDesLiens(NumeroEnregistrement(TableServices));

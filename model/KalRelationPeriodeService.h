@@ -58,5 +58,8 @@ bool FixerArrondiService(void* Donnees);
 bool FixerCoefficientNoteHaute(void* Donnees);
 bool FixerCoefficientNoteBasse(void* Donnees);
 bool FixerBonusMalusService(void* Donnees);
+// One of those setters on a service, the base marked modified; false when there is no current
+// period, it is closed, or the service is missing. Positions are kept.
+bool ChangerReglageService(uint32_t Service, FonctionRappel Fixer, void* Donnees);
 bool ParcourirPeriodesDuService(FonctionRappel Rappel, void* Donnees);
 bool ParcourirServicesDeLaPeriode(FonctionRappel Rappel, void* Donnees);

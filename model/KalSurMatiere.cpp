@@ -76,6 +76,14 @@ bool AjouterSurMatiere() {
   return true;
 }
 
+bool AjouterSurMatiere(const TypeSurMatiere& Enregistrement) {
+  return AjouterEntite(TableSurMatieres, Enregistrement, static_cast<bool (*)()>(AjouterSurMatiere));
+}
+
+bool ChangerLibelleSurMatiere(const QString& Libelle) {
+  return ChangerEntiteCourante(TableSurMatieres, [&Libelle](TypeSurMatiere& g) { g.Libelle.Affecter(Libelle); });
+}
+
 bool SurMatiereEstUtilisee() {
   if (TableSurMatieres == nullptr || NumeroEnregistrement(TableSurMatieres) == 0) return false;
   return ParcourirServicesDeLaSurMatiere(ServiceTrouve, nullptr);
@@ -86,6 +94,8 @@ void SupprimerSurMatiere() {
   uint32_t aucune = 0;
   ParcourirServicesDeLaSurMatiere(ChangerSurMatiereService, &aucune);
   SupprimerEnregistrement(TableSurMatieres);
+  // Without it the deletion could be lost at close, the base not asking to be saved.
+  MarquerBaseModifiee();
 }
 
 void LireTableSurMatieres(TFluxLecture& Flux, int32_t n) {

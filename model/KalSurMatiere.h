@@ -8,6 +8,8 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -38,7 +40,13 @@ void AjouterSurMatieresParDefaut();
 // Inserts the buffer with the next identifier and marks the base modified; false (counter as it
 // was) when its label is already taken, whatever its case.
 bool AjouterSurMatiere();
+// The same from a record put in the buffer first.
+bool AjouterSurMatiere(const TypeSurMatiere& Enregistrement);
+// The current group's new label, the base marked modified; false, the record and the buffer
+// unchanged, when the table refuses (no current group, the label taken).
+bool ChangerLibelleSurMatiere(const QString& Libelle);
 // A service refers to the current group.
 bool SurMatiereEstUtilisee();
-// Clears the current group from every service that has it, then deletes it.
+// Clears the current group from every service that has it, then deletes it and marks the
+// base modified.
 void SupprimerSurMatiere();

@@ -83,6 +83,19 @@ bool AllerCompteEtablissement() {
   return StatutTable == StatutTrouve;
 }
 
+bool ChangerMotDePasseEtablissement(std::string_view MotDePasse) {
+  if (!AllerCompteEtablissement()) return false;
+  const TypeMotDePasseCode ancien = CompteEtablissement->MotDePasse;
+  CoderMotDePasse(MotDePasse, CompteEtablissement->MotDePasse);
+  ModifierEnregistrement(CompteEtablissement);
+  if (StatutTable >= 0 && SauverComptes()) return true;
+  // The installation keeps its password.
+  AllerCompteEtablissement();
+  CompteEtablissement->MotDePasse = ancien;
+  ModifierEnregistrement(CompteEtablissement);
+  return false;
+}
+
 void LireMotDePasseEtablissementCompte(TypeMotDePasseCode& Bloc) {
   const uint32_t courant = CompteEtablissement != nullptr ? NumeroEnregistrement(CompteEtablissement) : 0;
   if (AllerCompteEtablissement()) {

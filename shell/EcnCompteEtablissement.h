@@ -34,6 +34,9 @@ void EcrireTableComptes(TFluxEcriture& Destination);
 void LireMotDePasseEtablissementCompte(TypeMotDePasseCode& Bloc);
 // Makes the "SPR" account current; false when there is none.
 bool AllerCompteEtablissement();
+// Scrambles a new establishment password into the "SPR" account and writes the table back;
+// false, the account as it was, when there is none or the record or the file is refused.
+bool ChangerMotDePasseEtablissement(std::string_view MotDePasse);
 
 // The account file in the program's folder.
 QString NomFichierComptes();

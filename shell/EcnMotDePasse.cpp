@@ -416,24 +416,9 @@ bool TFicheMotDePasse::ChercherProfesseurConnexion() {
 bool TFicheMotDePasse::StockerNouveauMotDePasse(const QString& Nouveau) {
   const bool ecole = ProfesseurCourant == 0;
   const std::string valeur = Nouveau.isEmpty() ? std::string(MotDePasseVide) : QStringVersAnsi(Nouveau);
-  if (ecole) {
-    if (!AllerCompteEtablissement()) return false;
-    const TypeMotDePasseCode ancien = CompteEtablissement->MotDePasse;
-    CoderMotDePasse(valeur, CompteEtablissement->MotDePasse);
-    ModifierEnregistrement(CompteEtablissement);
-    if (StatutTable < 0 || !SauverComptes()) {
-      // The installation keeps its password; the base is left as it was.
-      AllerCompteEtablissement();
-      CompteEtablissement->MotDePasse = ancien;
-      ModifierEnregistrement(CompteEtablissement);
-      return false;
-    }
-  }
-  if (TableProfesseurs != nullptr && NumeroEnregistrement(TableProfesseurs) != 0) {
-    CoderMotDePasse(valeur, TableProfesseurs->MotDePasse);
-    ModifierEnregistrement(TableProfesseurs);
-    MarquerBaseModifiee();
-  }
+  // A refused account leaves the base as it was.
+  if (ecole && !ChangerMotDePasseEtablissement(valeur)) return false;
+  if (TableProfesseurs != nullptr && NumeroEnregistrement(TableProfesseurs) != 0) ChangerMotDePasseProfesseur(valeur);
   return true;
 }
 

@@ -142,24 +142,6 @@ void RestaurerPointeurs() {
   DepilerPositionsToutesTables();
 }
 
-// The grade's link period is closed. When no link of the assignment belongs to a class of the
-// student at its date, any closed period among its links refuses.
-bool PeriodeDeLaNoteCloturee(uint32_t Eleve, uint32_t Devoir) {
-  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
-  bool fermee = false;
-  if (EleveDansClasseDuDevoir(Eleve, Devoir)) {
-    fermee = PeriodeCloturee(TableRelationsDevoirService->Periode);
-  } else {
-    PremierEnregistrement(TableRelationsDevoirService, 0);
-    while (StatutTable > 0 && !fermee) {
-      if (TableRelationsDevoirService->Devoir == Devoir && PeriodeCloturee(TableRelationsDevoirService->Periode))
-        fermee = true;
-      EnregistrementSuivant(TableRelationsDevoirService, 0);
-    }
-  }
-  return fermee;
-}
-
 // The current student's row made current again (the grid may have been rebuilt meanwhile).
 bool RetrouverLigneEleve(uint32_t Eleve) {
   if (!ModelePret()) return false;
@@ -180,32 +162,7 @@ bool RetrouverLigneEleve(uint32_t Eleve) {
 
 // Writes a grade (NoteSansResultat deletes it); false, after an alert, when the base refused.
 bool EnregistrerNote(uint32_t Eleve, uint32_t Devoir, ValeurNote Note, bool& Change) {
-  Change = false;
-  bool ok = true;
-  {
-    GardePosition garde(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
-    if (ChercherNoteDEleve(Devoir, Eleve)) {
-      if (Note == NoteSansResultat) {
-        bool recalculer = false;
-        SupprimerNoteDEleve(recalculer);
-        ok = !ChercherNoteDEleve(Devoir, Eleve);
-        Change = ok;
-      } else if (TableNotesDEleve->Note != Note) {
-        TableNotesDEleve->Note = Note;
-        ModifierEnregistrement(TableNotesDEleve);
-        ok = ChercherNoteDEleve(Devoir, Eleve) && TableNotesDEleve->Note == Note;
-        Change = ok;
-        if (ok) MarquerBaseModifiee();
-      }
-    } else if (Note != NoteSansResultat) {
-      ViderNoteDEleve(*TableNotesDEleve);
-      TableNotesDEleve->Note = Note;
-      TableNotesDEleve->Eleve = Eleve;
-      TableNotesDEleve->Devoir = Devoir;
-      ok = AjouterNoteDEleve();
-      Change = ok;
-    }
-  }
+  const bool ok = EnregistrerNoteDEleve(Eleve, Devoir, Note, Change);
   if (!ok) Alerter(Texte("EcnAffNoteEchecNote", "La note n'a pas pu être enregistrée."));
   return ok;
 }
@@ -1033,18 +990,11 @@ void TFicheAffichageNote::SaisirCoefficientPanneau(TVekPanel* Panneau, bool Haut
   }
   if (SaisirCoefficientZone(Panneau, Panneau->rect(), true, Panneau->BevelWidth(), 0, 99 * 256, coefficient) &&
       GrilleOuverte && ServiceCourantSelection == service) {
-    {
-      GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
-      AllerAEnregistrement(TableServices, service);
-      auto poids = static_cast<int16_t>(coefficient);
-      if (Haute)
-        FixerCoefficientNoteHaute(&poids);
-      else
-        FixerCoefficientNoteBasse(&poids);
+    auto poids = static_cast<int16_t>(coefficient);
+    if (ChangerReglageService(service, Haute ? FixerCoefficientNoteHaute : FixerCoefficientNoteBasse, &poids)) {
+      RecalculerMoyennesGrille(service);
+      RepeindreGrille();
     }
-    RecalculerMoyennesGrille(service);
-    RepeindreGrille();
-    MarquerBaseModifiee();
   }
   if (GrilleOuverte) AjusterOptionsGrilleNotes();
 }
@@ -1061,16 +1011,10 @@ void TFicheAffichageNote::CheckBoxArrondiMouseUp(QCheckBox* Case) {
   for (QCheckBox* c : {CheckBoxArrondiDixieme, CheckBoxArrondiDemi, CheckBoxArrondiPoint})
     if (c != Case) c->setChecked(false);
   uint8_t arrondi = Case->isChecked() ? static_cast<uint8_t>(Case->property("Tag").toInt()) : 0;
-  {
-    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
-    AllerAEnregistrement(TableServices, service);
-    if (StatutTable != StatutTrouve) return;
-    FixerArrondiService(&arrondi);
-  }
+  if (!ChangerReglageService(service, FixerArrondiService, &arrondi)) return;
   RecalculerMoyennesGrille(service);
   AjusterOptionsGrilleNotes();
   RepeindreGrille();
-  MarquerBaseModifiee();
 }
 
 void TFicheAffichageNote::CheckBoxBonusMouseUp() {
@@ -1080,12 +1024,7 @@ void TFicheAffichageNote::CheckBoxBonusMouseUp() {
       PeriodeCloturee(static_cast<uint32_t>(PeriodeCourante)))
     return;
   uint8_t bonus = CheckBoxBonus->isChecked() ? 1 : 0;
-  {
-    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
-    AllerAEnregistrement(TableServices, service);
-    if (StatutTable != StatutTrouve) return;
-    FixerBonusMalusService(&bonus);
-  }
+  if (!ChangerReglageService(service, FixerBonusMalusService, &bonus)) return;
   if (ContexteEcran.BonusDisponible != 0) {
     RecalculerMoyennesGrille(service);
     DefinirColonnesGrilleNotes();
@@ -1094,7 +1033,6 @@ void TFicheAffichageNote::CheckBoxBonusMouseUp() {
     DisposerGrilleNotes();
     RepeindreGrille();
   }
-  MarquerBaseModifiee();
 }
 
 void TFicheAffichageNote::ListeElevesMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -1227,22 +1165,15 @@ void TFicheAffichageNote::SaisirBonusCellule(TVekStringList* Liste, int32_t ACol
   if (valide && GrilleOuverte && ServiceCourantSelection == service) {
     const int16_t valeur = bonus == NoteSansResultat ? int16_t{0} : bonus;
     GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
-    bool change, ok;
-    {
-      GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
-      AllerAEnregistrement(TableEleves, eleve);
-      AllerAEnregistrement(TableServices, service);
-      change = ChangerBonusMalusEleve(valeur, periode);
-      AllerAEnregistrement(TableServices, service);
-      ok = BonusMalusEleve(periode) == valeur;
-    }
+    bool change;
+    const bool ok = EnregistrerBonusMalusEleve(eleve, service, periode, valeur, change);
+    AllerAEnregistrement(TableServices, service);
     if (!ok) {
       Alerter(Texte("EcnAffNoteEchecBonus", "Le bonus n'a pas pu être enregistré."));
     } else if (change) {
       RecalculerLigneEleve(eleve);
       CalculerStatistiquesGrilleNotes();
       RepeindreGrille();
-      MarquerBaseModifiee();
     }
   }
   Pas = (etat & T::Invalide) ? 0 : 1;

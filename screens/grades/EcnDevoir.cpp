@@ -501,14 +501,11 @@ bool TFicheDevoir::BtnCreerValiderClick() {
         AlerteFigee("Vous ne pouvez pas affecter cette période car elle est cloturée et le devoir est noté.");
         return false;
       }
-  const TypeDate date = static_cast<TypeDate>(static_cast<int64_t>(DateVersJours(SaisieDateDevoir->date())));
+  const ValeursDevoir valeurs{static_cast<TypeDate>(static_cast<int64_t>(DateVersJours(SaisieDateDevoir->date()))),
+                              CoefficientDevoirSaisi, static_cast<uint8_t>(CBDevoirVerrouille->isChecked() ? 1 : 0),
+                              static_cast<uint8_t>(CBDevoirFacultatif->isChecked() ? 1 : 0)};
   if (Creation) {
-    ViderDevoir(*TableDevoirs);
-    TableDevoirs->Date = date;
-    TableDevoirs->Coefficient = CoefficientDevoirSaisi;
-    TableDevoirs->Verrouille = CBDevoirVerrouille->isChecked() ? 1 : 0;
-    TableDevoirs->Optionnel = CBDevoirFacultatif->isChecked() ? 1 : 0;
-    if (!CreerDevoir(Service, Paires)) {
+    if (!CreerDevoir(Service, valeurs, Paires)) {
       AfficherMessage(true, Texte("EcnDevoirEchecCreation", "Le devoir n'a pas pu être créé."), QString(), GenreAlerte,
                       Boutons({BoutonOK}), 0);
       return false;
@@ -517,21 +514,11 @@ bool TFicheDevoir::BtnCreerValiderClick() {
   } else {
     AllerAEnregistrement(TableDevoirs, Devoir);
     if (StatutTable != StatutTrouve) return false;
-    ChangerCoefficientDevoir(CoefficientDevoirSaisi);
-    TableDevoirs->Date = date;
-    TableDevoirs->Verrouille = CBDevoirVerrouille->isChecked() ? 1 : 0;
-    TableDevoirs->Optionnel = CBDevoirFacultatif->isChecked() ? 1 : 0;
-    ModifierEnregistrement(TableDevoirs);
-    if (StatutTable < 0) {
-      AfficherMessage(true, Texte("EcnDevoirEchecModification", "Le devoir n'a pas pu être modifié."), QString(),
-                      GenreAlerte, Boutons({BoutonOK}), 0);
-      return false;
-    }
-    ChangerPeriodesDevoir(Devoir, Paires);
-    AllerAEnregistrement(TableDevoirs, Devoir);
-    CalculerStatistiquesDevoir();
+    if (ModifierDevoir(Devoir, valeurs, Paires)) return true;
+    AfficherMessage(true, Texte("EcnDevoirEchecModification", "Le devoir n'a pas pu être modifié."), QString(),
+                    GenreAlerte, Boutons({BoutonOK}), 0);
+    return false;
   }
-  MarquerBaseModifiee();
   return true;
 }
 
@@ -541,7 +528,6 @@ void TFicheDevoir::BtnSupprimerClick() {
                       GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler}), 0) != mrYes)
     return;
   SupprimerDevoir(Devoir);
-  MarquerBaseModifiee();
 }
 
 void TFicheDevoir::SaisirPeriodeDevoir(int32_t Ligne) {

@@ -8,6 +8,7 @@
 #include "KalProfesseur.h"
 #include "KalTables.h"
 #include "VCLAlign.h"
+#include "VCLGraphique.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -74,6 +75,17 @@ void ElargirColonnes(TVekStringList* Liste, const QList<TexteColonne>& Colonnes)
     for (const QString& v : c.Valeurs) Largeur = std::max(Largeur, Valeurs.horizontalAdvance(v) + Marges);
     if (Largeur > Liste->LargeurColonne(n)) Liste->FixerLargeurColonne(n, Largeur);
   }
+}
+
+void EcrireCellule(TVekStringList* L, const QRect& R, const QString& Texte, Qt::Alignment Alignement, bool Gras,
+                   int Marge, bool EnRouge) {
+  QPainter* p = L->Canvas();
+  if (p == nullptr) return;
+  QFont f = p->font();
+  f.setBold(Gras);
+  p->setFont(f);
+  if (EnRouge) p->setPen(CouleurQt(clRed));
+  p->drawText(R.adjusted(Marge, 0, -2, 0), Alignement | Qt::AlignVCenter | Qt::TextSingleLine, Texte);
 }
 
 void PlacerVueDroite(QWidget* Vue) {

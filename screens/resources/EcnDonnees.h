@@ -38,6 +38,10 @@ struct TexteColonne {
   QStringList Valeurs;
 };
 void ElargirColonnes(TVekStringList* Liste, const QList<TexteColonne>& Colonnes);
+// A list cell's text on the list's canvas, vertically centred, bold or not, after a left margin;
+// EnRouge sets the pen to red first.
+void EcrireCellule(TVekStringList* L, const QRect& R, const QString& Texte, Qt::Alignment Alignement, bool Gras,
+                   int Marge, bool EnRouge = false);
 // The right-hand view's place.
 void PlacerVueDroite(QWidget* Vue);
 

@@ -74,31 +74,6 @@ bool LireClasse(uint32_t n, TypeClasse& c) {
   return ok;
 }
 
-// Writes a class record back (the buffer's other content is kept).
-bool EcrireClasse(uint32_t n, const TypeClasse& c) {
-  if (TableClasses == nullptr) return false;
-  AllerAEnregistrement(TableClasses, n);
-  if (StatutTable != StatutTrouve) return false;
-  *TableClasses = c;
-  ModifierEnregistrement(TableClasses);
-  return StatutTable >= 0;
-}
-
-// Another class with that name (case-insensitive), the reserved record included.
-bool NomDejaPris(const QString& Nom, uint32_t Sauf) {
-  if (TableClasses == nullptr) return false;
-  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-  bool pris = false;
-  PremierEnregistrement(TableClasses, 0);
-  while (StatutTable > 0 && !pris) {
-    if (NumeroEnregistrement(TableClasses) != Sauf &&
-        QString::compare(TableClasses->Nom.EnQString(), Nom, Qt::CaseInsensitive) == 0)
-      pris = true;
-    EnregistrementSuivant(TableClasses, 0);
-  }
-  return pris;
-}
-
 void RefuserNom() {
   QApplication::beep();
   AfficherMessage(true, Texte("EcnLstClasseNomExistant", "Ce nom est déjà dans la liste !"), QString(), GenreAlerte,
@@ -204,67 +179,16 @@ bool CreerClasseListe(const QString& Nom) {
   c.Nom.Affecter(nom);
   c.Extraite = 1;
   c.Visible = 1;
-  std::memcpy(static_cast<void*>(TableClasses), &c, sizeof c);
-  return AjouterClasse();
+  return AjouterClasse(c);
 }
 
-bool RenommerClasse(uint32_t Classe, const QString& Nom) {
-  const QString nom = Nom.trimmed().left(16);
-  TypeClasse c;
-  if (nom.isEmpty() || !LireClasse(Classe, c) || NomDejaPris(nom, Classe)) return false;
-  if (c.Nom.EnQString() == nom) return true;
-  c.Nom.Affecter(nom);
-  if (!EcrireClasse(Classe, c)) return false;
-  MarquerBaseModifiee();
-  return true;
-}
-
-namespace {
-
-struct ExamenNotation {
-  uint8_t Type = 0;
-  bool Refus = false;
-};
-
-bool DevoirNote() {
-  return ParcourirNotesDuDevoir([](void*) { return true; }, nullptr);
-}
-
-bool ExaminerLien(void* Donnees) {
-  auto& e = *static_cast<ExamenNotation*>(Donnees);
-  const uint32_t avant = TableRelationsDevoirService->Periode;
-  uint32_t apres = avant;
-  {
-    GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
-    ConvertirPeriode(apres, e.Type, TableDevoirs->Date);
-  }
-  if (apres == avant) return false;
-  // A graded assignment never leaves or enters a closed period.
-  if ((PeriodeCloturee(avant) || PeriodeCloturee(apres)) && DevoirNote()) {
-    e.Refus = true;
-    return true;
-  }
-  return false;
-}
-
-bool ExaminerService(void* Donnees) {
-  return ParcourirDevoirsDuService(ExaminerLien, Donnees, true, nullptr, false, true, false);
-}
-
-}  // namespace
+bool RenommerClasse(uint32_t Classe, const QString& Nom) { return ChangerNomClasse(Classe, Nom.trimmed().left(16)); }
 
 bool ChangerNotationClasseListe(uint32_t Classe, uint8_t Type) {
   TypeClasse c;
   if (Type < 1 || Type > 3 || !LireClasse(Classe, c)) return false;
-  if (c.TypeNotation == Type) return true;
-  ExamenNotation examen;
-  examen.Type = Type;
-  if (TableServices != nullptr && TableDevoirs != nullptr && TableRelationsDevoirService != nullptr) {
-    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-    AllerAEnregistrement(TableClasses, Classe);
-    ParcourirServicesDeLaClasse(ExaminerService, &examen, true);
-  }
-  if (examen.Refus) {
+  // Refused only when graded assignments would cross a closed period.
+  if (!ChangerNotationClasseNumero(Classe, Type)) {
     AfficherMessage(true,
                     Texte("EcnLstClasseNotationCloturee",
                           "La notation de la classe ") +
@@ -274,8 +198,6 @@ bool ChangerNotationClasseListe(uint32_t Classe, uint8_t Type) {
                     QString(), GenreAlerte, Boutons({BoutonOK}));
     return false;
   }
-  AllerAEnregistrement(TableClasses, Classe);
-  ChangerNotationClasse(Type);
   return true;
 }
 
@@ -305,14 +227,12 @@ bool SupprimerClassesSelectionnees() {
 
 namespace {
 
+// Each write marks the base modified.
 template <class Appliquer>
 bool AppliquerAuxSelectionnees(Appliquer f) {
   bool change = false;
-  {
-    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-    for (uint32_t c : ClassesDeLaSelection()) change = f(c) || change;
-  }
-  if (change) MarquerBaseModifiee();
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+  for (uint32_t c : ClassesDeLaSelection()) change = f(c) || change;
   return change;
 }
 
@@ -337,7 +257,7 @@ bool AffecterNiveauClasses(const QRect& Ancre) {
     TypeClasse r;
     if (!LireClasse(c, r) || r.Niveau == niveau) return false;
     r.Niveau = niveau;
-    return EcrireClasse(c, r);
+    return ModifierClasse(c, r);
   });
   RafraichirSiTrie(QStringLiteral("ColClasseNiveau"));
   return true;
@@ -375,7 +295,7 @@ bool AffecterProfPrincipalClasses(QWidget* Ancre) {
     TypeClasse r;
     if (!LireClasse(c, r) || r.ProfesseurPrincipal == static_cast<uint32_t>(prof)) return false;
     r.ProfesseurPrincipal = static_cast<uint32_t>(prof);
-    return EcrireClasse(c, r);
+    return ModifierClasse(c, r);
   });
   RafraichirSiTrie(QStringLiteral("ColClasseProfPrincipal"));
   return true;
@@ -398,7 +318,7 @@ bool AffecterBulletinClasses(const QRect& Ancre) {
     TypeClasse r;
     if (!LireClasse(c, r) || r.Bulletin == bulletin) return false;
     r.Bulletin = bulletin;
-    return EcrireClasse(c, r);
+    return ModifierClasse(c, r);
   });
   RafraichirSiTrie(QStringLiteral("ColClasseBulletin"));
   return true;
@@ -423,7 +343,7 @@ bool AffecterDateConseilClasses(const QPoint& Point) {
     TypeClasse r;
     if (!LireClasse(c, r) || r.TypeNotation != TypeNotationCourant || r.DatesConseil[slot - 1] == date) return false;
     r.DatesConseil[slot - 1] = date;
-    return EcrireClasse(c, r);
+    return ModifierClasse(c, r);
   });
   if (FicheListeClasses != nullptr) FicheListeClasses->Liste->Invalidate();
   return true;

@@ -35,7 +35,6 @@ namespace {
 
 constexpr uint8_t Genre = 4;
 constexpr TCouleur Marine = 0x800000;
-constexpr TCouleur Rouge = 0x0000FF;
 constexpr std::array<int32_t, 4> LargeursNom = {120, 160, 90, 120};
 constexpr std::array<int32_t, 4> LargeursClasses = {70, 80, 90, 100};
 constexpr std::array<int32_t, 4> LargeursClassesSansNotation = {80, 90, 100, 110};
@@ -67,17 +66,6 @@ bool TableTriCreee = false;
 QString Colonne() {
   const QString c = ColonneTriGroupes.EnQString();
   return c.isEmpty() ? ColNom : c;
-}
-
-void EcrireCellule(TVekStringList* L, const QRect& R, const QString& Texte, Qt::Alignment Alignement, bool Gras,
-                   int Marge, bool EnRouge = false) {
-  QPainter* p = L->Canvas();
-  if (p == nullptr) return;
-  QFont f = p->font();
-  f.setBold(Gras);
-  p->setFont(f);
-  if (EnRouge) p->setPen(CouleurQt(Rouge));
-  p->drawText(R.adjusted(Marge, 0, -2, 0), Alignement | Qt::AlignVCenter | Qt::TextSingleLine, Texte);
 }
 
 bool EnCreation(const TVekStringList* L) { return L->OperationEnCours() == OperationCreation; }
@@ -188,17 +176,9 @@ bool EnregistrerNomGroupe(bool Creation, const QString& Nom) {
   bool enregistre;
   if (Creation) {
     GroupeCreation.Nom.Affecter(Nom);
-    *TableGroupes = GroupeCreation;
-    enregistre = AjouterGroupe();
+    enregistre = AjouterGroupe(GroupeCreation);
   } else {
-    const TypeGroupe avant = *TableGroupes;
-    TableGroupes->Nom.Affecter(Nom);
-    ModifierEnregistrement(TableGroupes);
-    enregistre = StatutTable >= 0;
-    if (enregistre)
-      MarquerBaseModifiee();
-    else
-      *TableGroupes = avant;
+    enregistre = ChangerNomGroupe(Nom);
   }
   if (enregistre) return true;
   QApplication::beep();

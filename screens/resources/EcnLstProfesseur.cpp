@@ -83,16 +83,6 @@ bool ChoisirCiviliteParListe(QWidget* Ancre, const QString& Titre, const QString
   return resultat == 1;
 }
 
-void EcrireCellule(TVekStringList* L, const QRect& R, const QString& Texte, Qt::Alignment Alignement, bool Gras,
-                   int Marge) {
-  QPainter* p = L->Canvas();
-  if (p == nullptr) return;
-  QFont f = p->font();
-  f.setBold(Gras);
-  p->setFont(f);
-  p->drawText(R.adjusted(Marge, 0, -2, 0), Alignement | Qt::AlignVCenter | Qt::TextSingleLine, Texte);
-}
-
 // The text being typed on the creation row, on white.
 void EcrireSurBlanc(TVekStringList* L, const QRect& R, const QString& Texte) {
   QPainter* p = L->Canvas();
@@ -318,14 +308,7 @@ bool EnregistrerNomProfesseur(bool Creation, const QString& Nom) {
   const ChaineCourte<16> ancien = ProfesseurCreation.Nom;
   ProfesseurCreation.Nom.Affecter(Nom);
   if (Creation || TableProfesseurs == nullptr) return true;
-  const TypeProfesseur avant = *TableProfesseurs;
-  TableProfesseurs->Nom.Affecter(Nom);
-  ModifierEnregistrement(TableProfesseurs);
-  if (StatutTable >= 0) {
-    MarquerBaseModifiee();
-    return true;
-  }
-  *TableProfesseurs = avant;
+  if (ChangerNomProfesseur(Nom)) return true;
   ProfesseurCreation.Nom = ancien;
   QApplication::beep();
   AfficherMessage(true, Traduire("EcnLstProfesseurNomDejaDansListe", QString::fromUtf8("Ce nom est déjà dans la liste !")),
@@ -337,19 +320,7 @@ bool EnregistrerPrenomProfesseur(bool Creation, const QString& Prenom) {
   const ChaineCourte<16> ancien = ProfesseurCreation.Prenom;
   ProfesseurCreation.Prenom.Affecter(Prenom);
   if (TableProfesseurs == nullptr) return false;
-  bool enregistre;
-  const TypeProfesseur avant = *TableProfesseurs;
-  if (Creation) {
-    *TableProfesseurs = ProfesseurCreation;
-    enregistre = AjouterProfesseur();
-  } else {
-    TableProfesseurs->Prenom.Affecter(Prenom);
-    ModifierEnregistrement(TableProfesseurs);
-    enregistre = StatutTable >= 0;
-    if (enregistre) MarquerBaseModifiee();
-  }
-  if (enregistre) return true;
-  if (!Creation) *TableProfesseurs = avant;
+  if (Creation ? AjouterProfesseur(ProfesseurCreation) : ChangerPrenomProfesseur(Prenom)) return true;
   ProfesseurCreation.Prenom = ancien;
   QApplication::beep();
   AfficherMessage(true,
@@ -360,18 +331,7 @@ bool EnregistrerPrenomProfesseur(bool Creation, const QString& Prenom) {
 }
 
 void AppliquerCiviliteProfesseurs(uint32_t Civilite) {
-  if (TableProfesseurs == nullptr) return;
-  const TypeTableauIndices& s = Entree().Selection;
-  {
-    GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
-    for (uint32_t i = 1; i <= s.Nombre; ++i) {
-      AllerAEnregistrement(TableProfesseurs, s[i]);
-      if (StatutTable <= 0) continue;
-      TableProfesseurs->Civilite = Civilite;
-      ModifierEnregistrement(TableProfesseurs);
-    }
-  }
-  MarquerBaseModifiee();
+  ChangerCiviliteProfesseurs(Entree().Selection, Civilite);
 }
 
 bool AffecterCiviliteProfesseurs(QWidget* Ancre) {

@@ -249,18 +249,12 @@ bool EnregistrerLibelleSurMatiere(bool Creation, const QString& Libelle) {
   if (TableSurMatieres == nullptr) return false;
   bool enregistre;
   if (Creation) {
-    ViderSurMatiere(*TableSurMatieres);
-    TableSurMatieres->Libelle.Affecter(Libelle);
-    enregistre = AjouterSurMatiere();
+    TypeSurMatiere g;
+    ViderSurMatiere(g);
+    g.Libelle.Affecter(Libelle);
+    enregistre = AjouterSurMatiere(g);
   } else {
-    const TypeSurMatiere ancien = *TableSurMatieres;
-    TableSurMatieres->Libelle.Affecter(Libelle);
-    ModifierEnregistrement(TableSurMatieres);
-    enregistre = StatutTable >= 0;
-    if (enregistre)
-      MarquerBaseModifiee();
-    else
-      *TableSurMatieres = ancien;
+    enregistre = ChangerLibelleSurMatiere(Libelle);
   }
   if (!enregistre) {
     QApplication::beep();
@@ -282,9 +276,6 @@ bool SupprimerSurMatiereCourante() {
     return false;
   }
   SupprimerSurMatiere();
-  // Not in the question-less deletion as first drawn: without it the deletion could be lost at
-  // close, the base not asking to be saved.
-  MarquerBaseModifiee();
   return true;
 }
 

@@ -162,4 +162,21 @@ TEST_F(Comptes, EchecDEcritureSignale) {
   EXPECT_TRUE(Interaction.Messages[0].startsWith(QString::fromUtf8("Le compte de l'établissement n'a pas pu être enregistré")));
 }
 
+TEST_F(Comptes, NouveauMotDePasseEcritOuRefuseSansRienChanger) {
+  ChargerComptes();
+  ASSERT_TRUE(ChangerMotDePasseEtablissement("neuf"));
+  DetruireTableComptes();
+  ChargerComptes();
+  EXPECT_TRUE(VerifierMotDePasse("neuf", Etablissement()));
+  // The file cannot be written: the account keeps its password.
+  ASSERT_TRUE(QFile::remove(NomFichierComptes()));
+  ASSERT_TRUE(QDir().mkpath(NomFichierComptes()));
+  EXPECT_FALSE(ChangerMotDePasseEtablissement("autre"));
+  EXPECT_TRUE(VerifierMotDePasse("neuf", Etablissement()));
+  // No account "SPR": nothing to change.
+  ASSERT_TRUE(AllerCompteEtablissement());
+  SupprimerEnregistrement(CompteEtablissement);
+  EXPECT_FALSE(ChangerMotDePasseEtablissement("autre"));
+}
+
 }  // namespace
