@@ -44,14 +44,14 @@ constexpr ReferenceChamp References[] = {
 
 // Before 1.0.5.0 the name starts at +5 and the notation type is at +22 (no visible flag);
 // before 1.0.4.0 the record ends at +40 (no council dates).
-void LireClasse(TFluxLecture& Flux, TypeClasse& r) {
+void LireClasse(TFluxLecture& Flux, TypeClasse& r, const ContexteLecture& Contexte) {
   ViderClasse(r);
-  if (!VersionBaseAnterieureA(1, 0, 5, 0)) {
+  if (!Contexte.AnterieureA(1, 0, 5, 0)) {
     Flux.Lire(&r, sizeof r);
     return;
   }
   uint8_t brut[sizeof(TypeClasse)] = {};
-  Flux.Lire(brut, VersionBaseAnterieureA(1, 0, 4, 0) ? 40 : 64);
+  Flux.Lire(brut, Contexte.AnterieureA(1, 0, 4, 0) ? 40 : 64);
   std::memcpy(&r.Identifiant, brut, 4);
   r.Extraite = brut[4];
   std::memcpy(&r.Nom, brut + 5, sizeof r.Nom);
@@ -96,18 +96,18 @@ uint32_t NombreClasses() { return NombreEntite(TableClasses); }
 
 int64_t TailleClasses(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeClasse)); }
 
-void LireTableClasses(TFluxLecture& Flux, int32_t n) {
-  if (ModeCopieProfesseur) {
+void LireTableClasses(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  if (Contexte.Fusion) {
     // A merge adds no class: the copy's are matched by identifier, then by name.
     LireTableFusionParCle(
-        Flux, n, TableClasses, SectionClasses, sizeof(TypeClasse), std::span<const ChampChaine>(Chaines), LireClasse,
-        [](TypeClasse& r) { ResoudreReferences(r, std::span<const ReferenceChamp>(References)); }, 2,
-        [](const TypeClasse& r, TypeClasse& Cle) { Cle.Nom = r.Nom; });
+        Flux, n, Contexte, TableClasses, SectionClasses, sizeof(TypeClasse), std::span<const ChampChaine>(Chaines), LireClasse,
+        [&](TypeClasse& r) { ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte); }, 2,
+        [&](const TypeClasse& r, TypeClasse& Cle) { Cle.Nom = r.Nom; });
     return;
   }
-  LireTableEntite(Flux, n, TableClasses, SectionClasses, sizeof(TypeClasse), ModeFusion::Generique, std::span<const ChampChaine>(Chaines), LireClasse,
-                  [](TypeClasse& r) {
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+  LireTableEntite(Flux, n, Contexte, TableClasses, SectionClasses, sizeof(TypeClasse), ModeFusion::Generique, std::span<const ChampChaine>(Chaines), LireClasse,
+                  [&](TypeClasse& r) {
+                    ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
                     if (ProfesseurCourant != 0 || EntreeEnseignant) r.Extraite = 1;
                     r.Visible = MasquerAutresProfs != 0 && r.Nom.Longueur != 0 &&
                                         (EntreeEnseignant || (ProfesseurCourant != 0 && !EstCopieProfesseur))

@@ -104,16 +104,16 @@ bool ParcourirEnOrdreDeNumero(T* Table, FGarder&& Garder, FonctionRappel Rappel,
 // record), checked, then inserted as read by Inserer or, while a copy is merged, handed to
 // Fusionner; the load check after each.
 template <class T, class FLire, class FInserer, class FFusionner>
-void LireTableAvecFusion(TFluxLecture& Flux, int32_t n, uint32_t TailleLue, std::span<const ChampChaine> Chaines,
-                         FLire&& Lire, FInserer&& Inserer, FFusionner&& Fusionner) {
+void LireTableAvecFusion(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte, uint32_t TailleLue,
+                         std::span<const ChampChaine> Chaines, FLire&& Lire, FInserer&& Inserer, FFusionner&& Fusionner) {
   static_assert(std::is_trivially_copyable_v<T>);
   VerifierNombreEnregistrements(Flux, n, TailleLue);
   for (int32_t i = 0; i < n; ++i) {
     T r;
     std::memset(static_cast<void*>(&r), 0, sizeof(T));
-    Lire(Flux, r);
+    LireEnregistrement(Lire, Flux, r, Contexte);
     VerifierChaines(r, Chaines);
-    if (ModeCopieProfesseur)
+    if (Contexte.Fusion)
       Fusionner(r);
     else
       Inserer(r);

@@ -28,11 +28,11 @@ constexpr ChampChaine Chaines[] = {
 };
 
 // Before 1.0.5.0 the notation type is at +22 and there is no visible flag.
-void LireGroupe(TFluxLecture& Flux, TypeGroupe& r) {
+void LireGroupe(TFluxLecture& Flux, TypeGroupe& r, const ContexteLecture& Contexte) {
   ViderGroupe(r);
   uint8_t brut[sizeof(TypeGroupe)];
   Flux.Lire(brut, sizeof brut);
-  if (!VersionBaseAnterieureA(1, 0, 5, 0)) {
+  if (!Contexte.AnterieureA(1, 0, 5, 0)) {
     std::memcpy(static_cast<void*>(&r), brut, sizeof r);
     return;
   }
@@ -72,16 +72,16 @@ uint32_t NombreGroupes() { return NombreEntite(TableGroupes); }
 
 int64_t TailleGroupes(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeGroupe)); }
 
-void LireTableGroupes(TFluxLecture& Flux, int32_t n) {
-  if (ModeCopieProfesseur) {
+void LireTableGroupes(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  if (Contexte.Fusion) {
     // A merge adds no group: the copy's are matched by identifier, then by name.
     LireTableFusionParCle(
-        Flux, n, TableGroupes, SectionGroupes, sizeof(TypeGroupe), std::span<const ChampChaine>(Chaines), LireGroupe,
-        [](TypeGroupe&) {}, 2, [](const TypeGroupe& r, TypeGroupe& Cle) { Cle.Nom = r.Nom; });
+        Flux, n, Contexte, TableGroupes, SectionGroupes, sizeof(TypeGroupe), std::span<const ChampChaine>(Chaines), LireGroupe,
+        [&](TypeGroupe&) {}, 2, [&](const TypeGroupe& r, TypeGroupe& Cle) { Cle.Nom = r.Nom; });
     return;
   }
-  LireTableEntite(Flux, n, TableGroupes, SectionGroupes, sizeof(TypeGroupe), ModeFusion::Generique, std::span<const ChampChaine>(Chaines), LireGroupe,
-                  [](TypeGroupe& r) {
+  LireTableEntite(Flux, n, Contexte, TableGroupes, SectionGroupes, sizeof(TypeGroupe), ModeFusion::Generique, std::span<const ChampChaine>(Chaines), LireGroupe,
+                  [&](TypeGroupe& r) {
                     if (ProfesseurCourant != 0 || EntreeEnseignant) r.Extrait = 1;
                     r.Visible = MasquerAutresProfs != 0 && r.Nom.Longueur != 0 &&
                                         (EntreeEnseignant || (ProfesseurCourant != 0 && !EstCopieProfesseur))

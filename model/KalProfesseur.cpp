@@ -118,16 +118,16 @@ void FusionnerProfesseur(const TypeProfesseur& r) {
 
 }  // namespace
 
-void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
+void LireTableProfesseurs(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   BaseMonoProfesseur = n < 3;
   const uint32_t proprietaireLu = IdentifiantProprietaire;
-  if (ModeCopieProfesseur) {
+  if (Contexte.Fusion) {
     VerifierNombreEnregistrements(Flux, n, sizeof(TypeProfesseur));
     for (int32_t i = 0; i < n; ++i) {
       TypeProfesseur r;
       LireEnregistrementBrut(Flux, r);
       VerifierChaines(r, std::span<const ChampChaine>(Chaines));
-      ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+      ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
       FusionnerProfesseur(r);
       VerifierLecture();
     }
@@ -137,13 +137,13 @@ void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
       throw EReadVekError("Propriétaire absent de la copie");
   } else {
     LireTableEntite(
-        Flux, n, TableProfesseurs, SectionProfesseurs, sizeof(TypeProfesseur), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
+        Flux, n, Contexte, TableProfesseurs, SectionProfesseurs, sizeof(TypeProfesseur), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
         LireEnregistrementBrut<TypeProfesseur>,
-        [](TypeProfesseur& r) {
-          ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+        [&](TypeProfesseur& r) {
+          ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
           return true;
         },
-        [](const TypeProfesseur& r) {
+        [&](const TypeProfesseur& r) {
           // The header gave the owner's identifier; from now on he is designated by his record number.
           if (EstCopieProfesseur && r.Identifiant == IdentifiantProprietaire)
             ProfesseurCourant = NumeroEnregistrement(TableProfesseurs);
@@ -159,13 +159,13 @@ void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
       if (!present) throw EReadVekError("Propriétaire absent de la base");
     }
   }
-  if (ModeCopieProfesseur && IdentifiantProprietaire != 0) {
+  if (Contexte.Fusion && IdentifiantProprietaire != 0) {
     // Merging a copy: the owner is the open base's teacher that now carries the owner's identifier.
     GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
     if (ChercherParIdentifiant(TableProfesseurs, IdentifiantProprietaire) == StatutTrouve)
       ProfesseurCourant = NumeroEnregistrement(TableProfesseurs);
   }
-  if (ModeCopieProfesseur && ProfesseurCourant != 0) RetirerDevoirsPeriodesOuvertesDuProprietaire();
+  if (Contexte.Fusion && ProfesseurCourant != 0) RetirerDevoirsPeriodesOuvertesDuProprietaire();
 }
 
 void EcrireTableProfesseurs(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {

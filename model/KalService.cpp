@@ -37,41 +37,41 @@ namespace {
 
 // Before 1.0.5.0 the visible byte is not stored; before 1.0.2.0 neither are the grouping's
 // average and the optional flag.
-void LireService(TFluxLecture& Flux, TypeService& r) {
+void LireService(TFluxLecture& Flux, TypeService& r, const ContexteLecture& Contexte) {
   ViderService(r);
   uint8_t brut[sizeof(TypeService)];
   Flux.Lire(brut, sizeof brut);
-  if (!VersionBaseAnterieureA(1, 0, 5, 0)) {
+  if (!Contexte.AnterieureA(1, 0, 5, 0)) {
     std::memcpy(static_cast<void*>(&r), brut, sizeof r);
     return;
   }
   auto* o = reinterpret_cast<uint8_t*>(&r);
   std::memcpy(o, brut, 4);
-  std::memcpy(o + 4, brut + 4, VersionBaseAnterieureA(1, 0, 2, 0) ? 5 : 7);
+  std::memcpy(o + 4, brut + 4, Contexte.AnterieureA(1, 0, 2, 0) ? 5 : 7);
   std::memcpy(o + 12, brut + 12, 40);
   std::memcpy(o + 52, brut + 52, 2);
 }
 
-bool ResoudreService(TypeService& r) {
-  bool garder = ChampVersEnregistrement(&r.Professeur, SectionProfesseurs);
-  garder = ChampVersEnregistrement(&r.Classe, SectionClasses) && garder;
-  garder = ChampVersEnregistrement(&r.Groupe, SectionGroupes) && garder;
+bool ResoudreService(TypeService& r, const ContexteLecture& Contexte) {
+  bool garder = ChampVersEnregistrement(&r.Professeur, SectionProfesseurs, Contexte.Fusion);
+  garder = ChampVersEnregistrement(&r.Classe, SectionClasses, Contexte.Fusion) && garder;
+  garder = ChampVersEnregistrement(&r.Groupe, SectionGroupes, Contexte.Fusion) && garder;
   if (!garder) return false;
   if (r.EstService != 0) {
     if (r.Matiere == 0) r.Matiere = 1;
     // A copy whose service names a subject the copy does not hold is damaged: merged, the
     // service would have no subject and the base would not open again.
-    if (!ChampVersEnregistrement(&r.Matiere, SectionMatieres) && ModeCopieProfesseur)
+    if (!ChampVersEnregistrement(&r.Matiere, SectionMatieres, Contexte.Fusion) && Contexte.Fusion)
       throw EReadVekError("Matière absente de la copie");
   } else {
-    ChampVersEnregistrement(&r.Matiere, SectionSousMatieres);
+    ChampVersEnregistrement(&r.Matiere, SectionSousMatieres, Contexte.Fusion);
     if (r.Matiere == 0) return false;
-    ChampVersEnregistrement(&r.Parent, SectionServices);
+    ChampVersEnregistrement(&r.Parent, SectionServices, Contexte.Fusion);
   }
-  ChampVersEnregistrement(&r.RelationMatiereMEF, SectionRelationsMatiereMEF);
-  ChampVersEnregistrement(&r.Rattachement, SectionServices);
-  ChampVersEnregistrement(&r.SurMatiere, SectionSurMatieres);
-  if (!ModeCopieProfesseur)
+  ChampVersEnregistrement(&r.RelationMatiereMEF, SectionRelationsMatiereMEF, Contexte.Fusion);
+  ChampVersEnregistrement(&r.Rattachement, SectionServices, Contexte.Fusion);
+  ChampVersEnregistrement(&r.SurMatiere, SectionSurMatieres, Contexte.Fusion);
+  if (!Contexte.Fusion)
     r.Visible = MasquerAutresProfs != 0 && (EntreeEnseignant || (ProfesseurCourant != 0 && !EstCopieProfesseur)) ? 0 : 1;
   return true;
 }
@@ -147,8 +147,8 @@ int64_t TailleServices(int32_t n) { return static_cast<int64_t>(n) * static_cast
 namespace {
 
 // A record of a teacher copy being merged (its references already translated).
-void FusionnerService(TypeService r, uint32_t Ancien) {
-  if (r.EstService != 0) ChampVersEnregistrement(&r.Parent, SectionServices);
+void FusionnerService(TypeService r, uint32_t Ancien, const ContexteLecture& Contexte) {
+  if (r.EstService != 0) ChampVersEnregistrement(&r.Parent, SectionServices, Contexte.Fusion);
   const bool proprietaire = r.Professeur == ProfesseurCourant;
   bool meme = false;
   uint32_t trouve = 0;
@@ -213,19 +213,19 @@ void FusionnerService(TypeService r, uint32_t Ancien) {
 
 }  // namespace
 
-void LireTableServices(TFluxLecture& Flux, int32_t n) {
+void LireTableServices(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeService));
   for (int32_t i = 0; i < n; ++i) {
     TypeService r;
-    LireService(Flux, r);
+    LireService(Flux, r, Contexte);
     const uint32_t ancien = r.Identifiant;
-    if (!ModeCopieProfesseur) {
-      if (ResoudreService(r)) {
+    if (!Contexte.Fusion) {
+      if (ResoudreService(r, Contexte)) {
         InsererEnregistrement(TableServices, r);
         if (StatutTable == StatutTrouve && r.EstService != 0) {
           // A service's parent is itself or its group service, known once it is inserted.
           uint32_t parent = r.Parent;
-          EnregistrementDIdentifiant(parent, SectionServices);
+          EnregistrementDIdentifiant(parent, SectionServices, Contexte.Fusion);
           TableServices->Parent = parent;
           ModifierEnregistrement(TableServices);
         }
@@ -233,11 +233,11 @@ void LireTableServices(TFluxLecture& Flux, int32_t n) {
       VerifierLecture();
       continue;
     }
-    if (!ResoudreService(r)) {
+    if (!ResoudreService(r, Contexte)) {
       AjouterCorrespondance(SectionServices, ancien, 0);
     } else {
       GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
-      FusionnerService(r, ancien);
+      FusionnerService(r, ancien, Contexte);
     }
     if (EchecChargement) VerifierLecture();
   }
@@ -1435,7 +1435,7 @@ void Supprimer(uint32_t r) {
 
 void CorrigerServicesApresLecture() {
   if (TableServices == nullptr) return;
-  if (ModeConversion) {
+  {
     TypeTableauIndices groupes;
     ListeVisites tous;
     CollecterTout(tous, [](const TypeService&) { return true; });
@@ -1570,5 +1570,9 @@ void CorrigerServicesApresLecture() {
       }
     }
   }
-  if (VersionBaseAnterieureA(1, 0, 5, 0) || ModeConversion) ParcourirServices(CompleterLiensPeriodes, nullptr);
+}
+
+void CompleterLiensPeriodesServices() {
+  if (TableServices == nullptr) return;
+  ParcourirServices(CompleterLiensPeriodes, nullptr);
 }

@@ -49,7 +49,8 @@ void EmpilerPositionServices();
 void DepilerPositionServices();
 uint32_t NombreServices();
 int64_t TailleServices(int32_t n);
-void LireTableServices(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableServices(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableServices(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // ---- Creation and change (on the current service record) ----
@@ -145,3 +146,5 @@ uint32_t NombreMaxSousServicesDeLEleve();
 
 // The repairs after loading (conversion, merge): parents, per-class parts, identifiers.
 void CorrigerServicesApresLecture();
+// After reading a base before 1.0.5.0 (or opened for conversion): every service's period links.
+void CompleterLiensPeriodesServices();

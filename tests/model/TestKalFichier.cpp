@@ -30,7 +30,8 @@ bool LireBase(const std::vector<uint8_t>& Octets) {
   CreerToutesTables();
   TFluxLecture flux(Octets);
   uint32_t erreurs = 0;
-  return LireEnteteBase(flux, false, erreurs) && LireTablesBase(flux);
+  ContexteLecture contexte;
+  return LireEnteteBase(flux, contexte, false, erreurs) && LireTablesBase(flux, contexte);
 }
 
 void ComparerOctets(const std::vector<uint8_t>& Attendu, const std::vector<uint8_t>& Obtenu) {
@@ -354,7 +355,8 @@ TEST_F(FichierBase, UneVersionPlusRecenteEstRefusee) {
   recente[8] = 2;
   TFluxLecture flux(recente);
   Interaction.Messages.clear();
-  EXPECT_FALSE(LireEnteteBase(flux, true, erreurs));
+  ContexteLecture contexte;
+  EXPECT_FALSE(LireEnteteBase(flux, contexte, true, erreurs));
   EXPECT_EQ(erreurs, static_cast<uint32_t>(ErreurVersionRecente));
   EXPECT_TRUE(Interaction.Messages.empty());
 }
@@ -366,8 +368,8 @@ struct EnteteAncienne {
 };
 
 std::vector<uint8_t> ConstruireEnteteAncienne(const uint16_t (&v)[4]) {
-  VersionLue = {v[0], v[1], v[2], v[3]};
-  bool troisMots = VersionBaseAnterieureA(1, 0, 5, 0);
+  const ContexteLecture version{{v[0], v[1], v[2], v[3]}};
+  bool troisMots = version.AnterieureA(1, 0, 5, 0);
   std::vector<uint8_t> o;
   TFluxEcriture f(o);
   f.EcrireMot(0x1234);  // any value is accepted here
@@ -383,7 +385,7 @@ std::vector<uint8_t> ConstruireEnteteAncienne(const uint16_t (&v)[4]) {
   bloc[k++] = 1;     // AutoriserImprBulletin
   bloc[k++] = 1;     // NomFichierDOS
   if (!troisMots) bloc[k++] = 1;  // MasquerAutresProfs
-  if (!VersionBaseAnterieureA(1, 0, 10, 0)) {
+  if (!version.AnterieureA(1, 0, 10, 0)) {
     bloc[k++] = 1;
     bloc[k++] = 1;
   }
@@ -400,14 +402,14 @@ std::vector<uint8_t> ConstruireEnteteAncienne(const uint16_t (&v)[4]) {
   f.Ecrire(&nom, sizeof nom);
   f.EcrireZeros(20);
   std::vector<uint8_t> document(624, 0x11);
-  f.Ecrire(document.data(), VersionBaseAnterieureA(1, 1, 1, 0) ? 620 : 624);
-  if (!VersionBaseAnterieureA(1, 0, 7, 0)) f.EcrireZeros(50);
-  if (!VersionBaseAnterieureA(1, 1, 0, 3)) {
+  f.Ecrire(document.data(), version.AnterieureA(1, 1, 1, 0) ? 620 : 624);
+  if (!version.AnterieureA(1, 0, 7, 0)) f.EcrireZeros(50);
+  if (!version.AnterieureA(1, 1, 0, 3)) {
     ChaineCourte<12> annee{};
     annee = "2022-2023";
     f.Ecrire(&annee, sizeof annee);
   }
-  int32_t compteurs = VersionBaseAnterieureA(1, 0, 4, 0) ? 41 : VersionBaseAnterieureA(1, 0, 7, 0) ? 42 : 43;
+  int32_t compteurs = version.AnterieureA(1, 0, 4, 0) ? 41 : version.AnterieureA(1, 0, 7, 0) ? 42 : 43;
   for (int bloc3 = 0; bloc3 < 3; ++bloc3)
     for (int32_t i = 1; i <= compteurs; ++i) f.EcrireEntier(bloc3 == 0 ? 0 : 100 * bloc3 + i);
   return o;
@@ -433,34 +435,35 @@ TEST_F(FichierBase, LesEntetesAnciennesSontConverties) {
     CreerToutesTables();
     TFluxLecture flux(octets);
     uint32_t erreurs = 0;
-    ASSERT_TRUE(LireEnteteBase(flux, false, erreurs));
+    ContexteLecture contexte;
+    ASSERT_TRUE(LireEnteteBase(flux, contexte, false, erreurs));
     EXPECT_EQ(flux.Position(), octets.size());
     bool troisMots = c.Version[2] < 5 && c.Version[1] == 0;
-    EXPECT_EQ(VersionLue.d, troisMots ? 0 : c.Version[3]);
+    EXPECT_EQ(contexte.Version.d, troisMots ? 0 : c.Version[3]);
     EXPECT_EQ(IdentifiantBase, 777);
     EXPECT_EQ(EcartBas, 6);
     EXPECT_EQ(NomFichierDOS, 1);
     EXPECT_EQ(MasquerAutresProfs, troisMots ? 9 : 1);
-    EXPECT_EQ(MoyenneParSousMatiere, VersionBaseAnterieureA(1, 0, 10, 0) ? 9 : 1);
+    EXPECT_EQ(MoyenneParSousMatiere, contexte.AnterieureA(1, 0, 10, 0) ? 9 : 1);
     EXPECT_EQ(NomBaseOrigine.Vue(), "Origine.kal");
     EXPECT_EQ(NomEtablissement.EnQString(), QStringLiteral("Collège"));
     EXPECT_EQ(AnneeScolaire.Vue(), "2022-2023");
     EXPECT_EQ(EnTeteDocuments[619], 0x11);
-    EXPECT_EQ(EnTeteDocuments[620], VersionBaseAnterieureA(1, 1, 1, 0) ? 0 : 0x11);
-    if (VersionBaseAnterieureA(1, 0, 4, 0)) {
+    EXPECT_EQ(EnTeteDocuments[620], contexte.AnterieureA(1, 1, 1, 0) ? 0 : 0x11);
+    if (contexte.AnterieureA(1, 0, 4, 0)) {
       EXPECT_EQ(DerniersIdentifiants[1], 0);
       EXPECT_EQ(DerniersIdentifiants[2], 101);
       EXPECT_EQ(DerniersIdentifiants[42], 141);
       EXPECT_EQ(DerniersIdentifiants[43], 0);
-    } else if (VersionBaseAnterieureA(1, 0, 7, 0)) {
+    } else if (contexte.AnterieureA(1, 0, 7, 0)) {
       EXPECT_EQ(DerniersIdentifiants[1], 101);
       EXPECT_EQ(DerniersIdentifiants[42], 142);
       EXPECT_EQ(DerniersIdentifiants[43], 0);
     } else {
       EXPECT_EQ(DerniersIdentifiants[43], 143);
     }
-    EXPECT_EQ(DerniersIdentifiantsOrigine[2], VersionBaseAnterieureA(1, 0, 4, 0) ? 201 : 202);
-    EXPECT_TRUE(LireTablesBase(flux));
+    EXPECT_EQ(DerniersIdentifiantsOrigine[2], contexte.AnterieureA(1, 0, 4, 0) ? 201 : 202);
+    EXPECT_TRUE(LireTablesBase(flux, contexte));
     EXPECT_TRUE(Interaction.Messages.empty());
   }
 }
