@@ -1,5 +1,6 @@
 #include "BaseExemple.h"
 #include "DispositionBase.h"
+#include "KalCorrespondances.h"
 #include "KalFichier.h"
 #include "KalShell.h"
 
@@ -552,4 +553,118 @@ TEST_F(FichierBase, DesMutationsAleatoiresNeFontQueRefuserLaBase) {
     }
   }
   EXPECT_GT(refusees, essais / 6);
+}
+
+// The readers follow the context they are given, not the state of the open base.
+TEST_F(FichierBase, LesLecteursSuiventLeContexteEtNonLEtatDeLaBaseOuverte) {
+  RemplirBaseExemple();
+  const std::vector<uint8_t> premiere = EcrireBase();
+  ReinitialiserEtat();
+  CreerToutesTables();
+  ModeCopieProfesseur = true;
+  ModeConversion = true;
+  TFluxLecture flux(premiere);
+  uint32_t erreurs = 0;
+  ContexteLecture contexte;
+  const bool lue = LireEnteteBase(flux, contexte, false, erreurs) && LireTablesBase(flux, contexte);
+  ModeCopieProfesseur = false;
+  ModeConversion = false;
+  ASSERT_TRUE(lue);
+  EXPECT_EQ(IdentifiantBase, 4321);  // a merged header would have left it
+  ComparerOctets(premiere, EcrireBase());
+}
+
+TEST_F(FichierBase, UneFusionSeLitParLeContexteSansLeModeDeLaBaseOuverte) {
+  RemplirBaseExemple();
+  CreerTableCorrespondances();
+  auto classe = Zero<TypeClasse>();
+  classe.Identifiant = 900;
+  classe.Nom = "2nde B";  // the school's class 52
+  std::vector<uint8_t> octets(sizeof classe);
+  std::memcpy(octets.data(), &classe, sizeof classe);
+  const uint32_t avant = NombreClasses();
+  ASSERT_FALSE(ModeCopieProfesseur);
+  TFluxLecture flux(octets);
+  DescriptionSection(SectionClasses).Lire(flux, 1, ContexteLecture{VersionCourante, true});
+  EXPECT_EQ(NombreClasses(), avant);  // a merge adds no class
+  uint32_t id = 900;
+  EXPECT_TRUE(TraduireIdentifiant(id, SectionClasses));
+  EXPECT_EQ(id, 52u);
+  DetruireTableCorrespondances();
+}
+
+// The conversions that a read runs, in the table's order, by the version and the mode read.
+TEST(ConversionsLecture, LesEtapesDuesSelonLaVersionEtLeMode) {
+  struct Cas {
+    ContexteLecture Contexte;
+    std::vector<std::string> Etapes;
+  };
+  const std::string p = "PeriodesParDefaut", civ = "CivilitesParDefaut", seq = "SequencesAbsenceParDefaut",
+                    srv = "ServicesCorriges", lp = "LiensPeriodesServices", dev = "DevoirsAncienneBase",
+                    liens = "LiensAncienneBase", gc = "RelationsGroupeClasse", prop = "StatistiquesProprietaire",
+                    ec = "StatistiquesEcartis";
+  const Cas cas[] = {
+      {{{1, 0, 1, 0}}, {p, civ, seq, lp, liens, gc, ec}},
+      {{{1, 0, 2, 0}}, {civ, seq, lp, liens, gc, ec}},
+      {{{1, 0, 3, 9}}, {civ, seq, lp, liens, gc, ec}},
+      {{{1, 0, 4, 0}}, {seq, lp, liens, gc, ec}},
+      {{{1, 0, 5, 0}}, {seq, gc, ec}},
+      {{{1, 0, 9, 9}}, {seq, gc, ec}},
+      {{{1, 0, 10, 0}}, {gc, ec}},
+      {{{1, 1, 0, 2}}, {gc, ec}},
+      {{{1, 1, 0, 3}}, {gc}},
+      {{VersionCourante}, {gc}},
+      // Opened for conversion.
+      {{VersionCourante, false, true}, {p, srv, lp, dev, liens, gc}},
+      {{{1, 0, 3, 0}, false, true}, {p, civ, seq, srv, lp, dev, liens, gc, ec}},
+      // A merged copy: the school keeps its time slots and Ecartis statistics.
+      {{VersionCourante, true, true}, {p, srv, lp, dev, liens, gc, prop}},
+      {{{1, 0, 3, 0}, true, false}, {civ, lp, liens, gc, prop}},
+  };
+  for (const Cas& c : cas) {
+    const VersionBase& v = c.Contexte.Version;
+    SCOPED_TRACE(std::to_string(v.a) + "." + std::to_string(v.b) + "." + std::to_string(v.c) + "." +
+                 std::to_string(v.d) + (c.Contexte.Fusion ? " fusion" : "") +
+                 (c.Contexte.Conversion ? " conversion" : ""));
+    std::vector<std::string> etapes;
+    for (const EtapeConversion& e : EtapesConversion())
+      if (EtapeAExecuter(e, c.Contexte)) etapes.push_back(e.Nom);
+    EXPECT_EQ(etapes, c.Etapes);
+  }
+}
+
+static std::vector<std::string> JournalEtapes;
+
+TEST(ConversionsLecture, LesEtapesSExecutentDansLOrdreDeLaTableASonMoment) {
+  const EtapeConversion etapes[] = {
+      {"A", {1, 0, 5, 0}, false, FusionConversion::Toujours, MomentConversion::ApresLecture, 0,
+       [] { JournalEtapes.push_back("A"); }},
+      {"B", ToutesLesVersions, false, FusionConversion::Toujours, MomentConversion::AvantSection, SectionClasses,
+       [] { JournalEtapes.push_back("B"); }},
+      {"C", AucuneVersion, true, FusionConversion::Toujours, MomentConversion::ApresLecture, 0,
+       [] { JournalEtapes.push_back("C"); }},
+      {"D", ToutesLesVersions, false, FusionConversion::HorsFusion, MomentConversion::ApresLecture, 0,
+       [] { JournalEtapes.push_back("D"); }},
+      {"E", ToutesLesVersions, false, FusionConversion::Toujours, MomentConversion::AvantSections, 0,
+       [] { JournalEtapes.push_back("E"); }},
+  };
+  struct Cas {
+    ContexteLecture Contexte;
+    MomentConversion Moment;
+    int32_t Section;
+    std::vector<std::string> Journal;
+  };
+  const Cas cas[] = {
+      {{{1, 0, 4, 0}}, MomentConversion::ApresLecture, 0, {"A", "D"}},
+      {{{1, 0, 4, 0}, false, true}, MomentConversion::ApresLecture, 0, {"A", "C", "D"}},
+      {{VersionCourante, true, true}, MomentConversion::ApresLecture, 0, {"C"}},
+      {{VersionCourante}, MomentConversion::AvantSection, SectionClasses, {"B"}},
+      {{VersionCourante}, MomentConversion::AvantSection, SectionGroupes, {}},
+      {{VersionCourante}, MomentConversion::AvantSections, 0, {"E"}},
+  };
+  for (const Cas& c : cas) {
+    JournalEtapes.clear();
+    ExecuterEtapesConversion(etapes, c.Moment, c.Section, c.Contexte);
+    EXPECT_EQ(JournalEtapes, c.Journal) << static_cast<int>(c.Moment) << " " << c.Section;
+  }
 }
