@@ -3,6 +3,7 @@
 #include "KalDevoir.h"
 #include "KalEleve.h"
 #include "KalEntite.h"
+#include "KalEntiteSelection.h"
 #include "KalGroupe.h"
 #include "KalCoefficientGeneral.h"
 #include "KalNiveau.h"
@@ -139,19 +140,13 @@ TypeClasse CleClasse() {
   return c;
 }
 
-bool EstReservee(const TypeClasse& c) { return c.Nom.Longueur == 0; }
+TableAExtraction<TypeClasse> Extraction() {
+  return {TableClasses, EmpilerPositionClasses, DepilerPositionClasses, &TypeClasse::Extraite};
+}
 
 // Visits the noted classes still present, each made current, the position kept.
 bool Visiter(const std::vector<uint32_t>& Liste, FonctionRappel Rappel, void* Donnees) {
-  bool resultat = false;
-  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-  for (uint32_t k : Liste) {
-    AllerAEnregistrement(TableClasses, k);
-    if (StatutTable != StatutTrouve) continue;
-    resultat = Rappel(Donnees);
-    if (resultat) break;
-  }
-  return resultat;
+  return VisiterNotes(Extraction(), Liste, Rappel, Donnees);
 }
 
 }  // namespace
@@ -482,37 +477,12 @@ bool SupprimerSelectionClasses(TypeTableauIndices& Selection) {
   return true;
 }
 
-void ChangerExtractionClassesVisibles(uint8_t Drapeau) {
-  if (TableClasses == nullptr) return;
-  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-  *TableClasses = CleClasse();
-  TableClasses->Visible = 1;
-  TableClasses->Extraite = Drapeau != 0 ? 0 : 1;
-  ChercherCle(TableClasses, 3);
-  // A rewrite moves the record in index 3: the records are noted first.
-  std::vector<uint32_t> liste;
-  while (StatutTable > 0 && TableClasses->Visible != 0 && TableClasses->Extraite != Drapeau) {
-    if (!EstReservee(*TableClasses)) liste.push_back(NumeroEnregistrement(TableClasses));
-    EnregistrementSuivant(TableClasses, 3);
-  }
-  for (uint32_t k : liste) {
-    AllerAEnregistrement(TableClasses, k);
-    TableClasses->Extraite = Drapeau;
-    ModifierEnregistrement(TableClasses);
-  }
-}
+void ChangerExtractionClassesVisibles(uint8_t Drapeau) { ChangerExtractionVisibles(Extraction(), Drapeau); }
 
 void ToutExtraireClasses() { ChangerExtractionClassesVisibles(1); }
 
 void ChangerExtractionSelectionClasses(const TypeTableauIndices& Selection, uint8_t Drapeau) {
-  if (TableClasses == nullptr) return;
-  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
-    AllerAEnregistrement(TableClasses, Selection[i]);
-    if (StatutTable != StatutTrouve || EstReservee(*TableClasses) || TableClasses->Extraite == Drapeau) continue;
-    TableClasses->Extraite = Drapeau;
-    ModifierEnregistrement(TableClasses);
-  }
+  ChangerExtractionSelection(Extraction(), Selection, Drapeau);
 }
 
 void ExtraireSelectionClasses(const TypeTableauIndices& Selection) {
@@ -522,38 +492,13 @@ void ExtraireSelectionClasses(const TypeTableauIndices& Selection) {
 
 void EnleverSelectionClasses(const TypeTableauIndices& Selection) { ChangerExtractionSelectionClasses(Selection, 0); }
 
-bool ChercherClasseParNom(const QString& Texte) {
-  if (TableClasses == nullptr) return false;
-  *TableClasses = CleClasse();
-  TableClasses->Visible = 1;
-  TableClasses->Extraite = 1;
-  TableClasses->Nom.Affecter(Texte.left(16));
-  ChercherCle(TableClasses, 3);
-  if (StatutTable <= 0) DernierEnregistrement(TableClasses, 3);
-  if (StatutTable > 0 && TableClasses->Extraite == 0) EnregistrementPrecedent(TableClasses, 3);
-  return StatutTable > 0 && TableClasses->Identifiant > 1 && !EstReservee(*TableClasses);
-}
+bool ChercherClasseParNom(const QString& Texte) { return ChercherExtraitParNom(Extraction(), Texte); }
 
 namespace {
 
 // Position in index 3 of the first record at or after (visible, extracted, empty name), less
 // the reserved record and the 1-based count; every record but the reserved one when none follows.
-uint32_t CompterAvant(uint8_t Visible, uint8_t Extraite) {
-  if (TableClasses == nullptr) return 0;
-  uint32_t p;
-  bool atteint;
-  {
-    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-    *TableClasses = CleClasse();
-    TableClasses->Visible = Visible;
-    TableClasses->Extraite = Extraite;
-    p = ChercherCle(TableClasses, 3);
-    atteint = StatutTable > 0;
-  }
-  if (atteint) return p >= 2 ? p - 2 : 0;
-  const uint32_t n = NombreClasses();
-  return n > 0 ? n - 1 : 0;
-}
+uint32_t CompterAvant(uint8_t Visible, uint8_t Extraite) { return CompterAvantExtraction(Extraction(), Visible, Extraite); }
 
 }  // namespace
 
@@ -561,19 +506,7 @@ uint32_t NombreClassesExtraites() { return CompterAvant(1, 0); }
 
 uint32_t NombreClassesVisibles() { return CompterAvant(0, 1); }
 
-bool ParcourirClasses(FonctionRappel Rappel, void* Donnees) {
-  if (TableClasses == nullptr) return false;
-  std::vector<uint32_t> liste;
-  {
-    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-    PremierEnregistrement(TableClasses, 0);
-    while (StatutTable > 0) {
-      liste.push_back(NumeroEnregistrement(TableClasses));
-      EnregistrementSuivant(TableClasses, 0);
-    }
-  }
-  return Visiter(liste, Rappel, Donnees);
-}
+bool ParcourirClasses(FonctionRappel Rappel, void* Donnees) { return ParcourirTous(Extraction(), Rappel, Donnees); }
 
 bool ParcourirClassesDuNiveau(FonctionRappel Rappel, void* Donnees) {
   if (TableClasses == nullptr || TableNiveaux == nullptr) return false;

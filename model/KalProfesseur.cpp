@@ -4,6 +4,7 @@
 #include "KalClasse.h"
 #include "KalDevoir.h"
 #include "KalEntite.h"
+#include "KalEntiteSelection.h"
 #include "KalGroupe.h"
 #include "KalService.h"
 #include "KalShell.h"
@@ -376,41 +377,17 @@ void SupprimerProfesseurNumero(uint32_t Enregistrement) {
 }
 
 bool SupprimerSelectionProfesseurs(TypeTableauIndices& Selection) {
-  if (Selection.Nombre == 0 || TableProfesseurs == nullptr) return false;
-  TypeTableauIndices utilises;
-  std::vector<uint32_t> libres;
-  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
-    if (ProfesseurNumeroEstUtilise(Selection[i]))
-      AjouterElement(Selection[i], utilises);
-    else
-      libres.push_back(Selection[i]);
-  }
-  if (libres.empty()) {
-    const QString texte = utilises.Nombre == 1
-        ? Traduire("KalProfPasSupprimeCarUtilise", QStringLiteral("Ce professeur étant utilisé, il ne peut être supprimé !"))
-        : Traduire("KalProfPasSupprimesCarUtilises",
-                   QStringLiteral("Ces professeurs étant utilisés, ils ne peuvent être supprimés !"));
-    AfficherMessage(true, texte, QString(), GenreInformation, Boutons({BoutonOK}));
-    return false;
-  }
-  QString question;
-  if (utilises.Nombre > 0) {
-    question = QString::number(utilises.Nombre) + Traduire("KalProfProfesseur", QStringLiteral(" professeur")) +
-               (utilises.Nombre == 1
-                    ? Traduire("KalProfNeSeraPasSupprime", QStringLiteral(" utilisé ne sera pas supprimé."))
-                    : Traduire("KalProfNeSerontPasSupprimes", QStringLiteral("s utilisés ne seront pas supprimés."))) +
-               QStringLiteral("\r\n") +
-               Traduire("KalProfVoulezVousSupprimerLeReste", QStringLiteral("Voulez-vous supprimer le reste de la sélection ?"));
-  } else {
-    question = Traduire("KalProfVoulezVousSupprimer", QStringLiteral("Voulez-vous supprimer la sélection ?"));
-  }
-  if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
-    return false;
-  for (uint32_t p : libres) SupprimerProfesseurNumero(p);
-  MarquerBaseModifiee();
-  ViderEnsemble(Selection);
-  FusionnerEnsembles(utilises, Selection);
-  return true;
+  if (TableProfesseurs == nullptr) return false;
+  TextesSuppressionSelection t;
+  t.RefusUn = {"KalProfPasSupprimeCarUtilise", QStringLiteral("Ce professeur étant utilisé, il ne peut être supprimé !")};
+  t.RefusPlusieurs = {"KalProfPasSupprimesCarUtilises",
+                      QStringLiteral("Ces professeurs étant utilisés, ils ne peuvent être supprimés !")};
+  t.Entite = {"KalProfProfesseur", QStringLiteral(" professeur")};
+  t.NeSeraPas = {"KalProfNeSeraPasSupprime", QStringLiteral(" utilisé ne sera pas supprimé.")};
+  t.NeSerontPas = {"KalProfNeSerontPasSupprimes", QStringLiteral("s utilisés ne seront pas supprimés.")};
+  t.LeReste = {"KalProfVoulezVousSupprimerLeReste", QStringLiteral("Voulez-vous supprimer le reste de la sélection ?")};
+  t.Tout = {"KalProfVoulezVousSupprimer", QStringLiteral("Voulez-vous supprimer la sélection ?")};
+  return SupprimerSelectionEntite(Selection, t, ProfesseurNumeroEstUtilise, SupprimerProfesseurNumero);
 }
 
 namespace {
