@@ -261,44 +261,6 @@ bool LireBaseComplete(TFluxLecture& Flux, const ContexteLecture& Contexte) {
   }
 }
 
-}  // namespace
-
-QString NomFichierSimple(const QString& Nom) {
-  QString n = Nom;
-  n.replace(u'\\', u'/');
-  n = n.section(u'/', -1);
-  n.removeIf([](QChar c) { return c.unicode() < 0x20; });
-  if (n == u"." || n == u"..") return QString();
-  return n;
-}
-
-void InitialiserEnteteBase() {
-  IdentifiantBase = static_cast<uint16_t>(QRandomGenerator::global()->bounded(65535));
-  NomBaseOrigine = ChaineCourte<40>{};
-  EchecChargement = false;
-  ModeCopieProfesseur = false;
-  EstCopieProfesseur = false;
-}
-
-bool NouvelleBase() {
-  if (EntreeEnseignant) return false;
-  CreerToutesTables();
-  AjouterDonneesParDefaut();
-  AjouterSequencesAbsenceParDefaut();
-  InitialiserEnteteBase();
-  // The calendar and option defaults; the base has no owner.
-  InitialiserParametresBase();
-  IdentifiantProprietaire = 0;
-  return true;
-}
-
-void ApresLectureBase(const ContexteLecture& Contexte) {
-  AjouterDonneesParDefaut();
-  ExecuterEtapesConversion(EtapesConversion(), MomentConversion::ApresLecture, 0, Contexte);
-}
-
-namespace {
-
 // One open under way: what its steps share.
 struct Ouverture {
   bool Fusion = false;
@@ -397,6 +359,40 @@ void ConnecterUtilisateur(bool fusion) {
 }
 
 }  // namespace
+
+QString NomFichierSimple(const QString& Nom) {
+  QString n = Nom;
+  n.replace(u'\\', u'/');
+  n = n.section(u'/', -1);
+  n.removeIf([](QChar c) { return c.unicode() < 0x20; });
+  if (n == u"." || n == u"..") return QString();
+  return n;
+}
+
+void InitialiserEnteteBase() {
+  IdentifiantBase = static_cast<uint16_t>(QRandomGenerator::global()->bounded(65535));
+  NomBaseOrigine = ChaineCourte<40>{};
+  EchecChargement = false;
+  ModeCopieProfesseur = false;
+  EstCopieProfesseur = false;
+}
+
+bool NouvelleBase() {
+  if (EntreeEnseignant) return false;
+  CreerToutesTables();
+  AjouterDonneesParDefaut();
+  AjouterSequencesAbsenceParDefaut();
+  InitialiserEnteteBase();
+  // The calendar and option defaults; the base has no owner.
+  InitialiserParametresBase();
+  IdentifiantProprietaire = 0;
+  return true;
+}
+
+void ApresLectureBase(const ContexteLecture& Contexte) {
+  AjouterDonneesParDefaut();
+  ExecuterEtapesConversion(EtapesConversion(), MomentConversion::ApresLecture, 0, Contexte);
+}
 
 bool OuvrirBase(const QString& Chemin) {
   const bool fusion = ModeCopieProfesseur;
