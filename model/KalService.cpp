@@ -1435,139 +1435,137 @@ void Supprimer(uint32_t r) {
 
 void CorrigerServicesApresLecture() {
   if (TableServices == nullptr) return;
-  {
-    TypeTableauIndices groupes;
-    ListeVisites tous;
-    CollecterTout(tous, [](const TypeService&) { return true; });
-    for (const Visite& v : tous) {
-      const uint32_t n = v.Numero;
-      AllerAEnregistrement(TableServices, n);
-      if (StatutTable != StatutTrouve || TableServices->Identifiant != v.Identifiant) continue;
-      CreerLiensPeriodesDuService(n);
-      AllerAEnregistrement(TableServices, n);
-      TypeService r = *TableServices;
+  TypeTableauIndices groupes;
+  ListeVisites tous;
+  CollecterTout(tous, [](const TypeService&) { return true; });
+  for (const Visite& v : tous) {
+    const uint32_t n = v.Numero;
+    AllerAEnregistrement(TableServices, n);
+    if (StatutTable != StatutTrouve || TableServices->Identifiant != v.Identifiant) continue;
+    CreerLiensPeriodesDuService(n);
+    AllerAEnregistrement(TableServices, n);
+    TypeService r = *TableServices;
 
-      if (EstPartie(r) && r.Parent == 0) {
-        TableServices->Classe = 0;
+    if (EstPartie(r) && r.Parent == 0) {
+      TableServices->Classe = 0;
+      ModifierEnregistrement(TableServices);
+      AllerAEnregistrement(TableServices, n);
+      if (TableServices->Classe != 0) {
+        SupprimerService();
+        continue;
+      }
+      r = *TableServices;
+    }
+    if (r.Groupe != 0) AjouterElement(n, groupes);
+    if (r.EstService != 0 && r.Parent == 0) {
+      TableServices->Parent = n;
+      ModifierEnregistrement(TableServices);
+    } else if (r.EstService == 0 && r.Parent == 0) {
+      const uint32_t matiere = MatiereDuService();
+      TypeService c = r;
+      c.Supprime = 0;
+      c.EstService = 1;
+      c.Matiere = matiere;
+      *TableServices = c;
+      ChercherCle(TableServices, 3);
+      const uint32_t parent = StatutTable == StatutTrouve ? NumeroEnregistrement(TableServices) : 0;
+      AllerAEnregistrement(TableServices, n);
+      if (parent != 0) {
+        TableServices->Parent = parent;
         ModifierEnregistrement(TableServices);
-        AllerAEnregistrement(TableServices, n);
-        if (TableServices->Classe != 0) {
-          SupprimerService();
+      }
+    }
+    AllerAEnregistrement(TableServices, n);
+    r = *TableServices;
+
+    TypeService p = Cle();
+    if (r.Parent != 0) {
+      AllerAEnregistrement(TableServices, r.Parent);
+      if (StatutTable == StatutTrouve) p = *TableServices;
+      AllerAEnregistrement(TableServices, n);
+    }
+    const bool parentPresent = p.Identifiant != 0;
+    if (EstPartie(r) && r.Parent != n) {
+      if (parentPresent && r.Matiere == p.Matiere && r.Groupe == p.Groupe) {
+        TypeTableauIndices classes;
+        CollecterClassesDuGroupe(r.Groupe, classes);
+        if (!ContientElement(r.Classe, classes)) {
+          RetirerElement(n, groupes);
+          AjouterElement(r.Parent, groupes);
+          Supprimer(n);
           continue;
         }
-        r = *TableServices;
-      }
-      if (r.Groupe != 0) AjouterElement(n, groupes);
-      if (r.EstService != 0 && r.Parent == 0) {
-        TableServices->Parent = n;
-        ModifierEnregistrement(TableServices);
-      } else if (r.EstService == 0 && r.Parent == 0) {
-        const uint32_t matiere = MatiereDuService();
+      } else {
         TypeService c = r;
         c.Supprime = 0;
-        c.EstService = 1;
-        c.Matiere = matiere;
+        c.Classe = 0;
         *TableServices = c;
         ChercherCle(TableServices, 3);
         const uint32_t parent = StatutTable == StatutTrouve ? NumeroEnregistrement(TableServices) : 0;
-        AllerAEnregistrement(TableServices, n);
-        if (parent != 0) {
-          TableServices->Parent = parent;
-          ModifierEnregistrement(TableServices);
-        }
-      }
-      AllerAEnregistrement(TableServices, n);
-      r = *TableServices;
-
-      TypeService p = Cle();
-      if (r.Parent != 0) {
-        AllerAEnregistrement(TableServices, r.Parent);
-        if (StatutTable == StatutTrouve) p = *TableServices;
-        AllerAEnregistrement(TableServices, n);
-      }
-      const bool parentPresent = p.Identifiant != 0;
-      if (EstPartie(r) && r.Parent != n) {
-        if (parentPresent && r.Matiere == p.Matiere && r.Groupe == p.Groupe) {
-          TypeTableauIndices classes;
-          CollecterClassesDuGroupe(r.Groupe, classes);
-          if (!ContientElement(r.Classe, classes)) {
-            RetirerElement(n, groupes);
-            AjouterElement(r.Parent, groupes);
-            Supprimer(n);
-            continue;
-          }
-        } else {
-          TypeService c = r;
-          c.Supprime = 0;
-          c.Classe = 0;
-          *TableServices = c;
-          ChercherCle(TableServices, 3);
-          const uint32_t parent = StatutTable == StatutTrouve ? NumeroEnregistrement(TableServices) : 0;
-          if (parent == 0) {
-            RetirerElement(n, groupes);
-            Supprimer(n);
-            continue;
-          }
-          p = *TableServices;
-          AllerAEnregistrement(TableServices, n);
-          TableServices->Parent = parent;
-          ModifierEnregistrement(TableServices);
-        }
-      } else if (parentPresent && r.Classe == p.Classe && r.Groupe == p.Groupe) {
-        AllerAEnregistrement(TableServices, n);
-        const uint32_t matiere = MatiereDuService();
-        if (r.Parent != n && matiere != p.Matiere) DonnerSousMatiereCorrection(n, p.Matiere);
-      } else {
-        uint32_t parent = 0;
-        if (r.Parent != 0) {
-          AllerAEnregistrement(TableServices, n);
-          const uint32_t matiere = MatiereDuService();
-          parent = ServicePour(matiere, r.Classe, r.Groupe, r.Professeur);
-          if (parent == 0) {
-            TypeService nouveau = r;
-            nouveau.Identifiant = 0;
-            nouveau.EstService = 1;
-            nouveau.Matiere = matiere;
-            nouveau.Parent = 0;
-            nouveau.Rattachement = 0;
-            *TableServices = nouveau;
-            if (AjouterService(r.Classe, r.Groupe)) parent = NumeroEnregistrement(TableServices);
-          }
-        }
         if (parent == 0) {
           RetirerElement(n, groupes);
           Supprimer(n);
           continue;
         }
-        AllerAEnregistrement(TableServices, parent);
         p = *TableServices;
         AllerAEnregistrement(TableServices, n);
         TableServices->Parent = parent;
         ModifierEnregistrement(TableServices);
       }
-
+    } else if (parentPresent && r.Classe == p.Classe && r.Groupe == p.Groupe) {
       AllerAEnregistrement(TableServices, n);
-      if (StatutTable == StatutTrouve && TableServices->Parent != n && p.Identifiant != 0 &&
-          TableServices->Identifiant < p.Identifiant) {
-        // The writer's order puts a parent before its children.
-        TableServices->Identifiant = static_cast<uint32_t>(++CompteurServices);
-        ModifierEnregistrement(TableServices);
+      const uint32_t matiere = MatiereDuService();
+      if (r.Parent != n && matiere != p.Matiere) DonnerSousMatiereCorrection(n, p.Matiere);
+    } else {
+      uint32_t parent = 0;
+      if (r.Parent != 0) {
+        AllerAEnregistrement(TableServices, n);
+        const uint32_t matiere = MatiereDuService();
+        parent = ServicePour(matiere, r.Classe, r.Groupe, r.Professeur);
+        if (parent == 0) {
+          TypeService nouveau = r;
+          nouveau.Identifiant = 0;
+          nouveau.EstService = 1;
+          nouveau.Matiere = matiere;
+          nouveau.Parent = 0;
+          nouveau.Rattachement = 0;
+          *TableServices = nouveau;
+          if (AjouterService(r.Classe, r.Groupe)) parent = NumeroEnregistrement(TableServices);
+        }
       }
+      if (parent == 0) {
+        RetirerElement(n, groupes);
+        Supprimer(n);
+        continue;
+      }
+      AllerAEnregistrement(TableServices, parent);
+      p = *TableServices;
+      AllerAEnregistrement(TableServices, n);
+      TableServices->Parent = parent;
+      ModifierEnregistrement(TableServices);
     }
 
-    for (uint32_t i = 1; i <= groupes.Nombre; ++i) {
-      const uint32_t g = groupes[i];
-      AllerAEnregistrement(TableServices, g);
-      if (StatutTable != StatutTrouve || !EstGroupe(*TableServices)) continue;
-      const TypeService tampon = *TableServices;
-      const std::vector<uint32_t> classes = ClassesDesParties(tampon);
-      for (uint32_t k : classes) {
-        // A part that exists is refused as a duplicate.
-        *TableServices = tampon;
-        TableServices->Identifiant = 0;
-        TableServices->Parent = g;
-        AjouterService(k, tampon.Groupe);
-      }
+    AllerAEnregistrement(TableServices, n);
+    if (StatutTable == StatutTrouve && TableServices->Parent != n && p.Identifiant != 0 &&
+        TableServices->Identifiant < p.Identifiant) {
+      // The writer's order puts a parent before its children.
+      TableServices->Identifiant = static_cast<uint32_t>(++CompteurServices);
+      ModifierEnregistrement(TableServices);
+    }
+  }
+
+  for (uint32_t i = 1; i <= groupes.Nombre; ++i) {
+    const uint32_t g = groupes[i];
+    AllerAEnregistrement(TableServices, g);
+    if (StatutTable != StatutTrouve || !EstGroupe(*TableServices)) continue;
+    const TypeService tampon = *TableServices;
+    const std::vector<uint32_t> classes = ClassesDesParties(tampon);
+    for (uint32_t k : classes) {
+      // A part that exists is refused as a duplicate.
+      *TableServices = tampon;
+      TableServices->Identifiant = 0;
+      TableServices->Parent = g;
+      AjouterService(k, tampon.Groupe);
     }
   }
 }

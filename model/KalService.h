@@ -144,7 +144,8 @@ uint32_t NombreServicesDuGroupe();
 uint32_t NombreServicesDeLaClasse(bool AvecGroupes);
 uint32_t NombreMaxSousServicesDeLEleve();
 
-// The repairs after loading (conversion, merge): parents, per-class parts, identifiers.
+// The repairs after loading a base opened for conversion (a merge is one; a step of the
+// read's conversions): parents, per-class parts, identifiers.
 void CorrigerServicesApresLecture();
 // After reading a base before 1.0.5.0 (or opened for conversion): every service's period links.
 void CompleterLiensPeriodesServices();
