@@ -117,7 +117,8 @@ void BM_LireBase(benchmark::State& Etat) {
     CreerToutesTables();
     TFluxLecture flux(octets);
     uint32_t erreurs = 0;
-    bool lue = LireEnteteBase(flux, false, erreurs) && LireTablesBase(flux);
+    ContexteLecture contexte;
+    bool lue = LireEnteteBase(flux, contexte, false, erreurs) && LireTablesBase(flux, contexte);
     if (!lue || NombreNotesDEleve() != 432000) Etat.SkipWithError("base non relue");
   }
   DetruireToutesTables();

@@ -27,8 +27,8 @@ constexpr ReferenceChamp References[] = {
 };
 
 // Before 1.0.10.0: 40 bytes, first and last day with the slot numbers of the start and the end.
-void LireAbsence(TFluxLecture& Flux, TypeAbsence& r) {
-  if (!VersionBaseAnterieureA(1, 0, 10, 0)) {
+void LireAbsence(TFluxLecture& Flux, TypeAbsence& r, const ContexteLecture& Contexte) {
+  if (!Contexte.AnterieureA(1, 0, 10, 0)) {
     Flux.Lire(&r, sizeof r);
     return;
   }
@@ -116,15 +116,15 @@ uint32_t NombreAbsences() { return NombreEntite(TableAbsences); }
 
 int64_t TailleAbsences(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeAbsence)); }
 
-void LireTableAbsences(TFluxLecture& Flux, int32_t n) {
-  VerifierNombreEnregistrements(Flux, n, VersionBaseAnterieureA(1, 0, 10, 0) ? 40 : sizeof(TypeAbsence));
+void LireTableAbsences(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  VerifierNombreEnregistrements(Flux, n, Contexte.AnterieureA(1, 0, 10, 0) ? 40 : sizeof(TypeAbsence));
   const uint32_t origine = static_cast<uint32_t>(DerniersIdentifiantsOrigine[SlotDeSection(SectionAbsences)]);
   for (int32_t i = 0; i < n; ++i) {
     TypeAbsence r;
     ViderAbsence(r);
-    LireAbsence(Flux, r);
-    if (!ModeCopieProfesseur) {
-      ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+    LireAbsence(Flux, r, Contexte);
+    if (!Contexte.Fusion) {
+      ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
       InsererEnregistrement(TableAbsences, r);
     } else {
       const uint32_t ancien = static_cast<uint32_t>(r.Identifiant);
@@ -133,7 +133,7 @@ void LireTableAbsences(TFluxLecture& Flux, int32_t n) {
       const bool faiteDansLaCopie = ancien > origine;
       if (faiteDansLaCopie || ChercherParIdentifiant(TableAbsences, ancien) != StatutTrouve) {
         MotifDeLaBaseOuverte(r);
-        if (ChampVersEnregistrement(&r.Eleve, SectionEleves)) {
+        if (ChampVersEnregistrement(&r.Eleve, SectionEleves, Contexte.Fusion)) {
           std::memcpy(static_cast<void*>(TableAbsences), &r, sizeof r);
           if (AjouterAbsence()) AjouterCorrespondance(SectionAbsences, ancien, static_cast<uint32_t>(CompteurAbsences));
         }

@@ -36,7 +36,8 @@ void EmpilerPositionAbsences();
 void DepilerPositionAbsences();
 uint32_t NombreAbsences();
 int64_t TailleAbsences(int32_t n);
-void LireTableAbsences(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableAbsences(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableAbsences(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Inserts the buffer with the next identifier; false (counter as it was) when refused.

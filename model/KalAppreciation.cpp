@@ -48,9 +48,9 @@ uint32_t PeriodeDeTypeEtRang(uint8_t Type, uint8_t Rang) {
 }
 
 // Before 1.0.5.0 the rubric is at +16, the notation type and rank at +20 and the text at +22.
-void LireAppreciation(TFluxLecture& Flux, TypeAppreciation& r) {
+void LireAppreciation(TFluxLecture& Flux, TypeAppreciation& r, const ContexteLecture& Contexte) {
   Flux.Lire(&r, sizeof r);
-  if (!VersionBaseAnterieureA(1, 0, 5, 0)) return;
+  if (!Contexte.AnterieureA(1, 0, 5, 0)) return;
   uint8_t brut[sizeof(TypeAppreciation)];
   std::memcpy(brut, &r, sizeof brut);
   std::memset(static_cast<void*>(&r.Periode), 0, sizeof(TypeAppreciation) - offsetof(TypeAppreciation, Periode));
@@ -140,16 +140,16 @@ void FusionnerAppreciation(const TypeAppreciation& r) {
 
 }  // namespace
 
-void LireTableAppreciations(TFluxLecture& Flux, int32_t n) {
+void LireTableAppreciations(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeAppreciation));
   for (int32_t i = 0; i < n; ++i) {
     TypeAppreciation r;
     std::memset(static_cast<void*>(&r), 0, sizeof r);
-    LireAppreciation(Flux, r);
+    LireAppreciation(Flux, r, Contexte);
     VerifierChaines(r, std::span<const ChampChaine>(Chaines));
-    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+    ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
     if (r.Eleve != 0 && r.Periode != 0) {
-      if (ModeCopieProfesseur) {
+      if (Contexte.Fusion) {
         FusionnerAppreciation(r);
       } else if (ProfesseurCourant != 0 || r.Supprimee == 0) {
         // A school base keeps no comment deleted in a copy.

@@ -36,7 +36,8 @@ void EmpilerPositionAppreciations();
 void DepilerPositionAppreciations();
 uint32_t NombreAppreciations();
 int64_t TailleAppreciations(int32_t n);
-void LireTableAppreciations(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableAppreciations(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableAppreciations(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Comments of the current service (index 3) and of the current period (index 5); a callback may delete the comment it is given.

@@ -29,12 +29,12 @@ constexpr ChampChaine Chaines[] = {
 };
 
 // Before 1.0.1.0 the record has 13 option bytes, before 1.0.4.0 15; the two strings follow them.
-void LireBulletin(TFluxLecture& Flux, TypeBulletin& r) {
+void LireBulletin(TFluxLecture& Flux, TypeBulletin& r, const ContexteLecture& Contexte) {
   Flux.Lire(&r, sizeof r);
-  if (!VersionBaseAnterieureA(1, 0, 4, 0)) return;
+  if (!Contexte.AnterieureA(1, 0, 4, 0)) return;
   uint8_t brut[sizeof(TypeBulletin)];
   std::memcpy(brut, &r, sizeof brut);
-  std::size_t options = VersionBaseAnterieureA(1, 0, 1, 0) ? 13 : 15;
+  std::size_t options = Contexte.AnterieureA(1, 0, 1, 0) ? 13 : 15;
   constexpr std::size_t debutOptions = offsetof(TypeBulletin, AfficherMoyennesInfSup);
   std::memset(static_cast<void*>(&r), 0, sizeof r);
   std::memcpy(static_cast<void*>(&r), brut, debutOptions);
@@ -63,9 +63,9 @@ uint32_t NombreBulletins() { return NombreEntite(TableBulletins); }
 
 int64_t TailleBulletins(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeBulletin)); }
 
-void LireTableBulletins(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableBulletins, SectionBulletins, sizeof(TypeBulletin), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
-                  LireBulletin, [](TypeBulletin&) { return true; });
+void LireTableBulletins(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableBulletins, SectionBulletins, sizeof(TypeBulletin), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
+                  LireBulletin, [&](TypeBulletin&) { return true; });
 }
 
 void EcrireTableBulletins(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {

@@ -64,7 +64,8 @@ void EmpilerPositionBulletins();
 void DepilerPositionBulletins();
 uint32_t NombreBulletins();
 int64_t TailleBulletins(int32_t n);
-void LireTableBulletins(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableBulletins(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableBulletins(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Inserts the buffer under the name (cut to 8) with the next identifier; false (counter as it

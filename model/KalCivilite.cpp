@@ -41,16 +41,13 @@ uint32_t NombreCivilites() { return NombreEntite(TableCivilites); }
 
 int64_t TailleCivilites(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeCivilite)); }
 
-void LireTableCivilites(TFluxLecture& Flux, int32_t n) {
-  // Bases before 1.0.4.0 have no civility section: they get the default ones.
-  if (VersionBaseAnterieureA(1, 0, 4, 0)) {
-    AjouterCivilitesParDefaut();
-    return;
-  }
+void LireTableCivilites(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  // Bases before 1.0.4.0 have no civility section (the read's conversions give the default ones).
+  if (Contexte.AnterieureA(1, 0, 4, 0)) return;
   LireTableAvecFusion<TypeCivilite>(
-      Flux, n, sizeof(TypeCivilite), std::span<const ChampChaine>(Chaines), LireEnregistrementBrut<TypeCivilite>,
-      [](const TypeCivilite& r) { InsererEnregistrement(TableCivilites, r); },
-      [](const TypeCivilite& r) {
+      Flux, n, Contexte, sizeof(TypeCivilite), std::span<const ChampChaine>(Chaines), LireEnregistrementBrut<TypeCivilite>,
+      [&](const TypeCivilite& r) { InsererEnregistrement(TableCivilites, r); },
+      [&](const TypeCivilite& r) {
         if (FusionnerParIdentifiantOuCle(TableCivilites, r, SectionCivilites)) return;
         *TableCivilites = r;
         AjouterCorrespondance(SectionCivilites, r.Identifiant, AjouterCivilite() ? TableCivilites->Identifiant : 0);

@@ -31,7 +31,8 @@ void EmpilerPositionCivilites();
 void DepilerPositionCivilites();
 uint32_t NombreCivilites();
 int64_t TailleCivilites(int32_t n);
-void LireTableCivilites(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableCivilites(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableCivilites(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Inserts the buffer (or a civility of that label) with the next identifier; false (counter as

@@ -3,6 +3,7 @@
 #include "KalDevoir.h"
 #include "KalEleve.h"
 #include "KalEntite.h"
+#include "KalEntiteSelection.h"
 #include "KalGroupe.h"
 #include "KalCoefficientGeneral.h"
 #include "KalNiveau.h"
@@ -45,14 +46,14 @@ constexpr ReferenceChamp References[] = {
 
 // Before 1.0.5.0 the name starts at +5 and the notation type is at +22 (no visible flag);
 // before 1.0.4.0 the record ends at +40 (no council dates).
-void LireClasse(TFluxLecture& Flux, TypeClasse& r) {
+void LireClasse(TFluxLecture& Flux, TypeClasse& r, const ContexteLecture& Contexte) {
   ViderClasse(r);
-  if (!VersionBaseAnterieureA(1, 0, 5, 0)) {
+  if (!Contexte.AnterieureA(1, 0, 5, 0)) {
     Flux.Lire(&r, sizeof r);
     return;
   }
   uint8_t brut[sizeof(TypeClasse)] = {};
-  Flux.Lire(brut, VersionBaseAnterieureA(1, 0, 4, 0) ? 40 : 64);
+  Flux.Lire(brut, Contexte.AnterieureA(1, 0, 4, 0) ? 40 : 64);
   std::memcpy(&r.Identifiant, brut, 4);
   r.Extraite = brut[4];
   std::memcpy(&r.Nom, brut + 5, sizeof r.Nom);
@@ -97,18 +98,18 @@ uint32_t NombreClasses() { return NombreEntite(TableClasses); }
 
 int64_t TailleClasses(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeClasse)); }
 
-void LireTableClasses(TFluxLecture& Flux, int32_t n) {
-  if (ModeCopieProfesseur) {
+void LireTableClasses(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  if (Contexte.Fusion) {
     // A merge adds no class: the copy's are matched by identifier, then by name.
     LireTableFusionParCle(
-        Flux, n, TableClasses, SectionClasses, sizeof(TypeClasse), std::span<const ChampChaine>(Chaines), LireClasse,
-        [](TypeClasse& r) { ResoudreReferences(r, std::span<const ReferenceChamp>(References)); }, 2,
-        [](const TypeClasse& r, TypeClasse& Cle) { Cle.Nom = r.Nom; });
+        Flux, n, Contexte, TableClasses, SectionClasses, sizeof(TypeClasse), std::span<const ChampChaine>(Chaines), LireClasse,
+        [&](TypeClasse& r) { ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte); }, 2,
+        [&](const TypeClasse& r, TypeClasse& Cle) { Cle.Nom = r.Nom; });
     return;
   }
-  LireTableEntite(Flux, n, TableClasses, SectionClasses, sizeof(TypeClasse), ModeFusion::Generique, std::span<const ChampChaine>(Chaines), LireClasse,
-                  [](TypeClasse& r) {
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+  LireTableEntite(Flux, n, Contexte, TableClasses, SectionClasses, sizeof(TypeClasse), ModeFusion::Generique, std::span<const ChampChaine>(Chaines), LireClasse,
+                  [&](TypeClasse& r) {
+                    ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
                     if (ProfesseurCourant != 0 || EntreeEnseignant) r.Extraite = 1;
                     r.Visible = MasquerAutresProfs != 0 && r.Nom.Longueur != 0 &&
                                         (EntreeEnseignant || (ProfesseurCourant != 0 && !EstCopieProfesseur))
@@ -140,19 +141,13 @@ TypeClasse CleClasse() {
   return c;
 }
 
-bool EstReservee(const TypeClasse& c) { return c.Nom.Longueur == 0; }
+TableAExtraction<TypeClasse> Extraction() {
+  return {TableClasses, EmpilerPositionClasses, DepilerPositionClasses, &TypeClasse::Extraite};
+}
 
 // Visits the noted classes still present, each made current, the position kept.
 bool Visiter(const std::vector<uint32_t>& Liste, FonctionRappel Rappel, void* Donnees) {
-  bool resultat = false;
-  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-  for (uint32_t k : Liste) {
-    AllerAEnregistrement(TableClasses, k);
-    if (StatutTable != StatutTrouve) continue;
-    resultat = Rappel(Donnees);
-    if (resultat) break;
-  }
-  return resultat;
+  return VisiterNotes(Extraction(), Liste, Rappel, Donnees);
 }
 
 }  // namespace
@@ -575,37 +570,12 @@ bool SupprimerSelectionClasses(TypeTableauIndices& Selection) {
   return true;
 }
 
-void ChangerExtractionClassesVisibles(uint8_t Drapeau) {
-  if (TableClasses == nullptr) return;
-  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-  *TableClasses = CleClasse();
-  TableClasses->Visible = 1;
-  TableClasses->Extraite = Drapeau != 0 ? 0 : 1;
-  ChercherCle(TableClasses, 3);
-  // A rewrite moves the record in index 3: the records are noted first.
-  std::vector<uint32_t> liste;
-  while (StatutTable > 0 && TableClasses->Visible != 0 && TableClasses->Extraite != Drapeau) {
-    if (!EstReservee(*TableClasses)) liste.push_back(NumeroEnregistrement(TableClasses));
-    EnregistrementSuivant(TableClasses, 3);
-  }
-  for (uint32_t k : liste) {
-    AllerAEnregistrement(TableClasses, k);
-    TableClasses->Extraite = Drapeau;
-    ModifierEnregistrement(TableClasses);
-  }
-}
+void ChangerExtractionClassesVisibles(uint8_t Drapeau) { ChangerExtractionVisibles(Extraction(), Drapeau); }
 
 void ToutExtraireClasses() { ChangerExtractionClassesVisibles(1); }
 
 void ChangerExtractionSelectionClasses(const TypeTableauIndices& Selection, uint8_t Drapeau) {
-  if (TableClasses == nullptr) return;
-  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
-    AllerAEnregistrement(TableClasses, Selection[i]);
-    if (StatutTable != StatutTrouve || EstReservee(*TableClasses) || TableClasses->Extraite == Drapeau) continue;
-    TableClasses->Extraite = Drapeau;
-    ModifierEnregistrement(TableClasses);
-  }
+  ChangerExtractionSelection(Extraction(), Selection, Drapeau);
 }
 
 void ExtraireSelectionClasses(const TypeTableauIndices& Selection) {
@@ -615,38 +585,13 @@ void ExtraireSelectionClasses(const TypeTableauIndices& Selection) {
 
 void EnleverSelectionClasses(const TypeTableauIndices& Selection) { ChangerExtractionSelectionClasses(Selection, 0); }
 
-bool ChercherClasseParNom(const QString& Texte) {
-  if (TableClasses == nullptr) return false;
-  *TableClasses = CleClasse();
-  TableClasses->Visible = 1;
-  TableClasses->Extraite = 1;
-  TableClasses->Nom.Affecter(Texte.left(16));
-  ChercherCle(TableClasses, 3);
-  if (StatutTable <= 0) DernierEnregistrement(TableClasses, 3);
-  if (StatutTable > 0 && TableClasses->Extraite == 0) EnregistrementPrecedent(TableClasses, 3);
-  return StatutTable > 0 && TableClasses->Identifiant > 1 && !EstReservee(*TableClasses);
-}
+bool ChercherClasseParNom(const QString& Texte) { return ChercherExtraitParNom(Extraction(), Texte); }
 
 namespace {
 
 // Position in index 3 of the first record at or after (visible, extracted, empty name), less
 // the reserved record and the 1-based count; every record but the reserved one when none follows.
-uint32_t CompterAvant(uint8_t Visible, uint8_t Extraite) {
-  if (TableClasses == nullptr) return 0;
-  uint32_t p;
-  bool atteint;
-  {
-    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-    *TableClasses = CleClasse();
-    TableClasses->Visible = Visible;
-    TableClasses->Extraite = Extraite;
-    p = ChercherCle(TableClasses, 3);
-    atteint = StatutTable > 0;
-  }
-  if (atteint) return p >= 2 ? p - 2 : 0;
-  const uint32_t n = NombreClasses();
-  return n > 0 ? n - 1 : 0;
-}
+uint32_t CompterAvant(uint8_t Visible, uint8_t Extraite) { return CompterAvantExtraction(Extraction(), Visible, Extraite); }
 
 }  // namespace
 
@@ -654,19 +599,7 @@ uint32_t NombreClassesExtraites() { return CompterAvant(1, 0); }
 
 uint32_t NombreClassesVisibles() { return CompterAvant(0, 1); }
 
-bool ParcourirClasses(FonctionRappel Rappel, void* Donnees) {
-  if (TableClasses == nullptr) return false;
-  std::vector<uint32_t> liste;
-  {
-    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-    PremierEnregistrement(TableClasses, 0);
-    while (StatutTable > 0) {
-      liste.push_back(NumeroEnregistrement(TableClasses));
-      EnregistrementSuivant(TableClasses, 0);
-    }
-  }
-  return Visiter(liste, Rappel, Donnees);
-}
+bool ParcourirClasses(FonctionRappel Rappel, void* Donnees) { return ParcourirTous(Extraction(), Rappel, Donnees); }
 
 bool ParcourirClassesDuNiveau(FonctionRappel Rappel, void* Donnees) {
   if (TableClasses == nullptr || TableNiveaux == nullptr) return false;

@@ -40,7 +40,8 @@ void EmpilerPositionClasses();
 void DepilerPositionClasses();
 uint32_t NombreClasses();
 int64_t TailleClasses(int32_t n);
-void LireTableClasses(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableClasses(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableClasses(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // The default notation type of new classes and groups (set on the settings screen).

@@ -59,11 +59,11 @@ uint32_t NombreCoefficientsGeneraux() { return NombreEntite(TableCoefficientsGen
 
 int64_t TailleCoefficientsGeneraux(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeCoefficientGeneral)); }
 
-void LireTableCoefficientsGeneraux(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableCoefficientsGeneraux, SectionCoefficientsGeneraux, sizeof(TypeCoefficientGeneral), ModeFusion::Ignorer, std::span<const ChampChaine>(),
+void LireTableCoefficientsGeneraux(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableCoefficientsGeneraux, SectionCoefficientsGeneraux, sizeof(TypeCoefficientGeneral), ModeFusion::Ignorer, std::span<const ChampChaine>(),
                   LireEnregistrementBrut<TypeCoefficientGeneral>,
-                  [](TypeCoefficientGeneral& r) {
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+                  [&](TypeCoefficientGeneral& r) {
+                    ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
                     return true;
                   });
 }

@@ -32,7 +32,8 @@ void EmpilerPositionCoefficientsGeneraux();
 void DepilerPositionCoefficientsGeneraux();
 uint32_t NombreCoefficientsGeneraux();
 int64_t TailleCoefficientsGeneraux(int32_t n);
-void LireTableCoefficientsGeneraux(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableCoefficientsGeneraux(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableCoefficientsGeneraux(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Adds the buffer (its coefficient as the caller left it) for (subject, simulation, class).

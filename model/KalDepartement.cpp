@@ -41,10 +41,10 @@ uint32_t NombreDepartements() { return NombreEntite(TableDepartements); }
 
 int64_t TailleDepartements(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeDepartement)); }
 
-void LireTableDepartements(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableDepartements, SectionDepartements, sizeof(TypeDepartement), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
+void LireTableDepartements(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableDepartements, SectionDepartements, sizeof(TypeDepartement), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
                   LireEnregistrementBrut<TypeDepartement>,
-                  [](TypeDepartement& r) {
+                  [&](TypeDepartement& r) {
                     return true;
                   });
 }

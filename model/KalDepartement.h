@@ -31,7 +31,8 @@ void EmpilerPositionDepartements();
 void DepilerPositionDepartements();
 uint32_t NombreDepartements();
 int64_t TailleDepartements(int32_t n);
-void LireTableDepartements(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableDepartements(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableDepartements(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 bool AjouterDepartement();

@@ -95,9 +95,9 @@ void FusionnerDevoir(TypeDevoir r, uint32_t DernierAvantFusion) {
 
 }  // namespace
 
-void LireTableDevoirs(TFluxLecture& Flux, int32_t n) {
+void LireTableDevoirs(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeDevoir));
-  const bool sansOptionnel = VersionBaseAnterieureA(1, 0, 3, 0);
+  const bool sansOptionnel = Contexte.AnterieureA(1, 0, 3, 0);
   const auto dernierAvantFusion = static_cast<uint32_t>(CompteurDevoirs);
   for (int32_t i = 0; i < n; ++i) {
     TypeDevoir r;
@@ -107,8 +107,8 @@ void LireTableDevoirs(TFluxLecture& Flux, int32_t n) {
     if (sansOptionnel) r.Optionnel = 0;
     if (!EstNote(r.EcartHaut)) r.EcartHaut = 0;
     if (!EstNote(r.EcartBas)) r.EcartBas = 0;
-    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
-    if (ModeCopieProfesseur)
+    ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
+    if (Contexte.Fusion)
       FusionnerDevoir(r, dernierAvantFusion);
     else
       InsererEnregistrement(TableDevoirs, r);
@@ -926,7 +926,7 @@ void ConvertirDevoir(uint32_t Devoir) {
 }  // namespace
 
 void ConvertirDevoirsAncienneBase() {
-  if (!ModeConversion || TableDevoirs == nullptr || TableServices == nullptr || TableRelationsDevoirService == nullptr)
+  if (TableDevoirs == nullptr || TableServices == nullptr || TableRelationsDevoirService == nullptr)
     return;
   GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   std::vector<uint32_t> devoirs;

@@ -41,7 +41,8 @@ void EmpilerPositionDevoirs();
 void DepilerPositionDevoirs();
 uint32_t NombreDevoirs();
 int64_t TailleDevoirs(int32_t n);
-void LireTableDevoirs(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableDevoirs(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableDevoirs(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // ---- What the services and periods use of the assignments ----
@@ -122,7 +123,7 @@ int16_t NoteMaximaleDevoir();
 int16_t NoteMinimaleDevoir();
 int16_t NoteMedianeDevoir();
 
-// After reading a base of an older layout (or opened for conversion): an assignment without
+// After reading a base opened for conversion (a step of the read's conversions): an assignment without
 // owning service takes its linked service's, or goes when it has none; the owning service's
 // missing links are created in the first period of the class's scheme.
 void ConvertirDevoirsAncienneBase();

@@ -107,10 +107,10 @@ int64_t TailleEleves(int32_t n) {
   return static_cast<int64_t>(n) * (EstCopieProfesseur ? TailleEleveCompact : sizeof(TypeEleve));
 }
 
-void LireTableEleves(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableEleves, SectionEleves, EstCopieProfesseur ? TailleEleveCompact : sizeof(TypeEleve),
-                  ModeFusion::Identite, std::span<const ChampChaine>(Chaines), LireEleve, [](TypeEleve& r) {
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(ReferencesEleve));
+void LireTableEleves(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableEleves, SectionEleves, EstCopieProfesseur ? TailleEleveCompact : sizeof(TypeEleve),
+                  ModeFusion::Identite, std::span<const ChampChaine>(Chaines), LireEleve, [&](TypeEleve& r) {
+                    ResoudreReferences(r, std::span<const ReferenceChamp>(ReferencesEleve), Contexte);
                     return true;
                   });
 }

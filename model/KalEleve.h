@@ -62,7 +62,8 @@ void EmpilerPositionEleves();
 void DepilerPositionEleves();
 uint32_t NombreEleves();
 int64_t TailleEleves(int32_t n);
-void LireTableEleves(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableEleves(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableEleves(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // The student as stored in teacher copies.

@@ -78,12 +78,22 @@ uint32_t NombreEntite(T* Table) {
 
 // Identifier -> record number on every reference; false when one of them did not resolve.
 template <class T>
-bool ResoudreReferences(T& r, std::span<const ReferenceChamp> References) {
+bool ResoudreReferences(T& r, std::span<const ReferenceChamp> References, const ContexteLecture& Contexte) {
   bool toutes = true;
   auto* octets = reinterpret_cast<uint8_t*>(&r);
   for (const ReferenceChamp& ref : References)
-    if (!ChampVersEnregistrement(octets + ref.Decalage, ref.Section)) toutes = false;
+    if (!ChampVersEnregistrement(octets + ref.Decalage, ref.Section, Contexte.Fusion)) toutes = false;
   return toutes;
+}
+
+// Fills a zeroed record from the stream: Lire takes the read context when it converts an
+// older layout.
+template <class T, class FLire>
+void LireEnregistrement(FLire& Lire, TFluxLecture& Flux, T& r, const ContexteLecture& Contexte) {
+  if constexpr (std::is_invocable_v<FLire&, TFluxLecture&, T&, const ContexteLecture&>)
+    Lire(Flux, r, Contexte);
+  else
+    Lire(Flux, r);
 }
 
 template <class T>
@@ -142,17 +152,17 @@ void FusionnerDoublon(T* Table, int32_t Section, const T& r, uint32_t Ancien) {
 // Resoudre turns its references into record numbers and answers whether to keep it.
 // Apres runs on each record inserted as read, before the load check.
 template <class T, class FLire, class FResoudre, class FApres = AucuneSuite>
-void LireTableEntite(TFluxLecture& Flux, int32_t n, T* Table, int32_t Section, uint32_t TailleLue, ModeFusion Fusion,
-                     std::span<const ChampChaine> Chaines, FLire&& Lire, FResoudre&& Resoudre,
-                     FApres&& Apres = AucuneSuite{}) {
+void LireTableEntite(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte, T* Table, int32_t Section,
+                     uint32_t TailleLue, ModeFusion Fusion, std::span<const ChampChaine> Chaines, FLire&& Lire,
+                     FResoudre&& Resoudre, FApres&& Apres = AucuneSuite{}) {
   static_assert(std::is_trivially_copyable_v<T>);
   VerifierNombreEnregistrements(Flux, n, TailleLue);
   for (int32_t i = 0; i < n; ++i) {
     T r;
     std::memset(static_cast<void*>(&r), 0, sizeof(T));
-    Lire(Flux, r);
+    LireEnregistrement(Lire, Flux, r, Contexte);
     VerifierChaines(r, Chaines);
-    if (!ModeCopieProfesseur) {
+    if (!Contexte.Fusion) {
       if (Resoudre(r)) {
         InsererEnregistrement(Table, r);
         if (StatutTable == StatutTrouve) Apres(r);
@@ -297,14 +307,14 @@ void FusionnerParIdentifiantPuisCle(T* Table, int32_t Section, const T& r, uint3
 
 // The reader of a table whose records a merge only matches (see FusionnerParIdentifiantPuisCle).
 template <class T, class FLire, class FResoudre, class FCle>
-void LireTableFusionParCle(TFluxLecture& Flux, int32_t n, T* Table, int32_t Section, uint32_t TailleLue,
-                           std::span<const ChampChaine> Chaines, FLire&& Lire, FResoudre&& Resoudre, uint32_t Index,
-                           FCle&& RemplirCle) {
+void LireTableFusionParCle(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte, T* Table, int32_t Section,
+                           uint32_t TailleLue, std::span<const ChampChaine> Chaines, FLire&& Lire, FResoudre&& Resoudre,
+                           uint32_t Index, FCle&& RemplirCle) {
   VerifierNombreEnregistrements(Flux, n, TailleLue);
   for (int32_t i = 0; i < n; ++i) {
     T r;
     std::memset(static_cast<void*>(&r), 0, sizeof(T));
-    Lire(Flux, r);
+    LireEnregistrement(Lire, Flux, r, Contexte);
     VerifierChaines(r, Chaines);
     Resoudre(r);
     FusionnerParIdentifiantPuisCle(Table, Section, r, Index, [&](T& Cle) { RemplirCle(r, Cle); });

@@ -104,16 +104,16 @@ bool ParcourirEnOrdreDeNumero(T* Table, FGarder&& Garder, FonctionRappel Rappel,
 // record), checked, then inserted as read by Inserer or, while a copy is merged, handed to
 // Fusionner; the load check after each.
 template <class T, class FLire, class FInserer, class FFusionner>
-void LireTableAvecFusion(TFluxLecture& Flux, int32_t n, uint32_t TailleLue, std::span<const ChampChaine> Chaines,
-                         FLire&& Lire, FInserer&& Inserer, FFusionner&& Fusionner) {
+void LireTableAvecFusion(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte, uint32_t TailleLue,
+                         std::span<const ChampChaine> Chaines, FLire&& Lire, FInserer&& Inserer, FFusionner&& Fusionner) {
   static_assert(std::is_trivially_copyable_v<T>);
   VerifierNombreEnregistrements(Flux, n, TailleLue);
   for (int32_t i = 0; i < n; ++i) {
     T r;
     std::memset(static_cast<void*>(&r), 0, sizeof(T));
-    Lire(Flux, r);
+    LireEnregistrement(Lire, Flux, r, Contexte);
     VerifierChaines(r, Chaines);
-    if (ModeCopieProfesseur)
+    if (Contexte.Fusion)
       Fusionner(r);
     else
       Inserer(r);
@@ -184,4 +184,118 @@ uint32_t ModifierEnregistrementsSi(T* Table, FGarder&& Garder, FModifier&& Modif
   }
   if (courant != 0) AllerAEnregistrement(Table, courant);
   return n;
+}
+
+// A table whose index 3 orders the records by (visible, extraction flag, name), the record
+// with an empty name being the reserved one: classes and groups. Extrait names its flag.
+template <class T>
+struct TableAExtraction {
+  T* Table;
+  void (*Empiler)();
+  void (*Depiler)();
+  uint8_t T::*Extrait;
+};
+
+template <class T>
+bool EstReserveSansNom(const T& r) {
+  return r.Nom.Longueur == 0;
+}
+
+// Visits the noted records still present, each made current, the position kept.
+template <class T>
+bool VisiterNotes(const TableAExtraction<T>& t, const std::vector<uint32_t>& Liste, FonctionRappel Rappel, void* Donnees) {
+  bool resultat = false;
+  GardePosition garde(t.Empiler, t.Depiler);
+  for (uint32_t k : Liste) {
+    AllerAEnregistrement(t.Table, k);
+    if (StatutTable != StatutTrouve) continue;
+    resultat = Rappel(Donnees);
+    if (resultat) break;
+  }
+  return resultat;
+}
+
+// Every record in record-number order, noted first, then visited.
+template <class T>
+bool ParcourirTous(const TableAExtraction<T>& t, FonctionRappel Rappel, void* Donnees) {
+  if (t.Table == nullptr) return false;
+  std::vector<uint32_t> liste;
+  {
+    GardePosition garde(t.Empiler, t.Depiler);
+    PremierEnregistrement(t.Table, 0);
+    while (StatutTable > 0) {
+      liste.push_back(NumeroEnregistrement(t.Table));
+      EnregistrementSuivant(t.Table, 0);
+    }
+  }
+  return VisiterNotes(t, liste, Rappel, Donnees);
+}
+
+// Every visible record but the reserved one gets the flag Drapeau.
+template <class T>
+void ChangerExtractionVisibles(const TableAExtraction<T>& t, uint8_t Drapeau) {
+  if (t.Table == nullptr) return;
+  GardePosition garde(t.Empiler, t.Depiler);
+  std::memset(static_cast<void*>(t.Table), 0, sizeof(T));
+  t.Table->Visible = 1;
+  t.Table->*t.Extrait = Drapeau != 0 ? 0 : 1;
+  ChercherCle(t.Table, 3);
+  // A rewrite moves the record in index 3: the records are noted first.
+  std::vector<uint32_t> liste;
+  while (StatutTable > 0 && t.Table->Visible != 0 && t.Table->*t.Extrait != Drapeau) {
+    if (!EstReserveSansNom(*t.Table)) liste.push_back(NumeroEnregistrement(t.Table));
+    EnregistrementSuivant(t.Table, 3);
+  }
+  for (uint32_t k : liste) {
+    AllerAEnregistrement(t.Table, k);
+    t.Table->*t.Extrait = Drapeau;
+    ModifierEnregistrement(t.Table);
+  }
+}
+
+// The selected records but the reserved one get the flag Drapeau.
+template <class T>
+void ChangerExtractionSelection(const TableAExtraction<T>& t, const TypeTableauIndices& Selection, uint8_t Drapeau) {
+  if (t.Table == nullptr) return;
+  GardePosition garde(t.Empiler, t.Depiler);
+  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+    AllerAEnregistrement(t.Table, Selection[i]);
+    if (StatutTable != StatutTrouve || EstReserveSansNom(*t.Table) || t.Table->*t.Extrait == Drapeau) continue;
+    t.Table->*t.Extrait = Drapeau;
+    ModifierEnregistrement(t.Table);
+  }
+}
+
+// The extracted visible record at or after Texte in index 3, else the last extracted one.
+template <class T>
+bool ChercherExtraitParNom(const TableAExtraction<T>& t, const QString& Texte) {
+  if (t.Table == nullptr) return false;
+  std::memset(static_cast<void*>(t.Table), 0, sizeof(T));
+  t.Table->Visible = 1;
+  t.Table->*t.Extrait = 1;
+  t.Table->Nom.Affecter(Texte.left(16));
+  ChercherCle(t.Table, 3);
+  if (StatutTable <= 0) DernierEnregistrement(t.Table, 3);
+  if (StatutTable > 0 && t.Table->*t.Extrait == 0) EnregistrementPrecedent(t.Table, 3);
+  return StatutTable > 0 && t.Table->Identifiant > 1 && !EstReserveSansNom(*t.Table);
+}
+
+// Position in index 3 of the first record at or after (Visible, Extrait, empty name), less
+// the reserved record and the 1-based count; every record but the reserved one when none follows.
+template <class T>
+uint32_t CompterAvantExtraction(const TableAExtraction<T>& t, uint8_t Visible, uint8_t Extrait) {
+  if (t.Table == nullptr) return 0;
+  uint32_t p;
+  bool atteint;
+  {
+    GardePosition garde(t.Empiler, t.Depiler);
+    std::memset(static_cast<void*>(t.Table), 0, sizeof(T));
+    t.Table->Visible = Visible;
+    t.Table->*t.Extrait = Extrait;
+    p = ChercherCle(t.Table, 3);
+    atteint = StatutTable > 0;
+  }
+  if (atteint) return p >= 2 ? p - 2 : 0;
+  const uint32_t n = NombreEntite(t.Table);
+  return n > 0 ? n - 1 : 0;
 }

@@ -40,10 +40,10 @@ uint32_t NombreEnumerations() { return NombreEntite(TableEnumerations); }
 
 int64_t TailleEnumerations(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeEnumeration)); }
 
-void LireTableEnumerations(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableEnumerations, SectionEnumerations, sizeof(TypeEnumeration), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
+void LireTableEnumerations(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableEnumerations, SectionEnumerations, sizeof(TypeEnumeration), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
                   LireEnregistrementBrut<TypeEnumeration>,
-                  [](TypeEnumeration& r) {
+                  [&](TypeEnumeration& r) {
                     return true;
                   });
 }

@@ -32,7 +32,8 @@ void EmpilerPositionEnumerations();
 void DepilerPositionEnumerations();
 uint32_t NombreEnumerations();
 int64_t TailleEnumerations(int32_t n);
-void LireTableEnumerations(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableEnumerations(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableEnumerations(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // The kinds: 0 socio-professional category, 1 a per-guardian value of the student record,

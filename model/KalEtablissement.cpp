@@ -48,10 +48,10 @@ uint32_t NombreEtablissements() { return NombreEntite(TableEtablissements); }
 
 int64_t TailleEtablissements(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeEtablissement)); }
 
-void LireTableEtablissements(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableEtablissements, SectionEtablissements, sizeof(TypeEtablissement), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
+void LireTableEtablissements(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableEtablissements, SectionEtablissements, sizeof(TypeEtablissement), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
                   LireEnregistrementBrut<TypeEtablissement>,
-                  [](TypeEtablissement& r) {
+                  [&](TypeEtablissement& r) {
                     return true;
                   });
 }

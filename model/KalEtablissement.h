@@ -34,7 +34,8 @@ void EmpilerPositionEtablissements();
 void DepilerPositionEtablissements();
 uint32_t NombreEtablissements();
 int64_t TailleEtablissements(int32_t n);
-void LireTableEtablissements(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableEtablissements(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableEtablissements(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 bool AjouterEtablissement();

@@ -1,10 +1,16 @@
 #include "KalFichier.h"
 
+#include "KalCivilite.h"
+#include "KalDevoir.h"
 #include "KalEntite.h"
 #include "KalJourFerie.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
+#include "KalRelationDevoirService.h"
+#include "KalRelationGroupeClasse.h"
 #include "KalRelationProfMetaMatiere.h"
+#include "KalSequenceAbsence.h"
+#include "KalService.h"
 #include "KalShell.h"
 
 #include "Interaction.h"
@@ -33,8 +39,6 @@ uint16_t AutoriserEditionOrientation = 0;
 ChaineCourte<12> AnneeScolaire = {};
 std::array<uint8_t, TailleEnTeteDocuments> EnTeteDocuments = {};
 std::array<TypeModeConsultation, 2> ModesConsultation = {};
-
-VersionBase VersionLue = VersionCourante;
 
 void InitialiserModesConsultation() {
   for (std::size_t n = 0; n < ModesConsultation.size(); ++n) {
@@ -102,16 +106,16 @@ void AfficherChargementImpossible() {
 }
 
 // The fields of the 64-byte block by the file's layout.
-void LireBlocEntete(const uint8_t (&Bloc)[64]) {
+void LireBlocEntete(const uint8_t (&Bloc)[64], ContexteLecture& Contexte) {
   auto mot = [&Bloc](int Decalage) { return static_cast<uint16_t>(Bloc[Decalage] | (Bloc[Decalage + 1] << 8)); };
-  bool troisMots = VersionBaseAnterieureA(1, 0, 5, 0);
+  bool troisMots = Contexte.AnterieureA(1, 0, 5, 0);
   int decalage = troisMots ? -2 : 0;
-  if (!troisMots) VersionLue.d = mot(6);
+  if (!troisMots) Contexte.Version.d = mot(6);
   uint16_t proprietaire = mot(8 + decalage);
   IdentifiantProprietaire = proprietaire;
   ProfesseurCourant = proprietaire;
   EstCopieProfesseur = proprietaire != 0;
-  if (ModeCopieProfesseur) {
+  if (Contexte.Fusion) {
     IdentifiantBaseCopie = mot(10 + decalage);
     return;
   }
@@ -123,14 +127,14 @@ void LireBlocEntete(const uint8_t (&Bloc)[64]) {
   NomFichierDOS = mot(20 + decalage);
   if (troisMots) return;
   MasquerAutresProfs = mot(22);
-  if (VersionBaseAnterieureA(1, 0, 10, 0)) return;
+  if (Contexte.AnterieureA(1, 0, 10, 0)) return;
   MoyenneParSousMatiere = mot(24);
   AutoriserEditionOrientation = mot(26);
 }
 
 // Calendar, document header, consultation modes and school-year label; in merge mode the
 // bytes are read into scratch so the open base keeps its own.
-void LireParametresBase(TFluxLecture& Flux) {
+void LireParametresBase(TFluxLecture& Flux, const ContexteLecture& Contexte) {
   TypeDate debutAnnee = Flux.LireReel();
   TypeDate debutFenetre = Flux.LireReel();
   TypeDate finFenetre = Flux.LireReel();
@@ -143,15 +147,15 @@ void LireParametresBase(TFluxLecture& Flux) {
   int32_t periodesChoisies[5];
   for (int32_t& p : periodesChoisies) p = Flux.LireEntier();
   std::array<uint8_t, TailleEnTeteDocuments> enTete{};
-  Flux.Lire(enTete.data(), VersionBaseAnterieureA(1, 1, 1, 0) ? 620 : TailleEnTeteDocuments);
+  Flux.Lire(enTete.data(), Contexte.AnterieureA(1, 1, 1, 0) ? 620 : TailleEnTeteDocuments);
   std::array<TypeModeConsultation, 2> modes = ModesConsultation;
-  if (!VersionBaseAnterieureA(1, 0, 7, 0))
+  if (!Contexte.AnterieureA(1, 0, 7, 0))
     for (TypeModeConsultation& m : modes) Flux.Lire(&m, sizeof m);
   ChaineCourte<12> annee = AnneeScolaire;
-  bool avecAnnee = !VersionBaseAnterieureA(1, 1, 0, 3);
+  bool avecAnnee = !Contexte.AnterieureA(1, 1, 0, 3);
   if (avecAnnee) LireChaine(Flux, annee);
 
-  if (!ModeCopieProfesseur) {
+  if (!Contexte.Fusion) {
     DebutAnneeScolaire = debutAnnee;
     DebutPeriodeAffichee = debutFenetre;
     FinPeriodeAffichee = finFenetre;
@@ -193,14 +197,6 @@ int ComparerVersions(const VersionBase& v, uint16_t a, uint16_t b, uint16_t c, u
   return 0;
 }
 
-bool VersionBaseAnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
-  return ComparerVersions(VersionLue, a, b, c, d) < 0;
-}
-
-bool VersionBasePosterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
-  return ComparerVersions(VersionLue, a, b, c, d) > 0;
-}
-
 void FixerMarquageBase(FonctionMarquage Fonction) { Marquage = Fonction; }
 
 void MarquerBaseModifiee() {
@@ -227,15 +223,15 @@ void VerifierLecture() {
   }
 }
 
-bool LireEnteteBase(TFluxLecture& Flux, bool ExamenSeul, uint32_t& Erreurs) {
+bool LireEnteteBase(TFluxLecture& Flux, ContexteLecture& Contexte, bool ExamenSeul, uint32_t& Erreurs) {
   try {
     Flux.LireMot();
     Flux.LireMot();
     uint8_t bloc[64];
     Flux.Lire(bloc, sizeof bloc);
     auto mot = [&bloc](int Decalage) { return static_cast<uint16_t>(bloc[Decalage] | (bloc[Decalage + 1] << 8)); };
-    VersionLue = {mot(0), mot(2), mot(4), 0};
-    if (VersionBasePosterieureA(1, 1, 1, 3)) {
+    Contexte.Version = {mot(0), mot(2), mot(4), 0};
+    if (Contexte.PosterieureA(1, 1, 1, 3)) {
       EchecChargement = true;
       if (ExamenSeul) {
         Erreurs |= ErreurVersionRecente;
@@ -249,15 +245,15 @@ bool LireEnteteBase(TFluxLecture& Flux, bool ExamenSeul, uint32_t& Erreurs) {
       }
       return false;
     }
-    LireBlocEntete(bloc);
+    LireBlocEntete(bloc, Contexte);
     LireChaine(Flux, NomBaseOrigine);
     Flux.Sauter(16);
-    LireParametresBase(Flux);
-    LireCompteurs(Flux, NombresEnregistrements);
+    LireParametresBase(Flux, Contexte);
+    LireCompteurs(Flux, NombresEnregistrements, Contexte);
     BlocCompteurs derniers;
-    LireCompteurs(Flux, derniers);
-    if (!ModeCopieProfesseur) DerniersIdentifiants = derniers;
-    LireCompteurs(Flux, DerniersIdentifiantsOrigine);
+    LireCompteurs(Flux, derniers, Contexte);
+    if (!Contexte.Fusion) DerniersIdentifiants = derniers;
+    LireCompteurs(Flux, DerniersIdentifiantsOrigine, Contexte);
     return true;
   } catch (const EReadVekError&) {
     EchecChargement = true;
@@ -337,13 +333,18 @@ void EcrireTablesBase(TFluxEcriture& Flux) {
   }
 }
 
-void LireSectionsBase(TFluxLecture& Flux) {
-  for (int32_t s = 1; s <= NombreSections; ++s) DescriptionSection(s).Lire(Flux, NombresEnregistrements[SlotDeSection(s)]);
+void LireSection(TFluxLecture& Flux, int32_t Section, int32_t n, const ContexteLecture& Contexte) {
+  ExecuterEtapesConversion(EtapesConversion(), MomentConversion::AvantSection, Section, Contexte);
+  DescriptionSection(Section).Lire(Flux, n, Contexte);
 }
 
-bool LireTablesBase(TFluxLecture& Flux) {
+void LireSectionsBase(TFluxLecture& Flux, const ContexteLecture& Contexte) {
+  for (int32_t s = 1; s <= NombreSections; ++s) LireSection(Flux, s, NombresEnregistrements[SlotDeSection(s)], Contexte);
+}
+
+bool LireTablesBase(TFluxLecture& Flux, const ContexteLecture& Contexte) {
   try {
-    LireSectionsBase(Flux);
+    LireSectionsBase(Flux, Contexte);
     return true;
   } catch (const EReadVekError&) {
     AfficherChargementImpossible();
@@ -362,4 +363,57 @@ int64_t TailleBasePrevue() {
 void VerifierNombreEnregistrements(const TFluxLecture& Flux, int32_t n, uint32_t TailleLue) {
   if (n < 0 || static_cast<uint64_t>(n) * TailleLue > Flux.Restant())
     throw EReadVekError("Nombre d'enregistrements incohérent");
+}
+
+namespace {
+
+void StatistiquesDuProprietaire() {
+  if (ProfesseurCourant != 0) RecalculerStatistiquesProfesseur(ProfesseurCourant);
+}
+
+// In the order they run.
+const EtapeConversion Conversions[] = {
+    // Periods of old bases: the default ones, before the sections.
+    {"PeriodesParDefaut", {1, 0, 2, 0}, true, FusionConversion::Toujours, MomentConversion::AvantSections, 0,
+     CompleterPeriodesAncienneBase},
+    // No civility section before 1.0.4.0: the default ones instead.
+    {"CivilitesParDefaut", {1, 0, 4, 0}, false, FusionConversion::Toujours, MomentConversion::AvantSection,
+     SectionCivilites, AjouterCivilitesParDefaut},
+    // No time slots before 1.0.10.0: the default ones; a merged copy leaves the school's.
+    {"SequencesAbsenceParDefaut", {1, 0, 10, 0}, false, FusionConversion::HorsFusion, MomentConversion::AvantSection,
+     SectionSequencesAbsence, AjouterSequencesAbsenceParDefaut},
+    {"ServicesCorriges", AucuneVersion, true, FusionConversion::Toujours, MomentConversion::ApresLecture, 0,
+     CorrigerServicesApresLecture},
+    {"LiensPeriodesServices", {1, 0, 5, 0}, true, FusionConversion::Toujours, MomentConversion::ApresLecture, 0,
+     CompleterLiensPeriodesServices},
+    {"DevoirsAncienneBase", AucuneVersion, true, FusionConversion::Toujours, MomentConversion::ApresLecture, 0,
+     ConvertirDevoirsAncienneBase},
+    {"LiensAncienneBase", {1, 0, 5, 0}, true, FusionConversion::Toujours, MomentConversion::ApresLecture, 0,
+     ConvertirLiensAncienneBase},
+    {"RelationsGroupeClasse", ToutesLesVersions, false, FusionConversion::Toujours, MomentConversion::ApresLecture, 0,
+     NettoyerRelationsGroupeClasse},
+    // Ecartis statistics: a merged copy brings its owner's assignments; before 1.1.0.3 they were not kept.
+    {"StatistiquesProprietaire", ToutesLesVersions, false, FusionConversion::EnFusion, MomentConversion::ApresLecture,
+     0, StatistiquesDuProprietaire},
+    {"StatistiquesEcartis", {1, 1, 0, 3}, false, FusionConversion::HorsFusion, MomentConversion::ApresLecture, 0,
+     RecalculerStatistiquesEcartis},
+};
+
+}  // namespace
+
+std::span<const EtapeConversion> EtapesConversion() { return Conversions; }
+
+bool EtapeAExecuter(const EtapeConversion& Etape, const ContexteLecture& Contexte) {
+  if (Etape.Fusion == FusionConversion::HorsFusion && Contexte.Fusion) return false;
+  if (Etape.Fusion == FusionConversion::EnFusion && !Contexte.Fusion) return false;
+  const VersionBase& v = Etape.AnterieureA;
+  return Contexte.AnterieureA(v.a, v.b, v.c, v.d) || (Etape.EnConversion && Contexte.Conversion);
+}
+
+void ExecuterEtapesConversion(std::span<const EtapeConversion> Etapes, MomentConversion Moment, int32_t Section,
+                              const ContexteLecture& Contexte) {
+  for (const EtapeConversion& e : Etapes) {
+    if (e.Moment != Moment || (Moment == MomentConversion::AvantSection && e.Section != Section)) continue;
+    if (EtapeAExecuter(e, Contexte)) e.Executer();
+  }
 }

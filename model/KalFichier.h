@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // State of the open base.
@@ -62,32 +63,25 @@ extern std::array<TypeModeConsultation, 2> ModesConsultation;
 // Both modes with the no-password block; mode 1 allows everything, mode 2 nothing.
 void InitialiserModesConsultation();
 
-// The version of the base being read.
-struct VersionBase {
-  uint16_t a, b, c, d;
-};
-constexpr VersionBase VersionCourante{1, 1, 1, 3};
-// -1, 0 or 1 as the version sorts before, as or after a.b.c.d.
-int ComparerVersions(const VersionBase& v, uint16_t a, uint16_t b, uint16_t c, uint16_t d);
-extern VersionBase VersionLue;
-bool VersionBaseAnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d);
-bool VersionBasePosterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d);
-
 constexpr int64_t TailleEnteteBase = 1682;
 
 // Error bits of an examination (examenSeul).
 enum : uint32_t { ErreurEnteteIllisible = 1, ErreurVersionRecente = 2 };
 
-// Reads everything before the sections. False when the base cannot be read (EchecChargement is
-// then set and, unless ExamenSeul, the user told why).
-bool LireEnteteBase(TFluxLecture& Flux, bool ExamenSeul, uint32_t& Erreurs);
+// Reads everything before the sections, the version into Contexte (whose Fusion says whether
+// the header is a merged copy's). False when the base cannot be read (EchecChargement is then
+// set and, unless ExamenSeul, the user told why).
+bool LireEnteteBase(TFluxLecture& Flux, ContexteLecture& Contexte, bool ExamenSeul, uint32_t& Erreurs);
 void EcrireEnteteBase(TFluxEcriture& Flux);
 // Writes the header and the 43 sections; a write error of the device ends the writing silently.
 void EcrireTablesBase(TFluxEcriture& Flux);
 // Reads the 43 sections. False, with the tables freed and the user told, when the base cannot be read.
-bool LireTablesBase(TFluxLecture& Flux);
-// The 43 sections alone; a section that cannot be stored raises EReadVekError.
-void LireSectionsBase(TFluxLecture& Flux);
+bool LireTablesBase(TFluxLecture& Flux, const ContexteLecture& Contexte);
+// The 43 sections alone, each after the conversions that precede it; a section that cannot be
+// stored raises EReadVekError.
+void LireSectionsBase(TFluxLecture& Flux, const ContexteLecture& Contexte);
+// One section of n records, after the conversions that precede it.
+void LireSection(TFluxLecture& Flux, int32_t Section, int32_t n, const ContexteLecture& Contexte);
 int64_t TailleBasePrevue();
 
 // After every record read: abandons the load when it has failed or the engine refused.
@@ -118,8 +112,31 @@ bool NouvelleBase();
 bool OuvrirBase(const QString& Chemin);
 // The first argument that does not start with "-" is opened as a base.
 void OuvrirBaseLigneCommande(const QStringList& Arguments);
-// The passes after the sections are read.
-void ApresLectureBase();
+// The passes after the sections are read: the default rows, then the conversions after the reading.
+void ApresLectureBase(const ContexteLecture& Contexte);
+
+// The conversions of a base being read, in one table in the order they run. A step runs at its
+// moment for a base older than its version (AnterieureA), or, when EnConversion, for every base
+// read with the conversions forced; Fusion restricts it to a school base or to a merged copy.
+enum class MomentConversion { AvantSections, AvantSection, ApresLecture };
+enum class FusionConversion { Toujours, HorsFusion, EnFusion };
+struct EtapeConversion {
+  const char* Nom;
+  VersionBase AnterieureA;
+  bool EnConversion;
+  FusionConversion Fusion;
+  MomentConversion Moment;
+  int32_t Section;  // AvantSection: the section it comes before
+  void (*Executer)();
+};
+// AnterieureA of a step for every base, and of a step for no base by its version.
+constexpr VersionBase ToutesLesVersions{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+constexpr VersionBase AucuneVersion{0, 0, 0, 0};
+std::span<const EtapeConversion> EtapesConversion();
+bool EtapeAExecuter(const EtapeConversion& Etape, const ContexteLecture& Contexte);
+// The steps of Etapes due at Moment (and before Section), in table order.
+void ExecuterEtapesConversion(std::span<const EtapeConversion> Etapes, MomentConversion Moment, int32_t Section,
+                              const ContexteLecture& Contexte);
 void EnregistrerBase();
 void EnregistrerBaseSous();
 // True when the base was written to Chemin.

@@ -271,7 +271,6 @@ void ExaminerCopieProfesseur(const QString& Chemin, InfoCopieProfesseur& Info, u
   }
   Info.Chemin = Chemin;
   // Everything the header reader touches is put back: the open base is not changed.
-  const bool mode = ModeCopieProfesseur;
   const uint32_t b = ProfesseurCourant;
   uint32_t c = b;
   if (b != 0) IdentifiantDEnregistrement(c, SectionProfesseurs);
@@ -284,10 +283,8 @@ void ExaminerCopieProfesseur(const QString& Chemin, InfoCopieProfesseur& Info, u
   const uint16_t baseCopie = IdentifiantBaseCopie;
   const BlocCompteurs nombres = NombresEnregistrements;
   const BlocCompteurs origines = DerniersIdentifiantsOrigine;
-  const VersionBase version = VersionLue;
   const bool sauvegardeAuto = SauvegardeAutoActive;
 
-  ModeCopieProfesseur = true;
   QFile fichier(Chemin);
   QByteArray octets;
   if (fichier.open(QIODevice::ReadOnly)) octets = fichier.read(TailleEnteteBase);
@@ -295,7 +292,9 @@ void ExaminerCopieProfesseur(const QString& Chemin, InfoCopieProfesseur& Info, u
   RefusChargement = false;
   TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
   uint32_t erreurs = 0;
-  if (LireEnteteBase(flux, true, erreurs)) {
+  ContexteLecture contexte;
+  contexte.Fusion = true;
+  if (LireEnteteBase(flux, contexte, true, erreurs)) {
     Info.Proprietaire = IdentifiantProprietaire;
     Info.Generation = NumeroGeneration(Chemin);
     if (IdentifiantProprietaire == 1)
@@ -307,7 +306,6 @@ void ExaminerCopieProfesseur(const QString& Chemin, InfoCopieProfesseur& Info, u
   }
   Erreurs = erreurs;
 
-  ModeCopieProfesseur = mode;
   ProfesseurCourant = b;
   EchecChargement = echec;
   RefusChargement = refus;
@@ -318,7 +316,6 @@ void ExaminerCopieProfesseur(const QString& Chemin, InfoCopieProfesseur& Info, u
   IdentifiantBaseCopie = baseCopie;
   NombresEnregistrements = nombres;
   DerniersIdentifiantsOrigine = origines;
-  VersionLue = version;
   SauvegardeAutoActive = sauvegardeAuto;
 }
 
@@ -340,7 +337,7 @@ bool ImporterCopieProfesseur(const QString& Chemin) {
   ModeCopieProfesseur = false;
   if (fusionnee && !EchecChargement) {
     uint32_t id = IdentifiantProprietaire;
-    if (EnregistrementDIdentifiant(id, SectionProfesseurs)) proprietaire = id;
+    if (EnregistrementDIdentifiant(id, SectionProfesseurs, ModeCopieProfesseur)) proprietaire = id;
   }
   EstCopieProfesseur = false;
   DetruireTableCorrespondances();

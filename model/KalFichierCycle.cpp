@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -157,8 +158,10 @@ Relecture RelireBase(const QString& Chemin) {
       CreerToutesTables();
       TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
       uint32_t erreurs = 0;
-      if (LireEnteteBase(flux, true, erreurs)) {
-        LireSectionsBase(flux);
+      ContexteLecture contexte;
+      contexte.Conversion = ModeConversion;
+      if (LireEnteteBase(flux, contexte, true, erreurs)) {
+        LireSectionsBase(flux, contexte);
         if (flux.Restant() == 0) code = 0;
       }
     } catch (...) {
@@ -200,7 +203,6 @@ struct EtatEntete {
   uint16_t BaseCopie = IdentifiantBaseCopie;
   BlocCompteurs Nombres = NombresEnregistrements;
   BlocCompteurs Origines = DerniersIdentifiantsOrigine;
-  VersionBase Version = VersionLue;
   bool Echec = EchecChargement;
   void Restaurer() const {
     ProfesseurCourant = Professeur;
@@ -211,7 +213,6 @@ struct EtatEntete {
     IdentifiantBaseCopie = BaseCopie;
     NombresEnregistrements = Nombres;
     DerniersIdentifiantsOrigine = Origines;
-    VersionLue = Version;
   }
 };
 
@@ -240,22 +241,119 @@ QString RefusDeCopie(const QString& NomFichier, uint32_t b, uint32_t c) {
 
 // The sections and the passes after them; false, with the base unloaded and the user told,
 // when the base cannot be read.
-bool LireBaseComplete(TFluxLecture& Flux) {
+bool LireBaseComplete(TFluxLecture& Flux, const ContexteLecture& Contexte) {
   try {
-    if (VersionBaseAnterieureA(1, 0, 2, 0) || ModeConversion) CompleterPeriodesAncienneBase();
-    LireSectionsBase(Flux);
-    if (!ModeCopieProfesseur) AjusterDerniersIdentifiants();
-    ApresLectureBase();
+    ExecuterEtapesConversion(EtapesConversion(), MomentConversion::AvantSections, 0, Contexte);
+    LireSectionsBase(Flux, Contexte);
+    if (!Contexte.Fusion) AjusterDerniersIdentifiants();
+    ApresLectureBase(Contexte);
     return true;
   } catch (const std::exception&) {
     // EReadVekError, and the few other failures of a damaged file: nothing half-read stays.
     // A copy being merged is reported by the import, which puts the school base back.
-    if (!ModeCopieProfesseur) {
+    if (!Contexte.Fusion) {
       Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
       LibererBase();
     }
     EchecChargement = true;
     return false;
+  }
+}
+
+// One open under way: what its steps share.
+struct Ouverture {
+  bool Fusion = false;
+  QString NomFichier;
+  uint32_t b = 0;  // the current teacher's record, and his identifier
+  uint32_t c = 0;
+  QByteArray Octets;
+  std::optional<TFluxLecture> Flux;
+  ContexteLecture Contexte;
+  bool Entete = false;
+};
+
+// The read, first half: the whole file, then its header (the version into the context). False
+// when the file cannot be read at all, the user told; a header that cannot be read leaves
+// EchecChargement set.
+bool LireFichierBase(const QString& Chemin, Ouverture& O) {
+  const LectureFichier lecture = LireFichierRegulier(Chemin, O.Octets);
+  if (lecture != LectureFichier::Lu) {
+    if (lecture == LectureFichier::Absent)
+      Alerte(Traduire("KalFichiBaseInexistante", QStringLiteral("La base n'existe pas !")));
+    else
+      Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
+    return false;
+  }
+  O.Flux.emplace(reinterpret_cast<const uint8_t*>(O.Octets.constData()), static_cast<std::size_t>(O.Octets.size()));
+  uint32_t erreurs = 0;
+  O.Entete = LireEnteteBase(*O.Flux, O.Contexte, false, erreurs);
+  MessageConversion = O.Entete && (O.Contexte.AnterieureA(1, 1, 1, 0) || ShiftEnfonce());
+  ModeConversion = ModeConversion || MessageConversion;
+  O.Contexte.Conversion = ModeConversion;
+  return true;
+}
+
+// The merge check: true when the copy's header is accepted; a refusal is told.
+bool VerifierCopie(const Ouverture& O) {
+  QString refus = O.Entete ? RefusDeCopie(O.NomFichier, O.b, O.c) : QString();
+  if (!O.Entete || !refus.isEmpty()) {
+    if (!refus.isEmpty()) Alerte(refus);
+    return false;
+  }
+  return true;
+}
+
+// The read, second half: the sections and the passes after them, under the wait window.
+void LireContenuBase(Ouverture& O) {
+  if (!EchecChargement && !RefusChargement) {
+    if (O.Fusion) InitialiserBilanFusion();
+    const QString& nomFichier = O.NomFichier;
+    const VersionBase& lue = O.Contexte.Version;
+    QString texte;
+    if (MessageConversion) {
+      texte = QStringLiteral("Conversion de la base ") + nomFichier + QStringLiteral(" de ") +
+              QString::number(lue.a) + u'.' + QString::number(lue.b) + u'.' + QString::number(lue.c) +
+              QStringLiteral(" en ") + QString::number(VersionCourante.a) + u'.' + QString::number(VersionCourante.b) +
+              u'.' + QString::number(VersionCourante.c);
+    } else {
+      texte = Traduire("KalFichiLectureBase", QStringLiteral("Lecture de la base")) + u' ' + nomFichier;
+    }
+    TFluxLecture& flux = *O.Flux;
+    const ContexteLecture& contexte = O.Contexte;
+    Patienter(texte, [&flux, &contexte] { LireBaseComplete(flux, contexte); });
+  }
+}
+
+// The login: the establishment password of a school base, then the teacher's.
+void ConnecterUtilisateur(bool fusion) {
+  // Establishment password of a school base.
+  if (!EchecChargement && !RefusChargement && ProfesseurCourant == 0 && TableProfesseurs != nullptr) {
+    TypeMotDePasseCode programme{};
+    LireMotDePasseEtablissement(programme);
+    GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+    AllerAEnregistrement(TableProfesseurs, 1);
+    auto sansMotDePasse = [](const TypeMotDePasseCode& Bloc) {
+      return Bloc == TypeMotDePasseCode{} || VerifierMotDePasse(MotDePasseVide, Bloc);
+    };
+    const TypeMotDePasseCode base = TableProfesseurs->MotDePasse;
+    // Two blocks of the empty password differ by their salt only: the base keeps its own.
+    if (StatutTable > 0 && base != programme && !(sansMotDePasse(base) && sansMotDePasse(programme))) {
+      if (!sansMotDePasse(base) && !SaisirMotDePasseInitial()) {
+        EchecChargement = true;
+      } else {
+        TableProfesseurs->MotDePasse = programme;
+        ModifierEnregistrement(TableProfesseurs);
+        MarquerBaseModifiee();
+      }
+    }
+  }
+
+  // Teacher login.
+  if (!fusion && !EchecChargement && !RefusChargement && (EntreeEnseignant || ProfesseurCourant != 0)) {
+    if (!SaisirMotDePasseProfesseur())
+      EchecChargement = true;
+    else if (!EstCopieProfesseur)
+      EstProfesseurPrincipal = EstProfesseurPrincipalDUneClasse(ProfesseurCourant);
   }
 }
 
@@ -280,7 +378,6 @@ void InitialiserEnteteBase() {
 
 bool NouvelleBase() {
   if (EntreeEnseignant) return false;
-  VersionLue = VersionCourante;
   CreerToutesTables();
   AjouterDonneesParDefaut();
   AjouterSequencesAbsenceParDefaut();
@@ -291,18 +388,9 @@ bool NouvelleBase() {
   return true;
 }
 
-void ApresLectureBase() {
+void ApresLectureBase(const ContexteLecture& Contexte) {
   AjouterDonneesParDefaut();
-  CorrigerServicesApresLecture();
-  ConvertirDevoirsAncienneBase();
-  ConvertirLiensAncienneBase();
-  NettoyerRelationsGroupeClasse();
-  // Ecartis statistics: a merged copy brings its owner's assignments; before 1.1.0.3 they were not kept.
-  if (ModeCopieProfesseur) {
-    if (ProfesseurCourant != 0) RecalculerStatistiquesProfesseur(ProfesseurCourant);
-  } else if (VersionBaseAnterieureA(1, 1, 0, 3)) {
-    RecalculerStatistiquesEcartis();
-  }
+  ExecuterEtapesConversion(EtapesConversion(), MomentConversion::ApresLecture, 0, Contexte);
 }
 
 bool OuvrirBase(const QString& Chemin) {
@@ -338,13 +426,13 @@ bool OuvrirBase(const QString& Chemin) {
   const EtatEntete avant;
   EchecChargement = false;
   RefusChargement = false;
-  QByteArray octets;
-  const LectureFichier lecture = LireFichierRegulier(Chemin, octets);
-  if (lecture != LectureFichier::Lu) {
-    if (lecture == LectureFichier::Absent)
-      Alerte(Traduire("KalFichiBaseInexistante", QStringLiteral("La base n'existe pas !")));
-    else
-      Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
+  Ouverture ouverture;
+  ouverture.Fusion = fusion;
+  ouverture.NomFichier = nomFichier;
+  ouverture.b = b;
+  ouverture.c = c;
+  ouverture.Contexte.Fusion = fusion;
+  if (!LireFichierBase(Chemin, ouverture)) {
     if (fusion) {
       avant.Restaurer();
       RefusChargement = true;
@@ -355,69 +443,18 @@ bool OuvrirBase(const QString& Chemin) {
     }
     return false;
   }
-  TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
-  uint32_t erreurs = 0;
-  bool entete = LireEnteteBase(flux, false, erreurs);
 
-  MessageConversion = entete && (VersionBaseAnterieureA(1, 1, 1, 0) || ShiftEnfonce());
-  ModeConversion = ModeConversion || MessageConversion;
-
-  if (fusion) {
-    // A copy refused by its header leaves the open base as it was.
-    QString refus = entete ? RefusDeCopie(nomFichier, b, c) : QString();
-    if (!entete || !refus.isEmpty()) {
-      if (!refus.isEmpty()) Alerte(refus);
-      avant.Restaurer();
-      EchecChargement = false;
-      RefusChargement = true;
-      finFusion();
-      return false;
-    }
+  // A copy refused by its header leaves the open base as it was.
+  if (fusion && !VerifierCopie(ouverture)) {
+    avant.Restaurer();
+    EchecChargement = false;
+    RefusChargement = true;
+    finFusion();
+    return false;
   }
 
-  if (!EchecChargement && !RefusChargement) {
-    if (fusion) InitialiserBilanFusion();
-    QString texte;
-    if (MessageConversion) {
-      texte = QStringLiteral("Conversion de la base ") + nomFichier + QStringLiteral(" de ") +
-              QString::number(VersionLue.a) + u'.' + QString::number(VersionLue.b) + u'.' + QString::number(VersionLue.c) +
-              QStringLiteral(" en ") + QString::number(VersionCourante.a) + u'.' + QString::number(VersionCourante.b) +
-              u'.' + QString::number(VersionCourante.c);
-    } else {
-      texte = Traduire("KalFichiLectureBase", QStringLiteral("Lecture de la base")) + u' ' + nomFichier;
-    }
-    Patienter(texte, [&flux] { LireBaseComplete(flux); });
-  }
-
-  // Establishment password of a school base.
-  if (!EchecChargement && !RefusChargement && ProfesseurCourant == 0 && TableProfesseurs != nullptr) {
-    TypeMotDePasseCode programme{};
-    LireMotDePasseEtablissement(programme);
-    GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
-    AllerAEnregistrement(TableProfesseurs, 1);
-    auto sansMotDePasse = [](const TypeMotDePasseCode& Bloc) {
-      return Bloc == TypeMotDePasseCode{} || VerifierMotDePasse(MotDePasseVide, Bloc);
-    };
-    const TypeMotDePasseCode base = TableProfesseurs->MotDePasse;
-    // Two blocks of the empty password differ by their salt only: the base keeps its own.
-    if (StatutTable > 0 && base != programme && !(sansMotDePasse(base) && sansMotDePasse(programme))) {
-      if (!sansMotDePasse(base) && !SaisirMotDePasseInitial()) {
-        EchecChargement = true;
-      } else {
-        TableProfesseurs->MotDePasse = programme;
-        ModifierEnregistrement(TableProfesseurs);
-        MarquerBaseModifiee();
-      }
-    }
-  }
-
-  // Teacher login.
-  if (!fusion && !EchecChargement && !RefusChargement && (EntreeEnseignant || ProfesseurCourant != 0)) {
-    if (!SaisirMotDePasseProfesseur())
-      EchecChargement = true;
-    else if (!EstCopieProfesseur)
-      EstProfesseurPrincipal = EstProfesseurPrincipalDUneClasse(ProfesseurCourant);
-  }
+  LireContenuBase(ouverture);
+  ConnecterUtilisateur(fusion);
 
   if (EchecChargement || RefusChargement) {
     if (fusion) {
@@ -524,7 +561,6 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
   while (!ecrit && tentatives < 5) {
     ++tentatives;
     ModeConversion = ShiftEnfonce();
-    VersionLue = VersionCourante;
     QFile fichier(temporaire);
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate)) continue;
     Arret(EtapeSauvegarde::FichierTemporaireCree);
@@ -688,17 +724,14 @@ std::vector<uint8_t> ImageBase() {
   std::vector<uint8_t> octets;
   const bool mode = ModeCopieProfesseur;
   const bool echec = EchecChargement;
-  const VersionBase version = VersionLue;
   const BlocCompteurs nombres = NombresEnregistrements;
   ModeCopieProfesseur = false;
-  VersionLue = VersionCourante;
   {
     TFluxEcriture flux(octets);
     EcrireTablesBase(flux);
   }
   ModeCopieProfesseur = mode;
   EchecChargement = echec;
-  VersionLue = version;
   NombresEnregistrements = nombres;
   return octets;
 }
@@ -725,11 +758,12 @@ bool RestaurerImageBase(const std::vector<uint8_t>& Image) {
   TFluxLecture flux(Image.data(), Image.size());
   uint32_t erreurs = 0;
   bool lu = false;
+  ContexteLecture contexte;
   try {
-    lu = LireEnteteBase(flux, true, erreurs);
+    lu = LireEnteteBase(flux, contexte, true, erreurs);
     if (lu) {
-      LireSectionsBase(flux);
-      ApresLectureBase();
+      LireSectionsBase(flux, contexte);
+      ApresLectureBase(contexte);
     }
   } catch (const std::exception&) {
     lu = false;
@@ -746,7 +780,7 @@ bool RestaurerImageBase(const std::vector<uint8_t>& Image) {
     EchecChargement = true;
     return false;
   }
-  EnregistrementDIdentifiant(professeur, SectionProfesseurs);
+  EnregistrementDIdentifiant(professeur, SectionProfesseurs, ModeCopieProfesseur);
   ProfesseurCourant = professeur;
   if (MasquerAutresProfs != 0 && ProfesseurCourant > 1 && !EstCopieProfesseur) MarquerDonneesProfesseur();
   FichierKAL.FixerCharge(charge);

@@ -3,6 +3,7 @@
 #include "KalClasse.h"
 #include "KalEleve.h"
 #include "KalEntite.h"
+#include "KalEntiteSelection.h"
 #include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
 #include "KalRelationGroupeClasse.h"
@@ -28,11 +29,11 @@ constexpr ChampChaine Chaines[] = {
 };
 
 // Before 1.0.5.0 the notation type is at +22 and there is no visible flag.
-void LireGroupe(TFluxLecture& Flux, TypeGroupe& r) {
+void LireGroupe(TFluxLecture& Flux, TypeGroupe& r, const ContexteLecture& Contexte) {
   ViderGroupe(r);
   uint8_t brut[sizeof(TypeGroupe)];
   Flux.Lire(brut, sizeof brut);
-  if (!VersionBaseAnterieureA(1, 0, 5, 0)) {
+  if (!Contexte.AnterieureA(1, 0, 5, 0)) {
     std::memcpy(static_cast<void*>(&r), brut, sizeof r);
     return;
   }
@@ -72,16 +73,16 @@ uint32_t NombreGroupes() { return NombreEntite(TableGroupes); }
 
 int64_t TailleGroupes(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeGroupe)); }
 
-void LireTableGroupes(TFluxLecture& Flux, int32_t n) {
-  if (ModeCopieProfesseur) {
+void LireTableGroupes(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  if (Contexte.Fusion) {
     // A merge adds no group: the copy's are matched by identifier, then by name.
     LireTableFusionParCle(
-        Flux, n, TableGroupes, SectionGroupes, sizeof(TypeGroupe), std::span<const ChampChaine>(Chaines), LireGroupe,
-        [](TypeGroupe&) {}, 2, [](const TypeGroupe& r, TypeGroupe& Cle) { Cle.Nom = r.Nom; });
+        Flux, n, Contexte, TableGroupes, SectionGroupes, sizeof(TypeGroupe), std::span<const ChampChaine>(Chaines), LireGroupe,
+        [&](TypeGroupe&) {}, 2, [&](const TypeGroupe& r, TypeGroupe& Cle) { Cle.Nom = r.Nom; });
     return;
   }
-  LireTableEntite(Flux, n, TableGroupes, SectionGroupes, sizeof(TypeGroupe), ModeFusion::Generique, std::span<const ChampChaine>(Chaines), LireGroupe,
-                  [](TypeGroupe& r) {
+  LireTableEntite(Flux, n, Contexte, TableGroupes, SectionGroupes, sizeof(TypeGroupe), ModeFusion::Generique, std::span<const ChampChaine>(Chaines), LireGroupe,
+                  [&](TypeGroupe& r) {
                     if (ProfesseurCourant != 0 || EntreeEnseignant) r.Extrait = 1;
                     r.Visible = MasquerAutresProfs != 0 && r.Nom.Longueur != 0 &&
                                         (EntreeEnseignant || (ProfesseurCourant != 0 && !EstCopieProfesseur))
@@ -101,24 +102,12 @@ void EcrireTableGroupes(TFluxEcriture& Flux, const TypeTableauIndices* Identifia
 
 namespace {
 
-TypeGroupe CleGroupe() {
-  TypeGroupe c;
-  std::memset(static_cast<void*>(&c), 0, sizeof c);
-  return c;
+TableAExtraction<TypeGroupe> Extraction() {
+  return {TableGroupes, EmpilerPositionGroupes, DepilerPositionGroupes, &TypeGroupe::Extrait};
 }
 
-bool EstReserve(const TypeGroupe& g) { return g.Nom.Longueur == 0; }
-
 bool Visiter(const std::vector<uint32_t>& Liste, FonctionRappel Rappel, void* Donnees) {
-  bool resultat = false;
-  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
-  for (uint32_t g : Liste) {
-    AllerAEnregistrement(TableGroupes, g);
-    if (StatutTable != StatutTrouve) continue;
-    resultat = Rappel(Donnees);
-    if (resultat) break;
-  }
-  return resultat;
+  return VisiterNotes(Extraction(), Liste, Rappel, Donnees);
 }
 
 }  // namespace
@@ -229,72 +218,25 @@ void SupprimerGroupeNumero(uint32_t Enregistrement) {
 }
 
 bool SupprimerSelectionGroupes(TypeTableauIndices& Selection) {
-  if (Selection.Nombre == 0 || TableGroupes == nullptr) return false;
-  TypeTableauIndices utilises;
-  std::vector<uint32_t> libres;
-  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
-    if (GroupeNumeroEstUtilise(Selection[i]))
-      AjouterElement(Selection[i], utilises);
-    else
-      libres.push_back(Selection[i]);
-  }
-  if (libres.empty()) {
-    const QString texte =
-        utilises.Nombre == 1
-            ? Traduire("KalRessoPasSupprimeeCarUtilisee", QStringLiteral("Ce groupe étant utilisé, il ne peut être supprimé !"))
-            : Traduire("KalRessoPasSupprimeesCarUtilisees", QStringLiteral("Ces groupes étant utilisés, ils ne peuvent être supprimés !"));
-    AfficherMessage(true, texte, QString(), GenreInformation, Boutons({BoutonOK}));
-    return false;
-  }
-  QString question;
-  if (utilises.Nombre > 0)
-    question = QString::number(utilises.Nombre) + Traduire("KalRessoGroupe", QStringLiteral(" groupe")) +
-               (utilises.Nombre == 1
-                    ? Traduire("KalRessoNeSeraPasSupprimee", QStringLiteral(" utilisé ne sera pas supprimé."))
-                    : Traduire("KalRessoNeSerontPasSupprimees", QStringLiteral("s utilisés ne seront pas supprimés."))) +
-               QStringLiteral("\r\n") +
-               Traduire("KalRessoVoulezVousSupprimerLeReste", QStringLiteral("Voulez-vous supprimer le reste de la sélection ?"));
-  else
-    question = Traduire("KalRessoVoulezVousSupprimer", QStringLiteral("Voulez-vous supprimer la sélection ?"));
-  if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
-    return false;
-  for (uint32_t g : libres) SupprimerGroupeNumero(g);
-  MarquerBaseModifiee();
-  ViderEnsemble(Selection);
-  FusionnerEnsembles(utilises, Selection);
-  return true;
+  if (TableGroupes == nullptr) return false;
+  TextesSuppressionSelection t;
+  t.RefusUn = {"KalRessoPasSupprimeeCarUtilisee", QStringLiteral("Ce groupe étant utilisé, il ne peut être supprimé !")};
+  t.RefusPlusieurs = {"KalRessoPasSupprimeesCarUtilisees",
+                      QStringLiteral("Ces groupes étant utilisés, ils ne peuvent être supprimés !")};
+  t.Entite = {"KalRessoGroupe", QStringLiteral(" groupe")};
+  t.NeSeraPas = {"KalRessoNeSeraPasSupprimee", QStringLiteral(" utilisé ne sera pas supprimé.")};
+  t.NeSerontPas = {"KalRessoNeSerontPasSupprimees", QStringLiteral("s utilisés ne seront pas supprimés.")};
+  t.LeReste = {"KalRessoVoulezVousSupprimerLeReste", QStringLiteral("Voulez-vous supprimer le reste de la sélection ?")};
+  t.Tout = {"KalRessoVoulezVousSupprimer", QStringLiteral("Voulez-vous supprimer la sélection ?")};
+  return SupprimerSelectionEntite(Selection, t, GroupeNumeroEstUtilise, SupprimerGroupeNumero);
 }
 
-void ChangerExtractionGroupesVisibles(uint8_t Drapeau) {
-  if (TableGroupes == nullptr) return;
-  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
-  *TableGroupes = CleGroupe();
-  TableGroupes->Visible = 1;
-  TableGroupes->Extrait = Drapeau != 0 ? 0 : 1;
-  ChercherCle(TableGroupes, 3);
-  std::vector<uint32_t> liste;
-  while (StatutTable > 0 && TableGroupes->Visible != 0 && TableGroupes->Extrait != Drapeau) {
-    if (!EstReserve(*TableGroupes)) liste.push_back(NumeroEnregistrement(TableGroupes));
-    EnregistrementSuivant(TableGroupes, 3);
-  }
-  for (uint32_t g : liste) {
-    AllerAEnregistrement(TableGroupes, g);
-    TableGroupes->Extrait = Drapeau;
-    ModifierEnregistrement(TableGroupes);
-  }
-}
+void ChangerExtractionGroupesVisibles(uint8_t Drapeau) { ChangerExtractionVisibles(Extraction(), Drapeau); }
 
 void ToutExtraireGroupes() { ChangerExtractionGroupesVisibles(1); }
 
 void ChangerExtractionSelectionGroupes(const TypeTableauIndices& Selection, uint8_t Drapeau) {
-  if (TableGroupes == nullptr) return;
-  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
-  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
-    AllerAEnregistrement(TableGroupes, Selection[i]);
-    if (StatutTable != StatutTrouve || EstReserve(*TableGroupes) || TableGroupes->Extrait == Drapeau) continue;
-    TableGroupes->Extrait = Drapeau;
-    ModifierEnregistrement(TableGroupes);
-  }
+  ChangerExtractionSelection(Extraction(), Selection, Drapeau);
 }
 
 void ExtraireSelectionGroupes(const TypeTableauIndices& Selection) {
@@ -304,17 +246,7 @@ void ExtraireSelectionGroupes(const TypeTableauIndices& Selection) {
 
 void EnleverSelectionGroupes(const TypeTableauIndices& Selection) { ChangerExtractionSelectionGroupes(Selection, 0); }
 
-bool ChercherGroupeParNom(const QString& Texte) {
-  if (TableGroupes == nullptr) return false;
-  *TableGroupes = CleGroupe();
-  TableGroupes->Visible = 1;
-  TableGroupes->Extrait = 1;
-  TableGroupes->Nom.Affecter(Texte.left(16));
-  ChercherCle(TableGroupes, 3);
-  if (StatutTable <= 0) DernierEnregistrement(TableGroupes, 3);
-  if (StatutTable > 0 && TableGroupes->Extrait == 0) EnregistrementPrecedent(TableGroupes, 3);
-  return StatutTable > 0 && TableGroupes->Identifiant > 1 && !EstReserve(*TableGroupes);
-}
+bool ChercherGroupeParNom(const QString& Texte) { return ChercherExtraitParNom(Extraction(), Texte); }
 
 uint32_t NombreGroupesExtraits() {
   if (TableGroupes == nullptr) return 0;
@@ -331,22 +263,7 @@ uint32_t NombreGroupesExtraits() {
 
 namespace {
 
-uint32_t CompterAvant(uint8_t Visible, uint8_t Extrait) {
-  if (TableGroupes == nullptr) return 0;
-  uint32_t p;
-  bool atteint;
-  {
-    GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
-    *TableGroupes = CleGroupe();
-    TableGroupes->Visible = Visible;
-    TableGroupes->Extrait = Extrait;
-    p = ChercherCle(TableGroupes, 3);
-    atteint = StatutTable > 0;
-  }
-  if (atteint) return p >= 2 ? p - 2 : 0;
-  const uint32_t n = NombreGroupes();
-  return n > 0 ? n - 1 : 0;
-}
+uint32_t CompterAvant(uint8_t Visible, uint8_t Extrait) { return CompterAvantExtraction(Extraction(), Visible, Extrait); }
 
 bool NoterGroupes(void* Donnees) {
   ParcourirGroupesDeLEleve(AjouterGroupeALaListe, Donnees);
@@ -359,19 +276,7 @@ uint32_t IndexDernierGroupeExtrait() { return CompterAvant(1, 0); }
 
 uint32_t NombreGroupesVisibles() { return CompterAvant(0, 1); }
 
-bool ParcourirGroupes(FonctionRappel Rappel, void* Donnees) {
-  if (TableGroupes == nullptr) return false;
-  std::vector<uint32_t> liste;
-  {
-    GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
-    PremierEnregistrement(TableGroupes, 0);
-    while (StatutTable > 0) {
-      liste.push_back(NumeroEnregistrement(TableGroupes));
-      EnregistrementSuivant(TableGroupes, 0);
-    }
-  }
-  return Visiter(liste, Rappel, Donnees);
-}
+bool ParcourirGroupes(FonctionRappel Rappel, void* Donnees) { return ParcourirTous(Extraction(), Rappel, Donnees); }
 
 bool ParcourirGroupesDeLaClasse(FonctionRappel Rappel, void* Donnees) {
   if (TableGroupes == nullptr || TableClasses == nullptr) return false;

@@ -33,7 +33,8 @@ void EmpilerPositionGroupes();
 void DepilerPositionGroupes();
 uint32_t NombreGroupes();
 int64_t TailleGroupes(int32_t n);
-void LireTableGroupes(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableGroupes(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableGroupes(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // The reserved record (empty name), refused when the base has it already.

@@ -66,10 +66,10 @@ uint32_t NombreJoursFeries() { return NombreEntite(TableJoursFeries); }
 
 int64_t TailleJoursFeries(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeJourFerie)); }
 
-void LireTableJoursFeries(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableJoursFeries, SectionJoursFeries, sizeof(TypeJourFerie), ModeFusion::Ignorer, std::span<const ChampChaine>(),
+void LireTableJoursFeries(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableJoursFeries, SectionJoursFeries, sizeof(TypeJourFerie), ModeFusion::Ignorer, std::span<const ChampChaine>(),
                   LireEnregistrementBrut<TypeJourFerie>,
-                  [](TypeJourFerie&) { return true; });
+                  [&](TypeJourFerie&) { return true; });
 }
 
 void EcrireTableJoursFeries(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {

@@ -34,7 +34,8 @@ void EmpilerPositionJoursFeries();
 void DepilerPositionJoursFeries();
 uint32_t NombreJoursFeries();
 int64_t TailleJoursFeries(int32_t n);
-void LireTableJoursFeries(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableJoursFeries(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableJoursFeries(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Inserts the buffer with the next identifier; false (counter as it was) when refused.

@@ -53,11 +53,11 @@ uint32_t NombreLieux() { return NombreEntite(TableLieux); }
 
 int64_t TailleLieux(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeLieu)); }
 
-void LireTableLieux(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableLieux, SectionLieux, sizeof(TypeLieu), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
+void LireTableLieux(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableLieux, SectionLieux, sizeof(TypeLieu), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
                   LireEnregistrementBrut<TypeLieu>,
-                  [](TypeLieu& r) {
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+                  [&](TypeLieu& r) {
+                    ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
                     return true;
                   });
 }

@@ -33,7 +33,8 @@ void EmpilerPositionLieux();
 void DepilerPositionLieux();
 uint32_t NombreLieux();
 int64_t TailleLieux(int32_t n);
-void LireTableLieux(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableLieux(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableLieux(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 bool AjouterLieu();

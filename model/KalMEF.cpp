@@ -47,11 +47,11 @@ uint32_t NombreMEF() { return NombreEntite(TableMEF); }
 
 int64_t TailleMEF(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeMEF)); }
 
-void LireTableMEF(TFluxLecture& Flux, int32_t n) {
+void LireTableMEF(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   LireTableAvecFusion<TypeMEF>(
-      Flux, n, sizeof(TypeMEF), std::span<const ChampChaine>(Chaines), LireEnregistrementBrut<TypeMEF>,
-      [](const TypeMEF& r) { InsererEnregistrement(TableMEF, r); },
-      [](const TypeMEF& r) {
+      Flux, n, Contexte, sizeof(TypeMEF), std::span<const ChampChaine>(Chaines), LireEnregistrementBrut<TypeMEF>,
+      [&](const TypeMEF& r) { InsererEnregistrement(TableMEF, r); },
+      [&](const TypeMEF& r) {
         if (FusionnerParIdentifiantOuCle(TableMEF, r, SectionMEF)) return;
         *TableMEF = r;
         AjouterCorrespondance(SectionMEF, r.Identifiant, AjouterMEF() ? TableMEF->Identifiant : 0);

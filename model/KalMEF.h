@@ -31,7 +31,8 @@ void EmpilerPositionMEF();
 void DepilerPositionMEF();
 uint32_t NombreMEF();
 int64_t TailleMEF(int32_t n);
-void LireTableMEF(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableMEF(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableMEF(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 bool AjouterMEF();

@@ -35,8 +35,8 @@ constexpr ReferenceChamp References[] = {
 };
 
 // Before 1.0.1.0: 36 bytes, the label a string[12].
-void LireMatiere(TFluxLecture& Flux, TypeMatiere& r) {
-  if (!VersionBaseAnterieureA(1, 0, 1, 0)) {
+void LireMatiere(TFluxLecture& Flux, TypeMatiere& r, const ContexteLecture& Contexte) {
+  if (!Contexte.AnterieureA(1, 0, 1, 0)) {
     Flux.Lire(&r, sizeof r);
     return;
   }
@@ -80,18 +80,18 @@ uint32_t NombreMatieres() { return NombreEntite(TableMatieres); }
 
 int64_t TailleMatieres(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeMatiere)); }
 
-void LireTableMatieres(TFluxLecture& Flux, int32_t n) {
+void LireTableMatieres(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   LireTableAvecFusion<TypeMatiere>(
-      Flux, n, VersionBaseAnterieureA(1, 0, 1, 0) ? 36 : sizeof(TypeMatiere), std::span<const ChampChaine>(Chaines),
+      Flux, n, Contexte, Contexte.AnterieureA(1, 0, 1, 0) ? 36 : sizeof(TypeMatiere), std::span<const ChampChaine>(Chaines),
       LireMatiere,
-      [](TypeMatiere r) {
-        ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+      [&](TypeMatiere r) {
+        ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
         InsererEnregistrement(TableMatieres, r);
       },
-      [](TypeMatiere r) {
+      [&](TypeMatiere r) {
         if (FusionnerParIdentifiantOuCle(TableMatieres, r, SectionMatieres)) return;
         // A subject of the copy alone: added, with a yellow equivalence of its name when it has none here.
-        ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+        ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
         *TableMatieres = r;
         AjouterCorrespondance(SectionMatieres, r.Identifiant,
                               AjouterMatiere(0x0000FFFFu, false) ? TableMatieres->Identifiant : 0);

@@ -36,7 +36,8 @@ void EmpilerPositionMatieres();
 void DepilerPositionMatieres();
 uint32_t NombreMatieres();
 int64_t TailleMatieres(int32_t n);
-void LireTableMatieres(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableMatieres(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // The reserved blank subject; when it exists the insertion is refused and the counter stays advanced.

@@ -22,8 +22,8 @@ constexpr ChampChaine Chaines[] = {
 };
 
 // Before 1.0.1.0: 24 bytes, the name a string[15], the colour at +20.
-void LireMetaMatiere(TFluxLecture& Flux, TypeMetaMatiere& r) {
-  if (!VersionBaseAnterieureA(1, 0, 1, 0)) {
+void LireMetaMatiere(TFluxLecture& Flux, TypeMetaMatiere& r, const ContexteLecture& Contexte) {
+  if (!Contexte.AnterieureA(1, 0, 1, 0)) {
     Flux.Lire(&r, sizeof r);
     return;
   }
@@ -58,11 +58,11 @@ uint32_t NombreMetaMatieres() { return NombreEntite(TableMetaMatieres); }
 
 int64_t TailleMetaMatieres(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeMetaMatiere)); }
 
-void LireTableMetaMatieres(TFluxLecture& Flux, int32_t n) {
+void LireTableMetaMatieres(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   LireTableAvecFusion<TypeMetaMatiere>(
-      Flux, n, VersionBaseAnterieureA(1, 0, 1, 0) ? 24 : sizeof(TypeMetaMatiere), std::span<const ChampChaine>(Chaines),
-      LireMetaMatiere, [](const TypeMetaMatiere& r) { InsererEnregistrement(TableMetaMatieres, r); },
-      [](const TypeMetaMatiere& r) {
+      Flux, n, Contexte, Contexte.AnterieureA(1, 0, 1, 0) ? 24 : sizeof(TypeMetaMatiere), std::span<const ChampChaine>(Chaines),
+      LireMetaMatiere, [&](const TypeMetaMatiere& r) { InsererEnregistrement(TableMetaMatieres, r); },
+      [&](const TypeMetaMatiere& r) {
         if (FusionnerParIdentifiantOuCle(TableMetaMatieres, r, SectionMetaMatieres)) return;
         *TableMetaMatieres = r;
         AjouterCorrespondance(SectionMetaMatieres, r.Identifiant, AjouterMetaMatiere() ? TableMetaMatieres->Identifiant : 0);

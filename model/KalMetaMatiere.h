@@ -32,7 +32,8 @@ void EmpilerPositionMetaMatieres();
 void DepilerPositionMetaMatieres();
 uint32_t NombreMetaMatieres();
 int64_t TailleMetaMatieres(int32_t n);
-void LireTableMetaMatieres(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableMetaMatieres(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableMetaMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // The pattern's insertion; a new equivalence is also linked to level record 1.

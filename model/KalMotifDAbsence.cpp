@@ -41,10 +41,10 @@ uint32_t NombreMotifsDAbsence() { return NombreEntite(TableMotifsDAbsence); }
 
 int64_t TailleMotifsDAbsence(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeMotifDAbsence)); }
 
-void LireTableMotifsDAbsence(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableMotifsDAbsence, SectionMotifsDAbsence, sizeof(TypeMotifDAbsence), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
+void LireTableMotifsDAbsence(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableMotifsDAbsence, SectionMotifsDAbsence, sizeof(TypeMotifDAbsence), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
                   LireEnregistrementBrut<TypeMotifDAbsence>,
-                  [](TypeMotifDAbsence&) { return true; });
+                  [&](TypeMotifDAbsence&) { return true; });
 }
 
 void EcrireTableMotifsDAbsence(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {

@@ -31,7 +31,8 @@ void EmpilerPositionMotifsDAbsence();
 void DepilerPositionMotifsDAbsence();
 uint32_t NombreMotifsDAbsence();
 int64_t TailleMotifsDAbsence(int32_t n);
-void LireTableMotifsDAbsence(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableMotifsDAbsence(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableMotifsDAbsence(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Inserts the buffer with the next identifier; false (counter as it was) when refused, as a

@@ -41,11 +41,11 @@ uint32_t NombreNiveaux() { return NombreEntite(TableNiveaux); }
 
 int64_t TailleNiveaux(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeNiveau)); }
 
-void LireTableNiveaux(TFluxLecture& Flux, int32_t n) {
+void LireTableNiveaux(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   LireTableAvecFusion<TypeNiveau>(
-      Flux, n, sizeof(TypeNiveau), std::span<const ChampChaine>(Chaines), LireEnregistrementBrut<TypeNiveau>,
-      [](const TypeNiveau& r) { InsererEnregistrement(TableNiveaux, r); },
-      [](const TypeNiveau& r) {
+      Flux, n, Contexte, sizeof(TypeNiveau), std::span<const ChampChaine>(Chaines), LireEnregistrementBrut<TypeNiveau>,
+      [&](const TypeNiveau& r) { InsererEnregistrement(TableNiveaux, r); },
+      [&](const TypeNiveau& r) {
         // A copy's level: the open base's of the same identifier or name, else added.
         if (FusionnerParIdentifiantOuCle(TableNiveaux, r, SectionNiveaux)) return;
         *TableNiveaux = r;

@@ -29,7 +29,8 @@ void EmpilerPositionNiveaux();
 void DepilerPositionNiveaux();
 uint32_t NombreNiveaux();
 int64_t TailleNiveaux(int32_t n);
-void LireTableNiveaux(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableNiveaux(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableNiveaux(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Plain insertion of the buffer with the next identifier; false (counter as it was) when refused.

@@ -96,12 +96,12 @@ uint32_t NombreNotesDEleve() { return NombreEntite(TableNotesDEleve); }
 int64_t TailleNotesDEleve(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeNoteDEleve)); }
 
 // Before 1.0.9.0 a grade is 6 bytes: the grade, then the student's and the assignment's 16-bit identifiers.
-void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n) {
-  bool ancien = VersionBaseAnterieureA(1, 0, 9, 0);
+void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  bool ancien = Contexte.AnterieureA(1, 0, 9, 0);
   VerifierNombreEnregistrements(Flux, n, ancien ? 6 : sizeof(TypeNoteDEleve));
   TypeTableauIndices touches;
-  const RepertoireIdentifiants devoirs(SectionDevoirs);
-  const RepertoireIdentifiants eleves(SectionEleves);
+  const RepertoireIdentifiants devoirs(SectionDevoirs, Contexte.Fusion);
+  const RepertoireIdentifiants eleves(SectionEleves, Contexte.Fusion);
   for (int32_t i = 0; i < n; ++i) {
     TypeNoteDEleve r{};
     if (ancien) {
@@ -112,26 +112,26 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n) {
       Flux.Lire(&r, sizeof r);
     }
     const bool devoir = devoirs.ChampVersEnregistrement(&r.Devoir);
-    if (ModeCopieProfesseur && !(devoir && DevoirDuProprietaire(r.Devoir))) {
+    if (Contexte.Fusion && !(devoir && DevoirDuProprietaire(r.Devoir))) {
       VerifierLecture();
       continue;
     }
     const bool eleve = eleves.ChampVersEnregistrement(&r.Eleve);
-    if (ModeCopieProfesseur && !eleve) {
+    if (Contexte.Fusion && !eleve) {
       VerifierLecture();
       continue;
     }
     bool inserer = true;
-    if (ModeConversion || ModeCopieProfesseur) {
+    if (Contexte.Conversion || Contexte.Fusion) {
       // The student must have been in the class of one of the assignment's services at its
       // date; a merge leaves the grades of closed periods as the school has them.
       GardePosition gardeLiens(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
       inserer = EleveDansClasseDuDevoir(r.Eleve, r.Devoir);
-      if (inserer && ModeCopieProfesseur) inserer = !PeriodeCloturee(TableRelationsDevoirService->Periode);
+      if (inserer && Contexte.Fusion) inserer = !PeriodeCloturee(TableRelationsDevoirService->Periode);
     }
     if (inserer) {
       InsererEnregistrement(TableNotesDEleve, r);
-      if (ModeCopieProfesseur && StatutTable == StatutDoublon) {
+      if (Contexte.Fusion && StatutTable == StatutDoublon) {
         // Only a grade of an open period gets here, and the school's was to give way to the
         // copy's: the merge takes the copy's value rather than abandoning the school base.
         ChercherCle(TableNotesDEleve, 1);
@@ -140,12 +140,12 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n) {
           ModifierEnregistrement(TableNotesDEleve);
         }
       }
-      if (ModeCopieProfesseur && StatutTable >= 0) MarquerBaseModifiee();
+      if (Contexte.Fusion && StatutTable >= 0) MarquerBaseModifiee();
     }
-    if (ModeCopieProfesseur) AjouterElement(r.Devoir, touches);
+    if (Contexte.Fusion) AjouterElement(r.Devoir, touches);
     VerifierLecture();
   }
-  if (ModeCopieProfesseur) {
+  if (Contexte.Fusion) {
     for (uint32_t k = 1; k <= touches.Nombre; ++k) CalculerStatistiquesDevoirNumero(touches[k]);
   } else {
     CalculerStatistiquesDevoirs();

@@ -30,7 +30,8 @@ void EmpilerPositionNotesDEleve();
 void DepilerPositionNotesDEleve();
 uint32_t NombreNotesDEleve();
 int64_t TailleNotesDEleve(int32_t n);
-void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableNotesDEleve(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // The grades of an assignment; with a class, only those of the students now in that class.

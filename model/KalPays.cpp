@@ -46,10 +46,10 @@ uint32_t NombrePays() { return NombreEntite(TablePays); }
 
 int64_t TaillePays(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypePays)); }
 
-void LireTablePays(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TablePays, SectionPays, sizeof(TypePays), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
+void LireTablePays(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TablePays, SectionPays, sizeof(TypePays), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
                   LireEnregistrementBrut<TypePays>,
-                  [](TypePays& r) {
+                  [&](TypePays& r) {
                     return true;
                   });
 }

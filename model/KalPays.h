@@ -33,7 +33,8 @@ void EmpilerPositionPays();
 void DepilerPositionPays();
 uint32_t NombrePays();
 int64_t TaillePays(int32_t n);
-void LireTablePays(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTablePays(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTablePays(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 bool AjouterPays();

@@ -58,13 +58,13 @@ uint32_t NombrePeriodes() { return NombreEntite(TablePeriodes); }
 
 int64_t TaillePeriodes(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypePeriode)); }
 
-void LireTablePeriodes(TFluxLecture& Flux, int32_t n) {
+void LireTablePeriodes(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypePeriode));
   for (int32_t i = 0; i < n; ++i) {
     TypePeriode r;
     Flux.Lire(&r, sizeof r);
     VerifierChaines(r, std::span<const ChampChaine>(Chaines));
-    if (ModeCopieProfesseur) {
+    if (Contexte.Fusion) {
       AjouterCorrespondance(SectionPeriodes, r.Identifiant, r.Identifiant);
       continue;
     }

@@ -37,7 +37,8 @@ void EmpilerPositionPeriodes();
 void DepilerPositionPeriodes();
 uint32_t NombrePeriodes();
 int64_t TaillePeriodes(int32_t n);
-void LireTablePeriodes(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTablePeriodes(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTablePeriodes(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // The period chosen in the period selector for each notation type 0 to 4.

@@ -4,6 +4,7 @@
 #include "KalClasse.h"
 #include "KalDevoir.h"
 #include "KalEntite.h"
+#include "KalEntiteSelection.h"
 #include "KalGroupe.h"
 #include "KalService.h"
 #include "KalShell.h"
@@ -118,16 +119,16 @@ void FusionnerProfesseur(const TypeProfesseur& r) {
 
 }  // namespace
 
-void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
+void LireTableProfesseurs(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   BaseMonoProfesseur = n < 3;
   const uint32_t proprietaireLu = IdentifiantProprietaire;
-  if (ModeCopieProfesseur) {
+  if (Contexte.Fusion) {
     VerifierNombreEnregistrements(Flux, n, sizeof(TypeProfesseur));
     for (int32_t i = 0; i < n; ++i) {
       TypeProfesseur r;
       LireEnregistrementBrut(Flux, r);
       VerifierChaines(r, std::span<const ChampChaine>(Chaines));
-      ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+      ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
       FusionnerProfesseur(r);
       VerifierLecture();
     }
@@ -137,13 +138,13 @@ void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
       throw EReadVekError("Propriétaire absent de la copie");
   } else {
     LireTableEntite(
-        Flux, n, TableProfesseurs, SectionProfesseurs, sizeof(TypeProfesseur), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
+        Flux, n, Contexte, TableProfesseurs, SectionProfesseurs, sizeof(TypeProfesseur), ModeFusion::Generique, std::span<const ChampChaine>(Chaines),
         LireEnregistrementBrut<TypeProfesseur>,
-        [](TypeProfesseur& r) {
-          ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+        [&](TypeProfesseur& r) {
+          ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
           return true;
         },
-        [](const TypeProfesseur& r) {
+        [&](const TypeProfesseur& r) {
           // The header gave the owner's identifier; from now on he is designated by his record number.
           if (EstCopieProfesseur && r.Identifiant == IdentifiantProprietaire)
             ProfesseurCourant = NumeroEnregistrement(TableProfesseurs);
@@ -159,13 +160,13 @@ void LireTableProfesseurs(TFluxLecture& Flux, int32_t n) {
       if (!present) throw EReadVekError("Propriétaire absent de la base");
     }
   }
-  if (ModeCopieProfesseur && IdentifiantProprietaire != 0) {
+  if (Contexte.Fusion && IdentifiantProprietaire != 0) {
     // Merging a copy: the owner is the open base's teacher that now carries the owner's identifier.
     GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
     if (ChercherParIdentifiant(TableProfesseurs, IdentifiantProprietaire) == StatutTrouve)
       ProfesseurCourant = NumeroEnregistrement(TableProfesseurs);
   }
-  if (ModeCopieProfesseur && ProfesseurCourant != 0) RetirerDevoirsPeriodesOuvertesDuProprietaire();
+  if (Contexte.Fusion && ProfesseurCourant != 0) RetirerDevoirsPeriodesOuvertesDuProprietaire();
 }
 
 void EcrireTableProfesseurs(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
@@ -416,41 +417,17 @@ void SupprimerProfesseurNumero(uint32_t Enregistrement) {
 }
 
 bool SupprimerSelectionProfesseurs(TypeTableauIndices& Selection) {
-  if (Selection.Nombre == 0 || TableProfesseurs == nullptr) return false;
-  TypeTableauIndices utilises;
-  std::vector<uint32_t> libres;
-  for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
-    if (ProfesseurNumeroEstUtilise(Selection[i]))
-      AjouterElement(Selection[i], utilises);
-    else
-      libres.push_back(Selection[i]);
-  }
-  if (libres.empty()) {
-    const QString texte = utilises.Nombre == 1
-        ? Traduire("KalProfPasSupprimeCarUtilise", QStringLiteral("Ce professeur étant utilisé, il ne peut être supprimé !"))
-        : Traduire("KalProfPasSupprimesCarUtilises",
-                   QStringLiteral("Ces professeurs étant utilisés, ils ne peuvent être supprimés !"));
-    AfficherMessage(true, texte, QString(), GenreInformation, Boutons({BoutonOK}));
-    return false;
-  }
-  QString question;
-  if (utilises.Nombre > 0) {
-    question = QString::number(utilises.Nombre) + Traduire("KalProfProfesseur", QStringLiteral(" professeur")) +
-               (utilises.Nombre == 1
-                    ? Traduire("KalProfNeSeraPasSupprime", QStringLiteral(" utilisé ne sera pas supprimé."))
-                    : Traduire("KalProfNeSerontPasSupprimes", QStringLiteral("s utilisés ne seront pas supprimés."))) +
-               QStringLiteral("\r\n") +
-               Traduire("KalProfVoulezVousSupprimerLeReste", QStringLiteral("Voulez-vous supprimer le reste de la sélection ?"));
-  } else {
-    question = Traduire("KalProfVoulezVousSupprimer", QStringLiteral("Voulez-vous supprimer la sélection ?"));
-  }
-  if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
-    return false;
-  for (uint32_t p : libres) SupprimerProfesseurNumero(p);
-  MarquerBaseModifiee();
-  ViderEnsemble(Selection);
-  FusionnerEnsembles(utilises, Selection);
-  return true;
+  if (TableProfesseurs == nullptr) return false;
+  TextesSuppressionSelection t;
+  t.RefusUn = {"KalProfPasSupprimeCarUtilise", QStringLiteral("Ce professeur étant utilisé, il ne peut être supprimé !")};
+  t.RefusPlusieurs = {"KalProfPasSupprimesCarUtilises",
+                      QStringLiteral("Ces professeurs étant utilisés, ils ne peuvent être supprimés !")};
+  t.Entite = {"KalProfProfesseur", QStringLiteral(" professeur")};
+  t.NeSeraPas = {"KalProfNeSeraPasSupprime", QStringLiteral(" utilisé ne sera pas supprimé.")};
+  t.NeSerontPas = {"KalProfNeSerontPasSupprimes", QStringLiteral("s utilisés ne seront pas supprimés.")};
+  t.LeReste = {"KalProfVoulezVousSupprimerLeReste", QStringLiteral("Voulez-vous supprimer le reste de la sélection ?")};
+  t.Tout = {"KalProfVoulezVousSupprimer", QStringLiteral("Voulez-vous supprimer la sélection ?")};
+  return SupprimerSelectionEntite(Selection, t, ProfesseurNumeroEstUtilise, SupprimerProfesseurNumero);
 }
 
 namespace {

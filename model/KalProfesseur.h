@@ -37,7 +37,8 @@ void EmpilerPositionProfesseurs();
 void DepilerPositionProfesseurs();
 uint32_t NombreProfesseurs();
 int64_t TailleProfesseurs(int32_t n);
-void LireTableProfesseurs(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableProfesseurs(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableProfesseurs(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Record number of the current teacher (0: the school; 1: a base of the teacher edition).

@@ -31,7 +31,8 @@ void EmpilerPositionRelationsClasseEleve();
 void DepilerPositionRelationsClasseEleve();
 uint32_t NombreRelationsClasseEleve();
 int64_t TailleRelationsClasseEleve(int32_t n);
-void LireTableRelationsClasseEleve(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableRelationsClasseEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableRelationsClasseEleve(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // End of a membership still running: 2^63.

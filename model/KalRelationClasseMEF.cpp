@@ -45,13 +45,13 @@ uint32_t NombreRelationsClasseMEF() { return NombreEntite(TableRelationsClasseME
 
 int64_t TailleRelationsClasseMEF(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationClasseMEF)); }
 
-void LireTableRelationsClasseMEF(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableRelationsClasseMEF, SectionRelationsClasseMEF, sizeof(TypeRelationClasseMEF), ModeFusion::Generique, std::span<const ChampChaine>(),
+void LireTableRelationsClasseMEF(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableRelationsClasseMEF, SectionRelationsClasseMEF, sizeof(TypeRelationClasseMEF), ModeFusion::Generique, std::span<const ChampChaine>(),
                   LireEnregistrementBrut<TypeRelationClasseMEF>,
-                  [](TypeRelationClasseMEF& r) {
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+                  [&](TypeRelationClasseMEF& r) {
+                    ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
                     // A merged link whose class is unknown here is dropped.
-                    return !ModeCopieProfesseur || r.Classe != 0;
+                    return !Contexte.Fusion || r.Classe != 0;
                   });
 }
 

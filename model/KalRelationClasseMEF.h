@@ -29,7 +29,8 @@ void EmpilerPositionRelationsClasseMEF();
 void DepilerPositionRelationsClasseMEF();
 uint32_t NombreRelationsClasseMEF();
 int64_t TailleRelationsClasseMEF(int32_t n);
-void LireTableRelationsClasseMEF(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableRelationsClasseMEF(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableRelationsClasseMEF(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 bool AjouterRelationClasseMEF(uint32_t Classe, uint32_t MEF);

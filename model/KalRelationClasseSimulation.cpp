@@ -46,11 +46,11 @@ uint32_t NombreRelationsClasseSimulation() { return NombreEntite(TableRelationsC
 
 int64_t TailleRelationsClasseSimulation(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationClasseSimulation)); }
 
-void LireTableRelationsClasseSimulation(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableRelationsClasseSimulation, SectionRelationsClasseSimulation, sizeof(TypeRelationClasseSimulation), ModeFusion::Ignorer, std::span<const ChampChaine>(),
+void LireTableRelationsClasseSimulation(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableRelationsClasseSimulation, SectionRelationsClasseSimulation, sizeof(TypeRelationClasseSimulation), ModeFusion::Ignorer, std::span<const ChampChaine>(),
                   LireEnregistrementBrut<TypeRelationClasseSimulation>,
-                  [](TypeRelationClasseSimulation& r) {
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+                  [&](TypeRelationClasseSimulation& r) {
+                    ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
                     return true;
                   });
 }

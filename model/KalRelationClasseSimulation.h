@@ -29,7 +29,8 @@ void EmpilerPositionRelationsClasseSimulation();
 void DepilerPositionRelationsClasseSimulation();
 uint32_t NombreRelationsClasseSimulation();
 int64_t TailleRelationsClasseSimulation(int32_t n);
-void LireTableRelationsClasseSimulation(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableRelationsClasseSimulation(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableRelationsClasseSimulation(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // A link of the class to the simulation (record numbers); one that exists already fails.

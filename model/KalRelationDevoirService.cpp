@@ -132,14 +132,14 @@ void FusionnerRelationDevoirService(TypeRelationDevoirService r) {
 
 }  // namespace
 
-void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n) {
+void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationDevoirService));
   for (int32_t i = 0; i < n; ++i) {
     TypeRelationDevoirService r;
     Flux.Lire(&r, sizeof r);
-    if (ResoudreReferences(r, std::span<const ReferenceChamp>(References)) && r.Service != 0 && r.Devoir != 0 &&
+    if (ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte) && r.Service != 0 && r.Devoir != 0 &&
         r.Periode != 0) {
-      if (ModeCopieProfesseur)
+      if (Contexte.Fusion)
         FusionnerRelationDevoirService(r);
       else
         InsererEnregistrement(TableRelationsDevoirService, r);
@@ -228,7 +228,6 @@ void RepartirLiensDuDevoir(uint32_t Devoir, uint32_t SousServiceDuGroupe) {
 }  // namespace
 
 void ConvertirLiensAncienneBase() {
-  if (!(VersionBaseAnterieureA(1, 0, 5, 0) || ModeConversion)) return;
   if (TableRelationsDevoirService == nullptr || TableServices == nullptr) return;
   GardePosition gardeRelationsDevoirService(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
   GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);

@@ -30,7 +30,8 @@ void EmpilerPositionRelationsDevoirService();
 void DepilerPositionRelationsDevoirService();
 uint32_t NombreRelationsDevoirService();
 int64_t TailleRelationsDevoirService(int32_t n);
-void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableRelationsDevoirService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Inserts a link with the next identifier; the identifier goes back when the pair exists.
@@ -46,6 +47,7 @@ bool ConvertirPeriodeLien(void* Donnees);
 bool ParcourirLiensDeLaPeriode(FonctionRappel Rappel, void* Donnees);
 bool ParcourirLiens(FonctionRappel Rappel, void* Donnees);
 
-// After reading a base before 1.0.5.0 (or opened for conversion): the links of an assignment
+// After reading a base before 1.0.5.0 or opened for conversion (a step of the read's
+// conversions): the links of an assignment
 // to a group sub-service's per-class parts are spread over the parts of their classes.
 void ConvertirLiensAncienneBase();

@@ -46,14 +46,14 @@ uint32_t NombreRelationsEleveService() { return NombreEntite(TableRelationsEleve
 
 int64_t TailleRelationsEleveService(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationEleveService)); }
 
-void LireTableRelationsEleveService(TFluxLecture& Flux, int32_t n) {
+void LireTableRelationsEleveService(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationEleveService));
   for (int32_t i = 0; i < n; ++i) {
     TypeRelationEleveService r;
     Flux.Lire(&r, sizeof r);
     const uint32_t ancien = r.Identifiant;
-    if (!ChampVersEnregistrement(&r.Lien, SectionRelationsPeriodeService) || r.Lien == 0) continue;
-    if (ModeCopieProfesseur) {
+    if (!ChampVersEnregistrement(&r.Lien, SectionRelationsPeriodeService, Contexte.Fusion) || r.Lien == 0) continue;
+    if (Contexte.Fusion) {
       GardePosition gardeRelationsPeriodeService(EmpilerPositionRelationsPeriodeService, DepilerPositionRelationsPeriodeService);
       AllerAEnregistrement(TableRelationsPeriodeService, r.Lien);
       bool garder = StatutTable == StatutTrouve && !PeriodeCloturee(TableRelationsPeriodeService->Periode);
@@ -64,8 +64,8 @@ void LireTableRelationsEleveService(TFluxLecture& Flux, int32_t n) {
       }
       if (!garder) continue;
     }
-    const bool eleve = ChampVersEnregistrement(&r.Eleve, SectionEleves) && r.Eleve != 0;
-    if (!ModeCopieProfesseur) {
+    const bool eleve = ChampVersEnregistrement(&r.Eleve, SectionEleves, Contexte.Fusion) && r.Eleve != 0;
+    if (!Contexte.Fusion) {
       InsererEnregistrement(TableRelationsEleveService, r);
       VerifierLecture();
       if (static_cast<uint32_t>(CompteurRelationsEleveService) < r.Identifiant)

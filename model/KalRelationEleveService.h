@@ -31,7 +31,8 @@ void EmpilerPositionRelationsEleveService();
 void DepilerPositionRelationsEleveService();
 uint32_t NombreRelationsEleveService();
 int64_t TailleRelationsEleveService(int32_t n);
-void LireTableRelationsEleveService(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableRelationsEleveService(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableRelationsEleveService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // ---- Bonus or malus of the students (the student is the current student) ----

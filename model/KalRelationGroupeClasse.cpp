@@ -48,13 +48,13 @@ uint32_t NombreRelationsGroupeClasse() { return NombreEntite(TableRelationsGroup
 
 int64_t TailleRelationsGroupeClasse(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationGroupeClasse)); }
 
-void LireTableRelationsGroupeClasse(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableRelationsGroupeClasse, SectionRelationsGroupeClasse, sizeof(TypeRelationGroupeClasse), ModeFusion::Generique, std::span<const ChampChaine>(),
+void LireTableRelationsGroupeClasse(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableRelationsGroupeClasse, SectionRelationsGroupeClasse, sizeof(TypeRelationGroupeClasse), ModeFusion::Generique, std::span<const ChampChaine>(),
                   LireEnregistrementBrut<TypeRelationGroupeClasse>,
-                  [](TypeRelationGroupeClasse& r) {
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+                  [&](TypeRelationGroupeClasse& r) {
+                    ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
                     // In a merge, a class the school base does not know drops the link.
-                    return r.Groupe != 0 && (!ModeCopieProfesseur || r.Classe != 0);
+                    return r.Groupe != 0 && (!Contexte.Fusion || r.Classe != 0);
                   });
 }
 

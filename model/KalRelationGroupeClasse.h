@@ -29,7 +29,8 @@ void EmpilerPositionRelationsGroupeClasse();
 void DepilerPositionRelationsGroupeClasse();
 uint32_t NombreRelationsGroupeClasse();
 int64_t TailleRelationsGroupeClasse(int32_t n);
-void LireTableRelationsGroupeClasse(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableRelationsGroupeClasse(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableRelationsGroupeClasse(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // The classes of a group: those linked to it and the current classes of its students, each

@@ -53,12 +53,12 @@ uint32_t NombreRelationsGroupeEleve() { return NombreEntite(TableRelationsGroupe
 
 int64_t TailleRelationsGroupeEleve(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationGroupeEleve)); }
 
-void LireTableRelationsGroupeEleve(TFluxLecture& Flux, int32_t n) {
-  if (!ModeCopieProfesseur) {
-    LireTableEntite(Flux, n, TableRelationsGroupeEleve, SectionRelationsGroupeEleve, sizeof(TypeRelationGroupeEleve), ModeFusion::Generique,
+void LireTableRelationsGroupeEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  if (!Contexte.Fusion) {
+    LireTableEntite(Flux, n, Contexte, TableRelationsGroupeEleve, SectionRelationsGroupeEleve, sizeof(TypeRelationGroupeEleve), ModeFusion::Generique,
                     std::span<const ChampChaine>(), LireEnregistrementBrut<TypeRelationGroupeEleve>,
-                    [](TypeRelationGroupeEleve& r) {
-                      ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+                    [&](TypeRelationGroupeEleve& r) {
+                      ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
                       return r.Groupe != 0;
                     });
     return;
@@ -74,7 +74,7 @@ void LireTableRelationsGroupeEleve(TFluxLecture& Flux, int32_t n) {
       AjouterCorrespondance(SectionRelationsGroupeEleve, ancien, ancien);
       continue;
     }
-    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+    ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
     if (r.Eleve == 0 || r.Groupe == 0) {
       AjouterCorrespondance(SectionRelationsGroupeEleve, ancien, 0);
       continue;

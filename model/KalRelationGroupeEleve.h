@@ -29,7 +29,8 @@ void EmpilerPositionRelationsGroupeEleve();
 void DepilerPositionRelationsGroupeEleve();
 uint32_t NombreRelationsGroupeEleve();
 int64_t TailleRelationsGroupeEleve(int32_t n);
-void LireTableRelationsGroupeEleve(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableRelationsGroupeEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableRelationsGroupeEleve(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // The student joins the group; the first of his class gives the group's services a part for it.

@@ -32,7 +32,8 @@ void EmpilerPositionRelationsMatiereEleve();
 void DepilerPositionRelationsMatiereEleve();
 uint32_t NombreRelationsMatiereEleve();
 int64_t TailleRelationsMatiereEleve(int32_t n);
-void LireTableRelationsMatiereEleve(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableRelationsMatiereEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableRelationsMatiereEleve(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Places the subject at that rank of the student's options of the year (1 current, 0 previous);

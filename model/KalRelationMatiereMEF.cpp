@@ -47,11 +47,11 @@ uint32_t NombreRelationsMatiereMEF() { return NombreEntite(TableRelationsMatiere
 
 int64_t TailleRelationsMatiereMEF(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationMatiereMEF)); }
 
-void LireTableRelationsMatiereMEF(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableRelationsMatiereMEF, SectionRelationsMatiereMEF, sizeof(TypeRelationMatiereMEF), ModeFusion::Generique, std::span<const ChampChaine>(),
+void LireTableRelationsMatiereMEF(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableRelationsMatiereMEF, SectionRelationsMatiereMEF, sizeof(TypeRelationMatiereMEF), ModeFusion::Generique, std::span<const ChampChaine>(),
                   LireEnregistrementBrut<TypeRelationMatiereMEF>,
-                  [](TypeRelationMatiereMEF& r) {
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+                  [&](TypeRelationMatiereMEF& r) {
+                    ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
                     return true;
                   });
 }

@@ -31,7 +31,8 @@ void EmpilerPositionRelationsMatiereMEF();
 void DepilerPositionRelationsMatiereMEF();
 uint32_t NombreRelationsMatiereMEF();
 int64_t TailleRelationsMatiereMEF(int32_t n);
-void LireTableRelationsMatiereMEF(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableRelationsMatiereMEF(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableRelationsMatiereMEF(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // The pattern's insertion of the buffer as the caller filled it.

@@ -48,15 +48,15 @@ uint32_t NombreRelationsNiveauMetaMatiere() { return NombreEntite(TableRelations
 
 int64_t TailleRelationsNiveauMetaMatiere(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationNiveauMetaMatiere)); }
 
-void LireTableRelationsNiveauMetaMatiere(TFluxLecture& Flux, int32_t n) {
+void LireTableRelationsNiveauMetaMatiere(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   LireTableAvecFusion<TypeRelationNiveauMetaMatiere>(
-      Flux, n, sizeof(TypeRelationNiveauMetaMatiere), std::span<const ChampChaine>(),
+      Flux, n, Contexte, sizeof(TypeRelationNiveauMetaMatiere), std::span<const ChampChaine>(),
       LireEnregistrementBrut<TypeRelationNiveauMetaMatiere>,
-      [](TypeRelationNiveauMetaMatiere r) {
-        ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+      [&](TypeRelationNiveauMetaMatiere r) {
+        ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
         InsererEnregistrement(TableRelationsNiveauMetaMatiere, r);
       },
-      [](TypeRelationNiveauMetaMatiere r) {
+      [&](TypeRelationNiveauMetaMatiere r) {
         // Matched by identifier only; a link whose level or equivalence is unknown here is dropped.
         const uint32_t ancien = r.Identifiant;
         if (ChercherParIdentifiant(TableRelationsNiveauMetaMatiere, ancien) == StatutTrouve) {
@@ -64,7 +64,7 @@ void LireTableRelationsNiveauMetaMatiere(TFluxLecture& Flux, int32_t n) {
           return;
         }
         uint32_t nouveau = 0;
-        if (ResoudreReferences(r, std::span<const ReferenceChamp>(References)) && r.Niveau != 0 && r.MetaMatiere != 0) {
+        if (ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte) && r.Niveau != 0 && r.MetaMatiere != 0) {
           *TableRelationsNiveauMetaMatiere = r;
           if (AjouterRelationNiveauMetaMatiere(r.Niveau, r.MetaMatiere)) nouveau = TableRelationsNiveauMetaMatiere->Identifiant;
         }

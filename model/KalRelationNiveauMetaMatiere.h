@@ -32,7 +32,8 @@ void EmpilerPositionRelationsNiveauMetaMatiere();
 void DepilerPositionRelationsNiveauMetaMatiere();
 uint32_t NombreRelationsNiveauMetaMatiere();
 int64_t TailleRelationsNiveauMetaMatiere(int32_t n);
-void LireTableRelationsNiveauMetaMatiere(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableRelationsNiveauMetaMatiere(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableRelationsNiveauMetaMatiere(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Adds the link with the other fields as the buffer holds them; false when it exists.

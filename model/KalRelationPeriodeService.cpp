@@ -52,22 +52,22 @@ uint32_t NombreRelationsPeriodeService() { return NombreEntite(TableRelationsPer
 
 int64_t TailleRelationsPeriodeService(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationPeriodeService)); }
 
-void LireTableRelationsPeriodeService(TFluxLecture& Flux, int32_t n) {
+void LireTableRelationsPeriodeService(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationPeriodeService));
   for (int32_t i = 0; i < n; ++i) {
     TypeRelationPeriodeService r;
     Flux.Lire(&r, sizeof r);
     const uint32_t ancien = r.Identifiant;
-    if (!ChampVersEnregistrement(&r.Service, SectionServices)) continue;
-    if (ModeCopieProfesseur) {
+    if (!ChampVersEnregistrement(&r.Service, SectionServices, Contexte.Fusion)) continue;
+    if (Contexte.Fusion) {
       // Only the owner's services; the others stay as the school has them.
       GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
       AllerAEnregistrement(TableServices, r.Service);
       const bool proprietaire = StatutTable == StatutTrouve && TableServices->Professeur == ProfesseurCourant;
       if (!proprietaire) continue;
     }
-    if (!ChampVersEnregistrement(&r.Periode, SectionPeriodes) || r.Periode == 0) continue;
-    if (!ModeCopieProfesseur) {
+    if (!ChampVersEnregistrement(&r.Periode, SectionPeriodes, Contexte.Fusion) || r.Periode == 0) continue;
+    if (!Contexte.Fusion) {
       InsererEnregistrement(TableRelationsPeriodeService, r);
       VerifierLecture();
       continue;

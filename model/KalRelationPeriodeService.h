@@ -35,7 +35,8 @@ void EmpilerPositionRelationsPeriodeService();
 void DepilerPositionRelationsPeriodeService();
 uint32_t NombreRelationsPeriodeService();
 int64_t TailleRelationsPeriodeService(int32_t n);
-void LireTableRelationsPeriodeService(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableRelationsPeriodeService(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableRelationsPeriodeService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // ---- Period links (the service is the current service, the period the current period) ----

@@ -34,7 +34,8 @@ void EmpilerPositionRelationsProfMetaMatiere();
 void DepilerPositionRelationsProfMetaMatiere();
 uint32_t NombreRelationsProfMetaMatiere();
 int64_t TailleRelationsProfMetaMatiere(int32_t n);
-void LireTableRelationsProfMetaMatiere(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableRelationsProfMetaMatiere(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableRelationsProfMetaMatiere(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Ecartis settings stored in the base header.

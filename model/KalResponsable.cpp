@@ -39,8 +39,8 @@ constexpr ReferenceChamp ReferencesResponsable[] = {
 };
 
 // Before 1.0.4.0: 312 bytes, guardian parts of 148 bytes without civility, the two flags at +144.
-void LireResponsable(TFluxLecture& Flux, TypeResponsable& r) {
-  if (!VersionBaseAnterieureA(1, 0, 4, 0)) {
+void LireResponsable(TFluxLecture& Flux, TypeResponsable& r, const ContexteLecture& Contexte) {
+  if (!Contexte.AnterieureA(1, 0, 4, 0)) {
     Flux.Lire(&r, sizeof r);
     return;
   }
@@ -74,11 +74,11 @@ uint32_t NombreResponsables() { return NombreEntite(TableResponsables); }
 
 int64_t TailleResponsables(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeResponsable)); }
 
-void LireTableResponsables(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableResponsables, SectionResponsables,
-                  VersionBaseAnterieureA(1, 0, 4, 0) ? 312 : sizeof(TypeResponsable), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
-                  LireResponsable, [](TypeResponsable& r) {
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(ReferencesResponsable));
+void LireTableResponsables(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableResponsables, SectionResponsables,
+                  Contexte.AnterieureA(1, 0, 4, 0) ? 312 : sizeof(TypeResponsable), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
+                  LireResponsable, [&](TypeResponsable& r) {
+                    ResoudreReferences(r, std::span<const ReferenceChamp>(ReferencesResponsable), Contexte);
                     return true;
                   });
 }

@@ -49,7 +49,8 @@ void EmpilerPositionResponsables();
 void DepilerPositionResponsables();
 uint32_t NombreResponsables();
 int64_t TailleResponsables(int32_t n);
-void LireTableResponsables(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableResponsables(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableResponsables(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Plain insertion of the buffer with the next identifier.

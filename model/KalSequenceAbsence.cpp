@@ -55,19 +55,16 @@ uint32_t NombreSequencesAbsence() { return NombreEntite(TableSequencesAbsence); 
 
 int64_t TailleSequencesAbsence(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeSequenceAbsence)); }
 
-void LireTableSequencesAbsence(TFluxLecture& Flux, int32_t n) {
-  // Bases before 1.0.10.0 hold no time slots, whatever their count: they get the defaults
-  // (a merged copy leaves the school's slots as they are).
-  if (VersionBaseAnterieureA(1, 0, 10, 0)) {
-    if (!ModeCopieProfesseur) AjouterSequencesAbsenceParDefaut();
-    return;
-  }
+void LireTableSequencesAbsence(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  // Bases before 1.0.10.0 hold no time slots, whatever their count (the read's conversions
+  // give the defaults).
+  if (Contexte.AnterieureA(1, 0, 10, 0)) return;
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeSequenceAbsence));
   for (int32_t i = 0; i < n; ++i) {
     TypeSequenceAbsence r;
     Flux.Lire(&r, sizeof r);
     VerifierChaines(r, std::span<const ChampChaine>(Chaines));
-    if (ModeCopieProfesseur) continue;
+    if (Contexte.Fusion) continue;
     InsererEnregistrement(TableSequencesAbsence, r);
     VerifierLecture();
   }

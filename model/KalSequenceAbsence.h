@@ -37,7 +37,8 @@ void EmpilerPositionSequencesAbsence();
 void DepilerPositionSequencesAbsence();
 uint32_t NombreSequencesAbsence();
 int64_t TailleSequencesAbsence(int32_t n);
-void LireTableSequencesAbsence(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableSequencesAbsence(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableSequencesAbsence(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // "08H00" -> "08:00:00": the third character becomes ":" and ":00" is appended.

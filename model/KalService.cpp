@@ -37,41 +37,41 @@ namespace {
 
 // Before 1.0.5.0 the visible byte is not stored; before 1.0.2.0 neither are the grouping's
 // average and the optional flag.
-void LireService(TFluxLecture& Flux, TypeService& r) {
+void LireService(TFluxLecture& Flux, TypeService& r, const ContexteLecture& Contexte) {
   ViderService(r);
   uint8_t brut[sizeof(TypeService)];
   Flux.Lire(brut, sizeof brut);
-  if (!VersionBaseAnterieureA(1, 0, 5, 0)) {
+  if (!Contexte.AnterieureA(1, 0, 5, 0)) {
     std::memcpy(static_cast<void*>(&r), brut, sizeof r);
     return;
   }
   auto* o = reinterpret_cast<uint8_t*>(&r);
   std::memcpy(o, brut, 4);
-  std::memcpy(o + 4, brut + 4, VersionBaseAnterieureA(1, 0, 2, 0) ? 5 : 7);
+  std::memcpy(o + 4, brut + 4, Contexte.AnterieureA(1, 0, 2, 0) ? 5 : 7);
   std::memcpy(o + 12, brut + 12, 40);
   std::memcpy(o + 52, brut + 52, 2);
 }
 
-bool ResoudreService(TypeService& r) {
-  bool garder = ChampVersEnregistrement(&r.Professeur, SectionProfesseurs);
-  garder = ChampVersEnregistrement(&r.Classe, SectionClasses) && garder;
-  garder = ChampVersEnregistrement(&r.Groupe, SectionGroupes) && garder;
+bool ResoudreService(TypeService& r, const ContexteLecture& Contexte) {
+  bool garder = ChampVersEnregistrement(&r.Professeur, SectionProfesseurs, Contexte.Fusion);
+  garder = ChampVersEnregistrement(&r.Classe, SectionClasses, Contexte.Fusion) && garder;
+  garder = ChampVersEnregistrement(&r.Groupe, SectionGroupes, Contexte.Fusion) && garder;
   if (!garder) return false;
   if (r.EstService != 0) {
     if (r.Matiere == 0) r.Matiere = 1;
     // A copy whose service names a subject the copy does not hold is damaged: merged, the
     // service would have no subject and the base would not open again.
-    if (!ChampVersEnregistrement(&r.Matiere, SectionMatieres) && ModeCopieProfesseur)
+    if (!ChampVersEnregistrement(&r.Matiere, SectionMatieres, Contexte.Fusion) && Contexte.Fusion)
       throw EReadVekError("Matière absente de la copie");
   } else {
-    ChampVersEnregistrement(&r.Matiere, SectionSousMatieres);
+    ChampVersEnregistrement(&r.Matiere, SectionSousMatieres, Contexte.Fusion);
     if (r.Matiere == 0) return false;
-    ChampVersEnregistrement(&r.Parent, SectionServices);
+    ChampVersEnregistrement(&r.Parent, SectionServices, Contexte.Fusion);
   }
-  ChampVersEnregistrement(&r.RelationMatiereMEF, SectionRelationsMatiereMEF);
-  ChampVersEnregistrement(&r.Rattachement, SectionServices);
-  ChampVersEnregistrement(&r.SurMatiere, SectionSurMatieres);
-  if (!ModeCopieProfesseur)
+  ChampVersEnregistrement(&r.RelationMatiereMEF, SectionRelationsMatiereMEF, Contexte.Fusion);
+  ChampVersEnregistrement(&r.Rattachement, SectionServices, Contexte.Fusion);
+  ChampVersEnregistrement(&r.SurMatiere, SectionSurMatieres, Contexte.Fusion);
+  if (!Contexte.Fusion)
     r.Visible = MasquerAutresProfs != 0 && (EntreeEnseignant || (ProfesseurCourant != 0 && !EstCopieProfesseur)) ? 0 : 1;
   return true;
 }
@@ -147,8 +147,8 @@ int64_t TailleServices(int32_t n) { return static_cast<int64_t>(n) * static_cast
 namespace {
 
 // A record of a teacher copy being merged (its references already translated).
-void FusionnerService(TypeService r, uint32_t Ancien) {
-  if (r.EstService != 0) ChampVersEnregistrement(&r.Parent, SectionServices);
+void FusionnerService(TypeService r, uint32_t Ancien, const ContexteLecture& Contexte) {
+  if (r.EstService != 0) ChampVersEnregistrement(&r.Parent, SectionServices, Contexte.Fusion);
   const bool proprietaire = r.Professeur == ProfesseurCourant;
   bool meme = false;
   uint32_t trouve = 0;
@@ -213,19 +213,19 @@ void FusionnerService(TypeService r, uint32_t Ancien) {
 
 }  // namespace
 
-void LireTableServices(TFluxLecture& Flux, int32_t n) {
+void LireTableServices(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeService));
   for (int32_t i = 0; i < n; ++i) {
     TypeService r;
-    LireService(Flux, r);
+    LireService(Flux, r, Contexte);
     const uint32_t ancien = r.Identifiant;
-    if (!ModeCopieProfesseur) {
-      if (ResoudreService(r)) {
+    if (!Contexte.Fusion) {
+      if (ResoudreService(r, Contexte)) {
         InsererEnregistrement(TableServices, r);
         if (StatutTable == StatutTrouve && r.EstService != 0) {
           // A service's parent is itself or its group service, known once it is inserted.
           uint32_t parent = r.Parent;
-          EnregistrementDIdentifiant(parent, SectionServices);
+          EnregistrementDIdentifiant(parent, SectionServices, Contexte.Fusion);
           TableServices->Parent = parent;
           ModifierEnregistrement(TableServices);
         }
@@ -233,11 +233,11 @@ void LireTableServices(TFluxLecture& Flux, int32_t n) {
       VerifierLecture();
       continue;
     }
-    if (!ResoudreService(r)) {
+    if (!ResoudreService(r, Contexte)) {
       AjouterCorrespondance(SectionServices, ancien, 0);
     } else {
       GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
-      FusionnerService(r, ancien);
+      FusionnerService(r, ancien, Contexte);
     }
     if (EchecChargement) VerifierLecture();
   }
@@ -1435,140 +1435,142 @@ void Supprimer(uint32_t r) {
 
 void CorrigerServicesApresLecture() {
   if (TableServices == nullptr) return;
-  if (ModeConversion) {
-    TypeTableauIndices groupes;
-    ListeVisites tous;
-    CollecterTout(tous, [](const TypeService&) { return true; });
-    for (const Visite& v : tous) {
-      const uint32_t n = v.Numero;
-      AllerAEnregistrement(TableServices, n);
-      if (StatutTable != StatutTrouve || TableServices->Identifiant != v.Identifiant) continue;
-      CreerLiensPeriodesDuService(n);
-      AllerAEnregistrement(TableServices, n);
-      TypeService r = *TableServices;
+  TypeTableauIndices groupes;
+  ListeVisites tous;
+  CollecterTout(tous, [](const TypeService&) { return true; });
+  for (const Visite& v : tous) {
+    const uint32_t n = v.Numero;
+    AllerAEnregistrement(TableServices, n);
+    if (StatutTable != StatutTrouve || TableServices->Identifiant != v.Identifiant) continue;
+    CreerLiensPeriodesDuService(n);
+    AllerAEnregistrement(TableServices, n);
+    TypeService r = *TableServices;
 
-      if (EstPartie(r) && r.Parent == 0) {
-        TableServices->Classe = 0;
+    if (EstPartie(r) && r.Parent == 0) {
+      TableServices->Classe = 0;
+      ModifierEnregistrement(TableServices);
+      AllerAEnregistrement(TableServices, n);
+      if (TableServices->Classe != 0) {
+        SupprimerService();
+        continue;
+      }
+      r = *TableServices;
+    }
+    if (r.Groupe != 0) AjouterElement(n, groupes);
+    if (r.EstService != 0 && r.Parent == 0) {
+      TableServices->Parent = n;
+      ModifierEnregistrement(TableServices);
+    } else if (r.EstService == 0 && r.Parent == 0) {
+      const uint32_t matiere = MatiereDuService();
+      TypeService c = r;
+      c.Supprime = 0;
+      c.EstService = 1;
+      c.Matiere = matiere;
+      *TableServices = c;
+      ChercherCle(TableServices, 3);
+      const uint32_t parent = StatutTable == StatutTrouve ? NumeroEnregistrement(TableServices) : 0;
+      AllerAEnregistrement(TableServices, n);
+      if (parent != 0) {
+        TableServices->Parent = parent;
         ModifierEnregistrement(TableServices);
-        AllerAEnregistrement(TableServices, n);
-        if (TableServices->Classe != 0) {
-          SupprimerService();
+      }
+    }
+    AllerAEnregistrement(TableServices, n);
+    r = *TableServices;
+
+    TypeService p = Cle();
+    if (r.Parent != 0) {
+      AllerAEnregistrement(TableServices, r.Parent);
+      if (StatutTable == StatutTrouve) p = *TableServices;
+      AllerAEnregistrement(TableServices, n);
+    }
+    const bool parentPresent = p.Identifiant != 0;
+    if (EstPartie(r) && r.Parent != n) {
+      if (parentPresent && r.Matiere == p.Matiere && r.Groupe == p.Groupe) {
+        TypeTableauIndices classes;
+        CollecterClassesDuGroupe(r.Groupe, classes);
+        if (!ContientElement(r.Classe, classes)) {
+          RetirerElement(n, groupes);
+          AjouterElement(r.Parent, groupes);
+          Supprimer(n);
           continue;
         }
-        r = *TableServices;
-      }
-      if (r.Groupe != 0) AjouterElement(n, groupes);
-      if (r.EstService != 0 && r.Parent == 0) {
-        TableServices->Parent = n;
-        ModifierEnregistrement(TableServices);
-      } else if (r.EstService == 0 && r.Parent == 0) {
-        const uint32_t matiere = MatiereDuService();
+      } else {
         TypeService c = r;
         c.Supprime = 0;
-        c.EstService = 1;
-        c.Matiere = matiere;
+        c.Classe = 0;
         *TableServices = c;
         ChercherCle(TableServices, 3);
         const uint32_t parent = StatutTable == StatutTrouve ? NumeroEnregistrement(TableServices) : 0;
-        AllerAEnregistrement(TableServices, n);
-        if (parent != 0) {
-          TableServices->Parent = parent;
-          ModifierEnregistrement(TableServices);
-        }
-      }
-      AllerAEnregistrement(TableServices, n);
-      r = *TableServices;
-
-      TypeService p = Cle();
-      if (r.Parent != 0) {
-        AllerAEnregistrement(TableServices, r.Parent);
-        if (StatutTable == StatutTrouve) p = *TableServices;
-        AllerAEnregistrement(TableServices, n);
-      }
-      const bool parentPresent = p.Identifiant != 0;
-      if (EstPartie(r) && r.Parent != n) {
-        if (parentPresent && r.Matiere == p.Matiere && r.Groupe == p.Groupe) {
-          TypeTableauIndices classes;
-          CollecterClassesDuGroupe(r.Groupe, classes);
-          if (!ContientElement(r.Classe, classes)) {
-            RetirerElement(n, groupes);
-            AjouterElement(r.Parent, groupes);
-            Supprimer(n);
-            continue;
-          }
-        } else {
-          TypeService c = r;
-          c.Supprime = 0;
-          c.Classe = 0;
-          *TableServices = c;
-          ChercherCle(TableServices, 3);
-          const uint32_t parent = StatutTable == StatutTrouve ? NumeroEnregistrement(TableServices) : 0;
-          if (parent == 0) {
-            RetirerElement(n, groupes);
-            Supprimer(n);
-            continue;
-          }
-          p = *TableServices;
-          AllerAEnregistrement(TableServices, n);
-          TableServices->Parent = parent;
-          ModifierEnregistrement(TableServices);
-        }
-      } else if (parentPresent && r.Classe == p.Classe && r.Groupe == p.Groupe) {
-        AllerAEnregistrement(TableServices, n);
-        const uint32_t matiere = MatiereDuService();
-        if (r.Parent != n && matiere != p.Matiere) DonnerSousMatiereCorrection(n, p.Matiere);
-      } else {
-        uint32_t parent = 0;
-        if (r.Parent != 0) {
-          AllerAEnregistrement(TableServices, n);
-          const uint32_t matiere = MatiereDuService();
-          parent = ServicePour(matiere, r.Classe, r.Groupe, r.Professeur);
-          if (parent == 0) {
-            TypeService nouveau = r;
-            nouveau.Identifiant = 0;
-            nouveau.EstService = 1;
-            nouveau.Matiere = matiere;
-            nouveau.Parent = 0;
-            nouveau.Rattachement = 0;
-            *TableServices = nouveau;
-            if (AjouterService(r.Classe, r.Groupe)) parent = NumeroEnregistrement(TableServices);
-          }
-        }
         if (parent == 0) {
           RetirerElement(n, groupes);
           Supprimer(n);
           continue;
         }
-        AllerAEnregistrement(TableServices, parent);
         p = *TableServices;
         AllerAEnregistrement(TableServices, n);
         TableServices->Parent = parent;
         ModifierEnregistrement(TableServices);
       }
-
+    } else if (parentPresent && r.Classe == p.Classe && r.Groupe == p.Groupe) {
       AllerAEnregistrement(TableServices, n);
-      if (StatutTable == StatutTrouve && TableServices->Parent != n && p.Identifiant != 0 &&
-          TableServices->Identifiant < p.Identifiant) {
-        // The writer's order puts a parent before its children.
-        TableServices->Identifiant = static_cast<uint32_t>(++CompteurServices);
-        ModifierEnregistrement(TableServices);
+      const uint32_t matiere = MatiereDuService();
+      if (r.Parent != n && matiere != p.Matiere) DonnerSousMatiereCorrection(n, p.Matiere);
+    } else {
+      uint32_t parent = 0;
+      if (r.Parent != 0) {
+        AllerAEnregistrement(TableServices, n);
+        const uint32_t matiere = MatiereDuService();
+        parent = ServicePour(matiere, r.Classe, r.Groupe, r.Professeur);
+        if (parent == 0) {
+          TypeService nouveau = r;
+          nouveau.Identifiant = 0;
+          nouveau.EstService = 1;
+          nouveau.Matiere = matiere;
+          nouveau.Parent = 0;
+          nouveau.Rattachement = 0;
+          *TableServices = nouveau;
+          if (AjouterService(r.Classe, r.Groupe)) parent = NumeroEnregistrement(TableServices);
+        }
       }
+      if (parent == 0) {
+        RetirerElement(n, groupes);
+        Supprimer(n);
+        continue;
+      }
+      AllerAEnregistrement(TableServices, parent);
+      p = *TableServices;
+      AllerAEnregistrement(TableServices, n);
+      TableServices->Parent = parent;
+      ModifierEnregistrement(TableServices);
     }
 
-    for (uint32_t i = 1; i <= groupes.Nombre; ++i) {
-      const uint32_t g = groupes[i];
-      AllerAEnregistrement(TableServices, g);
-      if (StatutTable != StatutTrouve || !EstGroupe(*TableServices)) continue;
-      const TypeService tampon = *TableServices;
-      const std::vector<uint32_t> classes = ClassesDesParties(tampon);
-      for (uint32_t k : classes) {
-        // A part that exists is refused as a duplicate.
-        *TableServices = tampon;
-        TableServices->Identifiant = 0;
-        TableServices->Parent = g;
-        AjouterService(k, tampon.Groupe);
-      }
+    AllerAEnregistrement(TableServices, n);
+    if (StatutTable == StatutTrouve && TableServices->Parent != n && p.Identifiant != 0 &&
+        TableServices->Identifiant < p.Identifiant) {
+      // The writer's order puts a parent before its children.
+      TableServices->Identifiant = static_cast<uint32_t>(++CompteurServices);
+      ModifierEnregistrement(TableServices);
     }
   }
-  if (VersionBaseAnterieureA(1, 0, 5, 0) || ModeConversion) ParcourirServices(CompleterLiensPeriodes, nullptr);
+
+  for (uint32_t i = 1; i <= groupes.Nombre; ++i) {
+    const uint32_t g = groupes[i];
+    AllerAEnregistrement(TableServices, g);
+    if (StatutTable != StatutTrouve || !EstGroupe(*TableServices)) continue;
+    const TypeService tampon = *TableServices;
+    const std::vector<uint32_t> classes = ClassesDesParties(tampon);
+    for (uint32_t k : classes) {
+      // A part that exists is refused as a duplicate.
+      *TableServices = tampon;
+      TableServices->Identifiant = 0;
+      TableServices->Parent = g;
+      AjouterService(k, tampon.Groupe);
+    }
+  }
+}
+
+void CompleterLiensPeriodesServices() {
+  if (TableServices == nullptr) return;
+  ParcourirServices(CompleterLiensPeriodes, nullptr);
 }

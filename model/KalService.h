@@ -49,7 +49,8 @@ void EmpilerPositionServices();
 void DepilerPositionServices();
 uint32_t NombreServices();
 int64_t TailleServices(int32_t n);
-void LireTableServices(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableServices(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableServices(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // ---- Creation and change (on the current service record) ----
@@ -143,5 +144,8 @@ uint32_t NombreServicesDuGroupe();
 uint32_t NombreServicesDeLaClasse(bool AvecGroupes);
 uint32_t NombreMaxSousServicesDeLEleve();
 
-// The repairs after loading (conversion, merge): parents, per-class parts, identifiers.
+// The repairs after loading a base opened for conversion (a merge is one; a step of the
+// read's conversions): parents, per-class parts, identifiers.
 void CorrigerServicesApresLecture();
+// After reading a base before 1.0.5.0 (or opened for conversion): every service's period links.
+void CompleterLiensPeriodesServices();

@@ -44,10 +44,10 @@ uint32_t NombreSimulations() { return NombreEntite(TableSimulations); }
 
 int64_t TailleSimulations(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeSimulation)); }
 
-void LireTableSimulations(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableSimulations, SectionSimulations, sizeof(TypeSimulation), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
+void LireTableSimulations(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableSimulations, SectionSimulations, sizeof(TypeSimulation), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
                   LireEnregistrementBrut<TypeSimulation>,
-                  [](TypeSimulation& r) {
+                  [&](TypeSimulation& r) {
                     return true;
                   });
 }

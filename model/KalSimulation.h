@@ -30,7 +30,8 @@ void EmpilerPositionSimulations();
 void DepilerPositionSimulations();
 uint32_t NombreSimulations();
 int64_t TailleSimulations(int32_t n);
-void LireTableSimulations(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableSimulations(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableSimulations(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Inserts the buffer (its name set by the caller) with the next identifier; a duplicate name fails.

@@ -40,10 +40,10 @@ uint32_t NombreSituations() { return NombreEntite(TableSituations); }
 
 int64_t TailleSituations(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeSituation)); }
 
-void LireTableSituations(TFluxLecture& Flux, int32_t n) {
-  LireTableEntite(Flux, n, TableSituations, SectionSituations, sizeof(TypeSituation), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
+void LireTableSituations(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  LireTableEntite(Flux, n, Contexte, TableSituations, SectionSituations, sizeof(TypeSituation), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
                   LireEnregistrementBrut<TypeSituation>,
-                  [](TypeSituation& r) {
+                  [&](TypeSituation& r) {
                     return true;
                   });
 }

@@ -30,7 +30,8 @@ void EmpilerPositionSituations();
 void DepilerPositionSituations();
 uint32_t NombreSituations();
 int64_t TailleSituations(int32_t n);
-void LireTableSituations(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableSituations(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableSituations(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Plain insertion of the buffer with the next identifier.

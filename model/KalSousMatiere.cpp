@@ -26,8 +26,8 @@ constexpr ReferenceChamp References[] = {
 };
 
 // Before 1.0.3.0: 24 bytes, the label a string[12], the deletion mark at +21.
-void LireSousMatiere(TFluxLecture& Flux, TypeSousMatiere& r) {
-  if (!VersionBaseAnterieureA(1, 0, 3, 0)) {
+void LireSousMatiere(TFluxLecture& Flux, TypeSousMatiere& r, const ContexteLecture& Contexte) {
+  if (!Contexte.AnterieureA(1, 0, 3, 0)) {
     Flux.Lire(&r, sizeof r);
     return;
   }
@@ -106,18 +106,18 @@ void FusionnerSousMatiere(TypeSousMatiere r) {
 
 }  // namespace
 
-void LireTableSousMatieres(TFluxLecture& Flux, int32_t n) {
+void LireTableSousMatieres(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   LireTableAvecFusion<TypeSousMatiere>(
-      Flux, n, VersionBaseAnterieureA(1, 0, 3, 0) ? 24 : sizeof(TypeSousMatiere), std::span<const ChampChaine>(Chaines),
+      Flux, n, Contexte, Contexte.AnterieureA(1, 0, 3, 0) ? 24 : sizeof(TypeSousMatiere), std::span<const ChampChaine>(Chaines),
       LireSousMatiere,
-      [](TypeSousMatiere r) {
+      [&](TypeSousMatiere r) {
         // A sub-subject without subject is dropped.
-        ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+        ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
         if (r.Matiere != 0) InsererEnregistrement(TableSousMatieres, r);
       },
-      [](TypeSousMatiere r) {
+      [&](TypeSousMatiere r) {
         if (r.Matiere == 0) return;
-        ResoudreReferences(r, std::span<const ReferenceChamp>(References));
+        ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
         FusionnerSousMatiere(r);
       });
 }

@@ -33,7 +33,8 @@ void EmpilerPositionSousMatieres();
 void DepilerPositionSousMatieres();
 uint32_t NombreSousMatieres();
 int64_t TailleSousMatieres(int32_t n);
-void LireTableSousMatieres(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableSousMatieres(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableSousMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Inserts the buffer under the subject with the next identifier; false (counter as it was) when refused.

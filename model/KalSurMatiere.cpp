@@ -98,11 +98,11 @@ void SupprimerSurMatiere() {
   MarquerBaseModifiee();
 }
 
-void LireTableSurMatieres(TFluxLecture& Flux, int32_t n) {
-  if (!ModeCopieProfesseur) {
-    LireTableEntite(Flux, n, TableSurMatieres, SectionSurMatieres, sizeof(TypeSurMatiere), ModeFusion::Generique,
+void LireTableSurMatieres(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  if (!Contexte.Fusion) {
+    LireTableEntite(Flux, n, Contexte, TableSurMatieres, SectionSurMatieres, sizeof(TypeSurMatiere), ModeFusion::Generique,
                     std::span<const ChampChaine>(Chaines), LireEnregistrementBrut<TypeSurMatiere>,
-                    [](TypeSurMatiere&) { return true; });
+                    [&](TypeSurMatiere&) { return true; });
     return;
   }
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeSurMatiere));

@@ -32,7 +32,8 @@ void EmpilerPositionSurMatieres();
 void DepilerPositionSurMatieres();
 uint32_t NombreSurMatieres();
 int64_t TailleSurMatieres(int32_t n);
-void LireTableSurMatieres(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableSurMatieres(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableSurMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // A new base has no group: nothing to add.

@@ -203,12 +203,12 @@ void AjusterDerniersIdentifiants() {
   CompteurPeriodes = std::max(CompteurPeriodes, int32_t{9});
 }
 
-void LireCompteurs(TFluxLecture& Flux, BlocCompteurs& Bloc) {
+void LireCompteurs(TFluxLecture& Flux, BlocCompteurs& Bloc, const ContexteLecture& Contexte) {
   Bloc = {};
-  if (VersionBaseAnterieureA(1, 0, 4, 0)) {
+  if (Contexte.AnterieureA(1, 0, 4, 0)) {
     // 41 counters, from the levels on: no civilities, no time slots.
     for (int32_t slot = 2; slot <= 42; ++slot) Bloc[slot] = Flux.LireEntier();
-  } else if (VersionBaseAnterieureA(1, 0, 7, 0)) {
+  } else if (Contexte.AnterieureA(1, 0, 7, 0)) {
     for (int32_t slot = 1; slot <= 42; ++slot) Bloc[slot] = Flux.LireEntier();
   } else {
     for (int32_t slot = 1; slot <= NombreSections; ++slot) Bloc[slot] = Flux.LireEntier();
@@ -252,9 +252,9 @@ bool IdentifiantDEnregistrement(uint32_t& Ref, int32_t Section) {
   return trouve;
 }
 
-bool EnregistrementDIdentifiant(uint32_t& Ref, int32_t Section) {
+bool EnregistrementDIdentifiant(uint32_t& Ref, int32_t Section, bool Fusion) {
   if (Ref == 0) return true;
-  if (ModeCopieProfesseur && !TraduireIdentifiant(Ref, Section)) {
+  if (Fusion && !TraduireIdentifiant(Ref, Section)) {
     Ref = 0;
     return false;
   }
@@ -278,16 +278,16 @@ bool ChampVersIdentifiant(void* Champ, int32_t Section) {
   return ok;
 }
 
-bool ChampVersEnregistrement(void* Champ, int32_t Section) {
+bool ChampVersEnregistrement(void* Champ, int32_t Section, bool Fusion) {
   uint32_t v = LireCardinalChamp(Champ);
-  bool ok = EnregistrementDIdentifiant(v, Section);
+  bool ok = EnregistrementDIdentifiant(v, Section, Fusion);
   EcrireCardinalChamp(Champ, v);
   return ok;
 }
 
-RepertoireIdentifiants::RepertoireIdentifiants(int32_t Section) : Section(Section) {
+RepertoireIdentifiants::RepertoireIdentifiants(int32_t Section, bool Fusion) : Section(Section), Fusion(Fusion) {
   void* table = TamponSection(Section);
-  if (ModeCopieProfesseur || table == nullptr) return;
+  if (Fusion || table == nullptr) return;
   const uint32_t nombre = NombreEnregistrements(table);
   // Identifiers are drawn from a counter, so they stay close to the record count; a base
   // whose identifiers are far apart keeps the lookups through the index.
@@ -312,7 +312,7 @@ RepertoireIdentifiants::RepertoireIdentifiants(int32_t Section) : Section(Sectio
 }
 
 bool RepertoireIdentifiants::EnregistrementDIdentifiant(uint32_t& Ref) const {
-  if (!Dense) return ::EnregistrementDIdentifiant(Ref, Section);
+  if (!Dense) return ::EnregistrementDIdentifiant(Ref, Section, Fusion);
   if (Ref == 0) return true;
   Ref = Ref < Numeros.size() ? Numeros[Ref] : 0;
   return Ref != 0;

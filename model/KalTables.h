@@ -61,6 +61,25 @@ enum SectionBase : int32_t {
 
 constexpr int32_t NombreSections = 43;
 
+// The version of a base file.
+struct VersionBase {
+  uint16_t a, b, c, d;
+};
+constexpr VersionBase VersionCourante{1, 1, 1, 3};
+// -1, 0 or 1 as the version sorts before, as or after a.b.c.d.
+int ComparerVersions(const VersionBase& v, uint16_t a, uint16_t b, uint16_t c, uint16_t d);
+
+// What the readers of a base file are told: the version its header gives, whether it is a
+// teacher copy merged into the open base, whether the conversions of old bases are forced.
+struct ContexteLecture {
+  VersionBase Version = VersionCourante;
+  bool Fusion = false;
+  bool Conversion = false;
+
+  bool AnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) const { return ComparerVersions(Version, a, b, c, d) < 0; }
+  bool PosterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) const { return ComparerVersions(Version, a, b, c, d) > 0; }
+};
+
 // The counter slot of a section: the slots of sections 42 and 43 are exchanged.
 constexpr int32_t SlotDeSection(int32_t Section) {
   return Section == SectionSequencesAbsence ? 43 : Section == SectionAbsences ? 42 : Section;
@@ -103,7 +122,7 @@ struct DescriptionTable {
   void (*Depiler)();
   uint32_t (*Nombre)();
   int64_t (*Taille)(int32_t n);  // bytes of n records in the base file
-  void (*Lire)(TFluxLecture& Flux, int32_t n);
+  void (*Lire)(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
   void (*Ecrire)(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 };
 
@@ -115,7 +134,7 @@ void DetruireToutesTables();
 void EmpilerPositionsToutesTables();
 void DepilerPositionsToutesTables();
 
-void LireCompteurs(TFluxLecture& Flux, BlocCompteurs& Bloc);
+void LireCompteurs(TFluxLecture& Flux, BlocCompteurs& Bloc, const ContexteLecture& Contexte);
 // After a load: every last-id counter at least the highest identifier of its table, so that a
 // damaged or old file whose counters lag behind its records still takes new records.
 void AjusterDerniersIdentifiants();
@@ -125,14 +144,14 @@ void EcrireCompteurs(TFluxEcriture& Flux, const BlocCompteurs& Bloc);
 int32_t ChercherParIdentifiant(void* Table, uint32_t Identifiant);
 
 // Record number -> identifier, and identifier -> record number (through the merge's
-// correspondences in merge mode). 0 stays 0; what is not found becomes 0 and gives false.
-// The table's current record is kept.
+// correspondences while a copy is merged: Fusion). 0 stays 0; what is not found becomes 0 and
+// gives false. The table's current record is kept.
 bool IdentifiantDEnregistrement(uint32_t& Ref, int32_t Section);
-bool EnregistrementDIdentifiant(uint32_t& Ref, int32_t Section);
+bool EnregistrementDIdentifiant(uint32_t& Ref, int32_t Section, bool Fusion);
 
 // The same on a 32-bit field of a packed record.
 bool ChampVersIdentifiant(void* Champ, int32_t Section);
-bool ChampVersEnregistrement(void* Champ, int32_t Section);
+bool ChampVersEnregistrement(void* Champ, int32_t Section, bool Fusion);
 
 // Identifier -> record number for a section read in bulk: outside merge mode, a dense table
 // built once from the live records answers each reference without moving the table; in
@@ -140,12 +159,13 @@ bool ChampVersEnregistrement(void* Champ, int32_t Section);
 // answers. The results are the same; build it after the referenced table is loaded.
 class RepertoireIdentifiants {
  public:
-  explicit RepertoireIdentifiants(int32_t Section);
+  RepertoireIdentifiants(int32_t Section, bool Fusion);
   bool EnregistrementDIdentifiant(uint32_t& Ref) const;
   bool ChampVersEnregistrement(void* Champ) const;
 
  private:
   int32_t Section;
+  bool Fusion;
   bool Dense = false;
   std::vector<uint32_t> Numeros;  // by identifier; 0 = no record
 };

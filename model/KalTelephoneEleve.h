@@ -32,7 +32,8 @@ void EmpilerPositionTelephonesEleve();
 void DepilerPositionTelephonesEleve();
 uint32_t NombreTelephonesEleve();
 int64_t TailleTelephonesEleve(int32_t n);
-void LireTableTelephonesEleve(TFluxLecture& Flux, int32_t n);
+struct ContexteLecture;
+void LireTableTelephonesEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
 void EcrireTableTelephonesEleve(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
 
 // Inserts the buffer with the next identifier; the counter is restored on failure.

@@ -82,7 +82,6 @@ inline void ReinitialiserEtat() {
   ProfesseurCourant = 0;
   IdentifiantProprietaire = 0;
   MasquerAutresProfs = 0;
-  VersionLue = VersionCourante;
 }
 
 // Every section gets records; identifiers differ from record numbers (a missed conversion

@@ -15,7 +15,7 @@ void LireEnFusion(int32_t Section, const std::vector<T>& Enregistrements) {
   TFluxLecture flux(octets.data(), octets.size());
   const bool mode = ModeCopieProfesseur;
   ModeCopieProfesseur = true;
-  DescriptionSection(Section).Lire(flux, static_cast<int32_t>(Enregistrements.size()));
+  DescriptionSection(Section).Lire(flux, static_cast<int32_t>(Enregistrements.size()), ContexteLecture{VersionCourante, true, ModeConversion});
   ModeCopieProfesseur = mode;
 }
 

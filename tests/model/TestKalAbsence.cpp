@@ -239,8 +239,9 @@ TEST_F(Absences, LeMotifEstReluApresSuppressionEtAjoutDeMotifs) {
   CreerToutesTables();
   TFluxLecture flux(octets);
   uint32_t erreurs = 0;
-  ASSERT_TRUE(LireEnteteBase(flux, false, erreurs));
-  ASSERT_TRUE(LireTablesBase(flux));
+  ContexteLecture contexte;
+  ASSERT_TRUE(LireEnteteBase(flux, contexte, false, erreurs));
+  ASSERT_TRUE(LireTablesBase(flux, contexte));
   ASSERT_EQ(NombreAbsences(), 2u);
   auto libelle = [](uint32_t Eleve) {
     const std::vector<TypeAbsence> v = AbsencesDe(Eleve);
@@ -273,10 +274,8 @@ TEST_F(Absences, LesAbsencesDesBasesAnterieuresA1_0_10SontConverties) {
     }
   }
   ASSERT_EQ(octets.size(), 80u);
-  VersionLue = {1, 0, 9, 0};
   TFluxLecture flux(octets);
-  LireTableAbsences(flux, 2);
-  VersionLue = VersionCourante;
+  LireTableAbsences(flux, 2, ContexteLecture{{1, 0, 9, 0}});
   const std::vector<TypeAbsence> v = AbsencesDe(Yann);
   ASSERT_EQ(v.size(), 2u);
   EXPECT_NEAR(v[0].Debut, A(0, 8), 1e-9);
@@ -330,7 +329,7 @@ TEST_F(Absences, LaFusionDUneCopieAjouteLesAbsencesFaitesDansLaCopie) {
   ModeCopieProfesseur = true;
   DerniersIdentifiantsOrigine[SlotDeSection(SectionAbsences)] = 5;
   TFluxLecture flux(octets);
-  LireTableAbsences(flux, 4);
+  LireTableAbsences(flux, 4, ContexteLecture{VersionCourante, true});
   ModeCopieProfesseur = false;
 
   EXPECT_EQ(NombreAbsences(), avant + 2);

@@ -96,11 +96,9 @@ TEST_F(Civilites, LaFusionRetrouveParIdentifiantPuisParLibelleEtAjouteLesInconnu
 
 TEST_F(Civilites, UneBaseSansSectionDeCivilitesRecoitLesCinqParDefaut) {
   CreerToutesTables();
-  VersionLue = VersionBase{1, 0, 3, 5};
   std::vector<uint8_t> vide;
   TFluxLecture flux(vide.data(), vide.size());
-  LireTableCivilites(flux, 0);
-  VersionLue = VersionCourante;
+  LireSection(flux, SectionCivilites, 0, ContexteLecture{VersionBase{1, 0, 3, 5}});
   EXPECT_EQ(NombreCivilites(), 5u);
   AllerAEnregistrement(TableCivilites, 5);
   EXPECT_EQ(TableCivilites->Libelle.EnQString(), QStringLiteral("M. et Mme"));

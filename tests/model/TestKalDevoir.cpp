@@ -33,9 +33,10 @@ TEST_F(Devoirs, DeuxPeriodesEtDesNotesSpecialesSeRelisentALIdentique) {
   CreerToutesTables();
   TFluxLecture lecture(octets.data(), octets.size());
   uint32_t erreurs = 0;
-  ASSERT_TRUE(LireEnteteBase(lecture, true, erreurs));
-  ASSERT_TRUE(LireTablesBase(lecture));
-  ApresLectureBase();
+  ContexteLecture contexte;
+  ASSERT_TRUE(LireEnteteBase(lecture, contexte, true, erreurs));
+  ASSERT_TRUE(LireTablesBase(lecture, contexte));
+  ApresLectureBase(contexte);
   ASSERT_EQ(NombreDevoirs(), 2u);
   ASSERT_EQ(NombreNotesDEleve(), 2u);
   ASSERT_EQ(ChercherParIdentifiant(TableDevoirs, idD1), StatutTrouve);
@@ -43,7 +44,7 @@ TEST_F(Devoirs, DeuxPeriodesEtDesNotesSpecialesSeRelisentALIdentique) {
   ASSERT_EQ(ChercherParIdentifiant(TableDevoirs, idD2), StatutTrouve);
   const uint32_t r2 = NumeroEnregistrement(TableDevoirs);
   uint32_t yann = 100;
-  ASSERT_TRUE(EnregistrementDIdentifiant(yann, SectionEleves));
+  ASSERT_TRUE(EnregistrementDIdentifiant(yann, SectionEleves, ModeCopieProfesseur));
   EXPECT_EQ(Note(r1, yann), 3072);
   EXPECT_EQ(Note(r2, yann), -3);
   AllerAEnregistrement(TableDevoirs, r1);
@@ -387,6 +388,14 @@ struct Conversion {
   bool Avant;
 };
 
+// A conversion of the read's table, run when it is due for a base of the current version
+// read with ModeConversion.
+void ConvertirSiPrevu(void (*Etape)()) {
+  const ContexteLecture contexte{VersionCourante, false, ModeConversion};
+  for (const EtapeConversion& e : EtapesConversion())
+    if (e.Executer == Etape && EtapeAExecuter(e, contexte)) e.Executer();
+}
+
 // The links of an assignment as (service, period) pairs, in service order.
 std::vector<std::pair<uint32_t, uint32_t>> LiensDe(uint32_t Devoir) {
   std::vector<std::pair<uint32_t, uint32_t>> l;
@@ -424,11 +433,11 @@ TEST_F(Devoirs, LesDevoirsDUneAncienneBaseRetrouventServiceEtLiens) {
 
   {
     Conversion sans(false);
-    ConvertirDevoirsAncienneBase();
+    ConvertirSiPrevu(ConvertirDevoirsAncienneBase);
     EXPECT_EQ(NombreDevoirs(), 5u);
   }
   Conversion avec(true);
-  ConvertirDevoirsAncienneBase();
+  ConvertirSiPrevu(ConvertirDevoirsAncienneBase);
   EXPECT_FALSE(Existe(TableDevoirs, orphelin));
   EXPECT_EQ(NombreDevoirs(), 4u);
   struct Cas {
@@ -478,11 +487,11 @@ TEST_F(Devoirs, LesLiensDUnSousServiceDeGroupeSontRepartisParClasse) {
 
   {
     Conversion sans(false);
-    ConvertirLiensAncienneBase();
+    ConvertirSiPrevu(ConvertirLiensAncienneBase);
     EXPECT_EQ(LiensDe(d), (std::vector<std::pair<uint32_t, uint32_t>>{{p1, 1}, {p2, 1}}));
   }
   Conversion avec(true);
-  ConvertirLiensAncienneBase();
+  ConvertirSiPrevu(ConvertirLiensAncienneBase);
   EXPECT_EQ(LiensDe(d), (std::vector<std::pair<uint32_t, uint32_t>>{{p2, 1}, {p3, 1}}));
   EXPECT_EQ(LiensDe(autre), liensAutre);
 }

@@ -1,5 +1,6 @@
 #include "BaseExemple.h"
 #include "DispositionBase.h"
+#include "KalCorrespondances.h"
 #include "KalFichier.h"
 #include "KalShell.h"
 
@@ -30,7 +31,8 @@ bool LireBase(const std::vector<uint8_t>& Octets) {
   CreerToutesTables();
   TFluxLecture flux(Octets);
   uint32_t erreurs = 0;
-  return LireEnteteBase(flux, false, erreurs) && LireTablesBase(flux);
+  ContexteLecture contexte;
+  return LireEnteteBase(flux, contexte, false, erreurs) && LireTablesBase(flux, contexte);
 }
 
 void ComparerOctets(const std::vector<uint8_t>& Attendu, const std::vector<uint8_t>& Obtenu) {
@@ -354,7 +356,8 @@ TEST_F(FichierBase, UneVersionPlusRecenteEstRefusee) {
   recente[8] = 2;
   TFluxLecture flux(recente);
   Interaction.Messages.clear();
-  EXPECT_FALSE(LireEnteteBase(flux, true, erreurs));
+  ContexteLecture contexte;
+  EXPECT_FALSE(LireEnteteBase(flux, contexte, true, erreurs));
   EXPECT_EQ(erreurs, static_cast<uint32_t>(ErreurVersionRecente));
   EXPECT_TRUE(Interaction.Messages.empty());
 }
@@ -366,8 +369,8 @@ struct EnteteAncienne {
 };
 
 std::vector<uint8_t> ConstruireEnteteAncienne(const uint16_t (&v)[4]) {
-  VersionLue = {v[0], v[1], v[2], v[3]};
-  bool troisMots = VersionBaseAnterieureA(1, 0, 5, 0);
+  const ContexteLecture version{{v[0], v[1], v[2], v[3]}};
+  bool troisMots = version.AnterieureA(1, 0, 5, 0);
   std::vector<uint8_t> o;
   TFluxEcriture f(o);
   f.EcrireMot(0x1234);  // any value is accepted here
@@ -383,7 +386,7 @@ std::vector<uint8_t> ConstruireEnteteAncienne(const uint16_t (&v)[4]) {
   bloc[k++] = 1;     // AutoriserImprBulletin
   bloc[k++] = 1;     // NomFichierDOS
   if (!troisMots) bloc[k++] = 1;  // MasquerAutresProfs
-  if (!VersionBaseAnterieureA(1, 0, 10, 0)) {
+  if (!version.AnterieureA(1, 0, 10, 0)) {
     bloc[k++] = 1;
     bloc[k++] = 1;
   }
@@ -400,14 +403,14 @@ std::vector<uint8_t> ConstruireEnteteAncienne(const uint16_t (&v)[4]) {
   f.Ecrire(&nom, sizeof nom);
   f.EcrireZeros(20);
   std::vector<uint8_t> document(624, 0x11);
-  f.Ecrire(document.data(), VersionBaseAnterieureA(1, 1, 1, 0) ? 620 : 624);
-  if (!VersionBaseAnterieureA(1, 0, 7, 0)) f.EcrireZeros(50);
-  if (!VersionBaseAnterieureA(1, 1, 0, 3)) {
+  f.Ecrire(document.data(), version.AnterieureA(1, 1, 1, 0) ? 620 : 624);
+  if (!version.AnterieureA(1, 0, 7, 0)) f.EcrireZeros(50);
+  if (!version.AnterieureA(1, 1, 0, 3)) {
     ChaineCourte<12> annee{};
     annee = "2022-2023";
     f.Ecrire(&annee, sizeof annee);
   }
-  int32_t compteurs = VersionBaseAnterieureA(1, 0, 4, 0) ? 41 : VersionBaseAnterieureA(1, 0, 7, 0) ? 42 : 43;
+  int32_t compteurs = version.AnterieureA(1, 0, 4, 0) ? 41 : version.AnterieureA(1, 0, 7, 0) ? 42 : 43;
   for (int bloc3 = 0; bloc3 < 3; ++bloc3)
     for (int32_t i = 1; i <= compteurs; ++i) f.EcrireEntier(bloc3 == 0 ? 0 : 100 * bloc3 + i);
   return o;
@@ -433,34 +436,35 @@ TEST_F(FichierBase, LesEntetesAnciennesSontConverties) {
     CreerToutesTables();
     TFluxLecture flux(octets);
     uint32_t erreurs = 0;
-    ASSERT_TRUE(LireEnteteBase(flux, false, erreurs));
+    ContexteLecture contexte;
+    ASSERT_TRUE(LireEnteteBase(flux, contexte, false, erreurs));
     EXPECT_EQ(flux.Position(), octets.size());
     bool troisMots = c.Version[2] < 5 && c.Version[1] == 0;
-    EXPECT_EQ(VersionLue.d, troisMots ? 0 : c.Version[3]);
+    EXPECT_EQ(contexte.Version.d, troisMots ? 0 : c.Version[3]);
     EXPECT_EQ(IdentifiantBase, 777);
     EXPECT_EQ(EcartBas, 6);
     EXPECT_EQ(NomFichierDOS, 1);
     EXPECT_EQ(MasquerAutresProfs, troisMots ? 9 : 1);
-    EXPECT_EQ(MoyenneParSousMatiere, VersionBaseAnterieureA(1, 0, 10, 0) ? 9 : 1);
+    EXPECT_EQ(MoyenneParSousMatiere, contexte.AnterieureA(1, 0, 10, 0) ? 9 : 1);
     EXPECT_EQ(NomBaseOrigine.Vue(), "Origine.kal");
     EXPECT_EQ(NomEtablissement.EnQString(), QStringLiteral("Collège"));
     EXPECT_EQ(AnneeScolaire.Vue(), "2022-2023");
     EXPECT_EQ(EnTeteDocuments[619], 0x11);
-    EXPECT_EQ(EnTeteDocuments[620], VersionBaseAnterieureA(1, 1, 1, 0) ? 0 : 0x11);
-    if (VersionBaseAnterieureA(1, 0, 4, 0)) {
+    EXPECT_EQ(EnTeteDocuments[620], contexte.AnterieureA(1, 1, 1, 0) ? 0 : 0x11);
+    if (contexte.AnterieureA(1, 0, 4, 0)) {
       EXPECT_EQ(DerniersIdentifiants[1], 0);
       EXPECT_EQ(DerniersIdentifiants[2], 101);
       EXPECT_EQ(DerniersIdentifiants[42], 141);
       EXPECT_EQ(DerniersIdentifiants[43], 0);
-    } else if (VersionBaseAnterieureA(1, 0, 7, 0)) {
+    } else if (contexte.AnterieureA(1, 0, 7, 0)) {
       EXPECT_EQ(DerniersIdentifiants[1], 101);
       EXPECT_EQ(DerniersIdentifiants[42], 142);
       EXPECT_EQ(DerniersIdentifiants[43], 0);
     } else {
       EXPECT_EQ(DerniersIdentifiants[43], 143);
     }
-    EXPECT_EQ(DerniersIdentifiantsOrigine[2], VersionBaseAnterieureA(1, 0, 4, 0) ? 201 : 202);
-    EXPECT_TRUE(LireTablesBase(flux));
+    EXPECT_EQ(DerniersIdentifiantsOrigine[2], contexte.AnterieureA(1, 0, 4, 0) ? 201 : 202);
+    EXPECT_TRUE(LireTablesBase(flux, contexte));
     EXPECT_TRUE(Interaction.Messages.empty());
   }
 }
@@ -549,4 +553,118 @@ TEST_F(FichierBase, DesMutationsAleatoiresNeFontQueRefuserLaBase) {
     }
   }
   EXPECT_GT(refusees, essais / 6);
+}
+
+// The readers follow the context they are given, not the state of the open base.
+TEST_F(FichierBase, LesLecteursSuiventLeContexteEtNonLEtatDeLaBaseOuverte) {
+  RemplirBaseExemple();
+  const std::vector<uint8_t> premiere = EcrireBase();
+  ReinitialiserEtat();
+  CreerToutesTables();
+  ModeCopieProfesseur = true;
+  ModeConversion = true;
+  TFluxLecture flux(premiere);
+  uint32_t erreurs = 0;
+  ContexteLecture contexte;
+  const bool lue = LireEnteteBase(flux, contexte, false, erreurs) && LireTablesBase(flux, contexte);
+  ModeCopieProfesseur = false;
+  ModeConversion = false;
+  ASSERT_TRUE(lue);
+  EXPECT_EQ(IdentifiantBase, 4321);  // a merged header would have left it
+  ComparerOctets(premiere, EcrireBase());
+}
+
+TEST_F(FichierBase, UneFusionSeLitParLeContexteSansLeModeDeLaBaseOuverte) {
+  RemplirBaseExemple();
+  CreerTableCorrespondances();
+  auto classe = Zero<TypeClasse>();
+  classe.Identifiant = 900;
+  classe.Nom = "2nde B";  // the school's class 52
+  std::vector<uint8_t> octets(sizeof classe);
+  std::memcpy(octets.data(), &classe, sizeof classe);
+  const uint32_t avant = NombreClasses();
+  ASSERT_FALSE(ModeCopieProfesseur);
+  TFluxLecture flux(octets);
+  DescriptionSection(SectionClasses).Lire(flux, 1, ContexteLecture{VersionCourante, true});
+  EXPECT_EQ(NombreClasses(), avant);  // a merge adds no class
+  uint32_t id = 900;
+  EXPECT_TRUE(TraduireIdentifiant(id, SectionClasses));
+  EXPECT_EQ(id, 52u);
+  DetruireTableCorrespondances();
+}
+
+// The conversions that a read runs, in the table's order, by the version and the mode read.
+TEST(ConversionsLecture, LesEtapesDuesSelonLaVersionEtLeMode) {
+  struct Cas {
+    ContexteLecture Contexte;
+    std::vector<std::string> Etapes;
+  };
+  const std::string p = "PeriodesParDefaut", civ = "CivilitesParDefaut", seq = "SequencesAbsenceParDefaut",
+                    srv = "ServicesCorriges", lp = "LiensPeriodesServices", dev = "DevoirsAncienneBase",
+                    liens = "LiensAncienneBase", gc = "RelationsGroupeClasse", prop = "StatistiquesProprietaire",
+                    ec = "StatistiquesEcartis";
+  const Cas cas[] = {
+      {{{1, 0, 1, 0}}, {p, civ, seq, lp, liens, gc, ec}},
+      {{{1, 0, 2, 0}}, {civ, seq, lp, liens, gc, ec}},
+      {{{1, 0, 3, 9}}, {civ, seq, lp, liens, gc, ec}},
+      {{{1, 0, 4, 0}}, {seq, lp, liens, gc, ec}},
+      {{{1, 0, 5, 0}}, {seq, gc, ec}},
+      {{{1, 0, 9, 9}}, {seq, gc, ec}},
+      {{{1, 0, 10, 0}}, {gc, ec}},
+      {{{1, 1, 0, 2}}, {gc, ec}},
+      {{{1, 1, 0, 3}}, {gc}},
+      {{VersionCourante}, {gc}},
+      // Opened for conversion.
+      {{VersionCourante, false, true}, {p, srv, lp, dev, liens, gc}},
+      {{{1, 0, 3, 0}, false, true}, {p, civ, seq, srv, lp, dev, liens, gc, ec}},
+      // A merged copy: the school keeps its time slots and Ecartis statistics.
+      {{VersionCourante, true, true}, {p, srv, lp, dev, liens, gc, prop}},
+      {{{1, 0, 3, 0}, true, false}, {civ, lp, liens, gc, prop}},
+  };
+  for (const Cas& c : cas) {
+    const VersionBase& v = c.Contexte.Version;
+    SCOPED_TRACE(std::to_string(v.a) + "." + std::to_string(v.b) + "." + std::to_string(v.c) + "." +
+                 std::to_string(v.d) + (c.Contexte.Fusion ? " fusion" : "") +
+                 (c.Contexte.Conversion ? " conversion" : ""));
+    std::vector<std::string> etapes;
+    for (const EtapeConversion& e : EtapesConversion())
+      if (EtapeAExecuter(e, c.Contexte)) etapes.push_back(e.Nom);
+    EXPECT_EQ(etapes, c.Etapes);
+  }
+}
+
+static std::vector<std::string> JournalEtapes;
+
+TEST(ConversionsLecture, LesEtapesSExecutentDansLOrdreDeLaTableASonMoment) {
+  const EtapeConversion etapes[] = {
+      {"A", {1, 0, 5, 0}, false, FusionConversion::Toujours, MomentConversion::ApresLecture, 0,
+       [] { JournalEtapes.push_back("A"); }},
+      {"B", ToutesLesVersions, false, FusionConversion::Toujours, MomentConversion::AvantSection, SectionClasses,
+       [] { JournalEtapes.push_back("B"); }},
+      {"C", AucuneVersion, true, FusionConversion::Toujours, MomentConversion::ApresLecture, 0,
+       [] { JournalEtapes.push_back("C"); }},
+      {"D", ToutesLesVersions, false, FusionConversion::HorsFusion, MomentConversion::ApresLecture, 0,
+       [] { JournalEtapes.push_back("D"); }},
+      {"E", ToutesLesVersions, false, FusionConversion::Toujours, MomentConversion::AvantSections, 0,
+       [] { JournalEtapes.push_back("E"); }},
+  };
+  struct Cas {
+    ContexteLecture Contexte;
+    MomentConversion Moment;
+    int32_t Section;
+    std::vector<std::string> Journal;
+  };
+  const Cas cas[] = {
+      {{{1, 0, 4, 0}}, MomentConversion::ApresLecture, 0, {"A", "D"}},
+      {{{1, 0, 4, 0}, false, true}, MomentConversion::ApresLecture, 0, {"A", "C", "D"}},
+      {{VersionCourante, true, true}, MomentConversion::ApresLecture, 0, {"C"}},
+      {{VersionCourante}, MomentConversion::AvantSection, SectionClasses, {"B"}},
+      {{VersionCourante}, MomentConversion::AvantSection, SectionGroupes, {}},
+      {{VersionCourante}, MomentConversion::AvantSections, 0, {"E"}},
+  };
+  for (const Cas& c : cas) {
+    JournalEtapes.clear();
+    ExecuterEtapesConversion(etapes, c.Moment, c.Section, c.Contexte);
+    EXPECT_EQ(JournalEtapes, c.Journal) << static_cast<int>(c.Moment) << " " << c.Section;
+  }
 }

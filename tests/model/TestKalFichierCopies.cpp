@@ -83,7 +83,7 @@ void PrintTo(const Tables& t, std::ostream* os) { *os << t.Sections.size() << " 
 
 uint32_t Numero(int32_t Section, uint32_t Identifiant) {
   uint32_t ref = Identifiant;
-  EnregistrementDIdentifiant(ref, Section);
+  EnregistrementDIdentifiant(ref, Section, ModeCopieProfesseur);
   return ref;
 }
 

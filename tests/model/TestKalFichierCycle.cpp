@@ -51,7 +51,9 @@ bool BaseLisible(const QString& Chemin) {
   CreerToutesTables();
   TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
   uint32_t erreurs = 0;
-  bool ok = LireEnteteBase(flux, true, erreurs) && LireTablesBase(flux) && flux.Restant() == 0;
+  ContexteLecture contexte;
+  contexte.Conversion = ModeConversion;
+  bool ok = LireEnteteBase(flux, contexte, true, erreurs) && LireTablesBase(flux, contexte) && flux.Restant() == 0;
   ModeCopieProfesseur = copie;
   return ok;
 }
@@ -65,7 +67,7 @@ TypeNoteDEleve* ChercherNote(uint32_t Devoir, uint32_t Eleve) {
 
 uint32_t NumeroParIdentifiant(int32_t Section, uint32_t Identifiant) {
   uint32_t ref = Identifiant;
-  EnregistrementDIdentifiant(ref, Section);
+  EnregistrementDIdentifiant(ref, Section, ModeCopieProfesseur);
   return ref;
 }
 
@@ -660,9 +662,7 @@ TEST_F(CycleBase, LesStatistiquesEcartisDUneBaseAncienneSontRecalculees) {
       PremierEnregistrement(TableRelationsProfMetaMatiere, 1);
       SupprimerEnregistrement(TableRelationsProfMetaMatiere);
     }
-    VersionLue = v;
-    ApresLectureBase();
-    VersionLue = VersionCourante;
+    ApresLectureBase(ContexteLecture{v});
     if (ComparerVersions(v, 1, 1, 0, 3) < 0)
       EXPECT_GT(NombreRelationsProfMetaMatiere(), 0u);
     else

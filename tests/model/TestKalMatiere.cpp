@@ -62,9 +62,10 @@ class Matieres : public ::testing::Test {
     CreerToutesTables();
     TFluxLecture lecture(octets.data(), octets.size());
     uint32_t erreurs = 0;
-    ASSERT_TRUE(LireEnteteBase(lecture, true, erreurs));
-    ASSERT_TRUE(LireTablesBase(lecture));
-    ApresLectureBase();
+    ContexteLecture contexte;
+    ASSERT_TRUE(LireEnteteBase(lecture, contexte, true, erreurs));
+    ASSERT_TRUE(LireTablesBase(lecture, contexte));
+    ApresLectureBase(contexte);
   }
 
   InteractionReponses Interaction;
@@ -208,7 +209,7 @@ TEST_F(Matieres, MatieresSousMatieresEtEquivalencesSeRelisent) {
   EXPECT_EQ(MetaDe(m), langues);
   EXPECT_EQ(SousMatieresDe(m), (std::vector<QString>{QStringLiteral("Ecrit"), QStringLiteral("Oral")}));
   uint32_t premiere = 51;
-  ASSERT_TRUE(EnregistrementDIdentifiant(premiere, SectionNiveaux));
+  ASSERT_TRUE(EnregistrementDIdentifiant(premiere, SectionNiveaux, ModeCopieProfesseur));
   EXPECT_TRUE(Lien(premiere, langues));
   EXPECT_EQ(NombreRelationsNiveauMetaMatiere(), nombreLiens);
   // The subjects of an equivalence, through index 4.

@@ -63,11 +63,11 @@ TEST_F(MotifsDAbsence, LesMotifsDUneCopieNeSontPasFusionnes) {
   CreerTableMotifsDAbsence();
   ModeCopieProfesseur = true;
   TFluxLecture flux(octets);
-  LireTableMotifsDAbsence(flux, 3);
+  LireTableMotifsDAbsence(flux, 3, ContexteLecture{VersionCourante, true});
   ModeCopieProfesseur = false;
   EXPECT_EQ(NombreMotifsDAbsence(), 0u);
   TFluxLecture relecture(octets);
-  LireTableMotifsDAbsence(relecture, 3);
+  LireTableMotifsDAbsence(relecture, 3, ContexteLecture{});
   EXPECT_EQ(NombreMotifsDAbsence(), 3u);
 }
 

@@ -177,15 +177,16 @@ TEST_F(Devoirs, UnChargementRecalculeLesStatistiquesDesNotes) {
   CreerToutesTables();
   TFluxLecture lecture(octets.data(), octets.size());
   uint32_t erreurs = 0;
-  ASSERT_TRUE(LireEnteteBase(lecture, true, erreurs));
-  ASSERT_TRUE(LireTablesBase(lecture));
+  ContexteLecture contexte;
+  ASSERT_TRUE(LireEnteteBase(lecture, contexte, true, erreurs));
+  ASSERT_TRUE(LireTablesBase(lecture, contexte));
   ASSERT_EQ(ChercherParIdentifiant(TableDevoirs, idD1), StatutTrouve);
   EXPECT_EQ(TableDevoirs->Moyenne, 1024);
   ASSERT_EQ(ChercherParIdentifiant(TableDevoirs, idD2), StatutTrouve);
   EXPECT_FALSE(EstNote(TableDevoirs->Moyenne));
   // The comparison sums hold the one assignment left with a mark.
   uint32_t martin = 70, service = 0;
-  ASSERT_TRUE(EnregistrementDIdentifiant(martin, SectionProfesseurs));
+  ASSERT_TRUE(EnregistrementDIdentifiant(martin, SectionProfesseurs, ModeCopieProfesseur));
   AllerAEnregistrement(TableServices, 0);
   for (PremierEnregistrement(TableServices, 0); StatutTable > 0; EnregistrementSuivant(TableServices, 0))
     if (TableServices->Professeur == martin) service = NumeroEnregistrement(TableServices);

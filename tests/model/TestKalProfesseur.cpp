@@ -87,8 +87,9 @@ TEST(ProfesseurReserve, UneBaseNeuveNAQueLeProfesseurReserve) {
   CreerToutesTables();
   TFluxLecture lecture(octets);
   uint32_t erreurs = 0;
-  ASSERT_TRUE(LireEnteteBase(lecture, false, erreurs) && LireTablesBase(lecture));
-  ApresLectureBase();
+  ContexteLecture contexte;
+  ASSERT_TRUE(LireEnteteBase(lecture, contexte, false, erreurs) && LireTablesBase(lecture, contexte));
+  ApresLectureBase(contexte);
   EXPECT_EQ(NombreProfesseurs(), 1u);
   EXPECT_EQ(NombreClasses(), 1u);
   EXPECT_EQ(NombreGroupes(), 1u);

@@ -210,7 +210,8 @@ TEST_F(Appartenances, UnEleveDeplaceSeRelitAvecUneSeuleAppartenance) {
   CreerToutesTables();
   TFluxLecture lecture(octets);
   uint32_t erreurs = 0;
-  ASSERT_TRUE(LireEnteteBase(lecture, false, erreurs) && LireTablesBase(lecture));
+  ContexteLecture contexte;
+  ASSERT_TRUE(LireEnteteBase(lecture, contexte, false, erreurs) && LireTablesBase(lecture, contexte));
   ASSERT_EQ(ChercherParIdentifiant(TableEleves, id), StatutTrouve);
   const uint32_t relu = NumeroEnregistrement(TableEleves);
   ASSERT_EQ(AppartenancesDe(relu).size(), 1u);

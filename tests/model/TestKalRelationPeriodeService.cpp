@@ -173,7 +173,7 @@ TEST_F(ReglagesPeriode, LaFusionDUneCopieRespecteLesPeriodesCloturees) {
   EXPECT_EQ(Arrondi(7, sEcole), 0);
   AllerAEnregistrement(TableServices, sEcole);
   uint32_t yann = 100;
-  EnregistrementDIdentifiant(yann, SectionEleves);
+  EnregistrementDIdentifiant(yann, SectionEleves, ModeCopieProfesseur);
   AllerAEnregistrement(TableEleves, yann);
   PeriodeCourante = 1;
   uint8_t oui = 1;

@@ -105,14 +105,12 @@ TEST_F(SequencesAbsence, TextesEtCreneauxDesAnciennesBases) {
 
 TEST_F(SequencesAbsence, UneBaseAnterieureA1_0_10RecoitLesSequencesParDefaut) {
   CreerTableSequencesAbsence();
-  VersionLue = {1, 0, 9, 0};
   // Whatever the count, nothing is read.
   const std::vector<uint8_t> rien(80, 0x41);
   TFluxLecture flux(rien);
-  LireTableSequencesAbsence(flux, 2);
+  LireSection(flux, SectionSequencesAbsence, 2, ContexteLecture{{1, 0, 9, 0}});
   EXPECT_EQ(flux.Position(), 0u);
   EXPECT_EQ(NombreSequencesAbsence(), 10u);
-  VersionLue = VersionCourante;
 }
 
 TEST_F(SequencesAbsence, LaFusionDUneCopieGardeLesSequencesDeLEcole) {
@@ -126,15 +124,13 @@ TEST_F(SequencesAbsence, LaFusionDUneCopieGardeLesSequencesDeLEcole) {
   AjouterSequenceAbsence(QStringLiteral("X"), QStringLiteral("08H00"), QStringLiteral("12H00"), 0);
   ModeCopieProfesseur = true;
   TFluxLecture flux(octets);
-  LireTableSequencesAbsence(flux, 10);
+  LireSection(flux, SectionSequencesAbsence, 10, ContexteLecture{VersionCourante, true});
   ModeCopieProfesseur = false;
   EXPECT_EQ(NombreSequencesAbsence(), 1u);
-  VersionLue = {1, 0, 9, 0};
   ModeCopieProfesseur = true;
   TFluxLecture vide(octets.data(), 0);
-  LireTableSequencesAbsence(vide, 0);
+  LireSection(vide, SectionSequencesAbsence, 0, ContexteLecture{{1, 0, 9, 0}, true});
   ModeCopieProfesseur = false;
-  VersionLue = VersionCourante;
   EXPECT_EQ(NombreSequencesAbsence(), 1u);
 }
 

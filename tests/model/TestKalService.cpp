@@ -110,6 +110,7 @@ TEST_F(Services, LesPartiesSuiventLesElevesQuiEntrentEtSortentALaRelecture) {
   DansGroupe(Loic, Latin);
   ModeConversion = true;
   CorrigerServicesApresLecture();
+  CompleterLiensPeriodesServices();
   EXPECT_EQ(ClassesDesParties(g), (std::vector<uint32_t>{ClasseA, ClasseC}));
   // The part of a class still in the group keeps its grades.
   EXPECT_TRUE(Existe(TableServices, partieA));
@@ -284,10 +285,12 @@ TEST_F(Services, UneBaseEnregistreeEtRelueGardeSesServices) {
   CreerToutesTables();
   TFluxLecture lecture(octets.data(), octets.size());
   uint32_t erreurs = 0;
-  ASSERT_TRUE(LireEnteteBase(lecture, true, erreurs));
+  ContexteLecture contexte;
+  ASSERT_TRUE(LireEnteteBase(lecture, contexte, true, erreurs));
   ModeConversion = true;  // the repairs find nothing to do on a sound base
-  ASSERT_TRUE(LireTablesBase(lecture));
-  ApresLectureBase();
+  contexte.Conversion = ModeConversion;
+  ASSERT_TRUE(LireTablesBase(lecture, contexte));
+  ApresLectureBase(contexte);
   EXPECT_EQ(NombreServices(), services);
   EXPECT_EQ(NombreRelationsPeriodeService(), liens);
 

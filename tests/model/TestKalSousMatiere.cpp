@@ -38,7 +38,7 @@ class SousMatieres : public ::testing::Test {
     std::memcpy(octets.data(), &r, sizeof r);
     TFluxLecture flux(octets.data(), octets.size());
     ModeCopieProfesseur = true;
-    LireTableSousMatieres(flux, 1);
+    LireTableSousMatieres(flux, 1, ContexteLecture{VersionCourante, true});
     ModeCopieProfesseur = false;
   }
 

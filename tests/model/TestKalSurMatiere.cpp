@@ -99,7 +99,7 @@ TEST_F(SurMatieres, LaFusionRapprocheParIdentifiantPuisParLibelle) {
   CreerTableCorrespondances();
   ModeCopieProfesseur = true;
   TFluxLecture lecture(bloc);
-  LireTableSurMatieres(lecture, 3);
+  LireTableSurMatieres(lecture, 3, ContexteLecture{VersionCourante, true});
   ModeCopieProfesseur = false;
 
   struct Cas {
@@ -127,7 +127,7 @@ TEST_F(SurMatieres, UneLectureNormaleAvecDeuxFoisLeMemeLibelleEchoue) {
     }
   }
   TFluxLecture lecture(bloc);
-  EXPECT_THROW(LireTableSurMatieres(lecture, 2), EReadVekError);
+  EXPECT_THROW(LireTableSurMatieres(lecture, 2, ContexteLecture{}), EReadVekError);
   EchecChargement = false;
 }
 

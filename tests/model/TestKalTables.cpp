@@ -43,17 +43,15 @@ TEST(CompteursBase, LesBlocsAnciensSontDecales) {
     TFluxEcriture f(o);
     for (int32_t i = 1; i <= c.Lus; ++i) f.EcrireEntier(i);
     f.EcrireEntier(-7);  // what follows the block
-    VersionLue = c.Version;
     TFluxLecture flux(o);
     BlocCompteurs bloc;
-    LireCompteurs(flux, bloc);
+    LireCompteurs(flux, bloc, ContexteLecture{c.Version});
     EXPECT_EQ(flux.Position(), 4u * static_cast<std::size_t>(c.Lus));
     EXPECT_EQ(bloc[1], c.Slot1);
     EXPECT_EQ(bloc[2], c.Slot2);
     EXPECT_EQ(bloc[42], c.Slot42);
     EXPECT_EQ(bloc[43], c.Slot43);
   }
-  VersionLue = VersionCourante;
 }
 
 // Moves both tables inside the guards' scope and leaves it as the case says.
@@ -89,13 +87,13 @@ TEST_F(TablesBase, LesConversionsLaissentLeCourantEnPlace) {
   EXPECT_TRUE(IdentifiantDEnregistrement(ref, SectionClasses));
   EXPECT_EQ(ref, 52u);
   EXPECT_EQ(NumeroEnregistrement(TableClasses), 2u);
-  EXPECT_TRUE(EnregistrementDIdentifiant(ref, SectionClasses));
+  EXPECT_TRUE(EnregistrementDIdentifiant(ref, SectionClasses, false));
   EXPECT_EQ(ref, 1u);
   EXPECT_EQ(NumeroEnregistrement(TableClasses), 2u);
   EXPECT_EQ(TableClasses->Identifiant, 51u);
   uint32_t zero = 0;
   EXPECT_TRUE(IdentifiantDEnregistrement(zero, SectionClasses));
-  EXPECT_TRUE(EnregistrementDIdentifiant(zero, SectionClasses));
+  EXPECT_TRUE(EnregistrementDIdentifiant(zero, SectionClasses, false));
   EXPECT_EQ(zero, 0u);
 }
 
@@ -106,21 +104,19 @@ TEST_F(TablesBase, UneReferencePerdueDevientZero) {
   EXPECT_FALSE(IdentifiantDEnregistrement(ref, SectionClasses));
   EXPECT_EQ(ref, 0u);
   ref = 52;
-  EXPECT_FALSE(EnregistrementDIdentifiant(ref, SectionClasses));
+  EXPECT_FALSE(EnregistrementDIdentifiant(ref, SectionClasses, false));
   EXPECT_EQ(ref, 0u);
 }
 
 TEST_F(TablesBase, EnFusionUnIdentifiantInconnuDesCorrespondancesDevientZero) {
   CreerTableCorrespondances();
   AjouterCorrespondance(SectionClasses, 900, 51);
-  ModeCopieProfesseur = true;
   uint32_t connu = 900;
-  EXPECT_TRUE(EnregistrementDIdentifiant(connu, SectionClasses));
+  EXPECT_TRUE(EnregistrementDIdentifiant(connu, SectionClasses, true));
   EXPECT_EQ(connu, 2u);  // identifier 51 is record 2
   uint32_t existant = 52;  // exists in the open base, but the copy's 52 has no correspondence
-  EXPECT_FALSE(EnregistrementDIdentifiant(existant, SectionClasses));
+  EXPECT_FALSE(EnregistrementDIdentifiant(existant, SectionClasses, true));
   EXPECT_EQ(existant, 0u);
-  ModeCopieProfesseur = false;
 }
 
 TEST_F(TablesBase, DepilerSansPositionNeChangeRien) {
