@@ -275,7 +275,7 @@ void DessinerNombre(TVekStringList* List, int32_t ARow, QRect& Rect, TListVekDra
       different = l.CoefficientGeneralApplicable != 0 && l.CoefficientGeneralDifferent != 0;
       if (!different) TexteServiceCoefficientGeneral(l, texte);
     } else {
-      ValeurEnTexte(static_cast<uint16_t>(l.Coefficient), true, texte);
+      ValeurEnTexte(static_cast<uint16_t>(l.Coefficient), false, texte);
     }
   }
   if (choisie) {
@@ -897,7 +897,11 @@ void EditerProfesseurService(int32_t Ligne) {
   {
     GardePosition g(EmpilerPositionServices, DepilerPositionServices);
     AllerAEnregistrement(TableServices, l.Service);
+    // Without duplication the operation reports success even when the table refused the
+    // change: the record tells.
     if (StatutTable == StatutTrouve) reussi = ChangerProfesseurService(static_cast<uint32_t>(p), false);
+    AllerAEnregistrement(TableServices, l.Service);
+    reussi = reussi && StatutTable == StatutTrouve && TableServices->Professeur == static_cast<uint32_t>(p);
   }
   if (!reussi)
     Alerter(Traduire("KalAffServiceModificationImpossible", U("Modification impossible :")) + QStringLiteral("\r\n") +

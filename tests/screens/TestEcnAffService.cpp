@@ -298,13 +298,14 @@ TEST_F(EcranServices, CreationSauteLExistantEtRefuseSansMatiere) {
 // The creation row driven with the pick lists: three classes, three services, three rows selected.
 TEST_F(EcranServices, LigneDeCreationAvecLesListes) {
   Montrer(3, {ClasseA, ClasseB, ClasseC});
-  Choix = {{0, Maths}, {0, Durand}};
+  const uint32_t avant = FicheAffichageService->PanelTitreService->Caption().section(QLatin1Char(' '), 0, 0).toUInt();
+  Choix = {{0, Allemand}, {0, Martin}};
   Liste()->Liste()->SaisirLigneCreation(TListCoord{0, 1});
   QApplication::processEvents();
   EXPECT_EQ(ListesOuvertes, 2);
   std::set<uint32_t> attendus;
   for (uint32_t c : {ClasseA, ClasseB, ClasseC}) {
-    const uint32_t n = Trouver(Maths, Durand, c, 0);
+    const uint32_t n = Trouver(Allemand, Martin, c, 0);
     EXPECT_NE(n, 0u);
     attendus.insert(n);
   }
@@ -312,21 +313,22 @@ TEST_F(EcranServices, LigneDeCreationAvecLesListes) {
   EXPECT_EQ(attendus.size(), 3u);
   EXPECT_EQ(Choisis(), attendus);
   EXPECT_EQ(FicheAffichageService->PanelTitreService->Caption(),
-            QString::fromUtf8("7 services de notation des classes sélectionnées"));
+            QString::number(avant + 3) + QString::fromUtf8(" services de notation des classes sélectionnées"));
   const QImage image = Hote->grab().toImage();
   EXPECT_FALSE(image.isNull());
-  image.save(QStringLiteral("EcranServicesCreation.png"));
+  const QByteArray capture = qgetenv("ESKOLAN_CAPTURE");
+  if (!capture.isEmpty()) image.save(QString::fromLocal8Bit(capture));
 
   // In the all-services view the class or group comes from its pick list.
   Montrer(0, {});
-  Choix = {{0, Allemand}, {7, Latin}, {0, Martin}};
+  Choix = {{0, Anglais}, {8, ClasseC}, {0, Durand}};
   ListesOuvertes = 0;
   Liste()->Liste()->SaisirLigneCreation(TListCoord{0, 1});
   QApplication::processEvents();
   EXPECT_EQ(ListesOuvertes, 3);
-  const uint32_t groupe = Trouver(Allemand, Martin, 0, Latin);
-  ASSERT_NE(groupe, 0u);
-  EXPECT_EQ(Choisis(), std::set<uint32_t>{groupe});
+  const uint32_t nouveau = Trouver(Anglais, Durand, ClasseC, 0);
+  ASSERT_NE(nouveau, 0u);
+  EXPECT_EQ(Choisis(), std::set<uint32_t>{nouveau});
 }
 
 // Who may edit which cell: done, or refused with its text.
@@ -454,33 +456,38 @@ TEST_F(EcranServices, RemplacementsDeMatiereEtDeProfesseur) {
   EditerMatiereService(Ligne(PartieA));
   EXPECT_EQ(Interaction.Messages.back(),
             QString::fromUtf8("Impossible de remplacer la matière d'un service en groupe à partir des classes !"));
-  // Durand's German service of 2nde B becomes maths, then Martin's.
-  const uint32_t allemandB = Service(Durand, Allemand, ClasseB, 0);
-  Montrer(3, {ClasseB});
+  // Durand's German service of 1ere C becomes maths, then Martin's.
+  const uint32_t allemandC = Service(Durand, Allemand, ClasseC, 0);
+  Montrer(3, {ClasseC});
   Interaction.Messages.clear();
   Choix = {{0, Maths}};
-  EditerMatiereService(Ligne(allemandB));
-  EXPECT_EQ(Lire(allemandB).Matiere, Maths);
+  EditerMatiereService(Ligne(allemandC));
+  EXPECT_EQ(Lire(allemandC).Matiere, Maths);
+  Choix = {{0, Martin}};
+  EditerProfesseurService(Ligne(allemandC));
+  EXPECT_EQ(Lire(allemandC).Professeur, Martin);
   EXPECT_TRUE(Interaction.Messages.empty());
-  Choix = {{0, Martin}};
-  EditerProfesseurService(Ligne(allemandB));
-  EXPECT_EQ(Lire(allemandB).Professeur, Martin);
-  // Durand's maths service of 2nde B given to Martin would duplicate it.
-  Choix = {{0, Martin}};
-  EditerProfesseurService(Ligne(MathsB));
-  EXPECT_EQ(Lire(MathsB).Professeur, Durand);
+  // Back to Durand while Durand has maths in 1ere C: identical services.
+  const uint32_t mathsC = Service(Durand, Maths, ClasseC, 0);
+  ASSERT_NE(mathsC, 0u);
+  RafraichirAffichageServices();
+  Choix = {{0, Durand}};
+  EditerProfesseurService(Ligne(allemandC));
+  EXPECT_EQ(Lire(allemandC).Professeur, Martin);
   ASSERT_EQ(Interaction.Messages.size(), 1u);
   EXPECT_EQ(Interaction.Messages[0],
             QString::fromUtf8("Modification impossible :\r\nCette opération crée des services identiques"));
-  // The subject replacement refused by a duplicate.
-  const uint32_t allemandB2 = Service(Martin, Allemand, ClasseB, 0);
+  // A subject replacement refused by a duplicate.
+  const uint32_t allemandC2 = Service(Martin, Allemand, ClasseC, 0);
+  ASSERT_NE(allemandC2, 0u);
   RafraichirAffichageServices();
   Interaction.Messages.clear();
   Choix = {{0, Maths}};
-  EditerMatiereService(Ligne(allemandB2));
-  EXPECT_EQ(Lire(allemandB2).Matiere, Allemand);
+  EditerMatiereService(Ligne(allemandC2));
+  EXPECT_EQ(Lire(allemandC2).Matiere, Allemand);
   ASSERT_EQ(Interaction.Messages.size(), 1u);
-  EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("Le remplacement par la matière 'Maths' est impossible :\r\nCe service existe déjà !"));
+  EXPECT_EQ(Interaction.Messages[0],
+            QString::fromUtf8("Le remplacement par la matière 'Maths' est impossible :\r\nCe service existe déjà !"));
 }
 
 TEST_F(EcranServices, SuppressionDesServicesSelectionnes) {
@@ -567,7 +574,8 @@ TEST_F(ZoneServices, CinqOngletsEtLaListeDesClasses) {
   FicheListeClasses->SurSelection();
   EXPECT_EQ(FicheAffichageService->PanelTitreService->Caption(),
             QString::fromUtf8("4 services de notation des classes sélectionnées"));
-  EcranPrincipal->grab().save(QStringLiteral("ZoneServices.png"));
+  const QByteArray capture = qgetenv("ESKOLAN_CAPTURE_ZONE");
+  if (!capture.isEmpty()) EcranPrincipal->grab().save(QString::fromLocal8Bit(capture));
 
   // A tab change during an entry only cancels the entry.
   Ecrans.EnCours = true;
