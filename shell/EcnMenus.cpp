@@ -138,6 +138,7 @@ const DefinitionElement DefinitionsCharge[] = {
     I("Editer1", "CmdInitialiserMotDePasse", "Supprimer le mot de passe des professeurs sélectionnés", "", 0, X),
     T("Editer1", "Trait3Editer"),
     I("Editer1", "CmdSupprimerSelectionServices", "Supprimer les services sélectionnés ...", "", 0, ZC),
+    I("Editer1", "CmdRegrouperMatieresSelection", "Regrouper les matières des services sélectionnés", "", 0, ZC),
     M("MenuExtraction", "E&xtraire"),
     // Ctrl+E is the save command's: here the key is only shown.
     I("MenuExtraction", "CmdDefinirExtraction", "Définir une extraction", "", 0, X),
@@ -425,6 +426,7 @@ void EtatsMenuEditer(const EtatProgramme& E, EtatsElements& R) {
   Fixer(R, "CmdInitialiserMotDePasse", l == 2, l == 2 && E.SelectionNonVide);
   const bool services = o == 2 && l != 5;
   Fixer(R, "CmdSupprimerSelectionServices", services, E.Ecrans.ServicesSelectionnes);
+  Fixer(R, "CmdRegrouperMatieresSelection", services, E.Ecrans.ServicesSelectionnes);
   Fixer(R, "Trait3Editer", services && (equivalence || niveau || notation || civilite || bulletin || l == 2), true);
 }
 

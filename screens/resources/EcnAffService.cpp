@@ -2,6 +2,7 @@
 
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
+#include "EcnLstSelection.h"
 #include "EcnOnglets.h"
 #include "EcnSelection.h"
 #include "EcnVide.h"
@@ -17,6 +18,7 @@
 #include "KalSaisie.h"
 #include "KalService.h"
 #include "KalShell.h"
+#include "KalSurMatiere.h"
 #include "KalTables.h"
 #include "TableInd.h"
 #include "Traduc.h"
@@ -1001,4 +1003,24 @@ void SupprimerServicesSelectionnesEcran() {
   LibererEnsemble(s);
   if (supprime && FicheAffichageService != nullptr) FicheAffichageService->ListeService->ViderSelection();
   RafraichirAffichage(false, 0);
+}
+
+// ---- Subject groups ----
+
+void AffecterSurMatiereServices() {
+  if (!AffichageServicesOuvert || TableSurMatieres == nullptr) return;
+  TypeTableauIndices s;
+  InitialiserEnsemble(s);
+  ServicesSelectionnes(s);
+  bool change = false;
+  if (s.Nombre > 0) {
+    GardePosition garde(EmpilerPositionSurMatieres, DepilerPositionSurMatieres);
+    if (EditerSurMatieres()) {
+      uint32_t groupe = NumeroEnregistrement(TableSurMatieres);
+      for (uint32_t i = 1; i <= s.Nombre; ++i) SurService(s[i], ChangerSurMatiereService, groupe);
+      change = true;
+    }
+  }
+  LibererEnsemble(s);
+  if (change) FinModification();
 }

@@ -87,3 +87,5 @@ void AppliquerCoefficientGeneralService(int32_t Ligne, int16_t Coefficient);
 // Whether the coefficient cells of a row may be edited by the current user.
 bool CoefficientServiceModifiable(const TypeLigneService& Ligne);
 bool CoefficientGeneralServiceModifiable(const TypeLigneService& Ligne);
+// The menu command: the subject group chosen in its editor set on every selected service.
+void AffecterSurMatiereServices();

@@ -107,5 +107,6 @@ std::unique_ptr<TZoneEcran> InstallerOngletServices() {
   auto zone = std::make_unique<TZoneFonctions>(OngletServices, AfficherServices, MasquerServices, RafraichirServices,
                                                RetaillerServices);
   zone->AjouterCommande(QStringLiteral("CmdSupprimerSelectionServices"), [] { SupprimerServicesSelectionnesEcran(); });
+  zone->AjouterCommande(QStringLiteral("CmdRegrouperMatieresSelection"), [] { AffecterSurMatiereServices(); });
   return zone;
 }
