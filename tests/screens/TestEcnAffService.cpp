@@ -1,10 +1,15 @@
 #include "EcnAffService.h"
 
 #include "EcoleListeServices.h"
+#include "EcransScriptes.h"
+#include "ShellScripte.h"
 
+#include "EcnAffNote.h"
 #include "EcnAffPeriode.h"
 #include "EcnInactivite.h"
 #include "EcnLstClasse.h"
+#include "EcnLstService.h"
+#include "EcnNote.h"
 #include "EcnPrincipal.h"
 #include "EcnService.h"
 #include "EcnVide.h"
@@ -12,12 +17,22 @@
 #include "EcnSelection.h"
 #include "KalCoefficientGeneral.h"
 #include "KalDevoir.h"
+#include "KalFichier.h"
+#include "KalNoteDEleve.h"
 #include "KalPeriode.h"
+#include "KalRelationClasseEleve.h"
+#include "KalSaisie.h"
 #include "KalService.h"
+#include "ParamRegistre.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QTabWidget>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <deque>
@@ -597,6 +612,148 @@ TEST_F(ZoneServices, UnEnseignantArriveParClasse) {
   ASSERT_NE(FicheServices, nullptr);
   EXPECT_FALSE(FicheServices->OngletServices->isTabVisible(1));
   EXPECT_EQ(FicheServices->OngletServices->currentIndex(), 2);
+}
+
+// The whole road: a base with a subject, a class with students and a teacher; the service is
+// created on the services screen, a grade is typed in the NOTES grid, the base is saved and
+// opened again.
+class RouteEntiere : public EcranServices {
+ protected:
+  std::unique_ptr<TZoneEcran> Notes;
+  std::unique_ptr<ZoneScriptee> Listes[6];
+  EcransScriptes Ecrans;
+  ShellScripte Shell;
+  QTemporaryDir Dossier;
+
+  void SetUp() override {
+    EcranServices::SetUp();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    ChoisirPremierTrimestre();
+    auto r = Zero<TypeRelationClasseEleve>();
+    r.Identifiant = static_cast<uint32_t>(++DerniersIdentifiants[SectionRelationsClasseEleve]);
+    r.Classe = ClasseA;
+    r.Eleve = Yann;
+    r.Fin = FinAppartenanceOuverte;
+    Inserer(TableRelationsClasseEleve, r);
+    Notes = InitialiserZoneNotes();
+    for (uint8_t k = 1; k <= 5; ++k) {
+      DescripteurListeRessource d;
+      InitialiserEnsemble(d.Selection);
+      Listes[k] = std::make_unique<ZoneScriptee>(TZoneEcran::GenreListe, k);
+      DescripteursListesRessources[k] = d;
+    }
+    OngletCourant = 0;
+    ClasseLargeurEcran = 4;
+    Ecrans.EditionEnCours = EditionEnCoursSaisie;
+    Ecrans.AnnulerEditionEnCours = AnnulerEditionEnCoursSaisie;
+    ASSERT_TRUE(Dossier.isValid());
+    QDir().mkpath(Dossier.path() + QStringLiteral("/programme"));
+    FixerRepertoireProgramme(Dossier.path() + QStringLiteral("/programme"));
+    InitialiserRegistre(InitialiserVersion, Dossier.path() + QStringLiteral("/reglages.ini"));
+    AllerAEnregistrement(TableProfesseurs, 1);
+    LireMotDePasseEtablissement(TableProfesseurs->MotDePasse);
+    ModifierEnregistrement(TableProfesseurs);
+    FichierKAL.FixerNomFichier(QStringLiteral("Sans_Nom"));
+    FichierKAL.FixerRepertoire(QString());
+    FichierKAL.FixerCharge(true);
+  }
+
+  void TearDown() override {
+    PermuterOnglet(0, 0);
+    LibererFichesDifferees();
+    Notes.reset();
+    for (auto& l : Listes) l.reset();
+    DescripteursOnglets[OngletNotes] = DescripteurOnglet{};
+    OublierServiceCourantSelection();
+    Shell.ChoisirFichierEnregistrement = nullptr;
+    FichierKAL.FixerCharge(false);
+    FichierKAL.FixerNomFichier(QString());
+    FichierKAL.FixerRepertoire(QString());
+    OublierCalendrier();
+    EcranServices::TearDown();
+    LibererRegistre();
+    FixerRepertoireProgramme(QString());
+    QLocale::setDefault(QLocale::c());
+  }
+};
+
+TEST_F(RouteEntiere, ServiceCreeNoteSaisieBaseRouverte) {
+  // SERVICES: Maths for Durand in 2nde A through the creation row.
+  Montrer(3, {ClasseA});
+  Choix = {{0, Maths}, {0, Durand}};
+  Liste()->Liste()->SaisirLigneCreation(TListCoord{0, 1});
+  const uint32_t service = Trouver(Maths, Durand, ClasseA, 0);
+  ASSERT_NE(service, 0u);
+  MasquerAffichageServices();
+  ListeRessourceCourante = 0;
+
+  // NOTES: the class tab, the new service chosen in the pick list, an assignment graded.
+  const PaireServicePeriode lien{service, 1};
+  ViderDevoir(*TableDevoirs);
+  TableDevoirs->Date = 45600;
+  TableDevoirs->Coefficient = 256;
+  ASSERT_TRUE(CreerDevoir(service, std::span<const PaireServicePeriode>(&lien, 1)));
+  const uint32_t devoir = NumeroEnregistrement(TableDevoirs);
+  PermuterOnglet(OngletNotes, 1);
+  AjouterElement(ClasseA, DescripteursListesRessources[ListeRessourceCourante].Selection);
+  RafraichirAffichage(false, 1);
+  ASSERT_NE(FicheAffichageNote, nullptr);
+  TVekSortedStringList* choix = FicheListeServicesSelection->ListeServicesSelection;
+  const int32_t lignes = choix->Liste()->RowCount() - choix->Liste()->FixedRows();
+  for (int32_t d = 1; d <= lignes && ServiceCourantSelection != service; ++d) {
+    choix->ViderSelection();
+    choix->SelectionnerLigne(static_cast<uint32_t>(d));
+    ChoisirServiceCourantSelection();
+  }
+  ASSERT_EQ(ServiceCourantSelection, service);
+  QWidget* fenetre = FicheAffichageNote->PanelNote->window();
+  fenetre->resize(1100, 700);
+  fenetre->show();
+  FicheAffichageNote->PanelNote->parentWidget()->setGeometry(0, 0, 1100, 680);
+  RetaillerGrilleNotes();
+  QApplication::processEvents();
+  TVekStringList* grille = FicheAffichageNote->ListeEleves->Liste();
+  ASSERT_EQ(grille->RowCount() - grille->FixedRows(), 1);
+  QTimer saisie;
+  bool tapee = false;
+  QObject::connect(&saisie, &QTimer::timeout, [&tapee] {
+    QWidget* champ = ChampSaisieNote;
+    if (champ == nullptr || !champ->isVisible()) return;
+    const bool premiere = !tapee;
+    tapee = true;
+    if (premiere) static_cast<QLineEdit*>(champ)->setText(QStringLiteral("14,50"));
+    QKeyEvent appui(QEvent::KeyPress, premiere ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(champ, &appui);
+  });
+  saisie.start(1);
+  const QPoint p = grille->CellRect(grille->PositionAffichee(5) - 1, grille->FixedRows()).center();
+  QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+  QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+  saisie.stop();
+  ASSERT_TRUE(tapee);
+  ASSERT_TRUE(ChercherNoteDEleve(devoir, Yann));
+  EXPECT_EQ(TableNotesDEleve->Note, 14 * 256 + 50);
+  PermuterOnglet(0, 0);
+
+  // Saved, closed and opened again: the service and its grade are there.
+  const QString chemin = Dossier.path() + QStringLiteral("/Route.kal");
+  Shell.ChoisirFichierEnregistrement = [chemin](const QString&, const QString&, QString& Chemin) {
+    Chemin = chemin;
+    return true;
+  };
+  EnregistrerBaseSous();
+  ASSERT_FALSE(FichierKAL.Modifie());
+  ASSERT_TRUE(FermerBase());
+  ASSERT_TRUE(OuvrirBase(chemin));
+  const uint32_t relu = Trouver(Maths, Durand, ClasseA, 0);
+  ASSERT_NE(relu, 0u);
+  bool trouvee = false;
+  for (uint32_t d = 1; d <= NombreEnregistrements(TableDevoirs) && !trouvee; ++d) {
+    AllerAEnregistrement(TableDevoirs, d);
+    if (StatutTable == StatutTrouve && TableDevoirs->Service == relu && ChercherNoteDEleve(d, Yann))
+      trouvee = TableNotesDEleve->Note == 14 * 256 + 50;
+  }
+  EXPECT_TRUE(trouvee);
 }
 
 }  // namespace
