@@ -18,17 +18,21 @@
 #include "KalSaisie.h"
 #include "KalService.h"
 #include "KalShell.h"
+#include "KalSousMatiere.h"
 #include "KalSurMatiere.h"
 #include "KalTables.h"
 #include "TableInd.h"
 #include "Traduc.h"
 #include "VCLGraphique.h"
+#include "Saisies.h"
 #include "Writetxt.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 TFicheAffichageService* FicheAffichageService = nullptr;
 bool AffichageServicesOuvert = false;
@@ -846,11 +850,130 @@ bool CreerServiceNouveau() {
   return true;
 }
 
+// ---- Sub-subjects ----
+
+namespace {
+
+bool NoterSousMatiere(void* Donnees) {
+  static_cast<std::vector<uint32_t>*>(Donnees)->push_back(NumeroEnregistrement(TableSousMatieres));
+  return false;
+}
+
+QString LibelleSousMatiere(uint32_t n) {
+  return NomEnregistrement<TypeSousMatiere>(TableSousMatieres, EmpilerPositionSousMatieres, DepilerPositionSousMatieres, n,
+                                            [](const TypeSousMatiere& m) { return m.Libelle.EnQString(); });
+}
+
+// The sub-subjects of a subject (record numbers) in name order.
+std::vector<uint32_t> SousMatieresDe(uint32_t Matiere) {
+  std::vector<uint32_t> v;
+  if (TableMatieres == nullptr || TableSousMatieres == nullptr) return v;
+  GardePosition gardeMatieres(EmpilerPositionMatieres, DepilerPositionMatieres);
+  GardePosition gardeSous(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
+  AllerAEnregistrement(TableMatieres, Matiere);
+  if (StatutTable != StatutTrouve) return v;
+  ParcourirSousMatieres(NoterSousMatiere, &v);
+  std::stable_sort(v.begin(), v.end(), [](uint32_t a, uint32_t b) {
+    return LibelleSousMatiere(a).compare(LibelleSousMatiere(b), Qt::CaseInsensitive) < 0;
+  });
+  return v;
+}
+
+// A new sub-subject of that name under the subject; false with the message when it exists.
+bool CreerSousMatiere(uint32_t Matiere, const QString& Nom, std::vector<uint32_t>& Liste) {
+  for (uint32_t n : Liste)
+    if (LibelleSousMatiere(n).compare(Nom, Qt::CaseInsensitive) == 0) {
+      Alerter(Traduire("KalAffServiceCreationImpossible", U("Création impossible.")) + QStringLiteral("\r\n") +
+              Traduire("KalAffServiceSousMatiereExistante", U("Cette sous-matière existe déjà !")));
+      return false;
+    }
+  GardePosition gardeSous(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
+  ViderSousMatiere(*TableSousMatieres);
+  TableSousMatieres->Libelle.Affecter(Nom);
+  if (!AjouterSousMatiere(Matiere)) return false;
+  MarquerBaseModifiee();
+  Liste = SousMatieresDe(Matiere);
+  return true;
+}
+
+}  // namespace
+
+bool SelectionnerSousMatiere(uint32_t Matiere, uint32_t& SousMatiere) {
+  auto lignes = std::make_shared<std::vector<uint32_t>>(SousMatieresDe(Matiere));
+  auto courante = std::make_shared<std::size_t>(0);
+  auto choisie = std::make_shared<uint32_t>(0);
+  const int32_t resultat = ExecuterListeSelection(
+      QPoint(100, 100),
+      Traduire("EcnAffInfosEleveIdentSelectionSousMatiere", U("Sélectionner ou éditer une sous-matière")), QString(),
+      [=](TFicheListeSelection& Fiche) {
+        TVekSortedStringList* liste = Fiche.ListeSelection;
+        liste->Liste()->SetVekOptions(AvecCreation);
+        TFicheListeSelection* fiche = &Fiche;
+        auto titre = [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+          if (QPainter* p = L->Canvas()) {
+            QFont f = L->font();
+            f.setBold(true);
+            p->setFont(f);
+            p->setPen(CouleurQt(clBlack));
+            p->drawText(R, Qt::AlignCenter, Traduire("KalAffServiceTitreSelectionSousMatiere", U("Sous-matières")));
+          }
+        };
+        auto creation = [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+          if (QPainter* p = L->Canvas()) {
+            QFont f = L->font();
+            f.setBold(true);
+            f.setPointSize(PetitesPolices ? 8 : 7);
+            p->setFont(f);
+            p->setPen(CouleurQt(clNavy));
+            p->drawText(R, Qt::AlignCenter, Traduire("KalAffServiceNouveau", QStringLiteral("Nouveau")));
+          }
+        };
+        auto donnee = [lignes, courante](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
+          QPainter* p = L->Canvas();
+          if (p == nullptr || *courante >= lignes->size()) return;
+          const bool choisie = (Etat & gdSelected) != 0;
+          p->fillRect(R, CouleurQt(choisie ? clHighlight : clWhite));
+          p->setPen(CouleurQt(choisie ? clWhite : clBlack));
+          EcrireTexteCellule(*p, R, 2, 2, LibelleSousMatiere((*lignes)[*courante]),
+                             static_cast<uint16_t>(DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX));
+        };
+        auto edition = [=](TVekStringList* L, int32_t c, int32_t l, int32_t&, bool& Continuer) {
+          Continuer = false;
+          if (L->OperationEnCours() != OperationCreation) return;
+          QString nom;
+          if (!SaisirChampCellule(L, 0, c, l, 20, true, true, nom) || (EtatSaisie & SaisieAnnulee) != 0) return;
+          if (CreerSousMatiere(Matiere, nom.trimmed(), *lignes)) {
+            fiche->NombreLignes = static_cast<int32_t>(lignes->size());
+            fiche->FixerLignes();
+          }
+        };
+        liste->AjouterColonne(QStringLiteral("SousMatiere"), 160, titre, creation, donnee, edition, QString());
+        Fiche.NombreLignes = static_cast<int32_t>(lignes->size());
+        Fiche.SurAccederAuPremierAppelant = [lignes, courante](TVekSortedStringList* L, TListCoord Cellule) {
+          const int32_t d = Cellule.Y - L->Liste()->FixedRows() + 1;
+          if (d < 1 || static_cast<std::size_t>(d) > lignes->size()) return false;
+          *courante = static_cast<std::size_t>(d - 1);
+          return true;
+        };
+        Fiche.SurAvancerAppelant = [lignes, courante](TVekSortedStringList*, TListCoord) {
+          return ++*courante < lignes->size();
+        };
+        Fiche.SurSelectionAppelant = [lignes, choisie](TVekSortedStringList* L) {
+          const uint32_t d = L->NombreLignesSelectionnees() > 0 ? L->LigneSelectionnee(1) : 0;
+          *choisie = d >= 1 && d <= lignes->size() ? (*lignes)[d - 1] : 0;
+        };
+      });
+  SousMatiere = *choisie;
+  return resultat == 1 && SousMatiere != 0;
+}
+
 // ---- Value edits ----
 
 void EditerMatiereService(int32_t Ligne) {
   TypeLigneService l{};
   if (!LireLigne(Ligne, l) || l.Service == 0) return;
+  // A teacher only on a sub-service of his own.
+  if (ModeProfesseur() && !(EstSousService(l) && ServiceDuProfesseur(l.Service, ProfesseurCourant))) return;
   if (EstPartie(l)) {
     Alerter(Traduire("EcnAffServiceRempMatiereImpossible",
                      U("Impossible de remplacer la matière d'un service en groupe à partir des classes !")));
@@ -865,7 +988,28 @@ void EditerMatiereService(int32_t Ligne) {
     SignalerRattachementVerrouille(l.Service);
     return;
   }
-  if (EstSousService(l)) return;  // the sub-subject dialog is not built
+  if (EstSousService(l)) {
+    uint32_t matiere = 0;
+    {
+      GardePosition g(EmpilerPositionServices, DepilerPositionServices);
+      AllerAEnregistrement(TableServices, l.Service);
+      const uint32_t parent = StatutTable == StatutTrouve ? TableServices->Parent : 0;
+      AllerAEnregistrement(TableServices, parent);
+      if (parent != 0 && StatutTable == StatutTrouve) matiere = TableServices->Matiere;
+    }
+    uint32_t sous = 0;
+    if (matiere != 0 && SelectionnerSousMatiere(matiere, sous)) {
+      DonneesChangerMatiere d{sous};
+      SurService(l.Service, ChangerMatiereService, d);
+      if (!d.Succes)
+        Alerter(Traduire("EcnAffServiceRempSousMatiere", U("Le remplacement par la sous-matière")) + QStringLiteral(" '") +
+                LibelleSousMatiere(sous) + QStringLiteral("' ") +
+                Traduire("EcnAffServiceImpossible", U("est impossible :")) + QStringLiteral("\r\n") +
+                Traduire("EcnAffServiceExistant", U("Ce service existe déjà !")));
+    }
+    FinModification();
+    return;
+  }
   if (!ChoisirMatiereSelection(Ancre(), false) || FicheSelection == nullptr) return;
   const int32_t m = FicheSelection->NumeroSelectionne();
   if (m <= 0) return;

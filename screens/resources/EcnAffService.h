@@ -89,3 +89,6 @@ bool CoefficientServiceModifiable(const TypeLigneService& Ligne);
 bool CoefficientGeneralServiceModifiable(const TypeLigneService& Ligne);
 // The menu command: the subject group chosen in its editor set on every selected service.
 void AffecterSurMatiereServices();
+// The sub-subject picker of a sub-service: the sub-subjects of the subject (record), a new one
+// typed in its creation row; true with the chosen one.
+bool SelectionnerSousMatiere(uint32_t Matiere, uint32_t& SousMatiere);

@@ -8,6 +8,7 @@
 #include "EcnAffPeriode.h"
 #include "EcnInactivite.h"
 #include "EcnLstClasse.h"
+#include "EcnLstSelection.h"
 #include "EcnLstService.h"
 #include "EcnNote.h"
 #include "EcnPrincipal.h"
@@ -505,6 +506,39 @@ TEST_F(EcranServices, RemplacementsDeMatiereEtDeProfesseur) {
             QString::fromUtf8("Le remplacement par la matière 'Maths' est impossible :\r\nCe service existe déjà !"));
 }
 
+// A teacher replaces the sub-subject of his own sub-service through the sub-subject picker.
+TEST_F(EcranServices, SousMatiereDUnSousServiceDuProfesseur) {
+  const uint32_t algebre =
+      SousMatiere(static_cast<uint32_t>(DerniersIdentifiants[SectionSousMatieres] + 1), Maths, "Algebre");
+  ProfesseurCourant = Martin;
+  Montrer(3, {ClasseB});
+  QStringList vues;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&vues, algebre] {
+    TFicheListeSelection* f = FicheListeSelection;
+    if (f == nullptr || !f->isVisible() || !vues.isEmpty()) return;
+    vues << f->windowTitle();
+    // Rows in name order: Algebre, Geometrie.
+    TVekSortedStringList* l = f->ListeSelection;
+    l->ViderSelection();
+    l->SelectionnerLigne(1);
+    f->ListeSelectionSurSelection();
+    f->BtnValider->click();
+    (void)algebre;
+  });
+  pilote.start(2);
+  EditerMatiereService(Ligne(SousGeometrie));
+  pilote.stop();
+  ASSERT_EQ(vues.size(), 1);
+  EXPECT_EQ(vues[0], QString::fromUtf8("Sélectionner ou éditer une sous-matière"));
+  EXPECT_EQ(Lire(SousGeometrie).Matiere, algebre);
+  EXPECT_TRUE(Interaction.Messages.empty());
+  // Not on a service of another teacher: Durand's maths of 2nde B keeps its subject.
+  const TypeService avant = Lire(MathsB);
+  EditerMatiereService(Ligne(MathsB));
+  EXPECT_EQ(Lire(MathsB).Matiere, avant.Matiere);
+}
+
 TEST_F(EcranServices, SuppressionDesServicesSelectionnes) {
   const uint32_t b = Service(Martin, Maths, ClasseA, 0);
   const uint32_t c = Service(Durand, Maths, ClasseC, 0);
@@ -624,6 +658,7 @@ class RouteEntiere : public EcranServices {
   EcransScriptes Ecrans;
   ShellScripte Shell;
   QTemporaryDir Dossier;
+  QLocale Locale;
 
   void SetUp() override {
     EcranServices::SetUp();
@@ -673,7 +708,7 @@ class RouteEntiere : public EcranServices {
     EcranServices::TearDown();
     LibererRegistre();
     FixerRepertoireProgramme(QString());
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(Locale);
   }
 };
 
