@@ -9,6 +9,7 @@
 #include "EcnInactivite.h"
 #include "EcnLstClasse.h"
 #include "EcnLstSelection.h"
+#include "EcnMenus.h"
 #include "EcnLstService.h"
 #include "EcnNote.h"
 #include "EcnPrincipal.h"
@@ -539,6 +540,53 @@ TEST_F(EcranServices, SousMatiereDUnSousServiceDuProfesseur) {
   EXPECT_EQ(Lire(MathsB).Matiere, avant.Matiere);
 }
 
+// The buttons follow the selection: a sub-service may not receive sub-services; the attach
+// button needs one row with a group.
+TEST_F(EcranServices, BoutonsSelonLaSelection) {
+  struct Cas {
+    const char* Nom;
+    uint8_t Genre;
+    uint32_t Element;
+    std::vector<uint32_t EcoleListeServices::*> Lignes;
+    bool Creer, Detail;
+  };
+  const Cas cas[] = {
+      {"service de classe", 3, ClasseA, {&EcoleListeServices::AnglaisA}, true, false},
+      {"sous-service", 3, ClasseA, {&EcoleListeServices::SousOral}, false, false},
+      {"partie d'un groupe, vue classes", 3, ClasseA, {&EcoleListeServices::PartieA}, false, true},
+      {"deux services de classe", 3, ClasseA, {&EcoleListeServices::AnglaisA, &EcoleListeServices::AllemandA}, true, false},
+      {"service de groupe, vue groupes", 4, Latin, {&EcoleListeServices::AllemandLatin}, true, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Montrer(c.Genre, {c.Element});
+    Liste()->ViderSelection();
+    for (auto m : c.Lignes) Liste()->SelectionnerLigne(static_cast<uint32_t>(Ligne(this->*m)));
+    MettreAJourBoutonsServices();
+    EXPECT_EQ(FicheAffichageService->BtnCreer->isEnabled(), c.Creer);
+    EXPECT_EQ(FicheAffichageService->BtnDetail->isEnabled(), c.Detail);
+    const uint32_t choisi = LigneServiceChoisie.Service;  // packed
+    EXPECT_EQ(choisi, c.Lignes.size() == 1 ? this->*c.Lignes[0] : 0u);
+  }
+}
+
+// The general coefficient is stored per class and subject, its record deleted at 1.00.
+TEST_F(EcranServices, CoefficientGeneralCreepuisSupprime) {
+  Montrer(3, {ClasseA});
+  AppliquerCoefficientGeneralService(Ligne(AllemandA), 3 * 256);
+  AllerAEnregistrement(TableServices, AllemandA);
+  ASSERT_TRUE(ChercherCoefficientGeneralDuService(0));
+  EXPECT_EQ(TableCoefficientsGeneraux->Coefficient, 3 * 256);
+  AppliquerCoefficientGeneralService(Ligne(AllemandA), 256);
+  AllerAEnregistrement(TableServices, AllemandA);
+  EXPECT_FALSE(ChercherCoefficientGeneralDuService(0));
+  // Beyond 99.00 the value is held at the bound.
+  AppliquerCoefficientGeneralService(Ligne(AllemandA), static_cast<int16_t>(120 * 256));
+  AllerAEnregistrement(TableServices, AllemandA);
+  ASSERT_TRUE(ChercherCoefficientGeneralDuService(0));
+  EXPECT_EQ(TableCoefficientsGeneraux->Coefficient, 99 * 256);
+}
+
 TEST_F(EcranServices, SuppressionDesServicesSelectionnes) {
   const uint32_t b = Service(Martin, Maths, ClasseA, 0);
   const uint32_t c = Service(Durand, Maths, ClasseC, 0);
@@ -634,6 +682,12 @@ TEST_F(ZoneServices, CinqOngletsEtLaListeDesClasses) {
   onglets->setCurrentIndex(0);
   EXPECT_EQ(ListeRessourceCourante, 0);
   EXPECT_EQ(FicheAffichageService->PanelTitreService->Caption().endsWith(QStringLiteral("services de notation")), true);
+
+  // The "Par classes" item of the display menu (tag 230) comes back to the classes tab.
+  const CibleAffichage cible = DecoderTagAfficher(230, DescripteursOnglets[OngletServices].DernierSousOnglet);
+  PermuterOnglet(static_cast<uint8_t>(cible.Onglet), cible.SousOnglet - 1);
+  EXPECT_EQ(onglets->currentIndex(), 2);
+  EXPECT_EQ(ListeRessourceCourante, 3);
 
   MasquerServices();
   EXPECT_EQ(OngletCourant, 0);
