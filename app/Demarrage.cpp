@@ -2,6 +2,7 @@
 
 #include "EcnFicheService.h"
 #include "EcnAffPeriode.h"
+#include "EcnAffService.h"
 #include "EcnCompteEtablissement.h"
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
@@ -17,6 +18,7 @@
 #include "EcnNote.h"
 #include "EcnPrincipal.h"
 #include "EcnSelection.h"
+#include "EcnService.h"
 #include "EcnVide.h"
 #include "ExemplaireUnique.h"
 #include "FicheSaisies.h"
@@ -96,6 +98,10 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
   void AfficherFicheLogo() override { ::AfficherFicheLogo(); }
   void MasquerFicheLogo() override { ::MasquerFicheLogo(); }
   void PlacerFicheLogo() override { ::PlacerFicheLogo(); }
+  void LireEtatEcrans(EtatEcrans& Etat) override {
+    Etat.ServicesSelectionnes = AffichageServicesOuvert && FicheAffichageService != nullptr &&
+                                FicheAffichageService->ListeService->NombreLignesSelectionnees() > 0;
+  }
 };
 
 }  // namespace
@@ -124,6 +130,7 @@ void CreerFiches() {
   FicheListeClasses = new TFicheListeClasses;
   FicheListeEleves = new TFicheListeEleves;
   InstallerEcransRessources();
+  ZonesEcrans.push_back(InstallerOngletServices());
   ZonesEcrans.push_back(InitialiserZoneNotes());
   PiloteInactivite = std::make_unique<TPiloteInactivite>([] {
     if (FicheMenus != nullptr) FicheMenus->GererInactivite();

@@ -1320,6 +1320,18 @@ bool SupprimerService(void*) {
   return false;
 }
 
+bool CreerService(uint32_t Matiere, uint32_t Professeur, uint32_t Classe, uint32_t Groupe) {
+  if (TableServices == nullptr || Matiere == 0 || Professeur == 0 || (Classe == 0 && Groupe == 0)) return false;
+  ViderService(*TableServices);
+  TableServices->Matiere = Matiere;
+  TableServices->Professeur = Professeur;
+  if (!AjouterService(Classe, Groupe)) return false;
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool SupprimerServicesSelectionnes(TypeTableauIndices& Selection) { return SupprimerSelectionServices(Selection); }
+
 bool SupprimerSelectionServices(TypeTableauIndices& Selection) {
   if (Selection.Nombre == 0 || TableServices == nullptr) return false;
   TypeTableauIndices autres, pourProfesseur, avecDevoirs, parties;

@@ -81,6 +81,12 @@ bool ChangerCoefficientGeneralService(void* Donnees);   // int16_t*
 bool SupprimerService(void* Donnees = nullptr);
 // Confirmed deletion of selected services (record numbers); the selection keeps what remains.
 bool SupprimerSelectionServices(TypeTableauIndices& Selection);
+// A new service of a subject and teacher for a class or a group (record numbers), marked in
+// the base; false when an identical one exists.
+bool CreerService(uint32_t Matiere, uint32_t Professeur, uint32_t Classe, uint32_t Groupe);
+// The deletion asked from the services screen's menu: the services of its selected rows
+// (record numbers), with the questions of SupprimerSelectionServices.
+bool SupprimerServicesSelectionnes(TypeTableauIndices& Selection);
 // Iterator callback of the assignments walk: moves the current assignment link to the target service (uint32_t*).
 bool DeplacerDevoirVersService(void* Donnees);
 

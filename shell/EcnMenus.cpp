@@ -87,7 +87,8 @@ constexpr H NB = &TFicheMenus::CmdNouvelleBaseClick, CB = &TFicheMenus::CmdCharg
             RB = &TFicheMenus::RechargerBaseNumeroClick, EN = &TFicheMenus::CmdEnregistrerClick,
             ES = &TFicheMenus::CmdEnregistrerSousClick, GC = &TFicheMenus::CmdGenererCopieProfClick,
             IC = &TFicheMenus::CmdImporterCopieProfClick, MP = &TFicheMenus::CmdChangerMotDePasseClick,
-            QU = &TFicheMenus::CmdQuitterClick, LR = &TFicheMenus::CmdListeRessourceClick, AF = &TFicheMenus::MenuAfficherClick, AP = &TFicheMenus::AproposClick;
+            QU = &TFicheMenus::CmdQuitterClick, LR = &TFicheMenus::CmdListeRessourceClick, AF = &TFicheMenus::MenuAfficherClick, AP = &TFicheMenus::AproposClick,
+            ZC = &TFicheMenus::CmdZoneClick;
 
 const DefinitionElement DefinitionsCharge[] = {
     M("FileMenu", "&Fichier"),
@@ -136,7 +137,8 @@ const DefinitionElement DefinitionsCharge[] = {
     T("Editer1", "Trait2Editer"),
     I("Editer1", "CmdInitialiserMotDePasse", "Supprimer le mot de passe des professeurs sélectionnés", "", 0, X),
     T("Editer1", "Trait3Editer"),
-    I("Editer1", "CmdSupprimerSelectionServices", "Supprimer les services sélectionnés ...", "", 0, X),
+    I("Editer1", "CmdSupprimerSelectionServices", "Supprimer les services sélectionnés ...", "", 0, ZC),
+    I("Editer1", "CmdRegrouperMatieresSelection", "Regrouper les matières des services sélectionnés", "", 0, ZC),
     M("MenuExtraction", "E&xtraire"),
     // Ctrl+E is the save command's: here the key is only shown.
     I("MenuExtraction", "CmdDefinirExtraction", "Définir une extraction", "", 0, X),
@@ -424,6 +426,7 @@ void EtatsMenuEditer(const EtatProgramme& E, EtatsElements& R) {
   Fixer(R, "CmdInitialiserMotDePasse", l == 2, l == 2 && E.SelectionNonVide);
   const bool services = o == 2 && l != 5;
   Fixer(R, "CmdSupprimerSelectionServices", services, E.Ecrans.ServicesSelectionnes);
+  Fixer(R, "CmdRegrouperMatieresSelection", services, E.Ecrans.ServicesSelectionnes);
   Fixer(R, "Trait3Editer", services && (equivalence || niveau || notation || civilite || bulletin || l == 2), true);
 }
 
@@ -1021,6 +1024,12 @@ void TFicheMenus::CmdQuitterClick(QObject*) {
 void TFicheMenus::CmdListeRessourceClick(QObject* Sender) {
   if (Sender == nullptr || ListeRessourceCourante > 5) return;
   ExecuterCommandeListe(Sender->objectName());
+}
+
+void TFicheMenus::CmdZoneClick(QObject* Sender) {
+  if (Sender == nullptr) return;
+  if (TZoneEcran* z = ZoneOnglet(OngletCourant))
+    if (TZoneEcran::Commande c = z->CommandeListe(Sender->objectName())) c();
 }
 
 // ---- Areas ----

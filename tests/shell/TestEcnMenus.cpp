@@ -413,6 +413,14 @@ TEST(EtatsMenus, RulesTable) {
       {"level on the classes list", [](EtatProgramme& e) { e.Onglet = 1; e.Liste = 3; e.NombreSelection = 2; }, "CmdAffecterNiveau", true, true},
       {"no level in the notes area", [](EtatProgramme& e) { e.Onglet = 3; e.Liste = 3; e.NombreSelection = 2; }, "CmdAffecterNiveau", false, false},
       {"assignment list: define extraction", [](EtatProgramme& e) { e.Ecrans.ListeDevoirsAffichee = true; }, "CmdDefinirExtraction", true, true},
+      {"services: deletion greyed without rows", [](EtatProgramme& e) { e.Onglet = 2; e.Liste = 3; }, "CmdSupprimerSelectionServices", true, false},
+      {"services: deletion of the selected rows",
+       [](EtatProgramme& e) { e.Onglet = 2; e.Liste = 3; e.Ecrans.ServicesSelectionnes = true; }, "CmdSupprimerSelectionServices", true, true},
+      {"services: grouping like the deletion",
+       [](EtatProgramme& e) { e.Onglet = 2; e.Liste = 0; e.Ecrans.ServicesSelectionnes = true; }, "CmdRegrouperMatieresSelection", true, true},
+      {"services by student: no grouping",
+       [](EtatProgramme& e) { e.Onglet = 2; e.Liste = 5; e.Ecrans.ServicesSelectionnes = true; }, "CmdRegrouperMatieresSelection", false, true},
+      {"no grouping outside the services", [](EtatProgramme& e) { e.Onglet = 3; e.Liste = 3; }, "CmdRegrouperMatieresSelection", false, false},
   };
   for (const CasEtat& c : cas) {
     EtatProgramme e = Charge();

@@ -1,0 +1,112 @@
+#include "EcnService.h"
+
+#include "EcnAffService.h"
+#include "EcnInactivite.h"
+#include "EcnVide.h"
+#include "KalProfesseur.h"
+#include "KalShell.h"
+
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include <algorithm>
+
+TFicheServices::TFicheServices(QWidget* Parent) : QWidget(Parent) {
+  setObjectName(QStringLiteral("FicheServices"));
+  OngletServices = new QTabWidget(this);
+  OngletServices->setObjectName(QStringLiteral("OngletServices"));
+  const QString titres[5] = {QStringLiteral("Tous les services"), QStringLiteral("Par professeur"),
+                             QStringLiteral("Par classe"), QStringLiteral("Par groupe"), QString::fromUtf8("Par élève")};
+  const char* noms[5] = {"PanelGeneral", "PanelProfesseurs", "PanelClasses", "PanelGroupes", "PanelEleves"};
+  for (int i = 0; i < 5; ++i) {
+    auto* panneau = new TVekPanel;
+    panneau->setObjectName(QLatin1String(noms[i]));
+    panneau->SetBevelOuter(bvNone);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(12);
+    f.setBold(true);
+    panneau->setFont(f);
+    panneau->OnPreResize = [](TVekCustomPanel*) { CalculerTailleEcran(false); };
+    Panneaux[static_cast<std::size_t>(i)] = panneau;
+    OngletServices->addTab(panneau, titres[i]);
+  }
+  OngletServices->hide();
+  OngletServices->setTabVisible(1, ProfesseurCourant == 0);
+  QObject::connect(OngletServices, &QTabWidget::currentChanged, OngletServices, [this](int Page) {
+    if (Page == FPageCourante || FPageCourante < 0) return;
+    // A running entry is cancelled and the tab stays.
+    if (AnnulerEditionEnCours()) {
+      const QSignalBlocker bloqueur(OngletServices);
+      OngletServices->setCurrentIndex(FPageCourante);
+      return;
+    }
+    OngletServicesChange();
+  });
+}
+
+void TFicheServices::OngletServicesChange() {
+  MasquerAffichageServices();
+  FermerListeRessource();
+  const int page = OngletServices->currentIndex();
+  if (page < 0 || page > 4) return;
+  FPageCourante = page;
+  TVekPanel* hote = Panneaux[static_cast<std::size_t>(page)];
+  PermuterListeRessource(GenresPagesServices[page], hote, 1);
+  AfficherAffichageServices(hote);
+  DescripteursOnglets[::OngletServices].DernierSousOnglet = page;
+  CalculerTailleEcran(true);
+}
+
+void AfficherServices(QWidget*, int32_t SousOnglet) {
+  if (OngletCourant != OngletServices || FicheServices == nullptr) {
+    if (FicheServices != nullptr && AnnulerLiberationFiche(FicheServices)) {
+      delete FicheServices;
+      FicheServices = nullptr;
+    }
+    OngletCourant = OngletServices;
+    FicheServices = new TFicheServices;
+  }
+  TFicheServices& f = *FicheServices;
+  AncrerDansPrincipal(f.OngletServices);
+  f.OngletServices->hide();
+  const int n = f.OngletServices->count();
+  int page = std::clamp(SousOnglet, 0, n - 1);
+  for (int essai = 0; essai < n && !f.OngletServices->isTabVisible(page); ++essai) page = (page + 1) % n;
+  {
+    const QSignalBlocker bloqueur(f.OngletServices);
+    f.OngletServices->setCurrentIndex(page);
+  }
+  f.OngletServicesChange();
+  f.OngletServices->show();
+  CalculerTailleEcran(true);
+}
+
+void MasquerServices() {
+  if (OngletCourant != OngletServices) return;
+  MasquerAffichageServices();
+  if (FicheServices != nullptr) {
+    FicheServices->OngletServices->hide();
+    FermerListeRessource();
+    RetirerDuPrincipal(FicheServices->OngletServices, FicheServices);
+    LibererFicheDifferee(FicheServices, &FicheServices);
+  } else {
+    FermerListeRessource();
+  }
+  OngletCourant = 0;
+}
+
+void RafraichirServices(uint8_t) {
+  if (OngletCourant == OngletServices && AffichageServicesOuvert) RafraichirAffichageServices();
+}
+
+void RetaillerServices() {
+  if (OngletCourant == OngletServices) RetaillerAffichageServices();
+}
+
+std::unique_ptr<TZoneEcran> InstallerOngletServices() {
+  auto zone = std::make_unique<TZoneFonctions>(OngletServices, AfficherServices, MasquerServices, RafraichirServices,
+                                               RetaillerServices);
+  zone->AjouterCommande(QStringLiteral("CmdSupprimerSelectionServices"), [] { SupprimerServicesSelectionnesEcran(); });
+  zone->AjouterCommande(QStringLiteral("CmdRegrouperMatieresSelection"), [] { AffecterSurMatiereServices(); });
+  return zone;
+}
