@@ -138,7 +138,10 @@ TEST_F(ListeMatieres, UneMatiereCreeeEnTapant) {
   EXPECT_EQ(TableMetaMatieres->Couleur, 0x0000FFFFu);
   EXPECT_EQ(NombreSousMatieres(), 3u);  // Oral of Anglais, Ecrit and Oral
   const QString image = QString::fromLocal8Bit(qgetenv("ESKOLAN_CAPTURE"));
-  if (!image.isEmpty()) FicheListeMatieres->Liste->grab().save(image);
+  if (!image.isEmpty()) {
+    FicheListeMatieres->PanelFenetre->setGeometry(0, 0, 420, 160);
+    FicheListeMatieres->PanelFenetre->grab().save(image);
+  }
 }
 
 TEST_F(ListeMatieres, UnePaireRepeteeEstRefusee) {
