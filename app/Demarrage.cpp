@@ -10,6 +10,7 @@
 #include "EcnLstEleve.h"
 #include "EcnLstGroupe.h"
 #include "EcnLstMatiere.h"
+#include "EcnParametre.h"
 #include "EcnLstProfesseur.h"
 #include "EcnLstSelection.h"
 #include "EcnMenus.h"
@@ -96,6 +97,7 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
   void AfficherFicheLogo() override { ::AfficherFicheLogo(); }
   void MasquerFicheLogo() override { ::MasquerFicheLogo(); }
   void PlacerFicheLogo() override { ::PlacerFicheLogo(); }
+  int32_t AfficherParametres(uint8_t Onglet) override { return ::AfficherParametres(Onglet); }
 };
 
 }  // namespace

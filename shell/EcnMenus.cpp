@@ -87,7 +87,8 @@ constexpr H NB = &TFicheMenus::CmdNouvelleBaseClick, CB = &TFicheMenus::CmdCharg
             RB = &TFicheMenus::RechargerBaseNumeroClick, EN = &TFicheMenus::CmdEnregistrerClick,
             ES = &TFicheMenus::CmdEnregistrerSousClick, GC = &TFicheMenus::CmdGenererCopieProfClick,
             IC = &TFicheMenus::CmdImporterCopieProfClick, MP = &TFicheMenus::CmdChangerMotDePasseClick,
-            QU = &TFicheMenus::CmdQuitterClick, LR = &TFicheMenus::CmdListeRessourceClick, AF = &TFicheMenus::MenuAfficherClick, AP = &TFicheMenus::AproposClick;
+            QU = &TFicheMenus::CmdQuitterClick, LR = &TFicheMenus::CmdListeRessourceClick, AF = &TFicheMenus::MenuAfficherClick, AP = &TFicheMenus::AproposClick,
+            PA = &TFicheMenus::CmdParametresClick;
 
 const DefinitionElement DefinitionsCharge[] = {
     M("FileMenu", "&Fichier"),
@@ -196,8 +197,8 @@ const DefinitionElement DefinitionsCharge[] = {
     I("Options1", "CmdCalendrier", "   &Calendrier et jours fériés", "", 2, X),
     I("Options1", "CmdPeriodes", "   Pé&riodes de notation", "", 3, X),
     I("Options1", "CmdCloturerPeriode", "   Clô&turer une période", "", 4, X),
-    I("Options1", "CmdEditionNiveaux", "   &Niveaux de classe", "", 5, X),
-    I("Options1", "CmdEditionMetaMatieres", "   &Matières d'équivalence", "", 6, X),
+    I("Options1", "CmdEditionNiveaux", "   &Niveaux de classe", "", 5, PA),
+    I("Options1", "CmdEditionMetaMatieres", "   &Matières d'équivalence", "", 6, PA),
     T("Options1", "Trait1Parametres"),
     I("Options1", "CmdPreferences", "&PREFERENCES...", "", 0, X),
     I("Options1", "CmdGeneral", "   Généralités", "", 1, X),
@@ -1016,6 +1017,11 @@ void TFicheMenus::AproposClick(QObject*) { AfficherAPropos(); }
 
 void TFicheMenus::CmdQuitterClick(QObject*) {
   if (EcranPrincipal != nullptr) EcranPrincipal->close();
+}
+
+void TFicheMenus::CmdParametresClick(QObject* Sender) {
+  const int tag = TagDe(Sender);
+  if (tag >= 1 && tag <= 6) InterfaceEcrans().AfficherParametres(static_cast<uint8_t>(tag - 1));
 }
 
 void TFicheMenus::CmdListeRessourceClick(QObject* Sender) {

@@ -169,6 +169,8 @@ class TFicheMenus : public QWidget {
   void MenuAfficherClick(QObject* Sender);
   // A command of the current resource list, found by the item's name.
   void CmdListeRessourceClick(QObject* Sender);
+  // The "Paramètres" items: the settings dialog on the tab of the item's tag less 1.
+  void CmdParametresClick(QObject* Sender);
   void PermuterOngletParBouton(QObject* Sender);
   void ReouvreBtnClick(QObject* Sender);
   void SauvegarderBase();
