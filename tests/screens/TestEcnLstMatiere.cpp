@@ -2,13 +2,17 @@
 
 #include "../model/EcoleDevoirs.h"
 
+#include "EcnInactivite.h"
 #include "EcnOnglets.h"
+#include "EcnParametre.h"
+#include "EcnSelection.h"
 #include "KalMetaMatiere.h"
 #include "KalSousMatiere.h"
 #include "Saisies.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -177,6 +181,54 @@ TEST_F(ListeMatieres, EquivalenceEtCouleurDeLaSelection) {
   EXPECT_EQ(TableMetaMatieres->Couleur, 0x00ABCDEFu);
   ChoisirCouleurMatieres = [](uint32_t&) { return false; };
   EXPECT_FALSE(AffecterCouleurMatieres());
+}
+
+// The pick list's extra button: an equivalence created in the settings dialog and left selected
+// comes back selected in the pick list, ready to be validated.
+TEST_F(ListeMatieres, UneEquivalenceCreeeDepuisLaListeDeChoix) {
+  FicheSelection = new TFicheSelection;
+  InitialiserReglagesSelection();
+  Ouvrir();
+  FicheListeMatieres->Liste->SelectionnerLigne(1);
+  FicheListeMatieres->SurSelection();
+  int etape = 0;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (FicheParametre != nullptr && FicheParametre->isVisible() && etape == 1) {
+      etape = 2;
+      ASSERT_TRUE(FicheParametre->EnregistrerLibelleArticle(0, QStringLiteral("Sciences")));
+      ViderMetaMatiere(*TableMetaMatieres);
+      TableMetaMatieres->Nom = "Sciences";
+      ChercherCle(TableMetaMatieres, 2);
+      const uint32_t n = NumeroEnregistrement(TableMetaMatieres);
+      auto& a = FicheParametre->Articles;
+      FicheParametre->ListeArticles->ViderSelection();
+      FicheParametre->ListeArticles->SelectionnerLigne(
+          static_cast<uint32_t>(std::find(a.begin(), a.end(), n) - a.begin()) + 1);
+      FicheParametre->ListeArticlesSurSelection();
+      FicheParametre->BtnFermer1->click();
+    } else if (FicheSelection->isVisible() && etape == 0) {
+      etape = 1;
+      // Clicked from the event loop: the settings dialog runs its own loop, in which this timer goes on.
+      QMetaObject::invokeMethod(static_cast<QPushButton*>(FicheSelection->PanelNouveau), &QPushButton::click,
+                                Qt::QueuedConnection);
+    } else if (FicheSelection->isVisible() && etape == 2) {
+      etape = 3;
+      EXPECT_TRUE(FicheSelection->BoutonValider->isEnabled());
+      FicheSelection->BoutonValider->click();
+    }
+  });
+  pilote.start(10);
+  const bool applique = AffecterEquivalenceMatieres(FicheListeMatieres->Liste);
+  pilote.stop();
+  EXPECT_EQ(etape, 3);
+  EXPECT_TRUE(applique);
+  AllerAEnregistrement(TableMatieres, Anglais);
+  AllerAEnregistrement(TableMetaMatieres, TableMatieres->MetaMatiere);
+  EXPECT_EQ(TableMetaMatieres->Nom.EnQString(), "Sciences");
+  delete FicheSelection;
+  FicheSelection = nullptr;
+  LibererFichesDifferees();
 }
 
 }  // namespace
