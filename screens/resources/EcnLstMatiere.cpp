@@ -76,50 +76,7 @@ void RefuserNom() {
                   Boutons({BoutonOK}));
 }
 
-// The shared pick list of the equivalences (kind 3): a square of the colour, then the name, in
-// red when no subject uses it; its extra button edits the equivalences in the settings dialog.
-uint32_t ChoisirMetaMatiereParListe(QWidget* Ancre) {
-  if (FicheSelection == nullptr) return 0;
-  TFicheSelection& f = *FicheSelection;
-  f.setWindowTitle(Texte("EcnLstMatiereEquivalences", "Equivalences"));
-  f.BoutonAnnuler->setText(Texte("EcnSelectionFermer", "Fermer"));
-  TVekStringList* liste = f.ListeSelection;
-  liste->ViderColonnes();
-  liste->AjouterColonne(
-      QStringLiteral("1"), 270, {}, {},
-      [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
-        QPainter* p = L->Canvas();
-        if (p == nullptr || FicheSelection == nullptr || !FicheSelection->AllerALigne(ARow + 1)) return;
-        const auto n = static_cast<uint32_t>(TableSelection->Numero);
-        QString nom;
-        uint32_t couleur = 0;
-        if (!LireMetaMatiere(n, nom, couleur)) return;
-        const bool choisie = (Etat & gdSelected) != 0;
-        p->fillRect(R, choisie ? QColor(0, 0, 128) : QColor(Qt::white));
-        p->fillRect(QRect(R.left() + 2, R.top() + 2, 14, std::max(0, R.height() - 4)), CouleurQt(couleur));
-        p->setPen(choisie ? QColor(Qt::white) : MetaMatiereEstUtiliseeParNumero(n) ? QColor(Qt::black) : CouleurQt(clRed));
-        p->drawText(R.adjusted(21, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, nom);
-      },
-      {}, QString());
-  liste->ReconstruireColonnes();
-  std::function<void()> editer;
-  editer = [&f, &editer] {
-    const int32_t position = AfficherParametres(OngletEquivalences);
-    const uint32_t choisie = position > 0 && ArticlesSelectionnes.Nombre == 1 ? ArticlesSelectionnes[1] : 0;
-    f.RemplirSelection(3, editer, true, false);
-    if (choisie == 0) return;
-    for (int32_t l = 1; l <= f.NombreLignesSelection(); ++l)
-      if (f.AllerALigne(l) && static_cast<uint32_t>(TableSelection->Numero) == choisie) {
-        f.ListeSelection->SelectionnerLigne(static_cast<uint32_t>(l));
-        f.ListeSelection->MontrerSelection();
-        f.BoutonValider->setEnabled(true);
-        break;
-      }
-  };
-  f.RemplirSelection(3, editer, true, false);
-  if (f.AfficherSelection(RectangleEcran(Ancre), f.NombreLignesSelection(), false, {}, {}) != mrOk) return 0;
-  return static_cast<uint32_t>(std::max(0, f.NumeroSelectionne()));
-}
+uint32_t ChoisirMetaMatiereParListe(QWidget* Ancre) { return ChoisirArticleSelection(true, RectangleEcran(Ancre)); }
 
 bool ChoisirCouleurParDialogue(uint32_t& Couleur) {
   const QColor c = QColorDialog::getColor(CouleurQt(Couleur), QApplication::activeWindow());

@@ -3,6 +3,7 @@
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
+#include "EcnSelection.h"
 #include "EcnVide.h"
 #include "Interaction.h"
 #include "KalFichier.h"
@@ -456,4 +457,53 @@ int32_t AfficherParametres(uint8_t Onglet) {
     if (StatutTable == StatutTrouve) position = PositionDansIndex(TableNiveaux, 2);
   }
   return static_cast<int32_t>(position);
+}
+
+uint32_t ChoisirArticleSelection(bool Equivalences, const QRect& Ancre) {
+  if (FicheSelection == nullptr) return 0;
+  TFicheSelection& f = *FicheSelection;
+  const uint8_t genre = Equivalences ? 3 : 1;
+  f.setWindowTitle(Equivalences ? Texte("EcnLstMatiereEquivalences", "Equivalences") : Texte("EcnLstClasseNiveaux", "Niveaux"));
+  f.BoutonAnnuler->setText(Texte("EcnSelectionFermer", "Fermer"));
+  TVekStringList* liste = f.ListeSelection;
+  liste->ViderColonnes();
+  liste->AjouterColonne(
+      QStringLiteral("1"), Equivalences ? 270 : 102, {}, {},
+      [Equivalences](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
+        QPainter* p = L->Canvas();
+        if (p == nullptr || FicheSelection == nullptr || !FicheSelection->AllerALigne(ARow + 1)) return;
+        const Article a = LireArticle(Equivalences, static_cast<uint32_t>(TableSelection->Numero));
+        const bool choisie = (Etat & gdSelected) != 0;
+        p->fillRect(R, choisie ? QColor(0, 0, 128) : QColor(Qt::white));
+        int marge = 3;
+        if (Equivalences) {
+          p->fillRect(QRect(R.left() + 2, R.top() + 2, 14, std::max(0, R.height() - 4)), CouleurQt(a.Couleur));
+          marge = 21;
+        }
+        p->setPen(choisie ? QColor(Qt::white) : a.Utilise ? QColor(Qt::black) : CouleurQt(clRed));
+        p->drawText(R.adjusted(marge, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, a.Nom);
+      },
+      {}, QString());
+  liste->ReconstruireColonnes();
+  std::function<void()> editer;
+  editer = [&f, &editer, Equivalences, genre] {
+    // Refilling the popup replaces its action, this one: nothing captured is used after it.
+    TFicheSelection& fiche = f;
+    const std::function<void()>& action = editer;
+    const uint8_t g = genre;
+    const int32_t position = AfficherParametres(Equivalences ? OngletEquivalences : OngletNiveaux);
+    const uint32_t choisie = position > 0 && ArticlesSelectionnes.Nombre == 1 ? ArticlesSelectionnes[1] : 0;
+    fiche.RemplirSelection(g, action, true, false);
+    if (choisie == 0) return;
+    for (int32_t l = 1; l <= fiche.NombreLignesSelection(); ++l)
+      if (fiche.AllerALigne(l) && static_cast<uint32_t>(TableSelection->Numero) == choisie) {
+        fiche.ListeSelection->SelectionnerLigne(static_cast<uint32_t>(l));
+        fiche.ListeSelection->MontrerSelection();
+        fiche.BoutonValider->setEnabled(true);
+        break;
+      }
+  };
+  f.RemplirSelection(genre, editer, true, false);
+  if (f.AfficherSelection(Ancre, f.NombreLignesSelection(), false, {}, {}) != mrOk) return 0;
+  return static_cast<uint32_t>(std::max(0, f.NumeroSelectionne()));
 }

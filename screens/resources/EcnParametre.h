@@ -75,6 +75,11 @@ int32_t AfficherParametres(uint8_t Onglet);
 uint32_t NombreArticlesInutilises(bool Equivalences);
 QString LegendePurge(bool Equivalences, uint32_t Nombre);
 
+// The shared pick list of the levels (kind 1) or the equivalences (kind 3), an unused entry in
+// red, under the anchor; its extra button edits them in the settings dialog and selects the entry
+// left selected there. The chosen record, 0 when cancelled or none.
+uint32_t ChoisirArticleSelection(bool Equivalences, const QRect& Ancre);
+
 // The colour dialog, which tests replace; false when cancelled.
 using TChoixCouleurArticle = bool (*)(uint32_t& Couleur);
 extern TChoixCouleurArticle ChoisirCouleurArticles;

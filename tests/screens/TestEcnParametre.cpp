@@ -3,6 +3,7 @@
 #include "../model/EcoleDevoirs.h"
 
 #include "EcnInactivite.h"
+#include "EcnSelection.h"
 #include "KalFichier.h"
 #include "KalMetaMatiere.h"
 #include "KalNiveau.h"
@@ -209,6 +210,43 @@ TEST_F(Parametres, CadreDuDialogue) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(f.OngletParametre->isTabVisible(i), c.Visibles[static_cast<std::size_t>(i)]) << i;
   }
   ProfesseurCourant = 0;
+}
+
+// The levels' pick list (class list): no row for the empty level; a level created through its
+// extra button and left selected comes back chosen.
+TEST_F(Parametres, ListeDeChoixDesNiveaux) {
+  FicheSelection = new TFicheSelection;
+  InitialiserReglagesSelection();
+  int etape = 0, lignes = 0;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (FicheParametre != nullptr && FicheParametre->isVisible() && etape == 1) {
+      etape = 2;
+      ASSERT_TRUE(FicheParametre->EnregistrerLibelleArticle(0, QStringLiteral("TS")));
+      ViderNiveau(*TableNiveaux);
+      TableNiveaux->Nom = "TS";
+      ChercherCle(TableNiveaux, 2);
+      Choisir(*FicheParametre, {NumeroEnregistrement(TableNiveaux)});
+      FicheParametre->BtnFermer1->click();
+    } else if (FicheSelection->isVisible() && etape == 0) {
+      etape = 1;
+      lignes = FicheSelection->NombreLignesSelection();
+      QMetaObject::invokeMethod(static_cast<QPushButton*>(FicheSelection->PanelNouveau), &QPushButton::click,
+                                Qt::QueuedConnection);
+    } else if (FicheSelection->isVisible() && etape == 2) {
+      etape = 3;
+      FicheSelection->BoutonValider->click();
+    }
+  });
+  pilote.start(10);
+  const uint32_t niveau = ChoisirArticleSelection(false, QRect(100, 100, 10, 10));
+  pilote.stop();
+  EXPECT_EQ(etape, 3);
+  EXPECT_EQ(lignes, static_cast<int>(NombreNiveaux()) - 2);  // TS created since, the empty level hidden
+  AllerAEnregistrement(TableNiveaux, niveau);
+  EXPECT_EQ(TableNiveaux->Nom.EnQString(), "TS");
+  delete FicheSelection;
+  FicheSelection = nullptr;
 }
 
 }  // namespace
