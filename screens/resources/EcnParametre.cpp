@@ -432,7 +432,8 @@ int32_t AfficherParametres(uint8_t Onglet) {
     FicheParametre = nullptr;
   }
   ViderEnsemble(ArticlesSelectionnes);
-  FicheParametre = new TFicheParametre;
+  // Over a pick list that opened it, the dialog is its child: closing gives the pick list back its activation.
+  FicheParametre = new TFicheParametre(QApplication::activeModalWidget());
   OngletParametreCourant = Onglet;
   {
     const QSignalBlocker bloqueur(FicheParametre->OngletParametre);

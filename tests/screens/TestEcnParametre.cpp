@@ -220,6 +220,7 @@ TEST_F(Parametres, ListeDeChoixDesNiveaux) {
   int etape = 0, lignes = 0;
   QTimer pilote;
   QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (getenv("DBG")) fprintf(stderr, "e%d sel%d par%d\n", etape, FicheSelection->isVisible(), FicheParametre != nullptr && FicheParametre->isVisible());
     if (FicheParametre != nullptr && FicheParametre->isVisible() && etape == 1) {
       etape = 2;
       ASSERT_TRUE(FicheParametre->EnregistrerLibelleArticle(0, QStringLiteral("TS")));
