@@ -231,4 +231,24 @@ TEST_F(ListeMatieres, UneEquivalenceCreeeDepuisLaListeDeChoix) {
   LibererFichesDifferees();
 }
 
+// Deleting the selection: the subject taught in a service stays, selected; the other goes.
+TEST_F(ListeMatieres, SuppressionDeLaSelection) {
+  TypeMatiere m;
+  ViderMatiere(m);
+  m.Libelle = "Histoire";
+  m.Code = "HIST";
+  ASSERT_TRUE(CreerMatiere(m));
+  const uint32_t histoire = NumeroEnregistrement(TableMatieres);
+  Ouvrir();
+  for (uint32_t l = 1; l <= 2; ++l) FicheListeMatieres->Liste->SelectionnerLigne(l);
+  FicheListeMatieres->SurSelection();
+  Interaction.Reponses = {mrYes};
+  EXPECT_TRUE(SupprimerMatieresSelectionnees());
+  EXPECT_FALSE(Interaction.Messages.empty());
+  EXPECT_EQ(Lignes(), (std::vector<QString>{"ANG/Anglais"}));
+  AllerAEnregistrement(TableMatieres, histoire);
+  EXPECT_NE(StatutTable, StatutTrouve);
+  EXPECT_EQ(FicheListeMatieres->Liste->NombreLignesSelectionnees(), 1u);
+}
+
 }  // namespace
