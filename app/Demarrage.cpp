@@ -11,6 +11,7 @@
 #include "EcnLstEleve.h"
 #include "EcnLstGroupe.h"
 #include "EcnLstMatiere.h"
+#include "EcnParametre.h"
 #include "EcnLstProfesseur.h"
 #include "EcnLstSelection.h"
 #include "EcnMenus.h"
@@ -102,6 +103,7 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     Etat.ServicesSelectionnes = AffichageServicesOuvert && FicheAffichageService != nullptr &&
                                 FicheAffichageService->ListeService->NombreLignesSelectionnees() > 0;
   }
+  int32_t AfficherParametres(uint8_t Onglet) override { return ::AfficherParametres(Onglet); }
 };
 
 }  // namespace

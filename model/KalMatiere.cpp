@@ -411,3 +411,97 @@ bool ChercherMatiereParCodeOuLibelle(const QString& Texte, bool ParCode) {
   if (StatutTable <= 0) DernierEnregistrement(TableMatieres, index);
   return StatutTable > 0 && NumeroEnregistrement(TableMatieres) != 1;
 }
+
+// ---- What the subject list does to the subjects ----
+
+namespace {
+
+// Trailing, then leading blanks and tabs.
+QString SansBlancs(const QString& Texte) {
+  qsizetype fin = Texte.size();
+  while (fin > 0 && (Texte[fin - 1] == u' ' || Texte[fin - 1] == u'\t')) --fin;
+  qsizetype debut = 0;
+  while (debut < fin && (Texte[debut] == u' ' || Texte[debut] == u'\t')) ++debut;
+  return Texte.mid(debut, fin - debut);
+}
+
+// Writes one field of a subject; the unique (label, code) key refuses a repeated pair.
+template <class Changer>
+bool ModifierMatiere(uint32_t Matiere, Changer Changement) {
+  if (TableMatieres == nullptr || Matiere <= 1) return false;
+  GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
+  AllerAEnregistrement(TableMatieres, Matiere);
+  if (StatutTable != StatutTrouve) return false;
+  const TypeMatiere avant = *TableMatieres;
+  Changement(*TableMatieres);
+  if (std::memcmp(&avant, TableMatieres, sizeof avant) == 0) return true;
+  ModifierEnregistrement(TableMatieres);
+  if (StatutTable < 0) {
+    *TableMatieres = avant;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+}  // namespace
+
+QString CodeProposeMatiere(const QString& Libelle) {
+  QString code = Libelle.left(6);
+  for (QChar& c : code)
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
+  return code;
+}
+
+bool CreerMatiere(const TypeMatiere& Modele) {
+  if (TableMatieres == nullptr) return false;
+  TypeMatiere m = Modele;
+  m.Libelle.Affecter(SansBlancs(m.Libelle.EnQString()));
+  m.Code.Affecter(SansBlancs(m.Code.EnQString()));
+  if (m.Libelle.Longueur == 0 || m.Code.Longueur == 0) return false;
+  m.Identifiant = 0;
+  *TableMatieres = m;
+  return AjouterMatiere(0x0000FFFFu, true);
+}
+
+bool ChangerLibelleMatiere(uint32_t Matiere, const QString& Libelle) {
+  const QString l = SansBlancs(Libelle).left(20);
+  if (l.isEmpty()) return false;
+  return ModifierMatiere(Matiere, [&l](TypeMatiere& m) { m.Libelle.Affecter(l); });
+}
+
+bool ChangerCodeMatiere(uint32_t Matiere, const QString& Code) {
+  const QString c = SansBlancs(Code).left(6);
+  if (c.isEmpty()) return false;
+  return ModifierMatiere(Matiere, [&c](TypeMatiere& m) { m.Code.Affecter(c); });
+}
+
+void AppliquerMetaMatiereMatieres(const TypeTableauIndices& Selection, uint32_t MetaMatiere) {
+  if (TableMatieres == nullptr || MetaMatiere == 0) return;
+  {
+    GardePosition gardeMetas(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
+    GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
+    for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+      AllerAEnregistrement(TableMatieres, Selection[i]);
+      if (StatutTable == StatutTrouve) ChangerMetaMatiereMatiere(MetaMatiere);
+    }
+  }
+  MarquerBaseModifiee();
+}
+
+void AppliquerCouleurMatieres(const TypeTableauIndices& Selection, uint32_t Couleur) {
+  if (TableMatieres == nullptr || TableMetaMatieres == nullptr) return;
+  {
+    GardePosition gardeMetas(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
+    GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
+    for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+      AllerAEnregistrement(TableMatieres, Selection[i]);
+      if (StatutTable != StatutTrouve || TableMatieres->MetaMatiere == 0) continue;
+      AllerAEnregistrement(TableMetaMatieres, TableMatieres->MetaMatiere);
+      if (StatutTable != StatutTrouve) continue;
+      TableMetaMatieres->Couleur = Couleur;
+      ModifierEnregistrement(TableMetaMatieres);
+    }
+  }
+  MarquerBaseModifiee();
+}

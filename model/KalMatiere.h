@@ -69,3 +69,18 @@ uint32_t NombreMatieresExtraites();
 // Type-ahead of the subjects list: the first subject at or after the text (by code or by
 // label), else the last; false when none or the reserved record 1 is reached.
 bool ChercherMatiereParCodeOuLibelle(const QString& Texte, bool ParCode);
+
+// ---- What the subject list does to the subjects ----
+// The code proposed for a new subject: its label with a to z upper-cased, cut to 6 characters.
+QString CodeProposeMatiere(const QString& Libelle);
+// A new subject from the model's label, code and equivalence; without equivalence it gets one
+// named like it in $00FFFF; always the sub-subjects "Ecrit" and "Oral". False for an empty label
+// or code or a (label, code) pair already listed. The new subject is current.
+bool CreerMatiere(const TypeMatiere& Modele);
+// False, the record unchanged, for an empty text or a (label, code) pair already listed.
+bool ChangerLibelleMatiere(uint32_t Matiere, const QString& Libelle);
+bool ChangerCodeMatiere(uint32_t Matiere, const QString& Code);
+// Every subject of the selection attached to the equivalence.
+void AppliquerMetaMatiereMatieres(const TypeTableauIndices& Selection, uint32_t MetaMatiere);
+// The colour stored in the equivalence of every subject of the selection.
+void AppliquerCouleurMatieres(const TypeTableauIndices& Selection, uint32_t Couleur);

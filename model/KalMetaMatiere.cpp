@@ -157,3 +157,60 @@ void ChaineEtCouleurMetaMatiere(TypeChaineEtCouleur& Chaine) {
   NomMetaMatiere(Chaine.Chaine);
   Chaine.Couleur = CouleurMetaMatiere();
 }
+
+namespace {
+
+// Another equivalence (not Sauf) has that label, case ignored.
+bool MetaMatiereNommeeExiste(const QString& Nom, uint32_t Sauf) {
+  for (PremierEnregistrement(TableMetaMatieres, 0); StatutTable > 0; EnregistrementSuivant(TableMetaMatieres, 0))
+    if (NumeroEnregistrement(TableMetaMatieres) != Sauf &&
+        QString::compare(TableMetaMatieres->Nom.EnQString(), Nom, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+bool CreerMetaMatiereNommee(const QString& Nom) {
+  const QString nom = Nom.trimmed().left(20);
+  if (TableMetaMatieres == nullptr || nom.isEmpty()) return false;
+  {
+    GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
+    if (MetaMatiereNommeeExiste(nom, 0)) return false;
+  }
+  ViderMetaMatiere(*TableMetaMatieres);
+  TableMetaMatieres->Nom.Affecter(nom);
+  return AjouterMetaMatiere();
+}
+
+bool RenommerMetaMatiere(uint32_t Enregistrement, const QString& Nom) {
+  const QString nom = Nom.trimmed().left(20);
+  if (TableMetaMatieres == nullptr || nom.isEmpty() || Enregistrement == 0) return false;
+  GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
+  if (MetaMatiereNommeeExiste(nom, Enregistrement)) return false;
+  AllerAEnregistrement(TableMetaMatieres, Enregistrement);
+  if (StatutTable != StatutTrouve) return false;
+  const TypeMetaMatiere avant = *TableMetaMatieres;
+  TableMetaMatieres->Nom.Affecter(nom);
+  ModifierEnregistrement(TableMetaMatieres);
+  if (StatutTable < 0) {
+    *TableMetaMatieres = avant;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+void ChangerCouleurMetaMatieres(const TypeTableauIndices& Selection, uint32_t Couleur) {
+  if (TableMetaMatieres == nullptr) return;
+  {
+    GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
+    for (uint32_t i = 1; i <= Selection.Nombre; ++i) {
+      AllerAEnregistrement(TableMetaMatieres, Selection[i]);
+      if (StatutTable != StatutTrouve) continue;
+      TableMetaMatieres->Couleur = Couleur;
+      ModifierEnregistrement(TableMetaMatieres);
+    }
+  }
+  MarquerBaseModifiee();
+}

@@ -52,3 +52,10 @@ uint32_t CouleurMetaMatiere();
 void NomMetaMatiere(QString& Nom);
 struct TypeChaineEtCouleur;
 void ChaineEtCouleurMetaMatiere(TypeChaineEtCouleur& Chaine);
+
+// The settings' list: a new equivalence (default colour), or one renamed; the label loses its
+// outer blanks and is cut to 20 characters. False for an empty label or one already there (case ignored).
+bool CreerMetaMatiereNommee(const QString& Nom);
+bool RenommerMetaMatiere(uint32_t Enregistrement, const QString& Nom);
+// The colour stored in each equivalence; marks the base modified.
+void ChangerCouleurMetaMatieres(const TypeTableauIndices& Selection, uint32_t Couleur);

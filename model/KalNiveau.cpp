@@ -130,3 +130,45 @@ bool SupprimerSelectionNiveaux(TypeTableauIndices& Selection) {
   t.Tout = {"KalNiveauVoulezVousSupprimer", QStringLiteral("Voulez-vous supprimer la sélection ?")};
   return SupprimerSelectionEntite(Selection, t, NiveauNumeroEstUtilise, SupprimerNiveauNumero);
 }
+
+namespace {
+
+// Another level (not Sauf) has that label, case ignored.
+bool NiveauNommeExiste(const QString& Nom, uint32_t Sauf) {
+  for (PremierEnregistrement(TableNiveaux, 0); StatutTable > 0; EnregistrementSuivant(TableNiveaux, 0))
+    if (NumeroEnregistrement(TableNiveaux) != Sauf && QString::compare(TableNiveaux->Nom.EnQString(), Nom, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+bool CreerNiveauNomme(const QString& Nom) {
+  const QString nom = Nom.trimmed().left(6);
+  if (TableNiveaux == nullptr || nom.isEmpty()) return false;
+  {
+    GardePosition garde(EmpilerPositionNiveaux, DepilerPositionNiveaux);
+    if (NiveauNommeExiste(nom, 0)) return false;
+  }
+  ViderNiveau(*TableNiveaux);
+  TableNiveaux->Nom.Affecter(nom);
+  return AjouterNiveau();
+}
+
+bool RenommerNiveau(uint32_t Enregistrement, const QString& Nom) {
+  const QString nom = Nom.trimmed().left(6);
+  if (TableNiveaux == nullptr || nom.isEmpty() || Enregistrement <= 1) return false;
+  GardePosition garde(EmpilerPositionNiveaux, DepilerPositionNiveaux);
+  if (NiveauNommeExiste(nom, Enregistrement)) return false;
+  AllerAEnregistrement(TableNiveaux, Enregistrement);
+  if (StatutTable != StatutTrouve) return false;
+  const TypeNiveau avant = *TableNiveaux;
+  TableNiveaux->Nom.Affecter(nom);
+  ModifierEnregistrement(TableNiveaux);
+  if (StatutTable < 0) {
+    *TableNiveaux = avant;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}

@@ -47,3 +47,8 @@ void SupprimerNiveauNumero(uint32_t Enregistrement);
 // Every level but the first (in identifier order) that no class has.
 void SupprimerNiveauxInutilises();
 bool SupprimerSelectionNiveaux(TypeTableauIndices& Selection);
+
+// The settings' list: a new level, or a level renamed; the label loses its outer blanks and is
+// cut to 6 characters. False for an empty label or one already there (case ignored).
+bool CreerNiveauNomme(const QString& Nom);
+bool RenommerNiveau(uint32_t Enregistrement, const QString& Nom);

@@ -287,3 +287,72 @@ uint32_t NombreSousMatieresDeLaMatiere() {
   ParcourirSousMatieres(RappelCompteur, &n);
   return static_cast<uint32_t>(n);
 }
+
+// ---- What the sub-subjects view does ----
+
+void SousMatieresNommees(const TypeTableauIndices& Matieres, const QString& Nom, TypeTableauIndices& Resultat) {
+  if (TableSousMatieres == nullptr || TableMatieres == nullptr) return;
+  GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
+  struct Recherche {
+    QString Nom;
+    TypeTableauIndices* Resultat;
+  } r{Nom, &Resultat};
+  for (uint32_t i = 1; i <= Matieres.Nombre; ++i) {
+    AllerAEnregistrement(TableMatieres, Matieres[i]);
+    if (StatutTable != StatutTrouve) continue;
+    ParcourirSousMatieres(
+        [](void* d) {
+          auto& r = *static_cast<Recherche*>(d);
+          if (TableSousMatieres->Libelle.EnQString() == r.Nom) AjouterElement(NumeroEnregistrement(TableSousMatieres), *r.Resultat);
+          return false;
+        },
+        &r);
+  }
+}
+
+bool CreerSousMatiereMatieres(const TypeTableauIndices& Matieres, const QString& Nom) {
+  const QString nom = Nom.trimmed().left(20);
+  if (TableSousMatieres == nullptr || nom.isEmpty()) return false;
+  bool cree = false;
+  GardePosition garde(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
+  for (uint32_t i = 1; i <= Matieres.Nombre; ++i) {
+    ViderSousMatiere(*TableSousMatieres);
+    TableSousMatieres->Libelle.Affecter(nom);
+    cree = AjouterSousMatiere(Matieres[i]) || cree;
+  }
+  return cree;
+}
+
+bool RenommerSousMatiereMatieres(const TypeTableauIndices& Matieres, const QString& Ancien, const QString& Nouveau) {
+  const QString nom = Nouveau.trimmed().left(20);
+  if (TableSousMatieres == nullptr || nom.isEmpty()) return false;
+  TypeTableauIndices trouvees;
+  SousMatieresNommees(Matieres, Ancien, trouvees);
+  bool ok = true, change = false;
+  {
+    GardePosition garde(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
+    for (uint32_t i = 1; i <= trouvees.Nombre; ++i) {
+      AllerAEnregistrement(TableSousMatieres, trouvees[i]);
+      if (StatutTable != StatutTrouve) continue;
+      const TypeSousMatiere avant = *TableSousMatieres;
+      TableSousMatieres->Libelle.Affecter(nom);
+      ModifierEnregistrement(TableSousMatieres);
+      if (StatutTable < 0) {
+        *TableSousMatieres = avant;
+        ok = false;
+      } else {
+        change = true;
+      }
+    }
+  }
+  if (change) MarquerBaseModifiee();
+  return ok;
+}
+
+bool SousMatiereProtegee(uint32_t Enregistrement) {
+  if (TableSousMatieres == nullptr || ProfesseurCourant <= 1) return false;
+  GardePosition garde(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
+  AllerAEnregistrement(TableSousMatieres, Enregistrement);
+  return StatutTable == StatutTrouve &&
+         TableSousMatieres->Identifiant <= static_cast<uint32_t>(DerniersIdentifiantsOrigine[SlotDeSection(SectionSousMatieres)]);
+}

@@ -54,3 +54,13 @@ bool SupprimerSelectionSousMatieres(TypeTableauIndices& Selection);
 // The live sub-subjects of the current subject, in label order.
 bool ParcourirSousMatieres(FonctionRappel Rappel, void* Donnees);
 uint32_t NombreSousMatieresDeLaMatiere();
+
+// ---- What the sub-subjects view does ----
+// The sub-subjects of these subjects named exactly so (same characters and case).
+void SousMatieresNommees(const TypeTableauIndices& Matieres, const QString& Nom, TypeTableauIndices& Resultat);
+// The name added under every subject; false only when refused under all of them.
+bool CreerSousMatiereMatieres(const TypeTableauIndices& Matieres, const QString& Nom);
+// The name changed under every subject that has it; false when any change was refused.
+bool RenommerSousMatiereMatieres(const TypeTableauIndices& Matieres, const QString& Ancien, const QString& Nouveau);
+// A teacher copy keeps the sub-subjects that came with it from the school base.
+bool SousMatiereProtegee(uint32_t Enregistrement);

@@ -88,7 +88,8 @@ constexpr H NB = &TFicheMenus::CmdNouvelleBaseClick, CB = &TFicheMenus::CmdCharg
             ES = &TFicheMenus::CmdEnregistrerSousClick, GC = &TFicheMenus::CmdGenererCopieProfClick,
             IC = &TFicheMenus::CmdImporterCopieProfClick, MP = &TFicheMenus::CmdChangerMotDePasseClick,
             QU = &TFicheMenus::CmdQuitterClick, LR = &TFicheMenus::CmdListeRessourceClick, AF = &TFicheMenus::MenuAfficherClick, AP = &TFicheMenus::AproposClick,
-            ZC = &TFicheMenus::CmdZoneClick;
+            ZC = &TFicheMenus::CmdZoneClick,
+            PA = &TFicheMenus::CmdParametresClick;
 
 const DefinitionElement DefinitionsCharge[] = {
     M("FileMenu", "&Fichier"),
@@ -126,13 +127,13 @@ const DefinitionElement DefinitionsCharge[] = {
     I("Editer1", "CmdSupprimerSelection", "&Supprimer la sélection", "", 0, LR),
     I("Editer1", "CmdToutSelectionner", "&Tout sélectionner", "Ctrl+A", 0, LR),
     T("Editer1", "Trait1Editer"),
-    I("Editer1", "CmdAffecterMetaMatiere", "Affecter une &équivalence...", "", 0, X),
+    I("Editer1", "CmdAffecterMetaMatiere", "Affecter une &équivalence...", "", 0, LR),
     I("Editer1", "CmdAffecterNiveau", "Affecter un &niveau...", "", 0, LR),
     I("Editer1", "CmdAffecterLaNotation", "Affecter une n&otation...", "", 0, LR),
     I("Editer1", "CmdAffecterProfPrincipal", "Affecter un &professeur principal...", "", 0, LR),
     I("Editer1", "CmdAffecterlebulletin", "Affecter un &bulletin...", "", 0, LR),
     I("Editer1", "CmdAffecterDateConseil", "Affecter une &date de conseil...", "", 0, LR),
-    I("Editer1", "Affecterunecouleur1", "Affecter une &couleur...", "", 0, X),
+    I("Editer1", "Affecterunecouleur1", "Affecter une &couleur...", "", 0, LR),
     I("Editer1", "CmdAffecterLaCivilite", "Affecter une c&ivilité...", "", 0, X),
     T("Editer1", "Trait2Editer"),
     I("Editer1", "CmdInitialiserMotDePasse", "Supprimer le mot de passe des professeurs sélectionnés", "", 0, X),
@@ -198,8 +199,8 @@ const DefinitionElement DefinitionsCharge[] = {
     I("Options1", "CmdCalendrier", "   &Calendrier et jours fériés", "", 2, X),
     I("Options1", "CmdPeriodes", "   Pé&riodes de notation", "", 3, X),
     I("Options1", "CmdCloturerPeriode", "   Clô&turer une période", "", 4, X),
-    I("Options1", "CmdEditionNiveaux", "   &Niveaux de classe", "", 5, X),
-    I("Options1", "CmdEditionMetaMatieres", "   &Matières d'équivalence", "", 6, X),
+    I("Options1", "CmdEditionNiveaux", "   &Niveaux de classe", "", 5, PA),
+    I("Options1", "CmdEditionMetaMatieres", "   &Matières d'équivalence", "", 6, PA),
     T("Options1", "Trait1Parametres"),
     I("Options1", "CmdPreferences", "&PREFERENCES...", "", 0, X),
     I("Options1", "CmdGeneral", "   Généralités", "", 1, X),
@@ -1019,6 +1020,11 @@ void TFicheMenus::AproposClick(QObject*) { AfficherAPropos(); }
 
 void TFicheMenus::CmdQuitterClick(QObject*) {
   if (EcranPrincipal != nullptr) EcranPrincipal->close();
+}
+
+void TFicheMenus::CmdParametresClick(QObject* Sender) {
+  const int tag = TagDe(Sender);
+  if (tag >= 1 && tag <= 6) InterfaceEcrans().AfficherParametres(static_cast<uint8_t>(tag - 1));
 }
 
 void TFicheMenus::CmdListeRessourceClick(QObject* Sender) {

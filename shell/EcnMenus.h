@@ -171,6 +171,8 @@ class TFicheMenus : public QWidget {
   void CmdListeRessourceClick(QObject* Sender);
   // A command of the current area, by the item's name.
   void CmdZoneClick(QObject* Sender);
+  // The "Paramètres" items: the settings dialog on the tab of the item's tag less 1.
+  void CmdParametresClick(QObject* Sender);
   void PermuterOngletParBouton(QObject* Sender);
   void ReouvreBtnClick(QObject* Sender);
   void SauvegarderBase();

@@ -1,5 +1,6 @@
 #include "EcnDonnees.h"
 
+#include "EcnAffDonneeMatiere.h"
 #include "EcnAffPeriode.h"
 #include "EcnInactivite.h"
 #include "EcnPrincipal.h"
@@ -147,7 +148,10 @@ namespace {
 
 constexpr uint8_t GenresPages[5] = {1, 2, 3, 4, 5};
 
-void MasquerVues() { MasquerAffichageDonnee(); }
+void MasquerVues() {
+  MasquerAffichageDonnee();
+  MasquerSousMatieres();
+}
 
 }  // namespace
 
@@ -193,6 +197,7 @@ void TFicheDonnees::OngletDonneesChange() {
   TVekPanel* hote = Panneaux[static_cast<std::size_t>(page)];
   const uint8_t drapeau = page == 2 && ProfesseurCourant == 0 ? 1 : 0;
   PermuterListeRessource(GenresPages[page], hote, drapeau);
+  if (page == 0) AfficherSousMatieres(hote);
   if (page == 1) AfficherAffichageDonnee(hote);
   DescripteursOnglets[OngletRessources].DernierSousOnglet = page;
   CalculerTailleEcran(true);
@@ -239,11 +244,14 @@ void MasquerOngletDonnees() {
 void RafraichirOngletDonnees(uint8_t) {
   if (OngletCourant != OngletRessources) return;
   // The teachers' panel has nothing to refresh; the other views are not built yet.
+  RafraichirSousMatieres();
 }
 
 void RetaillerOngletDonnees() {
   if (OngletCourant != OngletRessources || FicheDonnees == nullptr) return;
-  if (FicheAffichageDonnee != nullptr && FicheAffichageDonnee->Affichee)
+  if (FicheAffichageDonneeMatiere != nullptr && FicheAffichageDonneeMatiere->Affichee)
+    RetaillerSousMatieres();
+  else if (FicheAffichageDonnee != nullptr && FicheAffichageDonnee->Affichee)
     RetaillerAffichageDonnee();
   else
     RetaillerSansVue();

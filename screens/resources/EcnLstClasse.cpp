@@ -3,6 +3,7 @@
 #include "EcnAffPeriode.h"
 #include "EcnChoixDate.h"
 #include "EcnMenus.h"
+#include "EcnParametre.h"
 #include "EcnSelection.h"
 #include "EcnVide.h"
 #include "Interaction.h"
@@ -240,19 +241,8 @@ bool AppliquerAuxSelectionnees(Appliquer f) {
 
 bool AffecterNiveauClasses(const QRect& Ancre) {
   if (TableNiveaux == nullptr) return false;
-  std::vector<uint32_t> niveaux = EnregistrementsParNom(TableNiveaux, [](const TypeNiveau& n) { return n.Nom.EnQString(); });
-  niveaux.erase(std::remove(niveaux.begin(), niveaux.end(), 1u), niveaux.end());
-  std::vector<QStringList> lignes;
-  std::vector<TCouleur> couleurs;
-  for (uint32_t n : niveaux) {
-    AllerAEnregistrement(TableNiveaux, n);
-    lignes.push_back({TableNiveaux->Nom.EnQString()});
-    couleurs.push_back(EnregistrementsAvec(TableClasses, offsetof(TypeClasse, Niveau), n).empty() ? clRed : clBlack);
-  }
-  const int32_t choix = ChoisirLignesSelection(Ancre.isNull() ? AncreListe() : Ancre, Texte("EcnLstClasseNiveaux", "Niveaux"),
-                                               Texte("EcnSelectionFermer", "Fermer"), {102}, lignes, couleurs);
-  if (choix < 1) return false;
-  const uint32_t niveau = niveaux[static_cast<std::size_t>(choix - 1)];
+  const uint32_t niveau = ChoisirArticleSelection(false, Ancre.isNull() ? AncreListe() : Ancre);
+  if (niveau == 0) return false;
   AppliquerAuxSelectionnees([niveau](uint32_t c) {
     TypeClasse r;
     if (!LireClasse(c, r) || r.Niveau == niveau) return false;

@@ -29,6 +29,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 
 TypeLigneSelection* TableSelection = nullptr;
 std::array<ReglageSelection, 13> ReglagesSelection;
@@ -180,7 +181,14 @@ TFicheSelection::TFicheSelection(QWidget* Parent)
   connect(BoutonValider, &QPushButton::clicked, this, [this] { BoutonValiderClick(); });
   connect(BoutonAnnuler, &QPushButton::clicked, this, [this] { done(mrCancel); });
   connect(static_cast<QPushButton*>(PanelNouveau), &QPushButton::clicked, this, [this] {
-    if (FActionNouveau) FActionNouveau();
+    if (!FActionNouveau) return;
+    // The action may open a dialog of its own (losing the activation to it is no click
+    // elsewhere) and refill the popup, which replaces the action: it runs from a copy.
+    const std::function<void()> action = FActionNouveau;
+    const bool enCours = std::exchange(FEnCours, false);
+    action();
+    FEnCours = enCours;
+    if (isVisible()) activateWindow();
   });
   auto rechoisir = [this] {
     ReglageSelection& r = ReglagesSelection[FGenre];

@@ -264,3 +264,92 @@ TEST_F(Matieres, LaFusionRetrouveParLibelleEtCodeOuAjouteAvecUneEquivalenceJaune
   EXPECT_EQ(TableMetaMatieres->Couleur, 0x0000FFFFu);
   EXPECT_TRUE(SousMatieresDe(NumeroEnregistrement(TableMatieres)).empty());
 }
+
+namespace {
+
+TEST(CodeProposeMatiere, SeulesLesLettresAaZSontMisesEnCapitales) {
+  struct Cas {
+    const char* Libelle;
+    const char* Code;
+  };
+  const Cas cas[] = {
+      {"Anglais", "ANGLAI"}, {"éducation civique", "éDUCAT"}, {"Arts plastiques", "ARTS P"},
+      {"SVT", "SVT"},        {"", ""},                        {"mathématiques", "MATHéM"},
+  };
+  for (const Cas& c : cas)
+    EXPECT_EQ(CodeProposeMatiere(QString::fromUtf8(c.Libelle)), QString::fromUtf8(c.Code)) << c.Libelle;
+}
+
+class MatieresDeLaListe : public Matieres {
+ protected:
+  static uint32_t Creer(const char* Libelle, const char* Code, uint32_t Meta = 0) {
+    TypeMatiere m;
+    ViderMatiere(m);
+    m.Libelle.Affecter(QString::fromUtf8(Libelle));
+    m.Code.Affecter(QString::fromUtf8(Code));
+    m.MetaMatiere = Meta;
+    return CreerMatiere(m) ? NumeroEnregistrement(TableMatieres) : 0;
+  }
+};
+
+// The pair (label, code) is the key: a code or a label alone may repeat.
+TEST_F(MatieresDeLaListe, PairesLibelleCode) {
+  struct Cas {
+    const char* Libelle;
+    const char* Code;
+    bool Acceptee;
+  };
+  const Cas cas[] = {
+      {"Anglais LV2", "ANG", true},   // the code of Anglais again
+      {"Anglais", "ANG2", true},      // the label of Anglais again
+      {"Anglais", "ANG", false},      // the pair of the base's Anglais
+      {"Anglais LV2", "ANG", false},  // the pair created above
+      {"  Anglais\t", " ANG ", false},  // blanks do not make it another pair
+      {" \t ", "X", false},
+      {"Latin", "", false},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(Creer(c.Libelle, c.Code) != 0, c.Acceptee) << c.Libelle << "/" << c.Code;
+  const uint32_t lv2 = Creer("Espagnol", "ESP");
+  ASSERT_NE(lv2, 0u);
+  EXPECT_FALSE(ChangerLibelleMatiere(lv2, QStringLiteral("Anglais LV2")) && ChangerCodeMatiere(lv2, QStringLiteral("ANG")));
+  AllerAEnregistrement(TableMatieres, lv2);
+  // The refused change left the record as it was before it.
+  EXPECT_EQ(TableMatieres->Libelle.EnQString(), "Anglais LV2");
+  EXPECT_EQ(TableMatieres->Code.EnQString(), "ESP");
+  EXPECT_FALSE(ChangerCodeMatiere(lv2, QStringLiteral("   ")));
+  EXPECT_TRUE(ChangerCodeMatiere(lv2, QStringLiteral(" LV2 ")));
+  AllerAEnregistrement(TableMatieres, lv2);
+  EXPECT_EQ(TableMatieres->Code.EnQString(), "LV2");
+}
+
+TEST_F(MatieresDeLaListe, ValeursParDefautDUneNouvelleMatiere) {
+  FichierKAL.FixerModifie(false);
+  const uint32_t n = Creer("Histoire", "HIST");
+  ASSERT_NE(n, 0u);
+  EXPECT_TRUE(FichierKAL.Modifie());
+  EXPECT_EQ(SousMatieresDe(n), (std::vector<QString>{"Ecrit", "Oral"}));
+  const uint32_t meta = MetaDe(n);
+  AllerAEnregistrement(TableMetaMatieres, meta);
+  EXPECT_EQ(TableMetaMatieres->Nom.EnQString(), "Histoire");
+  EXPECT_EQ(TableMetaMatieres->Couleur, 0x0000FFFFu);
+  // With an equivalence given (the first selected subject's), it keeps it.
+  const uint32_t m = Creer("Allemand", "ALL", MetaDe(Ecole.Anglais));
+  EXPECT_EQ(MetaDe(m), Ecole.Langues);
+}
+
+TEST_F(MatieresDeLaListe, LaCouleurAppartientALEquivalence) {
+  const uint32_t all = Creer("Allemand", "ALL", Ecole.Langues);
+  const uint32_t hist = Creer("Histoire", "HIST");
+  TypeTableauIndices s;
+  InitialiserEnsemble(s);
+  AjouterElement(all, s);
+  AppliquerCouleurMatieres(s, 0x00123456u);
+  AllerAEnregistrement(TableMetaMatieres, Ecole.Langues);
+  EXPECT_EQ(TableMetaMatieres->Couleur, 0x00123456u);  // Anglais shares it
+  AjouterElement(hist, s);
+  AppliquerMetaMatiereMatieres(s, Ecole.Langues);
+  EXPECT_EQ(MetaDe(hist), Ecole.Langues);
+  LibererEnsemble(s);
+}
+
+}  // namespace

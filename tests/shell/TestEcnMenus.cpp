@@ -463,4 +463,16 @@ TEST_F(Menus, IdlePassAppliesTheStates) {
   EXPECT_TRUE(Fiche->Element("Nouvellebase1")->isEnabled());
 }
 
+// The levels and equivalences items open the settings dialog on their tabs.
+TEST_F(Menus, NiveauxEtEquivalencesOuvrentLesParametres) {
+  std::vector<int> onglets;
+  Ecrans.AfficherParametres = [&onglets](uint8_t o) {
+    onglets.push_back(o);
+    return 0;
+  };
+  for (const char* n : {"CmdEditionNiveaux", "CmdEditionMetaMatieres"}) Fiche->CmdParametresClick(Fiche->Element(n));
+  Ecrans.AfficherParametres = nullptr;
+  EXPECT_EQ(onglets, (std::vector<int>{4, 5}));
+}
+
 }  // namespace

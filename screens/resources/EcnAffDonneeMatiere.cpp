@@ -1,0 +1,256 @@
+#include "EcnAffDonneeMatiere.h"
+
+#include "EcnDonnees.h"
+#include "EcnInactivite.h"
+#include "EcnOnglets.h"
+#include "EcnVide.h"
+#include "Interaction.h"
+#include "KalFichier.h"
+#include "KalMatiere.h"
+#include "KalShell.h"
+#include "KalSousMatiere.h"
+#include "KalTables.h"
+#include "Saisies.h"
+#include "TableInd.h"
+#include "Traduc.h"
+#include "VCLAlign.h"
+#include "VCLGraphique.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+std::vector<LigneNomSousMatiere> TableNomsSousMatieres;
+
+namespace {
+
+constexpr int32_t LargeursColonne[4] = {100, 200, 300, 400};
+constexpr int32_t LargeursVue[4] = {240, 310, 430, 585};
+constexpr int32_t TaillesPetites[4] = {8, 8, 8, 9};
+constexpr int32_t TaillesGrandes[4] = {6, 7, 7, 7};
+constexpr int32_t HauteursLignes[4] = {16, 17, 18, 19};
+
+int32_t Indice() { return std::clamp<int32_t>(IndiceLargeurEcran, 0, 3); }
+
+QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
+
+const TypeTableauIndices& Matieres() { return DescripteursListesRessources[1].Selection; }
+
+TVekSortedStringList* Liste() {
+  return FicheAffichageDonneeMatiere != nullptr ? FicheAffichageDonneeMatiere->ListeDonneeMatiere : nullptr;
+}
+
+// The work row of a grid row, null outside.
+const LigneNomSousMatiere* LigneDe(const TVekCustomList* L, int32_t ARow) {
+  const int32_t i = ARow - L->FixedRows();
+  return i >= 0 && static_cast<std::size_t>(i) < TableNomsSousMatieres.size() ? &TableNomsSousMatieres[static_cast<std::size_t>(i)]
+                                                                            : nullptr;
+}
+
+void EditerNom(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+  const bool creation = L->OperationEnCours() == OperationCreation;
+  const LigneNomSousMatiere* ligne = creation ? nullptr : LigneDe(L, ARow);
+  if (!creation && ligne == nullptr) {
+    Continuer = false;
+    return;
+  }
+  const QString ancien = ligne != nullptr ? ligne->Nom : QString();
+  if (!creation && SousMatiereProtegee(ligne->Enregistrement)) {
+    AfficherMessage(true,
+                    Texte("EcnAffDonneeMatiereProtegee", "Cette sous-matière ne peut être éditée qu'avec Eskolan !"),
+                    QString(), GenreAlerte, Boutons({BoutonOK}));
+    Continuer = false;
+    return;
+  }
+  QString texte = ancien;
+  if (!SaisirChampCellule(L, 0, ACol, ARow, 20, !creation, true, texte)) {
+    if (EtatSaisie & SaisieAnnulee) Continuer = false;
+    if (EtatSaisie & SaisieErreur) Pas = 0;
+  } else if (!EnregistrerNomSousMatiere(creation, ancien, texte)) {
+    Pas = 0;
+  }
+  RafraichirSousMatieres();
+}
+
+}  // namespace
+
+TFicheAffichageDonneeMatiere::TFicheAffichageDonneeMatiere(QWidget* Parent) : QWidget(Parent) {
+  setObjectName(QStringLiteral("FicheAffichageDonneeMatiere"));
+  PanelDonneeMatiere = new TVekPanel(this);
+  PanelDonneeMatiere->setObjectName(QStringLiteral("PanelDonneeMatiere"));
+  PanelDonneeMatiere->SetColor(clSilver);
+  PanelDonneeMatiere->SetBevelOuter(bvNone);
+  PanelFenetreDonneeMatiere = new TVekPanel(PanelDonneeMatiere);
+  PanelFenetreDonneeMatiere->SetBevelOuter(bvNone);
+  PanelFenetreDonneeMatiere->SetColor(clSilver);
+  PanelTitreDonneeMatiere = new TVekPanel(PanelFenetreDonneeMatiere);
+  PanelTitreDonneeMatiere->SetColor(clWhite);
+  PanelListeDonneeMatiere = new TVekPanel(PanelFenetreDonneeMatiere);
+  PanelListeDonneeMatiere->SetBevelOuter(bvNone);
+  ListeDonneeMatiere = new TVekSortedStringList(PanelListeDonneeMatiere);
+  ListeDonneeMatiere->setObjectName(QStringLiteral("ListeDonneeMatiere"));
+  FixerAlign(ListeDonneeMatiere, alClient);
+  ListeDonneeMatiere->SetNombreTris(0);
+  TVekSortedStringList* l = ListeDonneeMatiere;
+  l->Liste()->SetFixedCols(0);
+  l->AjouterColonne(
+      QStringLiteral("1"), LargeursColonne[Indice()],
+      [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+        DessinerTitreColonne(L, R, Texte("KalColonLibelleLong", "Libellé"));
+      },
+      [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+        if (L->OperationEnCours() != OperationCreation)
+          return DessinerCreationColonne(L, R, Texte("EcnAffDonneeMatiereNouveau", "Nouveau"));
+        if (QPainter* p = L->Canvas()) p->fillRect(R, Qt::white);
+      },
+      [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
+        const LigneNomSousMatiere* ligne = LigneDe(L, ARow);
+        if (ligne == nullptr) return;
+        const bool argent = ligne->NomUnique == 1 && Matieres().Nombre > 1;
+        DessinerTexteCellule(L, R, Etat, ligne->Nom, Qt::AlignLeft, argent ? clSilver : clBlack);
+      },
+      EditerNom, QString());
+  l->FixerOrdreSaisie(1, 1);
+  l->Liste()->ReconstruireColonnes();
+  l->SurSuppression = [](TVekSortedStringList*) { SupprimerSousMatieresSelectionnees(); };
+  l->SurParseur = [](TVekSortedStringList*, const QString& T) {
+    if (TableNomsSousMatieres.empty()) return -1;
+    auto it = std::lower_bound(TableNomsSousMatieres.begin(), TableNomsSousMatieres.end(), T,
+                               [](const LigneNomSousMatiere& a, const QString& b) { return a.Nom < b; });
+    if (it == TableNomsSousMatieres.end()) --it;
+    return static_cast<int>(it - TableNomsSousMatieres.begin()) + 1;
+  };
+  l->SurAccederInfoFantome = [](TVekSortedStringList* L, int, int) {
+    if (L->NombreLignesSelectionnees() == 0) return QString();
+    const uint32_t r = L->LigneSelectionnee(1);
+    return r >= 1 && r <= TableNomsSousMatieres.size() ? TableNomsSousMatieres[r - 1].Nom : QString();
+  };
+  PanelDonneeMatiere->hide();
+}
+
+QString TitreSousMatieres() {
+  const TypeTableauIndices& s = Matieres();
+  if (s.Nombre == 0) return Texte("EcnAffDonneeMatiereSelectionnez", "Sélectionnez une matière ");
+  if (s.Nombre > 1) return Texte("EcnAffDonneeMatiereSelection", "Sous-matières de la sélection ");
+  QString libelle;
+  if (TableMatieres != nullptr) {
+    GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
+    AllerAEnregistrement(TableMatieres, s[1]);
+    if (StatutTable == StatutTrouve) libelle = TableMatieres->Libelle.EnQString();
+  }
+  return Texte("EcnAffDonneeMatiereMatiere", "Sous-matières de la matière ") + libelle;
+}
+
+void RemplirNomsSousMatieres() {
+  TableNomsSousMatieres.clear();
+  if (TableMatieres == nullptr || TableSousMatieres == nullptr) return;
+  GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
+  const TypeTableauIndices& s = Matieres();
+  for (uint32_t i = 1; i <= s.Nombre; ++i) {
+    AllerAEnregistrement(TableMatieres, s[i]);
+    if (StatutTable != StatutTrouve) continue;
+    ParcourirSousMatieres(
+        [](void*) {
+          const QString nom = TableSousMatieres->Libelle.EnQString();
+          auto it = std::lower_bound(TableNomsSousMatieres.begin(), TableNomsSousMatieres.end(), nom,
+                                     [](const LigneNomSousMatiere& a, const QString& b) { return a.Nom < b; });
+          if (it != TableNomsSousMatieres.end() && it->Nom == nom)
+            it->NomUnique = 0;
+          else
+            TableNomsSousMatieres.insert(it, LigneNomSousMatiere{nom, NumeroEnregistrement(TableSousMatieres), 1});
+          return false;
+        },
+        nullptr);
+  }
+}
+
+bool EnregistrerNomSousMatiere(bool Creation, const QString& Ancien, const QString& Nom) {
+  const bool ok = Creation ? CreerSousMatiereMatieres(Matieres(), Nom) : RenommerSousMatiereMatieres(Matieres(), Ancien, Nom);
+  if (!ok) {
+    AfficherMessage(true, Texte("EcnAffDonneeMatiereNomExistant", "Ce nom est déjà dans la liste"), QString(),
+                    GenreAlerte, Boutons({BoutonOK}));
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool SupprimerSousMatieresSelectionnees() {
+  TVekSortedStringList* l = Liste();
+  if (l == nullptr) return false;
+  TypeTableauIndices s;
+  InitialiserEnsemble(s);
+  for (uint32_t i = 1; i <= l->NombreLignesSelectionnees(); ++i) {
+    const uint32_t r = l->LigneSelectionnee(i);
+    if (r >= 1 && r <= TableNomsSousMatieres.size()) SousMatieresNommees(Matieres(), TableNomsSousMatieres[r - 1].Nom, s);
+  }
+  const bool supprime = SupprimerSelectionSousMatieres(s);
+  LibererEnsemble(s);
+  if (supprime) RafraichirSousMatieres();
+  return supprime;
+}
+
+void AfficherSousMatieres(QWidget* Hote) {
+  if (FicheAffichageDonneeMatiere != nullptr && FicheAffichageDonneeMatiere->Affichee) return;
+  if (FicheAffichageDonneeMatiere != nullptr && AnnulerLiberationFiche(FicheAffichageDonneeMatiere)) {
+    delete FicheAffichageDonneeMatiere;
+    FicheAffichageDonneeMatiere = nullptr;
+  }
+  FicheAffichageDonneeMatiere = new TFicheAffichageDonneeMatiere;
+  FicheAffichageDonneeMatiere->PanelDonneeMatiere->setParent(Hote);
+  FicheAffichageDonneeMatiere->Affichee = true;
+  RafraichirSousMatieres();
+  FicheAffichageDonneeMatiere->PanelDonneeMatiere->show();
+}
+
+void MasquerSousMatieres() {
+  TFicheAffichageDonneeMatiere* f = FicheAffichageDonneeMatiere;
+  if (f == nullptr || !f->Affichee) return;
+  f->PanelDonneeMatiere->hide();
+  TableNomsSousMatieres.clear();
+  f->PanelDonneeMatiere->setParent(f);
+  f->Affichee = false;
+  LibererFicheDifferee(FicheAffichageDonneeMatiere, &FicheAffichageDonneeMatiere);
+}
+
+void RafraichirSousMatieres() {
+  TFicheAffichageDonneeMatiere* f = FicheAffichageDonneeMatiere;
+  if (f == nullptr || !f->Affichee) return;
+  TVekSortedStringList* l = f->ListeDonneeMatiere;
+  RemplirNomsSousMatieres();
+  if (Matieres().Nombre > 0) {
+    l->Liste()->SetVekOptions(AvecMultiSelec | AvecCreation | AvecSuppression | AvecModification);
+    l->Liste()->SetFixedRows(2);
+  } else {
+    l->Liste()->SetVekOptions(0);
+    l->Liste()->SetFixedRows(1);
+  }
+  f->PanelTitreDonneeMatiere->SetCaption(TitreSousMatieres());
+  l->ViderSelection();
+  l->FixerNombreLignes(static_cast<int32_t>(TableNomsSousMatieres.size()), 0);
+  l->Liste()->InvaliderListe();
+}
+
+void RetaillerSousMatieres() {
+  TFicheAffichageDonneeMatiere* f = FicheAffichageDonneeMatiere;
+  if (f == nullptr || !f->Affichee) return;
+  const int32_t i = Indice();
+  AppliquerRegleDisposition(LargeursVue[i]);
+  PlacerVueDroite(f->PanelDonneeMatiere);
+  TVekSortedStringList* l = f->ListeDonneeMatiere;
+  QFont police(QStringLiteral("Arial"));
+  police.setPointSize(PetitesPolices ? TaillesPetites[i] : TaillesGrandes[i]);
+  l->Liste()->setFont(police);
+  l->FixerLargeurColonneNommee(QStringLiteral("1"), LargeursColonne[i]);
+  l->Liste()->SetDefaultRowHeight(HauteursLignes[std::clamp<int32_t>(ClasseHauteurEcran, 1, 4) - 1]);
+  const int32_t largeur = l->LargeurTotale() - 2;
+  const int32_t lp = f->PanelDonneeMatiere->width(), hp = f->PanelDonneeMatiere->height();
+  if (hp / 2 >= 3)
+    f->PanelFenetreDonneeMatiere->setGeometry(std::max(0, (lp - largeur) / 2), 0, std::min(largeur + LargeurDefilement, lp),
+                                              hp / 2 - 2);
+  const int32_t lf = f->PanelFenetreDonneeMatiere->width();
+  f->PanelTitreDonneeMatiere->setGeometry(0, 1, lf, 20);
+  f->PanelListeDonneeMatiere->setGeometry(0, 24, std::min(lf, l->LargeurTotale() + LargeurDefilement - 2),
+                                          std::max(0, f->PanelFenetreDonneeMatiere->height() - 24));
+  RetaillerListeRessource();
+}

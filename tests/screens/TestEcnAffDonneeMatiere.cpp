@@ -1,0 +1,159 @@
+#include "EcnAffDonneeMatiere.h"
+
+#include "../model/EcoleDevoirs.h"
+
+#include "EcnInactivite.h"
+#include "EcnOnglets.h"
+#include "KalMatiere.h"
+#include "KalSousMatiere.h"
+#include "KalTables.h"
+#include "Saisies.h"
+
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class SousMatieresAffichees : public Devoirs {
+ protected:
+  void SetUp() override {
+    Devoirs::SetUp();
+    InitialiserEnsemble(DescripteursListesRessources[1].Selection);
+    // Allemand: Ecrit and Oral; Latin: Ecrit only; Anglais (the school's): Oral.
+    Allemand = NouvelleMatiere("Allemand", "ALL", {"Ecrit", "Oral"});
+    Latin = NouvelleMatiere("Latin", "LAT", {"Ecrit"});
+  }
+  void TearDown() override {
+    MasquerSousMatieres();
+    LibererFichesDifferees();
+    LibererEnsemble(DescripteursListesRessources[1].Selection);
+    DescripteursListesRessources[1] = DescripteurListeRessource{};
+    ProfesseurCourant = 0;
+    DerniersIdentifiantsOrigine = {};
+    Devoirs::TearDown();
+  }
+  static uint32_t NouvelleMatiere(const char* Libelle, const char* Code, std::initializer_list<const char*> Noms) {
+    ViderMatiere(*TableMatieres);
+    TableMatieres->Libelle = Libelle;
+    TableMatieres->Code = Code;
+    EXPECT_TRUE(AjouterMatiere(0x0000FFFFu, false));
+    const uint32_t m = NumeroEnregistrement(TableMatieres);
+    for (const char* n : Noms) {
+      ViderSousMatiere(*TableSousMatieres);
+      TableSousMatieres->Libelle = n;
+      EXPECT_TRUE(AjouterSousMatiere(m));
+    }
+    return m;
+  }
+  static void Selectionner(std::initializer_list<uint32_t> Matieres) {
+    ViderEnsemble(DescripteursListesRessources[1].Selection);
+    for (uint32_t m : Matieres) AjouterElement(m, DescripteursListesRessources[1].Selection);
+  }
+  // The work rows as "name" or "name*" for a name found under one subject only.
+  static std::vector<QString> Lignes() {
+    RemplirNomsSousMatieres();
+    std::vector<QString> r;
+    for (const LigneNomSousMatiere& l : TableNomsSousMatieres) r.push_back(l.Nom + (l.NomUnique ? "*" : ""));
+    return r;
+  }
+  static std::vector<QString> NomsDe(uint32_t Matiere) {
+    std::vector<QString> r;
+    AllerAEnregistrement(TableMatieres, Matiere);
+    ParcourirSousMatieres(
+        [](void* d) {
+          static_cast<std::vector<QString>*>(d)->push_back(TableSousMatieres->Libelle.EnQString());
+          return false;
+        },
+        &r);
+    return r;
+  }
+  uint32_t Allemand = 0, Latin = 0;
+  TVekPanel Hote;
+};
+
+TEST_F(SousMatieresAffichees, NomsFusionnesEtTitres) {
+  struct Cas {
+    std::vector<uint32_t> Selection;
+    std::vector<QString> Lignes;
+    const char* Titre;
+  };
+  const Cas cas[] = {
+      {{}, {}, "Sélectionnez une matière "},
+      {{Allemand}, {"Ecrit*", "Oral*"}, "Sous-matières de la matière Allemand"},
+      // Oral is under Allemand only: shown in silver.
+      {{Allemand, Latin}, {"Ecrit", "Oral*"}, "Sous-matières de la sélection "},
+      {{Allemand, Latin, Anglais}, {"Ecrit", "Oral"}, "Sous-matières de la sélection "},
+  };
+  for (const Cas& c : cas) {
+    ViderEnsemble(DescripteursListesRessources[1].Selection);
+    for (uint32_t m : c.Selection) AjouterElement(m, DescripteursListesRessources[1].Selection);
+    EXPECT_EQ(Lignes(), c.Lignes) << c.Titre;
+    EXPECT_EQ(TitreSousMatieres(), QString::fromUtf8(c.Titre));
+  }
+  // A subject without sub-subjects empties the list.
+  const uint32_t vide = NouvelleMatiere("Grec", "GRE", {});
+  Selectionner({vide});
+  EXPECT_TRUE(Lignes().empty());
+}
+
+TEST_F(SousMatieresAffichees, CreerEtRenommerSousChaqueMatiere) {
+  Selectionner({Allemand, Latin});
+  // Oral exists under Allemand: created under Latin, nothing said.
+  EXPECT_TRUE(EnregistrerNomSousMatiere(true, {}, QStringLiteral("Oral")));
+  EXPECT_TRUE(Interaction.Messages.empty());
+  EXPECT_EQ(NomsDe(Latin), (std::vector<QString>{"Ecrit", "Oral"}));
+  // Under every selected subject already: refused.
+  EXPECT_FALSE(EnregistrerNomSousMatiere(true, {}, QStringLiteral("Ecrit")));
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages.back(), "Ce nom est déjà dans la liste");
+  // Renaming Oral where only Anglais has it among the selected.
+  const uint32_t grec = NouvelleMatiere("Grec", "GRE", {"Ecrit"});
+  Selectionner({Anglais, grec});
+  EXPECT_TRUE(EnregistrerNomSousMatiere(false, QStringLiteral("Oral"), QStringLiteral("TP")));
+  EXPECT_EQ(NomsDe(Anglais), (std::vector<QString>{"TP"}));
+  // A renaming refused under one of them counts as refused.
+  Selectionner({Allemand, Latin});
+  EXPECT_FALSE(EnregistrerNomSousMatiere(false, QStringLiteral("Oral"), QStringLiteral("Ecrit")));
+  EXPECT_EQ(NomsDe(Allemand), (std::vector<QString>{"Ecrit", "Oral"}));
+}
+
+TEST_F(SousMatieresAffichees, SuppressionParNomExact) {
+  TypeTableauIndices s;
+  InitialiserEnsemble(s);
+  Selectionner({Allemand, Latin, Anglais});
+  SousMatieresNommees(DescripteursListesRessources[1].Selection, QStringLiteral("Ecrit"), s);
+  EXPECT_EQ(s.Nombre, 2u);
+  ViderEnsemble(s);
+  SousMatieresNommees(DescripteursListesRessources[1].Selection, QStringLiteral("ecrit"), s);
+  EXPECT_EQ(s.Nombre, 0u);
+  LibererEnsemble(s);
+}
+
+TEST_F(SousMatieresAffichees, UnProfesseurNEditePasLesSousMatieresDeLEtablissement) {
+  ProfesseurCourant = 2;
+  DerniersIdentifiantsOrigine[SlotDeSection(SectionSousMatieres)] = 95;  // Oral of Anglais came with the copy
+  Selectionner({Anglais});
+  Hote.resize(600, 400);
+  AfficherSousMatieres(&Hote);
+  TVekStringList* l = FicheAffichageDonneeMatiere->ListeDonneeMatiere->Liste();
+  ASSERT_EQ(l->FixedRows(), 2);
+  bool champ = false;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (!ChampSimpleEnCours) return;
+    champ = true;
+    QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+  });
+  pilote.start(10);
+  l->ModifierLigne({0, 2});
+  pilote.stop();
+  EXPECT_FALSE(champ);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages.front(), "Cette sous-matière ne peut être éditée qu'avec Eskolan !");
+  // With nothing selected: no creation row.
+  Selectionner({});
+  RafraichirSousMatieres();
+  EXPECT_EQ(l->FixedRows(), 1);
+}
+
+}  // namespace
