@@ -2,12 +2,17 @@
 
 #include "EcnInactivite.h"
 #include "EcnPrincipal.h"
+#include "EcnVide.h"
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
 #include "VCLListeTriee.h"
 #include "VekPanel.h"
 
 #include <QPointer>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include <algorithm>
 
 DescripteurOnglet DescripteursOnglets[6];
 uint8_t OngletCourant = 0;
@@ -227,4 +232,32 @@ void InterdireEditionListe(TVekSortedStringList* Liste) {
   l->SetFixedRows(1);
   Liste->FixerNombreLignes(0, 0);
   l->SetVekOptions(static_cast<TVekOptions>(l->VekOptions() & ~(AvecCreation | AvecSuppression | AvecModification)));
+}
+
+bool AnnulerLiberationFicheZone(QWidget* Fiche) { return AnnulerLiberationFiche(Fiche); }
+
+void MontrerPagesZone(QTabWidget* Onglets, int32_t SousOnglet, const std::function<void()>& Changement) {
+  AncrerDansPrincipal(Onglets);
+  Onglets->hide();
+  const int n = Onglets->count();
+  int page = std::clamp(SousOnglet, 0, n - 1);
+  for (int essai = 0; essai < n && !Onglets->isTabVisible(page); ++essai) page = (page + 1) % n;
+  {
+    const QSignalBlocker bloqueur(Onglets);
+    Onglets->setCurrentIndex(page);
+  }
+  Changement();
+  Onglets->show();
+  CalculerTailleEcran(true);
+}
+
+void FermerFicheZone(QWidget* Fiche, QTabWidget* Onglets, QWidget** Variable) {
+  if (Fiche != nullptr) {
+    Onglets->hide();
+    FermerListeRessource();
+    RetirerDuPrincipal(Onglets, Fiche);
+    LibererFicheDifferee(Fiche, Variable);
+  } else {
+    FermerListeRessource();
+  }
 }

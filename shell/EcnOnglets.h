@@ -12,7 +12,10 @@
 #include <QStringList>
 #include <QWidget>
 
+class QTabWidget;
+
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -170,3 +173,32 @@ void InterdireEditionListe(TVekSortedStringList* Liste);
 // Docks a panel client-aligned into the main window's area, and gives it back.
 void AncrerDansPrincipal(QWidget* Panneau);
 void RetirerDuPrincipal(QWidget* Panneau, QWidget* Proprietaire);
+
+bool AnnulerLiberationFicheZone(QWidget* Fiche);
+
+// A tabbed area's form, made anew when its area was not the current one (a form whose release
+// was deferred is deleted at once).
+template <class Fiche>
+Fiche& FicheDeZone(Fiche*& Variable, uint8_t Onglet) {
+  if (OngletCourant != Onglet || Variable == nullptr) {
+    if (Variable != nullptr && AnnulerLiberationFicheZone(Variable)) {
+      delete Variable;
+      Variable = nullptr;
+    }
+    OngletCourant = Onglet;
+    Variable = new Fiche;
+  }
+  return *Variable;
+}
+
+// Docks a tabbed area's tabs and shows them on the first visible page from SousOnglet, the
+// page laid out by Changement, without the tab widget's own signal.
+void MontrerPagesZone(QTabWidget* Onglets, int32_t SousOnglet, const std::function<void()>& Changement);
+
+// Takes a tabbed area's form out of the main window, its resource list closed and its release
+// deferred.
+void FermerFicheZone(QWidget* Fiche, QTabWidget* Onglets, QWidget** Variable);
+template <class Fiche, class Pages>
+void FermerFicheZone(Fiche*& Variable, Pages* Fiche::*Onglets) {
+  FermerFicheZone(Variable, Variable != nullptr ? Variable->*Onglets : nullptr, reinterpret_cast<QWidget**>(&Variable));
+}

@@ -204,40 +204,14 @@ void TFicheDonnees::OngletDonneesChange() {
 }
 
 void AfficherOngletDonnees(QWidget*, int32_t SousOnglet) {
-  if (OngletCourant != OngletRessources || FicheDonnees == nullptr) {
-    if (FicheDonnees != nullptr && AnnulerLiberationFiche(FicheDonnees)) {
-      delete FicheDonnees;
-      FicheDonnees = nullptr;
-    }
-    OngletCourant = OngletRessources;
-    FicheDonnees = new TFicheDonnees;
-  }
-  TFicheDonnees& f = *FicheDonnees;
-  AncrerDansPrincipal(f.OngletDonnees);
-  f.OngletDonnees->hide();
-  const int n = f.OngletDonnees->count();
-  int page = std::clamp(SousOnglet, 0, n - 1);
-  for (int essai = 0; essai < n && !f.OngletDonnees->isTabVisible(page); ++essai) page = (page + 1) % n;
-  {
-    const QSignalBlocker bloqueur(f.OngletDonnees);
-    f.OngletDonnees->setCurrentIndex(page);
-  }
-  f.OngletDonneesChange();
-  f.OngletDonnees->show();
-  CalculerTailleEcran(true);
+  TFicheDonnees& f = FicheDeZone(FicheDonnees, OngletRessources);
+  MontrerPagesZone(f.OngletDonnees, SousOnglet, [&f] { f.OngletDonneesChange(); });
 }
 
 void MasquerOngletDonnees() {
   if (OngletCourant != OngletRessources) return;
   MasquerVues();
-  if (FicheDonnees != nullptr) {
-    FicheDonnees->OngletDonnees->hide();
-    FermerListeRessource();
-    RetirerDuPrincipal(FicheDonnees->OngletDonnees, FicheDonnees);
-    LibererFicheDifferee(FicheDonnees, &FicheDonnees);
-  } else {
-    FermerListeRessource();
-  }
+  FermerFicheZone(FicheDonnees, &TFicheDonnees::OngletDonnees);
   OngletCourant = 0;
 }
 

@@ -58,40 +58,14 @@ void TFicheServices::OngletServicesChange() {
 }
 
 void AfficherServices(QWidget*, int32_t SousOnglet) {
-  if (OngletCourant != OngletServices || FicheServices == nullptr) {
-    if (FicheServices != nullptr && AnnulerLiberationFiche(FicheServices)) {
-      delete FicheServices;
-      FicheServices = nullptr;
-    }
-    OngletCourant = OngletServices;
-    FicheServices = new TFicheServices;
-  }
-  TFicheServices& f = *FicheServices;
-  AncrerDansPrincipal(f.OngletServices);
-  f.OngletServices->hide();
-  const int n = f.OngletServices->count();
-  int page = std::clamp(SousOnglet, 0, n - 1);
-  for (int essai = 0; essai < n && !f.OngletServices->isTabVisible(page); ++essai) page = (page + 1) % n;
-  {
-    const QSignalBlocker bloqueur(f.OngletServices);
-    f.OngletServices->setCurrentIndex(page);
-  }
-  f.OngletServicesChange();
-  f.OngletServices->show();
-  CalculerTailleEcran(true);
+  TFicheServices& f = FicheDeZone(FicheServices, OngletServices);
+  MontrerPagesZone(f.OngletServices, SousOnglet, [&f] { f.OngletServicesChange(); });
 }
 
 void MasquerServices() {
   if (OngletCourant != OngletServices) return;
   MasquerAffichageServices();
-  if (FicheServices != nullptr) {
-    FicheServices->OngletServices->hide();
-    FermerListeRessource();
-    RetirerDuPrincipal(FicheServices->OngletServices, FicheServices);
-    LibererFicheDifferee(FicheServices, &FicheServices);
-  } else {
-    FermerListeRessource();
-  }
+  FermerFicheZone(FicheServices, &TFicheServices::OngletServices);
   OngletCourant = 0;
 }
 
