@@ -25,6 +25,10 @@
 #include "KalRelationClasseEleve.h"
 #include "KalSaisie.h"
 #include "KalService.h"
+#include "KalSousMatiere.h"
+#include "KalSurMatiere.h"
+#include "KalTables.h"
+#include "Saisies.h"
 #include "ParamRegistre.h"
 
 #include <QApplication>
@@ -38,9 +42,13 @@
 #include <QTimer>
 
 #include <deque>
+#include <map>
 #include <set>
 
 namespace {
+
+// Times the base was marked modified.
+int Marquages = 0;
 
 // The services screen docked in a panel, on the small school of services.
 class EcranServices : public EcoleListeServices {
@@ -83,6 +91,7 @@ class EcranServices : public EcoleListeServices {
 
   void TearDown() override {
     Pilote.stop();
+    FixerMarquageBase(nullptr);
     MasquerAffichageServices();
     LibererFichesDifferees();
     delete Hote;
@@ -538,6 +547,158 @@ TEST_F(EcranServices, SousMatiereDUnSousServiceDuProfesseur) {
   const TypeService avant = Lire(MathsB);
   EditerMatiereService(Ligne(MathsB));
   EXPECT_EQ(Lire(MathsB).Matiere, avant.Matiere);
+}
+
+// Typing in the sub-subject picker's creation row: the name is added under the parent's subject
+// and may be chosen at once; a name the subject has already (any case) is refused.
+TEST_F(EcranServices, SousMatiereCreeeDansLeSelecteur) {
+  struct Cas {
+    const char* Nom;
+    const char* Saisi;
+    bool Cree;              // a sub-subject of that name added under maths
+    const char* Assignee;   // the sub-subject the service ends on
+  };
+  const Cas cas[] = {
+      {"nouvelle", "Algebre", true, "Algebre"},
+      {"nouvelle, espaces autour", "  Analyse ", true, "Analyse"},
+      {"nom d'une sous-matière d'une autre matière", "Ecrit", true, "Ecrit"},
+      {"existante", "Geometrie", false, "Geometrie"},
+      {"existante, autre casse", "GEOMETRIE", false, "Geometrie"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Marquages = 0;
+    FixerMarquageBase([] { ++Marquages; });
+    Interaction.Messages.clear();
+    Montrer(3, {ClasseB});
+    const uint32_t avantSous = NombreEnregistrements(TableSousMatieres);
+    int lignesAvant = -1, lignesApres = -1, champs = 0;
+    QStringList vues;
+    QTimer saisie;
+    QObject::connect(&saisie, &QTimer::timeout, [&] {
+      if (!ChampSimpleEnCours) return;
+      if (champs++ == 0) {
+        ChampSimpleEnCours->setText(QString::fromUtf8(c.Saisi));
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+      } else {
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+      }
+    });
+    QTimer pilote;
+    QObject::connect(&pilote, &QTimer::timeout, [&] {
+      TFicheListeSelection* f = FicheListeSelection;
+      if (f == nullptr || !f->isVisible() || !vues.isEmpty()) return;
+      vues << f->windowTitle();
+      TVekStringList* g = f->ListeSelection->Liste();
+      lignesAvant = g->RowCount() - g->FixedRows();
+      saisie.start(5);
+      g->SaisirLigneCreation(TListCoord{0, 1});
+      saisie.stop();
+      lignesApres = g->RowCount() - g->FixedRows();
+      // Maths holds Geometrie and, when created, the new name: rows in name order.
+      QStringList noms{QStringLiteral("Geometrie")};
+      if (c.Cree) noms << QString::fromUtf8(c.Assignee);
+      noms.sort(Qt::CaseInsensitive);
+      f->ListeSelection->ViderSelection();
+      f->ListeSelection->SelectionnerLigne(static_cast<uint32_t>(noms.indexOf(QString::fromUtf8(c.Assignee)) + 1));
+      f->ListeSelectionSurSelection();
+      f->BtnValider->click();
+    });
+    pilote.start(2);
+    EditerMatiereService(Ligne(SousGeometrie));
+    pilote.stop();
+    FixerMarquageBase(nullptr);
+    ASSERT_EQ(vues.size(), 1);
+    EXPECT_EQ(vues[0], QString::fromUtf8("Sélectionner ou éditer une sous-matière"));
+    EXPECT_GE(champs, 1);
+    EXPECT_EQ(NombreEnregistrements(TableSousMatieres), avantSous + (c.Cree ? 1u : 0u));
+    EXPECT_EQ(lignesApres, lignesAvant + (c.Cree ? 1 : 0));
+    if (c.Cree) {
+      EXPECT_TRUE(Interaction.Messages.empty());
+      EXPECT_GT(Marquages, 0);
+    } else {
+      ASSERT_EQ(Interaction.Messages.size(), 1u);
+      EXPECT_EQ(Interaction.Messages[0],
+                QString::fromUtf8("Création impossible.\r\nCette sous-matière existe déjà !"));
+    }
+    const TypeService s = Lire(SousGeometrie);
+    AllerAEnregistrement(TableSousMatieres, s.Matiere);
+    ASSERT_EQ(StatutTable, StatutTrouve);
+    EXPECT_EQ(TableSousMatieres->Libelle.EnQString(), QString::fromUtf8(c.Assignee));
+    // The new one hangs under maths (the parent's subject), not under English.
+    if (c.Cree) EXPECT_NE(s.Matiere, Ecrit);
+    TearDown();
+    SetUp();
+  }
+}
+
+// Grouping the subjects of the selected services: the group chosen in the editor goes on every
+// selected service and on the per-class parts of a group service; nothing else moves.
+TEST_F(EcranServices, RegrouperLesMatieresDesServicesSelectionnes) {
+  auto surMatiere = [](const char* Libelle) {
+    ViderSurMatiere(*TableSurMatieres);
+    TableSurMatieres->Libelle = Libelle;
+    EXPECT_TRUE(AjouterSurMatiere());
+    return NumeroEnregistrement(TableSurMatieres);
+  };
+  struct Cas {
+    const char* Nom;
+    std::vector<uint32_t EcoleListeServices::*> Selection;
+    int Ligne;  // the editor's row validated, 0 cancels
+    bool Change;
+  };
+  const Cas cas[] = {
+      {"rien de sélectionné", {}, 1, false},
+      {"éditeur annulé", {&EcoleListeServices::AnglaisA}, 0, false},
+      {"un service et un service de groupe", {&EcoleListeServices::AnglaisA, &EcoleListeServices::AllemandLatin}, 1, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    surMatiere("Sciences");
+    const uint32_t arts = surMatiere("Arts");  // first in label order
+    Marquages = 0;
+    FixerMarquageBase([] { ++Marquages; });
+    Montrer(0, {});
+    Liste()->ViderSelection();
+    std::set<uint32_t> choisis;
+    for (auto m : c.Selection) {
+      ASSERT_NE(Ligne(this->*m), 0);
+      Liste()->SelectionnerLigne(static_cast<uint32_t>(Ligne(this->*m)));
+      choisis.insert(this->*m);
+    }
+    MettreAJourBoutonsServices();
+    std::map<uint32_t, uint32_t> avant;
+    for (uint32_t n = 1; n <= NombreEnregistrements(TableServices); ++n) {
+      AllerAEnregistrement(TableServices, n);
+      if (StatutTable == StatutTrouve) avant[n] = TableServices->SurMatiere;
+    }
+    int vues = 0;
+    QTimer pilote;
+    QObject::connect(&pilote, &QTimer::timeout, [&] {
+      TFicheListeSelection* f = FicheListeSelection;
+      if (f == nullptr || !f->isVisible()) return;
+      ++vues;
+      if (c.Ligne == 0) {
+        f->BtnAnnuler->click();
+        return;
+      }
+      f->ListeSelection->SelectionnerLigne(static_cast<uint32_t>(c.Ligne));
+      f->ListeSelection->Liste()->NotifierSelection();
+      f->BtnValider->click();
+    });
+    pilote.start(2);
+    AffecterSurMatiereServices();
+    pilote.stop();
+    FixerMarquageBase(nullptr);
+    EXPECT_EQ(vues, c.Selection.empty() ? 0 : 1);
+    std::set<uint32_t> attendus = c.Change ? choisis : std::set<uint32_t>{};
+    if (c.Change && choisis.count(AllemandLatin) != 0) attendus.insert({PartieA, PartieB});
+    for (const auto& [n, sur] : avant)
+      EXPECT_EQ(Lire(n).SurMatiere, attendus.count(n) != 0 ? arts : sur) << n;
+    EXPECT_EQ(Marquages > 0, c.Change);
+    TearDown();
+    SetUp();
+  }
 }
 
 // The buttons follow the selection: a sub-service may not receive sub-services; the attach
