@@ -113,6 +113,7 @@ TFicheAffichageDonneeMatiere::TFicheAffichageDonneeMatiere(QWidget* Parent) : QW
   l->FixerOrdreSaisie(1, 1);
   l->Liste()->ReconstruireColonnes();
   l->SurSuppression = [](TVekSortedStringList*) { SupprimerSousMatieresSelectionnees(); };
+  l->SurSelection = [](TVekSortedStringList*) { ChoisirSousMatiereSelectionnee(); };
   l->SurParseur = [](TVekSortedStringList*, const QString& T) {
     if (TableNomsSousMatieres.empty()) return -1;
     auto it = std::lower_bound(TableNomsSousMatieres.begin(), TableNomsSousMatieres.end(), T,
@@ -173,6 +174,29 @@ bool EnregistrerNomSousMatiere(bool Creation, const QString& Ancien, const QStri
   }
   MarquerBaseModifiee();
   return true;
+}
+
+void ChoisirSousMatiereSelectionnee() {
+  TVekSortedStringList* l = Liste();
+  if (l == nullptr || l->NombreLignesSelectionnees() == 0 || TableSousMatieres == nullptr) return;
+  const uint32_t r = l->LigneSelectionnee(1);
+  if (r < 1 || r > TableNomsSousMatieres.size()) return;
+  const QString nom = TableNomsSousMatieres[r - 1].Nom;
+  const TypeTableauIndices& matieres = Matieres();
+  uint32_t trouvee = 0;
+  TypeTableauIndices une, nommees;
+  InitialiserEnsemble(une);
+  InitialiserEnsemble(nommees);
+  for (uint32_t i = 1; i <= matieres.Nombre; ++i) {
+    ViderEnsemble(une);
+    ViderEnsemble(nommees);
+    AjouterElement(matieres[i], une);
+    SousMatieresNommees(une, nom, nommees);
+    if (nommees.Nombre > 0) trouvee = nommees[1];
+  }
+  LibererEnsemble(une);
+  LibererEnsemble(nommees);
+  if (trouvee != 0) AllerAEnregistrement(TableSousMatieres, trouvee);
 }
 
 bool SupprimerSousMatieresSelectionnees() {

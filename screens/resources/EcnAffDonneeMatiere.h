@@ -43,5 +43,8 @@ QString TitreSousMatieres();
 // The name entry's store: creation (Ancien empty) or renaming under the selected subjects;
 // a refusal says "Ce nom est déjà dans la liste". True when stored.
 bool EnregistrerNomSousMatiere(bool Creation, const QString& Ancien, const QString& Nom);
+// The list's selection: the sub-subject carrying the first selected name under each selected
+// subject in turn becomes current (the last one found stays current).
+void ChoisirSousMatiereSelectionnee();
 // The sub-subjects of the selected rows' names under the selected subjects, asked and deleted.
 bool SupprimerSousMatieresSelectionnees();

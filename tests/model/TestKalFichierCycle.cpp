@@ -3,6 +3,10 @@
 #include "KalAnnexes.h"
 #include "KalFichier.h"
 #include "KalShell.h"
+#include "KalMatiere.h"
+#include "KalMetaMatiere.h"
+#include "KalNiveau.h"
+#include "KalSousMatiere.h"
 
 #include "Amovible.h"
 #include "ParamRegistre.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <span>
 #include <string>
@@ -233,6 +238,103 @@ TEST_F(CycleBase, UneBaseCreeeRempliePuisEnregistreeSeRouvreALIdentique) {
   EXPECT_EQ(Instantane(), avant);
   EXPECT_EQ(IdentifiantBase, 4321);
   EXPECT_TRUE(NomEtablissement == "Lycée Victor Hugo");
+}
+
+// Every live record of a table as "text", read through its first index.
+template <typename T, typename F>
+std::vector<QString> Textes(T* Table, F Texte) {
+  std::vector<QString> r;
+  for (PremierEnregistrement(Table, 0); StatutTable > 0; EnregistrementSuivant(Table, 0)) r.push_back(Texte(*Table));
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+std::vector<QString> SousMatieresDe(const QString& Code) {
+  std::vector<QString> r;
+  if (!ChercherMatiereParCodeOuLibelle(Code, true)) return r;
+  ParcourirSousMatieres(
+      [](void* d) {
+        static_cast<std::vector<QString>*>(d)->push_back(TableSousMatieres->Libelle.EnQString());
+        return false;
+      },
+      &r);
+  return r;
+}
+
+TEST_F(CycleBase, MatieresEquivalencesSousMatieresEtNiveauxSeRetrouventApresReouverture) {
+  ASSERT_TRUE(NouvelleBase());
+  // An equivalence from the settings, renamed, with a colour.
+  ASSERT_TRUE(CreerMetaMatiereNommee(QStringLiteral("Scienses")));
+  const uint32_t sciences = NumeroEnregistrement(TableMetaMatieres);
+  ASSERT_TRUE(RenommerMetaMatiere(sciences, QStringLiteral("Sciences")));
+  TypeTableauIndices s;
+  InitialiserEnsemble(s);
+  AjouterElement(sciences, s);
+  ChangerCouleurMetaMatieres(s, 0x00FF8000u);
+  ASSERT_TRUE(CreerMetaMatiereNommee(QStringLiteral("Jetable")));
+  SupprimerMetaMatiereParNumero(NumeroEnregistrement(TableMetaMatieres));
+  // Subjects as the creation row adds them: Physique under Sciences, Histoire with its own.
+  ViderMatiere(*TableMatieres);
+  TableMatieres->Libelle = "Physique";
+  TableMatieres->Code = "PHYS";
+  TableMatieres->MetaMatiere = sciences;
+  ASSERT_TRUE(AjouterMatiere(0x0000FFFFu, true));
+  const uint32_t physique = NumeroEnregistrement(TableMatieres);
+  ViderMatiere(*TableMatieres);
+  TableMatieres->Libelle = "Histoire";
+  TableMatieres->Code = "HIST";
+  ASSERT_TRUE(AjouterMatiere(0x0000FFFFu, true));
+  const uint32_t histoire = NumeroEnregistrement(TableMatieres);
+  // Sub-subjects under both, renamed, one deleted under Histoire only.
+  ViderEnsemble(s);
+  AjouterElement(physique, s);
+  AjouterElement(histoire, s);
+  ASSERT_TRUE(CreerSousMatiereMatieres(s, QStringLiteral("TP")));
+  ASSERT_TRUE(RenommerSousMatiereMatieres(s, QStringLiteral("Oral"), QStringLiteral("Exposé")));
+  TypeTableauIndices sous;
+  InitialiserEnsemble(sous);
+  ViderEnsemble(s);
+  AjouterElement(histoire, s);
+  SousMatieresNommees(s, QStringLiteral("Ecrit"), sous);
+  Interaction.Reponses.push_back(mrYes);
+  ASSERT_TRUE(SupprimerSelectionSousMatieres(sous));
+  LibererEnsemble(sous);
+  LibererEnsemble(s);
+  // A class level, renamed, and one deleted.
+  ASSERT_TRUE(CreerNiveauNomme(QStringLiteral("TX")));
+  ASSERT_TRUE(RenommerNiveau(NumeroEnregistrement(TableNiveaux), QStringLiteral("TS")));
+  ASSERT_TRUE(CreerNiveauNomme(QStringLiteral("TZ")));
+  SupprimerNiveauNumero(NumeroEnregistrement(TableNiveaux));
+
+  const auto niveaux = Textes(TableNiveaux, [](const TypeNiveau& n) { return n.Nom.EnQString(); });
+  const auto equivalences = Textes(TableMetaMatieres, [](const TypeMetaMatiere& m) {
+    return m.Nom.EnQString() + u'/' + QString::number(m.Couleur, 16);
+  });
+  EXPECT_NE(std::find(niveaux.begin(), niveaux.end(), QStringLiteral("TS")), niveaux.end());
+  EXPECT_EQ(std::find(niveaux.begin(), niveaux.end(), QStringLiteral("TZ")), niveaux.end());
+  EXPECT_NE(std::find(equivalences.begin(), equivalences.end(), QStringLiteral("Sciences/ff8000")), equivalences.end());
+  EXPECT_NE(std::find(equivalences.begin(), equivalences.end(), QStringLiteral("Histoire/ffff")), equivalences.end());
+  EXPECT_EQ(std::find_if(equivalences.begin(), equivalences.end(),
+                         [](const QString& e) { return e.startsWith(QStringLiteral("Jetable")); }),
+            equivalences.end());
+
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Matières")));
+  ASSERT_TRUE(FermerBase());
+  ASSERT_TRUE(OuvrirBase(Bases + QStringLiteral("/Matières.kal")));
+
+  EXPECT_EQ(Textes(TableNiveaux, [](const TypeNiveau& n) { return n.Nom.EnQString(); }), niveaux);
+  EXPECT_EQ(Textes(TableMetaMatieres,
+                   [](const TypeMetaMatiere& m) { return m.Nom.EnQString() + u'/' + QString::number(m.Couleur, 16); }),
+            equivalences);
+  EXPECT_EQ(SousMatieresDe(QStringLiteral("PHYS")), (std::vector<QString>{"Ecrit", "Exposé", "TP"}));
+  ASSERT_TRUE(ChercherMatiereParCodeOuLibelle(QStringLiteral("PHYS"), true));
+  EXPECT_EQ(TableMatieres->Libelle.EnQString(), QStringLiteral("Physique"));
+  AllerAEnregistrement(TableMetaMatieres, TableMatieres->MetaMatiere);
+  EXPECT_EQ(TableMetaMatieres->Nom.EnQString(), QStringLiteral("Sciences"));
+  EXPECT_EQ(SousMatieresDe(QStringLiteral("HIST")), (std::vector<QString>{"Exposé", "TP"}));
+  ASSERT_TRUE(ChercherMatiereParCodeOuLibelle(QStringLiteral("HIST"), true));
+  AllerAEnregistrement(TableMetaMatieres, TableMatieres->MetaMatiere);
+  EXPECT_EQ(TableMetaMatieres->Nom.EnQString(), QStringLiteral("Histoire"));
 }
 
 TEST_F(CycleBase, UnEchecDEnregistrementLaisseToutEnLEtat) {

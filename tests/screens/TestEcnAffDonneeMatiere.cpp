@@ -129,6 +129,70 @@ TEST_F(SousMatieresAffichees, SuppressionParNomExact) {
   LibererEnsemble(s);
 }
 
+TEST_F(SousMatieresAffichees, SuppressionDepuisLaListeSousChaqueMatiere) {
+  // Grec has "ecrit": not the same name.
+  const uint32_t grec = NouvelleMatiere("Grec", "GRE", {"ecrit", "Oral"});
+  Selectionner({Allemand, Latin, grec});
+  Hote.resize(600, 400);
+  AfficherSousMatieres(&Hote);
+  ASSERT_EQ(Lignes(), (std::vector<QString>{"Ecrit", "Oral", "ecrit*"}));
+  TVekSortedStringList* l = FicheAffichageDonneeMatiere->ListeDonneeMatiere;
+  struct Cas {
+    int32_t Reponse;
+    std::vector<QString> Allemand, Latin, Grec;
+  };
+  const Cas cas[] = {
+      {mrCancel, {"Ecrit", "Oral"}, {"Ecrit"}, {"ecrit", "Oral"}},  // nothing deleted
+      {mrYes, {"Oral"}, {}, {"ecrit", "Oral"}},
+  };
+  for (const Cas& c : cas) {
+    l->ViderSelection();
+    l->SelectionnerLigne(1);  // "Ecrit"
+    Interaction.Reponses.push_back(c.Reponse);
+    l->SurSuppression(l);
+    EXPECT_EQ(NomsDe(Allemand), c.Allemand) << c.Reponse;
+    EXPECT_EQ(NomsDe(Latin), c.Latin) << c.Reponse;
+    EXPECT_EQ(NomsDe(grec), c.Grec) << c.Reponse;
+  }
+  // The list shows what is left; the school's Anglais kept its own.
+  EXPECT_EQ(l->Liste()->RowCount() - l->Liste()->FixedRows(), 2);
+  EXPECT_EQ(NomsDe(Anglais), (std::vector<QString>{"Oral"}));
+}
+
+TEST_F(SousMatieresAffichees, LaSelectionRendCouranteLaSousMatiereDeLaDerniereMatiere) {
+  struct Cas {
+    std::vector<uint32_t> Selection;
+    uint32_t Ligne;
+    const char* Nom;
+    uint32_t Matiere;  // owner of the current sub-subject
+  };
+  const Cas cas[] = {
+      {{Allemand, Latin}, 1, "Ecrit", 0},  // both have it: Latin's, found last
+      {{Allemand, Latin}, 2, "Oral", 1},   // only Allemand has Oral
+  };
+  Hote.resize(600, 400);
+  for (const Cas& c : cas) {
+    ViderEnsemble(DescripteursListesRessources[1].Selection);
+    for (uint32_t m : c.Selection) AjouterElement(m, DescripteursListesRessources[1].Selection);
+    MasquerSousMatieres();
+    AfficherSousMatieres(&Hote);
+    TVekSortedStringList* l = FicheAffichageDonneeMatiere->ListeDonneeMatiere;
+    PremierEnregistrement(TableSousMatieres, 0);
+    l->SelectionnerLigne(c.Ligne);
+    l->SurSelection(l);
+    EXPECT_EQ(TableSousMatieres->Libelle.EnQString(), QString::fromUtf8(c.Nom)) << c.Nom;
+    TypeTableauIndices proprietaire, attendue;
+    InitialiserEnsemble(proprietaire);
+    InitialiserEnsemble(attendue);
+    AjouterElement(c.Matiere == 0 ? Latin : Allemand, proprietaire);
+    SousMatieresNommees(proprietaire, QString::fromUtf8(c.Nom), attendue);
+    ASSERT_EQ(attendue.Nombre, 1u);
+    EXPECT_EQ(NumeroEnregistrement(TableSousMatieres), attendue[1]) << c.Nom;
+    LibererEnsemble(proprietaire);
+    LibererEnsemble(attendue);
+  }
+}
+
 TEST_F(SousMatieresAffichees, UnProfesseurNEditePasLesSousMatieresDeLEtablissement) {
   ProfesseurCourant = 2;
   DerniersIdentifiantsOrigine[SlotDeSection(SectionSousMatieres)] = 95;  // Oral of Anglais came with the copy

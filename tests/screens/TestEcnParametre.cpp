@@ -8,6 +8,7 @@
 #include "KalMetaMatiere.h"
 #include "KalNiveau.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -113,6 +114,28 @@ TEST_F(Parametres, LibellesEntres) {
   EXPECT_EQ(StatutTable, StatutTrouve);  // trimmed
   // A rename to another's label, case aside, is refused as well.
   EXPECT_FALSE(RenommerNiveau(Premiere, QStringLiteral("2nDe")));
+}
+
+TEST_F(Parametres, LesTitresDUneNouvelleBaseComptentZero) {
+  ASSERT_TRUE(NouvelleBase());
+  struct Cas {
+    uint8_t Onglet;
+    const char* Vide;
+    const char* Nom;
+    const char* Apres;
+  };
+  const Cas cas[] = {
+      {OngletNiveaux, "Niveaux : 0 / 0", "TS", "Niveaux : 1 / 1"},  // the hidden level not counted
+      {OngletEquivalences, "Equivalences matières : 0 / 0", "Sciences", "Equivalences matières : 1 / 1"},
+  };
+  for (const Cas& c : cas) {
+    Ouvrir(c.Onglet);
+    EXPECT_EQ(Fiche->LabelArticles->text(), QString::fromUtf8(c.Vide));
+    EXPECT_TRUE(Fiche->EnregistrerLibelleArticle(0, QString::fromUtf8(c.Nom)));
+    EXPECT_EQ(Fiche->LabelArticles->text(), QString::fromUtf8(c.Apres));
+    delete Fiche;
+    Fiche = nullptr;
+  }
 }
 
 TEST_F(Parametres, LesEntreesUtiliseesSontRefusees) {
