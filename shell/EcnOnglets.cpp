@@ -3,6 +3,7 @@
 #include "EcnInactivite.h"
 #include "EcnPrincipal.h"
 #include "EcnVide.h"
+#include "KalProfesseur.h"
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
 #include "VCLListeTriee.h"
@@ -260,4 +261,33 @@ void FermerFicheZone(QWidget* Fiche, QTabWidget* Onglets, QWidget** Variable) {
   } else {
     FermerListeRessource();
   }
+}
+
+void RemplirPagesZone(QTabWidget* Onglets, const QString (&Titres)[5], const char* const (&Noms)[5],
+                      std::array<TVekPanel*, 5>& Panneaux, const int& PageCourante,
+                      const std::function<void()>& Changement) {
+  for (int i = 0; i < 5; ++i) {
+    auto* panneau = new TVekPanel;
+    panneau->setObjectName(QLatin1String(Noms[i]));
+    panneau->SetBevelOuter(bvNone);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(12);
+    f.setBold(true);
+    panneau->setFont(f);
+    panneau->OnPreResize = [](TVekCustomPanel*) { CalculerTailleEcran(false); };
+    Panneaux[static_cast<std::size_t>(i)] = panneau;
+    Onglets->addTab(panneau, Titres[i]);
+  }
+  Onglets->hide();
+  Onglets->setTabVisible(1, ProfesseurCourant == 0);
+  QObject::connect(Onglets, &QTabWidget::currentChanged, Onglets, [Onglets, &PageCourante, Changement](int Page) {
+    if (Page == PageCourante || PageCourante < 0) return;
+    // A running entry is cancelled and the page stays.
+    if (AnnulerEditionEnCours()) {
+      const QSignalBlocker bloqueur(Onglets);
+      Onglets->setCurrentIndex(PageCourante);
+      return;
+    }
+    Changement();
+  });
 }

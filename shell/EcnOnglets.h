@@ -13,7 +13,9 @@
 #include <QWidget>
 
 class QTabWidget;
+class TVekPanel;
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -190,6 +192,14 @@ Fiche& FicheDeZone(Fiche*& Variable, uint8_t Onglet) {
   }
   return *Variable;
 }
+
+// Fills a tabbed area's five pages, each a bevel-less panel in bold 12-pixel Arial that lays the
+// screen out again before a resize; the teachers' page (1) only for the head. A page change while
+// an entry runs cancels the entry and stays on PageCourante; otherwise Changement lays the new
+// page out.
+void RemplirPagesZone(QTabWidget* Onglets, const QString (&Titres)[5], const char* const (&Noms)[5],
+                      std::array<TVekPanel*, 5>& Panneaux, const int& PageCourante,
+                      const std::function<void()>& Changement);
 
 // Docks a tabbed area's tabs and shows them on the first visible page from SousOnglet, the
 // page laid out by Changement, without the tab widget's own signal.

@@ -161,31 +161,8 @@ TFicheDonnees::TFicheDonnees(QWidget* Parent) : QWidget(Parent) {
   OngletDonnees->setObjectName(QStringLiteral("OngletDonnees"));
   const QString titres[5] = {QStringLiteral("Matières"), QStringLiteral("Professeurs"), QStringLiteral("Classes"),
                              QStringLiteral("Groupes"), QStringLiteral("Elèves")};
-  const char* noms[5] = {"PanelMatieres", "PanelProfesseurs", "PanelClasses", "PanelGroupes", "PanelEleves"};
-  for (int i = 0; i < 5; ++i) {
-    auto* panneau = new TVekPanel;
-    panneau->setObjectName(QLatin1String(noms[i]));
-    panneau->SetBevelOuter(bvNone);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(12);
-    f.setBold(true);
-    panneau->setFont(f);
-    panneau->OnPreResize = [](TVekCustomPanel*) { CalculerTailleEcran(false); };
-    Panneaux[static_cast<std::size_t>(i)] = panneau;
-    OngletDonnees->addTab(panneau, titres[i]);
-  }
-  OngletDonnees->hide();
-  OngletDonnees->setTabVisible(1, ProfesseurCourant == 0);
-  QObject::connect(OngletDonnees, &QTabWidget::currentChanged, OngletDonnees, [this](int Page) {
-    if (Page == FPageCourante || FPageCourante < 0) return;
-    // A running edit is cancelled and the tab stays.
-    if (AnnulerEditionEnCours()) {
-      const QSignalBlocker bloqueur(OngletDonnees);
-      OngletDonnees->setCurrentIndex(FPageCourante);
-      return;
-    }
-    OngletDonneesChange();
-  });
+  const char* const noms[5] = {"PanelMatieres", "PanelProfesseurs", "PanelClasses", "PanelGroupes", "PanelEleves"};
+  RemplirPagesZone(OngletDonnees, titres, noms, Panneaux, FPageCourante, [this] { OngletDonneesChange(); });
 }
 
 void TFicheDonnees::OngletDonneesChange() {

@@ -17,31 +17,8 @@ TFicheServices::TFicheServices(QWidget* Parent) : QWidget(Parent) {
   OngletServices->setObjectName(QStringLiteral("OngletServices"));
   const QString titres[5] = {QStringLiteral("Tous les services"), QStringLiteral("Par professeur"),
                              QStringLiteral("Par classe"), QStringLiteral("Par groupe"), QString::fromUtf8("Par élève")};
-  const char* noms[5] = {"PanelGeneral", "PanelProfesseurs", "PanelClasses", "PanelGroupes", "PanelEleves"};
-  for (int i = 0; i < 5; ++i) {
-    auto* panneau = new TVekPanel;
-    panneau->setObjectName(QLatin1String(noms[i]));
-    panneau->SetBevelOuter(bvNone);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(12);
-    f.setBold(true);
-    panneau->setFont(f);
-    panneau->OnPreResize = [](TVekCustomPanel*) { CalculerTailleEcran(false); };
-    Panneaux[static_cast<std::size_t>(i)] = panneau;
-    OngletServices->addTab(panneau, titres[i]);
-  }
-  OngletServices->hide();
-  OngletServices->setTabVisible(1, ProfesseurCourant == 0);
-  QObject::connect(OngletServices, &QTabWidget::currentChanged, OngletServices, [this](int Page) {
-    if (Page == FPageCourante || FPageCourante < 0) return;
-    // A running entry is cancelled and the tab stays.
-    if (AnnulerEditionEnCours()) {
-      const QSignalBlocker bloqueur(OngletServices);
-      OngletServices->setCurrentIndex(FPageCourante);
-      return;
-    }
-    OngletServicesChange();
-  });
+  const char* const noms[5] = {"PanelGeneral", "PanelProfesseurs", "PanelClasses", "PanelGroupes", "PanelEleves"};
+  RemplirPagesZone(OngletServices, titres, noms, Panneaux, FPageCourante, [this] { OngletServicesChange(); });
 }
 
 void TFicheServices::OngletServicesChange() {
