@@ -302,6 +302,11 @@ void TFicheListeRessource::Activer(TVekPanel* Hote, uint8_t Argument) {
 }
 
 void TFicheListeRessource::Rafraichir() {
+  RemplirLignesSelectionGardee();
+  SurSelection();
+}
+
+void TFicheListeRessource::RemplirLignesSelectionGardee() {
   TypeTableauIndices selection;
   InitialiserEnsemble(selection);
   SauverSelection(selection);
@@ -309,7 +314,6 @@ void TFicheListeRessource::Rafraichir() {
   Liste->FixerNombreLignes(static_cast<int32_t>(Lignes.size()), 0);
   RestaurerSelection(selection);
   LibererEnsemble(selection);
-  SurSelection();
 }
 
 void TFicheListeRessource::Desactiver() {

@@ -122,6 +122,8 @@ class TFicheListeRessource : public QWidget {
  protected:
   virtual void DefinirColonnes() = 0;
   virtual void RemplirLignes() = 0;
+  // The rows built again, the selection kept through it.
+  void RemplirLignesSelectionGardee();
   virtual void LibererTri() {}
   virtual QString TexteTitre() const = 0;
   virtual bool AvecSelecteurPeriode() const { return false; }

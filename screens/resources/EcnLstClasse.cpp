@@ -573,13 +573,7 @@ void TFicheListeClasses::AjusterLargeurs() {
 }
 
 void TFicheListeClasses::TrierLesClasses() {
-  TypeTableauIndices selection;
-  InitialiserEnsemble(selection);
-  SauverSelection(selection);
-  RemplirLignes();
-  Liste->FixerNombreLignes(static_cast<int32_t>(Lignes.size()), 0);
-  RestaurerSelection(selection);
-  LibererEnsemble(selection);
+  RemplirLignesSelectionGardee();
   Liste->Invalidate();
 }
 

@@ -351,13 +351,7 @@ void TFicheListeMatieres::RemplirLignes() {
 }
 
 void TFicheListeMatieres::TrierLesMatieres() {
-  TypeTableauIndices selection;
-  InitialiserEnsemble(selection);
-  SauverSelection(selection);
-  RemplirLignes();
-  Liste->FixerNombreLignes(static_cast<int32_t>(Lignes.size()), 0);
-  RestaurerSelection(selection);
-  LibererEnsemble(selection);
+  RemplirLignesSelectionGardee();
   Liste->Invalidate();
 }
 
