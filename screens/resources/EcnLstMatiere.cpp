@@ -382,15 +382,21 @@ void TFicheListeMatieres::ApresEdition(const QString& Colonne, int32_t ARow, boo
     l->InvalidateRow(ARow);
 }
 
+bool TFicheListeMatieres::LireMatiereEditee(int32_t ARow, uint32_t& Matiere, TypeMatiere& m, bool& Continuer) {
+  Matiere = 0;
+  if (Liste->Liste()->OperationEnCours() == OperationCreation) return true;
+  Matiere = EnregistrementLigne(LigneDonnee(ARow));
+  if (LireMatiere(Matiere, m)) return true;
+  Continuer = false;
+  return false;
+}
+
 void TFicheListeMatieres::EditerLibelle(int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
   TVekStringList* l = Liste->Liste();
   const bool creation = l->OperationEnCours() == OperationCreation;
-  const uint32_t matiere = creation ? 0 : EnregistrementLigne(LigneDonnee(ARow));
+  uint32_t matiere = 0;
   TypeMatiere m;
-  if (!creation && !LireMatiere(matiere, m)) {
-    Continuer = false;
-    return;
-  }
+  if (!LireMatiereEditee(ARow, matiere, m, Continuer)) return;
   QString texte = creation ? MatiereCreation.Libelle.EnQString() : m.Libelle.EnQString();
   if (!SaisirChampCellule(l, 0, ACol, ARow, 20, !creation, true, texte)) {
     SuiteNonValidee(Pas, Continuer);
@@ -403,12 +409,9 @@ void TFicheListeMatieres::EditerLibelle(int32_t ACol, int32_t ARow, int32_t& Pas
 void TFicheListeMatieres::EditerCode(int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
   TVekStringList* l = Liste->Liste();
   const bool creation = l->OperationEnCours() == OperationCreation;
-  const uint32_t matiere = creation ? 0 : EnregistrementLigne(LigneDonnee(ARow));
+  uint32_t matiere = 0;
   TypeMatiere m;
-  if (!creation && !LireMatiere(matiere, m)) {
-    Continuer = false;
-    return;
-  }
+  if (!LireMatiereEditee(ARow, matiere, m, Continuer)) return;
   QString texte = creation ? CodeProposeMatiere(MatiereCreation.Libelle.EnQString()) : m.Code.EnQString();
   if (!SaisirChampCellule(l, 0, ACol, ARow, 6, true, true, texte)) {
     SuiteNonValidee(Pas, Continuer);

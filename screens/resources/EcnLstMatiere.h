@@ -27,6 +27,9 @@ class TFicheListeMatieres : public TFicheListeRessource {
   QString TexteTitre() const override;
 
  private:
+  // The subject of an edited row (0 on the creation row) read into m; false, the walk ended, when
+  // the row's subject is gone.
+  bool LireMatiereEditee(int32_t ARow, uint32_t& Matiere, TypeMatiere& m, bool& Continuer);
   void EditerLibelle(int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer);
   void EditerCode(int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer);
   void EditerEquivalence(int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer);
