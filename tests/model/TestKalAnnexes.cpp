@@ -192,6 +192,19 @@ TEST_F(Annexes, LesReglagesDImprimanteSontBornes) {
   EXPECT_EQ(Octet(ParametresImpressionListes, 100), 9);
 }
 
+TEST_F(Annexes, UnFichierDImpressionIllisibleEstMisDeCoteEtLesValeursParDefautReviennent) {
+  InitialiserParametresImpression();
+  ParametresImpressionNotes.MargeGauche[1] = 33;
+  SauverImpression();
+  QByteArray fichier = Lire(CheminImpression());
+  fichier.chop(500);  // inside the simulations record
+  Ecrire(CheminImpression(), std::vector<uint8_t>(fichier.begin(), fichier.end()));
+  ChargerImpression();
+  EXPECT_FALSE(QFileInfo::exists(CheminImpression()));
+  EXPECT_EQ(Lire(CheminImpression() + QStringLiteral(".illisible")), fichier);
+  EXPECT_EQ(ParametresImpressionNotes.MargeGauche[1], 10);
+}
+
 TEST_F(Annexes, UneBibliothequeSeRelitEtSeFusionne) {
   CreerBibliothequeVide();
   uint32_t travail = AjouterFamille(1, "Travail");
