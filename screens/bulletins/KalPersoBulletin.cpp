@@ -413,8 +413,9 @@ void CopierModelePerso() {
       for (uint32_t r : memeMatiere) {
         AllerAEnregistrement(TableLignesPerso, r);
         TypeLignePersoBulletin l = *TableLignesPerso;
-        l.Ordre = static_cast<uint32_t>(s.Ordre);
-        l.SousOrdre = s.SousOrdre;
+        // A model service never laid out leaves the line never laid out, as when the lines are built.
+        l.Ordre = s.Ordre > 0 ? static_cast<uint32_t>(s.Ordre) : JamaisOrdonnee;
+        l.SousOrdre = s.SousOrdre > 0 ? s.SousOrdre : 1;
         l.PositionSurMatiere = PositionDeSurMatiere(s.SurMatiere);
         l.Regroupee = s.Regroupee;
         l.AfficherSousServices = s.AfficherSousServices;

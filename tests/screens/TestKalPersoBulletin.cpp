@@ -197,6 +197,21 @@ TEST_F(PersoBulletin, UneMatiereQueLeModeleNAPasPasseEnDernier) {
   EXPECT_EQ(Disposition(HistoireA), "4.1 -");
 }
 
+TEST_F(PersoBulletin, UnModeleJamaisDisposeRemetLOrdreDesNoms) {
+  Groupe("Activités", {HistoireA});
+  Calculer(ClasseA);
+  OrdreParDefautPerso();  // History first, in its group
+  Calculer(ClasseA);
+  ClasseModelePerso = static_cast<int32_t>(ClasseB);
+  CopierModelePerso();
+  AppliquerOrdrePerso();
+  // Lines never laid out: the groups first, then the subjects by name.
+  EXPECT_EQ(Disposition(HistoireA), "1.1 Activit\xe9s R");
+  EXPECT_EQ(Disposition(AllemandA), "2.1 -");
+  EXPECT_EQ(Disposition(AnglaisA), "3.1 -");
+  EXPECT_EQ(Disposition(MathsA), "4.1 -");
+}
+
 TEST_F(PersoBulletin, MasquerLesSousServicesAfficheLaMoyenneDeLaDiscipline) {
   AllerAEnregistrement(TableServices, AnglaisA);
   TableServices->AfficherSousServices = 1;
