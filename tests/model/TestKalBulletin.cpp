@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace {
 
 class Bulletins : public ::testing::Test {
@@ -126,6 +131,44 @@ TEST_F(Bulletins, StandardNEstAjouteQuUneFoisEtRevientApresUnRenommage) {
   ModifierEnregistrement(TableBulletins);
   AjouterBulletinsParDefaut();
   EXPECT_EQ(NombreBulletins(), 2u);
+}
+
+// Before 1.0.1.0 the record has 13 option bytes, before 1.0.4.0 15; the two strings follow.
+TEST_F(Bulletins, LesDispositionsAnciennesSeConvertissent) {
+  struct Cas {
+    VersionBase Version;
+    std::size_t Options;
+    uint8_t ProfesseurPrincipal, Date, DateConseil;
+  } cas[] = {{{1, 0, 0, 9}, 13, 0, 0, 0}, {{1, 0, 3, 0}, 15, 1, 1, 0}, {{1, 0, 4, 0}, 16, 1, 1, 1}};
+  int32_t id = 10;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Options);
+    std::vector<uint8_t> r(sizeof(TypeBulletin), 0);
+    std::memcpy(r.data(), &id, 4);
+    const std::string nom = "M" + std::to_string(id);
+    r[4] = static_cast<uint8_t>(nom.size());
+    std::memcpy(r.data() + 5, nom.data(), nom.size());
+    std::fill(r.begin() + 1210, r.begin() + 1210 + static_cast<std::ptrdiff_t>(c.Options), uint8_t{1});
+    const std::size_t fonction = 1210 + c.Options, entete = fonction + 31;
+    r[fonction] = 7;
+    std::memcpy(r.data() + fonction + 1, "Proviso", 7);
+    r[entete] = 5;
+    std::memcpy(r.data() + entete + 1, "Lycee", 5);
+    TFluxLecture flux(r);
+    LireTableBulletins(flux, 1, ContexteLecture{c.Version});
+    ViderBulletin(*TableBulletins);
+    TableBulletins->Identifiant = id++;
+    ChercherCle(TableBulletins, 1);
+    ASSERT_EQ(StatutTable, StatutTrouve);
+    const TypeBulletin b = *TableBulletins;
+    EXPECT_EQ(b.Nom.Texte(), nom);
+    EXPECT_EQ(b.Portrait, 1);
+    EXPECT_EQ(b.AfficherProfesseurPrincipal, c.ProfesseurPrincipal);
+    EXPECT_EQ(b.AfficherDate, c.Date);
+    EXPECT_EQ(b.AfficherDateConseil, c.DateConseil);
+    EXPECT_EQ(b.FonctionSignataire.Texte(), "Proviso");
+    EXPECT_EQ(b.NomEnTete.Texte(), "Lycee");
+  }
 }
 
 TEST_F(Bulletins, UneCopieFusionneeNApporteAucunModele) {
