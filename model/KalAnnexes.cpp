@@ -242,13 +242,11 @@ QString CheminImpression() { return CheminAnnexe(QStringLiteral(".imp")); }
 bool LireImpression(TFluxLecture& Flux) {
   InitialiserParametresImpression();
   Bloc bloc = LireBloc(Flux, VersionImpressionLue, false);
-  if (PlusRecente(VersionImpressionLue)) return false;
+  if (VersionImpressionPosterieureA(1, 1, 1, 3)) return false;
   int32_t colonnes = bloc.Mot(8);
   int32_t reglages = bloc.Mot(10);
   LireCatalogueColonnes(Flux, colonnes, GroupeImpression);
-  // The records of older files have other sizes, which the printing screens convert; until
-  // they do, an older file gives its columns and the records keep their defaults.
-  if (VersionImpressionAnterieureA(1, 0, 10, 0)) return true;
+  // Each record at the size of the file's version, so that the printers' setups follow.
   LireParametresImpression(Flux);
   ChargerReglages(Flux, reglages);
   AppliquerReglagesImprimantes();

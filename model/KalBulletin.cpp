@@ -2,7 +2,12 @@
 
 #include "KalEntite.h"
 
+#include "KalClasse.h"
+#include "KalPeriode.h"
+
 #include "Traduc.h"
+
+#include <array>
 
 #include <cstddef>
 #include <cstring>
@@ -53,7 +58,11 @@ void ViderBulletin(TypeBulletin& Enregistrement) {
 
 void DetruireTableBulletins() { DetruireTableEntite(TableBulletins); }
 
-void CreerTableBulletins() { CreerTableEntite(TableBulletins, 1); }
+void CreerTableBulletins() {
+  CreerTableEntite(TableBulletins, 2);
+  DefinirIndex(TableBulletins, 2, 1, true);
+  DefinirCle(TableBulletins, 2, 1, &TableBulletins->Nom, sizeof TableBulletins->Nom, ComparaisonString);
+}
 
 void EmpilerPositionBulletins() { EmpilerPositionEntite(TableBulletins, PileBulletins); }
 
@@ -76,21 +85,7 @@ void EcrireTableBulletins(TFluxEcriture& Flux, const TypeTableauIndices* Identif
 
 bool AjouterBulletin(const QString& Nom) {
   if (TableBulletins == nullptr) return false;
-  ChaineCourte<8> nom;
-  nom.Affecter(Nom);
-  bool present = false;
-  TypeBulletin tampon = *TableBulletins;
-  {
-    GardePosition garde(EmpilerPositionBulletins, DepilerPositionBulletins);
-    PremierEnregistrement(TableBulletins, 0);
-    while (StatutTable > 0 && !present) {
-      present = ComparaisonString(&TableBulletins->Nom, &nom, sizeof nom) == 0;
-      EnregistrementSuivant(TableBulletins, 0);
-    }
-  }
-  if (present) return false;
-  *TableBulletins = tampon;
-  TableBulletins->Nom = nom;
+  TableBulletins->Nom.Affecter(Nom);
   TableBulletins->Identifiant = ++CompteurBulletins;
   AjouterEnregistrement(TableBulletins);
   if (StatutTable != StatutTrouve) {
@@ -135,4 +130,60 @@ void AjouterBulletinsParDefaut() {
   b.FonctionSignataire.Affecter(Traduire("KalBulletinResponsable", QStringLiteral("Président Du Conseil de Classe")));
   b.NomEnTete.Affecter(Traduire("KalBulletinEntete", QStringLiteral("Orvane")));
   AjouterBulletin(Traduire("KalBulletinStandard", QStringLiteral("Standard")));
+}
+
+namespace {
+
+bool ClasseUtiliseBulletin(void* Donnees) { return TableClasses->Bulletin == *static_cast<uint32_t*>(Donnees); }
+
+bool BulletinUtiliseParUneClasse() {
+  uint32_t bulletin = NumeroEnregistrement(TableBulletins);
+  return TableClasses != nullptr && ParcourirClasses(ClasseUtiliseBulletin, &bulletin);
+}
+
+struct LibellesPeriode {
+  const char* Court;
+  const char* Long;
+};
+constexpr std::array<LibellesPeriode, NombreBitsPeriodesBulletin> LibellesPeriodes = {{
+    {"Notation Trimestrielle", "Notation Trimestrielle"},
+    {"T1", "Trimestre1"},
+    {"T2", "Trimestre2"},
+    {"T3", "Trimestre3"},
+    {"Notation Semestrielle", "Notation Semestrielle"},
+    {"S1", "Semestre1"},
+    {"S2", "Semestre2"},
+    {"Notation Continue", "Notation Continue"},
+    {"C", "Continue"},
+}};
+
+}  // namespace
+
+bool BulletinUtilise() {
+  if (TableBulletins == nullptr) return false;
+  return NumeroEnregistrement(TableBulletins) == 1 || BulletinUtiliseParUneClasse();
+}
+
+int32_t SupprimerBulletin() {
+  if (TableBulletins != nullptr) SupprimerEnregistrement(TableBulletins);
+  return 0;
+}
+
+QString LibelleCourtPeriodeBulletin(int Bit) {
+  return Bit >= 0 && Bit < NombreBitsPeriodesBulletin ? QString::fromUtf8(LibellesPeriodes[Bit].Court) : QString();
+}
+
+QString LibelleLongPeriodeBulletin(int Bit) {
+  return Bit >= 0 && Bit < NombreBitsPeriodesBulletin ? QString::fromUtf8(LibellesPeriodes[Bit].Long) : QString();
+}
+
+int BitPeriodeBulletin(uint32_t Periode) {
+  if (TablePeriodes == nullptr || Periode == 0) return 8;
+  GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
+  AllerAEnregistrement(TablePeriodes, Periode);
+  if (StatutTable != StatutTrouve || TablePeriodes->TypeNotation == 0) return 8;
+  const uint8_t rang = TablePeriodes->Rang;
+  if (TypeNotationCourant == 1 && rang <= 2) return 1 + rang;
+  if (TypeNotationCourant == 2 && rang <= 1) return 5 + rang;
+  return 8;
 }

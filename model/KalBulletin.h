@@ -73,3 +73,16 @@ void EcrireTableBulletins(TFluxEcriture& Flux, const TypeTableauIndices* Identif
 bool AjouterBulletin(const QString& Nom);
 // The default template "Standard", unless one of that name exists.
 void AjouterBulletinsParDefaut();
+// The current template is record 1 or the template of some class.
+bool BulletinUtilise();
+// Deletes the current template without a question; 0.
+int32_t SupprimerBulletin();
+
+// Bits of a rubric's Periodes: 0, 4 and 7 head the trimester, semester and continuous schemes.
+constexpr int NombreBitsPeriodesBulletin = 9;
+// The labels of bit 0..8: short ("T1") in the template editor, long ("Trimestre1") in the period dialog.
+QString LibelleCourtPeriodeBulletin(int Bit);
+QString LibelleLongPeriodeBulletin(int Bit);
+// The bit of a period (record number in TablePeriodes): 8 for a free period, else by
+// TypeNotationCourant and the period's index in its scheme (1-3 trimesters, 5-6 semesters, else 8).
+int BitPeriodeBulletin(uint32_t Periode);

@@ -61,7 +61,7 @@ void LireClasse(TFluxLecture& Flux, TypeClasse& r, const ContexteLecture& Contex
   std::memcpy(&r.Bulletin, brut + 24, 4);
   std::memcpy(&r.Niveau, brut + 28, 4);
   std::memcpy(&r.ProfesseurPrincipal, brut + 32, 4);
-  r.MiseEnPagePropre = brut[36];
+  r.ClassePersonnalisee = brut[36];
   std::memcpy(&r.DatesConseil, brut + 40, sizeof r.DatesConseil);
 }
 

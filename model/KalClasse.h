@@ -22,7 +22,7 @@ struct TypeClasse {
   uint32_t Bulletin;
   uint32_t Niveau;
   uint32_t ProfesseurPrincipal;
-  uint8_t MiseEnPagePropre;
+  uint8_t ClassePersonnalisee;  // the report-card layout differs from the default
   uint8_t Remplissage[3];
   TypeDate DatesConseil[3];
 };

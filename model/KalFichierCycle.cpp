@@ -6,6 +6,7 @@
 #include "KalCorrespondances.h"
 #include "KalDevoir.h"
 #include "KalJourFerie.h"
+#include "KalParametresImpression.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalRelationProfMetaMatiere.h"
@@ -379,6 +380,7 @@ void InitialiserEnteteBase() {
 bool NouvelleBase() {
   if (EntreeEnseignant) return false;
   CreerToutesTables();
+  InitialiserParametresImpression();
   AjouterDonneesParDefaut();
   AjouterSequencesAbsenceParDefaut();
   InitialiserEnteteBase();

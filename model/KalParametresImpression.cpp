@@ -1,15 +1,30 @@
 #include "KalParametresImpression.h"
 
-#include <algorithm>
+#include "KalAnnexes.h"
 
-std::array<uint8_t, 3224> ParametresImpressionBulletins = {};
-std::array<uint8_t, 804> ParametresImpressionEleves = {};
-std::array<uint8_t, 5532> ParametresImpressionListes = {};
-std::array<uint8_t, 3180> ParametresImpressionNotes = {};
-std::array<uint8_t, 3164> ParametresImpressionReleves = {};
-std::array<uint8_t, 3168> ParametresImpressionResultats = {};
-std::array<uint8_t, 3208> ParametresImpressionServices = {};
-std::array<uint8_t, 3168> ParametresImpressionSimulations = {};
+#include "Traduc.h"
+
+#include <algorithm>
+#include <cstring>
+
+TypeParametresImpressionListes ParametresImpressionListes = {};
+TypeParametresImpressionServices ParametresImpressionServices = {};
+TypeParametresImpressionEleves ParametresImpressionEleves = {};
+TypeParametresImpressionNotes ParametresImpressionNotes = {};
+TypeParametresImpressionReleves ParametresImpressionReleves = {};
+TypeParametresImpressionResultats ParametresImpressionResultats = {};
+TypeParametresImpressionResultats ParametresImpressionSimulations = {};
+TypeParametresImpressionBulletins ParametresImpressionBulletins = {};
+TypeParametresImpressionAppreciations ParametresImpressionAppreciations = {};
+
+uint8_t VarianteListes = 0;
+uint8_t VarianteServices = 0;
+uint8_t VarianteNotes = 0;
+uint8_t VarianteReleves = 0;
+uint8_t VarianteResultats = 0;
+uint8_t VarianteSimulations = 0;
+uint8_t VarianteBulletins = 0;
+uint8_t VarianteAppreciations = 0;
 
 std::vector<std::vector<uint8_t>> ReglagesImprimantes;
 
@@ -17,48 +32,203 @@ namespace {
 
 std::vector<TypeColonneCatalogue> Colonnes[2];
 
+// The saved records in the order of the print side file.
 template <class F>
 void PourChaqueRecord(F&& Action) {
-  Action(ParametresImpressionBulletins.data(), ParametresImpressionBulletins.size());
-  Action(ParametresImpressionEleves.data(), ParametresImpressionEleves.size());
-  Action(ParametresImpressionListes.data(), ParametresImpressionListes.size());
-  Action(ParametresImpressionNotes.data(), ParametresImpressionNotes.size());
-  Action(ParametresImpressionReleves.data(), ParametresImpressionReleves.size());
-  Action(ParametresImpressionResultats.data(), ParametresImpressionResultats.size());
-  Action(ParametresImpressionServices.data(), ParametresImpressionServices.size());
-  Action(ParametresImpressionSimulations.data(), ParametresImpressionSimulations.size());
+  Action(&ParametresImpressionBulletins, sizeof ParametresImpressionBulletins);
+  Action(&ParametresImpressionEleves, sizeof ParametresImpressionEleves);
+  Action(&ParametresImpressionListes, sizeof ParametresImpressionListes);
+  Action(&ParametresImpressionNotes, sizeof ParametresImpressionNotes);
+  Action(&ParametresImpressionReleves, sizeof ParametresImpressionReleves);
+  Action(&ParametresImpressionResultats, sizeof ParametresImpressionResultats);
+  Action(&ParametresImpressionServices, sizeof ParametresImpressionServices);
+  Action(&ParametresImpressionSimulations, sizeof ParametresImpressionSimulations);
 }
 
 std::vector<TypeColonneCatalogue>& Groupe(int32_t g) { return Colonnes[g == GroupeImpression ? 1 : 0]; }
 
 constexpr std::size_t TailleEnteteReglage = 40;
 
+// The fields every variant has; Marges is 10 or 0.
+template <class R>
+void FixerChampsCommuns(R& r, std::size_t v, uint8_t Portrait, int32_t Marges, const QString& Titre) {
+  r.Portrait[v] = Portrait;
+  r.MargeGauche[v] = Marges;
+  r.MargeHaut[v] = Marges;
+  r.MargeDroite[v] = Marges;
+  r.MargeBas[v] = Marges;
+  r.TailleStandard[v] = 6;
+  r.TitreDePage[v].Affecter(Titre);
+  r.PiedDePage[v].Affecter(std::string_view());
+  r.NomDuFont[v].Affecter(std::string_view("Arial"));
+}
+
+void InitialiserResultats(TypeParametresImpressionResultats& r, uint8_t SansFondAlterne, const QString& Titre) {
+  for (std::size_t v = 0; v < 4; ++v) {
+    FixerChampsCommuns(r, v, 0, 10, Titre);
+    r.AvecNomProfesseur[v] = 0;
+    r.SansFondAlterne[v] = SansFondAlterne;
+    r.NoteDesEleves[v] = 1;
+  }
+}
+
+void InitialiserAppreciations(TypeParametresImpressionAppreciations& r, int32_t HauteurMax, int32_t HauteurMin) {
+  for (std::size_t v = 0; v < 4; ++v) {
+    FixerChampsCommuns(r, v, 0, 0, QString());
+    r.Drapeau[v] = 1;
+    r.HauteurCelluleMax[v] = HauteurMax;
+    r.HauteurCelluleMin[v] = HauteurMin;
+    r.TailleCommentaires[v] = 6;
+  }
+}
+
+// Reads a record in the layout of the file's version: the current one raw; an older one at its
+// own size (Taille), its conversion belonging to its dialog, so that the record keeps its defaults.
+template <class R>
+void LireRecord(TFluxLecture& Flux, R& Record, bool Ancien, std::size_t Taille) {
+  std::vector<uint8_t> lu(Ancien ? Taille : sizeof(R));
+  Flux.Lire(lu.data(), lu.size());
+  if (!Ancien) std::memcpy(static_cast<void*>(&Record), lu.data(), sizeof(R));
+}
+
 }  // namespace
 
+void InitialiserParametresImpressionListes() {
+  static const char* const Cles[7] = {"EcnPrLstListedesmatieres", "EcnPrLstListedesprofesseurs", "EcnPrLstListedesgroupes",
+                                      "EcnPrLstListedesclasses", "EcnPrLstListedeseleves", "EcnPrLstListedeseleves",
+                                      "EcnPrLstListedeseleves"};
+  static const char* const Titres[7] = {"Liste des matières",         "Liste des professeurs", "Liste des groupes",
+                                        "Liste des classes",          "Liste des élèves",      "Liste des élèves du groupe",
+                                        "Liste des élèves de la classe"};
+  TypeParametresImpressionListes& r = ParametresImpressionListes;
+  for (std::size_t v = 0; v < 7; ++v) {
+    FixerChampsCommuns(r, v, 1, 10, Traduire(Cles[v], QString::fromUtf8(Titres[v])));
+    r.AvecEleves[v] = 0;
+  }
+}
+
+void InitialiserParametresImpressionServices() {
+  TypeParametresImpressionServices& r = ParametresImpressionServices;
+  const QString titre = Traduire("EcnPrSerListeDesServices", QStringLiteral("Liste des services"));
+  for (std::size_t v = 0; v < 4; ++v) {
+    FixerChampsCommuns(r, v, 0, 10, titre);
+    for (auto& colonne : r.ColonnesServices) colonne[v] = 1;
+    r.ImpressionSeparee[v] = 1;
+  }
+}
+
+void InitialiserParametresImpressionEleves() {
+  TypeParametresImpressionEleves& r = ParametresImpressionEleves;
+  r.DrapeauReserve = 1;
+  r.Portrait = 0;
+  r.MargeGauche = r.MargeHaut = r.MargeDroite = r.MargeBas = 10;
+  r.TailleStandard = 6;
+  r.TitreDePage.Affecter(Traduire("EcnPrEleListeDesEleves", QStringLiteral("Liste des Elèves")));
+  r.PiedDePage.Affecter(std::string_view());
+  r.NomDuFont.Affecter(std::string_view("Arial"));
+}
+
+void InitialiserParametresImpressionNotes() {
+  TypeParametresImpressionNotes& r = ParametresImpressionNotes;
+  for (std::size_t v = 0; v < 4; ++v) {
+    FixerChampsCommuns(r, v, 0, 10, QString());
+    r.ImprimerServicesSansDevoir[v] = 0;
+    r.SansFondAlterne[v] = 0;
+    r.MinimumColonnesDevoir[v] = 20;
+  }
+}
+
+void InitialiserParametresImpressionResultats() {
+  InitialiserResultats(ParametresImpressionResultats, 1, Traduire("EcnPrResResults", QStringLiteral("Résultats")));
+}
+
+void InitialiserParametresImpressionBulletins() {
+  TypeParametresImpressionBulletins& r = ParametresImpressionBulletins;
+  InitialiserAppreciations(r, 20, 12);
+  std::fill(std::begin(r.OptionsServices), std::end(r.OptionsServices), uint8_t{1});
+  r.ImprimerAnnotations = 1;
+}
+
+void InitialiserParametresImpressionReleves() {
+  TypeParametresImpressionReleves& r = ParametresImpressionReleves;
+  for (std::size_t v = 0; v < 4; ++v) {
+    FixerChampsCommuns(r, v, 0, 10, QString());
+    r.Drapeau[v] = 1;
+  }
+  r.ImprimerAppreciation = 1;
+  r.ImprimerAdresseResponsable = 0;
+  r.ImprimerEnTeteEtablissement = 1;
+  r.ImprimerCoefficients = 0;
+}
+
+void InitialiserParametresImpressionSimulations() {
+  InitialiserResultats(ParametresImpressionSimulations, 0,
+                       Traduire("EcnPrSimListeDesResults", QStringLiteral("Liste des Simulations")));
+}
+
+void InitialiserParametresImpressionAppreciations() { InitialiserAppreciations(ParametresImpressionAppreciations, 15, 10); }
+
 void InitialiserParametresImpression() {
-  PourChaqueRecord([](uint8_t* p, std::size_t n) { std::fill(p, p + n, uint8_t{0}); });
+  InitialiserParametresImpressionListes();
+  InitialiserParametresImpressionServices();
+  InitialiserParametresImpressionEleves();
+  InitialiserParametresImpressionNotes();
+  InitialiserParametresImpressionResultats();
+  InitialiserParametresImpressionBulletins();
+  InitialiserParametresImpressionReleves();
+  InitialiserParametresImpressionSimulations();
+  InitialiserParametresImpressionAppreciations();
   ReglagesImprimantes.clear();
 }
 
+void LireParametresImpressionBulletins(TFluxLecture& Flux) {
+  // From 1.0.9.0 the older record has today's size but not today's fields.
+  LireRecord(Flux, ParametresImpressionBulletins, VersionImpressionAnterieureA(1, 0, 10, 0),
+             VersionImpressionAnterieureA(1, 0, 9, 0) ? 3208 : 3224);
+}
+
+void LireParametresImpressionListes(TFluxLecture& Flux) {
+  LireRecord(Flux, ParametresImpressionListes, VersionImpressionAnterieureA(1, 0, 8, 1),
+             VersionImpressionAnterieureA(1, 0, 3, 0) ? 5148 : 7212);
+}
+
+void LireParametresImpressionNotes(TFluxLecture& Flux) {
+  LireRecord(Flux, ParametresImpressionNotes, VersionImpressionAnterieureA(1, 0, 10, 0), 3208);
+}
+
+void LireParametresImpressionReleves(TFluxLecture& Flux) {
+  LireRecord(Flux, ParametresImpressionReleves, VersionImpressionAnterieureA(1, 0, 10, 0),
+             VersionImpressionAnterieureA(1, 0, 5, 0) ? 3208 : 3212);
+}
+
+void LireParametresImpressionResultats(TFluxLecture& Flux) {
+  LireRecord(Flux, ParametresImpressionResultats, VersionImpressionAnterieureA(1, 0, 10, 0),
+             VersionImpressionAnterieureA(1, 0, 6, 0) ? 3208 : 3164);
+}
+
+void LireParametresImpressionSimulations(TFluxLecture& Flux) {
+  LireRecord(Flux, ParametresImpressionSimulations, VersionImpressionAnterieureA(1, 1, 0, 4),
+             VersionImpressionAnterieureA(1, 0, 6, 0) ? 3160 : 3164);
+}
+
 void LireParametresImpression(TFluxLecture& Flux) {
-  // Read into scratch first: a short file leaves every record as it was.
-  std::vector<uint8_t> lu(static_cast<std::size_t>(TailleParametresImpression()));
-  Flux.Lire(lu.data(), lu.size());
-  std::size_t decalage = 0;
-  PourChaqueRecord([&](uint8_t* p, std::size_t n) {
-    std::copy(lu.begin() + static_cast<std::ptrdiff_t>(decalage),
-              lu.begin() + static_cast<std::ptrdiff_t>(decalage + n), p);
-    decalage += n;
-  });
+  LireParametresImpressionBulletins(Flux);
+  LireRecord(Flux, ParametresImpressionEleves, false, 0);
+  LireParametresImpressionListes(Flux);
+  LireParametresImpressionNotes(Flux);
+  LireParametresImpressionReleves(Flux);
+  LireParametresImpressionResultats(Flux);
+  LireRecord(Flux, ParametresImpressionServices, false, 0);
+  LireParametresImpressionSimulations(Flux);
 }
 
 void EcrireParametresImpression(TFluxEcriture& Flux) {
-  PourChaqueRecord([&Flux](uint8_t* p, std::size_t n) { Flux.Ecrire(p, n); });
+  PourChaqueRecord([&Flux](const void* p, std::size_t n) { Flux.Ecrire(p, n); });
 }
 
 int64_t TailleParametresImpression() {
   int64_t total = 0;
-  PourChaqueRecord([&total](uint8_t*, std::size_t n) { total += static_cast<int64_t>(n); });
+  PourChaqueRecord([&total](const void*, std::size_t n) { total += static_cast<int64_t>(n); });
   return total;
 }
 

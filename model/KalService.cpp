@@ -93,7 +93,7 @@ void IdentifierService(TFluxEcriture& Flux, TypeService& r) {
 void ViderService(TypeService& Enregistrement) {
   std::memset(static_cast<void*>(&Enregistrement), 0, sizeof(TypeService));
   Enregistrement.EstService = 1;
-  Enregistrement.AfficherMoyenneMatiere = 1;
+  Enregistrement.AfficherMoyenneDiscipline = 1;
   Enregistrement.Visible = 1;
   Enregistrement.Coefficient = 256;
 }

@@ -16,10 +16,10 @@ struct TypeService {
   uint32_t Identifiant;
   uint8_t EstService;  // 1 service, 0 sub-service
   uint8_t Supprime;    // deleted in a teacher copy
-  uint8_t Groupement;
-  uint8_t AfficherMoyennesSousServices;
-  uint8_t AfficherMoyenneMatiere;
-  uint8_t AfficherMoyenneGroupement;
+  uint8_t Regroupee;   // in a report-card subject group
+  uint8_t AfficherSousServices;
+  uint8_t AfficherMoyenneDiscipline;
+  uint8_t AfficherMoyenneRegroupement;
   uint8_t Optionnel;
   uint8_t Visible;
   uint32_t Parent;
@@ -30,8 +30,8 @@ struct TypeService {
   uint32_t Classe;
   uint32_t Groupe;
   uint32_t RelationMatiereMEF;
-  uint32_t RangBulletin;
-  uint32_t RangGroupement;
+  int32_t Ordre;      // line on the report card, 0 = never laid out
+  int32_t SousOrdre;  // rank within its report-card subject group
   int16_t Coefficient;
   uint8_t Remplissage[2];
 };

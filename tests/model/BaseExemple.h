@@ -320,7 +320,7 @@ inline void RemplirBaseExemple() {
   ser.Classe = classeA;
   ser.SurMatiere = surMatiere;
   ser.RelationMatiereMEF = matiereMEF;
-  ser.RangBulletin = 3;
+  ser.Ordre = 3;
   uint32_t service = Inserer(TableServices, ser);
   TableServices->Parent = service;
   ModifierEnregistrement(TableServices);

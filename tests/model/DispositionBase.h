@@ -130,7 +130,7 @@ inline DispositionEnregistrement DispositionSection(int32_t Section) {
       using T = TypeClasse;
       return {"Classes",
               {CHAMP(Identifiant), CHAMP(Extraite), CHAMP(Visible), CHAMP(Nom), CHAMP(TypeNotation), CHAMP(Bulletin),
-               CHAMP(Niveau), CHAMP(ProfesseurPrincipal), CHAMP(MiseEnPagePropre), CHAMP(Remplissage),
+               CHAMP(Niveau), CHAMP(ProfesseurPrincipal), CHAMP(ClassePersonnalisee), CHAMP(Remplissage),
                CHAMP(DatesConseil)}};
     }
     case SectionGroupes: {
@@ -265,10 +265,10 @@ inline DispositionEnregistrement DispositionSection(int32_t Section) {
               {CHAMP(Identifiant),
                CHAMP(EstService),
                CHAMP(Supprime),
-               CHAMP(Groupement),
-               CHAMP(AfficherMoyennesSousServices),
-               CHAMP(AfficherMoyenneMatiere),
-               CHAMP(AfficherMoyenneGroupement),
+               CHAMP(Regroupee),
+               CHAMP(AfficherSousServices),
+               CHAMP(AfficherMoyenneDiscipline),
+               CHAMP(AfficherMoyenneRegroupement),
                CHAMP(Optionnel),
                CHAMP(Visible),
                CHAMP(Parent),
@@ -279,8 +279,8 @@ inline DispositionEnregistrement DispositionSection(int32_t Section) {
                CHAMP(Classe),
                CHAMP(Groupe),
                CHAMP(RelationMatiereMEF),
-               CHAMP(RangBulletin),
-               CHAMP(RangGroupement),
+               CHAMP(Ordre),
+               CHAMP(SousOrdre),
                CHAMP(Coefficient),
                CHAMP(Remplissage)}};
     }

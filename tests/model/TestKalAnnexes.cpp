@@ -156,10 +156,16 @@ TEST_F(Annexes, UnFichierIllisibleEstMisDeCoteEtUnFichierRecentNEstPasTouche) {
   EXPECT_EQ(Lire(CheminImpression()), QByteArray(reinterpret_cast<const char*>(recent.data()), static_cast<qsizetype>(recent.size())));
 }
 
+// A byte of a print settings record, as the side file holds it.
+template <class R>
+uint8_t& Octet(R& Record, std::size_t Position) {
+  return reinterpret_cast<uint8_t*>(&Record)[Position];
+}
+
 TEST_F(Annexes, LesReglagesDImprimanteSontBornes) {
   InitialiserParametresImpression();
-  ParametresImpressionListes[100] = 9;
-  ParametresImpressionSimulations[3167] = 4;
+  Octet(ParametresImpressionListes, 100) = 9;
+  Octet(ParametresImpressionSimulations, 3167) = 4;
   std::vector<uint8_t> reglage(60, 0);
   reglage[0] = 'P';
   reglage[36] = 50;  // own size
@@ -168,8 +174,8 @@ TEST_F(Annexes, LesReglagesDImprimanteSontBornes) {
   SauverImpression();
   InitialiserParametresImpression();
   ChargerImpression();
-  EXPECT_EQ(ParametresImpressionListes[100], 9);
-  EXPECT_EQ(ParametresImpressionSimulations[3167], 4);
+  EXPECT_EQ(Octet(ParametresImpressionListes, 100), 9);
+  EXPECT_EQ(Octet(ParametresImpressionSimulations, 3167), 4);
   ASSERT_EQ(ReglagesImprimantes.size(), 1u);
   EXPECT_EQ(ReglagesImprimantes[0], reglage);
 
@@ -183,7 +189,20 @@ TEST_F(Annexes, LesReglagesDImprimanteSontBornes) {
   Ecrire(CheminImpression(), std::vector<uint8_t>(fichier.begin(), fichier.end()));
   ChargerImpression();
   EXPECT_EQ(ReglagesImprimantes.size(), 1u);
-  EXPECT_EQ(ParametresImpressionListes[100], 9);
+  EXPECT_EQ(Octet(ParametresImpressionListes, 100), 9);
+}
+
+TEST_F(Annexes, UnFichierDImpressionIllisibleEstMisDeCoteEtLesValeursParDefautReviennent) {
+  InitialiserParametresImpression();
+  ParametresImpressionNotes.MargeGauche[1] = 33;
+  SauverImpression();
+  QByteArray fichier = Lire(CheminImpression());
+  fichier.chop(500);  // inside the simulations record
+  Ecrire(CheminImpression(), std::vector<uint8_t>(fichier.begin(), fichier.end()));
+  ChargerImpression();
+  EXPECT_FALSE(QFileInfo::exists(CheminImpression()));
+  EXPECT_EQ(Lire(CheminImpression() + QStringLiteral(".illisible")), fichier);
+  EXPECT_EQ(ParametresImpressionNotes.MargeGauche[1], 10);
 }
 
 TEST_F(Annexes, UneBibliothequeSeRelitEtSeFusionne) {

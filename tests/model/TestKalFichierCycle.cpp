@@ -6,6 +6,7 @@
 #include "KalMatiere.h"
 #include "KalMetaMatiere.h"
 #include "KalNiveau.h"
+#include "KalParametresImpression.h"
 #include "KalSousMatiere.h"
 
 #include "Amovible.h"
@@ -697,6 +698,30 @@ TEST_F(CycleBase, SeulUnFichierOrdinaireSOuvreCommeBase) {
 
 // Without an establishment account every reading of the establishment password gives a new
 // block of the empty password: a base without password keeps its own and is not modified.
+TEST_F(CycleBase, UneBaseRouverteGardeSesModelesEtSesReglagesDImpression) {
+  BaseRemplie();
+  const uint32_t modeles = NombreBulletins();
+  ViderBulletin(*TableBulletins);
+  ASSERT_TRUE(AjouterBulletin(QStringLiteral("Collège")));
+  ParametresImpressionBulletins.MargeHaut[3] = 7;
+  ParametresImpressionListes.Portrait[4] = 0;
+  ParametresImpressionAppreciations.MargeBas[0] = 4;
+  const QString chemin = Bases + QStringLiteral("/Lycée.kal");
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée")));
+  ASSERT_TRUE(FermerBase());
+  InitialiserParametresImpression();
+
+  ASSERT_TRUE(OuvrirBase(chemin));
+  EXPECT_EQ(NombreBulletins(), modeles + 1);
+  ViderBulletin(*TableBulletins);
+  TableBulletins->Nom.Affecter(QStringLiteral("Collège"));
+  ChercherCle(TableBulletins, 2);
+  EXPECT_EQ(StatutTable, StatutTrouve);
+  EXPECT_EQ(ParametresImpressionBulletins.MargeHaut[3], 7);
+  EXPECT_EQ(ParametresImpressionListes.Portrait[4], 0);
+  EXPECT_EQ(ParametresImpressionAppreciations.MargeBas[0], 0) << "jamais enregistré";
+}
+
 TEST_F(CycleBase, UneBaseSansMotDePasseSOuvreEtSeFermeSansQuestion) {
   const auto lectureAvant = Shell.LireMotDePasseEtablissement;
   Shell.LireMotDePasseEtablissement = [](TypeMotDePasseCode& b) { CoderMotDePasse(MotDePasseVide, b); };

@@ -1,0 +1,559 @@
+#include "KalPersoBulletin.h"
+
+#include "KalAffService.h"
+#include "KalBulletin.h"
+#include "KalCivilite.h"
+#include "KalClasse.h"
+#include "KalGroupe.h"
+#include "KalMatiere.h"
+#include "KalProfesseur.h"
+#include "KalService.h"
+#include "KalSousMatiere.h"
+#include "KalSurMatiere.h"
+#include "KalTables.h"
+#include "TableInd.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+TypeLignePersoBulletin* TableLignesPerso = nullptr;
+TypeSousLignePersoBulletin* TableSousLignesPerso = nullptr;
+int32_t ClasseModelePerso = 0;
+
+namespace {
+
+constexpr uint32_t JamaisOrdonnee = 0xFFFFFFFF;
+
+// The services of each line; a line holds its slot (from 1). Kept beside the table, whose
+// records are plain bytes.
+std::vector<TypeTableauIndices> ServicesDesLignes;
+
+#pragma pack(push, 1)
+struct TypeNomPerso {
+  ChaineCourte<20> Nom;
+};
+#pragma pack(pop)
+
+TypeNomPerso* TableNomsPerso = nullptr;
+
+// Record numbers of the working lines, in record order.
+std::vector<uint32_t> NumerosLignes() {
+  std::vector<uint32_t> v;
+  if (TableLignesPerso == nullptr) return v;
+  PremierEnregistrement(TableLignesPerso, 2);
+  while (StatutTable > 0) {
+    v.push_back(NumeroEnregistrement(TableLignesPerso));
+    EnregistrementSuivant(TableLignesPerso, 2);
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// Record number of the report-card subject group at a label-index position, 0 when none.
+uint32_t SurMatiereDePosition(int32_t Position) {
+  if (TableSurMatieres == nullptr || Position <= 0) return 0;
+  GardePosition garde(EmpilerPositionSurMatieres, DepilerPositionSurMatieres);
+  AllerAPosition(TableSurMatieres, 2, static_cast<uint32_t>(Position));
+  return StatutTable > 0 ? NumeroEnregistrement(TableSurMatieres) : 0;
+}
+
+int32_t PositionDeSurMatiere(uint32_t SurMatiere) {
+  if (TableSurMatieres == nullptr || SurMatiere == 0) return -1;
+  GardePosition garde(EmpilerPositionSurMatieres, DepilerPositionSurMatieres);
+  AllerAEnregistrement(TableSurMatieres, SurMatiere);
+  return StatutTable == StatutTrouve ? static_cast<int32_t>(PositionDansIndex(TableSurMatieres, 2)) : -1;
+}
+
+QString LibelleSurMatiere(int32_t Position) {
+  if (TableSurMatieres == nullptr || Position <= 0) return QString();
+  GardePosition garde(EmpilerPositionSurMatieres, DepilerPositionSurMatieres);
+  AllerAPosition(TableSurMatieres, 2, static_cast<uint32_t>(Position));
+  return StatutTable > 0 ? TableSurMatieres->Libelle.EnQString() : QString();
+}
+
+QString LibelleMatiere(int32_t Position) {
+  if (TableMatieres == nullptr || Position <= 0) return QString();
+  GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
+  AllerAPosition(TableMatieres, 2, static_cast<uint32_t>(Position));
+  return StatutTable > 0 ? TableMatieres->Libelle.EnQString() : QString();
+}
+
+// The layout of a line written into one service.
+struct Disposition {
+  int32_t Ordre;
+  int32_t SousOrdre;
+  uint32_t SurMatiere;
+  uint8_t Regroupee;
+};
+
+void EcrireService(uint32_t Service, const Disposition& d, const TypeLignePersoBulletin& Ligne) {
+  AllerAEnregistrement(TableServices, Service);
+  if (StatutTable != StatutTrouve) return;
+  TableServices->Ordre = d.Ordre;
+  TableServices->SousOrdre = d.SousOrdre;
+  TableServices->SurMatiere = d.SurMatiere;
+  TableServices->Regroupee = d.Regroupee;
+  TableServices->AfficherSousServices = Ligne.AfficherSousServices;
+  TableServices->AfficherMoyenneDiscipline = Ligne.AfficherMoyenneDiscipline;
+  TableServices->AfficherMoyenneRegroupement = Ligne.AfficherMoyenneRegroupement;
+  ModifierEnregistrement(TableServices);
+}
+
+void EcrireServicesLigne(const TypeLignePersoBulletin& Ligne, const Disposition& d) {
+  if (Ligne.Services == 0 || Ligne.Services > ServicesDesLignes.size()) return;
+  const TypeTableauIndices& services = ServicesDesLignes[Ligne.Services - 1];
+  for (uint32_t i = 1; i <= services.Nombre; ++i) EcrireService(services[i], d, Ligne);
+}
+
+// Adds the line of a service row of the list, or the service to the line of its subject and
+// teacher; that line is left current.
+void AjouterLigneService(const TypeLigneService& Rang, uint32_t NumeroRang, uint8_t AfficherEnseignants) {
+  AllerAEnregistrement(TableServices, Rang.Service);
+  if (StatutTable != StatutTrouve) return;
+  const TypeService s = *TableServices;
+  TypeLignePersoBulletin l;
+  std::memset(static_cast<void*>(&l), 0, sizeof l);
+  l.Ordre = s.Ordre > 0 ? static_cast<uint32_t>(s.Ordre) : JamaisOrdonnee;
+  l.SousOrdre = s.SousOrdre > 0 ? s.SousOrdre : 1;
+  l.PositionSurMatiere = PositionDeSurMatiere(s.SurMatiere);
+  l.PositionMatiere = static_cast<int32_t>(Rang.Matiere);
+  l.Professeur = static_cast<int32_t>(s.Professeur);
+  l.Regroupee = s.Regroupee;
+  l.AfficherSousServices = s.AfficherSousServices;
+  l.AfficherMoyenneDiscipline = s.AfficherMoyenneDiscipline;
+  l.AfficherMoyenneRegroupement = s.AfficherMoyenneRegroupement;
+  l.AfficherEnseignants = AfficherEnseignants;
+  l.NombreSousLignes = 0;
+  l.LignesProfesseurs = 1;
+  l.LignesMatieres = 1;
+  l.ProfesseursDifferents = 0;
+  l.NombreLignes = AfficherEnseignants + 1;
+  l.Services = static_cast<uint32_t>(ServicesDesLignes.size() + 1);
+  *TableLignesPerso = l;
+  AjouterEnregistrement(TableLignesPerso);
+  if (StatutTable != StatutTrouve) {
+    // The same subject and teacher: a class service and a group's part for the class.
+    *TableLignesPerso = l;
+    ChercherCle(TableLignesPerso, 2);
+    if (StatutTable == StatutTrouve && TableLignesPerso->Services >= 1 && TableLignesPerso->Services <= ServicesDesLignes.size())
+      AjouterElementEnFin(Rang.Service, ServicesDesLignes[TableLignesPerso->Services - 1]);
+    return;
+  }
+  const uint32_t ligne = NumeroEnregistrement(TableLignesPerso);
+  TypeTableauIndices services;
+  InitialiserEnsemble(services);
+  AjouterElementEnFin(Rang.Service, services);
+  ServicesDesLignes.push_back(std::move(services));
+  TypeSousLignePersoBulletin z;
+  std::memset(static_cast<void*>(&z), 0, sizeof z);
+  z.NumeroLigne = static_cast<int32_t>(ligne);
+  z.NumeroLigneService = static_cast<int32_t>(NumeroRang);
+  z.PositionMatiere = l.PositionMatiere;
+  z.Professeur = l.Professeur;
+  z.PositionGroupe = static_cast<int32_t>(Rang.Groupe);
+  *TableSousLignesPerso = z;
+  AjouterEnregistrement(TableSousLignesPerso);
+  AllerAEnregistrement(TableLignesPerso, ligne);
+}
+
+void AjouterSousLigne(const TypeLigneService& Rang, uint32_t NumeroRang) {
+  if (TableLignesPerso == nullptr || NumeroEnregistrement(TableLignesPerso) == 0) return;
+  const uint32_t ligne = NumeroEnregistrement(TableLignesPerso);
+  uint32_t professeur = 0;
+  AllerAEnregistrement(TableServices, Rang.Service);
+  if (StatutTable == StatutTrouve) professeur = TableServices->Professeur;
+  TypeSousLignePersoBulletin z;
+  std::memset(static_cast<void*>(&z), 0, sizeof z);
+  z.NumeroLigne = static_cast<int32_t>(ligne);
+  z.NumeroLigneService = static_cast<int32_t>(NumeroRang);
+  z.EstSousMatiere = Rang.SousMatiere != 0 ? 1 : 0;
+  z.PositionMatiere = static_cast<int32_t>(Rang.SousMatiere != 0 ? Rang.SousMatiere : Rang.Matiere);
+  z.CleSousLigne = z.PositionMatiere;
+  z.Professeur = static_cast<int32_t>(professeur);
+  z.PositionGroupe = static_cast<int32_t>(Rang.Groupe);
+  *TableSousLignesPerso = z;
+  AjouterEnregistrement(TableSousLignesPerso);
+  AllerAEnregistrement(TableLignesPerso, ligne);
+  TypeLignePersoBulletin l = *TableLignesPerso;
+  l.LignesMatieres += 1;
+  l.NombreLignes += l.AfficherSousServices;
+  if (static_cast<int32_t>(professeur) != l.Professeur) l.ProfesseursDifferents = 1;
+  *TableLignesPerso = l;
+  ModifierEnregistrement(TableLignesPerso);
+}
+
+// Sub-lines of a line, line 0 included.
+int32_t CompterSousLignes(uint32_t Ligne) {
+  int32_t n = 0;
+  std::memset(static_cast<void*>(TableSousLignesPerso), 0, sizeof(TypeSousLignePersoBulletin));
+  TableSousLignesPerso->NumeroLigne = static_cast<int32_t>(Ligne);
+  ChercherCle(TableSousLignesPerso, 2);
+  while (StatutTable > 0 && TableSousLignesPerso->NumeroLigne == static_cast<int32_t>(Ligne)) {
+    ++n;
+    EnregistrementSuivant(TableSousLignesPerso, 2);
+  }
+  return n;
+}
+
+void CreerTableNomsPerso() {
+  CreerTable(TableNomsPerso, 0, 1);
+  DefinirIndex(TableNomsPerso, 1, 1, true);
+  DefinirCle(TableNomsPerso, 1, 1, &TableNomsPerso->Nom, sizeof TableNomsPerso->Nom, ComparaisonString);
+}
+
+void DetruireTableNomsPerso() {
+  if (TableNomsPerso != nullptr) DetruireTable(TableNomsPerso);
+  TableNomsPerso = nullptr;
+}
+
+// The name that places a line in the default order: its group's label, else its subject's.
+QString NomOrdrePerso(const TypeLignePersoBulletin& l) {
+  return l.PositionSurMatiere > 0 ? LibelleSurMatiere(l.PositionSurMatiere) : LibelleMatiere(l.PositionMatiere);
+}
+
+bool LignePersoCourante() { return TableLignesPerso != nullptr && NumeroEnregistrement(TableLignesPerso) != 0; }
+
+// Makes sub-line n of the current line current; false when it has none.
+bool SousLigneCourante(int32_t n) {
+  if (!LignePersoCourante()) return false;
+  const uint32_t ligne = NumeroEnregistrement(TableLignesPerso);
+  AllerASousLignePerso(n, ligne);
+  const bool trouvee = StatutTable > 0 && TableSousLignesPerso->NumeroLigne == static_cast<int32_t>(ligne);
+  AllerAEnregistrement(TableLignesPerso, ligne);
+  return trouvee;
+}
+
+}  // namespace
+
+void DetruireTablesPerso() {
+  if (TableLignesPerso != nullptr) DetruireTable(TableLignesPerso);
+  if (TableSousLignesPerso != nullptr) DetruireTable(TableSousLignesPerso);
+  TableLignesPerso = nullptr;
+  TableSousLignesPerso = nullptr;
+  for (TypeTableauIndices& s : ServicesDesLignes) LibererEnsemble(s);
+  ServicesDesLignes.clear();
+}
+
+void CreerTablesPerso() {
+  DetruireTablesPerso();
+  CreerTable(TableLignesPerso, 0, 3);
+  TypeLignePersoBulletin* l = TableLignesPerso;
+  DefinirIndex(l, 1, 5, true);
+  DefinirCle(l, 1, 1, &l->Ordre, 4, ComparaisonCardinaux);
+  DefinirCle(l, 1, 2, &l->SousOrdre, 4, ComparaisonCardinaux);
+  DefinirCle(l, 1, 3, &l->PositionSurMatiere, 4, ComparaisonCardinaux);
+  DefinirCle(l, 1, 4, &l->PositionMatiere, 4, ComparaisonCardinaux);
+  DefinirCle(l, 1, 5, &l->Professeur, 4, ComparaisonCardinaux);
+  DefinirIndex(l, 2, 2, true);
+  DefinirCle(l, 2, 1, &l->PositionMatiere, 4, ComparaisonCardinaux);
+  DefinirCle(l, 2, 2, &l->Professeur, 4, ComparaisonCardinaux);
+  DefinirIndex(l, 3, 1, false);
+  DefinirCle(l, 3, 1, &l->PositionMatiere, 4, ComparaisonCardinaux);
+
+  CreerTable(TableSousLignesPerso, 0, 2);
+  TypeSousLignePersoBulletin* s = TableSousLignesPerso;
+  DefinirIndex(s, 1, 3, true);
+  DefinirCle(s, 1, 1, &s->NumeroLigne, 4, ComparaisonCardinaux);
+  DefinirCle(s, 1, 2, &s->NumeroLigneService, 4, ComparaisonCardinaux);
+  DefinirCle(s, 1, 3, &s->PositionMatiere, 4, ComparaisonCardinaux);
+  DefinirIndex(s, 2, 2, false);
+  DefinirCle(s, 2, 1, &s->NumeroLigne, 4, ComparaisonCardinaux);
+  DefinirCle(s, 2, 2, &s->CleSousLigne, 4, ComparaisonCardinaux);
+}
+
+const TypeTableauIndices& ServicesLignePerso() {
+  static const TypeTableauIndices Aucun;
+  if (!LignePersoCourante()) return Aucun;
+  const uint32_t slot = TableLignesPerso->Services;
+  return slot >= 1 && slot <= ServicesDesLignes.size() ? ServicesDesLignes[slot - 1] : Aucun;
+}
+
+void CalculerPersoBulletin() {
+  CreerTablesPerso();
+  if (TableClasses == nullptr || TableServices == nullptr) return;
+  GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+  const uint32_t classe = NumeroEnregistrement(TableClasses);
+  if (classe == 0) return;
+  const uint8_t enseignants = TableBulletins != nullptr && NumeroEnregistrement(TableBulletins) != 0 ? TableBulletins->AfficherEnseignants : 0;
+
+  TypeListeServices liste;
+  GardeListeServices gardeListe(&liste);
+  TypeTableauIndices classes;
+  AjouterElement(classe, classes);
+  CalculerListeServices(3, classes);
+  if (liste.Lignes != nullptr) {
+    PremierEnregistrement(liste.Lignes, 1);
+    while (StatutTable > 0) {
+      const TypeLigneService rang = *liste.Lignes;
+      const uint32_t numero = NumeroEnregistrement(liste.Lignes);
+      if (rang.LignePrincipale != 0)
+        AjouterLigneService(rang, numero, enseignants);
+      else
+        AjouterSousLigne(rang, numero);
+      AllerAEnregistrement(liste.Lignes, numero);
+      EnregistrementSuivant(liste.Lignes, 1);
+    }
+  }
+  ViderListeServices();
+
+  for (uint32_t r : NumerosLignes()) {
+    const int32_t sousLignes = CompterSousLignes(r) - 1;
+    AllerAEnregistrement(TableLignesPerso, r);
+    TypeLignePersoBulletin l = *TableLignesPerso;
+    l.NombreSousLignes = std::max(sousLignes, 0);
+    if (l.ProfesseursDifferents != 0) {
+      l.LignesProfesseurs += l.NombreSousLignes;
+      l.NombreLignes += l.NombreSousLignes * l.AfficherEnseignants * l.AfficherSousServices;
+    }
+    *TableLignesPerso = l;
+    ModifierEnregistrement(TableLignesPerso);
+  }
+}
+
+void AppliquerOrdrePerso() {
+  if (TableLignesPerso == nullptr || TableServices == nullptr) return;
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  int32_t a = 0;
+  PremierEnregistrement(TableLignesPerso, 1);
+  while (StatutTable > 0) {
+    ++a;
+    const TypeLignePersoBulletin premiere = *TableLignesPerso;
+    const bool enGroupe = premiere.PositionSurMatiere > 0;
+    if (premiere.Ordre == JamaisOrdonnee && !enGroupe) {
+      EcrireServicesLigne(premiere, {a, 1, 0, 0});
+      EnregistrementSuivant(TableLignesPerso, 1);
+      continue;
+    }
+    // A run: the lines of one group never laid out, or the lines of one old order.
+    int32_t k = 0;
+    while (StatutTable > 0) {
+      const TypeLignePersoBulletin l = *TableLignesPerso;
+      if (k > 0) {
+        const bool suite = premiere.Ordre == JamaisOrdonnee
+                               ? l.Ordre == JamaisOrdonnee && l.PositionSurMatiere == premiere.PositionSurMatiere
+                               : l.Ordre == premiere.Ordre;
+        if (!suite) break;
+      }
+      ++k;
+      const uint32_t numero = NumeroEnregistrement(TableLignesPerso);
+      if (premiere.Ordre == JamaisOrdonnee)
+        EcrireServicesLigne(l, {a, k, SurMatiereDePosition(l.PositionSurMatiere), 1});
+      else
+        EcrireServicesLigne(l, {a, k, SurMatiereDePosition(l.PositionSurMatiere), l.Regroupee});
+      AllerAEnregistrement(TableLignesPerso, numero);
+      EnregistrementSuivant(TableLignesPerso, 1);
+      if (premiere.Ordre != JamaisOrdonnee && l.PositionSurMatiere <= 0) break;
+    }
+  }
+}
+
+void OrdreParDefautPerso() {
+  if (TableLignesPerso == nullptr) return;
+  const std::vector<uint32_t> lignes = NumerosLignes();
+  DetruireTableNomsPerso();
+  CreerTableNomsPerso();
+  for (uint32_t r : lignes) {
+    AllerAEnregistrement(TableLignesPerso, r);
+    TableNomsPerso->Nom.Affecter(NomOrdrePerso(*TableLignesPerso));
+    AjouterEnregistrement(TableNomsPerso);  // a name met again is refused
+  }
+  int32_t compteur = 0;
+  for (uint32_t r : lignes) {
+    AllerAEnregistrement(TableLignesPerso, r);
+    TypeLignePersoBulletin l = *TableLignesPerso;
+    TableNomsPerso->Nom.Affecter(NomOrdrePerso(l));
+    ChercherCle(TableNomsPerso, 1);
+    l.Ordre = StatutTable == StatutTrouve ? PositionDansIndex(TableNomsPerso, 1) : JamaisOrdonnee;
+    if (l.PositionSurMatiere > 0) {
+      ++compteur;
+    } else {
+      compteur = 1;
+    }
+    l.SousOrdre = compteur;
+    AllerAEnregistrement(TableLignesPerso, r);
+    *TableLignesPerso = l;
+    ModifierEnregistrement(TableLignesPerso);
+  }
+  DetruireTableNomsPerso();
+  AppliquerOrdrePerso();
+}
+
+void CopierModelePerso() {
+  if (TableLignesPerso == nullptr || TableClasses == nullptr || TableServices == nullptr) return;
+  GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+  std::vector<uint32_t> copiees;
+  {
+    TypeListeServices liste;
+    GardeListeServices gardeListe(&liste);
+    TypeTableauIndices classes;
+    AjouterElement(static_cast<uint32_t>(ClasseModelePerso), classes);
+    CalculerListeServices(3, classes);
+    std::vector<TypeLigneService> rangs;
+    if (liste.Lignes != nullptr) {
+      PremierEnregistrement(liste.Lignes, 1);
+      while (StatutTable > 0) {
+        if (liste.Lignes->LignePrincipale != 0) rangs.push_back(*liste.Lignes);
+        EnregistrementSuivant(liste.Lignes, 1);
+      }
+    }
+    ViderListeServices();
+    for (const TypeLigneService& rang : rangs) {
+      AllerAEnregistrement(TableServices, rang.Service);
+      if (StatutTable != StatutTrouve) continue;
+      const TypeService s = *TableServices;
+      std::vector<uint32_t> memeMatiere;
+      std::memset(static_cast<void*>(TableLignesPerso), 0, sizeof(TypeLignePersoBulletin));
+      TableLignesPerso->PositionMatiere = static_cast<int32_t>(rang.Matiere);
+      ChercherCle(TableLignesPerso, 3);
+      while (StatutTable > 0 && TableLignesPerso->PositionMatiere == static_cast<int32_t>(rang.Matiere)) {
+        memeMatiere.push_back(NumeroEnregistrement(TableLignesPerso));
+        EnregistrementSuivant(TableLignesPerso, 3);
+      }
+      for (uint32_t r : memeMatiere) {
+        AllerAEnregistrement(TableLignesPerso, r);
+        TypeLignePersoBulletin l = *TableLignesPerso;
+        // A model service never laid out leaves the line never laid out, as when the lines are built.
+        l.Ordre = s.Ordre > 0 ? static_cast<uint32_t>(s.Ordre) : JamaisOrdonnee;
+        l.SousOrdre = s.SousOrdre > 0 ? s.SousOrdre : 1;
+        l.PositionSurMatiere = PositionDeSurMatiere(s.SurMatiere);
+        l.Regroupee = s.Regroupee;
+        l.AfficherSousServices = s.AfficherSousServices;
+        l.AfficherMoyenneDiscipline = s.AfficherMoyenneDiscipline;
+        l.AfficherMoyenneRegroupement = s.AfficherMoyenneRegroupement;
+        const int32_t ae = l.AfficherEnseignants, ass = l.AfficherSousServices;
+        l.NombreLignes = (l.LignesMatieres - 1) * ass + ae + (l.LignesProfesseurs - ae) * ass * ae + 1;
+        AllerAEnregistrement(TableLignesPerso, r);
+        *TableLignesPerso = l;
+        ModifierEnregistrement(TableLignesPerso);
+        copiees.push_back(r);
+      }
+    }
+  }
+  for (uint32_t r : NumerosLignes()) {
+    if (std::find(copiees.begin(), copiees.end(), r) != copiees.end()) continue;
+    AllerAEnregistrement(TableLignesPerso, r);
+    TableLignesPerso->Ordre = JamaisOrdonnee;
+    TableLignesPerso->SousOrdre = 1;
+    ModifierEnregistrement(TableLignesPerso);
+  }
+}
+
+void CalculerClassePersonnalisee() {
+  if (TableLignesPerso == nullptr || TableClasses == nullptr || NumeroEnregistrement(TableClasses) == 0) return;
+  GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+  TypeTableauIndices matieres;
+  for (uint32_t r : NumerosLignes()) {
+    AllerAEnregistrement(TableLignesPerso, r);
+    AjouterElement(static_cast<uint32_t>(TableLignesPerso->PositionMatiere), matieres);
+  }
+  bool personnalisee = false;
+  PremierEnregistrement(TableLignesPerso, 1);
+  while (StatutTable > 0 && !personnalisee) {
+    const TypeLignePersoBulletin& l = *TableLignesPerso;
+    const uint32_t rang = PositionDansEnsemble(static_cast<uint32_t>(l.PositionMatiere), matieres);
+    personnalisee = l.Ordre != rang || l.SousOrdre > 1 || (l.SousOrdre == 1 && l.PositionSurMatiere > 0) ||
+                    l.AfficherSousServices != 0;
+    EnregistrementSuivant(TableLignesPerso, 1);
+  }
+  LibererEnsemble(matieres);
+  TableClasses->ClassePersonnalisee = personnalisee ? 1 : 0;
+  ModifierEnregistrement(TableClasses);
+}
+
+bool SurMatierePresentePerso(int32_t Position) {
+  if (TableLignesPerso == nullptr) return false;
+  for (uint32_t r : NumerosLignes()) {
+    AllerAEnregistrement(TableLignesPerso, r);
+    if (TableLignesPerso->PositionSurMatiere == Position) return true;
+  }
+  return false;
+}
+
+void BasculerSousServicesPerso() {
+  if (!LignePersoCourante() || TableServices == nullptr) return;
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  const uint32_t ligne = NumeroEnregistrement(TableLignesPerso);
+  TypeLignePersoBulletin l = *TableLignesPerso;
+  const bool masquer = l.AfficherSousServices != 0;
+  l.AfficherSousServices = masquer ? 0 : 1;
+  const TypeTableauIndices services = ServicesLignePerso();
+  for (uint32_t i = 1; i <= services.Nombre; ++i) {
+    AllerAEnregistrement(TableServices, services[i]);
+    if (StatutTable != StatutTrouve) continue;
+    TableServices->AfficherSousServices = l.AfficherSousServices;
+    if (masquer && i == 1) TableServices->AfficherMoyenneDiscipline = 1;
+    ModifierEnregistrement(TableServices);
+  }
+  if (masquer) l.AfficherMoyenneDiscipline = 1;
+  const int32_t ae = l.AfficherEnseignants;
+  l.NombreLignes = ae + l.AfficherSousServices * (l.LignesMatieres + ae * (l.LignesProfesseurs - ae) - 1) + 1;
+  AllerAEnregistrement(TableLignesPerso, ligne);
+  *TableLignesPerso = l;
+  ModifierEnregistrement(TableLignesPerso);
+}
+
+void AllerASousLignePerso(int32_t n, uint32_t Ligne) {
+  if (TableSousLignesPerso == nullptr) return;
+  std::memset(static_cast<void*>(TableSousLignesPerso), 0, sizeof(TypeSousLignePersoBulletin));
+  TableSousLignesPerso->NumeroLigne = static_cast<int32_t>(Ligne);
+  ChercherCle(TableSousLignesPerso, 2);
+  for (int32_t i = 0; i < n && StatutTable > 0; ++i) EnregistrementSuivant(TableSousLignesPerso, 2);
+}
+
+int32_t NombreSousLignesPerso() { return LignePersoCourante() ? TableLignesPerso->NombreSousLignes : 0; }
+
+void TexteSurMatierePerso(QString& Texte) {
+  Texte = LignePersoCourante() ? LibelleSurMatiere(TableLignesPerso->PositionSurMatiere) : QString();
+}
+
+void TexteMatierePerso(QString& Texte) {
+  Texte = LignePersoCourante() ? LibelleMatiere(TableLignesPerso->PositionMatiere) : QString();
+}
+
+void TexteGroupePerso(QString& Texte) {
+  Texte.clear();
+  if (!SousLigneCourante(0) || TableGroupes == nullptr || TableSousLignesPerso->PositionGroupe <= 0) return;
+  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
+  AllerAPosition(TableGroupes, 2, static_cast<uint32_t>(TableSousLignesPerso->PositionGroupe));
+  if (StatutTable > 0) Texte = TableGroupes->Nom.EnQString() + u' ';
+}
+
+void TexteSousMatierePerso(int32_t n, QString& Texte) {
+  Texte.clear();
+  if (!SousLigneCourante(n)) return;
+  const TypeSousLignePersoBulletin z = *TableSousLignesPerso;
+  if (z.EstSousMatiere == 0 || TableSousMatieres == nullptr) {
+    Texte = LibelleMatiere(z.PositionMatiere);
+    return;
+  }
+  GardePosition garde(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
+  AllerAPosition(TableSousMatieres, 2, static_cast<uint32_t>(z.PositionMatiere));
+  if (StatutTable > 0) Texte = TableSousMatieres->Libelle.EnQString();
+}
+
+void TexteGroupeSousLignePerso(int32_t n, QString& Texte) {
+  Texte.clear();
+  if (!SousLigneCourante(n)) return;
+  const TypeSousLignePersoBulletin z = *TableSousLignesPerso;
+  if (z.EstSousMatiere != 0 || z.PositionGroupe <= 0 || TableGroupes == nullptr) return;
+  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
+  AllerAPosition(TableGroupes, 2, static_cast<uint32_t>(z.PositionGroupe));
+  if (StatutTable > 0) Texte = TableGroupes->Nom.EnQString();
+}
+
+void TexteProfesseurPerso(int32_t n, QString& Texte) {
+  Texte.clear();
+  if (!SousLigneCourante(n) || TableProfesseurs == nullptr || TableSousLignesPerso->Professeur <= 0) return;
+  GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+  AllerAEnregistrement(TableProfesseurs, static_cast<uint32_t>(TableSousLignesPerso->Professeur));
+  if (StatutTable != StatutTrouve) return;
+  const TypeProfesseur p = *TableProfesseurs;
+  QString civilite;
+  if (TableCivilites != nullptr && p.Civilite != 0) {
+    GardePosition gardeCivilites(EmpilerPositionCivilites, DepilerPositionCivilites);
+    AllerAEnregistrement(TableCivilites, p.Civilite);
+    if (StatutTable == StatutTrouve) civilite = TableCivilites->Libelle.EnQString();
+  }
+  Texte = ((civilite + u' ').left(21) + p.Nom.EnQString()).left(37);
+}

@@ -1,0 +1,282 @@
+#include "KalAnnexes.h"
+#include "KalParametresImpression.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <class R>
+std::vector<uint8_t> Octets(const R& Record) {
+  const auto* p = reinterpret_cast<const uint8_t*>(&Record);
+  return std::vector<uint8_t>(p, p + sizeof(R));
+}
+
+// The eight saved records in the order of the side file.
+std::vector<std::vector<uint8_t>> Sauves() {
+  return {Octets(ParametresImpressionBulletins), Octets(ParametresImpressionEleves),   Octets(ParametresImpressionListes),
+          Octets(ParametresImpressionNotes),     Octets(ParametresImpressionReleves),  Octets(ParametresImpressionResultats),
+          Octets(ParametresImpressionServices),  Octets(ParametresImpressionSimulations)};
+}
+
+// A printer setup: device name, its own size at +36 and its driver-extra size at +38.
+std::vector<uint8_t> Reglage() {
+  std::vector<uint8_t> r(70, 0);
+  r[0] = 'P';
+  r[36] = 60;
+  r[38] = 10;
+  r[69] = 0x77;
+  return r;
+}
+
+class ParametresImpression : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitialiserParametresImpression();
+    CreerCatalogueColonnes();
+  }
+  void TearDown() override {
+    InitialiserParametresImpression();
+    VersionImpressionLue = VersionCourante;
+  }
+};
+
+TEST_F(ParametresImpression, LesChampsSontAuxPositionsDuFichier) {
+  struct Cas {
+    const char* Champ;
+    std::size_t Position;
+    std::size_t Attendue;
+  } cas[] = {
+      {"Listes.MargeGauche", offsetof(TypeParametresImpressionListes, MargeGauche), 8},
+      {"Listes.TitreDePage", offsetof(TypeParametresImpressionListes, TitreDePage), 148},
+      {"Listes.NomDuFont", offsetof(TypeParametresImpressionListes, NomDuFont), 3732},
+      {"Listes.AvecEleves", offsetof(TypeParametresImpressionListes, AvecEleves), 5524},
+      {"Services.ImpressionSeparee", offsetof(TypeParametresImpressionServices, ImpressionSeparee), 48},
+      {"Services.MargeBas", offsetof(TypeParametresImpressionServices, MargeBas), 104},
+      {"Services.NomDuFont", offsetof(TypeParametresImpressionServices, NomDuFont), 2184},
+      {"Eleves.Portrait", offsetof(TypeParametresImpressionEleves, Portrait), 13},
+      {"Eleves.MargeGauche", offsetof(TypeParametresImpressionEleves, MargeGauche), 16},
+      {"Eleves.PiedDePage", offsetof(TypeParametresImpressionEleves, PiedDePage), 292},
+      {"Notes.MinimumColonnesDevoir", offsetof(TypeParametresImpressionNotes, MinimumColonnesDevoir), 76},
+      {"Notes.TitreDePage", offsetof(TypeParametresImpressionNotes, TitreDePage), 108},
+      {"Releves.TailleStandard", offsetof(TypeParametresImpressionReleves, TailleStandard), 72},
+      {"Releves.ImprimerAppreciation", offsetof(TypeParametresImpressionReleves, ImprimerAppreciation), 3160},
+      {"Releves.ImprimerCoefficients", offsetof(TypeParametresImpressionReleves, ImprimerCoefficients), 3163},
+      {"Resultats.NoteDesEleves", offsetof(TypeParametresImpressionResultats, NoteDesEleves), 8},
+      {"Resultats.PiedDePage", offsetof(TypeParametresImpressionResultats, PiedDePage), 1120},
+      {"Bulletins.HauteurCelluleMin", offsetof(TypeParametresImpressionBulletins, HauteurCelluleMin), 88},
+      {"Bulletins.TailleCommentaires", offsetof(TypeParametresImpressionBulletins, TailleCommentaires), 104},
+      {"Bulletins.NomDuFont", offsetof(TypeParametresImpressionBulletins, NomDuFont), 2184},
+      {"Bulletins.OptionsServices", offsetof(TypeParametresImpressionBulletins, OptionsServices), 3208},
+      {"Bulletins.ImprimerAnnotations", offsetof(TypeParametresImpressionBulletins, ImprimerAnnotations), 3222},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(c.Position, c.Attendue) << c.Champ;
+}
+
+// Lists in portrait, the rest in landscape; margins 10 (0 for report cards and comment
+// sheets); size 6; "Arial"; the titles of each record.
+TEST_F(ParametresImpression, LesValeursParDefautDesNeufRecords) {
+  struct Commun {
+    const char* Record;
+    int Variantes;
+    const uint8_t* Portrait;
+    const int32_t* Marges[4];
+    const int32_t* Taille;
+    const TexteImpression* Titre;
+    const TexteImpression* Pied;
+    const TexteImpression* Police;
+    uint8_t PortraitAttendu;
+    int32_t MargeAttendue;
+    std::vector<const char*> Titres;
+  };
+#define COMMUN(R, V, P, M, ...)                                                                                       \
+  Commun {                                                                                                            \
+    #R, V, R.Portrait, {R.MargeGauche, R.MargeHaut, R.MargeDroite, R.MargeBas}, R.TailleStandard, R.TitreDePage, \
+        R.PiedDePage, R.NomDuFont, P, M, {__VA_ARGS__}                                                            \
+  }
+  auto& e = ParametresImpressionEleves;
+  const Commun cas[] = {
+      COMMUN(ParametresImpressionListes, 7, 1, 10, "Liste des matières", "Liste des professeurs", "Liste des groupes",
+             "Liste des classes", "Liste des élèves", "Liste des élèves du groupe", "Liste des élèves de la classe"),
+      COMMUN(ParametresImpressionServices, 4, 0, 10, "Liste des services", "Liste des services", "Liste des services",
+             "Liste des services"),
+      Commun{"ParametresImpressionEleves", 1, &e.Portrait, {&e.MargeGauche, &e.MargeHaut, &e.MargeDroite, &e.MargeBas},
+             &e.TailleStandard, &e.TitreDePage, &e.PiedDePage, &e.NomDuFont, 0, 10, {"Liste des Elèves"}},
+      COMMUN(ParametresImpressionNotes, 4, 0, 10, "", "", "", ""),
+      COMMUN(ParametresImpressionReleves, 4, 0, 10, "", "", "", ""),
+      COMMUN(ParametresImpressionResultats, 4, 0, 10, "Résultats", "Résultats", "Résultats", "Résultats"),
+      COMMUN(ParametresImpressionSimulations, 4, 0, 10, "Liste des Simulations", "Liste des Simulations",
+             "Liste des Simulations", "Liste des Simulations"),
+      COMMUN(ParametresImpressionBulletins, 4, 0, 0, "", "", "", ""),
+      COMMUN(ParametresImpressionAppreciations, 4, 0, 0, "", "", "", ""),
+  };
+#undef COMMUN
+  for (const Commun& c : cas) {
+    for (int v = 0; v < c.Variantes; ++v) {
+      SCOPED_TRACE(std::string(c.Record) + " variante " + std::to_string(v));
+      EXPECT_EQ(c.Portrait[v], c.PortraitAttendu);
+      for (const int32_t* m : c.Marges) EXPECT_EQ(m[v], c.MargeAttendue);
+      EXPECT_EQ(c.Taille[v], 6);
+      EXPECT_EQ(c.Titre[v].EnQString(), QString::fromUtf8(c.Titres[v]));
+      EXPECT_EQ(c.Pied[v].Longueur, 0);
+      EXPECT_EQ(c.Police[v].EnQString(), QStringLiteral("Arial"));
+    }
+  }
+
+  // The records' own fields.
+  for (int v = 0; v < 7; ++v) EXPECT_EQ(ParametresImpressionListes.AvecEleves[v], 0);
+  for (int v = 0; v < 4; ++v) {
+    SCOPED_TRACE(v);
+    for (auto& colonne : ParametresImpressionServices.ColonnesServices) EXPECT_EQ(colonne[v], 1);
+    EXPECT_EQ(ParametresImpressionServices.ImpressionSeparee[v], 1);
+    EXPECT_EQ(ParametresImpressionNotes.ImprimerServicesSansDevoir[v], 0);
+    EXPECT_EQ(ParametresImpressionNotes.SansFondAlterne[v], 0);
+    EXPECT_EQ(ParametresImpressionNotes.MinimumColonnesDevoir[v], 20);
+    EXPECT_EQ(ParametresImpressionReleves.Drapeau[v], 1);
+    EXPECT_EQ(ParametresImpressionResultats.AvecNomProfesseur[v], 0);
+    EXPECT_EQ(ParametresImpressionResultats.SansFondAlterne[v], 1);
+    EXPECT_EQ(ParametresImpressionResultats.NoteDesEleves[v], 1);
+    EXPECT_EQ(ParametresImpressionSimulations.SansFondAlterne[v], 0);
+    EXPECT_EQ(ParametresImpressionSimulations.NoteDesEleves[v], 1);
+    EXPECT_EQ(ParametresImpressionBulletins.Drapeau[v], 1);
+    EXPECT_EQ(ParametresImpressionBulletins.HauteurCelluleMax[v], 20);
+    EXPECT_EQ(ParametresImpressionBulletins.HauteurCelluleMin[v], 12);
+    EXPECT_EQ(ParametresImpressionBulletins.TailleCommentaires[v], 6);
+    EXPECT_EQ(ParametresImpressionAppreciations.Drapeau[v], 1);
+    EXPECT_EQ(ParametresImpressionAppreciations.HauteurCelluleMax[v], 15);
+    EXPECT_EQ(ParametresImpressionAppreciations.HauteurCelluleMin[v], 10);
+    EXPECT_EQ(ParametresImpressionAppreciations.TailleCommentaires[v], 6);
+  }
+  EXPECT_EQ(ParametresImpressionEleves.DrapeauReserve, 1);
+  const TypeParametresImpressionReleves& r = ParametresImpressionReleves;
+  EXPECT_EQ(std::vector<int>({r.ImprimerAppreciation, r.ImprimerAdresseResponsable, r.ImprimerEnTeteEtablissement,
+                              r.ImprimerCoefficients}),
+            std::vector<int>({1, 0, 1, 0}));
+  for (uint8_t o : ParametresImpressionBulletins.OptionsServices) EXPECT_EQ(o, 1);
+  EXPECT_EQ(ParametresImpressionBulletins.ImprimerAnnotations, 1);
+  EXPECT_EQ(TailleParametresImpression(), 25448);
+}
+
+// A side file of a version, built byte by byte: header, no column, the eight records at the
+// sizes given (each filled with its own byte 0x41, 0x42, ...), then one printer setup.
+std::vector<uint8_t> FichierVersion(const VersionBase& Version, const std::vector<std::size_t>& Tailles) {
+  std::vector<uint8_t> o;
+  TFluxEcriture f(o);
+  f.EcrireMot(0xFFFE);
+  uint16_t bloc[32] = {Version.a, Version.b, Version.c, Version.d};
+  // Before 1.0.5.0 the fourth version word is missing and the counts come two bytes earlier.
+  const bool troisMots = ComparerVersions(Version, 1, 0, 5, 0) < 0;
+  if (troisMots) {
+    bloc[3] = 0;  // columns
+    bloc[4] = 1;  // setups
+  } else {
+    bloc[4] = 0;
+    bloc[5] = 1;
+  }
+  for (uint16_t m : bloc) f.EcrireMot(m);
+  for (std::size_t i = 0; i < Tailles.size(); ++i) {
+    std::vector<uint8_t> record(Tailles[i], static_cast<uint8_t>(0x41 + i));
+    f.Ecrire(record.data(), record.size());
+  }
+  const std::vector<uint8_t> r = Reglage();
+  f.Ecrire(r.data(), r.size());
+  f.Vider();
+  return o;
+}
+
+TEST_F(ParametresImpression, ChaqueVersionSeLitALaTailleDeSesRecordsEtGardeSesReglages) {
+  struct Cas {
+    VersionBase Version;
+    std::vector<std::size_t> Tailles;  // report cards, student sheets, lists, grade tables,
+                                       // statements, results, services, simulations
+    const char* Brut;                  // R: read raw, -: keeps its defaults
+  } cas[] = {
+      {{1, 0, 2, 0}, {3208, 804, 5148, 3208, 3208, 3208, 3208, 3160}, "-R----R-"},
+      {{1, 0, 3, 0}, {3208, 804, 7212, 3208, 3208, 3208, 3208, 3160}, "-R----R-"},
+      {{1, 0, 5, 0}, {3208, 804, 7212, 3208, 3212, 3208, 3208, 3160}, "-R----R-"},
+      {{1, 0, 6, 0}, {3208, 804, 7212, 3208, 3212, 3164, 3208, 3164}, "-R----R-"},
+      {{1, 0, 8, 1}, {3208, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "-RR---R-"},
+      {{1, 0, 9, 0}, {3224, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "-RR---R-"},
+      {{1, 0, 10, 0}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3164}, "RRRRRRR-"},
+      {{1, 1, 0, 3}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3164}, "RRRRRRR-"},
+      {{1, 1, 0, 4}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3168}, "RRRRRRRR"},
+      {{1, 1, 1, 3}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3168}, "RRRRRRRR"},
+  };
+  InitialiserParametresImpression();
+  const std::vector<std::vector<uint8_t>> defauts = Sauves();
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::to_string(c.Version.a) + "." + std::to_string(c.Version.b) + "." + std::to_string(c.Version.c) +
+                 "." + std::to_string(c.Version.d));
+    const std::vector<uint8_t> fichier = FichierVersion(c.Version, c.Tailles);
+    TFluxLecture flux(fichier);
+    ASSERT_TRUE(LireImpression(flux));
+    EXPECT_EQ(flux.Restant(), 0u);
+    ASSERT_EQ(ReglagesImprimantes.size(), 1u);
+    EXPECT_EQ(ReglagesImprimantes[0], Reglage());
+    const std::vector<std::vector<uint8_t>> lus = Sauves();
+    for (std::size_t i = 0; i < lus.size(); ++i) {
+      if (c.Brut[i] == 'R')
+        EXPECT_EQ(lus[i], std::vector<uint8_t>(lus[i].size(), static_cast<uint8_t>(0x41 + i))) << "record " << i;
+      else
+        EXPECT_EQ(lus[i], defauts[i]) << "record " << i;
+    }
+  }
+}
+
+TEST_F(ParametresImpression, UnFichierRelitSesRecordsALOctetPres) {
+  // Bytes past a text's length, and settings off their defaults.
+  ParametresImpressionListes.TitreDePage[3].Affecter(std::string_view("Classes"));
+  ParametresImpressionListes.TitreDePage[3].Caracteres[200] = 'x';
+  ParametresImpressionBulletins.PiedDePage[0].Caracteres[254] = 'y';
+  ParametresImpressionReleves.ImprimerCoefficients = 1;
+  ParametresImpressionSimulations.MargeBas[2] = 25;
+  ParametresImpressionEleves.Reserve[5] = 9;
+  ReglagesImprimantes = {Reglage()};
+  const std::vector<std::vector<uint8_t>> avant = Sauves();
+
+  std::vector<uint8_t> fichier;
+  {
+    TFluxEcriture f(fichier);
+    EcrireImpression(f);
+    f.Vider();
+  }
+  InitialiserParametresImpression();
+  TFluxLecture flux(fichier);
+  ASSERT_TRUE(LireImpression(flux));
+  EXPECT_EQ(Sauves(), avant);
+  EXPECT_EQ(ReglagesImprimantes.size(), 1u);
+
+  std::vector<uint8_t> relu;
+  {
+    TFluxEcriture f(relu);
+    EcrireImpression(f);
+    f.Vider();
+  }
+  EXPECT_EQ(relu, fichier);
+}
+
+TEST_F(ParametresImpression, UnFichierPlusRecentLaisseLesValeursParDefautEtLesFeuillesNeSontJamaisLues) {
+  InitialiserParametresImpression();
+  const std::vector<std::vector<uint8_t>> defauts = Sauves();
+  const std::vector<uint8_t> appreciations = Octets(ParametresImpressionAppreciations);
+  const std::vector<uint8_t> fichier =
+      FichierVersion({1, 1, 1, 4}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3168});
+  ParametresImpressionAppreciations.MargeHaut[0] = 7;
+  TFluxLecture flux(fichier);
+  EXPECT_FALSE(LireImpression(flux));
+  EXPECT_EQ(Sauves(), defauts);
+  EXPECT_EQ(Octets(ParametresImpressionAppreciations), appreciations) << "les feuilles d'appréciations reviennent aux défauts";
+}
+
+TEST_F(ParametresImpression, UnFichierTronqueDansSesRecordsEstUneErreurDeLecture) {
+  std::vector<uint8_t> fichier = FichierVersion({1, 1, 1, 3}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3168});
+  fichier.resize(2 + 64 + 3224 + 804 + 100);
+  TFluxLecture flux(fichier);
+  EXPECT_THROW(LireImpression(flux), EReadVekError);
+}
+
+}  // namespace
