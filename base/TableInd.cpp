@@ -33,7 +33,20 @@ class ListeOrdonnee {
   uint32_t Taille() const { return Total; }
 
   uint32_t Element(uint32_t Rang) const {
+    // A walk asks for the ranks in turn: the block of the last answer, or the next one,
+    // holds the rank without a search of the tree.
+    if (DernierBloc < Blocs.size()) {
+      const std::size_t taille = Blocs[DernierBloc].size();
+      if (Rang >= DernierDebut && Rang - DernierDebut < taille) return Blocs[DernierBloc][Rang - DernierDebut].Numero;
+      if (Rang - DernierDebut == taille && DernierBloc + 1 < Blocs.size()) {
+        ++DernierBloc;
+        DernierDebut = Rang;
+        return Blocs[DernierBloc][0].Numero;
+      }
+    }
     auto [b, o] = Localiser(Rang);
+    DernierBloc = b;
+    DernierDebut = Rang - static_cast<uint32_t>(o);
     return Blocs[b][o].Numero;
   }
 
@@ -60,6 +73,7 @@ class ListeOrdonnee {
   }
 
   void Inserer(uint32_t Rang, Entree Valeur) {
+    DernierBloc = AucunBloc;
     if (Blocs.empty()) {
       Blocs.emplace_back();
       Blocs.back().reserve(TailleMaxBloc + 1);
@@ -99,7 +113,24 @@ class ListeOrdonnee {
     Reconstruire();
   }
 
+  // The whole list at once from entries already in order, in full blocks.
+  void Construire(const std::vector<Entree>& Entrees) {
+    DernierBloc = AucunBloc;
+    Blocs.clear();
+    Derniers.clear();
+    Total = static_cast<uint32_t>(Entrees.size());
+    for (std::size_t debut = 0; debut < Entrees.size(); debut += TailleMaxBloc) {
+      const std::size_t fin = std::min(Entrees.size(), debut + TailleMaxBloc);
+      auto& bloc = Blocs.emplace_back();
+      bloc.reserve(TailleMaxBloc + 1);
+      bloc.assign(Entrees.begin() + static_cast<std::ptrdiff_t>(debut), Entrees.begin() + static_cast<std::ptrdiff_t>(fin));
+      Derniers.push_back(bloc.back());
+    }
+    Reconstruire();
+  }
+
   void Retirer(uint32_t Rang) {
+    DernierBloc = AucunBloc;
     auto [b, o] = Localiser(Rang);
     auto& bloc = Blocs[b];
     bloc.erase(bloc.begin() + static_cast<std::ptrdiff_t>(o));
@@ -184,6 +215,9 @@ class ListeOrdonnee {
   std::vector<Entree> Derniers;  // last entry of each block
   std::vector<uint32_t> Arbre;
   uint32_t Total = 0;
+  static constexpr std::size_t AucunBloc = SIZE_MAX;
+  mutable std::size_t DernierBloc = AucunBloc;  // the block of the last rank asked, and its first rank
+  mutable uint32_t DernierDebut = 0;
 };
 
 template <class T>
@@ -244,6 +278,8 @@ struct DescripteurIndex {
   Resume Prefixe;
   uint32_t PositionCache = 0;
   bool Unique = false;
+  bool Differe = false;      // records were added while loading without entering this index
+  bool Incremental = false;  // used during the load: no more deferring until it ends
   ListeOrdonnee Ordre;  // unused for index 0, whose order follows from the free numbers
 };
 
@@ -270,13 +306,19 @@ struct EnteteTable {
   uint32_t NombreIndex = 0;
   uint32_t Position = 0;
   int32_t IndexCourant = -1;
-  std::unique_ptr<uint8_t[]> Tampon;
+  std::unique_ptr<uint8_t[]> ZoneTampon;  // the header's address, then the buffer
+  uint8_t* Tampon = nullptr;
   uint8_t* CopieStockee = nullptr;
   std::vector<DescripteurIndex> Index;
   TypeTableauIndices Libres;
   std::vector<BlocEnregistrements> Blocs;
   TPile Pile;
   std::vector<uint32_t> RangsUniques;  // scratch of AjouterEnregistrement
+  uint64_t Version = 0;
+  bool Chargement = false;  // loading: the non-unique indexes are sorted once at the end
+
+  void Changee() { Version = ++DerniereVersion; }
+  static inline uint64_t DerniereVersion = 0;
 
   uint32_t Taille() const { return static_cast<uint32_t>(TailleEnregistrement); }
   uint32_t Emplacements() const { return static_cast<uint32_t>(Blocs.size()) * EnregistrementsParBloc; }
@@ -354,7 +396,7 @@ struct EnteteTable {
   // A unique index that already holds the buffer's key on a record other than Exclu.
   // Rangs receives, for each unique index, the rank of the buffer's key.
   bool Doublon(uint32_t Exclu, std::vector<uint32_t>* Rangs = nullptr) const {
-    const uint8_t* cle = Tampon.get();
+    const uint8_t* cle = Tampon;
     for (uint32_t i = 1; i <= NombreIndex; ++i) {
       if (!Index[i].Unique) continue;
       uint32_t rang = Rang(i, cle, 0);
@@ -366,7 +408,7 @@ struct EnteteTable {
     return false;
   }
 
-  void ViderTampon() { std::memset(Tampon.get(), 0, Taille()); }
+  void ViderTampon() { std::memset(Tampon, 0, Taille()); }
 
   void SansCourant() {
     Courant = 0;
@@ -386,15 +428,55 @@ struct EnteteTable {
     if (IndexCourant < 0)
       StatutTable = StatutTrouve;
     else
-      StatutTable = ComparerCles(static_cast<uint32_t>(IndexCourant), CopieStockee, Tampon.get()) == 0
+      StatutTable = ComparerCles(static_cast<uint32_t>(IndexCourant), CopieStockee, Tampon) == 0
                         ? StatutTrouve
                         : StatutCleDifferente;
-    std::memcpy(Tampon.get(), CopieStockee, Taille());
+    std::memcpy(Tampon, CopieStockee, Taille());
     if (ParNumero && !EstVivant(n)) {
       CopieStockee = nullptr;
       ViderTampon();
       StatutTable = StatutAucun;
     }
+  }
+
+  // Index i in the order one-by-one inserts give: by key, equal keys by record number.
+  void ConstruireIndex(uint32_t i) {
+    DescripteurIndex& d = Index[i];
+    std::vector<Entree> entrees;
+    entrees.reserve(Nombre);
+    for (uint32_t n = 1, f = 1; n <= PlusHautVivant(); ++n) {
+      if (f <= Libres.Nombre && Libres[f] == n) {
+        ++f;
+        continue;
+      }
+      entrees.push_back({Prefixe(i, Emplacement(n)), n});
+    }
+    if (d.Prefixe.Complet) {
+      std::sort(entrees.begin(), entrees.end(), [](const Entree& a, const Entree& b) {
+        return a.Prefixe < b.Prefixe || (a.Prefixe == b.Prefixe && a.Numero < b.Numero);
+      });
+    } else {
+      std::sort(entrees.begin(), entrees.end(), [&](const Entree& a, const Entree& b) {
+        if (a.Prefixe != b.Prefixe) return a.Prefixe < b.Prefixe;
+        int c = ComparerCles(i, Emplacement(a.Numero), Emplacement(b.Numero));
+        return c < 0 || (c == 0 && a.Numero < b.Numero);
+      });
+    }
+    d.Ordre.Construire(entrees);
+    d.PositionCache = 0;
+    d.Differe = false;
+  }
+
+  // Index i brought up to date before it is used; used while loading, it is kept up to date
+  // from then on.
+  void IndexPret(uint32_t i) {
+    if (i == 0 || i > NombreIndex) return;
+    if (Chargement) Index[i].Incremental = true;
+    if (Index[i].Differe) ConstruireIndex(i);
+  }
+
+  void IndexPrets() {
+    for (uint32_t i = 1; i <= NombreIndex; ++i) IndexPret(i);
   }
 
   void AjouterBloc() {
@@ -451,14 +533,28 @@ std::unordered_map<const void*, std::unique_ptr<EnteteTable>>& Tables() {
   return tables;
 }
 
-EnteteTable* TableCourante = nullptr;
+// The buffer is preceded by its header's address and a mark, so that every call finds its
+// table with one read; the map above only owns the headers.
+constexpr std::size_t AvantTampon = 16;
+constexpr uint64_t MarqueTable = 0x4b616c5461626c65ull;
+
+struct PrefixeTampon {
+  EnteteTable* Entete;
+  uint64_t Marque;
+};
+static_assert(sizeof(PrefixeTampon) == AvantTampon);
+
+[[noreturn]] void TamponInconnu() { throw std::invalid_argument("TableIndexee: adresse de tampon inconnue"); }
 
 EnteteTable& Table(const void* Tampon) {
-  if (TableCourante != nullptr && TableCourante->Tampon.get() == Tampon) return *TableCourante;
-  auto it = Tables().find(Tampon);
-  if (it == Tables().end()) throw std::invalid_argument("TableIndexee: adresse de tampon inconnue");
-  TableCourante = it->second.get();
-  return *TableCourante;
+  if (Tampon == nullptr) TamponInconnu();
+#ifndef NDEBUG
+  if (Tables().find(Tampon) == Tables().end()) TamponInconnu();
+#endif
+  PrefixeTampon p;
+  std::memcpy(&p, static_cast<const uint8_t*>(Tampon) - AvantTampon, sizeof p);
+  if (p.Marque != MarqueTable || p.Entete == nullptr || p.Entete->Tampon != Tampon) TamponInconnu();
+  return *p.Entete;
 }
 
 bool IndexValide(const EnteteTable& t, uint32_t i) { return i <= t.NombreIndex; }
@@ -478,11 +574,14 @@ void CreerTable(void*& Tampon, int32_t MaxEnregistrements, int32_t TailleEnregis
   t->EnregistrementsParBloc = std::max<uint32_t>(1, static_cast<uint32_t>(bloc) / t->Taille());
   t->TailleBloc = t->EnregistrementsParBloc * t->Taille();
   t->NombreIndex = NombreIndex;
-  t->Tampon = std::make_unique<uint8_t[]>(t->Taille() + Marge);
+  t->ZoneTampon = std::make_unique<uint8_t[]>(AvantTampon + t->Taille() + Marge);
+  t->Tampon = t->ZoneTampon.get() + AvantTampon;
+  const PrefixeTampon prefixe{t.get(), MarqueTable};
+  std::memcpy(t->ZoneTampon.get(), &prefixe, sizeof prefixe);
   t->Index.resize(NombreIndex + 1);
   InitialiserEnsemble(t->Libres);
-  Tampon = t->Tampon.get();
-  TableCourante = t.get();
+  Tampon = t->Tampon;
+  t->Changee();
   Tables()[Tampon] = std::move(t);
   StatutTable = StatutAucun;
 }
@@ -501,7 +600,7 @@ void DefinirCle(void* Tampon, uint32_t Index, uint32_t Partie, const void* Champ
   EnteteTable& t = Table(Tampon);
   if (Index < 1 || !IndexValide(t, Index) || Partie < 1 || Partie > t.Index[Index].Parties.size())
     throw std::invalid_argument("TableIndexee: partie de clé hors limites");
-  auto decalage = static_cast<const uint8_t*>(Champ) - t.Tampon.get();
+  auto decalage = static_cast<const uint8_t*>(Champ) - t.Tampon;
   uint64_t fin = static_cast<uint64_t>(decalage) + (Fonction == ComparaisonString ? 1 : Longueur);
   if (decalage < 0 || fin > t.Taille() || Fonction == nullptr)
     throw std::invalid_argument("TableIndexee: champ de clé hors de l'enregistrement");
@@ -513,7 +612,7 @@ void DetruireTable(void* Tampon) {
   if (Tampon == nullptr) return;
   auto it = Tables().find(Tampon);
   if (it == Tables().end()) return;
-  if (TableCourante == it->second.get()) TableCourante = nullptr;
+  std::memset(it->second->ZoneTampon.get(), 0, AvantTampon);
   Tables().erase(it);
 }
 
@@ -531,6 +630,7 @@ void AllerAPosition(void* Tampon, uint32_t Index, uint32_t Position) {
     StatutTable = StatutAucun;
     return;
   }
+  t.IndexPret(Index);
   t.IndexCourant = static_cast<int32_t>(Index);
   if (Position < 1 || Position > t.Nombre) {
     t.SansCourant();
@@ -544,7 +644,8 @@ void AllerAPosition(void* Tampon, uint32_t Index, uint32_t Position) {
 
 uint32_t ChercherCle(void* Tampon, uint32_t Index) {
   EnteteTable& t = Table(Tampon);
-  uint32_t p = IndexValide(t, Index) ? t.Chercher(Index, t.Tampon.get(), 0) : t.Nombre + 1;
+  if (IndexValide(t, Index)) t.IndexPret(Index);
+  uint32_t p = IndexValide(t, Index) ? t.Chercher(Index, t.Tampon, 0) : t.Nombre + 1;
   AllerAPosition(Tampon, Index, p);
   return p;
 }
@@ -552,6 +653,7 @@ uint32_t ChercherCle(void* Tampon, uint32_t Index) {
 uint32_t PositionDansIndex(void* Tampon, uint32_t Index) {
   EnteteTable& t = Table(Tampon);
   if (!IndexValide(t, Index)) return 0;
+  t.IndexPret(Index);
   if (static_cast<int32_t>(Index) != t.IndexCourant) {
     t.Position = t.CopieStockee == nullptr ? 0 : t.ChercherExact(Index, t.CopieStockee, t.Courant);
     t.IndexCourant = static_cast<int32_t>(Index);
@@ -599,15 +701,22 @@ void AjouterEnregistrement(void* Tampon) {
   while (candidat > t.Emplacements()) t.AjouterBloc();
 
   uint8_t* emplacement = t.Emplacement(candidat);
-  std::memcpy(emplacement, t.Tampon.get(), t.Taille());
+  std::memcpy(emplacement, t.Tampon, t.Taille());
   ++t.Blocs[(candidat - 1) / t.EnregistrementsParBloc].Vivants;
-  for (uint32_t i = 1; i <= t.NombreIndex; ++i)
-    t.Index[i].Ordre.Inserer(t.Index[i].Unique ? rangs[i] : t.Rang(i, emplacement, candidat),
-                             {t.Prefixe(i, emplacement), candidat});
+  for (uint32_t i = 1; i <= t.NombreIndex; ++i) {
+    DescripteurIndex& d = t.Index[i];
+    if (t.Chargement && !d.Unique && !d.Incremental) {
+      d.Differe = true;
+      continue;
+    }
+    t.IndexPret(i);
+    d.Ordre.Inserer(d.Unique ? rangs[i] : t.Rang(i, emplacement, candidat), {t.Prefixe(i, emplacement), candidat});
+  }
   ++t.Nombre;
 
   t.CopieStockee = emplacement;
   t.IndexCourant = -1;
+  t.Changee();
   StatutTable = StatutTrouve;
 }
 
@@ -618,6 +727,7 @@ void SupprimerEnregistrement(void* Tampon) {
     StatutTable = StatutSuppressionSansCourant;
     return;
   }
+  t.IndexPrets();
   uint32_t plusHaut = t.PlusHautVivant();
   if (n < plusHaut) {
     AjouterElement(n, t.Libres);
@@ -631,7 +741,7 @@ void SupprimerEnregistrement(void* Tampon) {
   }
 
   uint8_t* emplacement = t.Emplacement(n);
-  std::memcpy(t.Tampon.get(), emplacement, t.Taille());
+  std::memcpy(t.Tampon, emplacement, t.Taille());
   for (uint32_t i = 1; i <= t.NombreIndex; ++i) {
     uint32_t p = t.ChercherExact(i, emplacement, n);
     t.Index[i].Ordre.Retirer(p - 1);
@@ -643,6 +753,7 @@ void SupprimerEnregistrement(void* Tampon) {
   while (!t.Blocs.empty() && t.Blocs.back().Vivants == 0) t.Blocs.pop_back();
 
   t.SansCourant();
+  t.Changee();
   StatutTable = StatutAucun;
 }
 
@@ -657,8 +768,9 @@ void ModifierEnregistrement(void* Tampon) {
     StatutTable = StatutModificationDoublon;
     return;
   }
+  t.IndexPrets();
   uint8_t* emplacement = t.Emplacement(n);
-  const uint8_t* tampon = t.Tampon.get();
+  const uint8_t* tampon = t.Tampon;
   std::vector<uint32_t> deplaces;
   for (uint32_t i = 1; i <= t.NombreIndex; ++i) {
     if (t.ComparerCles(i, emplacement, tampon) == 0) continue;
@@ -671,10 +783,43 @@ void ModifierEnregistrement(void* Tampon) {
 
   t.CopieStockee = emplacement;
   t.IndexCourant = -1;
+  t.Changee();
   StatutTable = StatutAucun;
 }
 
 uint32_t NumeroEnregistrement(void* Tampon) { return Table(Tampon).Courant; }
+
+bool ChargementEnBloc = true;
+
+void CommencerChargementTable(void* Tampon) {
+  if (!ChargementEnBloc) return;
+  EnteteTable& t = Table(Tampon);
+  t.Chargement = true;
+  for (uint32_t i = 1; i <= t.NombreIndex; ++i) t.Index[i].Incremental = false;
+}
+
+void TerminerChargementTable(void* Tampon) {
+  EnteteTable& t = Table(Tampon);
+  t.Chargement = false;
+  t.IndexPrets();
+  for (uint32_t i = 1; i <= t.NombreIndex; ++i) t.Index[i].Incremental = false;
+}
+
+ChargementTable::ChargementTable(void* Tampon) : Tampon(Tampon) { CommencerChargementTable(Tampon); }
+
+void ChargementTable::Terminer() {
+  if (Tampon == nullptr) return;
+  void* t = Tampon;
+  Tampon = nullptr;
+  TerminerChargementTable(t);
+}
+
+ChargementTable::~ChargementTable() {
+  // Left by an exception: the deferred indexes are built when first used.
+  if (Tampon == nullptr) return;
+  auto it = Tables().find(Tampon);
+  if (it != Tables().end()) it->second->Chargement = false;
+}
 
 uint32_t NombreEnregistrements(void* Tampon) {
   if (Tampon == nullptr) return 0;
@@ -684,6 +829,15 @@ uint32_t NombreEnregistrements(void* Tampon) {
 }
 
 TPile& PileTable(void* Tampon) { return Table(Tampon).Pile; }
+
+const void* EnregistrementStocke(void* Tampon, uint32_t Numero) {
+  const EnteteTable& t = Table(Tampon);
+  return t.EstVivant(Numero) ? t.Emplacement(Numero) : nullptr;
+}
+
+uint32_t NumeroMaximalTable(void* Tampon) { return Table(Tampon).PlusHautVivant(); }
+
+uint64_t VersionTable(void* Tampon) { return Table(Tampon).Version; }
 
 int32_t TailleEnregistrementTable(void* Tampon) { return Table(Tampon).TailleEnregistrement; }
 

@@ -62,6 +62,34 @@ uint32_t NombreEnregistrements(void* Tampon);  // 0 for a nil buffer, status unc
 // The table's own stack of saved positions, made and freed with it.
 TPile& PileTable(void* Tampon);
 
+// Loading a table: between the two calls, the records added enter the non-unique indexes
+// at the end, by one sort, in the order one-by-one inserts give (by key, equal keys by
+// record number); an index used in between is brought up to date first. Statuses and
+// positions are those of one-by-one inserts. ChargementEnBloc false: one by one (tests).
+extern bool ChargementEnBloc;
+void CommencerChargementTable(void* Tampon);
+void TerminerChargementTable(void* Tampon);
+
+// The load of a table for a scope: Terminer on the normal path; an exception only ends it.
+class ChargementTable {
+ public:
+  explicit ChargementTable(void* Tampon);
+  ~ChargementTable();
+  ChargementTable(const ChargementTable&) = delete;
+  ChargementTable& operator=(const ChargementTable&) = delete;
+  void Terminer();
+
+ private:
+  void* Tampon;
+};
+
+// For readers that go through a whole table without moving it: the stored record Numero
+// (nullptr when it is not live), the highest live record number, and a number that changes
+// whenever the table's records change (never the same for two states of any two tables).
+const void* EnregistrementStocke(void* Tampon, uint32_t Numero);
+uint32_t NumeroMaximalTable(void* Tampon);
+uint64_t VersionTable(void* Tampon);
+
 // Layout figures of a table, for the units that size their files from them.
 int32_t TailleEnregistrementTable(void* Tampon);     // the size asked for, rounded up to even
 uint32_t EnregistrementsParBlocTable(void* Tampon);  // records per chunk of storage

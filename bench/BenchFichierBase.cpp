@@ -1,5 +1,6 @@
 // Writing and reading a base of a large school: 2,000 students, 80 classes, 960 services,
-// 17,280 assignments and 432,000 grades, filled directly through the table layer.
+// 17,280 assignments and 432,000 grades, filled directly through the table layer. The floor
+// beside them: the same file bytes copied into one plain array per section, and written back.
 #include "KalClasse.h"
 #include "KalDevoir.h"
 #include "KalEleve.h"
@@ -124,8 +125,53 @@ void BM_LireBase(benchmark::State& Etat) {
   DetruireToutesTables();
 }
 
+uint32_t Cardinal(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// Each section's records of a written base as plain arrays.
+std::vector<std::vector<uint8_t>> LireSectionsBrutes(const std::vector<uint8_t>& Octets) {
+  std::vector<std::vector<uint8_t>> sections(NombreSections + 1);
+  std::size_t debut = TailleEnteteBase;
+  for (int32_t s = 1; s <= NombreSections; ++s) {
+    const auto n = static_cast<int32_t>(Cardinal(Octets.data() + 1166 + 4 * (SlotDeSection(s) - 1)));
+    const auto taille = static_cast<std::size_t>(DescriptionSection(s).Taille(n));
+    sections[static_cast<std::size_t>(s)].assign(Octets.begin() + static_cast<std::ptrdiff_t>(debut),
+                                                 Octets.begin() + static_cast<std::ptrdiff_t>(debut + taille));
+    debut += taille;
+  }
+  return sections;
+}
+
+void BM_PlancherEcrire(benchmark::State& Etat) {
+  GenererBase();
+  const auto sections = LireSectionsBrutes(Ecrire());
+  for (auto _ : Etat) {
+    std::vector<uint8_t> octets;
+    octets.reserve(8 << 20);
+    octets.resize(TailleEnteteBase, 0);
+    for (const auto& section : sections) octets.insert(octets.end(), section.begin(), section.end());
+    benchmark::DoNotOptimize(octets.data());
+  }
+  DetruireToutesTables();
+}
+
+void BM_PlancherLire(benchmark::State& Etat) {
+  GenererBase();
+  const std::vector<uint8_t> octets = Ecrire();
+  for (auto _ : Etat) {
+    auto sections = LireSectionsBrutes(octets);
+    benchmark::DoNotOptimize(sections.data());
+  }
+  DetruireToutesTables();
+}
+
 }  // namespace
 
+BENCHMARK(BM_PlancherEcrire)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EcrireBase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlancherLire)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireBase)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

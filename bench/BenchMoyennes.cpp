@@ -1,9 +1,16 @@
 // The averages of a large generated school (2,000 students in 80 classes, 12 services each,
 // 432,000 grades): opening its saved base, every student's averages for every service and
 // trimester, every student's general averages, every class's averages per service, and a save.
+// The floor, measured in the same run: the same records in plain arrays, read from the same
+// file bytes and averaged with the same arithmetic; each program figure is also given as a
+// ratio to it (rapport_plancher, on thread CPU time).
 #include "GenerateurEcole.h"
 
+#include "KalCalcul.h"
 #include "KalClasse.h"
+#include "KalDevoir.h"
+#include "KalPeriode.h"
+#include "KalRelationDevoirService.h"
 #include "KalEleve.h"
 #include "KalFichier.h"
 #include "KalMoyenne.h"
@@ -18,11 +25,15 @@
 #include "TableInd.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -42,6 +53,181 @@ Contexte& LeContexte() {
   static Contexte c;
   return c;
 }
+
+// ---- The floor: plain arrays ----
+
+double TempsCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Each section's records as the file holds them.
+struct SectionsBrutes {
+  std::vector<std::vector<uint8_t>> Sections;
+};
+
+uint32_t CardinalA(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+bool LireSectionsBrutes(const QString& Chemin, SectionsBrutes& Lues) {
+  QFile fichier(Chemin);
+  if (!fichier.open(QIODevice::ReadOnly)) return false;
+  const QByteArray octets = fichier.readAll();
+  const auto* p = reinterpret_cast<const uint8_t*>(octets.constData());
+  std::size_t debut = TailleEnteteBase;
+  Lues.Sections.resize(NombreSections + 1);
+  for (int32_t s = 1; s <= NombreSections; ++s) {
+    const auto n = static_cast<int32_t>(CardinalA(p + 1166 + 4 * (SlotDeSection(s) - 1)));
+    const auto taille = static_cast<std::size_t>(DescriptionSection(s).Taille(n));
+    if (debut + taille > static_cast<std::size_t>(octets.size())) return false;
+    Lues.Sections[static_cast<std::size_t>(s)].assign(p + debut, p + debut + taille);
+    debut += taille;
+  }
+  return true;
+}
+
+template <class T>
+const T* Enregistrements(const SectionsBrutes& Lues, int32_t Section, std::size_t& Nombre) {
+  const auto& v = Lues.Sections[static_cast<std::size_t>(Section)];
+  Nombre = v.size() / sizeof(T);
+  return reinterpret_cast<const T*>(v.data());
+}
+
+// The grades of every student in the main services he follows, by identifiers.
+struct Plancher {
+  struct Lien {
+    uint32_t Devoir, Periode;
+  };
+  struct Devoir {
+    uint16_t Coefficient;
+    bool Optionnel;
+  };
+  SectionsBrutes Lues;
+  std::vector<std::vector<Lien>> LiensParService;  // by service identifier, in assignment order
+  std::vector<Devoir> Devoirs;                     // by identifier
+  std::vector<std::pair<uint32_t, std::vector<uint32_t>>> ElevesEtServices;
+  std::vector<uint32_t> Trimestres;                // period identifiers
+  double TempsLecture = 0, TempsMoyennes = 0, TempsEcriture = 0;
+};
+
+Plancher& LePlancher() {
+  static Plancher p;
+  return p;
+}
+
+uint32_t IdentifiantDe(void* Table, uint32_t Numero) {
+  AllerAEnregistrement(Table, Numero);
+  return CardinalA(static_cast<const uint8_t*>(Table));
+}
+
+ValeurNote MoyennePlancher(const Plancher& P, const TypeNoteDEleve* Notes, std::size_t NombreNotes, uint32_t Eleve,
+                           uint32_t Service, uint32_t Periode, AccumulateurNotes& Acc) {
+  Acc.Longueur = Acc.NombreNormales = Acc.NombreOptionnelles = 0;
+  for (const Plancher::Lien& l : P.LiensParService[Service]) {
+    if (l.Periode != Periode) continue;
+    const TypeNoteDEleve* n = std::lower_bound(Notes, Notes + NombreNotes, std::pair{l.Devoir, Eleve},
+                                               [](const TypeNoteDEleve& a, std::pair<uint32_t, uint32_t> c) {
+                                                 return a.Devoir < c.first || (a.Devoir == c.first && a.Eleve < c.second);
+                                               });
+    if (n == Notes + NombreNotes || n->Devoir != l.Devoir || n->Eleve != Eleve) continue;
+    const Plancher::Devoir& d = P.Devoirs[l.Devoir];
+    AjouterNoteAccumulateur(n->Note, static_cast<int16_t>(d.Coefficient), d.Optionnel, Acc);
+  }
+  return MoyenneAccumulateur(Acc, true, CoefficientUn, CoefficientUn, ArrondiAucun);
+}
+
+int64_t MoyennesPlancher(const Plancher& P) {
+  std::size_t nombre = 0;
+  const TypeNoteDEleve* notes = Enregistrements<TypeNoteDEleve>(P.Lues, SectionNotesDEleve, nombre);
+  AccumulateurNotes acc;
+  InitialiserAccumulateur(acc);
+  int64_t n = 0;
+  for (uint32_t periode : P.Trimestres)
+    for (const auto& [eleve, services] : P.ElevesEtServices)
+      for (uint32_t s : services) {
+        benchmark::DoNotOptimize(MoyennePlancher(P, notes, nombre, eleve, s, periode, acc));
+        ++n;
+      }
+  return n;
+}
+
+template <class F>
+double MeilleurTemps(int Fois, F&& Faire) {
+  double meilleur = 1e30;
+  for (int i = 0; i < Fois; ++i) {
+    const double debut = TempsCpu();
+    Faire();
+    meilleur = std::min(meilleur, TempsCpu() - debut);
+  }
+  return meilleur;
+}
+
+// The floor's arrays from the saved file, its times measured (best of five).
+bool PreparerPlancher(const QString& Chemin, const std::vector<std::pair<uint32_t, std::vector<uint32_t>>>& Eleves,
+                      const std::vector<uint32_t>& Trimestres) {
+  Plancher& p = LePlancher();
+  if (DescriptionSection(SectionDevoirs).Taille(1) != sizeof(TypeDevoir) ||
+      DescriptionSection(SectionRelationsDevoirService).Taille(1) != sizeof(TypeRelationDevoirService) ||
+      DescriptionSection(SectionNotesDEleve).Taille(1) != sizeof(TypeNoteDEleve))
+    return false;
+  p.TempsLecture = MeilleurTemps(5, [&] {
+    SectionsBrutes l;
+    LireSectionsBrutes(Chemin, l);
+    benchmark::DoNotOptimize(l.Sections.data());
+  });
+  if (!LireSectionsBrutes(Chemin, p.Lues)) return false;
+  std::size_t n = 0;
+  const TypeDevoir* devoirs = Enregistrements<TypeDevoir>(p.Lues, SectionDevoirs, n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (devoirs[i].Identifiant >= p.Devoirs.size()) p.Devoirs.resize(devoirs[i].Identifiant + 1);
+    p.Devoirs[devoirs[i].Identifiant] = {devoirs[i].Coefficient, devoirs[i].Optionnel != 0};
+  }
+  const TypeRelationDevoirService* liens = Enregistrements<TypeRelationDevoirService>(p.Lues, SectionRelationsDevoirService, n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (liens[i].Service >= p.LiensParService.size()) p.LiensParService.resize(liens[i].Service + 1);
+    p.LiensParService[liens[i].Service].push_back({liens[i].Devoir, liens[i].Periode});
+  }
+  for (auto& v : p.LiensParService)
+    std::sort(v.begin(), v.end(), [](const Plancher::Lien& a, const Plancher::Lien& b) { return a.Devoir < b.Devoir; });
+  for (const auto& [eleve, services] : Eleves) {
+    std::vector<uint32_t> ids;
+    for (uint32_t s : services) {
+      const uint32_t id = IdentifiantDe(TableServices, s);
+      if (id < p.LiensParService.size()) ids.push_back(id);
+    }
+    p.ElevesEtServices.emplace_back(IdentifiantDe(TableEleves, eleve), std::move(ids));
+  }
+  for (uint32_t t : Trimestres) p.Trimestres.push_back(IdentifiantDe(TablePeriodes, t));
+  p.TempsMoyennes = MeilleurTemps(5, [&] { MoyennesPlancher(p); });
+  p.TempsEcriture = MeilleurTemps(5, [&] {
+    QFile fichier(Chemin + QStringLiteral(".plancher"));
+    if (!fichier.open(QIODevice::WriteOnly)) return;
+    std::vector<uint8_t> entete(TailleEnteteBase, 0);
+    fichier.write(reinterpret_cast<const char*>(entete.data()), static_cast<qint64>(entete.size()));
+    for (const auto& section : p.Lues.Sections)
+      fichier.write(reinterpret_cast<const char*>(section.data()), static_cast<qint64>(section.size()));
+  });
+  return true;
+}
+
+// The program's time per iteration as a ratio to the floor's.
+class RapportAuPlancher {
+ public:
+  explicit RapportAuPlancher(double Plancher) : Plancher(Plancher), Debut(TempsCpu()) {}
+  void Noter(benchmark::State& Etat) const {
+    if (Etat.iterations() == 0 || Plancher <= 0) return;
+    Etat.counters["rapport_plancher"] = (TempsCpu() - Debut) / static_cast<double>(Etat.iterations()) / Plancher;
+    Etat.counters["plancher_ms"] = Plancher * 1e3;
+  }
+
+ private:
+  double Plancher;
+  double Debut;
+};
 
 bool AjouterServicePrincipalCourant(void* Donnees) {
   if (EstServicePrincipal()) static_cast<std::vector<uint32_t>*>(Donnees)->push_back(NumeroEnregistrement(TableServices));
@@ -84,19 +270,38 @@ bool Preparer() {
     AllerAEnregistrement(TableClasses, k);
     if (!services.empty()) c.ClassesEtServices.emplace_back(k, std::move(services));
   }
-  return true;
+  return PreparerPlancher(c.Chemin, c.ElevesEtServices, c.Ecole.Trimestres);
 }
 
 void BM_OuvrirBase(benchmark::State& Etat) {
   if (!Preparer()) return Etat.SkipWithError("école non préparée");
+  const RapportAuPlancher rapport(LePlancher().TempsLecture);
   for (auto _ : Etat)
     if (!Ouvrir()) Etat.SkipWithError("base non ouverte");
+  rapport.Noter(Etat);
+}
+
+void BM_PlancherLecture(benchmark::State& Etat) {
+  if (!Preparer()) return Etat.SkipWithError("école non préparée");
+  for (auto _ : Etat) {
+    SectionsBrutes l;
+    LireSectionsBrutes(LeContexte().Chemin, l);
+    benchmark::DoNotOptimize(l.Sections.data());
+  }
+}
+
+void BM_PlancherMoyennesEleveService(benchmark::State& Etat) {
+  if (!Preparer()) return Etat.SkipWithError("école non préparée");
+  int64_t n = 0;
+  for (auto _ : Etat) n = MoyennesPlancher(LePlancher());
+  Etat.counters["moyennes"] = static_cast<double>(n);
 }
 
 void BM_MoyennesEleveService(benchmark::State& Etat) {
   if (!Preparer()) return Etat.SkipWithError("école non préparée");
   const Contexte& c = LeContexte();
   int64_t n = 0;
+  const RapportAuPlancher rapport(LePlancher().TempsMoyennes);
   for (auto _ : Etat) {
     n = 0;
     for (uint32_t t = 0; t < 3; ++t) {
@@ -112,6 +317,7 @@ void BM_MoyennesEleveService(benchmark::State& Etat) {
       }
     }
   }
+  rapport.Noter(Etat);
   Etat.counters["moyennes"] = static_cast<double>(n);
 }
 
@@ -156,13 +362,17 @@ void BM_MoyennesClasseService(benchmark::State& Etat) {
 void BM_EcrireBase(benchmark::State& Etat) {
   if (!Preparer()) return Etat.SkipWithError("école non préparée");
   const QString chemin = LeContexte().Dossier->path() + QStringLiteral("/Copie.kal");
+  const RapportAuPlancher rapport(LePlancher().TempsEcriture);
   for (auto _ : Etat)
     if (!EcrireBase(chemin, false)) Etat.SkipWithError("base non écrite");
+  rapport.Noter(Etat);
 }
 
 }  // namespace
 
+BENCHMARK(BM_PlancherLecture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OuvrirBase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlancherMoyennesEleveService)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesEleveService)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesGeneralesEleve)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesClasseService)->Unit(benchmark::kMillisecond);

@@ -454,7 +454,11 @@ ValeurNote MoyenneAccumulateur(const AccumulateurNotes& Acc, bool Ponderee, uint
     return resultat;
   }
   ValeurNote moyenne;
-  if (Ponderee) {
+  if (Ponderee && CoefPlusHaute == CoefficientUn && CoefPlusBasse == CoefficientUn) {
+    // No extreme to weigh: the accumulator as it is, without a copy.
+    ValeurNoteLongue coefficients = SommerCoefficients(Acc);
+    moyenne = coefficients == 0 ? NoteSansResultat : DiviserSommes(SommerNotes(Acc, true), coefficients);
+  } else if (Ponderee) {
     AccumulateurNotes copie;
     CopierAccumulateur(Acc, copie);
     PondererExtremes(copie, CoefPlusHaute, CoefPlusBasse);

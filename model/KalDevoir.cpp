@@ -12,6 +12,7 @@
 #include "KalRelationDevoirService.h"
 #include "KalService.h"
 
+#include <utility>
 #include <vector>
 
 #include <cstddef>
@@ -408,6 +409,9 @@ bool AccumulerNote(void* Donnees) {
   return false;
 }
 
+// The statistics of the current assignment from its grades, gathered in Acc.
+void EnregistrerStatistiquesDevoir(AccumulateurNotes& acc);
+
 }  // namespace
 
 void CalculerStatistiquesDevoir() {
@@ -415,6 +419,12 @@ void CalculerStatistiquesDevoir() {
   AccumulateurNotes acc;
   InitialiserAccumulateur(acc);
   ParcourirNotesDuDevoir(AccumulerNote, &acc);
+  EnregistrerStatistiquesDevoir(acc);
+}
+
+namespace {
+
+void EnregistrerStatistiquesDevoir(AccumulateurNotes& acc) {
   const TypeDevoir ancien = *TableDevoirs;
   TypeDevoir nouveau = ancien;
   nouveau.Moyenne = MoyenneAccumulateur(acc, false, 256, 256, 0);
@@ -454,6 +464,8 @@ void CalculerStatistiquesDevoir() {
   }
 }
 
+}  // namespace
+
 void CalculerStatistiquesDevoirNumero(uint32_t Devoir) {
   if (TableDevoirs == nullptr) return;
   GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
@@ -470,9 +482,30 @@ void CalculerStatistiquesDevoirs() {
     devoirs.push_back(NumeroEnregistrement(TableDevoirs));
     EnregistrementSuivant(TableDevoirs, 0);
   }
+  if (TableNotesDEleve == nullptr) {
+    for (uint32_t d : devoirs) {
+      AllerAEnregistrement(TableDevoirs, d);
+      if (StatutTable == StatutTrouve) CalculerStatistiquesDevoir();
+    }
+    return;
+  }
+  // One walk of the grades on their assignment index, in step with the assignments in
+  // record order: each assignment's grades come in the order its own walk gives them.
+  GardePosition gardeNotes(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
+  std::vector<std::pair<uint32_t, int16_t>> notes;
+  notes.reserve(NombreNotesDEleve());
+  for (PremierEnregistrement(TableNotesDEleve, 1); StatutTable > 0; EnregistrementSuivant(TableNotesDEleve, 1))
+    notes.emplace_back(TableNotesDEleve->Devoir, TableNotesDEleve->Note);
+  std::size_t k = 0;
+  AccumulateurNotes acc;
   for (uint32_t d : devoirs) {
     AllerAEnregistrement(TableDevoirs, d);
-    if (StatutTable == StatutTrouve) CalculerStatistiquesDevoir();
+    if (StatutTable != StatutTrouve) continue;
+    while (k < notes.size() && notes[k].first < d) ++k;
+    InitialiserAccumulateur(acc);
+    const bool optionnel = TableDevoirs->Optionnel != 0;
+    for (; k < notes.size() && notes[k].first == d; ++k) AjouterNoteAccumulateur(notes[k].second, 256, optionnel, acc);
+    EnregistrerStatistiquesDevoir(acc);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -157,6 +158,9 @@ void LireTableEntite(TFluxLecture& Flux, int32_t n, const ContexteLecture& Conte
                      FResoudre&& Resoudre, FApres&& Apres = AucuneSuite{}) {
   static_assert(std::is_trivially_copyable_v<T>);
   VerifierNombreEnregistrements(Flux, n, TailleLue);
+  // Outside a merge the records only go in: the indexes that allow it are sorted once.
+  std::optional<ChargementTable> chargement;
+  if (!Contexte.Fusion && Table != nullptr) chargement.emplace(Table);
   for (int32_t i = 0; i < n; ++i) {
     T r;
     std::memset(static_cast<void*>(&r), 0, sizeof(T));
@@ -192,6 +196,7 @@ void LireTableEntite(TFluxLecture& Flux, int32_t n, const ContexteLecture& Conte
     }
     VerifierLecture();
   }
+  if (chargement) chargement->Terminer();
 }
 
 template <class T>

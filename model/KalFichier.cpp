@@ -319,6 +319,7 @@ void EcrireEnteteBase(TFluxEcriture& Flux) {
 void EcrireTablesBase(TFluxEcriture& Flux) {
   EchecChargement = false;
   GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+  const IdentifiantsDeSauvegarde identifiants;
   try {
     EcrireEnteteBase(Flux);
     bool copie = ModeEcritureCopie();

@@ -194,11 +194,46 @@ class PeriodesAcceptees {
   uint8_t Etat[Taille] = {};
 };
 
+// The student's grades met in assignment order: after one search on the student's index,
+// the next assignments' grades lie a few steps further on; a step back or a long gap
+// searches again. The grade found is the current one.
+class CurseurNotes {
+ public:
+  explicit CurseurNotes(uint32_t Eleve) : Eleve(Eleve) {}
+
+  bool Chercher(uint32_t Devoir) {
+    if (Position != 0 && Devoir >= Dernier) {
+      AllerAPosition(TableNotesDEleve, 2, Position);
+      for (int pas = 0; pas < PasMax && StatutTable > 0 && TableNotesDEleve->Eleve == Eleve; ++pas) {
+        if (TableNotesDEleve->Devoir >= Devoir) {
+          Position = PositionDansIndex(TableNotesDEleve, 2);
+          Dernier = Devoir;
+          return TableNotesDEleve->Devoir == Devoir;
+        }
+        EnregistrementSuivant(TableNotesDEleve, 2);
+      }
+    }
+    ViderNoteDEleve(*TableNotesDEleve);
+    TableNotesDEleve->Eleve = Eleve;
+    TableNotesDEleve->Devoir = Devoir;
+    Position = ChercherCle(TableNotesDEleve, 2);
+    Dernier = Devoir;
+    return StatutTable > 0 && TableNotesDEleve->Eleve == Eleve && TableNotesDEleve->Devoir == Devoir;
+  }
+
+ private:
+  static constexpr int PasMax = 8;
+  uint32_t Eleve;
+  uint32_t Position = 0;  // in index 2, where the last search or step stopped
+  uint32_t Dernier = 0;   // the assignment last asked for
+};
+
 struct DonneesLigne {
   LigneMoyenne* Ligne;
   uint32_t Eleve;
   uint32_t Classe;
   PeriodesAcceptees* Periodes;
+  CurseurNotes* Notes;
 };
 
 // The assignment has no link but the current one (the walk's own link).
@@ -228,7 +263,7 @@ bool DevoirRetenu(DonneesLigne& d) {
 
 // The current assignment, retained, joins the row with the student's grade in it.
 void AjouterNoteDuDevoir(DonneesLigne& d) {
-  if (!ChercherNoteDEleve(NumeroEnregistrement(TableDevoirs), d.Eleve)) return;
+  if (!d.Notes->Chercher(NumeroEnregistrement(TableDevoirs))) return;
   const ValeurNote note = TableNotesDEleve->Note;
   int16_t coefficient = static_cast<int16_t>(TableDevoirs->Coefficient);
   if (d.Ligne->ParSousMatiere != 0)
@@ -253,10 +288,10 @@ struct LienLu {
 // the same assignments as the assignments walk without sub-services, read from the links
 // themselves so that an assignment outside the selection costs no move. An assignment has
 // one link per class, so when the record is of the student's class its link decides.
-void AccumulerDevoirsDuServiceDeClasse(DonneesLigne& d) {
+void AccumulerDevoirsDuServiceDeClasse(DonneesLigne& d, std::vector<LienLu>& liens) {
   const uint32_t service = NumeroEnregistrement(TableServices);
   const TypeService s = *TableServices;
-  std::vector<LienLu> liens;
+  liens.clear();
   GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
   ViderRelationDevoirService(*TableRelationsDevoirService);
   TableRelationsDevoirService->Service = service;
@@ -292,7 +327,91 @@ uint32_t MatiereDeLigne(const TypeService& s) {
   return 0;
 }
 
-LigneMoyenne& LigneDuService(TableMoyennes& Table, uint32_t Service) {
+// The current period's link of a service, read once for the computation.
+struct LienPeriodeLu {
+  bool Trouve = false;
+  uint32_t Numero = 0;
+  TypeRelationPeriodeService Lien{};
+};
+
+LienPeriodeLu LireLienPeriodeCourante(uint32_t Service) {
+  LienPeriodeLu l;
+  if (ChercherLienPeriodeCouranteService(Service)) {
+    l.Trouve = true;
+    l.Numero = NumeroEnregistrement(TableRelationsPeriodeService);
+    l.Lien = *TableRelationsPeriodeService;
+  }
+  return l;
+}
+
+// The student's bonus or malus in the service for the current period, from its link.
+int16_t BonusMalusDuLien(const LienPeriodeLu& Lien, uint32_t Eleve) {
+  if (PeriodeCourante == 0 || TableRelationsEleveService == nullptr || !Lien.Trouve || Lien.Lien.BonusMalus == 0)
+    return 0;
+  GardePosition garde(EmpilerPositionRelationsEleveService, DepilerPositionRelationsEleveService);
+  ViderRelationEleveService(*TableRelationsEleveService);
+  TableRelationsEleveService->Eleve = Eleve;
+  TableRelationsEleveService->Lien = Lien.Numero;
+  ChercherCle(TableRelationsEleveService, 2);
+  return StatutTable == StatutTrouve ? TableRelationsEleveService->Note : int16_t{0};
+}
+
+// An accumulator made empty again, its storage kept.
+void Recommencer(AccumulateurNotes& Acc) {
+  if (Acc.Capacite == 0) {
+    InitialiserAccumulateur(Acc);
+    return;
+  }
+  Acc.NombreNormales = 0;
+  Acc.NombreOptionnelles = 0;
+  Acc.Longueur = 0;
+}
+
+// The working storage of one student's computation, kept between computations so that an
+// average allocates nothing once warm; a computation inside another takes its own.
+struct Brouillon {
+  TypeTableauIndices Services;
+  TableMoyennes Table;
+  std::size_t Lignes = 0;  // rows of Table in use
+  AccumulateurNotes B, N, E;
+  std::vector<LienLu> Liens;
+
+  ~Brouillon() {
+    LibererTableMoyennes(Table);
+    LibererEnsemble(Services);
+  }
+};
+
+class BrouillonPrete {
+ public:
+  BrouillonPrete() {
+    auto& r = Reserve();
+    if (r.empty()) {
+      B = std::make_unique<Brouillon>();
+      InitialiserEnsemble(B->Services);
+    } else {
+      B = std::move(r.back());
+      r.pop_back();
+    }
+    B->Lignes = 0;
+    ViderEnsemble(B->Services);
+  }
+  ~BrouillonPrete() { Reserve().push_back(std::move(B)); }
+  BrouillonPrete(const BrouillonPrete&) = delete;
+  BrouillonPrete& operator=(const BrouillonPrete&) = delete;
+  Brouillon& operator*() const { return *B; }
+
+ private:
+  static std::vector<std::unique_ptr<Brouillon>>& Reserve() {
+    static std::vector<std::unique_ptr<Brouillon>> r;
+    return r;
+  }
+  std::unique_ptr<Brouillon> B;
+};
+
+// The row of the service in the computation's rows, made when missing. Lien: the main
+// service's link, already read, when Service is the main service.
+LigneMoyenne& LigneDuService(Brouillon& Table, uint32_t Service, const LienPeriodeLu* Lien) {
   AllerAEnregistrement(TableServices, Service);
   const TypeService s = *TableServices;
   uint32_t matiere = s.EstService != 0 ? s.Matiere : MatiereDuService();
@@ -301,37 +420,36 @@ LigneMoyenne& LigneDuService(TableMoyennes& Table, uint32_t Service) {
     if (uint32_t m = MatiereDeLigne(s); m != 0) matiere = m;
     AllerAEnregistrement(TableServices, Service);
   }
-  for (LigneMoyenne& l : Table.Lignes)
+  for (std::size_t i = 0; i < Table.Lignes; ++i) {
+    LigneMoyenne& l = Table.Table.Lignes[i];
     if (l.Matiere == matiere && l.SousMatiere == sousMatiere && l.Groupe == s.Groupe) return l;
-  LigneMoyenne& l = Table.Lignes.emplace_back();
+  }
+  if (Table.Lignes == Table.Table.Lignes.size()) Table.Table.Lignes.emplace_back();
+  LigneMoyenne& l = Table.Table.Lignes[Table.Lignes++];
   l.Matiere = matiere;
   l.SousMatiere = sousMatiere;
   l.Groupe = s.Groupe;
   l.ParSousMatiere = MoyenneParSousMatiere != 0 ? 1 : 0;
   l.Coefficient = s.Coefficient;
+  l.Nette = NoteSansResultat;
+  l.Brute = NoteSansResultat;
+  l.Ecartis = NoteSansResultat;
   // The record's settings for the current period (256 each without them).
-  if (ChercherLienPeriodeCouranteService(Service)) {
-    l.PoidsPlusHaute = TableRelationsPeriodeService->PoidsPlusHaute;
-    l.PoidsPlusBasse = TableRelationsPeriodeService->PoidsPlusBasse;
+  const LienPeriodeLu lu = Lien != nullptr ? *Lien : LireLienPeriodeCourante(Service);
+  if (lu.Trouve) {
+    l.PoidsPlusHaute = lu.Lien.PoidsPlusHaute;
+    l.PoidsPlusBasse = lu.Lien.PoidsPlusBasse;
   } else {
     l.PoidsPlusHaute = CoefficientUn;
     l.PoidsPlusBasse = CoefficientUn;
   }
   l.Arrondi = 0;
-  InitialiserAccumulateur(l.Notes);
-  if (AffichageEcartis != 0) InitialiserAccumulateur(l.NotesEcartis);
+  Recommencer(l.Notes);
+  if (AffichageEcartis != 0) Recommencer(l.NotesEcartis);
   return l;
 }
 
-// The table owns its rows' accumulators; freed on every path.
-struct TableLocale {
-  TableMoyennes T;
-  TableLocale() { CreerTableMoyennes(T); }
-  ~TableLocale() { LibererTableMoyennes(T); }
-  TableLocale(const TableLocale&) = delete;
-  TableLocale& operator=(const TableLocale&) = delete;
-};
-
+// The current student in a service; the positions are the caller's to restore.
 void CalculerEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousServices, bool AvecRattaches,
                           ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
   const uint32_t eleve = NumeroEnregistrement(TableEleves);
@@ -341,27 +459,30 @@ void CalculerEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousSe
   }
   const uint32_t classe = ClasseDuJour(eleve);
   AllerAEnregistrement(TableServices, Service);
-  const uint8_t arrondi = TypeArrondiService();
+  const LienPeriodeLu lien = LireLienPeriodeCourante(Service);
+  const uint8_t arrondi = EstServicePrincipal() && lien.Trouve ? lien.Lien.Arrondi : uint8_t{0};
 
-  TypeTableauIndices services;
+  BrouillonPrete brouillon;
+  Brouillon& table = *brouillon;
+  TypeTableauIndices& services = table.Services;
   AjouterElement(Service, services);
   if (AvecSousServices) ParcourirSousServices(AjouterServiceCourant, &services);
   if (AvecRattaches)
     ParcourirServicesRattaches(AvecSousServices ? AjouterRattacheEtSousServices : AjouterServiceCourant, &services);
 
-  TableLocale table;
   PeriodesAcceptees periodes;
+  CurseurNotes notes(eleve);
   for (uint32_t i = 1; i <= services.Nombre; ++i) {
     const uint32_t s = services[i];
     AllerAEnregistrement(TableServices, s);
     if (StatutTable != StatutTrouve) continue;
     if (Professeur != 0 && TableServices->Professeur != Professeur) continue;
-    LigneMoyenne& ligne = LigneDuService(table.T, s);
+    LigneMoyenne& ligne = LigneDuService(table, s, s == Service ? &lien : nullptr);
     if (s == Service || SuitService(eleve, s)) {
-      DonneesLigne d{&ligne, eleve, classe, &periodes};
+      DonneesLigne d{&ligne, eleve, classe, &periodes, &notes};
       AllerAEnregistrement(TableServices, s);
       if (TableServices->Classe != 0)
-        AccumulerDevoirsDuServiceDeClasse(d);
+        AccumulerDevoirsDuServiceDeClasse(d, table.Liens);
       else
         ParcourirDevoirsDuService(AccumulerDevoir, &d, false, nullptr, false, false, false);
     } else {
@@ -370,37 +491,43 @@ void CalculerEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousSe
     }
   }
 
-  AccumulateurLocal b, n, e;
+  AccumulateurNotes& b = table.B;
+  AccumulateurNotes& n = table.N;
+  AccumulateurNotes& e = table.E;
+  Recommencer(b);
+  Recommencer(n);
+  Recommencer(e);
   const bool ecartis = AffichageEcartis != 0;
-  for (LigneMoyenne& l : table.T.Lignes) {
+  for (std::size_t i = 0; i < table.Lignes; ++i) {
+    LigneMoyenne& l = table.Table.Lignes[i];
     const uint16_t haute = static_cast<uint16_t>(l.PoidsPlusHaute);
     const uint16_t basse = static_cast<uint16_t>(l.PoidsPlusBasse);
     if (l.ParSousMatiere == 0) {
       PondererExtremes(l.Notes, haute, basse);
-      FusionnerAccumulateurs(l.Notes, b.Acc);
-      FusionnerAccumulateurs(l.Notes, n.Acc);
+      FusionnerAccumulateurs(l.Notes, b);
+      FusionnerAccumulateurs(l.Notes, n);
       if (ecartis) {
         PondererExtremes(l.NotesEcartis, haute, basse);
-        FusionnerAccumulateurs(l.NotesEcartis, e.Acc);
+        FusionnerAccumulateurs(l.NotesEcartis, e);
       }
     } else {
       l.Brute = MoyenneAccumulateur(l.Notes, false, CoefficientUn, CoefficientUn, ArrondiAucun);
       l.Nette = MoyenneAccumulateur(l.Notes, true, haute, basse, ArrondiAucun);
-      AjouterNoteAccumulateur(l.Brute, CoefficientUn, false, b.Acc);
-      AjouterNoteAccumulateur(l.Nette, l.Coefficient, false, n.Acc);
+      AjouterNoteAccumulateur(l.Brute, CoefficientUn, false, b);
+      AjouterNoteAccumulateur(l.Nette, l.Coefficient, false, n);
       if (ecartis) {
         l.Ecartis = MoyenneAccumulateur(l.NotesEcartis, true, haute, basse, ArrondiAucun);
-        AjouterNoteAccumulateur(l.Ecartis, l.Coefficient, false, e.Acc);
+        AjouterNoteAccumulateur(l.Ecartis, l.Coefficient, false, e);
       }
     }
   }
-  Brute = MoyenneAccumulateur(b.Acc, false, CoefficientUn, CoefficientUn, ArrondiAucun);
-  Nette = MoyenneAccumulateur(n.Acc, true, CoefficientUn, CoefficientUn, arrondi);
-  if (ecartis) Ecartis = MoyenneAccumulateur(e.Acc, true, CoefficientUn, CoefficientUn, ArrondiAucun);
+  Brute = MoyenneAccumulateur(b, false, CoefficientUn, CoefficientUn, ArrondiAucun);
+  Nette = MoyenneAccumulateur(n, true, CoefficientUn, CoefficientUn, arrondi);
+  if (ecartis) Ecartis = MoyenneAccumulateur(e, true, CoefficientUn, CoefficientUn, ArrondiAucun);
 
   AllerAEnregistrement(TableServices, Service);
   AllerAEnregistrement(TableEleves, eleve);
-  Nette = AppliquerBonusMalus(Nette, BonusMalusEleve(static_cast<uint32_t>(PeriodeCourante)));
+  Nette = AppliquerBonusMalus(Nette, BonusMalusDuLien(lien, eleve));
 }
 
 bool TablesPretes() {

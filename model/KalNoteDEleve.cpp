@@ -9,6 +9,7 @@
 #include "KalPeriode.h"
 #include "KalService.h"
 
+#include <optional>
 #include <vector>
 
 #include <cstddef>
@@ -102,6 +103,9 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
   TypeTableauIndices touches;
   const RepertoireIdentifiants devoirs(SectionDevoirs, Contexte.Fusion);
   const RepertoireIdentifiants eleves(SectionEleves, Contexte.Fusion);
+  // Outside a merge the grades only go in: the student index is sorted once at the end.
+  std::optional<ChargementTable> chargement;
+  if (!Contexte.Fusion && TableNotesDEleve != nullptr) chargement.emplace(TableNotesDEleve);
   for (int32_t i = 0; i < n; ++i) {
     TypeNoteDEleve r{};
     if (ancien) {
@@ -145,6 +149,7 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
     if (Contexte.Fusion) AjouterElement(r.Devoir, touches);
     VerifierLecture();
   }
+  if (chargement) chargement->Terminer();
   if (Contexte.Fusion) {
     for (uint32_t k = 1; k <= touches.Nombre; ++k) CalculerStatistiquesDevoirNumero(touches[k]);
   } else {

@@ -237,12 +237,58 @@ int32_t ChercherParIdentifiant(void* Table, uint32_t Identifiant) {
   return StatutTable;
 }
 
+namespace {
+
+std::array<IdentifiantsDeSauvegarde::Tableau, NombreSections>* TableauxActifs = nullptr;
+
+const IdentifiantsDeSauvegarde::Tableau& TableauAJour(int32_t Section, void* Table) {
+  IdentifiantsDeSauvegarde::Tableau& t = (*TableauxActifs)[static_cast<std::size_t>(Section - 1)];
+  const uint64_t version = VersionTable(Table);
+  if (t.Table == Table && t.Version == version) return t;
+  const uint32_t plusHaut = NumeroMaximalTable(Table);
+  t.Table = Table;
+  t.Version = version;
+  t.Identifiants.assign(plusHaut + 1, 0);
+  t.Vivants.assign(plusHaut + 1, 0);
+  for (uint32_t n = 1; n <= plusHaut; ++n) {
+    const void* r = EnregistrementStocke(Table, n);
+    if (r == nullptr) continue;
+    t.Identifiants[n] = LireCardinalChamp(r);
+    t.Vivants[n] = 1;
+  }
+  return t;
+}
+
+}  // namespace
+
+IdentifiantsDeSauvegarde::IdentifiantsDeSauvegarde() {
+  if (TableauxActifs != nullptr) return;  // the outer one serves
+  Tableaux = std::make_unique<std::array<Tableau, NombreSections>>();
+  TableauxActifs = Tableaux.get();
+}
+
+IdentifiantsDeSauvegarde::~IdentifiantsDeSauvegarde() {
+  if (Tableaux) TableauxActifs = nullptr;
+}
+
 bool IdentifiantDEnregistrement(uint32_t& Ref, int32_t Section) {
   if (Ref == 0) return true;
   void* table = TamponSection(Section);
   if (table == nullptr) {
     Ref = 0;
     return false;
+  }
+  if (TableauxActifs != nullptr) {
+    // The table is not moved; the status is the one its return to the current record gives.
+    const IdentifiantsDeSauvegarde::Tableau& t = TableauAJour(Section, table);
+    const bool trouve = Ref < t.Vivants.size() && t.Vivants[Ref] != 0;
+    Ref = trouve ? t.Identifiants[Ref] : 0;
+    const uint32_t courant = NumeroEnregistrement(table);
+    if (courant < t.Vivants.size() && t.Vivants[courant] != 0)
+      StatutTable = StatutTrouve;
+    else
+      AllerAEnregistrement(table, courant);
+    return trouve;
   }
   uint32_t courant = NumeroEnregistrement(table);
   AllerAEnregistrement(table, Ref);

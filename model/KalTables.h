@@ -149,6 +149,27 @@ int32_t ChercherParIdentifiant(void* Table, uint32_t Identifiant);
 bool IdentifiantDEnregistrement(uint32_t& Ref, int32_t Section);
 bool EnregistrementDIdentifiant(uint32_t& Ref, int32_t Section, bool Fusion);
 
+// While a save keeps one, IdentifiantDEnregistrement answers from arrays of identifiers by
+// record number, read once from each table and read again when the table has changed; the
+// answers, the tables' current records and the status are those of the lookups it replaces.
+class IdentifiantsDeSauvegarde {
+ public:
+  IdentifiantsDeSauvegarde();
+  ~IdentifiantsDeSauvegarde();
+  IdentifiantsDeSauvegarde(const IdentifiantsDeSauvegarde&) = delete;
+  IdentifiantsDeSauvegarde& operator=(const IdentifiantsDeSauvegarde&) = delete;
+
+  struct Tableau {
+    const void* Table = nullptr;
+    uint64_t Version = 0;
+    std::vector<uint32_t> Identifiants;  // by record number
+    std::vector<uint8_t> Vivants;        // 1 for a live record
+  };
+
+ private:
+  std::unique_ptr<std::array<Tableau, NombreSections>> Tableaux;
+};
+
 // The same on a 32-bit field of a packed record.
 bool ChampVersIdentifiant(void* Champ, int32_t Section);
 bool ChampVersEnregistrement(void* Champ, int32_t Section, bool Fusion);

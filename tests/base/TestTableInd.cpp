@@ -455,3 +455,67 @@ TEST(TableInd, ClesComposeesConformesAuModele) {
 }
 
 }  // namespace
+
+namespace {
+
+// A load in bulk against the same load one record at a time: a table with free numbers
+// and records already in, a load with duplicates refused and a search on a deferred index
+// in the middle of it; every status, record number, position and index order alike.
+std::vector<uint32_t> ChargerPersonnes(bool EnBloc) {
+  ChargementEnBloc = EnBloc;
+  Personne* t = nullptr;
+  CreerTable(t, 0, 2);
+  DefinirIndex(t, 1, 2, true);
+  DefinirCle(t, 1, 1, &t->Rang, 4, ComparaisonEntiersLongsInverses);
+  DefinirCle(t, 1, 2, &t->Actif, 1, ComparaisonBooleens);
+  DefinirIndex(t, 2, 2, false);
+  DefinirCle(t, 2, 1, &t->Longueur, 7, ComparaisonString);
+  DefinirCle(t, 2, 2, &t->Actif, 1, ComparaisonBooleens);
+  std::vector<uint32_t> trace;
+  std::mt19937 alea(43);
+  const char* noms[] = {"ab", "AB", "abc", "Zoe", "zo", "b"};
+  auto ajouter = [&] {
+    Personne p{};
+    p.Rang = static_cast<int32_t>(alea() % 300) - 150;
+    p.Actif = static_cast<uint8_t>(alea() % 2);
+    const char* n = noms[alea() % 6];
+    p.Longueur = static_cast<uint8_t>(std::strlen(n));
+    std::memcpy(p.Nom, n, p.Longueur);
+    *t = p;
+    AjouterEnregistrement(t);
+    trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t)});
+  };
+  for (int i = 0; i < 40; ++i) ajouter();
+  for (uint32_t n : {3u, 7u, 8u, 20u}) {
+    AllerAEnregistrement(t, n);
+    SupprimerEnregistrement(t);
+  }
+  {
+    ChargementTable chargement(t);
+    for (int i = 0; i < 150; ++i) ajouter();
+    // A search in the middle of the load sees every record read so far.
+    t->Longueur = 2;
+    std::memcpy(t->Nom, "ab", 2);
+    trace.push_back(ChercherCle(t, 2));
+    trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t), PositionDansIndex(t, 1)});
+    for (int i = 0; i < 150; ++i) ajouter();
+    chargement.Terminer();
+  }
+  ChargementTable abandonne(t);  // left without Terminer, as by an exception
+  for (int i = 0; i < 30; ++i) ajouter();
+  for (uint32_t index = 0; index <= 2; ++index)
+    for (PremierEnregistrement(t, index); StatutTable > 0; EnregistrementSuivant(t, index))
+      trace.insert(trace.end(), {NumeroEnregistrement(t), PositionDansIndex(t, 1), PositionDansIndex(t, 2)});
+  DetruireTable(t);
+  ChargementEnBloc = true;
+  return trace;
+}
+
+TEST(TableInd, UnChargementEnBlocDonneCeQueDonnentLesAjoutsUnParUn) {
+  const std::vector<uint32_t> unParUn = ChargerPersonnes(false);
+  const std::vector<uint32_t> enBloc = ChargerPersonnes(true);
+  ASSERT_EQ(enBloc.size(), unParUn.size());
+  for (std::size_t i = 0; i < enBloc.size(); ++i) ASSERT_EQ(enBloc[i], unParUn[i]) << "élément " << i;
+}
+
+}  // namespace

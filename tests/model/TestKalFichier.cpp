@@ -1,8 +1,11 @@
 #include "BaseExemple.h"
 #include "DispositionBase.h"
+#include "GenerateurEcole.h"
 #include "KalCorrespondances.h"
 #include "KalFichier.h"
 #include "KalShell.h"
+
+#include "TableInd.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +262,58 @@ TEST_F(FichierBase, UneBaseCompleteSeRelitEtSeReecritALIdentique) {
   EXPECT_TRUE(Interaction.Messages.empty());
   std::vector<uint8_t> seconde = EcrireBase();
   ComparerOctets(premiere, seconde);
+}
+
+namespace {
+
+// What a read leaves in every table: its current record, then each index's record numbers
+// in order.
+std::vector<std::vector<uint32_t>> EtatDesIndex() {
+  std::vector<std::vector<uint32_t>> etat;
+  for (int32_t s = 1; s <= NombreSections; ++s) {
+    void* t = TamponSection(s);
+    if (t == nullptr) continue;
+    etat.push_back({static_cast<uint32_t>(s), NumeroEnregistrement(t)});
+    for (uint32_t i = 0; i <= NombreIndexTable(t); ++i) {
+      std::vector<uint32_t> ordre;
+      for (PremierEnregistrement(t, i); StatutTable > 0; EnregistrementSuivant(t, i)) ordre.push_back(NumeroEnregistrement(t));
+      etat.push_back(std::move(ordre));
+    }
+  }
+  return etat;
+}
+
+struct ChargementUnParUn {
+  ChargementUnParUn() { ChargementEnBloc = false; }
+  ~ChargementUnParUn() { ChargementEnBloc = true; }
+};
+
+}  // namespace
+
+// The indexes sorted once at the end of each section give the order, the positions and the
+// written bytes of records inserted one by one; the statistics recomputed in one pass too.
+TEST_F(FichierBase, UneLectureEnBlocDonneLesIndexEtLesOctetsDUneLectureUnParUn) {
+  for (bool ecole : {false, true}) {
+    SCOPED_TRACE(ecole ? "école générée" : "base exemple");
+    if (ecole)
+      GenererEcole(ParametresEcole{50, 5});
+    else
+      RemplirBaseExemple();
+    const std::vector<uint8_t> octets = EcrireBase();
+    std::vector<std::vector<uint32_t>> unParUn;
+    std::vector<uint8_t> relueUnParUn;
+    {
+      ChargementUnParUn mode;
+      ASSERT_TRUE(LireBase(octets));
+      unParUn = EtatDesIndex();
+      relueUnParUn = EcrireBase();
+    }
+    ASSERT_TRUE(LireBase(octets));
+    EXPECT_EQ(EtatDesIndex(), unParUn);
+    const std::vector<uint8_t> relue = EcrireBase();
+    ComparerOctets(relueUnParUn, relue);
+    ComparerOctets(octets, relue);
+  }
 }
 
 TEST_F(FichierBase, LesReferencesSontEcritesEnIdentifiantsEtRelues) {
