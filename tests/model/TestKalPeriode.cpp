@@ -160,7 +160,7 @@ TEST_F(Periodes, LesPeriodesLibresSeulesSeRenomment) {
 TEST_F(Periodes, UnePeriodeLibreCreeePartDuModele) {
   InverserCloturePeriode(8);
   const uint32_t avant = NombrePeriodes();
-  EXPECT_FALSE(CreerPeriodeLibre(QStringLiteral("hors PÉRIODE"), 0));
+  EXPECT_FALSE(CreerPeriodeLibre(QStringLiteral("BREVET blanc"), 0));
   EXPECT_FALSE(CreerPeriodeLibre(QString(), 0));
   ASSERT_TRUE(CreerPeriodeLibre(QStringLiteral(" Oral blanc"), 8));
   EXPECT_EQ(NombrePeriodes(), avant + 1);

@@ -140,11 +140,11 @@ TEST_F(Onglets, LEnTeteSImprimeSurLeFichierPdf) {
   destination.SetSurImprimante(true);
   imprimante.Title = u"En-tête"_s;
   imprimante.BeginDoc();
-  const int largeur = imprimante.PageWidth() / 2;
-  DessinerEnTeteEtablissement(destination, QRect(100, 100, largeur, 168), true);
+  DessinerEnTeteEtablissement(destination, QRect(100, 100, imprimante.PageWidth() - 200, 168), true);
   imprimante.EndDoc();
 
   const QString texte = TextePdf(imprimante.FichierPdf);
+  if (getenv("ESKOLAN_PDF")) QFile::copy(imprimante.FichierPdf, QString::fromLocal8Bit(getenv("ESKOLAN_PDF")));
   qsizetype position = -1;
   for (int i = 0; i < 4; ++i) {
     const qsizetype p = texte.indexOf(QString::fromUtf8(lignes[i]));
@@ -204,10 +204,11 @@ TEST_F(Onglets, LesBarresGardentLesProportions) {
   ASSERT_TRUE(p.ChoisirLogo(Image(u"large.bmp"_s, Qt::blue, {400, 50})));
   EXPECT_EQ(p.ScrollW->maximum(), 252);
   EXPECT_EQ(p.ScrollH->maximum(), 32);  // 252 x 50 / 400
-  p.ScrollW->setValue(160);
-  EXPECT_EQ(p.ScrollH->value(), 20);
-  EXPECT_EQ(LireEnTeteDocuments().LargeurLogo, 160);
-  EXPECT_EQ(LireEnTeteDocuments().HauteurLogo, 20);
+  EXPECT_EQ(p.ScrollW->minimum(), 224);  // 28 high at least: 28 x 400 / 50
+  p.ScrollW->setValue(240);
+  EXPECT_EQ(p.ScrollH->value(), 30);
+  EXPECT_EQ(LireEnTeteDocuments().LargeurLogo, 240);
+  EXPECT_EQ(LireEnTeteDocuments().HauteurLogo, 30);
   ASSERT_TRUE(p.ChoisirLogo(Image(u"haut.bmp"_s, Qt::blue, {60, 120})));
   EXPECT_EQ(p.ScrollH->maximum(), 84);
   EXPECT_EQ(p.ScrollW->maximum(), 42);
