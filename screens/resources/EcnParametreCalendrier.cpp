@@ -42,74 +42,15 @@ TypeDate Debut() { return std::floor(DebutAnneeScolaire); }
 
 TypeDate PremierLundiGrille() { return PremierLundiDuMois(DebutAnneeScolaire, MoisCalendrierCourant); }
 
-TPageCalendrier::TPageCalendrier(QWidget* Parent) : QWidget(Parent) {
-  const bool editeur = ProfesseurCourant <= 1;
-  LabelCommentaireFerie = new QLabel(Texte("EcnParamCommentaireFerie",
-                                           "Laissez en vert les demi-journées ouvrées de l'établissement et mettez en rouge "
-                                           "les autres d'un simple clic souris sur la zone."),
-                                     this);
-  LabelCommentaireFerie->setWordWrap(true);
-  LabelCommentaireFerie->setGeometry(8, 4, 230, 60);
-  LabelCommentaireFerie->setVisible(editeur);
-  auto* groupe = new QGroupBox(Texte("EcnParamDemiJournees", " Demi-journées ouvrées de votre établissement "), this);
-  groupe->setGeometry(240, 0, 382, 100);
-  GrilleSaisieOuvres = new TCustomGrille(groupe);
-  GrilleSaisieOuvres->setObjectName(QStringLiteral("GrilleSaisieOuvres"));
-  GrilleSaisieOuvres->SetColCount(7);
-  GrilleSaisieOuvres->SetRowCount(2);
-  GrilleSaisieOuvres->SetVisibleCol(7);
-  GrilleSaisieOuvres->SetVisibleRow(2);
-  GrilleSaisieOuvres->SetColWidth(51);
-  GrilleSaisieOuvres->SetRowHeight(28);
-  GrilleSaisieOuvres->setGeometry(6, 16, 370, 80);
-  GrilleSaisieOuvres->setEnabled(editeur);
-
-  PanelPremierLundi = new QWidget(this);
-  PanelPremierLundi->setGeometry(8, 104, 400, 52);
-  auto* l1 = new QLabel(Texte("EcnParamPremierJour", "Date du premier jour de l'année (lundi) :"), PanelPremierLundi);
-  l1->setGeometry(0, 2, 240, 22);
-  DT1erJour = new QDateEdit(PanelPremierLundi);
-  DT1erJour->setCalendarPopup(true);
-  DT1erJour->setGeometry(244, 2, 110, 22);
-  DT1erJour->setEnabled(editeur);
-  auto* l2 = new QLabel(Texte("EcnParamAnneeScolaire", "Année scolaire : "), PanelPremierLundi);
-  l2->setGeometry(0, 28, 240, 22);
-  AnneeScolaire = new QLineEdit(PanelPremierLundi);
-  AnneeScolaire->setMaxLength(12);
-  AnneeScolaire->setGeometry(244, 28, 110, 22);
-  AnneeScolaire->setEnabled(editeur);
-
-  TabSetCalendrier = new QTabBar(this);
-  TabSetCalendrier->setGeometry(8, 158, 460, 24);
-  TabSetCalendrier->setExpanding(false);
-  GrilleSaisieQuinzaine = new TCustomGrille(this);
-  GrilleSaisieQuinzaine->setObjectName(QStringLiteral("GrilleSaisieQuinzaine"));
-  GrilleSaisieQuinzaine->SetColCount(7);
-  GrilleSaisieQuinzaine->SetRowCount(6);
-  GrilleSaisieQuinzaine->SetVisibleCol(7);
-  GrilleSaisieQuinzaine->SetVisibleRow(6);
-  GrilleSaisieQuinzaine->SetColWidth(62);
-  GrilleSaisieQuinzaine->SetRowHeight(26);
-  GrilleSaisieQuinzaine->setGeometry(8, 184, 476, 196);
-  GrilleSaisieQuinzaine->setEnabled(editeur);
-
-  PanelJoursFeries = new QLabel(Texte("EcnParamPanelFeries",
-                                      " Pour mettre ou enlever un ou plusieurs jours fériés, sélectionnez dans le "
-                                      "calendrier le jour ou la zone."),
-                                this);
-  PanelJoursFeries->setWordWrap(true);
-  PanelJoursFeries->setGeometry(490, 104, 132, 76);
-  ListeJoursFeries = new TVekStringList(this);
-  ListeJoursFeries->setObjectName(QStringLiteral("ListeJoursFeries"));
-  ListeJoursFeries->setGeometry(490, 184, 132, 196);
-  ListeJoursFeries->SetDefaultRowHeight(19);
-  auto ligne = [this](const TVekCustomList* L, int32_t ARow) -> uint32_t {
+void InitialiserListeJoursFeries(TVekStringList* Liste, const std::vector<uint32_t>* JoursFeries) {
+  auto ligne = [JoursFeries](const TVekCustomList* L, int32_t ARow) -> uint32_t {
     const int32_t i = ARow - L->FixedRows();
-    return i >= 0 && static_cast<std::size_t>(i) < JoursFeries.size() ? JoursFeries[static_cast<std::size_t>(i)] : 0;
+    return i >= 0 && static_cast<std::size_t>(i) < JoursFeries->size() ? (*JoursFeries)[static_cast<std::size_t>(i)] : 0;
   };
+  Liste->ViderColonnes();
   for (uint32_t c = 0; c < 2; ++c)
-    ListeJoursFeries->AjouterColonne(
-        QString::number(c + 1), 62,
+    Liste->AjouterColonne(
+        QString::number(c + 1), 78,
         [c](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) { DessinerTitreColonne(L, R, TexteTitreJourFerie(c)); },
         {},
         [c, ligne](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
@@ -124,8 +65,80 @@ TPageCalendrier::TPageCalendrier(QWidget* Parent) : QWidget(Parent) {
           DessinerTexteCellule(L, R, Etat, t, Qt::AlignLeft);
         },
         {}, QString());
-  ListeJoursFeries->ReconstruireColonnes();
-  ListeJoursFeries->SetFixedRows(1);
+  Liste->ReconstruireColonnes();
+  Liste->SetFixedRows(1);
+  Liste->SetDefaultRowHeight(19);
+  Liste->SetVekOptions(AvecSuppression);
+}
+
+TPageCalendrier::TPageCalendrier(QWidget* Parent) : QWidget(Parent) {
+  const bool editeur = ProfesseurCourant <= 1;
+  LabelCommentaireFerie = new QLabel(Texte("EcnParamCommentaireFerie",
+                                           "Laissez en vert les demi-journées ouvrées de l'établissement et mettez en rouge "
+                                           "les autres d'un simple clic souris sur la zone."),
+                                     this);
+  LabelCommentaireFerie->setWordWrap(true);
+  LabelCommentaireFerie->setGeometry(8, 4, 230, 60);
+  LabelCommentaireFerie->setVisible(editeur);
+  auto* groupe = new QGroupBox(Texte("EcnParamDemiJournees", " Demi-journées ouvrées de votre établissement "), this);
+  groupe->setGeometry(240, 0, 384, 120);
+  GrilleSaisieOuvres = new TCustomGrille(groupe);
+  GrilleSaisieOuvres->setObjectName(QStringLiteral("GrilleSaisieOuvres"));
+  GrilleSaisieOuvres->SetColCount(7);
+  GrilleSaisieOuvres->SetRowCount(2);
+  GrilleSaisieOuvres->SetVisibleCol(7);
+  GrilleSaisieOuvres->SetVisibleRow(2);
+  GrilleSaisieOuvres->SetColWidth(51);
+  GrilleSaisieOuvres->SetRowHeight(28);
+  GrilleSaisieOuvres->SetCellulesParLigne(1);
+  GrilleSaisieOuvres->SetCellulesParColonne(1);
+  GrilleSaisieOuvres->SetEpaisseurTitreLignes(64);
+  GrilleSaisieOuvres->setGeometry(4, 18, 376, 100);
+  GrilleSaisieOuvres->setEnabled(editeur);
+
+  PanelPremierLundi = new QWidget(this);
+  PanelPremierLundi->setGeometry(8, 120, 400, 52);
+  auto* l1 = new QLabel(Texte("EcnParamPremierJour", "Date du premier jour de l'année (lundi) :"), PanelPremierLundi);
+  l1->setGeometry(0, 2, 240, 22);
+  DT1erJour = new QDateEdit(PanelPremierLundi);
+  DT1erJour->setCalendarPopup(true);
+  DT1erJour->setGeometry(244, 2, 110, 22);
+  DT1erJour->setEnabled(editeur);
+  auto* l2 = new QLabel(Texte("EcnParamAnneeScolaire", "Année scolaire : "), PanelPremierLundi);
+  l2->setGeometry(0, 28, 240, 22);
+  AnneeScolaire = new QLineEdit(PanelPremierLundi);
+  AnneeScolaire->setMaxLength(12);
+  AnneeScolaire->setGeometry(244, 28, 110, 22);
+  AnneeScolaire->setEnabled(editeur);
+
+  TabSetCalendrier = new QTabBar(this);
+  TabSetCalendrier->setGeometry(8, 172, 446, 24);
+  TabSetCalendrier->setExpanding(false);
+  GrilleSaisieQuinzaine = new TCustomGrille(this);
+  GrilleSaisieQuinzaine->setObjectName(QStringLiteral("GrilleSaisieQuinzaine"));
+  GrilleSaisieQuinzaine->SetColCount(7);
+  GrilleSaisieQuinzaine->SetRowCount(6);
+  GrilleSaisieQuinzaine->SetVisibleCol(7);
+  GrilleSaisieQuinzaine->SetVisibleRow(6);
+  GrilleSaisieQuinzaine->SetColWidth(62);
+  GrilleSaisieQuinzaine->SetRowHeight(26);
+  GrilleSaisieQuinzaine->SetCellulesParLigne(1);
+  GrilleSaisieQuinzaine->SetCellulesParColonne(1);
+  GrilleSaisieQuinzaine->SetEpaisseurTitreLignes(0);
+  GrilleSaisieQuinzaine->setGeometry(8, 196, 446, 188);
+  GrilleSaisieQuinzaine->setEnabled(editeur);
+
+  PanelJoursFeries = new QLabel(Texte("EcnParamPanelFeries",
+                                      " Pour mettre ou enlever un ou plusieurs jours fériés, sélectionnez dans le "
+                                      "calendrier le jour ou la zone."),
+                                this);
+  PanelJoursFeries->setWordWrap(true);
+  PanelJoursFeries->setGeometry(460, 122, 164, 70);
+  ListeJoursFeries = new TVekStringList(this);
+  ListeJoursFeries->setObjectName(QStringLiteral("ListeJoursFeries"));
+  ListeJoursFeries->setGeometry(460, 196, 164, 188);
+  ListeJoursFeries->SetDefaultRowHeight(19);
+  InitialiserListeJoursFeries(ListeJoursFeries, &JoursFeries);
   ListeJoursFeries->SetVekOptions(editeur ? AvecSuppression : 0);
   ListeJoursFeries->SurSauverPointeurs = [](TVekCustomList*) { EmpilerPositionsToutesTables(); };
   ListeJoursFeries->SurRestaurerPointeurs = [](TVekCustomList*) { DepilerPositionsToutesTables(); };

@@ -75,3 +75,7 @@ class TPageCalendrier : public QWidget {
 
 // The first cell of the calendar grid: the Monday on or before the 1st of the month tab shown.
 TypeDate PremierLundiGrille();
+
+// The closed-day list: the columns "Férié du" and " au " over the records of JoursFeries, one
+// title row, deletion allowed.
+void InitialiserListeJoursFeries(TVekStringList* Liste, const std::vector<uint32_t>* JoursFeries);

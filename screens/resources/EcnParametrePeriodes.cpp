@@ -99,25 +99,26 @@ TPagePeriodes::TPagePeriodes(QWidget* Parent) : QWidget(Parent) {
   PanelTrimestre->setVisible(editeur);
 
   GroupeCalendriers = new QGroupBox(Texte("EcnParamDefCalendriers", " Définition des calendriers "), this);
-  GroupeCalendriers->setGeometry(6, 30, 420, 340);
+  GroupeCalendriers->setGeometry(6, 30, 418, 340);
   auto* note = new QLabel(Texte("EcnParamNotePremierJour",
                                 "La date du premier jour de l'année est définie sur l'onglet 'Calendrier et jours fériés'"),
                           GroupeCalendriers);
   note->setWordWrap(true);
-  note->setGeometry(8, 18, 400, 32);
+  note->setGeometry(8, 18, 404, 32);
   auto* trim = new QLabel(Texte("EcnParamCalTrimestriel", "Calendrier trimestriel"), GroupeCalendriers);
   trim->setGeometry(8, 54, 300, 18);
   auto* trimAide = new QLabel(Texte("EcnParamSaisirTrimestre",
                                     "Saisir les dates définissant la fin d'un trimestre et le début du suivant :"),
                               GroupeCalendriers);
-  trimAide->setGeometry(8, 72, 400, 18);
+  trimAide->setWordWrap(true);
+  trimAide->setGeometry(8, 72, 404, 32);
   Edit1trimDebut = new QLineEdit(GroupeCalendriers);
   Edit1trimDebut->setReadOnly(true);
-  Edit1trimDebut->setGeometry(8, 118, 90, 22);
+  Edit1trimDebut->setGeometry(8, 124, 90, 22);
   const char* trimestres[3] = {" Trimestre 1", " Trimestre 2", " Trimestre 3"};
   for (int i = 0; i < 3; ++i) {
     auto* l = new QLabel(QString::fromLatin1(trimestres[i]), GroupeCalendriers);
-    l->setGeometry(60 + 100 * i, 96, 90, 18);
+    l->setGeometry(60 + 100 * i, 104, 90, 18);
   }
   for (std::size_t i = 0; i < 5; ++i) {
     FinsPeriodes[i] = new QDateEdit(GroupeCalendriers);
@@ -126,29 +127,30 @@ TPagePeriodes::TPagePeriodes(QWidget* Parent) : QWidget(Parent) {
     const uint8_t indice = static_cast<uint8_t>(i);
     connect(FinsPeriodes[i], &QDateEdit::dateChanged, this, [this, indice] { FinPeriodeChange(indice); });
   }
-  for (int i = 0; i < 3; ++i) FinsPeriodes[static_cast<std::size_t>(i)]->setGeometry(108 + 100 * i, 118, 96, 22);
+  for (int i = 0; i < 3; ++i) FinsPeriodes[static_cast<std::size_t>(i)]->setGeometry(108 + 100 * i, 124, 96, 22);
   auto* sem = new QLabel(Texte("EcnParamCalSemestriel", "Calendrier semestriel"), GroupeCalendriers);
   sem->setGeometry(8, 160, 300, 18);
   auto* semAide = new QLabel(Texte("EcnParamSaisirSemestre",
                                    "Saisir les dates définissant la fin d'un semestre et le début du suivant :"),
                              GroupeCalendriers);
-  semAide->setGeometry(8, 178, 400, 18);
+  semAide->setWordWrap(true);
+  semAide->setGeometry(8, 178, 404, 32);
   const char* semestres[2] = {" Semestre 1", " Semestre 2"};
   for (int i = 0; i < 2; ++i) {
     auto* l = new QLabel(QString::fromLatin1(semestres[i]), GroupeCalendriers);
-    l->setGeometry(60 + 100 * i, 202, 90, 18);
+    l->setGeometry(60 + 100 * i, 210, 90, 18);
   }
   Edit1semDebut = new QLineEdit(GroupeCalendriers);
   Edit1semDebut->setReadOnly(true);
-  Edit1semDebut->setGeometry(8, 224, 90, 22);
-  FinsPeriodes[3]->setGeometry(108, 224, 96, 22);
-  FinsPeriodes[4]->setGeometry(208, 224, 96, 22);
+  Edit1semDebut->setGeometry(8, 230, 90, 22);
+  FinsPeriodes[3]->setGeometry(108, 230, 96, 22);
+  FinsPeriodes[4]->setGeometry(208, 230, 96, 22);
 
   GroupePeriodesLibres = new QGroupBox(Texte("EcnParamPeriodesHors", " Périodes hors calendrier "), this);
-  GroupePeriodesLibres->setGeometry(432, 30, 190, 340);
+  GroupePeriodesLibres->setGeometry(428, 30, 198, 340);
   ListePeriodes = new TVekStringList(GroupePeriodesLibres);
   ListePeriodes->setObjectName(QStringLiteral("ListePeriodes"));
-  ListePeriodes->setGeometry(8, 20, 174, 310);
+  ListePeriodes->setGeometry(6, 20, 186, 312);
   ListePeriodes->SetDefaultRowHeight(19);
   ListePeriodes->SurSauverPointeurs = [](TVekCustomList*) { EmpilerPositionsToutesTables(); };
   ListePeriodes->SurRestaurerPointeurs = [](TVekCustomList*) { DepilerPositionsToutesTables(); };
@@ -381,13 +383,13 @@ TPageCloture::TPageCloture(QWidget* Parent) : QWidget(Parent) {
       Texte("EcnParamL5Cloture",
             "Si vous récupérez une base professeur après la clôture d'une période, aucune information concernant cette "
             "période n'est récupérée.")};
-  const int hauteurs[5] = {50, 20, 130, 40, 60};
+  const int hauteurs[5] = {50, 20, 170, 34, 50};
   int y = 6;
   for (std::size_t i = 0; i < 5; ++i) {
     Explications[i] = new QLabel(textes[i], cadre);
     Explications[i]->setWordWrap(true);
     Explications[i]->setGeometry(8, y, 334, hauteurs[i]);
-    y += hauteurs[i] + 6;
+    y += hauteurs[i] + 4;
   }
   RafraichirClotures();
 }

@@ -144,7 +144,6 @@ TEST_F(Onglets, LEnTeteSImprimeSurLeFichierPdf) {
   imprimante.EndDoc();
 
   const QString texte = TextePdf(imprimante.FichierPdf);
-  if (getenv("ESKOLAN_PDF")) QFile::copy(imprimante.FichierPdf, QString::fromLocal8Bit(getenv("ESKOLAN_PDF")));
   qsizetype position = -1;
   for (int i = 0; i < 4; ++i) {
     const qsizetype p = texte.indexOf(QString::fromUtf8(lignes[i]));
@@ -190,8 +189,6 @@ TEST_F(Onglets, LApercuSuitLesControles) {
   EXPECT_TRUE(FichierKAL.Modifie());
   EXPECT_EQ(LireEnTeteDocuments().Lignes[1].EnQString(), "Ligne deux plus longue");
   EXPECT_GT(encre(LireEnTeteDocuments().LargeurLogo + 2, 252), texte);
-  p.CadreCanvas->Image.save(Dossier.filePath(u"apercu.png"_s));
-  if (const char* d = getenv("ESKOLAN_APERCU")) p.CadreCanvas->Image.save(QString::fromLocal8Bit(d));
   p.AffTexte->setChecked(false);
   EXPECT_EQ(LireEnTeteDocuments().AfficherTexte, 0);
   EXPECT_EQ(encre(LireEnTeteDocuments().LargeurLogo + 2, 252), 0);
