@@ -17,6 +17,7 @@
 #include "Patience.h"
 #include "VCLListeColonnes.h"
 #include "VclGrill.h"
+#include "VekSpeedButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,6 +190,16 @@ TEST_F(Onglets, LApercuSuitLesControles) {
   EXPECT_TRUE(FichierKAL.Modifie());
   EXPECT_EQ(LireEnTeteDocuments().Lignes[1].EnQString(), "Ligne deux plus longue");
   EXPECT_GT(encre(LireEnTeteDocuments().LargeurLogo + 2, 252), texte);
+  // Right-aligned, the lines end at the frame's right edge.
+  p.Lignes[1]->clear();
+  const int gauche = LireEnTeteDocuments().LargeurLogo + 2;
+  EXPECT_EQ(encre(240, 252), 0);
+  p.Fer_Droit->OnClick(p.Fer_Droit);
+  EXPECT_EQ(LireEnTeteDocuments().Alignement, 2);
+  EXPECT_TRUE(p.Fer_Droit->Down());
+  EXPECT_FALSE(p.Fer_Gauche->Down());
+  EXPECT_GT(encre(240, 252), 0);
+  EXPECT_EQ(encre(gauche, gauche + 8), 0);
   p.AffTexte->setChecked(false);
   EXPECT_EQ(LireEnTeteDocuments().AfficherTexte, 0);
   EXPECT_EQ(encre(LireEnTeteDocuments().LargeurLogo + 2, 252), 0);
@@ -465,6 +476,54 @@ TEST_F(Onglets, Trimestre1CloturePuisSesNotesRefusees) {
   c.InverserCloture(1);
   EXPECT_TRUE(EnregistrerNoteDEleve(Yann, devoir, 30, change));
   EXPECT_EQ(Note(devoir, Yann), 30);
+}
+
+}  // namespace
+
+namespace {
+
+// Everything set in the dialog is found again after saving and reopening the base.
+TEST_F(Onglets, ToutEstRetrouveApresReouverture) {
+  Annee(QDate(2025, 9, 1));
+  IdentifiantBase = 4100;
+  TFicheParametre& f = Ouvrir(0);
+  f.Etablissement->Lignes[0]->setText(u"Lycée de l'Iroise"_s);
+  ASSERT_TRUE(f.Etablissement->ChoisirLogo(Image(u"logo.bmp"_s, Qt::red)));
+  f.OngletParametre->setCurrentIndex(1);
+  f.Calendrier->DT1erJour->setDate(QDate(2025, 9, 8));
+  f.Calendrier->TabSetCalendrier->setCurrentIndex(1);  // October, from Monday 29 September
+  f.Calendrier->AppuiCalendrier(2, 3);
+  f.Calendrier->RelacheCalendrier();
+  f.Calendrier->AppuiOuvres(2, 1);  // Wednesday afternoon
+  f.Calendrier->RelacheOuvres();
+  f.OngletParametre->setCurrentIndex(2);
+  f.Periodes->FinsPeriodes[0]->setDate(QDate(2025, 12, 19));
+  ASSERT_TRUE(f.Periodes->EnregistrerLibellePeriode(0, u"Oral blanc"_s));
+  f.OngletParametre->setCurrentIndex(3);
+  f.Cloture->InverserCloture(1);
+  const QString chemin = Dossier.filePath(u"Iroise.kal"_s);
+  ASSERT_TRUE(EcrireBase(chemin, false));
+
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+  ASSERT_TRUE(OuvrirBase(chemin));
+  const TypeEnTeteDocuments e = LireEnTeteDocuments();
+  EXPECT_EQ(e.Lignes[0].EnQString(), u"Lycée de l'Iroise"_s);
+  EXPECT_EQ(e.CheminLogo.EnQString(), Dossier.filePath(u"logo-4100.bmp"_s));
+  EXPECT_EQ(JoursVersDate(DebutAnneeScolaire), QDate(2025, 9, 8));
+  EXPECT_TRUE(EstJourFerie(DateVersJours(QDate(2025, 10, 22))));
+  EXPECT_EQ(NombreJoursFeries(), 1u);
+  EXPECT_EQ(DemiJourneesOuvrees[5], 1);
+  EXPECT_EQ(JoursVersDate(FinsDePeriodes[0]), QDate(2025, 12, 19));
+  ViderPeriode(*TablePeriodes);
+  TablePeriodes->Nom.Affecter(std::string_view("Oral blanc"));
+  ChercherCle(TablePeriodes, 2);
+  ASSERT_EQ(StatutTable, StatutTrouve);
+  EXPECT_EQ(TablePeriodes->Libre, 1);
+  TablePeriodes->Nom.Affecter(std::string_view("Trimestre1"));
+  ChercherCle(TablePeriodes, 2);
+  ASSERT_EQ(StatutTable, StatutTrouve);
+  EXPECT_EQ(TablePeriodes->Cloturee, 1);
 }
 
 }  // namespace
