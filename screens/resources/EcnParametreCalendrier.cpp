@@ -93,6 +93,7 @@ TPageCalendrier::TPageCalendrier(QWidget* Parent) : QWidget(Parent) {
   GrilleSaisieOuvres->SetCellulesParLigne(1);
   GrilleSaisieOuvres->SetCellulesParColonne(1);
   GrilleSaisieOuvres->SetEpaisseurTitreLignes(64);
+  GrilleSaisieOuvres->SetVertCadreAdjust(caCenter);
   GrilleSaisieOuvres->setGeometry(4, 18, 376, 100);
   GrilleSaisieOuvres->setEnabled(editeur);
 
