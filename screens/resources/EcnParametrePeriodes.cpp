@@ -157,7 +157,9 @@ TPagePeriodes::TPagePeriodes(QWidget* Parent) : QWidget(Parent) {
   ListePeriodes->SurSelection = [this](TVekCustomList* L) {
     if (L->NombreLignesSelectionnees() == 0) return;
     const uint32_t r = L->LigneSelectionnee(L->NombreLignesSelectionnees());
-    if (r >= 1 && r <= PeriodesLibres.size()) FModele = PeriodesLibres[r - 1];
+    if (r < 1 || r > PeriodesLibres.size()) return;
+    FModele = PeriodesLibres[r - 1];
+    AllerAEnregistrement(TablePeriodes, FModele);
   };
   ListePeriodes->SurSuppression = [this](TVekCustomList* L) {
     if (L->NombreLignesSelectionnees() == 0) return;

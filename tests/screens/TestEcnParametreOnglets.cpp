@@ -245,12 +245,27 @@ TEST_F(Onglets, ChaqueBaseGardeSonLogo) {
     LibererBase();
     FichierKAL.FixerCharge(false);
     ASSERT_TRUE(OuvrirBase(b.Chemin));
-    TImageApercu image;
-    image.resize(504, 168);
-    TVekCanvasDestination d;
-    d.FixerImage(&image);
-    DessinerEnTeteEtablissement(d, QRect(0, 0, 504, 168), true);
-    EXPECT_EQ(QColor(image.Image.pixel(20, 20)), b.Couleur) << b.Identifiant;
+    // Printed on the PDF printer, then the page made a picture again: only this base's colour.
+    TVekPrinter imprimante{SansImprimante()};
+    imprimante.FichierPdf = Dossier.filePath(u"logo.pdf"_s);
+    TVekCanvasDestination d{imprimante};
+    d.SetSurImprimante(true);
+    imprimante.BeginDoc();
+    const int largeur = imprimante.PageWidth() / 2;
+    DessinerEnTeteEtablissement(d, QRect(0, 0, largeur, largeur / 3), true);
+    imprimante.EndDoc();
+    SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"20"_s, u"-png"_s, u"-singlefile"_s, imprimante.FichierPdf, Dossier.filePath(u"page"_s)});
+    const QImage page(Dossier.filePath(u"page.png"_s));
+    ASSERT_FALSE(page.isNull());
+    int rouges = 0, bleus = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        const QColor c = page.pixelColor(x, y);
+        rouges += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        bleus += c.blue() > 200 && c.red() < 60 && c.green() < 60;
+      }
+    EXPECT_GT(b.Couleur == Qt::red ? rouges : bleus, 100) << b.Identifiant;
+    EXPECT_EQ(b.Couleur == Qt::red ? bleus : rouges, 0) << b.Identifiant;
   }
 }
 
