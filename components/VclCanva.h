@@ -30,6 +30,8 @@ class TVekCanvasDestination {
   explicit TVekCanvasDestination(TVekPrinter& AImprimante = Imprimante) : FImprimante(AImprimante) {}
 
   bool SurImprimante() const { return FSurImprimante; }
+  // The printer whose canvas holds the font, pen and brush drawn with.
+  TVekPrinter& ImprimanteCible() const { return FImprimante; }
   bool AvecZoom() const { return FAvecZoom; }
   bool PleinePage() const { return FPleinePage; }
   uint32_t Zoom() const { return FZoom; }

@@ -19,6 +19,7 @@
 #include <QDate>
 
 #include <cstring>
+#include <type_traits>
 
 bool EchecChargement = false;
 bool RefusChargement = false;
@@ -86,6 +87,49 @@ void InitialiserEnTeteDocuments() {
     EcrireMotEnTete(578 + 2 * i, tailles[i]);
     EcrireMotEnTete(588 + 2 * i, styles[i]);
   }
+}
+
+TypeEnTeteDocuments LireEnTeteDocuments() {
+  TypeEnTeteDocuments e;
+  std::memcpy(static_cast<void*>(&e), EnTeteDocuments.data(), sizeof e);
+  NormaliserEnTeteDocuments(e);
+  return e;
+}
+
+void NormaliserEnTeteDocuments(TypeEnTeteDocuments& e) {
+  // A base written elsewhere may hold anything: the dialog uses these as list indexes.
+  auto borner = [](auto& v, int Min, int Max, int Defaut) {
+    if (v < Min || v > Max) v = static_cast<std::remove_reference_t<decltype(v)>>(Defaut);
+  };
+  for (std::size_t i = 0; i < 5; ++i) {
+    borner(e.Tailles[i], 6, 14, 12);
+    borner(e.Styles[i], 0, 3, 0);
+    if (!e.Lignes[i].EstValide()) e.Lignes[i].Affecter(std::string_view());
+  }
+  borner(e.Alignement, 0, 2, 0);
+  borner(e.LargeurLogo, 0, 252, 133);
+  borner(e.HauteurLogo, 0, 84, 84);
+  if (!e.CheminLogo.EstValide()) e.CheminLogo.Affecter(std::string_view());
+  if (!e.Police1.EstValide()) e.Police1.Affecter(std::string_view());
+  if (!e.Police2.EstValide()) e.Police2.Affecter(std::string_view());
+}
+
+void ModifierEnTeteDocuments(const TypeEnTeteDocuments& EnTete) {
+  if (std::memcmp(EnTeteDocuments.data(), &EnTete, sizeof EnTete) == 0) return;
+  std::memcpy(EnTeteDocuments.data(), &EnTete, sizeof EnTete);
+  MarquerBaseModifiee();
+}
+
+QString CheminLogoBase() {
+  return RepertoireProgramme() + QStringLiteral("/logo-") + QString::number(IdentifiantBase) + QStringLiteral(".bmp");
+}
+
+void ModifierAnneeScolaire(const QString& Texte) {
+  ChaineCourte<12> annee;
+  annee.Affecter(Texte.left(12));
+  if (annee.Vue() == AnneeScolaire.Vue()) return;
+  AnneeScolaire = annee;
+  MarquerBaseModifiee();
 }
 
 namespace {

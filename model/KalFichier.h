@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <cstdint>
 #include <span>
@@ -41,6 +42,47 @@ constexpr std::size_t TailleEnTeteDocuments = 624;
 extern std::array<uint8_t, TailleEnTeteDocuments> EnTeteDocuments;
 // The header of printed documents of a new base: logo and five sample lines, no logo file.
 void InitialiserEnTeteDocuments();
+
+// The layout of EnTeteDocuments (strings: a length byte then Windows-1252 characters).
+#pragma pack(push, 1)
+struct TypeEnTeteDocuments {
+  uint8_t AfficherLogo;
+  ChaineCourte<200> CheminLogo;
+  uint8_t Remplissage1[2];
+  int32_t LargeurLogo;  // in units of a 252 x 84 box
+  int32_t HauteurLogo;
+  uint8_t AfficherTexte;
+  uint8_t GarderProportions;
+  uint8_t TexteADroite;  // 0: below the logo
+  ChaineCourte<50> Lignes[5];
+  uint8_t LignesInutilisees[5];
+  ChaineCourte<50> Police1;  // line 1
+  ChaineCourte<50> Police2;  // lines 2 to 5
+  uint8_t Remplissage2;
+  int16_t Tailles[5];  // points, 6 to 14
+  int16_t Styles[5];   // 0 normal, 1 italic, 2 bold, 3 bold italic
+  uint8_t Reserve[22];
+  uint8_t Alignement;  // 0 left, 1 centred, 2 right
+  uint8_t Remplissage3[3];
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeEnTeteDocuments) == TailleEnTeteDocuments);
+static_assert(offsetof(TypeEnTeteDocuments, LargeurLogo) == 204);
+static_assert(offsetof(TypeEnTeteDocuments, Lignes) == 215);
+static_assert(offsetof(TypeEnTeteDocuments, Police1) == 475);
+static_assert(offsetof(TypeEnTeteDocuments, Tailles) == 578);
+static_assert(offsetof(TypeEnTeteDocuments, Styles) == 588);
+static_assert(offsetof(TypeEnTeteDocuments, Alignement) == 620);
+
+// The header as stored, its sizes, styles, alignment and strings brought into their ranges.
+TypeEnTeteDocuments LireEnTeteDocuments();
+void NormaliserEnTeteDocuments(TypeEnTeteDocuments& EnTete);
+// Stores the header; a change marks the base modified.
+void ModifierEnTeteDocuments(const TypeEnTeteDocuments& EnTete);
+// Where the base's logo is copied: "logo-<IdentifiantBase>.bmp" in the program's folder.
+QString CheminLogoBase();
+// The school-year text, cut to 12 characters; a change marks the base modified.
+void ModifierAnneeScolaire(const QString& Texte);
 
 #pragma pack(push, 1)
 struct TypeDroitsConsultation {

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <vector>
+#include <algorithm>
 
 TypeJourFerie* TableJoursFeries = nullptr;
 TPile PileJoursFeries;
@@ -259,4 +261,116 @@ QString TexteCelluleJourFerie(uint32_t Colonne) {
 
 QString TexteTitreJourFerie(uint32_t Colonne) {
   return Colonne == 0 ? QStringLiteral("Férié du") : QStringLiteral(" au ");
+}
+
+void ModifierNomEtablissement(const QString& Nom) {
+  ChaineCourte<255> nom;
+  nom.Affecter(Nom.left(255));
+  if (nom.Vue() == NomEtablissement.Vue()) return;
+  NomEtablissement = nom;
+  MarquerBaseModifiee();
+}
+
+void ModifierPremierJourAnnee(TypeDate Date) {
+  DebutAnneeScolaire = Jour(Date);
+  CalculerDatesPeriodes();
+  if (TableJoursFeries != nullptr) {
+    GardePosition garde(EmpilerPositionJoursFeries, DepilerPositionJoursFeries);
+    LimiterJoursFeriesAnnee();
+  }
+  MarquerBaseModifiee();
+}
+
+void ModifierDemiJourneesOuvrees(const uint8_t (&Demi)[14]) {
+  if (std::memcmp(DemiJourneesOuvrees, Demi, sizeof DemiJourneesOuvrees) == 0) return;
+  std::memcpy(DemiJourneesOuvrees, Demi, sizeof DemiJourneesOuvrees);
+  MarquerBaseModifiee();
+}
+
+void SupprimerJourFerie(uint32_t Numero) {
+  if (TableJoursFeries == nullptr || Numero == 0) return;
+  AllerAEnregistrement(TableJoursFeries, Numero);
+  if (StatutTable != StatutTrouve) return;
+  SupprimerEnregistrement(TableJoursFeries);
+  MarquerBaseModifiee();
+}
+
+namespace {
+
+struct Plage {
+  uint32_t Numero;
+  TypeDate Debut, Fin;
+};
+
+// The range holding the day, if any (the first found).
+bool PlageDuJour(TypeDate Date, Plage& P) {
+  if (!ChercherJourFerie(Date)) return false;
+  P = {NumeroEnregistrement(TableJoursFeries), TableJoursFeries->Debut, TableJoursFeries->Fin};
+  return true;
+}
+
+}  // namespace
+
+void ReconstruireJoursFeries(TypeDate Premier, const std::array<uint8_t, 42>& Marques) {
+  if (TableJoursFeries == nullptr) return;
+  GardePosition garde(EmpilerPositionJoursFeries, DepilerPositionJoursFeries);
+  const TypeDate w0 = Jour(Premier), w1 = w0 + 41;
+  Plage p;
+  // A range that enters the window from before is cut at the day before it; its part
+  // beyond the window, if any, becomes a range of its own.
+  if (PlageDuJour(w0 - 1, p) && p.Fin >= w0) {
+    ModifierBornes(p.Numero, p.Debut, w0 - 1);
+    if (p.Fin > w1) AjouterPlage(w1 + 1, p.Fin);
+  }
+  // A range that leaves the window after it starts on the day after it.
+  if (PlageDuJour(w1 + 1, p) && p.Debut <= w1) ModifierBornes(p.Numero, w1 + 1, p.Fin);
+  std::vector<uint32_t> dedans;
+  for (PremierEnregistrement(TableJoursFeries, 1); StatutTable > 0; EnregistrementSuivant(TableJoursFeries, 1))
+    if (TableJoursFeries->Debut >= w0 && TableJoursFeries->Debut <= w1) dedans.push_back(NumeroEnregistrement(TableJoursFeries));
+  for (uint32_t n : dedans) SupprimerJourFerie(n);
+  for (std::size_t i = 0; i < Marques.size();) {
+    if (Marques[i] == 0) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j + 1 < Marques.size() && Marques[j + 1] != 0) ++j;
+    AjouterPlage(w0 + static_cast<TypeDate>(i), w0 + static_cast<TypeDate>(j));
+    i = j + 1;
+  }
+  // Joined again at the edges: the range inside takes the one outside.
+  Plage avant, premier;
+  if (Marques.front() != 0 && PlageDuJour(w0 - 1, avant) && PlageDuJour(w0, premier) && avant.Numero != premier.Numero) {
+    SupprimerJourFerie(premier.Numero);
+    ModifierBornes(avant.Numero, avant.Debut, premier.Fin);
+  }
+  Plage dernier, apres;
+  if (Marques.back() != 0 && PlageDuJour(w1, dernier) && PlageDuJour(w1 + 1, apres) && dernier.Numero != apres.Numero) {
+    SupprimerJourFerie(apres.Numero);
+    ModifierBornes(dernier.Numero, dernier.Debut, apres.Fin);
+  }
+}
+
+int32_t MoisCalendrierCourant = -1;
+
+int32_t NombreMoisCalendrier(TypeDate PremierJour) {
+  const QDate d = JoursVersDate(Jour(PremierJour)), f = JoursVersDate(Jour(PremierJour) + 364);
+  if (!d.isValid() || !f.isValid()) return 12;
+  return (f.year() - d.year()) * 12 + f.month() - d.month() + 1;
+}
+
+int32_t MoisCalendrierInitial(TypeDate PremierJour, TypeDate Aujourdhui) {
+  const QDate d = JoursVersDate(Jour(PremierJour)), a = JoursVersDate(Jour(Aujourdhui));
+  const int32_t dernier = NombreMoisCalendrier(PremierJour) - 1;
+  if (!d.isValid() || !a.isValid() || a.year() < d.year()) return 0;
+  if (Jour(Aujourdhui) >= Jour(PremierJour) + 365) return dernier;
+  const int32_t mois = a.month() - d.month() + 12 * (a.year() - d.year());
+  return std::clamp(mois, 0, dernier);
+}
+
+TypeDate PremierLundiDuMois(TypeDate PremierJour, int32_t Mois) {
+  QDate d = JoursVersDate(Jour(PremierJour));
+  if (!d.isValid()) return Jour(PremierJour);
+  d = QDate(d.year(), d.month(), 1).addMonths(std::max(Mois, 0));
+  return DateVersJours(d.addDays(1 - d.dayOfWeek()));
 }

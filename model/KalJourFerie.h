@@ -75,3 +75,27 @@ QString TexteTitreJourFerie(uint32_t Colonne);
 // PremierLundiGrille) and its 42 closed-day marks, filled by MarquerJoursFeriesCalendrier.
 extern std::array<uint8_t, 42> JoursFeriesCalendrier;
 void MarquerJoursFeriesCalendrier();
+
+// ---- Changes made on the settings screen; each marks the base modified ----
+
+// The establishment's name, cut to 255 characters.
+void ModifierNomEtablissement(const QString& Nom);
+// A new first day of the school year (its time dropped): the period ends back to their defaults
+// and the closed days fitted to the new year.
+void ModifierPremierJourAnnee(TypeDate Date);
+// The weekly pattern of worked half-days (Monday morning first).
+void ModifierDemiJourneesOuvrees(const uint8_t (&Demi)[14]);
+// Deletes the closed-day range of that record.
+void SupprimerJourFerie(uint32_t Numero);
+// Rebuilds the ranges of the 42 days from Premier from their marks (1: closed); the ranges
+// that cross the window's edges are cut at them, and joined again to a marked edge day.
+void ReconstruireJoursFeries(TypeDate Premier, const std::array<uint8_t, 42>& Marques);
+
+// The calendar grid's month tabs: months from the first day's month to that of the 365th day.
+int32_t NombreMoisCalendrier(TypeDate PremierJour);
+// The tab of today's month, within the tabs.
+int32_t MoisCalendrierInitial(TypeDate PremierJour, TypeDate Aujourdhui);
+// The month tab shown (0: the first day's month); -1 until the calendar is first shown.
+extern int32_t MoisCalendrierCourant;
+// The Monday on or before the 1st of that tab's month (the first day's month for tab 0 or less).
+TypeDate PremierLundiDuMois(TypeDate PremierJour, int32_t Mois);

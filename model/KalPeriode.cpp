@@ -471,3 +471,70 @@ void CalculerDatesPeriodes() {
   FinsDePeriodes[3] = DebutAnneeScolaire + 182;
   FinsDePeriodes[4] = DebutAnneeScolaire + 364;
 }
+
+void ModifierFinPeriode(uint8_t Indice, TypeDate Date) {
+  if (Indice > 4) return;
+  TypeDate* f = FinsDePeriodes;
+  const TypeDate d = std::floor(Date);
+  f[Indice] = d;
+  switch (Indice) {
+    case 0:
+      if (f[1] <= f[0]) f[1] = f[0] + 1;
+      if (f[2] <= f[1]) f[2] = f[1] + 1;
+      break;
+    case 1:
+      if (f[0] >= f[1]) f[0] = f[1] - 1;
+      if (f[2] <= f[1]) f[2] = f[1] + 1;
+      break;
+    case 2:
+      if (f[1] >= f[2]) f[1] = f[2] - 1;
+      if (f[0] >= f[1]) f[0] = f[1] - 1;
+      break;
+    case 3:
+      if (f[4] <= f[3]) f[4] = f[3] + 1;
+      break;
+    default:
+      if (f[3] >= f[4]) f[3] = f[4] - 1;
+      break;
+  }
+  MarquerBaseModifiee();
+}
+
+void InverserCloturePeriode(uint32_t Periode) {
+  if (TablePeriodes == nullptr || Periode == 0) return;
+  GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
+  AllerAEnregistrement(TablePeriodes, Periode);
+  if (StatutTable != StatutTrouve) return;
+  TablePeriodes->Cloturee = TablePeriodes->Cloturee != 0 ? 0 : 1;
+  ModifierEnregistrement(TablePeriodes);
+  MarquerBaseModifiee();
+}
+
+bool RenommerPeriodeLibre(uint32_t Periode, const QString& Nom) {
+  const QString nom = Nom.trimmed();
+  if (TablePeriodes == nullptr || Periode == 0 || nom.isEmpty()) return false;
+  GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
+  AllerAEnregistrement(TablePeriodes, Periode);
+  if (StatutTable != StatutTrouve || TablePeriodes->Libre == 0) return false;
+  TablePeriodes->Nom.Affecter(nom.left(20));
+  ModifierEnregistrement(TablePeriodes);
+  if (StatutTable != StatutAucun) return false;
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool CreerPeriodeLibre(const QString& Nom, uint32_t Modele) {
+  const QString nom = Nom.trimmed();
+  if (TablePeriodes == nullptr || nom.isEmpty()) return false;
+  TypePeriode r;
+  ViderPeriode(r);
+  if (Modele != 0) {
+    GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
+    AllerAEnregistrement(TablePeriodes, Modele);
+    if (StatutTable == StatutTrouve) r = *TablePeriodes;
+  }
+  r.Nom.Affecter(nom.left(20));
+  r.Libre = 1;
+  std::memcpy(static_cast<void*>(TablePeriodes), &r, sizeof r);
+  return AjouterPeriode();
+}

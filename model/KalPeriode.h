@@ -100,3 +100,16 @@ bool CleePeriodeALaDate(uint8_t Type, TypeDate Date, uint16_t& Cle);
 bool ConvertirPeriode(uint32_t& Periode, uint8_t Type, TypeDate Date);
 void AdapterPeriodeALaNotation(uint8_t Type);
 void CalculerDatesPeriodes();
+
+// ---- Changes made on the settings screen ----
+
+// Sets one period end (0 to 2: trimesters, 3 and 4: semesters; time dropped), pushing the
+// others of its calendar one day away so that the ends stay strictly increasing; marks the base.
+void ModifierFinPeriode(uint8_t Indice, TypeDate Date);
+// Opens or closes the period of that record; marks the base modified.
+void InverserCloturePeriode(uint32_t Periode);
+// Renames a free period (trimmed; empty refused); false for a calendar period or a label taken.
+bool RenommerPeriodeLibre(uint32_t Periode, const QString& Nom);
+// Adds a free period with that label (trimmed), its other fields from the period Modele (0:
+// none); false, nothing added, for an empty label or one taken. The new period is current.
+bool CreerPeriodeLibre(const QString& Nom, uint32_t Modele);

@@ -26,7 +26,7 @@ void TInterfaceShell::InitialiserBilanFusion() { BilanFusion = TypeBilanFusion{}
 
 void TInterfaceShell::CollecterDonneesProfesseur(TypeListesCopie& Listes) { CollecterDonneesProfesseurParDefaut(Listes); }
 
-TypeDate TInterfaceShell::PremierLundiGrille() { return DebutAnneeScolaire; }
+TypeDate TInterfaceShell::PremierLundiGrille() { return PremierLundiDuMois(DebutAnneeScolaire, MoisCalendrierCourant); }
 
 void FixerInterfaceShell(TInterfaceShell* Interface) { ShellCourant = Interface ? Interface : &ShellParDefaut; }
 

@@ -66,7 +66,7 @@ class TInterfaceShell {
   virtual void MarquerDonneesProfesseur() {}
   // What a teacher's copy holds (default: CollecterDonneesProfesseurParDefaut).
   virtual void CollecterDonneesProfesseur(TypeListesCopie& Listes);
-  // The settings screen's calendar grid: its first Monday shown (default: the school year's first day).
+  // The settings screen's calendar grid: its first Monday shown (default: that of the month tab shown).
   virtual TypeDate PremierLundiGrille();
   // Each step of a save as it is passed (default: nothing; a test stops the save there as a crash would).
   virtual void PointDArretSauvegarde(EtapeSauvegarde Etape) {}

@@ -128,6 +128,7 @@ TFicheParametre::TFicheParametre(QWidget* Parent) : QDialog(Parent) {
   BtnFermer1 = new QPushButton(Texte("EcnParamFermer", "Fermer"), this);
   BtnFermer1->setGeometry(540, 420, 80, 26);
   connect(BtnFermer1, &QPushButton::clicked, this, &QDialog::reject);
+  CreerOngletsGeneraux();
 
   PanelArticles = new QWidget(Onglets[OngletNiveaux]);
   PanelArticles->setGeometry(8, 8, 610, 370);
@@ -257,6 +258,7 @@ void TFicheParametre::OngletParametreChange() {
   const int page = OngletParametre->currentIndex();
   if (page < 0 || page > 5) return;
   OngletParametreCourant = static_cast<uint8_t>(page);
+  InstallerOngletGeneral(page);
   if (page != OngletNiveaux && page != OngletEquivalences) return;
   FOnglet = static_cast<uint8_t>(page);
   PanelArticles->setParent(Onglets[static_cast<std::size_t>(page)]);
@@ -437,7 +439,7 @@ int32_t AfficherParametres(uint8_t Onglet) {
   OngletParametreCourant = Onglet;
   {
     const QSignalBlocker bloqueur(FicheParametre->OngletParametre);
-    FicheParametre->OngletParametre->setCurrentIndex(Onglet);
+    FicheParametre->AfficherOnglet(Onglet);
   }
   FicheParametre->OngletParametreChange();
   FicheParametre->exec();

@@ -13,18 +13,30 @@
 #include <vector>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class TPageCalendrier;
+class TPageCloture;
+class TPageEtablissement;
+class TPagePeriodes;
 
 enum : uint8_t { OngletNiveaux = 4, OngletEquivalences = 5 };
 
 class TFicheParametre : public QDialog {
  public:
   explicit TFicheParametre(QWidget* Parent = nullptr);
+  ~TFicheParametre() override;
 
   QTabWidget* OngletParametre;
   std::array<QWidget*, 6> Onglets{};
   QPushButton* BtnFermer1;
+  QLabel* LabelNomEtablissement;
+  QLineEdit* EditNomEtablissement;
+  TPageEtablissement* Etablissement;
+  TPageCalendrier* Calendrier;
+  TPagePeriodes* Periodes;
+  TPageCloture* Cloture;
 
   QWidget* PanelArticles;
   TVekPanel* TitreListeArticles;
@@ -39,6 +51,9 @@ class TFicheParametre : public QDialog {
   std::vector<uint32_t> Articles;
 
   void OngletParametreChange();
+  // Shows that tab, or the first one the user may see when that one is hidden.
+  void AfficherOnglet(uint8_t Onglet);
+  void EditNomEtablissementChange();
   // The list and its titles, buttons and counts rebuilt from the table.
   void RafraichirArticles();
   void ListeArticlesSurSelection();
@@ -58,10 +73,16 @@ class TFicheParametre : public QDialog {
 
  private:
   void DefinirColonnes();
+  void CreerOngletsGeneraux();
+  void InstallerOngletGeneral(int Page);
   uint8_t FOnglet = 0;
 };
 
 inline TFicheParametre* FicheParametre = nullptr;
+
+// Refreshes a student's absences panel after the dialog, the calendar having maybe changed.
+using TRafraichissementAbsences = void (*)();
+extern TRafraichissementAbsences RafraichirAbsencesEleveApresParametres;
 
 // The tab shown last (0 Etablissement ... 5 Matières d'équivalence).
 extern uint8_t OngletParametreCourant;

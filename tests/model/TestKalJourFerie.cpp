@@ -225,3 +225,93 @@ TEST_F(JoursFeries, TextesDeLaListeDesJoursFeries) {
 }
 
 }  // namespace
+
+namespace {
+
+// The grid's window starts 28 days after the Monday: days 28 to 69. Each case inverts the
+// marks of some days, as clicks do, and rebuilds the window.
+TEST_F(JoursFeries, LaGrilleReconstruitLesPlagesDeSaFenetre) {
+  struct Cas {
+    const char* Nom;
+    Plages Avant;
+    std::vector<int> Inverses;
+    Plages Apres;
+  };
+  const Cas cas[] = {
+      {"un jour coupe dix jours en deux", {{30, 39}}, {34}, {{30, 33}, {35, 39}}},
+      {"le même jour les rejoint", {{30, 33}, {35, 39}}, {34}, {{30, 39}}},
+      {"une plage entrée par la gauche", {{20, 31}}, {29}, {{20, 28}, {30, 31}}},
+      {"une plage sortie par la droite", {{65, 75}}, {66}, {{65, 65}, {67, 75}}},
+      {"une plage plus large que la fenêtre", {{20, 80}}, {50}, {{20, 49}, {51, 80}}},
+      {"un bord vidé", {{20, 80}}, {28}, {{20, 27}, {29, 80}}},
+      {"des jours ajoutés contre une plage", {{10, 27}}, {28, 29}, {{10, 29}}},
+      {"tout effacé", {{30, 31}, {40, 45}}, {30, 31, 40, 41, 42, 43, 44, 45}, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    DetruireToutesTables();
+    CreerToutesTables();
+    Remplir(c.Avant);
+    const TypeDate fenetre = Lundi + 28;
+    std::array<uint8_t, 42> marques{};
+    for (int i = 0; i < 42; ++i) marques[static_cast<std::size_t>(i)] = EstJourFerie(fenetre + i) ? 1 : 0;
+    for (int j : c.Inverses) marques[static_cast<std::size_t>(j - 28)] ^= 1;
+    FichierKAL.FixerModifie(false);
+    ReconstruireJoursFeries(fenetre, marques);
+    EXPECT_EQ(Contenu(), c.Apres);
+    EXPECT_TRUE(FichierKAL.Modifie());
+  }
+}
+
+TEST(CalendrierDesMois, OngletsEtMoisDeDepart) {
+  struct Cas {
+    QDate Premier;
+    int32_t Onglets;
+  };
+  const Cas cas[] = {{QDate(2025, 9, 1), 12}, {QDate(2025, 9, 2), 13}, {QDate(2025, 12, 29), 13}, {QDate(2026, 1, 1), 12}};
+  for (const Cas& c : cas) EXPECT_EQ(NombreMoisCalendrier(DateVersJours(c.Premier)), c.Onglets) << c.Premier.toString().toStdString();
+  const TypeDate d = DateVersJours(QDate(2025, 9, 1));
+  struct Jour {
+    QDate Aujourdhui;
+    int32_t Onglet;
+  };
+  const Jour jours[] = {{QDate(2025, 8, 15), 0},  {QDate(2024, 12, 1), 0}, {QDate(2025, 10, 10), 1},
+                        {QDate(2026, 2, 3), 5},   {QDate(2026, 8, 31), 11}, {QDate(2026, 9, 1), 11},
+                        {QDate(2027, 3, 1), 11}};
+  for (const Jour& j : jours) EXPECT_EQ(MoisCalendrierInitial(d, DateVersJours(j.Aujourdhui)), j.Onglet) << j.Aujourdhui.toString().toStdString();
+  EXPECT_EQ(JoursVersDate(PremierLundiDuMois(d, 0)), QDate(2025, 9, 1));
+  EXPECT_EQ(JoursVersDate(PremierLundiDuMois(d, 1)), QDate(2025, 9, 29));
+  EXPECT_EQ(JoursVersDate(PremierLundiDuMois(d, 4)), QDate(2025, 12, 29));
+  EXPECT_EQ(JoursVersDate(PremierLundiDuMois(d, -1)), QDate(2025, 9, 1));
+}
+
+TEST_F(JoursFeries, UnNouveauPremierJourRemetLesPeriodesEtLimiteLesPlages) {
+  Remplir({{-10, 3}, {100, 110}, {360, 400}});
+  FinsDePeriodes[0] = Lundi + 20;
+  FichierKAL.FixerModifie(false);
+  ModifierPremierJourAnnee(Lundi + 105.5);
+  EXPECT_EQ(DebutAnneeScolaire, Lundi + 105);
+  EXPECT_EQ(FinsDePeriodes[0], Lundi + 105 + 91);
+  EXPECT_EQ(FinsDePeriodes[4], Lundi + 105 + 364);
+  EXPECT_EQ(Contenu(), (Plages{{105, 110}, {360, 400}}));
+  EXPECT_TRUE(FichierKAL.Modifie());
+}
+
+TEST_F(JoursFeries, DemiJourneesEtNomMarquentLaBaseQuandIlsChangent) {
+  uint8_t demi[14];
+  std::copy(std::begin(DemiJourneesOuvrees), std::end(DemiJourneesOuvrees), demi);
+  FichierKAL.FixerModifie(false);
+  ModifierDemiJourneesOuvrees(demi);
+  ModifierNomEtablissement(NomEtablissement.EnQString());
+  EXPECT_FALSE(FichierKAL.Modifie());
+  demi[5] = 1;
+  ModifierDemiJourneesOuvrees(demi);
+  EXPECT_TRUE(FichierKAL.Modifie());
+  EXPECT_EQ(DemiJourneesOuvrees[5], 1);
+  FichierKAL.FixerModifie(false);
+  ModifierNomEtablissement(QString(300, QLatin1Char('x')));
+  EXPECT_TRUE(FichierKAL.Modifie());
+  EXPECT_EQ(NomEtablissement.Taille(), 255u);
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 #include "EcoleServices.h"
+#include "KalShell.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -115,6 +118,65 @@ TEST_F(Periodes, UnePeriodeAjouteeOuSupprimeeSuitLesServices) {
   EXPECT_EQ(NombreRelationsPeriodeService(), 9u);
   EXPECT_EQ(NombreRelationsDevoirService(), 0u);
   EXPECT_EQ(NombreNotesDEleve(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Moving one end pushes the others of its calendar one day away; offsets from the first day.
+TEST_F(Periodes, UneFinDePeriodePousseLesAutres) {
+  struct Cas {
+    uint8_t Indice;
+    int Jour;
+    std::array<int, 5> Fins;
+  };
+  const Cas cas[] = {
+      {0, 200, {200, 201, 273, 182, 364}}, {0, 300, {300, 301, 302, 182, 364}}, {1, 50, {49, 50, 273, 182, 364}},
+      {1, 280, {91, 280, 281, 182, 364}},  {2, 100, {91, 99, 100, 182, 364}},  {2, 50, {48, 49, 50, 182, 364}},
+      {3, 364, {91, 182, 273, 364, 365}},  {4, 100, {91, 182, 273, 99, 100}},  {0, 10, {10, 182, 273, 182, 364}},
+  };
+  for (const Cas& c : cas) {
+    CalculerDatesPeriodes();
+    FichierKAL.FixerModifie(false);
+    ModifierFinPeriode(c.Indice, DebutAnneeScolaire + c.Jour + 0.75);  // the time is dropped
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(FinsDePeriodes[i] - DebutAnneeScolaire, c.Fins[i]) << int(c.Indice) << ' ' << c.Jour << ' ' << i;
+    EXPECT_TRUE(FichierKAL.Modifie());
+  }
+}
+
+TEST_F(Periodes, LesPeriodesLibresSeulesSeRenomment) {
+  const uint32_t trimestre1 = 1, bacBlanc = 7;
+  EXPECT_FALSE(RenommerPeriodeLibre(bacBlanc, QStringLiteral("BREVET BLANC")));  // the label index ignores case
+  EXPECT_FALSE(RenommerPeriodeLibre(trimestre1, QStringLiteral("Premier")));
+  EXPECT_FALSE(RenommerPeriodeLibre(bacBlanc, QStringLiteral("   ")));
+  AllerAEnregistrement(TablePeriodes, bacBlanc);
+  EXPECT_EQ(TablePeriodes->Nom.EnQString(), "Bac blanc");
+  EXPECT_TRUE(RenommerPeriodeLibre(bacBlanc, QStringLiteral("  Bac blanc 2 ")));
+  AllerAEnregistrement(TablePeriodes, bacBlanc);
+  EXPECT_EQ(TablePeriodes->Nom.EnQString(), "Bac blanc 2");
+}
+
+TEST_F(Periodes, UnePeriodeLibreCreeePartDuModele) {
+  InverserCloturePeriode(8);
+  const uint32_t avant = NombrePeriodes();
+  EXPECT_FALSE(CreerPeriodeLibre(QStringLiteral("BREVET blanc"), 0));
+  EXPECT_FALSE(CreerPeriodeLibre(QString(), 0));
+  ASSERT_TRUE(CreerPeriodeLibre(QStringLiteral(" Oral blanc"), 8));
+  EXPECT_EQ(NombrePeriodes(), avant + 1);
+  EXPECT_EQ(TablePeriodes->Nom.EnQString(), "Oral blanc");
+  EXPECT_EQ(TablePeriodes->Libre, 1);
+  EXPECT_EQ(TablePeriodes->Cloturee, 1);  // kept from the model
+  EXPECT_EQ(NombrePeriodesLibres(), 4u);
+}
+
+TEST_F(Periodes, LaClotureSInverseEtMarqueLaBase) {
+  FichierKAL.FixerModifie(false);
+  InverserCloturePeriode(1);
+  EXPECT_TRUE(PeriodeCloturee(1));
+  EXPECT_TRUE(FichierKAL.Modifie());
+  InverserCloturePeriode(1);
+  EXPECT_FALSE(PeriodeCloturee(1));
 }
 
 }  // namespace

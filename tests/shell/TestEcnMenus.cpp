@@ -459,20 +459,22 @@ TEST_F(Menus, IdlePassAppliesTheStates) {
   EXPECT_FALSE(Fiche->SaveBtn->isEnabled());
   EXPECT_FALSE(Fiche->BtnAff[1]->isEnabled());
   // Commands still to be built stay greyed whatever the rules say.
-  EXPECT_FALSE(Fiche->Element("CmdParametres")->isEnabled());
+  EXPECT_FALSE(Fiche->Element("CmdGeneral")->isEnabled());
   EXPECT_TRUE(Fiche->Element("Nouvellebase1")->isEnabled());
 }
 
-// The levels and equivalences items open the settings dialog on their tabs.
+// The settings items open the dialog on their tabs.
 TEST_F(Menus, NiveauxEtEquivalencesOuvrentLesParametres) {
   std::vector<int> onglets;
   Ecrans.AfficherParametres = [&onglets](uint8_t o) {
     onglets.push_back(o);
     return 0;
   };
-  for (const char* n : {"CmdEditionNiveaux", "CmdEditionMetaMatieres"}) Fiche->CmdParametresClick(Fiche->Element(n));
+  for (const char* n : {"CmdParametres", "CmdGeneralites", "CmdCalendrier", "CmdPeriodes", "CmdCloturerPeriode",
+                        "CmdEditionNiveaux", "CmdEditionMetaMatieres"})
+    Fiche->CmdParametresClick(Fiche->Element(n));
   Ecrans.AfficherParametres = nullptr;
-  EXPECT_EQ(onglets, (std::vector<int>{4, 5}));
+  EXPECT_EQ(onglets, (std::vector<int>{0, 0, 1, 2, 3, 4, 5}));
 }
 
 }  // namespace

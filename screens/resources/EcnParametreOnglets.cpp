@@ -1,0 +1,93 @@
+// The settings dialog's name field and its general tabs: establishment header, calendar,
+// notation periods and closing.
+#include "EcnParametre.h"
+
+#include "EcnParametreCalendrier.h"
+#include "EcnParametreEtablissement.h"
+#include "EcnParametrePeriodes.h"
+#include "KalJourFerie.h"
+#include "KalProfesseur.h"
+#include "Traduc.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+TRafraichissementAbsences RafraichirAbsencesEleveApresParametres = nullptr;
+
+void TFicheParametre::CreerOngletsGeneraux() {
+  LabelNomEtablissement = new QLabel(this);
+  LabelNomEtablissement->setGeometry(8, 422, 170, 22);
+  LabelNomEtablissement->setText(ProfesseurCourant != 0
+                                     ? QStringLiteral("Nom de l'enseignant :")
+                                     : Traduire("EcnParamNomEtab", QStringLiteral("Nom de l'établissement")));
+  EditNomEtablissement = new QLineEdit(this);
+  EditNomEtablissement->setGeometry(180, 420, 340, 24);
+  EditNomEtablissement->setMaxLength(255);
+  QString nom = NomEtablissement.EnQString();
+  if (ProfesseurCourant >= 2) LibelleProfesseurParId(ProfesseurCourant, false, false, nom);
+  EditNomEtablissement->setText(nom);
+  EditNomEtablissement->setEnabled(ProfesseurCourant <= 1);
+  connect(EditNomEtablissement, &QLineEdit::textEdited, this, [this] { EditNomEtablissementChange(); });
+
+  Etablissement = new TPageEtablissement(Onglets[0]);
+  Etablissement->setGeometry(0, 0, 628, 384);
+  Calendrier = new TPageCalendrier(Onglets[1]);
+  Calendrier->setGeometry(0, 0, 628, 384);
+  Periodes = new TPagePeriodes(Onglets[2]);
+  Periodes->setGeometry(0, 0, 628, 384);
+  Cloture = new TPageCloture(Onglets[3]);
+  Cloture->setGeometry(0, 0, 628, 384);
+  Calendrier->SurPremierJourChange = [this] { Periodes->Remplir(); };
+  if (ProfesseurCourant != 0) {
+    // Without the calendar tab the first day and the school year show on the periods tab.
+    Calendrier->PanelPremierLundi->setParent(Periodes);
+    Calendrier->PanelPremierLundi->move(Periodes->GroupeCalendriers->x(), 0);
+    Calendrier->PanelPremierLundi->show();
+    Periodes->LabelTypeNotation->hide();
+    Periodes->PanelTrimestre->hide();
+    Periodes->GroupeCalendriers->move(Periodes->GroupeCalendriers->x(), 56);
+    Periodes->GroupePeriodesLibres->move(Periodes->GroupePeriodesLibres->x(), 56);
+    Periodes->GroupeCalendriers->resize(Periodes->GroupeCalendriers->width(), 320);
+    Periodes->GroupePeriodesLibres->resize(Periodes->GroupePeriodesLibres->width(), 320);
+  }
+}
+
+TFicheParametre::~TFicheParametre() {
+  // The calendar may have changed: a student's absences count against it.
+  if (RafraichirAbsencesEleveApresParametres != nullptr) RafraichirAbsencesEleveApresParametres();
+}
+
+void TFicheParametre::AfficherOnglet(uint8_t Onglet) {
+  int page = Onglet <= 5 ? Onglet : 0;
+  if (!OngletParametre->isTabVisible(page))
+    for (page = 0; page < 5 && !OngletParametre->isTabVisible(page); ++page) {
+    }
+  OngletParametre->setCurrentIndex(page);
+}
+
+void TFicheParametre::EditNomEtablissementChange() {
+  if (ProfesseurCourant > 1) return;
+  ModifierNomEtablissement(EditNomEtablissement->text());
+}
+
+void TFicheParametre::InstallerOngletGeneral(int Page) {
+  switch (Page) {
+    case 0:
+      Periodes->Remplir();
+      break;
+    case 1:
+      Calendrier->Installer();
+      break;
+    case 2:
+      Periodes->Remplir();
+      Periodes->RafraichirPeriodesLibres();
+      break;
+    case 3:
+      Cloture->RafraichirClotures();
+      break;
+    default:
+      break;
+  }
+}
