@@ -73,6 +73,18 @@ bool MatiereALaSousMatiere(uint32_t Matiere, const QString& Nom) {
   return oui;
 }
 
+// Marks an entry in progress for its scope, so that Escape ends only the entry.
+class GardeSaisie {
+ public:
+  explicit GardeSaisie(bool& Drapeau) : Drapeau(Drapeau) { Drapeau = true; }
+  ~GardeSaisie() { Drapeau = false; }
+  GardeSaisie(const GardeSaisie&) = delete;
+  GardeSaisie& operator=(const GardeSaisie&) = delete;
+
+ private:
+  bool& Drapeau;
+};
+
 bool NoterSousService(void* Donnees) {
   const TypeService& s = *TableServices;
   if (s.Classe == 0 || s.Groupe == 0)
@@ -446,9 +458,11 @@ void TFicheSousService::EditerNom(TVekStringList* L, int32_t ACol, int32_t ARow,
     ancien = SousMatieresSelection->Nom.EnQString();
   }
   QString texte = ancien;
-  FSaisie = true;
-  const bool saisi = SaisirChampCellule(L, 0, ACol, ARow, 20, !creation, true, texte);
-  FSaisie = false;
+  bool saisi = false;
+  {
+    GardeSaisie garde(FSaisie);
+    saisi = SaisirChampCellule(L, 0, ACol, ARow, 20, !creation, true, texte);
+  }
   if (!saisi) {
     if (EtatSaisie & SaisieErreur) Pas = 0;
     return;
@@ -493,9 +507,11 @@ void TFicheSousService::EditerCoefficient(TVekStringList* L, int32_t ACol, int32
     SignalerCoefficientVerrouille(service);
     return;
   }
-  FSaisie = true;
-  const bool saisi = SaisirCoefficientZone(L->viewport(), L->CellRect(ACol, ARow), true, 0, 0, CoefficientMaximum, c);
-  FSaisie = false;
+  bool saisi = false;
+  {
+    GardeSaisie garde(FSaisie);
+    saisi = SaisirCoefficientZone(L->viewport(), L->CellRect(ACol, ARow), true, 0, 0, CoefficientMaximum, c);
+  }
   if (saisi) ChangerCoefficientLigne(ARow, static_cast<int16_t>(c));
 }
 
