@@ -1045,7 +1045,6 @@ void TFicheMenus::CmdZoneClick(QObject* Sender) {
 void TFicheMenus::CmdExtractionListeClick(QObject* Sender) {
   if (Sender == nullptr) return;
   const QString nom = Sender->objectName();
-  if (nom == QLatin1String("CmdToutExtraire") && InterfaceEcrans().ListeDevoirsAffichee()) return;
   const uint8_t l = ListeRessourceCourante;
   if (l < 1 || l > 5) return;
   TypeTableauIndices& selection = DescripteursListesRessources[l].Selection;
@@ -1061,6 +1060,7 @@ void TFicheMenus::CmdExtractionListeClick(QObject* Sender) {
     }
     return;
   }
+  // With another list docked only the restore and the refresh happen.
   const bool tout = nom == QLatin1String("CmdToutExtraire");
   TypeTableauIndices copie;
   InitialiserEnsemble(copie);
