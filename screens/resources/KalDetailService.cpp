@@ -289,6 +289,11 @@ bool ChangerCoefficientGeneralDetail(uint32_t Service, int16_t Coefficient) {
 
 bool RattacherLigneDetail(uint32_t Service, uint32_t Cible) {
   if (!ServiceModifiable(Service)) return false;
+  // Only a service of the part's own class may receive it.
+  if (Cible != 0) {
+    const std::vector<uint32_t> possibles = ServicesDeRattachement(Service);
+    if (std::find(possibles.begin(), possibles.end(), Cible) == possibles.end()) return false;
+  }
   GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   if (!AllerService(Service)) return false;
   const bool fait = RattacherService(Cible);

@@ -71,7 +71,7 @@ bool ChangerCoefficientDetail(uint32_t Service, int16_t Coefficient);
 // 1.00 deletes the general coefficient of the service's class and subject, another value
 // updates or creates it.
 bool ChangerCoefficientGeneralDetail(uint32_t Service, int16_t Coefficient);
-// Attaches the per-class part to Cible (0: "Aucun").
+// Attaches the per-class part to Cible (0: "Aucun"), a service of its class without group.
 bool RattacherLigneDetail(uint32_t Service, uint32_t Cible);
 // The services (not sub-services) of the part's class without group, in label order.
 std::vector<uint32_t> ServicesDeRattachement(uint32_t Partie);

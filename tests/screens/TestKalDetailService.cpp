@@ -140,6 +140,10 @@ TEST_F(DetailService, LeCoefficientNeChangeQueLEnregistrementDeLaLigne) {
 }
 
 TEST_F(DetailService, LeRattachementSeChoisitEtSeRetireAvecAucun) {
+  // A service of another class is refused.
+  EXPECT_FALSE(RattacherLigneDetail(GrecB, AnglaisA));
+  AllerAEnregistrement(TableServices, GrecB);
+  EXPECT_EQ(ServiceDeRattachement(), 0u);
   ASSERT_TRUE(RattacherLigneDetail(GrecB, MathsB));
   AllerAEnregistrement(TableServices, GrecB);
   EXPECT_EQ(ServiceDeRattachement(), MathsB);
