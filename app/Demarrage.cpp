@@ -5,6 +5,8 @@
 #include "EcnAffService.h"
 #include "EcnCompteEtablissement.h"
 #include "EcnDonnees.h"
+#include "EcnExtraction.h"
+#include "EcnExtractionDevoir.h"
 #include "EcnInactivite.h"
 #include "EcnLogo.h"
 #include "EcnLstClasse.h"
@@ -104,6 +106,8 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
                                 FicheAffichageService->ListeService->NombreLignesSelectionnees() > 0;
   }
   int32_t AfficherParametres(uint8_t Onglet) override { return ::AfficherParametres(Onglet); }
+  void AfficherExtractionProfesseurs() override { ::AfficherExtractionProfesseurs(); }
+  void AfficherExtractionDevoirs() override { ::AfficherExtractionDevoirs(); }
 };
 
 }  // namespace

@@ -88,7 +88,9 @@ constexpr H NB = &TFicheMenus::CmdNouvelleBaseClick, CB = &TFicheMenus::CmdCharg
             ES = &TFicheMenus::CmdEnregistrerSousClick, GC = &TFicheMenus::CmdGenererCopieProfClick,
             IC = &TFicheMenus::CmdImporterCopieProfClick, MP = &TFicheMenus::CmdChangerMotDePasseClick,
             QU = &TFicheMenus::CmdQuitterClick, LR = &TFicheMenus::CmdListeRessourceClick, AF = &TFicheMenus::MenuAfficherClick, AP = &TFicheMenus::AproposClick,
-            ZC = &TFicheMenus::CmdZoneClick,
+            ZC = &TFicheMenus::CmdZoneClick, EX = &TFicheMenus::CmdExtractionListeClick,
+            EP = &TFicheMenus::CmdExtraireEquipePedaClick, EM = &TFicheMenus::CmdExtraireParMetaMatiereClick,
+            DE = &TFicheMenus::CmdDefinirExtractionClick,
             PA = &TFicheMenus::CmdParametresClick;
 
 const DefinitionElement DefinitionsCharge[] = {
@@ -142,15 +144,15 @@ const DefinitionElement DefinitionsCharge[] = {
     I("Editer1", "CmdRegrouperMatieresSelection", "Regrouper les matières des services sélectionnés", "", 0, ZC),
     M("MenuExtraction", "E&xtraire"),
     // Ctrl+E is the save command's: here the key is only shown.
-    I("MenuExtraction", "CmdDefinirExtraction", "Définir une extraction", "", 0, X),
+    I("MenuExtraction", "CmdDefinirExtraction", "Définir une extraction", "", 0, DE),
     T("MenuExtraction", "Trait3Extraction"),
-    I("MenuExtraction", "CmdToutExtraire", "&Tout extraire", "Ctrl+T", 0, X),
+    I("MenuExtraction", "CmdToutExtraire", "&Tout extraire", "Ctrl+T", 0, EX),
     T("MenuExtraction", "Trait1Extraction"),
-    I("MenuExtraction", "CmdExtraireSelection", "E&xtraire la sélection", "Ctrl+X", 0, X),
-    I("MenuExtraction", "CmdEnleverSelection", "Enle&ver la sélection", "", 0, X),
+    I("MenuExtraction", "CmdExtraireSelection", "E&xtraire la sélection", "Ctrl+X", 0, EX),
+    I("MenuExtraction", "CmdEnleverSelection", "Enle&ver la sélection", "", 0, EX),
     T("MenuExtraction", "Trait2Extraction"),
-    I("MenuExtraction", "CmdExtraireEquipePeda", "Extraire l'équipe &pédagogique", "", 0, X),
-    I("MenuExtraction", "CmdExtraireParMetaMatiere", "Extraire en fonction des &matières d'équivalence", "", 0, X),
+    I("MenuExtraction", "CmdExtraireEquipePeda", "Extraire l'équipe &pédagogique", "", 0, EP),
+    I("MenuExtraction", "CmdExtraireParMetaMatiere", "Extraire en fonction des &matières d'équivalence", "", 0, EM),
     M("Donnees1", "&Afficher"),
     I("Donnees1", "MenuAfficherDonnees", "RESSOURCES", "Ctrl+D", 100, AF),
     I("Donnees1", "MenuAfficherDonneesMatieres", "    Matières", "", 110, AF),
@@ -1037,6 +1039,60 @@ void TFicheMenus::CmdZoneClick(QObject* Sender) {
   if (TZoneEcran* z = ZoneOnglet(OngletCourant))
     if (TZoneEcran::Commande c = z->CommandeListe(Sender->objectName())) c();
 }
+
+// ---- Extraction ----
+
+void TFicheMenus::CmdExtractionListeClick(QObject* Sender) {
+  if (Sender == nullptr) return;
+  const QString nom = Sender->objectName();
+  const uint8_t l = ListeRessourceCourante;
+  if (l < 1 || l > 5) return;
+  TypeTableauIndices& selection = DescripteursListesRessources[l].Selection;
+  TZoneEcran* z = ZoneListeRessource(l);
+  if (nom == QLatin1String("CmdEnleverSelection")) {
+    if (l == 2) EnleverSelectionProfesseurs();
+    if (l == 3) EnleverSelectionClasses(selection);
+    if (l == 4) EnleverSelectionGroupes(selection);
+    ViderEnsemble(selection);
+    if (z != nullptr) {
+      z->RestaurerSelection(selection);
+      z->Rafraichir(0);
+    }
+    return;
+  }
+  // With another list docked only the restore and the refresh happen.
+  const bool tout = nom == QLatin1String("CmdToutExtraire");
+  TypeTableauIndices copie;
+  InitialiserEnsemble(copie);
+  CopierEnsemble(selection, copie);
+  if (l == 2) tout ? ToutExtraireProfesseurs() : ExtraireSelectionProfesseurs();
+  if (l == 3) tout ? ToutExtraireClasses() : ExtraireSelectionClasses(copie);
+  if (l == 4) tout ? ToutExtraireGroupes() : ExtraireSelectionGroupes(copie);
+  if (z != nullptr) {
+    z->RestaurerSelection(copie);
+    z->Rafraichir(0);
+  }
+  LibererEnsemble(copie);
+}
+
+void TFicheMenus::CmdExtraireEquipePedaClick(QObject*) {
+  const uint8_t l = ListeRessourceCourante;
+  if (l < 1 || l > 5) return;
+  ExtraireEquipePedagogique(DescripteursListesRessources[l].Selection);
+  const uint32_t n = NombreProfesseursExtraits();
+  QString texte;
+  if (n == 0)
+    texte = Traduire("EcnMenusAucunProfesseurExtrait", U("Aucun professeur n'a été extrait !"));
+  else if (n == 1)
+    texte = Traduire("EcnMenusUnProfesseurExtrait", U("1 seul professeur a été extrait !"));
+  else
+    texte = QString::number(n) + Traduire("EcnMenusProfesseursExtraits", U(" professeurs ont été extraits !"));
+  AfficherMessage(true, texte, QString(), GenreInformation, Boutons({BoutonOK}));
+}
+
+void TFicheMenus::CmdExtraireParMetaMatiereClick(QObject*) { InterfaceEcrans().AfficherExtractionProfesseurs(); }
+
+void TFicheMenus::CmdDefinirExtractionClick(QObject*) { InterfaceEcrans().AfficherExtractionDevoirs(); }
 
 // ---- Areas ----
 

@@ -171,6 +171,12 @@ class TFicheMenus : public QWidget {
   void CmdListeRessourceClick(QObject* Sender);
   // A command of the current area, by the item's name.
   void CmdZoneClick(QObject* Sender);
+  // "E&xtraire": the three commands of the teacher, class or group list by item name, the
+  // teaching team, the equivalences and the assignment list's extraction.
+  void CmdExtractionListeClick(QObject* Sender);
+  void CmdExtraireEquipePedaClick(QObject* Sender);
+  void CmdExtraireParMetaMatiereClick(QObject* Sender);
+  void CmdDefinirExtractionClick(QObject* Sender);
   // The "Paramètres" items: the settings dialog on the tab of the item's tag less 1.
   void CmdParametresClick(QObject* Sender);
   void PermuterOngletParBouton(QObject* Sender);

@@ -143,6 +143,8 @@ class TInterfaceEcrans {
   virtual int NombreDevoirsSelectionnes() { return 0; }
   // The teacher extraction of the results area, asked from the teacher list.
   virtual void AfficherExtractionProfesseurs() {}
+  // The extraction choice of the assignment list.
+  virtual void AfficherExtractionDevoirs() {}
   // The settings dialog on a tab (0 to 5); the position of the level or equivalence left
   // selected, else 0 (default: not shown).
   virtual int32_t AfficherParametres(uint8_t Onglet) { return 0; }

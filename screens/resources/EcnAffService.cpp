@@ -1,10 +1,12 @@
 #include "EcnAffService.h"
 
+#include "EcnDetailService.h"
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnLstSelection.h"
 #include "EcnOnglets.h"
 #include "EcnSelection.h"
+#include "EcnSousService.h"
 #include "EcnVide.h"
 #include "Interaction.h"
 #include "KalAffServiceDessin.h"
@@ -370,7 +372,13 @@ void EditionParDefautService(int32_t Ligne, bool DerniereColonne) {
     GardePosition g(EmpilerPositionListeServices, DepilerPositionListeServices);
     return AllerLigne(Ligne) && ProfesseurLigneService() != ProfesseurCourant;
   }();
-  if (!DerniereColonne || autre || l.LignePrincipale != 0 || l.CoefficientGeneralApplicable != 0) return;
+  if (!DerniereColonne || autre || l.LignePrincipale != 0 || l.CoefficientGeneralApplicable != 0) {
+    // The attach dialog opens once the edit has ended.
+    auto* f = FicheAffichageService;
+    if (f != nullptr && !f->BtnDetail->isHidden() && f->BtnDetail->isEnabled())
+      FixerActionDifferee([](QObject* Bouton) { static_cast<QPushButton*>(Bouton)->click(); }, f->BtnDetail);
+    return;
+  }
   if (!ServiceModifiable(l.Service)) {
     SignalerCoefficientVerrouille(l.Service);
     return;
@@ -516,10 +524,13 @@ TFicheAffichageService::TFicheAffichageService(QWidget* Parent) : QWidget(Parent
   BtnDetail = new QPushButton(Traduire("EcnAffServiceAfficherDetail", U("Rattacher le service en groupe sélectionné")),
                               PanelService);
   BtnDetail->setObjectName(QStringLiteral("BtnDetail"));
-  // Their dialogs are not built: the buttons only follow the selection.
-  QObject::connect(BtnCreer, &QPushButton::clicked, BtnCreer, [] { RafraichirAffichageServices(); });
+  QObject::connect(BtnCreer, &QPushButton::clicked, BtnCreer, [] {
+    AfficherCreationSousServices(LignesChoisies);
+    RafraichirAffichageServices();
+  });
   QObject::connect(BtnDetail, &QPushButton::clicked, BtnDetail, [] {
     EffacerActionDifferee();
+    if (LigneServiceChoisie.Service != 0) AfficherDetailService(LigneServiceChoisie.Service);
     RafraichirAffichageServices();
   });
 

@@ -6,6 +6,7 @@
 
 #include "EcnAffNote.h"
 #include "EcnAffPeriode.h"
+#include "EcnDetailService.h"
 #include "EcnInactivite.h"
 #include "EcnLstClasse.h"
 #include "EcnLstSelection.h"
@@ -14,6 +15,7 @@
 #include "EcnNote.h"
 #include "EcnPrincipal.h"
 #include "EcnService.h"
+#include "EcnSousService.h"
 #include "EcnVide.h"
 #include "EcnOnglets.h"
 #include "EcnSelection.h"
@@ -729,6 +731,45 @@ TEST_F(EcranServices, BoutonsSelonLaSelection) {
     const uint32_t choisi = LigneServiceChoisie.Service;  // packed
     EXPECT_EQ(choisi, c.Lignes.size() == 1 ? this->*c.Lignes[0] : 0u);
   }
+}
+
+// The two buttons open their dialogs on the selection; a cell with nothing to edit on a row
+// with a group leaves the attach dialog to open once the edit has ended.
+TEST_F(EcranServices, LesBoutonsOuvrentLeursDialogues) {
+  Montrer(3, {ClasseB});
+  Selectionner({MathsB});
+  ASSERT_TRUE(FicheAffichageService->BtnCreer->isEnabled());
+  QString titre;
+  uint32_t services = 0;
+  QTimer::singleShot(10, [&] {
+    if (FicheSousService == nullptr) return;
+    titre = FicheSousService->windowTitle();
+    services = FicheSousService->Services().Nombre;
+    FicheSousService->reject();
+  });
+  FicheAffichageService->BtnCreer->click();
+  EXPECT_EQ(titre.toStdString(), "Créer un sous-service de la sélection");
+  EXPECT_EQ(services, 1u);
+
+  Selectionner({PartieB});
+  ASSERT_TRUE(FicheAffichageService->BtnDetail->isEnabled());
+  EffacerActionDifferee();
+  TVekStringList* l = Liste()->Liste();
+  const int32_t n = l->NumeroColonne(QStringLiteral("ColServiceNombreDevoirs"));
+  ASSERT_GT(n, 0);
+  int32_t pas = 1;
+  bool continuer = true;
+  l->Colonne(n)->SurEditer(l, 0, l->FixedRows() + Ligne(PartieB) - 1, pas, continuer);
+  ASSERT_TRUE(ActionDifferee.Methode);
+  titre.clear();
+  QTimer::singleShot(10, [&] {
+    if (FicheDetailService == nullptr) return;
+    titre = FicheDetailService->windowTitle();
+    FicheDetailService->reject();
+  });
+  ActionDifferee.Methode(ActionDifferee.Argument.data());
+  EXPECT_EQ(titre.toStdString(), "Détail du service [Allemand / Latin / 2nde B / Durand] ");
+  EXPECT_FALSE(ActionDifferee.Methode);
 }
 
 // The general coefficient is stored per class and subject, its record deleted at 1.00.

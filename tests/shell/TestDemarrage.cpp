@@ -467,3 +467,27 @@ TEST(TailleFenetreDepart, LePanneauDAccueilTientSansDepasserLEcran) {
              {QRect(), QSize(800, 600)}};
   for (const auto& c : cas) EXPECT_EQ(TailleFenetreDepart(c.Ecran), c.Attendue) << c.Ecran.width();
 }
+
+namespace {
+
+// The program's screens open the two extraction dialogs for the shell and the teacher list.
+TEST(InterfaceProgramme, LesDialoguesDExtractionSOuvrent) {
+  QStringList titres;
+  QTimer fermeture;
+  fermeture.setInterval(5);
+  QObject::connect(&fermeture, &QTimer::timeout, [&titres] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) {
+        titres << d->windowTitle();
+        d->reject();
+      }
+  });
+  fermeture.start();
+  InterfaceEcransProgramme().AfficherExtractionProfesseurs();
+  InterfaceEcransProgramme().AfficherExtractionDevoirs();
+  fermeture.stop();
+  LibererFichesDifferees();
+  EXPECT_EQ(titres, (QStringList{QStringLiteral("Extraction des professeurs"), QStringLiteral("Extraction des devoirs")}));
+}
+
+}  // namespace

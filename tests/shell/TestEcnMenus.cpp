@@ -1,4 +1,6 @@
 #include "EcnMenus.h"
+
+#include "../model/BaseExemple.h"
 #include "EcnOnglets.h"
 #include "InteractionScriptee.h"
 #include "KalFichier.h"
@@ -475,6 +477,120 @@ TEST_F(Menus, NiveauxEtEquivalencesOuvrentLesParametres) {
     Fiche->CmdParametresClick(Fiche->Element(n));
   Ecrans.AfficherParametres = nullptr;
   EXPECT_EQ(onglets, (std::vector<int>{0, 0, 1, 2, 3, 4, 5}));
+}
+
+// ---- Extraction ----
+
+// A class list that notes the selection handed back to it and its refreshes.
+class ListeClassesNotee : public ZoneScriptee {
+ public:
+  ListeClassesNotee() : ZoneScriptee(TZoneEcran::GenreListe, 3) {
+    SurRafraichir = [this](uint8_t) { ++Rafraichissements; };
+  }
+  void RestaurerSelection(const TypeTableauIndices& E) override {
+    Rendue.assign(E.Elements.begin(), E.Elements.begin() + E.Nombre);
+  }
+  std::vector<uint32_t> Rendue;
+  int Rafraichissements = 0;
+};
+
+class MenusExtraction : public Menus {
+ protected:
+  uint32_t Classe1 = 0, Classe2 = 0, Prof1 = 0, Prof2 = 0;
+  void SetUp() override {
+    Menus::SetUp();
+    ASSERT_TRUE(NouvelleBase());
+    auto p = Zero<TypeProfesseur>();
+    if (NombreProfesseurs() == 0) {
+      p.Identifiant = 69;
+      Inserer(TableProfesseurs, p);
+    }
+    p.Identifiant = 70;
+    p.Nom = "Martin";
+    Prof1 = Inserer(TableProfesseurs, p);
+    p.Identifiant = 71;
+    p.Nom = "Durand";
+    Prof2 = Inserer(TableProfesseurs, p);
+    auto c = Zero<TypeClasse>();
+    c.Identifiant = 60;
+    c.Nom = "2nde A";
+    c.Visible = 1;
+    c.ProfesseurPrincipal = Prof1;
+    Classe1 = Inserer(TableClasses, c);
+    c.Identifiant = 61;
+    c.Nom = "2nde B";
+    c.ProfesseurPrincipal = Prof2;
+    Classe2 = Inserer(TableClasses, c);
+    ListeRessourceCourante = 3;
+  }
+  void TearDown() override {
+    ViderEnsemble(DescripteursListesRessources[3].Selection);
+    ListeRessourceCourante = 0;
+    Menus::TearDown();
+  }
+  static void Selectionner(std::initializer_list<uint32_t> Classes) {
+    TypeTableauIndices& s = DescripteursListesRessources[3].Selection;
+    ViderEnsemble(s);
+    for (uint32_t c : Classes) AjouterElement(c, s);
+  }
+  static std::vector<uint32_t> Extraites() {
+    std::vector<uint32_t> v;
+    for (uint32_t c : {1u, 2u, 3u, 4u}) {
+      AllerAEnregistrement(TableClasses, c);
+      if (StatutTable == StatutTrouve && TableClasses->Extraite != 0 && TableClasses->Nom.Longueur != 0) v.push_back(c);
+    }
+    return v;
+  }
+  void Commande(const char* Nom) { Fiche->CmdExtractionListeClick(Fiche->Element(Nom)); }
+};
+
+TEST_F(MenusExtraction, LesTroisCommandesDeLaListeDesClasses) {
+  ListeClassesNotee liste;
+  Selectionner({Classe1});
+  Commande("CmdToutExtraire");
+  EXPECT_EQ(Extraites(), (std::vector<uint32_t>{Classe1, Classe2}));
+  EXPECT_EQ(liste.Rendue, std::vector<uint32_t>{Classe1});
+  Selectionner({Classe2});
+  Commande("CmdExtraireSelection");
+  EXPECT_EQ(Extraites(), std::vector<uint32_t>{Classe2});
+  EXPECT_EQ(liste.Rendue, std::vector<uint32_t>{Classe2});
+  Commande("CmdEnleverSelection");
+  EXPECT_EQ(Extraites(), std::vector<uint32_t>{});
+  EXPECT_EQ(liste.Rendue, std::vector<uint32_t>{});
+  EXPECT_EQ(DescripteursListesRessources[3].Selection.Nombre, 0u);
+  EXPECT_EQ(liste.Rafraichissements, 3);
+}
+
+TEST_F(MenusExtraction, LEquipePedagogiqueDitCombienDeProfesseursOntEteExtraits) {
+  struct Cas {
+    std::vector<uint32_t> Classes;
+    const char* Message;
+  };
+  const Cas cas[] = {{{}, "Aucun professeur n'a été extrait !"},
+                     {{Classe1}, "1 seul professeur a été extrait !"},
+                     {{Classe1, Classe2}, "2 professeurs ont été extraits !"}};
+  for (const Cas& c : cas) {
+    TypeTableauIndices& s = DescripteursListesRessources[3].Selection;
+    ViderEnsemble(s);
+    for (uint32_t k : c.Classes) AjouterElement(k, s);
+    Interaction.Messages.clear();
+    Fiche->CmdExtraireEquipePedaClick(Fiche->Element("CmdExtraireEquipePeda"));
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_EQ(Interaction.Messages[0].toStdString(), c.Message);
+    EXPECT_EQ(Interaction.Genres[0], GenreInformation);
+  }
+}
+
+TEST_F(MenusExtraction, LesDialoguesDExtractionPassentParLesEcrans) {
+  int professeurs = 0, devoirs = 0;
+  Ecrans.AfficherExtractionProfesseurs = [&] { ++professeurs; };
+  Ecrans.AfficherExtractionDevoirs = [&] { ++devoirs; };
+  Fiche->CmdExtraireParMetaMatiereClick(Fiche->Element("CmdExtraireParMetaMatiere"));
+  Fiche->CmdDefinirExtractionClick(Fiche->Element("CmdDefinirExtraction"));
+  Ecrans.AfficherExtractionProfesseurs = nullptr;
+  Ecrans.AfficherExtractionDevoirs = nullptr;
+  EXPECT_EQ(professeurs, 1);
+  EXPECT_EQ(devoirs, 1);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ class EcransScriptes {
   std::function<bool()> ListeDevoirsAffichee;
   std::function<int()> NombreDevoirsSelectionnes;
   std::function<void()> AfficherExtractionProfesseurs;
+  std::function<void()> AfficherExtractionDevoirs;
   std::function<int32_t(uint8_t)> AfficherParametres;
   std::function<void(EtatEcrans&)> LireEtatEcrans;
 
@@ -58,6 +59,7 @@ class EcransScriptes {
     ESKOLAN_RELAIS(ListeDevoirsAffichee, bool, (), ())
     ESKOLAN_RELAIS(NombreDevoirsSelectionnes, int, (), ())
     ESKOLAN_RELAIS(AfficherExtractionProfesseurs, void, (), ())
+    ESKOLAN_RELAIS(AfficherExtractionDevoirs, void, (), ())
     ESKOLAN_RELAIS(AfficherParametres, int32_t, (uint8_t O), (O))
     ESKOLAN_RELAIS(LireEtatEcrans, void, (EtatEcrans & E), (E))
 #undef ESKOLAN_RELAIS
