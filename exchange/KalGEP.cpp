@@ -328,6 +328,40 @@ bool EstDisponible() {
   return n != 0 && NoeudDisponible(n);
 }
 
+bool GrapheGEPComplet() {
+  const uint32_t n = NombreNoeudsGEP();
+  for (uint32_t i = 1; i <= n; ++i)
+    if (Noeud(i).Drapeau == 0) return false;
+  return true;
+}
+
+void BasculerSelectionGenreGEP(uint32_t Numero) {
+  if (TableNoeudsGEP == nullptr || Numero == 0 || Numero > NombreNoeudsGEP()) return;
+  GardePosition garde(TableNoeudsGEP, PileNoeudsGEP);
+  AllerAEnregistrement(TableNoeudsGEP, Numero);
+  if (TableNoeudsGEP->EstFichier) return;
+  TableNoeudsGEP->Drapeau = TableNoeudsGEP->Drapeau == 1 ? 0 : 1;
+  ModifierEnregistrement(TableNoeudsGEP);
+}
+
+std::vector<CibleGEP> CiblesGEP(uint32_t Numero) {
+  std::vector<CibleGEP> cibles;
+  if (TableNoeudsGEP == nullptr) return cibles;
+  for (const TypeLienGEP& l : LiensDe(Numero)) {
+    const TypeNoeudGEP n = Noeud(l.Vers);
+    CibleGEP c;
+    c.Nom = n.Nom.EnQString();
+    c.Description = n.Description.EnQString();
+    c.Obligatoire = l.Obligatoire != 0;
+    c.EstFichier = n.EstFichier != 0;
+    c.Present = c.EstFichier && n.Drapeau == 1;
+    c.Manquant = NoeudManquant(l.Vers);
+    c.Disponible = NoeudDisponible(l.Vers);
+    cibles.push_back(c);
+  }
+  return cibles;
+}
+
 bool ParcourirLiensDe(FonctionRappel Rappel, void* Donnees) {
   if (TableNoeudsGEP == nullptr || TableLiensGEP == nullptr || Rappel == nullptr) return false;
   const uint32_t origine = NumeroEnregistrement(TableNoeudsGEP);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #pragma pack(push, 1)
 struct TypeNoeudGEP {
@@ -53,6 +54,23 @@ uint32_t NombreNoeudsGEP();
 // On the current node.
 bool EstManquant();
 bool EstDisponible();
+
+// No file of the graph is absent.
+bool GrapheGEPComplet();
+// Selects or deselects a data kind for the import.
+void BasculerSelectionGenreGEP(uint32_t Noeud);
+
+// A link's target as the dialogs show it.
+struct CibleGEP {
+  QString Nom;
+  QString Description;
+  bool Obligatoire = false;
+  bool EstFichier = false;
+  bool Present = false;  // a file found in the folder
+  bool Manquant = false;
+  bool Disponible = false;
+};
+std::vector<CibleGEP> CiblesGEP(uint32_t Noeud);
 
 // Calls Rappel for every link from the current node, in creation order, with the node table
 // on the link's target and the link table on the link; both positions restored afterwards.
