@@ -44,6 +44,17 @@ uint32_t GroupeNomme(std::string_view Nom) {
   return StatutTable == StatutTrouve ? NumeroEnregistrement(TableGroupes) : 0;
 }
 
+// The record number of the teacher with exactly that name and first name, 0 when none; the
+// teacher table keeps its position.
+uint32_t ProfesseurNomme(std::string_view Nom, std::string_view Prenom) {
+  GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+  Effacer(TableProfesseurs);
+  TableProfesseurs->Nom = Nom;
+  TableProfesseurs->Prenom = Prenom;
+  ChercherCle(TableProfesseurs, 2);
+  return StatutTable == StatutTrouve ? NumeroEnregistrement(TableProfesseurs) : 0;
+}
+
 // The first MEF, in label order, with the two codes.
 uint32_t MEFDeCodes(std::string_view Code1, std::string_view Code2) {
   ViderMEF(*TableMEF);
@@ -107,7 +118,12 @@ bool ImporterF_IND(TypeFichierDBase& Fichier) {
   TableProfesseursGEP->Prenom = prenom;
   TableProfesseursGEP->NUMIND = numind;
   AjouterEnregistrement(TableProfesseursGEP);
-  ViderProfesseur(*TableProfesseurs);
+  // A teacher already in the base would be refused by its unique keys: none is built, since
+  // every password block costs a key derivation.
+  if (ProfesseurNomme(nom, prenom) != 0) return false;
+  // The cleared buffer of ViderProfesseur; AjouterProfesseur codes the empty password.
+  Effacer(TableProfesseurs);
+  TableProfesseurs->Extrait = 1;
   TableProfesseurs->Nom = nom;
   TableProfesseurs->Prenom = prenom;
   TableProfesseurs->Civilite = CiviliteGEP(civilite);
@@ -126,14 +142,7 @@ bool ImporterF_DIV(TypeFichierDBase& Fichier) {
     Effacer(TableProfesseursGEP);
     TableProfesseursGEP->NUMIND = numind;
     ChercherCle(TableProfesseursGEP, 1);
-    if (StatutTable == StatutTrouve) {
-      GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
-      ViderProfesseur(*TableProfesseurs);
-      TableProfesseurs->Nom = TableProfesseursGEP->Nom;
-      TableProfesseurs->Prenom = TableProfesseursGEP->Prenom;
-      ChercherCle(TableProfesseurs, 2);
-      if (StatutTable == StatutTrouve) principal = NumeroEnregistrement(TableProfesseurs);
-    }
+    if (StatutTable == StatutTrouve) principal = ProfesseurNomme(TableProfesseursGEP->Nom.Vue(), TableProfesseursGEP->Prenom.Vue());
   }
   ViderClasse(*TableClasses);
   TableClasses->Nom = divcod;

@@ -1,6 +1,7 @@
 #include "KalImportGEP.h"
 
 #include "EcrivainDBase.h"
+#include "GenerateurGEP.h"
 #include "InteractionScriptee.h"
 #include "KalClasse.h"
 #include "KalEnumeration.h"
@@ -218,6 +219,37 @@ TEST_F(KalImportGEPTest, NomenclaturesOfKnownNaturesAndSituations) {
   AllerAEnregistrement(TableSituations, TableSituationsGEP->Situation);
   EXPECT_EQ(TableSituations->Code.Texte(), "MAR");
   EXPECT_EQ(TableSituations->Libelle.Texte(), "MARIE(E) GEP");
+}
+
+TEST(KalImportGEPGenere, EveryRecordOfAGeneratedExportArrives) {
+  QTemporaryDir dossier;
+  const ExportGEP e = GenererDossierGEP(dossier.path(), {50});
+  EntreeEnseignant = false;
+  ASSERT_TRUE(NouvelleBase());
+  const uint32_t professeurs = NombreProfesseurs(), classes = NombreClasses(), groupes = NombreGroupes(),
+                 matieres = NombreMatieres(), enumerations = NombreEnumerations(), situations = NombreSituations();
+  ModeImportGEP = ImportGEPBase;
+  ASSERT_TRUE(ConstruireGrapheGEP(dossier.path()));
+  ImporterDonneesGEP();
+  EXPECT_EQ(NombreProfesseurs(), professeurs + e.Professeurs);
+  EXPECT_EQ(NombreClasses(), classes + e.Classes);
+  EXPECT_EQ(NombreGroupes(), groupes + e.Groupes);
+  EXPECT_EQ(NombreMatieres(), matieres + e.Matieres);
+  EXPECT_EQ(NombreMEF(), e.MEF);
+  EXPECT_EQ(NombreRelationsClasseMEF(), e.Classes);
+  EXPECT_EQ(NombreRelationsGroupeClasse(), 2 * e.Groupes);
+  EXPECT_EQ(NombreEtablissements(), e.Etablissements);
+  EXPECT_EQ(NombreEnumerations(), enumerations + e.Nomenclatures);
+  EXPECT_EQ(NombreSituations(), situations + e.Situations);
+  uint32_t avecPrincipal = 0;
+  for (uint32_t i = 1; i <= NombreClasses(); ++i) {
+    AllerAEnregistrement(TableClasses, i);
+    if (StatutTable > 0 && TableClasses->ProfesseurPrincipal != 0) ++avecPrincipal;
+  }
+  EXPECT_EQ(avecPrincipal, e.Classes);
+  DetruireGrapheGEP();
+  DetruireTablesGEP();
+  ModeImportGEP = 1;
 }
 
 }  // namespace

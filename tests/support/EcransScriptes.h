@@ -32,6 +32,7 @@ class EcransScriptes {
   std::function<int()> NombreDevoirsSelectionnes;
   std::function<void()> AfficherExtractionProfesseurs;
   std::function<int32_t(uint8_t)> AfficherParametres;
+  std::function<void()> AfficherConstructionBaseGEP;
   std::function<void(EtatEcrans&)> LireEtatEcrans;
 
  private:
@@ -59,6 +60,7 @@ class EcransScriptes {
     ESKOLAN_RELAIS(NombreDevoirsSelectionnes, int, (), ())
     ESKOLAN_RELAIS(AfficherExtractionProfesseurs, void, (), ())
     ESKOLAN_RELAIS(AfficherParametres, int32_t, (uint8_t O), (O))
+    ESKOLAN_RELAIS(AfficherConstructionBaseGEP, void, (), ())
     ESKOLAN_RELAIS(LireEtatEcrans, void, (EtatEcrans & E), (E))
 #undef ESKOLAN_RELAIS
 
