@@ -3,6 +3,7 @@
 #include "EcnFicheService.h"
 #include "EcnAffPeriode.h"
 #include "EcnAffService.h"
+#include "EcnBaseGep1.h"
 #include "EcnCompteEtablissement.h"
 #include "EcnDonnees.h"
 #include "EcnExtraction.h"
@@ -27,9 +28,11 @@
 #include "FicheSaisies.h"
 #include "Interaction.h"
 #include "KalFichier.h"
+#include "KalGEP.h"
 #include "KalSaisie.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
+#include "KalTablesGEP.h"
 #include "ParamRegistre.h"
 #include "Traduc.h"
 #include "VCLAlign.h"
@@ -108,6 +111,14 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
   int32_t AfficherParametres(uint8_t Onglet) override { return ::AfficherParametres(Onglet); }
   void AfficherExtractionProfesseurs() override { ::AfficherExtractionProfesseurs(); }
   void AfficherExtractionDevoirs() override { ::AfficherExtractionDevoirs(); }
+  void AfficherConstructionBaseGEP() override {
+    if (FicheBasesGEP1 != nullptr) {
+      AnnulerLiberationFiche(FicheBasesGEP1);
+      delete FicheBasesGEP1;
+    }
+    FicheBasesGEP1 = new TFicheBasesGEP1(EcranPrincipal);
+    ::AfficherConstructionBaseGEP(FicheBasesGEP1);
+  }
 };
 
 }  // namespace
@@ -240,4 +251,6 @@ bool Demarrer(const QStringList& Arguments) {
 void Terminer() {
   DetruireFiches();
   DetruireTableComptes();
+  DetruireTablesGEP();
+  DetruireGrapheGEP();
 }

@@ -90,7 +90,7 @@ constexpr H NB = &TFicheMenus::CmdNouvelleBaseClick, CB = &TFicheMenus::CmdCharg
             QU = &TFicheMenus::CmdQuitterClick, LR = &TFicheMenus::CmdListeRessourceClick, AF = &TFicheMenus::MenuAfficherClick, AP = &TFicheMenus::AproposClick,
             ZC = &TFicheMenus::CmdZoneClick, EX = &TFicheMenus::CmdExtractionListeClick,
             EP = &TFicheMenus::CmdExtraireEquipePedaClick, EM = &TFicheMenus::CmdExtraireParMetaMatiereClick,
-            DE = &TFicheMenus::CmdDefinirExtractionClick,
+            DE = &TFicheMenus::CmdDefinirExtractionClick, CG = &TFicheMenus::CmdConstruireDepuisGEPClick,
             PA = &TFicheMenus::CmdParametresClick;
 
 const DefinitionElement DefinitionsCharge[] = {
@@ -105,7 +105,7 @@ const DefinitionElement DefinitionsCharge[] = {
     I("ReouvrirUneBase", "CmdBase5", "Base 5", "", 5, RB),
     I("FileMenu", "Rechercherunebase1", "Rechercher une base", "", 0, X),
     T("FileMenu", "Trait1Fichier"),
-    I("FileMenu", "CmdConstruireDepuisGEP", "Construire une base à partir de GEP...", "", 0, X),
+    I("FileMenu", "CmdConstruireDepuisGEP", "Construire une base à partir de GEP...", "", 0, CG),
     I("FileMenu", "CmdCreerDepuisVEK", "Construire une base à partir de VEK ...", "", 0, X),
     I("FileMenu", "CmdImporterAbsencesGEP", "Importer les absences depuis GEP", "", 0, X),
     S("FileMenu", "CmdImporterASCII", "Importer en ASCII"),
@@ -227,7 +227,7 @@ const DefinitionElement DefinitionsDebut[] = {
     I("ReouvrirUneBaseDebut", "CmdBaseDebut5", "Base 5", "", 5, RB),
     I("Fichier1", "Rechercherunebase", "Rechercher une base", "", 0, X),
     T("Fichier1", "N16"),
-    I("Fichier1", "CmdConstruireDepuisGEP1", "Construire une base à partir de GEP...", "", 0, X),
+    I("Fichier1", "CmdConstruireDepuisGEP1", "Construire une base à partir de GEP...", "", 0, CG),
     I("Fichier1", "ConstruireBaseDepuisVek1", "Construire une base à partir de VEK ...", "", 0, X),
     T("Fichier1", "N12"),
     I("Fichier1", "ArchiverEtcompacterUnebaseDeb", "Archiver et compacter une base", "", 0, X),
@@ -1022,6 +1022,14 @@ void TFicheMenus::AproposClick(QObject*) { AfficherAPropos(); }
 
 void TFicheMenus::CmdQuitterClick(QObject*) {
   if (EcranPrincipal != nullptr) EcranPrincipal->close();
+}
+
+void TFicheMenus::CmdConstruireDepuisGEPClick(QObject*) {
+  ActionDifferee = {};
+  InterfaceEcrans().AfficherConstructionBaseGEP();
+  QString annee;
+  TexteAnneeScolaire(annee);
+  AnneeScolaire.Affecter(annee.left(12));
 }
 
 void TFicheMenus::CmdParametresClick(QObject* Sender) {

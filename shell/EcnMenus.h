@@ -163,6 +163,7 @@ class TFicheMenus : public QWidget {
   void CmdEnregistrerSousClick(QObject* Sender);
   void CmdGenererCopieProfClick(QObject* Sender);
   void CmdImporterCopieProfClick(QObject* Sender);
+  void CmdConstruireDepuisGEPClick(QObject* Sender);
   void CmdChangerMotDePasseClick(QObject* Sender);
   void CmdQuitterClick(QObject* Sender);
   void AproposClick(QObject* Sender);

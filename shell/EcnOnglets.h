@@ -148,6 +148,8 @@ class TInterfaceEcrans {
   // The settings dialog on a tab (0 to 5); the position of the level or equivalence left
   // selected, else 0 (default: not shown).
   virtual int32_t AfficherParametres(uint8_t Onglet) { return 0; }
+  // The dialog that builds a base from a GEP export folder, made anew and run modally.
+  virtual void AfficherConstructionBaseGEP() {}
   // Screen facts supplied by the screens that exist.
   virtual void LireEtatEcrans(EtatEcrans& Etat) {}
 };

@@ -593,4 +593,25 @@ TEST_F(MenusExtraction, LesDialoguesDExtractionPassentParLesEcrans) {
   EXPECT_EQ(devoirs, 1);
 }
 
+// Both "Construire une base à partir de GEP..." items run the GEP dialog, then take the school
+// year's label of the base it built.
+TEST_F(Menus, ConstruireDepuisGEPOuvreLeDialogue) {
+  int ouvertures = 0;
+  Ecrans.AfficherConstructionBaseGEP = [&ouvertures] {
+    ++ouvertures;
+    AnneeScolaire = "?";
+  };
+  for (const char* n : {"CmdConstruireDepuisGEP", "CmdConstruireDepuisGEP1"}) {
+    QAction* a = Fiche->Element(n);
+    ASSERT_NE(a, nullptr) << n;
+    a->setEnabled(true);
+    a->trigger();
+  }
+  Ecrans.AfficherConstructionBaseGEP = nullptr;
+  EXPECT_EQ(ouvertures, 2);
+  QString annee;
+  TexteAnneeScolaire(annee);
+  EXPECT_EQ(AnneeScolaire.EnQString(), annee.left(12));
+}
+
 }  // namespace

@@ -1,0 +1,244 @@
+#include "KalImportGEP.h"
+
+#include "Comparai.h"
+#include "KalClasse.h"
+#include "KalEnumeration.h"
+#include "KalEtablissement.h"
+#include "KalGroupe.h"
+#include "KalMEF.h"
+#include "KalMatiere.h"
+#include "KalProfesseur.h"
+#include "KalRelationClasseMEF.h"
+#include "KalRelationGroupeClasse.h"
+#include "KalSituation.h"
+#include "KalTablesGEP.h"
+#include "TableInd.h"
+
+#include <cstring>
+
+namespace {
+
+std::string Texte(const TypeFichierDBase& Fichier, std::string_view Nom) {
+  std::string t;
+  DBase2Chaine(Fichier, Nom, t);
+  return t;
+}
+
+template <class T>
+void Effacer(T* Tampon) {
+  std::memset(static_cast<void*>(Tampon), 0, sizeof(T));
+}
+
+// The record number of the class named exactly Nom, 0 when none.
+uint32_t ClasseNommee(std::string_view Nom) {
+  ViderClasse(*TableClasses);
+  TableClasses->Nom = Nom;
+  ChercherCle(TableClasses, 2);
+  return StatutTable == StatutTrouve ? NumeroEnregistrement(TableClasses) : 0;
+}
+
+uint32_t GroupeNomme(std::string_view Nom) {
+  ViderGroupe(*TableGroupes);
+  TableGroupes->Nom = Nom;
+  ChercherCle(TableGroupes, 2);
+  return StatutTable == StatutTrouve ? NumeroEnregistrement(TableGroupes) : 0;
+}
+
+// The record number of the teacher with exactly that name and first name, 0 when none; the
+// teacher table keeps its position.
+uint32_t ProfesseurNomme(std::string_view Nom, std::string_view Prenom) {
+  GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+  Effacer(TableProfesseurs);
+  TableProfesseurs->Nom = Nom;
+  TableProfesseurs->Prenom = Prenom;
+  ChercherCle(TableProfesseurs, 2);
+  return StatutTable == StatutTrouve ? NumeroEnregistrement(TableProfesseurs) : 0;
+}
+
+// The first MEF, in label order, with the two codes.
+uint32_t MEFDeCodes(std::string_view Code1, std::string_view Code2) {
+  ViderMEF(*TableMEF);
+  TableMEF->LibelleCourt1 = Code1;
+  TableMEF->LibelleCourt2 = Code2;
+  const TypeMEF cle = *TableMEF;
+  ChercherCle(TableMEF, 2);
+  if (StatutTable <= StatutAucun) return 0;
+  if (ComparaisonString(&TableMEF->LibelleCourt1, &cle.LibelleCourt1, sizeof cle.LibelleCourt1) != 0 ||
+      ComparaisonString(&TableMEF->LibelleCourt2, &cle.LibelleCourt2, sizeof cle.LibelleCourt2) != 0)
+    return 0;
+  return NumeroEnregistrement(TableMEF);
+}
+
+}  // namespace
+
+uint32_t CiviliteGEP(std::string_view AICIVI) {
+  while (!AICIVI.empty() && AICIVI.front() == ' ') AICIVI.remove_prefix(1);
+  while (!AICIVI.empty() && AICIVI.back() == ' ') AICIVI.remove_suffix(1);
+  if (AICIVI == "M.") return 2;
+  if (AICIVI == "ML") return 3;
+  if (AICIVI == "MM") return 4;
+  return 0;
+}
+
+int32_t GenreNomenclatureGEP(std::string_view TABNAT) {
+  if (TABNAT == "CS") return 0;
+  if (TABNAT == "AR") return 1;
+  if (TABNAT == "RG") return 2;
+  if (TABNAT == "SE") return 3;
+  return -1;
+}
+
+std::string LieuEtablissementGEP(std::string_view ETOCPL, std::string_view ETOBDS) {
+  if (ETOCPL.empty()) return std::string(ETOBDS);
+  return std::string(ETOCPL) + ' ' + std::string(ETOBDS);
+}
+
+bool ImporterF_TMT(TypeFichierDBase& Fichier) {
+  const std::string code = Texte(Fichier, "MATIMN");
+  const std::string libelle = Texte(Fichier, "MATILC");
+  Effacer(TableMatieresGEP);
+  TableMatieresGEP->MATIMN = code;
+  TableMatieresGEP->Libelle = libelle;
+  AjouterEnregistrement(TableMatieresGEP);
+  if (StatutTable == StatutDoublon) return false;
+  ViderMatiere(*TableMatieres);
+  TableMatieres->Code = code;
+  TableMatieres->Libelle = libelle;
+  AjouterMatiere(0x0000FFFF, true);
+  return false;
+}
+
+bool ImporterF_IND(TypeFichierDBase& Fichier) {
+  const std::string nom = Texte(Fichier, "AINOMU");
+  const std::string prenom = Texte(Fichier, "AIPREN");
+  const std::string numind = Texte(Fichier, "NUMIND");
+  const std::string civilite = Texte(Fichier, "AICIVI");
+  Effacer(TableProfesseursGEP);
+  TableProfesseursGEP->Nom = nom;
+  TableProfesseursGEP->Prenom = prenom;
+  TableProfesseursGEP->NUMIND = numind;
+  AjouterEnregistrement(TableProfesseursGEP);
+  // A teacher already in the base would be refused by its unique keys: none is built, since
+  // every password block costs a key derivation.
+  if (ProfesseurNomme(nom, prenom) != 0) return false;
+  // The cleared buffer of ViderProfesseur; AjouterProfesseur codes the empty password.
+  Effacer(TableProfesseurs);
+  TableProfesseurs->Extrait = 1;
+  TableProfesseurs->Nom = nom;
+  TableProfesseurs->Prenom = prenom;
+  TableProfesseurs->Civilite = CiviliteGEP(civilite);
+  AjouterProfesseur();
+  return false;
+}
+
+bool ImporterF_DIV(TypeFichierDBase& Fichier) {
+  const std::string divcod = Texte(Fichier, "DIVCOD");
+  const std::string numind = Texte(Fichier, "NUMIND");
+  Effacer(TableClassesGEP);
+  TableClassesGEP->DIVCOD = divcod;
+  AjouterEnregistrement(TableClassesGEP);
+  uint32_t principal = 0;
+  if (!numind.empty()) {
+    Effacer(TableProfesseursGEP);
+    TableProfesseursGEP->NUMIND = numind;
+    ChercherCle(TableProfesseursGEP, 1);
+    if (StatutTable == StatutTrouve) principal = ProfesseurNomme(TableProfesseursGEP->Nom.Vue(), TableProfesseursGEP->Prenom.Vue());
+  }
+  ViderClasse(*TableClasses);
+  TableClasses->Nom = divcod;
+  TableClasses->ProfesseurPrincipal = principal;
+  AjouterClasse();
+  return false;
+}
+
+bool ImporterF_MEF(TypeFichierDBase& Fichier) {
+  const std::string code1 = Texte(Fichier, "MEFLCF");
+  const std::string code2 = Texte(Fichier, "MEFLCM");
+  const std::string libelle = Texte(Fichier, "MEFLLF");
+  ViderMEF(*TableMEF);
+  TableMEF->LibelleCourt1 = code1;
+  TableMEF->LibelleCourt2 = code2;
+  TableMEF->LibelleLong = libelle;
+  AjouterMEF();
+  return false;
+}
+
+bool ImporterF_DAF(TypeFichierDBase& Fichier) {
+  const std::string divcod = Texte(Fichier, "DIVCOD");
+  const std::string code1 = Texte(Fichier, "MEFLCF");
+  const std::string code2 = Texte(Fichier, "MEFLCM");
+  const uint32_t classe = ClasseNommee(divcod);
+  if (classe == 0) return false;
+  const uint32_t mef = MEFDeCodes(code1, code2);
+  if (mef == 0) return false;
+  AjouterRelationClasseMEF(classe, mef);
+  return false;
+}
+
+bool ImporterF_GRO(TypeFichierDBase& Fichier) {
+  const std::string grocod = Texte(Fichier, "GROCOD");
+  Effacer(TableGroupesGEP);
+  TableGroupesGEP->GROCOD = grocod;
+  AjouterEnregistrement(TableGroupesGEP);
+  ViderGroupe(*TableGroupes);
+  TableGroupes->Nom = grocod;
+  AjouterGroupe();
+  return false;
+}
+
+bool ImporterF_GPD(TypeFichierDBase& Fichier) {
+  const std::string grocod = Texte(Fichier, "GROCOD");
+  const std::string divcod = Texte(Fichier, "DIVCOD");
+  const uint32_t groupe = GroupeNomme(grocod);
+  const uint32_t classe = ClasseNommee(divcod);
+  if (groupe != 0 && classe != 0) AjouterRelationGroupeClasse(classe, groupe);
+  return false;
+}
+
+bool ImporterF_ETO(TypeFichierDBase& Fichier) {
+  const std::string code = Texte(Fichier, "ETOCOD");
+  const std::string sigle = Texte(Fichier, "ETOSIG");
+  const std::string nom = Texte(Fichier, "ETONOM");
+  const std::string cpl = Texte(Fichier, "ETOCPL");
+  const std::string bds = Texte(Fichier, "ETOBDS");
+  ViderEtablissement(*TableEtablissements);
+  TableEtablissements->Code = code;
+  TableEtablissements->Sigle = sigle;
+  TableEtablissements->Nom = nom;
+  TableEtablissements->Lieu = LieuEtablissementGEP(cpl, bds);
+  AjouterEtablissement();
+  return false;
+}
+
+bool ImporterF_TABN(TypeFichierDBase& Fichier) {
+  const std::string nature = Texte(Fichier, "TABNAT");
+  const std::string code = Texte(Fichier, "TABCOD");
+  const std::string libelle = Texte(Fichier, "TABLIL");
+  const int32_t genre = GenreNomenclatureGEP(nature);
+  if (genre < 0) return false;
+  ViderEnumeration(*TableEnumerations);
+  TableEnumerations->Genre = static_cast<uint8_t>(genre);
+  TableEnumerations->Libelle = libelle;
+  if (!AjouterEnumeration()) return false;
+  Effacer(TableNomenclaturesGEP);
+  TableNomenclaturesGEP->Nature = nature;
+  TableNomenclaturesGEP->Code = code;
+  TableNomenclaturesGEP->Enumeration = NumeroEnregistrement(TableEnumerations);
+  AjouterEnregistrement(TableNomenclaturesGEP);
+  return false;
+}
+
+bool ImporterF_SIT(TypeFichierDBase& Fichier) {
+  const std::string code = Texte(Fichier, "SIT_COD");
+  const std::string court = Texte(Fichier, "SIT_LIB4");
+  const std::string libelle = Texte(Fichier, "SIT_LIB40");
+  ViderSituation(*TableSituations);
+  TableSituations->Code = court;
+  TableSituations->Libelle = libelle;
+  if (!AjouterSituation()) return false;
+  Effacer(TableSituationsGEP);
+  TableSituationsGEP->Code = code;
+  TableSituationsGEP->Situation = NumeroEnregistrement(TableSituations);
+  AjouterEnregistrement(TableSituationsGEP);
+  return false;
+}
