@@ -4,6 +4,7 @@
 
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
+#include "EcnVide.h"
 #include "KalMatiere.h"
 #include "KalSousMatiere.h"
 #include "KalTables.h"
@@ -191,6 +192,52 @@ TEST_F(SousMatieresAffichees, LaSelectionRendCouranteLaSousMatiereDeLaDerniereMa
     LibererEnsemble(proprietaire);
     LibererEnsemble(attendue);
   }
+}
+
+// Before a resize: the sizes of the width class; the window centred in the upper half, as wide as
+// the list panel with its scroll bar; the title on top, the list 3 pixels below it.
+TEST_F(SousMatieresAffichees, DispositionAvantUnRetaillage) {
+  Selectionner({Allemand});
+  Hote.resize(700, 500);
+  Hote.show();
+  AfficherSousMatieres(&Hote);
+  TFicheAffichageDonneeMatiere& f = *FicheAffichageDonneeMatiere;
+  LargeurDefilement = 20;
+  struct Cas {
+    uint8_t Indice;
+    bool Petites;
+    int32_t ClasseHauteur;
+    QSize Panneau;
+    int32_t Colonne, Points, Ligne;
+    QRect Fenetre;  // the list panel as wide, 24 lower and 24 shorter
+  };
+  const Cas cas[] = {
+      {0, true, 1, {600, 301}, 100, 8, 16, {238, 0, 124, 148}},
+      {1, false, 2, {601, 300}, 200, 7, 17, {188, 0, 224, 148}},
+      {2, true, 3, {600, 400}, 300, 8, 18, {138, 0, 324, 198}},
+      {3, true, 4, {640, 401}, 400, 9, 19, {108, 0, 424, 198}},
+      {3, false, 4, {300, 240}, 400, 7, 19, {0, 0, 300, 118}},  // narrower than the column
+      {3, false, 4, {300, 5}, 400, 7, 19, {0, 0, 300, 118}},    // too low: the window stays
+  };
+  // The list tall enough for its rows: no scroll bar counted in its width.
+  f.PanelDonneeMatiere->setGeometry(0, 0, 640, 400);
+  for (const Cas& c : cas) {
+    IndiceLargeurEcran = c.Indice;
+    PetitesPolices = c.Petites;
+    ClasseHauteurEcran = c.ClasseHauteur;
+    f.PanelDonneeMatiere->setGeometry(QRect(QPoint(0, 0), c.Panneau));
+    TVekSortedStringList* l = f.ListeDonneeMatiere;
+    EXPECT_EQ(l->LargeurColonneNommee("1"), c.Colonne) << c.Panneau.width();
+    EXPECT_EQ(l->Liste()->font().pointSize(), c.Points) << c.Panneau.width();
+    EXPECT_EQ(l->Liste()->DefaultRowHeight(), c.Ligne) << c.Panneau.width();
+    EXPECT_EQ(f.PanelFenetreDonneeMatiere->geometry(), c.Fenetre) << c.Panneau.width();
+    EXPECT_EQ(f.PanelTitreDonneeMatiere->geometry(), QRect(0, 1, c.Fenetre.width(), 20)) << c.Panneau.width();
+    EXPECT_EQ(f.PanelListeDonneeMatiere->geometry(), QRect(0, 24, c.Colonne + 24, c.Fenetre.height() - 24))
+        << c.Panneau.width();
+  }
+  IndiceLargeurEcran = 0;
+  PetitesPolices = true;
+  ClasseHauteurEcran = 1;
 }
 
 TEST_F(SousMatieresAffichees, UnProfesseurNEditePasLesSousMatieresDeLEtablissement) {
