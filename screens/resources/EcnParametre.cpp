@@ -476,6 +476,8 @@ int32_t AfficherParametres(uint8_t Onglet) {
     FicheParametre->OngletParametre->setCurrentIndex(Onglet);
   }
   FicheParametre->OngletParametreChange();
+  // On the levels or the equivalences the list has the keys from the start.
+  if (Onglet == OngletNiveaux || Onglet == OngletEquivalences) FicheParametre->ListeArticles->Liste()->setFocus();
   FicheParametre->exec();
   LibererFicheDifferee(FicheParametre, &FicheParametre);
   RafraichirAffichage(false, 1);

@@ -426,6 +426,7 @@ TEST_F(Parametres, LesTouchesDeLaListe) {
   }
 
   Choisir(*Fiche, {Seconde, Fiche->Articles[2]});  // 2nde is used, TL is not
+  EXPECT_EQ(Fiche->ListeArticles->SurAccederInfoFantome(Fiche->ListeArticles, 0, 0), "2nde");  // dragged text
   Interaction.Messages.clear();
   Interaction.Reponses = {mrYes};
   FichierKAL.FixerModifie(false);
@@ -481,13 +482,15 @@ TEST_F(Parametres, LaMarcheSuitLaLigneRenommee) {
   }
 }
 
-// Escape in an open entry cancels the entry, not the dialog.
+// The list has the focus at opening; Escape in an open entry cancels the entry, not the dialog.
 TEST_F(Parametres, EchapDansUneSaisieNeFermePasLeDialogue) {
   bool champ = false, visible = false;
+  int focus = -1;  // the list had it when the dialog showed
   QTimer pilote;
   QObject::connect(&pilote, &QTimer::timeout, [&] {
     if (FicheParametre == nullptr || !FicheParametre->isVisible()) return;
     TVekStringList* l = FicheParametre->ListeArticles->Liste();
+    if (focus < 0) focus = QApplication::focusWidget() == l ? 1 : 0;
     if (ChampSimpleEnCours) {
       champ = true;
       QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
@@ -504,6 +507,7 @@ TEST_F(Parametres, EchapDansUneSaisieNeFermePasLeDialogue) {
   pilote.stop();
   EXPECT_TRUE(champ);
   EXPECT_TRUE(visible);
+  EXPECT_EQ(focus, 1);
   AllerAEnregistrement(TableNiveaux, Premiere);
   EXPECT_EQ(TableNiveaux->Nom.EnQString(), "1ere");
 }
