@@ -235,6 +235,11 @@ TEST_F(SousMatieresAffichees, DispositionAvantUnRetaillage) {
     EXPECT_EQ(f.PanelListeDonneeMatiere->geometry(), QRect(0, 24, c.Colonne + 24, c.Fenetre.height() - 24))
         << c.Panneau.width();
   }
+  const QString capture = QString::fromLocal8Bit(qgetenv("ESKOLAN_CAPTURE"));
+  if (!capture.isEmpty()) {
+    f.PanelDonneeMatiere->setGeometry(0, 0, 430, 400);
+    f.PanelDonneeMatiere->grab().save(capture);
+  }
   IndiceLargeurEcran = 0;
   PetitesPolices = true;
   ClasseHauteurEcran = 1;

@@ -356,6 +356,8 @@ TEST_F(Parametres, LaColonneDesCouleurs) {
   const QRect cellule = l->CellRect(0, l->FixedRows());
   const QImage image = l->viewport()->grab().toImage();
   EXPECT_EQ(image.pixelColor(cellule.center()), QColor(255, 128, 0));
+  const QString capture = QString::fromLocal8Bit(qgetenv("ESKOLAN_CAPTURE"));
+  if (!capture.isEmpty()) Fiche->grab().save(capture);
   // Cancelled: nothing changes.
   ChoisirCouleurArticles = [](uint32_t&) { return false; };
   l->ModifierLigne({0, l->FixedRows()});
