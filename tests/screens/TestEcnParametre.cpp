@@ -492,7 +492,7 @@ TEST_F(Parametres, EchapDansUneSaisieNeFermePasLeDialogue) {
   QObject::connect(&pilote, &QTimer::timeout, [&] {
     if (FicheParametre == nullptr || !FicheParametre->isVisible()) return;
     TVekStringList* l = FicheParametre->ListeArticles->Liste();
-    if (focus < 0) focus = QApplication::focusWidget() == l ? 1 : 0;
+    if (focus < 0) focus = FicheParametre->focusWidget() == l ? 1 : 0;
     if (ChampSimpleEnCours) {
       champ = true;
       QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
