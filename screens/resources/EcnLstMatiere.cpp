@@ -1,6 +1,7 @@
 #include "EcnLstMatiere.h"
 
 #include "EcnParametre.h"
+#include "EcnPrincipal.h"
 #include "EcnSelection.h"
 #include "EcnVide.h"
 #include "Interaction.h"
@@ -11,12 +12,10 @@
 #include "KalTables.h"
 #include "Saisies.h"
 #include "TableInd.h"
-#include "TableInd.h"
 #include "Traduc.h"
 #include "VCLGraphique.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -78,12 +77,6 @@ void RefuserNom() {
 
 uint32_t ChoisirMetaMatiereParListe(QWidget* Ancre) { return ChoisirArticleSelection(true, RectangleEcran(Ancre)); }
 
-bool ChoisirCouleurParDialogue(uint32_t& Couleur) {
-  const QColor c = QColorDialog::getColor(CouleurQt(Couleur), QApplication::activeWindow());
-  if (!c.isValid()) return false;
-  Couleur = static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 | static_cast<uint32_t>(c.blue()) << 16;
-  return true;
-}
 
 const TypeTableauIndices& Selection() { return DescripteursListesRessources[Genre].Selection; }
 
@@ -98,7 +91,7 @@ void SuiteNonValidee(int32_t& Pas, bool& Continuer) {
 }  // namespace
 
 TChoixMetaMatiere ChoisirMetaMatiereMatieres = ChoisirMetaMatiereParListe;
-TChoixCouleur ChoisirCouleurMatieres = ChoisirCouleurParDialogue;
+TChoixCouleur ChoisirCouleurMatieres = ChoisirCouleurPrincipale;
 
 // ---- Operations ----
 

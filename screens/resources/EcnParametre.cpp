@@ -3,6 +3,7 @@
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
+#include "EcnPrincipal.h"
 #include "EcnSelection.h"
 #include "EcnVide.h"
 #include "Interaction.h"
@@ -14,13 +15,11 @@
 #include "KalTables.h"
 #include "Saisies.h"
 #include "TableInd.h"
-#include "TableInd.h"
 #include "Traduc.h"
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -36,12 +35,6 @@ namespace {
 
 QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
 
-bool ChoisirCouleurParDialogue(uint32_t& Couleur) {
-  const QColor c = QColorDialog::getColor(CouleurQt(Couleur), QApplication::activeWindow());
-  if (!c.isValid()) return false;
-  Couleur = static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 | static_cast<uint32_t>(c.blue()) << 16;
-  return true;
-}
 
 struct Article {
   QString Nom;
@@ -89,7 +82,7 @@ std::vector<uint32_t> ArticlesParLibelle(bool Equivalences) {
 
 }  // namespace
 
-TChoixCouleurArticle ChoisirCouleurArticles = ChoisirCouleurParDialogue;
+TChoixCouleurArticle ChoisirCouleurArticles = ChoisirCouleurPrincipale;
 
 uint32_t NombreArticlesInutilises(bool Equivalences) {
   uint32_t n = 0;

@@ -10,6 +10,7 @@
 #include "Saisies.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -512,6 +513,34 @@ TEST_F(Parametres, EchapDansUneSaisieNeFermePasLeDialogue) {
   EXPECT_EQ(focus, 1);
   AllerAEnregistrement(TableNiveaux, Premiere);
   EXPECT_EQ(TableNiveaux->Nom.EnQString(), "1ere");
+}
+
+// The main window's colour dialog: it opens on the first selected equivalence's colour; OK stores
+// the colour chosen, Cancel nothing.
+TEST_F(Parametres, LeDialogueDesCouleurs) {
+  Ouvrir(OngletEquivalences);
+  Choisir(*Fiche, {Langues});
+  for (bool valider : {false, true}) {
+    QColor ouverte;
+    QTimer pilote;
+    QObject::connect(&pilote, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+      if (d == nullptr) return;
+      pilote.stop();
+      ouverte = d->currentColor();
+      d->setCurrentColor(QColor(0x12, 0x34, 0x56));
+      if (valider)
+        d->accept();
+      else
+        d->reject();
+    });
+    pilote.start(10);
+    Fiche->ModifierCouleurEquivalencesClick();
+    pilote.stop();
+    EXPECT_EQ(ouverte, QColor(0, 255, 0)) << valider;
+    AllerAEnregistrement(TableMetaMatieres, Langues);
+    EXPECT_EQ(TableMetaMatieres->Couleur, valider ? 0x00563412u : 0x0000FF00u) << valider;
+  }
 }
 
 }  // namespace
