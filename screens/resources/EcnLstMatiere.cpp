@@ -283,10 +283,7 @@ void TFicheListeMatieres::DefinirColonnes() {
   Liste->FixerOrdreSaisie(code, 2);
   Liste->FixerOrdreSaisie(equiv, 3);
   Liste->Liste()->ReconstruireColonnes();
-  QFont f(QStringLiteral("Arial"));
-  f.setPointSize(PetitesPolices ? TaillesPetites[i] : TaillesGrandes[i]);
-  Liste->Liste()->setFont(f);
-  Liste->Liste()->SetDefaultRowHeight(HauteursLignes[std::clamp<int32_t>(ClasseHauteurEcran, 1, 4) - 1]);
+  AppliquerTailles();
   if (ProfesseurCourant > 1)
     InterdireEditionListe(Liste);
   else
@@ -357,12 +354,20 @@ void TFicheListeMatieres::SurSelection() {
     MatiereCreation = m;
 }
 
-void TFicheListeMatieres::Retailler() {
-  if (!FActive || ListeRessourceCourante != GenreListe) return;
+void TFicheListeMatieres::AppliquerTailles() {
   const int32_t i = Indice();
   Liste->FixerLargeurColonneNommee(ColonneCode, LargeursCode[i]);
   Liste->FixerLargeurColonneNommee(ColonneLibelle, LargeursLibelle[i]);
   Liste->FixerLargeurColonneNommee(ColonneEquivalence, LargeursCarre[i] + LargeursLibelle[i]);
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSize(PetitesPolices ? TaillesPetites[i] : TaillesGrandes[i]);
+  Liste->Liste()->setFont(f);
+  Liste->Liste()->SetDefaultRowHeight(HauteursLignes[std::clamp<int32_t>(ClasseHauteurEcran, 1, 4) - 1]);
+}
+
+void TFicheListeMatieres::Retailler() {
+  if (!FActive || ListeRessourceCourante != GenreListe) return;
+  AppliquerTailles();
   TFicheListeRessource::Retailler();
 }
 

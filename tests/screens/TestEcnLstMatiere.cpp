@@ -319,8 +319,7 @@ TEST_F(ListeMatieres, TaillesParClasse) {
     PetitesPolices = c.Petites;
     ClasseHauteurEcran = c.ClasseHauteur;
     FicheListeMatieres->Retailler();
-    EXPECT_EQ(FicheListeMatieres->Liste->LargeurColonneNommee("ColMatiereCode"), c.Code) << int(c.Indice);
-    EXPECT_EQ(FicheListeMatieres->Liste->LargeurColonneNommee("ColMatiereEquivalence"), c.Equivalence) << int(c.Indice);
+    verifier(c, "resize ");
   }
   IndiceLargeurEcran = 0;
   PetitesPolices = true;
