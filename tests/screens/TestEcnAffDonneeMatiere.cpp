@@ -235,6 +235,17 @@ TEST_F(SousMatieresAffichees, DispositionAvantUnRetaillage) {
     EXPECT_EQ(f.PanelListeDonneeMatiere->geometry(), QRect(0, 24, c.Colonne + 24, c.Fenetre.height() - 24))
         << c.Panneau.width();
   }
+  // The resize entry: the view's width by class, at the right of the client area.
+  LargeurClient = 1000;
+  HauteurUtile = 600;
+  for (auto [indice, largeur] : {std::pair{0, 240}, {1, 310}, {2, 430}, {3, 585}}) {
+    IndiceLargeurEcran = static_cast<uint8_t>(indice);
+    RetaillerSousMatieres();
+    EXPECT_EQ(f.PanelDonneeMatiere->geometry(), QRect(1000 - largeur, 30, largeur, 570)) << indice;
+    EXPECT_EQ(f.ListeDonneeMatiere->LargeurColonneNommee("1"), 100 * (indice + 1)) << indice;
+  }
+  LargeurClient = 0;
+  HauteurUtile = 0;
   const QString capture = QString::fromLocal8Bit(qgetenv("ESKOLAN_CAPTURE"));
   if (!capture.isEmpty()) {
     f.PanelDonneeMatiere->setGeometry(0, 0, 430, 400);
