@@ -155,6 +155,8 @@ TEST_F(SousMatieresAffichees, SuppressionDepuisLaListeSousChaqueMatiere) {
     EXPECT_EQ(NomsDe(Latin), c.Latin) << c.Reponse;
     EXPECT_EQ(NomsDe(grec), c.Grec) << c.Reponse;
   }
+  // Typed text: the first name at or after it, else the last row.
+  for (auto [texte, ligne] : {std::pair{"O", 1}, {"E", 1}, {"z", 2}}) EXPECT_EQ(l->SurParseur(l, texte), ligne) << texte;
   // The list shows what is left; the school's Anglais kept its own.
   EXPECT_EQ(l->Liste()->RowCount() - l->Liste()->FixedRows(), 2);
   EXPECT_EQ(NomsDe(Anglais), (std::vector<QString>{"Oral"}));
