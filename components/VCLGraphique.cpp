@@ -37,6 +37,11 @@ QColor CouleurQt(TCouleur Couleur) {
                 static_cast<int>((Couleur >> 16) & 0xFF));
 }
 
+TCouleur CouleurDeQt(const QColor& Couleur) {
+  return static_cast<TCouleur>(Couleur.red()) | static_cast<TCouleur>(Couleur.green()) << 8 |
+         static_cast<TCouleur>(Couleur.blue()) << 16;
+}
+
 int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   if (c == 0) return -1;
   const int64_t n = static_cast<int64_t>(a) * b;

@@ -47,6 +47,8 @@ constexpr TCouleur clInfoBk = clSystemColor | 24;
 
 // A TColor (blue in the high byte, or a system colour) as a QColor.
 QColor CouleurQt(TCouleur Couleur);
+// A QColor as a TColor (red in the low byte).
+TCouleur CouleurDeQt(const QColor& Couleur);
 // The palette colour that stands for a system colour index (button face, highlight, window...).
 QColor CouleurSysteme(uint8_t Index);
 

@@ -8,7 +8,9 @@
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QMenuBar>
 
 TEcranPrincipal* EcranPrincipal = nullptr;
@@ -127,4 +129,13 @@ void TEcranPrincipal::resizeEvent(QResizeEvent* Evenement) {
   QMainWindow::resizeEvent(Evenement);
   RealignerZoneClient();
   if (!FichierKAL.Charge()) InterfaceEcrans().PlacerFicheLogo();
+}
+
+bool ChoisirCouleurPrincipale(uint32_t& Couleur) {
+  QWidget* parent = QApplication::activeModalWidget();
+  if (parent == nullptr) parent = EcranPrincipal;
+  const QColor c = QColorDialog::getColor(CouleurQt(Couleur), parent);
+  if (!c.isValid()) return false;
+  Couleur = CouleurDeQt(c);
+  return true;
 }

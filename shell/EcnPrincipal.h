@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include <cstdint>
+
 class TFicheMenus;
 
 class TEcranPrincipal : public QMainWindow {
@@ -46,3 +48,7 @@ extern TEcranPrincipal* EcranPrincipal;
 
 // "Eskolan - Version 1.1.1.3", then " - (" name [" modifié"] ")" when a base is loaded.
 QString TitreFenetre(bool Charge, const QString& NomFichier, bool Modifie);
+
+// The main window's colour dialog, shared by the subject list and the settings dialog, opened on
+// that colour ($00BBGGRR); false when cancelled, else the colour chosen.
+bool ChoisirCouleurPrincipale(uint32_t& Couleur);

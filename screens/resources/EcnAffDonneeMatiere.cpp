@@ -126,7 +126,31 @@ TFicheAffichageDonneeMatiere::TFicheAffichageDonneeMatiere(QWidget* Parent) : QW
     const uint32_t r = L->LigneSelectionnee(1);
     return r >= 1 && r <= TableNomsSousMatieres.size() ? TableNomsSousMatieres[r - 1].Nom : QString();
   };
+  PanelDonneeMatiere->OnPreResize = [this](TVekCustomPanel*) { PanelDonneeMatierePreResize(); };
+  PanelFenetreDonneeMatiere->OnPreResize = [this](TVekCustomPanel*) { PanelFenetreDonneeMatierePreResize(); };
   PanelDonneeMatiere->hide();
+}
+
+void TFicheAffichageDonneeMatiere::PanelDonneeMatierePreResize() {
+  const int32_t i = Indice();
+  TVekSortedStringList* l = ListeDonneeMatiere;
+  QFont police(QStringLiteral("Arial"));
+  police.setPointSize(PetitesPolices ? TaillesPetites[i] : TaillesGrandes[i]);
+  l->Liste()->setFont(police);
+  l->FixerLargeurColonneNommee(QStringLiteral("1"), LargeursColonne[i]);
+  l->Liste()->SetDefaultRowHeight(HauteursLignes[std::clamp<int32_t>(ClasseHauteurEcran, 1, 4) - 1]);
+  const int32_t lp = PanelDonneeMatiere->width(), hp = PanelDonneeMatiere->height();
+  if (hp / 2 < 3) return;
+  // Wide enough for the list panel and its scroll bar, and never left of the panel.
+  const int32_t largeur = std::min(l->LargeurTotale() - 2 + LargeurDefilement, lp);
+  PanelFenetreDonneeMatiere->setGeometry(std::max(0, (lp - largeur) / 2), 0, largeur, hp / 2 - 2);
+  PanelFenetreDonneeMatierePreResize();
+}
+
+void TFicheAffichageDonneeMatiere::PanelFenetreDonneeMatierePreResize() {
+  const int32_t lf = PanelFenetreDonneeMatiere->width(), hf = PanelFenetreDonneeMatiere->height();
+  PanelTitreDonneeMatiere->setGeometry(0, 1, lf, 20);
+  PanelListeDonneeMatiere->setGeometry(0, 24, ListeDonneeMatiere->LargeurTotale() + LargeurDefilement - 2, std::max(0, hf - 24));
 }
 
 QString TitreSousMatieres() {
@@ -258,23 +282,9 @@ void RafraichirSousMatieres() {
 void RetaillerSousMatieres() {
   TFicheAffichageDonneeMatiere* f = FicheAffichageDonneeMatiere;
   if (f == nullptr || !f->Affichee) return;
-  const int32_t i = Indice();
-  AppliquerRegleDisposition(LargeursVue[i]);
+  AppliquerRegleDisposition(LargeursVue[Indice()]);
   PlacerVueDroite(f->PanelDonneeMatiere);
-  TVekSortedStringList* l = f->ListeDonneeMatiere;
-  QFont police(QStringLiteral("Arial"));
-  police.setPointSize(PetitesPolices ? TaillesPetites[i] : TaillesGrandes[i]);
-  l->Liste()->setFont(police);
-  l->FixerLargeurColonneNommee(QStringLiteral("1"), LargeursColonne[i]);
-  l->Liste()->SetDefaultRowHeight(HauteursLignes[std::clamp<int32_t>(ClasseHauteurEcran, 1, 4) - 1]);
-  const int32_t largeur = l->LargeurTotale() - 2;
-  const int32_t lp = f->PanelDonneeMatiere->width(), hp = f->PanelDonneeMatiere->height();
-  if (hp / 2 >= 3)
-    f->PanelFenetreDonneeMatiere->setGeometry(std::max(0, (lp - largeur) / 2), 0, std::min(largeur + LargeurDefilement, lp),
-                                              hp / 2 - 2);
-  const int32_t lf = f->PanelFenetreDonneeMatiere->width();
-  f->PanelTitreDonneeMatiere->setGeometry(0, 1, lf, 20);
-  f->PanelListeDonneeMatiere->setGeometry(0, 24, std::min(lf, l->LargeurTotale() + LargeurDefilement - 2),
-                                          std::max(0, f->PanelFenetreDonneeMatiere->height() - 24));
+  // Also when the size stayed: the width class or the fonts may have changed.
+  f->PanelDonneeMatierePreResize();
   RetaillerListeRessource();
 }

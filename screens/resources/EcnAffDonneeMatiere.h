@@ -15,6 +15,11 @@ class TFicheAffichageDonneeMatiere : public QWidget {
  public:
   explicit TFicheAffichageDonneeMatiere(QWidget* Parent = nullptr);
 
+  // Before a resize: the sizes of the width class, then the window in the upper half, centred;
+  // inside it the title, then the list as wide as its column and a scroll bar.
+  void PanelDonneeMatierePreResize();
+  void PanelFenetreDonneeMatierePreResize();
+
   TVekPanel* PanelDonneeMatiere;
   TVekPanel* PanelFenetreDonneeMatiere;
   TVekPanel* PanelTitreDonneeMatiere;

@@ -1,6 +1,7 @@
 #include "EcnLstMatiere.h"
 
 #include "EcnParametre.h"
+#include "EcnPrincipal.h"
 #include "EcnSelection.h"
 #include "EcnVide.h"
 #include "Interaction.h"
@@ -11,12 +12,10 @@
 #include "KalTables.h"
 #include "Saisies.h"
 #include "TableInd.h"
-#include "TableInd.h"
 #include "Traduc.h"
 #include "VCLGraphique.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -78,12 +77,6 @@ void RefuserNom() {
 
 uint32_t ChoisirMetaMatiereParListe(QWidget* Ancre) { return ChoisirArticleSelection(true, RectangleEcran(Ancre)); }
 
-bool ChoisirCouleurParDialogue(uint32_t& Couleur) {
-  const QColor c = QColorDialog::getColor(CouleurQt(Couleur), QApplication::activeWindow());
-  if (!c.isValid()) return false;
-  Couleur = static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 | static_cast<uint32_t>(c.blue()) << 16;
-  return true;
-}
 
 const TypeTableauIndices& Selection() { return DescripteursListesRessources[Genre].Selection; }
 
@@ -98,7 +91,7 @@ void SuiteNonValidee(int32_t& Pas, bool& Continuer) {
 }  // namespace
 
 TChoixMetaMatiere ChoisirMetaMatiereMatieres = ChoisirMetaMatiereParListe;
-TChoixCouleur ChoisirCouleurMatieres = ChoisirCouleurParDialogue;
+TChoixCouleur ChoisirCouleurMatieres = ChoisirCouleurPrincipale;
 
 // ---- Operations ----
 
@@ -290,10 +283,7 @@ void TFicheListeMatieres::DefinirColonnes() {
   Liste->FixerOrdreSaisie(code, 2);
   Liste->FixerOrdreSaisie(equiv, 3);
   Liste->Liste()->ReconstruireColonnes();
-  QFont f(QStringLiteral("Arial"));
-  f.setPointSize(PetitesPolices ? TaillesPetites[i] : TaillesGrandes[i]);
-  Liste->Liste()->setFont(f);
-  Liste->Liste()->SetDefaultRowHeight(HauteursLignes[std::clamp<int32_t>(ClasseHauteurEcran, 1, 4) - 1]);
+  AppliquerTailles();
   if (ProfesseurCourant > 1)
     InterdireEditionListe(Liste);
   else
@@ -364,12 +354,20 @@ void TFicheListeMatieres::SurSelection() {
     MatiereCreation = m;
 }
 
-void TFicheListeMatieres::Retailler() {
-  if (!FActive || ListeRessourceCourante != GenreListe) return;
+void TFicheListeMatieres::AppliquerTailles() {
   const int32_t i = Indice();
   Liste->FixerLargeurColonneNommee(ColonneCode, LargeursCode[i]);
   Liste->FixerLargeurColonneNommee(ColonneLibelle, LargeursLibelle[i]);
   Liste->FixerLargeurColonneNommee(ColonneEquivalence, LargeursCarre[i] + LargeursLibelle[i]);
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSize(PetitesPolices ? TaillesPetites[i] : TaillesGrandes[i]);
+  Liste->Liste()->setFont(f);
+  Liste->Liste()->SetDefaultRowHeight(HauteursLignes[std::clamp<int32_t>(ClasseHauteurEcran, 1, 4) - 1]);
+}
+
+void TFicheListeMatieres::Retailler() {
+  if (!FActive || ListeRessourceCourante != GenreListe) return;
+  AppliquerTailles();
   TFicheListeRessource::Retailler();
 }
 

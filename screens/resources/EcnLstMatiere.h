@@ -27,6 +27,8 @@ class TFicheListeMatieres : public TFicheListeRessource {
   QString TexteTitre() const override;
 
  private:
+  // Column widths, font and row height of the width and height classes.
+  void AppliquerTailles();
   // The subject of an edited row (0 on the creation row) read into m; false, the walk ended, when
   // the row's subject is gone.
   bool LireMatiereEditee(int32_t ARow, uint32_t& Matiere, TypeMatiere& m, bool& Continuer);

@@ -3,6 +3,7 @@
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
+#include "EcnPrincipal.h"
 #include "EcnSelection.h"
 #include "EcnVide.h"
 #include "Interaction.h"
@@ -14,17 +15,15 @@
 #include "KalTables.h"
 #include "Saisies.h"
 #include "TableInd.h"
-#include "TableInd.h"
 #include "Traduc.h"
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
 
 #include <QApplication>
-#include <QColorDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -36,12 +35,6 @@ namespace {
 
 QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
 
-bool ChoisirCouleurParDialogue(uint32_t& Couleur) {
-  const QColor c = QColorDialog::getColor(CouleurQt(Couleur), QApplication::activeWindow());
-  if (!c.isValid()) return false;
-  Couleur = static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 | static_cast<uint32_t>(c.blue()) << 16;
-  return true;
-}
 
 struct Article {
   QString Nom;
@@ -89,7 +82,7 @@ std::vector<uint32_t> ArticlesParLibelle(bool Equivalences) {
 
 }  // namespace
 
-TChoixCouleurArticle ChoisirCouleurArticles = ChoisirCouleurParDialogue;
+TChoixCouleurArticle ChoisirCouleurArticles = ChoisirCouleurPrincipale;
 
 uint32_t NombreArticlesInutilises(bool Equivalences) {
   uint32_t n = 0;
@@ -147,6 +140,7 @@ TFicheParametre::TFicheParametre(QWidget* Parent) : QDialog(Parent) {
   ListeArticles->Liste()->SetFixedCols(0);
   ListeArticles->Liste()->SetDefaultRowHeight(19);
   ListeArticles->SurSelection = [this](TVekSortedStringList*) { ListeArticlesSurSelection(); };
+  ListeArticles->Liste()->OnKeyDown = [this](TVekCustomList*, int& Key, TShiftState Shift) { ListeArticlesKeyDown(Key, Shift); };
   ListeArticles->SurSuppression = [this](TVekSortedStringList*) { SupprimerArticleCourant(); };
   ListeArticles->SurSauverPointeurs = [](TVekSortedStringList*) { EmpilerPositionsToutesTables(); };
   ListeArticles->SurRestaurerPointeurs = [](TVekSortedStringList*) { DepilerPositionsToutesTables(); };
@@ -156,10 +150,23 @@ TFicheParametre::TFicheParametre(QWidget* Parent) : QDialog(Parent) {
     return r >= 1 && r <= Articles.size() ? LireArticle(Equivalences(), Articles[r - 1]).Nom : QString();
   };
   ListeArticles->SurParseur = [this](TVekSortedStringList*, const QString& T) {
-    for (std::size_t i = 0; i < Articles.size(); ++i)
-      if (QString::compare(LireArticle(Equivalences(), Articles[i]).Nom, T, Qt::CaseInsensitive) >= 0)
-        return static_cast<int>(i) + 1;
-    return 0;
+    // The first entry at or after the typed text in label order becomes the current one.
+    auto chercher = [&T](auto* Table, void (*Empiler)(), void (*Depiler)()) -> uint32_t {
+      if (Table == nullptr) return 0;
+      uint32_t trouve = 0, position = 0;
+      {
+        GardePosition garde(Empiler, Depiler);
+        Table->Nom.Affecter(T);
+        position = ChercherCle(Table, 2);
+        if (StatutTable > 0) trouve = NumeroEnregistrement(Table);
+      }
+      if (trouve == 0) return 0;
+      AllerAEnregistrement(Table, trouve);
+      return position;
+    };
+    if (Equivalences()) return static_cast<int>(chercher(TableMetaMatieres, EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres));
+    const uint32_t p = chercher(TableNiveaux, EmpilerPositionNiveaux, DepilerPositionNiveaux);
+    return p > 0 ? static_cast<int>(p) - 1 : 0;
   };
   ModifierCouleurEquivalences =
       new QPushButton(Texte("EcnParamModifierCouleur", "Modifier la couleur des équivalences sélectionnées"), PanelArticles);
@@ -211,6 +218,10 @@ void TFicheParametre::DefinirColonnes() {
       if (EtatSaisie & SaisieErreur) Pas = 0;
     } else if (!EnregistrerLibelleArticle(n, texte)) {
       Pas = 0;
+    } else if (!creation) {
+      // The renamed row may have moved in label order: the walk goes on below its new place.
+      const auto it = std::find(Articles.begin(), Articles.end(), n);
+      if (it != Articles.end()) Pas = static_cast<int32_t>(it - Articles.begin()) - (ARow - L->FixedRows()) + 1;
     }
   };
   int32_t colLibelle;
@@ -288,7 +299,18 @@ void TFicheParametre::OngletParametreChange() {
   DefinirColonnes();
   ListeArticles->ViderSelection();
   RafraichirArticles();
+  DisposerListeArticles();
   PanelArticles->show();
+}
+
+void TFicheParametre::DisposerListeArticles() {
+  TVekStringList* l = ListeArticles->Liste();
+  int32_t largeur = 4;
+  for (int32_t i = 0; i < l->ColCount(); ++i) largeur += l->ColWidths(i) + 2;
+  const int64_t lignes = static_cast<int64_t>(Articles.size());
+  if (lignes * (l->DefaultRowHeight() + 3) > ListeArticles->height())
+    largeur += QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  ListeArticles->resize(largeur, ListeArticles->height());
 }
 
 void TFicheParametre::RafraichirArticles() {
@@ -323,6 +345,11 @@ void TFicheParametre::ListeArticlesSurSelection() {
   }
   TitreSelectionListeArticles->setText(QString::number(ArticlesSelectionnes.Nombre));
   ModifierCouleurEquivalences->setEnabled(ArticlesSelectionnes.Nombre > 0);
+  // The last selected entry becomes the table's current record.
+  const uint32_t n = ListeArticles->NombreLignesSelectionnees();
+  const uint32_t r = n > 0 ? ListeArticles->LigneSelectionnee(n) : 0;
+  void* table = Equivalences() ? static_cast<void*>(TableMetaMatieres) : static_cast<void*>(TableNiveaux);
+  if (table != nullptr && r >= 1 && r <= Articles.size()) AllerAEnregistrement(table, Articles[r - 1]);
 }
 
 bool TFicheParametre::EnregistrerLibelleArticle(uint32_t Enregistrement, const QString& Texte_) {
@@ -419,12 +446,14 @@ void TFicheParametre::SelectionnerTousArticles() {
   ListeArticles->Liste()->InvaliderListe();
 }
 
-void TFicheParametre::keyPressEvent(QKeyEvent* e) {
-  if (FOnglet == OngletParametre->currentIndex() && (FOnglet == OngletNiveaux || FOnglet == OngletEquivalences)) {
-    if (e->key() == Qt::Key_Delete && ArticlesSelectionnes.Nombre > 0) return SupprimerArticlesSelectionnes();
-    if (e->key() == Qt::Key_A && e->modifiers() == Qt::ControlModifier) return SelectionnerTousArticles();
+void TFicheParametre::ListeArticlesKeyDown(int& Key, TShiftState Shift) {
+  if (Key == Qt::Key_Delete && ArticlesSelectionnes.Nombre > 0) {
+    Key = 0;
+    SupprimerArticlesSelectionnes();
+  } else if (Key == Qt::Key_A && Shift == ssCtrl) {
+    Key = 0;
+    SelectionnerTousArticles();
   }
-  QDialog::keyPressEvent(e);
 }
 
 int32_t AfficherParametres(uint8_t Onglet) {
@@ -442,6 +471,8 @@ int32_t AfficherParametres(uint8_t Onglet) {
     FicheParametre->AfficherOnglet(Onglet);
   }
   FicheParametre->OngletParametreChange();
+  // On the levels or the equivalences the list has the keys from the start.
+  if (Onglet == OngletNiveaux || Onglet == OngletEquivalences) FicheParametre->ListeArticles->Liste()->setFocus();
   FicheParametre->exec();
   LibererFicheDifferee(FicheParametre, &FicheParametre);
   RafraichirAffichage(false, 1);

@@ -64,17 +64,19 @@ class TFicheParametre : public QDialog {
   // The Delete key: the selection, with its questions.
   void SupprimerArticlesSelectionnes();
   void SelectionnerTousArticles();
+  // Delete: the selection's deletion; Ctrl+A: every row.
+  void ListeArticlesKeyDown(int& Key, TShiftState Shift);
   // Stores an entered label (0: the creation row); a duplicate beeps and is refused.
   bool EnregistrerLibelleArticle(uint32_t Enregistrement, const QString& Texte);
   bool Equivalences() const { return FOnglet == OngletEquivalences; }
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void DefinirColonnes();
   void CreerOngletsGeneraux();
   void InstallerOngletGeneral(int Page);
+  // The list as wide as its columns with their lines and frame, and a scroll bar when the rows
+  // do not fit.
+  void DisposerListeArticles();
   uint8_t FOnglet = 0;
 };
 

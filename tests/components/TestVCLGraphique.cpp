@@ -16,6 +16,7 @@ TEST(VCLGraphique, CouleursBleuDansLOctetHaut) {
              {clRed, QColor(255, 0, 0)},          {clNavy, QColor(0, 0, 128)},
              {clOlive, QColor(128, 128, 0)},      {0xE1FFFF, QColor(0xFF, 0xFF, 0xE1)}};
   for (auto& c : cas) EXPECT_EQ(CouleurQt(c.TColor), c.Attendu) << std::hex << c.TColor;
+  for (auto& c : cas) EXPECT_EQ(CouleurDeQt(c.Attendu), c.TColor) << std::hex << c.TColor;  // and back
   const QPalette pal = QGuiApplication::palette();
   EXPECT_EQ(CouleurQt(clBtnFace), pal.color(QPalette::Button));
   EXPECT_EQ(CouleurQt(clHighlight), pal.color(QPalette::Highlight));

@@ -4,6 +4,7 @@
 
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
+#include "EcnVide.h"
 #include "KalMatiere.h"
 #include "KalSousMatiere.h"
 #include "KalTables.h"
@@ -154,6 +155,8 @@ TEST_F(SousMatieresAffichees, SuppressionDepuisLaListeSousChaqueMatiere) {
     EXPECT_EQ(NomsDe(Latin), c.Latin) << c.Reponse;
     EXPECT_EQ(NomsDe(grec), c.Grec) << c.Reponse;
   }
+  // Typed text: the first name at or after it, else the last row.
+  for (auto [texte, ligne] : {std::pair{"O", 1}, {"E", 1}, {"z", 2}}) EXPECT_EQ(l->SurParseur(l, texte), ligne) << texte;
   // The list shows what is left; the school's Anglais kept its own.
   EXPECT_EQ(l->Liste()->RowCount() - l->Liste()->FixedRows(), 2);
   EXPECT_EQ(NomsDe(Anglais), (std::vector<QString>{"Oral"}));
@@ -191,6 +194,68 @@ TEST_F(SousMatieresAffichees, LaSelectionRendCouranteLaSousMatiereDeLaDerniereMa
     LibererEnsemble(proprietaire);
     LibererEnsemble(attendue);
   }
+}
+
+// Before a resize: the sizes of the width class; the window centred in the upper half, as wide as
+// the list panel with its scroll bar; the title on top, the list 3 pixels below it.
+TEST_F(SousMatieresAffichees, DispositionAvantUnRetaillage) {
+  Selectionner({Allemand});
+  Hote.resize(700, 500);
+  Hote.show();
+  AfficherSousMatieres(&Hote);
+  TFicheAffichageDonneeMatiere& f = *FicheAffichageDonneeMatiere;
+  LargeurDefilement = 20;
+  struct Cas {
+    uint8_t Indice;
+    bool Petites;
+    int32_t ClasseHauteur;
+    QSize Panneau;
+    int32_t Colonne, Points, Ligne;
+    QRect Fenetre;  // the list panel as wide, 24 lower and 24 shorter
+  };
+  const Cas cas[] = {
+      {0, true, 1, {600, 301}, 100, 8, 16, {238, 0, 124, 148}},
+      {1, false, 2, {601, 300}, 200, 7, 17, {188, 0, 224, 148}},
+      {2, true, 3, {600, 400}, 300, 8, 18, {138, 0, 324, 198}},
+      {3, true, 4, {640, 401}, 400, 9, 19, {108, 0, 424, 198}},
+      {3, false, 4, {300, 240}, 400, 7, 19, {0, 0, 300, 118}},  // narrower than the column
+      {3, false, 4, {300, 5}, 400, 7, 19, {0, 0, 300, 118}},    // too low: the window stays
+  };
+  // The list tall enough for its rows: no scroll bar counted in its width.
+  f.PanelDonneeMatiere->setGeometry(0, 0, 640, 400);
+  for (const Cas& c : cas) {
+    IndiceLargeurEcran = c.Indice;
+    PetitesPolices = c.Petites;
+    ClasseHauteurEcran = c.ClasseHauteur;
+    f.PanelDonneeMatiere->setGeometry(QRect(QPoint(0, 0), c.Panneau));
+    TVekSortedStringList* l = f.ListeDonneeMatiere;
+    EXPECT_EQ(l->LargeurColonneNommee("1"), c.Colonne) << c.Panneau.width();
+    EXPECT_EQ(l->Liste()->font().pointSize(), c.Points) << c.Panneau.width();
+    EXPECT_EQ(l->Liste()->DefaultRowHeight(), c.Ligne) << c.Panneau.width();
+    EXPECT_EQ(f.PanelFenetreDonneeMatiere->geometry(), c.Fenetre) << c.Panneau.width();
+    EXPECT_EQ(f.PanelTitreDonneeMatiere->geometry(), QRect(0, 1, c.Fenetre.width(), 20)) << c.Panneau.width();
+    EXPECT_EQ(f.PanelListeDonneeMatiere->geometry(), QRect(0, 24, c.Colonne + 24, c.Fenetre.height() - 24))
+        << c.Panneau.width();
+  }
+  // The resize entry: the view's width by class, at the right of the client area.
+  LargeurClient = 1000;
+  HauteurUtile = 600;
+  for (auto [indice, largeur] : {std::pair{0, 240}, {1, 310}, {2, 430}, {3, 585}}) {
+    IndiceLargeurEcran = static_cast<uint8_t>(indice);
+    RetaillerSousMatieres();
+    EXPECT_EQ(f.PanelDonneeMatiere->geometry(), QRect(1000 - largeur, 30, largeur, 570)) << indice;
+    EXPECT_EQ(f.ListeDonneeMatiere->LargeurColonneNommee("1"), 100 * (indice + 1)) << indice;
+  }
+  LargeurClient = 0;
+  HauteurUtile = 0;
+  const QString capture = QString::fromLocal8Bit(qgetenv("ESKOLAN_CAPTURE"));
+  if (!capture.isEmpty()) {
+    f.PanelDonneeMatiere->setGeometry(0, 0, 430, 400);
+    f.PanelDonneeMatiere->grab().save(capture);
+  }
+  IndiceLargeurEcran = 0;
+  PetitesPolices = true;
+  ClasseHauteurEcran = 1;
 }
 
 TEST_F(SousMatieresAffichees, UnProfesseurNEditePasLesSousMatieresDeLEtablissement) {

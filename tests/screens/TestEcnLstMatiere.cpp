@@ -3,9 +3,11 @@
 #include "../model/EcoleDevoirs.h"
 
 #include "EcnInactivite.h"
+#include "EcnMenus.h"
 #include "EcnOnglets.h"
 #include "EcnParametre.h"
 #include "EcnSelection.h"
+#include "EcnVide.h"
 #include "KalMetaMatiere.h"
 #include "KalSousMatiere.h"
 #include "Saisies.h"
@@ -51,6 +53,37 @@ class ListeMatieres : public Devoirs {
       n.push_back(TableMatieres->Code.EnQString() + "/" + TableMatieres->Libelle.EnQString());
     }
     return n;
+  }
+  static uint32_t NouvelleMatiere(const char* Libelle, const char* Code) {
+    TypeMatiere m;
+    ViderMatiere(m);
+    m.Libelle = Libelle;
+    m.Code = Code;
+    EXPECT_TRUE(CreerMatiere(m));
+    return NumeroEnregistrement(TableMatieres);
+  }
+  // A modification walk from that cell: each field opened gets the next text and Enter, the one
+  // after the last text gets Escape. The rows as listed when each field opened.
+  std::vector<std::vector<QString>> Marcher(const QString& Colonne, int32_t Ligne, std::vector<QString> Textes) {
+    TVekSortedStringList* l = FicheListeMatieres->Liste;
+    std::vector<std::vector<QString>> vus;
+    QPointer<QWidget> dernier;
+    QTimer pilote;
+    QObject::connect(&pilote, &QTimer::timeout, [&] {
+      if (!ChampSimpleEnCours || ChampSimpleEnCours == dernier) return;
+      dernier = ChampSimpleEnCours;
+      vus.push_back(Lignes());
+      if (vus.size() <= Textes.size()) {
+        ChampSimpleEnCours->setText(Textes[vus.size() - 1]);
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+      } else {
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+      }
+    });
+    pilote.start(5);
+    l->Liste()->ModifierLigne({l->RangColonneNommee(Colonne) - 1, l->Liste()->FixedRows() + Ligne - 1});
+    pilote.stop();
+    return vus;
   }
   TVekPanel Hote;
   const TChoixMetaMatiere MetaMatiereParDefaut = ChoisirMetaMatiereMatieres;
@@ -249,6 +282,189 @@ TEST_F(ListeMatieres, SuppressionDeLaSelection) {
   AllerAEnregistrement(TableMatieres, histoire);
   EXPECT_NE(StatutTable, StatutTrouve);
   EXPECT_EQ(FicheListeMatieres->Liste->NombreLignesSelectionnees(), 1u);
+}
+
+// The widths, font and row height of each width class, at activation and at a resize.
+TEST_F(ListeMatieres, TaillesParClasse) {
+  struct Cas {
+    uint8_t Indice;
+    bool Petites;
+    int32_t ClasseHauteur;
+    int32_t Code, Libelle, Equivalence, Points, Ligne;
+  };
+  const Cas cas[] = {
+      {0, true, 1, 62, 120, 138, 8, 16},  {1, true, 2, 72, 160, 182, 8, 17}, {2, false, 3, 72, 100, 122, 7, 18},
+      {3, true, 4, 80, 150, 180, 9, 19},  {3, false, 1, 80, 150, 180, 7, 16}, {0, false, 2, 62, 120, 138, 6, 17},
+  };
+  auto verifier = [](const Cas& c, const char* Quand) {
+    TVekSortedStringList* l = FicheListeMatieres->Liste;
+    EXPECT_EQ(l->LargeurColonneNommee("ColMatiereCode"), c.Code) << Quand << int(c.Indice);
+    EXPECT_EQ(l->LargeurColonneNommee("ColMatiereLibelle"), c.Libelle) << Quand << int(c.Indice);
+    EXPECT_EQ(l->LargeurColonneNommee("ColMatiereEquivalence"), c.Equivalence) << Quand << int(c.Indice);
+    EXPECT_EQ(l->Liste()->font().pointSize(), c.Points) << Quand << int(c.Indice);
+    EXPECT_EQ(l->Liste()->DefaultRowHeight(), c.Ligne) << Quand << int(c.Indice);
+  };
+  for (const Cas& c : cas) {
+    IndiceLargeurEcran = c.Indice;
+    PetitesPolices = c.Petites;
+    ClasseHauteurEcran = c.ClasseHauteur;
+    Ouvrir();
+    verifier(c, "activation ");
+    FermerListeRessource();
+  }
+  // The widths follow a change of class while the list is shown.
+  Ouvrir();
+  for (const Cas& c : cas) {
+    IndiceLargeurEcran = c.Indice;
+    PetitesPolices = c.Petites;
+    ClasseHauteurEcran = c.ClasseHauteur;
+    FicheListeMatieres->Retailler();
+    verifier(c, "resize ");
+  }
+  IndiceLargeurEcran = 0;
+  PetitesPolices = true;
+  ClasseHauteurEcran = 1;
+}
+
+// Sorted on the label: a code edited leaves the order (the code only orders equal labels); a label
+// edited re-sorts once the walk ends, not while it goes on to the next row.
+TEST_F(ListeMatieres, ReTriSeulementApresUneEditionDeLaColonneTriee) {
+  NouvelleMatiere("Anglais", "BBB");
+  NouvelleMatiere("Latin", "LAT");
+  ColonneTriMatieres.Affecter(QStringLiteral("ColMatiereLibelle"));
+  Ouvrir();
+  ASSERT_EQ(Lignes(), (std::vector<QString>{"ANG/Anglais", "BBB/Anglais", "LAT/Latin"}));
+  Marcher("ColMatiereCode", 1, {"ZZZ"});
+  EXPECT_EQ(Lignes(), (std::vector<QString>{"ZZZ/Anglais", "BBB/Anglais", "LAT/Latin"}));
+  const auto vus = Marcher("ColMatiereLibelle", 1, {"Zoulou"});
+  ASSERT_EQ(vus.size(), 2u);
+  EXPECT_EQ(vus[1], (std::vector<QString>{"ZZZ/Zoulou", "BBB/Anglais", "LAT/Latin"}));  // walk going on
+  EXPECT_EQ(Lignes(), (std::vector<QString>{"BBB/Anglais", "LAT/Latin", "ZZZ/Zoulou"}));
+  // Sorted on the code: the code edited on the last row re-sorts at once.
+  FicheListeMatieres->Liste->PlacerTri(1, "ColMatiereCode");
+  FicheListeMatieres->TrierLesMatieres();
+  ASSERT_EQ(Lignes(), (std::vector<QString>{"BBB/Anglais", "LAT/Latin", "ZZZ/Zoulou"}));
+  Marcher("ColMatiereCode", 3, {"AAA"});
+  EXPECT_EQ(Lignes(), (std::vector<QString>{"AAA/Zoulou", "BBB/Anglais", "LAT/Latin"}));
+}
+
+// Typed letters seek by code when the list is sorted on the code, else by label; the dragged
+// text is the first selected subject's label.
+TEST_F(ListeMatieres, RechercheAuClavierEtTexteGlisse) {
+  NouvelleMatiere("Allemand", "ZAL");
+  NouvelleMatiere("Latin", "LAT");
+  Ouvrir();
+  TVekSortedStringList* l = FicheListeMatieres->Liste;
+  struct Cas {
+    const char* Tri;
+    const char* Selectionnee;
+  };
+  for (const Cas& c : {Cas{"ColMatiereCode", "LAT/Latin"}, Cas{"ColMatiereLibelle", "LAT/Latin"},
+                       Cas{"ColMatiereEquivalence", "LAT/Latin"}}) {
+    l->PlacerTri(1, c.Tri);
+    FicheListeMatieres->TrierLesMatieres();
+    l->ViderSelection();
+    // "B": by code ANG < B <= LAT; by label Anglais < B <= ... none, so the last, Latin.
+    QTest::keyClicks(l->Liste(), "B");
+    ASSERT_EQ(l->NombreLignesSelectionnees(), 1u) << c.Tri;
+    const uint32_t m = FicheListeMatieres->Lignes[l->LigneSelectionnee(1) - 1];
+    AllerAEnregistrement(TableMatieres, m);
+    EXPECT_EQ(TableMatieres->Code.EnQString() + "/" + TableMatieres->Libelle.EnQString(), c.Selectionnee) << c.Tri;
+  }
+  l->PlacerTri(1, "ColMatiereCode");
+  FicheListeMatieres->TrierLesMatieres();
+  l->ViderSelection();
+  QTest::keyClicks(l->Liste(), "Z");  // by code: ZAL, Allemand
+  l->SelectionnerLigne(1);             // ANG, Anglais
+  EXPECT_EQ(l->SurAccederInfoFantome(l, 0, 0), "Anglais");
+  l->ViderSelection();
+  EXPECT_EQ(l->SurAccederInfoFantome(l, 0, 0), "");
+}
+
+// The "Editer" menu's items of the subject list: shown and enabled for the school with a selection,
+// and each reaches its operation through the list's commands.
+TEST_F(ListeMatieres, LesCommandesDuMenuEditer) {
+  NouvelleMatiere("Latin", "LAT");
+  Ouvrir();
+  const char* items[] = {"CmdSupprimerSelection", "CmdToutSelectionner", "CmdAffecterMetaMatiere", "Affecterunecouleur1"};
+  EtatProgramme e;
+  e.Onglet = OngletRessources;
+  e.Liste = 1;
+  e.NombreSelection = 1;
+  EtatsElements r;
+  EtatsMenuEditer(e, r);
+  for (const char* n : items) EXPECT_TRUE(r[n].Visible && r[n].Actif) << n;
+  e.Professeur = 2;
+  EtatsMenuEditer(e, r);
+  for (const char* n : {"CmdSupprimerSelection", "CmdAffecterMetaMatiere", "Affecterunecouleur1"}) EXPECT_FALSE(r[n].Actif) << n;
+
+  ASSERT_TRUE(ExecuterCommandeListe("CmdToutSelectionner"));
+  EXPECT_EQ(DescripteursListesRessources[1].Selection.Nombre, 2u);
+  ViderMetaMatiere(*TableMetaMatieres);
+  TableMetaMatieres->Nom = "Sciences";
+  ASSERT_TRUE(AjouterMetaMatiere());
+  static uint32_t sciences;
+  sciences = NumeroEnregistrement(TableMetaMatieres);
+  ChoisirMetaMatiereMatieres = [](QWidget*) { return sciences; };
+  ChoisirCouleurMatieres = [](uint32_t& c) {
+    c = 0x00445566u;
+    return true;
+  };
+  ASSERT_TRUE(ExecuterCommandeListe("CmdAffecterMetaMatiere"));
+  ASSERT_TRUE(ExecuterCommandeListe("Affecterunecouleur1"));
+  for (uint32_t m : FicheListeMatieres->Lignes) {
+    AllerAEnregistrement(TableMatieres, m);
+    EXPECT_EQ(TableMatieres->MetaMatiere, sciences);
+  }
+  AllerAEnregistrement(TableMetaMatieres, sciences);
+  EXPECT_EQ(TableMetaMatieres->Couleur, 0x00445566u);
+  // Anglais is taught in a service: Latin goes, Anglais stays selected.
+  Interaction.Reponses = {mrYes};
+  ASSERT_TRUE(ExecuterCommandeListe("CmdSupprimerSelection"));
+  EXPECT_EQ(Lignes(), (std::vector<QString>{"ANG/Anglais"}));
+}
+
+// A press in the colour square asks for colours for the rest of the walk; a new press elsewhere
+// in the cell decides again: the equivalence pick list.
+TEST_F(ListeMatieres, CouleurChoisieDecideeAChaqueClic) {
+  NouvelleMatiere("Latin", "LAT");
+  Ouvrir();
+  FicheListeMatieres->PanelFenetre->setGeometry(0, 0, 420, 160);
+  Hote.show();
+  Hote.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Hote));
+  static int couleurs, equivalences;
+  couleurs = equivalences = 0;
+  static uint32_t langues;
+  langues = Langues;
+  ChoisirCouleurMatieres = [](uint32_t& c) {
+    ++couleurs;
+    c = 0x00102030u;
+    return true;
+  };
+  ChoisirMetaMatiereMatieres = [](QWidget*) {
+    ++equivalences;
+    return langues;
+  };
+  TVekStringList* l = FicheListeMatieres->Liste->Liste();
+  const int32_t colonne = FicheListeMatieres->Liste->RangColonneNommee("ColMatiereEquivalence") - 1;
+  const QRect cellule = l->CellRect(colonne, l->FixedRows());
+  struct Cas {
+    int32_t X;  // from the cell's left
+    int Couleurs, Equivalences;
+  };
+  for (const Cas& c : {Cas{3, 2, 0}, Cas{40, 2, 2}, Cas{3, 4, 2}}) {
+    // The press selects the row, as the double click that starts the walk would.
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(cellule.left() + c.X, cellule.center().y()));
+    EXPECT_FALSE(CouleurChoisie) << c.X;
+    ASSERT_EQ(DescripteursListesRessources[1].Selection.Nombre, 1u);
+    l->ModifierLigne({colonne, l->FixedRows()});  // both rows, the last ends the walk
+    EXPECT_EQ(couleurs, c.Couleurs) << c.X;
+    EXPECT_EQ(equivalences, c.Equivalences) << c.X;
+  }
+  EXPECT_TRUE(CouleurChoisie);
+  AllerAEnregistrement(TableMetaMatieres, Langues);
+  EXPECT_EQ(TableMetaMatieres->Couleur, 0x00102030u);
 }
 
 }  // namespace

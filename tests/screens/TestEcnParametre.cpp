@@ -7,10 +7,16 @@
 #include "KalFichier.h"
 #include "KalMetaMatiere.h"
 #include "KalNiveau.h"
+#include "Saisies.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -47,6 +53,20 @@ class Parametres : public Devoirs {
       F.ListeArticles->SelectionnerLigne(static_cast<uint32_t>(it - F.Articles.begin()) + 1);
     }
     F.ListeArticlesSurSelection();
+  }
+  // The labels of the rows, in order.
+  std::vector<QString> Libelles() const {
+    std::vector<QString> r;
+    for (uint32_t n : Fiche->Articles) {
+      if (Fiche->Equivalences()) {
+        AllerAEnregistrement(TableMetaMatieres, n);
+        r.push_back(TableMetaMatieres->Nom.EnQString());
+      } else {
+        AllerAEnregistrement(TableNiveaux, n);
+        r.push_back(TableNiveaux->Nom.EnQString());
+      }
+    }
+    return r;
   }
   TFicheParametre* Fiche = nullptr;
   const TChoixCouleurArticle CouleurParDefaut = ChoisirCouleurArticles;
@@ -243,7 +263,6 @@ TEST_F(Parametres, ListeDeChoixDesNiveaux) {
   int etape = 0, lignes = 0;
   QTimer pilote;
   QObject::connect(&pilote, &QTimer::timeout, [&] {
-    if (getenv("DBG")) fprintf(stderr, "e%d sel%d par%d\n", etape, FicheSelection->isVisible(), FicheParametre != nullptr && FicheParametre->isVisible());
     if (FicheParametre != nullptr && FicheParametre->isVisible() && etape == 1) {
       etape = 2;
       ASSERT_TRUE(FicheParametre->EnregistrerLibelleArticle(0, QStringLiteral("TS")));
@@ -271,6 +290,257 @@ TEST_F(Parametres, ListeDeChoixDesNiveaux) {
   EXPECT_EQ(TableNiveaux->Nom.EnQString(), "TS");
   delete FicheSelection;
   FicheSelection = nullptr;
+}
+
+// Each tab: its rows (the empty level hidden), title counts, explanations, columns and the list's
+// width (columns with their lines and frame, a scroll bar once the rows do not fit).
+TEST_F(Parametres, LesDeuxOnglets) {
+  const int barre = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  struct Cas {
+    uint8_t Onglet;
+    std::vector<QString> Libelles;
+    const char* Titre;
+    std::vector<int32_t> Colonnes;
+    int32_t Largeur;
+    const char* Explication3;
+  };
+  const Cas cas[] = {
+      {OngletNiveaux, {"1ere", "2nde"}, "Niveaux : 2 / 2", {120}, 126,
+       "Le niveau mis par défaut aux classes de 6EME regroupe  automatiquement les classes équivalentes puisque "
+       "elles ont en général les mêmes matières principales."},
+      {OngletEquivalences, {"Langues"}, "Equivalences matières : 1 / 1", {30, 120}, 158, ""},
+  };
+  for (const Cas& c : cas) {
+    Ouvrir(c.Onglet);
+    EXPECT_EQ(Libelles(), c.Libelles) << int(c.Onglet);
+    EXPECT_EQ(Fiche->ListeArticles->Liste()->RowCount() - Fiche->ListeArticles->Liste()->FixedRows(),
+              static_cast<int>(c.Libelles.size()));
+    EXPECT_EQ(Fiche->LabelArticles->text(), QString::fromUtf8(c.Titre));
+    EXPECT_EQ(Fiche->PanelArticles->parentWidget(), Fiche->Onglets[c.Onglet]);
+    std::vector<int32_t> colonnes;
+    for (int32_t i = 0; i < Fiche->ListeArticles->Liste()->ColCount(); ++i)
+      colonnes.push_back(Fiche->ListeArticles->ColWidths(i));
+    EXPECT_EQ(colonnes, c.Colonnes) << int(c.Onglet);
+    EXPECT_EQ(Fiche->ListeArticles->width(), c.Largeur) << int(c.Onglet);
+    EXPECT_EQ(Fiche->Explications[2]->text(), QString::fromUtf8(c.Explication3)) << int(c.Onglet);
+    EXPECT_EQ(Fiche->Explications[4]->text().isEmpty(), c.Onglet == OngletEquivalences);
+    EXPECT_EQ(Fiche->ModifierCouleurEquivalences->isHidden(), c.Onglet == OngletNiveaux);
+    delete Fiche;
+    Fiche = nullptr;
+  }
+  // More levels than the list shows: room for the scroll bar.
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(CreerNiveauNomme(QStringLiteral("N%1").arg(i)));
+  Ouvrir(OngletNiveaux);
+  EXPECT_EQ(Fiche->LabelArticles->text(), "Niveaux : 22 / 22");
+  EXPECT_EQ(Fiche->ListeArticles->width(), 126 + barre);
+}
+
+// The colour cell opens the colour dialog on the equivalence's colour, stores the one chosen and
+// marks the base; the cell is painted with it.
+TEST_F(Parametres, LaColonneDesCouleurs) {
+  Ouvrir(OngletEquivalences);
+  Fiche->resize(632, 453);
+  Fiche->show();
+  static uint32_t proposee;
+  ChoisirCouleurArticles = [](uint32_t& c) {
+    proposee = c;
+    c = 0x000080FFu;  // orange
+    return true;
+  };
+  FichierKAL.FixerModifie(false);
+  TVekStringList* l = Fiche->ListeArticles->Liste();
+  l->ModifierLigne({0, l->FixedRows()});
+  EXPECT_EQ(proposee, 0x00FF00u);
+  EXPECT_TRUE(FichierKAL.Modifie());
+  AllerAEnregistrement(TableMetaMatieres, Langues);
+  EXPECT_EQ(TableMetaMatieres->Couleur, 0x000080FFu);
+  const QRect cellule = l->CellRect(0, l->FixedRows());
+  const QImage image = l->viewport()->grab().toImage();
+  EXPECT_EQ(image.pixelColor(cellule.center()), QColor(255, 128, 0));
+  const QString capture = QString::fromLocal8Bit(qgetenv("ESKOLAN_CAPTURE"));
+  if (!capture.isEmpty()) Fiche->grab().save(capture);
+  // Cancelled: nothing changes.
+  ChoisirCouleurArticles = [](uint32_t&) { return false; };
+  l->ModifierLigne({0, l->FixedRows()});
+  AllerAEnregistrement(TableMetaMatieres, Langues);
+  EXPECT_EQ(TableMetaMatieres->Couleur, 0x000080FFu);
+}
+
+// The purge asks first; Annuler keeps everything, Oui deletes the unused entries (in red) and
+// clears the selection.
+TEST_F(Parametres, LaPurgeDemandeAvant) {
+  struct Cas {
+    uint8_t Onglet;
+    const char* Question;
+    std::vector<QString> Restants;
+    const char* Legende;
+  };
+  const Cas cas[] = {
+      {OngletNiveaux, "Voulez-vous vraiment supprimer les niveaux non utilisés (en rouge) ?", {"1ere", "2nde"},
+       "Supprimer les niveaux non utilisés"},
+      {OngletEquivalences, "Voulez-vous vraiment supprimer les équivalences non utilisées (en rouge) ?", {"Langues"},
+       "Supprimer les équivalences non utilisées"},
+  };
+  for (const Cas& c : cas) {
+    const bool e = c.Onglet == OngletEquivalences;
+    for (const char* nom : {"XA", "XB"}) ASSERT_TRUE(e ? CreerMetaMatiereNommee(nom) : CreerNiveauNomme(nom));
+    Ouvrir(c.Onglet);
+    const std::vector<QString> avant = Libelles();
+    ASSERT_EQ(avant.size(), c.Restants.size() + 2);
+    Choisir(*Fiche, {Fiche->Articles.back()});
+    Interaction.Messages.clear();
+    Interaction.Reponses = {mrCancel};
+    Fiche->BtnPurgerArticles->click();
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_EQ(Interaction.Messages.front(), QString::fromUtf8(c.Question));
+    EXPECT_EQ(Libelles(), avant);
+    Interaction.Reponses = {mrYes};
+    Fiche->BtnPurgerArticles->click();
+    EXPECT_EQ(Libelles(), c.Restants);
+    EXPECT_EQ(ArticlesSelectionnes.Nombre, 0u);
+    EXPECT_EQ(Fiche->BtnPurgerArticles->text(), QString::fromUtf8(c.Legende));
+    EXPECT_FALSE(Fiche->BtnPurgerArticles->isEnabled());
+    delete Fiche;
+    Fiche = nullptr;
+  }
+}
+
+// Keys of the list: Ctrl+A selects every row (Ctrl alone), Delete deletes the selection after its
+// question and keeps the used entries selected, a letter finds the first label at or after it.
+TEST_F(Parametres, LesTouchesDeLaListe) {
+  for (const char* nom : {"TS", "TL"}) ASSERT_TRUE(CreerNiveauNomme(nom));
+  Ouvrir(OngletNiveaux);
+  TVekStringList* l = Fiche->ListeArticles->Liste();
+  ASSERT_EQ(Libelles(), (std::vector<QString>{"1ere", "2nde", "TL", "TS"}));
+  QTest::keyClick(l, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_LT(ArticlesSelectionnes.Nombre, 4u);
+  QTest::keyClick(l, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(ArticlesSelectionnes.Nombre, 4u);
+  EXPECT_EQ(Fiche->TitreSelectionListeArticles->text(), "4");
+
+  struct Touche {
+    const char* Texte;
+    QString Libelle;  // of the row found, and the table's current level
+  };
+  for (const Touche& t : {Touche{"2", "2nde"}, Touche{"t", "TL"}, Touche{"1", "1ere"}}) {
+    QTest::keyClicks(l, t.Texte);
+    ASSERT_EQ(Fiche->ListeArticles->NombreLignesSelectionnees(), 1u) << t.Texte;
+    EXPECT_EQ(Libelles()[Fiche->ListeArticles->LigneSelectionnee(1) - 1], t.Libelle) << t.Texte;
+  }
+
+  Choisir(*Fiche, {Seconde, Fiche->Articles[2]});  // 2nde is used, TL is not
+  EXPECT_EQ(Fiche->ListeArticles->SurAccederInfoFantome(Fiche->ListeArticles, 0, 0), "2nde");  // dragged text
+  Interaction.Messages.clear();
+  Interaction.Reponses = {mrYes};
+  FichierKAL.FixerModifie(false);
+  QTest::keyClick(l, Qt::Key_Delete);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages.front(),
+            QString::fromUtf8("1 niveau utilisé ne sera pas supprimé.\r\nVoulez-vous supprimer le reste de la sélection ?"));
+  EXPECT_EQ(Libelles(), (std::vector<QString>{"1ere", "2nde", "TS"}));
+  EXPECT_TRUE(FichierKAL.Modifie());
+  ASSERT_EQ(ArticlesSelectionnes.Nombre, 1u);
+  EXPECT_EQ(ArticlesSelectionnes[1], Seconde);
+  EXPECT_EQ(Fiche->ListeArticles->NombreLignesSelectionnees(), 1u);
+}
+
+// Renaming a row in a walk: the next row edited is the one below the renamed row's new place.
+TEST_F(Parametres, LaMarcheSuitLaLigneRenommee) {
+  for (const char* nom : {"4EME", "5EME"}) ASSERT_TRUE(CreerNiveauNomme(nom));
+  Ouvrir(OngletNiveaux);
+  ASSERT_EQ(Libelles(), (std::vector<QString>{"1ere", "2nde", "4EME", "5EME"}));
+  struct Cas {
+    int32_t Ligne;
+    const char* Nouveau;
+    std::vector<QString> Apres;
+    const char* Suivant;  // the text the next field opened on
+  };
+  const Cas cas[] = {
+      {1, "3EME", {"2nde", "3EME", "4EME", "5EME"}, "4EME"},  // moved down
+      {4, "1ERE", {"1ERE", "2nde", "3EME", "4EME"}, "2nde"},  // moved up
+      {2, "2de", {"1ERE", "2de", "3EME", "4EME"}, "3EME"},    // stayed
+  };
+  TVekStringList* l = Fiche->ListeArticles->Liste();
+  for (const Cas& c : cas) {
+    std::vector<QString> ouverts;
+    QPointer<QWidget> dernier;
+    QTimer pilote;
+    QObject::connect(&pilote, &QTimer::timeout, [&] {
+      if (!ChampSimpleEnCours || ChampSimpleEnCours == dernier) return;
+      dernier = ChampSimpleEnCours;
+      ouverts.push_back(ChampSimpleEnCours->text());
+      if (ouverts.size() == 1) {
+        ChampSimpleEnCours->setText(QString::fromUtf8(c.Nouveau));
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+      } else {
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+      }
+    });
+    pilote.start(5);
+    l->ModifierLigne({0, l->FixedRows() + c.Ligne - 1});
+    pilote.stop();
+    EXPECT_EQ(Libelles(), c.Apres) << c.Nouveau;
+    ASSERT_EQ(ouverts.size(), 2u) << c.Nouveau;
+    EXPECT_EQ(ouverts[1], QString::fromUtf8(c.Suivant)) << c.Nouveau;
+  }
+}
+
+// The list has the focus at opening; Escape in an open entry cancels the entry, not the dialog.
+TEST_F(Parametres, EchapDansUneSaisieNeFermePasLeDialogue) {
+  bool champ = false, visible = false;
+  int focus = -1;  // the list had it when the dialog showed
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (FicheParametre == nullptr || !FicheParametre->isVisible()) return;
+    TVekStringList* l = FicheParametre->ListeArticles->Liste();
+    if (focus < 0) focus = FicheParametre->focusWidget() == l ? 1 : 0;
+    if (ChampSimpleEnCours) {
+      champ = true;
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+    } else if (!champ) {
+      QMetaObject::invokeMethod(l, [l] { l->ModifierLigne({0, l->FixedRows()}); }, Qt::QueuedConnection);
+    } else {
+      pilote.stop();
+      visible = FicheParametre->isVisible();
+      FicheParametre->BtnFermer1->click();
+    }
+  });
+  pilote.start(10);
+  AfficherParametres(OngletNiveaux);
+  pilote.stop();
+  EXPECT_TRUE(champ);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(focus, 1);
+  AllerAEnregistrement(TableNiveaux, Premiere);
+  EXPECT_EQ(TableNiveaux->Nom.EnQString(), "1ere");
+}
+
+// The main window's colour dialog: it opens on the first selected equivalence's colour; OK stores
+// the colour chosen, Cancel nothing.
+TEST_F(Parametres, LeDialogueDesCouleurs) {
+  Ouvrir(OngletEquivalences);
+  Choisir(*Fiche, {Langues});
+  for (bool valider : {false, true}) {
+    QColor ouverte;
+    QTimer pilote;
+    QObject::connect(&pilote, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+      if (d == nullptr) return;
+      pilote.stop();
+      ouverte = d->currentColor();
+      d->setCurrentColor(QColor(0x12, 0x34, 0x56));
+      if (valider)
+        d->accept();
+      else
+        d->reject();
+    });
+    pilote.start(10);
+    Fiche->ModifierCouleurEquivalencesClick();
+    pilote.stop();
+    EXPECT_EQ(ouverte, QColor(0, 255, 0)) << valider;
+    AllerAEnregistrement(TableMetaMatieres, Langues);
+    EXPECT_EQ(TableMetaMatieres->Couleur, valider ? 0x00563412u : 0x0000FF00u) << valider;
+  }
 }
 
 }  // namespace
