@@ -24,6 +24,7 @@
 #include "ExemplaireUnique.h"
 #include "FicheSaisies.h"
 #include "Interaction.h"
+#include "KalColon.h"
 #include "KalFichier.h"
 #include "KalSaisie.h"
 #include "KalProfesseur.h"
@@ -201,6 +202,7 @@ bool Demarrer(const QStringList& Arguments) {
   FixerInterfaceEcrans(&InterfaceEcransProgramme());
   InitialiserModesConsultation();
   ChargerComptes();
+  ConstruireCatalogueColonnes();
 
   FixerMarquageBase([] {
     if (EcranPrincipal != nullptr) EcranPrincipal->MarquerBaseModifiee();
@@ -227,6 +229,7 @@ bool Demarrer(const QStringList& Arguments) {
   if (!ChoisirModeEntree()) {
     LibererBase();
     DetruireFiches();
+    DetruireCatalogueColonnes();
     return false;
   }
   if (EntreeEnseignant) RouvrirPourEnseignant();
@@ -236,4 +239,5 @@ bool Demarrer(const QStringList& Arguments) {
 void Terminer() {
   DetruireFiches();
   DetruireTableComptes();
+  DetruireCatalogueColonnes();
 }

@@ -1,6 +1,7 @@
 #include "KalAnnexes.h"
 
 #include "KalAppreciationGenerique.h"
+#include "KalColon.h"
 #include "KalFamilleGenerique.h"
 #include "KalParametresImpression.h"
 #include "KalProfesseur.h"
@@ -180,7 +181,7 @@ bool LireConfig(TFluxLecture& Flux) {
       chronologique = bloc.Mot(16) != 0;
     }
   }
-  LireCatalogueColonnes(Flux, colonnes, GroupeEcran);
+  LireCatalogueColonnes(Flux, colonnes, VersionConfigAnterieureA(1, 0, 10, 0));
   bool active = Flux.LireOctet() != 0;
   Flux.LireOctet();
   uint16_t intervalle = Flux.LireMot();
@@ -245,7 +246,7 @@ bool LireImpression(TFluxLecture& Flux) {
   if (PlusRecente(VersionImpressionLue)) return false;
   int32_t colonnes = bloc.Mot(8);
   int32_t reglages = bloc.Mot(10);
-  LireCatalogueColonnes(Flux, colonnes, GroupeImpression);
+  LireCatalogueColonnes(Flux, colonnes);
   // The records of older files have other sizes, which the printing screens convert; until
   // they do, an older file gives its columns and the records keep their defaults.
   if (VersionImpressionAnterieureA(1, 0, 10, 0)) return true;

@@ -117,6 +117,8 @@ class TFicheListeRessource : public QWidget {
   virtual void SurSelection();
   // Registers the list with the dispatcher for as long as the form lives.
   void Inscrire();
+  // The column catalogue's screen kind of this list.
+  uint8_t GenreCatalogue() const;
   std::unique_ptr<TZoneEcran> ZoneListe;
 
  protected:
@@ -132,6 +134,13 @@ class TFicheListeRessource : public QWidget {
   bool FActive = false;
   bool FSelecteur = false;
 };
+
+// The column catalogue's screen records of a kind given to a list's columns of the same
+// names: allowed, shown and editable states, order by rank, widths of the current width class.
+void AppliquerColonnesCatalogue(TVekSortedStringList* Liste, uint8_t Genre);
+void AppliquerLargeursCatalogue(TVekSortedStringList* Liste, uint8_t Genre);
+// The user's moves and sizes of the list's columns go back to the catalogue.
+void BrancherColonnesCatalogue(TVekSortedStringList* Liste, uint8_t Genre);
 
 // Drawing helpers of the resource lists.
 void DessinerTitreColonne(TVekStringList* L, QRect& R, const QString& Titre);
