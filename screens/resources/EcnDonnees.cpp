@@ -295,6 +295,10 @@ uint8_t TFicheListeRessource::GenreCatalogue() const {
   }
 }
 
+void TFicheListeRessource::AppliquerColonnes() {
+  if (FActive) AppliquerColonnesCatalogue(Liste, GenreCatalogue());
+}
+
 void TFicheListeRessource::Activer(TVekPanel* Hote, uint8_t Argument) {
   PanelTitre->hide();
   PanelFenetre->hide();
@@ -402,6 +406,7 @@ class TZoneListeFiche : public TZoneEcran {
   QWidget* Liste() const override { return Fiche->Liste; }
   void SauverSelection(TypeTableauIndices& Ensemble) override { Fiche->SauverSelection(Ensemble); }
   void RestaurerSelection(const TypeTableauIndices& Ensemble) override { Fiche->RestaurerSelection(Ensemble); }
+  void AppliquerColonnes() override { Fiche->AppliquerColonnes(); }
   void ViderListe() override {
     Fiche->Liste->ViderSelection();
     Fiche->Lignes.clear();

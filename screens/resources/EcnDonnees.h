@@ -119,6 +119,8 @@ class TFicheListeRessource : public QWidget {
   void Inscrire();
   // The column catalogue's screen kind of this list.
   uint8_t GenreCatalogue() const;
+  // The catalogue's settings given again to the columns of the shown list.
+  void AppliquerColonnes();
   std::unique_ptr<TZoneEcran> ZoneListe;
 
  protected:

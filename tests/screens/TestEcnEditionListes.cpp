@@ -128,6 +128,12 @@ TEST_F(EditionListes, LesColonnesDesElevesCacheesEtAffichees) {
   f.RemplirColonnesEdition();
   EXPECT_EQ(Titres(s->ElementsDestination), (QStringList{"Prénom", "Nom", "Né(e) le", "Classe", "Sexe"}));
 
+  // Settings read from a side file reach the shown list.
+  AfficherColonneCatalogue(GenreElevesEcran, QStringLiteral("ColEleveClasse"), false);
+  ZoneListeRessource(5)->AppliquerColonnes();
+  EXPECT_FALSE(FicheListeEleves->Liste->ColonneNommeeAffichee(QStringLiteral("ColEleveClasse")));
+  AfficherColonneCatalogue(GenreElevesEcran, QStringLiteral("ColEleveClasse"), true);
+
   // The layout survives the list's next activation.
   FermerListeRessource();
   Ouvrir(5);
