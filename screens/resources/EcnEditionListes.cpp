@@ -17,7 +17,6 @@
 #include "VCLGraphique.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,11 +73,6 @@ void DefinirColonnesTitres(TVekStringList* Liste, const TypeTableauIndices& Elem
       if (!LireColonne(ElementLigne(Liste, Elements, ARow), c)) return;
       TCouleur couleur = 0;
       if (Affichees && ColonneProtegee(c.Nom.EnQString())) couleur = clRed;
-      QPainter* p = L->Canvas();
-      if (p == nullptr) return;
-      QFont f = p->font();
-      f.setBold(true);
-      p->setFont(f);
       DessinerTexteCellule(L, R, Etat, Court ? c.TitreCourt.EnQString() : c.TitreLong.EnQString(), Qt::AlignLeft,
                            couleur);
     };
@@ -141,6 +135,10 @@ TFicheEditionDesListes::TFicheEditionDesListes(QWidget* Parent) : QDialog(Parent
   VekSelectionColonnes->SetBtnAjouterCaption(QStringLiteral(" >>"));
   VekSelectionColonnes->SetBtnTousCaption(Traduire("EcnEditionListesToutes", QStringLiteral("Toutes >")));
   VekSelectionColonnes->SetBtnAucunCaption(Traduire("EcnEditionListesAucune", QStringLiteral("< Aucune")));
+  QFont titresListes = VekSelectionColonnes->ListeOrigine->font();
+  titresListes.setBold(true);
+  VekSelectionColonnes->SetFontOrigine(titresListes);
+  VekSelectionColonnes->SetFontDestination(titresListes);
   DefinirColonnesTitres(VekSelectionColonnes->ListeOrigine, VekSelectionColonnes->ElementsOrigine, false);
   DefinirColonnesTitres(VekSelectionColonnes->ListeDestination, VekSelectionColonnes->ElementsDestination, true);
   VekSelectionColonnes->SurRequetePassage = [this](TVekSelection*, uint32_t Element) {

@@ -10,6 +10,8 @@
 #include "TableInd.h"
 #include "Traduc.h"
 
+#include <QPainter>
+
 namespace {
 
 bool LireEleve(uint32_t n, TypeEleve& e) {
@@ -29,6 +31,19 @@ QString NomClasse(uint32_t c) {
   return t;
 }
 
+// Three columns under a header band: the column editor's button.
+QImage ImageColonnes() {
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setPen(Qt::black);
+  p.setBrush(QColor(0, 0, 128));
+  p.drawRect(1, 2, 13, 3);
+  p.setBrush(Qt::white);
+  for (int x : {1, 6, 11}) p.drawRect(x, 6, 4, 8);
+  return image;
+}
+
 }  // namespace
 
 TFicheListeEleves::TFicheListeEleves(QWidget* Parent) : TFicheListeRessource(5, QStringLiteral("Eleves"), Parent) {
@@ -36,6 +51,8 @@ TFicheListeEleves::TFicheListeEleves(QWidget* Parent) : TFicheListeRessource(5, 
   SButtonEditerColonnesEleves->setObjectName(QStringLiteral("SButtonEditerColonnesEleves"));
   SButtonEditerColonnesEleves->setToolTip(Traduire("EcnLstEleveColonnes", QStringLiteral("Personnaliser les colonnes")));
   SButtonEditerColonnesEleves->setGeometry(40, 0, 20, 20);
+  SButtonEditerColonnesEleves->SetFlat(true);
+  SButtonEditerColonnesEleves->SetGlyph(ImageColonnes());
   SButtonEditerColonnesEleves->hide();
   SButtonEditerColonnesEleves->OnClick = [](TVekSpeedButton*) { EditerColonnesListe(); };
 }
