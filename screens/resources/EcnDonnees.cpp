@@ -259,7 +259,7 @@ TFicheListeRessource::TFicheListeRessource(uint8_t Genre, const QString& Nom, QW
   Liste->SurSelection = [this](TVekSortedStringList*) { SurSelection(); };
   Liste->SurSauverPointeurs = [](TVekSortedStringList*) { EmpilerPositionsToutesTables(); };
   Liste->SurRestaurerPointeurs = [](TVekSortedStringList*) { DepilerPositionsToutesTables(); };
-  BrancherColonnesCatalogue(Liste, GenreCatalogue());
+  BrancherColonnesCatalogue(Liste, GenreCatalogue(), [this] { return AvecCatalogue(); });
   PanelTitre->hide();
   PanelFenetre->hide();
 }
@@ -296,14 +296,14 @@ uint8_t TFicheListeRessource::GenreCatalogue() const {
 }
 
 void TFicheListeRessource::AppliquerColonnes() {
-  if (FActive) AppliquerColonnesCatalogue(Liste, GenreCatalogue());
+  if (FActive && AvecCatalogue()) AppliquerColonnesCatalogue(Liste, GenreCatalogue());
 }
 
 void TFicheListeRessource::Activer(TVekPanel* Hote, uint8_t Argument) {
   PanelTitre->hide();
   PanelFenetre->hide();
   DefinirColonnes();
-  AppliquerColonnesCatalogue(Liste, GenreCatalogue());
+  if (AvecCatalogue()) AppliquerColonnesCatalogue(Liste, GenreCatalogue());
   TitreListe->SetColor(DescripteursOnglets[OngletCourant].Couleur);
   PanelTitre->setParent(Hote);
   PanelFenetre->setParent(Hote);
@@ -381,7 +381,7 @@ void TFicheListeRessource::SurSelection() {
 
 void TFicheListeRessource::Retailler() {
   if (!FActive || ListeRessourceCourante != GenreListe) return;
-  AppliquerLargeursCatalogue(Liste, GenreCatalogue());
+  if (AvecCatalogue()) AppliquerLargeursCatalogue(Liste, GenreCatalogue());
   DisposerListeRessource(PanelTitre, PanelFenetre, Liste->LargeurTotale());
   TitreListe->setGeometry(40, 0, std::max(0, PanelTitre->width() - 40), 20);
   LabelTitre->setGeometry(4, 0, std::max(0, TitreListe->width() - 8), 20);
@@ -481,7 +481,8 @@ void AppliquerColonnesCatalogue(TVekSortedStringList* Liste, uint8_t Genre) {
     const bool autorisee = (c.Drapeaux & ColonneAutorisee) != 0;
     Liste->AutoriserColonneNommee(nom, autorisee);
     Liste->AfficherColonneNommee(nom, autorisee && (c.Drapeaux & ColonneAffichee) != 0);
-    Liste->RendreColonneNommeeModifiable(nom, (c.Drapeaux & ColonneModifiable) != 0);
+    // The list's own read-only columns stay read-only.
+    if ((c.Drapeaux & ColonneModifiable) == 0) Liste->RendreColonneNommeeModifiable(nom, false);
     Liste->DeplacerColonneNommee(nom, ++rang);
   }
   AppliquerLargeursCatalogue(Liste, Genre);
@@ -493,12 +494,14 @@ void AppliquerLargeursCatalogue(TVekSortedStringList* Liste, uint8_t Genre) {
     Liste->FixerLargeurColonneNommee(c.Nom.EnQString(), c.Largeurs[classe - 1]);
 }
 
-void BrancherColonnesCatalogue(TVekSortedStringList* Liste, uint8_t Genre) {
-  Liste->OnColumnMoved = [Liste, Genre](TVekSortedStringList*, int, int) {
+void BrancherColonnesCatalogue(TVekSortedStringList* Liste, uint8_t Genre, std::function<bool()> Actif) {
+  Liste->OnColumnMoved = [Liste, Genre, Actif](TVekSortedStringList*, int, int) {
+    if (Actif && !Actif()) return;
     for (int32_t n = 1; n <= Liste->NombreColonnes(); ++n)
       FixerRangColonne(Genre, Liste->NomColonne(n), Liste->RangColonne(n));
   };
-  Liste->SurTailleColonneChangee = [Liste, Genre](TVekSortedStringList*, int Numero) {
+  Liste->SurTailleColonneChangee = [Liste, Genre, Actif](TVekSortedStringList*, int Numero) {
+    if (Actif && !Actif()) return;
     FixerLargeurEcranColonne(Genre, Liste->NomColonne(Numero), std::clamp(ClasseLargeurEcran, 1, 4),
                              Liste->LargeurColonne(Numero));
   };

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -131,6 +132,8 @@ class TFicheListeRessource : public QWidget {
   virtual void LibererTri() {}
   virtual QString TexteTitre() const = 0;
   virtual bool AvecSelecteurPeriode() const { return false; }
+  // Whether the list follows the column catalogue in the current area.
+  virtual bool AvecCatalogue() const { return true; }
   void MettreAJourTitre();
 
   bool FActive = false;
@@ -142,7 +145,8 @@ class TFicheListeRessource : public QWidget {
 void AppliquerColonnesCatalogue(TVekSortedStringList* Liste, uint8_t Genre);
 void AppliquerLargeursCatalogue(TVekSortedStringList* Liste, uint8_t Genre);
 // The user's moves and sizes of the list's columns go back to the catalogue.
-void BrancherColonnesCatalogue(TVekSortedStringList* Liste, uint8_t Genre);
+// Actif (when given) says whether the list follows the catalogue at the time.
+void BrancherColonnesCatalogue(TVekSortedStringList* Liste, uint8_t Genre, std::function<bool()> Actif = {});
 
 // Drawing helpers of the resource lists.
 void DessinerTitreColonne(TVekStringList* L, QRect& R, const QString& Titre);

@@ -57,6 +57,8 @@ TFicheListeEleves::TFicheListeEleves(QWidget* Parent) : TFicheListeRessource(5, 
   SButtonEditerColonnesEleves->OnClick = [](TVekSpeedButton*) { EditerColonnesListe(); };
 }
 
+bool TFicheListeEleves::AvecCatalogue() const { return OngletCourant == OngletRessources; }
+
 void TFicheListeEleves::Retailler() {
   TFicheListeRessource::Retailler();
   if (!FActive || !SButtonEditerColonnesEleves->isVisible()) return;

@@ -17,6 +17,8 @@ class TFicheListeEleves : public TFicheListeRessource {
   void RemplirLignes() override;
   QString TexteTitre() const override;
   bool AvecSelecteurPeriode() const override { return true; }
+  // The columns chosen through the catalogue are the master list's, in area 1.
+  bool AvecCatalogue() const override;
 };
 
 inline TFicheListeEleves* FicheListeEleves = nullptr;

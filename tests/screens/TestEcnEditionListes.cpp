@@ -138,6 +138,14 @@ TEST_F(EditionListes, LesColonnesDesElevesCacheesEtAffichees) {
   FermerListeRessource();
   Ouvrir(5);
   EXPECT_EQ(Affichees(FicheListeEleves->Liste), ordre);
+
+  // Elsewhere than in area 1 the list keeps its three columns, whatever the catalogue says.
+  AfficherColonneCatalogue(GenreElevesEcran, QStringLiteral("ColEleveClasse"), false);
+  FermerListeRessource();
+  OngletCourant = OngletNotes;
+  Ouvrir(5);
+  EXPECT_EQ(Affichees(FicheListeEleves->Liste), (QStringList{"ColEleveNom", "ColElevePrenom", "ColEleveClasse"}));
+  EXPECT_FALSE(FicheListeEleves->SButtonEditerColonnesEleves->isVisibleTo(FicheListeEleves->PanelTitre));
 }
 
 TEST_F(EditionListes, LesMatieresSuiventLeDialogue) {
