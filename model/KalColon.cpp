@@ -51,7 +51,7 @@ struct DefinitionColonne {
   const char* Mot;
   const char16_t* Court;
   const char16_t* Long;
-  int32_t Ecran[4];
+  std::array<int32_t, 4> Ecran;
   int32_t Impression;
 };
 
@@ -89,7 +89,7 @@ const DefinitionColonne ColonnesClasses[] = {
 
 // Student columns: print width of kind 9 is 60 for all; Impression holds the width of kinds 11 and 12.
 constexpr int32_t LargeurImpressionEleves = 60;
-#define LARGE {50, 46, 60, 150}
+constexpr std::array<int32_t, 4> Large = {50, 46, 60, 150};
 const DefinitionColonne ColonnesEleves[43] = {
     Bidon,
     {"Nom", u"Nom", u"Nom", {95, 105, 105, 120}, 100},
@@ -108,34 +108,33 @@ const DefinitionColonne ColonnesEleves[43] = {
     {"EtbPrece", u"Préc.", u"Etablis. précédent", {50, 46, 60, 170}, 200},
     {"Formation", u"Form.", u"Formation", {50, 46, 60, 120}, 200},
     {"Redoubl", u"R", u"Redoublant", {20, 20, 20, 20}, 200},
-    {"Groupes", u"Group", u"Groupes", LARGE, 200},
-    {"Options", u"Opt.", u"Options", LARGE, 210},
-    {"Option1", u"Opt1", u"Option 1", LARGE, 200},
-    {"Option2", u"Opt2", u"Option 2", LARGE, 200},
-    {"Option3", u"Opt3", u"Option 3", LARGE, 200},
-    {"Option4", u"Opt4", u"Option 4", LARGE, 200},
-    {"Option5", u"Opt5", u"Option 5", LARGE, 200},
-    {"Option6", u"Opt6", u"Option 6", LARGE, 200},
-    {"Qualite", u"Qual.", u"Qualité", LARGE, 200},
-    {"Transport", u"Stat.", u"Statut", LARGE, 200},
-    {"DernForma", u"Dern.", u"Dernière formation", LARGE, 200},
-    {"DernClasse", u"Dern.", u"Dernière classe", LARGE, 200},
-    {"Resp1Civil", u"Resp1 Civil.", u"Respon1 Civilité", LARGE, 0},
-    {"Resp1Nom", u"Resp1 Nom", u"Respon1 Nom", LARGE, 0},
-    {"Resp1Prenom", u"Resp1 Pren.", u"Respon1 Prénom", LARGE, 0},
-    {"Resp1Adr1", u"Resp1 Adr1", u"Respon1 Adres1", LARGE, 0},
-    {"Resp1Adr2", u"Resp1 Adr2", u"Respon1 Adres2", LARGE, 0},
-    {"Resp1CP", u"Resp1 CP", u"Respon1 CodePostal", LARGE, 0},
-    {"Resp1Ville", u"Resp1 Ville", u"Respon1 Ville", LARGE, 0},
-    {"Resp2Civil", u"Resp2 Civil.", u"Respon2 Civilité", LARGE, 0},
-    {"Resp2Nom", u"Resp2 Nom", u"Respon2 Nom", LARGE, 0},
-    {"Resp2Prenom", u"Resp2 Pren.", u"Respon2 Prénom", LARGE, 0},
-    {"Resp2Adr1", u"Resp2 Adr1", u"Respon2 Adres1", LARGE, 0},
-    {"Resp2Adr2", u"Resp2 Adr2", u"Respon2 Adres2", LARGE, 0},
-    {"Resp2CP", u"Resp2 CP", u"Respon2 CodePostal", LARGE, 0},
-    {"Resp2Ville", u"Resp2 Ville", u"Respon2 Ville", LARGE, 0},
+    {"Groupes", u"Group", u"Groupes", Large, 200},
+    {"Options", u"Opt.", u"Options", Large, 210},
+    {"Option1", u"Opt1", u"Option 1", Large, 200},
+    {"Option2", u"Opt2", u"Option 2", Large, 200},
+    {"Option3", u"Opt3", u"Option 3", Large, 200},
+    {"Option4", u"Opt4", u"Option 4", Large, 200},
+    {"Option5", u"Opt5", u"Option 5", Large, 200},
+    {"Option6", u"Opt6", u"Option 6", Large, 200},
+    {"Qualite", u"Qual.", u"Qualité", Large, 200},
+    {"Transport", u"Stat.", u"Statut", Large, 200},
+    {"DernForma", u"Dern.", u"Dernière formation", Large, 200},
+    {"DernClasse", u"Dern.", u"Dernière classe", Large, 200},
+    {"Resp1Civil", u"Resp1 Civil.", u"Respon1 Civilité", Large, 0},
+    {"Resp1Nom", u"Resp1 Nom", u"Respon1 Nom", Large, 0},
+    {"Resp1Prenom", u"Resp1 Pren.", u"Respon1 Prénom", Large, 0},
+    {"Resp1Adr1", u"Resp1 Adr1", u"Respon1 Adres1", Large, 0},
+    {"Resp1Adr2", u"Resp1 Adr2", u"Respon1 Adres2", Large, 0},
+    {"Resp1CP", u"Resp1 CP", u"Respon1 CodePostal", Large, 0},
+    {"Resp1Ville", u"Resp1 Ville", u"Respon1 Ville", Large, 0},
+    {"Resp2Civil", u"Resp2 Civil.", u"Respon2 Civilité", Large, 0},
+    {"Resp2Nom", u"Resp2 Nom", u"Respon2 Nom", Large, 0},
+    {"Resp2Prenom", u"Resp2 Pren.", u"Respon2 Prénom", Large, 0},
+    {"Resp2Adr1", u"Resp2 Adr1", u"Respon2 Adres1", Large, 0},
+    {"Resp2Adr2", u"Resp2 Adr2", u"Respon2 Adres2", Large, 0},
+    {"Resp2CP", u"Resp2 CP", u"Respon2 CodePostal", Large, 0},
+    {"Resp2Ville", u"Resp2 Ville", u"Respon2 Ville", Large, 0},
 };
-#undef LARGE
 
 // The list of a kind: its column names and definitions.
 struct ListeColonnes {
