@@ -2,6 +2,7 @@
 
 #include "../model/EcoleDevoirs.h"
 
+#include "EcnInactivite.h"
 #include "EcnLstEleve.h"
 #include "EcnLstMatiere.h"
 #include "EcnOnglets.h"
@@ -10,7 +11,10 @@
 #include "KalColon.h"
 #include "KalEntiteSelection.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -179,6 +183,29 @@ TEST_F(EditionListes, LesMatieresSuiventLeDialogue) {
   FermerListeRessource();
   Ouvrir(1);
   EXPECT_EQ(Affichees(l), (QStringList{"ColMatiereLibelle", "ColMatiereCode"}));
+  f.BtnFermer->click();
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+// The student list's button opens the dialog modally; closed, it waits for the idle release.
+TEST_F(EditionListes, LeBoutonDeLaListeDesElevesOuvreLeDialogue) {
+  Ouvrir(5);
+  QString titre;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    auto* f = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (f == nullptr) return;
+    titre = f->windowTitle();
+    f->findChild<QPushButton*>(QStringLiteral("BtnFermer"))->click();
+  });
+  pilote.start(10);
+  TVekSpeedButton* b = FicheListeEleves->SButtonEditerColonnesEleves;
+  b->OnClick(b);
+  pilote.stop();
+  EXPECT_EQ(titre, QStringLiteral("Personnalisation des listes"));
+  EXPECT_EQ(NombreFichesALiberer(), 1);
+  LibererFichesDifferees();
+  EXPECT_EQ(NombreFichesALiberer(), 0);
 }
 
 }  // namespace
