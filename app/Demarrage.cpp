@@ -27,6 +27,7 @@
 #include "ExemplaireUnique.h"
 #include "FicheSaisies.h"
 #include "Interaction.h"
+#include "KalColon.h"
 #include "KalFichier.h"
 #include "KalGEP.h"
 #include "KalSaisie.h"
@@ -216,6 +217,7 @@ bool Demarrer(const QStringList& Arguments) {
   FixerInterfaceEcrans(&InterfaceEcransProgramme());
   InitialiserModesConsultation();
   ChargerComptes();
+  ConstruireCatalogueColonnes();
 
   FixerMarquageBase([] {
     if (EcranPrincipal != nullptr) EcranPrincipal->MarquerBaseModifiee();
@@ -242,6 +244,7 @@ bool Demarrer(const QStringList& Arguments) {
   if (!ChoisirModeEntree()) {
     LibererBase();
     DetruireFiches();
+    DetruireCatalogueColonnes();
     return false;
   }
   if (EntreeEnseignant) RouvrirPourEnseignant();
@@ -253,4 +256,5 @@ void Terminer() {
   DetruireTableComptes();
   DetruireTablesGEP();
   DetruireGrapheGEP();
+  DetruireCatalogueColonnes();
 }

@@ -1,6 +1,7 @@
 #include "KalAnnexes.h"
 
 #include "KalAppreciationGenerique.h"
+#include "KalColon.h"
 #include "KalFamilleGenerique.h"
 #include "KalParametresImpression.h"
 #include "KalProfesseur.h"
@@ -180,7 +181,7 @@ bool LireConfig(TFluxLecture& Flux) {
       chronologique = bloc.Mot(16) != 0;
     }
   }
-  LireCatalogueColonnes(Flux, colonnes, GroupeEcran);
+  LireCatalogueColonnes(Flux, colonnes, VersionConfigAnterieureA(1, 0, 10, 0));
   bool active = Flux.LireOctet() != 0;
   Flux.LireOctet();
   uint16_t intervalle = Flux.LireMot();
@@ -245,7 +246,7 @@ bool LireImpression(TFluxLecture& Flux) {
   if (VersionImpressionPosterieureA(1, 1, 1, 3)) return false;
   int32_t colonnes = bloc.Mot(8);
   int32_t reglages = bloc.Mot(10);
-  LireCatalogueColonnes(Flux, colonnes, GroupeImpression);
+  LireCatalogueColonnes(Flux, colonnes);
   // Each record at the size of the file's version, so that the printers' setups follow.
   LireParametresImpression(Flux);
   ChargerReglages(Flux, reglages);

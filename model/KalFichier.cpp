@@ -40,6 +40,7 @@ uint16_t AutoriserEditionOrientation = 0;
 ChaineCourte<12> AnneeScolaire = {};
 std::array<uint8_t, TailleEnTeteDocuments> EnTeteDocuments = {};
 std::array<TypeModeConsultation, 2> ModesConsultation = {};
+TypeDroitsConsultation DroitsConsultation = {1, 1, 1, 1, 1, 1, {1, 1, 1}};
 
 void InitialiserModesConsultation() {
   for (std::size_t n = 0; n < ModesConsultation.size(); ++n) {

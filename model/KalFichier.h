@@ -102,6 +102,8 @@ struct TypeModeConsultation {
 static_assert(sizeof(TypeDroitsConsultation) == 9);
 static_assert(sizeof(TypeModeConsultation) == 25);
 extern std::array<TypeModeConsultation, 2> ModesConsultation;
+// The rights of the session (all granted until a consultation mode is entered).
+extern TypeDroitsConsultation DroitsConsultation;
 // Both modes with the no-password block; mode 1 allows everything, mode 2 nothing.
 void InitialiserModesConsultation();
 

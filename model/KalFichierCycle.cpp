@@ -3,6 +3,7 @@
 #include "KalFichier.h"
 
 #include "KalAnnexes.h"
+#include "KalColon.h"
 #include "KalCorrespondances.h"
 #include "KalDevoir.h"
 #include "KalJourFerie.h"
@@ -756,7 +757,17 @@ bool RestaurerImageBase(const std::vector<uint8_t>& Image) {
   ModeCopieProfesseur = false;
   ModeConversion = false;
   EchecChargement = false;
+  // The base stays open: its columns keep the user's layout through the new tables.
+  std::vector<uint8_t> colonnes;
+  {
+    TFluxEcriture f(colonnes);
+    EcrireCatalogueColonnes(f, GroupeEcran);
+    EcrireCatalogueColonnes(f, GroupeImpression);
+    f.Vider();
+  }
   CreerToutesTables();
+  TFluxLecture relues(colonnes);
+  LireCatalogueColonnes(relues, static_cast<int32_t>(colonnes.size() / sizeof(TypeColonne)));
   TFluxLecture flux(Image.data(), Image.size());
   uint32_t erreurs = 0;
   bool lu = false;

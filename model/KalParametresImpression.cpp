@@ -30,8 +30,6 @@ std::vector<std::vector<uint8_t>> ReglagesImprimantes;
 
 namespace {
 
-std::vector<TypeColonneCatalogue> Colonnes[2];
-
 // The saved records in the order of the print side file.
 template <class F>
 void PourChaqueRecord(F&& Action) {
@@ -44,8 +42,6 @@ void PourChaqueRecord(F&& Action) {
   Action(&ParametresImpressionServices, sizeof ParametresImpressionServices);
   Action(&ParametresImpressionSimulations, sizeof ParametresImpressionSimulations);
 }
-
-std::vector<TypeColonneCatalogue>& Groupe(int32_t g) { return Colonnes[g == GroupeImpression ? 1 : 0]; }
 
 constexpr std::size_t TailleEnteteReglage = 40;
 
@@ -230,31 +226,6 @@ int64_t TailleParametresImpression() {
   int64_t total = 0;
   PourChaqueRecord([&total](const void*, std::size_t n) { total += static_cast<int64_t>(n); });
   return total;
-}
-
-void NommerCatalogueColonnes() {}
-
-void CreerCatalogueColonnes() {
-  Colonnes[0].clear();
-  Colonnes[1].clear();
-}
-
-void ReinitialiserColonnesEcran() { Colonnes[0].clear(); }
-
-void ReinitialiserColonnesImpression() { Colonnes[1].clear(); }
-
-uint32_t NombreColonnesCatalogue(int32_t g) { return static_cast<uint32_t>(Groupe(g).size()); }
-
-void LireCatalogueColonnes(TFluxLecture& Flux, int32_t Nombre, int32_t g) {
-  if (Nombre < 0 || static_cast<uint64_t>(Nombre) * TailleColonneCatalogue > Flux.Restant())
-    throw EReadVekError("Nombre de colonnes incohérent");
-  std::vector<TypeColonneCatalogue> lues(static_cast<std::size_t>(Nombre));
-  for (TypeColonneCatalogue& c : lues) Flux.Lire(c.data(), c.size());
-  Groupe(g) = std::move(lues);
-}
-
-void EcrireCatalogueColonnes(TFluxEcriture& Flux, int32_t g) {
-  for (const TypeColonneCatalogue& c : Groupe(g)) Flux.Ecrire(c.data(), c.size());
 }
 
 namespace {

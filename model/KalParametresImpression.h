@@ -1,6 +1,5 @@
-// What the side files keep for the printing screens: the print settings records, the
-// column catalogue (a screen group and a print group of 108-byte column records) and the
-// printers' stored setups.
+// What the print side file keeps for the printing screens beside the column catalogue: the
+// print settings records and the printers' stored setups.
 #pragma once
 
 #include "Flux.h"
@@ -11,11 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-constexpr std::size_t TailleColonneCatalogue = 108;
-using TypeColonneCatalogue = std::array<uint8_t, TailleColonneCatalogue>;
-
-enum GroupeColonnes : int32_t { GroupeEcran = 0, GroupeImpression = 1 };
 
 // ---- Print settings records ----
 // Each record is stored raw in the print side file: every field is an array over the
@@ -194,14 +188,6 @@ void LireParametresImpression(TFluxLecture& Flux);
 void EcrireParametresImpression(TFluxEcriture& Flux);
 // Their size in the current layouts.
 int64_t TailleParametresImpression();
-
-void NommerCatalogueColonnes();
-void CreerCatalogueColonnes();
-void ReinitialiserColonnesEcran();
-void ReinitialiserColonnesImpression();
-uint32_t NombreColonnesCatalogue(int32_t Groupe);
-void LireCatalogueColonnes(TFluxLecture& Flux, int32_t Nombre, int32_t Groupe);
-void EcrireCatalogueColonnes(TFluxEcriture& Flux, int32_t Groupe);
 
 // A printer's setup as the print side file stores it: a block that begins with the device
 // name (32 bytes), two version words, its own size (+36) and its driver-extra size (+38).

@@ -9,6 +9,7 @@
 #include "KalCivilite.h"
 #include "KalClasse.h"
 #include "KalCoefficientGeneral.h"
+#include "KalColon.h"
 #include "KalDepartement.h"
 #include "KalDevoir.h"
 #include "KalEleve.h"
@@ -170,6 +171,10 @@ void CreerToutesTables() {
   DerniersIdentifiants = {};
   DerniersIdentifiantsOrigine = {};
   for (int32_t s : OrdreCreation) Descriptions[s - 1].Creer();
+  NommerCatalogueColonnes();
+  CreerCatalogueColonnes();
+  ReinitialiserColonnesEcran();
+  ReinitialiserColonnesImpression();
 }
 
 void DetruireToutesTables() {

@@ -1187,6 +1187,9 @@ class TInterfaceShellFenetres : public TInterfaceShell {
   void RafraichirListeProfesseurs() override {
     if (TZoneEcran* z = ZoneListeRessource(2)) z->Rafraichir(0);
   }
+  void AppliquerColonnesListeEleves() override {
+    if (TZoneEcran* z = ZoneListeRessource(5)) z->AppliquerColonnes();
+  }
 };
 
 }  // namespace

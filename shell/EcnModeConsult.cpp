@@ -21,8 +21,6 @@
 
 #include <cstring>
 
-TypeDroitsConsultation DroitsConsultation = {1, 1, 1, 1, 1, 1, {1, 1, 1}};
-
 namespace {
 
 TFicheModeConsult* FicheModeConsult = nullptr;

@@ -54,6 +54,8 @@ class TZoneEcran {
   virtual void SauverSelection(TypeTableauIndices& Ensemble) {}
   virtual void RestaurerSelection(const TypeTableauIndices& Ensemble) {}
   virtual void ViderListe() {}
+  // A shown resource list takes its columns' settings from the column catalogue again.
+  virtual void AppliquerColonnes() {}
   using Commande = void (*)();
   Commande CommandeListe(const QString& Nom) const;
   void AjouterCommande(const QString& Nom, Commande Action) { Commandes[Nom] = Action; }

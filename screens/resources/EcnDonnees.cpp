@@ -5,9 +5,11 @@
 #include "EcnInactivite.h"
 #include "EcnPrincipal.h"
 #include "EcnVide.h"
+#include "KalColon.h"
 #include "KalShell.h"
 #include "KalProfesseur.h"
 #include "KalTables.h"
+#include "TableInd.h"
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
 
@@ -257,6 +259,7 @@ TFicheListeRessource::TFicheListeRessource(uint8_t Genre, const QString& Nom, QW
   Liste->SurSelection = [this](TVekSortedStringList*) { SurSelection(); };
   Liste->SurSauverPointeurs = [](TVekSortedStringList*) { EmpilerPositionsToutesTables(); };
   Liste->SurRestaurerPointeurs = [](TVekSortedStringList*) { DepilerPositionsToutesTables(); };
+  BrancherColonnesCatalogue(Liste, GenreCatalogue(), [this] { return AvecCatalogue(); });
   PanelTitre->hide();
   PanelFenetre->hide();
 }
@@ -282,10 +285,25 @@ void TFicheListeRessource::MettreAJourTitre() {
   LabelTitre->setText(TexteTitre());
 }
 
+uint8_t TFicheListeRessource::GenreCatalogue() const {
+  switch (GenreListe) {
+    case 1: return GenreMatieresEcran;
+    case 2: return GenreProfesseursEcran;
+    case 3: return GenreClassesEcran;
+    case 4: return GenreGroupesEcran;
+    default: return GenreElevesEcran;
+  }
+}
+
+void TFicheListeRessource::AppliquerColonnes() {
+  if (FActive && AvecCatalogue()) AppliquerColonnesCatalogue(Liste, GenreCatalogue());
+}
+
 void TFicheListeRessource::Activer(TVekPanel* Hote, uint8_t Argument) {
   PanelTitre->hide();
   PanelFenetre->hide();
   DefinirColonnes();
+  if (AvecCatalogue()) AppliquerColonnesCatalogue(Liste, GenreCatalogue());
   TitreListe->SetColor(DescripteursOnglets[OngletCourant].Couleur);
   PanelTitre->setParent(Hote);
   PanelFenetre->setParent(Hote);
@@ -363,6 +381,7 @@ void TFicheListeRessource::SurSelection() {
 
 void TFicheListeRessource::Retailler() {
   if (!FActive || ListeRessourceCourante != GenreListe) return;
+  if (AvecCatalogue()) AppliquerLargeursCatalogue(Liste, GenreCatalogue());
   DisposerListeRessource(PanelTitre, PanelFenetre, Liste->LargeurTotale());
   TitreListe->setGeometry(40, 0, std::max(0, PanelTitre->width() - 40), 20);
   LabelTitre->setGeometry(4, 0, std::max(0, TitreListe->width() - 8), 20);
@@ -387,6 +406,7 @@ class TZoneListeFiche : public TZoneEcran {
   QWidget* Liste() const override { return Fiche->Liste; }
   void SauverSelection(TypeTableauIndices& Ensemble) override { Fiche->SauverSelection(Ensemble); }
   void RestaurerSelection(const TypeTableauIndices& Ensemble) override { Fiche->RestaurerSelection(Ensemble); }
+  void AppliquerColonnes() override { Fiche->AppliquerColonnes(); }
   void ViderListe() override {
     Fiche->Liste->ViderSelection();
     Fiche->Lignes.clear();
@@ -432,4 +452,57 @@ void DessinerTexteCellule(TVekStringList* L, QRect& R, TListVekDrawState Etat, c
   p->fillRect(R, choisie ? QColor(0, 0, 128) : QColor(Qt::white));
   p->setPen(choisie ? QColor(Qt::white) : CouleurQt(Couleur));
   p->drawText(R.adjusted(Marge, 0, -Marge, 0), Alignement | Qt::AlignVCenter, Texte);
+}
+
+namespace {
+
+// The catalogue's columns of a kind in rank order, ties in creation order.
+std::vector<TypeColonne> ColonnesParRang(uint8_t Genre) {
+  std::vector<TypeColonne> colonnes;
+  if (TableColonnes == nullptr) return colonnes;
+  GardePosition garde(TableColonnes, PileTable(TableColonnes));
+  TableColonnes->Genre = Genre;
+  TableColonnes->Rang = 0;
+  ChercherCle(TableColonnes, 2);
+  while (StatutTable > 0 && TableColonnes->Genre == Genre) {
+    colonnes.push_back(*TableColonnes);
+    EnregistrementSuivant(TableColonnes, 2);
+  }
+  return colonnes;
+}
+
+}  // namespace
+
+void AppliquerColonnesCatalogue(TVekSortedStringList* Liste, uint8_t Genre) {
+  int32_t rang = 0;
+  for (const TypeColonne& c : ColonnesParRang(Genre)) {
+    const QString nom = c.Nom.EnQString();
+    if (Liste->NumeroColonne(nom) <= 0) continue;
+    const bool autorisee = (c.Drapeaux & ColonneAutorisee) != 0;
+    Liste->AutoriserColonneNommee(nom, autorisee);
+    Liste->AfficherColonneNommee(nom, autorisee && (c.Drapeaux & ColonneAffichee) != 0);
+    // The list's own read-only columns stay read-only.
+    if ((c.Drapeaux & ColonneModifiable) == 0) Liste->RendreColonneNommeeModifiable(nom, false);
+    Liste->DeplacerColonneNommee(nom, ++rang);
+  }
+  AppliquerLargeursCatalogue(Liste, Genre);
+}
+
+void AppliquerLargeursCatalogue(TVekSortedStringList* Liste, uint8_t Genre) {
+  const int32_t classe = std::clamp(ClasseLargeurEcran, 1, 4);
+  for (const TypeColonne& c : ColonnesParRang(Genre))
+    Liste->FixerLargeurColonneNommee(c.Nom.EnQString(), c.Largeurs[classe - 1]);
+}
+
+void BrancherColonnesCatalogue(TVekSortedStringList* Liste, uint8_t Genre, std::function<bool()> Actif) {
+  Liste->OnColumnMoved = [Liste, Genre, Actif](TVekSortedStringList*, int, int) {
+    if (Actif && !Actif()) return;
+    for (int32_t n = 1; n <= Liste->NombreColonnes(); ++n)
+      FixerRangColonne(Genre, Liste->NomColonne(n), Liste->RangColonne(n));
+  };
+  Liste->SurTailleColonneChangee = [Liste, Genre, Actif](TVekSortedStringList*, int Numero) {
+    if (Actif && !Actif()) return;
+    FixerLargeurEcranColonne(Genre, Liste->NomColonne(Numero), std::clamp(ClasseLargeurEcran, 1, 4),
+                             Liste->LargeurColonne(Numero));
+  };
 }

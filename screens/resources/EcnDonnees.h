@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -117,6 +118,10 @@ class TFicheListeRessource : public QWidget {
   virtual void SurSelection();
   // Registers the list with the dispatcher for as long as the form lives.
   void Inscrire();
+  // The column catalogue's screen kind of this list.
+  uint8_t GenreCatalogue() const;
+  // The catalogue's settings given again to the columns of the shown list.
+  void AppliquerColonnes();
   std::unique_ptr<TZoneEcran> ZoneListe;
 
  protected:
@@ -127,11 +132,21 @@ class TFicheListeRessource : public QWidget {
   virtual void LibererTri() {}
   virtual QString TexteTitre() const = 0;
   virtual bool AvecSelecteurPeriode() const { return false; }
+  // Whether the list follows the column catalogue in the current area.
+  virtual bool AvecCatalogue() const { return true; }
   void MettreAJourTitre();
 
   bool FActive = false;
   bool FSelecteur = false;
 };
+
+// The column catalogue's screen records of a kind given to a list's columns of the same
+// names: allowed, shown and editable states, order by rank, widths of the current width class.
+void AppliquerColonnesCatalogue(TVekSortedStringList* Liste, uint8_t Genre);
+void AppliquerLargeursCatalogue(TVekSortedStringList* Liste, uint8_t Genre);
+// The user's moves and sizes of the list's columns go back to the catalogue.
+// Actif (when given) says whether the list follows the catalogue at the time.
+void BrancherColonnesCatalogue(TVekSortedStringList* Liste, uint8_t Genre, std::function<bool()> Actif = {});
 
 // Drawing helpers of the resource lists.
 void DessinerTitreColonne(TVekStringList* L, QRect& R, const QString& Titre);

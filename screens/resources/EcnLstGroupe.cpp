@@ -1,5 +1,7 @@
 #include "EcnLstGroupe.h"
 
+#include "KalColon.h"
+
 #include "EcnAffPeriode.h"
 #include "EcnDonnees.h"
 #include "EcnLstProfesseur.h"
@@ -238,6 +240,7 @@ TFicheListeGroupes::TFicheListeGroupes(QWidget* Parent) : QWidget(Parent) {
   PanelFenetreGroupes = new TVekPanel(this);
   PanelListeGroupes = new TVekPanel(PanelFenetreGroupes);
   ListeGroupes = new TVekSortedStringList(PanelListeGroupes);
+  BrancherColonnesCatalogue(ListeGroupes, GenreGroupesEcran);
   ListeGroupes->SetNombreTris(1);
   ListeGroupes->FixerTitreTri(1, QStringLiteral("Tri"));
   TVekStringList* l = ListeGroupes->Liste();
@@ -351,6 +354,7 @@ void ActiverListeGroupes(TVekPanel* Hote, uint8_t Argument) {
   f->PanelTitreGroupes->hide();
   f->PanelFenetreGroupes->hide();
   f->DefinirColonnes();
+  AppliquerColonnesCatalogue(f->ListeGroupes, GenreGroupesEcran);
   f->ListeGroupes->PlacerTri(1, Colonne());
   if (OngletCourant != OngletRessources || ProfesseurCourant > 1)
     InterdireEditionListe(f->ListeGroupes);
@@ -470,6 +474,7 @@ void RetaillerListeGroupes() {
   liste->FixerLargeurColonneNommee(ColClasse, AvecNotation() ? LargeursClasses[c] : LargeursClassesSansNotation[c]);
   liste->FixerLargeurColonneNommee(ColEffectif, LargeursEffectif[c]);
   if (AvecNotation()) liste->FixerLargeurColonneNommee(ColNotation, LargeursNotation[c]);
+  AppliquerLargeursCatalogue(liste, GenreGroupesEcran);
   QFont police = liste->Liste()->font();
   police.setPointSize(PetitesPolices ? TaillesPetites[c] : TaillesGrandes[c]);
   liste->Liste()->setFont(police);

@@ -1,5 +1,7 @@
 #include "EcnLstProfesseur.h"
 
+#include "KalColon.h"
+
 #include "EcnAffPeriode.h"
 #include "EcnDonnees.h"
 #include "EcnLstSelection.h"
@@ -190,6 +192,7 @@ TFicheListeProfesseurs::TFicheListeProfesseurs(QWidget* Parent) : QWidget(Parent
   PanelFenetreProfesseurs = new TVekPanel(this);
   PanelListeProfesseurs = new TVekPanel(PanelFenetreProfesseurs);
   ListeProfesseurs = new TVekSortedStringList(PanelListeProfesseurs);
+  BrancherColonnesCatalogue(ListeProfesseurs, GenreProfesseursEcran);
   ListeProfesseurs->SetNombreTris(0);
   TVekStringList* l = ListeProfesseurs->Liste();
   l->SetFixedCols(0);
@@ -246,17 +249,17 @@ void TFicheListeProfesseurs::DefinirColonnes() {
     if (EnCreation(L)) EcrireSurBlanc(L, R, ProfesseurCreation.Prenom.EnQString());
   };
   const std::size_t c = ClasseLargeur();
-  liste->AjouterColonne(QStringLiteral("1"), LargeursCivilite[c], titre(QStringLiteral("Civ.")), {},
+  liste->AjouterColonne(QStringLiteral("ColProfCiv"), LargeursCivilite[c], titre(QStringLiteral("Civ.")), {},
                         [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
                           EcrireCellule(L, R, TexteProfCiv(), Qt::AlignLeft, false, 2);
                         },
                         EditerCivilite, QString());
-  liste->AjouterColonne(QStringLiteral("2"), LargeursNom[c], titre(QStringLiteral("Nom")), nouveau,
+  liste->AjouterColonne(QStringLiteral("ColProfNom"), LargeursNom[c], titre(QStringLiteral("Nom")), nouveau,
                         [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
                           EcrireCellule(L, R, TableProfesseurs->Nom.EnQString(), Qt::AlignLeft, false, 5);
                         },
                         EditerNom, QString());
-  liste->AjouterColonne(QStringLiteral("3"), LargeursNom[c], titre(QString::fromUtf8("Prénom")), prenomCreation,
+  liste->AjouterColonne(QStringLiteral("ColProfPrenom"), LargeursNom[c], titre(QString::fromUtf8("Prénom")), prenomCreation,
                         [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
                           EcrireCellule(L, R, TableProfesseurs->Prenom.EnQString(), Qt::AlignLeft, false, 5);
                         },
@@ -363,6 +366,7 @@ void ActiverListeProfesseurs(TVekPanel* Hote, uint8_t Argument) {
   f->PanelTitreProfesseurs->hide();
   f->PanelFenetreProfesseurs->hide();
   f->DefinirColonnes();
+  AppliquerColonnesCatalogue(f->ListeProfesseurs, GenreProfesseursEcran);
   if (OngletCourant != OngletRessources || ProfesseurCourant > 1)
     InterdireEditionListe(f->ListeProfesseurs);
   else
@@ -479,15 +483,16 @@ void RetaillerListeProfesseurs() {
   if (f == nullptr || ListeRessourceCourante != Genre) return;
   const std::size_t c = ClasseLargeur();
   TVekSortedStringList* liste = f->ListeProfesseurs;
-  liste->FixerLargeurColonneNommee(QStringLiteral("1"), LargeursCivilite[c]);
-  liste->FixerLargeurColonneNommee(QStringLiteral("2"), LargeursNom[c]);
-  liste->FixerLargeurColonneNommee(QStringLiteral("3"), LargeursNom[c]);
+  liste->FixerLargeurColonneNommee(QStringLiteral("ColProfCiv"), LargeursCivilite[c]);
+  liste->FixerLargeurColonneNommee(QStringLiteral("ColProfNom"), LargeursNom[c]);
+  liste->FixerLargeurColonneNommee(QStringLiteral("ColProfPrenom"), LargeursNom[c]);
+  AppliquerLargeursCatalogue(liste, GenreProfesseursEcran);
   QFont police = liste->Liste()->font();
   police.setPointSize(PetitesPolices ? TaillesPetites[c] : TaillesGrandes[c]);
   liste->Liste()->setFont(police);
-  ElargirColonnes(liste->Liste(), {{QStringLiteral("1"), QStringLiteral("Civ."), {}},
-                                   {QStringLiteral("2"), QStringLiteral("Nom"), {}},
-                                   {QStringLiteral("3"), QString::fromUtf8("Prénom"), {}}});
+  ElargirColonnes(liste->Liste(), {{QStringLiteral("ColProfCiv"), QStringLiteral("Civ."), {}},
+                                   {QStringLiteral("ColProfNom"), QStringLiteral("Nom"), {}},
+                                   {QStringLiteral("ColProfPrenom"), QString::fromUtf8("Prénom"), {}}});
   const std::size_t h = static_cast<std::size_t>(std::clamp(ClasseHauteurEcran, 1, 4) - 1);
   liste->Liste()->SetDefaultRowHeight(HauteursLignes[h]);
   DisposerListeRessource(f->PanelTitreProfesseurs, f->PanelFenetreProfesseurs, liste->LargeurTotale());

@@ -2,6 +2,7 @@
 
 #include "KalCalcul.h"
 #include "KalClasse.h"
+#include "KalColon.h"
 #include "KalCoefficientGeneral.h"
 #include "KalDevoir.h"
 #include "KalEleve.h"
@@ -32,10 +33,6 @@ GardeListeServices::~GardeListeServices() { ListeServicesCourante = Precedente; 
 namespace {
 
 TPile PileListeServices;
-
-const std::array<const char*, 8> NomsColonnesServices = {
-    "ColServiceBidon",      "ColServiceMatiere",           "ColServiceEleve",          "ColServiceProfesseur",
-    "ColServiceFacultatif", "ColServiceCoefficientMatiere", "ColServiceNombreDevoirs", "ColServiceCoefficientGeneral"};
 
 constexpr int16_t CoefficientUn = 256;
 constexpr int16_t NonCalcule = -2;
@@ -390,13 +387,6 @@ void TexteMatiereLigne(bool Court, QString& Texte) {
 
 }  // namespace
 
-uint8_t NumeroColonneListeServices(const QString& Nom) {
-  const QString n = Nom.left(30);
-  for (std::size_t i = 0; i < NomsColonnesServices.size(); ++i)
-    if (n == QLatin1String(NomsColonnesServices[i])) return static_cast<uint8_t>(i);
-  return 0;
-}
-
 void ViderListeServices() {
   if (ListeServicesCourante == nullptr) return;
   TypeListeServices& liste = *ListeServicesCourante;
@@ -488,7 +478,7 @@ void TrierListeServices(const QString& Colonne1, const QString& Colonne2) {
   TypeListeServices& liste = *ListeServicesCourante;
   liste.ColonneTri1.Affecter(c1);
   liste.ColonneTri2.Affecter(c2);
-  const uint8_t n1 = NumeroColonneListeServices(c1), n2 = NumeroColonneListeServices(c2);
+  const uint8_t n1 = NumeroColonneService(c1), n2 = NumeroColonneService(c2);
   GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   for (uint32_t r : NumerosLignes()) {
     AllerAEnregistrement(liste.Lignes, r);
@@ -519,7 +509,7 @@ uint32_t NombreLignesServices() { return ListePrete() ? NombreEnregistrements(Li
 int32_t ChercherLigneService(const QString& Texte) {
   TypeListeServices& liste = ListeServicesEcran;
   if (liste.Lignes == nullptr) return -1;
-  const uint8_t n = NumeroColonneListeServices(liste.ColonneTri1.EnQString());
+  const uint8_t n = NumeroColonneService(liste.ColonneTri1.EnQString());
   if (n < 1 || n > 3) return -1;
   TypeLigneService* t = liste.Lignes;
   if (NombreEnregistrements(t) == 0) return -1;

@@ -75,9 +75,6 @@ class GardeListeServices {
   TypeListeServices* Precedente;
 };
 
-// Service columns by name: 0 "ColServiceBidon" (also any unknown name) ... 7 "ColServiceCoefficientGeneral".
-uint8_t NumeroColonneListeServices(const QString& Nom);
-
 // Ids: record numbers of the selection of the resource list of that kind.
 void CalculerListeServices(uint8_t Genre, const TypeTableauIndices& Identifiants);
 void TrierListeServices(const QString& Colonne1, const QString& Colonne2);

@@ -1,6 +1,7 @@
 #include "BaseExemple.h"
 #include "KalAnnexes.h"
 #include "KalAppreciationGenerique.h"
+#include "KalColon.h"
 #include "KalFamilleGenerique.h"
 #include "KalParametresImpression.h"
 #include "KalShell.h"
@@ -77,8 +78,10 @@ class Annexes : public ::testing::Test {
     ProfesseurCourant = 0;
     NomFichierDOS = 0;
     FixerInteraction(&Interaction);
+    ConstruireCatalogueColonnes();
   }
   void TearDown() override {
+    DetruireCatalogueColonnes();
     FixerInteraction(nullptr);
     FixerRepertoireProgramme(QString());
     ProfesseurCourant = 0;
@@ -127,7 +130,7 @@ TEST_F(Annexes, LesFichiersDAffichageAnciensSontConvertis) {
     Ecrire(CheminConfig(), c.Fichier);
     ChargerConfig();
     EXPECT_TRUE(QFileInfo::exists(CheminConfig()));
-    EXPECT_EQ(NombreColonnesCatalogue(GroupeEcran), 1u);
+    EXPECT_EQ(NombreColonnesCatalogue(GroupeEcran), 107u);
     EXPECT_EQ(SeparateurImport, c.Separateur);
     EXPECT_EQ(DevoirsEnOrdreChronologique, c.Chronologique);
     EXPECT_EQ(MoyenneParSousMatiere, c.MoyenneParSousMatiere);
@@ -136,6 +139,57 @@ TEST_F(Annexes, LesFichiersDAffichageAnciensSontConvertis) {
     EXPECT_EQ(NomsColonnesTri[0].Texte(), std::string(c.Nom) == "1.1.1.3" ? "Nom" : "");
   }
   MoyenneParSousMatiere = 0;
+}
+
+TEST_F(Annexes, LesColonnesSeRelisentDesFichiersAnnexes) {
+  ReinitialiserColonnesEcran();
+  ReinitialiserColonnesImpression();
+  AfficherColonneCatalogue(GenreElevesEcran, QStringLiteral("ColEleveNaissance"), false);
+  FixerRangColonne(GenreElevesEcran, QStringLiteral("ColEleveNom"), 6);
+  FixerLargeurEcranColonne(GenreMatieresEcran, QStringLiteral("ColMatiereLibelle"), 4, 211);
+  AfficherColonneCatalogue(GenreElevesDesGroupes, QStringLiteral("ColGEleveClasse"), true);
+  FixerRangColonne(GenreElevesDesGroupes, QStringLiteral("ColGEleveClasse"), 2);
+  SauverConfig();
+  SauverImpression();
+  // The header, the 107 screen records, the automatic save (4 bytes) and the six sort columns.
+  EXPECT_EQ(Lire(CheminConfig()).size(), 2 + 64 + 107 * 108 + 4 + 6 * 31);
+  EXPECT_EQ(Lire(CheminImpression()).mid(2 + 8, 2), QByteArray("\x7a\x00", 2));  // 122 records
+
+  ConstruireCatalogueColonnes();
+  ReinitialiserColonnesEcran();
+  ReinitialiserColonnesImpression();
+  ChargerImpression();
+  ChargerConfig();
+  auto colonne = [](uint8_t Genre, const char* Nom) {
+    EXPECT_TRUE(ChercherColonneCatalogue(Genre, QString::fromLatin1(Nom)));
+    return *TableColonnes;
+  };
+  EXPECT_EQ(colonne(GenreElevesEcran, "ColEleveNaissance").Drapeaux & ColonneAffichee, 0);
+  EXPECT_EQ(colonne(GenreElevesEcran, "ColEleveNom").Rang, 6);
+  EXPECT_EQ(colonne(GenreMatieresEcran, "ColMatiereLibelle").Largeurs[3], 211);
+  EXPECT_NE(colonne(GenreElevesDesGroupes, "ColGEleveClasse").Drapeaux & ColonneAffichee, 0);
+  EXPECT_EQ(colonne(GenreElevesDesGroupes, "ColGEleveClasse").Rang, 2);
+}
+
+TEST_F(Annexes, UneConfigurationAnterieureA1010MontreLeSexe) {
+  ReinitialiserColonnesEcran();
+  ASSERT_TRUE(ChercherColonneCatalogue(GenreElevesEcran, QStringLiteral("ColEleveSexe")));
+  TypeColonne sexe = *TableColonnes;
+  sexe.Drapeaux &= ~ColonneAffichee;
+  std::vector<uint8_t> suite(reinterpret_cast<const uint8_t*>(&sexe),
+                             reinterpret_cast<const uint8_t*>(&sexe) + sizeof sexe);
+  for (uint8_t o : {1, 0, 2, 0}) suite.push_back(o);
+  struct Cas {
+    uint16_t Version;
+    bool Affichee;
+  };
+  for (Cas c : {Cas{9, true}, Cas{10, false}}) {
+    SCOPED_TRACE(c.Version);
+    Ecrire(CheminConfig(), Annexe({{0, 1}, {2, 0}, {4, c.Version}, {6, 0}, {8, 1}}, suite));
+    ChargerConfig();
+    ASSERT_TRUE(ChercherColonneCatalogue(GenreElevesEcran, QStringLiteral("ColEleveSexe")));
+    EXPECT_EQ((TableColonnes->Drapeaux & ColonneAffichee) != 0, c.Affichee);
+  }
 }
 
 TEST_F(Annexes, UnFichierIllisibleEstMisDeCoteEtUnFichierRecentNEstPasTouche) {

@@ -1,6 +1,7 @@
 #include "BaseExemple.h"
 #include "ShellScripte.h"
 #include "KalAnnexes.h"
+#include "KalColon.h"
 #include "KalFichier.h"
 #include "KalShell.h"
 #include "KalMatiere.h"
@@ -239,6 +240,43 @@ TEST_F(CycleBase, UneBaseCreeeRempliePuisEnregistreeSeRouvreALIdentique) {
   EXPECT_EQ(Instantane(), avant);
   EXPECT_EQ(IdentifiantBase, 4321);
   EXPECT_TRUE(NomEtablissement == "Lycée Victor Hugo");
+}
+
+// The user's column layout is found again after closing and reopening the base, and kept
+// through a base put back from its image.
+TEST_F(CycleBase, LaDispositionDesColonnesSeRetrouveApresReouverture) {
+  ConstruireCatalogueColonnes();
+  struct Fin {
+    ~Fin() { DetruireCatalogueColonnes(); }
+  } fin;
+  ASSERT_TRUE(NouvelleBase());
+  BaseRemplie();
+  AfficherColonneCatalogue(GenreElevesEcran, QStringLiteral("ColEleveClasse"), false);
+  FixerRangColonne(GenreElevesEcran, QStringLiteral("ColElevePrenom"), 1);
+  FixerRangColonne(GenreElevesEcran, QStringLiteral("ColEleveNom"), 2);
+  FixerLargeurEcranColonne(GenreElevesEcran, QStringLiteral("ColEleveNom"), 3, 222);
+  AfficherColonneCatalogue(GenreElevesImpression, QStringLiteral("ColEleveLieu"), true);
+  auto disposition = [] {
+    std::vector<int32_t> d;
+    for (auto [genre, nom] : {std::pair{GenreElevesEcran, "ColEleveClasse"}, {GenreElevesEcran, "ColElevePrenom"},
+                              {GenreElevesEcran, "ColEleveNom"}, {GenreElevesImpression, "ColEleveLieu"}}) {
+      EXPECT_TRUE(ChercherColonneCatalogue(genre, QString::fromLatin1(nom)));
+      d.push_back(TableColonnes->Drapeaux & ColonneAffichee);
+      d.push_back(TableColonnes->Rang);
+      d.push_back(TableColonnes->Largeurs[2]);
+    }
+    return d;
+  };
+  const std::vector<int32_t> avant = disposition();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée")));
+  ASSERT_TRUE(RestaurerImageBase(ImageBase()));
+  EXPECT_EQ(disposition(), avant);
+  ASSERT_TRUE(FermerBase());
+  ReinitialiserColonnesEcran();
+  ReinitialiserColonnesImpression();
+  EXPECT_NE(disposition(), avant);
+  ASSERT_TRUE(OuvrirBase(Bases + QStringLiteral("/Lycée.kal")));
+  EXPECT_EQ(disposition(), avant);
 }
 
 // Every live record of a table as "text", read through its first index.

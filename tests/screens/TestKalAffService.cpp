@@ -1,4 +1,5 @@
 #include "EcoleListeServices.h"
+#include "KalColon.h"
 
 #include <gtest/gtest.h>
 
@@ -227,8 +228,8 @@ TEST_F(ListeServices, LesTextesDesColonnes) {
   EXPECT_EQ(t, QStringLiteral("2nde A > Latin"));
   TexteServiceEleve(true, t);
   EXPECT_EQ(t, QStringLiteral("Latin < 2nde A"));
-  EXPECT_EQ(NumeroColonneListeServices(QStringLiteral("ColServiceCoefficientGeneral")), 7);
-  EXPECT_EQ(NumeroColonneListeServices(QStringLiteral("colservicematiere")), 0);
+  EXPECT_EQ(NumeroColonneService(QStringLiteral("ColServiceCoefficientGeneral")), 7);
+  EXPECT_EQ(NumeroColonneService(QStringLiteral("colservicematiere")), 0);
 }
 
 // The short subject text is the subject's code; a sub-service row keeps its sub-subject's label.

@@ -1,0 +1,44 @@
+// "Personnalisation des listes": which columns of the current resource list are shown, in
+// which order, and their default widths, on the column catalogue's screen records.
+#pragma once
+
+#include "VCLSelection.h"
+#include "VekPanel.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+class TVekSortedStringList;
+
+class TFicheEditionDesListes : public QDialog {
+ public:
+  explicit TFicheEditionDesListes(QWidget* Parent = nullptr);
+
+  TVekPanel* PanelTitreListe;
+  QLabel* TitreEditionListe;
+  TVekPanel* PanelImage;
+  TVekSelection* VekSelectionColonnes;
+  QLabel* PanelTitreOrigine;
+  QLabel* PanelTitreDestination;
+  QPushButton* LargeursParDefaut;
+  QPushButton* BtnFermer;
+
+  // The catalogue kind worked on (screen kind of the current resource list).
+  uint8_t Genre() const { return FGenre; }
+  void RemplirColonnesEdition();
+
+ private:
+  bool SurRequetePassage(uint32_t Element) const;
+  void ListeChange();
+  void Ordonner();
+  void LargeursParDefautClick();
+  void BtnFermerClick();
+  // The resource list behind the dialog, when it shows.
+  TVekSortedStringList* ListeDerriere() const;
+
+  uint8_t FGenre = 0;
+};
+
+// Opens the dialog on the current resource list, modally.
+void EditerColonnesListe();
