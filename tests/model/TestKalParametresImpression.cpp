@@ -1,4 +1,5 @@
 #include "KalAnnexes.h"
+#include "KalColon.h"
 #include "KalParametresImpression.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,10 @@ class ParametresImpression : public ::testing::Test {
  protected:
   void SetUp() override {
     InitialiserParametresImpression();
-    CreerCatalogueColonnes();
+    ConstruireCatalogueColonnes();
   }
   void TearDown() override {
+    DetruireCatalogueColonnes();
     InitialiserParametresImpression();
     VersionImpressionLue = VersionCourante;
   }
