@@ -27,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -210,6 +211,11 @@ void TPagePeriodes::DefinirColonnes() {
           if (EtatSaisie & SaisieErreur) Pas = 0;
         } else if (!EnregistrerLibellePeriode(n, texte)) {
           Pas = 0;
+        } else if (!creation) {
+          // The renamed row may have moved in label order: the walk goes on below its new place.
+          const auto it = std::find(PeriodesLibres.begin(), PeriodesLibres.end(), n);
+          if (it != PeriodesLibres.end())
+            Pas = static_cast<int32_t>(it - PeriodesLibres.begin()) - (ARow - L->FixedRows()) + 1;
         }
       },
       QString());

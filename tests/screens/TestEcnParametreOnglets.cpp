@@ -15,6 +15,8 @@
 #include "KalPeriode.h"
 #include "KalShell.h"
 #include "Patience.h"
+#include "Saisies.h"
+#include "Stockage.h"
 #include "VCLListeColonnes.h"
 #include "VclGrill.h"
 #include "VekSpeedButton.h"
@@ -25,12 +27,15 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -472,6 +477,55 @@ TEST_F(Onglets, LesPeriodesLibresEtLeursMessages) {
       u"Confirmez-vous la suppression de cette période ?"_s,
   };
   EXPECT_EQ(Interaction.Messages, attendus);
+}
+
+// Renaming a free period in a walk: the next row edited is the one below the renamed row's new place.
+TEST_F(Onglets, LaMarcheSuitLaPeriodeLibreRenommee) {
+  TPagePeriodes& p = *Ouvrir(2).Periodes;
+  const auto libelles = [&p] {
+    std::vector<QString> v;
+    for (uint32_t n : p.PeriodesLibres) {
+      GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
+      AllerAEnregistrement(TablePeriodes, n);
+      v.push_back(TablePeriodes->Nom.EnQString());
+    }
+    return v;
+  };
+  ASSERT_EQ(libelles(), (std::vector<QString>{u"Bac blanc"_s, u"Brevet blanc"_s, u"Hors période"_s}));
+  struct Cas {
+    int32_t Ligne;
+    const char* Nouveau;
+    std::vector<QString> Apres;
+    const char* Suivant;  // the text the next field opened on
+  };
+  const Cas cas[] = {
+      {1, "Examen", {u"Brevet blanc"_s, u"Examen"_s, u"Hors période"_s}, "Hors période"},  // moved down
+      {3, "Atelier", {u"Atelier"_s, u"Brevet blanc"_s, u"Examen"_s}, "Brevet blanc"},      // moved up
+      {2, "Brevet", {u"Atelier"_s, u"Brevet"_s, u"Examen"_s}, "Examen"},                    // stayed
+  };
+  TVekStringList* l = p.ListePeriodes;
+  for (const Cas& c : cas) {
+    std::vector<QString> ouverts;
+    QPointer<QWidget> dernier;
+    QTimer pilote;
+    QObject::connect(&pilote, &QTimer::timeout, [&] {
+      if (!ChampSimpleEnCours || ChampSimpleEnCours == dernier) return;
+      dernier = ChampSimpleEnCours;
+      ouverts.push_back(ChampSimpleEnCours->text());
+      if (ouverts.size() == 1) {
+        ChampSimpleEnCours->setText(QString::fromUtf8(c.Nouveau));
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+      } else {
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+      }
+    });
+    pilote.start(5);
+    l->ModifierLigne({0, l->FixedRows() + c.Ligne - 1});
+    pilote.stop();
+    EXPECT_EQ(libelles(), c.Apres) << c.Nouveau;
+    ASSERT_EQ(ouverts.size(), 2u) << c.Nouveau;
+    EXPECT_EQ(ouverts[1], QString::fromUtf8(c.Suivant)) << c.Nouveau;
+  }
 }
 
 TEST_F(Onglets, Trimestre1CloturePuisSesNotesRefusees) {
