@@ -37,25 +37,7 @@ TPile PileListeServices;
 constexpr int16_t CoefficientUn = 256;
 constexpr int16_t NonCalcule = -2;
 
-// ---- Name order of the entity tables (index 2); a table without it orders by record number ----
-
 bool OrdreDesNoms(void* Table) { return NombreIndexTable(Table) >= 2; }
-
-uint32_t PositionNom(void* Table, uint32_t Numero) {
-  if (Table == nullptr || Numero == 0) return 0;
-  if (!OrdreDesNoms(Table)) return Numero;
-  AllerAEnregistrement(Table, Numero);
-  return StatutTable == StatutTrouve ? PositionDansIndex(Table, 2) : 0;
-}
-
-bool AllerPositionNom(void* Table, uint32_t Position) {
-  if (Table == nullptr || Position == 0) return false;
-  if (OrdreDesNoms(Table))
-    AllerAPosition(Table, 2, Position);
-  else
-    AllerAEnregistrement(Table, Position);
-  return StatutTable > 0;
-}
 
 // Keeps the positions of the tables a row names while it is built or read.
 struct GardePositions {
@@ -386,6 +368,24 @@ void TexteMatiereLigne(bool Court, QString& Texte) {
 }
 
 }  // namespace
+
+// ---- Name order of the entity tables (index 2); a table without it orders by record number ----
+
+uint32_t PositionNom(void* Table, uint32_t Numero) {
+  if (Table == nullptr || Numero == 0) return 0;
+  if (!OrdreDesNoms(Table)) return Numero;
+  AllerAEnregistrement(Table, Numero);
+  return StatutTable == StatutTrouve ? PositionDansIndex(Table, 2) : 0;
+}
+
+bool AllerPositionNom(void* Table, uint32_t Position) {
+  if (Table == nullptr || Position == 0) return false;
+  if (OrdreDesNoms(Table))
+    AllerAPosition(Table, 2, Position);
+  else
+    AllerAEnregistrement(Table, Position);
+  return StatutTable > 0;
+}
 
 void ViderListeServices() {
   if (ListeServicesCourante == nullptr) return;

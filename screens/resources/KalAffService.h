@@ -76,6 +76,12 @@ class GardeListeServices {
 };
 
 // Ids: record numbers of the selection of the resource list of that kind.
+// A record's position in its table's name order (index 2), or its number when the table has no
+// such index; 0 for no record. The table may move.
+uint32_t PositionNom(void* Table, uint32_t Numero);
+// Moves a table to a position PositionNom gave; false when no record is there.
+bool AllerPositionNom(void* Table, uint32_t Position);
+
 void CalculerListeServices(uint8_t Genre, const TypeTableauIndices& Identifiants);
 void TrierListeServices(const QString& Colonne1, const QString& Colonne2);
 void ViderListeServices();

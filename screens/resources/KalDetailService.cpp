@@ -1,5 +1,6 @@
 #include "KalDetailService.h"
 
+#include "KalAffService.h"
 #include "KalClasse.h"
 #include "KalCoefficientGeneral.h"
 #include "KalEntite.h"
@@ -22,22 +23,6 @@ TPile PileDetailService;
 namespace {
 
 constexpr int16_t CoefficientUn = 256;
-
-uint32_t PositionNom(void* Table, uint32_t Numero) {
-  if (Table == nullptr || Numero == 0) return 0;
-  AllerAEnregistrement(Table, Numero);
-  if (StatutTable != StatutTrouve) return 0;
-  return NombreIndexTable(Table) >= 2 ? PositionDansIndex(Table, 2) : Numero;
-}
-
-bool AllerPositionNom(void* Table, uint32_t Position) {
-  if (Table == nullptr || Position == 0) return false;
-  if (NombreIndexTable(Table) >= 2)
-    AllerAPosition(Table, 2, Position);
-  else
-    AllerAEnregistrement(Table, Position);
-  return StatutTable > 0;
-}
 
 // The tables a row names keep their positions while it is built or read.
 struct GardeTablesDetail {
