@@ -6,6 +6,7 @@
 
 #include "../components/OutilsPdf.h"
 #include "../model/EcoleDevoirs.h"
+#include "MarcheRenommage.h"
 #include "ShellScripte.h"
 
 #include "EcnInactivite.h"
@@ -505,23 +506,7 @@ TEST_F(Onglets, LaMarcheSuitLaPeriodeLibreRenommee) {
   };
   TVekStringList* l = p.ListePeriodes;
   for (const Cas& c : cas) {
-    std::vector<QString> ouverts;
-    QPointer<QWidget> dernier;
-    QTimer pilote;
-    QObject::connect(&pilote, &QTimer::timeout, [&] {
-      if (!ChampSimpleEnCours || ChampSimpleEnCours == dernier) return;
-      dernier = ChampSimpleEnCours;
-      ouverts.push_back(ChampSimpleEnCours->text());
-      if (ouverts.size() == 1) {
-        ChampSimpleEnCours->setText(QString::fromUtf8(c.Nouveau));
-        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
-      } else {
-        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
-      }
-    });
-    pilote.start(5);
-    l->ModifierLigne({0, l->FixedRows() + c.Ligne - 1});
-    pilote.stop();
+    const std::vector<QString> ouverts = RenommerDansLaMarche(l, c.Ligne, QString::fromUtf8(c.Nouveau));
     EXPECT_EQ(libelles(), c.Apres) << c.Nouveau;
     ASSERT_EQ(ouverts.size(), 2u) << c.Nouveau;
     EXPECT_EQ(ouverts[1], QString::fromUtf8(c.Suivant)) << c.Nouveau;
