@@ -259,13 +259,9 @@ void TPageEtablissement::FixerBarre(QScrollBar* Barre, int Position) {
     ScrollHChange();
 }
 
-void TPageEtablissement::ScrollWChange() {
-  if (FDefilement) return;
-  FDefilement = true;
-  if (Proportion->isChecked()) ScrollH->setValue(Arrondi(ScrollW->value() * FRapportHL));
-  FDefilement = false;
+// Both sizes: with the proportions kept the other one moved too.
+void TPageEtablissement::StockerTailleLogo() {
   if (FRempli) {
-    // Both sizes are stored: with the proportions kept the other one moved too.
     TypeEnTeteDocuments e = LireEnTeteDocuments();
     e.LargeurLogo = ScrollW->value();
     e.HauteurLogo = ScrollH->value();
@@ -274,18 +270,20 @@ void TPageEtablissement::ScrollWChange() {
   Apercu();
 }
 
+void TPageEtablissement::ScrollWChange() {
+  if (FDefilement) return;
+  FDefilement = true;
+  if (Proportion->isChecked()) ScrollH->setValue(Arrondi(ScrollW->value() * FRapportHL));
+  FDefilement = false;
+  StockerTailleLogo();
+}
+
 void TPageEtablissement::ScrollHChange() {
   if (FDefilement) return;
   FDefilement = true;
   if (Proportion->isChecked()) ScrollW->setValue(Arrondi(ScrollH->value() * FRapportLH));
   FDefilement = false;
-  if (FRempli) {
-    TypeEnTeteDocuments e = LireEnTeteDocuments();
-    e.LargeurLogo = ScrollW->value();
-    e.HauteurLogo = ScrollH->value();
-    ModifierEnTeteDocuments(e);
-  }
-  Apercu();
+  StockerTailleLogo();
 }
 
 void TPageEtablissement::BtnFormationACClick() {

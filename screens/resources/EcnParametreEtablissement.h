@@ -66,6 +66,8 @@ class TPageEtablissement : public QWidget {
   void ChargerImage(const QImage& Image);
   // Moves a bar and runs its change handler, moved or not.
   void FixerBarre(QScrollBar* Barre, int Position);
+  // Stores both logo sizes of the bars, then redraws the preview.
+  void StockerTailleLogo();
   bool FRempli = false;
   bool FDefilement = false;
   double FRapportLH = 1;  // width / height of the picture
