@@ -9,7 +9,15 @@
 #include "EcrivainDBase.h"
 #include "GenerateurGEP.h"
 #include "InteractionScriptee.h"
+#include "KalAbsence.h"
 #include "KalClasse.h"
+#include "KalDevoir.h"
+#include "KalEleve.h"
+#include "KalNoteDEleve.h"
+#include "KalRelationGroupeEleve.h"
+#include "KalResponsable.h"
+#include "KalSequenceAbsence.h"
+#include "KalService.h"
 #include "KalEtablissement.h"
 #include "KalFichier.h"
 #include "KalGEP.h"
@@ -33,6 +41,18 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Students, guardian pairs, group memberships, services (parts of group services left out),
+// assignments, grades, absences and time slots of the open base.
+std::vector<uint32_t> ComptesDonneesGEP() {
+  uint32_t services = 0;
+  for (uint32_t i = 1; i <= NombreServices(); ++i) {
+    AllerAEnregistrement(TableServices, i);
+    if (TableServices->EstService && (TableServices->Classe == 0 || TableServices->Groupe == 0)) ++services;
+  }
+  return {NombreEleves(), NombreResponsables(), NombreRelationsGroupeEleve(), services, NombreDevoirs(),
+          NombreEnregistrements(TableNotesDEleve), NombreAbsences(), NombreSequencesAbsence()};
+}
 
 class FicheBasesGEP1Test : public ::testing::Test {
  protected:
@@ -186,6 +206,16 @@ TEST_F(FicheBasesGEP1Test, ConstruireBuildsSansNomFromTheExport) {
   TableProfesseurs->Prenom.Affecter(QString::fromUtf8("Prénom001"));
   ChercherCle(TableProfesseurs, 2);
   EXPECT_EQ(StatutTable, StatutTrouve);
+
+  // Students with their guardians and groups, services, assignments, grades and absences,
+  // found again in the base written and read back.
+  const std::vector<uint32_t> attendu = {e.Eleves, e.Responsables, e.LiensGroupes, e.Services,
+                                         e.Devoirs, e.Notes,       e.Absences,     e.Sequences};
+  EXPECT_EQ(ComptesDonneesGEP(), attendu);
+  const std::vector<uint8_t> image = ImageBase();
+  LibererBase();
+  ASSERT_TRUE(RestaurerImageBase(image));
+  EXPECT_EQ(ComptesDonneesGEP(), attendu);
 }
 
 TEST_F(FicheBasesGEP1Test, ErrorDuringTheImportIsShownAndTheDialogCloses) {
