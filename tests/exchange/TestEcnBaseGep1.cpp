@@ -1,5 +1,6 @@
 #include "EcnBaseGep1.h"
 
+#include "EcnAffDonneeMatiere.h"
 #include "EcnBaseGep.h"
 #include "EcnDonnees.h"
 #include "EcnFichiersManquants.h"
@@ -70,6 +71,9 @@ class FicheBasesGEP1Test : public ::testing::Test {
     FicheBasesGEP1 = Fiche = new TFicheBasesGEP1;
   }
   void TearDown() override {
+    // The views shown in the data tab go back to their own forms before the tab is freed.
+    MasquerSousMatieres();
+    MasquerAffichageDonnee();
     LibererFichesDifferees();
     delete FicheBasesGEP1;
     delete FicheDonnees;
@@ -216,6 +220,29 @@ TEST_F(FicheBasesGEP1Test, ConstruireBuildsSansNomFromTheExport) {
   LibererBase();
   ASSERT_TRUE(RestaurerImageBase(image));
   EXPECT_EQ(ComptesDonneesGEP(), attendu);
+}
+
+// "Importer" of the absences dialog replaces the open base's absences and time slots.
+TEST_F(FicheBasesGEP1Test, ImporterReplacesTheAbsencesOfTheOpenBase) {
+  const ExportGEP e = GenererDossierGEP(Dossier.path(), {50});
+  Ouvrir(Dossier.path());
+  Fiche->BoutonCharger->click();
+  ASSERT_EQ(NombreAbsences(), e.Absences);
+  AllerAEnregistrement(TableEleves, 2);
+  ASSERT_TRUE(AjouterAbsenceEleve(0, DateVersJours(QDate(2024, 12, 2)) + 8.0 / 24, DateVersJours(QDate(2024, 12, 2)) + 9.0 / 24, 1));
+  ASSERT_TRUE(AjouterSequenceAbsence(QStringLiteral("Z1"), QStringLiteral("18h00"), QStringLiteral("19h00"), 2));
+
+  FicheBasesGEP = new TFicheBasesGEP;
+  PreparerImportAbsencesGEP(FicheBasesGEP);
+  EXPECT_EQ(ModeImportGEP, ImportGEPAbsences);
+  ASSERT_TRUE(FicheBasesGEP->DirectoryListBoxRepertoires->SetDirectory(Dossier.path()));
+  ASSERT_TRUE(FicheBasesGEP->BoutonCharger->isEnabled());
+  FicheBasesGEP->BoutonCharger->click();
+  EXPECT_TRUE(Interaction.Messages.empty());
+  EXPECT_EQ(NombreAbsences(), e.Absences);
+  EXPECT_EQ(NombreSequencesAbsence(), e.Sequences);
+  EXPECT_EQ(HoraireSequenceAbsence(QStringLiteral("Z1"), true), 0);
+  EXPECT_EQ(NombreEleves(), e.Eleves);
 }
 
 TEST_F(FicheBasesGEP1Test, ErrorDuringTheImportIsShownAndTheDialogCloses) {
