@@ -1,6 +1,7 @@
 #include "KalImportGEP.h"
 
 #include "InteractionScriptee.h"
+#include "KalAbsence.h"
 #include "KalClasse.h"
 #include "KalDepartement.h"
 #include "KalEleve.h"
@@ -16,6 +17,7 @@
 #include "KalRelationGroupeEleve.h"
 #include "KalRelationMatiereEleve.h"
 #include "KalResponsable.h"
+#include "KalSequenceAbsence.h"
 #include "KalSituation.h"
 #include "KalTablesGEP.h"
 #include "KalTelephoneEleve.h"
@@ -251,8 +253,12 @@ TEST(KalImportGEPElevesMode4, AnUnknownClassIsCreatedOnceAndUnknownOptionsAreCre
   EcrireFichierGEP(dossier.path(), "F_ELE.DBF", ele);
   EntreeEnseignant = false;
   ASSERT_TRUE(NouvelleBase());
-  const uint32_t classes = NombreClasses(), matieres = NombreMatieres();
+  const uint32_t classes = NombreClasses(), matieres = NombreMatieres(), sequences = NombreSequencesAbsence();
+  const TypeAbsence* absences = TableAbsences;
   ImporterElevesGEP(dossier.path());
+  // No absence file: the base's absences and slots are not touched.
+  EXPECT_EQ(TableAbsences, absences);
+  EXPECT_EQ(NombreSequencesAbsence(), sequences);
   EXPECT_EQ(ModeImportGEP, ImportGEPEleves);
   EXPECT_EQ(NombreEleves(), 2u);
   EXPECT_EQ(NombreClasses(), classes + 1);
