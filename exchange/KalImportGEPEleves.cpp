@@ -67,7 +67,7 @@ void LirePartie(TypeFichierDBase& Fichier, const ChampsPartie& Champs, TypeParti
   Partie.Categorie = NomenclatureGEP("CS", TexteGEP(Fichier, Champs.Categorie));
 }
 
-// The first record of an index whose key texts equal the buffer's, 0 when none.
+// The country of that name, the first country of that code; 0 when none.
 uint32_t PaysNomme(std::string_view Nom) {
   ViderPays(*TablePays);
   TablePays->Nom = Nom;

@@ -180,7 +180,7 @@ TEST_F(KalImportGEPElevesTest, BirthPlacesDepartmentsAndCountriesAreReused) {
 }
 
 TEST_F(KalImportGEPElevesTest, OptionsOfBothYearsWithTheirRanks) {
-  const TypeEleve e = Eleve(101);
+  Eleve(101);
   const uint32_t numero = NumeroEnregistrement(TableEleves);
   std::map<std::pair<int, int>, std::string> options;
   for (uint32_t i = 1; i <= NombreRelationsMatiereEleve(); ++i) {
@@ -189,7 +189,6 @@ TEST_F(KalImportGEPElevesTest, OptionsOfBothYearsWithTheirRanks) {
   }
   const std::map<std::pair<int, int>, std::string> attendu = {{{1, 1}, "ANGL"}, {{1, 4}, "ESP"}, {{0, 1}, "FR"}};
   EXPECT_EQ(options, attendu);  // XXX is no subject and is not created outside mode 4
-  (void)e;
 }
 
 TEST_F(KalImportGEPElevesTest, GuardianPairWithSituationCategoryFlagsAndLinks) {
@@ -255,7 +254,18 @@ TEST(KalImportGEPElevesMode4, AnUnknownClassIsCreatedOnceAndUnknownOptionsAreCre
   ASSERT_TRUE(NouvelleBase());
   const uint32_t classes = NombreClasses(), matieres = NombreMatieres(), sequences = NombreSequencesAbsence();
   const TypeAbsence* absences = TableAbsences;
+  struct Attentes : InteractionScriptee {
+    std::vector<QString> Textes;
+    void Patienter2(const QString& Message, const std::function<void()>& Operation) override {
+      Textes.push_back(Message);
+      Operation();
+    }
+  } interaction;
+  FixerInteraction(&interaction);
   ImporterElevesGEP(dossier.path());
+  FixerInteraction(nullptr);
+  EXPECT_EQ(interaction.Textes, std::vector<QString>{QString::fromUtf8("Importation des élèves GEP")});
+  EXPECT_TRUE(interaction.Messages.empty());
   // No absence file: the base's absences and slots are not touched.
   EXPECT_EQ(TableAbsences, absences);
   EXPECT_EQ(NombreSequencesAbsence(), sequences);
