@@ -3,6 +3,7 @@
 #include "EcnFicheService.h"
 #include "EcnAffPeriode.h"
 #include "EcnAffService.h"
+#include "EcnBaseGep.h"
 #include "EcnBaseGep1.h"
 #include "EcnCompteEtablissement.h"
 #include "EcnDonnees.h"
@@ -119,6 +120,14 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     }
     FicheBasesGEP1 = new TFicheBasesGEP1(EcranPrincipal);
     ::AfficherConstructionBaseGEP(FicheBasesGEP1);
+  }
+  void AfficherImportAbsencesGEP() override {
+    if (FicheBasesGEP != nullptr) {
+      AnnulerLiberationFiche(FicheBasesGEP);
+      delete FicheBasesGEP;
+    }
+    FicheBasesGEP = new TFicheBasesGEP(EcranPrincipal);
+    ::AfficherImportAbsencesGEP(FicheBasesGEP);
   }
 };
 

@@ -64,6 +64,8 @@ char TypeDuChamp(const TypeFichierDBase& Fichier, std::string_view Nom) {
   return ChercherChamp(Fichier, Nom, numero)->Type();
 }
 
+}  // namespace
+
 int32_t EntierDecimal(std::string_view Texte) {
   int32_t v = 0;
   auto [fin, erreur] = std::from_chars(Texte.data(), Texte.data() + Texte.size(), v);
@@ -73,8 +75,6 @@ int32_t EntierDecimal(std::string_view Texte) {
                             .toStdString());
   return v;
 }
-
-}  // namespace
 
 std::string_view TypeChampDBase::Nom() const {
   const char* p = reinterpret_cast<const char*>(Descripteur.data());

@@ -72,5 +72,8 @@ void DBase2Logique(const TypeFichierDBase& Fichier, std::string_view Nom, bool& 
 void DBase2Date(const TypeFichierDBase& Fichier, std::string_view Nom, TypeDate& Valeur);
 void DBase2Numerique(const TypeFichierDBase& Fichier, std::string_view Nom, double& Valeur);
 
+// A decimal integer text; raises EConvertError when it is empty or not one.
+int32_t EntierDecimal(std::string_view Texte);
+
 // Code page 850 to Windows-1252, one byte; the bytes below 128 are kept.
 uint8_t OemVersAnsi(uint8_t Caractere);

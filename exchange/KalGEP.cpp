@@ -1,6 +1,7 @@
 #include "KalGEP.h"
 
 #include "Comparai.h"
+#include "Interaction.h"
 #include "KalAbsence.h"
 #include "KalDevoir.h"
 #include "KalImportGEP.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 
 #include <cstring>
+#include <set>
 #include <vector>
 
 TypeNoeudGEP* TableNoeudsGEP = nullptr;
@@ -42,22 +44,22 @@ const DefinitionFichier Fichiers[] = {
     {"F_DIV.DBF", "(Liste des classes)", ImporterF_DIV},
     {"F_MEF.DBF", "(Liste des Mefs)", ImporterF_MEF},
     {"F_DAF.DBF", "(Liens classes/Mefs)", ImporterF_DAF},
-    {"F_ERE.DBF", "(Liste des responsables)", nullptr},
+    {"F_ERE.DBF", "(Liste des responsables)", ImporterF_ERE},
     {"F_GRO.DBF", "(Liste des groupes)", ImporterF_GRO},
-    {"F_EAG.DBF", "(Liens groupes/élèves)", nullptr},
+    {"F_EAG.DBF", "(Liens groupes/élèves)", ImporterF_EAG},
     {"F_GPD.DBF", "(Liens groupes/classes)", ImporterF_GPD},
-    {"F_ELE.DBF", "(Liste des élèves)", nullptr},
+    {"F_ELE.DBF", "(Liste des élèves)", ImporterF_ELE},
     {"F_TABN.DBF", "", ImporterF_TABN},
     {"F_ETO.DBF", "", ImporterF_ETO},
     {"F_SIT.DBF", "", ImporterF_SIT},
-    {"F_NOMA.DBF", "(Séquences)", nullptr},
-    {"F_CAL.DBF", "(Premier jour de l'année)", nullptr},
-    {"F_CALEND.DBF", "(Jours fériés)", nullptr},
-    {"F_EABS.DBF", "(Liste des absences)", nullptr},
-    {"F_MEN.DBF", "(Liste des services)", nullptr},
-    {"F_ENCT.DBF", "(Liste des devoirs)", nullptr},
-    {"F_ENMEN.DBF", "(Services de notation)", nullptr},
-    {"F_ENCN.DBF", "(Liste des notes)", nullptr},
+    {"F_NOMA.DBF", "(Séquences)", ImporterF_NOMA},
+    {"F_CAL.DBF", "(Premier jour de l'année)", ImporterF_CAL},
+    {"F_CALEND.DBF", "(Jours fériés)", ImporterF_CALEND},
+    {"F_EABS.DBF", "(Liste des absences)", ImporterF_EABS},
+    {"F_MEN.DBF", "(Liste des services)", ImporterF_MEN},
+    {"F_ENCT.DBF", "(Liste des devoirs)", ImporterF_ENCT},
+    {"F_ENMEN.DBF", "(Services de notation)", ImporterF_ENMEN},
+    {"F_ENCN.DBF", "(Liste des notes)", ImporterF_ENCN},
 };
 
 struct DefinitionLien {
@@ -229,6 +231,7 @@ QString CheminFichier(const TypeNoeudGEP& Fichier) {
 struct Parcours {
   const LectureFichierGEP& Lecture;
   TypeTableauIndices Visites;
+  std::set<QString> Lus;
 };
 
 // The links of one kind, depth first; the walk of these links ends at the first missing
@@ -239,7 +242,9 @@ void ParcourirGenre(Parcours& P, uint32_t Genre) {
     const TypeLienGEP& l = liens[i];
     const TypeNoeudGEP cible = Noeud(l.Vers);
     if (cible.EstFichier && cible.Drapeau == 1) {
-      P.Lecture(CheminFichier(cible), cible.Rappel);
+      const QString chemin = CheminFichier(cible);
+      RefusGEP.PremiereLecture = P.Lus.insert(chemin).second;
+      P.Lecture(chemin, cible.Rappel);
       continue;
     }
     const bool visite = ContientElement(l.Vers, P.Visites);
@@ -257,23 +262,57 @@ void ParcourirGenre(Parcours& P, uint32_t Genre) {
 }
 
 // Sets the base's absences aside for the time of an import and frees them afterwards,
-// whatever ends the import.
+// whatever ends the import. With Restaurer, an import that does not reach Valider puts back
+// the absences and the time slots it found.
 class MiseDeCoteAbsences {
  public:
-  explicit MiseDeCoteAbsences(bool Active) {
+  MiseDeCoteAbsences(bool Active, bool Restaurer) : Restaurer(Active && Restaurer) {
     if (!Active) return;
+    if (this->Restaurer && TableSequencesAbsence != nullptr) {
+      GardePosition garde(EmpilerPositionSequencesAbsence, DepilerPositionSequencesAbsence);
+      const uint32_t n = NombreEnregistrements(TableSequencesAbsence);
+      for (uint32_t i = 1; i <= n; ++i) {
+        AllerAEnregistrement(TableSequencesAbsence, i);
+        if (StatutTable > StatutAucun) Sequences.push_back(*TableSequencesAbsence);
+      }
+    }
     DetruireTable(AbsencesMisesDeCoteGEP);
     AbsencesMisesDeCoteGEP = TableAbsences;
     TableAbsences = nullptr;
     CreerTableAbsences();
   }
+  void Valider() { Restaurer = false; }
   ~MiseDeCoteAbsences() {
+    if (Restaurer) {
+      DetruireTableAbsences();
+      TableAbsences = AbsencesMisesDeCoteGEP;
+      AbsencesMisesDeCoteGEP = nullptr;
+      if (TableSequencesAbsence != nullptr) {
+        ParcourirSequencesAbsence(SupprimerSequenceCourante, nullptr);
+        for (const TypeSequenceAbsence& s : Sequences) {
+          *TableSequencesAbsence = s;
+          AjouterEnregistrement(TableSequencesAbsence);
+        }
+      }
+    }
     DetruireTable(AbsencesMisesDeCoteGEP);
     AbsencesMisesDeCoteGEP = nullptr;
   }
   MiseDeCoteAbsences(const MiseDeCoteAbsences&) = delete;
   MiseDeCoteAbsences& operator=(const MiseDeCoteAbsences&) = delete;
+
+ private:
+  bool Restaurer;
+  std::vector<TypeSequenceAbsence> Sequences;
 };
+
+// The record number of the kind "Absences", 0 when the graph has none.
+uint32_t GenreAbsences() {
+  const uint32_t n = NombreNoeudsGEP();
+  for (uint32_t i = 1; i <= n; ++i)
+    if (Noeud(i).Nom == "Absences") return i;
+  return 0;
+}
 
 void LectureParDefaut(const QString& Chemin, RappelDBase Rappel) {
   if (Rappel != nullptr) LireFichierDBase(Chemin, Rappel);
@@ -381,8 +420,12 @@ bool ParcourirLiensDe(FonctionRappel Rappel, void* Donnees) {
 void ImporterDonneesGEP(const LectureFichierGEP& Lecture) {
   if (TableNoeudsGEP == nullptr) return;
   if (ModeImportGEP == ImportGEPBase || ModeImportGEP == ImportGEPEleves) CreerTablesGEP();
-  const bool absences = ModeImportGEP == ImportGEPBase || ModeImportGEP == ImportGEPAbsences;
-  MiseDeCoteAbsences miseDeCote(absences);
+  // Students into the open base: its absences are replaced only when absences are imported.
+  const uint32_t genreAbsences = GenreAbsences();
+  const bool absences = ModeImportGEP == ImportGEPBase || ModeImportGEP == ImportGEPAbsences ||
+                        (ModeImportGEP == ImportGEPEleves && genreAbsences != 0 && !NoeudManquant(genreAbsences));
+  RefusGEP = {};
+  MiseDeCoteAbsences miseDeCote(absences, ModeImportGEP == ImportGEPAbsences);
   Parcours p{Lecture ? Lecture : LectureFichierGEP(LectureParDefaut), {}};
   const uint32_t n = NombreEnregistrements(TableNoeudsGEP);
   for (uint32_t i = 1; i <= n; ++i) {
@@ -392,7 +435,16 @@ void ImporterDonneesGEP(const LectureFichierGEP& Lecture) {
     ParcourirGenre(p, i);
   }
   LibererEnsemble(p.Visites);
+  miseDeCote.Valider();
   CalculerStatistiquesDevoirs();
+  const QString refus = MessageRefusGEP(RefusGEP);
+  if (!refus.isEmpty()) AfficherMessage(true, refus, QString(), GenreInformation, Boutons({BoutonOK}));
+}
+
+void ImporterElevesGEP(const QString& Repertoire) {
+  ModeImportGEP = ImportGEPEleves;
+  ConstruireGrapheGEP(Repertoire);
+  Patienter2(U("Importation des élèves GEP"), [] { ImporterDonneesGEP(); });
 }
 
 void CreerTableFichiersManquants() {

@@ -83,6 +83,10 @@ using LectureFichierGEP = std::function<void(const QString& Chemin, RappelDBase 
 // was read stays.
 void ImporterDonneesGEP(const LectureFichierGEP& Lecture = {});
 
+// Students into the open base: examines the folder in mode 4 (every kind selected) and runs
+// the walk under the wait window. Errors reach the caller.
+void ImporterElevesGEP(const QString& Repertoire);
+
 // The absences of the base set aside while an import replaces them; null otherwise.
 struct TypeAbsence;
 extern TypeAbsence* AbsencesMisesDeCoteGEP;

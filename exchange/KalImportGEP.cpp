@@ -1,4 +1,5 @@
 #include "KalImportGEP.h"
+#include "KalImportGEPOutils.h"
 
 #include "Comparai.h"
 #include "KalClasse.h"
@@ -14,22 +15,16 @@
 #include "KalTablesGEP.h"
 #include "TableInd.h"
 
+#include <QStringList>
+
 #include <cstring>
 
-namespace {
-
-std::string Texte(const TypeFichierDBase& Fichier, std::string_view Nom) {
+std::string TexteGEP(const TypeFichierDBase& Fichier, std::string_view Nom) {
   std::string t;
   DBase2Chaine(Fichier, Nom, t);
   return t;
 }
 
-template <class T>
-void Effacer(T* Tampon) {
-  std::memset(static_cast<void*>(Tampon), 0, sizeof(T));
-}
-
-// The record number of the class named exactly Nom, 0 when none.
 uint32_t ClasseNommee(std::string_view Nom) {
   ViderClasse(*TableClasses);
   TableClasses->Nom = Nom;
@@ -44,8 +39,6 @@ uint32_t GroupeNomme(std::string_view Nom) {
   return StatutTable == StatutTrouve ? NumeroEnregistrement(TableGroupes) : 0;
 }
 
-// The record number of the teacher with exactly that name and first name, 0 when none; the
-// teacher table keeps its position.
 uint32_t ProfesseurNomme(std::string_view Nom, std::string_view Prenom) {
   GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   Effacer(TableProfesseurs);
@@ -55,7 +48,15 @@ uint32_t ProfesseurNomme(std::string_view Nom, std::string_view Prenom) {
   return StatutTable == StatutTrouve ? NumeroEnregistrement(TableProfesseurs) : 0;
 }
 
-// The first MEF, in label order, with the two codes.
+uint32_t ProfesseurGEP(std::string_view NUMIND) {
+  if (NUMIND.empty()) return 0;
+  Effacer(TableProfesseursGEP);
+  TableProfesseursGEP->NUMIND = NUMIND;
+  ChercherCle(TableProfesseursGEP, 1);
+  if (StatutTable != StatutTrouve) return 0;
+  return ProfesseurNomme(TableProfesseursGEP->Nom.Vue(), TableProfesseursGEP->Prenom.Vue());
+}
+
 uint32_t MEFDeCodes(std::string_view Code1, std::string_view Code2) {
   ViderMEF(*TableMEF);
   TableMEF->LibelleCourt1 = Code1;
@@ -69,7 +70,34 @@ uint32_t MEFDeCodes(std::string_view Code1, std::string_view Code2) {
   return NumeroEnregistrement(TableMEF);
 }
 
-}  // namespace
+RefusImportGEP RefusGEP;
+
+QString MessageRefusGEP(const RefusImportGEP& Refus) {
+  struct Partie {
+    uint32_t Nombre;
+    const char* Singulier;
+    const char* Pluriel;
+  };
+  const Partie parties[] = {{Refus.Notes, "note hors de 0 à 20", "notes hors de 0 à 20"},
+                            {Refus.Coefficients, "coefficient hors limites", "coefficients hors limites"},
+                            {Refus.Periodes, "devoir de période inconnue", "devoirs de période inconnue"},
+                            {Refus.Dates, "jour de calendrier impossible", "jours de calendrier impossibles"}};
+  QStringList textes;
+  uint32_t total = 0;
+  for (const Partie& p : parties) {
+    if (p.Nombre == 0) continue;
+    textes << QStringLiteral("%1 %2").arg(p.Nombre).arg(QString::fromUtf8(p.Nombre == 1 ? p.Singulier : p.Pluriel));
+    total += p.Nombre;
+  }
+  if (textes.isEmpty()) return QString();
+  QString liste = textes.takeLast();
+  if (!textes.isEmpty()) liste = textes.join(QStringLiteral(", ")) + QStringLiteral(" et ") + liste;
+  // Grades alone agree in the feminine.
+  const bool feminin = Refus.Notes == total;
+  QString verbe = total == 1 ? QStringLiteral("a été ignoré") : QStringLiteral("ont été ignorés");
+  if (feminin) verbe = total == 1 ? QStringLiteral("a été ignorée") : QStringLiteral("ont été ignorées");
+  return QStringLiteral("Importation GEP : %1 %2.").arg(liste, verbe);
+}
 
 uint32_t CiviliteGEP(std::string_view AICIVI) {
   while (!AICIVI.empty() && AICIVI.front() == ' ') AICIVI.remove_prefix(1);
@@ -94,8 +122,8 @@ std::string LieuEtablissementGEP(std::string_view ETOCPL, std::string_view ETOBD
 }
 
 bool ImporterF_TMT(TypeFichierDBase& Fichier) {
-  const std::string code = Texte(Fichier, "MATIMN");
-  const std::string libelle = Texte(Fichier, "MATILC");
+  const std::string code = TexteGEP(Fichier, "MATIMN");
+  const std::string libelle = TexteGEP(Fichier, "MATILC");
   Effacer(TableMatieresGEP);
   TableMatieresGEP->MATIMN = code;
   TableMatieresGEP->Libelle = libelle;
@@ -109,10 +137,10 @@ bool ImporterF_TMT(TypeFichierDBase& Fichier) {
 }
 
 bool ImporterF_IND(TypeFichierDBase& Fichier) {
-  const std::string nom = Texte(Fichier, "AINOMU");
-  const std::string prenom = Texte(Fichier, "AIPREN");
-  const std::string numind = Texte(Fichier, "NUMIND");
-  const std::string civilite = Texte(Fichier, "AICIVI");
+  const std::string nom = TexteGEP(Fichier, "AINOMU");
+  const std::string prenom = TexteGEP(Fichier, "AIPREN");
+  const std::string numind = TexteGEP(Fichier, "NUMIND");
+  const std::string civilite = TexteGEP(Fichier, "AICIVI");
   Effacer(TableProfesseursGEP);
   TableProfesseursGEP->Nom = nom;
   TableProfesseursGEP->Prenom = prenom;
@@ -132,8 +160,8 @@ bool ImporterF_IND(TypeFichierDBase& Fichier) {
 }
 
 bool ImporterF_DIV(TypeFichierDBase& Fichier) {
-  const std::string divcod = Texte(Fichier, "DIVCOD");
-  const std::string numind = Texte(Fichier, "NUMIND");
+  const std::string divcod = TexteGEP(Fichier, "DIVCOD");
+  const std::string numind = TexteGEP(Fichier, "NUMIND");
   Effacer(TableClassesGEP);
   TableClassesGEP->DIVCOD = divcod;
   AjouterEnregistrement(TableClassesGEP);
@@ -152,9 +180,9 @@ bool ImporterF_DIV(TypeFichierDBase& Fichier) {
 }
 
 bool ImporterF_MEF(TypeFichierDBase& Fichier) {
-  const std::string code1 = Texte(Fichier, "MEFLCF");
-  const std::string code2 = Texte(Fichier, "MEFLCM");
-  const std::string libelle = Texte(Fichier, "MEFLLF");
+  const std::string code1 = TexteGEP(Fichier, "MEFLCF");
+  const std::string code2 = TexteGEP(Fichier, "MEFLCM");
+  const std::string libelle = TexteGEP(Fichier, "MEFLLF");
   ViderMEF(*TableMEF);
   TableMEF->LibelleCourt1 = code1;
   TableMEF->LibelleCourt2 = code2;
@@ -164,9 +192,9 @@ bool ImporterF_MEF(TypeFichierDBase& Fichier) {
 }
 
 bool ImporterF_DAF(TypeFichierDBase& Fichier) {
-  const std::string divcod = Texte(Fichier, "DIVCOD");
-  const std::string code1 = Texte(Fichier, "MEFLCF");
-  const std::string code2 = Texte(Fichier, "MEFLCM");
+  const std::string divcod = TexteGEP(Fichier, "DIVCOD");
+  const std::string code1 = TexteGEP(Fichier, "MEFLCF");
+  const std::string code2 = TexteGEP(Fichier, "MEFLCM");
   const uint32_t classe = ClasseNommee(divcod);
   if (classe == 0) return false;
   const uint32_t mef = MEFDeCodes(code1, code2);
@@ -176,7 +204,7 @@ bool ImporterF_DAF(TypeFichierDBase& Fichier) {
 }
 
 bool ImporterF_GRO(TypeFichierDBase& Fichier) {
-  const std::string grocod = Texte(Fichier, "GROCOD");
+  const std::string grocod = TexteGEP(Fichier, "GROCOD");
   Effacer(TableGroupesGEP);
   TableGroupesGEP->GROCOD = grocod;
   AjouterEnregistrement(TableGroupesGEP);
@@ -187,8 +215,8 @@ bool ImporterF_GRO(TypeFichierDBase& Fichier) {
 }
 
 bool ImporterF_GPD(TypeFichierDBase& Fichier) {
-  const std::string grocod = Texte(Fichier, "GROCOD");
-  const std::string divcod = Texte(Fichier, "DIVCOD");
+  const std::string grocod = TexteGEP(Fichier, "GROCOD");
+  const std::string divcod = TexteGEP(Fichier, "DIVCOD");
   const uint32_t groupe = GroupeNomme(grocod);
   const uint32_t classe = ClasseNommee(divcod);
   if (groupe != 0 && classe != 0) AjouterRelationGroupeClasse(classe, groupe);
@@ -196,11 +224,11 @@ bool ImporterF_GPD(TypeFichierDBase& Fichier) {
 }
 
 bool ImporterF_ETO(TypeFichierDBase& Fichier) {
-  const std::string code = Texte(Fichier, "ETOCOD");
-  const std::string sigle = Texte(Fichier, "ETOSIG");
-  const std::string nom = Texte(Fichier, "ETONOM");
-  const std::string cpl = Texte(Fichier, "ETOCPL");
-  const std::string bds = Texte(Fichier, "ETOBDS");
+  const std::string code = TexteGEP(Fichier, "ETOCOD");
+  const std::string sigle = TexteGEP(Fichier, "ETOSIG");
+  const std::string nom = TexteGEP(Fichier, "ETONOM");
+  const std::string cpl = TexteGEP(Fichier, "ETOCPL");
+  const std::string bds = TexteGEP(Fichier, "ETOBDS");
   ViderEtablissement(*TableEtablissements);
   TableEtablissements->Code = code;
   TableEtablissements->Sigle = sigle;
@@ -211,9 +239,9 @@ bool ImporterF_ETO(TypeFichierDBase& Fichier) {
 }
 
 bool ImporterF_TABN(TypeFichierDBase& Fichier) {
-  const std::string nature = Texte(Fichier, "TABNAT");
-  const std::string code = Texte(Fichier, "TABCOD");
-  const std::string libelle = Texte(Fichier, "TABLIL");
+  const std::string nature = TexteGEP(Fichier, "TABNAT");
+  const std::string code = TexteGEP(Fichier, "TABCOD");
+  const std::string libelle = TexteGEP(Fichier, "TABLIL");
   const int32_t genre = GenreNomenclatureGEP(nature);
   if (genre < 0) return false;
   ViderEnumeration(*TableEnumerations);
@@ -229,9 +257,9 @@ bool ImporterF_TABN(TypeFichierDBase& Fichier) {
 }
 
 bool ImporterF_SIT(TypeFichierDBase& Fichier) {
-  const std::string code = Texte(Fichier, "SIT_COD");
-  const std::string court = Texte(Fichier, "SIT_LIB4");
-  const std::string libelle = Texte(Fichier, "SIT_LIB40");
+  const std::string code = TexteGEP(Fichier, "SIT_COD");
+  const std::string court = TexteGEP(Fichier, "SIT_LIB4");
+  const std::string libelle = TexteGEP(Fichier, "SIT_LIB40");
   ViderSituation(*TableSituations);
   TableSituations->Code = court;
   TableSituations->Libelle = libelle;

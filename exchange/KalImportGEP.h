@@ -7,6 +7,13 @@
 
 #include "DBase.h"
 
+#include <QString>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 bool ImporterF_TMT(TypeFichierDBase& Fichier);
 bool ImporterF_IND(TypeFichierDBase& Fichier);
 bool ImporterF_DIV(TypeFichierDBase& Fichier);
@@ -24,3 +31,54 @@ uint32_t CiviliteGEP(std::string_view AICIVI);
 int32_t GenreNomenclatureGEP(std::string_view TABNAT);
 // The town of a school: ETOCPL and ETOBDS joined by a blank, or ETOBDS alone.
 std::string LieuEtablissementGEP(std::string_view ETOCPL, std::string_view ETOBDS);
+
+// Guardians, students and their groups.
+bool ImporterF_ERE(TypeFichierDBase& Fichier);
+bool ImporterF_ELE(TypeFichierDBase& Fichier);
+bool ImporterF_EAG(TypeFichierDBase& Fichier);
+// Services, grading services, assignments and grades.
+bool ImporterF_MEN(TypeFichierDBase& Fichier);
+bool ImporterF_ENMEN(TypeFichierDBase& Fichier);
+bool ImporterF_ENCT(TypeFichierDBase& Fichier);
+bool ImporterF_ENCN(TypeFichierDBase& Fichier);
+// Time slots, first day of the year, calendar days and absences.
+bool ImporterF_NOMA(TypeFichierDBase& Fichier);
+bool ImporterF_CAL(TypeFichierDBase& Fichier);
+bool ImporterF_CALEND(TypeFichierDBase& Fichier);
+bool ImporterF_EABS(TypeFichierDBase& Fichier);
+
+// The civility of a guardian's GEP relationship code: 0 "M. et Mme" (5), 1, 3, 4, 7 "M." (2),
+// 2 "Mme" (4), any other none (0).
+uint32_t CiviliteResponsableGEP(int32_t Code);
+// Makes current the base subject of a GEP subject code; a code absent from the export and
+// ending in "O" is tried again without it.
+bool TrouverMatiereGEP(std::string_view Code);
+// Whether the current student is concerned by an assignment read for (ENCTNO, ENPPNO); the
+// assignment's working row stays current.
+bool EleveConcerneParDevoirGEP(std::string_view ENCTNO, std::string_view ENPPNO);
+// The notation type (1 trimesters, 2 semesters, 3 year) and the period index of an ENPPNO;
+// false for "T" or "S" without a digit from 1.
+bool PeriodeDeENPPNO(std::string_view ENPPNO, uint8_t& Type, uint8_t& Index);
+// A grade text of F_ENCN.DBF ("." as the decimal point, special grades by their initials);
+// NoteGEPHorsLimites for a number outside 0 to 20. Raises EConvertError for no number.
+constexpr int16_t NoteGEPHorsLimites = INT16_MIN;
+int16_t NoteGEP(const std::string& Texte);
+// A coefficient text with "." as the decimal point; -1 when the value is negative or above
+// Maximum (in hundredths). Raises EConvertError for no number.
+int32_t CoefficientGEP(const std::string& Texte, int32_t Maximum);
+
+// What the callbacks refused without ending the import, counted during one walk.
+struct RefusImportGEP {
+  uint32_t Notes = 0;         // numbers outside 0 to 20
+  uint32_t Coefficients = 0;  // out of what their 16-bit value holds
+  uint32_t Periodes = 0;      // assignments whose ENPPNO names no period
+  uint32_t Dates = 0;         // calendar days that make no date
+  bool PremiereLecture = true;  // a file read again in the same walk counts nothing more
+
+  void Compter(uint32_t RefusImportGEP::*Genre) {
+    if (PremiereLecture) ++(this->*Genre);
+  }
+};
+extern RefusImportGEP RefusGEP;
+// "Importation GEP : 3 notes hors de 0 à 20, ... ont été ignorés."; empty when nothing was refused.
+QString MessageRefusGEP(const RefusImportGEP& Refus);

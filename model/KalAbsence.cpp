@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 TypeAbsence* TableAbsences = nullptr;
@@ -333,6 +334,16 @@ float AbsencesChevauchantes(TypeAbsence Absence, bool Supprimer) {
   if (Supprimer)
     for (uint32_t numero : notees) SupprimerAbsenceNumero(numero);
   return resultat;
+}
+
+float AbsencesChevauchantes(TypeAbsence* Table, TypeAbsence Absence, bool Supprimer) {
+  if (Table == nullptr) return DureeAbsence(Absence);
+  // The walks of this unit read TableAbsences: the other table takes its place for the call.
+  struct Echange {
+    TypeAbsence* Ancienne;
+    ~Echange() { TableAbsences = Ancienne; }
+  } echange{std::exchange(TableAbsences, Table)};
+  return AbsencesChevauchantes(Absence, Supprimer);
 }
 
 float LireDuree(const QString& Texte) {

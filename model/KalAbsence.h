@@ -70,6 +70,8 @@ bool AjouterAbsenceEleve(uint32_t Motif, TypeDate Debut, TypeDate Fin, float Dur
 void FusionnerAbsencesEleve();
 // The duration to store for a new absence, given the absences it overlaps (deleted when asked).
 float AbsencesChevauchantes(TypeAbsence Absence, bool Supprimer);
+// The same over another absence table (one set aside); without a table, the absence's own duration.
+float AbsencesChevauchantes(TypeAbsence* Table, TypeAbsence Absence, bool Supprimer);
 // A typed duration: "." or "," as the separator; -1 when it is not a number.
 float LireDuree(const QString& Texte);
 

@@ -91,7 +91,7 @@ constexpr H NB = &TFicheMenus::CmdNouvelleBaseClick, CB = &TFicheMenus::CmdCharg
             ZC = &TFicheMenus::CmdZoneClick, EX = &TFicheMenus::CmdExtractionListeClick,
             EP = &TFicheMenus::CmdExtraireEquipePedaClick, EM = &TFicheMenus::CmdExtraireParMetaMatiereClick,
             DE = &TFicheMenus::CmdDefinirExtractionClick, CG = &TFicheMenus::CmdConstruireDepuisGEPClick,
-            PA = &TFicheMenus::CmdParametresClick;
+            PA = &TFicheMenus::CmdParametresClick, IA = &TFicheMenus::CmdImporterAbsencesGEPClick;
 
 const DefinitionElement DefinitionsCharge[] = {
     M("FileMenu", "&Fichier"),
@@ -107,7 +107,7 @@ const DefinitionElement DefinitionsCharge[] = {
     T("FileMenu", "Trait1Fichier"),
     I("FileMenu", "CmdConstruireDepuisGEP", "Construire une base à partir de GEP...", "", 0, CG),
     I("FileMenu", "CmdCreerDepuisVEK", "Construire une base à partir de VEK ...", "", 0, X),
-    I("FileMenu", "CmdImporterAbsencesGEP", "Importer les absences depuis GEP", "", 0, X),
+    I("FileMenu", "CmdImporterAbsencesGEP", "Importer les absences depuis GEP", "", 0, IA),
     S("FileMenu", "CmdImporterASCII", "Importer en ASCII"),
     I("CmdImporterASCII", "CmdImportEleves", "une liste d'élèves...", "", 1, X),
     I("CmdImporterASCII", "CmdImportGroupes", "des liens élève/groupe...", "", 2, X),
@@ -1030,6 +1030,11 @@ void TFicheMenus::CmdConstruireDepuisGEPClick(QObject*) {
   QString annee;
   TexteAnneeScolaire(annee);
   AnneeScolaire.Affecter(annee.left(12));
+}
+
+void TFicheMenus::CmdImporterAbsencesGEPClick(QObject*) {
+  ActionDifferee = {};
+  InterfaceEcrans().AfficherImportAbsencesGEP();
 }
 
 void TFicheMenus::CmdParametresClick(QObject* Sender) {

@@ -1,5 +1,6 @@
 #include "EcnBaseGep1.h"
 
+#include "EcnAffDonneeMatiere.h"
 #include "EcnBaseGep.h"
 #include "EcnDonnees.h"
 #include "EcnFichiersManquants.h"
@@ -9,7 +10,15 @@
 #include "EcrivainDBase.h"
 #include "GenerateurGEP.h"
 #include "InteractionScriptee.h"
+#include "KalAbsence.h"
 #include "KalClasse.h"
+#include "KalDevoir.h"
+#include "KalEleve.h"
+#include "KalNoteDEleve.h"
+#include "KalRelationGroupeEleve.h"
+#include "KalResponsable.h"
+#include "KalSequenceAbsence.h"
+#include "KalService.h"
 #include "KalEtablissement.h"
 #include "KalFichier.h"
 #include "KalGEP.h"
@@ -34,6 +43,18 @@
 
 namespace {
 
+// Students, guardian pairs, group memberships, services (parts of group services left out),
+// assignments, grades, absences and time slots of the open base.
+std::vector<uint32_t> ComptesDonneesGEP() {
+  uint32_t services = 0;
+  for (uint32_t i = 1; i <= NombreServices(); ++i) {
+    AllerAEnregistrement(TableServices, i);
+    if (TableServices->EstService && (TableServices->Classe == 0 || TableServices->Groupe == 0)) ++services;
+  }
+  return {NombreEleves(), NombreResponsables(), NombreRelationsGroupeEleve(), services, NombreDevoirs(),
+          NombreEnregistrements(TableNotesDEleve), NombreAbsences(), NombreSequencesAbsence()};
+}
+
 class FicheBasesGEP1Test : public ::testing::Test {
  protected:
   QTemporaryDir Dossier, Reglages;
@@ -50,6 +71,9 @@ class FicheBasesGEP1Test : public ::testing::Test {
     FicheBasesGEP1 = Fiche = new TFicheBasesGEP1;
   }
   void TearDown() override {
+    // The views shown in the data tab go back to their own forms before the tab is freed.
+    MasquerSousMatieres();
+    MasquerAffichageDonnee();
     LibererFichesDifferees();
     delete FicheBasesGEP1;
     delete FicheDonnees;
@@ -186,6 +210,39 @@ TEST_F(FicheBasesGEP1Test, ConstruireBuildsSansNomFromTheExport) {
   TableProfesseurs->Prenom.Affecter(QString::fromUtf8("Prénom001"));
   ChercherCle(TableProfesseurs, 2);
   EXPECT_EQ(StatutTable, StatutTrouve);
+
+  // Students with their guardians and groups, services, assignments, grades and absences,
+  // found again in the base written and read back.
+  const std::vector<uint32_t> attendu = {e.Eleves, e.Responsables, e.LiensGroupes, e.Services,
+                                         e.Devoirs, e.Notes,       e.Absences,     e.Sequences};
+  EXPECT_EQ(ComptesDonneesGEP(), attendu);
+  const std::vector<uint8_t> image = ImageBase();
+  LibererBase();
+  ASSERT_TRUE(RestaurerImageBase(image));
+  EXPECT_EQ(ComptesDonneesGEP(), attendu);
+}
+
+// "Importer" of the absences dialog replaces the open base's absences and time slots.
+TEST_F(FicheBasesGEP1Test, ImporterReplacesTheAbsencesOfTheOpenBase) {
+  const ExportGEP e = GenererDossierGEP(Dossier.path(), {50});
+  Ouvrir(Dossier.path());
+  Fiche->BoutonCharger->click();
+  ASSERT_EQ(NombreAbsences(), e.Absences);
+  AllerAEnregistrement(TableEleves, 2);
+  ASSERT_TRUE(AjouterAbsenceEleve(0, DateVersJours(QDate(2024, 12, 2)) + 8.0 / 24, DateVersJours(QDate(2024, 12, 2)) + 9.0 / 24, 1));
+  ASSERT_TRUE(AjouterSequenceAbsence(QStringLiteral("Z1"), QStringLiteral("18h00"), QStringLiteral("19h00"), 2));
+
+  FicheBasesGEP = new TFicheBasesGEP;
+  PreparerImportAbsencesGEP(FicheBasesGEP);
+  EXPECT_EQ(ModeImportGEP, ImportGEPAbsences);
+  ASSERT_TRUE(FicheBasesGEP->DirectoryListBoxRepertoires->SetDirectory(Dossier.path()));
+  ASSERT_TRUE(FicheBasesGEP->BoutonCharger->isEnabled());
+  FicheBasesGEP->BoutonCharger->click();
+  EXPECT_TRUE(Interaction.Messages.empty());
+  EXPECT_EQ(NombreAbsences(), e.Absences);
+  EXPECT_EQ(NombreSequencesAbsence(), e.Sequences);
+  EXPECT_EQ(HoraireSequenceAbsence(QStringLiteral("Z1"), true), 0);
+  EXPECT_EQ(NombreEleves(), e.Eleves);
 }
 
 TEST_F(FicheBasesGEP1Test, ErrorDuringTheImportIsShownAndTheDialogCloses) {

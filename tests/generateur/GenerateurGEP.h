@@ -24,6 +24,14 @@ struct ExportGEP {
   uint32_t Etablissements = 0;
   uint32_t Nomenclatures = 0;  // rows of the four known natures
   uint32_t Situations = 0;
+  uint32_t Eleves = 0;
+  uint32_t Responsables = 0;
+  uint32_t LiensGroupes = 0;
+  uint32_t Services = 0;  // class services and group services, parts not counted
+  uint32_t Devoirs = 0;
+  uint32_t Notes = 0;  // grade rows, special grades included
+  uint32_t Absences = 0;
+  uint32_t Sequences = 0;
 };
 
 ExportGEP GenererDossierGEP(const QString& Dossier, const ParametresGEP& Parametres = {});

@@ -614,4 +614,16 @@ TEST_F(Menus, ConstruireDepuisGEPOuvreLeDialogue) {
   EXPECT_EQ(AnneeScolaire.EnQString(), annee.left(12));
 }
 
+TEST_F(Menus, ImporterAbsencesGEPOuvreLeDialogue) {
+  int ouvertures = 0;
+  Ecrans.AfficherImportAbsencesGEP = [&ouvertures] { ++ouvertures; };
+  QAction* a = Fiche->Element("CmdImporterAbsencesGEP");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->text(), QStringLiteral("Importer les absences depuis GEP"));
+  a->setEnabled(true);
+  a->trigger();
+  Ecrans.AfficherImportAbsencesGEP = nullptr;
+  EXPECT_EQ(ouvertures, 1);
+}
+
 }  // namespace

@@ -1,0 +1,364 @@
+// The record callbacks of F_ERE.DBF (guardian pairs), F_ELE.DBF (students) and F_EAG.DBF
+// (group memberships).
+#include "Comparai.h"
+#include "KalClasse.h"
+#include "KalDepartement.h"
+#include "KalEleve.h"
+#include "KalEnumeration.h"
+#include "KalEtablissement.h"
+#include "KalGEP.h"
+#include "KalGroupe.h"
+#include "KalImportGEP.h"
+#include "KalImportGEPOutils.h"
+#include "KalLieu.h"
+#include "KalMatiere.h"
+#include "KalPays.h"
+#include "KalRelationClasseMEF.h"
+#include "KalRelationGroupeEleve.h"
+#include "KalRelationMatiereEleve.h"
+#include "KalResponsable.h"
+#include "KalTablesGEP.h"
+#include "KalTelephoneEleve.h"
+#include "TableInd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+uint32_t SituationGEP(std::string_view Code) {
+  if (Code.empty()) return 0;
+  Effacer(TableSituationsGEP);
+  TableSituationsGEP->Code = Code;
+  ChercherCle(TableSituationsGEP, 1);
+  return StatutTable == StatutTrouve ? TableSituationsGEP->Situation : 0;
+}
+
+// The enumeration of a nomenclature (nature, code), 0 when none.
+uint32_t NomenclatureGEP(std::string_view Nature, std::string_view Code) {
+  if (Code.empty()) return 0;
+  Effacer(TableNomenclaturesGEP);
+  TableNomenclaturesGEP->Nature = Nature;
+  TableNomenclaturesGEP->Code = Code;
+  ChercherCle(TableNomenclaturesGEP, 1);
+  return StatutTable == StatutTrouve ? TableNomenclaturesGEP->Enumeration : 0;
+}
+
+// The children count of a numeric field: its integer part, kept within 32 bits.
+int32_t NombreEnfants(double Valeur) {
+  return static_cast<int32_t>(std::clamp(std::trunc(Valeur), -2147483647.0, 2147483647.0));
+}
+
+struct ChampsPartie {
+  const char *Nom, *Prenom, *Adresse1, *Adresse2, *CodePostal, *Ville, *Lien, *Situation, *Categorie;
+};
+
+void LirePartie(TypeFichierDBase& Fichier, const ChampsPartie& Champs, TypePartieResponsable& Partie) {
+  Partie.Nom = TexteGEP(Fichier, Champs.Nom);
+  Partie.Prenoms = TexteGEP(Fichier, Champs.Prenom);
+  Partie.Adresse1 = TexteGEP(Fichier, Champs.Adresse1);
+  if (Champs.Adresse2 != nullptr) Partie.Adresse2 = TexteGEP(Fichier, Champs.Adresse2);
+  Partie.CodePostal = TexteGEP(Fichier, Champs.CodePostal);
+  Partie.Ville = TexteGEP(Fichier, Champs.Ville);
+  const std::string lien = TexteGEP(Fichier, Champs.Lien);
+  if (!lien.empty()) Partie.Civilite = CiviliteResponsableGEP(EntierDecimal(lien));
+  Partie.Situation = SituationGEP(TexteGEP(Fichier, Champs.Situation));
+  Partie.Categorie = NomenclatureGEP("CS", TexteGEP(Fichier, Champs.Categorie));
+}
+
+// The country of that name, the first country of that code; 0 when none.
+uint32_t PaysNomme(std::string_view Nom) {
+  ViderPays(*TablePays);
+  TablePays->Nom = Nom;
+  ChercherCle(TablePays, 2);
+  return StatutTable == StatutTrouve ? NumeroEnregistrement(TablePays) : 0;
+}
+
+uint32_t PaysDeCode(std::string_view Code) {
+  ViderPays(*TablePays);
+  TablePays->Code = Code;
+  const TypePays cle = *TablePays;
+  ChercherCle(TablePays, 3);
+  if (StatutTable <= StatutAucun) return 0;
+  if (ComparaisonString(&TablePays->Code, &cle.Code, sizeof cle.Code) != 0) return 0;
+  return NumeroEnregistrement(TablePays);
+}
+
+uint32_t LieuNomme(std::string_view Nom) {
+  ViderLieu(*TableLieux);
+  TableLieux->Nom = Nom;
+  ChercherCle(TableLieux, 2);
+  return StatutTable == StatutTrouve ? NumeroEnregistrement(TableLieux) : 0;
+}
+
+// The place of that department and name, added when missing; a name held under another
+// department gives that place, since place names are unique.
+uint32_t LieuDe(uint32_t Departement, std::string_view Nom) {
+  ViderLieu(*TableLieux);
+  TableLieux->Departement = Departement;
+  TableLieux->Nom = Nom;
+  if (AjouterLieu()) return NumeroEnregistrement(TableLieux);
+  ViderLieu(*TableLieux);
+  TableLieux->Departement = Departement;
+  TableLieux->Nom = Nom;
+  ChercherCle(TableLieux, 4);
+  if (StatutTable == StatutTrouve) return NumeroEnregistrement(TableLieux);
+  return LieuNomme(Nom);
+}
+
+void NaissanceEleve(TypeFichierDBase& Fichier, TypeEleve& Eleve) {
+  const std::string departement = TexteGEP(Fichier, "ELEDEPNAIS");
+  if (departement.empty()) return;
+  const std::string lieu = TexteGEP(Fichier, "ELELNAIS");
+  if (departement != "999") {
+    Eleve.Nationalite = PaysNomme("France");
+    const std::string code = departement.substr(1);
+    ViderDepartement(*TableDepartements);
+    TableDepartements->Code = code;
+    TableDepartements->Nom = code;
+    uint32_t d = 0;
+    if (AjouterDepartement()) {
+      d = NumeroEnregistrement(TableDepartements);
+    } else {
+      ViderDepartement(*TableDepartements);
+      TableDepartements->Code = code;
+      ChercherCle(TableDepartements, 3);
+      if (StatutTable == StatutTrouve) d = NumeroEnregistrement(TableDepartements);
+    }
+    Eleve.LieuNaissance = LieuDe(d, lieu);
+    return;
+  }
+  uint32_t pays = PaysNomme(lieu);
+  if (pays == 0) {
+    const std::string nat = TexteGEP(Fichier, "ELENAT");
+    ViderPays(*TablePays);
+    TablePays->Code = nat;
+    TablePays->Nom = lieu;
+    TablePays->Nationalite = lieu;
+    pays = AjouterPays() ? NumeroEnregistrement(TablePays) : PaysDeCode(nat);
+  }
+  Eleve.Nationalite = pays;
+  Eleve.LieuNaissance = LieuDe(0, lieu);
+}
+
+uint32_t MatiereDeCode(std::string_view Code) {
+  ViderMatiere(*TableMatieres);
+  TableMatieres->Code = Code;
+  const TypeMatiere cle = *TableMatieres;
+  ChercherCle(TableMatieres, 3);
+  if (StatutTable <= StatutAucun) return 0;
+  if (ComparaisonString(&TableMatieres->Code, &cle.Code, sizeof cle.Code) != 0) return 0;
+  return NumeroEnregistrement(TableMatieres);
+}
+
+uint32_t EtablissementDeCode(std::string_view Code) {
+  if (Code.empty()) return 0;
+  ViderEtablissement(*TableEtablissements);
+  TableEtablissements->Code = Code;
+  const TypeEtablissement cle = *TableEtablissements;
+  ChercherCle(TableEtablissements, 2);
+  if (StatutTable <= StatutAucun) return 0;
+  if (ComparaisonString(&TableEtablissements->Code, &cle.Code, sizeof cle.Code) != 0) return 0;
+  return NumeroEnregistrement(TableEtablissements);
+}
+
+struct Option {
+  uint32_t Matiere;
+  uint32_t Rang;
+  uint8_t Annee;
+};
+
+void LireOptions(TypeFichierDBase& Fichier, const char* Suffixe, uint8_t Annee, bool Creer, std::vector<Option>& Options) {
+  for (uint32_t rang = 1; rang <= 6; ++rang) {
+    const std::string code = TexteGEP(Fichier, "ELEOPT" + std::to_string(rang) + Suffixe);
+    if (code.empty()) continue;
+    uint32_t matiere = MatiereDeCode(code);
+    if (matiere == 0 && Creer) {
+      ViderMatiere(*TableMatieres);
+      TableMatieres->Code = code;
+      TableMatieres->Libelle = code;
+      if (AjouterMatiere(0x0000FFFF, true)) matiere = NumeroEnregistrement(TableMatieres);
+    }
+    if (matiere != 0) Options.push_back({matiere, rang, Annee});
+  }
+}
+
+}  // namespace
+
+uint32_t CiviliteResponsableGEP(int32_t Code) {
+  switch (Code) {
+    case 0: return 5;
+    case 1: case 3: case 4: case 7: return 2;
+    case 2: return 4;
+    default: return 0;
+  }
+}
+
+bool ImporterF_ERE(TypeFichierDBase& Fichier) {
+  TypeResponsableGEP ligne;
+  Effacer(&ligne);
+  TypeResponsable& r = ligne.Responsable;
+  ViderResponsable(r);
+  double enfants = 0, second = 0;
+  DBase2Numerique(Fichier, "ERETE", enfants);
+  DBase2Numerique(Fichier, "EREEC", second);
+  if (enfants != 0) r.EnfantsACharge = NombreEnfants(enfants);
+  if (second != 0) r.EnfantsSecondDegre = NombreEnfants(second);
+  LirePartie(Fichier, {"ERENOM", "EREPRE", "EREADR", "EREADRS", "ERECLD", "ERELCOM", "ERELP1", "ERESITU", "ERECSP"},
+             r.Parties[0]);
+  r.Parties[0].Destinataire = 1;
+  LirePartie(Fichier, {"EREANOM", "EREAPRE", "EREAADR", nullptr, "EREACLD", "EREALCOM", "ERELP2", "EREASITU", "EREACSP"},
+             r.Parties[1]);
+  TypePartieResponsable& p2 = r.Parties[1];
+  p2.Destinataire = !p2.CodePostal.Vue().empty() && !p2.Ville.Vue().empty() && p2.CodePostal.Vue() != r.Parties[0].CodePostal.Vue();
+  for (int i = 0; i < 3; ++i) {
+    const std::string n = std::to_string(i + 1);
+    ligne.Contacts[i].Personne = TexteGEP(Fichier, "ERENP" + n);
+    ligne.Contacts[i].Telephone = TexteGEP(Fichier, "EREPP" + n);
+    ligne.Contacts[i].Telephone2 = TexteGEP(Fichier, "EREEP" + n);
+  }
+  ligne.ERENO = TexteGEP(Fichier, "ERENO");
+  *TableResponsablesGEP = ligne;
+  AjouterEnregistrement(TableResponsablesGEP);
+  return false;
+}
+
+bool ImporterF_ELE(TypeFichierDBase& Fichier) {
+  const std::string noet = TexteGEP(Fichier, "ELENOET");
+  if (noet.empty()) return false;
+  TypeEleve eleve;
+  ViderEleve(eleve);
+  TypeEleveGEP ligne;
+  Effacer(&ligne);
+  const auto numero = static_cast<uint32_t>(EntierDecimal(noet));
+  eleve.NumeroExterne = numero;
+  ligne.ELENOET = numero;
+  const std::string nom = TexteGEP(Fichier, "ELENOM"), prenom = TexteGEP(Fichier, "ELEPRE");
+  eleve.Nom = nom;
+  ligne.Nom = nom;
+  eleve.Prenoms = prenom;
+  ligne.Prenom = prenom;
+  TypeDate date = 0;  // the records are packed: read into an aligned date
+  DBase2Date(Fichier, "ELEDATNAIS", date);
+  eleve.DateNaissance = date;
+  eleve.Sexe = TexteGEP(Fichier, "ELESEXE") == "F" ? 1 : 0;
+  NaissanceEleve(Fichier, eleve);
+  eleve.NumeroNational = TexteGEP(Fichier, "ELENONAT");
+  eleve.PupilleNation = TexteGEP(Fichier, "ELEPUPI") != "N";
+  eleve.Orphelin = TexteGEP(Fichier, "ELEORPH") != "N";
+
+  const std::string divcod = TexteGEP(Fichier, "DIVCOD");
+  uint32_t classe = 0;
+  if (ModeImportGEP == ImportGEPEleves) {
+    classe = ClasseNommee(divcod);
+    if (classe == 0 && !divcod.empty()) {
+      ViderClasse(*TableClasses);
+      TableClasses->Nom = divcod;
+      if (AjouterClasse()) classe = NumeroEnregistrement(TableClasses);
+    }
+    ligne.Classe = classe;
+  } else {
+    Effacer(TableClassesGEP);
+    TableClassesGEP->DIVCOD = divcod;
+    ChercherCle(TableClassesGEP, 1);
+    if (StatutTable == StatutTrouve) ligne.Classe = NumeroEnregistrement(TableClassesGEP);
+    classe = ClasseNommee(divcod);
+  }
+  *TableElevesGEP = ligne;
+  AjouterEnregistrement(TableElevesGEP);
+  const uint32_t rangee = StatutTable == StatutTrouve ? NumeroEnregistrement(TableElevesGEP) : 0;
+
+  eleve.Statut = NomenclatureGEP("SE", TexteGEP(Fichier, "ELESLQ"));
+  uint32_t mef = MEFDeCodes(TexteGEP(Fichier, "MEFLCF"), TexteGEP(Fichier, "MEFLCM"));
+  if (mef == 0 && classe != 0) mef = MEFDeLaClasse(classe);
+  eleve.Annees[1].MEF = mef;
+  eleve.Annees[1].Regime = NomenclatureGEP("RG", TexteGEP(Fichier, "ELEREG"));
+  eleve.Annees[1].Redoublant = TexteGEP(Fichier, "ELEDOUBL") == "O";
+  std::vector<Option> options;
+  LireOptions(Fichier, "", 1, ModeImportGEP == ImportGEPEleves, options);
+
+  const std::string divcodAvant = TexteGEP(Fichier, "DIVCOD_AD");
+  uint32_t classeAvant = 0;
+  if (!divcodAvant.empty()) {
+    Effacer(TableClassesGEP);
+    TableClassesGEP->DIVCOD = divcodAvant;
+    ChercherCle(TableClassesGEP, 1);
+    if (StatutTable == StatutTrouve) classeAvant = ClasseNommee(divcodAvant);
+  }
+  eleve.Annees[0].Classe = classeAvant;
+  uint32_t mefAvant = MEFDeCodes(TexteGEP(Fichier, "MEFLCF_AD"), TexteGEP(Fichier, "MEFLCM_AD"));
+  if (mefAvant == 0 && classeAvant != 0) mefAvant = MEFDeLaClasse(classeAvant);
+  eleve.Annees[0].MEF = mefAvant;
+  eleve.Annees[0].Etablissement = EtablissementDeCode(TexteGEP(Fichier, "ETOCOD_AD"));
+  LireOptions(Fichier, "_AD", 0, false, options);
+  DBase2Date(Fichier, "ELEDEE", date);
+  eleve.DateEntree = date;
+  eleve.DernierEtablissement = EtablissementDeCode(TexteGEP(Fichier, "ETOCOD_EP"));
+
+  const std::string ereno = TexteGEP(Fichier, "ERENO");
+  bool avecResponsables = false;
+  TypeContactGEP contacts[3];
+  if (!ereno.empty()) {
+    Effacer(TableResponsablesGEP);
+    TableResponsablesGEP->ERENO = ereno;
+    ChercherCle(TableResponsablesGEP, 1);
+    if (StatutTable == StatutTrouve) {
+      std::copy(std::begin(TableResponsablesGEP->Contacts), std::end(TableResponsablesGEP->Contacts), contacts);
+      *TableResponsables = TableResponsablesGEP->Responsable;
+      if (AjouterResponsable()) {
+        avecResponsables = true;
+        eleve.Responsable = NumeroEnregistrement(TableResponsables);
+      }
+    }
+  }
+  const std::string lien1 = TexteGEP(Fichier, "ELELI"), lien2 = TexteGEP(Fichier, "ELEALI");
+  if (avecResponsables) {
+    eleve.ValeurResponsable1 = NomenclatureGEP("AR", lien1);
+    eleve.ValeurResponsable2 = NomenclatureGEP("AR", lien2);
+  }
+
+  *TableEleves = eleve;
+  if (!AjouterEleve(classe)) {
+    // A pair made for a refused student would belong to nobody.
+    if (avecResponsables) {
+      AllerAEnregistrement(TableResponsables, eleve.Responsable);
+      if (StatutTable == StatutTrouve) SupprimerResponsable();
+    }
+    return false;
+  }
+  const uint32_t e = NumeroEnregistrement(TableEleves);
+  if (rangee != 0) {
+    AllerAEnregistrement(TableElevesGEP, rangee);
+    TableElevesGEP->Eleve = e;
+    ModifierEnregistrement(TableElevesGEP);
+  }
+  for (const Option& o : options) AjouterRelationMatiereEleve(o.Matiere, e, o.Rang, o.Annee);
+  if (avecResponsables)
+    for (uint32_t i = 0; i < 3; ++i) {
+      const TypeContactGEP& c = contacts[i];
+      if (c.Personne.Vue().empty() && c.Telephone.Vue().empty() && c.Telephone2.Vue().empty()) continue;
+      ViderTelephoneEleve(*TableTelephonesEleve);
+      TableTelephonesEleve->Eleve = e;
+      TableTelephonesEleve->Rang = i + 1;
+      TableTelephonesEleve->Identite = c.Personne.Vue();
+      TableTelephonesEleve->TelephonePersonnel = c.Telephone.Vue();
+      TableTelephonesEleve->TelephoneProfessionnel = c.Telephone2.Vue();
+      AjouterTelephoneEleve();
+    }
+  return false;
+}
+
+bool ImporterF_EAG(TypeFichierDBase& Fichier) {
+  const std::string grocod = TexteGEP(Fichier, "GROCOD");
+  const std::string noet = TexteGEP(Fichier, "ELENOET");
+  const uint32_t groupe = GroupeNomme(grocod);
+  const auto numero = static_cast<uint32_t>(EntierDecimal(noet));
+  if (groupe == 0) return false;
+  Effacer(TableElevesGEP);
+  TableElevesGEP->ELENOET = numero;
+  ChercherCle(TableElevesGEP, 2);
+  if (StatutTable != StatutTrouve || TableElevesGEP->Eleve == 0) return false;
+  AjouterRelationGroupeEleve(TableElevesGEP->Eleve, groupe);
+  return false;
+}
