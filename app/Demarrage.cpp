@@ -24,6 +24,7 @@
 #include "EcnSelection.h"
 #include "EcnService.h"
 #include "EcnVide.h"
+#include "EcnZip.h"
 #include "ExemplaireUnique.h"
 #include "FicheSaisies.h"
 #include "Interaction.h"
@@ -120,6 +121,7 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     FicheBasesGEP1 = new TFicheBasesGEP1(EcranPrincipal);
     ::AfficherConstructionBaseGEP(FicheBasesGEP1);
   }
+  void ArchiverRestaurerBase(bool Archive) override { ::ArchiverRestaurerBase(Archive); }
 };
 
 }  // namespace

@@ -520,7 +520,7 @@ void CreerServicesDepuisCours(const EtatLecture& Etat) {
     const auto* l = static_cast<const TypeLienCoursVek*>(EnregistrementStocke(TableLiensCoursVek, k));
     if (l == nullptr || l->Cours == 0 || l->Cours > nombreCours || l->Role > RessourceAutre) continue;
     if (l->Ressource == 0 || l->Ressource > NombreEnregistrements(TableRessourcesVek)) continue;
-    liens[l->Cours][l->Role].push_back(l->Ressource);
+    liens[l->Cours][l->Role].push_back(uint32_t{l->Ressource});
   }
   for (uint32_t c = 1; c <= nombreCours; ++c) {
     const auto* cours = static_cast<const TypeCoursVek*>(EnregistrementStocke(TableCoursVek, c));

@@ -63,7 +63,7 @@ bool CompacterFichierZip(const QString& Archive, const QString& Fichier, const P
     Erreur = Texte("Impossible de créer l'archive ") + Archive + QStringLiteral(" (") + ErreurLibzip(code) + QLatin1Char(')');
     return false;
   }
-  zip_source_t* source = zip_source_file(z.get(), QFile::encodeName(info.absoluteFilePath()).constData(), 0, ZIP_LENGTH_TO_END);
+  zip_source_t* source = zip_source_file(z.get(), QFile::encodeName(info.absoluteFilePath()).constData(), 0, -1);
   if (source == nullptr ||
       zip_file_add(z.get(), info.fileName().toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
     if (source != nullptr) zip_source_free(source);

@@ -164,6 +164,8 @@ class TFicheMenus : public QWidget {
   void CmdGenererCopieProfClick(QObject* Sender);
   void CmdImporterCopieProfClick(QObject* Sender);
   void CmdConstruireDepuisGEPClick(QObject* Sender);
+  void CmdCreerDepuisVEKClick(QObject* Sender);
+  void ArchiveClick(QObject* Sender);
   void CmdChangerMotDePasseClick(QObject* Sender);
   void CmdQuitterClick(QObject* Sender);
   void AproposClick(QObject* Sender);

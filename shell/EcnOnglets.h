@@ -152,6 +152,8 @@ class TInterfaceEcrans {
   virtual int32_t AfficherParametres(uint8_t Onglet) { return 0; }
   // The dialog that builds a base from a GEP export folder, made anew and run modally.
   virtual void AfficherConstructionBaseGEP() {}
+  // Archives (true) or restores a base file with its dialogs (default: nothing).
+  virtual void ArchiverRestaurerBase(bool Archive) {}
   // Screen facts supplied by the screens that exist.
   virtual void LireEtatEcrans(EtatEcrans& Etat) {}
 };

@@ -174,18 +174,20 @@ TEST_P(KalTransfertVekLayouts, LaBaseConstruite) {
   const uint32_t durand = NumeroNom(TableProfesseurs, "DURAND"), martin = NumeroNom(TableProfesseurs, "MARTIN");
   ASSERT_NE(durand, 0u);
   ASSERT_NE(martin, 0u);
-  EXPECT_EQ(static_cast<const TypeProfesseur*>(EnregistrementStocke(TableProfesseurs, durand))->Civilite, 2u);
+  const TypeProfesseur pd = *static_cast<const TypeProfesseur*>(EnregistrementStocke(TableProfesseurs, durand));
+  EXPECT_EQ(uint32_t{pd.Civilite}, 2u);
   const uint32_t latin = NumeroNom(TableGroupes, "LATIN");
   const uint32_t c4a = NumeroNom(TableClasses, "4A"), c4b = NumeroNom(TableClasses, "4B");
   ASSERT_NE(latin, 0u);
   ASSERT_NE(c4a, 0u);
   ASSERT_NE(c4b, 0u);
   EXPECT_EQ(NumeroNom(TableClasses, "4B-1"), 0u);
-  const auto* a = static_cast<const TypeClasse*>(EnregistrementStocke(TableClasses, c4a));
-  EXPECT_EQ(a->ProfesseurPrincipal, durand);
+  const TypeClasse classeA = *static_cast<const TypeClasse*>(EnregistrementStocke(TableClasses, c4a));
+  const TypeClasse* a = &classeA;
+  EXPECT_EQ(uint32_t{a->ProfesseurPrincipal}, durand);
   const uint32_t niveau4 = NumeroNom(TableNiveaux, "4E");
   ASSERT_NE(niveau4, 0u);
-  EXPECT_EQ(a->Niveau, niveau4);
+  EXPECT_EQ(uint32_t{a->Niveau}, niveau4);
   EXPECT_NE(NumeroNom(TableNiveaux, "3E"), 0u);
 
   std::vector<std::string> motifs;

@@ -45,7 +45,9 @@ void EcrireArchive(const QString& Chemin, const std::vector<Entree>& Entrees) {
     zip_source_t* s = zip_source_buffer(z, e.Contenu.data(), e.Contenu.size(), 0);
     const zip_int64_t i = zip_file_add(z, e.Nom.c_str(), s, ZIP_FL_ENC_UTF_8);
     ASSERT_GE(i, 0);
-    if (e.Chiffree) ASSERT_EQ(zip_file_set_encryption(z, static_cast<zip_uint64_t>(i), ZIP_EM_AES_256, "secret"), 0);
+    if (e.Chiffree) {
+      ASSERT_EQ(zip_file_set_encryption(z, static_cast<zip_uint64_t>(i), ZIP_EM_AES_256, "secret"), 0);
+    }
   }
   ASSERT_EQ(zip_close(z), 0);
 }

@@ -34,6 +34,7 @@ class EcransScriptes {
   std::function<void()> AfficherExtractionDevoirs;
   std::function<int32_t(uint8_t)> AfficherParametres;
   std::function<void()> AfficherConstructionBaseGEP;
+  std::function<void(bool)> ArchiverRestaurerBase;
   std::function<void(EtatEcrans&)> LireEtatEcrans;
 
  private:
@@ -63,6 +64,7 @@ class EcransScriptes {
     ESKOLAN_RELAIS(AfficherExtractionDevoirs, void, (), ())
     ESKOLAN_RELAIS(AfficherParametres, int32_t, (uint8_t O), (O))
     ESKOLAN_RELAIS(AfficherConstructionBaseGEP, void, (), ())
+    ESKOLAN_RELAIS(ArchiverRestaurerBase, void, (bool A), (A))
     ESKOLAN_RELAIS(LireEtatEcrans, void, (EtatEcrans & E), (E))
 #undef ESKOLAN_RELAIS
 

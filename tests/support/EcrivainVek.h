@@ -82,6 +82,11 @@ struct EcrivainVek {
     b.append(o, 8);
   }
   static void Zeros(QByteArray& b, int n) { b.append(QByteArray(n, '\0')); }
+  // An empty section's bytes; a forced huge count writes no records (the file is then short).
+  static void Section(QByteArray& b, uint32_t n, int Taille) {
+    const uint64_t octets = uint64_t(n) * uint64_t(Taille);
+    if (octets < (1u << 20)) Zeros(b, int(octets));
+  }
   static void PoserCardinal(QByteArray& r, int o, uint32_t v) {
     for (int i = 0; i < 4; ++i) r[o + i] = char((v >> (8 * i)) & 0xFF);
   }
@@ -168,7 +173,7 @@ struct EcrivainVek {
       PoserCardinal(e, r ? 48 : 28, x.Couleur);
       b.append(e);
     }
-    Zeros(b, int(c[23]) * 48);
+    Section(b, c[23], 48);
     for (const Cours& x : CoursListe) {
       QByteArray e(r ? 172 : 168, '\0');
       e[0] = char(x.Type);
@@ -194,27 +199,31 @@ struct EcrivainVek {
     }
     // Sections 8 to 15 (counts 7, 8, 9, 21, 10, 12, 6, 20): empty unless forced.
     const int tailles8[][3] = {{7, 12, 12}, {8, 40, 48}, {9, 4, 4}, {21, 31, 31}, {10, 12, 12}, {12, 20, 24}, {6, 22, 22}, {20, 10, 10}};
-    for (auto& t : tailles8) Zeros(b, int(c[std::size_t(t[0])]) * (r ? t[2] : t[1]));
+    for (auto& t : tailles8) Section(b, c[std::size_t(t[0])], r ? t[2] : t[1]);
     for (const std::string& n : Niveaux) {
       QByteArray e(4, '\0');
       PoserChaine(e, 0, n, LongueurNiveauForcee);
       b.append(e);
     }
-    Zeros(b, int(c[14]) * 8 + int(c[15]) * 24);
+    Section(b, c[14], 8);
+    Section(b, c[15], 24);
     for (const std::string& m : Motifs) {
       QByteArray e(32, '\0');
       PoserChaine(e, 5, m);
       b.append(e);
     }
-    Zeros(b, int(c[17]) * 20 + int(c[18]) * 8 + int(c[19]) * 12);
+    Section(b, c[17], 20);
+    Section(b, c[18], 8);
+    Section(b, c[19], 12);
     for (auto [d, f] : JoursFeries) {
       Reel(b, d);
       Reel(b, f);
     }
-    Zeros(b, int(c[24]) * 48 + int(c[25]) * (AuMoins612() ? 72 : 68));
+    Section(b, c[24], 48);
+    Section(b, c[25], AuMoins612() ? 72 : 68);
     const int reste[] = {16, 28, 12, 16, 8, 12, 21, 32, 8, 84, 56, 8, 21, 40, 20, 8, 12, 12, 16, 8, 8};
     for (int i = 0; i < 21; ++i)
-      if (26 + i < nombre) Zeros(b, int(c[std::size_t(26 + i)]) * reste[i]);
+      if (26 + i < nombre) Section(b, c[std::size_t(26 + i)], reste[i]);
     return b;
   }
 };
