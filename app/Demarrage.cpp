@@ -8,6 +8,7 @@
 #include "EcnDonnees.h"
 #include "EcnExtraction.h"
 #include "EcnExtractionDevoir.h"
+#include "EcnImport.h"
 #include "EcnInactivite.h"
 #include "EcnLogo.h"
 #include "EcnLstClasse.h"
@@ -122,6 +123,7 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     ::AfficherConstructionBaseGEP(FicheBasesGEP1);
   }
   void ArchiverRestaurerBase(bool Archive) override { ::ArchiverRestaurerBase(Archive); }
+  void AfficherImportASCII(uint8_t Genre) override { ::AfficherImportASCII(Genre); }
 };
 
 }  // namespace

@@ -93,7 +93,7 @@ constexpr H NB = &TFicheMenus::CmdNouvelleBaseClick, CB = &TFicheMenus::CmdCharg
             EP = &TFicheMenus::CmdExtraireEquipePedaClick, EM = &TFicheMenus::CmdExtraireParMetaMatiereClick,
             DE = &TFicheMenus::CmdDefinirExtractionClick, CG = &TFicheMenus::CmdConstruireDepuisGEPClick,
             PA = &TFicheMenus::CmdParametresClick, CV = &TFicheMenus::CmdCreerDepuisVEKClick,
-            AR = &TFicheMenus::ArchiveClick;
+            AR = &TFicheMenus::ArchiveClick, IA = &TFicheMenus::CmdImporterASCIIClick;
 
 const DefinitionElement DefinitionsCharge[] = {
     M("FileMenu", "&Fichier"),
@@ -111,8 +111,8 @@ const DefinitionElement DefinitionsCharge[] = {
     I("FileMenu", "CmdCreerDepuisVEK", "Construire une base à partir de VEK ...", "", 0, CV),
     I("FileMenu", "CmdImporterAbsencesGEP", "Importer les absences depuis GEP", "", 0, X),
     S("FileMenu", "CmdImporterASCII", "Importer en ASCII"),
-    I("CmdImporterASCII", "CmdImportEleves", "une liste d'élèves...", "", 1, X),
-    I("CmdImporterASCII", "CmdImportGroupes", "des liens élève/groupe...", "", 2, X),
+    I("CmdImporterASCII", "CmdImportEleves", "une liste d'élèves...", "", 1, IA),
+    I("CmdImporterASCII", "CmdImportGroupes", "des liens élève/groupe...", "", 2, IA),
     T("FileMenu", "Trait2Fichier"),
     I("FileMenu", "CmdEnregistrer", "&Enregistrer", "Ctrl+E", 0, EN),
     I("FileMenu", "CmdEnregistrerSous", "Enregistrer &sous ...", "", 0, ES),
@@ -1055,6 +1055,12 @@ void TFicheMenus::CmdCreerDepuisVEKClick(QObject*) {
   QString annee;
   TexteAnneeScolaire(annee);
   AnneeScolaire.Affecter(annee.left(12));
+}
+
+void TFicheMenus::CmdImporterASCIIClick(QObject* Sender) {
+  ActionDifferee = {};
+  InterfaceEcrans().AfficherImportASCII(TagDe(Sender) == 1 ? 5 : 4);
+  RafraichirAffichage(true, 1);
 }
 
 void TFicheMenus::ArchiveClick(QObject* Sender) {

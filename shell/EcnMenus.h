@@ -166,6 +166,7 @@ class TFicheMenus : public QWidget {
   void CmdConstruireDepuisGEPClick(QObject* Sender);
   void CmdCreerDepuisVEKClick(QObject* Sender);
   void ArchiveClick(QObject* Sender);
+  void CmdImporterASCIIClick(QObject* Sender);
   void CmdChangerMotDePasseClick(QObject* Sender);
   void CmdQuitterClick(QObject* Sender);
   void AproposClick(QObject* Sender);

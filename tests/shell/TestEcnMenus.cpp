@@ -682,4 +682,18 @@ TEST_F(Menus, ArchiverEtRecupererGardentLaSauvegardeAuto) {
   EXPECT_EQ(minuterie, std::vector<bool>(8, false));
 }
 
+// "Importer en ASCII": the list of students (Tag 1) opens kind 5, the links kind 4.
+TEST_F(Menus, ImporterEnASCII) {
+  std::vector<int> genres;
+  Ecrans.AfficherImportASCII = [&](uint8_t G) { genres.push_back(G); };
+  for (const char* n : {"CmdImportEleves", "CmdImportGroupes"}) {
+    QAction* a = Fiche->Element(n);
+    ASSERT_NE(a, nullptr) << n;
+    a->setEnabled(true);
+    a->trigger();
+  }
+  Ecrans.AfficherImportASCII = nullptr;
+  EXPECT_EQ(genres, (std::vector<int>{5, 4}));
+}
+
 }  // namespace
