@@ -263,7 +263,8 @@ bool ImporterLigneEleve(const LigneEleve& c) {
   if (eleve == 0) return false;
   TypeEleve e;
   if (!Copie(TableEleves, eleve, e)) return false;
-  if (e.Annees[1].Classe != classe) {
+  // A file without a class for the student leaves him in his class.
+  if (!c[Classe].isEmpty() && e.Annees[1].Classe != classe) {
     ChangerClasseEleve(eleve, classe, false);
     Copie(TableEleves, eleve, e);
   }

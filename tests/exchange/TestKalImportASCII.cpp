@@ -6,7 +6,10 @@
 #include "KalEleve.h"
 #include "KalFichier.h"
 #include "KalGroupe.h"
+#include "KalMatiere.h"
 #include "KalRelationGroupeEleve.h"
+#include "KalRelationMatiereEleve.h"
+#include "KalResponsable.h"
 #include "KalShell.h"
 #include "Dates.h"
 #include "TableInd.h"
@@ -89,6 +92,14 @@ TEST_F(KalImportASCIITest, LesChampsChoisisEtLaClasse) {
   EXPECT_EQ(l[0].Prenoms.EnQString(), "Marie");
   EXPECT_EQ(NomClasse(l[0].Annees[1].Classe), "4B");
   EXPECT_TRUE(FichierKAL.Modifie());
+  // Imported again without a class: he stays in 4B; with another class he moves.
+  Choisir({"Nom", "Prenom"});
+  EXPECT_EQ(ImporterTexte("DUPONT;Marie\n", ImportEleves, ';', false), 1);
+  EXPECT_EQ(NomClasse(Eleves()[0].Annees[1].Classe), "4B");
+  Choisir({"Nom", "Prenom", "Classe"});
+  EXPECT_EQ(ImporterTexte("DUPONT;Marie;3C\n", ImportEleves, ';', false), 1);
+  ASSERT_EQ(Eleves().size(), 1u);
+  EXPECT_EQ(NomClasse(Eleves()[0].Annees[1].Classe), "3C");
 }
 
 TEST_F(KalImportASCIITest, CasDeLecture) {
@@ -170,6 +181,36 @@ TEST_F(KalImportASCIITest, LesLiensElevesGroupes) {
   }
   std::sort(groupes.begin(), groupes.end());
   EXPECT_EQ(groupes, (std::vector<QString>{"GREC", "LATIN"}));
+}
+
+TEST_F(KalImportASCIITest, OptionsEtResponsables) {
+  Choisir({"Nom", "Option1", "Resp1Nom", "Resp1CP", "Resp2Nom", "Resp2CP", "Resp2Ville"});
+  const QString ligne = QString::fromUtf8("ROUX;Espagnol renforcé;ROUX;75011;BLANC;69001;Lyon\n");
+  EXPECT_EQ(ImporterTexte(ligne + ligne, ImportEleves, ';', false), 2);
+  const auto eleves = Eleves();
+  ASSERT_EQ(eleves.size(), 1u);
+  uint32_t matiere = 0;
+  for (uint32_t k = 1; k <= NumeroMaximalTable(TableMatieres); ++k)
+    if (auto* m = static_cast<const TypeMatiere*>(EnregistrementStocke(TableMatieres, k));
+        m != nullptr && m->Libelle.EnQString() == QString::fromUtf8("Espagnol renforcé")) {
+      matiere = k;
+      EXPECT_EQ(m->Code.EnQString(), "ESPAGN");
+    }
+  ASSERT_NE(matiere, 0u);
+  int options = 0;
+  for (const TypeRelationMatiereEleve& r : Enregistrements(TableRelationsMatiereEleve))
+    if (r.Matiere == matiere && r.Annee == 1) {
+      ++options;
+      EXPECT_EQ(r.Rang, 1u);
+    }
+  EXPECT_EQ(options, 1);  // the same line twice gives the option once
+  ASSERT_NE(eleves[0].Responsable, 0u);
+  TypeResponsable r;
+  std::memcpy(static_cast<void*>(&r), EnregistrementStocke(TableResponsables, eleves[0].Responsable), sizeof r);
+  EXPECT_EQ(r.Parties[0].Nom.EnQString(), "ROUX");
+  EXPECT_EQ(r.Parties[0].Destinataire, 1);
+  EXPECT_EQ(r.Parties[1].Ville.EnQString(), "Lyon");
+  EXPECT_EQ(r.Parties[1].Destinataire, 1);  // its own address, another postcode
 }
 
 TEST(KalImportASCII, MessagesDeFin) {
