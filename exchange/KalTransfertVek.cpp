@@ -53,7 +53,8 @@ void Detruire(T*& Table) {
 void CreerTablesVek() {
   CreerTable(TableRessourcesVek, 0, 0);
   CreerTable(TableRegroupementsVek, 0, 1);
-  DefinirIndex(TableRegroupementsVek, 1, 2, true);
+  // Not unique: a repeated grouping must keep its number.
+  DefinirIndex(TableRegroupementsVek, 1, 2, false);
   DefinirCle(TableRegroupementsVek, 1, 1, &TableRegroupementsVek->Classe, 4, ComparaisonCardinaux);
   DefinirCle(TableRegroupementsVek, 1, 2, &TableRegroupementsVek->Nom, sizeof TableRegroupementsVek->Nom,
              ComparaisonString);
@@ -310,16 +311,8 @@ void LireRegroupements(ContexteLectureVek& C, uint32_t n) {
     std::memset(static_cast<void*>(TableRegroupementsVek), 0, sizeof(TypeRegroupementVek));
     TableRegroupementsVek->Nom = e.Chaine(0, 12);
     TableRegroupementsVek->Classe = e.Cardinal(16);
-    // A duplicate keeps its number: groupings are referred to by their order in the file.
+    // Groupings are referred to by their order in the file: a duplicate keeps its place.
     AjouterEnregistrement(TableRegroupementsVek);
-    if (StatutTable != StatutTrouve) {
-      TableRegroupementsVek->Nom = std::string_view();
-      TableRegroupementsVek->Classe = 0;
-      // Unreachable by key, but numbered: an empty, unused grouping of its own.
-      std::string cle = "\x01" + std::to_string(i);
-      TableRegroupementsVek->Nom = cle;
-      AjouterEnregistrement(TableRegroupementsVek);
-    }
   }
 }
 

@@ -324,6 +324,23 @@ TEST_F(KalTransfertVekTest, UnFichierCoupeNeLaissePasDeBase) {
   }
 }
 
+// Groupings are numbered by their place in the file, a repeated one included.
+TEST_F(KalTransfertVekTest, UnRegroupementRepeteGardeSonNumero) {
+  EcrivainVek v = Lycee(7, 0, 0);
+  v.Regroupements = {{"DEMI", 5}, {"DEMI", 5}, {"TIERS", 4}};
+  v.Ressources[5].Regroupement = 3;  // the part now belongs to 4A's grouping
+  ASSERT_TRUE(ConstruireBaseDepuisVek(Ecrire(v.Octets())));
+  const uint32_t latin = NumeroNom(TableGroupes, "LATIN"), c4a = NumeroNom(TableClasses, "4A");
+  int parties4A = 0;
+  for (const Service& s : Services())
+    if (s.Groupe == latin && s.Classe == c4a) ++parties4A;
+  EXPECT_EQ(parties4A, 1);
+  std::vector<uint32_t> classes;
+  for (const TypeRelationGroupeClasse& r : Enregistrements(TableRelationsGroupeClasse))
+    if (r.Groupe == latin) classes.push_back(r.Classe);
+  EXPECT_EQ(classes, std::vector<uint32_t>{c4a});
+}
+
 TEST_F(KalTransfertVekTest, UneBaseCompactee) {
   QDir(Dossier.path()).mkpath("archives");
   // Two members: the second is the timetable base.
