@@ -98,6 +98,17 @@ TEST(Compactage, UnEchecGardeLAncienneArchive) {
   Ecrire(d.filePath("b.kal"), "base");
   EXPECT_FALSE(CompacterFichierZip(d.filePath("dossier.zip"), d.filePath("b.kal"), {}, erreur));
   EXPECT_TRUE(QFileInfo(d.filePath("dossier.zip")).isDir());
+  // The base disappears while the archive is written: the close fails, the old archive stays.
+  Ecrire(d.filePath("c.kal"), QByteArray(100000, 'c'));
+  bool retiree = false;
+  EXPECT_FALSE(CompacterFichierZip(d.filePath("x.kal.zip"), d.filePath("c.kal"),
+                                   [&](int) {
+                                     if (!retiree) retiree = QFile::remove(d.filePath("c.kal"));
+                                   },
+                                   erreur));
+  EXPECT_TRUE(retiree);
+  EXPECT_EQ(Lire(d.filePath("x.kal.zip")), "ancienne");
+  EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"b.kal", "x.kal.zip"}));
 }
 
 TEST(Compactage, LeMembreRecupereSelonLeNombre) {
