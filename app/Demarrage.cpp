@@ -9,6 +9,7 @@
 #include "EcnDonnees.h"
 #include "EcnExtraction.h"
 #include "EcnExtractionDevoir.h"
+#include "EcnImport.h"
 #include "EcnInactivite.h"
 #include "EcnLogo.h"
 #include "EcnLstClasse.h"
@@ -25,6 +26,7 @@
 #include "EcnSelection.h"
 #include "EcnService.h"
 #include "EcnVide.h"
+#include "EcnZip.h"
 #include "ExemplaireUnique.h"
 #include "FicheSaisies.h"
 #include "Interaction.h"
@@ -129,6 +131,8 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     FicheBasesGEP = new TFicheBasesGEP(EcranPrincipal);
     ::AfficherImportAbsencesGEP(FicheBasesGEP);
   }
+  void ArchiverRestaurerBase(bool Archive) override { ::ArchiverRestaurerBase(Archive); }
+  void AfficherImportASCII(uint8_t Genre) override { ::AfficherImportASCII(Genre); }
 };
 
 }  // namespace

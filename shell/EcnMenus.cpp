@@ -16,6 +16,7 @@
 #include "KalMatiere.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
+#include "KalTransfertVek.h"
 #include "ParamRegistre.h"
 #include "TableInd.h"
 #include "Traduc.h"
@@ -91,7 +92,9 @@ constexpr H NB = &TFicheMenus::CmdNouvelleBaseClick, CB = &TFicheMenus::CmdCharg
             ZC = &TFicheMenus::CmdZoneClick, EX = &TFicheMenus::CmdExtractionListeClick,
             EP = &TFicheMenus::CmdExtraireEquipePedaClick, EM = &TFicheMenus::CmdExtraireParMetaMatiereClick,
             DE = &TFicheMenus::CmdDefinirExtractionClick, CG = &TFicheMenus::CmdConstruireDepuisGEPClick,
-            PA = &TFicheMenus::CmdParametresClick, IA = &TFicheMenus::CmdImporterAbsencesGEPClick;
+            PA = &TFicheMenus::CmdParametresClick, IA = &TFicheMenus::CmdImporterAbsencesGEPClick,
+            CV = &TFicheMenus::CmdCreerDepuisVEKClick, AR = &TFicheMenus::ArchiveClick,
+            IX = &TFicheMenus::CmdImporterASCIIClick;
 
 const DefinitionElement DefinitionsCharge[] = {
     M("FileMenu", "&Fichier"),
@@ -106,11 +109,11 @@ const DefinitionElement DefinitionsCharge[] = {
     I("FileMenu", "Rechercherunebase1", "Rechercher une base", "", 0, X),
     T("FileMenu", "Trait1Fichier"),
     I("FileMenu", "CmdConstruireDepuisGEP", "Construire une base à partir de GEP...", "", 0, CG),
-    I("FileMenu", "CmdCreerDepuisVEK", "Construire une base à partir de VEK ...", "", 0, X),
+    I("FileMenu", "CmdCreerDepuisVEK", "Construire une base à partir de VEK ...", "", 0, CV),
     I("FileMenu", "CmdImporterAbsencesGEP", "Importer les absences depuis GEP", "", 0, IA),
     S("FileMenu", "CmdImporterASCII", "Importer en ASCII"),
-    I("CmdImporterASCII", "CmdImportEleves", "une liste d'élèves...", "", 1, X),
-    I("CmdImporterASCII", "CmdImportGroupes", "des liens élève/groupe...", "", 2, X),
+    I("CmdImporterASCII", "CmdImportEleves", "une liste d'élèves...", "", 1, IX),
+    I("CmdImporterASCII", "CmdImportGroupes", "des liens élève/groupe...", "", 2, IX),
     T("FileMenu", "Trait2Fichier"),
     I("FileMenu", "CmdEnregistrer", "&Enregistrer", "Ctrl+E", 0, EN),
     I("FileMenu", "CmdEnregistrerSous", "Enregistrer &sous ...", "", 0, ES),
@@ -121,8 +124,8 @@ const DefinitionElement DefinitionsCharge[] = {
     T("FileMenu", "Trait5Fichier"),
     I("FileMenu", "CmdImpressionContexte", "&Imprimer", "Ctrl+I", 0, X),
     T("FileMenu", "N7"),
-    I("FileMenu", "ArchiverEtCompacterUneBase", "Archiver et compacter une base", "", 0, X),
-    I("FileMenu", "RecuprerUneBaseCompactee", "Récupérer une base compactée", "", 1, X),
+    I("FileMenu", "ArchiverEtCompacterUneBase", "Archiver et compacter une base", "", 0, AR),
+    I("FileMenu", "RecuprerUneBaseCompactee", "Récupérer une base compactée", "", 1, AR),
     T("FileMenu", "N2"),
     I("FileMenu", "CmdQuitter", "&Quitter", "Ctrl+Q", 0, QU),
     M("Editer1", "&Editer"),
@@ -228,10 +231,10 @@ const DefinitionElement DefinitionsDebut[] = {
     I("Fichier1", "Rechercherunebase", "Rechercher une base", "", 0, X),
     T("Fichier1", "N16"),
     I("Fichier1", "CmdConstruireDepuisGEP1", "Construire une base à partir de GEP...", "", 0, CG),
-    I("Fichier1", "ConstruireBaseDepuisVek1", "Construire une base à partir de VEK ...", "", 0, X),
+    I("Fichier1", "ConstruireBaseDepuisVek1", "Construire une base à partir de VEK ...", "", 0, CV),
     T("Fichier1", "N12"),
-    I("Fichier1", "ArchiverEtcompacterUnebaseDeb", "Archiver et compacter une base", "", 0, X),
-    I("Fichier1", "RecuprerUneBaseCompacteeDeb", "Récupérer une base compactée", "", 1, X),
+    I("Fichier1", "ArchiverEtcompacterUnebaseDeb", "Archiver et compacter une base", "", 0, AR),
+    I("Fichier1", "RecuprerUneBaseCompacteeDeb", "Récupérer une base compactée", "", 1, AR),
     T("Fichier1", "N1"),
     I("Fichier1", "Quitter1", "&Quitter", "Ctrl+Q", 0, QU),
     M("Aide2", "?"),
@@ -1035,6 +1038,41 @@ void TFicheMenus::CmdConstruireDepuisGEPClick(QObject*) {
 void TFicheMenus::CmdImporterAbsencesGEPClick(QObject*) {
   ActionDifferee = {};
   InterfaceEcrans().AfficherImportAbsencesGEP();
+}
+
+void TFicheMenus::CmdCreerDepuisVEKClick(QObject*) {
+  ActionDifferee = {};
+  QString dossier;
+  LireParametreSession(QStringLiteral("Base Vek"), dossier);
+  QStringList chemins;
+  if (InterfaceShell().ChoisirFichiersOuverture(
+          dossier, QString(), FiltreDialogue(U("Bases VEK (*.vek)|*.vek|Bases VEK (*.bak)|*.bak|Bases VEK (*.zip)|*.zip")),
+          1, false, chemins)) {
+    const QFileInfo info(chemins.first());
+    EcrireParametreSession(QStringLiteral("Base Vek"), info.absolutePath());
+    const bool construite = info.suffix().toLower() == QLatin1String("zip")
+                                ? ConstruireBaseDepuisVekCompactee(info.absoluteFilePath())
+                                : ConstruireBaseDepuisVek(info.absoluteFilePath());
+    if (construite) {
+      InterfaceEcrans().MasquerFicheLogo();
+      PermuterOnglet(OngletRessources, 0);
+    }
+  }
+  QString annee;
+  TexteAnneeScolaire(annee);
+  AnneeScolaire.Affecter(annee.left(12));
+}
+
+void TFicheMenus::CmdImporterASCIIClick(QObject* Sender) {
+  ActionDifferee = {};
+  InterfaceEcrans().AfficherImportASCII(TagDe(Sender) == 1 ? 5 : 4);
+  RafraichirAffichage(true, 1);
+}
+
+void TFicheMenus::ArchiveClick(QObject* Sender) {
+  TimerSauvegarde->stop();
+  InterfaceEcrans().ArchiverRestaurerBase(TagDe(Sender) == 0);
+  if (SauvegardeAutoActive) TimerSauvegarde->start();
 }
 
 void TFicheMenus::CmdParametresClick(QObject* Sender) {

@@ -165,6 +165,9 @@ class TFicheMenus : public QWidget {
   void CmdImporterCopieProfClick(QObject* Sender);
   void CmdConstruireDepuisGEPClick(QObject* Sender);
   void CmdImporterAbsencesGEPClick(QObject* Sender);
+  void CmdCreerDepuisVEKClick(QObject* Sender);
+  void ArchiveClick(QObject* Sender);
+  void CmdImporterASCIIClick(QObject* Sender);
   void CmdChangerMotDePasseClick(QObject* Sender);
   void CmdQuitterClick(QObject* Sender);
   void AproposClick(QObject* Sender);

@@ -154,6 +154,10 @@ class TInterfaceEcrans {
   virtual void AfficherConstructionBaseGEP() {}
   // The dialog that replaces the open base's absences by those of a GEP export folder.
   virtual void AfficherImportAbsencesGEP() {}
+  // Archives (true) or restores a base file with its dialogs (default: nothing).
+  virtual void ArchiverRestaurerBase(bool Archive) {}
+  // The text import dialog of that kind (5 students, 4 student x group links), modal (default: nothing).
+  virtual void AfficherImportASCII(uint8_t Genre) {}
   // Screen facts supplied by the screens that exist.
   virtual void LireEtatEcrans(EtatEcrans& Etat) {}
 };

@@ -6,6 +6,9 @@
 #include "KalFichier.h"
 #include "KalProfesseur.h"
 #include "EcransScriptes.h"
+#include "EcrivainVek.h"
+#include "KalClasse.h"
+#include "KalJourFerie.h"
 #include "KalShell.h"
 #include "ShellScripte.h"
 #include "ParamRegistre.h"
@@ -624,6 +627,85 @@ TEST_F(Menus, ImporterAbsencesGEPOuvreLeDialogue) {
   a->trigger();
   Ecrans.AfficherImportAbsencesGEP = nullptr;
   EXPECT_EQ(ouvertures, 1);
+}
+
+// "Construire une base à partir de VEK ..." (both items): the dialog's filters, the folder
+// remembered under "Base Vek", the base built and named after the file.
+TEST_F(Menus, ConstruireDepuisVEK) {
+  EcrivainVek v;
+  v.Ressources = {{"4A", 2}};
+  QFile f(Bases + "/emploi.vek");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(v.Octets());
+  f.close();
+  QString filtre;
+  Shell.ChoisirFichiersOuverture = [&](const QString&, const QString&, const QString& Filtre, int, bool, QStringList& C) {
+    filtre = Filtre;
+    C = {f.fileName()};
+    return true;
+  };
+  QAction* a = Fiche->Element("CmdCreerDepuisVEK");
+  ASSERT_NE(a, nullptr);
+  a->setEnabled(true);
+  a->trigger();
+  EXPECT_EQ(filtre, "Bases VEK (*.vek);;Bases VEK (*.bak);;Bases VEK (*.zip)");
+  EXPECT_TRUE(FichierKAL.Charge());
+  EXPECT_EQ(FichierKAL.NomFichier(), "emploi.kal");
+  EXPECT_NE(TableClasses, nullptr);
+  QString dossier;
+  LireParametreSession("Base Vek", dossier);
+  EXPECT_EQ(dossier, Bases);
+  LibererBase();
+  // Cancelled: nothing built, the school year label still refreshed.
+  Shell.ChoisirFichiersOuverture = [](const QString&, const QString&, const QString&, int, bool, QStringList&) { return false; };
+  AnneeScolaire = "?";
+  QAction* debut = Fiche->Element("ConstruireBaseDepuisVek1");
+  ASSERT_NE(debut, nullptr);
+  debut->setEnabled(true);
+  debut->trigger();
+  EXPECT_FALSE(FichierKAL.Charge());
+  EXPECT_NE(AnneeScolaire.EnQString(), "?");
+}
+
+// The four archive items: archive for Tag 0, restore for Tag 1; automatic saving as it was.
+TEST_F(Menus, ArchiverEtRecupererGardentLaSauvegardeAuto) {
+  std::vector<bool> appels;
+  std::vector<bool> minuterie;
+  Ecrans.ArchiverRestaurerBase = [&](bool Archive) {
+    appels.push_back(Archive);
+    minuterie.push_back(Fiche->TimerSauvegarde->isActive());
+  };
+  const bool avant = SauvegardeAutoActive;
+  for (bool active : {true, false}) {
+    SauvegardeAutoActive = active;
+    if (active) Fiche->TimerSauvegarde->start(); else Fiche->TimerSauvegarde->stop();
+    for (const char* n : {"ArchiverEtCompacterUneBase", "RecuprerUneBaseCompactee", "ArchiverEtcompacterUnebaseDeb",
+                          "RecuprerUneBaseCompacteeDeb"}) {
+      QAction* a = Fiche->Element(n);
+      ASSERT_NE(a, nullptr) << n;
+      a->setEnabled(true);
+      a->trigger();
+      EXPECT_EQ(Fiche->TimerSauvegarde->isActive(), active) << n;
+    }
+  }
+  Ecrans.ArchiverRestaurerBase = nullptr;
+  SauvegardeAutoActive = avant;
+  EXPECT_EQ(appels, (std::vector<bool>{true, false, true, false, true, false, true, false}));
+  EXPECT_EQ(minuterie, std::vector<bool>(8, false));
+}
+
+// "Importer en ASCII": the list of students (Tag 1) opens kind 5, the links kind 4.
+TEST_F(Menus, ImporterEnASCII) {
+  std::vector<int> genres;
+  Ecrans.AfficherImportASCII = [&](uint8_t G) { genres.push_back(G); };
+  for (const char* n : {"CmdImportEleves", "CmdImportGroupes"}) {
+    QAction* a = Fiche->Element(n);
+    ASSERT_NE(a, nullptr) << n;
+    a->setEnabled(true);
+    a->trigger();
+  }
+  Ecrans.AfficherImportASCII = nullptr;
+  EXPECT_EQ(genres, (std::vector<int>{5, 4}));
 }
 
 }  // namespace

@@ -1,0 +1,364 @@
+#include "KalImportASCII.h"
+
+#include "Dates.h"
+#include "KalCivilite.h"
+#include "KalClasse.h"
+#include "KalColon.h"
+#include "KalEleve.h"
+#include "KalEnumeration.h"
+#include "KalEtablissement.h"
+#include "KalFichier.h"
+#include "KalGroupe.h"
+#include "KalLieu.h"
+#include "KalMEF.h"
+#include "KalMatiere.h"
+#include "KalPays.h"
+#include "KalRelationClasseEleve.h"
+#include "KalRelationGroupeEleve.h"
+#include "KalRelationMatiereEleve.h"
+#include "KalResponsable.h"
+#include "Stockage.h"
+#include "TableInd.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+QString U(const char* Texte) { return QString::fromUtf8(Texte); }
+
+enum Champ {
+  Nom = 1, Prenom = 2, Naissance = 3, Sexe = 4, Classe = 5, Lieu = 6, Nation = 7, NoNation = 11, DateEntree = 12,
+  DernEtb = 13, EtbPrece = 14, Formation = 15, Redoubl = 16, Option1 = 19, Qualite = 25, Transport = 26,
+  DernForma = 27, DernClasse = 28, Resp1Civil = 29, Resp2Civil = 36,
+};
+
+// A copy of stored record k of a table (its records may sit unaligned).
+template <class T>
+bool Copie(T* Table, uint32_t k, T& r) {
+  const void* p = EnregistrementStocke(Table, k);
+  if (p == nullptr) return false;
+  std::memcpy(static_cast<void*>(&r), p, sizeof(T));
+  return true;
+}
+
+// The first record (by number) for which Condition holds, 0 when none.
+template <class T, class F>
+uint32_t Trouver(T* Table, F&& Condition) {
+  if (Table == nullptr) return 0;
+  T r;
+  for (uint32_t k = 1; k <= NumeroMaximalTable(Table); ++k)
+    if (Copie(Table, k, r) && Condition(r)) return k;
+  return 0;
+}
+
+bool Egal(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+
+template <std::size_t N>
+bool MemeTexte(const ChaineCourte<N>& c, const QString& Texte) {
+  return c.EnQString() == Texte.left(static_cast<qsizetype>(N));
+}
+
+// A date of the user's short format; no date when invalid or not earlier than today
+// (Strict), or later than today.
+TypeDate DateImport(const QString& Texte, bool Strict) {
+  const TypeDate d = ChaineEnDate(Texte.toStdString());
+  if (d < 0) return 0;
+  const TypeDate aujourdhui = std::floor(Maintenant());
+  if (Strict ? d >= aujourdhui : d > aujourdhui) return 0;
+  return d;
+}
+
+uint32_t ClasseNommee(const QString& Texte, bool Creer) {
+  if (Texte.isEmpty()) return 0;
+  uint32_t k = Trouver(TableClasses, [&](const TypeClasse& c) { return MemeTexte(c.Nom, Texte); });
+  if (k != 0 || !Creer) return k;
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+  TypeClasse c;
+  ViderClasse(c);
+  c.Nom.Affecter(Texte);
+  return AjouterClasse(c) ? NumeroEnregistrement(TableClasses) : 0;
+}
+
+uint32_t GroupeNomme(const QString& Texte) {
+  if (Texte.isEmpty()) return 0;
+  uint32_t k = Trouver(TableGroupes, [&](const TypeGroupe& g) { return MemeTexte(g.Nom, Texte); });
+  if (k != 0) return k;
+  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
+  TypeGroupe g;
+  ViderGroupe(g);
+  g.Nom.Affecter(Texte);
+  return AjouterGroupe(g) ? NumeroEnregistrement(TableGroupes) : 0;
+}
+
+// The record found, else one added by Remplir through Ajouter; 0 when it cannot be added.
+template <class T, class FTrouver, class FRemplir>
+uint32_t TrouverOuCreer(T* Table, void (*Empiler)(), void (*Depiler)(), bool (*Ajouter)(), FTrouver&& Condition,
+                        FRemplir&& Remplir) {
+  if (Table == nullptr) return 0;
+  if (uint32_t k = Trouver(Table, Condition)) return k;
+  GardePosition garde(Empiler, Depiler);
+  std::memset(static_cast<void*>(Table), 0, sizeof(T));
+  Remplir(*Table);
+  return Ajouter() ? NumeroEnregistrement(Table) : 0;
+}
+
+uint32_t LieuNomme(const QString& t) {
+  return TrouverOuCreer(TableLieux, EmpilerPositionLieux, DepilerPositionLieux, AjouterLieu,
+                        [&](const TypeLieu& r) { return MemeTexte(r.Nom, t); },
+                        [&](TypeLieu& r) { ViderLieu(r); r.Nom.Affecter(t); });
+}
+
+uint32_t PaysDeNationalite(const QString& t) {
+  return TrouverOuCreer(TablePays, EmpilerPositionPays, DepilerPositionPays, AjouterPays,
+                        [&](const TypePays& r) { return MemeTexte(r.Nationalite, t); },
+                        [&](TypePays& r) { ViderPays(r); r.Nom.Affecter(t); r.Nationalite.Affecter(t); });
+}
+
+uint32_t EtablissementNomme(const QString& t) {
+  return TrouverOuCreer(TableEtablissements, EmpilerPositionEtablissements, DepilerPositionEtablissements,
+                        AjouterEtablissement, [&](const TypeEtablissement& r) { return MemeTexte(r.Nom, t); },
+                        [&](TypeEtablissement& r) { ViderEtablissement(r); r.Nom.Affecter(t); });
+}
+
+uint32_t MEFNomme(const QString& t) {
+  return TrouverOuCreer(TableMEF, EmpilerPositionMEF, DepilerPositionMEF, AjouterMEF,
+                        [&](const TypeMEF& r) { return MemeTexte(r.LibelleLong, t); },
+                        [&](TypeMEF& r) { ViderMEF(r); r.LibelleLong.Affecter(t); });
+}
+
+uint32_t EnumerationNommee(uint8_t Genre, const QString& t) {
+  return TrouverOuCreer(TableEnumerations, EmpilerPositionEnumerations, DepilerPositionEnumerations,
+                        AjouterEnumeration,
+                        [&](const TypeEnumeration& r) { return r.Genre == Genre && MemeTexte(r.Libelle, t); },
+                        [&](TypeEnumeration& r) { ViderEnumeration(r); r.Libelle.Affecter(t); r.Genre = Genre; });
+}
+
+uint32_t CiviliteNommee(const QString& t) {
+  return TrouverOuCreer(TableCivilites, EmpilerPositionCivilites, DepilerPositionCivilites,
+                        static_cast<bool (*)()>(AjouterCivilite),
+                        [&](const TypeCivilite& r) { return MemeTexte(r.Libelle, t); },
+                        [&](TypeCivilite& r) { ViderCivilite(r); r.Libelle.Affecter(t); });
+}
+
+uint32_t MatiereDeLibelle(const QString& t) {
+  uint32_t k = Trouver(TableMatieres, [&](const TypeMatiere& m) { return Egal(m.Libelle.EnQString(), t.left(20)); });
+  if (k != 0 || TableMatieres == nullptr) return k;
+  GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
+  ViderMatiere(*TableMatieres);
+  TableMatieres->Libelle.Affecter(t);
+  TableMatieres->Code.Affecter(t.toUpper().left(6));
+  return AjouterMatiere(0x0000FFFF, true) ? NumeroEnregistrement(TableMatieres) : 0;
+}
+
+// The student of that name, first name (when given) and birth date (when given).
+uint32_t EleveCorrespondant(const QString& Nom, const QString& Prenom, TypeDate Date) {
+  return Trouver(TableEleves, [&](const TypeEleve& e) {
+    return Egal(e.Nom.EnQString(), Nom.left(20)) && (Prenom.isEmpty() || Egal(e.Prenoms.EnQString(), Prenom.left(25))) &&
+           (Date == 0 || e.DateNaissance == Date);
+  });
+}
+
+uint32_t AjouterEleveImporte(const QString& Nom, const QString& Prenom, TypeDate Date, uint32_t Classe) {
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+  ViderEleve(*TableEleves);
+  TableEleves->Nom.Affecter(Nom);
+  TableEleves->Prenoms.Affecter(Prenom);
+  TableEleves->DateNaissance = Date;
+  return AjouterEleve(Classe) ? NumeroEnregistrement(TableEleves) : 0;
+}
+
+void RemplirResponsable(TypePartieResponsable& p, const LigneEleve& c, int Civ) {
+  if (!c[Civ].isEmpty()) p.Civilite = CiviliteNommee(c[Civ]);
+  p.Nom.Affecter(c[Civ + 1]);
+  p.Prenoms.Affecter(c[Civ + 2]);
+  p.Adresse1.Affecter(c[Civ + 3]);
+  p.Adresse2.Affecter(c[Civ + 4]);
+  p.CodePostal.Affecter(c[Civ + 5]);
+  p.Ville.Affecter(c[Civ + 6]);
+}
+
+bool AOption(uint32_t Eleve, uint32_t Matiere, uint32_t Rang) {
+  return Trouver(TableRelationsMatiereEleve, [&](const TypeRelationMatiereEleve& r) {
+           return r.Eleve == Eleve && r.Matiere == Matiere && r.Rang == Rang && r.Annee == 1;
+         }) != 0;
+}
+
+}  // namespace
+
+QString DecoderTexteImport(const QByteArray& Octets) {
+  if (Octets.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(Octets.mid(3));
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString texte = utf8(Octets);
+  if (!utf8.hasError()) return texte;
+  QStringDecoder ansi("windows-1252");
+  return ansi(Octets);
+}
+
+QStringList TLecteurImport::LireLigne(int Maximum) {
+  QStringList champs;
+  QString champ;
+  bool fin = false;
+  const auto terminer = [&] {
+    if (Maximum < 0 || champs.size() < Maximum) {
+      // Leading and trailing blanks and tabs.
+      qsizetype d = 0, f = champ.size();
+      while (d < f && (champ[d] == u' ' || champ[d] == u'\t')) ++d;
+      while (f > d && (champ[f - 1] == u' ' || champ[f - 1] == u'\t')) --f;
+      champs << champ.mid(d, f - d);
+    }
+    champ.clear();
+  };
+  while (!fin) {
+    if (Position >= Texte.size()) {
+      terminer();
+      break;
+    }
+    const QChar c = Texte[Position++];
+    if (c == u'\r') continue;
+    if (c == u'\n') {
+      terminer();
+      fin = true;
+    } else if (c == Separateur) {
+      terminer();
+    } else if (champ.size() < LongueurChampImport) {
+      champ += c;
+    }
+  }
+  return champs;
+}
+
+int32_t CompterLignesImport(const QString& Texte, bool SauterTitre) {
+  int32_t n = static_cast<int32_t>(Texte.count(u'\n'));
+  if (!Texte.isEmpty() && !Texte.endsWith(u'\n')) ++n;
+  if (SauterTitre && n > 0) --n;
+  return n;
+}
+
+std::vector<int> ChampsImportChoisis() {
+  std::vector<std::pair<int32_t, int>> l;
+  if (TableColonnes == nullptr) return {};
+  TypeColonne c;
+  for (uint32_t k = 1; k <= NumeroMaximalTable(TableColonnes); ++k) {
+    if (!Copie(TableColonnes, k, c) || c.Genre != GenreElevesImport) continue;
+    if ((c.Drapeaux & ColonneAutorisee) == 0 || (c.Drapeaux & ColonneAffichee) == 0) continue;
+    const int i = NumeroColonneEleve(c.Nom.EnQString());
+    if (i > 0) l.emplace_back(c.Rang, i);
+  }
+  std::stable_sort(l.begin(), l.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<int> champs;
+  for (const auto& p : l) champs.push_back(p.second);
+  return champs;
+}
+
+bool ImporterLigneEleve(const LigneEleve& c) {
+  if (c[Nom].isEmpty() || TableEleves == nullptr) return false;
+  const uint32_t classe = ClasseNommee(c[Classe], true);
+  const TypeDate naissance = c[Naissance].isEmpty() ? 0 : DateImport(c[Naissance], true);
+  uint32_t eleve = EleveCorrespondant(c[Nom], c[Prenom], naissance);
+  if (eleve == 0) eleve = AjouterEleveImporte(c[Nom], c[Prenom], naissance, classe);
+  if (eleve == 0) return false;
+  TypeEleve e;
+  if (!Copie(TableEleves, eleve, e)) return false;
+  // A file without a class for the student leaves him in his class.
+  if (!c[Classe].isEmpty() && e.Annees[1].Classe != classe) {
+    ChangerClasseEleve(eleve, classe, false);
+    Copie(TableEleves, eleve, e);
+  }
+  if (!c[NoNation].isEmpty()) e.NumeroNational.Affecter(c[NoNation]);
+  if (!c[Lieu].isEmpty()) e.LieuNaissance = LieuNomme(c[Lieu]);
+  if (!c[Sexe].isEmpty()) e.Sexe = c[Sexe].front().toUpper() == u'F' ? 1 : 0;
+  if (!c[Nation].isEmpty()) e.Nationalite = PaysDeNationalite(c[Nation]);
+  if (!c[DateEntree].isEmpty()) e.DateEntree = DateImport(c[DateEntree], false);
+  if (!c[DernEtb].isEmpty()) e.DernierEtablissement = EtablissementNomme(c[DernEtb]);
+  if (!c[EtbPrece].isEmpty()) e.Annees[0].Etablissement = EtablissementNomme(c[EtbPrece]);
+  if (!c[Formation].isEmpty()) e.Annees[1].MEF = MEFNomme(c[Formation]);
+  if (!c[Redoubl].isEmpty()) e.Annees[1].Redoublant = c[Redoubl].front().toUpper() == u'O' ? 1 : 0;
+  if (!c[Qualite].isEmpty()) e.Annees[1].Regime = EnumerationNommee(2, c[Qualite]);
+  if (!c[Transport].isEmpty()) e.Statut = EnumerationNommee(3, c[Transport]);
+  if (!c[DernForma].isEmpty()) e.Annees[0].MEF = MEFNomme(c[DernForma]);
+  if (!c[DernClasse].isEmpty()) e.Annees[0].Classe = ClasseNommee(c[DernClasse], true);
+  bool responsables = false;
+  for (int i : {Resp1Civil + 1, Resp1Civil + 2, Resp2Civil + 1, Resp2Civil + 2}) responsables = responsables || !c[i].isEmpty();
+  if (responsables && TableResponsables != nullptr) {
+    GardePosition garde(EmpilerPositionResponsables, DepilerPositionResponsables);
+    TypeResponsable r;
+    ViderResponsable(r);
+    RemplirResponsable(r.Parties[0], c, Resp1Civil);
+    RemplirResponsable(r.Parties[1], c, Resp2Civil);
+    r.Parties[0].Destinataire = 1;
+    r.Parties[1].Destinataire = !c[Resp2Civil + 5].isEmpty() && !c[Resp2Civil + 6].isEmpty() &&
+                                c[Resp2Civil + 5] != c[Resp1Civil + 5];
+    std::memcpy(static_cast<void*>(TableResponsables), &r, sizeof r);
+    if (AjouterResponsable()) e.Responsable = NumeroEnregistrement(TableResponsables);
+  }
+  {
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+    AllerAEnregistrement(TableEleves, eleve);
+    if (StatutTable <= StatutAucun) return false;
+    std::memcpy(static_cast<void*>(TableEleves), &e, sizeof e);
+    ModifierEnregistrement(TableEleves);
+  }
+  for (int rang = 1; rang <= 6; ++rang) {
+    const QString& o = c[Option1 + rang - 1];
+    if (o.isEmpty()) continue;
+    const uint32_t m = MatiereDeLibelle(o);
+    if (m != 0 && !AOption(eleve, m, static_cast<uint32_t>(rang)))
+      AjouterRelationMatiereEleve(m, eleve, static_cast<uint32_t>(rang), 1);
+  }
+  return true;
+}
+
+bool ImporterLigneLiens(const QStringList& Champs) {
+  if (Champs.size() < 3 || TableEleves == nullptr) return false;
+  const QString nom = Champs[0], prenom = Champs[1];
+  if (nom.isEmpty()) return false;
+  const TypeDate date = Champs[2].isEmpty() ? 0 : DateImport(Champs[2], true);
+  uint32_t eleve = Trouver(TableEleves, [&](const TypeEleve& e) {
+    return MemeTexte(e.Nom, nom) && MemeTexte(e.Prenoms, prenom) && e.DateNaissance == date;
+  });
+  if (eleve == 0) eleve = AjouterEleveImporte(nom, prenom, date, 0);
+  if (eleve == 0) return false;
+  for (qsizetype i = 3; i < Champs.size(); ++i) {
+    const uint32_t groupe = GroupeNomme(Champs[i].left(16));
+    if (groupe != 0) AjouterRelationGroupeEleve(eleve, groupe);
+  }
+  return true;
+}
+
+int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, bool SauterTitre,
+                      const std::function<void(int)>& Progression) {
+  const int32_t total = CompterLignesImport(Texte, SauterTitre);
+  TLecteurImport lecteur(Texte, Separateur);
+  if (SauterTitre && !lecteur.Fin()) lecteur.LireLigne(0);
+  const std::vector<int> champs = Genre == ImportEleves ? ChampsImportChoisis() : std::vector<int>{};
+  int32_t appliquees = 0, faites = 0;
+  while (!lecteur.Fin()) {
+    bool ok = false;
+    if (Genre == ImportEleves) {
+      const QStringList l = lecteur.LireLigne(static_cast<int>(champs.size()));
+      LigneEleve ligne;
+      for (qsizetype k = 0; k < l.size() && k < static_cast<qsizetype>(champs.size()); ++k) ligne[static_cast<std::size_t>(champs[static_cast<std::size_t>(k)])] = l[k];
+      ok = ImporterLigneEleve(ligne);
+    } else {
+      ok = ImporterLigneLiens(lecteur.LireLigne());
+    }
+    if (ok) ++appliquees;
+    ++faites;
+    if (Progression && total > 0) Progression(std::min(100, faites * 100 / total + 1));
+  }
+  if (appliquees > 0) MarquerBaseModifiee();
+  return appliquees;
+}
+
+QString MessageFinImport(uint8_t Genre, int32_t N) {
+  if (Genre == ImportEleves) {
+    if (N == 0) return U("Aucun article n'a été créé !");
+    return QString::number(N) + U(" article") + (N < 2 ? U(" a pu être créé !") : U("s ont pu être créés !"));
+  }
+  if (N == 0) return U("Aucun élève n'a été traité !");
+  return QString::number(N) + U(" élève") + (N < 2 ? U(" a pu être traité !") : U("s ont pu être traités !"));
+}

@@ -1,0 +1,61 @@
+// Text import of students and of student x group links: the reading of a delimited file,
+// line by line, and the application of each line to the open base. No widgets: the dialog
+// TFicheImport drives it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// Import kinds of the dialog: students, student x group links.
+enum : uint8_t { ImportEleves = 5, ImportLiensGroupes = 4 };
+
+// A field keeps at most this many characters; the rest of it is passed over.
+constexpr int LongueurChampImport = 255;
+constexpr int NombreChampsEleve = 43;
+using LigneEleve = std::array<QString, NombreChampsEleve>;
+
+// The file's text: UTF-8 when it starts with the UTF-8 mark or is valid UTF-8 throughout,
+// else Windows-1252.
+QString DecoderTexteImport(const QByteArray& Octets);
+
+// Reads a decoded text line by line: a carriage return is skipped; the separator, a line
+// feed or the end ends a field; each field is trimmed of blanks and tabs.
+class TLecteurImport {
+ public:
+  TLecteurImport(const QString& Texte, QChar Separateur) : Texte(Texte), Separateur(Separateur) {}
+  bool Fin() const { return Position >= Texte.size(); }
+  // The fields of the next line; with Maximum >= 0 only the first Maximum are kept.
+  QStringList LireLigne(int Maximum = -1);
+
+ private:
+  QString Texte;
+  QChar Separateur;
+  qsizetype Position = 0;
+};
+
+// The lines of the text, minus the title line when it is skipped.
+int32_t CompterLignesImport(const QString& Texte, bool SauterTitre);
+
+// The student fields chosen for the import (catalogue kind 10, shown), in rank order, as
+// indexes into the student column names.
+std::vector<int> ChampsImportChoisis();
+
+// Applies one student line (slots indexed like the student column names); true when applied.
+bool ImporterLigneEleve(const LigneEleve& Champs);
+// Applies one links line: name, first name, birth date, then group names; true when the
+// student was found or added.
+bool ImporterLigneLiens(const QStringList& Champs);
+
+// The whole import of a decoded text; Progression gets the percent after each line.
+// The number of lines applied.
+int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, bool SauterTitre,
+                      const std::function<void(int)>& Progression = {});
+
+// The end message of an import of that kind.
+QString MessageFinImport(uint8_t Genre, int32_t Nombre);

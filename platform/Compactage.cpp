@@ -1,0 +1,176 @@
+#include "Compactage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+#include <zip.h>
+
+#include <memory>
+
+namespace {
+
+QString Texte(const char* Utf8) { return QString::fromUtf8(Utf8); }
+
+QString ErreurLibzip(int Code) {
+  zip_error_t e;
+  zip_error_init_with_code(&e, Code);
+  const QString t = QString::fromUtf8(zip_error_strerror(&e));
+  zip_error_fini(&e);
+  return t;
+}
+
+struct FermetureZip {
+  void operator()(zip_t* z) const {
+    if (z != nullptr) zip_discard(z);
+  }
+};
+using ZipOuvert = std::unique_ptr<zip_t, FermetureZip>;
+
+struct FermetureMembre {
+  void operator()(zip_file_t* f) const {
+    if (f != nullptr) zip_fclose(f);
+  }
+};
+
+void RappelProgression(zip_t*, double Fraction, void* Donnees) {
+  const auto* p = static_cast<const ProgressionZip*>(Donnees);
+  if (p != nullptr && *p) (*p)(static_cast<int>(Fraction * 100.0 + 0.5));
+}
+
+ZipOuvert OuvrirLecture(const QString& Archive, QString& Erreur) {
+  int code = 0;
+  zip_t* z = zip_open(QFile::encodeName(Archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  if (z == nullptr) Erreur = Texte("Archive illisible : ") + Archive + QStringLiteral(" (") + ErreurLibzip(code) + QLatin1Char(')');
+  return ZipOuvert(z);
+}
+
+}  // namespace
+
+bool CompacterFichierZip(const QString& Archive, const QString& Fichier, const ProgressionZip& Progression,
+                         QString& Erreur) {
+  const QFileInfo info(Fichier);
+  if (!info.isFile()) {
+    Erreur = Texte("Fichier introuvable : ") + Fichier;
+    return false;
+  }
+  int code = 0;
+  // ZIP_TRUNCATE: an old archive is replaced by zip_close's rename only, never opened.
+  ZipOuvert z(zip_open(QFile::encodeName(Archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+  if (!z) {
+    Erreur = Texte("Impossible de créer l'archive ") + Archive + QStringLiteral(" (") + ErreurLibzip(code) + QLatin1Char(')');
+    return false;
+  }
+  zip_source_t* source = zip_source_file(z.get(), QFile::encodeName(info.absoluteFilePath()).constData(), 0, -1);
+  if (source == nullptr ||
+      zip_file_add(z.get(), info.fileName().toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+    if (source != nullptr) zip_source_free(source);
+    Erreur = Texte("Impossible de compacter ") + Fichier + QStringLiteral(" (") + QString::fromUtf8(zip_strerror(z.get())) + QLatin1Char(')');
+    return false;
+  }
+  ProgressionZip progression = Progression;
+  zip_register_progress_callback_with_state(z.get(), 0.01, RappelProgression, nullptr, &progression);
+  if (zip_close(z.get()) != 0) {
+    Erreur = Texte("Impossible d'écrire l'archive ") + Archive + QStringLiteral(" (") + QString::fromUtf8(zip_strerror(z.get())) + QLatin1Char(')');
+    return false;  // discarded by the owner: the old archive stays
+  }
+  (void)z.release();
+  return true;
+}
+
+bool LireMembresZip(const QString& Archive, std::vector<MembreZip>& Membres, QString& Erreur) {
+  Membres.clear();
+  ZipOuvert z = OuvrirLecture(Archive, Erreur);
+  if (!z) return false;
+  const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    zip_stat_t s;
+    zip_stat_init(&s);
+    if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &s) != 0) {
+      Erreur = Texte("Archive illisible : ") + Archive;
+      Membres.clear();
+      return false;
+    }
+    MembreZip m;
+    m.Nom = (s.valid & ZIP_STAT_NAME) != 0 ? QString::fromUtf8(s.name) : QString();
+    m.Taille = (s.valid & ZIP_STAT_SIZE) != 0 ? s.size : 0;
+    m.Repertoire = m.Nom.endsWith(QLatin1Char('/'));
+    m.Chiffre = (s.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && s.encryption_method != ZIP_EM_NONE;
+    Membres.push_back(m);
+  }
+  return true;
+}
+
+int MembreZipAExtraire(int Nombre) {
+  if (Nombre <= 0) return -1;
+  return Nombre == 2 ? 1 : 0;
+}
+
+bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, const ProgressionZip& Progression,
+                       QString& Erreur) {
+  std::vector<MembreZip> membres;
+  if (!LireMembresZip(Archive, membres, Erreur)) return false;
+  if (Index < 0 || Index >= static_cast<int>(membres.size())) {
+    Erreur = Texte("L'archive ne contient aucun fichier à récupérer.");
+    return false;
+  }
+  const MembreZip& m = membres[static_cast<std::size_t>(Index)];
+  if (m.Repertoire || m.Chiffre) {
+    Erreur = Texte("Le membre ") + m.Nom + Texte(" de l'archive ne peut pas être récupéré.");
+    return false;
+  }
+  const QString dossier = QFileInfo(Cible).absolutePath();
+  const QStorageInfo disque(dossier);
+  if (!disque.isValid() || disque.bytesAvailable() < 0 || m.Taille > static_cast<uint64_t>(disque.bytesAvailable())) {
+    Erreur = Texte("Place insuffisante sur le disque pour récupérer ") + m.Nom;
+    return false;
+  }
+  ZipOuvert z = OuvrirLecture(Archive, Erreur);
+  if (!z) return false;
+  std::unique_ptr<zip_file_t, FermetureMembre> f(zip_fopen_index(z.get(), static_cast<zip_uint64_t>(Index), 0));
+  if (!f) {
+    Erreur = Texte("Le membre ") + m.Nom + Texte(" de l'archive ne peut pas être lu (") +
+             QString::fromUtf8(zip_strerror(z.get())) + QLatin1Char(')');
+    return false;
+  }
+  QSaveFile sortie(Cible);
+  if (!sortie.open(QIODevice::WriteOnly)) {
+    Erreur = Texte("Impossible d'écrire ") + Cible;
+    return false;
+  }
+  std::vector<char> tampon(1 << 16);
+  uint64_t lus = 0;
+  int dernier = -1;
+  for (;;) {
+    const zip_int64_t n = zip_fread(f.get(), tampon.data(), tampon.size());
+    if (n < 0) {
+      Erreur = Texte("Archive endommagée : ") + Archive + QStringLiteral(" (") +
+               QString::fromUtf8(zip_file_strerror(f.get())) + QLatin1Char(')');
+      sortie.cancelWriting();
+      return false;
+    }
+    if (n == 0) break;
+    lus += static_cast<uint64_t>(n);
+    if (lus > m.Taille || sortie.write(tampon.data(), n) != n) {
+      Erreur = lus > m.Taille ? Texte("Archive endommagée : ") + Archive : Texte("Impossible d'écrire ") + Cible;
+      sortie.cancelWriting();
+      return false;
+    }
+    const int p = m.Taille > 0 ? static_cast<int>(lus * 100 / m.Taille) : 100;
+    if (p != dernier && Progression) Progression(p);
+    dernier = p;
+  }
+  if (lus != m.Taille) {
+    Erreur = Texte("Archive endommagée : ") + Archive;
+    sortie.cancelWriting();
+    return false;
+  }
+  if (!sortie.commit()) {
+    Erreur = Texte("Impossible d'écrire ") + Cible;
+    return false;
+  }
+  if (Progression) Progression(100);
+  return true;
+}

@@ -1,0 +1,36 @@
+// Zip archives of one base file, over libzip: archiving a file under its own name, listing
+// an archive's members and extracting one member, by its index, to a path the caller chose.
+// A member's name is never used as a path. Progress is reported in percent.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+using ProgressionZip = std::function<void(int Pourcentage)>;
+
+struct MembreZip {
+  QString Nom;
+  uint64_t Taille = 0;
+  bool Repertoire = false;
+  bool Chiffre = false;
+};
+
+// Writes Archive holding Fichier under its file name only. The archive is written to a
+// temporary file and replaces an existing one only when complete. False, with Erreur, on failure.
+bool CompacterFichierZip(const QString& Archive, const QString& Fichier, const ProgressionZip& Progression,
+                         QString& Erreur);
+
+// The members of Archive, in their order. False, with Erreur, when it cannot be read.
+bool LireMembresZip(const QString& Archive, std::vector<MembreZip>& Membres, QString& Erreur);
+
+// The member kept from an archive of Nombre members: the second of two, else the first; -1 for none.
+int MembreZipAExtraire(int Nombre);
+
+// Writes member Index of Archive to Cible through a temporary file in Cible's folder, renamed
+// when complete. A folder or an encrypted member, a member larger than the free space, a
+// damaged member: false, with Erreur, and Cible as it was.
+bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, const ProgressionZip& Progression,
+                       QString& Erreur);

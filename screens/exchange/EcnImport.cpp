@@ -1,0 +1,307 @@
+#include "EcnImport.h"
+
+#include "EcnDonnees.h"
+#include "KalColon.h"
+#include "KalEntite.h"
+#include "KalFichier.h"
+#include "KalImportASCII.h"
+#include "KalShell.h"
+#include "ParamRegistre.h"
+#include "TableInd.h"
+#include "Traduc.h"
+#include "VCLGraphique.h"
+#include "VCLSelection.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+QString RepertoireImportASCII;
+
+namespace {
+
+QString U(const char* Texte) { return QString::fromUtf8(Texte); }
+
+constexpr TCouleur CouleurEchec = 0x00404080;
+
+bool LireColonneImport(uint32_t Numero, TypeColonne& Colonne) {
+  if (TableColonnes == nullptr || Numero == 0) return false;
+  GardePosition garde(TableColonnes, PileTable(TableColonnes));
+  AllerAEnregistrement(TableColonnes, Numero);
+  if (StatutTable != StatutTrouve) return false;
+  Colonne = *TableColonnes;
+  return true;
+}
+
+uint32_t ElementLigne(const TVekStringList* Liste, const TypeTableauIndices& Elements, int32_t ARow) {
+  const int32_t i = ARow - Liste->FixedRows() + 1;
+  return i >= 1 && static_cast<uint32_t>(i) <= Elements.Nombre ? Elements[static_cast<uint32_t>(i)] : 0;
+}
+
+// One column 150 pixels wide: the field's long title in bold, the name field in red.
+void DefinirColonneChamps(TVekStringList* Liste, const TypeTableauIndices& Elements, bool Destination) {
+  Liste->ViderColonnes();
+  Liste->AjouterColonne(
+      QStringLiteral("TitreLong"), 150, {}, {},
+      [Liste, &Elements, Destination](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
+        TypeColonne c;
+        if (!LireColonneImport(ElementLigne(Liste, Elements, ARow), c)) return;
+        const TCouleur couleur = Destination && c.Nom == "ColEleveNom" ? clRed : 0;
+        DessinerTexteCellule(L, R, Etat, c.TitreLong.EnQString(), Qt::AlignLeft, couleur);
+      },
+      {}, QString());
+  Liste->ReconstruireColonnes();
+  Liste->SetFixedRows(0);
+  QFont f = Liste->font();
+  f.setBold(true);
+  Liste->setFont(f);
+}
+
+void Colorer(QLabel* Label, TCouleur Couleur) {
+  QPalette p = Label->palette();
+  p.setColor(QPalette::WindowText, CouleurQt(Couleur));
+  Label->setPalette(p);
+}
+
+}  // namespace
+
+TFicheImport::TFicheImport(uint8_t Genre, QWidget* Parent) : QDialog(Parent), FGenre(Genre) {
+  setObjectName(QStringLiteral("FicheImport"));
+  setWindowTitle(U("Importation de données ASCII"));
+  auto* principal = new QVBoxLayout(this);
+  TitreImport = new QLabel(this);
+  QFont gras = TitreImport->font();
+  gras.setBold(true);
+  TitreImport->setFont(gras);
+  principal->addWidget(TitreImport);
+
+  GroupBoxFormat = new QGroupBox(U("Séparateur de champs"), this);
+  auto* format = new QHBoxLayout(GroupBoxFormat);
+  SelTab = new QRadioButton(U("Tabulation"), GroupBoxFormat);
+  SelVirgule = new QRadioButton(U("Virgule"), GroupBoxFormat);
+  SelPointVirgule = new QRadioButton(U("Point Virgule"), GroupBoxFormat);
+  SelAutre = new QRadioButton(U("Autre :"), GroupBoxFormat);
+  EditAutre = new QLineEdit(GroupBoxFormat);
+  EditAutre->setMaxLength(1);
+  EditAutre->setFixedWidth(24);
+  for (QWidget* w : std::initializer_list<QWidget*>{SelTab, SelVirgule, SelPointVirgule, SelAutre, EditAutre}) format->addWidget(w);
+  principal->addWidget(GroupBoxFormat);
+  CheckSauterTitre = new QCheckBox(U("La première ligne contient les titres"), this);
+  principal->addWidget(CheckSauterTitre);
+
+  GroupBoxFichier = new QGroupBox(U("Fichier à importer"), this);
+  auto* fichier = new QHBoxLayout(GroupBoxFichier);
+  EditNomFichier = new QLineEdit(GroupBoxFichier);
+  BtnParcourir = new QPushButton(U("Parcourir ..."), GroupBoxFichier);
+  fichier->addWidget(EditNomFichier, 1);
+  fichier->addWidget(BtnParcourir);
+  principal->addWidget(GroupBoxFichier);
+
+  GroupBoxChamps = new QGroupBox(U("Champs à importer"), this);
+  auto* champs = new QVBoxLayout(GroupBoxChamps);
+  auto* titres = new QHBoxLayout;
+  PanelTitreOrigine = new QLabel(U("Champs possibles"), GroupBoxChamps);
+  PanelTitreDestination = new QLabel(U("Champs à importer"), GroupBoxChamps);
+  titres->addWidget(PanelTitreOrigine);
+  titres->addStretch();
+  titres->addWidget(PanelTitreDestination);
+  champs->addLayout(titres);
+  VekSelectionChamps = new TVekSelection(GroupBoxChamps);
+  VekSelectionChamps->setObjectName(QStringLiteral("VekSelectionChamps"));
+  VekSelectionChamps->setFixedSize(420, 220);
+  DefinirColonneChamps(VekSelectionChamps->ListeOrigine, VekSelectionChamps->ElementsOrigine, false);
+  DefinirColonneChamps(VekSelectionChamps->ListeDestination, VekSelectionChamps->ElementsDestination, true);
+  VekSelectionChamps->SurRequetePassage = [this](TVekSelection*, uint32_t Element) { return SurRequetePassage(Element); };
+  VekSelectionChamps->OnListeChange = [this](TVekSelection*) { ListeChange(); };
+  VekSelectionChamps->OnClicUp = [this](TVekSelection*, uint32_t, uint32_t) { ListeChange(); };
+  VekSelectionChamps->OnClicDown = [this](TVekSelection*, uint32_t, uint32_t) { ListeChange(); };
+  VekSelectionChamps->SurSauverOrigine = VekSelectionChamps->SurSauverDestination = [](TVekSelection*) {
+    if (TableColonnes != nullptr) EmpilerPositionEntite(TableColonnes, PileTable(TableColonnes));
+  };
+  VekSelectionChamps->SurRestaurerOrigine = VekSelectionChamps->SurRestaurerDestination = [](TVekSelection*) {
+    if (TableColonnes != nullptr) DepilerPositionEntite(TableColonnes, PileTable(TableColonnes));
+  };
+  champs->addWidget(VekSelectionChamps);
+  principal->addWidget(GroupBoxChamps);
+  LabelCommentaire = new QLabel(this);
+  principal->addWidget(LabelCommentaire);
+
+  GroupBoxContenu = new QGroupBox(this);
+  auto* contenu = new QVBoxLayout(GroupBoxContenu);
+  Commentaire = new QLabel(GroupBoxContenu);
+  JaugeImport = new QProgressBar(GroupBoxContenu);
+  JaugeImport->setRange(0, 100);
+  contenu->addWidget(Commentaire);
+  contenu->addWidget(JaugeImport);
+  principal->addWidget(GroupBoxContenu);
+
+  auto* boutons = new QHBoxLayout;
+  BtnImporter = new QPushButton(U("Importer"), this);
+  BtnAnnuler = new QPushButton(U("Annuler"), this);
+  boutons->addStretch();
+  boutons->addWidget(BtnImporter);
+  boutons->addWidget(BtnAnnuler);
+  principal->addLayout(boutons);
+
+  for (QRadioButton* b : {SelTab, SelVirgule, SelPointVirgule, SelAutre})
+    connect(b, &QRadioButton::toggled, this, [this] { TesterActivationBoutonImporter(); });
+  connect(EditAutre, &QLineEdit::textChanged, this, [this] { TesterActivationBoutonImporter(); });
+  connect(EditNomFichier, &QLineEdit::textChanged, this, [this] { TesterActivationBoutonImporter(); });
+  connect(CheckSauterTitre, &QCheckBox::toggled, this, [this] { TesterActivationBoutonImporter(); });
+  connect(BtnParcourir, &QPushButton::clicked, this, [this] { BtnParcourirClick(); });
+  connect(BtnImporter, &QPushButton::clicked, this, [this] { BtnValiderClick(); });
+  connect(BtnAnnuler, &QPushButton::clicked, this, [this] { reject(); });
+  FormShow();
+}
+
+void TFicheImport::FormShow() {
+  const bool eleves = FGenre == ImportEleves;
+  TitreImport->setText(QString(7, QLatin1Char(' ')) + (eleves ? Traduire("EcnImportEleves", U("Importation d'élèves"))
+                                                               : Traduire("EcnImportGroupes", U("Importation des liens élève/groupe"))));
+  LabelCommentaire->setVisible(!eleves);
+  GroupBoxChamps->setVisible(eleves);
+  if (eleves)
+    RemplirChamps();
+  else
+    LabelCommentaire->setText(U("Chaque ligne doit correspondre à un élève avec les champs suivants :\n\n"
+                                "    son nom,\n    son prénom,\n    sa date de naissance,\n    la liste de ses groupes."));
+  JaugeImport->setValue(0);
+  EditNomFichier->setText(RepertoireImportASCII);
+  CheckSauterTitre->setChecked(OptionImport != 0);
+  switch (SeparateurImport) {
+    case '\t': SelTab->setChecked(true); break;
+    case ',': SelVirgule->setChecked(true); break;
+    case ';': SelPointVirgule->setChecked(true); break;
+    default:
+      SelAutre->setChecked(true);
+      EditAutre->setText(QString(QChar(SeparateurImport)));
+      break;
+  }
+  TesterActivationBoutonImporter();
+}
+
+QChar TFicheImport::Separateur() const {
+  if (SelVirgule->isChecked()) return u',';
+  if (SelPointVirgule->isChecked()) return u';';
+  if (SelAutre->isChecked()) return EditAutre->text().isEmpty() ? QChar() : EditAutre->text().front();
+  return u'\t';
+}
+
+void TFicheImport::TesterActivationBoutonImporter() {
+  bool ok = false;
+  FLignes = 0;
+  const QFileInfo info(EditNomFichier->text());
+  if (!info.isFile()) {
+    Commentaire->setText(U("Sélectionnez le fichier à importer..."));
+  } else {
+    RepertoireImportASCII = info.absolutePath() + QLatin1Char('/');
+    if (SelAutre->isChecked() && EditAutre->text().isEmpty()) {
+      Commentaire->setText(U("Sélectionnez un séparateur de champs..."));
+    } else if (FGenre == ImportEleves && VekSelectionChamps->ElementsDestination.Nombre == 0) {
+      Commentaire->setText(U("Sélectionnez les champs à importer..."));
+    } else {
+      QFile f(info.absoluteFilePath());
+      if (f.open(QIODevice::ReadOnly)) FLignes = CompterLignesImport(DecoderTexteImport(f.readAll()), CheckSauterTitre->isChecked());
+      if (FLignes > 0) {
+        Commentaire->setText(U("Le fichier contient ") + QString::number(FLignes) + U(" élève") +
+                             (FLignes > 1 ? QStringLiteral("s") : QString()));
+        Colorer(Commentaire, clGreen);
+        ok = true;
+      } else {
+        Commentaire->setText(U("Aucun article lisible dans ce fichier !"));
+      }
+    }
+  }
+  if (!ok) Colorer(Commentaire, CouleurEchec);
+  BtnImporter->setEnabled(ok);
+}
+
+void TFicheImport::BtnParcourirClick() {
+  QString dossier = QFileInfo(EditNomFichier->text()).absolutePath();
+  if (EditNomFichier->text().isEmpty() || !QFileInfo(dossier).isDir()) {
+    LireParametreSession(QStringLiteral("Base import ASCII"), dossier);
+    if (dossier.isEmpty() || !QFileInfo(dossier).isDir()) dossier = FichierKAL.Repertoire();
+  }
+  const QString chemin = QFileDialog::getOpenFileName(this, U("Fichier à importer"), dossier,
+                                                      U("Fichiers texte (*.txt *.TXT);;Tous les fichiers (*)"));
+  if (chemin.isEmpty()) return;
+  EditNomFichier->setText(chemin);
+  EcrireParametreSession(QStringLiteral("Base import ASCII"), QFileInfo(chemin).absolutePath() + QLatin1Char('/'));
+}
+
+void TFicheImport::BtnValiderClick() {
+  const QChar separateur = Separateur();
+  if (separateur.isNull()) return;
+  BtnAnnuler->setEnabled(false);
+  BtnImporter->setEnabled(false);
+  SeparateurImport = separateur.unicode();
+  OptionImport = CheckSauterTitre->isChecked() ? 1 : 0;
+  QFile f(EditNomFichier->text());
+  int32_t n = 0;
+  if (f.open(QIODevice::ReadOnly))
+    n = ImporterTexte(DecoderTexteImport(f.readAll()), FGenre, separateur, CheckSauterTitre->isChecked(),
+                      [this](int p) { JaugeImport->setValue(p); });
+  JaugeImport->setValue(100);
+  Commentaire->setText(MessageFinImport(FGenre, n));
+  Colorer(Commentaire, clYellow);
+  BtnAnnuler->setText(U("  Fermer"));
+  BtnAnnuler->setEnabled(true);
+}
+
+void TFicheImport::RemplirChamps() {
+  TVekSelection* s = VekSelectionChamps;
+  ViderEnsemble(s->ElementsOrigine);
+  ViderEnsemble(s->ElementsDestination);
+  s->ListeOrigine->ViderSelection();
+  s->ListeDestination->ViderSelection();
+  if (TableColonnes != nullptr) {
+    GardePosition garde(TableColonnes, PileTable(TableColonnes));
+    TableColonnes->Genre = GenreElevesImport;
+    TableColonnes->Rang = 0;
+    ChercherCle(TableColonnes, 2);
+    while (StatutTable > 0 && TableColonnes->Genre == GenreElevesImport) {
+      if ((TableColonnes->Drapeaux & ColonneAutorisee) != 0 && TableColonnes->Rang > 0)
+        s->AjouterElement(NumeroEnregistrement(TableColonnes), (TableColonnes->Drapeaux & ColonneAffichee) != 0);
+      EnregistrementSuivant(TableColonnes, 2);
+    }
+  }
+  s->Actualiser();
+  s->ListeOrigine->update();
+  s->ListeDestination->update();
+}
+
+bool TFicheImport::SurRequetePassage(uint32_t Element) const {
+  TypeColonne c;
+  return !LireColonneImport(Element, c) || !(c.Nom == "ColEleveNom");
+}
+
+void TFicheImport::ListeChange() {
+  QStringList destination;
+  const TypeTableauIndices& d = VekSelectionChamps->ElementsDestination;
+  for (uint32_t i = 1; i <= d.Nombre; ++i) {
+    TypeColonne c;
+    if (LireColonneImport(d[i], c)) destination << c.Nom.EnQString();
+  }
+  for (const QString& n : NomsColonnesGenre(GenreElevesImport))
+    AfficherColonneCatalogue(GenreElevesImport, n, destination.contains(n));
+  // The fields to import are ranked in the destination's order.
+  NumeroterColonnesAffichees(GenreElevesImport, destination);
+  RemplirChamps();
+  TesterActivationBoutonImporter();
+}
+
+void AfficherImportASCII(uint8_t Genre) {
+  TFicheImport fiche(Genre, QApplication::activeWindow());
+  fiche.exec();
+}

@@ -1,0 +1,115 @@
+#include "EcnImport.h"
+
+#include "InteractionScriptee.h"
+#include "KalColon.h"
+#include "KalEleve.h"
+#include "KalFichier.h"
+#include "KalImportASCII.h"
+#include "KalShell.h"
+#include "TableInd.h"
+#include "VCLSelection.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EcnImportTest : public ::testing::Test {
+ protected:
+  QTemporaryDir D;
+  InteractionScriptee Interaction;
+  static void SetUpTestSuite() {
+    if (TableColonnes == nullptr) ConstruireCatalogueColonnes();
+  }
+  void SetUp() override {
+    FixerInteraction(&Interaction);
+    EntreeEnseignant = false;
+    ASSERT_TRUE(NouvelleBase());
+    InitialiserOptionsImport();
+    RepertoireImportASCII.clear();
+    for (const QString& n : NomsColonnesGenre(GenreElevesImport)) AfficherColonneCatalogue(GenreElevesImport, n, false);
+    for (const char* n : {"ColEleveNom", "ColElevePrenom"}) AfficherColonneCatalogue(GenreElevesImport, n, true);
+    NumeroterColonnesAffichees(GenreElevesImport, {"ColEleveNom", "ColElevePrenom"});
+  }
+  void TearDown() override {
+    LibererBase();
+    FixerInteraction(nullptr);
+  }
+  QString Fichier(const QByteArray& Contenu) {
+    QFile f(D.filePath("eleves.txt"));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Contenu);
+    return f.fileName();
+  }
+};
+
+TEST_F(EcnImportTest, ImporterUneListeDEleves) {
+  TFicheImport f(ImportEleves);
+  EXPECT_EQ(f.TitreImport->text(), QString::fromUtf8("       Importation d'élèves"));
+  EXPECT_FALSE(f.GroupBoxChamps->isHidden());
+  EXPECT_TRUE(f.SelTab->isChecked());
+  EXPECT_EQ(f.VekSelectionChamps->ElementsDestination.Nombre, 2u);
+  EXPECT_EQ(f.Commentaire->text(), QString::fromUtf8("Sélectionnez le fichier à importer..."));
+  EXPECT_FALSE(f.BtnImporter->isEnabled());
+  f.EditNomFichier->setText(Fichier("DUPONT\tMarie\nDURAND\tPaul\n"));
+  EXPECT_EQ(f.Commentaire->text(), QString::fromUtf8("Le fichier contient 2 élèves"));
+  EXPECT_TRUE(f.BtnImporter->isEnabled());
+  f.CheckSauterTitre->setChecked(true);
+  EXPECT_EQ(f.Commentaire->text(), QString::fromUtf8("Le fichier contient 1 élève"));
+  f.SelAutre->setChecked(true);
+  EXPECT_EQ(f.Commentaire->text(), QString::fromUtf8("Sélectionnez un séparateur de champs..."));
+  EXPECT_FALSE(f.BtnImporter->isEnabled());
+  f.SelTab->setChecked(true);
+  f.CheckSauterTitre->setChecked(false);
+  f.BtnImporter->click();
+  EXPECT_EQ(f.Commentaire->text(), QString::fromUtf8("2 articles ont pu être créés !"));
+  EXPECT_EQ(f.JaugeImport->value(), 100);
+  EXPECT_EQ(f.BtnAnnuler->text(), "  Fermer");
+  EXPECT_TRUE(f.BtnAnnuler->isEnabled());
+  int eleves = 0;
+  for (uint32_t k = 1; k <= NumeroMaximalTable(TableEleves); ++k)
+    if (auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, k)); e != nullptr && e->Nom.Taille() > 0) ++eleves;
+  EXPECT_EQ(eleves, 2);
+  EXPECT_EQ(SeparateurImport, '\t');
+  EXPECT_EQ(RepertoireImportASCII, D.path() + '/');
+}
+
+TEST_F(EcnImportTest, LeChampNomResteAImporter) {
+  TFicheImport f(ImportEleves);
+  TVekSelection* s = f.VekSelectionChamps;
+  // Every field back to the origin: the name is refused and stays.
+  s->Aucun();
+  ASSERT_EQ(s->ElementsDestination.Nombre, 1u);
+  EXPECT_EQ(ChampsImportChoisis(), std::vector<int>{1});
+}
+
+TEST_F(EcnImportTest, LesLiensEtLeSeparateurMemorise) {
+  SeparateurImport = '|';
+  TFicheImport f(ImportLiensGroupes);
+  EXPECT_EQ(f.TitreImport->text(), QString::fromUtf8("       Importation des liens élève/groupe"));
+  EXPECT_TRUE(f.GroupBoxChamps->isHidden());
+  EXPECT_TRUE(f.LabelCommentaire->text().startsWith(QString::fromUtf8("Chaque ligne doit correspondre à un élève")));
+  EXPECT_TRUE(f.SelAutre->isChecked());
+  EXPECT_EQ(f.EditAutre->text(), "|");
+  f.EditNomFichier->setText(Fichier("PETIT|Jean|05/06/2011|LATIN\n"));
+  f.BtnImporter->click();
+  EXPECT_EQ(f.Commentaire->text(), QString::fromUtf8("1 élève a pu être traité !"));
+}
+
+TEST_F(EcnImportTest, UnFichierVide) {
+  TFicheImport f(ImportEleves);
+  f.EditNomFichier->setText(Fichier(""));
+  EXPECT_EQ(f.Commentaire->text(), QString::fromUtf8("Aucun article lisible dans ce fichier !"));
+  EXPECT_FALSE(f.BtnImporter->isEnabled());
+}
+
+}  // namespace

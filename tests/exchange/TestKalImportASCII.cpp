@@ -1,0 +1,228 @@
+#include "KalImportASCII.h"
+
+#include "InteractionScriptee.h"
+#include "KalClasse.h"
+#include "KalColon.h"
+#include "KalEleve.h"
+#include "KalFichier.h"
+#include "KalGroupe.h"
+#include "KalMatiere.h"
+#include "KalRelationGroupeEleve.h"
+#include "KalRelationMatiereEleve.h"
+#include "KalResponsable.h"
+#include "KalShell.h"
+#include "Dates.h"
+#include "TableInd.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+template <class T>
+std::vector<T> Enregistrements(T* Table) {
+  std::vector<T> l;
+  for (uint32_t k = 1; k <= NumeroMaximalTable(Table); ++k)
+    if (const void* p = EnregistrementStocke(Table, k)) {
+      T r;
+      std::memcpy(static_cast<void*>(&r), p, sizeof r);
+      l.push_back(r);
+    }
+  return l;
+}
+
+class KalImportASCIITest : public ::testing::Test {
+ protected:
+  InteractionScriptee Interaction;
+  QLocale Avant;
+  static void SetUpTestSuite() {
+    if (TableColonnes == nullptr) ConstruireCatalogueColonnes();
+  }
+  void SetUp() override {
+    Avant = QLocale();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    FixerInteraction(&Interaction);
+    EntreeEnseignant = false;
+    ASSERT_TRUE(NouvelleBase());
+  }
+  void TearDown() override {
+    LibererBase();
+    FixerInteraction(nullptr);
+    QLocale::setDefault(Avant);
+  }
+  // The chosen student fields, in that order.
+  void Choisir(const QStringList& Mots) {
+    for (const QString& n : NomsColonnesGenre(GenreElevesImport)) ModifierDrapeauxColonne(GenreElevesImport, n, false, ColonneAffichee);
+    QStringList noms;
+    for (const QString& m : Mots) {
+      noms << "ColEleve" + m;
+      ModifierDrapeauxColonne(GenreElevesImport, "ColEleve" + m, true, ColonneAffichee);
+    }
+    NumeroterColonnesAffichees(GenreElevesImport, noms);
+  }
+  std::vector<TypeEleve> Eleves() {
+    std::vector<TypeEleve> l;
+    for (const TypeEleve& e : Enregistrements(TableEleves))
+      if (e.Nom.Taille() > 0) l.push_back(e);
+    return l;
+  }
+  QString NomClasse(uint32_t k) {
+    for (uint32_t i = 1; i <= NumeroMaximalTable(TableClasses); ++i)
+      if (i == k) {
+        TypeClasse c;
+        std::memcpy(static_cast<void*>(&c), EnregistrementStocke(TableClasses, i), sizeof c);
+        return c.Nom.EnQString();
+      }
+    return QString();
+  }
+};
+
+TEST_F(KalImportASCIITest, LesChampsChoisisEtLaClasse) {
+  Choisir({"Nom", "Prenom", "Classe"});
+  EXPECT_EQ(ChampsImportChoisis(), (std::vector<int>{1, 2, 5}));
+  // Twice the same line: one student, in 4B created for him; extra fields ignored.
+  EXPECT_EQ(ImporterTexte("DUPONT;Marie;4B;en trop\r\nDUPONT;Marie;4B\r\n", ImportEleves, ';', false), 2);
+  auto l = Eleves();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0].Prenoms.EnQString(), "Marie");
+  EXPECT_EQ(NomClasse(l[0].Annees[1].Classe), "4B");
+  EXPECT_TRUE(FichierKAL.Modifie());
+  // Imported again without a class: he stays in 4B; with another class he moves.
+  Choisir({"Nom", "Prenom"});
+  EXPECT_EQ(ImporterTexte("DUPONT;Marie\n", ImportEleves, ';', false), 1);
+  EXPECT_EQ(NomClasse(Eleves()[0].Annees[1].Classe), "4B");
+  Choisir({"Nom", "Prenom", "Classe"});
+  EXPECT_EQ(ImporterTexte("DUPONT;Marie;3C\n", ImportEleves, ';', false), 1);
+  ASSERT_EQ(Eleves().size(), 1u);
+  EXPECT_EQ(NomClasse(Eleves()[0].Annees[1].Classe), "3C");
+}
+
+TEST_F(KalImportASCIITest, CasDeLecture) {
+  Choisir({"Nom", "Prenom", "Naissance", "Sexe"});
+  const QString demain = QLocale().toString(QDate::currentDate().addDays(1), QLocale::ShortFormat);
+  const QString aujourdhui = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+  struct Cas {
+    QString Texte;
+    QString Prenom;
+    bool AvecDate;
+    uint8_t Sexe;
+  };
+  const Cas cas[] = {
+      {"MARTIN\tLouis\t03/04/2012\tM\n", "Louis", true, 0},
+      {"MARTIN\tLouise\t" + demain + "\tf\n", "Louise", false, 1},
+      {"MARTIN\tLouisa\t" + aujourdhui + "\n", "Louisa", false, 0},
+      {"MARTIN\tLou\t31/02/2012\n", "Lou", false, 0},
+      {"  MARTIN \t\tLuc\t\n", "", false, 0},  // fewer: the empty first name stays empty
+      {"MARTIN\tX\t\tF", "X", false, 1},       // no final line break: its last character kept
+  };
+  for (const Cas& c : cas) {
+    LibererBase();
+    ASSERT_TRUE(NouvelleBase());
+    EXPECT_EQ(ImporterTexte(c.Texte, ImportEleves, '\t', false), 1) << c.Texte.toStdString();
+    auto l = Eleves();
+    ASSERT_EQ(l.size(), 1u) << c.Texte.toStdString();
+    EXPECT_EQ(l[0].Nom.EnQString(), "MARTIN");
+    EXPECT_EQ(l[0].Prenoms.EnQString(), c.Prenom) << c.Texte.toStdString();
+    EXPECT_EQ(l[0].DateNaissance != 0, c.AvecDate) << c.Texte.toStdString();
+    EXPECT_EQ(l[0].Sexe, c.Sexe) << c.Texte.toStdString();
+  }
+}
+
+TEST_F(KalImportASCIITest, LeTitreEtLesLignes) {
+  struct Cas {
+    const char* Texte;
+    bool Titre;
+    int32_t Lignes;
+  };
+  for (Cas c : {Cas{"", false, 0}, Cas{"a\n", false, 1}, Cas{"a\nb", false, 2}, Cas{"titre\r\na\r\n", true, 1},
+                Cas{"titre", true, 0}}) {
+    EXPECT_EQ(CompterLignesImport(c.Texte, c.Titre), c.Lignes) << c.Texte;
+  }
+  Choisir({"Nom"});
+  EXPECT_EQ(ImporterTexte("Nom\nDURAND\n", ImportEleves, '\t', true), 1);
+  ASSERT_EQ(Eleves().size(), 1u);
+  EXPECT_EQ(Eleves()[0].Nom.EnQString(), "DURAND");
+}
+
+TEST_F(KalImportASCIITest, UnChampTresLongEtLesAccents) {
+  TLecteurImport l(QString(10000, 'x') + ";fin", ';');
+  const QStringList champs = l.LireLigne();
+  ASSERT_EQ(champs.size(), 2);
+  EXPECT_EQ(champs[0].size(), LongueurChampImport);
+  EXPECT_EQ(champs[1], "fin");
+  QStringEncoder ansi("windows-1252");
+  const QByteArray cp1252 = ansi(QString::fromUtf8("Hélène;Œuvre\n"));
+  EXPECT_EQ(DecoderTexteImport(cp1252), QString::fromUtf8("Hélène;Œuvre\n"));
+  EXPECT_EQ(DecoderTexteImport(QString::fromUtf8("Hélène").toUtf8()), QString::fromUtf8("Hélène"));
+  EXPECT_EQ(DecoderTexteImport("\xEF\xBB\xBFH\xC3\xA9l\xC3\xA8ne"), QString::fromUtf8("Hélène"));
+  Choisir({"Nom", "Prenom"});
+  EXPECT_EQ(ImporterTexte(DecoderTexteImport(ansi(QString::fromUtf8("MÉRIEUX;Hélène\n"))), ImportEleves, ';', false), 1);
+  ASSERT_EQ(Eleves().size(), 1u);
+  EXPECT_EQ(Eleves()[0].Prenoms.EnQString(), QString::fromUtf8("Hélène"));
+  EXPECT_EQ(Eleves()[0].Nom.EnQString(), QString::fromUtf8("MÉRIEUX"));
+}
+
+TEST_F(KalImportASCIITest, LesLiensElevesGroupes) {
+  EXPECT_EQ(ImporterTexte("PETIT;Jean;05/06/2011;LATIN;GREC\nPETIT;Jean;05/06/2011;LATIN\n", ImportLiensGroupes, ';',
+                          false),
+            2);
+  auto l = Eleves();
+  ASSERT_EQ(l.size(), 1u);
+  std::vector<QString> groupes;
+  for (const TypeRelationGroupeEleve& r : Enregistrements(TableRelationsGroupeEleve)) {
+    TypeGroupe g;
+    std::memcpy(static_cast<void*>(&g), EnregistrementStocke(TableGroupes, r.Groupe), sizeof g);
+    groupes.push_back(g.Nom.EnQString());
+  }
+  std::sort(groupes.begin(), groupes.end());
+  EXPECT_EQ(groupes, (std::vector<QString>{"GREC", "LATIN"}));
+}
+
+TEST_F(KalImportASCIITest, OptionsEtResponsables) {
+  Choisir({"Nom", "Option1", "Resp1Nom", "Resp1CP", "Resp2Nom", "Resp2CP", "Resp2Ville"});
+  const QString ligne = QString::fromUtf8("ROUX;Espagnol renforcé;ROUX;75011;BLANC;69001;Lyon\n");
+  EXPECT_EQ(ImporterTexte(ligne + ligne, ImportEleves, ';', false), 2);
+  const auto eleves = Eleves();
+  ASSERT_EQ(eleves.size(), 1u);
+  uint32_t matiere = 0;
+  for (uint32_t k = 1; k <= NumeroMaximalTable(TableMatieres); ++k)
+    if (auto* m = static_cast<const TypeMatiere*>(EnregistrementStocke(TableMatieres, k));
+        m != nullptr && m->Libelle.EnQString() == QString::fromUtf8("Espagnol renforcé")) {
+      matiere = k;
+      EXPECT_EQ(m->Code.EnQString(), "ESPAGN");
+    }
+  ASSERT_NE(matiere, 0u);
+  int options = 0;
+  for (const TypeRelationMatiereEleve& r : Enregistrements(TableRelationsMatiereEleve))
+    if (r.Matiere == matiere && r.Annee == 1) {
+      ++options;
+      EXPECT_EQ(r.Rang, 1u);
+    }
+  EXPECT_EQ(options, 1);  // the same line twice gives the option once
+  ASSERT_NE(eleves[0].Responsable, 0u);
+  TypeResponsable r;
+  std::memcpy(static_cast<void*>(&r), EnregistrementStocke(TableResponsables, eleves[0].Responsable), sizeof r);
+  EXPECT_EQ(r.Parties[0].Nom.EnQString(), "ROUX");
+  EXPECT_EQ(r.Parties[0].Destinataire, 1);
+  EXPECT_EQ(r.Parties[1].Ville.EnQString(), "Lyon");
+  EXPECT_EQ(r.Parties[1].Destinataire, 1);  // its own address, another postcode
+}
+
+TEST(KalImportASCII, MessagesDeFin) {
+  struct Cas {
+    uint8_t Genre;
+    int32_t N;
+    const char* Texte;
+  };
+  for (Cas c : {Cas{ImportEleves, 0, "Aucun article n'a été créé !"}, Cas{ImportEleves, 1, "1 article a pu être créé !"},
+                Cas{ImportEleves, 3, "3 articles ont pu être créés !"}, Cas{ImportLiensGroupes, 0, "Aucun élève n'a été traité !"},
+                Cas{ImportLiensGroupes, 1, "1 élève a pu être traité !"}, Cas{ImportLiensGroupes, 2, "2 élèves ont pu être traités !"}})
+    EXPECT_EQ(MessageFinImport(c.Genre, c.N), QString::fromUtf8(c.Texte));
+}
+
+}  // namespace
