@@ -10,6 +10,7 @@
 #include "EcnExtractionDevoir.h"
 #include "EcnInactivite.h"
 #include "EcnLogo.h"
+#include "EcnLstDevoir.h"
 #include "EcnLstClasse.h"
 #include "EcnLstEleve.h"
 #include "EcnLstGroupe.h"
@@ -30,6 +31,7 @@
 #include "KalColon.h"
 #include "KalFichier.h"
 #include "KalGEP.h"
+#include "KalLstDevoir.h"
 #include "KalSaisie.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
@@ -112,6 +114,12 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
   int32_t AfficherParametres(uint8_t Onglet) override { return ::AfficherParametres(Onglet); }
   void AfficherExtractionProfesseurs() override { ::AfficherExtractionProfesseurs(); }
   void AfficherExtractionDevoirs() override { ::AfficherExtractionDevoirs(); }
+  bool ListeDevoirsAffichee() override { return ::ListeDevoirsAffichee; }
+  int NombreDevoirsSelectionnes() override {
+    return ::ListeDevoirsAffichee && FicheListeDevoir != nullptr
+               ? static_cast<int>(FicheListeDevoir->ListeDesDevoirs->NombreLignesSelectionnees())
+               : 0;
+  }
   void AfficherConstructionBaseGEP() override {
     if (FicheBasesGEP1 != nullptr) {
       AnnulerLiberationFiche(FicheBasesGEP1);
