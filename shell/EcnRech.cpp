@@ -286,7 +286,8 @@ void TRechercheFichiers::RechercheGenerale(const QString& Racine) {
   QSet<QString> vus;  // a folder mounted twice is walked once
   auto parcourir = [&](QStringList& Source, QStringList& Cible) {
     Cible.clear();
-    for (const QString& d : Source) {
+    const QStringList dossiers = Source;  // the events handled below may reach the dialog
+    for (const QString& d : dossiers) {
       TraiterMessagesEnAttente();
       if (garde.isNull() || RechercheArretee) return false;
       const QString c = Canonique(d);

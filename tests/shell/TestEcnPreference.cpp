@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 int Marquages = 0;
@@ -172,6 +175,46 @@ TEST_F(Preferences, LesElementsDuMenuOuvrentLeursPages) {
     Menus->Element(QString::fromLatin1(nom))->trigger();
   }
   EXPECT_EQ(pages, (std::vector<int>{0, 1, 1}));
+}
+
+// An area that notes what the dispatcher asks of it.
+class ZoneNotee : public TZoneEcran {
+ public:
+  ZoneNotee(uint8_t Numero, std::vector<std::string>& Journal) : TZoneEcran(GenreOnglet, Numero), J(Journal) {}
+  void Afficher(QWidget*, int32_t SousOnglet) override { J.push_back("afficher " + std::to_string(SousOnglet)); }
+  void Masquer() override {}
+  void Rafraichir(uint8_t) override { J.push_back("rafraichir"); }
+  void Retailler() override {}
+  std::vector<std::string>& J;
+};
+
+TEST_F(Preferences, LaFermetureRameneLesResultatsSurClassesEtRafraichitLesServices) {
+  struct Cas {
+    const char* Nom;
+    uint8_t Onglet;
+    int32_t SousOnglet;
+    bool Masquer;
+    std::vector<std::string> Attendu;
+  };
+  const Cas cas[] = {
+      {"résultats sur Ecartis, onglet masqué", OngletResultats, 3, true, {"afficher 1"}},
+      {"résultats sur Ecartis, onglet gardé", OngletResultats, 3, false, {}},
+      {"résultats sur Simulations", OngletResultats, 2, true, {}},
+      {"services, sous-onglet 3", OngletServices, 3, false, {"rafraichir"}},
+      {"services, sous-onglet 1", OngletServices, 1, false, {}},
+  };
+  for (const Cas& c : cas) {
+    std::vector<std::string> journal;
+    ZoneNotee zone(c.Onglet, journal);
+    OngletCourant = c.Onglet;
+    DescripteursOnglets[c.Onglet].DernierSousOnglet = c.SousOnglet;
+    MasquerEcartis = false;
+    TFichePreference f(0, false);
+    if (c.Masquer) f.CheckBoxMasquerEcartis->click();
+    f.BtnFermerClick();
+    EXPECT_EQ(journal, c.Attendu) << c.Nom;
+    DescripteursOnglets[c.Onglet].DernierSousOnglet = 0;
+  }
 }
 
 }  // namespace

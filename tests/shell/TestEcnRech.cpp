@@ -3,6 +3,7 @@
 #include "InteractionScriptee.h"
 #include "KalFichier.h"
 #include "KalShell.h"
+#include "KalTables.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -255,6 +256,24 @@ TEST_F(RechercheFichiers, RenommerDemandeEtNeRemplaceJamais) {
   i->setText(0, QStringLiteral("nouveau.kal"));
   EXPECT_TRUE(QFile::exists(Chemin(QStringLiteral("nouveau.kal"))));
   EXPECT_FALSE(QFile::exists(Chemin(QStringLiteral("petit.kal"))));
+}
+
+TEST_F(RechercheFichiers, OuvrirUneBaseTrouveeFermeLeDialogue) {
+  const QString chemin = Chemin(QStringLiteral("sub/lycee.kal"));
+  ASSERT_TRUE(NouvelleBase());
+  ASSERT_TRUE(EcrireBase(chemin, false));
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+
+  TRechercheFichiers f;
+  Chercher(f, QStringLiteral("lycee"));
+  Choisir(f, QStringLiteral("lycee.kal"));
+  EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("Sélection : ") + chemin + QStringLiteral(" Version ")));
+  ASSERT_TRUE(f.OuvrirFichier->isEnabled());
+  f.OuvrirFichierClick();
+  EXPECT_TRUE(FichierKAL.Charge());
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  LibererBase();
 }
 
 }  // namespace
