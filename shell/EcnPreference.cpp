@@ -8,6 +8,7 @@
 #include "KalProfesseur.h"
 #include "KalShell.h"
 #include "Traduc.h"
+#include "VCLGraphique.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,6 +55,7 @@ TFichePreference::TFichePreference(uint8_t Page, bool Rappel, QWidget* Parent)
     : QDialog(Parent), Rappel(Rappel), EcartisMasqueAuDebut(MasquerEcartis) {
   setObjectName("FichePreference");
   setWindowTitle(QStringLiteral("Préférences"));
+  setFont(PolicePixels(QStringLiteral("Arial"), 11));
   PageControl = new QTabWidget(this);
   PanelPreferences = new QWidget;
   auto* autorisations = new QWidget;

@@ -23,7 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QStorageInfo>
 #include <QTreeWidget>
@@ -170,7 +172,7 @@ TRechercheFichiers::TRechercheFichiers(QWidget* Parent) : QDialog(Parent) {
                                    QStringLiteral("Modifié")});
   ListeRecherche->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
   ListeRecherche->setIconSize(QSize(16, 16));
-  const int reste = ListeRecherche->viewport()->width() - 195;
+  const int reste = ListeRecherche->width() - 2 * ListeRecherche->frameWidth() - 195;
   ListeRecherche->setColumnWidth(0, reste / 3);
   ListeRecherche->setColumnWidth(1, reste * 2 / 3);
   ListeRecherche->setColumnWidth(2, 70);

@@ -76,6 +76,7 @@ TEST_F(EcranListeDevoirs, LaSelectionMontreSesElevesEtLExtractionLaRetire) {
   EXPECT_EQ(Lignes(FicheListeDevoir->ListeDesEleves), 1);
   EXPECT_EQ(DevoirSelectionneListe(), MathsClasse);
   EXPECT_FALSE(Hote.grab().isNull());
+  if (qEnvironmentVariableIsSet("ESKOLAN_GRAB")) Hote.grab().save(QStringLiteral("/tmp/liste-devoirs.png"));
 
   // "Enlever de la liste" for Durand: his two assignments go, and the selected one with them.
   TypeTableauIndices profs, vide;

@@ -160,6 +160,13 @@ TEST_F(Preferences, UnProfesseurNeVoitQueGeneralitesSansEcartisNiNovell) {
   EXPECT_TRUE(prof.RBMoyenneParSousMatiere->isEnabled());
   EXPECT_FALSE(prof.RBMoyenneDevoirs->isEnabled());
   EXPECT_LT(prof.height(), chef.height());
+  if (qEnvironmentVariableIsSet("ESKOLAN_GRAB")) {
+    chef.PageControl->setCurrentIndex(0);
+    chef.grab().save(QStringLiteral("/tmp/preferences-0.png"));
+    chef.PageControl->setCurrentIndex(1);
+    chef.grab().save(QStringLiteral("/tmp/preferences-1.png"));
+    prof.grab().save(QStringLiteral("/tmp/preferences-prof.png"));
+  }
   // Stacked without a gap where the Ecartis group was.
   EXPECT_LT(prof.GroupeSauvegarde->y(), chef.GroupeSauvegarde->y());
 }

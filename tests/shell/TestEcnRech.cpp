@@ -131,6 +131,7 @@ TEST_F(RechercheFichiers, ParcoursSansSuivreLesLiensEtComptes) {
   EXPECT_EQ(b->text(1), Chemin(QStringLiteral("sub")));
   EXPECT_EQ(b->text(2), QStringLiteral("2 Ko"));
   EXPECT_EQ(Element(f, QStringLiteral("petit.kal"))->text(2), QStringLiteral("40"));
+  if (qEnvironmentVariableIsSet("ESKOLAN_GRAB")) f.grab().save(QStringLiteral("/tmp/recherche.png"));
 }
 
 TEST_F(RechercheFichiers, UnMotifSansPointCherchePointKal) {
