@@ -46,6 +46,10 @@ class Preferences : public ::testing::Test {
     ProfesseurCourant = 0;
   }
   void TearDown() override {
+    LibererBase();
+    FichierKAL.FixerNomFichier(QString());
+    FichierKAL.FixerRepertoire(QString());
+    FichierSauvegarde.FixerModifie(false);
     delete Menus;
     FicheMenus = nullptr;
     InitialiserSauvegardeAuto();
@@ -182,6 +186,42 @@ TEST_F(Preferences, LesElementsDuMenuOuvrentLeursPages) {
     Menus->Element(QString::fromLatin1(nom))->trigger();
   }
   EXPECT_EQ(pages, (std::vector<int>{0, 1, 1}));
+}
+
+// The options set in the dialog come back when the base is opened again.
+TEST_F(Preferences, LesOptionsSeRetrouventALaReouverture) {
+  FixerMarquageBase(nullptr);
+  const QString chemin = QDir(Dossier.path()).filePath(QStringLiteral("lycee.kal"));
+  ASSERT_TRUE(NouvelleBase());
+  ASSERT_TRUE(EcrireBase(chemin, false));
+  LibererBase();
+  ASSERT_TRUE(OuvrirBase(chemin));
+  {
+    TFichePreference f(0, false);
+    f.CheckBoxMasquerEcartis->click();
+    f.SauvegardeAutomatic->click();
+    f.ComboDelaiSauvegardeChange(11);
+    f.RBMoyenneParSousMatiere->click();
+    for (QCheckBox* c : {f.CheckBoxNomFichierDOS, f.CheckBoxMasquerAutresProfs, f.CheckBoxAutoriserImprBulletin,
+                         f.CBAutoriserEditionOrientation})
+      c->click();
+    f.BtnFermerClick();
+  }
+  Interaction.Reponses = {mrYes};  // save the changes
+  ASSERT_TRUE(FermerBase());
+  InitialiserSauvegardeAuto();
+  MasquerEcartis = false;
+  MoyenneParSousMatiere = NomFichierDOS = MasquerAutresProfs = AutoriserImprBulletin = AutoriserEditionOrientation = 0;
+  ASSERT_TRUE(OuvrirBase(chemin));
+  EXPECT_TRUE(MasquerEcartis);
+  EXPECT_FALSE(SauvegardeAutoActive);
+  EXPECT_EQ(IntervalleSauvegardeAuto, 11);
+  EXPECT_EQ(MoyenneParSousMatiere, 1);
+  EXPECT_EQ(NomFichierDOS, 1);
+  EXPECT_EQ(MasquerAutresProfs, 1);
+  EXPECT_EQ(AutoriserImprBulletin, 1);
+  EXPECT_EQ(AutoriserEditionOrientation, 1);
+  LibererBase();
 }
 
 // An area that notes what the dispatcher asks of it.
