@@ -2,12 +2,15 @@
 
 #include "EcoleListeServices.h"
 
+#include "EcnExtractionDevoir.h"
 #include "EcnInactivite.h"
 #include "KalCalcul.h"
 #include "KalDevoir.h"
 #include "KalLstDevoir.h"
 #include "KalNoteDEleve.h"
 #include "TableInd.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +95,16 @@ TEST_F(EcranListeDevoirs, LaSelectionMontreSesElevesEtLExtractionLaRetire) {
   EXPECT_FALSE(SelectionListeDevoirs);
   EXPECT_EQ(TableElevesDevoir, nullptr);
   EXPECT_EQ(Lignes(FicheListeDevoir->ListeDesEleves), 0);
+}
+
+TEST_F(EcranListeDevoirs, LeDialogueDExtractionRafraichitLaListe) {
+  TFicheExtractionDevoir f;
+  AllerAEnregistrement(TableProfesseurs, Durand);
+  f.ListeProfesseurs->SelectionnerLigne(PositionDansIndex(TableProfesseurs, 2) - 1);
+  f.SurSelection(f.ListeProfesseurs);
+  f.BtnEnlever->click();
+  EXPECT_EQ(Lignes(Liste()), 1);
+  EXPECT_TRUE(DevoirListe(Oral));
 }
 
 TEST_F(EcranListeDevoirs, UnTriGardeLaSelectionEtSeRetient) {

@@ -3,7 +3,6 @@
 #include "InteractionScriptee.h"
 #include "KalFichier.h"
 #include "KalShell.h"
-#include "KalTables.h"
 
 #include <QComboBox>
 #include <QDir>
