@@ -1,8 +1,5 @@
 #include "EcnMenus.h"
 
-#include "EcnPreference.h"
-#include "EcnRech.h"
-
 #include "EcnCompteEtablissement.h"
 #include "EcnInactivite.h"
 #include "EcnLogo.h"
