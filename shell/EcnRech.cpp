@@ -132,6 +132,7 @@ QStringList RacinesRecherche() {
 TRechercheFichiers::TRechercheFichiers(QWidget* Parent) : QDialog(Parent) {
   setObjectName("RechercheFichiers");
   setFixedSize(624, 440);
+  Icones = new QFileIconProvider;
   auto* groupe = new QGroupBox(QStringLiteral(" Recherche de fichiers "), this);
   groupe->setGeometry(8, 4, 608, 78);
   auto* labelNom = new QLabel(QStringLiteral("Nom :"), groupe);
@@ -205,6 +206,7 @@ TRechercheFichiers::TRechercheFichiers(QWidget* Parent) : QDialog(Parent) {
 }
 
 TRechercheFichiers::~TRechercheFichiers() {
+  delete Icones;
   if (TableRechercheFichiers != nullptr) DetruireTable(TableRechercheFichiers);
   TableRechercheFichiers = nullptr;
 }
@@ -344,8 +346,7 @@ void TRechercheFichiers::AjouterElement(const Trouve& t) {
   item->setText(3, QLocale().toString(QDateTime::fromSecsSinceEpoch(t.Date), QLocale::ShortFormat));
   item->setData(0, RoleDossier, t.Dossier);
   item->setData(0, RoleNom, t.Nom);
-  static QFileIconProvider Icones;
-  item->setIcon(0, Icones.icon(QFileInfo(QDir(t.Dossier).filePath(t.Nom))));
+  item->setIcon(0, Icones->icon(QFileInfo(QDir(t.Dossier).filePath(t.Nom))));
   const bool r = Reconstruction;
   Reconstruction = true;
   ListeRecherche->addTopLevelItem(item);

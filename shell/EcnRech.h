@@ -12,6 +12,7 @@
 #include <vector>
 
 class QComboBox;
+class QFileIconProvider;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -96,6 +97,7 @@ class TRechercheFichiers : public QDialog {
   void AjouterElement(const Trouve& t);
   void MontrerCompte(bool Fin);
   QStringList SousDossiers(const QString& Dossier);
+  QFileIconProvider* Icones;  // the system's icons of the files
   std::vector<Trouve> Trouves;  // record n is Trouves[n - 1]: the names as the system gives them
   bool EnCours = false;
   bool Reconstruction = false;
