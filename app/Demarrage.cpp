@@ -13,6 +13,7 @@
 #include "EcnInactivite.h"
 #include "EcnLogo.h"
 #include "EcnLstClasse.h"
+#include "EcnLstDevoir.h"
 #include "EcnLstEleve.h"
 #include "EcnLstGroupe.h"
 #include "EcnLstMatiere.h"
@@ -33,6 +34,7 @@
 #include "KalColon.h"
 #include "KalFichier.h"
 #include "KalGEP.h"
+#include "KalLstDevoir.h"
 #include "KalSaisie.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
@@ -115,6 +117,12 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
   int32_t AfficherParametres(uint8_t Onglet) override { return ::AfficherParametres(Onglet); }
   void AfficherExtractionProfesseurs() override { ::AfficherExtractionProfesseurs(); }
   void AfficherExtractionDevoirs() override { ::AfficherExtractionDevoirs(); }
+  bool ListeDevoirsAffichee() override { return ::ListeDevoirsAffichee; }
+  int NombreDevoirsSelectionnes() override {
+    return ::ListeDevoirsAffichee && FicheListeDevoir != nullptr
+               ? static_cast<int>(FicheListeDevoir->ListeDesDevoirs->NombreLignesSelectionnees())
+               : 0;
+  }
   void AfficherConstructionBaseGEP() override {
     if (FicheBasesGEP1 != nullptr) {
       AnnulerLiberationFiche(FicheBasesGEP1);

@@ -6,7 +6,9 @@
 #include "EcnModeConsult.h"
 #include "EcnMotDePasse.h"
 #include "EcnOnglets.h"
+#include "EcnPreference.h"
 #include "EcnPrincipal.h"
+#include "EcnRech.h"
 #include "EcnVide.h"
 #include "Interaction.h"
 #include "KalClasse.h"
@@ -94,7 +96,8 @@ constexpr H NB = &TFicheMenus::CmdNouvelleBaseClick, CB = &TFicheMenus::CmdCharg
             DE = &TFicheMenus::CmdDefinirExtractionClick, CG = &TFicheMenus::CmdConstruireDepuisGEPClick,
             PA = &TFicheMenus::CmdParametresClick, IA = &TFicheMenus::CmdImporterAbsencesGEPClick,
             CV = &TFicheMenus::CmdCreerDepuisVEKClick, AR = &TFicheMenus::ArchiveClick,
-            IX = &TFicheMenus::CmdImporterASCIIClick;
+            IX = &TFicheMenus::CmdImporterASCIIClick, RR = &TFicheMenus::RechercherunebaseClick,
+            PR = &TFicheMenus::CmdPreferencesClick;
 
 const DefinitionElement DefinitionsCharge[] = {
     M("FileMenu", "&Fichier"),
@@ -106,7 +109,7 @@ const DefinitionElement DefinitionsCharge[] = {
     I("ReouvrirUneBase", "CmdBase3", "Base 3", "", 3, RB),
     I("ReouvrirUneBase", "CmdBase4", "Base 4", "", 4, RB),
     I("ReouvrirUneBase", "CmdBase5", "Base 5", "", 5, RB),
-    I("FileMenu", "Rechercherunebase1", "Rechercher une base", "", 0, X),
+    I("FileMenu", "Rechercherunebase1", "Rechercher une base", "", 0, RR),
     T("FileMenu", "Trait1Fichier"),
     I("FileMenu", "CmdConstruireDepuisGEP", "Construire une base à partir de GEP...", "", 0, CG),
     I("FileMenu", "CmdCreerDepuisVEK", "Construire une base à partir de VEK ...", "", 0, CV),
@@ -207,9 +210,9 @@ const DefinitionElement DefinitionsCharge[] = {
     I("Options1", "CmdEditionNiveaux", "   &Niveaux de classe", "", 5, PA),
     I("Options1", "CmdEditionMetaMatieres", "   &Matières d'équivalence", "", 6, PA),
     T("Options1", "Trait1Parametres"),
-    I("Options1", "CmdPreferences", "&PREFERENCES...", "", 0, X),
-    I("Options1", "CmdGeneral", "   Généralités", "", 1, X),
-    I("Options1", "CmdAutorisations", "   Autorisations", "", 2, X),
+    I("Options1", "CmdPreferences", "&PREFERENCES...", "", 0, PR),
+    I("Options1", "CmdGeneral", "   Généralités", "", 1, PR),
+    I("Options1", "CmdAutorisations", "   Autorisations", "", 2, PR),
     T("Options1", "TraitModeConsult"),
     I("Options1", "CmdModeConsult", "M&odes de consultation...", "", 0, X),
     T("Options1", "Trait3"),
@@ -228,7 +231,7 @@ const DefinitionElement DefinitionsDebut[] = {
     I("ReouvrirUneBaseDebut", "CmdBaseDebut3", "Base 3", "", 3, RB),
     I("ReouvrirUneBaseDebut", "CmdBaseDebut4", "Base 4", "", 4, RB),
     I("ReouvrirUneBaseDebut", "CmdBaseDebut5", "Base 5", "", 5, RB),
-    I("Fichier1", "Rechercherunebase", "Rechercher une base", "", 0, X),
+    I("Fichier1", "Rechercherunebase", "Rechercher une base", "", 0, RR),
     T("Fichier1", "N16"),
     I("Fichier1", "CmdConstruireDepuisGEP1", "Construire une base à partir de GEP...", "", 0, CG),
     I("Fichier1", "ConstruireBaseDepuisVek1", "Construire une base à partir de VEK ...", "", 0, CV),
@@ -729,7 +732,7 @@ void TFicheMenus::CreerBarreOutils() {
   ReouvreBtn->OnClick = garde(&TFicheMenus::ReouvreBtnClick);
   RechercheBtn = bouton(PanelCommandes, "RechercheBtn", 51, 4, 25, 25,
                         Traduire("EcnMenusRechercheBtn", U("Recherche automatique")));
-  RechercheBtn->setEnabled(false);
+  RechercheBtn->OnClick = garde(&TFicheMenus::RechercherunebaseClick);
   SaveBtn = bouton(PanelCommandes, "SaveBtn", 76, 4, 25, 25, Traduire("EcnMenusSaveBtn", U("Enregistrer")));
   SaveBtn->OnClick = garde(&TFicheMenus::CmdEnregistrerClick);
   SaveBtn->setEnabled(false);
@@ -1144,6 +1147,17 @@ void TFicheMenus::CmdExtraireEquipePedaClick(QObject*) {
 void TFicheMenus::CmdExtraireParMetaMatiereClick(QObject*) { InterfaceEcrans().AfficherExtractionProfesseurs(); }
 
 void TFicheMenus::CmdDefinirExtractionClick(QObject*) { InterfaceEcrans().AfficherExtractionDevoirs(); }
+
+void TFicheMenus::RechercherunebaseClick(QObject*) {
+  ActionDifferee = {};
+  AfficherRechercheFichiers();
+}
+
+// Tag 0, the top item, leaves the dialog on its designed page.
+void TFicheMenus::CmdPreferencesClick(QObject* Sender) {
+  const int tag = TagDe(Sender);
+  AfficherPreferences(tag >= 1 && tag <= 2 ? static_cast<uint8_t>(tag - 1) : 255, false);
+}
 
 // ---- Areas ----
 

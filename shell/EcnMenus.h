@@ -184,6 +184,9 @@ class TFicheMenus : public QWidget {
   void CmdDefinirExtractionClick(QObject* Sender);
   // The "Paramètres" items: the settings dialog on the tab of the item's tag less 1.
   void CmdParametresClick(QObject* Sender);
+  void RechercherunebaseClick(QObject* Sender);
+  // "&PREFERENCES..." (Tag 0), "Généralités" (1), "Autorisations" (2).
+  void CmdPreferencesClick(QObject* Sender);
   void PermuterOngletParBouton(QObject* Sender);
   void ReouvreBtnClick(QObject* Sender);
   void SauvegarderBase();

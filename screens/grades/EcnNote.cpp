@@ -2,9 +2,11 @@
 
 #include "EcnAffNote.h"
 #include "EcnInactivite.h"
+#include "EcnLstDevoir.h"
 #include "EcnLstService.h"
 #include "EcnOnglets.h"
 #include "EcnVide.h"
+#include "KalLstDevoir.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
 #include "Traduc.h"
@@ -39,7 +41,8 @@ constexpr uint8_t ListesPages[5] = {2, 3, 4, 3, 0};
 
 void FermerEcransNotes() {
   FermerGrilleNotes();
-  // The grade statement and the assignment list close here once they exist.
+  MasquerListeDevoirs();
+  // The grade statement closes here once it exists.
   FermerListeRessource();
 }
 
@@ -93,6 +96,8 @@ void TFicheNotes::OngletNotesChange(int Page) {
     OuvrirGrilleNotes(p);
   } else if (Page == 3) {
     PermuterListeRessource(3, p, 1);
+  } else {
+    AfficherListeDevoirs(p);
   }
   DescripteursOnglets[Zone].DernierSousOnglet = Page;
   CalculerTailleEcran(true);
@@ -141,6 +146,7 @@ void RetaillerNotes() {
   if (OngletCourant != Zone) return;
   HauteurZoneDroite = HauteurUtile - 20;
   RetaillerGrilleNotes();
+  if (FicheListeDevoir != nullptr && ListeDevoirsAffichee) FicheListeDevoir->PanelListeDevoirPreResize();
 }
 
 std::unique_ptr<TZoneEcran> InitialiserZoneNotes() {

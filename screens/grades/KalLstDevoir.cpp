@@ -2,7 +2,11 @@
 
 #include "KalClasse.h"
 #include "KalGroupe.h"
+#include "KalCalcul.h"
 #include "KalDevoir.h"
+#include "KalEleve.h"
+#include "KalMatiere.h"
+#include "KalNoteDEleve.h"
 #include "KalProfesseur.h"
 #include "KalService.h"
 #include "Comparai.h"
@@ -13,6 +17,15 @@
 
 TypeLigneListeDevoir* TableListeDevoirs = nullptr;
 TPile PileListeDevoirs;
+TypeEleveDevoir* TableElevesDevoir = nullptr;
+bool ListeDevoirsAffichee = false;
+bool SelectionListeDevoirs = false;
+std::array<QString, 3> ColonnesTriDevoirs = {QStringLiteral("ColProfesseurDuDevoir"),
+                                             QStringLiteral("ColClasseDuDevoir"), QStringLiteral("ColNomEleve")};
+const std::array<const char*, 10> ColonnesListeDevoirs = {
+    "ColProfesseurDuDevoir",  "ColClasseDuDevoir",    "ColMatiereDuDevoir",   "ColDateDuDevoir",
+    "ColCommentaireDuDevoir", "ColMoyenneDuDevoir",   "ColNoteHauteDuDevoir", "ColNoteBasseDuDevoir",
+    "ColNoteMedianeDuDevoir", "ColCoeffDuDevoir"};
 
 namespace {
 
@@ -135,4 +148,129 @@ bool DevoirListe(uint32_t Devoir) {
   TableListeDevoirs->Devoir = Devoir;
   ChercherCle(TableListeDevoirs, 1);
   return StatutTable == StatutTrouve && TableListeDevoirs->Listee != 0;
+}
+
+int NumeroColonneDevoir(const QString& Nom) {
+  for (std::size_t i = 0; i < ColonnesListeDevoirs.size(); ++i)
+    if (Nom == QLatin1String(ColonnesListeDevoirs[i])) return static_cast<int>(i);
+  return -1;
+}
+
+namespace {
+
+// The position of a record in its name index (index 2); 0 when it has none.
+int32_t PositionNom(void* Table, uint32_t Numero) {
+  if (Table == nullptr || Numero == 0) return 0;
+  AllerAEnregistrement(Table, Numero);
+  return StatutTable == StatutTrouve ? static_cast<int32_t>(PositionDansIndex(Table, 2)) : 0;
+}
+
+int32_t PointsEntiers(int16_t Note) { return static_cast<int32_t>(NoteEnReel(Note)); }
+
+}  // namespace
+
+int32_t CleTriDevoir(int n) {
+  const TypeLigneListeDevoir l = *TableListeDevoirs;
+  switch (n) {
+    case 0: {
+      GardePosition g(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+      return PositionNom(TableProfesseurs, l.Professeur);
+    }
+    case 1: {
+      if (l.Classe != 0) {
+        GardePosition g(EmpilerPositionClasses, DepilerPositionClasses);
+        return PositionNom(TableClasses, l.Classe);
+      }
+      GardePosition g(EmpilerPositionGroupes, DepilerPositionGroupes);
+      return PositionNom(TableGroupes, l.Groupe);
+    }
+    case 2: {
+      GardePosition g(EmpilerPositionMatieres, DepilerPositionMatieres);
+      return PositionNom(TableMatieres, l.Matiere);
+    }
+    case 3:
+    case 5:
+    case 9: {
+      GardePosition g(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+      AllerAEnregistrement(TableDevoirs, l.Devoir);
+      if (StatutTable != StatutTrouve) return 0;
+      if (n == 3) {
+        const double jour = TableDevoirs->Date;
+        return jour > INT32_MIN && jour < INT32_MAX ? static_cast<int32_t>(jour) : 0;
+      }
+      if (n == 5) return PointsEntiers(TableDevoirs->Moyenne);
+      return static_cast<int32_t>(ValeurEnReel(TableDevoirs->Coefficient));
+    }
+    case 6: return PointsEntiers(l.NoteHaute);
+    case 7: return PointsEntiers(l.NoteBasse);
+    case 8: return PointsEntiers(l.NoteMediane);
+    default: return 0;
+  }
+}
+
+void CalculerClesDevoirs(int Colonne1, int Colonne2) {
+  if (TableListeDevoirs == nullptr) return;
+  PremierEnregistrement(TableListeDevoirs, 0);
+  while (StatutTable > 0) {
+    const uint32_t n = NumeroEnregistrement(TableListeDevoirs);
+    const int32_t c1 = CleTriDevoir(Colonne1), c2 = CleTriDevoir(Colonne2);
+    AllerAEnregistrement(TableListeDevoirs, n);
+    if (TableListeDevoirs->CleTri1 != c1 || TableListeDevoirs->CleTri2 != c2) {
+      TableListeDevoirs->CleTri1 = c1;
+      TableListeDevoirs->CleTri2 = c2;
+      ModifierEnregistrement(TableListeDevoirs);
+    }
+    AllerAEnregistrement(TableListeDevoirs, n);
+    EnregistrementSuivant(TableListeDevoirs, 0);
+  }
+}
+
+void DetruireElevesDevoir() {
+  if (TableElevesDevoir != nullptr) DetruireTable(TableElevesDevoir);
+  TableElevesDevoir = nullptr;
+}
+
+namespace {
+bool AjouterEleveDevoir(void*) {
+  TypeEleveDevoir e{};
+  e.Eleve = TableNotesDEleve->Eleve;
+  e.Note = TableNotesDEleve->Note;
+  std::memcpy(static_cast<void*>(TableElevesDevoir), &e, sizeof e);
+  AjouterEnregistrement(TableElevesDevoir);
+  return false;
+}
+}  // namespace
+
+void RemplirElevesDevoir(uint32_t Devoir) {
+  DetruireElevesDevoir();
+  CreerTable(TableElevesDevoir, 0, 1);
+  TypeEleveDevoir* t = TableElevesDevoir;
+  DefinirIndex(t, 1, 2, false);
+  DefinirCle(t, 1, 1, &t->CleNote, 4, ComparaisonEntiersLongs);
+  DefinirCle(t, 1, 2, &t->Cle, 4, ComparaisonEntiersLongs);
+  if (TableDevoirs == nullptr || TableNotesDEleve == nullptr) return;
+  GardePosition devoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+  AllerAEnregistrement(TableDevoirs, Devoir);
+  if (StatutTable != StatutTrouve) return;
+  ParcourirNotesDuDevoir(AjouterEleveDevoir, nullptr);
+}
+
+// Sorted by grade: special grades first, then the grades ascending, each in name order. The
+// grade and the name position are two key parts, so the order holds for any number of students.
+void CalculerClesElevesDevoir(bool ParNote) {
+  if (TableElevesDevoir == nullptr) return;
+  GardePosition eleves(EmpilerPositionEleves, DepilerPositionEleves);
+  PremierEnregistrement(TableElevesDevoir, 0);
+  while (StatutTable > 0) {
+    const uint32_t n = NumeroEnregistrement(TableElevesDevoir);
+    const TypeEleveDevoir e = *TableElevesDevoir;
+    const int32_t cle = PositionNom(TableEleves, e.Eleve);
+    const int32_t cleNote = !ParNote ? 0 : EstNote(e.Note) ? e.Note : INT32_MIN;
+    AllerAEnregistrement(TableElevesDevoir, n);
+    TableElevesDevoir->Cle = cle;
+    TableElevesDevoir->CleNote = cleNote;
+    ModifierEnregistrement(TableElevesDevoir);
+    AllerAEnregistrement(TableElevesDevoir, n);
+    EnregistrementSuivant(TableElevesDevoir, 0);
+  }
 }

@@ -5,6 +5,9 @@
 #include "Longset.h"
 #include "Stockage.h"
 
+#include <QString>
+
+#include <array>
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -40,3 +43,36 @@ void MarquerDevoirsExtraction(uint8_t Mode, const TypeTableauIndices& Professeur
 uint32_t NombreDevoirsListes();
 // The listed mark of an assignment (record number); false when it has no row.
 bool DevoirListe(uint32_t Devoir);
+
+// ---- The assignment list screen's state and sort keys ----
+
+// The list is docked, and it has a selected row (read by the idle pass and the menus).
+extern bool ListeDevoirsAffichee;
+extern bool SelectionListeDevoirs;
+// The columns under the list's two sort cursors, then under the student list's cursor.
+extern std::array<QString, 3> ColonnesTriDevoirs;
+// The assignment list's column names, numbered as CleTriDevoir takes them; -1 for another name.
+extern const std::array<const char*, 10> ColonnesListeDevoirs;
+int NumeroColonneDevoir(const QString& Nom);
+
+// The sort key of column n for the current row of TableListeDevoirs, by whole point for grades.
+int32_t CleTriDevoir(int n);
+// The two sort keys of every row, from the column numbers under the two cursors.
+void CalculerClesDevoirs(int Colonne1, int Colonne2);
+
+// The students graded in one assignment: one row per grade record.
+#pragma pack(push, 1)
+struct TypeEleveDevoir {
+  uint32_t Eleve;
+  int16_t Note;
+  int32_t CleNote;  // by grade: special grades first, then the grade; otherwise 0
+  int32_t Cle;      // position of the student in the name order
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeEleveDevoir) == 14);
+
+// Nil until filled. Index 1: the grade key, then the name position.
+extern TypeEleveDevoir* TableElevesDevoir;
+void RemplirElevesDevoir(uint32_t Devoir);
+void CalculerClesElevesDevoir(bool ParNote);
+void DetruireElevesDevoir();

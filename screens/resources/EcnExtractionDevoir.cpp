@@ -3,6 +3,7 @@
 #include "EcnDonnees.h"
 #include "EcnExtraction.h"
 #include "EcnInactivite.h"
+#include "EcnLstDevoir.h"
 #include "KalClasse.h"
 #include "KalLstDevoir.h"
 #include "KalMatiere.h"
@@ -213,8 +214,10 @@ void TFicheExtractionDevoir::BtnExtractionClick(QPushButton* Bouton) {
 }
 
 void TFicheExtractionDevoir::done(int r) {
-  if (r == QDialog::Accepted)
+  if (r == QDialog::Accepted) {
     MarquerDevoirsExtraction(ModeExtractionDevoirs, ProfesseursExtraction, ClassesExtraction, MatieresExtraction);
+    RafraichirListeDevoirs();
+  }
   QDialog::done(r);
 }
 

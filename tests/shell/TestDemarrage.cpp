@@ -18,6 +18,7 @@
 #include "Interaction.h"
 #include "InteractionScriptee.h"
 #include "KalFichier.h"
+#include "KalLstDevoir.h"
 #include "KalNoteDEleve.h"
 #include "KalSaisie.h"
 #include "KalPeriode.h"
@@ -488,6 +489,19 @@ TEST(InterfaceProgramme, LesDialoguesDExtractionSOuvrent) {
   fermeture.stop();
   LibererFichesDifferees();
   EXPECT_EQ(titres, (QStringList{QStringLiteral("Extraction des professeurs"), QStringLiteral("Extraction des devoirs")}));
+}
+
+// "Définir une extraction" is offered while the assignment list is docked.
+TEST(InterfaceProgramme, LaListeDesDevoirsAmarreeOffreLExtraction) {
+  FixerInterfaceEcrans(&InterfaceEcransProgramme());
+  for (bool amarree : {false, true}) {
+    ListeDevoirsAffichee = amarree;
+    const EtatProgramme e = EtatProgrammeCourant();
+    EXPECT_EQ(e.Ecrans.ListeDevoirsAffichee, amarree);
+    EXPECT_EQ(CalculerEtatsMenus(e)["CmdDefinirExtraction"].Actif, amarree);
+  }
+  ListeDevoirsAffichee = false;
+  FixerInterfaceEcrans(nullptr);
 }
 
 }  // namespace

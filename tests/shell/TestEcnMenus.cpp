@@ -464,7 +464,7 @@ TEST_F(Menus, IdlePassAppliesTheStates) {
   EXPECT_FALSE(Fiche->SaveBtn->isEnabled());
   EXPECT_FALSE(Fiche->BtnAff[1]->isEnabled());
   // Commands still to be built stay greyed whatever the rules say.
-  EXPECT_FALSE(Fiche->Element("CmdGeneral")->isEnabled());
+  EXPECT_FALSE(Fiche->Element("CmdImpressionContexte")->isEnabled());
   EXPECT_TRUE(Fiche->Element("Nouvellebase1")->isEnabled());
 }
 
