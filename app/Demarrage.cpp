@@ -22,6 +22,7 @@
 #include "EcnNote.h"
 #include "EcnPrincipal.h"
 #include "EcnSelection.h"
+#include "EcnTransfertClient.h"
 #include "EcnService.h"
 #include "EcnVide.h"
 #include "ExemplaireUnique.h"
@@ -120,6 +121,11 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     FicheBasesGEP1 = new TFicheBasesGEP1(EcranPrincipal);
     ::AfficherConstructionBaseGEP(FicheBasesGEP1);
   }
+  void ChoisirRepertoireCopies(QString& Dossier) override { ChoisirRepertoireCopiesFiche(Dossier); }
+  void PreparerProgression(int32_t Nombre) override { PreparerProgressionFiche(Nombre); }
+  void AfficherProfesseurEnCours(const QString& Nom) override { AfficherProfesseurEnCoursFiche(Nom); }
+  void MasquerProgression() override { MasquerProgressionFiche(); }
+  void AfficherBilanFusion(const QString& NomBase, bool& Oui) override { AfficherBilanFusionFiche(NomBase, Oui); }
 };
 
 }  // namespace

@@ -152,6 +152,12 @@ class TInterfaceEcrans {
   virtual int32_t AfficherParametres(uint8_t Onglet) { return 0; }
   // The dialog that builds a base from a GEP export folder, made anew and run modally.
   virtual void AfficherConstructionBaseGEP() {}
+  // The teacher copies' window: folder, progress, merge report (defaults as the model's).
+  virtual void ChoisirRepertoireCopies(QString& Dossier) {}
+  virtual void PreparerProgression(int32_t Nombre) {}
+  virtual void AfficherProfesseurEnCours(const QString& Nom) {}
+  virtual void MasquerProgression() {}
+  virtual void AfficherBilanFusion(const QString& NomBase, bool& Oui) { Oui = false; }
   // Screen facts supplied by the screens that exist.
   virtual void LireEtatEcrans(EtatEcrans& Etat) {}
 };
