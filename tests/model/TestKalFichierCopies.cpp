@@ -471,6 +471,28 @@ TEST_F(CopiesProfesseurs, PlusieursCopiesDUnProfesseurSeulLaPlusRecenteEstFusion
 }
 
 
+TEST(Correspondances, LaTableFaitPartieDeLaCleEtLaPremiereCorrespondanceReste) {
+  CreerTableCorrespondances();
+  AjouterCorrespondance(SectionClasses, 10, 0);
+  AjouterCorrespondance(SectionGroupes, 10, 7);
+  AjouterCorrespondance(SectionGroupes, 10, 9);
+  struct Cas {
+    int32_t Table;
+    uint32_t Ancien;
+    bool Trouve;
+    uint32_t Nouveau;
+  };
+  for (const Cas& c : std::vector<Cas>{{SectionClasses, 10, true, 0}, {SectionGroupes, 10, true, 7}, {SectionEleves, 10, false, 10}}) {
+    SCOPED_TRACE(c.Table);
+    uint32_t id = c.Ancien;
+    EXPECT_EQ(TraduireIdentifiant(id, c.Table), c.Trouve);
+    EXPECT_EQ(id, c.Nouveau);
+  }
+  DetruireTableCorrespondances();
+  uint32_t id = 10;
+  EXPECT_FALSE(TraduireIdentifiant(id, SectionGroupes));
+}
+
 // The copy kept for one teacher, from the copies offered in order (generation, path).
 TEST(CopiesRetenues, LaPlusRecenteDeChaqueProfesseurEstGardee) {
   struct Cas {
@@ -504,6 +526,27 @@ TEST(CopiesRetenues, LaPlusRecenteDeChaqueProfesseurEstGardee) {
     DetruireTableCopiesRetenues();
   }
   NomFichierDOS = nomsCourts;
+}
+
+TEST_F(CopiesProfesseurs, UneCopieTravailleeEtEnregistreeDeuxFoisRevientEntiere) {
+  OuvrirCopie(CopieT);
+  NouveauDevoir(M->ServiceT, M->Trimestre1, M->Eleve1, 45610);
+  ASSERT_EQ(Appreciation(M->Eleve0, M->ServiceT, M->Trimestre1), "Bien.");
+  SupprimerAppreciation(nullptr);
+  EnregistrerCopie();
+  OuvrirCopie(CopieT);
+  EnregistrerCopie();
+
+  OuvrirEcole();
+  const uint32_t devoirs = NombreDevoirs();
+  Interaction.Messages.clear();
+  ImporterCopiesProfesseurs({CopieT});
+  EXPECT_TRUE(Interaction.Messages.empty());
+  EXPECT_EQ(NombreDevoirs(), devoirs + 1);
+  EXPECT_EQ(Appreciation(M->Eleve0, M->ServiceT, M->Trimestre1), "-");
+  EXPECT_EQ(Appreciation(M->Eleve1, M->ServiceT, M->Trimestre1), "Assez bien.");
+  EXPECT_EQ(Appreciation(M->Eleve0, M->ServiceU, M->Trimestre1), "Sérieux.");
+  VerifierReouverture();
 }
 
 TEST_F(CopiesProfesseurs, UneCopieRefuseeEstNommeeEtOuiPoursuitNonArreteTout) {
