@@ -83,11 +83,15 @@ bool GenererCopieProfesseur(const QString& Dossier, QString& Nom) {
   MarquerBaseModifiee();
   QString nom = NomCopieProfesseur();
   AfficherProfesseurEnCours(nom);
+  // "Annuler" in the progress window sets EchecChargement, which the write clears: it is kept
+  // so that the generation stops after this copy.
+  const bool interrompu = EchecChargement;
   ModeCopieProfesseur = true;
   EstCopieProfesseur = true;
   bool ecrit = EcrireBase(Dossier + u'/' + nom + QStringLiteral(".tut"), false);
   ModeCopieProfesseur = false;
   EstCopieProfesseur = false;
+  if (interrompu) EchecChargement = true;
   Nom = nom;
   return ecrit;
 }

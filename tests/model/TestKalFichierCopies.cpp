@@ -549,6 +549,27 @@ TEST_F(CopiesProfesseurs, UneCopieTravailleeEtEnregistreeDeuxFoisRevientEntiere)
   VerifierReouverture();
 }
 
+TEST_F(CopiesProfesseurs, AnnulerPendantLaGenerationArreteApresLaCopieEnCours) {
+  QTemporaryDir copies;
+  const std::vector<uint32_t> professeurs = {Numero(SectionProfesseurs, M->ProfT), Numero(SectionProfesseurs, M->ProfU)};
+  const uint8_t liste = ListeRessourceCourante;
+  ListeRessourceCourante = 2;
+  Shell.ProfesseursSelectionnes = [professeurs] { return professeurs; };
+  Shell.ChoisirRepertoireCopies = [&copies](QString& D) { D = copies.path(); };
+  // The click on "Annuler" seen while the first copy's name is shown.
+  Shell.AfficherProfesseurEnCours = [](const QString&) { EchecChargement = true; };
+  Interaction.Messages.clear();
+  GenererCopiesProfesseurs();
+  Shell.ProfesseursSelectionnes = nullptr;
+  Shell.ChoisirRepertoireCopies = nullptr;
+  Shell.AfficherProfesseurEnCours = nullptr;
+  ListeRessourceCourante = liste;
+  EchecChargement = false;
+  EXPECT_EQ(QDir(copies.path()).entryList({QStringLiteral("*.tut")}, QDir::Files).size(), 1);
+  ASSERT_FALSE(Interaction.Messages.empty());
+  EXPECT_EQ(Interaction.Messages.back(), QStringLiteral("Génération interrompue !"));
+}
+
 TEST_F(CopiesProfesseurs, UneCopieRefuseeEstNommeeEtOuiPoursuitNonArreteTout) {
   // Each copy brings a comment.
   OuvrirCopie(CopieT);
