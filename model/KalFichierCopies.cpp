@@ -239,7 +239,8 @@ bool ImporterCopieProfesseur(const QString& Chemin) {
     uint32_t id = IdentifiantProprietaire;
     if (EnregistrementDIdentifiant(id, SectionProfesseurs, ModeCopieProfesseur)) proprietaire = id;
   }
-  EstCopieProfesseur = false;
+  // The open base stays what it was: a teacher's open copy must still be saved as a copy.
+  EstCopieProfesseur = copieAvant;
   DetruireTableCorrespondances();
 
   if (EchecChargement) {

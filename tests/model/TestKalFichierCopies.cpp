@@ -570,6 +570,27 @@ TEST_F(CopiesProfesseurs, AnnulerPendantLaGenerationArreteApresLaCopieEnCours) {
   EXPECT_EQ(Interaction.Messages.back(), QStringLiteral("Génération interrompue !"));
 }
 
+TEST_F(CopiesProfesseurs, UnProfesseurConnecteNImportePasLaCopieDUnAutre) {
+  OuvrirCopie(CopieU);
+  ASSERT_GT(ProfesseurCourant, 1u);
+  InfoCopieProfesseur info;
+  uint32_t erreurs = 0;
+  ExaminerCopieProfesseur(CopieT, info, erreurs);
+  EXPECT_EQ(erreurs, static_cast<uint32_t>(ErreurCopieAutreProfesseur));
+  EXPECT_EQ(info.Proprietaire, M->ProfT);
+
+  QString libelle;
+  LibelleProfesseurParId(ProfesseurCourant, true, false, libelle);
+  const Tables copie = Instantane();
+  Interaction.Messages.clear();
+  ImporterCopiesProfesseurs({CopieT});
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Chargement impossible !\r\nLe fichier '") + M->NomCopieT +
+                                         QStringLiteral("' n'appartient pas à ") + libelle + u'.');
+  EXPECT_TRUE(MemesTables(Instantane(), copie));
+  EXPECT_TRUE(FichierKAL.Charge());
+}
+
 TEST_F(CopiesProfesseurs, UneCopieRefuseeEstNommeeEtOuiPoursuitNonArreteTout) {
   // Each copy brings a comment.
   OuvrirCopie(CopieT);
