@@ -591,6 +591,28 @@ TEST_F(CopiesProfesseurs, UnProfesseurConnecteNImportePasLaCopieDUnAutre) {
   EXPECT_TRUE(FichierKAL.Charge());
 }
 
+TEST_F(CopiesProfesseurs, UnProfesseurConnecteNeVoitQueSesServicesQuandLesAutresSontMasques) {
+  MasquerAutresProfs = 1;
+  MarquerBaseModifiee();
+  EnregistrerBase();
+  const uint32_t t = Numero(SectionProfesseurs, M->ProfT);
+  Fermer();
+  EntreeEnseignant = true;
+  Shell.SaisirMotDePasseProfesseur = [t] {
+    ProfesseurCourant = t;
+    return true;
+  };
+  ASSERT_TRUE(OuvrirBase(Ecole));
+  ASSERT_EQ(ProfesseurCourant, t);
+  AllerAEnregistrement(TableServices, Numero(SectionServices, M->ServiceT));
+  EXPECT_EQ(TableServices->Visible, 1);
+  const uint32_t classe = TableServices->Classe;
+  AllerAEnregistrement(TableServices, Numero(SectionServices, M->ServiceU));
+  EXPECT_EQ(TableServices->Visible, 0);
+  AllerAEnregistrement(TableClasses, classe);
+  EXPECT_EQ(TableClasses->Visible, 1);
+}
+
 TEST_F(CopiesProfesseurs, UneCopieRefuseeEstNommeeEtOuiPoursuitNonArreteTout) {
   // Each copy brings a comment.
   OuvrirCopie(CopieT);
