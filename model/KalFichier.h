@@ -223,10 +223,9 @@ enum : uint32_t {
 extern bool RegenererParDefaut;
 extern bool RegenererCopie;
 
-// The name of the current teacher's copy without ".tut", and the name of his older copies
-// with "??" in place of the generation number.
+// The name of the current teacher's copy without ".tut". His older copies are named alike
+// with two other digits in place of the generation number.
 QString NomCopieProfesseur();
-QString ModeleCopiesProfesseur();
 void GenererCopiesProfesseurs();
 bool GenererCopieProfesseur(const QString& Dossier, QString& Nom);
 uint32_t NumeroGeneration(const QString& Chemin);

@@ -59,13 +59,6 @@ QString NomCopieProfesseur() {
   return label + QStringLiteral(" - ") + origine + QStringLiteral(" - ") + QStringLiteral("%1").arg(generation, 2, 10, QChar(u'0'));
 }
 
-QString ModeleCopiesProfesseur() {
-  QString nom = NomCopieProfesseur();
-  if (NomFichierDOS != 0) return nom;
-  qsizetype tiret = nom.lastIndexOf(QStringLiteral(" - "));
-  return nom.left(tiret + 3) + QStringLiteral("??");
-}
-
 uint32_t NumeroGeneration(const QString& Chemin) {
   QString nom = QFileInfo(Chemin).fileName();
   qsizetype point = nom.lastIndexOf(u'.');
