@@ -25,6 +25,7 @@
 #include "EcnNote.h"
 #include "EcnPrincipal.h"
 #include "EcnSelection.h"
+#include "EcnTransfertClient.h"
 #include "EcnService.h"
 #include "EcnVide.h"
 #include "EcnZip.h"
@@ -141,6 +142,11 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
   }
   void ArchiverRestaurerBase(bool Archive) override { ::ArchiverRestaurerBase(Archive); }
   void AfficherImportASCII(uint8_t Genre) override { ::AfficherImportASCII(Genre); }
+  void ChoisirRepertoireCopies(QString& Dossier) override { ChoisirRepertoireCopiesFiche(Dossier); }
+  void PreparerProgression(int32_t Nombre) override { PreparerProgressionFiche(Nombre); }
+  void AfficherProfesseurEnCours(const QString& Nom) override { AfficherProfesseurEnCoursFiche(Nom); }
+  void MasquerProgression() override { MasquerProgressionFiche(); }
+  void AfficherBilanFusion(const QString& NomBase, bool& Oui) override { AfficherBilanFusionFiche(NomBase, Oui); }
 };
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "KalCorrespondances.h"
 
+#include "KalDonneesProfesseur.h"
 #include "KalFichier.h"
+#include "KalClasse.h"
+#include "KalProfesseur.h"
+#include "KalService.h"
 
 #include "Comparai.h"
 #include "Interaction.h"
 #include "ParamRegistre.h"
+#include "Stockage.h"
 #include "TableInd.h"
 
 #include <QFileInfo>
@@ -49,13 +54,49 @@ bool TraduireIdentifiant(uint32_t& Identifiant, int32_t Table) {
 
 TypeBilanFusion BilanFusion;
 
-namespace {
+TypeCopieRetenue* TableCopiesRetenues = nullptr;
+QStringList CheminsCopiesRetenues;
+bool ImportationMultiple = false;
 
-struct CopieRetenue {
-  uint32_t Proprietaire = 0;
-  uint32_t Generation = 0;
-  QString Chemin;
-};
+void CreerTableCopiesRetenues() {
+  DetruireTableCopiesRetenues();
+  CreerTable(TableCopiesRetenues, 0, 1);
+  DefinirIndex(TableCopiesRetenues, 1, 1, true);
+  DefinirCle(TableCopiesRetenues, 1, 1, &TableCopiesRetenues->Proprietaire, 4, ComparaisonCardinaux);
+}
+
+void DetruireTableCopiesRetenues() {
+  if (TableCopiesRetenues != nullptr) {
+    DetruireTable(TableCopiesRetenues);
+    TableCopiesRetenues = nullptr;
+  }
+  CheminsCopiesRetenues.clear();
+}
+
+void RetenirCopie(uint32_t Proprietaire, uint32_t Generation, const QString& Chemin) {
+  if (TableCopiesRetenues == nullptr) return;
+  TableCopiesRetenues->Proprietaire = Proprietaire;
+  ChercherCle(TableCopiesRetenues, 1);
+  if (StatutTable != StatutTrouve) {
+    TableCopiesRetenues->Proprietaire = Proprietaire;
+    TableCopiesRetenues->Generation = Generation;
+    TableCopiesRetenues->Chemin = static_cast<uint32_t>(CheminsCopiesRetenues.size());
+    CheminsCopiesRetenues.append(Chemin);
+    AjouterEnregistrement(TableCopiesRetenues);
+    return;
+  }
+  const uint32_t retenue = TableCopiesRetenues->Generation;
+  bool remplacer = Generation > retenue;
+  // Short names carry no counter: a copy without one is the one to keep.
+  if (NomFichierDOS != 0 && retenue == 0) remplacer = false;
+  if (NomFichierDOS != 0 && Generation == 0) remplacer = true;
+  if (!remplacer) return;
+  TableCopiesRetenues->Generation = Generation;
+  CheminsCopiesRetenues[static_cast<qsizetype>(TableCopiesRetenues->Chemin)] = Chemin;
+  ModifierEnregistrement(TableCopiesRetenues);
+}
+
+namespace {
 
 // The question for a copy the examination refused; true to go on with the other files.
 bool ConfirmerCopieRefusee(const QString& Chemin, uint32_t Erreurs) {
@@ -66,21 +107,16 @@ bool ConfirmerCopieRefusee(const QString& Chemin, uint32_t Erreurs) {
     ligne = QStringLiteral("Le fichier '") + Chemin + QStringLiteral("' est issue d'une version du logiciel plus récente !");
   else if ((Erreurs & ErreurCopieVersionEnseignant) != 0)
     ligne = QStringLiteral("Le fichier '") + Chemin + QStringLiteral("' n'a pas été généré par le logiciel Eskolan !");
-  else
+  else if ((Erreurs & ErreurCopieAutreBase) != 0)
     ligne = QStringLiteral("Le fichier '") + Chemin + QStringLiteral("' ne provient pas de la base actuelle !");
+  else
+    ligne = QStringLiteral("Le professeur du fichier '") + Chemin + QStringLiteral("' n'existe pas actuellement dans la base !");
   return AfficherMessage(true, ligne + QStringLiteral("\r\nVoulez-vous continuer avec les fichiers restants ?"), QString(),
                          GenreAlerte, Boutons({BoutonOui, BoutonNon})) == mrYes;
 }
 
-}  // namespace
-
-void ImporterCopiesProfesseurs(const QStringList& Chemins) {
-  if (Chemins.isEmpty()) return;
-  EcrireParametreSession(QStringLiteral("Base importation professeur"), QFileInfo(Chemins.first()).absolutePath() + u'/');
-  const bool multiple = Chemins.size() > 1;
-
-  // The newest copy of each teacher, in the order each teacher first appears.
-  std::vector<CopieRetenue> retenues;
+// Examines each file in list order into TableCopiesRetenues; false when the user said "Non".
+bool ExaminerCopiesProfesseurs(const QStringList& Chemins) {
   for (const QString& chemin : Chemins) {
     InfoCopieProfesseur info;
     uint32_t erreurs = 0;
@@ -88,37 +124,74 @@ void ImporterCopiesProfesseurs(const QStringList& Chemins) {
     // A copy of another teacher is refused by the merge itself, with its own message.
     if ((erreurs & ~static_cast<uint32_t>(ErreurCopieAutreProfesseur)) != 0) {
       if (ConfirmerCopieRefusee(chemin, erreurs)) continue;
-      return;
+      return false;
     }
-    auto meme = std::find_if(retenues.begin(), retenues.end(),
-                             [&info](const CopieRetenue& c) { return c.Proprietaire == info.Proprietaire; });
-    if (meme == retenues.end()) {
-      retenues.push_back({info.Proprietaire, info.Generation, chemin});
-      continue;
-    }
-    bool remplacer = info.Generation > meme->Generation;
-    // Short names carry no counter: a copy without one is the one to keep.
-    if (NomFichierDOS != 0 && meme->Generation == 0) remplacer = false;
-    if (NomFichierDOS != 0 && info.Generation == 0) remplacer = true;
-    if (remplacer) {
-      meme->Generation = info.Generation;
-      meme->Chemin = chemin;
-    }
+    RetenirCopie(info.Proprietaire, info.Generation, chemin);
   }
-  if (retenues.empty()) return;
+  return true;
+}
 
-  FusionSilencieuse = multiple;
-  bool toutes = true;
-  for (const CopieRetenue& c : retenues) {
-    if (!ImporterCopieProfesseur(c.Chemin)) {
-      toutes = false;
-      break;
-    }
+// Merges the kept copies in record order; false after a copy that failed or was refused.
+bool FusionnerCopiesRetenues(uint32_t& Nombre) {
+  Nombre = 0;
+  std::vector<QString> chemins;
+  PremierEnregistrement(TableCopiesRetenues, 0);
+  while (StatutTable > 0) {
+    chemins.push_back(CheminsCopiesRetenues.value(static_cast<qsizetype>(TableCopiesRetenues->Chemin)));
+    EnregistrementSuivant(TableCopiesRetenues, 0);
   }
-  FusionSilencieuse = false;
-  if (toutes && multiple)
+  Nombre = static_cast<uint32_t>(chemins.size());
+  for (const QString& chemin : chemins)
+    if (!ImporterCopieProfesseur(chemin)) return false;
+  return true;
+}
+
+}  // namespace
+
+void ImporterCopiesProfesseurs(const QStringList& Chemins) {
+  if (Chemins.isEmpty()) return;
+  EcrireParametreSession(QStringLiteral("Base importation professeur"), QFileInfo(Chemins.first()).absolutePath() + u'/');
+  CreerTableCopiesRetenues();
+  ImportationMultiple = Chemins.size() > 1;
+  RegenererParDefaut = false;
+  uint32_t nombre = 0;
+  if (ExaminerCopiesProfesseurs(Chemins) && NombreEnregistrements(TableCopiesRetenues) > 0 &&
+      FusionnerCopiesRetenues(nombre) && ImportationMultiple)
     AfficherMessage(true,
-                    QStringLiteral("L'importation de ") + QString::number(retenues.size()) +
+                    QStringLiteral("L'importation de ") + QString::number(nombre) +
                         QStringLiteral(" fichiers professeur est terminée !"),
                     QString(), GenreInformation, Boutons({BoutonOK}));
+  ImportationMultiple = false;
+  DetruireTableCopiesRetenues();
+}
+
+void MarquerDonneesProfesseur() {
+  if (TableProfesseurs == nullptr || TableServices == nullptr) return;
+  GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+  AllerAEnregistrement(TableProfesseurs, ProfesseurCourant);
+  if (StatutTable != StatutTrouve) return;
+  auto marquer = [] { CollecterServiceEtParents(nullptr); };
+  auto relais = [](void* D) {
+    (*static_cast<decltype(marquer)*>(D))();
+    return false;
+  };
+  ParcourirServicesDuProfesseur(relais, &marquer);
+  auto serviceEtSousServices = [&] {
+    CollecterServiceEtParents(nullptr);
+    ParcourirSousServices(relais, &marquer);
+  };
+  auto classe = [&] {
+    ParcourirServicesDeLaClasse(
+        [](void* D) {
+          (*static_cast<decltype(serviceEtSousServices)*>(D))();
+          return false;
+        },
+        &serviceEtSousServices, true);
+  };
+  ParcourirClassesDuProfPrincipal(
+      [](void* D) {
+        (*static_cast<decltype(classe)*>(D))();
+        return false;
+      },
+      &classe);
 }

@@ -38,6 +38,33 @@ struct TypeBilanFusion {
 };
 extern TypeBilanFusion BilanFusion;
 
+// The copies kept by one import command, one per teacher (unique on the owner); the path is
+// an index into CheminsCopiesRetenues.
+#pragma pack(push, 1)
+struct TypeCopieRetenue {
+  uint32_t Proprietaire;
+  uint32_t Generation;
+  uint32_t Chemin;
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeCopieRetenue) == 12);
+
+extern TypeCopieRetenue* TableCopiesRetenues;
+extern QStringList CheminsCopiesRetenues;
+void CreerTableCopiesRetenues();
+void DetruireTableCopiesRetenues();
+// Offers a copy: the first of a teacher is kept; a later one replaces it when its generation
+// is greater (with short file names, a copy without counter always wins); ties keep the first.
+void RetenirCopie(uint32_t Proprietaire, uint32_t Generation, const QString& Chemin);
+
+// True while one import command handles more than one file: no merge report and no message
+// per regenerated copy.
+extern bool ImportationMultiple;
+
 // The import command: examines the copies, keeps each teacher's newest and merges them one
 // by one, stopping at the first that fails or is refused.
 void ImporterCopiesProfesseurs(const QStringList& Chemins);
+
+// After a teacher's copy is opened with the other teachers hidden: the owner's services, and
+// those of the classes he is main teacher of, made visible with their classes and groups.
+void MarquerDonneesProfesseur();

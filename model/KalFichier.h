@@ -216,21 +216,19 @@ enum : uint32_t {
   ErreurCopieVersionEnseignant = 0x10,
   ErreurCopieAutreBase = 0x20,
   ErreurCopieAutreProfesseur = 0x40,
+  // The copy's owner is not a teacher of the open base.
+  ErreurCopieProprietaireAbsent = 0x80,
 };
 
-extern bool FusionSilencieuse;
 extern bool RegenererParDefaut;
 extern bool RegenererCopie;
 
-// The name of the current teacher's copy without ".tut", and the name of his older copies
-// with "??" in place of the generation number.
+// The name of the current teacher's copy without ".tut". His older copies are named alike
+// with two other digits in place of the generation number.
 QString NomCopieProfesseur();
-QString ModeleCopiesProfesseur();
 void GenererCopiesProfesseurs();
 bool GenererCopieProfesseur(const QString& Dossier, QString& Nom);
 uint32_t NumeroGeneration(const QString& Chemin);
 void ExaminerCopieProfesseur(const QString& Chemin, InfoCopieProfesseur& Info, uint32_t& Erreurs);
 // True when the copy was merged; a copy that fails halfway leaves the school base as it was.
 bool ImporterCopieProfesseur(const QString& Chemin);
-// The records of the current teacher record's copy, in ListesCopieProfesseur.
-void CollecterDonneesProfesseurParDefaut(TypeListesCopie& Listes);

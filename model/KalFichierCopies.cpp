@@ -35,7 +35,6 @@
 
 #include <set>
 
-bool FusionSilencieuse = false;
 bool RegenererParDefaut = false;
 bool RegenererCopie = false;
 
@@ -43,123 +42,12 @@ namespace {
 
 const QString CleRepertoireCopies = QStringLiteral("Base génération professeur");
 
-void Inclure(TypeTableauIndices& Ensemble, uint32_t Valeur) { AjouterElement(Valeur, Ensemble); }
-
-// Walks a table in record-number order; the table's position is kept.
-template <class T, class F>
-void Parcourir(T* Table, F&& Action) {
-  if (Table == nullptr) return;
-  PileTable(Table).Empiler(static_cast<int32_t>(NumeroEnregistrement(Table)));
-  PremierEnregistrement(Table, 0);
-  while (StatutTable > 0) {
-    T r = *Table;
-    uint32_t numero = NumeroEnregistrement(Table);
-    Action(r, numero);
-    EnregistrementSuivant(Table, 0);
-  }
-  AllerAEnregistrement(Table, static_cast<uint32_t>(PileTable(Table).Depiler()));
-}
-
-template <class T>
-void AjouterTout(T* Table, TypeTableauIndices& Ensemble) {
-  Parcourir(Table, [&](const T& r, uint32_t) { Inclure(Ensemble, IdentifiantEnregistrement(r)); });
-}
-
 QString PartieAvantPoint(const QString& Nom) {
   qsizetype point = Nom.indexOf(u'.');
   return point >= 0 ? Nom.left(point) : Nom;
 }
 
 }  // namespace
-
-// The teacher of the current teacher record, his services and what they concern: their
-// classes, groups and students, their assignments with their grades, and the comments.
-void CollecterDonneesProfesseurParDefaut(TypeListesCopie& Listes) {
-  if (TableProfesseurs == nullptr) return;
-  const uint32_t professeur = NumeroEnregistrement(TableProfesseurs);
-  // The reserved records come first in their sections, so that the copy, once opened, keeps
-  // them where the program expects them and its owner is never taken for record 1.
-  for (int32_t section : {SectionProfesseurs, SectionClasses, SectionGroupes, SectionMatieres, SectionNiveaux}) {
-    void* table = TamponSection(section);
-    if (table == nullptr) continue;
-    const uint32_t courant = NumeroEnregistrement(table);
-    if (ChercherParIdentifiant(table, 1) == StatutTrouve) Inclure(Listes[section], 1);
-    AllerAEnregistrement(table, courant);
-  }
-  Inclure(Listes[SectionProfesseurs], TableProfesseurs->Identifiant);
-  AjouterTout(TableCivilites, Listes[SectionCivilites]);
-  AjouterTout(TableNiveaux, Listes[SectionNiveaux]);
-
-  std::set<uint32_t> services, classes, groupes, eleves, devoirs;
-  Parcourir(TableServices, [&](const TypeService& s, uint32_t n) {
-    if (s.Professeur == professeur) services.insert(n);
-  });
-  Parcourir(TableServices, [&](const TypeService& s, uint32_t n) {
-    if (services.count(s.Parent) != 0) services.insert(n);
-  });
-  {
-    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
-    for (uint32_t n : services) {
-      AllerAEnregistrement(TableServices, n);
-      if (StatutTable <= 0) continue;
-      Inclure(Listes[SectionServices], PositionDansIndex(TableServices, 2));
-      if (TableServices->Classe != 0) classes.insert(TableServices->Classe);
-      if (TableServices->Groupe != 0) groupes.insert(TableServices->Groupe);
-      uint32_t matiere = TableServices->Matiere;
-      if (TableServices->EstService != 0 && IdentifiantDEnregistrement(matiere, SectionMatieres) && matiere != 0)
-        Inclure(Listes[SectionMatieres], matiere);
-      // A sub-service needs its sub-subject, or the merge cannot bring it back.
-      if (TableServices->EstService == 0 && IdentifiantDEnregistrement(matiere, SectionSousMatieres) && matiere != 0)
-        Inclure(Listes[SectionSousMatieres], matiere);
-    }
-  }
-  for (uint32_t c : classes) {
-    uint32_t id = c;
-    if (IdentifiantDEnregistrement(id, SectionClasses) && id != 0) Inclure(Listes[SectionClasses], id);
-  }
-  for (uint32_t g : groupes) {
-    uint32_t id = g;
-    if (IdentifiantDEnregistrement(id, SectionGroupes) && id != 0) Inclure(Listes[SectionGroupes], id);
-  }
-  Parcourir(TableRelationsClasseEleve, [&](const TypeRelationClasseEleve& r, uint32_t) {
-    if (classes.count(r.Classe) == 0) return;
-    Inclure(Listes[SectionRelationsClasseEleve], r.Identifiant);
-    eleves.insert(r.Eleve);
-  });
-  Parcourir(TableRelationsGroupeEleve, [&](const TypeRelationGroupeEleve& r, uint32_t) {
-    if (groupes.count(r.Groupe) == 0) return;
-    Inclure(Listes[SectionRelationsGroupeEleve], r.Identifiant);
-    eleves.insert(r.Eleve);
-  });
-  for (uint32_t e : eleves) {
-    uint32_t id = e;
-    if (IdentifiantDEnregistrement(id, SectionEleves) && id != 0) Inclure(Listes[SectionEleves], id);
-  }
-  std::set<uint32_t> liensPeriodes;
-  Parcourir(TableRelationsPeriodeService, [&](const TypeRelationPeriodeService& r, uint32_t n) {
-    if (services.count(r.Service) == 0) return;
-    Inclure(Listes[SectionRelationsPeriodeService], r.Identifiant);
-    liensPeriodes.insert(n);
-  });
-  // The students' bonus or malus on those links.
-  Parcourir(TableRelationsEleveService, [&](const TypeRelationEleveService& r, uint32_t) {
-    if (liensPeriodes.count(r.Lien) != 0) Inclure(Listes[SectionRelationsEleveService], r.Identifiant);
-  });
-  Parcourir(TableDevoirs, [&](const TypeDevoir& d, uint32_t n) {
-    if (services.count(d.Service) == 0) return;
-    Inclure(Listes[SectionDevoirs], d.Identifiant);
-    devoirs.insert(n);
-  });
-  Parcourir(TableRelationsDevoirService, [&](const TypeRelationDevoirService& r, uint32_t) {
-    if (services.count(r.Service) != 0) Inclure(Listes[SectionRelationsDevoirService], r.Identifiant);
-  });
-  Parcourir(TableNotesDEleve, [&](const TypeNoteDEleve& r, uint32_t n) {
-    if (devoirs.count(r.Devoir) != 0) Inclure(Listes[SectionNotesDEleve], n);
-  });
-  Parcourir(TableAppreciations, [&](const TypeAppreciation& r, uint32_t) {
-    if (services.count(r.Service) != 0) Inclure(Listes[SectionAppreciations], r.Identifiant);
-  });
-}
 
 QString NomCopieProfesseur() {
   QString label;
@@ -169,13 +57,6 @@ QString NomCopieProfesseur() {
   QString origine = NomFichierSimple(PartieAvantPoint(NomBaseOrigine.EnQString()));
   uint32_t generation = TableProfesseurs != nullptr ? TableProfesseurs->Generation : 0;
   return label + QStringLiteral(" - ") + origine + QStringLiteral(" - ") + QStringLiteral("%1").arg(generation, 2, 10, QChar(u'0'));
-}
-
-QString ModeleCopiesProfesseur() {
-  QString nom = NomCopieProfesseur();
-  if (NomFichierDOS != 0) return nom;
-  qsizetype tiret = nom.lastIndexOf(QStringLiteral(" - "));
-  return nom.left(tiret + 3) + QStringLiteral("??");
 }
 
 uint32_t NumeroGeneration(const QString& Chemin) {
@@ -195,11 +76,15 @@ bool GenererCopieProfesseur(const QString& Dossier, QString& Nom) {
   MarquerBaseModifiee();
   QString nom = NomCopieProfesseur();
   AfficherProfesseurEnCours(nom);
+  // "Annuler" in the progress window sets EchecChargement, which the write clears: it is kept
+  // so that the generation stops after this copy.
+  const bool interrompu = EchecChargement;
   ModeCopieProfesseur = true;
   EstCopieProfesseur = true;
   bool ecrit = EcrireBase(Dossier + u'/' + nom + QStringLiteral(".tut"), false);
   ModeCopieProfesseur = false;
   EstCopieProfesseur = false;
+  if (interrompu) EchecChargement = true;
   Nom = nom;
   return ecrit;
 }
@@ -249,6 +134,7 @@ void GenererCopiesProfesseurs() {
       if (EchecChargement || RefusChargement) break;
     }
   }
+  MasquerProgression();
   SauvegardeAutoActive = sauvegardeAuto;
   AppliquerSauvegardeAuto();
 
@@ -265,7 +151,8 @@ void GenererCopiesProfesseurs() {
 void ExaminerCopieProfesseur(const QString& Chemin, InfoCopieProfesseur& Info, uint32_t& Erreurs) {
   Erreurs = 0;
   Info = InfoCopieProfesseur{};
-  if (!QFileInfo::exists(Chemin)) {
+  // Only a regular file is opened: a pipe or a device named *.tut would block the examination.
+  if (!QFileInfo(Chemin).isFile()) {
     Erreurs = ErreurCopieAbsente;
     return;
   }
@@ -303,6 +190,12 @@ void ExaminerCopieProfesseur(const QString& Chemin, InfoCopieProfesseur& Info, u
       erreurs |= ErreurCopieAutreBase;
     else if (b > 1 && c != IdentifiantProprietaire)
       erreurs |= ErreurCopieAutreProfesseur;
+    else if (TableProfesseurs != nullptr) {
+      const uint32_t courant = NumeroEnregistrement(TableProfesseurs);
+      if (ChercherParIdentifiant(TableProfesseurs, IdentifiantProprietaire) != StatutTrouve)
+        erreurs |= ErreurCopieProprietaireAbsent;
+      AllerAEnregistrement(TableProfesseurs, courant);
+    }
   }
   Erreurs = erreurs;
 
@@ -339,7 +232,8 @@ bool ImporterCopieProfesseur(const QString& Chemin) {
     uint32_t id = IdentifiantProprietaire;
     if (EnregistrementDIdentifiant(id, SectionProfesseurs, ModeCopieProfesseur)) proprietaire = id;
   }
-  EstCopieProfesseur = false;
+  // The open base stays what it was: a teacher's open copy must still be saved as a copy.
+  EstCopieProfesseur = copieAvant;
   DetruireTableCorrespondances();
 
   if (EchecChargement) {
@@ -348,7 +242,10 @@ bool ImporterCopieProfesseur(const QString& Chemin) {
     EstCopieProfesseur = copieAvant;
     DerniersIdentifiantsOrigine = originesAvant;
     const bool remise = RestaurerImageBase(image);
-    QString texte = QStringLiteral("Une erreur s'est produite pendant la lecture d'une base professeur.");
+    // The message names the copy; the base was put back, so no reload is asked unless that failed.
+    QString texte = QStringLiteral("Une erreur s'est produite pendant la lecture d'une base professeur.") +
+                    QStringLiteral("\r\n") + QStringLiteral("Le fichier '") + QFileInfo(Chemin).fileName() +
+                    QStringLiteral("' n'a pas été fusionné.");
     if (!remise)
       texte += QStringLiteral("\r\n") + QStringLiteral("Vous devez recharger votre base Eskolan avant de réessayer la fusion.");
     AfficherMessage(true, texte, QString(), GenreAlerte, Boutons({BoutonOK}));
@@ -362,7 +259,7 @@ bool ImporterCopieProfesseur(const QString& Chemin) {
     QString nom;
     GenererCopieProfesseur(dossier, nom);
     SauverAppreciationsGeneriques(dossier, false);
-    if (!FusionSilencieuse)
+    if (!ImportationMultiple)
       AfficherMessage(true, QStringLiteral("Génération du fichier ") + nom + QStringLiteral(".tut") + QStringLiteral(" terminée !"),
                       QString(), GenreInformation, Boutons({BoutonOK}));
     return true;

@@ -469,7 +469,7 @@ bool OuvrirBase(const QString& Chemin) {
   }
 
   if (fusion) {
-    if (!FusionSilencieuse) AfficherBilanFusion(nomFichier, RegenererCopie);
+    if (!ImportationMultiple) AfficherBilanFusion(nomFichier, RegenererCopie);
     finFusion();
     return true;
   }
@@ -619,13 +619,25 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
 
   if (copie) {
     // The teacher's older copies go once the new one is in place.
-    const QString modele = ModeleCopiesProfesseur() + QStringLiteral(".tut");
+    // A literal match: the same name with two digits in place of "??", so that a character of a
+    // teacher's name is never taken for a wildcard.
+    // The pattern comes from the name just written, not from NomBaseOrigine, which this save
+    // may have changed since the name was made.
+    const QString extension = QStringLiteral(".tut");
+    QString prefixe = cible.fileName();
+    if (prefixe.endsWith(extension)) prefixe.chop(extension.size());
+    const qsizetype tiret = prefixe.lastIndexOf(QStringLiteral(" - "));
+    const bool compteur = NomFichierDOS == 0 && tiret >= 0;
+    if (compteur) prefixe = prefixe.left(tiret + 3);
     const QStringList noms = QDir(dossier).entryList(QDir::Files | QDir::Hidden);
     for (const QString& nom : noms) {
-      if (nom == cible.fileName() || nom.size() != modele.size()) continue;
-      bool pareil = true;
-      for (qsizetype i = 0; i < nom.size() && pareil; ++i) pareil = modele[i] == u'?' || modele[i] == nom[i];
-      if (pareil) QFile::remove(dossier + u'/' + nom);
+      if (nom == cible.fileName() || nom.size() != prefixe.size() + (compteur ? 2 : 0) + extension.size()) continue;
+      if (!nom.startsWith(prefixe) || !nom.endsWith(extension)) continue;
+      const qsizetype i = prefixe.size();
+      if (compteur && !(nom[i].unicode() >= u'0' && nom[i].unicode() <= u'9' && nom[i + 1].unicode() >= u'0' &&
+                        nom[i + 1].unicode() <= u'9'))
+        continue;
+      QFile::remove(dossier + u'/' + nom);
     }
   } else if (SauvegardeAuto) {
     FichierSauvegarde.FixerNomFichier(cible.fileName());

@@ -1,6 +1,7 @@
 #include "KalShell.h"
 
 #include "KalCorrespondances.h"
+#include "KalDonneesProfesseur.h"
 #include "KalFichier.h"
 #include "KalJourFerie.h"
 
@@ -24,7 +25,7 @@ void TInterfaceShell::LireMotDePasseEtablissement(TypeMotDePasseCode& Bloc) {
 
 void TInterfaceShell::InitialiserBilanFusion() { BilanFusion = TypeBilanFusion{}; }
 
-void TInterfaceShell::CollecterDonneesProfesseur(TypeListesCopie& Listes) { CollecterDonneesProfesseurParDefaut(Listes); }
+void TInterfaceShell::CollecterDonneesProfesseur(TypeListesCopie& Listes) { ::CollecterDonneesProfesseur(Listes); }
 
 TypeDate TInterfaceShell::PremierLundiGrille() { return PremierLundiDuMois(DebutAnneeScolaire, MoisCalendrierCourant); }
 
@@ -49,9 +50,9 @@ void RafraichirListeProfesseurs() { ShellCourant->RafraichirListeProfesseurs(); 
 void ChoisirRepertoireCopies(QString& Dossier) { ShellCourant->ChoisirRepertoireCopies(Dossier); }
 void PreparerProgression(int32_t Nombre) { ShellCourant->PreparerProgression(Nombre); }
 void AfficherProfesseurEnCours(const QString& Nom) { ShellCourant->AfficherProfesseurEnCours(Nom); }
+void MasquerProgression() { ShellCourant->MasquerProgression(); }
 void InitialiserBilanFusion() { ShellCourant->InitialiserBilanFusion(); }
 void AfficherBilanFusion(const QString& NomBase, bool& Oui) { ShellCourant->AfficherBilanFusion(NomBase, Oui); }
-void MarquerDonneesProfesseur() { ShellCourant->MarquerDonneesProfesseur(); }
 
 namespace {
 QString& RepertoireFixe() {

@@ -55,16 +55,15 @@ class TInterfaceShell {
   virtual std::vector<uint32_t> ProfesseursSelectionnes() { return {}; }
   // Refreshes the teacher list, its selection kept (default: nothing).
   virtual void RafraichirListeProfesseurs() {}
-  // Teacher copies: the folder chooser (default: the folder proposed), the progress window,
-  // the merge report ("Fusion terminée"; default: no regeneration) and the marking of a
-  // logged-in teacher's own data.
+  // Teacher copies: the folder chooser (default: the folder proposed), the progress window
+  // and the merge report ("Fusion terminée"; default: no regeneration).
   virtual void ChoisirRepertoireCopies(QString& Dossier) {}
   virtual void PreparerProgression(int32_t Nombre) {}
   virtual void AfficherProfesseurEnCours(const QString& Nom) {}
+  virtual void MasquerProgression() {}
   virtual void InitialiserBilanFusion();
   virtual void AfficherBilanFusion(const QString& NomBase, bool& Oui) { Oui = false; }
-  virtual void MarquerDonneesProfesseur() {}
-  // What a teacher's copy holds (default: CollecterDonneesProfesseurParDefaut).
+  // What a teacher's copy holds (default: CollecterDonneesProfesseur).
   virtual void CollecterDonneesProfesseur(TypeListesCopie& Listes);
   // The settings screen's calendar grid: its first Monday shown (default: that of the month tab shown).
   virtual TypeDate PremierLundiGrille();
@@ -92,9 +91,9 @@ void RafraichirListeProfesseurs();
 void ChoisirRepertoireCopies(QString& Dossier);
 void PreparerProgression(int32_t Nombre);
 void AfficherProfesseurEnCours(const QString& Nom);
+void MasquerProgression();
 void InitialiserBilanFusion();
 void AfficherBilanFusion(const QString& NomBase, bool& Oui);
-void MarquerDonneesProfesseur();
 
 // The open base and its state since the last automatic save.
 extern TFichier FichierKAL;

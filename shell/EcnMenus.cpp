@@ -1247,6 +1247,11 @@ class TInterfaceShellFenetres : public TInterfaceShell {
   void AppliquerColonnesListeEleves() override {
     if (TZoneEcran* z = ZoneListeRessource(5)) z->AppliquerColonnes();
   }
+  void ChoisirRepertoireCopies(QString& Dossier) override { InterfaceEcrans().ChoisirRepertoireCopies(Dossier); }
+  void PreparerProgression(int32_t Nombre) override { InterfaceEcrans().PreparerProgression(Nombre); }
+  void AfficherProfesseurEnCours(const QString& Nom) override { InterfaceEcrans().AfficherProfesseurEnCours(Nom); }
+  void MasquerProgression() override { InterfaceEcrans().MasquerProgression(); }
+  void AfficherBilanFusion(const QString& NomBase, bool& Oui) override { InterfaceEcrans().AfficherBilanFusion(NomBase, Oui); }
 };
 
 }  // namespace

@@ -158,6 +158,12 @@ class TInterfaceEcrans {
   virtual void ArchiverRestaurerBase(bool Archive) {}
   // The text import dialog of that kind (5 students, 4 student x group links), modal (default: nothing).
   virtual void AfficherImportASCII(uint8_t Genre) {}
+  // The teacher copies' window: folder, progress, merge report (defaults as the model's).
+  virtual void ChoisirRepertoireCopies(QString& Dossier) {}
+  virtual void PreparerProgression(int32_t Nombre) {}
+  virtual void AfficherProfesseurEnCours(const QString& Nom) {}
+  virtual void MasquerProgression() {}
+  virtual void AfficherBilanFusion(const QString& NomBase, bool& Oui) { Oui = false; }
   // Screen facts supplied by the screens that exist.
   virtual void LireEtatEcrans(EtatEcrans& Etat) {}
 };

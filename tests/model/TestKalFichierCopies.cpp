@@ -5,6 +5,7 @@
 #include "GenerateurEcole.h"
 #include "KalAnnexes.h"
 #include "KalCorrespondances.h"
+#include "KalDonneesProfesseur.h"
 #include "KalFichier.h"
 #include "KalShell.h"
 
@@ -226,7 +227,7 @@ class CopiesProfesseurs : public ::testing::Test {
   }
 
   void TearDown() override {
-    Shell.CollecterDonneesProfesseur = CollecterDonneesProfesseurParDefaut;
+    Shell.CollecterDonneesProfesseur = CollecterDonneesProfesseur;
     Shell.SaisirMotDePasseProfesseur = [] { return false; };
     Fermer();
     FixerInteraction(nullptr);
@@ -395,19 +396,20 @@ TEST_F(CopiesProfesseurs, UneCopieDontLeProprietaireEstAbsentEstRefusee) {
 TEST_F(CopiesProfesseurs, UneCopieSansLaMatiereDUnServiceEstRefusee) {
   const uint32_t matiere = Identifiant(SectionMatieres, Service(Numero(SectionServices, M->ServiceT)).Matiere);
   Shell.CollecterDonneesProfesseur = [matiere](TypeListesCopie& Listes) {
-    CollecterDonneesProfesseurParDefaut(Listes);
+    CollecterDonneesProfesseur(Listes);
     RetirerElement(matiere, Listes[SectionMatieres]);
   };
   AllerAEnregistrement(TableProfesseurs, Numero(SectionProfesseurs, M->ProfT));
   QString nom;
   ASSERT_TRUE(GenererCopieProfesseur(Dossier.path(), nom));
-  Shell.CollecterDonneesProfesseur = CollecterDonneesProfesseurParDefaut;
+  Shell.CollecterDonneesProfesseur = CollecterDonneesProfesseur;
   const Tables ecole = Instantane();
 
   Interaction.Messages.clear();
   EXPECT_FALSE(ImporterCopieProfesseur(Dossier.path() + u'/' + nom + QStringLiteral(".tut")));
   ASSERT_EQ(Interaction.Messages.size(), 1u);
-  EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Une erreur s'est produite pendant la lecture d'une base professeur."));
+  EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Une erreur s'est produite pendant la lecture d'une base professeur.\r\n"
+                                                   "Le fichier '") + nom + QStringLiteral(".tut' n'a pas été fusionné."));
   EXPECT_TRUE(FichierKAL.Charge());
   EXPECT_TRUE(MemesTables(Instantane(), ecole));
   VerifierReouverture();
@@ -429,7 +431,8 @@ TEST_F(CopiesProfesseurs, UneCopieTronqueeArreteLImportationEtLaisseLEcoleCharge
   Interaction.Messages.clear();
   ImporterCopiesProfesseurs({coupee, CopieU});
   ASSERT_EQ(Interaction.Messages.size(), 1u);
-  EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Une erreur s'est produite pendant la lecture d'une base professeur."));
+  EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Une erreur s'est produite pendant la lecture d'une base professeur.\r\n"
+                                                   "Le fichier 'coupee.tut' n'a pas été fusionné."));
   EXPECT_FALSE(EchecChargement);
   EXPECT_TRUE(FichierKAL.Charge());
   EXPECT_TRUE(FichierKAL.Modifie());
@@ -465,6 +468,280 @@ TEST_F(CopiesProfesseurs, PlusieursCopiesDUnProfesseurSeulLaPlusRecenteEstFusion
   EXPECT_EQ(Interaction.Messages[0], QStringLiteral("L'importation de 2 fichiers professeur est terminée !"));
   EXPECT_EQ(Appreciation(M->Eleve1, M->ServiceU, M->Trimestre1), "-");
   VerifierReouverture();
+}
+
+
+TEST(Correspondances, LaTableFaitPartieDeLaCleEtLaPremiereCorrespondanceReste) {
+  CreerTableCorrespondances();
+  AjouterCorrespondance(SectionClasses, 10, 0);
+  AjouterCorrespondance(SectionGroupes, 10, 7);
+  AjouterCorrespondance(SectionGroupes, 10, 9);
+  struct Cas {
+    int32_t Table;
+    uint32_t Ancien;
+    bool Trouve;
+    uint32_t Nouveau;
+  };
+  for (const Cas& c : std::vector<Cas>{{SectionClasses, 10, true, 0}, {SectionGroupes, 10, true, 7}, {SectionEleves, 10, false, 10}}) {
+    SCOPED_TRACE(c.Table);
+    uint32_t id = c.Ancien;
+    EXPECT_EQ(TraduireIdentifiant(id, c.Table), c.Trouve);
+    EXPECT_EQ(id, c.Nouveau);
+  }
+  DetruireTableCorrespondances();
+  uint32_t id = 10;
+  EXPECT_FALSE(TraduireIdentifiant(id, SectionGroupes));
+}
+
+// The copy kept for one teacher, from the copies offered in order (generation, path).
+TEST(CopiesRetenues, LaPlusRecenteDeChaqueProfesseurEstGardee) {
+  struct Cas {
+    const char* Nom;
+    bool NomsCourts;
+    std::vector<std::pair<uint32_t, const char*>> Offertes;
+    const char* Gardee;
+  };
+  const std::vector<Cas> cas = {
+      {"03 puis 07", false, {{3, "a"}, {7, "b"}}, "b"},
+      {"07 puis 03", false, {{7, "a"}, {3, "b"}}, "a"},
+      {"égales", false, {{5, "a"}, {5, "b"}}, "a"},
+      {"sans compteur après", false, {{7, "a"}, {0, "b"}}, "a"},
+      {"noms courts : sans compteur après", true, {{7, "a"}, {0, "b"}}, "b"},
+      {"noms courts : sans compteur avant", true, {{0, "a"}, {9, "b"}}, "a"},
+      {"noms courts : deux sans compteur", true, {{0, "a"}, {0, "b"}}, "b"},
+  };
+  const uint16_t nomsCourts = NomFichierDOS;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    NomFichierDOS = c.NomsCourts ? 1 : 0;
+    CreerTableCopiesRetenues();
+    // Another teacher's copy between them changes nothing.
+    RetenirCopie(8, 1, QStringLiteral("autre"));
+    for (const auto& [generation, chemin] : c.Offertes) RetenirCopie(5, generation, QString::fromUtf8(chemin));
+    ASSERT_EQ(NombreEnregistrements(TableCopiesRetenues), 2u);
+    TableCopiesRetenues->Proprietaire = 5;
+    ChercherCle(TableCopiesRetenues, 1);
+    ASSERT_EQ(StatutTable, StatutTrouve);
+    EXPECT_EQ(CheminsCopiesRetenues.value(static_cast<qsizetype>(TableCopiesRetenues->Chemin)), QString::fromUtf8(c.Gardee));
+    DetruireTableCopiesRetenues();
+  }
+  NomFichierDOS = nomsCourts;
+}
+
+TEST_F(CopiesProfesseurs, UneCopieTravailleeEtEnregistreeDeuxFoisRevientEntiere) {
+  OuvrirCopie(CopieT);
+  NouveauDevoir(M->ServiceT, M->Trimestre1, M->Eleve1, 45610);
+  ASSERT_EQ(Appreciation(M->Eleve0, M->ServiceT, M->Trimestre1), "Bien.");
+  SupprimerAppreciation(nullptr);
+  EnregistrerCopie();
+  OuvrirCopie(CopieT);
+  EnregistrerCopie();
+
+  OuvrirEcole();
+  const uint32_t devoirs = NombreDevoirs();
+  Interaction.Messages.clear();
+  ImporterCopiesProfesseurs({CopieT});
+  EXPECT_TRUE(Interaction.Messages.empty());
+  EXPECT_EQ(NombreDevoirs(), devoirs + 1);
+  EXPECT_EQ(Appreciation(M->Eleve0, M->ServiceT, M->Trimestre1), "-");
+  EXPECT_EQ(Appreciation(M->Eleve1, M->ServiceT, M->Trimestre1), "Assez bien.");
+  EXPECT_EQ(Appreciation(M->Eleve0, M->ServiceU, M->Trimestre1), "Sérieux.");
+  VerifierReouverture();
+}
+
+TEST_F(CopiesProfesseurs, AnnulerPendantLaGenerationArreteApresLaCopieEnCours) {
+  QTemporaryDir copies;
+  const std::vector<uint32_t> professeurs = {Numero(SectionProfesseurs, M->ProfT), Numero(SectionProfesseurs, M->ProfU)};
+  const uint8_t liste = ListeRessourceCourante;
+  ListeRessourceCourante = 2;
+  Shell.ProfesseursSelectionnes = [professeurs] { return professeurs; };
+  Shell.ChoisirRepertoireCopies = [&copies](QString& D) { D = copies.path(); };
+  // The click on "Annuler" seen while the first copy's name is shown.
+  Shell.AfficherProfesseurEnCours = [](const QString&) { EchecChargement = true; };
+  Interaction.Messages.clear();
+  GenererCopiesProfesseurs();
+  Shell.ProfesseursSelectionnes = nullptr;
+  Shell.ChoisirRepertoireCopies = nullptr;
+  Shell.AfficherProfesseurEnCours = nullptr;
+  ListeRessourceCourante = liste;
+  EchecChargement = false;
+  EXPECT_EQ(QDir(copies.path()).entryList({QStringLiteral("*.tut")}, QDir::Files).size(), 1);
+  ASSERT_FALSE(Interaction.Messages.empty());
+  EXPECT_EQ(Interaction.Messages.back(), QStringLiteral("Génération interrompue !"));
+}
+
+TEST_F(CopiesProfesseurs, UnProfesseurConnecteNImportePasLaCopieDUnAutre) {
+  OuvrirCopie(CopieU);
+  ASSERT_GT(ProfesseurCourant, 1u);
+  InfoCopieProfesseur info;
+  uint32_t erreurs = 0;
+  ExaminerCopieProfesseur(CopieT, info, erreurs);
+  EXPECT_EQ(erreurs, static_cast<uint32_t>(ErreurCopieAutreProfesseur));
+  EXPECT_EQ(info.Proprietaire, M->ProfT);
+
+  QString libelle;
+  LibelleProfesseurParId(ProfesseurCourant, true, false, libelle);
+  const Tables copie = Instantane();
+  Interaction.Messages.clear();
+  ImporterCopiesProfesseurs({CopieT});
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Chargement impossible !\r\nLe fichier '") + M->NomCopieT +
+                                         QStringLiteral("' n'appartient pas à ") + libelle + u'.');
+  EXPECT_TRUE(MemesTables(Instantane(), copie));
+  EXPECT_TRUE(FichierKAL.Charge());
+}
+
+TEST_F(CopiesProfesseurs, UnProfesseurConnecteNeVoitQueSesServicesQuandLesAutresSontMasques) {
+  MasquerAutresProfs = 1;
+  MarquerBaseModifiee();
+  EnregistrerBase();
+  const uint32_t t = Numero(SectionProfesseurs, M->ProfT);
+  Fermer();
+  EntreeEnseignant = true;
+  Shell.SaisirMotDePasseProfesseur = [t] {
+    ProfesseurCourant = t;
+    return true;
+  };
+  ASSERT_TRUE(OuvrirBase(Ecole));
+  ASSERT_EQ(ProfesseurCourant, t);
+  AllerAEnregistrement(TableServices, Numero(SectionServices, M->ServiceT));
+  EXPECT_EQ(TableServices->Visible, 1);
+  const uint32_t classe = TableServices->Classe;
+  AllerAEnregistrement(TableServices, Numero(SectionServices, M->ServiceU));
+  EXPECT_EQ(TableServices->Visible, 0);
+  AllerAEnregistrement(TableClasses, classe);
+  EXPECT_EQ(TableClasses->Visible, 1);
+}
+
+TEST_F(CopiesProfesseurs, UneCopieRefuseeEstNommeeEtOuiPoursuitNonArreteTout) {
+  // Each copy brings a comment.
+  OuvrirCopie(CopieT);
+  ASSERT_TRUE(AjouterAppreciation(Numero(SectionEleves, M->Eleve1), Numero(SectionServices, M->ServiceT), 1,
+                                  Numero(SectionPeriodes, M->Trimestre3), QStringLiteral("De T.")));
+  EnregistrerCopie();
+  OuvrirCopie(CopieU);
+  ASSERT_TRUE(AjouterAppreciation(Numero(SectionEleves, M->Eleve1), Numero(SectionServices, M->ServiceU), 1,
+                                  Numero(SectionPeriodes, M->Trimestre1), QStringLiteral("De U.")));
+  EnregistrerCopie();
+
+  struct Cas {
+    uint16_t Proprietaire;
+    const char* Raison;
+  };
+  const std::vector<Cas> raisons = {
+      {1, "Le fichier '%1' n'a pas été généré par le logiciel Eskolan !"},
+      {999, "Le professeur du fichier '%1' n'existe pas actuellement dans la base !"},
+  };
+  for (const Cas& r : raisons) {
+    for (const int32_t reponse : {mrYes, mrNo}) {
+      SCOPED_TRACE(std::to_string(r.Proprietaire) + (reponse == mrYes ? " oui" : " non"));
+      QByteArray octets = M->CopieT;
+      octets[12] = static_cast<char>(r.Proprietaire & 0xFF);
+      octets[13] = static_cast<char>(r.Proprietaire >> 8);
+      const QString refusee = Bases + QStringLiteral("/refusee.tut");
+      Ecrire(refusee, octets);
+
+      OuvrirEcole();
+      const Tables ecole = Instantane();
+      Interaction.Messages.clear();
+      Interaction.Reponses = {reponse};
+      ImporterCopiesProfesseurs({CopieT, refusee, CopieU});
+      const QString question = QString::fromUtf8(r.Raison).arg(refusee) +
+                               QStringLiteral("\r\nVoulez-vous continuer avec les fichiers restants ?");
+      if (reponse == mrYes) {
+        ASSERT_EQ(Interaction.Messages.size(), 2u);
+        EXPECT_EQ(Interaction.Messages[0], question);
+        EXPECT_EQ(Interaction.Messages[1], QStringLiteral("L'importation de 2 fichiers professeur est terminée !"));
+        EXPECT_EQ(Appreciation(M->Eleve1, M->ServiceT, M->Trimestre3), "De T.");
+        EXPECT_EQ(Appreciation(M->Eleve1, M->ServiceU, M->Trimestre1), "De U.");
+      } else {
+        ASSERT_EQ(Interaction.Messages.size(), 1u);
+        EXPECT_EQ(Interaction.Messages[0], question);
+        EXPECT_TRUE(MemesTables(Instantane(), ecole));
+      }
+    }
+  }
+  VerifierReouverture();
+}
+
+TEST_F(CopiesProfesseurs, UneCopieTronqueeAuMilieuLaisseLaFusionDeLaPremiereSeule) {
+  // A third teacher with a service of a class, and his copy with a new assignment.
+  uint32_t serviceV = 0, professeurV = 0, eleveV = 0;
+  for (PremierEnregistrement(TableServices, 0); StatutTable > 0 && serviceV == 0; EnregistrementSuivant(TableServices, 0)) {
+    const uint32_t p = TableServices->Professeur;
+    if (TableServices->EstService == 0 || TableServices->Groupe != 0 || TableServices->Classe == 0) continue;
+    if (p == Numero(SectionProfesseurs, M->ProfT) || p == Numero(SectionProfesseurs, M->ProfU)) continue;
+    serviceV = Identifiant(SectionServices, NumeroEnregistrement(TableServices));
+    professeurV = p;
+    const uint32_t classe = TableServices->Classe;
+    for (PremierEnregistrement(TableRelationsClasseEleve, 0); StatutTable > 0 && eleveV == 0;
+         EnregistrementSuivant(TableRelationsClasseEleve, 0))
+      if (TableRelationsClasseEleve->Classe == classe) eleveV = Identifiant(SectionEleves, TableRelationsClasseEleve->Eleve);
+  }
+  ASSERT_NE(eleveV, 0u);
+  AllerAEnregistrement(TableProfesseurs, professeurV);
+  QString nomV;
+  ASSERT_TRUE(GenererCopieProfesseur(Bases, nomV));
+  EnregistrerBase();
+  const QString copieV = Bases + u'/' + nomV + QStringLiteral(".tut");
+  OuvrirCopie(copieV);
+  NouveauDevoir(serviceV, M->Trimestre1, eleveV, 45650);
+  EnregistrerCopie();
+  OuvrirCopie(CopieT);
+  ASSERT_TRUE(AjouterAppreciation(Numero(SectionEleves, M->Eleve1), Numero(SectionServices, M->ServiceT), 1,
+                                  Numero(SectionPeriodes, M->Trimestre3), QStringLiteral("De T.")));
+  EnregistrerCopie();
+  // The second teacher's newest copy is cut short.
+  const QString coupee = Bases + QStringLiteral("/U - Lycée - 09.tut");
+  Ecrire(coupee, M->CopieU.left(M->CopieU.size() - 300));
+
+  OuvrirEcole();
+  MarquerBaseModifiee();
+  const uint32_t devoirs = NombreDevoirs();
+  Interaction.Messages.clear();
+  ImporterCopiesProfesseurs({CopieT, coupee, copieV});
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Une erreur s'est produite pendant la lecture d'une base professeur.\r\n"
+                                                   "Le fichier 'U - Lycée - 09.tut' n'a pas été fusionné."));
+  EXPECT_TRUE(FichierKAL.Charge());
+  EXPECT_TRUE(FichierKAL.Modifie());
+  EXPECT_EQ(Appreciation(M->Eleve1, M->ServiceT, M->Trimestre3), "De T.");
+  EXPECT_EQ(NombreDevoirs(), devoirs);
+  const Tables trois = Instantane();
+
+  OuvrirEcole();
+  ImporterCopiesProfesseurs({CopieT});
+  EXPECT_TRUE(MemesTables(trois, Instantane()));
+  // The third copy alone merges its assignment.
+  ImporterCopiesProfesseurs({copieV});
+  EXPECT_EQ(NombreDevoirs(), devoirs + 1);
+  VerifierReouverture();
+}
+
+TEST_F(CopiesProfesseurs, LesNomsVenusDeLEnteteNeTouchentAucunAutreFichier) {
+  const QString parent = QFileInfo(Bases).absolutePath();
+  AllerAEnregistrement(TableProfesseurs, Numero(SectionProfesseurs, M->ProfT));
+  TableProfesseurs->Nom = "A*[B";
+  ModifierEnregistrement(TableProfesseurs);
+  NomBaseOrigine = "../../x";
+  QString premier;
+  ASSERT_TRUE(GenererCopieProfesseur(Bases, premier));
+  ASSERT_FALSE(premier.contains(u'/'));
+  ASSERT_TRUE(QFileInfo::exists(Bases + u'/' + premier + QStringLiteral(".tut")));
+  // A name that the old copies' pattern matches only with its counter taken as a wildcard.
+  const QString voisin = premier.left(premier.size() - 2) + QStringLiteral("ab");
+  Ecrire(Bases + u'/' + voisin + QStringLiteral(".tut"), QByteArray("autre"));
+  const QStringList autour = QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+  // As after the merge of a copy whose header carries that name.
+  NomBaseOrigine = "../../x";
+  QString second;
+  ASSERT_TRUE(GenererCopieProfesseur(Bases, second));
+  EXPECT_NE(second, premier);
+  EXPECT_TRUE(QFileInfo::exists(Bases + u'/' + second + QStringLiteral(".tut")));
+  EXPECT_FALSE(QFileInfo::exists(Bases + u'/' + premier + QStringLiteral(".tut")));
+  EXPECT_EQ(LireFichier(Bases + u'/' + voisin + QStringLiteral(".tut")), QByteArray("autre"));
+  EXPECT_EQ(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), autour);
 }
 
 }  // namespace

@@ -34,9 +34,9 @@ class ShellScripte {
   std::function<void(QString&)> ChoisirRepertoireCopies;
   std::function<void(int32_t)> PreparerProgression;
   std::function<void(const QString&)> AfficherProfesseurEnCours;
+  std::function<void()> MasquerProgression;
   std::function<void()> InitialiserBilanFusion;
   std::function<void(const QString&, bool&)> AfficherBilanFusion;
-  std::function<void()> MarquerDonneesProfesseur;
   std::function<void(TypeListesCopie&)> CollecterDonneesProfesseur;
   std::function<TypeDate()> PremierLundiGrille;
   std::function<void(EtapeSauvegarde)> PointDArretSauvegarde;
@@ -68,9 +68,9 @@ class ShellScripte {
     ESKOLAN_RELAIS(ChoisirRepertoireCopies, void, (QString & D), (D))
     ESKOLAN_RELAIS(PreparerProgression, void, (int32_t N), (N))
     ESKOLAN_RELAIS(AfficherProfesseurEnCours, void, (const QString& N), (N))
+    ESKOLAN_RELAIS(MasquerProgression, void, (), ())
     ESKOLAN_RELAIS(InitialiserBilanFusion, void, (), ())
     ESKOLAN_RELAIS(AfficherBilanFusion, void, (const QString& N, bool& O), (N, O))
-    ESKOLAN_RELAIS(MarquerDonneesProfesseur, void, (), ())
     ESKOLAN_RELAIS(CollecterDonneesProfesseur, void, (TypeListesCopie & L), (L))
     ESKOLAN_RELAIS(PremierLundiGrille, TypeDate, (), ())
     ESKOLAN_RELAIS(PointDArretSauvegarde, void, (EtapeSauvegarde E), (E))

@@ -1,0 +1,232 @@
+#include "KalDonneesProfesseur.h"
+
+#include "BaseExemple.h"
+#include "GenerateurEcole.h"
+#include "KalCorrespondances.h"
+#include "KalRelationDevoirService.h"
+#include "KalService.h"
+#include "KalTables.h"
+
+#include "TableInd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+using Ensemble = std::set<uint32_t>;
+
+Ensemble Contenu(const TypeTableauIndices& t) { return Ensemble(t.Elements.begin(), t.Elements.begin() + t.Nombre); }
+
+uint32_t Id(int32_t Section, uint32_t Numero) {
+  IdentifiantDEnregistrement(Numero, Section);
+  return Numero;
+}
+
+// A school of two classes, built once; each test starts from its image.
+class DonneesProfesseur : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FixerInteraction(&InteractionSuite);
+    ReinitialiserEtat();
+    Ecole = new EcoleGeneree(GenererEcole(ParametresEcole{50, 3}));
+    Image = new std::vector<uint8_t>(ImageBase());
+  }
+  static void TearDownTestSuite() {
+    DetruireToutesTables();
+    delete Ecole;
+    delete Image;
+    Ecole = nullptr;
+    Image = nullptr;
+    FixerInteraction(nullptr);
+  }
+  void SetUp() override {
+    FixerInteraction(&Interaction);
+    ReinitialiserEtat();
+    ASSERT_TRUE(RestaurerImageBase(*Image));
+  }
+  void TearDown() override { FixerInteraction(nullptr); }
+
+  // The sets of the copy of teacher record p.
+  static TypeListesCopie Collecter(uint32_t p) {
+    std::unique_ptr<TypeListesCopie> l;
+    InitialiserListesCopie(l);
+    AllerAEnregistrement(TableProfesseurs, p);
+    CollecterDonneesProfesseur(*l);
+    TypeListesCopie copie = *l;
+    LibererListesCopie(l);
+    return copie;
+  }
+
+  // A plain service of the first class and its teacher (record numbers).
+  static void ServiceDeClasse(uint32_t& Service, uint32_t& Professeur) {
+    for (uint32_t s : Ecole->Classes[0].Services) {
+      AllerAEnregistrement(TableServices, s);
+      if (TableServices->Groupe == 0 && TableServices->EstService != 0) {
+        Service = s;
+        Professeur = TableServices->Professeur;
+        return;
+      }
+    }
+  }
+
+  static uint32_t PositionService(uint32_t Service) {
+    AllerAEnregistrement(TableServices, Service);
+    return PositionDansIndex(TableServices, 2);
+  }
+
+  static inline EcoleGeneree* Ecole = nullptr;
+  static inline std::vector<uint8_t>* Image = nullptr;
+  static inline InteractionScriptee InteractionSuite;
+  InteractionScriptee Interaction;
+};
+
+TEST_F(DonneesProfesseur, UnProfesseurSansServiceNeDonneQueLesReservesEtLesCivilites) {
+  std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
+  TableProfesseurs->Nom = "Seul";
+  ASSERT_TRUE(AjouterProfesseur());
+  const uint32_t p = NumeroEnregistrement(TableProfesseurs);
+  const TypeListesCopie l = Collecter(p);
+
+  Ensemble civilites;
+  for (PremierEnregistrement(TableCivilites, 0); StatutTable > 0; EnregistrementSuivant(TableCivilites, 0))
+    civilites.insert(TableCivilites->Identifiant);
+  ASSERT_FALSE(civilites.empty());
+  for (int32_t s = 1; s <= NombreSections; ++s) {
+    SCOPED_TRACE(s);
+    Ensemble attendu;
+    if (s == SectionCivilites) attendu = civilites;
+    if (s == SectionProfesseurs) attendu = {1, Id(SectionProfesseurs, p)};
+    if (s == SectionClasses || s == SectionGroupes || s == SectionMatieres || s == SectionNiveaux) attendu = {1};
+    EXPECT_EQ(Contenu(l.Ensembles[static_cast<std::size_t>(s - 1)]), attendu);
+  }
+}
+
+TEST_F(DonneesProfesseur, SeulsLesElevesDeLaClasseAujourdhuiSontCopies) {
+  uint32_t service = 0, professeur = 0;
+  ServiceDeClasse(service, professeur);
+  ASSERT_NE(service, 0u);
+  // A student of the second class was in the first one until last year.
+  const uint32_t classe = Ecole->Classes[0].Classe;
+  const uint32_t eleve = Ecole->Classes[1].Eleves[0];
+  ViderRelationClasseEleve(*TableRelationsClasseEleve);
+  TableRelationsClasseEleve->Classe = classe;
+  TableRelationsClasseEleve->Eleve = eleve;
+  TableRelationsClasseEleve->Fin = AujourdhuiAppartenances() - 365;
+  ASSERT_TRUE(AjouterRelationClasseEleve());
+  const uint32_t ancienne = TableRelationsClasseEleve->Identifiant;
+
+  const TypeListesCopie l = Collecter(professeur);
+  const Ensemble appartenances = Contenu(l.Ensembles[SectionRelationsClasseEleve - 1]);
+  const Ensemble eleves = Contenu(l.Ensembles[SectionEleves - 1]);
+  EXPECT_EQ(appartenances.count(ancienne), 0u);
+  for (uint32_t e : Ecole->Classes[0].Eleves) EXPECT_EQ(eleves.count(Id(SectionEleves, e)), 1u);
+  EXPECT_TRUE(Contenu(l.Ensembles[SectionServices - 1]).count(PositionService(service)));
+  EXPECT_TRUE(Contenu(l.Ensembles[SectionClasses - 1]).count(Id(SectionClasses, classe)));
+}
+
+TEST_F(DonneesProfesseur, UneNoteDUnEleveHorsDeLaCopieNEstPasCopiee) {
+  // An assignment of a service of the first class, and its teacher.
+  uint32_t devoir = 0, professeur = 0;
+  for (PremierEnregistrement(TableRelationsDevoirService, 0); StatutTable > 0 && devoir == 0;
+       EnregistrementSuivant(TableRelationsDevoirService, 0)) {
+    AllerAEnregistrement(TableServices, TableRelationsDevoirService->Service);
+    if (TableServices->Classe != Ecole->Classes[0].Classe || TableServices->Groupe != 0) continue;
+    devoir = TableRelationsDevoirService->Devoir;
+    professeur = TableServices->Professeur;
+  }
+  ASSERT_NE(devoir, 0u);
+  const uint32_t etranger = Ecole->Classes[1].Eleves[3];
+  ViderNoteDEleve(*TableNotesDEleve);
+  TableNotesDEleve->Note = 1500;
+  TableNotesDEleve->Eleve = etranger;
+  TableNotesDEleve->Devoir = devoir;
+  ASSERT_TRUE(AjouterNoteDEleve());
+  const uint32_t noteEtrangere = NumeroEnregistrement(TableNotesDEleve);
+  ASSERT_TRUE(ChercherNoteDEleve(devoir, Ecole->Classes[0].Eleves[0]));
+  const uint32_t noteDeLaClasse = NumeroEnregistrement(TableNotesDEleve);
+
+  const TypeListesCopie l = Collecter(professeur);
+  const Ensemble notes = Contenu(l.Ensembles[SectionNotesDEleve - 1]);
+  EXPECT_TRUE(Contenu(l.Ensembles[SectionDevoirs - 1]).count(Id(SectionDevoirs, devoir)));
+  EXPECT_EQ(notes.count(noteDeLaClasse), 1u);
+  if (Contenu(l.Ensembles[SectionEleves - 1]).count(Id(SectionEleves, etranger)) == 0)
+    EXPECT_EQ(notes.count(noteEtrangere), 0u);
+}
+
+TEST_F(DonneesProfesseur, UnServiceSansMatiereRecoitLaMatiereReservee) {
+  uint32_t service = 0, professeur = 0;
+  ServiceDeClasse(service, professeur);
+  AllerAEnregistrement(TableServices, service);
+  TableServices->Matiere = 0;
+  ModifierEnregistrement(TableServices);
+
+  const TypeListesCopie l = Collecter(professeur);
+  AllerAEnregistrement(TableServices, service);
+  ASSERT_EQ(ChercherParIdentifiant(TableMatieres, 1), StatutTrouve);
+  EXPECT_EQ(TableServices->Matiere, NumeroEnregistrement(TableMatieres));
+  EXPECT_TRUE(Contenu(l.Ensembles[SectionMatieres - 1]).count(1));
+}
+
+TEST_F(DonneesProfesseur, LeProfesseurPrincipalRecoitTousLesServicesEtAppreciationsGeneralesDeSaClasse) {
+  uint32_t service = 0, professeur = 0;
+  ServiceDeClasse(service, professeur);
+  const ClasseGeneree& classe = Ecole->Classes[1];
+  AllerAEnregistrement(TableClasses, classe.Classe);
+  TableClasses->ProfesseurPrincipal = professeur;
+  ModifierEnregistrement(TableClasses);
+  ASSERT_TRUE(AjouterAppreciation(classe.Eleves[2], 0, 1, Ecole->Trimestres[0], QStringLiteral("Bon trimestre.")));
+  const uint32_t generale = TableAppreciations->Identifiant;
+
+  const TypeListesCopie l = Collecter(professeur);
+  const Ensemble services = Contenu(l.Ensembles[SectionServices - 1]);
+  uint32_t nombre = 0;
+  for (PremierEnregistrement(TableServices, 0); StatutTable > 0; EnregistrementSuivant(TableServices, 0)) {
+    if (TableServices->Classe != classe.Classe || TableServices->Supprime != 0) continue;
+    ++nombre;
+    EXPECT_EQ(services.count(PositionDansIndex(TableServices, 2)), 1u) << NumeroEnregistrement(TableServices);
+  }
+  EXPECT_GT(nombre, 5u);
+  EXPECT_EQ(Contenu(l.Ensembles[SectionAppreciations - 1]).count(generale), 1u);
+  // Every sub-subject of a subject in the copy, and every grade's assignment, is in it too.
+  const Ensemble matieres = Contenu(l.Ensembles[SectionMatieres - 1]);
+  for (uint32_t sm : Contenu(l.Ensembles[SectionSousMatieres - 1])) {
+    ASSERT_EQ(ChercherParIdentifiant(TableSousMatieres, sm), StatutTrouve);
+    EXPECT_EQ(matieres.count(Id(SectionMatieres, TableSousMatieres->Matiere)), 1u);
+  }
+  const Ensemble devoirs = Contenu(l.Ensembles[SectionDevoirs - 1]);
+  for (uint32_t n : Contenu(l.Ensembles[SectionNotesDEleve - 1])) {
+    AllerAEnregistrement(TableNotesDEleve, n);
+    EXPECT_EQ(devoirs.count(Id(SectionDevoirs, TableNotesDEleve->Devoir)), 1u);
+  }
+}
+
+TEST_F(DonneesProfesseur, LeMarquageRendVisiblesLesSeulesDonneesDuProfesseur) {
+  uint32_t service = 0, professeur = 0;
+  ServiceDeClasse(service, professeur);
+  for (PremierEnregistrement(TableServices, 0); StatutTable > 0; EnregistrementSuivant(TableServices, 0)) {
+    TableServices->Visible = 0;
+    ModifierEnregistrement(TableServices);
+  }
+  for (PremierEnregistrement(TableClasses, 0); StatutTable > 0; EnregistrementSuivant(TableClasses, 0)) {
+    TableClasses->Visible = 0;
+    ModifierEnregistrement(TableClasses);
+  }
+  ProfesseurCourant = professeur;
+  MarquerDonneesProfesseur();
+  const TypeListesCopie l = Collecter(professeur);
+  const Ensemble copie = Contenu(l.Ensembles[SectionServices - 1]);
+  // Marked exactly where collected.
+  for (PremierEnregistrement(TableServices, 2); StatutTable > 0; EnregistrementSuivant(TableServices, 2)) {
+    const bool collecte = copie.count(PositionDansIndex(TableServices, 2)) != 0;
+    EXPECT_EQ(TableServices->Visible != 0, collecte) << NumeroEnregistrement(TableServices);
+  }
+  AllerAEnregistrement(TableClasses, Ecole->Classes[0].Classe);
+  EXPECT_EQ(TableClasses->Visible, 1);
+  EXPECT_EQ(ProfesseurCourant, professeur);
+}
+
+}  // namespace
