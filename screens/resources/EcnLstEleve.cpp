@@ -509,10 +509,14 @@ void TFicheListeEleves::RemplirLignes() {
         eleves.push_back(NumeroEnregistrement(TableEleves));
         EnregistrementSuivant(TableEleves, 1);
       }
+      ChargementTable chargement(TableTriEleves);
       for (uint32_t e : eleves) {
         std::memset(static_cast<void*>(TableTriEleves), 0, sizeof(TypeLigneTri));
         TableTriEleves->NumeroLigne = e;
         AjouterEnregistrement(TableTriEleves);
+      }
+      chargement.Terminer();
+      for (uint32_t e : eleves) {
         AllerAEnregistrement(TableEleves, e);
         AjouterGroupesEleveCache(e, GroupesDeLEleve());
       }
@@ -534,21 +538,41 @@ void TFicheListeEleves::TrierLesEleves() {
     const uint8_t n1 = NumeroColonneEleve(ColonneTriEleves1.EnQString());
     const uint8_t n2 = ressources ? NumeroColonneEleve(ColonneTriEleves2.EnQString()) : 0;
     bool valide = true;
-    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
-    const uint32_t nombre = NombreEnregistrements(TableTriEleves);
-    for (uint32_t i = 1; i <= nombre && valide; ++i) {
-      AllerAEnregistrement(TableTriEleves, i);
-      if (StatutTable != StatutTrouve || !Aller(TableEleves, TableTriEleves->NumeroLigne)) continue;
-      if (CacheGroupesEleves != nullptr) PositionnerCacheGroupesEleves(TableTriEleves->NumeroLigne);
-      valide = CleTriEleve(n1, TableTriEleves->CleTri1);
-      if (ressources) {
-        valide = valide && CleTriEleve(n2, TableTriEleves->CleTri2);
-        CleTriEleve(0, TableTriEleves->CleTri3);
-      } else {
-        CleTriEleve(0, TableTriEleves->CleTri2);
-        TableTriEleves->CleTri3.Affecter(std::string_view());
+    // The keys of every sort record, then the table loaded again in one sort: same record
+    // numbers, same order of ties.
+    std::vector<TypeLigneTri> lignes;
+    {
+      GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+      const uint32_t nombre = NumeroMaximalTable(TableTriEleves);
+      lignes.reserve(nombre);
+      for (uint32_t i = 1; i <= nombre && valide; ++i) {
+        const auto* r = static_cast<const TypeLigneTri*>(EnregistrementStocke(TableTriEleves, i));
+        if (r == nullptr) continue;
+        TypeLigneTri l;
+        std::memset(static_cast<void*>(&l), 0, sizeof l);
+        l.NumeroLigne = r->NumeroLigne;
+        l.ValeurLigne = r->ValeurLigne;
+        if (Aller(TableEleves, l.NumeroLigne)) {
+          if (CacheGroupesEleves != nullptr) PositionnerCacheGroupesEleves(l.NumeroLigne);
+          valide = CleTriEleve(n1, l.CleTri1);
+          if (ressources) {
+            valide = valide && CleTriEleve(n2, l.CleTri2);
+            CleTriEleve(0, l.CleTri3);
+          } else {
+            CleTriEleve(0, l.CleTri2);
+          }
+        }
+        lignes.push_back(l);
       }
-      ModifierEnregistrement(TableTriEleves);
+    }
+    if (valide) {
+      CreerTableTri(TableTriEleves);
+      ChargementTable chargement(TableTriEleves);
+      for (const TypeLigneTri& l : lignes) {
+        std::memcpy(static_cast<void*>(TableTriEleves), &l, sizeof l);
+        AjouterEnregistrement(TableTriEleves);
+      }
+      chargement.Terminer();
     }
     if (valide) break;
     AfficherMessage(true, Texte("EcnEleveTriNonEffectue", "Le tri n'est pas effectué"), QString(), GenreAlerte,
