@@ -8,7 +8,9 @@
 #include "EcnOnglets.h"
 #include "EcnSelection.h"
 #include "EcnVide.h"
+#include "Dates.h"
 #include "Interaction.h"
+#include "Saisies.h"
 #include "KalAffEleve.h"
 #include "KalClasse.h"
 #include "KalFichier.h"
@@ -120,7 +122,116 @@ void Refuser(const QString& Message) {
   AfficherMessage(true, Message, QString(), GenreAlerte, Boutons({BoutonOK}));
 }
 
-void Ajouter(TVekStringList* L, int32_t, int32_t, int32_t&, bool& Continuer) {
+// A base of the teacher edition, one class selected: the class's students are created and
+// edited here (name, first name, birth date).
+bool CreationDeLaClasse() { return ProfesseurCourant == 1 && GenreCourant() == AffichageClasses && Ressources().Nombre == 1; }
+
+void RefuserDoublon() { Refuser(Texte("EcnEleveDejaDansListe", "Cet élève est déjà dans la liste.")); }
+
+// The student of a grid row made current; false on the creation row or outside.
+bool EleveDeLaLigne(TVekStringList* L, int32_t ARow, uint32_t& Eleve) {
+  Eleve = 0;
+  if (L->OperationEnCours() == OperationCreation || !AllerLigne(ARow - L->FixedRows() + 1)) return false;
+  Eleve = NumeroEnregistrement(TableEleves);
+  return true;
+}
+
+void EditerTexte(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer, bool Nom) {
+  uint32_t eleve = 0;
+  const bool creation = L->OperationEnCours() == OperationCreation;
+  if (!creation && !EleveDeLaLigne(L, ARow, eleve)) {
+    Continuer = false;
+    return;
+  }
+  TypeEleve e{};
+  if (!creation) e = *TableEleves;
+  QString texte = creation ? QString() : (Nom ? e.Nom.EnQString() : e.Prenoms.EnQString());
+  const bool valide = SaisirChampCellule(L, 0, ACol, ARow, Nom ? 20 : 25, true, Nom, texte);
+  if (!valide) {
+    if ((EtatSaisie & SaisieAnnulee) != 0) Continuer = false;
+    else Pas = 0;
+    return;
+  }
+  if (creation) {
+    if (Nom)
+      EleveCreation.Nom.Affecter(texte.left(20));
+    else
+      EleveCreation.Prenoms.Affecter(texte.left(25));
+    return;
+  }
+  if (Nom)
+    e.Nom.Affecter(texte.left(20));
+  else
+    e.Prenoms.Affecter(texte.left(25));
+  if (!ModifierEleve(eleve, e)) {
+    RefuserDoublon();
+    Pas = 0;
+    return;
+  }
+  // An existing row: one cell, then the list again.
+  Continuer = false;
+  RafraichirAffichageEleves(0);
+}
+
+void EditerNaissance(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+  uint32_t eleve = 0;
+  const bool creation = L->OperationEnCours() == OperationCreation;
+  if (!creation && !EleveDeLaLigne(L, ARow, eleve)) {
+    Continuer = false;
+    return;
+  }
+  TypeEleve e{};
+  if (!creation) e = *TableEleves;
+  // Yesterday is offered for a new student or one without a birth date.
+  const TypeDate hier = std::floor(Maintenant()) - 1;
+  const TypeDate proposee = !creation && e.DateNaissance > 0 ? e.DateNaissance : hier;
+  QString texte = JoursVersDate(proposee).toString(QStringLiteral("dd/MM/yyyy"));
+  const bool valide = SaisirChampZone(L->viewport(), 0, L->CellRect(ACol, ARow), 10, true, true, false, texte);
+  if (!valide) {
+    if ((EtatSaisie & SaisieAnnulee) != 0) Continuer = false;
+    else Pas = 0;
+    return;
+  }
+  texte = texte.trimmed();
+  const TypeDate date = ChaineEnDate(texte.toStdString(), QStringLiteral("dd/MM/yyyy"));
+  if (date < 0) {
+    Refuser(texte + Texte("EcnEleveDateInvalide", " n'est pas une date valide"));
+    Pas = 0;
+    return;
+  }
+  bool enregistre;
+  if (creation) {
+    TypeEleve nouveau = EleveCreation;
+    nouveau.DateNaissance = date;
+    // A new record: no identifier, class or external link of the copied student.
+    nouveau.Identifiant = 0;
+    nouveau.Annees[1].Classe = 0;
+    nouveau.NumeroExterne = 0;
+    std::memcpy(static_cast<void*>(TableEleves), &nouveau, sizeof nouveau);
+    enregistre = AjouterEleve(Ressources()[1]);
+  } else {
+    e.DateNaissance = date;
+    enregistre = ModifierEleve(eleve, e);
+  }
+  if (!enregistre) {
+    RefuserDoublon();
+    Pas = 0;
+    return;
+  }
+  Continuer = false;
+  MarquerBaseModifiee();
+  RafraichirAffichageEleves(0);
+}
+
+void Ajouter(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+  if (CreationDeLaClasse()) {
+    const QString nom = L->NomColonneAffichee(ACol + 1);
+    if (nom == ColNom) return EditerTexte(L, ACol, ARow, Pas, Continuer, true);
+    if (nom == ColPrenom) return EditerTexte(L, ACol, ARow, Pas, Continuer, false);
+    if (nom == ColNaissance) return EditerNaissance(L, ACol, ARow, Pas, Continuer);
+    Continuer = false;
+    return;
+  }
   Continuer = false;
   if (L->OperationEnCours() != OperationCreation) return;
   if (FicheSelection == nullptr || !ChoisirElevesSelection(L)) return;
@@ -248,11 +359,19 @@ void TFicheAffichageEleve::DefinirColonnes() {
   };
   TProcedureDessin creation = [groupes, prof](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
     const bool nouveau = prof && !groupes;
+    // While a student is created: the name typed so far.
+    if (L->OperationEnCours() == OperationCreation && nouveau)
+      return DessinerTexteCellule(L, R, 0, EleveCreation.Nom.EnQString(), Qt::AlignLeft, 0, 3);
     DessinerCreationColonne(L, R, nouveau ? Texte("EcnAffEleveNouveau", "Nouveau") : Texte("EcnAffEleveAjouter", "Ajouter"));
   };
   ListeEleve->AjouterColonne(ColNom, LargeursNom[c], titre(QStringLiteral("Nom")), creation, donnee(ColNom), Ajouter, QString());
   if (prof)
-    ListeEleve->AjouterColonne(ColPrenom, LargeursPrenom[c], titre(QString::fromUtf8("Prénom")), {}, donnee(ColPrenom), Ajouter,
+    ListeEleve->AjouterColonne(ColPrenom, LargeursPrenom[c], titre(QString::fromUtf8("Prénom")),
+                               [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+                                 if (L->OperationEnCours() == OperationCreation)
+                                   DessinerTexteCellule(L, R, 0, EleveCreation.Prenoms.EnQString(), Qt::AlignLeft, 0, 3);
+                               },
+                               donnee(ColPrenom), Ajouter,
                                QString());
   ListeEleve->AjouterColonne(ColNaissance, LargeursNaissance[c], titre(QString::fromUtf8("Né(e) le")), {},
                              donnee(ColNaissance), Ajouter, QString());
@@ -263,7 +382,13 @@ void TFicheAffichageEleve::DefinirColonnes() {
   for (int i = 1; i <= 3; ++i)
     ListeEleve->AjouterColonne(QStringLiteral("ColOption%1Eleve").arg(i), option[c], titre(QStringLiteral("Option %1").arg(i)),
                                {}, donnee(QStringLiteral("ColOption%1Eleve").arg(i)), Ajouter, QString());
-  ListeEleve->FixerOrdreSaisie(1, 1);
+  // Entry order: name, then first name and birth date (the creation of the teacher edition).
+  int32_t rang = 0;
+  for (const QString& nom : {ColNom, ColPrenom, ColNaissance}) {
+    const int32_t n = ListeEleve->NumeroColonne(nom);
+    if (n > 0) ListeEleve->FixerOrdreSaisie(n, ++rang);
+  }
+  for (int32_t r = rang + 1; r <= ListeEleve->NombreColonnes(); ++r) ListeEleve->FixerOrdreSaisie(0, r);
   ListeEleve->Liste()->ReconstruireColonnes();
 }
 

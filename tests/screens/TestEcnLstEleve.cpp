@@ -63,7 +63,9 @@ TypeDate Jour(int a, int m, int j) { return DateVersJours(QDate(a, m, j)); }
 std::vector<QPointer<QTimer>> Minuteries;
 
 // Each field that opens gets the next text (validated) or "<Echap>"; Etape counts the fields.
+QStringList TextesOfferts;
 void Saisir(const QStringList& Touches, int& Etape) {
+  TextesOfferts.clear();
   auto* minuterie = new QTimer(qApp);
   Minuteries.emplace_back(minuterie);
   minuterie->setInterval(5);
@@ -75,6 +77,7 @@ void Saisir(const QStringList& Touches, int& Etape) {
     }
     if (ChampSimpleEnCours.isNull() || ChampSimpleEnCours == *dernier || !ChampSimpleEnCours->isVisible()) return;
     *dernier = ChampSimpleEnCours;
+    TextesOfferts << ChampSimpleEnCours->text();
     const QString t = Touches[Etape++];
     if (t == "<Echap>") {
       QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
@@ -521,6 +524,35 @@ TEST_F(ListeEleves, VueDesClassesAjouterEtDeuxClasses) {
   EXPECT_EQ(NumeroEnregistrement(TableEleves), FicheAffichageEleve->Lignes[0]);
   ASSERT_TRUE(PositionnerEleveLigne(2));
   EXPECT_EQ(NumeroEnregistrement(TableEleves), FicheAffichageEleve->Lignes[2]);
+  MasquerAffichageEleves();
+  ListeRessourceCourante = 0;
+}
+
+// A base of the teacher edition creates the students of one selected class in its list:
+// name, first name, then the birth date (yesterday offered), and the student is in the class.
+TEST_F(ListeEleves, NouvelEleveDeLaClasseEnEditionProfesseur) {
+  ProfesseurCourant = 1;
+  const uint32_t a = Classe("3A");
+  Eleve("ALBERT", "Jo", a);
+  ListeRessourceCourante = 3;
+  AjouterElement(a, DescripteursListesRessources[3].Selection);
+  AfficherAffichageEleves(&Hote, 0);
+  ASSERT_NE(FicheAffichageEleve, nullptr);
+  TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+  ASSERT_EQ(l->FixedRows(), 2);
+  int etape = 0;
+  Saisir({"NOUVEAU", "Tom", "31/02/2011", "01/02/2011"}, etape);
+  l->SaisirLigneCreation({0, 1});
+  ArreterSaisies();
+  EXPECT_EQ(etape, 4);
+  ASSERT_EQ(TextesOfferts.size(), 4);
+  EXPECT_EQ(TextesOfferts[2], JoursVersDate(std::floor(Horloge) - 1).toString("dd/MM/yyyy"));
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{"31/02/2011 n'est pas une date valide"});
+  ASSERT_TRUE(ChercherEleveParNom(QStringLiteral("NOUVEAU")));
+  EXPECT_EQ(TableEleves->Prenoms.EnQString(), QStringLiteral("Tom"));
+  EXPECT_EQ(TableEleves->DateNaissance, Jour(2011, 2, 1));
+  EXPECT_EQ(TableEleves->Annees[1].Classe, a);
+  EXPECT_EQ(FicheAffichageEleve->Lignes.size(), 2u);
   MasquerAffichageEleves();
   ListeRessourceCourante = 0;
 }
