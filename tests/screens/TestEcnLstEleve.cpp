@@ -5,6 +5,7 @@
 #include "EcnLstClasse.h"
 #include "EcnLstGroupe.h"
 #include "EcnOnglets.h"
+#include "EcnSelection.h"
 #include "EcnVide.h"
 #include "InteractionScriptee.h"
 #include "KalAffEleve.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -183,7 +185,9 @@ class ListeEleves : public ::testing::Test {
     e.Prenoms = Prenoms;
     e.DateNaissance = Naissance;
     const uint32_t n = Inserer(TableEleves, e);
-    if (Classe != 0) EXPECT_TRUE(ChangerClasseEleve(n, Classe, true));
+    if (Classe != 0) {
+      EXPECT_TRUE(ChangerClasseEleve(n, Classe, true));
+    }
     return n;
   }
   void Option(uint32_t Eleve, uint32_t Matiere, uint32_t Rang) {
@@ -555,6 +559,63 @@ TEST_F(ListeEleves, NouvelEleveDeLaClasseEnEditionProfesseur) {
   EXPECT_EQ(FicheAffichageEleve->Lignes.size(), 2u);
   MasquerAffichageEleves();
   ListeRessourceCourante = 0;
+}
+
+// The class cell: the pick list "Classes" with "Aucune" first; a student with grades keeps his
+// class, but one without a class may be given one.
+TEST_F(ListeEleves, ChangementDeClasseDansLaListe) {
+  FicheSelection = new TFicheSelection;
+  const uint32_t a = Classe("3A"), b = Classe("3B");
+  const uint32_t note = Eleve("NOTE", "Jo", a), libre = Eleve("LIBRE", "Lu", a), sans = Eleve("SANS", "Mo");
+  for (uint32_t e : {note, sans}) {
+    auto n = Zero<TypeNoteDEleve>();
+    n.Eleve = e;
+    n.Note = 100;
+    n.Devoir = 1;
+    Inserer(TableNotesDEleve, n);
+  }
+  struct Cas {
+    uint32_t Eleve;
+    int Ligne;  // of the pick list: 1 "Aucune", 2 "3A", 3 "3B"
+    uint32_t Classe;
+    QString Message;
+  } cas[] = {
+      {note, 3, a, QString::fromUtf8("L'élève NOTE ne peut changer de classe car il a déjà des notes.")},
+      {note, 1, a, QString::fromUtf8("L'élève NOTE ne peut être enlevé de la classe car il a des notes.")},
+      {sans, 3, b, {}},
+      {libre, 3, b, {}},
+      {libre, 1, 0, {}},
+  };
+  for (const Cas& c : cas) {
+    Ouvrir();
+    Interaction.Messages.clear();
+    QTimer pilote;
+    int ouvertures = 0;
+    QObject::connect(&pilote, &QTimer::timeout, [&] {
+      if (!FicheSelection->isVisible()) return;
+      // The walk goes on to the next row: "Fermer" ends it there.
+      if (++ouvertures > 1) return FicheSelection->reject();
+      FicheSelection->ListeSelection->SelectionnerLigne(static_cast<uint32_t>(c.Ligne));
+      FicheSelection->ListeSelectionSurSelection();
+      FicheSelection->BoutonValider->click();
+    });
+    pilote.start(20);
+    const int32_t premiere = L()->FixedRows();
+    const int32_t ligne = FicheListeEleves->LigneEnregistrement(c.Eleve);
+    L()->ViderSelection();
+    L()->SelectionnerLigne(static_cast<uint32_t>(ligne));
+    NoterSelectionEleves();
+    const int32_t colonne = FicheListeEleves->Liste->RangColonneNommee(QStringLiteral("ColEleveClasse")) - 1;
+    L()->ModifierLigne({colonne, ligne + premiere - 1});
+    pilote.stop();
+    EXPECT_EQ(Lire(c.Eleve).Annees[1].Classe, c.Classe) << c.Message.toStdString();
+    std::vector<QString> attendus;
+    if (!c.Message.isEmpty()) attendus.push_back(c.Message);
+    EXPECT_EQ(Interaction.Messages, attendus);
+    FermerListeRessource();
+  }
+  delete FicheSelection;
+  FicheSelection = nullptr;
 }
 
 }  // namespace
