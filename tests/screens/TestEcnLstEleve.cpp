@@ -618,4 +618,30 @@ TEST_F(ListeEleves, ChangementDeClasseDansLaListe) {
   FicheSelection = nullptr;
 }
 
+// Deleting a row of the group view takes its student out of the selected groups, after the
+// question; his other groups stay.
+TEST_F(ListeEleves, SuppressionDansLaVueDesGroupes) {
+  const uint32_t latin = Groupe("Latin"), grec = Groupe("Grec"), allemand = Groupe("Allemand");
+  const uint32_t e1 = Eleve("ALBERT", "Jo"), e2 = Eleve("BRUNO", "Lu");
+  for (uint32_t g : {latin, grec, allemand}) ASSERT_TRUE(AjouterRelationGroupeEleve(e1, g));
+  ASSERT_TRUE(AjouterRelationGroupeEleve(e2, latin));
+  ListeRessourceCourante = 4;
+  AjouterElement(latin, DescripteursListesRessources[4].Selection);
+  AjouterElement(grec, DescripteursListesRessources[4].Selection);
+  AfficherAffichageEleves(&Hote, 0);
+  ASSERT_NE(FicheAffichageEleve, nullptr);
+  EXPECT_EQ(FicheAffichageEleve->Lignes, (std::vector<uint32_t>{e1, e2}));
+  FicheAffichageEleve->ListeEleve->SelectionnerLigne(1);
+  FicheAffichageEleve->SurSelection();
+  Interaction.Reponses = {mrYes};
+  FicheAffichageEleve->SurSuppression();
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{"Voulez-vous supprimer cet élève de ces groupes ?"});
+  AllerAEnregistrement(TableEleves, e1);
+  EXPECT_FALSE(EleveDansGroupe(latin));
+  EXPECT_FALSE(EleveDansGroupe(grec));
+  EXPECT_TRUE(EleveDansGroupe(allemand));
+  MasquerAffichageEleves();
+  ListeRessourceCourante = 0;
+}
+
 }  // namespace
