@@ -446,9 +446,8 @@ void TFicheListeEleves::DefinirColonnes() {
         (this->*m)(ACol, ARow, Pas, Continuer);
       };
     }
-    const int32_t n = Liste->AjouterColonne(nom, 90, titre, creation, donnee, editer, QString());
+    Liste->AjouterColonne(nom, 90, titre, creation, donnee, editer, QString());
     if (d.Editer == nullptr) Liste->RendreColonneNommeeModifiable(nom, false);
-    (void)n;
   }
   // The entry order: name, first names, class, birth date, sex.
   int32_t rang = 0;
@@ -703,7 +702,7 @@ void TFicheListeEleves::ModifierPrenomEleve(int32_t ACol, int32_t ARow, int32_t&
   RafraichirSiTrie(ColPrenom, ARow, Continuer);
 }
 
-void TFicheListeEleves::ModifierClasseEleve(int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+void TFicheListeEleves::ModifierClasseEleve(int32_t, int32_t ARow, int32_t& Pas, bool& Continuer) {
   TVekStringList* l = Liste->Liste();
   if (l->OperationEnCours() == OperationCreation) return;
   const uint32_t eleve = EleveEdite(this, l, ARow);
@@ -729,7 +728,6 @@ void TFicheListeEleves::ModifierClasseEleve(int32_t ACol, int32_t ARow, int32_t&
   const QRect zone(l->viewport()->mapToGlobal(QPoint(0, 0)), l->viewport()->size());
   const int32_t choix = ChoisirLignesSelection(zone, Texte("EcnEleveClasses", "Classes"), Texte("EcnEleveFermer", "Fermer"),
                                                {138}, lignes);
-  (void)ACol;
   if (choix < 1 || choix > static_cast<int32_t>(classes.size())) {
     Continuer = false;
     return;
@@ -771,7 +769,6 @@ void TFicheListeEleves::ModifierClasseEleve(int32_t ACol, int32_t ARow, int32_t&
 
 void TFicheListeEleves::ModifierNaissanceEleve(int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
   TVekStringList* l = Liste->Liste();
-  const bool creation = l->OperationEnCours() == OperationCreation;
   const uint32_t eleve = EleveEdite(this, l, ARow);
   TypeEleve e;
   if (!LireEleve(eleve, e)) {
@@ -803,7 +800,6 @@ void TFicheListeEleves::ModifierNaissanceEleve(int32_t ACol, int32_t ARow, int32
     }
   }
   if (!Continuer) RafraichirListeEleves();
-  (void)creation;
 }
 
 void TFicheListeEleves::ModifierSexeEleve(int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {

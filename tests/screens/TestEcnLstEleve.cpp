@@ -279,13 +279,12 @@ TEST_F(ListeEleves, TriSurDeuxColonnesEtCurseurRetrouve) {
   const uint32_t latin = Matiere("Latin"), allemand = Matiere("Allemand");
   // Birth dates across two years: day-first texts would sort them wrongly.
   const uint32_t martin = Eleve("MARTIN", "Jean", b, Jour(2009, 1, 5));
-  const uint32_t bernard = Eleve("BERNARD", "Alice", a, Jour(2008, 12, 31));
+  Eleve("BERNARD", "Alice", a, Jour(2008, 12, 31));
   const uint32_t dupont = Eleve("DUPONT", "Zoé", a, Jour(2009, 3, 2));
   const uint32_t arnaud = Eleve("ARNAUD", "Yves", b, Jour(2008, 2, 20));
   Option(martin, latin, 1);
   Option(dupont, allemand, 1);
   Option(arnaud, latin, 1);
-  (void)bernard;
   Ouvrir();
   TVekSortedStringList* l = FicheListeEleves->Liste;
   EXPECT_EQ(Noms(), (QStringList{"ARNAUD", "BERNARD", "DUPONT", "MARTIN"}));
@@ -318,11 +317,11 @@ TEST_F(ListeEleves, TriSurDeuxColonnesEtCurseurRetrouve) {
 TEST_F(ListeEleves, LaSelectionSuitDansLesClassesEtLesGroupes) {
   const uint32_t a = Classe("3A"), b = Classe("3B"), c = Classe("3C");
   const uint32_t latin = Groupe("Latin"), grec = Groupe("Grec");
-  const uint32_t e1 = Eleve("ALBERT", "Jo", a), e2 = Eleve("BRUNO", "Lu", b), e3 = Eleve("CELINE", "Mo", c);
+  const uint32_t e1 = Eleve("ALBERT", "Jo", a), e2 = Eleve("BRUNO", "Lu", b);
+  Eleve("CELINE", "Mo", c);
   ASSERT_TRUE(AjouterRelationGroupeEleve(e1, latin));
   ASSERT_TRUE(AjouterRelationGroupeEleve(e2, grec));
   ASSERT_TRUE(AjouterRelationGroupeEleve(e2, latin));
-  (void)e3;
   Ouvrir();
   TVekSortedStringList* l = FicheListeEleves->Liste;
   l->SelectionnerLigne(1);
