@@ -248,6 +248,22 @@ TEST_F(ListeEleves, TextesDesColonnes) {
   for (const Cas& c : cas) EXPECT_EQ(TexteDe(c.Eleve, c.Texte), c.Attendu) << c.Attendu.toStdString();
 }
 
+// The column numbers the list never defines have no sort key; the dates sort by year first.
+TEST_F(ListeEleves, ClesDeTri) {
+  const uint32_t e = Eleve("DURAND", "Lea", 0, Jour(2009, 1, 5));
+  AllerAEnregistrement(TableEleves, e);
+  ChaineCourte<40> cle;
+  for (uint8_t n : {9, 10, 19, 24, 29}) EXPECT_FALSE(CleTriEleve(n, cle)) << int(n);
+  struct Cas {
+    uint8_t Numero;
+    const char* Cle;
+  } cas[] = {{0, "DURAND"}, {1, "DURAND"}, {2, "Lea"}, {3, "20090105"}, {4, "M"}, {5, ""}, {12, ""}, {28, ""}};
+  for (const Cas& c : cas) {
+    ASSERT_TRUE(CleTriEleve(c.Numero, cle)) << int(c.Numero);
+    EXPECT_EQ(cle.EnQString(), QString::fromLatin1(c.Cle)) << int(c.Numero);
+  }
+}
+
 TEST_F(ListeEleves, ColonnesEtEditionSelonLaZoneEtLUtilisateur) {
   Eleve("DURAND", "Léa");
   struct Cas {
