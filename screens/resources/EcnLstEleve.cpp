@@ -473,7 +473,10 @@ void TFicheListeEleves::DefinirColonnes() {
     Liste->SetNombreTris(1);
     Liste->FixerTitreTri(1, Texte("EcnEleveTri", "Tri"));
   }
-  if (Liste->ColonneTri(1).isEmpty()) Liste->PlacerTri(1, ColNom);
+  if (Liste->ColonneTri(1).isEmpty()) {
+    const QString un = ColonneTriEleves1.EnQString();
+    Liste->PlacerTri(1, !un.isEmpty() && Liste->NumeroColonne(un) > 0 ? un : ColNom);
+  }
   if (!ressources || ProfesseurCourant > 1) {
     InterdireEditionListe(Liste);
   } else {
