@@ -175,6 +175,8 @@ bool AjouterEleve(uint32_t Classe) {
   return true;
 }
 
+bool ModifierEleve(uint32_t Eleve, const TypeEleve& r) { return ModifierEntite(TableEleves, Eleve, r); }
+
 void ChangerMEFEleve(uint32_t Eleve, uint32_t MEF) {
   if (TableEleves == nullptr) return;
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);

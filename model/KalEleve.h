@@ -76,6 +76,9 @@ extern TypeTableauIndices ElevesSelectionnes;
 
 // Adds the buffer as a new student and places him in the class (0: none).
 bool AjouterEleve(uint32_t Classe);
+// Replaces record Eleve by r; false (record unchanged) when another student has the same
+// name, first names and birth date. Marks the base modified.
+bool ModifierEleve(uint32_t Eleve, const TypeEleve& r);
 // The current year's MEF of the student.
 void ChangerMEFEleve(uint32_t Eleve, uint32_t MEF);
 void ChangerMEFEleveCourant();

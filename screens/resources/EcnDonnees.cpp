@@ -1,6 +1,8 @@
 #include "EcnDonnees.h"
 
+#include "EcnAffDonneeClasse.h"
 #include "EcnAffDonneeMatiere.h"
+#include "EcnAffEleve.h"
 #include "EcnAffPeriode.h"
 #include "EcnInactivite.h"
 #include "EcnPrincipal.h"
@@ -153,6 +155,9 @@ constexpr uint8_t GenresPages[5] = {1, 2, 3, 4, 5};
 void MasquerVues() {
   MasquerAffichageDonnee();
   MasquerSousMatieres();
+  MasquerDonneeClasse();
+  MasquerDonneeGroupe();
+  MasquerAffichageEleves();
 }
 
 }  // namespace
@@ -178,6 +183,8 @@ void TFicheDonnees::OngletDonneesChange() {
   PermuterListeRessource(GenresPages[page], hote, drapeau);
   if (page == 0) AfficherSousMatieres(hote);
   if (page == 1) AfficherAffichageDonnee(hote);
+  if (page == 2) AfficherDonneeClasse(hote);
+  if (page == 3) AfficherDonneeGroupe(hote);
   DescripteursOnglets[OngletRessources].DernierSousOnglet = page;
   CalculerTailleEcran(true);
 }
@@ -194,10 +201,13 @@ void MasquerOngletDonnees() {
   OngletCourant = 0;
 }
 
-void RafraichirOngletDonnees(uint8_t) {
+void RafraichirOngletDonnees(uint8_t Argument) {
   if (OngletCourant != OngletRessources) return;
-  // The teachers' panel has nothing to refresh; the other views are not built yet.
+  // The teachers' panel has nothing to refresh; the students data tab is not built yet.
   RafraichirSousMatieres();
+  RafraichirDonneeClasse(Argument);
+  RafraichirDonneeGroupe(Argument);
+  RafraichirAffichageEleves(Argument);
 }
 
 void RetaillerOngletDonnees() {
@@ -206,14 +216,35 @@ void RetaillerOngletDonnees() {
     RetaillerSousMatieres();
   else if (FicheAffichageDonnee != nullptr && FicheAffichageDonnee->Affichee)
     RetaillerAffichageDonnee();
+  else if (FicheAffichageDonneeClasse != nullptr && FicheAffichageDonneeClasse->Affichee)
+    RetaillerDonneeClasse();
+  else if (FicheAffichageDonneeGroupe != nullptr && FicheAffichageDonneeGroupe->Affichee)
+    RetaillerDonneeGroupe();
   else
     RetaillerSansVue();
 }
 
-std::unique_ptr<TZoneEcran> InstallerOngletDonnees() {
-  return std::make_unique<TZoneFonctions>(OngletRessources, AfficherOngletDonnees, MasquerOngletDonnees,
-                                          RafraichirOngletDonnees, RetaillerOngletDonnees);
-}
+namespace {
+
+// The area with the view tables of its class and group data views, set at each base load.
+class TZoneDonnees : public TZoneFonctions {
+ public:
+  TZoneDonnees()
+      : TZoneFonctions(OngletRessources, AfficherOngletDonnees, MasquerOngletDonnees, RafraichirOngletDonnees,
+                       RetaillerOngletDonnees) {}
+  void InitialiserVues() override {
+    InitialiserVuesDonneeClasse();
+    InitialiserVuesDonneeGroupe();
+  }
+  void FermerVues() override {
+    FermerVuesDonneeClasse();
+    FermerVuesDonneeGroupe();
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<TZoneEcran> InstallerOngletDonnees() { return std::make_unique<TZoneDonnees>(); }
 
 // ---- The frame of a resident resource list ----
 

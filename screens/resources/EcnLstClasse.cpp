@@ -2,6 +2,7 @@
 
 #include "EcnAffPeriode.h"
 #include "EcnChoixDate.h"
+#include "EcnLstEleve.h"
 #include "EcnMenus.h"
 #include "EcnParametre.h"
 #include "EcnSelection.h"
@@ -698,4 +699,14 @@ void InstallerListeClasses() {
   z.AjouterCommande("CmdAffecterProfPrincipal", [] { AffecterProfPrincipalClasses(nullptr); });
   z.AjouterCommande("CmdAffecterlebulletin", [] { AffecterBulletinClasses(AncreListe()); });
   z.AjouterCommande("CmdAffecterDateConseil", [] { AffecterDateConseilClasses(QCursor::pos()); });
+}
+
+void SelectionnerClassesDesEleves() {
+  if (ListeRessourceCourante == 3 || TableEleves == nullptr) return;
+  TypeTableauIndices& classes = DescripteursListesRessources[3].Selection;
+  ViderEnsemble(classes);
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+  const int32_t nombre = static_cast<int32_t>(DescripteursListesRessources[5].Selection.Nombre);
+  for (int32_t n = 1; n <= nombre; ++n)
+    if (PositionnerEleveLigne(n) && TableEleves->Annees[1].Classe != 0) AjouterElement(TableEleves->Annees[1].Classe, classes);
 }

@@ -72,3 +72,6 @@ bool AffecterProfPrincipalClasses(QWidget* Ancre);
 bool AffecterBulletinClasses(const QRect& Ancre);
 bool AffecterDateConseilClasses(const QPoint& Point);
 void SelectionnerToutesClasses();
+// Unless the classes are the current resource list, their selection set becomes the classes of
+// the selected students of the student list on screen.
+void SelectionnerClassesDesEleves();

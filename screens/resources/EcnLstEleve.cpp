@@ -1,37 +1,206 @@
 #include "EcnLstEleve.h"
 
+#include "EcnAffEleve.h"
 #include "EcnEditionListes.h"
+#include "EcnLstClasse.h"
+#include "EcnLstGroupe.h"
 #include "EcnOnglets.h"
 #include "EcnSelection.h"
+#include "EcnVide.h"
 #include "Dates.h"
-#include "KalProfesseur.h"
+#include "Interaction.h"
 #include "KalClasse.h"
-#include "KalEleve.h"
+#include "KalDepartement.h"
+#include "KalEnumeration.h"
+#include "KalEtablissement.h"
+#include "KalFichier.h"
+#include "KalGroupe.h"
+#include "KalLieu.h"
+#include "KalMEF.h"
+#include "KalMatiere.h"
+#include "KalNoteDEleve.h"
+#include "KalPays.h"
+#include "KalProfesseur.h"
+#include "KalRelationClasseEleve.h"
+#include "KalRelationGroupeEleve.h"
+#include "KalRelationMatiereEleve.h"
+#include "KalShell.h"
+#include "KalTables.h"
+#include "Saisies.h"
 #include "TableInd.h"
 #include "Traduc.h"
+#include "VCLGraphique.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+TypeEleve EleveCourant{};
+TypeLigneTri* TableTriEleves = nullptr;
+ChaineCourte<30>& ColonneTriEleves1 = NomsColonnesTri[3];
+ChaineCourte<30>& ColonneTriEleves2 = NomsColonnesTri[4];
 
 namespace {
 
+const QString ColNom = QStringLiteral("ColEleveNom");
+const QString ColPrenom = QStringLiteral("ColElevePrenom");
+const QString ColClasse = QStringLiteral("ColEleveClasse");
+const QString ColNaissance = QStringLiteral("ColEleveNaissance");
+const QString ColSexe = QStringLiteral("ColEleveSexe");
+
+// Majority: more than this many days after the birth date.
+constexpr double JoursMajorite = 6575;
+
+QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
+
+QString TexteDate(TypeDate d) {
+  if (!(d > 0)) return {};
+  const QDate date = JoursVersDate(d);
+  return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+template <class T>
+bool Aller(T* Table, uint32_t Numero) {
+  if (Table == nullptr || Numero == 0) return false;
+  AllerAEnregistrement(Table, Numero);
+  return StatutTable == StatutTrouve;
+}
+
+QString LibelleEnumeration(uint32_t n) {
+  if (TableEnumerations == nullptr) return {};
+  GardePosition garde(TableEnumerations, PileTable(TableEnumerations));
+  return Aller(TableEnumerations, n) ? TableEnumerations->Libelle.EnQString() : QString();
+}
+
+QString LibelleMEF(uint32_t n) {
+  if (TableMEF == nullptr) return {};
+  GardePosition garde(TableMEF, PileTable(TableMEF));
+  return Aller(TableMEF, n) ? TableMEF->LibelleLong.EnQString() : QString();
+}
+
+QString NomEtablissement(uint32_t n) {
+  if (TableEtablissements == nullptr) return {};
+  GardePosition garde(TableEtablissements, PileTable(TableEtablissements));
+  return Aller(TableEtablissements, n) ? TableEtablissements->Nom.EnQString() : QString();
+}
+
+bool EleveValide() { return TableEleves != nullptr && NumeroEnregistrement(TableEleves) != 0; }
+
+bool AjouterNomGroupe(void* Donnees) {
+  auto* noms = static_cast<QStringList*>(Donnees);
+  if (TableGroupes != nullptr) *noms << TableGroupes->Nom.EnQString();
+  return false;
+}
+
+// The groups of the current student, read from the table.
+QString GroupesDeLEleve() {
+  QStringList noms;
+  GardePosition groupes(EmpilerPositionGroupes, DepilerPositionGroupes);
+  GardePosition liens(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
+  ParcourirGroupesDeLEleve(AjouterNomGroupe, &noms);
+  return noms.join(QStringLiteral(", "));
+}
+
+// ---- The columns ----
+
+enum Visibilite : uint8_t { Toujours, Ressources, Direction };
+
+struct DefinitionColonne {
+  const char* Nom;
+  Visibilite Vis;
+  uint8_t Numero;  // NumeroColonneEleve
+  void (*TexteCellule)(QString&);
+  void (TFicheListeEleves::*Editer)(int32_t, int32_t, int32_t&, bool&);
+};
+
+const std::array<DefinitionColonne, 20> Colonnes = {{
+    {"ColEleveNom", Toujours, 1, TexteEleveNom, &TFicheListeEleves::ModifierNomEleve},
+    {"ColElevePrenom", Toujours, 2, TexteElevePrenom, &TFicheListeEleves::ModifierPrenomEleve},
+    {"ColEleveClasse", Toujours, 5, TexteEleveClasse, &TFicheListeEleves::ModifierClasseEleve},
+    {"ColEleveNaissance", Ressources, 3, TexteEleveNaissance, &TFicheListeEleves::ModifierNaissanceEleve},
+    {"ColEleveLieu", Direction, 6, TexteEleveLieuDepartement, nullptr},
+    {"ColEleveNation", Direction, 7, TexteEleveNation, nullptr},
+    {"ColEleveSexe", Ressources, 4, TexteEleveSexe, &TFicheListeEleves::ModifierSexeEleve},
+    {"ColEleveMajeur", Direction, 8, TexteEleveMajeur, nullptr},
+    {"ColEleveNoNation", Direction, 11, TexteEleveNoNation, nullptr},
+    {"ColEleveDateEntree", Direction, 12, TexteEleveDateEntree, nullptr},
+    {"ColEleveEtbPrece", Direction, 14, TexteEleveEtbPrece, nullptr},
+    {"ColEleveDernEtb", Direction, 13, TexteEleveDernEtb, nullptr},
+    {"ColEleveFormation", Ressources, 15, TexteEleveFormation, nullptr},
+    {"ColEleveRedoubl", Direction, 16, TexteEleveRedoubl, nullptr},
+    {"ColEleveOptions", Direction, 18, TexteEleveOptions, nullptr},
+    {"ColEleveGroupes", Direction, 17, TexteEleveGroupes, nullptr},
+    {"ColEleveQualite", Direction, 25, TexteEleveQualite, nullptr},
+    {"ColEleveTransport", Direction, 26, TexteEleveStatut, nullptr},
+    {"ColEleveDernForma", Ressources, 27, TexteEleveDernForma, nullptr},
+    {"ColEleveDernClasse", Ressources, 28, TexteEleveDernClasse, nullptr},
+}};
+
+bool ColonneDefinie(const DefinitionColonne& c) {
+  switch (c.Vis) {
+    case Toujours: return true;
+    case Ressources: return OngletCourant == OngletRessources;
+    default: return OngletCourant == OngletRessources && ProfesseurCourant == 0;
+  }
+}
+
+// The catalogue's titles of a column of the screen list.
+void TitresColonne(const QString& Nom, QString& Court, QString& Long) {
+  Court.clear();
+  Long.clear();
+  if (TableColonnes == nullptr) return;
+  GardePosition garde(TableColonnes, PileTable(TableColonnes));
+  if (!ChercherColonneCatalogue(GenreElevesEcran, Nom)) return;
+  Court = TableColonnes->TitreCourt.EnQString();
+  Long = TableColonnes->TitreLong.EnQString();
+}
+
+// The student of a grid row made current, with the groups cache on the same record.
+bool AllerEleveLigne(const TFicheListeRessource* Fiche, int32_t ARow) {
+  const uint32_t n = Fiche->EnregistrementLigne(Fiche->LigneDonnee(ARow));
+  if (n == 0 || TableEleves == nullptr) return false;
+  if (NumeroEnregistrement(TableEleves) != n) {
+    AllerAEnregistrement(TableEleves, n);
+    if (StatutTable != StatutTrouve) return false;
+  }
+  if (CacheGroupesEleves != nullptr) PositionnerCacheGroupesEleves(n);
+  return true;
+}
+
+void Refuser(const QString& Message) {
+  QApplication::beep();
+  AfficherMessage(true, Message, QString(), GenreAlerte, Boutons({BoutonOK}));
+}
+
+void RefuserDoublon() { Refuser(Texte("EcnEleveDejaDansListe", "Cet élève est déjà dans la liste.")); }
+
+// The record of the edited row, or in a creation the student just stored.
+uint32_t EleveEdite(const TFicheListeEleves* Fiche, TVekStringList* L, int32_t ARow) {
+  if (L->OperationEnCours() != OperationCreation) return Fiche->EnregistrementLigne(Fiche->LigneDonnee(ARow));
+  if (EleveCourant.Identifiant == 0 || TableEleves == nullptr) return 0;
+  if (ChercherParIdentifiant(TableEleves, EleveCourant.Identifiant) != StatutTrouve) return 0;
+  return NumeroEnregistrement(TableEleves);
+}
+
 bool LireEleve(uint32_t n, TypeEleve& e) {
-  if (TableEleves == nullptr || n == 0) return false;
-  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
-  AllerAEnregistrement(TableEleves, n);
-  const bool ok = StatutTable == StatutTrouve;
-  if (ok) e = *TableEleves;
-  return ok;
+  if (!Aller(TableEleves, n)) return false;
+  e = *TableEleves;
+  return true;
 }
 
-QString NomClasse(uint32_t c) {
-  if (TableClasses == nullptr || c == 0) return {};
-  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-  AllerAEnregistrement(TableClasses, c);
-  const QString t = StatutTable == StatutTrouve ? TableClasses->Nom.EnQString() : QString();
-  return t;
+// The selection's record numbers in increasing order.
+std::vector<uint32_t> Trie(const TypeTableauIndices& s) {
+  std::vector<uint32_t> v;
+  for (uint32_t i = 1; i <= s.Nombre; ++i) v.push_back(s[i]);
+  std::sort(v.begin(), v.end());
+  return v;
 }
 
-// Three columns under a header band: the column editor's button.
+// Images of the column editor's button: three columns under a header band.
 QImage ImageColonnes() {
   QImage image(16, 16, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
@@ -46,6 +215,132 @@ QImage ImageColonnes() {
 
 }  // namespace
 
+// ---- Cell texts ----
+
+void TexteEleveNom(QString& Texte) { Texte = EleveValide() ? TableEleves->Nom.EnQString() : QString(); }
+void TexteElevePrenom(QString& Texte) { Texte = EleveValide() ? TableEleves->Prenoms.EnQString() : QString(); }
+void TexteEleveClasse(QString& Texte) { NomClasseEleve(Texte); }
+void TexteEleveNaissance(QString& Texte) { Texte = EleveValide() ? TexteDate(TableEleves->DateNaissance) : QString(); }
+
+void TexteEleveLieu(QString& Texte) {
+  Texte.clear();
+  if (!EleveValide() || TableLieux == nullptr) return;
+  GardePosition garde(TableLieux, PileTable(TableLieux));
+  if (Aller(TableLieux, TableEleves->LieuNaissance)) Texte = TableLieux->Nom.EnQString();
+}
+
+void TexteEleveLieuDepartement(QString& Texte) {
+  Texte.clear();
+  if (!EleveValide() || TableLieux == nullptr) return;
+  GardePosition garde(TableLieux, PileTable(TableLieux));
+  if (!Aller(TableLieux, TableEleves->LieuNaissance)) return;
+  Texte = TableLieux->Nom.EnQString();
+  if (TableDepartements == nullptr) return;
+  GardePosition departements(TableDepartements, PileTable(TableDepartements));
+  if (Aller(TableDepartements, TableLieux->Departement))
+    Texte = TableDepartements->Code.EnQString() + u' ' + Texte;
+}
+
+void TexteEleveNation(QString& Texte) {
+  Texte.clear();
+  if (!EleveValide() || TablePays == nullptr) return;
+  GardePosition garde(TablePays, PileTable(TablePays));
+  if (Aller(TablePays, TableEleves->Nationalite)) Texte = TablePays->Nationalite.EnQString();
+}
+
+void TexteEleveSexe(QString& Texte) {
+  Texte.clear();
+  if (!EleveValide()) return;
+  Texte = TableEleves->Sexe == 1 ? ::Texte("EcnEleveF", "F") : ::Texte("EcnEleveM", "M");
+}
+
+void TexteEleveMajeur(QString& Texte) {
+  Texte.clear();
+  if (!EleveValide()) return;
+  const TypeDate naissance = TableEleves->DateNaissance;
+  if (naissance != 0 && Maintenant() - naissance > JoursMajorite) Texte = ::Texte("EcnEleveMajeur", "Majeur");
+}
+
+void TexteEleveNoNation(QString& Texte) { Texte = EleveValide() ? TableEleves->NumeroNational.EnQString() : QString(); }
+void TexteEleveDateEntree(QString& Texte) { Texte = EleveValide() ? TexteDate(TableEleves->DateEntree) : QString(); }
+void TexteEleveDernEtb(QString& Texte) {
+  Texte = EleveValide() ? NomEtablissement(TableEleves->DernierEtablissement) : QString();
+}
+void TexteEleveEtbPrece(QString& Texte) {
+  Texte = EleveValide() ? NomEtablissement(TableEleves->Annees[0].Etablissement) : QString();
+}
+void TexteEleveFormation(QString& Texte) { Texte = EleveValide() ? LibelleMEF(TableEleves->Annees[1].MEF) : QString(); }
+void TexteEleveRedoubl(QString& Texte) {
+  Texte.clear();
+  if (EleveValide() && TableEleves->Annees[1].Redoublant != 0) Texte = ::Texte("EcnEleverRedoublant", "R");
+}
+
+void TexteEleveOptions(QString& Texte) {
+  Texte.clear();
+  if (!EleveValide() || TableRelationsMatiereEleve == nullptr || TableMatieres == nullptr) return;
+  const uint32_t eleve = NumeroEnregistrement(TableEleves);
+  GardePosition liens(TableRelationsMatiereEleve, PileTable(TableRelationsMatiereEleve));
+  GardePosition matieres(TableMatieres, PileTable(TableMatieres));
+  QStringList noms;
+  for (uint32_t rang = 1; rang <= 5; ++rang) {
+    std::memset(static_cast<void*>(TableRelationsMatiereEleve), 0, sizeof(TypeRelationMatiereEleve));
+    TableRelationsMatiereEleve->Annee = 1;
+    TableRelationsMatiereEleve->Eleve = eleve;
+    TableRelationsMatiereEleve->Rang = rang;
+    ChercherCle(TableRelationsMatiereEleve, 3);
+    if (StatutTable != StatutTrouve) break;
+    const uint32_t matiere = TableRelationsMatiereEleve->Matiere;
+    // The reserved subject record is no option.
+    if (matiere != 1 && Aller(TableMatieres, matiere)) noms << TableMatieres->Libelle.EnQString();
+  }
+  Texte = noms.join(QStringLiteral(", "));
+}
+
+void TexteEleveGroupes(QString& Texte) {
+  Texte.clear();
+  if (!EleveValide()) return;
+  const uint32_t eleve = NumeroEnregistrement(TableEleves);
+  if (CacheGroupesEleves != nullptr && PositionnerCacheGroupesEleves(eleve))
+    Texte = GroupesEleveCourant();
+  else
+    Texte = GroupesDeLEleve();
+}
+
+void TexteEleveQualite(QString& Texte) {
+  Texte = EleveValide() ? LibelleEnumeration(TableEleves->Annees[1].Regime) : QString();
+}
+void TexteEleveStatut(QString& Texte) { Texte = EleveValide() ? LibelleEnumeration(TableEleves->Statut) : QString(); }
+void TexteEleveDernForma(QString& Texte) {
+  Texte = EleveValide() ? LibelleMEF(TableEleves->Annees[0].MEF) : QString();
+}
+void TexteEleveDernClasse(QString& Texte) { Texte.clear(); }
+
+bool CleTriEleve(uint8_t Numero, ChaineCourte<40>& Cle) {
+  QString t;
+  switch (Numero) {
+    case 0: TexteEleveNom(t); break;
+    case 3:
+      TexteEleveNaissance(t);
+      CleTriDate(t, Cle);
+      return true;
+    case 12:
+      TexteEleveDateEntree(t);
+      CleTriDate(t, Cle);
+      return true;
+    case 6: TexteEleveLieu(t); break;
+    default: {
+      auto it = std::find_if(Colonnes.begin(), Colonnes.end(), [Numero](const DefinitionColonne& c) { return c.Numero == Numero; });
+      if (it == Colonnes.end()) return false;
+      it->TexteCellule(t);
+      break;
+    }
+  }
+  CleDeTri(t, Cle);
+  return true;
+}
+
+// ---- The form ----
+
 TFicheListeEleves::TFicheListeEleves(QWidget* Parent) : TFicheListeRessource(5, QStringLiteral("Eleves"), Parent) {
   SButtonEditerColonnesEleves = new TVekSpeedButton(PanelTitre);
   SButtonEditerColonnesEleves->setObjectName(QStringLiteral("SButtonEditerColonnesEleves"));
@@ -53,66 +348,560 @@ TFicheListeEleves::TFicheListeEleves(QWidget* Parent) : TFicheListeRessource(5, 
   SButtonEditerColonnesEleves->setGeometry(40, 0, 20, 20);
   SButtonEditerColonnesEleves->SetFlat(true);
   SButtonEditerColonnesEleves->SetGlyph(ImageColonnes());
-  SButtonEditerColonnesEleves->hide();
+  SButtonEditerColonnesEleves->setVisible(ProfesseurCourant == 0);
   SButtonEditerColonnesEleves->OnClick = [](TVekSpeedButton*) { EditerColonnesListe(); };
+  Liste->Liste()->SetDefaultRowHeight(19);
+
+  Liste->SurAccederAuPremier = [this](TVekSortedStringList*, TListCoord c) {
+    return TableTriEleves != nullptr && AllerEleveLigne(this, c.Y);
+  };
+  Liste->SurAvancer = [this](TVekSortedStringList*, TListCoord c) {
+    return TableTriEleves != nullptr && AllerEleveLigne(this, c.Y);
+  };
+  Liste->SurTrierColonnes = [this](TVekSortedStringList*, TypeTrisChanges) { TrierLesEleves(); };
+  Liste->SurSuppression = [](TVekSortedStringList*) { SupprimerElevesSelectionnes(); };
+  Liste->SurParseur = [this](TVekSortedStringList*, const QString& Texte) {
+    if (!ChercherEleveParNom(Texte)) return -1;
+    const int32_t l = LigneEnregistrement(NumeroEnregistrement(TableEleves));
+    return l > 0 ? l : -1;
+  };
+  Liste->SurAccederInfoFantome = [this](TVekSortedStringList* L, int, int) {
+    QString texte;
+    if (L->NombreLignesSelectionnees() == 0) return texte;
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+    TypeEleve e;
+    if (LireEleve(EnregistrementLigne(static_cast<int32_t>(L->LigneSelectionnee(1))), e)) texte = e.Nom.EnQString();
+    return texte;
+  };
+}
+
+TFicheListeEleves::~TFicheListeEleves() {
+  DetruireTableTri(TableTriEleves);
+  DetruireCacheGroupesEleves();
 }
 
 bool TFicheListeEleves::AvecCatalogue() const { return OngletCourant == OngletRessources; }
 
 void TFicheListeEleves::Retailler() {
+  if (!FActive || ListeRessourceCourante != GenreListe) return;
+  // The font of the width class.
+  constexpr std::array<int, 4> Petites = {8, 8, 8, 9}, Grandes = {6, 7, 7, 7};
+  const std::size_t c = static_cast<std::size_t>(std::clamp(ClasseLargeurEcran, 1, 4) - 1);
+  QFont police = Liste->Liste()->font();
+  police.setPointSize(PetitesPolices ? Petites[c] : Grandes[c]);
+  Liste->Liste()->setFont(police);
   TFicheListeRessource::Retailler();
-  if (!FActive || !SButtonEditerColonnesEleves->isVisible()) return;
-  TitreListe->setGeometry(60, 0, std::max(0, PanelTitre->width() - 60), 20);
+  const bool editeur = ProfesseurCourant == 0 && OngletCourant == OngletRessources;
+  SButtonEditerColonnesEleves->setVisible(editeur);
+  const int gauche = editeur ? 60 : 40;
+  TitreListe->setGeometry(gauche, 0, std::max(0, PanelTitre->width() - gauche), 20);
+  LabelTitre->setGeometry(4, 0, std::max(0, TitreListe->width() - 8), 20);
 }
 
 QString TFicheListeEleves::TexteTitre() const {
-  return Traduire("EcnEleveEleves", QStringLiteral("Elèves")) + QStringLiteral(" : ") + QString::number(Lignes.size());
+  return Traduire("EcnEleveEleves", QStringLiteral("Elèves")) + QStringLiteral(" : ") + QString::number(NombreEleves());
 }
 
 void TFicheListeEleves::DefinirColonnes() {
   Liste->ViderColonnes();
-  auto colonne = [this](const QString& Nom, int32_t Largeur, const QString& Titre, int Champ) {
-    Liste->AjouterColonne(
-        Nom, Largeur, [Titre](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) { DessinerTitreColonne(L, R, Titre); },
-        {},
-        [this, Champ](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
-          TypeEleve e;
-          if (!LireEleve(EnregistrementLigne(LigneDonnee(ARow)), e)) return;
-          QString t;
-          switch (Champ) {
-            case 0: t = e.Nom.EnQString(); break;
-            case 1: t = e.Prenoms.EnQString(); break;
-            case 2: t = NomClasse(e.Annees[1].Classe); break;
-            case 3: t = e.DateNaissance > 0 ? JoursVersDate(e.DateNaissance).toString(QStringLiteral("dd/MM/yyyy")) : QString(); break;
-            default: t = e.Sexe == 1 ? QStringLiteral("F") : QStringLiteral("M"); break;
-          }
-          DessinerTexteCellule(L, R, Etat, t, Qt::AlignLeft);
-        },
-        {}, QString());
-  };
-  colonne(QStringLiteral("ColEleveNom"), 95, Traduire("KalColonNomLong", QStringLiteral("Nom")), 0);
-  colonne(QStringLiteral("ColElevePrenom"), 75, Traduire("KalColonPrenomLong", QStringLiteral("Prénom")), 1);
-  colonne(QStringLiteral("ColEleveClasse"), 70, Traduire("KalColonClasseLong", QStringLiteral("Classe")), 2);
-  if (OngletCourant == OngletRessources) {
-    colonne(QStringLiteral("ColEleveNaissance"), 50, Traduire("KalColonNaissanceLong", QStringLiteral("Né(e) le")), 3);
-    colonne(QStringLiteral("ColEleveSexe"), 20, Traduire("KalColonSexeLong", QStringLiteral("Sexe")), 4);
+  const bool ressources = OngletCourant == OngletRessources;
+  for (const DefinitionColonne& d : Colonnes) {
+    if (!ColonneDefinie(d)) continue;
+    const QString nom = QString::fromLatin1(d.Nom);
+    QString court, long_;
+    TitresColonne(nom, court, long_);
+    auto titre = [court, long_](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+      QFont gras = L->font();
+      gras.setBold(true);
+      const bool large = QFontMetrics(gras).horizontalAdvance(long_) <= R.width() - 8;
+      DessinerTitreColonne(L, R, large || court.isEmpty() ? long_ : court);
+    };
+    TProcedureDessin creation;
+    if (nom == ColNom || nom == ColPrenom || nom == ColNaissance) {
+      creation = [nom](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+        const bool enCours = L->OperationEnCours() == OperationCreation;
+        if (nom == ColNom && !enCours)
+          return DessinerCreationColonne(L, R, Texte("EcnEleveNouveau", "Nouveau"));
+        if (!enCours || L->Canvas() == nullptr) return;
+        QString t;
+        if (nom == ColNom) t = EleveCourant.Nom.EnQString();
+        if (nom == ColPrenom) t = EleveCourant.Prenoms.EnQString();
+        if (nom == ColNaissance && EleveCourant.DateNaissance != 0) t = TexteDate(EleveCourant.DateNaissance);
+        DessinerTexteCellule(L, R, 0, t, Qt::AlignLeft);
+      };
+    }
+    void (*texte)(QString&) = d.TexteCellule;
+    const bool rouge = nom == ColNom;
+    auto donnee = [texte, rouge](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
+      if (!EleveValide()) return;
+      QString t;
+      texte(t);
+      const TCouleur c = rouge && TableEleves->Annees[1].Classe == 0 ? clRed : 0;
+      DessinerTexteCellule(L, R, Etat, t, Qt::AlignLeft, c, 3);
+    };
+    TProcedureEdition editer;
+    if (d.Editer != nullptr) {
+      auto m = d.Editer;
+      editer = [this, m](TVekStringList*, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+        (this->*m)(ACol, ARow, Pas, Continuer);
+      };
+    }
+    Liste->AjouterColonne(nom, 90, titre, creation, donnee, editer, QString());
+    if (d.Editer == nullptr) Liste->RendreColonneNommeeModifiable(nom, false);
   }
-  const bool editeur = ProfesseurCourant == 0 && OngletCourant == OngletRessources;
+  // The entry order: name, first names, class, birth date, sex.
+  int32_t rang = 0;
+  for (const QString& nom : {ColNom, ColPrenom, ColClasse, ColNaissance, ColSexe}) {
+    const int32_t n = Liste->NumeroColonne(nom);
+    if (n > 0) Liste->FixerOrdreSaisie(n, ++rang);
+  }
+  // No other column is visited.
+  for (int32_t r = rang + 1; r <= Liste->NombreColonnes(); ++r) Liste->FixerOrdreSaisie(0, r);
+  Liste->DeplacerColonneNommee(ColNom, 1);
+  const bool editeur = ProfesseurCourant == 0 && ressources;
   SButtonEditerColonnesEleves->setVisible(editeur);
   TitreListe->setGeometry(editeur ? 60 : 40, 0, std::max(0, PanelTitre->width() - (editeur ? 60 : 40)), 20);
   Liste->Liste()->ReconstruireColonnes();
   Liste->Liste()->SetDefaultRowHeight(19);
-  InterdireEditionListe(Liste);
+  if (ressources) {
+    Liste->SetNombreTris(2);
+    Liste->FixerTitreTri(1, Texte("EcnEleveTri1", "Tri 1"));
+    Liste->FixerTitreTri(2, Texte("EcnEleveTri2", "Tri 2"));
+    const QString deux = ColonneTriEleves2.EnQString();
+    Liste->PlacerTri(2, !deux.isEmpty() && Liste->NumeroColonne(deux) > 0 ? deux : ColPrenom);
+  } else {
+    Liste->SetNombreTris(1);
+    Liste->FixerTitreTri(1, Texte("EcnEleveTri", "Tri"));
+  }
+  if (Liste->ColonneTri(1).isEmpty()) {
+    const QString un = ColonneTriEleves1.EnQString();
+    Liste->PlacerTri(1, !un.isEmpty() && Liste->NumeroColonne(un) > 0 ? un : ColNom);
+  }
+  if (!ressources || ProfesseurCourant > 1) {
+    InterdireEditionListe(Liste);
+  } else {
+    AutoriserEditionListe(Liste);
+    // A base of the teacher edition creates its students in a class (the class view's
+    // "Nouveau" row): a student without a class does not belong in it.
+    if (ProfesseurCourant == 1) {
+      TVekStringList* l = Liste->Liste();
+      l->SetFixedRows(1);
+      Liste->FixerNombreLignes(0, 0);
+      l->SetVekOptions(static_cast<TVekOptions>(l->VekOptions() & ~AvecCreation));
+    }
+  }
   Liste->Liste()->SetVekOptions(static_cast<TVekOptions>(Liste->Liste()->VekOptions() | AvecMultiSelec));
-  Liste->PlacerTri(1, QStringLiteral("ColEleveNom"));
+}
+
+void TFicheListeEleves::LibererTri() {
+  DetruireTableTri(TableTriEleves);
+  DetruireCacheGroupesEleves();
+  Lignes.clear();
 }
 
 void TFicheListeEleves::RemplirLignes() {
-  Lignes = EnregistrementsParNom(TableEleves, [](const TypeEleve& e) {
-    return e.Nom.EnQString() + QChar(1) + e.Prenoms.EnQString();
-  });
+  CreerTableTri(TableTriEleves);
+  CreerCacheGroupesEleves();
+  if (TableEleves != nullptr) {
+    std::vector<uint32_t> eleves;
+    {
+      GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+      PremierEnregistrement(TableEleves, 1);
+      while (StatutTable > 0) {
+        eleves.push_back(NumeroEnregistrement(TableEleves));
+        EnregistrementSuivant(TableEleves, 1);
+      }
+      ChargementTable chargement(TableTriEleves);
+      for (uint32_t e : eleves) {
+        std::memset(static_cast<void*>(TableTriEleves), 0, sizeof(TypeLigneTri));
+        TableTriEleves->NumeroLigne = e;
+        AjouterEnregistrement(TableTriEleves);
+      }
+      chargement.Terminer();
+      for (uint32_t e : eleves) {
+        AllerAEnregistrement(TableEleves, e);
+        AjouterGroupesEleveCache(e, GroupesDeLEleve());
+      }
+    }
+  }
+  if (AvecCatalogue()) AppliquerColonnesCatalogue(Liste, GenreCatalogue());
+  TrierLesEleves();
+}
+
+void TFicheListeEleves::TrierLesEleves() {
+  if (TableTriEleves == nullptr) return;
+  TypeTableauIndices selection;
+  SauverSelection(selection);
+  const bool ressources = OngletCourant == OngletRessources;
+  for (int essai = 0; essai < 2; ++essai) {
+    const QString un = Liste->ColonneTri(1), deux = ressources ? Liste->ColonneTri(2) : QString();
+    ColonneTriEleves1.Affecter(un.isEmpty() ? ColNom : un);
+    if (ressources) ColonneTriEleves2.Affecter(deux.isEmpty() ? ColPrenom : deux);
+    const uint8_t n1 = NumeroColonneEleve(ColonneTriEleves1.EnQString());
+    const uint8_t n2 = ressources ? NumeroColonneEleve(ColonneTriEleves2.EnQString()) : 0;
+    bool valide = true;
+    // The keys of every sort record, then the table loaded again in one sort: same record
+    // numbers, same order of ties.
+    std::vector<TypeLigneTri> lignes;
+    {
+      GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+      const uint32_t nombre = NumeroMaximalTable(TableTriEleves);
+      lignes.reserve(nombre);
+      for (uint32_t i = 1; i <= nombre && valide; ++i) {
+        const auto* r = static_cast<const TypeLigneTri*>(EnregistrementStocke(TableTriEleves, i));
+        if (r == nullptr) continue;
+        TypeLigneTri l;
+        std::memset(static_cast<void*>(&l), 0, sizeof l);
+        l.NumeroLigne = r->NumeroLigne;
+        l.ValeurLigne = r->ValeurLigne;
+        if (Aller(TableEleves, l.NumeroLigne)) {
+          if (CacheGroupesEleves != nullptr) PositionnerCacheGroupesEleves(l.NumeroLigne);
+          valide = CleTriEleve(n1, l.CleTri1);
+          if (ressources) {
+            valide = valide && CleTriEleve(n2, l.CleTri2);
+            CleTriEleve(0, l.CleTri3);
+          } else {
+            CleTriEleve(0, l.CleTri2);
+          }
+        }
+        lignes.push_back(l);
+      }
+    }
+    if (valide) {
+      CreerTableTri(TableTriEleves);
+      ChargementTable chargement(TableTriEleves);
+      for (const TypeLigneTri& l : lignes) {
+        std::memcpy(static_cast<void*>(TableTriEleves), &l, sizeof l);
+        AjouterEnregistrement(TableTriEleves);
+      }
+      chargement.Terminer();
+    }
+    if (valide) break;
+    AfficherMessage(true, Texte("EcnEleveTriNonEffectue", "Le tri n'est pas effectué"), QString(), GenreAlerte,
+                    Boutons({BoutonOK}));
+    Liste->PlacerTri(1, ColNom);
+    if (ressources) Liste->PlacerTri(2, ColPrenom);
+  }
+  Lignes.clear();
+  Lignes.reserve(NombreEnregistrements(TableTriEleves));
+  PremierEnregistrement(TableTriEleves, 1);
+  while (StatutTable > 0) {
+    Lignes.push_back(uint32_t{TableTriEleves->NumeroLigne});
+    EnregistrementSuivant(TableTriEleves, 1);
+  }
+  Liste->FixerNombreLignes(static_cast<int32_t>(Lignes.size()), 0);
+  RestaurerSelection(selection);
+  Liste->Liste()->InvaliderListe();
+}
+
+void TFicheListeEleves::SurSelection() {
+  TypeTableauIndices& s = DescripteursListesRessources[5].Selection;
+  if (TableTriEleves != nullptr) {
+    ViderEnsemble(s);
+    for (uint32_t i = 1; i <= Liste->NombreLignesSelectionnees(); ++i) {
+      const uint32_t n = EnregistrementLigne(static_cast<int32_t>(Liste->LigneSelectionnee(i)));
+      if (n != 0) AjouterElement(n, s);
+    }
+  }
+  const std::vector<uint32_t> choisis = Trie(s);
+  if (choisis.empty() || !LireEleve(choisis.front(), EleveCourant)) ViderEleve(EleveCourant);
+  if (ListeRessourceCourante != 3) SelectionnerClassesDesEleves();
+  if (ListeRessourceCourante != 4) SelectionnerGroupesDesEleves();
+  MettreAJourTitre();
+  if (FActive) RafraichirAffichage(false, 1);
+}
+
+bool TFicheListeEleves::TrieSur(const QString& Colonne) const {
+  return Liste->ColonneTri(1) == Colonne || (Liste->NombreTris() > 1 && Liste->ColonneTri(2) == Colonne);
+}
+
+void TFicheListeEleves::RafraichirSiTrie(const QString& Colonne, int32_t ARow, bool Continuer) {
+  if (!TrieSur(Colonne)) return;
+  TVekStringList* l = Liste->Liste();
+  const bool derniere = !Lignes.empty() && ARow == l->RowCount() - 1;
+  if (!Continuer || derniere) RafraichirListeEleves();
+}
+
+// ---- In-place editing ----
+
+void TFicheListeEleves::ModifierNomEleve(int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+  TVekStringList* l = Liste->Liste();
+  const bool creation = l->OperationEnCours() == OperationCreation;
+  const uint32_t eleve = EleveEdite(this, l, ARow);
+  if (!creation && eleve == 0) {
+    Continuer = false;
+    return;
+  }
+  QString nom = creation ? QString() : EleveCourant.Nom.EnQString();
+  const bool valide = SaisirChampCellule(l, 0, ACol, ARow, 20, true, true, nom);
+  Continuer = (EtatSaisie & SaisieAnnulee) == 0;
+  Pas = 1;
+  if (valide) {
+    EleveCourant.Nom.Affecter(nom.left(20));
+    if (!creation) {
+      TypeEleve e;
+      if (LireEleve(eleve, e)) {
+        e.Nom = EleveCourant.Nom;
+        if (!ModifierEleve(eleve, e)) {
+          RefuserDoublon();
+          Pas = 0;
+        } else {
+          l->InvalidateRow(ARow);
+        }
+      }
+    }
+  }
+  RafraichirSiTrie(ColNom, ARow, Continuer);
+}
+
+void TFicheListeEleves::ModifierPrenomEleve(int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+  TVekStringList* l = Liste->Liste();
+  const bool creation = l->OperationEnCours() == OperationCreation;
+  const uint32_t eleve = creation ? 0 : EleveEdite(this, l, ARow);
+  if (!creation && eleve == 0) {
+    Continuer = false;
+    return;
+  }
+  QString prenoms = creation ? QString() : EleveCourant.Prenoms.EnQString();
+  if (!creation) {
+    TypeEleve e;
+    if (LireEleve(eleve, e)) prenoms = e.Prenoms.EnQString();
+  }
+  const bool valide = SaisirChampCellule(l, 0, ACol, ARow, 25, true, false, prenoms);
+  Continuer = (EtatSaisie & SaisieAnnulee) == 0;
+  if (!valide) {
+    Pas = (EtatSaisie & SaisieErreur) != 0 ? 0 : 1;
+    // Nothing stored: a creation ends here.
+    if (creation) Continuer = false;
+    RafraichirSiTrie(ColPrenom, ARow, Continuer);
+    return;
+  }
+  EleveCourant.Prenoms.Affecter(prenoms.left(25));
+  bool enregistre;
+  if (creation) {
+    TypeEleve nouveau = EleveCourant;
+    nouveau.DateNaissance = 0;
+    nouveau.Annees[1].Classe = 0;
+    std::memcpy(static_cast<void*>(TableEleves), &nouveau, sizeof nouveau);
+    enregistre = AjouterEleve(0);
+    if (enregistre) EleveCourant = *TableEleves;
+  } else {
+    TypeEleve e;
+    enregistre = LireEleve(eleve, e);
+    if (enregistre) {
+      e.Prenoms = EleveCourant.Prenoms;
+      enregistre = ModifierEleve(eleve, e);
+    }
+  }
+  if (!enregistre) {
+    RefuserDoublon();
+    Pas = 1;
+    // No student was created: the birth date and sex would have none to go to.
+    if (creation) Continuer = false;
+  } else {
+    MarquerBaseModifiee();
+    l->InvalidateRow(ARow);
+  }
+  RafraichirSiTrie(ColPrenom, ARow, Continuer);
+}
+
+void TFicheListeEleves::ModifierClasseEleve(int32_t, int32_t ARow, int32_t& Pas, bool& Continuer) {
+  TVekStringList* l = Liste->Liste();
+  if (l->OperationEnCours() == OperationCreation) return;
+  const uint32_t eleve = EleveEdite(this, l, ARow);
+  TypeEleve e;
+  if (!LireEleve(eleve, e)) {
+    Continuer = false;
+    return;
+  }
+  // "Aucune", then the classes in name order.
+  std::vector<uint32_t> classes{0};
+  std::vector<QStringList> lignes{{Texte("EcnEleveAucune", "Aucune")}};
+  if (TableClasses != nullptr) {
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+    PremierEnregistrement(TableClasses, 2);
+    while (StatutTable > 0) {
+      if (TableClasses->Nom.Longueur != 0) {
+        classes.push_back(NumeroEnregistrement(TableClasses));
+        lignes.push_back({TableClasses->Nom.EnQString()});
+      }
+      EnregistrementSuivant(TableClasses, 2);
+    }
+  }
+  const QRect zone(l->viewport()->mapToGlobal(QPoint(0, 0)), l->viewport()->size());
+  const int32_t choix = ChoisirLignesSelection(zone, Texte("EcnEleveClasses", "Classes"), Texte("EcnEleveFermer", "Fermer"),
+                                               {138}, lignes);
+  if (choix < 1 || choix > static_cast<int32_t>(classes.size())) {
+    Continuer = false;
+    return;
+  }
+  const uint32_t classe = classes[static_cast<std::size_t>(choix - 1)];
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+  Aller(TableEleves, eleve);
+  const bool notes = NombreNotesDeLEleve() > 0;
+  const QString nom = e.Nom.EnQString() + u' ';
+  if (classe == 0) {
+    if (notes) {
+      AfficherMessage(true,
+                      Texte("EcnEleveLEleve", "L'élève ") + nom +
+                          Texte("EcnEleveEnleveNotes", "ne peut être enlevé de la classe car il a des notes."),
+                      QString(), GenreAlerte, Boutons({BoutonOK}));
+      Continuer = false;
+      return;
+    }
+    ChangerClasseEleve(eleve, 0, false);
+  } else {
+    if (notes && e.Annees[1].Classe != 0) {
+      AfficherMessage(true,
+                      Texte("EcnEleveLEleve", "L'élève ") + nom +
+                          Texte("EcnEleveChangerNotes", "ne peut changer de classe car il a déjà des notes."),
+                      QString(), GenreAlerte, Boutons({BoutonOK}));
+      Continuer = false;
+      return;
+    }
+    if (Aller(TableClasses, classe)) {
+      Aller(TableEleves, eleve);
+      MettreEleveDansClasseCourante();
+    }
+  }
+  Pas = 1;
+  MarquerBaseModifiee();
+  l->InvalidateRow(ARow);
+  RafraichirSiTrie(ColClasse, ARow, Continuer);
+}
+
+void TFicheListeEleves::ModifierNaissanceEleve(int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+  TVekStringList* l = Liste->Liste();
+  const uint32_t eleve = EleveEdite(this, l, ARow);
+  TypeEleve e;
+  if (!LireEleve(eleve, e)) {
+    Continuer = false;
+    return;
+  }
+  const TypeDate aujourdhui = std::floor(Maintenant());
+  QString texte = TexteDate(e.DateNaissance > 0 ? e.DateNaissance : aujourdhui);
+  const QRect zone = l->CellRect(ACol, ARow);
+  const bool valide = SaisirChampZone(l->viewport(), 0, zone, 10, true, true, false, texte);
+  Continuer = (EtatSaisie & SaisieAnnulee) == 0;
+  if (!valide) {
+    Pas = (EtatSaisie & SaisieErreur) != 0 ? 0 : 1;
+  } else {
+    texte = texte.trimmed();
+    const TypeDate date = ChaineEnDate(texte.toStdString(), QStringLiteral("dd/MM/yyyy"));
+    if (date < 0 || date > aujourdhui) {
+      Refuser(texte + Texte("EcnEleveDateInvalide", " n'est pas une date valide"));
+      Pas = 0;
+    } else if (date != e.DateNaissance) {
+      e.DateNaissance = date;
+      if (ModifierEleve(eleve, e)) {
+        EleveCourant.DateNaissance = date;
+        MarquerBaseModifiee();
+      } else {
+        RefuserDoublon();
+        Pas = 0;
+      }
+    }
+  }
+  if (!Continuer) RafraichirListeEleves();
+}
+
+void TFicheListeEleves::ModifierSexeEleve(int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+  TVekStringList* l = Liste->Liste();
+  const bool creation = l->OperationEnCours() == OperationCreation;
+  const uint32_t eleve = EleveEdite(this, l, ARow);
+  TypeEleve e;
+  if (!LireEleve(eleve, e)) {
+    Continuer = false;
+    return;
+  }
+  if (!creation) {
+    e.Sexe = e.Sexe == 1 ? 0 : 1;
+    if (ModifierEleve(eleve, e)) EleveCourant.Sexe = e.Sexe;
+    Continuer = false;
+    MarquerBaseModifiee();
+    RafraichirListeEleves();
+    return;
+  }
+  QString texte = QStringLiteral("M");
+  const bool valide = SaisirChampCellule(l, 0, ACol, ARow, 1, true, true, texte);
+  Continuer = (EtatSaisie & SaisieAnnulee) == 0;
+  if (!valide) {
+    Pas = (EtatSaisie & SaisieErreur) != 0 ? 0 : 1;
+  } else {
+    texte = texte.trimmed();
+    if (texte != QStringLiteral("M") && texte != QStringLiteral("F")) {
+      Refuser(texte + Texte("EcnEleveNonValide", " n'est pas valide"));
+      Pas = 0;
+      return;
+    }
+    e.Sexe = texte == QStringLiteral("F") ? 1 : 0;
+    ModifierEleve(eleve, e);
+    MarquerBaseModifiee();
+    RafraichirListeEleves();
+    ViderEleve(EleveCourant);
+  }
+  if (!Continuer) RafraichirListeEleves();
+}
+
+// ---- Operations of the list ----
+
+void RafraichirListeEleves() {
+  if (FicheListeEleves == nullptr || !FicheListeEleves->Active()) return;
+  FicheListeEleves->Rafraichir();
+}
+
+void NoterSelectionEleves() {
+  if (FicheListeEleves != nullptr) FicheListeEleves->SurSelection();
+}
+
+void SupprimerElevesSelectionnes() {
+  if (FicheListeEleves == nullptr) return;
+  TypeTableauIndices& s = DescripteursListesRessources[5].Selection;
+  if (!SupprimerSelectionEleves(s)) return;
+  TypeTableauIndices gardes;
+  CopierEnsemble(s, gardes);
+  FicheListeEleves->Liste->ViderSelection();
+  FicheListeEleves->RestaurerSelection(gardes);
+  RafraichirListeEleves();
+}
+
+void SelectionnerTousEleves() {
+  if (FicheListeEleves == nullptr) return;
+  TVekSortedStringList* l = FicheListeEleves->Liste;
+  l->ViderSelection();
+  for (std::size_t i = 1; i <= FicheListeEleves->Lignes.size(); ++i) l->SelectionnerLigne(static_cast<uint32_t>(i));
+  RafraichirListeEleves();
+}
+
+void RemplacerSelectionEleves(const TypeTableauIndices& Ensemble) {
+  CopierEnsemble(Ensemble, DescripteursListesRessources[5].Selection);
+  if (FicheListeEleves != nullptr) FicheListeEleves->Liste->ViderSelection();
+}
+
+void ViderSelectionEleves() {
+  ViderEnsemble(DescripteursListesRessources[5].Selection);
+  if (FicheListeEleves != nullptr) FicheListeEleves->Liste->ViderSelection();
+}
+
+bool PositionnerEleveLigne(int32_t n) {
+  if (TableEleves == nullptr || n < 1) return false;
+  if (FicheAffichageEleve != nullptr && FicheAffichageEleve->Affichee) return PositionnerEleveAffichage(n);
+  if (FicheListeEleves != nullptr && TableTriEleves != nullptr) {
+    TVekSortedStringList* l = FicheListeEleves->Liste;
+    if (static_cast<uint32_t>(n) > l->NombreLignesSelectionnees()) return false;
+    // Selected rows counted in increasing row order.
+    std::vector<uint32_t> lignes;
+    for (uint32_t i = 1; i <= l->NombreLignesSelectionnees(); ++i) lignes.push_back(l->LigneSelectionnee(i));
+    std::sort(lignes.begin(), lignes.end());
+    return Aller(TableEleves, FicheListeEleves->EnregistrementLigne(static_cast<int32_t>(lignes[static_cast<std::size_t>(n - 1)])));
+  }
+  const std::vector<uint32_t> s = Trie(DescripteursListesRessources[5].Selection);
+  return static_cast<std::size_t>(n) <= s.size() && Aller(TableEleves, s[static_cast<std::size_t>(n - 1)]);
 }
 
 void InstallerListeEleves() {
-  if (FicheListeEleves != nullptr) FicheListeEleves->Inscrire();
+  if (FicheListeEleves == nullptr) return;
+  FicheListeEleves->Inscrire();
+  FicheListeEleves->ZoneListe->AjouterCommande(QStringLiteral("CmdToutSelectionner"), SelectionnerTousEleves);
+  FicheListeEleves->ZoneListe->AjouterCommande(QStringLiteral("CmdSupprimerSelection"), SupprimerElevesSelectionnes);
 }

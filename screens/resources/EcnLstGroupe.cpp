@@ -4,6 +4,7 @@
 
 #include "EcnAffPeriode.h"
 #include "EcnDonnees.h"
+#include "EcnLstEleve.h"
 #include "EcnLstProfesseur.h"
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
@@ -540,4 +541,25 @@ class TZoneListeGroupes : public TZoneEcran {
 
 void InstallerListeGroupes() {
   if (FicheListeGroupes != nullptr) FicheListeGroupes->ZoneListe = std::make_unique<TZoneListeGroupes>();
+}
+
+namespace {
+
+bool AjouterGroupeCourant(void* Donnees) {
+  AjouterElement(NumeroEnregistrement(TableGroupes), *static_cast<TypeTableauIndices*>(Donnees));
+  return false;
+}
+
+}  // namespace
+
+void SelectionnerGroupesDesEleves() {
+  if (ListeRessourceCourante == Genre || TableEleves == nullptr || TableGroupes == nullptr) return;
+  TypeTableauIndices& groupes = Entree().Selection;
+  ViderEnsemble(groupes);
+  GardePosition eleves(EmpilerPositionEleves, DepilerPositionEleves);
+  GardePosition positions(EmpilerPositionGroupes, DepilerPositionGroupes);
+  GardePosition liens(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
+  const int32_t nombre = static_cast<int32_t>(DescripteursListesRessources[5].Selection.Nombre);
+  for (int32_t n = 1; n <= nombre; ++n)
+    if (PositionnerEleveLigne(n)) ParcourirGroupesDeLEleve(AjouterGroupeCourant, &groupes);
 }

@@ -68,6 +68,9 @@ void ChoisirGroupesSelectionnes();
 void SelectionnerTousGroupes();
 void SupprimerGroupesSelectionnes();
 void RetaillerListeGroupes();
+// Unless the groups are the current resource list, their selection set becomes the groups of
+// the selected students of the student list on screen.
+void SelectionnerGroupesDesEleves();
 
 // Builds the sort table from the listed groups and sorts it by the column of that catalogue
 // name (the name when unknown).

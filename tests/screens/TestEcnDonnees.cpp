@@ -2,6 +2,8 @@
 
 #include "../model/EcoleDevoirs.h"
 
+#include "EcnAffDonneeClasse.h"
+#include "EcnAffEleve.h"
 #include "EcnAffPeriode.h"
 #include "EcnInactivite.h"
 #include "EcnLstClasse.h"
@@ -186,6 +188,37 @@ TEST_F(ZoneDansLaFenetre, LaBaseChargeeMontreLaZone1EtSesListes) {
   EXPECT_EQ(ListeRessourceCourante, 0);
   EXPECT_FALSE(SelecteurPeriodeAffiche);
   EXPECT_EQ(FicheListeClasses->PanelFenetre->parentWidget(), FicheListeClasses);
+}
+
+// The classes tab shows the students of the selected classes; the view chosen last comes back
+// with the tab; without the student-information right the buttons are hidden.
+TEST_F(ZoneDansLaFenetre, LaVueDesClassesMontreLesElevesEtRetrouveSaVue) {
+  PermuterOnglet(OngletRessources, 2);
+  ASSERT_NE(FicheAffichageDonneeClasse, nullptr);
+  ASSERT_TRUE(FicheAffichageDonneeClasse->Affichee);
+  EXPECT_EQ(VuesDonneeClasse.Courante, 1);
+  ASSERT_NE(FicheAffichageEleve, nullptr);
+  EXPECT_TRUE(FicheAffichageEleve->Lignes.empty());
+  EXPECT_TRUE(FicheAffichageDonneeClasse->PanelBoutons->isVisible());
+
+  FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(FicheListeClasses->LigneEnregistrement(ClasseA)));
+  FicheListeClasses->SurSelection();
+  EXPECT_EQ(FicheAffichageEleve->Lignes, std::vector<uint32_t>{Yann});
+
+  FicheAffichageDonneeClasse->BtnAfficherClick(FicheAffichageDonneeClasse->BtnAfficherInfosEleves);
+  EXPECT_EQ(VuesDonneeClasse.Courante, 2);
+  EXPECT_TRUE(FicheAffichageEleve == nullptr || !FicheAffichageEleve->Affichee);
+  PermuterOnglet(OngletRessources, 0);
+  PermuterOnglet(OngletRessources, 2);
+  ASSERT_NE(FicheAffichageDonneeClasse, nullptr);
+  EXPECT_EQ(VuesDonneeClasse.Courante, 2);
+  EXPECT_TRUE(FicheAffichageDonneeClasse->BtnAfficherInfosEleves->Down());
+
+  DroitsConsultation.DonneesEleves = 0;
+  PermuterOnglet(OngletRessources, 0);
+  PermuterOnglet(OngletRessources, 2);
+  EXPECT_FALSE(FicheAffichageDonneeClasse->PanelBoutons->isVisible());
+  DroitsConsultation.DonneesEleves = 1;
 }
 
 }  // namespace
