@@ -183,6 +183,7 @@ class RepertoireIdentifiants {
   RepertoireIdentifiants(int32_t Section, bool Fusion);
   bool EnregistrementDIdentifiant(uint32_t& Ref) const;
   bool ChampVersEnregistrement(void* Champ) const;
+  bool EstDense() const { return Dense; }  // lookups without the table's index
 
  private:
   int32_t Section;
