@@ -278,6 +278,12 @@ IdentifiantsDeSauvegarde::~IdentifiantsDeSauvegarde() {
   if (Tableaux) TableauxActifs = nullptr;
 }
 
+const std::vector<uint32_t>* IdentifiantsParNumero(int32_t Section) {
+  void* table = TamponSection(Section);
+  if (TableauxActifs == nullptr || table == nullptr) return nullptr;
+  return &TableauAJour(Section, table).Identifiants;
+}
+
 bool IdentifiantDEnregistrement(uint32_t& Ref, int32_t Section) {
   if (Ref == 0) return true;
   void* table = TamponSection(Section);
