@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 void CreerTableMoyennes(TableMoyennes& Table) { LibererTableMoyennes(Table); }
@@ -109,12 +110,16 @@ bool SuitService(uint32_t Eleve, uint32_t Service) {
 std::vector<uint32_t> ElevesDeLaClasse(uint32_t Classe, TypeDate Debut, TypeDate Fin) {
   std::vector<std::pair<TypeDate, uint32_t>> appartenances;
   if (TableRelationsClasseEleve != nullptr && Classe != 0) {
+    // The class's memberships lie together in index 2, whose first part is the class.
     GardePosition garde(EmpilerPositionRelationsClasseEleve, DepilerPositionRelationsClasseEleve);
-    for (PremierEnregistrement(TableRelationsClasseEleve, 1); StatutTable > 0;
-         EnregistrementSuivant(TableRelationsClasseEleve, 1)) {
+    ViderRelationClasseEleve(*TableRelationsClasseEleve);
+    TableRelationsClasseEleve->Classe = Classe;
+    TableRelationsClasseEleve->Fin = -std::numeric_limits<TypeDate>::infinity();
+    for (ChercherCle(TableRelationsClasseEleve, 2); StatutTable > 0 && TableRelationsClasseEleve->Classe == Classe;
+         EnregistrementSuivant(TableRelationsClasseEleve, 2)) {
       const TypeRelationClasseEleve& r = *TableRelationsClasseEleve;
       const TypeDate fin = r.Fin;
-      if (r.Classe == Classe && fin >= Debut) appartenances.emplace_back(fin, uint32_t{r.Eleve});
+      if (fin >= Debut) appartenances.emplace_back(fin, uint32_t{r.Eleve});
     }
   }
   std::sort(appartenances.begin(), appartenances.end());
