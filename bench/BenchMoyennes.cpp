@@ -1,6 +1,7 @@
 // The averages of a large generated school (2,000 students in 80 classes, 12 services each,
 // 432,000 grades): opening its saved base, every student's averages for every service and
-// trimester, every student's general averages, every class's averages per service, and a save.
+// trimester (one by one, and a class's students in a service at a time), every student's general
+// averages, every class's averages per service, and a save; the memory the open base holds.
 // The floor, measured in the same run: the same records in plain arrays, read from the same
 // file bytes and averaged with the same arithmetic; each program figure is also given as a
 // ratio to it (rapport_plancher, on thread CPU time).
