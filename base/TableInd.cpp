@@ -227,6 +227,34 @@ T LireValeur(const uint8_t* p) {
   return v;
 }
 
+// Entries made in increasing record number, put in summary order, equal summaries keeping
+// theirs: a radix sort by digits, from the lowest, skipping the digits every summary shares;
+// 16-bit digits for a large table, bytes for a smaller one.
+void TrierParPrefixe(std::vector<Entree>& Entrees) {
+  if (Entrees.size() < 64) {
+    std::stable_sort(Entrees.begin(), Entrees.end(), [](const Entree& a, const Entree& b) { return a.Prefixe < b.Prefixe; });
+    return;
+  }
+  uint64_t tous = 0, communs = ~uint64_t{0};
+  for (const Entree& e : Entrees) {
+    tous |= e.Prefixe;
+    communs &= e.Prefixe;
+  }
+  const uint64_t variables = tous ^ communs;
+  const uint32_t bits = Entrees.size() >= 65536 ? 16 : 8;
+  const uint64_t masque = (uint64_t{1} << bits) - 1;
+  std::vector<uint32_t> debuts(static_cast<std::size_t>(masque) + 2);
+  std::vector<Entree> autre(Entrees.size());
+  for (uint32_t decalage = 0; decalage < 64; decalage += bits) {
+    if (((variables >> decalage) & masque) == 0) continue;
+    std::fill(debuts.begin(), debuts.end(), 0u);
+    for (const Entree& e : Entrees) ++debuts[((e.Prefixe >> decalage) & masque) + 1];
+    for (std::size_t k = 1; k < debuts.size(); ++k) debuts[k] += debuts[k - 1];
+    for (const Entree& e : Entrees) autre[debuts[(e.Prefixe >> decalage) & masque]++] = e;
+    Entrees.swap(autre);
+  }
+}
+
 // The leading key parts of an index, summed up in 64 bits that keep their order: a smaller
 // summary means a smaller key; equal summaries leave the decision to the compare functions,
 // unless the summary holds every part whole.
@@ -452,9 +480,7 @@ struct EnteteTable {
       entrees.push_back({Prefixe(i, Emplacement(n)), n});
     }
     if (d.Prefixe.Complet) {
-      std::sort(entrees.begin(), entrees.end(), [](const Entree& a, const Entree& b) {
-        return a.Prefixe < b.Prefixe || (a.Prefixe == b.Prefixe && a.Numero < b.Numero);
-      });
+      TrierParPrefixe(entrees);
     } else {
       std::sort(entrees.begin(), entrees.end(), [&](const Entree& a, const Entree& b) {
         if (a.Prefixe != b.Prefixe) return a.Prefixe < b.Prefixe;
@@ -836,6 +862,13 @@ const void* EnregistrementStocke(void* Tampon, uint32_t Numero) {
 }
 
 uint32_t NumeroMaximalTable(void* Tampon) { return Table(Tampon).PlusHautVivant(); }
+
+uint32_t NumeroAPositionIndex(void* Tampon, uint32_t Index, uint32_t Position) {
+  EnteteTable& t = Table(Tampon);
+  if (!IndexValide(t, Index) || Position == 0 || Position > t.Nombre) return 0;
+  t.IndexPret(Index);
+  return t.NumeroAPosition(Index, Position);
+}
 
 uint64_t VersionTable(void* Tampon) { return Table(Tampon).Version; }
 

@@ -88,6 +88,8 @@ class ChargementTable {
 // whenever the table's records change (never the same for two states of any two tables).
 const void* EnregistrementStocke(void* Tampon, uint32_t Numero);
 uint32_t NumeroMaximalTable(void* Tampon);
+// The record at a position (1..count) of an index, the table not moved; 0 outside.
+uint32_t NumeroAPositionIndex(void* Tampon, uint32_t Index, uint32_t Position);
 uint64_t VersionTable(void* Tampon);
 
 // Layout figures of a table, for the units that size their files from them.

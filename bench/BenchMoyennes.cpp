@@ -1,6 +1,7 @@
 // The averages of a large generated school (2,000 students in 80 classes, 12 services each,
 // 432,000 grades): opening its saved base, every student's averages for every service and
-// trimester, every student's general averages, every class's averages per service, and a save.
+// trimester (one by one, and a class's students in a service at a time), every student's general
+// averages, every class's averages per service, and a save; the memory the open base holds.
 // The floor, measured in the same run: the same records in plain arrays, read from the same
 // file bytes and averaged with the same arithmetic; each program figure is also given as a
 // ratio to it (rapport_plancher, on thread CPU time).
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,6 +49,7 @@ struct Contexte {
   // After the base is opened: each student with the main services he follows.
   std::vector<std::pair<uint32_t, std::vector<uint32_t>>> ElevesEtServices;
   std::vector<std::pair<uint32_t, std::vector<uint32_t>>> ClassesEtServices;
+  std::vector<std::vector<uint32_t>> ElevesDesClasses;  // the students of each entry of ClassesEtServices
 };
 
 Contexte& LeContexte() {
@@ -270,7 +273,21 @@ bool Preparer() {
     AllerAEnregistrement(TableClasses, k);
     if (!services.empty()) c.ClassesEtServices.emplace_back(k, std::move(services));
   }
+  for (const auto& [classe, services] : c.ClassesEtServices) {
+    std::vector<uint32_t> eleves;
+    for (const auto& [eleve, suivis] : c.ElevesEtServices) {
+      AllerAEnregistrement(TableEleves, eleve);
+      if (TableEleves->Annees[1].Classe == classe) eleves.push_back(eleve);
+    }
+    c.ElevesDesClasses.push_back(std::move(eleves));
+  }
   return PreparerPlancher(c.Chemin, c.ElevesEtServices, c.Ecole.Trimestres);
+}
+
+// Heap bytes in use (the allocator's own figure).
+double TasUtilise() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
 }
 
 void BM_OuvrirBase(benchmark::State& Etat) {
@@ -279,6 +296,17 @@ void BM_OuvrirBase(benchmark::State& Etat) {
   for (auto _ : Etat)
     if (!Ouvrir()) Etat.SkipWithError("base non ouverte");
   rapport.Noter(Etat);
+  // The memory the open base holds: the heap in use after an open less that after freeing it;
+  // the process's resident size beside it.
+  LibererBase();
+  const double avant = TasUtilise();
+  if (!Ouvrir()) Etat.SkipWithError("base non ouverte");
+  Etat.counters["memoire_base_mo"] = (TasUtilise() - avant) / 1048576.0;
+  QFile statut(QStringLiteral("/proc/self/status"));
+  if (statut.open(QIODevice::ReadOnly))
+    for (const QByteArray& ligne : statut.readAll().split('\n'))
+      if (ligne.startsWith("VmRSS:"))
+        Etat.counters["memoire_processus_mo"] = ligne.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
 }
 
 void BM_PlancherLecture(benchmark::State& Etat) {
@@ -315,6 +343,29 @@ void BM_MoyennesEleveService(benchmark::State& Etat) {
           ++n;
         }
       }
+    }
+  }
+  rapport.Noter(Etat);
+  Etat.counters["moyennes"] = static_cast<double>(n);
+}
+
+// The same averages, a class's students in one service at a time.
+void BM_MoyennesElevesClasseService(benchmark::State& Etat) {
+  if (!Preparer()) return Etat.SkipWithError("école non préparée");
+  const Contexte& c = LeContexte();
+  int64_t n = 0;
+  std::vector<MoyennesDEleve> moyennes;
+  const RapportAuPlancher rapport(LePlancher().TempsMoyennes);
+  for (auto _ : Etat) {
+    n = 0;
+    for (uint32_t t = 0; t < 3; ++t) {
+      SelectionnerTrimestre(c.Ecole, t);
+      for (std::size_t k = 0; k < c.ClassesEtServices.size(); ++k)
+        for (uint32_t s : c.ClassesEtServices[k].second) {
+          MoyennesElevesService(s, 0, true, true, c.ElevesDesClasses[k], moyennes);
+          for (const MoyennesDEleve& m : moyennes) n += m.Nette != NoteNonConcernee ? 1 : 0;
+          benchmark::DoNotOptimize(moyennes.data());
+        }
     }
   }
   rapport.Noter(Etat);
@@ -374,6 +425,7 @@ BENCHMARK(BM_PlancherLecture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OuvrirBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlancherMoyennesEleveService)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesEleveService)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoyennesElevesClasseService)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesGeneralesEleve)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesClasseService)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EcrireBase)->Unit(benchmark::kMillisecond);

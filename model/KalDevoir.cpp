@@ -420,6 +420,7 @@ void CalculerStatistiquesDevoir() {
   InitialiserAccumulateur(acc);
   ParcourirNotesDuDevoir(AccumulerNote, &acc);
   EnregistrerStatistiquesDevoir(acc);
+  LibererAccumulateur(acc);
 }
 
 namespace {
@@ -431,7 +432,6 @@ void EnregistrerStatistiquesDevoir(AccumulateurNotes& acc) {
   nouveau.EcartHaut = 0;
   nouveau.EcartBas = 0;
   if (EstNote(nouveau.Moyenne)) EcartsMoyens(acc, nouveau.EcartHaut, nouveau.EcartBas, nouveau.Moyenne, 0);
-  LibererAccumulateur(acc);
   const bool change = nouveau.Moyenne != ancien.Moyenne || nouveau.EcartHaut != ancien.EcartHaut ||
                       nouveau.EcartBas != ancien.EcartBas;
   if (!change) return;
@@ -497,12 +497,14 @@ void CalculerStatistiquesDevoirs() {
   for (PremierEnregistrement(TableNotesDEleve, 1); StatutTable > 0; EnregistrementSuivant(TableNotesDEleve, 1))
     notes.emplace_back(TableNotesDEleve->Devoir, TableNotesDEleve->Note);
   std::size_t k = 0;
-  AccumulateurNotes acc;
+  // One accumulator for all: emptied for each assignment, its storage kept.
+  AccumulateurLocal local;
+  AccumulateurNotes& acc = local.Acc;
   for (uint32_t d : devoirs) {
     AllerAEnregistrement(TableDevoirs, d);
     if (StatutTable != StatutTrouve) continue;
     while (k < notes.size() && notes[k].first < d) ++k;
-    InitialiserAccumulateur(acc);
+    acc.Longueur = acc.NombreNormales = acc.NombreOptionnelles = 0;
     const bool optionnel = TableDevoirs->Optionnel != 0;
     for (; k < notes.size() && notes[k].first == d; ++k) AjouterNoteAccumulateur(notes[k].second, 256, optionnel, acc);
     EnregistrerStatistiquesDevoir(acc);

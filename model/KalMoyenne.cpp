@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 void CreerTableMoyennes(TableMoyennes& Table) { LibererTableMoyennes(Table); }
@@ -109,12 +110,16 @@ bool SuitService(uint32_t Eleve, uint32_t Service) {
 std::vector<uint32_t> ElevesDeLaClasse(uint32_t Classe, TypeDate Debut, TypeDate Fin) {
   std::vector<std::pair<TypeDate, uint32_t>> appartenances;
   if (TableRelationsClasseEleve != nullptr && Classe != 0) {
+    // The class's memberships lie together in index 2, whose first part is the class.
     GardePosition garde(EmpilerPositionRelationsClasseEleve, DepilerPositionRelationsClasseEleve);
-    for (PremierEnregistrement(TableRelationsClasseEleve, 1); StatutTable > 0;
-         EnregistrementSuivant(TableRelationsClasseEleve, 1)) {
+    ViderRelationClasseEleve(*TableRelationsClasseEleve);
+    TableRelationsClasseEleve->Classe = Classe;
+    TableRelationsClasseEleve->Fin = -std::numeric_limits<TypeDate>::infinity();
+    for (ChercherCle(TableRelationsClasseEleve, 2); StatutTable > 0 && TableRelationsClasseEleve->Classe == Classe;
+         EnregistrementSuivant(TableRelationsClasseEleve, 2)) {
       const TypeRelationClasseEleve& r = *TableRelationsClasseEleve;
       const TypeDate fin = r.Fin;
-      if (r.Classe == Classe && fin >= Debut) appartenances.emplace_back(fin, uint32_t{r.Eleve});
+      if (fin >= Debut) appartenances.emplace_back(fin, uint32_t{r.Eleve});
     }
   }
   std::sort(appartenances.begin(), appartenances.end());
@@ -376,37 +381,47 @@ struct Brouillon {
   AccumulateurNotes B, N, E;
   std::vector<LienLu> Liens;
 
+  Brouillon() { InitialiserEnsemble(Services); }
   ~Brouillon() {
     LibererTableMoyennes(Table);
     LibererEnsemble(Services);
   }
 };
 
-class BrouillonPrete {
+// Working storage lent for one computation and given back after it, so that storage made
+// once serves the computations that follow; a computation inside another borrows its own.
+template <class T>
+class Pret {
  public:
-  BrouillonPrete() {
+  Pret() {
     auto& r = Reserve();
     if (r.empty()) {
-      B = std::make_unique<Brouillon>();
-      InitialiserEnsemble(B->Services);
+      B = std::make_unique<T>();
     } else {
       B = std::move(r.back());
       r.pop_back();
     }
-    B->Lignes = 0;
-    ViderEnsemble(B->Services);
   }
-  ~BrouillonPrete() { Reserve().push_back(std::move(B)); }
-  BrouillonPrete(const BrouillonPrete&) = delete;
-  BrouillonPrete& operator=(const BrouillonPrete&) = delete;
-  Brouillon& operator*() const { return *B; }
+  ~Pret() { Reserve().push_back(std::move(B)); }
+  Pret(const Pret&) = delete;
+  Pret& operator=(const Pret&) = delete;
+  T& operator*() const { return *B; }
 
  private:
-  static std::vector<std::unique_ptr<Brouillon>>& Reserve() {
-    static std::vector<std::unique_ptr<Brouillon>> r;
+  static std::vector<std::unique_ptr<T>>& Reserve() {
+    static std::vector<std::unique_ptr<T>> r;
     return r;
   }
-  std::unique_ptr<Brouillon> B;
+  std::unique_ptr<T> B;
+};
+
+class BrouillonPrete : public Pret<Brouillon> {
+ public:
+  BrouillonPrete() {
+    Brouillon& b = **this;
+    b.Lignes = 0;
+    ViderEnsemble(b.Services);
+  }
 };
 
 // The row of the service in the computation's rows, made when missing. Lien: the main
@@ -449,57 +464,27 @@ LigneMoyenne& LigneDuService(Brouillon& Table, uint32_t Service, const LienPerio
   return l;
 }
 
-// The current student in a service; the positions are the caller's to restore.
-void CalculerEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousServices, bool AvecRattaches,
-                          ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
-  const uint32_t eleve = NumeroEnregistrement(TableEleves);
-  if (eleve == 0 || !SuitService(eleve, Service)) {
-    NonConcerne(Brute, Nette, Ecartis);
-    return;
-  }
-  const uint32_t classe = ClasseDuJour(eleve);
-  AllerAEnregistrement(TableServices, Service);
-  const LienPeriodeLu lien = LireLienPeriodeCourante(Service);
-  const uint8_t arrondi = EstServicePrincipal() && lien.Trouve ? lien.Lien.Arrondi : uint8_t{0};
-
-  BrouillonPrete brouillon;
-  Brouillon& table = *brouillon;
-  TypeTableauIndices& services = table.Services;
-  AjouterElement(Service, services);
-  if (AvecSousServices) ParcourirSousServices(AjouterServiceCourant, &services);
+// The service (current), then its sub-services and the services attached to it.
+void ListerServices(uint32_t Service, bool AvecSousServices, bool AvecRattaches, TypeTableauIndices& Services) {
+  AjouterElement(Service, Services);
+  if (AvecSousServices) ParcourirSousServices(AjouterServiceCourant, &Services);
   if (AvecRattaches)
-    ParcourirServicesRattaches(AvecSousServices ? AjouterRattacheEtSousServices : AjouterServiceCourant, &services);
+    ParcourirServicesRattaches(AvecSousServices ? AjouterRattacheEtSousServices : AjouterServiceCourant, &Services);
+}
 
-  PeriodesAcceptees periodes;
-  CurseurNotes notes(eleve);
-  for (uint32_t i = 1; i <= services.Nombre; ++i) {
-    const uint32_t s = services[i];
-    AllerAEnregistrement(TableServices, s);
-    if (StatutTable != StatutTrouve) continue;
-    if (Professeur != 0 && TableServices->Professeur != Professeur) continue;
-    LigneMoyenne& ligne = LigneDuService(table, s, s == Service ? &lien : nullptr);
-    if (s == Service || SuitService(eleve, s)) {
-      DonneesLigne d{&ligne, eleve, classe, &periodes, &notes};
-      AllerAEnregistrement(TableServices, s);
-      if (TableServices->Classe != 0)
-        AccumulerDevoirsDuServiceDeClasse(d, table.Liens);
-      else
-        ParcourirDevoirsDuService(AccumulerDevoir, &d, false, nullptr, false, false, false);
-    } else {
-      AjouterNoteAccumulateur(NoteNonConcernee, CoefficientUn, false, ligne.Notes);
-      if (AffichageEcartis != 0) AjouterNoteAccumulateur(NoteNonConcernee, CoefficientUn, false, ligne.NotesEcartis);
-    }
-  }
-
-  AccumulateurNotes& b = table.B;
-  AccumulateurNotes& n = table.N;
-  AccumulateurNotes& e = table.E;
+// The student's result from his rows: main-service rows pool their grades, sub-subject rows
+// count by their own average.
+void CombinerLignes(LigneMoyenne* Lignes, std::size_t NombreLignes, Brouillon& Table, uint8_t Arrondi,
+                    ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
+  AccumulateurNotes& b = Table.B;
+  AccumulateurNotes& n = Table.N;
+  AccumulateurNotes& e = Table.E;
   Recommencer(b);
   Recommencer(n);
   Recommencer(e);
   const bool ecartis = AffichageEcartis != 0;
-  for (std::size_t i = 0; i < table.Lignes; ++i) {
-    LigneMoyenne& l = table.Table.Lignes[i];
+  for (std::size_t i = 0; i < NombreLignes; ++i) {
+    LigneMoyenne& l = Lignes[i];
     const uint16_t haute = static_cast<uint16_t>(l.PoidsPlusHaute);
     const uint16_t basse = static_cast<uint16_t>(l.PoidsPlusBasse);
     if (l.ParSousMatiere == 0) {
@@ -522,12 +507,338 @@ void CalculerEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousSe
     }
   }
   Brute = MoyenneAccumulateur(b, false, CoefficientUn, CoefficientUn, ArrondiAucun);
-  Nette = MoyenneAccumulateur(n, true, CoefficientUn, CoefficientUn, arrondi);
+  Nette = MoyenneAccumulateur(n, true, CoefficientUn, CoefficientUn, Arrondi);
   if (ecartis) Ecartis = MoyenneAccumulateur(e, true, CoefficientUn, CoefficientUn, ArrondiAucun);
+}
+
+// The current student in a service; the positions are the caller's to restore.
+void CalculerEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousServices, bool AvecRattaches,
+                          ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
+  const uint32_t eleve = NumeroEnregistrement(TableEleves);
+  if (eleve == 0 || !SuitService(eleve, Service)) {
+    NonConcerne(Brute, Nette, Ecartis);
+    return;
+  }
+  const uint32_t classe = ClasseDuJour(eleve);
+  AllerAEnregistrement(TableServices, Service);
+  const LienPeriodeLu lien = LireLienPeriodeCourante(Service);
+  const uint8_t arrondi = EstServicePrincipal() && lien.Trouve ? lien.Lien.Arrondi : uint8_t{0};
+
+  BrouillonPrete brouillon;
+  Brouillon& table = *brouillon;
+  TypeTableauIndices& services = table.Services;
+  ListerServices(Service, AvecSousServices, AvecRattaches, services);
+
+  PeriodesAcceptees periodes;
+  CurseurNotes notes(eleve);
+  for (uint32_t i = 1; i <= services.Nombre; ++i) {
+    const uint32_t s = services[i];
+    AllerAEnregistrement(TableServices, s);
+    if (StatutTable != StatutTrouve) continue;
+    if (Professeur != 0 && TableServices->Professeur != Professeur) continue;
+    LigneMoyenne& ligne = LigneDuService(table, s, s == Service ? &lien : nullptr);
+    if (s == Service || SuitService(eleve, s)) {
+      DonneesLigne d{&ligne, eleve, classe, &periodes, &notes};
+      AllerAEnregistrement(TableServices, s);
+      if (TableServices->Classe != 0)
+        AccumulerDevoirsDuServiceDeClasse(d, table.Liens);
+      else
+        ParcourirDevoirsDuService(AccumulerDevoir, &d, false, nullptr, false, false, false);
+    } else {
+      AjouterNoteAccumulateur(NoteNonConcernee, CoefficientUn, false, ligne.Notes);
+      if (AffichageEcartis != 0) AjouterNoteAccumulateur(NoteNonConcernee, CoefficientUn, false, ligne.NotesEcartis);
+    }
+  }
+
+  CombinerLignes(table.Table.Lignes.data(), table.Lignes, table, arrondi, Brute, Nette, Ecartis);
 
   AllerAEnregistrement(TableServices, Service);
   AllerAEnregistrement(TableEleves, eleve);
   Nette = AppliquerBonusMalus(Nette, BonusMalusDuLien(lien, eleve));
+}
+
+// ---- Several students in one service ----
+
+// The working storage of a computation over several students, kept between computations.
+struct BrouillonEleves {
+  std::vector<TableMoyennes> Rangs;   // each student's rows, laid out as the computation's rows
+  std::vector<uint32_t> Classes;      // each student's class today
+  std::vector<uint32_t> RangClasse;   // each student's class as a rank in ClassesVues
+  std::vector<uint32_t> ClassesVues;  // the students' classes, each once
+  std::vector<uint8_t> Retenu;        // by rank in ClassesVues: the assignment counts for that class
+  std::vector<uint32_t> Ordre;        // the students who follow the service, by record number
+  std::vector<uint32_t> Suivent;      // those of Ordre who follow the record walked
+  std::vector<std::pair<uint32_t, uint32_t>> ServicesLignes;  // each record walked and its row
+  std::vector<int16_t> Bonus;           // each student's bonus or malus
+
+  ~BrouillonEleves() {
+    for (TableMoyennes& t : Rangs) LibererTableMoyennes(t);
+  }
+};
+
+bool NoterClasses(void* Donnees) {
+  static_cast<std::vector<uint32_t>*>(Donnees)->push_back(NumeroEnregistrement(TableClasses));
+  return false;
+}
+
+// Each student's classes today by his memberships, in the order ParcourirClassesDeLEleve visits
+// them; kept while the memberships, classes and students and the moment asked stay as they were.
+class ClassesDuJourRetenues {
+ public:
+  // The student is current; his classes.
+  const std::vector<uint32_t>& Classes(uint32_t Eleve, TypeDate Moment) {
+    const uint64_t relations = VersionTable(TableRelationsClasseEleve);
+    const uint64_t classes = VersionTable(TableClasses);
+    const uint64_t eleves = VersionTable(TableEleves);
+    if (relations != VersionRelations || classes != VersionClasses || eleves != VersionEleves || Moment != Quand) {
+      VersionRelations = relations;
+      VersionClasses = classes;
+      VersionEleves = eleves;
+      Quand = Moment;
+      std::fill(Lues.begin(), Lues.end(), uint8_t{0});
+    }
+    if (Eleve >= Lues.size()) {
+      Lues.resize(Eleve + 1, 0);
+      ParEleve.resize(Eleve + 1);
+    }
+    if (Lues[Eleve] == 0) {
+      ParEleve[Eleve].clear();
+      ParcourirClassesDeLEleve(NoterClasses, &ParEleve[Eleve], Moment, Moment);
+      Lues[Eleve] = 1;
+    }
+    return ParEleve[Eleve];
+  }
+
+ private:
+  uint64_t VersionRelations = 0, VersionClasses = 0, VersionEleves = 0;
+  TypeDate Quand = 0;
+  std::vector<uint8_t> Lues;
+  std::vector<std::vector<uint32_t>> ParEleve;
+};
+
+ClassesDuJourRetenues& ClassesRetenues() {
+  static ClassesDuJourRetenues r;
+  return r;
+}
+
+// For a service record of a class: whether the student follows it and his class, the answers
+// of SuitService and ClasseDuJour; the student is current after.
+bool SuitServiceDeClasse(uint32_t Eleve, const TypeService& Service, TypeDate Maintenant, uint32_t& Classe) {
+  if (Eleve == 0) return false;
+  AllerAEnregistrement(TableEleves, Eleve);
+  if (StatutTable != StatutTrouve) return false;
+  static const std::vector<uint32_t> aucune;
+  const std::vector<uint32_t>& classes = TableRelationsClasseEleve != nullptr && TableClasses != nullptr
+                                             ? ClassesRetenues().Classes(Eleve, Maintenant)
+                                             : aucune;
+  Classe = classes.empty() ? TableEleves->Annees[1].Classe : classes.front();
+  if (Service.Groupe != 0 && (TableRelationsGroupeEleve == nullptr || !EleveDansGroupe(Service.Groupe))) return false;
+  return std::find(classes.begin(), classes.end(), Service.Classe) != classes.end();
+}
+
+// Each student's bonus or malus in the service for the current period, as BonusMalusDuLien
+// gives it: one walk of the link's records.
+void BonusMalusDesEleves(const LienPeriodeLu& Lien, const uint32_t* Eleves, const std::vector<uint32_t>& Ordre,
+                         std::vector<int16_t>& Bonus) {
+  if (PeriodeCourante == 0 || TableRelationsEleveService == nullptr || !Lien.Trouve || Lien.Lien.BonusMalus == 0 ||
+      Ordre.empty())
+    return;
+  GardePosition garde(EmpilerPositionRelationsEleveService, DepilerPositionRelationsEleveService);
+  ViderRelationEleveService(*TableRelationsEleveService);
+  TableRelationsEleveService->Lien = Lien.Numero;
+  TableRelationsEleveService->Eleve = Eleves[Ordre.front()];
+  ChercherCle(TableRelationsEleveService, 3);
+  std::size_t j = 0;
+  while (j < Ordre.size() && StatutTable > 0 && TableRelationsEleveService->Lien == Lien.Numero) {
+    const uint32_t eleve = TableRelationsEleveService->Eleve;
+    while (j < Ordre.size() && Eleves[Ordre[j]] < eleve) ++j;
+    for (; j < Ordre.size() && Eleves[Ordre[j]] == eleve; ++j) Bonus[Ordre[j]] = TableRelationsEleveService->Note;
+    EnregistrementSuivant(TableRelationsEleveService, 3);
+  }
+}
+
+void AjouterNonConcerne(LigneMoyenne& Ligne) {
+  AjouterNoteAccumulateur(NoteNonConcernee, CoefficientUn, false, Ligne.Notes);
+  if (AffichageEcartis != 0) AjouterNoteAccumulateur(NoteNonConcernee, CoefficientUn, false, Ligne.NotesEcartis);
+}
+
+// The assignments of a class-level record (the current service) for the students of G.Suivent,
+// as AccumulerDevoirsDuServiceDeClasse gives them to each: the links read once, whether an
+// assignment counts decided once per class, its grades met in one walk of index 1.
+void AccumulerDevoirsDuServiceDeClasseEleves(BrouillonEleves& G, const uint32_t* Eleves, uint32_t Ligne,
+                                             PeriodesAcceptees& Periodes, std::vector<LienLu>& Liens) {
+  const uint32_t service = NumeroEnregistrement(TableServices);
+  const TypeService s = *TableServices;
+  Liens.clear();
+  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
+  ViderRelationDevoirService(*TableRelationsDevoirService);
+  TableRelationsDevoirService->Service = service;
+  ChercherCle(TableRelationsDevoirService, 3);
+  while (StatutTable > 0 && TableRelationsDevoirService->Service == service) {
+    Liens.push_back({NumeroEnregistrement(TableRelationsDevoirService), TableRelationsDevoirService->Devoir,
+                     TableRelationsDevoirService->Periode});
+    EnregistrementSuivant(TableRelationsDevoirService, 3);
+  }
+  const bool parPeriode = ModeSelectionPeriode <= 2;
+  const bool ecartis = AffichageEcartis != 0;
+  const std::size_t nombre = G.Suivent.size();
+  for (const LienLu& l : Liens) {
+    bool devoirLu = false;
+    bool devoirVivant = false;
+    bool retenu = false;
+    std::fill(G.Retenu.begin(), G.Retenu.end(), uint8_t{0});
+    for (std::size_t k = 0; k < G.ClassesVues.size(); ++k) {
+      const uint32_t classe = G.ClassesVues[k];
+      const bool saClasse = s.Supprime == 0 && s.Classe == classe;
+      if (parPeriode && saClasse && !Periodes.Accepte(l.Periode)) continue;
+      if (!devoirLu) {
+        AllerAEnregistrement(TableDevoirs, l.Devoir);
+        devoirVivant = StatutTable == StatutTrouve && TableDevoirs->Supprime == 0;
+        devoirLu = true;
+      }
+      if (!devoirVivant) break;
+      AllerAEnregistrement(TableRelationsDevoirService, l.Lien);
+      DonneesLigne d{nullptr, 0, classe, &Periodes, nullptr};
+      G.Retenu[k] = DevoirRetenu(d) ? 1 : 0;
+      retenu = retenu || G.Retenu[k] != 0;
+    }
+    if (!retenu) continue;
+    const int16_t coefficientDevoir = static_cast<int16_t>(TableDevoirs->Coefficient);
+    const bool optionnel = TableDevoirs->Optionnel != 0;
+    // The assignment's grades by student: one search, then steps in student order.
+    std::size_t j = 0;
+    while (j < nombre && G.Retenu[G.RangClasse[G.Suivent[j]]] == 0) ++j;
+    if (j == nombre) continue;
+    ViderNoteDEleve(*TableNotesDEleve);
+    TableNotesDEleve->Devoir = l.Devoir;
+    TableNotesDEleve->Eleve = Eleves[G.Suivent[j]];
+    ChercherCle(TableNotesDEleve, 1);
+    while (j < nombre && StatutTable > 0 && TableNotesDEleve->Devoir == l.Devoir) {
+      const uint32_t eleve = TableNotesDEleve->Eleve;
+      while (j < nombre && Eleves[G.Suivent[j]] < eleve) ++j;
+      for (; j < nombre && Eleves[G.Suivent[j]] == eleve; ++j) {
+        const uint32_t i = G.Suivent[j];
+        if (G.Retenu[G.RangClasse[i]] == 0) continue;
+        LigneMoyenne& ligne = G.Rangs[i].Lignes[Ligne];
+        const ValeurNote note = TableNotesDEleve->Note;
+        int16_t coefficient = coefficientDevoir;
+        if (ligne.ParSousMatiere != 0)
+          coefficient = static_cast<int16_t>(MultiplierValeurs(static_cast<uint16_t>(coefficient),
+                                                               static_cast<uint16_t>(ligne.Coefficient)));
+        AjouterNoteAccumulateur(note, coefficient, optionnel, ligne.Notes);
+        if (ecartis) AjouterNoteAccumulateur(NoteEcartis(note), coefficient, optionnel, ligne.NotesEcartis);
+      }
+      EnregistrementSuivant(TableNotesDEleve, 1);
+    }
+  }
+}
+
+// Each student's averages in a service, as CalculerEleveService gives them one student at a
+// time, from one walk of the service's records, links and grades; the positions are the
+// caller's to restore.
+void CalculerElevesService(uint32_t Service, uint32_t Professeur, bool AvecSousServices, bool AvecRattaches,
+                           const uint32_t* Eleves, std::size_t NombreEleves, MoyennesDEleve* Moyennes) {
+  Pret<BrouillonEleves> pret;
+  BrouillonEleves& g = *pret;
+  g.Classes.assign(NombreEleves, 0);
+  g.RangClasse.assign(NombreEleves, 0);
+  g.Ordre.clear();
+  g.ClassesVues.clear();
+  AllerAEnregistrement(TableServices, Service);
+  const bool deClasse = StatutTable == StatutTrouve && TableServices->Classe != 0;
+  const TypeService service = *TableServices;
+  const TypeDate maintenant = Maintenant();
+  for (std::size_t i = 0; i < NombreEleves; ++i) {
+    MoyennesDEleve& m = Moyennes[i];
+    bool suit = false;
+    if (deClasse)
+      suit = SuitServiceDeClasse(Eleves[i], service, maintenant, g.Classes[i]);
+    else if (Eleves[i] != 0 && SuitService(Eleves[i], Service))
+      suit = true, g.Classes[i] = ClasseDuJour(Eleves[i]);
+    if (!suit) {
+      NonConcerne(m.Brute, m.Nette, m.Ecartis);
+      continue;
+    }
+    g.Ordre.push_back(static_cast<uint32_t>(i));
+    if (std::find(g.ClassesVues.begin(), g.ClassesVues.end(), g.Classes[i]) == g.ClassesVues.end())
+      g.ClassesVues.push_back(g.Classes[i]);
+    g.RangClasse[i] = static_cast<uint32_t>(
+        std::find(g.ClassesVues.begin(), g.ClassesVues.end(), g.Classes[i]) - g.ClassesVues.begin());
+  }
+  if (g.Ordre.empty()) return;
+  std::stable_sort(g.Ordre.begin(), g.Ordre.end(), [&](uint32_t a, uint32_t b) { return Eleves[a] < Eleves[b]; });
+  g.Retenu.assign(g.ClassesVues.size(), 0);
+
+  AllerAEnregistrement(TableServices, Service);
+  const LienPeriodeLu lien = LireLienPeriodeCourante(Service);
+  const uint8_t arrondi = EstServicePrincipal() && lien.Trouve ? lien.Lien.Arrondi : uint8_t{0};
+
+  // The rows, made once: they depend on the records, not on the student.
+  BrouillonPrete brouillon;
+  Brouillon& table = *brouillon;
+  ListerServices(Service, AvecSousServices, AvecRattaches, table.Services);
+  g.ServicesLignes.clear();
+  for (uint32_t k = 1; k <= table.Services.Nombre; ++k) {
+    const uint32_t s = table.Services[k];
+    AllerAEnregistrement(TableServices, s);
+    if (StatutTable != StatutTrouve) continue;
+    if (Professeur != 0 && TableServices->Professeur != Professeur) continue;
+    const LigneMoyenne& ligne = LigneDuService(table, s, s == Service ? &lien : nullptr);
+    g.ServicesLignes.emplace_back(s, static_cast<uint32_t>(&ligne - table.Table.Lignes.data()));
+  }
+  const bool ecartis = AffichageEcartis != 0;
+  if (g.Rangs.size() < NombreEleves) g.Rangs.resize(NombreEleves);
+  for (uint32_t i : g.Ordre) {
+    std::vector<LigneMoyenne>& lignes = g.Rangs[i].Lignes;
+    if (lignes.size() < table.Lignes) lignes.resize(table.Lignes);
+    for (std::size_t r = 0; r < table.Lignes; ++r) {
+      const LigneMoyenne& modele = table.Table.Lignes[r];
+      LigneMoyenne& l = lignes[r];
+      l.Matiere = modele.Matiere;
+      l.SousMatiere = modele.SousMatiere;
+      l.Groupe = modele.Groupe;
+      l.ParSousMatiere = modele.ParSousMatiere;
+      l.Coefficient = modele.Coefficient;
+      l.PoidsPlusHaute = modele.PoidsPlusHaute;
+      l.PoidsPlusBasse = modele.PoidsPlusBasse;
+      l.Arrondi = modele.Arrondi;
+      l.Nette = l.Brute = l.Ecartis = NoteSansResultat;
+      Recommencer(l.Notes);
+      if (ecartis) Recommencer(l.NotesEcartis);
+    }
+  }
+
+  PeriodesAcceptees periodes;
+  for (const auto& [s, r] : g.ServicesLignes) {
+    g.Suivent.clear();
+    for (uint32_t i : g.Ordre) {
+      if (s == Service || SuitService(Eleves[i], s))
+        g.Suivent.push_back(i);
+      else
+        AjouterNonConcerne(g.Rangs[i].Lignes[r]);
+    }
+    if (g.Suivent.empty()) continue;
+    AllerAEnregistrement(TableServices, s);
+    if (TableServices->Classe != 0) {
+      AccumulerDevoirsDuServiceDeClasseEleves(g, Eleves, r, periodes, table.Liens);
+      continue;
+    }
+    for (uint32_t i : g.Suivent) {
+      CurseurNotes notes(Eleves[i]);
+      DonneesLigne d{&g.Rangs[i].Lignes[r], Eleves[i], g.Classes[i], &periodes, &notes};
+      AllerAEnregistrement(TableServices, s);
+      ParcourirDevoirsDuService(AccumulerDevoir, &d, false, nullptr, false, false, false);
+    }
+  }
+
+  g.Bonus.assign(NombreEleves, 0);
+  BonusMalusDesEleves(lien, Eleves, g.Ordre, g.Bonus);
+  for (uint32_t i : g.Ordre) {
+    MoyennesDEleve& m = Moyennes[i];
+    CombinerLignes(g.Rangs[i].Lignes.data(), table.Lignes, table, arrondi, m.Brute, m.Nette, m.Ecartis);
+    m.Nette = AppliquerBonusMalus(m.Nette, g.Bonus[i]);
+  }
+  AllerAEnregistrement(TableServices, Service);
 }
 
 bool TablesPretes() {
@@ -626,6 +937,15 @@ void CalculerGeneralesEleve(uint32_t Professeur, ValeurNote& Brute, ValeurNote& 
   CalculerEleveServices(services, Professeur, Brute, Nette, Ecartis);
 }
 
+// The students of the list whose record is live, in its order.
+std::vector<uint32_t> ElevesVivants(std::vector<uint32_t> Eleves) {
+  std::erase_if(Eleves, [](uint32_t e) {
+    AllerAEnregistrement(TableEleves, e);
+    return StatutTable != StatutTrouve;
+  });
+  return Eleves;
+}
+
 // Class and group means of a service over a list of students.
 void MoyennesSurEleves(const std::vector<uint32_t>& Eleves, uint32_t Service, bool AvecSousServices,
                        bool AvecRattaches, ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
@@ -635,14 +955,11 @@ void MoyennesSurEleves(const std::vector<uint32_t>& Eleves, uint32_t Service, bo
     return;
   }
   const bool optionnel = ServiceFacultatif();
+  const std::vector<uint32_t> eleves = ElevesVivants(Trier(Eleves));
+  std::vector<MoyennesDEleve> moyennes(eleves.size());
+  CalculerElevesService(Service, 0, AvecSousServices, AvecRattaches, eleves.data(), eleves.size(), moyennes.data());
   TroisAccumulateurs acc;
-  for (uint32_t e : Trier(Eleves)) {
-    AllerAEnregistrement(TableEleves, e);
-    if (StatutTable != StatutTrouve) continue;
-    ValeurNote b = NoteSansResultat, n = NoteSansResultat, x = NoteSansResultat;
-    CalculerEleveService(Service, 0, AvecSousServices, AvecRattaches, b, n, x);
-    acc.Ajouter(b, n, x, CoefficientUn, optionnel);
-  }
+  for (const MoyennesDEleve& m : moyennes) acc.Ajouter(m.Brute, m.Nette, m.Ecartis, CoefficientUn, optionnel);
   acc.Moyennes(Brute, Nette, Ecartis);
 }
 
@@ -681,6 +998,18 @@ void MoyennesEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousSe
   if (!TablesPretes()) return NonConcerne(Brute, Nette, Ecartis);
   PositionsSauvees positions;
   CalculerEleveService(Service, Professeur, AvecSousServices, AvecRattaches, Brute, Nette, Ecartis);
+}
+
+void MoyennesElevesService(uint32_t Service, uint32_t Professeur, bool AvecSousServices, bool AvecRattaches,
+                           const std::vector<uint32_t>& Eleves, std::vector<MoyennesDEleve>& Moyennes) {
+  Moyennes.assign(Eleves.size(), MoyennesDEleve{});
+  if (!TablesPretes()) {
+    for (MoyennesDEleve& m : Moyennes) NonConcerne(m.Brute, m.Nette, m.Ecartis);
+    return;
+  }
+  PositionsSauvees positions;
+  CalculerElevesService(Service, Professeur, AvecSousServices, AvecRattaches, Eleves.data(), Eleves.size(),
+                        Moyennes.data());
 }
 
 void MoyennesEleveServices(const TypeTableauIndices& Services, uint32_t Professeur, ValeurNote& Brute,
@@ -726,14 +1055,12 @@ void MoyennesService(uint32_t Professeur, bool AvecSousServices, bool AvecRattac
   if (!TablesPretes() || NumeroEnregistrement(TableServices) == 0) return NonConcerne(Brute, Nette, Ecartis);
   PositionsSauvees positions;
   const uint32_t service = NumeroEnregistrement(TableServices);
+  const std::vector<uint32_t> eleves = ElevesVivants(ElevesDuService());
+  std::vector<MoyennesDEleve> moyennes(eleves.size());
+  CalculerElevesService(service, Professeur, AvecSousServices, AvecRattaches, eleves.data(), eleves.size(),
+                        moyennes.data());
   TroisAccumulateurs acc;
-  for (uint32_t e : ElevesDuService()) {
-    AllerAEnregistrement(TableEleves, e);
-    if (StatutTable != StatutTrouve) continue;
-    ValeurNote b = NoteSansResultat, n = NoteSansResultat, x = NoteSansResultat;
-    CalculerEleveService(service, Professeur, AvecSousServices, AvecRattaches, b, n, x);
-    acc.Ajouter(b, n, x, CoefficientUn, false);
-  }
+  for (const MoyennesDEleve& m : moyennes) acc.Ajouter(m.Brute, m.Nette, m.Ecartis, CoefficientUn, false);
   acc.Moyennes(Brute, Nette, Ecartis);
 }
 
@@ -790,14 +1117,11 @@ void ExtremesMoyennesService(ValeurNote& BruteBasse, ValeurNote& BruteHaute, Val
   PositionsSauvees positions;
   const uint32_t service = NumeroEnregistrement(TableServices);
   const bool optionnel = ServiceFacultatif();
+  const std::vector<uint32_t> eleves = ElevesVivants(ElevesDuService());
+  std::vector<MoyennesDEleve> moyennes(eleves.size());
+  CalculerElevesService(service, 0, AvecSousServices, AvecRattaches, eleves.data(), eleves.size(), moyennes.data());
   TroisAccumulateurs acc;
-  for (uint32_t e : ElevesDuService()) {
-    AllerAEnregistrement(TableEleves, e);
-    if (StatutTable != StatutTrouve) continue;
-    ValeurNote b = NoteSansResultat, n = NoteSansResultat, x = NoteSansResultat;
-    CalculerEleveService(service, 0, AvecSousServices, AvecRattaches, b, n, x);
-    acc.Ajouter(b, n, x, 0, optionnel);
-  }
+  for (const MoyennesDEleve& m : moyennes) acc.Ajouter(m.Brute, m.Nette, m.Ecartis, 0, optionnel);
   // A real highest average of 0.00 stays 0.00: only the absence of any average gives -1.
   const auto extremes = [](const AccumulateurNotes& a, ValeurNote& Basse, ValeurNote& Haute) {
     Basse = NoteMinimale(a);

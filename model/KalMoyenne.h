@@ -41,6 +41,16 @@ void LibererTableMoyennes(TableMoyennes& Table);
 // does not follow it today.
 void MoyennesEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousServices, bool AvecRattaches,
                           ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis);
+// Several students (record numbers) in one service, each as MoyennesEleveService gives it
+// for him, from one walk of the service's assignments and grades; Ecartis stays -2 while the
+// Ecartis view is off.
+struct MoyennesDEleve {
+  ValeurNote Brute = NoteSansResultat;
+  ValeurNote Nette = NoteSansResultat;
+  ValeurNote Ecartis = NoteSansResultat;
+};
+void MoyennesElevesService(uint32_t Service, uint32_t Professeur, bool AvecSousServices, bool AvecRattaches,
+                           const std::vector<uint32_t>& Eleves, std::vector<MoyennesDEleve>& Moyennes);
 // The current student over a list of services (record numbers); -1 for an empty list.
 void MoyennesEleveServices(const TypeTableauIndices& Services, uint32_t Professeur, ValeurNote& Brute,
                            ValeurNote& Nette, ValeurNote& Ecartis);

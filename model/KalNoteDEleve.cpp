@@ -300,10 +300,27 @@ void EcrireTableNotesDEleve(TFluxEcriture& Flux, const TypeTableauIndices* Numer
       if (StatutTable == StatutTrouve) ecrire();
     }
   } else {
-    PremierEnregistrement(TableNotesDEleve, 1);
-    while (StatutTable > 0) {
-      ecrire();
-      EnregistrementSuivant(TableNotesDEleve, 1);
+    // In the order of index 1, each grade read where it is stored: the table is not moved.
+    // The first grade's references go through ChampVersIdentifiant, whose effects on the
+    // two tables are the same for every grade; the others read the save's arrays.
+    const std::vector<uint32_t>* devoirs = IdentifiantsParNumero(SectionDevoirs);
+    const std::vector<uint32_t>* eleves = IdentifiantsParNumero(SectionEleves);
+    const bool direct = devoirs != nullptr && eleves != nullptr;
+    const auto identifiant = [](const std::vector<uint32_t>& Identifiants, uint32_t Numero) {
+      return Numero < Identifiants.size() ? Identifiants[Numero] : 0u;
+    };
+    const uint32_t nombre = NombreEnregistrements(TableNotesDEleve);
+    for (uint32_t p = 1; p <= nombre; ++p) {
+      TypeNoteDEleve r;
+      std::memcpy(&r, EnregistrementStocke(TableNotesDEleve, NumeroAPositionIndex(TableNotesDEleve, 1, p)), sizeof r);
+      if (p == 1 || !direct) {
+        ChampVersIdentifiant(&r.Devoir, SectionDevoirs);
+        ChampVersIdentifiant(&r.Eleve, SectionEleves);
+      } else {
+        r.Devoir = identifiant(*devoirs, r.Devoir);
+        r.Eleve = identifiant(*eleves, r.Eleve);
+      }
+      Flux.Ecrire(&r, sizeof r);
     }
   }
 }

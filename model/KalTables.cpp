@@ -53,7 +53,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 BlocCompteurs NombresEnregistrements;
 BlocCompteurs DerniersIdentifiants;
@@ -276,6 +278,12 @@ IdentifiantsDeSauvegarde::~IdentifiantsDeSauvegarde() {
   if (Tableaux) TableauxActifs = nullptr;
 }
 
+const std::vector<uint32_t>* IdentifiantsParNumero(int32_t Section) {
+  void* table = TamponSection(Section);
+  if (TableauxActifs == nullptr || table == nullptr) return nullptr;
+  return &TableauAJour(Section, table).Identifiants;
+}
+
 bool IdentifiantDEnregistrement(uint32_t& Ref, int32_t Section) {
   if (Ref == 0) return true;
   void* table = TamponSection(Section);
@@ -303,6 +311,39 @@ bool IdentifiantDEnregistrement(uint32_t& Ref, int32_t Section) {
   return trouve;
 }
 
+namespace {
+
+// The directory of a table asked for many times while it does not change, as a reader
+// resolving the references of a whole section asks it: made once the table has been asked
+// for SeuilRepertoire times at one version, kept while that version lasts.
+struct RepertoireRetenu {
+  const void* Table = nullptr;
+  uint64_t Version = 0;
+  uint32_t Demandes = 0;
+  std::optional<RepertoireIdentifiants> Repertoire;
+};
+
+constexpr uint32_t SeuilRepertoire = 64;
+
+const RepertoireIdentifiants* RepertoireDeLaTable(int32_t Section, void* Table) {
+  static std::unordered_map<int32_t, RepertoireRetenu> retenus;
+  RepertoireRetenu& r = retenus[Section];
+  const uint64_t version = VersionTable(Table);
+  if (r.Table != Table || r.Version != version) {
+    r.Table = Table;
+    r.Version = version;
+    r.Demandes = 0;
+    r.Repertoire.reset();
+  }
+  if (r.Repertoire) return &*r.Repertoire;
+  if (++r.Demandes != SeuilRepertoire) return nullptr;
+  r.Repertoire.emplace(Section, false);
+  if (!r.Repertoire->EstDense()) r.Repertoire.reset();
+  return r.Repertoire ? &*r.Repertoire : nullptr;
+}
+
+}  // namespace
+
 bool EnregistrementDIdentifiant(uint32_t& Ref, int32_t Section, bool Fusion) {
   if (Ref == 0) return true;
   if (Fusion && !TraduireIdentifiant(Ref, Section)) {
@@ -315,6 +356,8 @@ bool EnregistrementDIdentifiant(uint32_t& Ref, int32_t Section, bool Fusion) {
     Ref = 0;
     return false;
   }
+  if (!Fusion)
+    if (const RepertoireIdentifiants* r = RepertoireDeLaTable(Section, table)) return r->EnregistrementDIdentifiant(Ref);
   uint32_t courant = NumeroEnregistrement(table);
   bool trouve = ChercherParIdentifiant(table, Ref) == StatutTrouve;
   Ref = trouve ? NumeroEnregistrement(table) : 0;

@@ -152,6 +152,11 @@ bool EnregistrementDIdentifiant(uint32_t& Ref, int32_t Section, bool Fusion);
 // While a save keeps one, IdentifiantDEnregistrement answers from arrays of identifiers by
 // record number, read once from each table and read again when the table has changed; the
 // answers, the tables' current records and the status are those of the lookups it replaces.
+class IdentifiantsDeSauvegarde;
+// While a save keeps them, the identifiers of a section's records by record number (0 for a
+// number not live), up to date; nullptr outside a save or without the table.
+const std::vector<uint32_t>* IdentifiantsParNumero(int32_t Section);
+
 class IdentifiantsDeSauvegarde {
  public:
   IdentifiantsDeSauvegarde();
@@ -183,6 +188,7 @@ class RepertoireIdentifiants {
   RepertoireIdentifiants(int32_t Section, bool Fusion);
   bool EnregistrementDIdentifiant(uint32_t& Ref) const;
   bool ChampVersEnregistrement(void* Champ) const;
+  bool EstDense() const { return Dense; }  // lookups without the table's index
 
  private:
   int32_t Section;

@@ -666,4 +666,52 @@ TEST_F(EcoleGeneree200, ChaqueMoyenneEgaleCelleRecalculeeDesNotes) { ComparerAve
 
 TEST_F(EcoleGeneree200, ChaqueMoyenneParSousMatiereEgaleCelleRecalculee) { ComparerAvecLeMoteur(Ecole, true); }
 
+// The averages of a list of students in one service equal those computed one student at a
+// time: main services, group parts and their group records, a student of another class and a
+// student named twice in the list, with and without sub-subjects and the Ecartis view.
+TEST_F(EcoleGeneree200, MoyennesDesElevesDUnServiceEgalesCellesDeChaqueEleve) {
+  struct Cas {
+    bool ParSousMatiere;
+    uint8_t Ecartis;
+    bool AvecSous;
+    uint32_t Trimestres;  // the first ones
+    std::size_t Classes;  // one in every Classes
+  };
+  const Cas cas[] = {{false, 0, true, 3, 2}, {true, 0, true, 1, 4}, {false, 2, true, 1, 4}, {true, 2, false, 1, 4}};
+  for (const Cas& c : cas) {
+    MoyenneParSousMatiere = c.ParSousMatiere ? 1 : 0;
+    AffichageEcartis = c.Ecartis;
+    for (uint32_t t = 0; t < c.Trimestres; ++t) {
+      SelectionnerTrimestre(Ecole, t);
+      uint32_t comparees = 0;
+      for (std::size_t k = t % c.Classes; k < Ecole.Classes.size(); k += c.Classes) {
+        const ClasseGeneree& classe = Ecole.Classes[k];
+        std::vector<uint32_t> eleves(classe.Eleves.rbegin(), classe.Eleves.rend());
+        eleves.push_back(Ecole.Classes[(k + 1) % Ecole.Classes.size()].Eleves.front());
+        eleves.push_back(classe.Eleves.front());
+        std::vector<uint32_t> services = classe.Services;
+        for (uint32_t s : classe.Services) {
+          AllerAEnregistrement(TableServices, s);
+          if (TableServices->Groupe != 0 && TableServices->Parent != 0) services.push_back(TableServices->Parent);
+        }
+        for (uint32_t s : services) {
+          std::vector<MoyennesDEleve> moyennes;
+          MoyennesElevesService(s, 0, c.AvecSous, true, eleves, moyennes);
+          ASSERT_EQ(moyennes.size(), eleves.size());
+          for (std::size_t i = 0; i < eleves.size(); ++i) {
+            AllerAEnregistrement(TableEleves, eleves[i]);
+            ValeurNote b = NoteSansResultat, n = NoteSansResultat, e = NoteSansResultat;
+            MoyennesEleveService(s, 0, c.AvecSous, true, b, n, e);
+            ASSERT_EQ(std::tie(moyennes[i].Brute, moyennes[i].Nette, moyennes[i].Ecartis), std::tie(b, n, e))
+                << "élève " << eleves[i] << " service " << s << " trimestre " << t << " cas "
+                << (&c - cas);
+            comparees += b != NoteNonConcernee ? 1 : 0;
+          }
+        }
+      }
+      EXPECT_GT(comparees, 25u * 12 * (Ecole.Classes.size() / c.Classes));
+    }
+  }
+}
+
 }  // namespace
