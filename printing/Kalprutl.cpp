@@ -20,11 +20,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace Kalprutl {
 int32_t MargeGauche = 0, MargeHaut = 0, MargeDroite = 0, MargeBas = 0;
 int32_t TaillePolice = 0;
 int32_t DecalageX = 0;
 int32_t LargeurUtile = 0;
 int32_t HauteurUtile = 0;
+}  // namespace Kalprutl
+
+using namespace Kalprutl;
 
 TVekCanvasDestination VekCanvasDestination;
 

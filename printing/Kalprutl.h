@@ -12,11 +12,15 @@
 #include <cstdint>
 
 // ---- Page geometry, shared by the engines (one engine runs at a time) ----
+// In their own namespace: the shell has a screen height of the same name. Engines say
+// "using namespace Kalprutl;" in their source.
+namespace Kalprutl {
 extern int32_t MargeGauche, MargeHaut, MargeDroite, MargeBas;  // tenths of a cm, then printer pixels
 extern int32_t TaillePolice;
 extern int32_t DecalageX;
 extern int32_t LargeurUtile;
 extern int32_t HauteurUtile;
+}  // namespace Kalprutl
 
 // The drawing destination of the main window: the printer canvas or the preview image.
 extern TVekCanvasDestination VekCanvasDestination;

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+using namespace Kalprutl;
 
 // The global printer on its PDF file printer, writing to Fichier.
 inline void ImprimerVersPdf(const QString& Fichier) {
