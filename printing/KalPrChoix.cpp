@@ -10,6 +10,7 @@
 #include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
 #include "KalRelationGroupeEleve.h"
+#include "KalService.h"
 #include "KalShell.h"
 #include "Stockage.h"
 #include "TableInd.h"
@@ -78,6 +79,19 @@ uint32_t ElevesDesGroupes(bool Tous) {
   return n;
 }
 
+// Records after the reserved first one that have at least one service.
+template <class T>
+uint32_t AvecServices(T* Table, void (*Empiler)(), void (*Depiler)(), uint32_t (*NombreServicesCourant)()) {
+  if (Table == nullptr || TableServices == nullptr) return 0;
+  GardePosition garde(Empiler, Depiler);
+  uint32_t n = 0;
+  for (PremierEnregistrement(Table, 0); StatutTable > 0; EnregistrementSuivant(Table, 0))
+    if (NumeroEnregistrement(Table) != 1 && NombreServicesCourant() > 0) ++n;
+  return n;
+}
+
+uint32_t ServicesDeLaClasse() { return NombreServicesDeLaClasse(false); }
+
 uint32_t ParChoix(uint8_t Choix, uint32_t Selection, uint32_t Extraction, uint32_t Tout) {
   switch (Choix) {
     case ChoixSelection: return Selection;
@@ -117,6 +131,21 @@ uint32_t NombreDocumentsAImprimer(uint8_t Choix) {
         default:
           return 0;
       }
+    case OngletServices: {
+      uint32_t tout = 0;
+      if (Choix == 2) {
+        if (liste == ListeProfesseurs)
+          tout = AvecServices(TableProfesseurs, EmpilerPositionProfesseurs, DepilerPositionProfesseurs,
+                              NombreServicesDuProfesseur);
+        else if (liste == ListeGroupes)
+          tout = AvecServices(TableGroupes, EmpilerPositionGroupes, DepilerPositionGroupes, NombreServicesDuGroupe);
+        else if (liste == ListeClasses)
+          tout = AvecServices(TableClasses, EmpilerPositionClasses, DepilerPositionClasses, ServicesDeLaClasse);
+      }
+      if (liste == ListeProfesseurs || liste == ListeGroupes || liste == ListeClasses)
+        return ParChoix(Choix, Selectionnes(liste), Selectionnes(liste), tout);
+      return 0;
+    }
     case OngletNotes:
       if (VueReleveNotes)
         return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(false) : 0,

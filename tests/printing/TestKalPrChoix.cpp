@@ -9,7 +9,7 @@
 namespace {
 
 // Three classes (2nde A with two students, 2nde B with one, 1ere C with none today), two
-// teachers and the Latin group of two students.
+// teachers (Martin teaching 2nde A and 2nde B) and the Latin group of two students.
 class Documents : public ::testing::Test, public EcoleServices {
  protected:
   void SetUp() override {
@@ -25,6 +25,8 @@ class Documents : public ::testing::Test, public EcoleServices {
     TableProfesseurs->Extrait = 1;
     ModifierEnregistrement(TableProfesseurs);
     for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+    ASSERT_NE(Service(Martin, Anglais, ClasseA, 0), 0u);
+    ASSERT_NE(Service(Martin, Anglais, ClasseB, 0), 0u);
   }
   void TearDown() override {
     for (auto& d : DescripteursListesRessources) LibererEnsemble(d.Selection);
@@ -70,7 +72,11 @@ TEST_F(Documents, ParOngletListeEtChoix) {
       {1, 4, 1, 1, false, 1, 0, 1},
       {1, 4, 1, 2, false, 7, 2, 2},
       {1, 5, 1, 1, false, 2, 2, 4},
-      {2, 1, 1, 1, false, 0, 0, 0},  // not built here: services
+      {2, 1, 1, 1, false, 0, 0, 0},
+      {2, 2, 1, 1, false, 1, 1, 1},  // Martin alone has services
+      {2, 3, 1, 1, false, 2, 2, 2},  // 2nde A and 2nde B
+      {2, 4, 1, 1, false, 1, 1, 0},
+      {2, 5, 1, 1, false, 0, 0, 0},
       {3, 3, 1, 1, true, 7, 2, 3},
       {3, 3, 1, 1, false, 0, 0, 0},
       {4, 2, 1, 1, false, 1, 1, 2},
