@@ -171,3 +171,45 @@ uint32_t NombreDocumentsAImprimer(uint8_t Choix) {
 }
 
 bool AucuneMatiere() { return NombreEntite(TableMatieres) <= 1; }
+
+namespace {
+
+template <class T, class Extrait>
+bool EnsembleAImprimer(T* Table, uint8_t Liste, void (*Empiler)(), void (*Depiler)(), Extrait EstExtrait,
+                       TypeTableauIndices& Ensemble) {
+  ViderEnsemble(Ensemble);
+  if (Table == nullptr) return false;
+  GardePosition garde(Empiler, Depiler);
+  if (ChoixDocuments == ChoixSelection) {
+    const TypeTableauIndices& s = DescripteursListesRessources[Liste].Selection;
+    for (uint32_t i = 1; i <= s.Nombre; ++i) {
+      AllerAEnregistrement(Table, s[i]);
+      if (StatutTable == StatutTrouve) AjouterElementEnFin(PositionDansIndex(Table, 2), Ensemble);
+    }
+  } else {
+    PremierEnregistrement(Table, 2);
+    // The first record of the index is the reserved one.
+    if (StatutTable > 0) EnregistrementSuivant(Table, 2);
+    for (; StatutTable > 0; EnregistrementSuivant(Table, 2))
+      if (ChoixDocuments != ChoixExtraction || EstExtrait(*Table))
+        AjouterElementEnFin(PositionDansIndex(Table, 2), Ensemble);
+  }
+  return Ensemble.Nombre > 0;
+}
+
+}  // namespace
+
+bool EnsembleProfesseursAImprimer(TypeTableauIndices& Ensemble) {
+  return EnsembleAImprimer(TableProfesseurs, ListeProfesseurs, EmpilerPositionProfesseurs, DepilerPositionProfesseurs,
+                           [](const TypeProfesseur& p) { return p.Extrait != 0; }, Ensemble);
+}
+
+bool EnsembleClassesAImprimer(TypeTableauIndices& Ensemble) {
+  return EnsembleAImprimer(TableClasses, ListeClasses, EmpilerPositionClasses, DepilerPositionClasses,
+                           [](const TypeClasse& c) { return c.Extraite != 0; }, Ensemble);
+}
+
+bool EnsembleGroupesAImprimer(TypeTableauIndices& Ensemble) {
+  return EnsembleAImprimer(TableGroupes, ListeGroupes, EmpilerPositionGroupes, DepilerPositionGroupes,
+                           [](const TypeGroupe& g) { return g.Extrait != 0; }, Ensemble);
+}

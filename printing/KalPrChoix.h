@@ -2,6 +2,8 @@
 // everything, the number of copies, and the number of documents each scope would print.
 #pragma once
 
+#include "Longset.h"
+
 #include <cstdint>
 
 enum : uint8_t { ChoixSelection = 0, ChoixExtraction = 1, ChoixTout = 2 };
@@ -21,3 +23,9 @@ extern bool VueReleveNotes;           // the NOTES area shows the grade statemen
 
 uint32_t NombreDocumentsAImprimer(uint8_t Choix);
 bool AucuneMatiere();
+
+// Document sets of the list engine: the index-2 positions of the teachers, classes or groups
+// that the current ChoixDocuments prints, in the order visited; true when the set is not empty.
+bool EnsembleProfesseursAImprimer(TypeTableauIndices& Ensemble);
+bool EnsembleClassesAImprimer(TypeTableauIndices& Ensemble);
+bool EnsembleGroupesAImprimer(TypeTableauIndices& Ensemble);

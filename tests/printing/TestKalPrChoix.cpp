@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Three classes (2nde A with two students, 2nde B with one, 1ere C with none today), two
@@ -109,6 +111,34 @@ TEST_F(Documents, AucuneMatiereSansAutreQueLaReservee) {
   ListeRessourceCourante = 1;
   EXPECT_EQ(NombreDocumentsAImprimer(2), 0u);
   EXPECT_TRUE(AucuneMatiere());
+}
+
+TEST_F(Documents, EnsemblesDuMoteurDeListes) {
+  Choisir(2, {Durand, Martin});
+  auto nomsDe = [](const TypeTableauIndices& e) {
+    std::vector<QString> noms;
+    for (uint32_t i = 1; i <= e.Nombre; ++i) {
+      AllerAPosition(TableProfesseurs, 2, e[i]);
+      noms.push_back(TableProfesseurs->Nom.EnQString());
+    }
+    return noms;
+  };
+  TypeTableauIndices e;
+  ChoixDocuments = ChoixSelection;
+  EXPECT_TRUE(EnsembleProfesseursAImprimer(e));
+  EXPECT_EQ(e.Nombre, 2u);
+  ChoixDocuments = ChoixExtraction;
+  EXPECT_TRUE(EnsembleProfesseursAImprimer(e));
+  EXPECT_EQ(nomsDe(e), (std::vector<QString>{u"Durand"_s}));
+  ChoixDocuments = ChoixTout;
+  EXPECT_TRUE(EnsembleProfesseursAImprimer(e));
+  EXPECT_EQ(e.Nombre, 2u);
+  EXPECT_EQ(EnsembleClassesAImprimer(e), true);
+  EXPECT_EQ(e.Nombre, 3u);
+  ChoixDocuments = ChoixExtraction;
+  EXPECT_FALSE(EnsembleGroupesAImprimer(e));
+  ChoixDocuments = ChoixSelection;
+  LibererEnsemble(e);
 }
 
 TEST(ChoixDocuments, ValeursInitialesEtRemiseAZero) {
