@@ -45,6 +45,8 @@ struct MoteurEssai {
       }
       if (p == PageEnErreur) throw std::runtime_error("panne du moteur");
       ImprimerTexte(0, 0, u"Page %1"_s.arg(p));
+      // Far left and above the page: clamped at the printable area's corner.
+      if (p == 1) ImprimerTexte(-100000, 3 * TaillePolice, u"Rabattu"_s);
       ImprimerPiedDePage(u"Pied de page d'essai"_s, 0, LargeurUtile);
       ++PagesDessinees;
       if (AvantFin) AvantFin(p);

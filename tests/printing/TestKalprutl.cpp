@@ -5,6 +5,7 @@
 #include "KalPeriode.h"
 #include "KalTables.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -149,6 +151,16 @@ TEST_F(Mesures, ReduirePoliceALargeur) {
   EXPECT_EQ(HauteurPoliceImprimante(), 1);
 }
 
+TEST(SelectionnerDansCombo, LeTexteOuLeRangParDefaut) {
+  QComboBox combo;
+  for (int i = 1; i <= 12; ++i) combo.addItem(QString::number(i));
+  const std::tuple<const char*, int, int> cas[] = {{"4", 9, 3}, {"99", 9, 9}, {"", 2, 2}, {"12", 0, 11}, {"x", 40, -1}};
+  for (auto [texte, defaut, attendu] : cas) {
+    SelectionnerDansCombo(&combo, QString::fromUtf8(texte), defaut);
+    EXPECT_EQ(combo.currentIndex(), attendu) << texte;
+  }
+}
+
 class PeriodeImprimee : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -237,6 +249,10 @@ TEST_F(CinqPages, LeTexteEnZeroCommenceALaMargeGauche) {
   const auto m = mot.match(boites);
   ASSERT_TRUE(m.hasMatch()) << boites.toStdString();
   EXPECT_NEAR(m.captured(1).toDouble(), BordEnPoints + MargeEnPoints, 1.5);
+  const QRegularExpression rabattu(uR"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+"[^>]*>Rabattu</word>)re"_s);
+  const auto r = rabattu.match(boites);
+  ASSERT_TRUE(r.hasMatch());
+  EXPECT_NEAR(r.captured(1).toDouble(), BordEnPoints, 1.5);
   // 10 tenths of a cm on an A4 sheet: about 28 points.
   EXPECT_NEAR(MargeEnPoints, 28.3, 1.0);
   const QRegularExpression marque(uR"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">Etablissement</word>)re"_s);
