@@ -1,0 +1,468 @@
+#include "Kalprutl.h"
+
+#include "FichePrevoir.h"
+#include "PatienterImp.h"
+
+#include "Dates.h"
+#include "KalFichier.h"
+#include "KalPeriode.h"
+#include "Stockage.h"
+#include "TableInd.h"
+#include "Traduc.h"
+#include "VCLGraphique.h"
+
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPrinter>
+
+#include <algorithm>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace Kalprutl {
+int32_t MargeGauche = 0, MargeHaut = 0, MargeDroite = 0, MargeBas = 0;
+int32_t TaillePolice = 0;
+int32_t DecalageX = 0;
+int32_t LargeurUtile = 0;
+int32_t HauteurUtile = 0;
+}  // namespace Kalprutl
+
+using namespace Kalprutl;
+
+TVekCanvasDestination VekCanvasDestination;
+
+const QString TexteMarqueProduit = u"Eskolan Etablissement"_s;
+
+uint8_t PoursuivreApercu = 1;
+uint8_t ImpressionDepuisApercu = 0;
+uint8_t ApercuSansZoom = 1;
+
+namespace {
+
+// The font every new font gets, whatever the screen: the standard display's.
+constexpr int32_t PixelsParPouce = 96;
+
+QString NomPoliceCourant = u"Arial"_s;
+int32_t HauteurPolice = 0;
+
+int32_t LargeurPage() { return Imprimante.PageWidth(); }
+int32_t HauteurPage() { return Imprimante.PageHeight(); }
+
+QFontMetrics MesuresImprimante() {
+  const QFont& police = Imprimante.Canvas().Font;
+  if (QPainter* p = Imprimante.PeintreTravail()) return QFontMetrics(police, p->device());
+  return QFontMetrics(police, Imprimante.Handle());
+}
+
+int32_t MargeALEchelle(int32_t Marge, int32_t Cote, int32_t Diviseur) {
+  const int64_t v = static_cast<int64_t>(std::max(Marge, 0)) * std::max(Cote, 0) / Diviseur;
+  return static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+// ---- Page setup and scaling ----
+
+void MettreALEchelleSur(int32_t& Taille, int32_t W, int32_t H, int Orientation) {
+  const bool portrait = Orientation == 0;
+  const int32_t largeurA4 = portrait ? 210 : 297, hauteurA4 = portrait ? 297 : 210;
+  MargeGauche = MargeALEchelle(MargeGauche, W, largeurA4);
+  MargeDroite = MargeALEchelle(MargeDroite, W, largeurA4);
+  MargeHaut = MargeALEchelle(MargeHaut, H, hauteurA4);
+  MargeBas = MargeALEchelle(MargeBas, H, hauteurA4);
+  const int64_t t = (static_cast<int64_t>(Taille) * 52 * H / (portrait ? 33840 : 23760)) * 96 / PixelsParPouce;
+  Taille = static_cast<int32_t>(std::clamp<int64_t>(t, 1, std::numeric_limits<int32_t>::max()));
+}
+
+void MettreALEchelle(int32_t& Taille) {
+  MettreALEchelleSur(Taille, LargeurPage(), HauteurPage(), Imprimante.Orientation());
+}
+
+void AppliquerHauteurPolice(int32_t Hauteur) {
+  HauteurPolice = Hauteur;
+  QFont& police = Imprimante.Canvas().Font;
+  QFont f = PolicePixels(NomPoliceCourant, Hauteur, police.bold());
+  f.setItalic(police.italic());
+  f.setUnderline(police.underline());
+  police = f;
+}
+
+int32_t HauteurPoliceImprimante() { return HauteurPolice; }
+
+void AppliquerNomPolice(const QString& Nom) {
+  NomPoliceCourant = Nom.isEmpty() ? u"Arial"_s : Nom;
+  AppliquerHauteurPolice(HauteurPolice);
+}
+
+void OrienterImprimante(uint8_t Portrait) { Imprimante.SetOrientation(Portrait == 1 ? 0 : 1); }
+
+int32_t LargeurTexte(const QString& Texte) { return MesuresImprimante().horizontalAdvance(Texte); }
+
+int32_t HauteurTexte(const QString&) { return MesuresImprimante().height(); }
+
+void PreparerPage(int32_t AMargeGauche, int32_t AMargeHaut, int32_t AMargeDroite, int32_t AMargeBas, int32_t Taille,
+                  const QString& NomDuFont, const QString& PiedDePage) {
+  MargeGauche = AMargeGauche;
+  MargeHaut = AMargeHaut;
+  MargeDroite = AMargeDroite;
+  MargeBas = AMargeBas;
+  TaillePolice = Taille;
+  DecalageX = 0;
+  NomPoliceCourant = NomDuFont.isEmpty() ? u"Arial"_s : NomDuFont;
+  MettreALEchelle(TaillePolice);
+  Imprimante.Canvas().Font.setBold(false);
+  Imprimante.Canvas().Font.setItalic(false);
+  Imprimante.Canvas().Font.setUnderline(false);
+  AppliquerHauteurPolice(TaillePolice);
+  LargeurUtile = LargeurPage() - MargeGauche - MargeDroite;
+  HauteurUtile = HauteurPage() - MargeHaut - MargeBas;
+  HauteurUtile -= HauteurPiedDePage(LargeurUtile, PiedDePage) + TaillePolice;
+}
+
+// ---- Drawing ----
+
+void ImprimerTexte(int32_t X, int32_t Y, const QString& Texte) {
+  VekCanvasDestination.TextOut(std::max(0, X + MargeGauche + DecalageX), std::max(0, Y + MargeHaut), Texte);
+}
+
+void ImprimerTexteTronque(int32_t Largeur, int32_t X, int32_t Y, const QString& Texte) {
+  QString t = Texte;
+  TronquerTexte(t, Largeur);
+  ImprimerTexte(X, Y, t);
+}
+
+void AllerA(int32_t X, int32_t Y) { VekCanvasDestination.MoveTo(X + MargeGauche + DecalageX, Y + MargeHaut); }
+
+void TracerVers(int32_t X, int32_t Y) { VekCanvasDestination.LineTo(X + MargeGauche + DecalageX, Y + MargeHaut); }
+
+void DessinerLigne(int32_t X1, int32_t X2, int32_t Y) {
+  AllerA(X1, Y);
+  TracerVers(X2, Y);
+}
+
+void DessinerRectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  AllerA(X1, Y1);
+  TracerVers(X1, Y2);
+  TracerVers(X2, Y2);
+  TracerVers(X2, Y1);
+  TracerVers(X1, Y1);
+}
+
+void DessinerCadre(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) { DessinerRectangle(X1, Y1, X2, Y2); }
+
+void DessinerRectanglePlein(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  VekCanvasDestination.Rectangle(X1 + MargeGauche + DecalageX, Y1 + MargeHaut, X2 + MargeGauche + DecalageX,
+                                 Y2 + MargeHaut);
+}
+
+QRect RectangleImprime(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  return QRect(QPoint(X1 + MargeGauche + DecalageX, Y1 + MargeHaut),
+               QPoint(X2 + MargeGauche + DecalageX - 1, Y2 + MargeHaut - 1));
+}
+
+void DessinerParallelogramme(int32_t Decalage, int32_t X, int32_t Y, int32_t Largeur, int32_t Hauteur) {
+  AllerA(X, Y);
+  TracerVers(X + Largeur, Y);
+  TracerVers(X + Decalage + Largeur, Y - Hauteur);
+  TracerVers(X + Decalage, Y - Hauteur);
+  TracerVers(X, Y);
+}
+
+void DessinerTexteIncline(int32_t X, int32_t Y, int32_t Unite, int32_t Hauteur, int32_t Retrait, int32_t Angle,
+                          const QString& Texte) {
+  if (Y < Hauteur) Y = Hauteur;
+  QRect r = RectangleImprime(X + Unite / 2, Y - Hauteur, X + 6 * Unite, Y + Hauteur);
+  ReduirePoliceAHauteur(Texte, Hauteur);
+  VekCanvasDestination.DessinerTexte(r, r.left() + Unite / 5, r.bottom() + 1 - Hauteur - Retrait, Angle, DT_CENTER,
+                                     Texte);
+}
+
+// ---- Font fitting ----
+
+void ReduirePoliceALargeur(const QString& Texte, int32_t Largeur) {
+  while (LargeurTexte(Texte) > Largeur && HauteurPolice > 1) AppliquerHauteurPolice(HauteurPolice - 1);
+}
+
+void ReduirePoliceAHauteur(const QString& Texte, int32_t Hauteur) {
+  if (HauteurTexte(Texte) > Hauteur) AppliquerHauteurPolice(Hauteur);
+}
+
+// ---- Page furniture ----
+
+void ImprimerMarqueProduit() {
+  const int32_t memoire = HauteurPolice;
+  const int32_t H = HauteurPage();
+  const int32_t h = Imprimante.Orientation() == 1 ? H / 122 : H / 180;
+  AppliquerHauteurPolice(std::max(h, 1));
+  VekCanvasDestination.TextOut(LargeurPage() - LargeurTexte(TexteMarqueProduit), H - h, TexteMarqueProduit);
+  AppliquerHauteurPolice(memoire);
+}
+
+int32_t HauteurPiedDePage(int32_t Largeur, const QString& Texte) {
+  // Measured at the standard height, so that the block holds the footer lines the engines print
+  // one standard line apart below the body.
+  const int32_t memoire = HauteurPolice;
+  AppliquerHauteurPolice(TaillePolice);
+  int32_t somme = TaillePolice;
+  QString reste = Texte, ligne;
+  int lignes = 0;
+  for (int i = 0; i < 6 && lignes < 6; ++i) {
+    ExtraireLigne(reste, ligne);
+    const int32_t w = LargeurTexte(ligne), h = HauteurTexte(ligne);
+    if (w < Largeur) {
+      somme += h;
+      lignes += 1;
+    } else if (static_cast<int64_t>(w) < 2 * static_cast<int64_t>(Largeur)) {
+      somme += 2 * h;
+      lignes += 2;
+    } else {
+      somme += 3 * h;
+      lignes += 3;
+    }
+  }
+  AppliquerHauteurPolice(memoire);
+  return somme;
+}
+
+void ImprimerPiedDePage(const QString& PiedDePage, int32_t X0, int32_t L) {
+  Imprimante.Canvas().Font.setBold(false);
+  Imprimante.Canvas().Font.setItalic(false);
+  Imprimante.Canvas().Font.setUnderline(false);
+  AppliquerHauteurPolice(std::max(TaillePolice * 2 / 3, 1));
+  QString enAttente, reste = PiedDePage;
+  for (int i = 1; i <= 5 && !(reste.isEmpty() && enAttente.isEmpty()); ++i) {
+    if (enAttente.isEmpty()) ExtraireLigne(reste, enAttente);
+    QString sortie;
+    while (!enAttente.isEmpty()) {
+      const qsizetype blanc = enAttente.indexOf(u' ');
+      const QString mot = blanc < 0 ? enAttente : enAttente.left(blanc + 1);
+      if (LargeurTexte(sortie) + LargeurTexte(mot) >= L - X0) break;
+      sortie += mot;
+      enAttente.remove(0, mot.size());
+    }
+    ImprimerTexte(X0, HauteurUtile + i * TaillePolice, sortie);
+  }
+}
+
+// ---- Text helpers ----
+
+void ExtraireLigne(QString& Texte, QString& Ligne) {
+  const qsizetype cr = Texte.indexOf(u'\r');
+  if (cr < 0) {
+    Ligne = Texte;
+    Texte.clear();
+    return;
+  }
+  Ligne = Texte.left(cr);
+  Texte.remove(0, std::min(cr + 2, Texte.size()));
+}
+
+void TronquerTexte(QString& Texte, int32_t Largeur) {
+  while (!Texte.isEmpty() && LargeurTexte(Texte) > Largeur) Texte.chop(1);
+}
+
+void CouperTexteAuxVirgules(QString& Reste, QString& Ligne, int32_t Largeur) {
+  if (LargeurTexte(Reste) <= Largeur) {
+    Ligne = Reste;
+    Reste.clear();
+  } else {
+    Ligne.clear();
+    int morceaux = 0;
+    QString ligneAvant, resteAvant;
+    if (Reste.contains(u',')) {
+      while (LargeurTexte(Ligne) < Largeur && !Reste.isEmpty()) {
+        const qsizetype virgule = Reste.indexOf(u',');
+        const qsizetype n = virgule < 0 ? Reste.size() : virgule + 1;
+        ligneAvant = Ligne;
+        resteAvant = Reste;
+        Ligne += Reste.left(n);
+        Reste.remove(0, n);
+        ++morceaux;
+      }
+    } else {
+      TronquerTexte(Reste, Largeur);
+      Ligne = Reste;
+      Reste.clear();
+      morceaux = 1;
+    }
+    if (LargeurTexte(Ligne) > Largeur) {
+      if (morceaux == 1) {
+        TronquerTexte(Ligne, Largeur);
+      } else {
+        Ligne = ligneAvant;
+        Reste = resteAvant;
+      }
+    }
+  }
+  qsizetype blancs = 0;
+  while (blancs < Ligne.size() && Ligne[blancs] == u' ') ++blancs;
+  Ligne.remove(0, blancs);
+}
+
+void TexteMarge(int32_t Dixiemes, QString& Texte) {
+  Texte = QString::number(Dixiemes / 10) + u'.' + QString::number(std::abs(Dixiemes % 10));
+}
+
+namespace {
+
+// The integer value of a typed part: anything that is not a number counts 0.
+int64_t ValeurEntiere(const QString& Texte) {
+  bool ok = false;
+  const qlonglong v = Texte.trimmed().toLongLong(&ok);
+  if (!ok) return 0;
+  return std::clamp<qlonglong>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+
+}  // namespace
+
+int32_t ValeurMarge(const QString& Texte) {
+  qsizetype separateur = Texte.indexOf(u',');
+  if (separateur < 0) separateur = Texte.indexOf(u'.');
+  int64_t v = separateur < 0 ? ValeurEntiere(Texte) * 10
+                             : ValeurEntiere(Texte.left(separateur)) * 10 + ValeurEntiere(Texte.mid(separateur + 1));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+void SelectionnerDansCombo(QComboBox* Combo, const QString& Texte, int RangParDefaut) {
+  if (!Combo) return;
+  const int i = Combo->findText(Texte, Qt::MatchExactly);
+  Combo->setCurrentIndex(i >= 0 ? i : (RangParDefaut < Combo->count() ? RangParDefaut : -1));
+}
+
+void TextePeriodeImprimee(QString& Texte, bool AvecAnnee) {
+  switch (ModeSelectionPeriode) {
+    case 0:
+      Texte += Traduire("KalPrUtlTousLesDevoirs", u"des tous les devoirs"_s);
+      break;
+    case 1:
+      break;
+    case 2:
+    case 4: {
+      QString nom;
+      if (TablePeriodes != nullptr && PeriodeCourante != 0) {
+        GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
+        AllerAEnregistrement(TablePeriodes, PeriodeCourante);
+        if (StatutTable == StatutTrouve) nom = TablePeriodes->Nom.EnQString();
+      }
+      if (ModeSelectionPeriode == 4) {
+        Texte += u" ("_s + nom + u')';
+        break;
+      }
+      static const struct {
+        const char16_t* Nom;
+        const char16_t* Mots;
+      } Noms[] = {{u"Trimestre1", u"1er TRIMESTRE"}, {u"Trimestre2", u"2ème TRIMESTRE"},
+                  {u"Trimestre3", u"3ème TRIMESTRE"}, {u"Semestre1", u"1er SEMESTRE"},
+                  {u"Semestre2", u"2ème SEMESTRE"}};
+      for (const auto& n : Noms)
+        if (nom == QString::fromUtf16(n.Nom)) Texte += Traduire("KalPrUtlDu", u" du "_s) + QString::fromUtf16(n.Mots);
+      break;
+    }
+    case 3: {
+      const QLocale locale;
+      Texte += Traduire("KalPrUtlDu", u" DU "_s) +
+               locale.toString(JoursVersDate(DebutPeriodeSelectionnee()), QLocale::ShortFormat) +
+               Traduire("KalPrUtlAu", u" AU "_s) +
+               locale.toString(JoursVersDate(FinPeriodeSelectionnee()), QLocale::ShortFormat);
+      break;
+    }
+    default:
+      Texte.clear();
+      break;
+  }
+  if (AvecAnnee) Texte += u" - "_s + Traduire("KalPrUtlAnnee", u"Année "_s) + AnneeScolaire.EnQString();
+}
+
+// ---- Print job ----
+
+namespace {
+
+void AttacherApercu(TFichePrevoir* Fiche) {
+  VekCanvasDestination.SetSurImprimante(false);
+  VekCanvasDestination.FixerImage(Fiche ? Fiche->ImagePrevoir : nullptr);
+  VekCanvasDestination.FixerBoiteDefilement(Fiche ? Fiche->ScrollBox1 : nullptr);
+}
+
+void DetacherApercu() {
+  VekCanvasDestination.FixerImage(nullptr);
+  VekCanvasDestination.FixerBoiteDefilement(nullptr);
+}
+
+// The final page was shown through TerminerPageImpression (1): the form made after it is empty.
+bool DernierePageMontree = false;
+
+}  // namespace
+
+void CommencerImpression() {
+  DernierePageMontree = false;
+  if (VekCanvasDestination.SurImprimante()) {
+    Imprimante.BeginDoc();
+    return;
+  }
+  delete FichePrevoir;
+  FichePrevoir = new TFichePrevoir();
+  AttacherApercu(FichePrevoir);
+}
+
+void TerminerPageImpression(uint8_t Derniere) {
+  if (VekCanvasDestination.SurImprimante()) {
+    if (Derniere == 1)
+      Imprimante.TerminerPage();
+    else
+      Imprimante.NewPage();
+    return;
+  }
+  if (PoursuivreApercu == 1) {
+    AfficherPageApercu(Derniere);
+    DernierePageMontree = Derniere == 1;
+    FichePrevoir = new TFichePrevoir();
+  }
+  AttacherApercu(FichePrevoir);
+}
+
+void TerminerImpression(uint8_t Final) {
+  if (VekCanvasDestination.SurImprimante()) {
+    if (Imprimante.ImpressionEnCours) {
+      if (Final == 1)
+        Imprimante.EndDoc();
+      else
+        Imprimante.TerminerDocument();
+    }
+  }
+  DetacherApercu();
+  delete FichePrevoir;
+  FichePrevoir = nullptr;
+  DernierePageMontree = false;
+}
+
+void MontrerDernierApercu() {
+  if (VekCanvasDestination.SurImprimante() || PoursuivreApercu != 1 || !FichePrevoir || DernierePageMontree) return;
+  FichePrevoir->Disposer();
+  FichePrevoir->exec();
+}
+
+void FermerApercu() {
+  if (VekCanvasDestination.SurImprimante() || PoursuivreApercu != 1) return;
+  DetacherApercu();
+  if (FichePrevoir) FichePrevoir->close();
+}
+
+bool ImpressionAPoursuivre() { return (PatienterImp == nullptr || PatienterImp->Interrompu == 0) && PoursuivreApercu == 1; }
+
+void ReglerSelonBoutonImpression(int32_t ResultatModal) {
+  // Engines run synchronously once the dialog has closed: no job can be printing here.
+  if (ResultatModal == 1) {
+    VekCanvasDestination.SetSurImprimante(true);
+    VekCanvasDestination.SetAvecZoom(false);
+    PoursuivreApercu = 1;
+  } else if (ResultatModal == 6) {
+    VekCanvasDestination.SetSurImprimante(false);
+    VekCanvasDestination.SetAvecZoom(true);
+    VekCanvasDestination.SetPleinePage(false);
+    DetacherApercu();
+    PoursuivreApercu = 1;
+    ApercuSansZoom = 0;
+  }
+}

@@ -1,0 +1,93 @@
+// The page helpers every print engine draws through: page geometry in printer pixels, drawing
+// relative to the margins, font fitting, the product mark, the footer block, the print job
+// calls with their preview flags and the small text helpers of the settings dialogs.
+#pragma once
+
+#include "VclCanva.h"
+
+#include <QComboBox>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+
+// ---- Page geometry, shared by the engines (one engine runs at a time) ----
+// In their own namespace: the shell has a screen height of the same name. Engines say
+// "using namespace Kalprutl;" in their source.
+namespace Kalprutl {
+extern int32_t MargeGauche, MargeHaut, MargeDroite, MargeBas;  // tenths of a cm, then printer pixels
+extern int32_t TaillePolice;
+extern int32_t DecalageX;
+extern int32_t LargeurUtile;
+extern int32_t HauteurUtile;
+}  // namespace Kalprutl
+
+// The drawing destination of the main window: the printer canvas or the preview image.
+extern TVekCanvasDestination VekCanvasDestination;
+
+// The product mark printed in every page's bottom-right corner.
+extern const QString TexteMarqueProduit;
+
+// ---- Page setup and scaling ----
+// The margins from tenths of a cm to pixels of a page W x H, Taille from a size index to a font
+// height (never below 1), as if the paper were A4. Orientation 0 portrait, 1 landscape.
+void MettreALEchelleSur(int32_t& Taille, int32_t W, int32_t H, int Orientation);
+// The same for the current printer.
+void MettreALEchelle(int32_t& Taille);
+void AppliquerHauteurPolice(int32_t Hauteur);
+int32_t HauteurPoliceImprimante();
+void AppliquerNomPolice(const QString& Nom);
+void OrienterImprimante(uint8_t Portrait);
+int32_t LargeurTexte(const QString& Texte);
+int32_t HauteurTexte(const QString& Texte);
+// The common page setup: margins, size and font of a settings variant, the footer block reserved.
+void PreparerPage(int32_t AMargeGauche, int32_t AMargeHaut, int32_t AMargeDroite, int32_t AMargeBas, int32_t Taille,
+                  const QString& NomDuFont, const QString& PiedDePage);
+
+// ---- Drawing, relative to the inner corner of the margins ----
+void ImprimerTexte(int32_t X, int32_t Y, const QString& Texte);
+void ImprimerTexteTronque(int32_t Largeur, int32_t X, int32_t Y, const QString& Texte);
+void AllerA(int32_t X, int32_t Y);
+void TracerVers(int32_t X, int32_t Y);
+void DessinerLigne(int32_t X1, int32_t X2, int32_t Y);
+void DessinerRectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+void DessinerCadre(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+void DessinerRectanglePlein(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+QRect RectangleImprime(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+void DessinerParallelogramme(int32_t Decalage, int32_t X, int32_t Y, int32_t Largeur, int32_t Hauteur);
+void DessinerTexteIncline(int32_t X, int32_t Y, int32_t Unite, int32_t Hauteur, int32_t Retrait, int32_t Angle,
+                          const QString& Texte);
+
+// ---- Font fitting ----
+void ReduirePoliceALargeur(const QString& Texte, int32_t Largeur);
+void ReduirePoliceAHauteur(const QString& Texte, int32_t Hauteur);
+
+// ---- Page furniture ----
+void ImprimerMarqueProduit();
+int32_t HauteurPiedDePage(int32_t Largeur, const QString& Texte);
+// The footer lines of most engines: at most five, two thirds of the standard height, cut at words.
+void ImprimerPiedDePage(const QString& PiedDePage, int32_t X0, int32_t L);
+
+// ---- Text helpers ----
+void ExtraireLigne(QString& Texte, QString& Ligne);
+void TronquerTexte(QString& Texte, int32_t Largeur);
+void CouperTexteAuxVirgules(QString& Reste, QString& Ligne, int32_t Largeur);
+void TexteMarge(int32_t Dixiemes, QString& Texte);
+int32_t ValeurMarge(const QString& Texte);
+void SelectionnerDansCombo(QComboBox* Combo, const QString& Texte, int RangParDefaut);
+void TextePeriodeImprimee(QString& Texte, bool AvecAnnee);
+
+// ---- Print job and preview flags ----
+extern uint8_t PoursuivreApercu;
+extern uint8_t ImpressionDepuisApercu;
+extern uint8_t ApercuSansZoom;
+
+void CommencerImpression();
+void TerminerPageImpression(uint8_t Derniere);
+void TerminerImpression(uint8_t Final);
+void MontrerDernierApercu();
+void FermerApercu();
+bool ImpressionAPoursuivre();
+
+// What the settings dialogs' buttons set before they close: 1 print, 6 preview, 2 close.
+void ReglerSelonBoutonImpression(int32_t ResultatModal);

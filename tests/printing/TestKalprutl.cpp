@@ -1,0 +1,281 @@
+#include "MoteurEssai.h"
+#include "OutilsPdf.h"
+
+#include "KalFichier.h"
+#include "KalPeriode.h"
+#include "KalTables.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QPrinter>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <tuple>
+
+namespace {
+
+struct CasEchelle {
+  int32_t W, H, Orientation, Marge, Taille;
+  int32_t MargeH, MargeV, Police;
+};
+
+TEST(MettreALEchelle, MargesEnPixelsDUneFeuilleA4) {
+  const CasEchelle cas[] = {
+      {4800, 6800, 0, 10, 6, 228, 228, 62},   // 600 dpi portrait
+      {6800, 4800, 1, 10, 6, 228, 228, 63},   // the same page in landscape
+      {4800, 6800, 0, 0, 0, 0, 0, 1},         // size 0 gives 1, never 0
+      {10, 10, 0, 10, 1, 0, 0, 1},            // a tiny page
+      {4800, 6800, 0, -5, 6, 0, 0, 62},       // a negative margin counts 0
+  };
+  for (const CasEchelle& c : cas) {
+    MargeGauche = MargeDroite = MargeHaut = MargeBas = c.Marge;
+    int32_t taille = c.Taille;
+    MettreALEchelleSur(taille, c.W, c.H, c.Orientation);
+    EXPECT_EQ(MargeGauche, c.MargeH) << c.W << "x" << c.H;
+    EXPECT_EQ(MargeDroite, c.MargeH);
+    EXPECT_EQ(MargeHaut, c.MargeV);
+    EXPECT_EQ(MargeBas, c.MargeV);
+    EXPECT_EQ(taille, c.Police) << c.W << "x" << c.H << " taille " << c.Taille;
+  }
+}
+
+TEST(ValeurMarge, DixiemesDeCentimetre) {
+  const std::pair<const char*, int32_t> cas[] = {
+      {"2", 20},       {"0,5", 5},  {".5", 5},   {"1.5", 15}, {"1,5", 15}, {"", 0},
+      {"abc", 0},      {"x,5", 5},  {"3,y", 30}, {"1,2.5", 10},
+      {"99999999999", std::numeric_limits<int32_t>::max()},
+      {"-99999999999", std::numeric_limits<int32_t>::min()},
+  };
+  for (auto [texte, valeur] : cas) EXPECT_EQ(ValeurMarge(QString::fromUtf8(texte)), valeur) << texte;
+}
+
+TEST(TexteMarge, UnitesEtDixiemes) {
+  const std::pair<int32_t, const char*> cas[] = {{10, "1.0"}, {15, "1.5"}, {5, "0.5"}, {0, "0.0"}, {123, "12.3"}};
+  for (auto [dixiemes, texte] : cas) {
+    QString t;
+    TexteMarge(dixiemes, t);
+    EXPECT_EQ(t, QString::fromUtf8(texte));
+  }
+}
+
+TEST(ExtraireLigne, JusquAuRetourChariot) {
+  QString texte = u"un\r\ndeux\r\ntrois"_s, ligne;
+  ExtraireLigne(texte, ligne);
+  EXPECT_EQ(ligne, u"un"_s);
+  EXPECT_EQ(texte, u"deux\r\ntrois"_s);
+  ExtraireLigne(texte, ligne);
+  ExtraireLigne(texte, ligne);
+  EXPECT_EQ(ligne, u"trois"_s);
+  EXPECT_TRUE(texte.isEmpty());
+  texte = u"fin\r"_s;
+  ExtraireLigne(texte, ligne);
+  EXPECT_EQ(ligne, u"fin"_s);
+  EXPECT_TRUE(texte.isEmpty());
+}
+
+// Helpers that measure text: the printer is the PDF file printer, nothing is printed.
+class Mesures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ImprimerVersPdf(Dossier.filePath(u"mesures.pdf"_s));
+    AppliquerNomPolice(u"Arial"_s);
+    TaillePolice = 40;
+    AppliquerHauteurPolice(TaillePolice);
+  }
+  QTemporaryDir Dossier;
+};
+
+TEST_F(Mesures, CouperTexteAuxVirgules) {
+  const QString matieres = u"Français, Mathématiques, Histoire-Géographie"_s;
+  const int32_t deux = LargeurTexte(u"Français, Mathématiques,"_s);
+  struct Cas {
+    QString Reste;
+    int32_t Largeur;
+    QString Ligne, ResteApres;
+  };
+  const QString sansVirgule = u"Une appréciation sans aucune virgule qui déborde"_s;
+  QString coupe = sansVirgule;
+  TronquerTexte(coupe, deux);
+  const Cas cas[] = {
+      {matieres, deux + 2, u"Français, Mathématiques,"_s, u" Histoire-Géographie"_s},
+      {u" Histoire-Géographie"_s, deux + 2, u"Histoire-Géographie"_s, QString()},
+      {sansVirgule, deux, coupe, QString()},
+      {u"Anglais"_s, deux, u"Anglais"_s, QString()},
+  };
+  for (const Cas& c : cas) {
+    QString reste = c.Reste, ligne;
+    CouperTexteAuxVirgules(reste, ligne, c.Largeur);
+    EXPECT_EQ(ligne, c.Ligne) << c.Reste.toStdString();
+    EXPECT_EQ(reste, c.ResteApres) << c.Reste.toStdString();
+    EXPECT_LE(LargeurTexte(ligne), c.Largeur);
+  }
+  EXPECT_LT(coupe.size(), sansVirgule.size());
+}
+
+TEST_F(Mesures, HauteurPiedDePageSixLignesAuPlus) {
+  const int32_t h = HauteurTexte(u"X"_s);
+  const QString court = u"Court"_s;
+  const int32_t largeur = LargeurTexte(u"Une ligne de pied de page"_s);
+  QString deux = court, trois = court;
+  while (LargeurTexte(deux) < largeur) deux += u" mot"_s;
+  while (LargeurTexte(trois) < 2 * largeur) trois += u" mot"_s;
+  const QString sept = u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7"_s;
+  struct Cas {
+    QString Texte;
+    int32_t Lignes;
+  };
+  const QString cinq = u"1\r\n2\r\n3\r\n4\r\n5\r\n"_s;
+  const Cas cas[] = {
+      {sept, 6},
+      {court, 6},  // an empty text yields empty lines
+      {cinq + trois, 5 + 3},
+      {cinq + deux, 5 + 2},
+      {deux + u"\r\n"_s + deux + u"\r\n"_s + deux + u"\r\nX"_s, 6},
+      {trois + u"\r\n"_s + trois + u"\r\n"_s + trois, 6},
+  };
+  for (const Cas& c : cas)
+    EXPECT_EQ(HauteurPiedDePage(largeur, c.Texte), TaillePolice + c.Lignes * h) << c.Texte.toStdString();
+  EXPECT_EQ(HauteurPoliceImprimante(), TaillePolice);
+}
+
+TEST_F(Mesures, ReduirePoliceALargeur) {
+  const QString texte = u"Moyenne générale"_s;
+  const int32_t cible = LargeurTexte(texte) / 2;
+  ReduirePoliceALargeur(texte, cible);
+  EXPECT_LE(LargeurTexte(texte), cible);
+  EXPECT_LT(HauteurPoliceImprimante(), TaillePolice);
+  ReduirePoliceALargeur(texte, 0);
+  EXPECT_EQ(HauteurPoliceImprimante(), 1);
+}
+
+TEST(SelectionnerDansCombo, LeTexteOuLeRangParDefaut) {
+  QComboBox combo;
+  for (int i = 1; i <= 12; ++i) combo.addItem(QString::number(i));
+  const std::tuple<const char*, int, int> cas[] = {{"4", 9, 3}, {"99", 9, 9}, {"", 2, 2}, {"12", 0, 11}, {"x", 40, -1}};
+  for (auto [texte, defaut, attendu] : cas) {
+    SelectionnerDansCombo(&combo, QString::fromUtf8(texte), defaut);
+    EXPECT_EQ(combo.currentIndex(), attendu) << texte;
+  }
+}
+
+class PeriodeImprimee : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreerTablePeriodes();
+    AjouterPeriodesParDefaut();
+    AnneeScolaire.Affecter(u"2001-2002"_s);
+  }
+  void TearDown() override {
+    DetruireTablePeriodes();
+    InitialiserSelectionPeriode();
+    AnneeScolaire.Affecter(QString());
+  }
+};
+
+TEST_F(PeriodeImprimee, CinqModes) {
+  struct Cas {
+    uint8_t Mode;
+    int32_t Periode;
+    bool AvecAnnee;
+    QString Attendu;
+  };
+  const Cas cas[] = {
+      {2, 2, false, u"Bulletin du 2ème TRIMESTRE"_s},
+      {2, 4, false, u"Bulletin du 1er SEMESTRE"_s},
+      {2, 6, false, u"Bulletin"_s},  // "Annuelle" names no period words
+      {4, 7, false, u"Bulletin (Bac blanc)"_s},
+      {1, 2, false, u"Bulletin"_s},
+      {0, 0, false, u"Bulletindes tous les devoirs"_s},
+      {9, 2, false, QString()},
+      {2, 1, true, u"Bulletin du 1er TRIMESTRE - Année 2001-2002"_s},
+  };
+  for (const Cas& c : cas) {
+    ModeSelectionPeriode = c.Mode;
+    PeriodeCourante = c.Periode;
+    QString t = u"Bulletin"_s;
+    TextePeriodeImprimee(t, c.AvecAnnee);
+    EXPECT_EQ(t, c.Attendu) << int(c.Mode) << " " << c.Periode;
+  }
+  ModeSelectionPeriode = 3;
+  QString t;
+  TextePeriodeImprimee(t, false);
+  EXPECT_TRUE(t.startsWith(u" DU "_s)) << t.toStdString();
+  EXPECT_TRUE(t.contains(u" AU "_s)) << t.toStdString();
+}
+
+// Five pages on the PDF printer.
+class CinqPages : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Dossier = new QTemporaryDir;
+    Fichier = Dossier->filePath(u"cinq.pdf"_s);
+    ImprimerVersPdf(Fichier);
+    Imprimante.Title = u"Cinq pages"_s;
+    VekCanvasDestination.SetSurImprimante(true);
+    PoursuivreApercu = 1;
+    MoteurEssai moteur;
+    moteur();
+    MargeEnPoints = MargeGauche * 72.0 / Imprimante.ResolutionX();
+    // The printable area starts inside the paper.
+    BordEnPoints = Imprimante.Handle()->pageRect(QPrinter::Point).left();
+  }
+  static void TearDownTestSuite() {
+    delete Dossier;
+    Dossier = nullptr;
+  }
+  static inline QTemporaryDir* Dossier = nullptr;
+  static inline QString Fichier;
+  static inline double MargeEnPoints = 0;
+  static inline double BordEnPoints = 0;
+};
+
+TEST_F(CinqPages, CinqPagesAvecLaMarqueProduit) {
+  EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"5"_s);
+  const QStringList pages = TextePdf(Fichier).split(u'\f', Qt::SkipEmptyParts);
+  ASSERT_EQ(pages.size(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(pages[i].contains(TexteMarqueProduit)) << i;
+    EXPECT_TRUE(pages[i].contains(u"Page %1"_s.arg(i + 1))) << i;
+    EXPECT_TRUE(pages[i].contains(u"Pied de page d'essai"_s)) << i;
+  }
+}
+
+TEST_F(CinqPages, LeTexteEnZeroCommenceALaMargeGauche) {
+  const QString boites = SortieOutil(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, Fichier, u"-"_s});
+  const QRegularExpression mot(uR"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>Page</word>)re"_s);
+  const auto m = mot.match(boites);
+  ASSERT_TRUE(m.hasMatch()) << boites.toStdString();
+  EXPECT_NEAR(m.captured(1).toDouble(), BordEnPoints + MargeEnPoints, 1.5);
+  const QRegularExpression rabattu(uR"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+"[^>]*>Rabattu</word>)re"_s);
+  const auto r = rabattu.match(boites);
+  ASSERT_TRUE(r.hasMatch());
+  EXPECT_NEAR(r.captured(1).toDouble(), BordEnPoints, 1.5);
+  // 10 tenths of a cm on an A4 sheet: about 28 points.
+  EXPECT_NEAR(MargeEnPoints, 28.3, 1.0);
+  const QRegularExpression marque(uR"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">Etablissement</word>)re"_s);
+  const auto mm = marque.match(boites);
+  ASSERT_TRUE(mm.hasMatch());
+  // The mark ends at the right edge of the printable area, on its bottom edge.
+  const QRectF zone = Imprimante.Handle()->pageRect(QPrinter::Point);
+  const double largeurPage = zone.right(), hauteurPage = zone.bottom();
+  EXPECT_NEAR(mm.captured(1).toDouble(), largeurPage, 2.0);
+  EXPECT_NEAR(mm.captured(2).toDouble(), hauteurPage, 2.0);
+}
+
+TEST_F(CinqPages, UnePageRendueEnImage) {
+  const QString racine = Dossier->filePath(u"page3"_s);
+  SortieOutil(u"pdftoppm"_s, {u"-f"_s, u"3"_s, u"-l"_s, u"3"_s, u"-r"_s, u"100"_s, u"-png"_s, u"-singlefile"_s, Fichier, racine});
+  const QImage image(racine + u".png"_s);
+  ASSERT_FALSE(image.isNull());
+  if (qEnvironmentVariableIsSet("ESKOLAN_GARDER_PAGE")) image.save(qEnvironmentVariable("ESKOLAN_GARDER_PAGE"));
+  // Something dark near the top-left corner inside the margins (the page title).
+  bool encre = false;
+  for (int y = 0; y < image.height() / 8 && !encre; ++y)
+    for (int x = 0; x < image.width() / 3 && !encre; ++x) encre = qGray(image.pixel(x, y)) < 160;
+  EXPECT_TRUE(encre);
+}
+
+}  // namespace
