@@ -114,6 +114,18 @@ class ListeElevesSelection : public ::testing::Test {
     AjouterEnregistrement(TableEleves);
     return NumeroEnregistrement(TableEleves);
   }
+  // A membership of the student that ended that day, as a base keeps it for a student with grades.
+  void Quitte(uint32_t E, uint32_t C, TypeDate Le) {
+    TypeRelationClasseEleve r;
+    std::memset(static_cast<void*>(&r), 0, sizeof r);
+    r.Identifiant = ++Identifiants;
+    r.Classe = C;
+    r.Eleve = E;
+    r.Fin = Le;
+    std::memcpy(static_cast<void*>(TableRelationsClasseEleve), &r, sizeof r);
+    AjouterEnregistrement(TableRelationsClasseEleve);
+    ASSERT_EQ(StatutTable, StatutTrouve);
+  }
   // The student joins the class on that day.
   void Inscrire(uint32_t E, uint32_t C, TypeDate Le) {
     FixerMaintenantAppartenances(Le);
@@ -152,9 +164,9 @@ class ListeElevesSelection : public ::testing::Test {
 TEST_F(ListeElevesSelection, RemplissageParClassesEtGroupes) {
   const uint32_t a = Classe("3A"), b = Classe("3B"), c = Classe("3C");
   const uint32_t parti = Eleve("PARTI"), passe = Eleve("PASSE"), reste = Eleve("RESTE");
-  Inscrire(parti, a, Jour(2024, 1, 10));
+  Quitte(parti, a, Jour(2024, 3, 1));
   Inscrire(parti, c, Jour(2024, 3, 1));
-  Inscrire(passe, a, Jour(2024, 1, 10));
+  Quitte(passe, a, Jour(2024, 3, 1));
   Inscrire(passe, b, Jour(2024, 3, 1));
   Inscrire(reste, a, Jour(2024, 1, 10));
   FixerMaintenantAppartenances(Horloge);
@@ -283,6 +295,8 @@ TEST_F(ListeElevesSelection, PagesDeLaFiche) {
   EXPECT_EQ(VuesDonneeEleve.Vues[2].Afficher, &AfficherInfosEleveClient);
   AfficherInfosEleveClient(&hote, 1);
   EXPECT_EQ(VuesDonneeGroupe.Vues[2].DernierSousOnglet, 0);
+  EXPECT_TRUE(FicheAffichageInfosEleveClient->Affichee);
+  MasquerInfosEleveClient();
 }
 
 }  // namespace
