@@ -26,10 +26,12 @@ constexpr std::array<int32_t, 4> Largeurs = {400, 500, 600, 700};
 
 bool ClassesOuGroupes() { return ListeRessourceCourante == 3 || ListeRessourceCourante == 4; }
 
-void Retailler(bool Docke) {
-  if (!Docke) return;
+void Retailler(QWidget* Panel) {
+  if (Panel == nullptr) return;
   AppliquerRegleDisposition(Largeurs[static_cast<std::size_t>(std::clamp(ClasseLargeurEcran, 1, 4) - 1)]);
   HauteurZoneDroite = std::max(0, HauteurUtile - 20);
+  // The whole right-hand part the data tab gives its views.
+  Panel->setGeometry(0, 0, LargeurZoneDroite, std::max(0, HauteurUtile - 30));
   RetaillerListeRessource();
 }
 
@@ -187,7 +189,7 @@ void RafraichirInfosEleve() {
 
 void RetaillerInfosEleve() {
   TFicheAffichageInfosEleve* f = FicheAffichageInfosEleve;
-  Retailler(f != nullptr && f->Affichee);
+  Retailler(f != nullptr && f->Affichee ? f->PanelInfosEleve : nullptr);
 }
 
 void AfficherInfosEleveClient(QWidget* Hote, int32_t) {
@@ -226,5 +228,5 @@ void RafraichirInfosEleveClient() {
 
 void RetaillerInfosEleveClient() {
   TFicheAffichageInfosEleveClient* f = FicheAffichageInfosEleveClient;
-  Retailler(f != nullptr && f->Affichee);
+  Retailler(f != nullptr && f->Affichee ? f->PanelInfosEleveClient : nullptr);
 }

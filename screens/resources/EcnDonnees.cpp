@@ -243,6 +243,13 @@ class TZoneDonnees : public TZoneFonctions {
     InitialiserVuesDonneeGroupe();
     InitialiserVuesDonneeEleve();
   }
+  // The "Afficher" menu: the list or the records of the classes, groups or students page.
+  void PermuterVue(int32_t SousOnglet, int32_t Vue) override {
+    const auto v = static_cast<uint8_t>(Vue);
+    if (SousOnglet == 3) PermuterVueDonneeClasse(v);
+    if (SousOnglet == 4) PermuterVueDonneeGroupe(v);
+    if (SousOnglet == 5) PermuterVueDonneeEleve(v);
+  }
   void FermerVues() override {
     FermerVuesDonneeClasse();
     FermerVuesDonneeGroupe();

@@ -12,6 +12,8 @@
 #include "EcnSelection.h"
 #include "EcnVide.h"
 #include "Interaction.h"
+#include "KalFichier.h"
+#include "Saisies.h"
 #include "KalClasse.h"
 #include "KalGroupe.h"
 #include "KalPeriode.h"
@@ -26,8 +28,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
+#include <QApplication>
 #include <QPainter>
 
 bool ListeElevesSelectionAffichee = false;
@@ -158,9 +162,124 @@ QString TexteCellule(const QString& Colonne) {
   return {};
 }
 
-void Ajouter(TVekStringList* L, int32_t, int32_t, int32_t& Pas, bool& Continuer) {
+void Refuser(const QString& Message) {
+  QApplication::beep();
+  AfficherMessage(true, Message, QString(), GenreAlerte, Boutons({BoutonOK}));
+}
+void RefuserDoublon() { Refuser(Texte("EcnEleveDejaDansListe", "Cet élève est déjà dans la liste.")); }
+
+// The student of the first selected row made current; false when none.
+bool PremierEleveSelectionne(uint32_t& Eleve) {
+  Eleve = 0;
+  TFicheListeElevesSelection* f = FicheListeElevesSelection;
+  if (f == nullptr || f->ListeElevesSelection->NombreLignesSelectionnees() == 0) return false;
+  if (!PositionnerEleveSelection(1)) return false;
+  Eleve = NumeroEnregistrement(TableEleves);
+  return true;
+}
+
+// The name and first names of variant B. A creation fills EleveCourantSelection and creates the
+// student in the class when the first names are validated.
+void ModifierTexteEleveSelection(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer, bool Nom) {
+  const bool creation = L->OperationEnCours() == OperationCreation;
+  uint32_t eleve = 0;
+  if (!creation && !PremierEleveSelectionne(eleve)) {
+    Continuer = false;
+    return;
+  }
+  QString texte = creation ? QString() : (Nom ? EleveCourantSelection.Nom.EnQString() : EleveCourantSelection.Prenoms.EnQString());
+  if (!SaisirChampCellule(L, 0, ACol, ARow, Nom ? 20 : 25, true, Nom, texte)) {
+    // Escape ends the walk, except on the first names of a new student: on to the next column.
+    if ((EtatSaisie & SaisieAnnulee) != 0 && !(creation && !Nom))
+      Continuer = false;
+    else
+      Pas = (EtatSaisie & SaisieErreur) != 0 ? 0 : 1;
+    return;
+  }
+  if (Nom)
+    EleveCourantSelection.Nom.Affecter(texte.left(20));
+  else
+    EleveCourantSelection.Prenoms.Affecter(texte.left(25));
+  if (creation && Nom) return;
+  bool enregistre;
+  if (creation) {
+    TypeEleve nouveau = EleveCourantSelection;
+    nouveau.Identifiant = 0;
+    nouveau.Annees[1].Classe = 0;
+    nouveau.NumeroExterne = 0;
+    std::memcpy(static_cast<void*>(TableEleves), &nouveau, sizeof nouveau);
+    enregistre = AjouterEleve(DescripteursListesRessources[3].Selection[1]);
+  } else {
+    TypeEleve e = *TableEleves;
+    if (Nom)
+      e.Nom = EleveCourantSelection.Nom;
+    else
+      e.Prenoms = EleveCourantSelection.Prenoms;
+    enregistre = ModifierEleve(eleve, e);
+  }
+  if (!enregistre) {
+    RefuserDoublon();
+    Pas = 0;
+    return;
+  }
+  // The student created or changed, the walk ends on the refreshed list.
+  Pas = 1;
   Continuer = false;
-  if (L->OperationEnCours() != OperationCreation || VarianteB()) return;
+  MarquerBaseModifiee();
+  RafraichirListeElevesSelection(true);
+}
+
+void ModifierNaissanceEleveSelection(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+  // A creation passes on: the birth date is given afterwards.
+  if (L->OperationEnCours() == OperationCreation) return;
+  Continuer = false;
+  uint32_t eleve = 0;
+  if (!PremierEleveSelectionne(eleve)) return;
+  TypeEleve e = *TableEleves;
+  const TypeDate aujourdhui = std::floor(Maintenant());
+  const QString format = QStringLiteral("dd/MM/yyyy");
+  const QString texteAujourdhui = JoursVersDate(aujourdhui).toString(format);
+  QString texte = e.DateNaissance > 0 ? JoursVersDate(e.DateNaissance).toString(format) : texteAujourdhui;
+  // The field holds the whole date text it starts with.
+  if (!SaisirChampZone(L->viewport(), 0, L->CellRect(ACol, ARow), static_cast<uint16_t>(format.size()), true, true, false,
+                       texte)) {
+    Pas = (EtatSaisie & SaisieErreur) != 0 ? 0 : 1;
+    return;
+  }
+  texte = texte.trimmed();
+  TypeDate date = 0;
+  if (texte != texteAujourdhui) {
+    date = ChaineEnDate(texte.toStdString(), format);
+    if (date < 0 || std::floor(date) > aujourdhui) {
+      Refuser(texte + Texte("EcnEleveDateInvalide", " n'est pas une date valide"));
+      Pas = 0;
+      Continuer = true;
+      return;
+    }
+  }
+  Pas = 1;
+  if (date == e.DateNaissance) return;
+  e.DateNaissance = date;
+  if (!ModifierEleve(eleve, e)) {
+    RefuserDoublon();
+    Pas = 0;
+    return;
+  }
+  MarquerBaseModifiee();
+  RafraichirListeElevesSelection(true);
+}
+
+void Ajouter(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+  if (VarianteB()) {
+    const QString nom = L->NomColonneAffichee(ACol + 1);
+    if (nom == ColNom) return ModifierTexteEleveSelection(L, ACol, ARow, Pas, Continuer, true);
+    if (nom == ColPrenom) return ModifierTexteEleveSelection(L, ACol, ARow, Pas, Continuer, false);
+    if (nom == ColNaissance) return ModifierNaissanceEleveSelection(L, ACol, ARow, Pas, Continuer);
+    Continuer = false;
+    return;
+  }
+  Continuer = false;
+  if (L->OperationEnCours() != OperationCreation) return;
   if (FicheSelection == nullptr || !ChoisirElevesSelection(L)) return;
   std::vector<uint32_t> eleves;
   for (uint32_t i = 1;; ++i) {

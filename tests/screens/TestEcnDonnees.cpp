@@ -259,6 +259,10 @@ TEST_F(ZoneDansLaFenetre, LaFicheDesClassesAvecLaListeDeChoix) {
   EXPECT_FALSE(EnListeAffichee);
   EXPECT_FALSE(ListeElevesSelectionAffichee);
   EXPECT_EQ(FicheAffichageDonneeEleve->BtnAfficherInfosEleves->toolTip(), QString::fromUtf8("Fiches èlèves"));
+  // The "Afficher" menu's "Liste des élèves" (151) goes back to the list.
+  ZoneOnglet(OngletRessources)->PermuterVue(5, 1);
+  EXPECT_EQ(VuesDonneeEleve.Courante, 1);
+  EXPECT_TRUE(EnListeAffichee);
 }
 
 }  // namespace

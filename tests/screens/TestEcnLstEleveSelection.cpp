@@ -5,6 +5,7 @@
 #include "EcnLstEleve.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnOnglets.h"
+#include "EcnVide.h"
 #include "InteractionScriptee.h"
 #include "KalClasse.h"
 #include "KalColon.h"
@@ -17,9 +18,14 @@
 #include "KalRelationGroupeEleve.h"
 #include "KalShell.h"
 #include "KalTables.h"
+#include "Saisies.h"
 #include "TableInd.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +37,40 @@ namespace {
 TypeDate Jour(int a, int m, int j) { return DateVersJours(QDate(a, m, j)); }
 TypeDate Horloge = 0;
 TypeDate HorlogeFixe() { return Horloge; }
+
+// Each field that opens gets the next text ("=" validates it as offered, "<Echap>" cancels);
+// any field after the script is cancelled. Offerts gets the texts offered.
+class Script {
+ public:
+  QStringList Offerts;
+  int Etape = 0;
+  explicit Script(QStringList Touches) : FTouches(std::move(Touches)) {
+    FMinuterie.setInterval(5);
+    QObject::connect(&FMinuterie, &QTimer::timeout, [this] {
+      if (ChampSimpleEnCours.isNull() || ChampSimpleEnCours == FDernier || !ChampSimpleEnCours->isVisible()) return;
+      FDernier = ChampSimpleEnCours;
+      Offerts << ChampSimpleEnCours->text();
+      const QString t = Etape < FTouches.size() ? FTouches[Etape] : QStringLiteral("<Echap>");
+      ++Etape;
+      if (t == "<Echap>") {
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+        return;
+      }
+      if (t != "=") {
+        ChampSimpleEnCours->selectAll();
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Delete);
+        QTest::keyClicks(ChampSimpleEnCours, t);
+      }
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+    });
+    FMinuterie.start();
+  }
+
+ private:
+  QStringList FTouches;
+  QTimer FMinuterie;
+  QPointer<TChampsSaisieSimple> FDernier;
+};
 
 class EcransEnSaisie : public TInterfaceEcrans {
  public:
@@ -297,6 +337,74 @@ TEST_F(ListeElevesSelection, PagesDeLaFiche) {
   EXPECT_EQ(VuesDonneeGroupe.Vues[2].DernierSousOnglet, 0);
   EXPECT_TRUE(FicheAffichageInfosEleveClient->Affichee);
   MasquerInfosEleveClient();
+}
+
+// The teacher edition's base, one class: students created and edited in the pick list.
+TEST_F(ListeElevesSelection, CreationEtEditionEditionProfesseur) {
+  ProfesseurCourant = 1;
+  OngletCourant = OngletRessources;
+  FixerMaintenantAppartenances(Horloge);
+  const uint32_t a = Classe("3A");
+  const uint32_t albert = Eleve("ALBERT");
+  Inscrire(albert, a, Horloge);
+  Choisir(3, {a});
+  AfficherListeElevesSelection(&Hote);
+  RafraichirListeElevesSelection(true);
+  Hote.show();
+  const int32_t hauteur = HauteurUtile, largeur = LargeurLibreListe;
+  HauteurUtile = 390;
+  LargeurLibreListe = 500;
+  RetaillerListeElevesSelection();
+  HauteurUtile = hauteur;
+  LargeurLibreListe = largeur;
+  TVekStringList* l = Liste()->Liste();
+  ASSERT_EQ(l->FixedRows(), 2);
+  ASSERT_GT(Liste()->NumeroColonne("ColAffichagedateNaissanceEleve"), 0);
+  {
+    Script s({"NOUVEAU", "Tom"});
+    l->SaisirLigneCreation({0, 1});
+    EXPECT_GE(s.Etape, 2);
+  }
+  ASSERT_TRUE(ChercherEleveParNom(QStringLiteral("NOUVEAU")));
+  EXPECT_EQ(TableEleves->Annees[1].Classe, a);
+  EXPECT_EQ(ElevesListeSelection().size(), 2u);
+  EXPECT_TRUE(Interaction.Messages.empty());
+
+  // The same student again is refused; nothing created.
+  {
+    Script s({"NOUVEAU", "Tom", "<Echap>"});
+    l->SaisirLigneCreation({0, 1});
+  }
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{QString::fromUtf8("Cet élève est déjà dans la liste.")});
+  EXPECT_EQ(NombreEnregistrements(TableEleves), 2u);
+
+  // ALBERT has no birth date: today's date is offered, validated as is it stays empty; a
+  // future date is refused.
+  Interaction.Messages.clear();
+  Liste()->ViderSelection();
+  Liste()->SelectionnerLigne(static_cast<uint32_t>(LigneDe(albert)));
+  NoterSelectionListeElevesSelection();
+  const int32_t ligne = l->FixedRows() + LigneDe(albert) - 1;
+  const int32_t colonne = Liste()->NumeroColonne("ColAffichagedateNaissanceEleve") - 1;
+  {
+    Script s({"="});
+    l->ModifierLigne({colonne, ligne});
+    ASSERT_FALSE(s.Offerts.isEmpty());
+    EXPECT_EQ(s.Offerts[0], JoursVersDate(std::floor(Horloge)).toString("dd/MM/yyyy"));
+  }
+  AllerAEnregistrement(TableEleves, albert);
+  EXPECT_EQ(TableEleves->DateNaissance, 0);
+  {
+    Script s({"01/01/2030", "<Echap>"});
+    l->ModifierLigne({colonne, ligne});
+  }
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{"01/01/2030 n'est pas une date valide"});
+  {
+    Script s({"05/03/2010"});
+    l->ModifierLigne({colonne, ligne});
+  }
+  AllerAEnregistrement(TableEleves, albert);
+  EXPECT_EQ(TableEleves->DateNaissance, Jour(2010, 3, 5));
 }
 
 }  // namespace
