@@ -3,6 +3,7 @@
 #include "EcnAffNote.h"
 #include "EcnInactivite.h"
 #include "EcnLstDevoir.h"
+#include "EcnLstEleveSelection.h"
 #include "EcnLstService.h"
 #include "EcnOnglets.h"
 #include "EcnVide.h"
@@ -138,7 +139,7 @@ void MasquerNotes() {
 
 void RafraichirNotes(uint8_t Argument) {
   if (OngletCourant != Zone) return;
-  // The student pick list refreshes here too once it exists.
+  RafraichirListeElevesSelection(Argument != 0);
   RafraichirListeServicesSelection(Argument != 0);
 }
 

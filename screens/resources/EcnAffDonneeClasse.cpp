@@ -1,6 +1,8 @@
 #include "EcnAffDonneeClasse.h"
 
 #include "EcnAffEleve.h"
+#include "EcnAffInfosEleve.h"
+#include "EcnLstEleveSelection.h"
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnLstClasse.h"
@@ -8,6 +10,7 @@
 #include "EcnOnglets.h"
 #include "EcnVide.h"
 #include "KalFichier.h"
+#include "KalProfesseur.h"
 #include "Traduc.h"
 
 #include <QPainter>
@@ -18,13 +21,17 @@ void Rien(QWidget*, int32_t) {}
 void Rien() {}
 void Rien(uint8_t) {}
 
-// The sheets are not built yet: the view keeps the list's width, empty.
-void RetaillerFiches() { AppliquerRegleDisposition(LargeurZoneDroite > 0 ? LargeurZoneDroite : 300); }
+void RafraichirFiche(uint8_t) { RafraichirInfosEleve(); }
+void RafraichirFicheClient(uint8_t) { RafraichirInfosEleveClient(); }
 
 void Initialiser(TableVuesDonnee& t) {
   t.Vues[0] = {clBtnFace, 0, Rien, Rien, Rien, Rien};
   t.Vues[1] = {0x00FFFF, 0, AfficherAffichageEleves, MasquerAffichageEleves, RafraichirAffichageEleves, RetaillerAffichageEleves};
-  t.Vues[2] = {0xFFFF00, 0, Rien, Rien, Rien, RetaillerFiches};
+  // View 2 is the student record, reduced to its identity page for a teacher.
+  if (ProfesseurCourant == 0)
+    t.Vues[2] = {0xFFFF00, t.Vues[2].DernierSousOnglet, AfficherInfosEleve, MasquerInfosEleve, RafraichirFiche, RetaillerInfosEleve};
+  else
+    t.Vues[2] = {0xFFFF00, 0, AfficherInfosEleveClient, MasquerInfosEleveClient, RafraichirFicheClient, RetaillerInfosEleveClient};
   t.Courante = 0;
 }
 
@@ -118,7 +125,7 @@ void TFicheAffichageDonneeEleves::Afficher(QWidget* Hote) {
   Affichee = true;
   const uint8_t vue = Vues.Courante == 0 ? 1 : Vues.Courante;
   Vues.Courante = 0;
-  ChangerVue(vue, Vues.Vues[vue].DernierSousOnglet);
+  ChangerVue(vue, PremierePageAuRetour ? 0 : Vues.Vues[vue].DernierSousOnglet);
   PanelDonnee->show();
   PanelBoutons->setVisible(DroitInformationEleve());
 }
@@ -142,6 +149,7 @@ void TFicheAffichageDonneeEleves::Retailler() {
   PanelBoutons->raise();
   PanelDonnee->setGeometry(LargeurClient - LargeurZoneDroite, 30, LargeurZoneDroite, std::max(0, HauteurUtile - 30));
   AppliquerRegleDisposition(LargeurZoneDroite);
+  RetaillerListeElevesSelection();
   FRetaillerListe();
 }
 
@@ -184,8 +192,10 @@ void InitialiserVuesDonneeGroupe() { Initialiser(VuesDonneeGroupe); }
 
 void AfficherDonneeClasse(QWidget* Hote) { AfficherVue(FicheAffichageDonneeClasse, Hote); }
 void MasquerDonneeClasse() { MasquerVue(FicheAffichageDonneeClasse); }
-// The student pick list that follows the selection is not built yet: its view refreshes itself.
-void RafraichirDonneeClasse(uint8_t) {}
+// The pick list follows the selected classes; the list view refreshes itself.
+void RafraichirDonneeClasse(uint8_t) {
+  if (FicheAffichageDonneeClasse != nullptr && FicheAffichageDonneeClasse->Affichee) RafraichirListeElevesSelection(true);
+}
 void RetaillerDonneeClasse() {
   if (FicheAffichageDonneeClasse != nullptr) FicheAffichageDonneeClasse->Retailler();
 }
@@ -200,7 +210,9 @@ void FermerVuesDonneeClasse() {
 
 void AfficherDonneeGroupe(QWidget* Hote) { AfficherVue(FicheAffichageDonneeGroupe, Hote); }
 void MasquerDonneeGroupe() { MasquerVue(FicheAffichageDonneeGroupe); }
-void RafraichirDonneeGroupe(uint8_t) {}
+void RafraichirDonneeGroupe(uint8_t) {
+  if (FicheAffichageDonneeGroupe != nullptr && FicheAffichageDonneeGroupe->Affichee) RafraichirListeElevesSelection(true);
+}
 void RetaillerDonneeGroupe() {
   if (FicheAffichageDonneeGroupe != nullptr) FicheAffichageDonneeGroupe->Retailler();
 }

@@ -36,6 +36,8 @@ class TFicheAffichageDonneeEleves : public QWidget {
   TVekSpeedButton* BtnAfficherListe;
   TVekSpeedButton* BtnAfficherInfosEleves;
   bool Affichee = false;
+  // Shown again, view 2 opens on its first page instead of the page shown last.
+  bool PremierePageAuRetour = false;
   TableVuesDonnee& Vues;
 
   void Afficher(QWidget* Hote);

@@ -1,6 +1,7 @@
 #include "EcnDonnees.h"
 
 #include "EcnAffDonneeClasse.h"
+#include "EcnAffDonneeEleve.h"
 #include "EcnAffDonneeMatiere.h"
 #include "EcnAffEleve.h"
 #include "EcnAffPeriode.h"
@@ -157,6 +158,7 @@ void MasquerVues() {
   MasquerSousMatieres();
   MasquerDonneeClasse();
   MasquerDonneeGroupe();
+  MasquerDonneeEleve();
   MasquerAffichageEleves();
 }
 
@@ -185,6 +187,7 @@ void TFicheDonnees::OngletDonneesChange() {
   if (page == 1) AfficherAffichageDonnee(hote);
   if (page == 2) AfficherDonneeClasse(hote);
   if (page == 3) AfficherDonneeGroupe(hote);
+  if (page == 4) AfficherDonneeEleve(hote);
   DescripteursOnglets[OngletRessources].DernierSousOnglet = page;
   CalculerTailleEcran(true);
 }
@@ -203,10 +206,11 @@ void MasquerOngletDonnees() {
 
 void RafraichirOngletDonnees(uint8_t Argument) {
   if (OngletCourant != OngletRessources) return;
-  // The teachers' panel has nothing to refresh; the students data tab is not built yet.
+  // The teachers' panel has nothing to refresh.
   RafraichirSousMatieres();
   RafraichirDonneeClasse(Argument);
   RafraichirDonneeGroupe(Argument);
+  RafraichirDonneeEleve();
   RafraichirAffichageEleves(Argument);
 }
 
@@ -220,6 +224,8 @@ void RetaillerOngletDonnees() {
     RetaillerDonneeClasse();
   else if (FicheAffichageDonneeGroupe != nullptr && FicheAffichageDonneeGroupe->Affichee)
     RetaillerDonneeGroupe();
+  else if (FicheAffichageDonneeEleve != nullptr && FicheAffichageDonneeEleve->Affichee)
+    RetaillerDonneeEleve();
   else
     RetaillerSansVue();
 }
@@ -235,10 +241,19 @@ class TZoneDonnees : public TZoneFonctions {
   void InitialiserVues() override {
     InitialiserVuesDonneeClasse();
     InitialiserVuesDonneeGroupe();
+    InitialiserVuesDonneeEleve();
+  }
+  // The "Afficher" menu: the list or the records of the classes, groups or students page.
+  void PermuterVue(int32_t SousOnglet, int32_t Vue) override {
+    const auto v = static_cast<uint8_t>(Vue);
+    if (SousOnglet == 3) PermuterVueDonneeClasse(v);
+    if (SousOnglet == 4) PermuterVueDonneeGroupe(v);
+    if (SousOnglet == 5) PermuterVueDonneeEleve(v);
   }
   void FermerVues() override {
     FermerVuesDonneeClasse();
     FermerVuesDonneeGroupe();
+    FermerVuesDonneeEleve();
   }
 };
 

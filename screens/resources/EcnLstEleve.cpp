@@ -1,4 +1,5 @@
 #include "EcnLstEleve.h"
+#include "EcnLstEleveSelection.h"
 
 #include "EcnAffEleve.h"
 #include "EcnEditionListes.h"
@@ -885,6 +886,7 @@ void ViderSelectionEleves() {
 
 bool PositionnerEleveLigne(int32_t n) {
   if (TableEleves == nullptr || n < 1) return false;
+  if (ListeElevesSelectionAffichee) return PositionnerEleveSelection(n);
   if (FicheAffichageEleve != nullptr && FicheAffichageEleve->Affichee) return PositionnerEleveAffichage(n);
   if (FicheListeEleves != nullptr && TableTriEleves != nullptr) {
     TVekSortedStringList* l = FicheListeEleves->Liste;

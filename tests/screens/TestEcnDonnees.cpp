@@ -3,11 +3,14 @@
 #include "../model/EcoleDevoirs.h"
 
 #include "EcnAffDonneeClasse.h"
+#include "EcnAffDonneeEleve.h"
+#include "EcnAffInfosEleve.h"
 #include "EcnAffEleve.h"
 #include "EcnAffPeriode.h"
 #include "EcnInactivite.h"
 #include "EcnLstClasse.h"
 #include "EcnLstEleve.h"
+#include "EcnLstEleveSelection.h"
 #include "EcnLstMatiere.h"
 #include "EcnOnglets.h"
 #include "EcnPrincipal.h"
@@ -219,6 +222,47 @@ TEST_F(ZoneDansLaFenetre, LaVueDesClassesMontreLesElevesEtRetrouveSaVue) {
   PermuterOnglet(OngletRessources, 2);
   EXPECT_FALSE(FicheAffichageDonneeClasse->PanelBoutons->isVisible());
   DroitsConsultation.DonneesEleves = 1;
+}
+
+// In the classes tab the record brings the pick list under the class list; picking a student
+// names him in the record's title.
+TEST_F(ZoneDansLaFenetre, LaFicheDesClassesAvecLaListeDeChoix) {
+  PermuterOnglet(OngletRessources, 2);
+  ASSERT_NE(FicheAffichageDonneeClasse, nullptr);
+  FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(FicheListeClasses->LigneEnregistrement(ClasseA)));
+  FicheListeClasses->SurSelection();
+  FicheAffichageDonneeClasse->BtnAfficherClick(FicheAffichageDonneeClasse->BtnAfficherInfosEleves);
+  ASSERT_TRUE(ListeElevesSelectionAffichee);
+  ASSERT_NE(FicheAffichageInfosEleve, nullptr);
+  EXPECT_EQ(ElevesListeSelection(), std::vector<uint32_t>{Yann});
+  QLabel* titre = FicheAffichageInfosEleve->Pages[0]->Titre;
+  EXPECT_EQ(titre->text(), QString::fromUtf8("Sélectionnez un élève"));
+
+  FicheListeElevesSelection->ListeElevesSelection->SelectionnerLigne(1);
+  NoterSelectionListeElevesSelection();
+  AllerAEnregistrement(TableEleves, Yann);
+  EXPECT_TRUE(titre->text().startsWith(TableEleves->Nom.EnQString())) << titre->text().toStdString();
+  EXPECT_EQ(DescripteursListesRessources[5].Selection.Nombre, 1u);
+  EXPECT_TRUE(FicheListeElevesSelection->PanelElevesSelection->isVisible());
+  EXPECT_GT(FicheListeElevesSelection->PanelElevesSelection->y(), FicheListeClasses->PanelFenetre->y());
+  const QImage image = EcranPrincipal->grab().toImage();
+  EXPECT_FALSE(image.isNull());
+  if (qEnvironmentVariableIsSet("ESKOLAN_CAPTURES")) image.save(qEnvironmentVariable("ESKOLAN_CAPTURES") + "/fiche-classe.png");
+
+  // The students tab: its own list is the chooser, the record comes without the pick list.
+  PermuterOnglet(OngletRessources, 4);
+  ASSERT_NE(FicheAffichageDonneeEleve, nullptr);
+  EXPECT_EQ(VuesDonneeEleve.Courante, 1);
+  EXPECT_TRUE(EnListeAffichee);
+  FicheAffichageDonneeEleve->BtnAfficherClick(FicheAffichageDonneeEleve->BtnAfficherInfosEleves);
+  EXPECT_EQ(VuesDonneeEleve.Courante, 2);
+  EXPECT_FALSE(EnListeAffichee);
+  EXPECT_FALSE(ListeElevesSelectionAffichee);
+  EXPECT_EQ(FicheAffichageDonneeEleve->BtnAfficherInfosEleves->toolTip(), QString::fromUtf8("Fiches èlèves"));
+  // The "Afficher" menu's "Liste des élèves" (151) goes back to the list.
+  ZoneOnglet(OngletRessources)->PermuterVue(5, 1);
+  EXPECT_EQ(VuesDonneeEleve.Courante, 1);
+  EXPECT_TRUE(EnListeAffichee);
 }
 
 }  // namespace

@@ -1,0 +1,666 @@
+#include "EcnLstEleveSelection.h"
+
+#include "Comparai.h"
+#include "Dates.h"
+#include "EcnAffEleve.h"
+#include "EcnAffInfosEleve.h"
+#include "EcnDonnees.h"
+#include "EcnInactivite.h"
+#include "EcnLstClasse.h"
+#include "EcnLstGroupe.h"
+#include "EcnOnglets.h"
+#include "EcnSelection.h"
+#include "EcnVide.h"
+#include "Interaction.h"
+#include "KalFichier.h"
+#include "Saisies.h"
+#include "KalClasse.h"
+#include "KalGroupe.h"
+#include "KalPeriode.h"
+#include "KalProfesseur.h"
+#include "KalRelationClasseEleve.h"
+#include "KalRelationGroupeEleve.h"
+#include "KalTables.h"
+#include "Stockage.h"
+#include "TableInd.h"
+#include "Traduc.h"
+#include "VCLAlign.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include <QApplication>
+#include <QPainter>
+
+bool ListeElevesSelectionAffichee = false;
+TypeLigneEleveSelection* TableLignesElevesSelection = nullptr;
+TypeLigneTri* TableTriElevesSelection = nullptr;
+TypeTableauIndices SelectionListeElevesSelection;
+TypeEleve EleveCourantSelection{};
+ChaineCourte<30> ColonneTriSelection = [] {
+  ChaineCourte<30> c{};
+  c.Affecter(std::string_view("ColAffichageNomEleve"));
+  return c;
+}();
+TypeTableauIndices SelectionOrdonneeEleves;
+
+namespace {
+
+QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
+
+const QString ColNom = QStringLiteral("ColAffichageNomEleve");
+const QString ColPrenom = QStringLiteral("ColAffichagePrenomEleve");
+const QString ColClasse = QStringLiteral("ColAffichageClasseEleve");
+const QString ColNaissance = QStringLiteral("ColAffichagedateNaissanceEleve");
+
+constexpr std::array<int32_t, 4> LargeursNom = {70, 70, 80, 100}, LargeursPrenom = {75, 75, 90, 130};
+
+uint8_t GenreCourant() { return ListeRessourceCourante == 4 ? 4 : 3; }
+// Variant B: the teacher edition's base with the classes current.
+bool VarianteB() { return ProfesseurCourant == 1 && ListeRessourceCourante != 4; }
+
+TypeTableauIndices& SelectionEleves() { return DescripteursListesRessources[5].Selection; }
+
+// The list's data row (from 1): its sort record, work row and student made current.
+bool AllerLigne(int32_t Ligne) {
+  if (TableTriElevesSelection == nullptr || TableLignesElevesSelection == nullptr || TableEleves == nullptr || Ligne < 1 ||
+      static_cast<uint32_t>(Ligne) > NombreEnregistrements(TableTriElevesSelection))
+    return false;
+  AllerAPosition(TableTriElevesSelection, 1, static_cast<uint32_t>(Ligne));
+  if (StatutTable <= 0) return false;
+  AllerAEnregistrement(TableLignesElevesSelection, TableTriElevesSelection->NumeroLigne);
+  if (StatutTable != StatutTrouve) return false;
+  AllerAEnregistrement(TableEleves, TableLignesElevesSelection->NumeroEleve);
+  return StatutTable == StatutTrouve;
+}
+
+// The list row of a work row, 0 when none.
+int32_t LigneDuTravail(uint32_t NumeroTravail) {
+  if (TableTriElevesSelection == nullptr) return 0;
+  GardePosition garde(TableTriElevesSelection, PileTable(TableTriElevesSelection));
+  std::memset(static_cast<void*>(TableTriElevesSelection), 0, sizeof(TypeLigneTri));
+  TableTriElevesSelection->NumeroLigne = NumeroTravail;
+  ChercherCle(TableTriElevesSelection, 2);
+  if (StatutTable != StatutTrouve) return 0;
+  return static_cast<int32_t>(PositionDansIndex(TableTriElevesSelection, 1));
+}
+
+// The work row of a student record number, 0 when not listed.
+uint32_t TravailDeLEleve(uint32_t Eleve) {
+  if (TableLignesElevesSelection == nullptr || TableEleves == nullptr) return 0;
+  GardePosition eleves(EmpilerPositionEleves, DepilerPositionEleves);
+  AllerAEnregistrement(TableEleves, Eleve);
+  if (StatutTable != StatutTrouve) return 0;
+  GardePosition lignes(TableLignesElevesSelection, PileTable(TableLignesElevesSelection));
+  TableLignesElevesSelection->PositionEleve = static_cast<int32_t>(PositionDansIndex(TableEleves, 3));
+  ChercherCle(TableLignesElevesSelection, 1);
+  return StatutTable == StatutTrouve ? NumeroEnregistrement(TableLignesElevesSelection) : 0;
+}
+
+void CreerTables() {
+  if (TableLignesElevesSelection != nullptr) DetruireTable(TableLignesElevesSelection);
+  TableLignesElevesSelection = nullptr;
+  TypeLigneEleveSelection*& t = TableLignesElevesSelection;
+  CreerTable(t, 0, 2);
+  DefinirIndex(t, 1, 1, true);
+  DefinirCle(t, 1, 1, &t->PositionEleve, 4, ComparaisonEntiers);
+  DefinirIndex(t, 2, 2, true);
+  DefinirCle(t, 2, 1, &t->Nom, sizeof t->Nom, ComparaisonString);
+  DefinirCle(t, 2, 2, &t->PositionEleve, 4, ComparaisonEntiers);
+  CreerTableTri(TableTriElevesSelection);
+}
+
+struct Parcours {
+  bool Groupes;
+  uint32_t Ressource;
+  int32_t PositionRessource;
+};
+
+// AjouterEleveLigneSelection: the current student listed once; "present" wins over a past class.
+bool AjouterEleveLigneSelection(void* Donnees) {
+  const auto* p = static_cast<const Parcours*>(Donnees);
+  TypeLigneEleveSelection*& t = TableLignesElevesSelection;
+  const bool present = p->Groupes || TableEleves->Annees[1].Classe == p->Ressource;
+  const int32_t position = static_cast<int32_t>(PositionDansIndex(TableEleves, 3));
+  t->PositionEleve = position;
+  ChercherCle(t, 1);
+  if (StatutTable == StatutTrouve) {
+    t->Nom = TableEleves->Nom;
+    if (present && t->Present == 0) {
+      t->PositionRessource = p->PositionRessource;
+      t->Present = 1;
+    }
+    ModifierEnregistrement(t);
+    return false;
+  }
+  std::memset(static_cast<void*>(t), 0, sizeof(TypeLigneEleveSelection));
+  t->PositionEleve = position;
+  t->PositionRessource = p->PositionRessource;
+  t->NumeroEleve = NumeroEnregistrement(TableEleves);
+  t->Nom = TableEleves->Nom;
+  t->Present = present ? 1 : 0;
+  AjouterEnregistrement(t);
+  if (StatutTable != StatutTrouve) return false;
+  std::memset(static_cast<void*>(TableTriElevesSelection), 0, sizeof(TypeLigneTri));
+  TableTriElevesSelection->NumeroLigne = NumeroEnregistrement(t);
+  AjouterEnregistrement(TableTriElevesSelection);
+  return false;
+}
+
+QString TexteCellule(const QString& Colonne) {
+  if (Colonne == ColNom) return TableEleves->Nom.EnQString();
+  if (Colonne == ColPrenom) return TableEleves->Prenoms.EnQString();
+  if (Colonne == ColClasse) {
+    QString t;
+    NomClasseEleve(t);
+    return t;
+  }
+  if (Colonne == ColNaissance && TableEleves->DateNaissance > 0)
+    return JoursVersDate(TableEleves->DateNaissance).toString(QStringLiteral("dd/MM/yyyy"));
+  return {};
+}
+
+void Refuser(const QString& Message) {
+  QApplication::beep();
+  AfficherMessage(true, Message, QString(), GenreAlerte, Boutons({BoutonOK}));
+}
+void RefuserDoublon() { Refuser(Texte("EcnEleveDejaDansListe", "Cet élève est déjà dans la liste.")); }
+
+// The student of the first selected row made current; false when none.
+bool PremierEleveSelectionne(uint32_t& Eleve) {
+  Eleve = 0;
+  TFicheListeElevesSelection* f = FicheListeElevesSelection;
+  if (f == nullptr || f->ListeElevesSelection->NombreLignesSelectionnees() == 0) return false;
+  if (!PositionnerEleveSelection(1)) return false;
+  Eleve = NumeroEnregistrement(TableEleves);
+  return true;
+}
+
+// The name and first names of variant B. A creation fills EleveCourantSelection and creates the
+// student in the class when the first names are validated.
+void ModifierTexteEleveSelection(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer, bool Nom) {
+  const bool creation = L->OperationEnCours() == OperationCreation;
+  uint32_t eleve = 0;
+  if (!creation && !PremierEleveSelectionne(eleve)) {
+    Continuer = false;
+    return;
+  }
+  QString texte = creation ? QString() : (Nom ? EleveCourantSelection.Nom.EnQString() : EleveCourantSelection.Prenoms.EnQString());
+  if (!SaisirChampCellule(L, 0, ACol, ARow, Nom ? 20 : 25, true, Nom, texte)) {
+    // Escape ends the walk, except on the first names of a new student: on to the next column.
+    if ((EtatSaisie & SaisieAnnulee) != 0 && !(creation && !Nom))
+      Continuer = false;
+    else
+      Pas = (EtatSaisie & SaisieErreur) != 0 ? 0 : 1;
+    return;
+  }
+  if (Nom)
+    EleveCourantSelection.Nom.Affecter(texte.left(20));
+  else
+    EleveCourantSelection.Prenoms.Affecter(texte.left(25));
+  if (creation && Nom) return;
+  bool enregistre;
+  if (creation) {
+    TypeEleve nouveau = EleveCourantSelection;
+    nouveau.Identifiant = 0;
+    nouveau.Annees[1].Classe = 0;
+    nouveau.NumeroExterne = 0;
+    std::memcpy(static_cast<void*>(TableEleves), &nouveau, sizeof nouveau);
+    enregistre = AjouterEleve(DescripteursListesRessources[3].Selection[1]);
+  } else {
+    TypeEleve e = *TableEleves;
+    if (Nom)
+      e.Nom = EleveCourantSelection.Nom;
+    else
+      e.Prenoms = EleveCourantSelection.Prenoms;
+    enregistre = ModifierEleve(eleve, e);
+  }
+  if (!enregistre) {
+    RefuserDoublon();
+    Pas = 0;
+    return;
+  }
+  // The student created or changed, the walk ends on the refreshed list.
+  Pas = 1;
+  Continuer = false;
+  MarquerBaseModifiee();
+  RafraichirListeElevesSelection(true);
+}
+
+void ModifierNaissanceEleveSelection(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+  // A creation passes on: the birth date is given afterwards.
+  if (L->OperationEnCours() == OperationCreation) return;
+  Continuer = false;
+  uint32_t eleve = 0;
+  if (!PremierEleveSelectionne(eleve)) return;
+  TypeEleve e = *TableEleves;
+  const TypeDate aujourdhui = std::floor(Maintenant());
+  const QString format = QStringLiteral("dd/MM/yyyy");
+  const QString texteAujourdhui = JoursVersDate(aujourdhui).toString(format);
+  QString texte = e.DateNaissance > 0 ? JoursVersDate(e.DateNaissance).toString(format) : texteAujourdhui;
+  // The field holds the whole date text it starts with.
+  if (!SaisirChampZone(L->viewport(), 0, L->CellRect(ACol, ARow), static_cast<uint16_t>(format.size()), true, true, false,
+                       texte)) {
+    Pas = (EtatSaisie & SaisieErreur) != 0 ? 0 : 1;
+    return;
+  }
+  texte = texte.trimmed();
+  TypeDate date = 0;
+  if (texte != texteAujourdhui) {
+    date = ChaineEnDate(texte.toStdString(), format);
+    if (date < 0 || std::floor(date) > aujourdhui) {
+      Refuser(texte + Texte("EcnEleveDateInvalide", " n'est pas une date valide"));
+      Pas = 0;
+      Continuer = true;
+      return;
+    }
+  }
+  Pas = 1;
+  if (date == e.DateNaissance) return;
+  e.DateNaissance = date;
+  if (!ModifierEleve(eleve, e)) {
+    RefuserDoublon();
+    Pas = 0;
+    return;
+  }
+  MarquerBaseModifiee();
+  RafraichirListeElevesSelection(true);
+}
+
+void Ajouter(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+  if (VarianteB()) {
+    const QString nom = L->NomColonneAffichee(ACol + 1);
+    if (nom == ColNom) return ModifierTexteEleveSelection(L, ACol, ARow, Pas, Continuer, true);
+    if (nom == ColPrenom) return ModifierTexteEleveSelection(L, ACol, ARow, Pas, Continuer, false);
+    if (nom == ColNaissance) return ModifierNaissanceEleveSelection(L, ACol, ARow, Pas, Continuer);
+    Continuer = false;
+    return;
+  }
+  Continuer = false;
+  if (L->OperationEnCours() != OperationCreation) return;
+  if (FicheSelection == nullptr || !ChoisirElevesSelection(L)) return;
+  std::vector<uint32_t> eleves;
+  for (uint32_t i = 1;; ++i) {
+    const int32_t n = FicheSelection->NumeroSelectionne(i);
+    if (n <= 0) break;
+    eleves.push_back(static_cast<uint32_t>(n));
+  }
+  AjouterElevesSelectionnes(eleves);
+  RafraichirListeElevesSelection(true);
+  // The dialog opens again until it is closed.
+  Continuer = true;
+  Pas = 0;
+}
+
+void Supprimer() {
+  const bool fait = ListeRessourceCourante == 4 ? RetirerEleveDesGroupesSelectionnes() : RetirerEleveDesClassesSelectionnees();
+  if (!fait) return;
+  RafraichirListeElevesSelection(true);
+  if (TZoneEcran* z = ZoneListeRessource(ListeRessourceCourante)) z->Rafraichir(0);
+}
+
+}  // namespace
+
+TFicheListeElevesSelection::TFicheListeElevesSelection(QWidget* Parent) : QWidget(Parent) {
+  setObjectName(QStringLiteral("FicheListeElevesSelection"));
+  PanelElevesSelection = new TVekPanel(this);
+  PanelElevesSelection->setObjectName(QStringLiteral("PanelElevesSelection"));
+  PanelElevesSelection->SetColor(clSilver);
+  PanelElevesSelection->SetBevelOuter(bvNone);
+  PanelTitreElevesSelection = new TVekPanel(PanelElevesSelection);
+  TitreSelectionListeElevesSelection = new QLabel(QStringLiteral("0"), PanelTitreElevesSelection);
+  TitreSelectionListeElevesSelection->setObjectName(QStringLiteral("TitreSelectionListeElevesSelection"));
+  TitreSelectionListeElevesSelection->setAutoFillBackground(true);
+  TitreSelectionListeElevesSelection->setAlignment(Qt::AlignCenter);
+  TitreSelectionListeElevesSelection->setStyleSheet(QStringLiteral("background: palette(highlight); color: palette(highlighted-text);"));
+  TitreListeElevesSelection = new TVekPanel(PanelTitreElevesSelection);
+  TitreListeElevesSelection->SetColor(DescripteursOnglets[OngletCourant].Couleur);
+  LabelElevesSelection = new QLabel(TitreListeElevesSelection);
+  LabelElevesSelection->setObjectName(QStringLiteral("LabelElevesSelection"));
+  PanelListeElevesSelection = new TVekPanel(PanelElevesSelection);
+  ListeElevesSelection = new TVekSortedStringList(PanelListeElevesSelection);
+  ListeElevesSelection->setObjectName(QStringLiteral("ListeElevesSelection"));
+  ListeElevesSelection->Liste()->SetFixedCols(0);
+  ListeElevesSelection->SetNombreTris(1);
+  ListeElevesSelection->FixerTitreTri(1, Texte("EcnLstEleveTri1", "Tri"));
+  ListeElevesSelection->SurSelection = [](TVekSortedStringList*) { NoterSelectionListeElevesSelection(); };
+  ListeElevesSelection->SurSauverPointeurs = [](TVekSortedStringList*) { EmpilerPositionsToutesTables(); };
+  ListeElevesSelection->SurRestaurerPointeurs = [](TVekSortedStringList*) { DepilerPositionsToutesTables(); };
+  ListeElevesSelection->SurAccederAuPremier = [](TVekSortedStringList* L, TListCoord c) {
+    return AllerLigne(c.Y - L->Liste()->FixedRows() + 1);
+  };
+  ListeElevesSelection->SurAvancer = [](TVekSortedStringList* L, TListCoord c) {
+    return AllerLigne(c.Y - L->Liste()->FixedRows() + 1);
+  };
+  ListeElevesSelection->SurTrierColonnes = [](TVekSortedStringList*, TypeTrisChanges) {
+    TrierElevesSelection();
+    ReselectionnerElevesSelection();
+    FicheListeElevesSelection->ListeElevesSelection->Liste()->InvaliderListe();
+  };
+  ListeElevesSelection->SurSuppression = [](TVekSortedStringList*) { Supprimer(); };
+  ListeElevesSelection->SurAfficherInfos = [](TVekSortedStringList*) { AfficherInfosListeElevesSelection(); };
+  ListeElevesSelection->SurParseur = [](TVekSortedStringList*, const QString& Texte) -> int {
+    TypeLigneEleveSelection*& t = TableLignesElevesSelection;
+    if (t == nullptr || NombreEnregistrements(t) == 0) return -1;
+    GardePosition garde(t, PileTable(t));
+    std::memset(static_cast<void*>(t), 0, sizeof(TypeLigneEleveSelection));
+    t->Nom.Affecter(Texte.left(20));
+    ChercherCle(t, 2);
+    if (StatutTable <= 0) DernierEnregistrement(t, 2);
+    return LigneDuTravail(NumeroEnregistrement(t));
+  };
+  ListeElevesSelection->SurAccederInfoFantome = [](TVekSortedStringList* L, int, int) {
+    QString t;
+    if (L->NombreLignesSelectionnees() == 0) return t;
+    GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+    if (!AllerLigne(static_cast<int32_t>(L->LigneSelectionnee(1)))) return t;
+    t = TableEleves->Nom.EnQString();
+    if (TableEleves->Prenoms.Longueur != 0) t += u' ' + TableEleves->Prenoms.EnQString();
+    return t;
+  };
+  PanelElevesSelection->hide();
+}
+
+void TFicheListeElevesSelection::DefinirColonnesListeElevesSelection() {
+  TVekSortedStringList* L = ListeElevesSelection;
+  L->ViderColonnes();
+  const bool b = VarianteB();
+  const std::size_t c = static_cast<std::size_t>(std::clamp(ClasseLargeurEcran, 1, 4) - 1);
+  auto titre = [](const QString& T) -> TProcedureDessin {
+    return [T](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) { DessinerTitreColonne(L, R, T); };
+  };
+  auto donnee = [](const QString& Colonne) -> TProcedureDessin {
+    return [Colonne](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
+      if (TableEleves == nullptr || TableLignesElevesSelection == nullptr) return;
+      QPainter* p = L->Canvas();
+      if (p == nullptr) return;
+      // A student who left the class during the period is shown in italics.
+      QFont f = p->font();
+      f.setItalic((Colonne == ColNom || Colonne == ColPrenom) && TableLignesElevesSelection->Present == 0);
+      p->setFont(f);
+      DessinerTexteCellule(L, R, Etat, TexteCellule(Colonne), Qt::AlignLeft, 0, 3);
+      f.setItalic(false);
+      p->setFont(f);
+    };
+  };
+  TProcedureDessin creation = [b](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+    if (L->OperationEnCours() == OperationCreation && b)
+      return DessinerTexteCellule(L, R, 0, EleveCourantSelection.Nom.EnQString(), Qt::AlignLeft, 0, 3);
+    const bool ajouter = OngletCourant == OngletRessources && !b;
+    DessinerCreationColonne(L, R, ajouter ? Texte("EcnLstEleveAjouter", "Ajouter") : Texte("EcnLstEleveNouveau", "Nouveau"));
+  };
+  L->AjouterColonne(ColNom, LargeursNom[c], titre(Texte("EcnLstEleveTitreNom", "Nom")), creation, donnee(ColNom), Ajouter, QString());
+  L->AjouterColonne(ColPrenom, LargeursPrenom[c], titre(Texte("EcnLstEleveTitreColonnePrenom", "Prénom")), {}, donnee(ColPrenom),
+                    Ajouter, QString());
+  if (b)
+    L->AjouterColonne(ColNaissance, 70, titre(Texte("EcnLstEleveTitreColonneDateNaissance", "Date de naissance")), {},
+                      donnee(ColNaissance), Ajouter, QString());
+  else
+    L->AjouterColonne(ColClasse, 70, titre(Texte("EcnEleveTitreColonneClasse", "Classe")), {}, donnee(ColClasse), Ajouter,
+                      QString());
+  const QString tri = ColonneTriSelection.EnQString();
+  L->PlacerTri(1, L->NumeroColonne(tri) > 0 ? tri : ColNom);
+  const bool multiple = OngletCourant == OngletNotes || OngletCourant == OngletResultats || OngletCourant == OngletBulletins;
+  L->Liste()->SetVekOptions(multiple ? TVekOptions{AvecMultiSelec} : TVekOptions{});
+  if (ProfesseurCourant > 1)
+    InterdireEditionListe(L);
+  else
+    AutoriserEditionListe(L);
+  L->Liste()->ReconstruireColonnes();
+}
+
+void RemplirListeElevesSelection(uint8_t Genre, const TypeTableauIndices& Ensemble) {
+  CreerTables();
+  if (TableEleves == nullptr) return;
+  GardePosition eleves(EmpilerPositionEleves, DepilerPositionEleves);
+  if (Genre == 4) {
+    if (TableGroupes == nullptr) return;
+    GardePosition groupes(EmpilerPositionGroupes, DepilerPositionGroupes);
+    for (uint32_t i = 1; i <= Ensemble.Nombre; ++i) {
+      AllerAEnregistrement(TableGroupes, Ensemble[i]);
+      if (StatutTable != StatutTrouve) continue;
+      Parcours p{true, Ensemble[i], static_cast<int32_t>(PositionDansIndex(TableGroupes, 1))};
+      ParcourirElevesDuGroupe(AjouterEleveLigneSelection, &p);
+    }
+    return;
+  }
+  if (TableClasses == nullptr) return;
+  GardePosition classes(EmpilerPositionClasses, DepilerPositionClasses);
+  const TypeDate debut = DebutPeriodeSelectionnee(), fin = FinPeriodeSelectionnee();
+  for (uint32_t i = 1; i <= Ensemble.Nombre; ++i) {
+    AllerAEnregistrement(TableClasses, Ensemble[i]);
+    if (StatutTable != StatutTrouve) continue;
+    Parcours p{false, Ensemble[i], static_cast<int32_t>(PositionDansIndex(TableClasses, 1))};
+    ParcourirElevesDeLaClasse(AjouterEleveLigneSelection, &p, debut, fin);
+  }
+}
+
+bool CleTriEleveSelection(uint8_t Numero, ChaineCourte<40>& Cle) {
+  QString t;
+  switch (Numero) {
+    case 0:
+    case 1: t = TableEleves->Nom.EnQString() + TableEleves->Prenoms.EnQString(); break;
+    case 2: t = TableEleves->Prenoms.EnQString() + TableEleves->Nom.EnQString(); break;
+    case 3: {
+      QString classe;
+      NomClasseEleve(classe);
+      t = classe + TableEleves->Nom.EnQString() + TableEleves->Prenoms.EnQString();
+      break;
+    }
+    case 4: {
+      // Birth date as year, month, day; none sorts first.
+      const QDate d = TableEleves->DateNaissance > 0 ? JoursVersDate(TableEleves->DateNaissance) : QDate();
+      t = d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
+      break;
+    }
+    default: return false;
+  }
+  CleDeTri(t, Cle);
+  return true;
+}
+
+void TrierElevesSelection() {
+  if (TableLignesElevesSelection == nullptr || TableTriElevesSelection == nullptr || TableEleves == nullptr) return;
+  if (FicheListeElevesSelection != nullptr && ListeElevesSelectionAffichee) {
+    const QString c = FicheListeElevesSelection->ListeElevesSelection->ColonneTri(1);
+    if (!c.isEmpty()) ColonneTriSelection.Affecter(c);
+  }
+  const QString colonne = ColonneTriSelection.EnQString();
+  const uint8_t numero = colonne == ColNaissance ? 4 : NumeroColonneSelectionEleve(colonne);
+  GardePosition eleves(EmpilerPositionEleves, DepilerPositionEleves);
+  std::vector<uint32_t> tris;
+  PremierEnregistrement(TableTriElevesSelection, 2);
+  while (StatutTable > 0) {
+    tris.push_back(NumeroEnregistrement(TableTriElevesSelection));
+    EnregistrementSuivant(TableTriElevesSelection, 2);
+  }
+  bool refuse = false;
+  for (uint32_t n : tris) {
+    AllerAEnregistrement(TableTriElevesSelection, n);
+    AllerAEnregistrement(TableLignesElevesSelection, TableTriElevesSelection->NumeroLigne);
+    AllerAEnregistrement(TableEleves, TableLignesElevesSelection->NumeroEleve);
+    if (StatutTable != StatutTrouve) continue;
+    AllerAEnregistrement(TableTriElevesSelection, n);
+    if (!CleTriEleveSelection(numero, TableTriElevesSelection->CleTri1)) refuse = true;
+    CleTriEleveSelection(0, TableTriElevesSelection->CleTri2);
+    ModifierEnregistrement(TableTriElevesSelection);
+  }
+  if (refuse)
+    AfficherMessage(true, Texte("EcnLstEleveTriNonEffectue", "Le tri n'est pas effectué"), QString(), GenreAlerte,
+                    Boutons({BoutonOK}));
+}
+
+void ReselectionnerElevesSelection() {
+  TFicheListeElevesSelection* f = FicheListeElevesSelection;
+  if (f == nullptr) return;
+  f->ListeElevesSelection->ViderSelection();
+  const TypeTableauIndices& s = SelectionEleves();
+  for (uint32_t i = 1; i <= s.Nombre; ++i) {
+    const int32_t ligne = LigneDuTravail(TravailDeLEleve(s[i]));
+    if (ligne > 0) f->ListeElevesSelection->SelectionnerLigne(static_cast<uint32_t>(ligne));
+  }
+}
+
+void OrdonnerSelectionEleves(bool Multiple) {
+  TypeTableauIndices& s = SelectionEleves();
+  TypeTableauIndices& o = SelectionOrdonneeEleves;
+  if (!Multiple) {
+    ViderEnsemble(o);
+    if (s.Nombre > 0) AjouterElementEnFin(s[1], o);
+    return;
+  }
+  bool ajoute = false;
+  for (uint32_t i = 1; i <= s.Nombre; ++i) {
+    uint32_t position = 0;
+    if (!ChercherElement(s[i], o, position)) {
+      AjouterElementEnFin(s[i], o);
+      ajoute = true;
+    }
+  }
+  if (ajoute) return;
+  for (uint32_t i = 1; i <= o.Nombre; ++i)
+    if (o[i] != 0 && !ContientElement(o[i], s)) o[i] = 0;
+}
+
+void NoterSelectionListeElevesSelection() {
+  TFicheListeElevesSelection* f = FicheListeElevesSelection;
+  if (f == nullptr) return;
+  TVekSortedStringList* L = f->ListeElevesSelection;
+  std::memset(static_cast<void*>(&EleveCourantSelection), 0, sizeof EleveCourantSelection);
+  TypeTableauIndices& s = SelectionEleves();
+  ViderEnsemble(s);
+  ViderEnsemble(SelectionListeElevesSelection);
+  std::vector<uint32_t> lignes;
+  for (uint32_t i = 1; i <= L->NombreLignesSelectionnees(); ++i) lignes.push_back(L->LigneSelectionnee(i));
+  std::sort(lignes.begin(), lignes.end());
+  const bool multiple = (L->Liste()->VekOptions() & AvecMultiSelec) != 0;
+  if (!multiple && lignes.size() > 1) lignes.resize(1);
+  {
+    GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+    for (uint32_t r : lignes) {
+      if (!AllerLigne(static_cast<int32_t>(r))) continue;
+      AjouterElement(PositionDansIndex(TableLignesElevesSelection, 1), SelectionListeElevesSelection);
+      AjouterElement(NumeroEnregistrement(TableEleves), s);
+      EleveCourantSelection = *TableEleves;
+    }
+  }
+  ReselectionnerElevesSelection();
+  OrdonnerSelectionEleves(lignes.size() > 1);
+  if (ListeRessourceCourante != 3) SelectionnerClassesDesEleves();
+  if (ListeRessourceCourante != 4) SelectionnerGroupesDesEleves();
+  RafraichirInfosEleve();
+  RafraichirInfosEleveClient();
+  // The class graphs, the report card and the grade statement follow through their hooks.
+  RafraichirGraphesClasse();
+  RafraichirBulletinEleve();
+  RafraichirReleveNotes();
+  AfficherInfosListeElevesSelection();
+}
+
+void AfficherInfosListeElevesSelection() {
+  TFicheListeElevesSelection* f = FicheListeElevesSelection;
+  if (f == nullptr) return;
+  const uint32_t lignes = TableTriElevesSelection != nullptr ? NombreEnregistrements(TableTriElevesSelection) : 0;
+  f->LabelElevesSelection->setText(Texte("EcnLstEleveEleves", "Elèves") + QStringLiteral(" : ") + QString::number(lignes) +
+                                   QStringLiteral(" / ") + QString::number(NombreEnregistrements(TableEleves)));
+  f->TitreSelectionListeElevesSelection->setText(QString::number(f->ListeElevesSelection->NombreLignesSelectionnees()));
+}
+
+void AfficherListeElevesSelection(QWidget* Hote) {
+  if (ListeElevesSelectionAffichee) return;
+  if (FicheListeElevesSelection != nullptr && AnnulerLiberationFiche(FicheListeElevesSelection)) {
+    delete FicheListeElevesSelection;
+    FicheListeElevesSelection = nullptr;
+  }
+  ListeElevesSelectionAffichee = true;
+  FicheListeElevesSelection = new TFicheListeElevesSelection;
+  TFicheListeElevesSelection* f = FicheListeElevesSelection;
+  f->PanelElevesSelection->hide();
+  f->PanelElevesSelection->setParent(Hote);
+  f->DefinirColonnesListeElevesSelection();
+  f->PanelElevesSelection->show();
+}
+
+void MasquerListeElevesSelection() {
+  TFicheListeElevesSelection* f = FicheListeElevesSelection;
+  if (!ListeElevesSelectionAffichee || f == nullptr) return;
+  f->PanelElevesSelection->hide();
+  f->PanelElevesSelection->setParent(f);
+  ListeElevesSelectionAffichee = false;
+  LibererFicheDifferee(FicheListeElevesSelection, &FicheListeElevesSelection);
+}
+
+void RafraichirListeElevesSelection(bool Reconstruire) {
+  TFicheListeElevesSelection* f = FicheListeElevesSelection;
+  if (!ListeElevesSelectionAffichee || f == nullptr) return;
+  TVekSortedStringList* L = f->ListeElevesSelection;
+  if (Reconstruire) {
+    const TypeTableauIndices& ressources = DescripteursListesRessources[GenreCourant()].Selection;
+    RemplirListeElevesSelection(GenreCourant(), ressources);
+    if (ressources.Nombre != 1 || ProfesseurCourant > 1)
+      InterdireEditionListe(L);
+    else
+      AutoriserEditionListe(L);
+    TrierElevesSelection();
+    L->FixerNombreLignes(static_cast<int32_t>(NombreEnregistrements(TableTriElevesSelection)), 0);
+    RetaillerAffichage();
+  }
+  ReselectionnerElevesSelection();
+  NoterSelectionListeElevesSelection();
+}
+
+void RetaillerListeElevesSelection() {
+  TFicheListeElevesSelection* f = FicheListeElevesSelection;
+  if (!ListeElevesSelectionAffichee || f == nullptr) return;
+  // The resource list keeps a third of the height; the pick list takes the rest under it.
+  const int32_t h = std::max(0, (HauteurUtile - 10) / 3);
+  HauteurListe = h;
+  const int32_t colonnes = f->ListeElevesSelection->LargeurTotale() + LargeurDefilement + 4;
+  const int32_t w = std::min(LargeurLibreListe, colonnes);
+  if (w <= 0) {
+    f->PanelElevesSelection->setGeometry(0, 0, 0, h);
+    return;
+  }
+  f->PanelElevesSelection->setGeometry(5, h + 15, w, std::max(0, HauteurUtile - h - 16));
+  const int32_t largeur = f->PanelElevesSelection->width(), hauteur = f->PanelElevesSelection->height();
+  f->PanelTitreElevesSelection->setGeometry(0, 0, largeur, 20);
+  f->TitreSelectionListeElevesSelection->setGeometry(0, 0, 40, 20);
+  f->TitreListeElevesSelection->setGeometry(40, 0, std::max(0, largeur - 40), 20);
+  f->LabelElevesSelection->setGeometry(4, 0, std::max(0, largeur - 44), 20);
+  f->PanelListeElevesSelection->setGeometry(0, 23, largeur, std::max(0, hauteur - 23));
+  f->ListeElevesSelection->setGeometry(1, 1, std::max(0, largeur - 2), std::max(0, hauteur - 23 - 4));
+}
+
+bool PositionnerEleveSelection(int32_t n) {
+  TFicheListeElevesSelection* f = FicheListeElevesSelection;
+  if (!ListeElevesSelectionAffichee || f == nullptr || n < 1) return false;
+  TVekSortedStringList* L = f->ListeElevesSelection;
+  if (static_cast<uint32_t>(n) > L->NombreLignesSelectionnees()) return false;
+  std::vector<uint32_t> lignes;
+  for (uint32_t i = 1; i <= L->NombreLignesSelectionnees(); ++i) lignes.push_back(L->LigneSelectionnee(i));
+  std::sort(lignes.begin(), lignes.end());
+  return AllerLigne(static_cast<int32_t>(lignes[static_cast<std::size_t>(n - 1)]));
+}
+
+std::vector<uint32_t> ElevesListeSelection() {
+  std::vector<uint32_t> r;
+  if (TableTriElevesSelection == nullptr || TableEleves == nullptr) return r;
+  GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+  for (uint32_t i = 1; i <= NombreEnregistrements(TableTriElevesSelection); ++i)
+    if (AllerLigne(static_cast<int32_t>(i))) r.push_back(NumeroEnregistrement(TableEleves));
+  return r;
+}
+
+void RafraichirGraphesClasse() {}
+void RafraichirBulletinEleve() {}
+void RafraichirReleveNotes() {}
+
+void LibererListeElevesSelection() {
+  if (TableLignesElevesSelection != nullptr) DetruireTable(TableLignesElevesSelection);
+  TableLignesElevesSelection = nullptr;
+  DetruireTableTri(TableTriElevesSelection);
+  ViderEnsemble(SelectionListeElevesSelection);
+  ViderEnsemble(SelectionOrdonneeEleves);
+}

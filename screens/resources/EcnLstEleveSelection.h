@@ -1,0 +1,82 @@
+// The student pick list docked under the class or group list: the students of the selected
+// classes (over the displayed period) or groups, one row each. Picking students sets the
+// students' selection of the whole program and tells the dependent screens.
+#pragma once
+
+#include "ChaineCourte.h"
+#include "KalColon.h"
+#include "KalEleve.h"
+#include "Longset.h"
+#include "VCLListeTriee.h"
+#include "VekPanel.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+#pragma pack(push, 1)
+struct TypeLigneEleveSelection {
+  int32_t PositionEleve;  // position in the students' name index
+  int32_t PositionRessource;  // position of the class or group in its name index
+  uint32_t NumeroEleve;
+  ChaineCourte<20> Nom;
+  uint8_t Present;  // in the class now, or listed through a group
+  uint8_t Remplissage[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(TypeLigneEleveSelection) == 36);
+
+class TFicheListeElevesSelection : public QWidget {
+ public:
+  explicit TFicheListeElevesSelection(QWidget* Parent = nullptr);
+
+  TVekPanel* PanelElevesSelection;
+  TVekPanel* PanelTitreElevesSelection;
+  QLabel* TitreSelectionListeElevesSelection;
+  TVekPanel* TitreListeElevesSelection;
+  QLabel* LabelElevesSelection;
+  TVekPanel* PanelListeElevesSelection;
+  TVekSortedStringList* ListeElevesSelection;
+
+  void DefinirColonnesListeElevesSelection();
+};
+inline TFicheListeElevesSelection* FicheListeElevesSelection = nullptr;
+
+extern bool ListeElevesSelectionAffichee;
+extern TypeLigneEleveSelection* TableLignesElevesSelection;
+extern TypeLigneTri* TableTriElevesSelection;
+extern TypeTableauIndices SelectionListeElevesSelection;
+extern TypeEleve EleveCourantSelection;
+extern ChaineCourte<30> ColonneTriSelection;
+// Record numbers of the picked students in the order of picking (0 at the rank of one dropped).
+extern TypeTableauIndices SelectionOrdonneeEleves;
+
+void AfficherListeElevesSelection(QWidget* Hote);
+void MasquerListeElevesSelection();
+void RafraichirListeElevesSelection(bool Reconstruire);
+void RetaillerListeElevesSelection();
+// Rebuilds the work and sort tables from a set of classes (3) or groups (4).
+void RemplirListeElevesSelection(uint8_t Genre, const TypeTableauIndices& Ensemble);
+// Keys of the sort records from the column under the cursor.
+void TrierElevesSelection();
+// Sort key of a pick-list column number (NumeroColonneSelectionEleve) for the current student;
+// 4 is the birth date of the teacher edition's list. False for another number.
+bool CleTriEleveSelection(uint8_t Numero, ChaineCourte<40>& Cle);
+void ReselectionnerElevesSelection();
+void NoterSelectionListeElevesSelection();
+// SelectionOrdonneeEleves follows the students' selection: picks appended, a student dropped
+// leaves 0 at his rank when several are selected.
+void OrdonnerSelectionEleves(bool Multiple);
+void AfficherInfosListeElevesSelection();
+// The student of the n-th selected row made current; false when none.
+bool PositionnerEleveSelection(int32_t n);
+// The record numbers of the students in row order.
+std::vector<uint32_t> ElevesListeSelection();
+void LibererListeElevesSelection();
+// Hooks of the screens told after a pick that are not built yet: the class graphs, the report
+// card and the grade statement. They do nothing.
+void RafraichirGraphesClasse();
+void RafraichirBulletinEleve();
+void RafraichirReleveNotes();
