@@ -31,7 +31,6 @@ class ListeOrdonnee {
   static constexpr std::size_t TailleMaxBloc = 256;
 
   uint32_t Taille() const { return Total; }
-  const Entree& Derniere() const { return Derniers.back(); }  // the list not empty
 
   uint32_t Element(uint32_t Rang) const {
     // A walk asks for the ranks in turn: the block of the last answer, or the next one,
@@ -308,7 +307,6 @@ struct DescripteurIndex {
   uint32_t PositionCache = 0;
   bool Unique = false;
   bool Differe = false;      // records were added while loading without entering this index
-  uint32_t PlusGrandDiffere = 0;  // unique and deferred: the record with the greatest key
   bool Incremental = false;  // used during the load: no more deferring until it ends
   ListeOrdonnee Ordre;  // unused for index 0, whose order follows from the free numbers
 };
@@ -345,7 +343,7 @@ struct EnteteTable {
   TPile Pile;
   std::vector<uint32_t> RangsUniques;  // scratch of AjouterEnregistrement
   uint64_t Version = 0;
-  bool Chargement = false;  // loading: the indexes that allow it are built once at the end
+  bool Chargement = false;  // loading: the non-unique indexes are sorted once at the end
 
   void Changee() { Version = ++DerniereVersion; }
   static inline uint64_t DerniereVersion = 0;
@@ -424,12 +422,11 @@ struct EnteteTable {
   }
 
   // A unique index that already holds the buffer's key on a record other than Exclu.
-  // Rangs receives, for each unique index, the rank of the buffer's key; the indexes it
-  // gives as Aucun are skipped (their keys all sort before the buffer's).
+  // Rangs receives, for each unique index, the rank of the buffer's key.
   bool Doublon(uint32_t Exclu, std::vector<uint32_t>* Rangs = nullptr) const {
     const uint8_t* cle = Tampon;
     for (uint32_t i = 1; i <= NombreIndex; ++i) {
-      if (!Index[i].Unique || (Rangs && (*Rangs)[i] == Aucun)) continue;
+      if (!Index[i].Unique) continue;
       uint32_t rang = Rang(i, cle, 0);
       if (Rangs) (*Rangs)[i] = rang;
       if (rang >= Nombre) continue;
@@ -470,15 +467,6 @@ struct EnteteTable {
     }
   }
 
-  // Whether the buffer's key sorts after every key of unique index i, which may be deferred.
-  bool ApresLePlusGrand(uint32_t i) const {
-    const DescripteurIndex& d = Index[i];
-    uint32_t n = d.Differe ? d.PlusGrandDiffere : d.Ordre.Taille() > 0 ? d.Ordre.Derniere().Numero : 0;
-    if (n == 0) return true;
-    if (d.Prefixe.Complet) return Prefixe(i, Emplacement(n)) < Prefixe(i, Tampon);
-    return ComparerCles(i, Emplacement(n), Tampon) < 0;
-  }
-
   // Index i in the order one-by-one inserts give: by key, equal keys by record number.
   void ConstruireIndex(uint32_t i) {
     DescripteurIndex& d = Index[i];
@@ -491,22 +479,18 @@ struct EnteteTable {
       }
       entrees.push_back({Prefixe(i, Emplacement(n)), n});
     }
-    // Records read in the index's order need no sort.
     if (d.Prefixe.Complet) {
-      const auto parPrefixe = [](const Entree& a, const Entree& b) { return a.Prefixe < b.Prefixe; };
-      if (!std::is_sorted(entrees.begin(), entrees.end(), parPrefixe)) TrierParPrefixe(entrees);
+      TrierParPrefixe(entrees);
     } else {
-      const auto avant = [&](const Entree& a, const Entree& b) {
+      std::sort(entrees.begin(), entrees.end(), [&](const Entree& a, const Entree& b) {
         if (a.Prefixe != b.Prefixe) return a.Prefixe < b.Prefixe;
         int c = ComparerCles(i, Emplacement(a.Numero), Emplacement(b.Numero));
         return c < 0 || (c == 0 && a.Numero < b.Numero);
-      };
-      if (!std::is_sorted(entrees.begin(), entrees.end(), avant)) std::sort(entrees.begin(), entrees.end(), avant);
+      });
     }
     d.Ordre.Construire(entrees);
     d.PositionCache = 0;
     d.Differe = false;
-    d.PlusGrandDiffere = 0;
   }
 
   // Index i brought up to date before it is used; used while loading, it is kept up to date
@@ -730,18 +714,9 @@ void AjouterEnregistrement(void* Tampon) {
     t.Courant = ancien;
     return;
   }
-  // Without a duplicate, the new record's rank in a unique index is its key's rank. While
-  // loading, a unique index is deferred as long as each key sorts after all the others: no
-  // duplicate is possible, and the order is the order of the records.
+  // Without a duplicate, the new record's rank in a unique index is its key's rank.
   std::vector<uint32_t>& rangs = t.RangsUniques;
   rangs.assign(t.NombreIndex + 1, 0);
-  for (uint32_t i = 1; i <= t.NombreIndex; ++i) {
-    if (!t.Index[i].Unique) continue;
-    if (t.Chargement && !t.Index[i].Incremental && t.ApresLePlusGrand(i))
-      rangs[i] = Aucun;
-    else
-      t.IndexPret(i);
-  }
   if (t.Doublon(candidat, &rangs)) {
     StatutTable = StatutDoublon;
     t.Courant = ancien;
@@ -751,15 +726,13 @@ void AjouterEnregistrement(void* Tampon) {
   if (t.Libres.Nombre > 0) SupprimerPosition(1, t.Libres);
   while (candidat > t.Emplacements()) t.AjouterBloc();
 
-  BlocEnregistrements& bloc = t.Blocs[(candidat - 1) / t.EnregistrementsParBloc];
-  uint8_t* emplacement = bloc.Memoire.get() + ((candidat - 1) % t.EnregistrementsParBloc) * t.Taille();
+  uint8_t* emplacement = t.Emplacement(candidat);
   std::memcpy(emplacement, t.Tampon, t.Taille());
-  ++bloc.Vivants;
+  ++t.Blocs[(candidat - 1) / t.EnregistrementsParBloc].Vivants;
   for (uint32_t i = 1; i <= t.NombreIndex; ++i) {
     DescripteurIndex& d = t.Index[i];
-    if (t.Chargement && !d.Incremental && (!d.Unique || rangs[i] == Aucun)) {
+    if (t.Chargement && !d.Unique && !d.Incremental) {
       d.Differe = true;
-      if (d.Unique) d.PlusGrandDiffere = candidat;
       continue;
     }
     t.IndexPret(i);
@@ -817,11 +790,11 @@ void ModifierEnregistrement(void* Tampon) {
     StatutTable = StatutModificationSansCourant;
     return;
   }
-  t.IndexPrets();
   if (t.Doublon(n)) {
     StatutTable = StatutModificationDoublon;
     return;
   }
+  t.IndexPrets();
   uint8_t* emplacement = t.Emplacement(n);
   const uint8_t* tampon = t.Tampon;
   std::vector<uint32_t> deplaces;

@@ -64,10 +64,8 @@ TPile& PileTable(void* Tampon);
 
 // Loading a table: between the two calls, the records added enter the non-unique indexes
 // at the end, by one sort, in the order one-by-one inserts give (by key, equal keys by
-// record number); so do those of a unique index while each key sorts after all the others
-// (the first that does not brings it up to date). An index used in between is brought up
-// to date first. Statuses and positions are those of one-by-one inserts.
-// ChargementEnBloc false: one by one (tests).
+// record number); an index used in between is brought up to date first. Statuses and
+// positions are those of one-by-one inserts. ChargementEnBloc false: one by one (tests).
 extern bool ChargementEnBloc;
 void CommencerChargementTable(void* Tampon);
 void TerminerChargementTable(void* Tampon);
