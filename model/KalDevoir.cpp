@@ -494,8 +494,13 @@ void CalculerStatistiquesDevoirs() {
   GardePosition gardeNotes(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
   std::vector<std::pair<uint32_t, int16_t>> notes;
   notes.reserve(NombreNotesDEleve());
-  for (PremierEnregistrement(TableNotesDEleve, 1); StatutTable > 0; EnregistrementSuivant(TableNotesDEleve, 1))
-    notes.emplace_back(TableNotesDEleve->Devoir, TableNotesDEleve->Note);
+  // Each grade read where it is stored: the table is not moved.
+  const uint32_t nombre = NombreEnregistrements(TableNotesDEleve);
+  for (uint32_t p = 1; p <= nombre; ++p) {
+    TypeNoteDEleve n;
+    std::memcpy(&n, EnregistrementStocke(TableNotesDEleve, NumeroAPositionIndex(TableNotesDEleve, 1, p)), sizeof n);
+    notes.emplace_back(n.Devoir, n.Note);
+  }
   std::size_t k = 0;
   // One accumulator for all: emptied for each assignment, its storage kept.
   AccumulateurLocal local;

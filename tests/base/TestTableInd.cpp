@@ -460,7 +460,8 @@ namespace {
 
 // A load in bulk against the same load one record at a time: a table with free numbers
 // and records already in, a load with duplicates refused and a search on a deferred index
-// in the middle of it; every status, record number, position and index order alike.
+// in the middle of it, loads in the unique index's order with repeated keys; every status,
+// record number, position and index order alike.
 std::vector<uint32_t> ChargerPersonnes(bool EnBloc) {
   ChargementEnBloc = EnBloc;
   Personne* t = nullptr;
@@ -499,6 +500,39 @@ std::vector<uint32_t> ChargerPersonnes(bool EnBloc) {
     trace.push_back(ChercherCle(t, 2));
     trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t), PositionDansIndex(t, 1)});
     for (int i = 0; i < 150; ++i) ajouter();
+    chargement.Terminer();
+  }
+  // Keys of the unique index in its order (descending rank, then inactive first): the index
+  // waits for the end, until the repeat of its last key, of an earlier key, or a key that
+  // sorts before its greatest one.
+  auto ajouterCle = [&](int32_t Rang, uint8_t Actif) {
+    *t = Personne{};
+    t->Rang = Rang;
+    t->Actif = Actif;
+    t->Longueur = 1;
+    t->Nom[0] = 'b';
+    AjouterEnregistrement(t);
+    trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t)});
+  };
+  for (int fin : {0, 1, 2}) {
+    ChargementTable chargement(t);
+    const int32_t base = -200 - 100 * fin;
+    for (int32_t k = 0; k < 30; ++k) {
+      ajouterCle(base - k, 0);
+      ajouterCle(base - k, 1);
+      if (k == 10) ajouterCle(base - k, 2);  // the last key again: 2 is true as 1 is
+    }
+    if (fin == 0) ajouterCle(base - 12, 1);  // an earlier key
+    if (fin == 1) ajouterCle(base + 1, 0);   // a new key before the greatest
+    if (fin == 2) {
+      // A search on the waiting index sees every record read so far.
+      t->Rang = base - 5;
+      t->Actif = 1;
+      trace.push_back(ChercherCle(t, 1));
+      trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t)});
+    }
+    for (int32_t k = 30; k < 40; ++k) ajouterCle(base - k, 0);
+    ajouterCle(base - 35, 0);
     chargement.Terminer();
   }
   ChargementTable abandonne(t);  // left without Terminer, as by an exception
