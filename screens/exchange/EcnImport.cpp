@@ -1,6 +1,7 @@
 #include "EcnImport.h"
 
 #include "EcnDonnees.h"
+#include "EcnEditionListes.h"
 #include "KalColon.h"
 #include "KalEntite.h"
 #include "KalFichier.h"
@@ -259,27 +260,7 @@ void TFicheImport::BtnValiderClick() {
   BtnAnnuler->setEnabled(true);
 }
 
-void TFicheImport::RemplirChamps() {
-  TVekSelection* s = VekSelectionChamps;
-  ViderEnsemble(s->ElementsOrigine);
-  ViderEnsemble(s->ElementsDestination);
-  s->ListeOrigine->ViderSelection();
-  s->ListeDestination->ViderSelection();
-  if (TableColonnes != nullptr) {
-    GardePosition garde(TableColonnes, PileTable(TableColonnes));
-    TableColonnes->Genre = GenreElevesImport;
-    TableColonnes->Rang = 0;
-    ChercherCle(TableColonnes, 2);
-    while (StatutTable > 0 && TableColonnes->Genre == GenreElevesImport) {
-      if ((TableColonnes->Drapeaux & ColonneAutorisee) != 0 && TableColonnes->Rang > 0)
-        s->AjouterElement(NumeroEnregistrement(TableColonnes), (TableColonnes->Drapeaux & ColonneAffichee) != 0);
-      EnregistrementSuivant(TableColonnes, 2);
-    }
-  }
-  s->Actualiser();
-  s->ListeOrigine->update();
-  s->ListeDestination->update();
-}
+void TFicheImport::RemplirChamps() { RemplirSelectionCatalogue(VekSelectionChamps, GenreElevesImport, true); }
 
 bool TFicheImport::SurRequetePassage(uint32_t Element) const {
   TypeColonne c;

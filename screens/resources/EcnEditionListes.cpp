@@ -178,19 +178,19 @@ TFicheEditionDesListes::TFicheEditionDesListes(QWidget* Parent) : QDialog(Parent
   RemplirColonnesEdition();
 }
 
-void TFicheEditionDesListes::RemplirColonnesEdition() {
-  TVekSelection* s = VekSelectionColonnes;
+void RemplirSelectionCatalogue(TVekSelection* Selection, uint8_t Genre, bool SansRangZero) {
+  TVekSelection* s = Selection;
   ViderEnsemble(s->ElementsOrigine);
   ViderEnsemble(s->ElementsDestination);
   s->ListeOrigine->ViderSelection();
   s->ListeDestination->ViderSelection();
   if (TableColonnes != nullptr) {
     GardePosition garde(TableColonnes, PileTable(TableColonnes));
-    TableColonnes->Genre = FGenre;
+    TableColonnes->Genre = Genre;
     TableColonnes->Rang = 0;
     ChercherCle(TableColonnes, 2);
-    while (StatutTable > 0 && TableColonnes->Genre == FGenre) {
-      if ((TableColonnes->Drapeaux & ColonneAutorisee) != 0)
+    while (StatutTable > 0 && TableColonnes->Genre == Genre) {
+      if ((TableColonnes->Drapeaux & ColonneAutorisee) != 0 && (!SansRangZero || TableColonnes->Rang > 0))
         s->AjouterElement(NumeroEnregistrement(TableColonnes), (TableColonnes->Drapeaux & ColonneAffichee) != 0);
       EnregistrementSuivant(TableColonnes, 2);
     }
@@ -199,6 +199,8 @@ void TFicheEditionDesListes::RemplirColonnesEdition() {
   s->ListeOrigine->update();
   s->ListeDestination->update();
 }
+
+void TFicheEditionDesListes::RemplirColonnesEdition() { RemplirSelectionCatalogue(VekSelectionColonnes, FGenre, false); }
 
 bool TFicheEditionDesListes::SurRequetePassage(uint32_t Element) const {
   TypeColonne c;

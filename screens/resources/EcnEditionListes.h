@@ -11,6 +11,10 @@
 
 class TVekSortedStringList;
 
+// Fills a two-list chooser with the allowed catalogue records of a kind, in rank order: the
+// shown ones on the right; with SansRangZero the records of rank 0 are left out.
+void RemplirSelectionCatalogue(TVekSelection* Selection, uint8_t Genre, bool SansRangZero);
+
 class TFicheEditionDesListes : public QDialog {
  public:
   explicit TFicheEditionDesListes(QWidget* Parent = nullptr);
