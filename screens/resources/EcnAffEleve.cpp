@@ -234,14 +234,7 @@ void Ajouter(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bool& 
   }
   Continuer = false;
   if (L->OperationEnCours() != OperationCreation) return;
-  if (FicheSelection == nullptr || !ChoisirElevesSelection(L)) return;
-  std::vector<uint32_t> eleves;
-  for (uint32_t i = 1;; ++i) {
-    const int32_t n = FicheSelection->NumeroSelectionne(i);
-    if (n <= 0) break;
-    eleves.push_back(static_cast<uint32_t>(n));
-  }
-  AjouterElevesSelectionnes(eleves);
+  AjouterElevesChoisis(L);
 }
 
 void RafraichirEleves(uint8_t Genre) {
@@ -529,6 +522,18 @@ void AjouterElevesSelectionnes(const std::vector<uint32_t>& Eleves) {
   MarquerBaseModifiee();
   RafraichirAffichageEleves(0);
   RafraichirListeCourante();
+}
+
+bool AjouterElevesChoisis(TVekStringList* L) {
+  if (FicheSelection == nullptr || !ChoisirElevesSelection(L)) return false;
+  std::vector<uint32_t> eleves;
+  for (uint32_t i = 1;; ++i) {
+    const int32_t n = FicheSelection->NumeroSelectionne(i);
+    if (n <= 0) break;
+    eleves.push_back(static_cast<uint32_t>(n));
+  }
+  AjouterElevesSelectionnes(eleves);
+  return true;
 }
 
 bool PositionnerEleveAffichage(int32_t n) {

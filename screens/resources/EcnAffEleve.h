@@ -44,6 +44,9 @@ void RafraichirElevesDesGroupes();
 // The students picked in the pick list join the selected group, or the selected class (those
 // who have grades and a class stay, with a message each).
 void AjouterElevesSelectionnes(const std::vector<uint32_t>& Eleves);
+// The creation row's "Ajouter": the students' pick list over the list, then the chosen students
+// added; false when nothing was chosen.
+bool AjouterElevesChoisis(TVekStringList* L);
 // The student of the n-th selected row (rows in increasing order) made current.
 bool PositionnerEleveAffichage(int32_t n);
 // Take the first selected student out of the selected groups / classes after confirmation.

@@ -280,14 +280,7 @@ void Ajouter(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bool& 
   }
   Continuer = false;
   if (L->OperationEnCours() != OperationCreation) return;
-  if (FicheSelection == nullptr || !ChoisirElevesSelection(L)) return;
-  std::vector<uint32_t> eleves;
-  for (uint32_t i = 1;; ++i) {
-    const int32_t n = FicheSelection->NumeroSelectionne(i);
-    if (n <= 0) break;
-    eleves.push_back(static_cast<uint32_t>(n));
-  }
-  AjouterElevesSelectionnes(eleves);
+  if (!AjouterElevesChoisis(L)) return;
   RafraichirListeElevesSelection(true);
   // The dialog opens again until it is closed.
   Continuer = true;
