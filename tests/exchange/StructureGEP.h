@@ -4,11 +4,30 @@
 #pragma once
 
 #include "EcrivainDBase.h"
+#include "KalGEP.h"
+#include "KalTablesGEP.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 inline void EcrireFichierGEP(const QString& Dossier, const char* Nom, const EcrivainDBase& Fichier) {
   Fichier.Ecrire(QDir(Dossier).filePath(QString::fromLatin1(Nom)));
+}
+
+// The whole base import of an export folder into the open base.
+inline void ImporterDossierGEP(const QString& Dossier) {
+  ModeImportGEP = ImportGEPBase;
+  ConstruireGrapheGEP(Dossier);
+  ImporterDonneesGEP();
+}
+
+// What an import suite leaves: the graph, the working tables, the mode and its folder.
+inline void LibererImportGEP(QTemporaryDir*& Dossier) {
+  DetruireGrapheGEP();
+  DetruireTablesGEP();
+  ModeImportGEP = 1;
+  delete Dossier;
+  Dossier = nullptr;
 }
 
 inline void EcrireStructureGEP(const QString& Dossier) {

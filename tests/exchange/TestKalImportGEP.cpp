@@ -1,6 +1,7 @@
 #include "KalImportGEP.h"
 
 #include "EcrivainDBase.h"
+#include "StructureGEP.h"
 #include "GenerateurGEP.h"
 #include "InteractionScriptee.h"
 #include "KalClasse.h"
@@ -95,16 +96,10 @@ class KalImportGEPTest : public ::testing::Test {
     ClassesAvant = NombreClasses();
     GroupesAvant = NombreGroupes();
     MatieresAvant = NombreMatieres();
-    ModeImportGEP = ImportGEPBase;
-    ConstruireGrapheGEP(Dossier->path());
-    ImporterDonneesGEP();
+    ImporterDossierGEP(Dossier->path());
   }
   static void TearDownTestSuite() {
-    DetruireGrapheGEP();
-    DetruireTablesGEP();
-    ModeImportGEP = 1;
-    delete Dossier;
-    Dossier = nullptr;
+    LibererImportGEP(Dossier);
   }
 
   static uint32_t Professeur(const char* Nom, const char* Prenom) {

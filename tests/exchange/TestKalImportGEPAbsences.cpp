@@ -77,18 +77,12 @@ class KalImportGEPAbsencesTest : public ::testing::Test {
     EntreeEnseignant = false;
     NouvelleBase();
     MotifsAvant = NombreMotifsDAbsence();
-    ModeImportGEP = ImportGEPBase;
-    ConstruireGrapheGEP(d);
-    ImporterDonneesGEP();
+    ImporterDossierGEP(d);
   }
   static void TearDownTestSuite() {
     FixerInteraction(nullptr);
     delete Interaction;
-    DetruireGrapheGEP();
-    DetruireTablesGEP();
-    ModeImportGEP = 1;
-    delete Dossier;
-    Dossier = nullptr;
+    LibererImportGEP(Dossier);
   }
 
   static std::set<std::string> Sequences() {

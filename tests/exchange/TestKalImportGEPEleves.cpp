@@ -90,16 +90,10 @@ class KalImportGEPElevesTest : public ::testing::Test {
     NouvelleBase();
     PaysAvant = NombrePays();
     ResponsablesAvant = NombreResponsables();
-    ModeImportGEP = ImportGEPBase;
-    ConstruireGrapheGEP(d);
-    ImporterDonneesGEP();
+    ImporterDossierGEP(d);
   }
   static void TearDownTestSuite() {
-    DetruireGrapheGEP();
-    DetruireTablesGEP();
-    ModeImportGEP = 1;
-    delete Dossier;
-    Dossier = nullptr;
+    LibererImportGEP(Dossier);
   }
 
   static TypeEleve Eleve(uint32_t Numero) {

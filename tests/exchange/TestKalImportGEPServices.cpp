@@ -120,18 +120,12 @@ class KalImportGEPServicesTest : public ::testing::Test {
     FixerInteraction(Interaction);
     EntreeEnseignant = false;
     NouvelleBase();
-    ModeImportGEP = ImportGEPBase;
-    ConstruireGrapheGEP(d);
-    ImporterDonneesGEP();
+    ImporterDossierGEP(d);
   }
   static void TearDownTestSuite() {
     FixerInteraction(nullptr);
     delete Interaction;
-    DetruireGrapheGEP();
-    DetruireTablesGEP();
-    ModeImportGEP = 1;
-    delete Dossier;
-    Dossier = nullptr;
+    LibererImportGEP(Dossier);
   }
 
   template <class T>
