@@ -127,12 +127,7 @@ TFicheImport::TFicheImport(uint8_t Genre, QWidget* Parent) : QDialog(Parent), FG
   VekSelectionChamps->OnListeChange = [this](TVekSelection*) { ListeChange(); };
   VekSelectionChamps->OnClicUp = [this](TVekSelection*, uint32_t, uint32_t) { ListeChange(); };
   VekSelectionChamps->OnClicDown = [this](TVekSelection*, uint32_t, uint32_t) { ListeChange(); };
-  VekSelectionChamps->SurSauverOrigine = VekSelectionChamps->SurSauverDestination = [](TVekSelection*) {
-    if (TableColonnes != nullptr) EmpilerPositionEntite(TableColonnes, PileTable(TableColonnes));
-  };
-  VekSelectionChamps->SurRestaurerOrigine = VekSelectionChamps->SurRestaurerDestination = [](TVekSelection*) {
-    if (TableColonnes != nullptr) DepilerPositionEntite(TableColonnes, PileTable(TableColonnes));
-  };
+  GarderPositionCatalogue(VekSelectionChamps);
   champs->addWidget(VekSelectionChamps);
   principal->addWidget(GroupBoxChamps);
   LabelCommentaire = new QLabel(this);

@@ -147,13 +147,7 @@ TFicheEditionDesListes::TFicheEditionDesListes(QWidget* Parent) : QDialog(Parent
   VekSelectionColonnes->OnListeChange = [this](TVekSelection*) { ListeChange(); };
   VekSelectionColonnes->OnClicUp = [this](TVekSelection*, uint32_t, uint32_t) { Ordonner(); };
   VekSelectionColonnes->OnClicDown = [this](TVekSelection*, uint32_t, uint32_t) { Ordonner(); };
-  // The dual list's work moves the catalogue's current record: keep it.
-  VekSelectionColonnes->SurSauverOrigine = VekSelectionColonnes->SurSauverDestination = [](TVekSelection*) {
-    if (TableColonnes != nullptr) EmpilerPositionEntite(TableColonnes, PileTable(TableColonnes));
-  };
-  VekSelectionColonnes->SurRestaurerOrigine = VekSelectionColonnes->SurRestaurerDestination = [](TVekSelection*) {
-    if (TableColonnes != nullptr) DepilerPositionEntite(TableColonnes, PileTable(TableColonnes));
-  };
+  GarderPositionCatalogue(VekSelectionColonnes);
   principal->addWidget(VekSelectionColonnes);
 
   principal->addWidget(Etiquette(Traduire("EcnEditionListesOrdre", QStringLiteral("Ordre dans la liste :")), this));
@@ -176,6 +170,15 @@ TFicheEditionDesListes::TFicheEditionDesListes(QWidget* Parent) : QDialog(Parent
   connect(BtnFermer, &QPushButton::clicked, this, [this] { BtnFermerClick(); });
 
   RemplirColonnesEdition();
+}
+
+void GarderPositionCatalogue(TVekSelection* Selection) {
+  Selection->SurSauverOrigine = Selection->SurSauverDestination = [](TVekSelection*) {
+    if (TableColonnes != nullptr) EmpilerPositionEntite(TableColonnes, PileTable(TableColonnes));
+  };
+  Selection->SurRestaurerOrigine = Selection->SurRestaurerDestination = [](TVekSelection*) {
+    if (TableColonnes != nullptr) DepilerPositionEntite(TableColonnes, PileTable(TableColonnes));
+  };
 }
 
 void RemplirSelectionCatalogue(TVekSelection* Selection, uint8_t Genre, bool SansRangZero) {

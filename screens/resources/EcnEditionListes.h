@@ -14,6 +14,8 @@ class TVekSortedStringList;
 // Fills a two-list chooser with the allowed catalogue records of a kind, in rank order: the
 // shown ones on the right; with SansRangZero the records of rank 0 are left out.
 void RemplirSelectionCatalogue(TVekSelection* Selection, uint8_t Genre, bool SansRangZero);
+// The chooser's work moves the catalogue's current record: it is kept around that work.
+void GarderPositionCatalogue(TVekSelection* Selection);
 
 class TFicheEditionDesListes : public QDialog {
  public:
