@@ -36,6 +36,8 @@ namespace {
 
 constexpr uint32_t NonOrdonnee = 0xFFFFFFFF;
 constexpr uint32_t Argent = 0xC0C0C0;
+// A comment is written 2 pixels inside each side of its cell.
+constexpr int32_t MargesCellule = 4;
 
 // Options of the report-card print settings, in their order.
 enum OptionService { OptionAbs = 0, OptionNonNote, OptionDispense, OptionSansAnnotation, OptionSansDevoir, OptionCoefficientNul };
@@ -502,11 +504,29 @@ int32_t CalculerLignesAppreciationsBulletin(int32_t Lignes) {
     int32_t largeur = largeurs.Appreciations[static_cast<std::size_t>(k - 1)];
     if (largeur == 0) largeur = *std::max_element(largeurs.Appreciations.begin(), largeurs.Appreciations.end());
     if (largeur == 0) continue;
-    listes[static_cast<std::size_t>(k - 1)] = CouperTexteBulletin(texte, largeur, police);
+    listes[static_cast<std::size_t>(k - 1)] = CouperTexteBulletin(texte, largeur - MargesCellule, police);
     Lignes = std::max(Lignes, static_cast<int32_t>(listes[static_cast<std::size_t>(k - 1)].size()));
   }
   AllerAEnregistrement(a->LignesBulletin, ligne);
   return Lignes;
+}
+
+void RecalculerLigneBulletin() {
+  TypeAffichageBulletin* a = A();
+  if (!LigneCourante() || TableServices == nullptr) return;
+  const uint32_t ligne = NumeroEnregistrement(a->LignesBulletin);
+  TypeLigneBulletin l = *a->LignesBulletin;
+  const int32_t ae = l.AfficherEnseignants;
+  const int32_t base = ae + l.AfficherSousServices * (l.LignesMatieres + ae * (l.LignesProfesseurs - ae) - 1) + 1;
+  {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, static_cast<uint32_t>(l.Service));
+    AllerAEnregistrement(a->LignesBulletin, ligne);
+    l.NombreLignes = CalculerLignesAppreciationsBulletin(base);
+  }
+  AllerAEnregistrement(a->LignesBulletin, ligne);
+  *a->LignesBulletin = l;
+  ModifierEnregistrement(a->LignesBulletin);
 }
 
 int32_t MesurerAppreciationGeneraleBulletin(int32_t Rubrique, QStringList* Lignes) {
@@ -515,7 +535,7 @@ int32_t MesurerAppreciationGeneraleBulletin(int32_t Rubrique, QStringList* Ligne
   QStringList lignes;
   if (TableAppreciations != nullptr && TableEleves != nullptr && NumeroEnregistrement(TableEleves) != 0 &&
       ChercherAppreciationGenerale(static_cast<uint32_t>(Rubrique), static_cast<uint32_t>(std::max(PeriodeCourante, 0))))
-    lignes = CouperTexteBulletin(TableAppreciations->Texte.EnQString(), largeurs.Texte, police);
+    lignes = CouperTexteBulletin(TableAppreciations->Texte.EnQString(), largeurs.Texte - MargesCellule, police);
   const int32_t hauteur = std::max<int32_t>(static_cast<int32_t>(lignes.size()), 1) * HauteurLigneBulletin(MesuresBulletin.ClasseHauteur) + 4;
   if (Lignes != nullptr) *Lignes = lignes;
   return hauteur;

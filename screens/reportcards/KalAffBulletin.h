@@ -157,6 +157,9 @@ void NumeroterLignesBulletin();
 bool CalculerAppreciationsGeneralesBulletin();
 // Wraps the current row's teacher comments; the larger of Lignes and their line counts.
 int32_t CalculerLignesAppreciationsBulletin(int32_t Lignes);
+// After a comment of the current row changed: its lines wrapped again and its line count
+// (subject and teacher lines, or the longest comment) recomputed.
+void RecalculerLigneBulletin();
 // The wrapped lines and height of the council comment of that rubric.
 int32_t MesurerAppreciationGeneraleBulletin(int32_t Rubrique, QStringList* Lignes = nullptr);
 

@@ -260,7 +260,7 @@ TEST_F(AffBulletin, LaHauteurDUneLigneCouvreSonAppreciationLaPlusLongue) {
   Construire(0);
   ASSERT_TRUE(Ligne("Anglais"));
   const LargeursBulletin larg = CalculerLargeursBulletin(MesuresBulletin.ClasseLargeur);
-  const QStringList lignes = CouperTexteBulletin(longue.left(LongueurMaxAppreciation()), larg.Appreciations[0], 16);
+  const QStringList lignes = CouperTexteBulletin(longue.left(LongueurMaxAppreciation()), larg.Appreciations[0] - 4, 16);
   ASSERT_GT(lignes.size(), 2);
   EXPECT_EQ(Affichage.LignesBulletin->NombreLignes, lignes.size());
   QString l1;
