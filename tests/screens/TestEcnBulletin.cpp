@@ -12,6 +12,9 @@
 #include "KalAppreciation.h"
 #include "KalBulletin.h"
 #include "KalColon.h"
+#include "KalDevoir.h"
+#include "KalNoteDEleve.h"
+#include "KalSurMatiere.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "Saisies.h"
@@ -357,6 +360,54 @@ TEST_F(ZoneBulletins, AvecLAssistantLaCelluleEstJauneEtLaSaisieDemandee) {
   EXPECT_EQ(FicheAffichageBulletin->ColonneAssistant, -1);
   AllerAEnregistrement(TableEleves, Yann);
   EXPECT_EQ(AppreciationBulletin(allemand, 2), QStringLiteral("Bien"));
+}
+
+// The card as on paper: English and German in one report-card group with its mean, grades
+// and averages, a teacher comment; the picture is kept for a look.
+TEST_F(ZoneBulletins, UnBulletinCommeSurPapier) {
+  auto g = Zero<TypeSurMatiere>();
+  g.Identifiant = 300;
+  g.Libelle.Affecter(QStringLiteral("Langues"));
+  const uint32_t langues = Inserer(TableSurMatieres, g);
+  int32_t rang = 0;
+  for (uint32_t s : {AllemandA, AnglaisA}) {
+    AllerAEnregistrement(TableServices, s);
+    TableServices->SurMatiere = langues;
+    TableServices->Regroupee = 1;
+    TableServices->Ordre = 1;
+    TableServices->SousOrdre = ++rang;
+    TableServices->AfficherMoyenneDiscipline = 1;
+    TableServices->AfficherMoyenneRegroupement = 1;
+    ModifierEnregistrement(TableServices);
+  }
+  for (auto [s, note] : {std::pair{AnglaisA, 14 * 256 + 50}, std::pair{AllemandA, 11 * 256}}) {
+    const PaireServicePeriode lien{s, 1};
+    ViderDevoir(*TableDevoirs);
+    TableDevoirs->Date = 45600;
+    TableDevoirs->Coefficient = 256;
+    ASSERT_TRUE(CreerDevoir(s, std::span<const PaireServicePeriode>(&lien, 1)));
+    const uint32_t d = NumeroEnregistrement(TableDevoirs);
+    for (auto [e, n] : {std::pair{Yann, note}, std::pair{Nolwenn, 12 * 256}}) {
+      ViderNoteDEleve(*TableNotesDEleve);
+      TableNotesDEleve->Note = static_cast<int16_t>(n);
+      TableNotesDEleve->Eleve = e;
+      TableNotesDEleve->Devoir = d;
+      ASSERT_TRUE(AjouterNoteDEleve());
+    }
+    CalculerStatistiquesDevoirNumero(d);
+  }
+  AllerAEnregistrement(TableEleves, Yann);
+  ASSERT_TRUE(AjouterAppreciation(Yann, AnglaisA, 1, 1, QStringLiteral("Très bon trimestre, participation active.")));
+  OuvrirBulletinDeYann();
+  TypeAffichageBulletin& a = FicheAffichageBulletin->Affichage;
+  GardeAffichageBulletin garde(&a);
+  PremierEnregistrement(a.LignesBulletin, 1);
+  QString titre;
+  TexteSurMatiereBulletin(titre);
+  EXPECT_TRUE(titre.startsWith(QStringLiteral("Langues "))) << titre.toStdString();
+  EXPECT_EQ(FicheAffichageBulletin->Panel1->Caption().isEmpty(), false);
+  const QImage image = FicheAffichageBulletin->PanelBulletin->grab().toImage();
+  EXPECT_TRUE(image.save(QDir::temp().filePath(QStringLiteral("bulletin-papier.png"))));
 }
 
 // The period choice of a zone.
