@@ -5,6 +5,7 @@
 #include "EcnAffService.h"
 #include "EcnBaseGep.h"
 #include "EcnBaseGep1.h"
+#include "EcnBulletin.h"
 #include "EcnCompteEtablissement.h"
 #include "EcnDonnees.h"
 #include "EcnExtraction.h"
@@ -114,6 +115,9 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
   void LireEtatEcrans(EtatEcrans& Etat) override {
     Etat.ServicesSelectionnes = AffichageServicesOuvert && FicheAffichageService != nullptr &&
                                 FicheAffichageService->ListeService->NombreLignesSelectionnees() > 0;
+    Etat.BulletinsAffiches = PageBulletins() >= 0;
+    Etat.MaquettesAffichees = PageBulletins() == 0;
+    Etat.PersonnalisationAffichee = PageBulletins() == 1;
   }
   int32_t AfficherParametres(uint8_t Onglet) override { return ::AfficherParametres(Onglet); }
   void AfficherExtractionProfesseurs() override { ::AfficherExtractionProfesseurs(); }
@@ -177,6 +181,7 @@ void CreerFiches() {
   InstallerEcransRessources();
   ZonesEcrans.push_back(InstallerOngletServices());
   ZonesEcrans.push_back(InitialiserZoneNotes());
+  ZonesEcrans.push_back(InitialiserZoneBulletins());
   PiloteInactivite = std::make_unique<TPiloteInactivite>([] {
     if (FicheMenus != nullptr) FicheMenus->GererInactivite();
   });

@@ -187,3 +187,14 @@ int BitPeriodeBulletin(uint32_t Periode) {
   if (TypeNotationCourant == 2 && rang <= 1) return 5 + rang;
   return 8;
 }
+
+bool BasculerPeriodeRubriqueBulletin(int32_t Rubrique, int Bit) {
+  if (TableBulletins == nullptr || NumeroEnregistrement(TableBulletins) == 0) return false;
+  if (Rubrique < 1 || Rubrique > 6 || Bit < 0 || Bit >= NombreBitsPeriodesBulletin || Bit == 0 || Bit == 4 || Bit == 7)
+    return false;
+  TableBulletins->RubriquesConseil[Rubrique - 1].Periodes ^= static_cast<uint16_t>(1u << Bit);
+  ModifierEnregistrement(TableBulletins);
+  if (StatutTable < 0) return false;
+  MarquerBaseModifiee();
+  return true;
+}

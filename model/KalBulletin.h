@@ -86,3 +86,8 @@ QString LibelleLongPeriodeBulletin(int Bit);
 // The bit of a period (record number in TablePeriodes): 8 for a free period, else by
 // TypeNotationCourant and the period's index in its scheme (1-3 trimesters, 5-6 semesters, else 8).
 int BitPeriodeBulletin(uint32_t Periode);
+
+// The zone (council slot 1..6) of the current template shown in the period of bit Bit or not;
+// the template record updated and the base marked modified. False for a heading bit (0, 4, 7),
+// a slot out of range or no current template.
+bool BasculerPeriodeRubriqueBulletin(int32_t Rubrique, int Bit);

@@ -647,7 +647,15 @@ std::vector<uint32_t> ElevesListeSelection() {
 }
 
 void RafraichirGraphesClasse() {}
-void RafraichirBulletinEleve() {}
+namespace {
+void (*RafraichissementBulletin)() = nullptr;
+}  // namespace
+
+void FixerRafraichissementBulletin(void (*Rafraichir)()) { RafraichissementBulletin = Rafraichir; }
+
+void RafraichirBulletinEleve() {
+  if (RafraichissementBulletin != nullptr) RafraichissementBulletin();
+}
 void RafraichirReleveNotes() {}
 
 void LibererListeElevesSelection() {

@@ -79,4 +79,7 @@ void LibererListeElevesSelection();
 // card and the grade statement. They do nothing.
 void RafraichirGraphesClasse();
 void RafraichirBulletinEleve();
+// The report-card screen, while shown, follows the picks through RafraichirBulletinEleve
+// (nullptr when it is hidden).
+void FixerRafraichissementBulletin(void (*Rafraichir)());
 void RafraichirReleveNotes();

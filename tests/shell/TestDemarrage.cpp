@@ -1,6 +1,9 @@
 #include "../model/EcoleServices.h"
 
 #include "Demarrage.h"
+#include "EcnAffBulletin.h"
+#include "EcnBulletin.h"
+#include "EcnLstEleveSelection.h"
 #include "EcnAffNote.h"
 #include "EcnAffPeriode.h"
 #include "EcnDevoir.h"
@@ -17,6 +20,8 @@
 #include "FicheSaisies.h"
 #include "Interaction.h"
 #include "InteractionScriptee.h"
+#include "KalAppreciation.h"
+#include "Saisies.h"
 #include "KalFichier.h"
 #include "KalLstDevoir.h"
 #include "KalNoteDEleve.h"
@@ -442,6 +447,90 @@ TEST_F(Demarrage, UneNoteSaisieDansLaGrilleSurvitALEnregistrement) {
   EXPECT_EQ(TableDevoirs->Identifiant, identifiantDevoir);
   AllerAEnregistrement(TableEleves, TableNotesDEleve->Eleve);
   EXPECT_EQ(TableEleves->Prenoms.EnQString(), QStringLiteral("Yann"));
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+  FixerInteraction(nullptr);
+}
+
+// The road of a report card: Ctrl+B, "Saisie par élève", the class and the student; a teacher
+// comment and a council comment typed in the card; saved, the base opened again holds both.
+TEST_F(Demarrage, LesAppreciationsTapeesDansLeBulletinSurviventALEnregistrement) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true));
+  Reponses reponses;
+  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+  ASSERT_TRUE(Demarrer({chemin}));
+  minuterie.reset();
+  InteractionScriptee interaction;
+  FixerInteraction(&interaction);
+  ASSERT_TRUE(FichierKAL.Charge());
+  const uint32_t classe = ClasseNommee(QStringLiteral("2nde A"));
+  ASSERT_NE(classe, 0u);
+
+  QAction* bulletins = FicheMenus->Element("MenuAfficherBulletins");
+  ASSERT_NE(bulletins, nullptr);
+  EXPECT_EQ(bulletins->shortcut(), QKeySequence(QStringLiteral("Ctrl+B")));
+  bulletins->trigger();
+  Attendre(20);
+  ASSERT_EQ(OngletCourant, OngletBulletins);
+  ASSERT_NE(FicheBulletins, nullptr);
+  FicheBulletins->OngletBulletins->setCurrentIndex(2);
+  ASSERT_TRUE(AffichageBulletinAffiche);
+  EtatEcrans etat;
+  InterfaceEcrans().LireEtatEcrans(etat);
+  EXPECT_TRUE(etat.BulletinsAffiches);
+  EXPECT_FALSE(etat.MaquettesAffichees);
+  const int32_t ligne = FicheListeClasses->LigneEnregistrement(classe);
+  ASSERT_GT(ligne, 0);
+  FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(ligne));
+  FicheListeClasses->SurSelection();
+  if (SelecteurPeriodeAffiche && FicheAffichagePeriode != nullptr) {
+    QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
+    periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
+  }
+  ASSERT_TRUE(ListeElevesSelectionAffichee);
+  FicheListeElevesSelection->ListeElevesSelection->SelectionnerLigne(1);
+  NoterSelectionListeElevesSelection();
+  EXPECT_EQ(FicheAffichageBulletin->PanelTitreBulletin->Caption(), QStringLiteral("Bulletin de Le Gall Yann"));
+
+  auto taper = [](TVekStringList* L, const QString& Colonne, int32_t Ligne, const QString& Texte) {
+    QTimer::singleShot(0, qApp, [Texte] {
+      if (!TexteEnCours) return;
+      TexteEnCours->setPlainText(Texte);
+      QTest::keyClick(TexteEnCours, Qt::Key_Return);
+    });
+    const QPoint p(L->XColonneNommee(Colonne) + 5, L->CellRect(0, Ligne).top() + 5);
+    QTest::mouseClick(L->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseDClick(L->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+  };
+  TVekStringList* grille = FicheAffichageBulletin->BulletinEleve->Liste();
+  ASSERT_EQ(grille->RowCount() - grille->FixedRows(), 1);
+  taper(grille, QStringLiteral("ColAffichageAppreciation1"), grille->FixedRows(), QStringLiteral("Bon trimestre."));
+  taper(FicheAffichageBulletin->ListeAppreciationsGenerales->Liste(), QStringLiteral("2"), 0, QStringLiteral("Assidu."));
+  EXPECT_EQ(NombreAppreciations(), 2u);
+  EXPECT_TRUE(FichierKAL.Modifie());
+  const QString image = qEnvironmentVariable("ESKOLAN_CAPTURE_BULLETIN");
+  if (!image.isEmpty()) EcranPrincipal->grab().save(image);
+
+  FicheMenus->Element("CmdEnregistrer")->trigger();
+  EXPECT_FALSE(FichierKAL.Modifie());
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
+
+  InteractionScriptee relecture;
+  FixerInteraction(&relecture);
+  ASSERT_TRUE(OuvrirBase(chemin));
+  QStringList textes;
+  PremierEnregistrement(TableAppreciations, 0);
+  while (StatutTable > 0) {
+    textes << QString::number(TableAppreciations->Service != 0) + TableAppreciations->Texte.EnQString();
+    EnregistrementSuivant(TableAppreciations, 0);
+  }
+  textes.sort();
+  EXPECT_EQ(textes, (QStringList{QStringLiteral("0Assidu."), QStringLiteral("1Bon trimestre.")}));
   LibererBase();
   FichierKAL.FixerCharge(false);
   FixerInteraction(nullptr);

@@ -1,0 +1,458 @@
+#include "EcoleListeServices.h"
+#include "EcransScriptes.h"
+
+#include "EcnAffBulletin.h"
+#include "EcnBulletin.h"
+#include "EcnInactivite.h"
+#include "EcnLstEleveSelection.h"
+#include "EcnModeConsult.h"
+#include "EcnOnglets.h"
+#include "EcnSelectPeriodeBulletin.h"
+#include "EcnVide.h"
+#include "KalAppreciation.h"
+#include "KalBulletin.h"
+#include "KalColon.h"
+#include "KalDevoir.h"
+#include "KalNoteDEleve.h"
+#include "KalSurMatiere.h"
+#include "KalPeriode.h"
+#include "KalProfesseur.h"
+#include "Saisies.h"
+#include "VCLListeColonnes.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void Plus_tard(std::function<void()> Action) { QTimer::singleShot(0, qApp, std::move(Action)); }
+
+// The BULLETINS area over stand-in resource lists; class 2nde A with Yann and Nolwenn, the
+// template "Standard" with rubrics A and B, general comments 1 to 3 and one orientation rubric.
+class ZoneBulletins : public EcoleListeServices {
+ protected:
+  std::unique_ptr<TZoneEcran> Bulletins;
+  std::unique_ptr<ZoneScriptee> Listes[6];
+  std::vector<std::string> Activations;
+  uint32_t Nolwenn = 0;
+  int Marques = 0;
+
+  void SetUp() override {
+    EcoleListeServices::SetUp();
+    ConstruireCatalogueColonnes();
+    ChoisirPremierTrimestre();
+    Nolwenn = Eleve(103, "Nolwenn", ClasseA);
+    for (uint32_t e : {Yann, Nolwenn}) {
+      auto r = Zero<TypeRelationClasseEleve>();
+      r.Identifiant = 120 + e;
+      r.Classe = ClasseA;
+      r.Eleve = e;
+      r.Fin = FinAppartenanceOuverte;
+      Inserer(TableRelationsClasseEleve, r);
+    }
+    if (NombreBulletins() == 0) AjouterBulletinsParDefaut();
+    AllerAEnregistrement(TableBulletins, 1);
+    TypeBulletin& b = *TableBulletins;
+    b.NombreRubriquesProfesseurs = 3;
+    b.RubriquesProfesseurs[0] = Rubrique("Travail", 1);
+    b.RubriquesProfesseurs[1] = Rubrique("Progrès", 1);
+    b.RubriquesProfesseurs[2] = Rubrique("Conseils", 0);
+    b.NombreRubriquesGenerales = 3;
+    b.NombreRubriquesOrientation = 1;
+    b.RubriquesConseil[0] = Rubrique("Avis du conseil", 1);
+    b.RubriquesConseil[1] = Rubrique("Félicitations", 1);
+    b.RubriquesConseil[2] = Rubrique("Vie scolaire", 1);
+    b.RubriquesConseil[3] = Rubrique("Orientation", 1);
+    b.RubriquesConseil[3].Periodes = 2;
+    b.AfficherEnseignants = 1;
+    b.AfficherMoyenneGenerale = 1;
+    b.AfficherAbsences = 1;
+    b.AfficherMoyennesInfSup = 1;
+    ModifierEnregistrement(TableBulletins);
+    Bulletins = InitialiserZoneBulletins();
+    for (uint8_t k = 1; k <= 5; ++k) {
+      DescripteurListeRessource d;
+      InitialiserEnsemble(d.Selection);
+      DescripteursListesRessources[k] = d;
+      Listes[k] = std::make_unique<ZoneScriptee>(TZoneEcran::GenreListe, k);
+      Listes[k]->SurAfficher = [this, k](QWidget* Hote, int32_t Argument) {
+        Activations.push_back(std::to_string(k) + "/" + Hote->objectName().toStdString() + "/" + std::to_string(Argument));
+      };
+    }
+    DescripteursOnglets[OngletBulletins].DernierSousOnglet = 0;
+    OngletCourant = 0;
+    ListeRessourceCourante = 0;
+    DroitsConsultation.Bulletins = 1;
+    LargeurClient = 1000;
+    HauteurUtile = 700;
+    ClasseLargeurEcran = 4;
+    ClasseHauteurEcran = 4;
+    FichierKAL.FixerCharge(true);
+    FixerMarquageBase([] {});
+  }
+
+  void TearDown() override {
+    PermuterOnglet(0, 0);
+    FichierKAL.FixerCharge(false);
+    LibererFichesDifferees();
+    LibererListeElevesSelection();
+    for (DescripteurListeRessource& d : DescripteursListesRessources) {
+      LibererEnsemble(d.Selection);
+      d = DescripteurListeRessource{};
+    }
+    DescripteursOnglets[OngletBulletins] = DescripteurOnglet{};
+    ProfesseurCourant = 0;
+    EstProfesseurPrincipal = false;
+    AssistantSaisieActif = false;
+    AutoriserEditionOrientation = 0;
+    FixerMarquageBase(nullptr);
+    Bulletins.reset();
+    OublierCalendrier();
+    DetruireCatalogueColonnes();
+    EcoleListeServices::TearDown();
+  }
+
+  static TypeRubriqueBulletin Rubrique(const char* Libelle, uint8_t Affichee) {
+    TypeRubriqueBulletin r{};
+    r.Libelle.Affecter(QString::fromUtf8(Libelle));
+    r.Affichee = Affichee;
+    r.Periodes = 0;
+    return r;
+  }
+
+  static void Selectionner(uint8_t Genre, std::initializer_list<uint32_t> Ids) {
+    ViderEnsemble(DescripteursListesRessources[Genre].Selection);
+    for (uint32_t i : Ids) AjouterElement(i, DescripteursListesRessources[Genre].Selection);
+    RafraichirAffichage(false, 1);
+  }
+
+  static void ChoisirEleve(uint32_t Eleve) {
+    TVekSortedStringList* l = FicheListeElevesSelection->ListeElevesSelection;
+    l->ViderSelection();
+    const std::vector<uint32_t> e = ElevesListeSelection();
+    for (std::size_t i = 0; i < e.size(); ++i)
+      if (e[i] == Eleve) l->SelectionnerLigne(static_cast<uint32_t>(i + 1));
+    NoterSelectionListeElevesSelection();
+  }
+
+  static QString Titre() { return FicheAffichageBulletin->PanelTitreBulletin->Caption(); }
+
+  // The report card of Yann on screen, the area shown as a window of its own.
+  void OuvrirBulletinDeYann() {
+    PermuterOnglet(OngletBulletins, 2);
+    ASSERT_NE(FicheAffichageBulletin, nullptr);
+    QTabWidget* o = FicheBulletins->OngletBulletins;
+    o->setParent(nullptr);
+    o->resize(1000, 730);
+    o->show();
+    Selectionner(3, {ClasseA});
+    ChoisirEleve(Yann);
+    RetaillerAffichage();
+  }
+
+  static TVekStringList* Grille() { return FicheAffichageBulletin->BulletinEleve->Liste(); }
+
+  // The grid row of the first row of a subject, and its service.
+  static int32_t LigneDe(const char* Matiere, uint32_t& Service) {
+    TypeAffichageBulletin& a = FicheAffichageBulletin->Affichage;
+    GardeAffichageBulletin garde(&a);
+    for (uint32_t i = 1; i <= NombreEnregistrements(a.LignesBulletin); ++i) {
+      AllerAPosition(a.LignesBulletin, 1, i);
+      QString m;
+      TexteMatiereBulletin(m);
+      if (m == QString::fromUtf8(Matiere)) {
+        Service = static_cast<uint32_t>(a.LignesBulletin->Service);
+        return static_cast<int32_t>(i) - 1 + Grille()->FixedRows();
+      }
+    }
+    return -1;
+  }
+
+  // Double-clicks a cell of a list and types Texte (Return validates).
+  static void Taper(TVekStringList* L, const QString& Colonne, int32_t Ligne, const QString& Texte) {
+    const int x = L->XColonneNommee(Colonne) + 5;
+    const QRect r = L->CellRect(0, Ligne);
+    Plus_tard([Texte] {
+      ASSERT_TRUE(TexteEnCours);
+      TexteEnCours->setPlainText(Texte);
+      TexteEnCours->moveCursor(QTextCursor::End);
+      QTest::keyClick(TexteEnCours, Qt::Key_Return);
+    });
+    const QPoint p(x, r.top() + 5);
+    QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(L->viewport(), Qt::LeftButton, {}, p);
+  }
+};
+
+// User x requested page -> visible tabs, page reached, caption of the report-card tab.
+TEST_F(ZoneBulletins, OngletsSelonLUtilisateur) {
+  AllerAEnregistrement(TableClasses, ClasseA);
+  TableClasses->ProfesseurPrincipal = Durand;
+  ModifierEnregistrement(TableClasses);
+  struct Cas {
+    const char* Nom;
+    uint32_t Professeur;
+    bool Principal;
+    int32_t Demandee;
+    std::vector<bool> Visibles;
+    int Atteinte;
+    const char* Legende;
+  };
+  const Cas cas[] = {
+      {"chef, page 0", 0, false, 0, {true, true, true, false, false}, 0, "Saisie par élève"},
+      {"chef, page 3", 0, false, 3, {true, true, true, false, false}, 0, "Saisie par élève"},
+      {"chef, page 2", 0, false, 2, {true, true, true, false, false}, 2, "Saisie par élève"},
+      {"principal, page 0", Durand, true, 0, {false, false, true, true, false}, 2, "Bulletins par élève"},
+      {"principal, page 3", Durand, true, 3, {false, false, true, true, false}, 3, "Bulletins par élève"},
+      {"autre professeur, page 0", Martin, false, 0, {false, false, false, true, false}, 3, "Bulletins par élève"},
+      {"autre professeur, page 2", Martin, false, 2, {false, false, false, true, false}, 3, "Bulletins par élève"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    PermuterOnglet(0, 0);
+    LibererFichesDifferees();
+    ProfesseurCourant = c.Professeur;
+    EstProfesseurPrincipal = c.Principal;
+    PermuterOnglet(OngletBulletins, c.Demandee);
+    ASSERT_NE(FicheBulletins, nullptr);
+    QTabWidget* o = FicheBulletins->OngletBulletins;
+    ASSERT_EQ(o->count(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(o->isTabVisible(i), c.Visibles[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(o->currentIndex(), c.Atteinte);
+    EXPECT_EQ(PageBulletins(), c.Atteinte);
+    EXPECT_EQ(DescripteursOnglets[OngletBulletins].DernierSousOnglet, c.Atteinte);
+    EXPECT_EQ(o->tabText(2), QString::fromUtf8(c.Legende));
+    EXPECT_EQ(o->tabText(3), QString::fromUtf8("Saisie des appréciations"));
+    EXPECT_EQ(AffichageBulletinAffiche, c.Atteinte == 2);
+  }
+  EXPECT_EQ(ModeAffichageAppreciations, 1);
+}
+
+TEST_F(ZoneBulletins, UneSaisieEnCoursRetientLOngletEtLesBoutons) {
+  PermuterOnglet(OngletBulletins, 2);
+  bool enCours = true;
+  EcransScriptes ecrans;
+  ecrans.AnnulerEditionEnCours = [&] { return enCours; };
+  FicheBulletins->OngletBulletins->setCurrentIndex(0);
+  EXPECT_EQ(FicheBulletins->OngletBulletins->currentIndex(), 2);
+  EXPECT_TRUE(AffichageBulletinAffiche);
+  FicheBulletins->BtnAffichageClick(FicheBulletins->BtnAffEleve);
+  EXPECT_EQ(ModeAffichageAppreciations, 1);
+  EXPECT_TRUE(FicheBulletins->BtnAffListe->Down());
+  EXPECT_FALSE(FicheBulletins->BtnAffEleve->Down());
+  enCours = false;
+  FicheBulletins->BtnAffichageClick(FicheBulletins->BtnAffEleve);
+  EXPECT_EQ(ModeAffichageAppreciations, 2);
+  EXPECT_TRUE(FicheBulletins->BtnAffEleve->Down());
+  ModeAffichageAppreciations = 1;
+  FicheBulletins->OngletBulletins->setCurrentIndex(0);
+  EXPECT_EQ(PageBulletins(), 0);
+  EXPECT_FALSE(AffichageBulletinAffiche);
+  EXPECT_EQ(Activations.back(), "3/PanelBulletins/1");
+}
+
+TEST_F(ZoneBulletins, LesTitresSuiventLaSelection) {
+  PermuterOnglet(OngletBulletins, 2);
+  EXPECT_EQ(ListeRessourceCourante, 3);
+  EXPECT_EQ(Titre(), QString::fromUtf8("Sélectionnez une classe"));
+  Selectionner(3, {ClasseA});
+  EXPECT_EQ(Titre(), QString::fromUtf8("Sélectionnez un élève"));
+  ChoisirEleve(Yann);
+  EXPECT_EQ(Titre(), QString::fromUtf8("Bulletin de Le Gall Yann"));
+  EXPECT_FALSE(FicheAffichageBulletin->PanelFenetreBulletin->isHidden());
+  // Orientation shown in trimester 1 only (bit 1).
+  EXPECT_FALSE(FicheAffichageBulletin->PanelOrientation->isHidden());
+  TypeNotationCourant = 1;
+  PeriodeCourante = 2;
+  ChoisirEleve(Yann);
+  EXPECT_TRUE(FicheAffichageBulletin->PanelOrientation->isHidden());
+  PeriodeCourante = 1;
+}
+
+TEST_F(ZoneBulletins, SaisieDAppreciationsSurLeBulletin) {
+  OuvrirBulletinDeYann();
+  TVekStringList* L = Grille();
+  ASSERT_GE(L->RowCount(), 2);
+  uint32_t anglais = 0;
+  const int32_t ligneAnglais = LigneDe("Anglais", anglais);
+  ASSERT_EQ(anglais, AnglaisA);
+  const int hauteurAvant = L->RowHeights(ligneAnglais);
+  const QString longue = QString(QStringLiteral("Un travail régulier et des progrès nets. ")).repeated(5);
+  Taper(L, QStringLiteral("ColAffichageAppreciation1"), ligneAnglais, longue);
+  AllerAEnregistrement(TableEleves, Yann);
+  EXPECT_EQ(AppreciationBulletin(AnglaisA, 1), longue.left(210)) << "deux rubriques : 210 caractères";
+  EXPECT_GT(L->RowHeights(ligneAnglais), hauteurAvant) << "la ligne grandit";
+
+  // General comment 3 with rubrics 1 and 2 shown: 204 characters.
+  TVekStringList* G = FicheAffichageBulletin->ListeAppreciationsGenerales->Liste();
+  ASSERT_EQ(G->RowCount(), 3);
+  Taper(G, QStringLiteral("2"), 2, QString(300, u'x'));
+  AllerAEnregistrement(TableEleves, Yann);
+  EXPECT_EQ(AppreciationBulletin(0, 3).size(), 204);
+
+  QImage image = FicheAffichageBulletin->PanelBulletin->grab().toImage();
+  const QString chemin = QDir::temp().filePath(QStringLiteral("bulletin-yann.png"));
+  EXPECT_TRUE(image.save(chemin));
+
+  // Emptying deletes.
+  Taper(L, QStringLiteral("ColAffichageAppreciation1"), ligneAnglais, QString());
+  AllerAEnregistrement(TableEleves, Yann);
+  EXPECT_EQ(AppreciationBulletin(AnglaisA, 1), QString());
+  EXPECT_EQ(L->RowHeights(ligneAnglais), hauteurAvant);
+}
+
+TEST_F(ZoneBulletins, PeriodeClotureeEtProfesseurPrincipalDUneAutreClasse) {
+  OuvrirBulletinDeYann();
+  TVekStringList* L = Grille();
+  InverserCloturePeriode(1);
+  Interaction.Messages.clear();
+  // No editor opens: the message comes before.
+  const QPoint p(L->XColonneNommee(QStringLiteral("ColAffichageAppreciation1")) + 5, L->CellRect(0, 2).top() + 5);
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, p);
+  QTest::mouseDClick(L->viewport(), Qt::LeftButton, {}, p);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("Saisie impossible: la période est clôturée."));
+  InverserCloturePeriode(1);
+
+  // Martin is main teacher of 2nde B, not of Yann's class.
+  AllerAEnregistrement(TableClasses, ClasseB);
+  TableClasses->ProfesseurPrincipal = Martin;
+  ModifierEnregistrement(TableClasses);
+  ProfesseurCourant = Martin;
+  EstProfesseurPrincipal = true;
+  bool editeur = false;
+  QTimer::singleShot(0, qApp, [&] {
+    editeur = static_cast<bool>(TexteEnCours);
+    if (TexteEnCours) QTest::keyClick(TexteEnCours, Qt::Key_Escape);
+  });
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, p);
+  QTest::mouseDClick(L->viewport(), Qt::LeftButton, {}, p);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(editeur);
+  EXPECT_EQ(NombreAppreciations(), 0u);
+}
+
+TEST_F(ZoneBulletins, AvecLAssistantLaCelluleEstJauneEtLaSaisieDemandee) {
+  OuvrirBulletinDeYann();
+  AssistantSaisieActif = true;
+  TVekStringList* L = Grille();
+  uint32_t allemand = 0;
+  const int32_t ligne = LigneDe("Allemand", allemand);
+  ASSERT_GT(ligne, 0);
+  bool jaune = false;
+  Plus_tard([&] {
+    jaune = FicheAffichageBulletin->ColonneAssistant >= 0;
+    ASSERT_TRUE(TexteEnCours);
+    TexteEnCours->setPlainText(QStringLiteral("Bien"));
+    QTest::keyClick(TexteEnCours, Qt::Key_Return);
+  });
+  const QPoint p(L->XColonneNommee(QStringLiteral("ColAffichageAppreciation2")) + 5, L->CellRect(0, ligne).top() + 5);
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, p);
+  QTest::mouseDClick(L->viewport(), Qt::LeftButton, {}, p);
+  EXPECT_TRUE(jaune);
+  EXPECT_EQ(FicheAffichageBulletin->ColonneAssistant, -1);
+  AllerAEnregistrement(TableEleves, Yann);
+  EXPECT_EQ(AppreciationBulletin(allemand, 2), QStringLiteral("Bien"));
+}
+
+// The card as on paper: English and German in one report-card group with its mean, grades
+// and averages, a teacher comment; the picture is kept for a look.
+TEST_F(ZoneBulletins, UnBulletinCommeSurPapier) {
+  auto g = Zero<TypeSurMatiere>();
+  g.Identifiant = 300;
+  g.Libelle.Affecter(QStringLiteral("Langues"));
+  const uint32_t langues = Inserer(TableSurMatieres, g);
+  int32_t rang = 0;
+  for (uint32_t s : {AllemandA, AnglaisA}) {
+    AllerAEnregistrement(TableServices, s);
+    TableServices->SurMatiere = langues;
+    TableServices->Regroupee = 1;
+    TableServices->Ordre = 1;
+    TableServices->SousOrdre = ++rang;
+    TableServices->AfficherMoyenneDiscipline = 1;
+    TableServices->AfficherMoyenneRegroupement = 1;
+    ModifierEnregistrement(TableServices);
+  }
+  for (auto [s, note] : {std::pair{AnglaisA, 14 * 256 + 50}, std::pair{AllemandA, 11 * 256}}) {
+    const PaireServicePeriode lien{s, 1};
+    ViderDevoir(*TableDevoirs);
+    TableDevoirs->Date = 45600;
+    TableDevoirs->Coefficient = 256;
+    ASSERT_TRUE(CreerDevoir(s, std::span<const PaireServicePeriode>(&lien, 1)));
+    const uint32_t d = NumeroEnregistrement(TableDevoirs);
+    for (auto [e, n] : {std::pair{Yann, note}, std::pair{Nolwenn, 12 * 256}}) {
+      ViderNoteDEleve(*TableNotesDEleve);
+      TableNotesDEleve->Note = static_cast<int16_t>(n);
+      TableNotesDEleve->Eleve = e;
+      TableNotesDEleve->Devoir = d;
+      ASSERT_TRUE(AjouterNoteDEleve());
+    }
+    CalculerStatistiquesDevoirNumero(d);
+  }
+  AllerAEnregistrement(TableEleves, Yann);
+  ASSERT_TRUE(AjouterAppreciation(Yann, AnglaisA, 1, 1, QStringLiteral("Très bon trimestre, participation active.")));
+  OuvrirBulletinDeYann();
+  TypeAffichageBulletin& a = FicheAffichageBulletin->Affichage;
+  GardeAffichageBulletin garde(&a);
+  PremierEnregistrement(a.LignesBulletin, 1);
+  QString titre;
+  TexteSurMatiereBulletin(titre);
+  EXPECT_TRUE(titre.startsWith(QStringLiteral("Langues "))) << titre.toStdString();
+  EXPECT_EQ(FicheAffichageBulletin->Panel1->Caption().isEmpty(), false);
+  const QImage image = FicheAffichageBulletin->PanelBulletin->grab().toImage();
+  EXPECT_TRUE(image.save(QDir::temp().filePath(QStringLiteral("bulletin-papier.png"))));
+}
+
+// The period choice of a zone.
+class PeriodeBulletin : public ZoneBulletins {};
+
+TEST_F(PeriodeBulletin, CliquerDeuxFoisEtUnTitreEtUneZoneOuverte) {
+  AllerAEnregistrement(TableBulletins, 1);
+  TableBulletins->RubriquesConseil[3].Periodes = 258;  // bits 1 and 8
+  ModifierEnregistrement(TableBulletins);
+  RubriqueOrientationEditee = 4;
+  Marques = 0;
+  FixerMarquageBase([] {});
+  int marques = 0;
+  static int* compteur = nullptr;
+  compteur = &marques;
+  FixerMarquageBase([] { ++*compteur; });
+  TFichePeriodeBulletin f;
+  EXPECT_EQ(f.LabelZone->text(), QStringLiteral("Orientation"));
+  ASSERT_EQ(f.ListePeriode->Liste()->RowCount(), 9);
+  auto coches = [] {
+    AllerAEnregistrement(TableBulletins, 1);
+    return TableBulletins->RubriquesConseil[3].Periodes;
+  };
+  auto cliquer = [&](uint32_t Ligne) {
+    f.ListePeriode->ViderSelection();
+    f.ListePeriode->SelectionnerLigne(Ligne);
+    f.ListePeriodeSurSelection();
+    EXPECT_EQ(f.ListePeriode->NombreLignesSelectionnees(), 0u);
+  };
+  // "Trimestre2" twice: as before, marked twice.
+  cliquer(3);
+  EXPECT_EQ(coches(), 258 | 4);
+  cliquer(3);
+  EXPECT_EQ(coches(), 258);
+  EXPECT_EQ(marques, 2);
+  // A heading changes nothing.
+  cliquer(1);
+  cliquer(5);
+  EXPECT_EQ(coches(), 258);
+  EXPECT_EQ(marques, 2);
+  const QImage image = f.grab().toImage();
+  EXPECT_TRUE(image.save(QDir::temp().filePath(QStringLiteral("periode-bulletin.png"))));
+  f.SpeedButton2Click();
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  RubriqueOrientationEditee = 0;
+}
+
+}  // namespace
