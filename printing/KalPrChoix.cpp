@@ -1,6 +1,8 @@
 #include "KalPrChoix.h"
 
+#include "EcnAffDonneeClasse.h"
 #include "EcnLstClasse.h"
+#include "EcnLstEleveSelection.h"
 #include "EcnLstEleve.h"
 #include "EcnLstGroupe.h"
 #include "EcnLstMatiere.h"
@@ -30,9 +32,9 @@ uint8_t ChoixDocuments = ChoixSelection;
 int32_t NombreCopies = 1;
 uint8_t AvecServicesSansNote = 1;
 
-uint32_t NombreElevesChoisis = 0;
-uint8_t VueClasses = 1;
-uint8_t VueGroupes = 1;
+uint32_t& NombreElevesChoisis = SelectionListeElevesSelection.Nombre;
+uint8_t& VueClasses = VuesDonneeClasse.Courante;
+uint8_t& VueGroupes = VuesDonneeGroupe.Courante;
 bool VueReleveNotes = false;
 
 void ReinitialiserChoixDocuments() {

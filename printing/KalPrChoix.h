@@ -16,11 +16,11 @@ extern uint8_t AvecServicesSansNote;
 // What every run of the dialog loop starts from: the selection, one copy.
 void ReinitialiserChoixDocuments();
 
-// The views of other screens that the counts read (set by those screens).
-extern uint32_t NombreElevesChoisis;  // students selected in the student pick list
-extern uint8_t VueClasses;            // classes data tab: 1 list, 2 student sheets
-extern uint8_t VueGroupes;            // groups data tab: 1 list, 2 student sheets
-extern bool VueReleveNotes;           // the NOTES area shows the grade statement
+// The views of other screens that the counts read: the screens' own state.
+extern uint32_t& NombreElevesChoisis;  // rows selected in the student pick list
+extern uint8_t& VueClasses;            // classes data tab: 1 list, 2 student sheets
+extern uint8_t& VueGroupes;            // groups data tab: 1 list, 2 student sheets
+extern bool VueReleveNotes;            // the NOTES area shows the grade statement (set by that screen)
 
 uint32_t NombreDocumentsAImprimer(uint8_t Choix);
 bool AucuneMatiere();

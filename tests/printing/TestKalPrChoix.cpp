@@ -1,9 +1,12 @@
 #include "KalPrChoix.h"
 
+#include "EcnAffDonneeClasse.h"
 #include "EcnLstClasse.h"
+#include "EcnLstEleveSelection.h"
 #include "EcnLstGroupe.h"
 #include "EcnLstMatiere.h"
 #include "EcnLstService.h"
+#include "EcnDonnees.h"
 #include "EcnOnglets.h"
 #include "EcoleServices.h"
 #include "KalColon.h"
@@ -44,8 +47,8 @@ class Documents : public ::testing::Test, public EcoleServices {
     for (auto& d : DescripteursListesRessources) LibererEnsemble(d.Selection);
     OngletCourant = 0;
     ListeRessourceCourante = 0;
-    NombreElevesChoisis = 0;
-    VueClasses = VueGroupes = 1;
+    LibererEnsemble(SelectionListeElevesSelection);
+    VueClasses = VueGroupes = 0;
     VueReleveNotes = false;
     DetruireToutesTables();
     FixerInteraction(nullptr);
@@ -70,7 +73,7 @@ TEST_F(Documents, ParOngletListeEtChoix) {
   Choisir(3, {ClasseA, ClasseC});
   Choisir(4, {Latin});
   Choisir(5, {Yann, Maiwenn});
-  NombreElevesChoisis = 7;
+  for (uint32_t ligne = 1; ligne <= 7; ++ligne) AjouterElement(ligne, SelectionListeElevesSelection);
   struct Cas {
     uint8_t Onglet, Liste, VueClasses, VueGroupes;
     bool Releve;
@@ -102,8 +105,8 @@ TEST_F(Documents, ParOngletListeEtChoix) {
   for (const Cas& c : cas) {
     OngletCourant = c.Onglet;
     ListeRessourceCourante = c.Liste;
-    VueClasses = c.VueClasses;
-    VueGroupes = c.VueGroupes;
+    VuesDonneeClasse.Courante = c.VueClasses;  // the data tabs' own views
+    VuesDonneeGroupe.Courante = c.VueGroupes;
     VueReleveNotes = c.Releve;
     const uint32_t attendu[3] = {c.Selection, c.Extraction, c.Tout};
     for (uint8_t choix = 0; choix < 3; ++choix)
@@ -296,6 +299,80 @@ TEST_F(Documents, LigneDeMatiere) {
   EXPECT_EQ(table->Libelle.EnQString(), u"Anglais"_s);
   EXPECT_EQ(table->MetaMatiere.EnQString(), u"Langues"_s);
   DetruireTable(table);
+}
+
+// The class list on screen, in name order: 1ere C, 2nde A, 2nde B.
+class LignesDesClasses : public Documents {
+ protected:
+  void SetUp() override {
+    Documents::SetUp();
+    for (uint32_t c : {ClasseA, ClasseB, ClasseC}) {
+      AllerAEnregistrement(TableClasses, c);
+      TableClasses->Visible = 1;
+      TableClasses->Extraite = 1;
+      ModifierEnregistrement(TableClasses);
+    }
+    FicheListeClasses = new TFicheListeClasses;
+    InstallerListeClasses();
+    DescripteursListesRessources[3].Liste = ZoneListeRessource(3)->Liste();
+    InitialiserEnsemble(DescripteursListesRessources[3].Selection);
+    OngletCourant = OngletRessources;
+    Hote.resize(600, 400);
+    PermuterListeRessource(3, &Hote, 0);
+    // Listed, then no longer extracted.
+    AllerAEnregistrement(TableClasses, ClasseA);
+    TableClasses->Extraite = 0;
+    ModifierEnregistrement(TableClasses);
+  }
+  void TearDown() override {
+    FermerListeRessource();
+    DescripteursListesRessources[3].Liste = nullptr;
+    delete FicheListeClasses;
+    FicheListeClasses = nullptr;
+    ChoixDocuments = ChoixSelection;
+    Documents::TearDown();
+  }
+  // The classes of the rows of a set, by name.
+  static std::vector<QString> Classes(const TypeTableauIndices& e) {
+    std::vector<QString> noms;
+    for (uint32_t i = 1; i <= e.Nombre; ++i) {
+      AllerAPosition(TableTriClasses, 1, e[i]);
+      AllerAEnregistrement(TableClasses, TableTriClasses->NumeroLigne);
+      noms.push_back(TableClasses->Nom.EnQString());
+    }
+    return noms;
+  }
+  TVekPanel Hote;
+};
+
+TEST_F(LignesDesClasses, ChoisiesExtraitesOuToutes) {
+  ASSERT_NE(TableTriClasses, nullptr);
+  for (uint32_t c : {ClasseB, ClasseC})
+    FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(FicheListeClasses->LigneEnregistrement(c)));
+  AllerAEnregistrement(TableClasses, ClasseA);
+  struct Cas {
+    uint8_t Choix;
+    std::vector<QString> Noms;
+  };
+  const Cas cas[] = {
+      {ChoixSelection, {u"1ere C"_s, u"2nde B"_s}},  // the list's order, not the order of the picks
+      {ChoixExtraction, {u"1ere C"_s, u"2nde B"_s}},
+      {ChoixTout, {u"1ere C"_s, u"2nde A"_s, u"2nde B"_s}},
+  };
+  TypeTableauIndices e;
+  for (const Cas& c : cas) {
+    ChoixDocuments = c.Choix;
+    EXPECT_TRUE(EnsembleLignesClassesAImprimer(e));
+    EXPECT_EQ(Classes(e), c.Noms) << int(c.Choix);
+    // The class table keeps its record through the walk.
+    AllerAEnregistrement(TableClasses, ClasseA);
+    EnsembleLignesClassesAImprimer(e);
+    EXPECT_EQ(NumeroEnregistrement(TableClasses), ClasseA);
+  }
+  FicheListeClasses->Liste->ViderSelection();
+  ChoixDocuments = ChoixSelection;
+  EXPECT_FALSE(EnsembleLignesClassesAImprimer(e));
+  LibererEnsemble(e);
 }
 
 TEST(ChoixDocuments, ValeursInitialesEtRemiseAZero) {
