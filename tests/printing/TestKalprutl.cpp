@@ -260,6 +260,52 @@ TEST(PiedDePage, CinqLignesSousLeCorps) {
   EXPECT_FALSE(boites.contains(u"Tropgrand"_s));
 }
 
+// The slanted cell of the grade tables' titles: a bottom edge, a top edge moved right by the
+// slant, and the two slanted sides, all inside the margins.
+TEST(Parallelogramme, CotesInclines) {
+  QTemporaryDir dossier;
+  const QString fichier = dossier.filePath(u"cellule.pdf"_s);
+  ImprimerVersPdf(fichier);
+  VekCanvasDestination.SetSurImprimante(true);
+  PoursuivreApercu = 1;
+  int32_t x = 0, y = 0, largeur = 0, hauteur = 0;
+  {
+    CommencerImpression();
+    struct Fin {
+      ~Fin() { TerminerImpression(1); }
+    } fin;
+    PreparerPage(10, 10, 10, 10, 6, u"Arial"_s, QString());
+    largeur = LargeurUtile / 4;
+    hauteur = largeur;
+    x = largeur / 2;
+    y = 2 * hauteur;
+    DessinerParallelogramme(hauteur, x, y, largeur, hauteur);
+  }
+  const QString racine = dossier.filePath(u"cellule"_s);
+  SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"72"_s, u"-png"_s, u"-singlefile"_s, fichier, racine});
+  const QImage image(racine + u".png"_s);
+  ASSERT_FALSE(image.isNull());
+  const QRectF zone = Imprimante.Handle()->pageRect(QPrinter::Point);
+  const double parPoint = Imprimante.Handle()->resolution() / 72.0;
+  // The darkest grey around a page point given in printer pixels inside the margins.
+  auto encre = [&](double px, double py) {
+    const int cx = static_cast<int>(zone.left() + (px + MargeGauche) / parPoint);
+    const int cy = static_cast<int>(zone.top() + (py + MargeHaut) / parPoint);
+    int gris = 255;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (image.valid(cx + dx, cy + dy)) gris = std::min(gris, qGray(image.pixel(cx + dx, cy + dy)));
+    return gris;
+  };
+  const double milieu = y - hauteur / 2.0;
+  EXPECT_LT(encre(x + largeur / 2.0, y), 200);                         // bottom edge
+  EXPECT_LT(encre(x + hauteur + largeur / 2.0, y - hauteur), 200);     // top edge, moved by the slant
+  EXPECT_LT(encre(x + hauteur / 2.0, milieu), 200);                    // left side, slanted
+  EXPECT_LT(encre(x + largeur + hauteur / 2.0, milieu), 200);          // right side, slanted
+  EXPECT_GT(encre(x, milieu), 240);                                    // no upright side
+  EXPECT_GT(encre(x + hauteur / 2.0 + largeur / 2.0, milieu), 240);    // nothing inside
+}
+
 // Five pages on the PDF printer.
 class CinqPages : public ::testing::Test {
  protected:
