@@ -132,6 +132,8 @@ void TFichePrevoirPanel::showEvent(QShowEvent* e) {
 bool TFichePrevoirPanel::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) setGeometry(RectangleEcran());
   if (e->type() == QEvent::Resize) {
+    // Whatever asks for another size, the backdrop keeps the screen's.
+    if (size() != RectangleEcran().size()) setGeometry(RectangleEcran());
     if (auto* p = findChild<QWidget*>(u"Panel1"_s)) p->setGeometry(rect());
   }
   return QWidget::event(e);

@@ -1,5 +1,12 @@
 #include "KalPrChoix.h"
 
+#include "EcnAffDonneeClasse.h"
+#include "EcnLstClasse.h"
+#include "EcnLstEleveSelection.h"
+#include "EcnLstEleve.h"
+#include "EcnLstGroupe.h"
+#include "EcnLstMatiere.h"
+#include "EcnLstService.h"
 #include "EcnOnglets.h"
 
 #include "KalClasse.h"
@@ -7,6 +14,8 @@
 #include "KalEntite.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
+#include "KalMetaMatiere.h"
+#include "KalNoteDEleve.h"
 #include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
 #include "KalRelationGroupeEleve.h"
@@ -15,13 +24,17 @@
 #include "Stockage.h"
 #include "TableInd.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 uint8_t ChoixDocuments = ChoixSelection;
 int32_t NombreCopies = 1;
 uint8_t AvecServicesSansNote = 1;
 
-uint32_t NombreElevesChoisis = 0;
-uint8_t VueClasses = 1;
-uint8_t VueGroupes = 1;
+uint32_t& NombreElevesChoisis = SelectionListeElevesSelection.Nombre;
+uint8_t& VueClasses = VuesDonneeClasse.Courante;
+uint8_t& VueGroupes = VuesDonneeGroupe.Courante;
 bool VueReleveNotes = false;
 
 void ReinitialiserChoixDocuments() {
@@ -92,6 +105,92 @@ uint32_t AvecServices(T* Table, void (*Empiler)(), void (*Depiler)(), uint32_t (
 
 uint32_t ServicesDeLaClasse() { return NombreServicesDeLaClasse(false); }
 
+// The grade tables of the current teacher, group or class: one per distinct parent service of
+// its services, or, without the services lacking assignments, one per service with an
+// assignment in the selected periods.
+bool NoterParent(void* Donnees) {
+  auto& parents = *static_cast<std::vector<uint32_t>*>(Donnees);
+  const uint32_t p = TableServices->Parent;
+  if (p != 0 && std::find(parents.begin(), parents.end(), p) == parents.end()) parents.push_back(p);
+  return false;
+}
+
+uint32_t TablesDeNotes(uint8_t Liste) {
+  if (TableServices == nullptr) return 0;
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+  std::vector<uint32_t> parents;
+  switch (Liste) {
+    case ListeProfesseurs:
+      if (AvecServicesSansNote == 0) return NombreServicesAvecDevoirsDuProfesseur(true);
+      ParcourirServicesDuProfesseur(NoterParent, &parents);
+      break;
+    case ListeGroupes:
+      if (AvecServicesSansNote == 0) return NombreServicesAvecDevoirsDuGroupe(true);
+      ParcourirServicesDuGroupe(NoterParent, &parents);
+      break;
+    case ListeClasses:
+      if (AvecServicesSansNote == 0) return NombreServicesAvecDevoirsDeLaClasse(true);
+      ParcourirServicesDeLaClasse(NoterParent, &parents, true);
+      break;
+    default:
+      return 0;
+  }
+  return static_cast<uint32_t>(parents.size());
+}
+
+// The table of a list, with its position guard.
+struct TableDeListe {
+  void* Table;
+  void (*Empiler)();
+  void (*Depiler)();
+};
+TableDeListe TableDe(uint8_t Liste) {
+  switch (Liste) {
+    case ListeProfesseurs: return {TableProfesseurs, EmpilerPositionProfesseurs, DepilerPositionProfesseurs};
+    case ListeClasses: return {TableClasses, EmpilerPositionClasses, DepilerPositionClasses};
+    case ListeGroupes: return {TableGroupes, EmpilerPositionGroupes, DepilerPositionGroupes};
+    default: return {nullptr, nullptr, nullptr};
+  }
+}
+
+// The grade tables of the selected records of the list (Tous: of every record after the
+// reserved first one).
+uint32_t TablesDeNotesDes(uint8_t Liste, bool Tous) {
+  const TableDeListe t = TableDe(Liste);
+  if (t.Table == nullptr) return 0;
+  GardePosition garde(t.Empiler, t.Depiler);
+  uint32_t n = 0;
+  if (Tous) {
+    for (PremierEnregistrement(t.Table, 0); StatutTable > 0; EnregistrementSuivant(t.Table, 0))
+      if (NumeroEnregistrement(t.Table) != 1) n += TablesDeNotes(Liste);
+    return n;
+  }
+  const TypeTableauIndices& s = DescripteursListesRessources[Liste].Selection;
+  for (uint32_t i = 1; i <= s.Nombre; ++i) {
+    AllerAEnregistrement(t.Table, s[i]);
+    if (StatutTable == StatutTrouve) n += TablesDeNotes(Liste);
+  }
+  return n;
+}
+
+// The grade table of the service chosen in the service pick list; without the services lacking
+// assignments, none when no selected group or class has a service with an assignment.
+uint32_t TableDeNotesChoisie(uint8_t Liste) {
+  if (ServiceCourantSelection == 0) return 0;
+  if (AvecServicesSansNote != 0 || Liste == ListeProfesseurs) return 1;
+  const TableDeListe t = TableDe(Liste);
+  if (t.Table == nullptr) return 0;
+  GardePosition garde(t.Empiler, t.Depiler);
+  const TypeTableauIndices& s = DescripteursListesRessources[Liste].Selection;
+  for (uint32_t i = 1; i <= s.Nombre; ++i) {
+    AllerAEnregistrement(t.Table, s[i]);
+    if (StatutTable != StatutTrouve) continue;
+    if ((Liste == ListeGroupes ? NombreServicesAvecDevoirsDuGroupe(true) : NombreServicesAvecDevoirsDeLaClasse(true)) > 0)
+      return 1;
+  }
+  return 0;
+}
+
 uint32_t ParChoix(uint8_t Choix, uint32_t Selection, uint32_t Extraction, uint32_t Tout) {
   switch (Choix) {
     case ChoixSelection: return Selection;
@@ -150,6 +249,9 @@ uint32_t NombreDocumentsAImprimer(uint8_t Choix) {
       if (VueReleveNotes)
         return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(false) : 0,
                         Choix == 2 ? ElevesDesClasses(true) : 0);
+      if (liste == ListeProfesseurs || liste == ListeGroupes || liste == ListeClasses)
+        return ParChoix(Choix, Choix == 0 ? TableDeNotesChoisie(liste) : 0,
+                        Choix == 1 ? TablesDeNotesDes(liste, false) : 0, Choix == 2 ? TablesDeNotesDes(liste, true) : 0);
       return 0;
     case OngletResultats:
       if (liste == ListeProfesseurs)
@@ -184,7 +286,7 @@ bool EnsembleAImprimer(T* Table, uint8_t Liste, void (*Empiler)(), void (*Depile
     const TypeTableauIndices& s = DescripteursListesRessources[Liste].Selection;
     for (uint32_t i = 1; i <= s.Nombre; ++i) {
       AllerAEnregistrement(Table, s[i]);
-      if (StatutTable == StatutTrouve) AjouterElementEnFin(PositionDansIndex(Table, 2), Ensemble);
+      if (StatutTable == StatutTrouve) AjouterElement(PositionDansIndex(Table, 2), Ensemble);
     }
   } else {
     PremierEnregistrement(Table, 2);
@@ -212,4 +314,90 @@ bool EnsembleClassesAImprimer(TypeTableauIndices& Ensemble) {
 bool EnsembleGroupesAImprimer(TypeTableauIndices& Ensemble) {
   return EnsembleAImprimer(TableGroupes, ListeGroupes, EmpilerPositionGroupes, DepilerPositionGroupes,
                            [](const TypeGroupe& g) { return g.Extrait != 0; }, Ensemble);
+}
+
+namespace {
+
+// The rows 1..Nombre of a list control: its selected rows, or those Garder keeps, in ascending order.
+template <class Garder>
+bool EnsembleLignes(const TVekSortedStringList* Liste, uint32_t Nombre, Garder Garde, TypeTableauIndices& Ensemble) {
+  ViderEnsemble(Ensemble);
+  if (Nombre == 0) return false;
+  if (ChoixDocuments == ChoixSelection) {
+    if (Liste == nullptr) return false;
+    for (uint32_t i = 1; i <= Liste->NombreLignesSelectionnees(); ++i) {
+      const uint32_t r = Liste->LigneSelectionnee(i);
+      if (r >= 1 && r <= Nombre) AjouterElement(r, Ensemble);
+    }
+  } else {
+    for (uint32_t r = 1; r <= Nombre; ++r)
+      if (ChoixDocuments != ChoixExtraction || Garde(r)) AjouterElement(r, Ensemble);
+  }
+  return Ensemble.Nombre > 0;
+}
+
+// The listed record of a row, that is of a position in index 1 of a row table.
+uint32_t NumeroDeLaLigne(TypeLigneTri* Table, uint32_t Ligne) {
+  AllerAPosition(Table, 1, Ligne);
+  return StatutTable > 0 ? Table->NumeroLigne : 0;
+}
+
+bool ToutesLesLignes(uint32_t) { return true; }
+
+TVekSortedStringList* ListeDe(TFicheListeRessource* Fiche) { return Fiche != nullptr ? Fiche->Liste : nullptr; }
+
+}  // namespace
+
+bool EnsembleLignesMatieresAImprimer(TypeTableauIndices& Ensemble) {
+  return EnsembleLignes(ListeDe(FicheListeMatieres), NombreEnregistrements(TableTriMatieres), ToutesLesLignes, Ensemble);
+}
+
+bool EnsembleLignesElevesAImprimer(TypeTableauIndices& Ensemble) {
+  return EnsembleLignes(ListeDe(FicheListeEleves), NombreEnregistrements(TableTriEleves), ToutesLesLignes, Ensemble);
+}
+
+bool EnsembleLignesClassesAImprimer(TypeTableauIndices& Ensemble) {
+  if (TableTriClasses == nullptr || TableClasses == nullptr) {
+    ViderEnsemble(Ensemble);
+    return false;
+  }
+  TPile pile;
+  GardePosition gardeLignes(TableTriClasses, pile);
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+  return EnsembleLignes(ListeDe(FicheListeClasses), NombreEnregistrements(TableTriClasses),
+                        [](uint32_t r) {
+                          AllerAEnregistrement(TableClasses, NumeroDeLaLigne(TableTriClasses, r));
+                          return StatutTable == StatutTrouve && TableClasses->Extraite != 0;
+                        },
+                        Ensemble);
+}
+
+bool EnsembleLignesGroupesAImprimer(TypeTableauIndices& Ensemble) {
+  if (TableGroupes == nullptr) {
+    ViderEnsemble(Ensemble);
+    return false;
+  }
+  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
+  return EnsembleLignes(FicheListeGroupes != nullptr ? FicheListeGroupes->ListeGroupes : nullptr,
+                        static_cast<uint32_t>(TableTriGroupes.size()),
+                        [](uint32_t r) {
+                          AllerAEnregistrement(TableGroupes, TableTriGroupes[r - 1].Numero);
+                          return StatutTable == StatutTrouve && TableGroupes->Extrait != 0;
+                        },
+                        Ensemble);
+}
+
+void AjouterLigneMatiere(TypeLigneMatiere* Table) {
+  if (Table == nullptr || TableMatieres == nullptr) return;
+  GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
+  const TypeMatiere m = *TableMatieres;
+  QString equivalence;
+  NomMetaMatiereDeLaMatiere(equivalence);
+  std::memset(static_cast<void*>(Table), 0, sizeof(TypeLigneMatiere));
+  Table->Genre = 1;
+  Table->Matiere = NumeroEnregistrement(TableMatieres);
+  Table->Code = m.Code;
+  Table->Libelle = m.Libelle;
+  Table->MetaMatiere.Affecter(equivalence);
+  AjouterEnregistrement(Table);
 }

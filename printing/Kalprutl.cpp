@@ -4,6 +4,7 @@
 #include "PatienterImp.h"
 
 #include "Dates.h"
+#include "EcnPrincipal.h"
 #include "KalFichier.h"
 #include "KalPeriode.h"
 #include "Stockage.h"
@@ -30,7 +31,7 @@ int32_t HauteurUtile = 0;
 
 using namespace Kalprutl;
 
-TVekCanvasDestination VekCanvasDestination;
+TVekCanvasDestination& VekCanvasDestination = TEcranPrincipal::VekCanvasDestination;
 
 const QString TexteMarqueProduit = u"Eskolan Etablissement"_s;
 

@@ -23,7 +23,7 @@ extern int32_t HauteurUtile;
 }  // namespace Kalprutl
 
 // The drawing destination of the main window: the printer canvas or the preview image.
-extern TVekCanvasDestination VekCanvasDestination;
+extern TVekCanvasDestination& VekCanvasDestination;
 
 // The product mark printed in every page's bottom-right corner.
 extern const QString TexteMarqueProduit;

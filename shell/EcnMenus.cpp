@@ -97,7 +97,7 @@ constexpr H NB = &TFicheMenus::CmdNouvelleBaseClick, CB = &TFicheMenus::CmdCharg
             PA = &TFicheMenus::CmdParametresClick, IA = &TFicheMenus::CmdImporterAbsencesGEPClick,
             CV = &TFicheMenus::CmdCreerDepuisVEKClick, AR = &TFicheMenus::ArchiveClick,
             IX = &TFicheMenus::CmdImporterASCIIClick, RR = &TFicheMenus::RechercherunebaseClick,
-            PR = &TFicheMenus::CmdPreferencesClick;
+            PR = &TFicheMenus::CmdPreferencesClick, IM = &TFicheMenus::CmdImpressionContexteClick;
 
 const DefinitionElement DefinitionsCharge[] = {
     M("FileMenu", "&Fichier"),
@@ -125,7 +125,7 @@ const DefinitionElement DefinitionsCharge[] = {
     I("FileMenu", "CmdImporterCopieProf", "Importer une base professeur ...", "", 0, IC),
     I("FileMenu", "CmdChangerMotDePasse", "Changer le mot de passe ...", "", 0, MP),
     T("FileMenu", "Trait5Fichier"),
-    I("FileMenu", "CmdImpressionContexte", "&Imprimer", "Ctrl+I", 0, X),
+    I("FileMenu", "CmdImpressionContexte", "&Imprimer", "Ctrl+I", 0, IM),
     T("FileMenu", "N7"),
     I("FileMenu", "ArchiverEtCompacterUneBase", "Archiver et compacter une base", "", 0, AR),
     I("FileMenu", "RecuprerUneBaseCompactee", "Récupérer une base compactée", "", 1, AR),
@@ -551,10 +551,31 @@ EtatProgramme EtatProgrammeCourant() {
 namespace {
 // Commands whose screens or operations do not exist yet: always greyed.
 QSet<QString> NonConstruits;
+
+TInterfaceImpression* ImpressionInstallee = nullptr;
+
+// The print command and its button exist once the printing is installed.
+bool Construit(const QString& Nom) {
+  if (Nom == QLatin1String("CmdImpressionContexte") || Nom == QLatin1String("PrintBtn"))
+    return ImpressionInstallee != nullptr;
+  return !NonConstruits.contains(Nom);
+}
 }  // namespace
 
-bool TFicheMenus::CommandeConstruite(const QString& Nom) const {
-  return Elements.contains(Nom) && !NonConstruits.contains(Nom);
+void FixerInterfaceImpression(TInterfaceImpression* Interface) { ImpressionInstallee = Interface; }
+TInterfaceImpression* InterfaceImpression() { return ImpressionInstallee; }
+
+bool TFicheMenus::CommandeConstruite(const QString& Nom) const { return Elements.contains(Nom) && Construit(Nom); }
+
+void TFicheMenus::CmdImpressionContexteClick(QObject*) {
+  TInterfaceImpression* i = ImpressionInstallee;
+  if (i == nullptr) return;
+  EtatEcrans e;
+  InterfaceEcrans().LireEtatEcrans(e);
+  if (OngletCourant == OngletResultats && e.ResultatsClassesGraphes)
+    i->AfficherImpressionGraphe();
+  else
+    i->ImprimerAffichage();
 }
 
 TFicheMenus::TFicheMenus(QWidget* Parent) : QWidget(Parent) {
@@ -622,7 +643,7 @@ void TFicheMenus::CreerMenus() {
   Elements.value("ReouvrirUneBaseDebut")->setText(rouvrir);
   Elements.value("ReouvrirUneBase")->setText(rouvrir);
   for (QAction* a : Elements)
-    if (NonConstruits.contains(a->objectName())) a->setEnabled(false);
+    if (!Construit(a->objectName())) a->setEnabled(false);
 }
 
 namespace {
@@ -737,6 +758,7 @@ void TFicheMenus::CreerBarreOutils() {
   SaveBtn->OnClick = garde(&TFicheMenus::CmdEnregistrerClick);
   SaveBtn->setEnabled(false);
   PrintBtn = bouton(PanelCommandes, "PrintBtn", 102, 4, 25, 25, Traduire("EcnMenusRechercheBtn", U("Imprimer")));
+  PrintBtn->OnClick = garde(&TFicheMenus::CmdImpressionContexteClick);
   PrintBtn->setEnabled(false);
   ExitBtn = bouton(PanelCommandes, "ExitBtn", 135, 4, 25, 25, U("Quitter"));
   ExitBtn->OnClick = garde(&TFicheMenus::CmdQuitterClick);
@@ -828,7 +850,7 @@ void TFicheMenus::Appliquer(const EtatsElements& Etats) {
     const QString nom = QString::fromStdString(cle);
     if (QAction* a = Elements.value(nom)) {
       a->setVisible(e.Visible);
-      a->setEnabled(e.Actif && !NonConstruits.contains(nom));
+      a->setEnabled(e.Actif && Construit(nom));
       if (a->menu() == nullptr && !a->isSeparator()) {
         a->setCheckable(e.Coche || a->isCheckable());
         a->setChecked(e.Coche);
@@ -836,7 +858,7 @@ void TFicheMenus::Appliquer(const EtatsElements& Etats) {
       if (!e.Legende.isEmpty()) a->setText(e.Legende);
     } else if (QWidget* w = Controle(nom)) {
       w->setVisible(e.Visible);
-      w->setEnabled(e.Actif);
+      w->setEnabled(e.Actif && (nom != QLatin1String("PrintBtn") || Construit(nom)));
       if (auto* b = dynamic_cast<TVekSpeedButton*>(w); b != nullptr && b->GroupIndex() != 0) b->SetDown(e.Coche);
       if (!e.Aide.isEmpty()) w->setToolTip(e.Aide);
     }

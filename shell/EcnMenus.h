@@ -115,6 +115,19 @@ struct CibleAffichage {
 };
 CibleAffichage DecoderTagAfficher(int Tag, int DernierSousOnglet);
 
+// What the menus ask of the printing, which the shell cannot see: the print command of what
+// is on screen, and the printed graphs' form. The program installs it once; until then the
+// print command and its tool button stay greyed.
+class TInterfaceImpression {
+ public:
+  virtual ~TInterfaceImpression() = default;
+  virtual void ImprimerAffichage() {}
+  virtual void AfficherImpressionGraphe() {}
+};
+// The installed implementation; nullptr takes it away.
+void FixerInterfaceImpression(TInterfaceImpression* Interface);
+TInterfaceImpression* InterfaceImpression();
+
 class TFicheMenus : public QWidget {
  public:
   explicit TFicheMenus(QWidget* Parent = nullptr);
@@ -189,6 +202,9 @@ class TFicheMenus : public QWidget {
   void CmdPreferencesClick(QObject* Sender);
   void PermuterOngletParBouton(QObject* Sender);
   void ReouvreBtnClick(QObject* Sender);
+  // "&Imprimer" and its tool button: the class-results graphs go to their own print form,
+  // anything else to the print command.
+  void CmdImpressionContexteClick(QObject* Sender);
   void SauvegarderBase();
   void BtnActiverDesactiverSauvegardeClick(QObject* Sender);
   void ComboIntervalleChange(int Index);

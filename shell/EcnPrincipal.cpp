@@ -14,6 +14,7 @@
 #include <QMenuBar>
 
 TEcranPrincipal* EcranPrincipal = nullptr;
+TVekCanvasDestination TEcranPrincipal::VekCanvasDestination;
 
 QString TitreFenetre(bool Charge, const QString& NomFichier, bool Modifie) {
   QString titre = QStringLiteral("Eskolan - Version 1.1.1.3");

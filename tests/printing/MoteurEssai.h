@@ -29,6 +29,8 @@ struct MoteurEssai {
   int PageEnErreur = 0;
   // Called once a page is drawn, before it is ended.
   std::function<void(int)> AvantFin;
+  // Ends the final page with TerminerPageImpression (1) rather than leaving it to the job's end.
+  bool FinParDernierePage = false;
 
   void operator()() {
     CommencerImpression();
@@ -52,6 +54,7 @@ struct MoteurEssai {
       if (AvantFin) AvantFin(p);
       TraiterMessagesEnAttente();
     }
+    if (FinParDernierePage && ImpressionAPoursuivre()) TerminerPageImpression(1);
     if (FichePrevoir) FichePrevoir->BtnSuivant->setEnabled(false);
     MontrerDernierApercu();
   }

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,54 @@ TEST_F(Apercu, UnePageSeuleSansSuivant) {
   Executer();
   EXPECT_EQ(Montrees, (std::vector<int>{1}));
   EXPECT_EQ(SuivantActif, (std::vector<bool>{false}));
+}
+
+// An engine that ends its final page itself: that page is shown once, without "Suivant", and
+// nothing empty follows it.
+TEST_F(Apercu, LaDernierePageFinieParLeMoteur) {
+  for (int pages : {1, 3}) {
+    Montrees.clear();
+    SuivantActif.clear();
+    PoursuivreApercu = 1;
+    Moteur.Pages = pages;
+    Moteur.FinParDernierePage = true;
+    Repondre([](int) { return Bouton::Suivant; });
+    Executer();
+    std::vector<int> attendues;
+    std::vector<bool> actifs;
+    for (int p = 1; p <= pages; ++p) {
+      attendues.push_back(p);
+      actifs.push_back(p < pages);
+    }
+    EXPECT_EQ(Montrees, attendues) << pages;
+    EXPECT_EQ(SuivantActif, actifs) << pages;
+    EXPECT_EQ(FichePrevoir, nullptr);
+  }
+}
+
+// On the printer the final page ended by the engine is ended once: no blank page before the end.
+TEST(ImpressionDirecte, LaDernierePageFinieParLeMoteur) {
+  QTemporaryDir dossier;
+  const QString fichier = dossier.filePath(u"trois.pdf"_s);
+  ImprimerVersPdf(fichier);
+  ReglerSelonBoutonImpression(1);
+  MoteurEssai moteur;
+  moteur.Pages = 3;
+  moteur.FinParDernierePage = true;
+  moteur();
+  EXPECT_EQ(InfoPdf(fichier, u"Pages"_s), u"3"_s);
+  EXPECT_EQ(TextePdf(fichier).split(u'\f', Qt::SkipEmptyParts).size(), 3);
+}
+
+// The backdrop keeps the screen's size whatever asks for another.
+TEST(FondDApercu, GardeLaTailleDeLEcran) {
+  TFichePrevoirPanel fond;
+  fond.show();
+  const QSize ecran = fond.size();
+  fond.resize(100, 80);
+  EXPECT_EQ(fond.size(), ecran);
+  EXPECT_FALSE(fond.isEnabled());
+  EXPECT_EQ(fond.windowTitle(), u"Aperçu"_s);
 }
 
 TEST_F(Apercu, LaPageDessineeArriveDansLImage) {

@@ -1,10 +1,23 @@
 #include "KalPrChoix.h"
 
+#include "EcnAffDonneeClasse.h"
+#include "EcnLstClasse.h"
+#include "EcnLstEleveSelection.h"
+#include "EcnLstGroupe.h"
+#include "EcnLstMatiere.h"
+#include "EcnLstService.h"
+#include "EcnDonnees.h"
 #include "EcnOnglets.h"
 #include "EcoleServices.h"
+#include "KalColon.h"
+#include "KalPeriode.h"
 #include "KalShell.h"
+#include "Comparai.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -34,8 +47,8 @@ class Documents : public ::testing::Test, public EcoleServices {
     for (auto& d : DescripteursListesRessources) LibererEnsemble(d.Selection);
     OngletCourant = 0;
     ListeRessourceCourante = 0;
-    NombreElevesChoisis = 0;
-    VueClasses = VueGroupes = 1;
+    LibererEnsemble(SelectionListeElevesSelection);
+    VueClasses = VueGroupes = 0;
     VueReleveNotes = false;
     DetruireToutesTables();
     FixerInteraction(nullptr);
@@ -60,7 +73,7 @@ TEST_F(Documents, ParOngletListeEtChoix) {
   Choisir(3, {ClasseA, ClasseC});
   Choisir(4, {Latin});
   Choisir(5, {Yann, Maiwenn});
-  NombreElevesChoisis = 7;
+  for (uint32_t ligne = 1; ligne <= 7; ++ligne) AjouterElement(ligne, SelectionListeElevesSelection);
   struct Cas {
     uint8_t Onglet, Liste, VueClasses, VueGroupes;
     bool Releve;
@@ -80,7 +93,7 @@ TEST_F(Documents, ParOngletListeEtChoix) {
       {2, 4, 1, 1, false, 1, 1, 0},
       {2, 5, 1, 1, false, 0, 0, 0},
       {3, 3, 1, 1, true, 7, 2, 3},
-      {3, 3, 1, 1, false, 0, 0, 0},
+      {3, 3, 1, 1, false, 0, 1, 2},  // grade tables: no service chosen; Martin's in 2nde A and B
       {4, 2, 1, 1, false, 1, 1, 2},
       {4, 3, 1, 1, false, 1, 2, 3},
       {5, 0, 1, 1, false, 7, 2, 3},
@@ -92,8 +105,8 @@ TEST_F(Documents, ParOngletListeEtChoix) {
   for (const Cas& c : cas) {
     OngletCourant = c.Onglet;
     ListeRessourceCourante = c.Liste;
-    VueClasses = c.VueClasses;
-    VueGroupes = c.VueGroupes;
+    VuesDonneeClasse.Courante = c.VueClasses;  // the data tabs' own views
+    VuesDonneeGroupe.Courante = c.VueGroupes;
     VueReleveNotes = c.Releve;
     const uint32_t attendu[3] = {c.Selection, c.Extraction, c.Tout};
     for (uint8_t choix = 0; choix < 3; ++choix)
@@ -138,6 +151,227 @@ TEST_F(Documents, EnsemblesDuMoteurDeListes) {
   ChoixDocuments = ChoixExtraction;
   EXPECT_FALSE(EnsembleGroupesAImprimer(e));
   ChoixDocuments = ChoixSelection;
+  LibererEnsemble(e);
+}
+
+// Grade tables: Martin has a service in 2nde A (with its sub-service) and one in 2nde B,
+// Durand the Latin group's service (one part per class of the group); one assignment, in
+// Martin's 2nde A service, in period 1.
+TEST_F(Documents, TablesDeNotesParServiceParentOuAvecDevoirs) {
+  uint32_t anglaisA = 0;
+  for (PremierEnregistrement(TableServices, 0); StatutTable > 0 && anglaisA == 0; EnregistrementSuivant(TableServices, 0))
+    if (TableServices->Professeur == Martin && TableServices->Classe == ClasseA) anglaisA = NumeroEnregistrement(TableServices);
+  ASSERT_NE(anglaisA, 0u);
+  AllerAEnregistrement(TableServices, anglaisA);
+  auto oral = *TableServices;
+  oral.Identifiant = 500;
+  oral.EstService = 0;
+  oral.Parent = anglaisA;
+  oral.Matiere = Oral;
+  Inserer(TableServices, oral);
+  const uint32_t latin = Service(Durand, Anglais, 0, Latin);
+  ASSERT_NE(latin, 0u);
+  uint32_t parties = 0;
+  for (PremierEnregistrement(TableServices, 0); StatutTable > 0; EnregistrementSuivant(TableServices, 0))
+    if (TableServices->Parent == latin && NumeroEnregistrement(TableServices) != latin) ++parties;
+  ASSERT_EQ(parties, 2u);  // 2nde A and 2nde B
+  Devoir(anglaisA, 1, {Yann});
+  OngletCourant = OngletNotes;
+  const uint8_t mode = ModeSelectionPeriode, type = TypeNotationCourant;
+  const int32_t periode = PeriodeChoisieParType[1];
+  TypeNotationCourant = 1;
+  PeriodeChoisieParType[1] = 3;
+  struct Cas {
+    const char* Nom;
+    uint8_t SansNote, Mode, Liste;
+    std::initializer_list<uint32_t> Choisis;
+    uint32_t ServiceChoisi, Selection, Extraction, Tout;
+  };
+  const Cas cas[] = {
+      // One table per parent: the sub-service and the group's parts count once.
+      {"professeurs", 1, 0, 2, {Martin}, 7, 1, 2, 3},
+      {"professeurs sans service choisi", 1, 0, 2, {Martin}, 0, 0, 2, 3},
+      {"classes", 1, 0, 3, {ClasseA, ClasseC}, 7, 1, 2, 4},
+      {"groupes", 1, 0, 4, {Latin}, 7, 1, 1, 1},
+      // Only the services with an assignment in the selected periods.
+      {"professeurs avec devoirs", 0, 0, 2, {Martin}, 7, 1, 1, 1},
+      {"classes avec devoirs", 0, 0, 3, {ClasseA, ClasseC}, 7, 1, 1, 1},
+      {"classes choisies sans devoir", 0, 0, 3, {ClasseB, ClasseC}, 7, 0, 0, 1},
+      {"groupe sans devoir", 0, 0, 4, {Latin}, 7, 0, 0, 0},
+      {"devoir hors des periodes choisies", 0, 2, 3, {ClasseA}, 7, 0, 0, 0},
+      {"les eleves n'ont pas de tables", 1, 0, 5, {Yann}, 7, 0, 0, 0},
+  };
+  for (const Cas& c : cas) {
+    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+    Choisir(c.Liste, c.Choisis);
+    AvecServicesSansNote = c.SansNote;
+    ModeSelectionPeriode = c.Mode;
+    ListeRessourceCourante = c.Liste;
+    ServiceCourantSelection = c.ServiceChoisi;
+    const uint32_t attendu[3] = {c.Selection, c.Extraction, c.Tout};
+    for (uint8_t choix = 0; choix < 3; ++choix) EXPECT_EQ(NombreDocumentsAImprimer(choix), attendu[choix]) << c.Nom << " " << int(choix);
+  }
+  ServiceCourantSelection = 0;
+  AvecServicesSansNote = 1;
+  ModeSelectionPeriode = mode;
+  TypeNotationCourant = type;
+  PeriodeChoisieParType[1] = periode;
+}
+
+// Teachers come out in name order whatever order they were selected or created in.
+TEST_F(Documents, LesProfesseursChoisisSortentParNom) {
+  auto prof = Zero<TypeProfesseur>();
+  prof.Identifiant = 72;
+  prof.Nom = "Abalain";
+  const uint32_t abalain = Inserer(TableProfesseurs, prof);
+  Choisir(2, {Martin, abalain});
+  TypeTableauIndices e;
+  ChoixDocuments = ChoixSelection;
+  ASSERT_TRUE(EnsembleProfesseursAImprimer(e));
+  std::vector<QString> noms;
+  for (uint32_t i = 1; i <= e.Nombre; ++i) {
+    AllerAPosition(TableProfesseurs, 2, e[i]);
+    noms.push_back(TableProfesseurs->Nom.EnQString());
+  }
+  EXPECT_EQ(noms, (std::vector<QString>{u"Abalain"_s, u"Martin"_s}));
+  LibererEnsemble(e);
+}
+
+// The subject list's rows, from its row table, without the list on screen: every row, none
+// selected.
+TEST_F(Documents, LignesDesMatieresEtDesGroupes) {
+  CreerTableTri(TableTriMatieres);
+  for (uint32_t n : {3u, 1u, 2u}) {
+    std::memset(static_cast<void*>(TableTriMatieres), 0, sizeof(TypeLigneTri));
+    TableTriMatieres->NumeroLigne = n;
+    CleDeTri(QString::number(10 - n), TableTriMatieres->CleTri1);
+    AjouterEnregistrement(TableTriMatieres);
+  }
+  auto g = Zero<TypeGroupe>();
+  g.Identifiant = 111;
+  g.Nom = "Breton";
+  g.Extrait = 1;
+  const uint32_t breton = Inserer(TableGroupes, g);
+  TableTriGroupes = {{u"B"_s, u"Breton"_s, breton, 0}, {u"L"_s, u"Latin"_s, Latin, 2}};
+  TypeTableauIndices e;
+  struct Cas {
+    uint8_t Choix;
+    std::vector<uint32_t> Matieres, Groupes;
+  };
+  const Cas cas[] = {{ChoixSelection, {}, {}}, {ChoixExtraction, {1, 2, 3}, {1}}, {ChoixTout, {1, 2, 3}, {1, 2}}};
+  for (const Cas& c : cas) {
+    ChoixDocuments = c.Choix;
+    EXPECT_EQ(EnsembleLignesMatieresAImprimer(e), !c.Matieres.empty());
+    EXPECT_EQ(std::vector<uint32_t>(e.Elements.begin(), e.Elements.begin() + e.Nombre), c.Matieres) << int(c.Choix);
+    EXPECT_EQ(EnsembleLignesGroupesAImprimer(e), !c.Groupes.empty());
+    EXPECT_EQ(std::vector<uint32_t>(e.Elements.begin(), e.Elements.begin() + e.Nombre), c.Groupes) << int(c.Choix);
+  }
+  // Index 1 orders the rows by their keys: record 3 first.
+  AllerAPosition(TableTriMatieres, 1, 1);
+  EXPECT_EQ(uint32_t{TableTriMatieres->NumeroLigne}, 3u);
+  ChoixDocuments = ChoixSelection;
+  TableTriGroupes.clear();
+  DetruireTableTri(TableTriMatieres);
+  EXPECT_FALSE(EnsembleLignesMatieresAImprimer(e));
+  LibererEnsemble(e);
+}
+
+// The subject row of the list engine's work table, the equivalence table left where it was.
+TEST_F(Documents, LigneDeMatiere) {
+  TypeLigneMatiere* table = nullptr;
+  CreerTable(table, 0, 1);
+  DefinirIndex(table, 1, 1, false);
+  DefinirCle(table, 1, 1, &table->Cle, sizeof table->Cle, ComparaisonEntiersLongs);
+  auto meta = Zero<TypeMetaMatiere>();
+  meta.Identifiant = 81;
+  meta.Nom = "Sciences";
+  const uint32_t sciences = Inserer(TableMetaMatieres, meta);
+  AllerAEnregistrement(TableMetaMatieres, sciences);
+  AllerAEnregistrement(TableMatieres, Anglais);
+  AjouterLigneMatiere(table);
+  EXPECT_EQ(NumeroEnregistrement(TableMetaMatieres), sciences);
+  ASSERT_EQ(NombreEnregistrements(table), 1u);
+  PremierEnregistrement(table, 1);
+  EXPECT_EQ(uint8_t{table->Genre}, 1);
+  EXPECT_EQ(int32_t{table->Cle}, 0);
+  EXPECT_EQ(uint32_t{table->Matiere}, Anglais);
+  EXPECT_EQ(table->Code.EnQString(), u"ANG"_s);
+  EXPECT_EQ(table->Libelle.EnQString(), u"Anglais"_s);
+  EXPECT_EQ(table->MetaMatiere.EnQString(), u"Langues"_s);
+  DetruireTable(table);
+}
+
+// The class list on screen, in name order: 1ere C, 2nde A, 2nde B.
+class LignesDesClasses : public Documents {
+ protected:
+  void SetUp() override {
+    Documents::SetUp();
+    for (uint32_t c : {ClasseA, ClasseB, ClasseC}) {
+      AllerAEnregistrement(TableClasses, c);
+      TableClasses->Visible = 1;
+      TableClasses->Extraite = 1;
+      ModifierEnregistrement(TableClasses);
+    }
+    FicheListeClasses = new TFicheListeClasses;
+    InstallerListeClasses();
+    DescripteursListesRessources[3].Liste = ZoneListeRessource(3)->Liste();
+    InitialiserEnsemble(DescripteursListesRessources[3].Selection);
+    OngletCourant = OngletRessources;
+    Hote.resize(600, 400);
+    PermuterListeRessource(3, &Hote, 0);
+    // Listed, then no longer extracted.
+    AllerAEnregistrement(TableClasses, ClasseA);
+    TableClasses->Extraite = 0;
+    ModifierEnregistrement(TableClasses);
+  }
+  void TearDown() override {
+    FermerListeRessource();
+    DescripteursListesRessources[3].Liste = nullptr;
+    delete FicheListeClasses;
+    FicheListeClasses = nullptr;
+    ChoixDocuments = ChoixSelection;
+    Documents::TearDown();
+  }
+  // The classes of the rows of a set, by name.
+  static std::vector<QString> Classes(const TypeTableauIndices& e) {
+    std::vector<QString> noms;
+    for (uint32_t i = 1; i <= e.Nombre; ++i) {
+      AllerAPosition(TableTriClasses, 1, e[i]);
+      AllerAEnregistrement(TableClasses, TableTriClasses->NumeroLigne);
+      noms.push_back(TableClasses->Nom.EnQString());
+    }
+    return noms;
+  }
+  TVekPanel Hote;
+};
+
+TEST_F(LignesDesClasses, ChoisiesExtraitesOuToutes) {
+  ASSERT_NE(TableTriClasses, nullptr);
+  for (uint32_t c : {ClasseB, ClasseC})
+    FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(FicheListeClasses->LigneEnregistrement(c)));
+  AllerAEnregistrement(TableClasses, ClasseA);
+  struct Cas {
+    uint8_t Choix;
+    std::vector<QString> Noms;
+  };
+  const Cas cas[] = {
+      {ChoixSelection, {u"1ere C"_s, u"2nde B"_s}},  // the list's order, not the order of the picks
+      {ChoixExtraction, {u"1ere C"_s, u"2nde B"_s}},
+      {ChoixTout, {u"1ere C"_s, u"2nde A"_s, u"2nde B"_s}},
+  };
+  TypeTableauIndices e;
+  for (const Cas& c : cas) {
+    ChoixDocuments = c.Choix;
+    EXPECT_TRUE(EnsembleLignesClassesAImprimer(e));
+    EXPECT_EQ(Classes(e), c.Noms) << int(c.Choix);
+    // The class table keeps its record through the walk.
+    AllerAEnregistrement(TableClasses, ClasseA);
+    EnsembleLignesClassesAImprimer(e);
+    EXPECT_EQ(NumeroEnregistrement(TableClasses), ClasseA);
+  }
+  FicheListeClasses->Liste->ViderSelection();
+  ChoixDocuments = ChoixSelection;
+  EXPECT_FALSE(EnsembleLignesClassesAImprimer(e));
   LibererEnsemble(e);
 }
 

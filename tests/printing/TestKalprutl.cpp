@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 #include <tuple>
 
 namespace {
@@ -204,6 +205,105 @@ TEST_F(PeriodeImprimee, CinqModes) {
   TextePeriodeImprimee(t, false);
   EXPECT_TRUE(t.startsWith(u" DU "_s)) << t.toStdString();
   EXPECT_TRUE(t.contains(u" AU "_s)) << t.toStdString();
+}
+
+// The footer printed below the body: five lines at most, one standard line apart, cut at
+// words; a word wider than the line is never printed and leaves empty lines.
+TEST(PiedDePage, CinqLignesSousLeCorps) {
+  QTemporaryDir dossier;
+  const QString fichier = dossier.filePath(u"pied.pdf"_s);
+  ImprimerVersPdf(fichier);
+  VekCanvasDestination.SetSurImprimante(true);
+  PoursuivreApercu = 1;
+  const QString pied = u"Ligneun\r\nLignedeux\r\nLignetrois\r\nLignequatre\r\nLignecinq\r\nLignesix"_s;
+  double pas = 0, premiere = 0;
+  QString trop;
+  {
+    CommencerImpression();
+    struct Fin {
+      ~Fin() { TerminerImpression(1); }
+    } fin;
+    PreparerPage(10, 10, 10, 10, 6, u"Arial"_s, pied);
+    ImprimerPiedDePage(pied, 0, LargeurUtile);
+    const double parPoint = Imprimante.Handle()->resolution() / 72.0;
+    pas = TaillePolice / parPoint;
+    premiere = (MargeHaut + HauteurUtile + TaillePolice) / parPoint;
+    // A second page: a first word that never fits leaves the other lines empty.
+    TerminerPageImpression(0);
+    AppliquerHauteurPolice(TaillePolice * 2 / 3);
+    trop = u"Tropgrand"_s;
+    while (LargeurTexte(trop) < LargeurUtile) trop += u"Tropgrand"_s;
+    ImprimerPiedDePage(trop + u" Suite\r\nApres"_s, 0, LargeurUtile);
+  }
+  const QString boites = SortieOutil(u"pdftotext"_s, {u"-bbox"_s, fichier, u"-"_s});
+  const QRegularExpression mot(uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>(\w+)</word>)re"_s);
+  std::vector<double> y;
+  QStringList mots;
+  for (auto it = mot.globalMatch(boites); it.hasNext();) {
+    const auto m = it.next();
+    if (!m.captured(3).startsWith(u"Ligne"_s)) {
+      mots << m.captured(3);
+      continue;
+    }
+    mots << m.captured(3);
+    y.push_back(m.captured(2).toDouble());
+  }
+  EXPECT_EQ(mots.filter(u"Ligne"_s), (QStringList{u"Ligneun"_s, u"Lignedeux"_s, u"Lignetrois"_s, u"Lignequatre"_s, u"Lignecinq"_s}));
+  ASSERT_EQ(y.size(), 5u);
+  const double bord = Imprimante.Handle()->pageRect(QPrinter::Point).top();
+  for (std::size_t i = 1; i < y.size(); ++i) EXPECT_NEAR(y[i] - y[i - 1], pas, 0.6) << i;
+  // The first footer line starts one standard line below the body.
+  EXPECT_NEAR(y[0], bord + premiere, 2.0);
+  // The too wide word and everything after it in its paragraph stay unprinted.
+  EXPECT_FALSE(mots.contains(u"Suite"_s));
+  EXPECT_FALSE(mots.contains(u"Apres"_s));
+  EXPECT_FALSE(boites.contains(u"Tropgrand"_s));
+}
+
+// The slanted cell of the grade tables' titles: a bottom edge, a top edge moved right by the
+// slant, and the two slanted sides, all inside the margins.
+TEST(Parallelogramme, CotesInclines) {
+  QTemporaryDir dossier;
+  const QString fichier = dossier.filePath(u"cellule.pdf"_s);
+  ImprimerVersPdf(fichier);
+  VekCanvasDestination.SetSurImprimante(true);
+  PoursuivreApercu = 1;
+  int32_t x = 0, y = 0, largeur = 0, hauteur = 0;
+  {
+    CommencerImpression();
+    struct Fin {
+      ~Fin() { TerminerImpression(1); }
+    } fin;
+    PreparerPage(10, 10, 10, 10, 6, u"Arial"_s, QString());
+    largeur = LargeurUtile / 4;
+    hauteur = largeur;
+    x = largeur / 2;
+    y = 2 * hauteur;
+    DessinerParallelogramme(hauteur, x, y, largeur, hauteur);
+  }
+  const QString racine = dossier.filePath(u"cellule"_s);
+  SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"72"_s, u"-png"_s, u"-singlefile"_s, fichier, racine});
+  const QImage image(racine + u".png"_s);
+  ASSERT_FALSE(image.isNull());
+  const QRectF zone = Imprimante.Handle()->pageRect(QPrinter::Point);
+  const double parPoint = Imprimante.Handle()->resolution() / 72.0;
+  // The darkest grey around a page point given in printer pixels inside the margins.
+  auto encre = [&](double px, double py) {
+    const int cx = static_cast<int>(zone.left() + (px + MargeGauche) / parPoint);
+    const int cy = static_cast<int>(zone.top() + (py + MargeHaut) / parPoint);
+    int gris = 255;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (image.valid(cx + dx, cy + dy)) gris = std::min(gris, qGray(image.pixel(cx + dx, cy + dy)));
+    return gris;
+  };
+  const double milieu = y - hauteur / 2.0;
+  EXPECT_LT(encre(x + largeur / 2.0, y), 200);                         // bottom edge
+  EXPECT_LT(encre(x + hauteur + largeur / 2.0, y - hauteur), 200);     // top edge, moved by the slant
+  EXPECT_LT(encre(x + hauteur / 2.0, milieu), 200);                    // left side, slanted
+  EXPECT_LT(encre(x + largeur + hauteur / 2.0, milieu), 200);          // right side, slanted
+  EXPECT_GT(encre(x, milieu), 240);                                    // no upright side
+  EXPECT_GT(encre(x + hauteur / 2.0 + largeur / 2.0, milieu), 240);    // nothing inside
 }
 
 // Five pages on the PDF printer.

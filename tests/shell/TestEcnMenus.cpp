@@ -482,6 +482,41 @@ TEST_F(Menus, NiveauxEtEquivalencesOuvrentLesParametres) {
   EXPECT_EQ(onglets, (std::vector<int>{0, 0, 1, 2, 3, 4, 5}));
 }
 
+// The print command and its button go through the installed printing: the class-results
+// graphs to their print form, anything else to the print command; nothing is built without it.
+TEST_F(Menus, ImprimerPasseParLImpressionInstallee) {
+  struct Impression : TInterfaceImpression {
+    int Affichages = 0, Graphes = 0;
+    void ImprimerAffichage() override { ++Affichages; }
+    void AfficherImpressionGraphe() override { ++Graphes; }
+  } impression;
+  EXPECT_FALSE(Fiche->CommandeConstruite(QStringLiteral("CmdImpressionContexte")));
+  Fiche->CmdImpressionContexteClick(Fiche->Element("CmdImpressionContexte"));
+  FixerInterfaceImpression(&impression);
+  EXPECT_TRUE(Fiche->CommandeConstruite(QStringLiteral("CmdImpressionContexte")));
+  bool graphes = false;
+  Ecrans.LireEtatEcrans = [&graphes](EtatEcrans& e) { e.ResultatsClassesGraphes = graphes; };
+  struct Cas {
+    uint8_t Onglet;
+    bool Graphes;
+    int Affichages, Graphes_;
+  };
+  const Cas cas[] = {{4, true, 0, 1}, {4, false, 1, 0}, {3, true, 1, 0}, {1, false, 1, 0}};
+  for (const Cas& c : cas) {
+    OngletCourant = c.Onglet;
+    graphes = c.Graphes;
+    impression.Affichages = impression.Graphes = 0;
+    Fiche->CmdImpressionContexteClick(Fiche->Element("CmdImpressionContexte"));
+    Fiche->PrintBtn->OnClick(Fiche->PrintBtn);
+    EXPECT_EQ(impression.Affichages, 2 * c.Affichages) << int(c.Onglet) << c.Graphes;
+    EXPECT_EQ(impression.Graphes, 2 * c.Graphes_) << int(c.Onglet) << c.Graphes;
+  }
+  OngletCourant = 0;
+  Ecrans.LireEtatEcrans = nullptr;
+  FixerInterfaceImpression(nullptr);
+  EXPECT_FALSE(Fiche->CommandeConstruite(QStringLiteral("CmdImpressionContexte")));
+}
+
 // ---- Extraction ----
 
 // A class list that notes the selection handed back to it and its refreshes.
