@@ -1,0 +1,317 @@
+#include "EcnAffInfosEleveIdent.h"
+
+#include "EcnInactivite.h"
+#include "EcnLstSelection.h"
+#include "EcnOnglets.h"
+#include "InteractionScriptee.h"
+#include "KalClasse.h"
+#include "KalEleve.h"
+#include "KalEtablissement.h"
+#include "KalFichier.h"
+#include "KalLieu.h"
+#include "KalNoteDEleve.h"
+#include "KalProfesseur.h"
+#include "KalRelationClasseEleve.h"
+#include "KalShell.h"
+#include "KalTables.h"
+#include "Saisies.h"
+#include "TableInd.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// Runs Action on the list dialog once it is shown.
+void QuandListe(std::function<void(TFicheListeSelection&)> Action) {
+  auto* minuterie = new QTimer(qApp);
+  minuterie->setInterval(5);
+  QObject::connect(minuterie, &QTimer::timeout, [minuterie, Action] {
+    if (FicheListeSelection == nullptr || !FicheListeSelection->isVisible()) return;
+    minuterie->stop();
+    minuterie->deleteLater();
+    Action(*FicheListeSelection);
+  });
+  minuterie->start();
+}
+
+// Answers each simple entry that opens, in turn, with a text and Return (or Escape for an empty
+// text); the texts the entries opened on are noted.
+class Saisies {
+ public:
+  explicit Saisies(QStringList Reponses) : FReponses(std::move(Reponses)) {
+    QObject::connect(&FPilote, &QTimer::timeout, [this] {
+      if (!ChampSimpleEnCours || ChampSimpleEnCours.data() == FDernier.data()) return;
+      FDernier = ChampSimpleEnCours.data();
+      Ouverts << ChampSimpleEnCours->text();
+      const QString r = FReponses.isEmpty() ? QString() : FReponses.takeFirst();
+      if (r.isEmpty()) {
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+      } else {
+        ChampSimpleEnCours->setText(r);
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+      }
+    });
+    FPilote.start(5);
+  }
+  QStringList Ouverts;
+
+ private:
+  QStringList FReponses;
+  QTimer FPilote;
+  QPointer<QWidget> FDernier;
+};
+
+void DoubleClic(QWidget* w) {
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+class PageIdentite : public ::testing::Test {
+ protected:
+  InteractionScriptee Interaction;
+  TVekPanel Hote;
+  uint32_t Dupont = 0, Martin = 0, C6A = 0, C5B = 0, Arras = 0;
+
+  void SetUp() override {
+    ProfesseurCourant = 0;
+    CreerToutesTables();
+    AjouterDonneesParDefaut();
+    FixerInteraction(&Interaction);
+    FixerMarquageBase([] {});
+    ListeRessourceCourante = 5;
+    C6A = Classe("6A");
+    C5B = Classe("5B");
+    ViderLieu(*TableLieux);
+    TableLieux->Nom = "Arras";
+    ASSERT_TRUE(AjouterLieu());
+    Arras = NumeroEnregistrement(TableLieux);
+    Dupont = Eleve("DUPONT", "Jean", C6A);
+    Martin = Eleve("MARTIN", "Jean", C5B);
+    ViderEnsemble(DescripteursListesRessources[5].Selection);
+    AjouterElement(Dupont, DescripteursListesRessources[5].Selection);
+    Hote.resize(700, 520);
+    AfficherInfosEleveIdent(&Hote);
+    ASSERT_NE(Fiche(), nullptr);
+  }
+  void TearDown() override {
+    MasquerInfosEleveIdent();
+    LibererFichesDifferees();
+    EffacerActionDifferee();
+    DescripteursListesRessources[5] = DescripteurListeRessource{};
+    ListeRessourceCourante = 0;
+    ProfesseurCourant = 0;
+    FixerMarquageBase(nullptr);
+    FixerInteraction(nullptr);
+    DetruireToutesTables();
+  }
+  static TFicheAffichageInfosEleveIdent* Fiche() { return FicheAffichageInfosEleveIdent; }
+  static uint32_t Classe(const char* Nom) {
+    TypeClasse c;
+    ViderClasse(c);
+    c.Nom = Nom;
+    EXPECT_TRUE(AjouterClasse(c));
+    return NumeroEnregistrement(TableClasses);
+  }
+  static uint32_t Eleve(const char* Nom, const char* Prenoms, uint32_t Classe_) {
+    ViderEleve(*TableEleves);
+    TableEleves->Nom = Nom;
+    TableEleves->Prenoms = Prenoms;
+    EXPECT_TRUE(AjouterEleve(Classe_));
+    return NumeroEnregistrement(TableEleves);
+  }
+  static TypeEleve Lu(uint32_t n) {
+    AllerAEnregistrement(TableEleves, n);
+    return *TableEleves;
+  }
+};
+
+TEST_F(PageIdentite, LeTitreLesChampsEtLImage) {
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  EXPECT_EQ(f->PanelTitreEleveIdent->text(), QString::fromUtf8("Identité et scolarité de DUPONT Jean"));
+  EXPECT_TRUE(f->PanelEleveIdent->isEnabled());
+  EXPECT_EQ(f->CBClasseAC->currentText(), "6A");
+  EXPECT_EQ(f->CBClasseAC->count(), 2);
+  EXPECT_EQ(f->CBLieuNaissance->currentIndex(), 0);
+  EXPECT_EQ(f->ListeOptions->RowCount(), 7);
+  EXPECT_TRUE(f->RBMasculin->isChecked());
+  const QImage image = f->PanelInfosEleveIdent->grab().toImage();
+  EXPECT_FALSE(image.isNull());
+  image.save(QStringLiteral("/tmp/page-identite.png"));
+
+  // No student: the red call to choose, the fields disabled and empty.
+  ViderEnsemble(DescripteursListesRessources[5].Selection);
+  f->RafraichirInfosEleveIdent();
+  EXPECT_EQ(f->PanelTitreEleveIdent->text(), QString::fromUtf8("Sélectionnez un élève"));
+  EXPECT_FALSE(f->PanelEleveIdent->isEnabled());
+  EXPECT_EQ(f->CBClasseAC->currentIndex(), -1);
+  EXPECT_EQ(f->ListeOptions->RowCount(), 1);
+  // The class list current with none selected.
+  ListeRessourceCourante = 3;
+  f->RafraichirInfosEleveIdent();
+  EXPECT_EQ(f->PanelTitreEleveIdent->text(), QString::fromUtf8("Sélectionnez une classe"));
+}
+
+TEST_F(PageIdentite, UnDoubleClicSurLeNomLaSaisieEtEntree) {
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  {
+    Saisies s({"DURAND"});
+    DoubleClic(f->VekPanelNom);
+    EXPECT_EQ(s.Ouverts, QStringList{"DUPONT"});
+  }
+  EXPECT_EQ(Lu(Dupont).Nom.EnQString(), "DURAND");
+  EXPECT_EQ(f->VekPanelNom->Caption(), "DURAND");
+  EXPECT_EQ(f->PanelTitreEleveIdent->text(), QString::fromUtf8("Identité et scolarité de DURAND Jean"));
+  EXPECT_TRUE(Interaction.Messages.empty());
+
+  // The same name, first names and birth date as another student: refused, nothing stored.
+  {
+    Saisies s({"MARTIN"});
+    DoubleClic(f->VekPanelNom);
+  }
+  EXPECT_EQ(Lu(Dupont).Nom.EnQString(), "DURAND");
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{QString::fromUtf8("Cet élève existe déjà !")});
+  EXPECT_EQ(f->VekPanelNom->Caption(), "DURAND");
+}
+
+TEST_F(PageIdentite, AnnulerLaDateDeNaissanceNeLaiessePasDeDate) {
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  QTimer pilote;
+  bool ouvert = false;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (!DateEnCours) return;
+    ouvert = true;
+    QTest::keyClick(DateEnCours, Qt::Key_Escape);
+  });
+  pilote.start(5);
+  DoubleClic(f->VekPanelDateNaissance);
+  pilote.stop();
+  EXPECT_TRUE(ouvert);
+  EXPECT_EQ(Lu(Dupont).DateNaissance, 0.0);
+  EXPECT_EQ(f->VekPanelDateNaissance->Caption(), QString());
+}
+
+TEST_F(PageIdentite, UnEleveNoteNeChangePasDeClasse) {
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  ViderNoteDEleve(*TableNotesDEleve);
+  TableNotesDEleve->Note = 1200;
+  TableNotesDEleve->Eleve = Dupont;
+  TableNotesDEleve->Devoir = 1;
+  AjouterEnregistrement(TableNotesDEleve);
+  ASSERT_EQ(StatutTable, StatutTrouve);
+
+  // From the combo: put back, the message posted as the deferred action.
+  f->CBClasseAC->setCurrentIndex(0);
+  EXPECT_EQ(f->CBClasseAC->currentText(), "6A");
+  EXPECT_EQ(Lu(Dupont).Annees[1].Classe, C6A);
+  EXPECT_TRUE(Interaction.Messages.empty());
+  ASSERT_TRUE(static_cast<bool>(ActionDifferee.Methode));
+  ActionDifferee.Methode(nullptr);
+  const QString message = QString::fromUtf8("Cet élève ne peut changer de classe car il a déjà des notes.");
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{message});
+
+  // From the button: at once, and no dialog.
+  f->BtnClasseAC->click();
+  EXPECT_EQ(Interaction.Messages, (std::vector<QString>{message, message}));
+  EXPECT_EQ(FicheListeSelection, nullptr);
+}
+
+TEST_F(PageIdentite, UnEleveSansNoteChangeDeClasse) {
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  f->CBClasseAC->setCurrentIndex(0);
+  EXPECT_EQ(Lu(Dupont).Annees[1].Classe, C5B);
+  EXPECT_EQ(f->CBClasseAC->currentText(), "5B");
+}
+
+TEST_F(PageIdentite, UnEnseignantVoitLaPageDesactivee) {
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  ProfesseurCourant = 2;
+  f->RafraichirInfosEleveIdent();
+  for (QWidget* w : std::initializer_list<QWidget*>{f->VekPanelNom, f->VekPanelDateNaissance, f->CBDernierEtablissement,
+                                                    f->BtnDernierEtablissement, f->CBClasseAC, f->ListeOptions})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  for (QWidget* w : std::initializer_list<QWidget*>{f->CBLieuNaissance, f->BtnNationalite, f->CBQualite, f->CBStatutEleve})
+    EXPECT_FALSE(w->isVisibleTo(f->PanelInfosEleveIdent)) << w->objectName().toStdString();
+  EXPECT_TRUE(f->VekPanelNom->isVisibleTo(f->PanelInfosEleveIdent));
+  // A double click opens nothing.
+  Saisies s({"X"});
+  DoubleClic(f->VekPanelNom);
+  QTest::qWait(20);
+  EXPECT_TRUE(s.Ouverts.isEmpty());
+  EXPECT_EQ(Lu(Dupont).Nom.EnQString(), "DUPONT");
+  f->PanelInfosEleveIdent->grab().save(QStringLiteral("/tmp/page-identite-enseignant.png"));
+}
+
+TEST_F(PageIdentite, LeDialogueDesLieuxChoisitEtLeComboSeRemplitMemeAnnule) {
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  QString titre;
+  QuandListe([&titre](TFicheListeSelection& d) {
+    titre = d.windowTitle();
+    EXPECT_EQ(d.ListeSelection->Liste()->RowCount(), 2 + 1);
+    d.ListeSelection->SelectionnerLigne(1);
+    d.ListeSelection->Liste()->NotifierSelection();
+    d.BtnValider->click();
+  });
+  f->BtnLieuNaissance->click();
+  EXPECT_EQ(titre, QString::fromUtf8("Sélectionner ou éditer un lieu"));
+  EXPECT_EQ(Lu(Dupont).LieuNaissance, Arras);
+  EXPECT_EQ(f->CBLieuNaissance->currentText(), "Arras");
+
+  // Cancelled after a creation: the student keeps his place, the combo lists the new one.
+  QuandListe([](TFicheListeSelection& d) {
+    EXPECT_TRUE(CreerEnregistrementIdent(TableIdentLieux, {"Lens"}));
+    d.BtnAnnuler->click();
+  });
+  f->BtnLieuNaissance->click();
+  EXPECT_EQ(Lu(Dupont).LieuNaissance, Arras);
+  EXPECT_EQ(f->CBLieuNaissance->count(), 3);
+  EXPECT_EQ(f->CBLieuNaissance->currentText(), "Arras");
+}
+
+// The establishment's creation walks type, name and town; Escape in any of them inserts nothing.
+TEST_F(PageIdentite, CreationDUnEtablissementEnTroisChamps) {
+  struct Cas {
+    QStringList Reponses;
+    uint32_t Nombre;
+  } cas[] = {
+      {{"LYC", "Pasteur", "Lille"}, 1},
+      {{"CLG", "", ""}, 1},
+      {{"CLG", "Hugo", ""}, 1},
+      {{"lyc", "pasteur", "lille"}, 1},
+  };
+  int k = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(k++);
+    Interaction.Messages.clear();
+    QStringList ouverts;
+    QuandListe([&c, &ouverts](TFicheListeSelection& d) {
+      TVekStringList* l = d.ListeSelection->Liste();
+      {
+        Saisies s(c.Reponses);
+        l->SaisirLigneCreation({1, l->FixedRows() - 1});
+        ouverts = s.Ouverts;
+      }
+      d.BtnAnnuler->click();
+    });
+    EXPECT_FALSE(ChoisirEtablissement());
+    EXPECT_EQ(NombreEtablissements(), c.Nombre);
+    EXPECT_EQ(ouverts.size(), std::min<qsizetype>(3, c.Reponses.indexOf(QString()) < 0 ? 3 : c.Reponses.indexOf(QString()) + 1));
+  }
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{QString::fromUtf8("Ce nom est déjà dans la liste.")});
+  // The page's combo lists it after the dialog.
+  QuandListe([](TFicheListeSelection& d) { d.BtnAnnuler->click(); });
+  Fiche()->BtnDernierEtablissement->click();
+  EXPECT_EQ(Fiche()->CBDernierEtablissement->itemText(1), "LYC Pasteur - Lille");
+}
+
+}  // namespace
