@@ -1,6 +1,7 @@
 #include "EcnCivilite.h"
 
 #include "EcnAffInfosEleveIdent.h"
+#include "Interaction.h"
 #include "KalCivilite.h"
 #include "KalSituation.h"
 #include "Saisies.h"

@@ -1,6 +1,7 @@
 #include "EcnEnumeration.h"
 
 #include "EcnAffInfosEleveIdent.h"
+#include "Interaction.h"
 #include "KalEnumeration.h"
 #include "Saisies.h"
 #include "TableInd.h"
