@@ -6,6 +6,7 @@
 #include "InteractionScriptee.h"
 #include "KalClasse.h"
 #include "KalEleve.h"
+#include "KalEnumeration.h"
 #include "KalEtablissement.h"
 #include "KalFichier.h"
 #include "KalLieu.h"
@@ -313,6 +314,109 @@ TEST_F(PageIdentite, CreationDUnEtablissementEnTroisChamps) {
   QuandListe([](TFicheListeSelection& d) { d.BtnAnnuler->click(); });
   Fiche()->BtnDernierEtablissement->click();
   EXPECT_EQ(Fiche()->CBDernierEtablissement->itemText(1), "LYC Pasteur - Lille");
+}
+
+}  // namespace
+
+namespace {
+
+// Field and label heights shrink one step at least, then while the page is too low, down to 16 and 12.
+TEST_F(PageIdentite, LesHauteursRetrecissentSelonLaPlace) {
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  const int ligne = 16;
+  struct Cas {
+    int Hauteur;
+    int Champ;
+    int Label;
+  } cas[] = {
+      {1000, 21, 13},
+      {11 * 13 + 7 * 21 + 4 * ligne + 54 + 1, 21, 13},
+      {11 * 13 + 7 * 21 + 4 * ligne + 54, 20, 12},
+      {11 * 12 + 7 * 20 + 4 * ligne + 54, 19, 12},
+      {100, 16, 12},
+  };
+  for (const Cas& c : cas) {
+    f->PanelEleveIdent->resize(600, c.Hauteur);
+    f->PanelEleveIdentPreResize();
+    EXPECT_EQ(f->HauteurChamp, c.Champ) << c.Hauteur;
+    EXPECT_EQ(f->HauteurLabel, c.Label) << c.Hauteur;
+    EXPECT_EQ(f->VekPanelNom->height(), c.Champ);
+    EXPECT_EQ(f->VekPanelIdentite->height(), 4 * c.Label + 4 * c.Champ + 12);
+  }
+}
+
+// While the program fills the controls, a change stores nothing.
+TEST_F(PageIdentite, LeRemplissageRendLesChangementsMuets) {
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  f->Remplissage = 1;
+  f->CBLieuNaissance->setCurrentIndex(1);
+  f->CBClasseAC->setCurrentIndex(0);
+  f->Remplissage = 0;
+  EXPECT_EQ(Lu(Dupont).LieuNaissance, 0u);
+  EXPECT_EQ(Lu(Dupont).Annees[1].Classe, C6A);
+  // The refresh shows the stored values again.
+  f->RafraichirInfosEleveIdent();
+  EXPECT_EQ(f->CBLieuNaissance->currentIndex(), 0);
+  EXPECT_EQ(f->CBClasseAC->currentText(), "6A");
+  f->CBLieuNaissance->setCurrentIndex(1);
+  EXPECT_EQ(Lu(Dupont).LieuNaissance, Arras);
+  f->CBLieuNaissance->setCurrentIndex(0);
+  EXPECT_EQ(Lu(Dupont).LieuNaissance, 0u);
+}
+
+// The class dialog: creation and renaming only, every class but the reserved one, no blank row.
+TEST_F(PageIdentite, LeDialogueDesClasses) {
+  TVekOptions options = 0;
+  int32_t lignes = 0;
+  QStringList ouverts;
+  QuandListe([&](TFicheListeSelection& d) {
+    TVekStringList* l = d.ListeSelection->Liste();
+    options = l->VekOptions();
+    lignes = l->RowCount() - l->FixedRows();
+    {
+      // 6A renamed onto 5B: refused without a message.
+      Saisies s({"5B"});
+      l->ModifierLigne({0, l->FixedRows() + 1});
+      ouverts = s.Ouverts;
+    }
+    d.BtnAnnuler->click();
+  });
+  EXPECT_FALSE(ChoisirClasse());
+  EXPECT_EQ(options & (AvecCreation | AvecSuppression | AvecModification), AvecCreation | AvecModification);
+  EXPECT_EQ(lignes, 2);
+  EXPECT_EQ(ouverts, QStringList{"6A"});
+  AllerAEnregistrement(TableClasses, C6A);
+  EXPECT_EQ(TableClasses->Nom.EnQString(), "6A");
+  EXPECT_TRUE(Interaction.Messages.empty());
+}
+
+// The regime dialog creates a value of kind 2 and chooses it for the student.
+TEST_F(PageIdentite, LeRegimeCreeEtChoisi) {
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  QuandListe([](TFicheListeSelection& d) {
+    TVekStringList* l = d.ListeSelection->Liste();
+    {
+      Saisies s({"Interne"});
+      l->SaisirLigneCreation({0, l->FixedRows() - 1});
+    }
+    {
+      // A second "INTERNE" is refused with the message.
+      Saisies s({"INTERNE"});
+      l->SaisirLigneCreation({0, l->FixedRows() - 1});
+    }
+    EXPECT_EQ(l->RowCount() - l->FixedRows(), 1);
+    d.ListeSelection->SelectionnerLigne(1);
+    l->NotifierSelection();
+    d.BtnValider->click();
+  });
+  f->BtnQualite->click();
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{QString::fromUtf8("Ce nom est déjà dans la liste.")});
+  const TypeEleve e = Lu(Dupont);
+  ASSERT_NE(e.Annees[1].Regime, 0u);
+  AllerAEnregistrement(TableEnumerations, e.Annees[1].Regime);
+  EXPECT_EQ(TableEnumerations->Genre, 2);
+  EXPECT_EQ(f->CBQualite->currentText(), "Interne");
+  EXPECT_EQ(f->CBQualite->count(), 2);
 }
 
 }  // namespace
