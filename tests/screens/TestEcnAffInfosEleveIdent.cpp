@@ -10,6 +10,8 @@
 #include "KalEtablissement.h"
 #include "KalFichier.h"
 #include "KalLieu.h"
+#include "KalMatiere.h"
+#include "EcnSelection.h"
 #include "KalNoteDEleve.h"
 #include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
@@ -417,6 +419,43 @@ TEST_F(PageIdentite, LeRegimeCreeEtChoisi) {
   EXPECT_EQ(TableEnumerations->Genre, 2);
   EXPECT_EQ(f->CBQualite->currentText(), "Interne");
   EXPECT_EQ(f->CBQualite->count(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The subject pick list sets or removes the option of a rank ("Aucune" is the reserved subject).
+TEST_F(PageIdentite, OptionChoisieDansLaListeDesMatieres) {
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  ViderMatiere(*TableMatieres);
+  TableMatieres->Code = "ESP";
+  TableMatieres->Libelle = "Espagnol";
+  ASSERT_TRUE(AjouterMatiere(0, false));
+  const uint32_t esp = NumeroEnregistrement(TableMatieres);
+  FicheSelection = new TFicheSelection;
+  for (uint32_t choix : {esp, 1u}) {
+    QTimer pilote;
+    QObject::connect(&pilote, &QTimer::timeout, [choix] {
+      if (FicheSelection == nullptr || !FicheSelection->isVisible()) return;
+      TVekStringList* l = FicheSelection->ListeSelection;
+      for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
+        if (FicheSelection->AllerALigne(r) && TableSelection->Numero == static_cast<int32_t>(choix)) {
+          l->ViderSelection();
+          l->SelectionnerLigne(static_cast<uint32_t>(r));
+          FicheSelection->ListeSelectionSurSelection();
+          FicheSelection->BoutonValiderClick();
+          return;
+        }
+      FicheSelection->reject();
+    });
+    pilote.start(5);
+    f->ModifierOptionEleve(2);
+    pilote.stop();
+    EXPECT_EQ(MatiereOptionEleve(Dupont, 2), choix == 1 ? 0u : esp);
+  }
+  delete FicheSelection;
+  FicheSelection = nullptr;
 }
 
 }  // namespace
