@@ -212,9 +212,8 @@ bool ExecuterDialogueIdent(const DialogueIdent& d) {
     };
     Fiche.SurAccederInfoFantomeAppelant = [&d](TVekSortedStringList* L, int, int Ligne) {
       QString texte;
-      EmpilerPositionsToutesTables();
+      GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
       if (d.AllerLigne(LigneDonnee(L->Liste(), Ligne))) texte = d.Cellule(1);
-      DepilerPositionsToutesTables();
       return texte;
     };
     if (d.Supprimer) {

@@ -1,5 +1,8 @@
 #include "EcnAffInfosEleveIdent.h"
 
+#include "EcnAffDonneeClasse.h"
+#include "EcnAffDonneeEleve.h"
+#include "EcnAffInfosEleve.h"
 #include "EcnInactivite.h"
 #include "EcnLstSelection.h"
 #include "EcnOnglets.h"
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -456,6 +460,47 @@ TEST_F(PageIdentite, OptionChoisieDansLaListeDesMatieres) {
   }
   delete FicheSelection;
   FicheSelection = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Page 0 of the record docks the form, another page releases it; a teacher's record has it alone.
+TEST_F(PageIdentite, DansLaFicheEtDansCelleDuProfesseur) {
+  MasquerInfosEleveIdent();
+  LibererFichesDifferees();
+  OngletCourant = OngletRessources;
+  InitialiserVuesDonneeClasse();
+  InitialiserVuesDonneeGroupe();
+  InitialiserVuesDonneeEleve();
+  TVekPanel hote(&Hote);
+  hote.resize(Hote.size());
+  AfficherInfosEleve(&hote, 0);
+  ASSERT_NE(FicheAffichageInfosEleve, nullptr);
+  ASSERT_NE(Fiche(), nullptr);
+  EXPECT_TRUE(Fiche()->Affichee);
+  EXPECT_EQ(Fiche()->PanelInfosEleveIdent->parentWidget(), FicheAffichageInfosEleve->Pages[0]->Panel);
+  EXPECT_EQ(Fiche()->PanelTitreEleveIdent->text(), QString::fromUtf8("Identité et scolarité de DUPONT Jean"));
+  QTabWidget* o = FicheAffichageInfosEleve->OngletInfosEleve;
+  o->setCurrentIndex(1);
+  EXPECT_TRUE(Fiche() == nullptr || !Fiche()->Affichee);
+  o->setCurrentIndex(0);
+  ASSERT_NE(Fiche(), nullptr);
+  EXPECT_TRUE(Fiche()->Affichee);
+  MasquerInfosEleve();
+  EXPECT_TRUE(Fiche() == nullptr || !Fiche()->Affichee);
+  LibererFichesDifferees();
+
+  ProfesseurCourant = 2;
+  AfficherInfosEleveClient(&hote, 1);
+  ASSERT_NE(Fiche(), nullptr);
+  EXPECT_EQ(Fiche()->PanelInfosEleveIdent->parentWidget(), FicheAffichageInfosEleveClient->PageIdentite->Panel);
+  EXPECT_FALSE(Fiche()->VekPanelNom->isEnabled());
+  MasquerInfosEleveClient();
+  EXPECT_TRUE(Fiche() == nullptr || !Fiche()->Affichee);
+  LibererFichesDifferees();
+  OngletCourant = 0;
 }
 
 }  // namespace
