@@ -137,6 +137,38 @@ TEST_F(InfosEleveIdent, LesCombosDonnentLeursElementsEtLesEnregistrementsDeLeurs
   EXPECT_EQ(ItemComboIdent({ComboClasses}, 999), -1);
 }
 
+// What the page and its dialogs stored is found again in the base written and read back.
+TEST_F(InfosEleveIdent, RetrouveApresEcritureEtRelecture) {
+  ChangerEleve([&](TypeEleve& e) {
+    e.LieuNaissance = Lille;
+    e.Nationalite = Belge;
+    e.DernierEtablissement = Ampere;
+    e.Annees[1].MEF = Premiere;
+    e.Annees[1].Regime = Interne;
+    e.Statut = Boursier;
+  });
+  auto libelles = [] {
+    QStringList l;
+    for (PremierEnregistrement(TableEleves, 0); StatutTable > 0; EnregistrementSuivant(TableEleves, 0)) {
+      if (TableEleves->Nom.EnQString() != "DUPONT") continue;
+      const TypeEleve e = *TableEleves;
+      l << ElementsComboIdent({ComboLieux}).value(ItemComboIdent({ComboLieux}, e.LieuNaissance))
+        << ElementsComboIdent({ComboNationalites}).value(ItemComboIdent({ComboNationalites}, e.Nationalite))
+        << ElementsComboIdent({ComboEtablissements}).value(ItemComboIdent({ComboEtablissements}, e.DernierEtablissement))
+        << ElementsComboIdent({ComboMEF}).value(ItemComboIdent({ComboMEF}, e.Annees[1].MEF))
+        << ElementsComboIdent({ComboEnumerations, 2}).value(ItemComboIdent({ComboEnumerations, 2}, e.Annees[1].Regime))
+        << ElementsComboIdent({ComboEnumerations, 3}).value(ItemComboIdent({ComboEnumerations, 3}, e.Statut));
+      break;
+    }
+    return l;
+  };
+  const QStringList avant = libelles();
+  EXPECT_EQ(avant, (QStringList{"Lille", "Belge", QString::fromUtf8("CLG Ampère - Lyon"), QString::fromUtf8("Première S"),
+                                "Interne", "Boursier"}));
+  ASSERT_TRUE(RestaurerImageBase(ImageBase()));
+  EXPECT_EQ(libelles(), avant);
+}
+
 TEST_F(InfosEleveIdent, LesLignesDesDialoguesSuiventLeurOrdreSansLaClasseReservee) {
   struct Cas {
     GenreTableIdent Table;
