@@ -15,7 +15,9 @@
 #include "KalLieu.h"
 #include "KalMatiere.h"
 #include "EcnSelection.h"
+#include "KalMEF.h"
 #include "KalNoteDEleve.h"
+#include "KalRelationClasseMEF.h"
 #include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
 #include "KalShell.h"
@@ -234,11 +236,29 @@ TEST_F(PageIdentite, UnEleveNoteNeChangePasDeClasse) {
   EXPECT_EQ(FicheListeSelection, nullptr);
 }
 
+// A class chosen gives its formation; a formation chosen leaves the class.
 TEST_F(PageIdentite, UnEleveSansNoteChangeDeClasse) {
+  ASSERT_TRUE(CreerEnregistrementIdent(TableIdentMEF, {"Cinquième"}));
+  const uint32_t cinquieme = NumeroEnregistrement(TableMEF);
+  ASSERT_TRUE(CreerEnregistrementIdent(TableIdentMEF, {"Autre"}));
+  const uint32_t autre = NumeroEnregistrement(TableMEF);
+  ASSERT_TRUE(AjouterRelationClasseMEF(C5B, cinquieme));
+  // The combos are filled when the form is made.
+  MasquerInfosEleveIdent();
+  LibererFichesDifferees();
+  AfficherInfosEleveIdent(&Hote);
   TFicheAffichageInfosEleveIdent* f = Fiche();
+  ASSERT_NE(f, nullptr);
   f->CBClasseAC->setCurrentIndex(0);
   EXPECT_EQ(Lu(Dupont).Annees[1].Classe, C5B);
+  EXPECT_EQ(Lu(Dupont).Annees[1].MEF, cinquieme);
   EXPECT_EQ(f->CBClasseAC->currentText(), "5B");
+  EXPECT_EQ(f->CBFormationAC->currentText(), QString::fromUtf8("Cinquième"));
+  f->CBFormationAC->setCurrentIndex(ItemComboIdent({ComboMEF}, autre));
+  EXPECT_EQ(Lu(Dupont).Annees[1].MEF, autre);
+  EXPECT_EQ(Lu(Dupont).Annees[1].Classe, C5B);
+  f->CBFormationAC->setCurrentIndex(0);
+  EXPECT_EQ(Lu(Dupont).Annees[1].MEF, 0u);
 }
 
 TEST_F(PageIdentite, UnEnseignantVoitLaPageDesactivee) {
