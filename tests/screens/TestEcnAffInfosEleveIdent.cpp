@@ -524,3 +524,21 @@ TEST_F(PageIdentite, DansLaFicheEtDansCelleDuProfesseur) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sex and repeater are stored at the click; the adult box always shows the computed value.
+TEST_F(PageIdentite, SexeRedoublantEtMajeur) {
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  QTest::mouseClick(f->RBFeminin, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(Lu(Dupont).Sexe, 1);
+  QTest::mouseClick(f->RBMasculin, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(Lu(Dupont).Sexe, 0);
+  f->CBEleveRedoublant->click();
+  EXPECT_EQ(Lu(Dupont).Annees[1].Redoublant, 1);
+  EXPECT_FALSE(f->CBEleveMajeur->isChecked());
+  f->CBEleveMajeur->click();
+  EXPECT_FALSE(f->CBEleveMajeur->isChecked());
+}
+
+}  // namespace
