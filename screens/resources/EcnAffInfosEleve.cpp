@@ -2,6 +2,7 @@
 
 #include "EcnAffDonneeClasse.h"
 #include "EcnAffDonneeEleve.h"
+#include "EcnAffInfosEleveIdent.h"
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleve.h"
@@ -128,6 +129,13 @@ void TFicheAffichageInfosEleve::OngletInfosEleveChange() {
   const int page = std::max(0, OngletInfosEleve->currentIndex());
   FPageAffichee = page;
   Pages[static_cast<std::size_t>(page)]->Rafraichir();
+  // The identity page's form has its own title line.
+  if (page == 0) {
+    Pages[0]->Titre->hide();
+    AfficherInfosEleveIdent(Pages[0]->Panel);
+  } else {
+    MasquerInfosEleveIdent();
+  }
   NoterDernierSousOngletInfosEleve(page);
   CalculerTailleEcran(true);
 }
@@ -176,6 +184,7 @@ void MasquerInfosEleve() {
   if (f == nullptr || !f->Affichee) return;
   f->PanelInfosEleve->hide();
   MasquerListeElevesSelection();
+  MasquerInfosEleveIdent();
   f->PanelInfosEleve->setParent(f);
   f->Affichee = false;
   LibererFicheDifferee(FicheAffichageInfosEleve, &FicheAffichageInfosEleve);
@@ -185,6 +194,7 @@ void RafraichirInfosEleve() {
   TFicheAffichageInfosEleve* f = FicheAffichageInfosEleve;
   if (f == nullptr || !f->Affichee) return;
   for (TPageInfosEleve* p : f->Pages) p->Rafraichir();
+  RafraichirInfosEleveIdent();
 }
 
 void RetaillerInfosEleve() {
@@ -206,6 +216,8 @@ void AfficherInfosEleveClient(QWidget* Hote, int32_t) {
   AmenerListeElevesSelection(Hote);
   f->PanelInfosEleveClient->show();
   f->PageIdentite->Rafraichir();
+  f->PageIdentite->Titre->hide();
+  AfficherInfosEleveIdent(f->PageIdentite->Panel);
   // A teacher has the identity page alone.
   NoterDernierSousOngletInfosEleve(0);
   CalculerTailleEcran(true);
@@ -216,6 +228,7 @@ void MasquerInfosEleveClient() {
   if (f == nullptr || !f->Affichee) return;
   f->PanelInfosEleveClient->hide();
   MasquerListeElevesSelection();
+  MasquerInfosEleveIdent();
   f->PanelInfosEleveClient->setParent(f);
   f->Affichee = false;
   LibererFicheDifferee(FicheAffichageInfosEleveClient, &FicheAffichageInfosEleveClient);
@@ -223,7 +236,9 @@ void MasquerInfosEleveClient() {
 
 void RafraichirInfosEleveClient() {
   TFicheAffichageInfosEleveClient* f = FicheAffichageInfosEleveClient;
-  if (f != nullptr && f->Affichee) f->PageIdentite->Rafraichir();
+  if (f == nullptr || !f->Affichee) return;
+  f->PageIdentite->Rafraichir();
+  RafraichirInfosEleveIdent();
 }
 
 void RetaillerInfosEleveClient() {

@@ -380,3 +380,11 @@ bool EditerSurMatieres() {
       });
   return resultat == 1 && NumeroEnregistrement(TableSurMatieres) != 0;
 }
+
+TProcedureDessin DessinTitreListeSelection(const QString& Titre) { return DessinTitre(Titre); }
+
+TProcedureDessin DessinCreationListeSelection(const QString& Texte) { return DessinCreation(Texte); }
+
+void EcrireCelluleListeSelection(TVekStringList* L, const QRect& R, const QString& Texte) {
+  EcrireCellule(L, R, Texte, Qt::AlignLeft, false);
+}

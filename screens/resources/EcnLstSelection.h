@@ -78,3 +78,9 @@ bool EnregistrerLibelleSurMatiere(bool Creation, const QString& Libelle);
 bool SupprimerSurMatiereCourante();
 
 inline TFicheListeSelection* FicheListeSelection = nullptr;
+
+// The drawing of the dialogs' lists, shared by the set-up routines of other units: a bold
+// black centred title, the navy "Nouveau" of the creation row, a plain left-aligned cell.
+TProcedureDessin DessinTitreListeSelection(const QString& Titre);
+TProcedureDessin DessinCreationListeSelection(const QString& Texte);
+void EcrireCelluleListeSelection(TVekStringList* L, const QRect& R, const QString& Texte);
