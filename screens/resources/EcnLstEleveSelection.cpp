@@ -666,7 +666,9 @@ void PlacerListeElevesSelection() {
   if (!ListeElevesSelectionAffichee || f == nullptr) return;
   AjusterPoliceListeElevesSelection();
   const int32_t H = HauteurListe;
-  const int32_t w = std::min(LargeurLibreListe, f->ListeElevesSelection->LargeurTotale());
+  // The columns get the width the resource list's columns may use, so that with the border
+  // allowance the pick list ends where the class or group list does, short of the view beside.
+  const int32_t w = std::min(LargeurMaxColonnes, f->ListeElevesSelection->LargeurTotale());
   if (w <= 0) {
     f->PanelElevesSelection->setGeometry(5, H + 15, 0, std::max(0, H));
     return;

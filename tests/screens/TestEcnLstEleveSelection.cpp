@@ -173,10 +173,12 @@ class ListeElevesSelection : public ::testing::Test {
     ASSERT_EQ(StatutTable, StatutTrouve);
   }
   // The pick list docked in the shown host and laid out for that usable size.
+  // Largeur: the width the resource list's columns may use.
   void Placer(int32_t Hauteur, int32_t Largeur) {
     Hote.show();
     HauteurUtile = Hauteur;
-    LargeurLibreListe = Largeur;
+    LargeurMaxColonnes = Largeur;
+    LargeurLibreListe = Largeur + LargeurDefilement;
     RetaillerListeElevesSelection();
   }
   // A membership of the student that ended that day, as a base keeps it for a student with grades.
@@ -502,7 +504,8 @@ TEST_F(ListeElevesSelection, TaillesParClasseEtPlacement) {
   Choisir(3, {a});
   AfficherListeElevesSelection(&Hote);
   RafraichirListeElevesSelection(true);
-  const int32_t largeur = ClasseLargeurEcran, hauteur = ClasseHauteurEcran, utile = HauteurUtile, libre = LargeurLibreListe;
+  const int32_t largeur = ClasseLargeurEcran, hauteur = ClasseHauteurEcran, utile = HauteurUtile, libre = LargeurLibreListe,
+                colonnes = LargeurMaxColonnes;
   const bool petites = PetitesPolices;
   struct Cas {
     int32_t Largeur, Hauteur;
@@ -533,6 +536,9 @@ TEST_F(ListeElevesSelection, TaillesParClasseEtPlacement) {
     const int m = FicheListeElevesSelection->PanelListeElevesSelection->LargeurCadre();
     EXPECT_EQ(L->geometry(), QRect(m, m, w - 2 * m, 231 - 2 * m - 2));
   }
+  // Narrower than the columns: cut to the width the columns may use, the allowance added.
+  Placer(400, 120);
+  EXPECT_EQ(FicheListeElevesSelection->PanelElevesSelection->width(), 120 + LargeurDefilement);
   // No width left: the panel is collapsed.
   Placer(400, 0);
   EXPECT_EQ(FicheListeElevesSelection->PanelElevesSelection->size(), QSize(0, 130));
@@ -541,6 +547,7 @@ TEST_F(ListeElevesSelection, TaillesParClasseEtPlacement) {
   PetitesPolices = petites;
   HauteurUtile = utile;
   LargeurLibreListe = libre;
+  LargeurMaxColonnes = colonnes;
 }
 
 // "Elèves : rows / total": the base's students; for a teacher beside a report card or a grade
