@@ -495,6 +495,25 @@ TEST_F(ListeElevesSelection, CreationApresUnChoixPartDeRien) {
   EXPECT_EQ(TableEleves->Annees[1].Classe, a);
 }
 
+// Painting walks the rows; the students' position and the current work row come back after.
+TEST_F(ListeElevesSelection, LaPeintureRendLesPositions) {
+  const uint32_t a = Classe("3A");
+  const uint32_t e1 = Eleve("ALPHA"), e2 = Eleve("BRAVO"), e3 = Eleve("CHARLIE");
+  for (uint32_t e : {e1, e2, e3}) Inscrire(e, a, Jour(2024, 1, 10));
+  FixerMaintenantAppartenances(Horloge);
+  Choisir(3, {a});
+  AfficherListeElevesSelection(&Hote);
+  RafraichirListeElevesSelection(true);
+  Placer(400, 500);
+  AllerAPosition(TableLignesElevesSelection, 2, 2);
+  const uint32_t travail = NumeroEnregistrement(TableLignesElevesSelection);
+  AllerAEnregistrement(TableEleves, e1);
+  ASSERT_FALSE(Liste()->Liste()->grab().isNull());
+  EXPECT_EQ(NumeroEnregistrement(TableLignesElevesSelection), travail);
+  EXPECT_EQ(TableLignesElevesSelection->NumeroEleve, e2);
+  EXPECT_EQ(NumeroEnregistrement(TableEleves), e1);
+}
+
 // Column widths, font and row height follow the size classes; the pick list lies under the
 // third of the usable height left to the resource list, the list inside its panel's frame.
 TEST_F(ListeElevesSelection, TaillesParClasseEtPlacement) {
