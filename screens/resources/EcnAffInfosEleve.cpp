@@ -132,6 +132,13 @@ void TFicheAffichageInfosEleve::OngletInfosEleveChange() {
   CalculerTailleEcran(true);
 }
 
+void TFicheAffichageInfosEleve::ActiverPage(int Page) {
+  FRetour = true;
+  OngletInfosEleve->setCurrentIndex(Page);
+  FRetour = false;
+  OngletInfosEleveChange();
+}
+
 TFicheAffichageInfosEleveClient::TFicheAffichageInfosEleveClient(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FicheAffichageInfosEleveClient"));
   PanelInfosEleveClient = new TVekPanel(this);
@@ -166,7 +173,7 @@ void AfficherInfosEleve(QWidget* Hote, int32_t Page) {
   f->PanelInfosEleve->show();
   const int page = std::clamp(Page, 0, 3);
   if (f->OngletInfosEleve->currentIndex() != page && f->OngletInfosEleve->isTabVisible(page))
-    f->OngletInfosEleve->setCurrentIndex(page);
+    f->ActiverPage(page);
   else
     f->OngletInfosEleveChange();
 }

@@ -366,6 +366,25 @@ TEST_F(ListeElevesSelection, PagesDeLaFiche) {
   MasquerInfosEleveClient();
 }
 
+// Shown on the page seen last, the record opens there even while an edit runs: only a user's
+// tab change is held back by an edit. The page gets its title and stays the one seen last.
+TEST_F(ListeElevesSelection, LaFicheSOuvreSurSaPageMalgreUneSaisie) {
+  OngletCourant = OngletRessources;
+  InitialiserVuesDonneeClasse();
+  InitialiserVuesDonneeGroupe();
+  InitialiserVuesDonneeEleve();
+  // The students tab: no pick list whose refresh would end the edit first.
+  ListeRessourceCourante = 5;
+  TVekPanel hote(&Hote);
+  Ecrans.EnCours = true;
+  AfficherInfosEleve(&hote, 3);
+  ASSERT_NE(FicheAffichageInfosEleve, nullptr);
+  EXPECT_EQ(FicheAffichageInfosEleve->OngletInfosEleve->currentIndex(), 3);
+  EXPECT_EQ(VuesDonneeClasse.Vues[2].DernierSousOnglet, 3);
+  EXPECT_EQ(FicheAffichageInfosEleve->Pages[3]->Titre->text(), QString::fromUtf8("Sélectionnez un élève"));
+  MasquerInfosEleve();
+}
+
 // The teacher edition's base, one class: students created and edited in the pick list.
 TEST_F(ListeElevesSelection, CreationEtEditionEditionProfesseur) {
   ProfesseurCourant = 1;
