@@ -13,6 +13,7 @@
 #include "Stockage.h"
 #include "Traduc.h"
 
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -133,9 +134,10 @@ void TFicheAffichageInfosEleve::OngletInfosEleveChange() {
 }
 
 void TFicheAffichageInfosEleve::ActiverPage(int Page) {
-  FRetour = true;
-  OngletInfosEleve->setCurrentIndex(Page);
-  FRetour = false;
+  {
+    const QScopedValueRollback<bool> garde(FRetour, true);
+    OngletInfosEleve->setCurrentIndex(Page);
+  }
   OngletInfosEleveChange();
 }
 
