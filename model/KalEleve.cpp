@@ -152,6 +152,7 @@ void DecompacterEleve(const uint8_t (&Compact)[TailleEleveCompact], TypeEleve& E
 }
 
 TypeTableauIndices ElevesSelectionnes;
+TypeTableauIndices SelectionOrdonneeEleves;
 
 bool AjouterEleve(uint32_t Classe) {
   if (TableEleves == nullptr) return false;
@@ -275,6 +276,9 @@ void SupprimerEleve() {
   AllerAEnregistrement(TableEleves, e);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableEleves);
   RetirerElement(e, ElevesSelectionnes);
+  // A deleted student keeps no rank: his record number may serve again.
+  for (uint32_t i = 1; i <= SelectionOrdonneeEleves.Nombre; ++i)
+    if (SelectionOrdonneeEleves[i] == e) SelectionOrdonneeEleves[i] = 0;
 }
 
 void SupprimerEleveNumero(uint32_t Eleve) {

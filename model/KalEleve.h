@@ -73,6 +73,9 @@ void DecompacterEleve(const uint8_t (&Compact)[TailleEleveCompact], TypeEleve& E
 
 // The students marked in the student list, read by the result graphs and printing.
 extern TypeTableauIndices ElevesSelectionnes;
+// Record numbers of the students picked in the pick list, in the order of picking (appended,
+// not sorted; 0 at the rank of one dropped since). The class graphs colour each by his rank.
+extern TypeTableauIndices SelectionOrdonneeEleves;
 
 // Adds the buffer as a new student and places him in the class (0: none).
 bool AjouterEleve(uint32_t Classe);

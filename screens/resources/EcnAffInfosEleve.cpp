@@ -14,6 +14,7 @@
 #include "Stockage.h"
 #include "Traduc.h"
 
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -140,6 +141,14 @@ void TFicheAffichageInfosEleve::OngletInfosEleveChange() {
   CalculerTailleEcran(true);
 }
 
+void TFicheAffichageInfosEleve::ActiverPage(int Page) {
+  {
+    const QScopedValueRollback<bool> garde(FRetour, true);
+    OngletInfosEleve->setCurrentIndex(Page);
+  }
+  OngletInfosEleveChange();
+}
+
 TFicheAffichageInfosEleveClient::TFicheAffichageInfosEleveClient(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FicheAffichageInfosEleveClient"));
   PanelInfosEleveClient = new TVekPanel(this);
@@ -174,7 +183,7 @@ void AfficherInfosEleve(QWidget* Hote, int32_t Page) {
   f->PanelInfosEleve->show();
   const int page = std::clamp(Page, 0, 3);
   if (f->OngletInfosEleve->currentIndex() != page && f->OngletInfosEleve->isTabVisible(page))
-    f->OngletInfosEleve->setCurrentIndex(page);
+    f->ActiverPage(page);
   else
     f->OngletInfosEleveChange();
 }

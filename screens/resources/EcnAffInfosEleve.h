@@ -32,6 +32,8 @@ class TFicheAffichageInfosEleve : public QWidget {
 
   void AjusterOngletAbsences();
   void OngletInfosEleveChange();
+  // The program makes a page active: no running edit stands in the way.
+  void ActiverPage(int Page);
 
  private:
   int FPageAffichee = 0;

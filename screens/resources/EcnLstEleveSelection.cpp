@@ -8,6 +8,7 @@
 #include "EcnInactivite.h"
 #include "EcnLstClasse.h"
 #include "EcnLstGroupe.h"
+#include "EcnMenus.h"
 #include "EcnOnglets.h"
 #include "EcnSelection.h"
 #include "EcnVide.h"
@@ -44,7 +45,6 @@ ChaineCourte<30> ColonneTriSelection = [] {
   c.Affecter(std::string_view("ColAffichageNomEleve"));
   return c;
 }();
-TypeTableauIndices SelectionOrdonneeEleves;
 
 namespace {
 
@@ -55,7 +55,11 @@ const QString ColPrenom = QStringLiteral("ColAffichagePrenomEleve");
 const QString ColClasse = QStringLiteral("ColAffichageClasseEleve");
 const QString ColNaissance = QStringLiteral("ColAffichagedateNaissanceEleve");
 
+// By width class; the row heights by height class.
 constexpr std::array<int32_t, 4> LargeursNom = {70, 70, 80, 100}, LargeursPrenom = {75, 75, 90, 130};
+constexpr int32_t LargeurTroisiemeColonne = 70, LargeurDefinition = 90;
+constexpr std::array<int, 4> TaillesPetitesPolices = {8, 8, 8, 9}, TaillesPolices = {6, 7, 7, 7};
+constexpr std::array<int32_t, 4> HauteursLignes = {16, 17, 18, 19};
 
 uint8_t GenreCourant() { return ListeRessourceCourante == 4 ? 4 : 3; }
 // Variant B: the teacher edition's base with the classes current.
@@ -98,6 +102,9 @@ uint32_t TravailDeLEleve(uint32_t Eleve) {
   ChercherCle(TableLignesElevesSelection, 1);
   return StatutTable == StatutTrouve ? NumeroEnregistrement(TableLignesElevesSelection) : 0;
 }
+
+// Work rows remembered by the list's pointer saves.
+std::vector<uint32_t> TravailSauve;
 
 void CreerTables() {
   if (TableLignesElevesSelection != nullptr) DetruireTable(TableLignesElevesSelection);
@@ -319,8 +326,22 @@ TFicheListeElevesSelection::TFicheListeElevesSelection(QWidget* Parent) : QWidge
   ListeElevesSelection->SetNombreTris(1);
   ListeElevesSelection->FixerTitreTri(1, Texte("EcnLstEleveTri1", "Tri"));
   ListeElevesSelection->SurSelection = [](TVekSortedStringList*) { NoterSelectionListeElevesSelection(); };
-  ListeElevesSelection->SurSauverPointeurs = [](TVekSortedStringList*) { EmpilerPositionsToutesTables(); };
-  ListeElevesSelection->SurRestaurerPointeurs = [](TVekSortedStringList*) { DepilerPositionsToutesTables(); };
+  // The painting walks the rows: the tables' positions and the current work row come back after.
+  ListeElevesSelection->SurSauverPointeurs = [](TVekSortedStringList*) {
+    EmpilerPositionsToutesTables();
+    TravailSauve.push_back(TableLignesElevesSelection != nullptr ? NumeroEnregistrement(TableLignesElevesSelection) : 0);
+  };
+  ListeElevesSelection->SurRestaurerPointeurs = [](TVekSortedStringList*) {
+    DepilerPositionsToutesTables();
+    if (TravailSauve.empty()) return;
+    const uint32_t n = TravailSauve.back();
+    TravailSauve.pop_back();
+    if (n != 0 && TableLignesElevesSelection != nullptr) {
+      const int32_t statut = StatutTable;
+      AllerAEnregistrement(TableLignesElevesSelection, n);
+      StatutTable = statut;
+    }
+  };
   ListeElevesSelection->SurAccederAuPremier = [](TVekSortedStringList* L, TListCoord c) {
     return AllerLigne(c.Y - L->Liste()->FixedRows() + 1);
   };
@@ -360,7 +381,6 @@ void TFicheListeElevesSelection::DefinirColonnesListeElevesSelection() {
   TVekSortedStringList* L = ListeElevesSelection;
   L->ViderColonnes();
   const bool b = VarianteB();
-  const std::size_t c = static_cast<std::size_t>(std::clamp(ClasseLargeurEcran, 1, 4) - 1);
   auto titre = [](const QString& T) -> TProcedureDessin {
     return [T](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) { DessinerTitreColonne(L, R, T); };
   };
@@ -384,14 +404,19 @@ void TFicheListeElevesSelection::DefinirColonnesListeElevesSelection() {
     const bool ajouter = OngletCourant == OngletRessources && !b;
     DessinerCreationColonne(L, R, ajouter ? Texte("EcnLstEleveAjouter", "Ajouter") : Texte("EcnLstEleveNouveau", "Nouveau"));
   };
-  L->AjouterColonne(ColNom, LargeursNom[c], titre(Texte("EcnLstEleveTitreNom", "Nom")), creation, donnee(ColNom), Ajouter, QString());
-  L->AjouterColonne(ColPrenom, LargeursPrenom[c], titre(Texte("EcnLstEleveTitreColonnePrenom", "Prénom")), {}, donnee(ColPrenom),
-                    Ajouter, QString());
+  L->AjouterColonne(ColNom, LargeurDefinition, titre(Texte("EcnLstEleveTitreNom", "Nom")), creation, donnee(ColNom), Ajouter, QString());
+  // During a creation the first names typed so far.
+  TProcedureDessin creationPrenom = [b](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+    if (L->OperationEnCours() == OperationCreation && b)
+      DessinerTexteCellule(L, R, 0, EleveCourantSelection.Prenoms.EnQString(), Qt::AlignLeft, 0, 3);
+  };
+  L->AjouterColonne(ColPrenom, LargeurDefinition, titre(Texte("EcnLstEleveTitreColonnePrenom", "Prénom")), creationPrenom,
+                    donnee(ColPrenom), Ajouter, QString());
   if (b)
-    L->AjouterColonne(ColNaissance, 70, titre(Texte("EcnLstEleveTitreColonneDateNaissance", "Date de naissance")), {},
+    L->AjouterColonne(ColNaissance, LargeurDefinition, titre(Texte("EcnLstEleveTitreColonneDateNaissance", "Date de naissance")), {},
                       donnee(ColNaissance), Ajouter, QString());
   else
-    L->AjouterColonne(ColClasse, 70, titre(Texte("EcnEleveTitreColonneClasse", "Classe")), {}, donnee(ColClasse), Ajouter,
+    L->AjouterColonne(ColClasse, LargeurDefinition, titre(Texte("EcnEleveTitreColonneClasse", "Classe")), {}, donnee(ColClasse), Ajouter,
                       QString());
   const QString tri = ColonneTriSelection.EnQString();
   L->PlacerTri(1, L->NumeroColonne(tri) > 0 ? tri : ColNom);
@@ -556,8 +581,15 @@ void AfficherInfosListeElevesSelection() {
   TFicheListeElevesSelection* f = FicheListeElevesSelection;
   if (f == nullptr) return;
   const uint32_t lignes = TableTriElevesSelection != nullptr ? NombreEnregistrements(TableTriElevesSelection) : 0;
+  uint32_t total = TableEleves != nullptr ? NombreEnregistrements(TableEleves) : 0;
+  if (ProfesseurCourant != 0) {
+    // Beside a report card or a grade statement a teacher counts the students of his classes.
+    EtatEcrans ecrans;
+    InterfaceEcrans().LireEtatEcrans(ecrans);
+    if (ecrans.BulletinsAffiches || ecrans.ReleveNotesAffiche) total = NombreElevesDesClassesDuProfesseurCourant();
+  }
   f->LabelElevesSelection->setText(Texte("EcnLstEleveEleves", "Elèves") + QStringLiteral(" : ") + QString::number(lignes) +
-                                   QStringLiteral(" / ") + QString::number(NombreEnregistrements(TableEleves)));
+                                   QStringLiteral(" / ") + QString::number(total));
   f->TitreSelectionListeElevesSelection->setText(QString::number(f->ListeElevesSelection->NombreLignesSelectionnees()));
 }
 
@@ -601,29 +633,57 @@ void RafraichirListeElevesSelection(bool Reconstruire) {
     RetaillerAffichage();
   }
   ReselectionnerElevesSelection();
+  // Rebuilt, the list shows its first selected row.
+  if (Reconstruire) L->MontrerSelection();
   NoterSelectionListeElevesSelection();
 }
 
 void RetaillerListeElevesSelection() {
+  if (!ListeElevesSelectionAffichee || FicheListeElevesSelection == nullptr) return;
+  // The resource list keeps a third of the height; the pick list takes the rest under it.
+  HauteurListe = (HauteurUtile - 10) / 3;
+  PlacerListeElevesSelection();
+}
+
+void AjusterPoliceListeElevesSelection() {
+  TFicheListeElevesSelection* f = FicheListeElevesSelection;
+  if (f == nullptr) return;
+  TVekSortedStringList* L = f->ListeElevesSelection;
+  const std::size_t c = static_cast<std::size_t>(std::clamp(ClasseLargeurEcran, 1, 4) - 1);
+  const std::size_t h = static_cast<std::size_t>(std::clamp(ClasseHauteurEcran, 1, 4) - 1);
+  L->FixerLargeurColonneNommee(ColNom, LargeursNom[c]);
+  L->FixerLargeurColonneNommee(ColPrenom, LargeursPrenom[c]);
+  L->FixerLargeurColonneNommee(ColClasse, LargeurTroisiemeColonne);
+  L->FixerLargeurColonneNommee(ColNaissance, LargeurTroisiemeColonne);
+  QFont police = L->Liste()->font();
+  police.setPointSize(PetitesPolices ? TaillesPetitesPolices[c] : TaillesPolices[c]);
+  L->Liste()->setFont(police);
+  L->Liste()->SetDefaultRowHeight(HauteursLignes[h]);
+}
+
+void PlacerListeElevesSelection() {
   TFicheListeElevesSelection* f = FicheListeElevesSelection;
   if (!ListeElevesSelectionAffichee || f == nullptr) return;
-  // The resource list keeps a third of the height; the pick list takes the rest under it.
-  const int32_t h = std::max(0, (HauteurUtile - 10) / 3);
-  HauteurListe = h;
-  const int32_t colonnes = f->ListeElevesSelection->LargeurTotale() + LargeurDefilement + 4;
-  const int32_t w = std::min(LargeurLibreListe, colonnes);
+  AjusterPoliceListeElevesSelection();
+  const int32_t H = HauteurListe;
+  // The columns get the width the resource list's columns may use, so that with the border
+  // allowance the pick list ends where the class or group list does, short of the view beside.
+  const int32_t w = std::min(LargeurMaxColonnes, f->ListeElevesSelection->LargeurTotale());
   if (w <= 0) {
-    f->PanelElevesSelection->setGeometry(0, 0, 0, h);
+    f->PanelElevesSelection->setGeometry(5, H + 15, 0, std::max(0, H));
     return;
   }
-  f->PanelElevesSelection->setGeometry(5, h + 15, w, std::max(0, HauteurUtile - h - 16));
+  f->PanelElevesSelection->setGeometry(5, H + 15, w + LargeurDefilement, std::max(0, HauteurUtile - H - 16));
   const int32_t largeur = f->PanelElevesSelection->width(), hauteur = f->PanelElevesSelection->height();
   f->PanelTitreElevesSelection->setGeometry(0, 0, largeur, 20);
   f->TitreSelectionListeElevesSelection->setGeometry(0, 0, 40, 20);
   f->TitreListeElevesSelection->setGeometry(40, 0, std::max(0, largeur - 40), 20);
   f->LabelElevesSelection->setGeometry(4, 0, std::max(0, largeur - 44), 20);
   f->PanelListeElevesSelection->setGeometry(0, 23, largeur, std::max(0, hauteur - 23));
-  f->ListeElevesSelection->setGeometry(1, 1, std::max(0, largeur - 2), std::max(0, hauteur - 23 - 4));
+  // Inside the panel's frame, 2 more pixels at the bottom.
+  const int32_t m = f->PanelListeElevesSelection->LargeurCadre();
+  const int32_t lp = f->PanelListeElevesSelection->width(), hp = f->PanelListeElevesSelection->height();
+  f->ListeElevesSelection->setGeometry(m, m, std::max(0, lp - 2 * m), std::max(0, hp - 2 * m - 2));
 }
 
 bool PositionnerEleveSelection(int32_t n) {
@@ -664,4 +724,5 @@ void LibererListeElevesSelection() {
   DetruireTableTri(TableTriElevesSelection);
   ViderEnsemble(SelectionListeElevesSelection);
   ViderEnsemble(SelectionOrdonneeEleves);
+  TravailSauve.clear();
 }

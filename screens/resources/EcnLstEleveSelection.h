@@ -50,13 +50,15 @@ extern TypeLigneTri* TableTriElevesSelection;
 extern TypeTableauIndices SelectionListeElevesSelection;
 extern TypeEleve EleveCourantSelection;
 extern ChaineCourte<30> ColonneTriSelection;
-// Record numbers of the picked students in the order of picking (0 at the rank of one dropped).
-extern TypeTableauIndices SelectionOrdonneeEleves;
 
 void AfficherListeElevesSelection(QWidget* Hote);
 void MasquerListeElevesSelection();
 void RafraichirListeElevesSelection(bool Reconstruire);
+// The resource list gets a third of the usable height and the pick list is placed under it.
 void RetaillerListeElevesSelection();
+// Column widths and font by width class, row height by height class.
+void AjusterPoliceListeElevesSelection();
+void PlacerListeElevesSelection();
 // Rebuilds the work and sort tables from a set of classes (3) or groups (4).
 void RemplirListeElevesSelection(uint8_t Genre, const TypeTableauIndices& Ensemble);
 // Keys of the sort records from the column under the cursor.
@@ -69,6 +71,8 @@ void NoterSelectionListeElevesSelection();
 // SelectionOrdonneeEleves follows the students' selection: picks appended, a student dropped
 // leaves 0 at his rank when several are selected.
 void OrdonnerSelectionEleves(bool Multiple);
+// "Elèves : rows / total"; the total is the base's students, or beside a report card or a grade
+// statement the students of the current teacher's classes.
 void AfficherInfosListeElevesSelection();
 // The student of the n-th selected row made current; false when none.
 bool PositionnerEleveSelection(int32_t n);

@@ -101,6 +101,16 @@ TEST_F(Eleves, SupprimerUnEleveEmporteToutCeQuiLuiEstAttache) {
   EXPECT_FALSE(Existe(TableResponsables, famille));
 }
 
+// A deleted student keeps no rank in the picking order: his record number may serve again.
+TEST_F(Eleves, LEleveSupprimePerdSonRangDansLaSelectionOrdonnee) {
+  const uint32_t anna = Inscrire("Kerjean", "Anna", ClasseA), soeur = Inscrire("Kerjean", "Soazig", ClasseA);
+  ViderEnsemble(SelectionOrdonneeEleves);
+  for (uint32_t e : {anna, 0u, soeur, anna}) AjouterElementEnFin(e, SelectionOrdonneeEleves);
+  SupprimerEleveNumero(anna);
+  EXPECT_EQ(Elements(SelectionOrdonneeEleves), (std::vector<uint32_t>{0, 0, soeur, 0}));
+  ViderEnsemble(SelectionOrdonneeEleves);
+}
+
 // In a base of the teacher edition a student added without class stays; taken out of his
 // class, he leaves the base.
 TEST_F(Eleves, DansUneBaseEnseignantLEleveSansClasseResteEtLeRetireDisparait) {
