@@ -12,7 +12,8 @@ using TypeMotDePasseCode = std::array<uint8_t, 16>;
 
 constexpr std::size_t LongueurMaxMotDePasse = 12;
 
-// PBKDF2 iterations of a block: about 25 ms in an optimised build on the developers' machines.
+// PBKDF2 iterations of a block (the count sets the strength; the time depends on the engine: a
+// few milliseconds with the processor's SHA instructions, about ten without, optimised).
 constexpr uint32_t IterationsMotDePasse = 20000;
 // The count that CoderMotDePasse and VerifierMotDePasse use (0: IterationsMotDePasse). Only the
 // test programs lower it, for speed under the sanitizers; a block only verifies with the count

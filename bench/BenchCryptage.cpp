@@ -1,4 +1,4 @@
-// The cost of making and checking one password block (meant to be some tens of milliseconds).
+// The cost of making and checking one password block (a few milliseconds).
 #include "Cryptage.h"
 
 #include <benchmark/benchmark.h>
