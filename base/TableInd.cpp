@@ -32,6 +32,9 @@ class ListeOrdonnee {
 
   uint32_t Taille() const { return Total; }
 
+  // The last entry of a non-empty list.
+  const Entree& Dernier() const { return Derniers.back(); }
+
   uint32_t Element(uint32_t Rang) const {
     // A walk asks for the ranks in turn: the block of the last answer, or the next one,
     // holds the rank without a search of the tree.
@@ -243,9 +246,21 @@ void TrierParPrefixe(std::vector<Entree>& Entrees) {
   const uint64_t variables = tous ^ communs;
   const uint32_t bits = Entrees.size() >= 65536 ? 16 : 8;
   const uint64_t masque = (uint64_t{1} << bits) - 1;
+  // The lowest digits the entries already come in order of (records read in the order of
+  // another index) need no pass: a stable sort of them would leave the entries in place.
+  uint32_t enOrdre = 0;
+  for (uint32_t fin = bits; fin <= 64; fin += bits) {
+    const uint64_t bas = fin == 64 ? ~uint64_t{0} : (uint64_t{1} << fin) - 1;
+    if (std::adjacent_find(Entrees.begin(), Entrees.end(), [bas](const Entree& a, const Entree& b) {
+          return (a.Prefixe & bas) > (b.Prefixe & bas);
+        }) != Entrees.end())
+      break;
+    enOrdre = fin;
+  }
+  if (enOrdre == 64 || (variables >> enOrdre) == 0) return;
   std::vector<uint32_t> debuts(static_cast<std::size_t>(masque) + 2);
   std::vector<Entree> autre(Entrees.size());
-  for (uint32_t decalage = 0; decalage < 64; decalage += bits) {
+  for (uint32_t decalage = enOrdre; decalage < 64; decalage += bits) {
     if (((variables >> decalage) & masque) == 0) continue;
     std::fill(debuts.begin(), debuts.end(), 0u);
     for (const Entree& e : Entrees) ++debuts[((e.Prefixe >> decalage) & masque) + 1];
@@ -421,12 +436,26 @@ struct EnteteTable {
     return p;
   }
 
+  // Whether Cle sorts after every key of index i (records read in index order do).
+  bool ApresDernier(uint32_t i, const uint8_t* Cle) const {
+    const ListeOrdonnee& ordre = Index[i].Ordre;
+    if (ordre.Taille() == 0) return true;
+    const Entree& e = ordre.Dernier();
+    const uint64_t p = Prefixe(i, Cle);
+    if (p != e.Prefixe) return p > e.Prefixe;
+    return !Index[i].Prefixe.Complet && ComparerCles(i, Emplacement(e.Numero), Cle) < 0;
+  }
+
   // A unique index that already holds the buffer's key on a record other than Exclu.
   // Rangs receives, for each unique index, the rank of the buffer's key.
   bool Doublon(uint32_t Exclu, std::vector<uint32_t>* Rangs = nullptr) const {
     const uint8_t* cle = Tampon;
     for (uint32_t i = 1; i <= NombreIndex; ++i) {
       if (!Index[i].Unique) continue;
+      if (ApresDernier(i, cle)) {
+        if (Rangs) (*Rangs)[i] = Index[i].Ordre.Taille();
+        continue;
+      }
       uint32_t rang = Rang(i, cle, 0);
       if (Rangs) (*Rangs)[i] = rang;
       if (rang >= Nombre) continue;
@@ -472,21 +501,37 @@ struct EnteteTable {
     DescripteurIndex& d = Index[i];
     std::vector<Entree> entrees;
     entrees.reserve(Nombre);
-    for (uint32_t n = 1, f = 1; n <= PlusHautVivant(); ++n) {
-      if (f <= Libres.Nombre && Libres[f] == n) {
-        ++f;
-        continue;
+    const uint32_t plusHaut = PlusHautVivant();
+    for (uint32_t b = 0, n = 1, f = 1; n <= plusHaut; ++b) {
+      const uint8_t* emplacement = Blocs[b].Memoire.get();
+      for (uint32_t o = 0; o < EnregistrementsParBloc && n <= plusHaut; ++o, ++n, emplacement += Taille()) {
+        if (f <= Libres.Nombre && Libres[f] == n) {
+          ++f;
+          continue;
+        }
+        entrees.push_back({Prefixe(i, emplacement), n});
       }
-      entrees.push_back({Prefixe(i, Emplacement(n)), n});
     }
     if (d.Prefixe.Complet) {
       TrierParPrefixe(entrees);
     } else {
-      std::sort(entrees.begin(), entrees.end(), [&](const Entree& a, const Entree& b) {
-        if (a.Prefixe != b.Prefixe) return a.Prefixe < b.Prefixe;
-        int c = ComparerCles(i, Emplacement(a.Numero), Emplacement(b.Numero));
-        return c < 0 || (c == 0 && a.Numero < b.Numero);
-      });
+      // Each entry beside its record's address; records often come in the index's order.
+      struct EntreeLocalisee {
+        Entree Cle;
+        const uint8_t* Enregistrement;
+      };
+      std::vector<EntreeLocalisee> localisees;
+      localisees.reserve(entrees.size());
+      for (const Entree& e : entrees) localisees.push_back({e, Emplacement(e.Numero)});
+      const auto avant = [&](const EntreeLocalisee& a, const EntreeLocalisee& b) {
+        if (a.Cle.Prefixe != b.Cle.Prefixe) return a.Cle.Prefixe < b.Cle.Prefixe;
+        int c = ComparerCles(i, a.Enregistrement, b.Enregistrement);
+        return c < 0 || (c == 0 && a.Cle.Numero < b.Cle.Numero);
+      };
+      if (!std::is_sorted(localisees.begin(), localisees.end(), avant)) {
+        std::sort(localisees.begin(), localisees.end(), avant);
+        for (std::size_t k = 0; k < entrees.size(); ++k) entrees[k] = localisees[k].Cle;
+      }
     }
     d.Ordre.Construire(entrees);
     d.PositionCache = 0;
@@ -868,6 +913,16 @@ uint32_t NumeroAPositionIndex(void* Tampon, uint32_t Index, uint32_t Position) {
   if (!IndexValide(t, Index) || Position == 0 || Position > t.Nombre) return 0;
   t.IndexPret(Index);
   return t.NumeroAPosition(Index, Position);
+}
+
+uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Position, const void** Enregistrements,
+                                  uint32_t Nombre) {
+  EnteteTable& t = Table(Tampon);
+  if (!IndexValide(t, Index) || Position == 0 || Position > t.Nombre) return 0;
+  t.IndexPret(Index);
+  const uint32_t n = std::min(Nombre, t.Nombre - Position + 1);
+  for (uint32_t k = 0; k < n; ++k) Enregistrements[k] = t.Emplacement(t.NumeroAPosition(Index, Position + k));
+  return n;
 }
 
 uint64_t VersionTable(void* Tampon) { return Table(Tampon).Version; }

@@ -90,6 +90,10 @@ const void* EnregistrementStocke(void* Tampon, uint32_t Numero);
 uint32_t NumeroMaximalTable(void* Tampon);
 // The record at a position (1..count) of an index, the table not moved; 0 outside.
 uint32_t NumeroAPositionIndex(void* Tampon, uint32_t Index, uint32_t Position);
+// Up to Nombre stored records from a position (1..count) of an index on, in its order, the
+// table not moved: their addresses go to Enregistrements; the number given back.
+uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Position, const void** Enregistrements,
+                                  uint32_t Nombre);
 uint64_t VersionTable(void* Tampon);
 
 // Layout figures of a table, for the units that size their files from them.

@@ -100,6 +100,9 @@ void LireTableDevoirs(TFluxLecture& Flux, int32_t n, const ContexteLecture& Cont
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeDevoir));
   const bool sansOptionnel = Contexte.AnterieureA(1, 0, 3, 0);
   const auto dernierAvantFusion = static_cast<uint32_t>(CompteurDevoirs);
+  // Outside a merge the assignments only go in: the indexes that allow it are sorted once.
+  std::optional<ChargementTable> chargement;
+  if (!Contexte.Fusion && TableDevoirs != nullptr) chargement.emplace(TableDevoirs);
   for (int32_t i = 0; i < n; ++i) {
     TypeDevoir r;
     Flux.Lire(&r, sizeof r);
@@ -115,6 +118,7 @@ void LireTableDevoirs(TFluxLecture& Flux, int32_t n, const ContexteLecture& Cont
       InsererEnregistrement(TableDevoirs, r);
     VerifierLecture();
   }
+  if (chargement) chargement->Terminer();
 }
 
 void EcrireTableDevoirs(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {

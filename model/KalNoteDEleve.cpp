@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <cstddef>
+#include <array>
 #include <cstring>
 
 TypeNoteDEleve* TableNotesDEleve = nullptr;
@@ -309,18 +310,27 @@ void EcrireTableNotesDEleve(TFluxEcriture& Flux, const TypeTableauIndices* Numer
     const auto identifiant = [](const std::vector<uint32_t>& Identifiants, uint32_t Numero) {
       return Numero < Identifiants.size() ? Identifiants[Numero] : 0u;
     };
+    // A run of grades at a time: their addresses, then the run converted and written at once.
+    constexpr uint32_t Lot = 256;
+    std::array<const void*, Lot> stockes;
+    std::array<TypeNoteDEleve, Lot> lot;
     const uint32_t nombre = NombreEnregistrements(TableNotesDEleve);
-    for (uint32_t p = 1; p <= nombre; ++p) {
-      TypeNoteDEleve r;
-      std::memcpy(&r, EnregistrementStocke(TableNotesDEleve, NumeroAPositionIndex(TableNotesDEleve, 1, p)), sizeof r);
-      if (p == 1 || !direct) {
-        ChampVersIdentifiant(&r.Devoir, SectionDevoirs);
-        ChampVersIdentifiant(&r.Eleve, SectionEleves);
-      } else {
-        r.Devoir = identifiant(*devoirs, r.Devoir);
-        r.Eleve = identifiant(*eleves, r.Eleve);
+    for (uint32_t p = 1; p <= nombre;) {
+      const uint32_t k = EnregistrementsDansIndex(TableNotesDEleve, 1, p, stockes.data(), Lot);
+      if (k == 0) break;
+      for (uint32_t j = 0; j < k; ++j) {
+        TypeNoteDEleve& r = lot[j];
+        std::memcpy(&r, stockes[j], sizeof r);
+        if (p + j == 1 || !direct) {
+          ChampVersIdentifiant(&r.Devoir, SectionDevoirs);
+          ChampVersIdentifiant(&r.Eleve, SectionEleves);
+        } else {
+          r.Devoir = identifiant(*devoirs, r.Devoir);
+          r.Eleve = identifiant(*eleves, r.Eleve);
+        }
       }
-      Flux.Ecrire(&r, sizeof r);
+      Flux.Ecrire(lot.data(), k * sizeof(TypeNoteDEleve));
+      p += k;
     }
   }
 }

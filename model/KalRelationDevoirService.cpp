@@ -134,6 +134,9 @@ void FusionnerRelationDevoirService(TypeRelationDevoirService r) {
 
 void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationDevoirService));
+  // Outside a merge the links only go in: the indexes that allow it are sorted once.
+  std::optional<ChargementTable> chargement;
+  if (!Contexte.Fusion && TableRelationsDevoirService != nullptr) chargement.emplace(TableRelationsDevoirService);
   for (int32_t i = 0; i < n; ++i) {
     TypeRelationDevoirService r;
     Flux.Lire(&r, sizeof r);
@@ -146,6 +149,7 @@ void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n, const Contex
     }
     VerifierLecture();
   }
+  if (chargement) chargement->Terminer();
 }
 
 void EcrireTableRelationsDevoirService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {

@@ -54,6 +54,9 @@ int64_t TailleRelationsPeriodeService(int32_t n) { return static_cast<int64_t>(n
 
 void LireTableRelationsPeriodeService(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationPeriodeService));
+  // Outside a merge the links only go in: the indexes that allow it are sorted once.
+  std::optional<ChargementTable> chargement;
+  if (!Contexte.Fusion && TableRelationsPeriodeService != nullptr) chargement.emplace(TableRelationsPeriodeService);
   for (int32_t i = 0; i < n; ++i) {
     TypeRelationPeriodeService r;
     Flux.Lire(&r, sizeof r);
@@ -94,6 +97,7 @@ void LireTableRelationsPeriodeService(TFluxLecture& Flux, int32_t n, const Conte
     }
     if (EchecChargement) VerifierLecture();
   }
+  if (chargement) chargement->Terminer();
 }
 
 void EcrireTableRelationsPeriodeService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -550,6 +551,99 @@ TEST(TableInd, UnChargementEnBlocDonneCeQueDonnentLesAjoutsUnParUn) {
   const std::vector<uint32_t> enBloc = ChargerPersonnes(true);
   ASSERT_EQ(enBloc.size(), unParUn.size());
   for (std::size_t i = 0; i < enBloc.size(); ++i) ASSERT_EQ(enBloc[i], unParUn[i]) << "élément " << i;
+}
+
+}  // namespace
+
+namespace {
+
+#pragma pack(push, 1)
+struct Couple {
+  uint32_t Identifiant;
+  uint32_t A;
+  uint32_t B;
+  uint8_t Longueur;
+  char Nom[7];
+};
+#pragma pack(pop)
+
+enum class OrdreLu { BCroissant, ToutTrie, Constant, Quelconque };
+
+// A large load (radix digits of 16 or 8 bits) in bulk against one record at a time: records
+// coming in the order of the index's low digits, in its whole order, all alike or in no
+// order; an index on a name the summary cannot hold, in order or not. Then every index read
+// by runs of stored records against position by position.
+std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre) {
+  ChargementEnBloc = EnBloc;
+  Couple* t = nullptr;
+  CreerTable(t, 0, 3);
+  DefinirIndex(t, 1, 1, true);
+  DefinirCle(t, 1, 1, &t->Identifiant, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 2, 2, false);
+  DefinirCle(t, 2, 1, &t->A, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 2, &t->B, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 3, 1, false);
+  DefinirCle(t, 3, 1, &t->Longueur, 8, ComparaisonString);
+  std::vector<uint32_t> trace;
+  std::mt19937 alea(Nombre);
+  {
+    ChargementTable chargement(t);
+    for (uint32_t i = 0; i < Nombre; ++i) {
+      Couple c{};
+      c.Identifiant = i + 1;
+      switch (Ordre) {
+        case OrdreLu::BCroissant: c.A = alea() % 50; c.B = i / 2; break;
+        case OrdreLu::ToutTrie: c.A = i / 1000; c.B = i / 2; break;
+        case OrdreLu::Constant: c.A = 7; c.B = 9; break;
+        case OrdreLu::Quelconque: c.A = alea() % 300; c.B = alea(); break;
+      }
+      const uint32_t rang = Ordre == OrdreLu::Quelconque ? alea() % 5000 : i / 100;
+      const std::string nom = "n" + std::to_string(100000 + rang);
+      c.Longueur = 7;
+      std::memcpy(c.Nom, nom.data(), 7);
+      if (i % 1000 == 999) c.Identifiant = i;  // a duplicate, refused
+      *t = c;
+      AjouterEnregistrement(t);
+      trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t)});
+    }
+    chargement.Terminer();
+  }
+  const uint32_t nombre = NombreEnregistrements(t);
+  for (uint32_t index = 0; index <= 3; ++index) {
+    std::vector<uint32_t> ordre;
+    for (uint32_t p = 1; p <= nombre; ++p) ordre.push_back(NumeroAPositionIndex(t, index, p));
+    trace.insert(trace.end(), ordre.begin(), ordre.end());
+    std::vector<const void*> lus(100);
+    uint32_t p = 1;
+    for (;;) {
+      const uint32_t k = EnregistrementsDansIndex(t, index, p, lus.data(), 100);
+      if (k != std::min<uint32_t>(100, nombre + 1 - p)) break;
+      uint32_t j = 0;
+      while (j < k && lus[j] == EnregistrementStocke(t, ordre[p + j - 1])) ++j;
+      if (j < k || k == 0) break;
+      p += k;
+    }
+    EXPECT_EQ(p, nombre + 1) << "index " << index << ": lecture par lots différente à partir de la position " << p;
+  }
+  DetruireTable(t);
+  ChargementEnBloc = true;
+  return trace;
+}
+
+TEST(TableInd, UnGrandChargementEnBlocRangeCommeLesAjoutsUnParUn) {
+  const struct {
+    uint32_t Nombre;
+    OrdreLu Ordre;
+  } cas[] = {{70000, OrdreLu::BCroissant}, {70000, OrdreLu::ToutTrie}, {300, OrdreLu::BCroissant},
+             {300, OrdreLu::Constant},      {300, OrdreLu::Quelconque}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.Nombre << " enregistrements, ordre " << static_cast<int>(c.Ordre));
+    const std::vector<uint32_t> unParUn = ChargerCouples(false, c.Nombre, c.Ordre);
+    const std::vector<uint32_t> enBloc = ChargerCouples(true, c.Nombre, c.Ordre);
+    ASSERT_EQ(enBloc.size(), unParUn.size());
+    const auto ecart = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
+    EXPECT_TRUE(ecart.first == enBloc.end()) << "élément " << (ecart.first - enBloc.begin());
+  }
 }
 
 }  // namespace
