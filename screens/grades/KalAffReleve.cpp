@@ -256,7 +256,8 @@ void CalculerReleve(bool AvecTitres) {
   // Another teacher's name shows over the whole group.
   PremierEnregistrement(c.Lignes, 1);
   while (StatutTable > 0) {
-    if (c.Lignes->AutreProfesseur == 0 && groupesAutreProfesseur.count(c.Lignes->CleGroupe) != 0) {
+    const uint32_t groupe = c.Lignes->CleGroupe;  // the row is packed
+    if (c.Lignes->AutreProfesseur == 0 && groupesAutreProfesseur.count(groupe) != 0) {
       c.Lignes->AutreProfesseur = 1;
       ModifierEnregistrement(c.Lignes);
     }
