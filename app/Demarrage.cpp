@@ -2,6 +2,8 @@
 
 #include "EcnFicheService.h"
 #include "EcnAffPeriode.h"
+#include "EcnAffReleve.h"
+#include "EcnAffResultatGroupeClasseMoyenne.h"
 #include "EcnAffService.h"
 #include "EcnBaseGep.h"
 #include "EcnBaseGep1.h"
@@ -114,6 +116,8 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
   void LireEtatEcrans(EtatEcrans& Etat) override {
     Etat.ServicesSelectionnes = AffichageServicesOuvert && FicheAffichageService != nullptr &&
                                 FicheAffichageService->ListeService->NombreLignesSelectionnees() > 0;
+    Etat.ReleveNotesAffiche = ReleveOuvert;
+    Etat.ResultatsClassesMoyennes = TableauMoyennesOuvert && !PanneauEcartisOuvert;
   }
   int32_t AfficherParametres(uint8_t Onglet) override { return ::AfficherParametres(Onglet); }
   void AfficherExtractionProfesseurs() override { ::AfficherExtractionProfesseurs(); }

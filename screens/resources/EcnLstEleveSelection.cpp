@@ -648,7 +648,9 @@ std::vector<uint32_t> ElevesListeSelection() {
 
 void RafraichirGraphesClasse() {}
 void RafraichirBulletinEleve() {}
-void RafraichirReleveNotes() {}
+void RafraichirReleveNotes() {
+  if (RafraichissementReleveNotes != nullptr) RafraichissementReleveNotes();
+}
 
 void LibererListeElevesSelection() {
   if (TableLignesElevesSelection != nullptr) DetruireTable(TableLignesElevesSelection);

@@ -80,3 +80,5 @@ void LibererListeElevesSelection();
 void RafraichirGraphesClasse();
 void RafraichirBulletinEleve();
 void RafraichirReleveNotes();
+// The grade statement's refresh, set by its screen while it is open (this list cannot see it).
+inline void (*RafraichissementReleveNotes)() = nullptr;
