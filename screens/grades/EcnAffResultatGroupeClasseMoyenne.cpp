@@ -107,13 +107,21 @@ void DessinerService(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R
   const ValeurNote v = MoyenneColonneResultats(c);
   const QString t = TexteMoyenneColonneResultats(c);
   QFont f = Liste->font();
-  if (ContexteEcran.Services.ParEquivalence == 0 && ContexteEcran.Services.AvecSousServices != 0) {
+  TCouleur encre = t.startsWith(QLatin1Char('(')) ? clGray : clBlack;
+  if (PanneauEcartisOuvert) {
+    const uint32_t slot = ContexteEcran.Lignes->Colonnes;
+    const bool choisi = slot < ContexteEcran.Choix.size() && c >= 1 && c <= ContexteEcran.Choix[slot].size() &&
+                        ContexteEcran.Choix[slot][c - 1] == 1;
+    f.setBold(choisi);
+    if (!choisi && slot < ContexteEcran.Moyennes.size() && c >= 1 && c <= ContexteEcran.MoyennesEcartis[slot].Longueur)
+      encre = CouleurEcartis(v, static_cast<ValeurNote>(ContexteEcran.MoyennesEcartis[slot].Notes[c - 1]));
+  } else if (ContexteEcran.Services.ParEquivalence == 0 && ContexteEcran.Services.AvecSousServices != 0) {
     f.setBold(s.LignePrincipale != 0);
     f.setItalic(s.LignePrincipale == 0);
   }
   p->setFont(f);
   p->setBrush(CouleurQt(t.isEmpty() && v == NoteNonConcernee ? GrisClair : clWhite));
-  p->setPen(CouleurQt(t.startsWith(QLatin1Char('(')) ? clGray : clBlack));
+  p->setPen(CouleurQt(encre));
   EcrireTexteCellule(*p, R, 3, 2, t, Droite_);
   if (Etat & gdSelected) {
     p->fillRect(QRect(R.left(), R.top(), R.width(), 1), Qt::black);
@@ -266,7 +274,7 @@ TFicheAffichageResultatGroupeClasseMoyenne::TFicheAffichageResultatGroupeClasseM
   ListeEleves->setObjectName(QStringLiteral("ListeEleves"));
   TVekStringList* l = ListeEleves->Liste();
   l->setFont(PolicePoints(QStringLiteral("Arial"), 9));
-  l->SetVekOptions(SansSelection);
+  l->SetVekOptions(PanneauEcartisOuvert ? TVekOptions(SansSelection | AvecModification) : TVekOptions(SansSelection));
   l->SetDefaultRowHeight(HauteurLigne);
   l->SetRowCount(LignesFixes + 1);
   l->SetFixedRows(LignesFixes);
@@ -370,8 +378,21 @@ void TFicheAffichageResultatGroupeClasseMoyenne::DefinirColonnesTableauMoyennes(
                     nullptr, QString());
   }
   for (uint32_t i = 1; i <= colonnes; ++i)
+  {
+    // In the Ecartis tab a service cell toggles the row's choice of its Ecartis average.
+    TProcedureEdition basculer;
+    if (PanneauEcartisOuvert)
+      basculer = [this](TVekStringList* L, int32_t c, int32_t r, int32_t&, bool& Continuer) {
+        Continuer = false;
+        GardeContexteResultats garde(&ContexteEcran);
+        if (BasculerChoixEcartis(static_cast<uint32_t>(r - L->FixedRows() + 1), ColonneService(L, c, PremiereColonneService()))) {
+          DefinirColonnesMoyennesTableau();
+          L->viewport()->update();
+        }
+      };
     l->AjouterColonne(QString::number(PremiereColonneService() + static_cast<int32_t>(i)), 40, DessinerTitreService, nullptr,
-                      DessinerService, nullptr, QString());
+                      DessinerService, basculer, QString());
+  }
   l->AfficherColonneNommee(ColGenerale, generale);
   TVekStringList* liste = l->Liste();
   const int32_t fixes = 1 + (generale ? 1 : 0) + (PanneauEcartisOuvert ? 2 : 0);

@@ -37,6 +37,7 @@ class EcranMoyennes : public Devoirs {
   }
   void TearDown() override {
     FermerTableauMoyennes();
+    PanneauEcartisOuvert = false;
     LibererFichesDifferees();
     for (DescripteurListeRessource& d : DescripteursListesRessources) {
       LibererEnsemble(d.Selection);
@@ -103,9 +104,14 @@ TEST_F(EcranMoyennes, UneClassePuisDeux) {
   F()->CBOptions->click();
   EXPECT_TRUE(F()->CBOptions->isChecked());
 
-  // The sort cursor moved to the general average: remembered for the run.
-  F()->ListeEleves->PlacerTri(1, QStringLiteral("2"));
-  F()->ListeElevesSurTrierColonnes();
+  // The sort cursor dragged onto the general average: remembered for the run.
+  TCurseurTri* c = F()->ListeEleves->Curseur(1);
+  ASSERT_NE(c, nullptr);
+  const int cible = F()->ListeEleves->Liste()->XColonneNommee(QStringLiteral("2")) + 30;
+  QTest::mousePress(c, Qt::LeftButton, {}, QPoint(9, 9));
+  QTest::mouseMove(c, QPoint(cible - c->x(), 9));
+  QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(cible - c->x(), 9));
+  EXPECT_EQ(F()->ListeEleves->ColonneTri(1), QStringLiteral("2"));
   EXPECT_EQ(ColonneTriMoyennes, QStringLiteral("2"));
 
   Selectionner({ClasseA, ClasseB});
@@ -127,6 +133,25 @@ TEST_F(EcranMoyennes, MoyenneGeneraleCacheeAuNonPrincipal) {
   ProfesseurCourant = Martin;
   RafraichirTableauMoyennes();
   EXPECT_TRUE(F()->ListeEleves->Liste()->ColonneNommeeAffichee(QStringLiteral("2")));
+}
+
+}  // namespace
+
+namespace {
+
+// In the Ecartis tab: no option, no button, no sort cursor; the simulated and Ecartis columns.
+TEST_F(EcranMoyennes, DansLOngletEcartis) {
+  PanneauEcartisOuvert = true;
+  AffichageEcartis = 1;
+  OuvrirTableauMoyennes(&Hote);
+  Selectionner({ClasseA});
+  EXPECT_EQ(F()->PanelTitreMoyenne->Caption(), QString::fromUtf8("Simulations avec Ecartis pour la classe 2nde A"));
+  EXPECT_TRUE(F()->CBOptions->isHidden());
+  EXPECT_TRUE(F()->BtnParam->isHidden());
+  EXPECT_EQ(F()->ListeEleves->NombreTris(), 0);
+  EXPECT_FALSE(F()->PanelMoyenneSimulee->isHidden());
+  EXPECT_FALSE(F()->PanelEcartisMoyenne->isHidden());
+  EXPECT_EQ(F()->ListeEleves->Liste()->ColCount(), 6);  // name, general, simulated, Ecartis, two services
 }
 
 }  // namespace
