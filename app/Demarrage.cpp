@@ -2,6 +2,8 @@
 
 #include "EcnFicheService.h"
 #include "EcnAffPeriode.h"
+#include "EcnAffReleve.h"
+#include "EcnAffResultatGroupeClasseMoyenne.h"
 #include "EcnAffService.h"
 #include "EcnBaseGep.h"
 #include "EcnBaseGep1.h"
@@ -118,6 +120,8 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     Etat.BulletinsAffiches = PageBulletins() >= 0;
     Etat.MaquettesAffichees = PageBulletins() == 0;
     Etat.PersonnalisationAffichee = PageBulletins() == 1;
+    Etat.ReleveNotesAffiche = ReleveOuvert;
+    Etat.ResultatsClassesMoyennes = TableauMoyennesOuvert && !PanneauEcartisOuvert;
   }
   int32_t AfficherParametres(uint8_t Onglet) override { return ::AfficherParametres(Onglet); }
   void AfficherExtractionProfesseurs() override { ::AfficherExtractionProfesseurs(); }

@@ -1,6 +1,7 @@
 #include "EcnNote.h"
 
 #include "EcnAffNote.h"
+#include "EcnAffReleve.h"
 #include "EcnInactivite.h"
 #include "EcnLstDevoir.h"
 #include "EcnLstEleveSelection.h"
@@ -42,8 +43,8 @@ constexpr uint8_t ListesPages[5] = {2, 3, 4, 3, 0};
 
 void FermerEcransNotes() {
   FermerGrilleNotes();
+  FermerReleve();
   MasquerListeDevoirs();
-  // The grade statement closes here once it exists.
   FermerListeRessource();
 }
 
@@ -97,6 +98,7 @@ void TFicheNotes::OngletNotesChange(int Page) {
     OuvrirGrilleNotes(p);
   } else if (Page == 3) {
     PermuterListeRessource(3, p, 1);
+    AfficherReleve(p);
   } else {
     AfficherListeDevoirs(p);
   }
@@ -147,6 +149,7 @@ void RetaillerNotes() {
   if (OngletCourant != Zone) return;
   HauteurZoneDroite = HauteurUtile - 20;
   RetaillerGrilleNotes();
+  RetaillerReleve();
   if (FicheListeDevoir != nullptr && ListeDevoirsAffichee) FicheListeDevoir->PanelListeDevoirPreResize();
 }
 

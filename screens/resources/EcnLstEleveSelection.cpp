@@ -716,7 +716,9 @@ void FixerRafraichissementBulletin(void (*Rafraichir)()) { RafraichissementBulle
 void RafraichirBulletinEleve() {
   if (RafraichissementBulletin != nullptr) RafraichissementBulletin();
 }
-void RafraichirReleveNotes() {}
+void RafraichirReleveNotes() {
+  if (RafraichissementReleveNotes != nullptr) RafraichissementReleveNotes();
+}
 
 void LibererListeElevesSelection() {
   if (TableLignesElevesSelection != nullptr) DetruireTable(TableLignesElevesSelection);

@@ -79,11 +79,13 @@ bool PositionnerEleveSelection(int32_t n);
 // The record numbers of the students in row order.
 std::vector<uint32_t> ElevesListeSelection();
 void LibererListeElevesSelection();
-// Hooks of the screens told after a pick that are not built yet: the class graphs, the report
-// card and the grade statement. They do nothing.
+// Screens told after a pick: the class graphs (not built yet, nothing to do), the report card
+// and the grade statement.
 void RafraichirGraphesClasse();
 void RafraichirBulletinEleve();
 // The report-card screen, while shown, follows the picks through RafraichirBulletinEleve
 // (nullptr when it is hidden).
 void FixerRafraichissementBulletin(void (*Rafraichir)());
 void RafraichirReleveNotes();
+// The grade statement's refresh, set by its screen while it is open (this list cannot see it).
+inline void (*RafraichissementReleveNotes)() = nullptr;
