@@ -43,7 +43,7 @@
 using namespace Qt::StringLiterals;
 using namespace Kalprutl;
 
-TypeLigneMatiere* TableLigneMatiere = nullptr;
+TypeLigneMatiereListe* TableLigneMatiere = nullptr;
 
 namespace {
 
@@ -389,7 +389,7 @@ std::vector<uint32_t> ClassesOuGroupes(T* Table, uint8_t Liste, bool (*Ensemble)
 
 // The subject's row of the work table, filled from the current subject.
 void RemplirLigneMatiere() {
-  std::memset(static_cast<void*>(TableLigneMatiere), 0, sizeof(TypeLigneMatiere));
+  std::memset(static_cast<void*>(TableLigneMatiere), 0, sizeof(TypeLigneMatiereListe));
   TableLigneMatiere->Genre = 1;
   TableLigneMatiere->Matiere = NumeroEnregistrement(TableMatieres);
   TableLigneMatiere->Code = TableMatieres->Code;

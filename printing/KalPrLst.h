@@ -12,7 +12,7 @@
 
 #pragma pack(push, 1)
 // The one row of the subject work table.
-struct TypeLigneMatiere {
+struct TypeLigneMatiereListe {
   uint8_t Genre;  // 1 for a subject row
   int32_t Cle;
   uint32_t Matiere;
@@ -21,10 +21,10 @@ struct TypeLigneMatiere {
   ChaineCourte<20> Equivalence;
 };
 #pragma pack(pop)
-static_assert(sizeof(TypeLigneMatiere) == 58);
+static_assert(sizeof(TypeLigneMatiereListe) == 58);
 
 // Exists only while one subject row is printed.
-extern TypeLigneMatiere* TableLigneMatiere;
+extern TypeLigneMatiereListe* TableLigneMatiere;
 
 // Runs the subjects engine under the wait window ("Aucune donnée!" without any subject).
 void ImprimerListeMatieres();

@@ -1,9 +1,11 @@
 #include "EcoleListes.h"
 
+#include "FichePrevoir.h"
 #include "KalAnnexes.h"
 #include "VclPrStp.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 
@@ -54,8 +56,17 @@ class DialogueListes : public ListesImprimees {
 class Scenario {
  public:
   std::deque<std::function<void(TFicheParamImpListe&)>> Actions;
+  // Clicked on each preview page shown.
+  std::function<QPushButton*(TFichePrevoir&)> BoutonApercu;
+  int PagesMontrees = 0;
   Scenario() {
     QObject::connect(&Minuterie, &QTimer::timeout, [this] {
+      if (auto* a = qobject_cast<TFichePrevoir*>(QApplication::activeModalWidget()); a && BoutonApercu && a != Apercu) {
+        Apercu = a;
+        ++PagesMontrees;
+        BoutonApercu(*a)->click();
+        return;
+      }
       auto* f = qobject_cast<TFicheParamImpListe*>(QApplication::activeModalWidget());
       if (f == nullptr || f == Dernier || Actions.empty()) return;
       Dernier = f;
@@ -70,6 +81,7 @@ class Scenario {
   QTimer Minuterie;
   // Null once that dialog is gone: the next one may take its address.
   QPointer<TFicheParamImpListe> Dernier;
+  QPointer<TFichePrevoir> Apercu;
 };
 
 TEST_F(DialogueListes, BoutonsDeChoixSelonLesNombres) {
@@ -183,6 +195,30 @@ TEST_F(DialogueListes, ImprimerDepuisLeDialogueDonneLePdf) {
   }
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s);
   EXPECT_TRUE(TextePdf(Fichier).contains(u"2nde B"_s));
+}
+
+TEST_F(DialogueListes, LApercuFermeRameneLeDialogueLancerImprime) {
+  ListeRessourceCourante = 3;
+  {
+    Scenario s;
+    s.BoutonApercu = [](TFichePrevoir& a) { return a.BtnTerminer; };
+    s.Actions = {[](TFicheParamImpListe& f) { f.BtnPrevoir->click(); },
+                 [](TFicheParamImpListe& f) { f.BtnAnnuler->click(); }};
+    ParametrerImpressionListes(TagImpressionListes());
+    EXPECT_TRUE(s.Actions.empty());
+    EXPECT_EQ(s.PagesMontrees, 1);
+  }
+  EXPECT_FALSE(QFile::exists(Fichier));
+  {
+    Scenario s;
+    s.BoutonApercu = [](TFichePrevoir& a) { return a.BtnLancerImpression; };
+    s.Actions = {[](TFicheParamImpListe& f) { f.BtnPrevoir->click(); }};
+    ParametrerImpressionListes(TagImpressionListes());
+    EXPECT_EQ(s.PagesMontrees, 1);
+  }
+  EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s);
+  EXPECT_EQ(FichePrevoirPanel, nullptr);
+  EXPECT_EQ(PageNotebookListes, 0);
 }
 
 TEST_F(DialogueListes, LesLargeursSuiventMargesEtOrientation) {
