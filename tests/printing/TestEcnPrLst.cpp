@@ -261,6 +261,17 @@ TEST_F(DialogueListes, LesLargeursSuiventMargesEtOrientation) {
   }
   EXPECT_EQ(Largeurs(GenreElevesImpression), avant);
 
+  // Margins wider than the paper yet under the limit (device units ÷ 20): the zone shows 0 mm
+  // and the widths stay.
+  f.MaskEditDroite->setText(u"10.0"_s);
+  EXPECT_EQ(f.EditZoneImprimee->text(), u"Zone imprimée : 100 mm"_s);
+  const std::map<QString, int32_t> etroites = Largeurs(GenreElevesImpression);
+  f.MaskEditGauche->setText(u"12.0"_s);
+  ASSERT_EQ(ParametresImpressionListes.MargeGauche[4], 120);
+  EXPECT_EQ(f.EditZoneImprimee->text(), u"Zone imprimée : 0 mm"_s);
+  EXPECT_EQ(Largeurs(GenreElevesImpression), etroites);
+  EXPECT_EQ(f.TexteLargeurColonne(60, 1000), u"1 mm"_s);
+
   // Margins filling the page: the field goes back to 0.
   f.MaskEditHaut->setText(u"99.9"_s);
   EXPECT_EQ(f.MaskEditHaut->text(), u"0"_s);
