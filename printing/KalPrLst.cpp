@@ -185,7 +185,10 @@ struct Page {
   void TitresColonnes() {
     const int32_t W = LargeurUtile, H = HauteurUtile;
     Police(h(), false, false);
+    Imprimante.Canvas().Brush = QBrush(Qt::white);
     DessinerRectanglePlein(0, 6 * h(), W, H);
+    // The texts are drawn over the table without a background of their own.
+    Imprimante.Canvas().Brush = QBrush(Qt::NoBrush);
     Police(h(), true, false);
     int32_t x = 0;
     for (const ColonneImprimee& c : Colonnes) {
@@ -263,8 +266,12 @@ struct Travail {
     Imprimante.Title = Titre;
     CommencerImpression();
     PreparerPageListe(v);
+    Imprimante.Canvas().Brush = QBrush(Qt::NoBrush);
   }
-  ~Travail() { TerminerImpression(1); }
+  ~Travail() {
+    TerminerImpression(1);
+    Imprimante.Canvas().Brush = QBrush(Qt::white);
+  }
   Travail(const Travail&) = delete;
   Travail& operator=(const Travail&) = delete;
 };
