@@ -82,6 +82,14 @@ void LigneGDI(QPainter& p, QPoint De, QPoint A) {
     p.drawLine(De, A);
     return;
   }
+  if (dx == 0 || dy == 0) {
+    // Along an axis: the same pixels in one rectangle.
+    const int n = std::max(dx, -dy);
+    if (n == 0) return;
+    const QRect r = dx == 0 ? QRect(x, sy > 0 ? y : A.y() + 1, 1, n) : QRect(sx > 0 ? x : A.x() + 1, y, n, 1);
+    p.fillRect(r, p.pen().color());
+    return;
+  }
   std::vector<QPoint> points;
   points.reserve(static_cast<std::size_t>(std::max(dx, -dy)));
   while (x != A.x() || y != A.y()) {

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -419,6 +420,11 @@ void FixerRangColonne(uint8_t Genre, const QString& Nom, int32_t Rang) {
 void FixerLargeurEcranColonne(uint8_t Genre, const QString& Nom, int32_t Classe, int32_t Largeur) {
   if (Classe < 1 || Classe > 4 || Largeur < 0 || Largeur > LargeurColonneMaximale) return;
   ModifierColonne(Genre, Nom, [&](TypeColonne& c) { c.Largeurs[Classe - 1] = Largeur; });
+}
+
+void FixerLargeurImpressionColonne(uint8_t Genre, const QString& Nom, int32_t Largeur) {
+  const int32_t l = std::clamp(Largeur, 0, LargeurColonneMaximale);
+  ModifierColonne(Genre, Nom, [&](TypeColonne& c) { c.Largeurs[IndiceLargeurImpression] = l; });
 }
 
 void AfficherColonneCatalogue(uint8_t Genre, const QString& Nom, bool Afficher) {

@@ -109,6 +109,8 @@ void FixerRangColonne(uint8_t Genre, const QString& Nom, int32_t Rang);
 // Classe: the width class, 1 to 4.
 void FixerLargeurEcranColonne(uint8_t Genre, const QString& Nom, int32_t Classe, int32_t Largeur);
 void AfficherColonneCatalogue(uint8_t Genre, const QString& Nom, bool Afficher);
+// The print width of the column (0 to LargeurColonneMaximale).
+void FixerLargeurImpressionColonne(uint8_t Genre, const QString& Nom, int32_t Largeur);
 // The named columns take the ranks 1 to n in that order; the kind's other columns follow in
 // their former order (the placeholder keeps 0).
 void NumeroterColonnesAffichees(uint8_t Genre, const QStringList& Noms);

@@ -184,8 +184,40 @@ void LireParametresImpressionBulletins(TFluxLecture& Flux) {
 }
 
 void LireParametresImpressionListes(TFluxLecture& Flux) {
-  LireRecord(Flux, ParametresImpressionListes, VersionImpressionAnterieureA(1, 0, 8, 1),
-             VersionImpressionAnterieureA(1, 0, 3, 0) ? 5148 : 7212);
+  InitialiserParametresImpressionListes();
+  TypeParametresImpressionListes& r = ParametresImpressionListes;
+  if (VersionImpressionAnterieureA(1, 0, 3, 0)) {
+    // Five variants, each field an array of five.
+    std::vector<uint8_t> lu(5148);
+    Flux.Lire(lu.data(), lu.size());
+    auto entier = [&lu](std::size_t Position) {
+      int32_t v;
+      std::memcpy(&v, lu.data() + Position, sizeof v);
+      return v;
+    };
+    for (std::size_t v = 0; v < 5; ++v) {
+      r.Portrait[v] = lu[v];
+      r.MargeGauche[v] = entier(8 + 4 * v);
+      r.MargeHaut[v] = entier(28 + 4 * v);
+      r.MargeDroite[v] = entier(48 + 4 * v);
+      r.MargeBas[v] = entier(68 + 4 * v);
+      r.TailleStandard[v] = entier(88 + 4 * v);
+      std::memcpy(&r.TitreDePage[v], lu.data() + 108 + 256 * v, sizeof(TexteImpression));
+      std::memcpy(&r.PiedDePage[v], lu.data() + 1388 + 256 * v, sizeof(TexteImpression));
+      std::memcpy(&r.NomDuFont[v], lu.data() + 2668 + 256 * v, sizeof(TexteImpression));
+      r.AvecEleves[v] = 0;
+    }
+  } else if (VersionImpressionAnterieureA(1, 0, 8, 1)) {
+    // Today's fields up to the fonts, then unused bytes, then the seven "with students" flags.
+    std::vector<uint8_t> lu(7212);
+    Flux.Lire(lu.data(), lu.size());
+    auto* octets = reinterpret_cast<uint8_t*>(&r);
+    std::memcpy(octets, lu.data(), 7);
+    std::memcpy(octets + 8, lu.data() + 8, 5524 - 8);
+    std::memcpy(r.AvecEleves, lu.data() + 7204, sizeof r.AvecEleves);
+  } else {
+    LireRecord(Flux, r, false, 0);
+  }
 }
 
 void LireParametresImpressionNotes(TFluxLecture& Flux) {

@@ -195,12 +195,12 @@ TEST_F(ParametresImpression, ChaqueVersionSeLitALaTailleDeSesRecordsEtGardeSesRe
     VersionBase Version;
     std::vector<std::size_t> Tailles;  // report cards, student sheets, lists, grade tables,
                                        // statements, results, services, simulations
-    const char* Brut;                  // R: read raw, -: keeps its defaults
+    const char* Brut;                  // R: read raw, -: keeps its defaults, C: converted (below)
   } cas[] = {
-      {{1, 0, 2, 0}, {3208, 804, 5148, 3208, 3208, 3208, 3208, 3160}, "-R----R-"},
-      {{1, 0, 3, 0}, {3208, 804, 7212, 3208, 3208, 3208, 3208, 3160}, "-R----R-"},
-      {{1, 0, 5, 0}, {3208, 804, 7212, 3208, 3212, 3208, 3208, 3160}, "-R----R-"},
-      {{1, 0, 6, 0}, {3208, 804, 7212, 3208, 3212, 3164, 3208, 3164}, "-R----R-"},
+      {{1, 0, 2, 0}, {3208, 804, 5148, 3208, 3208, 3208, 3208, 3160}, "-RC---R-"},
+      {{1, 0, 3, 0}, {3208, 804, 7212, 3208, 3208, 3208, 3208, 3160}, "-RC---R-"},
+      {{1, 0, 5, 0}, {3208, 804, 7212, 3208, 3212, 3208, 3208, 3160}, "-RC---R-"},
+      {{1, 0, 6, 0}, {3208, 804, 7212, 3208, 3212, 3164, 3208, 3164}, "-RC---R-"},
       {{1, 0, 8, 1}, {3208, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "-RR---R-"},
       {{1, 0, 9, 0}, {3224, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "-RR---R-"},
       {{1, 0, 10, 0}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3164}, "RRRRRRR-"},
@@ -223,10 +223,85 @@ TEST_F(ParametresImpression, ChaqueVersionSeLitALaTailleDeSesRecordsEtGardeSesRe
     for (std::size_t i = 0; i < lus.size(); ++i) {
       if (c.Brut[i] == 'R')
         EXPECT_EQ(lus[i], std::vector<uint8_t>(lus[i].size(), static_cast<uint8_t>(0x41 + i))) << "record " << i;
+      else if (c.Brut[i] == 'C')
+        EXPECT_NE(lus[i], defauts[i]) << "record " << i;
       else
         EXPECT_EQ(lus[i], defauts[i]) << "record " << i;
     }
   }
+}
+
+// The lists record of a 1.0.2 file: five variants, each field an array of five.
+TEST_F(ParametresImpression, ListesDUn102CinqVariantesLesElevesAuxDefauts) {
+  std::vector<uint8_t> bloc(5148, 0);
+  auto entier = [&bloc](std::size_t Position, int32_t v) { std::memcpy(bloc.data() + Position, &v, 4); };
+  auto texte = [&bloc](std::size_t Position, const std::string& t) {
+    bloc[Position] = static_cast<uint8_t>(t.size());
+    std::memcpy(bloc.data() + Position + 1, t.data(), t.size());
+  };
+  for (std::size_t v = 0; v < 5; ++v) {
+    bloc[v] = v % 2;
+    entier(8 + 4 * v, 11 + static_cast<int32_t>(v));
+    entier(28 + 4 * v, 21 + static_cast<int32_t>(v));
+    entier(48 + 4 * v, 31 + static_cast<int32_t>(v));
+    entier(68 + 4 * v, 41 + static_cast<int32_t>(v));
+    entier(88 + 4 * v, 5 + static_cast<int32_t>(v));
+    texte(108 + 256 * v, "Titre " + std::to_string(v));
+    texte(1388 + 256 * v, "Pied " + std::to_string(v));
+    texte(2668 + 256 * v, "Police " + std::to_string(v));
+  }
+  std::fill(bloc.begin() + 3948, bloc.end(), uint8_t{0xEE});
+  ParametresImpressionListes.AvecEleves[2] = 1;
+  InitialiserParametresImpressionListes();
+  const TypeParametresImpressionListes defauts = ParametresImpressionListes;
+  ParametresImpressionListes.AvecEleves[2] = 1;
+  VersionImpressionLue = {1, 0, 2, 0};
+  TFluxLecture flux(bloc);
+  LireParametresImpressionListes(flux);
+  EXPECT_EQ(flux.Restant(), 0u);
+  const TypeParametresImpressionListes& r = ParametresImpressionListes;
+  for (std::size_t v = 0; v < 5; ++v) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(r.Portrait[v], v % 2);
+    EXPECT_EQ(r.MargeGauche[v], 11 + static_cast<int32_t>(v));
+    EXPECT_EQ(r.MargeHaut[v], 21 + static_cast<int32_t>(v));
+    EXPECT_EQ(r.MargeDroite[v], 31 + static_cast<int32_t>(v));
+    EXPECT_EQ(r.MargeBas[v], 41 + static_cast<int32_t>(v));
+    EXPECT_EQ(r.TailleStandard[v], 5 + static_cast<int32_t>(v));
+    EXPECT_EQ(r.TitreDePage[v].EnQString(), QString::fromStdString("Titre " + std::to_string(v)));
+    EXPECT_EQ(r.PiedDePage[v].EnQString(), QString::fromStdString("Pied " + std::to_string(v)));
+    EXPECT_EQ(r.NomDuFont[v].EnQString(), QString::fromStdString("Police " + std::to_string(v)));
+    EXPECT_EQ(r.AvecEleves[v], 0);
+  }
+  for (std::size_t v = 5; v < 7; ++v) {
+    EXPECT_EQ(r.Portrait[v], defauts.Portrait[v]);
+    EXPECT_EQ(r.MargeGauche[v], 10);
+    EXPECT_EQ(r.TitreDePage[v].EnQString(), defauts.TitreDePage[v].EnQString());
+    EXPECT_EQ(r.AvecEleves[v], 0);
+  }
+}
+
+// A 1.0.7 file: today's fields as they are, the "with students" flags at 7204.
+TEST_F(ParametresImpression, ListesDUn107AvecLesElevesEn7204) {
+  InitialiserParametresImpressionListes();
+  TypeParametresImpressionListes attendu = ParametresImpressionListes;
+  attendu.MargeGauche[6] = 17;
+  attendu.TitreDePage[5].Affecter(std::string_view("Groupe"));
+  attendu.TitreDePage[5].Caracteres[100] = 'z';
+  attendu.Portrait[3] = 0;
+  std::vector<uint8_t> bloc(7212, 0xAB);
+  std::memcpy(bloc.data(), &attendu, 5524);
+  const uint8_t avec[7] = {0, 0, 1, 0, 0, 0, 1};
+  std::memcpy(bloc.data() + 7204, avec, 7);
+  // The record's padding keeps its value; the unused bytes are not read into it.
+  std::memcpy(attendu.AvecEleves, avec, 7);
+  ParametresImpressionListes.Remplissage1 = attendu.Remplissage1 = 0;
+  ParametresImpressionListes.Remplissage2 = attendu.Remplissage2 = 0;
+  VersionImpressionLue = {1, 0, 7, 0};
+  TFluxLecture flux(bloc);
+  LireParametresImpressionListes(flux);
+  EXPECT_EQ(flux.Restant(), 0u);
+  EXPECT_EQ(Octets(ParametresImpressionListes), Octets(attendu));
 }
 
 TEST_F(ParametresImpression, UnFichierRelitSesRecordsALOctetPres) {

@@ -1,0 +1,604 @@
+#include "KalPrLst.h"
+
+#include "EcnPrLst.h"
+#include "KalPrChoix.h"
+#include "Kalprutl.h"
+#include "PatienterImp.h"
+
+#include "EcnLstClasse.h"
+#include "EcnLstEleve.h"
+#include "EcnLstGroupe.h"
+#include "EcnLstMatiere.h"
+#include "EcnLstProfesseur.h"
+#include "EcnOnglets.h"
+#include "KalAffEleve.h"
+#include "KalClasse.h"
+#include "KalColon.h"
+#include "KalEleve.h"
+#include "KalEntite.h"
+#include "KalGroupe.h"
+#include "KalJourFerie.h"
+#include "KalMatiere.h"
+#include "KalMetaMatiere.h"
+#include "KalParametresImpression.h"
+#include "KalPeriode.h"
+#include "KalProfesseur.h"
+#include "KalRelationClasseEleve.h"
+#include "KalRelationGroupeEleve.h"
+#include "Comparai.h"
+#include "Messages.h"
+#include "Stockage.h"
+#include "TableInd.h"
+#include "Traduc.h"
+#include "Interaction.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using namespace Kalprutl;
+
+TypeLigneMatiereListe* TableLigneMatiere = nullptr;
+
+namespace {
+
+enum : uint8_t { ListeMatieres = 1, ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4, ListeEleves = 5 };
+
+using TexteCellule = std::function<QString()>;
+
+// A printed column: its title, its catalogue width and its cell text.
+struct ColonneImprimee {
+  QString Titre;
+  int32_t Largeur = 0;
+  TexteCellule Texte;
+};
+
+QString Texte(void (*Procedure)(QString&)) {
+  QString t;
+  Procedure(t);
+  return t;
+}
+
+// The cell text of a student column, by the word after its prefix.
+TexteCellule CelluleEleve(const QString& Mot) {
+  static const std::pair<const char*, void (*)(QString&)> Textes[] = {
+      {"Nom", TexteEleveNom},           {"Prenom", TexteElevePrenom},       {"Classe", NomClasseEleve},
+      {"Naissance", TexteEleveNaissance}, {"Lieu", TexteEleveLieu},        {"Nation", TexteEleveNation},
+      {"Sexe", TexteEleveSexe},         {"Majeur", TexteEleveMajeur},       {"NoNation", TexteEleveNoNation},
+      {"DateEntree", TexteEleveDateEntree}, {"EtbPrece", TexteEleveEtbPrece}, {"DernEtb", TexteEleveDernEtb},
+      {"Formation", TexteEleveFormation}, {"Redoubl", TexteEleveRedoubl}, {"Options", TexteEleveOptions},
+      {"Groupes", TexteEleveGroupes},   {"Qualite", TexteEleveQualite},     {"Transport", TexteEleveStatut},
+      {"DernForma", TexteEleveDernForma}, {"DernClasse", TexteEleveDernClasse},
+  };
+  for (const auto& [mot, procedure] : Textes)
+    if (Mot == QLatin1String(mot)) return [p = procedure] { return Texte(p); };
+  return {};
+}
+
+QString NotationGroupeOuClasse(uint8_t Type) {
+  QString t;
+  LibelleTypeNotation(Type, t);
+  return t;
+}
+
+// The cell text of a column of a print kind, empty for a column no list prints.
+TexteCellule Cellule(uint8_t Genre, const QString& Nom) {
+  switch (Genre) {
+    case GenreMatieresImpression:
+      if (Nom == u"ColMatiereCode") return [] { return TableLigneMatiere->Code.EnQString(); };
+      if (Nom == u"ColMatiereLibelle") return [] { return TableLigneMatiere->Libelle.EnQString(); };
+      if (Nom == u"ColMatiereEquivalence") return [] { return TableLigneMatiere->Equivalence.EnQString(); };
+      return {};
+    case GenreProfesseursImpression:
+      if (Nom == u"ColProfCiv") return [] { return TexteProfCiv(); };
+      if (Nom == u"ColProfNom") return [] { return TableProfesseurs->Nom.EnQString(); };
+      if (Nom == u"ColProfPrenom") return [] { return TableProfesseurs->Prenom.EnQString(); };
+      return {};
+    case GenreGroupesImpression:
+      if (Nom == u"ColGroupeNom") return [] { return TableGroupes->Nom.EnQString(); };
+      if (Nom == u"ColGroupeClasse") return [] { return TexteGroupeClasse(); };
+      if (Nom == u"ColGroupeEffectif") return [] { return QString::number(NombreElevesDuGroupe()); };
+      if (Nom == u"ColGroupeNotation") return [] { return NotationGroupeOuClasse(TableGroupes->TypeNotation); };
+      return {};
+    case GenreClassesImpression:
+      if (Nom == u"ColClasseNom") return [] { return TableClasses->Nom.EnQString(); };
+      if (Nom == u"ColClasseEffectif") return [] { return QString::number(NombreElevesDeLaClasse()); };
+      if (Nom == u"ColClasseNiveau") return [] { return TexteClasseNiveau(*TableClasses); };
+      if (Nom == u"ColClasseNotation") return [] { return NotationGroupeOuClasse(TableClasses->TypeNotation); };
+      if (Nom == u"ColClasseProfPrincipal") return [] { return TexteClasseProfPrincipal(*TableClasses); };
+      if (Nom == u"ColClasseBulletin") return [] { return TexteClasseBulletin(*TableClasses); };
+      if (Nom == u"ColClasseDateConseil") return [] { return TexteClasseDateConseil(*TableClasses); };
+      return {};
+    case GenreElevesImpression:
+      return Nom.startsWith(u"ColEleve") ? CelluleEleve(Nom.mid(8)) : TexteCellule{};
+    case GenreElevesDesGroupes:
+      return Nom.startsWith(u"ColGEleve") ? CelluleEleve(Nom.mid(9)) : TexteCellule{};
+    case GenreElevesDesClasses:
+      return Nom.startsWith(u"ColCEleve") ? CelluleEleve(Nom.mid(9)) : TexteCellule{};
+    default:
+      return {};
+  }
+}
+
+// The allowed and shown columns of the kind in rank order.
+std::vector<ColonneImprimee> ColonnesImprimees(uint8_t Genre) {
+  std::vector<ColonneImprimee> colonnes;
+  if (TableColonnes == nullptr) return colonnes;
+  GardePosition garde(TableColonnes, PileTable(TableColonnes));
+  TableColonnes->Genre = Genre;
+  TableColonnes->Rang = 0;  // ranks compare unsigned
+  ChercherCle(TableColonnes, 2);
+  for (; StatutTable > 0 && TableColonnes->Genre == Genre; EnregistrementSuivant(TableColonnes, 2)) {
+    const uint8_t d = TableColonnes->Drapeaux;
+    if ((d & ColonneAutorisee) == 0 || (d & ColonneAffichee) == 0) continue;
+    colonnes.push_back({TableColonnes->TitreLong.EnQString(), TableColonnes->Largeurs[IndiceLargeurImpression],
+                        Cellule(Genre, TableColonnes->Nom.EnQString())});
+  }
+  return colonnes;
+}
+
+// ---- Page furniture ----
+
+struct Page {
+  uint8_t Variante = 0;
+  uint8_t Genre = 0;
+  std::vector<ColonneImprimee> Colonnes;
+  int32_t Numero = 0;
+  QString Titre;
+
+  int32_t h() const { return TaillePolice; }
+  int32_t Pas() const { return 6 * TaillePolice / 5; }
+
+  void Police(int32_t Hauteur, bool Gras, bool Souligne) {
+    Imprimante.Canvas().Font.setBold(Gras);
+    Imprimante.Canvas().Font.setItalic(false);
+    Imprimante.Canvas().Font.setUnderline(Souligne);
+    AppliquerHauteurPolice(std::max(Hauteur, 1));
+  }
+
+  void EnTete() {
+    ++Numero;
+    const int32_t W = LargeurUtile;
+    Police(h(), false, false);
+    const QString droite = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
+                           Traduire("KalPrLstPage", u"Page"_s) + u' ' + QString::number(Numero);
+    const QString gauche = NomEtablissement.EnQString();
+    const QString ligne = gauche + u"  "_s + droite;
+    if (LargeurTexte(ligne) > W) {
+      ReduirePoliceALargeur(ligne, W);
+      ImprimerTexte(0, 0, ligne);
+    } else {
+      ImprimerTexte(W - LargeurTexte(droite), 0, droite);
+      ImprimerTexte(0, 0, gauche);
+    }
+    Police(2 * h(), false, true);
+    ReduirePoliceALargeur(Titre, W);
+    ImprimerTexte((W - LargeurTexte(Titre)) / 2, 2 * h(), Titre);
+    Police(h(), false, false);
+  }
+
+  void TitresColonnes() {
+    const int32_t W = LargeurUtile, H = HauteurUtile;
+    Police(h(), false, false);
+    Imprimante.Canvas().Brush = QBrush(Qt::white);
+    DessinerRectanglePlein(0, 6 * h(), W, H);
+    // The texts are drawn over the table without a background of their own.
+    Imprimante.Canvas().Brush = QBrush(Qt::NoBrush);
+    Police(h(), true, false);
+    int32_t x = 0;
+    for (const ColonneImprimee& c : Colonnes) {
+      if (x >= W) break;
+      const int32_t l = LargeurImprimee(c.Largeur, W);
+      ImprimerTexteTronque(l, x, 5 * h(), c.Titre);
+      x += l;
+      if (x < W) {
+        AllerA(x, 6 * h());
+        TracerVers(x, H);
+      }
+    }
+    Police(h(), false, false);
+  }
+
+  void Ligne(int32_t y) {
+    const int32_t W = LargeurUtile;
+    int32_t x = 20;
+    for (const ColonneImprimee& c : Colonnes) {
+      if (x >= W) break;
+      const int32_t l = LargeurImprimee(c.Largeur, W);
+      int32_t n = std::min(l, W - x);
+      if (n > 40) n -= 40;
+      if (c.Texte) ImprimerTexteTronque(n, x, y, c.Texte());
+      x += l;
+    }
+  }
+
+  void PiedDePage() {
+    const int32_t W = LargeurUtile;
+    Police(h(), false, false);
+    QString reste = ParametresImpressionListes.PiedDePage[Variante].EnQString(), paragraphe;
+    int i = 0;
+    while (i < 5 && !(reste.isEmpty() && paragraphe.isEmpty())) {
+      if (paragraphe.isEmpty()) ExtraireLigne(reste, paragraphe);
+      QString ligne;
+      while (!paragraphe.isEmpty()) {
+        const qsizetype blanc = paragraphe.indexOf(u' ');
+        const QString mot = blanc < 0 ? paragraphe : paragraphe.left(blanc + 1);
+        if (LargeurTexte(ligne) + LargeurTexte(mot) >= W) {
+          // A word wider than the whole line is printed cut rather than never.
+          if (ligne.isEmpty()) {
+            ligne = mot;
+            TronquerTexte(ligne, W - 1);
+            paragraphe.remove(0, mot.size());
+          }
+          break;
+        }
+        ligne += mot;
+        paragraphe.remove(0, mot.size());
+      }
+      ++i;
+      ImprimerTexte(0, HauteurUtile + i * h(), ligne);
+    }
+  }
+
+  void Debuter() {
+    ImprimerMarqueProduit();
+    EnTete();
+    TitresColonnes();
+  }
+};
+
+void PreparerPageListe(uint8_t v) {
+  const TypeParametresImpressionListes& p = ParametresImpressionListes;
+  PreparerPage(p.MargeGauche[v], p.MargeHaut[v], p.MargeDroite[v], p.MargeBas[v], p.TailleStandard[v],
+               p.NomDuFont[v].EnQString(), p.PiedDePage[v].EnQString());
+  DecalageX = 0;
+}
+
+// Opens the job; the job is ended however the engine leaves.
+struct Travail {
+  Travail(uint8_t v, const QString& Titre) {
+    OrienterImprimante(ParametresImpressionListes.Portrait[v]);
+    Imprimante.Title = Titre;
+    CommencerImpression();
+    PreparerPageListe(v);
+    Imprimante.Canvas().Brush = QBrush(Qt::NoBrush);
+  }
+  ~Travail() {
+    TerminerImpression(1);
+    Imprimante.Canvas().Brush = QBrush(Qt::white);
+  }
+  Travail(const Travail&) = delete;
+  Travail& operator=(const Travail&) = delete;
+};
+
+// Makes the record current and calls Imprimer while it is; false when the record is gone.
+using RangeeCourante = std::function<bool(uint32_t Numero, const std::function<void()>& Imprimer)>;
+
+// Prints the rows of the records from y; a new page when the bottom limit is reached and rows
+// remain. False when the run was stopped.
+bool ImprimerLignes(Page& p, const std::vector<uint32_t>& Records, const RangeeCourante& Courant, int32_t& y) {
+  for (std::size_t i = 0; i < Records.size(); ++i) {
+    TraiterMessagesEnAttente();
+    if (!ImpressionAPoursuivre()) return false;
+    if (Courant(Records[i], [&] { p.Ligne(y); })) y += p.Pas();
+    if (y >= HauteurUtile - p.h() && i + 1 < Records.size()) {
+      p.PiedDePage();
+      TerminerPageImpression(0);
+      p.Debuter();
+      y = 7 * p.h();
+    }
+  }
+  return true;
+}
+
+void MoteurListe(uint8_t v, uint8_t Genre, const QString& TitreTravail, const std::vector<uint32_t>& Records,
+                 const RangeeCourante& Courant) {
+  Travail travail(v, TitreTravail);
+  Page p;
+  p.Variante = v;
+  p.Genre = Genre;
+  p.Colonnes = ColonnesImprimees(Genre);
+  p.Titre = ParametresImpressionListes.TitreDePage[v].EnQString();
+  p.Debuter();
+  int32_t y = 7 * p.h();
+  if (!ImprimerLignes(p, Records, Courant, y)) return;
+  p.PiedDePage();
+  if (!VekCanvasDestination.SurImprimante()) TerminerPageImpression(1);
+}
+
+template <class T>
+bool Courant(T* Table, uint32_t Numero) {
+  AllerAEnregistrement(Table, Numero);
+  return StatutTable == StatutTrouve;
+}
+
+template <class T>
+RangeeCourante RangeeDe(T* Table) {
+  return [Table](uint32_t n, const std::function<void()>& Imprimer) {
+    if (!Courant(Table, n)) return false;
+    Imprimer();
+    return true;
+  };
+}
+
+// The records of a sort table's rows in index 1 order, those of the selection set only when
+// Selection is given.
+std::vector<uint32_t> LignesTri(TypeLigneTri* Table, const TypeTableauIndices* Selection) {
+  std::vector<uint32_t> v;
+  GardePosition garde(Table, PileTable(Table));
+  for (PremierEnregistrement(Table, 1); StatutTable > 0; EnregistrementSuivant(Table, 1))
+    if (Selection == nullptr || ContientElement(Table->NumeroLigne, *Selection)) v.push_back(Table->NumeroLigne);
+  return v;
+}
+
+template <class T>
+std::vector<uint32_t> ParIndex(T* Table, uint32_t Index, bool SansLePremier, const TypeTableauIndices* Selection) {
+  std::vector<uint32_t> v;
+  if (Table == nullptr) return v;
+  GardePosition garde(Table, PileTable(Table));
+  for (PremierEnregistrement(Table, Index); StatutTable > 0; EnregistrementSuivant(Table, Index)) {
+    const uint32_t n = NumeroEnregistrement(Table);
+    if (SansLePremier && n == 1) continue;
+    if (Selection == nullptr || ContientElement(n, *Selection)) v.push_back(n);
+  }
+  return v;
+}
+
+const TypeTableauIndices* SelectionSiChoisie(uint8_t Liste) {
+  return ChoixDocuments == ChoixSelection ? &DescripteursListesRessources[Liste].Selection : nullptr;
+}
+
+// Index-2 positions of a document set turned into record numbers.
+template <class T>
+std::vector<uint32_t> Records(T* Table, bool (*Ensemble)(TypeTableauIndices&)) {
+  std::vector<uint32_t> v;
+  TypeTableauIndices positions;
+  if (Table != nullptr && Ensemble(positions)) {
+    GardePosition garde(Table, PileTable(Table));
+    for (uint32_t i = 1; i <= positions.Nombre; ++i) {
+      AllerAPosition(Table, 2, positions[i]);
+      if (StatutTable > 0) v.push_back(NumeroEnregistrement(Table));
+    }
+  }
+  LibererEnsemble(positions);
+  return v;
+}
+
+// Classes or groups: with "Tout" while not all are extracted, every one in name order;
+// otherwise the rows of the list on screen in its order, as the choice filters them.
+template <class T, class Extrait>
+std::vector<uint32_t> ClassesOuGroupes(T* Table, uint8_t Liste, bool (*Ensemble)(TypeTableauIndices&),
+                                       const std::vector<uint32_t>& LignesListe, Extrait EstExtrait) {
+  if (Table == nullptr) return {};
+  bool toutesExtraites = true;
+  {
+    GardePosition garde(Table, PileTable(Table));
+    for (PremierEnregistrement(Table, 0); StatutTable > 0; EnregistrementSuivant(Table, 0))
+      if (NumeroEnregistrement(Table) != 1 && !EstExtrait(*Table)) toutesExtraites = false;
+  }
+  if ((ChoixDocuments == ChoixTout && !toutesExtraites) || LignesListe.empty()) return Records(Table, Ensemble);
+  std::vector<uint32_t> v;
+  GardePosition garde(Table, PileTable(Table));
+  for (uint32_t n : LignesListe) {
+    if (n == 1 || !Courant(Table, n)) continue;
+    if (ChoixDocuments == ChoixSelection && !ContientElement(n, DescripteursListesRessources[Liste].Selection))
+      continue;
+    if (ChoixDocuments == ChoixExtraction && !EstExtrait(*Table)) continue;
+    v.push_back(n);
+  }
+  return v;
+}
+
+// The subject's row of the work table, filled from the current subject.
+void RemplirLigneMatiere() {
+  std::memset(static_cast<void*>(TableLigneMatiere), 0, sizeof(TypeLigneMatiereListe));
+  TableLigneMatiere->Genre = 1;
+  TableLigneMatiere->Matiere = NumeroEnregistrement(TableMatieres);
+  TableLigneMatiere->Code = TableMatieres->Code;
+  TableLigneMatiere->Libelle = TableMatieres->Libelle;
+  const uint32_t equivalence = TableMatieres->MetaMatiere;
+  if (TableMetaMatieres != nullptr && equivalence != 0) {
+    GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
+    AllerAEnregistrement(TableMetaMatieres, equivalence);
+    if (StatutTable == StatutTrouve) TableLigneMatiere->Equivalence.Affecter(TableMetaMatieres->Nom.EnQString().left(20));
+  }
+  AjouterEnregistrement(TableLigneMatiere);
+}
+
+// The work table of one subject row, freed however the row ends.
+struct LigneMatiere {
+  LigneMatiere() {
+    CreerTable(TableLigneMatiere, 0, 1);
+    DefinirIndex(TableLigneMatiere, 1, 1, false);
+    DefinirCle(TableLigneMatiere, 1, 1, &TableLigneMatiere->Cle, sizeof TableLigneMatiere->Cle, ComparaisonEntiers);
+    RemplirLigneMatiere();
+  }
+  ~LigneMatiere() {
+    DetruireTable(TableLigneMatiere);
+    TableLigneMatiere = nullptr;
+  }
+  LigneMatiere(const LigneMatiere&) = delete;
+  LigneMatiere& operator=(const LigneMatiere&) = delete;
+};
+
+// The students display pointed at the engine's own, and back at the screen's however it ends.
+struct AffichageDetourne {
+  TypeAffichageEleves Propre;
+  TypeAffichageEleves* Ancien;
+  AffichageDetourne() : Ancien(AffichageElevesCourant) { AffichageElevesCourant = &Propre; }
+  ~AffichageDetourne() {
+    ViderAffichageEleves();
+    AffichageElevesCourant = Ancien;
+  }
+  AffichageDetourne(const AffichageDetourne&) = delete;
+  AffichageDetourne& operator=(const AffichageDetourne&) = delete;
+};
+
+void Patienter(const std::function<void()>& Moteur) {
+  const QString texte = VekCanvasDestination.SurImprimante()
+                            ? Traduire("KalPrLstImpressionEnCours", u"Impression en cours ..."_s)
+                            : Traduire("KalPrLstVeuillezPatienter", u"Veuillez patienter ..."_s);
+  PatienterImpression(texte, Moteur);
+}
+
+}  // namespace
+
+int32_t LargeurImprimee(int32_t Largeur, int32_t W) {
+  const int64_t reference = std::max<int32_t>(LargeurReference, 1);
+  const int64_t n = (2 * (static_cast<int64_t>(Largeur) + 1) * W + reference) / (2 * reference);
+  return static_cast<int32_t>(std::clamp<int64_t>(n, 0, std::numeric_limits<int32_t>::max()));
+}
+
+std::vector<uint32_t> MatieresAImprimer() {
+  const TypeTableauIndices* s = SelectionSiChoisie(ListeMatieres);
+  if (TableTriMatieres != nullptr) return LignesTri(TableTriMatieres, s);
+  return ParIndex(TableMatieres, 2, true, s);
+}
+
+std::vector<uint32_t> ElevesAImprimer() {
+  const TypeTableauIndices* s = SelectionSiChoisie(ListeEleves);
+  if (TableTriEleves != nullptr) return LignesTri(TableTriEleves, s);
+  return ParIndex(TableEleves, 2, false, s);
+}
+
+std::vector<uint32_t> ProfesseursAImprimer() { return Records(TableProfesseurs, EnsembleProfesseursAImprimer); }
+
+std::vector<uint32_t> ClassesAImprimer() {
+  std::vector<uint32_t> lignes;
+  if (TableTriClasses != nullptr) lignes = LignesTri(TableTriClasses, nullptr);
+  return ClassesOuGroupes(TableClasses, ListeClasses, EnsembleClassesAImprimer, lignes,
+                          [](const TypeClasse& c) { return c.Extraite != 0; });
+}
+
+std::vector<uint32_t> GroupesAImprimer() {
+  std::vector<uint32_t> lignes;
+  for (const LigneTriGroupe& l : TableTriGroupes) lignes.push_back(l.Numero);
+  return ClassesOuGroupes(TableGroupes, ListeGroupes, EnsembleGroupesAImprimer, lignes,
+                          [](const TypeGroupe& g) { return g.Extrait != 0; });
+}
+
+void MoteurListeMatieres() {
+  GardePosition garde(TableMatieres, PileTable(TableMatieres));
+  MoteurListe(0, GenreMatieresImpression,
+              Traduire("KalPrLstImpressionListeMatieres", u"Impression de la liste des matières"_s),
+              MatieresAImprimer(), [](uint32_t n, const std::function<void()>& Imprimer) {
+                if (!Courant(TableMatieres, n)) return false;
+                LigneMatiere ligne;
+                Imprimer();
+                return true;
+              });
+}
+
+void MoteurListeProfesseurs() {
+  GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+  MoteurListe(1, GenreProfesseursImpression,
+              Traduire("KalPrLstImpressionListeProfesseurs", u"Impression de la liste des professeurs"_s),
+              ProfesseursAImprimer(), RangeeDe(TableProfesseurs));
+}
+
+void MoteurListeGroupes() {
+  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
+  MoteurListe(2, GenreGroupesImpression,
+              Traduire("KalPrLstImpressionListeGroupes", u"Impression de la liste des groupes"_s),
+              GroupesAImprimer(), RangeeDe(TableGroupes));
+}
+
+void MoteurListeClasses() {
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+  MoteurListe(3, GenreClassesImpression,
+              Traduire("KalPrLstImpressionListeClasses", u"Impression de la liste des classes"_s),
+              ClassesAImprimer(), RangeeDe(TableClasses));
+}
+
+void MoteurListeEleves() {
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+  MoteurListe(4, GenreElevesImpression,
+              Traduire("KalPrLstImpressionListeEleve", u"Impression de liste des élèves"_s), ElevesAImprimer(),
+              RangeeDe(TableEleves));
+}
+
+void MoteurListeElevesParClasseOuGroupe() {
+  const uint8_t v = VarianteListes == 5 ? 5 : 6;
+  const bool classes = v == 6;
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
+  GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
+  Travail travail(v, Traduire("KalPrLstImpressionListeEleve", u"Impression de liste des élèves"_s));
+  Page p;
+  p.Variante = v;
+  p.Genre = classes ? GenreElevesDesClasses : GenreElevesDesGroupes;
+  p.Colonnes = ColonnesImprimees(p.Genre);
+  ImprimerMarqueProduit();
+  const std::vector<uint32_t> regroupements = classes ? ClassesAImprimer() : GroupesAImprimer();
+  for (std::size_t k = 0; k < regroupements.size(); ++k) {
+    if (!ImpressionAPoursuivre()) return;
+    const uint32_t regroupement = regroupements[k];
+    QString nom;
+    if (classes) {
+      if (!Courant(TableClasses, regroupement)) continue;
+      nom = TableClasses->Nom.EnQString();
+    } else {
+      if (!Courant(TableGroupes, regroupement)) continue;
+      nom = TableGroupes->Nom.EnQString();
+    }
+    std::vector<uint32_t> eleves;
+    {
+      AffichageDetourne detour;
+      TypeTableauIndices un;
+      AjouterElementEnFin(regroupement, un);
+      detour.Propre.ColonneTri = AffichageEleves.ColonneTri;
+      CalculerAffichageEleves(classes ? AffichageClasses : AffichageGroupes, un);
+      LibererEnsemble(un);
+      detour.Propre.NumeroTri = AffichageEleves.NumeroTri;
+      TrierAffichageEleves();
+      eleves = ElevesAffiches();
+    }
+    p.Titre = ParametresImpressionListes.TitreDePage[v].EnQString() + u' ' + nom;
+    p.EnTete();
+    p.TitresColonnes();
+    int32_t y = 7 * p.h();
+    if (!ImprimerLignes(p, eleves, RangeeDe(TableEleves), y)) return;
+    p.PiedDePage();
+    const bool derniere = k + 1 == regroupements.size();
+    TerminerPageImpression(derniere ? 1 : 0);
+    // After the last page nothing more is drawn: on the printer it would land on that page.
+    if (!derniere) ImprimerMarqueProduit();
+  }
+}
+
+void MoteurListeRessources() {
+  switch (ListeRessourceCourante) {
+    case ListeMatieres: MoteurListeMatieres(); break;
+    case ListeProfesseurs: MoteurListeProfesseurs(); break;
+    case ListeGroupes:
+      if (VarianteListes == 5)
+        MoteurListeElevesParClasseOuGroupe();
+      else
+        MoteurListeGroupes();
+      break;
+    case ListeClasses:
+      if (VarianteListes == 6)
+        MoteurListeElevesParClasseOuGroupe();
+      else
+        MoteurListeClasses();
+      break;
+    case ListeEleves: MoteurListeEleves(); break;
+    default: break;
+  }
+}
+
+void ImprimerListeMatieres() {
+  if (AucuneMatiere()) {
+    AfficherMessage(true, Traduire("KalPrLstAucuneDonnee", u"Aucune donnée!"_s), QString(), GenreAlerte,
+                    Boutons({BoutonOK}));
+    return;
+  }
+  Patienter(MoteurListeMatieres);
+}
+
+void ImprimerListeRessources() { Patienter(MoteurListeRessources); }
