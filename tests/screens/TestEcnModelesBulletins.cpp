@@ -156,11 +156,11 @@ TEST_F(EditeurModeles, UnModeleDUneClasseSansEleveNEstPasSupprime) {
   Creer(QStringLiteral("Libre"));
   Choisir(QStringLiteral("Pris"));
   const uint32_t pris = NumeroEnregistrement(TableBulletins);
-  AllerAEnregistrement(TableClasses, ClasseB);
+  const uint32_t vide = Classe(63, "2nde Vide", Seconde);
+  AllerAEnregistrement(TableClasses, vide);
   TableClasses->Bulletin = pris;
   ModifierEnregistrement(TableClasses);
   const int marques = Marques;
-  Interaction.Reponses = {mrYes};
   Choisir(QStringLiteral("Pris"));
   Fiche()->ListeModelesSurSuppression();
   EXPECT_EQ(Noms().size(), 3);
@@ -170,6 +170,7 @@ TEST_F(EditeurModeles, UnModeleDUneClasseSansEleveNEstPasSupprime) {
   // Renaming is open from the second record on.
   EXPECT_TRUE(Liste()->SurRequeteModification(Liste(), {0, Liste()->FixedRows() + static_cast<int32_t>(Noms().indexOf(QStringLiteral("Pris")))}));
   Choisir(QStringLiteral("Libre"));
+  Interaction.Reponses = {mrYes};
   Fiche()->ListeModelesSurSuppression();
   ASSERT_EQ(Interaction.Messages.size(), 2u);
   EXPECT_EQ(Interaction.Messages[1], QString::fromUtf8("Voulez-vous vraiment supprimer cette maquette ?"));
