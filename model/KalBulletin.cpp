@@ -169,6 +169,127 @@ int32_t SupprimerBulletin() {
   return 0;
 }
 
+QString NomBulletinSaisi(const QString& Texte) {
+  qsizetype d = 0, f = Texte.size();
+  auto blanc = [](QChar c) { return c == u' ' || c == u'\t'; };
+  while (d < f && blanc(Texte[d])) ++d;
+  while (f > d && blanc(Texte[f - 1])) --f;
+  return Texte.mid(d, f - d);
+}
+
+bool CreerBulletinNomme(const QString& Nom) {
+  const QString nom = NomBulletinSaisi(Nom);
+  if (TableBulletins == nullptr || nom.isEmpty()) return false;
+  AllerAEnregistrement(TableBulletins, 1);
+  if (StatutTable != StatutTrouve) return false;
+  return AjouterBulletin(nom);
+}
+
+bool DupliquerBulletin(const QString& Nom) {
+  const QString nom = NomBulletinSaisi(Nom);
+  if (TableBulletins == nullptr || nom.isEmpty() || NumeroEnregistrement(TableBulletins) == 0) return false;
+  return AjouterBulletin(nom);
+}
+
+bool RenommerBulletin(const QString& Nom) {
+  const QString nom = NomBulletinSaisi(Nom);
+  if (TableBulletins == nullptr || nom.isEmpty()) return false;
+  const uint32_t n = NumeroEnregistrement(TableBulletins);
+  if (n <= 1) return false;
+  const TypeBulletin avant = *TableBulletins;
+  TableBulletins->Nom.Affecter(nom);
+  ModifierEnregistrement(TableBulletins);
+  if (StatutTable < 0) {
+    AllerAEnregistrement(TableBulletins, n);
+    *TableBulletins = avant;
+    return false;
+  }
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool SupprimerBulletinInutilise() {
+  if (TableBulletins == nullptr || NumeroEnregistrement(TableBulletins) == 0 || BulletinUtilise()) return false;
+  SupprimerBulletin();
+  MarquerBaseModifiee();
+  return true;
+}
+
+namespace {
+
+bool ModeleCourant() { return TableBulletins != nullptr && NumeroEnregistrement(TableBulletins) != 0; }
+
+// The current template's record updated; the base marked modified when asked and it succeeded.
+bool EnregistrerModele(bool Marquer = true) {
+  ModifierEnregistrement(TableBulletins);
+  if (StatutTable < 0) return false;
+  if (Marquer) MarquerBaseModifiee();
+  return true;
+}
+
+TypeRubriqueBulletin* Rubrique(bool Conseil, int32_t n) {
+  if (!ModeleCourant() || n < 1 || n > (Conseil ? 6 : 3)) return nullptr;
+  return Conseil ? &TableBulletins->RubriquesConseil[n - 1] : &TableBulletins->RubriquesProfesseurs[n - 1];
+}
+
+}  // namespace
+
+bool AfficherRubriqueBulletin(bool Conseil, int32_t n, bool Affichee) {
+  if (Conseil && n > 3) return false;
+  TypeRubriqueBulletin* r = Rubrique(Conseil, n);
+  if (r == nullptr) return false;
+  if (!Affichee) {
+    int montrees = 0;
+    for (int32_t k = 1; k <= 3; ++k)
+      if (k != n && Rubrique(Conseil, k)->Affichee != 0) ++montrees;
+    if (montrees == 0) return false;
+  }
+  r->Affichee = Affichee ? 1 : 0;
+  return EnregistrerModele();
+}
+
+bool AfficherRubriqueOrientation(int32_t n, bool Affichee, bool& Premiere) {
+  Premiere = false;
+  if (n < 4 || n > 6 || !ModeleCourant()) return false;
+  bool aucune = true;
+  for (int32_t k = 4; k <= 6; ++k)
+    if (TableBulletins->RubriquesConseil[k - 1].Affichee != 0) aucune = false;
+  TypeRubriqueBulletin& r = TableBulletins->RubriquesConseil[n - 1];
+  r.Affichee = Affichee ? 1 : 0;
+  r.Periodes = 0;
+  Premiere = Affichee && aucune;
+  return EnregistrerModele();
+}
+
+bool FixerLibelleRubriqueBulletin(bool Conseil, int32_t n, const QString& Libelle) {
+  TypeRubriqueBulletin* r = Rubrique(Conseil, n);
+  if (r == nullptr || Libelle.isEmpty()) return false;
+  r->Libelle.Affecter(Libelle.left(127));
+  return EnregistrerModele();
+}
+
+QString TextePeriodesRubrique(int32_t n) {
+  QString texte = QStringLiteral("(");
+  if (n >= 1 && n <= 6 && ModeleCourant()) {
+    const uint16_t periodes = TableBulletins->RubriquesConseil[n - 1].Periodes;
+    for (int b = 0; b < NombreBitsPeriodesBulletin; ++b)
+      if (periodes & (1u << b)) texte += LibelleCourtPeriodeBulletin(b) + u' ';
+  }
+  return texte + u')';
+}
+
+bool FixerOptionBulletin(uint8_t TypeBulletin::*Champ, uint8_t Valeur, bool Marquer) {
+  if (!ModeleCourant()) return false;
+  TableBulletins->*Champ = Valeur;
+  return EnregistrerModele(Marquer);
+}
+
+bool FixerTexteBulletin(ChaineCourte<30> TypeBulletin::*Champ, const QString& Texte) {
+  if (!ModeleCourant() || Texte.isEmpty()) return false;
+  (TableBulletins->*Champ).Affecter(Texte.left(30));
+  return EnregistrerModele();
+}
+
 QString LibelleCourtPeriodeBulletin(int Bit) {
   return Bit >= 0 && Bit < NombreBitsPeriodesBulletin ? QString::fromUtf8(LibellesPeriodes[Bit].Court) : QString();
 }

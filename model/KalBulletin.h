@@ -78,6 +78,36 @@ bool BulletinUtilise();
 // Deletes the current template without a question; 0.
 int32_t SupprimerBulletin();
 
+// A template name as typed: blanks and tabs removed at both ends.
+QString NomBulletinSaisi(const QString& Texte);
+// A new template, copy of record 1 ("Standard"), under the typed name; false (nothing added)
+// for an empty name or a name in use. The new template is left current.
+bool CreerBulletinNomme(const QString& Nom);
+// A copy of the current template under the typed name; false as above.
+bool DupliquerBulletin(const QString& Nom);
+// The current template renamed; false for record 1, an empty name or a name in use (the
+// template keeps its name).
+bool RenommerBulletin(const QString& Nom);
+// Deletes the current template and marks the base modified; false (nothing done) when it is in use.
+bool SupprimerBulletinInutilise();
+
+// The rubrics of the current template, each change stored at once (base marked modified on
+// success). Conseil false: teacher slots 1..3; true: council slots 1..6 (4..6 orientation).
+// A teacher or general rubric (council 1..3) shown or hidden; false, nothing stored, when it
+// would hide the last shown rubric of its trio.
+bool AfficherRubriqueBulletin(bool Conseil, int32_t Rubrique, bool Affichee);
+// An orientation rubric (council 4..6) shown or hidden, its periods emptied; Premiere tells that
+// it was ticked while none of the three was.
+bool AfficherRubriqueOrientation(int32_t Rubrique, bool Affichee, bool& Premiere);
+// A rubric's label, cut to 127 characters.
+bool FixerLibelleRubriqueBulletin(bool Conseil, int32_t Rubrique, const QString& Libelle);
+// The short labels of an orientation rubric's periods, each with a blank, between parentheses.
+QString TextePeriodesRubrique(int32_t Rubrique);
+// A byte option of the current template; Marquer false stores it without marking the base.
+bool FixerOptionBulletin(uint8_t TypeBulletin::*Champ, uint8_t Valeur, bool Marquer = true);
+// The signatory's function or the header name, cut to 30; an empty text is refused.
+bool FixerTexteBulletin(ChaineCourte<30> TypeBulletin::*Champ, const QString& Texte);
+
 // Bits of a rubric's Periodes: 0, 4 and 7 head the trimester, semester and continuous schemes.
 constexpr int NombreBitsPeriodesBulletin = 9;
 // The labels of bit 0..8: short ("T1") in the template editor, long ("Trimestre1") in the period dialog.

@@ -5,6 +5,7 @@
 #include "EcnLstEleveSelection.h"
 #include "EcnLstService.h"
 #include "EcnModeConsult.h"
+#include "EcnModelesBulletins.h"
 #include "EcnVide.h"
 #include "KalProfesseur.h"
 #include "Traduc.h"
@@ -57,6 +58,7 @@ QImage Glyphe(bool Eleve) {
 // Every screen of the five tabs hidden and the resource lists closed.
 void FermerEcransBulletins() {
   MasquerAffichageBulletin();
+  MasquerModelesBulletins();
   FermerListeRessource();
 }
 
@@ -134,6 +136,7 @@ void TFicheBulletins::OngletBulletinsChange(int Page) {
   TVekPanel* p = Panneaux[static_cast<std::size_t>(Page)];
   // The template editor (0), the layout screen (1), the comment-entry screens (3) and the
   // verification (4) come with their own issues; their pages stay empty until then.
+  if (Page == 0) AfficherModelesBulletins(p);
   if (Page == 1) {
     PermuterListeRessource(3, p, 0);
   } else if (Page == 2) {
@@ -207,6 +210,7 @@ void RetaillerBulletins() {
     b->move(std::max(0, LargeurClient - b->width() - 5), 0);
   }
   RetaillerAffichageBulletin();
+  RetaillerModelesBulletins();
 }
 
 int PageBulletins() {

@@ -12,8 +12,6 @@
 
 int32_t RubriqueOrientationEditee = 0;
 
-void AfficherPeriodesOrientation() {}
-
 namespace {
 
 QString Tr(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }

@@ -43,5 +43,5 @@ class TFichePeriodeBulletin : public QDialog {
   void LibererTable();
 };
 
-// The template editor refreshes its reminders of the chosen periods (a stand-in until the editor).
+// The template editor's period labels rewritten (in EcnModelesBulletins).
 void AfficherPeriodesOrientation();

@@ -196,3 +196,195 @@ TEST_F(Bulletins, UneCopieFusionneeNApporteAucunModele) {
 }
 
 }  // namespace
+
+namespace {
+
+class EditionModeles : public Bulletins {
+ protected:
+  static inline int Marques = 0;
+  void SetUp() override {
+    Bulletins::SetUp();
+    AjouterBulletinsParDefaut();
+    AllerAEnregistrement(TableBulletins, 1);
+    TableBulletins->AfficherNombreDevoirs = 0;
+    ModifierEnregistrement(TableBulletins);
+    Marques = 0;
+    FixerMarquageBase([] { ++Marques; });
+  }
+  void TearDown() override {
+    FixerMarquageBase(nullptr);
+    Bulletins::TearDown();
+  }
+  // The template of that name, left current; 0 when none.
+  static uint32_t Nomme(const char* Nom) {
+    for (uint32_t e = 1; e <= NombreBulletins(); ++e) {
+      AllerAPosition(TableBulletins, 2, e);
+      if (TableBulletins->Nom.Vue() == Nom) return NumeroEnregistrement(TableBulletins);
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+TEST_F(EditionModeles, LesNomsSaisisSontDebarrassesDesBlancsEtTabulations) {
+  struct Cas {
+    const char* Saisi;
+    const char* Nom;
+  } cas[] = {{"  A  ", "A"}, {"\tB c\t ", "B c"}, {"   ", ""}, {"", ""}, {"D", "D"}};
+  for (const Cas& c : cas) EXPECT_EQ(NomBulletinSaisi(QString::fromUtf8(c.Saisi)), QString::fromUtf8(c.Nom)) << c.Saisi;
+}
+
+TEST_F(EditionModeles, UneCreationCopieStandardEtUneDuplicationLeModeleCourant) {
+  ASSERT_TRUE(CreerBulletinNomme(QStringLiteral("  A  ")));
+  const uint32_t a = Nomme("A");
+  ASSERT_NE(a, 0u);
+  TableBulletins->AfficherNombreDevoirs = 1;
+  ModifierEnregistrement(TableBulletins);
+  const int avant = Marques;
+
+  // The creation row copies record 1 even with A current.
+  AllerAEnregistrement(TableBulletins, a);
+  ASSERT_TRUE(CreerBulletinNomme(QStringLiteral("B")));
+  ASSERT_NE(Nomme("B"), 0u);
+  EXPECT_EQ(TableBulletins->AfficherNombreDevoirs, 0);
+  // The button copies the current template.
+  AllerAEnregistrement(TableBulletins, a);
+  ASSERT_TRUE(DupliquerBulletin(QStringLiteral("Sans nom")));
+  ASSERT_NE(Nomme("Sans nom"), 0u);
+  EXPECT_EQ(TableBulletins->AfficherNombreDevoirs, 1);
+  EXPECT_EQ(Marques, avant + 2);
+
+  // Blanks and names in use add nothing.
+  const uint32_t n = NombreBulletins();
+  AllerAEnregistrement(TableBulletins, a);
+  for (const char* nom : {"   ", "\t", "a", "Standard", " B "}) {
+    EXPECT_FALSE(CreerBulletinNomme(QString::fromUtf8(nom))) << nom;
+    AllerAEnregistrement(TableBulletins, a);
+    EXPECT_FALSE(DupliquerBulletin(QString::fromUtf8(nom))) << nom;
+  }
+  EXPECT_EQ(NombreBulletins(), n);
+  EXPECT_EQ(Marques, avant + 2);
+}
+
+TEST_F(EditionModeles, StandardGardeSonNomEtUnRenommageEnDoublonNeChangeRien) {
+  AllerAEnregistrement(TableBulletins, 1);
+  EXPECT_FALSE(RenommerBulletin(QStringLiteral("Autre")));
+  EXPECT_EQ(Nomme("Standard"), 1u);
+  ASSERT_TRUE(CreerBulletinNomme(QStringLiteral("A")));
+  const uint32_t a = Nomme("A");
+  const int avant = Marques;
+  struct Cas {
+    const char* Saisi;
+    bool Fait;
+    const char* Nom;
+  } cas[] = {{"standard", false, "A"}, {"  ", false, "A"}, {" Lycée ", true, "Lycée"}, {"Troisièmes", true, "Troisièm"}};
+  for (const Cas& c : cas) {
+    AllerAEnregistrement(TableBulletins, a);
+    EXPECT_EQ(RenommerBulletin(QString::fromUtf8(c.Saisi)), c.Fait) << c.Saisi;
+    AllerAEnregistrement(TableBulletins, a);
+    EXPECT_EQ(TableBulletins->Nom.EnQString(), QString::fromUtf8(c.Nom)) << c.Saisi;
+  }
+  EXPECT_EQ(Marques, avant + 2);
+  EXPECT_EQ(NombreBulletins(), 2u);
+}
+
+TEST_F(EditionModeles, UnModeleUtiliseNEstPasSupprime) {
+  ASSERT_TRUE(CreerBulletinNomme(QStringLiteral("Pris")));
+  const uint32_t pris = Nomme("Pris");
+  ASSERT_TRUE(CreerBulletinNomme(QStringLiteral("Libre")));
+  const uint32_t libre = Nomme("Libre");
+  // A class without any student still holds its template.
+  auto c = Zero<TypeClasse>();
+  c.Identifiant = 10;
+  c.Nom = "2A";
+  c.Bulletin = pris;
+  Inserer(TableClasses, c);
+  const int avant = Marques;
+  for (uint32_t e : {1u, pris}) {
+    AllerAEnregistrement(TableBulletins, e);
+    EXPECT_FALSE(SupprimerBulletinInutilise()) << e;
+  }
+  EXPECT_EQ(NombreBulletins(), 3u);
+  EXPECT_EQ(Marques, avant);
+  AllerAEnregistrement(TableBulletins, libre);
+  EXPECT_TRUE(SupprimerBulletinInutilise());
+  EXPECT_EQ(NombreBulletins(), 2u);
+  EXPECT_EQ(Marques, avant + 1);
+}
+
+// Shown teacher rubrics (A, B, C) and clicks -> shown after, stored or refused.
+TEST_F(EditionModeles, LaDerniereRubriqueMontreeDUnTrioResteMontree) {
+  struct Clic {
+    int32_t Rubrique;
+    bool Affichee;
+    bool Fait;
+  };
+  struct Cas {
+    const char* Nom;
+    uint8_t Depart[3];
+    std::vector<Clic> Clics;
+    uint8_t Fin[3];
+  } cas[] = {
+      {"B seule reste", {0, 1, 0}, {{2, false, false}}, {0, 1, 0}},
+      {"A puis B", {0, 1, 0}, {{1, true, true}, {2, false, true}}, {1, 0, 0}},
+      {"toutes cachées une à une", {1, 1, 1}, {{1, false, true}, {3, false, true}, {2, false, false}}, {0, 1, 0}},
+  };
+  for (bool conseil : {false, true}) {
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(std::string(c.Nom) + (conseil ? " (conseil)" : " (professeurs)"));
+      AllerAEnregistrement(TableBulletins, 1);
+      for (int k = 0; k < 3; ++k)
+        (conseil ? TableBulletins->RubriquesConseil : TableBulletins->RubriquesProfesseurs)[k].Affichee = c.Depart[k];
+      ModifierEnregistrement(TableBulletins);
+      for (const Clic& k : c.Clics) EXPECT_EQ(AfficherRubriqueBulletin(conseil, k.Rubrique, k.Affichee), k.Fait);
+      AllerAEnregistrement(TableBulletins, 1);
+      for (int k = 0; k < 3; ++k)
+        EXPECT_EQ((conseil ? TableBulletins->RubriquesConseil : TableBulletins->RubriquesProfesseurs)[k].Affichee, c.Fin[k]) << k;
+    }
+  }
+  // The orientation trio is not bound by the rule.
+  EXPECT_FALSE(AfficherRubriqueBulletin(true, 4, false));
+}
+
+TEST_F(EditionModeles, UneRubriqueDOrientationCocheeVideSesPeriodes) {
+  AllerAEnregistrement(TableBulletins, 1);
+  for (int k = 3; k < 6; ++k) {
+    TableBulletins->RubriquesConseil[k].Affichee = 0;
+    TableBulletins->RubriquesConseil[k].Periodes = 0x000E;
+  }
+  ModifierEnregistrement(TableBulletins);
+  bool premiere = false;
+  ASSERT_TRUE(AfficherRubriqueOrientation(4, true, premiere));
+  EXPECT_TRUE(premiere);
+  EXPECT_EQ(TextePeriodesRubrique(4), QStringLiteral("()"));
+  ASSERT_TRUE(BasculerPeriodeRubriqueBulletin(4, 1));
+  ASSERT_TRUE(BasculerPeriodeRubriqueBulletin(4, 6));
+  EXPECT_EQ(TextePeriodesRubrique(4), QStringLiteral("(T1 S2 )"));
+  ASSERT_TRUE(AfficherRubriqueOrientation(5, true, premiere));
+  EXPECT_FALSE(premiere);
+  AllerAEnregistrement(TableBulletins, 1);
+  EXPECT_EQ(uint16_t{TableBulletins->RubriquesConseil[4].Periodes}, 0);
+  EXPECT_EQ(TableBulletins->RubriquesConseil[4].Affichee, 1);
+  EXPECT_EQ(TextePeriodesRubrique(5), QStringLiteral("()"));
+  EXPECT_EQ(uint16_t{TableBulletins->RubriquesConseil[3].Periodes}, 0x0042);
+}
+
+TEST_F(EditionModeles, LesTextesSontCoupesEtUneOptionDeColonnePeutNePasMarquer) {
+  AllerAEnregistrement(TableBulletins, 1);
+  const int avant = Marques;
+  ASSERT_TRUE(FixerLibelleRubriqueBulletin(true, 2, QString(130, u'x') + QStringLiteral("yz")));
+  AllerAEnregistrement(TableBulletins, 1);
+  EXPECT_EQ(TableBulletins->RubriquesConseil[1].Libelle.EnQString(), QString(127, u'x'));
+  EXPECT_FALSE(FixerLibelleRubriqueBulletin(false, 4, QStringLiteral("x")));
+  ASSERT_TRUE(FixerTexteBulletin(&TypeBulletin::FonctionSignataire, QString(31, u's')));
+  EXPECT_FALSE(FixerTexteBulletin(&TypeBulletin::NomEnTete, QString()));
+  AllerAEnregistrement(TableBulletins, 1);
+  EXPECT_EQ(TableBulletins->FonctionSignataire.EnQString(), QString(30, u's'));
+  EXPECT_EQ(Marques, avant + 2);
+
+  ASSERT_TRUE(FixerOptionBulletin(&TypeBulletin::AfficherCoefficients, 1, false));
+  EXPECT_EQ(Marques, avant + 2);
+  ASSERT_TRUE(FixerOptionBulletin(&TypeBulletin::AfficherCoefficients, 0));
+  EXPECT_EQ(Marques, avant + 3);
+}
