@@ -1,4 +1,5 @@
 #include "EcnAffReleve.h"
+#include "VCLAlign.h"
 
 #include "EcnInactivite.h"
 #include "EcnLstEleveSelection.h"
@@ -345,7 +346,7 @@ void AfficherReleve(QWidget* Hote) {
   FicheAffichageReleve = new TFicheAffichageReleve;
   TFicheAffichageReleve* f = FicheAffichageReleve;
   f->PanelReleveDeNotes->hide();
-  f->PanelReleveDeNotes->setParent(Hote);
+  AncrerDansHote(f->PanelReleveDeNotes, Hote);
   AfficherListeElevesSelection(Hote);
   ReleveOuvert = true;
   RafraichissementReleveNotes = RafraichirReleve;
