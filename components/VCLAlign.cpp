@@ -12,7 +12,7 @@ constexpr const char* ProprieteAlign = "eskolanAlign";
 // Lives on a docked panel: gives it back to its owner when the host it is docked in goes.
 class GardeAncrage : public QObject {
  public:
-  GardeAncrage(QWidget* Panneau, QWidget* Hote, QWidget* Proprietaire) : QObject(Panneau), Proprietaire(Proprietaire) {
+  GardeAncrage(QWidget* Panneau, QWidget* Hote, QWidget* Premier) : QObject(Panneau), Proprietaire(Premier) {
     // A widget sends destroyed() before it frees its children: the panel is still whole here.
     connect(Hote, &QObject::destroyed, this, [this, Panneau](QObject* Parti) {
       if (Panneau->parent() != Parti || Proprietaire.isNull()) return;

@@ -287,6 +287,17 @@ void TFicheAffichageReleve::RafraichirListeReleve() {
   PanelCadreAppreciation->show();
 }
 
+namespace {
+// True when the comment may be written; a closed period beeps and says so.
+bool AppreciationAcceptee(ResultatAppreciationReleve Resultat) {
+  if (Resultat == AppreciationRefuseePeriode) {
+    QApplication::beep();
+    Alerter(QString::fromUtf8("Saisie impossible: la période est clôturée."));
+  }
+  return Resultat == AppreciationEnregistree;
+}
+}  // namespace
+
 void TFicheAffichageReleve::SaisirAppreciationReleve(TVekStringList* Liste, int32_t ACol, int32_t ARow, int32_t& Pas,
                                                      bool& Continuer) {
   Continuer = false;
@@ -297,14 +308,7 @@ void TFicheAffichageReleve::SaisirAppreciationReleve(TVekStringList* Liste, int3
     if (!EleveChoisi()) return;
     eleve = NumeroEnregistrement(TableEleves);
   }
-  switch (ControlerAppreciationReleve(eleve)) {
-    case AppreciationRefuseePeriode:
-      QApplication::beep();
-      Alerter(QString::fromUtf8("Saisie impossible: la période est clôturée."));
-      return;
-    case AppreciationEnregistree: break;
-    default: return;
-  }
+  if (!AppreciationAcceptee(ControlerAppreciationReleve(eleve))) return;
   QString texte = TexteAppreciationReleve(eleve);
   if (!SaisirTexteCellule(Liste, ACol, ARow, 255, false, true, texte) || !ReleveOuvert) return;
   const ResultatAppreciationReleve r = EnregistrerAppreciationReleve(eleve, texte);
@@ -325,14 +329,7 @@ void TFicheAffichageReleve::CadreAppreciationSurSuppression() {
   if (!EleveChoisi()) return;
   const uint32_t eleve = NumeroEnregistrement(TableEleves);
   // The deletion passes the same tests as an edit.
-  switch (SupprimerAppreciationReleve(eleve)) {
-    case AppreciationRefuseePeriode:
-      QApplication::beep();
-      Alerter(QString::fromUtf8("Saisie impossible: la période est clôturée."));
-      return;
-    case AppreciationEnregistree: break;
-    default: return;
-  }
+  if (!AppreciationAcceptee(SupprimerAppreciationReleve(eleve))) return;
   ContexteEcran.LignesAppreciation.clear();
   CadreAppreciation->viewport()->update();
 }
