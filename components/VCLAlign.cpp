@@ -15,7 +15,8 @@ class GardeAncrage : public QObject {
   GardeAncrage(QWidget* Panneau, QWidget* Hote, QWidget* Premier) : QObject(Panneau), Proprietaire(Premier) {
     // A widget sends destroyed() before it frees its children: the panel is still whole here.
     connect(Hote, &QObject::destroyed, this, [this, Panneau](QObject* Parti) {
-      if (Panneau->parent() != Parti || Proprietaire.isNull()) return;
+      // A host inside its owner goes with the owner: the panel is freed with them as before.
+      if (Panneau->parent() != Parti || Proprietaire.isNull() || Proprietaire->isAncestorOf(Panneau)) return;
       Panneau->hide();
       Panneau->setParent(Proprietaire);
     });

@@ -32,6 +32,14 @@ TEST(VCLAlign, AncrageRenduALaLiberationDeLHote) {
   EXPECT_EQ(panneau->parent(), ailleurs);
   delete ailleurs;
   EXPECT_TRUE(panneau.isNull());
+
+  // A host inside the owner goes with the owner, and the panel with them.
+  auto* fiche = new QWidget;
+  auto* dedans = new QWidget(fiche);
+  QPointer<QWidget> p = new QWidget(fiche);
+  AncrerDansHote(p, dedans);
+  delete fiche;
+  EXPECT_TRUE(p.isNull());
 }
 
 TEST(VCLAlign, HautBasGaucheDroiteEtClient) {
