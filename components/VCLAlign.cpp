@@ -1,5 +1,6 @@
 #include "VCLAlign.h"
 
+#include <QPointer>
 #include <QVariant>
 
 #include <algorithm>
@@ -7,6 +8,34 @@
 
 namespace {
 constexpr const char* ProprieteAlign = "eskolanAlign";
+
+// Lives on a docked panel: gives it back to its owner when the host it is docked in goes.
+class GardeAncrage : public QObject {
+ public:
+  GardeAncrage(QWidget* Panneau, QWidget* Hote, QWidget* Premier) : QObject(Panneau), Proprietaire(Premier) {
+    // A widget sends destroyed() before it frees its children: the panel is still whole here.
+    connect(Hote, &QObject::destroyed, this, [this, Panneau](QObject* Parti) {
+      // A host inside its owner goes with the owner: the panel is freed with them as before.
+      if (Panneau->parent() != Parti || Proprietaire.isNull() || Proprietaire->isAncestorOf(Panneau)) return;
+      Panneau->hide();
+      Panneau->setParent(Proprietaire);
+    });
+  }
+  QPointer<QWidget> Proprietaire;
+};
+}  // namespace
+
+void AncrerDansHote(QWidget* Panneau, QWidget* Hote) {
+  if (Panneau == nullptr) return;
+  // The owner is the widget it was taken from the first time; an older guard gives way.
+  QWidget* proprietaire = Panneau->parentWidget();
+  for (QObject* o : Panneau->children())
+    if (auto* g = dynamic_cast<GardeAncrage*>(o)) {
+      if (!g->Proprietaire.isNull() && Panneau->parent() != g->Proprietaire) proprietaire = g->Proprietaire;
+      delete g;
+    }
+  Panneau->setParent(Hote);
+  if (Hote != nullptr && proprietaire != nullptr && proprietaire != Hote) new GardeAncrage(Panneau, Hote, proprietaire);
 }
 
 void FixerAlign(QWidget* Controle, TAlign Align) {

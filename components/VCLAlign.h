@@ -25,3 +25,8 @@ void AlignerRectangles(std::vector<ElementAligne>& Elements, const QRect& Zone);
 
 // Aligns the visible direct children of Parent that have an Align inside Zone.
 void AlignerControles(QWidget* Parent, const QRect& Zone);
+
+// Docks a form's panel (hidden) into a host panel of another screen. Should the host be freed
+// while the panel is still in it, the panel is hidden and given back to the widget that owned
+// it when docked, instead of being freed with the host under its form's pointers.
+void AncrerDansHote(QWidget* Panneau, QWidget* Hote);

@@ -3,6 +3,7 @@
 #include "KalCivilite.h"
 #include "KalClasse.h"
 #include "KalDevoir.h"
+#include "KalEleve.h"
 #include "KalEntite.h"
 #include "KalEntiteSelection.h"
 #include "KalGroupe.h"
@@ -305,6 +306,18 @@ bool EstProfPrincipalDeLaClasse(uint32_t Professeur, uint32_t Classe) {
   AllerAEnregistrement(TableClasses, Classe);
   const bool oui = StatutTable == StatutTrouve && TableClasses->ProfesseurPrincipal == Professeur;
   return oui;
+}
+
+bool EstProfPrincipalDeLEleve(uint32_t Professeur, uint32_t Eleve) {
+  if (TableEleves == nullptr || Professeur == 0 || Eleve == 0) return false;
+  uint32_t classe = 0;
+  {
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+    AllerAEnregistrement(TableEleves, Eleve);
+    if (StatutTable != StatutTrouve) return false;
+    classe = TableEleves->Annees[1].Classe;
+  }
+  return EstProfPrincipalDeLaClasse(Professeur, classe);
 }
 
 bool GraphesModeEtablissement = true;

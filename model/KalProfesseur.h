@@ -58,6 +58,8 @@ void NomFichierProfesseur(bool FormeCourte, QString& Texte);
 bool EstProfesseurPrincipalDUneClasse(uint32_t Enregistrement);
 bool ProfesseurEstProfPrincipal(uint32_t Enregistrement);
 bool EstProfPrincipalDeLaClasse(uint32_t Professeur, uint32_t Classe);
+// Main teacher of the student's class of this year; the student table keeps its position.
+bool EstProfPrincipalDeLEleve(uint32_t Professeur, uint32_t Eleve);
 
 // The result graphs work for the school (no teacher current).
 extern bool GraphesModeEtablissement;

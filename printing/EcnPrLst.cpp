@@ -72,19 +72,6 @@ bool LireColonne(uint32_t Numero, TypeColonne& Colonne) {
   return true;
 }
 
-// The records of a kind in rank order.
-std::vector<TypeColonne> ColonnesDuGenre(uint8_t Genre) {
-  std::vector<TypeColonne> v;
-  if (TableColonnes == nullptr) return v;
-  GardePosition garde(TableColonnes, PileTable(TableColonnes));
-  TableColonnes->Genre = Genre;
-  TableColonnes->Rang = 0;  // ranks compare unsigned
-  ChercherCle(TableColonnes, 2);
-  for (; StatutTable > 0 && TableColonnes->Genre == Genre; EnregistrementSuivant(TableColonnes, 2))
-    v.push_back(*TableColonnes);
-  return v;
-}
-
 bool ColonneEtroite(const QString& Nom) {
   return Nom.endsWith(u"Sexe") || Nom.endsWith(u"Majeur") || Nom.endsWith(u"Redoubl") || Nom == u"ColProfCiv";
 }
@@ -111,6 +98,18 @@ QString TexteZone(int32_t Zone) {
 }
 
 }  // namespace
+
+std::vector<TypeColonne> ColonnesDuGenre(uint8_t Genre) {
+  std::vector<TypeColonne> v;
+  if (TableColonnes == nullptr) return v;
+  GardePosition garde(TableColonnes, PileTable(TableColonnes));
+  TableColonnes->Genre = Genre;
+  TableColonnes->Rang = 0;  // ranks compare unsigned
+  ChercherCle(TableColonnes, 2);
+  for (; StatutTable > 0 && TableColonnes->Genre == Genre; EnregistrementSuivant(TableColonnes, 2))
+    v.push_back(*TableColonnes);
+  return v;
+}
 
 template <class F>
 void TFicheParamImpListe::Executer(F&& Action) {

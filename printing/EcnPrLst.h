@@ -3,6 +3,7 @@
 // shows it and runs the list engine.
 #pragma once
 
+#include "KalColon.h"
 #include "VCLListeColonnes.h"
 #include "VCLSelection.h"
 #include "VekPanel.h"
@@ -20,6 +21,7 @@
 #include <QToolButton>
 
 #include <cstdint>
+#include <vector>
 
 // The print kind of the variant shown.
 extern uint8_t GenreImprime;
@@ -133,6 +135,8 @@ class TFicheParamImpListe : public QDialog {
 // Shows the lists dialog in a loop from the tag of the current list and runs the engine on
 // "Imprimer" or "Aperçu"; "Avec les élèves" switches to the other variant.
 void ParametrerImpressionListes(int Tag);
+// The catalogue records of a print kind in rank order.
+std::vector<TypeColonne> ColonnesDuGenre(uint8_t Genre);
 // The tag the print command opens the lists dialog with, from the current list and the
 // "with students" flags.
 int TagImpressionListes();

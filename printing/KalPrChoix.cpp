@@ -1,6 +1,7 @@
 #include "KalPrChoix.h"
 
 #include "EcnAffDonneeClasse.h"
+#include "EcnAffReleve.h"
 #include "EcnLstClasse.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnLstEleve.h"
@@ -35,7 +36,7 @@ uint8_t AvecServicesSansNote = 1;
 uint32_t& NombreElevesChoisis = SelectionListeElevesSelection.Nombre;
 uint8_t& VueClasses = VuesDonneeClasse.Courante;
 uint8_t& VueGroupes = VuesDonneeGroupe.Courante;
-bool VueReleveNotes = false;
+bool& VueReleveNotes = ReleveOuvert;
 
 void ReinitialiserChoixDocuments() {
   ChoixDocuments = ChoixSelection;

@@ -20,7 +20,7 @@ void ReinitialiserChoixDocuments();
 extern uint32_t& NombreElevesChoisis;  // rows selected in the student pick list
 extern uint8_t& VueClasses;            // classes data tab: 1 list, 2 student sheets
 extern uint8_t& VueGroupes;            // groups data tab: 1 list, 2 student sheets
-extern bool VueReleveNotes;            // the NOTES area shows the grade statement (set by that screen)
+extern bool& VueReleveNotes;           // the NOTES area shows the grade statement
 
 uint32_t NombreDocumentsAImprimer(uint8_t Choix);
 bool AucuneMatiere();

@@ -43,7 +43,7 @@
 using namespace Qt::StringLiterals;
 using namespace Kalprutl;
 
-TypeLigneMatiereListe* TableLigneMatiere = nullptr;
+TypeLigneMatiere* TableLigneMatiere = nullptr;
 
 namespace {
 
@@ -92,7 +92,7 @@ TexteCellule Cellule(uint8_t Genre, const QString& Nom) {
     case GenreMatieresImpression:
       if (Nom == u"ColMatiereCode") return [] { return TableLigneMatiere->Code.EnQString(); };
       if (Nom == u"ColMatiereLibelle") return [] { return TableLigneMatiere->Libelle.EnQString(); };
-      if (Nom == u"ColMatiereEquivalence") return [] { return TableLigneMatiere->Equivalence.EnQString(); };
+      if (Nom == u"ColMatiereEquivalence") return [] { return TableLigneMatiere->MetaMatiere.EnQString(); };
       return {};
     case GenreProfesseursImpression:
       if (Nom == u"ColProfCiv") return [] { return TexteProfCiv(); };
@@ -128,16 +128,9 @@ TexteCellule Cellule(uint8_t Genre, const QString& Nom) {
 // The allowed and shown columns of the kind in rank order.
 std::vector<ColonneImprimee> ColonnesImprimees(uint8_t Genre) {
   std::vector<ColonneImprimee> colonnes;
-  if (TableColonnes == nullptr) return colonnes;
-  GardePosition garde(TableColonnes, PileTable(TableColonnes));
-  TableColonnes->Genre = Genre;
-  TableColonnes->Rang = 0;  // ranks compare unsigned
-  ChercherCle(TableColonnes, 2);
-  for (; StatutTable > 0 && TableColonnes->Genre == Genre; EnregistrementSuivant(TableColonnes, 2)) {
-    const uint8_t d = TableColonnes->Drapeaux;
-    if ((d & ColonneAutorisee) == 0 || (d & ColonneAffichee) == 0) continue;
-    colonnes.push_back({TableColonnes->TitreLong.EnQString(), TableColonnes->Largeurs[IndiceLargeurImpression],
-                        Cellule(Genre, TableColonnes->Nom.EnQString())});
+  for (const TypeColonne& c : ColonnesDuGenre(Genre)) {
+    if ((c.Drapeaux & ColonneAutorisee) == 0 || (c.Drapeaux & ColonneAffichee) == 0) continue;
+    colonnes.push_back({c.TitreLong.EnQString(), c.Largeurs[IndiceLargeurImpression], Cellule(Genre, c.Nom.EnQString())});
   }
   return colonnes;
 }
@@ -394,29 +387,13 @@ std::vector<uint32_t> ClassesOuGroupes(T* Table, uint8_t Liste, bool (*Ensemble)
   return v;
 }
 
-// The subject's row of the work table, filled from the current subject.
-void RemplirLigneMatiere() {
-  std::memset(static_cast<void*>(TableLigneMatiere), 0, sizeof(TypeLigneMatiereListe));
-  TableLigneMatiere->Genre = 1;
-  TableLigneMatiere->Matiere = NumeroEnregistrement(TableMatieres);
-  TableLigneMatiere->Code = TableMatieres->Code;
-  TableLigneMatiere->Libelle = TableMatieres->Libelle;
-  const uint32_t equivalence = TableMatieres->MetaMatiere;
-  if (TableMetaMatieres != nullptr && equivalence != 0) {
-    GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
-    AllerAEnregistrement(TableMetaMatieres, equivalence);
-    if (StatutTable == StatutTrouve) TableLigneMatiere->Equivalence.Affecter(TableMetaMatieres->Nom.EnQString().left(20));
-  }
-  AjouterEnregistrement(TableLigneMatiere);
-}
-
 // The work table of one subject row, freed however the row ends.
 struct LigneMatiere {
   LigneMatiere() {
     CreerTable(TableLigneMatiere, 0, 1);
     DefinirIndex(TableLigneMatiere, 1, 1, false);
     DefinirCle(TableLigneMatiere, 1, 1, &TableLigneMatiere->Cle, sizeof TableLigneMatiere->Cle, ComparaisonEntiers);
-    RemplirLigneMatiere();
+    AjouterLigneMatiere(TableLigneMatiere);
   }
   ~LigneMatiere() {
     DetruireTable(TableLigneMatiere);

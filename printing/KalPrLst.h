@@ -3,28 +3,15 @@
 // group, one class or group after another.
 #pragma once
 
-#include "ChaineCourte.h"
+#include "KalPrChoix.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
-#pragma pack(push, 1)
-// The one row of the subject work table.
-struct TypeLigneMatiereListe {
-  uint8_t Genre;  // 1 for a subject row
-  int32_t Cle;
-  uint32_t Matiere;
-  ChaineCourte<6> Code;
-  ChaineCourte<20> Libelle;
-  ChaineCourte<20> Equivalence;
-};
-#pragma pack(pop)
-static_assert(sizeof(TypeLigneMatiereListe) == 58);
-
-// Exists only while one subject row is printed.
-extern TypeLigneMatiereListe* TableLigneMatiere;
+// The subject work table (KalPrChoix's row); exists only while one subject row is printed.
+extern TypeLigneMatiere* TableLigneMatiere;
 
 // Runs the subjects engine under the wait window ("Aucune donnée!" without any subject).
 void ImprimerListeMatieres();

@@ -1,4 +1,5 @@
 #include "EcnAffNote.h"
+#include "VCLAlign.h"
 
 #include "EcnDevoir.h"
 #include "EcnDonnees.h"
@@ -1191,7 +1192,7 @@ void OuvrirGrilleNotes(TVekPanel* Hote) {
   ContexteGrille = &ContexteEcran;
   RafraichirGrilleNotes();
   FicheAffichageNote->PanelNote->hide();
-  FicheAffichageNote->PanelNote->setParent(Hote);
+  AncrerDansHote(FicheAffichageNote->PanelNote, Hote);
   AfficherListeServicesSelection(Hote);
   FicheAffichageNote->PanelNote->show();
   RetaillerGrilleNotes();

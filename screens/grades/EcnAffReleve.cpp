@@ -1,4 +1,5 @@
 #include "EcnAffReleve.h"
+#include "VCLAlign.h"
 
 #include "EcnInactivite.h"
 #include "EcnLstEleveSelection.h"
@@ -286,6 +287,17 @@ void TFicheAffichageReleve::RafraichirListeReleve() {
   PanelCadreAppreciation->show();
 }
 
+namespace {
+// True when the comment may be written; a closed period beeps and says so.
+bool AppreciationAcceptee(ResultatAppreciationReleve Resultat) {
+  if (Resultat == AppreciationRefuseePeriode) {
+    QApplication::beep();
+    Alerter(QString::fromUtf8("Saisie impossible: la période est clôturée."));
+  }
+  return Resultat == AppreciationEnregistree;
+}
+}  // namespace
+
 void TFicheAffichageReleve::SaisirAppreciationReleve(TVekStringList* Liste, int32_t ACol, int32_t ARow, int32_t& Pas,
                                                      bool& Continuer) {
   Continuer = false;
@@ -296,14 +308,7 @@ void TFicheAffichageReleve::SaisirAppreciationReleve(TVekStringList* Liste, int3
     if (!EleveChoisi()) return;
     eleve = NumeroEnregistrement(TableEleves);
   }
-  switch (ControlerAppreciationReleve(eleve)) {
-    case AppreciationRefuseePeriode:
-      QApplication::beep();
-      Alerter(QString::fromUtf8("Saisie impossible: la période est clôturée."));
-      return;
-    case AppreciationEnregistree: break;
-    default: return;
-  }
+  if (!AppreciationAcceptee(ControlerAppreciationReleve(eleve))) return;
   QString texte = TexteAppreciationReleve(eleve);
   if (!SaisirTexteCellule(Liste, ACol, ARow, 255, false, true, texte) || !ReleveOuvert) return;
   const ResultatAppreciationReleve r = EnregistrerAppreciationReleve(eleve, texte);
@@ -324,14 +329,7 @@ void TFicheAffichageReleve::CadreAppreciationSurSuppression() {
   if (!EleveChoisi()) return;
   const uint32_t eleve = NumeroEnregistrement(TableEleves);
   // The deletion passes the same tests as an edit.
-  switch (SupprimerAppreciationReleve(eleve)) {
-    case AppreciationRefuseePeriode:
-      QApplication::beep();
-      Alerter(QString::fromUtf8("Saisie impossible: la période est clôturée."));
-      return;
-    case AppreciationEnregistree: break;
-    default: return;
-  }
+  if (!AppreciationAcceptee(SupprimerAppreciationReleve(eleve))) return;
   ContexteEcran.LignesAppreciation.clear();
   CadreAppreciation->viewport()->update();
 }
@@ -345,7 +343,7 @@ void AfficherReleve(QWidget* Hote) {
   FicheAffichageReleve = new TFicheAffichageReleve;
   TFicheAffichageReleve* f = FicheAffichageReleve;
   f->PanelReleveDeNotes->hide();
-  f->PanelReleveDeNotes->setParent(Hote);
+  AncrerDansHote(f->PanelReleveDeNotes, Hote);
   AfficherListeElevesSelection(Hote);
   ReleveOuvert = true;
   RafraichissementReleveNotes = RafraichirReleve;

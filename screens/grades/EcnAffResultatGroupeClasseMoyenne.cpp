@@ -1,4 +1,5 @@
 #include "EcnAffResultatGroupeClasseMoyenne.h"
+#include "VCLAlign.h"
 
 #include "Couleurs.h"
 #include "EcnAffNote.h"
@@ -540,7 +541,7 @@ void OuvrirTableauMoyennes(QWidget* Hote) {
   TableauMoyennesOuvert = true;
   TVekPanel* p = FicheAffichageResultatGroupeClasseMoyenne->PanelAffichageResultatGroupeClasseMoyenne;
   p->hide();
-  p->setParent(Hote);
+  AncrerDansHote(p, Hote);
   p->setGeometry(Hote->rect());
   RafraichirTableauMoyennes();
   p->show();

@@ -333,7 +333,7 @@ void AfficherListeDevoirs(QWidget* Hote) {
   CalculerListeDevoirs();
   RafraichirListeDevoirs();
   TVekPanel* p = FicheListeDevoir->PanelListeDevoir;
-  p->setParent(Hote);
+  AncrerDansHote(p, Hote);
   p->setGeometry(Hote->rect());
   FixerAlign(p, alClient);
   p->show();

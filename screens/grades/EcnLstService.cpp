@@ -1,4 +1,5 @@
 #include "EcnLstService.h"
+#include "VCLAlign.h"
 
 #include "EcnAffNote.h"
 #include "EcnInactivite.h"
@@ -172,8 +173,8 @@ void AfficherListeServicesSelection(TVekPanel* Hote) {
   auto* f = new TFicheListeServicesSelection;
   FicheListeServicesSelection = f;
   f->PanelServicesSelection->hide();
-  f->PanelServicesSelection->setParent(Hote);
-  f->PanelTitreServicesSelection->setParent(Hote);
+  AncrerDansHote(f->PanelServicesSelection, Hote);
+  AncrerDansHote(f->PanelTitreServicesSelection, Hote);
   f->PanelTitreServicesSelection->show();
   ListeServicesCourante = &ListeServicesEcran;
   f->DefinirColonnes();

@@ -149,13 +149,6 @@ QStringList CouperLignes(const QString& Texte, const QFontMetrics& Mesures, int3
   return lignes;
 }
 
-uint32_t ClasseDeLEleve(uint32_t Eleve) {
-  if (TableEleves == nullptr || Eleve == 0) return 0;
-  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
-  AllerAEnregistrement(TableEleves, Eleve);
-  return StatutTable == StatutTrouve ? TableEleves->Annees[1].Classe : 0;
-}
-
 // The student's comment of the current period made current; positions are the caller's to keep.
 bool ChercherAppreciation(uint32_t Eleve) {
   if (TableAppreciations == nullptr || TableEleves == nullptr || PeriodeCourante <= 0) return false;
@@ -338,7 +331,7 @@ QString TexteNoteReleve(uint32_t n) {
 bool AppreciationReleveAutorisee(uint32_t Eleve) {
   if (ProfesseurCourant == 0) return true;
   if (AutoriserEditionOrientation == 0) return false;
-  return EstProfPrincipalDeLaClasse(ProfesseurCourant, ClasseDeLEleve(Eleve));
+  return EstProfPrincipalDeLEleve(ProfesseurCourant, Eleve);
 }
 
 ResultatAppreciationReleve ControlerAppreciationReleve(uint32_t Eleve) {

@@ -1,4 +1,5 @@
 #include "EcnAffBulletin.h"
+#include "VCLAlign.h"
 
 #include "EcnInactivite.h"
 #include "EcnLstEleveSelection.h"
@@ -584,14 +585,14 @@ void AfficherAffichageBulletin(QWidget* Hote) {
   AffichageBulletinAffiche = true;
   FicheAffichageBulletin = new TFicheAffichageBulletin;
   TFicheAffichageBulletin* f = FicheAffichageBulletin;
-  f->PanelBulletin->setParent(Hote);
+  AncrerDansHote(f->PanelBulletin, Hote);
   f->DefinirColonnes();
   f->MasquerBulletin(Tr("EcnBulletinsLesBulletins", "Les bulletins"));
   f->PanelBulletin->show();
   if (ClassesOuGroupes()) AfficherListeElevesSelection(Hote);
   AffichageBulletinCourant = &f->Affichage;
   ListeServicesCourante = &ListeServicesEcran;
-  FixerRafraichissementBulletin(RafraichirAffichageBulletin);
+  RafraichissementBulletin = RafraichirAffichageBulletin;
   RafraichirListeElevesSelection(true);
   RafraichirAffichageBulletin();
 }
@@ -599,7 +600,7 @@ void AfficherAffichageBulletin(QWidget* Hote) {
 void MasquerAffichageBulletin() {
   TFicheAffichageBulletin* f = FicheAffichageBulletin;
   if (!AffichageBulletinAffiche || f == nullptr) return;
-  FixerRafraichissementBulletin(nullptr);
+  RafraichissementBulletin = nullptr;
   {
     GardeAffichageBulletin garde(&f->Affichage);
     ViderAffichageBulletin();

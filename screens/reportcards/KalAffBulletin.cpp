@@ -271,9 +271,8 @@ uint32_t BitDePeriode() {
 
 // Whether the current user is the main teacher of the current student's class.
 bool ProfesseurPrincipalDeLEleve() {
-  if (ProfesseurCourant <= 1 || TableEleves == nullptr || NumeroEnregistrement(TableEleves) == 0) return false;
-  const uint32_t classe = TableEleves->Annees[1].Classe;
-  return classe != 0 && EstProfPrincipalDeLaClasse(ProfesseurCourant, classe);
+  return ProfesseurCourant > 1 && TableEleves != nullptr &&
+         EstProfPrincipalDeLEleve(ProfesseurCourant, NumeroEnregistrement(TableEleves));
 }
 
 }  // namespace

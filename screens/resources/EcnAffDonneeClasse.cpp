@@ -1,4 +1,5 @@
 #include "EcnAffDonneeClasse.h"
+#include "VCLAlign.h"
 
 #include "EcnAffEleve.h"
 #include "EcnAffInfosEleve.h"
@@ -120,8 +121,8 @@ TFicheAffichageDonneeEleves::TFicheAffichageDonneeEleves(const QString& Nom, Tab
 }
 
 void TFicheAffichageDonneeEleves::Afficher(QWidget* Hote) {
-  PanelDonnee->setParent(Hote);
-  PanelBoutons->setParent(Hote);
+  AncrerDansHote(PanelDonnee, Hote);
+  AncrerDansHote(PanelBoutons, Hote);
   Affichee = true;
   const uint8_t vue = Vues.Courante == 0 ? 1 : Vues.Courante;
   Vues.Courante = 0;

@@ -1,4 +1,5 @@
 #include "EcnAffDonneeEleve.h"
+#include "VCLAlign.h"
 
 #include "EcnAffInfosEleve.h"
 #include "EcnDonnees.h"
@@ -111,7 +112,7 @@ void AfficherEnListe(QWidget* Hote, int32_t) {
   }
   EnListeAffichee = true;
   FicheAffichageEnListe = new TFicheAffichageEnListe;
-  FicheAffichageEnListe->PanelEnListe->setParent(Hote);
+  AncrerDansHote(FicheAffichageEnListe->PanelEnListe, Hote);
   FicheAffichageEnListe->PanelEnListe->setGeometry(Hote->rect());
   FicheAffichageEnListe->PanelEnListe->show();
 }

@@ -245,7 +245,7 @@ void AfficherSousMatieres(QWidget* Hote) {
     FicheAffichageDonneeMatiere = nullptr;
   }
   FicheAffichageDonneeMatiere = new TFicheAffichageDonneeMatiere;
-  FicheAffichageDonneeMatiere->PanelDonneeMatiere->setParent(Hote);
+  AncrerDansHote(FicheAffichageDonneeMatiere->PanelDonneeMatiere, Hote);
   FicheAffichageDonneeMatiere->Affichee = true;
   RafraichirSousMatieres();
   FicheAffichageDonneeMatiere->PanelDonneeMatiere->show();

@@ -433,7 +433,7 @@ void AfficherAffichageEleves(QWidget* Hote, int32_t) {
     FicheAffichageEleve = nullptr;
   }
   FicheAffichageEleve = new TFicheAffichageEleve;
-  FicheAffichageEleve->PanelEleve->setParent(Hote);
+  AncrerDansHote(FicheAffichageEleve->PanelEleve, Hote);
   AffichageElevesCourant = &AffichageEleves;
   FicheAffichageEleve->Affichee = true;
   FicheAffichageEleve->ListeEleve->ViderSelection();

@@ -1,4 +1,5 @@
 #include "EcnAffInfosEleve.h"
+#include "VCLAlign.h"
 
 #include "EcnAffDonneeClasse.h"
 #include "EcnAffDonneeEleve.h"
@@ -177,7 +178,7 @@ void AfficherInfosEleve(QWidget* Hote, int32_t Page) {
   FicheAffichageInfosEleve = new TFicheAffichageInfosEleve;
   TFicheAffichageInfosEleve* f = FicheAffichageInfosEleve;
   f->Affichee = true;
-  f->PanelInfosEleve->setParent(Hote);
+  AncrerDansHote(f->PanelInfosEleve, Hote);
   f->PanelInfosEleve->setGeometry(Hote->rect());
   AmenerListeElevesSelection(Hote);
   f->PanelInfosEleve->show();
@@ -220,7 +221,7 @@ void AfficherInfosEleveClient(QWidget* Hote, int32_t) {
   FicheAffichageInfosEleveClient = new TFicheAffichageInfosEleveClient;
   TFicheAffichageInfosEleveClient* f = FicheAffichageInfosEleveClient;
   f->Affichee = true;
-  f->PanelInfosEleveClient->setParent(Hote);
+  AncrerDansHote(f->PanelInfosEleveClient, Hote);
   f->PanelInfosEleveClient->setGeometry(Hote->rect());
   AmenerListeElevesSelection(Hote);
   f->PanelInfosEleveClient->show();

@@ -1,4 +1,5 @@
 #include "EcnAffInfosEleveIdent.h"
+#include "VCLAlign.h"
 
 #include "EcnInactivite.h"
 #include "EcnEnumeration.h"
@@ -1027,7 +1028,7 @@ void AfficherInfosEleveIdent(QWidget* Hote) {
   TFicheAffichageInfosEleveIdent* f = FicheAffichageInfosEleveIdent;
   f->Affichee = true;
   auto* suivi = new TSuiviTaille(f);
-  f->PanelInfosEleveIdent->setParent(Hote);
+  AncrerDansHote(f->PanelInfosEleveIdent, Hote);
   Hote->installEventFilter(suivi);
   f->PanelInfosEleveIdent->installEventFilter(suivi);
   f->PanelInfosEleveIdent->setGeometry(Hote->rect());

@@ -237,7 +237,7 @@ void AfficherSelecteurPeriode(QWidget* Hote, bool Restreinte) {
   FicheAffichagePeriode = new TFicheAffichagePeriode;
   TVekPanel* panneau = FicheAffichagePeriode->PanelPeriode;
   panneau->hide();
-  panneau->setParent(Hote);
+  AncrerDansHote(panneau, Hote);
   FixerAlign(panneau, alClient);
   FicheAffichagePeriode->FixerSelectionRestreinte(Restreinte);
   panneau->show();

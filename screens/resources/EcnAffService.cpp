@@ -1,4 +1,5 @@
 #include "EcnAffService.h"
+#include "VCLAlign.h"
 
 #include "EcnDetailService.h"
 #include "EcnDonnees.h"
@@ -650,7 +651,7 @@ void AfficherAffichageServices(TVekPanel* Hote) {
   FicheAffichageService = new TFicheAffichageService;
   TFicheAffichageService& f = *FicheAffichageService;
   f.PanelService->hide();
-  f.PanelService->setParent(Hote);
+  AncrerDansHote(f.PanelService, Hote);
   AffichageServicesOuvert = true;
   ListeServicesCourante = &ListeServicesEcran;
   f.ListeService->ViderSelection();

@@ -115,7 +115,7 @@ void AfficherAffichageDonnee(TVekPanel* Hote) {
     FicheAffichageDonnee = nullptr;
   }
   FicheAffichageDonnee = new TFicheAffichageDonnee;
-  FicheAffichageDonnee->PanelDonnee->setParent(Hote);
+  AncrerDansHote(FicheAffichageDonnee->PanelDonnee, Hote);
   FicheAffichageDonnee->PanelDonnee->show();
   FicheAffichageDonnee->Affichee = true;
 }
@@ -351,8 +351,8 @@ void TFicheListeRessource::Activer(TVekPanel* Hote, uint8_t Argument) {
   DefinirColonnes();
   if (AvecCatalogue()) AppliquerColonnesCatalogue(Liste, GenreCatalogue());
   TitreListe->SetColor(DescripteursOnglets[OngletCourant].Couleur);
-  PanelTitre->setParent(Hote);
-  PanelFenetre->setParent(Hote);
+  AncrerDansHote(PanelTitre, Hote);
+  AncrerDansHote(PanelFenetre, Hote);
   FSelecteur = AvecSelecteurPeriode() && Argument != 0;
   if (FSelecteur) {
     PanelPeriode->show();

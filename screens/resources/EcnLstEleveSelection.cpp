@@ -603,7 +603,7 @@ void AfficherListeElevesSelection(QWidget* Hote) {
   FicheListeElevesSelection = new TFicheListeElevesSelection;
   TFicheListeElevesSelection* f = FicheListeElevesSelection;
   f->PanelElevesSelection->hide();
-  f->PanelElevesSelection->setParent(Hote);
+  AncrerDansHote(f->PanelElevesSelection, Hote);
   f->DefinirColonnesListeElevesSelection();
   f->PanelElevesSelection->show();
 }
@@ -707,18 +707,15 @@ std::vector<uint32_t> ElevesListeSelection() {
 }
 
 void RafraichirGraphesClasse() {}
+
 namespace {
-void (*RafraichissementBulletin)() = nullptr;
+void Appeler(Rafraichissement Rafraichir) {
+  if (Rafraichir != nullptr) Rafraichir();
+}
 }  // namespace
 
-void FixerRafraichissementBulletin(void (*Rafraichir)()) { RafraichissementBulletin = Rafraichir; }
-
-void RafraichirBulletinEleve() {
-  if (RafraichissementBulletin != nullptr) RafraichissementBulletin();
-}
-void RafraichirReleveNotes() {
-  if (RafraichissementReleveNotes != nullptr) RafraichissementReleveNotes();
-}
+void RafraichirBulletinEleve() { Appeler(RafraichissementBulletin); }
+void RafraichirReleveNotes() { Appeler(RafraichissementReleveNotes); }
 
 void LibererListeElevesSelection() {
   if (TableLignesElevesSelection != nullptr) DetruireTable(TableLignesElevesSelection);

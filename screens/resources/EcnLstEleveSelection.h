@@ -83,9 +83,9 @@ void LibererListeElevesSelection();
 // and the grade statement.
 void RafraichirGraphesClasse();
 void RafraichirBulletinEleve();
-// The report-card screen, while shown, follows the picks through RafraichirBulletinEleve
-// (nullptr when it is hidden).
-void FixerRafraichissementBulletin(void (*Rafraichir)());
 void RafraichirReleveNotes();
-// The grade statement's refresh, set by its screen while it is open (this list cannot see it).
-inline void (*RafraichissementReleveNotes)() = nullptr;
+// The refreshes of the report card and the grade statement, set by each screen while it is
+// shown (nullptr while hidden: this list cannot see those screens).
+using Rafraichissement = void (*)();
+inline Rafraichissement RafraichissementBulletin = nullptr;
+inline Rafraichissement RafraichissementReleveNotes = nullptr;

@@ -1,4 +1,5 @@
 #include "EcnLstGroupe.h"
+#include "VCLAlign.h"
 
 #include "KalColon.h"
 
@@ -362,8 +363,8 @@ void ActiverListeGroupes(TVekPanel* Hote, uint8_t Argument) {
   else
     AutoriserEditionListe(f->ListeGroupes);
   f->TitreListeGroupes->SetColor(DescripteursOnglets[OngletCourant].Couleur);
-  f->PanelTitreGroupes->setParent(Hote);
-  f->PanelFenetreGroupes->setParent(Hote);
+  AncrerDansHote(f->PanelTitreGroupes, Hote);
+  AncrerDansHote(f->PanelFenetreGroupes, Hote);
   f->SelecteurPeriodeAffiche = Argument != 0;
   f->PanelPeriode->setVisible(f->SelecteurPeriodeAffiche);
   if (f->SelecteurPeriodeAffiche) AfficherSelecteurPeriode(f->PanelPeriode, OngletCourant == OngletBulletins);

@@ -1,4 +1,5 @@
 #include "EcnLstProfesseur.h"
+#include "VCLAlign.h"
 
 #include "KalColon.h"
 
@@ -372,8 +373,8 @@ void ActiverListeProfesseurs(TVekPanel* Hote, uint8_t Argument) {
   else
     AutoriserEditionListe(f->ListeProfesseurs);
   f->TitreListeProfesseurs->SetColor(DescripteursOnglets[OngletCourant].Couleur);
-  f->PanelTitreProfesseurs->setParent(Hote);
-  f->PanelFenetreProfesseurs->setParent(Hote);
+  AncrerDansHote(f->PanelTitreProfesseurs, Hote);
+  AncrerDansHote(f->PanelFenetreProfesseurs, Hote);
   f->SelecteurPeriodeAffiche = Argument != 0;
   f->PanelPeriode->setVisible(f->SelecteurPeriodeAffiche);
   if (f->SelecteurPeriodeAffiche) AfficherSelecteurPeriode(f->PanelPeriode, OngletCourant == OngletBulletins);

@@ -2,7 +2,45 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 namespace {
+
+// The panel docked into a host goes back to its first owner when the host is freed, even after
+// moving from host to host; a panel given back before leaves the freed host alone.
+TEST(VCLAlign, AncrageRenduALaLiberationDeLHote) {
+  QWidget proprietaire;
+  QPointer<QWidget> panneau = new QWidget(&proprietaire);
+  auto* hote1 = new QWidget;
+  auto* hote2 = new QWidget;
+  AncrerDansHote(panneau, hote1);
+  AncrerDansHote(panneau, hote2);
+  delete hote1;
+  ASSERT_FALSE(panneau.isNull());
+  EXPECT_EQ(panneau->parent(), hote2);
+  delete hote2;
+  ASSERT_FALSE(panneau.isNull());
+  EXPECT_EQ(panneau->parent(), &proprietaire);
+  EXPECT_TRUE(panneau->isHidden());
+
+  auto* hote3 = new QWidget;
+  AncrerDansHote(panneau, hote3);
+  panneau->setParent(&proprietaire);
+  auto* ailleurs = new QWidget;
+  panneau->setParent(ailleurs);  // moved by other code: the old host's guard leaves it alone
+  delete hote3;
+  EXPECT_EQ(panneau->parent(), ailleurs);
+  delete ailleurs;
+  EXPECT_TRUE(panneau.isNull());
+
+  // A host inside the owner goes with the owner, and the panel with them.
+  auto* fiche = new QWidget;
+  auto* dedans = new QWidget(fiche);
+  QPointer<QWidget> p = new QWidget(fiche);
+  AncrerDansHote(p, dedans);
+  delete fiche;
+  EXPECT_TRUE(p.isNull());
+}
 
 TEST(VCLAlign, HautBasGaucheDroiteEtClient) {
   std::vector<ElementAligne> e = {{alClient, QRect(0, 0, 1, 1)},   {alRight, QRect(0, 0, 5, 1)},

@@ -1,12 +1,14 @@
 #include "KalPrChoix.h"
 
 #include "EcnAffDonneeClasse.h"
+#include "EcnAffReleve.h"
 #include "EcnLstClasse.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnLstGroupe.h"
 #include "EcnLstMatiere.h"
 #include "EcnLstService.h"
 #include "EcnDonnees.h"
+#include "EcnInactivite.h"
 #include "EcnOnglets.h"
 #include "EcoleServices.h"
 #include "KalColon.h"
@@ -114,6 +116,25 @@ TEST_F(Documents, ParOngletListeEtChoix) {
           << "onglet " << int(c.Onglet) << " liste " << int(c.Liste) << " choix " << int(choix);
     EXPECT_EQ(NombreDocumentsAImprimer(3), 0u);
   }
+}
+
+// The grades tab counts the picked students while the statement screen is open, the classes' once it is closed.
+TEST_F(Documents, ReleveOuvertSurLEcran) {
+  Choisir(3, {ClasseA, ClasseC});
+  OngletCourant = 3;
+  ListeRessourceCourante = 3;
+  TVekPanel hote;
+  hote.resize(600, 400);
+  AfficherReleve(&hote);
+  ASSERT_TRUE(VueReleveNotes);
+  for (uint32_t ligne = 1; ligne <= 7; ++ligne) AjouterElement(ligne, SelectionListeElevesSelection);
+  EXPECT_EQ(NombreDocumentsAImprimer(ChoixSelection), 7u);
+  EXPECT_EQ(NombreDocumentsAImprimer(ChoixTout), 3u);
+  FermerReleve();
+  EXPECT_FALSE(VueReleveNotes);
+  EXPECT_EQ(NombreDocumentsAImprimer(ChoixSelection), 0u);
+  EXPECT_EQ(NombreDocumentsAImprimer(ChoixTout), 2u);
+  LibererFichesDifferees();
 }
 
 TEST_F(Documents, AucuneMatiereSansAutreQueLaReservee) {

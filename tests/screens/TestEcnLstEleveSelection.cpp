@@ -311,6 +311,29 @@ TEST_F(ListeElevesSelection, SelectionOrdonnee) {
 }
 
 // Area 1 has no multi-selection: the first picked row only.
+// A host freed while the list is docked in it gives the panel back: hiding and refreshing
+// afterwards touch no freed widget (ASan would say so).
+TEST_F(ListeElevesSelection, HoteLibereAvantLaListe) {
+  const uint32_t a = Classe("3A");
+  Inscrire(Eleve("ALPHA"), a, Jour(2024, 1, 10));
+  FixerMaintenantAppartenances(Horloge);
+  Choisir(3, {a});
+  auto* hote = new TVekPanel(&Hote);
+  AfficherListeElevesSelection(hote);
+  RafraichirListeElevesSelection(true);
+  QWidget* panneau = FicheListeElevesSelection->PanelElevesSelection;
+  ASSERT_EQ(panneau->parent(), hote);
+  delete hote;
+  EXPECT_EQ(panneau->parent(), FicheListeElevesSelection);
+  EXPECT_FALSE(panneau->isVisible());
+  RafraichirListeElevesSelection(true);
+  EXPECT_EQ(ElevesListeSelection().size(), 1u);
+  MasquerListeElevesSelection();
+  // Docked again into a live host, it follows the new one.
+  AfficherListeElevesSelection(&Hote);
+  EXPECT_EQ(FicheListeElevesSelection->PanelElevesSelection->parent(), &Hote);
+}
+
 TEST_F(ListeElevesSelection, UneSeuleLigneHorsNotes) {
   OngletCourant = OngletRessources;
   const uint32_t a = Classe("3A");
