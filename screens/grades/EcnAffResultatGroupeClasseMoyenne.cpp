@@ -2,6 +2,7 @@
 
 #include "Couleurs.h"
 #include "EcnAffNote.h"
+#include "EcnAffResultatEcartis.h"
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
 #include "EcnVide.h"
@@ -532,6 +533,8 @@ void TFicheAffichageResultatGroupeClasseMoyenne::ListeElevesSurTrierColonnes() {
 
 // ---------------------------------------------------------------------------------------------
 
+ContexteResultatsClasse* ContexteTableauMoyennes() { return &ContexteEcran; }
+
 void OuvrirTableauMoyennes(QWidget* Hote) {
   if (TableauMoyennesOuvert || Hote == nullptr) return;
   if (FicheAffichageResultatGroupeClasseMoyenne != nullptr && AnnulerLiberationFiche(FicheAffichageResultatGroupeClasseMoyenne))
@@ -628,4 +631,5 @@ void RafraichirTableauMoyennes() {
     f->BtnParam->setEnabled(false);
   }
   f->Disposer();
+  ActiverOptionsEcartis();
 }
