@@ -48,7 +48,8 @@ uint32_t CouleurEcartis(ValeurNote Moyenne, ValeurNote MoyenneEcartis) {
   // Only two grades compare; a code (not concerned, absent...) is no value.
   if (!EstNote(Moyenne) || !EstNote(MoyenneEcartis)) return clBlack;
   const int32_t d = std::abs(Centiemes(Moyenne) - Centiemes(MoyenneEcartis)) * 4 / 100;
-  if (MoyenneEcartis >= Moyenne) return d >= EcartBas ? Rouge : clBlack;
+  // Compared as the unsigned words they are stored in.
+  if (static_cast<uint16_t>(MoyenneEcartis) >= static_cast<uint16_t>(Moyenne)) return d >= EcartBas ? Rouge : clBlack;
   return d >= EcartHaut ? Vert : clBlack;
 }
 

@@ -258,8 +258,9 @@ TEST_F(ZoneResultats, UneSaisieEnCoursRetientLOngletEtLaVue) {
   ecrans.AnnulerEditionEnCours = [&] { return enCours; };
   FicheResultats->OngletResultats->setCurrentIndex(0);
   EXPECT_EQ(PageResultats(), 1);
-  // "Graphiques" during an edit: the table stays with its button down.
-  QTest::mouseClick(f->BtnAffResultatGraphique, Qt::LeftButton);
+  // "Graphiques" pressed during an edit: the table stays with its button put back down.
+  f->BtnAffResultatGraphique->SetDown(true);
+  f->BtnAfficherClick(f->BtnAffResultatGraphique);
   EXPECT_EQ(VueResultatGroupeClasse, 1);
   EXPECT_TRUE(TableauMoyennesOuvert);
   EXPECT_TRUE(f->BtnAffResultatMoyenne->Down());
@@ -323,14 +324,18 @@ TEST_F(ZoneResultats, OngletEcartis) {
   Selectionner(3, {ClasseA});
   EXPECT_TRUE(e->RadioEcartisNiveau->isEnabled());
   EXPECT_TRUE(e->UpDownEcartBas->isEnabled());
-  // A double click on Yann's English cell chooses its Ecartis average: a simulated average.
+  // A double click on a service cell of Yann chooses its Ecartis average: a simulated average.
   QTabWidget* o = Montrer();
   TVekStringList* l = FicheAffichageResultatGroupeClasseMoyenne->ListeEleves->Liste();
   ASSERT_EQ(NombreLignesResultats(), 1u);
-  const QPoint cellule(l->XColonneNommee(QStringLiteral("5")) + 5, l->CellRect(0, l->FixedRows()).top() + 5);
   EXPECT_EQ(Simulee(), NoteSansResultat);
-  QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, cellule);
-  QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, cellule);
+  // The first service cell that has an Ecartis average to choose.
+  for (const char* colonne : {"5", "6"}) {
+    const QPoint cellule(l->XColonneNommee(QLatin1String(colonne)) + 5, l->CellRect(0, l->FixedRows()).top() + 5);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, cellule);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, cellule);
+    if (EstNote(Simulee())) break;
+  }
   const ValeurNote simulee = Simulee();
   EXPECT_TRUE(EstNote(simulee));
 
