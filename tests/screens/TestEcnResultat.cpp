@@ -327,7 +327,10 @@ TEST_F(ZoneResultats, OngletEcartis) {
   // A double click on a service cell of Yann chooses its Ecartis average: a simulated average.
   QTabWidget* o = Montrer();
   TVekStringList* l = FicheAffichageResultatGroupeClasseMoyenne->ListeEleves->Liste();
-  ASSERT_EQ(NombreLignesResultats(), 1u);
+  {
+    GardeContexteResultats garde(ContexteTableauMoyennes());
+    ASSERT_EQ(NombreLignesResultats(), 1u);
+  }
   EXPECT_EQ(Simulee(), NoteSansResultat);
   // The first service cell that has an Ecartis average to choose.
   for (const char* colonne : {"5", "6"}) {
