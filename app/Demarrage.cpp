@@ -4,6 +4,7 @@
 #include "EcnAffPeriode.h"
 #include "EcnAffReleve.h"
 #include "EcnAffResultatGroupeClasseMoyenne.h"
+#include "EcnAffResultatProfesseur.h"
 #include "EcnAffService.h"
 #include "EcnBaseGep.h"
 #include "EcnBaseGep1.h"
@@ -27,6 +28,7 @@
 #include "EcnMotDePasse.h"
 #include "EcnNote.h"
 #include "EcnPrincipal.h"
+#include "EcnResultat.h"
 #include "EcnSelection.h"
 #include "EcnTransfertClient.h"
 #include "EcnService.h"
@@ -122,6 +124,7 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     Etat.PersonnalisationAffichee = PageBulletins() == 1;
     Etat.ReleveNotesAffiche = ReleveOuvert;
     Etat.ResultatsClassesMoyennes = TableauMoyennesOuvert && !PanneauEcartisOuvert;
+    Etat.ResultatsProfesseursAffiches = PageResultats() == 0 && ResultatsProfesseurOuverts;
   }
   int32_t AfficherParametres(uint8_t Onglet) override { return ::AfficherParametres(Onglet); }
   void AfficherExtractionProfesseurs() override { ::AfficherExtractionProfesseurs(); }
@@ -185,6 +188,7 @@ void CreerFiches() {
   InstallerEcransRessources();
   ZonesEcrans.push_back(InstallerOngletServices());
   ZonesEcrans.push_back(InitialiserZoneNotes());
+  ZonesEcrans.push_back(InitialiserZoneResultats());
   ZonesEcrans.push_back(InitialiserZoneBulletins());
   PiloteInactivite = std::make_unique<TPiloteInactivite>([] {
     if (FicheMenus != nullptr) FicheMenus->GererInactivite();

@@ -7,6 +7,7 @@
 #include "KalRelationDevoirService.h"
 #include "KalService.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -74,6 +75,13 @@ uint16_t ModeEcartis = 2;
 uint16_t AffichageEcartis = 0;
 uint16_t EcartHaut = 2;
 uint16_t EcartBas = 2;
+
+void ModifierOptionsEcartis(uint16_t Mode, uint16_t Haut, uint16_t Bas) {
+  ModeEcartis = Mode == 1 ? 1 : 2;
+  EcartHaut = std::clamp<uint16_t>(Haut, 1, 40);
+  EcartBas = std::clamp<uint16_t>(Bas, 1, 40);
+  MarquerBaseModifiee();
+}
 
 bool AjouterRelationProfMetaMatiere(uint32_t Professeur, uint32_t MetaMatiere, uint32_t Niveau) {
   if (TableRelationsProfMetaMatiere == nullptr) return false;

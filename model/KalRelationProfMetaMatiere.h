@@ -43,6 +43,8 @@ extern uint16_t ModeEcartis;  // 1 the level, 2 the whole establishment
 extern uint16_t AffichageEcartis;
 extern uint16_t EcartHaut;  // quarter points
 extern uint16_t EcartBas;
+// The Ecartis reference (1 or 2) and gaps (1 to 40 quarter points) set, the base marked modified.
+void ModifierOptionsEcartis(uint16_t Mode, uint16_t Haut, uint16_t Bas);
 
 // Adds the (teacher, equivalence, level) record with the sums the buffer holds; false when it exists.
 bool AjouterRelationProfMetaMatiere(uint32_t Professeur, uint32_t MetaMatiere, uint32_t Niveau);

@@ -531,6 +531,7 @@ EtatProgramme EtatProgrammeCourant() {
   e.Liste = ListeRessourceCourante;
   if (e.Liste <= 5) e.NombreSelection = static_cast<int32_t>(DescripteursListesRessources[e.Liste].Selection.Nombre);
   e.SelectionNonVide = SelectionNonVide;
+  e.MasquerOngletEcartis = MasquerEcartis;
   static_assert(sizeof(DroitsConsultation) == 9);
   std::memcpy(e.Droits.data(), &DroitsConsultation, e.Droits.size());
   for (int o = 1; o <= 5; ++o) e.DernierSousOnglet[o] = DescripteursOnglets[o].DernierSousOnglet;

@@ -3,6 +3,7 @@
 
 #include "Couleurs.h"
 #include "EcnAffNote.h"
+#include "EcnAffResultatEcartis.h"
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
 #include "EcnVide.h"
@@ -533,6 +534,8 @@ void TFicheAffichageResultatGroupeClasseMoyenne::ListeElevesSurTrierColonnes() {
 
 // ---------------------------------------------------------------------------------------------
 
+ContexteResultatsClasse* ContexteTableauMoyennes() { return &ContexteEcran; }
+
 void OuvrirTableauMoyennes(QWidget* Hote) {
   if (TableauMoyennesOuvert || Hote == nullptr) return;
   if (FicheAffichageResultatGroupeClasseMoyenne != nullptr && AnnulerLiberationFiche(FicheAffichageResultatGroupeClasseMoyenne))
@@ -629,4 +632,5 @@ void RafraichirTableauMoyennes() {
     f->BtnParam->setEnabled(false);
   }
   f->Disposer();
+  ActiverOptionsEcartis();
 }

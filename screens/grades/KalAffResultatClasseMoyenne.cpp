@@ -165,8 +165,6 @@ std::vector<uint32_t> ElevesDuRegroupement(uint8_t Genre) {
 
 }  // namespace
 
-uint32_t CouleurEcartis(ValeurNote, ValeurNote) { return 0; }
-
 void ViderResultatsClasse() {
   if (ContexteResultats == nullptr) return;
   ContexteResultatsClasse& c = *ContexteResultats;

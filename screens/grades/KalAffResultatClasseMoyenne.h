@@ -95,6 +95,3 @@ void DeplacerColonneEnFin(uint32_t n);
 void PermuterGroupesColonnes(uint32_t n);
 uint32_t NombreSousColonnes(uint32_t Groupe);
 uint32_t PositionGroupeColonnes(uint32_t Groupe);
-
-// Stand-in until the Ecartis colours exist: black.
-uint32_t CouleurEcartis(ValeurNote Moyenne, ValeurNote MoyenneEcartis);
