@@ -129,7 +129,7 @@ TEST_F(DialogueBulletins, HauteursEtMargesDansLeDialogue) {
       {f.MaskEditGauche, u"La marge de gauche est limitée à 1 cm."},
       {f.MaskEditDroite, u"La marge de droite est limitée à 1 cm."}};
   for (const auto& [champ, message] : champs) {
-    for (const QString texte : {u"1,5"_s, u"1.5"_s}) {
+    for (const QString& texte : {u"1,5"_s, u"1.5"_s}) {
       Interaction.Messages.clear();
       champ->setText(texte);
       f.MargeChangee(champ);
