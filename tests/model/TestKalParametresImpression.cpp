@@ -381,9 +381,11 @@ TEST_F(ParametresImpression, BulletinsLesQuatreVersionsDuRecord) {
       bloc[v] = 7;
       bloc[c.Portrait + v] = 1;
       for (std::size_t m = 0; m < 4; ++m) entier(c.Marges + 16 * m + 4 * v, static_cast<int32_t>(1 + m));
-      entier(72 + 4 * v, 33);  // cells and comments in today's layout; unused bytes in the oldest
-      entier(88 + 4 * v, 31);
-      entier(104 + 4 * v, 9);
+      if (c.Portrait == 4) {  // cells and comments in today's layout (margins in the oldest)
+        entier(72 + 4 * v, 33);
+        entier(88 + 4 * v, 31);
+        entier(104 + 4 * v, 9);
+      }
       entier(120 + 4 * v, 8);
       bloc[2184 + 256 * v] = 4;
       std::memcpy(bloc.data() + 2185 + 256 * v, "Sans", 4);

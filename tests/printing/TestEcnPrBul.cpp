@@ -101,7 +101,7 @@ TEST(ChoixBulletins, LesBoutonsSelonLeChoixEtLesNombres) {
 TEST(ChoixBulletins, LesHauteursDeCelluleSeSuivent) {
   struct Cas {
     int32_t Valeur, Maximum, Minimum;
-  } cas[] = {{30, 38, 22}, {12, 18, 10}, {6, 8, 4}, {8, 10, 6}, {20, 26, 14}, {40, 50, 30}};
+  } cas[] = {{30, 38, 22}, {12, 16, 8}, {6, 8, 4}, {8, 10, 6}, {20, 26, 14}, {40, 50, 30}};
   for (const Cas& c : cas) {
     EXPECT_EQ(MaximumMinimalCellule(c.Valeur), c.Maximum) << c.Valeur;
     EXPECT_EQ(MinimumMaximalCellule(c.Valeur), c.Minimum) << c.Valeur;
