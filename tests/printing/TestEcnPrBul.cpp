@@ -2,6 +2,7 @@
 #include "FichePrevoir.h"
 #include "InteractionScriptee.h"
 #include "KalImprimerAffichage.h"
+#include "KalPrBul.h"
 #include "KalPrChoix.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
@@ -106,6 +107,27 @@ TEST(ChoixBulletins, LesHauteursDeCelluleSeSuivent) {
     EXPECT_EQ(MaximumMinimalCellule(c.Valeur), c.Maximum) << c.Valeur;
     EXPECT_EQ(MinimumMaximalCellule(c.Valeur), c.Minimum) << c.Valeur;
   }
+}
+
+TEST(TableauBulletin, LesColonnesDesRubriquesSePartagentLeReste) {
+  struct Cas {
+    int32_t Reste;
+    uint8_t Rubriques;
+    std::array<int32_t, 3> Attendu;
+  } cas[] = {
+      {100, 7, {34, 33, 33}}, {100, 3, {50, 50, 0}}, {101, 6, {0, 51, 50}}, {100, 5, {50, 0, 50}},
+      {100, 2, {0, 100, 0}},  {100, 0, {0, 0, 0}},   {-5, 7, {0, 0, 0}},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(LargeursRubriques(c.Reste, c.Rubriques), c.Attendu) << c.Reste << " " << int(c.Rubriques);
+}
+
+TEST(TableauBulletin, DeuxLignesSontAussiHautesQueTrois) {
+  for (int32_t u : {10, 11, 37}) {
+    EXPECT_EQ(HauteurLigneTableau(u, 2), HauteurLigneTableau(u, 3)) << u;
+    EXPECT_LT(HauteurLigneTableau(u, 1), HauteurLigneTableau(u, 2)) << u;
+    EXPECT_LT(HauteurLigneTableau(u, 3), HauteurLigneTableau(u, 4)) << u;
+  }
+  EXPECT_EQ(HauteurLigneTableau(10, 1), 15);
 }
 
 TEST_F(DialogueBulletins, HauteursEtMargesDansLeDialogue) {
