@@ -38,6 +38,7 @@
 #include "FicheSaisies.h"
 #include "Interaction.h"
 #include "KalColon.h"
+#include "KalImprimerAffichage.h"
 #include "KalFichier.h"
 #include "KalGEP.h"
 #include "KalLstDevoir.h"
@@ -255,6 +256,7 @@ bool Demarrer(const QStringList& Arguments) {
   InstallerReglagesImprimante();
   FixerInterfaceShell(&InterfaceShellFenetres());
   FixerInterfaceEcrans(&InterfaceEcransProgramme());
+  FixerInterfaceImpression(&InterfaceImpressionProgramme());
   InitialiserModesConsultation();
   ChargerComptes();
   ConstruireCatalogueColonnes();

@@ -178,9 +178,46 @@ void InitialiserParametresImpression() {
 }
 
 void LireParametresImpressionBulletins(TFluxLecture& Flux) {
-  // From 1.0.9.0 the older record has today's size but not today's fields.
-  LireRecord(Flux, ParametresImpressionBulletins, VersionImpressionAnterieureA(1, 0, 10, 0),
-             VersionImpressionAnterieureA(1, 0, 9, 0) ? 3208 : 3224);
+  TypeParametresImpressionBulletins& r = ParametresImpressionBulletins;
+  if (!VersionImpressionAnterieureA(1, 0, 10, 0)) {
+    LireRecord(Flux, r, false, 0);
+    return;
+  }
+  const bool Ancien = VersionImpressionAnterieureA(1, 0, 5, 0);
+  const bool SansOptions = VersionImpressionAnterieureA(1, 0, 9, 0);
+  std::vector<uint8_t> lu(SansOptions ? 3208 : 3224);
+  Flux.Lire(lu.data(), lu.size());
+  auto entier = [&lu](std::size_t Position) {
+    int32_t v;
+    std::memcpy(&v, lu.data() + Position, sizeof v);
+    return v;
+  };
+  for (std::size_t v = 0; v < 4; ++v) {
+    // The oldest layout had no flags: the portrait flags and the margins sat after unused bytes.
+    r.Drapeau[v] = Ancien ? 0 : lu[v];
+    r.Portrait[v] = lu[(Ancien ? 52 : 4) + v];
+    r.MargeGauche[v] = entier((Ancien ? 56 : 8) + 4 * v);
+    r.MargeHaut[v] = entier((Ancien ? 72 : 24) + 4 * v);
+    r.MargeDroite[v] = entier((Ancien ? 88 : 40) + 4 * v);
+    r.MargeBas[v] = entier((Ancien ? 104 : 56) + 4 * v);
+    r.TailleStandard[v] = entier(120 + 4 * v);
+    r.HauteurCelluleMax[v] = 20;
+    r.HauteurCelluleMin[v] = 12;
+    r.TailleCommentaires[v] = 6;
+    std::memcpy(&r.TitreDePage[v], lu.data() + 136 + 256 * v, sizeof(TexteImpression));
+    std::memcpy(&r.PiedDePage[v], lu.data() + 1160 + 256 * v, sizeof(TexteImpression));
+    std::memcpy(&r.NomDuFont[v], lu.data() + 2184 + 256 * v, sizeof(TexteImpression));
+  }
+  if (Ancien) return;
+  if (SansOptions) {
+    std::fill(r.OptionsServices, r.OptionsServices + 12, uint8_t{1});
+  } else {
+    std::memcpy(r.OptionsServices, lu.data() + 3208, 12);
+    r.OptionsServices[12] = r.OptionsServices[13] = 1;
+    r.ImprimerAnnotations = lu[3222];
+    return;
+  }
+  r.ImprimerAnnotations = 1;
 }
 
 void LireParametresImpressionListes(TFluxLecture& Flux) {

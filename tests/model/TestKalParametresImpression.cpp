@@ -197,12 +197,12 @@ TEST_F(ParametresImpression, ChaqueVersionSeLitALaTailleDeSesRecordsEtGardeSesRe
                                        // statements, results, services, simulations
     const char* Brut;                  // R: read raw, -: keeps its defaults, C: converted (below)
   } cas[] = {
-      {{1, 0, 2, 0}, {3208, 804, 5148, 3208, 3208, 3208, 3208, 3160}, "-RC---R-"},
-      {{1, 0, 3, 0}, {3208, 804, 7212, 3208, 3208, 3208, 3208, 3160}, "-RC---R-"},
-      {{1, 0, 5, 0}, {3208, 804, 7212, 3208, 3212, 3208, 3208, 3160}, "-RC---R-"},
-      {{1, 0, 6, 0}, {3208, 804, 7212, 3208, 3212, 3164, 3208, 3164}, "-RC---R-"},
-      {{1, 0, 8, 1}, {3208, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "-RR---R-"},
-      {{1, 0, 9, 0}, {3224, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "-RR---R-"},
+      {{1, 0, 2, 0}, {3208, 804, 5148, 3208, 3208, 3208, 3208, 3160}, "CRC---R-"},
+      {{1, 0, 3, 0}, {3208, 804, 7212, 3208, 3208, 3208, 3208, 3160}, "CRC---R-"},
+      {{1, 0, 5, 0}, {3208, 804, 7212, 3208, 3212, 3208, 3208, 3160}, "CRC---R-"},
+      {{1, 0, 6, 0}, {3208, 804, 7212, 3208, 3212, 3164, 3208, 3164}, "CRC---R-"},
+      {{1, 0, 8, 1}, {3208, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR---R-"},
+      {{1, 0, 9, 0}, {3224, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR---R-"},
       {{1, 0, 10, 0}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3164}, "RRRRRRR-"},
       {{1, 1, 0, 3}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3164}, "RRRRRRR-"},
       {{1, 1, 0, 4}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3168}, "RRRRRRRR"},
@@ -357,3 +357,66 @@ TEST_F(ParametresImpression, UnFichierTronqueDansSesRecordsEstUneErreurDeLecture
 }
 
 }  // namespace
+
+// The report-card record of each layout: where its fields were and what each conversion forces.
+TEST_F(ParametresImpression, BulletinsLesQuatreVersionsDuRecord) {
+  struct Cas {
+    VersionBase Version;
+    std::size_t Taille;
+    std::size_t Portrait, Marges;  // positions of the portrait flags and of the left margins
+    bool Drapeaux;                 // the flags are read (else 0)
+    const char* Options;           // per option byte: L read, 1 forced, D kept at its default
+    bool Cellules;                 // the cell and comment fields are read (else 20, 12, 6)
+  } cas[] = {
+      {{1, 0, 4, 0}, 3208, 52, 56, false, "DDDDDDDDDDDDDDD", false},
+      {{1, 0, 8, 0}, 3208, 4, 8, true, "111111111111DD1", false},
+      {{1, 0, 9, 0}, 3224, 4, 8, true, "LLLLLLLLLLLL11L", false},
+      {{1, 0, 10, 0}, 3224, 4, 8, true, "LLLLLLLLLLLLLLL", true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::to_string(c.Version.c));
+    std::vector<uint8_t> bloc(c.Taille, 0);
+    auto entier = [&bloc](std::size_t Position, int32_t v) { std::memcpy(bloc.data() + Position, &v, 4); };
+    for (std::size_t v = 0; v < 4; ++v) {
+      bloc[v] = 7;
+      bloc[c.Portrait + v] = 1;
+      for (std::size_t m = 0; m < 4; ++m) entier(c.Marges + 16 * m + 4 * v, static_cast<int32_t>(1 + m));
+      if (c.Portrait == 4) {  // cells and comments in today's layout (margins in the oldest)
+        entier(72 + 4 * v, 33);
+        entier(88 + 4 * v, 31);
+        entier(104 + 4 * v, 9);
+      }
+      entier(120 + 4 * v, 8);
+      bloc[2184 + 256 * v] = 4;
+      std::memcpy(bloc.data() + 2185 + 256 * v, "Sans", 4);
+    }
+    for (std::size_t i = 3208; i < c.Taille; ++i) bloc[i] = 0;
+    InitialiserParametresImpressionBulletins();
+    std::fill(std::begin(ParametresImpressionBulletins.OptionsServices),
+              std::end(ParametresImpressionBulletins.OptionsServices), uint8_t{9});
+    ParametresImpressionBulletins.ImprimerAnnotations = 9;
+    VersionImpressionLue = c.Version;
+    TFluxLecture flux(bloc);
+    LireParametresImpressionBulletins(flux);
+    EXPECT_EQ(flux.Restant(), 0u);
+    const TypeParametresImpressionBulletins& r = ParametresImpressionBulletins;
+    for (std::size_t v = 0; v < 4; ++v) {
+      EXPECT_EQ(r.Drapeau[v], c.Drapeaux ? 7 : 0);
+      EXPECT_EQ(r.Portrait[v], 1);
+      EXPECT_EQ(r.MargeGauche[v], 1);
+      EXPECT_EQ(r.MargeHaut[v], 2);
+      EXPECT_EQ(r.MargeDroite[v], 3);
+      EXPECT_EQ(r.MargeBas[v], 4);
+      EXPECT_EQ(r.HauteurCelluleMax[v], c.Cellules ? 33 : 20);
+      EXPECT_EQ(r.HauteurCelluleMin[v], c.Cellules ? 31 : 12);
+      EXPECT_EQ(r.TailleCommentaires[v], c.Cellules ? 9 : 6);
+      EXPECT_EQ(r.TailleStandard[v], 8);
+      EXPECT_EQ(r.NomDuFont[v].EnQString(), QStringLiteral("Sans"));
+    }
+    for (std::size_t j = 0; j < 15; ++j) {
+      const uint8_t octet = j < 14 ? r.OptionsServices[j] : r.ImprimerAnnotations;
+      const uint8_t attendu = c.Options[j] == 'L' ? 0 : c.Options[j] == '1' ? 1 : 9;
+      EXPECT_EQ(octet, attendu) << "option byte " << 3208 + j;
+    }
+  }
+}

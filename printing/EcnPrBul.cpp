@@ -1,0 +1,512 @@
+#include "EcnPrBul.h"
+
+#include "FichePrevoir.h"
+#include "KalPrChoix.h"
+#include "Kalprutl.h"
+
+#include "Interaction.h"
+#include "KalParametresImpression.h"
+#include "Traduc.h"
+#include "VclPrStp.h"
+#include "VclPrint.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString T(const char* Cle, const char16_t* Texte) { return Traduire(Cle, QString::fromUtf16(Texte)); }
+
+std::function<void()>& MoteurBulletins() {
+  static std::function<void()> Moteur;
+  return Moteur;
+}
+
+void LancerMoteurBulletins() {
+  if (MoteurBulletins()) {
+    MoteurBulletins()();
+    return;
+  }
+  AfficherMessage(true, T("ECNPrBulAlerte", u"Impression non disponible pour cet affichage."), QString(), GenreAlerte,
+                  Boutons({BoutonOK}));
+}
+
+TypeParametresImpressionBulletins& R() { return ParametresImpressionBulletins; }
+uint8_t V() { return std::min<uint8_t>(VarianteBulletins, 3); }
+
+}  // namespace
+
+EtatChoixBulletins ChoisirDocumentsBulletins(uint8_t Choix, uint32_t Selection, uint32_t Extraction, uint32_t Tout) {
+  (void)Tout;
+  EtatChoixBulletins e;
+  auto toutSeul = [&e] {
+    e.Choix = ChoixTout;
+    e.Selection = e.Extraction = false;
+  };
+  switch (Choix) {
+    case ChoixExtraction:
+      if (Extraction > 0) {
+        e.Choix = ChoixExtraction;
+        e.Selection = Selection > 0;
+      } else {
+        toutSeul();
+      }
+      break;
+    case ChoixTout:
+      e.Choix = ChoixTout;
+      e.Selection = Selection > 0;
+      e.Extraction = Extraction > 0;
+      break;
+    default:
+      if (Selection > 0) {
+        e.Choix = ChoixSelection;
+      } else if (Extraction > 0) {
+        e.Choix = ChoixExtraction;
+        e.Selection = false;
+      } else {
+        toutSeul();
+      }
+      break;
+  }
+  return e;
+}
+
+int32_t MaximumMinimalCellule(int32_t Minimum) {
+  int32_t m = Minimum + (Minimum / 2) / 2;
+  return m % 2 != 0 ? m + 1 : m;
+}
+
+int32_t MinimumMaximalCellule(int32_t Maximum) {
+  int32_t m = Maximum - (Maximum / 2) / 2;
+  return m % 2 != 0 ? m - 1 : m;
+}
+
+template <class F>
+void TFicheParamImpListeBulletin::Executer(F&& Action) {
+  try {
+    Action();
+  } catch (const EVekPrinter& e) {
+    AfficherMessage(true, e.Texte(), QString(), GenreAlerte, Boutons({BoutonOK}));
+  }
+}
+
+TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDialog(Parent) {
+  setObjectName(u"FicheParamImpListeBulletin"_s);
+  setWindowTitle(T("EcnPrBulIMPRESSION", u"IMPRESSION"));
+  setWindowFlags((windowFlags() & ~Qt::WindowCloseButtonHint) | Qt::WindowStaysOnTopHint);
+  auto* principal = new QVBoxLayout(this);
+
+  auto* haut = new QGridLayout;
+  LabelTitre = new QLabel(T("EcnPrBulListedesBulletins", u"Liste des Bulletins"), this);
+  LabelImprimante = new QLabel(T("EcnPrBulImprimante", u"Imprimante :"), this);
+  LabelImprimante1 = new QLabel(this);
+  LabelFormat = new QLabel(T("EcnPrBulFormat", u"Format :"), this);
+  LabelFormat1 = new QLabel(this);
+  BtnConfig = new QPushButton(T("EcnPrBulConfigurer", u"&Configurer"), this);
+  Label1 = new QLabel(T("EcnPrBulNbdecopies", u"Nb. de copies"), this);
+  ComboBoxNumCopies = new QComboBox(this);
+  for (int i = 1; i <= 50; ++i) ComboBoxNumCopies->addItem(QString::number(i));
+  haut->addWidget(LabelTitre, 0, 0, 1, 3);
+  haut->addWidget(LabelImprimante, 1, 0);
+  haut->addWidget(LabelImprimante1, 1, 1);
+  haut->addWidget(BtnConfig, 1, 2);
+  haut->addWidget(LabelFormat, 2, 0);
+  haut->addWidget(LabelFormat1, 2, 1);
+  haut->addWidget(Label1, 3, 0);
+  haut->addWidget(ComboBoxNumCopies, 3, 1);
+  principal->addLayout(haut);
+
+  GroupBoxChoix = new QGroupBox(T("EcnPrBulImprimerleseleves", u"Imprimer les élèves"), this);
+  auto* choix = new QVBoxLayout(GroupBoxChoix);
+  RadioBtnSelection = new QRadioButton(GroupBoxChoix);
+  RadioBtnExtraction = new QRadioButton(GroupBoxChoix);
+  RadioBtnTotalite = new QRadioButton(GroupBoxChoix);
+  for (QRadioButton* b : {RadioBtnSelection, RadioBtnExtraction, RadioBtnTotalite}) choix->addWidget(b);
+  principal->addWidget(GroupBoxChoix);
+
+  TabbedNoteBook = new QTabWidget(this);
+  // "Mise en page"
+  auto* page1 = new QWidget;
+  auto* l1 = new QVBoxLayout(page1);
+  MiseEnPage = new QGroupBox(T("EcnPrBulMiseenpage", u"Mise en page"), page1);
+  auto* mp = new QHBoxLayout(MiseEnPage);
+  BtnPortrait = new QToolButton(MiseEnPage);
+  BtnPortrait->setText(T("EcnPrBulPortrait", u"Portrait"));
+  BtnPaysage = new QToolButton(MiseEnPage);
+  BtnPaysage->setText(T("EcnPrBulPaysage", u"Paysage"));
+  for (QToolButton* b : {BtnPortrait, BtnPaysage}) {
+    b->setCheckable(true);
+    b->setAutoExclusive(true);
+    mp->addWidget(b);
+  }
+  l1->addWidget(MiseEnPage);
+  Polices = new QGroupBox(T("EcnPrBulPolice", u"Police"), page1);
+  auto* po = new QFormLayout(Polices);
+  TailleStandard = new QComboBox(Polices);
+  TailleCommentaire = new QComboBox(Polices);
+  for (int i = 5; i <= 10; ++i) {
+    TailleStandard->addItem(QString::number(i));
+    TailleCommentaire->addItem(QString::number(i));
+  }
+  NomDuFont = new QComboBox(Polices);
+  CBMoyenneGeneraleEnGras = new QCheckBox(T("EcnPrBulMoyenneEnGras", u"Imprimer la moyenne générale en gras"), Polices);
+  po->addRow(T("EcnPrBulTaillestandard", u"Taille des notes et des disciplines"), TailleStandard);
+  po->addRow(NomDuFont);
+  po->addRow(T("EcnPrBulTailleobservations", u"Taille des observations et appréciations"), TailleCommentaire);
+  po->addRow(CBMoyenneGeneraleEnGras);
+  l1->addWidget(Polices);
+  GroupBoxTailles = new QGroupBox(T("EcnPrBulHauteurCellule", u"Hauteur d'une cellule de base (en mm)"), page1);
+  auto* ta = new QFormLayout(GroupBoxTailles);
+  ComboBoxTailleMin = new QComboBox(GroupBoxTailles);
+  for (int i = 6; i <= 30; i += 2) ComboBoxTailleMin->addItem(QString::number(i));
+  ComboBoxTailleMax = new QComboBox(GroupBoxTailles);
+  for (int i = 8; i <= 40; i += 2) ComboBoxTailleMax->addItem(QString::number(i));
+  ta->addRow(T("EcnPrBulHauteurMinimale", u"Hauteur minimale"), ComboBoxTailleMin);
+  ta->addRow(T("EcnPrBulHauteurMaximale", u"Hauteur maximale"), ComboBoxTailleMax);
+  l1->addWidget(GroupBoxTailles);
+  Marges = new QGroupBox(T("EcnPrBulMarges", u"Marges (cm)"), page1);
+  auto* ma = new QFormLayout(Marges);
+  MaskEditHaut = new QLineEdit(Marges);
+  MaskEditBas = new QLineEdit(Marges);
+  MaskEditGauche = new QLineEdit(Marges);
+  MaskEditDroite = new QLineEdit(Marges);
+  ma->addRow(T("EcnPrBulHaut", u"Haut"), MaskEditHaut);
+  ma->addRow(T("EcnPrBulBas", u"Bas"), MaskEditBas);
+  ma->addRow(T("EcnPrBulGauche", u"Gauche"), MaskEditGauche);
+  ma->addRow(T("EcnPrBulDroite", u"Droite"), MaskEditDroite);
+  l1->addWidget(Marges);
+  TabbedNoteBook->addTab(page1, T("EcnPrBulOngletMiseenpage", u"Mise en page"));
+
+  // "Services sans note"
+  static const char16_t* const Options[5] = {u"Absent (Abs)", u"Non noté (N.not)", u"Dispensé",
+                                             u"les services qui n'ont aucune annotation.", u"les services sans devoir."};
+  auto* page2 = new QWidget;
+  auto* l2 = new QVBoxLayout(page2);
+  auto groupeOptions = [&](const char16_t* Titre, QCheckBox** Cases) {
+    auto* g = new QGroupBox(QString::fromUtf16(Titre), page2);
+    auto* gl = new QVBoxLayout(g);
+    gl->addWidget(new QLabel(T("EcnPrBulParDefaut", u"Par défaut, Eskolan imprime uniquement les services pour lesquels un élève a été noté."), g));
+    gl->addWidget(new QLabel(T("EcnPrBulEgalement", u"Vous pouvez également choisir d'imprimer en plus :"), g));
+    gl->addWidget(new QLabel(T("EcnPrBulAnnotes", u"les services où l'élève n'a pas de notes, mais des devoirs annotés :"), g));
+    for (int j = 0; j < 5; ++j) {
+      Cases[j] = new QCheckBox(Traduire("EcnPrBulOption", QString::fromUtf16(Options[j])), g);
+      gl->addWidget(Cases[j]);
+    }
+    l2->addWidget(g);
+  };
+  groupeOptions(u"Impression des services sans note sur le bulletin d'un élève", CBServices);
+  groupeOptions(u"Impression des sous services sans note d'un service noté", CBSousServices);
+  auto* annotations = new QGroupBox(T("EcnPrBulAnnotations", u"Annotations"), page2);
+  auto* al = new QVBoxLayout(annotations);
+  RBAnnotation = new QRadioButton(T("EcnPrBulImprimerAnnotations", u"Imprimer les annotations"), annotations);
+  RBSansAnnotation = new QRadioButton(T("EcnPrBulSansAnnotations", u"Ne pas imprimer les annotations"), annotations);
+  al->addWidget(RBAnnotation);
+  al->addWidget(RBSansAnnotation);
+  al->addWidget(new QLabel(T("EcnPrBulAnnotation1", u"Si tous les devoirs du service (ou sous-service) ont la"), annotations));
+  al->addWidget(new QLabel(T("EcnPrBulAnnotation2", u" même annotation (Abs, N.not ou Disp),  elle est imprimée"), annotations));
+  al->addWidget(new QLabel(T("EcnPrBulAnnotation3", u" dans la case \"Moyenne\", sinon la case reste vide."), annotations));
+  l2->addWidget(annotations);
+  TabbedNoteBook->addTab(page2, T("EcnPrBulServicessansnote", u"Services sans note"));
+
+  // "Autres Services"
+  auto* page3 = new QWidget;
+  auto* l3 = new QVBoxLayout(page3);
+  auto* nuls = new QGroupBox(T("EcnPrBulCoeffNul", u"Services et sous services de coefficient nul"), page3);
+  auto* nl = new QVBoxLayout(nuls);
+  CBServices[5] = new QCheckBox(T("EcnPrBulServicesCoeffNul", u"Imprimer les services de coefficient nul"), nuls);
+  CBSousServices[5] = new QCheckBox(T("EcnPrBulSousServicesCoeffNul", u"Imprimer les sous services de coefficient nul"), nuls);
+  nl->addWidget(CBServices[5]);
+  nl->addWidget(CBSousServices[5]);
+  nl->addWidget(new QLabel(T("EcnPrBulItalique1", u"Le service (ou sous-service) sera imprimé"), nuls));
+  nl->addWidget(new QLabel(T("EcnPrBulItalique2", u"en italique, et la moyenne sera indiquée"), nuls));
+  nl->addWidget(new QLabel(T("EcnPrBulItalique3", u"entre parenthèses"), nuls));
+  l3->addWidget(nuls);
+  l3->addStretch();
+  TabbedNoteBook->addTab(page3, T("EcnPrBulAutresServices", u"Autres Services"));
+  principal->addWidget(TabbedNoteBook);
+
+  auto* boutons = new QHBoxLayout;
+  BtnValider = new QPushButton(T("EcnPrBulImprimer", u"&Imprimer"), this);
+  BtnPrevoir = new QPushButton(T("EcnPrBulApercu", u"&Aperçu avant l'impression"), this);
+  BtnAnnuler = new QPushButton(T("EcnPrBulFermer", u"&Fermer"), this);
+  for (QPushButton* b : {BtnValider, BtnPrevoir, BtnAnnuler}) boutons->addWidget(b);
+  principal->addLayout(boutons);
+
+  connect(BtnValider, &QPushButton::clicked, this, [this] { BtnImprimerClick(); });
+  connect(BtnPrevoir, &QPushButton::clicked, this, [this] { BtnPrevoirClick(); });
+  connect(BtnAnnuler, &QPushButton::clicked, this, [this] { done(2); });
+  connect(BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
+  connect(BtnPortrait, &QToolButton::clicked, this, [this] { BtnPortraitClick(); });
+  connect(BtnPaysage, &QToolButton::clicked, this, [this] { BtnPaysageClick(); });
+  for (QLineEdit* e : {MaskEditHaut, MaskEditBas, MaskEditGauche, MaskEditDroite})
+    connect(e, &QLineEdit::textEdited, this, [this, e] { MargeChangee(e); });
+  connect(ComboBoxTailleMin, &QComboBox::currentIndexChanged, this, [this] { TailleMinChangee(); });
+  connect(ComboBoxTailleMax, &QComboBox::currentIndexChanged, this, [this] { TailleMaxChangee(); });
+  connect(TailleStandard, &QComboBox::currentIndexChanged, this, [this] {
+    if (!FChargement) R().TailleStandard[V()] = TailleStandard->currentText().toInt();
+  });
+  connect(TailleCommentaire, &QComboBox::currentIndexChanged, this, [this] {
+    if (!FChargement) R().TailleCommentaires[V()] = TailleCommentaire->currentText().toInt();
+  });
+  connect(NomDuFont, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+    if (!FChargement) R().NomDuFont[V()].Affecter(t);
+  });
+  for (int j = 0; j < 6; ++j) {
+    connect(CBServices[j], &QCheckBox::toggled, this, [this, j](bool b) {
+      if (!FChargement) R().OptionsServices[2 * j] = b ? 1 : 0;
+    });
+    connect(CBSousServices[j], &QCheckBox::toggled, this, [this, j](bool b) {
+      if (!FChargement) R().OptionsServices[2 * j + 1] = b ? 1 : 0;
+    });
+  }
+  connect(CBMoyenneGeneraleEnGras, &QCheckBox::toggled, this, [this](bool b) {
+    if (!FChargement) R().OptionsServices[12] = b ? 1 : 0;
+  });
+  connect(RBAnnotation, &QRadioButton::toggled, this, [this](bool b) {
+    if (!FChargement) R().ImprimerAnnotations = b ? 1 : 0;
+  });
+  connect(ComboBoxNumCopies, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (FChargement) return;
+    NombreCopies = i + 1;
+    Executer([] { Imprimante.SetCopies(NombreCopies); });
+  });
+  connect(RadioBtnSelection, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixSelection; });
+  connect(RadioBtnExtraction, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixExtraction; });
+  connect(RadioBtnTotalite, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixTout; });
+  ChoisirDocuments();
+}
+
+void TFicheParamImpListeBulletin::ChoisirDocuments() {
+  const uint32_t selection = NombreDocumentsAImprimer(ChoixSelection);
+  const uint32_t extraction = NombreDocumentsAImprimer(ChoixExtraction);
+  const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
+  auto texte = [](const char* Cle, const char16_t* Texte, uint32_t n) {
+    return T(Cle, Texte) + u" ("_s + QString::number(n) + u')';
+  };
+  RadioBtnSelection->setText(texte("EcnPrBulselectionnes", u"sélectionnés", selection));
+  RadioBtnExtraction->setText(texte("EcnPrBulclassesselectionnees", u"des classes sélectionnées", extraction));
+  RadioBtnTotalite->setText(texte("EcnPrBultouteslesclasses", u"de toutes les classes", tout));
+  const EtatChoixBulletins e = ChoisirDocumentsBulletins(ChoixDocuments, selection, extraction, tout);
+  ChoixDocuments = e.Choix;
+  RadioBtnSelection->setEnabled(e.Selection);
+  RadioBtnExtraction->setEnabled(e.Extraction);
+  RadioBtnTotalite->setEnabled(e.Totalite);
+  (e.Choix == ChoixSelection ? RadioBtnSelection : e.Choix == ChoixExtraction ? RadioBtnExtraction : RadioBtnTotalite)
+      ->setChecked(true);
+}
+
+void TFicheParamImpListeBulletin::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!FMontre) {
+    FMontre = true;
+    Executer([this] {
+      const int i = Imprimante.PrinterIndex();
+      const QStringList& noms = Imprimante.Printers();
+      LabelImprimante1->setText(i >= 0 && i < noms.size() ? noms[i] : QString());
+      int32_t largeur = 0, longueur = 0;
+      QString nom;
+      Imprimante.InfosPapier(largeur, longueur, nom);
+      LabelFormat1->setText(nom);
+    });
+  }
+  AffecterLesValeurs();
+}
+
+void TFicheParamImpListeBulletin::AffecterLesValeurs() {
+  const TypeParametresImpressionBulletins& r = R();
+  const uint8_t v = V();
+  FChargement = true;
+  auto taille = [](QComboBox* c, int32_t Valeur, int Defaut) {
+    const int i = c->findText(QString::number(Valeur));
+    c->setCurrentIndex(i >= 0 ? i : Defaut);
+  };
+  // A value that is not in the list selects nothing (the stored bytes stay).
+  taille(TailleStandard, r.TailleStandard[v], -1);
+  taille(TailleCommentaire, r.TailleCommentaires[v], -1);
+  taille(ComboBoxTailleMin, r.HauteurCelluleMin[v], -1);
+  taille(ComboBoxTailleMax, r.HauteurCelluleMax[v], -1);
+  MontrerOrientation();
+  QString t;
+  TexteMarge(r.MargeHaut[v], t);
+  MaskEditHaut->setText(t);
+  TexteMarge(r.MargeBas[v], t);
+  MaskEditBas->setText(t);
+  TexteMarge(r.MargeGauche[v], t);
+  MaskEditGauche->setText(t);
+  TexteMarge(r.MargeDroite[v], t);
+  MaskEditDroite->setText(t);
+  for (int j = 0; j < 6; ++j) {
+    CBServices[j]->setChecked(r.OptionsServices[2 * j] != 0);
+    CBSousServices[j]->setChecked(r.OptionsServices[2 * j + 1] != 0);
+  }
+  CBMoyenneGeneraleEnGras->setChecked(r.OptionsServices[12] != 0);
+  RBAnnotation->setChecked(r.ImprimerAnnotations != 0);
+  RBSansAnnotation->setChecked(r.ImprimerAnnotations == 0);
+  ComboBoxNumCopies->setCurrentIndex(std::clamp(NombreCopies, 1, 50) - 1);
+  FChargement = false;
+  NomDuFontRemplir();
+}
+
+void TFicheParamImpListeBulletin::NomDuFontRemplir() {
+  Executer([this] {
+    QStringList polices = Imprimante.Fonts();
+    polices.sort(Qt::CaseInsensitive);
+    FChargement = true;
+    NomDuFont->clear();
+    NomDuFont->addItems(polices);
+    QString nom = R().NomDuFont[V()].EnQString();
+    if (nom.isEmpty()) nom = u"Arial"_s;
+    SelectionnerDansCombo(NomDuFont, nom, 0);
+    FChargement = false;
+    if (NomDuFont->count() > 0) R().NomDuFont[V()].Affecter(NomDuFont->currentText());
+  });
+}
+
+void TFicheParamImpListeBulletin::MontrerOrientation() {
+  BtnPortrait->setChecked(R().Portrait[V()] != 0);
+  BtnPaysage->setChecked(R().Portrait[V()] == 0);
+}
+
+void TFicheParamImpListeBulletin::MargeChangee(QLineEdit* Champ) {
+  if (FChargement) return;
+  TypeParametresImpressionBulletins& r = R();
+  const uint8_t v = V();
+  int32_t valeur = std::max(ValeurMarge(Champ->text()), 0);
+  if (valeur > 10) {
+    const QString message = Champ == MaskEditHaut  ? T("ECNPrBulAlerte", u"La marge du haut est limitée à 1 cm.")
+                            : Champ == MaskEditBas ? T("ECNPrBulAlerte", u"La marge du bas est limitée à 1 cm.")
+                            : Champ == MaskEditGauche
+                                ? T("ECNPrBulAlerte", u"La marge de gauche est limitée à 1 cm.")
+                                : T("ECNPrBulAlerte", u"La marge de droite est limitée à 1 cm.");
+    AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
+    FChargement = true;
+    Champ->setText(u"1.0"_s);
+    FChargement = false;
+    valeur = 10;
+  }
+  if (Champ == MaskEditHaut) r.MargeHaut[v] = valeur;
+  if (Champ == MaskEditBas) r.MargeBas[v] = valeur;
+  if (Champ == MaskEditGauche) r.MargeGauche[v] = valeur;
+  if (Champ == MaskEditDroite) r.MargeDroite[v] = valeur;
+}
+
+void TFicheParamImpListeBulletin::TailleMinChangee() {
+  if (FChargement || ComboBoxTailleMin->currentIndex() < 0) return;
+  const int32_t m = ComboBoxTailleMin->currentText().toInt();
+  R().HauteurCelluleMin[V()] = m;
+  const int32_t maximum = MaximumMinimalCellule(m);
+  if (ComboBoxTailleMax->currentText().toInt() < maximum) {
+    R().HauteurCelluleMax[V()] = maximum;
+    FChargement = true;
+    ComboBoxTailleMax->setCurrentIndex(ComboBoxTailleMax->findText(QString::number(maximum)));
+    FChargement = false;
+  }
+}
+
+void TFicheParamImpListeBulletin::TailleMaxChangee() {
+  if (FChargement || ComboBoxTailleMax->currentIndex() < 0) return;
+  const int32_t m = ComboBoxTailleMax->currentText().toInt();
+  R().HauteurCelluleMax[V()] = m;
+  const int32_t minimum = MinimumMaximalCellule(m);
+  if (ComboBoxTailleMin->currentText().toInt() > minimum || ComboBoxTailleMin->currentIndex() < 0) {
+    R().HauteurCelluleMin[V()] = minimum;
+    FChargement = true;
+    ComboBoxTailleMin->setCurrentIndex(ComboBoxTailleMin->findText(QString::number(minimum)));
+    FChargement = false;
+  }
+}
+
+void TFicheParamImpListeBulletin::BtnPortraitClick() {
+  Executer([] { OrienterImprimante(1); });
+  R().Portrait[V()] = 1;
+  MontrerOrientation();
+}
+
+void TFicheParamImpListeBulletin::BtnPaysageClick() {
+  Executer([] { OrienterImprimante(0); });
+  R().Portrait[V()] = 0;
+  MontrerOrientation();
+}
+
+void TFicheParamImpListeBulletin::BtnConfigClick() {
+  hide();
+  Executer([this] {
+    TVekPrinterSetup().Execute();
+    if (Imprimante.Orientation() == 0)
+      BtnPortraitClick();
+    else
+      BtnPaysageClick();
+    NomDuFontRemplir();
+    NombreCopies = std::clamp(Imprimante.Copies(), 1, 50);
+    FChargement = true;
+    ComboBoxNumCopies->setCurrentIndex(NombreCopies - 1);
+    FChargement = false;
+  });
+  show();
+}
+
+void TFicheParamImpListeBulletin::BtnImprimerClick() {
+  ReglerSelonBoutonImpression(1);
+  done(1);
+}
+
+void TFicheParamImpListeBulletin::BtnPrevoirClick() {
+  ReglerSelonBoutonImpression(6);
+  done(6);
+}
+
+void TFicheParamImpListeBulletin::done(int r) { QDialog::done(r == QDialog::Rejected ? 2 : r); }
+
+void FixerMoteurBulletins(std::function<void()> Moteur) { MoteurBulletins() = std::move(Moteur); }
+
+void ParametrerImpressionBulletins(int Tag) {
+  ReinitialiserChoixDocuments();
+  VekCanvasDestination.SetZoom(90);
+  switch (Tag) {
+    case 10: VarianteBulletins = 0; break;
+    case 11: VarianteBulletins = 1; break;
+    case 12: VarianteBulletins = 2; break;
+    case 13: VarianteBulletins = 3; break;
+    default: break;
+  }
+  for (;;) {
+    int resultat = 0;
+    {
+      TFicheParamImpListeBulletin fiche;
+      fiche.Tag = Tag;
+      resultat = fiche.exec();
+    }
+    if (resultat == 6) {
+      delete FichePrevoirPanel;
+      FichePrevoirPanel = new TFichePrevoirPanel();
+      FichePrevoirPanel->show();
+      struct Fond {
+        ~Fond() {
+          delete FichePrevoirPanel;
+          FichePrevoirPanel = nullptr;
+        }
+      } fond;
+      ApercuSansZoom = 1;
+      LancerMoteurBulletins();
+      if (ImpressionDepuisApercu == 1) {
+        VekCanvasDestination.SetSurImprimante(true);
+        VekCanvasDestination.SetAvecZoom(false);
+        PoursuivreApercu = 1;
+        ImpressionDepuisApercu = 0;
+        LancerMoteurBulletins();
+        return;
+      }
+    } else if (resultat == 1) {
+      LancerMoteurBulletins();
+      return;
+    } else {
+      return;
+    }
+  }
+}

@@ -1,0 +1,93 @@
+// "IMPRESSION": the report-card print settings (page, fonts, cell heights, margins, which
+// services without grades are printed, copies and scope), and the loop that shows it and
+// runs the report-card engine.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <cstdint>
+#include <functional>
+
+// The scope radio buttons for the counts of selected students, of students of the selected
+// classes and of all students: the choice (possibly changed) and which buttons are enabled.
+struct EtatChoixBulletins {
+  uint8_t Choix = 0;
+  bool Selection = true, Extraction = true, Totalite = true;
+};
+EtatChoixBulletins ChoisirDocumentsBulletins(uint8_t Choix, uint32_t Selection, uint32_t Extraction, uint32_t Tout);
+
+// The cell heights follow each other: the least maximum for a minimum, the greatest minimum
+// for a maximum (millimetres).
+int32_t MaximumMinimalCellule(int32_t Minimum);
+int32_t MinimumMaximalCellule(int32_t Maximum);
+
+class TFicheParamImpListeBulletin : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFicheParamImpListeBulletin(QWidget* Parent = nullptr);
+
+  int Tag = 12;
+
+  QLabel* LabelTitre;
+  QLabel *LabelImprimante, *LabelImprimante1, *LabelFormat, *LabelFormat1;
+  QPushButton* BtnConfig;
+  QLabel* Label1;
+  QComboBox* ComboBoxNumCopies;
+  QGroupBox* GroupBoxChoix;
+  QRadioButton *RadioBtnSelection, *RadioBtnExtraction, *RadioBtnTotalite;
+  QPushButton *BtnValider, *BtnPrevoir, *BtnAnnuler;
+  QTabWidget* TabbedNoteBook;
+  QGroupBox* MiseEnPage;
+  QToolButton *BtnPortrait, *BtnPaysage;
+  QGroupBox* Polices;
+  QComboBox *TailleStandard, *NomDuFont, *TailleCommentaire;
+  QCheckBox* CBMoyenneGeneraleEnGras;
+  QGroupBox* GroupBoxTailles;
+  QComboBox *ComboBoxTailleMin, *ComboBoxTailleMax;
+  QGroupBox* Marges;
+  QLineEdit *MaskEditHaut, *MaskEditBas, *MaskEditGauche, *MaskEditDroite;
+  // Options 0 to 5 of the services then of the sub-services (no sub-service box for option 6).
+  QCheckBox* CBServices[6];
+  QCheckBox* CBSousServices[6];
+  QRadioButton *RBAnnotation, *RBSansAnnotation;
+
+  // The controls loaded again from the current variant.
+  void AffecterLesValeurs();
+  void MargeChangee(QLineEdit* Champ);
+  void TailleMinChangee();
+  void TailleMaxChangee();
+  void BtnPortraitClick();
+  void BtnPaysageClick();
+  void BtnConfigClick();
+  void BtnImprimerClick();
+  void BtnPrevoirClick();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void done(int r) override;
+
+ private:
+  void ChoisirDocuments();
+  void NomDuFontRemplir();
+  void MontrerOrientation();
+  template <class F>
+  void Executer(F&& Action);
+
+  bool FChargement = false;
+  bool FMontre = false;
+};
+
+// Shows the dialog in a loop and runs the engine on "Imprimer" or "Aperçu" (zoom 90).
+void ParametrerImpressionBulletins(int Tag);
+// The report-card engine run by the loop; replaceable by tests (nullptr: the engine).
+void FixerMoteurBulletins(std::function<void()> Moteur);

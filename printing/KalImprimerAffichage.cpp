@@ -1,0 +1,76 @@
+#include "KalImprimerAffichage.h"
+
+#include "EcnPrBul.h"
+#include "EcnPrLst.h"
+
+#include "EcnMenus.h"
+#include "EcnOnglets.h"
+#include "Interaction.h"
+#include "KalShell.h"
+#include "Traduc.h"
+
+namespace {
+
+enum : uint8_t { ListeAucune = 0, ListeMatieres = 1, ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4, ListeEleves = 5 };
+
+void NonDisponible() {
+  AfficherMessage(true, Traduire("KalPrImpNonDisponible", QStringLiteral("Impression non disponible pour cet affichage.")),
+                  QString(), GenreAlerte, Boutons({BoutonOK}));
+}
+
+class TImpressionProgramme : public TInterfaceImpression {
+ public:
+  void ImprimerAffichage() override { ::ImprimerAffichage(); }
+  void AfficherImpressionGraphe() override { NonDisponible(); }
+};
+
+}  // namespace
+
+GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcrans& Ecrans) {
+  const bool ressource = Liste >= ListeMatieres && Liste <= ListeEleves;
+  switch (Onglet) {
+    case OngletRessources: {
+      if (!ressource) return GenreImpression::Rien;
+      const bool fiches = (Liste == ListeClasses && !Ecrans.VueListeClasses) ||
+                          (Liste == ListeGroupes && !Ecrans.VueListeGroupes) ||
+                          (Liste == ListeEleves && !Ecrans.VueListeEleves);
+      return fiches ? GenreImpression::NonDisponible : GenreImpression::Listes;
+    }
+    case OngletServices:
+      return Liste == ListeEleves ? GenreImpression::Rien : GenreImpression::NonDisponible;
+    case OngletNotes:
+    case OngletResultats:
+      return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
+    case OngletBulletins:
+      return Liste == ListeGroupes || Liste == ListeClasses || Liste == ListeEleves ? GenreImpression::Bulletins
+                                                                                     : GenreImpression::Rien;
+    default:
+      return GenreImpression::Rien;
+  }
+}
+
+int TagImpressionBulletins(uint8_t Liste) {
+  switch (Liste) {
+    case ListeGroupes: return 12;
+    case ListeClasses: return 13;
+    default: return 14;
+  }
+}
+
+void ImprimerAffichage() {
+  EtatEcrans e;
+  InterfaceEcrans().LireEtatEcrans(e);
+  const uint8_t liste = ListeRessourceCourante;
+  switch (ChoisirImpression(OngletCourant, liste, e)) {
+    case GenreImpression::Listes: ParametrerImpressionListes(TagImpressionListes()); break;
+    case GenreImpression::Bulletins: ParametrerImpressionBulletins(TagImpressionBulletins(liste)); break;
+    case GenreImpression::NonDisponible: NonDisponible(); break;
+    case GenreImpression::Rien: return;
+  }
+  RafraichirAffichage(false, 0);
+}
+
+TInterfaceImpression& InterfaceImpressionProgramme() {
+  static TImpressionProgramme Interface;
+  return Interface;
+}

@@ -1,0 +1,21 @@
+// The print command of what is on screen: the settings dialog and engine of the current area
+// and resource list.
+#pragma once
+
+#include <cstdint>
+
+struct EtatEcrans;
+class TInterfaceImpression;
+
+enum class GenreImpression : uint8_t { Rien, Listes, Bulletins, NonDisponible };
+
+// What the print command opens for an area (OngletCourant), a resource list
+// (ListeRessourceCourante) and the screens' views; NonDisponible for the dialogs not built yet.
+GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcrans& Ecrans);
+// The report cards' tag of a resource list (groups 12, classes 13, students 14).
+int TagImpressionBulletins(uint8_t Liste);
+
+// Opens the dialog of the current area and list, then refreshes the area whatever happened.
+void ImprimerAffichage();
+// The printing the menus call, installed by the program.
+TInterfaceImpression& InterfaceImpressionProgramme();
