@@ -1,5 +1,6 @@
 #include "EcnAffInfosEleve.h"
 
+#include "EcnAffAbsence.h"
 #include "EcnAffDonneeClasse.h"
 #include "EcnAffDonneeEleve.h"
 #include "EcnAffInfosEleveIdent.h"
@@ -137,6 +138,12 @@ void TFicheAffichageInfosEleve::OngletInfosEleveChange() {
   } else {
     MasquerInfosEleveIdent();
   }
+  if (page == 2) {
+    Pages[2]->Titre->hide();
+    AfficherAbsencesEleve(Pages[2]->Panel);
+  } else {
+    MasquerAbsencesEleve();
+  }
   NoterDernierSousOngletInfosEleve(page);
   CalculerTailleEcran(true);
 }
@@ -194,6 +201,7 @@ void MasquerInfosEleve() {
   f->PanelInfosEleve->hide();
   MasquerListeElevesSelection();
   MasquerInfosEleveIdent();
+  MasquerAbsencesEleve();
   f->PanelInfosEleve->setParent(f);
   f->Affichee = false;
   LibererFicheDifferee(FicheAffichageInfosEleve, &FicheAffichageInfosEleve);
@@ -204,6 +212,7 @@ void RafraichirInfosEleve() {
   if (f == nullptr || !f->Affichee) return;
   for (TPageInfosEleve* p : f->Pages) p->Rafraichir();
   RafraichirInfosEleveIdent();
+  RafraichirAbsencesEleve();
 }
 
 void RetaillerInfosEleve() {
