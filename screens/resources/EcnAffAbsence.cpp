@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -167,10 +168,15 @@ void EditerDate(TVekStringList* L, int32_t ARow, bool Debut, int32_t& Pas, bool&
       a.Fin = jour;
       L->InvalidateRow(ARow);
     }
-    TypeDate& borne = Debut ? a.Debut : a.Fin;
+    const TypeDate borne = Debut ? a.Debut : a.Fin;
     TypeDate jour = borne;
     if (!DemanderDate(L, ARow, Debut, jour, annule)) return annule ? Stopper(Pas, Continuer) : Rester(Pas);
-    borne = jour + (borne - std::floor(borne));
+    // The time of day already chosen is kept.
+    const TypeDate nouvelle = jour + (borne - std::floor(borne));
+    if (Debut)
+      a.Debut = nouvelle;
+    else
+      a.Fin = nouvelle;
     L->InvalidateRow(ARow);
     return;
   }
@@ -353,7 +359,7 @@ void TFicheAbsencesEleve::RetaillerAbsencesEleve() {
   AjusterListeAbsences();
 }
 
-uint32_t TFicheAbsencesEleve::AbsenceDeLaLigne(int32_t ARow) const {
+uint32_t TFicheAbsencesEleve::AbsenceDeLaLigne(int32_t ARow) {
   if (TableAffichageAbsences == nullptr) return 0;
   const int32_t d = ARow - ListeAbsences->FixedRows() + 1;
   if (d < 1 || d > static_cast<int32_t>(NombreEnregistrements(TableAffichageAbsences))) return 0;

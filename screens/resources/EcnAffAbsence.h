@@ -30,8 +30,8 @@ class TFicheAbsencesEleve : public QWidget {
   void RetaillerAbsencesEleve();
   void RafraichirListeAbsences();
   void NoterAbsenceSelectionnee();
-  // The absence record of a data row (grid row), 0 when none.
-  uint32_t AbsenceDeLaLigne(int32_t ARow) const;
+  // The absence record of a data row (grid row), 0 when none; AbsenceSaisie becomes its copy.
+  uint32_t AbsenceDeLaLigne(int32_t ARow);
 };
 
 inline TFicheAbsencesEleve* FicheAbsencesEleve = nullptr;

@@ -89,10 +89,10 @@ TEST_F(AffichageAbsences, UneAbsenceQuiEnCouvreDeuxLesRemplace) {
   ASSERT_TRUE(CreerAbsenceSaisie(saisie, Retard));
   const auto v = AbsencesDe(Yann);
   ASSERT_EQ(v.size(), 1u);
-  EXPECT_EQ(v[0].Motif, static_cast<int32_t>(Retard));
-  EXPECT_EQ(v[0].Debut, A(1, 8));
-  EXPECT_EQ(v[0].Fin, A(1, 18));
-  EXPECT_FLOAT_EQ(v[0].Duree, 2.0f);
+  EXPECT_EQ(int32_t{v[0].Motif}, static_cast<int32_t>(Retard));
+  EXPECT_EQ(TypeDate{v[0].Debut}, A(1, 8));
+  EXPECT_EQ(TypeDate{v[0].Fin}, A(1, 18));
+  EXPECT_FLOAT_EQ(float{v[0].Duree}, 2.0f);
   EXPECT_EQ(AbsencesDe(Maiwenn).size(), 1u);
   AllerAEnregistrement(TableAbsences, autre);
   EXPECT_EQ(StatutTable, StatutTrouve) << "l'absence d'un autre élève reste";
@@ -108,10 +108,10 @@ TEST_F(AffichageAbsences, DesAbsencesDeMemeMotifQuiSeTouchentNeFontQuUne) {
   ASSERT_TRUE(CreerAbsenceSaisie(saisie, Maladie));
   const auto v = AbsencesDe(Yann);
   ASSERT_EQ(v.size(), 2u);
-  EXPECT_EQ(v[0].Debut, A(1, 8));
-  EXPECT_EQ(v[0].Fin, A(2, 13));
-  EXPECT_EQ(v[0].Motif, static_cast<int32_t>(Maladie));
-  EXPECT_EQ(v[1].Motif, static_cast<int32_t>(Aucun));
+  EXPECT_EQ(TypeDate{v[0].Debut}, A(1, 8));
+  EXPECT_EQ(TypeDate{v[0].Fin}, A(2, 13));
+  EXPECT_EQ(int32_t{v[0].Motif}, static_cast<int32_t>(Maladie));
+  EXPECT_EQ(int32_t{v[1].Motif}, static_cast<int32_t>(Aucun));
 }
 
 TEST_F(AffichageAbsences, UneFinAvantLeDebutEstRefuseeSansRienChanger) {
@@ -122,13 +122,13 @@ TEST_F(AffichageAbsences, UneFinAvantLeDebutEstRefuseeSansRienChanger) {
   EXPECT_FALSE(ModifierSequenceAbsence(a, true, A(0, 12)));
   EXPECT_FALSE(ModifierDateAbsence(a, true, Lundi + 2));
   AllerAEnregistrement(TableAbsences, a);
-  EXPECT_EQ(TableAbsences->Debut, A(1, 10));
-  EXPECT_EQ(TableAbsences->Fin, A(1, 12));
+  EXPECT_EQ(TypeDate{TableAbsences->Debut}, A(1, 10));
+  EXPECT_EQ(TypeDate{TableAbsences->Fin}, A(1, 12));
   // Accepted: the end moved to the next day keeps its time, the half-days follow.
   ASSERT_TRUE(ModifierDateAbsence(a, false, Lundi + 2));
   AllerAEnregistrement(TableAbsences, a);
-  EXPECT_EQ(TableAbsences->Fin, A(2, 12));
-  EXPECT_FLOAT_EQ(TableAbsences->Duree, DureeAbsence(*TableAbsences));
+  EXPECT_EQ(TypeDate{TableAbsences->Fin}, A(2, 12));
+  EXPECT_FLOAT_EQ(float{TableAbsences->Duree}, DureeAbsence(*TableAbsences));
 }
 
 TEST_F(AffichageAbsences, UnDebutAvanceEffaceLesAbsencesQuIlChevauche) {
@@ -137,8 +137,8 @@ TEST_F(AffichageAbsences, UnDebutAvanceEffaceLesAbsencesQuIlChevauche) {
   ASSERT_TRUE(ModifierDateAbsence(a, true, Lundi));
   const auto v = AbsencesDe(Yann);
   ASSERT_EQ(v.size(), 1u);
-  EXPECT_EQ(v[0].Debut, A(0, 8));
-  EXPECT_EQ(v[0].Motif, static_cast<int32_t>(Maladie));
+  EXPECT_EQ(TypeDate{v[0].Debut}, A(0, 8));
+  EXPECT_EQ(int32_t{v[0].Motif}, static_cast<int32_t>(Maladie));
 }
 
 TEST_F(AffichageAbsences, LesDemiJourneesDuBulletinSeLisentAvecUnPointOuUneVirgule) {
@@ -152,7 +152,7 @@ TEST_F(AffichageAbsences, LesDemiJourneesDuBulletinSeLisentAvecUnPointOuUneVirgu
   for (const auto& c : cas) {
     EXPECT_EQ(ModifierDemiJourneesBulletin(a, QString::fromLatin1(c.Texte)), c.Accepte) << c.Texte;
     AllerAEnregistrement(TableAbsences, a);
-    EXPECT_FLOAT_EQ(TableAbsences->Duree, c.Stockee) << c.Texte;
+    EXPECT_FLOAT_EQ(float{TableAbsences->Duree}, c.Stockee) << c.Texte;
   }
 }
 
@@ -160,7 +160,7 @@ TEST_F(AffichageAbsences, LeMotifChangeEtLaSuppressionNeDemandeRien) {
   const uint32_t a = Absence(Yann, Maladie, A(1, 8), A(1, 10), 0.5f);
   ASSERT_TRUE(ModifierMotifAbsence(a, Retard));
   AllerAEnregistrement(TableAbsences, a);
-  EXPECT_EQ(TableAbsences->Motif, static_cast<int32_t>(Retard));
+  EXPECT_EQ(int32_t{TableAbsences->Motif}, static_cast<int32_t>(Retard));
   SupprimerAbsenceSaisie(a);
   EXPECT_TRUE(AbsencesDe(Yann).empty());
 }

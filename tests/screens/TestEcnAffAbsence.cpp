@@ -117,9 +117,9 @@ TEST_F(PageAbsences, UneAbsenceSaisieParLaMarcheDeCreation) {
   EXPECT_EQ(motif, QStringLiteral("Motif de l'absence (Code GEP)"));
   const auto v = AbsencesDe(Yann);
   ASSERT_EQ(v.size(), 2u);
-  EXPECT_EQ(v[0].Debut, A(1, 8));
-  EXPECT_EQ(v[0].Fin, A(1, 12));
-  EXPECT_EQ(v[0].Motif, static_cast<int32_t>(Maladie));
+  EXPECT_EQ(TypeDate{v[0].Debut}, A(1, 8));
+  EXPECT_EQ(TypeDate{v[0].Fin}, A(1, 12));
+  EXPECT_EQ(int32_t{v[0].Motif}, static_cast<int32_t>(Maladie));
   EXPECT_EQ(l->RowCount(), 2 + 2);
   Hote.grab().save(QStringLiteral("/tmp/page-absences.png"));
 }
