@@ -1,6 +1,7 @@
 #include "Demarrage.h"
 
 #include "EcnFicheService.h"
+#include "EcnAffAbsence.h"
 #include "EcnAffPeriode.h"
 #include "EcnAffReleve.h"
 #include "EcnAffResultatGroupeClasseMoyenne.h"
@@ -92,6 +93,7 @@ void RouvrirPourEnseignant() {
 void InstallerEcransRessources() {
   InitialiserReglagesSelection();
   InstallerSelecteurPeriode();
+  InstallerRafraichissementAbsences();
   ZonesEcrans.push_back(InstallerOngletDonnees());
   InstallerListeMatieres();
   InstallerListeClasses();

@@ -4,9 +4,14 @@
 #include "KalMotifDAbsence.h"
 #include "KalSequenceAbsence.h"
 
+#include "KalFichier.h"
+#include "KalJourFerie.h"
+#include "KalEleve.h"
+
 #include "Comparai.h"
 #include "Stockage.h"
 #include "TableInd.h"
+#include "Traduc.h"
 
 #include <QLocale>
 
@@ -86,3 +91,130 @@ QString TexteMotifAbsence(const TypeAffichageAbsence& Ligne) {
 QString TexteDureeCalculeeAbsence(const TypeAffichageAbsence& Ligne) { return TexteDuree(Ligne.DureeCalculee); }
 
 QString TexteDureeStockeeAbsence(const TypeAffichageAbsence& Ligne) { return TexteDuree(Ligne.DureeStockee); }
+
+// ---- Entering and correcting ----
+
+namespace {
+
+QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
+
+TypeDate PremierJour() { return std::floor(DebutAnneeScolaire); }
+
+bool DansLAnnee(TypeDate Jour) { return Jour >= PremierJour() && Jour < PremierJour() + 365; }
+
+// The overlapped absences deleted, the current absence's half-days stored, neighbours joined.
+void RangerAbsenceModifiee(uint32_t Absence) {
+  AllerAEnregistrement(TableAbsences, Absence);
+  const TypeAbsence a = *TableAbsences;
+  const float duree = AbsencesChevauchantes(a, true);
+  AllerAEnregistrement(TableAbsences, Absence);
+  if (StatutTable <= 0) return;
+  TableAbsences->Duree = duree;
+  ModifierEnregistrement(TableAbsences);
+  MarquerBaseModifiee();
+  FusionnerAbsencesEleve();
+}
+
+bool AllerAbsence(uint32_t Absence) {
+  if (TableAbsences == nullptr || Absence == 0) return false;
+  AllerAEnregistrement(TableAbsences, Absence);
+  return StatutTable > 0;
+}
+
+bool BornesAcceptees(uint32_t Absence, TypeDate Debut, TypeDate Fin, bool Egales) {
+  if (Fin < Debut || (!Egales && Fin == Debut)) return false;
+  // The absence's student is current while its neighbours are joined.
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+  AllerAEnregistrement(TableEleves, static_cast<uint32_t>(TableAbsences->Eleve));
+  TableAbsences->Debut = Debut;
+  TableAbsences->Fin = Fin;
+  ModifierEnregistrement(TableAbsences);
+  if (StatutTable != StatutAucun) return false;
+  RangerAbsenceModifiee(Absence);
+  return true;
+}
+
+}  // namespace
+
+TypeDate DateProposeeAbsence(TypeDate Aujourdhui) {
+  const TypeDate jour = std::floor(Aujourdhui);
+  return jour > PremierJour() && jour < PremierJour() + 365 ? jour : PremierJour();
+}
+
+QString ControlerDateAbsence(TypeDate Date, bool Debut) {
+  if (Date == 0)
+    return Debut ? Texte("EcnAffAbsencesEntrezUneDate", "Entrez la date de début de l'absence")
+                 : Texte("EcnAffAbsencesEntrezUneDate", "Entrez la date de fin de l'absence");
+  if (DansLAnnee(std::floor(Date))) return {};
+  return TexteDate(Date) + Texte("EcnAffAbsencesNonValide", " n'est pas une date valide");
+}
+
+QString MessageFinAnterieureAbsence() {
+  return Texte("EcnAffAbsencesFinAnterieure", "La date de fin est antérieure à la date de début");
+}
+
+QString MessageAbsenceNonValide() {
+  return Texte("EcnAffAbsenceAbsenceNonValide", "Une absence a déjà été saisie dans cette période");
+}
+
+QString MessageFormatNonValideAbsence() { return Texte("EcnAffAbsencesFormatNonValide", "Format non valide"); }
+
+bool CreerAbsenceSaisie(TypeAbsence& Saisie, uint32_t Motif) {
+  if (TableAbsences == nullptr || TableEleves == nullptr || Saisie.Fin <= Saisie.Debut) return false;
+  Saisie.Motif = static_cast<int32_t>(Motif);
+  Saisie.Eleve = static_cast<int32_t>(NumeroEnregistrement(TableEleves));
+  Saisie.Duree = AbsencesChevauchantes(Saisie, true);
+  *TableAbsences = Saisie;
+  if (!AjouterAbsence()) return false;
+  Saisie = *TableAbsences;
+  FusionnerAbsencesEleve();
+  return true;
+}
+
+bool ModifierDateAbsence(uint32_t Absence, bool Debut, TypeDate Jour) {
+  if (!AllerAbsence(Absence)) return false;
+  TypeDate debut = TableAbsences->Debut;
+  TypeDate fin = TableAbsences->Fin;
+  TypeDate& borne = Debut ? debut : fin;
+  borne = std::floor(Jour) + (borne - std::floor(borne));
+  return BornesAcceptees(Absence, debut, fin, true);
+}
+
+bool ModifierSequenceAbsence(uint32_t Absence, bool Debut, TypeDate Heure) {
+  if (!AllerAbsence(Absence)) return false;
+  TypeDate debut = TableAbsences->Debut;
+  TypeDate fin = TableAbsences->Fin;
+  TypeDate& borne = Debut ? debut : fin;
+  borne = std::floor(borne) + (Heure - std::floor(Heure));
+  return BornesAcceptees(Absence, debut, fin, false);
+}
+
+bool ModifierMotifAbsence(uint32_t Absence, uint32_t Motif) {
+  if (!AllerAbsence(Absence)) return false;
+  TableAbsences->Motif = static_cast<int32_t>(Motif);
+  ModifierEnregistrement(TableAbsences);
+  if (StatutTable != StatutAucun) return false;
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool ModifierDemiJourneesBulletin(uint32_t Absence, const QString& Texte_) {
+  const float v = LireDuree(Texte_.trimmed());
+  // A negative count is no count of half-days.
+  if (v < 0 || !std::isfinite(v) || !AllerAbsence(Absence)) return false;
+  TableAbsences->Duree = v;
+  ModifierEnregistrement(TableAbsences);
+  if (StatutTable != StatutAucun) return false;
+  MarquerBaseModifiee();
+  return true;
+}
+
+QString TexteSaisieDemiJourneesBulletin(uint32_t Absence) {
+  if (!AllerAbsence(Absence)) return {};
+  return QLocale().toString(static_cast<double>(TableAbsences->Duree), 'f', 1);
+}
+
+void SupprimerAbsenceSaisie(uint32_t Absence) {
+  if (!AllerAbsence(Absence)) return;
+  SupprimerAbsence();
+}

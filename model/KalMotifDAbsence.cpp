@@ -91,3 +91,25 @@ bool SupprimerMotifDAbsence(void*) {
   if (StatutTable == StatutAucun) MarquerBaseModifiee();
   return false;
 }
+
+bool CreerMotifDAbsenceNomme(const QString& Libelle) {
+  if (TableMotifsDAbsence == nullptr || Libelle.isEmpty()) return false;
+  ViderMotifDAbsence(*TableMotifsDAbsence);
+  TableMotifsDAbsence->Libelle.Affecter(Libelle.left(12));
+  return AjouterMotifDAbsence();
+}
+
+bool SupprimerMotifDAbsenceChoisi() {
+  if (TableMotifsDAbsence == nullptr || NombreMotifsDAbsence() == 0) return false;
+  if (MotifDAbsenceUtilise()) return false;
+  const uint32_t avant = NombreMotifsDAbsence();
+  SupprimerMotifDAbsence();
+  return NombreMotifsDAbsence() < avant;
+}
+
+bool AllerRangMotifDAbsence(int32_t Rang) {
+  if (TableMotifsDAbsence == nullptr || Rang < 1) return false;
+  PremierEnregistrement(TableMotifsDAbsence, 2);
+  for (int32_t i = 1; i < Rang && StatutTable > 0; ++i) EnregistrementSuivant(TableMotifsDAbsence, 2);
+  return StatutTable > 0;
+}

@@ -44,3 +44,11 @@ void AjouterMotifDAbsenceParDefaut();
 bool MotifDAbsenceUtilise();
 // Deletes the current reason's absences, then the reason (callback form: false).
 bool SupprimerMotifDAbsence(void* Donnees = nullptr);
+
+// A reason made from a typed label (cut to 12 characters); false, nothing stored, when the
+// label is empty or taken in any letter case. The new reason is current.
+bool CreerMotifDAbsenceNomme(const QString& Libelle);
+// Deletes the current reason unless it is protected (record 1 or used); silent. True when deleted.
+bool SupprimerMotifDAbsenceChoisi();
+// The reason at that position (from 1) in label order made current; false past the end.
+bool AllerRangMotifDAbsence(int32_t Rang);

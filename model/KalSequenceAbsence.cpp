@@ -267,3 +267,18 @@ uint8_t GenreSequenceDeCode(const QString& Code) {
   if (Code == u"I") return 3;
   return 0;
 }
+
+bool AllerRangSequenceAbsence(int32_t Rang) {
+  if (TableSequencesAbsence == nullptr || Rang < 1) return false;
+  PremierEnregistrement(TableSequencesAbsence, 2);
+  for (int32_t i = 1; i < Rang && StatutTable > 0; ++i) EnregistrementSuivant(TableSequencesAbsence, 2);
+  return StatutTable > 0;
+}
+
+QString TexteSequenceListe(bool Retard) {
+  if (TableSequencesAbsence == nullptr) return {};
+  const TypeSequenceAbsence& s = *TableSequencesAbsence;
+  const QString nom = s.Nom.EnQString();
+  if (Retard) return nom.leftJustified(16, u' ') + TexteHeureMinute(s.Debut);
+  return nom.leftJustified(11, u' ') + TexteHeureMinute(s.Debut) + QStringLiteral("  à  ") + TexteHeureMinute(s.Fin);
+}

@@ -77,3 +77,9 @@ QString HeureDebutCreneau(int32_t Creneau);
 QString HeureFinCreneau(int32_t Creneau);
 // The kind of a code letter of the school-management export: M 0, R 1, S 2, I 3, else 0.
 uint8_t GenreSequenceDeCode(const QString& Code);
+
+// The slot at that position (from 1) in kind-then-start order made current; false past the end.
+bool AllerRangSequenceAbsence(int32_t Rang);
+// The current slot as its pick list shows it: the name padded to 16 characters and the start
+// (lateness), or the name padded to 11, the start, "  à  " and the end.
+QString TexteSequenceListe(bool Retard);

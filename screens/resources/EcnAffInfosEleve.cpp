@@ -1,6 +1,7 @@
 #include "EcnAffInfosEleve.h"
 #include "VCLAlign.h"
 
+#include "EcnAffAbsence.h"
 #include "EcnAffDonneeClasse.h"
 #include "EcnAffDonneeEleve.h"
 #include "EcnAffInfosEleveIdent.h"
@@ -138,6 +139,12 @@ void TFicheAffichageInfosEleve::OngletInfosEleveChange() {
   } else {
     MasquerInfosEleveIdent();
   }
+  if (page == 2) {
+    Pages[2]->Titre->hide();
+    AfficherAbsencesEleve(Pages[2]->Panel);
+  } else {
+    MasquerAbsencesEleve();
+  }
   NoterDernierSousOngletInfosEleve(page);
   CalculerTailleEcran(true);
 }
@@ -195,6 +202,7 @@ void MasquerInfosEleve() {
   f->PanelInfosEleve->hide();
   MasquerListeElevesSelection();
   MasquerInfosEleveIdent();
+  MasquerAbsencesEleve();
   f->PanelInfosEleve->setParent(f);
   f->Affichee = false;
   LibererFicheDifferee(FicheAffichageInfosEleve, &FicheAffichageInfosEleve);
@@ -205,6 +213,7 @@ void RafraichirInfosEleve() {
   if (f == nullptr || !f->Affichee) return;
   for (TPageInfosEleve* p : f->Pages) p->Rafraichir();
   RafraichirInfosEleveIdent();
+  RafraichirAbsencesEleve();
 }
 
 void RetaillerInfosEleve() {

@@ -430,27 +430,27 @@ bool SupprimerCiviliteChoisie() {
   return true;
 }
 
-uint32_t MatiereOptionEleve(uint32_t Eleve, uint32_t Rang) {
+uint32_t MatiereOptionEleve(uint32_t Eleve, uint32_t Rang, uint8_t Annee) {
   if (TableRelationsMatiereEleve == nullptr) return 0;
   GardePosition garde(EmpilerPositionRelationsMatiereEleve, DepilerPositionRelationsMatiereEleve);
   ViderRelationMatiereEleve(*TableRelationsMatiereEleve);
-  TableRelationsMatiereEleve->Annee = 1;
+  TableRelationsMatiereEleve->Annee = Annee;
   TableRelationsMatiereEleve->Eleve = Eleve;
   TableRelationsMatiereEleve->Rang = Rang;
   ChercherCle(TableRelationsMatiereEleve, 3);
   return StatutTable == StatutTrouve ? TableRelationsMatiereEleve->Matiere : 0;
 }
 
-void ModifierOptionEleveRang(uint32_t Eleve, uint32_t Rang, uint32_t Matiere) {
+void ModifierOptionEleveRang(uint32_t Eleve, uint32_t Rang, uint32_t Matiere, uint8_t Annee) {
   if (TableRelationsMatiereEleve == nullptr || Eleve == 0 || Rang == 0) return;
-  const uint32_t actuelle = MatiereOptionEleve(Eleve, Rang);
+  const uint32_t actuelle = MatiereOptionEleve(Eleve, Rang, Annee);
   if (Matiere == 1) {
-    if (actuelle != 0) SupprimerRelationMatiereEleve(actuelle, Eleve, 1);
+    if (actuelle != 0) SupprimerRelationMatiereEleve(actuelle, Eleve, Annee);
   } else if (actuelle != 0) {
     if (actuelle == Matiere) return;
     GardePosition garde(EmpilerPositionRelationsMatiereEleve, DepilerPositionRelationsMatiereEleve);
     ViderRelationMatiereEleve(*TableRelationsMatiereEleve);
-    TableRelationsMatiereEleve->Annee = 1;
+    TableRelationsMatiereEleve->Annee = Annee;
     TableRelationsMatiereEleve->Eleve = Eleve;
     TableRelationsMatiereEleve->Rang = Rang;
     ChercherCle(TableRelationsMatiereEleve, 3);
@@ -459,7 +459,7 @@ void ModifierOptionEleveRang(uint32_t Eleve, uint32_t Rang, uint32_t Matiere) {
     if (!ChangerEntiteCourante(TableRelationsMatiereEleve, [Matiere](TypeRelationMatiereEleve& r) { r.Matiere = Matiere; }))
       return;
   } else if (Matiere != 0) {
-    AjouterRelationMatiereEleve(Matiere, Eleve, Rang, 1);
+    AjouterRelationMatiereEleve(Matiere, Eleve, Rang, Annee);
   }
   MarquerBaseModifiee();
 }

@@ -77,8 +77,10 @@ bool AllerLigneCivilite(int32_t Ligne);
 // Deletes the current civility unless it is protected (records 1 to 5, used); silent.
 bool SupprimerCiviliteChoisie();
 
-// The student's option of that rank (current year) becomes the subject; the reserved subject
-// (record 1) removes it. The base is marked modified.
-void ModifierOptionEleveRang(uint32_t Eleve, uint32_t Rang, uint32_t Matiere);
-// The subject of the student's option at that rank (current year), 0 when none.
-uint32_t MatiereOptionEleve(uint32_t Eleve, uint32_t Rang);
+// The student's option of that rank (Annee 1 the current year, 0 the previous one) becomes the
+// subject; the reserved subject (record 1) removes it, a rank without option staying as it is.
+// A new option pushes those at its rank and after it down (none beyond rank 6). The base is
+// marked modified.
+void ModifierOptionEleveRang(uint32_t Eleve, uint32_t Rang, uint32_t Matiere, uint8_t Annee = 1);
+// The subject of the student's option at that rank, 0 when none.
+uint32_t MatiereOptionEleve(uint32_t Eleve, uint32_t Rang, uint8_t Annee = 1);

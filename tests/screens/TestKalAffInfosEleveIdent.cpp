@@ -387,4 +387,34 @@ TEST_F(InfosEleveIdent, OptionsParRang) {
   EXPECT_EQ(std::count(r.begin(), r.end(), ang), 0);
 }
 
+TEST_F(InfosEleveIdent, OptionsDeLAnneePrecedente) {
+  std::vector<uint32_t> m;
+  for (const char* code : {"ANG", "ESP", "LAT", "GRE", "ALL", "ITA", "RUS"}) {
+    ViderMatiere(*TableMatieres);
+    TableMatieres->Code = code;
+    TableMatieres->Libelle = code;
+    EXPECT_TRUE(AjouterMatiere(0, false));
+    m.push_back(NumeroEnregistrement(TableMatieres));
+  }
+  auto rangs = [this](uint8_t Annee) {
+    std::vector<uint32_t> r;
+    for (uint32_t k = 1; k <= 6; ++k) r.push_back(MatiereOptionEleve(Eleve, k, Annee));
+    return r;
+  };
+  ModifierOptionEleveRang(Eleve, 1, m[0], 0);
+  ModifierOptionEleveRang(Eleve, 2, m[1], 0);
+  ModifierOptionEleveRang(Eleve, 4, m[2], 0);
+  // "Aucune" on a rank without option changes nothing.
+  ModifierOptionEleveRang(Eleve, 3, 1, 0);
+  EXPECT_EQ(rangs(0), (std::vector<uint32_t>{m[0], m[1], 0, m[2], 0, 0}));
+  EXPECT_EQ(rangs(1), (std::vector<uint32_t>(6, 0))) << "l'année en cours n'est pas touchée";
+  // Ranks 2 to 6 filled: a subject chosen at rank 2 replaces that rank's option, the others stay.
+  ModifierOptionEleveRang(Eleve, 3, m[3], 0);
+  ModifierOptionEleveRang(Eleve, 5, m[4], 0);
+  ModifierOptionEleveRang(Eleve, 6, m[5], 0);
+  ASSERT_EQ(rangs(0), (std::vector<uint32_t>{m[0], m[1], m[3], m[2], m[4], m[5]}));
+  ModifierOptionEleveRang(Eleve, 2, m[6], 0);
+  EXPECT_EQ(rangs(0), (std::vector<uint32_t>{m[0], m[6], m[3], m[2], m[4], m[5]}));
+}
+
 }  // namespace

@@ -1,0 +1,121 @@
+#include "KalAffInfosEleveResp.h"
+
+#include "InteractionScriptee.h"
+#include "KalEleve.h"
+#include "KalEntite.h"
+#include "KalFichier.h"
+#include "KalTables.h"
+#include "TableInd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class InfosEleveResp : public ::testing::Test {
+ protected:
+  InteractionScriptee Interaction;
+  uint32_t Jean = 0, Lea = 0;
+
+  void SetUp() override {
+    CreerToutesTables();
+    AjouterDonneesParDefaut();
+    FixerInteraction(&Interaction);
+    FixerMarquageBase([] {});
+    Jean = Eleve("DUPONT", "Jean");
+    Lea = Eleve("DUPONT", "Léa");
+  }
+  void TearDown() override {
+    FixerMarquageBase(nullptr);
+    FixerInteraction(nullptr);
+    DetruireToutesTables();
+  }
+  static uint32_t Eleve(const char* Nom, const char* Prenoms) {
+    TypeEleve e;
+    ViderEleve(e);
+    e.Nom = Nom;
+    e.Prenoms = Prenoms;
+    std::memcpy(static_cast<void*>(TableEleves), &e, sizeof e);
+    EXPECT_TRUE(AjouterEleve(0));
+    return NumeroEnregistrement(TableEleves);
+  }
+  static uint32_t Lien(uint32_t Eleve) {
+    AllerAEnregistrement(TableEleves, Eleve);
+    return TableEleves->Responsable;
+  }
+};
+
+TEST_F(InfosEleveResp, LePremierChangementStockeCreeEtLieLeResponsable) {
+  TypeResponsable r;
+  EXPECT_FALSE(ResponsableEleve(Jean, r));
+  // A combo stores nothing before the record exists.
+  EXPECT_FALSE(ModifierReferenceResponsable(Jean, 0, RespCivilite, 2, false));
+  EXPECT_EQ(NombreResponsables(), 0u);
+  EXPECT_EQ(Lien(Jean), 0u);
+  // A name typed creates it and links it.
+  ASSERT_TRUE(ModifierTexteResponsable(Jean, 0, RespNom, QStringLiteral("DUPONT Marcel et Jeanne")));
+  EXPECT_EQ(NombreResponsables(), 1u);
+  ASSERT_NE(Lien(Jean), 0u);
+  ASSERT_TRUE(ResponsableEleve(Jean, r));
+  EXPECT_EQ(r.Parties[0].Nom.EnQString(), QStringLiteral("DUPONT Marcel et Jea")) << "coupé à 20";
+  // Now the combo stores.
+  EXPECT_TRUE(ModifierReferenceResponsable(Jean, 1, RespSituation, 3, false));
+  ASSERT_TRUE(ResponsableEleve(Jean, r));
+  EXPECT_EQ(r.Parties[1].Situation, 3u);
+  EXPECT_EQ(NombreResponsables(), 1u);
+}
+
+TEST_F(InfosEleveResp, LeBoutonAttacheCreeLeResponsable) {
+  ASSERT_TRUE(ModifierReferenceResponsable(Lea, 1, RespCategorie, 4, true));
+  TypeResponsable r;
+  ASSERT_TRUE(ResponsableEleve(Lea, r));
+  EXPECT_EQ(r.Parties[1].Categorie, 4u);
+  EXPECT_NE(Lien(Lea), 0u);
+}
+
+TEST_F(InfosEleveResp, UnFrereQuiPartageLeResponsableVoitSesChangements) {
+  ASSERT_TRUE(ModifierTexteResponsable(Jean, 0, RespVille, QStringLiteral("Lille")));
+  const uint32_t commun = Lien(Jean);
+  AllerAEnregistrement(TableEleves, Lea);
+  ASSERT_TRUE(ChangerEntiteCourante(TableEleves, [commun](TypeEleve& e) { e.Responsable = commun; }));
+  ASSERT_TRUE(ModifierDestinataireResponsable(Lea, 1, true));
+  TypeResponsable r;
+  ASSERT_TRUE(ResponsableEleve(Jean, r));
+  EXPECT_EQ(r.Parties[1].Destinataire, 1);
+  EXPECT_EQ(r.Parties[0].Ville.EnQString(), QStringLiteral("Lille"));
+  EXPECT_EQ(NombreResponsables(), 1u);
+}
+
+TEST_F(InfosEleveResp, LesNombresAcceptesEtRefuses) {
+  const struct {
+    const char* Texte;
+    bool Accepte;
+    int32_t Valeur;
+  } cas[] = {
+      {"3", true, 3},
+      {" 12 ", true, 12},
+      {"0", true, 0},
+      {"2147483647", true, 2147483647},
+      {"2147483648", false, 0},
+      {"999999999999999999999", false, 0},
+      {"-1", false, 0},
+      {"1,5", false, 0},
+      {"deux", false, 0},
+      {"", false, 0},
+  };
+  for (const auto& c : cas) {
+    int32_t n = -7;
+    EXPECT_EQ(LireNombreResponsable(QString::fromLatin1(c.Texte), n), c.Accepte) << c.Texte;
+    if (c.Accepte) EXPECT_EQ(n, c.Valeur) << c.Texte;
+  }
+  EXPECT_FALSE(ModifierNombreResponsable(Jean, 0, QStringLiteral("abc")));
+  EXPECT_EQ(NombreResponsables(), 0u) << "un nombre refusé ne crée rien";
+  ASSERT_TRUE(ModifierNombreResponsable(Jean, 2, QStringLiteral("2")));
+  EXPECT_FALSE(ModifierNombreResponsable(Jean, 2, QStringLiteral("2147483648")));
+  TypeResponsable r;
+  ASSERT_TRUE(ResponsableEleve(Jean, r));
+  EXPECT_EQ(r.EnfantsEtablissement, 2);
+}
+
+}  // namespace
