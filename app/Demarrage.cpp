@@ -21,6 +21,7 @@
 #include "EcnLstGroupe.h"
 #include "EcnLstMatiere.h"
 #include "EcnParametre.h"
+#include "EcnParamAppreciation.h"
 #include "EcnLstProfesseur.h"
 #include "EcnLstSelection.h"
 #include "EcnMenus.h"
@@ -124,6 +125,7 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     Etat.ResultatsClassesMoyennes = TableauMoyennesOuvert && !PanneauEcartisOuvert;
   }
   int32_t AfficherParametres(uint8_t Onglet) override { return ::AfficherParametres(Onglet); }
+  void OuvrirEditionAppreciations() override { ::OuvrirEditionAppreciations(); }
   void AfficherExtractionProfesseurs() override { ::AfficherExtractionProfesseurs(); }
   void AfficherExtractionDevoirs() override { ::AfficherExtractionDevoirs(); }
   bool ListeDevoirsAffichee() override { return ::ListeDevoirsAffichee; }

@@ -1,6 +1,7 @@
 #include "EcnBulletin.h"
 
 #include "EcnAffBulletin.h"
+#include "EcnAffBulletinClient.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnLstService.h"
@@ -57,6 +58,7 @@ QImage Glyphe(bool Eleve) {
 // Every screen of the five tabs hidden and the resource lists closed.
 void FermerEcransBulletins() {
   MasquerAffichageBulletin();
+  MasquerBulletinClient();
   FermerListeRessource();
 }
 
@@ -141,6 +143,7 @@ void TFicheBulletins::OngletBulletinsChange(int Page) {
     AfficherAffichageBulletin(p);
   } else if (Page == 3) {
     PermuterListeRessource(3, p, 1);
+    AfficherBulletinClient(p);
   }
   DescripteursOnglets[Zone].DernierSousOnglet = Page;
   CalculerTailleEcran(true);
@@ -197,6 +200,7 @@ void RafraichirBulletins(uint8_t Argument) {
   if (OngletCourant != Zone) return;
   RafraichirListeElevesSelection(Argument != 0);
   RafraichirListeServicesSelection(Argument != 0);
+  RafraichirBulletinClient();
 }
 
 void RetaillerBulletins() {
@@ -207,6 +211,7 @@ void RetaillerBulletins() {
     b->move(std::max(0, LargeurClient - b->width() - 5), 0);
   }
   RetaillerAffichageBulletin();
+  RetaillerBulletinClient();
 }
 
 int PageBulletins() {

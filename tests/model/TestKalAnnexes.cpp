@@ -330,9 +330,9 @@ TEST_F(Annexes, UneBibliothequeAncienneRecoitLeDrapeauDeLaBase) {
   PremierEnregistrement(TableFamillesGeneriques, 1);
   EXPECT_EQ(TableFamillesGeneriques->Genre, 4);
   EXPECT_EQ(TableFamillesGeneriques->Nom.Texte(), "Abs");
-  EXPECT_EQ(TableFamillesGeneriques->Propre, 0);
+  EXPECT_EQ(TableFamillesGeneriques->FamilleProfesseur, 0);
   EXPECT_EQ(Bibliotheque(), std::vector<std::string>{"4/Abs/Ok"});
-  EXPECT_FALSE(AffichageAssistant);
+  EXPECT_FALSE(AssistantSaisieActif);
 }
 
 TEST_F(Annexes, NomCourtDeLaBibliotheque) {
