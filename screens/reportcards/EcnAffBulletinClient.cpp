@@ -348,7 +348,8 @@ void TFicheBulletinClient::EditerAppreciation(int32_t k, int32_t ACol, int32_t A
   L->InvaliderListe();
   if (!valide) return;
   AllerAEnregistrement(Modele.Lignes, ligne);
-  Continuer = EnregistrerAppreciationClient(service, k, texte) != AppreciationRefusee;
+  // The list walks no further: one cell, one entry.
+  EnregistrerAppreciationClient(service, k, texte);
   FixerHauteursLignes();
 }
 
