@@ -241,14 +241,16 @@ void TFicheBulletinClient::FixerHauteursLignes() {
   TVekStringList* L = ListeBulletinClient->Liste();
   TypeBulletinClient* garde = ModeleBulletinClient;
   ModeleBulletinClient = &Modele;
-  GardePosition position(EmpilerPositionBulletinClient, DepilerPositionBulletinClient);
-  const uint32_t n = NombreLignesBulletinClient();
-  ListeBulletinClient->FixerNombreLignes(static_cast<int32_t>(n), 0);
-  L->SetRowHeights(0, HauteurLigneBulletinClient);
-  for (uint32_t i = 1; i <= n; ++i)
-    if (AllerLigneBulletinClient(i))
-      L->SetRowHeights(static_cast<int32_t>(i) - 1 + L->FixedRows(),
-                       static_cast<int32_t>(Modele.Lignes->NombreLignes) * HauteurLigneBulletinClient + 4);
+  {
+    GardePosition position(EmpilerPositionBulletinClient, DepilerPositionBulletinClient);
+    const uint32_t n = NombreLignesBulletinClient();
+    ListeBulletinClient->FixerNombreLignes(static_cast<int32_t>(n), 0);
+    L->SetRowHeights(0, HauteurLigneBulletinClient);
+    for (uint32_t i = 1; i <= n; ++i)
+      if (AllerLigneBulletinClient(i))
+        L->SetRowHeights(static_cast<int32_t>(i) - 1 + L->FixedRows(),
+                         static_cast<int32_t>(Modele.Lignes->NombreLignes) * HauteurLigneBulletinClient + 4);
+  }
   L->InvaliderListe();
   ModeleBulletinClient = garde;
 }
