@@ -639,7 +639,8 @@ TEST_F(SaisieAppreciations, LAssistantEtSesReponses) {
     ASSERT_NE(FicheAppreciation, nullptr);
     jaune = !RectangleAssistant.isEmpty();
     TVekSortedStringList* a = FicheAppreciation->ListeAppreciation;
-    ASSERT_EQ(a->Liste()->RowCount(), 4);
+    // Expectations only: the window must get its answer.
+    EXPECT_EQ(a->Liste()->RowCount(), 4);
     a->SelectionnerLigne(1);
     FicheAppreciation->SelectionAppreciation();
     QTest::mouseClick(FicheAppreciation->BtnValider, Qt::LeftButton);
