@@ -23,6 +23,7 @@
 #include "EcnLstGroupe.h"
 #include "EcnLstMatiere.h"
 #include "EcnParametre.h"
+#include "EcnParamAppreciation.h"
 #include "EcnLstProfesseur.h"
 #include "EcnLstSelection.h"
 #include "EcnMenus.h"
@@ -130,6 +131,7 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     Etat.ResultatsProfesseursAffiches = PageResultats() == 0 && ResultatsProfesseurOuverts;
   }
   int32_t AfficherParametres(uint8_t Onglet) override { return ::AfficherParametres(Onglet); }
+  void OuvrirEditionAppreciations() override { ::OuvrirEditionAppreciations(); }
   void AfficherExtractionProfesseurs() override { ::AfficherExtractionProfesseurs(); }
   void AfficherExtractionDevoirs() override { ::AfficherExtractionDevoirs(); }
   bool ListeDevoirsAffichee() override { return ::ListeDevoirsAffichee; }

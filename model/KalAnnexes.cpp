@@ -18,7 +18,7 @@
 VersionBase VersionConfigLue = VersionCourante;
 VersionBase VersionImpressionLue = VersionCourante;
 VersionBase VersionAppreciationsLue = VersionCourante;
-bool AffichageAssistant = true;
+bool AssistantSaisieActif = true;
 
 namespace {
 
@@ -305,7 +305,7 @@ QString NomBibliothequeCopie() {
 void CreerBibliothequeVide() {
   CreerTableAppreciationsGeneriques();
   CreerTableFamillesGeneriques();
-  AffichageAssistant = true;
+  AssistantSaisieActif = true;
 }
 
 bool LireFichierAppreciationsGeneriques(TFluxLecture& Flux, bool BibliothequeUtilisateur) {
@@ -320,14 +320,14 @@ bool LireFichierAppreciationsGeneriques(TFluxLecture& Flux, bool BibliothequeUti
   std::vector<uint32_t> positions;
   LireFamillesGeneriques(Flux, mot(8), BibliothequeUtilisateur, ancienne, positions);
   LireAppreciationsGeneriques(Flux, mot(10), BibliothequeUtilisateur, ancienne, positions);
-  AffichageAssistant = mot(12) == 1;
+  AssistantSaisieActif = mot(12) == 1;
   return true;
 }
 
 void EcrireFichierAppreciationsGeneriques(TFluxEcriture& Flux, bool) {
   EcrireBloc(Flux, {{8, static_cast<uint16_t>(NombreFamillesGeneriques())},
                     {10, static_cast<uint16_t>(NombreAppreciationsGeneriquesAEcrire())},
-                    {12, static_cast<uint16_t>(AffichageAssistant ? 1 : 0)}});
+                    {12, static_cast<uint16_t>(AssistantSaisieActif ? 1 : 0)}});
   EcrireFamillesGeneriques(Flux);
   EcrireAppreciationsGeneriques(Flux);
 }

@@ -20,7 +20,7 @@ bool VersionImpressionPosterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t 
 bool VersionAppreciationsAnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d);
 
 // The comment assistant is shown.
-extern bool AffichageAssistant;
+extern bool AssistantSaisieActif;
 
 // Display settings.
 QString CheminConfig();

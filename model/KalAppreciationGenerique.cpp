@@ -60,25 +60,58 @@ void Parcourir(F&& Action) {
 
 uint32_t NombreAppreciationsGeneriquesPropres() {
   uint32_t n = 0;
-  Parcourir([&n](const TypeAppreciationGenerique& r) { n += r.Propre != 0 ? 1 : 0; });
+  Parcourir([&n](const TypeAppreciationGenerique& r) { n += r.AppreciationProfesseur != 0 ? 1 : 0; });
   return n;
 }
 
 bool AjouterAppreciationGenerique() {
   if (TableAppreciationsGeneriques == nullptr) return false;
-  TableAppreciationsGeneriques->Propre = ProfesseurCourant != 0 ? 1 : 0;
+  TableAppreciationsGeneriques->AppreciationProfesseur = ProfesseurCourant != 0 ? 1 : 0;
   AjouterEnregistrement(TableAppreciationsGeneriques);
   if (StatutTable != StatutTrouve) return false;
   MarquerBaseModifiee();
   return true;
 }
 
-bool AppreciationGeneriqueEstUtilisee() { return false; }
+bool AjouterAppreciationGeneriqueTexte(uint32_t Famille, const QString& Texte) {
+  if (TableAppreciationsGeneriques == nullptr || TableFamillesGeneriques == nullptr || Famille == 0 || Texte.isEmpty())
+    return false;
+  ViderAppreciationGenerique(*TableAppreciationsGeneriques);
+  TableAppreciationsGeneriques->Famille = Famille;
+  TableAppreciationsGeneriques->Texte.Affecter(Texte.left(255));
+  if (!AjouterAppreciationGenerique()) return false;
+  if (ProfesseurCourant != 0) {
+    GardePosition garde(EmpilerPositionFamillesGeneriques, DepilerPositionFamillesGeneriques);
+    AllerAEnregistrement(TableFamillesGeneriques, Famille);
+    if (StatutTable == StatutTrouve && TableFamillesGeneriques->FamilleProfesseur == 0) {
+      TableFamillesGeneriques->FamilleProfesseur = 1;
+      ModifierEnregistrement(TableFamillesGeneriques);
+    }
+  }
+  return true;
+}
+
+bool ModifierAppreciationGeneriqueCourante(const QString& Texte) {
+  if (TableAppreciationsGeneriques == nullptr || NumeroEnregistrement(TableAppreciationsGeneriques) == 0 || Texte.isEmpty())
+    return false;
+  const uint32_t n = NumeroEnregistrement(TableAppreciationsGeneriques);
+  TableAppreciationsGeneriques->Texte.Affecter(Texte.left(255));
+  ModifierEnregistrement(TableAppreciationsGeneriques);
+  const bool fait = StatutTable == StatutTrouve;
+  AllerAEnregistrement(TableAppreciationsGeneriques, n);
+  if (fait) MarquerBaseModifiee();
+  return fait;
+}
 
 bool SupprimerAppreciationGeneriqueCourante() {
-  if (TableAppreciationsGeneriques != nullptr) SupprimerEnregistrement(TableAppreciationsGeneriques);
-  return false;
+  if (TableAppreciationsGeneriques == nullptr || NumeroEnregistrement(TableAppreciationsGeneriques) == 0) return false;
+  SupprimerEnregistrement(TableAppreciationsGeneriques);
+  MarquerBaseModifiee();
+  return true;
 }
+
+bool AppreciationGeneriqueEstUtilisee() { return false; }
+
 
 void PremiereAppreciationGeneriqueDeLaFamille(uint32_t Famille) {
   if (TableAppreciationsGeneriques == nullptr) return;
@@ -124,7 +157,7 @@ void LireAppreciationsGeneriques(TFluxLecture& Flux, int32_t n, bool, bool Ancie
     // A comment whose family the file does not hold ends the comments.
     if (r.Famille == 0 || r.Famille > PositionsFamilles.size()) return;
     r.Famille = PositionsFamilles[r.Famille - 1];
-    if (Ancienne) r.Propre = ProfesseurCourant != 0 ? 1 : 0;
+    if (Ancienne) r.AppreciationProfesseur = ProfesseurCourant != 0 ? 1 : 0;
     std::memset(r.Remplissage, 0, sizeof r.Remplissage);
     std::memcpy(static_cast<void*>(TableAppreciationsGeneriques), &r, sizeof r);
     AjouterEnregistrement(TableAppreciationsGeneriques);  // a comment already present is refused
@@ -135,7 +168,7 @@ void EcrireAppreciationsGeneriques(TFluxEcriture& Flux) {
   bool propresSeules = ProfesseurCourant != 0;
   GardePosition garde(EmpilerPositionFamillesGeneriques, DepilerPositionFamillesGeneriques);
   Parcourir([&](const TypeAppreciationGenerique& c) {
-    if (propresSeules && c.Propre == 0) return;
+    if (propresSeules && c.AppreciationProfesseur == 0) return;
     TypeAppreciationGenerique r = c;
     uint32_t position = 0;
     if (TableFamillesGeneriques != nullptr) {

@@ -6,6 +6,8 @@
 #include "ChaineCourte.h"
 #include "Stockage.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +15,7 @@
 struct TypeAppreciationGenerique {
   uint32_t Famille;  // the family's record number; in the file its 1-based position
   ChaineCourte<255> Texte;
-  uint8_t Propre;  // created in a base that has an owner teacher
+  uint8_t AppreciationProfesseur;  // created while a teacher was logged in
   uint8_t Remplissage[3];
 };
 #pragma pack(pop)
@@ -31,6 +33,11 @@ uint32_t NombreAppreciationsGeneriques();
 uint32_t NombreAppreciationsGeneriquesPropres();
 
 bool AjouterAppreciationGenerique();
+// A new comment in the family, current on success; false when the family holds that text
+// (letters' case aside). A teacher's addition makes the family his.
+bool AjouterAppreciationGeneriqueTexte(uint32_t Famille, const QString& Texte);
+// The current comment's text replaced; false (unchanged) when the family holds it already.
+bool ModifierAppreciationGeneriqueCourante(const QString& Texte);
 bool AppreciationGeneriqueEstUtilisee();
 bool SupprimerAppreciationGeneriqueCourante();
 void PremiereAppreciationGeneriqueDeLaFamille(uint32_t Famille);

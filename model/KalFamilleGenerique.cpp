@@ -20,7 +20,7 @@ void CreerTableFamillesGeneriques() {
   DetruireTableFamillesGeneriques();
   CreerTable(TableFamillesGeneriques, 0, 1);
   DefinirIndex(TableFamillesGeneriques, 1, 2, true);
-  DefinirCle(TableFamillesGeneriques, 1, 1, &TableFamillesGeneriques->Genre, 1, ComparaisonCaracteres);
+  DefinirCle(TableFamillesGeneriques, 1, 1, &TableFamillesGeneriques->Type, 1, ComparaisonCaracteres);
   DefinirCle(TableFamillesGeneriques, 1, 2, &TableFamillesGeneriques->Nom, sizeof(TableFamillesGeneriques->Nom),
              ComparaisonString);
 }
@@ -45,9 +45,37 @@ uint32_t NombreFamillesGeneriques() { return NombreEnregistrements(TableFamilles
 
 bool AjouterFamilleGenerique() {
   if (TableFamillesGeneriques == nullptr) return false;
-  TableFamillesGeneriques->Propre = ProfesseurCourant != 0 ? 1 : 0;
+  TableFamillesGeneriques->FamilleProfesseur = ProfesseurCourant != 0 ? 1 : 0;
   AjouterEnregistrement(TableFamillesGeneriques);
   if (StatutTable != StatutTrouve) return false;
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool AjouterFamilleGeneriqueNommee(uint8_t Type, const QString& Nom) {
+  if (TableFamillesGeneriques == nullptr || Nom.isEmpty()) return false;
+  ViderFamilleGenerique(*TableFamillesGeneriques);
+  TableFamillesGeneriques->Type = Type;
+  TableFamillesGeneriques->Nom.Affecter(Nom.left(50));
+  return AjouterFamilleGenerique();
+}
+
+bool RenommerFamilleGeneriqueCourante(const QString& Nom) {
+  if (TableFamillesGeneriques == nullptr || NumeroEnregistrement(TableFamillesGeneriques) == 0 || Nom.isEmpty()) return false;
+  const uint32_t n = NumeroEnregistrement(TableFamillesGeneriques);
+  TableFamillesGeneriques->Nom.Affecter(Nom.left(50));
+  ModifierEnregistrement(TableFamillesGeneriques);
+  const bool fait = StatutTable == StatutTrouve;
+  // A refused key leaves the record as it was.
+  AllerAEnregistrement(TableFamillesGeneriques, n);
+  if (fait) MarquerBaseModifiee();
+  return fait;
+}
+
+bool SupprimerFamilleGeneriqueCourante() {
+  if (TableFamillesGeneriques == nullptr || NumeroEnregistrement(TableFamillesGeneriques) == 0 || FamilleGeneriqueEstUtilisee())
+    return false;
+  SupprimerEnregistrement(TableFamillesGeneriques);
   MarquerBaseModifiee();
   return true;
 }
@@ -57,43 +85,39 @@ bool FamilleGeneriqueEstUtilisee() {
   return NombreAppreciationsGeneriquesDeLaFamille(NumeroEnregistrement(TableFamillesGeneriques)) > 0;
 }
 
-bool SupprimerFamilleGeneriqueCourante() {
-  if (TableFamillesGeneriques != nullptr) SupprimerEnregistrement(TableFamillesGeneriques);
-  return false;
-}
 
-void PremiereFamilleGeneriqueDuType(uint8_t Genre) {
+void PremiereFamilleGeneriqueDuType(uint8_t Type) {
   if (TableFamillesGeneriques == nullptr) return;
   ViderFamilleGenerique(*TableFamillesGeneriques);
-  TableFamillesGeneriques->Genre = Genre;
+  TableFamillesGeneriques->Type = Type;
   ChercherCle(TableFamillesGeneriques, 1);
 }
 
-void AllerFamilleGenerique(uint32_t n, uint8_t Genre) {
+void AllerFamilleGenerique(uint32_t n, uint8_t Type) {
   if (TableFamillesGeneriques == nullptr || n == 0) return;
-  PremiereFamilleGeneriqueDuType(Genre);
+  PremiereFamilleGeneriqueDuType(Type);
   if (StatutTable <= 0) return;
   AllerAPosition(TableFamillesGeneriques, 1, PositionDansIndex(TableFamillesGeneriques, 1) + n - 1);
 }
 
-uint32_t NombreFamillesGeneriquesDuType(uint8_t Genre) {
+uint32_t NombreFamillesGeneriquesDuType(uint8_t Type) {
   if (TableFamillesGeneriques == nullptr) return 0;
   GardePosition garde(EmpilerPositionFamillesGeneriques, DepilerPositionFamillesGeneriques);
   uint32_t n = 0;
-  PremiereFamilleGeneriqueDuType(Genre);
-  while (StatutTable > 0 && TableFamillesGeneriques->Genre == Genre) {
+  PremiereFamilleGeneriqueDuType(Type);
+  while (StatutTable > 0 && TableFamillesGeneriques->Type == Type) {
     ++n;
     EnregistrementSuivant(TableFamillesGeneriques, 1);
   }
   return n;
 }
 
-uint32_t RangFamilleGenerique(uint8_t Genre, uint32_t Enregistrement) {
+uint32_t RangFamilleGenerique(uint8_t Type, uint32_t Enregistrement) {
   if (TableFamillesGeneriques == nullptr) return 0;
   GardePosition garde(EmpilerPositionFamillesGeneriques, DepilerPositionFamillesGeneriques);
   uint32_t rang = 0;
-  PremiereFamilleGeneriqueDuType(Genre);
-  if (StatutTable > 0 && TableFamillesGeneriques->Genre == Genre) {
+  PremiereFamilleGeneriqueDuType(Type);
+  if (StatutTable > 0 && TableFamillesGeneriques->Type == Type) {
     uint32_t premiere = PositionDansIndex(TableFamillesGeneriques, 1);
     AllerAEnregistrement(TableFamillesGeneriques, Enregistrement);
     if (StatutTable > 0) rang = PositionDansIndex(TableFamillesGeneriques, 1) - premiere + 1;
@@ -112,7 +136,7 @@ void LireFamillesGeneriques(TFluxLecture& Flux, int32_t n, bool, bool Ancienne,
     ViderFamilleGenerique(r);
     Flux.Lire(&r, taille);
     if (!r.Nom.EstValide()) throw EReadVekError("Longueur de chaîne invalide");
-    if (Ancienne) r.Propre = ProfesseurCourant != 0 ? 1 : 0;
+    if (Ancienne) r.FamilleProfesseur = ProfesseurCourant != 0 ? 1 : 0;
     std::memcpy(static_cast<void*>(TableFamillesGeneriques), &r, sizeof r);
     AjouterEnregistrement(TableFamillesGeneriques);
     // A family that exists already (same kind and name) stands for the one of the file.

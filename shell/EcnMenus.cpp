@@ -97,7 +97,8 @@ constexpr H NB = &TFicheMenus::CmdNouvelleBaseClick, CB = &TFicheMenus::CmdCharg
             PA = &TFicheMenus::CmdParametresClick, IA = &TFicheMenus::CmdImporterAbsencesGEPClick,
             CV = &TFicheMenus::CmdCreerDepuisVEKClick, AR = &TFicheMenus::ArchiveClick,
             IX = &TFicheMenus::CmdImporterASCIIClick, RR = &TFicheMenus::RechercherunebaseClick,
-            PR = &TFicheMenus::CmdPreferencesClick, IM = &TFicheMenus::CmdImpressionContexteClick;
+            PR = &TFicheMenus::CmdPreferencesClick, IM = &TFicheMenus::CmdImpressionContexteClick,
+            EA = &TFicheMenus::CmdAppreciationsClick;
 
 const DefinitionElement DefinitionsCharge[] = {
     M("FileMenu", "&Fichier"),
@@ -216,7 +217,7 @@ const DefinitionElement DefinitionsCharge[] = {
     T("Options1", "TraitModeConsult"),
     I("Options1", "CmdModeConsult", "M&odes de consultation...", "", 0, X),
     T("Options1", "Trait3"),
-    I("Options1", "CmdAppreciations", "Edition des appréciations", "", 0, X),
+    I("Options1", "CmdAppreciations", "Edition des appréciations", "", 0, EA),
     M("Aide1", "?"),
     I("Aide1", "Apropos1", "A propos ...", "", 0, AP),
 };
@@ -1048,6 +1049,8 @@ void TFicheMenus::CmdImporterCopieProfClick(QObject*) {
 void TFicheMenus::CmdChangerMotDePasseClick(QObject*) { ModifierMotDePasse(); }
 
 void TFicheMenus::AproposClick(QObject*) { AfficherAPropos(); }
+
+void TFicheMenus::CmdAppreciationsClick(QObject*) { InterfaceEcrans().OuvrirEditionAppreciations(); }
 
 void TFicheMenus::CmdQuitterClick(QObject*) {
   if (EcranPrincipal != nullptr) EcranPrincipal->close();

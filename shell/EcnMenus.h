@@ -184,6 +184,7 @@ class TFicheMenus : public QWidget {
   void CmdChangerMotDePasseClick(QObject* Sender);
   void CmdQuitterClick(QObject* Sender);
   void AproposClick(QObject* Sender);
+  void CmdAppreciationsClick(QObject* Sender);
   void MenuAfficherClick(QObject* Sender);
   // A command of the current resource list, found by the item's name.
   void CmdListeRessourceClick(QObject* Sender);

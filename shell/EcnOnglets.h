@@ -164,6 +164,8 @@ class TInterfaceEcrans {
   virtual void AfficherProfesseurEnCours(const QString& Nom) {}
   virtual void MasquerProgression() {}
   virtual void AfficherBilanFusion(const QString& NomBase, bool& Oui) { Oui = false; }
+  // "Edition des appréciations": the generic comments, modal.
+  virtual void OuvrirEditionAppreciations() {}
   // Screen facts supplied by the screens that exist.
   virtual void LireEtatEcrans(EtatEcrans& Etat) {}
 };

@@ -26,7 +26,6 @@
 
 TFicheAffichageBulletin* FicheAffichageBulletin = nullptr;
 bool AffichageBulletinAffiche = false;
-bool AssistantSaisieActif = false;
 
 namespace {
 
@@ -249,8 +248,6 @@ QLabel* Etiquette(QWidget* Parent, const char* Nom, const QString& Texte) {
 }
 
 }  // namespace
-
-ResultatAssistant LancerAssistantAppreciation(int32_t, QString&) { return AssistantSaisir; }
 
 TFicheAffichageBulletin::TFicheAffichageBulletin(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FicheAffichageBulletin"));

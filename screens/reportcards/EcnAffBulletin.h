@@ -2,7 +2,9 @@
 // student pick list, laid out as on paper, with its comments typed in place.
 #pragma once
 
+#include "EcnParamAppreciation.h"
 #include "KalAffBulletin.h"
+#include "KalAnnexes.h"
 #include "VCLListeTriee.h"
 #include "VekPanel.h"
 
@@ -58,11 +60,8 @@ class TFicheAffichageBulletin : public QWidget {
 extern TFicheAffichageBulletin* FicheAffichageBulletin;
 extern bool AffichageBulletinAffiche;
 
-// The comment assistant: while on, a comment cell is filled through LancerAssistantAppreciation.
-extern bool AssistantSaisieActif;
-enum ResultatAssistant : uint8_t { AssistantSaisir, AssistantValide, AssistantAnnule };
-// Until the assistant exists: it asks for typing.
-ResultatAssistant LancerAssistantAppreciation(int32_t Rubrique, QString& Texte);
+// While AssistantSaisieActif (kept in the ".app" file), a comment cell is filled through
+// LancerAssistantAppreciation.
 
 void AfficherAffichageBulletin(QWidget* Hote);
 void MasquerAffichageBulletin();

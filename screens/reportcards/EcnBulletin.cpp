@@ -1,6 +1,7 @@
 #include "EcnBulletin.h"
 
 #include "EcnAffBulletin.h"
+#include "EcnAffBulletinClient.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnLstService.h"
@@ -59,6 +60,7 @@ QImage Glyphe(bool Eleve) {
 void FermerEcransBulletins() {
   MasquerAffichageBulletin();
   MasquerModelesBulletins();
+  MasquerBulletinClient();
   FermerListeRessource();
 }
 
@@ -144,6 +146,7 @@ void TFicheBulletins::OngletBulletinsChange(int Page) {
     AfficherAffichageBulletin(p);
   } else if (Page == 3) {
     PermuterListeRessource(3, p, 1);
+    AfficherBulletinClient(p);
   }
   DescripteursOnglets[Zone].DernierSousOnglet = Page;
   CalculerTailleEcran(true);
@@ -200,6 +203,7 @@ void RafraichirBulletins(uint8_t Argument) {
   if (OngletCourant != Zone) return;
   RafraichirListeElevesSelection(Argument != 0);
   RafraichirListeServicesSelection(Argument != 0);
+  RafraichirBulletinClient();
 }
 
 void RetaillerBulletins() {
@@ -211,6 +215,7 @@ void RetaillerBulletins() {
   }
   RetaillerAffichageBulletin();
   RetaillerModelesBulletins();
+  RetaillerBulletinClient();
 }
 
 int PageBulletins() {

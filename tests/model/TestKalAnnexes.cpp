@@ -41,7 +41,7 @@ QByteArray Lire(const QString& Chemin) {
 
 uint32_t AjouterFamille(uint8_t Genre, const char* Nom) {
   ViderFamilleGenerique(*TableFamillesGeneriques);
-  TableFamillesGeneriques->Genre = Genre;
+  TableFamillesGeneriques->Type = Genre;
   TableFamillesGeneriques->Nom = Nom;
   EXPECT_TRUE(AjouterFamilleGenerique());
   return NumeroEnregistrement(TableFamillesGeneriques);
@@ -61,7 +61,7 @@ std::vector<std::string> Bibliotheque() {
   while (StatutTable > 0) {
     TypeAppreciationGenerique a = *TableAppreciationsGeneriques;
     AllerAEnregistrement(TableFamillesGeneriques, a.Famille);
-    r.push_back(std::to_string(TableFamillesGeneriques->Genre) + "/" + TableFamillesGeneriques->Nom.Texte() + "/" +
+    r.push_back(std::to_string(TableFamillesGeneriques->Type) + "/" + TableFamillesGeneriques->Nom.Texte() + "/" +
                 a.Texte.Texte());
     EnregistrementSuivant(TableAppreciationsGeneriques, 1);
   }
@@ -328,11 +328,11 @@ TEST_F(Annexes, UneBibliothequeAncienneRecoitLeDrapeauDeLaBase) {
   ChargerAppreciationsGeneriques(Dossier.path());
   ASSERT_EQ(NombreFamillesGeneriques(), 1u);
   PremierEnregistrement(TableFamillesGeneriques, 1);
-  EXPECT_EQ(TableFamillesGeneriques->Genre, 4);
+  EXPECT_EQ(TableFamillesGeneriques->Type, 4);
   EXPECT_EQ(TableFamillesGeneriques->Nom.Texte(), "Abs");
-  EXPECT_EQ(TableFamillesGeneriques->Propre, 0);
+  EXPECT_EQ(TableFamillesGeneriques->FamilleProfesseur, 0);
   EXPECT_EQ(Bibliotheque(), std::vector<std::string>{"4/Abs/Ok"});
-  EXPECT_FALSE(AffichageAssistant);
+  EXPECT_FALSE(AssistantSaisieActif);
 }
 
 TEST_F(Annexes, NomCourtDeLaBibliotheque) {

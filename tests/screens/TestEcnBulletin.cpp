@@ -2,6 +2,13 @@
 #include "EcransScriptes.h"
 
 #include "EcnAffBulletin.h"
+#include "EcnAffBulletinClient.h"
+#include "EcnAppreciationGenerique.h"
+#include "EcnLstService.h"
+#include "EcnParamAppreciation.h"
+#include "KalAffService.h"
+#include "KalAppreciationGenerique.h"
+#include "KalFamilleGenerique.h"
 #include "EcnBulletin.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleveSelection.h"
@@ -96,6 +103,8 @@ class ZoneBulletins : public EcoleListeServices {
     ClasseHauteurEcran = 4;
     FichierKAL.FixerCharge(true);
     FixerMarquageBase([] {});
+    // Typing goes straight to the cell unless a test turns the assistant on.
+    AssistantSaisieActif = false;
   }
 
   void TearDown() override {
@@ -347,11 +356,16 @@ TEST_F(ZoneBulletins, AvecLAssistantLaCelluleEstJauneEtLaSaisieDemandee) {
   const int32_t ligne = LigneDe("Allemand", allemand);
   ASSERT_GT(ligne, 0);
   bool jaune = false;
+  // The assistant opens on the cell; "Passer en saisie" opens the cell's editor.
   Plus_tard([&] {
     jaune = FicheAffichageBulletin->ColonneAssistant >= 0;
-    ASSERT_TRUE(TexteEnCours);
-    TexteEnCours->setPlainText(QStringLiteral("Bien"));
-    QTest::keyClick(TexteEnCours, Qt::Key_Return);
+    ASSERT_NE(FicheAppreciation, nullptr);
+    Plus_tard([&] {
+      ASSERT_TRUE(TexteEnCours);
+      TexteEnCours->setPlainText(QStringLiteral("Bien"));
+      QTest::keyClick(TexteEnCours, Qt::Key_Return);
+    });
+    QTest::mouseClick(FicheAppreciation->BtnAnnuler, Qt::LeftButton);
   });
   const QPoint p(L->XColonneNommee(QStringLiteral("ColAffichageAppreciation2")) + 5, L->CellRect(0, ligne).top() + 5);
   QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, p);
@@ -453,6 +467,231 @@ TEST_F(PeriodeBulletin, CliquerDeuxFoisEtUnTitreEtUneZoneOuverte) {
   f.SpeedButton2Click();
   EXPECT_EQ(f.result(), QDialog::Accepted);
   RubriqueOrientationEditee = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The tab "Saisie des appréciations" as Martin, class 2nde A and a service picked.
+class SaisieAppreciations : public ZoneBulletins {
+ protected:
+  void Ouvrir(uint32_t Service) {
+    ProfesseurCourant = Martin;
+    PermuterOnglet(OngletBulletins, 3);
+    ASSERT_TRUE(BulletinClientAffiche);
+    QTabWidget* o = FicheBulletins->OngletBulletins;
+    o->setParent(nullptr);
+    o->resize(1000, 730);
+    o->show();
+    Selectionner(3, {ClasseA});
+    RafraichirListeServicesSelection(true);
+    TVekSortedStringList* s = FicheListeServicesSelection->ListeServicesSelection;
+    const uint32_t n = ListeServicesEcran.Lignes != nullptr ? NombreEnregistrements(ListeServicesEcran.Lignes) : 0;
+    GardeListeServices garde(&ListeServicesEcran);
+    for (uint32_t i = 1; i <= n; ++i) {
+      AllerAPosition(ListeServicesEcran.Lignes, 1, i);
+      if (ListeServicesEcran.Lignes->Service == Service) {
+        s->ViderSelection();
+        s->SelectionnerLigne(i);
+      }
+    }
+    ChoisirServiceCourantSelection();
+    RetaillerAffichage();
+    RafraichirBulletinClient();
+    ASSERT_EQ(ServiceCourantSelection, Service);
+  }
+
+  static TVekStringList* Liste() { return FicheBulletinClient->ListeBulletinClient->Liste(); }
+
+  // The grid row of a student.
+  static int32_t LigneDe(const char* Nom) {
+    GardePosition garde(EmpilerPositionBulletinClient, DepilerPositionBulletinClient);
+    for (uint32_t n = 1; AllerLigneBulletinClient(n); ++n) {
+      QString t;
+      TexteNomEleveClient(t);
+      if (t == QString::fromUtf8(Nom)) return static_cast<int32_t>(n) - 1 + Liste()->FixedRows();
+    }
+    return -1;
+  }
+
+  // A text that the comment column of rubric k shows on n lines.
+  static QString TexteDeLignes(int k, int n) {
+    const int32_t largeur = MesuresBulletinClient.LargeursColonnes[static_cast<std::size_t>(k - 1)] - 4;
+    QString t = QStringLiteral("Bien");
+    while (CouperTexteBulletin(t, largeur, HauteurPoliceBulletinClient(MesuresBulletinClient.ClasseLargeur)).size() < n)
+      t += QStringLiteral(" bien");
+    return t;
+  }
+};
+
+TEST_F(SaisieAppreciations, UneAppreciationTapeeEstGardeeEtLaLigneGrandit) {
+  AllerAEnregistrement(TableBulletins, 1);
+  TableBulletins->RubriquesProfesseurs[2].Affichee = 1;
+  ModifierEnregistrement(TableBulletins);
+  Ouvrir(AnglaisA);
+  EXPECT_TRUE(FicheBulletinClient->PanelTitreBulletinClient->Caption().startsWith(QStringLiteral("Appréciations pour le service  ")));
+  TVekStringList* L = Liste();
+  const int32_t ligne = LigneDe("Le Gall Y.");
+  ASSERT_GT(ligne, 0);
+  const int h = HauteurLigneBulletinClient;
+  EXPECT_EQ(L->RowHeights(ligne), h + 4);
+  const QString textes[3] = {TexteDeLignes(1, 1), TexteDeLignes(2, 3), TexteDeLignes(3, 2)};
+  for (int k = 1; k <= 3; ++k) Taper(L, QStringLiteral("ColAffichageAppreciation") + QString::number(k), ligne, textes[k - 1]);
+  AllerAEnregistrement(TableEleves, Yann);
+  AllerAEnregistrement(TableServices, AnglaisA);
+  for (int k = 1; k <= 3; ++k) {
+    ASSERT_TRUE(ChercherAppreciationDuService(static_cast<uint32_t>(k), 1));
+    EXPECT_EQ(TableAppreciations->Texte.EnQString(), textes[k - 1]);
+  }
+  EXPECT_EQ(L->RowHeights(ligne), 3 * h + 4);
+  const QImage image = FicheBulletinClient->PanelBulletinClient->grab().toImage();
+  EXPECT_TRUE(image.save(QDir::temp().filePath(QStringLiteral("saisie-appreciations.png"))));
+  // Emptying deletes.
+  Taper(L, QStringLiteral("ColAffichageAppreciation2"), ligne, QString());
+  AllerAEnregistrement(TableEleves, Yann);
+  AllerAEnregistrement(TableServices, AnglaisA);
+  EXPECT_FALSE(ChercherAppreciationDuService(2, 1));
+  EXPECT_EQ(L->RowHeights(ligne), 2 * h + 4);
+}
+
+TEST_F(SaisieAppreciations, PeriodeClotureeEtServiceDUnAutre) {
+  Ouvrir(AnglaisA);
+  TVekStringList* L = Liste();
+  InverserCloturePeriode(1);
+  for (const char* eleve : {"Le Gall Y.", "Le Gall N."}) {
+    Interaction.Messages.clear();
+    const QPoint p(L->XColonneNommee(QStringLiteral("ColAffichageAppreciation1")) + 5, L->CellRect(0, LigneDe(eleve)).top() + 5);
+    QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(L->viewport(), Qt::LeftButton, {}, p);
+    ASSERT_EQ(Interaction.Messages.size(), 1u) << eleve;
+    EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("Saisie impossible: la période est clôturée."));
+  }
+  InverserCloturePeriode(1);
+  EXPECT_EQ(NombreAppreciations(), 0u);
+
+  // Durand's German: the no-drop cursor over a comment cell, and no editor.
+  Ouvrir(AllemandA);
+  L = Liste();
+  const int32_t ligne = LigneDe("Le Gall Y.");
+  ASSERT_GT(ligne, 0);
+  const QPoint p(L->XColonneNommee(QStringLiteral("ColAffichageAppreciation1")) + 5, L->CellRect(0, ligne).top() + 5);
+  QTest::mouseMove(L->viewport(), p);
+  EXPECT_EQ(L->viewport()->cursor().shape(), Qt::ForbiddenCursor);
+  QTest::mouseMove(L->viewport(), QPoint(5, L->CellRect(0, ligne).top() + 5));
+  EXPECT_NE(L->viewport()->cursor().shape(), Qt::ForbiddenCursor);
+  bool editeur = false;
+  QTimer::singleShot(0, qApp, [&] {
+    editeur = static_cast<bool>(TexteEnCours);
+    if (TexteEnCours) QTest::keyClick(TexteEnCours, Qt::Key_Escape);
+  });
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, p);
+  QTest::mouseDClick(L->viewport(), Qt::LeftButton, {}, p);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(editeur);
+  EXPECT_EQ(NombreAppreciations(), 0u);
+}
+
+TEST_F(SaisieAppreciations, TrierSurUneAppreciationTrieParLaMoyenne) {
+  Ouvrir(AnglaisA);
+  TVekSortedStringList* s = FicheBulletinClient->ListeBulletinClient;
+  s->PlacerTri(1, QStringLiteral("ColAffichageAppreciation1"));
+  FicheBulletinClient->TrierColonnes();
+  EXPECT_EQ(s->ColonneTri(1), QStringLiteral("3"));
+  EXPECT_EQ(ColonneTriBulletinClient, 3);
+  ColonneTriBulletinClient = 1;
+}
+
+// The assistant: the answers as the caller sees them, and the library's refusals.
+TEST_F(SaisieAppreciations, LAssistantEtSesReponses) {
+  Ouvrir(AnglaisA);
+  AssistantSaisieActif = true;
+  CreerTableFamillesGeneriques();
+  CreerTableAppreciationsGeneriques();
+  ProfesseurCourant = 0;
+  ASSERT_TRUE(AjouterFamilleGeneriqueNommee(0, QStringLiteral("Travail")));
+  const uint32_t travail = NumeroEnregistrement(TableFamillesGeneriques);
+  ASSERT_TRUE(AjouterAppreciationGeneriqueTexte(travail, QStringLiteral("Bon travail.")));
+  EXPECT_FALSE(AjouterAppreciationGeneriqueTexte(travail, QStringLiteral("BON TRAVAIL.")));
+  EXPECT_FALSE(AjouterFamilleGeneriqueNommee(0, QStringLiteral("travail")));
+  EXPECT_TRUE(AjouterFamilleGeneriqueNommee(4, QStringLiteral("Travail")));
+  AllerAEnregistrement(TableFamillesGeneriques, travail);
+  EXPECT_FALSE(SupprimerFamilleGeneriqueCourante());
+  ProfesseurCourant = Martin;
+  ASSERT_TRUE(AjouterAppreciationGeneriqueTexte(travail, QStringLiteral("Des progrès.")));
+  AllerAEnregistrement(TableFamillesGeneriques, travail);
+  EXPECT_EQ(TableFamillesGeneriques->FamilleProfesseur, 1);
+
+  // Code 8 shows "Autonomie"; a click outside answers "Fermer".
+  QString texte = QStringLiteral("avant");
+  Plus_tard([&] {
+    ASSERT_NE(FicheAppreciation, nullptr);
+    EXPECT_EQ(TypeAppreciationCourant, 4);
+    QTest::mouseClick(Liste()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  });
+  EXPECT_EQ(LancerAssistantAppreciation(8, texte), AssistantAnnule);
+  EXPECT_EQ(texte, QStringLiteral("avant"));
+
+  // "Valider la saisie" on a picked comment stores it through the cell.
+  const int32_t ligne = LigneDe("Le Gall Y.");
+  bool jaune = false;
+  Plus_tard([&] {
+    ASSERT_NE(FicheAppreciation, nullptr);
+    jaune = !RectangleAssistant.isEmpty();
+    TVekSortedStringList* a = FicheAppreciation->ListeAppreciation;
+    // Expectations only: the window must get its answer.
+    EXPECT_EQ(a->Liste()->RowCount(), 4);
+    a->SelectionnerLigne(1);
+    FicheAppreciation->SelectionAppreciation();
+    QTest::mouseClick(FicheAppreciation->BtnValider, Qt::LeftButton);
+  });
+  const QPoint p(Liste()->XColonneNommee(QStringLiteral("ColAffichageAppreciation1")) + 5, Liste()->CellRect(0, ligne).top() + 5);
+  QTest::mouseClick(Liste()->viewport(), Qt::LeftButton, {}, p);
+  QTest::mouseDClick(Liste()->viewport(), Qt::LeftButton, {}, p);
+  EXPECT_TRUE(jaune);
+  EXPECT_TRUE(RectangleAssistant.isEmpty());
+  AllerAEnregistrement(TableEleves, Yann);
+  AllerAEnregistrement(TableServices, AnglaisA);
+  ASSERT_TRUE(ChercherAppreciationDuService(1, 1));
+  EXPECT_EQ(TableAppreciations->Texte.EnQString(), QStringLiteral("Bon travail."));
+
+  // Ticking "Ne pas utiliser l'assistant de saisie": the next cell opens the editor.
+  Plus_tard([&] {
+    ASSERT_NE(FicheAppreciation, nullptr);
+    QTest::mouseClick(FicheAppreciation->CBAffichageAssistant, Qt::LeftButton);
+    EXPECT_FALSE(AssistantSaisieActif);
+    EXPECT_TRUE(FicheAppreciation->isVisible());
+    QTest::mouseClick(FicheAppreciation->BtnFermer, Qt::LeftButton);
+  });
+  texte.clear();
+  EXPECT_EQ(LancerAssistantAppreciation(1, texte), AssistantAnnule);
+  EXPECT_FALSE(AssistantSaisieActif);
+  LibererFichesDifferees();
+  DetruireTableAppreciationsGeneriques();
+  DetruireTableFamillesGeneriques();
+}
+
+// The settings window's tabs: head, teacher, reserved teacher 1, no base.
+TEST_F(SaisieAppreciations, OngletsDEditionDesAppreciations) {
+  struct Cas {
+    const char* Nom;
+    uint32_t Professeur;
+    bool Base;
+    bool Orientation;
+  };
+  const Cas cas[] = {{"chef", 0, true, true}, {"enseignant", 2, true, true}, {"professeur 1", 1, true, false}, {"sans base", 0, false, false}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    ProfesseurCourant = c.Professeur;
+    FichierKAL.FixerCharge(c.Base);
+    TFicheParamAppreciation f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Edition des appréciations"));
+    EXPECT_TRUE(f.OngletAppreciationGenerique->isTabVisible(0));
+    for (int i = 3; i < 6; ++i) EXPECT_EQ(f.OngletAppreciationGenerique->isTabVisible(i), c.Orientation);
+  }
+  FichierKAL.FixerCharge(true);
+  ProfesseurCourant = 0;
+  LibererFichesDifferees();
 }
 
 }  // namespace

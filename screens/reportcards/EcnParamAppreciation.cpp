@@ -1,0 +1,174 @@
+#include "EcnParamAppreciation.h"
+
+#include "EcnInactivite.h"
+#include "EcnOnglets.h"
+#include "KalAnnexes.h"
+#include "KalAppreciationGenerique.h"
+#include "KalFichier.h"
+#include "KalProfesseur.h"
+#include "TableInd.h"
+#include "Traduc.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+
+TFicheParamAppreciation* FicheParamAppreciation = nullptr;
+
+namespace {
+
+QString Tr(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
+
+struct OngletParam {
+  const char* Nom;
+  const char* Panneau;
+  uint8_t Type;
+};
+const OngletParam Onglets[6] = {
+    {"TabComportement", "Panelcomportement", 0}, {"TabProgression", "PanelProgression", 1}, {"TabConseil", "PanelConseil", 2},
+    {"TabDemande", "PanelDemande", 6},           {"TabAvis", "PanelAvis", 7},               {"TabDecision", "PanelDecision", 8},
+};
+
+// Ends the assistant's loop as "Fermer" on a press outside its window, except while the library
+// asks to confirm a deletion or another window (a message) is modal.
+class GardeClicExterieur : public QObject {
+ public:
+  explicit GardeClicExterieur(TFicheAppreciation* Fiche) : Fiche(Fiche) { qApp->installEventFilter(this); }
+  ~GardeClicExterieur() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+    if (Evenement->type() != QEvent::MouseButtonPress || Fiche.isNull() || SuppressionDemandee ||
+        QApplication::activeModalWidget() != nullptr)
+      return false;
+    auto* w = qobject_cast<QWidget*>(Objet);
+    if (w != nullptr && w->window() != Fiche.data() && Fiche->Resultat == ResultatAucun) Fiche->Resultat = ResultatAnnuler;
+    return false;
+  }
+
+ private:
+  QPointer<TFicheAppreciation> Fiche;
+};
+
+}  // namespace
+
+TFicheParamAppreciation::TFicheParamAppreciation(QWidget* Parent) : QDialog(Parent) {
+  setObjectName(QStringLiteral("FicheParamAppreciation"));
+  setWindowTitle(Tr("EcnParamAppreciationCaption", "Edition des appréciations"));
+  resize(640, 390);
+  OngletAppreciationGenerique = new QTabWidget(this);
+  OngletAppreciationGenerique->setObjectName(QStringLiteral("OngletAppreciationGenerique"));
+  OngletAppreciationGenerique->setGeometry(5, 5, 630, 320);
+  Changement = true;
+  for (int i = 0; i < 6; ++i) {
+    auto* p = new TVekPanel;
+    p->setObjectName(QString::fromLatin1(Onglets[i].Panneau));
+    p->SetBevelOuter(bvNone);
+    Panneaux[static_cast<std::size_t>(i)] = p;
+    OngletAppreciationGenerique->addTab(p, LibelleTypeAppreciation(Onglets[i].Type));
+    p->setProperty("NomOnglet", QString::fromLatin1(Onglets[i].Nom));
+  }
+  // Orientation only with a base open and a teacher other than the reserved record 1.
+  const bool orientation = FichierKAL.Charge() && ProfesseurCourant != 1;
+  for (int i = 3; i < 6; ++i) OngletAppreciationGenerique->setTabVisible(i, orientation);
+  Changement = false;
+  CBAffichageAssistant = new QCheckBox(
+      Tr("EcnParamAppreciationNePasUtiliser", "Ne pas utiliser l'assistant de saisie. La saisie se fera directement dans le bulletin"),
+      this);
+  CBAffichageAssistant->setObjectName(QStringLiteral("CBAffichageAssistant"));
+  CBAffichageAssistant->setGeometry(5, 335, 520, 20);
+  CBAffichageAssistant->setChecked(!AssistantSaisieActif);
+  QObject::connect(CBAffichageAssistant, &QCheckBox::pressed, this,
+                   [this] { AssistantSaisieActif = CBAffichageAssistant->isChecked(); });
+  BtnFermer = new QPushButton(Tr("EcnParamAppreciationFermer", "Fermer"), this);
+  BtnFermer->setObjectName(QStringLiteral("BtnFermer"));
+  BtnFermer->setGeometry(545, 355, 90, 26);
+  QObject::connect(BtnFermer, &QPushButton::clicked, this, [this] { done(ResultatAnnuler); });
+  QObject::connect(OngletAppreciationGenerique, &QTabWidget::currentChanged, this, [this](int Page) {
+    if (Changement) return;
+    // An edit in progress is cancelled and the tab stays.
+    if (PagePrecedente >= 0 && AnnulerEditionEnCours()) {
+      Changement = true;
+      OngletAppreciationGenerique->setCurrentIndex(PagePrecedente);
+      Changement = false;
+      return;
+    }
+    OngletAppreciationGeneriqueChange(Page);
+  });
+}
+
+void TFicheParamAppreciation::showEvent(QShowEvent* Evenement) {
+  QDialog::showEvent(Evenement);
+  if (PagePrecedente < 0) OngletAppreciationGeneriqueChange(OngletAppreciationGenerique->currentIndex());
+}
+
+void TFicheParamAppreciation::OngletAppreciationGeneriqueChange(int Page) {
+  if (Page < 0 || Page > 5) return;
+  PagePrecedente = Page;
+  LibererBibliothequeAppreciations();
+  TypeAppreciationCourant = Onglets[Page].Type;
+  TVekPanel* p = Panneaux[static_cast<std::size_t>(Page)];
+  p->resize(OngletAppreciationGenerique->width() - 6, OngletAppreciationGenerique->height() - 30);
+  AfficherBibliothequeAppreciations(p, false);
+}
+
+ResultatAssistant LancerAssistantAppreciation(int32_t Rubrique, QString& Texte) {
+  TypeAppreciationCourant = TypeDuCodeRubrique(Rubrique, TypeAppreciationCourant);
+  if (FicheAppreciation != nullptr && AnnulerLiberationFiche(FicheAppreciation)) {
+    delete FicheAppreciation;
+    FicheAppreciation = nullptr;
+  }
+  QPointer<TFicheAppreciation> f = AfficherBibliothequeAppreciations(nullptr, true);
+  f->setWindowFlag(Qt::Tool);
+  f->setWindowTitle(LibelleTypeAppreciation(TypeAppreciationCourant));
+  // Placement: the remembered height and place, 3/4 of the main window's width, else centred.
+  QWidget* principal = QApplication::activeWindow();
+  const QRect ecran = QApplication::primaryScreen() != nullptr ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 800, 600);
+  const int32_t largeur = (principal != nullptr ? principal->width() : ecran.width()) * 3 / 4;
+  f->resize(std::max(largeur, 300), std::max(HauteurAssistant, 150));
+  const int32_t hauteurPrincipale = principal != nullptr ? principal->height() : ecran.height();
+  if (HautAssistant != 0 && HautAssistant + f->height() <= hauteurPrincipale)
+    f->move(GaucheAssistant, HautAssistant);
+  else
+    f->move(ecran.center() - QPoint(f->width() / 2, f->height() / 2));
+  f->Resultat = ResultatAucun;
+  SuppressionDemandee = false;
+  f->show();
+  f->Disposer();
+  int32_t resultat = ResultatAnnuler;
+  {
+    GardeClicExterieur garde(f);
+    QEventLoop boucle;
+    // The window closed by its frame counts as "Fermer".
+    while (!f.isNull() && f->Resultat == ResultatAucun) {
+      if (QCoreApplication::closingDown()) break;
+      boucle.processEvents(QEventLoop::WaitForMoreEvents);
+      if (!f.isNull() && !f->isVisible() && f->Resultat == ResultatAucun) f->Resultat = ResultatAnnuler;
+    }
+    if (!f.isNull()) resultat = f->Resultat;
+  }
+  if (f.isNull()) return AssistantAnnule;
+  f->hide();
+  if (resultat == ResultatOK && TableAppreciationsGeneriques != nullptr && NumeroEnregistrement(TableAppreciationsGeneriques) != 0 &&
+      f->ListeAppreciation->NombreLignesSelectionnees() > 0) {
+    f->SelectionAppreciation();
+    Texte = TableAppreciationsGeneriques->Texte.EnQString();
+  } else if (resultat == ResultatOK) {
+    resultat = ResultatAnnuler;
+  }
+  LibererBibliothequeAppreciations();
+  return resultat == ResultatOK ? AssistantValide : resultat == ResultatOui ? AssistantSaisir : AssistantAnnule;
+}
+
+void OuvrirEditionAppreciations() {
+  if (FicheParamAppreciation != nullptr && AnnulerLiberationFiche(FicheParamAppreciation)) {
+    delete FicheParamAppreciation;
+    FicheParamAppreciation = nullptr;
+  }
+  FicheParamAppreciation = new TFicheParamAppreciation;
+  FicheParamAppreciation->exec();
+  LibererBibliothequeAppreciations();
+  LibererFicheDifferee(FicheParamAppreciation, &FicheParamAppreciation);
+}
