@@ -448,8 +448,8 @@ struct EnteteTable {
 
   // A unique index that already holds the buffer's key on a record other than Exclu.
   // Rangs receives, for each unique index, the rank of the buffer's key.
-  bool Doublon(uint32_t Exclu, std::vector<uint32_t>* Rangs = nullptr) const {
-    const uint8_t* cle = Tampon;
+  bool Doublon(uint32_t Exclu, std::vector<uint32_t>* Rangs = nullptr, const uint8_t* Cle = nullptr) const {
+    const uint8_t* cle = Cle != nullptr ? Cle : Tampon;
     for (uint32_t i = 1; i <= NombreIndex; ++i) {
       if (!Index[i].Unique) continue;
       if (ApresDernier(i, cle)) {
@@ -856,6 +856,72 @@ void ModifierEnregistrement(void* Tampon) {
   t.IndexCourant = -1;
   t.Changee();
   StatutTable = StatutAucun;
+}
+
+uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint32_t Nombre, uint32_t Pas,
+                                int32_t* Statuts, bool ArretAuRefus) {
+  EnteteTable& t = Table(Tampon);
+  const auto* source = static_cast<const uint8_t*>(Enregistrements);
+  const uint32_t taille = t.Taille();
+  uint32_t ajoutes = 0;
+  if (Pas != taille) {
+    // Records shorter than the stored size: through the buffer, whose tail they leave as is.
+    for (uint32_t k = 0; k < Nombre; ++k) {
+      std::memcpy(t.Tampon, source + static_cast<std::size_t>(k) * Pas, std::min(Pas, taille));
+      AjouterEnregistrement(Tampon);
+      if (Statuts != nullptr) Statuts[k] = StatutTable;
+      if (StatutTable == StatutTrouve) ++ajoutes;
+      if (StatutTable < 0 && ArretAuRefus) break;
+    }
+    return ajoutes;
+  }
+  std::vector<uint32_t>& rangs = t.RangsUniques;
+  rangs.assign(t.NombreIndex + 1, 0);
+  const uint8_t* dernier = nullptr;  // the last record given, left in the buffer
+  uint8_t* stocke = nullptr;         // where the last record added went
+  int32_t statut = StatutAucun;
+  for (uint32_t k = 0; k < Nombre; ++k) {
+    const uint8_t* r = source + static_cast<std::size_t>(k) * Pas;
+    dernier = r;
+    const uint32_t candidat = t.Libres.Nombre > 0 ? t.Libres[1] : t.Nombre + 1;
+    if (t.MaxEnregistrements > 0 && t.Nombre >= static_cast<uint32_t>(t.MaxEnregistrements)) {
+      statut = StatutTablePleine;
+    } else if (t.Doublon(candidat, &rangs, r)) {
+      statut = StatutDoublon;
+    } else {
+      statut = StatutTrouve;
+      t.Courant = candidat;
+      if (t.Libres.Nombre > 0) SupprimerPosition(1, t.Libres);
+      while (candidat > t.Emplacements()) t.AjouterBloc();
+      const uint32_t bloc = (candidat - 1) / t.EnregistrementsParBloc;
+      uint8_t* emplacement = t.Blocs[bloc].Memoire.get() + (candidat - 1 - bloc * t.EnregistrementsParBloc) * taille;
+      std::memcpy(emplacement, r, taille);
+      ++t.Blocs[bloc].Vivants;
+      for (uint32_t i = 1; i <= t.NombreIndex; ++i) {
+        DescripteurIndex& d = t.Index[i];
+        if (t.Chargement && !d.Unique && !d.Incremental) {
+          d.Differe = true;
+          continue;
+        }
+        t.IndexPret(i);
+        d.Ordre.Inserer(d.Unique ? rangs[i] : t.Rang(i, emplacement, candidat),
+                        {t.Prefixe(i, emplacement), candidat});
+      }
+      ++t.Nombre;
+      stocke = emplacement;
+      ++ajoutes;
+    }
+    if (Statuts != nullptr) Statuts[k] = statut;
+    if (statut < 0 && ArretAuRefus) break;
+  }
+  if (dernier != nullptr) std::memcpy(t.Tampon, dernier, taille);
+  if (stocke != nullptr) {
+    t.CopieStockee = stocke;
+    t.IndexCourant = -1;
+    t.Changee();
+  }
+  if (Nombre > 0) StatutTable = statut;
+  return ajoutes;
 }
 
 uint32_t NumeroEnregistrement(void* Tampon) { return Table(Tampon).Courant; }

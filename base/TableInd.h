@@ -53,6 +53,12 @@ void EnregistrementSuivant(void* Tampon, uint32_t Index);
 void EnregistrementPrecedent(void* Tampon, uint32_t Index);
 
 void AjouterEnregistrement(void* Tampon);
+// Nombre records laid Pas bytes apart, added as if each in turn were copied into the buffer
+// and added: the same record numbers, index orders, refusals and final buffer, current
+// record and status. Statuts (may be nil) receives each record's status; ArretAuRefus stops
+// after the first refused. Gives back how many were added.
+uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint32_t Nombre, uint32_t Pas,
+                                int32_t* Statuts = nullptr, bool ArretAuRefus = false);
 void SupprimerEnregistrement(void* Tampon);
 void ModifierEnregistrement(void* Tampon);
 

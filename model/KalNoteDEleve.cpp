@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <cstddef>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -104,6 +105,27 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
   TypeTableauIndices touches;
   const RepertoireIdentifiants devoirs(SectionDevoirs, Contexte.Fusion);
   const RepertoireIdentifiants eleves(SectionEleves, Contexte.Fusion);
+  if (ChargementEnBloc && !ancien && !Contexte.Conversion && !Contexte.Fusion && TableNotesDEleve != nullptr) {
+    // Every grade read goes in: by lots straight from the stream, the student index sorted
+    // once at the end; the first refusal ends the load as it would one grade at a time.
+    ChargementTable chargement(TableNotesDEleve);
+    constexpr int32_t TailleLot = 256;
+    std::array<TypeNoteDEleve, TailleLot> lot;
+    for (int32_t debut = 0; debut < n; debut += TailleLot) {
+      const int32_t k = std::min(TailleLot, n - debut);
+      Flux.Lire(lot.data(), static_cast<std::size_t>(k) * sizeof(TypeNoteDEleve));
+      for (int32_t j = 0; j < k; ++j) {
+        devoirs.ChampVersEnregistrement(&lot[j].Devoir);
+        eleves.ChampVersEnregistrement(&lot[j].Eleve);
+      }
+      AjouterEnregistrements(TableNotesDEleve, lot.data(), static_cast<uint32_t>(k), sizeof(TypeNoteDEleve), nullptr,
+                             true);
+      VerifierLecture();
+    }
+    chargement.Terminer();
+    CalculerStatistiquesDevoirs();
+    return;
+  }
   // Outside a merge the grades only go in: the student index is sorted once at the end.
   std::optional<ChargementTable> chargement;
   if (!Contexte.Fusion && TableNotesDEleve != nullptr) chargement.emplace(TableNotesDEleve);

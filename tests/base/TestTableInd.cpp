@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -572,8 +573,11 @@ enum class OrdreLu { BCroissant, ToutTrie, Constant, Quelconque };
 // A large load (radix digits of 16 or 8 bits) in bulk against one record at a time: records
 // coming in the order of the index's low digits, in its whole order, all alike or in no
 // order; an index on a name the summary cannot hold, in order or not. Then every index read
-// by runs of stored records against position by position.
-std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre) {
+// by runs of stored records against position by position. Lot > 0: the records go by lots
+// of that many, through AjouterEnregistrements when ParLots, and the trace holds each
+// record's status, then after each lot the current record, the buffer and the status.
+std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre, uint32_t Lot = 0,
+                                     bool ParLots = false) {
   ChargementEnBloc = EnBloc;
   Couple* t = nullptr;
   CreerTable(t, 0, 3);
@@ -586,6 +590,26 @@ std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre
   DefinirCle(t, 3, 1, &t->Longueur, 8, ComparaisonString);
   std::vector<uint32_t> trace;
   std::mt19937 alea(Nombre);
+  std::vector<Couple> lot;
+  std::vector<int32_t> statuts;
+  auto ajouterLot = [&] {
+    if (lot.empty()) return;
+    statuts.assign(lot.size(), 99);
+    if (ParLots) {
+      const uint32_t ajoutes = AjouterEnregistrements(t, lot.data(), static_cast<uint32_t>(lot.size()), sizeof(Couple),
+                                                      statuts.data());
+      EXPECT_EQ(ajoutes, static_cast<uint32_t>(std::count(statuts.begin(), statuts.end(), StatutTrouve)));
+    } else {
+      for (std::size_t k = 0; k < lot.size(); ++k) {
+        *t = lot[k];
+        AjouterEnregistrement(t);
+        statuts[k] = StatutTable;
+      }
+    }
+    for (int32_t s : statuts) trace.push_back(static_cast<uint32_t>(s));
+    trace.insert(trace.end(), {NumeroEnregistrement(t), t->Identifiant, t->A, static_cast<uint32_t>(StatutTable)});
+    lot.clear();
+  };
   {
     ChargementTable chargement(t);
     for (uint32_t i = 0; i < Nombre; ++i) {
@@ -602,10 +626,16 @@ std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre
       c.Longueur = 7;
       std::memcpy(c.Nom, nom.data(), 7);
       if (i % 1000 == 999) c.Identifiant = i;  // a duplicate, refused
+      if (Lot > 0) {
+        lot.push_back(c);
+        if (lot.size() == Lot) ajouterLot();
+        continue;
+      }
       *t = c;
       AjouterEnregistrement(t);
       trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t)});
     }
+    ajouterLot();
     chargement.Terminer();
   }
   const uint32_t nombre = NombreEnregistrements(t);
@@ -643,7 +673,103 @@ TEST(TableInd, UnGrandChargementEnBlocRangeCommeLesAjoutsUnParUn) {
     ASSERT_EQ(enBloc.size(), unParUn.size());
     const auto ecart = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
     EXPECT_TRUE(ecart.first == enBloc.end()) << "élément " << (ecart.first - enBloc.begin());
+    // Added by lots (a lot ending on a refused duplicate, lots across storage chunks),
+    // loading in bulk or not, against the same records one at a time.
+    for (const bool bloc : {true, false}) {
+      for (const uint32_t taille : {1000u, 97u}) {
+        if (c.Nombre > 300 && (c.Ordre != OrdreLu::BCroissant || !bloc || taille != 1000)) continue;
+        SCOPED_TRACE(testing::Message() << "lots de " << taille << (bloc ? " en bloc" : " un par un"));
+        const std::vector<uint32_t> seuls = ChargerCouples(bloc, c.Nombre, c.Ordre, taille, false);
+        const std::vector<uint32_t> lots = ChargerCouples(bloc, c.Nombre, c.Ordre, taille, true);
+        ASSERT_EQ(lots.size(), seuls.size());
+        const auto e = std::mismatch(lots.begin(), lots.end(), seuls.begin());
+        EXPECT_TRUE(e.first == lots.end()) << "élément " << (e.first - lots.begin());
+      }
+    }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A table of 7-byte records (stored in 8) with free numbers and a byte after the records
+// in the buffer, then a lot with a key already stored, a key twice and more records than
+// the table takes: one at a time through the buffer, or by AjouterEnregistrements.
+std::vector<uint32_t> AjouterUnLot(bool ParLot, uint32_t Pas, int32_t Max, bool Arret, bool Charger) {
+  void* t = nullptr;
+  CreerTable(t, Max, 7, 2);
+  auto* octets = static_cast<uint8_t*>(t);
+  DefinirIndex(t, 1, 1, true);
+  DefinirCle(t, 1, 1, octets, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 2, 1, false);
+  DefinirCle(t, 2, 1, octets + 4, 2, ComparaisonMots);
+  auto fiche = [&](std::vector<uint8_t>& r, uint32_t Id, uint16_t Cle) {
+    std::memcpy(r.data(), &Id, 4);
+    std::memcpy(r.data() + 4, &Cle, 2);
+    r[6] = static_cast<uint8_t>(Id * 3);
+    if (r.size() > 7) r[7] = static_cast<uint8_t>(Id + 100);
+  };
+  std::vector<uint8_t> r(8);
+  for (uint32_t id = 1; id <= 6; ++id) {
+    fiche(r, id, static_cast<uint16_t>(id % 3));
+    std::memcpy(t, r.data(), 8);
+    AjouterEnregistrement(t);
+  }
+  for (uint32_t n : {2u, 4u}) {
+    AllerAEnregistrement(t, n);
+    SupprimerEnregistrement(t);
+  }
+  octets[7] = 0x5a;
+  const uint32_t ids[] = {10, 3, 11, 11, 12, 5, 13, 14, 15, 16};
+  std::vector<uint8_t> lot(std::size(ids) * Pas);
+  for (std::size_t k = 0; k < std::size(ids); ++k) {
+    std::vector<uint8_t> f(Pas);
+    fiche(f, ids[k], static_cast<uint16_t>(ids[k] % 4));
+    std::memcpy(lot.data() + k * Pas, f.data(), Pas);
+  }
+  std::vector<uint32_t> trace;
+  std::optional<ChargementTable> chargement;
+  if (Charger) chargement.emplace(t);
+  std::vector<int32_t> statuts(std::size(ids), 99);
+  if (ParLot) {
+    trace.push_back(AjouterEnregistrements(t, lot.data(), static_cast<uint32_t>(std::size(ids)), Pas, statuts.data(), Arret));
+  } else {
+    uint32_t ajoutes = 0;
+    for (std::size_t k = 0; k < std::size(ids); ++k) {
+      std::memcpy(t, lot.data() + k * Pas, Pas);
+      AjouterEnregistrement(t);
+      statuts[k] = StatutTable;
+      ajoutes += StatutTable == StatutTrouve;
+      if (Arret && StatutTable < 0) break;
+    }
+    trace.push_back(ajoutes);
+  }
+  for (int32_t s : statuts) trace.push_back(static_cast<uint32_t>(s));
+  trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t), PositionDansIndex(t, 2)});
+  trace.insert(trace.end(), octets, octets + 8);
+  if (chargement) chargement->Terminer();
+  const uint32_t nombre = NombreEnregistrements(t);
+  for (uint32_t index = 0; index <= 2; ++index)
+    for (uint32_t p = 1; p <= nombre; ++p) trace.push_back(NumeroAPositionIndex(t, index, p));
+  for (uint32_t n = 1; n <= NumeroMaximalTable(t); ++n) {
+    const auto* s = static_cast<const uint8_t*>(EnregistrementStocke(t, n));
+    if (s == nullptr) trace.push_back(0);
+    else trace.insert(trace.end(), s, s + 8);
+  }
+  DetruireTable(t);
+  return trace;
+}
+
+TEST(TableInd, UnLotAjouteDonneCeQueDonnentLesAjoutsUnParUn) {
+  for (const uint32_t pas : {7u, 8u})
+    for (const int32_t max : {0, 9})
+      for (const bool arret : {false, true})
+        for (const bool charger : {false, true}) {
+          SCOPED_TRACE(testing::Message() << "pas " << pas << ", max " << max << ", arrêt " << arret << ", chargement "
+                                          << charger);
+          EXPECT_EQ(AjouterUnLot(true, pas, max, arret, charger), AjouterUnLot(false, pas, max, arret, charger));
+        }
 }
 
 }  // namespace
