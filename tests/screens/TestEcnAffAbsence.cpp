@@ -4,6 +4,7 @@
 #include "EcnChoixDate.h"
 #include "EcnInactivite.h"
 #include "EcnLstSelection.h"
+#include "EcnOnglets.h"
 #include "EcnSelection.h"
 #include "EcnSequence.h"
 #include "InteractionScriptee.h"
