@@ -1,3 +1,4 @@
+#include "KalAnnexes.h"
 #include "../model/EcoleServices.h"
 
 #include "Demarrage.h"
@@ -461,6 +462,7 @@ TEST_F(Demarrage, LesAppreciationsTapeesDansLeBulletinSurviventALEnregistrement)
   std::unique_ptr<QTimer> minuterie(Repondre(reponses));
   ASSERT_TRUE(Demarrer({chemin}));
   minuterie.reset();
+  AssistantSaisieActif = false;  // comments typed straight into the cells
   InteractionScriptee interaction;
   FixerInteraction(&interaction);
   ASSERT_TRUE(FichierKAL.Charge());
