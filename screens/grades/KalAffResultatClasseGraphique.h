@@ -1,9 +1,12 @@
 // The data behind the results graphs: the distribution of a set of averages in 20 one-point
-// buckets, a level's average in an equivalence, and the colours of the selected resources.
+// buckets, a level's average in an equivalence, the colours of the selected resources, and the
+// class graphs' table: per subject equivalence, per class or group, per subject text, the
+// distribution of each service's averages and the averages of the selected students.
 #pragma once
 
 #include "Couleurs.h"
 #include "KalCalcul.h"
+#include "Longset.h"
 
 #include <QString>
 
@@ -34,3 +37,58 @@ void HistogrammeMoyennes(TypeHistogramme& Histogramme, bool Facultatif, const Ac
 void MoyenneNiveauDuService(uint32_t Equivalence, TypeMoyenneNiveau& Niveau);
 // The colour of a resource's slot in its list's colour-slot set (0: no slot).
 TCouleur CouleurEmplacementGraphe(uint32_t Emplacement);
+
+struct TypeGrapheEleve {
+  QString Nom;  // at most 20 characters
+  TCouleur Couleur = 0;
+  uint32_t Eleve = 0;
+  ValeurNote Moyenne = NoteSansResultat;
+};
+
+struct TypeGrapheService {
+  int32_t NombreEleves = 0;
+  uint32_t ServiceRacine = 0;
+  std::vector<TypeGrapheEleve> Eleves;
+  TypeHistogramme Histogramme;
+};
+
+struct TypeInfosMatiere {
+  QString TexteCourt;
+  QString Texte;
+  std::vector<TypeGrapheService> Services;
+};
+
+struct TypeInfosRessource {
+  QString Nom;
+  TCouleur Couleur = 0;
+  uint32_t PositionGroupe = 0;  // 0 for a class
+  uint32_t PositionClasse = 0;  // 0 for a group
+  std::vector<TypeInfosMatiere> Matieres;
+};
+
+// One per subject equivalence met. The records own strings and nested arrays: the table is a
+// vector in the order met; the columns follow (shown first, not empty first, order).
+struct TypeGrapheMatiere {
+  uint8_t Vide = 1;
+  uint8_t Affichee = 1;
+  int32_t Ordre = 0;
+  TypeMoyenneNiveau Niveau;
+  uint32_t Equivalence = 0;
+  TCouleur Couleur = 0;
+  QString Nom;
+  std::vector<TypeInfosRessource> Ressources;
+};
+
+constexpr TCouleur CouleurGroupeGraphe = 0x00EAEAEA;
+
+extern std::vector<TypeGrapheMatiere> TableGrapheMatieres;
+
+// Rebuilds the table for the selected classes (OrdreClasses: their colour slots), or, when the
+// student slot set holds students, for those students (0 in the places of deselected ones).
+// The service list is the one ListeServicesCourante points at.
+void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
+                           const TypeTableauIndices& Eleves);
+void ViderGraphesClasse();
+// The records of the histogram's columns, in column order.
+std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse();
+int NombreColonnesGraphe();

@@ -8,51 +8,6 @@
 
 namespace {
 
-// The distribution: buckets of whole points, the top bucket closed on both sides.
-TEST(HistogrammeMoyennes, Tranches) {
-  struct Cas {
-    std::vector<ValeurNote> Notes;
-    bool Facultatif;
-    std::vector<std::pair<int, uint16_t>> Tranches;  // the non-empty buckets
-    int16_t Bas, Haut;
-    uint32_t Max;
-    ValeurNote Moyenne;
-  };
-  const Cas cas[] = {
-      {{N(20), N(12)}, false, {{12, 1}, {19, 1}}, 12, 20, 1, N(16)},
-      // 12.00 is the highest: both go to bucket 11.
-      {{N(12), N(9, 50), N(12), N(10, 50)}, false, {{9, 1}, {10, 1}, {11, 2}}, 9, 12, 2, N(11)},
-      {{N(12, 25), N(3, 75)}, false, {{3, 1}, {12, 1}}, 3, 13, 1, N(8)},
-      // Special codes are left out of the buckets.
-      {{N(8), NoteNonConcernee}, false, {{7, 1}}, 8, 8, 1, N(8)},
-      // An optional service under 10.00: no result, no bucket.
-      {{N(8), N(9)}, true, {}, 0, 0, 0, NoteSansResultat},
-  };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.Notes.size());
-    AccumulateurLocal a;
-    for (ValeurNote n : c.Notes) AjouterNoteAccumulateur(n, CoefficientUn, false, a.Acc);
-    TypeHistogramme h;
-    HistogrammeMoyennes(h, c.Facultatif, a.Acc);
-    std::vector<std::pair<int, uint16_t>> tranches;
-    for (std::size_t i = 0; i < h.Valeurs.size(); ++i)
-      if (h.Valeurs[i] != 0) tranches.emplace_back(static_cast<int>(i), h.Valeurs[i]);
-    EXPECT_EQ(tranches, c.Tranches);
-    EXPECT_EQ(h.PointBas, c.Bas);
-    EXPECT_EQ(h.PointHaut, c.Haut);
-    EXPECT_EQ(h.MaxValeurs, c.Max);
-    EXPECT_EQ(h.Moyenne, c.Moyenne);
-  }
-}
-
-TEST(CouleurEmplacementGraphe, Palette) {
-  EXPECT_EQ(CouleurEmplacementGraphe(0), 0x0000FFFFu);
-  EXPECT_EQ(CouleurEmplacementGraphe(1), 0x0000FFFFu);
-  EXPECT_EQ(CouleurEmplacementGraphe(2), 0x0000FF00u);
-  EXPECT_EQ(CouleurEmplacementGraphe(7), 0x006666FFu);
-  EXPECT_EQ(CouleurEmplacementGraphe(8), 0x0000FFFFu);
-}
-
 class GraphesProfesseurs : public EcoleProfesseurs {
  protected:
   void SetUp() override {

@@ -71,7 +71,18 @@ TEST_F(MoyennesProfesseurs, UnProfesseurLignesClasses) {
   Noter(AnglaisB, {{Maiwenn, N(9)}});
   Noter(mathsB, {{Maiwenn, N(11)}});
   Noter(MathsA, {{Yann, N(4)}});  // Durand's: not Martin's table
+  // Computed under the wait window.
+  struct Attente : InteractionReponses {
+    std::vector<QString> Textes;
+    void Patienter(const QString& Message, const std::function<void()>& Operation) override {
+      Textes.push_back(Message);
+      Operation();
+    }
+  } attente;
+  FixerInteraction(&attente);
   Calculer({Martin});
+  FixerInteraction(&Interaction);
+  EXPECT_EQ(attente.Textes, std::vector<QString>{QStringLiteral("Traitement en cours ...")});
   EXPECT_EQ(Contexte.UnProfesseur, 1);
   EXPECT_EQ(Contexte.Professeur, Martin);
   ASSERT_EQ(NombreColonnesResultatsProfesseur(), 2u);
