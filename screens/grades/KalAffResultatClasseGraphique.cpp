@@ -295,3 +295,47 @@ std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse() {
 }
 
 int NombreColonnesGraphe() { return static_cast<int>(ColonnesGrapheClasse().size()); }
+
+namespace {
+
+std::vector<ObjetGrapheClasse> ObjetsColonne(int Colonne) {
+  std::vector<ObjetGrapheClasse> v;
+  const std::vector<const TypeGrapheMatiere*> colonnes = ColonnesGrapheClasse();
+  if (Colonne < 0 || Colonne >= static_cast<int>(colonnes.size())) return v;
+  for (const TypeInfosRessource& r : colonnes[static_cast<std::size_t>(Colonne)]->Ressources)
+    for (const TypeInfosMatiere& m : r.Matieres)
+      for (const TypeGrapheService& s : m.Services) v.push_back({&r, &m, &s});
+  return v;
+}
+
+}  // namespace
+
+int NombreObjetsColonneGraphe(int Colonne) { return static_cast<int>(ObjetsColonne(Colonne).size()); }
+
+ObjetGrapheClasse ObjetColonneGraphe(int Colonne, int Objet) {
+  const std::vector<ObjetGrapheClasse> v = ObjetsColonne(Colonne);
+  return Objet >= 0 && Objet < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(Objet)] : ObjetGrapheClasse{};
+}
+
+int EcartMaximalGraphe() {
+  int dessus = 0, dessous = 0;
+  auto noter = [&dessus, &dessous](ValeurNote Valeur, ValeurNote Reference) {
+    if (SansMoyenne(Valeur) || SansMoyenne(Reference)) return;
+    const int ecart = static_cast<uint16_t>(Valeur) / 256 * 100 + static_cast<uint16_t>(Valeur) % 256 -
+                      (static_cast<uint16_t>(Reference) / 256 * 100 + static_cast<uint16_t>(Reference) % 256);
+    if (ecart >= 0)
+      dessus = std::max(dessus, ecart / 100);
+    else
+      dessous = std::max(dessous, -ecart / 100);
+  };
+  for (const TypeGrapheMatiere* m : ColonnesGrapheClasse())
+    for (const TypeInfosRessource& r : m->Ressources)
+      for (const TypeInfosMatiere& x : r.Matieres)
+        for (const TypeGrapheService& s : x.Services) {
+          if (s.Eleves.empty())
+            noter(s.Histogramme.Moyenne, m->Niveau.Moyenne);
+          else
+            for (const TypeGrapheEleve& e : s.Eleves) noter(e.Moyenne, s.Histogramme.Moyenne);
+        }
+  return 2 * std::max(dessus, dessous) + 4;
+}

@@ -92,3 +92,15 @@ void ViderGraphesClasse();
 // The records of the histogram's columns, in column order.
 std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse();
 int NombreColonnesGraphe();
+
+// Objects of a histogram column (from 0): its service entries over its class or group entries
+// and subject entries, in the order made.
+struct ObjetGrapheClasse {
+  const TypeInfosRessource* Ressource = nullptr;
+  const TypeInfosMatiere* Matiere = nullptr;
+  const TypeGrapheService* Service = nullptr;
+};
+int NombreObjetsColonneGraphe(int Colonne);
+ObjetGrapheClasse ObjetColonneGraphe(int Colonne, int Objet);
+// The rows of the gap graph: twice the larger whole-point distance above or below, plus 4.
+int EcartMaximalGraphe();

@@ -135,6 +135,13 @@ TEST_F(GraphesClasses, ParEquivalenceEtClasse) {
   // The equivalence of the service without grades is empty and gives no column.
   EXPECT_TRUE(contenu["Arts (vide)"].empty());
   EXPECT_EQ(NombreColonnesGraphe(), 2);
+  // Column 0 holds the two English services, class B's first.
+  ASSERT_EQ(NombreObjetsColonneGraphe(0), 2);
+  EXPECT_EQ(ObjetColonneGraphe(0, 0).Ressource->Nom, QStringLiteral("2nde B"));
+  EXPECT_EQ(ObjetColonneGraphe(0, 1).Service->Histogramme.Moyenne, N(14));
+  EXPECT_EQ(ObjetColonneGraphe(0, 2).Service, nullptr);
+  // Gaps to the level's English (11.50): 14 is 2.50 above, 9 is 2.50 below; maths alone in its level.
+  EXPECT_EQ(EcartMaximalGraphe(), 2 * 2 + 4);
 }
 
 // Yann and Maiwenn in the Latin group: its service is entered once, grey, under the group.
