@@ -9,6 +9,7 @@
 #include "KalRelationProfMetaMatiere.h"
 #include "KalShell.h"
 #include "Traduc.h"
+#include "VCLAlign.h"
 #include "VCLGraphique.h"
 
 #include <QLineEdit>
@@ -168,8 +169,8 @@ void OuvrirPanneauEcartis(QWidget* Hote) {
   PanneauEcartisOuvert = true;
   auto* f = new TFicheAffichageResultatEcartis;
   FicheAffichageResultatEcartis = f;
-  f->PanelResultatEcartis->setParent(Hote);
-  f->BtnMasquerEcartis->setParent(Hote);
+  AncrerDansHote(f->PanelResultatEcartis, Hote);
+  AncrerDansHote(f->BtnMasquerEcartis, Hote);
   f->PanelResultatEcartis->setGeometry(0, 30, Hote->width(), std::max(0, Hote->height() - 30));
   f->Disposer();
   AffichageEcartis = ModeEcartis;

@@ -5,6 +5,7 @@
 #include "EcnLstEleveSelection.h"
 #include "EcnVide.h"
 #include "Traduc.h"
+#include "VCLAlign.h"
 #include "VCLGraphique.h"
 
 #include <QPainter>
@@ -49,21 +50,8 @@ void MasquerGraphes() {
   if (VueResultatGroupeClasse == 2) VueResultatGroupeClasse = 0;
 }
 
-void AfficherVueResultatGroupeClasse(uint8_t Vue, int32_t SousOnglet) {
-  if (Vue > 2) return;
-  if (Vue == VueResultatGroupeClasse && SousOnglet == VuesResultatGroupeClasse[Vue].Descripteur.DernierSousOnglet) return;
-  for (uint8_t v = 1; v <= 2; ++v)
-    if (v != Vue) VuesResultatGroupeClasse[v].Masquer();
-  if (Vue != 0 && FicheAffichageResultatGroupeClasse != nullptr)
-    VuesResultatGroupeClasse[Vue].Afficher(FicheAffichageResultatGroupeClasse->PanelResultatGroupeClasse, SousOnglet);
-}
-
-void PoserBoutons() {
-  TFicheAffichageResultatGroupeClasse* f = FicheAffichageResultatGroupeClasse;
-  if (f == nullptr) return;
-  f->BtnAffResultatMoyenne->SetDown(VueResultatGroupeClasse == 1);
-  f->BtnAffResultatGraphique->SetDown(VueResultatGroupeClasse == 2);
-}
+const EtatVuesResultat EtatGroupeClasse{&VuesResultatGroupeClasse, &VueResultatGroupeClasse, &DerniereVueResultatGroupeClasse,
+                             &ResultatsGroupeClasseOuverts};
 
 }  // namespace
 
@@ -91,19 +79,21 @@ QImage GlypheVueResultat(uint8_t Vue) {
   return image;
 }
 
-TFicheAffichageResultatGroupeClasse::TFicheAffichageResultatGroupeClasse(QWidget* Parent) : QWidget(Parent) {
-  setObjectName(QStringLiteral("FicheAffichageResultatGroupeClasse"));
-  PanelResultatGroupeClasse = new TVekPanel(this);
-  PanelResultatGroupeClasse->setObjectName(QStringLiteral("PanelResultatGroupeClasse"));
-  PanelResultatGroupeClasse->SetBevelOuter(bvNone);
-  PanelResultatGroupeClasse->SetColor(clSilver);
-  PanelBoutonsResultatGroupeClasse = new TVekPanel(this);
-  PanelBoutonsResultatGroupeClasse->setObjectName(QStringLiteral("PanelBoutonsResultatGroupeClasse"));
-  PanelBoutonsResultatGroupeClasse->SetBevelOuter(bvNone);
-  PanelBoutonsResultatGroupeClasse->resize(59, 26);
-  auto bouton = [this](const char* Nom, int Tag, const char* Cle, const char* Aide, int x) {
-    auto* b = new TVekSpeedButton(PanelBoutonsResultatGroupeClasse);
-    b->setObjectName(QLatin1String(Nom));
+TFicheVuesResultat::TFicheVuesResultat(const EtatVuesResultat& EtatVues, const char* Nom, const char* NomPanneau,
+                                       const char* NomBoutons)
+    : QWidget(nullptr), Etat(EtatVues) {
+  setObjectName(QLatin1String(Nom));
+  PanelVues = new TVekPanel(this);
+  PanelVues->setObjectName(QLatin1String(NomPanneau));
+  PanelVues->SetBevelOuter(bvNone);
+  PanelVues->SetColor(clSilver);
+  PanelBoutons = new TVekPanel(this);
+  PanelBoutons->setObjectName(QLatin1String(NomBoutons));
+  PanelBoutons->SetBevelOuter(bvNone);
+  PanelBoutons->resize(59, 26);
+  auto bouton = [this](const char* NomBouton, int Tag, const char* Cle, const char* Aide, int x) {
+    auto* b = new TVekSpeedButton(PanelBoutons);
+    b->setObjectName(QLatin1String(NomBouton));
     b->setProperty("Tag", Tag);
     b->SetGlyph(GlypheVueResultat(static_cast<uint8_t>(Tag)));
     b->setToolTip(Traduire(Cle, QString::fromUtf8(Aide)));
@@ -116,72 +106,120 @@ TFicheAffichageResultatGroupeClasse::TFicheAffichageResultatGroupeClasse(QWidget
   };
   BtnAffResultatMoyenne = bouton("BtnAffResultatMoyenne", 1, "EcnAffResultatBtnMoyenne", "Tableau des moyennes", 4);
   BtnAffResultatGraphique = bouton("BtnAffResultatGraphique", 2, "EcnAffResultatBtnGraphique", "Graphiques", 30);
-  PanelResultatGroupeClasse->hide();
-  PanelBoutonsResultatGroupeClasse->hide();
+  PanelVues->hide();
+  PanelBoutons->hide();
 }
 
-void TFicheAffichageResultatGroupeClasse::BtnAfficherClick(TVekSpeedButton* Sender) {
+void TFicheVuesResultat::BtnAfficherClick(TVekSpeedButton* Sender) {
   if (Sender == nullptr) return;
+  // A grade being typed is cancelled and the buttons show the view that stays.
   if (AnnulerEditionEnCours()) {
-    PoserBoutons();
+    PoserBoutonsVues(Etat, this);
     return;
   }
   Sender->SetDown(true);
-  PermuterVueResultatGroupeClasse(static_cast<uint8_t>(Sender->property("Tag").toInt()));
+  PermuterVueResultat(Etat, this, static_cast<uint8_t>(Sender->property("Tag").toInt()));
 }
+
+void AfficherVueResultat(const EtatVuesResultat& Etat, TFicheVuesResultat* Fiche, uint8_t Vue, int32_t SousOnglet) {
+  if (Vue > 2) return;
+  std::array<VueResultat, 3>& vues = *Etat.Vues;
+  if (Vue == *Etat.Vue && SousOnglet == vues[Vue].Descripteur.DernierSousOnglet) return;
+  for (uint8_t v = 1; v <= 2; ++v)
+    if (v != Vue) vues[v].Masquer();
+  if (Vue != 0 && Fiche != nullptr) vues[Vue].Afficher(Fiche->PanelVues, SousOnglet);
+}
+
+void PoserBoutonsVues(const EtatVuesResultat& Etat, TFicheVuesResultat* Fiche) {
+  if (Fiche == nullptr) return;
+  Fiche->BtnAffResultatMoyenne->SetDown(*Etat.Vue == 1);
+  Fiche->BtnAffResultatGraphique->SetDown(*Etat.Vue == 2);
+}
+
+void PermuterVueResultat(const EtatVuesResultat& Etat, TFicheVuesResultat* Fiche, uint8_t Vue) {
+  if (Vue < 1 || Vue > 2 || Vue == *Etat.Vue) return;
+  AfficherVueResultat(Etat, Fiche, Vue, (*Etat.Vues)[Vue].Descripteur.DernierSousOnglet);
+  PoserBoutonsVues(Etat, Fiche);
+  CalculerTailleEcran(true);
+}
+
+void MasquerVuesResultat(const EtatVuesResultat& Etat) {
+  for (uint8_t v = 1; v <= 2; ++v) (*Etat.Vues)[v].Masquer();
+}
+
+void OuvrirVuesResultat(TFicheVuesResultat* Fiche, QWidget* Hote) {
+  const EtatVuesResultat& e = Fiche->Etat;
+  *e.Ouvert = true;
+  Fiche->PanelVues->hide();
+  Fiche->PanelBoutons->hide();
+  AncrerDansHote(Fiche->PanelVues, Hote);
+  AncrerDansHote(Fiche->PanelBoutons, Hote);
+  const int largeur = std::min(LargeursZone[std::clamp(ClasseLargeurEcran, 1, 4) - 1], Hote->width());
+  Fiche->PanelVues->setGeometry(std::max(0, Hote->width() - largeur), 30, largeur, std::max(0, Hote->height() - 30));
+  AfficherVueResultat(e, Fiche, *e.Vue != 0 ? *e.Vue : *e.DerniereVue, 0);
+  PoserBoutonsVues(e, Fiche);
+  Fiche->PanelVues->show();
+  Fiche->PanelBoutons->show();
+}
+
+void FermerVuesResultat(TFicheVuesResultat* Fiche) {
+  const EtatVuesResultat& e = Fiche->Etat;
+  Fiche->PanelVues->hide();
+  Fiche->PanelBoutons->hide();
+  if (*e.Vue != 0) *e.DerniereVue = *e.Vue;
+  AfficherVueResultat(e, Fiche, 0, 0);
+  Fiche->PanelVues->setParent(Fiche);
+  Fiche->PanelBoutons->setParent(Fiche);
+  *e.Ouvert = false;
+}
+
+int RetaillerVuesResultat(TFicheVuesResultat* Fiche) {
+  if (Fiche == nullptr || !*Fiche->Etat.Ouvert) return -1;
+  QWidget* hote = Fiche->PanelVues->parentWidget();
+  if (hote == nullptr || hote == Fiche) return -1;
+  HauteurZoneDroite = HauteurUtile - 20;
+  const int largeur = std::min(LargeursZone[std::clamp(ClasseLargeurEcran, 1, 4) - 1], std::max(0, hote->width()));
+  TVekPanel* b = Fiche->PanelBoutons;
+  b->move(std::max(0, hote->width() - b->width() - 5), 0);
+  Fiche->PanelVues->setGeometry(std::max(0, hote->width() - largeur), 30, largeur, std::max(0, hote->height() - 30));
+  (*Fiche->Etat.Vues)[*Fiche->Etat.Vue].Retailler();
+  LargeurZoneDroite = largeur + 10;
+  return largeur;
+}
+
+TFicheAffichageResultatGroupeClasse::TFicheAffichageResultatGroupeClasse()
+    : TFicheVuesResultat(EtatGroupeClasse, "FicheAffichageResultatGroupeClasse", "PanelResultatGroupeClasse",
+                         "PanelBoutonsResultatGroupeClasse"),
+      PanelResultatGroupeClasse(PanelVues),
+      PanelBoutonsResultatGroupeClasse(PanelBoutons) {}
 
 void InitialiserVuesResultatGroupeClasse() {
   for (VueResultat& v : VuesResultatGroupeClasse) v.Descripteur.DernierSousOnglet = 0;
 }
 
-void PermuterVueResultatGroupeClasse(uint8_t Vue) {
-  if (Vue < 1 || Vue > 2 || Vue == VueResultatGroupeClasse) return;
-  AfficherVueResultatGroupeClasse(Vue, VuesResultatGroupeClasse[Vue].Descripteur.DernierSousOnglet);
-  PoserBoutons();
-  CalculerTailleEcran(true);
-}
+void PermuterVueResultatGroupeClasse(uint8_t Vue) { PermuterVueResultat(EtatGroupeClasse, FicheAffichageResultatGroupeClasse, Vue); }
 
-void MasquerVuesResultatGroupeClasse() {
-  for (uint8_t v = 1; v <= 2; ++v) VuesResultatGroupeClasse[v].Masquer();
-}
+void MasquerVuesResultatGroupeClasse() { MasquerVuesResultat(EtatGroupeClasse); }
 
 void AfficherResultatsGroupeClasse(QWidget* Hote) {
   if (ResultatsGroupeClasseOuverts || Hote == nullptr) return;
   if (FicheAffichageResultatGroupeClasse != nullptr && AnnulerLiberationFiche(FicheAffichageResultatGroupeClasse))
     delete FicheAffichageResultatGroupeClasse;
-  auto* f = new TFicheAffichageResultatGroupeClasse;
-  FicheAffichageResultatGroupeClasse = f;
-  ResultatsGroupeClasseOuverts = true;
-  f->PanelResultatGroupeClasse->hide();
-  f->PanelBoutonsResultatGroupeClasse->hide();
-  f->PanelResultatGroupeClasse->setParent(Hote);
-  f->PanelBoutonsResultatGroupeClasse->setParent(Hote);
-  const int largeur = std::min(LargeursZone[std::clamp(ClasseLargeurEcran, 1, 4) - 1], Hote->width());
-  f->PanelResultatGroupeClasse->setGeometry(std::max(0, Hote->width() - largeur), 30, largeur, std::max(0, Hote->height() - 30));
-  const uint8_t vue = VueResultatGroupeClasse != 0 ? VueResultatGroupeClasse : DerniereVueResultatGroupeClasse;
-  AfficherVueResultatGroupeClasse(vue, 0);
-  PoserBoutons();
-  f->PanelResultatGroupeClasse->show();
-  f->PanelBoutonsResultatGroupeClasse->show();
+  FicheAffichageResultatGroupeClasse = new TFicheAffichageResultatGroupeClasse;
+  OuvrirVuesResultat(FicheAffichageResultatGroupeClasse, Hote);
 }
 
 void MasquerResultatsGroupeClasse() {
   if (!ResultatsGroupeClasseOuverts) return;
   TFicheAffichageResultatGroupeClasse* f = FicheAffichageResultatGroupeClasse;
-  if (f != nullptr) {
-    f->PanelResultatGroupeClasse->hide();
-    f->PanelBoutonsResultatGroupeClasse->hide();
+  if (f == nullptr) {
+    if (VueResultatGroupeClasse != 0) DerniereVueResultatGroupeClasse = VueResultatGroupeClasse;
+    AfficherVueResultat(EtatGroupeClasse, nullptr, 0, 0);
+    ResultatsGroupeClasseOuverts = false;
+    return;
   }
-  DerniereVueResultatGroupeClasse = VueResultatGroupeClasse != 0 ? VueResultatGroupeClasse : DerniereVueResultatGroupeClasse;
-  AfficherVueResultatGroupeClasse(0, 0);
-  if (f != nullptr) {
-    f->PanelResultatGroupeClasse->setParent(f);
-    f->PanelBoutonsResultatGroupeClasse->setParent(f);
-    f->PanelResultatGroupeClasse->show();
-    f->PanelBoutonsResultatGroupeClasse->show();
-    LibererFicheDifferee(f, &FicheAffichageResultatGroupeClasse);
-  }
-  ResultatsGroupeClasseOuverts = false;
+  FermerVuesResultat(f);
+  LibererFicheDifferee(f, &FicheAffichageResultatGroupeClasse);
 }
 
 void RafraichirResultatsGroupeClasse(uint8_t Argument) {
@@ -191,16 +229,5 @@ void RafraichirResultatsGroupeClasse(uint8_t Argument) {
 }
 
 void RetaillerResultatsGroupeClasse() {
-  TFicheAffichageResultatGroupeClasse* f = FicheAffichageResultatGroupeClasse;
-  if (!ResultatsGroupeClasseOuverts || f == nullptr) return;
-  QWidget* hote = f->PanelResultatGroupeClasse->parentWidget();
-  if (hote == nullptr) return;
-  HauteurZoneDroite = HauteurUtile - 20;
-  const int largeur = std::min(LargeursZone[std::clamp(ClasseLargeurEcran, 1, 4) - 1], std::max(0, hote->width()));
-  TVekPanel* b = f->PanelBoutonsResultatGroupeClasse;
-  b->move(std::max(0, hote->width() - b->width() - 5), 0);
-  f->PanelResultatGroupeClasse->setGeometry(std::max(0, hote->width() - largeur), 30, largeur, std::max(0, hote->height() - 30));
-  VuesResultatGroupeClasse[VueResultatGroupeClasse].Retailler();
-  LargeurZoneDroite = largeur + 10;
-  RetaillerListeRessource();
+  if (RetaillerVuesResultat(FicheAffichageResultatGroupeClasse) >= 0) RetaillerListeRessource();
 }

@@ -6,21 +6,15 @@
 #include "VekPanel.h"
 #include "VekSpeedButton.h"
 
-#include <QWidget>
-
 #include <array>
 #include <cstdint>
 
-class TFicheAffichageResultatProfesseur : public QWidget {
+class TFicheAffichageResultatProfesseur : public TFicheVuesResultat {
  public:
-  explicit TFicheAffichageResultatProfesseur(QWidget* Parent = nullptr);
+  TFicheAffichageResultatProfesseur();
 
   TVekPanel* PanelResultatProfesseur;
   TVekPanel* PanelBoutonsResultatProfesseur;
-  TVekSpeedButton* BtnAffResultatMoyenne;
-  TVekSpeedButton* BtnAffResultatGraphique;
-
-  void BtnAfficherClick(TVekSpeedButton* Sender);
 };
 
 extern TFicheAffichageResultatProfesseur* FicheAffichageResultatProfesseur;

@@ -5,6 +5,8 @@
 #include "EcnAffResultatGroupeClasse.h"
 #include "EcnAffResultatGroupeClasseMoyenne.h"
 #include "EcnAffResultatProfesseur.h"
+#include "EcnAffResultatProfesseurGraphique.h"
+#include "EcnAffResultatProfesseurMoyenne.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnOnglets.h"
@@ -132,6 +134,7 @@ class ZoneResultats : public Devoirs {
     ModeEcartis = 2;
     EcartHaut = EcartBas = 2;
     ColonneTriMoyennes = QStringLiteral("1");
+    ColonneTriProfesseur = QStringLiteral("1");
     FixerMarquageBase(nullptr);
     Resultats.reset();
     FixerMaintenantAppartenances(0);
@@ -365,6 +368,76 @@ TEST_F(ZoneResultats, OngletEcartis) {
   PermuterOnglet(OngletResultats, 1);
   EXPECT_FALSE(PanneauEcartisOuvert);
   EXPECT_EQ(AffichageEcartis, 0);
+}
+
+// The teachers' tab: the averages of the chosen teacher by class, then his graphs.
+TEST_F(ZoneResultats, ResultatsDesProfesseurs) {
+  PermuterOnglet(OngletResultats, 0);
+  TFicheAffichageResultatProfesseurMoyenne* m = FicheAffichageResultatProfesseurMoyenne;
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->PanelTitreMoyenne->Caption(), QStringLiteral("Sélectionnez un professeur"));
+  EXPECT_TRUE(m->PanelAffichageMoyenne->isHidden());
+
+  Selectionner(2, {Martin});
+  EXPECT_EQ(m->PanelTitreMoyenne->Caption(), QStringLiteral("Résultats du professeur : Martin"));
+  EXPECT_EQ(m->LabelGenreRessource->text(), QStringLiteral("Classe"));
+  EXPECT_EQ(m->PanelMoyenneProfesseur->Caption(), QStringLiteral("Moyenne par matière : "));
+  EXPECT_FALSE(m->PanelAffichageMoyenne->isHidden());
+  {
+    GardeResultatsProfesseur garde(&ResultatsProfesseurEcran);
+    ASSERT_EQ(NombreLignesResultatsProfesseur(), 1u);
+    ASSERT_TRUE(AllerLigneResultatsProfesseur(1));
+    EXPECT_EQ(ResultatsProfesseurEcran.Lignes->Nom.EnQString(), QStringLiteral("2nde A"));
+  }
+  // Columns: the name, the average, the one equivalence; the bottom row has one column.
+  EXPECT_EQ(m->ListeEleves->Liste()->ColCount(), 3);
+  EXPECT_EQ(m->ListeMoyennes->ColCount(), 1);
+  // A sort column that no longer exists falls back to the list order.
+  ColonneTriProfesseur = QStringLiteral("7");
+  Selectionner(2, {Martin, Durand});
+  EXPECT_EQ(ColonneTriProfesseur, QStringLiteral("1"));
+  EXPECT_EQ(m->PanelTitreMoyenne->Caption(), QStringLiteral("Résultats des professeurs sélectionnés "));
+  EXPECT_EQ(m->LabelGenreRessource->text(), QStringLiteral("Professeur"));
+  EXPECT_EQ(m->PanelMoyenneProfesseur->Caption(), QStringLiteral("Moyenne du niveau : "));
+  QTabWidget* o = Montrer();
+  QApplication::processEvents();
+  if (const QString image = qEnvironmentVariable("ESKOLAN_CAPTURE_PROFESSEURS"); !image.isEmpty()) o->grab().save(image);
+
+  // "Graphiques" pressed during an edit: the table stays.
+  TFicheAffichageResultatProfesseur* f = FicheAffichageResultatProfesseur;
+  bool enCours = true;
+  EcransScriptes ecrans;
+  ecrans.AnnulerEditionEnCours = [&] { return enCours; };
+  f->BtnAffResultatGraphique->SetDown(true);
+  f->BtnAfficherClick(f->BtnAffResultatGraphique);
+  EXPECT_EQ(VueResultatProfesseur, 1);
+  EXPECT_EQ(FicheAffichageResultatProfesseurMoyenne, m);
+  EXPECT_TRUE(f->BtnAffResultatMoyenne->Down());
+  EXPECT_FALSE(f->BtnAffResultatGraphique->Down());
+  enCours = false;
+  f->BtnAfficherClick(f->BtnAffResultatGraphique);
+  EXPECT_EQ(VueResultatProfesseur, 2);
+  EXPECT_EQ(ResultatsProfesseurCourant, nullptr);
+  TFicheAffichageResultatProfesseurGraphique* g = FicheAffichageResultatProfesseurGraphique;
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->PanelTitreMoyenne->Caption(), QStringLiteral("Graphiques des moyennes des classes des professeurs sélectionnés"));
+  // English and maths of 2nde A, one bar each in its teacher's colour.
+  EXPECT_EQ(g->GrapheBarre->NombreColonnes(), 2);
+  ASSERT_EQ(g->GrapheBarre->ObjetsFils().size(), 2u);
+  EXPECT_EQ(g->GrapheBarre->ObjetsFils()[0]->ListeObjetsMultiNote.size(), 1u);
+  QApplication::processEvents();
+  if (const QString image = qEnvironmentVariable("ESKOLAN_CAPTURE_GRAPHES"); !image.isEmpty()) o->grab().save(image);
+
+  Selectionner(2, {Martin});
+  EXPECT_EQ(g->PanelTitreMoyenne->Caption(), QStringLiteral("Graphiques des moyennes des classes de Martin"));
+  // No teacher chosen: no column, and the message of an empty graph.
+  Selectionner(2, {});
+  EXPECT_EQ(g->PanelTitreMoyenne->Caption(), QStringLiteral("Sélectionnez un professeur"));
+  EXPECT_EQ(g->GrapheBarre->NombreColonnes(), 0);
+  EXPECT_EQ(g->GrapheBarre->SurMessageGrapheVide(nullptr), QStringLiteral("Aucune note saisie pour la période sélectionnée"));
+  PermuterOnglet(OngletResultats, 1);
+  EXPECT_EQ(VueResultatProfesseur, 0);
+  EXPECT_EQ(DerniereVueResultatProfesseur, 2);
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// The data behind the results graphs: the distribution of a set of averages in 20 one-point
+// buckets, a level's average in an equivalence, the colours of the selected resources, and the
+// class graphs' table: per subject equivalence, per class or group, per subject text, the
+// distribution of each service's averages and the averages of the selected students.
+#pragma once
+
+#include "Couleurs.h"
+#include "KalCalcul.h"
+#include "Longset.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+struct TypeHistogramme {
+  int16_t PointBas = 0;   // whole points of the lowest average
+  int16_t PointHaut = 0;  // whole points of the highest, rounded up
+  uint32_t MaxValeurs = 0;
+  ValeurNote Moyenne = NoteSansResultat;
+  std::vector<uint16_t> Valeurs;  // 20 counts: bucket b holds b.00 to b.99
+};
+
+struct TypeMoyenneNiveau {
+  uint32_t Niveau = 0;
+  QString Nom;  // at most 6 characters
+  ValeurNote Moyenne = 0;
+};
+
+constexpr int NombreTranchesHistogramme = 20;
+
+// The mean of the accumulated averages and their distribution; an optional service under 10.00
+// gets no distribution and no result.
+void HistogrammeMoyennes(TypeHistogramme& Histogramme, bool Facultatif, const AccumulateurNotes& Acc);
+// The level of the current service and that level's net average in the equivalence (every
+// teacher); all zero without a level. Positions are kept.
+void MoyenneNiveauDuService(uint32_t Equivalence, TypeMoyenneNiveau& Niveau);
+// The colour of a resource's slot in its list's colour-slot set (0: no slot).
+TCouleur CouleurEmplacementGraphe(uint32_t Emplacement);
+
+struct TypeGrapheEleve {
+  QString Nom;  // at most 20 characters
+  TCouleur Couleur = 0;
+  uint32_t Eleve = 0;
+  ValeurNote Moyenne = NoteSansResultat;
+};
+
+struct TypeGrapheService {
+  int32_t NombreEleves = 0;
+  uint32_t ServiceRacine = 0;
+  std::vector<TypeGrapheEleve> Eleves;
+  TypeHistogramme Histogramme;
+};
+
+struct TypeInfosMatiere {
+  QString TexteCourt;
+  QString Texte;
+  std::vector<TypeGrapheService> Services;
+};
+
+struct TypeInfosRessource {
+  QString Nom;
+  TCouleur Couleur = 0;
+  uint32_t PositionGroupe = 0;  // 0 for a class
+  uint32_t PositionClasse = 0;  // 0 for a group
+  std::vector<TypeInfosMatiere> Matieres;
+};
+
+// One per subject equivalence met. The records own strings and nested arrays: the table is a
+// vector in the order met; the columns follow (shown first, not empty first, order).
+struct TypeGrapheMatiere {
+  uint8_t Vide = 1;
+  uint8_t Affichee = 1;
+  int32_t Ordre = 0;
+  TypeMoyenneNiveau Niveau;
+  uint32_t Equivalence = 0;
+  TCouleur Couleur = 0;
+  QString Nom;
+  std::vector<TypeInfosRessource> Ressources;
+};
+
+constexpr TCouleur CouleurGroupeGraphe = 0x00EAEAEA;
+
+extern std::vector<TypeGrapheMatiere> TableGrapheMatieres;
+
+// Rebuilds the table for the selected classes (OrdreClasses: their colour slots), or, when the
+// student slot set holds students, for those students (0 in the places of deselected ones).
+// The service list is the one ListeServicesCourante points at.
+void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
+                           const TypeTableauIndices& Eleves);
+void ViderGraphesClasse();
+// The records of the histogram's columns, in column order.
+std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse();
+int NombreColonnesGraphe();
+
+// Objects of a histogram column (from 0): its service entries over its class or group entries
+// and subject entries, in the order made.
+struct ObjetGrapheClasse {
+  const TypeInfosRessource* Ressource = nullptr;
+  const TypeInfosMatiere* Matiere = nullptr;
+  const TypeGrapheService* Service = nullptr;
+};
+int NombreObjetsColonneGraphe(int Colonne);
+ObjetGrapheClasse ObjetColonneGraphe(int Colonne, int Objet);
+// The rows of the gap graph: twice the larger whole-point distance above or below, plus 4.
+int EcartMaximalGraphe();
