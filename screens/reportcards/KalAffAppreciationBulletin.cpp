@@ -3,12 +3,17 @@
 #include "KalAppreciation.h"
 #include "KalBulletin.h"
 #include "KalClasse.h"
+#include "KalDevoir.h"
 #include "KalEleve.h"
+#include "KalNoteDEleve.h"
 #include "KalPeriode.h"
+#include "KalRelationDevoirService.h"
 #include "KalService.h"
+#include "KalSousMatiere.h"
 #include "TableInd.h"
 
 #include <algorithm>
+#include <vector>
 
 TypePointProgression* TablePointsProgression = nullptr;
 TypeCaseAppreciation* TableCasesAppreciation = nullptr;
@@ -59,6 +64,88 @@ PeriodesSchema PeriodesDuSchema(uint8_t TypeNotation) {
 uint32_t IndicePeriodeDevoir(uint32_t Periode) {
   if (Periode >= 1 && Periode <= 3) return Periode;
   return Periode == 5 ? 2 : 1;
+}
+
+namespace {
+
+struct Marche {
+  uint32_t Eleve = 0;
+  std::vector<TypePointProgression> Points;
+};
+
+struct Notes {
+  uint32_t Eleve = 0;
+  bool Optionnel = false;
+  int16_t Coefficient = 256;
+  ValeurNote NoteEleve = NoteSansResultat;
+  AccumulateurLocal Acc;
+};
+
+bool NoterPoint(void* Donnees) {
+  auto& n = *static_cast<Notes*>(Donnees);
+  AjouterNoteAccumulateur(TableNotesDEleve->Note, n.Coefficient, n.Optionnel, n.Acc.Acc);
+  if (TableNotesDEleve->Eleve == n.Eleve) n.NoteEleve = TableNotesDEleve->Note;
+  return false;
+}
+
+bool PointDuDevoir(void* Donnees) {
+  auto& m = *static_cast<Marche*>(Donnees);
+  const TypeRelationDevoirService lien = *TableRelationsDevoirService;
+  const TypeDevoir devoir = *TableDevoirs;
+  TypePointProgression p{};
+  p.Periode = IndicePeriodeDevoir(lien.Periode);
+  bool optionnel = devoir.Optionnel != 0;
+  {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, lien.Service);
+    if (StatutTable == StatutTrouve) {
+      const TypeService s = *TableServices;
+      optionnel = optionnel || s.Optionnel != 0;
+      if (s.EstService == 0 && TableSousMatieres != nullptr) {
+        GardePosition gardeSousMatieres(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
+        AllerAEnregistrement(TableSousMatieres, s.Matiere);
+        if (StatutTable == StatutTrouve) p.SousMatiere = TableSousMatieres->Libelle.Vue();
+      }
+    }
+  }
+  p.Date = devoir.Date;
+  Notes n;
+  n.Eleve = m.Eleve;
+  n.Optionnel = optionnel;
+  n.Coefficient = static_cast<int16_t>(devoir.Coefficient);
+  {
+    GardePosition garde(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
+    ParcourirNotesDuDevoir(NoterPoint, &n);
+  }
+  if (n.Acc.Acc.Longueur > 0) {
+    p.ValeurHaute = NoteMaximale(n.Acc.Acc);
+    p.ValeurBasse = NoteMinimale(n.Acc.Acc);
+  } else {
+    p.ValeurHaute = p.ValeurBasse = NoteSansResultat;
+  }
+  p.ValeurClasse = devoir.Moyenne;
+  p.ValeurEleve = n.NoteEleve;
+  m.Points.push_back(p);
+  return false;
+}
+
+}  // namespace
+
+void AjouterPointsDevoirs() {
+  if (TablePointsProgression == nullptr || TableServices == nullptr || NumeroEnregistrement(TableServices) == 0 ||
+      TableEleves == nullptr || TableDevoirs == nullptr || TableNotesDEleve == nullptr)
+    return;
+  Marche m;
+  m.Eleve = NumeroEnregistrement(TableEleves);
+  {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    ParcourirDevoirsDuService(PointDuDevoir, &m, true, nullptr, false, false, true);
+  }
+  // Inserted after the walk: the walk keeps its tables' positions to itself.
+  for (const TypePointProgression& p : m.Points) {
+    *TablePointsProgression = p;
+    AjouterEnregistrement(TablePointsProgression);
+  }
 }
 
 bool AllerPointPeriode(uint32_t i) {

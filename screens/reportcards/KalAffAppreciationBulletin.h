@@ -49,6 +49,11 @@ PeriodesSchema PeriodesDuSchema(uint8_t TypeNotation);
 // special periods count in the first.
 uint32_t IndicePeriodeDevoir(uint32_t Periode);
 
+// Adds one point per assignment of the current service (its sub-services and attached
+// services included, every period) for the current student: his grade (-2 none), the
+// assignment's stored average and its highest and lowest grade (-2 both without any grade).
+void AjouterPointsDevoirs();
+
 // The period point of index i, made current; false when there is none.
 bool AllerPointPeriode(uint32_t i);
 // The number of assignment points of period index i.

@@ -4,6 +4,8 @@
 #include "KalAppreciation.h"
 #include "KalBulletin.h"
 #include "KalClasse.h"
+#include "KalDevoir.h"
+#include "KalNoteDEleve.h"
 #include "KalPeriode.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,57 @@ TEST_F(AffAppreciationBulletin, UneCaseDesigneLAppreciationDeLEleve) {
   }
   const std::vector<std::pair<uint32_t, uint32_t>> attendu{{41, 0}, {42, 0}, {51, 0}, {52, a}};
   EXPECT_EQ(cases, attendu);
+}
+
+// One point per assignment: the year period counts in period 1; a missing grade is -2; an
+// assignment without grades has -2 both ways, one with codes only 0.00 and -1.
+TEST_F(AffAppreciationBulletin, UnPointParDevoir) {
+  const uint32_t nolwenn = Eleve(103, "Nolwenn", ClasseA);
+  struct Cas {
+    const char* Nom;
+    uint32_t Periode;
+    int16_t NoteYann;  // NoteSansResultat: the grade goes to Nolwenn; NoteNonConcernee: no grade at all
+    uint32_t Indice;
+    ValeurNote Eleve, Haute, Basse;
+  };
+  const Cas cas[] = {
+      {"année", 6, 12 * 256, 1, 12 * 256, 12 * 256, 12 * 256},
+      {"semestre 2", 5, 8 * 256, 2, 8 * 256, 8 * 256, 8 * 256},
+      {"sans note de l'élève", 3, NoteSansResultat, 3, NoteSansResultat, 15 * 256, 15 * 256},
+      {"sans aucune note", 2, NoteNonConcernee, 2, NoteSansResultat, NoteSansResultat, NoteSansResultat},
+      {"absent seulement", 7, NoteAbsent, 1, NoteAbsent, 0, NoteNonConcernee},
+  };
+  TypeDate date = 45600;
+  for (const Cas& c : cas) {
+    const uint32_t d = NouveauDevoir(c.Periode, c.NoteYann == NoteSansResultat ? int16_t{15 * 256} : c.NoteYann);
+    ASSERT_TRUE(ChercherNoteDEleve(d, Yann)) << c.Nom;
+    if (c.NoteYann == NoteSansResultat) {
+      TableNotesDEleve->Eleve = nolwenn;
+      ModifierEnregistrement(TableNotesDEleve);
+    } else if (c.NoteYann == NoteNonConcernee) {
+      SupprimerEnregistrement(TableNotesDEleve);
+    }
+    AllerAEnregistrement(TableDevoirs, d);
+    TableDevoirs->Date = date;
+    ModifierEnregistrement(TableDevoirs);
+    date += 1;
+  }
+  CreerTablePointsProgression();
+  Courants();
+  AjouterPointsDevoirs();
+  ASSERT_EQ(NombreEnregistrements(TablePointsProgression), std::size(cas));
+  PremierEnregistrement(TablePointsProgression, 2);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    ASSERT_GT(StatutTable, 0);
+    const TypePointProgression p = *TablePointsProgression;
+    EXPECT_EQ(uint32_t{p.Periode}, c.Indice);
+    EXPECT_EQ(ValeurNote{p.ValeurEleve}, c.Eleve);
+    EXPECT_EQ(ValeurNote{p.ValeurHaute}, c.Haute);
+    EXPECT_EQ(ValeurNote{p.ValeurBasse}, c.Basse);
+    EXPECT_EQ(p.SousMatiere.Texte(), "");
+    EnregistrementSuivant(TablePointsProgression, 2);
+  }
 }
 
 TEST_F(AffAppreciationBulletin, DevoirsDUnePeriodeApresSonPoint) {
