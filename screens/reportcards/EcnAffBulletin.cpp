@@ -247,6 +247,15 @@ QLabel* Etiquette(QWidget* Parent, const char* Nom, const QString& Texte) {
   return l;
 }
 
+// The report card as the assistant's placement reads it, in screen coordinates.
+OrigineBulletin OrigineAssistant(const TFicheAffichageBulletin& f) {
+  OrigineBulletin o;
+  o.Panneau = QRect(f.PanelBulletin->mapToGlobal(QPoint(0, 0)), f.PanelBulletin->size());
+  o.BasFenetre = f.PanelFenetreBulletin->mapToGlobal(QPoint(0, f.PanelFenetreBulletin->height())).y();
+  o.LigneSelectionnee = f.BulletinEleve->NombreLignesSelectionnees() > 0;
+  return o;
+}
+
 }  // namespace
 
 TFicheAffichageBulletin::TFicheAffichageBulletin(QWidget* Parent) : QWidget(Parent) {
@@ -516,7 +525,8 @@ void TFicheAffichageBulletin::EditerAppreciation(int32_t k, int32_t ACol, int32_
     ColonneAssistant = ACol;
     LigneAssistant = ARow;
     L->InvaliderCellule(ACol, ARow);
-    const ResultatAssistant r = LancerAssistantAppreciation(k, texte);
+    const OrigineBulletin origine = OrigineAssistant(*this);
+    const ResultatAssistant r = LancerAssistantAppreciation(k, texte, &origine);
     if (r == AssistantSaisir) valide = SaisirTexteCellule(L, ACol, ARow, static_cast<uint16_t>(limite), false, true, texte);
     else valide = r == AssistantValide;
     ColonneAssistant = LigneAssistant = -1;
@@ -551,7 +561,8 @@ void TFicheAffichageBulletin::EditerAppreciationGenerale(TVekSortedStringList* L
   QString texte = AppreciationBulletin(0, static_cast<uint32_t>(rubrique)).left(limite);
   bool valide = false;
   if (Orientation && AssistantSaisieActif) {
-    const ResultatAssistant r = LancerAssistantAppreciation(rubrique, texte);
+    const OrigineBulletin origine = OrigineAssistant(*this);
+    const ResultatAssistant r = LancerAssistantAppreciation(rubrique, texte, &origine);
     if (r == AssistantSaisir) valide = SaisirTexteCellule(L, ACol, ARow, static_cast<uint16_t>(limite), false, true, texte);
     else valide = r == AssistantValide;
   } else {

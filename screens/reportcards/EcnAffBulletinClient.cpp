@@ -1,6 +1,7 @@
 #include "EcnAffBulletinClient.h"
 
 #include "EcnAffBulletin.h"
+#include "EcnBulletin.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnLstService.h"
@@ -18,6 +19,7 @@
 #include "Saisies.h"
 #include "TableInd.h"
 #include "Traduc.h"
+#include "VCLAlign.h"
 #include "VCLGraphique.h"
 
 #include <QApplication>
@@ -43,7 +45,13 @@ constexpr int32_t LargeursEleve[4] = {100, 100, 100, 150};
 constexpr int32_t LargeursDevoirs[4] = {100, 100, 50, 50};
 constexpr int32_t LargeursMoyenne[4] = {40, 40, 40, 40};
 
-int32_t HauteurPolice() { return HauteurPoliceBulletinClient(ClasseLargeurEcran); }
+// By the width class: the comment measure's pixel height at the usual resolution, else 6 or 7 points.
+void FixerPolice(QFont& f) {
+  if (PetitesPolices)
+    f.setPixelSize(HauteurPoliceBulletinClient(ClasseLargeurEcran));
+  else
+    f.setPointSize(std::clamp(ClasseLargeurEcran, 1, 4) == 1 ? 6 : 7);
+}
 
 // The model row shown on a grid row (index 1 order); false when none.
 bool AllerLigneGrille(TVekStringList* L, int32_t ARow) {
@@ -54,7 +62,7 @@ bool AllerLigneGrille(TVekStringList* L, int32_t ARow) {
 void Ecrire(QPainter* p, const QRect& R, const QString& T, bool Gras, Qt::Alignment A, int Marge = 2) {
   if (T.isEmpty()) return;
   QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(HauteurPolice());
+  FixerPolice(f);
   f.setBold(Gras);
   p->setFont(f);
   p->setPen(Qt::black);
@@ -124,7 +132,7 @@ TFicheBulletinClient::TFicheBulletinClient(QWidget* Parent) : QWidget(Parent) {
   PanelBulletinClient = Panneau(this, "PanelBulletinClient");
   PanelBulletinClient->SetBevelOuter(bvNone);
   PanelTitreBulletinClient = Panneau(PanelBulletinClient, "PanelTitreBulletinClient");
-  PanelTitreBulletinClient->setStyleSheet(QStringLiteral("color: white;"));
+  PanelTitreBulletinClient->SetColor(clWhite);
   {
     QFont f(QStringLiteral("Arial"));
     f.setBold(true);
@@ -204,10 +212,10 @@ void TFicheBulletinClient::DefinirColonnes() {
                                       Cellule(TexteNombreDevoirsClient, false, Qt::AlignRight), nullptr, QString());
   ListeBulletinClient->AjouterColonne(QStringLiteral("3"), 50, Titre([] { return Tr("EcnAffBulletinClientMoyenne", "Moy"); }),
                                       nullptr, Cellule(TexteMoyenneEleveClient, false, Qt::AlignRight), nullptr, QString());
-  static const char* const Obs[3] = {"Obs A : ", "Obs B : ", "Obs C : "};
   for (int k = 1; k <= 3; ++k) {
     ListeBulletinClient->AjouterColonne(
-        ColAppreciation(k), 100, Titre([k] { return QString::fromLatin1(Obs[k - 1]) + LibelleRubriqueProfesseur(k); }), nullptr,
+        ColAppreciation(k), 100,
+        Titre([this, k] { return TitreAppreciation(k); }), nullptr,
         [k](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
           QPainter* p = L->Canvas();
           if (p == nullptr || !AllerLigneGrille(L, ARow)) return;
@@ -230,6 +238,12 @@ void TFicheBulletinClient::DefinirColonnes() {
   }
   ListeBulletinClient->Liste()->ReconstruireColonnes();
   ListeBulletinClient->PlacerTri(1, QString::number(ColonneTriBulletinClient));
+}
+
+QString TFicheBulletinClient::TitreAppreciation(int k) const {
+  static const char* const Obs[3] = {"Obs A : ", "Obs B : ", "Obs C : "};
+  if (k < 1 || k > 3) return QString();
+  return QString::fromLatin1(Obs[k - 1]) + LibellesRubriques[static_cast<std::size_t>(k - 1)];
 }
 
 void TFicheBulletinClient::MasquerListe(const QString& Texte) {
@@ -365,7 +379,9 @@ void AfficherBulletinClient(TVekPanel* Hote) {
   FicheBulletinClient = new TFicheBulletinClient;
   TFicheBulletinClient* f = FicheBulletinClient;
   f->DefinirColonnes();
-  f->PanelBulletinClient->setParent(Hote);
+  AncrerDansHote(f->PanelBulletinClient, Hote);
+  // The container's view buttons go into the same host.
+  if (FicheBulletins != nullptr) AncrerDansHote(FicheBulletins->PanelBoutonsBulletin, Hote);
   ModeleBulletinClient = &f->Modele;
   AfficherListeServicesSelection(Hote);
   // A pick in the service list redraws this view too.
@@ -378,6 +394,7 @@ void AfficherBulletinClient(TVekPanel* Hote) {
     };
   }
   f->PanelBulletinClient->show();
+  if (FicheBulletins != nullptr) FicheBulletins->PanelBoutonsBulletin->show();
   RetaillerBulletinClient();
   RafraichirBulletinClient();
 }
@@ -385,6 +402,10 @@ void AfficherBulletinClient(TVekPanel* Hote) {
 void MasquerBulletinClient() {
   TFicheBulletinClient* f = FicheBulletinClient;
   if (!BulletinClientAffiche || f == nullptr) return;
+  if (FicheBulletins != nullptr && FicheBulletins->PanelBoutonsBulletin->parentWidget() != FicheBulletins) {
+    FicheBulletins->PanelBoutonsBulletin->hide();
+    FicheBulletins->PanelBoutonsBulletin->setParent(FicheBulletins);
+  }
   f->PanelBulletinClient->hide();
   ViderBulletinClient();
   ModeleBulletinClient = nullptr;
@@ -427,6 +448,7 @@ void RafraichirBulletinClient() {
     w->show();
   // The template of the service's class is current now.
   const TypeBulletin b = TableBulletins != nullptr && NumeroEnregistrement(TableBulletins) != 0 ? *TableBulletins : TypeBulletin{};
+  for (std::size_t k = 0; k < 3; ++k) f->LibellesRubriques[k] = b.RubriquesProfesseurs[k].Libelle.EnQString();
   if (f->ListeBulletinClient->NombreColonnes() > 0)
     for (int k = 1; k <= 3; ++k)
       f->ListeBulletinClient->AfficherColonneNommee(ColAppreciation(k),
@@ -443,16 +465,10 @@ void RafraichirBulletinClient() {
   f->Panel3->SetCaption(t);
   TexteMoyenneHauteClient(t);
   f->Panel5->SetCaption(t);
+  // The row holds name-order positions: the sub-subject's label for a sub-service, else the subject's.
   QString nom;
-  if (rangee.SousMatiere != 0 && TableSousMatieres != nullptr) {
-    GardePosition garde(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
-    AllerAEnregistrement(TableSousMatieres, rangee.SousMatiere);
-    if (StatutTable == StatutTrouve) nom = TableSousMatieres->Libelle.EnQString();
-  } else if (TableMatieres != nullptr) {
-    GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
-    AllerAEnregistrement(TableMatieres, rangee.Matiere);
-    if (StatutTable == StatutTrouve) nom = TableMatieres->Libelle.EnQString();
-  }
+  AllerAEnregistrement(ListeServicesEcran.Lignes, LigneServiceCourantSelection);
+  TexteServiceMatiere(nom);
   f->PanelTitreBulletinClient->SetCaption(Tr("EcnAffBulletinClientTitreService", "Appréciations pour le service  ") + nom);
   f->ListeBulletinClient->ViderSelection();
   if (FicheListeElevesSelection != nullptr && ListeElevesSelectionAffichee &&

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 
 class TFicheBulletinClient : public QWidget {
@@ -34,8 +35,12 @@ class TFicheBulletinClient : public QWidget {
   TVekPanel* Panel5;
 
   TypeBulletinClient Modele;
+  // The labels of the teacher rubrics of the class's template, for the comment columns' titles.
+  std::array<QString, 3> LibellesRubriques;
 
   void DefinirColonnes();
+  // The title of the comment column of rubric k: "Obs A : " and the rubric's label...
+  QString TitreAppreciation(int k) const;
   void PanelBulletinClientPreResize();
   void FixerHauteursLignes();
   void MasquerListe(const QString& Titre);

@@ -10,6 +10,7 @@
 #include "Saisies.h"
 #include "TableInd.h"
 #include "Traduc.h"
+#include "VCLAlign.h"
 #include "VCLGraphique.h"
 
 #include <QApplication>
@@ -30,7 +31,14 @@ QString Tr(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::
 
 constexpr int32_t HauteurRangee = 18;
 
-int32_t Police() { return ClasseLargeurEcran >= 4 ? 16 : 14; }
+// By the width class: 14 or 16 pixels at the usual resolution, else 6 or 7 points.
+void FixerPolice(QFont& f) {
+  const int32_t c = std::clamp(ClasseLargeurEcran, 1, 4);
+  if (PetitesPolices)
+    f.setPixelSize(c == 4 ? 16 : 14);
+  else
+    f.setPointSize(c == 1 ? 6 : 7);
+}
 
 // The data row of a grid row (1 for the first), 0 for a fixed row.
 int32_t Donnee(TVekStringList* L, int32_t ARow) { return ARow >= L->FixedRows() ? ARow - L->FixedRows() + 1 : 0; }
@@ -49,7 +57,7 @@ bool AllerAppreciationLigne(uint32_t Famille, int32_t n) {
 
 void Ecrire(QPainter* p, const QRect& R, const QString& T, bool Gras, Qt::Alignment A, QColor Encre = Qt::black) {
   QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(Police());
+  FixerPolice(f);
   f.setBold(Gras);
   p->setFont(f);
   p->setPen(Encre);
@@ -179,6 +187,8 @@ TFicheAppreciation::TFicheAppreciation(bool EstAssistant, QWidget* Parent) : QWi
       SuppressionDemandee = true;
       return true;
     };
+    // A drag dropped back inside deletes nothing: the next click outside closes the assistant again.
+    l->OnMouseUp = [](TVekSortedStringList*, TMouseButton, TShiftState, int, int) { SuppressionDemandee = false; };
     l->SurAccederInfoFantome = [this, l](TVekSortedStringList*, int, int ARow) {
       GardePosition g1(EmpilerPositionFamillesGeneriques, DepilerPositionFamillesGeneriques);
       GardePosition g2(EmpilerPositionAppreciationsGeneriques, DepilerPositionAppreciationsGeneriques);
@@ -216,8 +226,9 @@ TFicheAppreciation::TFicheAppreciation(bool EstAssistant, QWidget* Parent) : QWi
 
 TFicheAppreciation::~TFicheAppreciation() {
   if (Assistant) {
-    HautAssistant = y();
-    GaucheAssistant = x();
+    // The inside's place, as the next opening sets it.
+    HautAssistant = geometry().y();
+    GaucheAssistant = geometry().x();
     HauteurAssistant = height();
   } else {
     HautAssistant = 0;
@@ -375,7 +386,7 @@ TFicheAppreciation* AfficherBibliothequeAppreciations(TVekPanel* Hote, bool Avec
   FicheAppreciation = new TFicheAppreciation(AvecBoutons);
   TFicheAppreciation* f = FicheAppreciation;
   if (Hote != nullptr) {
-    f->PanelListeGenerique->setParent(Hote);
+    AncrerDansHote(f->PanelListeGenerique, Hote);
     const int32_t l = Hote->width();
     f->PanelListeGenerique->setGeometry(0, 5, l, 280);
     f->FixerLargeurs(l / 5, l - l / 5 - 1, 280);

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <algorithm>
+
 TFicheParamAppreciation* FicheParamAppreciation = nullptr;
 
 namespace {
@@ -114,25 +116,42 @@ void TFicheParamAppreciation::OngletAppreciationGeneriqueChange(int Page) {
   AfficherBibliothequeAppreciations(p, false);
 }
 
-ResultatAssistant LancerAssistantAppreciation(int32_t Rubrique, QString& Texte) {
+QRect PlacementAssistant(const OrigineBulletin* Bulletin, QSize Principale, const QRect& Ecran, int32_t Haut, int32_t Gauche,
+                         int32_t Hauteur) {
+  const bool memorise = Haut != 0;
+  QRect r;
+  if (Bulletin != nullptr) {
+    const int32_t bas = Bulletin->BasFenetre;
+    const int32_t haut = memorise ? Haut : Bulletin->LigneSelectionnee ? bas : (bas + 1) / 2;
+    const int32_t gauche = memorise ? Gauche : Bulletin->Panneau.left() + 8;
+    if (haut < bas)
+      r = QRect(gauche, haut, Principale.width() * 3 / 4, Hauteur);
+    else
+      r = QRect(gauche, haut, std::max(Bulletin->Panneau.width() - 10, 200), std::max(Principale.height() - haut - 5, 150));
+  } else {
+    r = QRect(0, 0, Principale.width() * 3 / 4, Hauteur);
+    if (memorise)
+      r.moveTopLeft(QPoint(Gauche, Haut));
+    else
+      r.moveCenter(Ecran.center());
+  }
+  if (r.top() + r.height() > Principale.height()) r.moveCenter(Ecran.center());
+  return r;
+}
+
+ResultatAssistant LancerAssistantAppreciation(int32_t Rubrique, QString& Texte, const OrigineBulletin* Bulletin) {
   TypeAppreciationCourant = TypeDuCodeRubrique(Rubrique, TypeAppreciationCourant);
   if (FicheAppreciation != nullptr && AnnulerLiberationFiche(FicheAppreciation)) {
     delete FicheAppreciation;
     FicheAppreciation = nullptr;
   }
+  QWidget* principale = QApplication::activeWindow();
   QPointer<TFicheAppreciation> f = AfficherBibliothequeAppreciations(nullptr, true);
   f->setWindowFlag(Qt::Tool);
   f->setWindowTitle(LibelleTypeAppreciation(TypeAppreciationCourant));
-  // Placement: the remembered height and place, 3/4 of the main window's width, else centred.
-  QWidget* principal = QApplication::activeWindow();
   const QRect ecran = QApplication::primaryScreen() != nullptr ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 800, 600);
-  const int32_t largeur = (principal != nullptr ? principal->width() : ecran.width()) * 3 / 4;
-  f->resize(std::max(largeur, 300), std::max(HauteurAssistant, 150));
-  const int32_t hauteurPrincipale = principal != nullptr ? principal->height() : ecran.height();
-  if (HautAssistant != 0 && HautAssistant + f->height() <= hauteurPrincipale)
-    f->move(GaucheAssistant, HautAssistant);
-  else
-    f->move(ecran.center() - QPoint(f->width() / 2, f->height() / 2));
+  const QSize taille = principale != nullptr ? principale->size() : ecran.size();
+  f->setGeometry(PlacementAssistant(Bulletin, taille, ecran, HautAssistant, GaucheAssistant, HauteurAssistant));
   f->Resultat = ResultatAucun;
   SuppressionDemandee = false;
   f->show();

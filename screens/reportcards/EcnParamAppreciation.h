@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QRect>
+#include <QSize>
 #include <QTabWidget>
 
 #include <array>
@@ -34,9 +36,23 @@ class TFicheParamAppreciation : public QDialog {
 
 extern TFicheParamAppreciation* FicheParamAppreciation;
 
+// The report card the assistant is opened from (screen coordinates): its panel, the bottom of
+// its window, and whether a row of it is selected.
+struct OrigineBulletin {
+  QRect Panneau;
+  int32_t BasFenetre = 0;
+  bool LigneSelectionnee = false;
+};
+
+// The assistant window's place: above the report card when Bulletin is given, else at the
+// remembered place (Haut 0: none) or centred; centred too when it would pass the main window's
+// bottom. Principale is the main window's size, Ecran the screen's available area.
+QRect PlacementAssistant(const OrigineBulletin* Bulletin, QSize Principale, const QRect& Ecran, int32_t Haut, int32_t Gauche,
+                         int32_t Hauteur);
+
 // Opens the assistant on the kind of a rubric code 1..9 and waits for its answer. On a
 // validation Texte becomes the chosen generic comment's text.
 enum ResultatAssistant : uint8_t { AssistantSaisir, AssistantValide, AssistantAnnule };
-ResultatAssistant LancerAssistantAppreciation(int32_t Rubrique, QString& Texte);
+ResultatAssistant LancerAssistantAppreciation(int32_t Rubrique, QString& Texte, const OrigineBulletin* Bulletin = nullptr);
 // The menu command "Edition des appréciations".
 void OuvrirEditionAppreciations();

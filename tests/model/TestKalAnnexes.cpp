@@ -295,6 +295,23 @@ TEST_F(Annexes, UneBibliothequeSeRelitEtSeFusionne) {
   EXPECT_EQ(NombreFamillesGeneriques(), 3u);
 }
 
+// The assistant's switch is kept in the library's file; without the file it is on.
+TEST_F(Annexes, LAssistantSeRelitDeLaBibliotheque) {
+  for (bool actif : {false, true}) {
+    SCOPED_TRACE(actif);
+    CreerBibliothequeVide();
+    AssistantSaisieActif = actif;
+    SauverAppreciationsGeneriques(Dossier.path(), true);
+    AssistantSaisieActif = !actif;
+    ChargerAppreciationsGeneriques(Dossier.path());
+    EXPECT_EQ(AssistantSaisieActif, actif);
+  }
+  ASSERT_TRUE(QFile::remove(Dossier.path() + QStringLiteral("/Lycée.app")));
+  AssistantSaisieActif = false;
+  ChargerAppreciationsGeneriques(Dossier.path());
+  EXPECT_TRUE(AssistantSaisieActif);
+}
+
 TEST_F(Annexes, UneBaseAvecProprietaireNEcritQueSesAppreciations) {
   CreerBibliothequeVide();
   uint32_t f = AjouterFamille(2, "Orientation");

@@ -530,7 +530,17 @@ TEST_F(SaisieAppreciations, UneAppreciationTapeeEstGardeeEtLaLigneGrandit) {
   TableBulletins->RubriquesProfesseurs[2].Affichee = 1;
   ModifierEnregistrement(TableBulletins);
   Ouvrir(AnglaisA);
-  EXPECT_TRUE(FicheBulletinClient->PanelTitreBulletinClient->Caption().startsWith(QStringLiteral("Appréciations pour le service  ")));
+  EXPECT_EQ(FicheBulletinClient->PanelTitreBulletinClient->Caption(), QStringLiteral("Appréciations pour le service  Anglais"));
+  // Black on white, and the rubric labels of the class's template in the comment columns' titles.
+  EXPECT_EQ(FicheBulletinClient->PanelTitreBulletinClient->Color(), clWhite);
+  EXPECT_EQ(FicheBulletinClient->PanelTitreBulletinClient->palette().color(QPalette::WindowText), QColor(Qt::black));
+  EXPECT_EQ(FicheBulletinClient->TitreAppreciation(1), QStringLiteral("Obs A : Travail"));
+  EXPECT_EQ(FicheBulletinClient->TitreAppreciation(2), QStringLiteral("Obs B : Progrès"));
+  EXPECT_EQ(FicheBulletinClient->TitreAppreciation(3), QStringLiteral("Obs C : Conseils"));
+  // The view buttons share the host while the list is shown, and go back to the area after.
+  TVekPanel* boutons = FicheBulletins->PanelBoutonsBulletin;
+  EXPECT_EQ(boutons->parentWidget(), FicheBulletinClient->PanelBulletinClient->parentWidget());
+  EXPECT_TRUE(boutons->isVisible());
   TVekStringList* L = Liste();
   const int32_t ligne = LigneDe("Le Gall Y.");
   ASSERT_GT(ligne, 0);
@@ -553,6 +563,9 @@ TEST_F(SaisieAppreciations, UneAppreciationTapeeEstGardeeEtLaLigneGrandit) {
   AllerAEnregistrement(TableServices, AnglaisA);
   EXPECT_FALSE(ChercherAppreciationDuService(2, 1));
   EXPECT_EQ(L->RowHeights(ligne), 2 * h + 4);
+  MasquerBulletinClient();
+  EXPECT_EQ(boutons->parentWidget(), FicheBulletins);
+  EXPECT_FALSE(BulletinClientAffiche);
 }
 
 TEST_F(SaisieAppreciations, PeriodeClotureeEtServiceDUnAutre) {
@@ -671,6 +684,177 @@ TEST_F(SaisieAppreciations, LAssistantEtSesReponses) {
   DetruireTableFamillesGeneriques();
 }
 
+// "Passer en saisie" opens the cell's editor; a deletion asked in the assistant keeps it open.
+TEST_F(SaisieAppreciations, PasserEnSaisieEtSuppressionDansLAssistant) {
+  Ouvrir(AnglaisA);
+  AssistantSaisieActif = true;
+  CreerTableFamillesGeneriques();
+  CreerTableAppreciationsGeneriques();
+  ASSERT_TRUE(AjouterFamilleGeneriqueNommee(0, QStringLiteral("Travail")));
+  const uint32_t travail = NumeroEnregistrement(TableFamillesGeneriques);
+  ASSERT_TRUE(AjouterAppreciationGeneriqueTexte(travail, QStringLiteral("Bon travail.")));
+  ASSERT_TRUE(AjouterAppreciationGeneriqueTexte(travail, QStringLiteral("Des progrès.")));
+  const int32_t ligne = LigneDe("Le Gall Y.");
+  ASSERT_GT(ligne, 0);
+  const QPoint p(Liste()->XColonneNommee(QStringLiteral("ColAffichageAppreciation1")) + 5, Liste()->CellRect(0, ligne).top() + 5);
+
+  bool editeur = false;
+  Plus_tard([&] {
+    ASSERT_NE(FicheAppreciation, nullptr);
+    Plus_tard([&] {
+      editeur = static_cast<bool>(TexteEnCours);
+      if (!TexteEnCours) return;
+      TexteEnCours->setPlainText(QStringLiteral("Tapé à la main."));
+      QTest::keyClick(TexteEnCours, Qt::Key_Return);
+    });
+    QTest::mouseClick(FicheAppreciation->BtnAnnuler, Qt::LeftButton);
+  });
+  QTest::mouseClick(Liste()->viewport(), Qt::LeftButton, {}, p);
+  QTest::mouseDClick(Liste()->viewport(), Qt::LeftButton, {}, p);
+  EXPECT_TRUE(editeur);
+  AllerAEnregistrement(TableEleves, Yann);
+  AllerAEnregistrement(TableServices, AnglaisA);
+  ASSERT_TRUE(ChercherAppreciationDuService(1, 1));
+  EXPECT_EQ(TableAppreciations->Texte.EnQString(), QStringLiteral("Tapé à la main."));
+
+  // While a deletion is asked a click outside leaves the window open; once done, it closes it.
+  bool ouverte = false;
+  Plus_tard([&] {
+    ASSERT_NE(FicheAppreciation, nullptr);
+    TVekSortedStringList* a = FicheAppreciation->ListeAppreciation;
+    a->SelectionnerLigne(2);
+    ASSERT_TRUE(a->Liste()->RequeteSuppression(TListCoord{0, a->Liste()->FixedRows() + 1}));
+    QTest::mouseClick(Liste()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    a->SurSuppression(a);
+    ouverte = FicheAppreciation->Resultat == ResultatAucun && FicheAppreciation->isVisible();
+    QTest::mouseClick(Liste()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  });
+  QString texte = QStringLiteral("avant");
+  EXPECT_EQ(LancerAssistantAppreciation(1, texte), AssistantAnnule);
+  EXPECT_TRUE(ouverte);
+  EXPECT_EQ(texte, QStringLiteral("avant"));
+  EXPECT_EQ(NombreAppreciationsGeneriquesDeLaFamille(travail), 1u);
+  LibererFichesDifferees();
+  DetruireTableAppreciationsGeneriques();
+  DetruireTableFamillesGeneriques();
+}
+
+// Unticking the settings window's box puts the assistant back for the next cell.
+TEST_F(SaisieAppreciations, DecocherLaCaseRemetLAssistant) {
+  Ouvrir(AnglaisA);
+  AssistantSaisieActif = false;
+  CreerTableFamillesGeneriques();
+  CreerTableAppreciationsGeneriques();
+  {
+    TFicheParamAppreciation f;
+    EXPECT_TRUE(f.CBAffichageAssistant->isChecked());
+    QTest::mouseClick(f.CBAffichageAssistant, Qt::LeftButton);
+    EXPECT_FALSE(f.CBAffichageAssistant->isChecked());
+  }
+  EXPECT_TRUE(AssistantSaisieActif);
+  bool assistant = false;
+  Plus_tard([&] {
+    assistant = FicheAppreciation != nullptr && FicheAppreciation->isVisible();
+    if (FicheAppreciation != nullptr) QTest::mouseClick(FicheAppreciation->BtnFermer, Qt::LeftButton);
+  });
+  const int32_t ligne = LigneDe("Le Gall Y.");
+  const QPoint p(Liste()->XColonneNommee(QStringLiteral("ColAffichageAppreciation1")) + 5, Liste()->CellRect(0, ligne).top() + 5);
+  QTest::mouseClick(Liste()->viewport(), Qt::LeftButton, {}, p);
+  QTest::mouseDClick(Liste()->viewport(), Qt::LeftButton, {}, p);
+  EXPECT_TRUE(assistant);
+  EXPECT_EQ(NombreAppreciations(), 0u);
+  LibererFichesDifferees();
+  DetruireTableAppreciationsGeneriques();
+  DetruireTableFamillesGeneriques();
+}
+
+// The library's edge cases, each on a fresh library.
+TEST_F(SaisieAppreciations, CasDeLaBibliotheque) {
+  struct Cas {
+    const char* Nom;
+    std::function<void()> Verifier;
+  };
+  const Cas cas[] = {
+      {"une appréciation ne différant que par la casse",
+       [] {
+         ASSERT_TRUE(AjouterFamilleGeneriqueNommee(0, QStringLiteral("Travail")));
+         const uint32_t f = NumeroEnregistrement(TableFamillesGeneriques);
+         ASSERT_TRUE(AjouterAppreciationGeneriqueTexte(f, QStringLiteral("Bon travail.")));
+         EXPECT_FALSE(AjouterAppreciationGeneriqueTexte(f, QStringLiteral("bon TRAVAIL.")));
+         EXPECT_EQ(NombreAppreciationsGeneriquesDeLaFamille(f), 1u);
+       }},
+      {"un nom de catégorie sous deux types",
+       [] {
+         ASSERT_TRUE(AjouterFamilleGeneriqueNommee(0, QStringLiteral("Travail")));
+         EXPECT_FALSE(AjouterFamilleGeneriqueNommee(0, QStringLiteral("TRAVAIL")));
+         EXPECT_TRUE(AjouterFamilleGeneriqueNommee(7, QStringLiteral("Travail")));
+         EXPECT_EQ(NombreFamillesGeneriquesDuType(0), 1u);
+         EXPECT_EQ(NombreFamillesGeneriquesDuType(7), 1u);
+       }},
+      {"l'ajout d'un enseignant",
+       [this] {
+         ASSERT_TRUE(AjouterFamilleGeneriqueNommee(0, QStringLiteral("Travail")));
+         const uint32_t f = NumeroEnregistrement(TableFamillesGeneriques);
+         ASSERT_TRUE(AjouterAppreciationGeneriqueTexte(f, QStringLiteral("Commune.")));
+         EXPECT_EQ(TableAppreciationsGeneriques->AppreciationProfesseur, 0);
+         ProfesseurCourant = Martin;
+         ASSERT_TRUE(AjouterAppreciationGeneriqueTexte(f, QStringLiteral("La sienne.")));
+         EXPECT_EQ(TableAppreciationsGeneriques->AppreciationProfesseur, 1);
+         AllerAEnregistrement(TableFamillesGeneriques, f);
+         EXPECT_EQ(TableFamillesGeneriques->FamilleProfesseur, 1);
+       }},
+      {"une catégorie pleine puis vidée",
+       [] {
+         ASSERT_TRUE(AjouterFamilleGeneriqueNommee(0, QStringLiteral("Travail")));
+         const uint32_t f = NumeroEnregistrement(TableFamillesGeneriques);
+         ASSERT_TRUE(AjouterAppreciationGeneriqueTexte(f, QStringLiteral("Seule.")));
+         const uint32_t a = NumeroEnregistrement(TableAppreciationsGeneriques);
+         AllerAEnregistrement(TableFamillesGeneriques, f);
+         EXPECT_FALSE(SupprimerFamilleGeneriqueCourante());
+         EXPECT_EQ(NombreFamillesGeneriquesDuType(0), 1u);
+         AllerAEnregistrement(TableAppreciationsGeneriques, a);
+         EXPECT_TRUE(SupprimerAppreciationGeneriqueCourante());
+         AllerAEnregistrement(TableFamillesGeneriques, f);
+         EXPECT_TRUE(SupprimerFamilleGeneriqueCourante());
+         EXPECT_EQ(NombreFamillesGeneriquesDuType(0), 0u);
+       }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    ProfesseurCourant = 0;
+    CreerTableFamillesGeneriques();
+    CreerTableAppreciationsGeneriques();
+    c.Verifier();
+    DetruireTableAppreciationsGeneriques();
+    DetruireTableFamillesGeneriques();
+  }
+  ProfesseurCourant = 0;
+}
+
+// Families beyond the list's height leave room for the scroll bar.
+TEST_F(SaisieAppreciations, BeaucoupDeCategoriesRetrecissentLaColonne) {
+  CreerTableFamillesGeneriques();
+  CreerTableAppreciationsGeneriques();
+  TypeAppreciationCourant = 0;
+  TVekPanel hote;
+  hote.resize(600, 300);
+  struct Cas {
+    int Familles;
+    int Retrait;
+  };
+  int creees = 0;
+  for (const Cas c : {Cas{3, 0}, Cas{20, 20}}) {
+    SCOPED_TRACE(c.Familles);
+    for (; creees < c.Familles; ++creees) ASSERT_TRUE(AjouterFamilleGeneriqueNommee(0, QStringLiteral("Catégorie %1").arg(creees)));
+    TFicheAppreciation* f = AfficherBibliothequeAppreciations(&hote, false);
+    EXPECT_EQ(f->ListeFamille->LargeurColonneNommee(QStringLiteral("1")), LargeurFamilles - c.Retrait);
+    LibererBibliothequeAppreciations();
+    LibererFichesDifferees();
+  }
+  DetruireTableAppreciationsGeneriques();
+  DetruireTableFamillesGeneriques();
+}
+
 // The settings window's tabs: head, teacher, reserved teacher 1, no base.
 TEST_F(SaisieAppreciations, OngletsDEditionDesAppreciations) {
   struct Cas {
@@ -692,6 +876,46 @@ TEST_F(SaisieAppreciations, OngletsDEditionDesAppreciations) {
   FichierKAL.FixerCharge(true);
   ProfesseurCourant = 0;
   LibererFichesDifferees();
+}
+
+}  // namespace
+
+namespace {
+
+// The assistant's place: main window 1000 x 700, screen 1280 x 800.
+TEST(PlacementAssistant, SelonLAppelantEtLaPlaceRetenue) {
+  const QSize principale(1000, 700);
+  const QRect ecran(0, 0, 1280, 800);
+  const OrigineBulletin selection{QRect(200, 50, 800, 600), 500, true};
+  const OrigineBulletin sansSelection{QRect(200, 50, 800, 600), 501, false};
+  const OrigineBulletin basse{QRect(200, 50, 800, 600), 600, true};
+  const OrigineBulletin etroit{QRect(200, 50, 150, 600), 400, true};
+  struct Cas {
+    const char* Nom;
+    const OrigineBulletin* Bulletin;
+    int32_t Haut, Gauche, Hauteur;
+    QRect Attendu;  // an empty position: centred on the screen
+    bool Centre;
+  };
+  const Cas cas[] = {
+      {"liste, rien de retenu", nullptr, 0, 0, 200, QRect(0, 0, 750, 200), true},
+      {"liste, place retenue", nullptr, 100, 30, 250, QRect(30, 100, 750, 250), false},
+      {"liste, trop bas", nullptr, 600, 30, 250, QRect(0, 0, 750, 250), true},
+      {"bulletin, ligne choisie", &selection, 0, 0, 200, QRect(208, 500, 790, 195), false},
+      {"bulletin, aucune ligne", &sansSelection, 0, 0, 200, QRect(208, 251, 750, 200), false},
+      {"bulletin, place retenue", &selection, 120, 40, 300, QRect(40, 120, 750, 300), false},
+      {"bulletin, hauteur minimale puis centrée", &basse, 0, 0, 200, QRect(0, 0, 790, 150), true},
+      {"bulletin, largeur minimale", &etroit, 0, 0, 200, QRect(208, 400, 200, 295), false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const QRect r = PlacementAssistant(c.Bulletin, principale, ecran, c.Haut, c.Gauche, c.Hauteur);
+    EXPECT_EQ(r.size(), c.Attendu.size());
+    if (c.Centre)
+      EXPECT_EQ(r.center(), ecran.center());
+    else
+      EXPECT_EQ(r.topLeft(), c.Attendu.topLeft());
+  }
 }
 
 }  // namespace
