@@ -11,6 +11,7 @@
 #include "Traduc.h"
 #include "EcnSelectPeriodeBulletin.h"
 #include "KalFichier.h"
+#include "VCLAlign.h"
 #include "VCLGraphique.h"
 
 #include <QApplication>
@@ -225,7 +226,7 @@ void AfficherModelesBulletins(QWidget* Hote) {
   ModelesAffiches = true;
   FicheAffichageModelesBulletins = new TFicheAffichageModelesBulletins;
   TFicheAffichageModelesBulletins* f = FicheAffichageModelesBulletins;
-  f->PanelModeles->setParent(Hote);
+  AncrerDansHote(f->PanelModeles, Hote);
   f->PanelModeles->show();
   CompterModelesBulletins();
   f->ListeModeles->ViderSelection();
@@ -283,6 +284,23 @@ TVekPanel* Zone(QWidget* Parent, const char* Nom) {
   auto* p = new TVekPanel(Parent);
   p->setObjectName(QString::fromLatin1(Nom));
   return p;
+}
+
+// The picture of a zone's button: its number in a small frame.
+QImage ImageZone(int Numero) {
+  QImage image(14, 14, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setPen(QColor(0x80, 0x80, 0x80));
+  p.setBrush(QColor(0xFF, 0xFF, 0xE0));
+  p.drawRect(0, 0, 13, 13);
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(10);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(Qt::black);
+  p.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, QString::number(Numero));
+  return image;
 }
 
 // A page drawn small: the header, the address block when printed, the grid of subjects.
@@ -443,6 +461,9 @@ void TFicheAffichageModelesBulletins::CreerZones() {
       FixerOptionBulletin(ChampsEntete[i], Coche ? 1 : 0);
       AfficherModele();
     });
+  CheckBoxRetards = new QCheckBox(Tr("EcnModelesBulletinsRetards", "Retards"), VekPanelEnteteEleve);
+  CheckBoxRetards->setObjectName(QStringLiteral("CheckBoxRetards"));
+  CheckBoxRetards->hide();
   titre(VekPanelParam2, "EcnModelesBulletinsZone2", "2. Adresse d'envoi")->setObjectName("LabelZone2");
   PanelAdresseEnvoi = Zone(VekPanelParam2, "PanelAdresseEnvoi");
   CheckBoxAdresseEnvoi = Case(PanelAdresseEnvoi, Tr("EcnModelesBulletinsAdresse", "Imprimer l'adresse du responsable"),
@@ -477,6 +498,20 @@ void TFicheAffichageModelesBulletins::CreerZones() {
     Apercus[i]->hide();
   }
   VekPanelApercu->OnPreResize = [this](TVekCustomPanel*) { VekPanelApercuPreResize(); };
+  const std::array<TVekPanel*, 6> zones = {VekPanelEnteteEts,    PanelAdresseEnvoi,   VekPanelObservations,
+                                           VekPanelApprConseil, VekPanelOrientation, VekPanelResponsable};
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    auto* b = new TVekSpeedButton(zones[i]);
+    b->setObjectName(QStringLiteral("BoutonZone%1").arg(i + 1));
+    b->SetGlyph(ImageZone(static_cast<int>(i + 1)));
+    b->resize(18, 18);
+    BoutonsZones[i] = b;
+    zones[i]->OnPreResize = [b](TVekCustomPanel* p) { b->move(std::max(0, p->width() - b->width() - 2), 2); };
+  }
+  SelectionLogo = new QFileDialog(this, QString(), QString(), Tr("EcnModelesBulletinsFiltreLogo", "Bitmaps (*.bmp)"));
+  SelectionLogo->setObjectName(QStringLiteral("SelectionLogo"));
+  SelectionLogo->setFileMode(QFileDialog::ExistingFile);
+  SelectionLogo->setAcceptMode(QFileDialog::AcceptOpen);
   VekPanelParam2->OnPreResize = [this](TVekCustomPanel*) { VekPanelParam2PreResize(); };
 }
 
