@@ -31,6 +31,8 @@ constexpr int Marge = 5;
 // Title row and creation row.
 constexpr int32_t LignesFixes = 2;
 constexpr uint16_t LongueurNom = 8;
+// Width kept at the right of a numbered zone for its picture button.
+constexpr int MargeBoutonZone = 20;
 
 QString Tr(const char* Cle, const char* Texte) { return Traduire(Cle, QString::fromUtf8(Texte)); }
 
@@ -628,7 +630,8 @@ void TFicheAffichageModelesBulletins::VekPanelParam1PreResize() {
     Zone->setGeometry(4, y, W - 8, Hauteur);
     y += Hauteur + 6;
   };
-  const int largeur = W - 8;
+  // The right edge of each zone keeps room for its picture button.
+  const int largeur = W - 8 - MargeBoutonZone;
   auto ligne = [&](LigneRubrique& r, int Y) {
     r.Case->setGeometry(6, Y, 34, z);
     const int x = 6 + 34 + 8, fin = r.Bouton != nullptr ? largeur - 34 : largeur - 6;
@@ -672,8 +675,8 @@ void TFicheAffichageModelesBulletins::VekPanelParam2PreResize() {
   y += t + 3;
   VekPanelEnteteEts->setGeometry(4, y, gauche - 8, 4 * z + 6);
   VekPanelEnteteEleve->setGeometry(gauche + 2, y, droite - 6, 4 * z + 6);
-  RadioButtonEnTete->setGeometry(6, 3, gauche - 20, z);
-  RadioButtonNom->setGeometry(6, 3 + z, gauche - 20, z);
+  RadioButtonEnTete->setGeometry(6, 3, std::max(0, gauche - 20 - MargeBoutonZone), z);
+  RadioButtonNom->setGeometry(6, 3 + z, std::max(0, gauche - 20 - MargeBoutonZone), z);
   VekPanelNom->setGeometry(24, 3 + 2 * z + 2, std::max(0, gauche - 40), z - 2);
   for (std::size_t i = 0; i < 7; ++i) {
     const int colonne = static_cast<int>(i) / 4, rang = static_cast<int>(i) % 4;
@@ -685,7 +688,7 @@ void TFicheAffichageModelesBulletins::VekPanelParam2PreResize() {
   etiquette("LabelPage", gauche + 2, y, droite - 6);
   y += t + 3;
   PanelAdresseEnvoi->setGeometry(4, y, gauche - 8, z + t);
-  CheckBoxAdresseEnvoi->setGeometry(6, 2, gauche - 20, z + t - 4);
+  CheckBoxAdresseEnvoi->setGeometry(6, 2, std::max(0, gauche - 20 - MargeBoutonZone), z + t - 4);
   PanelPage->setGeometry(gauche + 2, y, droite - 6, z + t);
   SpeedButton1->setGeometry(4, 2, (droite - 14) / 2, z + t - 4);
   SpeedButton2->setGeometry(8 + (droite - 14) / 2, 2, (droite - 14) / 2, z + t - 4);

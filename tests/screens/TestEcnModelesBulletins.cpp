@@ -322,6 +322,8 @@ TEST_F(EditeurModeles, LesZonesPortentLeurBoutonLesRetardsSontCachesEtLeLogoNeVe
   EXPECT_EQ(Fiche()->CheckBoxRetards->text(), QStringLiteral("Retards"));
   EXPECT_EQ(Fiche()->SelectionLogo->nameFilters(), QStringList{QStringLiteral("Bitmaps (*.bmp)")});
   EXPECT_FALSE(Fiche()->SelectionLogo->isVisible());
+  QDir().mkpath(QStringLiteral("captures"));
+  Hote->grab().save(QStringLiteral("captures/maquettes.png"));
 }
 
 }  // namespace
