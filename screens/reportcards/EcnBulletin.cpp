@@ -7,6 +7,7 @@
 #include "EcnLstService.h"
 #include "EcnModeConsult.h"
 #include "EcnModelesBulletins.h"
+#include "EcnPersoBulletin.h"
 #include "EcnVide.h"
 #include "KalProfesseur.h"
 #include "Traduc.h"
@@ -60,6 +61,7 @@ QImage Glyphe(bool Eleve) {
 void FermerEcransBulletins() {
   MasquerAffichageBulletin();
   MasquerModelesBulletins();
+  MasquerPersoBulletin();
   MasquerBulletinClient();
   FermerListeRessource();
 }
@@ -136,11 +138,11 @@ void TFicheBulletins::OngletBulletinsChange(int Page) {
   PagePrecedente = Page;
   FermerEcransBulletins();
   TVekPanel* p = Panneaux[static_cast<std::size_t>(Page)];
-  // The template editor (0), the layout screen (1), the comment-entry screens (3) and the
-  // verification (4) come with their own issues; their pages stay empty until then.
+  // The verification (4) stays empty: its tab is never shown.
   if (Page == 0) AfficherModelesBulletins(p);
   if (Page == 1) {
     PermuterListeRessource(3, p, 0);
+    AfficherPersoBulletin(p);
   } else if (Page == 2) {
     PermuterListeRessource(3, p, 1);
     AfficherAffichageBulletin(p);
@@ -203,6 +205,7 @@ void RafraichirBulletins(uint8_t Argument) {
   if (OngletCourant != Zone) return;
   RafraichirListeElevesSelection(Argument != 0);
   RafraichirListeServicesSelection(Argument != 0);
+  RafraichirPersoBulletin();
   RafraichirBulletinClient();
 }
 
@@ -215,6 +218,7 @@ void RetaillerBulletins() {
   }
   RetaillerAffichageBulletin();
   RetaillerModelesBulletins();
+  RetaillerPersoBulletin();
   RetaillerBulletinClient();
 }
 

@@ -11,6 +11,7 @@
 #include "Traduc.h"
 #include "EcnSelectPeriodeBulletin.h"
 #include "KalFichier.h"
+#include "VCLAlign.h"
 #include "VCLGraphique.h"
 
 #include <QApplication>
@@ -30,6 +31,8 @@ constexpr int Marge = 5;
 // Title row and creation row.
 constexpr int32_t LignesFixes = 2;
 constexpr uint16_t LongueurNom = 8;
+// Width kept at the right of a numbered zone for its picture button.
+constexpr int MargeBoutonZone = 20;
 
 QString Tr(const char* Cle, const char* Texte) { return Traduire(Cle, QString::fromUtf8(Texte)); }
 
@@ -225,7 +228,7 @@ void AfficherModelesBulletins(QWidget* Hote) {
   ModelesAffiches = true;
   FicheAffichageModelesBulletins = new TFicheAffichageModelesBulletins;
   TFicheAffichageModelesBulletins* f = FicheAffichageModelesBulletins;
-  f->PanelModeles->setParent(Hote);
+  AncrerDansHote(f->PanelModeles, Hote);
   f->PanelModeles->show();
   CompterModelesBulletins();
   f->ListeModeles->ViderSelection();
@@ -283,6 +286,23 @@ TVekPanel* Zone(QWidget* Parent, const char* Nom) {
   auto* p = new TVekPanel(Parent);
   p->setObjectName(QString::fromLatin1(Nom));
   return p;
+}
+
+// The picture of a zone's button: its number in a small frame.
+QImage ImageZone(int Numero) {
+  QImage image(14, 14, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setPen(QColor(0x80, 0x80, 0x80));
+  p.setBrush(QColor(0xFF, 0xFF, 0xE0));
+  p.drawRect(0, 0, 13, 13);
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(10);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(Qt::black);
+  p.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, QString::number(Numero));
+  return image;
 }
 
 // A page drawn small: the header, the address block when printed, the grid of subjects.
@@ -443,6 +463,9 @@ void TFicheAffichageModelesBulletins::CreerZones() {
       FixerOptionBulletin(ChampsEntete[i], Coche ? 1 : 0);
       AfficherModele();
     });
+  CheckBoxRetards = new QCheckBox(Tr("EcnModelesBulletinsRetards", "Retards"), VekPanelEnteteEleve);
+  CheckBoxRetards->setObjectName(QStringLiteral("CheckBoxRetards"));
+  CheckBoxRetards->hide();
   titre(VekPanelParam2, "EcnModelesBulletinsZone2", "2. Adresse d'envoi")->setObjectName("LabelZone2");
   PanelAdresseEnvoi = Zone(VekPanelParam2, "PanelAdresseEnvoi");
   CheckBoxAdresseEnvoi = Case(PanelAdresseEnvoi, Tr("EcnModelesBulletinsAdresse", "Imprimer l'adresse du responsable"),
@@ -477,6 +500,20 @@ void TFicheAffichageModelesBulletins::CreerZones() {
     Apercus[i]->hide();
   }
   VekPanelApercu->OnPreResize = [this](TVekCustomPanel*) { VekPanelApercuPreResize(); };
+  const std::array<TVekPanel*, 6> zones = {VekPanelEnteteEts,    PanelAdresseEnvoi,   VekPanelObservations,
+                                           VekPanelApprConseil, VekPanelOrientation, VekPanelResponsable};
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    auto* b = new TVekSpeedButton(zones[i]);
+    b->setObjectName(QStringLiteral("BoutonZone%1").arg(i + 1));
+    b->SetGlyph(ImageZone(static_cast<int>(i + 1)));
+    b->resize(18, 18);
+    BoutonsZones[i] = b;
+    zones[i]->OnPreResize = [b](TVekCustomPanel* p) { b->move(std::max(0, p->width() - b->width() - 2), 2); };
+  }
+  SelectionLogo = new QFileDialog(this, QString(), QString(), Tr("EcnModelesBulletinsFiltreLogo", "Bitmaps (*.bmp)"));
+  SelectionLogo->setObjectName(QStringLiteral("SelectionLogo"));
+  SelectionLogo->setFileMode(QFileDialog::ExistingFile);
+  SelectionLogo->setAcceptMode(QFileDialog::AcceptOpen);
   VekPanelParam2->OnPreResize = [this](TVekCustomPanel*) { VekPanelParam2PreResize(); };
 }
 
@@ -593,7 +630,8 @@ void TFicheAffichageModelesBulletins::VekPanelParam1PreResize() {
     Zone->setGeometry(4, y, W - 8, Hauteur);
     y += Hauteur + 6;
   };
-  const int largeur = W - 8;
+  // The right edge of each zone keeps room for its picture button.
+  const int largeur = W - 8 - MargeBoutonZone;
   auto ligne = [&](LigneRubrique& r, int Y) {
     r.Case->setGeometry(6, Y, 34, z);
     const int x = 6 + 34 + 8, fin = r.Bouton != nullptr ? largeur - 34 : largeur - 6;
@@ -637,8 +675,8 @@ void TFicheAffichageModelesBulletins::VekPanelParam2PreResize() {
   y += t + 3;
   VekPanelEnteteEts->setGeometry(4, y, gauche - 8, 4 * z + 6);
   VekPanelEnteteEleve->setGeometry(gauche + 2, y, droite - 6, 4 * z + 6);
-  RadioButtonEnTete->setGeometry(6, 3, gauche - 20, z);
-  RadioButtonNom->setGeometry(6, 3 + z, gauche - 20, z);
+  RadioButtonEnTete->setGeometry(6, 3, std::max(0, gauche - 20 - MargeBoutonZone), z);
+  RadioButtonNom->setGeometry(6, 3 + z, std::max(0, gauche - 20 - MargeBoutonZone), z);
   VekPanelNom->setGeometry(24, 3 + 2 * z + 2, std::max(0, gauche - 40), z - 2);
   for (std::size_t i = 0; i < 7; ++i) {
     const int colonne = static_cast<int>(i) / 4, rang = static_cast<int>(i) % 4;
@@ -650,7 +688,7 @@ void TFicheAffichageModelesBulletins::VekPanelParam2PreResize() {
   etiquette("LabelPage", gauche + 2, y, droite - 6);
   y += t + 3;
   PanelAdresseEnvoi->setGeometry(4, y, gauche - 8, z + t);
-  CheckBoxAdresseEnvoi->setGeometry(6, 2, gauche - 20, z + t - 4);
+  CheckBoxAdresseEnvoi->setGeometry(6, 2, std::max(0, gauche - 20 - MargeBoutonZone), z + t - 4);
   PanelPage->setGeometry(gauche + 2, y, droite - 6, z + t);
   SpeedButton1->setGeometry(4, 2, (droite - 14) / 2, z + t - 4);
   SpeedButton2->setGeometry(8 + (droite - 14) / 2, 2, (droite - 14) / 2, z + t - 4);

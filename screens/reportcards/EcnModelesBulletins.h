@@ -9,6 +9,7 @@
 #include "VekSpeedButton.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QRadioButton>
 #include <QWidget>
@@ -68,6 +69,7 @@ class TFicheAffichageModelesBulletins : public QWidget {
   TVekPanel* VekPanelEnteteEleve;
   // Né(e) le, Redoublant, Absences, Effectif, Date, Professeur principal, Conseil de classe
   std::array<QCheckBox*, 7> OptionsEntete{};
+  QCheckBox* CheckBoxRetards;
   TVekPanel* PanelPage;
   TVekSpeedButton* SpeedButton1;
   TVekSpeedButton* SpeedButton2;
@@ -75,6 +77,9 @@ class TFicheAffichageModelesBulletins : public QWidget {
   TVekPanel* PanelFormat;
   // portrait with and without the address, landscape with and without
   std::array<QLabel*, 4> Apercus{};
+  // The small picture button of each numbered zone, 1 to 6.
+  std::array<TVekSpeedButton*, 6> BoutonsZones{};
+  QFileDialog* SelectionLogo;
 
   void AfficherModele();
   void AfficherPeriodes();

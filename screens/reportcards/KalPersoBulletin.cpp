@@ -4,6 +4,7 @@
 #include "KalBulletin.h"
 #include "KalCivilite.h"
 #include "KalClasse.h"
+#include "KalFichier.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
 #include "KalProfesseur.h"
@@ -556,4 +557,280 @@ void TexteProfesseurPerso(int32_t n, QString& Texte) {
     if (StatutTable == StatutTrouve) civilite = TableCivilites->Libelle.EnQString();
   }
   Texte = ((civilite + u' ').left(21) + p.Nom.EnQString()).left(37);
+}
+
+// The actions of the layout screen.
+
+namespace {
+
+TypeLignePersoBulletin LignePerso(uint32_t Ligne) {
+  AllerAEnregistrement(TableLignesPerso, Ligne);
+  return *TableLignesPerso;
+}
+
+const TypeTableauIndices* ServicesDeLigne(const TypeLignePersoBulletin& l) {
+  return l.Services >= 1 && l.Services <= ServicesDesLignes.size() ? &ServicesDesLignes[l.Services - 1] : nullptr;
+}
+
+// Ordre and SousOrdre written into every service of a line.
+void EcrirePlace(uint32_t Ligne, int32_t Ordre, int32_t SousOrdre) {
+  const TypeTableauIndices* services = ServicesDeLigne(LignePerso(Ligne));
+  if (services == nullptr) return;
+  for (uint32_t i = 1; i <= services->Nombre; ++i) {
+    AllerAEnregistrement(TableServices, (*services)[i]);
+    if (StatutTable != StatutTrouve) continue;
+    TableServices->Ordre = Ordre;
+    TableServices->SousOrdre = SousOrdre;
+    ModifierEnregistrement(TableServices);
+  }
+}
+
+// Applies the lines' new keys, then as after every change of groups.
+void TerminerRegroupement(bool MoyenneRegroupement) {
+  AppliquerOrdrePerso();
+  FixerMoyenneRegroupementPerso(MoyenneRegroupement);
+  CalculerPersoBulletin();
+  CalculerClassePersonnalisee();
+  MarquerBaseModifiee();
+}
+
+}  // namespace
+
+void AllerBulletinClassePerso() {
+  if (TableBulletins == nullptr) return;
+  bool trouve = false;
+  if (TableClasses != nullptr && NumeroEnregistrement(TableClasses) != 0 && TableClasses->Bulletin != 0) {
+    AllerAEnregistrement(TableBulletins, TableClasses->Bulletin);
+    trouve = StatutTable == StatutTrouve;
+  }
+  if (!trouve) PremierEnregistrement(TableBulletins, 2);
+}
+
+void ActualiserPersoBulletin() {
+  CalculerPersoBulletin();
+  AppliquerOrdrePerso();
+  // Lines never laid out keep 0xFFFFFFFF until rebuilt: a group made next would be split by them.
+  CalculerPersoBulletin();
+}
+
+std::vector<uint32_t> LignesPersoEnOrdre() {
+  std::vector<uint32_t> v;
+  if (TableLignesPerso == nullptr) return v;
+  PremierEnregistrement(TableLignesPerso, 1);
+  while (StatutTable > 0) {
+    v.push_back(NumeroEnregistrement(TableLignesPerso));
+    EnregistrementSuivant(TableLignesPerso, 1);
+  }
+  return v;
+}
+
+std::vector<uint32_t> LignesDeMemeOrdrePerso(const std::vector<uint32_t>& Lignes) {
+  std::vector<uint32_t> ordres, v;
+  for (uint32_t r : Lignes) ordres.push_back(LignePerso(r).Ordre);
+  for (uint32_t r : LignesPersoEnOrdre())
+    if (std::find(ordres.begin(), ordres.end(), LignePerso(r).Ordre) != ordres.end()) v.push_back(r);
+  return v;
+}
+
+std::pair<int32_t, int32_t> CleLignePerso(uint32_t Ligne) {
+  if (TableLignesPerso == nullptr || Ligne == 0) return {0, 0};
+  const TypeLignePersoBulletin l = LignePerso(Ligne);
+  return StatutTable == StatutTrouve ? std::pair{l.PositionMatiere, l.Professeur} : std::pair{0, 0};
+}
+
+uint32_t LigneDeClePerso(std::pair<int32_t, int32_t> Cle) {
+  if (TableLignesPerso == nullptr) return 0;
+  std::memset(static_cast<void*>(TableLignesPerso), 0, sizeof(TypeLignePersoBulletin));
+  TableLignesPerso->PositionMatiere = Cle.first;
+  TableLignesPerso->Professeur = Cle.second;
+  ChercherCle(TableLignesPerso, 2);
+  return StatutTable == StatutTrouve ? NumeroEnregistrement(TableLignesPerso) : 0;
+}
+
+void RegrouperLignesPerso(const std::vector<uint32_t>& Lignes, int32_t PositionSurMatiere, bool MoyenneRegroupement) {
+  if (TableLignesPerso == nullptr || TableServices == nullptr || Lignes.empty() || PositionSurMatiere <= 0) return;
+  GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+  // The group's last line in the class, when it has one: the lines follow it.
+  uint32_t a = JamaisOrdonnee;
+  int32_t b = 0;
+  for (uint32_t r : LignesPersoEnOrdre()) {
+    if (std::find(Lignes.begin(), Lignes.end(), r) != Lignes.end()) continue;
+    const TypeLignePersoBulletin l = LignePerso(r);
+    if (l.PositionSurMatiere != PositionSurMatiere) continue;
+    a = l.Ordre;
+    b = l.SousOrdre;
+  }
+  int32_t i = 0;
+  for (uint32_t r : Lignes) {
+    TypeLignePersoBulletin l = LignePerso(r);
+    if (StatutTable != StatutTrouve) continue;
+    l.Ordre = a;
+    l.SousOrdre = b + ++i;
+    l.PositionSurMatiere = PositionSurMatiere;
+    l.Regroupee = 1;
+    *TableLignesPerso = l;
+    ModifierEnregistrement(TableLignesPerso);
+  }
+  TerminerRegroupement(MoyenneRegroupement);
+}
+
+void DissocierLignesPerso(const std::vector<uint32_t>& Lignes, bool MoyenneRegroupement) {
+  if (TableLignesPerso == nullptr || TableServices == nullptr || Lignes.empty()) return;
+  GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+  for (uint32_t r : Lignes) {
+    TypeLignePersoBulletin l = LignePerso(r);
+    if (StatutTable != StatutTrouve) continue;
+    l.Ordre = JamaisOrdonnee;
+    l.SousOrdre = 1;
+    l.PositionSurMatiere = -1;
+    l.Regroupee = 0;
+    *TableLignesPerso = l;
+    ModifierEnregistrement(TableLignesPerso);
+  }
+  TerminerRegroupement(MoyenneRegroupement);
+}
+
+bool DeplacerLignesPerso(const std::vector<uint32_t>& Lignes, bool Haut) {
+  if (TableLignesPerso == nullptr || TableServices == nullptr || Lignes.empty()) return false;
+  GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+  const std::vector<uint32_t> ordre = LignesPersoEnOrdre();
+  std::vector<std::size_t> rangs;
+  for (uint32_t r : Lignes) {
+    const auto it = std::find(ordre.begin(), ordre.end(), r);
+    if (it != ordre.end()) rangs.push_back(static_cast<std::size_t>(it - ordre.begin()));
+  }
+  if (rangs.empty()) return false;
+  std::sort(rangs.begin(), rangs.end());
+  if (Haut ? rangs.front() == 0 : rangs.back() + 1 == ordre.size()) return false;
+  const TypeLignePersoBulletin premiere = LignePerso(ordre[rangs.front()]);
+  std::vector<uint32_t> suite;  // the lines of the selection's Ordre, in order
+  for (uint32_t r : ordre)
+    if (LignePerso(r).Ordre == premiere.Ordre) suite.push_back(r);
+
+  bool deplace = false;
+  if (premiere.PositionSurMatiere > 0 && rangs.size() < suite.size()) {
+    // Inside the group: each chosen line swaps with its free neighbour, from the side it moves to.
+    std::vector<char> choisie(suite.size());
+    for (std::size_t k = 0; k < suite.size(); ++k)
+      choisie[k] = std::find(Lignes.begin(), Lignes.end(), suite[k]) != Lignes.end();
+    const std::size_t n = suite.size();
+    for (std::size_t j = 1; j < n; ++j) {
+      const std::size_t k = Haut ? j : n - 1 - j;  // the chosen line
+      const std::size_t voisine = Haut ? k - 1 : k + 1;
+      if (!choisie[k] || choisie[voisine]) continue;
+      std::swap(suite[k], suite[voisine]);
+      std::swap(choisie[k], choisie[voisine]);
+      deplace = true;
+    }
+    if (deplace)
+      for (std::size_t k = 0; k < n; ++k) EcrirePlace(suite[k], static_cast<int32_t>(premiere.Ordre), static_cast<int32_t>(k + 1));
+  } else {
+    // The selection's run and the run beside it swap their Ordre.
+    const uint32_t voisin = LignePerso(ordre[Haut ? rangs.front() - 1 : rangs.back() + 1]).Ordre;
+    if (voisin == premiere.Ordre) return false;
+    for (uint32_t r : ordre) {
+      const TypeLignePersoBulletin l = LignePerso(r);
+      if (l.Ordre == premiere.Ordre)
+        EcrirePlace(r, static_cast<int32_t>(voisin), l.SousOrdre);
+      else if (l.Ordre == voisin)
+        EcrirePlace(r, static_cast<int32_t>(premiere.Ordre), l.SousOrdre);
+    }
+    deplace = true;
+  }
+  if (!deplace) return false;
+  CalculerPersoBulletin();
+  CalculerClassePersonnalisee();
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool BasculerMoyenneDisciplinePerso() {
+  if (!LignePersoCourante() || TableServices == nullptr || TableLignesPerso->AfficherSousServices == 0) return false;
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  const uint32_t ligne = NumeroEnregistrement(TableLignesPerso);
+  TypeLignePersoBulletin l = *TableLignesPerso;
+  l.AfficherMoyenneDiscipline = l.AfficherMoyenneDiscipline != 0 ? 0 : 1;
+  if (const TypeTableauIndices* services = ServicesDeLigne(l))
+    for (uint32_t i = 1; i <= services->Nombre; ++i) {
+      AllerAEnregistrement(TableServices, (*services)[i]);
+      if (StatutTable != StatutTrouve) continue;
+      TableServices->AfficherMoyenneDiscipline = l.AfficherMoyenneDiscipline;
+      ModifierEnregistrement(TableServices);
+    }
+  AllerAEnregistrement(TableLignesPerso, ligne);
+  *TableLignesPerso = l;
+  ModifierEnregistrement(TableLignesPerso);
+  MarquerBaseModifiee();
+  return true;
+}
+
+bool SousMatieresLignePerso() {
+  if (!LignePersoCourante() || TableMatieres == nullptr || TableSousMatieres == nullptr) return false;
+  const int32_t position = TableLignesPerso->PositionMatiere;
+  if (position <= 0) return false;
+  uint32_t matiere = 0;
+  {
+    GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
+    AllerAPosition(TableMatieres, 2, static_cast<uint32_t>(position));
+    if (StatutTable > 0) matiere = NumeroEnregistrement(TableMatieres);
+  }
+  if (matiere == 0) return false;
+  GardePosition garde(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
+  std::memset(static_cast<void*>(TableSousMatieres), 0, sizeof(TypeSousMatiere));
+  TableSousMatieres->Matiere = matiere;
+  ChercherCle(TableSousMatieres, 2);
+  return StatutTable > 0 && TableSousMatieres->Supprimee == 0 && TableSousMatieres->Matiere == matiere;
+}
+
+void FixerMoyenneRegroupementPerso(bool Afficher) {
+  if (TableLignesPerso == nullptr || TableServices == nullptr) return;
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+  for (const TypeTableauIndices& services : ServicesDesLignes)
+    for (uint32_t i = 1; i <= services.Nombre; ++i) {
+      AllerAEnregistrement(TableServices, services[i]);
+      if (StatutTable != StatutTrouve) continue;
+      TableServices->AfficherMoyenneRegroupement = Afficher ? 1 : 0;
+      ModifierEnregistrement(TableServices);
+    }
+}
+
+bool MoyenneRegroupementPerso() {
+  if (TableServices == nullptr) return false;
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+  for (const TypeTableauIndices& services : ServicesDesLignes)
+    for (uint32_t i = 1; i <= services.Nombre; ++i) {
+      AllerAEnregistrement(TableServices, services[i]);
+      if (StatutTable == StatutTrouve && TableServices->AfficherMoyenneRegroupement != 0) return true;
+    }
+  return false;
+}
+
+void OrdreParDefautClassePerso() {
+  if (TableLignesPerso == nullptr || TableClasses == nullptr || NumeroEnregistrement(TableClasses) == 0) return;
+  GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+  OrdreParDefautPerso();
+  FixerMoyenneRegroupementPerso(false);
+  CalculerPersoBulletin();
+  TableClasses->ClassePersonnalisee = 0;
+  ModifierEnregistrement(TableClasses);
+  MarquerBaseModifiee();
+}
+
+void CopierModeleSurClassesPerso(const TypeTableauIndices& Classes) {
+  if (TableClasses == nullptr || TableServices == nullptr || ClasseModelePerso <= 0) return;
+  const uint32_t courante = NumeroEnregistrement(TableClasses);
+  const uint32_t bulletin = TableBulletins != nullptr ? NumeroEnregistrement(TableBulletins) : 0;
+  for (uint32_t i = 1; i <= Classes.Nombre; ++i) {
+    AllerAEnregistrement(TableClasses, Classes[i]);
+    if (StatutTable != StatutTrouve) continue;
+    AllerBulletinClassePerso();
+    CalculerPersoBulletin();
+    CopierModelePerso();
+    AppliquerOrdrePerso();
+    CalculerClassePersonnalisee();
+  }
+  if (courante != 0) AllerAEnregistrement(TableClasses, courante);
+  if (bulletin != 0) AllerAEnregistrement(TableBulletins, bulletin);
+  ActualiserPersoBulletin();
+  MarquerBaseModifiee();
 }

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #pragma pack(push, 1)
 // One line per subject and teacher of the class.
@@ -79,3 +81,41 @@ void TexteGroupePerso(QString& Texte);
 void TexteSousMatierePerso(int32_t n, QString& Texte);
 void TexteGroupeSousLignePerso(int32_t n, QString& Texte);
 void TexteProfesseurPerso(int32_t n, QString& Texte);
+
+// The actions of the layout screen. Each writes the services of the current class, rebuilds the
+// working lines from them and marks the base modified; Lignes are record numbers of
+// TableLignesPerso.
+
+// The current class's template made current, else the first in name order.
+void AllerBulletinClassePerso();
+// The lines rebuilt from the services once these are numbered, so that the lines' keys are the
+// services' layout.
+void ActualiserPersoBulletin();
+// The lines grouped under the group at that label-index position: after its lines when the
+// class has it already, else after every line.
+void RegrouperLignesPerso(const std::vector<uint32_t>& Lignes, int32_t PositionSurMatiere, bool MoyenneRegroupement);
+// The lines out of their group, after every line.
+void DissocierLignesPerso(const std::vector<uint32_t>& Lignes, bool MoyenneRegroupement);
+// One rank up (Haut) or down: inside their group when fewer lines than the group has are
+// moved, else the lines of their Ordre swap with the neighbouring run. False when nothing moved.
+bool DeplacerLignesPerso(const std::vector<uint32_t>& Lignes, bool Haut);
+// The subject's own average shown or hidden on every service of the current line; only while
+// it shows its sub-services.
+bool BasculerMoyenneDisciplinePerso();
+// The current line's subject has sub-subjects.
+bool SousMatieresLignePerso();
+// AfficherMoyenneRegroupement of every service of the class's lines.
+void FixerMoyenneRegroupementPerso(bool Afficher);
+// Any service of the class's lines shows its group's mean.
+bool MoyenneRegroupementPerso();
+// The default order written and the class no longer customised.
+void OrdreParDefautClassePerso();
+// The layout of class ClasseModelePerso copied onto each class; the current class stays current
+// and its lines are rebuilt.
+void CopierModeleSurClassesPerso(const TypeTableauIndices& Classes);
+// The lines in report-card order (index 1), and the lines sharing an Ordre with one of Lignes.
+std::vector<uint32_t> LignesPersoEnOrdre();
+std::vector<uint32_t> LignesDeMemeOrdrePerso(const std::vector<uint32_t>& Lignes);
+// A line's subject and teacher, which survive a rebuild, and the line holding them now (0 none).
+std::pair<int32_t, int32_t> CleLignePerso(uint32_t Ligne);
+uint32_t LigneDeClePerso(std::pair<int32_t, int32_t> Cle);

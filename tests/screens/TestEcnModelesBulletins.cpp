@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -304,6 +305,25 @@ TEST_F(EditeurModeles, UnLibelleDeCentTrenteCaracteresEstGardeACentVingtSept) {
 
   const QImage image = Fiche()->PanelModeles->grab().toImage();
   EXPECT_TRUE(image.save(QDir::temp().filePath(QStringLiteral("modeles-zones.png"))));
+}
+
+TEST_F(EditeurModeles, LesZonesPortentLeurBoutonLesRetardsSontCachesEtLeLogoNeVeutQueDesBitmaps) {
+  const std::array<TVekPanel*, 6> zones = {Fiche()->VekPanelEnteteEts,   Fiche()->PanelAdresseEnvoi,
+                                           Fiche()->VekPanelObservations, Fiche()->VekPanelApprConseil,
+                                           Fiche()->VekPanelOrientation,  Fiche()->VekPanelResponsable};
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    TVekSpeedButton* b = Fiche()->BoutonsZones[i];
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->parentWidget(), zones[i]) << i;
+    EXPECT_TRUE(b->isVisibleTo(zones[i])) << i;
+    EXPECT_TRUE(b->geometry().right() < zones[i]->width()) << "dans sa zone " << i;
+  }
+  EXPECT_FALSE(Fiche()->CheckBoxRetards->isVisibleTo(Fiche()->VekPanelEnteteEleve));
+  EXPECT_EQ(Fiche()->CheckBoxRetards->text(), QStringLiteral("Retards"));
+  EXPECT_EQ(Fiche()->SelectionLogo->nameFilters(), QStringList{QStringLiteral("Bitmaps (*.bmp)")});
+  EXPECT_FALSE(Fiche()->SelectionLogo->isVisible());
+  QDir().mkpath(QStringLiteral("captures"));
+  Hote->grab().save(QStringLiteral("captures/maquettes.png"));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "KalAffService.h"
 #include "KalBulletin.h"
 #include "KalPersoBulletin.h"
+#include "KalFichier.h"
 #include "KalSurMatiere.h"
+#include "TableInd.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +234,150 @@ TEST_F(PersoBulletin, MasquerLesSousServicesAfficheLaMoyenneDeLaDiscipline) {
   BasculerSousServicesPerso();
   EXPECT_EQ(Lire(AnglaisA).AfficherSousServices, 1);
   EXPECT_EQ(Lire(AnglaisA).AfficherMoyenneDiscipline, 1) << "montrer les sous-services ne la cache pas";
+}
+
+// The actions of the layout screen, on 2nde A laid out by name: Allemand, Anglais, Histoire, Maths.
+class ActionsPerso : public PersoBulletin {
+ protected:
+  static inline int Marques = 0;
+  uint32_t Sciences = 0;
+
+  void SetUp() override {
+    PersoBulletin::SetUp();
+    Sciences = Groupe("Sciences", {});
+    Marques = 0;
+    FixerMarquageBase([] { ++Marques; });
+    AllerAEnregistrement(TableClasses, ClasseA);
+    ActualiserPersoBulletin();
+  }
+  void TearDown() override {
+    FixerMarquageBase(nullptr);
+    PersoBulletin::TearDown();
+  }
+
+  int32_t PositionSciences() {
+    AllerAEnregistrement(TableSurMatieres, Sciences);
+    return static_cast<int32_t>(PositionDansIndex(TableSurMatieres, 2));
+  }
+  static std::vector<uint32_t> Lignes(std::initializer_list<const char*> Matieres) {
+    std::vector<uint32_t> v;
+    for (const char* m : Matieres) {
+      EXPECT_TRUE(AllerLigneDe(m)) << m;
+      v.push_back(NumeroEnregistrement(TableLignesPerso));
+    }
+    return v;
+  }
+  // The services of the class, in the order of the subjects above.
+  std::vector<std::string> Dispositions() {
+    return {Disposition(AllemandA), Disposition(AnglaisA), Disposition(HistoireA), Disposition(MathsA)};
+  }
+  void Regrouper(std::initializer_list<const char*> Matieres) {
+    RegrouperLignesPerso(Lignes(Matieres), PositionSciences(), false);
+  }
+};
+
+TEST_F(ActionsPerso, UnNouveauGroupeVaEnFinEtUneTroisiemeMatiereLeRejointDedans) {
+  Regrouper({"Allemand", "Histoire"});
+  EXPECT_EQ(Dispositions(), (std::vector<std::string>{"3.1 Sciences R", "1.1 -", "3.2 Sciences R", "2.1 -"}));
+  EXPECT_EQ(OrdreDesLignes(), (std::vector<std::string>{"Anglais", "Maths", "Allemand", "Histoire"}));
+  EXPECT_EQ(Marques, 1);
+
+  Regrouper({"Anglais"});
+  EXPECT_EQ(Dispositions(), (std::vector<std::string>{"2.1 Sciences R", "2.3 Sciences R", "2.2 Sciences R", "1.1 -"}));
+  EXPECT_EQ(Disposition(PartieLatinA), "2.3 Sciences R") << "la partie du groupe suit la ligne";
+  AllerAEnregistrement(TableClasses, ClasseA);
+  EXPECT_EQ(TableClasses->ClassePersonnalisee, 1);
+}
+
+TEST_F(ActionsPerso, UneMatiereDissocieeVaEnDernier) {
+  Regrouper({"Allemand", "Anglais", "Histoire"});
+  DissocierLignesPerso(Lignes({"Anglais"}), false);
+  EXPECT_EQ(Dispositions(), (std::vector<std::string>{"2.1 Sciences R", "3.1 -", "2.2 Sciences R", "1.1 -"}));
+  EXPECT_EQ(Disposition(PartieLatinA), "3.1 -");
+  EXPECT_EQ(OrdreDesLignes(), (std::vector<std::string>{"Maths", "Allemand", "Histoire", "Anglais"}));
+}
+
+// Maths, then the group Allemand, Anglais, Histoire.
+TEST_F(ActionsPerso, LesFlechesDansUnGroupeEtPardessusUnGroupe) {
+  Regrouper({"Allemand", "Anglais", "Histoire"});
+  struct Cas {
+    const char* Nom;
+    std::vector<const char*> Lignes;
+    bool Haut;
+    bool Deplace;
+    std::vector<std::string> Ordre;
+  } cas[] = {
+      {"la première ligne ne monte pas", {"Maths"}, true, false, {"Maths", "Allemand", "Anglais", "Histoire"}},
+      {"une matière descend sous tout le groupe", {"Maths"}, false, true, {"Allemand", "Anglais", "Histoire", "Maths"}},
+      {"la dernière ligne du groupe ne descend pas", {"Histoire"}, false, false, {"Allemand", "Anglais", "Histoire", "Maths"}},
+      {"une matière remonte au-dessus du groupe de trois", {"Maths"}, true, true, {"Maths", "Allemand", "Anglais", "Histoire"}},
+      {"dans le groupe, une ligne monte d'un rang", {"Histoire"}, true, true, {"Maths", "Allemand", "Histoire", "Anglais"}},
+      {"deux lignes du groupe descendent ensemble", {"Allemand", "Histoire"}, false, true, {"Maths", "Anglais", "Allemand", "Histoire"}},
+      {"le groupe entier descend", {"Allemand", "Anglais", "Histoire"}, false, false, {"Maths", "Anglais", "Allemand", "Histoire"}},
+      {"le groupe entier monte", {"Allemand", "Anglais", "Histoire"}, true, true, {"Anglais", "Allemand", "Histoire", "Maths"}},
+  };
+  for (const Cas& c : cas) {
+    std::vector<uint32_t> lignes;
+    for (const char* m : c.Lignes) lignes.push_back(Lignes({m}).front());
+    const int avant = Marques;
+    EXPECT_EQ(DeplacerLignesPerso(lignes, c.Haut), c.Deplace) << c.Nom;
+    EXPECT_EQ(OrdreDesLignes(), c.Ordre) << c.Nom;
+    EXPECT_EQ(Marques - avant, c.Deplace ? 1 : 0) << c.Nom;
+    // The services hold the order the lines show once rebuilt.
+    AllerAEnregistrement(TableClasses, ClasseA);
+    CalculerPersoBulletin();
+    EXPECT_EQ(OrdreDesLignes(), c.Ordre) << c.Nom;
+  }
+  EXPECT_EQ(Dispositions(), (std::vector<std::string>{"1.2 Sciences R", "1.1 Sciences R", "1.3 Sciences R", "2.1 -"}));
+}
+
+TEST_F(ActionsPerso, LeModeleDUneClasseSAppliqueAuxClassesChoisiesEtLaClasseCouranteReste) {
+  const uint32_t MathsC = Service(Durand, Maths, ClasseC, 0);
+  const uint32_t AnglaisC = Service(Martin, Anglais, ClasseC, 0);
+  for (auto [service, ordre] : {std::pair{MathsB, 1}, {AnglaisB, 2}}) {
+    AllerAEnregistrement(TableServices, service);
+    TableServices->Ordre = ordre;
+    TableServices->SousOrdre = 1;
+    ModifierEnregistrement(TableServices);
+  }
+  ClasseModelePerso = static_cast<int32_t>(ClasseB);
+  AllerAEnregistrement(TableClasses, ClasseC);  // the class the screen shows
+  Marques = 0;
+  TypeTableauIndices classes;
+  AjouterElement(ClasseA, classes);
+  AjouterElement(ClasseC, classes);
+  CopierModeleSurClassesPerso(classes);
+  LibererEnsemble(classes);
+
+  EXPECT_EQ(NumeroEnregistrement(TableClasses), ClasseC);
+  EXPECT_EQ(Disposition(MathsC), "1.1 -");
+  EXPECT_EQ(Disposition(AnglaisC), "2.1 -");
+  EXPECT_EQ(Dispositions(), (std::vector<std::string>{"3.1 -", "2.1 -", "4.1 -", "1.1 -"}));
+  EXPECT_EQ(OrdreDesLignes(), (std::vector<std::string>{"Maths", "Anglais"})) << "les lignes de la classe courante";
+  for (uint32_t c : {ClasseA, ClasseC}) {
+    AllerAEnregistrement(TableClasses, c);
+    EXPECT_EQ(TableClasses->ClassePersonnalisee, 1) << c;
+  }
+  EXPECT_EQ(Marques, 1);
+}
+
+TEST_F(ActionsPerso, LaMoyenneDeLaDisciplineNeSeBasculeQuAvecLesSousServices) {
+  ASSERT_TRUE(AllerLigneDe("Anglais"));
+  EXPECT_TRUE(SousMatieresLignePerso());
+  EXPECT_FALSE(BasculerMoyenneDisciplinePerso()) << "sous-services cachés";
+  BasculerSousServicesPerso();
+  EXPECT_TRUE(BasculerMoyenneDisciplinePerso());
+  EXPECT_EQ(Lire(AnglaisA).AfficherMoyenneDiscipline, 0);
+  EXPECT_EQ(Lire(PartieLatinA).AfficherMoyenneDiscipline, 0);
+  EXPECT_EQ(TableLignesPerso->AfficherMoyenneDiscipline, 0);
+  EXPECT_EQ(Marques, 1);
+  ASSERT_TRUE(AllerLigneDe("Maths"));
+  EXPECT_FALSE(SousMatieresLignePerso());
+
+  FixerMoyenneRegroupementPerso(true);
+  EXPECT_TRUE(MoyenneRegroupementPerso());
+  EXPECT_EQ(Lire(PartieLatinA).AfficherMoyenneRegroupement, 1);
+  EXPECT_EQ(Lire(MathsB).AfficherMoyenneRegroupement, 0) << "les autres classes ne changent pas";
 }
 
 }  // namespace
