@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -228,7 +229,7 @@ TFicheParamImpSimple::TFicheParamImpSimple(const char* Prefixe, QWidget* Parent)
 }
 
 QString TFicheParamImpSimple::Texte(const char* Role, const QString& Defaut) const {
-  return Traduire(QString::fromLatin1(FPrefixe) + QString::fromLatin1(Role), Defaut);
+  return Traduire(std::string(FPrefixe) + Role, Defaut);
 }
 
 void TFicheParamImpSimple::Proteger(const std::function<void()>& Action) {

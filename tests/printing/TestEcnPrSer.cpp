@@ -72,6 +72,8 @@ class Scenario {
       auto action = Actions.front();
       Actions.pop_front();
       action(*f);
+      // Hidden by the action ("&Configurer" shows it again).
+      if (Dernier && !Dernier->isVisible()) Vue = false;
     });
     Minuterie.start(5);
   }
@@ -207,6 +209,7 @@ TEST_F(DialoguesFiches, FichesBoutonsSelonLaListeLesNombresEtLeChoix) {
     EXPECT_TRUE(f.GroupBoxChoix->isVisibleTo(&f));
     f.close();
   }
+  DansGroupe(Yann, Latin);
   struct Textes {
     uint8_t Liste;
     const char* Extraction;
@@ -301,6 +304,25 @@ TEST_F(DialoguesFiches, ConfigurerVersUneImprimanteEnPaysagePuisLeDialogueRepren
   EXPECT_EQ(ParametresImpressionServices.Portrait[1], 0);
   EXPECT_EQ(copies, 50);
   Imprimante.SetOrientation(0);
+}
+
+TEST_F(DialoguesFiches, DesCopiesRefuseesParLImprimanteLeMessageEtLesCopiesRestent) {
+  OngletCourant = OngletServices;
+  ListeRessourceCourante = 2;
+  NombreCopies = 3;
+  TFicheParamImpListeSer f;
+  f.show();
+  ASSERT_EQ(f.ComboBoxNumCopies->currentText(), u"3"_s);
+  // A printer the system does not know: no device settings.
+  Imprimante.SetPrinter(u"Fantome"_s, QString(), QString(), nullptr);
+  Interaction.Messages.clear();
+  f.ComboBoxNumCopies->setCurrentIndex(9);
+  EXPECT_EQ(NombreCopies, 3);
+  EXPECT_EQ(f.ComboBoxNumCopies->currentText(), u"3"_s);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], u"Opération non supportée par l'imprimante sélectionnée"_s);
+  f.close();
+  ImprimerVersPdf(Fichier);
 }
 
 TEST_F(DialoguesFiches, ServicesDesProfesseursChoisisDepuisLeDialogue) {

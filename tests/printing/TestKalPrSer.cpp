@@ -77,7 +77,7 @@ TEST_F(ServicesImprimes, ImpressionSepareeUneFeuilleParProfesseurDansLOrdreDeLEc
   EXPECT_FALSE(pages[1].contains(u"Breton"_s));
   for (const QString& t : {u"Matière"_s, u"Classe>Groupe"_s, u"Professeur"_s, u"Nb. dev."_s, u"Coef. moy. gén."_s})
     EXPECT_TRUE(pages[0].contains(t)) << t.toStdString();
-  EXPECT_FALSE(pages[0].contains(u"Coef. moy. mat."_s));
+  EXPECT_FALSE(pages[0].contains(u"Coef. moy. m"_s));
   // The services screen's sort: by subject, then by class.
   EXPECT_LT(pages[0].indexOf(u"Anglais"_s), pages[0].indexOf(u"Breton"_s));
   ColonnesTriServices[2][0] = u"ColServiceEleve"_s;
@@ -108,7 +108,8 @@ TEST_F(ServicesImprimes, LesClassesOntSixColonnesEtLeurNom) {
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(u"Liste des services de la Classe 2nde A"_s)) << pages[0].toStdString();
-  EXPECT_TRUE(pages[0].contains(u"Coef. moy. mat."_s));
+  // The fourth title, cut to its narrow column.
+  EXPECT_TRUE(pages[0].contains(u"Coef. moy. m"_s));
   EXPECT_TRUE(pages[0].contains(u"Breton"_s));
   EXPECT_FALSE(pages[0].contains(u"1ere C"_s));
 }
@@ -142,6 +143,7 @@ TEST_F(ServicesImprimes, UnTexteTropLargeSeCoupeAuxVirgulesEtPousseLaLigneSuivan
   ViderEnsemble(DescripteursListesRessources[2].Selection);
   AjouterElement(Martin, DescripteursListesRessources[2].Selection);
   ParametresImpressionServices.MargeGauche[1] = 120;
+  ParametresImpressionServices.MargeDroite[1] = 120;
   ParametresImpressionServices.TailleStandard[1] = 10;
   MoteurServices();
   const auto pages = MotsParPage();
@@ -200,9 +202,11 @@ TEST_F(ServicesImprimes, UnePageNeufeAvantUneLigneTropBasse) {
   double plusBas = 0;
   for (const Mot& m : pages[0])
     if (m.Texte.startsWith(u"Matiere") == false && m.Texte.size() == 2 && m.Texte[0].isDigit()) plusBas = std::max(plusBas, m.Y);
+  // A heading row starts one step under the line that separates it from the row before.
+  const int32_t rangee = 6 * TaillePolice / 5, pas = 2 * rangee / 3;
   const double limite = (MargeHaut + HauteurUtile - 2 * TaillePolice) * pixel;
-  EXPECT_GT(plusBas, 0);
-  EXPECT_LT(plusBas, limite + 1);
+  EXPECT_LT(plusBas, limite + pas * pixel + 1);
+  EXPECT_GT(plusBas, limite - (rangee + pas) * pixel - 1);
   EXPECT_NE(Premier(pages[1], u"Nb."_s), nullptr);
   EXPECT_NE(Premier(pages[1], u"Durand"_s), nullptr);
 }
