@@ -295,6 +295,7 @@ void MoteurServices() {
   GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
+  GardePosition gardeMatieres(EmpilerPositionMatieres, DepilerPositionMatieres);
   TypeTableauIndices documents;
   InitialiserEnsemble(documents);
   struct Liberer {

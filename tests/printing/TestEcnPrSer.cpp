@@ -5,6 +5,8 @@
 #include "FichePrevoir.h"
 #include "KalPrEle.h"
 
+#include "KalAnnexes.h"
+
 #include "EcnAffDonneeClasse.h"
 #include "EcnLstEleveSelection.h"
 #include "KalService.h"
@@ -15,6 +17,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstring>
 #include <deque>
 #include <functional>
 
@@ -323,6 +326,54 @@ TEST_F(DialoguesFiches, DesCopiesRefuseesParLImprimanteLeMessageEtLesCopiesReste
   EXPECT_EQ(Interaction.Messages[0], u"Opération non supportée par l'imprimante sélectionnée"_s);
   f.close();
   ImprimerVersPdf(Fichier);
+}
+
+TEST_F(DialoguesFiches, LeFichierImpRelitLesDeuxRecordsALOctetPres) {
+  OngletCourant = OngletServices;
+  ListeRessourceCourante = 4;
+  VarianteServices = 2;
+  {
+    TFicheParamImpListeSer f;
+    f.show();
+    // A longer title first: the bytes past the shorter one's length stay as they are.
+    f.TitreDePage->setPlainText(u"Services des groupes du lycée"_s);
+    f.TitreDePage->setPlainText(u"Groupes"_s);
+    f.PieddePage->setPlainText(u"Ligne 1\nLigne 2"_s);
+    f.MaskEditHaut->setText(u"2.5"_s);
+    f.UneParPage->click();
+    f.BtnAnnuler->click();
+  }
+  OngletCourant = OngletRessources;
+  ListeRessourceCourante = 5;
+  {
+    TFicheParamImpListeEle f;
+    f.show();
+    f.TitreDePage->setPlainText(u"Fiches"_s);
+    f.TailleStandard->setCurrentIndex(7);
+    f.BtnPortrait->click();
+    f.BtnAnnuler->click();
+  }
+  const TypeParametresImpressionServices services = ParametresImpressionServices;
+  const TypeParametresImpressionEleves eleves = ParametresImpressionEleves;
+  EXPECT_EQ(services.TitreDePage[2].EnQString(), u"Groupes"_s);
+  EXPECT_EQ(services.PiedDePage[2].EnQString(), u"Ligne 1\r\nLigne 2"_s);
+  EXPECT_EQ(services.MargeHaut[2], 25);
+  EXPECT_EQ(services.ImpressionSeparee[2], 0);
+  EXPECT_EQ(eleves.TailleStandard, 8);
+  EXPECT_EQ(eleves.Portrait, 1);
+  std::vector<uint8_t> fichier;
+  {
+    TFluxEcriture flux(fichier);
+    EcrireImpression(flux);
+    flux.Vider();
+  }
+  InitialiserParametresImpression();
+  ASSERT_EQ(ParametresImpressionServices.MargeHaut[2], 10);
+  TFluxLecture lecture(fichier);
+  ASSERT_TRUE(LireImpression(lecture));
+  EXPECT_EQ(std::memcmp(&ParametresImpressionServices, &services, sizeof services), 0);
+  EXPECT_EQ(std::memcmp(&ParametresImpressionEleves, &eleves, sizeof eleves), 0);
+  EXPECT_EQ(ParametresImpressionServices.TitreDePage[2].EnQString(), u"Groupes"_s);
 }
 
 TEST_F(DialoguesFiches, ServicesDesProfesseursChoisisDepuisLeDialogue) {
