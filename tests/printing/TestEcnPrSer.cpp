@@ -55,11 +55,13 @@ class Scenario {
   std::deque<std::function<void(TFicheParamImpSimple&)>> Actions;
   std::function<QPushButton*(TFichePrevoir&)> BoutonApercu;
   int Montrees = 0;
+  int Apercus = 0;
   Scenario() {
     QObject::connect(&Minuterie, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* a = qobject_cast<TFichePrevoir*>(modal); a && BoutonApercu && a != Apercu) {
         Apercu = a;
+        ++Apercus;
         BoutonApercu(*a)->click();
         return;
       }
@@ -263,16 +265,24 @@ TEST_F(DialoguesFiches, LeChoixDAvantLApercuRevientApres) {
   }
   EXPECT_EQ(coches, (std::vector<QString>{u"S"_s, u"E"_s}));
   EXPECT_FALSE(QFile::exists(Fichier));
-  // A new print command starts from the selection again.
+  // A new print command starts from the selection again. The picked row is gone from the pick
+  // list: an empty set previews nothing and prints a page with only the mark and the footer.
   {
     Scenario s;
+    s.BoutonApercu = [](TFichePrevoir& a) { return a.BtnTerminer; };
     s.Actions = {[&](TFicheParamImpSimple& f) {
-      coches.push_back(Coche(f));
-      f.BtnValider->click();
-    }};
+                   coches.push_back(Coche(f));
+                   f.BtnPrevoir->click();
+                 },
+                 [&](TFicheParamImpSimple& f) { f.BtnValider->click(); }};
     ParametrerImpressionEleves(13);
+    EXPECT_TRUE(s.Actions.empty());
+    EXPECT_EQ(s.Apercus, 0);
   }
   EXPECT_EQ(coches.back(), u"S"_s);
+  EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s);
+  EXPECT_TRUE(TextePdf(Fichier).contains(TexteMarqueProduit));
+  EXPECT_FALSE(TextePdf(Fichier).contains(u"IDENTITE"_s));
 }
 
 TEST_F(DialoguesFiches, ConfigurerVersUneImprimanteEnPaysagePuisLeDialogueReprend) {
