@@ -2,6 +2,8 @@
 
 #include "EcnFicheService.h"
 #include "EcnAffAbsence.h"
+#include "EcnAffDonneeClasse.h"
+#include "EcnAffDonneeEleve.h"
 #include "EcnAffPeriode.h"
 #include "EcnAffReleve.h"
 #include "EcnAffResultatGroupeClasseMoyenne.h"
@@ -129,6 +131,16 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     Etat.ReleveNotesAffiche = ReleveOuvert;
     Etat.ResultatsClassesMoyennes = TableauMoyennesOuvert && !PanneauEcartisOuvert;
     Etat.ResultatsProfesseursAffiches = PageResultats() == 0 && ResultatsProfesseurOuverts;
+    // The data tab of the current list: its list (view 1) or its student sheets (view 2).
+    const uint8_t liste = ListeRessourceCourante;
+    const uint8_t vue = liste == 3 ? VuesDonneeClasse.Courante
+                        : liste == 4 ? VuesDonneeGroupe.Courante
+                        : liste == 5 ? VuesDonneeEleve.Courante
+                                     : 0;
+    Etat.VueListeClasses = liste == 3 && vue == 1;
+    Etat.VueListeGroupes = liste == 4 && vue == 1;
+    Etat.VueListeEleves = liste == 5 && vue == 1;
+    Etat.FichesElevesAffichees = vue == 2;
   }
   int32_t AfficherParametres(uint8_t Onglet) override { return ::AfficherParametres(Onglet); }
   void OuvrirEditionAppreciations() override { ::OuvrirEditionAppreciations(); }

@@ -1,7 +1,9 @@
 #include "KalImprimerAffichage.h"
 
 #include "EcnPrBul.h"
+#include "EcnPrEle.h"
 #include "EcnPrLst.h"
+#include "EcnPrSer.h"
 
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
@@ -34,10 +36,10 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
       const bool fiches = (Liste == ListeClasses && !Ecrans.VueListeClasses) ||
                           (Liste == ListeGroupes && !Ecrans.VueListeGroupes) ||
                           (Liste == ListeEleves && !Ecrans.VueListeEleves);
-      return fiches ? GenreImpression::NonDisponible : GenreImpression::Listes;
+      return fiches ? GenreImpression::FichesEleves : GenreImpression::Listes;
     }
     case OngletServices:
-      return Liste == ListeEleves ? GenreImpression::Rien : GenreImpression::NonDisponible;
+      return Liste == ListeEleves ? GenreImpression::Rien : GenreImpression::Services;
     case OngletNotes:
     case OngletResultats:
       return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
@@ -48,6 +50,8 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
       return GenreImpression::Rien;
   }
 }
+
+int TagImpressionFichesEleves(uint8_t Liste) { return TagImpressionBulletins(Liste); }
 
 int TagImpressionBulletins(uint8_t Liste) {
   switch (Liste) {
@@ -64,6 +68,8 @@ void ImprimerAffichage() {
   switch (ChoisirImpression(OngletCourant, liste, e)) {
     case GenreImpression::Listes: ParametrerImpressionListes(TagImpressionListes()); break;
     case GenreImpression::Bulletins: ParametrerImpressionBulletins(TagImpressionBulletins(liste)); break;
+    case GenreImpression::Services: ParametrerImpressionServices(TagImpressionServices()); break;
+    case GenreImpression::FichesEleves: ParametrerImpressionEleves(TagImpressionFichesEleves(liste)); break;
     case GenreImpression::NonDisponible: NonDisponible(); break;
     case GenreImpression::Rien: return;
   }

@@ -333,7 +333,8 @@ bool CalculerImpressionPossible(const EtatProgramme& E) {
                         (s.ResultatsClassesGraphes && s.PremierGraphe != 0 && s.PremierGraphe != 4)))
     return true;
   if (E.Onglet == 1 &&
-      (s.SousMatieresAffichees || E.Liste == 2 || s.VueListeClasses || s.VueListeGroupes || s.VueListeEleves))
+      (s.SousMatieresAffichees || E.Liste == 2 || s.VueListeClasses || s.VueListeGroupes || s.VueListeEleves ||
+       s.FichesElevesAffichees))
     return true;
   if (E.Onglet == 3 && (!s.ReleveNotesAffiche || E.Professeur < 2 || E.ImpressionBulletinsAutorisee)) return true;
   if (E.Onglet == 2 && E.Liste != 5) return true;

@@ -42,6 +42,7 @@ struct EtatEcrans {
   int PremierGraphe = 0;                    // kind of the first class graph, 0 none
   bool SousMatieresAffichees = false;
   bool VueListeClasses = false, VueListeGroupes = false, VueListeEleves = false;
+  bool FichesElevesAffichees = false;      // the current list's data tab shows its student sheets
   bool ReleveNotesAffiche = false;
   bool BulletinsAffiches = false, MaquettesAffichees = false, PersonnalisationAffichee = false;
   bool ServicesSelectionnes = false;        // rows selected in the services screen

@@ -215,8 +215,10 @@ TEST(ImpressionAffichage, LaTableDesZonesEtDesListes) {
   } cas[] = {
       {OngletRessources, 0, false, G::Rien},          {OngletRessources, 1, false, G::Listes},
       {OngletRessources, 2, false, G::Listes},        {OngletRessources, 3, false, G::Listes},
-      {OngletRessources, 3, true, G::NonDisponible},  {OngletRessources, 5, true, G::NonDisponible},
-      {OngletServices, 0, false, G::NonDisponible},   {OngletServices, 5, false, G::Rien},
+      {OngletRessources, 3, true, G::FichesEleves},   {OngletRessources, 5, true, G::FichesEleves},
+      {OngletRessources, 4, true, G::FichesEleves},   {OngletRessources, 1, true, G::Listes},
+      {OngletServices, 0, false, G::Services},        {OngletServices, 5, false, G::Rien},
+      {OngletServices, 1, false, G::Services},        {OngletServices, 2, false, G::Services},
       {OngletNotes, 0, false, G::Rien},               {OngletNotes, 2, false, G::NonDisponible},
       {OngletNotes, 5, false, G::Rien},               {OngletResultats, 4, false, G::NonDisponible},
       {OngletBulletins, 0, false, G::Rien},           {OngletBulletins, 1, false, G::Rien},

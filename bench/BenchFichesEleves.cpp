@@ -1,0 +1,59 @@
+// The student identity sheets engine on a 2,000-student school to the PDF printer: "de tous les
+// élèves", one page per student.
+#include "GenerateurEcole.h"
+
+#include "EcnOnglets.h"
+#include "KalEntite.h"
+#include "KalEleve.h"
+#include "KalParametresImpression.h"
+#include "KalPrChoix.h"
+#include "KalPrEle.h"
+#include "Kalprutl.h"
+#include "TableInd.h"
+#include "VclPrint.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Built once: the school and the PDF printer.
+struct Banc {
+  QTemporaryDir Dossier;
+  Banc() {
+    GenererEcole(ParametresEcole{2000, 1});
+    InitialiserParametresImpression();
+    OngletCourant = OngletRessources;
+    ListeRessourceCourante = 5;
+    ChoixDocuments = ChoixTout;
+    const QStringList& noms = Imprimante.Printers();
+    Imprimante.SetPrinterIndex(static_cast<int>(noms.indexOf(TVekPrinter::NomImprimantePdf())));
+    Imprimante.FichierPdf = Dossier.filePath(QStringLiteral("fiches.pdf"));
+    ReglerSelonBoutonImpression(1);
+  }
+};
+
+Banc& LeBanc() {
+  static Banc* b = new Banc;
+  return *b;
+}
+
+void BM_FichesDeTousLesEleves(benchmark::State& State) {
+  LeBanc();
+  for (auto _ : State) MoteurFichesEleves();
+  State.counters["pages"] = static_cast<double>(NombreEnregistrements(TableEleves));
+}
+BENCHMARK(BM_FichesDeTousLesEleves)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication Application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

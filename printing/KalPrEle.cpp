@@ -1,0 +1,291 @@
+#include "KalPrEle.h"
+
+#include "FichePrevoir.h"
+#include "KalPrChoix.h"
+#include "Kalprutl.h"
+#include "PatienterImp.h"
+
+#include "EcnLstEleve.h"
+#include "EcnLstEleveSelection.h"
+#include "EcnOnglets.h"
+#include "KalClasse.h"
+#include "KalEleve.h"
+#include "KalEntite.h"
+#include "KalGroupe.h"
+#include "KalParametresImpression.h"
+#include "KalRelationGroupeEleve.h"
+#include "Messages.h"
+#include "Stockage.h"
+#include "TableInd.h"
+#include "Traduc.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+using namespace Kalprutl;
+
+namespace {
+
+enum : uint8_t { ListeClasses = 3, ListeGroupes = 4, ListeEleves = 5 };
+
+void Police(int32_t Hauteur, bool Gras) {
+  Imprimante.Canvas().Font.setBold(Gras);
+  Imprimante.Canvas().Font.setItalic(false);
+  Imprimante.Canvas().Font.setUnderline(false);
+  AppliquerHauteurPolice(std::max(Hauteur, 1));
+}
+
+void AjouterEleveCourant(uint8_t Index, TypeTableauIndices& Ensemble) {
+  AjouterElement(PositionDansIndex(TableEleves, Index), Ensemble);
+}
+
+bool AjouterMembre(void* Donnees) {
+  auto* d = static_cast<std::pair<uint8_t, TypeTableauIndices*>*>(Donnees);
+  AjouterEleveCourant(d->first, *d->second);
+  return false;
+}
+
+// The rows of the pick list selected, by their position in the rows' index 1.
+void SelectionDeLaListe(uint8_t Index, TypeTableauIndices& Ensemble) {
+  if (TableLignesElevesSelection == nullptr) return;
+  TPile pile;
+  GardePosition garde(TableLignesElevesSelection, pile);
+  const TypeTableauIndices& s = SelectionListeElevesSelection;
+  for (uint32_t i = 1; i <= s.Nombre; ++i) {
+    AllerAPosition(TableLignesElevesSelection, 1, s[i]);
+    if (StatutTable <= 0) continue;
+    AllerAEnregistrement(TableEleves, TableLignesElevesSelection->NumeroEleve);
+    if (StatutTable == StatutTrouve) AjouterEleveCourant(Index, Ensemble);
+  }
+}
+
+struct PageEleves {
+  int32_t T = 0, x0 = 0, yEnTete = 0, xDroite = 0, yBas = 0, Pas = 0, hTitre = 0, yCorps = 0, hRangee = 0;
+  int32_t Col[5] = {};
+  int32_t Page = 0;
+
+  void MiseEnPage() {
+    const TypeParametresImpressionEleves& r = ParametresImpressionEleves;
+    PreparerPage(r.MargeGauche, r.MargeHaut, r.MargeDroite, r.MargeBas, r.TailleStandard, r.NomDuFont.EnQString(),
+                 r.PiedDePage.EnQString());
+    T = TaillePolice;
+    xDroite = LargeurUtile;
+    yBas = HauteurUtile;
+    Pas = (LargeurUtile - T) / 5;
+    for (int k = 0; k < 5; ++k) Col[k] = T + k * Pas;
+    hTitre = 3 * T / 2;
+    yCorps = 4 * T + 3 * T / 2 + 2 * T;
+    hRangee = 6 * T / 5;
+  }
+
+  void EnTete() {
+    ++Page;
+    const QString page = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
+                         Traduire("KalPrElePage", u"Page :"_s) + u' ' + QString::number(Page);
+    Police(2 * T / 3, false);
+    if (LargeurTexte(u"  "_s + page) > xDroite - x0) {
+      ReduirePoliceALargeur(page, xDroite - x0);
+      ImprimerTexte(x0, yEnTete, page);
+    } else {
+      ImprimerTexte(xDroite - LargeurTexte(page), yEnTete, page);
+    }
+    const QString titre = ParametresImpressionEleves.TitreDePage.EnQString();
+    int32_t h = hTitre;
+    Police(h, false);
+    while (h > 0 && LargeurTexte(titre) > LargeurUtile) Police(--h, false);
+    ImprimerTexte(x0 + (xDroite - x0 - LargeurTexte(titre)) / 2, 2 * T, titre);
+  }
+
+  // A label in normal style, then its value in bold right after it.
+  void Rubrique(int32_t x, int32_t y, const QString& Libelle, const QString& Valeur) {
+    Police(T, false);
+    ImprimerTexteTronque(LargeurUtile, x, y, Libelle);
+    const int32_t l = LargeurTexte(Libelle);
+    Police(T, true);
+    ImprimerTexteTronque(LargeurUtile, x + l, y, Valeur);
+    Police(T, false);
+  }
+
+  static QString Valeur(void (*Texte)(QString&)) {
+    QString t;
+    Texte(t);
+    return t;
+  }
+
+  void Fiche(int32_t& y) {
+    const int32_t saut = 3 * T / 2;
+    Police(T, false);
+    const int32_t yIdentite = y;
+    ImprimerTexteTronque(LargeurUtile, x0, y, Traduire("KalPrEleIdentité", u"IDENTITE"_s));
+    y += saut;
+    Rubrique(Col[0], y, Traduire("KalPrEleNom", u"Nom : "_s), Valeur(TexteEleveNom));
+    Rubrique(Col[3], y, Traduire("KalPrElePrenom", u"Prénom : "_s), Valeur(TexteElevePrenom));
+    y += saut;
+    Rubrique(Col[0], y, Traduire("KalPrEleSexe", u"Sexe : "_s), Valeur(TexteEleveSexe));
+    Rubrique(Col[1], y, Traduire("KalPrEleDatedenaissance", u"Date de naissance : "_s), Valeur(TexteEleveNaissance));
+    Rubrique(Col[3], y, Traduire("KalPrEleLieudenaissance", u"Lieu de naissance : "_s), Valeur(TexteEleveLieu));
+    y += saut;
+    Rubrique(Col[0], y, Traduire("KalPrEleMajeur", u"Majeur : "_s),
+             Valeur(TexteEleveMajeur).isEmpty() ? u"Non"_s : u"Oui"_s);
+    Rubrique(Col[1], y, Traduire("KalPrEleNationalite", u"Nationalité : "_s), Valeur(TexteEleveNation));
+    Rubrique(Col[3], y, Traduire("KalPrEleNumeroNational", u"Numero National : "_s), Valeur(TexteEleveNoNation));
+    y += saut;
+    Rubrique(Col[0], y, Traduire("KalPrEleDatedentree", u"Date d'entrée : "_s), Valeur(TexteEleveDateEntree));
+    Rubrique(Col[2], y, Traduire("KalPrEleDernierétablissementfrequente", u"Dernier établis. fréq. : "_s),
+             Valeur(TexteEleveDernEtb));
+    y += saut;
+    y += saut;
+    DessinerCadre(x0, yIdentite + T, xDroite, y);
+    y += saut;
+    const int32_t yAnnee = y;
+    ImprimerTexteTronque(LargeurUtile, x0, y, Traduire("KalPrEleAnneeencours", u"ANNEE EN COURS"_s));
+    y += saut;
+    Rubrique(Col[0], y, Traduire("KalPrEleFormation", u"Formation : "_s), Valeur(TexteEleveFormation));
+    Rubrique(Col[2], y, Traduire("KalPrEleClasse", u"Classe : "_s), Valeur(NomClasseEleve));
+    y += saut;
+    Rubrique(Col[0], y, Traduire("KalPrEleOptions", u"Options : "_s), Valeur(TexteEleveOptions));
+    Rubrique(Col[3], y, Traduire("KalPrEleGroupes", u"Groupes"_s), Valeur(TexteEleveGroupes));
+    y += saut;
+    y += saut;
+    DessinerCadre(x0, yAnnee + T, xDroite, y);
+  }
+
+  void PiedDePage() { ImprimerPiedDePage(ParametresImpressionEleves.PiedDePage.EnQString(), x0, xDroite); }
+};
+
+}  // namespace
+
+void ElevesDeLaClasseDansEnsemble(uint32_t Classe, uint8_t Index, TypeTableauIndices& Ensemble) {
+  if (TableEleves == nullptr) return;
+  std::memset(static_cast<void*>(TableEleves), 0, sizeof(TypeEleve));
+  TableEleves->Annees[1].Classe = Classe;
+  ChercherCle(TableEleves, Index);
+  for (; StatutTable > 0 && TableEleves->Annees[1].Classe == Classe; EnregistrementSuivant(TableEleves, Index))
+    AjouterEleveCourant(Index, Ensemble);
+}
+
+void ElevesDeLaListeDansEnsemble(uint8_t Index, TypeTableauIndices& Ensemble) {
+  if (TableLignesElevesSelection == nullptr || TableEleves == nullptr) return;
+  TPile pile;
+  GardePosition garde(TableLignesElevesSelection, pile);
+  for (PremierEnregistrement(TableLignesElevesSelection, 1); StatutTable > 0;
+       EnregistrementSuivant(TableLignesElevesSelection, 1)) {
+    const uint32_t eleve = TableLignesElevesSelection->NumeroEleve;
+    AllerAEnregistrement(TableEleves, eleve);
+    if (StatutTable == StatutTrouve) AjouterEleveCourant(Index, Ensemble);
+  }
+}
+
+bool ListerDocumentsEleves(TypeTableauIndices& Ensemble, uint8_t& Index) {
+  ViderEnsemble(Ensemble);
+  Index = 4;
+  if (TableEleves == nullptr) return false;
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
+  GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
+  const uint8_t liste = ListeRessourceCourante;
+  if (liste == ListeClasses || liste == ListeGroupes) {
+    if (ChoixDocuments == ChoixSelection) {
+      Index = 3;
+      SelectionDeLaListe(Index, Ensemble);
+    } else if (liste == ListeClasses && TableClasses != nullptr) {
+      std::vector<uint32_t> classes;
+      if (ChoixDocuments == ChoixExtraction) {
+        const TypeTableauIndices& s = DescripteursListesRessources[ListeClasses].Selection;
+        for (uint32_t i = 1; i <= s.Nombre; ++i) classes.push_back(s[i]);
+      } else {
+        for (PremierEnregistrement(TableClasses, 0); StatutTable > 0; EnregistrementSuivant(TableClasses, 0))
+          if (NumeroEnregistrement(TableClasses) != 1) classes.push_back(NumeroEnregistrement(TableClasses));
+      }
+      for (uint32_t c : classes) ElevesDeLaClasseDansEnsemble(c, Index, Ensemble);
+    } else if (ChoixDocuments == ChoixExtraction) {
+      ElevesDeLaListeDansEnsemble(Index, Ensemble);
+    } else if (TableGroupes != nullptr) {
+      std::vector<uint32_t> groupes;
+      for (PremierEnregistrement(TableGroupes, 0); StatutTable > 0; EnregistrementSuivant(TableGroupes, 0))
+        if (NumeroEnregistrement(TableGroupes) != 1) groupes.push_back(NumeroEnregistrement(TableGroupes));
+      std::pair<uint8_t, TypeTableauIndices*> d{Index, &Ensemble};
+      for (uint32_t g : groupes) {
+        AllerAEnregistrement(TableGroupes, g);
+        if (StatutTable == StatutTrouve) ParcourirElevesDuGroupe(AjouterMembre, &d);
+      }
+    }
+  } else if (liste == ListeEleves) {
+    if (ChoixDocuments == ChoixSelection) {
+      const TypeTableauIndices& s = DescripteursListesRessources[ListeEleves].Selection;
+      for (uint32_t i = 1; i <= s.Nombre; ++i) {
+        AllerAEnregistrement(TableEleves, s[i]);
+        if (StatutTable == StatutTrouve) AjouterEleveCourant(Index, Ensemble);
+      }
+    } else if (ChoixDocuments == ChoixTout) {
+      for (PremierEnregistrement(TableEleves, Index); StatutTable > 0; EnregistrementSuivant(TableEleves, Index))
+        AjouterEleveCourant(Index, Ensemble);
+    }
+  }
+  return Ensemble.Nombre > 0;
+}
+
+void MoteurFichesEleves() {
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+  OrienterImprimante(ParametresImpressionEleves.Portrait);
+  Imprimante.Title = Traduire("KalPrEleTableauDesEleves", u"Tableau des élèves"_s);
+  TypeTableauIndices documents;
+  InitialiserEnsemble(documents);
+  struct Liberer {
+    TypeTableauIndices& E;
+    ~Liberer() { LibererEnsemble(E); }
+  } liberer{documents};
+  PageEleves p;
+  CommencerImpression();
+  struct Fin {
+    int32_t Taille;
+    ~Fin() {
+      TerminerImpression(1);
+      TaillePolice = Taille;
+    }
+  } fin{TaillePolice};
+  p.MiseEnPage();
+  ImprimerMarqueProduit();
+  const int32_t taille = TaillePolice;
+  uint8_t index = 4;
+  ListerDocumentsEleves(documents, index);
+  const uint32_t n = documents.Nombre;
+  bool interrompu = false;
+  for (uint32_t d = 1; d <= n; ++d) {
+    TraiterMessagesEnAttente();
+    if (!ImpressionAPoursuivre()) {
+      interrompu = true;
+      continue;
+    }
+    TaillePolice = taille;
+    AllerAPosition(TableEleves, index, documents[d]);
+    if (StatutTable <= 0) continue;
+    Police(p.hTitre, false);
+    p.EnTete();
+    Police(p.T, false);
+    int32_t y = p.yCorps;
+    p.Fiche(y);
+    if (d < n) {
+      p.PiedDePage();
+      TerminerPageImpression(0);
+      ImprimerMarqueProduit();
+      Police(p.hTitre, false);
+    } else if (!VekCanvasDestination.SurImprimante()) {
+      p.PiedDePage();
+      TerminerPageImpression(1);
+    }
+    if (PoursuivreApercu == 0) break;
+  }
+  if (!interrompu && VekCanvasDestination.SurImprimante()) p.PiedDePage();
+}
+
+void ImprimerFichesEleves() {
+  PatienterImpression(VekCanvasDestination.SurImprimante()
+                          ? Traduire("KalPrEleImpressionEnCours", u"Impression en cours ..."_s)
+                          : Traduire("KalPrEleVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
+                      MoteurFichesEleves);
+}

@@ -1,0 +1,169 @@
+#include "KalPrEle.h"
+
+#include "EcoleListes.h"
+#include "FichePrevoir.h"
+
+#include "Dates.h"
+#include "EcnLstEleveSelection.h"
+
+#include <QImage>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Yann, of age, in 2nde A with Anna; Maïwenn in 2nde B; Loïc in 1ere C.
+class FichesImprimees : public ListesImprimees {
+ protected:
+  void SetUp() override {
+    ListesImprimees::SetUp();
+    AllerAEnregistrement(TableEleves, Yann);
+    TableEleves->DateNaissance = Maintenant() - 7000;
+    ModifierEnregistrement(TableEleves);
+    AllerAEnregistrement(TableEleves, Anna);
+    TableEleves->DateNaissance = Maintenant() - 5000;
+    ModifierEnregistrement(TableEleves);
+    ParametresImpressionEleves.PiedDePage.Affecter(QString(u"Pied des fiches"_s));
+  }
+  // The names in the order of the pages.
+  QStringList PrenomsParPage() const {
+    QStringList prenoms;
+    for (const QString& p : Pages()) {
+      const auto m = QRegularExpression(uR"(Prénom : (\S+))"_s).match(p);
+      prenoms << (m.hasMatch() ? m.captured(1) : QString());
+    }
+    return prenoms;
+  }
+};
+
+TEST_F(FichesImprimees, TroisElevesSelectionnesTroisPages) {
+  ListeRessourceCourante = 5;
+  ChoixDocuments = ChoixSelection;
+  for (uint32_t e : {Maiwenn, Yann, Loic}) AjouterElement(e, DescripteursListesRessources[5].Selection);
+  MoteurFichesEleves();
+  EXPECT_EQ(InfoPdf(Fichier, u"Title"_s), u"Tableau des élèves"_s);
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const QString& p = pages[i];
+    for (const QString& t : {u"Liste des Elèves"_s, u"IDENTITE"_s, u"Nom : Le Gall"_s, u"ANNEE EN COURS"_s,
+                             u"Pied des fiches"_s, TexteMarqueProduit, u"Page : %1"_s.arg(i + 1)})
+      EXPECT_TRUE(p.contains(t)) << t.toStdString() << "\n" << p.toStdString();
+  }
+  // Index 4: by class, then name.
+  EXPECT_EQ(PrenomsParPage(), (QStringList{u"Yann"_s, u"Maïwenn"_s, u"Loïc"_s}));
+  EXPECT_TRUE(pages[0].contains(u"Classe : 2nde A"_s));
+  EXPECT_TRUE(pages[1].contains(u"Classe : 2nde B"_s));
+  EXPECT_TRUE(pages[2].contains(u"Classe : 1ere C"_s));
+}
+
+TEST_F(FichesImprimees, ValeursEnGrasLibellesEnMaigreOuiPourLeMajeurSeul) {
+  ListeRessourceCourante = 5;
+  ChoixDocuments = ChoixSelection;
+  for (uint32_t e : {Yann, Anna}) AjouterElement(e, DescripteursListesRessources[5].Selection);
+  MoteurFichesEleves();
+  const QString xml = SortieOutil(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-stdout"_s, Fichier});
+  const QStringList pages = xml.split(u"<page "_s, Qt::SkipEmptyParts).mid(1);
+  ASSERT_EQ(pages.size(), 2);
+  // Anna first (name order within the class), a minor; Yann of age.
+  EXPECT_TRUE(pages[0].contains(u"<b>Anna</b>"_s)) << pages[0].toStdString();
+  EXPECT_TRUE(pages[0].contains(u"<b>Non</b>"_s));
+  EXPECT_FALSE(pages[0].contains(u"<b>Oui</b>"_s));
+  EXPECT_TRUE(pages[1].contains(u"<b>Oui</b>"_s));
+  EXPECT_TRUE(pages[1].contains(u"<b>2nde A</b>"_s));
+  for (const QString& l : {u"Majeur : "_s, u"Nom : "_s, u"Classe : "_s}) {
+    EXPECT_FALSE(pages[1].contains(u"<b>"_s + l)) << l.toStdString();
+    EXPECT_TRUE(pages[1].contains(l.trimmed())) << l.toStdString();
+  }
+}
+
+TEST_F(FichesImprimees, DeuxClassesUneApresLAutre) {
+  ListeRessourceCourante = 3;
+  ChoixDocuments = ChoixExtraction;
+  AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
+  AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
+  AllerAEnregistrement(TableClasses, ClasseC);
+  MoteurFichesEleves();
+  EXPECT_EQ(PrenomsParPage(), (QStringList{u"Anna"_s, u"Yann"_s, u"Maïwenn"_s}));
+  // The current class is back.
+  EXPECT_EQ(NumeroEnregistrement(TableClasses), ClasseC);
+
+  ChoixDocuments = ChoixTout;
+  MoteurFichesEleves();
+  EXPECT_EQ(PrenomsParPage(), (QStringList{u"Anna"_s, u"Yann"_s, u"Maïwenn"_s, u"Loïc"_s}));
+}
+
+TEST_F(FichesImprimees, LesDocumentsParListeEtChoix) {
+  const uint32_t latin = Latin;
+  DansGroupe(Maiwenn, latin);
+  DansGroupe(Yann, latin);
+  struct Cas {
+    uint8_t Liste, Choix;
+    std::vector<uint32_t> Eleves;  // in print order
+  } cas[] = {
+      {5, ChoixExtraction, {}},
+      {5, ChoixTout, {Anna, Yann, Maiwenn, Loic}},
+      {4, ChoixTout, {Yann, Maiwenn}},
+      {3, ChoixSelection, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(::testing::Message() << int(c.Liste) << " " << int(c.Choix));
+    ListeRessourceCourante = c.Liste;
+    ChoixDocuments = c.Choix;
+    TypeTableauIndices e;
+    InitialiserEnsemble(e);
+    uint8_t index = 0;
+    EXPECT_EQ(ListerDocumentsEleves(e, index), !c.Eleves.empty());
+    std::vector<uint32_t> eleves;
+    for (uint32_t i = 1; i <= e.Nombre; ++i) {
+      AllerAPosition(TableEleves, index, e[i]);
+      eleves.push_back(NumeroEnregistrement(TableEleves));
+    }
+    EXPECT_EQ(eleves, c.Eleves);
+    LibererEnsemble(e);
+  }
+}
+
+TEST_F(FichesImprimees, UnEnsembleVideDonneUnePageSurLImprimante) {
+  ListeRessourceCourante = 5;
+  ChoixDocuments = ChoixExtraction;
+  MoteurFichesEleves();
+  const QStringList pages = Pages();
+  ASSERT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s);
+  const QString texte = TextePdf(Fichier);
+  EXPECT_TRUE(texte.contains(TexteMarqueProduit));
+  EXPECT_TRUE(texte.contains(u"Pied des fiches"_s));
+  EXPECT_FALSE(texte.contains(u"IDENTITE"_s));
+}
+
+TEST_F(FichesImprimees, UneFicheRessembleALaReference) {
+  ListeRessourceCourante = 5;
+  ChoixDocuments = ChoixSelection;
+  AjouterElement(Yann, DescripteursListesRessources[5].Selection);
+  ParametresImpressionEleves.Portrait = 1;
+  MoteurFichesEleves();
+  const QString base = Dossier.filePath(u"fiche"_s);
+  SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"20"_s, u"-gray"_s, u"-png"_s, u"-singlefile"_s, Fichier, base});
+  QImage image(base + u".png"_s);
+  ASSERT_FALSE(image.isNull());
+  const QString chemin = QStringLiteral(ESKOLAN_TEST_DATA) + u"/FicheEleve.png"_s;
+  // ESKOLAN_ECRIRE_REFERENCES=1 writes the reference again after a deliberate layout change.
+  if (qEnvironmentVariableIntValue("ESKOLAN_ECRIRE_REFERENCES") == 1) image.save(chemin);
+  QImage reference(chemin);
+  ASSERT_FALSE(reference.isNull());
+  ASSERT_EQ(image.size(), reference.size());
+  // Loosely: the dates of the header differ; compare the dark pixels per band of rows.
+  auto bandes = [](const QImage& i) {
+    std::vector<int> b(static_cast<std::size_t>(i.height() / 10 + 1), 0);
+    for (int y = 0; y < i.height(); ++y)
+      for (int x = 0; x < i.width(); ++x)
+        if (qGray(i.pixel(x, y)) < 128) ++b[static_cast<std::size_t>(y / 10)];
+    return b;
+  };
+  const std::vector<int> a = bandes(image), r = bandes(reference);
+  for (std::size_t k = 1; k < a.size(); ++k) EXPECT_NEAR(a[k], r[k], 6 + r[k] / 5) << "bande " << k;
+}
+
+}  // namespace
