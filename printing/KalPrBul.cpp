@@ -14,6 +14,7 @@
 #include "KalAffBulletin.h"
 #include "KalAffInfosEleveResp.h"
 #include "KalAffService.h"
+#include "KalCalcul.h"
 #include "KalCivilite.h"
 #include "KalClasse.h"
 #include "KalEleve.h"
@@ -806,9 +807,11 @@ void DessinerRangee(int32_t Haut, int32_t d) {
   const int32_t decalageGroupe = r.PositionSurMatiere != 0 ? 2 * M->HauteurPoliceBase : 0;
   const auto& l = M->Largeurs;
   int32_t y = Haut + d / 2;
+  QString zero;
+  ValeurEnTexte(0, false, zero);
   for (std::size_t i = 0; i < lignes.size() && i < static_cast<std::size_t>(L); ++i) {
     const LigneImprimee& li = lignes[i];
-    const bool nul = li.Nombres[0] == u"0,00"_s;
+    const bool nul = li.Numerique && li.Nombres[0] == zero;
     if (!li.Matiere.isEmpty()) {
       Police(M->PoliceTableau, true, nul);
       ImprimerTexteTronque(l[CMatiere] - decalageGroupe - p, x0 + decalageGroupe, y, li.Matiere);

@@ -3,11 +3,15 @@
 #include "KalPrChoix.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
+#include "PatienterImp.h"
 
 #include "EcnOnglets.h"
+#include "KalAffBulletin.h"
+#include "KalAffService.h"
 #include "KalBulletin.h"
 #include "KalCalcul.h"
 #include "KalCivilite.h"
+#include "KalCoefficientGeneral.h"
 #include "KalParametresImpression.h"
 #include "KalPeriode.h"
 #include "KalResponsable.h"
@@ -15,6 +19,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -262,7 +268,14 @@ class BulletinsImprimes : public ::testing::Test, public EcoleServices {
 };
 
 TEST_F(BulletinsImprimes, UneCarteParDestinataireSurSesPropresPages) {
+  // The screen's model stays the current one around the run.
+  TypeAffichageBulletin ecran;
+  TypeListeServices services;
+  GardeAffichageBulletin gardeEcran(&ecran);
+  GardeListeServices gardeServices(&services);
   MoteurImpressionBulletins();
+  EXPECT_EQ(AffichageBulletinCourant, &ecran);
+  EXPECT_EQ(ListeServicesCourante, &services);
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"4"_s);
   EXPECT_TRUE(InfoPdf(Fichier, u"Page size"_s).startsWith(u"842"_s)) << InfoPdf(Fichier, u"Page size"_s).toStdString();
   const QStringList pages = Pages();
@@ -309,6 +322,50 @@ TEST_F(BulletinsImprimes, UnProfesseurNImprimeNiAdresseNiAbsences) {
   }
   // One card per student: the copies follow the addresses only.
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"4"_s);
+}
+
+TEST_F(BulletinsImprimes, UnCoefficientNulRetenuEnGrasItaliqueEtSaMoyenneEntreParentheses) {
+  auto c = Zero<TypeCoefficientGeneral>();
+  c.Identifiant = 920;
+  c.Matiere = Anglais;
+  c.Classe = ClasseA;
+  c.Coefficient = 0;
+  Inserer(TableCoefficientsGeneraux, c);
+  ParametresImpressionBulletins.OptionsServices[2 * 5] = 1;  // services of coefficient 0 kept
+  MoteurImpressionBulletins();
+  EXPECT_TRUE(TextePdf(Fichier).contains(u"(10,00)"_s));
+  EXPECT_TRUE(SortieOutil(u"pdffonts"_s, {Fichier}).contains(u"BoldItalic"_s));
+  // Without the option the service is left out, and the cards without a row are skipped and named.
+  ParametresImpressionBulletins.OptionsServices[2 * 5] = 0;
+  Interaction.Messages.clear();
+  MoteurImpressionBulletins();
+  EXPECT_EQ(DernierBilanBulletins.Imprimes, 0);
+  EXPECT_EQ(DernierBilanBulletins.Ignores, 3);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_TRUE(Interaction.Messages[0].contains(u"Anna"_s));
+  EXPECT_TRUE(Interaction.Messages[0].contains(u"Yann"_s));
+}
+
+TEST_F(BulletinsImprimes, UneInterruptionArreteLeTravailAvantLaCarteSuivante) {
+  Interaction.Reponses = {mrYes};
+  QTimer minuterie;
+  bool interrompu = false;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    if (!interrompu && PatienterImp != nullptr && Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna) {
+      interrompu = true;
+      PatienterImp->Interrompre->click();
+    }
+  });
+  minuterie.start(0);
+  QWidget fenetre;
+  fenetre.show();
+  ImprimerBulletins();
+  minuterie.stop();
+  EXPECT_TRUE(interrompu);
+  const QString texte = TextePdf(Fichier);
+  EXPECT_FALSE(texte.contains(u"Erwan"_s));
+  EXPECT_FALSE(texte.contains(u"Yann"_s));
+  EXPECT_EQ(PatienterImp, nullptr);
 }
 
 TEST_F(BulletinsImprimes, UneLongueCarteSeTermineParSaDernierePage) {
