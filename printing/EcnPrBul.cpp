@@ -1,6 +1,7 @@
 #include "EcnPrBul.h"
 
 #include "FichePrevoir.h"
+#include "KalPrBul.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
 
@@ -29,12 +30,10 @@ std::function<void()>& MoteurBulletins() {
 }
 
 void LancerMoteurBulletins() {
-  if (MoteurBulletins()) {
+  if (MoteurBulletins())
     MoteurBulletins()();
-    return;
-  }
-  AfficherMessage(true, T("ECNPrBulAlerte", u"Impression non disponible pour cet affichage."), QString(), GenreAlerte,
-                  Boutons({BoutonOK}));
+  else
+    ImprimerBulletins();
 }
 
 TypeParametresImpressionBulletins& R() { return ParametresImpressionBulletins; }
@@ -475,38 +474,11 @@ void ParametrerImpressionBulletins(int Tag) {
     case 13: VarianteBulletins = 3; break;
     default: break;
   }
-  for (;;) {
-    int resultat = 0;
-    {
-      TFicheParamImpListeBulletin fiche;
-      fiche.Tag = Tag;
-      resultat = fiche.exec();
-    }
-    if (resultat == 6) {
-      delete FichePrevoirPanel;
-      FichePrevoirPanel = new TFichePrevoirPanel();
-      FichePrevoirPanel->show();
-      struct Fond {
-        ~Fond() {
-          delete FichePrevoirPanel;
-          FichePrevoirPanel = nullptr;
-        }
-      } fond;
-      ApercuSansZoom = 1;
-      LancerMoteurBulletins();
-      if (ImpressionDepuisApercu == 1) {
-        VekCanvasDestination.SetSurImprimante(true);
-        VekCanvasDestination.SetAvecZoom(false);
-        PoursuivreApercu = 1;
-        ImpressionDepuisApercu = 0;
-        LancerMoteurBulletins();
-        return;
-      }
-    } else if (resultat == 1) {
-      LancerMoteurBulletins();
-      return;
-    } else {
-      return;
-    }
-  }
+  BouclerParametresImpression(
+      [Tag] {
+        TFicheParamImpListeBulletin fiche;
+        fiche.Tag = Tag;
+        return fiche.exec();
+      },
+      LancerMoteurBulletins);
 }

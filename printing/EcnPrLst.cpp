@@ -924,42 +924,18 @@ void ParametrerImpressionListes(int Tag) {
     else
       ImprimerListeRessources();
   };
-  for (;;) {
-    int resultat = 0;
-    {
-      TFicheParamImpListe fiche;
-      fiche.Tag = Tag;
-      resultat = fiche.exec();
-    }
-    if (resultat == 6) {
-      delete FichePrevoirPanel;
-      FichePrevoirPanel = new TFichePrevoirPanel();
-      FichePrevoirPanel->show();
-      struct Fond {
-        ~Fond() {
-          delete FichePrevoirPanel;
-          FichePrevoirPanel = nullptr;
-        }
-      } fond;
-      ApercuSansZoom = 1;
-      lancer();
-      if (ImpressionDepuisApercu == 1) {
-        VekCanvasDestination.SetSurImprimante(true);
-        VekCanvasDestination.SetAvecZoom(false);
-        PoursuivreApercu = 1;
-        ImpressionDepuisApercu = 0;
-        lancer();
-        return;
-      }
-    } else if (resultat == 1) {
-      lancer();
-      return;
-    } else if (resultat == ResultatAvecEleves) {
-      if (Tag == 12 || Tag == 15) Tag = Tag == 12 ? 15 : 12;
-      if (Tag == 13 || Tag == 16) Tag = Tag == 13 ? 16 : 13;
-      VarianteListes = static_cast<uint8_t>(Tag - 10);
-    } else {
-      return;
-    }
-  }
+  BouclerParametresImpression(
+      [&Tag] {
+        TFicheParamImpListe fiche;
+        fiche.Tag = Tag;
+        return fiche.exec();
+      },
+      lancer,
+      [&Tag](int Resultat) {
+        if (Resultat != ResultatAvecEleves) return false;
+        if (Tag == 12 || Tag == 15) Tag = Tag == 12 ? 15 : 12;
+        if (Tag == 13 || Tag == 16) Tag = Tag == 13 ? 16 : 13;
+        VarianteListes = static_cast<uint8_t>(Tag - 10);
+        return true;
+      });
 }

@@ -467,3 +467,37 @@ void ReglerSelonBoutonImpression(int32_t ResultatModal) {
     ApercuSansZoom = 0;
   }
 }
+
+void BouclerParametresImpression(const std::function<int()>& Montrer, const std::function<void()>& Lancer,
+                                 const std::function<bool(int)>& Autre) {
+  for (;;) {
+    const int resultat = Montrer();
+    if (resultat == 6) {
+      delete FichePrevoirPanel;
+      FichePrevoirPanel = new TFichePrevoirPanel();
+      FichePrevoirPanel->show();
+      // The backdrop goes however the engine ends.
+      struct Fond {
+        ~Fond() {
+          delete FichePrevoirPanel;
+          FichePrevoirPanel = nullptr;
+        }
+      } fond;
+      ApercuSansZoom = 1;
+      Lancer();
+      if (ImpressionDepuisApercu == 1) {
+        VekCanvasDestination.SetSurImprimante(true);
+        VekCanvasDestination.SetAvecZoom(false);
+        PoursuivreApercu = 1;
+        ImpressionDepuisApercu = 0;
+        Lancer();
+        return;
+      }
+    } else if (resultat == 1) {
+      Lancer();
+      return;
+    } else if (!Autre || !Autre(resultat)) {
+      return;
+    }
+  }
+}

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // ---- Page geometry, shared by the engines (one engine runs at a time) ----
 // In their own namespace: the shell has a screen height of the same name. Engines say
@@ -91,3 +92,10 @@ bool ImpressionAPoursuivre();
 
 // What the settings dialogs' buttons set before they close: 1 print, 6 preview, 2 close.
 void ReglerSelonBoutonImpression(int32_t ResultatModal);
+
+// The loop of every settings dialog: Montrer shows a new dialog and returns its result; 1 runs
+// Lancer once, 6 runs it in the preview and again on the printer when the preview asks so
+// (else the dialog comes back), any other result ends the loop unless Autre (given that
+// result) asks for the dialog again.
+void BouclerParametresImpression(const std::function<int()>& Montrer, const std::function<void()>& Lancer,
+                                 const std::function<bool(int)>& Autre = {});

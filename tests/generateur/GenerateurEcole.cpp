@@ -1,5 +1,9 @@
 #include "GenerateurEcole.h"
 
+#include "KalAppreciation.h"
+#include "KalCivilite.h"
+#include "KalResponsable.h"
+
 #include "KalClasse.h"
 #include "KalDevoir.h"
 #include "KalEleve.h"
@@ -180,6 +184,44 @@ void Bonifier(Contexte& c, const std::vector<uint32_t>& Eleves, uint32_t Service
   }
 }
 
+uint32_t CiviliteNommee(const QString& Libelle) {
+  for (PremierEnregistrement(TableCivilites, 1); StatutTable > 0; EnregistrementSuivant(TableCivilites, 1))
+    if (TableCivilites->Libelle.EnQString() == Libelle) return NumeroEnregistrement(TableCivilites);
+  return 0;
+}
+
+void AjouterResponsablesEtAppreciations(const EcoleGeneree& Ecole, uint32_t Trimestre) {
+  const uint32_t monsieur = CiviliteNommee(QStringLiteral("M.")), madame = CiviliteNommee(QStringLiteral("Mme"));
+  const QString texte = QStringLiteral(
+      "Un trimestre sérieux, des résultats réguliers. Il faut maintenant approfondir l'oral et "
+      "soigner la présentation des copies pour progresser encore.");
+  uint32_t n = 0;
+  for (const ClasseGeneree& g : Ecole.Classes) {
+    for (uint32_t e : g.Eleves) {
+      ViderResponsable(*TableResponsables);
+      for (int k = 0; k < 2; ++k) {
+        TypePartieResponsable& p = TableResponsables->Parties[k];
+        p.Nom = "Famille" + std::to_string(e);
+        p.Prenoms = k == 0 ? "Pierre" : "Marie";
+        p.Adresse1 = std::to_string(e % 90 + 1) + " rue du Port";
+        p.CodePostal = "29000";
+        p.Ville = "Quimper";
+        p.Civilite = k == 0 ? monsieur : madame;
+        p.Destinataire = (n % 3 == 0 || (n % 3 == 1 && k == 0)) ? 1 : 0;
+      }
+      ++n;
+      if (!AjouterResponsable()) continue;
+      const uint32_t r = NumeroEnregistrement(TableResponsables);
+      AllerAEnregistrement(TableEleves, e);
+      TableEleves->Responsable = r;
+      ModifierEnregistrement(TableEleves);
+      for (uint32_t s : g.Services)
+        for (uint32_t k = 1; k <= 3; ++k) AjouterAppreciation(e, s, k, Trimestre, texte);
+      for (uint32_t k = 1; k <= 6; ++k) AjouterAppreciation(e, 0, k, Trimestre, texte);
+    }
+  }
+}
+
 }  // namespace
 
 EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
@@ -286,6 +328,7 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
     }
     std::sort(g.Services.begin(), g.Services.end());
   }
+  if (Parametres.AvecBulletins) AjouterResponsablesEtAppreciations(c.Ecole, c.Ecole.Trimestres[0]);
   PeriodeCourante = periodeCourante;
   TypeNotationParDefaut = notationParDefaut;
   return c.Ecole;

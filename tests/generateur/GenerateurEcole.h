@@ -10,6 +10,10 @@
 struct ParametresEcole {
   uint32_t NombreEleves = 200;  // rounded up to whole classes of 25
   uint32_t Graine = 1;
+  // Guardians for every student (both receiving the report card for one in three, the first
+  // only for another, none for the last) and, in the first trimester, comments of the three
+  // teacher rubrics for each service and of the six council rubrics.
+  bool AvecBulletins = false;
 };
 
 struct ClasseGeneree {

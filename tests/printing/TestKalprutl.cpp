@@ -379,3 +379,64 @@ TEST_F(CinqPages, UnePageRendueEnImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialog results in turn; the engine counts its runs and may ask to print from the preview.
+struct BoucleEssai {
+  std::vector<int> Resultats;
+  std::size_t Montres = 0;
+  int Lancements = 0;
+  int LancementsApercu = 0;
+  bool ImprimerDepuisApercu = false;
+  int Montrer() { return Montres < Resultats.size() ? Resultats[Montres++] : 2; }
+  void Lancer() {
+    ++Lancements;
+    if (VekCanvasDestination.SurImprimante()) return;
+    EXPECT_NE(FichePrevoirPanel, nullptr);
+    ++LancementsApercu;
+    if (ImprimerDepuisApercu) ImpressionDepuisApercu = 1;
+  }
+};
+
+TEST(BouclerParametresImpression, ResultatsDuDialogueEtLancements) {
+  struct Cas {
+    std::vector<int> Resultats;
+    bool AvecAutre, DepuisApercu;
+    std::size_t Montres;
+    int Lancements, LancementsApercu;
+  };
+  const Cas cas[] = {
+      {{1}, false, false, 1, 1, 0},            // "Imprimer": one run, the loop ends
+      {{2, 1}, false, false, 1, 0, 0},         // "Fermer" ends at once
+      {{7, 7, 1}, true, false, 3, 1, 0},       // the toggle shows the dialog again
+      {{7, 1}, false, false, 1, 0, 0},         // a dialog without toggle: 7 closes
+      {{6, 6, 2}, false, false, 3, 2, 2},      // each preview brings the dialog back
+      {{6, 1}, false, true, 1, 2, 1},          // "Lancer l'impression": preview then printer, once
+  };
+  for (const Cas& c : cas) {
+    BoucleEssai b;
+    b.Resultats = c.Resultats;
+    // As the preview button leaves it: drawing to the preview.
+    VekCanvasDestination.SetSurImprimante(c.Resultats.front() != 6);
+    b.ImprimerDepuisApercu = c.DepuisApercu;
+    int autres = 0;
+    std::function<bool(int)> autre;
+    if (c.AvecAutre) autre = [&](int r) { return r == 7 && ++autres > 0; };
+    BouclerParametresImpression([&] { return b.Montrer(); }, [&] { b.Lancer(); }, autre);
+    EXPECT_EQ(b.Montres, c.Montres) << c.Resultats.size();
+    EXPECT_EQ(b.Lancements, c.Lancements);
+    EXPECT_EQ(b.LancementsApercu, c.LancementsApercu);
+    EXPECT_EQ(FichePrevoirPanel, nullptr);
+    EXPECT_EQ(ImpressionDepuisApercu, 0);
+    VekCanvasDestination.SetSurImprimante(true);
+  }
+}
+
+TEST(BouclerParametresImpression, LeFondDeLApercuPartMemeSiLeMoteurEchoue) {
+  EXPECT_THROW(BouclerParametresImpression([] { return 6; }, [] { throw std::runtime_error("panne"); }),
+               std::runtime_error);
+  EXPECT_EQ(FichePrevoirPanel, nullptr);
+}
+
+}  // namespace

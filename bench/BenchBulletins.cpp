@@ -1,0 +1,87 @@
+// The report-card print engine on a 2,000-student school to the PDF printer: "Tout", every
+// card of the first trimester with the three teacher rubrics, the council comments and the
+// guardians' addresses (two copies for one student in three).
+#include "GenerateurEcole.h"
+
+#include "EcnOnglets.h"
+#include "KalBulletin.h"
+#include "KalFichier.h"
+#include "KalParametresImpression.h"
+#include "KalPrBul.h"
+#include "KalPrChoix.h"
+#include "KalShell.h"
+#include "Kalprutl.h"
+#include "TableInd.h"
+#include "VclPrint.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Built once: the school with its guardians and comments, a template showing everything, the
+// PDF printer.
+struct Banc {
+  QTemporaryDir Dossier;
+  EcoleGeneree Ecole;
+  Banc() {
+    ParametresEcole p;
+    p.NombreEleves = 2000;
+    p.AvecBulletins = true;
+    Ecole = GenererEcole(p);
+    SelectionnerTrimestre(Ecole, 0);
+    InitialiserParametresImpression();
+    for (PremierEnregistrement(TableBulletins, 1); StatutTable > 0; EnregistrementSuivant(TableBulletins, 1)) {
+      TypeBulletin& b = *TableBulletins;
+      b.NombreRubriquesProfesseurs = 3;
+      for (auto& r : b.RubriquesProfesseurs) r.Affichee = 1;
+      b.NombreRubriquesGenerales = 3;
+      b.NombreRubriquesOrientation = 3;
+      for (auto& r : b.RubriquesConseil) {
+        r.Affichee = 1;
+        r.Periodes = 0xFFFF;
+      }
+      b.AfficherAbsences = 1;
+      b.ImprimerAdresseResponsable = 1;
+      b.AfficherEnseignants = 1;
+      b.AfficherMoyenneGenerale = 1;
+      b.AfficherSignataire = 1;
+      ModifierEnregistrement(TableBulletins);
+    }
+    OngletCourant = OngletBulletins;
+    ListeRessourceCourante = 3;
+    ChoixDocuments = ChoixTout;
+    VarianteBulletins = 3;
+    ParametresImpressionBulletins.Portrait[3] = 0;
+    const QStringList& noms = Imprimante.Printers();
+    Imprimante.SetPrinterIndex(static_cast<int>(noms.indexOf(TVekPrinter::NomImprimantePdf())));
+    Imprimante.FichierPdf = Dossier.filePath(QStringLiteral("bulletins.pdf"));
+    ReglerSelonBoutonImpression(1);
+  }
+};
+
+Banc& LeBanc() {
+  static Banc* b = new Banc;
+  return *b;
+}
+
+void BM_BulletinsDeToutesLesClasses(benchmark::State& State) {
+  LeBanc();
+  for (auto _ : State) MoteurImpressionBulletins();
+  State.counters["bulletins"] = static_cast<double>(DernierBilanBulletins.Imprimes);
+  State.counters["ignores"] = static_cast<double>(DernierBilanBulletins.Ignores);
+}
+BENCHMARK(BM_BulletinsDeToutesLesClasses)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication Application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

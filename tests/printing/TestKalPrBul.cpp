@@ -1,0 +1,397 @@
+#include "EcoleServices.h"
+#include "KalPrBul.h"
+#include "KalPrChoix.h"
+#include "MoteurEssai.h"
+#include "OutilsPdf.h"
+#include "PatienterImp.h"
+
+#include "EcnOnglets.h"
+#include "KalAffBulletin.h"
+#include "KalAffService.h"
+#include "KalBulletin.h"
+#include "KalCalcul.h"
+#include "KalCivilite.h"
+#include "KalCoefficientGeneral.h"
+#include "KalParametresImpression.h"
+#include "KalPeriode.h"
+#include "KalResponsable.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// ---- Zones, cell heights, copies ----
+
+TEST(ZonesBulletin, LesDispositionsDeplacentLesZones) {
+  const ZonesBulletin base = CalculerZonesBulletin(2800, 1900, 20);
+  EXPECT_EQ(base.Y1, 1900 * 3 / 20 - 40);
+  EXPECT_EQ(base.Xright, 2800);
+  EXPECT_EQ(base.Y9 - base.Y8, 1900 / 20 - 40);
+  struct Cas {
+    bool Portrait, Adresse, RedoublantOuAbsences;
+    int Disposition;
+    int32_t DecalageY4;  // Y4 - Y3
+  };
+  const Cas cas[] = {{true, true, false, 1, 40}, {true, false, true, 2, 20}, {true, false, false, 2, -20},
+                     {false, true, false, 3, 20}, {false, false, false, 4, 20}};
+  for (const Cas& c : cas) {
+    ZonesBulletin z = base;
+    EXPECT_EQ(DisposerZonesBulletin(z, c.Portrait, c.Adresse, c.RedoublantOuAbsences), c.Disposition);
+    EXPECT_EQ(z.Y4 - z.Y3, c.DecalageY4) << c.Disposition;
+    if (c.Disposition == 1) {
+      EXPECT_EQ(z.Y5, base.Y5);
+      continue;
+    }
+    // A title zone of 1/20 and a table zone of 14/20.
+    EXPECT_EQ(z.Y3, z.Y2 + 1900 / 20 - 40);
+    EXPECT_EQ(z.Y5, z.Y4 + 1900 * 14 / 20 - 40);
+    EXPECT_EQ(z.Y9, z.Y8 + 1900 / 20 - 40);
+  }
+}
+
+TEST(ZonesBulletin, LEnTeteNeDepassePasLeMilieu) {
+  // A page wide and low: the header box (three times as wide as high) stops 2H before the middle.
+  const ZonesBulletin z = CalculerZonesBulletin(1000, 4000, 10);
+  EXPECT_EQ(z.XA, 500 - 20);
+  EXPECT_EQ(z.Y1, 480 / 3);
+  EXPECT_EQ(z.Ymid, (4000 * 3 / 20 - 20) / 2);  // from the first value of Y1
+}
+
+TEST(HauteursCellule, PapierConnuInconnuEtValeursHorsDesBornes) {
+  struct Cas {
+    int32_t MmMin, MmMax, Largeur, Cote, Min, Max;
+  };
+  const Cas cas[] = {
+      {12, 20, 4960, 0, 24, 48},        // unknown paper
+      {12, 20, 4960, 90, 24, 48},       // a side not above 100 mm counts as unknown
+      {6, 8, 4960, 0, 16, 18},          // equal once rounded: the maximum two above
+      {12, 12, 4960, 0, 24, 32},        // a maximum not above the minimum: the next size
+      {12, 20, 4960, 210, 81, 135},     // 600 dpi portrait A4
+      {0, 0, 4960, 0, 16, 18},          // a side file's zeros: the dialog's smallest values
+      {40, 30, 4960, 0, 72, 74},        // minimum above maximum
+      {12, 20, 0, 297, 1, 2},           // no page width: never 0
+  };
+  for (const Cas& c : cas) {
+    int32_t mini = 0, maxi = 0;
+    HauteursCelluleBulletin(c.MmMin, c.MmMax, c.Largeur, c.Cote, mini, maxi);
+    EXPECT_EQ(mini, c.Min) << c.MmMin << " " << c.MmMax << " " << c.Cote;
+    EXPECT_EQ(maxi, c.Max) << c.MmMin << " " << c.MmMax << " " << c.Cote;
+  }
+}
+
+TEST(ExemplairesBulletin, UnEtatParDestinataire) {
+  EXPECT_EQ(EtatExemplaires(false, false), 0);
+  EXPECT_EQ(EtatExemplaires(true, false), 1);
+  EXPECT_EQ(EtatExemplaires(false, true), 2);
+  EXPECT_EQ(EtatExemplaires(true, true), 3);
+}
+
+// ---- The table's split ----
+
+std::vector<LigneTableauBulletin> Tableau(int Seules, int Groupe, int Lignes = 2) {
+  std::vector<LigneTableauBulletin> v;
+  uint32_t ordre = 1;
+  for (int i = 0; i < Seules; ++i) v.push_back({Lignes, ordre++, 1, false});
+  for (int i = 0; i < Groupe; ++i) v.push_back({Lignes, ordre, i + 1, true});
+  return v;
+}
+
+TEST(TableauBulletin, LesBlocsDUnGroupe) {
+  struct Cas {
+    int Groupe;
+    std::vector<std::size_t> Fins;  // the row after the block of each group row
+  };
+  const Cas cas[] = {{5, {2, 2, 3, 5, 5}}, {4, {2, 2, 4, 4}}, {3, {3, 3, 3}}, {2, {2, 2}}, {1, {1}}};
+  for (const Cas& c : cas) {
+    const auto t = Tableau(0, c.Groupe);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      std::size_t fin = 0;
+      const int32_t h = HauteurBloc(t, i, 10, fin);
+      EXPECT_EQ(fin, c.Fins[i]) << c.Groupe << " rang " << i;
+      // Two-line rows: 35 units each.
+      if (i == 0) EXPECT_EQ(h, 35 * static_cast<int32_t>(fin)) << c.Groupe;
+    }
+  }
+  // A row outside any group is alone.
+  std::size_t fin = 0;
+  EXPECT_EQ(HauteurBloc(Tableau(3, 0), 1, 10, fin), 35);
+  EXPECT_EQ(fin, 2u);
+}
+
+TEST(TableauBulletin, UnGroupeDeCinqNeSeCoupePasEntreSesDeuxPremieresNiSesDeuxDernieres) {
+  ZonesBulletin z = CalculerZonesBulletin(2800, 1900, 20);
+  DisposerZonesBulletin(z, false, false, false);
+  for (int seules = 0; seules < 40; ++seules) {
+    const auto t = Tableau(seules, 5);
+    int32_t mini = 40;
+    const AjustementTableau a = AjusterTableau(t, z, mini, 60);
+    ASSERT_GE(a.u, 1);
+    EXPECT_LE(a.u, 60);
+    const std::size_t g = static_cast<std::size_t>(seules);
+    EXPECT_FALSE(a.Sauts.contains(g + 1)) << seules;
+    EXPECT_FALSE(a.Sauts.contains(g + 4)) << seules;
+    EXPECT_EQ(a.Pages, a.Pages == 1 ? 1 : static_cast<int32_t>(a.Sauts.size()) + 1 + (a.BasSepare ? 1 : 0)) << seules;
+  }
+}
+
+TEST(TableauBulletin, DesValeursExtremesNeBouclentPas) {
+  ZonesBulletin z = CalculerZonesBulletin(2800, 1900, 20);
+  DisposerZonesBulletin(z, false, false, false);
+  struct Cas {
+    std::vector<LigneTableauBulletin> Lignes;
+    int32_t Min, Max;
+  };
+  const Cas cas[] = {
+      {Tableau(200, 0), 40, 60},             // many rows: many pages, each with rows
+      {Tableau(1, 0, 400), 40, 60},          // one row taller than any page
+      {Tableau(30, 0), 1000000, 1000001},    // a minimum no page reaches
+      {Tableau(3, 0), 0, 0},                 // no heights at all
+  };
+  for (const Cas& c : cas) {
+    int32_t mini = c.Min;
+    const AjustementTableau a = AjusterTableau(c.Lignes, z, mini, c.Max);
+    EXPECT_GE(a.u, 1);
+    EXPECT_LE(a.Pages, static_cast<int32_t>(c.Lignes.size()) + 3);
+    EXPECT_LT(mini, std::max(c.Max, mini + 1));
+  }
+  // Zones turned upside down by a tiny page.
+  ZonesBulletin petit = CalculerZonesBulletin(10, 10, 20);
+  int32_t mini = 40;
+  const AjustementTableau a = AjusterTableau(Tableau(10, 0), petit, mini, 60);
+  EXPECT_GE(a.u, 1);
+}
+
+// ---- To the PDF printer ----
+
+// Class 2nde A with Yann (two guardians receiving his card, "M." and "Mme" of the same name and
+// address), Anna (no guardian) and Erwan (the first of two guardians living apart); English
+// by Martin, graded.
+class BulletinsImprimes : public ::testing::Test, public EcoleServices {
+ protected:
+  void SetUp() override {
+    FixerInteraction(&Interaction);
+    Creer();
+    InitialiserParametresImpression();
+    ChoisirPremierTrimestre();
+    Anna = Eleve(103, "Anna", ClasseA);
+    Erwan = Eleve(104, "Erwan", ClasseA);
+    Dans(Yann, ClasseA, 300);
+    Dans(Anna, ClasseA, 301);
+    Dans(Erwan, ClasseA, 302);
+    Monsieur = Civilite(900, "M.");
+    Madame = Civilite(901, "Mme");
+    Responsables(Yann, 910, true, true);
+    Responsables(Erwan, 911, true, false, false);
+    S = Service(Martin, Anglais, ClasseA, 0);
+    Noter(S);
+    if (NombreBulletins() == 0) AjouterBulletinsParDefaut();
+    PremierEnregistrement(TableBulletins, 2);
+    TableBulletins->AfficherAbsences = 1;
+    TableBulletins->ImprimerAdresseResponsable = 1;
+    TableBulletins->AfficherEnseignants = 1;
+    TableBulletins->AfficherMoyenneGenerale = 1;
+    ModifierEnregistrement(TableBulletins);
+    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+    OngletCourant = OngletBulletins;
+    ListeRessourceCourante = 3;
+    ChoixDocuments = ChoixTout;
+    VarianteBulletins = 3;
+    ParametresImpressionBulletins.Portrait[3] = 0;
+    Fichier = Dossier.filePath(u"bulletins.pdf"_s);
+    ImprimerVersPdf(Fichier);
+    ReglerSelonBoutonImpression(1);
+  }
+  void TearDown() override {
+    for (auto& d : DescripteursListesRessources) LibererEnsemble(d.Selection);
+    ProfesseurCourant = 0;
+    OngletCourant = 0;
+    ListeRessourceCourante = 0;
+    VarianteBulletins = 0;
+    ChoixDocuments = ChoixSelection;
+    InitialiserParametresImpression();
+    OublierCalendrier();
+    DetruireToutesTables();
+    FixerInteraction(nullptr);
+    ReinitialiserEtat();
+  }
+  static void Dans(uint32_t E, uint32_t C, uint32_t Id) {
+    auto app = Zero<TypeRelationClasseEleve>();
+    app.Identifiant = Id;
+    app.Classe = C;
+    app.Eleve = E;
+    app.Fin = FinAppartenanceOuverte;
+    Inserer(TableRelationsClasseEleve, app);
+  }
+  // The civility of that label, added when the new base has none.
+  static uint32_t Civilite(uint32_t Id, const char* Libelle) {
+    for (PremierEnregistrement(TableCivilites, 1); StatutTable > 0; EnregistrementSuivant(TableCivilites, 1))
+      if (TableCivilites->Libelle.EnQString() == QString::fromUtf8(Libelle)) return NumeroEnregistrement(TableCivilites);
+    auto c = Zero<TypeCivilite>();
+    c.Identifiant = Id;
+    c.Libelle = Libelle;
+    return Inserer(TableCivilites, c);
+  }
+  void Responsables(uint32_t E, uint32_t Id, bool Premier, bool Second, bool MemeAdresse = true) {
+    auto r = Zero<TypeResponsable>();
+    r.Identifiant = Id;
+    for (int k = 0; k < 2; ++k) {
+      TypePartieResponsable& p = r.Parties[k];
+      p.Nom = "Le Gall";
+      p.Prenoms = k == 0 ? "Pierre" : "Marie";
+      p.Adresse1 = k == 1 && !MemeAdresse ? "8 quai Neuf" : "3 rue du Port";
+      p.CodePostal = "29000";
+      p.Ville = "Quimper";
+      p.Civilite = k == 0 ? Monsieur : Madame;
+      p.Destinataire = (k == 0 ? Premier : Second) ? 1 : 0;
+    }
+    const uint32_t n = Inserer(TableResponsables, r);
+    AllerAEnregistrement(TableEleves, E);
+    TableEleves->Responsable = n;
+    ModifierEnregistrement(TableEleves);
+  }
+  void Noter(uint32_t Service) {
+    const uint32_t d = Devoir(Service, 1, {Yann, Anna, Erwan});
+    CalculerStatistiquesDevoirNumero(d);
+  }
+  QStringList Pages() const { return TextePdf(Fichier).split(u'\f', Qt::SkipEmptyParts); }
+
+  InteractionReponses Interaction;
+  QTemporaryDir Dossier;
+  QString Fichier;
+  uint32_t Anna = 0, Erwan = 0, Monsieur = 0, Madame = 0, S = 0;
+};
+
+TEST_F(BulletinsImprimes, UneCarteParDestinataireSurSesPropresPages) {
+  // The screen's model stays the current one around the run.
+  TypeAffichageBulletin ecran;
+  TypeListeServices services;
+  GardeAffichageBulletin gardeEcran(&ecran);
+  GardeListeServices gardeServices(&services);
+  MoteurImpressionBulletins();
+  EXPECT_EQ(AffichageBulletinCourant, &ecran);
+  EXPECT_EQ(ListeServicesCourante, &services);
+  EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"4"_s);
+  EXPECT_TRUE(InfoPdf(Fichier, u"Page size"_s).startsWith(u"842"_s)) << InfoPdf(Fichier, u"Page size"_s).toStdString();
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 4);
+  // The order of the students' index, Yann's two copies first to last.
+  const struct {
+    const char16_t* Nom;
+    const char16_t* Adresse;  // the address's first line; empty: none
+  } attendu[] = {{u"LE GALL Anna", nullptr},
+                 {u"LE GALL Erwan", u"M. Le Gall Pierre"},
+                 {u"LE GALL Yann", u"M. et Mme Le Gall Pierre"},
+                 {u"LE GALL Yann", u"Mme Le Gall Marie"}};
+  for (int i = 0; i < 4; ++i) {
+    const QString& p = pages[i];
+    const QString nom = QString::fromUtf16(attendu[i].Nom);
+    EXPECT_TRUE(p.contains(nom, Qt::CaseInsensitive)) << i << "\n" << p.toStdString();
+    if (attendu[i].Adresse != nullptr) {
+      EXPECT_TRUE(p.contains(QString::fromUtf16(attendu[i].Adresse))) << i << "\n" << p.toStdString();
+      EXPECT_TRUE(p.contains(u"Quimper"_s)) << i;
+    } else {
+      EXPECT_FALSE(p.contains(u"Quimper"_s)) << i;
+    }
+    for (const QString& t : {u"Absence : Aucune"_s, u"BULLETIN du 1er TRIMESTRE"_s, u"2nde A"_s, u"Anglais"_s,
+                             u"10,00"_s, u"Discipline"_s, u"Moyenne Générale :"_s})
+      EXPECT_TRUE(p.contains(t)) << i << " " << t.toStdString() << "\n" << p.toStdString();
+  }
+  EXPECT_FALSE(pages[2].contains(u"Mme Le Gall Marie"_s));
+  EXPECT_EQ(DernierBilanBulletins.Imprimes, 4);
+  EXPECT_EQ(DernierBilanBulletins.Ignores, 0);
+  // Render the first page to look at it.
+  const QString image = Dossier.filePath(u"page1"_s);
+  SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"40"_s, u"-png"_s, u"-singlefile"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, Fichier, image});
+  EXPECT_FALSE(QImage(image + u".png"_s).isNull());
+}
+
+TEST_F(BulletinsImprimes, UnProfesseurNImprimeNiAdresseNiAbsences) {
+  ProfesseurCourant = Martin;
+  MoteurImpressionBulletins();
+  const QStringList pages = Pages();
+  ASSERT_FALSE(pages.isEmpty());
+  for (const QString& p : pages) {
+    EXPECT_FALSE(p.contains(u"Quimper"_s));
+    EXPECT_FALSE(p.contains(u"Absence"_s));
+  }
+  // One card per student: the copies follow the addresses only.
+  EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"4"_s);
+}
+
+TEST_F(BulletinsImprimes, UnCoefficientNulRetenuEnGrasItaliqueEtSaMoyenneEntreParentheses) {
+  auto c = Zero<TypeCoefficientGeneral>();
+  c.Identifiant = 920;
+  c.Matiere = Anglais;
+  c.Classe = ClasseA;
+  c.Coefficient = 0;
+  Inserer(TableCoefficientsGeneraux, c);
+  ParametresImpressionBulletins.OptionsServices[2 * 5] = 1;  // services of coefficient 0 kept
+  MoteurImpressionBulletins();
+  EXPECT_TRUE(TextePdf(Fichier).contains(u"(10,00)"_s));
+  EXPECT_TRUE(SortieOutil(u"pdffonts"_s, {Fichier}).contains(u"BoldItalic"_s));
+  // Without the option the service is left out, and the cards without a row are skipped and named.
+  ParametresImpressionBulletins.OptionsServices[2 * 5] = 0;
+  Interaction.Messages.clear();
+  MoteurImpressionBulletins();
+  EXPECT_EQ(DernierBilanBulletins.Imprimes, 0);
+  EXPECT_EQ(DernierBilanBulletins.Ignores, 3);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_TRUE(Interaction.Messages[0].contains(u"Anna"_s));
+  EXPECT_TRUE(Interaction.Messages[0].contains(u"Yann"_s));
+}
+
+TEST_F(BulletinsImprimes, UneInterruptionArreteLeTravailAvantLaCarteSuivante) {
+  Interaction.Reponses = {mrYes};
+  QTimer minuterie;
+  bool interrompu = false;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    if (!interrompu && PatienterImp != nullptr && Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna) {
+      interrompu = true;
+      PatienterImp->Interrompre->click();
+    }
+  });
+  minuterie.start(0);
+  QWidget fenetre;
+  fenetre.show();
+  ImprimerBulletins();
+  minuterie.stop();
+  EXPECT_TRUE(interrompu);
+  const QString texte = TextePdf(Fichier);
+  EXPECT_FALSE(texte.contains(u"Erwan"_s));
+  EXPECT_FALSE(texte.contains(u"Yann"_s));
+  EXPECT_EQ(PatienterImp, nullptr);
+}
+
+TEST_F(BulletinsImprimes, UneLongueCarteSeTermineParSaDernierePage) {
+  for (int i = 0; i < 40; ++i) {
+    auto m = Zero<TypeMatiere>();
+    m.Identifiant = 1000 + static_cast<uint32_t>(i);
+    m.Code.Affecter(u"M%1"_s.arg(i));
+    m.Libelle.Affecter(u"Matière %1"_s.arg(i));
+    const uint32_t matiere = Inserer(TableMatieres, m);
+    Noter(Service(Martin, matiere, ClasseA, 0));
+  }
+  AllerAEnregistrement(TableEleves, Yann);
+  ViderEnsemble(DescripteursListesRessources[3].Selection);
+  AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
+  ChoixDocuments = ChoixSelection;
+  ViderEnsemble(ElevesSelectionnes);
+  AjouterElement(Anna, ElevesSelectionnes);
+  MoteurImpressionBulletins();
+  const QStringList pages = Pages();
+  ASSERT_GE(pages.size(), 2);
+  const QString fin = u"Page %1/%1"_s.arg(pages.size());
+  EXPECT_TRUE(pages.last().contains(fin)) << pages.last().toStdString();
+  EXPECT_TRUE(pages.last().contains(u"Moyenne Générale :"_s));
+  for (const QString& p : pages) EXPECT_TRUE(p.contains(u"Anna"_s));
+  EXPECT_TRUE(pages[1].contains(u"Page 2/"_s));
+  LibererEnsemble(ElevesSelectionnes);
+}
+
+}  // namespace
