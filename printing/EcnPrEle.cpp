@@ -87,7 +87,7 @@ void TFicheParamImpListeEle::ChoisirDocuments() {
 void ParametrerImpressionEleves(int Tag) {
   ReinitialiserChoixDocuments();
   VekCanvasDestination.SetZoom(100);
-  BoucleParametresImpression(
+  BouclerParametresImpression(
       [Tag] {
         TFicheParamImpListeEle fiche;
         fiche.Tag = Tag;

@@ -441,40 +441,6 @@ void TFicheParamImpListeSer::ChoisirDocuments() {
   }
 }
 
-// ---- The dialog loop ----
-
-void BoucleParametresImpression(const std::function<int()>& MontrerFiche, const std::function<void()>& Lancer) {
-  for (;;) {
-    const int resultat = MontrerFiche();
-    if (resultat == 6) {
-      delete FichePrevoirPanel;
-      FichePrevoirPanel = new TFichePrevoirPanel();
-      FichePrevoirPanel->show();
-      struct Fond {
-        ~Fond() {
-          delete FichePrevoirPanel;
-          FichePrevoirPanel = nullptr;
-        }
-      } fond;
-      ApercuSansZoom = 1;
-      Lancer();
-      if (ImpressionDepuisApercu == 1) {
-        VekCanvasDestination.SetSurImprimante(true);
-        VekCanvasDestination.SetAvecZoom(false);
-        PoursuivreApercu = 1;
-        ImpressionDepuisApercu = 0;
-        Lancer();
-        return;
-      }
-    } else if (resultat == 1) {
-      Lancer();
-      return;
-    } else {
-      return;
-    }
-  }
-}
-
 int TagImpressionServices() {
   switch (ListeRessourceCourante) {
     case ListeProfesseurs: return 11;
@@ -495,7 +461,7 @@ void ParametrerImpressionServices(int Tag) {
     default: break;
   }
   const bool moteur = ListeRessourceCourante != ListeMatieres;
-  BoucleParametresImpression(
+  BouclerParametresImpression(
       [Tag] {
         TFicheParamImpListeSer fiche;
         fiche.Tag = Tag;

@@ -109,11 +109,6 @@ class TFicheParamImpListeSer : public TFicheParamImpSimple {
   void ChoisirDocuments() override;
 };
 
-// The dialog loop of the services and student-sheet settings: shows the form from Creer until
-// it is closed, runs Lancer on "&Imprimer", and on "&Aperçu avant l'impression" under the
-// preview backdrop (printing from the preview runs it again on the printer).
-void BoucleParametresImpression(const std::function<int()>& MontrerFiche, const std::function<void()>& Lancer);
-
 // Shows the services dialog with the tag of the current list; the subjects list runs no engine.
 void ParametrerImpressionServices(int Tag);
 // The tag of the services dialog: 10 without a list or for subjects, 11 teachers, 12 groups,
