@@ -118,4 +118,31 @@ TEST_F(InfosEleveResp, LesNombresAcceptesEtRefuses) {
   EXPECT_EQ(r.EnfantsEtablissement, 2);
 }
 
+int Marques = 0;
+
+TEST_F(InfosEleveResp, UnTelephoneSaisiCreeLaPersonneDeSonRang) {
+  Marques = 0;
+  FixerMarquageBase([] { ++Marques; });
+  TypeTelephoneEleve t;
+  EXPECT_FALSE(TelephoneEleveRang(Jean, 2, t));
+  ASSERT_TRUE(ModifierTelephoneEleveRang(Jean, 2, TelPersonnel, QStringLiteral("02 98 00 00 00")));
+  EXPECT_EQ(Marques, 1);
+  ASSERT_TRUE(TelephoneEleveRang(Jean, 2, t));
+  EXPECT_EQ(t.Rang, 2u);
+  EXPECT_EQ(t.TelephonePersonnel.EnQString(), QStringLiteral("02 98 00 00 00"));
+  EXPECT_EQ(t.Identite.Longueur, 0) << "la personne reste vide";
+  EXPECT_EQ(t.TelephoneProfessionnel.Longueur, 0);
+  // The same rank is updated, not doubled; another student's rank is his own.
+  ASSERT_TRUE(ModifierTelephoneEleveRang(Jean, 2, TelIdentite, QString(50, u'x')));
+  ASSERT_TRUE(ModifierTelephoneEleveRang(Lea, 2, TelProfessionnel, QStringLiteral("01")));
+  EXPECT_EQ(Marques, 3);
+  EXPECT_EQ(NombreTelephonesEleve(), 2u);
+  ASSERT_TRUE(TelephoneEleveRang(Jean, 2, t));
+  EXPECT_EQ(t.Identite.EnQString(), QString(45, u'x')) << "coupé à 45";
+  EXPECT_EQ(t.TelephonePersonnel.EnQString(), QStringLiteral("02 98 00 00 00"));
+  EXPECT_FALSE(TelephoneEleveRang(Jean, 1, t));
+  for (uint32_t rang : {0u, 4u}) EXPECT_FALSE(ModifierTelephoneEleveRang(Jean, rang, TelIdentite, QStringLiteral("X"))) << rang;
+  EXPECT_EQ(NombreTelephonesEleve(), 2u);
+}
+
 }  // namespace
