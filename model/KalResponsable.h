@@ -20,7 +20,7 @@ struct TypePartieResponsable {
   uint32_t Situation;
   uint32_t Categorie;
   uint32_t Civilite;
-  uint8_t Reserve;
+  uint8_t AucunSecondResponsable;  // only guardian 1's: the second one is not shown
   uint8_t Destinataire;  // receives the report cards
   uint8_t Remplissage[2];
 };

@@ -396,7 +396,7 @@ void AfficherAbsencesEleve(QWidget* Hote) {
   FicheAbsencesEleve = new TFicheAbsencesEleve;
   TVekPanel* p = FicheAbsencesEleve->PanelAffichageAbsences;
   p->hide();
-  p->setParent(Hote);
+  AncrerDansHote(p, Hote);
   FixerAlign(p, alClient);
   RafraichirAbsencesEleve();
   p->show();

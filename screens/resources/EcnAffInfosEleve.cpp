@@ -2,9 +2,11 @@
 #include "VCLAlign.h"
 
 #include "EcnAffAbsence.h"
+#include "EcnAffAnneePrecedente.h"
 #include "EcnAffDonneeClasse.h"
 #include "EcnAffDonneeEleve.h"
 #include "EcnAffInfosEleveIdent.h"
+#include "EcnAffInfosEleveResp.h"
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleve.h"
@@ -139,11 +141,23 @@ void TFicheAffichageInfosEleve::OngletInfosEleveChange() {
   } else {
     MasquerInfosEleveIdent();
   }
+  if (page == 1) {
+    Pages[1]->Titre->hide();
+    AfficherInfosEleveResp(Pages[1]->Panel);
+  } else {
+    MasquerInfosEleveResp();
+  }
   if (page == 2) {
     Pages[2]->Titre->hide();
     AfficherAbsencesEleve(Pages[2]->Panel);
   } else {
     MasquerAbsencesEleve();
+  }
+  if (page == 3) {
+    Pages[3]->Titre->hide();
+    AfficherFicheAnneePrecedente(Pages[3]->Panel);
+  } else {
+    MasquerFicheAnneePrecedente();
   }
   NoterDernierSousOngletInfosEleve(page);
   CalculerTailleEcran(true);
@@ -202,7 +216,9 @@ void MasquerInfosEleve() {
   f->PanelInfosEleve->hide();
   MasquerListeElevesSelection();
   MasquerInfosEleveIdent();
+  MasquerInfosEleveResp();
   MasquerAbsencesEleve();
+  MasquerFicheAnneePrecedente();
   f->PanelInfosEleve->setParent(f);
   f->Affichee = false;
   LibererFicheDifferee(FicheAffichageInfosEleve, &FicheAffichageInfosEleve);
@@ -213,7 +229,9 @@ void RafraichirInfosEleve() {
   if (f == nullptr || !f->Affichee) return;
   for (TPageInfosEleve* p : f->Pages) p->Rafraichir();
   RafraichirInfosEleveIdent();
+  RafraichirInfosEleveResp();
   RafraichirAbsencesEleve();
+  RafraichirFicheAnneePrecedente();
 }
 
 void RetaillerInfosEleve() {

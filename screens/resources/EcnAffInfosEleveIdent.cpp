@@ -692,8 +692,10 @@ void TFicheAffichageInfosEleveIdent::RemplirInfosEleveIdent() {
   --Remplissage;
 }
 
-bool TFicheAffichageInfosEleveIdent::EnregistrerEleveIdent(const TypeEleve& r) {
-  if (!ModifierEleve(FEleve, r)) {
+bool TFicheAffichageInfosEleveIdent::EnregistrerEleveIdent(const TypeEleve& r) { return ::EnregistrerEleveIdent(FEleve, r); }
+
+bool EnregistrerEleveIdent(uint32_t Eleve, const TypeEleve& r) {
+  if (!ModifierEleve(Eleve, r)) {
     QApplication::beep();
     AfficherMessage(true, Texte("EcnAffInfosEleveIdentEleveExisteDeja", "Cet élève existe déjà !"), QString(), GenreAlerte,
                     Boutons({BoutonOK}));

@@ -94,6 +94,10 @@ class TFicheAffichageInfosEleveIdent : public QWidget {
 
 inline TFicheAffichageInfosEleveIdent* FicheAffichageInfosEleveIdent = nullptr;
 
+// Writes the student's record; false, with "Cet élève existe déjà !", on a duplicate. The
+// current resource list is refreshed.
+bool EnregistrerEleveIdent(uint32_t Eleve, const struct TypeEleve& r);
+
 void AfficherInfosEleveIdent(QWidget* Hote);
 void MasquerInfosEleveIdent();
 void RafraichirInfosEleveIdent();

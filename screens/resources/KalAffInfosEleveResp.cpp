@@ -124,3 +124,37 @@ bool ModifierDestinataireResponsable(uint32_t Eleve, uint8_t Partie, bool Destin
   if (Partie > 1) return false;
   return Changer(Eleve, true, [&](TypeResponsable& r) { r.Parties[Partie].Destinataire = Destinataire ? 1 : 0; });
 }
+
+uint16_t LongueurChampTelephone(ChampTelephoneEleve Champ) { return Champ == TelIdentite ? 45 : 20; }
+
+bool TelephoneEleveRang(uint32_t Eleve, uint32_t Rang, TypeTelephoneEleve& Telephone) {
+  ViderTelephoneEleve(Telephone);
+  if (TableTelephonesEleve == nullptr || TableEleves == nullptr || Eleve == 0) return false;
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+  GardePosition garde(EmpilerPositionTelephonesEleve, DepilerPositionTelephonesEleve);
+  AllerAEnregistrement(TableEleves, Eleve);
+  if (StatutTable <= 0 || !ChercherTelephoneEleve(Rang)) return false;
+  std::memcpy(static_cast<void*>(&Telephone), TableTelephonesEleve, sizeof Telephone);
+  return true;
+}
+
+bool ModifierTelephoneEleveRang(uint32_t Eleve, uint32_t Rang, ChampTelephoneEleve Champ, const QString& Texte) {
+  if (TableTelephonesEleve == nullptr || TableEleves == nullptr || Eleve == 0 || Rang < 1 || Rang > 3) return false;
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+  GardePosition garde(EmpilerPositionTelephonesEleve, DepilerPositionTelephonesEleve);
+  AllerAEnregistrement(TableEleves, Eleve);
+  if (StatutTable <= 0) return false;
+  auto affecter = [&](TypeTelephoneEleve& t) {
+    switch (Champ) {
+      case TelIdentite: t.Identite.Affecter(Texte); break;
+      case TelPersonnel: t.TelephonePersonnel.Affecter(Texte); break;
+      case TelProfessionnel: t.TelephoneProfessionnel.Affecter(Texte); break;
+    }
+  };
+  if (ChercherTelephoneEleve(Rang)) return ChangerEntiteCourante(TableTelephonesEleve, affecter);
+  ViderTelephoneEleve(*TableTelephonesEleve);
+  TableTelephonesEleve->Eleve = Eleve;
+  TableTelephonesEleve->Rang = Rang;
+  affecter(*TableTelephonesEleve);
+  return AjouterTelephoneEleve();
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KalResponsable.h"
+#include "KalTelephoneEleve.h"
 
 #include <QString>
 
@@ -29,3 +30,12 @@ enum ReferenceResponsable : uint8_t { RespCivilite, RespSituation, RespCategorie
 // stored while the student has no guardian record; from a dialog (Creer true) it is created.
 bool ModifierReferenceResponsable(uint32_t Eleve, uint8_t Partie, ReferenceResponsable Genre, uint32_t Valeur, bool Creer);
 bool ModifierDestinataireResponsable(uint32_t Eleve, uint8_t Partie, bool Destinataire);
+
+// The three persons to contact, ranks 1 to 3: person, personal phone, work phone.
+enum ChampTelephoneEleve : uint8_t { TelIdentite, TelPersonnel, TelProfessionnel };
+uint16_t LongueurChampTelephone(ChampTelephoneEleve Champ);
+// The student's contact of that rank; all empty and false when he has none.
+bool TelephoneEleveRang(uint32_t Eleve, uint32_t Rang, TypeTelephoneEleve& Telephone);
+// One field of the contact of that rank, cut to its length: the entry updated, or made with the
+// other two fields empty. False for a rank other than 1 to 3 or an unknown student.
+bool ModifierTelephoneEleveRang(uint32_t Eleve, uint32_t Rang, ChampTelephoneEleve Champ, const QString& Texte);

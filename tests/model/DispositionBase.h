@@ -71,7 +71,7 @@ inline std::vector<Champ> ChampsPartieResponsable() {
   using T = TypePartieResponsable;
   return {CHAMP(Nom),        CHAMP(Prenoms), CHAMP(Adresse1),     CHAMP(Adresse2),
           CHAMP(CodePostal), CHAMP(Ville),   CHAMP(Situation),    CHAMP(Categorie),
-          CHAMP(Civilite),   CHAMP(Reserve), CHAMP(Destinataire), CHAMP(Remplissage)};
+          CHAMP(Civilite),   CHAMP(AucunSecondResponsable), CHAMP(Destinataire), CHAMP(Remplissage)};
 }
 inline std::vector<Champ> ChampsRubriqueBulletin() {
   using T = TypeRubriqueBulletin;

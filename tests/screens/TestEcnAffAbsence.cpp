@@ -33,6 +33,8 @@ class Dialogues {
       QWidget* d = nullptr;
       if (FicheChoixDate != nullptr && FicheChoixDate->isVisible()) d = FicheChoixDate;
       if (FicheListeSelection != nullptr && FicheListeSelection->isVisible()) d = FicheListeSelection;
+      // A dialog shown again after closing is a new question.
+      if (d == nullptr) FDernier = nullptr;
       if (d == nullptr || d == FDernier.data() || FReponses.empty()) return;
       FDernier = d;
       ++Ouverts;
@@ -125,13 +127,15 @@ TEST_F(PageAbsences, UneAbsenceSaisieParLaMarcheDeCreation) {
   Hote.grab().save(QStringLiteral("/tmp/page-absences.png"));
 }
 
-// Waits forever on the date dialog under the offscreen platform; to be answered like the other walks.
-TEST_F(PageAbsences, DISABLED_UneDateHorsDeLAnneeEstRefuseeEtLaMarcheResteSurLaCellule) {
+// The calendar starts on the first day of the year: only a day past its end can be refused.
+TEST_F(PageAbsences, UneDateHorsDeLAnneeEstRefuseeEtLaMarcheResteSurLaCellule) {
   AfficherAbsencesEleve(&Hote);
-  Dialogues d({Date(QDate(2024, 8, 30)), Date(QDate(2024, 9, 2)), Annuler()});
+  Hote.show();
+  Dialogues d({Date(QDate(2025, 9, 2)), Date(QDate(2024, 9, 2)), Annuler()});
   Fiche()->ListeAbsences->SaisirLigneCreation({1, 1});
+  EXPECT_EQ(d.Ouverts, 3) << "la date refusée est redemandée, puis la séquence";
   ASSERT_EQ(Interaction.Messages.size(), 1u);
-  EXPECT_EQ(Interaction.Messages[0], QStringLiteral("30/08/2024 n'est pas une date valide"));
+  EXPECT_EQ(Interaction.Messages[0], QStringLiteral("02/09/2025 n'est pas une date valide"));
   EXPECT_TRUE(AbsencesDe(Yann).empty()) << "la séquence annulée arrête la marche";
   ASSERT_TRUE(AllerRangSequenceAbsence(1));
   EXPECT_EQ(SequenceChoisie, 1);

@@ -118,4 +118,60 @@ TEST_F(InfosEleveResp, LesNombresAcceptesEtRefuses) {
   EXPECT_EQ(r.EnfantsEtablissement, 2);
 }
 
+int Marques = 0;
+
+TEST_F(InfosEleveResp, UnTelephoneSaisiCreeLaPersonneDeSonRang) {
+  Marques = 0;
+  FixerMarquageBase([] { ++Marques; });
+  TypeTelephoneEleve t;
+  EXPECT_FALSE(TelephoneEleveRang(Jean, 2, t));
+  ASSERT_TRUE(ModifierTelephoneEleveRang(Jean, 2, TelPersonnel, QStringLiteral("02 98 00 00 00")));
+  EXPECT_EQ(Marques, 1);
+  ASSERT_TRUE(TelephoneEleveRang(Jean, 2, t));
+  EXPECT_EQ(t.Rang, 2u);
+  EXPECT_EQ(t.TelephonePersonnel.EnQString(), QStringLiteral("02 98 00 00 00"));
+  EXPECT_EQ(t.Identite.Longueur, 0) << "la personne reste vide";
+  EXPECT_EQ(t.TelephoneProfessionnel.Longueur, 0);
+  // The same rank is updated, not doubled; another student's rank is his own.
+  ASSERT_TRUE(ModifierTelephoneEleveRang(Jean, 2, TelIdentite, QString(50, u'x')));
+  ASSERT_TRUE(ModifierTelephoneEleveRang(Lea, 2, TelProfessionnel, QStringLiteral("01")));
+  EXPECT_EQ(Marques, 3);
+  EXPECT_EQ(NombreTelephonesEleve(), 2u);
+  ASSERT_TRUE(TelephoneEleveRang(Jean, 2, t));
+  EXPECT_EQ(t.Identite.EnQString(), QString(45, u'x')) << "coupé à 45";
+  EXPECT_EQ(t.TelephonePersonnel.EnQString(), QStringLiteral("02 98 00 00 00"));
+  EXPECT_FALSE(TelephoneEleveRang(Jean, 1, t));
+  for (uint32_t rang : {0u, 4u}) EXPECT_FALSE(ModifierTelephoneEleveRang(Jean, rang, TelIdentite, QStringLiteral("X"))) << rang;
+  EXPECT_EQ(NombreTelephonesEleve(), 2u);
+}
+
+// What the guardians' page stores comes back after the base is written and read again.
+TEST_F(InfosEleveResp, RetrouveApresEcritureEtRelecture) {
+  ASSERT_TRUE(ModifierTexteResponsable(Jean, 0, RespNom, QStringLiteral("DUPONT Marcel")));
+  ASSERT_TRUE(ModifierTexteResponsable(Jean, 1, RespVille, QString::fromUtf8("Pontivy-Sévérac")));
+  ASSERT_TRUE(ModifierNombreResponsable(Jean, 0, QStringLiteral("3")));
+  ASSERT_TRUE(ModifierDestinataireResponsable(Jean, 1, true));
+  ASSERT_TRUE(ModifierTelephoneEleveRang(Jean, 3, TelProfessionnel, QStringLiteral("02 97 00 00 00")));
+  const uint32_t commun = Lien(Jean);
+  AllerAEnregistrement(TableEleves, Lea);
+  ASSERT_TRUE(ChangerEntiteCourante(TableEleves, [commun](TypeEleve& e) { e.Responsable = commun; }));
+  ASSERT_TRUE(RestaurerImageBase(ImageBase()));
+  for (uint32_t eleve : {Jean, Lea}) {
+    AllerAEnregistrement(TableEleves, eleve);
+    ASSERT_EQ(StatutTable, StatutTrouve);
+    ASSERT_EQ(TableEleves->Nom.EnQString(), QStringLiteral("DUPONT"));
+    TypeResponsable r;
+    ASSERT_TRUE(ResponsableEleve(eleve, r)) << eleve;
+    EXPECT_EQ(r.Parties[0].Nom.EnQString(), QStringLiteral("DUPONT Marcel"));
+    EXPECT_EQ(r.Parties[1].Ville.EnQString(), QString::fromUtf8("Pontivy-Sévérac"));
+    EXPECT_EQ(r.EnfantsACharge, 3);
+    EXPECT_EQ(r.Parties[1].Destinataire, 1);
+  }
+  EXPECT_EQ(NombreResponsables(), 1u);
+  TypeTelephoneEleve t;
+  ASSERT_TRUE(TelephoneEleveRang(Jean, 3, t));
+  EXPECT_EQ(t.TelephoneProfessionnel.EnQString(), QStringLiteral("02 97 00 00 00"));
+  EXPECT_FALSE(TelephoneEleveRang(Lea, 3, t));
+}
+
 }  // namespace
