@@ -53,6 +53,16 @@ class ListeOrdonnee {
     return Blocs[b][o].Numero;
   }
 
+  // The record numbers of Nombre entries from Rang on, block by block.
+  void Numeros(uint32_t Rang, uint32_t Nombre, uint32_t* Sortie) const {
+    if (Nombre == 0) return;
+    auto [b, o] = Localiser(Rang);
+    for (uint32_t k = 0; k < Nombre; ++b, o = 0) {
+      const auto& bloc = Blocs[b];
+      for (; o < bloc.size() && k < Nombre; ++o) Sortie[k++] = bloc[o].Numero;
+    }
+  }
+
   // Rank (0-based) of the first entry for which EstAvant is false; the entries for which
   // it is true form a prefix.
   template <class Predicat>
@@ -285,8 +295,12 @@ struct PartieResumee {
 struct Resume {
   std::vector<PartieResumee> Parties;
   bool Complet = false;
+  bool DeuxCardinaux = false;  // two plain 32-bit unsigned parts, the most common key
 
   uint64_t Calculer(const uint8_t* Enregistrement) const {
+    if (DeuxCardinaux)
+      return (uint64_t{LireValeur<uint32_t>(Enregistrement + Parties[0].Decalage)} << 32) |
+             LireValeur<uint32_t>(Enregistrement + Parties[1].Decalage);
     uint64_t v = 0;
     for (const PartieResumee& p : Parties) {
       const uint8_t* c = Enregistrement + p.Decalage;
@@ -357,6 +371,7 @@ struct EnteteTable {
   std::vector<BlocEnregistrements> Blocs;
   TPile Pile;
   std::vector<uint32_t> RangsUniques;  // scratch of AjouterEnregistrement
+  std::vector<uint32_t> NumerosLus;    // scratch of EnregistrementsDansIndex
   uint64_t Version = 0;
   bool Chargement = false;  // loading: the non-unique indexes are sorted once at the end
 
@@ -596,6 +611,8 @@ Resume Resumer(const std::vector<PartieCle>& Parties) {
     if (!entier) return r;
   }
   r.Complet = !Parties.empty();
+  const auto cardinal = [](const PartieResumee& p) { return p.Octets == 4 && !p.Signe && !p.Booleen && !p.Inverse; };
+  r.DeuxCardinaux = r.Parties.size() == 2 && cardinal(r.Parties[0]) && cardinal(r.Parties[1]);
   return r;
 }
 
@@ -684,6 +701,15 @@ void DetruireTable(void* Tampon) {
   auto it = Tables().find(Tampon);
   if (it == Tables().end()) return;
   std::memset(it->second->ZoneTampon.get(), 0, AvantTampon);
+  Tables().erase(it);
+}
+
+void AbandonnerTable(void* Tampon) {
+  if (Tampon == nullptr) return;
+  auto it = Tables().find(Tampon);
+  if (it == Tables().end()) return;
+  std::memset(it->second->ZoneTampon.get(), 0, AvantTampon);
+  static_cast<void>(it->second.release());
   Tables().erase(it);
 }
 
@@ -987,7 +1013,15 @@ uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Positio
   if (!IndexValide(t, Index) || Position == 0 || Position > t.Nombre) return 0;
   t.IndexPret(Index);
   const uint32_t n = std::min(Nombre, t.Nombre - Position + 1);
-  for (uint32_t k = 0; k < n; ++k) Enregistrements[k] = t.Emplacement(t.NumeroAPosition(Index, Position + k));
+  if (Index == 0) {
+    for (uint32_t k = 0; k < n; ++k) Enregistrements[k] = t.Emplacement(t.NumeroAPosition(0, Position + k));
+    return n;
+  }
+  // The numbers block by block, then their addresses.
+  std::vector<uint32_t>& numeros = t.NumerosLus;
+  numeros.resize(n);
+  t.Index[Index].Ordre.Numeros(Position - 1, n, numeros.data());
+  for (uint32_t k = 0; k < n; ++k) Enregistrements[k] = t.Emplacement(numeros[k]);
   return n;
 }
 

@@ -12,6 +12,7 @@
 #include "KalRelationDevoirService.h"
 #include "KalService.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -500,10 +501,16 @@ void CalculerStatistiquesDevoirs() {
   notes.reserve(NombreNotesDEleve());
   // Each grade read where it is stored: the table is not moved.
   const uint32_t nombre = NombreEnregistrements(TableNotesDEleve);
-  for (uint32_t p = 1; p <= nombre; ++p) {
-    TypeNoteDEleve n;
-    std::memcpy(&n, EnregistrementStocke(TableNotesDEleve, NumeroAPositionIndex(TableNotesDEleve, 1, p)), sizeof n);
-    notes.emplace_back(n.Devoir, n.Note);
+  std::array<const void*, 256> lot;
+  for (uint32_t p = 1; p <= nombre;) {
+    const uint32_t k = EnregistrementsDansIndex(TableNotesDEleve, 1, p, lot.data(), static_cast<uint32_t>(lot.size()));
+    if (k == 0) break;
+    for (uint32_t j = 0; j < k; ++j) {
+      TypeNoteDEleve n;
+      std::memcpy(&n, lot[j], sizeof n);
+      notes.emplace_back(n.Devoir, n.Note);
+    }
+    p += k;
   }
   std::size_t k = 0;
   // One accumulator for all: emptied for each assignment, its storage kept.

@@ -34,6 +34,8 @@
 #include <limits>
 #include <optional>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <csignal>
@@ -157,6 +159,7 @@ Relecture RelireBase(const QString& Chemin) {
     int code = 1;
     try {
       ModeCopieProfesseur = false;
+      AbandonnerToutesTables();
       CreerToutesTables();
       TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
       uint32_t erreurs = 0;
@@ -175,7 +178,18 @@ Relecture RelireBase(const QString& Chemin) {
   // save: past the delay it is stopped and the save keeps its size check alone.
   constexpr int DelaiMs = 30000;
   int etat = 0;
-  for (int attente = 0;; attente += 5) {
+  // Woken as soon as the child ends when the system gives a descriptor for it.
+  int dejaAttendu = 0;
+  const int descripteur = static_cast<int>(::syscall(SYS_pidfd_open, enfant, 0));
+  if (descripteur >= 0) {
+    pollfd fin{descripteur, POLLIN, 0};
+    int pret;
+    while ((pret = ::poll(&fin, 1, DelaiMs)) < 0 && errno == EINTR) {
+    }
+    if (pret == 0) dejaAttendu = DelaiMs;
+    ::close(descripteur);
+  }
+  for (int attente = dejaAttendu;; attente += 5) {
     const pid_t fini = ::waitpid(enfant, &etat, WNOHANG);
     if (fini == enfant) break;
     if (fini < 0 && errno != EINTR) return Relecture::NonVerifiee;

@@ -183,6 +183,13 @@ void DetruireToutesTables() {
   for (const DescriptionTable& d : Descriptions) d.Detruire();
 }
 
+void AbandonnerToutesTables() {
+  for (const DescriptionTable& d : Descriptions) {
+    AbandonnerTable(d.Tampon());
+    d.Detruire();
+  }
+}
+
 void EmpilerPositionsToutesTables() {
   for (int32_t s : OrdreCreation) Descriptions[s - 1].Empiler();
 }

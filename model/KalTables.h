@@ -131,6 +131,8 @@ void* TamponSection(int32_t Section);
 
 void CreerToutesTables();
 void DetruireToutesTables();
+// In a forked process about to end: the tables of the base forgotten without freeing them.
+void AbandonnerToutesTables();
 void EmpilerPositionsToutesTables();
 void DepilerPositionsToutesTables();
 
