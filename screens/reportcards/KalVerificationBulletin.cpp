@@ -10,6 +10,7 @@
 #include <vector>
 
 TypeLigneVerification* TableVerification = nullptr;
+TPile PileVerification;
 
 void CreerTableVerification() {
   DetruireTableVerification();
@@ -26,6 +27,15 @@ void CreerTableVerification() {
 void DetruireTableVerification() {
   if (TableVerification != nullptr) DetruireTable(TableVerification);
   TableVerification = nullptr;
+}
+
+void EmpilerPositionVerification() {
+  if (TableVerification != nullptr) PileVerification.Empiler(static_cast<int32_t>(NumeroEnregistrement(TableVerification)));
+}
+
+void DepilerPositionVerification() {
+  const int32_t r = PileVerification.Depiler();
+  if (TableVerification != nullptr && r > 0) AllerAEnregistrement(TableVerification, static_cast<uint32_t>(r));
 }
 
 int32_t CleTriVerification(const TypeLigneVerification& Ligne, int32_t Colonne) {

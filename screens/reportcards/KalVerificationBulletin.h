@@ -2,6 +2,8 @@
 // rubrics due and present and the grade counts, with the sort key of the chosen column.
 #pragma once
 
+#include "Stockage.h"
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -21,8 +23,13 @@ struct TypeLigneVerification {
 // Index 1, unique: teacher, class, student; index 2: CleTri.
 extern TypeLigneVerification* TableVerification;
 
+extern TPile PileVerification;
+
 void CreerTableVerification();
 void DetruireTableVerification();
+// The current row's record number, pushed and popped.
+void EmpilerPositionVerification();
+void DepilerPositionVerification();
 
 // The sort key of a row for a column 0..12 of the view; 32-bit two's complement arithmetic.
 int32_t CleTriVerification(const TypeLigneVerification& Ligne, int32_t Colonne);
