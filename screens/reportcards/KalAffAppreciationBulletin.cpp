@@ -1,12 +1,16 @@
 #include "KalAffAppreciationBulletin.h"
 
+#include "KalAffBulletinClient.h"
 #include "KalAppreciation.h"
 #include "KalBulletin.h"
 #include "KalClasse.h"
 #include "KalDevoir.h"
 #include "KalEleve.h"
+#include "KalFichier.h"
+#include "KalMoyenne.h"
 #include "KalNoteDEleve.h"
 #include "KalPeriode.h"
+#include "KalProfesseur.h"
 #include "KalRelationDevoirService.h"
 #include "KalService.h"
 #include "KalSousMatiere.h"
@@ -17,6 +21,10 @@
 
 TypePointProgression* TablePointsProgression = nullptr;
 TypeCaseAppreciation* TableCasesAppreciation = nullptr;
+ValeurNote MoyenneEleveAnnee = NoteSansResultat;
+ValeurNote MoyenneHauteAnnee = NoteSansResultat;
+ValeurNote MoyenneBasseAnnee = NoteSansResultat;
+ValeurNote MoyenneClasseAnnee = NoteSansResultat;
 
 void CreerTablePointsProgression() {
   DetruireTablePointsProgression();
@@ -129,7 +137,118 @@ bool PointDuDevoir(void* Donnees) {
   return false;
 }
 
+bool NoterEleve(void* Donnees) {
+  static_cast<std::vector<uint32_t>*>(Donnees)->push_back(NumeroEnregistrement(TableEleves));
+  return false;
+}
+
+struct Extremes {
+  ValeurNote Haute = NoteSansResultat;
+  ValeurNote Basse = NoteSansResultat;
+};
+
+// Highest and lowest net average of the students of the current service.
+Extremes ExtremesElevesDuService(uint32_t Professeur) {
+  std::vector<uint32_t> eleves;
+  {
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+    ParcourirElevesDuService(NoterEleve, &eleves);
+  }
+  Extremes e;
+  if (eleves.empty()) return e;
+  std::vector<MoyennesDEleve> moyennes;
+  MoyennesElevesService(NumeroEnregistrement(TableServices), Professeur, true, true, eleves, moyennes);
+  AccumulateurLocal acc;
+  for (const MoyennesDEleve& m : moyennes) AjouterNoteAccumulateur(m.Nette, 256, false, acc.Acc);
+  if (acc.Acc.Longueur == 0) return e;
+  e.Haute = NoteMaximale(acc.Acc);
+  e.Basse = NoteMinimale(acc.Acc);
+  return e;
+}
+
+// The selector's chosen period of the current notation type, put back on every exit.
+class GardePeriodeChoisie {
+ public:
+  GardePeriodeChoisie() : Type(TypeNotationCourant % 5), Choix(PeriodeChoisieParType[Type]) {}
+  ~GardePeriodeChoisie() { PeriodeChoisieParType[Type] = Choix; }
+  GardePeriodeChoisie(const GardePeriodeChoisie&) = delete;
+  GardePeriodeChoisie& operator=(const GardePeriodeChoisie&) = delete;
+  const int Type;
+
+ private:
+  const int32_t Choix;
+};
+
+class GardeModeSelection {
+ public:
+  explicit GardeModeSelection(uint8_t Mode) : Sauve(ModeSelectionPeriode) { ModeSelectionPeriode = Mode; }
+  ~GardeModeSelection() { ModeSelectionPeriode = Sauve; }
+  GardeModeSelection(const GardeModeSelection&) = delete;
+  GardeModeSelection& operator=(const GardeModeSelection&) = delete;
+
+ private:
+  const uint8_t Sauve;
+};
+
+void AjouterPointPeriode(uint32_t i, uint32_t Professeur) {
+  GardePeriodeChoisie garde;
+  // Selector items: 0 the continuous period, i + 1 the i-th trimester or semester.
+  PeriodeChoisieParType[garde.Type] = garde.Type == 1 || garde.Type == 2 ? static_cast<int32_t>(i + 1) : 0;
+  TypePointProgression p{};
+  const Extremes e = ExtremesElevesDuService(Professeur);
+  p.ValeurHaute = e.Haute;
+  p.ValeurBasse = e.Basse;
+  ValeurNote brute = NoteSansResultat, nette = NoteSansResultat, ecartis = NoteSansResultat;
+  MoyennesService(Professeur, true, true, brute, nette, ecartis);
+  p.ValeurClasse = nette;
+  brute = nette = ecartis = NoteSansResultat;
+  MoyennesEleveService(NumeroEnregistrement(TableServices), Professeur, true, true, brute, nette, ecartis);
+  p.ValeurEleve = nette;
+  p.Periode = i;
+  p.Date = 0;
+  *TablePointsProgression = p;
+  AjouterEnregistrement(TablePointsProgression);
+}
+
 }  // namespace
+
+void AjouterPointsPeriodes() {
+  if (TablePointsProgression == nullptr || TableServices == nullptr || NumeroEnregistrement(TableServices) == 0 ||
+      TableEleves == nullptr)
+    return;
+  const uint32_t professeur = TableServices->Professeur;
+  const uint32_t n = TypeNotationCourant == 1 ? 3 : TypeNotationCourant == 2 ? 2 : 1;
+  for (uint32_t i = 1; i <= n; ++i) AjouterPointPeriode(i, professeur);
+}
+
+void CalculerMoyennesAnnee() {
+  MoyenneEleveAnnee = MoyenneHauteAnnee = MoyenneBasseAnnee = MoyenneClasseAnnee = NoteSansResultat;
+  if (TableServices == nullptr || NumeroEnregistrement(TableServices) == 0 || TableEleves == nullptr) return;
+  GardeModeSelection garde(1);
+  const uint32_t service = NumeroEnregistrement(TableServices);
+  ValeurNote brute = NoteSansResultat, nette = NoteSansResultat, ecartis = NoteSansResultat;
+  MoyennesEleveService(service, 0, true, true, brute, nette, ecartis);
+  MoyenneEleveAnnee = nette;
+  const Extremes e = ExtremesElevesDuService(TableServices->Professeur);
+  MoyenneHauteAnnee = e.Haute;
+  MoyenneBasseAnnee = e.Basse;
+  brute = nette = ecartis = NoteSansResultat;
+  MoyennesClasseService(service, true, true, brute, nette, ecartis);
+  MoyenneClasseAnnee = nette;
+}
+
+void CalculerSaisieAppreciations(uint32_t Service) {
+  CreerTablePointsProgression();
+  CreerTableCasesAppreciation();
+  MoyenneEleveAnnee = MoyenneHauteAnnee = MoyenneBasseAnnee = MoyenneClasseAnnee = NoteSansResultat;
+  if (TableServices == nullptr || Service == 0) return;
+  AllerAEnregistrement(TableServices, Service);
+  if (StatutTable != StatutTrouve) return;
+  AjouterPointsDevoirs();
+  AjouterPointsPeriodes();
+  CalculerCasesAppreciation();
+  CalculerMoyennesAnnee();
+}
 
 void AjouterPointsDevoirs() {
   if (TablePointsProgression == nullptr || TableServices == nullptr || NumeroEnregistrement(TableServices) == 0 ||
@@ -202,4 +321,79 @@ void CalculerCasesAppreciation() {
       *TableCasesAppreciation = TypeCaseAppreciation{p, trouvee, static_cast<uint8_t>(k - 1)};
       AjouterEnregistrement(TableCasesAppreciation);
     }
+}
+
+uint32_t PeriodeLigneAppreciation(uint32_t r) {
+  switch (TypeNotationCourant) {
+    case 2:
+      return r + 3;
+    case 3:
+      return r + 5;
+    default:
+      return r;
+  }
+}
+
+uint32_t ServicePorteurAppreciations(uint32_t Service) {
+  if (TableServices == nullptr || Service == 0) return Service;
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+  AllerAEnregistrement(TableServices, Service);
+  if (StatutTable != StatutTrouve) return Service;
+  return TableServices->EstService == 0 && TableServices->Parent != 0 ? uint32_t{TableServices->Parent} : Service;
+}
+
+bool SaisieAppreciationCaseAutorisee(uint32_t Service) {
+  if (ProfesseurCourant == 0 || ProfesseurCourant == 1) return true;
+  if (TableServices == nullptr || Service == 0) return false;
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+  AllerAEnregistrement(TableServices, ServicePorteurAppreciations(Service));
+  return StatutTable == StatutTrouve && TableServices->Professeur == ProfesseurCourant;
+}
+
+namespace {
+
+uint32_t RubriqueCase(uint32_t k) { return k >= 1 && k <= 3 ? k : 1; }
+
+uint32_t PeriodeAppreciationLigne(uint32_t r) {
+  return TypeNotationCourant >= 1 && TypeNotationCourant <= 3 ? PeriodeLigneAppreciation(r) : 0;
+}
+
+}  // namespace
+
+QString AppreciationCase(uint32_t Service, uint32_t r, uint32_t k) {
+  if (TableServices == nullptr || TableEleves == nullptr || TableAppreciations == nullptr || NumeroEnregistrement(TableEleves) == 0)
+    return {};
+  const uint32_t porteur = ServicePorteurAppreciations(Service);
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  GardePosition gardeAppreciations(EmpilerPositionAppreciations, DepilerPositionAppreciations);
+  AllerAEnregistrement(TableServices, porteur);
+  if (StatutTable != StatutTrouve) return {};
+  if (!ChercherAppreciationDuService(RubriqueCase(k), PeriodeAppreciationLigne(r))) return {};
+  return TableAppreciations->Texte.EnQString().left(LongueurMaxAppreciationClient());
+}
+
+ResultatAppreciationBulletin EnregistrerAppreciationCase(uint32_t Service, uint32_t r, uint32_t k, const QString& Texte) {
+  if (TableServices == nullptr || TableEleves == nullptr || TableAppreciations == nullptr || NumeroEnregistrement(TableEleves) == 0)
+    return AppreciationNonAutorisee;
+  if (!SaisieAppreciationCaseAutorisee(Service)) return AppreciationNonAutorisee;
+  if (PeriodeCloturee(PeriodeLigneAppreciation(r))) return AppreciationPeriodeCloturee;
+  const uint32_t rubrique = RubriqueCase(k);
+  const uint32_t periode = PeriodeAppreciationLigne(r);
+  const uint32_t porteur = ServicePorteurAppreciations(Service);
+  const int32_t limite = LongueurMaxAppreciationClient();
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  GardePosition gardeAppreciations(EmpilerPositionAppreciations, DepilerPositionAppreciations);
+  AllerAEnregistrement(TableServices, porteur);
+  if (StatutTable != StatutTrouve) return AppreciationNonAutorisee;
+  if (!ChercherAppreciationDuService(rubrique, periode)) {
+    if (Texte.isEmpty()) return AppreciationInchangee;
+    if (!AjouterAppreciation(NumeroEnregistrement(TableEleves), porteur, rubrique, periode, Texte)) return AppreciationRefusee;
+  } else if (Texte.isEmpty()) {
+    SupprimerAppreciation(nullptr);
+  } else {
+    TableAppreciations->Texte.Affecter(Texte.left(limite));
+    ModifierEnregistrement(TableAppreciations);
+  }
+  MarquerBaseModifiee();
+  return AppreciationEnregistree;
 }
