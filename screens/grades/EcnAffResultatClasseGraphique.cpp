@@ -2,6 +2,7 @@
 
 #include "Dessin.h"
 #include "EcnAffResultatGroupeClasse.h"
+#include "EcnGrapheCourbe.h"
 #include "EcnInactivite.h"
 #include "EcnLstClasse.h"
 #include "EcnLstEleveSelection.h"
@@ -22,6 +23,7 @@
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
 
+#include <QCursor>
 #include <QPainter>
 
 #include <algorithm>
@@ -501,6 +503,24 @@ TFicheAffichageResultatClasseGraphique::TFicheAffichageResultatClasseGraphique(Q
   GrapheBloc->SetNombreLignes(20);
   GrapheBloc->hide();
   ConnecterEcart(GrapheBloc);
+  // Double-clicks open the curves of the service entry under the mouse.
+  GrapheBarre->OnDblClickObjet = [](QObject*, int c, int b) {
+    const Barre r = BarreColonne(c, b);
+    if (r.Objet != nullptr) AfficherCourbesService(*r.Objet);
+  };
+  GrapheBloc->OnDblClickObjet = [](QObject*, int c, int) {
+    if (const ObjetGrapheClasse* x = Ecart(c)) AfficherCourbesService(*x);
+  };
+  GrapheSecteur->OnDblClick = [this](QObject*) {
+    const int a = GrapheSecteur->SecteurEnPoint(GrapheSecteur->Surface()->mapFromGlobal(QCursor::pos()));
+    if (const ObjetGrapheClasse* x = Ecart(a)) AfficherCourbesService(*x);
+  };
+  GrapheEvolution->OnDblClickObjet = [](QObject*, int c, int b) {
+    const TypeGrapheEvolution* m = ColonneEvolution(c);
+    const int n = NombrePeriodesNotation();
+    if (m == nullptr || n == 0 || b < 0 || b / n >= static_cast<int>(m->Services.size())) return;
+    AfficherCourbesEleve(PremierEleveChoisi(), m->Services[static_cast<std::size_t>(b / n)].ServiceRacine, m->Couleur);
+  };
   for (QWidget* g : {static_cast<QWidget*>(GrapheBarre), static_cast<QWidget*>(GrapheSecteur),
                      static_cast<QWidget*>(GrapheBloc), static_cast<QWidget*>(GrapheEvolution)})
     FixerAlign(g, alClient);

@@ -93,6 +93,22 @@ QString TexteTitrePeriode(int Indice) {
 
 int NombrePeriodesNotation() { return TypeNotationCourant == 1 ? 3 : TypeNotationCourant == 2 ? 2 : 0; }
 
+GardeSelectionPeriode::GardeSelectionPeriode()
+    : FMode(ModeSelectionPeriode), FType(TypeNotationCourant), FChoix(PeriodeChoisieParType[TypeNotationCourant % 5]),
+      FCourante(PeriodeCourante) {}
+
+GardeSelectionPeriode::~GardeSelectionPeriode() {
+  ModeSelectionPeriode = FMode;
+  PeriodeChoisieParType[FType % 5] = FChoix;
+  PeriodeCourante = FCourante;
+}
+
+void GardeSelectionPeriode::Choisir(int Indice) {
+  ModeSelectionPeriode = 2;
+  PeriodeChoisieParType[FType % 5] = FType == 3 ? Indice : Indice + 2;
+  PeriodeCourante = PeriodeCouranteDuType(FType);
+}
+
 namespace {
 
 constexpr int32_t CleGroupe = 2147483647;
@@ -248,31 +264,6 @@ void AjouterAuGrapheClasse(const TypeLigneService& Ligne, const ContexteGraphe& 
   if (ressourceNouvelle && !nouvelleRessource.Matieres.empty()) m->Ressources.push_back(std::move(nouvelleRessource));
   m->Vide = m->Ressources.empty() || MatiereVide(*m, avecEleves) ? 1 : 0;
 }
-
-// The period selection switched to one period of the current notation type, given back however
-// the computation ends.
-class GardeSelectionPeriode {
- public:
-  GardeSelectionPeriode()
-      : FMode(ModeSelectionPeriode), FType(TypeNotationCourant), FChoix(PeriodeChoisieParType[TypeNotationCourant % 5]),
-        FCourante(PeriodeCourante) {}
-  ~GardeSelectionPeriode() {
-    ModeSelectionPeriode = FMode;
-    PeriodeChoisieParType[FType % 5] = FChoix;
-    PeriodeCourante = FCourante;
-  }
-  void Choisir(int Indice) {
-    ModeSelectionPeriode = 2;
-    PeriodeChoisieParType[FType % 5] = Indice + 2;
-    PeriodeCourante = PeriodeCouranteDuType(FType);
-  }
-  GardeSelectionPeriode(const GardeSelectionPeriode&) = delete;
-  GardeSelectionPeriode& operator=(const GardeSelectionPeriode&) = delete;
-
- private:
-  uint8_t FMode, FType;
-  int32_t FChoix, FCourante;
-};
 
 // The current row of the service list, its service current, into the evolution of the student.
 void AjouterAEvolution(const TypeLigneService& Ligne, uint32_t Eleve, uint32_t Niveau) {

@@ -112,6 +112,21 @@ QString TexteTitrePeriode(int Indice);
 // 3 for trimesters, 2 for semesters, 0 otherwise.
 int NombrePeriodesNotation();
 
+// The period selection switched to one period of the current notation type (index from 0), given
+// back however the computation ends.
+class GardeSelectionPeriode {
+ public:
+  GardeSelectionPeriode();
+  ~GardeSelectionPeriode();
+  void Choisir(int Indice);
+  GardeSelectionPeriode(const GardeSelectionPeriode&) = delete;
+  GardeSelectionPeriode& operator=(const GardeSelectionPeriode&) = delete;
+
+ private:
+  uint8_t FMode, FType;
+  int32_t FChoix, FCourante;
+};
+
 // Rebuilds the table for the selected classes (OrdreClasses: their colour slots), or, when the
 // student slot set holds students, for those students (0 in the places of deselected ones).
 // The service list is the one ListeServicesCourante points at.

@@ -2,7 +2,10 @@
 
 #include "EcnAffResultatClasseGraphique.h"
 #include "EcnAffResultatGroupeClasse.h"
+#include "EcnGrapheCourbe.h"
 #include "EcnInactivite.h"
+#include "KalAffNote.h"
+#include "KalPeriode.h"
 #include "EcnLstClasse.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnOptionGraphe.h"
@@ -339,6 +342,99 @@ TEST_F(EcranGraphesClasse, OptionsDuProfesseur) {
   TFicheOptionGraphe fiche;
   EXPECT_FALSE(fiche.CheckBoxMoyenneNiveau->isHidden());
   EXPECT_EQ(fiche.height(), 461);
+}
+
+
+TEST(TitreCourbes, Table) {
+  struct Cas {
+    ContexteTitreCourbes Contexte;
+    const char* Titre;
+  };
+  const Cas cas[] = {
+      {{1, QStringLiteral("Le Gall"), 1, false, QStringLiteral("2nde A"), QStringLiteral("Anglais")},
+       "Evolution de l'élève Le Gall en Anglais"},
+      {{2, QStringLiteral("Le Gall"), 1, false, QStringLiteral("2nde A"), QStringLiteral("Anglais")},
+       "Evolution des élèves sélectionnés en Anglais"},
+      {{0, {}, 2, false, QStringLiteral("2nde A"), QStringLiteral("Anglais")}, "Evolution des classes sélectionnées en Anglais"},
+      {{0, {}, 1, true, QStringLiteral("Latin"), QStringLiteral("Anglais")}, "Evolution du groupe Latin en Anglais"},
+      {{0, {}, 1, false, QStringLiteral("2nde A"), QStringLiteral("Anglais")}, "Evolution de la classe 2nde A en Anglais"},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(TitreCourbes(c.Contexte), QString::fromUtf8(c.Titre));
+}
+
+class Courbes : public EcranGraphesClasse {
+ protected:
+  void NoterPeriode(uint32_t Service, uint32_t Periode, TypeDate Date, uint32_t Eleve, ValeurNote Note) {
+    const PaireServicePeriode lien{Service, Periode};
+    ViderDevoir(*TableDevoirs);
+    TableDevoirs->Date = Date;
+    TableDevoirs->Coefficient = 256;
+    ASSERT_TRUE(CreerDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1)));
+    ViderNoteDEleve(*TableNotesDEleve);
+    TableNotesDEleve->Note = Note;
+    TableNotesDEleve->Eleve = Eleve;
+    TableNotesDEleve->Devoir = NumeroEnregistrement(TableDevoirs);
+    ASSERT_TRUE(AjouterNoteDEleve());
+  }
+};
+
+// A chosen student outside the service has no curve; the others keep their numbers; the
+// screen's grid comes back.
+TEST_F(Courbes, DUnService) {
+  Choisir({ClasseA}, {Maiwenn, Yann});
+  ContexteGrilleNotes ecran;
+  ContexteGrille = &ecran;
+  TypeInfosRessource r;
+  r.Nom = QStringLiteral("2nde A");
+  TypeInfosMatiere m;
+  m.Texte = QStringLiteral("Anglais");
+  TypeGrapheService s;
+  s.ServiceRacine = S;
+  s.Eleves = {{QStringLiteral("Maiwenn"), 0x0000FFFF, Maiwenn, N(9)}, {QStringLiteral("Yann"), 0x0000FF00, Yann, N(12)}};
+  CalculerCourbesService({&r, &m, &s, nullptr});
+  EXPECT_EQ(ContexteGrille, &ecran);
+  EXPECT_EQ(ecran.Lignes, nullptr);
+  ContexteGrille = nullptr;
+  ASSERT_EQ(TableCourbes.size(), 2u);
+  EXPECT_EQ(TableCourbes[0].Numero, 0);
+  EXPECT_EQ(TableCourbes[0].Nom, QStringLiteral("2nde A"));
+  EXPECT_EQ(TableCourbes[0].Valeurs.size(), 1u);
+  EXPECT_EQ(DevoirsCourbes.size(), 1u);
+  EXPECT_EQ(TableCourbes[1].Numero, 2);
+  EXPECT_EQ(TableCourbes[1].Couleur, 0x0000FF00u);
+  EXPECT_EQ(TableCourbes[1].Valeurs, (std::vector<ValeurNote>{N(12)}));
+  ViderCourbes();
+}
+
+// One student over the trimesters: a red column where the second and third begin, the period
+// choice given back.
+TEST_F(Courbes, DUnEleveParTrimestre) {
+  Choisir({ClasseA}, {Yann});
+  NoterPeriode(S, 2, 45650, Yann, N(15));
+  NoterPeriode(S, 2, 45660, Anne, N(10));
+  PeriodeChoisieParType[1] = 3;
+  PeriodeCourante = 2;
+  CalculerCourbesEleve(Yann, S, 0x0000FF00);
+  EXPECT_EQ(PeriodeChoisieParType[1], 3);
+  EXPECT_EQ(PeriodeCourante, 2);
+  EXPECT_EQ(ModeSelectionPeriode, 2);
+  ASSERT_EQ(TableCourbes.size(), 2u);
+  EXPECT_EQ(TableCourbes[0].DebutsPeriodes, (std::vector<int32_t>{1, 3, 3}));
+  EXPECT_EQ(DevoirsCourbes.size(), 3u);
+  // Yann has no grade in the second assignment of the second trimester.
+  ASSERT_EQ(TableCourbes[1].Valeurs.size(), 3u);
+  EXPECT_EQ(TableCourbes[1].Valeurs[0], N(12));
+  EXPECT_FALSE(EstNote(TableCourbes[1].Valeurs[1]) && EstNote(TableCourbes[1].Valeurs[2]));
+  TFicheGrapheCourbe fiche;
+  CalculerCourbesEleve(Yann, S, 0x0000FF00);
+  fiche.Preparer(QStringLiteral("titre"));
+  EXPECT_EQ(fiche.GrapheCourbe->NombreColonnes(), 3);
+  EXPECT_EQ(fiche.GrapheCourbe->NombreCourbes(), 2);
+  std::vector<TCouleur> couleurs;
+  for (int i = 0; i < 3; ++i) couleurs.push_back(fiche.GrapheCourbe->SurCouleurColonne(nullptr, i));
+  EXPECT_EQ(couleurs, (std::vector<TCouleur>{0x00C0C0C0, 0x000000FF, 0x00C0C0C0}));
+  fiche.resize(793, 576);
+  fiche.grab().save(QStringLiteral("/tmp/k50-courbes.png"));
 }
 
 }  // namespace
