@@ -19,6 +19,7 @@
 #include "KalProfesseur.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,21 @@ TEST_F(EcranGraphesClasse, QuatreGenresEtRetour) {
   EXPECT_EQ(F()->GrapheEvolution->NombreColonnes(), 2);
   EXPECT_TRUE(F()->LabelTitre->text().startsWith(QStringLiteral("Graphes de "))) << F()->LabelTitre->text().toStdString();
   F()->PanelAffichageResultatClasseGraphique->grab().save(QStringLiteral("/tmp/k50-graphes-quatre.png"));
+  // A double-click on Yann's English bar opens the curves of that service.
+  ASSERT_FALSE(F()->GrapheBarre->ObjetsFils().empty());
+  ASSERT_FALSE(F()->GrapheBarre->ObjetsFils()[0]->ListeObjetsNote.empty());
+  QString titre;
+  std::size_t courbes = 0;
+  QTimer::singleShot(0, [&titre, &courbes] {
+    if (FicheGrapheCourbe == nullptr) return;
+    titre = FicheGrapheCourbe->windowTitle();
+    courbes = TableCourbes.size();
+    FicheGrapheCourbe->reject();
+  });
+  QTest::mouseDClick(F()->GrapheBarre->ObjetsFils()[0]->ListeObjetsNote[0], Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_TRUE(titre.startsWith(QStringLiteral("Evolution de l'élève "))) << titre.toStdString();
+  EXPECT_TRUE(titre.endsWith(QStringLiteral(" en Anglais"))) << titre.toStdString();
+  EXPECT_EQ(courbes, 2u);
   // A fifth is refused: the "+" of a kind shown is released at once.
   Cliquer(F()->BtnPlus[0]);
   EXPECT_FALSE(F()->BtnPlus[0]->Down());
