@@ -11,6 +11,7 @@
 #include "EcnOptionGraphe.h"
 #include "KalAffResultat.h"
 #include "KalFichier.h"
+#include "KalTables.h"
 #include "KalRelationNiveauMetaMatiere.h"
 #include "EcnOnglets.h"
 #include "KalAffResultatClasseGraphique.h"
@@ -253,6 +254,37 @@ TEST_F(EcranGraphesClasse, DeuxClassesEtClasseSansNote) {
   EXPECT_EQ(Affiches(), (std::vector<uint8_t>{1}));
 }
 
+// A service entry without a student entry while students are chosen keeps one (empty) bar, so
+// that the bars linked to the distributions are the bars made.
+TEST_F(EcranGraphesClasse, BarresLieesEgalesAuxBarres) {
+  Choisir({ClasseA}, {Yann});
+  VueResultatGroupeClasse = 0;
+  AfficherVueGraphesClasse(&Hote, 0);
+  ASSERT_NE(F(), nullptr);
+  for (TypeGrapheMatiere& m : TableGrapheMatieres)
+    if (m.Equivalence == Langues) {
+      ASSERT_FALSE(m.Ressources.empty());
+      TypeGrapheService sans = m.Ressources[0].Matieres[0].Services[0];
+      sans.Eleves.clear();
+      m.Ressources[0].Matieres[0].Services.insert(m.Ressources[0].Matieres[0].Services.begin(), sans);
+    }
+  RafraichirObjetsGraphes();
+  TVekGrapheBarre* g = F()->GrapheBarre;
+  ASSERT_EQ(g->NombreColonnes(), 2);
+  for (int c = 0; c < g->NombreColonnes(); ++c) {
+    const TypeDecompteObjets d = g->SurInitialiserObjetFils(nullptr, c);
+    int liees = 0;
+    for (int o = 0; o < d.NombreObjetsMultiNote; ++o) liees += g->SurNObjetNoteLie(nullptr, c, o);
+    EXPECT_EQ(liees, d.NombreObjetsNote) << c;
+    EXPECT_EQ(static_cast<int>(g->ObjetsFils()[static_cast<std::size_t>(c)]->ListeObjetsNote.size()), d.NombreObjetsNote) << c;
+  }
+  // English: the entry without students has an empty bar, then Yann's.
+  const int anglais = ColonnesGrapheClasse()[0]->Equivalence == Langues ? 0 : 1;
+  EXPECT_EQ(g->SurInitialiserObjetFils(nullptr, anglais).NombreObjetsNote, 2);
+  EXPECT_EQ(g->SurValeurEleveColonne(nullptr, anglais, 0), 0xFFFE);
+  EXPECT_EQ(g->SurValeurEleveColonne(nullptr, anglais, 1), static_cast<uint16_t>(N(12)));
+}
+
 // A teacher sees the profile and gap buttons only as a main teacher.
 TEST_F(EcranGraphesClasse, BoutonsDuProfesseur) {
   ProfesseurCourant = Martin;
@@ -309,6 +341,22 @@ TEST_F(EcranGraphesClasse, OptionsMatieresDansLesLiens) {
   EXPECT_EQ(Lien(niveau, Sciences), (std::pair<int, int32_t>{1, 1}));
   // The other level's links are left alone.
   EXPECT_EQ(Lien(autre, Sciences), lienAutre);
+  PasserMatieresGraphe({Langues}, false, 0);
+  // Saved and read again, the links keep the choice.
+  MasquerVueGraphesClasse();
+  std::vector<uint8_t> octets;
+  TFluxEcriture ecriture(octets);
+  EcrireTablesBase(ecriture);
+  ecriture.Vider();
+  CreerToutesTables();
+  TFluxLecture lecture(octets.data(), octets.size());
+  uint32_t erreurs = 0;
+  ContexteLecture contexte;
+  ASSERT_TRUE(LireEnteteBase(lecture, contexte, true, erreurs));
+  ASSERT_TRUE(LireTablesBase(lecture, contexte));
+  ApresLectureBase(contexte);
+  EXPECT_EQ(Lien(niveau, Sciences), (std::pair<int, int32_t>{1, 1}));
+  EXPECT_EQ(Lien(niveau, Langues), (std::pair<int, int32_t>{0, 0}));
   FixerMarquageBase(nullptr);
 }
 
