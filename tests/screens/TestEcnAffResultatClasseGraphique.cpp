@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -357,6 +358,28 @@ TEST_F(EcranGraphesClasse, OptionsMatieresDansLesLiens) {
   ApresLectureBase(contexte);
   EXPECT_EQ(Lien(niveau, Sciences), (std::pair<int, int32_t>{1, 1}));
   EXPECT_EQ(Lien(niveau, Langues), (std::pair<int, int32_t>{0, 0}));
+  FixerMarquageBase(nullptr);
+}
+
+// "< Aucune" hides every subject and empties the histogram; "Toutes >" shows them again in turn.
+TEST_F(EcranGraphesClasse, OptionsToutesEtAucune) {
+  Choisir({ClasseA});
+  VueResultatGroupeClasse = 0;
+  AfficherVueGraphesClasse(&Hote, 0);
+  ASSERT_NE(F(), nullptr);
+  const uint32_t niveau = NiveauDesClassesSelectionnees(DescripteursListesRessources[3].Selection);
+  FixerMarquageBase(Marquer);
+  TFicheOptionGraphe fiche;
+  fiche.SelectionMatiere->Aucun();
+  EXPECT_EQ(fiche.SelectionMatiere->ElementsDestination.Nombre, 0u);
+  EXPECT_EQ(F()->GrapheBarre->NombreColonnes(), 0);
+  EXPECT_EQ(Lien(niveau, Langues).first, 0);
+  EXPECT_EQ(Lien(niveau, Sciences).first, 0);
+  fiche.SelectionMatiere->Tous();
+  EXPECT_EQ(F()->GrapheBarre->NombreColonnes(), 2);
+  std::vector<int32_t> ordres = {Lien(niveau, Langues).second, Lien(niveau, Sciences).second};
+  std::sort(ordres.begin(), ordres.end());
+  EXPECT_EQ(ordres, (std::vector<int32_t>{1, 2}));
   FixerMarquageBase(nullptr);
 }
 
