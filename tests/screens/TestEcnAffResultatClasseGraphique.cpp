@@ -219,6 +219,20 @@ TEST_F(EcranGraphesClasse, QuatreGenresEtRetour) {
   EXPECT_TRUE(titre.startsWith(QStringLiteral("Evolution de l'élève "))) << titre.toStdString();
   EXPECT_TRUE(titre.endsWith(QStringLiteral(" en Anglais"))) << titre.toStdString();
   EXPECT_EQ(courbes, 2u);
+  // On the evolution: Yann's curve over the trimesters, red where the second and third begin.
+  ASSERT_FALSE(F()->GrapheEvolution->ObjetsFils().empty());
+  ASSERT_FALSE(F()->GrapheEvolution->ObjetsFils()[0]->ListeObjetsNote.empty());
+  std::vector<int32_t> debuts;
+  titre.clear();
+  QTimer::singleShot(0, [&titre, &debuts] {
+    if (FicheGrapheCourbe == nullptr) return;
+    titre = FicheGrapheCourbe->windowTitle();
+    if (!TableCourbes.empty()) debuts = TableCourbes[0].DebutsPeriodes;
+    FicheGrapheCourbe->reject();
+  });
+  QTest::mouseDClick(F()->GrapheEvolution->ObjetsFils()[0]->ListeObjetsNote[0], Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_TRUE(titre.startsWith(QStringLiteral("Evolution de l'élève "))) << titre.toStdString();
+  EXPECT_EQ(debuts, (std::vector<int32_t>{1, 1, 1}));
   // A fifth is refused: the "+" of a kind shown is released at once.
   Cliquer(F()->BtnPlus[0]);
   EXPECT_FALSE(F()->BtnPlus[0]->Down());
