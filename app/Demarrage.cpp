@@ -6,6 +6,8 @@
 #include "EcnAffDonneeEleve.h"
 #include "EcnAffPeriode.h"
 #include "EcnAffReleve.h"
+#include "EcnAffResultatClasseGraphique.h"
+#include "EcnAffResultatGroupeClasse.h"
 #include "EcnAffResultatGroupeClasseMoyenne.h"
 #include "EcnAffResultatProfesseur.h"
 #include "EcnAffService.h"
@@ -131,6 +133,8 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     Etat.ReleveNotesAffiche = ReleveOuvert;
     Etat.ResultatsClassesMoyennes = TableauMoyennesOuvert && !PanneauEcartisOuvert;
     Etat.ResultatsProfesseursAffiches = PageResultats() == 0 && ResultatsProfesseurOuverts;
+    Etat.ResultatsClassesGraphes = ResultatsGroupeClasseOuverts && VueResultatGroupeClasse == 2;
+    Etat.PremierGraphe = Etat.ResultatsClassesGraphes && NombreGraphesAffiches > 0 ? GraphesAffiches[0] : 0;
     // The data tab of the current list: its list (view 1) or its student sheets (view 2).
     const uint8_t liste = ListeRessourceCourante;
     const uint8_t vue = liste == 3 ? VuesDonneeClasse.Courante

@@ -1,5 +1,6 @@
 #include "EcnAffResultatGroupeClasse.h"
 
+#include "EcnAffResultatClasseGraphique.h"
 #include "EcnAffResultatGroupeClasseMoyenne.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleveSelection.h"
@@ -44,11 +45,6 @@ void RetaillerTableau() {
   RetaillerTableauMoyennes();
 }
 
-// View 2: the class graphs come with their own screen; until then the view is an empty host.
-void AfficherGraphes(QWidget*, int32_t) { VueResultatGroupeClasse = 2; }
-void MasquerGraphes() {
-  if (VueResultatGroupeClasse == 2) VueResultatGroupeClasse = 0;
-}
 
 const EtatVuesResultat EtatGroupeClasse{&VuesResultatGroupeClasse, &VueResultatGroupeClasse, &DerniereVueResultatGroupeClasse,
                              &ResultatsGroupeClasseOuverts};
@@ -57,7 +53,7 @@ const EtatVuesResultat EtatGroupeClasse{&VuesResultatGroupeClasse, &VueResultatG
 
 std::array<VueResultat, 3> VuesResultatGroupeClasse = {{VueResultat{{0, clBtnFace, false}, Rien, Rien, Rien, Rien},
     VueResultat{{0, 0x0000FFFF, false}, AfficherTableau, MasquerTableau, RafraichirTableau, RetaillerTableau},
-    VueResultat{{0, 0x00FFFF00, false}, AfficherGraphes, MasquerGraphes, Rien, Rien}}};
+    VueResultat{{0, 0x00FFFF00, false}, AfficherVueGraphesClasse, MasquerVueGraphesClasse, Rien, RetaillerVueGraphesClasse}}};
 
 
 QImage GlypheVueResultat(uint8_t Vue) {

@@ -3,6 +3,7 @@
 #include "KalAffService.h"
 #include "KalClasse.h"
 #include "KalCoefficientGeneral.h"
+#include "KalFichier.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
 #include "KalMetaMatiere.h"
@@ -13,6 +14,7 @@
 #include "KalSousMatiere.h"
 #include "TableInd.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -236,6 +238,21 @@ bool EquivalenceVisibleNiveau(uint32_t Equivalence, uint32_t Niveau) {
 int32_t OrdreEquivalenceNiveau(uint32_t Equivalence, uint32_t Niveau) {
   GardePosition garde(EmpilerPositionRelationsNiveauMetaMatiere, DepilerPositionRelationsNiveauMetaMatiere);
   return ChercherLien(Equivalence, Niveau) ? static_cast<int32_t>(TableRelationsNiveauMetaMatiere->Position) : 0;
+}
+
+bool FixerEquivalenceNiveau(uint32_t Equivalence, uint32_t Niveau, bool Affichee, int32_t Ordre) {
+  if (TableRelationsNiveauMetaMatiere == nullptr || Equivalence == 0) return false;
+  GardePosition garde(EmpilerPositionRelationsNiveauMetaMatiere, DepilerPositionRelationsNiveauMetaMatiere);
+  if (!ChercherLien(Equivalence, Niveau)) {
+    ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
+    if (!AjouterRelationNiveauMetaMatiere(Niveau, Equivalence) || !ChercherLien(Equivalence, Niveau)) return false;
+  }
+  TableRelationsNiveauMetaMatiere->Affichee = Affichee ? 1 : 0;
+  TableRelationsNiveauMetaMatiere->Position = static_cast<uint32_t>(std::max(0, Ordre));
+  ModifierEnregistrement(TableRelationsNiveauMetaMatiere);
+  const bool fait = StatutTable >= 0;
+  MarquerBaseModifiee();
+  return fait;
 }
 
 void ViderLignesServices() {

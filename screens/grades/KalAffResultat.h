@@ -77,3 +77,6 @@ uint32_t NombreLignesServicesVisibles();
 // The shown flag and the order of an equivalence for a level (its link); shown without a link.
 bool EquivalenceVisibleNiveau(uint32_t Equivalence, uint32_t Niveau);
 int32_t OrdreEquivalenceNiveau(uint32_t Equivalence, uint32_t Niveau);
+// Writes the shown flag and the order into that very link, made when missing; the base is marked
+// modified. False without a table or an equivalence.
+bool FixerEquivalenceNiveau(uint32_t Equivalence, uint32_t Niveau, bool Affichee, int32_t Ordre);

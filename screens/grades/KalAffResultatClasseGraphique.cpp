@@ -11,7 +11,9 @@
 #include "KalRelationClasseEleve.h"
 #include "KalRelationGroupeEleve.h"
 #include "KalNiveau.h"
+#include "KalPeriode.h"
 #include "KalService.h"
+#include "Traduc.h"
 #include "TableInd.h"
 
 #include <algorithm>
@@ -74,6 +76,38 @@ TCouleur CouleurEmplacementGraphe(uint32_t Emplacement) {
 // The class graphs' table.
 
 std::vector<TypeGrapheMatiere> TableGrapheMatieres;
+std::vector<TypeGrapheEvolution> TableGrapheEvolution;
+
+QString TexteTitrePeriode(int Indice) {
+  if (TypeNotationCourant == 1 && Indice >= 0 && Indice < 3) {
+    static const char* const Cles[3] = {"KalAffResultatClasseGraphiqueT1", "KalAffResultatClasseGraphiqueT2",
+                                        "KalAffResultatClasseGraphiqueT3"};
+    return Traduire(Cles[Indice], QStringLiteral("Trimestre%1").arg(Indice + 1));
+  }
+  if (TypeNotationCourant == 2 && Indice >= 0 && Indice < 2) {
+    static const char* const Cles[2] = {"KalAffResultatClasseGraphiqueS1", "KalAffResultatClasseGraphiqueS2"};
+    return Traduire(Cles[Indice], QStringLiteral("Semestre%1").arg(Indice + 1));
+  }
+  return {};
+}
+
+int NombrePeriodesNotation() { return TypeNotationCourant == 1 ? 3 : TypeNotationCourant == 2 ? 2 : 0; }
+
+GardeSelectionPeriode::GardeSelectionPeriode()
+    : FMode(ModeSelectionPeriode), FType(TypeNotationCourant), FChoix(PeriodeChoisieParType[TypeNotationCourant % 5]),
+      FCourante(PeriodeCourante) {}
+
+GardeSelectionPeriode::~GardeSelectionPeriode() {
+  ModeSelectionPeriode = FMode;
+  PeriodeChoisieParType[FType % 5] = FChoix;
+  PeriodeCourante = FCourante;
+}
+
+void GardeSelectionPeriode::Choisir(int Indice) {
+  ModeSelectionPeriode = 2;
+  PeriodeChoisieParType[FType % 5] = FType == 3 ? Indice : Indice + 2;
+  PeriodeCourante = PeriodeCouranteDuType(FType);
+}
 
 namespace {
 
@@ -231,9 +265,74 @@ void AjouterAuGrapheClasse(const TypeLigneService& Ligne, const ContexteGraphe& 
   m->Vide = m->Ressources.empty() || MatiereVide(*m, avecEleves) ? 1 : 0;
 }
 
+// The current row of the service list, its service current, into the evolution of the student.
+void AjouterAEvolution(const TypeLigneService& Ligne, uint32_t Eleve, uint32_t Niveau) {
+  const TypeService service = *TableServices;
+  const uint32_t numero = NumeroEnregistrement(TableServices);
+  const bool facultatif = Ligne.Facultatif != 0;
+  uint32_t equivalence = 0;
+  if (TableMatieres != nullptr) {
+    GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
+    if (AllerPositionNom(TableMatieres, Ligne.Matiere)) equivalence = TableMatieres->MetaMatiere;
+  }
+  auto m = std::find_if(TableGrapheEvolution.begin(), TableGrapheEvolution.end(),
+                        [equivalence](const TypeGrapheEvolution& x) { return x.Equivalence == equivalence; });
+  if (m == TableGrapheEvolution.end()) {
+    TypeGrapheEvolution nouveau;
+    nouveau.Equivalence = equivalence;
+    if (TableMetaMatieres != nullptr && equivalence != 0) {
+      GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
+      AllerAEnregistrement(TableMetaMatieres, equivalence);
+      if (StatutTable == StatutTrouve) {
+        nouveau.Couleur = TableMetaMatieres->Couleur;
+        nouveau.Nom = TableMetaMatieres->Nom.EnQString().left(20);
+      }
+    }
+    nouveau.Affichee = EquivalenceVisibleNiveau(equivalence, Niveau) ? 1 : 0;
+    nouveau.Ordre = OrdreEquivalenceNiveau(equivalence, Niveau);
+    TableGrapheEvolution.push_back(std::move(nouveau));
+    m = TableGrapheEvolution.end() - 1;
+  }
+  TypeInfosServiceEleve e;
+  e.ServiceRacine = service.EstService != 0 && service.Parent == 0 ? numero : service.Parent;
+  AllerAEnregistrement(TableServices, e.ServiceRacine);
+  if (StatutTable == StatutTrouve && TableMatieres != nullptr) {
+    const uint32_t matiere = TableServices->Matiere;
+    GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
+    AllerAEnregistrement(TableMatieres, matiere);
+    if (StatutTable == StatutTrouve) e.Libelle = TableMatieres->Libelle.EnQString();
+  }
+  {
+    GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+    GardeSelectionPeriode periode;
+    for (int i = 0; i < NombrePeriodesNotation(); ++i) {
+      periode.Choisir(i);
+      TypeMoyennePeriode p;
+      p.Titre = TexteTitrePeriode(i).left(20);
+      AllerAEnregistrement(TableEleves, Eleve);
+      AllerAEnregistrement(TableServices, numero);
+      if (StatutTable == StatutTrouve) {
+        ValeurNote b = NoteSansResultat, n = NoteSansResultat, x = NoteSansResultat;
+        MoyennesEleveService(numero, 0, true, true, b, n, x);
+        if (facultatif && EstNote(n) && n < NoteDix) n = NoteSansResultat;
+        p.Moyenne = n;
+      }
+      e.Periodes.push_back(std::move(p));
+    }
+  }
+  AllerAEnregistrement(TableServices, numero);
+  m->Services.push_back(std::move(e));
+  m->Vide = std::all_of(m->Services.begin(), m->Services.end(), [](const TypeInfosServiceEleve& s) {
+    return std::all_of(s.Periodes.begin(), s.Periodes.end(), [](const TypeMoyennePeriode& p) { return SansMoyenne(p.Moyenne); });
+  }) ? 1 : 0;
+}
+
 }  // namespace
 
-void ViderGraphesClasse() { TableGrapheMatieres.clear(); }
+void ViderGraphesClasse() {
+  TableGrapheMatieres.clear();
+  TableGrapheEvolution.clear();
+}
 
 void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
                            const TypeTableauIndices& Eleves) {
@@ -247,6 +346,7 @@ void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<
     if (Eleves[i] != 0) AjouterElement(Eleves[i], ids);
   }
   if (ids.Nombre == 0) c.Eleves.clear();
+  const uint32_t seul = ids.Nombre == 1 && (TypeNotationCourant == 1 || TypeNotationCourant == 2) ? ids[1] : 0;
   c.Niveau = NiveauDesClassesSelectionnees(Classes);
   GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   GardePosition gardeEquivalences(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
@@ -283,6 +383,10 @@ void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<
     AllerAEnregistrement(TableServices, l.Service);
     if (StatutTable != StatutTrouve) continue;
     AjouterAuGrapheClasse(l, c);
+    if (seul != 0) {
+      AllerAEnregistrement(TableServices, l.Service);
+      AjouterAEvolution(l, seul, c.Niveau != 0 ? c.Niveau : 1);
+    }
   }
 }
 
@@ -296,15 +400,26 @@ std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse() {
 
 int NombreColonnesGraphe() { return static_cast<int>(ColonnesGrapheClasse().size()); }
 
+std::vector<const TypeGrapheEvolution*> ColonnesGrapheEvolution() {
+  std::vector<const TypeGrapheEvolution*> v;
+  for (const TypeGrapheEvolution& m : TableGrapheEvolution)
+    if (m.Affichee != 0 && m.Vide == 0) v.push_back(&m);
+  std::stable_sort(v.begin(), v.end(), [](const TypeGrapheEvolution* a, const TypeGrapheEvolution* b) { return a->Ordre < b->Ordre; });
+  return v;
+}
+
+int NombreColonnesEvolution() { return static_cast<int>(ColonnesGrapheEvolution().size()); }
+
 namespace {
 
 std::vector<ObjetGrapheClasse> ObjetsColonne(int Colonne) {
   std::vector<ObjetGrapheClasse> v;
   const std::vector<const TypeGrapheMatiere*> colonnes = ColonnesGrapheClasse();
   if (Colonne < 0 || Colonne >= static_cast<int>(colonnes.size())) return v;
-  for (const TypeInfosRessource& r : colonnes[static_cast<std::size_t>(Colonne)]->Ressources)
+  const TypeGrapheMatiere* g = colonnes[static_cast<std::size_t>(Colonne)];
+  for (const TypeInfosRessource& r : g->Ressources)
     for (const TypeInfosMatiere& m : r.Matieres)
-      for (const TypeGrapheService& s : m.Services) v.push_back({&r, &m, &s});
+      for (const TypeGrapheService& s : m.Services) v.push_back({&r, &m, &s, g});
   return v;
 }
 
@@ -315,6 +430,16 @@ int NombreObjetsColonneGraphe(int Colonne) { return static_cast<int>(ObjetsColon
 ObjetGrapheClasse ObjetColonneGraphe(int Colonne, int Objet) {
   const std::vector<ObjetGrapheClasse> v = ObjetsColonne(Colonne);
   return Objet >= 0 && Objet < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(Objet)] : ObjetGrapheClasse{};
+}
+
+std::vector<ObjetGrapheClasse> ColonnesEcartGraphe() {
+  std::vector<ObjetGrapheClasse> v;
+  for (const TypeGrapheMatiere* m : ColonnesGrapheClasse())
+    for (const TypeInfosRessource& r : m->Ressources)
+      for (const TypeInfosMatiere& x : r.Matieres)
+        for (const TypeGrapheService& s : x.Services)
+          if (s.Eleves.empty() || static_cast<uint16_t>(s.Eleves.front().Moyenne) < PremierCodeSpecial) v.push_back({&r, &x, &s, m});
+  return v;
 }
 
 int EcartMaximalGraphe() {

@@ -83,6 +83,50 @@ constexpr TCouleur CouleurGroupeGraphe = 0x00EAEAEA;
 
 extern std::vector<TypeGrapheMatiere> TableGrapheMatieres;
 
+// The evolution of one selected student, period by period, per root service.
+struct TypeMoyennePeriode {
+  QString Titre;  // at most 20 characters
+  ValeurNote Moyenne = NoteSansResultat;
+};
+
+struct TypeInfosServiceEleve {
+  QString Libelle;  // of the root service's subject
+  uint32_t ServiceRacine = 0;
+  std::vector<TypeMoyennePeriode> Periodes;
+};
+
+struct TypeGrapheEvolution {
+  uint8_t Vide = 1;
+  uint8_t Affichee = 1;
+  int32_t Ordre = 0;
+  uint32_t Equivalence = 0;
+  TCouleur Couleur = 0;
+  QString Nom;
+  std::vector<TypeInfosServiceEleve> Services;
+};
+
+extern std::vector<TypeGrapheEvolution> TableGrapheEvolution;
+
+// "Trimestre1".."Trimestre3" or "Semestre1", "Semestre2" by TypeNotationCourant; empty otherwise.
+QString TexteTitrePeriode(int Indice);
+// 3 for trimesters, 2 for semesters, 0 otherwise.
+int NombrePeriodesNotation();
+
+// The period selection switched to one period of the current notation type (index from 0), given
+// back however the computation ends.
+class GardeSelectionPeriode {
+ public:
+  GardeSelectionPeriode();
+  ~GardeSelectionPeriode();
+  void Choisir(int Indice);
+  GardeSelectionPeriode(const GardeSelectionPeriode&) = delete;
+  GardeSelectionPeriode& operator=(const GardeSelectionPeriode&) = delete;
+
+ private:
+  uint8_t FMode, FType;
+  int32_t FChoix, FCourante;
+};
+
 // Rebuilds the table for the selected classes (OrdreClasses: their colour slots), or, when the
 // student slot set holds students, for those students (0 in the places of deselected ones).
 // The service list is the one ListeServicesCourante points at.
@@ -92,6 +136,9 @@ void ViderGraphesClasse();
 // The records of the histogram's columns, in column order.
 std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse();
 int NombreColonnesGraphe();
+// The evolution's columns: its shown, non-empty records (shown first, not empty first, order).
+std::vector<const TypeGrapheEvolution*> ColonnesGrapheEvolution();
+int NombreColonnesEvolution();
 
 // Objects of a histogram column (from 0): its service entries over its class or group entries
 // and subject entries, in the order made.
@@ -99,8 +146,12 @@ struct ObjetGrapheClasse {
   const TypeInfosRessource* Ressource = nullptr;
   const TypeInfosMatiere* Matiere = nullptr;
   const TypeGrapheService* Service = nullptr;
+  const TypeGrapheMatiere* Graphe = nullptr;  // the column's record
 };
 int NombreObjetsColonneGraphe(int Colonne);
 ObjetGrapheClasse ObjetColonneGraphe(int Colonne, int Objet);
+// The columns of the gap graph and the axes of the profile: every service entry of the histogram's
+// columns; with students, one whose first student has no average is left out.
+std::vector<ObjetGrapheClasse> ColonnesEcartGraphe();
 // The rows of the gap graph: twice the larger whole-point distance above or below, plus 4.
 int EcartMaximalGraphe();

@@ -706,7 +706,6 @@ std::vector<uint32_t> ElevesListeSelection() {
   return r;
 }
 
-void RafraichirGraphesClasse() {}
 
 namespace {
 void Appeler(Rafraichissement Rafraichir) {
@@ -714,6 +713,7 @@ void Appeler(Rafraichissement Rafraichir) {
 }
 }  // namespace
 
+void RafraichirGraphesClasse() { Appeler(RafraichissementGraphesClasse); }
 void RafraichirBulletinEleve() { Appeler(RafraichissementBulletin); }
 void RafraichirReleveNotes() { Appeler(RafraichissementReleveNotes); }
 

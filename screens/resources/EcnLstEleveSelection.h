@@ -89,3 +89,4 @@ void RafraichirReleveNotes();
 using Rafraichissement = void (*)();
 inline Rafraichissement RafraichissementBulletin = nullptr;
 inline Rafraichissement RafraichissementReleveNotes = nullptr;
+inline Rafraichissement RafraichissementGraphesClasse = nullptr;

@@ -195,4 +195,53 @@ TEST_F(GraphesClasses, ElevesChoisis) {
     if (g.Equivalence == Sciences) EXPECT_EQ(g.Vide, 1);
 }
 
+
+// One chosen student: his averages trimester by trimester, the period selection given back.
+TEST_F(GraphesClasses, EvolutionDUnEleve) {
+  Noter(S, {{Yann, N(12)}, {Anne, N(16)}});
+  const PaireServicePeriode lien{S, 2};
+  ViderDevoir(*TableDevoirs);
+  TableDevoirs->Date = 45650;
+  TableDevoirs->Coefficient = 256;
+  ASSERT_TRUE(CreerDevoir(S, std::span<const PaireServicePeriode>(&lien, 1)));
+  ViderNoteDEleve(*TableNotesDEleve);
+  TableNotesDEleve->Note = N(15);
+  TableNotesDEleve->Eleve = Yann;
+  TableNotesDEleve->Devoir = NumeroEnregistrement(TableDevoirs);
+  ASSERT_TRUE(AjouterNoteDEleve());
+  PeriodeChoisieParType[1] = 3;
+  PeriodeCourante = 2;
+  Calculer({ClasseA}, {Yann});
+  EXPECT_EQ(ModeSelectionPeriode, 2);
+  EXPECT_EQ(PeriodeChoisieParType[1], 3);
+  EXPECT_EQ(PeriodeCourante, 2);
+  ASSERT_EQ(NombreColonnesEvolution(), 1);
+  const TypeGrapheEvolution* m = ColonnesGrapheEvolution()[0];
+  EXPECT_EQ(m->Equivalence, Langues);
+  ASSERT_EQ(m->Services.size(), 1u);
+  EXPECT_EQ(m->Services[0].ServiceRacine, S);
+  std::vector<std::pair<std::string, ValeurNote>> periodes;
+  for (const TypeMoyennePeriode& p : m->Services[0].Periodes) periodes.emplace_back(p.Titre.toStdString(), p.Moyenne);
+  const std::vector<std::pair<std::string, ValeurNote>> attendu = {
+      {"Trimestre1", N(12)}, {"Trimestre2", N(15)}, {"Trimestre3", NoteSansResultat}};
+  EXPECT_EQ(periodes, attendu);
+}
+
+// No evolution for two students, nor with a continuous notation.
+TEST_F(GraphesClasses, PasDEvolution) {
+  Noter(S, {{Yann, N(12)}, {Anne, N(16)}});
+  Calculer({ClasseA}, {Yann, Anne});
+  EXPECT_TRUE(TableGrapheEvolution.empty());
+  EXPECT_EQ(NombreColonnesGraphe(), 1);
+  TypeNotationCourant = 3;
+  Calculer({ClasseA}, {Yann});
+  EXPECT_TRUE(TableGrapheEvolution.empty());
+  TypeNotationCourant = 1;
+  EXPECT_EQ(TexteTitrePeriode(1), QStringLiteral("Trimestre2"));
+  TypeNotationCourant = 2;
+  EXPECT_EQ(TexteTitrePeriode(1), QStringLiteral("Semestre2"));
+  EXPECT_EQ(TexteTitrePeriode(2), QString());
+  TypeNotationCourant = 1;
+}
+
 }  // namespace
