@@ -7,6 +7,7 @@
 #include "EcnAffPeriode.h"
 #include "EcnAffReleve.h"
 #include "EcnAffResultatGroupeClasseMoyenne.h"
+#include "EcnAffResultatSimulation.h"
 #include "EcnAffResultatProfesseur.h"
 #include "EcnAffService.h"
 #include "EcnBaseGep.h"
@@ -131,6 +132,7 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     Etat.ReleveNotesAffiche = ReleveOuvert;
     Etat.ResultatsClassesMoyennes = TableauMoyennesOuvert && !PanneauEcartisOuvert;
     Etat.ResultatsProfesseursAffiches = PageResultats() == 0 && ResultatsProfesseurOuverts;
+    Etat.SimulationVisualisation = PageResultats() == 2 && ResultatSimulationAffiche && VueSimulationCourante == 1;
     // The data tab of the current list: its list (view 1) or its student sheets (view 2).
     const uint8_t liste = ListeRessourceCourante;
     const uint8_t vue = liste == 3 ? VuesDonneeClasse.Courante
