@@ -1,5 +1,6 @@
 #include "EcnAffResultatSimulation.h"
 
+#include "EcnAffResultatSimulationDefinition.h"
 #include "EcnAffResultatSimulationVisualisation.h"
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
@@ -21,12 +22,6 @@ namespace {
 void Rien(QWidget*, int32_t) {}
 void Rien() {}
 void Rien(uint8_t) {}
-
-// View 2: the definition of the simulations; an empty host until its screen exists.
-void AfficherDefinition(QWidget*, int32_t) { VueSimulationCourante = 2; }
-void MasquerDefinition() {
-  if (VueSimulationCourante == 2) VueSimulationCourante = 0;
-}
 
 const EtatVuesResultat EtatSimulation{&VuesResultatSimulation, &VueSimulationCourante, &DerniereVueSimulation,
                                       &ResultatSimulationAffiche};
@@ -50,7 +45,8 @@ QImage GlypheParametres() {
 std::array<VueResultat, 3> VuesResultatSimulation = {{VueResultat{{0, clBtnFace, false}, Rien, Rien, Rien, Rien},
     VueResultat{{0, 0x0000FFFF, false}, AfficherVisualisationSimulation, MasquerVisualisationSimulation,
                 RafraichirVisualisationSimulation, DimensionnerVisualisationSimulation},
-    VueResultat{{0, 0x00FFFF00, false}, AfficherDefinition, MasquerDefinition, Rien, Rien}}};
+    VueResultat{{0, 0x00FFFF00, false}, AfficherDefinitionSimulation, MasquerDefinitionSimulation, RafraichirDefinitionSimulation,
+                RetaillerDefinitionSimulation}}};
 
 TFicheAffichageResultatSimulation::TFicheAffichageResultatSimulation()
     : TFicheVuesResultat(EtatSimulation, "FicheAffichageResultatSimulation", "PanelResultatSimulation",
