@@ -302,7 +302,7 @@ uint32_t NombreLignesSimulation() { return Pret() ? NombreEnregistrements(Contex
 bool AllerLigneSimulation(uint32_t Position) {
   if (!Pret() || Position == 0 || Position > NombreLignesSimulation()) return false;
   AllerAPosition(ContexteSimulationCourant->Lignes, 2, Position);
-  return StatutTable == StatutTrouve;
+  return StatutTable > 0;
 }
 
 uint32_t NombreColonnesSimulation() {

@@ -157,9 +157,11 @@ TEST_F(OngletSimulations, LesDeuxVuesEtLaSelectionDesClasses) {
   {
     GardeContexteSimulation garde(&ContexteSimulation);
     ASSERT_TRUE(AllerLigneSimulation(1));
-    EXPECT_EQ(TexteMoyenneSimuleeEleve(1), QStringLiteral("12.00"));
+    EXPECT_EQ(TexteMoyenneSimuleeEleve(1), QStringLiteral("12,00"));
+    // One service: its average in every column, so both simulations are best; never the report card.
     EXPECT_TRUE(MeilleureMoyenneSimulee(1));
-    EXPECT_FALSE(MeilleureMoyenneSimulee(2));  // Beta has no coefficient
+    EXPECT_TRUE(MeilleureMoyenneSimulee(2));
+    EXPECT_FALSE(MeilleureMoyenneSimulee(3));
   }
   RetaillerResultatSimulation();
   Capturer("visualisation");

@@ -176,7 +176,7 @@ TEST_F(DefinitionSimulations, LesMatieresDesClassesCocheesEtLeursCoefficients) {
     EXPECT_TRUE(AjouterService(Classe, 0));
   };
   const uint32_t c6b = classe("6B"), c6a = classe("6A"), c5a = classe("5A");
-  const uint32_t zoologie = matiere(901, "ZOO", "Zoologie"), algebre = matiere(902, "ALG", "Algèbre");
+  const uint32_t zoologie = matiere(901, "ZOO", "Zoologie"), algebre = matiere(902, "BIO", "Biologie");
   service(zoologie, c6a);
   service(zoologie, c6b);
   service(algebre, c6b);
@@ -200,7 +200,7 @@ TEST_F(DefinitionSimulations, LesMatieresDesClassesCocheesEtLeursCoefficients) {
     return v;
   };
   using Lignes = std::vector<std::pair<QString, std::vector<QString>>>;
-  EXPECT_EQ(lignes(), (Lignes{{QStringLiteral("Algèbre"), {QStringLiteral("6B")}},
+  EXPECT_EQ(lignes(), (Lignes{{QStringLiteral("Biologie"), {QStringLiteral("6B")}},
                               {QStringLiteral("Zoologie"), {QStringLiteral("6A"), QStringLiteral("6B")}}}));
   const std::vector<TypeLigneCoefficientSimulation> avant = CalculerCoefficientsSimulation(s);
   ASSERT_EQ(avant.size(), 2u);
@@ -217,7 +217,12 @@ TEST_F(DefinitionSimulations, LesMatieresDesClassesCocheesEtLeursCoefficients) {
 
 // The classes the user may tick first, each group in name order; only the extracted ones on demand.
 TEST_F(DefinitionSimulations, LesColonnesDesClasses) {
-  for (const char* nom : {"6B", "6A", "5A"}) ASSERT_TRUE(CreerEnregistrementIdent(TableIdentClasses, {nom}));
+  uint32_t c6b = 0;
+  for (const char* nom : {"6B", "6A", "5A"}) {
+    ASSERT_TRUE(CreerEnregistrementIdent(TableIdentClasses, {nom}));
+    if (c6b == 0) c6b = NumeroEnregistrement(TableClasses);
+    ASSERT_TRUE(ChangerEntiteCourante(TableClasses, [](TypeClasse& c) { c.Extraite = 0; }));
+  }
   auto noms = [](bool Extraites) {
     std::vector<QString> v;
     for (const TypeClasseSimulation& c : CalculerClassesSimulation(Extraites)) {
@@ -227,7 +232,7 @@ TEST_F(DefinitionSimulations, LesColonnesDesClasses) {
     return v;
   };
   EXPECT_EQ(noms(false), (std::vector<QString>{QStringLiteral("5A"), QStringLiteral("6A"), QStringLiteral("6B")}));
-  ASSERT_TRUE(ChercherClasseParNom(QStringLiteral("6B")));
+  AllerAEnregistrement(TableClasses, c6b);
   ASSERT_TRUE(ChangerEntiteCourante(TableClasses, [](TypeClasse& c) {
     c.ProfesseurPrincipal = 7;
     c.Extraite = 1;

@@ -223,11 +223,11 @@ TEST_F(MoyennesSimulees, MoyennesDeLaClasseTextesEtTri) {
   ASSERT_EQ(NombreColonnesSimulation(), 2u);
   ASSERT_EQ(NombreServicesSimulation(), 2u);  // English, then maths
   // Alpha: Yann 18, Anne (32 + 4) / 2 = 18; report card: Yann 18, Anne 20.
-  EXPECT_EQ(TexteMoyenneClasseSimulation(1), QStringLiteral("18.00"));
-  EXPECT_EQ(TexteMoyenneClasseSimulation(2), QStringLiteral("19.00"));
-  EXPECT_EQ(TexteMoyenneClasseService(1), QStringLiteral("17.00"));
+  EXPECT_EQ(TexteMoyenneClasseSimulation(1), QStringLiteral("18,00"));
+  EXPECT_EQ(TexteMoyenneClasseSimulation(2), QStringLiteral("19,00"));
+  EXPECT_EQ(TexteMoyenneClasseService(1), QStringLiteral("17,00"));
   // Optional: the mean of the averages of 10.00 and above.
-  EXPECT_EQ(TexteMoyenneClasseService(2), QStringLiteral("14.00"));
+  EXPECT_EQ(TexteMoyenneClasseService(2), QStringLiteral("14,00"));
   EXPECT_EQ(CoefficientColonneSimulation(1, 1), C(2));
   EXPECT_EQ(CoefficientColonneSimulation(2, 2), C(1));
 
@@ -237,8 +237,8 @@ TEST_F(MoyennesSimulees, MoyennesDeLaClasseTextesEtTri) {
     textes[ContexteSimulation.Lignes->Nom.EnQString().toStdString()] = {TexteMoyenneServiceEleve(1), TexteMoyenneServiceEleve(2)};
   }
   const std::map<std::string, std::vector<QString>> attendu = {
-      {"Le Gall Yann", {QStringLiteral("18.00"), QStringLiteral("(8.00)")}},
-      {"Le Gall Anne", {QStringLiteral("16.00"), QStringLiteral("14.00")}}};
+      {"Le Gall Yann", {QStringLiteral("18,00"), QStringLiteral("(8,00)")}},
+      {"Le Gall Anne", {QStringLiteral("16,00"), QStringLiteral("14,00")}}};
   EXPECT_EQ(textes, attendu);
 
   const struct {
@@ -276,12 +276,13 @@ TEST_F(MoyennesSimulees, NonConcernesEnDernierEtHomonymes) {
   std::map<uint32_t, ValeurNote> bulletin;
   for (uint32_t p = 1; p <= 3; ++p) {
     ASSERT_TRUE(AllerLigneSimulation(p));
-    bulletin[ContexteSimulation.Lignes->Eleve] = MoyenneSimuleeEleve(1);
+    const uint32_t eleve = ContexteSimulation.Lignes->Eleve;
+    bulletin[eleve] = MoyenneSimuleeEleve(1);
   }
   const std::map<uint32_t, ValeurNote> attendu = {{Yann, N(10)}, {Anne, N(15)}, {homonyme, N(8)}};
   EXPECT_EQ(bulletin, attendu);
   // The class average counts each of them once: (10 + 15 + 8) / 3.
-  EXPECT_EQ(TexteMoyenneClasseSimulation(1), QStringLiteral("11.00"));
+  EXPECT_EQ(TexteMoyenneClasseSimulation(1), QStringLiteral("11,00"));
 }
 
 // An empty selection only empties the view; a class without students gives no row.
