@@ -299,7 +299,7 @@ void TFicheAffichageResultatSimulationDefinition::DefinirColonnesCoefficients() 
                       GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
                       for (uint32_t position : c->Classes) {
                         AllerAPosition(TableClasses, 2, position);
-                        if (StatutTable == StatutTrouve) noms << TableClasses->Nom.EnQString();
+                        if (StatutTable > 0) noms << TableClasses->Nom.EnQString();
                       }
                       p->fillRect(R, CouleurQt(clWhite));
                       p->setFont(PolicePoints(QStringLiteral("Arial"), 8));
@@ -548,6 +548,9 @@ void RafraichirDefinitionSimulation(uint8_t) {
 void RetaillerDefinitionSimulation() {
   TFicheAffichageResultatSimulationDefinition* f = Fiche();
   if (VueSimulationCourante != 2 || f == nullptr) return;
+  // The whole width of the container.
+  if (QWidget* hote = f->PanelAffichageResultatSimulationDefinition->parentWidget(); hote != nullptr && hote != f)
+    f->PanelAffichageResultatSimulationDefinition->setGeometry(hote->rect());
   f->RetaillerListeCoefficients();
   f->RetaillerListeSimulations();
 }

@@ -456,6 +456,8 @@ void DimensionnerVisualisationSimulation() {
   TFicheVuesResultat* c = Conteneur();
   if (VueSimulationCourante != 1 || c == nullptr) return;
   c->PanelVues->resize(LargeursVue[std::clamp(ClasseLargeurEcran, 1, 4) - 1], c->PanelVues->height());
-  if (FicheAffichageResultatSimulationVisualisation != nullptr)
-    FicheAffichageResultatSimulationVisualisation->RetaillerVisualisationSimulation();
+  if (TFicheAffichageResultatSimulationVisualisation* f = FicheAffichageResultatSimulationVisualisation) {
+    f->PanelAffichageResultatSimulationVisualisation->setGeometry(c->PanelVues->rect());
+    f->RetaillerVisualisationSimulation();
+  }
 }
