@@ -75,6 +75,7 @@ class OngletSimulations : public Devoirs {
     ColonneTriSimulation = QStringLiteral("1");
     ColonneTriClasses = QStringLiteral("ColClasseNom");
     SimulationCourante = 0;
+    DerniereVueSimulation = 1;
     FichierKAL.FixerCharge(false);
     FixerMarquageBase(nullptr);
     FixerMaintenantAppartenances(0);
