@@ -149,6 +149,12 @@ void DessinerCaseClasse(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect
   if (lien) DessinerCoche(*p, R);
 }
 
+// No free name, or the insertion failed: nothing was added.
+void Refuser() {
+  AfficherMessage(true, Texte("EcnAffResultatSimulationCreationImpossible", "La simulation n'a pas pu être créée."), QString(),
+                  GenreAlerte, Boutons({BoutonOK}));
+}
+
 void Remplir(TVekStringList* Liste, int32_t, int32_t, QRect& R, TListVekDrawState) {
   if (QPainter* p = Liste->Canvas()) p->fillRect(R, CouleurQt(clBtnFace));
 }
@@ -397,7 +403,7 @@ void TFicheAffichageResultatSimulationDefinition::SelectionnerSimulation(uint32_
 
 void TFicheAffichageResultatSimulationDefinition::BtnNouvelleSimulationClick() {
   const uint32_t s = CreerSimulationNumerotee();
-  if (s == 0) return;
+  if (s == 0) return Refuser();
   MarquerBaseModifiee();
   RafraichirListeSimulations();
   SelectionnerSimulation(s);
@@ -406,7 +412,7 @@ void TFicheAffichageResultatSimulationDefinition::BtnNouvelleSimulationClick() {
 void TFicheAffichageResultatSimulationDefinition::BtnDupliquerSimulationClick() {
   if (SimulationCourante == 0) return;
   const uint32_t s = DupliquerSimulationNommee(SimulationCourante);
-  if (s == 0) return;
+  if (s == 0) return Refuser();
   MarquerBaseModifiee();
   RafraichirListeSimulations();
   SelectionnerSimulation(s);

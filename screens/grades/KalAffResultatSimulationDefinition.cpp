@@ -34,6 +34,8 @@ uint32_t CreerSimulationNumerotee() {
   for (int32_t n = 1; n <= DernierNumero; ++n) {
     NommerTampon(prefixe + u' ' + QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')));
     if (AjouterSimulation()) return NumeroEnregistrement(TableSimulations);
+    // Only a taken name moves on to the next number.
+    if (StatutTable != StatutDoublon) break;
   }
   return 0;
 }
@@ -47,6 +49,7 @@ uint32_t DupliquerSimulationNommee(uint32_t Source) {
   for (char16_t lettre = u'a'; lettre <= u'z'; ++lettre) {
     NommerTampon(base + u' ' + QChar(lettre));
     if (DupliquerSimulation(Source)) return NumeroEnregistrement(TableSimulations);
+    if (StatutTable != StatutDoublon) break;
   }
   return 0;
 }

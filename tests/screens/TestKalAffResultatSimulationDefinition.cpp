@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -241,6 +242,14 @@ TEST_F(DefinitionSimulations, LesColonnesDesClasses) {
   EXPECT_EQ(noms(false), (std::vector<QString>{QStringLiteral("6B"), QStringLiteral("5A*"), QStringLiteral("6A*")}));
   EXPECT_EQ(noms(true), std::vector<QString>{QStringLiteral("6B")});
   ProfesseurCourant = 0;
+}
+
+// Every letter taken: nothing is inserted and the search ends.
+TEST_F(DefinitionSimulations, PlusAucuneLettreLibre) {
+  const uint32_t x = Nommee("X");
+  for (char l = 'a'; l <= 'z'; ++l) Nommee((std::string("X ") + l).c_str());
+  EXPECT_EQ(DupliquerSimulationNommee(x), 0u);
+  EXPECT_EQ(NombreSimulations(), 27u);
 }
 
 }  // namespace
