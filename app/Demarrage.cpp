@@ -9,6 +9,7 @@
 #include "EcnAffResultatClasseGraphique.h"
 #include "EcnAffResultatGroupeClasse.h"
 #include "EcnAffResultatGroupeClasseMoyenne.h"
+#include "EcnAffResultatSimulation.h"
 #include "EcnAffResultatProfesseur.h"
 #include "EcnAffService.h"
 #include "EcnBaseGep.h"
@@ -135,6 +136,7 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     Etat.ResultatsProfesseursAffiches = PageResultats() == 0 && ResultatsProfesseurOuverts;
     Etat.ResultatsClassesGraphes = ResultatsGroupeClasseOuverts && VueResultatGroupeClasse == 2;
     Etat.PremierGraphe = Etat.ResultatsClassesGraphes && NombreGraphesAffiches > 0 ? GraphesAffiches[0] : 0;
+    Etat.SimulationVisualisation = PageResultats() == 2 && ResultatSimulationAffiche && VueSimulationCourante == 1;
     // The data tab of the current list: its list (view 1) or its student sheets (view 2).
     const uint8_t liste = ListeRessourceCourante;
     const uint8_t vue = liste == 3 ? VuesDonneeClasse.Courante

@@ -3,6 +3,7 @@
 #include "EcnAffResultatEcartis.h"
 #include "EcnAffResultatGroupeClasse.h"
 #include "EcnAffResultatProfesseur.h"
+#include "EcnAffResultatSimulation.h"
 #include "EcnInactivite.h"
 #include "EcnLstService.h"
 #include "EcnVide.h"
@@ -41,6 +42,7 @@ const PageResultats Pages[5] = {
 void FermerVuesResultats() {
   MasquerResultatsProfesseur();
   MasquerResultatsGroupeClasse();
+  MasquerResultatSimulation();
   FermerPanneauEcartis();
   FermerListeRessource();
 }
@@ -55,10 +57,12 @@ class TZoneResultats : public TZoneEcran {
   void InitialiserVues() override {
     InitialiserVuesResultatProfesseur();
     InitialiserVuesResultatGroupeClasse();
+    InitialiserVuesSimulation();
   }
   void FermerVues() override {
     MasquerVuesResultatProfesseur();
     MasquerVuesResultatGroupeClasse();
+    MasquerVuesSimulation();
   }
   // The menus' page 1 is the teachers, 2 the classes.
   void PermuterVue(int32_t SousOnglet, int32_t Vue) override {
@@ -130,11 +134,12 @@ void TFicheResultats::OngletResultatsChange(int Page) {
   } else if (Page == 1) {
     PermuterListeRessource(3, p, 1);
     AfficherResultatsGroupeClasse(p);
+  } else if (Page == 2) {
+    AfficherResultatSimulation(p);
   } else if (Page == 3) {
     PermuterListeRessource(3, p, 1);
     OuvrirPanneauEcartis(p);
   }
-  // The simulations (2) come with their own screens; their page stays empty until then.
   DescripteursOnglets[Zone].DernierSousOnglet = Page;
   CalculerTailleEcran(true);
 }
@@ -174,6 +179,7 @@ void RafraichirOngletResultats(uint8_t Reconstruire) {
   if (OngletCourant != Zone) return;
   RafraichirResultatsProfesseur();
   RafraichirResultatsGroupeClasse(Reconstruire);
+  RafraichirResultatSimulation();
   RafraichirPanneauEcartis();
   RafraichirListeServicesSelection(Reconstruire != 0);
 }
@@ -182,6 +188,7 @@ void RetaillerOngletResultats() {
   if (OngletCourant != Zone) return;
   RetaillerResultatsProfesseur();
   RetaillerResultatsGroupeClasse();
+  RetaillerResultatSimulation();
   RetaillerPanneauEcartis();
 }
 

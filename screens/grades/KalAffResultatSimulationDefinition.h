@@ -25,3 +25,26 @@ int16_t CoefficientSimulation(uint32_t Simulation, uint32_t Matiere);
 bool FixerCoefficientSimulation(uint32_t Simulation, uint32_t Matiere, int16_t Valeur);
 // False when another simulation holds the name (case ignored); the name is kept then.
 bool RenommerSimulation(uint32_t Simulation, const QString& Nom);
+
+#include <vector>
+
+// A class column of the definition grid.
+struct TypeClasseSimulation {
+  uint32_t Position;  // in the class name order
+  uint32_t Classe;
+  uint8_t Grisee;  // a teacher who is not its main teacher
+};
+
+// A row of the coefficient list: a subject taught in the simulation's classes.
+struct TypeLigneCoefficientSimulation {
+  uint32_t Position;  // in the subject label order
+  uint32_t Matiere;
+  uint32_t Coefficient;  // record of the (subject, simulation) coefficient, 0 when none
+  std::vector<uint32_t> Classes;  // name positions, sorted
+};
+
+// The grid's classes (the reserved first record aside; only the extracted ones when asked):
+// those the user may tick first, each group in name order.
+std::vector<TypeClasseSimulation> CalculerClassesSimulation(bool UniquementExtraites);
+// One row per subject of the services of the simulation's classes, in label order.
+std::vector<TypeLigneCoefficientSimulation> CalculerCoefficientsSimulation(uint32_t Simulation);

@@ -242,9 +242,9 @@ TEST_F(ZoneResultats, ListesAncreesParOnglet) {
   EXPECT_EQ(Activations.back(), "2/PanelProfesseurs/1");
   FicheResultats->OngletResultats->setCurrentIndex(3);
   EXPECT_EQ(Activations.back(), "3/PanelEcartis/1");
-  const std::size_t n = Activations.size();
-  FicheResultats->OngletResultats->setCurrentIndex(2);  // the simulations dock no list
-  EXPECT_EQ(Activations.size(), n);
+  // The simulations' visualisation docks the class list in its tab.
+  FicheResultats->OngletResultats->setCurrentIndex(2);
+  EXPECT_EQ(Activations.back(), "3/PanelSimulation/1");
   EXPECT_FALSE(PanneauEcartisOuvert);
   EXPECT_EQ(AffichageEcartis, 0);
 }

@@ -1,10 +1,14 @@
 #include "KalAffResultatSimulationDefinition.h"
 
+#include "../model/BaseExemple.h"
+
 #include "InteractionScriptee.h"
 #include "KalAffInfosEleveIdent.h"
 #include "KalClasse.h"
 #include "KalCoefficientGeneral.h"
 #include "KalProfesseur.h"
+#include "KalService.h"
+#include "KalMatiere.h"
 #include "KalRelationClasseSimulation.h"
 #include "KalEntite.h"
 #include "KalFichier.h"
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -150,6 +155,101 @@ TEST_F(DefinitionSimulations, UnNomDejaPrisEstRefuse) {
   EXPECT_EQ(Nom(s), QStringLiteral("ESSAI"));
   EXPECT_TRUE(RenommerSimulation(s, QStringLiteral("Un nom bien trop long")));
   EXPECT_EQ(Nom(s), QStringLiteral("Un nom bien "));
+}
+
+// One row per subject of the linked classes, listing those classes; unticking every class
+// empties the list but the coefficients come back with a class teaching the subject.
+TEST_F(DefinitionSimulations, LesMatieresDesClassesCocheesEtLeursCoefficients) {
+  auto classe = [](const char* Nom) {
+    EXPECT_TRUE(CreerEnregistrementIdent(TableIdentClasses, {Nom}));
+    return NumeroEnregistrement(TableClasses);
+  };
+  auto matiere = [](uint32_t Id, const char* Code, const char* Libelle) {
+    auto m = Zero<TypeMatiere>();
+    m.Identifiant = Id;
+    m.Code = Code;
+    m.Libelle = Libelle;
+    return Inserer(TableMatieres, m);
+  };
+  auto service = [](uint32_t Matiere, uint32_t Classe) {
+    ViderService(*TableServices);
+    TableServices->Matiere = Matiere;
+    EXPECT_TRUE(AjouterService(Classe, 0));
+  };
+  const uint32_t c6b = classe("6B"), c6a = classe("6A"), c5a = classe("5A");
+  const uint32_t zoologie = matiere(901, "ZOO", "Zoologie"), algebre = matiere(902, "BIO", "Biologie");
+  service(zoologie, c6a);
+  service(zoologie, c6b);
+  service(algebre, c6b);
+  service(algebre, c5a);
+  const uint32_t s = Nommee("Essai");
+  ASSERT_TRUE(FixerCoefficientSimulation(s, zoologie, 3 * 256));
+  ASSERT_TRUE(BasculerClasseSimulation(s, c6a));
+  ASSERT_TRUE(BasculerClasseSimulation(s, c6b));
+
+  auto lignes = [s] {
+    std::vector<std::pair<QString, std::vector<QString>>> v;
+    for (const TypeLigneCoefficientSimulation& l : CalculerCoefficientsSimulation(s)) {
+      AllerAEnregistrement(TableMatieres, l.Matiere);
+      std::vector<QString> classes;
+      for (uint32_t p : l.Classes) {
+        AllerAPosition(TableClasses, 2, p);
+        classes.push_back(TableClasses->Nom.EnQString());
+      }
+      v.emplace_back(TableMatieres->Libelle.EnQString(), classes);
+    }
+    return v;
+  };
+  using Lignes = std::vector<std::pair<QString, std::vector<QString>>>;
+  EXPECT_EQ(lignes(), (Lignes{{QStringLiteral("Biologie"), {QStringLiteral("6B")}},
+                              {QStringLiteral("Zoologie"), {QStringLiteral("6A"), QStringLiteral("6B")}}}));
+  const std::vector<TypeLigneCoefficientSimulation> avant = CalculerCoefficientsSimulation(s);
+  ASSERT_EQ(avant.size(), 2u);
+  EXPECT_EQ(avant[0].Coefficient, 0u);
+  ASSERT_NE(avant[1].Coefficient, 0u);
+
+  ASSERT_TRUE(BasculerClasseSimulation(s, c6a));
+  ASSERT_TRUE(BasculerClasseSimulation(s, c6b));
+  EXPECT_TRUE(lignes().empty());
+  ASSERT_TRUE(BasculerClasseSimulation(s, c6a));
+  EXPECT_EQ(lignes(), (Lignes{{QStringLiteral("Zoologie"), {QStringLiteral("6A")}}}));
+  EXPECT_EQ(CoefficientSimulation(s, zoologie), 3 * 256);
+}
+
+// The classes the user may tick first, each group in name order; only the extracted ones on demand.
+TEST_F(DefinitionSimulations, LesColonnesDesClasses) {
+  uint32_t c6b = 0;
+  for (const char* nom : {"6B", "6A", "5A"}) {
+    ASSERT_TRUE(CreerEnregistrementIdent(TableIdentClasses, {nom}));
+    if (c6b == 0) c6b = NumeroEnregistrement(TableClasses);
+    ASSERT_TRUE(ChangerEntiteCourante(TableClasses, [](TypeClasse& c) { c.Extraite = 0; }));
+  }
+  auto noms = [](bool Extraites) {
+    std::vector<QString> v;
+    for (const TypeClasseSimulation& c : CalculerClassesSimulation(Extraites)) {
+      AllerAEnregistrement(TableClasses, c.Classe);
+      v.push_back(TableClasses->Nom.EnQString() + (c.Grisee != 0 ? QStringLiteral("*") : QString()));
+    }
+    return v;
+  };
+  EXPECT_EQ(noms(false), (std::vector<QString>{QStringLiteral("5A"), QStringLiteral("6A"), QStringLiteral("6B")}));
+  AllerAEnregistrement(TableClasses, c6b);
+  ASSERT_TRUE(ChangerEntiteCourante(TableClasses, [](TypeClasse& c) {
+    c.ProfesseurPrincipal = 7;
+    c.Extraite = 1;
+  }));
+  ProfesseurCourant = 7;
+  EXPECT_EQ(noms(false), (std::vector<QString>{QStringLiteral("6B"), QStringLiteral("5A*"), QStringLiteral("6A*")}));
+  EXPECT_EQ(noms(true), std::vector<QString>{QStringLiteral("6B")});
+  ProfesseurCourant = 0;
+}
+
+// Every letter taken: nothing is inserted and the search ends.
+TEST_F(DefinitionSimulations, PlusAucuneLettreLibre) {
+  const uint32_t x = Nommee("X");
+  for (char l = 'a'; l <= 'z'; ++l) Nommee((std::string("X ") + l).c_str());
+  EXPECT_EQ(DupliquerSimulationNommee(x), 0u);
+  EXPECT_EQ(NombreSimulations(), 27u);
 }
 
 }  // namespace
