@@ -470,6 +470,8 @@ TEST_F(EcranGraphesClasse, OptionsDuTableauDesMoyennes) {
       EXPECT_EQ(f->height(), 360);
       EXPECT_EQ(f->BtnFermer->y(), 300);
       EXPECT_TRUE(f->GroupOptions->isHidden());
+      const QString image = qEnvironmentVariable("ESKOLAN_CAPTURE_OPTIONS_MOYENNES");
+      if (!image.isEmpty()) f->grab().save(image);
       TVekSelection* s = f->SelectionMatiere;
       ASSERT_EQ(s->ElementsDestination.Nombre, 2u);
       EXPECT_EQ(s->ElementsDestination[1], Langues);
