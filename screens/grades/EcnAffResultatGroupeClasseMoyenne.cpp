@@ -6,6 +6,7 @@
 #include "EcnAffResultatEcartis.h"
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
+#include "EcnOptionGraphe.h"
 #include "EcnVide.h"
 #include "KalClasse.h"
 #include "KalEleve.h"
@@ -261,8 +262,8 @@ TFicheAffichageResultatGroupeClasseMoyenne::TFicheAffichageResultatGroupeClasseM
   BtnParam = new TVekSpeedButton(PanelBtnOption);
   BtnParam->setObjectName(QStringLiteral("BtnParam"));
   BtnParam->setToolTip(Texte("EcnAffResultatBtnParametre", "Paramètres"));
-  // The graph options dialog comes later: the button stays disabled until then.
   BtnParam->setEnabled(false);
+  BtnParam->OnClick = [this](TVekSpeedButton*) { BtnParamClick(); };
   BtnParam->setVisible(!PanneauEcartisOuvert);
 
   PanelAffichageMoyenne = new TVekPanel(PanelAffichageResultatGroupeClasseMoyenne);
@@ -523,6 +524,12 @@ void TFicheAffichageResultatGroupeClasseMoyenne::CBOptionsClick() {
   RafraichirTableauMoyennes();
 }
 
+void TFicheAffichageResultatGroupeClasseMoyenne::BtnParamClick() {
+  OuvrirOptionsGraphe();
+  // The table may have gone with the dialog's changes.
+  if (FicheAffichageResultatGroupeClasseMoyenne == this) BtnParam->SetDown(false);
+}
+
 void TFicheAffichageResultatGroupeClasseMoyenne::ListeElevesSurTrierColonnes() {
   ColonneTriMoyennes = ListeEleves->ColonneTri(1).left(30);
   ContexteEcran.ColonneTri = std::max(0, ListeEleves->NumeroColonne(ColonneTriMoyennes) - 1);
@@ -583,7 +590,7 @@ void RafraichirTableauMoyennes() {
   f->PanelOptions->setVisible(ids.Nombre == 1 && !PanneauEcartisOuvert);
   if (ids.Nombre > 0) {
     GardeContexteResultats garde(&ContexteEcran);
-    f->BtnParam->setEnabled(false);
+    f->BtnParam->setEnabled(true);
     // Every service row shown: the general average is complete.
     const bool toutes = PanneauEcartisOuvert || NombreColonnesResultats() == NombreEnregistrements(ContexteEcran.Services.Lignes);
     f->LabelMoyenneEleve->setText(toutes ? Texte("EcnAffResultatMoyenneGenerale", "Moyenne générale")

@@ -39,6 +39,7 @@ class TFicheAffichageResultatGroupeClasseMoyenne : public QWidget {
   void DefinirColonnesMoyennesTableau();
   void Disposer();
   void CBOptionsClick();
+  void BtnParamClick();
   void ListeElevesSurTrierColonnes();
 
  private:

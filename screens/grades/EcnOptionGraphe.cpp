@@ -2,11 +2,13 @@
 
 #include "EcnAffResultatClasseGraphique.h"
 #include "EcnAffResultatGroupeClasse.h"
+#include "EcnAffResultatGroupeClasseMoyenne.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnOnglets.h"
 #include "KalAffResultat.h"
 #include "KalAffResultatClasseGraphique.h"
+#include "KalAffResultatClasseMoyenne.h"
 #include "KalClasse.h"
 #include "KalEleve.h"
 #include "KalMetaMatiere.h"
@@ -36,14 +38,23 @@ void Trier() {
                    });
 }
 
+// Opened from the averages table (view 1) rather than from the graphs.
+bool ModeTableau() { return VueResultatGroupeClasse != 2; }
+
 TypeMatiereGraphe* Ligne(uint32_t Equivalence) {
   auto i = std::find_if(TableMatieresGraphe.begin(), TableMatieresGraphe.end(),
                         [Equivalence](const TypeMatiereGraphe& m) { return m.Equivalence == Equivalence; });
   return i != TableMatieresGraphe.end() ? &*i : nullptr;
 }
 
-// A changed row into the graphs' records and into its link.
+// A changed row into the views' records and into its link.
 void Ecrire(const TypeMatiereGraphe& m) {
+  if (ModeTableau()) {
+    GardeContexteResultats garde(ContexteTableauMoyennes());
+    FixerColonnesEquivalence(m.Equivalence, m.Affichee, m.Ordre);
+    FixerEquivalenceNiveau(m.Equivalence, m.Niveau, m.Affichee != 0, m.Ordre);
+    return;
+  }
   for (TypeGrapheMatiere& g : TableGrapheMatieres)
     if (g.Equivalence == m.Equivalence) {
       g.Affichee = m.Affichee;
@@ -70,6 +81,16 @@ void Augmenter(uint32_t Equivalence, int32_t De) {
   }
 }
 
+// The views shown again after a change.
+void RafraichirVues() {
+  if (ModeTableau()) {
+    RafraichirTableauMoyennes();
+    return;
+  }
+  RafraichirObjetsGraphes();
+  AfficherGraphesClasse();
+}
+
 std::vector<uint32_t> Elements(const TypeTableauIndices& t) {
   std::vector<uint32_t> v;
   for (uint32_t i = 1; i <= t.Nombre; ++i) v.push_back(t[i]);
@@ -80,19 +101,26 @@ std::vector<uint32_t> Elements(const TypeTableauIndices& t) {
 
 void RemplirTableMatieresGraphe(uint32_t Niveau) {
   TableMatieresGraphe.clear();
-  std::vector<const TypeGrapheMatiere*> v;
-  for (const TypeGrapheMatiere& g : TableGrapheMatieres) v.push_back(&g);
-  std::stable_sort(v.begin(), v.end(), [](const TypeGrapheMatiere* a, const TypeGrapheMatiere* b) {
-    if (a->Affichee != b->Affichee) return a->Affichee > b->Affichee;
-    return a->Ordre < b->Ordre;
-  });
-  for (const TypeGrapheMatiere* g : v) {
-    if (g->Equivalence == 0 || Ligne(g->Equivalence) != nullptr) continue;
+  std::vector<uint32_t> equivalences;
+  if (ModeTableau()) {
+    GardeContexteResultats garde(ContexteTableauMoyennes());
+    equivalences = EquivalencesColonnesResultats();
+  } else {
+    std::vector<const TypeGrapheMatiere*> v;
+    for (const TypeGrapheMatiere& g : TableGrapheMatieres) v.push_back(&g);
+    std::stable_sort(v.begin(), v.end(), [](const TypeGrapheMatiere* a, const TypeGrapheMatiere* b) {
+      if (a->Affichee != b->Affichee) return a->Affichee > b->Affichee;
+      return a->Ordre < b->Ordre;
+    });
+    for (const TypeGrapheMatiere* g : v) equivalences.push_back(g->Equivalence);
+  }
+  for (uint32_t e : equivalences) {
+    if (e == 0 || Ligne(e) != nullptr) continue;
     TypeMatiereGraphe m;
-    m.Equivalence = g->Equivalence;
+    m.Equivalence = e;
     m.Niveau = Niveau;
-    m.Affichee = EquivalenceVisibleNiveau(g->Equivalence, Niveau) ? 1 : 0;
-    m.Ordre = OrdreEquivalenceNiveau(g->Equivalence, Niveau);
+    m.Affichee = EquivalenceVisibleNiveau(e, Niveau) ? 1 : 0;
+    m.Ordre = OrdreEquivalenceNiveau(e, Niveau);
     TableMatieresGraphe.push_back(m);
   }
   Trier();
@@ -208,23 +236,19 @@ TFicheOptionGraphe::TFicheOptionGraphe(QWidget* Parent) : QDialog(Parent) {
                                [&passes](uint32_t e) { return std::find(passes.begin(), passes.end(), e) != passes.end(); }),
                 avant.end());
     PasserMatieresGraphe(passes, true, avant.empty() ? 0 : avant.back());
-    RafraichirObjetsGraphes();
-    AfficherGraphesClasse();
+    RafraichirVues();
   };
   SelectionMatiere->SurPassageVersOrigine = [](TVekSelection*, TypeTableauIndices& Passes) {
     PasserMatieresGraphe(Elements(Passes), false, 0);
-    RafraichirObjetsGraphes();
-    AfficherGraphesClasse();
+    RafraichirVues();
   };
   SelectionMatiere->OnClicUp = [](TVekSelection* s, uint32_t Premier, uint32_t Second) {
     MonterMatiereGraphe(Premier, Second, Elements(s->ElementsDestination));
-    RafraichirObjetsGraphes();
-    AfficherGraphesClasse();
+    RafraichirVues();
   };
   SelectionMatiere->OnClicDown = [](TVekSelection* s, uint32_t Premier, uint32_t Second) {
     DescendreMatiereGraphe(Premier, Second, Elements(s->ElementsDestination));
-    RafraichirObjetsGraphes();
-    AfficherGraphesClasse();
+    RafraichirVues();
   };
 
   GroupOptions = new QGroupBox(QLatin1Char(' ') + Texte("EcnOptionGrapheOptions", "Options") + QLatin1Char(' '), this);

@@ -1,6 +1,6 @@
-// The options of the class graphs: which subject equivalences are shown for the level of the
-// selected classes and in which order (kept in the level x equivalence links of the base), and
-// three display options of the histogram.
+// The options of the class graphs and of the averages table: which subject equivalences are shown
+// for the level of the selected classes and in which order (kept in the level x equivalence links
+// of the base), and, for the graphs, three display options of the histogram.
 #pragma once
 
 #include "VCLSelection.h"
@@ -24,10 +24,11 @@ struct TypeMatiereGraphe {
 // One row per equivalence, in the order shown (shown first, then order).
 extern std::vector<TypeMatiereGraphe> TableMatieresGraphe;
 
-// Rebuilds the rows from the class graphs' records and the links of the level.
+// Rebuilds the rows from the class graphs' records (from the averages table's service rows when
+// view 1 is current) and the links of the level.
 void RemplirTableMatieresGraphe(uint32_t Niveau);
 // Equivalences passed to the shown ones, after Derniere (the last shown before, 0 for none), or
-// back to the hidden ones; each change goes to the graphs and into its link.
+// back to the hidden ones; each change goes to the graphs or the table and into its link.
 void PasserMatieresGraphe(const std::vector<uint32_t>& Equivalences, bool VersAffichees, uint32_t Derniere);
 // The two equivalences that exchanged places in the shown list (Premiere now first), and that
 // list in its new order.
@@ -48,7 +49,7 @@ class TFicheOptionGraphe : public QDialog {
   QCheckBox* CheckBoxMoyenneNiveau;
   QPushButton* BtnFermer;
 
-  // Fills the lists from the graphs of the selected classes.
+  // Fills the lists from the graphs or the averages table of the selected classes.
   void Remplir();
 
  private:

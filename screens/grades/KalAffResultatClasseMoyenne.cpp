@@ -598,3 +598,32 @@ void PermuterGroupesColonnes(uint32_t n) {
     TournerChoix(choix, a - 1, b - 1, fin);
   });
 }
+
+std::vector<uint32_t> EquivalencesColonnesResultats() {
+  std::vector<uint32_t> v;
+  if (ContexteResultats == nullptr || ContexteResultats->Services.Lignes == nullptr) return v;
+  TypeLigneServiceResultat* t = ContexteResultats->Services.Lignes;
+  const uint32_t courant = NumeroEnregistrement(t);
+  for (PremierEnregistrement(t, 1); StatutTable > 0; EnregistrementSuivant(t, 1)) {
+    const uint32_t e = t->Equivalence;  // the row is packed
+    v.push_back(e);
+  }
+  if (courant != 0) AllerAEnregistrement(t, courant);
+  return v;
+}
+
+void FixerColonnesEquivalence(uint32_t Equivalence, uint8_t Affichee, int32_t Ordre) {
+  if (ContexteResultats == nullptr || ContexteResultats->Services.Lignes == nullptr || Equivalence == 0) return;
+  TypeLigneServiceResultat* t = ContexteResultats->Services.Lignes;
+  // The rows are gathered first: the change moves them in the index.
+  std::vector<uint32_t> lignes;
+  for (PremierEnregistrement(t, 0); StatutTable > 0; EnregistrementSuivant(t, 0))
+    if (t->Equivalence == Equivalence) lignes.push_back(NumeroEnregistrement(t));
+  for (uint32_t r : lignes) {
+    AllerAEnregistrement(t, r);
+    if (StatutTable != StatutTrouve) continue;
+    t->Affichee = Affichee;
+    t->OrdreEquivalence = Ordre;
+    ModifierEnregistrement(t);
+  }
+}

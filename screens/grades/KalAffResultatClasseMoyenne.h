@@ -95,3 +95,7 @@ void DeplacerColonneEnFin(uint32_t n);
 void PermuterGroupesColonnes(uint32_t n);
 uint32_t NombreSousColonnes(uint32_t Groupe);
 uint32_t PositionGroupeColonnes(uint32_t Groupe);
+// The equivalence of every service row, in the columns' order (hidden ones last).
+std::vector<uint32_t> EquivalencesColonnesResultats();
+// The shown flag and order of every service row of an equivalence.
+void FixerColonnesEquivalence(uint32_t Equivalence, uint8_t Affichee, int32_t Ordre);

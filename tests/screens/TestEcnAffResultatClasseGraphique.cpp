@@ -2,6 +2,7 @@
 
 #include "EcnAffResultatClasseGraphique.h"
 #include "EcnAffResultatGroupeClasse.h"
+#include "EcnAffResultatGroupeClasseMoyenne.h"
 #include "EcnGrapheCourbe.h"
 #include "EcnInactivite.h"
 #include "KalAffNote.h"
@@ -15,6 +16,7 @@
 #include "KalRelationNiveauMetaMatiere.h"
 #include "EcnOnglets.h"
 #include "KalAffResultatClasseGraphique.h"
+#include "KalAffResultatClasseMoyenne.h"
 #include "KalAffService.h"
 #include "KalEleve.h"
 #include "KalProfesseur.h"
@@ -395,6 +397,108 @@ TEST_F(EcranGraphesClasse, OptionsToutesEtAucune) {
   std::sort(ordres.begin(), ordres.end());
   EXPECT_EQ(ordres, (std::vector<int32_t>{1, 2}));
   FixerMarquageBase(nullptr);
+}
+
+// The averages table's columns: equivalence and the value of the row of a student or class.
+std::vector<std::pair<uint32_t, ValeurNote>> ColonnesMoyennes(uint32_t Enregistrement) {
+  std::vector<std::pair<uint32_t, ValeurNote>> v;
+  GardeContexteResultats garde(ContexteTableauMoyennes());
+  uint32_t ligne = 0;
+  for (uint32_t p = 1; p <= NombreLignesResultats(); ++p)
+    if (AllerLigneResultats(p) && ContexteResultats->Lignes->Enregistrement == Enregistrement) ligne = p;
+  for (uint32_t i = 1; i <= NombreColonnesResultats(); ++i) {
+    if (!AllerColonneResultats(i)) continue;
+    const uint32_t e = ContexteResultats->Services.Lignes->Equivalence;
+    AllerLigneResultats(ligne);
+    v.emplace_back(e, MoyenneColonneResultats(i));
+  }
+  return v;
+}
+
+// From the averages table, by service (one class) and by equivalence (two classes): the shorter
+// dialog; hiding a subject drops its column and writes its link; showing it again puts it last;
+// moving it up brings its column and values first again.
+TEST_F(EcranGraphesClasse, OptionsDuTableauDesMoyennes) {
+  struct Cas {
+    std::vector<uint32_t> Classes;
+    uint32_t Ligne;
+  };
+  const Cas cas[] = {{{ClasseA}, Yann}, {{ClasseA, ClasseB}, ClasseA}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Classes.size());
+    ViderEnsemble(DescripteursListesRessources[3].Selection);
+    for (uint32_t classe : c.Classes) AjouterElement(classe, DescripteursListesRessources[3].Selection);
+    VueResultatGroupeClasse = 1;
+    OuvrirTableauMoyennes(&Hote);
+    struct Fermeture {
+      ~Fermeture() {
+        FermerTableauMoyennes();
+        LibererFichesDifferees();
+        VueResultatGroupeClasse = 0;
+        FixerMarquageBase(nullptr);
+      }
+    } fermeture;
+    const uint32_t niveau = NiveauDesClassesSelectionnees(DescripteursListesRessources[3].Selection);
+    ASSERT_NE(niveau, 0u);
+    ASSERT_TRUE(FixerEquivalenceNiveau(Langues, niveau, true, 1));
+    ASSERT_TRUE(FixerEquivalenceNiveau(Sciences, niveau, true, 2));
+    RafraichirTableauMoyennes();
+    TFicheAffichageResultatGroupeClasseMoyenne* t = FicheAffichageResultatGroupeClasseMoyenne;
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->BtnParam->isEnabled());
+    using Colonnes = std::vector<std::pair<uint32_t, ValeurNote>>;
+    const Colonnes avant = ColonnesMoyennes(c.Ligne);
+    ASSERT_EQ(avant.size(), 2u);
+    ASSERT_EQ(avant[0].first, Langues);
+    ASSERT_EQ(avant[1].first, Sciences);
+    ASSERT_TRUE(EstNote(avant[0].second) && EstNote(avant[1].second));
+    ASSERT_NE(avant[0].second, avant[1].second);
+    const int colonnes = t->ListeEleves->Liste()->ColCount();
+    Marques = 0;
+    FixerMarquageBase(Marquer);
+
+    bool vu = false;
+    QTimer::singleShot(0, [&] {
+      TFicheOptionGraphe* f = FicheOptionGraphe;
+      if (f == nullptr) return;
+      struct Fermer {
+        TFicheOptionGraphe* F;
+        ~Fermer() { F->BtnFermer->click(); }
+      } fermer{f};
+      vu = true;
+      EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Paramètres des moyennes"));
+      EXPECT_EQ(f->height(), 360);
+      EXPECT_EQ(f->BtnFermer->y(), 300);
+      EXPECT_TRUE(f->GroupOptions->isHidden());
+      const QString image = qEnvironmentVariable("ESKOLAN_CAPTURE_OPTIONS_MOYENNES");
+      if (!image.isEmpty()) f->grab().save(image);
+      TVekSelection* s = f->SelectionMatiere;
+      ASSERT_EQ(s->ElementsDestination.Nombre, 2u);
+      EXPECT_EQ(s->ElementsDestination[1], Langues);
+      EXPECT_EQ(s->ElementsDestination[2], Sciences);
+
+      s->ListeDestination->ViderSelection();
+      s->ListeDestination->SelectionnerLigne(1);
+      s->Enlever();
+      EXPECT_EQ(Lien(niveau, Langues), (std::pair<int, int32_t>{0, 0}));
+      EXPECT_GT(Marques, 0);
+      EXPECT_EQ(FicheAffichageResultatGroupeClasseMoyenne->ListeEleves->Liste()->ColCount(), colonnes - 1);
+      EXPECT_EQ(ColonnesMoyennes(c.Ligne), (Colonnes{avant[1]}));
+
+      s->Tous();
+      EXPECT_EQ(Lien(niveau, Langues), (std::pair<int, int32_t>{1, 3}));
+      EXPECT_EQ(ColonnesMoyennes(c.Ligne), (Colonnes{avant[1], avant[0]}));
+
+      s->ListeDestination->ViderSelection();
+      s->ListeDestination->SelectionnerLigne(2);
+      s->Monter();
+      EXPECT_LT(Lien(niveau, Langues).second, Lien(niveau, Sciences).second);
+      EXPECT_EQ(FicheAffichageResultatGroupeClasseMoyenne->ListeEleves->Liste()->ColCount(), colonnes);
+      EXPECT_EQ(ColonnesMoyennes(c.Ligne), avant);
+    });
+    Cliquer(t->BtnParam);
+    EXPECT_TRUE(vu);
+  }
 }
 
 // Moving up and down renumbers the shown subjects as they stand in the list.

@@ -88,7 +88,7 @@ TEST_F(EcranMoyennes, UneClassePuisDeux) {
   EXPECT_EQ(F()->LabelMoyenneEleve->text(), QString::fromUtf8("Moyenne générale"));
   EXPECT_EQ(F()->PanelMoyenneGroupeClasse->Caption(), QStringLiteral("Moyenne de la classe : "));
   EXPECT_TRUE(F()->CBOptions->isChecked());
-  EXPECT_FALSE(F()->BtnParam->isEnabled());
+  EXPECT_TRUE(F()->BtnParam->isEnabled());
   TVekStringList* l = F()->ListeEleves->Liste();
   EXPECT_EQ(l->RowCount(), 3);  // two header rows and Yann
   EXPECT_TRUE(l->ColonneNommeeAffichee(QStringLiteral("2")));
