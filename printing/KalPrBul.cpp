@@ -291,6 +291,8 @@ struct EtatMoteur {
   uint8_t Exemplaire = 1;
   bool Portrait = false;
   bool EnGras = false;
+  // The class's general average, the same on every card of the class within a run.
+  std::map<uint32_t, std::pair<ValeurNote, QString>> MoyennesClasses;
 };
 
 EtatMoteur* M = nullptr;
@@ -1000,7 +1002,15 @@ void DessinerMoyenneGenerale(int32_t y) {
   ImprimerTexte(x0 + l[CMatiere] - p - LargeurTexte(texte), y, texte);
   QString eleve, classe;
   TexteMoyenneGeneraleEleveBulletin(eleve);
-  TexteMoyenneGeneraleClasseBulletin(classe);
+  const uint32_t numeroClasse = TableClasses != nullptr ? NumeroEnregistrement(TableClasses) : 0;
+  const auto connue = M->MoyennesClasses.find(numeroClasse);
+  if (numeroClasse != 0 && connue != M->MoyennesClasses.end()) {
+    AffichageBulletinCourant->MoyenneGeneraleClasse = connue->second.first;
+    classe = connue->second.second;
+  } else {
+    TexteMoyenneGeneraleClasseBulletin(classe);
+    if (numeroClasse != 0) M->MoyennesClasses[numeroClasse] = {AffichageBulletinCourant->MoyenneGeneraleClasse, classe};
+  }
   ImprimerTexte(GaucheColonne(CEleve, x0) + l[CEleve] - p - LargeurTexte(eleve), y, eleve);
   Police(z.H);
   ImprimerTexte(GaucheColonne(CClasse, x0) + l[CClasse] - p - LargeurTexte(classe), y, classe);

@@ -13,6 +13,7 @@
 #include "VCLGraphique.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QLocale>
 #include <QPrinter>
 
@@ -50,10 +51,27 @@ int32_t HauteurPolice = 0;
 int32_t LargeurPage() { return Imprimante.PageWidth(); }
 int32_t HauteurPage() { return Imprimante.PageHeight(); }
 
-QFontMetrics MesuresImprimante() {
-  const QFont& police = Imprimante.Canvas().Font;
-  if (QPainter* p = Imprimante.PeintreTravail()) return QFontMetrics(police, p->device());
-  return QFontMetrics(police, Imprimante.Handle());
+QPaintDevice* AppareilMesures() {
+  if (QPainter* p = Imprimante.PeintreTravail()) return p->device();
+  return Imprimante.Handle();
+}
+
+QFontMetrics MesuresImprimante() { return QFontMetrics(Imprimante.Canvas().Font, AppareilMesures()); }
+
+// Text widths already measured, per device resolution and font: a card measures the same
+// labels and words again and again, and shaping a text is the costly part of printing.
+struct MemoireLargeurs {
+  const QPaintDevice* Appareil = nullptr;
+  int Resolution = 0;
+  QFont Police;
+  QHash<QString, QHash<QString, int32_t>> ParPolice;
+  QHash<QString, int32_t>* Courante = nullptr;
+  qsizetype Nombre = 0;
+};
+
+MemoireLargeurs& Largeurs() {
+  static MemoireLargeurs m;
+  return m;
 }
 
 int32_t MargeALEchelle(int32_t Marge, int32_t Cote, int32_t Diviseur) {
@@ -98,7 +116,30 @@ void AppliquerNomPolice(const QString& Nom) {
 
 void OrienterImprimante(uint8_t Portrait) { Imprimante.SetOrientation(Portrait == 1 ? 0 : 1); }
 
-int32_t LargeurTexte(const QString& Texte) { return MesuresImprimante().horizontalAdvance(Texte); }
+int32_t LargeurTexte(const QString& Texte) {
+  constexpr qsizetype Limite = 200000;
+  MemoireLargeurs& m = Largeurs();
+  QPaintDevice* appareil = AppareilMesures();
+  const QFont& police = Imprimante.Canvas().Font;
+  const int resolution = appareil != nullptr ? appareil->logicalDpiX() : 0;
+  if (appareil != m.Appareil || resolution != m.Resolution || m.Nombre > Limite) {
+    m.ParPolice.clear();
+    m.Courante = nullptr;
+    m.Nombre = 0;
+    m.Appareil = appareil;
+    m.Resolution = resolution;
+  }
+  if (m.Courante == nullptr || !(police == m.Police)) {
+    m.Police = police;
+    m.Courante = &m.ParPolice[police.key()];
+  }
+  auto it = m.Courante->constFind(Texte);
+  if (it != m.Courante->constEnd()) return *it;
+  const int32_t largeur = QFontMetrics(police, appareil).horizontalAdvance(Texte);
+  m.Courante->insert(Texte, largeur);
+  ++m.Nombre;
+  return largeur;
+}
 
 int32_t HauteurTexte(const QString&) { return MesuresImprimante().height(); }
 

@@ -6,6 +6,7 @@
 #include "KalTables.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -150,6 +151,28 @@ TEST_F(Mesures, ReduirePoliceALargeur) {
   EXPECT_LT(HauteurPoliceImprimante(), TaillePolice);
   ReduirePoliceALargeur(texte, 0);
   EXPECT_EQ(HauteurPoliceImprimante(), 1);
+}
+
+// Widths are kept once measured: each must still be that of the current font.
+TEST_F(Mesures, LesLargeursSuiventLaPoliceCourante) {
+  struct Cas {
+    int32_t Hauteur;
+    bool Gras;
+  };
+  const Cas cas[] = {{40, false}, {80, false}, {40, true}, {40, false}, {80, true}, {80, false}};
+  for (const QString& texte : {u"Moyenne générale"_s, u"Anglais"_s}) {
+    for (const Cas& c : cas) {
+      Imprimante.Canvas().Font.setBold(c.Gras);
+      AppliquerHauteurPolice(c.Hauteur);
+      const int32_t attendue = QFontMetrics(Imprimante.Canvas().Font, Imprimante.Handle()).horizontalAdvance(texte);
+      EXPECT_EQ(LargeurTexte(texte), attendue) << texte.toStdString() << ' ' << c.Hauteur << ' ' << c.Gras;
+    }
+  }
+  Imprimante.Canvas().Font.setBold(false);
+  AppliquerHauteurPolice(40);
+  const int32_t petite = LargeurTexte(u"Anglais"_s);
+  AppliquerHauteurPolice(80);
+  EXPECT_GT(LargeurTexte(u"Anglais"_s), petite);
 }
 
 TEST(SelectionnerDansCombo, LeTexteOuLeRangParDefaut) {
