@@ -387,6 +387,28 @@ TVekPanel* PanneauCoefficient(QWidget* Parent, const char* Nom) {
 
 }  // namespace
 
+TVekStringList* CreerLigneMoyennes(QWidget* Parent, int32_t HauteurLigne, TVekSortedStringList* const& Eleves,
+                                   bool& Synchronisation) {
+  auto* moyennes = new TVekStringList(Parent);
+  moyennes->setObjectName(QStringLiteral("ListeMoyennes"));
+  moyennes->setFont(PolicePoints(QStringLiteral("Arial"), 9));
+  moyennes->SetVekOptions(SansSelection);
+  moyennes->SetDefaultRowHeight(HauteurLigne);
+  moyennes->SetFixedRows(0);
+  moyennes->SetRowCount(1);
+  moyennes->SetScrollBars(ssHorizontal);
+  moyennes->OnTopLeftChanged = [moyennes, &Eleves, &Synchronisation](TVekCustomList*) {
+    if (Synchronisation || Eleves == nullptr) return;
+    Synchronisation = true;
+    TVekStringList* e = Eleves->Liste();
+    const int32_t x = moyennes->LeftCol() - moyennes->FixedCols() + e->FixedCols();
+    if (x >= e->FixedCols() && x < e->ColCount()) e->SetLeftCol(x);
+    Eleves->Invalidate();
+    Synchronisation = false;
+  };
+  return moyennes;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Shared answers
 
@@ -581,23 +603,7 @@ TFicheAffichageNote::TFicheAffichageNote(QWidget* Parent) : QWidget(Parent) {
   PanelMoyBrute = PanneauEntete(PanelGrilleNote, "PanelMoyBrute", Texte("EcnNotesMoyenneBrute", "Moyenne brute"));
   PanelBonus = PanneauEntete(PanelGrilleNote, "PanelBonus", Texte("EcnNotesBonusMalus", "Bonus/ Malus"));
 
-  ListeMoyennes = new TVekStringList(PanelGrilleNote);
-  ListeMoyennes->setObjectName(QStringLiteral("ListeMoyennes"));
-  ListeMoyennes->setFont(PolicePoints(QStringLiteral("Arial"), 9));
-  ListeMoyennes->SetVekOptions(SansSelection);
-  ListeMoyennes->SetDefaultRowHeight(HauteurLigne);
-  ListeMoyennes->SetFixedRows(0);
-  ListeMoyennes->SetRowCount(1);
-  ListeMoyennes->SetScrollBars(ssHorizontal);
-  ListeMoyennes->OnTopLeftChanged = [this](TVekCustomList*) {
-    if (FSynchronisation) return;
-    FSynchronisation = true;
-    TVekStringList* e = ListeEleves->Liste();
-    const int32_t x = ListeMoyennes->LeftCol() - ListeMoyennes->FixedCols() + e->FixedCols();
-    if (x >= e->FixedCols() && x < e->ColCount()) e->SetLeftCol(x);
-    ListeEleves->Invalidate();
-    FSynchronisation = false;
-  };
+  ListeMoyennes = CreerLigneMoyennes(PanelGrilleNote, HauteurLigne, ListeEleves, FSynchronisation);
   PanelMoyenneClasse = new TVekPanel(PanelGrilleNote);
   PanelMoyenneClasse->setObjectName(QStringLiteral("PanelMoyenneClasse"));
   PanelMoyenneClasse->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));

@@ -108,3 +108,8 @@ bool AutoriseService(uint32_t Service);
 bool LigneDeTitreSelection();
 // A coefficient in its shortest decimal form: "1", "1,5", "2,25".
 QString TexteCoefficientCourt(uint16_t Coefficient);
+
+// The one-row averages grid under a students grid; scrolled sideways, it takes the students
+// grid with it.
+TVekStringList* CreerLigneMoyennes(QWidget* Parent, int32_t HauteurLigne, TVekSortedStringList* const& Eleves,
+                                   bool& Synchronisation);

@@ -317,23 +317,7 @@ TFicheAffichageResultatGroupeClasseMoyenne::TFicheAffichageResultatGroupeClasseM
   PanelMoyenneSimulee = PanneauEntete(PanelGrilleNote, "PanelMoyenneSimulee", Texte("EcnAffResultatMoyenneSimulee", "Moyenne simulée"));
   PanelEcartisMoyenne = PanneauEntete(PanelGrilleNote, "PanelEcartisMoyenne", Texte("EcnAffResultatEcartisMoyenne", "Ecartis Moyenne"));
 
-  ListeMoyennes = new TVekStringList(PanelGrilleNote);
-  ListeMoyennes->setObjectName(QStringLiteral("ListeMoyennes"));
-  ListeMoyennes->setFont(PolicePoints(QStringLiteral("Arial"), 9));
-  ListeMoyennes->SetVekOptions(SansSelection);
-  ListeMoyennes->SetDefaultRowHeight(HauteurLigne);
-  ListeMoyennes->SetFixedRows(0);
-  ListeMoyennes->SetRowCount(1);
-  ListeMoyennes->SetScrollBars(ssHorizontal);
-  ListeMoyennes->OnTopLeftChanged = [this](TVekCustomList*) {
-    if (FSynchronisation) return;
-    FSynchronisation = true;
-    TVekStringList* e = ListeEleves->Liste();
-    const int32_t x = ListeMoyennes->LeftCol() - ListeMoyennes->FixedCols() + e->FixedCols();
-    if (x >= e->FixedCols() && x < e->ColCount()) e->SetLeftCol(x);
-    ListeEleves->Invalidate();
-    FSynchronisation = false;
-  };
+  ListeMoyennes = CreerLigneMoyennes(PanelGrilleNote, HauteurLigne, ListeEleves, FSynchronisation);
   PanelMoyenneGroupeClasse = new TVekPanel(PanelGrilleNote);
   PanelMoyenneGroupeClasse->setObjectName(QStringLiteral("PanelMoyenneGroupeClasse"));
   PanelMoyenneGroupeClasse->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));

@@ -1,5 +1,7 @@
 #include "EcnAffResultatSimulationVisualisation.h"
 
+#include "EcnAffNote.h"
+
 #include "Couleurs.h"
 #include "EcnAffResultatSimulation.h"
 #include "EcnInactivite.h"
@@ -236,23 +238,7 @@ TFicheAffichageResultatSimulationVisualisation::TFicheAffichageResultatSimulatio
   LabelNomEleve->setAlignment(Qt::AlignCenter);
   LabelNomEleve->setFont(PolicePoints(QStringLiteral("Arial"), 9, true));
 
-  ListeMoyennes = new TVekStringList(PanelGrilleNote);
-  ListeMoyennes->setObjectName(QStringLiteral("ListeMoyennes"));
-  ListeMoyennes->setFont(PolicePoints(QStringLiteral("Arial"), 9));
-  ListeMoyennes->SetVekOptions(SansSelection);
-  ListeMoyennes->SetDefaultRowHeight(HauteurLigne);
-  ListeMoyennes->SetFixedRows(0);
-  ListeMoyennes->SetRowCount(1);
-  ListeMoyennes->SetScrollBars(ssHorizontal);
-  ListeMoyennes->OnTopLeftChanged = [this](TVekCustomList*) {
-    if (FSynchronisation) return;
-    FSynchronisation = true;
-    TVekStringList* e = ListeEleves->Liste();
-    const int32_t x = ListeMoyennes->LeftCol() - ListeMoyennes->FixedCols() + e->FixedCols();
-    if (x >= e->FixedCols() && x < e->ColCount()) e->SetLeftCol(x);
-    ListeEleves->Invalidate();
-    FSynchronisation = false;
-  };
+  ListeMoyennes = CreerLigneMoyennes(PanelGrilleNote, HauteurLigne, ListeEleves, FSynchronisation);
   PanelMoyenne = new TVekPanel(PanelGrilleNote);
   PanelMoyenne->setObjectName(QStringLiteral("PanelMoyenne"));
   PanelMoyenne->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
