@@ -1,5 +1,6 @@
 #include "EcnAffBulletinClient.h"
 
+#include "EcnAffAppreciationBulletin.h"
 #include "EcnAffBulletin.h"
 #include "EcnBulletin.h"
 #include "EcnInactivite.h"
@@ -370,7 +371,12 @@ void TFicheBulletinClient::EditerAppreciation(int32_t k, int32_t ACol, int32_t A
 }
 
 void AfficherBulletinClient(TVekPanel* Hote) {
-  if (BulletinClientAffiche || Hote == nullptr) return;
+  // One student at a time: the per-student view instead.
+  if (ModeAffichageAppreciations == 2) {
+    if (!BulletinClientAffiche) AfficherSaisieAppreciations(Hote);
+    return;
+  }
+  if (BulletinClientAffiche || SaisieAppreciationsAffichee || Hote == nullptr) return;
   if (FicheBulletinClient != nullptr && AnnulerLiberationFiche(FicheBulletinClient)) {
     delete FicheBulletinClient;
     FicheBulletinClient = nullptr;
@@ -400,6 +406,7 @@ void AfficherBulletinClient(TVekPanel* Hote) {
 }
 
 void MasquerBulletinClient() {
+  MasquerSaisieAppreciations();
   TFicheBulletinClient* f = FicheBulletinClient;
   if (!BulletinClientAffiche || f == nullptr) return;
   if (FicheBulletins != nullptr && FicheBulletins->PanelBoutonsBulletin->parentWidget() != FicheBulletins) {

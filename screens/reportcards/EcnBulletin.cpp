@@ -2,6 +2,7 @@
 
 #include "EcnAffBulletin.h"
 #include "EcnAffBulletinClient.h"
+#include "EcnVerificationBulletin.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnLstService.h"
@@ -138,7 +139,6 @@ void TFicheBulletins::OngletBulletinsChange(int Page) {
   PagePrecedente = Page;
   FermerEcransBulletins();
   TVekPanel* p = Panneaux[static_cast<std::size_t>(Page)];
-  // The verification (4) stays empty: its tab is never shown.
   if (Page == 0) AfficherModelesBulletins(p);
   if (Page == 1) {
     PermuterListeRessource(3, p, 0);
@@ -149,6 +149,8 @@ void TFicheBulletins::OngletBulletinsChange(int Page) {
   } else if (Page == 3) {
     PermuterListeRessource(3, p, 1);
     AfficherBulletinClient(p);
+  } else if (Page == 4) {
+    AfficherVerificationBulletins(p);
   }
   DescripteursOnglets[Zone].DernierSousOnglet = Page;
   CalculerTailleEcran(true);
@@ -162,8 +164,16 @@ void TFicheBulletins::BtnAffichageClick(TVekSpeedButton* Sender) {
   }
   const uint8_t tag = static_cast<uint8_t>(Sender->property("Tag").toInt());
   Sender->SetDown(true);
-  // The two comment-entry views switch here once they exist.
-  if (tag != ModeAffichageAppreciations) ModeAffichageAppreciations = tag;
+  if (tag == ModeAffichageAppreciations) return;
+  ModeAffichageAppreciations = tag;
+  BasculerAffichageAppreciations();
+}
+
+void TFicheBulletins::BasculerAffichageAppreciations() {
+  if (PagePrecedente != 3) return;
+  MasquerBulletinClient();
+  AfficherBulletinClient(Panneaux[3]);
+  CalculerTailleEcran(true);
 }
 
 void AfficherBulletins(QWidget*, int32_t SousOnglet) {

@@ -27,6 +27,8 @@ class TFicheBulletins : public QWidget {
 
   void OngletBulletinsChange(int Page);
   void BtnAffichageClick(TVekSpeedButton* Sender);
+  // The comment-entry tab's view follows ModeAffichageAppreciations.
+  void BasculerAffichageAppreciations();
   int PageCourante() const { return PagePrecedente; }
 
  protected:

@@ -264,16 +264,20 @@ void TFicheVerificationBulletin::PanelVerificationBulletinPreResize() {
 }
 
 void AfficherVerificationBulletins(TVekPanel* Hote) {
-  if (VerificationAffichee) return;
-  VerificationAffichee = true;
-  if (FicheVerificationBulletin != nullptr && AnnulerLiberationFiche(FicheVerificationBulletin)) {
-    delete FicheVerificationBulletin;
-    FicheVerificationBulletin = nullptr;
+  if (Hote == nullptr) return;
+  if (!VerificationAffichee || FicheVerificationBulletin == nullptr) {
+    VerificationAffichee = true;
+    if (FicheVerificationBulletin != nullptr && AnnulerLiberationFiche(FicheVerificationBulletin)) {
+      delete FicheVerificationBulletin;
+      FicheVerificationBulletin = nullptr;
+    }
+    FicheVerificationBulletin = new TFicheVerificationBulletin;
   }
-  FicheVerificationBulletin = new TFicheVerificationBulletin;
   TVekPanel* p = FicheVerificationBulletin->PanelVerificationBulletin;
-  p->hide();
-  p->setParent(Hote);
+  // The view stays once made: a new area's host takes the panel back (the previous host gave it
+  // back to the form when it was freed).
+  if (p->parentWidget() == Hote) return;
+  AncrerDansHote(p, Hote);
   FixerAlign(p, alClient);
   p->show();
   FicheVerificationBulletin->PanelVerificationBulletinPreResize();
