@@ -61,14 +61,14 @@ int32_t TaillePoliceGrille() {
 
 QColor CouleurZone() { return CouleurQt(DescripteursOnglets[OngletCourant].Couleur); }
 
-void Ecrire(QPainter* p, const QRect& R, const QString& T, int32_t Taille, bool Gras, Qt::Alignment A) {
+void Ecrire(QPainter* p, const QRect& R, const QString& T, int32_t Taille, bool Gras, Qt::Alignment A, int Marge = 5) {
   if (T.isEmpty()) return;
   QFont f(QStringLiteral("Arial"));
   f.setPointSize(std::max(Taille, 1));
   f.setBold(Gras);
   p->setFont(f);
   p->setPen(Qt::black);
-  p->drawText(R.adjusted(5, 0, -5, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T);
+  p->drawText(R.adjusted(Marge, 0, -Marge, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T);
 }
 
 QString TexteNote(ValeurNote v) {
@@ -655,18 +655,19 @@ void TFicheAppreciationBulletin::PanelInfosElevePreResize() {
     y += H + 2;
   }
   RemplirIdentite();
+  // Two half-width columns: birth date and date of entry, sex and the repeater box.
   const int demi = w / 2;
-  const int valeur = std::max(0, demi - Etiquette - 6);
-  LabelNaissance->setGeometry(2, y, Etiquette, H);
-  PanelNaissance->setGeometry(Etiquette + 4, y, valeur, H);
-  LabelSexe->setGeometry(demi + 2, y, 40, H);
-  PanelSexe->setGeometry(demi + 44, y, std::max(0, demi - 46), H);
+  constexpr int Libelle = 14;
+  LabelNaissance->setGeometry(2, y, demi - 4, Libelle);
+  PanelNaissance->setGeometry(2, y + Libelle, demi - 4, H);
+  LabelSexe->setGeometry(demi + 2, y, demi - 4, Libelle);
+  PanelSexe->setGeometry(demi + 2, y + Libelle, demi - 4, H);
   BtnSexeM->setGeometry(0, 0, 40, H);
   BtnSexeF->setGeometry(44, 0, 40, H);
-  y += H + 2;
-  LabelDateEntree->setGeometry(2, y, Etiquette, H);
-  PanelDateEntree->setGeometry(Etiquette + 4, y, valeur, H);
-  CheckBoxRedoublant->setGeometry(demi + 2, y, std::max(0, demi - 4), H);
+  y += Libelle + H + 2;
+  LabelDateEntree->setGeometry(2, y, demi - 4, Libelle);
+  PanelDateEntree->setGeometry(2, y + Libelle, demi - 4, H);
+  CheckBoxRedoublant->setGeometry(demi + 2, y + Libelle, demi - 4, H);
 }
 
 // ---- Grade grids and the year grid ----
@@ -784,10 +785,10 @@ void TFicheAppreciationBulletin::PeindreNotes(TVekStringList* L, int32_t Grille,
   if (ARow == 0) {
     p->fillRect(R, Gris);
     const int demi = R.height() / 2;
-    Ecrire(p, QRect(R.left(), R.top(), R.width(), demi), TexteDate(point.Date), 7, false, Qt::AlignCenter);
+    Ecrire(p, QRect(R.left(), R.top(), R.width(), demi), TexteDate(point.Date), 7, false, Qt::AlignCenter, 0);
     if (!EstSousService(ServiceCourantSelection))
       Ecrire(p, QRect(R.left(), R.top() + demi, R.width(), R.height() - demi), point.SousMatiere.EnQString(), 7, false,
-             Qt::AlignCenter);
+             Qt::AlignCenter, 0);
     return;
   }
   Ecrire(p, R, TexteNote(ValeurLigne(point, ARow)), taille, ARow == 1, Qt::AlignRight);
@@ -1056,7 +1057,7 @@ void TFicheAppreciationBulletin::PanelTitrePreResize() {
   placer(LabelClasse, ComboClasse, 5, w);
   placer(LabelService, ComboService, w + 10, 3 * w);
   placer(LabelEleve, ComboEleve, 3 * w + 10, 5 * w);
-  const bool larges = largeur - (5 * w + 5) > 200;
+  const bool larges = largeur - boutons - (5 * w + 5) > 200;
   const int32_t b = larges ? 75 : 25;
   BtnPrecedent->setGeometry(5 * w + 10, y, b, H);
   BtnSuivant->setGeometry(5 * w + 10 + b, y, b, H);

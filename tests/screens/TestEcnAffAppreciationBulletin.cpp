@@ -245,7 +245,7 @@ TEST_F(VueParEleve, BoutonsCourtsQuandLeTitreEstEtroit) {
     const char* Suivant;
     int Bouton;
   };
-  const Cas cas[] = {{1000, "< Précédent", "Suivant >", 75}, {700, "<", ">", 25}};
+  const Cas cas[] = {{1400, "< Précédent", "Suivant >", 75}, {1000, "<", ">", 25}};
   for (const Cas& c : cas) {
     F()->PanelTitre->resize(c.Largeur, 25);
     F()->PanelTitrePreResize();
@@ -353,6 +353,8 @@ TEST_F(VueParEleve, GrillesDeNotesEtCourbe) {
   Devoir(AnglaisA, 1, {Yann}, 45560);
   Devoir(AnglaisA, 1, {Nolwenn}, 45570);
   Devoir(AnglaisA, 2, {Yann}, 45650);
+  for (uint32_t d = 1; d <= NombreDevoirs(); ++d) CalculerStatistiquesDevoirNumero(d);
+  DescripteursOnglets[OngletBulletins].Couleur = 0xFFC080;
   AjouterElement(Yann, DescripteursListesRessources[5].Selection);
   Ouvrir({ClasseA});
   ChoisirService(QStringLiteral("Anglais  2nde A"));
