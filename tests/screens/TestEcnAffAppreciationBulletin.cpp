@@ -129,7 +129,7 @@ class VueParEleve : public EcoleListeServices {
     for (uint32_t c : Classes) AjouterElement(c, DescripteursListesRessources[3].Selection);
     PermuterOnglet(OngletBulletins, 3);
     ASSERT_NE(FicheBulletins, nullptr);
-    ASSERT_TRUE(BulletinClientAffiche);
+    ASSERT_TRUE(ModeAffichageAppreciations == 2 || BulletinClientAffiche);
     QTabWidget* o = FicheBulletins->OngletBulletins;
     o->setParent(nullptr);
     o->resize(1000, 730);
@@ -269,6 +269,18 @@ TEST_F(VueParEleve, Disposition) {
   EXPECT_EQ(F()->PanelGraphe->geometry(), QRect(600, 25, 400, H / 7 * 4));
   EXPECT_EQ(F()->PanelInfosEleve->geometry(), QRect(0, 25 + H / 7 * 4, 110 + 50 + 35 + 8, H / 7 * 3));
   EXPECT_EQ(F()->PanelAppreciation->geometry(), QRect(203, 25 + H / 7 * 4, 797, H / 7 * 3));
+  // The comment grid: a 14-pixel title row, the periods sharing the rest; the turned labels at
+  // the left, 12 pixels below their row's top.
+  TVekStringList* L = F()->ListeAppreciation;
+  const int ha = F()->PanelAppreciation->height();
+  EXPECT_EQ(F()->PanelRotatedLabel->geometry(), QRect(0, 14, 16, ha - 14));
+  EXPECT_EQ(L->geometry(), QRect(16, 0, 797 - 16, ha));
+  EXPECT_EQ(L->RowHeights(0), 14);
+  EXPECT_EQ(L->RowHeights(1), L->RowHeights(3));
+  EXPECT_NEAR(3 * L->RowHeights(1) + 14, L->viewport()->height(), 6);
+  EXPECT_EQ(L->ColWidths(0), L->ColWidths(1));
+  for (int r = 1; r <= 3; ++r)
+    EXPECT_EQ(F()->RotatedLabelPeriode[static_cast<std::size_t>(r - 1)]->y(), L->CellRect(0, r).top() - 14 + 12) << r;
   // The identity: compact below height class 4.
   for (int32_t classe : {4, 3}) {
     ClasseHauteurEcran = classe;
@@ -343,6 +355,26 @@ TEST_F(VueParEleve, TexteEntierEtEditeurCoupe) {
   TVekStringList* L = F()->ListeAppreciation;
   QTest::mouseMove(L->viewport(), L->CellRect(0, 1).center());
   EXPECT_EQ(L->viewport()->cursor().shape(), Qt::ForbiddenCursor);
+}
+
+// A comment typed is there after the area is left and shown again, in the same view.
+TEST_F(VueParEleve, RetrouveApresReouverture) {
+  Ouvrir({ClasseA});
+  ChoisirService(QStringLiteral("Anglais  2nde A"));
+  F()->BtnSuivantClick();
+  ASSERT_EQ(F()->EleveAffiche, Nolwenn);
+  Taper(1, 3, QStringLiteral("Attentive."));
+  PermuterOnglet(0, 0);
+  EXPECT_FALSE(SaisieAppreciationsAffichee);
+  LibererFichesDifferees();
+  ViderEnsemble(DescripteursListesRessources[5].Selection);
+  AjouterElement(Nolwenn, DescripteursListesRessources[5].Selection);
+  Ouvrir({});
+  // The service chosen last and the selected student come back.
+  EXPECT_EQ(F()->ComboService->currentText(), QStringLiteral("Anglais  2nde A"));
+  EXPECT_EQ(F()->ComboEleve->currentText(), QStringLiteral("Nolwenn Le Gall"));
+  EXPECT_EQ(F()->LignesCase(1, 3), QStringList{QStringLiteral("Attentive.")});
+  EXPECT_EQ(Commentaire(AnglaisA, Nolwenn, 2, 3), QStringLiteral("Attentive."));
 }
 
 // Grades of one period in a grid of several columns; a missing grade; the curve's separators;
