@@ -341,7 +341,25 @@ TEST_F(VueParEleve, TexteEntierEtEditeurCoupe) {
   long_ = long_.left(250);
   ASSERT_TRUE(AjouterAppreciation(F()->EleveAffiche, AnglaisA, 1, 1, long_));
   F()->ComboEleveChange();
-  EXPECT_EQ(F()->LignesCase(0, 1).join(QLatin1Char(' ')), long_.trimmed());
+  const QStringList lignes = F()->LignesCase(0, 1);
+  EXPECT_EQ(lignes.join(QLatin1Char(' ')), long_.trimmed());
+  // Each line in its 18-pixel band, the last one too, whatever the font.
+  {
+    TVekStringList* L = F()->ListeAppreciation;
+    L->SetRowHeights(1, 18 * static_cast<int32_t>(lignes.size()) + 40);
+    const QImage image = L->grab().toImage();
+    const QRect r = L->CellRect(0, 1);
+    auto encre = [&](int Haut) {
+      for (int y = Haut; y < Haut + 18; ++y)
+        for (int x = r.left() + 5; x < r.right(); ++x)
+          if (image.pixelColor(x, y).lightness() < 100) return true;
+      return false;
+    };
+    ASSERT_GE(lignes.size(), 2);
+    for (int i = 0; i < lignes.size(); ++i) EXPECT_TRUE(encre(r.top() + 18 * i)) << i;
+    EXPECT_FALSE(encre(r.top() + 18 * static_cast<int>(lignes.size())));
+  }
+  F()->PanelAppreciationPreResize();
   EXPECT_EQ(Taper(0, 1, QStringLiteral("Court.")), long_.left(210));
   EXPECT_EQ(Commentaire(AnglaisA, F()->EleveAffiche, 1, 1), QStringLiteral("Court."));
 
@@ -423,6 +441,15 @@ TEST_F(VueParEleve, GrillesDeNotesEtCourbe) {
   for (int n = 0; n <= 4; ++n) couleurs.push_back(CouleurColonneCourbe(n));
   EXPECT_EQ(couleurs, (std::vector<TCouleur>{0xC0C0C0, 0xC0C0C0, 0xC0C0C0, 0x0000FF, 0x0000FF}));
 
+  // Assignment cells are grey in a closed period's grid, white otherwise.
+  InverserCloturePeriode(1);
+  for (int g = 0; g < 2; ++g) {
+    TVekStringList* L = F()->ListeNotes[static_cast<std::size_t>(g)];
+    const QImage image = L->grab().toImage();
+    const QRect r = L->CellRect(L->FixedCols(), 3);
+    EXPECT_EQ(image.pixelColor(r.left() + 2, r.top() + 2), g == 0 ? QColor(0xE2, 0xE2, 0xE2) : QColor(Qt::white)) << g;
+  }
+  InverserCloturePeriode(1);
   // The last grid carries the scroll bar; scrolling it scrolls the others.
   F()->PanelListeNotes->resize(300, 300);
   F()->PanelListeNotesPreResize();
