@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -198,6 +199,11 @@ TEST_F(VueParEleve, GraphiquesBasculeEtRemplitLesChoix) {
   EXPECT_EQ(Textes(F()->ComboClasse),
             (std::vector<QString>{QStringLiteral("1ere C"), QStringLiteral("2nde A"), QStringLiteral("2nde B")}));
   EXPECT_EQ(F()->ComboClasse->currentText(), QStringLiteral("2nde A"));
+  // The class list's sort table rebuilt in that order: the class and its number of students.
+  std::vector<std::pair<uint32_t, int32_t>> tri;
+  for (PremierEnregistrement(TableTriClasses, 1); StatutTable > 0; EnregistrementSuivant(TableTriClasses, 1))
+    tri.emplace_back(uint32_t{TableTriClasses->NumeroLigne}, int32_t{TableTriClasses->ValeurLigne});
+  EXPECT_EQ(tri, (std::vector<std::pair<uint32_t, int32_t>>{{ClasseC, 0}, {ClasseA, 2}, {ClasseB, 1}}));
   const std::vector<QString> services = Textes(F()->ComboService);
   for (const char* t : {"Anglais  2nde A", "Oral", "Ecrit", "Allemand  2nde A", "Allemand  Latin"})
     EXPECT_NE(std::find(services.begin(), services.end(), QString::fromUtf8(t)), services.end()) << t;
@@ -211,6 +217,15 @@ TEST_F(VueParEleve, GraphiquesBasculeEtRemplitLesChoix) {
   EXPECT_EQ(F()->RotatedLabelPeriode[2]->Caption(), QStringLiteral("Trimestre3"));
   EXPECT_TRUE(F()->ListeNotes[2]->isVisible());
   ASSERT_NE(TablePointsProgression, nullptr);
+  // A class without services: nothing to choose, an empty model.
+  ChoisirClasse(QStringLiteral("1ere C"));
+  EXPECT_EQ(F()->ComboService->count(), 0);
+  EXPECT_EQ(F()->ComboEleve->count(), 0);
+  EXPECT_EQ(F()->EleveAffiche, 0u);
+  EXPECT_EQ(NombreEnregistrements(TablePointsProgression), 0u);
+  EXPECT_EQ(F()->GrapheCourbe->NombreColonnes(), 0);
+  ASSERT_EQ(DescripteursListesRessources[3].Selection.Nombre, 1u);
+  EXPECT_EQ(DescripteursListesRessources[3].Selection[1], ClasseC);
 
   FicheBulletins->BtnAffListe->OnClick(FicheBulletins->BtnAffListe);
   EXPECT_FALSE(SaisieAppreciationsAffichee);
