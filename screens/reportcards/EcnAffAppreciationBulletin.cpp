@@ -33,6 +33,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cstring>
@@ -945,26 +946,25 @@ QStringList TFicheAppreciationBulletin::LignesCase(int32_t ACol, int32_t ARow) c
     if (StatutTable != StatutTrouve) return {};
     texte = TableAppreciations->Texte.EnQString();
   }
-  // The hidden field at the cell's size breaks the whole text into lines.
+  // The hidden field's font and the cell's width break the whole text into lines, as the
+  // field would show it.
   const QRect R = ListeAppreciation->CellRect(ACol, ARow);
   MemoSaisie->resize(R.size());
-  MemoSaisie->setPlainText(texte);
-  const QFontMetrics m(MemoSaisie->font());
+  const qreal largeur = std::max(1, R.width() - 10);
   QStringList lignes;
   for (const QString& paragraphe : texte.split(QLatin1Char('\n'))) {
-    QString ligne;
-    for (const QString& mot : paragraphe.split(QLatin1Char(' '))) {
-      const QString essai = ligne.isEmpty() ? mot : ligne + QLatin1Char(' ') + mot;
-      if (!ligne.isEmpty() && m.horizontalAdvance(essai) > R.width() - 10) {
-        lignes << ligne;
-        ligne = mot;
-      } else {
-        ligne = essai;
-      }
+    QTextLayout mise(paragraphe, MemoSaisie->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    mise.setTextOption(option);
+    mise.beginLayout();
+    for (QTextLine l = mise.createLine(); l.isValid(); l = mise.createLine()) {
+      l.setLineWidth(largeur);
+      lignes << paragraphe.mid(l.textStart(), l.textLength()).trimmed();
     }
-    lignes << ligne;
+    mise.endLayout();
+    if (paragraphe.isEmpty()) lignes << QString();
   }
-  MemoSaisie->clear();
   return lignes;
 }
 

@@ -477,6 +477,9 @@ TEST_F(VueParEleve, GrillesDeNotesEtCourbe) {
   EXPECT_EQ(F()->ListeNotes[1]->LeftCol(), 4);
 
   if (qEnvironmentVariableIsSet("ESKOLAN_CAPTURE")) {
+    AjouterAppreciation(Yann, AnglaisA, 1, 1, QStringLiteral("Bon trimestre, un travail régulier et sérieux. Continuez ainsi."));
+    AjouterAppreciation(Yann, AnglaisA, 2, 2, QStringLiteral("Des progrès à l'oral."));
+    F()->ComboEleveChange();
     F()->PanelListeNotesPreResize();
     F()->PanelAppreciationBulletin->resize(1000, 700);
     F()->PanelAppreciationBulletinPreResize();
