@@ -339,6 +339,7 @@ TFicheAppreciationBulletin::TFicheAppreciationBulletin(QWidget* Parent) : QWidge
   for (int32_t i = 0; i < 3; ++i) {
     const std::string nom = "ListeNotes" + std::to_string(i + 1);
     ListeNotes[static_cast<std::size_t>(i)] = Grille(PanelListeNotes, nom.c_str());
+    ListeNotes[static_cast<std::size_t>(i)]->SetDefaultRowHeight(18);
   }
   // The grid that carries the scroll bar scrolls those above it.
   ListeNotes[2]->OnTopLeftChanged = [this](TVekCustomList*) {
@@ -429,6 +430,11 @@ TFicheAppreciationBulletin::TFicheAppreciationBulletin(QWidget* Parent) : QWidge
     b->setAttribute(Qt::WA_TransparentForMouseEvents);
   ListeInfos = Grille(PanelInfosEleve, "ListeInfos");
   ListeInfos->SetDefaultRowHeight(19);
+  {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(TaillePoliceGrille());
+    ListeInfos->setFont(f);
+  }
   DefinirListeInfos();
   PanelInfosEleve->OnPreResize = [this](TVekCustomPanel*) { PanelInfosElevePreResize(); };
 
