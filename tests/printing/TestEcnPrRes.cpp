@@ -1,8 +1,12 @@
 #include "EcnPrRes.h"
 
 #include "EcoleResultats.h"
+#include "FichePrevoir.h"
+#include "KalPrRes.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +109,35 @@ TEST_F(DialogueResultats, AvecNomDuProfesseurSelonLaVarianteEtLaDisposition) {
     EXPECT_EQ(f.AvecNomProf->isVisibleTo(&f), c.Visible);
     EXPECT_EQ(f.RadioButtonClasse->isChecked(), c.NoteDesEleves == 0);
   }
+}
+
+// The dialog's loop: the preview of a class table, then "Lancer l'impression" prints it.
+TEST_F(DialogueResultats, ApercuPuisImpressionDepuisLApercu) {
+  Choisir(3, {ClasseA});
+  int dialogues = 0, apercus = 0;
+  QTimer minuterie;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* a = qobject_cast<TFichePrevoir*>(modal); a != nullptr && a->isVisible() && apercus == 0) {
+      ++apercus;
+      a->BtnLancerImpression->click();
+    } else if (auto* f = qobject_cast<TFicheParamImpListeResult*>(modal); f != nullptr && f->isVisible()) {
+      ++dialogues;
+      if (dialogues == 1)
+        f->BtnPrevoir->click();
+      else
+        f->BtnAnnuler->click();
+    }
+  });
+  minuterie.start(5);
+  ParametrerImpressionResultats(13, ImprimerResultatsClasses);
+  minuterie.stop();
+  EXPECT_EQ(dialogues, 1);
+  EXPECT_EQ(apercus, 1);
+  EXPECT_EQ(VarianteResultats, 3);
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_TRUE(pages[0].contains(u"Classe : 2nde A"_s));
 }
 
 }  // namespace

@@ -417,4 +417,70 @@ TEST_F(ResultatsProfesseurs, UneInterruptionArreteAvantLeProfesseurSuivant) {
   EXPECT_EQ(PatienterImp, nullptr);
 }
 
+// A title too long for half the width is drawn smaller, never wider than half the usable width,
+// however small it has to get; the teacher's name beside it likewise.
+TEST_F(ResultatsProfesseurs, UnTitreTropLongEstReduitALaMoitieDeLaLargeur) {
+  ParametresImpressionResultats.TitreDePage[1].Affecter(QString(250, u'W'));
+  AllerAEnregistrement(TableProfesseurs, Durand);
+  TableProfesseurs->Nom.Affecter(QString(16, u'D'));
+  ModifierEnregistrement(TableProfesseurs);
+  Choisir(2, {Durand});
+  ImprimerResultatsProfesseurs();
+  const QString html = SortieOutil(u"pdftotext"_s, {u"-bbox"_s, Fichier, u"-"_s});
+  const QRegularExpression page(uR"re(<page width="([\d.]+)")re"_s);
+  const double largeur = page.match(html).captured(1).toDouble();
+  ASSERT_GT(largeur, 0);
+  // 1 cm margins.
+  const double moitie = (largeur - 2 * 72 / 2.54) / 2;
+  for (const QString& mot : {QString(250, u'W'), QString(16, u'D')}) {
+    const QRegularExpression re(uR"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">%1</word>)re"_s.arg(mot));
+    const auto m = re.match(html);
+    ASSERT_TRUE(m.hasMatch()) << mot.left(3).toStdString();
+    EXPECT_LT(m.captured(2).toDouble() - m.captured(1).toDouble(), moitie);
+    EXPECT_GT(m.captured(2).toDouble() - m.captured(1).toDouble(), 0.0);
+  }
+}
+
+// The rows follow the sort column of the screen's view: list order, average or one column.
+TEST_F(ResultatsProfesseurs, LesLignesSuiventLeTriDeLEcran) {
+  // Anne: English 16, maths 4, average 10; Yann: 13, 8, average 10,50.
+  Noter(MathsA, {{Anne, 4 * 256}});
+  struct Cas {
+    bool Professeurs;
+    int32_t ColonneTri;
+    QString Premier, Second;
+  } cas[] = {
+      {false, 0, u"Le Gall Anne"_s, u"Le Gall Yann"_s},
+      {false, 1, u"Le Gall Yann"_s, u"Le Gall Anne"_s},
+      {false, 2, u"Le Gall Anne"_s, u"Le Gall Yann"_s},
+      {false, 3, u"Le Gall Yann"_s, u"Le Gall Anne"_s},
+      {true, 0, u"2nde A"_s, u"2nde B"_s},
+      {true, 1, u"2nde B"_s, u"2nde A"_s},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(::testing::Message() << c.Professeurs << " " << c.ColonneTri);
+    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+    if (c.Professeurs) {
+      Choisir(2, {Martin});
+      VarianteResultats = 1;
+      ResultatsProfesseurEcran.ColonneTri = c.ColonneTri;
+      ImprimerResultatsProfesseurs();
+    } else {
+      Choisir(3, {ClasseA});
+      VarianteResultats = 3;
+      ContexteTableauMoyennes()->ColonneTri = c.ColonneTri;
+      ImprimerResultatsClasses();
+    }
+    const QStringList pages = Pages();
+    ASSERT_EQ(pages.size(), 1);
+    auto ligne = [&pages](const QString& Nom) {
+      return pages[0].indexOf(QRegularExpression(u"\\n\\s*"_s + QRegularExpression::escape(Nom)));
+    };
+    EXPECT_GE(ligne(c.Premier), 0);
+    EXPECT_LT(ligne(c.Premier), ligne(c.Second));
+  }
+  ResultatsProfesseurEcran.ColonneTri = 0;
+  ContexteTableauMoyennes()->ColonneTri = 0;
+}
+
 }  // namespace
