@@ -210,6 +210,29 @@ TEST_F(ResultatsClasses, ClasseSansEleveSauteeGroupeImprimeCommeTel) {
   EXPECT_EQ(LignesCommencant(pages[0], u"Le Gall Yann"_s).size(), 1);
 }
 
+// "Interrompre" confirmed while the first class is computed: the next class is not printed.
+TEST_F(ResultatsClasses, UneInterruptionArreteAvantLaClasseSuivante) {
+  struct Attente : InteractionReponses {
+    int Appels = 0;
+    void Patienter(const QString&, const std::function<void()>& Operation) override {
+      if (++Appels == 1 && PatienterImp != nullptr) PatienterImp->Interrompre->click();
+      Operation();
+    }
+  } attente;
+  attente.Reponses = {mrYes};
+  FixerInteraction(&attente);
+  Choisir(3, {ClasseA, ClasseB});
+  QWidget fenetre;
+  fenetre.show();
+  ImprimerResultatsClasses();
+  FixerInteraction(&Interaction);
+  EXPECT_EQ(attente.Appels, 1);
+  const QString texte = TextePdf(Fichier);
+  EXPECT_TRUE(texte.contains(u"Classe : 2nde A"_s));
+  EXPECT_FALSE(texte.contains(u"2nde B"_s));
+  EXPECT_EQ(PatienterImp, nullptr);
+}
+
 // Alternate shading: coloured bands with the option, none without.
 TEST_F(ResultatsClasses, FondAlterneSelonLOption) {
   Choisir(3, {ClasseA});
