@@ -75,6 +75,14 @@ TEST_F(DialogueResultats, LeClavierMetAJourLeRecord) {
   f.AvecNomProf->setFocus();
   QTest::keyClick(f.AvecNomProf, Qt::Key_Space);
   EXPECT_EQ(ParametresImpressionResultats.AvecNomProfesseur[3], 1);
+  // A stored value that neither button shows: either button sets the record.
+  ParametresImpressionResultats.NoteDesEleves[3] = 5;
+  TFicheParamImpListeResult g;
+  g.show();
+  EXPECT_FALSE(g.RadioButtonEleve->isChecked() || g.RadioButtonClasse->isChecked());
+  g.RadioButtonClasse->setFocus();
+  QTest::keyClick(g.RadioButtonClasse, Qt::Key_Space);
+  EXPECT_EQ(ParametresImpressionResultats.NoteDesEleves[3], 0);
   // The other variants are untouched.
   EXPECT_EQ(ParametresImpressionResultats.NoteDesEleves[2], 1);
   EXPECT_EQ(ParametresImpressionResultats.SansFondAlterne[2], 1);
