@@ -2,6 +2,7 @@
 
 #include "EcoleResultats.h"
 #include "FichePrevoir.h"
+#include "KalImprimerAffichage.h"
 #include "KalPrRes.h"
 
 #include <QApplication>
@@ -146,6 +147,40 @@ TEST_F(DialogueResultats, ApercuPuisImpressionDepuisLApercu) {
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(u"Classe : 2nde A"_s));
+}
+
+// The print command of the results area: the class list's dialog (tag 13) prints the table of the
+// selected classes, the teacher list's (tag 11) the teachers' tables.
+TEST_F(DialogueResultats, LaCommandeDImpressionDesResultats) {
+  struct Cas {
+    uint8_t Liste;
+    std::vector<uint32_t> Choisis;
+    int Tag;
+    const char* Attendu;
+  } cas[] = {{3, {ClasseA, ClasseB, ClasseC}, 13, "2nde B"}, {2, {Durand}, 11, "Professeur : Durand"}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Tag);
+    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+    ListeRessourceCourante = c.Liste;
+    for (uint32_t r : c.Choisis) AjouterElement(r, DescripteursListesRessources[c.Liste].Selection);
+    int tag = 0;
+    QTimer minuterie;
+    QObject::connect(&minuterie, &QTimer::timeout, [&] {
+      auto* f = qobject_cast<TFicheParamImpListeResult*>(QApplication::activeModalWidget());
+      if (f == nullptr || !f->isVisible() || tag != 0) return;
+      tag = f->Tag;
+      if (f->GroupBoxOption->isVisible()) f->RadioButtonClasse->click();
+      f->BtnValider->click();
+    });
+    minuterie.start(5);
+    ImprimerAffichage();
+    minuterie.stop();
+    EXPECT_EQ(tag, c.Tag);
+    const QStringList pages = Pages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QString::fromUtf8(c.Attendu)));
+  }
+  EXPECT_EQ(ParametresImpressionResultats.NoteDesEleves[3], 0);
 }
 
 }  // namespace
