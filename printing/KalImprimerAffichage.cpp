@@ -3,7 +3,9 @@
 #include "EcnPrBul.h"
 #include "EcnPrEle.h"
 #include "EcnPrLst.h"
+#include "EcnPrRes.h"
 #include "EcnPrSer.h"
+#include "KalPrRes.h"
 
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
@@ -40,8 +42,12 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
     }
     case OngletServices:
       return Liste == ListeEleves ? GenreImpression::Rien : GenreImpression::Services;
-    case OngletNotes:
     case OngletResultats:
+      // Class and group tables (groups printed as themselves), teacher tables.
+      if ((Liste == ListeProfesseurs || Liste == ListeClasses || Liste == ListeGroupes) && !Ecrans.SimulationVisualisation)
+        return GenreImpression::Resultats;
+      return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
+    case OngletNotes:
       return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
     case OngletBulletins:
       return Liste == ListeGroupes || Liste == ListeClasses || Liste == ListeEleves ? GenreImpression::Bulletins
@@ -52,6 +58,15 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
 }
 
 int TagImpressionFichesEleves(uint8_t Liste) { return TagImpressionBulletins(Liste); }
+
+int TagImpressionResultats(uint8_t Liste) {
+  switch (Liste) {
+    case ListeProfesseurs: return 11;
+    case ListeGroupes: return 12;
+    case ListeClasses: return 13;
+    default: return 10;
+  }
+}
 
 int TagImpressionBulletins(uint8_t Liste) {
   switch (Liste) {
@@ -70,6 +85,10 @@ void ImprimerAffichage() {
     case GenreImpression::Bulletins: ParametrerImpressionBulletins(TagImpressionBulletins(liste)); break;
     case GenreImpression::Services: ParametrerImpressionServices(TagImpressionServices()); break;
     case GenreImpression::FichesEleves: ParametrerImpressionEleves(TagImpressionFichesEleves(liste)); break;
+    case GenreImpression::Resultats:
+      ParametrerImpressionResultats(TagImpressionResultats(liste),
+                                    liste == ListeProfesseurs ? ImprimerResultatsProfesseurs : ImprimerResultatsClasses);
+      break;
     case GenreImpression::NonDisponible: NonDisponible(); break;
     case GenreImpression::Rien: return;
   }

@@ -1,0 +1,186 @@
+#include "EcnPrRes.h"
+
+#include "EcoleResultats.h"
+#include "FichePrevoir.h"
+#include "KalImprimerAffichage.h"
+#include "KalPrRes.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using DialogueResultats = ResultatsImprimes;
+
+// Fewer than two selected classes: "Sélection" / "Tout" with their counts; two or more: the
+// layout choice, the selection printed.
+TEST_F(DialogueResultats, GroupesEtBoutonsSelonLesClassesSelectionnees) {
+  struct Cas {
+    std::vector<uint32_t> Classes;
+    uint8_t Choix;         // ChoixDocuments before
+    bool Choix_, Options;  // GroupBoxChoix, GroupBoxOption shown
+    const char* Coche;     // S, T
+    bool SelectionActive;
+    uint8_t ChoixApres;
+  } cas[] = {
+      {{}, ChoixSelection, true, false, "T", false, ChoixTout},
+      {{ClasseA}, ChoixSelection, true, false, "S", true, ChoixSelection},
+      {{ClasseA}, ChoixTout, true, false, "T", true, ChoixTout},
+      {{}, ChoixTout, true, false, "T", false, ChoixTout},
+      {{ClasseA, ClasseB, ClasseC}, ChoixTout, false, true, "S", true, ChoixSelection},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(::testing::Message() << c.Classes.size() << " " << int(c.Choix));
+    ViderEnsemble(DescripteursListesRessources[3].Selection);
+    Choisir(3, {});
+    for (uint32_t r : c.Classes) AjouterElement(r, DescripteursListesRessources[3].Selection);
+    ChoixDocuments = c.Choix;
+    TFicheParamImpListeResult f;
+    f.show();
+    EXPECT_EQ(f.GroupBoxChoix->isVisibleTo(&f), c.Choix_);
+    EXPECT_EQ(f.GroupBoxOption->isVisibleTo(&f), c.Options);
+    EXPECT_EQ(f.RadioBtnSelection->isChecked() ? "S" : "T", std::string(c.Coche));
+    EXPECT_EQ(f.RadioBtnSelection->isEnabled(), c.SelectionActive);
+    EXPECT_EQ(ChoixDocuments, c.ChoixApres);
+    EXPECT_FALSE(f.TitreDePage->isVisibleTo(&f));
+    EXPECT_TRUE(f.PieddePage->isVisibleTo(&f));
+    EXPECT_EQ(f.LabelTitre->text(), u"Liste des Résultats"_s);
+    if (c.Choix_) {
+      EXPECT_EQ(f.RadioBtnSelection->text(), u"Sélection (%1)"_s.arg(NombreDocumentsAImprimer(ChoixSelection)));
+      EXPECT_EQ(f.RadioBtnTotalite->text(), u"Tout (%1)"_s.arg(NombreDocumentsAImprimer(ChoixTout)));
+    }
+  }
+}
+
+// The options follow their boxes when toggled from the keyboard, in the variant of the list.
+TEST_F(DialogueResultats, LeClavierMetAJourLeRecord) {
+  Choisir(3, {ClasseA, ClasseB, ClasseC});
+  VarianteResultats = 3;
+  TFicheParamImpListeResult f;
+  f.show();
+  ASSERT_TRUE(f.RadioButtonEleve->isChecked());
+  EXPECT_TRUE(f.AvecNomProf->isVisibleTo(&f));
+  f.RadioButtonClasse->setFocus();
+  QTest::keyClick(f.RadioButtonClasse, Qt::Key_Space);
+  EXPECT_EQ(ParametresImpressionResultats.NoteDesEleves[3], 0);
+  // The teachers' names belong to the class tables only.
+  EXPECT_FALSE(f.AvecNomProf->isVisibleTo(&f));
+  QTest::keyClick(f.FondDeLigneAlternee, Qt::Key_Space);
+  EXPECT_EQ(ParametresImpressionResultats.SansFondAlterne[3], f.FondDeLigneAlternee->isChecked() ? 0 : 1);
+  EXPECT_TRUE(f.FondDeLigneAlternee->isChecked());
+  QTest::keyClick(f.RadioButtonEleve, Qt::Key_Space);
+  EXPECT_EQ(ParametresImpressionResultats.NoteDesEleves[3], 1);
+  f.AvecNomProf->setFocus();
+  QTest::keyClick(f.AvecNomProf, Qt::Key_Space);
+  EXPECT_EQ(ParametresImpressionResultats.AvecNomProfesseur[3], 1);
+  // A stored value that neither button shows: either button sets the record.
+  ParametresImpressionResultats.NoteDesEleves[3] = 5;
+  TFicheParamImpListeResult g;
+  g.show();
+  EXPECT_FALSE(g.RadioButtonEleve->isChecked() || g.RadioButtonClasse->isChecked());
+  g.RadioButtonClasse->setFocus();
+  QTest::keyClick(g.RadioButtonClasse, Qt::Key_Space);
+  EXPECT_EQ(ParametresImpressionResultats.NoteDesEleves[3], 0);
+  // The other variants are untouched.
+  EXPECT_EQ(ParametresImpressionResultats.NoteDesEleves[2], 1);
+  EXPECT_EQ(ParametresImpressionResultats.SansFondAlterne[2], 1);
+  EXPECT_EQ(ParametresImpressionResultats.AvecNomProfesseur[2], 0);
+}
+
+// "Avec nom du professeur": never for the teachers; for classes under two selected classes, or
+// with "Note des élèves".
+TEST_F(DialogueResultats, AvecNomDuProfesseurSelonLaVarianteEtLaDisposition) {
+  struct Cas {
+    uint8_t Liste, Variante;
+    std::vector<uint32_t> Classes;
+    uint8_t NoteDesEleves;
+    bool Visible;
+  } cas[] = {
+      {2, 1, {}, 1, false},
+      {2, 1, {ClasseA, ClasseB}, 1, false},
+      {3, 3, {ClasseA}, 0, true},
+      {3, 3, {ClasseA, ClasseB}, 1, true},
+      {3, 3, {ClasseA, ClasseB}, 0, false},
+      {4, 2, {}, 1, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(::testing::Message() << int(c.Liste) << " " << c.Classes.size() << " " << int(c.NoteDesEleves));
+    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+    for (uint32_t r : c.Classes) AjouterElement(r, DescripteursListesRessources[3].Selection);
+    ListeRessourceCourante = c.Liste;
+    VarianteResultats = c.Variante;
+    ParametresImpressionResultats.NoteDesEleves[c.Variante] = c.NoteDesEleves;
+    TFicheParamImpListeResult f;
+    f.show();
+    EXPECT_EQ(f.AvecNomProf->isVisibleTo(&f), c.Visible);
+    EXPECT_EQ(f.RadioButtonClasse->isChecked(), c.NoteDesEleves == 0);
+  }
+}
+
+// The dialog's loop: the preview of a class table, then "Lancer l'impression" prints it.
+TEST_F(DialogueResultats, ApercuPuisImpressionDepuisLApercu) {
+  Choisir(3, {ClasseA});
+  int dialogues = 0, apercus = 0;
+  QTimer minuterie;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* a = qobject_cast<TFichePrevoir*>(modal); a != nullptr && a->isVisible() && apercus == 0) {
+      ++apercus;
+      a->BtnLancerImpression->click();
+    } else if (auto* f = qobject_cast<TFicheParamImpListeResult*>(modal); f != nullptr && f->isVisible()) {
+      ++dialogues;
+      if (dialogues == 1)
+        f->BtnPrevoir->click();
+      else
+        f->BtnAnnuler->click();
+    }
+  });
+  minuterie.start(5);
+  ParametrerImpressionResultats(13, ImprimerResultatsClasses);
+  minuterie.stop();
+  EXPECT_EQ(dialogues, 1);
+  EXPECT_EQ(apercus, 1);
+  EXPECT_EQ(VarianteResultats, 3);
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_TRUE(pages[0].contains(u"Classe : 2nde A"_s));
+}
+
+// The print command of the results area: the class list's dialog (tag 13) prints the table of the
+// selected classes, the teacher list's (tag 11) the teachers' tables.
+TEST_F(DialogueResultats, LaCommandeDImpressionDesResultats) {
+  struct Cas {
+    uint8_t Liste;
+    std::vector<uint32_t> Choisis;
+    int Tag;
+    const char* Attendu;
+  } cas[] = {{3, {ClasseA, ClasseB, ClasseC}, 13, "2nde B"}, {2, {Durand}, 11, "Professeur : Durand"}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Tag);
+    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+    ListeRessourceCourante = c.Liste;
+    for (uint32_t r : c.Choisis) AjouterElement(r, DescripteursListesRessources[c.Liste].Selection);
+    int tag = 0;
+    QTimer minuterie;
+    QObject::connect(&minuterie, &QTimer::timeout, [&] {
+      auto* f = qobject_cast<TFicheParamImpListeResult*>(QApplication::activeModalWidget());
+      if (f == nullptr || !f->isVisible() || tag != 0) return;
+      tag = f->Tag;
+      if (f->GroupBoxOption->isVisible()) f->RadioButtonClasse->click();
+      f->BtnValider->click();
+    });
+    minuterie.start(5);
+    ImprimerAffichage();
+    minuterie.stop();
+    EXPECT_EQ(tag, c.Tag);
+    const QStringList pages = Pages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QString::fromUtf8(c.Attendu)));
+  }
+  EXPECT_EQ(ParametresImpressionResultats.NoteDesEleves[3], 0);
+}
+
+}  // namespace
