@@ -3,6 +3,7 @@
 #include "EcnPrBul.h"
 #include "EcnPrEle.h"
 #include "EcnPrLst.h"
+#include "EcnPrRel.h"
 #include "EcnPrSer.h"
 
 #include "EcnMenus.h"
@@ -41,6 +42,9 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
     case OngletServices:
       return Liste == ListeEleves ? GenreImpression::Rien : GenreImpression::Services;
     case OngletNotes:
+      if (Ecrans.ReleveNotesAffiche && (Liste == ListeProfesseurs || Liste == ListeClasses || Liste == ListeGroupes))
+        return GenreImpression::Releves;
+      return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
     case OngletResultats:
       return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
     case OngletBulletins:
@@ -52,6 +56,8 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
 }
 
 int TagImpressionFichesEleves(uint8_t Liste) { return TagImpressionBulletins(Liste); }
+
+int TagImpressionReleves(uint8_t Liste) { return Liste == ListeProfesseurs ? 11 : TagImpressionBulletins(Liste); }
 
 int TagImpressionBulletins(uint8_t Liste) {
   switch (Liste) {
@@ -70,6 +76,7 @@ void ImprimerAffichage() {
     case GenreImpression::Bulletins: ParametrerImpressionBulletins(TagImpressionBulletins(liste)); break;
     case GenreImpression::Services: ParametrerImpressionServices(TagImpressionServices()); break;
     case GenreImpression::FichesEleves: ParametrerImpressionEleves(TagImpressionFichesEleves(liste)); break;
+    case GenreImpression::Releves: ParametrerImpressionReleves(TagImpressionReleves(liste)); break;
     case GenreImpression::NonDisponible: NonDisponible(); break;
     case GenreImpression::Rien: return;
   }
