@@ -35,7 +35,6 @@ struct Banc {
     ChoixDocuments = ChoixTout;
     VarianteReleves = 3;
     ParametresImpressionReleves.ImprimerAdresseResponsable = 1;
-    ParametresImpressionReleves.ImprimerCoefficients = 1;
     const QStringList& noms = Imprimante.Printers();
     Imprimante.SetPrinterIndex(static_cast<int>(noms.indexOf(TVekPrinter::NomImprimantePdf())));
     Fichier = Dossier.filePath(QStringLiteral("releves.pdf"));

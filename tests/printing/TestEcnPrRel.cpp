@@ -3,13 +3,18 @@
 #include "KalImprimerAffichage.h"
 #include "KalPrChoix.h"
 #include "MoteurEssai.h"
+#include "OutilsPdf.h"
 
 #include "EcnLstEleveSelection.h"
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
 #include "KalParametresImpression.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +152,36 @@ TEST_F(DialogueReleves, LesTaillesDeCinqAHuit) {
   f.TailleStandard->setCurrentIndex(2);
   EXPECT_EQ(ParametresImpressionReleves.TailleStandard[3], 7);
   EXPECT_EQ(ParametresImpressionReleves.TailleStandard[2], 6);  // another variant
+}
+
+TEST_F(DialogueReleves, ImprimerLanceLeMoteurSurLesClassesSelectionnees) {
+  Inscrire();
+  ChoisirPremierTrimestre();
+  Devoir(Service(Martin, Anglais, ClasseA, 0), 1, {Yann});
+  AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
+  QTemporaryDir dossier;
+  const QString fichier = dossier.filePath(u"releves.pdf"_s);
+  ImprimerVersPdf(fichier);
+  int dialogues = 0;
+  QPointer<TFicheParamImpListeReleve> vu;
+  QTimer minuterie;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    auto* f = qobject_cast<TFicheParamImpListeReleve*>(QApplication::activeModalWidget());
+    if (f == nullptr || f == vu) return;
+    vu = f;
+    ++dialogues;
+    EXPECT_EQ(f->Tag, 13);
+    EXPECT_TRUE(f->RadioBtnExtraction->isChecked());
+    f->BtnValider->click();
+  });
+  minuterie.start(5);
+  ParametrerImpressionReleves(13);
+  minuterie.stop();
+  OublierCalendrier();
+  EXPECT_EQ(dialogues, 1);
+  // Anna and Yann, one statement each: no guardian receives their documents.
+  EXPECT_EQ(InfoPdf(fichier, u"Pages"_s), u"2"_s);
+  EXPECT_TRUE(TextePdf(fichier).contains(u"Relevé de notes du 1er TRIMESTRE"_s));
 }
 
 TEST(ImpressionAffichage, LeReleveDesNotesDansLaZoneNotes) {
