@@ -224,6 +224,34 @@ TEST_F(RelevesImprimes, UnReleveParDestinataireChacunSurSaPage) {
   EXPECT_FALSE(TextePdf(Fichier).contains(u"Maïwenn"_s));
 }
 
+TEST_F(RelevesImprimes, UneErreurDImprimanteRendSesInstancesALEcran) {
+  ContexteReleve ecran;
+  TypeListeServices services;
+  TypeListeEleves eleves;
+  GardeContexteReleve gardeEcran(&ecran);
+  GardeListeServices gardeServices(&services);
+  GardeListeEleves gardeEleves(&eleves);
+  Imprimante.FichierPdf = Dossier.filePath(u"absent/releves.pdf"_s);
+  EXPECT_THROW(MoteurRelevesNotes(), EVekPrinter);
+  EXPECT_EQ(ContexteReleveCourant, &ecran);
+  EXPECT_EQ(ListeServicesCourante, &services);
+  EXPECT_EQ(ListeElevesCourante, &eleves);
+  EXPECT_EQ(eleves.Lignes, nullptr);
+}
+
+TEST_F(RelevesImprimes, UnMotPlusLargeQueLaLigneEstCoupeEtLePiedSuitSesLignes) {
+  const QString mot(200, u'W');
+  ASSERT_EQ(EnregistrerAppreciationReleve(Anna, mot), AppreciationEnregistree);
+  ParametresImpressionReleves.PiedDePage[3].Affecter(u"Lycée de Cornouaille\r\n29000 Quimper"_s);
+  Selectionner({Anna}, {ClasseA});
+  MoteurRelevesNotes();
+  const QString texte = TextePdf(Fichier);
+  EXPECT_EQ(texte.count(u'W'), 200);
+  EXPECT_FALSE(texte.contains(mot));
+  EXPECT_TRUE(texte.contains(u"Lycée de Cornouaille"_s));
+  EXPECT_TRUE(texte.contains(u"29000 Quimper"_s));
+}
+
 TEST_F(RelevesImprimes, LesClassesSelectionneesEtUnEleveSansLigneNAjouteAucunePage) {
   ChoixDocuments = ChoixExtraction;
   AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
