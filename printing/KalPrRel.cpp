@@ -1,6 +1,7 @@
 #include "KalPrRel.h"
 
 #include "FichePrevoir.h"
+#include "KalPrBul.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
 #include "PatienterImp.h"
@@ -164,20 +165,6 @@ QStringList RemplirMots(const QString& Texte, int32_t Largeur, int Maximum) {
     if (!ligne.isEmpty()) lignes << ligne;
   }
   return lignes;
-}
-
-QString TexteCivilite(uint32_t Civilite) {
-  if (TableCivilites == nullptr || Civilite == 0) return QString();
-  GardePosition garde(EmpilerPositionCivilites, DepilerPositionCivilites);
-  AllerAEnregistrement(TableCivilites, Civilite);
-  return StatutTable == StatutTrouve ? TableCivilites->Libelle.EnQString() : QString();
-}
-
-QString Joindre(const QStringList& Parties) {
-  QStringList l;
-  for (const QString& p : Parties)
-    if (!p.isEmpty()) l << p;
-  return l.join(u' ');
 }
 
 // ---- Statement rows ----
@@ -346,14 +333,10 @@ void BoiteAdresse(uint8_t Copie, int32_t Gauche, int32_t Droite, int32_t Haut, i
   TypeResponsable r;
   if (!ResponsableEleve(NumeroEnregistrement(TableEleves), r)) return;
   const TypePartieResponsable& p = r.Parties[Copie - 1];
-  const QStringList lignes = {Joindre({TexteCivilite(p.Civilite), p.Nom.EnQString(), p.Prenoms.EnQString()}),
-                              p.Adresse1.EnQString(), p.Adresse2.EnQString(),
-                              Joindre({p.CodePostal.EnQString(), p.Ville.EnQString()})};
   Police(e.s / 43);
   const int32_t pas = HauteurTexte(u"A"_s);
   int32_t y = Haut + e.u;
-  for (const QString& l : lignes) {
-    if (l.isEmpty()) continue;
+  for (const QString& l : AdresseResponsable(p, TexteCivilite(p.Civilite))) {
     ImprimerTexte(Gauche + e.u, y, l);
     y += pas;
   }
