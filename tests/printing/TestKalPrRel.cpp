@@ -261,8 +261,14 @@ TEST_F(RelevesImprimes, LesClassesSelectionneesEtUnEleveSansLigneNAjouteAucunePa
   EXPECT_FALSE(TextePdf(Fichier).contains(u"Relevé de notes"_s));
 
   AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
+  // The pick list on 2nde B: the engine fills a list of its own.
+  Selectionner({}, {ClasseB});
+  const TypeLigneEleveSelection* lignesEcran = TableLignesElevesSelection;
+  ChoixDocuments = ChoixExtraction;
   MoteurRelevesNotes();
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"3"_s);
+  EXPECT_EQ(TableLignesElevesSelection, lignesEcran);
+  EXPECT_EQ(NombreEnregistrements(TableLignesElevesSelection), 1u);
   // Selected students: a last one without rows leaves no page behind.
   Selectionner({Maiwenn, Anna}, {ClasseA, ClasseB});
   MoteurRelevesNotes();
