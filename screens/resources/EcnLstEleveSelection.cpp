@@ -52,6 +52,7 @@ void DetruireListeEleves(TypeListeEleves& Liste) {
   Liste.Lignes = nullptr;
   DetruireTableTri(Liste.Tri);
 }
+
 TypeTableauIndices SelectionListeElevesSelection;
 TypeEleve EleveCourantSelection{};
 ChaineCourte<30> ColonneTriSelection = [] {
@@ -735,9 +736,7 @@ void RafraichirBulletinEleve() { Appeler(RafraichissementBulletin); }
 void RafraichirReleveNotes() { Appeler(RafraichissementReleveNotes); }
 
 void LibererListeElevesSelection() {
-  if (TableLignesElevesSelection != nullptr) DetruireTable(TableLignesElevesSelection);
-  TableLignesElevesSelection = nullptr;
-  DetruireTableTri(TableTriElevesSelection);
+  DetruireListeEleves(ListeElevesEcran);
   ViderEnsemble(SelectionListeElevesSelection);
   ViderEnsemble(SelectionOrdonneeEleves);
   TravailSauve.clear();
