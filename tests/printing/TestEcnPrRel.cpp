@@ -1,4 +1,5 @@
 #include "EcnPrRel.h"
+#include "FichePrevoir.h"
 #include "EcoleServices.h"
 #include "KalImprimerAffichage.h"
 #include "KalPrChoix.h"
@@ -116,6 +117,8 @@ TEST_F(DialogueReleves, LesOptionsSuiventLesCasesAuClavierCommeALaSouris) {
   f.show();
   const TypeParametresImpressionReleves& r = ParametresImpressionReleves;
   EXPECT_EQ(f.LabelTitre->text(), u"Relevé de note"_s);
+  EXPECT_EQ(f.GroupBoxChoix->title(), u"Imprimer les relevés de note des élèves"_s);
+  EXPECT_EQ(f.Option->title(), u"Rubriques optionnelles"_s);
   EXPECT_TRUE(f.CheckBoxAppreciation->isChecked());
   EXPECT_TRUE(f.CheckBoxEnTete->isChecked());
   EXPECT_FALSE(f.CheckBoxAdresse->isChecked());
@@ -182,6 +185,44 @@ TEST_F(DialogueReleves, ImprimerLanceLeMoteurSurLesClassesSelectionnees) {
   // Anna and Yann, one statement each: no guardian receives their documents.
   EXPECT_EQ(InfoPdf(fichier, u"Pages"_s), u"2"_s);
   EXPECT_TRUE(TextePdf(fichier).contains(u"Relevé de notes du 1er TRIMESTRE"_s));
+}
+
+TEST_F(DialogueReleves, LApercuMontreChaquePagePuisLanceLImpression) {
+  Inscrire();
+  ChoisirPremierTrimestre();
+  Devoir(Service(Martin, Anglais, ClasseA, 0), 1, {Yann});
+  AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
+  QTemporaryDir dossier;
+  const QString fichier = dossier.filePath(u"releves.pdf"_s);
+  ImprimerVersPdf(fichier);
+  QPointer<QWidget> vu;
+  int pagesMontrees = 0;
+  bool suivantSurLaDerniere = true;
+  QTimer minuterie;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w == nullptr || w == vu || !w->isVisible()) return;
+    vu = w;
+    if (auto* f = qobject_cast<TFicheParamImpListeReleve*>(w)) {
+      f->BtnPrevoir->click();
+    } else if (auto* a = qobject_cast<TFichePrevoir*>(w)) {
+      ++pagesMontrees;
+      if (a->BtnSuivant->isEnabled()) {
+        a->BtnSuivant->click();
+      } else {
+        suivantSurLaDerniere = false;
+        a->BtnLancerImpression->click();
+      }
+    }
+  });
+  minuterie.start(5);
+  ParametrerImpressionReleves(13);
+  minuterie.stop();
+  OublierCalendrier();
+  EXPECT_EQ(pagesMontrees, 2);
+  EXPECT_FALSE(suivantSurLaDerniere);
+  EXPECT_EQ(InfoPdf(fichier, u"Pages"_s), u"2"_s);
+  EXPECT_EQ(FichePrevoirPanel, nullptr);
 }
 
 TEST(ImpressionAffichage, LeReleveDesNotesDansLaZoneNotes) {
