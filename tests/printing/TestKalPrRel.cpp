@@ -3,6 +3,7 @@
 #include "KalPrRel.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
+#include "PatienterImp.h"
 
 #include "EcnLstEleveSelection.h"
 #include "EcnOnglets.h"
@@ -16,6 +17,8 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +253,28 @@ TEST_F(RelevesImprimes, UnMotPlusLargeQueLaLigneEstCoupeEtLePiedSuitSesLignes) {
   EXPECT_FALSE(texte.contains(mot));
   EXPECT_TRUE(texte.contains(u"Lycée de Cornouaille"_s));
   EXPECT_TRUE(texte.contains(u"29000 Quimper"_s));
+}
+
+TEST_F(RelevesImprimes, UneInterruptionArreteLeTravailAvantLEleveSuivant) {
+  Interaction.Reponses = {mrYes};
+  QTimer minuterie;
+  bool interrompu = false;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    if (!interrompu && PatienterImp != nullptr && Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna) {
+      interrompu = true;
+      PatienterImp->Interrompre->click();
+    }
+  });
+  minuterie.start(0);
+  QWidget fenetre;
+  fenetre.show();
+  ImprimerRelevesNotes();
+  minuterie.stop();
+  EXPECT_TRUE(interrompu);
+  const QString texte = TextePdf(Fichier);
+  EXPECT_TRUE(texte.contains(u"Anna"_s));
+  EXPECT_FALSE(texte.contains(u"Yann"_s));
+  EXPECT_EQ(PatienterImp, nullptr);
 }
 
 TEST_F(RelevesImprimes, LesClassesSelectionneesEtUnEleveSansLigneNAjouteAucunePage) {
