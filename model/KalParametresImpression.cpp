@@ -262,8 +262,36 @@ void LireParametresImpressionNotes(TFluxLecture& Flux) {
 }
 
 void LireParametresImpressionReleves(TFluxLecture& Flux) {
-  LireRecord(Flux, ParametresImpressionReleves, VersionImpressionAnterieureA(1, 0, 10, 0),
-             VersionImpressionAnterieureA(1, 0, 5, 0) ? 3208 : 3212);
+  TypeParametresImpressionReleves& r = ParametresImpressionReleves;
+  if (!VersionImpressionAnterieureA(1, 0, 10, 0)) {
+    LireRecord(Flux, r, false, 0);
+    return;
+  }
+  // Older layouts: the per-variant fields further on, then three options from 1.0.5.0.
+  const bool Ancien = VersionImpressionAnterieureA(1, 0, 5, 0);
+  std::vector<uint8_t> lu(Ancien ? 3208 : 3212);
+  Flux.Lire(lu.data(), lu.size());
+  auto entier = [&lu](std::size_t Position) {
+    int32_t v;
+    std::memcpy(&v, lu.data() + Position, sizeof v);
+    return v;
+  };
+  for (std::size_t v = 0; v < 4; ++v) {
+    r.Drapeau[v] = lu[48 + v];
+    r.Portrait[v] = lu[52 + v];
+    r.MargeGauche[v] = entier(56 + 4 * v);
+    r.MargeHaut[v] = entier(72 + 4 * v);
+    r.MargeDroite[v] = entier(88 + 4 * v);
+    r.MargeBas[v] = entier(104 + 4 * v);
+    r.TailleStandard[v] = entier(120 + 4 * v);
+    std::memcpy(&r.TitreDePage[v], lu.data() + 136 + 256 * v, sizeof(TexteImpression));
+    std::memcpy(&r.PiedDePage[v], lu.data() + 1160 + 256 * v, sizeof(TexteImpression));
+    std::memcpy(&r.NomDuFont[v], lu.data() + 2184 + 256 * v, sizeof(TexteImpression));
+  }
+  r.ImprimerAppreciation = Ancien ? 1 : lu[3208];
+  r.ImprimerAdresseResponsable = Ancien ? 0 : lu[3209];
+  r.ImprimerEnTeteEtablissement = Ancien ? 1 : lu[3210];
+  r.ImprimerCoefficients = 0;
 }
 
 void LireParametresImpressionResultats(TFluxLecture& Flux) {

@@ -199,7 +199,7 @@ TFicheParamImpSimple::TFicheParamImpSimple(const char* Prefixe, QWidget* Parent)
   for (QLineEdit* e : {MaskEditHaut, MaskEditBas, MaskEditGauche, MaskEditDroite})
     connect(e, &QLineEdit::textChanged, this, [this, e] { MargeChangee(e); });
   connect(TailleStandard, &QComboBox::currentIndexChanged, this, [this](int i) {
-    if (!FChargement && i >= 0) *Champs().TailleStandard = i + 1;
+    if (!FChargement && i >= 0) *Champs().TailleStandard = TailleStandard->itemText(i).toInt();
   });
   connect(NomDuFont, &QComboBox::currentTextChanged, this, [this](const QString& t) {
     if (!FChargement) Affecter(Champs().NomDuFont, t);

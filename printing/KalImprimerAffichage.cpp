@@ -3,6 +3,7 @@
 #include "EcnPrBul.h"
 #include "EcnPrEle.h"
 #include "EcnPrLst.h"
+#include "EcnPrRel.h"
 #include "EcnPrRes.h"
 #include "EcnPrSer.h"
 #include "KalPrRes.h"
@@ -42,12 +43,14 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
     }
     case OngletServices:
       return Liste == ListeEleves ? GenreImpression::Rien : GenreImpression::Services;
+    case OngletNotes:
+      if (Ecrans.ReleveNotesAffiche && (Liste == ListeProfesseurs || Liste == ListeClasses || Liste == ListeGroupes))
+        return GenreImpression::Releves;
+      return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
     case OngletResultats:
       // Class and group tables (groups printed as themselves), teacher tables.
       if ((Liste == ListeProfesseurs || Liste == ListeClasses || Liste == ListeGroupes) && !Ecrans.SimulationVisualisation)
         return GenreImpression::Resultats;
-      return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
-    case OngletNotes:
       return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
     case OngletBulletins:
       return Liste == ListeGroupes || Liste == ListeClasses || Liste == ListeEleves ? GenreImpression::Bulletins
@@ -67,6 +70,8 @@ int TagImpressionResultats(uint8_t Liste) {
     default: return 10;
   }
 }
+
+int TagImpressionReleves(uint8_t Liste) { return Liste == ListeProfesseurs ? 11 : TagImpressionBulletins(Liste); }
 
 int TagImpressionBulletins(uint8_t Liste) {
   switch (Liste) {
@@ -89,6 +94,7 @@ void ImprimerAffichage() {
       ParametrerImpressionResultats(TagImpressionResultats(liste),
                                     liste == ListeProfesseurs ? ImprimerResultatsProfesseurs : ImprimerResultatsClasses);
       break;
+    case GenreImpression::Releves: ParametrerImpressionReleves(TagImpressionReleves(liste)); break;
     case GenreImpression::NonDisponible: NonDisponible(); break;
     case GenreImpression::Rien: return;
   }

@@ -7,7 +7,7 @@
 struct EtatEcrans;
 class TInterfaceImpression;
 
-enum class GenreImpression : uint8_t { Rien, Listes, Bulletins, NonDisponible, Services, FichesEleves, Resultats };
+enum class GenreImpression : uint8_t { Rien, Listes, Bulletins, NonDisponible, Services, FichesEleves, Resultats, Releves };
 
 // What the print command opens for an area (OngletCourant), a resource list
 // (ListeRessourceCourante) and the screens' views; NonDisponible for the dialogs not built yet.
@@ -18,6 +18,8 @@ int TagImpressionFichesEleves(uint8_t Liste);
 int TagImpressionResultats(uint8_t Liste);
 // The report cards' tag of a resource list (groups 12, classes 13, students 14).
 int TagImpressionBulletins(uint8_t Liste);
+// The grade statements' tag of a resource list (teachers 11, groups 12, classes 13).
+int TagImpressionReleves(uint8_t Liste);
 
 // Opens the dialog of the current area and list, then refreshes the area whatever happened.
 void ImprimerAffichage();

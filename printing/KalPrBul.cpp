@@ -307,6 +307,8 @@ void Plume(int Largeur) { Imprimante.Canvas().Pen.setWidth(Largeur); }
 
 int32_t Arrondi(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
+}  // namespace
+
 QString TexteCivilite(uint32_t Civilite) {
   if (TableCivilites == nullptr || Civilite == 0) return QString();
   GardePosition garde(EmpilerPositionCivilites, DepilerPositionCivilites);
@@ -320,6 +322,15 @@ QString Joindre(const QStringList& Parties) {
     if (!p.isEmpty()) l << p;
   return l.join(u' ');
 }
+
+QStringList AdresseResponsable(const TypePartieResponsable& Partie, const QString& Civilite) {
+  QStringList lignes{Joindre({Civilite, Partie.Nom.EnQString(), Partie.Prenoms.EnQString()}), Partie.Adresse1.EnQString(),
+                     Partie.Adresse2.EnQString(), Joindre({Partie.CodePostal.EnQString(), Partie.Ville.EnQString()})};
+  lignes.removeAll(QString());
+  return lignes;
+}
+
+namespace {
 
 // Words that end at a space, a comma or a point; a word wider than the width is cut so that
 // the wrapping always advances.
@@ -451,10 +462,8 @@ void DessinerAdresse(int32_t Gauche, int32_t Haut, int32_t Droite, uint8_t Etat,
           !seconde.isEmpty())
         civilite = civilite + u" et "_s + seconde;
     }
-    lignes << Joindre({civilite, p.Nom.EnQString(), p.Prenoms.EnQString()}) << p.Adresse1.EnQString()
-           << p.Adresse2.EnQString() << Joindre({p.CodePostal.EnQString(), p.Ville.EnQString()});
+    lignes = AdresseResponsable(p, civilite);
   }
-  lignes.removeAll(QString());
   const int32_t h = H > 5 ? H - 5 : H;
   // The reduced size stays for the next cards of the run.
   for (;;) {

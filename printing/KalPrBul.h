@@ -3,6 +3,11 @@
 // over continuation pages.
 #pragma once
 
+#include "KalResponsable.h"
+
+#include <QString>
+#include <QStringList>
+
 #include <array>
 #include <cstdint>
 #include <set>
@@ -34,6 +39,14 @@ void HauteursCelluleBulletin(int32_t MmMin, int32_t MmMax, int32_t Largeur, int3
 uint8_t EtatExemplaires(bool Premier, bool Second);
 // The same for the current student's guardians.
 uint8_t ExemplairesBulletin();
+
+// The label of a civility record, empty for none.
+QString TexteCivilite(uint32_t Civilite);
+// The non-empty parts joined by single blanks.
+QString Joindre(const QStringList& Parties);
+// A guardian's address lines: the civility, name and first name, the two address lines, the
+// postcode and town; empty lines left out.
+QStringList AdresseResponsable(const TypePartieResponsable& Partie, const QString& Civilite);
 
 // ---- The subject table's layout ----
 struct LigneTableauBulletin {

@@ -36,8 +36,23 @@
 #include <QPainter>
 
 bool ListeElevesSelectionAffichee = false;
-TypeLigneEleveSelection* TableLignesElevesSelection = nullptr;
-TypeLigneTri* TableTriElevesSelection = nullptr;
+TypeListeEleves ListeElevesEcran;
+TypeListeEleves* ListeElevesCourante = &ListeElevesEcran;
+TypeLigneEleveSelection*& TableLignesElevesSelection = ListeElevesEcran.Lignes;
+TypeLigneTri*& TableTriElevesSelection = ListeElevesEcran.Tri;
+
+GardeListeEleves::GardeListeEleves(TypeListeEleves* Liste) : Precedente(ListeElevesCourante) {
+  ListeElevesCourante = Liste;
+}
+
+GardeListeEleves::~GardeListeEleves() { ListeElevesCourante = Precedente; }
+
+void DetruireListeEleves(TypeListeEleves& Liste) {
+  if (Liste.Lignes != nullptr) DetruireTable(Liste.Lignes);
+  Liste.Lignes = nullptr;
+  DetruireTableTri(Liste.Tri);
+}
+
 TypeTableauIndices SelectionListeElevesSelection;
 TypeEleve EleveCourantSelection{};
 ChaineCourte<30> ColonneTriSelection = [] {
@@ -106,20 +121,21 @@ uint32_t TravailDeLEleve(uint32_t Eleve) {
 // Work rows remembered by the list's pointer saves.
 std::vector<uint32_t> TravailSauve;
 
-void CreerTables() {
-  if (TableLignesElevesSelection != nullptr) DetruireTable(TableLignesElevesSelection);
-  TableLignesElevesSelection = nullptr;
-  TypeLigneEleveSelection*& t = TableLignesElevesSelection;
+// The current list's tables made anew.
+void CreerTables(TypeListeEleves& Liste) {
+  DetruireListeEleves(Liste);
+  TypeLigneEleveSelection*& t = Liste.Lignes;
   CreerTable(t, 0, 2);
   DefinirIndex(t, 1, 1, true);
   DefinirCle(t, 1, 1, &t->PositionEleve, 4, ComparaisonEntiers);
   DefinirIndex(t, 2, 2, true);
   DefinirCle(t, 2, 1, &t->Nom, sizeof t->Nom, ComparaisonString);
   DefinirCle(t, 2, 2, &t->PositionEleve, 4, ComparaisonEntiers);
-  CreerTableTri(TableTriElevesSelection);
+  CreerTableTri(Liste.Tri);
 }
 
 struct Parcours {
+  TypeListeEleves* Liste;
   bool Groupes;
   uint32_t Ressource;
   int32_t PositionRessource;
@@ -128,7 +144,7 @@ struct Parcours {
 // AjouterEleveLigneSelection: the current student listed once; "present" wins over a past class.
 bool AjouterEleveLigneSelection(void* Donnees) {
   const auto* p = static_cast<const Parcours*>(Donnees);
-  TypeLigneEleveSelection*& t = TableLignesElevesSelection;
+  TypeLigneEleveSelection*& t = p->Liste->Lignes;
   const bool present = p->Groupes || TableEleves->Annees[1].Classe == p->Ressource;
   const int32_t position = static_cast<int32_t>(PositionDansIndex(TableEleves, 3));
   t->PositionEleve = position;
@@ -150,9 +166,10 @@ bool AjouterEleveLigneSelection(void* Donnees) {
   t->Present = present ? 1 : 0;
   AjouterEnregistrement(t);
   if (StatutTable != StatutTrouve) return false;
-  std::memset(static_cast<void*>(TableTriElevesSelection), 0, sizeof(TypeLigneTri));
-  TableTriElevesSelection->NumeroLigne = NumeroEnregistrement(t);
-  AjouterEnregistrement(TableTriElevesSelection);
+  TypeLigneTri*& tri = p->Liste->Tri;
+  std::memset(static_cast<void*>(tri), 0, sizeof(TypeLigneTri));
+  tri->NumeroLigne = NumeroEnregistrement(t);
+  AjouterEnregistrement(tri);
   return false;
 }
 
@@ -430,7 +447,8 @@ void TFicheListeElevesSelection::DefinirColonnesListeElevesSelection() {
 }
 
 void RemplirListeElevesSelection(uint8_t Genre, const TypeTableauIndices& Ensemble) {
-  CreerTables();
+  TypeListeEleves* liste = ListeElevesCourante != nullptr ? ListeElevesCourante : &ListeElevesEcran;
+  CreerTables(*liste);
   if (TableEleves == nullptr) return;
   GardePosition eleves(EmpilerPositionEleves, DepilerPositionEleves);
   if (Genre == 4) {
@@ -439,7 +457,7 @@ void RemplirListeElevesSelection(uint8_t Genre, const TypeTableauIndices& Ensemb
     for (uint32_t i = 1; i <= Ensemble.Nombre; ++i) {
       AllerAEnregistrement(TableGroupes, Ensemble[i]);
       if (StatutTable != StatutTrouve) continue;
-      Parcours p{true, Ensemble[i], static_cast<int32_t>(PositionDansIndex(TableGroupes, 1))};
+      Parcours p{liste, true, Ensemble[i], static_cast<int32_t>(PositionDansIndex(TableGroupes, 1))};
       ParcourirElevesDuGroupe(AjouterEleveLigneSelection, &p);
     }
     return;
@@ -450,7 +468,7 @@ void RemplirListeElevesSelection(uint8_t Genre, const TypeTableauIndices& Ensemb
   for (uint32_t i = 1; i <= Ensemble.Nombre; ++i) {
     AllerAEnregistrement(TableClasses, Ensemble[i]);
     if (StatutTable != StatutTrouve) continue;
-    Parcours p{false, Ensemble[i], static_cast<int32_t>(PositionDansIndex(TableClasses, 1))};
+    Parcours p{liste, false, Ensemble[i], static_cast<int32_t>(PositionDansIndex(TableClasses, 1))};
     ParcourirElevesDeLaClasse(AjouterEleveLigneSelection, &p, debut, fin);
   }
 }
@@ -718,9 +736,7 @@ void RafraichirBulletinEleve() { Appeler(RafraichissementBulletin); }
 void RafraichirReleveNotes() { Appeler(RafraichissementReleveNotes); }
 
 void LibererListeElevesSelection() {
-  if (TableLignesElevesSelection != nullptr) DetruireTable(TableLignesElevesSelection);
-  TableLignesElevesSelection = nullptr;
-  DetruireTableTri(TableTriElevesSelection);
+  DetruireListeEleves(ListeElevesEcran);
   ViderEnsemble(SelectionListeElevesSelection);
   ViderEnsemble(SelectionOrdonneeEleves);
   TravailSauve.clear();

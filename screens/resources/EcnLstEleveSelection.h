@@ -45,8 +45,33 @@ class TFicheListeElevesSelection : public QWidget {
 inline TFicheListeElevesSelection* FicheListeElevesSelection = nullptr;
 
 extern bool ListeElevesSelectionAffichee;
-extern TypeLigneEleveSelection* TableLignesElevesSelection;
-extern TypeLigneTri* TableTriElevesSelection;
+
+// A student list: its work rows and their sort records. The pick list has one; a print engine
+// may fill its own.
+struct TypeListeEleves {
+  TypeLigneEleveSelection* Lignes = nullptr;
+  TypeLigneTri* Tri = nullptr;
+};
+extern TypeListeEleves ListeElevesEcran;
+// The list RemplirListeElevesSelection fills; the pick list's unless an engine switched its own in.
+extern TypeListeEleves* ListeElevesCourante;
+// The pick list's tables.
+extern TypeLigneEleveSelection*& TableLignesElevesSelection;
+extern TypeLigneTri*& TableTriElevesSelection;
+
+// Points ListeElevesCourante at a list for its lifetime and puts the previous one back.
+class GardeListeEleves {
+ public:
+  explicit GardeListeEleves(TypeListeEleves* Liste);
+  ~GardeListeEleves();
+  GardeListeEleves(const GardeListeEleves&) = delete;
+  GardeListeEleves& operator=(const GardeListeEleves&) = delete;
+
+ private:
+  TypeListeEleves* Precedente;
+};
+// Frees a list's tables.
+void DetruireListeEleves(TypeListeEleves& Liste);
 extern TypeTableauIndices SelectionListeElevesSelection;
 extern TypeEleve EleveCourantSelection;
 extern ChaineCourte<30> ColonneTriSelection;
@@ -59,7 +84,8 @@ void RetaillerListeElevesSelection();
 // Column widths and font by width class, row height by height class.
 void AjusterPoliceListeElevesSelection();
 void PlacerListeElevesSelection();
-// Rebuilds the work and sort tables from a set of classes (3) or groups (4).
+// Rebuilds the current list's work and sort tables from a set of classes (3, the students over
+// the selected period) or groups (4); its work rows in index 1 follow the students' name order.
 void RemplirListeElevesSelection(uint8_t Genre, const TypeTableauIndices& Ensemble);
 // Keys of the sort records from the column under the cursor.
 void TrierElevesSelection();

@@ -197,12 +197,12 @@ TEST_F(ParametresImpression, ChaqueVersionSeLitALaTailleDeSesRecordsEtGardeSesRe
                                        // statements, results, services, simulations
     const char* Brut;                  // R: read raw, -: keeps its defaults, C: converted (below)
   } cas[] = {
-      {{1, 0, 2, 0}, {3208, 804, 5148, 3208, 3208, 3208, 3208, 3160}, "CRC--CR-"},
-      {{1, 0, 3, 0}, {3208, 804, 7212, 3208, 3208, 3208, 3208, 3160}, "CRC--CR-"},
-      {{1, 0, 5, 0}, {3208, 804, 7212, 3208, 3212, 3208, 3208, 3160}, "CRC--CR-"},
-      {{1, 0, 6, 0}, {3208, 804, 7212, 3208, 3212, 3164, 3208, 3164}, "CRC--CR-"},
-      {{1, 0, 8, 1}, {3208, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR--CR-"},
-      {{1, 0, 9, 0}, {3224, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR--CR-"},
+      {{1, 0, 2, 0}, {3208, 804, 5148, 3208, 3208, 3208, 3208, 3160}, "CRC-CCR-"},
+      {{1, 0, 3, 0}, {3208, 804, 7212, 3208, 3208, 3208, 3208, 3160}, "CRC-CCR-"},
+      {{1, 0, 5, 0}, {3208, 804, 7212, 3208, 3212, 3208, 3208, 3160}, "CRC-CCR-"},
+      {{1, 0, 6, 0}, {3208, 804, 7212, 3208, 3212, 3164, 3208, 3164}, "CRC-CCR-"},
+      {{1, 0, 8, 1}, {3208, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR-CCR-"},
+      {{1, 0, 9, 0}, {3224, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR-CCR-"},
       {{1, 0, 10, 0}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3164}, "RRRRRRR-"},
       {{1, 1, 0, 3}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3164}, "RRRRRRR-"},
       {{1, 1, 0, 4}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3168}, "RRRRRRRR"},
@@ -472,5 +472,58 @@ TEST_F(ParametresImpression, ResultatsLesTroisVersionsDuRecord) {
       EXPECT_EQ(r.PiedDePage[v].EnQString(), QStringLiteral("Pied"));
       EXPECT_EQ(r.NomDuFont[v].EnQString(), QStringLiteral("Sans"));
     }
+  }
+}
+
+// The statement record of each layout: the oldest one's fields further on, the three options
+// of 1.0.5.0, the coefficient option of 1.0.10.0.
+TEST_F(ParametresImpression, RelevesLesTroisVersionsDuRecord) {
+  struct Cas {
+    VersionBase Version;
+    std::size_t Taille;
+    std::size_t Debut;       // position of the reserved bytes
+    const char* Options;     // the four option bytes after reading
+  } cas[] = {
+      {{1, 0, 4, 0}, 3208, 48, "\x01\x00\x01\x00"},
+      {{1, 0, 5, 0}, 3212, 48, "\x05\x06\x07\x00"},
+      {{1, 0, 7, 0}, 3212, 48, "\x05\x06\x07\x00"},
+      {{1, 0, 10, 0}, 3164, 0, "\x05\x06\x07\x08"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::to_string(c.Version.c));
+    std::vector<uint8_t> bloc(c.Taille, 0);
+    auto entier = [&bloc](std::size_t Position, int32_t v) { std::memcpy(bloc.data() + Position, &v, 4); };
+    const std::size_t d = c.Debut;
+    for (std::size_t v = 0; v < 4; ++v) {
+      bloc[d + v] = 7;
+      bloc[d + 4 + v] = 1;
+      for (std::size_t m = 0; m < 4; ++m) entier(d + 8 + 16 * m + 4 * v, static_cast<int32_t>(1 + m));
+      entier(d + 72 + 4 * v, 8);
+      bloc[d + 88 + 256 * v] = 5;
+      std::memcpy(bloc.data() + d + 89 + 256 * v, "Titre", 5);
+      bloc[d + 2136 + 256 * v] = 4;
+      std::memcpy(bloc.data() + d + 2137 + 256 * v, "Sans", 4);
+    }
+    for (std::size_t i = 0; i < 4 && d + 3160 + i < c.Taille; ++i) bloc[d + 3160 + i] = static_cast<uint8_t>(5 + i);
+    InitialiserParametresImpressionReleves();
+    VersionImpressionLue = c.Version;
+    TFluxLecture flux(bloc);
+    LireParametresImpressionReleves(flux);
+    EXPECT_EQ(flux.Restant(), 0u);
+    const TypeParametresImpressionReleves& r = ParametresImpressionReleves;
+    for (std::size_t v = 0; v < 4; ++v) {
+      EXPECT_EQ(r.Drapeau[v], 7);
+      EXPECT_EQ(r.Portrait[v], 1);
+      EXPECT_EQ(r.MargeGauche[v], 1);
+      EXPECT_EQ(r.MargeHaut[v], 2);
+      EXPECT_EQ(r.MargeDroite[v], 3);
+      EXPECT_EQ(r.MargeBas[v], 4);
+      EXPECT_EQ(r.TailleStandard[v], 8);
+      EXPECT_EQ(r.TitreDePage[v].EnQString(), QStringLiteral("Titre"));
+      EXPECT_EQ(r.NomDuFont[v].EnQString(), QStringLiteral("Sans"));
+    }
+    EXPECT_EQ(std::vector<int>({r.ImprimerAppreciation, r.ImprimerAdresseResponsable, r.ImprimerEnTeteEtablissement,
+                                r.ImprimerCoefficients}),
+              std::vector<int>({c.Options[0], c.Options[1], c.Options[2], c.Options[3]}));
   }
 }

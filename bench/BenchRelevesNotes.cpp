@@ -1,0 +1,72 @@
+// The grade statements' print engine on a 2,000-student school to the PDF printer: "de toutes
+// les classes", the first trimester, the guardians' addresses and the comment block (two
+// copies for one student in three).
+#include "GenerateurEcole.h"
+
+#include "EcnOnglets.h"
+#include "KalParametresImpression.h"
+#include "KalPrChoix.h"
+#include "KalPrRel.h"
+#include "Kalprutl.h"
+#include "VclPrint.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Built once: the school with its guardians, the PDF printer.
+struct Banc {
+  QTemporaryDir Dossier;
+  EcoleGeneree Ecole;
+  QString Fichier;
+  Banc() {
+    ParametresEcole p;
+    p.NombreEleves = 2000;
+    p.AvecBulletins = true;
+    Ecole = GenererEcole(p);
+    SelectionnerTrimestre(Ecole, 0);
+    InitialiserParametresImpression();
+    OngletCourant = OngletNotes;
+    ListeRessourceCourante = 3;
+    ChoixDocuments = ChoixTout;
+    VarianteReleves = 3;
+    ParametresImpressionReleves.ImprimerAdresseResponsable = 1;
+    const QStringList& noms = Imprimante.Printers();
+    Imprimante.SetPrinterIndex(static_cast<int>(noms.indexOf(TVekPrinter::NomImprimantePdf())));
+    Fichier = Dossier.filePath(QStringLiteral("releves.pdf"));
+    Imprimante.FichierPdf = Fichier;
+    ReglerSelonBoutonImpression(1);
+  }
+};
+
+Banc& LeBanc() {
+  static Banc* b = new Banc;
+  return *b;
+}
+
+void BM_RelevesDeToutesLesClasses(benchmark::State& State) {
+  Banc& banc = LeBanc();
+  for (auto _ : State) MoteurRelevesNotes();
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {banc.Fichier});
+  info.waitForFinished(60000);
+  const QString sortie = QString::fromUtf8(info.readAllStandardOutput());
+  const qsizetype i = sortie.indexOf(QStringLiteral("Pages:"));
+  State.counters["pages"] = i < 0 ? 0.0 : sortie.mid(i + 6).section(QLatin1Char('\n'), 0, 0).trimmed().toDouble();
+}
+BENCHMARK(BM_RelevesDeToutesLesClasses)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication Application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
