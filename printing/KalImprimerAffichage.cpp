@@ -4,6 +4,7 @@
 #include "EcnPrEle.h"
 #include "EcnPrLst.h"
 #include "EcnPrSer.h"
+#include "EcnPrSim.h"
 
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
@@ -40,8 +41,11 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
     }
     case OngletServices:
       return Liste == ListeEleves ? GenreImpression::Rien : GenreImpression::Services;
-    case OngletNotes:
     case OngletResultats:
+      if (Ecrans.SimulationVisualisation && (Liste == ListeClasses || Liste == ListeGroupes))
+        return GenreImpression::Simulations;
+      [[fallthrough]];
+    case OngletNotes:
       return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
     case OngletBulletins:
       return Liste == ListeGroupes || Liste == ListeClasses || Liste == ListeEleves ? GenreImpression::Bulletins
@@ -70,6 +74,7 @@ void ImprimerAffichage() {
     case GenreImpression::Bulletins: ParametrerImpressionBulletins(TagImpressionBulletins(liste)); break;
     case GenreImpression::Services: ParametrerImpressionServices(TagImpressionServices()); break;
     case GenreImpression::FichesEleves: ParametrerImpressionEleves(TagImpressionFichesEleves(liste)); break;
+    case GenreImpression::Simulations: ParametrerImpressionSimulations(TagImpressionBulletins(liste)); break;
     case GenreImpression::NonDisponible: NonDisponible(); break;
     case GenreImpression::Rien: return;
   }
