@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QSignalBlocker>
+#include <QTextCursor>
 
 #include <algorithm>
 
@@ -31,7 +32,15 @@ TFicheParamImpListeSimulation::TFicheParamImpListeSimulation(QWidget* Parent) : 
     TailleStandard->clear();
     for (int i = 1; i <= 8; ++i) TailleStandard->addItem(QString::number(i));
   }
+  // The title is one line of at most 100 characters.
   TitreDePage->setFixedHeight(TitreDePage->fontMetrics().height() + 12);
+  connect(TitreDePage, &QPlainTextEdit::textChanged, this, [this] {
+    const QString t = TitreDePage->toPlainText();
+    const QString ligne = t.left(t.indexOf(u'\n') < 0 ? 100 : std::min<qsizetype>(t.indexOf(u'\n'), 100));
+    if (ligne == t) return;
+    TitreDePage->setPlainText(ligne);
+    TitreDePage->moveCursor(QTextCursor::End);
+  });
 
   // The layout choice takes the scope's place; the shading and teacher boxes the option's.
   GroupBoxOption = new QGroupBox(Texte("Choix", u"Choix des documents à imprimer"_s), this);

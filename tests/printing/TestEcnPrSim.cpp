@@ -91,6 +91,11 @@ TEST_F(DialogueSimulations, LesOptionsEtLaTailleDeLaVariante) {
   EXPECT_EQ(r.AvecNomProfesseur[3], 1);
   f.RadioButtonEleve->click();
   EXPECT_EQ(r.NoteDesEleves[3], 1);
+  // The title: one line of at most 100 characters.
+  f.TitreDePage->setPlainText(QString(120, u'x'));
+  EXPECT_EQ(r.TitreDePage[3].EnQString(), QString(100, u'x'));
+  f.TitreDePage->setPlainText(u"Classes\nde seconde"_s);
+  EXPECT_EQ(r.TitreDePage[3].EnQString(), u"Classes"_s);
   // The other variants keep their defaults.
   for (std::size_t v = 0; v < 3; ++v) {
     EXPECT_EQ(r.SansFondAlterne[v], 0);

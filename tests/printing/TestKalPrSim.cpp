@@ -1,8 +1,10 @@
 #include "KalPrSim.h"
 
 #include "EcoleSimulations.h"
+#include "PatienterImp.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -160,6 +162,18 @@ TEST_F(SimulationsPdf, EnTeteEnEscalierEtMeilleuresMoyennesEnGras) {
   EXPECT_EQ(Rangee(u"Erwan"_s), (QStringList{u"*10,00"_s, u"*10,00"_s, u"10,00"_s, u"10,00"_s, u"10,00"_s}));
 }
 
+TEST_F(SimulationsPdf, LeNomDuProfesseurSousLaMatiereAvecLOption) {
+  for (uint8_t avec : {0, 1}) {
+    SCOPED_TRACE(int(avec));
+    ParametresImpressionSimulations.AvecNomProfesseur[3] = avec;
+    MoteurSimulations();
+    const QString texte = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).remove(u'\n');
+    EXPECT_TRUE(texte.contains(u"Anglais"_s));
+    EXPECT_EQ(texte.contains(u"Martin"_s), avec == 1);
+    EXPECT_EQ(texte.contains(u"Durand"_s), avec == 1);
+  }
+}
+
 TEST_F(SimulationsPdf, LesElevesDansLOrdreDeLEcranQuiNeChangePas) {
   ContexteVisualisationSimulationCourant = &ContexteSimulation;
   TypeTableauIndices classe;
@@ -205,6 +219,32 @@ TEST_F(SimulationsPdf, UnSautDePageRepeteLEnTeteEnEscalier) {
   EXPECT_TRUE(pages.back().contains(u"MOYENNE DE LA CLASSE"_s));
   EXPECT_FALSE(pages.front().contains(u"MOYENNE DE LA CLASSE"_s));
   EXPECT_TRUE(pages.back().contains(u"Le Gall E69"_s));
+}
+
+TEST_F(SimulationsPdf, UneInterruptionArreteAvantLaClasseSuivante) {
+  EXPECT_TRUE(AjouterRelationClasseSimulation(ClasseB, Delta));
+  AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
+  Interaction.Reponses = {mrYes};
+  QTimer minuterie;
+  bool interrompu = false;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    if (!interrompu && PatienterImp != nullptr && ContexteImpressionSimulation.Classe == ClasseA) {
+      interrompu = true;
+      PatienterImp->Interrompre->click();
+    }
+  });
+  minuterie.start(0);
+  QWidget fenetre;
+  fenetre.show();
+  ImprimerSimulations();
+  minuterie.stop();
+  EXPECT_TRUE(interrompu);
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_TRUE(pages[0].contains(u"de la classe 2nde A"_s));
+  EXPECT_TRUE(pages[0].contains(u"MOYENNE DE LA CLASSE"_s));
+  EXPECT_FALSE(ContexteImpressionSimulationActif);
+  EXPECT_EQ(PatienterImp, nullptr);
 }
 
 TEST_F(SimulationsPdf, LaSelectionParNumeroToutParNom) {
