@@ -268,8 +268,36 @@ void LireParametresImpressionReleves(TFluxLecture& Flux) {
 }
 
 void LireParametresImpressionResultats(TFluxLecture& Flux) {
-  LireRecord(Flux, ParametresImpressionResultats, VersionImpressionAnterieureA(1, 0, 10, 0),
-             VersionImpressionAnterieureA(1, 0, 6, 0) ? 3208 : 3164);
+  TypeParametresImpressionResultats& r = ParametresImpressionResultats;
+  if (!VersionImpressionAnterieureA(1, 0, 10, 0)) {
+    LireRecord(Flux, r, false, 0);
+    return;
+  }
+  // The oldest layout kept its one flag at 48, the next one had no teacher-name flag.
+  const bool Ancien = VersionImpressionAnterieureA(1, 0, 6, 0);
+  std::vector<uint8_t> lu(Ancien ? 3208 : 3164);
+  Flux.Lire(lu.data(), lu.size());
+  auto entier = [&lu](std::size_t Position) {
+    int32_t v;
+    std::memcpy(&v, lu.data() + Position, sizeof v);
+    return v;
+  };
+  const std::size_t drapeaux = Ancien ? 48 : 4, marges = Ancien ? 56 : 12, taille = Ancien ? 120 : 76,
+                    textes = Ancien ? 136 : 92;
+  for (std::size_t v = 0; v < 4; ++v) {
+    r.AvecNomProfesseur[v] = 0;
+    r.SansFondAlterne[v] = Ancien ? 0 : lu[v];
+    r.NoteDesEleves[v] = lu[drapeaux + v];
+    r.Portrait[v] = lu[drapeaux + 4 + v];
+    r.MargeGauche[v] = entier(marges + 4 * v);
+    r.MargeHaut[v] = entier(marges + 16 + 4 * v);
+    r.MargeDroite[v] = entier(marges + 32 + 4 * v);
+    r.MargeBas[v] = entier(marges + 48 + 4 * v);
+    r.TailleStandard[v] = entier(taille + 4 * v);
+    std::memcpy(&r.TitreDePage[v], lu.data() + textes + 256 * v, sizeof(TexteImpression));
+    std::memcpy(&r.PiedDePage[v], lu.data() + textes + 1024 + 256 * v, sizeof(TexteImpression));
+    std::memcpy(&r.NomDuFont[v], lu.data() + textes + 2048 + 256 * v, sizeof(TexteImpression));
+  }
 }
 
 void LireParametresImpressionSimulations(TFluxLecture& Flux) {

@@ -3,8 +3,11 @@
 #include "EcnPrBul.h"
 #include "EcnPrEle.h"
 #include "EcnPrLst.h"
+#include "EcnPrRes.h"
 #include "EcnPrSer.h"
 #include "EcnPrSim.h"
+#include "KalPrRes.h"
+#include "KalPrSim.h"
 
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
@@ -42,9 +45,12 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
     case OngletServices:
       return Liste == ListeEleves ? GenreImpression::Rien : GenreImpression::Services;
     case OngletResultats:
-      if (Ecrans.SimulationVisualisation && (Liste == ListeClasses || Liste == ListeGroupes))
-        return GenreImpression::Simulations;
-      [[fallthrough]];
+      // The simulation view prints the simulations whatever the list; its dialog depends on it.
+      if (Ecrans.SimulationVisualisation && ressource && Liste != ListeEleves) return GenreImpression::Simulations;
+      // Class and group tables (groups printed as themselves), teacher tables.
+      if ((Liste == ListeProfesseurs || Liste == ListeClasses || Liste == ListeGroupes) && !Ecrans.SimulationVisualisation)
+        return GenreImpression::Resultats;
+      return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
     case OngletNotes:
       return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
     case OngletBulletins:
@@ -56,6 +62,15 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
 }
 
 int TagImpressionFichesEleves(uint8_t Liste) { return TagImpressionBulletins(Liste); }
+
+int TagImpressionResultats(uint8_t Liste) {
+  switch (Liste) {
+    case ListeProfesseurs: return 11;
+    case ListeGroupes: return 12;
+    case ListeClasses: return 13;
+    default: return 10;
+  }
+}
 
 int TagImpressionBulletins(uint8_t Liste) {
   switch (Liste) {
@@ -74,7 +89,17 @@ void ImprimerAffichage() {
     case GenreImpression::Bulletins: ParametrerImpressionBulletins(TagImpressionBulletins(liste)); break;
     case GenreImpression::Services: ParametrerImpressionServices(TagImpressionServices()); break;
     case GenreImpression::FichesEleves: ParametrerImpressionEleves(TagImpressionFichesEleves(liste)); break;
-    case GenreImpression::Simulations: ParametrerImpressionSimulations(TagImpressionBulletins(liste)); break;
+    case GenreImpression::Resultats:
+      ParametrerImpressionResultats(TagImpressionResultats(liste),
+                                    liste == ListeProfesseurs ? ImprimerResultatsProfesseurs : ImprimerResultatsClasses);
+      break;
+    case GenreImpression::Simulations:
+      // The classes and groups have the simulations' settings, the subjects and teachers the results'.
+      if (liste == ListeClasses || liste == ListeGroupes)
+        ParametrerImpressionSimulations(TagImpressionResultats(liste));
+      else
+        ParametrerImpressionResultats(TagImpressionResultats(liste), ImprimerSimulations);
+      break;
     case GenreImpression::NonDisponible: NonDisponible(); break;
     case GenreImpression::Rien: return;
   }

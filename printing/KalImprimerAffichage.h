@@ -7,13 +7,24 @@
 struct EtatEcrans;
 class TInterfaceImpression;
 
-enum class GenreImpression : uint8_t { Rien, Listes, Bulletins, NonDisponible, Services, FichesEleves, Simulations };
+enum class GenreImpression : uint8_t {
+  Rien,
+  Listes,
+  Bulletins,
+  NonDisponible,
+  Services,
+  FichesEleves,
+  Resultats,
+  Simulations
+};
 
 // What the print command opens for an area (OngletCourant), a resource list
 // (ListeRessourceCourante) and the screens' views; NonDisponible for the dialogs not built yet.
 GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcrans& Ecrans);
 // The student sheets' tag of a resource list (groups 12, classes 13, students 14).
 int TagImpressionFichesEleves(uint8_t Liste);
+// The results' tag of a resource list (subjects 10, teachers 11, groups 12, classes 13).
+int TagImpressionResultats(uint8_t Liste);
 // The report cards' tag of a resource list (groups 12, classes 13, students 14).
 int TagImpressionBulletins(uint8_t Liste);
 

@@ -197,12 +197,12 @@ TEST_F(ParametresImpression, ChaqueVersionSeLitALaTailleDeSesRecordsEtGardeSesRe
                                        // statements, results, services, simulations
     const char* Brut;                  // R: read raw, -: keeps its defaults, C: converted (below)
   } cas[] = {
-      {{1, 0, 2, 0}, {3208, 804, 5148, 3208, 3208, 3208, 3208, 3160}, "CRC---RC"},
-      {{1, 0, 3, 0}, {3208, 804, 7212, 3208, 3208, 3208, 3208, 3160}, "CRC---RC"},
-      {{1, 0, 5, 0}, {3208, 804, 7212, 3208, 3212, 3208, 3208, 3160}, "CRC---RC"},
-      {{1, 0, 6, 0}, {3208, 804, 7212, 3208, 3212, 3164, 3208, 3164}, "CRC---RC"},
-      {{1, 0, 8, 1}, {3208, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR---RC"},
-      {{1, 0, 9, 0}, {3224, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR---RC"},
+      {{1, 0, 2, 0}, {3208, 804, 5148, 3208, 3208, 3208, 3208, 3160}, "CRC--CRC"},
+      {{1, 0, 3, 0}, {3208, 804, 7212, 3208, 3208, 3208, 3208, 3160}, "CRC--CRC"},
+      {{1, 0, 5, 0}, {3208, 804, 7212, 3208, 3212, 3208, 3208, 3160}, "CRC--CRC"},
+      {{1, 0, 6, 0}, {3208, 804, 7212, 3208, 3212, 3164, 3208, 3164}, "CRC--CRC"},
+      {{1, 0, 8, 1}, {3208, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR--CRC"},
+      {{1, 0, 9, 0}, {3224, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR--CRC"},
       {{1, 0, 10, 0}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3164}, "RRRRRRRC"},
       {{1, 1, 0, 3}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3164}, "RRRRRRRC"},
       {{1, 1, 0, 4}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3168}, "RRRRRRRR"},
@@ -483,4 +483,58 @@ TEST_F(ParametresImpression, SimulationsLesTroisVersionsDuRecord) {
   LireParametresImpressionSimulations(flux);
   EXPECT_EQ(flux.Restant(), 0u);
   EXPECT_EQ(Octets(ParametresImpressionSimulations), brut);
+}
+
+// The results record of each layout: where its fields were and what the conversion forces.
+TEST_F(ParametresImpression, ResultatsLesTroisVersionsDuRecord) {
+  struct Cas {
+    VersionBase Version;
+    std::size_t Taille;
+    std::size_t Drapeaux, Marges, Tailles, Textes;  // NoteDesEleves, left margins, sizes, titles
+    uint8_t AvecNom, SansFond;                       // expected, bytes 0 + v and 4 + v being 1
+  } cas[] = {
+      {{1, 0, 5, 0}, 3208, 48, 56, 120, 136, 0, 0},
+      {{1, 0, 9, 0}, 3164, 4, 12, 76, 92, 0, 1},
+      {{1, 0, 10, 0}, 3168, 8, 16, 80, 96, 1, 1},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::to_string(c.Version.c));
+    std::vector<uint8_t> bloc(c.Taille, 0);
+    auto entier = [&bloc](std::size_t Position, int32_t v) { std::memcpy(bloc.data() + Position, &v, 4); };
+    auto texte = [&bloc](std::size_t Position, const char* t) {
+      bloc[Position] = static_cast<uint8_t>(std::strlen(t));
+      std::memcpy(bloc.data() + Position + 1, t, std::strlen(t));
+    };
+    for (std::size_t v = 0; v < 4; ++v) {
+      bloc[v] = 1;
+      if (c.Drapeaux != 4) bloc[4 + v] = 1;
+      bloc[c.Drapeaux + v] = 0;      // "Note des classes"
+      bloc[c.Drapeaux + 4 + v] = 1;  // portrait
+      for (std::size_t m = 0; m < 4; ++m) entier(c.Marges + 16 * m + 4 * v, static_cast<int32_t>(1 + m));
+      entier(c.Tailles + 4 * v, 8);
+      texte(c.Textes + 256 * v, "Tit");
+      texte(c.Textes + 1024 + 256 * v, "Pied");
+      texte(c.Textes + 2048 + 256 * v, "Sans");
+    }
+    InitialiserParametresImpressionResultats();
+    VersionImpressionLue = c.Version;
+    TFluxLecture flux(bloc);
+    LireParametresImpressionResultats(flux);
+    EXPECT_EQ(flux.Restant(), 0u);
+    const TypeParametresImpressionResultats& r = ParametresImpressionResultats;
+    for (std::size_t v = 0; v < 4; ++v) {
+      EXPECT_EQ(r.AvecNomProfesseur[v], c.AvecNom);
+      EXPECT_EQ(r.SansFondAlterne[v], c.SansFond);
+      EXPECT_EQ(r.NoteDesEleves[v], 0);
+      EXPECT_EQ(r.Portrait[v], 1);
+      EXPECT_EQ(r.MargeGauche[v], 1);
+      EXPECT_EQ(r.MargeHaut[v], 2);
+      EXPECT_EQ(r.MargeDroite[v], 3);
+      EXPECT_EQ(r.MargeBas[v], 4);
+      EXPECT_EQ(r.TailleStandard[v], 8);
+      EXPECT_EQ(r.TitreDePage[v].EnQString(), QStringLiteral("Tit"));
+      EXPECT_EQ(r.PiedDePage[v].EnQString(), QStringLiteral("Pied"));
+      EXPECT_EQ(r.NomDuFont[v].EnQString(), QStringLiteral("Sans"));
+    }
+  }
 }

@@ -220,11 +220,13 @@ TEST(ImpressionAffichage, LaTableDesZonesEtDesListes) {
       {OngletServices, 0, false, G::Services},        {OngletServices, 5, false, G::Rien},
       {OngletServices, 1, false, G::Services},        {OngletServices, 2, false, G::Services},
       {OngletNotes, 0, false, G::Rien},               {OngletNotes, 2, false, G::NonDisponible},
-      {OngletNotes, 5, false, G::Rien},               {OngletResultats, 4, false, G::NonDisponible},
+      {OngletNotes, 5, false, G::Rien},               {OngletResultats, 4, false, G::Resultats},
       {OngletBulletins, 0, false, G::Rien},           {OngletBulletins, 1, false, G::Rien},
       {OngletBulletins, 2, false, G::Rien},           {OngletBulletins, 3, false, G::Bulletins},
       {OngletBulletins, 4, false, G::Bulletins},      {OngletBulletins, 5, false, G::Bulletins},
       {OngletAucun, 5, false, G::Rien},
+      {OngletResultats, 1, false, G::NonDisponible},  {OngletResultats, 2, false, G::Resultats},
+      {OngletResultats, 3, false, G::Resultats},      {OngletResultats, 5, false, G::Rien},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(::testing::Message() << int(c.Onglet) << " " << int(c.Liste) << " " << c.Fiches);
@@ -233,6 +235,9 @@ TEST(ImpressionAffichage, LaTableDesZonesEtDesListes) {
   EXPECT_EQ(TagImpressionBulletins(4), 12);
   EXPECT_EQ(TagImpressionBulletins(3), 13);
   EXPECT_EQ(TagImpressionBulletins(5), 14);
+  EXPECT_EQ(TagImpressionResultats(2), 11);
+  EXPECT_EQ(TagImpressionResultats(4), 12);
+  EXPECT_EQ(TagImpressionResultats(3), 13);
 }
 
 TEST_F(DialogueBulletins, LApercuFermeRameneLeDialogueLancerImprimeUneFois) {

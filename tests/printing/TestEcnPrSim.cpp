@@ -4,8 +4,10 @@
 #include "KalImprimerAffichage.h"
 
 #include "EcnMenus.h"
+#include "EcnOnglets.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -103,40 +105,63 @@ TEST_F(DialogueSimulations, LesOptionsEtLaTailleDeLaVariante) {
   }
 }
 
-TEST_F(DialogueSimulations, LaVueDesSimulationsOuvreSonDialogueEtImprime) {
+// The screens as the print command reads them: the simulation view shown.
+class EcransSimulations : public TInterfaceEcrans {
+ public:
+  void LireEtatEcrans(EtatEcrans& Etat) override { Etat.SimulationVisualisation = true; }
+};
+
+TEST_F(DialogueSimulations, LaVueDesSimulationsImprimeLesSimulationsQuelleQueSoitLaListe) {
   EtatEcrans simulations;
   simulations.SimulationVisualisation = true;
   const EtatEcrans resultats;
   using G = GenreImpression;
-  EXPECT_EQ(ChoisirImpression(OngletResultats, 3, simulations), G::Simulations);
-  EXPECT_EQ(ChoisirImpression(OngletResultats, 4, simulations), G::Simulations);
+  for (uint8_t liste : {1, 2, 3, 4}) EXPECT_EQ(ChoisirImpression(OngletResultats, liste, simulations), G::Simulations);
   EXPECT_EQ(ChoisirImpression(OngletResultats, 5, simulations), G::Rien);
   EXPECT_EQ(ChoisirImpression(OngletResultats, 0, simulations), G::Rien);
-  EXPECT_EQ(ChoisirImpression(OngletResultats, 3, resultats), G::NonDisponible);
+  EXPECT_EQ(ChoisirImpression(OngletResultats, 3, resultats), G::Resultats);
   EXPECT_EQ(ChoisirImpression(OngletNotes, 3, simulations), G::NonDisponible);
 
+  // The print command: the simulations' dialog for the classes, the results' one for the
+  // teachers; both print the simulations, of the selected classes only.
+  EcransSimulations ecrans;
+  FixerInterfaceEcrans(&ecrans);
   AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
-  VarianteSimulations = 0;
   ParametresImpressionSimulations.TitreDePage[3].Affecter(QString(u"Essai des classes"_s));
-  int montrees = 0;
-  QTimer minuterie;
-  QObject::connect(&minuterie, &QTimer::timeout, [&] {
-    if (auto* f = qobject_cast<TFicheParamImpListeSimulation*>(QApplication::activeModalWidget());
-        f != nullptr && f->isVisible()) {
+  struct Cas {
+    uint8_t Liste;
+    const char* Dialogue;
+    int Tag;
+    uint8_t Variante;  // of the simulations record
+    bool Classe;       // 2nde A printed
+  } cas[] = {{3, "TFicheParamImpListeSimulation", 13, 3, true}, {2, "TFicheParamImpListeResult", 11, 0, false}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Dialogue);
+    ListeRessourceCourante = c.Liste;
+    VarianteSimulations = 0;
+    QFile::remove(Fichier);
+    int montrees = 0;
+    QTimer minuterie;
+    QObject::connect(&minuterie, &QTimer::timeout, [&] {
+      auto* f = qobject_cast<TFicheParamImpSimple*>(QApplication::activeModalWidget());
+      if (f == nullptr || !f->isVisible()) return;
       ++montrees;
-      EXPECT_EQ(f->Tag, 13);
+      EXPECT_STREQ(f->metaObject()->className(), c.Dialogue);
+      EXPECT_EQ(f->Tag, c.Tag);
       f->BtnValider->click();
-    }
-  });
-  minuterie.start(5);
-  ParametrerImpressionSimulations(13);
-  minuterie.stop();
-  EXPECT_EQ(montrees, 1);
-  EXPECT_EQ(VarianteSimulations, 3);
-  const QStringList pages = Pages();
-  ASSERT_EQ(pages.size(), 1);
-  EXPECT_TRUE(pages[0].contains(u"Essai des classes"_s));
-  EXPECT_TRUE(pages[0].contains(u"de la classe 2nde A"_s));
+    });
+    minuterie.start(5);
+    ImprimerAffichage();
+    minuterie.stop();
+    EXPECT_EQ(montrees, 1);
+    EXPECT_EQ(VarianteSimulations, c.Variante);
+    const QStringList pages = Pages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].contains(u"Essai des classes"_s), c.Classe);
+    EXPECT_EQ(pages[0].contains(u"de la classe 2nde A"_s), c.Classe);
+    EXPECT_TRUE(pages[0].contains(TexteMarqueProduit));
+  }
+  FixerInterfaceEcrans(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,658 @@
+#include "KalPrRes.h"
+
+#include "FichePrevoir.h"
+#include "KalPrChoix.h"
+#include "Kalprutl.h"
+#include "PatienterImp.h"
+
+#include "EcnAffResultatGroupeClasseMoyenne.h"
+#include "EcnOnglets.h"
+#include "KalAffResultatClasseMoyenne.h"
+#include "KalAffResultatProfesseurMoyenne.h"
+#include "KalClasse.h"
+#include "KalGroupe.h"
+#include "KalJourFerie.h"
+#include "KalMetaMatiere.h"
+#include "KalParametresImpression.h"
+#include "KalProfesseur.h"
+#include "KalRelationClasseEleve.h"
+#include "KalRelationGroupeEleve.h"
+#include "KalService.h"
+#include "Messages.h"
+#include "Stockage.h"
+#include "TableInd.h"
+#include "Traduc.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <map>
+
+using namespace Qt::StringLiterals;
+using namespace Kalprutl;
+
+namespace {
+
+enum : uint8_t { ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4 };
+
+// The engines' own views: printing never disturbs the screens' tables.
+ContexteResultatsClasse ContexteImpressionResultatsClasse;
+TypeResultatsProfesseur ContexteImpressionResultatsProfesseur;
+
+// The engine's class view is current while it lives; it is emptied and the previous one put back.
+class VueImpressionClasses {
+ public:
+  VueImpressionClasses() : Garde(&ContexteImpressionResultatsClasse) {}
+  ~VueImpressionClasses() { ViderResultatsClasse(); }
+
+ private:
+  GardeContexteResultats Garde;
+};
+
+class VueImpressionProfesseur {
+ public:
+  VueImpressionProfesseur() : Garde(&ContexteImpressionResultatsProfesseur) {}
+  ~VueImpressionProfesseur() { ViderResultatsProfesseur(); }
+
+ private:
+  GardeResultatsProfesseur Garde;
+};
+
+struct EnsembleLibere {
+  TypeTableauIndices E;
+  EnsembleLibere() { InitialiserEnsemble(E); }
+  ~EnsembleLibere() { LibererEnsemble(E); }
+  EnsembleLibere(const EnsembleLibere&) = delete;
+  EnsembleLibere& operator=(const EnsembleLibere&) = delete;
+};
+
+uint8_t Variante() { return std::min<uint8_t>(VarianteResultats, 3); }
+const TypeParametresImpressionResultats& P() { return ParametresImpressionResultats; }
+
+// Heights that a header lowers never reach 0: Qt would keep the previous font.
+void Police(int32_t Hauteur, bool Gras = false, bool Italique = false) {
+  QFont& f = Imprimante.Canvas().Font;
+  f.setBold(Gras);
+  f.setItalic(Italique);
+  f.setUnderline(false);
+  AppliquerHauteurPolice(std::max(Hauteur, 1));
+}
+
+QString Note(ValeurNote Valeur) {
+  QString t;
+  NoteEnTexte(Valeur, false, t);
+  return t;
+}
+
+void ImprimerADroite(int32_t X, int32_t Y, const QString& Texte) { ImprimerTexte(X - LargeurTexte(Texte), Y, Texte); }
+
+QString TexteNom() { return Traduire("KalPrResNom", u"Nom"_s); }
+QString TexteMoyenne() { return Traduire("KalPrResMoyenne", u"Moyenne"_s); }
+
+enum class GenreTableau : uint8_t { ParClasse, Classes, Professeurs };
+
+// One page scheme and its drawing, shared by the three layouts.
+struct PageResultats {
+  GenreTableau Genre = GenreTableau::ParClasse;
+  uint8_t v = 0;
+  bool AvecNom = false;
+  int32_t u = 0, W = 0, H = 0, T = 0, Y0 = 0, R = 0;
+  GeometrieResultats g;
+  int32_t Page = 0;
+  uint8_t Fond = 1;    // 1 coloured next, 0 white next, 2 never
+  QString Precision;  // "Classe : ..." and the like, right of the title
+  const TableauResultatImprime* Tableau = nullptr;
+
+  void MiseEnPage() {
+    PreparerPage(P().MargeGauche[v], P().MargeHaut[v], P().MargeDroite[v], P().MargeBas[v], P().TailleStandard[v],
+                 P().NomDuFont[v].EnQString(), P().PiedDePage[v].EnQString());
+    u = TaillePolice;
+    W = LargeurUtile;
+    H = HauteurUtile;
+    T = 2 * u;
+    Y0 = 4 * u;
+    R = 6 * u / 5;
+  }
+
+  int32_t Pas(int32_t i) const {
+    const int32_t largeur = i == 0 ? g.nw : g.cw;
+    return largeur + u - 2 * (u / 2);
+  }
+  int32_t Droite() const { return (g.n - 1) * g.cw + g.nw; }
+
+  void Preparer() {
+    Police(u);
+    int32_t noms = Genre == GenreTableau::ParClasse ? 0 : LargeurTexte(TexteMoyenne());
+    for (const LigneResultatImprimee& l : Tableau->Lignes) noms = std::max(noms, LargeurTexte(l.Nom));
+    g = CalculerGeometrieResultats(u, W, Y0, noms, static_cast<uint32_t>(Tableau->Colonnes.size()), AvecNom ? 18 : 16,
+                                   AvecNom ? 4 : 2);
+    EnTete();
+    Police(u);
+    TitresColonnes();
+    Police(u);
+  }
+
+  void EnTete() {
+    ++Page;
+    Police(2 * u / 3);
+    const QString nom = NomEtablissement.EnQString();
+    const QString page = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
+                         Traduire("KalPrResPage", u"Page :"_s) + u' ' + QString::number(Page);
+    if (LargeurTexte(nom) + LargeurTexte(page) > W) {
+      const QString joint = nom + u"  "_s + page;
+      ReduirePoliceALargeur(joint, W);
+      ImprimerTexte(0, 0, joint);
+    } else {
+      ImprimerTexte(0, 0, nom);
+      ImprimerADroite(W, 0, page);
+    }
+    QString titre = P().TitreDePage[v].EnQString() + u' ';
+    TextePeriodeImprimee(titre, true);
+    int32_t h = T;
+    Police(h);
+    while (h > 1 && LargeurTexte(titre) >= W / 2) Police(--h);
+    ImprimerTexte(0, 2 * u, titre);
+    if (!Precision.isEmpty()) {
+      while (h > 1 && LargeurTexte(Precision) >= W / 2) Police(--h);
+      ImprimerADroite(W, 2 * u, Precision);
+    }
+  }
+
+  // Lowers the font to Hauteur when taller, then fits the text into Largeur.
+  static void Ajuster(const QString& Texte, int32_t Hauteur, int32_t Largeur) {
+    if (HauteurPoliceImprimante() > Hauteur) AppliquerHauteurPolice(std::max(Hauteur, 1));
+    ReduirePoliceALargeur(Texte, Largeur);
+  }
+
+  void TitresColonnes() {
+    const bool parClasse = Genre == GenreTableau::ParClasse;
+    int32_t x = 0;
+    for (int32_t i = 0; i < g.n; ++i) {
+      const int32_t p = Pas(i);
+      const ColonneResultatImprimee* c =
+          i >= 2 && static_cast<std::size_t>(i - 2) < Tableau->Colonnes.size() ? &Tableau->Colonnes[i - 2] : nullptr;
+      const QString texte = i == 0 ? TexteNom() : i == 1 ? TexteMoyenne() : c != nullptr ? c->Titre : QString();
+      const bool italique = parClasse && c != nullptr && !c->Service;
+      Police(u, !italique, italique);
+      if (i == 0) {
+        Ajuster(texte, p / 2, g.Bande);
+        ImprimerTexte(x + p / 2, g.Yh - 3 * HauteurTexte(texte) / 2, texte);
+      } else if (AvecNom && i >= 2) {
+        Ajuster(texte, p / 4, g.Bande);
+        DessinerTexteIncline(x, g.Yh, p - p / 3, g.Bande - p / 3, p / 3, 45, texte);
+        if (c != nullptr && !c->Professeur.isEmpty()) {
+          Police(u, false, !c->Service);
+          Ajuster(c->Professeur, p / 4, g.Bande);
+          DessinerTexteIncline(x, g.Yh, p + p / 3, g.Bande + p / 3, p / 3, 45, c->Professeur);
+        }
+      } else {
+        Ajuster(texte, p / 2, g.Bande);
+        DessinerTexteIncline(x, g.Yh, p, g.Bande, parClasse ? p / 3 : p / 2, 45, texte);
+      }
+      DessinerParallelogramme(g.Pente, x, g.Yh, p, g.Bande);
+      Police(u);
+      AllerA(x, g.Yh);
+      TracerVers(x, H);
+      x += p;
+    }
+  }
+
+  void Ombrer(int32_t y) {
+    if (Fond == 2) return;
+    QColor couleur(Qt::white);
+    if (Fond == 1) couleur = Imprimante.EstCouleur() ? QColor(255, 255, 0) : QColor(208, 255, 255);
+    Fond = Fond == 1 ? 0 : 1;
+    const QBrush avant = Imprimante.Canvas().Brush;
+    Imprimante.Canvas().Brush = QBrush(couleur);
+    VekCanvasDestination.FillRect(RectangleImprime(u / 2, y, Droite(), y + R));
+    Imprimante.Canvas().Brush = avant;
+  }
+
+  // The average and the column values, right-aligned on the lines that close their cells.
+  void Valeurs(int32_t y, ValeurNote Moyenne, const std::vector<ValeurNote>& Autres) {
+    Police(g.fh);
+    int32_t x = u / 2 + Pas(0);
+    for (int32_t i = 1; i < g.n; ++i) {
+      const int32_t p = Pas(i);
+      const std::size_t k = static_cast<std::size_t>(i - 2);
+      if (i == 1 || k < Autres.size()) ImprimerADroite(x + p - u / 2, y, Note(i == 1 ? Moyenne : Autres[k]));
+      x += p;
+    }
+  }
+
+  void Rangee(int32_t y, const LigneResultatImprimee& Ligne) {
+    Ombrer(y);
+    Police(u);
+    ReduirePoliceALargeur(Ligne.Nom, Pas(0) - 2 * (u / 2));
+    ImprimerTexte(u / 2, y, Ligne.Nom);
+    Valeurs(y, Ligne.Moyenne, Ligne.Valeurs);
+  }
+
+  void RangeeMoyenne(int32_t y) {
+    Police(u);
+    const int32_t p = Pas(0), retrait = 2 * (u / 2);
+    const QString m = TexteMoyenne();
+    if (p > retrait) {
+      ReduirePoliceALargeur(m, p - retrait);
+      ImprimerADroite(u / 2 + p - retrait, y, m);
+    } else {
+      ReduirePoliceALargeur(m, p);
+      ImprimerADroite(u / 2 + p, y, m);
+    }
+    std::vector<ValeurNote> moyennes;
+    for (const ColonneResultatImprimee& c : Tableau->Colonnes) moyennes.push_back(c.Moyenne);
+    Valeurs(y, Tableau->Moyenne, moyennes);
+  }
+
+  void Grille() {
+    Police(u);
+    Imprimante.Canvas().Brush = QBrush(Qt::white);
+    int32_t x = 0;
+    AllerA(0, g.Yh);
+    TracerVers(0, H);
+    for (int32_t i = 0; i < g.n; ++i) {
+      x += Pas(i);
+      AllerA(x, g.Yh);
+      TracerVers(x, H);
+    }
+    DessinerLigne(0, x, g.Yh);
+    DessinerLigne(0, x, H);
+  }
+
+  void PiedDePage() {
+    ImprimerPiedDePage(P().PiedDePage[v].EnQString(), 0, W);
+    Police(u);
+    if (Page > 1) ApercuSansZoom = 1;
+  }
+
+  void Fermer() {
+    Grille();
+    PiedDePage();
+  }
+
+  // The rows, a new page when the bottom is near; y after the last row.
+  int32_t Rangees() {
+    int32_t y = g.Yh;
+    for (const LigneResultatImprimee& l : Tableau->Lignes) {
+      if (y >= H - 3 * u) {
+        Fermer();
+        TerminerPageImpression(0);
+        ImprimerMarqueProduit();
+        Police(T);
+        Preparer();
+        y = g.Yh;
+      }
+      if (y == g.Yh) y = g.Yh + R;
+      Police(u);
+      Rangee(y, l);
+      y += R;
+    }
+    return y;
+  }
+};
+
+void CommencerTravail(uint8_t Portrait) {
+  OrienterImprimante(Portrait);
+  Imprimante.Title.clear();
+  CommencerImpression();
+}
+
+void MontrerFinApercu() {
+  if (VekCanvasDestination.SurImprimante()) return;
+  if (FichePrevoir) FichePrevoir->BtnSuivant->setEnabled(false);
+  MontrerDernierApercu();
+}
+
+struct FinTravail {
+  ~FinTravail() { TerminerImpression(1); }
+};
+
+QString LabelProfesseurDuService(uint32_t Service) {
+  QString t;
+  if (TableServices == nullptr || TableProfesseurs == nullptr) return t;
+  AllerAEnregistrement(TableServices, Service);
+  if (StatutTable != StatutTrouve) return t;
+  AllerAEnregistrement(TableProfesseurs, TableServices->Professeur);
+  if (StatutTable == StatutTrouve) LibelleProfesseur(true, true, t);
+  return t;
+}
+
+// The current class view as printed: titles by service (per class) or by equivalence.
+TableauResultatImprime LireTableauClasses(bool ParClasse, bool AvecNom) {
+  TableauResultatImprime t;
+  ContexteResultatsClasse& c = *ContexteResultats;
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+  GardePosition gardeMeta(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
+  std::vector<TypeLigneServiceResultat> lignes;
+  const uint32_t colonnes = NombreColonnesResultats();
+  for (uint32_t i = 1; i <= colonnes; ++i)
+    if (AllerColonneResultats(i)) lignes.push_back(*c.Services.Lignes);
+  std::vector<QString> professeurs(lignes.size());
+  std::map<uint32_t, bool> racinesDifferentes;
+  for (std::size_t k = 0; k < lignes.size(); ++k) {
+    const TypeLigneServiceResultat l = lignes[k];
+    ColonneResultatImprimee col;
+    col.Service = l.LignePrincipale != 0;
+    col.Moyenne = l.MoyenneColonne;
+    if (ParClasse) {
+      if (TableServices != nullptr) {
+        AllerAEnregistrement(TableServices, l.Service);
+        if (StatutTable == StatutTrouve) NomMatiereService(col.Titre);
+      }
+      col.Titre += u" ("_s + TexteCoefficient(col.Service ? l.CoefficientGeneral : l.Coefficient) + u')';
+      if (AvecNom) {
+        professeurs[k] = LabelProfesseurDuService(l.Service);
+        if (!col.Service && professeurs[k] != LabelProfesseurDuService(l.ServiceRacine))
+          racinesDifferentes[l.ServiceRacine] = true;
+      }
+    } else if (TableMetaMatieres != nullptr) {
+      AllerAEnregistrement(TableMetaMatieres, l.Equivalence);
+      if (StatutTable == StatutTrouve) NomMetaMatiere(col.Titre);
+    }
+    t.Colonnes.push_back(col);
+  }
+  // A sub-service's teacher is printed when one of its service's sub-services has another teacher.
+  for (std::size_t k = 0; k < lignes.size() && AvecNom; ++k) {
+    const uint32_t racine = lignes[k].ServiceRacine;
+    if (t.Colonnes[k].Service || racinesDifferentes.count(racine) != 0) t.Colonnes[k].Professeur = professeurs[k];
+  }
+  const uint32_t n = NombreLignesResultats();
+  for (uint32_t p = 1; p <= n; ++p) {
+    RecalculerLigneResultatsClasse(p);
+    if (!AllerLigneResultats(p)) continue;
+    LigneResultatImprimee l;
+    l.Nom = c.Lignes->Nom.EnQString();
+    l.Moyenne = c.Lignes->MoyenneGenerale;
+    for (uint32_t i = 1; i <= lignes.size(); ++i) l.Valeurs.push_back(MoyenneColonneResultats(i));
+    t.Lignes.push_back(std::move(l));
+  }
+  t.Moyenne = c.MoyenneGenerale;
+  return t;
+}
+
+// Each engine row takes the column choices of the screen's row of the same name.
+void PreterChoix(ContexteResultatsClasse* Ecran) {
+  ContexteResultatsClasse& moteur = *ContexteResultats;
+  if (Ecran == nullptr || Ecran == &moteur || Ecran->Lignes == nullptr || moteur.Lignes == nullptr) return;
+  std::map<QString, std::vector<uint32_t>> choix;
+  {
+    GardeContexteResultats garde(Ecran);
+    for (uint32_t p = 1; p <= NombreLignesResultats(); ++p) {
+      if (!AllerLigneResultats(p)) continue;
+      const uint32_t s = Ecran->Lignes->Colonnes;
+      if (s < Ecran->Choix.size()) choix.emplace(Ecran->Lignes->Nom.EnQString(), Ecran->Choix[s]);
+    }
+  }
+  for (uint32_t p = 1; p <= NombreLignesResultats(); ++p) {
+    if (!AllerLigneResultats(p)) continue;
+    const uint32_t s = moteur.Lignes->Colonnes;
+    const auto it = choix.find(moteur.Lignes->Nom.EnQString());
+    if (it != choix.end() && s < moteur.Choix.size()) moteur.Choix[s] = it->second;
+  }
+}
+
+// The scope of the current list: positions in index 2 (Positions) or record numbers.
+template <class T>
+void Collecter(T* Table, uint8_t Liste, bool Positions, TypeTableauIndices& Ensemble) {
+  if (Table == nullptr || OngletCourant != OngletResultats) return;
+  if (ChoixDocuments == ChoixSelection) {
+    const TypeTableauIndices& s = DescripteursListesRessources[Liste].Selection;
+    for (uint32_t i = 1; i <= s.Nombre; ++i) {
+      AllerAEnregistrement(Table, s[i]);
+      if (StatutTable == StatutTrouve) AjouterElement(Positions ? PositionDansIndex(Table, 2) : s[i], Ensemble);
+    }
+  } else if (ChoixDocuments == ChoixTout) {
+    PremierEnregistrement(Table, 2);
+    if (StatutTable > 0) EnregistrementSuivant(Table, 2);
+    for (; StatutTable > 0; EnregistrementSuivant(Table, 2))
+      AjouterElement(Positions ? PositionDansIndex(Table, 2) : NumeroEnregistrement(Table), Ensemble);
+  }
+}
+
+void MoteurParClasse(uint8_t Liste) {
+  const bool groupes = Liste == ListeGroupes;
+  EnsembleLibere e;
+  if (groupes)
+    Collecter(TableGroupes, Liste, true, e.E);
+  else
+    Collecter(TableClasses, Liste, true, e.E);
+  if (e.E.Nombre == 0) return;
+  PageResultats page;
+  page.v = Variante();
+  page.AvecNom = P().AvecNomProfesseur[page.v] != 0;
+  CommencerTravail(P().Portrait[page.v]);
+  FinTravail fin;
+  page.MiseEnPage();
+  ImprimerMarqueProduit();
+  ContexteResultatsClasse* ecran = ContexteTableauMoyennes();
+  {
+    VueImpressionClasses vue;
+    for (uint32_t k = 1; k <= e.E.Nombre; ++k) {
+      TraiterMessagesEnAttente();
+      if (!ImpressionAPoursuivre()) break;
+      QString nom;
+      uint32_t enregistrement = 0, eleves = 0;
+      if (groupes) {
+        AllerAPosition(TableGroupes, 2, e.E[k]);
+        if (StatutTable <= 0) continue;
+        enregistrement = NumeroEnregistrement(TableGroupes);
+        nom = TableGroupes->Nom.EnQString();
+        eleves = NombreElevesDuGroupe();
+      } else {
+        AllerAPosition(TableClasses, 2, e.E[k]);
+        if (StatutTable <= 0) continue;
+        enregistrement = NumeroEnregistrement(TableClasses);
+        nom = TableClasses->Nom.EnQString();
+        eleves = NombreElevesDeLaClasse();
+      }
+      if (eleves == 0) continue;
+      page.Precision = groupes ? (nom.isEmpty() ? QString() : Traduire("KalPrResGroupe", u"Groupe : "_s) + nom)
+                               : Traduire("KalPrResClasse", u"Classe : "_s) + nom;
+      ContexteImpressionResultatsClasse.Services.AvecSousServices = ecran != nullptr ? ecran->Services.AvecSousServices : 1;
+      EnsembleLibere ids;
+      AjouterElement(enregistrement, ids.E);
+      CalculerResultatsClasse(groupes ? 4 : 3, ids.E);
+      ContexteImpressionResultatsClasse.ColonneTri = ecran != nullptr ? ecran->ColonneTri : 0;
+      TrierResultatsClasse();
+      PreterChoix(ecran);
+      const TableauResultatImprime t = LireTableauClasses(true, page.AvecNom);
+      page.Tableau = &t;
+      page.Fond = P().SansFondAlterne[page.v] != 0 ? 2 : 1;
+      page.Page = 0;
+      Police(2 * page.u);
+      page.Preparer();
+      int32_t y = page.Rangees();
+      page.Fermer();
+      DessinerLigne(0, page.Droite(), y);
+      y += page.R / 2;
+      page.RangeeMoyenne(y);
+      page.Tableau = nullptr;
+      if (k < e.E.Nombre) {
+        TerminerPageImpression(0);
+        ImprimerMarqueProduit();
+      }
+    }
+  }
+  MontrerFinApercu();
+}
+
+void MoteurTableauClasses(uint8_t Liste) {
+  const bool groupes = Liste == ListeGroupes;
+  PageResultats page;
+  page.Genre = GenreTableau::Classes;
+  page.v = Variante();
+  CommencerTravail(P().Portrait[page.v]);
+  FinTravail fin;
+  page.MiseEnPage();
+  ImprimerMarqueProduit();
+  EnsembleLibere e;
+  if (groupes)
+    Collecter(TableGroupes, Liste, false, e.E);
+  else
+    Collecter(TableClasses, Liste, false, e.E);
+  ContexteResultatsClasse* ecran = ContexteTableauMoyennes();
+  {
+    VueImpressionClasses vue;
+    ContexteImpressionResultatsClasse.Services.AvecSousServices = ecran != nullptr ? ecran->Services.AvecSousServices : 1;
+    CalculerResultatsClasse(groupes ? 4 : 3, e.E);
+    ContexteImpressionResultatsClasse.ColonneTri = ecran != nullptr ? ecran->ColonneTri : 0;
+    TrierResultatsClasse();
+    PreterChoix(ecran);
+    const TableauResultatImprime t = LireTableauClasses(false, false);
+    page.Tableau = &t;
+    page.Fond = P().SansFondAlterne[page.v] != 0 ? 2 : 1;
+    page.Page = 0;
+    Police(2 * page.u);
+    page.Preparer();
+    int32_t y = page.Rangees();
+    DessinerLigne(0, page.Droite(), y);
+    y += page.R;
+    page.RangeeMoyenne(y);
+    page.Fermer();
+    page.Tableau = nullptr;
+  }
+  MontrerFinApercu();
+}
+
+// The current teacher view as printed: his classes against the shown equivalences.
+TableauResultatImprime LireTableauProfesseur() {
+  TableauResultatImprime t;
+  TypeResultatsProfesseur& c = *ResultatsProfesseurCourant;
+  GardePosition gardeMeta(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
+  uint32_t affichees = 0;
+  for (uint32_t i = 1; i <= NombreColonnesResultatsProfesseur(); ++i) {
+    if (!AllerColonneResultatsProfesseur(i) || c.Services.Lignes->Affichee == 0) break;
+    const TypeLigneServiceResultat l = *c.Services.Lignes;
+    ColonneResultatImprimee col;
+    col.Moyenne = l.MoyenneColonne;
+    if (TableMetaMatieres != nullptr) {
+      AllerAEnregistrement(TableMetaMatieres, l.Equivalence);
+      if (StatutTable == StatutTrouve) NomMetaMatiere(col.Titre);
+    }
+    t.Colonnes.push_back(col);
+    ++affichees;
+  }
+  for (uint32_t p = 1; p <= NombreLignesResultatsProfesseur(); ++p) {
+    if (!AllerLigneResultatsProfesseur(p)) continue;
+    LigneResultatImprimee l;
+    l.Nom = c.Lignes->Nom.EnQString();
+    l.Moyenne = c.Lignes->Moyenne;
+    for (uint32_t i = 1; i <= affichees; ++i) l.Valeurs.push_back(ValeurResultatProfesseur(i));
+    t.Lignes.push_back(std::move(l));
+  }
+  t.Moyenne = c.MoyenneGenerale;
+  return t;
+}
+
+}  // namespace
+
+GeometrieResultats CalculerGeometrieResultats(int32_t u, int32_t W, int32_t Y0, int32_t LargeurNoms, uint32_t Colonnes,
+                                              int Lettres, int Diviseur) {
+  GeometrieResultats g;
+  g.n = static_cast<int32_t>(Colonnes) + 2;
+  g.nw = LargeurNoms + u;
+  g.cw = ((W - g.nw) / Diviseur) / g.n;
+  if (g.cw < u) AppliquerHauteurPolice(std::max(g.cw, 1));
+  g.Yh = LargeurTexte(QString(Lettres, u'A')) + Y0 + u;
+  AppliquerHauteurPolice(std::max(u, 1));
+  g.Bande = g.Yh - Y0;
+  g.Pente = g.Bande;
+  g.cw = std::max((W + u - g.Pente - g.nw) / (g.n - 1), 1);
+  const QString vingt = u" 20,00"_s;
+  const int32_t w20 = LargeurTexte(vingt);
+  if (g.cw < w20) ReduirePoliceALargeur(vingt, g.cw);
+  if (w20 + u < g.cw) {
+    g.cw = w20 + u;
+    g.n = std::max((W - g.nw - g.Pente) / g.cw + 1, static_cast<int32_t>(Colonnes) + 2);
+  }
+  g.fh = HauteurPoliceImprimante();
+  return g;
+}
+
+QString TexteCoefficient(int16_t Coefficient) {
+  QString t = QLocale().toString(Coefficient / static_cast<double>(CoefficientUn), 'f', 2);
+  const QString virgule = QLocale().decimalPoint();
+  if (t.contains(virgule)) {
+    while (t.endsWith(u'0')) t.chop(1);
+    if (t.endsWith(virgule)) t.chop(virgule.size());
+  }
+  return t;
+}
+
+void MoteurResultatsClasses() {
+  const uint8_t liste = ListeRessourceCourante;
+  if (liste != ListeClasses && liste != ListeGroupes) return;
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
+  GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
+  if (P().NoteDesEleves[Variante()] != 0 || DescripteursListesRessources[ListeClasses].Selection.Nombre < 2)
+    MoteurParClasse(liste);
+  else
+    MoteurTableauClasses(liste);
+}
+
+void ImprimerResultatsClasses() {
+  PatienterImpression(VekCanvasDestination.SurImprimante()
+                          ? Traduire("KalPrResImpressionEnCours", u"Impression en cours ..."_s)
+                          : Traduire("KalPrResVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
+                      MoteurResultatsClasses);
+}
+
+void MoteurResultatsProfesseurs() {
+  PageResultats page;
+  page.Genre = GenreTableau::Professeurs;
+  page.v = Variante();
+  CommencerTravail(P().Portrait[page.v]);
+  FinTravail fin;
+  page.MiseEnPage();
+  ImprimerMarqueProduit();
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+  EnsembleLibere e;
+  if (ListeRessourceCourante == ListeProfesseurs) Collecter(TableProfesseurs, ListeProfesseurs, true, e.E);
+  bool entame = false;
+  for (uint32_t k = 1; k <= e.E.Nombre; ++k) {
+    TraiterMessagesEnAttente();
+    // "Interrompre" stops before the next teacher, as the preview's buttons do.
+    if (!ImpressionAPoursuivre()) break;
+    AllerAPosition(TableProfesseurs, 2, e.E[k]);
+    if (StatutTable <= 0) continue;
+    const uint32_t professeur = NumeroEnregistrement(TableProfesseurs);
+    page.Precision = Traduire("KalPrResProfesseur", u"Professeur : "_s) + TableProfesseurs->Nom.EnQString();
+    TableauResultatImprime t;
+    {
+      VueImpressionProfesseur vue;
+      EnsembleLibere ids;
+      AjouterElementEnFin(professeur, ids.E);
+      CalculerResultatsProfesseur(ids.E);
+      ContexteImpressionResultatsProfesseur.ColonneTri = ResultatsProfesseurEcran.ColonneTri;
+      TrierResultatsProfesseur();
+      t = LireTableauProfesseur();
+    }
+    if (entame) {
+      page.PiedDePage();
+      TerminerPageImpression(0);
+      ImprimerMarqueProduit();
+    }
+    entame = true;
+    page.Tableau = &t;
+    Police(2 * page.u);
+    page.Preparer();
+    page.Fond = P().SansFondAlterne[page.v] != 0 ? 2 : 1;
+    int32_t y = page.Rangees();
+    DessinerLigne(0, page.Droite(), y);
+    y += page.R;
+    page.RangeeMoyenne(y);
+    page.Grille();
+    page.Tableau = nullptr;
+  }
+  if (entame) page.PiedDePage();
+  MontrerFinApercu();
+}
+
+void ImprimerResultatsProfesseurs() {
+  PatienterImpression(VekCanvasDestination.SurImprimante()
+                          ? Traduire("KalPrResImpressionEnCours", u"Impression en cours ..."_s)
+                          : Traduire("KalPrResVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
+                      MoteurResultatsProfesseurs);
+}

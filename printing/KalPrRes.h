@@ -1,0 +1,52 @@
+// The results print engines: one table per class or group (its students against its services),
+// one table of the selected classes (against their subject equivalences), and one table per
+// teacher (his classes against his equivalences), drawn like the results screens, with slanted
+// column titles, alternate shading and the averages row.
+#pragma once
+
+#include "KalCalcul.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// One table as printed: the shown columns in display order, the rows in the screen's order.
+struct ColonneResultatImprimee {
+  QString Titre;
+  QString Professeur;   // second title line, empty when none is printed
+  bool Service = true;  // false for a sub-service column (italic title)
+  ValeurNote Moyenne = NoteSansResultat;
+};
+struct LigneResultatImprimee {
+  QString Nom;
+  ValeurNote Moyenne = NoteSansResultat;
+  std::vector<ValeurNote> Valeurs;  // one per column
+};
+struct TableauResultatImprime {
+  std::vector<ColonneResultatImprimee> Colonnes;
+  std::vector<LigneResultatImprimee> Lignes;
+  ValeurNote Moyenne = NoteSansResultat;
+};
+
+// The page scheme of the three layouts, in printer pixels.
+struct GeometrieResultats {
+  int32_t n = 0, nw = 0, cw = 0, fh = 0, Yh = 0, Bande = 0, Pente = 0;
+};
+// Column widths for a page: u the standard height, W the usable width, Y0 the band's top;
+// Lettres the measure of the band (16 or 18), Diviseur the first share (2, or 4 with the
+// teachers' names). The text widths are measured with the printer's current font.
+GeometrieResultats CalculerGeometrieResultats(int32_t u, int32_t W, int32_t Y0, int32_t LargeurNoms, uint32_t Colonnes,
+                                              int Lettres, int Diviseur);
+
+// The coefficient in its shortest decimal form, with the locale's separator ("2", "1,5").
+QString TexteCoefficient(int16_t Coefficient);
+
+// Runs the class engine under the print wait window.
+void ImprimerResultatsClasses();
+// One table per class or group, or the table of the selected classes.
+void MoteurResultatsClasses();
+// Runs the teacher engine under the print wait window.
+void ImprimerResultatsProfesseurs();
+// One table per teacher of the scope, in name order, from a new page each.
+void MoteurResultatsProfesseurs();
