@@ -247,6 +247,30 @@ TEST_F(SimulationsPdf, UneInterruptionArreteAvantLaClasseSuivante) {
   EXPECT_EQ(PatienterImp, nullptr);
 }
 
+// Heights measured down to 0 or below (a page narrower than the names) are taken as 1: a
+// height of 0 or less would not give the small font the measure asks for.
+
+TEST_F(SimulationsPdf, UnePageTropEtroiteNeDonneJamaisUneHauteurNulle) {
+  MoteurSimulations();
+  const std::vector<Mot> mots = MotsParPage().at(0);
+  const Mot* large = Premier(mots, u"Bulletin"_s);
+  ASSERT_NE(large, nullptr);
+  const double normal = large->Y;
+  for (uint8_t avec : {0, 1}) {
+    SCOPED_TRACE(int(avec));
+    TypeParametresImpressionResultats& r = ParametresImpressionSimulations;
+    r.MargeGauche[3] = r.MargeDroite[3] = 145;
+    r.AvecNomProfesseur[3] = avec;
+    MoteurSimulations();
+    ASSERT_EQ(Pages().size(), 1);
+    // The header band measured at the smallest height: the staircase much higher up.
+    const std::vector<Mot> motsEtroits = MotsParPage().at(0);
+    const Mot* etroit = Premier(motsEtroits, u"Bulletin"_s);
+    ASSERT_NE(etroit, nullptr);
+    EXPECT_LT(etroit->Y, normal / 2) << etroit->Y << " " << normal;
+  }
+}
+
 TEST_F(SimulationsPdf, LaSelectionParNumeroToutParNom) {
   struct Cas {
     uint8_t Choix;
