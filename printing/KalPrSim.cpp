@@ -352,7 +352,9 @@ void RestaurerContexteVisualisationSimulation() {
 
 uint32_t LargeurColonneSimulation(uint32_t i, uint32_t n, uint32_t Total) {
   if (n == 0) return 0;
-  const uint32_t premiere = n <= 3 ? Total / n : 4 * (Total / n);
+  // Four shares for the names, but never more than half: with four columns the others would
+  // get nothing, with five to seven less than a figure.
+  const uint32_t premiere = n <= 3 ? Total / n : std::min(4 * (Total / n), Total / 2);
   if (i == 1) return premiere;
   return n > 1 ? (Total - premiere) / (n - 1) : 0;
 }

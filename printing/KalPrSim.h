@@ -18,7 +18,7 @@ void UtiliserContexteImpressionSimulation();
 void RestaurerContexteVisualisationSimulation();
 
 // Width of column i of n sharing Total: the first column one share (Total / n), four shares when
-// n > 3; every other column an equal part of the rest.
+// n > 3 but at most half of Total; every other column an equal part of the rest.
 uint32_t LargeurColonneSimulation(uint32_t i, uint32_t n, uint32_t Total);
 
 // The classes to print in the results area, from the class list: the selected record numbers,

@@ -18,7 +18,9 @@ namespace {
 TEST(LargeursSimulation, PremiereColonneEtLesAutres) {
   struct Cas {
     uint32_t n, Premiere, Autre;
-  } cas[] = {{2, 500, 500}, {3, 333, 333}, {8, 500, 71}};
+  } cas[] = {{2, 500, 500}, {3, 333, 333}, {8, 500, 71}, {10, 400, 66},
+               // Four shares would leave the others nothing (n = 4) or less than a figure.
+               {4, 500, 166}, {5, 500, 125}, {7, 500, 83}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.n);
     EXPECT_EQ(LargeurColonneSimulation(1, c.n, 1000), c.Premiere);
