@@ -36,11 +36,15 @@ enum : uint8_t { ListeClasses = 3 };
 ContexteVisualisationSimulation* ContexteSauve = nullptr;
 
 void Police(int32_t Hauteur, bool Gras) {
-  Imprimante.Canvas().Font.setBold(Gras);
-  Imprimante.Canvas().Font.setItalic(false);
-  Imprimante.Canvas().Font.setUnderline(false);
-  // A height measured down to 0 or below would leave the previous font in place.
-  AppliquerHauteurPolice(std::max(Hauteur, 1));
+  // A height measured down to 0 or below would not give the small font asked for.
+  Hauteur = std::max(Hauteur, 1);
+  QFont& police = Imprimante.Canvas().Font;
+  // Every cell asks for its font: building one costs a measure.
+  if (police.bold() == Gras && !police.italic() && !police.underline() && HauteurPoliceImprimante() == Hauteur) return;
+  police.setBold(Gras);
+  police.setItalic(false);
+  police.setUnderline(false);
+  AppliquerHauteurPolice(Hauteur);
 }
 
 void Remplir(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const QColor& Couleur) {
