@@ -23,7 +23,8 @@ enum : uint8_t { ListeMatieres = 1, ListeProfesseurs = 2, ListeClasses = 3, List
 
 }  // namespace
 
-TFicheParamImpListeSimulation::TFicheParamImpListeSimulation(QWidget* Parent) : TFicheParamImpSimple("EcnPrSim", Parent) {
+TFicheParamImpListeSimulation::TFicheParamImpListeSimulation(QWidget* Parent)
+    : TFicheParamImpSimple("EcnPrSim", Parent) {
   LabelTitre->setText(Texte("Titre", u"Liste des Simulations"_s));
   RadioBtnExtraction->setVisible(false);
   {
@@ -72,7 +73,8 @@ TFicheParamImpListeSimulation::TFicheParamImpListeSimulation(QWidget* Parent) : 
           [this] { R().NoteDesEleves[Variante()] = RadioButtonClasse->isChecked() ? 0 : 1; });
   connect(FondDeLigneAlternee, &QCheckBox::clicked, this,
           [this](bool Coche) { R().SansFondAlterne[Variante()] = Coche ? 0 : 1; });
-  connect(AvecNomProf, &QCheckBox::clicked, this, [this](bool Coche) { R().AvecNomProfesseur[Variante()] = Coche ? 1 : 0; });
+  connect(AvecNomProf, &QCheckBox::clicked, this,
+          [this](bool Coche) { R().AvecNomProfesseur[Variante()] = Coche ? 1 : 0; });
   ChoisirDocuments();
 }
 

@@ -412,8 +412,8 @@ void MoteurSimulations() {
   uint8_t index = 2;
   CollecterClassesAImprimer(classes, index);
   // The rows print in the order of the screen's view (its own context while it is hidden).
-  const int32_t tri = ContexteVisualisationSimulationCourant != nullptr ? ContexteVisualisationSimulationCourant->ColonneTri
-                                                                        : ContexteSimulation.ColonneTri;
+  const ContexteVisualisationSimulation* ecran = ContexteVisualisationSimulationCourant;
+  const int32_t tri = ecran != nullptr ? ecran->ColonneTri : ContexteSimulation.ColonneTri;
   GardeImpressionSimulation garde;
   bool entamee = false;
   for (uint32_t k = 1; k <= classes.Nombre; ++k) {

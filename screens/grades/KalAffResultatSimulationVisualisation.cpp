@@ -32,7 +32,9 @@ namespace {
 constexpr uint32_t CleBulletin = 0xFFFFFFFF;
 constexpr ValeurNote DixPoints = 10 * 256;
 
-bool Pret() { return ContexteVisualisationSimulationCourant != nullptr && ContexteVisualisationSimulationCourant->Lignes != nullptr; }
+bool Pret() {
+  return ContexteVisualisationSimulationCourant != nullptr && ContexteVisualisationSimulationCourant->Lignes != nullptr;
+}
 
 ValeurNote Entree(const AccumulateurNotes& a, uint32_t i) {
   return i >= 1 && i <= a.Longueur ? static_cast<ValeurNote>(a.Notes[i - 1]) : NoteSansResultat;
@@ -297,7 +299,9 @@ void TrierVisualisationSimulation() {
   if (courante != 0) AllerAEnregistrement(c.Lignes, courante);
 }
 
-uint32_t NombreLignesSimulation() { return Pret() ? NombreEnregistrements(ContexteVisualisationSimulationCourant->Lignes) : 0; }
+uint32_t NombreLignesSimulation() {
+  return Pret() ? NombreEnregistrements(ContexteVisualisationSimulationCourant->Lignes) : 0;
+}
 
 bool AllerLigneSimulation(uint32_t Position) {
   if (!Pret() || Position == 0 || Position > NombreLignesSimulation()) return false;
@@ -306,11 +310,13 @@ bool AllerLigneSimulation(uint32_t Position) {
 }
 
 uint32_t NombreColonnesSimulation() {
-  return ContexteVisualisationSimulationCourant != nullptr ? static_cast<uint32_t>(ContexteVisualisationSimulationCourant->Colonnes.size()) : 0;
+  const ContexteVisualisationSimulation* c = ContexteVisualisationSimulationCourant;
+  return c != nullptr ? static_cast<uint32_t>(c->Colonnes.size()) : 0;
 }
 
 uint32_t NombreServicesSimulation() {
-  return ContexteVisualisationSimulationCourant != nullptr ? static_cast<uint32_t>(ContexteVisualisationSimulationCourant->LignesServices.size()) : 0;
+  const ContexteVisualisationSimulation* c = ContexteVisualisationSimulationCourant;
+  return c != nullptr ? static_cast<uint32_t>(c->LignesServices.size()) : 0;
 }
 
 QString NomColonneSimulation(uint32_t n) {
@@ -331,7 +337,8 @@ int16_t CoefficientColonneSimulation(uint32_t n, uint32_t Service) {
 
 bool AllerServiceSimulation(uint32_t i) {
   if (i == 0 || i > NombreServicesSimulation()) return false;
-  AllerAEnregistrement(ContexteVisualisationSimulationCourant->Services.Lignes, ContexteVisualisationSimulationCourant->LignesServices[i - 1]);
+  const ContexteVisualisationSimulation& c = *ContexteVisualisationSimulationCourant;
+  AllerAEnregistrement(c.Services.Lignes, c.LignesServices[i - 1]);
   return StatutTable == StatutTrouve;
 }
 
@@ -366,7 +373,8 @@ QString TexteMoyenneClasseService(uint32_t i) {
 QString TexteMoyenneServiceEleve(uint32_t i) {
   const ValeurNote v = MoyenneServiceEleve(i);
   QString t = Texte(v);
-  if (!t.isEmpty() && AllerServiceSimulation(i) && ContexteVisualisationSimulationCourant->Services.Lignes->Facultatif != 0 &&
+  if (!t.isEmpty() && AllerServiceSimulation(i) &&
+      ContexteVisualisationSimulationCourant->Services.Lignes->Facultatif != 0 &&
       static_cast<uint16_t>(v) < DixPoints)
     t = u'(' + t + u')';
   return t;
