@@ -273,6 +273,25 @@ TEST_F(SimulationsPdf, UnePageTropEtroiteNeDonneJamaisUneHauteurNulle) {
   }
 }
 
+TEST_F(SimulationsPdf, UneErreurDeLImprimanteRendAuxEcransLeurContexte) {
+  EXPECT_TRUE(AjouterRelationClasseSimulation(ClasseB, Delta));
+  AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
+  ContexteVisualisationSimulationCourant = &ContexteSimulation;
+  AllerAEnregistrement(TableClasses, ClasseC);
+  // The job ended behind the engine's back once the first class is printed.
+  QTimer minuterie;
+  QObject::connect(&minuterie, &QTimer::timeout, [this] {
+    if (ContexteImpressionSimulation.Classe == ClasseA && Imprimante.ImpressionEnCours) Imprimante.TerminerDocument();
+  });
+  minuterie.start(0);
+  EXPECT_THROW(MoteurSimulations(), EVekPrinter);
+  minuterie.stop();
+  EXPECT_EQ(ContexteVisualisationSimulationCourant, &ContexteSimulation);
+  EXPECT_FALSE(ContexteImpressionSimulationActif);
+  EXPECT_EQ(ContexteImpressionSimulation.Lignes, nullptr);
+  EXPECT_EQ(NumeroEnregistrement(TableClasses), ClasseC);
+}
+
 TEST_F(SimulationsPdf, LaSelectionParNumeroToutParNom) {
   struct Cas {
     uint8_t Choix;
