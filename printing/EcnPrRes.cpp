@@ -9,6 +9,8 @@
 #include <QBoxLayout>
 #include <QEvent>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -58,11 +60,12 @@ TFicheParamImpListeResult::TFicheParamImpListeResult(QWidget* Parent) : TFichePa
   if (QBoxLayout* b = LayoutDe(layout(), GroupBoxChoix)) b->insertWidget(b->indexOf(GroupBoxChoix) + 1, GroupBoxOption);
 
   // The record follows the boxes however they are toggled (mouse or keyboard).
-  connect(RadioButtonEleve, &QRadioButton::toggled, this, [this](bool Coche) {
-    if (FChargementOptions || !GroupBoxOption->isVisibleTo(this)) return;
-    ParametresImpressionResultats.NoteDesEleves[Variante()] = Coche ? 1 : 0;
-    MontrerAvecNomProf();
-  });
+  for (QRadioButton* b : {RadioButtonEleve, RadioButtonClasse})
+    connect(b, &QRadioButton::toggled, this, [this, b](bool Coche) {
+      if (!Coche || FChargementOptions || !GroupBoxOption->isVisibleTo(this)) return;
+      ParametresImpressionResultats.NoteDesEleves[Variante()] = b == RadioButtonEleve ? 1 : 0;
+      MontrerAvecNomProf();
+    });
   connect(FondDeLigneAlternee, &QCheckBox::toggled, this, [this](bool Coche) {
     if (!FChargementOptions) ParametresImpressionResultats.SansFondAlterne[Variante()] = Coche ? 0 : 1;
   });

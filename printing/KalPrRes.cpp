@@ -343,9 +343,9 @@ TableauResultatImprime LireTableauClasses(bool ParClasse, bool AvecNom) {
       }
       col.Titre += u" ("_s + TexteCoefficient(col.Service ? l.CoefficientGeneral : l.Coefficient) + u')';
       if (AvecNom) {
-        professeurs[k] = LabelProfesseurDuService(l.Service);
-        if (!col.Service && professeurs[k] != LabelProfesseurDuService(l.ServiceRacine))
-          racinesDifferentes[l.ServiceRacine] = true;
+        const uint32_t racine = l.ServiceRacine;  // the row is packed
+        professeurs[k] = LabelProfesseurDuService(l.Service).trimmed();
+        if (!col.Service && professeurs[k] != LabelProfesseurDuService(racine).trimmed()) racinesDifferentes[racine] = true;
       }
     } else if (TableMetaMatieres != nullptr) {
       AllerAEnregistrement(TableMetaMatieres, l.Equivalence);

@@ -1,8 +1,13 @@
 #include "EcnPrRes.h"
 
 #include "EcoleResultats.h"
+#include "FichePrevoir.h"
+#include "KalImprimerAffichage.h"
+#include "KalPrRes.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +76,14 @@ TEST_F(DialogueResultats, LeClavierMetAJourLeRecord) {
   f.AvecNomProf->setFocus();
   QTest::keyClick(f.AvecNomProf, Qt::Key_Space);
   EXPECT_EQ(ParametresImpressionResultats.AvecNomProfesseur[3], 1);
+  // A stored value that neither button shows: either button sets the record.
+  ParametresImpressionResultats.NoteDesEleves[3] = 5;
+  TFicheParamImpListeResult g;
+  g.show();
+  EXPECT_FALSE(g.RadioButtonEleve->isChecked() || g.RadioButtonClasse->isChecked());
+  g.RadioButtonClasse->setFocus();
+  QTest::keyClick(g.RadioButtonClasse, Qt::Key_Space);
+  EXPECT_EQ(ParametresImpressionResultats.NoteDesEleves[3], 0);
   // The other variants are untouched.
   EXPECT_EQ(ParametresImpressionResultats.NoteDesEleves[2], 1);
   EXPECT_EQ(ParametresImpressionResultats.SansFondAlterne[2], 1);
@@ -105,6 +118,69 @@ TEST_F(DialogueResultats, AvecNomDuProfesseurSelonLaVarianteEtLaDisposition) {
     EXPECT_EQ(f.AvecNomProf->isVisibleTo(&f), c.Visible);
     EXPECT_EQ(f.RadioButtonClasse->isChecked(), c.NoteDesEleves == 0);
   }
+}
+
+// The dialog's loop: the preview of a class table, then "Lancer l'impression" prints it.
+TEST_F(DialogueResultats, ApercuPuisImpressionDepuisLApercu) {
+  Choisir(3, {ClasseA});
+  int dialogues = 0, apercus = 0;
+  QTimer minuterie;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* a = qobject_cast<TFichePrevoir*>(modal); a != nullptr && a->isVisible() && apercus == 0) {
+      ++apercus;
+      a->BtnLancerImpression->click();
+    } else if (auto* f = qobject_cast<TFicheParamImpListeResult*>(modal); f != nullptr && f->isVisible()) {
+      ++dialogues;
+      if (dialogues == 1)
+        f->BtnPrevoir->click();
+      else
+        f->BtnAnnuler->click();
+    }
+  });
+  minuterie.start(5);
+  ParametrerImpressionResultats(13, ImprimerResultatsClasses);
+  minuterie.stop();
+  EXPECT_EQ(dialogues, 1);
+  EXPECT_EQ(apercus, 1);
+  EXPECT_EQ(VarianteResultats, 3);
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_TRUE(pages[0].contains(u"Classe : 2nde A"_s));
+}
+
+// The print command of the results area: the class list's dialog (tag 13) prints the table of the
+// selected classes, the teacher list's (tag 11) the teachers' tables.
+TEST_F(DialogueResultats, LaCommandeDImpressionDesResultats) {
+  struct Cas {
+    uint8_t Liste;
+    std::vector<uint32_t> Choisis;
+    int Tag;
+    const char* Attendu;
+  } cas[] = {{3, {ClasseA, ClasseB, ClasseC}, 13, "2nde B"}, {2, {Durand}, 11, "Professeur : Durand"}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Tag);
+    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+    ListeRessourceCourante = c.Liste;
+    for (uint32_t r : c.Choisis) AjouterElement(r, DescripteursListesRessources[c.Liste].Selection);
+    int tag = 0;
+    QTimer minuterie;
+    QObject::connect(&minuterie, &QTimer::timeout, [&] {
+      auto* f = qobject_cast<TFicheParamImpListeResult*>(QApplication::activeModalWidget());
+      if (f == nullptr || !f->isVisible() || tag != 0) return;
+      tag = f->Tag;
+      if (f->GroupBoxOption->isVisible()) f->RadioButtonClasse->click();
+      f->BtnValider->click();
+    });
+    minuterie.start(5);
+    ImprimerAffichage();
+    minuterie.stop();
+    EXPECT_EQ(tag, c.Tag);
+    const QStringList pages = Pages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QString::fromUtf8(c.Attendu)));
+  }
+  EXPECT_EQ(ParametresImpressionResultats.NoteDesEleves[3], 0);
 }
 
 }  // namespace

@@ -127,6 +127,38 @@ TEST_F(ResultatsClasses, TitresDesServicesEnGrasDesSousServicesEnItalique) {
   EXPECT_EQ(italique, u"Oral (1,5)"_s);
 }
 
+// With the teachers' names: a second slanted line under every service column, and under a
+// sub-service column only when a sub-service of its service has another teacher.
+TEST_F(ResultatsClasses, NomsDesProfesseursSousLesTitres) {
+  ASSERT_TRUE(AjouterSousService(S, Oral, 384, false, true));
+  const uint32_t oral = NumeroEnregistrement(TableServices);
+  Choisir(3, {ClasseA});
+  VarianteResultats = 3;
+  ParametresImpressionResultats.AvecNomProfesseur[3] = 1;
+  struct Cas {
+    uint32_t ProfesseurOral;
+    const char* Italique;
+  } cas[] = {{Martin, "Oral (1,5)"}, {Durand, "Oral (1,5)Durand"}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Italique);
+    AllerAEnregistrement(TableServices, oral);
+    TableServices->Professeur = c.ProfesseurOral;
+    ModifierEnregistrement(TableServices);
+    ImprimerResultatsClasses();
+    const QString xml = SortieOutil(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-stdout"_s, Fichier});
+    QString gras, italique, simple;
+    const QRegularExpression re(u"<text [^>]*>(<b>|<i>)?([^<]*)"_s);
+    for (auto it = re.globalMatch(xml); it.hasNext();) {
+      const auto m = it.next();
+      (m.captured(1) == u"<b>"_s ? gras : m.captured(1) == u"<i>"_s ? italique : simple) += m.captured(2);
+    }
+    EXPECT_EQ(italique, QString::fromUtf8(c.Italique));
+    EXPECT_TRUE(gras.contains(u"Anglais (1)"_s));
+    // Each service column's teacher, regular.
+    EXPECT_TRUE(simple.contains(u"Classe : 2nde AMartinDurand"_s)) << simple.toStdString();
+  }
+}
+
 // "Note des classes" with three selected classes: one table of exactly those classes.
 TEST_F(ResultatsClasses, TroisClassesUnTableauDeTroisLignes) {
   Choisir(3, {ClasseA, ClasseB, ClasseC});
@@ -178,6 +210,29 @@ TEST_F(ResultatsClasses, ClasseSansEleveSauteeGroupeImprimeCommeTel) {
   EXPECT_EQ(LignesCommencant(pages[0], u"Le Gall Yann"_s).size(), 1);
 }
 
+// "Interrompre" confirmed while the first class is computed: the next class is not printed.
+TEST_F(ResultatsClasses, UneInterruptionArreteAvantLaClasseSuivante) {
+  struct Attente : InteractionReponses {
+    int Appels = 0;
+    void Patienter(const QString&, const std::function<void()>& Operation) override {
+      if (++Appels == 1 && PatienterImp != nullptr) PatienterImp->Interrompre->click();
+      Operation();
+    }
+  } attente;
+  attente.Reponses = {mrYes};
+  FixerInteraction(&attente);
+  Choisir(3, {ClasseA, ClasseB});
+  QWidget fenetre;
+  fenetre.show();
+  ImprimerResultatsClasses();
+  FixerInteraction(&Interaction);
+  EXPECT_EQ(attente.Appels, 1);
+  const QString texte = TextePdf(Fichier);
+  EXPECT_TRUE(texte.contains(u"Classe : 2nde A"_s));
+  EXPECT_FALSE(texte.contains(u"2nde B"_s));
+  EXPECT_EQ(PatienterImp, nullptr);
+}
+
 // Alternate shading: coloured bands with the option, none without.
 TEST_F(ResultatsClasses, FondAlterneSelonLOption) {
   Choisir(3, {ClasseA});
@@ -223,6 +278,232 @@ TEST_F(ResultatsClasses, GeometrieColonnesVidesJusquALaMarge) {
   EXPECT_EQ(TexteCoefficient(256), u"1"_s);
   EXPECT_EQ(TexteCoefficient(384), u"1,5"_s);
   EXPECT_EQ(TexteCoefficient(512 + 64), u"2,25"_s);
+}
+
+class ResultatsProfesseurs : public ResultatsClasses {
+ protected:
+  void SetUp() override {
+    ResultatsClasses::SetUp();
+    VarianteResultats = 1;
+    ParametresImpressionResultats.SansFondAlterne[1] = 0;
+  }
+  // Word boxes of pdftotext -bbox, page by page.
+  struct Mot {
+    QString Texte;
+    double Y;
+  };
+  std::vector<std::vector<Mot>> MotsParPage() const {
+    const QString html = SortieOutil(u"pdftotext"_s, {u"-bbox"_s, Fichier, u"-"_s});
+    std::vector<std::vector<Mot>> pages;
+    const QRegularExpression re(uR"re(<page |<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+      const auto m = it.next();
+      if (m.captured(0).startsWith(u"<page"))
+        pages.emplace_back();
+      else if (!pages.empty())
+        pages.back().push_back({m.captured(3), (m.captured(1).toDouble() + m.captured(2).toDouble()) / 2});
+    }
+    return pages;
+  }
+  // For each row whose name matches Nom, page after page: whether its band is coloured.
+  std::vector<bool> RangeesOmbrees(const QRegularExpression& Nom) const {
+    std::vector<bool> v;
+    const std::vector<std::vector<Mot>> pages = MotsParPage();
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      const QString base = Dossier.filePath(u"ombre"_s);
+      const QString n = QString::number(p + 1);
+      SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"72"_s, u"-f"_s, n, u"-l"_s, n, u"-png"_s, u"-singlefile"_s, Fichier, base});
+      const QImage image(base + u".png"_s);
+      EXPECT_FALSE(image.isNull());
+      for (const Mot& m : pages[p]) {
+        if (!Nom.match(m.Texte).hasMatch()) continue;
+        const int y = static_cast<int>(m.Y);
+        bool colore = false;
+        for (int x = 0; x < image.width() && !colore; ++x) {
+          const QColor c = image.pixelColor(x, y);
+          colore = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 30;
+        }
+        v.push_back(colore);
+      }
+    }
+    return v;
+  }
+};
+
+// The teacher's classes as the teacher-results view computes them, by name: average and columns.
+std::map<QString, QStringList> VueProfesseur(uint32_t Professeur) {
+  std::map<QString, QStringList> m;
+  TypeResultatsProfesseur vue;
+  GardeResultatsProfesseur garde(&vue);
+  TypeTableauIndices ids;
+  InitialiserEnsemble(ids);
+  AjouterElement(Professeur, ids);
+  CalculerResultatsProfesseur(ids);
+  LibererEnsemble(ids);
+  for (uint32_t p = 1; p <= NombreLignesResultatsProfesseur(); ++p) {
+    EXPECT_TRUE(AllerLigneResultatsProfesseur(p));
+    QStringList v;
+    QString t;
+    NoteEnTexte(vue.Lignes->Moyenne, false, t);
+    v << t;
+    for (uint32_t c = 1; c <= NombreColonnesResultatsProfesseur(); ++c) {
+      NoteEnTexte(ValeurResultatProfesseur(c), false, t);
+      if (!t.isEmpty()) v << t;
+    }
+    m[vue.Lignes->Nom.EnQString()] = v;
+  }
+  ViderResultatsProfesseur();
+  return m;
+}
+
+// Selected against name order, the teachers print in name order, each from a new page, the page
+// numbers running on; the screen's context stays as it was.
+TEST_F(ResultatsProfesseurs, EnOrdreAlphabetiqueUnePageChacun) {
+  ASSERT_LT(Martin, Durand);
+  Choisir(2, {Martin, Durand});
+  const auto martin = VueProfesseur(Martin), durand = VueProfesseur(Durand);
+  ASSERT_EQ(martin.size(), 2u);
+  ResultatsProfesseurEcran.ColonneTri = 0;
+  ImprimerResultatsProfesseurs();
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 2);
+  const std::map<QString, QStringList>* attendus[2] = {&durand, &martin};
+  for (int p = 0; p < 2; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_TRUE(pages[p].contains(p == 0 ? u"Professeur : Durand"_s : u"Professeur : Martin"_s));
+    EXPECT_TRUE(pages[p].contains(u"Page : %1"_s.arg(p + 1)));
+    EXPECT_TRUE(pages[p].contains(u"Résultats"_s));
+    EXPECT_TRUE(pages[p].contains(u"du 1er TRIMESTRE - Année "_s));
+    for (const auto& [nom, valeurs] : *attendus[p]) {
+      const QStringList lignes = LignesCommencant(pages[p], nom);
+      ASSERT_EQ(lignes.size(), 1) << nom.toStdString();
+      EXPECT_EQ(lignes[0], nom + u' ' + valeurs.join(u' '));
+    }
+    EXPECT_EQ(LignesCommencant(pages[p], u"Moyenne "_s).size(), 1);
+  }
+  EXPECT_EQ(ResultatsProfesseurCourant, nullptr);
+  EXPECT_EQ(ResultatsProfesseurEcran.Lignes, nullptr);
+}
+
+// More classes than a page holds: the headers come again on the next page, the number goes up,
+// and the shading goes on alternating across the break; without the option nothing is shaded.
+TEST_F(ResultatsProfesseurs, UnePageSuivanteRepeteLesEntetesEtLeFond) {
+  for (int i = 0; i < 45; ++i) {
+    const uint32_t c = Classe(200 + static_cast<uint32_t>(i), qPrintable(u"T%1"_s.arg(i, 2, 10, QChar(u'0'))), Seconde);
+    ASSERT_NE(Service(Martin, Anglais, c, 0), 0u);
+  }
+  Choisir(2, {Martin});
+  ImprimerResultatsProfesseurs();
+  const QStringList pages = Pages();
+  ASSERT_GE(pages.size(), 2);
+  int rangees = 0;
+  for (int p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_TRUE(pages[p].contains(u"Professeur : Martin"_s));
+    EXPECT_TRUE(pages[p].contains(u"Page : %1"_s.arg(p + 1)));
+    EXPECT_EQ(LignesCommencant(pages[p], u"Nom"_s).size(), 1);
+    for (int i = 0; i < 45; ++i) rangees += static_cast<int>(LignesCommencant(pages[p], u"T%1"_s.arg(i, 2, 10, QChar(u'0'))).size());
+  }
+  EXPECT_EQ(rangees, 45);
+  EXPECT_EQ(LignesCommencant(pages.last(), u"Moyenne "_s).size(), 1);
+  const std::vector<bool> ombres = RangeesOmbrees(QRegularExpression(u"^T\\d\\d$"_s));
+  ASSERT_EQ(ombres.size(), 45u);
+  for (std::size_t i = 0; i < ombres.size(); ++i) EXPECT_EQ(ombres[i], i % 2 == 0) << i;
+  ParametresImpressionResultats.SansFondAlterne[1] = 1;
+  ImprimerResultatsProfesseurs();
+  const std::vector<bool> sans = RangeesOmbrees(QRegularExpression(u"^T\\d\\d$"_s));
+  EXPECT_EQ(sans, std::vector<bool>(45, false));
+}
+
+// "Interrompre" confirmed while the first teacher is computed: the next teacher is not printed,
+// the job ends normally.
+TEST_F(ResultatsProfesseurs, UneInterruptionArreteAvantLeProfesseurSuivant) {
+  struct Attente : InteractionReponses {
+    int Appels = 0;
+    void Patienter(const QString&, const std::function<void()>& Operation) override {
+      if (++Appels == 1 && PatienterImp != nullptr) PatienterImp->Interrompre->click();
+      Operation();
+    }
+  } attente;
+  attente.Reponses = {mrYes};
+  FixerInteraction(&attente);
+  Choisir(2, {Martin, Durand});
+  QWidget fenetre;
+  fenetre.show();
+  ImprimerResultatsProfesseurs();
+  FixerInteraction(&Interaction);
+  EXPECT_GE(attente.Appels, 1);
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_TRUE(pages[0].contains(u"Professeur : Durand"_s));
+  EXPECT_FALSE(pages[0].contains(u"Martin"_s));
+  EXPECT_EQ(PatienterImp, nullptr);
+}
+
+// A title too long for half the width is drawn smaller, never wider than half the usable width,
+// however small it has to get; the teacher's name beside it likewise.
+TEST_F(ResultatsProfesseurs, UnTitreTropLongEstReduitALaMoitieDeLaLargeur) {
+  ParametresImpressionResultats.TitreDePage[1].Affecter(QString(250, u'W'));
+  AllerAEnregistrement(TableProfesseurs, Durand);
+  TableProfesseurs->Nom.Affecter(QString(16, u'D'));
+  ModifierEnregistrement(TableProfesseurs);
+  Choisir(2, {Durand});
+  ImprimerResultatsProfesseurs();
+  const QString html = SortieOutil(u"pdftotext"_s, {u"-bbox"_s, Fichier, u"-"_s});
+  const QRegularExpression page(uR"re(<page width="([\d.]+)")re"_s);
+  const double largeur = page.match(html).captured(1).toDouble();
+  ASSERT_GT(largeur, 0);
+  // 1 cm margins.
+  const double moitie = (largeur - 2 * 72 / 2.54) / 2;
+  for (const QString& mot : {QString(250, u'W'), QString(16, u'D')}) {
+    const QRegularExpression re(uR"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">%1</word>)re"_s.arg(mot));
+    const auto m = re.match(html);
+    ASSERT_TRUE(m.hasMatch()) << mot.left(3).toStdString();
+    EXPECT_LT(m.captured(2).toDouble() - m.captured(1).toDouble(), moitie);
+    EXPECT_GT(m.captured(2).toDouble() - m.captured(1).toDouble(), 0.0);
+  }
+}
+
+// The rows follow the sort column of the screen's view: list order, average or one column.
+TEST_F(ResultatsProfesseurs, LesLignesSuiventLeTriDeLEcran) {
+  // Anne: English 16, maths 4, average 10; Yann: 13, 8, average 10,50.
+  Noter(MathsA, {{Anne, 4 * 256}});
+  struct Cas {
+    bool Professeurs;
+    int32_t ColonneTri;
+    QString Premier, Second;
+  } cas[] = {
+      {false, 0, u"Le Gall Anne"_s, u"Le Gall Yann"_s},
+      {false, 1, u"Le Gall Yann"_s, u"Le Gall Anne"_s},
+      {false, 2, u"Le Gall Anne"_s, u"Le Gall Yann"_s},
+      {false, 3, u"Le Gall Yann"_s, u"Le Gall Anne"_s},
+      {true, 0, u"2nde A"_s, u"2nde B"_s},
+      {true, 1, u"2nde B"_s, u"2nde A"_s},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(::testing::Message() << c.Professeurs << " " << c.ColonneTri);
+    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+    if (c.Professeurs) {
+      Choisir(2, {Martin});
+      VarianteResultats = 1;
+      ResultatsProfesseurEcran.ColonneTri = c.ColonneTri;
+      ImprimerResultatsProfesseurs();
+    } else {
+      Choisir(3, {ClasseA});
+      VarianteResultats = 3;
+      ContexteTableauMoyennes()->ColonneTri = c.ColonneTri;
+      ImprimerResultatsClasses();
+    }
+    const QStringList pages = Pages();
+    ASSERT_EQ(pages.size(), 1);
+    auto ligne = [&pages](const QString& Nom) {
+      return pages[0].indexOf(QRegularExpression(u"\\n\\s*"_s + QRegularExpression::escape(Nom)));
+    };
+    EXPECT_GE(ligne(c.Premier), 0);
+    EXPECT_LT(ligne(c.Premier), ligne(c.Second));
+  }
+  ResultatsProfesseurEcran.ColonneTri = 0;
+  ContexteTableauMoyennes()->ColonneTri = 0;
 }
 
 }  // namespace
