@@ -5,6 +5,7 @@
 #include "Traduc.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 TypeParametresImpressionListes ParametresImpressionListes = {};
@@ -328,8 +329,26 @@ void LireParametresImpressionResultats(TFluxLecture& Flux) {
 }
 
 void LireParametresImpressionSimulations(TFluxLecture& Flux) {
-  LireRecord(Flux, ParametresImpressionSimulations, VersionImpressionAnterieureA(1, 1, 0, 4),
-             VersionImpressionAnterieureA(1, 0, 6, 0) ? 3160 : 3164);
+  TypeParametresImpressionResultats& r = ParametresImpressionSimulations;
+  if (!VersionImpressionAnterieureA(1, 1, 0, 4)) {
+    LireRecord(Flux, r, false, 0);
+    return;
+  }
+  // Older layouts lack the teacher flags (and, the oldest, the shading flags): the flag arrays
+  // they have come first, then the margins, sizes and texts as today.
+  const bool Ancien = VersionImpressionAnterieureA(1, 0, 6, 0);
+  const std::size_t drapeaux = Ancien ? 8 : 12;
+  std::vector<uint8_t> lu(drapeaux + sizeof r - offsetof(TypeParametresImpressionResultats, MargeGauche));
+  Flux.Lire(lu.data(), lu.size());
+  std::fill(std::begin(r.AvecNomProfesseur), std::end(r.AvecNomProfesseur), uint8_t{0});
+  if (Ancien)
+    std::fill(std::begin(r.SansFondAlterne), std::end(r.SansFondAlterne), uint8_t{0});
+  else
+    std::memcpy(r.SansFondAlterne, lu.data(), 4);
+  std::memcpy(r.NoteDesEleves, lu.data() + drapeaux - 8, 4);
+  std::memcpy(r.Portrait, lu.data() + drapeaux - 4, 4);
+  std::memcpy(reinterpret_cast<uint8_t*>(&r) + offsetof(TypeParametresImpressionResultats, MargeGauche),
+              lu.data() + drapeaux, lu.size() - drapeaux);
 }
 
 void LireParametresImpression(TFluxLecture& Flux) {

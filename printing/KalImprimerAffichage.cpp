@@ -6,7 +6,9 @@
 #include "EcnPrRel.h"
 #include "EcnPrRes.h"
 #include "EcnPrSer.h"
+#include "EcnPrSim.h"
 #include "KalPrRes.h"
+#include "KalPrSim.h"
 
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
@@ -48,6 +50,8 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
         return GenreImpression::Releves;
       return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
     case OngletResultats:
+      // The simulation view prints the simulations whatever the list; its dialog depends on it.
+      if (Ecrans.SimulationVisualisation && ressource && Liste != ListeEleves) return GenreImpression::Simulations;
       // Class and group tables (groups printed as themselves), teacher tables.
       if ((Liste == ListeProfesseurs || Liste == ListeClasses || Liste == ListeGroupes) && !Ecrans.SimulationVisualisation)
         return GenreImpression::Resultats;
@@ -95,6 +99,13 @@ void ImprimerAffichage() {
                                     liste == ListeProfesseurs ? ImprimerResultatsProfesseurs : ImprimerResultatsClasses);
       break;
     case GenreImpression::Releves: ParametrerImpressionReleves(TagImpressionReleves(liste)); break;
+    case GenreImpression::Simulations:
+      // The classes and groups have the simulations' settings, the subjects and teachers the results'.
+      if (liste == ListeClasses || liste == ListeGroupes)
+        ParametrerImpressionSimulations(TagImpressionResultats(liste));
+      else
+        ParametrerImpressionResultats(TagImpressionResultats(liste), ImprimerSimulations);
+      break;
     case GenreImpression::NonDisponible: NonDisponible(); break;
     case GenreImpression::Rien: return;
   }

@@ -7,7 +7,17 @@
 struct EtatEcrans;
 class TInterfaceImpression;
 
-enum class GenreImpression : uint8_t { Rien, Listes, Bulletins, NonDisponible, Services, FichesEleves, Resultats, Releves };
+enum class GenreImpression : uint8_t {
+  Rien,
+  Listes,
+  Bulletins,
+  NonDisponible,
+  Services,
+  FichesEleves,
+  Resultats,
+  Releves,
+  Simulations
+};
 
 // What the print command opens for an area (OngletCourant), a resource list
 // (ListeRessourceCourante) and the screens' views; NonDisponible for the dialogs not built yet.

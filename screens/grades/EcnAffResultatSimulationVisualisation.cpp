@@ -369,7 +369,7 @@ void AfficherVisualisationSimulation(QWidget* Hote, int32_t) {
   p->hide();
   AncrerDansHote(p, Hote);
   p->setGeometry(Hote->rect());
-  ContexteSimulationCourant = &ContexteSimulation;
+  ContexteVisualisationSimulationCourant = &ContexteSimulation;
   ContexteSimulation.Services.AvecSousServices = 0;
   // One class at a time while the view is shown.
   if (FicheListeClasses != nullptr) {
@@ -397,7 +397,7 @@ void MasquerVisualisationSimulation() {
   TFicheAffichageResultatSimulationVisualisation* f = FicheAffichageResultatSimulationVisualisation;
   if (f != nullptr) f->PanelAffichageResultatSimulationVisualisation->hide();
   ViderVisualisationSimulation();
-  ContexteSimulationCourant = nullptr;
+  ContexteVisualisationSimulationCourant = nullptr;
   if (FicheListeClasses != nullptr) {
     TVekStringList* liste = FicheListeClasses->Liste->Liste();
     liste->SetVekOptions(static_cast<TVekOptions>(liste->VekOptions() | AvecMultiSelec));

@@ -17,22 +17,24 @@
 #include <cstring>
 
 ContexteVisualisationSimulation ContexteSimulation;
-ContexteVisualisationSimulation* ContexteSimulationCourant = nullptr;
+ContexteVisualisationSimulation* ContexteVisualisationSimulationCourant = nullptr;
 QString ColonneTriSimulation = QStringLiteral("1");
 
 GardeContexteSimulation::GardeContexteSimulation(ContexteVisualisationSimulation* Contexte)
-    : Precedent(ContexteSimulationCourant) {
-  ContexteSimulationCourant = Contexte;
+    : Precedent(ContexteVisualisationSimulationCourant) {
+  ContexteVisualisationSimulationCourant = Contexte;
 }
 
-GardeContexteSimulation::~GardeContexteSimulation() { ContexteSimulationCourant = Precedent; }
+GardeContexteSimulation::~GardeContexteSimulation() { ContexteVisualisationSimulationCourant = Precedent; }
 
 namespace {
 
 constexpr uint32_t CleBulletin = 0xFFFFFFFF;
 constexpr ValeurNote DixPoints = 10 * 256;
 
-bool Pret() { return ContexteSimulationCourant != nullptr && ContexteSimulationCourant->Lignes != nullptr; }
+bool Pret() {
+  return ContexteVisualisationSimulationCourant != nullptr && ContexteVisualisationSimulationCourant->Lignes != nullptr;
+}
 
 ValeurNote Entree(const AccumulateurNotes& a, uint32_t i) {
   return i >= 1 && i <= a.Longueur ? static_cast<ValeurNote>(a.Notes[i - 1]) : NoteSansResultat;
@@ -40,9 +42,9 @@ ValeurNote Entree(const AccumulateurNotes& a, uint32_t i) {
 
 // The current row's slot, or -1.
 int32_t Emplacement() {
-  if (!Pret() || NumeroEnregistrement(ContexteSimulationCourant->Lignes) == 0) return -1;
-  const uint32_t s = ContexteSimulationCourant->Lignes->Emplacement;
-  return s < ContexteSimulationCourant->MoyennesSimulees.size() ? static_cast<int32_t>(s) : -1;
+  if (!Pret() || NumeroEnregistrement(ContexteVisualisationSimulationCourant->Lignes) == 0) return -1;
+  const uint32_t s = ContexteVisualisationSimulationCourant->Lignes->Emplacement;
+  return s < ContexteVisualisationSimulationCourant->MoyennesSimulees.size() ? static_cast<int32_t>(s) : -1;
 }
 
 QString Texte(ValeurNote v) {
@@ -54,7 +56,7 @@ QString Texte(ValeurNote v) {
 // The rows' records in an index order.
 std::vector<uint32_t> NumerosLignes(uint32_t Index) {
   std::vector<uint32_t> v;
-  TypeLigneEleveSimulation* t = ContexteSimulationCourant->Lignes;
+  TypeLigneEleveSimulation* t = ContexteVisualisationSimulationCourant->Lignes;
   PremierEnregistrement(t, Index);
   while (StatutTable > 0) {
     v.push_back(NumeroEnregistrement(t));
@@ -64,7 +66,7 @@ std::vector<uint32_t> NumerosLignes(uint32_t Index) {
 }
 
 bool AjouterEleveSimulation(void*) {
-  ContexteVisualisationSimulation& c = *ContexteSimulationCourant;
+  ContexteVisualisationSimulation& c = *ContexteVisualisationSimulationCourant;
   QString nom;
   NomPrenomEleve(nom);
   TypeLigneEleveSimulation& l = *c.Lignes;
@@ -85,7 +87,7 @@ bool AjouterEleveSimulation(void*) {
 
 // The subject of a service row's service, 0 when unknown.
 uint32_t MatiereLigne(uint32_t Ligne) {
-  TypeLigneServiceResultat* t = ContexteSimulationCourant->Services.Lignes;
+  TypeLigneServiceResultat* t = ContexteVisualisationSimulationCourant->Services.Lignes;
   AllerAEnregistrement(t, Ligne);
   if (StatutTable != StatutTrouve || TableServices == nullptr) return 0;
   const uint32_t service = t->Service;
@@ -106,7 +108,7 @@ int16_t CoefficientTrouve(uint32_t Index, uint32_t Matiere, uint32_t Simulation,
 }
 
 void AjouterColonneSimulation(uint32_t Simulation, uint32_t Cle, const std::vector<uint32_t>& Matieres) {
-  ContexteVisualisationSimulation& c = *ContexteSimulationCourant;
+  ContexteVisualisationSimulation& c = *ContexteVisualisationSimulationCourant;
   TypeColonneSimulation colonne;
   colonne.Cle = Cle;
   colonne.Simulation = Simulation;
@@ -117,7 +119,7 @@ void AjouterColonneSimulation(uint32_t Simulation, uint32_t Cle, const std::vect
 }
 
 std::vector<bool> Facultatifs() {
-  ContexteVisualisationSimulation& c = *ContexteSimulationCourant;
+  ContexteVisualisationSimulation& c = *ContexteVisualisationSimulationCourant;
   std::vector<bool> v;
   for (uint32_t l : c.LignesServices) {
     AllerAEnregistrement(c.Services.Lignes, l);
@@ -128,7 +130,7 @@ std::vector<bool> Facultatifs() {
 
 // The current student's service averages, then his simulated averages built from them.
 void CalculerMoyennesEleve(uint32_t Ligne, const std::vector<bool>& Facultatif) {
-  ContexteVisualisationSimulation& c = *ContexteSimulationCourant;
+  ContexteVisualisationSimulation& c = *ContexteVisualisationSimulationCourant;
   AllerAEnregistrement(c.Lignes, Ligne);
   const uint32_t s = c.Lignes->Emplacement;
   AllerAEnregistrement(TableEleves, c.Lignes->Eleve);
@@ -159,7 +161,7 @@ void CalculerMoyennesEleve(uint32_t Ligne, const std::vector<bool>& Facultatif) 
 }
 
 void CalculerMoyennesClasseSimulation() {
-  ContexteVisualisationSimulation& c = *ContexteSimulationCourant;
+  ContexteVisualisationSimulation& c = *ContexteVisualisationSimulationCourant;
   GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
   const std::vector<bool> facultatif = Facultatifs();
   const std::vector<uint32_t> lignes = NumerosLignes(1);
@@ -189,8 +191,8 @@ void CalculerMoyennesClasseSimulation() {
 }  // namespace
 
 void ViderVisualisationSimulation() {
-  if (ContexteSimulationCourant == nullptr) return;
-  ContexteVisualisationSimulation& c = *ContexteSimulationCourant;
+  if (ContexteVisualisationSimulationCourant == nullptr) return;
+  ContexteVisualisationSimulation& c = *ContexteVisualisationSimulationCourant;
   for (AccumulateurNotes& a : c.MoyennesSimulees) LibererAccumulateur(a);
   for (AccumulateurNotes& a : c.MoyennesServices) LibererAccumulateur(a);
   c.MoyennesSimulees.clear();
@@ -208,8 +210,8 @@ void ViderVisualisationSimulation() {
 }
 
 void CalculerVisualisationSimulation(const TypeTableauIndices& Classes) {
-  if (ContexteSimulationCourant == nullptr) return;
-  ContexteVisualisationSimulation& c = *ContexteSimulationCourant;
+  if (ContexteVisualisationSimulationCourant == nullptr) return;
+  ContexteVisualisationSimulation& c = *ContexteVisualisationSimulationCourant;
   const int32_t tri = c.ColonneTri;
   ViderVisualisationSimulation();
   c.ColonneTri = tri;
@@ -272,7 +274,7 @@ void CalculerVisualisationSimulation(const TypeTableauIndices& Classes) {
 
 void TrierVisualisationSimulation() {
   if (!Pret()) return;
-  ContexteVisualisationSimulation& c = *ContexteSimulationCourant;
+  ContexteVisualisationSimulation& c = *ContexteVisualisationSimulationCourant;
   GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
   const uint32_t courante = NumeroEnregistrement(c.Lignes);
   const int32_t colonnes = static_cast<int32_t>(c.Colonnes.size());
@@ -297,25 +299,29 @@ void TrierVisualisationSimulation() {
   if (courante != 0) AllerAEnregistrement(c.Lignes, courante);
 }
 
-uint32_t NombreLignesSimulation() { return Pret() ? NombreEnregistrements(ContexteSimulationCourant->Lignes) : 0; }
+uint32_t NombreLignesSimulation() {
+  return Pret() ? NombreEnregistrements(ContexteVisualisationSimulationCourant->Lignes) : 0;
+}
 
 bool AllerLigneSimulation(uint32_t Position) {
   if (!Pret() || Position == 0 || Position > NombreLignesSimulation()) return false;
-  AllerAPosition(ContexteSimulationCourant->Lignes, 2, Position);
+  AllerAPosition(ContexteVisualisationSimulationCourant->Lignes, 2, Position);
   return StatutTable > 0;
 }
 
 uint32_t NombreColonnesSimulation() {
-  return ContexteSimulationCourant != nullptr ? static_cast<uint32_t>(ContexteSimulationCourant->Colonnes.size()) : 0;
+  const ContexteVisualisationSimulation* c = ContexteVisualisationSimulationCourant;
+  return c != nullptr ? static_cast<uint32_t>(c->Colonnes.size()) : 0;
 }
 
 uint32_t NombreServicesSimulation() {
-  return ContexteSimulationCourant != nullptr ? static_cast<uint32_t>(ContexteSimulationCourant->LignesServices.size()) : 0;
+  const ContexteVisualisationSimulation* c = ContexteVisualisationSimulationCourant;
+  return c != nullptr ? static_cast<uint32_t>(c->LignesServices.size()) : 0;
 }
 
 QString NomColonneSimulation(uint32_t n) {
   if (n == 0 || n > NombreColonnesSimulation()) return {};
-  const TypeColonneSimulation& colonne = ContexteSimulationCourant->Colonnes[n - 1];
+  const TypeColonneSimulation& colonne = ContexteVisualisationSimulationCourant->Colonnes[n - 1];
   if (colonne.Simulation == 0 || TableSimulations == nullptr)
     return Traduire("EcnAffResultatBulletin", QStringLiteral("Bulletin"));
   GardePosition garde(EmpilerPositionSimulations, DepilerPositionSimulations);
@@ -325,48 +331,50 @@ QString NomColonneSimulation(uint32_t n) {
 
 int16_t CoefficientColonneSimulation(uint32_t n, uint32_t Service) {
   if (n == 0 || n > NombreColonnesSimulation()) return 0;
-  const std::vector<int16_t>& v = ContexteSimulationCourant->Colonnes[n - 1].Coefficients;
+  const std::vector<int16_t>& v = ContexteVisualisationSimulationCourant->Colonnes[n - 1].Coefficients;
   return Service >= 1 && Service <= v.size() ? v[Service - 1] : int16_t{0};
 }
 
 bool AllerServiceSimulation(uint32_t i) {
   if (i == 0 || i > NombreServicesSimulation()) return false;
-  AllerAEnregistrement(ContexteSimulationCourant->Services.Lignes, ContexteSimulationCourant->LignesServices[i - 1]);
+  const ContexteVisualisationSimulation& c = *ContexteVisualisationSimulationCourant;
+  AllerAEnregistrement(c.Services.Lignes, c.LignesServices[i - 1]);
   return StatutTable == StatutTrouve;
 }
 
 ValeurNote MoyenneSimuleeEleve(uint32_t n) {
   const int32_t s = Emplacement();
-  return s < 0 ? NoteSansResultat : Entree(ContexteSimulationCourant->MoyennesSimulees[s], n);
+  return s < 0 ? NoteSansResultat : Entree(ContexteVisualisationSimulationCourant->MoyennesSimulees[s], n);
 }
 
 ValeurNote MoyenneServiceEleve(uint32_t i) {
   const int32_t s = Emplacement();
-  return s < 0 ? NoteSansResultat : Entree(ContexteSimulationCourant->MoyennesServices[s], i);
+  return s < 0 ? NoteSansResultat : Entree(ContexteVisualisationSimulationCourant->MoyennesServices[s], i);
 }
 
 bool MeilleureMoyenneSimulee(uint32_t n) {
   // The report card is the last column; a code is never marked.
   if (Emplacement() < 0 || n == 0 || n >= NombreColonnesSimulation()) return false;
   const ValeurNote v = MoyenneSimuleeEleve(n);
-  const uint16_t meilleure = ContexteSimulationCourant->Lignes->Meilleure;
+  const uint16_t meilleure = ContexteVisualisationSimulationCourant->Lignes->Meilleure;
   return meilleure != 0 && EstNote(v) && static_cast<uint16_t>(v) == meilleure;
 }
 
 QString TexteMoyenneClasseSimulation(uint32_t n) {
   if (n == 0 || n > NombreColonnesSimulation()) return {};
-  return Texte(ContexteSimulationCourant->Colonnes[n - 1].MoyenneClasse);
+  return Texte(ContexteVisualisationSimulationCourant->Colonnes[n - 1].MoyenneClasse);
 }
 
 QString TexteMoyenneClasseService(uint32_t i) {
   if (!AllerServiceSimulation(i)) return {};
-  return Texte(ContexteSimulationCourant->Services.Lignes->MoyenneColonne);
+  return Texte(ContexteVisualisationSimulationCourant->Services.Lignes->MoyenneColonne);
 }
 
 QString TexteMoyenneServiceEleve(uint32_t i) {
   const ValeurNote v = MoyenneServiceEleve(i);
   QString t = Texte(v);
-  if (!t.isEmpty() && AllerServiceSimulation(i) && ContexteSimulationCourant->Services.Lignes->Facultatif != 0 &&
+  if (!t.isEmpty() && AllerServiceSimulation(i) &&
+      ContexteVisualisationSimulationCourant->Services.Lignes->Facultatif != 0 &&
       static_cast<uint16_t>(v) < DixPoints)
     t = u'(' + t + u')';
   return t;

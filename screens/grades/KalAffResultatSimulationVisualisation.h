@@ -46,7 +46,7 @@ struct ContexteVisualisationSimulation {
 
 // The view's own context, and the one the operations work on (nil while none is designated).
 extern ContexteVisualisationSimulation ContexteSimulation;
-extern ContexteVisualisationSimulation* ContexteSimulationCourant;
+extern ContexteVisualisationSimulation* ContexteVisualisationSimulationCourant;
 // Name of the grid column the rows are sorted by.
 extern QString ColonneTriSimulation;
 

@@ -197,14 +197,14 @@ TEST_F(ParametresImpression, ChaqueVersionSeLitALaTailleDeSesRecordsEtGardeSesRe
                                        // statements, results, services, simulations
     const char* Brut;                  // R: read raw, -: keeps its defaults, C: converted (below)
   } cas[] = {
-      {{1, 0, 2, 0}, {3208, 804, 5148, 3208, 3208, 3208, 3208, 3160}, "CRC-CCR-"},
-      {{1, 0, 3, 0}, {3208, 804, 7212, 3208, 3208, 3208, 3208, 3160}, "CRC-CCR-"},
-      {{1, 0, 5, 0}, {3208, 804, 7212, 3208, 3212, 3208, 3208, 3160}, "CRC-CCR-"},
-      {{1, 0, 6, 0}, {3208, 804, 7212, 3208, 3212, 3164, 3208, 3164}, "CRC-CCR-"},
-      {{1, 0, 8, 1}, {3208, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR-CCR-"},
-      {{1, 0, 9, 0}, {3224, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR-CCR-"},
-      {{1, 0, 10, 0}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3164}, "RRRRRRR-"},
-      {{1, 1, 0, 3}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3164}, "RRRRRRR-"},
+      {{1, 0, 2, 0}, {3208, 804, 5148, 3208, 3208, 3208, 3208, 3160}, "CRC-CCRC"},
+      {{1, 0, 3, 0}, {3208, 804, 7212, 3208, 3208, 3208, 3208, 3160}, "CRC-CCRC"},
+      {{1, 0, 5, 0}, {3208, 804, 7212, 3208, 3212, 3208, 3208, 3160}, "CRC-CCRC"},
+      {{1, 0, 6, 0}, {3208, 804, 7212, 3208, 3212, 3164, 3208, 3164}, "CRC-CCRC"},
+      {{1, 0, 8, 1}, {3208, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR-CCRC"},
+      {{1, 0, 9, 0}, {3224, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR-CCRC"},
+      {{1, 0, 10, 0}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3164}, "RRRRRRRC"},
+      {{1, 1, 0, 3}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3164}, "RRRRRRRC"},
       {{1, 1, 0, 4}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3168}, "RRRRRRRR"},
       {{1, 1, 1, 3}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3168}, "RRRRRRRR"},
   };
@@ -419,6 +419,70 @@ TEST_F(ParametresImpression, BulletinsLesQuatreVersionsDuRecord) {
       EXPECT_EQ(octet, attendu) << "option byte " << 3208 + j;
     }
   }
+}
+
+// The simulations record of each layout: the flag arrays each had, then margins, sizes and texts.
+TEST_F(ParametresImpression, SimulationsLesTroisVersionsDuRecord) {
+  struct Cas {
+    VersionBase Version;
+    std::size_t Taille;
+    int Fond, Eleves, Portrait;  // positions of those flag arrays, -1 when absent
+  } cas[] = {
+      {{1, 0, 5, 9}, 3160, -1, 0, 4},
+      {{1, 0, 6, 0}, 3164, 0, 4, 8},
+      {{1, 1, 0, 3}, 3164, 0, 4, 8},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::to_string(c.Version.b) + "." + std::to_string(c.Version.c) + "." + std::to_string(c.Version.d));
+    std::vector<uint8_t> bloc(c.Taille, 0);
+    const std::size_t suite = c.Taille - 3152;
+    for (std::size_t v = 0; v < 4; ++v) {
+      if (c.Fond >= 0) bloc[c.Fond + v] = 1;
+      bloc[c.Eleves + v] = static_cast<uint8_t>(v % 2);
+      bloc[c.Portrait + v] = 1;
+      for (std::size_t m = 0; m < 5; ++m) {
+        const int32_t valeur = static_cast<int32_t>(10 * m + v);
+        std::memcpy(bloc.data() + suite + 16 * m + 4 * v, &valeur, 4);
+      }
+      bloc[suite + 80 + 256 * v] = 5;
+      std::memcpy(bloc.data() + suite + 81 + 256 * v, "Titre", 5);
+      bloc[suite + 2128 + 256 * v] = 4;
+      std::memcpy(bloc.data() + suite + 2129 + 256 * v, "Sans", 4);
+    }
+    InitialiserParametresImpressionSimulations();
+    std::fill(std::begin(ParametresImpressionSimulations.AvecNomProfesseur),
+              std::end(ParametresImpressionSimulations.AvecNomProfesseur), uint8_t{1});
+    std::fill(std::begin(ParametresImpressionSimulations.SansFondAlterne),
+              std::end(ParametresImpressionSimulations.SansFondAlterne), uint8_t{1});
+    VersionImpressionLue = c.Version;
+    TFluxLecture flux(bloc);
+    LireParametresImpressionSimulations(flux);
+    EXPECT_EQ(flux.Restant(), 0u);
+    const TypeParametresImpressionResultats& r = ParametresImpressionSimulations;
+    for (std::size_t v = 0; v < 4; ++v) {
+      SCOPED_TRACE(v);
+      EXPECT_EQ(r.AvecNomProfesseur[v], 0);
+      EXPECT_EQ(r.SansFondAlterne[v], c.Fond >= 0 ? 1 : 0);
+      EXPECT_EQ(r.NoteDesEleves[v], v % 2);
+      EXPECT_EQ(r.Portrait[v], 1);
+      EXPECT_EQ(r.MargeGauche[v], static_cast<int32_t>(v));
+      EXPECT_EQ(r.MargeHaut[v], static_cast<int32_t>(10 + v));
+      EXPECT_EQ(r.MargeDroite[v], static_cast<int32_t>(20 + v));
+      EXPECT_EQ(r.MargeBas[v], static_cast<int32_t>(30 + v));
+      EXPECT_EQ(r.TailleStandard[v], static_cast<int32_t>(40 + v));
+      EXPECT_EQ(r.TitreDePage[v].EnQString(), QStringLiteral("Titre"));
+      EXPECT_TRUE(r.PiedDePage[v].EnQString().isEmpty());
+      EXPECT_EQ(r.NomDuFont[v].EnQString(), QStringLiteral("Sans"));
+    }
+  }
+  // From 1.1.0.4 the record is read as it stands.
+  std::vector<uint8_t> brut(sizeof(TypeParametresImpressionResultats));
+  for (std::size_t i = 0; i < brut.size(); ++i) brut[i] = static_cast<uint8_t>(i * 7);
+  VersionImpressionLue = {1, 1, 0, 4};
+  TFluxLecture flux(brut);
+  LireParametresImpressionSimulations(flux);
+  EXPECT_EQ(flux.Restant(), 0u);
+  EXPECT_EQ(Octets(ParametresImpressionSimulations), brut);
 }
 
 // The results record of each layout: where its fields were and what the conversion forces.

@@ -33,11 +33,11 @@ class MoyennesSimulees : public Devoirs {
     Maths = Inserer(TableMatieres, m);
     Anne = Eleve(103, "Anne", ClasseA);
     Membre(121, ClasseA, Anne);
-    ContexteSimulationCourant = &ContexteSimulation;
+    ContexteVisualisationSimulationCourant = &ContexteSimulation;
   }
   void TearDown() override {
     ViderVisualisationSimulation();
-    ContexteSimulationCourant = nullptr;
+    ContexteVisualisationSimulationCourant = nullptr;
     OublierCalendrier();
     Devoirs::TearDown();
   }

@@ -441,6 +441,33 @@ TEST(EtatsMenus, RulesTable) {
   }
 }
 
+// The print command in the results area: a teacher's table for one teacher at most, the
+// simulations whatever the list's selection.
+TEST(EtatsMenus, ImprimerDansLesResultats) {
+  const CasEtat cas[] = {
+      {"teacher results, one teacher",
+       [](EtatProgramme& e) { e.Ecrans.ResultatsProfesseursAffiches = true; e.Liste = 2; e.NombreSelection = 1; }, "", true, true},
+      {"teacher results, two teachers",
+       [](EtatProgramme& e) { e.Ecrans.ResultatsProfesseursAffiches = true; e.Liste = 2; e.NombreSelection = 2; }, "", true, false},
+      {"simulations, two teachers selected",
+       [](EtatProgramme& e) { e.Ecrans.SimulationVisualisation = true; e.Liste = 2; e.NombreSelection = 2; }, "", true, true},
+      {"simulations, three classes selected",
+       [](EtatProgramme& e) { e.Ecrans.SimulationVisualisation = true; e.Liste = 3; e.NombreSelection = 3; }, "", true, true},
+      {"nothing printable shown", [](EtatProgramme& e) { e.Liste = 3; }, "", true, false},
+  };
+  for (const CasEtat& c : cas) {
+    EtatProgramme e = Charge();
+    e.Onglet = 4;
+    c.Preparer(e);
+    const EtatsElements r = CalculerEtatsMenus(e);
+    for (const char* nom : {"CmdImpressionContexte", "PrintBtn"}) {
+      auto it = r.find(nom);
+      ASSERT_NE(it, r.end()) << c.Libelle;
+      EXPECT_EQ(it->second.Actif, c.Actif) << c.Libelle << " " << nom;
+    }
+  }
+}
+
 TEST(EtatsMenus, CaptionsAndTicks) {
   EtatProgramme e = Charge();
   e.Professeur = 4;

@@ -1,0 +1,479 @@
+#include "KalPrSim.h"
+
+#include "FichePrevoir.h"
+#include "KalPrChoix.h"
+#include "Kalprutl.h"
+#include "PatienterImp.h"
+
+#include "EcnOnglets.h"
+#include "KalClasse.h"
+#include "KalEntite.h"
+#include "KalMatiere.h"
+#include "KalParametresImpression.h"
+#include "KalProfesseur.h"
+#include "KalService.h"
+#include "Messages.h"
+#include "Stockage.h"
+#include "TableInd.h"
+#include "Traduc.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace Kalprutl;
+
+ContexteVisualisationSimulation ContexteImpressionSimulation;
+bool ContexteImpressionSimulationActif = false;
+
+namespace {
+
+enum : uint8_t { ListeClasses = 3 };
+
+ContexteVisualisationSimulation* ContexteSauve = nullptr;
+
+void Police(int32_t Hauteur, bool Gras) {
+  // A height measured down to 0 or below would not give the small font asked for.
+  Hauteur = std::max(Hauteur, 1);
+  QFont& police = Imprimante.Canvas().Font;
+  // Every cell asks for its font: building one costs a measure.
+  if (police.bold() == Gras && !police.italic() && !police.underline() && HauteurPoliceImprimante() == Hauteur) return;
+  police.setBold(Gras);
+  police.setItalic(false);
+  police.setUnderline(false);
+  AppliquerHauteurPolice(Hauteur);
+}
+
+void Remplir(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const QColor& Couleur) {
+  const QBrush avant = Imprimante.Canvas().Brush;
+  Imprimante.Canvas().Brush = QBrush(Couleur);
+  VekCanvasDestination.FillRect(RectangleImprime(X1, Y1, X2, Y2));
+  Imprimante.Canvas().Brush = avant;
+}
+
+// The context's columns: S entries (the report card last), C services.
+uint32_t NombreEntrees() { return NombreColonnesSimulation(); }
+uint32_t NombreServices() { return NombreServicesSimulation(); }
+
+bool EstBulletin(uint32_t Entree) {
+  const ContexteVisualisationSimulation* c = ContexteVisualisationSimulationCourant;
+  return c == nullptr || Entree == 0 || Entree > c->Colonnes.size() || c->Colonnes[Entree - 1].Simulation == 0;
+}
+
+// The page of the engine: geometry of the current variant and the page parts.
+struct PageSimulations {
+  uint8_t Variante = 0;
+  int32_t h = 0, W = 0, B = 0, R = 0, T = 0;
+  int32_t Yb = 0, Y1 = 0, Bande = 0, Biais = 0, Wt = 0, fh = 0, X = 0;
+  uint32_t N = 0, S = 0, C = 0;
+  int32_t Page = 0;
+  QString Classe;
+
+  const TypeParametresImpressionResultats& Parametres() const { return ParametresImpressionSimulations; }
+
+  void Preparer() {
+    const TypeParametresImpressionResultats& r = Parametres();
+    const uint8_t v = Variante;
+    PreparerPage(r.MargeGauche[v], r.MargeHaut[v], r.MargeDroite[v], r.MargeBas[v], r.TailleStandard[v],
+                 r.NomDuFont[v].EnQString(), r.PiedDePage[v].EnQString());
+    h = TaillePolice;
+    W = LargeurUtile;
+    B = HauteurUtile - h;
+    R = 6 * h / 5;
+    T = 2 * h;
+  }
+
+  int32_t d(uint32_t i) const {
+    const uint32_t w = LargeurColonneSimulation(i, N, static_cast<uint32_t>(std::max(Wt, 0)));
+    return static_cast<int32_t>(std::min<uint32_t>(w, 1u << 30)) + (h % 2 != 0 ? 1 : 0);
+  }
+
+  int32_t LargeurNomsEleves(int32_t Hauteur) const {
+    const int32_t avant = HauteurPoliceImprimante();
+    AppliquerHauteurPolice(std::max(Hauteur, 1));
+    int32_t largeur = 0;
+    if (TypeLigneEleveSimulation* t = ContexteVisualisationSimulationCourant->Lignes; t != nullptr) {
+      const uint32_t courante = NumeroEnregistrement(t);
+      for (uint32_t p = 1; p <= NombreLignesSimulation(); ++p)
+        if (AllerLigneSimulation(p)) largeur = std::max(largeur, LargeurTexte(t->Nom.EnQString()));
+      if (courante != 0) AllerAEnregistrement(t, courante);
+    }
+    AppliquerHauteurPolice(avant);
+    return largeur;
+  }
+
+  // A text at height Hauteur (bold or not), made smaller until it fits Largeur.
+  static void Ajuster(int32_t Hauteur, bool Gras, const QString& Texte, int32_t Largeur) {
+    Police(Hauteur, Gras);
+    ReduirePoliceALargeur(Texte, Largeur);
+  }
+
+  void EnTete() {
+    ++Page;
+    const QString droite = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
+                           Traduire("WinPrAb2Page", u"Page :"_s) + u' ' + QString::number(Page);
+    Police(2 * h / 3, false);
+    if (LargeurTexte(u"  "_s + droite) > W) {
+      ReduirePoliceALargeur(u"  "_s + droite, W);
+      ImprimerTexte(0, 0, u"  "_s + droite);
+    } else {
+      ImprimerTexte(W - LargeurTexte(droite), 0, droite);
+    }
+    N = S + C + 1;
+    int32_t L = 0;
+    for (uint32_t i = 1; i <= S + 2; ++i)
+      L += static_cast<int32_t>(LargeurColonneSimulation(i, N, static_cast<uint32_t>(std::max(W, 0))));
+    auto centre = [&](const QString& Texte, int32_t y) {
+      int32_t t = T;
+      Police(t, false);
+      while (LargeurTexte(Texte) > L && t > 1) Police(--t, false);
+      ImprimerTexte((L - LargeurTexte(Texte)) / 2, y, Texte);
+    };
+    centre(Parametres().TitreDePage[Variante].EnQString(), 2 * h);
+    centre(Traduire("KalPrSimDeLaClasse", u"de la classe "_s) + Classe, 4 * h);
+    Police(T, false);
+  }
+
+  void TitresColonnes() {
+    const bool avecProfesseur = Parametres().AvecNomProfesseur[Variante] != 0;
+    Imprimante.Canvas().Brush = QBrush(Qt::NoBrush);
+    int32_t x = 0, ys = Yb;
+    for (uint32_t i = 1; i <= N; ++i) {
+      const int32_t di = d(i);
+      if (i > S + 1) {
+        QString matiere, professeur;
+        if (AllerServiceSimulation(i - S - 1)) {
+          GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+          AllerAEnregistrement(TableServices, ContexteVisualisationSimulationCourant->Services.Lignes->Service);
+          if (StatutTable == StatutTrouve) {
+            const uint32_t m = TableServices->Matiere, p = TableServices->Professeur;
+            {
+              GardePosition gardeMatieres(EmpilerPositionMatieres, DepilerPositionMatieres);
+              AllerAEnregistrement(TableMatieres, m);
+              if (StatutTable == StatutTrouve) matiere = TableMatieres->Libelle.EnQString();
+            }
+            if (p != 0) LibelleProfesseurParId(p, true, true, professeur);
+          }
+        }
+        if (avecProfesseur) {
+          Police(std::min(h, di / 4), false);
+          ReduirePoliceALargeur(matiere, Bande);
+          DessinerTexteIncline(x, Yb, di - di / 3, Bande - di / 3, di / 3, 45, matiere);
+          Police(std::min(h, di / 4), false);
+          ReduirePoliceALargeur(professeur, Bande);
+          DessinerTexteIncline(x, Yb, di + di / 3, Bande + di / 3, di / 3, 45, professeur);
+        } else {
+          Police(std::min(h, di / 2), false);
+          ReduirePoliceALargeur(matiere, Bande);
+          DessinerTexteIncline(x, Yb, di, Bande, di / 3, 45, matiere);
+        }
+        DessinerParallelogramme(Biais, x, Yb, di, Bande);
+        AllerA(x, Yb);
+        TracerVers(x, B);
+      } else {
+        AllerA(x, ys);
+        TracerVers(x, B);
+      }
+      ys += R;
+      x += di;
+    }
+    X = x;
+
+    // The staircase: every entry's line runs from its own column to the right end.
+    x = 0;
+    ys = Yb;
+    const int32_t retrait = 2 * (h / 2);
+    for (uint32_t i = 1; i <= S + 1; ++i) {
+      const int32_t di = d(i);
+      Police(h, true);
+      if (i == 1) {
+        DessinerRectangle(0, Yb, di, B);
+        const QString eleve = Traduire("KalPrSimELEVE", u"ELEVE"_s);
+        Ajuster(h, true, eleve, di - retrait);
+        ImprimerTexte((di - LargeurTexte(eleve)) / 2, Yb + static_cast<int32_t>(S) * R / 4, eleve);
+      } else {
+        const uint32_t entree = i - 1;
+        DessinerRectangle(x, ys, X, B);
+        if (EstBulletin(entree)) {
+          const QString bulletin = Traduire("KalPrSimBulletin", u"Bulletin"_s);
+          Ajuster(h, true, bulletin, di - retrait);
+          ImprimerTexte(x + (di - LargeurTexte(bulletin)) / 2, ys + R / 4, bulletin);
+        } else {
+          const QString nom = NomColonneSimulation(entree);
+          Ajuster(h, true, nom, 2 * di - retrait);
+          ImprimerTexte(x + (2 * di - LargeurTexte(nom)) / 2, ys + R / 4, nom);
+        }
+        Police(h, true);
+        const int32_t premier = x + static_cast<int32_t>(S - i + 2) * di;
+        for (uint32_t f = 1; f <= C; ++f) {
+          const QString coefficient = TexteCoefficientSimulation(CoefficientColonneSimulation(entree, f));
+          const int32_t xf = premier + static_cast<int32_t>(f - 1) * di;
+          if (coefficient == u"0"_s) {
+            Remplir(xf + 4, ys + 6, xf + di, ys + R, QColor(255, 255, 0));
+            continue;
+          }
+          const int32_t dc = d(S + 1 + f);
+          ImprimerTexte(xf + (dc - LargeurTexte(coefficient)) / 2, ys + R / 4, coefficient);
+        }
+        ys += R;
+      }
+      x += di;
+    }
+    Yb = ys;
+    Police(h, false);
+  }
+
+  int32_t EnTeteTableau() {
+    S = NombreEntrees();
+    C = NombreServices();
+    const uint32_t n0 = S + C + 2;
+    Police(h, false);
+    const int32_t nw = LargeurNomsEleves(h) + h;
+    if (((W - nw) / 2) / static_cast<int32_t>(n0) < h) Police(((W - nw) / 2) / static_cast<int32_t>(n0), false);
+    Yb = LargeurTexte(u"AAAAAAAAAAAAAAAAAAA"_s) + h;
+    Police(h, false);
+    Bande = Yb - h;
+    Biais = Bande;
+    Wt = W + h - Biais;
+    const int32_t c0 = (W + h - Biais - nw) / static_cast<int32_t>(n0 - 1);
+    ReduirePoliceALargeur(u" 20,00"_s, c0);
+    fh = HauteurPoliceImprimante();
+    EnTete();
+    Police(h, false);
+    TitresColonnes();
+    Police(h, false);
+    Y1 = Yb;
+    return Y1;
+  }
+
+  void Fond(int32_t y, uint8_t& Alternance) const {
+    if (Alternance == 2) return;
+    QColor couleur(Qt::white);
+    if (Alternance == 1) couleur = Imprimante.EstCouleur() ? QColor(255, 255, 0) : QColor(208, 255, 255);
+    Alternance = Alternance == 1 ? 0 : 1;
+    Remplir(h / 2, y - h / 5, Wt, y + R - h / 5, couleur);
+  }
+
+  // A figure ending on the grid line that closes its cell.
+  void Chiffre(int32_t x, int32_t Largeur, int32_t y, const QString& Texte, bool Gras) const {
+    if (Texte.isEmpty()) return;
+    Police(fh, Gras);
+    ImprimerTexte(x + Largeur - h / 2 - LargeurTexte(Texte), y, Texte);
+  }
+
+  void LigneEleve(int32_t y, uint8_t& Alternance) const {
+    Fond(y, Alternance);
+    Imprimante.Canvas().Brush = QBrush(Qt::NoBrush);
+    int32_t x = h / 2;
+    const int32_t retrait = 2 * (h / 2);
+    for (uint32_t i = 1; i <= N; ++i) {
+      const int32_t di = d(i);
+      if (i == 1) {
+        const QString nom = ContexteVisualisationSimulationCourant->Lignes->Nom.EnQString();
+        Ajuster(h, false, nom, di - retrait);
+        ImprimerTexte(x, y, nom);
+      } else if (i <= S + 1) {
+        Chiffre(x, di, y, TexteMoyenneSimuleeEleve(i - 1), MeilleureMoyenneSimulee(i - 1));
+      } else {
+        Chiffre(x, di, y, TexteMoyenneServiceEleve(i - S - 1), false);
+      }
+      x += di;
+    }
+    Police(h, false);
+  }
+
+  void LigneMoyenneClasse(int32_t y, uint8_t& Alternance) const {
+    Fond(y, Alternance);
+    Imprimante.Canvas().Brush = QBrush(Qt::NoBrush);
+    int32_t x = h / 2;
+    const int32_t retrait = 2 * (h / 2);
+    for (uint32_t i = 1; i <= N; ++i) {
+      const int32_t di = d(i);
+      if (i == 1) {
+        const QString texte = Traduire("KalPrSimMOYENNEDELACLASSE", u"MOYENNE DE LA CLASSE"_s);
+        Ajuster(h, true, texte, di - retrait);
+        ImprimerTexte(x + di - retrait - LargeurTexte(texte), y, texte);
+      } else if (i <= S + 1) {
+        Chiffre(x, di, y, TexteMoyenneClasseSimulation(i - 1), true);
+      } else {
+        Chiffre(x, di, y, TexteMoyenneClasseService(i - S - 1), true);
+      }
+      x += di;
+    }
+    Police(h, false);
+  }
+
+  void Grille() const {
+    int32_t x = 0;
+    for (uint32_t i = 1; i <= N + 1; ++i) {
+      Imprimante.Canvas().Pen.setWidth(i >= 2 && i <= S + 2 ? 3 : 1);
+      AllerA(x, Y1);
+      TracerVers(x, B);
+      if (i <= N) x += d(i);
+    }
+    Imprimante.Canvas().Pen.setWidth(1);
+    DessinerLigne(0, x, Y1);
+    DessinerLigne(0, x, B);
+    Police(h, false);
+    Imprimante.Canvas().Brush = QBrush(Qt::white);
+  }
+
+  void Fermer() const {
+    Grille();
+    Imprimante.Canvas().Brush = QBrush(Qt::NoBrush);
+    const QString note = Traduire("KalPrSimMeilleureMoyenne", u"* Meilleur moyenne simulée en gras"_s);
+    ImprimerTexte(W - LargeurTexte(note), B + h, note);
+    Imprimante.Canvas().Brush = QBrush(Qt::white);
+    ImprimerPiedDePage(Parametres().PiedDePage[Variante].EnQString(), 0, W);
+    if (Page > 1) ApercuSansZoom = 1;
+  }
+};
+
+// Restores the model's context however the engine ends.
+struct GardeImpressionSimulation {
+  ~GardeImpressionSimulation() { RestaurerContexteVisualisationSimulation(); }
+};
+
+}  // namespace
+
+void UtiliserContexteImpressionSimulation() {
+  if (ContexteImpressionSimulationActif) RestaurerContexteVisualisationSimulation();
+  ContexteSauve = ContexteVisualisationSimulationCourant;
+  ContexteVisualisationSimulationCourant = &ContexteImpressionSimulation;
+  ContexteImpressionSimulationActif = true;
+}
+
+void RestaurerContexteVisualisationSimulation() {
+  if (!ContexteImpressionSimulationActif) return;
+  ViderVisualisationSimulation();
+  ContexteVisualisationSimulationCourant = ContexteSauve;
+  ContexteSauve = nullptr;
+  ContexteImpressionSimulationActif = false;
+}
+
+uint32_t LargeurColonneSimulation(uint32_t i, uint32_t n, uint32_t Total) {
+  if (n == 0) return 0;
+  // Four shares for the names, but never more than half: with four columns the others would
+  // get nothing, with five to seven less than a figure.
+  const uint32_t premiere = n <= 3 ? Total / n : std::min(4 * (Total / n), Total / 2);
+  if (i == 1) return premiere;
+  return n > 1 ? (Total - premiere) / (n - 1) : 0;
+}
+
+QString TexteCoefficientSimulation(int16_t Coefficient) {
+  const bool negatif = Coefficient < 0;
+  const uint32_t v = static_cast<uint32_t>(negatif ? -static_cast<int32_t>(Coefficient) : Coefficient);
+  QString texte = QString::number(v >> 8);
+  QString centiemes = QString::number(v & 0xFF).rightJustified(2, u'0');
+  while (centiemes.endsWith(u'0')) centiemes.chop(1);
+  if (!centiemes.isEmpty()) texte += QLocale().decimalPoint() + centiemes;
+  return negatif && texte != u"0"_s ? u'-' + texte : texte;
+}
+
+bool CollecterClassesAImprimer(TypeTableauIndices& Ensemble, uint8_t& Index) {
+  ViderEnsemble(Ensemble);
+  Index = 2;
+  if (OngletCourant != OngletResultats || ListeRessourceCourante != ListeClasses || TableClasses == nullptr)
+    return false;
+  if (ChoixDocuments == ChoixSelection) {
+    const TypeTableauIndices& s = DescripteursListesRessources[ListeClasses].Selection;
+    for (uint32_t i = 1; i <= s.Nombre; ++i) AjouterElement(s[i], Ensemble);
+  } else if (ChoixDocuments == ChoixTout) {
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+    PremierEnregistrement(TableClasses, 2);
+    if (StatutTable > 0) EnregistrementSuivant(TableClasses, 2);
+    for (; StatutTable > 0; EnregistrementSuivant(TableClasses, 2))
+      AjouterElement(PositionDansIndex(TableClasses, 2), Ensemble);
+  }
+  return Ensemble.Nombre > 0;
+}
+
+void MoteurSimulations() {
+  PageSimulations p;
+  p.Variante = std::min<uint8_t>(VarianteSimulations, 3);
+  const bool tout = ChoixDocuments == ChoixTout;
+  OrienterImprimante(ParametresImpressionSimulations.Portrait[p.Variante]);
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
+  TypeTableauIndices classes;
+  InitialiserEnsemble(classes);
+  struct Liberer {
+    TypeTableauIndices& E;
+    ~Liberer() { LibererEnsemble(E); }
+  } liberer{classes};
+  CommencerImpression();
+  struct Fin {
+    ~Fin() { TerminerImpression(1); }
+  } fin;
+  p.Preparer();
+  ImprimerMarqueProduit();
+  uint8_t index = 2;
+  CollecterClassesAImprimer(classes, index);
+  // The rows print in the order of the screen's view (its own context while it is hidden).
+  const ContexteVisualisationSimulation* ecran = ContexteVisualisationSimulationCourant;
+  const int32_t tri = ecran != nullptr ? ecran->ColonneTri : ContexteSimulation.ColonneTri;
+  GardeImpressionSimulation garde;
+  bool entamee = false;
+  for (uint32_t k = 1; k <= classes.Nombre; ++k) {
+    TraiterMessagesEnAttente();
+    if (!ImpressionAPoursuivre()) continue;
+    UtiliserContexteImpressionSimulation();
+    if (tout)
+      AllerAPosition(TableClasses, 2, classes[k]);
+    else
+      AllerAEnregistrement(TableClasses, classes[k]);
+    if (StatutTable <= 0) continue;
+    const uint32_t classe = NumeroEnregistrement(TableClasses);
+    p.Classe = TableClasses->Nom.EnQString();
+    if (entamee) {
+      TerminerPageImpression(0);
+      ImprimerMarqueProduit();
+    }
+    entamee = true;
+    TypeTableauIndices une;
+    InitialiserEnsemble(une);
+    AjouterElementEnFin(classe, une);
+    CalculerVisualisationSimulation(une);
+    LibererEnsemble(une);
+    ContexteImpressionSimulation.ColonneTri = tri;
+    TrierVisualisationSimulation();
+
+    Police(p.T, false);
+    int32_t y = p.EnTeteTableau();
+    uint8_t alternance = ParametresImpressionSimulations.SansFondAlterne[p.Variante] != 0 ? 2 : 1;
+    const uint32_t lignes = NombreLignesSimulation();
+    for (uint32_t r = 1; r <= lignes; ++r) {
+      if (y >= p.B - 3 * p.h) {
+        p.Fermer();
+        TerminerPageImpression(0);
+        ImprimerMarqueProduit();
+        Police(p.T, false);
+        y = p.EnTeteTableau();
+      }
+      if (y == p.Y1) y = p.Y1 + p.R / 2;
+      if (!AllerLigneSimulation(r)) continue;
+      Police(p.h, false);
+      p.LigneEleve(y, alternance);
+      y += p.R;
+    }
+    DessinerLigne(0, p.Wt, y);
+    y += p.R / 2;
+    Police(p.h, false);
+    p.LigneMoyenneClasse(y, alternance);
+    p.Fermer();
+  }
+  RestaurerContexteVisualisationSimulation();
+  if (!VekCanvasDestination.SurImprimante()) {
+    if (FichePrevoir) FichePrevoir->BtnSuivant->setEnabled(false);
+    MontrerDernierApercu();
+  }
+}
+
+void ImprimerSimulations() {
+  PatienterImpression(VekCanvasDestination.SurImprimante()
+                          ? Traduire("KalPrSimImpressionEnCours", u"Impression en cours ..."_s)
+                          : Traduire("KalPrSimVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
+                      MoteurSimulations);
+}

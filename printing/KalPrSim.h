@@ -1,0 +1,33 @@
+// The coefficient simulations of the results area on paper: per class, each student's general
+// average under every simulation linked to the class and under the report card's coefficients,
+// beside his service averages, under a staircase header of the simulations' coefficients.
+#pragma once
+
+#include "KalAffResultatSimulationVisualisation.h"
+
+#include "Longset.h"
+
+#include <cstdint>
+
+// The engine's own simulated-averages context, so that printing leaves the screen's alone.
+extern ContexteVisualisationSimulation ContexteImpressionSimulation;
+extern bool ContexteImpressionSimulationActif;
+// Points the simulation model at the engine's context (undoing an earlier switch first).
+void UtiliserContexteImpressionSimulation();
+// Empties the engine's context and gives the model back the context it had.
+void RestaurerContexteVisualisationSimulation();
+
+// Width of column i of n sharing Total: the first column one share (Total / n), four shares when
+// n > 3 but at most half of Total; every other column an equal part of the rest.
+uint32_t LargeurColonneSimulation(uint32_t i, uint32_t n, uint32_t Total);
+
+// The classes to print in the results area, from the class list: the selected record numbers,
+// or with "Tout" the index-2 positions of every class after the reserved first one; Index is 2.
+bool CollecterClassesAImprimer(TypeTableauIndices& Ensemble, uint8_t& Index);
+
+// A coefficient in its shortest form with the system decimal separator (1.50 gives "1,5").
+QString TexteCoefficientSimulation(int16_t Coefficient);
+
+void MoteurSimulations();
+// Runs the engine under the print wait window.
+void ImprimerSimulations();

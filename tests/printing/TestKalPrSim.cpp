@@ -1,0 +1,331 @@
+#include "KalPrSim.h"
+
+#include "EcoleSimulations.h"
+#include "PatienterImp.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+TEST(LargeursSimulation, PremiereColonneEtLesAutres) {
+  struct Cas {
+    uint32_t n, Premiere, Autre;
+  } cas[] = {{2, 500, 500}, {3, 333, 333}, {8, 500, 71}, {10, 400, 66},
+               // Four shares would leave the others nothing (n = 4) or less than a figure.
+               {4, 500, 166}, {5, 500, 125}, {7, 500, 83}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.n);
+    EXPECT_EQ(LargeurColonneSimulation(1, c.n, 1000), c.Premiere);
+    for (uint32_t i = 2; i <= c.n; ++i) EXPECT_EQ(LargeurColonneSimulation(i, c.n, 1000), c.Autre);
+  }
+  EXPECT_EQ(LargeurColonneSimulation(1, 0, 1000), 0u);
+  EXPECT_EQ(LargeurColonneSimulation(2, 1, 1000), 0u);
+}
+
+TEST(LargeursSimulation, CoefficientsSousLeurFormeLaPlusCourte) {
+  struct Cas {
+    int16_t Coefficient;
+    const char* Texte;
+  } cas[] = {{256, "1"}, {256 + 50, "1,5"}, {25, "0,25"}, {2 * 256 + 5, "2,05"}, {0, "0"}, {12 * 256, "12"}};
+  for (const Cas& c : cas) EXPECT_EQ(TexteCoefficientSimulation(c.Coefficient), QString::fromUtf8(c.Texte));
+}
+
+class SimulationsPdf : public SimulationsImprimees {
+ protected:
+  void SetUp() override {
+    SimulationsImprimees::SetUp();
+    AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
+  }
+  void TearDown() override {
+    ViderVisualisationSimulation();
+    ContexteVisualisationSimulationCourant = nullptr;
+    ContexteSimulation.ColonneTri = 0;
+    SimulationsImprimees::TearDown();
+  }
+  struct Mot {
+    QString Texte;
+    double X, Y, X2, Y2;
+  };
+  // Word boxes of pdftotext -bbox, page by page.
+  std::vector<std::vector<Mot>> MotsParPage() const {
+    const QString html = SortieOutil(u"pdftotext"_s, {u"-bbox"_s, Fichier, u"-"_s});
+    std::vector<std::vector<Mot>> pages;
+    const QRegularExpression re(
+        uR"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+      const auto m = it.next();
+      if (m.captured(0).startsWith(u"<page"))
+        pages.emplace_back();
+      else if (!pages.empty())
+        pages.back().push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return pages;
+  }
+  static const Mot* Premier(const std::vector<Mot>& Mots, const QString& Texte) {
+    for (const Mot& m : Mots)
+      if (m.Texte == Texte) return &m;
+    return nullptr;
+  }
+  // The words on the line of a word, left to right.
+  static std::vector<Mot> SurLaLigne(const std::vector<Mot>& Mots, const Mot& Repere) {
+    std::vector<Mot> v;
+    for (const Mot& m : Mots)
+      if (std::abs((m.Y + m.Y2) / 2 - (Repere.Y + Repere.Y2) / 2) < 2) v.push_back(m);
+    std::sort(v.begin(), v.end(), [](const Mot& a, const Mot& b) { return a.X < b.X; });
+    return v;
+  }
+  // The figures of a student's row from pdftohtml, left to right, "*" before a bold one.
+  QStringList Rangee(const QString& Prenom) const {
+    const QString xml = SortieOutil(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-stdout"_s, Fichier});
+    const QRegularExpression re(uR"re(<text top="(\d+)" left="(\d+)"[^>]*>(.*?)</text>)re"_s);
+    struct Texte {
+      int Haut, Gauche;
+      QString Contenu;
+    };
+    std::vector<Texte> textes;
+    for (auto it = re.globalMatch(xml); it.hasNext();) {
+      const auto m = it.next();
+      textes.push_back({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3)});
+    }
+    int haut = -1000;
+    for (const Texte& t : textes)
+      if (t.Contenu.contains(Prenom)) haut = t.Haut;
+    std::sort(textes.begin(), textes.end(), [](const Texte& a, const Texte& b) { return a.Gauche < b.Gauche; });
+    QStringList rangee;
+    for (const Texte& t : textes) {
+      if (std::abs(t.Haut - haut) > 4 || t.Contenu.contains(Prenom)) continue;
+      QString c = t.Contenu;
+      const bool gras = c.startsWith(u"<b>"_s);
+      c.remove(u"<b>"_s).remove(u"</b>"_s);
+      rangee << (gras ? u"*"_s : QString()) + c.trimmed();
+    }
+    return rangee;
+  }
+};
+
+TEST_F(SimulationsPdf, EnTeteEnEscalierEtMeilleuresMoyennesEnGras) {
+  MoteurSimulations();
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 1);
+  for (const QString& t : {u"Liste des Simulations"_s, u"de la classe 2nde A"_s, u"ELEVE"_s, u"Alpha"_s, u"Delta"_s,
+                           u"Bulletin"_s, u"1,5"_s, u"MOYENNE DE LA CLASSE"_s,
+                           u"* Meilleur moyenne simulée en gras"_s, u"Page : 1"_s, TexteMarqueProduit})
+    EXPECT_TRUE(pages[0].contains(t)) << t.toStdString() << "\n" << pages[0].toStdString();
+
+  // The slanted service titles come out letter by letter.
+  EXPECT_TRUE(SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).remove(u'\n').contains(u"AnglaisMaths"_s));
+
+  // One line per entry, a row height apart, each lower than the one before.
+  const std::vector<std::vector<Mot>> mots = MotsParPage();
+  ASSERT_EQ(mots.size(), 1u);
+  const Mot* alpha = Premier(mots[0], u"Alpha"_s);
+  const Mot* delta = Premier(mots[0], u"Delta"_s);
+  const Mot* bulletin = Premier(mots[0], u"Bulletin"_s);
+  ASSERT_TRUE(alpha && delta && bulletin);
+  EXPECT_GT(delta->Y, alpha->Y + 1);
+  EXPECT_NEAR(bulletin->Y - delta->Y, delta->Y - alpha->Y, 1.0);
+  // Each line holds its coefficients: Alpha's maths cell is empty, Delta's "2" and "1".
+  QStringList ligneAlpha, ligneDelta;
+  for (const Mot& m : SurLaLigne(mots[0], *alpha)) ligneAlpha << m.Texte;
+  for (const Mot& m : SurLaLigne(mots[0], *delta)) ligneDelta << m.Texte;
+  EXPECT_EQ(ligneAlpha, (QStringList{u"Alpha"_s, u"1,5"_s}));
+  EXPECT_EQ(ligneDelta, (QStringList{u"Delta"_s, u"2"_s, u"1"_s}));
+
+  // The empty cell of Alpha's line under maths is yellow.
+  const std::vector<Mot> delta2 = SurLaLigne(mots[0], *delta);
+  const Mot& mathsDelta = delta2.back();
+  const QString base = Dossier.filePath(u"page"_s);
+  SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"72"_s, u"-png"_s, u"-singlefile"_s, Fichier, base});
+  const QImage image(base + u".png"_s);
+  ASSERT_FALSE(image.isNull());
+  const QColor jaune = image.pixelColor(static_cast<int>((mathsDelta.X + mathsDelta.X2) / 2),
+                                        static_cast<int>((alpha->Y + alpha->Y2) / 2));
+  EXPECT_GT(jaune.red(), 200);
+  EXPECT_GT(jaune.green(), 200);
+  EXPECT_LT(jaune.blue(), 80);
+  // English's cell beside it is not.
+  const Mot anglaisAlpha = SurLaLigne(mots[0], *alpha).back();
+  const QColor blanc =
+      image.pixelColor(static_cast<int>(anglaisAlpha.X2 + 2), static_cast<int>((alpha->Y + alpha->Y2) / 2));
+  EXPECT_GT(blanc.blue(), 200);
+
+  // Entries, then English and maths: the best simulated averages bold, ties both, never "Bulletin".
+  EXPECT_EQ(Rangee(u"Yann"_s), (QStringList{u"*12,00"_s, u"10,67"_s, u"10,00"_s, u"12,00"_s, u"8,00"_s}));
+  EXPECT_EQ(Rangee(u"Anne"_s), (QStringList{u"*16,00"_s, u"15,33"_s, u"15,00"_s, u"16,00"_s, u"14,00"_s}));
+  EXPECT_EQ(Rangee(u"Erwan"_s), (QStringList{u"*10,00"_s, u"*10,00"_s, u"10,00"_s, u"10,00"_s, u"10,00"_s}));
+}
+
+TEST_F(SimulationsPdf, LeNomDuProfesseurSousLaMatiereAvecLOption) {
+  for (uint8_t avec : {0, 1}) {
+    SCOPED_TRACE(int(avec));
+    ParametresImpressionSimulations.AvecNomProfesseur[3] = avec;
+    MoteurSimulations();
+    const QString texte = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).remove(u'\n');
+    EXPECT_TRUE(texte.contains(u"Anglais"_s));
+    EXPECT_EQ(texte.contains(u"Martin"_s), avec == 1);
+    EXPECT_EQ(texte.contains(u"Durand"_s), avec == 1);
+  }
+}
+
+TEST_F(SimulationsPdf, LesElevesDansLOrdreDeLEcranQuiNeChangePas) {
+  ContexteVisualisationSimulationCourant = &ContexteSimulation;
+  TypeTableauIndices classe;
+  InitialiserEnsemble(classe);
+  AjouterElementEnFin(ClasseA, classe);
+  CalculerVisualisationSimulation(classe);
+  LibererEnsemble(classe);
+  // Sorted on Alpha's averages, best first.
+  ContexteSimulation.ColonneTri = 1;
+  TrierVisualisationSimulation();
+  MoteurSimulations();
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 1);
+  const qsizetype anne = pages[0].indexOf(u"Le Gall Anne"_s), yann = pages[0].indexOf(u"Le Gall Yann"_s),
+                  erwan = pages[0].indexOf(u"Le Gall Erwan"_s);
+  EXPECT_TRUE(anne >= 0 && anne < yann && yann < erwan) << pages[0].toStdString();
+  EXPECT_EQ(ContexteVisualisationSimulationCourant, &ContexteSimulation);
+  EXPECT_EQ(ContexteSimulation.Classe, ClasseA);
+  EXPECT_EQ(ContexteSimulation.ColonneTri, 1);
+  EXPECT_EQ(NombreLignesSimulation(), 3u);
+  EXPECT_FALSE(ContexteImpressionSimulationActif);
+  EXPECT_EQ(ContexteImpressionSimulation.Lignes, nullptr);
+}
+
+TEST_F(SimulationsPdf, UnSautDePageRepeteLEnTeteEnEscalier) {
+  EXPECT_TRUE(AjouterRelationClasseSimulation(ClasseB, Alpha));
+  for (uint32_t i = 0; i < 70; ++i) {
+    const uint32_t e = Eleve(200 + i, QStringLiteral("E%1").arg(i, 2, 10, QChar(u'0')).toUtf8().constData(), ClasseB);
+    Membre(300 + i, ClasseB, e);
+  }
+  ViderEnsemble(DescripteursListesRessources[3].Selection);
+  AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
+  ParametresImpressionSimulations.TailleStandard[3] = 8;
+  MoteurSimulations();
+  const QStringList pages = Pages();
+  ASSERT_GE(pages.size(), 2);
+  for (qsizetype p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE(p);
+    for (const QString& t : {u"de la classe 2nde B"_s, u"ELEVE"_s, u"Alpha"_s, u"Bulletin"_s,
+                             u"* Meilleur moyenne simulée en gras"_s, u"Page : %1"_s.arg(p + 1)})
+      EXPECT_TRUE(pages[p].contains(t)) << t.toStdString();
+  }
+  EXPECT_TRUE(pages.back().contains(u"MOYENNE DE LA CLASSE"_s));
+  EXPECT_FALSE(pages.front().contains(u"MOYENNE DE LA CLASSE"_s));
+  EXPECT_TRUE(pages.back().contains(u"Le Gall E69"_s));
+}
+
+TEST_F(SimulationsPdf, UneInterruptionArreteAvantLaClasseSuivante) {
+  EXPECT_TRUE(AjouterRelationClasseSimulation(ClasseB, Delta));
+  AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
+  Interaction.Reponses = {mrYes};
+  QTimer minuterie;
+  bool interrompu = false;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    if (!interrompu && PatienterImp != nullptr && ContexteImpressionSimulation.Classe == ClasseA) {
+      interrompu = true;
+      PatienterImp->Interrompre->click();
+    }
+  });
+  minuterie.start(0);
+  QWidget fenetre;
+  fenetre.show();
+  ImprimerSimulations();
+  minuterie.stop();
+  EXPECT_TRUE(interrompu);
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_TRUE(pages[0].contains(u"de la classe 2nde A"_s));
+  EXPECT_TRUE(pages[0].contains(u"MOYENNE DE LA CLASSE"_s));
+  EXPECT_FALSE(ContexteImpressionSimulationActif);
+  EXPECT_EQ(PatienterImp, nullptr);
+}
+
+// Heights measured down to 0 or below (a page narrower than the names) are taken as 1: a
+// height of 0 or less would not give the small font the measure asks for.
+
+TEST_F(SimulationsPdf, UnePageTropEtroiteNeDonneJamaisUneHauteurNulle) {
+  MoteurSimulations();
+  const std::vector<Mot> mots = MotsParPage().at(0);
+  const Mot* large = Premier(mots, u"Bulletin"_s);
+  ASSERT_NE(large, nullptr);
+  const double normal = large->Y;
+  for (uint8_t avec : {0, 1}) {
+    SCOPED_TRACE(int(avec));
+    TypeParametresImpressionResultats& r = ParametresImpressionSimulations;
+    r.MargeGauche[3] = r.MargeDroite[3] = 145;
+    r.AvecNomProfesseur[3] = avec;
+    MoteurSimulations();
+    ASSERT_EQ(Pages().size(), 1);
+    // The header band measured at the smallest height: the staircase much higher up.
+    const std::vector<Mot> motsEtroits = MotsParPage().at(0);
+    const Mot* etroit = Premier(motsEtroits, u"Bulletin"_s);
+    ASSERT_NE(etroit, nullptr);
+    EXPECT_LT(etroit->Y, normal / 2) << etroit->Y << " " << normal;
+  }
+}
+
+TEST_F(SimulationsPdf, UneErreurDeLImprimanteRendAuxEcransLeurContexte) {
+  EXPECT_TRUE(AjouterRelationClasseSimulation(ClasseB, Delta));
+  AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
+  ContexteVisualisationSimulationCourant = &ContexteSimulation;
+  AllerAEnregistrement(TableClasses, ClasseC);
+  // The job ended behind the engine's back once the first class is printed.
+  QTimer minuterie;
+  QObject::connect(&minuterie, &QTimer::timeout, [this] {
+    if (ContexteImpressionSimulation.Classe == ClasseA && Imprimante.ImpressionEnCours) Imprimante.TerminerDocument();
+  });
+  minuterie.start(0);
+  EXPECT_THROW(MoteurSimulations(), EVekPrinter);
+  minuterie.stop();
+  EXPECT_EQ(ContexteVisualisationSimulationCourant, &ContexteSimulation);
+  EXPECT_FALSE(ContexteImpressionSimulationActif);
+  EXPECT_EQ(ContexteImpressionSimulation.Lignes, nullptr);
+  EXPECT_EQ(NumeroEnregistrement(TableClasses), ClasseC);
+}
+
+TEST_F(SimulationsPdf, LaSelectionParNumeroToutParNom) {
+  struct Cas {
+    uint8_t Choix;
+    std::vector<uint32_t> Choisies;
+    QStringList Classes;
+  } cas[] = {
+      {ChoixSelection, {ClasseB, ClasseA}, {u"2nde A"_s, u"2nde B"_s}},
+      {ChoixTout, {}, {u"1ere C"_s, u"2nde A"_s, u"2nde B"_s}},
+      {ChoixExtraction, {ClasseA}, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(int(c.Choix));
+    ViderEnsemble(DescripteursListesRessources[3].Selection);
+    for (uint32_t k : c.Choisies) AjouterElement(k, DescripteursListesRessources[3].Selection);
+    ChoixDocuments = c.Choix;
+    MoteurSimulations();
+    QStringList classes;
+    const QStringList pages = Pages();
+    for (const QString& p : pages) {
+      const auto m = QRegularExpression(u"de la classe (\\S+ \\S+)"_s).match(p);
+      if (m.hasMatch()) classes << m.captured(1);
+    }
+    EXPECT_EQ(classes, c.Classes);
+    // Nothing to print: the mark alone, on one page.
+    if (c.Classes.isEmpty()) {
+      ASSERT_EQ(pages.size(), 1);
+      EXPECT_EQ(pages[0].trimmed(), TexteMarqueProduit);
+    }
+  }
+  // Another list prints nothing.
+  ListeRessourceCourante = 2;
+  ChoixDocuments = ChoixTout;
+  MoteurSimulations();
+  EXPECT_FALSE(Pages().join(QString()).contains(u"de la classe"_s));
+}
+
+}  // namespace
