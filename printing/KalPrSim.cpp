@@ -363,16 +363,6 @@ uint32_t LargeurColonneSimulation(uint32_t i, uint32_t n, uint32_t Total) {
   return n > 1 ? (Total - premiere) / (n - 1) : 0;
 }
 
-QString TexteCoefficientSimulation(int16_t Coefficient) {
-  const bool negatif = Coefficient < 0;
-  const uint32_t v = static_cast<uint32_t>(negatif ? -static_cast<int32_t>(Coefficient) : Coefficient);
-  QString texte = QString::number(v >> 8);
-  QString centiemes = QString::number(v & 0xFF).rightJustified(2, u'0');
-  while (centiemes.endsWith(u'0')) centiemes.chop(1);
-  if (!centiemes.isEmpty()) texte += QLocale().decimalPoint() + centiemes;
-  return negatif && texte != u"0"_s ? u'-' + texte : texte;
-}
-
 bool CollecterClassesAImprimer(TypeTableauIndices& Ensemble, uint8_t& Index) {
   ViderEnsemble(Ensemble);
   Index = 2;

@@ -25,9 +25,6 @@ uint32_t LargeurColonneSimulation(uint32_t i, uint32_t n, uint32_t Total);
 // or with "Tout" the index-2 positions of every class after the reserved first one; Index is 2.
 bool CollecterClassesAImprimer(TypeTableauIndices& Ensemble, uint8_t& Index);
 
-// A coefficient in its shortest form with the system decimal separator (1.50 gives "1,5").
-QString TexteCoefficientSimulation(int16_t Coefficient);
-
 void MoteurSimulations();
 // Runs the engine under the print wait window.
 void ImprimerSimulations();

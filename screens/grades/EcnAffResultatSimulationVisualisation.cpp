@@ -167,7 +167,7 @@ void DessinerTitreService(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRe
   const QRect r = R.adjusted(2, 2, -2, -2);
   p->fillRect(r, CouleurQt(couleur));
   p->setPen(CouleurQt(CouleurTexteSurFond(couleur)));
-  p->drawText(r, Qt::AlignCenter, QString::number(c / 256.0, 'g', 4));
+  p->drawText(r, Qt::AlignCenter, TexteCoefficientSimulation(c));
 }
 
 void DessinerMoyenneClasse(TVekStringList* Liste, int32_t ACol, int32_t, QRect& R, TListVekDrawState) {

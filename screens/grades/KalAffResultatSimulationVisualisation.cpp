@@ -13,6 +13,8 @@
 #include "TableInd.h"
 #include "Traduc.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cstring>
 
@@ -381,3 +383,13 @@ QString TexteMoyenneServiceEleve(uint32_t i) {
 }
 
 QString TexteMoyenneSimuleeEleve(uint32_t n) { return Texte(MoyenneSimuleeEleve(n)); }
+
+QString TexteCoefficientSimulation(int16_t Coefficient) {
+  const bool negatif = Coefficient < 0;
+  const uint32_t v = static_cast<uint32_t>(negatif ? -static_cast<int32_t>(Coefficient) : Coefficient);
+  QString texte = QString::number(v >> 8);
+  QString centiemes = QString::number(v & 0xFF).rightJustified(2, u'0');
+  while (centiemes.endsWith(u'0')) centiemes.chop(1);
+  if (!centiemes.isEmpty()) texte += QLocale().decimalPoint() + centiemes;
+  return negatif && texte != QStringLiteral("0") ? u'-' + texte : texte;
+}

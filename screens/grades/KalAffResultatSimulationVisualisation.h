@@ -76,6 +76,8 @@ uint32_t NombreServicesSimulation();
 // Column n (1-based): the simulation's name or "Bulletin"; coefficient of service row i.
 QString NomColonneSimulation(uint32_t n);
 int16_t CoefficientColonneSimulation(uint32_t n, uint32_t Service);
+// A coefficient in its shortest form with the system decimal separator (1.50 gives "1,5").
+QString TexteCoefficientSimulation(int16_t Coefficient);
 // Service row i (1-based): its record in the service-row table made current.
 bool AllerServiceSimulation(uint32_t i);
 

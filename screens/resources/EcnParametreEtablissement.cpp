@@ -369,7 +369,10 @@ void DessinerEnTeteEtablissement(TVekCanvasDestination& Destination, const QRect
     police.setItalic(e.Styles[i] == 1 || e.Styles[i] == 3);
     police.setBold(e.Styles[i] >= 2);
     if (DepuisFichier) {
-      police.setPointSize(std::max(1, (B - T) * e.Tailles[i] / 84));
+      // The size scales with the rectangle as in the 84-pixel preview: taken as points at the
+      // screen's 96 dpi, so the text keeps its share of the box at any printer resolution.
+      const int taille = std::max(1, (B - T) * e.Tailles[i] / 84);
+      police.setPixelSize(std::max(1, Arrondi(taille * 96.0 / 72.0)));
       canvas.Font = police;
     } else {
       police.setPointSize(e.Tailles[i]);

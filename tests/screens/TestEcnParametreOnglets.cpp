@@ -147,7 +147,7 @@ TEST_F(Onglets, LEnTeteSImprimeSurLeFichierPdf) {
   destination.SetSurImprimante(true);
   imprimante.Title = u"En-tête"_s;
   imprimante.BeginDoc();
-  DessinerEnTeteEtablissement(destination, QRect(100, 100, imprimante.PageWidth() - 200, 168), true);
+  DessinerEnTeteEtablissement(destination, QRect(100, 100, 1000, 168), true);
   imprimante.EndDoc();
 
   const QString texte = TextePdf(imprimante.FichierPdf);
@@ -162,7 +162,8 @@ TEST_F(Onglets, LEnTeteSImprimeSurLeFichierPdf) {
   EXPECT_GT(w.capturedLength(), 5);
   EXPECT_LT(w.capturedLength(), 50);  // cut at the zone's right edge
 
-  // Line 1 is 12 points in a box 84 high: 24 points in one 168 high; line 4, 9 points, prints at 18.
+  // Line 1 is 12 points in a box 84 pixels high on a 96-dpi screen: it keeps that share of a box
+  // 168 printer pixels high (24 screen points, 32 pixels); line 4, 9 points, prints at 24 pixels.
   const QString boites = SortieOutil(u"pdftotext"_s, {u"-bbox"_s, imprimante.FichierPdf, u"-"_s});
   auto hauteur = [&boites](const QString& Mot) {
     const QRegularExpression re(uR"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">)re"_s + QRegularExpression::escape(Mot) + u"<"_s);
@@ -170,9 +171,11 @@ TEST_F(Onglets, LEnTeteSImprimeSurLeFichierPdf) {
     return m.hasMatch() ? m.captured(2).toDouble() - m.captured(1).toDouble() : 0.0;
   };
   const double h1 = hauteur(u"Kerichen"_s), h4 = hauteur(u"Téléphone"_s);
-  EXPECT_GT(h1, 24.0 * 0.95) << boites.toStdString();
-  EXPECT_LT(h1, 24.0 * 1.3);
-  EXPECT_NEAR(h1 / h4, 24.0 / 18.0, 0.05);
+  const double pointsParPixel = 72.0 / imprimante.ResolutionX();
+  EXPECT_GT(h1, 32 * pointsParPixel * 0.95) << boites.toStdString();
+  EXPECT_LT(h1, 32 * pointsParPixel * 1.3);
+  EXPECT_LT(h1, 168 * pointsParPixel / 4);  // well inside its box
+  EXPECT_NEAR(h1 / h4, 32.0 / 24.0, 0.06);
 }
 
 // The preview: the sample picture on the left, the lines on its right, redrawn on each change.
