@@ -335,7 +335,7 @@ void ViderGraphesClasse() {
 }
 
 void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
-                           const TypeTableauIndices& Eleves) {
+                           const TypeTableauIndices& Eleves, bool AvecEvolution) {
   ViderGraphesClasse();
   if (ListeServicesCourante == nullptr || TableServices == nullptr) return;
   ContexteGraphe c{&OrdreClasses, {}, 0};
@@ -346,7 +346,7 @@ void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<
     if (Eleves[i] != 0) AjouterElement(Eleves[i], ids);
   }
   if (ids.Nombre == 0) c.Eleves.clear();
-  const uint32_t seul = ids.Nombre == 1 && (TypeNotationCourant == 1 || TypeNotationCourant == 2) ? ids[1] : 0;
+  const uint32_t seul = AvecEvolution && ids.Nombre == 1 && (TypeNotationCourant == 1 || TypeNotationCourant == 2) ? ids[1] : 0;
   c.Niveau = NiveauDesClassesSelectionnees(Classes);
   GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   GardePosition gardeEquivalences(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
@@ -390,9 +390,11 @@ void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<
   }
 }
 
-std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse() {
+std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse() { return ColonnesGrapheClasse(TableGrapheMatieres); }
+
+std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse(const std::vector<TypeGrapheMatiere>& Table) {
   std::vector<const TypeGrapheMatiere*> v;
-  for (const TypeGrapheMatiere& m : TableGrapheMatieres)
+  for (const TypeGrapheMatiere& m : Table)
     if (m.Affichee != 0 && m.Vide == 0) v.push_back(&m);
   std::stable_sort(v.begin(), v.end(), [](const TypeGrapheMatiere* a, const TypeGrapheMatiere* b) { return a->Ordre < b->Ordre; });
   return v;
@@ -442,7 +444,9 @@ std::vector<ObjetGrapheClasse> ColonnesEcartGraphe() {
   return v;
 }
 
-int EcartMaximalGraphe() {
+int EcartMaximalGraphe() { return EcartMaximalGraphe(TableGrapheMatieres); }
+
+int EcartMaximalGraphe(const std::vector<TypeGrapheMatiere>& Table) {
   int dessus = 0, dessous = 0;
   auto noter = [&dessus, &dessous](ValeurNote Valeur, ValeurNote Reference) {
     if (SansMoyenne(Valeur) || SansMoyenne(Reference)) return;
@@ -453,7 +457,7 @@ int EcartMaximalGraphe() {
     else
       dessous = std::max(dessous, -ecart / 100);
   };
-  for (const TypeGrapheMatiere* m : ColonnesGrapheClasse())
+  for (const TypeGrapheMatiere* m : ColonnesGrapheClasse(Table))
     for (const TypeInfosRessource& r : m->Ressources)
       for (const TypeInfosMatiere& x : r.Matieres)
         for (const TypeGrapheService& s : x.Services) {

@@ -130,11 +130,14 @@ class GardeSelectionPeriode {
 // Rebuilds the table for the selected classes (OrdreClasses: their colour slots), or, when the
 // student slot set holds students, for those students (0 in the places of deselected ones).
 // The service list is the one ListeServicesCourante points at.
+// Without AvecEvolution the evolution table is left empty.
 void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
-                           const TypeTableauIndices& Eleves);
+                           const TypeTableauIndices& Eleves, bool AvecEvolution = true);
 void ViderGraphesClasse();
 // The records of the histogram's columns, in column order.
 std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse();
+// The same over another table of the same kind.
+std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse(const std::vector<TypeGrapheMatiere>& Table);
 int NombreColonnesGraphe();
 // The evolution's columns: its shown, non-empty records (shown first, not empty first, order).
 std::vector<const TypeGrapheEvolution*> ColonnesGrapheEvolution();
@@ -155,3 +158,4 @@ ObjetGrapheClasse ObjetColonneGraphe(int Colonne, int Objet);
 std::vector<ObjetGrapheClasse> ColonnesEcartGraphe();
 // The rows of the gap graph: twice the larger whole-point distance above or below, plus 4.
 int EcartMaximalGraphe();
+int EcartMaximalGraphe(const std::vector<TypeGrapheMatiere>& Table);
