@@ -2,6 +2,7 @@
 
 #include "EcnPrBul.h"
 #include "EcnPrEle.h"
+#include "EcnPrGraphe.h"
 #include "EcnPrLst.h"
 #include "EcnPrSer.h"
 
@@ -23,7 +24,7 @@ void NonDisponible() {
 class TImpressionProgramme : public TInterfaceImpression {
  public:
   void ImprimerAffichage() override { ::ImprimerAffichage(); }
-  void AfficherImpressionGraphe() override { NonDisponible(); }
+  void AfficherImpressionGraphe() override { ::AfficherImpressionGraphe(); }
 };
 
 }  // namespace
