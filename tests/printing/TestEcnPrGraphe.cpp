@@ -4,6 +4,7 @@
 #include "KalImprimerAffichage.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
+#include "PatienterImp.h"
 
 #include "EcnInactivite.h"
 #include "EcnMenus.h"
@@ -187,6 +188,47 @@ TEST_F(FormeGraphes, ToutImprimer) {
   EXPECT_EQ(TableGrapheMatieres[0].Nom, u"Ecran"_s);
   EXPECT_EQ(ListeServicesEcran.Lignes, nullptr);
   TableGrapheMatieres.clear();
+}
+
+// "Interrompre" during the first document: the later ones are not printed.
+TEST_F(FormeGraphes, ToutImprimerInterrompu) {
+  Choisir({ClasseB, ClasseA, ClasseC}, {});
+  TFichePrGraphe& f = Ouvrir();
+  f.BtnClassesSelectionnees->click();
+  // Confirmed once the first file is written.
+  QTimer guet;
+  QObject::connect(&guet, &QTimer::timeout, [this] {
+    if (PatienterImp != nullptr && QFile::exists(Dossier.filePath(u"graphes-1.pdf"_s))) PatienterImp->Interrompu = 1;
+  });
+  guet.start(0);
+  f.BtnValider->click();
+  EXPECT_TRUE(QFile::exists(Dossier.filePath(u"graphes-1.pdf"_s)));
+  EXPECT_FALSE(QFile::exists(Dossier.filePath(u"graphes-2.pdf"_s)));
+  EXPECT_FALSE(QFile::exists(Dossier.filePath(u"graphes-3.pdf"_s)));
+}
+
+// The print dialog behind the graph kind's label: the second page alone.
+TEST_F(FormeGraphes, DialogueImpressionPages) {
+  DixEquivalences();
+  Choisir({ClasseA}, {});
+  TFichePrGraphe& f = Ouvrir();
+  ASSERT_EQ(f.PagesRapports.size(), 2u);
+  EXPECT_FALSE(f.BtnConfig->isVisibleTo(&f));
+  bool vu = false;
+  QTimer::singleShot(0, [&vu] {
+    auto* d = dynamic_cast<TDialogueImpressionGraphe*>(QApplication::activeModalWidget());
+    if (d == nullptr) return;
+    vu = d->DernierePage->maximum() == 2 && d->DernierePage->value() == 2 && d->PremierePage->value() == 1;
+    d->PremierePage->setValue(2);
+    d->BtnOK->click();
+  });
+  QTest::mouseClick(f.LabelTypeGraphe, Qt::LeftButton);
+  EXPECT_TRUE(vu);
+  EXPECT_EQ(f.PremierePage, 2);
+  EXPECT_EQ(f.DernierePage, 2);
+  f.BitImprimerPageEnCours->click();
+  EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s);
+  EXPECT_TRUE(TextePdf(Fichier).contains(u"Page 2/2"_s));
 }
 
 // No student and no class: nothing chosen, one empty page, navigation off.
