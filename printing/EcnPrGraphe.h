@@ -113,6 +113,8 @@ class TFichePrGraphe : public QDialog {
   void ImprimerDocument();
   bool FMontree = false;
   bool FChargement = false;
+  // The base does not change while the form is open: level averages are computed once.
+  GardeMoyennesNiveau FMoyennesNiveau;
 };
 
 inline TFichePrGraphe* FichePrGraphe = nullptr;

@@ -17,8 +17,15 @@
 #include "TableInd.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
 
 namespace {
+
+// The level averages and the services' distributions kept while a GardeMoyennesNiveau lives.
+std::unique_ptr<std::map<std::pair<uint32_t, uint32_t>, TypeMoyenneNiveau>> MoyennesNiveauGardees;
+std::unique_ptr<std::map<std::pair<uint32_t, bool>, std::pair<TypeHistogramme, int32_t>>> RepartitionsGardees;
 
 constexpr TCouleur Palette[7] = {0x0000FFFF, 0x0000FF00, 0x00FF66FF, 0x00FFFF00, 0x0000CCFF, 0x00FF99CC, 0x006666FF};
 // Special codes start here; they are never plotted.
@@ -59,6 +66,13 @@ void MoyenneNiveauDuService(uint32_t Equivalence, TypeMoyenneNiveau& Niveau) {
   GardePosition gardeNiveaux(EmpilerPositionNiveaux, DepilerPositionNiveaux);
   const uint32_t niveau = NiveauDuService();
   if (niveau == 0) return;
+  if (MoyennesNiveauGardees) {
+    const auto i = MoyennesNiveauGardees->find({niveau, Equivalence});
+    if (i != MoyennesNiveauGardees->end()) {
+      Niveau = i->second;
+      return;
+    }
+  }
   AllerAEnregistrement(TableNiveaux, niveau);
   if (StatutTable != StatutTrouve) return;
   Niveau.Niveau = niveau;
@@ -66,6 +80,19 @@ void MoyenneNiveauDuService(uint32_t Equivalence, TypeMoyenneNiveau& Niveau) {
   ValeurNote b = NoteSansResultat, n = NoteSansResultat, e = NoteSansResultat;
   MoyennesNiveauMatiere(Equivalence, 0, b, n, e);
   Niveau.Moyenne = n;
+  if (MoyennesNiveauGardees) MoyennesNiveauGardees->emplace(std::pair{niveau, Equivalence}, Niveau);
+}
+
+GardeMoyennesNiveau::GardeMoyennesNiveau() : FProprietaire(!MoyennesNiveauGardees) {
+  if (!FProprietaire) return;
+  MoyennesNiveauGardees = std::make_unique<std::map<std::pair<uint32_t, uint32_t>, TypeMoyenneNiveau>>();
+  RepartitionsGardees = std::make_unique<std::map<std::pair<uint32_t, bool>, std::pair<TypeHistogramme, int32_t>>>();
+}
+
+GardeMoyennesNiveau::~GardeMoyennesNiveau() {
+  if (!FProprietaire) return;
+  MoyennesNiveauGardees.reset();
+  RepartitionsGardees.reset();
 }
 
 TCouleur CouleurEmplacementGraphe(uint32_t Emplacement) {
@@ -225,14 +252,22 @@ void AjouterAuGrapheClasse(const TypeLigneService& Ligne, const ContexteGraphe& 
   if (!deja) {
     TypeGrapheService s;
     s.ServiceRacine = racine;
-    const std::vector<uint32_t> eleves = ElevesDeLaLigne(service);
-    AllerAEnregistrement(TableServices, numero);
-    std::vector<MoyennesDEleve> moyennes;
-    MoyennesElevesService(numero, 0, true, true, eleves, moyennes);
-    AccumulateurLocal acc;
-    for (const MoyennesDEleve& e : moyennes) AjouterNoteAccumulateur(e.Nette, CoefficientUn, facultatif, acc.Acc);
-    HistogrammeMoyennes(s.Histogramme, facultatif, acc.Acc);
-    s.NombreEleves = static_cast<int32_t>(eleves.size());
+    const std::pair<uint32_t, bool> cle{numero, facultatif};
+    if (RepartitionsGardees && RepartitionsGardees->contains(cle)) {
+      const auto& gardee = RepartitionsGardees->at(cle);
+      s.Histogramme = gardee.first;
+      s.NombreEleves = gardee.second;
+    } else {
+      const std::vector<uint32_t> eleves = ElevesDeLaLigne(service);
+      AllerAEnregistrement(TableServices, numero);
+      std::vector<MoyennesDEleve> moyennes;
+      MoyennesElevesService(numero, 0, true, true, eleves, moyennes);
+      AccumulateurLocal acc;
+      for (const MoyennesDEleve& e : moyennes) AjouterNoteAccumulateur(e.Nette, CoefficientUn, facultatif, acc.Acc);
+      HistogrammeMoyennes(s.Histogramme, facultatif, acc.Acc);
+      s.NombreEleves = static_cast<int32_t>(eleves.size());
+      if (RepartitionsGardees) RepartitionsGardees->emplace(cle, std::pair{s.Histogramme, s.NombreEleves});
+    }
     if (!SansMoyenne(s.Histogramme.Moyenne)) {
       if (avecEleves) {
         GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);

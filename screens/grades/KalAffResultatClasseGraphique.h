@@ -35,6 +35,19 @@ void HistogrammeMoyennes(TypeHistogramme& Histogramme, bool Facultatif, const Ac
 // The level of the current service and that level's net average in the equivalence (every
 // teacher); all zero without a level. Positions are kept.
 void MoyenneNiveauDuService(uint32_t Equivalence, TypeMoyenneNiveau& Niveau);
+// While one lives, each level average above is computed once per level and equivalence, and
+// each service's distribution of averages once: a print of many documents asks for the same ones
+// again. The base must not change meanwhile.
+class GardeMoyennesNiveau {
+ public:
+  GardeMoyennesNiveau();
+  ~GardeMoyennesNiveau();
+  GardeMoyennesNiveau(const GardeMoyennesNiveau&) = delete;
+  GardeMoyennesNiveau& operator=(const GardeMoyennesNiveau&) = delete;
+
+ private:
+  bool FProprietaire;
+};
 // The colour of a resource's slot in its list's colour-slot set (0: no slot).
 TCouleur CouleurEmplacementGraphe(uint32_t Emplacement);
 

@@ -246,4 +246,35 @@ TEST_F(GraphesImprimes, DonneesDuDocumentSansToucherLesEcrans) {
   TableGrapheMatieres.clear();
 }
 
+// Every student's document: the same data whether the level averages and distributions are
+// kept from one document to the next or computed each time.
+TEST_F(GraphesImprimes, CalculsGardesIdentiques) {
+  Choisir({}, {});
+  GenreGraphe = 1;
+  Documents(3);
+  auto lire = [] {
+    std::vector<std::string> v;
+    for (int32_t n = 1; n <= 4; ++n) {
+      PreparerDocumentGraphe(n);
+      for (const TypeGrapheMatiere* g : EnregistrementsGraphe())
+        for (const TypeInfosRessource& r : g->Ressources)
+          for (const TypeInfosMatiere& m : r.Matieres)
+            for (const TypeGrapheService& s : m.Services) {
+              std::string e = std::to_string(n) + " " + g->Nom.toStdString() + " " + g->Niveau.Nom.toStdString() + " " +
+                              std::to_string(g->Niveau.Moyenne) + " " + r.Nom.toStdString() + " " +
+                              std::to_string(s.Histogramme.Moyenne) + " " + std::to_string(s.NombreEleves);
+              for (uint16_t c : s.Histogramme.Valeurs) e += " " + std::to_string(c);
+              for (const TypeGrapheEleve& l : s.Eleves) e += " [" + std::to_string(l.Moyenne) + "]";
+              v.push_back(e);
+            }
+    }
+    return v;
+  };
+  const std::vector<std::string> calcules = lire();
+  ASSERT_EQ(calcules.size(), 6u) << ::testing::PrintToString(calcules);
+  GardeMoyennesNiveau garde;
+  EXPECT_EQ(lire(), calcules);
+  EXPECT_EQ(lire(), calcules);
+}
+
 }  // namespace
