@@ -21,6 +21,7 @@ int32_t PixelsParPoint = 29;
 namespace {
 
 constexpr TCouleur GrisClair = RVB(226, 226, 226);
+constexpr int16_t PapierA4 = 9;
 
 bool Reelle(ValeurNote v) { return static_cast<uint16_t>(v) < 0xFFF3; }
 
@@ -514,20 +515,37 @@ void ImprimerPagesGraphe(const ListePagesGraphe& Pages, int32_t Premiere, int32_
   const int32_t debut = Premiere >= 1 ? std::min(Premiere, n) : 1;
   const int32_t fin = Derniere >= 1 ? std::min(Derniere, n) : n;
   if (n == 0 || debut > fin) return;
-  // The user's orientation and copies come back after the job.
-  const int orientation = Imprimante.Orientation();
-  const int copies = Imprimante.Copies();
-  struct Retablir {
-    int Orientation, Copies;
-    ~Retablir() {
-      if (Imprimante.ImpressionEnCours) return;
+  // The pages are A4 landscape; the user's paper, orientation and copies come back after the job.
+  class GardeReglages {
+   public:
+    GardeReglages() : FReglages(Imprimante.Reglages()) {
+      if (!FReglages) return;
+      FPapier = FReglages->Mode().dmPaperSize;
+      FChamps = FReglages->Mode().dmFields;
+      FOrientation = Imprimante.Orientation();
+      FCopies = Imprimante.Copies();
+      FReglages->Mode().dmPaperSize = PapierA4;
+      FReglages->Mode().dmFields |= DM_PAPERSIZE;
+    }
+    ~GardeReglages() {
+      if (!FReglages || Imprimante.ImpressionEnCours) return;
       try {
-        Imprimante.SetOrientation(Orientation);
-        Imprimante.SetCopies(Copies);
+        FReglages->Mode().dmPaperSize = FPapier;
+        FReglages->Mode().dmFields = FChamps;
+        Imprimante.SetOrientation(FOrientation);
+        Imprimante.SetCopies(FCopies);
       } catch (const EVekPrinter&) {
       }
     }
-  } retablir{orientation, copies};
+    GardeReglages(const GardeReglages&) = delete;
+    GardeReglages& operator=(const GardeReglages&) = delete;
+
+   private:
+    TBlocReglages FReglages;
+    int16_t FPapier = 0;
+    uint32_t FChamps = 0;
+    int FOrientation = 0, FCopies = 1;
+  } reglages;
   Imprimante.Title = Traduire("EcnPrGrapheImpressionGraphe", QStringLiteral("Impression des graphes"));
   Imprimante.SetOrientation(1);
   Imprimante.SetCopies(std::max(1, Copies));

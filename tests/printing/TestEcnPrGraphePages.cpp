@@ -196,6 +196,10 @@ TEST_F(PagesGrapheImprimees, BarresSurDeuxPages) {
   for (int i = 0; i < 12; ++i) donnees.push_back(GrapheEssai(u"Matière%1"_s.arg(i), Orange, N(10), {{N(15), {}}}, i));
   Construire(1, std::move(donnees));
   ASSERT_EQ(Pages.size(), 2u);
+  // The printer set to US Letter.
+  ASSERT_TRUE(Imprimante.Reglages());
+  const int16_t papier = Imprimante.Reglages()->Mode().dmPaperSize;
+  Imprimante.Reglages()->Mode().dmPaperSize = 1;
   ImprimerPagesGraphe(Pages);
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"2"_s);
   const QString texte = TextePdf(Fichier);
@@ -205,6 +209,12 @@ TEST_F(PagesGrapheImprimees, BarresSurDeuxPages) {
   EXPECT_TRUE(texte.contains(u"Pied d'essai"_s));
   EXPECT_TRUE(texte.contains(u"20"_s));
   EXPECT_TRUE(texte.contains(u"Matière0"_s));
+  EXPECT_TRUE(texte.contains(u"2nde A"_s));
+  // A4 landscape; the printer's own paper and orientation are given back.
+  EXPECT_EQ(InfoPdf(Fichier, u"Page size"_s), u"842 x 595 pts (A4)"_s);
+  EXPECT_EQ(Imprimante.Reglages()->Mode().dmPaperSize, 1);
+  EXPECT_EQ(Imprimante.Orientation(), 0);
+  Imprimante.Reglages()->Mode().dmPaperSize = papier;
   const QImage page = Image();
   ASSERT_FALSE(page.isNull());
   // The first group: its distribution from x = 10, its bar from x = 71 up to 15 points.
