@@ -166,25 +166,6 @@ QString NomClasse(uint32_t c, QString* Niveau = nullptr) {
   return x.Nom.EnQString();
 }
 
-// Swaps the screens' graph tables out while the print computes in their place.
-class GardeGraphesEcran {
- public:
-  GardeGraphesEcran() {
-    std::swap(FMatieres, TableGrapheMatieres);
-    std::swap(FEvolution, TableGrapheEvolution);
-  }
-  ~GardeGraphesEcran() {
-    std::swap(FMatieres, TableGrapheMatieres);
-    std::swap(FEvolution, TableGrapheEvolution);
-  }
-  GardeGraphesEcran(const GardeGraphesEcran&) = delete;
-  GardeGraphesEcran& operator=(const GardeGraphesEcran&) = delete;
-
- private:
-  std::vector<TypeGrapheMatiere> FMatieres;
-  std::vector<TypeGrapheEvolution> FEvolution;
-};
-
 }  // namespace
 
 void ChoisirPrefixeTitreGraphe() {
@@ -303,10 +284,7 @@ int32_t PreparerDocumentGraphe(int32_t n) {
   }
   {
     GardeListeServices liste(&ListeServicesGraphe);
-    GardeGraphesEcran ecran;
-    CalculerGraphesClasse(classes, ordre, eleves, false);
-    DonneesGrapheImpression = std::move(TableGrapheMatieres);
-    TableGrapheMatieres.clear();
+    CalculerGraphesDocument(classes, ordre, eleves, DonneesGrapheImpression);
   }
   return static_cast<int32_t>(EnregistrementsGraphe().size());
 }

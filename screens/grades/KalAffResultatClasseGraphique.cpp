@@ -141,6 +141,7 @@ namespace {
 constexpr int32_t CleGroupe = 2147483647;
 
 struct ContexteGraphe {
+  std::vector<TypeGrapheMatiere>* Table;  // the table built
   const std::vector<uint32_t>* OrdreClasses;
   std::vector<uint32_t> Eleves;  // the selected students in slot order, 0 for a free slot
   uint32_t Niveau = 0;  // the level shared by the selected classes
@@ -196,9 +197,10 @@ void AjouterAuGrapheClasse(const TypeLigneService& Ligne, const ContexteGraphe& 
     GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
     if (AllerPositionNom(TableMatieres, Ligne.Matiere)) equivalence = TableMatieres->MetaMatiere;
   }
-  auto m = std::find_if(TableGrapheMatieres.begin(), TableGrapheMatieres.end(),
+  std::vector<TypeGrapheMatiere>& table = *c.Table;
+  auto m = std::find_if(table.begin(), table.end(),
                         [equivalence](const TypeGrapheMatiere& x) { return x.Equivalence == equivalence; });
-  if (m == TableGrapheMatieres.end()) {
+  if (m == table.end()) {
     TypeGrapheMatiere nouveau;
     nouveau.Equivalence = equivalence;
     if (TableMetaMatieres != nullptr && equivalence != 0) {
@@ -214,8 +216,8 @@ void AjouterAuGrapheClasse(const TypeLigneService& Ligne, const ContexteGraphe& 
     const uint32_t niveau = c.Niveau != 0 ? c.Niveau : 1;
     nouveau.Affichee = EquivalenceVisibleNiveau(equivalence, niveau) ? 1 : 0;
     nouveau.Ordre = OrdreEquivalenceNiveau(equivalence, niveau);
-    TableGrapheMatieres.push_back(std::move(nouveau));
-    m = TableGrapheMatieres.end() - 1;
+    table.push_back(std::move(nouveau));
+    m = table.end() - 1;
   }
   const bool avecEleves = !c.Eleves.empty();
   // The class or group entry.
@@ -369,11 +371,13 @@ void ViderGraphesClasse() {
   TableGrapheEvolution.clear();
 }
 
-void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
-                           const TypeTableauIndices& Eleves, bool AvecEvolution) {
-  ViderGraphesClasse();
+namespace {
+
+// Builds Table, and with AvecEvolution the evolution of one chosen student.
+void CalculerGraphes(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
+                     const TypeTableauIndices& Eleves, std::vector<TypeGrapheMatiere>& Table, bool AvecEvolution) {
   if (ListeServicesCourante == nullptr || TableServices == nullptr) return;
-  ContexteGraphe c{&OrdreClasses, {}, 0};
+  ContexteGraphe c{&Table, &OrdreClasses, {}, 0};
   TypeTableauIndices ids;
   InitialiserEnsemble(ids);
   for (uint32_t i = 1; i <= Eleves.Nombre; ++i) {
@@ -423,6 +427,20 @@ void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<
       AjouterAEvolution(l, seul, c.Niveau != 0 ? c.Niveau : 1);
     }
   }
+}
+
+}  // namespace
+
+void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
+                           const TypeTableauIndices& Eleves) {
+  ViderGraphesClasse();
+  CalculerGraphes(Classes, OrdreClasses, Eleves, TableGrapheMatieres, true);
+}
+
+void CalculerGraphesDocument(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
+                             const TypeTableauIndices& Eleves, std::vector<TypeGrapheMatiere>& Table) {
+  Table.clear();
+  CalculerGraphes(Classes, OrdreClasses, Eleves, Table, false);
 }
 
 std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse() { return ColonnesGrapheClasse(TableGrapheMatieres); }

@@ -143,9 +143,11 @@ class GardeSelectionPeriode {
 // Rebuilds the table for the selected classes (OrdreClasses: their colour slots), or, when the
 // student slot set holds students, for those students (0 in the places of deselected ones).
 // The service list is the one ListeServicesCourante points at.
-// Without AvecEvolution the evolution table is left empty.
 void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
-                           const TypeTableauIndices& Eleves, bool AvecEvolution = true);
+                           const TypeTableauIndices& Eleves);
+// The same into another table, without the evolution: the screens' tables are left as they are.
+void CalculerGraphesDocument(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
+                             const TypeTableauIndices& Eleves, std::vector<TypeGrapheMatiere>& Table);
 void ViderGraphesClasse();
 // The records of the histogram's columns, in column order.
 std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse();
