@@ -1,18 +1,17 @@
 // The class graphs' print on a 2,000-student school to the PDF printer: "Tout imprimer" of the
 // bar graphs "des élèves de toutes les classes extraites", one job (one file) per student.
-#include "GenerateurEcole.h"
-
-#include "EcnPrGraphe.h"
-#include "KalClasse.h"
-#include "KalPrGraphe.h"
-#include "TableInd.h"
-#include "VclPrint.h"
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include "EcnPrGraphe.h"
+#include "GenerateurEcole.h"
+#include "KalClasse.h"
+#include "KalPrGraphe.h"
+#include "TableInd.h"
+#include "VclPrint.h"
 
 namespace {
 

@@ -1,16 +1,5 @@
 #include "EcnPrGraphe.h"
 
-#include "PatienterImp.h"
-
-#include "EcnAffResultatClasseGraphique.h"
-#include "EcnInactivite.h"
-#include "EcnOnglets.h"
-#include "Interaction.h"
-#include "KalEleve.h"
-#include "Messages.h"
-#include "Traduc.h"
-#include "VclPrint.h"
-
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -21,8 +10,17 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <QVBoxLayout>
-
 #include <algorithm>
+
+#include "EcnAffResultatClasseGraphique.h"
+#include "EcnInactivite.h"
+#include "EcnOnglets.h"
+#include "Interaction.h"
+#include "KalEleve.h"
+#include "Messages.h"
+#include "PatienterImp.h"
+#include "Traduc.h"
+#include "VclPrint.h"
 
 using namespace Qt::StringLiterals;
 
@@ -101,7 +99,8 @@ void TApercuGraphe::Montrer(const PageGraphe* Page) {
 void TApercuGraphe::paintEvent(QPaintEvent*) {
   if (FImage.isNull()) return;
   QPainter p(this);
-  p.drawImage(QPoint(std::max(0, (width() - FImage.width()) / 2), std::max(0, (height() - FImage.height()) / 2)), FImage);
+  p.drawImage(QPoint(std::max(0, (width() - FImage.width()) / 2), std::max(0, (height() - FImage.height()) / 2)),
+              FImage);
 }
 
 // ---- Print dialog ----
@@ -290,7 +289,7 @@ TFichePrGraphe::TFichePrGraphe(QWidget* Parent) : QDialog(Parent) {
   connect(BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
   connect(BitImprimerPageEnCours, &QPushButton::clicked, this, [this] { BitImprimerPageEnCoursClick(); });
   const std::array<QRadioButton*, 5> boutonsChoix = {BtnSelectionEleve, BtnEleveClasseSelectionnee,
-                                                      BtnEleveToutesClasses, BtnClassesSelectionnees, BtnToutesClasses};
+                                                     BtnEleveToutesClasses, BtnClassesSelectionnees, BtnToutesClasses};
   for (int tag = 0; tag < 5; ++tag)
     connect(boutonsChoix[static_cast<std::size_t>(tag)], &QRadioButton::toggled, this, [this, tag](bool Coche) {
       if (Coche) BtnRadioClick(tag);
@@ -536,11 +535,14 @@ bool TFichePrGraphe::eventFilter(QObject* Objet, QEvent* e) {
   return QDialog::eventFilter(Objet, e);
 }
 
-void TFichePrGraphe::ImprimerDocument() { ImprimerPagesGraphe(PagesRapports, PremierePage, DernierePage, NombreCopies); }
+void TFichePrGraphe::ImprimerDocument() {
+  ImprimerPagesGraphe(PagesRapports, PremierePage, DernierePage, NombreCopies);
+}
 
 void TFichePrGraphe::BitImprimerPageEnCoursClick() {
   Proteger([this] {
-    PatienterImpression(Texte("KalPrGrapheImpressionEnCours", "Impression en cours ..."), [this] { ImprimerDocument(); });
+    PatienterImpression(Texte("KalPrGrapheImpressionEnCours", "Impression en cours ..."),
+                        [this] { ImprimerDocument(); });
   });
 }
 

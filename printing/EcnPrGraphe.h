@@ -2,8 +2,6 @@
 // title prefix, footer, font and printer, and the printing of one document or of every one.
 #pragma once
 
-#include "EcnPrGraphePages.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -15,9 +13,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
-
 #include <array>
 #include <cstdint>
+
+#include "EcnPrGraphePages.h"
 
 // Set while the form closes after "Tout imprimer".
 extern uint8_t ImpressionGrapheEnCours;

@@ -1,5 +1,11 @@
 #include "EcnPrGraphePages.h"
 
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "Dessin.h"
 #include "EcnAffResultatClasseGraphique.h"
 #include "KalCalcul.h"
@@ -7,13 +13,6 @@
 #include "Traduc.h"
 #include "VCLGraphique.h"
 #include "VclPrint.h"
-
-#include <QPainter>
-#include <QPrinter>
-
-#include <algorithm>
-#include <cmath>
-#include <numbers>
 
 QString PiedDePageGraphe;
 int32_t PixelsParPoint = 29;
@@ -186,7 +185,8 @@ struct Barres {
       TQRShape* fond = Forme(d, qrsRectangle, X, (19 - a) * p, 60, p);
       fond->BrushColor = clWhite;
       P.Liste1.push_back(fond);
-      TQRShape* barre = Forme(d, qrsRectangle, X + 1, (19 - a) * p + 1, std::max(0, 60 / max * n - 1), std::max(1, p - 2));
+      TQRShape* barre =
+          Forme(d, qrsRectangle, X + 1, (19 - a) * p + 1, std::max(0, 60 / max * n - 1), std::max(1, p - 2));
       barre->BrushColor = clAqua;
       barre->PenColor = clAqua;
       barre->Enabled = n != 0;
@@ -433,8 +433,10 @@ void CreerQRAraignee(PageGraphe& P) {
     TQRLabel* nom = Libelle(P, d, s.Matiere->Texte, 10, true);
     if (s.Ressource->PositionGroupe != 0) nom->CouleurPolice = clBlue;
     int32_t x = bout.x(), y = bout.y();
-    if (angle == 0 || angle == 180) x -= nom->Width / 2;
-    else if (angle > 180) x -= nom->Width;
+    if (angle == 0 || angle == 180)
+      x -= nom->Width / 2;
+    else if (angle > 180)
+      x -= nom->Width;
     if (angle < 90 || angle >= 270) y -= nom->Height;
     nom->Left = x;
     nom->Top = y;
@@ -478,8 +480,7 @@ void CreerPageGraphe(ListePagesGraphe& Pages, int32_t DocumentCourant) {
       CreerTQRGrillePourBlocs(P, 596, ecart);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   P.Rapport->Zoom = 40;
   Pages.push_back(std::move(page));
@@ -558,6 +559,6 @@ void ImprimerPagesGraphe(const ListePagesGraphe& Pages, int32_t Premiere, int32_
   for (int32_t k = debut; k <= fin; ++k) {
     if (k > debut) Imprimante.NewPage();
     Pages[static_cast<std::size_t>(k - 1)]->Rapport->PeindreSurImprimante(*Imprimante.PeintreTravail(),
-                                                                         *Imprimante.Handle());
+                                                                          *Imprimante.Handle());
   }
 }

@@ -3,10 +3,10 @@
 // refreshes, and the printing of a document's pages as one job.
 #pragma once
 
-#include "KalPrGraphe.h"
-
 #include <memory>
 #include <vector>
+
+#include "KalPrGraphe.h"
 
 struct PageGraphe {
   std::unique_ptr<TQuickRep> Rapport;
@@ -52,5 +52,4 @@ int32_t HauteurNoteGraphe(ValeurNote Valeur, int32_t p);
 
 // Prints pages Premiere to Derniere (from 1; 0 and 0 for all) as one job on the printer object,
 // landscape, with Copies copies; the printer's own settings are given back afterwards.
-void ImprimerPagesGraphe(const ListePagesGraphe& Pages, int32_t Premiere = 0, int32_t Derniere = 0,
-                         int32_t Copies = 1);
+void ImprimerPagesGraphe(const ListePagesGraphe& Pages, int32_t Premiere = 0, int32_t Derniere = 0, int32_t Copies = 1);

@@ -1,5 +1,8 @@
 #include "KalPrGraphe.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "EcnAffResultatClasseGraphique.h"
 #include "EcnLstClasse.h"
 #include "EcnOnglets.h"
@@ -12,9 +15,6 @@
 #include "Stockage.h"
 #include "TableInd.h"
 #include "Traduc.h"
-
-#include <algorithm>
-#include <utility>
 
 int32_t GenreGraphe = 1;
 uint8_t DocumentsGraphe = 0;
@@ -182,9 +182,9 @@ void ChoisirPrefixeTitreGraphe() {
   const bool eleves = d <= 3;
   switch (GenreGraphe) {
     case 1:
-      PrefixeTitreGraphe = eleves ? Texte("KalPrGrapheHistogrammeDesMoyennesEleve", "Histogramme des moyennes de ")
-                                  : Texte("KalPrGrapheHistogrammeDesMoyennesClasse",
-                                          "Histogramme des moyennes de la classe : ");
+      PrefixeTitreGraphe =
+          eleves ? Texte("KalPrGrapheHistogrammeDesMoyennesEleve", "Histogramme des moyennes de ")
+                 : Texte("KalPrGrapheHistogrammeDesMoyennesClasse", "Histogramme des moyennes de la classe : ");
       break;
     case 2:
       PrefixeTitreGraphe = eleves ? Texte("KalPrGrapheProfilDeLEleve", "Profil de l'élève ")
@@ -194,8 +194,7 @@ void ChoisirPrefixeTitreGraphe() {
       PrefixeTitreGraphe = eleves ? Texte("KalPrGrapheEcartDesMoyennesEleve", "Ecart des moyennes : ")
                                   : Texte("KalPrGrapheEcartDesMoyennesClasse", "Ecart avec la moyenne du niveau : ");
       break;
-    default:
-      PrefixeTitreGraphe = Texte("KalPrGrapheMoyennesDe", "Moyennes de ");
+    default: PrefixeTitreGraphe = Texte("KalPrGrapheMoyennesDe", "Moyennes de ");
   }
 }
 

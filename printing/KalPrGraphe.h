@@ -3,13 +3,12 @@
 // titles, and the factories of the pages' report elements.
 #pragma once
 
-#include "KalAffResultatClasseGraphique.h"
-#include "KalPrRapport.h"
-
 #include <QString>
-
 #include <cstdint>
 #include <vector>
+
+#include "KalAffResultatClasseGraphique.h"
+#include "KalPrRapport.h"
 
 // 1 bar graph, 2 spider profile, 3 deviation blocks.
 extern int32_t GenreGraphe;

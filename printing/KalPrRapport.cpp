@@ -1,15 +1,14 @@
 #include "KalPrRapport.h"
 
-#include "VCLGraphique.h"
-
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPrinter>
-
 #include <algorithm>
 #include <cmath>
+
+#include "VCLGraphique.h"
 
 namespace {
 
@@ -87,7 +86,9 @@ void TQRLabel::Peindre(QPainter& p) const {
     p.rotate(-90);
     p.drawText(QRect(0, 0, Height, Width), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Caption);
   } else {
-    int drapeaux = Alignment == taRightJustify ? Qt::AlignRight : Alignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+    int drapeaux = Alignment == taRightJustify ? Qt::AlignRight
+                   : Alignment == taCenter     ? Qt::AlignHCenter
+                                               : Qt::AlignLeft;
     drapeaux |= Qt::AlignTop;
     drapeaux |= WordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
     p.drawText(r, drapeaux, Caption);

@@ -3,15 +3,14 @@
 // A page paints itself with a QPainter, scaled for the form's preview or the printer's page.
 #pragma once
 
-#include "Couleurs.h"
-#include "VekPanel.h"
-
 #include <QFont>
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "Couleurs.h"
+#include "VekPanel.h"
 
 class QImage;
 class QPainter;

@@ -3,8 +3,9 @@
 // data made by hand for the page tests.
 #pragma once
 
-#include "../screens/EcoleProfesseurs.h"
+#include <initializer_list>
 
+#include "../screens/EcoleProfesseurs.h"
 #include "EcnAffResultatClasseGraphique.h"
 #include "EcnLstClasse.h"
 #include "EcnOnglets.h"
@@ -12,8 +13,6 @@
 #include "KalClasse.h"
 #include "KalEleve.h"
 #include "KalPrGraphe.h"
-
-#include <initializer_list>
 
 // Every graph print global back to its start value.
 inline void OublierGraphesImprimes() {

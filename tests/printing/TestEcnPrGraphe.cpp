@@ -1,20 +1,18 @@
-#include "EcoleGraphes.h"
-
-#include "EcnPrGraphe.h"
-#include "KalImprimerAffichage.h"
-#include "MoteurEssai.h"
-#include "OutilsPdf.h"
-#include "PatienterImp.h"
-
-#include "EcnInactivite.h"
-#include "EcnMenus.h"
-#include "VclPrint.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include "EcnInactivite.h"
+#include "EcnMenus.h"
+#include "EcnPrGraphe.h"
+#include "EcoleGraphes.h"
+#include "KalImprimerAffichage.h"
+#include "MoteurEssai.h"
+#include "OutilsPdf.h"
+#include "PatienterImp.h"
+#include "VclPrint.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,16 +1,13 @@
-#include "EcoleGraphes.h"
-
-#include "EcnPrGraphePages.h"
-#include "MoteurEssai.h"
-#include "OutilsPdf.h"
-
-#include "VCLGraphique.h"
-#include "VclPrint.h"
-
 #include <QImage>
 #include <QTemporaryDir>
-
 #include <cmath>
+
+#include "EcnPrGraphePages.h"
+#include "EcoleGraphes.h"
+#include "MoteurEssai.h"
+#include "OutilsPdf.h"
+#include "VCLGraphique.h"
+#include "VclPrint.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,7 +42,9 @@ class PagesDuGraphe : public ::testing::Test {
       if (l->Enabled) v.push_back(l->Caption);
     return v;
   }
-  static bool Contient(const std::vector<QString>& v, const QString& t) { return std::find(v.begin(), v.end(), t) != v.end(); }
+  static bool Contient(const std::vector<QString>& v, const QString& t) {
+    return std::find(v.begin(), v.end(), t) != v.end();
+  }
   template <typename T>
   static std::vector<T*> Elements(const TQRBand& b) {
     std::vector<T*> v;
@@ -91,11 +90,13 @@ TEST_F(PagesDuGraphe, AbsentSansBarre) {
   Construire(1, {GrapheEssai(u"Langues"_s, Orange, N(10), {{N(11), {NoteAbsent, N(14)}}})});
   const PageGraphe& p = *Pages[0];
   const std::vector<TQRLabel*> labels = Elements<TQRLabel>(p.Rapport->Detail);
-  const auto pas = std::find_if(labels.begin(), labels.end(), [](TQRLabel* l) { return l->Caption == u" Pas de note "_s; });
+  const auto pas =
+      std::find_if(labels.begin(), labels.end(), [](TQRLabel* l) { return l->Caption == u" Pas de note "_s; });
   ASSERT_NE(pas, labels.end());
   EXPECT_TRUE((*pas)->Enabled);
   EXPECT_EQ((*pas)->Angle, 90);
-  const auto legende = std::find_if(labels.begin(), labels.end(), [](TQRLabel* l) { return l->Caption == u" Eleve 1 "_s; });
+  const auto legende =
+      std::find_if(labels.begin(), labels.end(), [](TQRLabel* l) { return l->Caption == u" Eleve 1 "_s; });
   ASSERT_NE(legende, labels.end());
   EXPECT_EQ((*legende)->Left, (*pas)->Left + (*pas)->Width);
   // The second student's bar: 14 points high, yellow-green slot colour, its value written.
@@ -107,6 +108,10 @@ TEST_F(PagesDuGraphe, AbsentSansBarre) {
       if (s->Enabled) EXPECT_EQ(s->Height, 14 * 29);
     }
   EXPECT_EQ(barres, 2);
+  // No value for the absent student's bar.
+  QString abs;
+  NoteEnTexte(NoteAbsent, false, abs);
+  EXPECT_FALSE(Contient(Textes(p), abs)) << abs.toStdString();
   const std::vector<QString> textes = Textes(p);
   EXPECT_TRUE(Contient(textes, u"14"_s) || Contient(textes, u"14,00"_s) || Contient(textes, u"14.00"_s));
   EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
@@ -219,7 +224,8 @@ TEST_F(PagesGrapheImprimees, BarresSurDeuxPages) {
   ASSERT_FALSE(page.isNull());
   // The first group: its distribution from x = 10, its bar from x = 71 up to 15 points.
   const double haut = 40, bas = 40 + 20 * 29;
-  EXPECT_TRUE(Proche(Pixel(page, 71 + 15, bas - 6 * 29), 0x0000FFFF)) << Pixel(page, 86, bas - 174).name().toStdString();
+  EXPECT_TRUE(Proche(Pixel(page, 71 + 15, bas - 6 * 29), 0x0000FFFF))
+      << Pixel(page, 86, bas - 174).name().toStdString();
   // The light grey background above the bar, within the group.
   EXPECT_TRUE(Proche(Pixel(page, 71 + 15, haut + 2 * 29 + 5), RVB(226, 226, 226)))
       << Pixel(page, 86, haut + 63).name().toStdString();
@@ -235,14 +241,16 @@ TEST_F(PagesGrapheImprimees, RayonsEtBlocs) {
   const double cx = 1047 / 2, cy = 40 + 318;
   EXPECT_TRUE(Proche(Pixel(page, cx + 255, cy), Bleu)) << Pixel(page, cx + 255, cy).name().toStdString();
   // Eight spokes: the one at 45 degrees runs along the diagonal.
-  Construire(2, {GrapheEssai(u"Langues"_s, Bleu, N(10),
-                             {{N(2), {}}, {N(2), {}}, {N(2), {}}, {N(2), {}}, {N(2), {}}, {N(2), {}}, {N(2), {}}, {N(2), {}}})});
+  Construire(2, {GrapheEssai(
+                    u"Langues"_s, Bleu, N(10),
+                    {{N(2), {}}, {N(2), {}}, {N(2), {}}, {N(2), {}}, {N(2), {}}, {N(2), {}}, {N(2), {}}, {N(2), {}}})});
   ImprimerPagesGraphe(Pages);
   page = Image();
   for (int d : {100, 150, 180}) {
     const double k = d / std::sqrt(2.0);
     // Smoothed edges: near blue, far from the grey disc.
-    EXPECT_TRUE(Proche(Pixel(page, cx + k, cy - k), Bleu, 80)) << d << " " << Pixel(page, cx + k, cy - k).name().toStdString();
+    EXPECT_TRUE(Proche(Pixel(page, cx + k, cy - k), Bleu, 80))
+        << d << " " << Pixel(page, cx + k, cy - k).name().toStdString();
   }
   // A deviation block 3 points above: its edge in its colour, its middle white.
   Construire(3, {GrapheEssai(u"Langues"_s, Orange, N(10), {{N(13), {}}})});

@@ -1,7 +1,7 @@
-#include "EcoleGraphes.h"
-
 #include <string>
 #include <vector>
+
+#include "EcoleGraphes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,11 +48,7 @@ TEST(LargeurGroupeGraphe, SelonOptions) {
     int32_t Largeur;
   };
   const Cas cas[] = {
-      {0, 0, {0}, 31},
-      {1, 0, {0}, 92},
-      {1, 1, {0}, 112},
-      {0, 1, {2}, 82},
-      {1, 0, {3, 0}, 61 + 93 + 61 + 31},
+      {0, 0, {0}, 31}, {1, 0, {0}, 92}, {1, 1, {0}, 112}, {0, 1, {2}, 82}, {1, 0, {3, 0}, 61 + 93 + 61 + 31},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Largeur);
