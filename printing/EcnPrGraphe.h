@@ -112,8 +112,9 @@ class TFichePrGraphe : public QDialog {
   void ImprimerDocument();
   bool FMontree = false;
   bool FChargement = false;
-  // The base does not change while the form is open: level averages are computed once.
-  GardeMoyennesNiveau FMoyennesNiveau;
+  // The base does not change while the form is open: level averages and distributions are
+  // computed once.
+  GardeCalculsGraphes FCalculsGraphes;
 };
 
 inline TFichePrGraphe* FichePrGraphe = nullptr;

@@ -23,7 +23,7 @@
 
 namespace {
 
-// The level averages and the services' distributions kept while a GardeMoyennesNiveau lives.
+// The level averages and the services' distributions kept while a GardeCalculsGraphes lives.
 std::unique_ptr<std::map<std::pair<uint32_t, uint32_t>, TypeMoyenneNiveau>> MoyennesNiveauGardees;
 std::unique_ptr<std::map<std::pair<uint32_t, bool>, std::pair<TypeHistogramme, int32_t>>> RepartitionsGardees;
 
@@ -83,13 +83,13 @@ void MoyenneNiveauDuService(uint32_t Equivalence, TypeMoyenneNiveau& Niveau) {
   if (MoyennesNiveauGardees) MoyennesNiveauGardees->emplace(std::pair{niveau, Equivalence}, Niveau);
 }
 
-GardeMoyennesNiveau::GardeMoyennesNiveau() : FProprietaire(!MoyennesNiveauGardees) {
+GardeCalculsGraphes::GardeCalculsGraphes() : FProprietaire(!MoyennesNiveauGardees) {
   if (!FProprietaire) return;
   MoyennesNiveauGardees = std::make_unique<std::map<std::pair<uint32_t, uint32_t>, TypeMoyenneNiveau>>();
   RepartitionsGardees = std::make_unique<std::map<std::pair<uint32_t, bool>, std::pair<TypeHistogramme, int32_t>>>();
 }
 
-GardeMoyennesNiveau::~GardeMoyennesNiveau() {
+GardeCalculsGraphes::~GardeCalculsGraphes() {
   if (!FProprietaire) return;
   MoyennesNiveauGardees.reset();
   RepartitionsGardees.reset();
@@ -385,7 +385,8 @@ void CalculerGraphes(const TypeTableauIndices& Classes, const std::vector<uint32
     if (Eleves[i] != 0) AjouterElement(Eleves[i], ids);
   }
   if (ids.Nombre == 0) c.Eleves.clear();
-  const uint32_t seul = AvecEvolution && ids.Nombre == 1 && (TypeNotationCourant == 1 || TypeNotationCourant == 2) ? ids[1] : 0;
+  const bool evolution = AvecEvolution && (TypeNotationCourant == 1 || TypeNotationCourant == 2);
+  const uint32_t seul = evolution && ids.Nombre == 1 ? ids[1] : 0;
   c.Niveau = NiveauDesClassesSelectionnees(Classes);
   GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   GardePosition gardeEquivalences(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);

@@ -38,12 +38,12 @@ void MoyenneNiveauDuService(uint32_t Equivalence, TypeMoyenneNiveau& Niveau);
 // While one lives, each level average above is computed once per level and equivalence, and
 // each service's distribution of averages once: a print of many documents asks for the same ones
 // again. The base must not change meanwhile.
-class GardeMoyennesNiveau {
+class GardeCalculsGraphes {
  public:
-  GardeMoyennesNiveau();
-  ~GardeMoyennesNiveau();
-  GardeMoyennesNiveau(const GardeMoyennesNiveau&) = delete;
-  GardeMoyennesNiveau& operator=(const GardeMoyennesNiveau&) = delete;
+  GardeCalculsGraphes();
+  ~GardeCalculsGraphes();
+  GardeCalculsGraphes(const GardeCalculsGraphes&) = delete;
+  GardeCalculsGraphes& operator=(const GardeCalculsGraphes&) = delete;
 
  private:
   bool FProprietaire;

@@ -268,7 +268,7 @@ TEST_F(GraphesImprimes, CalculsGardesIdentiques) {
   };
   const std::vector<std::string> calcules = lire();
   ASSERT_EQ(calcules.size(), 6u) << ::testing::PrintToString(calcules);
-  GardeMoyennesNiveau garde;
+  GardeCalculsGraphes garde;
   EXPECT_EQ(lire(), calcules);
   EXPECT_EQ(lire(), calcules);
 }
