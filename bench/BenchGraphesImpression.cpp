@@ -51,8 +51,11 @@ void BM_GraphesDeTousLesEleves(benchmark::State& State) {
     fiche.ImprimerTousDocuments();
   }
   State.counters["documents"] = documents;
-  State.counters["fichiers"] =
-      static_cast<double>(QDir(b.Dossier.path()).entryList({QStringLiteral("graphes-*.pdf")}, QDir::Files).size());
+  // The files counted, then removed: the school outlives the run.
+  QDir dossier(b.Dossier.path());
+  const QStringList fichiers = dossier.entryList({QStringLiteral("graphes-*.pdf")}, QDir::Files);
+  State.counters["fichiers"] = static_cast<double>(fichiers.size());
+  for (const QString& f : fichiers) dossier.remove(f);
 }
 BENCHMARK(BM_GraphesDeTousLesEleves)->Unit(benchmark::kMillisecond)->Iterations(1);
 
