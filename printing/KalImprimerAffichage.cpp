@@ -2,6 +2,7 @@
 
 #include "EcnPrBul.h"
 #include "EcnPrEle.h"
+#include "EcnPrGraphe.h"
 #include "EcnPrLst.h"
 #include "EcnPrRel.h"
 #include "EcnPrRes.h"
@@ -28,7 +29,7 @@ void NonDisponible() {
 class TImpressionProgramme : public TInterfaceImpression {
  public:
   void ImprimerAffichage() override { ::ImprimerAffichage(); }
-  void AfficherImpressionGraphe() override { NonDisponible(); }
+  void AfficherImpressionGraphe() override { ::AfficherImpressionGraphe(); }
 };
 
 }  // namespace

@@ -17,8 +17,15 @@
 #include "TableInd.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
 
 namespace {
+
+// The level averages and the services' distributions kept while a GardeCalculsGraphes lives.
+std::unique_ptr<std::map<std::pair<uint32_t, uint32_t>, TypeMoyenneNiveau>> MoyennesNiveauGardees;
+std::unique_ptr<std::map<std::pair<uint32_t, bool>, std::pair<TypeHistogramme, int32_t>>> RepartitionsGardees;
 
 constexpr TCouleur Palette[7] = {0x0000FFFF, 0x0000FF00, 0x00FF66FF, 0x00FFFF00, 0x0000CCFF, 0x00FF99CC, 0x006666FF};
 // Special codes start here; they are never plotted.
@@ -59,6 +66,13 @@ void MoyenneNiveauDuService(uint32_t Equivalence, TypeMoyenneNiveau& Niveau) {
   GardePosition gardeNiveaux(EmpilerPositionNiveaux, DepilerPositionNiveaux);
   const uint32_t niveau = NiveauDuService();
   if (niveau == 0) return;
+  if (MoyennesNiveauGardees) {
+    const auto i = MoyennesNiveauGardees->find({niveau, Equivalence});
+    if (i != MoyennesNiveauGardees->end()) {
+      Niveau = i->second;
+      return;
+    }
+  }
   AllerAEnregistrement(TableNiveaux, niveau);
   if (StatutTable != StatutTrouve) return;
   Niveau.Niveau = niveau;
@@ -66,6 +80,19 @@ void MoyenneNiveauDuService(uint32_t Equivalence, TypeMoyenneNiveau& Niveau) {
   ValeurNote b = NoteSansResultat, n = NoteSansResultat, e = NoteSansResultat;
   MoyennesNiveauMatiere(Equivalence, 0, b, n, e);
   Niveau.Moyenne = n;
+  if (MoyennesNiveauGardees) MoyennesNiveauGardees->emplace(std::pair{niveau, Equivalence}, Niveau);
+}
+
+GardeCalculsGraphes::GardeCalculsGraphes() : FProprietaire(!MoyennesNiveauGardees) {
+  if (!FProprietaire) return;
+  MoyennesNiveauGardees = std::make_unique<std::map<std::pair<uint32_t, uint32_t>, TypeMoyenneNiveau>>();
+  RepartitionsGardees = std::make_unique<std::map<std::pair<uint32_t, bool>, std::pair<TypeHistogramme, int32_t>>>();
+}
+
+GardeCalculsGraphes::~GardeCalculsGraphes() {
+  if (!FProprietaire) return;
+  MoyennesNiveauGardees.reset();
+  RepartitionsGardees.reset();
 }
 
 TCouleur CouleurEmplacementGraphe(uint32_t Emplacement) {
@@ -114,6 +141,7 @@ namespace {
 constexpr int32_t CleGroupe = 2147483647;
 
 struct ContexteGraphe {
+  std::vector<TypeGrapheMatiere>* Table;  // the table built
   const std::vector<uint32_t>* OrdreClasses;
   std::vector<uint32_t> Eleves;  // the selected students in slot order, 0 for a free slot
   uint32_t Niveau = 0;  // the level shared by the selected classes
@@ -169,9 +197,10 @@ void AjouterAuGrapheClasse(const TypeLigneService& Ligne, const ContexteGraphe& 
     GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
     if (AllerPositionNom(TableMatieres, Ligne.Matiere)) equivalence = TableMatieres->MetaMatiere;
   }
-  auto m = std::find_if(TableGrapheMatieres.begin(), TableGrapheMatieres.end(),
+  std::vector<TypeGrapheMatiere>& table = *c.Table;
+  auto m = std::find_if(table.begin(), table.end(),
                         [equivalence](const TypeGrapheMatiere& x) { return x.Equivalence == equivalence; });
-  if (m == TableGrapheMatieres.end()) {
+  if (m == table.end()) {
     TypeGrapheMatiere nouveau;
     nouveau.Equivalence = equivalence;
     if (TableMetaMatieres != nullptr && equivalence != 0) {
@@ -187,8 +216,8 @@ void AjouterAuGrapheClasse(const TypeLigneService& Ligne, const ContexteGraphe& 
     const uint32_t niveau = c.Niveau != 0 ? c.Niveau : 1;
     nouveau.Affichee = EquivalenceVisibleNiveau(equivalence, niveau) ? 1 : 0;
     nouveau.Ordre = OrdreEquivalenceNiveau(equivalence, niveau);
-    TableGrapheMatieres.push_back(std::move(nouveau));
-    m = TableGrapheMatieres.end() - 1;
+    table.push_back(std::move(nouveau));
+    m = table.end() - 1;
   }
   const bool avecEleves = !c.Eleves.empty();
   // The class or group entry.
@@ -225,14 +254,22 @@ void AjouterAuGrapheClasse(const TypeLigneService& Ligne, const ContexteGraphe& 
   if (!deja) {
     TypeGrapheService s;
     s.ServiceRacine = racine;
-    const std::vector<uint32_t> eleves = ElevesDeLaLigne(service);
-    AllerAEnregistrement(TableServices, numero);
-    std::vector<MoyennesDEleve> moyennes;
-    MoyennesElevesService(numero, 0, true, true, eleves, moyennes);
-    AccumulateurLocal acc;
-    for (const MoyennesDEleve& e : moyennes) AjouterNoteAccumulateur(e.Nette, CoefficientUn, facultatif, acc.Acc);
-    HistogrammeMoyennes(s.Histogramme, facultatif, acc.Acc);
-    s.NombreEleves = static_cast<int32_t>(eleves.size());
+    const std::pair<uint32_t, bool> cle{numero, facultatif};
+    if (RepartitionsGardees && RepartitionsGardees->contains(cle)) {
+      const auto& gardee = RepartitionsGardees->at(cle);
+      s.Histogramme = gardee.first;
+      s.NombreEleves = gardee.second;
+    } else {
+      const std::vector<uint32_t> eleves = ElevesDeLaLigne(service);
+      AllerAEnregistrement(TableServices, numero);
+      std::vector<MoyennesDEleve> moyennes;
+      MoyennesElevesService(numero, 0, true, true, eleves, moyennes);
+      AccumulateurLocal acc;
+      for (const MoyennesDEleve& e : moyennes) AjouterNoteAccumulateur(e.Nette, CoefficientUn, facultatif, acc.Acc);
+      HistogrammeMoyennes(s.Histogramme, facultatif, acc.Acc);
+      s.NombreEleves = static_cast<int32_t>(eleves.size());
+      if (RepartitionsGardees) RepartitionsGardees->emplace(cle, std::pair{s.Histogramme, s.NombreEleves});
+    }
     if (!SansMoyenne(s.Histogramme.Moyenne)) {
       if (avecEleves) {
         GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
@@ -334,11 +371,13 @@ void ViderGraphesClasse() {
   TableGrapheEvolution.clear();
 }
 
-void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
-                           const TypeTableauIndices& Eleves) {
-  ViderGraphesClasse();
+namespace {
+
+// Builds Table, and with AvecEvolution the evolution of one chosen student.
+void CalculerGraphes(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
+                     const TypeTableauIndices& Eleves, std::vector<TypeGrapheMatiere>& Table, bool AvecEvolution) {
   if (ListeServicesCourante == nullptr || TableServices == nullptr) return;
-  ContexteGraphe c{&OrdreClasses, {}, 0};
+  ContexteGraphe c{&Table, &OrdreClasses, {}, 0};
   TypeTableauIndices ids;
   InitialiserEnsemble(ids);
   for (uint32_t i = 1; i <= Eleves.Nombre; ++i) {
@@ -346,7 +385,8 @@ void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<
     if (Eleves[i] != 0) AjouterElement(Eleves[i], ids);
   }
   if (ids.Nombre == 0) c.Eleves.clear();
-  const uint32_t seul = ids.Nombre == 1 && (TypeNotationCourant == 1 || TypeNotationCourant == 2) ? ids[1] : 0;
+  const bool evolution = AvecEvolution && (TypeNotationCourant == 1 || TypeNotationCourant == 2);
+  const uint32_t seul = evolution && ids.Nombre == 1 ? ids[1] : 0;
   c.Niveau = NiveauDesClassesSelectionnees(Classes);
   GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   GardePosition gardeEquivalences(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
@@ -390,9 +430,25 @@ void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<
   }
 }
 
-std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse() {
+}  // namespace
+
+void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
+                           const TypeTableauIndices& Eleves) {
+  ViderGraphesClasse();
+  CalculerGraphes(Classes, OrdreClasses, Eleves, TableGrapheMatieres, true);
+}
+
+void CalculerGraphesDocument(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
+                             const TypeTableauIndices& Eleves, std::vector<TypeGrapheMatiere>& Table) {
+  Table.clear();
+  CalculerGraphes(Classes, OrdreClasses, Eleves, Table, false);
+}
+
+std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse() { return ColonnesGrapheClasse(TableGrapheMatieres); }
+
+std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse(const std::vector<TypeGrapheMatiere>& Table) {
   std::vector<const TypeGrapheMatiere*> v;
-  for (const TypeGrapheMatiere& m : TableGrapheMatieres)
+  for (const TypeGrapheMatiere& m : Table)
     if (m.Affichee != 0 && m.Vide == 0) v.push_back(&m);
   std::stable_sort(v.begin(), v.end(), [](const TypeGrapheMatiere* a, const TypeGrapheMatiere* b) { return a->Ordre < b->Ordre; });
   return v;
@@ -442,7 +498,9 @@ std::vector<ObjetGrapheClasse> ColonnesEcartGraphe() {
   return v;
 }
 
-int EcartMaximalGraphe() {
+int EcartMaximalGraphe() { return EcartMaximalGraphe(TableGrapheMatieres); }
+
+int EcartMaximalGraphe(const std::vector<TypeGrapheMatiere>& Table) {
   int dessus = 0, dessous = 0;
   auto noter = [&dessus, &dessous](ValeurNote Valeur, ValeurNote Reference) {
     if (SansMoyenne(Valeur) || SansMoyenne(Reference)) return;
@@ -453,7 +511,7 @@ int EcartMaximalGraphe() {
     else
       dessous = std::max(dessous, -ecart / 100);
   };
-  for (const TypeGrapheMatiere* m : ColonnesGrapheClasse())
+  for (const TypeGrapheMatiere* m : ColonnesGrapheClasse(Table))
     for (const TypeInfosRessource& r : m->Ressources)
       for (const TypeInfosMatiere& x : r.Matieres)
         for (const TypeGrapheService& s : x.Services) {

@@ -35,6 +35,19 @@ void HistogrammeMoyennes(TypeHistogramme& Histogramme, bool Facultatif, const Ac
 // The level of the current service and that level's net average in the equivalence (every
 // teacher); all zero without a level. Positions are kept.
 void MoyenneNiveauDuService(uint32_t Equivalence, TypeMoyenneNiveau& Niveau);
+// While one lives, each level average above is computed once per level and equivalence, and
+// each service's distribution of averages once: a print of many documents asks for the same ones
+// again. The base must not change meanwhile.
+class GardeCalculsGraphes {
+ public:
+  GardeCalculsGraphes();
+  ~GardeCalculsGraphes();
+  GardeCalculsGraphes(const GardeCalculsGraphes&) = delete;
+  GardeCalculsGraphes& operator=(const GardeCalculsGraphes&) = delete;
+
+ private:
+  bool FProprietaire;
+};
 // The colour of a resource's slot in its list's colour-slot set (0: no slot).
 TCouleur CouleurEmplacementGraphe(uint32_t Emplacement);
 
@@ -132,9 +145,14 @@ class GardeSelectionPeriode {
 // The service list is the one ListeServicesCourante points at.
 void CalculerGraphesClasse(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
                            const TypeTableauIndices& Eleves);
+// The same into another table, without the evolution: the screens' tables are left as they are.
+void CalculerGraphesDocument(const TypeTableauIndices& Classes, const std::vector<uint32_t>& OrdreClasses,
+                             const TypeTableauIndices& Eleves, std::vector<TypeGrapheMatiere>& Table);
 void ViderGraphesClasse();
 // The records of the histogram's columns, in column order.
 std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse();
+// The same over another table of the same kind.
+std::vector<const TypeGrapheMatiere*> ColonnesGrapheClasse(const std::vector<TypeGrapheMatiere>& Table);
 int NombreColonnesGraphe();
 // The evolution's columns: its shown, non-empty records (shown first, not empty first, order).
 std::vector<const TypeGrapheEvolution*> ColonnesGrapheEvolution();
@@ -155,3 +173,4 @@ ObjetGrapheClasse ObjetColonneGraphe(int Colonne, int Objet);
 std::vector<ObjetGrapheClasse> ColonnesEcartGraphe();
 // The rows of the gap graph: twice the larger whole-point distance above or below, plus 4.
 int EcartMaximalGraphe();
+int EcartMaximalGraphe(const std::vector<TypeGrapheMatiere>& Table);
