@@ -3,6 +3,7 @@
 #include "EcnPrBul.h"
 #include "EcnPrEle.h"
 #include "EcnPrLst.h"
+#include "EcnPrNot.h"
 #include "EcnPrSer.h"
 
 #include "EcnMenus.h"
@@ -41,6 +42,8 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
     case OngletServices:
       return Liste == ListeEleves ? GenreImpression::Rien : GenreImpression::Services;
     case OngletNotes:
+      if (!ressource || Liste == ListeEleves) return GenreImpression::Rien;
+      return Ecrans.ReleveNotesAffiche ? GenreImpression::NonDisponible : GenreImpression::Notes;
     case OngletResultats:
       return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
     case OngletBulletins:
@@ -70,6 +73,7 @@ void ImprimerAffichage() {
     case GenreImpression::Bulletins: ParametrerImpressionBulletins(TagImpressionBulletins(liste)); break;
     case GenreImpression::Services: ParametrerImpressionServices(TagImpressionServices()); break;
     case GenreImpression::FichesEleves: ParametrerImpressionEleves(TagImpressionFichesEleves(liste)); break;
+    case GenreImpression::Notes: ParametrerImpressionNotes(TagImpressionServices()); break;
     case GenreImpression::NonDisponible: NonDisponible(); break;
     case GenreImpression::Rien: return;
   }
