@@ -14,6 +14,7 @@
 #include "EcnAffService.h"
 #include "EcnBaseGep.h"
 #include "EcnBaseGep1.h"
+#include "EcnAffBulletinClient.h"
 #include "EcnBulletin.h"
 #include "EcnCompteEtablissement.h"
 #include "EcnDonnees.h"
@@ -131,6 +132,7 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     Etat.BulletinsAffiches = PageBulletins() >= 0;
     Etat.MaquettesAffichees = PageBulletins() == 0;
     Etat.PersonnalisationAffichee = PageBulletins() == 1;
+    Etat.AppreciationsAffichees = PageBulletins() >= 0 && BulletinClientAffiche;
     Etat.ReleveNotesAffiche = ReleveOuvert;
     Etat.ResultatsClassesMoyennes = TableauMoyennesOuvert && !PanneauEcartisOuvert;
     Etat.ResultatsProfesseursAffiches = PageResultats() == 0 && ResultatsProfesseurOuverts;

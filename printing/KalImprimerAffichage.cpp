@@ -1,6 +1,7 @@
 #include "KalImprimerAffichage.h"
 
 #include "EcnPrBul.h"
+#include "EcnPrBulletinClient.h"
 #include "EcnPrEle.h"
 #include "EcnPrLst.h"
 #include "EcnPrNot.h"
@@ -47,6 +48,7 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
     case OngletResultats:
       return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
     case OngletBulletins:
+      if (Liste == ListeClasses && Ecrans.AppreciationsAffichees) return GenreImpression::Appreciations;
       return Liste == ListeGroupes || Liste == ListeClasses || Liste == ListeEleves ? GenreImpression::Bulletins
                                                                                      : GenreImpression::Rien;
     default:
@@ -74,6 +76,7 @@ void ImprimerAffichage() {
     case GenreImpression::Services: ParametrerImpressionServices(TagImpressionServices()); break;
     case GenreImpression::FichesEleves: ParametrerImpressionEleves(TagImpressionFichesEleves(liste)); break;
     case GenreImpression::Notes: ParametrerImpressionNotes(TagImpressionServices()); break;
+    case GenreImpression::Appreciations: ParametrerImpressionAppreciations(TagImpressionBulletins(liste)); break;
     case GenreImpression::NonDisponible: NonDisponible(); break;
     case GenreImpression::Rien: return;
   }

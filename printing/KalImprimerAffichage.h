@@ -7,7 +7,7 @@
 struct EtatEcrans;
 class TInterfaceImpression;
 
-enum class GenreImpression : uint8_t { Rien, Listes, Bulletins, NonDisponible, Services, FichesEleves, Notes };
+enum class GenreImpression : uint8_t { Rien, Listes, Bulletins, NonDisponible, Services, FichesEleves, Notes, Appreciations };
 
 // What the print command opens for an area (OngletCourant), a resource list
 // (ListeRessourceCourante) and the screens' views; NonDisponible for the dialogs not built yet.

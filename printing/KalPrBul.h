@@ -3,6 +3,9 @@
 // over continuation pages.
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 #include <array>
 #include <cstdint>
 #include <set>
@@ -77,3 +80,7 @@ struct BilanBulletins {
   int32_t Ignores = 0;
 };
 extern BilanBulletins DernierBilanBulletins;
+
+// The lines the report cards' word wrapping draws between Gauche and Droite at the current font:
+// words end at a space, a comma or a point, a word too wide is cut.
+QStringList LignesTexteAjuste(const QString& Texte, int32_t Gauche, int32_t Droite);

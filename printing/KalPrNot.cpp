@@ -26,6 +26,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -393,9 +394,9 @@ QString TextePeriodeListeNotes() {
     case 3: {
       const QLocale locale;
       return t + Traduire("KalPrNotDu", u" du "_s) +
-             locale.toString(JoursVersDate(DebutPeriodeSelectionnee()), QLocale::ShortFormat) +
+             locale.toString(JoursVersDate(std::floor(DebutPeriodeAffichee)), QLocale::ShortFormat) +
              Traduire("KalPrNotAu", u" au "_s) +
-             locale.toString(JoursVersDate(FinPeriodeSelectionnee()), QLocale::ShortFormat);
+             locale.toString(JoursVersDate(std::floor(FinPeriodeAffichee)), QLocale::ShortFormat);
     }
     case 4: return t + Traduire("KalPrNotDeLaPeriode", u" de la période "_s) + nom;
     default: return {};

@@ -234,6 +234,10 @@ TEST(ImpressionAffichage, LaTableDesZonesEtDesListes) {
   EtatEcrans releve;
   releve.ReleveNotesAffiche = true;
   EXPECT_EQ(ChoisirImpression(OngletNotes, 3, releve), G::NonDisponible);
+  EtatEcrans appreciations;
+  appreciations.AppreciationsAffichees = true;
+  EXPECT_EQ(ChoisirImpression(OngletBulletins, 3, appreciations), G::Appreciations);
+  EXPECT_EQ(ChoisirImpression(OngletBulletins, 4, appreciations), G::Bulletins);
   EXPECT_EQ(TagImpressionBulletins(4), 12);
   EXPECT_EQ(TagImpressionBulletins(3), 13);
   EXPECT_EQ(TagImpressionBulletins(5), 14);
@@ -293,7 +297,7 @@ TEST_F(DialogueBulletins, LaCommandeDImpressionAtteintLeMoteur) {
   EXPECT_EQ(copiesVues, 1);
   EXPECT_EQ(choixVu, ChoixTout);  // nothing selected, no class: only "de toutes les classes"
   // A branch whose dialog is not built says so and opens nothing.
-  OngletCourant = OngletNotes;
+  OngletCourant = OngletResultats;
   ListeRessourceCourante = 2;
   ImprimerAffichage();
   ASSERT_EQ(Interaction.Messages.size(), 1u);
