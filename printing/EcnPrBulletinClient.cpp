@@ -8,6 +8,7 @@
 #include "Traduc.h"
 
 #include <QGridLayout>
+#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 
@@ -26,8 +27,12 @@ TFicheParamImpBulletinClient::TFicheParamImpBulletinClient(QWidget* Parent)
   RadioBtnTotalite->setText(Texte("ToutesLesClasses", u"de toutes les classes"_s));
   for (QWidget* w : std::initializer_list<QWidget*>{Marges, LabelTitreDePage, TitreDePage, LabelPiedDePage, PieddePage, Option})
     w->setVisible(false);
-  TailleStandard->clear();
-  for (int i = 5; i <= 8; ++i) TailleStandard->addItem(QString::number(i));
+  {
+    // Refilled quietly: the record keeps its size until the user picks one.
+    const QSignalBlocker silence(TailleStandard);
+    TailleStandard->clear();
+    for (int i = 5; i <= 8; ++i) TailleStandard->addItem(QString::number(i));
+  }
   auto* polices = static_cast<QGridLayout*>(Polices->layout());
   LabelTailleStandard->setText(Texte("TailleStandard", u"Taille des notes et des disciplines"_s));
   LabelTailleCommentaire =

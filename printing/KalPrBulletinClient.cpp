@@ -231,9 +231,11 @@ struct MoteurAppreciations {
   void Moyennes() {
     const int32_t y = Hh - PetitePolice;
     Police(H, false);
-    auto valeur = [](void (*Texte)(QString&)) {
+    // A sheet without students has no average at all.
+    const bool vide = NombreLignesBulletinClient() == 0;
+    auto valeur = [vide](void (*Texte)(QString&)) {
       QString t;
-      Texte(t);
+      if (!vide) Texte(t);
       return t.isEmpty() ? u"- "_s : t;
     };
     const QString classe =

@@ -4,6 +4,7 @@
 
 #include "EcnOnglets.h"
 #include "KalAffBulletinClient.h"
+#include "KalAffService.h"
 #include "KalBulletin.h"
 #include "KalProfesseur.h"
 
@@ -115,8 +116,13 @@ TEST_F(FeuillesAppreciations, UnServiceSansEleveImprimeDesTirets) {
 
 // A comment of five lines pushes the next student below its last line; two lines keep the step.
 TEST_F(FeuillesAppreciations, UnLongCommentaireRepousseLaLigneSuivante) {
+  // Three narrow rubrics on a portrait page, comments larger than the names; 180 characters.
+  Rubriques(0b111);
+  ParametresImpressionAppreciations.Portrait[0] = 1;
+  ParametresImpressionAppreciations.TailleStandard[0] = 5;
+  ParametresImpressionAppreciations.TailleCommentaires[0] = 8;
   QString long5;
-  for (int i = 0; i < 60; ++i) long5 += u"travail "_s;
+  for (int i = 0; i < 35; ++i) long5 += u"bien "_s;
   long5 += u"FIN"_s;
   Commenter(S, u"Le Gall A."_s, 1, long5);
   MoteurImpressionAppreciations();
@@ -127,7 +133,7 @@ TEST_F(FeuillesAppreciations, UnLongCommentaireRepousseLaLigneSuivante) {
     if (m.Texte == u"A."_s) anna = &m;
     if (m.Texte == u"Y."_s) yann = &m;
   }
-  ASSERT_TRUE(fin && anna && yann);
+  ASSERT_TRUE(fin && anna && yann) << TextePdf(Fichier).toStdString();
   const double ligne = anna->Y2 - anna->Y1;
   EXPECT_GT(fin->Y1 - anna->Y1, 3 * ligne) << "at least four lines";
   EXPECT_GT(yann->Y1, fin->Y2);
@@ -154,6 +160,30 @@ TEST_F(FeuillesAppreciations, ToutSurLesProfesseursUnePageParService) {
   EXPECT_TRUE(pages[2].contains(u"Classe : 2nde A / Service : Anglais / Professeur : Martin"_s));
   for (const QString& p : pages) EXPECT_EQ(p.count(u"APPRECIATIONS"_s), 1);
   EXPECT_EQ(ListeServicesCourante, nullptr);
+}
+
+// Each sheet takes the period chosen for its own class's notation type, whichever class
+// record happens to be current.
+TEST_F(FeuillesAppreciations, ChaqueFeuilleALaPeriodeDuTypeDeSaClasse) {
+  AllerAEnregistrement(TableClasses, ClasseB);
+  TableClasses->TypeNotation = 2;
+  ModifierEnregistrement(TableClasses);
+  PeriodeChoisieParType[2] = 2;  // the second semester
+  const int32_t semestre = PeriodeCouranteDuType(2);
+  ASSERT_NE(semestre, PeriodeCourante);
+  Commenter(S, u"Le Gall Y."_s, 1, u"Trimestre de Yann"_s);
+  PeriodeCourante = semestre;
+  Commenter(S2, u"Le Gall M."_s, 1, u"Semestre de Maiwenn"_s);
+  PeriodeCourante = 1;
+  // From the teachers list: Durand's 2nde B in semesters, Martin's 2nde A in trimesters.
+  ListeRessourceCourante = 2;
+  ChoixDocuments = ChoixTout;
+  AllerAEnregistrement(TableClasses, ClasseA);
+  MoteurImpressionAppreciations();
+  const QString texte = TextePdf(Fichier);
+  EXPECT_TRUE(texte.contains(u"Trimestre de Yann"_s)) << texte.toStdString();
+  EXPECT_TRUE(texte.contains(u"Semestre de Maiwenn"_s)) << texte.toStdString();
+  EXPECT_EQ(PeriodeCourante, 1);
 }
 
 }  // namespace
