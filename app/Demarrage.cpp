@@ -14,7 +14,6 @@
 #include "EcnAffService.h"
 #include "EcnBaseGep.h"
 #include "EcnBaseGep1.h"
-#include "EcnAffBulletinClient.h"
 #include "EcnBulletin.h"
 #include "EcnCompteEtablissement.h"
 #include "EcnDonnees.h"
@@ -132,7 +131,7 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     Etat.BulletinsAffiches = PageBulletins() >= 0;
     Etat.MaquettesAffichees = PageBulletins() == 0;
     Etat.PersonnalisationAffichee = PageBulletins() == 1;
-    Etat.AppreciationsAffichees = PageBulletins() >= 0 && BulletinClientAffiche;
+    Etat.AppreciationsAffichees = PageBulletins() == 3;
     Etat.ReleveNotesAffiche = ReleveOuvert;
     Etat.ResultatsClassesMoyennes = TableauMoyennesOuvert && !PanneauEcartisOuvert;
     Etat.ResultatsProfesseursAffiches = PageResultats() == 0 && ResultatsProfesseurOuverts;
