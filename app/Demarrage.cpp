@@ -131,6 +131,7 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     Etat.BulletinsAffiches = PageBulletins() >= 0;
     Etat.MaquettesAffichees = PageBulletins() == 0;
     Etat.PersonnalisationAffichee = PageBulletins() == 1;
+    Etat.AppreciationsAffichees = PageBulletins() == 3;
     Etat.ReleveNotesAffiche = ReleveOuvert;
     Etat.ResultatsClassesMoyennes = TableauMoyennesOuvert && !PanneauEcartisOuvert;
     Etat.ResultatsProfesseursAffiches = PageResultats() == 0 && ResultatsProfesseurOuverts;

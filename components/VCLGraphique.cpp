@@ -3,7 +3,9 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPalette>
+#include <QPen>
 #include <QScreen>
 
 #include <cmath>
@@ -88,6 +90,20 @@ void LigneGDI(QPainter& p, QPoint De, QPoint A) {
     if (n == 0) return;
     const QRect r = dx == 0 ? QRect(x, sy > 0 ? y : A.y() + 1, 1, n) : QRect(sx > 0 ? x : A.x() + 1, y, n, 1);
     p.fillRect(r, p.pen().color());
+    return;
+  }
+  if (p.device() != nullptr && p.device()->devType() == QInternal::Printer) {
+    // On paper one segment through the same pixel centres, ending one step short: walking it
+    // pixel by pixel fills the print file with thousands of dots per line.
+    const double pas = static_cast<double>(std::max(dx, -dy));
+    const QPointF de(x + 0.5, y + 0.5);
+    const QPointF vers(A.x() + 0.5 - (A.x() - x) / pas, A.y() + 0.5 - (A.y() - y) / pas);
+    QPen plume(p.pen().color(), 1);
+    plume.setCapStyle(Qt::SquareCap);
+    const QPen avant = p.pen();
+    p.setPen(plume);
+    p.drawLine(QLineF(de, vers));
+    p.setPen(avant);
     return;
   }
   std::vector<QPoint> points;

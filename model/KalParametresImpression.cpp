@@ -259,7 +259,33 @@ void LireParametresImpressionListes(TFluxLecture& Flux) {
 }
 
 void LireParametresImpressionNotes(TFluxLecture& Flux) {
-  LireRecord(Flux, ParametresImpressionNotes, VersionImpressionAnterieureA(1, 0, 10, 0), 3208);
+  TypeParametresImpressionNotes& r = ParametresImpressionNotes;
+  if (!VersionImpressionAnterieureA(1, 0, 10, 0)) {
+    LireRecord(Flux, r, false, 0);
+    return;
+  }
+  // The older layout: a flag per variant, then the report cards' fields at their own places.
+  std::vector<uint8_t> lu(3208);
+  Flux.Lire(lu.data(), lu.size());
+  auto entier = [&lu](std::size_t Position) {
+    int32_t v;
+    std::memcpy(&v, lu.data() + Position, sizeof v);
+    return v;
+  };
+  for (std::size_t v = 0; v < 4; ++v) {
+    r.ImprimerServicesSansDevoir[v] = 0;
+    r.SansFondAlterne[v] = lu[48 + v];
+    r.Portrait[v] = lu[52 + v];
+    r.MargeGauche[v] = entier(56 + 4 * v);
+    r.MargeHaut[v] = entier(72 + 4 * v);
+    r.MargeDroite[v] = entier(88 + 4 * v);
+    r.MargeBas[v] = entier(104 + 4 * v);
+    r.MinimumColonnesDevoir[v] = 20;
+    r.TailleStandard[v] = entier(120 + 4 * v);
+    std::memcpy(&r.TitreDePage[v], lu.data() + 136 + 256 * v, sizeof(TexteImpression));
+    std::memcpy(&r.PiedDePage[v], lu.data() + 1160 + 256 * v, sizeof(TexteImpression));
+    std::memcpy(&r.NomDuFont[v], lu.data() + 2184 + 256 * v, sizeof(TexteImpression));
+  }
 }
 
 void LireParametresImpressionReleves(TFluxLecture& Flux) {

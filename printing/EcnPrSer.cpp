@@ -281,7 +281,7 @@ void TFicheParamImpSimple::FormShow() {
 void TFicheParamImpSimple::FormActivate() {
   const ChampsParametresImpression c = Champs();
   FChargement = true;
-  SelectionnerDansCombo(TailleStandard, QString::number(*c.TailleStandard), 9);
+  SelectionnerDansCombo(TailleStandard, QString::number(*c.TailleStandard), TailleStandard->count() - 1);
   BtnPortrait->setChecked(*c.Portrait != 0);
   BtnPaysage->setChecked(*c.Portrait == 0);
   QString t;
@@ -296,6 +296,7 @@ void TFicheParamImpSimple::FormActivate() {
   TitreDePage->setPlainText(c.TitreDePage->EnQString().replace(u"\r\n"_s, u"\n"_s));
   PieddePage->setPlainText(c.PiedDePage->EnQString().replace(u"\r\n"_s, u"\n"_s));
   UneParPage->setChecked(c.ImpressionSeparee != nullptr && *c.ImpressionSeparee != 0);
+  ActiverOptions();
   FChargement = false;
   NomDuFontRemplir();
   SelectionnerCopies();
@@ -386,10 +387,14 @@ void TFicheParamImpSimple::ComboBoxNumCopiesChange(int Rang) {
   });
 }
 
-void TFicheParamImpSimple::BtnConfigClick() {
-  // Hiding the form ends its exec(): Executer shows it again once the handler is done.
+void TFicheParamImpSimple::Reprendre() {
   FReprendre = true;
   hide();
+}
+
+void TFicheParamImpSimple::BtnConfigClick() {
+  // Hiding the form ends its exec(): Executer shows it again once the handler is done.
+  Reprendre();
   Proteger([this] {
     TVekPrinterSetup().Execute();
     if (Imprimante.Orientation() == 0)

@@ -86,6 +86,12 @@ class TFicheParamImpSimple : public QDialog {
   QString Texte(const char* Role, const QString& Defaut) const;
   // Runs a handler; a printer error is shown, never passed to the event loop.
   void Proteger(const std::function<void()>& Action);
+  // Hides the form and has Executer show it again (hiding ends exec()).
+  void Reprendre();
+  // The form's own controls loaded from the variant, after the shared ones.
+  virtual void ActiverOptions() {}
+  // True while the controls are being loaded: their change handlers store nothing.
+  bool Chargement() const { return FChargement; }
 
  private:
   void FormShow();

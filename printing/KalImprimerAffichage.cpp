@@ -1,9 +1,11 @@
 #include "KalImprimerAffichage.h"
 
 #include "EcnPrBul.h"
+#include "EcnPrBulletinClient.h"
 #include "EcnPrEle.h"
 #include "EcnPrGraphe.h"
 #include "EcnPrLst.h"
+#include "EcnPrNot.h"
 #include "EcnPrRel.h"
 #include "EcnPrRes.h"
 #include "EcnPrSer.h"
@@ -47,9 +49,10 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
     case OngletServices:
       return Liste == ListeEleves ? GenreImpression::Rien : GenreImpression::Services;
     case OngletNotes:
-      if (Ecrans.ReleveNotesAffiche && (Liste == ListeProfesseurs || Liste == ListeClasses || Liste == ListeGroupes))
-        return GenreImpression::Releves;
-      return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
+      if (!ressource || Liste == ListeEleves) return GenreImpression::Rien;
+      if (!Ecrans.ReleveNotesAffiche) return GenreImpression::Notes;
+      return Liste == ListeProfesseurs || Liste == ListeClasses || Liste == ListeGroupes ? GenreImpression::Releves
+                                                                                         : GenreImpression::NonDisponible;
     case OngletResultats:
       // The simulation view prints the simulations whatever the list; its dialog depends on it.
       if (Ecrans.SimulationVisualisation && ressource && Liste != ListeEleves) return GenreImpression::Simulations;
@@ -58,6 +61,7 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
         return GenreImpression::Resultats;
       return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
     case OngletBulletins:
+      if (Liste == ListeClasses && Ecrans.AppreciationsAffichees) return GenreImpression::Appreciations;
       return Liste == ListeGroupes || Liste == ListeClasses || Liste == ListeEleves ? GenreImpression::Bulletins
                                                                                      : GenreImpression::Rien;
     default:
@@ -107,6 +111,8 @@ void ImprimerAffichage() {
       else
         ParametrerImpressionResultats(TagImpressionResultats(liste), ImprimerSimulations);
       break;
+    case GenreImpression::Notes: ParametrerImpressionNotes(TagImpressionServices()); break;
+    case GenreImpression::Appreciations: ParametrerImpressionAppreciations(TagImpressionBulletins(liste)); break;
     case GenreImpression::NonDisponible: NonDisponible(); break;
     case GenreImpression::Rien: return;
   }

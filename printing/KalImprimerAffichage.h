@@ -16,7 +16,9 @@ enum class GenreImpression : uint8_t {
   FichesEleves,
   Resultats,
   Releves,
-  Simulations
+  Simulations,
+  Notes,
+  Appreciations
 };
 
 // What the print command opens for an area (OngletCourant), a resource list

@@ -1348,3 +1348,7 @@ void ImprimerBulletins() {
                             : Traduire("KalPrResVeuillezTraitementEnCours", u"Traitement en cours ..."_s);
   PatienterImpression(texte, MoteurImpressionBulletins);
 }
+
+QStringList LignesTexteAjuste(const QString& Texte, int32_t Gauche, int32_t Droite) {
+  return Couper(Texte, std::max(Droite - Gauche - HauteurPoliceImprimante() / 6, 1));
+}

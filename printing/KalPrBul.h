@@ -90,3 +90,7 @@ struct BilanBulletins {
   int32_t Ignores = 0;
 };
 extern BilanBulletins DernierBilanBulletins;
+
+// The lines the report cards' word wrapping draws between Gauche and Droite at the current font:
+// words end at a space, a comma or a point, a word too wide is cut.
+QStringList LignesTexteAjuste(const QString& Texte, int32_t Gauche, int32_t Droite);

@@ -45,6 +45,7 @@ struct EtatEcrans {
   bool FichesElevesAffichees = false;      // the current list's data tab shows its student sheets
   bool ReleveNotesAffiche = false;
   bool BulletinsAffiches = false, MaquettesAffichees = false, PersonnalisationAffichee = false;
+  bool AppreciationsAffichees = false;      // the comment-entry tab is shown
   bool ServicesSelectionnes = false;        // rows selected in the services screen
   bool ListeDevoirsAffichee = false;
   bool TousSelectionnes = false;            // every data row of the current list selected

@@ -1,8 +1,13 @@
 #include "VCLGraphique.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +66,36 @@ TEST(VCLGraphique, LesBordsDroitEtBasSontExclus) {
   EXPECT_EQ(QColor(l.pixel(6, 1)), QColor(Qt::white));
   EXPECT_EQ(QColor(l.pixel(3, 7)), QColor(Qt::black));
   EXPECT_EQ(QColor(l.pixel(4, 8)), QColor(Qt::white));
+}
+
+// On paper a slanted line is one segment: the same place as the pixel walk, a tiny file.
+TEST(VCLGraphique, UneLigneInclineeSurPapierEstUnSeulTrait) {
+  QTemporaryDir dossier;
+  const QString fichier = dossier.filePath(QStringLiteral("ligne.pdf"));
+  {
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(fichier);
+    imprimante.setResolution(600);
+    QPainter p(&imprimante);
+    p.setPen(Qt::black);
+    for (int i = 0; i < 50; ++i) LigneGDI(p, {100 + 20 * i, 2100}, {2100 + 20 * i, 100});
+  }
+  const QFileInfo info(fichier);
+  ASSERT_TRUE(info.exists());
+  EXPECT_LT(info.size(), 20000);
+  QProcess outil;
+  outil.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-gray"),
+                                          QStringLiteral("-png"), QStringLiteral("-singlefile"), fichier,
+                                          dossier.filePath(QStringLiteral("ligne"))});
+  ASSERT_TRUE(outil.waitForFinished(20000));
+  const QImage image(dossier.filePath(QStringLiteral("ligne.png")));
+  ASSERT_FALSE(image.isNull());
+  // Fifty lines 2,000 pixels long at 600 dpi leave marks over 200 pixels across at 60 dpi.
+  int marques = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) marques += qGray(image.pixel(x, y)) < 250;
+  EXPECT_GT(marques, 200 * 5);
 }
 
 TEST(VCLGraphique, Cadre3DRetrecitLeRectangle) {

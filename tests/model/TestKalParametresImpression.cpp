@@ -197,12 +197,12 @@ TEST_F(ParametresImpression, ChaqueVersionSeLitALaTailleDeSesRecordsEtGardeSesRe
                                        // statements, results, services, simulations
     const char* Brut;                  // R: read raw, -: keeps its defaults, C: converted (below)
   } cas[] = {
-      {{1, 0, 2, 0}, {3208, 804, 5148, 3208, 3208, 3208, 3208, 3160}, "CRC-CCRC"},
-      {{1, 0, 3, 0}, {3208, 804, 7212, 3208, 3208, 3208, 3208, 3160}, "CRC-CCRC"},
-      {{1, 0, 5, 0}, {3208, 804, 7212, 3208, 3212, 3208, 3208, 3160}, "CRC-CCRC"},
-      {{1, 0, 6, 0}, {3208, 804, 7212, 3208, 3212, 3164, 3208, 3164}, "CRC-CCRC"},
-      {{1, 0, 8, 1}, {3208, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR-CCRC"},
-      {{1, 0, 9, 0}, {3224, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRR-CCRC"},
+      {{1, 0, 2, 0}, {3208, 804, 5148, 3208, 3208, 3208, 3208, 3160}, "CRCCCCRC"},
+      {{1, 0, 3, 0}, {3208, 804, 7212, 3208, 3208, 3208, 3208, 3160}, "CRCCCCRC"},
+      {{1, 0, 5, 0}, {3208, 804, 7212, 3208, 3212, 3208, 3208, 3160}, "CRCCCCRC"},
+      {{1, 0, 6, 0}, {3208, 804, 7212, 3208, 3212, 3164, 3208, 3164}, "CRCCCCRC"},
+      {{1, 0, 8, 1}, {3208, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRRCCCRC"},
+      {{1, 0, 9, 0}, {3224, 804, 5532, 3208, 3212, 3164, 3208, 3164}, "CRRCCCRC"},
       {{1, 0, 10, 0}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3164}, "RRRRRRRC"},
       {{1, 1, 0, 3}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3164}, "RRRRRRRC"},
       {{1, 1, 0, 4}, {3224, 804, 5532, 3180, 3164, 3168, 3208, 3168}, "RRRRRRRR"},
@@ -354,6 +354,61 @@ TEST_F(ParametresImpression, UnFichierTronqueDansSesRecordsEstUneErreurDeLecture
   fichier.resize(2 + 64 + 3224 + 804 + 100);
   TFluxLecture flux(fichier);
   EXPECT_THROW(LireImpression(flux), EReadVekError);
+}
+
+// The grade tables' record before 1.0.10.0: the flag became the no-shading flag, the fields
+// behind it moved, the two new settings take their defaults.
+TEST_F(ParametresImpression, NotesDUnFichierAncienConverties) {
+  std::vector<uint8_t> bloc(3208, 0);
+  auto entier = [&bloc](std::size_t Position, int32_t v) { std::memcpy(bloc.data() + Position, &v, 4); };
+  for (std::size_t v = 0; v < 4; ++v) {
+    bloc[v] = 9;  // bytes no longer read
+    bloc[48 + v] = static_cast<uint8_t>(v % 2);
+    bloc[52 + v] = 1;
+    for (std::size_t m = 0; m < 4; ++m) entier(56 + 16 * m + 4 * v, static_cast<int32_t>(1 + m + v));
+    entier(120 + 4 * v, 3);
+    bloc[136 + 256 * v] = 5;
+    std::memcpy(bloc.data() + 137 + 256 * v, "Notes", 5);
+    bloc[1160 + 256 * v] = 4;
+    std::memcpy(bloc.data() + 1161 + 256 * v, "Pied", 4);
+    bloc[2184 + 256 * v] = 4;
+    std::memcpy(bloc.data() + 2185 + 256 * v, "Sans", 4);
+  }
+  TypeParametresImpressionNotes& r = ParametresImpressionNotes;
+  for (std::size_t v = 0; v < 4; ++v) {
+    r.ImprimerServicesSansDevoir[v] = 1;
+    r.MinimumColonnesDevoir[v] = 30;
+  }
+  VersionImpressionLue = {1, 0, 9, 0};
+  TFluxLecture flux(bloc);
+  LireParametresImpressionNotes(flux);
+  EXPECT_EQ(flux.Restant(), 0u);
+  for (std::size_t v = 0; v < 4; ++v) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(r.ImprimerServicesSansDevoir[v], 0);
+    EXPECT_EQ(r.SansFondAlterne[v], v % 2);
+    EXPECT_EQ(r.Portrait[v], 1);
+    EXPECT_EQ(r.MargeGauche[v], static_cast<int32_t>(1 + v));
+    EXPECT_EQ(r.MargeHaut[v], static_cast<int32_t>(2 + v));
+    EXPECT_EQ(r.MargeDroite[v], static_cast<int32_t>(3 + v));
+    EXPECT_EQ(r.MargeBas[v], static_cast<int32_t>(4 + v));
+    EXPECT_EQ(r.MinimumColonnesDevoir[v], 20);
+    EXPECT_EQ(r.TailleStandard[v], 3);
+    EXPECT_EQ(r.TitreDePage[v].EnQString(), QStringLiteral("Notes"));
+    EXPECT_EQ(r.PiedDePage[v].EnQString(), QStringLiteral("Pied"));
+    EXPECT_EQ(r.NomDuFont[v].EnQString(), QStringLiteral("Sans"));
+  }
+  // From 1.0.10.0 the record is read as it stands, a minimum out of the list included.
+  std::vector<uint8_t> brut(sizeof(TypeParametresImpressionNotes), 0);
+  TypeParametresImpressionNotes attendu{};
+  attendu.MinimumColonnesDevoir[2] = 35;
+  attendu.SansFondAlterne[1] = 1;
+  attendu.TitreDePage[3].Caracteres[200] = 'x';
+  std::memcpy(brut.data(), &attendu, sizeof attendu);
+  VersionImpressionLue = {1, 0, 10, 0};
+  TFluxLecture courant(brut);
+  LireParametresImpressionNotes(courant);
+  EXPECT_EQ(Octets(r), brut);
 }
 
 }  // namespace

@@ -219,7 +219,8 @@ TEST(ImpressionAffichage, LaTableDesZonesEtDesListes) {
       {OngletRessources, 4, true, G::FichesEleves},   {OngletRessources, 1, true, G::Listes},
       {OngletServices, 0, false, G::Services},        {OngletServices, 5, false, G::Rien},
       {OngletServices, 1, false, G::Services},        {OngletServices, 2, false, G::Services},
-      {OngletNotes, 0, false, G::Rien},               {OngletNotes, 2, false, G::NonDisponible},
+      {OngletNotes, 0, false, G::Rien},               {OngletNotes, 2, false, G::Notes},
+      {OngletNotes, 1, false, G::Notes},              {OngletNotes, 4, false, G::Notes},
       {OngletNotes, 5, false, G::Rien},               {OngletResultats, 4, false, G::Resultats},
       {OngletBulletins, 0, false, G::Rien},           {OngletBulletins, 1, false, G::Rien},
       {OngletBulletins, 2, false, G::Rien},           {OngletBulletins, 3, false, G::Bulletins},
@@ -232,6 +233,13 @@ TEST(ImpressionAffichage, LaTableDesZonesEtDesListes) {
     SCOPED_TRACE(::testing::Message() << int(c.Onglet) << " " << int(c.Liste) << " " << c.Fiches);
     EXPECT_EQ(ChoisirImpression(c.Onglet, c.Liste, c.Fiches ? fiches : listes), c.Attendu);
   }
+  EtatEcrans releve;
+  releve.ReleveNotesAffiche = true;
+  EXPECT_EQ(ChoisirImpression(OngletNotes, 3, releve), G::NonDisponible);
+  EtatEcrans appreciations;
+  appreciations.AppreciationsAffichees = true;
+  EXPECT_EQ(ChoisirImpression(OngletBulletins, 3, appreciations), G::Appreciations);
+  EXPECT_EQ(ChoisirImpression(OngletBulletins, 4, appreciations), G::Bulletins);
   EXPECT_EQ(TagImpressionBulletins(4), 12);
   EXPECT_EQ(TagImpressionBulletins(3), 13);
   EXPECT_EQ(TagImpressionBulletins(5), 14);
@@ -294,8 +302,8 @@ TEST_F(DialogueBulletins, LaCommandeDImpressionAtteintLeMoteur) {
   EXPECT_EQ(copiesVues, 1);
   EXPECT_EQ(choixVu, ChoixTout);  // nothing selected, no class: only "de toutes les classes"
   // A branch whose dialog is not built says so and opens nothing.
-  OngletCourant = OngletNotes;
-  ListeRessourceCourante = 2;
+  OngletCourant = OngletResultats;
+  ListeRessourceCourante = 1;  // subjects outside the simulation view
   ImprimerAffichage();
   ASSERT_EQ(Interaction.Messages.size(), 1u);
   EXPECT_EQ(Interaction.Messages[0], u"Impression non disponible pour cet affichage."_s);

@@ -1,0 +1,63 @@
+// The grade-list print engine on a 2,000-student school to the PDF printer: "Tout" on the
+// classes list, every service of every class in the first trimester.
+#include "GenerateurEcole.h"
+
+#include "EcnOnglets.h"
+#include "KalParametresImpression.h"
+#include "KalPrChoix.h"
+#include "KalPrNot.h"
+#include "KalService.h"
+#include "Kalprutl.h"
+#include "TableInd.h"
+#include "VclPrint.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Built once: the school, the classes list in the NOTES area, the PDF printer.
+struct Banc {
+  QTemporaryDir Dossier;
+  EcoleGeneree Ecole;
+  Banc() {
+    ParametresEcole p;
+    p.NombreEleves = 2000;
+    Ecole = GenererEcole(p);
+    SelectionnerTrimestre(Ecole, 0);
+    InitialiserParametresImpression();
+    OngletCourant = OngletNotes;
+    ListeRessourceCourante = 3;
+    ChoixDocuments = ChoixTout;
+    VarianteNotes = 3;
+    const QStringList& noms = Imprimante.Printers();
+    Imprimante.SetPrinterIndex(static_cast<int>(noms.indexOf(TVekPrinter::NomImprimantePdf())));
+    Imprimante.FichierPdf = Dossier.filePath(QStringLiteral("notes.pdf"));
+    ReglerSelonBoutonImpression(1);
+  }
+};
+
+Banc& LeBanc() {
+  static Banc* b = new Banc;
+  return *b;
+}
+
+void BM_ListesDeNotesDeToutesLesClasses(benchmark::State& State) {
+  LeBanc();
+  for (auto _ : State) MoteurListeNotes();
+  State.counters["services"] = static_cast<double>(NombreEnregistrements(TableServices));
+}
+BENCHMARK(BM_ListesDeNotesDeToutesLesClasses)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication Application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,496 @@
+#include "KalPrNot.h"
+
+#include "FichePrevoir.h"
+#include "KalPrChoix.h"
+#include "Kalprutl.h"
+#include "PatienterImp.h"
+
+#include "EcnAffNote.h"
+#include "EcnLstService.h"
+#include "EcnOnglets.h"
+#include "KalAffNote.h"
+#include "KalAffService.h"
+#include "KalClasse.h"
+#include "KalGroupe.h"
+#include "KalJourFerie.h"
+#include "KalParametresImpression.h"
+#include "KalPeriode.h"
+#include "KalProfesseur.h"
+#include "KalService.h"
+#include "Messages.h"
+#include "Stockage.h"
+#include "TableInd.h"
+#include "Traduc.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace Kalprutl;
+
+namespace {
+
+enum : uint8_t { ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4 };
+
+// A file may hold any minimum: beyond this, columns would be too thin to mean anything.
+constexpr int32_t MinimumColonnesMaximal = 100;
+
+void Police(int32_t Hauteur, bool Gras) {
+  Imprimante.Canvas().Font.setBold(Gras);
+  Imprimante.Canvas().Font.setItalic(false);
+  Imprimante.Canvas().Font.setUnderline(false);
+  AppliquerHauteurPolice(std::max(Hauteur, 1));
+}
+
+template <class T>
+QString Nom(T* Table, uint32_t Numero, void (*Empiler)(), void (*Depiler)()) {
+  if (Table == nullptr || Numero == 0) return {};
+  GardePosition garde(Empiler, Depiler);
+  AllerAEnregistrement(Table, Numero);
+  return StatutTable == StatutTrouve ? Table->Nom.EnQString() : QString();
+}
+
+// The grade grid of the engine, current while it lives; the screen's is put back after.
+struct GrilleImprimee {
+  ContexteGrilleNotes Contexte;
+  ContexteGrilleNotes* Precedent = ContexteGrille;
+  GrilleImprimee() { ContexteGrille = &Contexte; }
+  ~GrilleImprimee() {
+    ContexteGrille = &Contexte;
+    ViderGrilleNotes();
+    ContexteGrille = Precedent;
+  }
+  GrilleImprimee(const GrilleImprimee&) = delete;
+  GrilleImprimee& operator=(const GrilleImprimee&) = delete;
+};
+
+// The service list of the engine, freed and the previous one put back after.
+struct ListeImprimee {
+  TypeListeServices Liste;
+  GardeListeServices Garde{&Liste};
+  ~ListeImprimee() { ViderListeServices(); }
+};
+
+struct MoteurNotes {
+  uint8_t v = 0;
+  uint8_t Liste = 0;
+  int32_t u = 0, W = 0, H = 0, r = 0, s = 0;
+  int32_t g = 0;
+  GeometrieListeNotes G;
+  uint32_t A = 0;
+  int32_t Page = 0;
+  bool Couleur = false;
+  enum { Jamais, Colore, Blanc } Fond = Jamais;
+  QString Periode, Service;
+  QStringList Titres;
+  int32_t ColonneTri = 0;
+  bool Imprime = false;
+
+  const TypeParametresImpressionNotes& R() const { return ParametresImpressionNotes; }
+
+  int32_t Pas(int32_t Colonne) const { return Colonne == 1 ? G.p1 : G.p; }
+
+  void Bande(int32_t x1, int32_t y) {
+    if (Fond == Jamais) return;
+    const QColor c = Fond == Colore ? (Couleur ? QColor(Qt::yellow) : QColor(208, 255, 255)) : QColor(Qt::white);
+    Fond = Fond == Colore ? Blanc : Colore;
+    Imprimante.Canvas().Brush = QBrush(c);
+    VekCanvasDestination.FillRect(RectangleImprime(x1, y - u / 5, G.E, y + r - u / 5));
+    Imprimante.Canvas().Brush = QBrush(Qt::white);
+  }
+
+  void EnTete() {
+    ++Page;
+    int32_t hp = (2 * u) / 3;
+    Police(hp, false);
+    const QString a = NomEtablissement.EnQString();
+    const QString b = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
+                      Traduire("KalPrNotPage", u"Page :"_s) + u' ' + QString::number(Page);
+    const QString ab = a + u"  "_s + b;
+    if (LargeurTexte(ab) > W) {
+      while (LargeurTexte(ab) > W && hp > 1) Police(--hp, false);
+      ImprimerTexte(0, 0, ab);
+    } else {
+      ImprimerTexte(W - LargeurTexte(b), 0, b);
+      ImprimerTexte(0, 0, a);
+    }
+    int32_t ht = 2 * u;
+    Police(ht, false);
+    const QString titre = R().TitreDePage[v].EnQString();
+    while (LargeurTexte(titre) > W && ht > 1) Police(--ht, false);
+    ImprimerTexte((W - LargeurTexte(titre)) / 2, 2 * u, titre);
+    while (LargeurTexte(Periode) >= W / 2 && ht > 1) Police(--ht, false);
+    ImprimerTexte(0, 4 * u, Periode);
+    while (LargeurTexte(Service) >= W / 2 && ht > 1) Police(--ht, false);
+    ImprimerTexte(W - LargeurTexte(Service), 4 * u, Service);
+  }
+
+  void TitresColonnes() {
+    int32_t x = 0;
+    for (int32_t i = 1; i <= G.n; ++i) {
+      const int32_t p = Pas(i);
+      Police(u, true);
+      const QString t = i <= Titres.size() ? Titres[i - 1] : QString();
+      DessinerParallelogramme(G.d, x, G.Y0, p, G.h);
+      if (!t.isEmpty()) {
+        if (HauteurTexte(t) > p / 2) AppliquerHauteurPolice(std::max(p / 2, 1));
+        ReduirePoliceALargeur(t, G.h);
+        DessinerTexteIncline(x, G.Y0, p, G.h, p / 3, 45, t);
+      }
+      AllerA(x, G.Y0);
+      TracerVers(x, H);
+      x += p;
+    }
+    Police(u, false);
+  }
+
+  void PreparerPageService() {
+    Police(u, false);
+    EnTete();
+    TitresColonnes();
+  }
+
+  // A cell written by the wrapping writer; the number of lines when it was cut.
+  int32_t Cellule(int32_t x, int32_t y, const QString& Texte, int32_t Largeur) {
+    if (LargeurTexte(Texte) <= Largeur) {
+      ImprimerTexte(x, y, Texte);
+      return 0;
+    }
+    int32_t k = 0;
+    QString reste = Texte, ligne;
+    while (!reste.isEmpty()) {
+      const QString avant = reste;
+      CouperTexteAuxVirgules(reste, ligne, Largeur);
+      ImprimerTexte(x, y + k * s, ligne);
+      ++k;
+      if (reste == avant) break;
+    }
+    return k;
+  }
+
+  int32_t LigneEleve(int32_t y) {
+    Bande(u / 2, y);
+    int32_t x = u / 2, k = 0;
+    for (uint32_t c = 1; c <= A + 3; ++c) {
+      const int32_t p = Pas(static_cast<int32_t>(c));
+      if (c == 1) {
+        Police(u, false);
+        k = std::max(k, Cellule(x, y, TexteNomEleveGrille(), p));
+      } else {
+        Police(g, false);
+        const QString t = c == 2 ? TexteMoyenneNetteEleve() : c == 3 ? TexteMoyenneBruteEleve() : TexteNoteGrille(c - 3);
+        k = std::max(k, Cellule(x + p - LargeurTexte(t) - u / 2 - 2, y, t, p));
+      }
+      Police(u, false);
+      x += p;
+    }
+    return k;
+  }
+
+  void LigneMoyennes(int32_t y) {
+    int32_t x = u / 2;
+    const int32_t marge = 2 * (u / 2);
+    const QString titre = Liste == ListeGroupes ? Traduire("KalPrNotMoyenneDuGroupe", u"Moy. du groupe"_s)
+                                                : Traduire("KalPrNotMoyenneDeLaClasse", u"Moy. de la classe"_s);
+    Police(u, false);
+    if (G.p1 > marge) {
+      int32_t hh = u;
+      while (LargeurTexte(titre) > G.p1 - marge && hh > 1) Police(--hh, false);
+    }
+    ImprimerTexte(x + G.p1 - LargeurTexte(titre) - marge, y, titre);
+    x += G.p1;
+    Police(g, false);
+    for (uint32_t c = 2; c <= A + 3; ++c) {
+      const QString t = c == 2 ? TexteMoyenneNetteClasse() : c == 3 ? TexteMoyenneBruteClasse() : TexteMoyenneDevoir(c - 3);
+      ImprimerTexte(x + G.p - LargeurTexte(t) - u / 2 - 2, y, t);
+      x += G.p;
+    }
+    Police(u, false);
+  }
+
+  void FermerPage(int32_t y) {
+    Bande(0, y);
+    int32_t x = 0;
+    AllerA(0, G.Y0);
+    TracerVers(0, H);
+    for (int32_t i = 1; i <= G.n; ++i) {
+      x += Pas(i);
+      AllerA(x, G.Y0);
+      TracerVers(x, H);
+    }
+    DessinerLigne(0, x, G.Y0);
+    DessinerLigne(0, x, H);
+    Police(u, false);
+    Imprimante.Canvas().Brush = QBrush(Qt::white);
+  }
+
+  void Pied() { ImprimerPiedDePage(R().PiedDePage[v].EnQString(), 0, W); }
+
+  // The grid of ContexteGrille printed from a new page; false when it has no assignment and
+  // those services are left out.
+  bool ImprimerService(const QString& TexteService) {
+    ContexteGrilleNotes& c = *ContexteGrille;
+    A = c.Colonnes != nullptr ? NombreEnregistrements(c.Colonnes) : 0;
+    if (c.Lignes == nullptr || (A == 0 && R().ImprimerServicesSansDevoir[v] == 0)) return false;
+    // Every service after the first on a page of its own, whatever the documents counted.
+    if (Imprime) {
+      TerminerPageImpression(0);
+      ImprimerMarqueProduit();
+    }
+    Imprime = true;
+    Service = TexteService;
+    c.ColonneTri = ColonneTri;
+    TrierGrilleNotes();
+    Fond = R().SansFondAlterne[v] != 0 ? Jamais : Colore;
+
+    std::vector<uint32_t> lignes;
+    for (PremierEnregistrement(c.Lignes, 2); StatutTable > 0; EnregistrementSuivant(c.Lignes, 2))
+      lignes.push_back(NumeroEnregistrement(c.Lignes));
+    Police(u, false);
+    int32_t noms = 0;
+    for (uint32_t l : lignes) {
+      AllerAEnregistrement(c.Lignes, l);
+      noms = std::max(noms, LargeurTexte(TexteNomEleveGrille()));
+    }
+    Titres = {Traduire("KalPrNotNom", u"Nom"_s), Traduire("KalPrNotMoyenNette", u"Moyenne nette"_s),
+              Traduire("KalPrNotMoyenBrute", u"Moyenne brute"_s)};
+    for (uint32_t i = 1; i <= A; ++i) {
+      AllerAPosition(c.Colonnes, 1, i);
+      if (StatutTable <= 0) break;
+      QString nom;
+      {
+        GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+        AllerAEnregistrement(TableServices, c.Colonnes->Service);
+        if (StatutTable == StatutTrouve) NomMatiereService(nom);
+      }
+      if (!nom.isEmpty()) nom += u" ("_s + TexteDateDevoirGrille() + u')';
+      Titres << nom;
+    }
+    G = CalculerGeometrieListeNotes(u, W, LargeurTexte(u"AAAAAAAAAAAAAAA"_s), noms, A,
+                                    R().MinimumColonnesDevoir[v]);
+    g = HauteurNotesListe(u, G.w);
+    PreparerPageService();
+    int32_t y = G.Y0;
+    for (uint32_t l : lignes) {
+      if (y >= H - u) {
+        FermerPage(y);
+        Pied();
+        TerminerPageImpression(0);
+        if (Page > 1) ApercuSansZoom = 1;
+        ImprimerMarqueProduit();
+        PreparerPageService();
+        y = G.Y0;
+      }
+      if (y == G.Y0) y = G.Y0 + r;
+      AllerAEnregistrement(c.Lignes, l);
+      const int32_t k = LigneEleve(y);
+      y += k > 1 ? (k - 1) * s + r : r;
+    }
+    FermerPage(y);
+    DessinerLigne(0, G.E, y);
+    y += r / 4;
+    LigneMoyennes(y);
+    Pied();
+    if (Page > 1) ApercuSansZoom = 1;
+    return true;
+  }
+};
+
+QString TexteServiceDuRecord(uint32_t Numero) {
+  if (TableServices == nullptr) return {};
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+  AllerAEnregistrement(TableServices, Numero);
+  if (StatutTable != StatutTrouve) return {};
+  const TypeService s = *TableServices;
+  QString matiere;
+  NomMatiereService(matiere);
+  return TexteServiceListeNotes(Nom(TableClasses, s.Classe, EmpilerPositionClasses, DepilerPositionClasses),
+                                Nom(TableGroupes, s.Groupe, EmpilerPositionGroupes, DepilerPositionGroupes),
+                                Nom(TableProfesseurs, s.Professeur, EmpilerPositionProfesseurs, DepilerPositionProfesseurs),
+                                matiere);
+}
+
+// The resources of the current list to print, as record numbers in the order of their positions.
+std::vector<uint32_t> Ressources(uint8_t Liste) {
+  std::vector<uint32_t> r;
+  void* table = Liste == ListeProfesseurs ? static_cast<void*>(TableProfesseurs)
+                : Liste == ListeGroupes   ? static_cast<void*>(TableGroupes)
+                : Liste == ListeClasses   ? static_cast<void*>(TableClasses)
+                                          : nullptr;
+  if (table == nullptr) return r;
+  std::vector<uint32_t> positions;
+  uint8_t index = 1;
+  if (ChoixDocuments == ChoixExtraction) {
+    const TypeTableauIndices& sel = DescripteursListesRessources[Liste].Selection;
+    for (uint32_t i = 1; i <= sel.Nombre; ++i) {
+      AllerAEnregistrement(table, sel[i]);
+      if (StatutTable == StatutTrouve) positions.push_back(PositionDansIndex(table, 1));
+    }
+  } else {
+    index = 2;
+    const uint32_t n = NombreEnregistrements(table);
+    for (uint32_t i = 2; i <= n; ++i) positions.push_back(i);
+  }
+  std::sort(positions.begin(), positions.end());
+  for (uint32_t p : positions) {
+    AllerAPosition(table, index, p);
+    if (StatutTable > 0) r.push_back(NumeroEnregistrement(table));
+  }
+  return r;
+}
+
+}  // namespace
+
+GeometrieListeNotes CalculerGeometrieListeNotes(int32_t u, int32_t W, int32_t LargeurA, int32_t LargeurNoms,
+                                                uint32_t A, int32_t m) {
+  GeometrieListeNotes G;
+  G.Y0 = LargeurA + 9 * u;
+  G.h = G.Y0 - 8 * u;
+  G.d = G.h;
+  G.E = W + u - G.d;
+  const int64_t colonnes = std::max<int64_t>(A, std::clamp(m, 0, MinimumColonnesMaximal)) + 3;
+  G.n = static_cast<int32_t>(std::min<int64_t>(colonnes, INT32_MAX));
+  G.w1 = LargeurNoms + u;
+  G.w = (G.E - G.w1) / (G.n - 1);
+  auto pas = [u](int32_t Largeur) {
+    const int32_t p = Largeur + u;
+    return p > 2 * (u / 2) ? p - 2 * (u / 2) : p;
+  };
+  G.p1 = pas(G.w1);
+  G.p = pas(G.w);
+  return G;
+}
+
+int32_t HauteurNotesListe(int32_t u, int32_t w) {
+  int32_t g = std::max(u, 1);
+  Police(g, false);
+  while (LargeurTexte(u"20,00"_s) > w && g > 1) Police(--g, false);
+  return g;
+}
+
+QString TextePeriodeListeNotes() {
+  QString nom;
+  if (TablePeriodes != nullptr && PeriodeCourante != 0) {
+    GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
+    AllerAEnregistrement(TablePeriodes, PeriodeCourante);
+    if (StatutTable == StatutTrouve) nom = TablePeriodes->Nom.EnQString();
+  }
+  QString t = Traduire("KalPrNotNotes", u"Notes"_s);
+  switch (ModeSelectionPeriode) {
+    case 0: return Traduire("KalPrNotToutesLesNotes", u"Toutes les notes"_s);
+    case 1: return t + Traduire("KalPrNotDeLAnnee", u" de l'année"_s);
+    case 2: {
+      static const char16_t* const Noms[5][2] = {{u"Trimestre1", u"Trimestre 1"}, {u"Trimestre2", u"Trimestre 2"},
+                                                 {u"Trimestre3", u"Trimestre 3"}, {u"Semestre1", u"Semestre 1"},
+                                                 {u"Semestre2", u"Semestre 2"}};
+      for (const auto& n : Noms)
+        if (nom == QString::fromUtf16(n[0])) return t + Traduire("KalPrNotDu", u" du "_s) + QString::fromUtf16(n[1]);
+      return t;
+    }
+    case 3: {
+      const QLocale locale;
+      return t + Traduire("KalPrNotDu", u" du "_s) +
+             locale.toString(JoursVersDate(std::floor(DebutPeriodeAffichee)), QLocale::ShortFormat) +
+             Traduire("KalPrNotAu", u" au "_s) +
+             locale.toString(JoursVersDate(std::floor(FinPeriodeAffichee)), QLocale::ShortFormat);
+    }
+    case 4: return t + Traduire("KalPrNotDeLaPeriode", u" de la période "_s) + nom;
+    default: return {};
+  }
+}
+
+QString TexteServiceListeNotes(const QString& Classe, const QString& Groupe, const QString& Professeur,
+                               const QString& Matiere) {
+  const QString groupe = Traduire("KalPrNotGroupe", u"Groupe : "_s);
+  const QString classe = Traduire("KalPrNotClasse", u"Classe : "_s);
+  const QString suite = u" / "_s + Traduire("KalPrNotMatiere", u"Matière : "_s) + Matiere + u" / "_s +
+                        Traduire("KalPrNotProfesseur", u"Professeur : "_s) + Professeur;
+  if (Classe.isEmpty()) return groupe + Groupe + suite;
+  if (Groupe.isEmpty()) return classe + Classe + suite;
+  return groupe + Groupe + u'(' + classe + Classe + u')' + suite;
+}
+
+void MoteurListeNotes() {
+  MoteurNotes m;
+  m.v = std::min<uint8_t>(VarianteNotes, 3);
+  m.Liste = ListeRessourceCourante;
+  const TypeParametresImpressionNotes& r = ParametresImpressionNotes;
+  AvecServicesSansNote = r.ImprimerServicesSansDevoir[m.v];
+  // The screen's sort column, taken before the engine's grid becomes current.
+  m.ColonneTri = ContexteGrille != nullptr ? ContexteGrille->ColonneTri : 0;
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
+  GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
+  OrienterImprimante(r.Portrait[m.v]);
+  Imprimante.Title.clear();
+  CommencerImpression();
+  struct Fin {
+    ~Fin() { TerminerImpression(1); }
+  } fin;
+  PreparerPage(r.MargeGauche[m.v], r.MargeHaut[m.v], r.MargeDroite[m.v], r.MargeBas[m.v], r.TailleStandard[m.v],
+               r.NomDuFont[m.v].EnQString(), r.PiedDePage[m.v].EnQString());
+  m.u = TaillePolice;
+  m.W = LargeurUtile;
+  m.H = HauteurUtile;
+  m.r = (6 * m.u) / 5;
+  m.s = (2 * m.r) / 3;
+  m.Couleur = Imprimante.EstCouleur();
+  m.Periode = TextePeriodeListeNotes();
+  ImprimerMarqueProduit();
+
+  if (ChoixDocuments == ChoixSelection) {
+    if (ServiceCourantSelection != 0) {
+      const QString service = TexteServiceDuRecord(ServiceCourantSelection);
+      GrilleImprimee grille;
+      CalculerGrilleNotes(m.Liste, ServiceCourantSelection, DescripteursListesRessources[std::min<uint8_t>(m.Liste, 5)].Selection,
+                          true, OrdreChronologique);
+      m.ImprimerService(service);
+    }
+  } else if (OngletCourant == OngletNotes) {
+    for (uint32_t ressource : Ressources(m.Liste)) {
+      TraiterMessagesEnAttente();
+      if (!ImpressionAPoursuivre()) continue;
+      ListeImprimee liste;
+      TypeTableauIndices ids;
+      InitialiserEnsemble(ids);
+      AjouterElement(ressource, ids);
+      CalculerListeServices(m.Liste, ids);
+      LibererEnsemble(ids);
+      if (liste.Liste.Lignes == nullptr) continue;
+      const uint32_t lignes = NombreEnregistrements(liste.Liste.Lignes);
+      for (uint32_t i = 1; i <= lignes && PoursuivreApercu != 0; ++i) {
+        AllerAPosition(liste.Liste.Lignes, 1, i);
+        if (StatutTable <= 0) break;
+        const TypeLigneService ligne = *liste.Liste.Lignes;
+        if (ligne.LignePrincipale == 0) continue;
+        const QString service = TexteServiceDuRecord(ligne.Service);
+        TypeTableauIndices vide;
+        InitialiserEnsemble(vide);
+        GrilleImprimee grille;
+        CalculerGrilleNotes(m.Liste, ligne.Service, vide, ligne.LignePrincipale != 0, OrdreChronologique);
+        LibererEnsemble(vide);
+        m.ImprimerService(service);
+      }
+    }
+  }
+  if (!VekCanvasDestination.SurImprimante()) {
+    if (FichePrevoir) FichePrevoir->BtnSuivant->setEnabled(false);
+    if (!m.Imprime)
+      FermerApercu();
+    else
+      MontrerDernierApercu();
+  }
+}
+
+void ImprimerListeNotes() {
+  if (TableServices == nullptr || NombreEnregistrements(TableServices) == 0) return;
+  PatienterImpression(VekCanvasDestination.SurImprimante()
+                          ? Traduire("KalPrNotImpressionEnCours", u"Impression en cours ..."_s)
+                          : Traduire("KalPrNotVeuillezTraitementnCours", u"Traitement en cours ..."_s),
+                      MoteurListeNotes);
+}

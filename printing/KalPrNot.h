@@ -1,0 +1,37 @@
+// The grade lists' print: for each service, the grade grid of the NOTES area with its titles
+// at 45 degrees, one row per student in the screen's order and the class-average row, built
+// on a grid and a service list of its own.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// The table's geometry in printer pixels for a base font height u, a width W, the width of the
+// 15 "A" at height u, the widest student name, A assignment columns and the minimum m.
+struct GeometrieListeNotes {
+  int32_t Y0 = 0;  // top of the table body
+  int32_t h = 0;   // height of the title band
+  int32_t d = 0;   // slant of the title cells
+  int32_t E = 0;   // right end of the table
+  int32_t n = 0;   // number of columns
+  int32_t w1 = 0;  // width of the name column
+  int32_t w = 0;   // width of every other column
+  int32_t p1 = 0;  // pitch of the name column
+  int32_t p = 0;   // pitch of the other columns
+};
+GeometrieListeNotes CalculerGeometrieListeNotes(int32_t u, int32_t W, int32_t LargeurA, int32_t LargeurNoms,
+                                                uint32_t A, int32_t m);
+// The grade font height: u lowered until "20,00" is no wider than w (not below 1), measured
+// with the current printer font.
+int32_t HauteurNotesListe(int32_t u, int32_t w);
+
+// "Notes ..." for the period selection in force.
+QString TextePeriodeListeNotes();
+// "Classe : ... / Matière : ... / Professeur : ...", the group first when there is one.
+QString TexteServiceListeNotes(const QString& Classe, const QString& Groupe, const QString& Professeur,
+                               const QString& Matiere);
+
+void MoteurListeNotes();
+// The entry of the print dispatch: the engine under the wait window.
+void ImprimerListeNotes();

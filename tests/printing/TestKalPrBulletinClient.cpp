@@ -1,0 +1,189 @@
+#include "KalPrBulletinClient.h"
+
+#include "EcoleNotes.h"
+
+#include "EcnOnglets.h"
+#include "KalAffBulletinClient.h"
+#include "KalAffService.h"
+#include "KalBulletin.h"
+#include "KalProfesseur.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(LargeursAppreciations, LesRubriquesAfficheesSePartagentLeReste) {
+  struct Cas {
+    uint8_t Rubriques;
+    std::array<int32_t, 6> Attendues;
+  } cas[] = {
+      {0b111, {200, 50, 50, 234, 233, 233}}, {0b101, {200, 50, 50, 350, 0, 350}},
+      {0b010, {200, 50, 50, 0, 700, 0}},     {0b110, {200, 50, 50, 0, 350, 350}},
+      {0b000, {200, 50, 50, 0, 0, 0}},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(LargeursAppreciations(1000, 50, 200, c.Rubriques), c.Attendues) << int(c.Rubriques);
+  // A page narrower than the fixed columns leaves the rubrics nothing, never less.
+  EXPECT_EQ(LargeursAppreciations(100, 50, 200, 0b111), (std::array<int32_t, 6>{200, 50, 50, 0, 0, 0}));
+}
+
+// The grade fixture in the BULLETINS area, every template showing the rubrics given.
+class FeuillesAppreciations : public ListesDeNotes {
+ protected:
+  void SetUp() override {
+    ListesDeNotes::SetUp();
+    OngletCourant = OngletBulletins;
+    ChoixDocuments = ChoixExtraction;
+    if (NombreBulletins() == 0) AjouterBulletinsParDefaut();
+    Rubriques(0b101);
+    InitialiserParametresImpressionAppreciations();
+  }
+  void TearDown() override {
+    ModeleBulletinClient = nullptr;
+    ListesDeNotes::TearDown();
+  }
+  static void Rubriques(uint8_t Affichees) {
+    GardePosition garde(EmpilerPositionBulletins, DepilerPositionBulletins);
+    for (PremierEnregistrement(TableBulletins, 0); StatutTable > 0; EnregistrementSuivant(TableBulletins, 0)) {
+      TableBulletins->NombreRubriquesProfesseurs = 3;
+      for (int k = 0; k < 3; ++k) TableBulletins->RubriquesProfesseurs[k].Affichee = (Affichees >> k) & 1;
+      ModifierEnregistrement(TableBulletins);
+    }
+  }
+  // Stores a student's comment of rubric k in the service for the current period.
+  static void Commenter(uint32_t Service, const QString& Nom, int k, const QString& Texte) {
+    TypeBulletinClient modele;
+    ModeleBulletinClient = &modele;
+    CalculerBulletinClient(Service, static_cast<uint32_t>(PeriodeCourante));
+    for (uint32_t n = 1; AllerLigneBulletinClient(n); ++n) {
+      QString t;
+      TexteNomEleveClient(t);
+      if (t == Nom) {
+        EXPECT_EQ(EnregistrerAppreciationClient(Service, k, Texte), AppreciationEnregistree);
+        break;
+      }
+    }
+    ViderBulletinClient();
+    ModeleBulletinClient = nullptr;
+  }
+};
+
+TEST_F(FeuillesAppreciations, LesRubriquesDuModeleLeursTitresEtLesMoyennes) {
+  Commenter(S, u"Le Gall Y."_s, 3, u"Continuez ainsi"_s);
+  TypeBulletinClient ecran;
+  ModeleBulletinClient = &ecran;
+  MoteurImpressionAppreciations();
+  EXPECT_EQ(ModeleBulletinClient, &ecran);
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 1);
+  const QString& p = pages[0];
+  for (const QString& t : {u"APPRECIATIONS"_s, u"Classe : 2nde A / Service : Anglais / Professeur : Martin"_s, u"Nom"_s,
+                           u"Dev."_s, u"Note"_s, u"Comportement"_s, u"Conseils"_s, u"Continuez ainsi"_s,
+                           u"Moyenne de classe : "_s, u"Moyenne inf. : "_s, u"Moyenne sup. : "_s, u"Page : 1"_s})
+    EXPECT_TRUE(p.contains(t)) << t.toStdString() << "\n" << p.toStdString();
+  EXPECT_FALSE(p.contains(u"Progression"_s));
+  EXPECT_LT(p.indexOf(u"Le Gall A."_s), p.indexOf(u"Le Gall Y."_s));
+  // "Comportement" and "Conseils" share the rest; the comment stands in the third column.
+  const std::vector<Mot> mots = Mots();
+  auto x = [&mots](const QString& t) {
+    for (const Mot& m : mots)
+      if (m.Texte == t) return m.X1;
+    return -1.0;
+  };
+  ASSERT_GT(x(u"Conseils"_s), 0);
+  EXPECT_GT(x(u"Conseils"_s), x(u"Comportement"_s));
+  EXPECT_GE(x(u"Continuez"_s), x(u"Conseils"_s) - 20);
+
+  // Only the second rubric: it takes the whole rest.
+  Rubriques(0b010);
+  MoteurImpressionAppreciations();
+  const QString seule = Pages().value(0);
+  EXPECT_TRUE(seule.contains(u"Progression"_s));
+  EXPECT_FALSE(seule.contains(u"Comportement"_s));
+  EXPECT_FALSE(seule.contains(u"Continuez"_s));
+}
+
+TEST_F(FeuillesAppreciations, UnServiceSansEleveImprimeDesTirets) {
+  DescripteursListesRessources[3].Selection.Nombre = 0;
+  AjouterElement(ClasseC, DescripteursListesRessources[3].Selection);
+  MoteurImpressionAppreciations();
+  const QString p = Pages().value(0);
+  EXPECT_TRUE(p.contains(u"Classe : 1ere C"_s)) << p.toStdString();
+  for (const QString& t : {u"Moyenne de classe : -"_s, u"Moyenne inf. : -"_s, u"Moyenne sup. : -"_s})
+    EXPECT_TRUE(p.contains(t)) << t.toStdString() << "\n" << p.toStdString();
+}
+
+// A comment of five lines pushes the next student below its last line; two lines keep the step.
+TEST_F(FeuillesAppreciations, UnLongCommentaireRepousseLaLigneSuivante) {
+  // Three narrow rubrics on a portrait page, comments larger than the names; 180 characters.
+  Rubriques(0b111);
+  ParametresImpressionAppreciations.Portrait[0] = 1;
+  ParametresImpressionAppreciations.TailleStandard[0] = 5;
+  ParametresImpressionAppreciations.TailleCommentaires[0] = 8;
+  QString long5;
+  for (int i = 0; i < 35; ++i) long5 += u"bien "_s;
+  long5 += u"FIN"_s;
+  Commenter(S, u"Le Gall A."_s, 1, long5);
+  MoteurImpressionAppreciations();
+  const std::vector<Mot> mots = Mots();
+  const Mot *fin = nullptr, *anna = nullptr, *yann = nullptr;
+  for (const Mot& m : mots) {
+    if (m.Texte == u"FIN"_s) fin = &m;
+    if (m.Texte == u"A."_s) anna = &m;
+    if (m.Texte == u"Y."_s) yann = &m;
+  }
+  ASSERT_TRUE(fin && anna && yann) << TextePdf(Fichier).toStdString();
+  const double ligne = anna->Y2 - anna->Y1;
+  EXPECT_GT(fin->Y1 - anna->Y1, 3 * ligne) << "at least four lines";
+  EXPECT_GT(yann->Y1, fin->Y2);
+
+  Commenter(S, u"Le Gall A."_s, 1, u"Deux lignes"_s);
+  MoteurImpressionAppreciations();
+  double a = 0, y = 0;
+  for (const Mot& m : Mots()) {
+    if (m.Texte == u"A."_s) a = m.Y1;
+    if (m.Texte == u"Y."_s) y = m.Y1;
+  }
+  EXPECT_NEAR(y - a, 3 * ligne, ligne / 2 + 1);
+}
+
+TEST_F(FeuillesAppreciations, ToutSurLesProfesseursUnePageParService) {
+  ListeRessourceCourante = 2;
+  ChoixDocuments = ChoixTout;
+  MoteurImpressionAppreciations();
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 3) << TextePdf(Fichier).toStdString();
+  // Durand (2nde B, 1ere C) before Martin, by name.
+  EXPECT_TRUE(pages[0].contains(u"Professeur : Durand"_s));
+  EXPECT_TRUE(pages[1].contains(u"Professeur : Durand"_s));
+  EXPECT_TRUE(pages[2].contains(u"Classe : 2nde A / Service : Anglais / Professeur : Martin"_s));
+  for (const QString& p : pages) EXPECT_EQ(p.count(u"APPRECIATIONS"_s), 1);
+  EXPECT_EQ(ListeServicesCourante, nullptr);
+}
+
+// Each sheet takes the period chosen for its own class's notation type, whichever class
+// record happens to be current.
+TEST_F(FeuillesAppreciations, ChaqueFeuilleALaPeriodeDuTypeDeSaClasse) {
+  AllerAEnregistrement(TableClasses, ClasseB);
+  TableClasses->TypeNotation = 2;
+  ModifierEnregistrement(TableClasses);
+  PeriodeChoisieParType[2] = 2;  // the second semester
+  const int32_t semestre = PeriodeCouranteDuType(2);
+  ASSERT_NE(semestre, PeriodeCourante);
+  Commenter(S, u"Le Gall Y."_s, 1, u"Trimestre de Yann"_s);
+  PeriodeCourante = semestre;
+  Commenter(S2, u"Le Gall M."_s, 1, u"Semestre de Maiwenn"_s);
+  PeriodeCourante = 1;
+  // From the teachers list: Durand's 2nde B in semesters, Martin's 2nde A in trimesters.
+  ListeRessourceCourante = 2;
+  ChoixDocuments = ChoixTout;
+  AllerAEnregistrement(TableClasses, ClasseA);
+  MoteurImpressionAppreciations();
+  const QString texte = TextePdf(Fichier);
+  EXPECT_TRUE(texte.contains(u"Trimestre de Yann"_s)) << texte.toStdString();
+  EXPECT_TRUE(texte.contains(u"Semestre de Maiwenn"_s)) << texte.toStdString();
+  EXPECT_EQ(PeriodeCourante, 1);
+}
+
+}  // namespace
