@@ -281,7 +281,7 @@ void TFicheParamImpSimple::FormShow() {
 void TFicheParamImpSimple::FormActivate() {
   const ChampsParametresImpression c = Champs();
   FChargement = true;
-  SelectionnerDansCombo(TailleStandard, QString::number(*c.TailleStandard), TailleStandard->count() - 1);
+  SelectionnerDansCombo(TailleStandard, QString::number(*c.TailleStandard), 9);
   BtnPortrait->setChecked(*c.Portrait != 0);
   BtnPaysage->setChecked(*c.Portrait == 0);
   QString t;

@@ -235,7 +235,8 @@ TEST(ImpressionAffichage, LaTableDesZonesEtDesListes) {
   }
   EtatEcrans releve;
   releve.ReleveNotesAffiche = true;
-  EXPECT_EQ(ChoisirImpression(OngletNotes, 3, releve), G::NonDisponible);
+  EXPECT_EQ(ChoisirImpression(OngletNotes, 3, releve), G::Releves);
+  EXPECT_EQ(ChoisirImpression(OngletNotes, 1, releve), G::NonDisponible);
   EtatEcrans appreciations;
   appreciations.AppreciationsAffichees = true;
   EXPECT_EQ(ChoisirImpression(OngletBulletins, 3, appreciations), G::Appreciations);

@@ -237,7 +237,7 @@ TEST(ImpressionAffichage, LeReleveDesNotesDansLaZoneNotes) {
     int Tag;
   } cas[] = {
       {2, true, G::Releves, 11}, {3, true, G::Releves, 13}, {4, true, G::Releves, 12},
-      {3, false, G::NonDisponible, 13}, {5, true, G::Rien, 14}, {0, true, G::Rien, 14},
+      {3, false, G::Notes, 13},          {5, true, G::Rien, 14}, {0, true, G::Rien, 14},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(::testing::Message() << int(c.Liste) << " " << c.Releve);

@@ -120,7 +120,7 @@ TEST_F(DialogueSimulations, LaVueDesSimulationsImprimeLesSimulationsQuelleQueSoi
   EXPECT_EQ(ChoisirImpression(OngletResultats, 5, simulations), G::Rien);
   EXPECT_EQ(ChoisirImpression(OngletResultats, 0, simulations), G::Rien);
   EXPECT_EQ(ChoisirImpression(OngletResultats, 3, resultats), G::Resultats);
-  EXPECT_EQ(ChoisirImpression(OngletNotes, 3, simulations), G::NonDisponible);
+  EXPECT_EQ(ChoisirImpression(OngletNotes, 3, simulations), G::Notes);
 
   // The print command: the simulations' dialog for the classes, the results' one for the
   // teachers; both print the simulations, of the selected classes only.
