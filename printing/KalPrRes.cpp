@@ -50,15 +50,6 @@ class VueImpressionClasses {
   GardeContexteResultats Garde;
 };
 
-class VueImpressionProfesseur {
- public:
-  VueImpressionProfesseur() : Garde(&ContexteImpressionResultatsProfesseur) {}
-  ~VueImpressionProfesseur() { ViderResultatsProfesseur(); }
-
- private:
-  GardeResultatsProfesseur Garde;
-};
-
 struct EnsembleLibere {
   TypeTableauIndices E;
   EnsembleLibere() { InitialiserEnsemble(E); }
@@ -516,14 +507,70 @@ void MoteurTableauClasses(uint8_t Liste) {
   MontrerFinApercu();
 }
 
+// The teacher engine's own view is current while the switch is in force; the previous views
+// are kept to be put back.
+bool ContexteImpressionProfesseurActif = false;
+TypeResultatsProfesseur* ContexteProfesseurPrecedent = nullptr;
+LignesServicesResultats* ColonnesProfesseurPrecedentes = nullptr;
+
+void RestaurerContexteResultatsProfesseur() {
+  if (!ContexteImpressionProfesseurActif) return;
+  ViderResultatsProfesseur();
+  ResultatsProfesseurCourant = ContexteProfesseurPrecedent;
+  LignesServicesCourantes = ColonnesProfesseurPrecedentes;
+  ContexteImpressionProfesseurActif = false;
+}
+
+void UtiliserContexteImpressionProfesseur() {
+  RestaurerContexteResultatsProfesseur();
+  ContexteProfesseurPrecedent = ResultatsProfesseurCourant;
+  ColonnesProfesseurPrecedentes = LignesServicesCourantes;
+  ResultatsProfesseurCourant = &ContexteImpressionResultatsProfesseur;
+  LignesServicesCourantes = &ContexteImpressionResultatsProfesseur.Services;
+  ContexteImpressionProfesseurActif = true;
+}
+
+// Puts the previous views back on every exit of the engine.
+struct GardeContexteImpressionProfesseur {
+  GardeContexteImpressionProfesseur() = default;
+  ~GardeContexteImpressionProfesseur() { RestaurerContexteResultatsProfesseur(); }
+  GardeContexteImpressionProfesseur(const GardeContexteImpressionProfesseur&) = delete;
+  GardeContexteImpressionProfesseur& operator=(const GardeContexteImpressionProfesseur&) = delete;
+};
+
+// The leading shown columns of index 1 of the current teacher view.
+uint32_t NombreColonnesAffichees() {
+  if (ResultatsProfesseurCourant == nullptr || ResultatsProfesseurCourant->Services.Lignes == nullptr) return 0;
+  const uint32_t colonnes = NombreColonnesResultatsProfesseur();
+  for (uint32_t i = 1; i <= colonnes; ++i)
+    if (!AllerColonneResultatsProfesseur(i) || ResultatsProfesseurCourant->Services.Lignes->Affichee == 0) return i - 1;
+  return colonnes;
+}
+
+// The widest of "Moyenne" and the row names at that height; the current row and height are kept.
+int32_t LargeurNomsResultatsProfesseurs(int32_t Hauteur) {
+  const int32_t avant = HauteurPoliceImprimante();
+  AppliquerHauteurPolice(std::max(Hauteur, 1));
+  int32_t largeur = LargeurTexte(TexteMoyenne());
+  if (ResultatsProfesseurCourant != nullptr && ResultatsProfesseurCourant->Lignes != nullptr) {
+    TPile pile;
+    GardePosition garde(ResultatsProfesseurCourant->Lignes, pile);
+    for (uint32_t p = 1; p <= NombreLignesResultatsProfesseur(); ++p)
+      if (AllerLigneResultatsProfesseur(p))
+        largeur = std::max(largeur, LargeurTexte(ResultatsProfesseurCourant->Lignes->Nom.EnQString()));
+  }
+  AppliquerHauteurPolice(avant);
+  return largeur;
+}
+
 // The current teacher view as printed: his classes against the shown equivalences.
 TableauResultatImprime LireTableauProfesseur() {
   TableauResultatImprime t;
   TypeResultatsProfesseur& c = *ResultatsProfesseurCourant;
   GardePosition gardeMeta(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
-  uint32_t affichees = 0;
-  for (uint32_t i = 1; i <= NombreColonnesResultatsProfesseur(); ++i) {
-    if (!AllerColonneResultatsProfesseur(i) || c.Services.Lignes->Affichee == 0) break;
+  const uint32_t affichees = NombreColonnesAffichees();
+  for (uint32_t i = 1; i <= affichees; ++i) {
+    AllerColonneResultatsProfesseur(i);
     const TypeLigneServiceResultat l = *c.Services.Lignes;
     ColonneResultatImprimee col;
     col.Moyenne = l.MoyenneColonne;
@@ -532,7 +579,6 @@ TableauResultatImprime LireTableauProfesseur() {
       if (StatutTable == StatutTrouve) NomMetaMatiere(col.Titre);
     }
     t.Colonnes.push_back(col);
-    ++affichees;
   }
   for (uint32_t p = 1; p <= NombreLignesResultatsProfesseur(); ++p) {
     if (!AllerLigneResultatsProfesseur(p)) continue;
@@ -544,6 +590,66 @@ TableauResultatImprime LireTableauProfesseur() {
   }
   t.Moyenne = c.MoyenneGenerale;
   return t;
+}
+
+// The teacher engine's page, drawn as the class tables are.
+PageResultats PageProfesseurs;
+
+void PreparerPageResultatsProfesseurs() {
+  PageProfesseurs = PageResultats{};
+  PageProfesseurs.Genre = GenreTableau::Professeurs;
+  PageProfesseurs.v = Variante();
+  PageProfesseurs.MiseEnPage();
+}
+
+void ImprimerEnTeteResultatsProfesseurs() { PageProfesseurs.EnTete(); }
+
+void ImprimerTitresColonnesResultatsProfesseurs() { PageProfesseurs.TitresColonnes(); }
+
+// The page header and the column titles; the first row position.
+int32_t ImprimerEnTeteTableauResultatsProfesseurs() {
+  PageResultats& page = PageProfesseurs;
+  Police(page.u);
+  page.g = CalculerGeometrieResultats(page.u, page.W, page.Y0, LargeurNomsResultatsProfesseurs(page.u),
+                                      NombreColonnesAffichees(), 16, 2);
+  ImprimerEnTeteResultatsProfesseurs();
+  Police(page.u);
+  ImprimerTitresColonnesResultatsProfesseurs();
+  Police(page.u);
+  return page.g.Yh;
+}
+
+void ImprimerLigneResultatsProfesseurs(int32_t y, const LigneResultatImprimee& Ligne) { PageProfesseurs.Rangee(y, Ligne); }
+
+void ImprimerLigneMoyenneResultatsProfesseurs(int32_t y) { PageProfesseurs.RangeeMoyenne(y); }
+
+void ImprimerGrilleResultatsProfesseurs() { PageProfesseurs.Grille(); }
+
+void ImprimerPiedDePageResultatsProfesseurs() { PageProfesseurs.PiedDePage(); }
+
+// One page after another: product mark, title height, page and column headers.
+int32_t NouvellePageResultatsProfesseurs() {
+  TerminerPageImpression(0);
+  ImprimerMarqueProduit();
+  Police(PageProfesseurs.T);
+  return ImprimerEnTeteTableauResultatsProfesseurs();
+}
+
+// The teacher's rows, a new page when the bottom is near; y after the last row.
+int32_t ImprimerLignesResultatsProfesseurs(int32_t y) {
+  const PageResultats& page = PageProfesseurs;
+  for (const LigneResultatImprimee& l : page.Tableau->Lignes) {
+    if (y >= page.H - 3 * page.u) {
+      ImprimerGrilleResultatsProfesseurs();
+      ImprimerPiedDePageResultatsProfesseurs();
+      y = NouvellePageResultatsProfesseurs();
+    }
+    if (y == page.g.Yh) y = page.g.Yh + page.R;
+    Police(page.u);
+    ImprimerLigneResultatsProfesseurs(y, l);
+    y += page.R;
+  }
+  return y;
 }
 
 }  // namespace
@@ -599,54 +705,64 @@ void ImprimerResultatsClasses() {
                       MoteurResultatsClasses);
 }
 
+// The scope of the teacher list, as positions in the teachers' name index.
+bool CollecterProfesseursAImprimer(TypeTableauIndices& Ensemble, uint8_t& Index) {
+  Index = 2;
+  if (ListeRessourceCourante == ListeProfesseurs) Collecter(TableProfesseurs, ListeProfesseurs, true, Ensemble);
+  return Ensemble.Nombre != 0;
+}
+
 void MoteurResultatsProfesseurs() {
-  PageResultats page;
-  page.Genre = GenreTableau::Professeurs;
-  page.v = Variante();
-  CommencerTravail(P().Portrait[page.v]);
+  const uint8_t variante = Variante();
+  CommencerTravail(P().Portrait[variante]);
   FinTravail fin;
-  page.MiseEnPage();
+  PreparerPageResultatsProfesseurs();
+  PageResultats& page = PageProfesseurs;
   ImprimerMarqueProduit();
   GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   EnsembleLibere e;
-  if (ListeRessourceCourante == ListeProfesseurs) Collecter(TableProfesseurs, ListeProfesseurs, true, e.E);
-  bool entame = false;
-  for (uint32_t k = 1; k <= e.E.Nombre; ++k) {
-    TraiterMessagesEnAttente();
-    // "Interrompre" stops before the next teacher, as the preview's buttons do.
-    if (!ImpressionAPoursuivre()) break;
-    AllerAPosition(TableProfesseurs, 2, e.E[k]);
-    if (StatutTable <= 0) continue;
-    const uint32_t professeur = NumeroEnregistrement(TableProfesseurs);
-    page.Precision = Traduire("KalPrResProfesseur", u"Professeur : "_s) + TableProfesseurs->Nom.EnQString();
-    TableauResultatImprime t;
-    {
-      VueImpressionProfesseur vue;
+  uint8_t index = 2;
+  CollecterProfesseursAImprimer(e.E, index);
+  {
+    GardeContexteImpressionProfesseur garde;
+    bool entame = false;
+    for (uint32_t k = 1; k <= e.E.Nombre; ++k) {
+      TraiterMessagesEnAttente();
+      // "Interrompre" stops before the next teacher, as the preview's buttons do.
+      if (!ImpressionAPoursuivre()) break;
+      AllerAPosition(TableProfesseurs, index, e.E[k]);
+      if (StatutTable <= 0) continue;
+      const uint32_t professeur = NumeroEnregistrement(TableProfesseurs);
+      page.Precision = Traduire("KalPrResProfesseur", u"Professeur : "_s) + TableProfesseurs->Nom.EnQString();
+      UtiliserContexteImpressionProfesseur();
       EnsembleLibere ids;
       AjouterElementEnFin(professeur, ids.E);
       CalculerResultatsProfesseur(ids.E);
       ContexteImpressionResultatsProfesseur.ColonneTri = ResultatsProfesseurEcran.ColonneTri;
       TrierResultatsProfesseur();
-      t = LireTableauProfesseur();
+      const TableauResultatImprime t = LireTableauProfesseur();
+      page.Tableau = &t;
+      int32_t y = 0;
+      if (entame) {
+        ImprimerPiedDePageResultatsProfesseurs();
+        y = NouvellePageResultatsProfesseurs();
+      } else {
+        page.Page = 0;
+        Police(page.T);
+        y = ImprimerEnTeteTableauResultatsProfesseurs();
+      }
+      entame = true;
+      page.Fond = P().SansFondAlterne[variante] != 0 ? 2 : 1;
+      y = ImprimerLignesResultatsProfesseurs(y);
+      DessinerLigne(0, page.Droite(), y);
+      y += page.R;
+      Police(page.u);
+      ImprimerLigneMoyenneResultatsProfesseurs(y);
+      ImprimerGrilleResultatsProfesseurs();
+      page.Tableau = nullptr;
     }
-    if (entame) {
-      page.PiedDePage();
-      TerminerPageImpression(0);
-      ImprimerMarqueProduit();
-    }
-    entame = true;
-    page.Tableau = &t;
-    Police(2 * page.u);
-    page.Preparer();
-    page.Fond = P().SansFondAlterne[page.v] != 0 ? 2 : 1;
-    int32_t y = page.Rangees();
-    DessinerLigne(0, page.Droite(), y);
-    y += page.R;
-    page.RangeeMoyenne(y);
-    page.Grille();
-    page.Tableau = nullptr;
+    if (entame) ImprimerPiedDePageResultatsProfesseurs();
   }
-  if (entame) page.PiedDePage();
   MontrerFinApercu();
 }
 

@@ -74,7 +74,7 @@ struct PageSimulations {
 
   const TypeParametresImpressionResultats& Parametres() const { return ParametresImpressionSimulations; }
 
-  void Preparer() {
+  void PreparerPageSimulations() {
     const TypeParametresImpressionResultats& r = Parametres();
     const uint8_t v = Variante;
     PreparerPage(r.MargeGauche[v], r.MargeHaut[v], r.MargeDroite[v], r.MargeBas[v], r.TailleStandard[v],
@@ -111,7 +111,7 @@ struct PageSimulations {
     ReduirePoliceALargeur(Texte, Largeur);
   }
 
-  void EnTete() {
+  void ImprimerEnTeteSimulations() {
     ++Page;
     const QString droite = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                            Traduire("WinPrAb2Page", u"Page :"_s) + u' ' + QString::number(Page);
@@ -137,7 +137,7 @@ struct PageSimulations {
     Police(T, false);
   }
 
-  void TitresColonnes() {
+  void ImprimerTitresColonnesSimulations() {
     const bool avecProfesseur = Parametres().AvecNomProfesseur[Variante] != 0;
     Imprimante.Canvas().Brush = QBrush(Qt::NoBrush);
     int32_t x = 0, ys = Yb;
@@ -226,7 +226,7 @@ struct PageSimulations {
     Police(h, false);
   }
 
-  int32_t EnTeteTableau() {
+  int32_t ImprimerEnTeteTableauSimulations() {
     S = NombreEntrees();
     C = NombreServices();
     const uint32_t n0 = S + C + 2;
@@ -241,9 +241,9 @@ struct PageSimulations {
     const int32_t c0 = (W + h - Biais - nw) / static_cast<int32_t>(n0 - 1);
     ReduirePoliceALargeur(u" 20,00"_s, c0);
     fh = HauteurPoliceImprimante();
-    EnTete();
+    ImprimerEnTeteSimulations();
     Police(h, false);
-    TitresColonnes();
+    ImprimerTitresColonnesSimulations();
     Police(h, false);
     Y1 = Yb;
     return Y1;
@@ -264,7 +264,7 @@ struct PageSimulations {
     ImprimerTexte(x + Largeur - h / 2 - LargeurTexte(Texte), y, Texte);
   }
 
-  void LigneEleve(int32_t y, uint8_t& Alternance) const {
+  void ImprimerLigneEleveSimulations(int32_t y, uint8_t& Alternance) const {
     Fond(y, Alternance);
     Imprimante.Canvas().Brush = QBrush(Qt::NoBrush);
     int32_t x = h / 2;
@@ -285,7 +285,7 @@ struct PageSimulations {
     Police(h, false);
   }
 
-  void LigneMoyenneClasse(int32_t y, uint8_t& Alternance) const {
+  void ImprimerLigneMoyenneClasseSimulations(int32_t y, uint8_t& Alternance) const {
     Fond(y, Alternance);
     Imprimante.Canvas().Brush = QBrush(Qt::NoBrush);
     int32_t x = h / 2;
@@ -306,7 +306,7 @@ struct PageSimulations {
     Police(h, false);
   }
 
-  void Grille() const {
+  void ImprimerGrilleSimulations() const {
     int32_t x = 0;
     for (uint32_t i = 1; i <= N + 1; ++i) {
       Imprimante.Canvas().Pen.setWidth(i >= 2 && i <= S + 2 ? 3 : 1);
@@ -321,13 +321,19 @@ struct PageSimulations {
     Imprimante.Canvas().Brush = QBrush(Qt::white);
   }
 
-  void Fermer() const {
-    Grille();
+  void ImprimerLegendeMeilleureMoyenne() const {
     Imprimante.Canvas().Brush = QBrush(Qt::NoBrush);
     const QString note = Traduire("KalPrSimMeilleureMoyenne", u"* Meilleur moyenne simulée en gras"_s);
     ImprimerTexte(W - LargeurTexte(note), B + h, note);
     Imprimante.Canvas().Brush = QBrush(Qt::white);
-    ImprimerPiedDePage(Parametres().PiedDePage[Variante].EnQString(), 0, W);
+  }
+
+  void ImprimerPiedDePageSimulations() const { ImprimerPiedDePage(Parametres().PiedDePage[Variante].EnQString(), 0, W); }
+
+  void Fermer() const {
+    ImprimerGrilleSimulations();
+    ImprimerLegendeMeilleureMoyenne();
+    ImprimerPiedDePageSimulations();
     if (Page > 1) ApercuSansZoom = 1;
   }
 };
@@ -397,7 +403,7 @@ void MoteurSimulations() {
   struct Fin {
     ~Fin() { TerminerImpression(1); }
   } fin;
-  p.Preparer();
+  p.PreparerPageSimulations();
   ImprimerMarqueProduit();
   uint8_t index = 2;
   CollecterClassesAImprimer(classes, index);
@@ -431,7 +437,7 @@ void MoteurSimulations() {
     TrierVisualisationSimulation();
 
     Police(p.T, false);
-    int32_t y = p.EnTeteTableau();
+    int32_t y = p.ImprimerEnTeteTableauSimulations();
     uint8_t alternance = ParametresImpressionSimulations.SansFondAlterne[p.Variante] != 0 ? 2 : 1;
     const uint32_t lignes = NombreLignesSimulation();
     for (uint32_t r = 1; r <= lignes; ++r) {
@@ -440,18 +446,18 @@ void MoteurSimulations() {
         TerminerPageImpression(0);
         ImprimerMarqueProduit();
         Police(p.T, false);
-        y = p.EnTeteTableau();
+        y = p.ImprimerEnTeteTableauSimulations();
       }
       if (y == p.Y1) y = p.Y1 + p.R / 2;
       if (!AllerLigneSimulation(r)) continue;
       Police(p.h, false);
-      p.LigneEleve(y, alternance);
+      p.ImprimerLigneEleveSimulations(y, alternance);
       y += p.R;
     }
     DessinerLigne(0, p.Wt, y);
     y += p.R / 2;
     Police(p.h, false);
-    p.LigneMoyenneClasse(y, alternance);
+    p.ImprimerLigneMoyenneClasseSimulations(y, alternance);
     p.Fermer();
   }
   RestaurerContexteVisualisationSimulation();

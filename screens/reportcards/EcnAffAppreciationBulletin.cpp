@@ -1063,7 +1063,7 @@ void TFicheAppreciationBulletin::PanelTitrePreResize() {
   placer(LabelClasse, ComboClasse, 5, w);
   placer(LabelService, ComboService, w + 10, 3 * w);
   placer(LabelEleve, ComboEleve, 3 * w + 10, 5 * w);
-  const bool larges = largeur - boutons - (5 * w + 5) > 200;
+  const bool larges = largeur - (5 * w + 5) > 200;
   const int32_t b = larges ? 75 : 25;
   BtnPrecedent->setGeometry(5 * w + 10, y, b, H);
   BtnSuivant->setGeometry(5 * w + 10 + b, y, b, H);

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -438,6 +439,35 @@ TEST_F(ResultatsProfesseurs, UneInterruptionArreteAvantLeProfesseurSuivant) {
   EXPECT_TRUE(pages[0].contains(u"Professeur : Durand"_s));
   EXPECT_FALSE(pages[0].contains(u"Martin"_s));
   EXPECT_EQ(PatienterImp, nullptr);
+}
+
+// The job ended behind the engine's back while the first teacher is on paper: the screens get
+// their views back and the engine's own is emptied.
+TEST_F(ResultatsProfesseurs, UneErreurDeLImprimanteRendAuxEcransLeurContexte) {
+  Choisir(2, {Martin, Durand});
+  TypeResultatsProfesseur* const avant = ResultatsProfesseurCourant;
+  LignesServicesResultats* const colonnesAvant = LignesServicesCourantes;
+  ResultatsProfesseurCourant = &ResultatsProfesseurEcran;
+  LignesServicesResultats colonnes;
+  LignesServicesCourantes = &colonnes;
+  TypeResultatsProfesseur* moteur = nullptr;
+  QTimer minuterie;
+  QObject::connect(&minuterie, &QTimer::timeout, [&moteur] {
+    if (ResultatsProfesseurCourant != &ResultatsProfesseurEcran && Imprimante.ImpressionEnCours) {
+      moteur = ResultatsProfesseurCourant;
+      Imprimante.TerminerDocument();
+    }
+  });
+  minuterie.start(0);
+  EXPECT_THROW(MoteurResultatsProfesseurs(), EVekPrinter);
+  minuterie.stop();
+  ASSERT_NE(moteur, nullptr);
+  EXPECT_EQ(moteur->Lignes, nullptr);
+  EXPECT_EQ(ResultatsProfesseurCourant, &ResultatsProfesseurEcran);
+  EXPECT_EQ(LignesServicesCourantes, &colonnes);
+  EXPECT_EQ(ResultatsProfesseurEcran.Lignes, nullptr);
+  ResultatsProfesseurCourant = avant;
+  LignesServicesCourantes = colonnesAvant;
 }
 
 // A title too long for half the width is drawn smaller, never wider than half the usable width,

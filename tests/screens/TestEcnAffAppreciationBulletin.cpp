@@ -260,7 +260,11 @@ TEST_F(VueParEleve, BoutonsCourtsQuandLeTitreEstEtroit) {
     const char* Suivant;
     int Bouton;
   };
-  const Cas cas[] = {{1400, "< Précédent", "Suivant >", 75}, {1000, "<", ">", 25}};
+  // With the container's buttons beside the title, 950 leaves exactly 200 pixels right of 5w + 5.
+  const Cas cas[] = {{1400, "< Précédent", "Suivant >", 75}, {1000, "< Précédent", "Suivant >", 75},
+                     {951, "< Précédent", "Suivant >", 75}, {950, "<", ">", 25}, {800, "<", ">", 25}};
+  ASSERT_EQ(FicheBulletins->PanelBoutonsBulletin->parentWidget(), F()->PanelAppreciationBulletin);
+  ASSERT_EQ(FicheBulletins->PanelBoutonsBulletin->width(), 52);
   for (const Cas& c : cas) {
     F()->PanelTitre->resize(c.Largeur, 25);
     F()->PanelTitrePreResize();
