@@ -126,6 +126,24 @@ class ListeOrdonnee {
     Reconstruire();
   }
 
+  // Entries that sort after every one held, in order, laid out as inserting each at the end
+  // would lay them.
+  void AjouterFin(const Entree* Valeurs, std::size_t Nombre) {
+    DernierBloc = AucunBloc;
+    std::size_t k = 0;
+    if (Blocs.empty()) {
+      Arbre.assign(1, 0);
+    } else if (Blocs.back().size() < TailleMaxBloc) {
+      auto& bloc = Blocs.back();
+      k = std::min(Nombre, TailleMaxBloc - bloc.size());
+      bloc.insert(bloc.end(), Valeurs, Valeurs + k);
+      Derniers.back() = bloc.back();
+      Total += static_cast<uint32_t>(k);
+      Ajuster(Blocs.size() - 1, static_cast<int>(k));
+    }
+    for (; k < Nombre; k += TailleMaxBloc) AjouterBlocFin(Valeurs + k, std::min(Nombre - k, TailleMaxBloc));
+  }
+
   // The whole list at once from entries already in order, in full blocks.
   void Construire(const std::vector<Entree>& Entrees) {
     DernierBloc = AucunBloc;
@@ -178,15 +196,17 @@ class ListeOrdonnee {
     return static_cast<uint32_t>(base - Debut) + (EstAvant(*base) ? 1 : 0);
   }
 
-  void AjouterBlocFin(Entree Valeur) {
-    Blocs.emplace_back();
-    Blocs.back().reserve(TailleMaxBloc + 1);
-    Blocs.back().push_back(Valeur);
-    Derniers.push_back(Valeur);
-    ++Total;
+  void AjouterBlocFin(Entree Valeur) { AjouterBlocFin(&Valeur, 1); }
+
+  void AjouterBlocFin(const Entree* Valeurs, std::size_t Nombre) {
+    auto& bloc = Blocs.emplace_back();
+    bloc.reserve(TailleMaxBloc + 1);
+    bloc.assign(Valeurs, Valeurs + Nombre);
+    Derniers.push_back(bloc.back());
+    Total += static_cast<uint32_t>(Nombre);
     // The new node of the Fenwick tree covers the blocks (i - lowbit(i), i].
     const std::size_t i = Blocs.size();
-    Arbre.push_back(1 + Debut(i - 1) - Debut(i - (i & (~i + 1))));
+    Arbre.push_back(static_cast<uint32_t>(Nombre) + Debut(i - 1) - Debut(i - (i & (~i + 1))));
   }
 
   // Fenwick tree over the block sizes (1-based).
@@ -372,6 +392,7 @@ struct EnteteTable {
   TPile Pile;
   std::vector<uint32_t> RangsUniques;  // scratch of AjouterEnregistrement
   std::vector<uint32_t> NumerosLus;    // scratch of EnregistrementsDansIndex
+  std::vector<Entree> EntreesEnFin;    // scratch of AjouterLotEnFin
   uint64_t Version = 0;
   bool Chargement = false;  // loading: the non-unique indexes are sorted once at the end
 
@@ -478,6 +499,68 @@ struct EnteteTable {
       if (e != Exclu && ComparerCles(i, Emplacement(e), cle) == 0) return true;
     }
     return false;
+  }
+
+  // A lot of records laid one after the other that every unique index takes at its end in
+  // increasing keys, into a table without free numbers, with room for them and whose other
+  // indexes wait for the end of a load: stored and appended without a search per record, as
+  // one-by-one adds would. False, nothing done, when the lot is not such.
+  bool AjouterLotEnFin(const uint8_t* Source, uint32_t Lot) {
+    if (Lot == 0 || Libres.Nombre != 0) return false;
+    if (MaxEnregistrements > 0 && static_cast<uint64_t>(Nombre) + Lot > static_cast<uint64_t>(MaxEnregistrements))
+      return false;
+    const uint32_t taille = Taille();
+    std::vector<Entree>& fins = EntreesEnFin;
+    fins.clear();
+    for (uint32_t i = 1; i <= NombreIndex; ++i) {
+      const DescripteurIndex& d = Index[i];
+      if (!d.Unique) {
+        if (!Chargement || d.Incremental) return false;
+        continue;
+      }
+      if (d.Differe || !ApresDernier(i, Source)) return false;
+      for (uint32_t k = 0; k < Lot; ++k) {
+        const uint8_t* r = Source + static_cast<std::size_t>(k) * taille;
+        const Entree e{Prefixe(i, r), Nombre + 1 + k};
+        if (k > 0) {
+          const Entree& avant = fins.back();
+          if (e.Prefixe < avant.Prefixe) return false;
+          if (e.Prefixe == avant.Prefixe && (d.Prefixe.Complet || ComparerCles(i, r - taille, r) >= 0)) return false;
+        }
+        fins.push_back(e);
+      }
+    }
+    const uint32_t premier = Nombre + 1;
+    const uint32_t dernier = Nombre + Lot;
+    while (dernier > Emplacements()) AjouterBloc();
+    for (uint32_t n = premier; n <= dernier;) {
+      const uint32_t bloc = (n - 1) / EnregistrementsParBloc;
+      const uint32_t o = n - 1 - bloc * EnregistrementsParBloc;
+      const uint32_t k = std::min(dernier - n + 1, EnregistrementsParBloc - o);
+      std::memcpy(Blocs[bloc].Memoire.get() + static_cast<std::size_t>(o) * taille,
+                  Source + static_cast<std::size_t>(n - premier) * taille, static_cast<std::size_t>(k) * taille);
+      Blocs[bloc].Vivants += k;
+      n += k;
+    }
+    std::size_t debut = 0;
+    for (uint32_t i = 1; i <= NombreIndex; ++i) {
+      DescripteurIndex& d = Index[i];
+      if (!d.Unique) {
+        d.Differe = true;
+        continue;
+      }
+      IndexPret(i);
+      d.Ordre.AjouterFin(fins.data() + debut, Lot);
+      debut += Lot;
+    }
+    Nombre = dernier;
+    Courant = dernier;
+    CopieStockee = Emplacement(dernier);
+    std::memcpy(Tampon, Source + static_cast<std::size_t>(Lot - 1) * taille, taille);
+    IndexCourant = -1;
+    Changee();
+    StatutTable = StatutTrouve;
+    return true;
   }
 
   void ViderTampon() { std::memset(Tampon, 0, Taille()); }
@@ -900,6 +983,10 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
       if (StatutTable < 0 && ArretAuRefus) break;
     }
     return ajoutes;
+  }
+  if (t.AjouterLotEnFin(source, Nombre)) {
+    if (Statuts != nullptr) std::fill(Statuts, Statuts + Nombre, StatutTrouve);
+    return Nombre;
   }
   std::vector<uint32_t>& rangs = t.RangsUniques;
   rangs.assign(t.NombreIndex + 1, 0);
