@@ -312,6 +312,25 @@ struct PartieResumee {
   bool Inverse;
 };
 
+// A part's value as an unsigned number of its bits that keeps its order.
+uint64_t ValeurPartie(const PartieResumee& p, const uint8_t* Enregistrement) {
+  const uint8_t* c = Enregistrement + p.Decalage;
+  uint64_t x;
+  if (p.Booleen) {
+    x = c[0] != 0;
+  } else if (p.Octets == 2) {
+    x = LireValeur<uint16_t>(c);
+  } else if (p.Octets == 4) {
+    x = LireValeur<uint32_t>(c);
+    if (p.Signe) x ^= 0x80000000u;
+  } else {
+    x = 0;
+    for (uint32_t i = 0; i < p.Octets; ++i) x = (x << 8) | c[i];
+  }
+  const uint64_t masque = p.Bits == 64 ? ~0ull : ((1ull << p.Bits) - 1);
+  return p.Inverse ? masque - x : x;
+}
+
 struct Resume {
   std::vector<PartieResumee> Parties;
   bool Complet = false;
@@ -323,23 +342,24 @@ struct Resume {
              LireValeur<uint32_t>(Enregistrement + Parties[1].Decalage);
     uint64_t v = 0;
     for (const PartieResumee& p : Parties) {
-      const uint8_t* c = Enregistrement + p.Decalage;
-      uint64_t x;
-      if (p.Booleen) {
-        x = c[0] != 0;
-      } else if (p.Octets == 2) {
-        x = LireValeur<uint16_t>(c);
-      } else if (p.Octets == 4) {
-        x = LireValeur<uint32_t>(c);
-        if (p.Signe) x ^= 0x80000000u;
-      } else {
-        x = 0;
-        for (uint32_t i = 0; i < p.Octets; ++i) x = (x << 8) | c[i];
-      }
-      uint64_t masque = p.Bits == 64 ? ~0ull : ((1ull << p.Bits) - 1);
-      if (p.Inverse) x = masque - x;
+      const uint64_t x = ValeurPartie(p, Enregistrement);
       v = p.Bits == 64 ? x : ((v << p.Bits) | x);
     }
+    return v;
+  }
+};
+
+// A whole key of numbers, booleans and byte runs in 128 bits, one element for each value the
+// compare functions read: sorting by it gives their order.
+using Valeur128 = unsigned __int128;
+
+struct ResumeEntier {
+  std::vector<PartieResumee> Elements;
+  bool Complet = false;
+
+  Valeur128 Calculer(const uint8_t* Enregistrement) const {
+    Valeur128 v = 0;
+    for (const PartieResumee& p : Elements) v = (v << p.Bits) | ValeurPartie(p, Enregistrement);
     return v;
   }
 };
@@ -353,6 +373,7 @@ struct PartieCle {
 struct DescripteurIndex {
   std::vector<PartieCle> Parties;
   Resume Prefixe;
+  ResumeEntier Entier;  // to sort keys the summary does not hold whole
   uint32_t PositionCache = 0;
   bool Unique = false;
   bool Differe = false;      // records were added while loading without entering this index
@@ -612,6 +633,22 @@ struct EnteteTable {
     }
     if (d.Prefixe.Complet) {
       TrierParPrefixe(entrees);
+    } else if (d.Entier.Complet) {
+      // The whole key in 128 bits: no compare function called.
+      struct EntreeEntiere {
+        Valeur128 Cle;
+        Entree Ordre;
+      };
+      std::vector<EntreeEntiere> entieres;
+      entieres.reserve(entrees.size());
+      for (const Entree& e : entrees) entieres.push_back({d.Entier.Calculer(Emplacement(e.Numero)), e});
+      const auto avant = [](const EntreeEntiere& a, const EntreeEntiere& b) {
+        return a.Cle < b.Cle || (a.Cle == b.Cle && a.Ordre.Numero < b.Ordre.Numero);
+      };
+      if (!std::is_sorted(entieres.begin(), entieres.end(), avant)) {
+        std::sort(entieres.begin(), entieres.end(), avant);
+        for (std::size_t k = 0; k < entrees.size(); ++k) entrees[k] = entieres[k].Ordre;
+      }
     } else {
       // Each entry beside its record's address; records often come in the index's order.
       struct EntreeLocalisee {
@@ -699,6 +736,44 @@ Resume Resumer(const std::vector<PartieCle>& Parties) {
   return r;
 }
 
+// Every part read whole within 128 bits, or nothing.
+ResumeEntier ResumerEnEntier(const std::vector<PartieCle>& Parties) {
+  ResumeEntier r;
+  uint32_t bits = 0;
+  for (const PartieCle& k : Parties) {
+    const FonctionComparaison f = k.Fonction;
+    PartieResumee p{k.Decalage, 0, 0, false, false, false};
+    p.Inverse = f == ComparaisonCardinauxInverses || f == ComparaisonEntiersLongsInverses ||
+                f == ComparaisonCaracteresInverses || f == ComparaisonBooleensInverses;
+    uint32_t nombre = 0;
+    if (f == ComparaisonCardinaux || f == ComparaisonCardinauxInverses) {
+      p.Octets = 4;
+      nombre = k.Longueur / 4;
+    } else if (f == ComparaisonEntiers || f == ComparaisonEntiersLongs || f == ComparaisonEntiersLongsInverses) {
+      p.Octets = 4;
+      p.Signe = true;
+      nombre = k.Longueur / 4;
+    } else if (f == ComparaisonMots) {
+      p.Octets = 2;
+      nombre = k.Longueur / 2;
+    } else if (f == ComparaisonBooleens || f == ComparaisonBooleensInverses) {
+      p.Booleen = true;
+      p.Octets = 1;
+      nombre = k.Longueur;
+    } else if (f == ComparaisonCaracteres || f == ComparaisonCaracteresInverses) {
+      p.Octets = 1;
+      nombre = k.Longueur;
+    }
+    if (nombre == 0) return {};
+    p.Bits = p.Booleen ? 1 : 8 * p.Octets;
+    if (bits + nombre * p.Bits > 128) return {};
+    bits += nombre * p.Bits;
+    for (uint32_t e = 0; e < nombre; ++e, p.Decalage += p.Octets) r.Elements.push_back(p);
+  }
+  r.Complet = !r.Elements.empty();
+  return r;
+}
+
 std::unordered_map<const void*, std::unique_ptr<EnteteTable>>& Tables() {
   static std::unordered_map<const void*, std::unique_ptr<EnteteTable>> tables;
   return tables;
@@ -764,6 +839,7 @@ void DefinirIndex(void* Tampon, uint32_t Index, uint32_t NombreParties, bool Uni
   t.Index[Index].Unique = Unique;
   t.Index[Index].PositionCache = 0;
   t.Index[Index].Prefixe = Resume{};
+  t.Index[Index].Entier = ResumeEntier{};
 }
 
 void DefinirCle(void* Tampon, uint32_t Index, uint32_t Partie, const void* Champ, uint32_t Longueur,
@@ -777,6 +853,7 @@ void DefinirCle(void* Tampon, uint32_t Index, uint32_t Partie, const void* Champ
     throw std::invalid_argument("TableIndexee: champ de clé hors de l'enregistrement");
   t.Index[Index].Parties[Partie - 1] = {Fonction, static_cast<uint32_t>(decalage), Longueur};
   t.Index[Index].Prefixe = Resumer(t.Index[Index].Parties);
+  t.Index[Index].Entier = ResumerEnEntier(t.Index[Index].Parties);
 }
 
 void DetruireTable(void* Tampon) {

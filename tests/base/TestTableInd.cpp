@@ -872,3 +872,76 @@ TEST(TableInd, UnLotEnOrdreVaEnFinCommeLesAjoutsUnParUn) {
 }
 
 }  // namespace
+
+namespace {
+
+#pragma pack(push, 1)
+struct Melange {
+  uint8_t Supprime;
+  uint32_t Service;
+  double Date;  // compared as two signed 32-bit words, as the assignments' dates are
+  uint16_t Mot;
+  char Code[3];
+  int32_t Rangs[4];
+};
+#pragma pack(pop)
+
+// Indexes whose keys the 64-bit summary cannot hold whole, sorted once at the end of a load,
+// against the same records inserted one at a time: every index order. Few distinct values,
+// so that keys tie on their first parts and whole keys repeat.
+std::vector<uint32_t> ChargerMelanges(bool EnBloc) {
+  ChargementEnBloc = EnBloc;
+  Melange* t = nullptr;
+  CreerTable(t, 0, 4);
+  DefinirIndex(t, 1, 3, false);
+  DefinirCle(t, 1, 1, &t->Supprime, 1, ComparaisonBooleens);
+  DefinirCle(t, 1, 2, &t->Service, 4, ComparaisonCardinaux);
+  DefinirCle(t, 1, 3, &t->Date, 8, ComparaisonEntiersLongs);
+  DefinirIndex(t, 2, 3, false);
+  DefinirCle(t, 2, 1, &t->Date, 8, ComparaisonEntiersLongsInverses);
+  DefinirCle(t, 2, 2, &t->Mot, 2, ComparaisonMots);
+  DefinirCle(t, 2, 3, &t->Code, 3, ComparaisonCaracteresInverses);
+  DefinirIndex(t, 3, 2, false);
+  DefinirCle(t, 3, 1, &t->Supprime, 1, ComparaisonBooleensInverses);
+  DefinirCle(t, 3, 2, &t->Rangs, 16, ComparaisonEntiers);  // 129 bits: the compare functions sort
+  DefinirIndex(t, 4, 2, false);
+  DefinirCle(t, 4, 1, &t->Code, 3, ComparaisonCaracteres);
+  DefinirCle(t, 4, 2, &t->Rangs, 8, ComparaisonCardinauxInverses);
+  std::mt19937 alea(7);
+  const double dates[] = {45500.0, 45500.25, -3.5, 0.0, 1e-300, 45507.0};
+  {
+    ChargementTable chargement(t);
+    for (int i = 0; i < 3000; ++i) {
+      Melange m{};
+      m.Supprime = static_cast<uint8_t>(alea() % 3 == 0 ? alea() % 4 : 0);
+      m.Service = alea() % 5 == 0 ? 0xFFFFFFF0u + alea() % 3 : alea() % 4;
+      m.Date = dates[alea() % std::size(dates)];
+      m.Mot = static_cast<uint16_t>(alea() % 3 == 0 ? 0xFFFF - alea() % 2 : alea() % 3);
+      for (char& c : m.Code) c = static_cast<char>(alea() % 2 == 0 ? 'a' + alea() % 2 : 0xE9);
+      int32_t rangs[4];
+      for (int32_t& r : rangs) r = static_cast<int32_t>(alea() % 5) - 2;
+      if (i % 7 == 0) rangs[1] = INT32_MIN;
+      std::memcpy(m.Rangs, rangs, sizeof rangs);
+      *t = m;
+      AjouterEnregistrement(t);
+    }
+    chargement.Terminer();
+  }
+  std::vector<uint32_t> trace;
+  const uint32_t nombre = NombreEnregistrements(t);
+  for (uint32_t index = 1; index <= 4; ++index)
+    for (uint32_t p = 1; p <= nombre; ++p) trace.push_back(NumeroAPositionIndex(t, index, p));
+  DetruireTable(t);
+  ChargementEnBloc = true;
+  return trace;
+}
+
+TEST(TableInd, DesClesLonguesTrieesEnBlocRangentCommeLesAjoutsUnParUn) {
+  const std::vector<uint32_t> unParUn = ChargerMelanges(false);
+  const std::vector<uint32_t> enBloc = ChargerMelanges(true);
+  ASSERT_EQ(enBloc.size(), unParUn.size());
+  const auto ecart = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
+  EXPECT_TRUE(ecart.first == enBloc.end()) << "élément " << (ecart.first - enBloc.begin());
+}
+
+}  // namespace
