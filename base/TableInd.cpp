@@ -268,25 +268,28 @@ void TrierParPrefixe(std::vector<Entree>& Entrees) {
     std::stable_sort(Entrees.begin(), Entrees.end(), [](const Entree& a, const Entree& b) { return a.Prefixe < b.Prefixe; });
     return;
   }
-  uint64_t tous = 0, communs = ~uint64_t{0};
-  for (const Entree& e : Entrees) {
-    tous |= e.Prefixe;
-    communs &= e.Prefixe;
-  }
-  const uint64_t variables = tous ^ communs;
   const uint32_t bits = Entrees.size() >= 65536 ? 16 : 8;
   const uint64_t masque = (uint64_t{1} << bits) - 1;
-  // The lowest digits the entries already come in order of (records read in the order of
-  // another index) need no pass: a stable sort of them would leave the entries in place.
-  uint32_t enOrdre = 0;
-  for (uint32_t fin = bits; fin <= 64; fin += bits) {
-    const uint64_t bas = fin == 64 ? ~uint64_t{0} : (uint64_t{1} << fin) - 1;
-    if (std::adjacent_find(Entrees.begin(), Entrees.end(), [bas](const Entree& a, const Entree& b) {
-          return (a.Prefixe & bas) > (b.Prefixe & bas);
-        }) != Entrees.end())
-      break;
-    enOrdre = fin;
+  // In one pass: the bits that vary, and how many of the lowest digits the entries already
+  // come in order of (records read in the order of another index); those digits need no
+  // pass, a stable sort of them would leave the entries in place.
+  const uint32_t niveaux = 64 / bits;
+  uint64_t bas[8];
+  for (uint32_t n = 0; n < niveaux; ++n) bas[n] = n + 1 == niveaux ? ~uint64_t{0} : (uint64_t{1} << (bits * (n + 1))) - 1;
+  uint64_t tous = Entrees[0].Prefixe, communs = Entrees[0].Prefixe;
+  uint32_t niveauxEnOrdre = niveaux;
+  for (std::size_t k = 1; k < Entrees.size(); ++k) {
+    const uint64_t a = Entrees[k - 1].Prefixe, b = Entrees[k].Prefixe;
+    tous |= b;
+    communs &= b;
+    for (uint32_t n = 0; n < niveauxEnOrdre; ++n)
+      if ((a & bas[n]) > (b & bas[n])) {
+        niveauxEnOrdre = n;
+        break;
+      }
   }
+  const uint64_t variables = tous ^ communs;
+  const uint32_t enOrdre = niveauxEnOrdre * bits;
   if (enOrdre == 64 || (variables >> enOrdre) == 0) return;
   std::vector<uint32_t> debuts(static_cast<std::size_t>(masque) + 2);
   std::vector<Entree> autre(Entrees.size());
