@@ -1188,7 +1188,20 @@ uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Positio
   std::vector<uint32_t>& numeros = t.NumerosLus;
   numeros.resize(n);
   t.Index[Index].Ordre.Numeros(Position - 1, n, numeros.data());
-  for (uint32_t k = 0; k < n; ++k) Enregistrements[k] = t.Emplacement(numeros[k]);
+  // Records often follow each other in the index as in storage: the next one in the same
+  // chunk is found without a division.
+  uint32_t precedent = 0, decalage = 0;
+  for (uint32_t k = 0; k < n; ++k) {
+    const uint32_t numero = numeros[k];
+    if (k > 0 && numero == precedent + 1 && decalage + 1 < t.EnregistrementsParBloc) {
+      ++decalage;
+      Enregistrements[k] = static_cast<const uint8_t*>(Enregistrements[k - 1]) + t.Taille();
+    } else {
+      decalage = (numero - 1) % t.EnregistrementsParBloc;
+      Enregistrements[k] = t.Emplacement(numero);
+    }
+    precedent = numero;
+  }
   return n;
 }
 
