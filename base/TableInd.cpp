@@ -126,6 +126,24 @@ class ListeOrdonnee {
     Reconstruire();
   }
 
+  // Entries that sort after every one held, in order, laid out as inserting each at the end
+  // would lay them.
+  void AjouterFin(const Entree* Valeurs, std::size_t Nombre) {
+    DernierBloc = AucunBloc;
+    std::size_t k = 0;
+    if (Blocs.empty()) {
+      Arbre.assign(1, 0);
+    } else if (Blocs.back().size() < TailleMaxBloc) {
+      auto& bloc = Blocs.back();
+      k = std::min(Nombre, TailleMaxBloc - bloc.size());
+      bloc.insert(bloc.end(), Valeurs, Valeurs + k);
+      Derniers.back() = bloc.back();
+      Total += static_cast<uint32_t>(k);
+      Ajuster(Blocs.size() - 1, static_cast<int>(k));
+    }
+    for (; k < Nombre; k += TailleMaxBloc) AjouterBlocFin(Valeurs + k, std::min(Nombre - k, TailleMaxBloc));
+  }
+
   // The whole list at once from entries already in order, in full blocks.
   void Construire(const std::vector<Entree>& Entrees) {
     DernierBloc = AucunBloc;
@@ -178,15 +196,17 @@ class ListeOrdonnee {
     return static_cast<uint32_t>(base - Debut) + (EstAvant(*base) ? 1 : 0);
   }
 
-  void AjouterBlocFin(Entree Valeur) {
-    Blocs.emplace_back();
-    Blocs.back().reserve(TailleMaxBloc + 1);
-    Blocs.back().push_back(Valeur);
-    Derniers.push_back(Valeur);
-    ++Total;
+  void AjouterBlocFin(Entree Valeur) { AjouterBlocFin(&Valeur, 1); }
+
+  void AjouterBlocFin(const Entree* Valeurs, std::size_t Nombre) {
+    auto& bloc = Blocs.emplace_back();
+    bloc.reserve(TailleMaxBloc + 1);
+    bloc.assign(Valeurs, Valeurs + Nombre);
+    Derniers.push_back(bloc.back());
+    Total += static_cast<uint32_t>(Nombre);
     // The new node of the Fenwick tree covers the blocks (i - lowbit(i), i].
     const std::size_t i = Blocs.size();
-    Arbre.push_back(1 + Debut(i - 1) - Debut(i - (i & (~i + 1))));
+    Arbre.push_back(static_cast<uint32_t>(Nombre) + Debut(i - 1) - Debut(i - (i & (~i + 1))));
   }
 
   // Fenwick tree over the block sizes (1-based).
@@ -248,25 +268,28 @@ void TrierParPrefixe(std::vector<Entree>& Entrees) {
     std::stable_sort(Entrees.begin(), Entrees.end(), [](const Entree& a, const Entree& b) { return a.Prefixe < b.Prefixe; });
     return;
   }
-  uint64_t tous = 0, communs = ~uint64_t{0};
-  for (const Entree& e : Entrees) {
-    tous |= e.Prefixe;
-    communs &= e.Prefixe;
-  }
-  const uint64_t variables = tous ^ communs;
   const uint32_t bits = Entrees.size() >= 65536 ? 16 : 8;
   const uint64_t masque = (uint64_t{1} << bits) - 1;
-  // The lowest digits the entries already come in order of (records read in the order of
-  // another index) need no pass: a stable sort of them would leave the entries in place.
-  uint32_t enOrdre = 0;
-  for (uint32_t fin = bits; fin <= 64; fin += bits) {
-    const uint64_t bas = fin == 64 ? ~uint64_t{0} : (uint64_t{1} << fin) - 1;
-    if (std::adjacent_find(Entrees.begin(), Entrees.end(), [bas](const Entree& a, const Entree& b) {
-          return (a.Prefixe & bas) > (b.Prefixe & bas);
-        }) != Entrees.end())
-      break;
-    enOrdre = fin;
+  // In one pass: the bits that vary, and how many of the lowest digits the entries already
+  // come in order of (records read in the order of another index); those digits need no
+  // pass, a stable sort of them would leave the entries in place.
+  const uint32_t niveaux = 64 / bits;
+  uint64_t bas[8];
+  for (uint32_t n = 0; n < niveaux; ++n) bas[n] = n + 1 == niveaux ? ~uint64_t{0} : (uint64_t{1} << (bits * (n + 1))) - 1;
+  uint64_t tous = Entrees[0].Prefixe, communs = Entrees[0].Prefixe;
+  uint32_t niveauxEnOrdre = niveaux;
+  for (std::size_t k = 1; k < Entrees.size(); ++k) {
+    const uint64_t a = Entrees[k - 1].Prefixe, b = Entrees[k].Prefixe;
+    tous |= b;
+    communs &= b;
+    for (uint32_t n = 0; n < niveauxEnOrdre; ++n)
+      if ((a & bas[n]) > (b & bas[n])) {
+        niveauxEnOrdre = n;
+        break;
+      }
   }
+  const uint64_t variables = tous ^ communs;
+  const uint32_t enOrdre = niveauxEnOrdre * bits;
   if (enOrdre == 64 || (variables >> enOrdre) == 0) return;
   std::vector<uint32_t> debuts(static_cast<std::size_t>(masque) + 2);
   std::vector<Entree> autre(Entrees.size());
@@ -292,6 +315,25 @@ struct PartieResumee {
   bool Inverse;
 };
 
+// A part's value as an unsigned number of its bits that keeps its order.
+uint64_t ValeurPartie(const PartieResumee& p, const uint8_t* Enregistrement) {
+  const uint8_t* c = Enregistrement + p.Decalage;
+  uint64_t x;
+  if (p.Booleen) {
+    x = c[0] != 0;
+  } else if (p.Octets == 2) {
+    x = LireValeur<uint16_t>(c);
+  } else if (p.Octets == 4) {
+    x = LireValeur<uint32_t>(c);
+    if (p.Signe) x ^= 0x80000000u;
+  } else {
+    x = 0;
+    for (uint32_t i = 0; i < p.Octets; ++i) x = (x << 8) | c[i];
+  }
+  const uint64_t masque = p.Bits == 64 ? ~0ull : ((1ull << p.Bits) - 1);
+  return p.Inverse ? masque - x : x;
+}
+
 struct Resume {
   std::vector<PartieResumee> Parties;
   bool Complet = false;
@@ -303,23 +345,24 @@ struct Resume {
              LireValeur<uint32_t>(Enregistrement + Parties[1].Decalage);
     uint64_t v = 0;
     for (const PartieResumee& p : Parties) {
-      const uint8_t* c = Enregistrement + p.Decalage;
-      uint64_t x;
-      if (p.Booleen) {
-        x = c[0] != 0;
-      } else if (p.Octets == 2) {
-        x = LireValeur<uint16_t>(c);
-      } else if (p.Octets == 4) {
-        x = LireValeur<uint32_t>(c);
-        if (p.Signe) x ^= 0x80000000u;
-      } else {
-        x = 0;
-        for (uint32_t i = 0; i < p.Octets; ++i) x = (x << 8) | c[i];
-      }
-      uint64_t masque = p.Bits == 64 ? ~0ull : ((1ull << p.Bits) - 1);
-      if (p.Inverse) x = masque - x;
+      const uint64_t x = ValeurPartie(p, Enregistrement);
       v = p.Bits == 64 ? x : ((v << p.Bits) | x);
     }
+    return v;
+  }
+};
+
+// A whole key of numbers, booleans and byte runs in 128 bits, one element for each value the
+// compare functions read: sorting by it gives their order.
+using Valeur128 = unsigned __int128;
+
+struct ResumeEntier {
+  std::vector<PartieResumee> Elements;
+  bool Complet = false;
+
+  Valeur128 Calculer(const uint8_t* Enregistrement) const {
+    Valeur128 v = 0;
+    for (const PartieResumee& p : Elements) v = (v << p.Bits) | ValeurPartie(p, Enregistrement);
     return v;
   }
 };
@@ -333,6 +376,7 @@ struct PartieCle {
 struct DescripteurIndex {
   std::vector<PartieCle> Parties;
   Resume Prefixe;
+  ResumeEntier Entier;  // to sort keys the summary does not hold whole
   uint32_t PositionCache = 0;
   bool Unique = false;
   bool Differe = false;      // records were added while loading without entering this index
@@ -372,6 +416,7 @@ struct EnteteTable {
   TPile Pile;
   std::vector<uint32_t> RangsUniques;  // scratch of AjouterEnregistrement
   std::vector<uint32_t> NumerosLus;    // scratch of EnregistrementsDansIndex
+  std::vector<Entree> EntreesEnFin;    // scratch of AjouterLotEnFin
   uint64_t Version = 0;
   bool Chargement = false;  // loading: the non-unique indexes are sorted once at the end
 
@@ -480,6 +525,68 @@ struct EnteteTable {
     return false;
   }
 
+  // A lot of records laid one after the other that every unique index takes at its end in
+  // increasing keys, into a table without free numbers, with room for them and whose other
+  // indexes wait for the end of a load: stored and appended without a search per record, as
+  // one-by-one adds would. False, nothing done, when the lot is not such.
+  bool AjouterLotEnFin(const uint8_t* Source, uint32_t Lot) {
+    if (Lot == 0 || Libres.Nombre != 0) return false;
+    if (MaxEnregistrements > 0 && static_cast<uint64_t>(Nombre) + Lot > static_cast<uint64_t>(MaxEnregistrements))
+      return false;
+    const uint32_t taille = Taille();
+    std::vector<Entree>& fins = EntreesEnFin;
+    fins.clear();
+    for (uint32_t i = 1; i <= NombreIndex; ++i) {
+      const DescripteurIndex& d = Index[i];
+      if (!d.Unique) {
+        if (!Chargement || d.Incremental) return false;
+        continue;
+      }
+      if (d.Differe || !ApresDernier(i, Source)) return false;
+      for (uint32_t k = 0; k < Lot; ++k) {
+        const uint8_t* r = Source + static_cast<std::size_t>(k) * taille;
+        const Entree e{Prefixe(i, r), Nombre + 1 + k};
+        if (k > 0) {
+          const Entree& avant = fins.back();
+          if (e.Prefixe < avant.Prefixe) return false;
+          if (e.Prefixe == avant.Prefixe && (d.Prefixe.Complet || ComparerCles(i, r - taille, r) >= 0)) return false;
+        }
+        fins.push_back(e);
+      }
+    }
+    const uint32_t premier = Nombre + 1;
+    const uint32_t dernier = Nombre + Lot;
+    while (dernier > Emplacements()) AjouterBloc();
+    for (uint32_t n = premier; n <= dernier;) {
+      const uint32_t bloc = (n - 1) / EnregistrementsParBloc;
+      const uint32_t o = n - 1 - bloc * EnregistrementsParBloc;
+      const uint32_t k = std::min(dernier - n + 1, EnregistrementsParBloc - o);
+      std::memcpy(Blocs[bloc].Memoire.get() + static_cast<std::size_t>(o) * taille,
+                  Source + static_cast<std::size_t>(n - premier) * taille, static_cast<std::size_t>(k) * taille);
+      Blocs[bloc].Vivants += k;
+      n += k;
+    }
+    std::size_t debut = 0;
+    for (uint32_t i = 1; i <= NombreIndex; ++i) {
+      DescripteurIndex& d = Index[i];
+      if (!d.Unique) {
+        d.Differe = true;
+        continue;
+      }
+      IndexPret(i);
+      d.Ordre.AjouterFin(fins.data() + debut, Lot);
+      debut += Lot;
+    }
+    Nombre = dernier;
+    Courant = dernier;
+    CopieStockee = Emplacement(dernier);
+    std::memcpy(Tampon, Source + static_cast<std::size_t>(Lot - 1) * taille, taille);
+    IndexCourant = -1;
+    Changee();
+    StatutTable = StatutTrouve;
+    return true;
+  }
+
   void ViderTampon() { std::memset(Tampon, 0, Taille()); }
 
   void SansCourant() {
@@ -529,6 +636,22 @@ struct EnteteTable {
     }
     if (d.Prefixe.Complet) {
       TrierParPrefixe(entrees);
+    } else if (d.Entier.Complet) {
+      // The whole key in 128 bits: no compare function called.
+      struct EntreeEntiere {
+        Valeur128 Cle;
+        Entree Ordre;
+      };
+      std::vector<EntreeEntiere> entieres;
+      entieres.reserve(entrees.size());
+      for (const Entree& e : entrees) entieres.push_back({d.Entier.Calculer(Emplacement(e.Numero)), e});
+      const auto avant = [](const EntreeEntiere& a, const EntreeEntiere& b) {
+        return a.Cle < b.Cle || (a.Cle == b.Cle && a.Ordre.Numero < b.Ordre.Numero);
+      };
+      if (!std::is_sorted(entieres.begin(), entieres.end(), avant)) {
+        std::sort(entieres.begin(), entieres.end(), avant);
+        for (std::size_t k = 0; k < entrees.size(); ++k) entrees[k] = entieres[k].Ordre;
+      }
     } else {
       // Each entry beside its record's address; records often come in the index's order.
       struct EntreeLocalisee {
@@ -616,6 +739,44 @@ Resume Resumer(const std::vector<PartieCle>& Parties) {
   return r;
 }
 
+// Every part read whole within 128 bits, or nothing.
+ResumeEntier ResumerEnEntier(const std::vector<PartieCle>& Parties) {
+  ResumeEntier r;
+  uint32_t bits = 0;
+  for (const PartieCle& k : Parties) {
+    const FonctionComparaison f = k.Fonction;
+    PartieResumee p{k.Decalage, 0, 0, false, false, false};
+    p.Inverse = f == ComparaisonCardinauxInverses || f == ComparaisonEntiersLongsInverses ||
+                f == ComparaisonCaracteresInverses || f == ComparaisonBooleensInverses;
+    uint32_t nombre = 0;
+    if (f == ComparaisonCardinaux || f == ComparaisonCardinauxInverses) {
+      p.Octets = 4;
+      nombre = k.Longueur / 4;
+    } else if (f == ComparaisonEntiers || f == ComparaisonEntiersLongs || f == ComparaisonEntiersLongsInverses) {
+      p.Octets = 4;
+      p.Signe = true;
+      nombre = k.Longueur / 4;
+    } else if (f == ComparaisonMots) {
+      p.Octets = 2;
+      nombre = k.Longueur / 2;
+    } else if (f == ComparaisonBooleens || f == ComparaisonBooleensInverses) {
+      p.Booleen = true;
+      p.Octets = 1;
+      nombre = k.Longueur;
+    } else if (f == ComparaisonCaracteres || f == ComparaisonCaracteresInverses) {
+      p.Octets = 1;
+      nombre = k.Longueur;
+    }
+    if (nombre == 0) return {};
+    p.Bits = p.Booleen ? 1 : 8 * p.Octets;
+    if (bits + nombre * p.Bits > 128) return {};
+    bits += nombre * p.Bits;
+    for (uint32_t e = 0; e < nombre; ++e, p.Decalage += p.Octets) r.Elements.push_back(p);
+  }
+  r.Complet = !r.Elements.empty();
+  return r;
+}
+
 std::unordered_map<const void*, std::unique_ptr<EnteteTable>>& Tables() {
   static std::unordered_map<const void*, std::unique_ptr<EnteteTable>> tables;
   return tables;
@@ -681,6 +842,7 @@ void DefinirIndex(void* Tampon, uint32_t Index, uint32_t NombreParties, bool Uni
   t.Index[Index].Unique = Unique;
   t.Index[Index].PositionCache = 0;
   t.Index[Index].Prefixe = Resume{};
+  t.Index[Index].Entier = ResumeEntier{};
 }
 
 void DefinirCle(void* Tampon, uint32_t Index, uint32_t Partie, const void* Champ, uint32_t Longueur,
@@ -694,6 +856,7 @@ void DefinirCle(void* Tampon, uint32_t Index, uint32_t Partie, const void* Champ
     throw std::invalid_argument("TableIndexee: champ de clé hors de l'enregistrement");
   t.Index[Index].Parties[Partie - 1] = {Fonction, static_cast<uint32_t>(decalage), Longueur};
   t.Index[Index].Prefixe = Resumer(t.Index[Index].Parties);
+  t.Index[Index].Entier = ResumerEnEntier(t.Index[Index].Parties);
 }
 
 void DetruireTable(void* Tampon) {
@@ -901,6 +1064,10 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
     }
     return ajoutes;
   }
+  if (t.AjouterLotEnFin(source, Nombre)) {
+    if (Statuts != nullptr) std::fill(Statuts, Statuts + Nombre, StatutTrouve);
+    return Nombre;
+  }
   std::vector<uint32_t>& rangs = t.RangsUniques;
   rangs.assign(t.NombreIndex + 1, 0);
   const uint8_t* dernier = nullptr;  // the last record given, left in the buffer
@@ -1021,7 +1188,20 @@ uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Positio
   std::vector<uint32_t>& numeros = t.NumerosLus;
   numeros.resize(n);
   t.Index[Index].Ordre.Numeros(Position - 1, n, numeros.data());
-  for (uint32_t k = 0; k < n; ++k) Enregistrements[k] = t.Emplacement(numeros[k]);
+  // Records often follow each other in the index as in storage: the next one in the same
+  // chunk is found without a division.
+  uint32_t precedent = 0, decalage = 0;
+  for (uint32_t k = 0; k < n; ++k) {
+    const uint32_t numero = numeros[k];
+    if (k > 0 && numero == precedent + 1 && decalage + 1 < t.EnregistrementsParBloc) {
+      ++decalage;
+      Enregistrements[k] = static_cast<const uint8_t*>(Enregistrements[k - 1]) + t.Taille();
+    } else {
+      decalage = (numero - 1) % t.EnregistrementsParBloc;
+      Enregistrements[k] = t.Emplacement(numero);
+    }
+    precedent = numero;
+  }
   return n;
 }
 

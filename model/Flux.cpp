@@ -61,6 +61,7 @@ void TFluxEcriture::Ecrire(const void* Source, std::size_t Longueur) {
   if (Bloc != nullptr) {
     Bloc->insert(Bloc->end(), o, o + Longueur);
   } else {
+    if (Tampon.capacity() == 0) Tampon.reserve(2 * TailleTamponPeripherique);
     Tampon.insert(Tampon.end(), o, o + Longueur);
     if (Tampon.size() >= TailleTamponPeripherique) Vider();
   }
@@ -96,9 +97,8 @@ void TFluxEcriture::EcrireReel(double Valeur) {
 
 void TFluxEcriture::Vider() {
   if (Peripherique == nullptr || Tampon.empty()) return;
-  std::vector<uint8_t> donnees;
-  donnees.swap(Tampon);
-  qint64 ecrits = Peripherique->write(reinterpret_cast<const char*>(donnees.data()),
-                                      static_cast<qint64>(donnees.size()));
-  if (ecrits != static_cast<qint64>(donnees.size())) throw EErreurEcriture("Ecriture impossible");
+  const qint64 ecrits = Peripherique->write(reinterpret_cast<const char*>(Tampon.data()), static_cast<qint64>(Tampon.size()));
+  const bool complet = ecrits == static_cast<qint64>(Tampon.size());
+  Tampon.clear();  // its room kept for the next chunk
+  if (!complet) throw EErreurEcriture("Ecriture impossible");
 }

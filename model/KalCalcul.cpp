@@ -129,18 +129,17 @@ ValeurNote AjouterNotes(ValeurNote a, ValeurNote b) {
   return Signe(somme);
 }
 
+// The hundredths' carry and borrow below are taken as often as not: added without a branch.
 ValeurNoteLongue AjouterSommes(ValeurNoteLongue a, ValeurNoteLongue b) {
-  ValeurNoteLongue somme = a + b;
-  if (CentiemesSomme(a) + CentiemesSomme(b) >= 100) somme += 156;
-  return somme;
+  const uint32_t retenue = CentiemesSomme(a) + CentiemesSomme(b) >= 100 ? 156u : 0u;
+  return a + b + retenue;
 }
 
 ValeurNote EcartNotes(ValeurNote a, ValeurNote b) {
   uint16_t grand = std::max(NonSigne(a), NonSigne(b));
   uint16_t petit = std::min(NonSigne(a), NonSigne(b));
-  uint32_t ecart = static_cast<uint32_t>(grand - petit);
-  if ((grand & 0xFFu) < (petit & 0xFFu)) ecart -= 156;
-  return Signe(ecart);
+  const uint32_t emprunt = (grand & 0xFFu) < (petit & 0xFFu) ? 156u : 0u;
+  return Signe(static_cast<uint32_t>(grand - petit) - emprunt);
 }
 
 ValeurNoteLongue EcartSommes(ValeurNoteLongue a, ValeurNoteLongue b) {
@@ -482,13 +481,17 @@ void EcartsMoyens(const AccumulateurNotes& Acc, ValeurNote& Dessus, ValeurNote& 
   for (int i = 0; i < Acc.Longueur; ++i) {
     ValeurNote note = Signe(Acc.Notes[i]);
     if (!EstNote(note)) continue;
-    if (NonSigne(note) > NonSigne(Reference)) {
-      sommeDessus = AjouterSommes(sommeDessus, NonSigne(EcartNotes(note, Reference)));
-      ++nombreDessus;
-    } else if (NonSigne(note) < NonSigne(Reference)) {
-      sommeDessous = AjouterSommes(sommeDessous, NonSigne(EcartNotes(Reference, note)));
-      ++nombreDessous;
-    }
+    // Both sums worked out and one kept: whether a grade is above or below is a coin toss
+    // for the processor. The gap does not depend on the order of its two grades.
+    const bool dessus = NonSigne(note) > NonSigne(Reference);
+    const bool dessous = NonSigne(note) < NonSigne(Reference);
+    const ValeurNoteLongue ecart = NonSigne(EcartNotes(note, Reference));
+    const ValeurNoteLongue avecDessus = AjouterSommes(sommeDessus, ecart);
+    const ValeurNoteLongue avecDessous = AjouterSommes(sommeDessous, ecart);
+    sommeDessus = dessus ? avecDessus : sommeDessus;
+    sommeDessous = dessous ? avecDessous : sommeDessous;
+    nombreDessus = static_cast<uint16_t>(nombreDessus + (dessus ? 1 : 0));
+    nombreDessous = static_cast<uint16_t>(nombreDessous + (dessous ? 1 : 0));
   }
   if (nombreDessus > 0) Dessus = DiviserSomme(sommeDessus, nombreDessus);
   if (nombreDessous > 0) Dessous = DiviserSomme(sommeDessous, nombreDessous);

@@ -497,32 +497,34 @@ void CalculerStatistiquesDevoirs() {
   // One walk of the grades on their assignment index, in step with the assignments in
   // record order: each assignment's grades come in the order its own walk gives them.
   GardePosition gardeNotes(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
-  std::vector<std::pair<uint32_t, int16_t>> notes;
-  notes.reserve(NombreNotesDEleve());
-  // Each grade read where it is stored: the table is not moved.
+  // Each grade read where it is stored, a run at a time: the table is not moved.
   const uint32_t nombre = NombreEnregistrements(TableNotesDEleve);
   std::array<const void*, 256> lot;
-  for (uint32_t p = 1; p <= nombre;) {
-    const uint32_t k = EnregistrementsDansIndex(TableNotesDEleve, 1, p, lot.data(), static_cast<uint32_t>(lot.size()));
-    if (k == 0) break;
-    for (uint32_t j = 0; j < k; ++j) {
-      TypeNoteDEleve n;
-      std::memcpy(&n, lot[j], sizeof n);
-      notes.emplace_back(n.Devoir, n.Note);
+  uint32_t position = 1, indice = 0, lus = 0;
+  TypeNoteDEleve note{};
+  bool reste = false;
+  const auto suivante = [&] {
+    if (indice == lus) {
+      lus = position <= nombre ? EnregistrementsDansIndex(TableNotesDEleve, 1, position, lot.data(),
+                                                          static_cast<uint32_t>(lot.size()))
+                               : 0;
+      position += lus;
+      indice = 0;
     }
-    p += k;
-  }
-  std::size_t k = 0;
+    reste = indice < lus;
+    if (reste) std::memcpy(&note, lot[indice++], sizeof note);
+  };
+  suivante();
   // One accumulator for all: emptied for each assignment, its storage kept.
   AccumulateurLocal local;
   AccumulateurNotes& acc = local.Acc;
   for (uint32_t d : devoirs) {
     AllerAEnregistrement(TableDevoirs, d);
     if (StatutTable != StatutTrouve) continue;
-    while (k < notes.size() && notes[k].first < d) ++k;
+    while (reste && note.Devoir < d) suivante();
     acc.Longueur = acc.NombreNormales = acc.NombreOptionnelles = 0;
     const bool optionnel = TableDevoirs->Optionnel != 0;
-    for (; k < notes.size() && notes[k].first == d; ++k) AjouterNoteAccumulateur(notes[k].second, 256, optionnel, acc);
+    for (; reste && note.Devoir == d; suivante()) AjouterNoteAccumulateur(note.Note, 256, optionnel, acc);
     EnregistrerStatistiquesDevoir(acc);
   }
 }

@@ -35,6 +35,7 @@
 #include <optional>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -150,9 +151,49 @@ LectureFichier LireFichierRegulier(const QString& Chemin, QByteArray& Octets) {
 // runs in a child process, so the loaded tables and every state of the open base stay as they are.
 enum class Relecture { Lisible, Illisible, NonVerifiee };
 
+// A regular file's content mapped read-only, the size it had when opened: read where the
+// system keeps it, not copied.
+class FichierProjete {
+ public:
+  explicit FichierProjete(const QString& Chemin) {
+    const int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat etat {};
+    if (::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size >= 0 &&
+        etat.st_size <= std::numeric_limits<int32_t>::max()) {
+      Taille = static_cast<std::size_t>(etat.st_size);
+      if (Taille == 0) {
+        Lu = true;
+      } else {
+        void* p = ::mmap(nullptr, Taille, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+          Projection = p;
+          Lu = true;
+        }
+      }
+    }
+    ::close(fd);
+  }
+  ~FichierProjete() {
+    if (Projection != nullptr) ::munmap(Projection, Taille);
+  }
+  FichierProjete(const FichierProjete&) = delete;
+  FichierProjete& operator=(const FichierProjete&) = delete;
+
+  bool EstLu() const { return Lu; }
+  const uint8_t* Octets() const { return Projection != nullptr ? static_cast<const uint8_t*>(Projection) : &Vide; }
+  std::size_t Longueur() const { return Taille; }
+
+ private:
+  void* Projection = nullptr;
+  std::size_t Taille = 0;
+  bool Lu = false;
+  static constexpr uint8_t Vide = 0;
+};
+
 Relecture RelireBase(const QString& Chemin) {
-  QByteArray octets;
-  if (LireFichierRegulier(Chemin, octets) != LectureFichier::Lu) return Relecture::Illisible;
+  const FichierProjete fichier(Chemin);
+  if (!fichier.EstLu()) return Relecture::Illisible;
   const pid_t enfant = ::fork();
   if (enfant < 0) return Relecture::NonVerifiee;
   if (enfant == 0) {
@@ -161,7 +202,7 @@ Relecture RelireBase(const QString& Chemin) {
       ModeCopieProfesseur = false;
       AbandonnerToutesTables();
       CreerToutesTables();
-      TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
+      TFluxLecture flux(fichier.Octets(), fichier.Longueur());
       uint32_t erreurs = 0;
       ContexteLecture contexte;
       contexte.Conversion = ModeConversion;

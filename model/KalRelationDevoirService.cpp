@@ -10,6 +10,7 @@
 #include "KalSousMatiere.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include <cstddef>
@@ -134,6 +135,34 @@ void FusionnerRelationDevoirService(TypeRelationDevoirService r) {
 
 void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationDevoirService));
+  if (ChargementEnBloc && !Contexte.Fusion && TableRelationsDevoirService != nullptr) {
+    // The links kept go in by lots, their references through directories built once; the
+    // first refusal ends the load as it would one link at a time.
+    ChargementTable chargement(TableRelationsDevoirService);
+    const RepertoireIdentifiants services(SectionServices, false);
+    const RepertoireIdentifiants devoirs(SectionDevoirs, false);
+    const RepertoireIdentifiants periodes(SectionPeriodes, false);
+    constexpr uint32_t TailleLot = 256;
+    std::array<TypeRelationDevoirService, TailleLot> lot;
+    uint32_t k = 0;
+    const auto ajouter = [&] {
+      if (k == 0) return;
+      AjouterEnregistrements(TableRelationsDevoirService, lot.data(), k, sizeof(TypeRelationDevoirService), nullptr, true);
+      k = 0;
+      VerifierLecture();
+    };
+    for (int32_t i = 0; i < n; ++i) {
+      TypeRelationDevoirService& r = lot[k];
+      Flux.Lire(&r, sizeof r);
+      const bool service = services.ChampVersEnregistrement(&r.Service);
+      const bool devoir = devoirs.ChampVersEnregistrement(&r.Devoir);
+      const bool periode = periodes.ChampVersEnregistrement(&r.Periode);
+      if (service && devoir && periode && r.Service != 0 && r.Devoir != 0 && r.Periode != 0 && ++k == TailleLot) ajouter();
+    }
+    ajouter();
+    chargement.Terminer();
+    return;
+  }
   // Outside a merge the links only go in: the indexes that allow it are sorted once.
   std::optional<ChargementTable> chargement;
   if (!Contexte.Fusion && TableRelationsDevoirService != nullptr) chargement.emplace(TableRelationsDevoirService);

@@ -412,18 +412,8 @@ RepertoireIdentifiants::RepertoireIdentifiants(int32_t Section, bool Fusion) : S
   Dense = true;
 }
 
-bool RepertoireIdentifiants::EnregistrementDIdentifiant(uint32_t& Ref) const {
-  if (!Dense) return ::EnregistrementDIdentifiant(Ref, Section, Fusion);
-  if (Ref == 0) return true;
-  Ref = Ref < Numeros.size() ? Numeros[Ref] : 0;
-  return Ref != 0;
-}
-
-bool RepertoireIdentifiants::ChampVersEnregistrement(void* Champ) const {
-  uint32_t v = LireCardinalChamp(Champ);
-  bool ok = EnregistrementDIdentifiant(v);
-  EcrireCardinalChamp(Champ, v);
-  return ok;
+bool RepertoireIdentifiants::ParLaTable(uint32_t& Ref) const {
+  return ::EnregistrementDIdentifiant(Ref, Section, Fusion);
 }
 
 void AjouterDonneesParDefaut() {

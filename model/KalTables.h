@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -188,11 +189,24 @@ bool ChampVersEnregistrement(void* Champ, int32_t Section, bool Fusion);
 class RepertoireIdentifiants {
  public:
   RepertoireIdentifiants(int32_t Section, bool Fusion);
-  bool EnregistrementDIdentifiant(uint32_t& Ref) const;
-  bool ChampVersEnregistrement(void* Champ) const;
+  bool EnregistrementDIdentifiant(uint32_t& Ref) const {
+    if (!Dense) return ParLaTable(Ref);
+    if (Ref == 0) return true;
+    Ref = Ref < Numeros.size() ? Numeros[Ref] : 0;
+    return Ref != 0;
+  }
+  bool ChampVersEnregistrement(void* Champ) const {
+    uint32_t v;
+    std::memcpy(&v, Champ, sizeof v);
+    const bool ok = EnregistrementDIdentifiant(v);
+    std::memcpy(Champ, &v, sizeof v);
+    return ok;
+  }
   bool EstDense() const { return Dense; }  // lookups without the table's index
 
  private:
+  bool ParLaTable(uint32_t& Ref) const;
+
   int32_t Section;
   bool Fusion;
   bool Dense = false;

@@ -676,8 +676,8 @@ TEST(TableInd, UnGrandChargementEnBlocRangeCommeLesAjoutsUnParUn) {
     // Added by lots (a lot ending on a refused duplicate, lots across storage chunks),
     // loading in bulk or not, against the same records one at a time.
     for (const bool bloc : {true, false}) {
-      for (const uint32_t taille : {1000u, 97u}) {
-        if (c.Nombre > 300 && (c.Ordre != OrdreLu::BCroissant || !bloc || taille != 1000)) continue;
+      for (const uint32_t taille : {1000u, 333u, 97u}) {
+        if (c.Nombre > 300 && (c.Ordre != OrdreLu::BCroissant || !bloc || taille == 97)) continue;
         SCOPED_TRACE(testing::Message() << "lots de " << taille << (bloc ? " en bloc" : " un par un"));
         const std::vector<uint32_t> seuls = ChargerCouples(bloc, c.Nombre, c.Ordre, taille, false);
         const std::vector<uint32_t> lots = ChargerCouples(bloc, c.Nombre, c.Ordre, taille, true);
@@ -770,6 +770,178 @@ TEST(TableInd, UnLotAjouteDonneCeQueDonnentLesAjoutsUnParUn) {
                                           << charger);
           EXPECT_EQ(AjouterUnLot(true, pas, max, arret, charger), AjouterUnLot(false, pas, max, arret, charger));
         }
+}
+
+}  // namespace
+
+namespace {
+
+#pragma pack(push, 1)
+struct Nomme {
+  char Nom[12];  // unique; its summary holds only the first 8 characters
+  uint32_t Rang;  // unique
+  uint16_t Groupe;
+};
+#pragma pack(pop)
+
+// Lots that go at the end of both unique indexes and lots that cannot (a repeated name, a
+// name equal to the last one stored, a rank going down, a table running full, a load
+// finished), added by AjouterEnregistrements or one at a time: every status, the current
+// record, the buffer, each index's order and the stored bytes.
+std::vector<uint32_t> AjouterLotsEnOrdre(bool ParLot, bool Charger, int32_t Max) {
+  Nomme* t = nullptr;
+  CreerTable(t, Max, 3);
+  DefinirIndex(t, 1, 1, true);
+  DefinirCle(t, 1, 1, &t->Nom, 12, ComparaisonCaracteres);
+  DefinirIndex(t, 2, 1, true);
+  DefinirCle(t, 2, 1, &t->Rang, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 3, 1, false);
+  DefinirCle(t, 3, 1, &t->Groupe, 2, ComparaisonMots);
+  uint32_t suivant = 0;
+  auto fiche = [&](uint32_t Numero, uint32_t Rang) {
+    Nomme n{};
+    const std::string nom = "commun__" + std::to_string(1000 + Numero);
+    std::memcpy(n.Nom, nom.data(), 12);
+    n.Rang = Rang;
+    n.Groupe = static_cast<uint16_t>(Numero % 7);
+    return n;
+  };
+  auto enOrdre = [&](std::size_t Nombre) {
+    std::vector<Nomme> lot;
+    for (std::size_t k = 0; k < Nombre; ++k, ++suivant) lot.push_back(fiche(suivant, 10 * suivant));
+    return lot;
+  };
+  std::vector<std::vector<Nomme>> lots;
+  lots.push_back(enOrdre(300));  // past a block of the index, into an empty table
+  lots.push_back(enOrdre(5));
+  auto nomRepete = enOrdre(4);
+  std::memcpy(nomRepete[2].Nom, nomRepete[1].Nom, 12);
+  lots.push_back(nomRepete);
+  auto commeLeDernier = enOrdre(3);
+  commeLeDernier[0] = lots.back().back();
+  commeLeDernier[0].Rang += 1;
+  lots.push_back(commeLeDernier);
+  auto rangDescendant = enOrdre(4);
+  rangDescendant[3].Rang = 5;
+  lots.push_back(rangDescendant);
+  lots.push_back(enOrdre(250));
+  lots.push_back(enOrdre(1));
+  std::vector<uint32_t> trace;
+  std::optional<ChargementTable> chargement;
+  if (Charger) chargement.emplace(t);
+  for (std::size_t l = 0; l < lots.size(); ++l) {
+    const auto& lot = lots[l];
+    std::vector<int32_t> statuts(lot.size(), 99);
+    if (l + 1 == lots.size() && chargement) chargement->Terminer();
+    if (ParLot) {
+      trace.push_back(AjouterEnregistrements(t, lot.data(), static_cast<uint32_t>(lot.size()), sizeof(Nomme),
+                                             statuts.data()));
+    } else {
+      uint32_t ajoutes = 0;
+      for (std::size_t k = 0; k < lot.size(); ++k) {
+        *t = lot[k];
+        AjouterEnregistrement(t);
+        statuts[k] = StatutTable;
+        ajoutes += StatutTable == StatutTrouve;
+      }
+      trace.push_back(ajoutes);
+    }
+    for (int32_t s : statuts) trace.push_back(static_cast<uint32_t>(s));
+    const auto* octets = reinterpret_cast<const uint8_t*>(t);
+    trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t), PositionDansIndex(t, 1)});
+    trace.insert(trace.end(), octets, octets + sizeof(Nomme));
+  }
+  if (chargement) chargement->Terminer();
+  const uint32_t nombre = NombreEnregistrements(t);
+  for (uint32_t index = 0; index <= 3; ++index)
+    for (uint32_t p = 1; p <= nombre; ++p) trace.push_back(NumeroAPositionIndex(t, index, p));
+  for (uint32_t n = 1; n <= NumeroMaximalTable(t); ++n) {
+    const auto* s = static_cast<const uint8_t*>(EnregistrementStocke(t, n));
+    trace.insert(trace.end(), s, s + sizeof(Nomme));
+  }
+  DetruireTable(t);
+  return trace;
+}
+
+TEST(TableInd, UnLotEnOrdreVaEnFinCommeLesAjoutsUnParUn) {
+  for (const bool charger : {true, false})
+    for (const int32_t max : {0, 310, 560}) {
+      SCOPED_TRACE(testing::Message() << "chargement " << charger << ", max " << max);
+      EXPECT_EQ(AjouterLotsEnOrdre(true, charger, max), AjouterLotsEnOrdre(false, charger, max));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+#pragma pack(push, 1)
+struct Melange {
+  uint8_t Supprime;
+  uint32_t Service;
+  double Date;  // compared as two signed 32-bit words, as the assignments' dates are
+  uint16_t Mot;
+  char Code[3];
+  int32_t Rangs[4];
+};
+#pragma pack(pop)
+
+// Indexes whose keys the 64-bit summary cannot hold whole, sorted once at the end of a load,
+// against the same records inserted one at a time: every index order. Few distinct values,
+// so that keys tie on their first parts and whole keys repeat.
+std::vector<uint32_t> ChargerMelanges(bool EnBloc) {
+  ChargementEnBloc = EnBloc;
+  Melange* t = nullptr;
+  CreerTable(t, 0, 4);
+  DefinirIndex(t, 1, 3, false);
+  DefinirCle(t, 1, 1, &t->Supprime, 1, ComparaisonBooleens);
+  DefinirCle(t, 1, 2, &t->Service, 4, ComparaisonCardinaux);
+  DefinirCle(t, 1, 3, &t->Date, 8, ComparaisonEntiersLongs);
+  DefinirIndex(t, 2, 3, false);
+  DefinirCle(t, 2, 1, &t->Date, 8, ComparaisonEntiersLongsInverses);
+  DefinirCle(t, 2, 2, &t->Mot, 2, ComparaisonMots);
+  DefinirCle(t, 2, 3, &t->Code, 3, ComparaisonCaracteresInverses);
+  DefinirIndex(t, 3, 2, false);
+  DefinirCle(t, 3, 1, &t->Supprime, 1, ComparaisonBooleensInverses);
+  DefinirCle(t, 3, 2, &t->Rangs, 16, ComparaisonEntiers);  // 129 bits: the compare functions sort
+  DefinirIndex(t, 4, 2, false);
+  DefinirCle(t, 4, 1, &t->Code, 3, ComparaisonCaracteres);
+  DefinirCle(t, 4, 2, &t->Rangs, 8, ComparaisonCardinauxInverses);
+  std::mt19937 alea(7);
+  const double dates[] = {45500.0, 45500.25, -3.5, 0.0, 1e-300, 45507.0};
+  {
+    ChargementTable chargement(t);
+    for (int i = 0; i < 3000; ++i) {
+      Melange m{};
+      m.Supprime = static_cast<uint8_t>(alea() % 3 == 0 ? alea() % 4 : 0);
+      m.Service = alea() % 5 == 0 ? 0xFFFFFFF0u + alea() % 3 : alea() % 4;
+      m.Date = dates[alea() % std::size(dates)];
+      m.Mot = static_cast<uint16_t>(alea() % 3 == 0 ? 0xFFFF - alea() % 2 : alea() % 3);
+      for (char& c : m.Code) c = static_cast<char>(alea() % 2 == 0 ? 'a' + alea() % 2 : 0xE9);
+      int32_t rangs[4];
+      for (int32_t& r : rangs) r = static_cast<int32_t>(alea() % 5) - 2;
+      if (i % 7 == 0) rangs[1] = INT32_MIN;
+      std::memcpy(m.Rangs, rangs, sizeof rangs);
+      *t = m;
+      AjouterEnregistrement(t);
+    }
+    chargement.Terminer();
+  }
+  std::vector<uint32_t> trace;
+  const uint32_t nombre = NombreEnregistrements(t);
+  for (uint32_t index = 1; index <= 4; ++index)
+    for (uint32_t p = 1; p <= nombre; ++p) trace.push_back(NumeroAPositionIndex(t, index, p));
+  DetruireTable(t);
+  ChargementEnBloc = true;
+  return trace;
+}
+
+TEST(TableInd, DesClesLonguesTrieesEnBlocRangentCommeLesAjoutsUnParUn) {
+  const std::vector<uint32_t> unParUn = ChargerMelanges(false);
+  const std::vector<uint32_t> enBloc = ChargerMelanges(true);
+  ASSERT_EQ(enBloc.size(), unParUn.size());
+  const auto ecart = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
+  EXPECT_TRUE(ecart.first == enBloc.end()) << "élément " << (ecart.first - enBloc.begin());
 }
 
 }  // namespace
