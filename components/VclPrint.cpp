@@ -417,6 +417,10 @@ void TVekPrinter::AppliquerReglages(QPrinter& p) const {
   p.setCopyCount(std::max<int>(1, m.dmCopies));
   p.setCollateCopies(m.dmCollate != 0);
   p.setColorMode(m.dmColor == DMCOLOR_COLOR ? QPrinter::Color : QPrinter::GrayScale);
+  if (m.dmFields & DM_DUPLEX)
+    p.setDuplex(m.dmDuplex == DMDUP_VERTICAL     ? QPrinter::DuplexLongSide
+                : m.dmDuplex == DMDUP_HORIZONTAL ? QPrinter::DuplexShortSide
+                                                 : QPrinter::DuplexNone);
 }
 
 void TVekPrinter::RelireReglages(const QPrinter& p) {
@@ -431,6 +435,10 @@ void TVekPrinter::RelireReglages(const QPrinter& p) {
   m.dmPaperLength = static_cast<int16_t>(std::lround(mm.height() * 10));
   m.dmCopies = static_cast<int16_t>(std::clamp(p.copyCount(), 1, 32767));
   m.dmColor = p.colorMode() == QPrinter::Color ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;
+  if (m.dmFields & DM_DUPLEX) {
+    const QPrinter::DuplexMode d = p.duplex();
+    m.dmDuplex = d == QPrinter::DuplexLongSide ? DMDUP_VERTICAL : d == QPrinter::DuplexShortSide ? DMDUP_HORIZONTAL : DMDUP_SIMPLEX;
+  }
   m.dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
   std::memset(m.dmFormName, 0, sizeof m.dmFormName);
   m.dmFields &= ~DM_FORMNAME;

@@ -77,6 +77,7 @@ constexpr uint32_t DM_PAPERLENGTH = 0x4;
 constexpr uint32_t DM_PAPERWIDTH = 0x8;
 constexpr uint32_t DM_COPIES = 0x100;
 constexpr uint32_t DM_COLOR = 0x800;
+constexpr uint32_t DM_DUPLEX = 0x1000;
 constexpr uint32_t DM_COLLATE = 0x8000;
 constexpr uint32_t DM_FORMNAME = 0x10000;
 constexpr int16_t DMORIENT_PORTRAIT = 1;
@@ -84,6 +85,9 @@ constexpr int16_t DMORIENT_LANDSCAPE = 2;
 constexpr int16_t DMCOLOR_MONOCHROME = 1;
 constexpr int16_t DMCOLOR_COLOR = 2;
 constexpr int16_t DMPAPER_USER = 256;
+constexpr int16_t DMDUP_SIMPLEX = 1;
+constexpr int16_t DMDUP_VERTICAL = 2;    // long side
+constexpr int16_t DMDUP_HORIZONTAL = 3;  // short side
 
 // A settings block: at least a whole TypeDevMode, followed by the driver's extra bytes.
 struct TReglagesImprimante {

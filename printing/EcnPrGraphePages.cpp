@@ -516,22 +516,26 @@ void ImprimerPagesGraphe(const ListePagesGraphe& Pages, int32_t Premiere, int32_
   const int32_t debut = Premiere >= 1 ? std::min(Premiere, n) : 1;
   const int32_t fin = Derniere >= 1 ? std::min(Derniere, n) : n;
   if (n == 0 || debut > fin) return;
-  // The pages are A4 landscape; the user's paper, orientation and copies come back after the job.
+  // The pages are A4 landscape, one-sided; the user's paper, duplex, orientation and copies come
+  // back after the job.
   class GardeReglages {
    public:
     GardeReglages() : FReglages(Imprimante.Reglages()) {
       if (!FReglages) return;
       FPapier = FReglages->Mode().dmPaperSize;
+      FRectoVerso = FReglages->Mode().dmDuplex;
       FChamps = FReglages->Mode().dmFields;
       FOrientation = Imprimante.Orientation();
       FCopies = Imprimante.Copies();
       FReglages->Mode().dmPaperSize = PapierA4;
-      FReglages->Mode().dmFields |= DM_PAPERSIZE;
+      FReglages->Mode().dmDuplex = DMDUP_SIMPLEX;
+      FReglages->Mode().dmFields |= DM_PAPERSIZE | DM_DUPLEX;
     }
     ~GardeReglages() {
       if (!FReglages || Imprimante.ImpressionEnCours) return;
       try {
         FReglages->Mode().dmPaperSize = FPapier;
+        FReglages->Mode().dmDuplex = FRectoVerso;
         FReglages->Mode().dmFields = FChamps;
         Imprimante.SetOrientation(FOrientation);
         Imprimante.SetCopies(FCopies);
@@ -543,7 +547,7 @@ void ImprimerPagesGraphe(const ListePagesGraphe& Pages, int32_t Premiere, int32_
 
    private:
     TBlocReglages FReglages;
-    int16_t FPapier = 0;
+    int16_t FPapier = 0, FRectoVerso = 0;
     uint32_t FChamps = 0;
     int FOrientation = 0, FCopies = 1;
   } reglages;

@@ -201,11 +201,15 @@ TEST_F(PagesGrapheImprimees, BarresSurDeuxPages) {
   for (int i = 0; i < 12; ++i) donnees.push_back(GrapheEssai(u"Matière%1"_s.arg(i), Orange, N(10), {{N(15), {}}}, i));
   Construire(1, std::move(donnees));
   ASSERT_EQ(Pages.size(), 2u);
-  // The printer set to US Letter.
+  // The printer set to US Letter, printing on both sides.
   ASSERT_TRUE(Imprimante.Reglages());
-  const int16_t papier = Imprimante.Reglages()->Mode().dmPaperSize;
-  Imprimante.Reglages()->Mode().dmPaperSize = 1;
+  TypeDevMode& mode = Imprimante.Reglages()->Mode();
+  const TypeDevMode avant = mode;
+  mode.dmPaperSize = 1;
+  mode.dmDuplex = DMDUP_VERTICAL;
+  mode.dmFields |= DM_DUPLEX;
   ImprimerPagesGraphe(Pages);
+  EXPECT_EQ(mode.dmDuplex, DMDUP_VERTICAL);  // given back after the one-sided job
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"2"_s);
   const QString texte = TextePdf(Fichier);
   EXPECT_TRUE(texte.contains(u"Essai"_s)) << texte.toStdString();
@@ -219,7 +223,9 @@ TEST_F(PagesGrapheImprimees, BarresSurDeuxPages) {
   EXPECT_EQ(InfoPdf(Fichier, u"Page size"_s), u"842 x 595 pts (A4)"_s);
   EXPECT_EQ(Imprimante.Reglages()->Mode().dmPaperSize, 1);
   EXPECT_EQ(Imprimante.Orientation(), 0);
-  Imprimante.Reglages()->Mode().dmPaperSize = papier;
+  mode.dmPaperSize = avant.dmPaperSize;
+  mode.dmDuplex = avant.dmDuplex;
+  mode.dmFields = avant.dmFields;
   const QImage page = Image();
   ASSERT_FALSE(page.isNull());
   // The first group: its distribution from x = 10, its bar from x = 71 up to 15 points.
