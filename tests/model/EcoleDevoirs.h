@@ -46,15 +46,6 @@ class Devoirs : public ::testing::Test, public EcoleServices {
     CalculerStatistiquesDevoirNumero(d);
     return d;
   }
-  // Eleve a member of Classe, with no end.
-  static void Membre(uint32_t Id, uint32_t Classe, uint32_t Eleve) {
-    auto r = Zero<TypeRelationClasseEleve>();
-    r.Identifiant = Id;
-    r.Classe = Classe;
-    r.Eleve = Eleve;
-    r.Fin = FinAppartenanceOuverte;
-    Inserer(TableRelationsClasseEleve, r);
-  }
   // A new assignment of Service in period 1 with these grades by student; 0 when it is refused.
   static uint32_t Noter(uint32_t Service, const std::map<uint32_t, ValeurNote>& Notes) {
     const PaireServicePeriode lien{Service, 1};
