@@ -331,20 +331,8 @@ TEST_F(BulletinsImprimes, UnCoefficientNulRetenuEnGrasItaliqueEtSaMoyenneEntrePa
 
 TEST_F(BulletinsImprimes, UneInterruptionArreteLeTravailAvantLaCarteSuivante) {
   Interaction.Reponses = {mrYes};
-  QTimer minuterie;
-  bool interrompu = false;
-  QObject::connect(&minuterie, &QTimer::timeout, [&] {
-    if (!interrompu && PatienterImp != nullptr && Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna) {
-      interrompu = true;
-      PatienterImp->Interrompre->click();
-    }
-  });
-  minuterie.start(0);
-  QWidget fenetre;
-  fenetre.show();
-  ImprimerBulletins();
-  minuterie.stop();
-  EXPECT_TRUE(interrompu);
+  EXPECT_TRUE(InterrompreQuand(
+      [&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna; }, ImprimerBulletins));
   const QString texte = TextePdf(Fichier);
   EXPECT_FALSE(texte.contains(u"Erwan"_s));
   EXPECT_FALSE(texte.contains(u"Yann"_s));

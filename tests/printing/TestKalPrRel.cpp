@@ -241,20 +241,8 @@ TEST_F(RelevesImprimes, UnMotPlusLargeQueLaLigneEstCoupeEtLePiedSuitSesLignes) {
 
 TEST_F(RelevesImprimes, UneInterruptionArreteLeTravailAvantLEleveSuivant) {
   Interaction.Reponses = {mrYes};
-  QTimer minuterie;
-  bool interrompu = false;
-  QObject::connect(&minuterie, &QTimer::timeout, [&] {
-    if (!interrompu && PatienterImp != nullptr && Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna) {
-      interrompu = true;
-      PatienterImp->Interrompre->click();
-    }
-  });
-  minuterie.start(0);
-  QWidget fenetre;
-  fenetre.show();
-  ImprimerRelevesNotes();
-  minuterie.stop();
-  EXPECT_TRUE(interrompu);
+  EXPECT_TRUE(InterrompreQuand(
+      [&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna; }, ImprimerRelevesNotes));
   const QString texte = TextePdf(Fichier);
   EXPECT_TRUE(texte.contains(u"Anna"_s));
   EXPECT_FALSE(texte.contains(u"Yann"_s));
