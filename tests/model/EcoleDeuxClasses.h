@@ -13,12 +13,7 @@ class EcoleDeuxClasses : public Devoirs {
     meta.Identifiant = 81;
     meta.Nom = "Sciences";
     Sciences = Inserer(TableMetaMatieres, meta);
-    auto m = Zero<TypeMatiere>();
-    m.Identifiant = 91;
-    m.Code = "MAT";
-    m.Libelle = "Maths";
-    m.MetaMatiere = Sciences;
-    Maths = Inserer(TableMatieres, m);
+    Maths = MatiereMaths(Sciences);
     Anne = Eleve(103, "Anne", ClasseA);
     Membre(121, ClasseA, Anne);
     Membre(122, ClasseB, Maiwenn);

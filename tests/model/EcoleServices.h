@@ -110,6 +110,15 @@ struct EcoleServices {
     return Inserer(TableEleves, e);
   }
 
+  // The subject "Maths" (code "MAT") in that group of subjects (0: none).
+  static uint32_t MatiereMaths(uint32_t MetaMatiere = 0) {
+    auto m = Zero<TypeMatiere>();
+    m.Identifiant = 91;
+    m.Code = "MAT";
+    m.Libelle = "Maths";
+    m.MetaMatiere = MetaMatiere;
+    return Inserer(TableMatieres, m);
+  }
   // Eleve a member of Classe, with no end.
   static void Membre(uint32_t Id, uint32_t Classe, uint32_t Eleve) {
     auto r = Zero<TypeRelationClasseEleve>();

@@ -23,12 +23,7 @@ class SimulationsImprimees : public Devoirs {
   void SetUp() override {
     Devoirs::SetUp();
     ChoisirPremierTrimestre();
-    auto m = Zero<TypeMatiere>();
-    m.Identifiant = 91;
-    m.Code = "MAT";
-    m.Libelle = "Maths";
-    m.MetaMatiere = Langues;
-    Maths = Inserer(TableMatieres, m);
+    Maths = MatiereMaths(Langues);
     Anne = Eleve(103, "Anne", ClasseA);
     Membre(121, ClasseA, Anne);
     Erwan = Eleve(104, "Erwan", ClasseA);
