@@ -1,6 +1,7 @@
 // The report-card print engine on a 2,000-student school to the PDF printer: "Tout", every
 // card of the first trimester with the three teacher rubrics, the council comments and the
 // guardians' addresses (two copies for one student in three).
+#include "Bancs.h"
 #include "GenerateurEcole.h"
 
 #include "EcnOnglets.h"
@@ -12,12 +13,8 @@
 #include "KalShell.h"
 #include "Kalprutl.h"
 #include "TableInd.h"
-#include "VclPrint.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -55,9 +52,7 @@ struct Banc {
     ChoixDocuments = ChoixTout;
     VarianteBulletins = 3;
     ParametresImpressionBulletins.Portrait[3] = 0;
-    const QStringList& noms = Imprimante.Printers();
-    Imprimante.SetPrinterIndex(static_cast<int>(noms.indexOf(TVekPrinter::NomImprimantePdf())));
-    Imprimante.FichierPdf = Dossier.filePath(QStringLiteral("bulletins.pdf"));
+    ImprimerEnPdf(Dossier.filePath(QStringLiteral("bulletins.pdf")));
     ReglerSelonBoutonImpression(1);
   }
 };
@@ -77,11 +72,4 @@ BENCHMARK(BM_BulletinsDeToutesLesClasses)->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication Application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return ExecuterBancs(argc, argv); }

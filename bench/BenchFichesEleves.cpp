@@ -1,5 +1,6 @@
 // The student identity sheets engine on a 2,000-student school to the PDF printer: "de tous les
 // élèves", one page per student.
+#include "Bancs.h"
 #include "GenerateurEcole.h"
 
 #include "EcnOnglets.h"
@@ -10,12 +11,8 @@
 #include "KalPrEle.h"
 #include "Kalprutl.h"
 #include "TableInd.h"
-#include "VclPrint.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -28,9 +25,7 @@ struct Banc {
     OngletCourant = OngletRessources;
     ListeRessourceCourante = 5;
     ChoixDocuments = ChoixTout;
-    const QStringList& noms = Imprimante.Printers();
-    Imprimante.SetPrinterIndex(static_cast<int>(noms.indexOf(TVekPrinter::NomImprimantePdf())));
-    Imprimante.FichierPdf = Dossier.filePath(QStringLiteral("fiches.pdf"));
+    ImprimerEnPdf(Dossier.filePath(QStringLiteral("fiches.pdf")));
     ReglerSelonBoutonImpression(1);
   }
 };
@@ -49,11 +44,4 @@ BENCHMARK(BM_FichesDeTousLesEleves)->Unit(benchmark::kMillisecond)->Iterations(3
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication Application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return ExecuterBancs(argc, argv); }

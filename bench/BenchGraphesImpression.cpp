@@ -1,17 +1,14 @@
 // The class graphs' print on a 2,000-student school to the PDF printer: "Tout imprimer" of the
 // bar graphs "des élèves de toutes les classes extraites", one job (one file) per student.
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "Bancs.h"
 #include "EcnPrGraphe.h"
 #include "GenerateurEcole.h"
 #include "KalClasse.h"
 #include "KalPrGraphe.h"
 #include "TableInd.h"
-#include "VclPrint.h"
 
 namespace {
 
@@ -29,9 +26,7 @@ struct Banc {
       TableClasses->Visible = 1;
       ModifierEnregistrement(TableClasses);
     }
-    const QStringList& noms = Imprimante.Printers();
-    Imprimante.SetPrinterIndex(static_cast<int>(noms.indexOf(TVekPrinter::NomImprimantePdf())));
-    Imprimante.FichierPdf = Dossier.filePath(QStringLiteral("graphes.pdf"));
+    ImprimerEnPdf(Dossier.filePath(QStringLiteral("graphes.pdf")));
     GenreGraphe = 1;
   }
 };
@@ -61,11 +56,4 @@ BENCHMARK(BM_GraphesDeTousLesEleves)->Unit(benchmark::kMillisecond)->Iterations(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication Application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return ExecuterBancs(argc, argv); }

@@ -1,5 +1,6 @@
 // The list print engine on a 2,000-student school to the PDF printer: the student list with
 // every printable column, and the 80 classes with their students, one per page.
+#include "Bancs.h"
 #include "GenerateurEcole.h"
 
 #include "EcnOnglets.h"
@@ -11,12 +12,8 @@
 #include "KalPrLst.h"
 #include "KalShell.h"
 #include "Kalprutl.h"
-#include "VclPrint.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -39,9 +36,7 @@ struct Banc {
     ParametresImpressionListes.Portrait[4] = 0;
     for (const QString& nom : NomsColonnesGenre(GenreElevesImpression))
       FixerLargeurImpressionColonne(GenreElevesImpression, nom, 22);
-    const QStringList& noms = Imprimante.Printers();
-    Imprimante.SetPrinterIndex(static_cast<int>(noms.indexOf(TVekPrinter::NomImprimantePdf())));
-    Imprimante.FichierPdf = Dossier.filePath(QStringLiteral("liste.pdf"));
+    ImprimerEnPdf(Dossier.filePath(QStringLiteral("liste.pdf")));
     ReglerSelonBoutonImpression(1);
   }
 };
@@ -71,11 +66,4 @@ BENCHMARK(BM_ClassesAvecLeursEleves)->Unit(benchmark::kMillisecond)->Iterations(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication Application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return ExecuterBancs(argc, argv); }

@@ -1,6 +1,7 @@
 // The simulations print on the large generated school (2,000 students in 80 classes, five
 // coefficient simulations linked to every class, a coefficient for every subject): "Tout" from
 // the class list to the PDF printer, a page per class, for one trimester.
+#include "Bancs.h"
 #include "GenerateurEcole.h"
 
 #include "EcnOnglets.h"
@@ -15,12 +16,8 @@
 #include "KalSimulation.h"
 #include "Kalprutl.h"
 #include "TableInd.h"
-#include "VclPrint.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <vector>
 
@@ -58,9 +55,7 @@ struct Banc {
     ListeRessourceCourante = 3;
     VarianteSimulations = 3;
     ChoixDocuments = ChoixTout;
-    const QStringList& noms = Imprimante.Printers();
-    Imprimante.SetPrinterIndex(static_cast<int>(noms.indexOf(TVekPrinter::NomImprimantePdf())));
-    Imprimante.FichierPdf = Dossier.filePath(QStringLiteral("simulations.pdf"));
+    ImprimerEnPdf(Dossier.filePath(QStringLiteral("simulations.pdf")));
     ReglerSelonBoutonImpression(1);
     Pret = true;
   }
@@ -80,11 +75,4 @@ BENCHMARK(BM_SimulationsDeToutesLesClasses)->Unit(benchmark::kMillisecond)->Iter
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication Application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return ExecuterBancs(argc, argv); }

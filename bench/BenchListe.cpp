@@ -1,13 +1,11 @@
 // Painting one page of a list grid (40 rows by 30 columns) backed by a table of 100,000
 // records: the cursor events must walk only the visible rows.
+#include "Bancs.h"
 #include "TableInd.h"
 #include "VCLListe.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
-
-#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
@@ -75,11 +73,4 @@ BENCHMARK(BM_PeindrePage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication Application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return ExecuterBancs(argc, argv); }

@@ -1,5 +1,6 @@
 // The student list on a 2,000-student school with all twenty columns shown: a refresh (sort
 // table, groups cache, keys), a move of a sort cursor, and one screen of rows painted.
+#include "Bancs.h"
 #include "GenerateurEcole.h"
 
 #include "EcnDonnees.h"
@@ -10,10 +11,7 @@
 #include "KalProfesseur.h"
 #include "KalShell.h"
 
-#include <QApplication>
 #include <QImage>
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -83,11 +81,4 @@ BENCHMARK(BM_PeindreEcranEleves)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication Application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return ExecuterBancs(argc, argv); }

@@ -1,6 +1,7 @@
 // The grade statements' print engine on a 2,000-student school to the PDF printer: "de toutes
 // les classes", the first trimester, the guardians' addresses and the comment block (two
 // copies for one student in three).
+#include "Bancs.h"
 #include "GenerateurEcole.h"
 
 #include "EcnOnglets.h"
@@ -8,13 +9,9 @@
 #include "KalPrChoix.h"
 #include "KalPrRel.h"
 #include "Kalprutl.h"
-#include "VclPrint.h"
 
-#include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -35,10 +32,8 @@ struct Banc {
     ChoixDocuments = ChoixTout;
     VarianteReleves = 3;
     ParametresImpressionReleves.ImprimerAdresseResponsable = 1;
-    const QStringList& noms = Imprimante.Printers();
-    Imprimante.SetPrinterIndex(static_cast<int>(noms.indexOf(TVekPrinter::NomImprimantePdf())));
     Fichier = Dossier.filePath(QStringLiteral("releves.pdf"));
-    Imprimante.FichierPdf = Fichier;
+    ImprimerEnPdf(Fichier);
     ReglerSelonBoutonImpression(1);
   }
 };
@@ -62,11 +57,4 @@ BENCHMARK(BM_RelevesDeToutesLesClasses)->Unit(benchmark::kMillisecond)->Iteratio
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication Application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return ExecuterBancs(argc, argv); }

@@ -8,7 +8,6 @@
 #include "EcnOnglets.h"
 #include "Traduc.h"
 
-#include <QEvent>
 #include <QLayout>
 #include <QSignalBlocker>
 
@@ -89,26 +88,10 @@ void TFicheParamImpListeReleve::ChargerOptions() {
   }
 }
 
-void TFicheParamImpListeReleve::showEvent(QShowEvent* e) {
-  TFicheParamImpSimple::showEvent(e);
-  ChargerOptions();
-}
-
-void TFicheParamImpListeReleve::changeEvent(QEvent* e) {
-  TFicheParamImpSimple::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) ChargerOptions();
-}
-
 void ParametrerImpressionReleves(int Tag) {
   ReinitialiserChoixDocuments();
   VekCanvasDestination.SetZoom(100);
-  switch (ListeRessourceCourante) {
-    case 1: VarianteReleves = 0; break;
-    case 2: VarianteReleves = 1; break;
-    case 4: VarianteReleves = 2; break;
-    case 3: VarianteReleves = 3; break;
-    default: break;
-  }
+  ChoisirVarianteListe(VarianteReleves);
   BouclerParametresImpression(
       [Tag] {
         TFicheParamImpListeReleve fiche;

@@ -15,11 +15,7 @@ class TFicheParamImpListeReleve : public TFicheParamImpSimple {
  protected:
   ChampsParametresImpression Champs() override;
   void ChoisirDocuments() override;
-  void showEvent(QShowEvent* e) override;
-  void changeEvent(QEvent* e) override;
-
- private:
-  void ChargerOptions();
+  void ChargerOptions() override;
 };
 
 // Shows the statements dialog until it is closed; runs the engine on print or preview.

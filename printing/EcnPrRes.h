@@ -7,30 +7,20 @@
 
 #include <functional>
 
-class TFicheParamImpListeResult : public TFicheParamImpSimple {
+class TFicheParamImpListeResult : public TFicheParamImpResultats {
   Q_OBJECT
 
  public:
   explicit TFicheParamImpListeResult(QWidget* Parent = nullptr);
 
-  QGroupBox* GroupBoxOption;
-  QRadioButton *RadioButtonEleve, *RadioButtonClasse;
-  QCheckBox *FondDeLigneAlternee, *AvecNomProf;
-
  protected:
   ChampsParametresImpression Champs() override;
-  void ChoisirDocuments() override;
-  void showEvent(QShowEvent* e) override;
-  void changeEvent(QEvent* e) override;
+  void ChargerOptions() override;
 
  private:
-  void ChargerOptions();
   void MontrerAvecNomProf();
   bool FChargementOptions = false;
 };
-
-// The number of classes selected in the classes list.
-uint32_t NombreClassesSelectionnees();
 
 // Shows the results dialog (variant by the current list) until it is closed; print and preview
 // run Moteur, the engine the area and list call for.

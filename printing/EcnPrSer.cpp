@@ -253,11 +253,14 @@ void TFicheParamImpSimple::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   FormShow();
   FormActivate();
+  ChargerOptions();
 }
 
 void TFicheParamImpSimple::changeEvent(QEvent* e) {
   QDialog::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) FormActivate();
+  auto active = [this, e] { return e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible(); };
+  if (active()) FormActivate();
+  if (active()) ChargerOptions();
 }
 
 void TFicheParamImpSimple::done(int r) { QDialog::done(r == QDialog::Rejected ? 2 : r); }
@@ -407,26 +410,7 @@ void TFicheParamImpSimple::BtnConfigClick() {
   });
 }
 
-// ---- Services ----
-
-TFicheParamImpListeSer::TFicheParamImpListeSer(QWidget* Parent) : TFicheParamImpSimple("EcnPrSer", Parent) {
-  LabelTitre->setText(Texte("Titre", u"Liste des services"_s));
-  RadioBtnExtraction->setVisible(false);
-  const bool liste = ListeRessourceCourante >= ListeMatieres && ListeRessourceCourante <= ListeEleves;
-  GroupBoxChoix->setVisible(liste);
-  Option->setVisible(liste);
-  ChoisirDocuments();
-}
-
-ChampsParametresImpression TFicheParamImpListeSer::Champs() {
-  TypeParametresImpressionServices& r = ParametresImpressionServices;
-  const uint8_t v = std::min<uint8_t>(VarianteServices, 3);
-  return {&r.Portrait[v],       &r.MargeGauche[v], &r.MargeHaut[v],  &r.MargeDroite[v],
-          &r.MargeBas[v],       &r.TailleStandard[v], &r.TitreDePage[v], &r.PiedDePage[v],
-          &r.NomDuFont[v],      &r.ImpressionSeparee[v]};
-}
-
-void TFicheParamImpListeSer::ChoisirDocuments() {
+void TFicheParamImpSimple::ChoisirSelectionOuTout() {
   const uint32_t selection = NombreDocumentsAImprimer(ChoixSelection);
   const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
   RadioBtnSelection->setText(Texte("tSelection", u"Sélection"_s) + u" ("_s + QString::number(selection) + u')');
@@ -446,6 +430,81 @@ void TFicheParamImpListeSer::ChoisirDocuments() {
   }
 }
 
+uint32_t NombreClassesSelectionnees() { return DescripteursListesRessources[ListeClasses].Selection.Nombre; }
+
+void ChoisirVarianteListe(uint8_t& Variante) {
+  switch (ListeRessourceCourante) {
+    case ListeMatieres: Variante = 0; break;
+    case ListeProfesseurs: Variante = 1; break;
+    case ListeGroupes: Variante = 2; break;
+    case ListeClasses: Variante = 3; break;
+    default: break;
+  }
+}
+
+// ---- Results and simulations ----
+
+void TFicheParamImpResultats::CreerCasesOptions() {
+  UneParPage->setVisible(false);
+  Option->setTitle(QString());
+  FondDeLigneAlternee = new QCheckBox(u"Fond de ligne alternée"_s, Option);
+  FondDeLigneAlternee->setObjectName(u"FondDeLigneAlternee"_s);
+  AvecNomProf = new QCheckBox(u"Avec nom du professeur"_s, Option);
+  AvecNomProf->setObjectName(u"AvecNomProf"_s);
+  Option->layout()->addWidget(FondDeLigneAlternee);
+  Option->layout()->addWidget(AvecNomProf);
+}
+
+void TFicheParamImpResultats::CreerChoixNotes(const QString& Titre, const QString& Eleve, const QString& Classe) {
+  GroupBoxOption = new QGroupBox(Titre, this);
+  GroupBoxOption->setObjectName(u"GroupBoxOption"_s);
+  auto* option = new QVBoxLayout(GroupBoxOption);
+  RadioButtonEleve = new QRadioButton(Eleve, GroupBoxOption);
+  RadioButtonEleve->setObjectName(u"RadioButtonEleve"_s);
+  RadioButtonClasse = new QRadioButton(Classe, GroupBoxOption);
+  RadioButtonClasse->setObjectName(u"RadioButtonClasse"_s);
+  option->addWidget(RadioButtonEleve);
+  option->addWidget(RadioButtonClasse);
+  for (QBoxLayout* l : findChildren<QBoxLayout*>())
+    if (const int i = l->indexOf(GroupBoxChoix); i >= 0) {
+      l->insertWidget(i + 1, GroupBoxOption);
+      break;
+    }
+}
+
+void TFicheParamImpResultats::ChoisirDocuments() {
+  const bool plusieurs = NombreClassesSelectionnees() >= 2;
+  GroupBoxChoix->setVisible(!plusieurs);
+  GroupBoxOption->setVisible(plusieurs);
+  if (!plusieurs) {
+    ChoisirSelectionOuTout();
+    return;
+  }
+  ChoixDocuments = ChoixSelection;
+  RadioBtnSelection->setChecked(true);
+}
+
+// ---- Services ----
+
+TFicheParamImpListeSer::TFicheParamImpListeSer(QWidget* Parent) : TFicheParamImpSimple("EcnPrSer", Parent) {
+  LabelTitre->setText(Texte("Titre", u"Liste des services"_s));
+  RadioBtnExtraction->setVisible(false);
+  const bool liste = ListeRessourceCourante >= ListeMatieres && ListeRessourceCourante <= ListeEleves;
+  GroupBoxChoix->setVisible(liste);
+  Option->setVisible(liste);
+  ChoisirDocuments();
+}
+
+ChampsParametresImpression TFicheParamImpListeSer::Champs() {
+  TypeParametresImpressionServices& r = ParametresImpressionServices;
+  const uint8_t v = std::min<uint8_t>(VarianteServices, 3);
+  return {&r.Portrait[v],       &r.MargeGauche[v], &r.MargeHaut[v],  &r.MargeDroite[v],
+          &r.MargeBas[v],       &r.TailleStandard[v], &r.TitreDePage[v], &r.PiedDePage[v],
+          &r.NomDuFont[v],      &r.ImpressionSeparee[v]};
+}
+
+void TFicheParamImpListeSer::ChoisirDocuments() { ChoisirSelectionOuTout(); }
+
 int TagImpressionServices() {
   switch (ListeRessourceCourante) {
     case ListeProfesseurs: return 11;
@@ -458,13 +517,7 @@ int TagImpressionServices() {
 void ParametrerImpressionServices(int Tag) {
   ReinitialiserChoixDocuments();
   VekCanvasDestination.SetZoom(100);
-  switch (ListeRessourceCourante) {
-    case ListeMatieres: VarianteServices = 0; break;
-    case ListeProfesseurs: VarianteServices = 1; break;
-    case ListeGroupes: VarianteServices = 2; break;
-    case ListeClasses: VarianteServices = 3; break;
-    default: break;
-  }
+  ChoisirVarianteListe(VarianteServices);
   const bool moteur = ListeRessourceCourante != ListeMatieres;
   BouclerParametresImpression(
       [Tag] {

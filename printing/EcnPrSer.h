@@ -80,6 +80,8 @@ class TFicheParamImpSimple : public QDialog {
   virtual ChampsParametresImpression Champs() = 0;
   // Captions, visibility and checks of the scope buttons.
   virtual void ChoisirDocuments() = 0;
+  // The form's own options, read again from the record on show and activation.
+  virtual void ChargerOptions() {}
   void showEvent(QShowEvent* e) override;
   void changeEvent(QEvent* e) override;
   void done(int r) override;
@@ -92,6 +94,8 @@ class TFicheParamImpSimple : public QDialog {
   virtual void ActiverOptions() {}
   // True while the controls are being loaded: their change handlers store nothing.
   bool Chargement() const { return FChargement; }
+  // "Sélection (n)" and "Tout (n)" with their counts; the selection is kept while it holds documents.
+  void ChoisirSelectionOuTout();
 
  private:
   void FormShow();
@@ -103,6 +107,33 @@ class TFicheParamImpSimple : public QDialog {
   bool FChargement = false;
   bool FReprendre = false;
 };
+
+// The form of the results and simulations prints: with several classes selected the layout choice
+// ("Note des élèves" or "Note des classes") takes the scope's place; the option box holds the shading
+// and teacher-name boxes.
+class TFicheParamImpResultats : public TFicheParamImpSimple {
+  Q_OBJECT
+
+ public:
+  QGroupBox* GroupBoxOption = nullptr;
+  QRadioButton *RadioButtonEleve = nullptr, *RadioButtonClasse = nullptr;
+  QCheckBox *FondDeLigneAlternee = nullptr, *AvecNomProf = nullptr;
+
+ protected:
+  using TFicheParamImpSimple::TFicheParamImpSimple;
+  // The shading and teacher-name boxes, in the untitled option box.
+  void CreerCasesOptions();
+  // The layout choice, placed just after the scope box.
+  void CreerChoixNotes(const QString& Titre, const QString& Eleve, const QString& Classe);
+  void ChoisirDocuments() override;
+};
+
+// The number of classes selected in the classes list.
+uint32_t NombreClassesSelectionnees();
+
+// The variant of a list's settings for the current list (subjects 0, teachers 1, groups 2,
+// classes 3); any other list keeps Variante.
+void ChoisirVarianteListe(uint8_t& Variante);
 
 class TFicheParamImpListeSer : public TFicheParamImpSimple {
   Q_OBJECT

@@ -4,26 +4,19 @@
 
 #include "EcnPrSer.h"
 
-class TFicheParamImpListeSimulation : public TFicheParamImpSimple {
+class TFicheParamImpListeSimulation : public TFicheParamImpResultats {
   Q_OBJECT
 
  public:
   explicit TFicheParamImpListeSimulation(QWidget* Parent = nullptr);
 
-  QGroupBox* GroupBoxOption;
-  QRadioButton *RadioButtonEleve, *RadioButtonClasse;
-  QCheckBox *FondDeLigneAlternee, *AvecNomProf;
-
  protected:
   ChampsParametresImpression Champs() override;
-  void ChoisirDocuments() override;
-  void showEvent(QShowEvent* e) override;
-  void changeEvent(QEvent* e) override;
+  void ChargerOptions() override;
 
  private:
   TypeParametresImpressionResultats& R() const { return ParametresImpressionSimulations; }
   uint8_t Variante() const;
-  void ChargerOptions();
 };
 
 // Shows the simulations dialog with the variant of the current list until it is closed; runs

@@ -78,6 +78,14 @@ QString Note(ValeurNote Valeur) {
 
 void ImprimerADroite(int32_t X, int32_t Y, const QString& Texte) { ImprimerTexte(X - LargeurTexte(Texte), Y, Texte); }
 
+// Runs Moteur behind the wait window, printing or previewing.
+void Patienter(void (*Moteur)()) {
+  PatienterImpression(VekCanvasDestination.SurImprimante()
+                          ? Traduire("KalPrResImpressionEnCours", u"Impression en cours ..."_s)
+                          : Traduire("KalPrResVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
+                      Moteur);
+}
+
 QString TexteNom() { return Traduire("KalPrResNom", u"Nom"_s); }
 QString TexteMoyenne() { return Traduire("KalPrResMoyenne", u"Moyenne"_s); }
 
@@ -698,12 +706,7 @@ void MoteurResultatsClasses() {
     MoteurTableauClasses(liste);
 }
 
-void ImprimerResultatsClasses() {
-  PatienterImpression(VekCanvasDestination.SurImprimante()
-                          ? Traduire("KalPrResImpressionEnCours", u"Impression en cours ..."_s)
-                          : Traduire("KalPrResVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
-                      MoteurResultatsClasses);
-}
+void ImprimerResultatsClasses() { Patienter(MoteurResultatsClasses); }
 
 // The scope of the teacher list, as positions in the teachers' name index.
 bool CollecterProfesseursAImprimer(TypeTableauIndices& Ensemble, uint8_t& Index) {
@@ -766,9 +769,4 @@ void MoteurResultatsProfesseurs() {
   MontrerFinApercu();
 }
 
-void ImprimerResultatsProfesseurs() {
-  PatienterImpression(VekCanvasDestination.SurImprimante()
-                          ? Traduire("KalPrResImpressionEnCours", u"Impression en cours ..."_s)
-                          : Traduire("KalPrResVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
-                      MoteurResultatsProfesseurs);
-}
+void ImprimerResultatsProfesseurs() { Patienter(MoteurResultatsProfesseurs); }

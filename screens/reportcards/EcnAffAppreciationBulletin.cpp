@@ -1,5 +1,6 @@
 #include "EcnAffAppreciationBulletin.h"
 
+#include "EcnAffBulletin.h"
 #include "EcnAffBulletinClient.h"
 #include "EcnBulletin.h"
 #include "EcnInactivite.h"
@@ -200,24 +201,8 @@ ValeurNote ValeurLigne(const TypePointProgression& p, int32_t ARow) {
   }
 }
 
-TVekPanel* Panneau(QWidget* Parent, const char* Nom) {
-  auto* p = new TVekPanel(Parent);
-  p->setObjectName(QString::fromLatin1(Nom));
-  return p;
-}
-
-QLabel* Etiquette(QWidget* Parent, const char* Nom, const QString& Texte) {
-  auto* l = new QLabel(Texte, Parent);
-  l->setObjectName(QString::fromLatin1(Nom));
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(11);
-  f.setBold(true);
-  l->setFont(f);
-  return l;
-}
-
 TVekPanel* Valeur(QWidget* Parent, const char* Nom) {
-  TVekPanel* p = Panneau(Parent, Nom);
+  TVekPanel* p = PanneauBulletin(Parent, Nom);
   p->SetBevelOuter(bvLowered);
   p->SetColor(clWhite);
   p->SetAlignment(taLeftJustify);
@@ -301,14 +286,14 @@ TFicheAppreciationBulletin::TFicheAppreciationBulletin(QWidget* Parent) : QWidge
   setObjectName(QStringLiteral("FicheAppreciationBulletin"));
   InitialiserEnsemble(ElevesService);
   InitialiserEnsemble(LignesServices);
-  PanelAppreciationBulletin = Panneau(this, "PanelAppreciationBulletin");
+  PanelAppreciationBulletin = PanneauBulletin(this, "PanelAppreciationBulletin");
   PanelAppreciationBulletin->SetBevelOuter(bvNone);
 
-  PanelTitre = Panneau(PanelAppreciationBulletin, "PanelTitre");
+  PanelTitre = PanneauBulletin(PanelAppreciationBulletin, "PanelTitre");
   PanelTitre->SetBevelOuter(bvNone);
   const QColor zone = CouleurZone();
   auto titre = [&](const char* Nom, const std::string& Cle, const char* Defaut) {
-    QLabel* l = Etiquette(PanelTitre, Nom, Tr(Cle, Defaut));
+    QLabel* l = EtiquetteBulletin(PanelTitre, Nom, Tr(Cle, Defaut), 11);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, zone);
     l->setPalette(pal);
@@ -334,7 +319,7 @@ TFicheAppreciationBulletin::TFicheAppreciationBulletin(QWidget* Parent) : QWidge
   BtnSuivant->OnClick = [this](TVekSpeedButton*) { BtnSuivantClick(); };
   PanelTitre->OnPreResize = [this](TVekCustomPanel*) { PanelTitrePreResize(); };
 
-  PanelListeNotes = Panneau(PanelAppreciationBulletin, "PanelListeNotes");
+  PanelListeNotes = PanneauBulletin(PanelAppreciationBulletin, "PanelListeNotes");
   PanelListeNotes->SetBevelOuter(bvNone);
   for (int32_t i = 0; i < 3; ++i) {
     const std::string nom = "ListeNotes" + std::to_string(i + 1);
@@ -348,11 +333,11 @@ TFicheAppreciationBulletin::TFicheAppreciationBulletin(QWidget* Parent) : QWidge
   ListeNotes[1]->OnTopLeftChanged = [this](TVekCustomList*) { ListeNotes[0]->SetLeftCol(ListeNotes[1]->LeftCol()); };
   PanelListeNotes->OnPreResize = [this](TVekCustomPanel*) { PanelListeNotesPreResize(); };
 
-  PanelGraphe = Panneau(PanelAppreciationBulletin, "PanelGraphe");
+  PanelGraphe = PanneauBulletin(PanelAppreciationBulletin, "PanelGraphe");
   PanelGraphe->SetBevelOuter(bvNone);
-  PanelFondTitreGraphe = Panneau(PanelGraphe, "PanelFondTitreGraphe");
+  PanelFondTitreGraphe = PanneauBulletin(PanelGraphe, "PanelFondTitreGraphe");
   PanelFondTitreGraphe->SetBevelOuter(bvNone);
-  PanelTitreGraphe = Panneau(PanelFondTitreGraphe, "PanelTitreGraphe");
+  PanelTitreGraphe = PanneauBulletin(PanelFondTitreGraphe, "PanelTitreGraphe");
   PanelTitreGraphe->SetCaption(Tr("PanelProgression", "Progression de l'élève par rapport à la classe"));
   {
     QFont f(QStringLiteral("Arial"));
@@ -360,8 +345,8 @@ TFicheAppreciationBulletin::TFicheAppreciationBulletin(QWidget* Parent) : QWidge
     f.setBold(true);
     PanelTitreGraphe->setFont(f);
   }
-  LabelNomClasse = Etiquette(PanelGraphe, "LabelNomClasse", QString());
-  LabelNomEleve = Etiquette(PanelGraphe, "LabelNomEleve", QString());
+  LabelNomClasse = EtiquetteBulletin(PanelGraphe, "LabelNomClasse", QString(), 11);
+  LabelNomEleve = EtiquetteBulletin(PanelGraphe, "LabelNomEleve", QString(), 11);
   GrapheCourbe = new TVekGrapheCourbe(PanelGraphe);
   GrapheCourbe->setObjectName(QStringLiteral("GrapheCourbe"));
   GrapheCourbe->SetMargeGauche(20);
@@ -406,18 +391,18 @@ TFicheAppreciationBulletin::TFicheAppreciationBulletin(QWidget* Parent) : QWidge
     GrapheCourbe->setGeometry(0, 40, w, std::max(0, h - 40));
   };
 
-  PanelInfosEleve = Panneau(PanelAppreciationBulletin, "PanelInfosEleve");
+  PanelInfosEleve = PanneauBulletin(PanelAppreciationBulletin, "PanelInfosEleve");
   PanelInfosEleve->SetBevelOuter(bvNone);
-  LabelNom = Etiquette(PanelInfosEleve, "LabelNom", Tr("LabelNom", "Nom"));
+  LabelNom = EtiquetteBulletin(PanelInfosEleve, "LabelNom", Tr("LabelNom", "Nom"), 11);
   PanelNom = Valeur(PanelInfosEleve, "PanelNom");
-  LabelPrenom = Etiquette(PanelInfosEleve, "LabelPrenom", Tr("LabelPrenom", "Prénom"));
+  LabelPrenom = EtiquetteBulletin(PanelInfosEleve, "LabelPrenom", Tr("LabelPrenom", "Prénom"), 11);
   PanelPrenom = Valeur(PanelInfosEleve, "PanelPrenom");
-  LabelNaissance = Etiquette(PanelInfosEleve, "LabelNaissance", Tr("LabelNaissance", "Née le"));
+  LabelNaissance = EtiquetteBulletin(PanelInfosEleve, "LabelNaissance", Tr("LabelNaissance", "Née le"), 11);
   PanelNaissance = Valeur(PanelInfosEleve, "PanelNaissance");
-  LabelDateEntree = Etiquette(PanelInfosEleve, "LabelDateEntree", Tr("LabelDateEntree", "Date d'entrée"));
+  LabelDateEntree = EtiquetteBulletin(PanelInfosEleve, "LabelDateEntree", Tr("LabelDateEntree", "Date d'entrée"), 11);
   PanelDateEntree = Valeur(PanelInfosEleve, "PanelDateEntree");
-  LabelSexe = Etiquette(PanelInfosEleve, "LabelSexe", Tr("LabelSexe", "Sexe"));
-  PanelSexe = Panneau(PanelInfosEleve, "PanelSexe");
+  LabelSexe = EtiquetteBulletin(PanelInfosEleve, "LabelSexe", Tr("LabelSexe", "Sexe"), 11);
+  PanelSexe = PanneauBulletin(PanelInfosEleve, "PanelSexe");
   PanelSexe->SetBevelOuter(bvNone);
   BtnSexeM = new QRadioButton(Tr("BtnSexeM", "M"), PanelSexe);
   BtnSexeM->setObjectName(QStringLiteral("BtnSexeM"));
@@ -438,7 +423,7 @@ TFicheAppreciationBulletin::TFicheAppreciationBulletin(QWidget* Parent) : QWidge
   DefinirListeInfos();
   PanelInfosEleve->OnPreResize = [this](TVekCustomPanel*) { PanelInfosElevePreResize(); };
 
-  PanelAppreciation = Panneau(PanelAppreciationBulletin, "PanelAppreciation");
+  PanelAppreciation = PanneauBulletin(PanelAppreciationBulletin, "PanelAppreciation");
   PanelAppreciation->SetBevelOuter(bvNone);
   ListeAppreciation = new TVekStringList(PanelAppreciation);
   ListeAppreciation->setObjectName(QStringLiteral("ListeAppreciation"));
@@ -459,7 +444,7 @@ TFicheAppreciationBulletin::TFicheAppreciationBulletin(QWidget* Parent) : QWidge
     else
       l->viewport()->unsetCursor();
   };
-  PanelRotatedLabel = Panneau(PanelAppreciation, "PanelRotatedLabel");
+  PanelRotatedLabel = PanneauBulletin(PanelAppreciation, "PanelRotatedLabel");
   PanelRotatedLabel->SetBevelOuter(bvNone);
   for (int32_t i = 0; i < 3; ++i) {
     auto* r = new TRotatedLabel(PanelRotatedLabel);

@@ -231,22 +231,6 @@ TVekSortedStringList* NouvelleListe(QWidget* Parent, const char* Nom) {
   return l;
 }
 
-TVekPanel* Panneau(QWidget* Parent, const char* Nom) {
-  auto* p = new TVekPanel(Parent);
-  p->setObjectName(QString::fromLatin1(Nom));
-  return p;
-}
-
-QLabel* Etiquette(QWidget* Parent, const char* Nom, const QString& Texte) {
-  auto* l = new QLabel(Texte, Parent);
-  l->setObjectName(QString::fromLatin1(Nom));
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(13);
-  f.setBold(true);
-  l->setFont(f);
-  return l;
-}
-
 // The report card as the assistant's placement reads it, in screen coordinates.
 OrigineBulletin OrigineAssistant(const TFicheAffichageBulletin& f) {
   OrigineBulletin o;
@@ -258,36 +242,52 @@ OrigineBulletin OrigineAssistant(const TFicheAffichageBulletin& f) {
 
 }  // namespace
 
+TVekPanel* PanneauBulletin(QWidget* Parent, const char* Nom) {
+  auto* p = new TVekPanel(Parent);
+  p->setObjectName(QString::fromLatin1(Nom));
+  return p;
+}
+
+QLabel* EtiquetteBulletin(QWidget* Parent, const char* Nom, const QString& Texte, int Pixels) {
+  auto* l = new QLabel(Texte, Parent);
+  l->setObjectName(QString::fromLatin1(Nom));
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(Pixels);
+  f.setBold(true);
+  l->setFont(f);
+  return l;
+}
+
 TFicheAffichageBulletin::TFicheAffichageBulletin(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FicheAffichageBulletin"));
-  PanelBulletin = Panneau(this, "PanelBulletin");
+  PanelBulletin = PanneauBulletin(this, "PanelBulletin");
   PanelBulletin->SetBevelOuter(bvNone);
-  PanelTitreBulletin = Panneau(PanelBulletin, "PanelTitreBulletin");
+  PanelTitreBulletin = PanneauBulletin(PanelBulletin, "PanelTitreBulletin");
   PanelTitreBulletin->SetCaption(Tr("EcnBulletinsLesBulletins", "Les bulletins"));
-  PanelFenetreBulletin = Panneau(PanelBulletin, "PanelFenetreBulletin");
+  PanelFenetreBulletin = PanneauBulletin(PanelBulletin, "PanelFenetreBulletin");
   BulletinEleve = NouvelleListe(PanelFenetreBulletin, "BulletinEleve");
   MemoAppreciation = new QPlainTextEdit(PanelFenetreBulletin);
   MemoAppreciation->setObjectName(QStringLiteral("MemoAppreciation"));
   MemoAppreciation->hide();
-  PanelMoyenne = Panneau(PanelBulletin, "PanelMoyenne");
-  Label1 = Etiquette(PanelMoyenne, "Label1", Tr("EcnAffBulletinMoyenneGenerale", "Moyenne générale"));
+  PanelMoyenne = PanneauBulletin(PanelBulletin, "PanelMoyenne");
+  Label1 = EtiquetteBulletin(PanelMoyenne, "Label1", Tr("EcnAffBulletinMoyenneGenerale", "Moyenne générale"), 13);
   QFont petite = Label1->font();
   petite.setPixelSize(11);
   Label1->setFont(petite);
-  Panel1 = Panneau(PanelMoyenne, "Panel1");
-  Panel2 = Panneau(PanelMoyenne, "Panel2");
-  PanelAbsence = Panneau(PanelBulletin, "PanelAbsence");
-  Label2 = Etiquette(PanelAbsence, "Label2", Tr("EcnAffBulletinAbsences", "1/2 journées d'absence"));
-  Panel4 = Panneau(PanelAbsence, "Panel4");
-  PanelRetard = Panneau(PanelBulletin, "PanelRetard");
+  Panel1 = PanneauBulletin(PanelMoyenne, "Panel1");
+  Panel2 = PanneauBulletin(PanelMoyenne, "Panel2");
+  PanelAbsence = PanneauBulletin(PanelBulletin, "PanelAbsence");
+  Label2 = EtiquetteBulletin(PanelAbsence, "Label2", Tr("EcnAffBulletinAbsences", "1/2 journées d'absence"), 13);
+  Panel4 = PanneauBulletin(PanelAbsence, "Panel4");
+  PanelRetard = PanneauBulletin(PanelBulletin, "PanelRetard");
   PanelRetard->SetCaption(Tr("EcnAffBulletinRetards", "Retards"));
   PanelRetard->hide();
-  LabelOrientation = Etiquette(PanelBulletin, "LabelOrientation", Tr("EcnAffBulletinOrientation", "Orientation"));
-  PanelOrientation = Panneau(PanelBulletin, "PanelOrientation");
+  LabelOrientation = EtiquetteBulletin(PanelBulletin, "LabelOrientation", Tr("EcnAffBulletinOrientation", "Orientation"), 13);
+  PanelOrientation = PanneauBulletin(PanelBulletin, "PanelOrientation");
   ListeOrientation = NouvelleListe(PanelOrientation, "ListeOrientation");
   LabelApprGenerales =
-      Etiquette(PanelBulletin, "LabelApprGenerales", Tr("EcnAffBulletinAppreciationsGenerales", "Appréciations générales"));
-  PanelAppreciationsGenerales = Panneau(PanelBulletin, "PanelAppreciationsGenerales");
+      EtiquetteBulletin(PanelBulletin, "LabelApprGenerales", Tr("EcnAffBulletinAppreciationsGenerales", "Appréciations générales"), 13);
+  PanelAppreciationsGenerales = PanneauBulletin(PanelBulletin, "PanelAppreciationsGenerales");
   ListeAppreciationsGenerales = NouvelleListe(PanelAppreciationsGenerales, "ListeAppreciationsGenerales");
 
   BulletinEleve->SurSelection = [this](TVekSortedStringList*) {

@@ -57,6 +57,10 @@ class TFicheAffichageBulletin : public QWidget {
   void EditerAppreciationGenerale(TVekSortedStringList* Liste, bool Orientation, int32_t ACol, int32_t ARow, bool& Continuer);
 };
 
+// The report-card screens' builders: a panel named Nom; a label named Nom in bold Arial of Pixels pixels.
+TVekPanel* PanneauBulletin(QWidget* Parent, const char* Nom);
+QLabel* EtiquetteBulletin(QWidget* Parent, const char* Nom, const QString& Texte, int Pixels);
+
 extern TFicheAffichageBulletin* FicheAffichageBulletin;
 extern bool AffichageBulletinAffiche;
 

@@ -110,36 +110,20 @@ bool ListeModifiable() {
   return StatutTable == StatutTrouve && TableServices->Professeur == ProfesseurCourant;
 }
 
-TVekPanel* Panneau(QWidget* Parent, const char* Nom) {
-  auto* p = new TVekPanel(Parent);
-  p->setObjectName(QString::fromLatin1(Nom));
-  return p;
-}
-
-QLabel* Etiquette(QWidget* Parent, const char* Nom, const QString& Texte) {
-  auto* l = new QLabel(Texte, Parent);
-  l->setObjectName(QString::fromLatin1(Nom));
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(11);
-  f.setBold(true);
-  l->setFont(f);
-  return l;
-}
-
 }  // namespace
 
 TFicheBulletinClient::TFicheBulletinClient(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FicheBulletinClient"));
-  PanelBulletinClient = Panneau(this, "PanelBulletinClient");
+  PanelBulletinClient = PanneauBulletin(this, "PanelBulletinClient");
   PanelBulletinClient->SetBevelOuter(bvNone);
-  PanelTitreBulletinClient = Panneau(PanelBulletinClient, "PanelTitreBulletinClient");
+  PanelTitreBulletinClient = PanneauBulletin(PanelBulletinClient, "PanelTitreBulletinClient");
   PanelTitreBulletinClient->SetColor(clWhite);
   {
     QFont f(QStringLiteral("Arial"));
     f.setBold(true);
     PanelTitreBulletinClient->setFont(f);
   }
-  PanelListeEleve = Panneau(PanelBulletinClient, "PanelListeEleve");
+  PanelListeEleve = PanneauBulletin(PanelBulletinClient, "PanelListeEleve");
   ListeBulletinClient = new TVekSortedStringList(PanelListeEleve);
   ListeBulletinClient->setObjectName(QStringLiteral("ListeBulletinClient"));
   ListeBulletinClient->SetNombreTris(1);
@@ -153,15 +137,15 @@ TFicheBulletinClient::TFicheBulletinClient(QWidget* Parent) : QWidget(Parent) {
   MemoClient = new QPlainTextEdit(PanelBulletinClient);
   MemoClient->setObjectName(QStringLiteral("MemoClient"));
   MemoClient->hide();
-  PanelMoyenne = Panneau(PanelBulletinClient, "PanelMoyenne");
-  LabelMoyenne = Etiquette(PanelMoyenne, "LabelMoyenne", Tr("EcnAffBulletinClientMoyenneGenerale", "Moyenne générale"));
-  Panel1 = Panneau(PanelMoyenne, "Panel1");
-  PanelMoyenneInf = Panneau(PanelBulletinClient, "PanelMoyenneInf");
-  LabelMoyenneInf = Etiquette(PanelMoyenneInf, "LabelMoyenneInf", Tr("EcnAffBulletinClientMoyenneBasse", "Moyenne la plus basse"));
-  Panel3 = Panneau(PanelMoyenneInf, "Panel3");
-  PanelMoyenneSup = Panneau(PanelBulletinClient, "PanelMoyenneSup");
-  LabelMoyenneSup = Etiquette(PanelMoyenneSup, "LabelMoyenneSup", Tr("EcnAffBulletinClientMoyenneHaute", "Moyenne la plus haute"));
-  Panel5 = Panneau(PanelMoyenneSup, "Panel5");
+  PanelMoyenne = PanneauBulletin(PanelBulletinClient, "PanelMoyenne");
+  LabelMoyenne = EtiquetteBulletin(PanelMoyenne, "LabelMoyenne", Tr("EcnAffBulletinClientMoyenneGenerale", "Moyenne générale"), 11);
+  Panel1 = PanneauBulletin(PanelMoyenne, "Panel1");
+  PanelMoyenneInf = PanneauBulletin(PanelBulletinClient, "PanelMoyenneInf");
+  LabelMoyenneInf = EtiquetteBulletin(PanelMoyenneInf, "LabelMoyenneInf", Tr("EcnAffBulletinClientMoyenneBasse", "Moyenne la plus basse"), 11);
+  Panel3 = PanneauBulletin(PanelMoyenneInf, "Panel3");
+  PanelMoyenneSup = PanneauBulletin(PanelBulletinClient, "PanelMoyenneSup");
+  LabelMoyenneSup = EtiquetteBulletin(PanelMoyenneSup, "LabelMoyenneSup", Tr("EcnAffBulletinClientMoyenneHaute", "Moyenne la plus haute"), 11);
+  Panel5 = PanneauBulletin(PanelMoyenneSup, "Panel5");
 
   ListeBulletinClient->SurTrierColonnes = [this](TVekSortedStringList*, TypeTrisChanges) { TrierColonnes(); };
   ListeBulletinClient->SurSelection = [](TVekSortedStringList* Liste) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <span>
 
 class Devoirs : public ::testing::Test, public EcoleServices {
@@ -43,6 +44,25 @@ class Devoirs : public ::testing::Test, public EcoleServices {
     TableNotesDEleve->Devoir = d;
     EXPECT_TRUE(AjouterNoteDEleve());
     CalculerStatistiquesDevoirNumero(d);
+    return d;
+  }
+  // A new assignment of Service in period 1 with these grades by student; 0 when it is refused.
+  static uint32_t Noter(uint32_t Service, const std::map<uint32_t, ValeurNote>& Notes) {
+    const PaireServicePeriode lien{Service, 1};
+    ViderDevoir(*TableDevoirs);
+    TableDevoirs->Date = 45600;
+    TableDevoirs->Coefficient = 256;
+    const bool cree = CreerDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1));
+    EXPECT_TRUE(cree);
+    if (!cree) return 0;
+    const uint32_t d = NumeroEnregistrement(TableDevoirs);
+    for (const auto& [eleve, note] : Notes) {
+      ViderNoteDEleve(*TableNotesDEleve);
+      TableNotesDEleve->Note = note;
+      TableNotesDEleve->Eleve = eleve;
+      TableNotesDEleve->Devoir = d;
+      EXPECT_TRUE(AjouterNoteDEleve());
+    }
     return d;
   }
   static int16_t Note(uint32_t Devoir, uint32_t Eleve) {

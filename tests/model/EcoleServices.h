@@ -110,6 +110,35 @@ struct EcoleServices {
     return Inserer(TableEleves, e);
   }
 
+  // The subject "Maths" (code "MAT") in that group of subjects (0: none).
+  static uint32_t MatiereMaths(uint32_t MetaMatiere = 0) {
+    auto m = Zero<TypeMatiere>();
+    m.Identifiant = 91;
+    m.Code = "MAT";
+    m.Libelle = "Maths";
+    m.MetaMatiere = MetaMatiere;
+    return Inserer(TableMatieres, m);
+  }
+  // Eleve a member of Classe, with no end.
+  static void Membre(uint32_t Id, uint32_t Classe, uint32_t Eleve) {
+    auto r = Zero<TypeRelationClasseEleve>();
+    r.Identifiant = Id;
+    r.Classe = Classe;
+    r.Eleve = Eleve;
+    r.Fin = FinAppartenanceOuverte;
+    Inserer(TableRelationsClasseEleve, r);
+  }
+
+  // The civility of that label, added when the new base has none.
+  static uint32_t Civilite(uint32_t Id, const char* Libelle) {
+    for (PremierEnregistrement(TableCivilites, 1); StatutTable > 0; EnregistrementSuivant(TableCivilites, 1))
+      if (TableCivilites->Libelle.EnQString() == QString::fromUtf8(Libelle)) return NumeroEnregistrement(TableCivilites);
+    auto c = Zero<TypeCivilite>();
+    c.Identifiant = Id;
+    c.Libelle = Libelle;
+    return Inserer(TableCivilites, c);
+  }
+
   uint32_t DansGroupe(uint32_t Eleve, uint32_t Groupe) {
     auto r = Zero<TypeRelationGroupeEleve>();
     r.Identifiant = static_cast<uint32_t>(++DerniersIdentifiants[SectionRelationsGroupeEleve]);

@@ -34,7 +34,7 @@ TEST_F(Devoirs, SupprimerUneNoteRecalculeLaMoyenneSeulementSurDemande) {
   }
 }
 
-void Noter(uint32_t Devoir, uint32_t Eleve, int16_t Valeur) {
+void NoterEleve(uint32_t Devoir, uint32_t Eleve, int16_t Valeur) {
   ViderNoteDEleve(*TableNotesDEleve);
   TableNotesDEleve->Note = Valeur;
   TableNotesDEleve->Eleve = Eleve;
@@ -76,8 +76,8 @@ TEST_F(Devoirs, LesNotesDeLEleveEntreDeuxDatesIncluses) {
 
 TEST_F(Devoirs, MaximumMinimumEtMedianeDuDevoir) {
   const uint32_t d = NouveauDevoir(1, 3072);
-  Noter(d, Maiwenn, 1024);
-  Noter(d, Loic, -3);  // absent: no mark
+  NoterEleve(d, Maiwenn, 1024);
+  NoterEleve(d, Loic, -3);  // absent: no mark
   AllerAEnregistrement(TableDevoirs, d);
   EXPECT_EQ(NoteMaximaleDevoir(), 3072);
   EXPECT_EQ(NoteMinimaleDevoir(), 1024);
@@ -99,7 +99,7 @@ TEST_F(Devoirs, MaximumMinimumEtMedianeDuDevoir) {
 
 TEST_F(Devoirs, SupprimerLesNotesDUneClasseGardeLesAutres) {
   const uint32_t d = NouveauDevoir(1, 3072);
-  Noter(d, Maiwenn, 1024);
+  NoterEleve(d, Maiwenn, 1024);
   CalculerStatistiquesDevoirNumero(d);
   AllerAEnregistrement(TableDevoirs, d);
   uint32_t classe = ClasseA;
@@ -112,7 +112,7 @@ TEST_F(Devoirs, SupprimerLesNotesDUneClasseGardeLesAutres) {
 
 TEST_F(Devoirs, UneNoteDePeriodeClotureeResteEnPlace) {
   const uint32_t d1 = NouveauDevoir(1, 3072);
-  Noter(d1, Maiwenn, 1024);  // not in the class of the assignment's service
+  NoterEleve(d1, Maiwenn, 1024);  // not in the class of the assignment's service
   const uint32_t d2 = NouveauDevoir(2, 2048);
   AllerAEnregistrement(TablePeriodes, 1);
   TablePeriodes->Cloturee = 1;

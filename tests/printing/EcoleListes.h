@@ -32,9 +32,9 @@ class ListesImprimees : public ::testing::Test, public EcoleServices {
     // The accented first names in the base's own encoding.
     Renommer(Maiwenn, u"Maïwenn"_s);
     Renommer(Loic, u"Loïc"_s);
-    Dans(Yann, ClasseA, 300);
-    Dans(Anna, ClasseA, 301);
-    Dans(Maiwenn, ClasseB, 302);
+    Membre(300, ClasseA, Yann);
+    Membre(301, ClasseA, Anna);
+    Membre(302, ClasseB, Maiwenn);
     for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
     NomEtablissement.Affecter(QString(u"Lycée de l'Essai"_s));
     OngletCourant = OngletRessources;
@@ -57,14 +57,6 @@ class ListesImprimees : public ::testing::Test, public EcoleServices {
     DetruireCatalogueColonnes();
     FixerInteraction(nullptr);
     ReinitialiserEtat();
-  }
-  static void Dans(uint32_t E, uint32_t C, uint32_t Id) {
-    auto app = Zero<TypeRelationClasseEleve>();
-    app.Identifiant = Id;
-    app.Classe = C;
-    app.Eleve = E;
-    app.Fin = FinAppartenanceOuverte;
-    Inserer(TableRelationsClasseEleve, app);
   }
   static void Renommer(uint32_t E, const QString& Prenom) {
     AllerAEnregistrement(TableEleves, E);

@@ -3,7 +3,7 @@
 // students today; the first trimester chosen, the results area on, the PDF printer.
 #pragma once
 
-#include "../model/EcoleDevoirs.h"
+#include "../model/EcoleDeuxClasses.h"
 
 #include "KalPrChoix.h"
 #include "MoteurEssai.h"
@@ -20,27 +20,11 @@
 
 #include <map>
 
-class ResultatsImprimes : public Devoirs {
+class ResultatsImprimes : public EcoleDeuxClasses {
  protected:
   void SetUp() override {
-    Devoirs::SetUp();
-    ChoisirPremierTrimestre();
+    EcoleDeuxClasses::SetUp();
     InitialiserParametresImpression();
-    auto meta = Zero<TypeMetaMatiere>();
-    meta.Identifiant = 81;
-    meta.Nom = "Sciences";
-    Sciences = Inserer(TableMetaMatieres, meta);
-    auto m = Zero<TypeMatiere>();
-    m.Identifiant = 91;
-    m.Code = "MAT";
-    m.Libelle = "Maths";
-    m.MetaMatiere = Sciences;
-    Maths = Inserer(TableMatieres, m);
-    Anne = Eleve(103, "Anne", ClasseA);
-    Membre(121, ClasseA, Anne);
-    Membre(122, ClasseB, Maiwenn);
-    MathsA = Service(Durand, Maths, ClasseA, 0);
-    AnglaisB = Service(Martin, Anglais, ClasseB, 0);
     Noter(S, {{Yann, 12 * 256}, {Anne, 16 * 256}});
     Noter(S, {{Yann, 14 * 256}});
     Noter(MathsA, {{Yann, 8 * 256}});
@@ -60,33 +44,7 @@ class ResultatsImprimes : public Devoirs {
     VarianteResultats = 0;
     ChoixDocuments = ChoixSelection;
     InitialiserParametresImpression();
-    OublierCalendrier();
-    Devoirs::TearDown();
-  }
-
-  static void Membre(uint32_t Id, uint32_t Classe, uint32_t Eleve) {
-    auto r = Zero<TypeRelationClasseEleve>();
-    r.Identifiant = Id;
-    r.Classe = Classe;
-    r.Eleve = Eleve;
-    r.Fin = FinAppartenanceOuverte;
-    Inserer(TableRelationsClasseEleve, r);
-  }
-
-  static void Noter(uint32_t Service, std::map<uint32_t, int16_t> Notes) {
-    const PaireServicePeriode lien{Service, 1};
-    ViderDevoir(*TableDevoirs);
-    TableDevoirs->Date = 45600;
-    TableDevoirs->Coefficient = 256;
-    EXPECT_TRUE(CreerDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1)));
-    const uint32_t d = NumeroEnregistrement(TableDevoirs);
-    for (const auto& [eleve, note] : Notes) {
-      ViderNoteDEleve(*TableNotesDEleve);
-      TableNotesDEleve->Note = note;
-      TableNotesDEleve->Eleve = eleve;
-      TableNotesDEleve->Devoir = d;
-      EXPECT_TRUE(AjouterNoteDEleve());
-    }
+    EcoleDeuxClasses::TearDown();
   }
 
   void Choisir(uint8_t Liste, std::initializer_list<uint32_t> Enregistrements) {
@@ -101,7 +59,6 @@ class ResultatsImprimes : public Devoirs {
     return p;
   }
 
-  uint32_t Sciences = 0, Maths = 0, Anne = 0, MathsA = 0, AnglaisB = 0;
   QTemporaryDir Dossier;
   QString Fichier;
 };

@@ -23,12 +23,7 @@ class SimulationsImprimees : public Devoirs {
   void SetUp() override {
     Devoirs::SetUp();
     ChoisirPremierTrimestre();
-    auto m = Zero<TypeMatiere>();
-    m.Identifiant = 91;
-    m.Code = "MAT";
-    m.Libelle = "Maths";
-    m.MetaMatiere = Langues;
-    Maths = Inserer(TableMatieres, m);
+    Maths = MatiereMaths(Langues);
     Anne = Eleve(103, "Anne", ClasseA);
     Membre(121, ClasseA, Anne);
     Erwan = Eleve(104, "Erwan", ClasseA);
@@ -61,29 +56,6 @@ class SimulationsImprimees : public Devoirs {
 
   static constexpr ValeurNote N(int Points, int Centiemes = 0) {
     return static_cast<ValeurNote>(Points * 256 + Centiemes);
-  }
-  static void Membre(uint32_t Id, uint32_t Classe, uint32_t Eleve) {
-    auto r = Zero<TypeRelationClasseEleve>();
-    r.Identifiant = Id;
-    r.Classe = Classe;
-    r.Eleve = Eleve;
-    r.Fin = FinAppartenanceOuverte;
-    Inserer(TableRelationsClasseEleve, r);
-  }
-  static void Noter(uint32_t Service, const std::map<uint32_t, ValeurNote>& Notes) {
-    const PaireServicePeriode lien{Service, 1};
-    ViderDevoir(*TableDevoirs);
-    TableDevoirs->Date = 45600;
-    TableDevoirs->Coefficient = 256;
-    ASSERT_TRUE(CreerDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1)));
-    const uint32_t d = NumeroEnregistrement(TableDevoirs);
-    for (const auto& [eleve, note] : Notes) {
-      ViderNoteDEleve(*TableNotesDEleve);
-      TableNotesDEleve->Note = note;
-      TableNotesDEleve->Eleve = eleve;
-      TableNotesDEleve->Devoir = d;
-      EXPECT_TRUE(AjouterNoteDEleve());
-    }
   }
   // A simulation linked to 2nde A with its English and maths coefficients (0: none stored).
   uint32_t Simulation(const char* Nom, int16_t CoefAnglais, int16_t CoefMaths) {

@@ -4,10 +4,13 @@
 
 #include "FichePrevoir.h"
 #include "Kalprutl.h"
+#include "PatienterImp.h"
 
 #include "Messages.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <stdexcept>
@@ -21,6 +24,25 @@ inline void ImprimerVersPdf(const QString& Fichier) {
   Imprimante.SetPrinterIndex(static_cast<int>(noms.indexOf(TVekPrinter::NomImprimantePdf())));
   Imprimante.FichierPdf = Fichier;
   Imprimante.SetOrientation(0);
+}
+
+// Runs Imprimer over a shown window and clicks "Interrompre" of the wait window the first time
+// Quand holds while it is up; whether it was clicked.
+inline bool InterrompreQuand(const std::function<bool()>& Quand, const std::function<void()>& Imprimer) {
+  QTimer minuterie;
+  bool interrompu = false;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    if (!interrompu && PatienterImp != nullptr && Quand()) {
+      interrompu = true;
+      PatienterImp->Interrompre->click();
+    }
+  });
+  minuterie.start(0);
+  QWidget fenetre;
+  fenetre.show();
+  Imprimer();
+  minuterie.stop();
+  return interrompu;
 }
 
 struct MoteurEssai {

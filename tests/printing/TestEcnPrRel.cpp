@@ -52,14 +52,8 @@ class DialogueReleves : public ::testing::Test, public EcoleServices {
   void Inscrire() {
     uint32_t id = 300;
     for (auto [e, c] : {std::pair{Yann, ClasseA}, std::pair{Eleve(103, "Anna", ClasseA), ClasseA},
-                        std::pair{Maiwenn, ClasseB}}) {
-      auto app = Zero<TypeRelationClasseEleve>();
-      app.Identifiant = id++;
-      app.Classe = c;
-      app.Eleve = e;
-      app.Fin = FinAppartenanceOuverte;
-      Inserer(TableRelationsClasseEleve, app);
-    }
+                        std::pair{Maiwenn, ClasseB}})
+      Membre(id++, c, e);
   }
   InteractionReponses Interaction;
 };

@@ -181,9 +181,9 @@ class BulletinsImprimes : public ::testing::Test, public EcoleServices {
     ChoisirPremierTrimestre();
     Anna = Eleve(103, "Anna", ClasseA);
     Erwan = Eleve(104, "Erwan", ClasseA);
-    Dans(Yann, ClasseA, 300);
-    Dans(Anna, ClasseA, 301);
-    Dans(Erwan, ClasseA, 302);
+    Membre(300, ClasseA, Yann);
+    Membre(301, ClasseA, Anna);
+    Membre(302, ClasseA, Erwan);
     Monsieur = Civilite(900, "M.");
     Madame = Civilite(901, "Mme");
     Responsables(Yann, 910, true, true);
@@ -219,23 +219,6 @@ class BulletinsImprimes : public ::testing::Test, public EcoleServices {
     DetruireToutesTables();
     FixerInteraction(nullptr);
     ReinitialiserEtat();
-  }
-  static void Dans(uint32_t E, uint32_t C, uint32_t Id) {
-    auto app = Zero<TypeRelationClasseEleve>();
-    app.Identifiant = Id;
-    app.Classe = C;
-    app.Eleve = E;
-    app.Fin = FinAppartenanceOuverte;
-    Inserer(TableRelationsClasseEleve, app);
-  }
-  // The civility of that label, added when the new base has none.
-  static uint32_t Civilite(uint32_t Id, const char* Libelle) {
-    for (PremierEnregistrement(TableCivilites, 1); StatutTable > 0; EnregistrementSuivant(TableCivilites, 1))
-      if (TableCivilites->Libelle.EnQString() == QString::fromUtf8(Libelle)) return NumeroEnregistrement(TableCivilites);
-    auto c = Zero<TypeCivilite>();
-    c.Identifiant = Id;
-    c.Libelle = Libelle;
-    return Inserer(TableCivilites, c);
   }
   void Responsables(uint32_t E, uint32_t Id, bool Premier, bool Second, bool MemeAdresse = true) {
     auto r = Zero<TypeResponsable>();
@@ -348,20 +331,8 @@ TEST_F(BulletinsImprimes, UnCoefficientNulRetenuEnGrasItaliqueEtSaMoyenneEntrePa
 
 TEST_F(BulletinsImprimes, UneInterruptionArreteLeTravailAvantLaCarteSuivante) {
   Interaction.Reponses = {mrYes};
-  QTimer minuterie;
-  bool interrompu = false;
-  QObject::connect(&minuterie, &QTimer::timeout, [&] {
-    if (!interrompu && PatienterImp != nullptr && Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna) {
-      interrompu = true;
-      PatienterImp->Interrompre->click();
-    }
-  });
-  minuterie.start(0);
-  QWidget fenetre;
-  fenetre.show();
-  ImprimerBulletins();
-  minuterie.stop();
-  EXPECT_TRUE(interrompu);
+  EXPECT_TRUE(InterrompreQuand(
+      [&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna; }, ImprimerBulletins));
   const QString texte = TextePdf(Fichier);
   EXPECT_FALSE(texte.contains(u"Erwan"_s));
   EXPECT_FALSE(texte.contains(u"Yann"_s));

@@ -33,9 +33,9 @@ class Documents : public ::testing::Test, public EcoleServices {
     FixerInteraction(&Interaction);
     Creer();
     const uint32_t anna = Eleve(103, "Anna", ClasseA);
-    Dans(Yann, ClasseA, 300);
-    Dans(anna, ClasseA, 301);
-    Dans(Maiwenn, ClasseB, 302);
+    Membre(300, ClasseA, Yann);
+    Membre(301, ClasseA, anna);
+    Membre(302, ClasseB, Maiwenn);
     DansGroupe(Yann, Latin);
     DansGroupe(Maiwenn, Latin);
     AllerAEnregistrement(TableProfesseurs, Durand);
@@ -55,14 +55,6 @@ class Documents : public ::testing::Test, public EcoleServices {
     DetruireToutesTables();
     FixerInteraction(nullptr);
     ReinitialiserEtat();
-  }
-  static void Dans(uint32_t E, uint32_t C, uint32_t Id) {
-    auto app = Zero<TypeRelationClasseEleve>();
-    app.Identifiant = Id;
-    app.Classe = C;
-    app.Eleve = E;
-    app.Fin = FinAppartenanceOuverte;
-    Inserer(TableRelationsClasseEleve, app);
   }
   static void Choisir(uint8_t Liste, std::initializer_list<uint32_t> Records) {
     for (uint32_t r : Records) AjouterElement(r, DescripteursListesRessources[Liste].Selection);

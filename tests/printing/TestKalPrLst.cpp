@@ -184,21 +184,9 @@ TEST_F(ListesImprimees, UneInterruptionDansLaDeuxiemeClasse) {
   ListeRessourceCourante = 3;
   VarianteListes = 6;
   Interaction.Reponses = {mrYes};
-  QTimer minuterie;
-  bool interrompu = false;
-  QObject::connect(&minuterie, &QTimer::timeout, [&] {
-    if (!interrompu && PatienterImp != nullptr && Imprimante.ImpressionEnCours &&
-        NumeroEnregistrement(TableClasses) == ClasseA) {
-      interrompu = true;
-      PatienterImp->Interrompre->click();
-    }
-  });
-  minuterie.start(0);
-  QWidget fenetre;
-  fenetre.show();
-  ImprimerListeRessources();
-  minuterie.stop();
-  EXPECT_TRUE(interrompu);
+  EXPECT_TRUE(
+      InterrompreQuand([&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableClasses) == ClasseA; },
+                       ImprimerListeRessources));
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"2"_s);
   const QString texte = TextePdf(Fichier);
   EXPECT_TRUE(texte.contains(u"classe 2nde A"_s));

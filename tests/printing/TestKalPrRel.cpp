@@ -84,9 +84,9 @@ class RelevesImprimes : public ::testing::Test, public EcoleServices {
     ChoisirPremierTrimestre();
     AnneeScolaire.Affecter(u"2024-2025"_s);
     Anna = Eleve(103, "Anna", ClasseA);
-    Dans(Yann, ClasseA, 300);
-    Dans(Anna, ClasseA, 301);
-    Dans(Maiwenn, ClasseB, 302);
+    Membre(300, ClasseA, Yann);
+    Membre(301, ClasseA, Anna);
+    Membre(302, ClasseB, Maiwenn);
     Monsieur = Civilite(900, "M.");
     Madame = Civilite(901, "Mme");
     Responsables(Yann, 910);
@@ -115,22 +115,6 @@ class RelevesImprimes : public ::testing::Test, public EcoleServices {
     DetruireToutesTables();
     FixerInteraction(nullptr);
     ReinitialiserEtat();
-  }
-  static void Dans(uint32_t E, uint32_t C, uint32_t Id) {
-    auto app = Zero<TypeRelationClasseEleve>();
-    app.Identifiant = Id;
-    app.Classe = C;
-    app.Eleve = E;
-    app.Fin = FinAppartenanceOuverte;
-    Inserer(TableRelationsClasseEleve, app);
-  }
-  static uint32_t Civilite(uint32_t Id, const char* Libelle) {
-    for (PremierEnregistrement(TableCivilites, 1); StatutTable > 0; EnregistrementSuivant(TableCivilites, 1))
-      if (TableCivilites->Libelle.EnQString() == QString::fromUtf8(Libelle)) return NumeroEnregistrement(TableCivilites);
-    auto c = Zero<TypeCivilite>();
-    c.Identifiant = Id;
-    c.Libelle = Libelle;
-    return Inserer(TableCivilites, c);
   }
   // Pierre and Marie Le Gall, both receiving the documents, living apart.
   void Responsables(uint32_t E, uint32_t Id) {
@@ -257,20 +241,8 @@ TEST_F(RelevesImprimes, UnMotPlusLargeQueLaLigneEstCoupeEtLePiedSuitSesLignes) {
 
 TEST_F(RelevesImprimes, UneInterruptionArreteLeTravailAvantLEleveSuivant) {
   Interaction.Reponses = {mrYes};
-  QTimer minuterie;
-  bool interrompu = false;
-  QObject::connect(&minuterie, &QTimer::timeout, [&] {
-    if (!interrompu && PatienterImp != nullptr && Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna) {
-      interrompu = true;
-      PatienterImp->Interrompre->click();
-    }
-  });
-  minuterie.start(0);
-  QWidget fenetre;
-  fenetre.show();
-  ImprimerRelevesNotes();
-  minuterie.stop();
-  EXPECT_TRUE(interrompu);
+  EXPECT_TRUE(InterrompreQuand(
+      [&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna; }, ImprimerRelevesNotes));
   const QString texte = TextePdf(Fichier);
   EXPECT_TRUE(texte.contains(u"Anna"_s));
   EXPECT_FALSE(texte.contains(u"Yann"_s));

@@ -14,6 +14,15 @@
 
 namespace {
 
+// Answers as told and clicks "Interrompre" at the first wait.
+struct AttenteInterrompue : InteractionReponses {
+  int Appels = 0;
+  void Patienter(const QString&, const std::function<void()>& Operation) override {
+    if (++Appels == 1 && PatienterImp != nullptr) PatienterImp->Interrompre->click();
+    Operation();
+  }
+};
+
 class ResultatsClasses : public ResultatsImprimes {
  protected:
   // The lines of a page that begin with Debut (after blanks).
@@ -213,13 +222,7 @@ TEST_F(ResultatsClasses, ClasseSansEleveSauteeGroupeImprimeCommeTel) {
 
 // "Interrompre" confirmed while the first class is computed: the next class is not printed.
 TEST_F(ResultatsClasses, UneInterruptionArreteAvantLaClasseSuivante) {
-  struct Attente : InteractionReponses {
-    int Appels = 0;
-    void Patienter(const QString&, const std::function<void()>& Operation) override {
-      if (++Appels == 1 && PatienterImp != nullptr) PatienterImp->Interrompre->click();
-      Operation();
-    }
-  } attente;
+  AttenteInterrompue attente;
   attente.Reponses = {mrYes};
   FixerInteraction(&attente);
   Choisir(3, {ClasseA, ClasseB});
@@ -419,13 +422,7 @@ TEST_F(ResultatsProfesseurs, UnePageSuivanteRepeteLesEntetesEtLeFond) {
 // "Interrompre" confirmed while the first teacher is computed: the next teacher is not printed,
 // the job ends normally.
 TEST_F(ResultatsProfesseurs, UneInterruptionArreteAvantLeProfesseurSuivant) {
-  struct Attente : InteractionReponses {
-    int Appels = 0;
-    void Patienter(const QString&, const std::function<void()>& Operation) override {
-      if (++Appels == 1 && PatienterImp != nullptr) PatienterImp->Interrompre->click();
-      Operation();
-    }
-  } attente;
+  AttenteInterrompue attente;
   attente.Reponses = {mrYes};
   FixerInteraction(&attente);
   Choisir(2, {Martin, Durand});

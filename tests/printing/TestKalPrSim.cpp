@@ -227,20 +227,7 @@ TEST_F(SimulationsPdf, UneInterruptionArreteAvantLaClasseSuivante) {
   EXPECT_TRUE(AjouterRelationClasseSimulation(ClasseB, Delta));
   AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
   Interaction.Reponses = {mrYes};
-  QTimer minuterie;
-  bool interrompu = false;
-  QObject::connect(&minuterie, &QTimer::timeout, [&] {
-    if (!interrompu && PatienterImp != nullptr && ContexteImpressionSimulation.Classe == ClasseA) {
-      interrompu = true;
-      PatienterImp->Interrompre->click();
-    }
-  });
-  minuterie.start(0);
-  QWidget fenetre;
-  fenetre.show();
-  ImprimerSimulations();
-  minuterie.stop();
-  EXPECT_TRUE(interrompu);
+  EXPECT_TRUE(InterrompreQuand([&] { return ContexteImpressionSimulation.Classe == ClasseA; }, ImprimerSimulations));
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(u"de la classe 2nde A"_s));

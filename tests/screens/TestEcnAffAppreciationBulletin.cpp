@@ -48,20 +48,8 @@ class VueParEleve : public EcoleListeServices {
     ConstruireCatalogueColonnes();
     ChoisirPremierTrimestre();
     Nolwenn = Eleve(103, "Nolwenn", ClasseA);
-    for (uint32_t e : {Yann, Nolwenn}) {
-      auto r = Zero<TypeRelationClasseEleve>();
-      r.Identifiant = 120 + e;
-      r.Classe = ClasseA;
-      r.Eleve = e;
-      r.Fin = FinAppartenanceOuverte;
-      Inserer(TableRelationsClasseEleve, r);
-    }
-    auto r = Zero<TypeRelationClasseEleve>();
-    r.Identifiant = 130;
-    r.Classe = ClasseB;
-    r.Eleve = Maiwenn;
-    r.Fin = FinAppartenanceOuverte;
-    Inserer(TableRelationsClasseEleve, r);
+    for (uint32_t e : {Yann, Nolwenn}) Membre(120 + e, ClasseA, e);
+    Membre(130, ClasseB, Maiwenn);
     PremierEnregistrement(TableClasses, 0);
     while (StatutTable > 0) {
       TableClasses->Visible = TableClasses->Extraite = 1;

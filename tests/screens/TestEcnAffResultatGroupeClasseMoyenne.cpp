@@ -22,11 +22,7 @@ class EcranMoyennes : public Devoirs {
     Devoirs::SetUp();
     ChoisirPremierTrimestre();
     FixerMaintenantAppartenances(45600);
-    auto m = Zero<TypeMatiere>();
-    m.Identifiant = 91;
-    m.Code = "MAT";
-    m.Libelle = "Maths";
-    Maths = Inserer(TableMatieres, m);
+    Maths = MatiereMaths();
     MathsA = Service(Durand, Maths, ClasseA, 0);
     for (DescripteurListeRessource& d : DescripteursListesRessources) InitialiserEnsemble(d.Selection);
     ListeRessourceCourante = 3;

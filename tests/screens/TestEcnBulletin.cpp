@@ -56,14 +56,7 @@ class ZoneBulletins : public EcoleListeServices {
     ConstruireCatalogueColonnes();
     ChoisirPremierTrimestre();
     Nolwenn = Eleve(103, "Nolwenn", ClasseA);
-    for (uint32_t e : {Yann, Nolwenn}) {
-      auto r = Zero<TypeRelationClasseEleve>();
-      r.Identifiant = 120 + e;
-      r.Classe = ClasseA;
-      r.Eleve = e;
-      r.Fin = FinAppartenanceOuverte;
-      Inserer(TableRelationsClasseEleve, r);
-    }
+    for (uint32_t e : {Yann, Nolwenn}) Membre(120 + e, ClasseA, e);
     if (NombreBulletins() == 0) AjouterBulletinsParDefaut();
     AllerAEnregistrement(TableBulletins, 1);
     TypeBulletin& b = *TableBulletins;

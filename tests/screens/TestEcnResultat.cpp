@@ -79,11 +79,7 @@ class ZoneResultats : public Devoirs {
     Devoirs::SetUp();
     ChoisirPremierTrimestre();
     FixerMaintenantAppartenances(45600);
-    auto m = Zero<TypeMatiere>();
-    m.Identifiant = 91;
-    m.Code = "MAT";
-    m.Libelle = "Maths";
-    Maths = Inserer(TableMatieres, m);
+    Maths = MatiereMaths();
     MathsA = Service(Durand, Maths, ClasseA, 0);
     Noter(S, N(12));
     Noter(MathsA, N(9));

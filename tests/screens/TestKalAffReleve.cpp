@@ -24,11 +24,7 @@ class Releve : public Devoirs {
   void SetUp() override {
     Devoirs::SetUp();
     ChoisirPremierTrimestre();
-    auto m = Zero<TypeMatiere>();
-    m.Identifiant = 91;
-    m.Code = "MAT";
-    m.Libelle = "Maths";
-    Maths = Inserer(TableMatieres, m);
+    Maths = MatiereMaths();
     auto sm = Zero<TypeSousMatiere>();
     sm.Identifiant = 96;
     sm.Matiere = Anglais;

@@ -1,4 +1,4 @@
-#include "../model/EcoleDevoirs.h"
+#include "../model/EcoleDeuxClasses.h"
 
 #include "KalAffResultatClasseMoyenne.h"
 
@@ -19,62 +19,17 @@ constexpr ValeurNote N(int Points, int Centiemes = 0) { return static_cast<Valeu
 // A field of a packed record, copied: the assertions bind references.
 ValeurNote V(ValeurNote Valeur) { return Valeur; }
 
-// Trimester 1. Class A: Yann and Anne, English (S, Martin) and maths (Durand); class B: Maiwenn,
-// English of class B. English is in "Langues", maths in "Sciences".
-class TableauMoyennes : public Devoirs {
+class TableauMoyennes : public EcoleDeuxClasses {
  protected:
   void SetUp() override {
-    Devoirs::SetUp();
-    ChoisirPremierTrimestre();
-    auto meta = Zero<TypeMetaMatiere>();
-    meta.Identifiant = 81;
-    meta.Nom = "Sciences";
-    Sciences = Inserer(TableMetaMatieres, meta);
-    auto m = Zero<TypeMatiere>();
-    m.Identifiant = 91;
-    m.Code = "MAT";
-    m.Libelle = "Maths";
-    m.MetaMatiere = Sciences;
-    Maths = Inserer(TableMatieres, m);
-    Anne = Eleve(103, "Anne", ClasseA);
-    Membre(121, ClasseA, Anne);
-    Membre(122, ClasseB, Maiwenn);
-    MathsA = Service(Durand, Maths, ClasseA, 0);
-    AnglaisB = Service(Martin, Anglais, ClasseB, 0);
+    EcoleDeuxClasses::SetUp();
     ContexteResultats = &Contexte;
   }
   void TearDown() override {
     ViderResultatsClasse();
     ContexteResultats = nullptr;
     PanneauEcartisOuvert = false;
-    OublierCalendrier();
-    Devoirs::TearDown();
-  }
-
-  static void Membre(uint32_t Id, uint32_t Classe, uint32_t Eleve) {
-    auto r = Zero<TypeRelationClasseEleve>();
-    r.Identifiant = Id;
-    r.Classe = Classe;
-    r.Eleve = Eleve;
-    r.Fin = FinAppartenanceOuverte;
-    Inserer(TableRelationsClasseEleve, r);
-  }
-
-  uint32_t Noter(uint32_t Service, std::map<uint32_t, ValeurNote> Notes) {
-    const PaireServicePeriode lien{Service, 1};
-    ViderDevoir(*TableDevoirs);
-    TableDevoirs->Date = 45600;
-    TableDevoirs->Coefficient = 256;
-    EXPECT_TRUE(CreerDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1)));
-    const uint32_t d = NumeroEnregistrement(TableDevoirs);
-    for (const auto& [eleve, note] : Notes) {
-      ViderNoteDEleve(*TableNotesDEleve);
-      TableNotesDEleve->Note = note;
-      TableNotesDEleve->Eleve = eleve;
-      TableNotesDEleve->Devoir = d;
-      EXPECT_TRUE(AjouterNoteDEleve());
-    }
-    return d;
+    EcoleDeuxClasses::TearDown();
   }
 
   void Calculer(uint8_t Genre, std::initializer_list<uint32_t> Ids) {
@@ -111,7 +66,6 @@ class TableauMoyennes : public Devoirs {
     return v;
   }
 
-  uint32_t Sciences = 0, Maths = 0, Anne = 0, MathsA = 0, AnglaisB = 0;
   ContexteResultatsClasse Contexte;
 };
 

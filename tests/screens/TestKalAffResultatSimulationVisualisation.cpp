@@ -25,12 +25,7 @@ class MoyennesSimulees : public Devoirs {
   void SetUp() override {
     Devoirs::SetUp();
     ChoisirPremierTrimestre();
-    auto m = Zero<TypeMatiere>();
-    m.Identifiant = 91;
-    m.Code = "MAT";
-    m.Libelle = "Maths";
-    m.MetaMatiere = Langues;
-    Maths = Inserer(TableMatieres, m);
+    Maths = MatiereMaths(Langues);
     Anne = Eleve(103, "Anne", ClasseA);
     Membre(121, ClasseA, Anne);
     ContexteVisualisationSimulationCourant = &ContexteSimulation;
@@ -42,15 +37,6 @@ class MoyennesSimulees : public Devoirs {
     Devoirs::TearDown();
   }
 
-  static void Membre(uint32_t Id, uint32_t Classe, uint32_t Eleve) {
-    auto r = Zero<TypeRelationClasseEleve>();
-    r.Identifiant = Id;
-    r.Classe = Classe;
-    r.Eleve = Eleve;
-    r.Fin = FinAppartenanceOuverte;
-    Inserer(TableRelationsClasseEleve, r);
-  }
-
   uint32_t ServiceMaths(bool Optionnel) {
     ViderService(*TableServices);
     TableServices->Matiere = Maths;
@@ -58,22 +44,6 @@ class MoyennesSimulees : public Devoirs {
     TableServices->Optionnel = Optionnel ? 1 : 0;
     EXPECT_TRUE(AjouterService(ClasseA, 0));
     return NumeroEnregistrement(TableServices);
-  }
-
-  void Noter(uint32_t Service, std::map<uint32_t, ValeurNote> Notes) {
-    const PaireServicePeriode lien{Service, 1};
-    ViderDevoir(*TableDevoirs);
-    TableDevoirs->Date = 45600;
-    TableDevoirs->Coefficient = 256;
-    ASSERT_TRUE(CreerDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1)));
-    const uint32_t d = NumeroEnregistrement(TableDevoirs);
-    for (const auto& [eleve, note] : Notes) {
-      ViderNoteDEleve(*TableNotesDEleve);
-      TableNotesDEleve->Note = note;
-      TableNotesDEleve->Eleve = eleve;
-      TableNotesDEleve->Devoir = d;
-      EXPECT_TRUE(AjouterNoteDEleve());
-    }
   }
 
   // A simulation linked to the class, with its coefficients (English, maths); 0 gives none.
