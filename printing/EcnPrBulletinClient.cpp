@@ -53,7 +53,7 @@ ChampsParametresImpression TFicheParamImpBulletinClient::Champs() {
           &r.TailleStandard[0], &r.TitreDePage[0], &r.PiedDePage[0], &r.NomDuFont[0],   nullptr};
 }
 
-void TFicheParamImpBulletinClient::ActiverOptions() {
+void TFicheParamImpBulletinClient::ChargerOptions() {
   const int i = TailleCommentaire->findText(QString::number(R().TailleCommentaires[0]));
   TailleCommentaire->setCurrentIndex(i);
 }

@@ -17,7 +17,7 @@ class TFicheParamImpBulletinClient : public TFicheParamImpSimple {
  protected:
   ChampsParametresImpression Champs() override;
   void ChoisirDocuments() override;
-  void ActiverOptions() override;
+  void ChargerOptions() override;
   void showEvent(QShowEvent* e) override;
 };
 

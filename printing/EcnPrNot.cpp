@@ -62,7 +62,7 @@ void TFicheParamImpListeNote::showEvent(QShowEvent* e) {
   ChoisirDocuments();
 }
 
-void TFicheParamImpListeNote::ActiverOptions() {
+void TFicheParamImpListeNote::ChargerOptions() {
   const TypeParametresImpressionNotes& r = ParametresImpressionNotes;
   const uint8_t v = V();
   // A number out of the list shows "30" and leaves the record as it is.

@@ -21,7 +21,7 @@ class TFicheParamImpListeNote : public TFicheParamImpSimple {
  protected:
   ChampsParametresImpression Champs() override;
   void ChoisirDocuments() override;
-  void ActiverOptions() override;
+  void ChargerOptions() override;
   void showEvent(QShowEvent* e) override;
 };
 

@@ -253,14 +253,12 @@ void TFicheParamImpSimple::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   FormShow();
   FormActivate();
-  ChargerOptions();
 }
 
 void TFicheParamImpSimple::changeEvent(QEvent* e) {
   QDialog::changeEvent(e);
   auto active = [this, e] { return e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible(); };
   if (active()) FormActivate();
-  if (active()) ChargerOptions();
 }
 
 void TFicheParamImpSimple::done(int r) { QDialog::done(r == QDialog::Rejected ? 2 : r); }
@@ -299,7 +297,7 @@ void TFicheParamImpSimple::FormActivate() {
   TitreDePage->setPlainText(c.TitreDePage->EnQString().replace(u"\r\n"_s, u"\n"_s));
   PieddePage->setPlainText(c.PiedDePage->EnQString().replace(u"\r\n"_s, u"\n"_s));
   UneParPage->setChecked(c.ImpressionSeparee != nullptr && *c.ImpressionSeparee != 0);
-  ActiverOptions();
+  ChargerOptions();
   FChargement = false;
   NomDuFontRemplir();
   SelectionnerCopies();

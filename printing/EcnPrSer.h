@@ -80,7 +80,8 @@ class TFicheParamImpSimple : public QDialog {
   virtual ChampsParametresImpression Champs() = 0;
   // Captions, visibility and checks of the scope buttons.
   virtual void ChoisirDocuments() = 0;
-  // The form's own options, read again from the record on show and activation.
+  // The form's own controls loaded from the variant on show and activation, after the shared
+  // ones and while Chargement() holds.
   virtual void ChargerOptions() {}
   void showEvent(QShowEvent* e) override;
   void changeEvent(QEvent* e) override;
@@ -90,8 +91,6 @@ class TFicheParamImpSimple : public QDialog {
   void Proteger(const std::function<void()>& Action);
   // Hides the form and has Executer show it again (hiding ends exec()).
   void Reprendre();
-  // The form's own controls loaded from the variant, after the shared ones.
-  virtual void ActiverOptions() {}
   // True while the controls are being loaded: their change handlers store nothing.
   bool Chargement() const { return FChargement; }
   // "Sélection (n)" and "Tout (n)" with their counts; the selection is kept while it holds documents.
