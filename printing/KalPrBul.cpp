@@ -297,11 +297,6 @@ struct EtatMoteur {
 
 EtatMoteur* M = nullptr;
 
-void Police(int32_t Hauteur, bool Gras = false, bool Italique = false) {
-  Imprimante.Canvas().Font.setBold(Gras);
-  Imprimante.Canvas().Font.setItalic(Italique);
-  AppliquerHauteurPolice(std::max(Hauteur, 1));
-}
 
 void Plume(int Largeur) { Imprimante.Canvas().Pen.setWidth(Largeur); }
 
@@ -403,13 +398,13 @@ void DessinerEnTeteBulletin() {
   const ZonesBulletin& z = M->Z;
   const TypeAffichageBulletin& a = *AffichageBulletinCourant;
   Plume(5);
-  Police(2 * z.H);
+  PolicePage(2 * z.H);
   if (a.EnTeteDesParametres != 0)
     DessinerEnTeteEtablissement(VekCanvasDestination, RectangleImprime(z.X0, z.Y0, z.XA, z.Y1), true);
   else
     ImprimerTexte(z.X0 + z.H, z.Y0 + z.H, a.NomEnTete.EnQString());
   DessinerCadre(z.X0, z.Y0, z.XA, z.Y1);
-  Police(z.H);
+  PolicePage(z.H);
   Plume(1);
 }
 
@@ -419,10 +414,10 @@ void DessinerIdentiteEleve(int32_t x) {
   QString nom, prenom;
   TexteEleveNom(nom);
   TexteElevePrenom(prenom);
-  Police(M->Police37, true);
+  PolicePage(M->Police37, true);
   ImprimerTexte(x + z.H, z.Y0 + z.H, nom + u' ' + prenom);
   int32_t y = z.Y0 + z.H + HauteurTexte(nom);
-  Police(M->Police60);
+  PolicePage(M->Police60);
   const bool fille = TableEleves->Sexe == 1;
   if (a.AfficherNaissance != 0) {
     QString date;
@@ -441,9 +436,9 @@ void DessinerIdentiteEleve(int32_t x) {
                              : debut + QString::number(n) + (n == 1 ? u" demi-journée"_s : u" demi-journées"_s);
     ReduirePoliceALargeur(t, z.W - z.X0);
     ImprimerTexte(x + z.H, y, t);
-    Police(M->Police60);
+    PolicePage(M->Police60);
   }
-  Police(z.H);
+  PolicePage(z.H);
 }
 
 void DessinerAdresse(int32_t Gauche, int32_t Haut, int32_t Droite, uint8_t Etat, int32_t Bas) {
@@ -467,7 +462,7 @@ void DessinerAdresse(int32_t Gauche, int32_t Haut, int32_t Droite, uint8_t Etat,
   const int32_t h = H > 5 ? H - 5 : H;
   // The reduced size stays for the next cards of the run.
   for (;;) {
-    Police(M->Police43);
+    PolicePage(M->Police43);
     const int64_t bas = Haut + h + static_cast<int64_t>(lignes.size()) * HauteurTexte(u"A"_s);
     if (bas <= Bas || M->Police43 <= 1) break;
     --M->Police43;
@@ -484,7 +479,7 @@ void DessinerAdresse(int32_t Gauche, int32_t Haut, int32_t Droite, uint8_t Etat,
     DessinerCadre(Gauche, Haut, Droite, Bas);
     Plume(1);
   }
-  Police(H);
+  PolicePage(H);
 }
 
 QString TexteProfesseurPrincipal() {
@@ -530,12 +525,12 @@ int32_t DessinerNomClasse(int32_t y) {
   const ZonesBulletin& z = M->Z;
   QString classe;
   NomClasseEleve(classe);
-  Police(M->Police37, true);
+  PolicePage(M->Police37, true);
   ImprimerTexte(z.X0 + z.H, y, classe);
   const int32_t l = LargeurTexte(classe), h = HauteurTexte(classe);
   if (AffichageBulletinCourant->AfficherEffectif != 0 && !classe.isEmpty()) {
     const QString effectif = u"("_s + QString::number(EffectifClasse()) + u" élèves)"_s;
-    Police(M->Police60);
+    PolicePage(M->Police60);
     ImprimerTexte(z.X0 + l + 2 * M->Police37 + z.H, y + (h - HauteurTexte(effectif)) / 2, effectif);
   }
   return h;
@@ -545,50 +540,50 @@ void DessinerTitreBulletin() {
   const ZonesBulletin& z = M->Z;
   const int32_t y0 = z.Y1 + (z.Y3 - z.Y2) / 5;
   const int32_t h = DessinerNomClasse(y0);
-  Police(M->Police37, true);
+  PolicePage(M->Police37, true);
   const QString titre = TexteBulletin();
   ImprimerTexte(z.X0 + (z.W - LargeurTexte(titre)) / 2, y0, titre);
-  Police(M->Police60);
+  PolicePage(M->Police60);
   int32_t y = y0 + h;
   for (const QString& t : {TexteProfesseurPrincipal(), TexteConseil()}) {
     if (t.isEmpty()) continue;
     ImprimerTexte(z.X0 + z.H, y, t);
     y += HauteurTexte(t);
   }
-  Police(M->Police48);
+  PolicePage(M->Police48);
   const QString annee = TexteAnnee();
   const int32_t x = z.W - LargeurTexte(annee);
   ImprimerTexte(x, z.Y1 + (z.Y3 - z.Y2) / 3, annee);
   if (AffichageBulletinCourant->AfficherDate != 0) {
-    Police(M->Police60);
+    PolicePage(M->Police60);
     ImprimerTexte(x, z.Y1 + 2 * (z.Y3 - z.Y2) / 3 + z.H, TexteJour(Maintenant()));
   }
-  Police(z.H);
+  PolicePage(z.H);
 }
 
 void DessinerTitreBulletinPortrait() {
   const ZonesBulletin& z = M->Z;
   int32_t y = z.Y1 + (z.Y3 - z.Y2) / 6;
   y += DessinerNomClasse(y);
-  Police(M->Police60);
+  PolicePage(M->Police60);
   if (const QString t = TexteProfesseurPrincipal(); !t.isEmpty()) {
     ImprimerTexte(z.X0 + z.H, y, t);
     y += HauteurTexte(t);
   }
-  Police(M->Police37, true);
+  PolicePage(M->Police37, true);
   const QString titre = TexteBulletin();
   ImprimerTexte(z.X0 + z.H, y, titre);
   y += HauteurTexte(titre);
-  Police(M->Police48);
+  PolicePage(M->Police48);
   ImprimerTexte(z.X0 + z.H, y, TexteAnnee());
   y += HauteurTexte(titre);
-  Police(M->Police60);
+  PolicePage(M->Police60);
   if (AffichageBulletinCourant->AfficherDate != 0) {
     ImprimerTexte(z.X0 + z.H, y, TexteJour(Maintenant()));
     y += HauteurTexte(titre);
   }
   if (const QString t = TexteConseil(); !t.isEmpty()) ImprimerTexte(z.X0 + z.H, y, t);
-  Police(z.H);
+  PolicePage(z.H);
 }
 
 void DisposerBulletin(uint8_t Etat) {
@@ -625,13 +620,13 @@ void DessinerEnTeteSuite(int32_t Haut, int32_t Gauche, int32_t Page, int32_t Pag
   TexteEleveNom(nom);
   TexteElevePrenom(prenom);
   NomClasseEleve(classe);
-  Police(M->Police48, true);
+  PolicePage(M->Police48, true);
   const QString ligne = nom + u' ' + prenom;
   const int32_t h = HauteurTexte(ligne);
   const int32_t x = Gauche + 4, y = Haut + h / 2 + 1;
   ImprimerTexte(x, y, ligne);
   const int32_t fin = x + LargeurTexte(ligne);
-  Police(M->Police48);
+  PolicePage(M->Police48);
   ImprimerTexte(x, y + h, classe);
   const QString titre = TexteBulletin() + u"  "_s + T("KalPrBulAnnee", u"Année "_s) + [] {
     QString a;
@@ -640,10 +635,10 @@ void DessinerEnTeteSuite(int32_t Haut, int32_t Gauche, int32_t Page, int32_t Pag
   }();
   const int32_t l = LargeurTexte(titre);
   ImprimerTexte(l < z.W ? std::max(z.W - l, fin + z.H) : fin + z.H, y, titre);
-  Police(M->Police60);
+  PolicePage(M->Police60);
   const QString page = T("KalPrBulPage", u"Page "_s) + QString::number(Page) + u'/' + QString::number(Pages);
   ImprimerTexte(z.W - LargeurTexte(page), y + h, page);
-  Police(z.H);
+  PolicePage(z.H);
 }
 
 // ---- The subject table ----
@@ -671,7 +666,7 @@ bool UnGroupe() {
 
 void CalculerLargeursColonnes() {
   const uint16_t c = AffichageBulletinCourant->ColonnesBulletin;
-  Police(M->PoliceTableau, true);
+  PolicePage(M->PoliceTableau, true);
   const int32_t a = LargeurTexte(u"55,55"_s) * 12 / 9;
   auto& l = M->Largeurs;
   l.fill(0);
@@ -688,7 +683,7 @@ void CalculerLargeursColonnes() {
   l[CR1] = r[0];
   l[CR2] = r[1];
   l[CR3] = r[2];
-  Police(M->Z.H);
+  PolicePage(M->Z.H);
 }
 
 void TexteCentre(int32_t Gauche, int32_t Largeur, int32_t y, const QString& t) {
@@ -700,7 +695,7 @@ void DessinerEnTeteTableau(int32_t Haut, int32_t Bas) {
   Plume(5);
   DessinerCadre(z.X0, Haut, z.Xright, Bas);
   Plume(3);
-  Police(M->PoliceTableau, true);
+  PolicePage(M->PoliceTableau, true);
   const int32_t d = Arrondi(z.H * 6.0 / 5.0);
   const int32_t o = M->DecalageTexte;
   const auto& l = M->Largeurs;
@@ -748,7 +743,7 @@ void DessinerEnTeteTableau(int32_t Haut, int32_t Bas) {
     }
   }
   Plume(1);
-  Police(z.H);
+  PolicePage(z.H);
 }
 
 struct LigneImprimee {
@@ -824,16 +819,16 @@ void DessinerRangee(int32_t Haut, int32_t d) {
     const LigneImprimee& li = lignes[i];
     const bool nul = li.Numerique && li.Nombres[0] == zero;
     if (!li.Matiere.isEmpty()) {
-      Police(M->PoliceTableau, true, nul);
+      PolicePage(M->PoliceTableau, true, nul);
       ImprimerTexteTronque(l[CMatiere] - decalageGroupe - p, x0 + decalageGroupe, y, li.Matiere);
     }
     if (!li.Professeur.isEmpty()) {
-      Police(M->PoliceTableau);
+      PolicePage(M->PoliceTableau);
       ImprimerTexteTronque(l[CMatiere] - decalageGroupe - p, x0 + decalageGroupe, y, li.Professeur);
     }
     for (const QString* droite : {&li.SousMatiere, &li.SousProfesseur}) {
       if (droite->isEmpty()) continue;
-      Police(M->PoliceTableau, false, droite == &li.SousMatiere && nul);
+      PolicePage(M->PoliceTableau, false, droite == &li.SousMatiere && nul);
       QString t = *droite;
       TronquerTexte(t, l[CMatiere] - decalageGroupe - p);
       ImprimerTexte(z.X0 + l[CMatiere] - p - LargeurTexte(t), y, t);
@@ -845,7 +840,7 @@ void DessinerRangee(int32_t Haut, int32_t d) {
         if (l[c] <= 0 || li.Nombres[k].isEmpty()) continue;
         QString t = li.Nombres[k];
         if (c == CEleve && nul) t = u'(' + t + u')';
-        Police(M->PoliceTableau, c == CEleve && i == 0 && M->EnGras);
+        PolicePage(M->PoliceTableau, c == CEleve && i == 0 && M->EnGras);
         ImprimerTexte(GaucheColonne(c, z.X0) + l[c] - p - LargeurTexte(t), y, t);
       }
     }
@@ -858,11 +853,11 @@ void DessinerRangee(int32_t Haut, int32_t d) {
     if (l[c] <= 0) continue;
     const QString t = AppreciationRubrique(k + 1);
     if (t.isEmpty()) continue;
-    Police(M->HauteurCommentaire);
+    PolicePage(M->HauteurCommentaire);
     const int32_t x = GaucheColonne(c, z.X0);
     EcrireTexteAjuste(x + z.H / 4, yPremiere, x + l[c] - z.H / 4, t, yPremiere + (L - 1) * pas + pas);
   }
-  Police(z.H);
+  PolicePage(z.H);
 }
 
 void FermerBande(int32_t Haut, int32_t Bas, const QString& Libelle) {
@@ -871,7 +866,7 @@ void FermerBande(int32_t Haut, int32_t Bas, const QString& Libelle) {
   Plume(3);
   DessinerCadre(z.X0, Haut, z.X0 + b, Bas);
   Plume(1);
-  Police(M->HauteurPoliceBase);
+  PolicePage(M->HauteurPoliceBase);
   const int32_t hauteur = HauteurTexte(Libelle), longueur = LargeurTexte(Libelle);
   const int32_t x = hauteur < b ? z.X0 + (b - hauteur) / 2 : z.X0 + M->HauteurPoliceBase / 3;
   const int32_t y = longueur < Bas - Haut ? Bas - (Bas - Haut - longueur) / 2 : Bas - M->HauteurPoliceBase / 3;
@@ -880,7 +875,7 @@ void FermerBande(int32_t Haut, int32_t Bas, const QString& Libelle) {
   // The baseline runs upwards from (x + ascent, y).
   VekCanvasDestination.DessinerTexte(r, ecrit.left() + QFontMetrics(Imprimante.Canvas().Font).ascent(), ecrit.top(), 90,
                                      0, Libelle);
-  Police(z.H);
+  PolicePage(z.H);
 }
 
 void FinirPage() {
@@ -1006,7 +1001,7 @@ void DessinerMoyenneGenerale(int32_t y) {
   const int32_t p = z.H - z.H % 2;
   const int32_t x0 = z.H / 2;
   const auto& l = M->Largeurs;
-  Police(z.H, true);
+  PolicePage(z.H, true);
   const QString texte = T("KalPrBulMoyenneGenerale", u"Moyenne Générale :"_s);
   ImprimerTexte(x0 + l[CMatiere] - p - LargeurTexte(texte), y, texte);
   QString eleve, classe;
@@ -1021,7 +1016,7 @@ void DessinerMoyenneGenerale(int32_t y) {
     if (numeroClasse != 0) M->MoyennesClasses[numeroClasse] = {AffichageBulletinCourant->MoyenneGeneraleClasse, classe};
   }
   ImprimerTexte(GaucheColonne(CEleve, x0) + l[CEleve] - p - LargeurTexte(eleve), y, eleve);
-  Police(z.H);
+  PolicePage(z.H);
   ImprimerTexte(GaucheColonne(CClasse, x0) + l[CClasse] - p - LargeurTexte(classe), y, classe);
 }
 
@@ -1056,7 +1051,7 @@ void DessinerAppreciationsConseil() {
   int32_t ligne = 0;
   for (int k = 0; k < 3; ++k) {
     if (!montree[k]) continue;
-    Police(c, true);
+    PolicePage(c, true);
     const QString libelle = a.RubriquesConseil[k].Libelle.EnQString();
     const int32_t y = z.Y6 + ligne * c;
     ImprimerTexte(z.X0 + aa, y, libelle);
@@ -1064,7 +1059,7 @@ void DessinerAppreciationsConseil() {
     if (fin < droite) DessinerLigne(fin, droite, y + HauteurTexte(libelle) / 2);
     ++ligne;
     const QString texte = TexteConseilRubrique(k + 1);
-    Police(c);
+    PolicePage(c);
     if (!texte.isEmpty()) {
       const QStringList lignes = Couper(texte, std::max(droite - z.X0 - c, 1));
       for (const QString& l : lignes) {
@@ -1079,7 +1074,7 @@ void DessinerAppreciationsConseil() {
     }
   }
   Plume(1);
-  Police(z.H);
+  PolicePage(z.H);
 }
 
 int32_t DessinerOrientation() {
@@ -1096,12 +1091,12 @@ int32_t DessinerOrientation() {
   for (std::size_t n = 0; n < rubriques.size(); ++n) {
     const int k = rubriques[n];
     const int32_t y = z.Y6 + ligne * c + aa * static_cast<int32_t>(n + 1);
-    Police(c, true);
+    PolicePage(c, true);
     const QString libelle = a.RubriquesConseil[k].Libelle.EnQString();
     ImprimerTexte(z.Xmid + aa, y, libelle);
     const int32_t lib = LargeurTexte(libelle);
     const QString texte = TexteConseilRubrique(k + 1);
-    Police(c);
+    PolicePage(c);
     if (texte.isEmpty()) {
       ligne += 2;
       continue;
@@ -1127,7 +1122,7 @@ int32_t DessinerOrientation() {
   Plume(5);
   DessinerCadre(z.Xmid, z.Y6, z.Xright, z.Y6 + (ligne + 1) * c);
   Plume(1);
-  Police(z.H);
+  PolicePage(z.H);
   return ligne;
 }
 
@@ -1136,12 +1131,12 @@ void DessinerSignataire(int32_t Lignes) {
   const TypeAffichageBulletin& a = *AffichageBulletinCourant;
   if (a.AfficherSignataire == 0) return;
   const int32_t c = M->HauteurCommentaire;
-  Police(c, true);
+  PolicePage(c, true);
   const QString t = a.FonctionSignataire.EnQString();
   const int32_t h = HauteurTexte(t);
   const int32_t y = h < z.Y9 - z.Y8 ? z.Y6 + (Lignes + 1) * c + (z.Y9 - z.Y8 - h) / 2 : z.Y6 + (Lignes + 2) * c;
   ImprimerTexte(z.Xmid + c / 4, y, t);
-  Police(z.H);
+  PolicePage(z.H);
 }
 
 // ---- Classes, students, copies ----

@@ -35,12 +35,6 @@ namespace {
 
 enum : uint8_t { ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4 };
 
-void Police(int32_t Hauteur, bool Gras) {
-  Imprimante.Canvas().Font.setBold(Gras);
-  Imprimante.Canvas().Font.setItalic(false);
-  Imprimante.Canvas().Font.setUnderline(false);
-  AppliquerHauteurPolice(std::max(Hauteur, 1));
-}
 
 template <class T>
 QString Nom(T* Table, uint32_t Numero, void (*Empiler)(), void (*Depiler)()) {
@@ -129,24 +123,24 @@ struct MoteurAppreciations {
   void EnTete() {
     ++Page;
     int32_t hp = 2 * H / 3;
-    Police(hp, false);
+    PolicePage(hp, false);
     const QString date = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                          Traduire("KalPrBulletinClientPage", u"Page :"_s) + u' ' + QString::number(Page);
     if (LargeurTexte(date) > W) {
-      while (LargeurTexte(date) > W && hp > 1) Police(--hp, false);
+      while (LargeurTexte(date) > W && hp > 1) PolicePage(--hp, false);
       ImprimerTexte(0, 0, date);
     } else {
       ImprimerTexte(W - LargeurTexte(date), 0, date);
     }
     const QString appreciations = Traduire("KalPrBulletinClientAppreciation", u"APPRECIATIONS"_s);
-    Police(PoliceTitre, true);
+    PolicePage(PoliceTitre, true);
     ImprimerTexte(0, m / 32, appreciations);
     int32_t ht = PoliceTitre;
-    Police(ht, false);
+    PolicePage(ht, false);
     const int32_t place = W - 4 * LargeurTexte(appreciations) / 3;
-    while (LargeurTexte(Titre) >= place && ht > 1) Police(--ht, false);
+    while (LargeurTexte(Titre) >= place && ht > 1) PolicePage(--ht, false);
     ImprimerTexte(W - LargeurTexte(Titre), m / 32, Titre);
-    Police(PoliceTitre, false);
+    PolicePage(PoliceTitre, false);
 
     static const char* const Cles[6] = {"KalPrBulletinClientNom",          "KalPrBulletinClientNbDev",
                                         "KalPrBulletinClientNote",         "KalPrBulletinClientComportement",
@@ -154,27 +148,27 @@ struct MoteurAppreciations {
     static const char16_t* const Legendes[6] = {u"Nom", u"Dev.", u"Note", u"Comportement", u"Progression", u"Conseils"};
     const int32_t y = 3 * (m / 32);
     const int32_t pp = PetitePolice;
-    Police(pp, false);
+    PolicePage(pp, false);
     Imprimante.Canvas().Brush = QBrush(Qt::white);
     DessinerRectanglePlein(0, y - pp, W, Hh - pp);
     DessinerLigne(0, W, y + pp);
     for (int c = 0; c < 6; ++c) {
       if (!Affichee(c)) continue;
       const int32_t x = Gauche(c);
-      Police(pp, true);
+      PolicePage(pp, true);
       ImprimerTexteTronque(Largeurs[static_cast<std::size_t>(c)], x + H / 2, y - pp / 2,
                            Traduire(Cles[c], QString::fromUtf16(Legendes[c])));
       AllerA(x, y - pp);
       TracerVers(x, Hh - pp);
     }
-    Police(H, false);
+    PolicePage(H, false);
   }
 
   // The comment lines of the current row, rubric by rubric, at the comment font.
   std::array<QStringList, 3> Commentaires() {
     std::array<QStringList, 3> l;
     const int32_t p = H / 4;
-    Police(Hc, false);
+    PolicePage(Hc, false);
     for (int k = 0; k < 3; ++k) {
       if (((Rubriques >> k) & 1) == 0) continue;
       const int c = 3 + k;
@@ -182,7 +176,7 @@ struct MoteurAppreciations {
       l[static_cast<std::size_t>(k)] =
           LignesTexteAjuste(t, Gauche(c), Gauche(c) + Largeurs[static_cast<std::size_t>(c)] - p);
     }
-    Police(H, false);
+    PolicePage(H, false);
     return l;
   }
 
@@ -190,16 +184,16 @@ struct MoteurAppreciations {
   int32_t Depassement(const std::array<QStringList, 3>& Lignes, int32_t h) const {
     qsizetype n = 0;
     for (const QStringList& l : Lignes) n = std::max(n, l.size());
-    Police(Hc, false);
+    PolicePage(Hc, false);
     const int32_t hc = HauteurTexte(u"A"_s);
-    Police(H, false);
+    PolicePage(H, false);
     return std::max<int32_t>(0, static_cast<int32_t>(n) * hc - 3 * h);
   }
 
   // Draws the current row at y; the next row's y.
   int32_t Ligne(int32_t y, const std::array<QStringList, 3>& Lignes) {
     const int32_t p = H / 4;
-    Police(H, false);
+    PolicePage(H, false);
     const int32_t h = HauteurTexte(u"A"_s);
     QString t;
     TexteNomEleveClient(t);
@@ -208,7 +202,7 @@ struct MoteurAppreciations {
     ImprimerTexte(Gauche(2) - 2 * p - LargeurTexte(t), y, t);
     TexteMoyenneEleveClient(t);
     ImprimerTexte(Gauche(3) - 2 * p - LargeurTexte(t), y, t);
-    Police(Hc, false);
+    PolicePage(Hc, false);
     const int32_t hc = HauteurTexte(u"A"_s);
     for (int k = 0; k < 3; ++k) {
       int32_t yl = y - h / 2;
@@ -217,7 +211,7 @@ struct MoteurAppreciations {
         yl += hc;
       }
     }
-    Police(H, false);
+    PolicePage(H, false);
     // A long comment pushes the next row down by its extra lines.
     const int32_t plus = Depassement(Lignes, h);
     const int32_t bas = y + 2 * h + plus;
@@ -230,7 +224,7 @@ struct MoteurAppreciations {
 
   void Moyennes() {
     const int32_t y = Hh - PetitePolice;
-    Police(H, false);
+    PolicePage(H, false);
     // A sheet without students has no average at all.
     const bool vide = NombreLignesBulletinClient() == 0;
     auto valeur = [vide](void (*Texte)(QString&)) {
@@ -273,10 +267,10 @@ struct MoteurAppreciations {
                                 Nom(TableGroupes, S.Groupe, EmpilerPositionGroupes, DepilerPositionGroupes) + suite
                           : Traduire("KalPrBulletinClientClasse", u"Classe : "_s) +
                                 Nom(TableClasses, S.Classe, EmpilerPositionClasses, DepilerPositionClasses) + suite;
-    Police(H, true);
+    PolicePage(H, true);
     const int32_t a = 2 * LargeurTexte(u"55,55"_s);
     const int32_t nom = LargeurTexte(QString(20, u'E'));
-    Police(H, false);
+    PolicePage(H, false);
     Largeurs = LargeursAppreciations(W, a, nom, Rubriques);
     EnTete();
     const int32_t haut = 4 * (m / 32);
@@ -364,7 +358,7 @@ void MoteurImpressionAppreciations() {
   } fin;
   m.Initialiser();
   ImprimerMarqueProduit();
-  Police(m.PoliceTitre, false);
+  PolicePage(m.PoliceTitre, false);
 
   auto feuille = [&m](uint32_t Service, int32_t Periode) {
     AllerAEnregistrement(TableServices, Service);

@@ -32,12 +32,6 @@ namespace {
 
 enum : uint8_t { ListeClasses = 3, ListeGroupes = 4, ListeEleves = 5 };
 
-void Police(int32_t Hauteur, bool Gras) {
-  Imprimante.Canvas().Font.setBold(Gras);
-  Imprimante.Canvas().Font.setItalic(false);
-  Imprimante.Canvas().Font.setUnderline(false);
-  AppliquerHauteurPolice(std::max(Hauteur, 1));
-}
 
 void AjouterEleveCourant(uint8_t Index, TypeTableauIndices& Ensemble) {
   AjouterElement(PositionDansIndex(TableEleves, Index), Ensemble);
@@ -86,7 +80,7 @@ struct PageEleves {
     ++Page;
     const QString page = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                          Traduire("KalPrElePage", u"Page :"_s) + u' ' + QString::number(Page);
-    Police(2 * T / 3, false);
+    PolicePage(2 * T / 3, false);
     if (LargeurTexte(u"  "_s + page) > xDroite - x0) {
       ReduirePoliceALargeur(page, xDroite - x0);
       ImprimerTexte(x0, yEnTete, page);
@@ -95,19 +89,19 @@ struct PageEleves {
     }
     const QString titre = ParametresImpressionEleves.TitreDePage.EnQString();
     int32_t h = hTitre;
-    Police(h, false);
-    while (h > 0 && LargeurTexte(titre) > LargeurUtile) Police(--h, false);
+    PolicePage(h, false);
+    while (h > 0 && LargeurTexte(titre) > LargeurUtile) PolicePage(--h, false);
     ImprimerTexte(x0 + (xDroite - x0 - LargeurTexte(titre)) / 2, 2 * T, titre);
   }
 
   // A label in normal style, then its value in bold right after it.
   void Rubrique(int32_t x, int32_t y, const QString& Libelle, const QString& Valeur) {
-    Police(T, false);
+    PolicePage(T, false);
     ImprimerTexteTronque(LargeurUtile, x, y, Libelle);
     const int32_t l = LargeurTexte(Libelle);
-    Police(T, true);
+    PolicePage(T, true);
     ImprimerTexteTronque(LargeurUtile, x + l, y, Valeur);
-    Police(T, false);
+    PolicePage(T, false);
   }
 
   static QString Valeur(void (*Texte)(QString&)) {
@@ -118,7 +112,7 @@ struct PageEleves {
 
   void Fiche(int32_t& y) {
     const int32_t saut = 3 * T / 2;
-    Police(T, false);
+    PolicePage(T, false);
     const int32_t yIdentite = y;
     ImprimerTexteTronque(LargeurUtile, x0, y, Traduire("KalPrEleIdentité", u"IDENTITE"_s));
     y += saut;
@@ -264,16 +258,16 @@ void MoteurFichesEleves() {
     TaillePolice = taille;
     AllerAPosition(TableEleves, index, documents[d]);
     if (StatutTable <= 0) continue;
-    Police(p.hTitre, false);
+    PolicePage(p.hTitre, false);
     p.EnTete();
-    Police(p.T, false);
+    PolicePage(p.T, false);
     int32_t y = p.yCorps;
     p.Fiche(y);
     if (d < n) {
       p.PiedDePage();
       TerminerPageImpression(0);
       ImprimerMarqueProduit();
-      Police(p.hTitre, false);
+      PolicePage(p.hTitre, false);
     } else if (!VekCanvasDestination.SurImprimante()) {
       p.PiedDePage();
       TerminerPageImpression(1);

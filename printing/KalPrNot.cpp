@@ -39,12 +39,6 @@ enum : uint8_t { ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4 };
 // A file may hold any minimum: beyond this, columns would be too thin to mean anything.
 constexpr int32_t MinimumColonnesMaximal = 100;
 
-void Police(int32_t Hauteur, bool Gras) {
-  Imprimante.Canvas().Font.setBold(Gras);
-  Imprimante.Canvas().Font.setItalic(false);
-  Imprimante.Canvas().Font.setUnderline(false);
-  AppliquerHauteurPolice(std::max(Hauteur, 1));
-}
 
 template <class T>
 QString Nom(T* Table, uint32_t Numero, void (*Empiler)(), void (*Depiler)()) {
@@ -106,26 +100,26 @@ struct MoteurNotes {
   void EnTete() {
     ++Page;
     int32_t hp = (2 * u) / 3;
-    Police(hp, false);
+    PolicePage(hp, false);
     const QString a = NomEtablissement.EnQString();
     const QString b = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                       Traduire("KalPrNotPage", u"Page :"_s) + u' ' + QString::number(Page);
     const QString ab = a + u"  "_s + b;
     if (LargeurTexte(ab) > W) {
-      while (LargeurTexte(ab) > W && hp > 1) Police(--hp, false);
+      while (LargeurTexte(ab) > W && hp > 1) PolicePage(--hp, false);
       ImprimerTexte(0, 0, ab);
     } else {
       ImprimerTexte(W - LargeurTexte(b), 0, b);
       ImprimerTexte(0, 0, a);
     }
     int32_t ht = 2 * u;
-    Police(ht, false);
+    PolicePage(ht, false);
     const QString titre = R().TitreDePage[v].EnQString();
-    while (LargeurTexte(titre) > W && ht > 1) Police(--ht, false);
+    while (LargeurTexte(titre) > W && ht > 1) PolicePage(--ht, false);
     ImprimerTexte((W - LargeurTexte(titre)) / 2, 2 * u, titre);
-    while (LargeurTexte(Periode) >= W / 2 && ht > 1) Police(--ht, false);
+    while (LargeurTexte(Periode) >= W / 2 && ht > 1) PolicePage(--ht, false);
     ImprimerTexte(0, 4 * u, Periode);
-    while (LargeurTexte(Service) >= W / 2 && ht > 1) Police(--ht, false);
+    while (LargeurTexte(Service) >= W / 2 && ht > 1) PolicePage(--ht, false);
     ImprimerTexte(W - LargeurTexte(Service), 4 * u, Service);
   }
 
@@ -133,7 +127,7 @@ struct MoteurNotes {
     int32_t x = 0;
     for (int32_t i = 1; i <= G.n; ++i) {
       const int32_t p = Pas(i);
-      Police(u, true);
+      PolicePage(u, true);
       const QString t = i <= Titres.size() ? Titres[i - 1] : QString();
       DessinerParallelogramme(G.d, x, G.Y0, p, G.h);
       if (!t.isEmpty()) {
@@ -145,11 +139,11 @@ struct MoteurNotes {
       TracerVers(x, H);
       x += p;
     }
-    Police(u, false);
+    PolicePage(u, false);
   }
 
   void PreparerPageService() {
-    Police(u, false);
+    PolicePage(u, false);
     EnTete();
     TitresColonnes();
   }
@@ -178,14 +172,14 @@ struct MoteurNotes {
     for (uint32_t c = 1; c <= A + 3; ++c) {
       const int32_t p = Pas(static_cast<int32_t>(c));
       if (c == 1) {
-        Police(u, false);
+        PolicePage(u, false);
         k = std::max(k, Cellule(x, y, TexteNomEleveGrille(), p));
       } else {
-        Police(g, false);
+        PolicePage(g, false);
         const QString t = c == 2 ? TexteMoyenneNetteEleve() : c == 3 ? TexteMoyenneBruteEleve() : TexteNoteGrille(c - 3);
         k = std::max(k, Cellule(x + p - LargeurTexte(t) - u / 2 - 2, y, t, p));
       }
-      Police(u, false);
+      PolicePage(u, false);
       x += p;
     }
     return k;
@@ -196,20 +190,20 @@ struct MoteurNotes {
     const int32_t marge = 2 * (u / 2);
     const QString titre = Liste == ListeGroupes ? Traduire("KalPrNotMoyenneDuGroupe", u"Moy. du groupe"_s)
                                                 : Traduire("KalPrNotMoyenneDeLaClasse", u"Moy. de la classe"_s);
-    Police(u, false);
+    PolicePage(u, false);
     if (G.p1 > marge) {
       int32_t hh = u;
-      while (LargeurTexte(titre) > G.p1 - marge && hh > 1) Police(--hh, false);
+      while (LargeurTexte(titre) > G.p1 - marge && hh > 1) PolicePage(--hh, false);
     }
     ImprimerTexte(x + G.p1 - LargeurTexte(titre) - marge, y, titre);
     x += G.p1;
-    Police(g, false);
+    PolicePage(g, false);
     for (uint32_t c = 2; c <= A + 3; ++c) {
       const QString t = c == 2 ? TexteMoyenneNetteClasse() : c == 3 ? TexteMoyenneBruteClasse() : TexteMoyenneDevoir(c - 3);
       ImprimerTexte(x + G.p - LargeurTexte(t) - u / 2 - 2, y, t);
       x += G.p;
     }
-    Police(u, false);
+    PolicePage(u, false);
   }
 
   void FermerPage(int32_t y) {
@@ -224,7 +218,7 @@ struct MoteurNotes {
     }
     DessinerLigne(0, x, G.Y0);
     DessinerLigne(0, x, H);
-    Police(u, false);
+    PolicePage(u, false);
     Imprimante.Canvas().Brush = QBrush(Qt::white);
   }
 
@@ -250,7 +244,7 @@ struct MoteurNotes {
     std::vector<uint32_t> lignes;
     for (PremierEnregistrement(c.Lignes, 2); StatutTable > 0; EnregistrementSuivant(c.Lignes, 2))
       lignes.push_back(NumeroEnregistrement(c.Lignes));
-    Police(u, false);
+    PolicePage(u, false);
     int32_t noms = 0;
     for (uint32_t l : lignes) {
       AllerAEnregistrement(c.Lignes, l);
@@ -367,8 +361,8 @@ GeometrieListeNotes CalculerGeometrieListeNotes(int32_t u, int32_t W, int32_t La
 
 int32_t HauteurNotesListe(int32_t u, int32_t w) {
   int32_t g = std::max(u, 1);
-  Police(g, false);
-  while (LargeurTexte(u"20,00"_s) > w && g > 1) Police(--g, false);
+  PolicePage(g, false);
+  while (LargeurTexte(u"20,00"_s) > w && g > 1) PolicePage(--g, false);
   return g;
 }
 

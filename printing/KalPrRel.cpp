@@ -121,12 +121,6 @@ struct EtatReleves {
 
 EtatReleves* E = nullptr;
 
-void Police(int32_t Hauteur, bool Gras = false) {
-  Imprimante.Canvas().Font.setBold(Gras);
-  Imprimante.Canvas().Font.setItalic(false);
-  Imprimante.Canvas().Font.setUnderline(false);
-  AppliquerHauteurPolice(std::max(Hauteur, 1));
-}
 
 void Plume(int Largeur) { Imprimante.Canvas().Pen.setWidth(Largeur); }
 
@@ -209,7 +203,7 @@ void MesurerColonnes() {
   e.L = e.AvecCoefficients && e.G > 0 ? 3 : 2;
   std::vector<int32_t> w(s + static_cast<std::size_t>(e.G) + 1, 0);
   if (e.G == 0) {
-    Police(u);
+    PolicePage(u);
     const int32_t a = LargeurTexte(u"AAAAAAAAAAAAAAAA"_s);
     w[0] = a;
     if (e.S) w[1] = a;
@@ -218,20 +212,20 @@ void MesurerColonnes() {
   for (std::size_t i = 0; i < e.Lignes.size(); ++i) {
     const LigneReleveImprimee& l = e.Lignes[i];
     if (TeteDeGroupe(i)) {
-      Police(u, e.S);
+      PolicePage(u, e.S);
       garder(0, l.Matiere);
-      Police(u);
+      PolicePage(u);
       garder(0, l.Professeur);
     }
     if (e.S) {
-      Police(u, true);
+      PolicePage(u, true);
       garder(1, l.SousMatiere);
-      Police(u);
+      PolicePage(u);
       garder(1, l.AutreProfesseur);
     }
-    Police(2 * u / 3);
+    PolicePage(2 * u / 3);
     for (int32_t k = 0; k < e.G; ++k) garder(s + 1 + static_cast<std::size_t>(k), l.Dates[k]);
-    Police(u, true);
+    PolicePage(u, true);
     for (int32_t k = 0; k < e.G; ++k) garder(s + 1 + static_cast<std::size_t>(k), l.Notes[k]);
   }
   int64_t somme = 0;
@@ -241,7 +235,7 @@ void MesurerColonnes() {
   }
   e.F = somme < e.W;
   e.Largeurs = w;
-  Police(u);
+  PolicePage(u);
   e.Pas = PasColonnesReleve(w, e.W, u, LargeurTexte(u"020,000"_s), e.S, e.G, e.F);
 }
 
@@ -265,12 +259,12 @@ void DessinerLigneReleve(std::size_t i, int32_t y, bool PremiereDeLaPage) {
       const int32_t t = e.Pas[c];
       if (c == 0) {
         if (tete && k <= 2) {
-          Police(u, k == 1 && e.S);
+          PolicePage(u, k == 1 && e.S);
           Ecrire(k == 1 ? l.Matiere : l.Professeur, e.F ? x + u : x, yk, t, false);
         }
       } else if (c == 1 && e.S) {
         if (k <= 2) {
-          Police(u, k == 1);
+          PolicePage(u, k == 1);
           Ecrire(k == 1 ? l.SousMatiere : l.AutreProfesseur, x + t, yk, t, true,
                  e.F ? u / 2 + u : 3 * (u / 2));
         }
@@ -278,13 +272,13 @@ void DessinerLigneReleve(std::size_t i, int32_t y, bool PremiereDeLaPage) {
         const std::size_t n = c - 1 - s;
         const int32_t retrait = e.F ? 2 * u : u;
         if (k == 1) {
-          Police(2 * u / 3);
+          PolicePage(2 * u / 3);
           Ecrire(l.Dates[n], x + t, yk, t, true, retrait);
         } else if (k == e.L) {
-          Police(u, true);
+          PolicePage(u, true);
           Ecrire(l.Notes[n], x + t, yk, t, true, retrait);
         } else if (!l.Notes[n].isEmpty()) {
-          Police(u, true);
+          PolicePage(u, true);
           Ecrire(u"("_s + l.Coefficients[n] + u")"_s, x + t, yk, t, true, retrait);
         }
       }
@@ -302,25 +296,25 @@ void DessinerLigneReleve(std::size_t i, int32_t y, bool PremiereDeLaPage) {
   const int32_t sous = y + e.L * e.r;
   const bool memeGroupe = i + 1 < e.Lignes.size() && !TeteDeGroupe(i + 1);
   DessinerLigne(memeGroupe ? (e.Largeurs.empty() ? 0 : e.Largeurs[0]) - u / 2 : 0, fin, sous);
-  Police(u);
+  PolicePage(u);
 }
 
 // ---- Page blocks ----
 
 void PiedReleve() {
   const EtatReleves& e = *E;
-  Police(4 * e.u / 3);
+  PolicePage(4 * e.u / 3);
   const int32_t pas = std::max(e.u, e.s / 60);
   const QStringList lignes = RemplirMots(e.Pied, e.W, 5);
   for (qsizetype i = 0; i < lignes.size(); ++i) ImprimerTexte(0, e.H + static_cast<int32_t>(i + 1) * pas, lignes[i]);
-  Police(e.u);
+  PolicePage(e.u);
 }
 
 void BoiteEnTete() {
   const EtatReleves& e = *E;
   const int32_t h = 5 * e.m - 2 * e.u;
   Plume(5);
-  Police(2 * e.u);
+  PolicePage(2 * e.u);
   DessinerEnTeteEtablissement(VekCanvasDestination, RectangleImprime(0, 0, 3 * h, h), true);
   DessinerCadre(0, 0, 3 * h, h);
   Plume(1);
@@ -333,7 +327,7 @@ void BoiteAdresse(uint8_t Copie, int32_t Gauche, int32_t Droite, int32_t Haut, i
   TypeResponsable r;
   if (!ResponsableEleve(NumeroEnregistrement(TableEleves), r)) return;
   const TypePartieResponsable& p = r.Parties[Copie - 1];
-  Police(e.s / 43);
+  PolicePage(e.s / 43);
   const int32_t pas = HauteurTexte(u"A"_s);
   int32_t y = Haut + e.u;
   for (const QString& l : AdresseResponsable(p, TexteCivilite(p.Civilite))) {
@@ -347,7 +341,7 @@ void BlocTitre() {
   const int32_t u = e.u, W = e.W, b = e.b;
   const int32_t q = 5 * e.m / 6;
   ++e.Page;
-  Police(2 * u / 3);
+  PolicePage(2 * u / 3);
   const QString p = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                     T("WinPrAb2Page", u"Page :"_s) + u' ' + QString::number(e.Page);
   int32_t largeurP = LargeurTexte(p);
@@ -360,7 +354,7 @@ void BlocTitre() {
   }
   const QString titre = QString(e.Titre).replace(u"\r\n"_s, u" "_s);
   if (!titre.isEmpty()) {
-    Police(e.s / 38, true);
+    PolicePage(e.s / 38, true);
     const int32_t place = W - largeurP - (e.EnTete ? b : 0);
     ReduirePoliceALargeur(titre, place);
     ImprimerTexte(e.EnTete ? b : std::max((place - LargeurTexte(titre)) / 2, 0), 0, titre);
@@ -374,14 +368,14 @@ void BlocTitre() {
     yEleve = 3 * q;
     yClasse = 4 * q;
   }
-  Police(e.s / 43, true);
+  PolicePage(e.s / 43, true);
   ImprimerTexte(xEleve, yEleve, e.Eleve);
-  Police(e.s / 43);
+  PolicePage(e.s / 43);
   ImprimerTexte(xEleve, yClasse, e.Classe);
   const int32_t largeurClasse = LargeurTexte(e.Classe);
-  Police(e.s / 37);
+  PolicePage(e.s / 37);
   const int32_t largeurEleve = LargeurTexte(e.Eleve);
-  Police(e.s / 43);
+  PolicePage(e.s / 43);
   auto aDroite = [&](const QString& Texte, int32_t Y, int32_t Sinon) {
     const int32_t l = LargeurTexte(Texte);
     ImprimerTexte(l + 2 * u < W ? W - 2 * u - l : b + Sinon, Y, Texte);
@@ -390,13 +384,13 @@ void BlocTitre() {
   QString periode;
   TextePeriodeImprimee(periode, false);
   aDroite(T("KalPrRelReleveDeNotes", u"Relevé de notes "_s) + periode.trimmed(), q, largeurClasse);
-  Police(u);
+  PolicePage(u);
 }
 
 void EnTeteReleve(uint8_t Copie) {
   EtatReleves& e = *E;
   const int32_t u = e.u, W = e.W, m = e.m, H2 = e.H2;
-  Police(e.s / 38);
+  PolicePage(e.s / 38);
   if (e.Portrait) {
     if (e.EnTete) BoiteEnTete();
     if (!e.Adresse && !e.EnTete) e.T0 = 4 * m;
@@ -415,22 +409,22 @@ void EnTeteReleve(uint8_t Copie) {
     }
     BlocTitre();
   }
-  Police(u);
+  PolicePage(u);
   DessinerRectangle(0, e.T0, e.F ? W - 2 * u : W, H2);
 }
 
 void BlocAppreciation(uint32_t Eleve) {
   const EtatReleves& e = *E;
   const QString texte = TexteAppreciationReleve(Eleve);
-  Police(e.s / 60, true);
+  PolicePage(e.s / 60, true);
   const QString titre = T("KalPrRelAppreciation", u"Appréciation"_s);
   ImprimerTexte(4, e.H2 + 12, titre);
   const int32_t l = LargeurTexte(titre), h = HauteurTexte(titre);
   DessinerLigne(l + 12, e.W - 2 * e.u, e.H2 + 12 + h / 2);
-  Police(e.s / 60);
+  PolicePage(e.s / 60);
   const QStringList lignes = RemplirMots(texte, e.W - 2 * e.u, std::numeric_limits<int>::max());
   for (qsizetype j = 0; j < lignes.size(); ++j) ImprimerTexte(4, e.H2 + 12 + static_cast<int32_t>(j + 1) * h, lignes[j]);
-  Police(e.u);
+  PolicePage(e.u);
 }
 
 // ---- The run ----
@@ -479,7 +473,7 @@ void ImprimerReleve(uint8_t Copie, uint32_t Eleve) {
       PiedReleve();
       TerminerPageImpression(0);
       ImprimerMarqueProduit();
-      Police(e.m);
+      PolicePage(e.m);
       EnTeteReleve(Copie);
       y = e.T0;
       premiere = true;
@@ -580,7 +574,7 @@ void MoteurRelevesNotes() {
     } finTravail;
     PreparerGeometrie();
     ImprimerMarqueProduit();
-    Police(etat.m);
+    PolicePage(etat.m);
     bool pageEntamee = false;
     auto imprimerEleve = [&](uint32_t Eleve) {
       AllerAEnregistrement(TableEleves, Eleve);
@@ -602,7 +596,7 @@ void MoteurRelevesNotes() {
           if (pageEntamee) {
             TerminerPageImpression(0);
             ImprimerMarqueProduit();
-            Police(etat.m);
+            PolicePage(etat.m);
           }
           ImprimerReleve(copie, Eleve);
           pageEntamee = true;

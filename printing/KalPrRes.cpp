@@ -62,13 +62,6 @@ uint8_t Variante() { return std::min<uint8_t>(VarianteResultats, 3); }
 const TypeParametresImpressionResultats& P() { return ParametresImpressionResultats; }
 
 // Heights that a header lowers never reach 0: Qt would keep the previous font.
-void Police(int32_t Hauteur, bool Gras = false, bool Italique = false) {
-  QFont& f = Imprimante.Canvas().Font;
-  f.setBold(Gras);
-  f.setItalic(Italique);
-  f.setUnderline(false);
-  AppliquerHauteurPolice(std::max(Hauteur, 1));
-}
 
 QString Note(ValeurNote Valeur) {
   QString t;
@@ -121,20 +114,20 @@ struct PageResultats {
   int32_t Droite() const { return (g.n - 1) * g.cw + g.nw; }
 
   void Preparer() {
-    Police(u);
+    PolicePage(u);
     int32_t noms = Genre == GenreTableau::ParClasse ? 0 : LargeurTexte(TexteMoyenne());
     for (const LigneResultatImprimee& l : Tableau->Lignes) noms = std::max(noms, LargeurTexte(l.Nom));
     g = CalculerGeometrieResultats(u, W, Y0, noms, static_cast<uint32_t>(Tableau->Colonnes.size()), AvecNom ? 18 : 16,
                                    AvecNom ? 4 : 2);
     EnTete();
-    Police(u);
+    PolicePage(u);
     TitresColonnes();
-    Police(u);
+    PolicePage(u);
   }
 
   void EnTete() {
     ++Page;
-    Police(2 * u / 3);
+    PolicePage(2 * u / 3);
     const QString nom = NomEtablissement.EnQString();
     const QString page = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                          Traduire("KalPrResPage", u"Page :"_s) + u' ' + QString::number(Page);
@@ -149,11 +142,11 @@ struct PageResultats {
     QString titre = P().TitreDePage[v].EnQString() + u' ';
     TextePeriodeImprimee(titre, true);
     int32_t h = T;
-    Police(h);
-    while (h > 1 && LargeurTexte(titre) >= W / 2) Police(--h);
+    PolicePage(h);
+    while (h > 1 && LargeurTexte(titre) >= W / 2) PolicePage(--h);
     ImprimerTexte(0, 2 * u, titre);
     if (!Precision.isEmpty()) {
-      while (h > 1 && LargeurTexte(Precision) >= W / 2) Police(--h);
+      while (h > 1 && LargeurTexte(Precision) >= W / 2) PolicePage(--h);
       ImprimerADroite(W, 2 * u, Precision);
     }
   }
@@ -173,7 +166,7 @@ struct PageResultats {
           i >= 2 && static_cast<std::size_t>(i - 2) < Tableau->Colonnes.size() ? &Tableau->Colonnes[i - 2] : nullptr;
       const QString texte = i == 0 ? TexteNom() : i == 1 ? TexteMoyenne() : c != nullptr ? c->Titre : QString();
       const bool italique = parClasse && c != nullptr && !c->Service;
-      Police(u, !italique, italique);
+      PolicePage(u, !italique, italique);
       if (i == 0) {
         Ajuster(texte, p / 2, g.Bande);
         ImprimerTexte(x + p / 2, g.Yh - 3 * HauteurTexte(texte) / 2, texte);
@@ -181,7 +174,7 @@ struct PageResultats {
         Ajuster(texte, p / 4, g.Bande);
         DessinerTexteIncline(x, g.Yh, p - p / 3, g.Bande - p / 3, p / 3, 45, texte);
         if (c != nullptr && !c->Professeur.isEmpty()) {
-          Police(u, false, !c->Service);
+          PolicePage(u, false, !c->Service);
           Ajuster(c->Professeur, p / 4, g.Bande);
           DessinerTexteIncline(x, g.Yh, p + p / 3, g.Bande + p / 3, p / 3, 45, c->Professeur);
         }
@@ -190,7 +183,7 @@ struct PageResultats {
         DessinerTexteIncline(x, g.Yh, p, g.Bande, parClasse ? p / 3 : p / 2, 45, texte);
       }
       DessinerParallelogramme(g.Pente, x, g.Yh, p, g.Bande);
-      Police(u);
+      PolicePage(u);
       AllerA(x, g.Yh);
       TracerVers(x, H);
       x += p;
@@ -210,7 +203,7 @@ struct PageResultats {
 
   // The average and the column values, right-aligned on the lines that close their cells.
   void Valeurs(int32_t y, ValeurNote Moyenne, const std::vector<ValeurNote>& Autres) {
-    Police(g.fh);
+    PolicePage(g.fh);
     int32_t x = u / 2 + Pas(0);
     for (int32_t i = 1; i < g.n; ++i) {
       const int32_t p = Pas(i);
@@ -222,14 +215,14 @@ struct PageResultats {
 
   void Rangee(int32_t y, const LigneResultatImprimee& Ligne) {
     Ombrer(y);
-    Police(u);
+    PolicePage(u);
     ReduirePoliceALargeur(Ligne.Nom, Pas(0) - 2 * (u / 2));
     ImprimerTexte(u / 2, y, Ligne.Nom);
     Valeurs(y, Ligne.Moyenne, Ligne.Valeurs);
   }
 
   void RangeeMoyenne(int32_t y) {
-    Police(u);
+    PolicePage(u);
     const int32_t p = Pas(0), retrait = 2 * (u / 2);
     const QString m = TexteMoyenne();
     if (p > retrait) {
@@ -245,7 +238,7 @@ struct PageResultats {
   }
 
   void Grille() {
-    Police(u);
+    PolicePage(u);
     Imprimante.Canvas().Brush = QBrush(Qt::white);
     int32_t x = 0;
     AllerA(0, g.Yh);
@@ -261,7 +254,7 @@ struct PageResultats {
 
   void PiedDePage() {
     ImprimerPiedDePage(P().PiedDePage[v].EnQString(), 0, W);
-    Police(u);
+    PolicePage(u);
     if (Page > 1) ApercuSansZoom = 1;
   }
 
@@ -278,12 +271,12 @@ struct PageResultats {
         Fermer();
         TerminerPageImpression(0);
         ImprimerMarqueProduit();
-        Police(T);
+        PolicePage(T);
         Preparer();
         y = g.Yh;
       }
       if (y == g.Yh) y = g.Yh + R;
-      Police(u);
+      PolicePage(u);
       Rangee(y, l);
       y += R;
     }
@@ -460,7 +453,7 @@ void MoteurParClasse(uint8_t Liste) {
       page.Tableau = &t;
       page.Fond = P().SansFondAlterne[page.v] != 0 ? 2 : 1;
       page.Page = 0;
-      Police(2 * page.u);
+      PolicePage(2 * page.u);
       page.Preparer();
       int32_t y = page.Rangees();
       page.Fermer();
@@ -503,7 +496,7 @@ void MoteurTableauClasses(uint8_t Liste) {
     page.Tableau = &t;
     page.Fond = P().SansFondAlterne[page.v] != 0 ? 2 : 1;
     page.Page = 0;
-    Police(2 * page.u);
+    PolicePage(2 * page.u);
     page.Preparer();
     int32_t y = page.Rangees();
     DessinerLigne(0, page.Droite(), y);
@@ -617,13 +610,13 @@ void ImprimerTitresColonnesResultatsProfesseurs() { PageProfesseurs.TitresColonn
 // The page header and the column titles; the first row position.
 int32_t ImprimerEnTeteTableauResultatsProfesseurs() {
   PageResultats& page = PageProfesseurs;
-  Police(page.u);
+  PolicePage(page.u);
   page.g = CalculerGeometrieResultats(page.u, page.W, page.Y0, LargeurNomsResultatsProfesseurs(page.u),
                                       NombreColonnesAffichees(), 16, 2);
   ImprimerEnTeteResultatsProfesseurs();
-  Police(page.u);
+  PolicePage(page.u);
   ImprimerTitresColonnesResultatsProfesseurs();
-  Police(page.u);
+  PolicePage(page.u);
   return page.g.Yh;
 }
 
@@ -639,7 +632,7 @@ void ImprimerPiedDePageResultatsProfesseurs() { PageProfesseurs.PiedDePage(); }
 int32_t NouvellePageResultatsProfesseurs() {
   TerminerPageImpression(0);
   ImprimerMarqueProduit();
-  Police(PageProfesseurs.T);
+  PolicePage(PageProfesseurs.T);
   return ImprimerEnTeteTableauResultatsProfesseurs();
 }
 
@@ -653,7 +646,7 @@ int32_t ImprimerLignesResultatsProfesseurs(int32_t y) {
       y = NouvellePageResultatsProfesseurs();
     }
     if (y == page.g.Yh) y = page.g.Yh + page.R;
-    Police(page.u);
+    PolicePage(page.u);
     ImprimerLigneResultatsProfesseurs(y, l);
     y += page.R;
   }
@@ -751,7 +744,7 @@ void MoteurResultatsProfesseurs() {
         y = NouvellePageResultatsProfesseurs();
       } else {
         page.Page = 0;
-        Police(page.T);
+        PolicePage(page.T);
         y = ImprimerEnTeteTableauResultatsProfesseurs();
       }
       entame = true;
@@ -759,7 +752,7 @@ void MoteurResultatsProfesseurs() {
       y = ImprimerLignesResultatsProfesseurs(y);
       DessinerLigne(0, page.Droite(), y);
       y += page.R;
-      Police(page.u);
+      PolicePage(page.u);
       ImprimerLigneMoyenneResultatsProfesseurs(y);
       ImprimerGrilleResultatsProfesseurs();
       page.Tableau = nullptr;

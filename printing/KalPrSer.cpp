@@ -58,12 +58,6 @@ void Selectionnes(T* Table, uint8_t Liste, TypeTableauIndices& Ensemble) {
   }
 }
 
-void Police(int32_t Hauteur, bool Gras) {
-  Imprimante.Canvas().Font.setBold(Gras);
-  Imprimante.Canvas().Font.setItalic(false);
-  Imprimante.Canvas().Font.setUnderline(false);
-  AppliquerHauteurPolice(std::max(Hauteur, 1));
-}
 
 // The page of the engine: geometry and the page parts.
 struct PageServices {
@@ -97,7 +91,7 @@ struct PageServices {
     ++Page;
     const QString page = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                          Traduire("WinPrAb2Page", u"Page :"_s) + u' ' + QString::number(Page);
-    Police(2 * T / 3, false);
+    PolicePage(2 * T / 3, false);
     if (LargeurTexte(u"  "_s + page) > xDroite - x0) {
       ReduirePoliceALargeur(page, xDroite - x0);
       ImprimerTexte(x0, yEnTete, page);
@@ -115,8 +109,8 @@ struct PageServices {
       }
     }
     int32_t h = hTitre;
-    Police(h, false);
-    while (h > 0 && LargeurTexte(titre) > LargeurUtile) Police(--h, false);
+    PolicePage(h, false);
+    while (h > 0 && LargeurTexte(titre) > LargeurUtile) PolicePage(--h, false);
     ImprimerTexte(x0 + (xDroite - x0 - LargeurTexte(titre)) / 2, 2 * T, titre);
   }
 
@@ -132,9 +126,9 @@ struct PageServices {
                                          {"KalPrSerCoefMoyGen", "Coef. moy. mat."},
                                          {"KalPrSerNbDev", "Nb. dev."},
                                          {"KalPrSerCoefMoyGen", "Coef. moy. gén."}};
-    Police(hLigne, false);
+    PolicePage(hLigne, false);
     DessinerRectangle(x0, yCadre, LargeurUtile, yBas);
-    Police(hLigne, true);
+    PolicePage(hLigne, true);
     int32_t x = x0;
     for (std::size_t c = 0; c < Largeurs.size(); ++c) {
       const auto& titre = Largeurs.size() == 6 ? Six[c] : Cinq[c];
@@ -143,11 +137,11 @@ struct PageServices {
       TracerVers(x, yBas);
       x += Largeurs[c];
     }
-    Police(T, false);
+    PolicePage(T, false);
   }
 
   void Debut() {
-    Police(hTitre, false);
+    PolicePage(hTitre, false);
     EnTete();
     TitresColonnes();
   }

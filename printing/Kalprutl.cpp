@@ -109,6 +109,14 @@ void AppliquerHauteurPolice(int32_t Hauteur) {
 
 int32_t HauteurPoliceImprimante() { return HauteurPolice; }
 
+void PolicePage(int32_t Hauteur, bool Gras, bool Italique) {
+  QFont& police = Imprimante.Canvas().Font;
+  police.setBold(Gras);
+  police.setItalic(Italique);
+  police.setUnderline(false);
+  AppliquerHauteurPolice(std::max(Hauteur, 1));
+}
+
 void AppliquerNomPolice(const QString& Nom) {
   NomPoliceCourant = Nom.isEmpty() ? u"Arial"_s : Nom;
   AppliquerHauteurPolice(HauteurPolice);

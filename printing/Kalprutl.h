@@ -36,6 +36,8 @@ void MettreALEchelleSur(int32_t& Taille, int32_t W, int32_t H, int Orientation);
 // The same for the current printer.
 void MettreALEchelle(int32_t& Taille);
 void AppliquerHauteurPolice(int32_t Hauteur);
+// The printer font at a height (at least 1), bold or italic, never underlined.
+void PolicePage(int32_t Hauteur, bool Gras = false, bool Italique = false);
 int32_t HauteurPoliceImprimante();
 void AppliquerNomPolice(const QString& Nom);
 void OrienterImprimante(uint8_t Portrait);
