@@ -1,5 +1,6 @@
 // The grade-list print engine on a 2,000-student school to the PDF printer: "Tout" on the
 // classes list, every service of every class in the first trimester.
+#include "Bancs.h"
 #include "GenerateurEcole.h"
 
 #include "EcnOnglets.h"
@@ -9,12 +10,8 @@
 #include "KalService.h"
 #include "Kalprutl.h"
 #include "TableInd.h"
-#include "VclPrint.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -32,9 +29,7 @@ struct Banc {
     ListeRessourceCourante = 3;
     ChoixDocuments = ChoixTout;
     VarianteNotes = 3;
-    const QStringList& noms = Imprimante.Printers();
-    Imprimante.SetPrinterIndex(static_cast<int>(noms.indexOf(TVekPrinter::NomImprimantePdf())));
-    Imprimante.FichierPdf = Dossier.filePath(QStringLiteral("notes.pdf"));
+    ImprimerEnPdf(Dossier.filePath(QStringLiteral("notes.pdf")));
     ReglerSelonBoutonImpression(1);
   }
 };
@@ -53,11 +48,4 @@ BENCHMARK(BM_ListesDeNotesDeToutesLesClasses)->Unit(benchmark::kMillisecond)->It
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication Application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return ExecuterBancs(argc, argv); }
