@@ -178,6 +178,38 @@ void InitialiserParametresImpression() {
   ReglagesImprimantes.clear();
 }
 
+namespace {
+
+// The bytes of a record in an older layout, read whole from the side file.
+struct RecordAncien {
+  std::vector<uint8_t> Octets;
+  RecordAncien(TFluxLecture& Flux, std::size_t Taille) : Octets(Taille) { Flux.Lire(Octets.data(), Taille); }
+  uint8_t operator[](std::size_t Position) const { return Octets[Position]; }
+  int32_t Entier(std::size_t Position) const {
+    int32_t v;
+    std::memcpy(&v, Octets.data() + Position, sizeof v);
+    return v;
+  }
+  // The page fields of variant v of n: the orientation byte at Portrait + v, the four margins in
+  // blocks of n from Marges, the size at Taille + 4v, the title, footer and font in blocks of n
+  // from Textes.
+  template <class R>
+  void CopierPage(R& r, std::size_t v, std::size_t n, std::size_t Portrait, std::size_t Marges, std::size_t Taille,
+                  std::size_t Textes) const {
+    r.Portrait[v] = Octets[Portrait + v];
+    r.MargeGauche[v] = Entier(Marges + 4 * v);
+    r.MargeHaut[v] = Entier(Marges + 4 * n + 4 * v);
+    r.MargeDroite[v] = Entier(Marges + 8 * n + 4 * v);
+    r.MargeBas[v] = Entier(Marges + 12 * n + 4 * v);
+    r.TailleStandard[v] = Entier(Taille + 4 * v);
+    std::memcpy(&r.TitreDePage[v], Octets.data() + Textes + 256 * v, sizeof(TexteImpression));
+    std::memcpy(&r.PiedDePage[v], Octets.data() + Textes + 256 * n + 256 * v, sizeof(TexteImpression));
+    std::memcpy(&r.NomDuFont[v], Octets.data() + Textes + 512 * n + 256 * v, sizeof(TexteImpression));
+  }
+};
+
+}  // namespace
+
 void LireParametresImpressionBulletins(TFluxLecture& Flux) {
   TypeParametresImpressionBulletins& r = ParametresImpressionBulletins;
   if (!VersionImpressionAnterieureA(1, 0, 10, 0)) {
@@ -186,34 +218,20 @@ void LireParametresImpressionBulletins(TFluxLecture& Flux) {
   }
   const bool Ancien = VersionImpressionAnterieureA(1, 0, 5, 0);
   const bool SansOptions = VersionImpressionAnterieureA(1, 0, 9, 0);
-  std::vector<uint8_t> lu(SansOptions ? 3208 : 3224);
-  Flux.Lire(lu.data(), lu.size());
-  auto entier = [&lu](std::size_t Position) {
-    int32_t v;
-    std::memcpy(&v, lu.data() + Position, sizeof v);
-    return v;
-  };
+  const RecordAncien lu(Flux, SansOptions ? 3208 : 3224);
   for (std::size_t v = 0; v < 4; ++v) {
     // The oldest layout had no flags: the portrait flags and the margins sat after unused bytes.
     r.Drapeau[v] = Ancien ? 0 : lu[v];
-    r.Portrait[v] = lu[(Ancien ? 52 : 4) + v];
-    r.MargeGauche[v] = entier((Ancien ? 56 : 8) + 4 * v);
-    r.MargeHaut[v] = entier((Ancien ? 72 : 24) + 4 * v);
-    r.MargeDroite[v] = entier((Ancien ? 88 : 40) + 4 * v);
-    r.MargeBas[v] = entier((Ancien ? 104 : 56) + 4 * v);
-    r.TailleStandard[v] = entier(120 + 4 * v);
+    lu.CopierPage(r, v, 4, Ancien ? 52 : 4, Ancien ? 56 : 8, 120, 136);
     r.HauteurCelluleMax[v] = 20;
     r.HauteurCelluleMin[v] = 12;
     r.TailleCommentaires[v] = 6;
-    std::memcpy(&r.TitreDePage[v], lu.data() + 136 + 256 * v, sizeof(TexteImpression));
-    std::memcpy(&r.PiedDePage[v], lu.data() + 1160 + 256 * v, sizeof(TexteImpression));
-    std::memcpy(&r.NomDuFont[v], lu.data() + 2184 + 256 * v, sizeof(TexteImpression));
   }
   if (Ancien) return;
   if (SansOptions) {
     std::fill(r.OptionsServices, r.OptionsServices + 12, uint8_t{1});
   } else {
-    std::memcpy(r.OptionsServices, lu.data() + 3208, 12);
+    std::memcpy(r.OptionsServices, lu.Octets.data() + 3208, 12);
     r.OptionsServices[12] = r.OptionsServices[13] = 1;
     r.ImprimerAnnotations = lu[3222];
     return;
@@ -226,23 +244,9 @@ void LireParametresImpressionListes(TFluxLecture& Flux) {
   TypeParametresImpressionListes& r = ParametresImpressionListes;
   if (VersionImpressionAnterieureA(1, 0, 3, 0)) {
     // Five variants, each field an array of five.
-    std::vector<uint8_t> lu(5148);
-    Flux.Lire(lu.data(), lu.size());
-    auto entier = [&lu](std::size_t Position) {
-      int32_t v;
-      std::memcpy(&v, lu.data() + Position, sizeof v);
-      return v;
-    };
+    const RecordAncien lu(Flux, 5148);
     for (std::size_t v = 0; v < 5; ++v) {
-      r.Portrait[v] = lu[v];
-      r.MargeGauche[v] = entier(8 + 4 * v);
-      r.MargeHaut[v] = entier(28 + 4 * v);
-      r.MargeDroite[v] = entier(48 + 4 * v);
-      r.MargeBas[v] = entier(68 + 4 * v);
-      r.TailleStandard[v] = entier(88 + 4 * v);
-      std::memcpy(&r.TitreDePage[v], lu.data() + 108 + 256 * v, sizeof(TexteImpression));
-      std::memcpy(&r.PiedDePage[v], lu.data() + 1388 + 256 * v, sizeof(TexteImpression));
-      std::memcpy(&r.NomDuFont[v], lu.data() + 2668 + 256 * v, sizeof(TexteImpression));
+      lu.CopierPage(r, v, 5, 0, 8, 88, 108);
       r.AvecEleves[v] = 0;
     }
   } else if (VersionImpressionAnterieureA(1, 0, 8, 1)) {
@@ -265,26 +269,12 @@ void LireParametresImpressionNotes(TFluxLecture& Flux) {
     return;
   }
   // The older layout: a flag per variant, then the report cards' fields at their own places.
-  std::vector<uint8_t> lu(3208);
-  Flux.Lire(lu.data(), lu.size());
-  auto entier = [&lu](std::size_t Position) {
-    int32_t v;
-    std::memcpy(&v, lu.data() + Position, sizeof v);
-    return v;
-  };
+  const RecordAncien lu(Flux, 3208);
   for (std::size_t v = 0; v < 4; ++v) {
     r.ImprimerServicesSansDevoir[v] = 0;
     r.SansFondAlterne[v] = lu[48 + v];
-    r.Portrait[v] = lu[52 + v];
-    r.MargeGauche[v] = entier(56 + 4 * v);
-    r.MargeHaut[v] = entier(72 + 4 * v);
-    r.MargeDroite[v] = entier(88 + 4 * v);
-    r.MargeBas[v] = entier(104 + 4 * v);
+    lu.CopierPage(r, v, 4, 52, 56, 120, 136);
     r.MinimumColonnesDevoir[v] = 20;
-    r.TailleStandard[v] = entier(120 + 4 * v);
-    std::memcpy(&r.TitreDePage[v], lu.data() + 136 + 256 * v, sizeof(TexteImpression));
-    std::memcpy(&r.PiedDePage[v], lu.data() + 1160 + 256 * v, sizeof(TexteImpression));
-    std::memcpy(&r.NomDuFont[v], lu.data() + 2184 + 256 * v, sizeof(TexteImpression));
   }
 }
 
@@ -296,24 +286,10 @@ void LireParametresImpressionReleves(TFluxLecture& Flux) {
   }
   // Older layouts: the per-variant fields further on, then three options from 1.0.5.0.
   const bool Ancien = VersionImpressionAnterieureA(1, 0, 5, 0);
-  std::vector<uint8_t> lu(Ancien ? 3208 : 3212);
-  Flux.Lire(lu.data(), lu.size());
-  auto entier = [&lu](std::size_t Position) {
-    int32_t v;
-    std::memcpy(&v, lu.data() + Position, sizeof v);
-    return v;
-  };
+  const RecordAncien lu(Flux, Ancien ? 3208 : 3212);
   for (std::size_t v = 0; v < 4; ++v) {
     r.Drapeau[v] = lu[48 + v];
-    r.Portrait[v] = lu[52 + v];
-    r.MargeGauche[v] = entier(56 + 4 * v);
-    r.MargeHaut[v] = entier(72 + 4 * v);
-    r.MargeDroite[v] = entier(88 + 4 * v);
-    r.MargeBas[v] = entier(104 + 4 * v);
-    r.TailleStandard[v] = entier(120 + 4 * v);
-    std::memcpy(&r.TitreDePage[v], lu.data() + 136 + 256 * v, sizeof(TexteImpression));
-    std::memcpy(&r.PiedDePage[v], lu.data() + 1160 + 256 * v, sizeof(TexteImpression));
-    std::memcpy(&r.NomDuFont[v], lu.data() + 2184 + 256 * v, sizeof(TexteImpression));
+    lu.CopierPage(r, v, 4, 52, 56, 120, 136);
   }
   r.ImprimerAppreciation = Ancien ? 1 : lu[3208];
   r.ImprimerAdresseResponsable = Ancien ? 0 : lu[3209];
@@ -329,28 +305,13 @@ void LireParametresImpressionResultats(TFluxLecture& Flux) {
   }
   // The oldest layout kept its one flag at 48, the next one had no teacher-name flag.
   const bool Ancien = VersionImpressionAnterieureA(1, 0, 6, 0);
-  std::vector<uint8_t> lu(Ancien ? 3208 : 3164);
-  Flux.Lire(lu.data(), lu.size());
-  auto entier = [&lu](std::size_t Position) {
-    int32_t v;
-    std::memcpy(&v, lu.data() + Position, sizeof v);
-    return v;
-  };
-  const std::size_t drapeaux = Ancien ? 48 : 4, marges = Ancien ? 56 : 12, taille = Ancien ? 120 : 76,
-                    textes = Ancien ? 136 : 92;
+  const RecordAncien lu(Flux, Ancien ? 3208 : 3164);
+  const std::size_t drapeaux = Ancien ? 48 : 4;
   for (std::size_t v = 0; v < 4; ++v) {
     r.AvecNomProfesseur[v] = 0;
     r.SansFondAlterne[v] = Ancien ? 0 : lu[v];
     r.NoteDesEleves[v] = lu[drapeaux + v];
-    r.Portrait[v] = lu[drapeaux + 4 + v];
-    r.MargeGauche[v] = entier(marges + 4 * v);
-    r.MargeHaut[v] = entier(marges + 16 + 4 * v);
-    r.MargeDroite[v] = entier(marges + 32 + 4 * v);
-    r.MargeBas[v] = entier(marges + 48 + 4 * v);
-    r.TailleStandard[v] = entier(taille + 4 * v);
-    std::memcpy(&r.TitreDePage[v], lu.data() + textes + 256 * v, sizeof(TexteImpression));
-    std::memcpy(&r.PiedDePage[v], lu.data() + textes + 1024 + 256 * v, sizeof(TexteImpression));
-    std::memcpy(&r.NomDuFont[v], lu.data() + textes + 2048 + 256 * v, sizeof(TexteImpression));
+    lu.CopierPage(r, v, 4, drapeaux + 4, Ancien ? 56 : 12, Ancien ? 120 : 76, Ancien ? 136 : 92);
   }
 }
 
