@@ -151,6 +151,7 @@ class CopiesProfesseurs : public ::testing::Test {
     InteractionScriptee interaction;
     FixerInteraction(&interaction);
     ReinitialiserEtat();
+    NomFichierDOS = 0;  // long copy names, whatever a test before left in the header
     const EcoleGeneree ecole = GenererEcole(ParametresEcole{25, 3});
     const ClasseGeneree& classe = ecole.Classes.front();
     // Two main services of the class taught by two different teachers.
