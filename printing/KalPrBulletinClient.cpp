@@ -35,15 +35,6 @@ namespace {
 
 enum : uint8_t { ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4 };
 
-
-template <class T>
-QString Nom(T* Table, uint32_t Numero, void (*Empiler)(), void (*Depiler)()) {
-  if (Table == nullptr || Numero == 0) return {};
-  GardePosition garde(Empiler, Depiler);
-  AllerAEnregistrement(Table, Numero);
-  return StatutTable == StatutTrouve ? Table->Nom.EnQString() : QString();
-}
-
 // The engine's comment model, current while it lives; the tab's is put back after.
 struct ModeleImprime {
   TypeBulletinClient Modele;
@@ -56,13 +47,6 @@ struct ModeleImprime {
   }
   ModeleImprime(const ModeleImprime&) = delete;
   ModeleImprime& operator=(const ModeleImprime&) = delete;
-};
-
-// The service list of one resource, freed and the previous one put back after.
-struct ListeImprimee {
-  TypeListeServices Liste;
-  GardeListeServices Garde{&Liste};
-  ~ListeImprimee() { ViderListeServices(); }
 };
 
 // The period in force for one sheet, put back after it.
@@ -262,11 +246,11 @@ struct MoteurAppreciations {
     }
     const QString suite = u" / "_s + Traduire("KalPrBulletinClientService", u"Service : "_s) + matiere + u" / "_s +
                           Traduire("KalPrBulletinClientProfesseur", u"Professeur : "_s) +
-                          Nom(TableProfesseurs, S.Professeur, EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+                          NomEnregistrement(TableProfesseurs, S.Professeur, EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
     Titre = S.Groupe != 0 ? Traduire("KalPrBulletinClientMatiere", u"Groupe : "_s) +
-                                Nom(TableGroupes, S.Groupe, EmpilerPositionGroupes, DepilerPositionGroupes) + suite
+                                NomEnregistrement(TableGroupes, S.Groupe, EmpilerPositionGroupes, DepilerPositionGroupes) + suite
                           : Traduire("KalPrBulletinClientClasse", u"Classe : "_s) +
-                                Nom(TableClasses, S.Classe, EmpilerPositionClasses, DepilerPositionClasses) + suite;
+                                NomEnregistrement(TableClasses, S.Classe, EmpilerPositionClasses, DepilerPositionClasses) + suite;
     PolicePage(H, true);
     const int32_t a = 2 * LargeurTexte(u"55,55"_s);
     const int32_t nom = LargeurTexte(QString(20, u'E'));
@@ -387,7 +371,7 @@ void MoteurImpressionAppreciations() {
       TypeTableauIndices ids;
       InitialiserEnsemble(ids);
       AjouterElement(NumeroEnregistrement(table), ids);
-      ListeImprimee imprimee;
+      ListeServicesPropre imprimee;
       TypeListeServices& liste = imprimee.Liste;
       CalculerListeServices(genre, ids);
       LibererEnsemble(ids);

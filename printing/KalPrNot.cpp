@@ -39,15 +39,6 @@ enum : uint8_t { ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4 };
 // A file may hold any minimum: beyond this, columns would be too thin to mean anything.
 constexpr int32_t MinimumColonnesMaximal = 100;
 
-
-template <class T>
-QString Nom(T* Table, uint32_t Numero, void (*Empiler)(), void (*Depiler)()) {
-  if (Table == nullptr || Numero == 0) return {};
-  GardePosition garde(Empiler, Depiler);
-  AllerAEnregistrement(Table, Numero);
-  return StatutTable == StatutTrouve ? Table->Nom.EnQString() : QString();
-}
-
 // The grade grid of the engine, current while it lives; the screen's is put back after.
 struct GrilleImprimee {
   ContexteGrilleNotes Contexte;
@@ -60,13 +51,6 @@ struct GrilleImprimee {
   }
   GrilleImprimee(const GrilleImprimee&) = delete;
   GrilleImprimee& operator=(const GrilleImprimee&) = delete;
-};
-
-// The service list of the engine, freed and the previous one put back after.
-struct ListeImprimee {
-  TypeListeServices Liste;
-  GardeListeServices Garde{&Liste};
-  ~ListeImprimee() { ViderListeServices(); }
 };
 
 struct MoteurNotes {
@@ -302,9 +286,9 @@ QString TexteServiceDuRecord(uint32_t Numero) {
   const TypeService s = *TableServices;
   QString matiere;
   NomMatiereService(matiere);
-  return TexteServiceListeNotes(Nom(TableClasses, s.Classe, EmpilerPositionClasses, DepilerPositionClasses),
-                                Nom(TableGroupes, s.Groupe, EmpilerPositionGroupes, DepilerPositionGroupes),
-                                Nom(TableProfesseurs, s.Professeur, EmpilerPositionProfesseurs, DepilerPositionProfesseurs),
+  return TexteServiceListeNotes(NomEnregistrement(TableClasses, s.Classe, EmpilerPositionClasses, DepilerPositionClasses),
+                                NomEnregistrement(TableGroupes, s.Groupe, EmpilerPositionGroupes, DepilerPositionGroupes),
+                                NomEnregistrement(TableProfesseurs, s.Professeur, EmpilerPositionProfesseurs, DepilerPositionProfesseurs),
                                 matiere);
 }
 
@@ -449,7 +433,7 @@ void MoteurListeNotes() {
     for (uint32_t ressource : Ressources(m.Liste)) {
       TraiterMessagesEnAttente();
       if (!ImpressionAPoursuivre()) continue;
-      ListeImprimee liste;
+      ListeServicesPropre liste;
       TypeTableauIndices ids;
       InitialiserEnsemble(ids);
       AjouterElement(ressource, ids);

@@ -58,7 +58,6 @@ void Selectionnes(T* Table, uint8_t Liste, TypeTableauIndices& Ensemble) {
   }
 }
 
-
 // The page of the engine: geometry and the page parts.
 struct PageServices {
   uint8_t Variante = 0;
@@ -205,13 +204,6 @@ struct PageServices {
   }
 };
 
-// The print list, current while the engine runs and freed after it.
-struct ListeImprimee {
-  TypeListeServices Liste;
-  GardeListeServices Garde{&Liste};
-  ~ListeImprimee() { ViderListeServices(); }
-};
-
 }  // namespace
 
 std::vector<int32_t> LargeursColonnesServices(uint8_t Variante, int32_t L, int32_t T) {
@@ -307,7 +299,7 @@ void MoteurServices() {
   const bool separee = ParametresImpressionServices.ImpressionSeparee[p.Variante] != 0;
   OrienterImprimante(ParametresImpressionServices.Portrait[p.Variante]);
   Imprimante.Title.clear();
-  ListeImprimee imprimee;
+  ListeServicesPropre imprimee;
   CommencerImpression();
   struct Fin {
     ~Fin() { TerminerImpression(1); }

@@ -3,6 +3,8 @@
 // calls with their preview flags and the small text helpers of the settings dialogs.
 #pragma once
 
+#include "Stockage.h"
+#include "TableInd.h"
 #include "VclCanva.h"
 
 #include <QComboBox>
@@ -28,6 +30,15 @@ extern TVekCanvasDestination& VekCanvasDestination;
 
 // The product mark printed in every page's bottom-right corner.
 extern const QString TexteMarqueProduit;
+
+// The name of record Numero of a table (empty for 0 or a missing record), its position kept.
+template <class T>
+QString NomEnregistrement(T* Table, uint32_t Numero, void (*Empiler)(), void (*Depiler)()) {
+  if (Table == nullptr || Numero == 0) return {};
+  GardePosition garde(Empiler, Depiler);
+  AllerAEnregistrement(Table, Numero);
+  return StatutTable == StatutTrouve ? Table->Nom.EnQString() : QString();
+}
 
 // ---- Page setup and scaling ----
 // The margins from tenths of a cm to pixels of a page W x H, Taille from a size index to a font

@@ -85,6 +85,16 @@ bool AllerPositionNom(void* Table, uint32_t Position);
 void CalculerListeServices(uint8_t Genre, const TypeTableauIndices& Identifiants);
 void TrierListeServices(const QString& Colonne1, const QString& Colonne2);
 void ViderListeServices();
+
+// A list of its own made current for its lifetime, emptied and the previous one put back after.
+struct ListeServicesPropre {
+  TypeListeServices Liste;
+  GardeListeServices Garde{&Liste};
+  ListeServicesPropre() = default;
+  ~ListeServicesPropre() { ViderListeServices(); }
+  ListeServicesPropre(const ListeServicesPropre&) = delete;
+  ListeServicesPropre& operator=(const ListeServicesPropre&) = delete;
+};
 void EmpilerPositionListeServices();
 void DepilerPositionListeServices();
 // Typing search on ListeServicesEcran: the row's position in the display order, or -1.
