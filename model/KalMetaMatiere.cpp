@@ -89,6 +89,16 @@ bool AjouterMetaMatiere() {
 
 bool MetaMatiereEstUtilisee() { return ParcourirMatieresDeLaMetaMatiere(RappelExistence, nullptr); }
 
+bool CouleurNomMetaMatiere(uint32_t Enregistrement, uint32_t& Couleur, QString& Nom) {
+  if (TableMetaMatieres == nullptr || Enregistrement == 0) return false;
+  GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
+  AllerAEnregistrement(TableMetaMatieres, Enregistrement);
+  if (StatutTable != StatutTrouve) return false;
+  Couleur = TableMetaMatieres->Couleur;
+  Nom = TableMetaMatieres->Nom.EnQString();
+  return true;
+}
+
 bool MetaMatiereEstUtiliseeParNumero(uint32_t Enregistrement) {
   if (TableMetaMatieres == nullptr) return false;
   GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);

@@ -41,6 +41,9 @@ bool AjouterMetaMatiere();
 // A subject is attached to the current equivalence (or to record Enregistrement).
 bool MetaMatiereEstUtilisee();
 bool MetaMatiereEstUtiliseeParNumero(uint32_t Enregistrement);
+// The colour and name of equivalence record Enregistrement; false, both untouched, for 0 or a
+// missing record. The table keeps its position.
+bool CouleurNomMetaMatiere(uint32_t Enregistrement, uint32_t& Couleur, QString& Nom);
 // Detaches its subjects, deletes its level links, then the record.
 void SupprimerMetaMatiere();
 void SupprimerMetaMatiereParNumero(uint32_t Enregistrement);

@@ -187,30 +187,26 @@ bool MatiereVide(const TypeGrapheMatiere& m, bool AvecEleves) {
   return true;
 }
 
+// The equivalence of a service-list row's subject; 0 when it has none.
+uint32_t EquivalenceLigne(const TypeLigneService& Ligne) {
+  if (TableMatieres == nullptr) return 0;
+  GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
+  return AllerPositionNom(TableMatieres, Ligne.Matiere) ? TableMatieres->MetaMatiere : 0;
+}
+
 // The current row of the service list, its service current, into the table.
 void AjouterAuGrapheClasse(const TypeLigneService& Ligne, const ContexteGraphe& c) {
   const TypeService service = *TableServices;
   const uint32_t numero = NumeroEnregistrement(TableServices);
   const bool facultatif = Ligne.Facultatif != 0;
-  uint32_t equivalence = 0;
-  if (TableMatieres != nullptr) {
-    GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
-    if (AllerPositionNom(TableMatieres, Ligne.Matiere)) equivalence = TableMatieres->MetaMatiere;
-  }
+  const uint32_t equivalence = EquivalenceLigne(Ligne);
   std::vector<TypeGrapheMatiere>& table = *c.Table;
   auto m = std::find_if(table.begin(), table.end(),
                         [equivalence](const TypeGrapheMatiere& x) { return x.Equivalence == equivalence; });
   if (m == table.end()) {
     TypeGrapheMatiere nouveau;
     nouveau.Equivalence = equivalence;
-    if (TableMetaMatieres != nullptr && equivalence != 0) {
-      GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
-      AllerAEnregistrement(TableMetaMatieres, equivalence);
-      if (StatutTable == StatutTrouve) {
-        nouveau.Couleur = TableMetaMatieres->Couleur;
-        nouveau.Nom = TableMetaMatieres->Nom.EnQString().left(20);
-      }
-    }
+    CouleurNomMetaMatiere(equivalence, nouveau.Couleur, nouveau.Nom);
     MoyenneNiveauDuService(equivalence, nouveau.Niveau);
     AllerAEnregistrement(TableServices, numero);
     const uint32_t niveau = c.Niveau != 0 ? c.Niveau : 1;
@@ -307,24 +303,13 @@ void AjouterAEvolution(const TypeLigneService& Ligne, uint32_t Eleve, uint32_t N
   const TypeService service = *TableServices;
   const uint32_t numero = NumeroEnregistrement(TableServices);
   const bool facultatif = Ligne.Facultatif != 0;
-  uint32_t equivalence = 0;
-  if (TableMatieres != nullptr) {
-    GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
-    if (AllerPositionNom(TableMatieres, Ligne.Matiere)) equivalence = TableMatieres->MetaMatiere;
-  }
+  const uint32_t equivalence = EquivalenceLigne(Ligne);
   auto m = std::find_if(TableGrapheEvolution.begin(), TableGrapheEvolution.end(),
                         [equivalence](const TypeGrapheEvolution& x) { return x.Equivalence == equivalence; });
   if (m == TableGrapheEvolution.end()) {
     TypeGrapheEvolution nouveau;
     nouveau.Equivalence = equivalence;
-    if (TableMetaMatieres != nullptr && equivalence != 0) {
-      GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
-      AllerAEnregistrement(TableMetaMatieres, equivalence);
-      if (StatutTable == StatutTrouve) {
-        nouveau.Couleur = TableMetaMatieres->Couleur;
-        nouveau.Nom = TableMetaMatieres->Nom.EnQString().left(20);
-      }
-    }
+    CouleurNomMetaMatiere(equivalence, nouveau.Couleur, nouveau.Nom);
     nouveau.Affichee = EquivalenceVisibleNiveau(equivalence, Niveau) ? 1 : 0;
     nouveau.Ordre = OrdreEquivalenceNiveau(equivalence, Niveau);
     TableGrapheEvolution.push_back(std::move(nouveau));

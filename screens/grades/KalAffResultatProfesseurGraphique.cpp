@@ -100,14 +100,7 @@ void AjouterService(uint32_t Equivalence, uint32_t Professeur, TCouleur Couleur)
   if (m == TableGrapheProfesseurs.end()) {
     TypeGrapheProfesseursMatiere nouveau;
     nouveau.Equivalence = Equivalence;
-    if (TableMetaMatieres != nullptr && Equivalence != 0) {
-      GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
-      AllerAEnregistrement(TableMetaMatieres, Equivalence);
-      if (StatutTable == StatutTrouve) {
-        nouveau.Couleur = TableMetaMatieres->Couleur;
-        nouveau.Nom = TableMetaMatieres->Nom.EnQString().left(20);
-      }
-    }
+    CouleurNomMetaMatiere(Equivalence, nouveau.Couleur, nouveau.Nom);
     TableGrapheProfesseurs.push_back(std::move(nouveau));
     m = TableGrapheProfesseurs.end() - 1;
   }
