@@ -4,7 +4,8 @@
 // averages, every class's averages per service, and a save; the memory the open base holds.
 // The floor, measured in the same run: the same records in plain arrays, read from the same
 // file bytes and averaged with the same arithmetic; each program figure is also given as a
-// ratio to it (rapport_plancher, on thread CPU time).
+// ratio to it (rapport_plancher, on thread CPU time, means of both). The save is also compared
+// with the same bytes taken through a save's file steps (rapport_plancher_fichier).
 #include "GenerateurEcole.h"
 
 #include "KalCalcul.h"
@@ -27,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -35,8 +37,10 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <malloc.h>
 #include <memory>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -115,6 +119,7 @@ struct Plancher {
   std::vector<std::pair<uint32_t, std::vector<uint32_t>>> ElevesEtServices;
   std::vector<uint32_t> Trimestres;                // period identifiers
   double TempsLecture = 0, TempsMoyennes = 0, TempsEcriture = 0;
+  double TempsSauvegarde = 0;  // the write with the file steps of a save
 };
 
 Plancher& LePlancher() {
@@ -158,18 +163,56 @@ int64_t MoyennesPlancher(const Plancher& P) {
   return n;
 }
 
+// The mean thread CPU time of a task, after one run that warms the caches: the same
+// statistic as the program's figures, which are means over the benchmark's iterations.
 template <class F>
-double MeilleurTemps(int Fois, F&& Faire) {
-  double meilleur = 1e30;
-  for (int i = 0; i < Fois; ++i) {
-    const double debut = TempsCpu();
-    Faire();
-    meilleur = std::min(meilleur, TempsCpu() - debut);
-  }
-  return meilleur;
+double TempsMoyen(int Fois, F&& Faire) {
+  Faire();
+  const double debut = TempsCpu();
+  for (int i = 0; i < Fois; ++i) Faire();
+  return (TempsCpu() - debut) / Fois;
 }
 
-// The floor's arrays from the saved file, its times measured (best of five).
+bool Synchroniser(const QString& Chemin) {
+  const int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool fait = ::fsync(fd) == 0;
+  ::close(fd);
+  return fait;
+}
+
+// The sections written as a plain file.
+bool EcrireSections(const QString& Chemin, const SectionsBrutes& Lues) {
+  QFile fichier(Chemin);
+  if (!fichier.open(QIODevice::WriteOnly)) return false;
+  std::vector<uint8_t> entete(TailleEnteteBase, 0);
+  bool fait = fichier.write(reinterpret_cast<const char*>(entete.data()), static_cast<qint64>(entete.size())) ==
+              static_cast<qint64>(entete.size());
+  for (const auto& section : Lues.Sections)
+    fait = fait && fichier.write(reinterpret_cast<const char*>(section.data()), static_cast<qint64>(section.size())) ==
+                       static_cast<qint64>(section.size());
+  return fichier.flush() && fait;
+}
+
+// The same sections through the file steps every save takes: a temporary file written and
+// flushed to disk, the base kept as the backup, the temporary file renamed to the base.
+bool SauverSections(const QString& Chemin, const SectionsBrutes& Lues) {
+  const QString dossier = QFileInfo(Chemin).absolutePath();
+  const QString temporaire = dossier + QStringLiteral("/plancher.$$$");
+  const QString sauvegarde = Chemin + QStringLiteral(".bak");
+  if (!EcrireSections(temporaire, Lues) || !Synchroniser(temporaire)) return false;
+  if (QFileInfo::exists(Chemin)) {
+    const QByteArray provisoire = QFile::encodeName(sauvegarde + QStringLiteral(".$$$"));
+    ::unlink(provisoire.constData());
+    if (::link(QFile::encodeName(Chemin).constData(), provisoire.constData()) != 0 ||
+        ::rename(provisoire.constData(), QFile::encodeName(sauvegarde).constData()) != 0 || !Synchroniser(dossier))
+      return false;
+  }
+  return ::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(Chemin).constData()) == 0 &&
+         Synchroniser(dossier);
+}
+
+// The floor's arrays from the saved file, its times measured.
 bool PreparerPlancher(const QString& Chemin, const std::vector<std::pair<uint32_t, std::vector<uint32_t>>>& Eleves,
                       const std::vector<uint32_t>& Trimestres) {
   Plancher& p = LePlancher();
@@ -177,7 +220,7 @@ bool PreparerPlancher(const QString& Chemin, const std::vector<std::pair<uint32_
       DescriptionSection(SectionRelationsDevoirService).Taille(1) != sizeof(TypeRelationDevoirService) ||
       DescriptionSection(SectionNotesDEleve).Taille(1) != sizeof(TypeNoteDEleve))
     return false;
-  p.TempsLecture = MeilleurTemps(5, [&] {
+  p.TempsLecture = TempsMoyen(20, [&] {
     SectionsBrutes l;
     LireSectionsBrutes(Chemin, l);
     benchmark::DoNotOptimize(l.Sections.data());
@@ -205,15 +248,10 @@ bool PreparerPlancher(const QString& Chemin, const std::vector<std::pair<uint32_
     p.ElevesEtServices.emplace_back(IdentifiantDe(TableEleves, eleve), std::move(ids));
   }
   for (uint32_t t : Trimestres) p.Trimestres.push_back(IdentifiantDe(TablePeriodes, t));
-  p.TempsMoyennes = MeilleurTemps(5, [&] { MoyennesPlancher(p); });
-  p.TempsEcriture = MeilleurTemps(5, [&] {
-    QFile fichier(Chemin + QStringLiteral(".plancher"));
-    if (!fichier.open(QIODevice::WriteOnly)) return;
-    std::vector<uint8_t> entete(TailleEnteteBase, 0);
-    fichier.write(reinterpret_cast<const char*>(entete.data()), static_cast<qint64>(entete.size()));
-    for (const auto& section : p.Lues.Sections)
-      fichier.write(reinterpret_cast<const char*>(section.data()), static_cast<qint64>(section.size()));
-  });
+  p.TempsMoyennes = TempsMoyen(5, [&] { MoyennesPlancher(p); });
+  p.TempsEcriture = TempsMoyen(20, [&] { EcrireSections(Chemin + QStringLiteral(".plancher"), p.Lues); });
+  const QString base = QFileInfo(Chemin).absolutePath() + QStringLiteral("/Plancher.kal");
+  p.TempsSauvegarde = TempsMoyen(20, [&] { SauverSections(base, p.Lues); });
   return true;
 }
 
@@ -413,10 +451,17 @@ void BM_MoyennesClasseService(benchmark::State& Etat) {
 void BM_EcrireBase(benchmark::State& Etat) {
   if (!Preparer()) return Etat.SkipWithError("école non préparée");
   const QString chemin = LeContexte().Dossier->path() + QStringLiteral("/Copie.kal");
+  const double debut = TempsCpu();
   const RapportAuPlancher rapport(LePlancher().TempsEcriture);
   for (auto _ : Etat)
     if (!EcrireBase(chemin, false)) Etat.SkipWithError("base non écrite");
   rapport.Noter(Etat);
+  // Beside the plain write: the same bytes through the file steps of a save.
+  if (Etat.iterations() > 0 && LePlancher().TempsSauvegarde > 0) {
+    const double parSauvegarde = (TempsCpu() - debut) / static_cast<double>(Etat.iterations());
+    Etat.counters["plancher_fichier_ms"] = LePlancher().TempsSauvegarde * 1e3;
+    Etat.counters["rapport_plancher_fichier"] = parSauvegarde / LePlancher().TempsSauvegarde;
+  }
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCloseEvent>
+#include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,8 +135,18 @@ class Demarrage : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(execution.isValid() && donnees.isValid());
     execution.setAutoRemove(false);  // the instance lock is held until the process ends
+    Executions().push_back(execution.path());
     qputenv("XDG_RUNTIME_DIR", execution.path().toUtf8());
     FixerRepertoireProgramme(donnees.path());
+  }
+  // The lock folders go with the last test: nothing uses them any more.
+  static void TearDownTestSuite() {
+    for (const QString& dossier : Executions()) QDir(dossier).removeRecursively();
+    Executions().clear();
+  }
+  static std::vector<QString>& Executions() {
+    static std::vector<QString> dossiers;
+    return dossiers;
   }
   QTemporaryDir execution, donnees;
 };
