@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 int32_t StatutTable = 0;
@@ -22,6 +23,27 @@ struct Entree {
   uint32_t Numero;
 };
 #pragma pack(pop)
+
+// Storage whose resizing leaves new entries unwritten: blocks about to be filled in place.
+template <class T>
+struct SansMiseAZero : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = SansMiseAZero<U>;
+  };
+  SansMiseAZero() = default;
+  template <class U>
+  SansMiseAZero(const SansMiseAZero<U>&) noexcept {}
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    if constexpr (sizeof...(A) == 0)
+      ::new (static_cast<void*>(p)) U;
+    else
+      ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+
+using BlocEntrees = std::vector<Entree, SansMiseAZero<Entree>>;
 
 // Index entries in order, kept in blocks, with the blocks' last entries side by side for
 // the search and a Fenwick tree of the blocks' sizes for ranks: inserting, removing and
@@ -116,7 +138,7 @@ class ListeOrdonnee {
       return;
     }
     std::size_t moitie = bloc.size() / 2;
-    std::vector<Entree> suite;
+    BlocEntrees suite;
     suite.reserve(TailleMaxBloc + 1);
     suite.assign(bloc.begin() + static_cast<std::ptrdiff_t>(moitie), bloc.end());
     bloc.resize(moitie);
@@ -157,6 +179,27 @@ class ListeOrdonnee {
       bloc.assign(Entrees.begin() + static_cast<std::ptrdiff_t>(debut), Entrees.begin() + static_cast<std::ptrdiff_t>(fin));
       Derniers.push_back(bloc.back());
     }
+    Reconstruire();
+  }
+
+  // The same filled in place: Preparer makes room for Nombre entries in full blocks, each
+  // rank is then written once through Place, and Achever ends the list.
+  void Preparer(uint32_t Nombre) {
+    DernierBloc = AucunBloc;
+    Blocs.clear();
+    Derniers.clear();
+    Total = Nombre;
+    for (std::size_t debut = 0; debut < Nombre; debut += TailleMaxBloc) {
+      auto& bloc = Blocs.emplace_back();
+      bloc.reserve(TailleMaxBloc + 1);
+      bloc.resize(std::min<std::size_t>(Nombre - debut, TailleMaxBloc));
+    }
+  }
+
+  Entree* DebutBloc(std::size_t Bloc) { return Blocs[Bloc].data(); }
+
+  void Achever() {
+    for (const auto& bloc : Blocs) Derniers.push_back(bloc.back());
     Reconstruire();
   }
 
@@ -244,7 +287,7 @@ class ListeOrdonnee {
     return {pos, reste};
   }
 
-  std::vector<std::vector<Entree>> Blocs;
+  std::vector<BlocEntrees> Blocs;
   std::vector<Entree> Derniers;  // last entry of each block
   std::vector<uint32_t> Arbre;
   uint32_t Total = 0;
@@ -618,9 +661,78 @@ struct EnteteTable {
     }
   }
 
+  // Faire(n, record) for each live record, in increasing number.
+  template <class Action>
+  void PourChaqueVivant(Action Faire) const {
+    const uint32_t plusHaut = PlusHautVivant();
+    const uint32_t taille = Taille();
+    for (uint32_t b = 0, n = 1, f = 1; n <= plusHaut; ++b) {
+      const uint8_t* emplacement = Blocs[b].Memoire.get();
+      for (uint32_t o = 0; o < EnregistrementsParBloc && n <= plusHaut; ++o, ++n, emplacement += taille) {
+        if (f <= Libres.Nombre && Libres[f] == n) {
+          ++f;
+          continue;
+        }
+        Faire(n, emplacement);
+      }
+    }
+  }
+
+  // Index i, whose summary holds the whole key, by a counting sort on the summaries' digits
+  // above the lowest ones the records already come in order of (those need no sorting:
+  // within equal upper digits record order keeps them in order), the entries written
+  // straight into the list's blocks. False, nothing done, when those upper digits span too
+  // wide a range for a count of each value.
+  bool ConstruireIndexParComptage(uint32_t i) {
+    DescripteurIndex& d = Index[i];
+    const uint32_t bits = Nombre >= 65536 ? 16 : 8;
+    const uint32_t niveaux = 64 / bits;
+    uint64_t bas[8];
+    for (uint32_t n = 0; n < niveaux; ++n) bas[n] = n + 1 == niveaux ? ~uint64_t{0} : (uint64_t{1} << (bits * (n + 1))) - 1;
+    uint64_t plusPetit = ~uint64_t{0}, plusGrand = 0, precedent = 0;
+    uint32_t niveauxEnOrdre = niveaux;
+    PourChaqueVivant([&](uint32_t, const uint8_t* e) {
+      const uint64_t p = Prefixe(i, e);
+      for (uint32_t n = 0; n < niveauxEnOrdre; ++n)
+        if ((precedent & bas[n]) > (p & bas[n])) {
+          niveauxEnOrdre = n;
+          break;
+        }
+      precedent = p;
+      plusPetit = std::min(plusPetit, p);
+      plusGrand = std::max(plusGrand, p);
+    });
+    // The first record has no predecessor: precedent = 0 never breaks the order.
+    const uint32_t enOrdre = niveauxEnOrdre * bits;
+    const uint64_t base = enOrdre == 64 || Nombre == 0 ? 0 : plusPetit >> enOrdre;
+    const uint64_t etendue = enOrdre == 64 || Nombre == 0 ? 1 : (plusGrand >> enOrdre) - base + 1;
+    if (etendue > 65536 || etendue > 2 * static_cast<uint64_t>(Nombre) + 256) return false;
+    const auto chiffre = [&](uint64_t p) { return enOrdre == 64 ? 0 : static_cast<uint32_t>((p >> enOrdre) - base); };
+    std::vector<uint32_t> debuts(static_cast<std::size_t>(etendue) + 1, 0);
+    if (etendue > 1) {
+      PourChaqueVivant([&](uint32_t, const uint8_t* e) { ++debuts[chiffre(Prefixe(i, e)) + 1]; });
+      for (std::size_t k = 1; k < debuts.size(); ++k) debuts[k] += debuts[k - 1];
+    }
+    ListeOrdonnee& ordre = d.Ordre;
+    ordre.Preparer(Nombre);
+    constexpr uint32_t ParBloc = ListeOrdonnee::TailleMaxBloc;
+    PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
+      const uint64_t p = Prefixe(i, e);
+      const uint32_t rang = debuts[chiffre(p)]++;
+      ordre.DebutBloc(rang / ParBloc)[rang % ParBloc] = {p, n};
+    });
+    ordre.Achever();
+    return true;
+  }
+
   // Index i in the order one-by-one inserts give: by key, equal keys by record number.
   void ConstruireIndex(uint32_t i) {
     DescripteurIndex& d = Index[i];
+    if (d.Prefixe.Complet && ConstruireIndexParComptage(i)) {
+      d.PositionCache = 0;
+      d.Differe = false;
+      return;
+    }
     std::vector<Entree> entrees;
     entrees.reserve(Nombre);
     const uint32_t plusHaut = PlusHautVivant();

@@ -568,16 +568,18 @@ struct Couple {
 };
 #pragma pack(pop)
 
-enum class OrdreLu { BCroissant, ToutTrie, Constant, Quelconque };
+enum class OrdreLu { BCroissant, ToutTrie, Constant, Quelconque, BPetit };
 
 // A large load (radix digits of 16 or 8 bits) in bulk against one record at a time: records
-// coming in the order of the index's low digits, in its whole order, all alike or in no
-// order; an index on a name the summary cannot hold, in order or not. Then every index read
-// by runs of stored records against position by position. Lot > 0: the records go by lots
-// of that many, through AjouterEnregistrements when ParLots, and the trace holds each
-// record's status, then after each lot the current record, the buffer and the status.
+// coming in the order of the index's low digits, in its whole order, all alike, in no
+// order or few values in no order (many equal keys); an index on a name the summary cannot
+// hold, in order or not. Then every index read by runs of stored records against position
+// by position. Lot > 0: the records go by lots of that many, through AjouterEnregistrements
+// when ParLots, and the trace holds each record's status, then after each lot the current
+// record, the buffer and the status. Trous > 0: 3 * Trous records are stored before the
+// load and Trous of them deleted, leaving free numbers the load may not fill.
 std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre, uint32_t Lot = 0,
-                                     bool ParLots = false) {
+                                     bool ParLots = false, uint32_t Trous = 0) {
   ChargementEnBloc = EnBloc;
   Couple* t = nullptr;
   CreerTable(t, 0, 3);
@@ -610,17 +612,31 @@ std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre
     trace.insert(trace.end(), {NumeroEnregistrement(t), t->Identifiant, t->A, static_cast<uint32_t>(StatutTable)});
     lot.clear();
   };
+  const auto valeurs = [&](Couple& c, uint32_t i) {
+    switch (Ordre) {
+      case OrdreLu::BCroissant: c.A = alea() % 50; c.B = i / 2; break;
+      case OrdreLu::ToutTrie: c.A = i / 1000; c.B = i / 2; break;
+      case OrdreLu::Constant: c.A = 7; c.B = 9; break;
+      case OrdreLu::Quelconque: c.A = alea() % 300; c.B = alea(); break;
+      case OrdreLu::BPetit: c.A = 7; c.B = alea() % 1000; break;
+    }
+  };
+  for (uint32_t k = 0; k < 3 * Trous; ++k) {
+    *t = Couple{};
+    t->Identifiant = 10000000 + k;
+    valeurs(*t, k);
+    AjouterEnregistrement(t);
+  }
+  for (uint32_t k = 0; k < Trous; ++k) {
+    AllerAEnregistrement(t, 3 * k + 2);
+    SupprimerEnregistrement(t);
+  }
   {
     ChargementTable chargement(t);
     for (uint32_t i = 0; i < Nombre; ++i) {
       Couple c{};
       c.Identifiant = i + 1;
-      switch (Ordre) {
-        case OrdreLu::BCroissant: c.A = alea() % 50; c.B = i / 2; break;
-        case OrdreLu::ToutTrie: c.A = i / 1000; c.B = i / 2; break;
-        case OrdreLu::Constant: c.A = 7; c.B = 9; break;
-        case OrdreLu::Quelconque: c.A = alea() % 300; c.B = alea(); break;
-      }
+      valeurs(c, i);
       const uint32_t rang = Ordre == OrdreLu::Quelconque ? alea() % 5000 : i / 100;
       const std::string nom = "n" + std::to_string(100000 + rang);
       c.Longueur = 7;
@@ -664,12 +680,15 @@ TEST(TableInd, UnGrandChargementEnBlocRangeCommeLesAjoutsUnParUn) {
   const struct {
     uint32_t Nombre;
     OrdreLu Ordre;
-  } cas[] = {{70000, OrdreLu::BCroissant}, {70000, OrdreLu::ToutTrie}, {300, OrdreLu::BCroissant},
-             {300, OrdreLu::Constant},      {300, OrdreLu::Quelconque}};
+    uint32_t Trous;
+  } cas[] = {{70000, OrdreLu::BCroissant, 0}, {70000, OrdreLu::ToutTrie, 0}, {70000, OrdreLu::BPetit, 0},
+             {300, OrdreLu::BCroissant, 0},   {300, OrdreLu::Constant, 0},   {300, OrdreLu::Quelconque, 0},
+             {300, OrdreLu::BPetit, 0},       {300, OrdreLu::BPetit, 400},   {300, OrdreLu::Quelconque, 400}};
   for (const auto& c : cas) {
-    SCOPED_TRACE(testing::Message() << c.Nombre << " enregistrements, ordre " << static_cast<int>(c.Ordre));
-    const std::vector<uint32_t> unParUn = ChargerCouples(false, c.Nombre, c.Ordre);
-    const std::vector<uint32_t> enBloc = ChargerCouples(true, c.Nombre, c.Ordre);
+    SCOPED_TRACE(testing::Message() << c.Nombre << " enregistrements, ordre " << static_cast<int>(c.Ordre) << ", "
+                                    << c.Trous << " trous");
+    const std::vector<uint32_t> unParUn = ChargerCouples(false, c.Nombre, c.Ordre, 0, false, c.Trous);
+    const std::vector<uint32_t> enBloc = ChargerCouples(true, c.Nombre, c.Ordre, 0, false, c.Trous);
     ASSERT_EQ(enBloc.size(), unParUn.size());
     const auto ecart = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
     EXPECT_TRUE(ecart.first == enBloc.end()) << "élément " << (ecart.first - enBloc.begin());
@@ -677,7 +696,7 @@ TEST(TableInd, UnGrandChargementEnBlocRangeCommeLesAjoutsUnParUn) {
     // loading in bulk or not, against the same records one at a time.
     for (const bool bloc : {true, false}) {
       for (const uint32_t taille : {1000u, 333u, 97u}) {
-        if (c.Nombre > 300 && (c.Ordre != OrdreLu::BCroissant || !bloc || taille == 97)) continue;
+        if (c.Trous > 0 || (c.Nombre > 300 && (c.Ordre != OrdreLu::BCroissant || !bloc || taille == 97))) continue;
         SCOPED_TRACE(testing::Message() << "lots de " << taille << (bloc ? " en bloc" : " un par un"));
         const std::vector<uint32_t> seuls = ChargerCouples(bloc, c.Nombre, c.Ordre, taille, false);
         const std::vector<uint32_t> lots = ChargerCouples(bloc, c.Nombre, c.Ordre, taille, true);
