@@ -478,20 +478,27 @@ void EcartsMoyens(const AccumulateurNotes& Acc, ValeurNote& Dessus, ValeurNote& 
   if (!EstNote(Reference) || Acc.Longueur == 0 || Acc.NombreNormales == 0) return;
   ValeurNoteLongue sommeDessus = 0, sommeDessous = 0;
   uint16_t nombreDessus = 0, nombreDessous = 0;
+  const uint32_t r = NonSigne(Reference);
   for (int i = 0; i < Acc.Longueur; ++i) {
-    ValeurNote note = Signe(Acc.Notes[i]);
-    if (!EstNote(note)) continue;
-    // Both sums worked out and one kept: whether a grade is above or below is a coin toss
-    // for the processor. The gap does not depend on the order of its two grades.
-    const bool dessus = NonSigne(note) > NonSigne(Reference);
-    const bool dessous = NonSigne(note) < NonSigne(Reference);
-    const ValeurNoteLongue ecart = NonSigne(EcartNotes(note, Reference));
+    // Both sums worked out and one kept, by masks: whether a grade is above or below is a
+    // coin toss for the processor, and the compiler makes branches of plain selections.
+    // The gap is EcartNotes(note, Reference): the larger minus the smaller, a borrow of
+    // 156 when the hundredths do not suffice, on 16 bits.
+    const uint32_t n = Acc.Notes[i];
+    const uint32_t valide = 0u - static_cast<uint32_t>(EstNote(Signe(n)));
+    const uint32_t dessus = (0u - ((r - n) >> 31)) & valide;  // n > r
+    const uint32_t dessous = (0u - ((n - r) >> 31)) & valide;  // n < r
+    const uint32_t difference = (n ^ r) & (0u - ((r - n) >> 31));
+    const uint32_t grand = r ^ difference;
+    const uint32_t petit = n ^ difference;
+    const uint32_t emprunt = (0u - (((grand & 0xFFu) - (petit & 0xFFu)) >> 31)) & 156u;
+    const ValeurNoteLongue ecart = (grand - petit - emprunt) & 0xFFFFu;
     const ValeurNoteLongue avecDessus = AjouterSommes(sommeDessus, ecart);
     const ValeurNoteLongue avecDessous = AjouterSommes(sommeDessous, ecart);
-    sommeDessus = dessus ? avecDessus : sommeDessus;
-    sommeDessous = dessous ? avecDessous : sommeDessous;
-    nombreDessus = static_cast<uint16_t>(nombreDessus + (dessus ? 1 : 0));
-    nombreDessous = static_cast<uint16_t>(nombreDessous + (dessous ? 1 : 0));
+    sommeDessus = (avecDessus & dessus) | (sommeDessus & ~dessus);
+    sommeDessous = (avecDessous & dessous) | (sommeDessous & ~dessous);
+    nombreDessus = static_cast<uint16_t>(nombreDessus + (dessus & 1u));
+    nombreDessous = static_cast<uint16_t>(nombreDessous + (dessous & 1u));
   }
   if (nombreDessus > 0) Dessus = DiviserSomme(sommeDessus, nombreDessus);
   if (nombreDessous > 0) Dessous = DiviserSomme(sommeDessous, nombreDessous);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <vector>
 
 namespace {
@@ -470,4 +471,42 @@ TEST(KalCalcul, EcartsMoyensAutourDUneReference) {
   EcartsMoyens(Accumuler({{N(15), 256, true}}), dessus, dessous, N(10), ArrondiAucun);
   EXPECT_EQ(dessus, 0);
   EXPECT_EQ(dessous, 0);
+}
+
+// Grade by grade as the gaps are defined, against accumulators of any 16-bit words: grades,
+// reserved codes, maluses and hundredths past 99 as a damaged base may hold.
+TEST(KalCalcul, EcartsMoyensCommeNoteParNote) {
+  std::mt19937 alea(17);
+  const ValeurNote codes[] = {NoteNonConcernee, NoteSansResultat, NoteAbsent, NoteDispense, NoteNonNotee};
+  const auto tirer = [&](uint32_t Sorte) -> ValeurNote {
+    switch (Sorte % 4) {
+      case 0: return codes[alea() % 5];
+      case 1: return static_cast<ValeurNote>(alea());
+      default: return N(static_cast<int>(alea() % 21), static_cast<int>(alea() % 100));
+    }
+  };
+  for (int essai = 0; essai < 3000; ++essai) {
+    AccumulateurNotes acc;
+    InitialiserAccumulateur(acc);
+    const uint32_t longueur = 1 + alea() % (essai < 2000 ? 12 : 400);
+    for (uint32_t k = 0; k < longueur; ++k) AjouterNoteAccumulateur(tirer(alea()), CoefficientUn, false, acc);
+    const ValeurNote reference = essai % 7 == 0 ? acc.Notes[alea() % longueur] : tirer(1 + alea() % 3);
+    ValeurNoteLongue sommes[2] = {0, 0};
+    uint16_t nombres[2] = {0, 0};
+    for (uint32_t k = 0; k < longueur; ++k) {
+      const ValeurNote note = static_cast<ValeurNote>(acc.Notes[k]);
+      if (!EstNote(note) || acc.Notes[k] == static_cast<uint16_t>(reference)) continue;
+      const int cote = acc.Notes[k] > static_cast<uint16_t>(reference) ? 0 : 1;
+      sommes[cote] = AjouterSommes(sommes[cote], static_cast<uint16_t>(EcartNotes(note, reference)));
+      ++nombres[cote];
+    }
+    ValeurNote attendus[2] = {0, 0};
+    if (EstNote(reference) && acc.NombreNormales > 0)
+      for (int cote : {0, 1})
+        if (nombres[cote] > 0) attendus[cote] = DiviserSomme(sommes[cote], nombres[cote]);
+    ValeurNote dessus = 1, dessous = 1;
+    EcartsMoyens(acc, dessus, dessous, reference, ArrondiAucun);
+    ASSERT_EQ(dessus, attendus[0]) << "essai " << essai;
+    ASSERT_EQ(dessous, attendus[1]) << "essai " << essai;
+  }
 }
