@@ -473,24 +473,57 @@ TEST(KalCalcul, EcartsMoyensAutourDUneReference) {
   EXPECT_EQ(dessous, 0);
 }
 
-// Grade by grade as the gaps are defined, against accumulators of any 16-bit words: grades,
-// reserved codes, maluses and hundredths past 99 as a damaged base may hold.
+namespace {
+
+// Grades, reserved codes, then when Irreguliere any 16-bit word (maluses, hundredths past 99
+// as a damaged base may hold) or a grade with 99 or 100 hundredths.
+ValeurNote NoteAuHasard(std::mt19937& Alea, bool Irreguliere) {
+  const ValeurNote codes[] = {NoteNonConcernee, NoteSansResultat, NoteAbsent, NoteDispense, NoteNonNotee};
+  switch (Alea() % (Irreguliere ? 8 : 6)) {
+    case 0: return codes[Alea() % 5];
+    case 6: return static_cast<ValeurNote>(Alea());
+    case 7: return N(static_cast<int>(Alea() % 21), 99 + static_cast<int>(Alea() % 2));
+    default: return N(static_cast<int>(Alea() % 21), static_cast<int>(Alea() % 100));
+  }
+}
+
+// Optional grades among them when Optionnelles.
+AccumulateurNotes AccumulateurAuHasard(std::mt19937& Alea, uint32_t Longueur, bool Optionnelles, bool Irregulieres) {
+  AccumulateurNotes acc;
+  InitialiserAccumulateur(acc);
+  for (uint32_t k = 0; k < Longueur; ++k)
+    AjouterNoteAccumulateur(NoteAuHasard(Alea, Irregulieres && Alea() % 4 == 0), CoefficientUn,
+                            Optionnelles && Alea() % 3 == 0, acc);
+  return acc;
+}
+
+}  // namespace
+
+// Grade by grade as the sum is defined: an optional grade beside normal ones brings its gap to 10.
+TEST(KalCalcul, SommerNotesCommeNoteParNote) {
+  std::mt19937 alea(19);
+  for (int essai = 0; essai < 3000; ++essai) {
+    const uint32_t longueur = 1 + alea() % (essai < 2000 ? 12 : 400);
+    const AccumulateurNotes acc = AccumulateurAuHasard(alea, longueur, essai % 2 == 1, essai % 3 != 0);
+    ValeurNoteLongue attendue = 0;
+    for (uint32_t k = 0; k < longueur; ++k) {
+      ValeurNote note = static_cast<ValeurNote>(acc.Notes[k]);
+      if (!EstNote(note)) continue;
+      if (acc.Optionnelles[k] && acc.NombreNormales > 0) note = EcartNotes(note, NoteDix);
+      attendue = AjouterSommes(attendue, static_cast<uint16_t>(note));
+    }
+    ASSERT_EQ(SommerNotes(acc, false), attendue) << "essai " << essai;
+  }
+}
+
+// Grade by grade as the gaps are defined.
 TEST(KalCalcul, EcartsMoyensCommeNoteParNote) {
   std::mt19937 alea(17);
-  const ValeurNote codes[] = {NoteNonConcernee, NoteSansResultat, NoteAbsent, NoteDispense, NoteNonNotee};
-  const auto tirer = [&](uint32_t Sorte) -> ValeurNote {
-    switch (Sorte % 4) {
-      case 0: return codes[alea() % 5];
-      case 1: return static_cast<ValeurNote>(alea());
-      default: return N(static_cast<int>(alea() % 21), static_cast<int>(alea() % 100));
-    }
-  };
   for (int essai = 0; essai < 3000; ++essai) {
-    AccumulateurNotes acc;
-    InitialiserAccumulateur(acc);
     const uint32_t longueur = 1 + alea() % (essai < 2000 ? 12 : 400);
-    for (uint32_t k = 0; k < longueur; ++k) AjouterNoteAccumulateur(tirer(alea()), CoefficientUn, false, acc);
-    const ValeurNote reference = essai % 7 == 0 ? acc.Notes[alea() % longueur] : tirer(1 + alea() % 3);
+    const AccumulateurNotes acc = AccumulateurAuHasard(alea, longueur, false, essai % 3 != 0);
+    const ValeurNote reference =
+        essai % 7 == 0 ? static_cast<ValeurNote>(acc.Notes[alea() % longueur]) : NoteAuHasard(alea, essai % 5 == 0);
     ValeurNoteLongue sommes[2] = {0, 0};
     uint16_t nombres[2] = {0, 0};
     for (uint32_t k = 0; k < longueur; ++k) {
