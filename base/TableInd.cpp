@@ -666,10 +666,11 @@ struct EnteteTable {
   void PourChaqueVivant(Action Faire) const {
     const uint32_t plusHaut = PlusHautVivant();
     const uint32_t taille = Taille();
+    const uint32_t libres = Libres.Nombre;
     for (uint32_t b = 0, n = 1, f = 1; n <= plusHaut; ++b) {
       const uint8_t* emplacement = Blocs[b].Memoire.get();
       for (uint32_t o = 0; o < EnregistrementsParBloc && n <= plusHaut; ++o, ++n, emplacement += taille) {
-        if (f <= Libres.Nombre && Libres[f] == n) {
+        if (f <= libres && Libres[f] == n) {
           ++f;
           continue;
         }
@@ -683,7 +684,8 @@ struct EnteteTable {
   // within equal upper digits record order keeps them in order), the entries written
   // straight into the list's blocks. False, nothing done, when those upper digits span too
   // wide a range for a count of each value.
-  bool ConstruireIndexParComptage(uint32_t i) {
+  template <class Calcul>
+  bool ConstruireIndexParComptage(uint32_t i, Calcul Resumer) {
     DescripteurIndex& d = Index[i];
     const uint32_t bits = Nombre >= 65536 ? 16 : 8;
     const uint32_t niveaux = 64 / bits;
@@ -692,7 +694,7 @@ struct EnteteTable {
     uint64_t plusPetit = ~uint64_t{0}, plusGrand = 0, precedent = 0;
     uint32_t niveauxEnOrdre = niveaux;
     PourChaqueVivant([&](uint32_t, const uint8_t* e) {
-      const uint64_t p = Prefixe(i, e);
+      const uint64_t p = Resumer(e);
       for (uint32_t n = 0; n < niveauxEnOrdre; ++n)
         if ((precedent & bas[n]) > (p & bas[n])) {
           niveauxEnOrdre = n;
@@ -707,22 +709,39 @@ struct EnteteTable {
     const uint64_t base = enOrdre == 64 || Nombre == 0 ? 0 : plusPetit >> enOrdre;
     const uint64_t etendue = enOrdre == 64 || Nombre == 0 ? 1 : (plusGrand >> enOrdre) - base + 1;
     if (etendue > 65536 || etendue > 2 * static_cast<uint64_t>(Nombre) + 256) return false;
-    const auto chiffre = [&](uint64_t p) { return enOrdre == 64 ? 0 : static_cast<uint32_t>((p >> enOrdre) - base); };
-    std::vector<uint32_t> debuts(static_cast<std::size_t>(etendue) + 1, 0);
-    if (etendue > 1) {
-      PourChaqueVivant([&](uint32_t, const uint8_t* e) { ++debuts[chiffre(Prefixe(i, e)) + 1]; });
-      for (std::size_t k = 1; k < debuts.size(); ++k) debuts[k] += debuts[k - 1];
-    }
     ListeOrdonnee& ordre = d.Ordre;
     ordre.Preparer(Nombre);
     constexpr uint32_t ParBloc = ListeOrdonnee::TailleMaxBloc;
-    PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
-      const uint64_t p = Prefixe(i, e);
-      const uint32_t rang = debuts[chiffre(p)]++;
-      ordre.DebutBloc(rang / ParBloc)[rang % ParBloc] = {p, n};
-    });
+    if (etendue == 1) {
+      uint32_t rang = 0;
+      PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
+        ordre.DebutBloc(rang / ParBloc)[rang % ParBloc] = {Resumer(e), n};
+        ++rang;
+      });
+    } else {
+      const auto chiffre = [&](uint64_t p) { return static_cast<uint32_t>((p >> enOrdre) - base); };
+      std::vector<uint32_t> debuts(static_cast<std::size_t>(etendue) + 1, 0);
+      PourChaqueVivant([&](uint32_t, const uint8_t* e) { ++debuts[chiffre(Resumer(e)) + 1]; });
+      for (std::size_t k = 1; k < debuts.size(); ++k) debuts[k] += debuts[k - 1];
+      PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
+        const uint64_t p = Resumer(e);
+        const uint32_t rang = debuts[chiffre(p)]++;
+        ordre.DebutBloc(rang / ParBloc)[rang % ParBloc] = {p, n};
+      });
+    }
     ordre.Achever();
     return true;
+  }
+
+  bool ConstruireIndexParComptage(uint32_t i) {
+    const Resume& r = Index[i].Prefixe;
+    if (r.DeuxCardinaux) {
+      const uint32_t a = r.Parties[0].Decalage, b = r.Parties[1].Decalage;
+      return ConstruireIndexParComptage(i, [a, b](const uint8_t* e) {
+        return (uint64_t{LireValeur<uint32_t>(e + a)} << 32) | LireValeur<uint32_t>(e + b);
+      });
+    }
+    return ConstruireIndexParComptage(i, [&r](const uint8_t* e) { return r.Calculer(e); });
   }
 
   // Index i in the order one-by-one inserts give: by key, equal keys by record number.
