@@ -346,6 +346,47 @@ void TrierParPrefixe(std::vector<Entree>& Entrees) {
   }
 }
 
+// Entries in increasing record number and their 128-bit keys, put in key order, equal keys
+// keeping theirs, when the bits that vary from key to key (Variables) number at most 64:
+// those bits alone, taken from the most significant, keep the keys' order, the others being
+// the same in every key. False, nothing done, otherwise.
+bool TrierParBitsVariables(const std::vector<unsigned __int128>& Cles, unsigned __int128 Variables,
+                           std::vector<Entree>& Entrees) {
+  struct Segment {
+    uint32_t Decalage;
+    uint32_t Largeur;
+  };
+  Segment segments[8];
+  uint32_t nombre = 0, total = 0;
+  for (int b = 127; b >= 0;) {
+    if (((Variables >> b) & 1) == 0) {
+      --b;
+      continue;
+    }
+    const int haut = b;
+    while (b >= 0 && ((Variables >> b) & 1) != 0) --b;
+    if (nombre == std::size(segments)) return false;
+    segments[nombre++] = {static_cast<uint32_t>(b + 1), static_cast<uint32_t>(haut - b)};
+    total += static_cast<uint32_t>(haut - b);
+  }
+  if (total > 64) return false;
+  // Each entry's place in Entrees as its number: ties stay in record order.
+  std::vector<Entree> compactes(Entrees.size());
+  for (std::size_t k = 0; k < Entrees.size(); ++k) {
+    uint64_t c = 0;
+    for (uint32_t s = 0; s < nombre; ++s) {
+      const uint64_t bits = static_cast<uint64_t>(Cles[k] >> segments[s].Decalage);
+      c = segments[s].Largeur == 64 ? bits : (c << segments[s].Largeur) | (bits & ((uint64_t{1} << segments[s].Largeur) - 1));
+    }
+    compactes[k] = {c, static_cast<uint32_t>(k)};
+  }
+  TrierParPrefixe(compactes);
+  std::vector<Entree> triees(Entrees.size());
+  for (std::size_t k = 0; k < Entrees.size(); ++k) triees[k] = Entrees[compactes[k].Numero];
+  Entrees.swap(triees);
+  return true;
+}
+
 // The leading key parts of an index, summed up in 64 bits that keep their order: a smaller
 // summary means a smaller key; equal summaries leave the decision to the compare functions,
 // unless the summary holds every part whole.
@@ -773,9 +814,24 @@ struct EnteteTable {
         Valeur128 Cle;
         Entree Ordre;
       };
+      std::vector<Valeur128> cles;
+      cles.reserve(entrees.size());
+      Valeur128 tous = 0, communs = ~Valeur128{0};
+      for (const Entree& e : entrees) {
+        const Valeur128 v = d.Entier.Calculer(Emplacement(e.Numero));
+        cles.push_back(v);
+        tous |= v;
+        communs &= v;
+      }
+      if (TrierParBitsVariables(cles, entrees.empty() ? 0 : tous ^ communs, entrees)) {
+        d.Ordre.Construire(entrees);
+        d.PositionCache = 0;
+        d.Differe = false;
+        return;
+      }
       std::vector<EntreeEntiere> entieres;
       entieres.reserve(entrees.size());
-      for (const Entree& e : entrees) entieres.push_back({d.Entier.Calculer(Emplacement(e.Numero)), e});
+      for (std::size_t k = 0; k < entrees.size(); ++k) entieres.push_back({cles[k], entrees[k]});
       const auto avant = [](const EntreeEntiere& a, const EntreeEntiere& b) {
         return a.Cle < b.Cle || (a.Cle == b.Cle && a.Ordre.Numero < b.Ordre.Numero);
       };

@@ -907,8 +907,9 @@ struct Melange {
 
 // Indexes whose keys the 64-bit summary cannot hold whole, sorted once at the end of a load,
 // against the same records inserted one at a time: every index order. Few distinct values,
-// so that keys tie on their first parts and whole keys repeat.
-std::vector<uint32_t> ChargerMelanges(bool EnBloc) {
+// so that keys tie on their first parts and whole keys repeat; when Etroites, values that
+// differ from key to key in few bits, spread over the key's parts.
+std::vector<uint32_t> ChargerMelanges(bool EnBloc, bool Etroites = false) {
   ChargementEnBloc = EnBloc;
   Melange* t = nullptr;
   CreerTable(t, 0, 4);
@@ -940,6 +941,14 @@ std::vector<uint32_t> ChargerMelanges(bool EnBloc) {
       int32_t rangs[4];
       for (int32_t& r : rangs) r = static_cast<int32_t>(alea() % 5) - 2;
       if (i % 7 == 0) rangs[1] = INT32_MIN;
+      if (Etroites) {
+        m.Supprime = static_cast<uint8_t>(alea() % 3 == 0 ? 2 : 0);
+        m.Service = 0x100 + alea() % 4;
+        m.Date = 45500.0 + alea() % 3;
+        m.Mot = static_cast<uint16_t>(0x8000 + alea() % 3);
+        for (char& c : m.Code) c = static_cast<char>('a' + alea() % 2);
+        for (int32_t& r : rangs) r = static_cast<int32_t>(0x10000 + alea() % 3);
+      }
       std::memcpy(m.Rangs, rangs, sizeof rangs);
       *t = m;
       AjouterEnregistrement(t);
@@ -956,11 +965,14 @@ std::vector<uint32_t> ChargerMelanges(bool EnBloc) {
 }
 
 TEST(TableInd, DesClesLonguesTrieesEnBlocRangentCommeLesAjoutsUnParUn) {
-  const std::vector<uint32_t> unParUn = ChargerMelanges(false);
-  const std::vector<uint32_t> enBloc = ChargerMelanges(true);
-  ASSERT_EQ(enBloc.size(), unParUn.size());
-  const auto ecart = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
-  EXPECT_TRUE(ecart.first == enBloc.end()) << "élément " << (ecart.first - enBloc.begin());
+  for (const bool etroites : {false, true}) {
+    SCOPED_TRACE(etroites ? "valeurs proches" : "valeurs dispersées");
+    const std::vector<uint32_t> unParUn = ChargerMelanges(false, etroites);
+    const std::vector<uint32_t> enBloc = ChargerMelanges(true, etroites);
+    ASSERT_EQ(enBloc.size(), unParUn.size());
+    const auto ecart = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
+    EXPECT_TRUE(ecart.first == enBloc.end()) << "élément " << (ecart.first - enBloc.begin());
+  }
 }
 
 }  // namespace
