@@ -591,11 +591,15 @@ struct EnteteTable {
   }
 
   // A unique index that already holds the buffer's key on a record other than Exclu.
-  // Rangs receives, for each unique index, the rank of the buffer's key.
-  bool Doublon(uint32_t Exclu, std::vector<uint32_t>* Rangs = nullptr, const uint8_t* Cle = nullptr) const {
+  // Rangs receives, for each unique index, the rank of the buffer's key. Stocke: Exclu's
+  // stored content, whose key no other record of a unique index holds; an index where the
+  // key is Stocke's needs no search.
+  bool Doublon(uint32_t Exclu, std::vector<uint32_t>* Rangs = nullptr, const uint8_t* Cle = nullptr,
+               const uint8_t* Stocke = nullptr) const {
     const uint8_t* cle = Cle != nullptr ? Cle : Tampon;
     for (uint32_t i = 1; i <= NombreIndex; ++i) {
       if (!Index[i].Unique) continue;
+      if (Stocke != nullptr && ComparerCles(i, Stocke, cle) == 0) continue;
       if (ApresDernier(i, cle)) {
         if (Rangs) (*Rangs)[i] = Index[i].Ordre.Taille();
         continue;
@@ -1211,7 +1215,7 @@ void ModifierEnregistrement(void* Tampon) {
     StatutTable = StatutModificationSansCourant;
     return;
   }
-  if (t.Doublon(n)) {
+  if (t.Doublon(n, nullptr, nullptr, t.Emplacement(n))) {
     StatutTable = StatutModificationDoublon;
     return;
   }

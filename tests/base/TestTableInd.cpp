@@ -208,6 +208,54 @@ TEST_F(TableFiches, SuiteApresSuppressionSauteLeSuivant) {
   EXPECT_EQ(NumeroEnregistrement(T), 4u);  // record 3 moved into position 2 and is passed over
 }
 
+// Two unique indexes: a change that keeps one key and repeats the other's is refused, a
+// change that keeps one key and gives the other a new value is not; the key compared with
+// case ignored is the same key.
+TEST(TableInd, ModificationAvecUneCleUniqueGardee) {
+  struct Double {
+    uint32_t A;
+    uint8_t Longueur;
+    char Nom[3];
+  };
+  Double* t = nullptr;
+  CreerTable(t, 0, 2);
+  DefinirIndex(t, 1, 1, true);
+  DefinirCle(t, 1, 1, &t->A, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 2, 1, true);
+  DefinirCle(t, 2, 1, &t->Longueur, 3, ComparaisonString);
+  for (const auto& [a, nom] : {std::pair<uint32_t, const char*>{1, "ab"}, {2, "cd"}}) {
+    *t = Double{a, 2, {nom[0], nom[1], 0}};
+    AjouterEnregistrement(t);
+    ASSERT_EQ(StatutTable, StatutTrouve);
+  }
+  const struct {
+    uint32_t A;
+    const char* Nom;
+    int32_t Statut;
+  } cas[] = {{1, "cd", StatutModificationDoublon}, {2, "ab", StatutModificationDoublon},
+             {2, "AB", StatutModificationDoublon}, {1, "CD", StatutModificationDoublon},
+             {1, "AB", StatutAucun},               {1, "ef", StatutAucun},
+             {3, "ab", StatutAucun}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.A << " " << c.Nom);
+    AllerAEnregistrement(t, 1);
+    t->A = c.A;
+    std::memcpy(t->Nom, c.Nom, 2);
+    ModifierEnregistrement(t);
+    EXPECT_EQ(StatutTable, c.Statut);
+    AllerAEnregistrement(t, 1);
+    const bool accepte = c.Statut == StatutAucun;
+    EXPECT_EQ(t->A, accepte ? c.A : 1u);
+    EXPECT_EQ(std::string(t->Nom, 2), accepte ? c.Nom : "ab");
+    // Back to the first values for the next case.
+    t->A = 1;
+    std::memcpy(t->Nom, "ab", 2);
+    ModifierEnregistrement(t);
+    ASSERT_EQ(StatutTable, StatutAucun);
+  }
+  DetruireTable(t);
+}
+
 TEST(TableInd, TailleEtBlocs) {
   struct Cas {
     int32_t Taille;
