@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 int32_t StatutTable = 0;
@@ -22,6 +23,27 @@ struct Entree {
   uint32_t Numero;
 };
 #pragma pack(pop)
+
+// Storage whose resizing leaves new entries unwritten: blocks about to be filled in place.
+template <class T>
+struct SansMiseAZero : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = SansMiseAZero<U>;
+  };
+  SansMiseAZero() = default;
+  template <class U>
+  SansMiseAZero(const SansMiseAZero<U>&) noexcept {}
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    if constexpr (sizeof...(A) == 0)
+      ::new (static_cast<void*>(p)) U;
+    else
+      ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+
+using BlocEntrees = std::vector<Entree, SansMiseAZero<Entree>>;
 
 // Index entries in order, kept in blocks, with the blocks' last entries side by side for
 // the search and a Fenwick tree of the blocks' sizes for ranks: inserting, removing and
@@ -116,7 +138,7 @@ class ListeOrdonnee {
       return;
     }
     std::size_t moitie = bloc.size() / 2;
-    std::vector<Entree> suite;
+    BlocEntrees suite;
     suite.reserve(TailleMaxBloc + 1);
     suite.assign(bloc.begin() + static_cast<std::ptrdiff_t>(moitie), bloc.end());
     bloc.resize(moitie);
@@ -157,6 +179,27 @@ class ListeOrdonnee {
       bloc.assign(Entrees.begin() + static_cast<std::ptrdiff_t>(debut), Entrees.begin() + static_cast<std::ptrdiff_t>(fin));
       Derniers.push_back(bloc.back());
     }
+    Reconstruire();
+  }
+
+  // The same filled in place: Preparer makes room for Nombre entries in full blocks, each
+  // rank is then written once through Place, and Achever ends the list.
+  void Preparer(uint32_t Nombre) {
+    DernierBloc = AucunBloc;
+    Blocs.clear();
+    Derniers.clear();
+    Total = Nombre;
+    for (std::size_t debut = 0; debut < Nombre; debut += TailleMaxBloc) {
+      auto& bloc = Blocs.emplace_back();
+      bloc.reserve(TailleMaxBloc + 1);
+      bloc.resize(std::min<std::size_t>(Nombre - debut, TailleMaxBloc));
+    }
+  }
+
+  Entree* DebutBloc(std::size_t Bloc) { return Blocs[Bloc].data(); }
+
+  void Achever() {
+    for (const auto& bloc : Blocs) Derniers.push_back(bloc.back());
     Reconstruire();
   }
 
@@ -244,7 +287,7 @@ class ListeOrdonnee {
     return {pos, reste};
   }
 
-  std::vector<std::vector<Entree>> Blocs;
+  std::vector<BlocEntrees> Blocs;
   std::vector<Entree> Derniers;  // last entry of each block
   std::vector<uint32_t> Arbre;
   uint32_t Total = 0;
@@ -301,6 +344,47 @@ void TrierParPrefixe(std::vector<Entree>& Entrees) {
     for (const Entree& e : Entrees) autre[debuts[(e.Prefixe >> decalage) & masque]++] = e;
     Entrees.swap(autre);
   }
+}
+
+// Entries in increasing record number and their 128-bit keys, put in key order, equal keys
+// keeping theirs, when the bits that vary from key to key (Variables) number at most 64:
+// those bits alone, taken from the most significant, keep the keys' order, the others being
+// the same in every key. False, nothing done, otherwise.
+bool TrierParBitsVariables(const std::vector<unsigned __int128>& Cles, unsigned __int128 Variables,
+                           std::vector<Entree>& Entrees) {
+  struct Segment {
+    uint32_t Decalage;
+    uint32_t Largeur;
+  };
+  Segment segments[8];
+  uint32_t nombre = 0, total = 0;
+  for (int b = 127; b >= 0;) {
+    if (((Variables >> b) & 1) == 0) {
+      --b;
+      continue;
+    }
+    const int haut = b;
+    while (b >= 0 && ((Variables >> b) & 1) != 0) --b;
+    if (nombre == std::size(segments)) return false;
+    segments[nombre++] = {static_cast<uint32_t>(b + 1), static_cast<uint32_t>(haut - b)};
+    total += static_cast<uint32_t>(haut - b);
+  }
+  if (total > 64) return false;
+  // Each entry's place in Entrees as its number: ties stay in record order.
+  std::vector<Entree> compactes(Entrees.size());
+  for (std::size_t k = 0; k < Entrees.size(); ++k) {
+    uint64_t c = 0;
+    for (uint32_t s = 0; s < nombre; ++s) {
+      const uint64_t bits = static_cast<uint64_t>(Cles[k] >> segments[s].Decalage);
+      c = segments[s].Largeur == 64 ? bits : (c << segments[s].Largeur) | (bits & ((uint64_t{1} << segments[s].Largeur) - 1));
+    }
+    compactes[k] = {c, static_cast<uint32_t>(k)};
+  }
+  TrierParPrefixe(compactes);
+  std::vector<Entree> triees(Entrees.size());
+  for (std::size_t k = 0; k < Entrees.size(); ++k) triees[k] = Entrees[compactes[k].Numero];
+  Entrees.swap(triees);
+  return true;
 }
 
 // The leading key parts of an index, summed up in 64 bits that keep their order: a smaller
@@ -507,11 +591,15 @@ struct EnteteTable {
   }
 
   // A unique index that already holds the buffer's key on a record other than Exclu.
-  // Rangs receives, for each unique index, the rank of the buffer's key.
-  bool Doublon(uint32_t Exclu, std::vector<uint32_t>* Rangs = nullptr, const uint8_t* Cle = nullptr) const {
+  // Rangs receives, for each unique index, the rank of the buffer's key. Stocke: Exclu's
+  // stored content, whose key no other record of a unique index holds; an index where the
+  // key is Stocke's needs no search.
+  bool Doublon(uint32_t Exclu, std::vector<uint32_t>* Rangs = nullptr, const uint8_t* Cle = nullptr,
+               const uint8_t* Stocke = nullptr) const {
     const uint8_t* cle = Cle != nullptr ? Cle : Tampon;
     for (uint32_t i = 1; i <= NombreIndex; ++i) {
       if (!Index[i].Unique) continue;
+      if (Stocke != nullptr && ComparerCles(i, Stocke, cle) == 0) continue;
       if (ApresDernier(i, cle)) {
         if (Rangs) (*Rangs)[i] = Index[i].Ordre.Taille();
         continue;
@@ -618,9 +706,97 @@ struct EnteteTable {
     }
   }
 
+  // Faire(n, record) for each live record, in increasing number.
+  template <class Action>
+  void PourChaqueVivant(Action Faire) const {
+    const uint32_t plusHaut = PlusHautVivant();
+    const uint32_t taille = Taille();
+    const uint32_t libres = Libres.Nombre;
+    for (uint32_t b = 0, n = 1, f = 1; n <= plusHaut; ++b) {
+      const uint8_t* emplacement = Blocs[b].Memoire.get();
+      for (uint32_t o = 0; o < EnregistrementsParBloc && n <= plusHaut; ++o, ++n, emplacement += taille) {
+        if (f <= libres && Libres[f] == n) {
+          ++f;
+          continue;
+        }
+        Faire(n, emplacement);
+      }
+    }
+  }
+
+  // Index i, whose summary holds the whole key, by a counting sort on the summaries' digits
+  // above the lowest ones the records already come in order of (those need no sorting:
+  // within equal upper digits record order keeps them in order), the entries written
+  // straight into the list's blocks. False, nothing done, when those upper digits span too
+  // wide a range for a count of each value.
+  template <class Calcul>
+  bool ConstruireIndexParComptage(uint32_t i, Calcul Resumer) {
+    DescripteurIndex& d = Index[i];
+    const uint32_t bits = Nombre >= 65536 ? 16 : 8;
+    const uint32_t niveaux = 64 / bits;
+    uint64_t bas[8];
+    for (uint32_t n = 0; n < niveaux; ++n) bas[n] = n + 1 == niveaux ? ~uint64_t{0} : (uint64_t{1} << (bits * (n + 1))) - 1;
+    uint64_t plusPetit = ~uint64_t{0}, plusGrand = 0, precedent = 0;
+    uint32_t niveauxEnOrdre = niveaux;
+    PourChaqueVivant([&](uint32_t, const uint8_t* e) {
+      const uint64_t p = Resumer(e);
+      for (uint32_t n = 0; n < niveauxEnOrdre; ++n)
+        if ((precedent & bas[n]) > (p & bas[n])) {
+          niveauxEnOrdre = n;
+          break;
+        }
+      precedent = p;
+      plusPetit = std::min(plusPetit, p);
+      plusGrand = std::max(plusGrand, p);
+    });
+    // The first record has no predecessor: precedent = 0 never breaks the order.
+    const uint32_t enOrdre = niveauxEnOrdre * bits;
+    const uint64_t base = enOrdre == 64 || Nombre == 0 ? 0 : plusPetit >> enOrdre;
+    const uint64_t etendue = enOrdre == 64 || Nombre == 0 ? 1 : (plusGrand >> enOrdre) - base + 1;
+    if (etendue > 65536 || etendue > 2 * static_cast<uint64_t>(Nombre) + 256) return false;
+    ListeOrdonnee& ordre = d.Ordre;
+    ordre.Preparer(Nombre);
+    constexpr uint32_t ParBloc = ListeOrdonnee::TailleMaxBloc;
+    if (etendue == 1) {
+      uint32_t rang = 0;
+      PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
+        ordre.DebutBloc(rang / ParBloc)[rang % ParBloc] = {Resumer(e), n};
+        ++rang;
+      });
+    } else {
+      const auto chiffre = [&](uint64_t p) { return static_cast<uint32_t>((p >> enOrdre) - base); };
+      std::vector<uint32_t> debuts(static_cast<std::size_t>(etendue) + 1, 0);
+      PourChaqueVivant([&](uint32_t, const uint8_t* e) { ++debuts[chiffre(Resumer(e)) + 1]; });
+      for (std::size_t k = 1; k < debuts.size(); ++k) debuts[k] += debuts[k - 1];
+      PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
+        const uint64_t p = Resumer(e);
+        const uint32_t rang = debuts[chiffre(p)]++;
+        ordre.DebutBloc(rang / ParBloc)[rang % ParBloc] = {p, n};
+      });
+    }
+    ordre.Achever();
+    return true;
+  }
+
+  bool ConstruireIndexParComptage(uint32_t i) {
+    const Resume& r = Index[i].Prefixe;
+    if (r.DeuxCardinaux) {
+      const uint32_t a = r.Parties[0].Decalage, b = r.Parties[1].Decalage;
+      return ConstruireIndexParComptage(i, [a, b](const uint8_t* e) {
+        return (uint64_t{LireValeur<uint32_t>(e + a)} << 32) | LireValeur<uint32_t>(e + b);
+      });
+    }
+    return ConstruireIndexParComptage(i, [&r](const uint8_t* e) { return r.Calculer(e); });
+  }
+
   // Index i in the order one-by-one inserts give: by key, equal keys by record number.
   void ConstruireIndex(uint32_t i) {
     DescripteurIndex& d = Index[i];
+    if (d.Prefixe.Complet && ConstruireIndexParComptage(i)) {
+      d.PositionCache = 0;
+      d.Differe = false;
+      return;
+    }
     std::vector<Entree> entrees;
     entrees.reserve(Nombre);
     const uint32_t plusHaut = PlusHautVivant();
@@ -642,9 +818,24 @@ struct EnteteTable {
         Valeur128 Cle;
         Entree Ordre;
       };
+      std::vector<Valeur128> cles;
+      cles.reserve(entrees.size());
+      Valeur128 tous = 0, communs = ~Valeur128{0};
+      for (const Entree& e : entrees) {
+        const Valeur128 v = d.Entier.Calculer(Emplacement(e.Numero));
+        cles.push_back(v);
+        tous |= v;
+        communs &= v;
+      }
+      if (TrierParBitsVariables(cles, entrees.empty() ? 0 : tous ^ communs, entrees)) {
+        d.Ordre.Construire(entrees);
+        d.PositionCache = 0;
+        d.Differe = false;
+        return;
+      }
       std::vector<EntreeEntiere> entieres;
       entieres.reserve(entrees.size());
-      for (const Entree& e : entrees) entieres.push_back({d.Entier.Calculer(Emplacement(e.Numero)), e});
+      for (std::size_t k = 0; k < entrees.size(); ++k) entieres.push_back({cles[k], entrees[k]});
       const auto avant = [](const EntreeEntiere& a, const EntreeEntiere& b) {
         return a.Cle < b.Cle || (a.Cle == b.Cle && a.Ordre.Numero < b.Ordre.Numero);
       };
@@ -1024,7 +1215,7 @@ void ModifierEnregistrement(void* Tampon) {
     StatutTable = StatutModificationSansCourant;
     return;
   }
-  if (t.Doublon(n)) {
+  if (t.Doublon(n, nullptr, nullptr, t.Emplacement(n))) {
     StatutTable = StatutModificationDoublon;
     return;
   }

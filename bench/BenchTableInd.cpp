@@ -1,5 +1,5 @@
 // A grade-table-sized load: 432,000 records of 12 bytes with three indexes (the first
-// unique), inserted in shuffled key order, then walked and searched.
+// unique), inserted in shuffled key order, then walked and searched; and a bulk load.
 #include "TableInd.h"
 
 #include <benchmark/benchmark.h>
@@ -96,6 +96,47 @@ void BM_ChercherCle(benchmark::State& state) {
   DetruireTable(t);
 }
 BENCHMARK(BM_ChercherCle)->Unit(benchmark::kMillisecond);
+
+// A grade table read from a base: records in (assignment, student) order by lots of 256,
+// the student index sorted at the end of the load.
+void BM_ChargementEnBloc(benchmark::State& state) {
+  struct NoteLue {
+    int16_t Valeur;
+    uint8_t Remplissage[2];
+    uint32_t Eleve;
+    uint32_t Devoir;
+  };
+  std::vector<NoteLue> notes;
+  for (uint32_t devoir = 1; devoir <= NombreNotes / 25; ++devoir)
+    for (uint32_t k = 0; k < 25; ++k) notes.push_back({static_cast<int16_t>(k * 40), {}, (devoir * 7 + k * 80) % 2000 + 1, devoir});
+  std::sort(notes.begin(), notes.end(), [](const NoteLue& a, const NoteLue& b) {
+    return a.Devoir != b.Devoir ? a.Devoir < b.Devoir : a.Eleve < b.Eleve;
+  });
+  for (auto _ : state) {
+    NoteLue* t = nullptr;
+    CreerTable(t, 0, 2);
+    DefinirIndex(t, 1, 2, true);
+    DefinirCle(t, 1, 1, &t->Devoir, 4, ComparaisonCardinaux);
+    DefinirCle(t, 1, 2, &t->Eleve, 4, ComparaisonCardinaux);
+    DefinirIndex(t, 2, 2, false);
+    DefinirCle(t, 2, 1, &t->Eleve, 4, ComparaisonCardinaux);
+    DefinirCle(t, 2, 2, &t->Devoir, 4, ComparaisonCardinaux);
+    {
+      ChargementTable chargement(t);
+      for (std::size_t debut = 0; debut < notes.size(); debut += 256) {
+        const auto k = static_cast<uint32_t>(std::min<std::size_t>(256, notes.size() - debut));
+        AjouterEnregistrements(t, notes.data() + debut, k, sizeof(NoteLue), nullptr, true);
+      }
+      chargement.Terminer();
+    }
+    benchmark::DoNotOptimize(NumeroAPositionIndex(t, 2, 1));
+    state.PauseTiming();
+    DetruireTable(t);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * NombreNotes);
+}
+BENCHMARK(BM_ChargementEnBloc)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

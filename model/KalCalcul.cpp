@@ -87,6 +87,21 @@ ValeurNote Quotient(uint64_t Points, uint64_t ResteCentiemes, uint64_t Diviseur)
   return Signe(static_cast<uint32_t>((Points << 8) + centiemes));
 }
 
+// Whether every grade of Acc has fewer than 100 hundredths. Then AjouterSommes of grades,
+// and of their gaps to a grade with fewer than 100 hundredths too, is the plain sum of their
+// hundredths written back as points and hundredths: each step adds two words under 100
+// hundredths exactly, and 65,535 terms of at most 255.99 stay below 2^24 points.
+bool CentiemesReguliers(const AccumulateurNotes& Acc) {
+  uint32_t irreguliers = 0;
+  for (int i = 0; i < Acc.Longueur; ++i) {
+    const uint32_t n = Acc.Notes[i];
+    irreguliers += static_cast<uint32_t>(EstNote(Signe(n))) & static_cast<uint32_t>((n & 0xFFu) >= 100);
+  }
+  return irreguliers == 0;
+}
+
+ValeurNoteLongue SommeDeCentiemes(uint32_t Centiemes) { return ((Centiemes / 100) << 8) + Centiemes % 100; }
+
 bool CompteDansExtremes(const AccumulateurNotes& Acc, int i) {
   return EstNote(Signe(Acc.Notes[i])) && !(Acc.Optionnelles[i] && Acc.NombreNormales > 0);
 }
@@ -344,6 +359,18 @@ void FusionnerAccumulateurs(const AccumulateurNotes& Source, AccumulateurNotes& 
 }
 
 ValeurNoteLongue SommerNotes(const AccumulateurNotes& Acc, bool Ponderee) {
+  if (!Ponderee && CentiemesReguliers(Acc)) {
+    const bool normales = Acc.NombreNormales > 0;
+    const uint32_t dix = EnCentiemes(NonSigne(NoteDix));
+    uint32_t total = 0;
+    for (int i = 0; i < Acc.Longueur; ++i) {
+      const uint32_t n = Acc.Notes[i];
+      uint32_t h = EnCentiemes(static_cast<uint16_t>(n));
+      if (Acc.Optionnelles[i] && normales) h = h > dix ? h - dix : dix - h;
+      total += EstNote(Signe(n)) ? h : 0;
+    }
+    return SommeDeCentiemes(total);
+  }
   ValeurNoteLongue somme = 0;
   for (int i = 0; i < Acc.Longueur; ++i) {
     ValeurNote note = Signe(Acc.Notes[i]);
@@ -478,20 +505,47 @@ void EcartsMoyens(const AccumulateurNotes& Acc, ValeurNote& Dessus, ValeurNote& 
   if (!EstNote(Reference) || Acc.Longueur == 0 || Acc.NombreNormales == 0) return;
   ValeurNoteLongue sommeDessus = 0, sommeDessous = 0;
   uint16_t nombreDessus = 0, nombreDessous = 0;
-  for (int i = 0; i < Acc.Longueur; ++i) {
-    ValeurNote note = Signe(Acc.Notes[i]);
-    if (!EstNote(note)) continue;
-    // Both sums worked out and one kept: whether a grade is above or below is a coin toss
-    // for the processor. The gap does not depend on the order of its two grades.
-    const bool dessus = NonSigne(note) > NonSigne(Reference);
-    const bool dessous = NonSigne(note) < NonSigne(Reference);
-    const ValeurNoteLongue ecart = NonSigne(EcartNotes(note, Reference));
+  const uint32_t r = NonSigne(Reference);
+  const bool regulier = (r & 0xFFu) < 100 && CentiemesReguliers(Acc);
+  if (regulier) {
+    const uint32_t hr = EnCentiemes(static_cast<uint16_t>(r));
+    uint32_t dessus = 0, dessous = 0, nd = 0, nb = 0;
+    for (int i = 0; i < Acc.Longueur; ++i) {
+      const uint32_t n = Acc.Notes[i];
+      const uint32_t h = EnCentiemes(static_cast<uint16_t>(n));
+      const bool valide = EstNote(Signe(n));
+      const bool haut = valide && n > r;
+      const bool bas = valide && n < r;
+      dessus += haut ? h - hr : 0;
+      dessous += bas ? hr - h : 0;
+      nd += haut;
+      nb += bas;
+    }
+    sommeDessus = SommeDeCentiemes(dessus);
+    sommeDessous = SommeDeCentiemes(dessous);
+    nombreDessus = static_cast<uint16_t>(nd);
+    nombreDessous = static_cast<uint16_t>(nb);
+  }
+  for (int i = 0; i < Acc.Longueur && !regulier; ++i) {
+    // Both sums worked out and one kept, by masks: whether a grade is above or below is a
+    // coin toss for the processor, and the compiler makes branches of plain selections.
+    // The gap is EcartNotes(note, Reference): the larger minus the smaller, a borrow of
+    // 156 when the hundredths do not suffice, on 16 bits.
+    const uint32_t n = Acc.Notes[i];
+    const uint32_t valide = 0u - static_cast<uint32_t>(EstNote(Signe(n)));
+    const uint32_t dessus = (0u - ((r - n) >> 31)) & valide;  // n > r
+    const uint32_t dessous = (0u - ((n - r) >> 31)) & valide;  // n < r
+    const uint32_t difference = (n ^ r) & (0u - ((r - n) >> 31));
+    const uint32_t grand = r ^ difference;
+    const uint32_t petit = n ^ difference;
+    const uint32_t emprunt = (0u - (((grand & 0xFFu) - (petit & 0xFFu)) >> 31)) & 156u;
+    const ValeurNoteLongue ecart = (grand - petit - emprunt) & 0xFFFFu;
     const ValeurNoteLongue avecDessus = AjouterSommes(sommeDessus, ecart);
     const ValeurNoteLongue avecDessous = AjouterSommes(sommeDessous, ecart);
-    sommeDessus = dessus ? avecDessus : sommeDessus;
-    sommeDessous = dessous ? avecDessous : sommeDessous;
-    nombreDessus = static_cast<uint16_t>(nombreDessus + (dessus ? 1 : 0));
-    nombreDessous = static_cast<uint16_t>(nombreDessous + (dessous ? 1 : 0));
+    sommeDessus = (avecDessus & dessus) | (sommeDessus & ~dessus);
+    sommeDessous = (avecDessous & dessous) | (sommeDessous & ~dessous);
+    nombreDessus = static_cast<uint16_t>(nombreDessus + (dessus & 1u));
+    nombreDessous = static_cast<uint16_t>(nombreDessous + (dessous & 1u));
   }
   if (nombreDessus > 0) Dessus = DiviserSomme(sommeDessus, nombreDessus);
   if (nombreDessous > 0) Dessous = DiviserSomme(sommeDessous, nombreDessous);

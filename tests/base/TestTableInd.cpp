@@ -208,6 +208,54 @@ TEST_F(TableFiches, SuiteApresSuppressionSauteLeSuivant) {
   EXPECT_EQ(NumeroEnregistrement(T), 4u);  // record 3 moved into position 2 and is passed over
 }
 
+// Two unique indexes: a change that keeps one key and repeats the other's is refused, a
+// change that keeps one key and gives the other a new value is not; the key compared with
+// case ignored is the same key.
+TEST(TableInd, ModificationAvecUneCleUniqueGardee) {
+  struct Double {
+    uint32_t A;
+    uint8_t Longueur;
+    char Nom[3];
+  };
+  Double* t = nullptr;
+  CreerTable(t, 0, 2);
+  DefinirIndex(t, 1, 1, true);
+  DefinirCle(t, 1, 1, &t->A, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 2, 1, true);
+  DefinirCle(t, 2, 1, &t->Longueur, 3, ComparaisonString);
+  for (const auto& [a, nom] : {std::pair<uint32_t, const char*>{1, "ab"}, {2, "cd"}}) {
+    *t = Double{a, 2, {nom[0], nom[1], 0}};
+    AjouterEnregistrement(t);
+    ASSERT_EQ(StatutTable, StatutTrouve);
+  }
+  const struct {
+    uint32_t A;
+    const char* Nom;
+    int32_t Statut;
+  } cas[] = {{1, "cd", StatutModificationDoublon}, {2, "ab", StatutModificationDoublon},
+             {2, "AB", StatutModificationDoublon}, {1, "CD", StatutModificationDoublon},
+             {1, "AB", StatutAucun},               {1, "ef", StatutAucun},
+             {3, "ab", StatutAucun}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.A << " " << c.Nom);
+    AllerAEnregistrement(t, 1);
+    t->A = c.A;
+    std::memcpy(t->Nom, c.Nom, 2);
+    ModifierEnregistrement(t);
+    EXPECT_EQ(StatutTable, c.Statut);
+    AllerAEnregistrement(t, 1);
+    const bool accepte = c.Statut == StatutAucun;
+    EXPECT_EQ(t->A, accepte ? c.A : 1u);
+    EXPECT_EQ(std::string(t->Nom, 2), accepte ? c.Nom : "ab");
+    // Back to the first values for the next case.
+    t->A = 1;
+    std::memcpy(t->Nom, "ab", 2);
+    ModifierEnregistrement(t);
+    ASSERT_EQ(StatutTable, StatutAucun);
+  }
+  DetruireTable(t);
+}
+
 TEST(TableInd, TailleEtBlocs) {
   struct Cas {
     int32_t Taille;
@@ -568,16 +616,18 @@ struct Couple {
 };
 #pragma pack(pop)
 
-enum class OrdreLu { BCroissant, ToutTrie, Constant, Quelconque };
+enum class OrdreLu { BCroissant, ToutTrie, Constant, Quelconque, BPetit };
 
 // A large load (radix digits of 16 or 8 bits) in bulk against one record at a time: records
-// coming in the order of the index's low digits, in its whole order, all alike or in no
-// order; an index on a name the summary cannot hold, in order or not. Then every index read
-// by runs of stored records against position by position. Lot > 0: the records go by lots
-// of that many, through AjouterEnregistrements when ParLots, and the trace holds each
-// record's status, then after each lot the current record, the buffer and the status.
+// coming in the order of the index's low digits, in its whole order, all alike, in no
+// order or few values in no order (many equal keys); an index on a name the summary cannot
+// hold, in order or not. Then every index read by runs of stored records against position
+// by position. Lot > 0: the records go by lots of that many, through AjouterEnregistrements
+// when ParLots, and the trace holds each record's status, then after each lot the current
+// record, the buffer and the status. Trous > 0: 3 * Trous records are stored before the
+// load and Trous of them deleted, leaving free numbers the load may not fill.
 std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre, uint32_t Lot = 0,
-                                     bool ParLots = false) {
+                                     bool ParLots = false, uint32_t Trous = 0) {
   ChargementEnBloc = EnBloc;
   Couple* t = nullptr;
   CreerTable(t, 0, 3);
@@ -610,17 +660,31 @@ std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre
     trace.insert(trace.end(), {NumeroEnregistrement(t), t->Identifiant, t->A, static_cast<uint32_t>(StatutTable)});
     lot.clear();
   };
+  const auto valeurs = [&](Couple& c, uint32_t i) {
+    switch (Ordre) {
+      case OrdreLu::BCroissant: c.A = alea() % 50; c.B = i / 2; break;
+      case OrdreLu::ToutTrie: c.A = i / 1000; c.B = i / 2; break;
+      case OrdreLu::Constant: c.A = 7; c.B = 9; break;
+      case OrdreLu::Quelconque: c.A = alea() % 300; c.B = alea(); break;
+      case OrdreLu::BPetit: c.A = 7; c.B = alea() % 1000; break;
+    }
+  };
+  for (uint32_t k = 0; k < 3 * Trous; ++k) {
+    *t = Couple{};
+    t->Identifiant = 10000000 + k;
+    valeurs(*t, k);
+    AjouterEnregistrement(t);
+  }
+  for (uint32_t k = 0; k < Trous; ++k) {
+    AllerAEnregistrement(t, 3 * k + 2);
+    SupprimerEnregistrement(t);
+  }
   {
     ChargementTable chargement(t);
     for (uint32_t i = 0; i < Nombre; ++i) {
       Couple c{};
       c.Identifiant = i + 1;
-      switch (Ordre) {
-        case OrdreLu::BCroissant: c.A = alea() % 50; c.B = i / 2; break;
-        case OrdreLu::ToutTrie: c.A = i / 1000; c.B = i / 2; break;
-        case OrdreLu::Constant: c.A = 7; c.B = 9; break;
-        case OrdreLu::Quelconque: c.A = alea() % 300; c.B = alea(); break;
-      }
+      valeurs(c, i);
       const uint32_t rang = Ordre == OrdreLu::Quelconque ? alea() % 5000 : i / 100;
       const std::string nom = "n" + std::to_string(100000 + rang);
       c.Longueur = 7;
@@ -664,12 +728,15 @@ TEST(TableInd, UnGrandChargementEnBlocRangeCommeLesAjoutsUnParUn) {
   const struct {
     uint32_t Nombre;
     OrdreLu Ordre;
-  } cas[] = {{70000, OrdreLu::BCroissant}, {70000, OrdreLu::ToutTrie}, {300, OrdreLu::BCroissant},
-             {300, OrdreLu::Constant},      {300, OrdreLu::Quelconque}};
+    uint32_t Trous;
+  } cas[] = {{70000, OrdreLu::BCroissant, 0}, {70000, OrdreLu::ToutTrie, 0}, {70000, OrdreLu::BPetit, 0},
+             {300, OrdreLu::BCroissant, 0},   {300, OrdreLu::Constant, 0},   {300, OrdreLu::Quelconque, 0},
+             {300, OrdreLu::BPetit, 0},       {300, OrdreLu::BPetit, 400},   {300, OrdreLu::Quelconque, 400}};
   for (const auto& c : cas) {
-    SCOPED_TRACE(testing::Message() << c.Nombre << " enregistrements, ordre " << static_cast<int>(c.Ordre));
-    const std::vector<uint32_t> unParUn = ChargerCouples(false, c.Nombre, c.Ordre);
-    const std::vector<uint32_t> enBloc = ChargerCouples(true, c.Nombre, c.Ordre);
+    SCOPED_TRACE(testing::Message() << c.Nombre << " enregistrements, ordre " << static_cast<int>(c.Ordre) << ", "
+                                    << c.Trous << " trous");
+    const std::vector<uint32_t> unParUn = ChargerCouples(false, c.Nombre, c.Ordre, 0, false, c.Trous);
+    const std::vector<uint32_t> enBloc = ChargerCouples(true, c.Nombre, c.Ordre, 0, false, c.Trous);
     ASSERT_EQ(enBloc.size(), unParUn.size());
     const auto ecart = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
     EXPECT_TRUE(ecart.first == enBloc.end()) << "élément " << (ecart.first - enBloc.begin());
@@ -677,7 +744,7 @@ TEST(TableInd, UnGrandChargementEnBlocRangeCommeLesAjoutsUnParUn) {
     // loading in bulk or not, against the same records one at a time.
     for (const bool bloc : {true, false}) {
       for (const uint32_t taille : {1000u, 333u, 97u}) {
-        if (c.Nombre > 300 && (c.Ordre != OrdreLu::BCroissant || !bloc || taille == 97)) continue;
+        if (c.Trous > 0 || (c.Nombre > 300 && (c.Ordre != OrdreLu::BCroissant || !bloc || taille == 97))) continue;
         SCOPED_TRACE(testing::Message() << "lots de " << taille << (bloc ? " en bloc" : " un par un"));
         const std::vector<uint32_t> seuls = ChargerCouples(bloc, c.Nombre, c.Ordre, taille, false);
         const std::vector<uint32_t> lots = ChargerCouples(bloc, c.Nombre, c.Ordre, taille, true);
@@ -888,8 +955,9 @@ struct Melange {
 
 // Indexes whose keys the 64-bit summary cannot hold whole, sorted once at the end of a load,
 // against the same records inserted one at a time: every index order. Few distinct values,
-// so that keys tie on their first parts and whole keys repeat.
-std::vector<uint32_t> ChargerMelanges(bool EnBloc) {
+// so that keys tie on their first parts and whole keys repeat; when Etroites, values that
+// differ from key to key in few bits, spread over the key's parts.
+std::vector<uint32_t> ChargerMelanges(bool EnBloc, bool Etroites = false) {
   ChargementEnBloc = EnBloc;
   Melange* t = nullptr;
   CreerTable(t, 0, 4);
@@ -921,6 +989,14 @@ std::vector<uint32_t> ChargerMelanges(bool EnBloc) {
       int32_t rangs[4];
       for (int32_t& r : rangs) r = static_cast<int32_t>(alea() % 5) - 2;
       if (i % 7 == 0) rangs[1] = INT32_MIN;
+      if (Etroites) {
+        m.Supprime = static_cast<uint8_t>(alea() % 3 == 0 ? 2 : 0);
+        m.Service = 0x100 + alea() % 4;
+        m.Date = 45500.0 + alea() % 3;
+        m.Mot = static_cast<uint16_t>(0x8000 + alea() % 3);
+        for (char& c : m.Code) c = static_cast<char>('a' + alea() % 2);
+        for (int32_t& r : rangs) r = static_cast<int32_t>(0x10000 + alea() % 3);
+      }
       std::memcpy(m.Rangs, rangs, sizeof rangs);
       *t = m;
       AjouterEnregistrement(t);
@@ -937,11 +1013,14 @@ std::vector<uint32_t> ChargerMelanges(bool EnBloc) {
 }
 
 TEST(TableInd, DesClesLonguesTrieesEnBlocRangentCommeLesAjoutsUnParUn) {
-  const std::vector<uint32_t> unParUn = ChargerMelanges(false);
-  const std::vector<uint32_t> enBloc = ChargerMelanges(true);
-  ASSERT_EQ(enBloc.size(), unParUn.size());
-  const auto ecart = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
-  EXPECT_TRUE(ecart.first == enBloc.end()) << "élément " << (ecart.first - enBloc.begin());
+  for (const bool etroites : {false, true}) {
+    SCOPED_TRACE(etroites ? "valeurs proches" : "valeurs dispersées");
+    const std::vector<uint32_t> unParUn = ChargerMelanges(false, etroites);
+    const std::vector<uint32_t> enBloc = ChargerMelanges(true, etroites);
+    ASSERT_EQ(enBloc.size(), unParUn.size());
+    const auto ecart = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
+    EXPECT_TRUE(ecart.first == enBloc.end()) << "élément " << (ecart.first - enBloc.begin());
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <vector>
 
 namespace {
@@ -470,4 +471,75 @@ TEST(KalCalcul, EcartsMoyensAutourDUneReference) {
   EcartsMoyens(Accumuler({{N(15), 256, true}}), dessus, dessous, N(10), ArrondiAucun);
   EXPECT_EQ(dessus, 0);
   EXPECT_EQ(dessous, 0);
+}
+
+namespace {
+
+// Grades, reserved codes, then when Irreguliere any 16-bit word (maluses, hundredths past 99
+// as a damaged base may hold) or a grade with 99 or 100 hundredths.
+ValeurNote NoteAuHasard(std::mt19937& Alea, bool Irreguliere) {
+  const ValeurNote codes[] = {NoteNonConcernee, NoteSansResultat, NoteAbsent, NoteDispense, NoteNonNotee};
+  switch (Alea() % (Irreguliere ? 8 : 6)) {
+    case 0: return codes[Alea() % 5];
+    case 6: return static_cast<ValeurNote>(Alea());
+    case 7: return N(static_cast<int>(Alea() % 21), 99 + static_cast<int>(Alea() % 2));
+    default: return N(static_cast<int>(Alea() % 21), static_cast<int>(Alea() % 100));
+  }
+}
+
+// Optional grades among them when Optionnelles.
+AccumulateurNotes AccumulateurAuHasard(std::mt19937& Alea, uint32_t Longueur, bool Optionnelles, bool Irregulieres) {
+  AccumulateurNotes acc;
+  InitialiserAccumulateur(acc);
+  for (uint32_t k = 0; k < Longueur; ++k)
+    AjouterNoteAccumulateur(NoteAuHasard(Alea, Irregulieres && Alea() % 4 == 0), CoefficientUn,
+                            Optionnelles && Alea() % 3 == 0, acc);
+  return acc;
+}
+
+}  // namespace
+
+// Grade by grade as the sum is defined: an optional grade beside normal ones brings its gap to 10.
+TEST(KalCalcul, SommerNotesCommeNoteParNote) {
+  std::mt19937 alea(19);
+  for (int essai = 0; essai < 3000; ++essai) {
+    const uint32_t longueur = 1 + alea() % (essai < 2000 ? 12 : 400);
+    const AccumulateurNotes acc = AccumulateurAuHasard(alea, longueur, essai % 2 == 1, essai % 3 != 0);
+    ValeurNoteLongue attendue = 0;
+    for (uint32_t k = 0; k < longueur; ++k) {
+      ValeurNote note = static_cast<ValeurNote>(acc.Notes[k]);
+      if (!EstNote(note)) continue;
+      if (acc.Optionnelles[k] && acc.NombreNormales > 0) note = EcartNotes(note, NoteDix);
+      attendue = AjouterSommes(attendue, static_cast<uint16_t>(note));
+    }
+    ASSERT_EQ(SommerNotes(acc, false), attendue) << "essai " << essai;
+  }
+}
+
+// Grade by grade as the gaps are defined.
+TEST(KalCalcul, EcartsMoyensCommeNoteParNote) {
+  std::mt19937 alea(17);
+  for (int essai = 0; essai < 3000; ++essai) {
+    const uint32_t longueur = 1 + alea() % (essai < 2000 ? 12 : 400);
+    const AccumulateurNotes acc = AccumulateurAuHasard(alea, longueur, false, essai % 3 != 0);
+    const ValeurNote reference =
+        essai % 7 == 0 ? static_cast<ValeurNote>(acc.Notes[alea() % longueur]) : NoteAuHasard(alea, essai % 5 == 0);
+    ValeurNoteLongue sommes[2] = {0, 0};
+    uint16_t nombres[2] = {0, 0};
+    for (uint32_t k = 0; k < longueur; ++k) {
+      const ValeurNote note = static_cast<ValeurNote>(acc.Notes[k]);
+      if (!EstNote(note) || acc.Notes[k] == static_cast<uint16_t>(reference)) continue;
+      const int cote = acc.Notes[k] > static_cast<uint16_t>(reference) ? 0 : 1;
+      sommes[cote] = AjouterSommes(sommes[cote], static_cast<uint16_t>(EcartNotes(note, reference)));
+      ++nombres[cote];
+    }
+    ValeurNote attendus[2] = {0, 0};
+    if (EstNote(reference) && acc.NombreNormales > 0)
+      for (int cote : {0, 1})
+        if (nombres[cote] > 0) attendus[cote] = DiviserSomme(sommes[cote], nombres[cote]);
+    ValeurNote dessus = 1, dessous = 1;
+    EcartsMoyens(acc, dessus, dessous, reference, ArrondiAucun);
+    ASSERT_EQ(dessus, attendus[0]) << "essai " << essai;
+    ASSERT_EQ(dessous, attendus[1]) << "essai " << essai;
+  }
 }
