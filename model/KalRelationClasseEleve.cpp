@@ -62,7 +62,7 @@ uint32_t NombreRelationsClasseEleve() { return NombreEntite(TableRelationsClasse
 int64_t TailleRelationsClasseEleve(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationClasseEleve)); }
 
 void LireTableRelationsClasseEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
-  LireTableEntite(Flux, n, Contexte, TableRelationsClasseEleve, SectionRelationsClasseEleve, sizeof(TypeRelationClasseEleve),
+  LireTableEntiteEnLot(Flux, n, Contexte, TableRelationsClasseEleve, SectionRelationsClasseEleve, sizeof(TypeRelationClasseEleve),
                   ModeFusion::Generique, std::span<const ChampChaine>(), LireEnregistrementBrut<TypeRelationClasseEleve>,
                   [&](TypeRelationClasseEleve& r) {
                     ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
