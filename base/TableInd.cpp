@@ -553,6 +553,15 @@ struct EnteteTable {
   // and appended without a search per record, as one-by-one adds would, the record numbers
   // in the lot's order. False, nothing done, when the lot is not such.
   bool AjouterLotEnFin(const uint8_t* Source, uint32_t Lot) {
+    const bool fait = PoserLotEnFin(Source, Lot);
+    // The scratch of a whole section read as one lot is not kept with the table.
+    if (EntreesEnFin.capacity() > TailleMaxScratch) std::vector<Entree>().swap(EntreesEnFin);
+    return fait;
+  }
+
+  static constexpr std::size_t TailleMaxScratch = 4096;
+
+  bool PoserLotEnFin(const uint8_t* Source, uint32_t Lot) {
     if (Lot == 0 || Libres.Nombre != 0) return false;
     if (MaxEnregistrements > 0 && static_cast<uint64_t>(Nombre) + Lot > static_cast<uint64_t>(MaxEnregistrements))
       return false;
