@@ -115,27 +115,25 @@ void LireTableDevoirs(TFluxLecture& Flux, int32_t n, const ContexteLecture& Cont
     // one read after it.
     ChargementTable chargement(TableDevoirs);
     const RepertoireIdentifiants services(SectionServices, false);
-    std::vector<TypeDevoir> lot;
-    lot.reserve(static_cast<std::size_t>(std::max(n, 0)));
-    const auto ajouter = [&] {
-      if (lot.empty()) return;
-      AjouterEnregistrements(TableDevoirs, lot.data(), static_cast<uint32_t>(lot.size()), sizeof(TypeDevoir), nullptr, true);
-      lot.clear();
+    // The section read at once.
+    std::vector<TypeDevoir> lot(static_cast<std::size_t>(std::max(n, 0)));
+    Flux.Lire(lot.data(), lot.size() * sizeof(TypeDevoir));
+    const auto ajouter = [&](std::size_t Nombre) {
+      if (Nombre == 0) return;
+      AjouterEnregistrements(TableDevoirs, lot.data(), static_cast<uint32_t>(Nombre), sizeof(TypeDevoir), nullptr, true);
       VerifierLecture();
     };
+    std::size_t prets = 0;
     try {
-      for (int32_t i = 0; i < n; ++i) {
-        TypeDevoir r;
-        Flux.Lire(&r, sizeof r);
-        corriger(r);
-        services.ChampVersEnregistrement(&r.Service);
-        lot.push_back(r);
+      for (; prets < lot.size(); ++prets) {
+        corriger(lot[prets]);
+        services.ChampVersEnregistrement(&lot[prets].Service);
       }
     } catch (...) {
-      ajouter();
+      ajouter(prets);
       throw;
     }
-    ajouter();
+    ajouter(prets);
     chargement.Terminer();
     return;
   }

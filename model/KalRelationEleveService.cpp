@@ -56,15 +56,16 @@ void LireTableRelationsEleveService(TFluxLecture& Flux, int32_t n, const Context
     ChargementTable chargement(TableRelationsEleveService);
     const RepertoireIdentifiants liens(SectionRelationsPeriodeService, false);
     const RepertoireIdentifiants eleves(SectionEleves, false);
-    std::vector<TypeRelationEleveService> lot;
-    lot.reserve(static_cast<std::size_t>(std::max(n, 0)));
-    for (int32_t i = 0; i < n; ++i) {
-      TypeRelationEleveService r;
-      Flux.Lire(&r, sizeof r);
+    // The section read at once, the links kept moved to its front.
+    std::vector<TypeRelationEleveService> lot(static_cast<std::size_t>(std::max(n, 0)));
+    Flux.Lire(lot.data(), lot.size() * sizeof(TypeRelationEleveService));
+    std::size_t gardes = 0;
+    for (TypeRelationEleveService& r : lot) {
       if (!liens.ChampVersEnregistrement(&r.Lien) || r.Lien == 0) continue;
       eleves.ChampVersEnregistrement(&r.Eleve);
-      lot.push_back(r);
+      lot[gardes++] = r;
     }
+    lot.resize(gardes);
     if (!lot.empty()) {
       const uint32_t ajoutes = AjouterEnregistrements(TableRelationsEleveService, lot.data(), static_cast<uint32_t>(lot.size()),
                                                       sizeof(TypeRelationEleveService), nullptr, true);

@@ -62,14 +62,14 @@ void LireTableRelationsPeriodeService(TFluxLecture& Flux, int32_t n, const Conte
     ChargementTable chargement(TableRelationsPeriodeService);
     const RepertoireIdentifiants services(SectionServices, false);
     const RepertoireIdentifiants periodes(SectionPeriodes, false);
-    std::vector<TypeRelationPeriodeService> lot;
-    lot.reserve(static_cast<std::size_t>(std::max(n, 0)));
-    for (int32_t i = 0; i < n; ++i) {
-      TypeRelationPeriodeService r;
-      Flux.Lire(&r, sizeof r);
+    // The section read at once, the links kept moved to its front.
+    std::vector<TypeRelationPeriodeService> lot(static_cast<std::size_t>(std::max(n, 0)));
+    Flux.Lire(lot.data(), lot.size() * sizeof(TypeRelationPeriodeService));
+    std::size_t gardes = 0;
+    for (TypeRelationPeriodeService& r : lot)
       if (services.ChampVersEnregistrement(&r.Service) && periodes.ChampVersEnregistrement(&r.Periode) && r.Periode != 0)
-        lot.push_back(r);
-    }
+        lot[gardes++] = r;
+    lot.resize(gardes);
     if (!lot.empty()) {
       AjouterEnregistrements(TableRelationsPeriodeService, lot.data(), static_cast<uint32_t>(lot.size()),
                              sizeof(TypeRelationPeriodeService), nullptr, true);
