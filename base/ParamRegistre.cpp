@@ -82,6 +82,8 @@ void AjouterBaseRecente(const QString& Chemin) {
     LireBaseRecente(i, courante);
     // Paths are compared exactly: names differing in case are different files here.
     bool arret = Registre->Echec || courante.isEmpty() || courante == Chemin;
+    // Already the most recent: the list stays as it is.
+    if (i == 1 && !Registre->Echec && courante == Chemin) return;
     if (i > 1) EcrireParametreSession(QStringLiteral("Base %1").arg(i), precedente);
     if (arret) break;
     precedente = courante;

@@ -613,11 +613,43 @@ struct EnteteTable {
     return false;
   }
 
-  // A lot of records laid one after the other that every unique index takes at its end in
-  // increasing keys, into a table without free numbers, with room for them and whose other
-  // indexes wait for the end of a load: stored and appended without a search per record, as
-  // one-by-one adds would. False, nothing done, when the lot is not such.
+  // The entries of a lot on unique index i, Numero from Premier on, put in key order; false
+  // when two of them hold the same key or the smallest does not sort after every key held:
+  // then one-by-one adds would refuse or insert among the stored entries.
+  bool TrierLotUnique(uint32_t i, const uint8_t* Source, uint32_t Premier, Entree* Debut, Entree* Fin) const {
+    const uint32_t taille = Taille();
+    const auto source = [&](const Entree& e) { return Source + static_cast<std::size_t>(e.Numero - Premier) * taille; };
+    if (Index[i].Prefixe.Complet) {
+      std::sort(Debut, Fin, [](const Entree& a, const Entree& b) { return a.Prefixe < b.Prefixe; });
+      for (const Entree* e = Debut + 1; e < Fin; ++e)
+        if (e->Prefixe == e[-1].Prefixe) return false;
+    } else {
+      const auto avant = [&](const Entree& a, const Entree& b) {
+        if (a.Prefixe != b.Prefixe) return a.Prefixe < b.Prefixe;
+        return ComparerCles(i, source(a), source(b)) < 0;
+      };
+      std::sort(Debut, Fin, avant);
+      for (const Entree* e = Debut + 1; e < Fin; ++e)
+        if (!avant(e[-1], *e)) return false;
+    }
+    return ApresDernier(i, source(*Debut));
+  }
+
+  // A lot of records laid one after the other that every unique index takes at its end (in
+  // the lot's order or once its keys are sorted, no key repeated), into a table without free
+  // numbers, with room for them and whose other indexes wait for the end of a load: stored
+  // and appended without a search per record, as one-by-one adds would, the record numbers
+  // in the lot's order. False, nothing done, when the lot is not such.
   bool AjouterLotEnFin(const uint8_t* Source, uint32_t Lot) {
+    const bool fait = PoserLotEnFin(Source, Lot);
+    // The scratch of a whole section read as one lot is not kept with the table.
+    if (EntreesEnFin.capacity() > TailleMaxScratch) std::vector<Entree>().swap(EntreesEnFin);
+    return fait;
+  }
+
+  static constexpr std::size_t TailleMaxScratch = 4096;
+
+  bool PoserLotEnFin(const uint8_t* Source, uint32_t Lot) {
     if (Lot == 0 || Libres.Nombre != 0) return false;
     if (MaxEnregistrements > 0 && static_cast<uint64_t>(Nombre) + Lot > static_cast<uint64_t>(MaxEnregistrements))
       return false;
@@ -630,17 +662,23 @@ struct EnteteTable {
         if (!Chargement || d.Incremental) return false;
         continue;
       }
-      if (d.Differe || !ApresDernier(i, Source)) return false;
+      if (d.Differe) return false;
+      const std::size_t debut = fins.size();
+      bool enOrdre = true;
       for (uint32_t k = 0; k < Lot; ++k) {
         const uint8_t* r = Source + static_cast<std::size_t>(k) * taille;
         const Entree e{Prefixe(i, r), Nombre + 1 + k};
-        if (k > 0) {
+        if (k > 0 && enOrdre) {
           const Entree& avant = fins.back();
-          if (e.Prefixe < avant.Prefixe) return false;
-          if (e.Prefixe == avant.Prefixe && (d.Prefixe.Complet || ComparerCles(i, r - taille, r) >= 0)) return false;
+          if (e.Prefixe < avant.Prefixe ||
+              (e.Prefixe == avant.Prefixe && (d.Prefixe.Complet || ComparerCles(i, r - taille, r) >= 0)))
+            enOrdre = false;
         }
         fins.push_back(e);
       }
+      if (enOrdre ? !ApresDernier(i, Source)
+                  : !TrierLotUnique(i, Source, Nombre + 1, fins.data() + debut, fins.data() + fins.size()))
+        return false;
     }
     const uint32_t premier = Nombre + 1;
     const uint32_t dernier = Nombre + Lot;

@@ -15,6 +15,9 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
+#include <vector>
+
 VersionBase VersionConfigLue = VersionCourante;
 VersionBase VersionImpressionLue = VersionCourante;
 VersionBase VersionAppreciationsLue = VersionCourante;
@@ -92,17 +95,32 @@ Lecture ChargerFichier(const QString& Chemin, F&& Lire) {
   return Lecture::Illisible;
 }
 
+// Whether Chemin is a regular file holding exactly Octets.
+bool FichierIdentique(const QString& Chemin, const std::vector<uint8_t>& Octets) {
+  const QFileInfo info(Chemin);
+  if (!info.isFile() || info.size() != static_cast<qint64>(Octets.size())) return false;
+  QByteArray present;
+  return LireFichier(Chemin, present) && present.size() == static_cast<qsizetype>(Octets.size()) &&
+         std::equal(Octets.begin(), Octets.end(), reinterpret_cast<const uint8_t*>(present.constData()));
+}
+
 // Writes through a temporary file renamed over the old one; a failed write leaves the old file.
+// A file that already holds those bytes is left as it is.
 template <class F>
 void SauverFichier(const QString& Chemin, F&& Ecrire) {
   if (FichiersProteges().contains(Absolu(Chemin))) return;
+  std::vector<uint8_t> octets;
+  try {
+    TFluxEcriture flux(octets);
+    Ecrire(flux);
+  } catch (const EErreurEcriture&) {
+    return;
+  }
+  if (FichierIdentique(Chemin, octets)) return;
   QSaveFile fichier(Chemin);
   if (!fichier.open(QIODevice::WriteOnly)) return;
-  try {
-    TFluxEcriture flux(fichier);
-    Ecrire(flux);
-    flux.Vider();
-  } catch (const EErreurEcriture&) {
+  const auto taille = static_cast<qint64>(octets.size());
+  if (fichier.write(reinterpret_cast<const char*>(octets.data()), taille) != taille) {
     fichier.cancelWriting();
     return;
   }

@@ -12,6 +12,7 @@
 #include "KalRelationDevoirService.h"
 #include "KalService.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -101,17 +102,48 @@ void LireTableDevoirs(TFluxLecture& Flux, int32_t n, const ContexteLecture& Cont
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeDevoir));
   const bool sansOptionnel = Contexte.AnterieureA(1, 0, 3, 0);
   const auto dernierAvantFusion = static_cast<uint32_t>(CompteurDevoirs);
+  const auto corriger = [&](TypeDevoir& r) {
+    VerifierChaines(r, std::span<const ChampChaine>(Chaines));
+    // The optional flag came with 1.0.3.0.
+    if (sansOptionnel) r.Optionnel = 0;
+    if (!EstNote(r.EcartHaut)) r.EcartHaut = 0;
+    if (!EstNote(r.EcartBas)) r.EcartBas = 0;
+  };
+  if (ChargementEnBloc && !Contexte.Fusion && TableDevoirs != nullptr) {
+    // The assignments go in as one lot, their services through a directory built once; the
+    // first refusal ends the load as it would one assignment at a time, before an unreadable
+    // one read after it.
+    ChargementTable chargement(TableDevoirs);
+    const RepertoireIdentifiants services(SectionServices, false);
+    // The section read at once.
+    std::vector<TypeDevoir> lot(static_cast<std::size_t>(std::max(n, 0)));
+    Flux.Lire(lot.data(), lot.size() * sizeof(TypeDevoir));
+    const auto ajouter = [&](std::size_t Nombre) {
+      if (Nombre == 0) return;
+      AjouterEnregistrements(TableDevoirs, lot.data(), static_cast<uint32_t>(Nombre), sizeof(TypeDevoir), nullptr, true);
+      VerifierLecture();
+    };
+    std::size_t prets = 0;
+    try {
+      for (; prets < lot.size(); ++prets) {
+        corriger(lot[prets]);
+        services.ChampVersEnregistrement(&lot[prets].Service);
+      }
+    } catch (...) {
+      ajouter(prets);
+      throw;
+    }
+    ajouter(prets);
+    chargement.Terminer();
+    return;
+  }
   // Outside a merge the assignments only go in: the indexes that allow it are sorted once.
   std::optional<ChargementTable> chargement;
   if (!Contexte.Fusion && TableDevoirs != nullptr) chargement.emplace(TableDevoirs);
   for (int32_t i = 0; i < n; ++i) {
     TypeDevoir r;
     Flux.Lire(&r, sizeof r);
-    VerifierChaines(r, std::span<const ChampChaine>(Chaines));
-    // The optional flag came with 1.0.3.0.
-    if (sansOptionnel) r.Optionnel = 0;
-    if (!EstNote(r.EcartHaut)) r.EcartHaut = 0;
-    if (!EstNote(r.EcartBas)) r.EcartBas = 0;
+    corriger(r);
     ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
     if (Contexte.Fusion)
       FusionnerDevoir(r, dernierAvantFusion);

@@ -108,7 +108,7 @@ int64_t TailleEleves(int32_t n) {
 }
 
 void LireTableEleves(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
-  LireTableEntite(Flux, n, Contexte, TableEleves, SectionEleves, EstCopieProfesseur ? TailleEleveCompact : sizeof(TypeEleve),
+  LireTableEntiteEnLot(Flux, n, Contexte, TableEleves, SectionEleves, EstCopieProfesseur ? TailleEleveCompact : sizeof(TypeEleve),
                   ModeFusion::Identite, std::span<const ChampChaine>(Chaines), LireEleve, [&](TypeEleve& r) {
                     ResoudreReferences(r, std::span<const ReferenceChamp>(ReferencesEleve), Contexte);
                     return true;

@@ -12,6 +12,7 @@
 #include "Stockage.h"
 #include "TableInd.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -197,6 +198,44 @@ void LireTableEntite(TFluxLecture& Flux, int32_t n, const ContexteLecture& Conte
     VerifierLecture();
   }
   if (chargement) chargement->Terminer();
+}
+
+// The same for a reader whose Resoudre moves no record of Table: outside a merge, the records
+// kept go in as one lot, a unique key that comes out of order sorted once; the first refusal
+// ends the load as it would one record at a time, before an unreadable record read after it.
+template <class T, class FLire, class FResoudre>
+void LireTableEntiteEnLot(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte, T* Table, int32_t Section,
+                          uint32_t TailleLue, ModeFusion Fusion, std::span<const ChampChaine> Chaines, FLire&& Lire,
+                          FResoudre&& Resoudre) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if (Contexte.Fusion || !ChargementEnBloc || Table == nullptr) {
+    LireTableEntite(Flux, n, Contexte, Table, Section, TailleLue, Fusion, Chaines, Lire, Resoudre);
+    return;
+  }
+  VerifierNombreEnregistrements(Flux, n, TailleLue);
+  ChargementTable chargement(Table);
+  std::vector<T> lot;
+  lot.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  const auto ajouter = [&] {
+    if (lot.empty()) return;
+    AjouterEnregistrements(Table, lot.data(), static_cast<uint32_t>(lot.size()), sizeof(T), nullptr, true);
+    lot.clear();
+    VerifierLecture();
+  };
+  try {
+    for (int32_t i = 0; i < n; ++i) {
+      T r;
+      std::memset(static_cast<void*>(&r), 0, sizeof(T));
+      LireEnregistrement(Lire, Flux, r, Contexte);
+      VerifierChaines(r, Chaines);
+      if (Resoudre(r)) lot.push_back(r);
+    }
+  } catch (...) {
+    ajouter();
+    throw;
+  }
+  ajouter();
+  chargement.Terminer();
 }
 
 template <class T>

@@ -62,16 +62,17 @@ uint32_t NombreRelationsClasseEleve() { return NombreEntite(TableRelationsClasse
 int64_t TailleRelationsClasseEleve(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationClasseEleve)); }
 
 void LireTableRelationsClasseEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
-  LireTableEntite(Flux, n, Contexte, TableRelationsClasseEleve, SectionRelationsClasseEleve, sizeof(TypeRelationClasseEleve),
+  // The students are read where they are stored; the table is put back once.
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+  LireTableEntiteEnLot(Flux, n, Contexte, TableRelationsClasseEleve, SectionRelationsClasseEleve, sizeof(TypeRelationClasseEleve),
                   ModeFusion::Generique, std::span<const ChampChaine>(), LireEnregistrementBrut<TypeRelationClasseEleve>,
                   [&](TypeRelationClasseEleve& r) {
                     ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
                     if (r.Classe == 0) return false;
                     // Only the memberships of the student's current class are kept.
-                    GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
-                    AllerAEnregistrement(TableEleves, r.Eleve);
-                    bool garder = StatutTable == StatutTrouve && TableEleves->Annees[1].Classe == r.Classe;
-                    return garder;
+                    const auto* eleve = TableEleves == nullptr ? nullptr
+                                                               : static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, r.Eleve));
+                    return eleve != nullptr && eleve->Annees[1].Classe == r.Classe;
                   });
 }
 

@@ -136,30 +136,27 @@ void FusionnerRelationDevoirService(TypeRelationDevoirService r) {
 void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationDevoirService));
   if (ChargementEnBloc && !Contexte.Fusion && TableRelationsDevoirService != nullptr) {
-    // The links kept go in by lots, their references through directories built once; the
-    // first refusal ends the load as it would one link at a time.
+    // The section read at once, the links kept moved to its front and added as one lot, their
+    // references through directories built once; the first refusal ends the load as it would
+    // one link at a time.
     ChargementTable chargement(TableRelationsDevoirService);
     const RepertoireIdentifiants services(SectionServices, false);
     const RepertoireIdentifiants devoirs(SectionDevoirs, false);
     const RepertoireIdentifiants periodes(SectionPeriodes, false);
-    constexpr uint32_t TailleLot = 256;
-    std::array<TypeRelationDevoirService, TailleLot> lot;
-    uint32_t k = 0;
-    const auto ajouter = [&] {
-      if (k == 0) return;
-      AjouterEnregistrements(TableRelationsDevoirService, lot.data(), k, sizeof(TypeRelationDevoirService), nullptr, true);
-      k = 0;
-      VerifierLecture();
-    };
-    for (int32_t i = 0; i < n; ++i) {
-      TypeRelationDevoirService& r = lot[k];
-      Flux.Lire(&r, sizeof r);
+    std::vector<TypeRelationDevoirService> lot(static_cast<std::size_t>(std::max(n, 0)));
+    Flux.Lire(lot.data(), lot.size() * sizeof(TypeRelationDevoirService));
+    std::size_t gardes = 0;
+    for (TypeRelationDevoirService& r : lot) {
       const bool service = services.ChampVersEnregistrement(&r.Service);
       const bool devoir = devoirs.ChampVersEnregistrement(&r.Devoir);
       const bool periode = periodes.ChampVersEnregistrement(&r.Periode);
-      if (service && devoir && periode && r.Service != 0 && r.Devoir != 0 && r.Periode != 0 && ++k == TailleLot) ajouter();
+      if (service && devoir && periode && r.Service != 0 && r.Devoir != 0 && r.Periode != 0) lot[gardes++] = r;
     }
-    ajouter();
+    if (gardes > 0) {
+      AjouterEnregistrements(TableRelationsDevoirService, lot.data(), static_cast<uint32_t>(gardes),
+                             sizeof(TypeRelationDevoirService), nullptr, true);
+      VerifierLecture();
+    }
     chargement.Terminer();
     return;
   }

@@ -55,7 +55,7 @@ int64_t TailleRelationsGroupeEleve(int32_t n) { return static_cast<int64_t>(n) *
 
 void LireTableRelationsGroupeEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   if (!Contexte.Fusion) {
-    LireTableEntite(Flux, n, Contexte, TableRelationsGroupeEleve, SectionRelationsGroupeEleve, sizeof(TypeRelationGroupeEleve), ModeFusion::Generique,
+    LireTableEntiteEnLot(Flux, n, Contexte, TableRelationsGroupeEleve, SectionRelationsGroupeEleve, sizeof(TypeRelationGroupeEleve), ModeFusion::Generique,
                     std::span<const ChampChaine>(), LireEnregistrementBrut<TypeRelationGroupeEleve>,
                     [&](TypeRelationGroupeEleve& r) {
                       ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);

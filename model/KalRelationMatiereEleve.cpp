@@ -51,7 +51,7 @@ uint32_t NombreRelationsMatiereEleve() { return NombreEntite(TableRelationsMatie
 int64_t TailleRelationsMatiereEleve(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationMatiereEleve)); }
 
 void LireTableRelationsMatiereEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
-  LireTableEntite(Flux, n, Contexte, TableRelationsMatiereEleve, SectionRelationsMatiereEleve, sizeof(TypeRelationMatiereEleve), ModeFusion::Ignorer, std::span<const ChampChaine>(),
+  LireTableEntiteEnLot(Flux, n, Contexte, TableRelationsMatiereEleve, SectionRelationsMatiereEleve, sizeof(TypeRelationMatiereEleve), ModeFusion::Ignorer, std::span<const ChampChaine>(),
                   LireEnregistrementBrut<TypeRelationMatiereEleve>,
                   [&](TypeRelationMatiereEleve& r) {
                     ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);

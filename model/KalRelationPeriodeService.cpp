@@ -7,6 +7,7 @@
 #include "KalRelationEleveService.h"
 #include "KalService.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <cstddef>
@@ -54,6 +55,29 @@ int64_t TailleRelationsPeriodeService(int32_t n) { return static_cast<int64_t>(n
 
 void LireTableRelationsPeriodeService(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationPeriodeService));
+  if (ChargementEnBloc && !Contexte.Fusion && TableRelationsPeriodeService != nullptr) {
+    // The links kept go in as one lot, their references through directories built once: the
+    // links come by service, their unique (period, service) key is sorted once; the first
+    // refusal ends the load as it would one link at a time.
+    ChargementTable chargement(TableRelationsPeriodeService);
+    const RepertoireIdentifiants services(SectionServices, false);
+    const RepertoireIdentifiants periodes(SectionPeriodes, false);
+    // The section read at once, the links kept moved to its front.
+    std::vector<TypeRelationPeriodeService> lot(static_cast<std::size_t>(std::max(n, 0)));
+    Flux.Lire(lot.data(), lot.size() * sizeof(TypeRelationPeriodeService));
+    std::size_t gardes = 0;
+    for (TypeRelationPeriodeService& r : lot)
+      if (services.ChampVersEnregistrement(&r.Service) && periodes.ChampVersEnregistrement(&r.Periode) && r.Periode != 0)
+        lot[gardes++] = r;
+    lot.resize(gardes);
+    if (!lot.empty()) {
+      AjouterEnregistrements(TableRelationsPeriodeService, lot.data(), static_cast<uint32_t>(lot.size()),
+                             sizeof(TypeRelationPeriodeService), nullptr, true);
+      VerifierLecture();
+    }
+    chargement.Terminer();
+    return;
+  }
   // Outside a merge the links only go in: the indexes that allow it are sorted once.
   std::optional<ChargementTable> chargement;
   if (!Contexte.Fusion && TableRelationsPeriodeService != nullptr) chargement.emplace(TableRelationsPeriodeService);

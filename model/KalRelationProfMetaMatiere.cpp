@@ -57,7 +57,7 @@ uint32_t NombreRelationsProfMetaMatiere() { return NombreEntite(TableRelationsPr
 int64_t TailleRelationsProfMetaMatiere(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeRelationProfMetaMatiere)); }
 
 void LireTableRelationsProfMetaMatiere(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
-  LireTableEntite(Flux, n, Contexte, TableRelationsProfMetaMatiere, SectionRelationsProfMetaMatiere, sizeof(TypeRelationProfMetaMatiere), ModeFusion::Generique, std::span<const ChampChaine>(),
+  LireTableEntiteEnLot(Flux, n, Contexte, TableRelationsProfMetaMatiere, SectionRelationsProfMetaMatiere, sizeof(TypeRelationProfMetaMatiere), ModeFusion::Generique, std::span<const ChampChaine>(),
                   LireEnregistrementBrut<TypeRelationProfMetaMatiere>,
                   [&](TypeRelationProfMetaMatiere& r) {
                     return ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);

@@ -75,7 +75,7 @@ uint32_t NombreResponsables() { return NombreEntite(TableResponsables); }
 int64_t TailleResponsables(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeResponsable)); }
 
 void LireTableResponsables(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
-  LireTableEntite(Flux, n, Contexte, TableResponsables, SectionResponsables,
+  LireTableEntiteEnLot(Flux, n, Contexte, TableResponsables, SectionResponsables,
                   Contexte.AnterieureA(1, 0, 4, 0) ? 312 : sizeof(TypeResponsable), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
                   LireResponsable, [&](TypeResponsable& r) {
                     ResoudreReferences(r, std::span<const ReferenceChamp>(ReferencesResponsable), Contexte);

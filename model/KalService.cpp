@@ -24,8 +24,10 @@
 
 #include "Interaction.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,28 +54,85 @@ void LireService(TFluxLecture& Flux, TypeService& r, const ContexteLecture& Cont
   std::memcpy(o + 52, brut + 52, 2);
 }
 
-bool ResoudreService(TypeService& r, const ContexteLecture& Contexte) {
-  bool garder = ChampVersEnregistrement(&r.Professeur, SectionProfesseurs, Contexte.Fusion);
-  garder = ChampVersEnregistrement(&r.Classe, SectionClasses, Contexte.Fusion) && garder;
-  garder = ChampVersEnregistrement(&r.Groupe, SectionGroupes, Contexte.Fusion) && garder;
+// Vers(Champ, Section) turns a reference of the record into a record number.
+template <class FVers>
+bool ResoudreServiceAvec(TypeService& r, const ContexteLecture& Contexte, FVers&& Vers) {
+  bool garder = Vers(&r.Professeur, SectionProfesseurs);
+  garder = Vers(&r.Classe, SectionClasses) && garder;
+  garder = Vers(&r.Groupe, SectionGroupes) && garder;
   if (!garder) return false;
   if (r.EstService != 0) {
     if (r.Matiere == 0) r.Matiere = 1;
     // A copy whose service names a subject the copy does not hold is damaged: merged, the
     // service would have no subject and the base would not open again.
-    if (!ChampVersEnregistrement(&r.Matiere, SectionMatieres, Contexte.Fusion) && Contexte.Fusion)
-      throw EReadVekError("Matière absente de la copie");
+    if (!Vers(&r.Matiere, SectionMatieres) && Contexte.Fusion) throw EReadVekError("Matière absente de la copie");
   } else {
-    ChampVersEnregistrement(&r.Matiere, SectionSousMatieres, Contexte.Fusion);
+    Vers(&r.Matiere, SectionSousMatieres);
     if (r.Matiere == 0) return false;
-    ChampVersEnregistrement(&r.Parent, SectionServices, Contexte.Fusion);
+    Vers(&r.Parent, SectionServices);
   }
-  ChampVersEnregistrement(&r.RelationMatiereMEF, SectionRelationsMatiereMEF, Contexte.Fusion);
-  ChampVersEnregistrement(&r.Rattachement, SectionServices, Contexte.Fusion);
-  ChampVersEnregistrement(&r.SurMatiere, SectionSurMatieres, Contexte.Fusion);
+  Vers(&r.RelationMatiereMEF, SectionRelationsMatiereMEF);
+  Vers(&r.Rattachement, SectionServices);
+  Vers(&r.SurMatiere, SectionSurMatieres);
   if (!Contexte.Fusion)
     r.Visible = MasquerAutresProfs != 0 && (EntreeEnseignant || (ProfesseurCourant != 0 && !EstCopieProfesseur)) ? 0 : 1;
   return true;
+}
+
+bool ResoudreService(TypeService& r, const ContexteLecture& Contexte) {
+  return ResoudreServiceAvec(r, Contexte, [&](uint32_t* Champ, int32_t Section) {
+    return ChampVersEnregistrement(Champ, Section, Contexte.Fusion);
+  });
+}
+
+// Outside a merge, into an empty table: the services kept go in as one lot. A reference to a
+// service finds the services kept before it, and a service's parent the service itself too,
+// as when each is inserted in turn; the other references go through directories built once.
+// The first refusal ends the load as it would one service at a time.
+void LireServicesEnLot(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
+  ChargementTable chargement(TableServices);
+  const std::pair<int32_t, RepertoireIdentifiants> repertoires[] = {
+      {SectionProfesseurs, RepertoireIdentifiants(SectionProfesseurs, false)},
+      {SectionClasses, RepertoireIdentifiants(SectionClasses, false)},
+      {SectionGroupes, RepertoireIdentifiants(SectionGroupes, false)},
+      {SectionMatieres, RepertoireIdentifiants(SectionMatieres, false)},
+      {SectionSousMatieres, RepertoireIdentifiants(SectionSousMatieres, false)},
+      {SectionRelationsMatiereMEF, RepertoireIdentifiants(SectionRelationsMatiereMEF, false)},
+      {SectionSurMatieres, RepertoireIdentifiants(SectionSurMatieres, false)},
+  };
+  std::unordered_map<uint32_t, uint32_t> numeros;  // identifier -> record number, services kept so far
+  numeros.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  const auto versService = [&](uint32_t* Champ) {
+    uint32_t v = LireCardinalChamp(Champ);
+    if (v == 0) return true;
+    const auto it = numeros.find(v);
+    v = it == numeros.end() ? 0 : it->second;
+    EcrireCardinalChamp(Champ, v);
+    return v != 0;
+  };
+  const auto vers = [&](uint32_t* Champ, int32_t Section) {
+    if (Section == SectionServices) return versService(Champ);
+    for (const auto& [section, repertoire] : repertoires)
+      if (section == Section) return repertoire.ChampVersEnregistrement(Champ);
+    return ChampVersEnregistrement(Champ, Section, false);
+  };
+  std::vector<TypeService> lot;
+  lot.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  for (int32_t i = 0; i < n; ++i) {
+    TypeService r;
+    LireService(Flux, r, Contexte);
+    if (!ResoudreServiceAvec(r, Contexte, vers)) continue;
+    // Its record number once the services kept before it are in.
+    numeros.emplace(r.Identifiant, static_cast<uint32_t>(lot.size() + 1));
+    // A service's parent is itself or its group service, known once it is inserted.
+    if (r.EstService != 0) versService(&r.Parent);
+    lot.push_back(r);
+  }
+  if (!lot.empty()) {
+    AjouterEnregistrements(TableServices, lot.data(), static_cast<uint32_t>(lot.size()), sizeof(TypeService), nullptr, true);
+    VerifierLecture();
+  }
+  chargement.Terminer();
 }
 
 void IdentifierService(TFluxEcriture& Flux, TypeService& r) {
@@ -215,6 +274,10 @@ void FusionnerService(TypeService r, uint32_t Ancien, const ContexteLecture& Con
 
 void LireTableServices(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeService));
+  if (ChargementEnBloc && !Contexte.Fusion && TableServices != nullptr && NumeroMaximalTable(TableServices) == 0) {
+    LireServicesEnLot(Flux, n, Contexte);
+    return;
+  }
   for (int32_t i = 0; i < n; ++i) {
     TypeService r;
     LireService(Flux, r, Contexte);

@@ -396,15 +396,20 @@ RepertoireIdentifiants::RepertoireIdentifiants(int32_t Section, bool Fusion) : S
   const uint32_t courant = NumeroEnregistrement(table);
   std::vector<uint32_t> numeros;
   bool dense = true;
-  for (PremierEnregistrement(table, 0); StatutTable > 0; EnregistrementSuivant(table, 0)) {
-    const uint32_t id = LireCardinalChamp(table);
+  // The stored records in number order, the table not moved until the current record is
+  // made current again.
+  const uint32_t plusHaut = NumeroMaximalTable(table);
+  for (uint32_t n = 1; n <= plusHaut; ++n) {
+    const void* enregistrement = EnregistrementStocke(table, n);
+    if (enregistrement == nullptr) continue;
+    const uint32_t id = LireCardinalChamp(enregistrement);
     if (id == 0) continue;
     if (id >= plafond) {
       dense = false;
       break;
     }
     if (id >= numeros.size()) numeros.resize(std::max<std::size_t>(id + 1, numeros.size() * 2), 0);
-    numeros[id] = NumeroEnregistrement(table);
+    numeros[id] = n;
   }
   AllerAEnregistrement(table, courant);
   if (!dense) return;

@@ -48,7 +48,7 @@ uint32_t NombreTelephonesEleve() { return NombreEntite(TableTelephonesEleve); }
 int64_t TailleTelephonesEleve(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeTelephoneEleve)); }
 
 void LireTableTelephonesEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
-  LireTableEntite(Flux, n, Contexte, TableTelephonesEleve, SectionTelephonesEleve, sizeof(TypeTelephoneEleve), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
+  LireTableEntiteEnLot(Flux, n, Contexte, TableTelephonesEleve, SectionTelephonesEleve, sizeof(TypeTelephoneEleve), ModeFusion::Ignorer, std::span<const ChampChaine>(Chaines),
                   LireEnregistrementBrut<TypeTelephoneEleve>,
                   [&](TypeTelephoneEleve& r) {
                     ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -1021,6 +1022,121 @@ TEST(TableInd, DesClesLonguesTrieesEnBlocRangentCommeLesAjoutsUnParUn) {
     const auto ecart = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
     EXPECT_TRUE(ecart.first == enBloc.end()) << "élément " << (ecart.first - enBloc.begin());
   }
+}
+
+}  // namespace
+
+namespace {
+
+#pragma pack(push, 1)
+struct Lien {
+  uint32_t Id;       // unique, in the lots' order
+  char Nom[12];      // unique; its summary holds only the first 8 characters
+  uint32_t Periode;  // unique with the service, the pair whole in the summary
+  uint32_t Service;
+  uint16_t Groupe;
+};
+#pragma pack(pop)
+
+// Lots whose unique keys come out of order: lots that sort into the end of every unique
+// index, and lots that cannot (a name or a pair repeated in the lot, a key held already,
+// a smallest key below the last stored while the lot's first is above it), added by
+// AjouterEnregistrements or one at a time: every status, the current record, the buffer,
+// each index's order and the stored bytes.
+std::vector<uint32_t> AjouterLotsMelanges(bool ParLot, bool Charger, bool Arret, int32_t Max) {
+  Lien* t = nullptr;
+  CreerTable(t, Max, 4);
+  DefinirIndex(t, 1, 1, true);
+  DefinirCle(t, 1, 1, &t->Id, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 2, 1, true);
+  DefinirCle(t, 2, 1, &t->Nom, 12, ComparaisonCaracteres);
+  DefinirIndex(t, 3, 2, true);
+  DefinirCle(t, 3, 1, &t->Periode, 4, ComparaisonCardinaux);
+  DefinirCle(t, 3, 2, &t->Service, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 4, 1, false);
+  DefinirCle(t, 4, 1, &t->Groupe, 2, ComparaisonMots);
+  uint32_t id = 0;
+  // Links by service, as a file holds them: the pair (period, service) comes out of order,
+  // each lot's pairs above the former lots'; the names too, all different.
+  auto lot = [&](uint32_t PremierService, uint32_t Services) {
+    std::vector<Lien> l;
+    for (uint32_t s = PremierService; s < PremierService + Services; ++s)
+      for (uint32_t p = 1; p <= 3; ++p) {
+        Lien r{};
+        r.Id = ++id;
+        char nom[13];
+        std::snprintf(nom, sizeof nom, "commun__%c%03u", static_cast<char>('A' + PremierService / 1000),
+                      static_cast<unsigned>(l.size() * 37 % 997));
+        std::memcpy(r.Nom, nom, 12);
+        r.Periode = 100 * (PremierService / 1000) + p;
+        r.Service = s;
+        r.Groupe = static_cast<uint16_t>(s % 5);
+        l.push_back(r);
+      }
+    return l;
+  };
+  std::vector<std::vector<Lien>> lots;
+  lots.push_back(lot(1, 100));  // into an empty table
+  lots.push_back(lot(1000, 4));
+  auto nomRepete = lot(2000, 3);
+  std::memcpy(nomRepete[7].Nom, nomRepete[2].Nom, 12);
+  lots.push_back(nomRepete);
+  auto paireRepetee = lot(3000, 3);
+  paireRepetee[6].Periode = paireRepetee[1].Periode;
+  paireRepetee[6].Service = paireRepetee[1].Service;
+  lots.push_back(paireRepetee);
+  auto dejaTenu = lot(4000, 2);
+  dejaTenu[4].Periode = lots[1][0].Periode;
+  dejaTenu[4].Service = lots[1][0].Service;
+  lots.push_back(dejaTenu);
+  auto plusPetit = lot(5000, 2);
+  plusPetit[3].Periode = 1;  // below every stored pair, the lot's first above them
+  lots.push_back(plusPetit);
+  lots.push_back(lot(6000, 90));
+  lots.push_back(lot(7000, 1));
+  std::vector<uint32_t> trace;
+  std::optional<ChargementTable> chargement;
+  if (Charger) chargement.emplace(t);
+  for (const auto& l : lots) {
+    std::vector<int32_t> statuts(l.size(), 99);
+    if (ParLot) {
+      trace.push_back(AjouterEnregistrements(t, l.data(), static_cast<uint32_t>(l.size()), sizeof(Lien), statuts.data(),
+                                             Arret));
+    } else {
+      uint32_t ajoutes = 0;
+      for (std::size_t k = 0; k < l.size(); ++k) {
+        *t = l[k];
+        AjouterEnregistrement(t);
+        statuts[k] = StatutTable;
+        ajoutes += StatutTable == StatutTrouve;
+        if (Arret && StatutTable < 0) break;
+      }
+      trace.push_back(ajoutes);
+    }
+    for (int32_t s : statuts) trace.push_back(static_cast<uint32_t>(s));
+    const auto* octets = reinterpret_cast<const uint8_t*>(t);
+    trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t), PositionDansIndex(t, 3)});
+    trace.insert(trace.end(), octets, octets + sizeof(Lien));
+  }
+  if (chargement) chargement->Terminer();
+  const uint32_t nombre = NombreEnregistrements(t);
+  for (uint32_t index = 0; index <= 4; ++index)
+    for (uint32_t p = 1; p <= nombre; ++p) trace.push_back(NumeroAPositionIndex(t, index, p));
+  for (uint32_t n = 1; n <= NumeroMaximalTable(t); ++n) {
+    const auto* s = static_cast<const uint8_t*>(EnregistrementStocke(t, n));
+    trace.insert(trace.end(), s, s + sizeof(Lien));
+  }
+  DetruireTable(t);
+  return trace;
+}
+
+TEST(TableInd, UnLotHorsDOrdreTrieSesClesUniquesCommeLesAjoutsUnParUn) {
+  for (const bool charger : {true, false})
+    for (const bool arret : {false, true})
+      for (const int32_t max : {0, 320}) {
+        SCOPED_TRACE(testing::Message() << "chargement " << charger << ", arrêt " << arret << ", max " << max);
+        EXPECT_EQ(AjouterLotsMelanges(true, charger, arret, max), AjouterLotsMelanges(false, charger, arret, max));
+      }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A side file built word by word: marker, the 64-byte block, then the rest.
@@ -169,6 +171,34 @@ TEST_F(Annexes, LesColonnesSeRelisentDesFichiersAnnexes) {
   EXPECT_EQ(colonne(GenreMatieresEcran, "ColMatiereLibelle").Largeurs[3], 211);
   EXPECT_NE(colonne(GenreElevesDesGroupes, "ColGEleveClasse").Drapeaux & ColonneAffichee, 0);
   EXPECT_EQ(colonne(GenreElevesDesGroupes, "ColGEleveClasse").Rang, 2);
+}
+
+// A side file that already holds what a save would write stays the same file; a change of
+// the same size is written.
+TEST_F(Annexes, UnFichierAnnexeInchangeNEstPasReecrit) {
+  const auto inode = [](const QString& Chemin) {
+    struct stat etat {};
+    EXPECT_EQ(::stat(QFile::encodeName(Chemin).constData(), &etat), 0);
+    return etat.st_ino;
+  };
+  ReinitialiserColonnesEcran();
+  SauverConfig();
+  const QByteArray premiere = Lire(CheminConfig());
+  const auto avant = inode(CheminConfig());
+  SauverConfig();
+  EXPECT_EQ(Lire(CheminConfig()), premiere);
+  EXPECT_EQ(inode(CheminConfig()), avant);
+
+  FixerLargeurEcranColonne(GenreMatieresEcran, QStringLiteral("ColMatiereLibelle"), 4, 211);
+  SauverConfig();
+  const QByteArray seconde = Lire(CheminConfig());
+  EXPECT_EQ(seconde.size(), premiere.size());
+  EXPECT_NE(seconde, premiere);
+  ConstruireCatalogueColonnes();
+  ReinitialiserColonnesEcran();
+  ChargerConfig();
+  ASSERT_TRUE(ChercherColonneCatalogue(GenreMatieresEcran, QStringLiteral("ColMatiereLibelle")));
+  EXPECT_EQ(TableColonnes->Largeurs[3], 211);
 }
 
 TEST_F(Annexes, UneConfigurationAnterieureA1010MontreLeSexe) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 namespace {
 
 constexpr TypeDate Rentree = 45537.0;  // 2 September 2024
@@ -218,6 +221,37 @@ TEST_F(Appartenances, UnEleveDeplaceSeRelitAvecUneSeuleAppartenance) {
   EXPECT_EQ(AppartenancesDe(relu)[0].Fin, FinAppartenanceOuverte);
   AllerAEnregistrement(TableClasses, AppartenancesDe(relu)[0].Classe);
   EXPECT_TRUE(TableClasses->Nom == "2nde B");
+}
+
+// A base read keeps a student's memberships of his current class only.
+TEST_F(Appartenances, UneLectureNeGardeQueLesAppartenancesDeLaClasseActuelle) {
+  const uint32_t anna = Inscrire("Kerjean", ClasseA);
+  const uint32_t yann = Inscrire("Le Gall", ClasseB);
+  for (const auto& [eleve, classe, fin] : {std::tuple{anna, ClasseB, Rentree + 1.0}, std::tuple{yann, ClasseA, Rentree + 2.0}}) {
+    auto m = Zero<TypeRelationClasseEleve>();
+    m.Identifiant = static_cast<uint32_t>(++CompteurRelationsClasseEleve);
+    m.Classe = classe;
+    m.Eleve = eleve;
+    m.Fin = fin;
+    Inserer(TableRelationsClasseEleve, m);
+  }
+  ASSERT_EQ(AppartenancesDe(anna).size(), 2u);
+
+  std::vector<uint8_t> octets;
+  TFluxEcriture ecriture(octets);
+  EcrireTablesBase(ecriture);
+  ReinitialiserEtat();
+  CreerToutesTables();
+  TFluxLecture lecture(octets);
+  uint32_t erreurs = 0;
+  ContexteLecture contexte;
+  ASSERT_TRUE(LireEnteteBase(lecture, contexte, false, erreurs) && LireTablesBase(lecture, contexte));
+  for (const uint32_t eleve : {anna, yann}) {
+    const auto relues = AppartenancesDe(eleve);
+    ASSERT_EQ(relues.size(), 1u) << "élève " << eleve;
+    EXPECT_EQ(relues[0].Classe, ClasseDe(eleve));
+    EXPECT_EQ(relues[0].Fin, FinAppartenanceOuverte);
+  }
 }
 
 }  // namespace

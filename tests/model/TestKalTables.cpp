@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -117,6 +119,47 @@ TEST_F(TablesBase, EnFusionUnIdentifiantInconnuDesCorrespondancesDevientZero) {
   uint32_t existant = 52;  // exists in the open base, but the copy's 52 has no correspondence
   EXPECT_FALSE(EnregistrementDIdentifiant(existant, SectionClasses, true));
   EXPECT_EQ(existant, 0u);
+}
+
+// A directory answers each identifier as a search of the table's identifier index would:
+// a freed record number, identifier 0, unknown identifiers, and identifiers too far apart
+// for a dense directory; the table's current record is made current again.
+TEST_F(TablesBase, UnRepertoireRepondCommeLIndexDesIdentifiants) {
+  const auto parLIndex = [](uint32_t Identifiant) {
+    const uint32_t courant = NumeroEnregistrement(TableClasses);
+    const uint32_t n = ChercherParIdentifiant(TableClasses, Identifiant) == StatutTrouve ? NumeroEnregistrement(TableClasses) : 0;
+    AllerAEnregistrement(TableClasses, courant);
+    return n;
+  };
+  AllerAEnregistrement(TableClasses, 1);
+  SupprimerEnregistrement(TableClasses);
+  for (const bool eloigne : {false, true}) {
+    SCOPED_TRACE(eloigne ? "identifiants éloignés" : "identifiants proches");
+    if (eloigne) {
+      AllerAEnregistrement(TableClasses, 2);
+      ASSERT_EQ(StatutTable, StatutTrouve);
+      TableClasses->Identifiant = 4000000000u;
+      ModifierEnregistrement(TableClasses);
+    }
+    AllerAEnregistrement(TableClasses, 2);
+    const RepertoireIdentifiants repertoire(SectionClasses, false);
+    EXPECT_EQ(repertoire.EstDense(), !eloigne);
+    EXPECT_EQ(NumeroEnregistrement(TableClasses), 2u);
+    std::vector<uint32_t> identifiants = {0, 1, 51, 52, 53, 4000000000u, 4000000001u};
+    for (uint32_t n = 1; n <= NumeroMaximalTable(TableClasses); ++n)
+      if (const void* e = EnregistrementStocke(TableClasses, n)) {
+        uint32_t id;
+        std::memcpy(&id, e, sizeof id);
+        identifiants.insert(identifiants.end(), {id, id + 1});
+      }
+    for (const uint32_t id : identifiants) {
+      uint32_t ref = id;
+      const bool trouve = repertoire.EnregistrementDIdentifiant(ref);
+      const uint32_t attendu = id == 0 ? 0 : parLIndex(id);
+      EXPECT_EQ(ref, attendu) << "identifiant " << id;
+      EXPECT_EQ(trouve, id == 0 || attendu != 0) << "identifiant " << id;
+    }
+  }
 }
 
 TEST_F(TablesBase, DepilerSansPositionNeChangeRien) {
