@@ -532,7 +532,9 @@ struct EnteteTable {
     const uint32_t taille = Taille();
     const auto source = [&](const Entree& e) { return Source + static_cast<std::size_t>(e.Numero - Premier) * taille; };
     if (Index[i].Prefixe.Complet) {
-      std::sort(Debut, Fin, [](const Entree& a, const Entree& b) { return a.Prefixe < b.Prefixe; });
+      std::vector<Entree> triees(Debut, Fin);
+      TrierParPrefixe(triees);
+      std::copy(triees.begin(), triees.end(), Debut);
       for (const Entree* e = Debut + 1; e < Fin; ++e)
         if (e->Prefixe == e[-1].Prefixe) return false;
     } else {
