@@ -563,6 +563,7 @@ struct EnteteTable {
 
   static constexpr std::size_t TailleMaxScratch = 4096;
 
+  // The work of AjouterLotEnFin, its scratch kept.
   bool PoserLotEnFin(const uint8_t* Source, uint32_t Lot) {
     if (Lot == 0 || Libres.Nombre != 0) return false;
     if (MaxEnregistrements > 0 && static_cast<uint64_t>(Nombre) + Lot > static_cast<uint64_t>(MaxEnregistrements))
