@@ -561,7 +561,7 @@ struct EnteteTable {
     return fait;
   }
 
-  static constexpr std::size_t TailleMaxScratch = 4096;
+  static constexpr std::size_t TailleMaxScratch = 1024;
 
   // The work of AjouterLotEnFin, its scratch kept.
   bool PoserLotEnFin(const uint8_t* Source, uint32_t Lot) {
