@@ -620,7 +620,9 @@ struct EnteteTable {
     const uint32_t taille = Taille();
     const auto source = [&](const Entree& e) { return Source + static_cast<std::size_t>(e.Numero - Premier) * taille; };
     if (Index[i].Prefixe.Complet) {
-      std::sort(Debut, Fin, [](const Entree& a, const Entree& b) { return a.Prefixe < b.Prefixe; });
+      std::vector<Entree> triees(Debut, Fin);
+      TrierParPrefixe(triees);
+      std::copy(triees.begin(), triees.end(), Debut);
       for (const Entree* e = Debut + 1; e < Fin; ++e)
         if (e->Prefixe == e[-1].Prefixe) return false;
     } else {
@@ -647,8 +649,9 @@ struct EnteteTable {
     return fait;
   }
 
-  static constexpr std::size_t TailleMaxScratch = 4096;
+  static constexpr std::size_t TailleMaxScratch = 1024;
 
+  // The work of AjouterLotEnFin, its scratch kept.
   bool PoserLotEnFin(const uint8_t* Source, uint32_t Lot) {
     if (Lot == 0 || Libres.Nombre != 0) return false;
     if (MaxEnregistrements > 0 && static_cast<uint64_t>(Nombre) + Lot > static_cast<uint64_t>(MaxEnregistrements))

@@ -316,6 +316,73 @@ TEST_F(FichierBase, UneLectureEnBlocDonneLesIndexEtLesOctetsDUneLectureUnParUn) 
   }
 }
 
+// A file whose links, services and assignments hold references the base cannot resolve, a
+// reference to a record read later or to the record itself, or a repeated unique key, reads
+// in bulk as it reads record by record: refused by both, or the same indexes and bytes.
+TEST_F(FichierBase, DesReferencesDouteusesSeLisentEnBlocCommeUnParUn) {
+  enum Valeur { Zero, Inconnue, SoiMeme, DuSuivant, CommeLePremier };
+  struct Cas {
+    const char* Nom;
+    int32_t Section;
+    uint32_t Decalage;
+    uint32_t Longueur;
+    Valeur Mise;
+  };
+  const Cas cas[] = {
+      {"lien de période sans période", SectionRelationsPeriodeService, offsetof(TypeRelationPeriodeService, Periode), 4, Zero},
+      {"lien de période, période inconnue", SectionRelationsPeriodeService, offsetof(TypeRelationPeriodeService, Periode), 4, Inconnue},
+      {"lien de période, service inconnu", SectionRelationsPeriodeService, offsetof(TypeRelationPeriodeService, Service), 4, Inconnue},
+      {"lien de période répété", SectionRelationsPeriodeService, offsetof(TypeRelationPeriodeService, Service), 8, CommeLePremier},
+      {"identifiant répété", SectionRelationsPeriodeService, 0, 4, CommeLePremier},
+      {"lien d'élève, lien inconnu", SectionRelationsEleveService, offsetof(TypeRelationEleveService, Lien), 4, Inconnue},
+      {"lien d'élève, élève inconnu", SectionRelationsEleveService, offsetof(TypeRelationEleveService, Eleve), 4, Inconnue},
+      {"lien d'élève répété", SectionRelationsEleveService, offsetof(TypeRelationEleveService, Eleve), 8, CommeLePremier},
+      {"lien de devoir, devoir inconnu", SectionRelationsDevoirService, offsetof(TypeRelationDevoirService, Devoir), 4, Inconnue},
+      {"lien de devoir répété", SectionRelationsDevoirService, offsetof(TypeRelationDevoirService, Devoir), 8, CommeLePremier},
+      {"devoir, service inconnu", SectionDevoirs, offsetof(TypeDevoir, Service), 4, Inconnue},
+      {"devoir, identifiant répété", SectionDevoirs, 0, 4, CommeLePremier},
+      {"service rattaché à lui-même", SectionServices, offsetof(TypeService, Rattachement), 4, SoiMeme},
+      {"service rattaché au suivant", SectionServices, offsetof(TypeService, Rattachement), 4, DuSuivant},
+      {"service, parent lui-même", SectionServices, offsetof(TypeService, Parent), 4, SoiMeme},
+      {"service, parent suivant", SectionServices, offsetof(TypeService, Parent), 4, DuSuivant},
+      {"service, parent inconnu", SectionServices, offsetof(TypeService, Parent), 4, Inconnue},
+      {"service répété", SectionServices, offsetof(TypeService, EstService), 52, CommeLePremier},
+      {"appartenance, élève inconnu", SectionRelationsClasseEleve, offsetof(TypeRelationClasseEleve, Eleve), 4, Inconnue},
+      {"élève répété", SectionEleves, 4, 60, CommeLePremier},
+  };
+  GenererEcole(ParametresEcole{25, 5});
+  const std::vector<uint8_t> saine = EcrireBase();
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    std::vector<uint8_t> octets = saine;
+    const uint32_t nombre = Cardinal(octets, 1166 + 4 * (SlotDeSection(c.Section) - 1));
+    ASSERT_GE(nombre, 3u) << "section " << c.Section;
+    const std::size_t taille = DescriptionSection(c.Section).Taille(1);
+    const std::size_t debut = DebutSection(octets, c.Section);
+    const std::size_t visee = debut + taille;  // the second record
+    const uint32_t valeurs[] = {0, 0x7FFFFFF0u, Cardinal(octets, visee), Cardinal(octets, visee + taille)};
+    if (c.Mise == CommeLePremier)
+      std::memcpy(octets.data() + visee + c.Decalage, octets.data() + debut + c.Decalage, c.Longueur);
+    else
+      std::memcpy(octets.data() + visee + c.Decalage, &valeurs[c.Mise], 4);
+    std::vector<std::vector<uint32_t>> unParUn;
+    std::vector<uint8_t> relueUnParUn;
+    bool luUnParUn;
+    {
+      ChargementUnParUn mode;
+      luUnParUn = LireBase(octets);
+      if (luUnParUn) {
+        unParUn = EtatDesIndex();
+        relueUnParUn = EcrireBase();
+      }
+    }
+    ASSERT_EQ(LireBase(octets), luUnParUn);
+    if (!luUnParUn) continue;
+    EXPECT_EQ(EtatDesIndex(), unParUn);
+    ComparerOctets(relueUnParUn, EcrireBase());
+  }
+}
+
 TEST_F(FichierBase, LesReferencesSontEcritesEnIdentifiantsEtRelues) {
   RemplirBaseExemple();
   std::vector<uint8_t> octets = EcrireBase();
