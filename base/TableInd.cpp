@@ -427,6 +427,11 @@ struct Resume {
     if (DeuxCardinaux)
       return (uint64_t{LireValeur<uint32_t>(Enregistrement + Parties[0].Decalage)} << 32) |
              LireValeur<uint32_t>(Enregistrement + Parties[1].Decalage);
+    return CalculerParParties(Enregistrement);
+  }
+
+  // Kept out of line, so that the common key above is read where the summary is asked.
+  [[gnu::noinline]] uint64_t CalculerParParties(const uint8_t* Enregistrement) const {
     uint64_t v = 0;
     for (const PartieResumee& p : Parties) {
       const uint64_t x = ValeurPartie(p, Enregistrement);
