@@ -1386,16 +1386,22 @@ uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Positio
   t.Index[Index].Ordre.Numeros(Position - 1, n, numeros.data());
   // Records often follow each other in the index as in storage: the next one in the same
   // chunk is found without a division.
+  // The last address kept in a variable, not read back from where it was just written.
+  const uint32_t* lus = numeros.data();
+  const uint32_t parBloc = t.EnregistrementsParBloc;
+  const uint32_t taille = t.Taille();
+  const uint8_t* adresse = nullptr;
   uint32_t precedent = 0, decalage = 0;
   for (uint32_t k = 0; k < n; ++k) {
-    const uint32_t numero = numeros[k];
-    if (k > 0 && numero == precedent + 1 && decalage + 1 < t.EnregistrementsParBloc) {
+    const uint32_t numero = lus[k];
+    if (k > 0 && numero == precedent + 1 && decalage + 1 < parBloc) {
       ++decalage;
-      Enregistrements[k] = static_cast<const uint8_t*>(Enregistrements[k - 1]) + t.Taille();
+      adresse += taille;
     } else {
-      decalage = (numero - 1) % t.EnregistrementsParBloc;
-      Enregistrements[k] = t.Emplacement(numero);
+      decalage = (numero - 1) % parBloc;
+      adresse = t.Emplacement(numero);
     }
+    Enregistrements[k] = adresse;
     precedent = numero;
   }
   return n;
