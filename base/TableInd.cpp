@@ -182,8 +182,8 @@ class ListeOrdonnee {
     Reconstruire();
   }
 
-  // The same filled in place: Preparer makes room for Nombre entries in full blocks, each
-  // rank is then written once through Place, and Achever ends the list.
+  // The same filled in place: Preparer makes room for Nombre entries in full blocks, the
+  // entry of each rank is then written once in its block (DebutBloc), and Achever ends the list.
   void Preparer(uint32_t Nombre) {
     DernierBloc = AucunBloc;
     Blocs.clear();
