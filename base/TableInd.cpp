@@ -182,8 +182,8 @@ class ListeOrdonnee {
     Reconstruire();
   }
 
-  // The same filled in place: Preparer makes room for Nombre entries in full blocks, each
-  // rank is then written once through Place, and Achever ends the list.
+  // The same filled in place: Preparer makes room for Nombre entries in full blocks, the
+  // entry of each rank is then written once in its block (DebutBloc), and Achever ends the list.
   void Preparer(uint32_t Nombre) {
     DernierBloc = AucunBloc;
     Blocs.clear();
@@ -427,6 +427,11 @@ struct Resume {
     if (DeuxCardinaux)
       return (uint64_t{LireValeur<uint32_t>(Enregistrement + Parties[0].Decalage)} << 32) |
              LireValeur<uint32_t>(Enregistrement + Parties[1].Decalage);
+    return CalculerParParties(Enregistrement);
+  }
+
+  // Kept out of line, so that the common key above is read where the summary is asked.
+  [[gnu::noinline]] uint64_t CalculerParParties(const uint8_t* Enregistrement) const {
     uint64_t v = 0;
     for (const PartieResumee& p : Parties) {
       const uint64_t x = ValeurPartie(p, Enregistrement);
@@ -1422,16 +1427,22 @@ uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Positio
   t.Index[Index].Ordre.Numeros(Position - 1, n, numeros.data());
   // Records often follow each other in the index as in storage: the next one in the same
   // chunk is found without a division.
+  // The last address kept in a variable, not read back from where it was just written.
+  const uint32_t* lus = numeros.data();
+  const uint32_t parBloc = t.EnregistrementsParBloc;
+  const uint32_t taille = t.Taille();
+  const uint8_t* adresse = nullptr;
   uint32_t precedent = 0, decalage = 0;
   for (uint32_t k = 0; k < n; ++k) {
-    const uint32_t numero = numeros[k];
-    if (k > 0 && numero == precedent + 1 && decalage + 1 < t.EnregistrementsParBloc) {
+    const uint32_t numero = lus[k];
+    if (k > 0 && numero == precedent + 1 && decalage + 1 < parBloc) {
       ++decalage;
-      Enregistrements[k] = static_cast<const uint8_t*>(Enregistrements[k - 1]) + t.Taille();
+      adresse += taille;
     } else {
-      decalage = (numero - 1) % t.EnregistrementsParBloc;
-      Enregistrements[k] = t.Emplacement(numero);
+      decalage = (numero - 1) % parBloc;
+      adresse = t.Emplacement(numero);
     }
+    Enregistrements[k] = adresse;
     precedent = numero;
   }
   return n;

@@ -322,27 +322,43 @@ void ViderAccumulateur(AccumulateurNotes& Acc) {
   InitialiserAccumulateur(Acc);
 }
 
-void AjouterNoteAccumulateur(ValeurNote Note, int16_t Coefficient, bool Optionnelle, AccumulateurNotes& Acc) {
-  constexpr uint16_t LongueurMax = std::numeric_limits<uint16_t>::max();
-  if (Acc.Longueur == LongueurMax) return;  // the counters are 16-bit
-  if (Acc.Longueur >= Acc.Capacite) {
-    Acc.Capacite = static_cast<uint16_t>(std::min<uint32_t>(Acc.Longueur + 5u, LongueurMax));
-    Acc.Notes.resize(Acc.Capacite, 0);
-    Acc.Coefficients.resize(Acc.Capacite, 0);
-    Acc.Optionnelles.resize(Acc.Capacite, 0);
-  }
+namespace {
+constexpr uint16_t LongueurMax = std::numeric_limits<uint16_t>::max();
+
+// A grade added to an accumulator with room for it.
+inline void AjouterNoteAvecPlace(ValeurNote Note, int16_t Coefficient, bool Optionnelle, AccumulateurNotes& Acc) {
   // An optional grade below 10 does not count at all.
   if (Optionnelle && NonSigne(Note) < NonSigne(NoteDix)) Note = NoteSansResultat;
-  if (!EstNote(Note))
-    Coefficient = 0;
-  else if (Optionnelle)
-    ++Acc.NombreOptionnelles;
-  else
-    ++Acc.NombreNormales;
-  Acc.Notes[Acc.Longueur] = NonSigne(Note);
-  Acc.Coefficients[Acc.Longueur] = Coefficient;
-  Acc.Optionnelles[Acc.Longueur] = Optionnelle ? 1 : 0;
-  ++Acc.Longueur;
+  const bool note = EstNote(Note);
+  if (!note) Coefficient = 0;
+  Acc.NombreOptionnelles = static_cast<uint16_t>(Acc.NombreOptionnelles + (note && Optionnelle ? 1 : 0));
+  Acc.NombreNormales = static_cast<uint16_t>(Acc.NombreNormales + (note && !Optionnelle ? 1 : 0));
+  // The length read once: the byte written below may alias it for the compiler.
+  const uint16_t i = Acc.Longueur;
+  Acc.Notes[i] = NonSigne(Note);
+  Acc.Coefficients[i] = Coefficient;
+  Acc.Optionnelles[i] = Optionnelle ? 1 : 0;
+  Acc.Longueur = static_cast<uint16_t>(i + 1);
+}
+
+// Out of line, so that the common add saves no register.
+[[gnu::noinline]] void AgrandirPuisAjouter(ValeurNote Note, int16_t Coefficient, bool Optionnelle,
+                                           AccumulateurNotes& Acc) {
+  Acc.Capacite = static_cast<uint16_t>(std::min<uint32_t>(Acc.Longueur + 5u, LongueurMax));
+  Acc.Notes.resize(Acc.Capacite, 0);
+  Acc.Coefficients.resize(Acc.Capacite, 0);
+  Acc.Optionnelles.resize(Acc.Capacite, 0);
+  AjouterNoteAvecPlace(Note, Coefficient, Optionnelle, Acc);
+}
+}  // namespace
+
+void AjouterNoteAccumulateur(ValeurNote Note, int16_t Coefficient, bool Optionnelle, AccumulateurNotes& Acc) {
+  if (Acc.Longueur == LongueurMax) return;  // the counters are 16-bit
+  if (Acc.Longueur >= Acc.Capacite) {
+    AgrandirPuisAjouter(Note, Coefficient, Optionnelle, Acc);
+    return;
+  }
+  AjouterNoteAvecPlace(Note, Coefficient, Optionnelle, Acc);
 }
 
 void CopierAccumulateur(const AccumulateurNotes& Source, AccumulateurNotes& Destination) {
