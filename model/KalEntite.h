@@ -221,13 +221,21 @@ void EcrireTableEntite(TFluxEcriture& Flux, const TypeTableauIndices* Identifian
       Ecrire(Flux, r);
     }
   } else {
-    PremierEnregistrement(Table, 1);
-    while (StatutTable > 0) {
-      T r;
-      std::memcpy(&r, static_cast<const void*>(Table), sizeof(T));
-      Ecrire(Flux, r);
-      EnregistrementSuivant(Table, 1);
-    }
+    // In the order of index 1, each record read where it is stored: the table is not moved
+    // (the writers convert a copy and never look at the table's buffer).
+    struct Ecriture {
+      TFluxEcriture& Flux;
+      FEcrire& Ecrire;
+    } e{Flux, Ecrire};
+    const IdentifiantsFiges figes;
+    ParcourirIndexParLots(Table, 1, [](void* Donnees, const void* const* Enregistrements, uint32_t Nombre) {
+      Ecriture& e = *static_cast<Ecriture*>(Donnees);
+      for (uint32_t k = 0; k < Nombre; ++k) {
+        T r;
+        std::memcpy(&r, Enregistrements[k], sizeof(T));
+        e.Ecrire(e.Flux, r);
+      }
+    }, &e);
   }
 }
 

@@ -273,7 +273,29 @@ const IdentifiantsDeSauvegarde::Tableau& TableauAJour(int32_t Section, void* Tab
   return t;
 }
 
+// A section's answers frozen for a walk: the save's arrays and the status of the first lookup.
+struct SectionFigee {
+  const uint32_t* Identifiants = nullptr;
+  const uint8_t* Vivants = nullptr;
+  std::size_t Taille = 0;
+  bool Prete = false;
+};
+
+bool FigesActifs = false;
+std::array<SectionFigee, NombreSections> Figees;
+
 }  // namespace
+
+IdentifiantsFiges::IdentifiantsFiges() {
+  if (TableauxActifs == nullptr || FigesActifs) return;
+  Figees = {};
+  FigesActifs = true;
+  Actif = true;
+}
+
+IdentifiantsFiges::~IdentifiantsFiges() {
+  if (Actif) FigesActifs = false;
+}
 
 IdentifiantsDeSauvegarde::IdentifiantsDeSauvegarde() {
   if (TableauxActifs != nullptr) return;  // the outer one serves
@@ -293,6 +315,15 @@ const std::vector<uint32_t>* IdentifiantsParNumero(int32_t Section) {
 
 bool IdentifiantDEnregistrement(uint32_t& Ref, int32_t Section) {
   if (Ref == 0) return true;
+  SectionFigee* figee = FigesActifs && Section >= 1 && Section <= NombreSections
+                            ? &Figees[static_cast<std::size_t>(Section - 1)]
+                            : nullptr;
+  if (figee != nullptr && figee->Prete) {
+    const bool trouve = Ref < figee->Taille && figee->Vivants[Ref] != 0;
+    Ref = trouve ? figee->Identifiants[Ref] : 0;
+    StatutTable = StatutTrouve;
+    return trouve;
+  }
   void* table = TamponSection(Section);
   if (table == nullptr) {
     Ref = 0;
@@ -304,10 +335,12 @@ bool IdentifiantDEnregistrement(uint32_t& Ref, int32_t Section) {
     const bool trouve = Ref < t.Vivants.size() && t.Vivants[Ref] != 0;
     Ref = trouve ? t.Identifiants[Ref] : 0;
     const uint32_t courant = NumeroEnregistrement(table);
-    if (courant < t.Vivants.size() && t.Vivants[courant] != 0)
+    if (courant < t.Vivants.size() && t.Vivants[courant] != 0) {
       StatutTable = StatutTrouve;
-    else
+      if (figee != nullptr) *figee = {t.Identifiants.data(), t.Vivants.data(), t.Vivants.size(), true};
+    } else {
       AllerAEnregistrement(table, courant);
+    }
     return trouve;
   }
   uint32_t courant = NumeroEnregistrement(table);

@@ -178,6 +178,21 @@ class IdentifiantsDeSauvegarde {
   std::unique_ptr<std::array<Tableau, NombreSections>> Tableaux;
 };
 
+// For a walk during a save that changes no table and moves none, as a writer going through
+// its records: once a section's lookup has found its table on a live current record, the
+// section's next lookups answer from the save's arrays alone, with the status that lookup
+// gave. Outside a save, it changes nothing.
+class IdentifiantsFiges {
+ public:
+  IdentifiantsFiges();
+  ~IdentifiantsFiges();
+  IdentifiantsFiges(const IdentifiantsFiges&) = delete;
+  IdentifiantsFiges& operator=(const IdentifiantsFiges&) = delete;
+
+ private:
+  bool Actif = false;
+};
+
 // The same on a 32-bit field of a packed record.
 bool ChampVersIdentifiant(void* Champ, int32_t Section);
 bool ChampVersEnregistrement(void* Champ, int32_t Section, bool Fusion);
