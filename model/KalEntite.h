@@ -100,7 +100,14 @@ void LireEnregistrement(FLire& Lire, TFluxLecture& Flux, T& r, const ContexteLec
 template <class T>
 void IdentifierReferences(T& r, std::span<const ReferenceChamp> References) {
   auto* octets = reinterpret_cast<uint8_t*>(&r);
-  for (const ReferenceChamp& ref : References) ChampVersIdentifiant(octets + ref.Decalage, ref.Section);
+  for (const ReferenceChamp& ref : References) {
+    uint32_t v = LireCardinalChamp(octets + ref.Decalage);
+    bool trouve = false;
+    if (v != 0 && IdentifiantFige(v, ref.Section, trouve))
+      EcrireCardinalChamp(octets + ref.Decalage, v);
+    else
+      ChampVersIdentifiant(octets + ref.Decalage, ref.Section);
+  }
 }
 
 // A string field of a record: its offset and its capacity.

@@ -273,28 +273,21 @@ const IdentifiantsDeSauvegarde::Tableau& TableauAJour(int32_t Section, void* Tab
   return t;
 }
 
-// A section's answers frozen for a walk: the save's arrays and the status of the first lookup.
-struct SectionFigee {
-  const uint32_t* Identifiants = nullptr;
-  const uint8_t* Vivants = nullptr;
-  std::size_t Taille = 0;
-  bool Prete = false;
-};
-
-bool FigesActifs = false;
 std::array<SectionFigee, NombreSections> Figees;
 
 }  // namespace
 
+SectionFigee* SectionsFigees = nullptr;
+
 IdentifiantsFiges::IdentifiantsFiges() {
-  if (TableauxActifs == nullptr || FigesActifs) return;
+  if (TableauxActifs == nullptr || SectionsFigees != nullptr) return;
   Figees = {};
-  FigesActifs = true;
+  SectionsFigees = Figees.data();
   Actif = true;
 }
 
 IdentifiantsFiges::~IdentifiantsFiges() {
-  if (Actif) FigesActifs = false;
+  if (Actif) SectionsFigees = nullptr;
 }
 
 IdentifiantsDeSauvegarde::IdentifiantsDeSauvegarde() {
@@ -315,15 +308,11 @@ const std::vector<uint32_t>* IdentifiantsParNumero(int32_t Section) {
 
 bool IdentifiantDEnregistrement(uint32_t& Ref, int32_t Section) {
   if (Ref == 0) return true;
-  SectionFigee* figee = FigesActifs && Section >= 1 && Section <= NombreSections
-                            ? &Figees[static_cast<std::size_t>(Section - 1)]
+  bool trouveFige = false;
+  if (IdentifiantFige(Ref, Section, trouveFige)) return trouveFige;
+  SectionFigee* figee = SectionsFigees != nullptr && Section >= 1 && Section <= NombreSections
+                            ? &SectionsFigees[Section - 1]
                             : nullptr;
-  if (figee != nullptr && figee->Prete) {
-    const bool trouve = Ref < figee->Taille && figee->Vivants[Ref] != 0;
-    Ref = trouve ? figee->Identifiants[Ref] : 0;
-    StatutTable = StatutTrouve;
-    return trouve;
-  }
   void* table = TamponSection(Section);
   if (table == nullptr) {
     Ref = 0;

@@ -6,6 +6,7 @@
 #include "Flux.h"
 
 #include "Longset.h"
+#include "TableInd.h"
 
 #include <array>
 #include <cstdint>
@@ -192,6 +193,29 @@ class IdentifiantsFiges {
  private:
   bool Actif = false;
 };
+
+// A section's answers frozen by IdentifiantsFiges: the save's arrays, once its first lookup
+// found the table on a live current record.
+struct SectionFigee {
+  const uint32_t* Identifiants = nullptr;
+  const uint8_t* Vivants = nullptr;
+  std::size_t Taille = 0;
+  bool Prete = false;
+};
+// By section - 1, while an IdentifiantsFiges is active; nullptr otherwise.
+extern SectionFigee* SectionsFigees;
+
+// IdentifiantDEnregistrement's answer for a non-zero Ref when its section is frozen (false:
+// not frozen, Ref untouched); inline for the writers' loops.
+inline bool IdentifiantFige(uint32_t& Ref, int32_t Section, bool& Trouve) {
+  if (SectionsFigees == nullptr || Section < 1 || Section > NombreSections) return false;
+  const SectionFigee& f = SectionsFigees[Section - 1];
+  if (!f.Prete) return false;
+  Trouve = Ref < f.Taille && f.Vivants[Ref] != 0;
+  Ref = Trouve ? f.Identifiants[Ref] : 0;
+  StatutTable = StatutTrouve;
+  return true;
+}
 
 // The same on a 32-bit field of a packed record.
 bool ChampVersIdentifiant(void* Champ, int32_t Section);
