@@ -85,6 +85,12 @@ class ListeOrdonnee {
     }
   }
 
+  // Each block's entries in turn: Rappel(entries, count).
+  template <class F>
+  void ParcourirBlocs(F&& Rappel) const {
+    for (const auto& bloc : Blocs) Rappel(bloc.data(), bloc.size());
+  }
+
   // Rank (0-based) of the first entry for which EstAvant is false; the entries for which
   // it is true form a prefix.
   template <class Predicat>
@@ -1446,6 +1452,55 @@ uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Positio
     precedent = numero;
   }
   return n;
+}
+
+void ParcourirIndexParLots(void* Tampon, uint32_t Index, RappelLotEnregistrements Rappel, void* Donnees) {
+  EnteteTable& t = Table(Tampon);
+  if (!IndexValide(t, Index) || t.Nombre == 0) return;
+  t.IndexPret(Index);
+  constexpr uint32_t Lot = 256;
+  const void* adresses[Lot];
+  const uint32_t parBloc = t.EnregistrementsParBloc;
+  const uint32_t taille = t.Taille();
+  if (Index == 0) {
+    // Storage order, free numbers skipped: a chunk of storage at a time.
+    const uint32_t plusHaut = t.PlusHautVivant();
+    uint32_t k = 0;
+    for (uint32_t n = 1; n <= plusHaut; ++n) {
+      if (t.Libres.Nombre != 0 && ContientElement(n, t.Libres)) continue;
+      adresses[k++] = t.Emplacement(n);
+      if (k == Lot) {
+        Rappel(Donnees, adresses, k);
+        k = 0;
+      }
+    }
+    if (k > 0) Rappel(Donnees, adresses, k);
+    return;
+  }
+  // Records often follow each other in the index as in storage: the next one in the same
+  // chunk is found without a division.
+  uint32_t precedent = 0, decalage = 0;
+  const uint8_t* adresse = nullptr;
+  uint32_t k = 0;
+  t.Index[Index].Ordre.ParcourirBlocs([&](const Entree* Entrees, std::size_t Nombre) {
+    for (std::size_t j = 0; j < Nombre; ++j) {
+      const uint32_t numero = Entrees[j].Numero;
+      if (adresse != nullptr && numero == precedent + 1 && decalage + 1 < parBloc) {
+        ++decalage;
+        adresse += taille;
+      } else {
+        decalage = (numero - 1) % parBloc;
+        adresse = t.Emplacement(numero);
+      }
+      precedent = numero;
+      adresses[k++] = adresse;
+      if (k == Lot) {
+        Rappel(Donnees, adresses, k);
+        k = 0;
+      }
+    }
+  });
+  if (k > 0) Rappel(Donnees, adresses, k);
 }
 
 uint64_t VersionTable(void* Tampon) { return Table(Tampon).Version; }

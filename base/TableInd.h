@@ -104,6 +104,10 @@ uint32_t NumeroAPositionIndex(void* Tampon, uint32_t Index, uint32_t Position);
 // table not moved: their addresses go to Enregistrements; the number given back.
 uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Position, const void** Enregistrements,
                                   uint32_t Nombre);
+// Every stored record of an index in its order, the table not moved: Rappel receives their
+// addresses a run of at most 256 at a time. The table must not change during the walk.
+using RappelLotEnregistrements = void (*)(void* Donnees, const void* const* Enregistrements, uint32_t Nombre);
+void ParcourirIndexParLots(void* Tampon, uint32_t Index, RappelLotEnregistrements Rappel, void* Donnees);
 uint64_t VersionTable(void* Tampon);
 
 // Layout figures of a table, for the units that size their files from them.

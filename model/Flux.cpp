@@ -68,6 +68,20 @@ void TFluxEcriture::Ecrire(const void* Source, std::size_t Longueur) {
   Total += Longueur;
 }
 
+uint8_t* TFluxEcriture::Reserver(std::size_t Longueur) {
+  std::vector<uint8_t>* cible = Bloc;
+  if (cible == nullptr) {
+    // What an earlier reservation left at the chunk's size goes out first, now that it is filled.
+    if (Tampon.size() >= TailleTamponPeripherique) Vider();
+    if (Tampon.capacity() == 0) Tampon.reserve(2 * TailleTamponPeripherique);
+    cible = &Tampon;
+  }
+  const std::size_t debut = cible->size();
+  cible->resize(debut + Longueur);
+  Total += Longueur;
+  return cible->data() + debut;
+}
+
 void TFluxEcriture::EcrireZeros(std::size_t Longueur) {
   static const uint8_t zeros[256] = {};
   while (Longueur > 0) {

@@ -69,6 +69,9 @@ class TFluxEcriture {
   void EcrireCardinal(uint32_t Valeur);
   void EcrireEntier(int32_t Valeur) { EcrireCardinal(static_cast<uint32_t>(Valeur)); }
   void EcrireReel(double Valeur);
+  // Room for Longueur bytes at the end of the stream, which the caller fills before any other
+  // call: written as if given to Ecrire.
+  uint8_t* Reserver(std::size_t Longueur);
 
   // Sends what is buffered to the device.
   void Vider();

@@ -101,7 +101,14 @@ void LireEnregistrement(FLire& Lire, TFluxLecture& Flux, T& r, const ContexteLec
 template <class T>
 void IdentifierReferences(T& r, std::span<const ReferenceChamp> References) {
   auto* octets = reinterpret_cast<uint8_t*>(&r);
-  for (const ReferenceChamp& ref : References) ChampVersIdentifiant(octets + ref.Decalage, ref.Section);
+  for (const ReferenceChamp& ref : References) {
+    uint32_t v = LireCardinalChamp(octets + ref.Decalage);
+    bool trouve = false;
+    if (v != 0 && IdentifiantFige(v, ref.Section, trouve))
+      EcrireCardinalChamp(octets + ref.Decalage, v);
+    else
+      ChampVersIdentifiant(octets + ref.Decalage, ref.Section);
+  }
 }
 
 // A string field of a record: its offset and its capacity.
@@ -260,13 +267,21 @@ void EcrireTableEntite(TFluxEcriture& Flux, const TypeTableauIndices* Identifian
       Ecrire(Flux, r);
     }
   } else {
-    PremierEnregistrement(Table, 1);
-    while (StatutTable > 0) {
-      T r;
-      std::memcpy(&r, static_cast<const void*>(Table), sizeof(T));
-      Ecrire(Flux, r);
-      EnregistrementSuivant(Table, 1);
-    }
+    // In the order of index 1, each record read where it is stored: the table is not moved
+    // (the writers convert a copy and never look at the table's buffer).
+    struct Ecriture {
+      TFluxEcriture& Flux;
+      FEcrire& Ecrire;
+    } e{Flux, Ecrire};
+    const IdentifiantsFiges figes;
+    ParcourirIndexParLots(Table, 1, [](void* Donnees, const void* const* Enregistrements, uint32_t Nombre) {
+      Ecriture& e = *static_cast<Ecriture*>(Donnees);
+      for (uint32_t k = 0; k < Nombre; ++k) {
+        T r;
+        std::memcpy(&r, Enregistrements[k], sizeof(T));
+        e.Ecrire(e.Flux, r);
+      }
+    }, &e);
   }
 }
 

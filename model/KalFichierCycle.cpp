@@ -551,12 +551,18 @@ void OuvrirBaseLigneCommande(const QStringList& Arguments) {
   }
 }
 
-QString NomSauvegardeBase(const QString& Chemin) {
+namespace {
+
+QString NomSauvegardeBase(const QString& Chemin, bool Amovible) {
   const QString extension = NomFichierDOS != 0 ? QStringLiteral(".bak") : QStringLiteral(".kal.bak");
-  if (EstSurSupportAmovible(Chemin)) return NomDansRepertoireProgramme(Chemin, extension);
+  if (Amovible) return NomDansRepertoireProgramme(Chemin, extension);
   QFileInfo info(Chemin);
   return info.absolutePath() + u'/' + SansExtension(info.fileName()) + extension;
 }
+
+}  // namespace
+
+QString NomSauvegardeBase(const QString& Chemin) { return NomSauvegardeBase(Chemin, EstSurSupportAmovible(Chemin)); }
 
 QString NomSauvegardeAutomatique() {
   QString nom = FichierKAL.NomFichier();
@@ -654,7 +660,7 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
     Arret(EtapeSauvegarde::FichierTemporaireSurDisque);
     const bool existe = QFileInfo::exists(chemin);
     bool sauvegarde = true;
-    if (existe && !copie && !SauvegardeAuto) sauvegarde = FaireSauvegarde(chemin, NomSauvegardeBase(chemin));
+    if (existe && !copie && !SauvegardeAuto) sauvegarde = FaireSauvegarde(chemin, NomSauvegardeBase(chemin, amovible));
     Arret(EtapeSauvegarde::SauvegardeFaite);
     if (sauvegarde) {
       if (existe) QFile::setPermissions(temporaire, QFile::permissions(chemin));

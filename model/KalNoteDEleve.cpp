@@ -326,34 +326,53 @@ void EcrireTableNotesDEleve(TFluxEcriture& Flux, const TypeTableauIndices* Numer
     // In the order of index 1, each grade read where it is stored: the table is not moved.
     // The first grade's references go through ChampVersIdentifiant, whose effects on the
     // two tables are the same for every grade; the others read the save's arrays.
-    const std::vector<uint32_t>* devoirs = IdentifiantsParNumero(SectionDevoirs);
-    const std::vector<uint32_t>* eleves = IdentifiantsParNumero(SectionEleves);
-    const bool direct = devoirs != nullptr && eleves != nullptr;
-    const auto identifiant = [](const std::vector<uint32_t>& Identifiants, uint32_t Numero) {
-      return Numero < Identifiants.size() ? Identifiants[Numero] : 0u;
-    };
-    // A run of grades at a time: their addresses, then the run converted and written at once.
-    constexpr uint32_t Lot = 256;
-    std::array<const void*, Lot> stockes;
-    std::array<TypeNoteDEleve, Lot> lot;
-    const uint32_t nombre = NombreEnregistrements(TableNotesDEleve);
-    for (uint32_t p = 1; p <= nombre;) {
-      const uint32_t k = EnregistrementsDansIndex(TableNotesDEleve, 1, p, stockes.data(), Lot);
-      if (k == 0) break;
-      for (uint32_t j = 0; j < k; ++j) {
-        TypeNoteDEleve& r = lot[j];
-        std::memcpy(&r, stockes[j], sizeof r);
-        if (p + j == 1 || !direct) {
+    struct Ecriture {
+      TFluxEcriture& Flux;
+      const std::vector<uint32_t>* Devoirs;
+      const std::vector<uint32_t>* Eleves;
+      bool Premier = true;
+    } e{Flux, IdentifiantsParNumero(SectionDevoirs), IdentifiantsParNumero(SectionEleves)};
+    ParcourirIndexParLots(TableNotesDEleve, 1, [](void* Donnees, const void* const* Notes, uint32_t Nombre) {
+      Ecriture& e = *static_cast<Ecriture*>(Donnees);
+      uint8_t* sortie = e.Flux.Reserver(std::size_t{Nombre} * sizeof(TypeNoteDEleve));
+      uint32_t j = 0;
+      if (e.Premier || e.Devoirs == nullptr || e.Eleves == nullptr) {
+        for (; j < Nombre; ++j) {
+          TypeNoteDEleve r;
+          std::memcpy(&r, Notes[j], sizeof r);
           ChampVersIdentifiant(&r.Devoir, SectionDevoirs);
           ChampVersIdentifiant(&r.Eleve, SectionEleves);
-        } else {
-          r.Devoir = identifiant(*devoirs, r.Devoir);
-          r.Eleve = identifiant(*eleves, r.Eleve);
+          std::memcpy(sortie + j * sizeof r, &r, sizeof r);
+          if (e.Devoirs != nullptr && e.Eleves != nullptr) {
+            ++j;
+            break;
+          }
         }
+        e.Premier = false;
+        if (j == Nombre) return;
       }
-      Flux.Ecrire(lot.data(), k * sizeof(TypeNoteDEleve));
-      p += k;
-    }
+      const uint32_t* devoirs = e.Devoirs->data();
+      const uint32_t* eleves = e.Eleves->data();
+      const std::size_t nombreDevoirs = e.Devoirs->size();
+      const std::size_t nombreEleves = e.Eleves->size();
+      // Field by field: a whole-record copy read back over two smaller writes would stall.
+      constexpr std::size_t champEleve = offsetof(TypeNoteDEleve, Eleve);
+      constexpr std::size_t champDevoir = offsetof(TypeNoteDEleve, Devoir);
+      static_assert(champEleve == 4 && champDevoir == 8 && sizeof(TypeNoteDEleve) == 12);
+      for (; j < Nombre; ++j) {
+        const auto* note = static_cast<const uint8_t*>(Notes[j]);
+        uint8_t* ecrite = sortie + j * sizeof(TypeNoteDEleve);
+        uint32_t tete, eleve, devoir;
+        std::memcpy(&tete, note, sizeof tete);
+        std::memcpy(&eleve, note + champEleve, sizeof eleve);
+        std::memcpy(&devoir, note + champDevoir, sizeof devoir);
+        eleve = eleve < nombreEleves ? eleves[eleve] : 0u;
+        devoir = devoir < nombreDevoirs ? devoirs[devoir] : 0u;
+        std::memcpy(ecrite, &tete, sizeof tete);
+        std::memcpy(ecrite + champEleve, &eleve, sizeof eleve);
+        std::memcpy(ecrite + champDevoir, &devoir, sizeof devoir);
+      }
+    }, &e);
   }
 }
 

@@ -273,7 +273,22 @@ const IdentifiantsDeSauvegarde::Tableau& TableauAJour(int32_t Section, void* Tab
   return t;
 }
 
+std::array<SectionFigee, NombreSections> Figees;
+
 }  // namespace
+
+SectionFigee* SectionsFigees = nullptr;
+
+IdentifiantsFiges::IdentifiantsFiges() {
+  if (TableauxActifs == nullptr || SectionsFigees != nullptr) return;
+  Figees = {};
+  SectionsFigees = Figees.data();
+  Actif = true;
+}
+
+IdentifiantsFiges::~IdentifiantsFiges() {
+  if (Actif) SectionsFigees = nullptr;
+}
 
 IdentifiantsDeSauvegarde::IdentifiantsDeSauvegarde() {
   if (TableauxActifs != nullptr) return;  // the outer one serves
@@ -293,6 +308,11 @@ const std::vector<uint32_t>* IdentifiantsParNumero(int32_t Section) {
 
 bool IdentifiantDEnregistrement(uint32_t& Ref, int32_t Section) {
   if (Ref == 0) return true;
+  bool trouveFige = false;
+  if (IdentifiantFige(Ref, Section, trouveFige)) return trouveFige;
+  SectionFigee* figee = SectionsFigees != nullptr && Section >= 1 && Section <= NombreSections
+                            ? &SectionsFigees[Section - 1]
+                            : nullptr;
   void* table = TamponSection(Section);
   if (table == nullptr) {
     Ref = 0;
@@ -304,10 +324,12 @@ bool IdentifiantDEnregistrement(uint32_t& Ref, int32_t Section) {
     const bool trouve = Ref < t.Vivants.size() && t.Vivants[Ref] != 0;
     Ref = trouve ? t.Identifiants[Ref] : 0;
     const uint32_t courant = NumeroEnregistrement(table);
-    if (courant < t.Vivants.size() && t.Vivants[courant] != 0)
+    if (courant < t.Vivants.size() && t.Vivants[courant] != 0) {
       StatutTable = StatutTrouve;
-    else
+      if (figee != nullptr) *figee = {t.Identifiants.data(), t.Vivants.data(), t.Vivants.size(), true};
+    } else {
       AllerAEnregistrement(table, courant);
+    }
     return trouve;
   }
   uint32_t courant = NumeroEnregistrement(table);

@@ -6,6 +6,7 @@
 #include "Flux.h"
 
 #include "Longset.h"
+#include "TableInd.h"
 
 #include <array>
 #include <cstdint>
@@ -177,6 +178,44 @@ class IdentifiantsDeSauvegarde {
  private:
   std::unique_ptr<std::array<Tableau, NombreSections>> Tableaux;
 };
+
+// For a walk during a save that changes no table and moves none, as a writer going through
+// its records: once a section's lookup has found its table on a live current record, the
+// section's next lookups answer from the save's arrays alone, with the status that lookup
+// gave. Outside a save, it changes nothing.
+class IdentifiantsFiges {
+ public:
+  IdentifiantsFiges();
+  ~IdentifiantsFiges();
+  IdentifiantsFiges(const IdentifiantsFiges&) = delete;
+  IdentifiantsFiges& operator=(const IdentifiantsFiges&) = delete;
+
+ private:
+  bool Actif = false;
+};
+
+// A section's answers frozen by IdentifiantsFiges: the save's arrays, once its first lookup
+// found the table on a live current record.
+struct SectionFigee {
+  const uint32_t* Identifiants = nullptr;
+  const uint8_t* Vivants = nullptr;
+  std::size_t Taille = 0;
+  bool Prete = false;
+};
+// By section - 1, while an IdentifiantsFiges is active; nullptr otherwise.
+extern SectionFigee* SectionsFigees;
+
+// IdentifiantDEnregistrement's answer for a non-zero Ref when its section is frozen (false:
+// not frozen, Ref untouched); inline for the writers' loops.
+inline bool IdentifiantFige(uint32_t& Ref, int32_t Section, bool& Trouve) {
+  if (SectionsFigees == nullptr || Section < 1 || Section > NombreSections) return false;
+  const SectionFigee& f = SectionsFigees[Section - 1];
+  if (!f.Prete) return false;
+  Trouve = Ref < f.Taille && f.Vivants[Ref] != 0;
+  Ref = Trouve ? f.Identifiants[Ref] : 0;
+  StatutTable = StatutTrouve;
+  return true;
+}
 
 // The same on a 32-bit field of a packed record.
 bool ChampVersIdentifiant(void* Champ, int32_t Section);

@@ -426,6 +426,64 @@ TEST_F(TableFiches, ConformeAUnModeleDeReference) {
   }
 }
 
+// Walked a run at a time, every index gives the stored records in the order the moves give,
+// whatever the deletions and updates did to storage and index blocks, and the table stays put.
+TEST_F(TableFiches, UnParcoursParLotsSuitLIndexSansDeplacerLaTable) {
+  const struct {
+    uint32_t Nombre;
+    uint32_t SupprimeUnSur;  // 0: none
+    bool Modifier;
+    bool Inverse;            // keys added falling
+  } cas[] = {{0, 0, false, false}, {1, 0, false, false}, {300, 0, false, false}, {300, 3, false, true},
+             {5000, 0, false, false}, {5000, 4, true, false}, {5000, 7, true, true}};
+  std::mt19937 alea(4303);
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.Nombre << " fiches, une sur " << c.SupprimeUnSur << " supprimée");
+    DetruireTable(T);
+    SetUp();
+    for (uint32_t i = 0; i < c.Nombre; ++i) {
+      const uint32_t id = c.Inverse ? c.Nombre - i : i + 1;
+      ASSERT_NE(Ajouter(id, alea() % 50, i), 0u);
+    }
+    if (c.SupprimeUnSur != 0)
+      for (uint32_t n = 1; n <= c.Nombre; n += c.SupprimeUnSur) Supprimer(n);
+    if (c.Modifier) {
+      for (uint32_t n = 2; n <= c.Nombre; n += 5) {
+        AllerAEnregistrement(T, n);
+        if (StatutTable != StatutTrouve) continue;
+        T->Cle = alea() % 50;
+        ModifierEnregistrement(T);
+      }
+      Ajouter(c.Nombre + 1, 3);  // into a freed number
+    }
+    AllerAEnregistrement(T, NombreEnregistrements(T) / 2 + 1);
+    const uint32_t courant = NumeroEnregistrement(T);
+    for (uint32_t index = 0; index <= 2; ++index) {
+      std::vector<const void*> attendus;
+      for (uint32_t n : Parcours(index)) attendus.push_back(EnregistrementStocke(T, n));
+      AllerAEnregistrement(T, courant);
+      const Fiche avant = *T;
+      const int32_t statutAvant = StatutTable;
+      std::vector<const void*> lus;
+      std::vector<uint32_t> lots;
+      struct Lecture {
+        std::vector<const void*>& Lus;
+        std::vector<uint32_t>& Lots;
+      } lecture{lus, lots};
+      ParcourirIndexParLots(T, index, [](void* Donnees, const void* const* Enregistrements, uint32_t Nombre) {
+        auto& l = *static_cast<Lecture*>(Donnees);
+        l.Lus.insert(l.Lus.end(), Enregistrements, Enregistrements + Nombre);
+        l.Lots.push_back(Nombre);
+      }, &lecture);
+      EXPECT_EQ(lus, attendus) << "index " << index;
+      for (std::size_t k = 0; k + 1 < lots.size(); ++k) EXPECT_EQ(lots[k], 256u) << "index " << index;
+      EXPECT_EQ(NumeroEnregistrement(T), courant);
+      EXPECT_EQ(StatutTable, statutAvant);
+      EXPECT_EQ(std::memcmp(T, &avant, sizeof avant), 0);
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -383,6 +383,58 @@ TEST_F(FichierBase, DesReferencesDouteusesSeLisentEnBlocCommeUnParUn) {
   }
 }
 
+// Grades stored out of index order (deleted, then added back into the freed numbers in
+// reverse) and grades of an assignment whose record is gone: the section holds every grade in
+// index 1 order, its references turned into identifiers as a move to each record gives them.
+TEST_F(FichierBase, LesNotesSontEcritesDansLOrdreDeLIndexAvecLesIdentifiants) {
+  GenererEcole(ParametresEcole{50, 7});
+  std::vector<TypeNoteDEleve> retirees;
+  for (uint32_t n = 2; n <= NumeroMaximalTable(TableNotesDEleve); n += 3) {
+    AllerAEnregistrement(TableNotesDEleve, n);
+    if (StatutTable != StatutTrouve) continue;
+    retirees.push_back(*TableNotesDEleve);
+    SupprimerEnregistrement(TableNotesDEleve);
+  }
+  ASSERT_GT(retirees.size(), 600u);
+  for (auto r = retirees.rbegin(); r != retirees.rend(); ++r) {
+    *TableNotesDEleve = *r;
+    AjouterEnregistrement(TableNotesDEleve);
+    ASSERT_EQ(StatutTable, StatutTrouve);
+  }
+  AllerAEnregistrement(TableDevoirs, retirees[5].Devoir);
+  SupprimerEnregistrement(TableDevoirs);
+  AllerAEnregistrement(TableNotesDEleve, 17);
+  const TypeNoteDEleve courante = *TableNotesDEleve;
+
+  const auto identifiant = [](void* Table, uint32_t Numero) {
+    AllerAEnregistrement(Table, Numero);
+    uint32_t id = 0;  // a record's identifier comes first
+    if (Numero != 0 && StatutTable == StatutTrouve) std::memcpy(&id, Table, sizeof id);
+    return id;
+  };
+  std::vector<TypeNoteDEleve> attendues;
+  for (PremierEnregistrement(TableNotesDEleve, 1); StatutTable > 0; EnregistrementSuivant(TableNotesDEleve, 1))
+    attendues.push_back(*TableNotesDEleve);
+  bool orphelines = false;
+  for (TypeNoteDEleve& r : attendues) {
+    orphelines |= r.Devoir == retirees[5].Devoir;
+    r.Devoir = identifiant(TableDevoirs, r.Devoir);
+    r.Eleve = identifiant(TableEleves, r.Eleve);
+  }
+  ASSERT_TRUE(orphelines);
+  AllerAEnregistrement(TableNotesDEleve, 17);
+
+  const std::vector<uint8_t> octets = EcrireBase();
+  ASSERT_EQ(Cardinal(octets, 1166 + 4 * (SlotDeSection(SectionNotesDEleve) - 1)), attendues.size());
+  const std::size_t debut = DebutSection(octets, SectionNotesDEleve);
+  ASSERT_LE(debut + attendues.size() * sizeof(TypeNoteDEleve), octets.size());
+  for (std::size_t k = 0; k < attendues.size(); ++k)
+    ASSERT_EQ(std::memcmp(octets.data() + debut + k * sizeof(TypeNoteDEleve), &attendues[k], sizeof(TypeNoteDEleve)), 0)
+        << "note " << k;
+  EXPECT_EQ(NumeroEnregistrement(TableNotesDEleve), 17u);
+  EXPECT_EQ(std::memcmp(TableNotesDEleve, &courante, sizeof courante), 0);
+}
+
 TEST_F(FichierBase, LesReferencesSontEcritesEnIdentifiantsEtRelues) {
   RemplirBaseExemple();
   std::vector<uint8_t> octets = EcrireBase();

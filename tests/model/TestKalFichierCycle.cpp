@@ -244,6 +244,30 @@ TEST_F(CycleBase, UneBaseCreeeRempliePuisEnregistreeSeRouvreALIdentique) {
 
 // The user's column layout is found again after closing and reopening the base, and kept
 // through a base put back from its image.
+// On a removable medium the previous file is kept in the program's folder, not beside the base,
+// and the medium is looked at once per save.
+TEST_F(CycleBase, SurUnSupportAmovibleLaSauvegardeGardeLAncienneBaseDansLeDossierDuProgramme) {
+  static int examens = 0;
+  FixerTestAmovible([](const QString&) {
+    ++examens;
+    return true;
+  });
+  NouvelleBase();
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée")));
+  const QString chemin = Bases + QStringLiteral("/Lycée.kal");
+  const QByteArray premier = Lire(chemin);
+  MarquerBaseModifiee();
+  examens = 0;
+  ASSERT_TRUE(EcrireBase(chemin, false));
+  EXPECT_EQ(examens, 1);
+  const QString sauvegarde = NomSauvegardeBase(chemin);
+  EXPECT_TRUE(sauvegarde.startsWith(Programme + u'/')) << sauvegarde.toStdString();
+  EXPECT_EQ(Lire(sauvegarde), premier);
+  EXPECT_FALSE(QFileInfo::exists(Bases + QStringLiteral("/Lycée.kal.bak")));
+  FixerTestAmovible(nullptr);
+}
+
 TEST_F(CycleBase, LaDispositionDesColonnesSeRetrouveApresReouverture) {
   ConstruireCatalogueColonnes();
   struct Fin {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -97,6 +98,38 @@ TEST_F(TablesBase, LesConversionsLaissentLeCourantEnPlace) {
   EXPECT_TRUE(IdentifiantDEnregistrement(zero, SectionClasses));
   EXPECT_TRUE(EnregistrementDIdentifiant(zero, SectionClasses, false));
   EXPECT_EQ(zero, 0u);
+}
+
+// Frozen during a save's walk, the lookups give what the lookups by moves give: the answers,
+// the status after each one, the table's current record and buffer, whatever its current
+// record is (live, none, just deleted).
+TEST_F(TablesBase, LesConversionsFigeesRepondentCommeLesRecherches) {
+  const auto convertir = [](uint32_t Courant, bool Figees) {
+    AllerAEnregistrement(TableClasses, Courant);
+    std::optional<IdentifiantsDeSauvegarde> sauvegarde;
+    std::optional<IdentifiantsFiges> figees;
+    if (Figees) {
+      sauvegarde.emplace();
+      figees.emplace();
+    }
+    std::vector<int64_t> trace;
+    for (uint32_t ref : {2u, 0u, 1u, 999u, 2u, 1u, 3u, 1u}) {
+      const bool trouve = IdentifiantDEnregistrement(ref, SectionClasses);
+      trace.insert(trace.end(), {ref, trouve, StatutTable, NumeroEnregistrement(TableClasses), TableClasses->Identifiant});
+    }
+    return trace;
+  };
+  for (const bool supprime : {false, true}) {
+    if (supprime) {
+      AllerAEnregistrement(TableClasses, 1);
+      SupprimerEnregistrement(TableClasses);
+    }
+    for (const uint32_t courant : {2u, 0u, 1u}) {
+      SCOPED_TRACE(testing::Message() << "courant " << courant << (supprime ? ", classe 1 supprimée" : ""));
+      const std::vector<int64_t> parDeplacements = convertir(courant, false);
+      EXPECT_EQ(convertir(courant, true), parDeplacements);
+    }
+  }
 }
 
 TEST_F(TablesBase, UneReferencePerdueDevientZero) {
