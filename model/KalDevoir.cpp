@@ -446,8 +446,8 @@ bool AccumulerNote(void* Donnees) {
   return false;
 }
 
-// The statistics of the current assignment from its grades, gathered in Acc.
-void EnregistrerStatistiquesDevoir(AccumulateurNotes& acc);
+// The current assignment's average and mean gaps stored, and its share of its teacher's sums.
+void EnregistrerStatistiquesDevoir(ValeurNote Moyenne, ValeurNote EcartHaut, ValeurNote EcartBas);
 
 }  // namespace
 
@@ -456,19 +456,21 @@ void CalculerStatistiquesDevoir() {
   AccumulateurNotes acc;
   InitialiserAccumulateur(acc);
   ParcourirNotesDuDevoir(AccumulerNote, &acc);
-  EnregistrerStatistiquesDevoir(acc);
+  const ValeurNote moyenne = MoyenneAccumulateur(acc, false, 256, 256, 0);
+  ValeurNote haut = 0, bas = 0;
+  if (EstNote(moyenne)) EcartsMoyens(acc, haut, bas, moyenne, 0);
   LibererAccumulateur(acc);
+  EnregistrerStatistiquesDevoir(moyenne, haut, bas);
 }
 
 namespace {
 
-void EnregistrerStatistiquesDevoir(AccumulateurNotes& acc) {
+void EnregistrerStatistiquesDevoir(ValeurNote Moyenne, ValeurNote EcartHaut, ValeurNote EcartBas) {
   const TypeDevoir ancien = *TableDevoirs;
   TypeDevoir nouveau = ancien;
-  nouveau.Moyenne = MoyenneAccumulateur(acc, false, 256, 256, 0);
-  nouveau.EcartHaut = 0;
-  nouveau.EcartBas = 0;
-  if (EstNote(nouveau.Moyenne)) EcartsMoyens(acc, nouveau.EcartHaut, nouveau.EcartBas, nouveau.Moyenne, 0);
+  nouveau.Moyenne = Moyenne;
+  nouveau.EcartHaut = EcartHaut;
+  nouveau.EcartBas = EcartBas;
   const bool change = nouveau.Moyenne != ancien.Moyenne || nouveau.EcartHaut != ancien.EcartHaut ||
                       nouveau.EcartBas != ancien.EcartBas;
   if (!change) return;
@@ -547,17 +549,17 @@ void CalculerStatistiquesDevoirs() {
     if (reste) std::memcpy(&note, lot[indice++], sizeof note);
   };
   suivante();
-  // One accumulator for all: emptied for each assignment, its storage kept.
-  AccumulateurLocal local;
-  AccumulateurNotes& acc = local.Acc;
+  // One list for all: emptied for each assignment, its storage kept.
+  std::vector<ValeurNote> notes;
   for (uint32_t d : devoirs) {
     AllerAEnregistrement(TableDevoirs, d);
     if (StatutTable != StatutTrouve) continue;
     while (reste && note.Devoir < d) suivante();
-    acc.Longueur = acc.NombreNormales = acc.NombreOptionnelles = 0;
-    const bool optionnel = TableDevoirs->Optionnel != 0;
-    for (; reste && note.Devoir == d; suivante()) AjouterNoteAccumulateur(note.Note, 256, optionnel, acc);
-    EnregistrerStatistiquesDevoir(acc);
+    notes.clear();
+    for (; reste && note.Devoir == d; suivante()) notes.push_back(note.Note);
+    ValeurNote moyenne = 0, haut = 0, bas = 0;
+    MoyenneEtEcartsNotes(notes, TableDevoirs->Optionnel != 0, moyenne, haut, bas);
+    EnregistrerStatistiquesDevoir(moyenne, haut, bas);
   }
 }
 
