@@ -568,3 +568,60 @@ void EcartsMoyens(const AccumulateurNotes& Acc, ValeurNote& Dessus, ValeurNote& 
   Arrondir(Dessus, ModeArrondi);
   Arrondir(Dessous, ModeArrondi);
 }
+
+void MoyenneEtEcartsNotes(std::span<const ValeurNote> Notes, bool Optionnelles, ValeurNote& Moyenne,
+                          ValeurNote& Dessus, ValeurNote& Dessous) {
+  Dessus = 0;
+  Dessous = 0;
+  // One grade, none, only reserved codes, hundredths past 99 or more grades than an accumulator
+  // holds: through the accumulator.
+  const auto parAccumulateur = [&] {
+    AccumulateurLocal local;
+    for (ValeurNote n : Notes) AjouterNoteAccumulateur(n, CoefficientUn, Optionnelles, local.Acc);
+    Moyenne = MoyenneAccumulateur(local.Acc, false, CoefficientUn, CoefficientUn, ArrondiAucun);
+    if (EstNote(Moyenne)) EcartsMoyens(local.Acc, Dessus, Dessous, Moyenne, ArrondiAucun);
+  };
+  if (Notes.size() < 2 || Notes.size() >= LongueurMax) {
+    parAccumulateur();
+    return;
+  }
+  // An optional grade below 10 does not count; with all grades optional none brings a gap to 10.
+  const uint32_t seuil = Optionnelles ? NonSigne(NoteDix) : 0;
+  uint32_t total = 0, nombre = 0, irreguliers = 0;
+  for (ValeurNote v : Notes) {
+    const uint32_t n = NonSigne(v);
+    const uint32_t valide = static_cast<uint32_t>(EstNote(v)) & static_cast<uint32_t>(n >= seuil);
+    total += valide ? EnCentiemes(static_cast<uint16_t>(n)) : 0;
+    nombre += valide;
+    irreguliers += valide & static_cast<uint32_t>((n & 0xFFu) >= 100);
+  }
+  if (nombre == 0 || irreguliers != 0) {
+    parAccumulateur();
+    return;
+  }
+  Moyenne = DiviserSomme(SommeDeCentiemes(total), static_cast<uint16_t>(nombre));
+  if (!EstNote(Moyenne)) return;
+  ArrondirNote(Moyenne, ArrondiAucun);
+  // Without a normal grade there is no gap.
+  if (Optionnelles || !EstNote(Moyenne)) return;
+  const uint32_t r = NonSigne(Moyenne);
+  if ((r & 0xFFu) >= 100) {
+    parAccumulateur();
+    return;
+  }
+  const uint32_t hr = EnCentiemes(static_cast<uint16_t>(r));
+  uint32_t dessus = 0, dessous = 0, nd = 0, nb = 0;
+  for (ValeurNote v : Notes) {
+    const uint32_t n = NonSigne(v);
+    const uint32_t h = EnCentiemes(static_cast<uint16_t>(n));
+    const bool valide = EstNote(v);
+    const bool haut = valide && n > r;
+    const bool bas = valide && n < r;
+    dessus += haut ? h - hr : 0;
+    dessous += bas ? hr - h : 0;
+    nd += haut;
+    nb += bas;
+  }
+  if (nd > 0) Dessus = DiviserSomme(SommeDeCentiemes(dessus), static_cast<uint16_t>(nd));
+  if (nb > 0) Dessous = DiviserSomme(SommeDeCentiemes(dessous), static_cast<uint16_t>(nb));
+}

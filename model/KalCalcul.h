@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -121,3 +122,8 @@ ValeurNote MoyenneAccumulateur(const AccumulateurNotes& Acc, bool Ponderee, uint
                                uint16_t CoefPlusBasse, uint8_t ModeArrondi);
 void EcartsMoyens(const AccumulateurNotes& Acc, ValeurNote& Dessus, ValeurNote& Dessous, ValeurNote Reference,
                   uint8_t ModeArrondi);
+// The plain average, unrounded, of grades of coefficient 1.00, all optional or all normal, and
+// the mean gaps above and below it (0 when it is no grade): what MoyenneAccumulateur and then
+// EcartsMoyens give on their accumulator, in fewer passes.
+void MoyenneEtEcartsNotes(std::span<const ValeurNote> Notes, bool Optionnelles, ValeurNote& Moyenne,
+                          ValeurNote& Dessus, ValeurNote& Dessous);

@@ -446,8 +446,8 @@ bool AccumulerNote(void* Donnees) {
   return false;
 }
 
-// The statistics of the current assignment from its grades, gathered in Acc.
-void EnregistrerStatistiquesDevoir(AccumulateurNotes& acc);
+// The current assignment's average and mean gaps stored, and its share of its teacher's sums.
+void EnregistrerStatistiquesDevoir(ValeurNote Moyenne, ValeurNote EcartHaut, ValeurNote EcartBas);
 
 }  // namespace
 
@@ -456,19 +456,21 @@ void CalculerStatistiquesDevoir() {
   AccumulateurNotes acc;
   InitialiserAccumulateur(acc);
   ParcourirNotesDuDevoir(AccumulerNote, &acc);
-  EnregistrerStatistiquesDevoir(acc);
+  const ValeurNote moyenne = MoyenneAccumulateur(acc, false, 256, 256, 0);
+  ValeurNote haut = 0, bas = 0;
+  if (EstNote(moyenne)) EcartsMoyens(acc, haut, bas, moyenne, 0);
   LibererAccumulateur(acc);
+  EnregistrerStatistiquesDevoir(moyenne, haut, bas);
 }
 
 namespace {
 
-void EnregistrerStatistiquesDevoir(AccumulateurNotes& acc) {
+void EnregistrerStatistiquesDevoir(ValeurNote Moyenne, ValeurNote EcartHaut, ValeurNote EcartBas) {
   const TypeDevoir ancien = *TableDevoirs;
   TypeDevoir nouveau = ancien;
-  nouveau.Moyenne = MoyenneAccumulateur(acc, false, 256, 256, 0);
-  nouveau.EcartHaut = 0;
-  nouveau.EcartBas = 0;
-  if (EstNote(nouveau.Moyenne)) EcartsMoyens(acc, nouveau.EcartHaut, nouveau.EcartBas, nouveau.Moyenne, 0);
+  nouveau.Moyenne = Moyenne;
+  nouveau.EcartHaut = EcartHaut;
+  nouveau.EcartBas = EcartBas;
   const bool change = nouveau.Moyenne != ancien.Moyenne || nouveau.EcartHaut != ancien.EcartHaut ||
                       nouveau.EcartBas != ancien.EcartBas;
   if (!change) return;
@@ -510,6 +512,32 @@ void CalculerStatistiquesDevoirNumero(uint32_t Devoir) {
   if (StatutTable == StatutTrouve) CalculerStatistiquesDevoir();
 }
 
+namespace {
+
+// Whether the grades' records 1 to Nombre are all live and stored in the order of the
+// assignment index, as a load leaves them: their (assignment, student) keys rise.
+bool NotesRangeesSelonLeursDevoirs(uint32_t Nombre) {
+  if (NumeroMaximalTable(TableNotesDEleve) != Nombre) return false;
+  const uint32_t parBloc = EnregistrementsParBlocTable(TableNotesDEleve);
+  const uint32_t taille = static_cast<uint32_t>(TailleEnregistrementTable(TableNotesDEleve));
+  const uint8_t* adresse = nullptr;
+  uint64_t precedente = 0;
+  for (uint32_t numero = 1; numero <= Nombre; ++numero) {
+    adresse = (numero - 1) % parBloc == 0 ? static_cast<const uint8_t*>(EnregistrementStocke(TableNotesDEleve, numero))
+                                          : adresse + taille;
+    if (adresse == nullptr) return false;
+    uint32_t devoir = 0, eleve = 0;
+    std::memcpy(&devoir, adresse + offsetof(TypeNoteDEleve, Devoir), sizeof devoir);
+    std::memcpy(&eleve, adresse + offsetof(TypeNoteDEleve, Eleve), sizeof eleve);
+    const uint64_t cle = (static_cast<uint64_t>(devoir) << 32) | eleve;
+    if (numero > 1 && cle <= precedente) return false;
+    precedente = cle;
+  }
+  return true;
+}
+
+}  // namespace
+
 void CalculerStatistiquesDevoirs() {
   if (TableDevoirs == nullptr) return;
   GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
@@ -531,15 +559,25 @@ void CalculerStatistiquesDevoirs() {
   GardePosition gardeNotes(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
   // Each grade read where it is stored, a run at a time: the table is not moved.
   const uint32_t nombre = NombreEnregistrements(TableNotesDEleve);
+  const bool rangees = NotesRangeesSelonLeursDevoirs(nombre);
+  const uint32_t parBloc = EnregistrementsParBlocTable(TableNotesDEleve);
+  const uint32_t taille = static_cast<uint32_t>(TailleEnregistrementTable(TableNotesDEleve));
   std::array<const void*, 256> lot;
   uint32_t position = 1, indice = 0, lus = 0;
   TypeNoteDEleve note{};
   bool reste = false;
   const auto suivante = [&] {
     if (indice == lus) {
-      lus = position <= nombre ? EnregistrementsDansIndex(TableNotesDEleve, 1, position, lot.data(),
-                                                          static_cast<uint32_t>(lot.size()))
-                               : 0;
+      if (position > nombre) {
+        lus = 0;
+      } else if (rangees) {
+        // Record numbers are positions: a run never goes past its chunk, where records follow each other.
+        lus = std::min({static_cast<uint32_t>(lot.size()), nombre - position + 1, parBloc - (position - 1) % parBloc});
+        const uint8_t* adresse = static_cast<const uint8_t*>(EnregistrementStocke(TableNotesDEleve, position));
+        for (uint32_t k = 0; k < lus; ++k, adresse += taille) lot[k] = adresse;
+      } else {
+        lus = EnregistrementsDansIndex(TableNotesDEleve, 1, position, lot.data(), static_cast<uint32_t>(lot.size()));
+      }
       position += lus;
       indice = 0;
     }
@@ -547,17 +585,17 @@ void CalculerStatistiquesDevoirs() {
     if (reste) std::memcpy(&note, lot[indice++], sizeof note);
   };
   suivante();
-  // One accumulator for all: emptied for each assignment, its storage kept.
-  AccumulateurLocal local;
-  AccumulateurNotes& acc = local.Acc;
+  // One list for all: emptied for each assignment, its storage kept.
+  std::vector<ValeurNote> notes;
   for (uint32_t d : devoirs) {
     AllerAEnregistrement(TableDevoirs, d);
     if (StatutTable != StatutTrouve) continue;
     while (reste && note.Devoir < d) suivante();
-    acc.Longueur = acc.NombreNormales = acc.NombreOptionnelles = 0;
-    const bool optionnel = TableDevoirs->Optionnel != 0;
-    for (; reste && note.Devoir == d; suivante()) AjouterNoteAccumulateur(note.Note, 256, optionnel, acc);
-    EnregistrerStatistiquesDevoir(acc);
+    notes.clear();
+    for (; reste && note.Devoir == d; suivante()) notes.push_back(note.Note);
+    ValeurNote moyenne = 0, haut = 0, bas = 0;
+    MoyenneEtEcartsNotes(notes, TableDevoirs->Optionnel != 0, moyenne, haut, bas);
+    EnregistrerStatistiquesDevoir(moyenne, haut, bas);
   }
 }
 

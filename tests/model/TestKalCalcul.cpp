@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -542,4 +543,65 @@ TEST(KalCalcul, EcartsMoyensCommeNoteParNote) {
     ASSERT_EQ(dessus, attendus[0]) << "essai " << essai;
     ASSERT_EQ(dessous, attendus[1]) << "essai " << essai;
   }
+}
+
+namespace {
+
+// The average and gaps as the accumulator defines them.
+void MoyenneEtEcartsParAccumulateur(const std::vector<ValeurNote>& Notes, bool Optionnelles, ValeurNote& Moyenne,
+                                    ValeurNote& Dessus, ValeurNote& Dessous) {
+  AccumulateurLocal local;
+  for (ValeurNote n : Notes) AjouterNoteAccumulateur(n, CoefficientUn, Optionnelles, local.Acc);
+  Moyenne = MoyenneAccumulateur(local.Acc, false, CoefficientUn, CoefficientUn, ArrondiAucun);
+  Dessus = Dessous = 0;
+  if (EstNote(Moyenne)) EcartsMoyens(local.Acc, Dessus, Dessous, Moyenne, ArrondiAucun);
+}
+
+}  // namespace
+
+TEST(KalCalcul, MoyenneEtEcartsCommeLAccumulateur) {
+  const auto verifier = [](const std::vector<ValeurNote>& notes, bool optionnelles, const std::string& cas) {
+    ValeurNote attendus[3], obtenus[3] = {7, 7, 7};
+    MoyenneEtEcartsParAccumulateur(notes, optionnelles, attendus[0], attendus[1], attendus[2]);
+    MoyenneEtEcartsNotes(notes, optionnelles, obtenus[0], obtenus[1], obtenus[2]);
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(obtenus[k], attendus[k]) << cas << " valeur " << k;
+  };
+  const std::vector<std::vector<ValeurNote>> cas = {
+      {},
+      {N(12)},
+      {NoteAbsent},
+      {N(25)},
+      {N(9, 99), N(10)},
+      {N(10), N(10), N(10)},
+      {N(10), N(9, 99), N(10, 1)},
+      {N(15), N(5), NoteAbsent, NoteDispense},
+      {NoteAbsent, NoteDispense},
+      {NoteNonNotee, NoteNonNotee},
+      {N(8), N(9, 50)},
+      {N(30), N(40), N(2)},
+      {Malus(3), N(12)},
+      {N(12, 100), N(8)},
+      {N(11, 99), N(12, 1), N(0)},
+  };
+  for (std::size_t i = 0; i < cas.size(); ++i)
+    for (bool optionnelles : {false, true}) verifier(cas[i], optionnelles, "cas " + std::to_string(i));
+  // Grades around 10, copies of one grade, reserved codes and damaged words in every mix.
+  std::mt19937 alea(23);
+  for (int essai = 0; essai < 4000; ++essai) {
+    const uint32_t longueur = alea() % (essai < 3000 ? 10 : 300);
+    const ValeurNote repetee = N(static_cast<int>(alea() % 21), static_cast<int>(alea() % 100));
+    std::vector<ValeurNote> notes;
+    for (uint32_t k = 0; k < longueur; ++k) {
+      switch (alea() % 6) {
+        case 0: notes.push_back(alea() % 2 ? N(10) : N(9, 99)); break;
+        case 1: notes.push_back(repetee); break;
+        default: notes.push_back(NoteAuHasard(alea, essai % 4 == 0 && alea() % 8 == 0));
+      }
+    }
+    verifier(notes, essai % 2 == 1, "essai " + std::to_string(essai));
+  }
+  // More grades than an accumulator holds: the ones past its length are left out.
+  std::vector<ValeurNote> longue(65535, N(12));
+  longue.insert(longue.end(), 10, N(2));
+  verifier(longue, false, "longue");
 }

@@ -518,3 +518,63 @@ TEST_F(Devoirs, UnLienFusionneVaAuSousServiceQueLEcoleACree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Grades of one assignment's student.
+struct NoteAjoutee {
+  std::size_t Devoir;  // 0-based rank among the new assignments
+  uint32_t Eleve;
+  ValeurNote Note;
+};
+
+}  // namespace
+
+// Every assignment's statistics in one walk of the grades, as they are stored: in the order of
+// their assignments over several storage chunks (as a load leaves them), in the reverse order,
+// or with a free number left by a deleted grade.
+TEST_F(Devoirs, LesStatistiquesDeTousLesDevoirsQuelQueSoitLeRangementDesNotes) {
+  enum Rangement { SelonLesDevoirs, ALEnvers, AvecUnNumeroLibre };
+  for (Rangement rangement : {SelonLesDevoirs, ALEnvers, AvecUnNumeroLibre}) {
+    SCOPED_TRACE(static_cast<int>(rangement));
+    std::vector<uint32_t> devoirs;
+    for (int k = 0; k < 3; ++k) devoirs.push_back(Noter(S, {}));
+    std::vector<std::vector<ValeurNote>> notes = {{3200, 2048, 3904, NoteAbsent}, {NoteDispense, NoteAbsent}, {}};
+    // Enough grades for the last one to span more than two chunks.
+    const uint32_t nombre = 2 * EnregistrementsParBlocTable(TableNotesDEleve) + 7;
+    for (uint32_t k = 0; k < nombre; ++k)
+      notes[2].push_back(k % 13 == 0 ? NoteAbsent : static_cast<ValeurNote>((k * 37) % 21 * 256 + (k * 11) % 100));
+    std::vector<NoteAjoutee> ajouts;
+    if (rangement == AvecUnNumeroLibre) ajouts.push_back({0, 1, 256});
+    for (std::size_t d = 0; d < notes.size(); ++d)
+      for (std::size_t e = 0; e < notes[d].size(); ++e)
+        ajouts.push_back({d, 10 + static_cast<uint32_t>(e), notes[d][e]});
+    if (rangement == ALEnvers) std::reverse(ajouts.begin(), ajouts.end());
+    for (const NoteAjoutee& a : ajouts) {
+      ViderNoteDEleve(*TableNotesDEleve);
+      TableNotesDEleve->Devoir = devoirs[a.Devoir];
+      TableNotesDEleve->Eleve = a.Eleve;
+      TableNotesDEleve->Note = a.Note;
+      ASSERT_TRUE(AjouterNoteDEleve());
+    }
+    if (rangement == AvecUnNumeroLibre) {
+      ASSERT_TRUE(ChercherNoteDEleve(devoirs[0], 1));
+      SupprimerEnregistrement(TableNotesDEleve);
+    }
+    CalculerStatistiquesDevoirs();
+    for (std::size_t d = 0; d < notes.size(); ++d) {
+      AccumulateurLocal local;
+      for (ValeurNote n : notes[d]) AjouterNoteAccumulateur(n, CoefficientUn, false, local.Acc);
+      const ValeurNote moyenne = MoyenneAccumulateur(local.Acc, false, CoefficientUn, CoefficientUn, ArrondiAucun);
+      ValeurNote haut = 0, bas = 0;
+      if (EstNote(moyenne)) EcartsMoyens(local.Acc, haut, bas, moyenne, ArrondiAucun);
+      AllerAEnregistrement(TableDevoirs, devoirs[d]);
+      EXPECT_EQ(TableDevoirs->Moyenne, moyenne) << d;
+      EXPECT_EQ(TableDevoirs->EcartHaut, haut) << d;
+      EXPECT_EQ(TableDevoirs->EcartBas, bas) << d;
+    }
+    // A fresh school for the next layout.
+    TearDown();
+    SetUp();
+  }
+}
