@@ -188,7 +188,7 @@ TEST_F(KalImportGEPServicesTest, GeneralCoefficientsOfMaticoefButNotOfOneOutOfLi
   EXPECT_EQ(coefficients, (std::set<std::string>{"MA/3A/512", "ESP/3B/512"}));
   for (uint32_t i = 1; i <= NombreServices(); ++i) {
     const TypeService x = Lire(TableServices, i);
-    if (x.EstService) EXPECT_EQ(+x.Coefficient, 256) << i;
+    if (x.EstService) { EXPECT_EQ(+x.Coefficient, 256) << i; }
   }
 }
 

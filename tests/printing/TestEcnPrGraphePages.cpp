@@ -105,7 +105,7 @@ TEST_F(PagesDuGraphe, AbsentSansBarre) {
     if (s->Shape == qrsRectangle && s->Width == 30) {
       ++barres;
       EXPECT_EQ(s->Enabled, s->BrushColor == CouleurEmplacementGraphe(2)) << s->BrushColor;
-      if (s->Enabled) EXPECT_EQ(s->Height, 14 * 29);
+      if (s->Enabled) { EXPECT_EQ(s->Height, 14 * 29); }
     }
   EXPECT_EQ(barres, 2);
   // No value for the absent student's bar.

@@ -115,7 +115,7 @@ TEST(TableauBulletin, LesBlocsDUnGroupe) {
       const int32_t h = HauteurBloc(t, i, 10, fin);
       EXPECT_EQ(fin, c.Fins[i]) << c.Groupe << " rang " << i;
       // Two-line rows: 35 units each.
-      if (i == 0) EXPECT_EQ(h, 35 * static_cast<int32_t>(fin)) << c.Groupe;
+      if (i == 0) { EXPECT_EQ(h, 35 * static_cast<int32_t>(fin)) << c.Groupe; }
     }
   }
   // A row outside any group is alone.

@@ -628,7 +628,7 @@ TEST_F(EcranServices, SousMatiereCreeeDansLeSelecteur) {
     ASSERT_EQ(StatutTable, StatutTrouve);
     EXPECT_EQ(TableSousMatieres->Libelle.EnQString(), QString::fromUtf8(c.Assignee));
     // The new one hangs under maths (the parent's subject), not under English.
-    if (c.Cree) EXPECT_NE(s.Matiere, Ecrit);
+    if (c.Cree) { EXPECT_NE(s.Matiere, Ecrit); }
     TearDown();
     SetUp();
   }

@@ -107,7 +107,7 @@ TEST_F(InfosEleveResp, LesNombresAcceptesEtRefuses) {
   for (const auto& c : cas) {
     int32_t n = -7;
     EXPECT_EQ(LireNombreResponsable(QString::fromLatin1(c.Texte), n), c.Accepte) << c.Texte;
-    if (c.Accepte) EXPECT_EQ(n, c.Valeur) << c.Texte;
+    if (c.Accepte) { EXPECT_EQ(n, c.Valeur) << c.Texte; }
   }
   EXPECT_FALSE(ModifierNombreResponsable(Jean, 0, QStringLiteral("abc")));
   EXPECT_EQ(NombreResponsables(), 0u) << "un nombre refusé ne crée rien";

@@ -197,7 +197,9 @@ TEST_F(Releve, DroitsSurLAppreciation) {
         {
           GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
           AllerAEnregistrement(TableEleves, Yann);
-          if (!ChercherAppreciationDuReleve(1)) ASSERT_TRUE(AjouterAppreciation(Yann, 0, 0, 1, QStringLiteral("Avant")));
+          if (!ChercherAppreciationDuReleve(1)) {
+            ASSERT_TRUE(AjouterAppreciation(Yann, 0, 0, 1, QStringLiteral("Avant")));
+          }
         }
         if (close) {
           AllerAEnregistrement(TablePeriodes, 1);

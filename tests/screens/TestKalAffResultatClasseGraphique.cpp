@@ -192,7 +192,7 @@ TEST_F(GraphesClasses, ElevesChoisis) {
   EXPECT_EQ(s.Eleves[0].Moyenne, N(16));
   // Maths: Anne follows it without an average: the record is empty.
   for (const TypeGrapheMatiere& g : TableGrapheMatieres)
-    if (g.Equivalence == Sciences) EXPECT_EQ(g.Vide, 1);
+    if (g.Equivalence == Sciences) { EXPECT_EQ(g.Vide, 1); }
 }
 
 
