@@ -102,6 +102,30 @@ bool CentiemesReguliers(const AccumulateurNotes& Acc) {
 
 ValeurNoteLongue SommeDeCentiemes(uint32_t Centiemes) { return ((Centiemes / 100) << 8) + Centiemes % 100; }
 
+// The gaps of valid grades above and below a reference, all with hundredths below 100, summed
+// as hundredths, and how many grades are above and below.
+struct EcartsEnCentiemes {
+  uint32_t Dessus = 0, Dessous = 0, NombreDessus = 0, NombreDessous = 0;
+};
+
+template <class Valeur>
+EcartsEnCentiemes SommerEcartsReguliers(std::span<const Valeur> Notes, uint32_t Reference) {
+  EcartsEnCentiemes e;
+  const uint32_t hr = EnCentiemes(static_cast<uint16_t>(Reference));
+  for (const Valeur v : Notes) {
+    const uint32_t n = static_cast<uint16_t>(v);
+    const uint32_t h = EnCentiemes(static_cast<uint16_t>(n));
+    const bool valide = EstNote(Signe(n));
+    const bool haut = valide && n > Reference;
+    const bool bas = valide && n < Reference;
+    e.Dessus += haut ? h - hr : 0;
+    e.Dessous += bas ? hr - h : 0;
+    e.NombreDessus += haut;
+    e.NombreDessous += bas;
+  }
+  return e;
+}
+
 bool CompteDansExtremes(const AccumulateurNotes& Acc, int i) {
   return EstNote(Signe(Acc.Notes[i])) && !(Acc.Optionnelles[i] && Acc.NombreNormales > 0);
 }
@@ -524,23 +548,11 @@ void EcartsMoyens(const AccumulateurNotes& Acc, ValeurNote& Dessus, ValeurNote& 
   const uint32_t r = NonSigne(Reference);
   const bool regulier = (r & 0xFFu) < 100 && CentiemesReguliers(Acc);
   if (regulier) {
-    const uint32_t hr = EnCentiemes(static_cast<uint16_t>(r));
-    uint32_t dessus = 0, dessous = 0, nd = 0, nb = 0;
-    for (int i = 0; i < Acc.Longueur; ++i) {
-      const uint32_t n = Acc.Notes[i];
-      const uint32_t h = EnCentiemes(static_cast<uint16_t>(n));
-      const bool valide = EstNote(Signe(n));
-      const bool haut = valide && n > r;
-      const bool bas = valide && n < r;
-      dessus += haut ? h - hr : 0;
-      dessous += bas ? hr - h : 0;
-      nd += haut;
-      nb += bas;
-    }
-    sommeDessus = SommeDeCentiemes(dessus);
-    sommeDessous = SommeDeCentiemes(dessous);
-    nombreDessus = static_cast<uint16_t>(nd);
-    nombreDessous = static_cast<uint16_t>(nb);
+    const EcartsEnCentiemes e = SommerEcartsReguliers(std::span<const uint16_t>(Acc.Notes.data(), Acc.Longueur), r);
+    sommeDessus = SommeDeCentiemes(e.Dessus);
+    sommeDessous = SommeDeCentiemes(e.Dessous);
+    nombreDessus = static_cast<uint16_t>(e.NombreDessus);
+    nombreDessous = static_cast<uint16_t>(e.NombreDessous);
   }
   for (int i = 0; i < Acc.Longueur && !regulier; ++i) {
     // Both sums worked out and one kept, by masks: whether a grade is above or below is a
@@ -609,19 +621,7 @@ void MoyenneEtEcartsNotes(std::span<const ValeurNote> Notes, bool Optionnelles, 
     parAccumulateur();
     return;
   }
-  const uint32_t hr = EnCentiemes(static_cast<uint16_t>(r));
-  uint32_t dessus = 0, dessous = 0, nd = 0, nb = 0;
-  for (ValeurNote v : Notes) {
-    const uint32_t n = NonSigne(v);
-    const uint32_t h = EnCentiemes(static_cast<uint16_t>(n));
-    const bool valide = EstNote(v);
-    const bool haut = valide && n > r;
-    const bool bas = valide && n < r;
-    dessus += haut ? h - hr : 0;
-    dessous += bas ? hr - h : 0;
-    nd += haut;
-    nb += bas;
-  }
-  if (nd > 0) Dessus = DiviserSomme(SommeDeCentiemes(dessus), static_cast<uint16_t>(nd));
-  if (nb > 0) Dessous = DiviserSomme(SommeDeCentiemes(dessous), static_cast<uint16_t>(nb));
+  const EcartsEnCentiemes e = SommerEcartsReguliers(Notes, r);
+  if (e.NombreDessus > 0) Dessus = DiviserSomme(SommeDeCentiemes(e.Dessus), static_cast<uint16_t>(e.NombreDessus));
+  if (e.NombreDessous > 0) Dessous = DiviserSomme(SommeDeCentiemes(e.Dessous), static_cast<uint16_t>(e.NombreDessous));
 }

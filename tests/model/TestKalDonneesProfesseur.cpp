@@ -153,8 +153,9 @@ TEST_F(DonneesProfesseur, UneNoteDUnEleveHorsDeLaCopieNEstPasCopiee) {
   const Ensemble notes = Contenu(l.Ensembles[SectionNotesDEleve - 1]);
   EXPECT_TRUE(Contenu(l.Ensembles[SectionDevoirs - 1]).count(Id(SectionDevoirs, devoir)));
   EXPECT_EQ(notes.count(noteDeLaClasse), 1u);
-  if (Contenu(l.Ensembles[SectionEleves - 1]).count(Id(SectionEleves, etranger)) == 0)
+  if (Contenu(l.Ensembles[SectionEleves - 1]).count(Id(SectionEleves, etranger)) == 0) {
     EXPECT_EQ(notes.count(noteEtrangere), 0u);
+  }
 }
 
 TEST_F(DonneesProfesseur, UnServiceSansMatiereRecoitLaMatiereReservee) {

@@ -64,7 +64,6 @@ Tables Instantane() {
   }
   return t;
 }
-void PrintTo(const Tables& t, std::ostream* os) { *os << t.Sections.size() << " sections"; }
 
 // The sections that differ, with the first differing byte of each.
 ::testing::AssertionResult MemesTables(const Tables& a, const Tables& b) {

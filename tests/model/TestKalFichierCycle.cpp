@@ -636,7 +636,8 @@ TEST_F(CycleBase, UnFichierQuiNeSeRelitPasNeRemplaceJamaisLaBase) {
       {"identifiant en double",
        [&](QByteArray& b) {
          const int64_t debut = classes(b);
-         for (int i = 0; i < 4; ++i) b[debut + classe + i] = b[debut + i];
+         const auto d = static_cast<qsizetype>(debut);
+         for (qsizetype i = 0; i < 4; ++i) b[d + classe + i] = b[d + i];
        }},
       {"nombre d'enregistrements", [](QByteArray& b) { b[1166 + 4 * (SectionEleves - 1)] += 1; }},
   };
