@@ -675,13 +675,14 @@ struct Couple {
 };
 #pragma pack(pop)
 
-enum class OrdreLu { BCroissant, ToutTrie, Constant, Quelconque, BPetit };
+enum class OrdreLu { BCroissant, ToutTrie, Constant, Quelconque, BPetit, RompuTot, RompuTard };
 
 // A large load (radix digits of 16 or 8 bits) in bulk against one record at a time: records
 // coming in the order of the index's low digits, in its whole order, all alike, in no
-// order or few values in no order (many equal keys); an index on a name the summary cannot
-// hold, in order or not. Then every index read by runs of stored records against position
-// by position. Lot > 0: the records go by lots of that many, through AjouterEnregistrements
+// order, few values in no order (many equal keys), or in order until A's digits go down
+// early, twice (on a higher digit, then on a lower one), or once late; an index on a name
+// the summary cannot hold, in order or not. Then every index read by runs of stored
+// records against position by position. Lot > 0: the records go by lots of that many, through AjouterEnregistrements
 // when ParLots, and the trace holds each record's status, then after each lot the current
 // record, the buffer and the status. Trous > 0: 3 * Trous records are stored before the
 // load and Trous of them deleted, leaving free numbers the load may not fill.
@@ -726,6 +727,11 @@ std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre
       case OrdreLu::Constant: c.A = 7; c.B = 9; break;
       case OrdreLu::Quelconque: c.A = alea() % 300; c.B = alea(); break;
       case OrdreLu::BPetit: c.A = 7; c.B = alea() % 1000; break;
+      case OrdreLu::RompuTot:
+        c.A = i < 100 ? 0x300 + i : i < 200 ? 0x270 + (i - 100) / 10 : 0x205 + i / 100;
+        c.B = i / 2;
+        break;
+      case OrdreLu::RompuTard: c.A = i < 2000 ? 0x300 + i / 10 : 0x100 + i / 10; c.B = i / 2; break;
     }
   };
   for (uint32_t k = 0; k < 3 * Trous; ++k) {
@@ -790,7 +796,8 @@ TEST(TableInd, UnGrandChargementEnBlocRangeCommeLesAjoutsUnParUn) {
     uint32_t Trous;
   } cas[] = {{70000, OrdreLu::BCroissant, 0}, {70000, OrdreLu::ToutTrie, 0}, {70000, OrdreLu::BPetit, 0},
              {300, OrdreLu::BCroissant, 0},   {300, OrdreLu::Constant, 0},   {300, OrdreLu::Quelconque, 0},
-             {300, OrdreLu::BPetit, 0},       {300, OrdreLu::BPetit, 400},   {300, OrdreLu::Quelconque, 400}};
+             {300, OrdreLu::BPetit, 0},       {300, OrdreLu::BPetit, 400},   {300, OrdreLu::Quelconque, 400},
+             {3000, OrdreLu::RompuTot, 0},    {3000, OrdreLu::RompuTot, 400}, {3000, OrdreLu::RompuTard, 0}};
   for (const auto& c : cas) {
     SCOPED_TRACE(testing::Message() << c.Nombre << " enregistrements, ordre " << static_cast<int>(c.Ordre) << ", "
                                     << c.Trous << " trous");
