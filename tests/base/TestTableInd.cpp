@@ -917,6 +917,51 @@ struct Nomme {
 };
 #pragma pack(pop)
 
+// Lots added to table t by AjouterEnregistrements or one at a time (the first refusal ending
+// a lot when Arret), within a load when Charger, finished before the last lot when
+// TerminerAvantLeDernier: every status, the current record with its position in index Suivi,
+// the buffer, then the order of indexes 0 to Indexes and the stored bytes. The table goes.
+template <class R>
+std::vector<uint32_t> TracerLots(R* t, const std::vector<std::vector<R>>& Lots, uint32_t Indexes, uint32_t Suivi,
+                                 bool ParLot, bool Charger, bool Arret, bool TerminerAvantLeDernier) {
+  std::vector<uint32_t> trace;
+  std::optional<ChargementTable> chargement;
+  if (Charger) chargement.emplace(t);
+  for (std::size_t l = 0; l < Lots.size(); ++l) {
+    const auto& lot = Lots[l];
+    std::vector<int32_t> statuts(lot.size(), 99);
+    if (TerminerAvantLeDernier && l + 1 == Lots.size() && chargement) chargement->Terminer();
+    if (ParLot) {
+      trace.push_back(AjouterEnregistrements(t, lot.data(), static_cast<uint32_t>(lot.size()), sizeof(R), statuts.data(),
+                                             Arret));
+    } else {
+      uint32_t ajoutes = 0;
+      for (std::size_t k = 0; k < lot.size(); ++k) {
+        *t = lot[k];
+        AjouterEnregistrement(t);
+        statuts[k] = StatutTable;
+        ajoutes += StatutTable == StatutTrouve;
+        if (Arret && StatutTable < 0) break;
+      }
+      trace.push_back(ajoutes);
+    }
+    for (int32_t s : statuts) trace.push_back(static_cast<uint32_t>(s));
+    const auto* octets = reinterpret_cast<const uint8_t*>(t);
+    trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t), PositionDansIndex(t, Suivi)});
+    trace.insert(trace.end(), octets, octets + sizeof(R));
+  }
+  if (chargement) chargement->Terminer();
+  const uint32_t nombre = NombreEnregistrements(t);
+  for (uint32_t index = 0; index <= Indexes; ++index)
+    for (uint32_t p = 1; p <= nombre; ++p) trace.push_back(NumeroAPositionIndex(t, index, p));
+  for (uint32_t n = 1; n <= NumeroMaximalTable(t); ++n) {
+    const auto* s = static_cast<const uint8_t*>(EnregistrementStocke(t, n));
+    trace.insert(trace.end(), s, s + sizeof(R));
+  }
+  DetruireTable(t);
+  return trace;
+}
+
 // Lots that go at the end of both unique indexes and lots that cannot (a repeated name, a
 // name equal to the last one stored, a rank going down, a table running full, a load
 // finished), added by AjouterEnregistrements or one at a time: every status, the current
@@ -959,41 +1004,7 @@ std::vector<uint32_t> AjouterLotsEnOrdre(bool ParLot, bool Charger, int32_t Max)
   lots.push_back(rangDescendant);
   lots.push_back(enOrdre(250));
   lots.push_back(enOrdre(1));
-  std::vector<uint32_t> trace;
-  std::optional<ChargementTable> chargement;
-  if (Charger) chargement.emplace(t);
-  for (std::size_t l = 0; l < lots.size(); ++l) {
-    const auto& lot = lots[l];
-    std::vector<int32_t> statuts(lot.size(), 99);
-    if (l + 1 == lots.size() && chargement) chargement->Terminer();
-    if (ParLot) {
-      trace.push_back(AjouterEnregistrements(t, lot.data(), static_cast<uint32_t>(lot.size()), sizeof(Nomme),
-                                             statuts.data()));
-    } else {
-      uint32_t ajoutes = 0;
-      for (std::size_t k = 0; k < lot.size(); ++k) {
-        *t = lot[k];
-        AjouterEnregistrement(t);
-        statuts[k] = StatutTable;
-        ajoutes += StatutTable == StatutTrouve;
-      }
-      trace.push_back(ajoutes);
-    }
-    for (int32_t s : statuts) trace.push_back(static_cast<uint32_t>(s));
-    const auto* octets = reinterpret_cast<const uint8_t*>(t);
-    trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t), PositionDansIndex(t, 1)});
-    trace.insert(trace.end(), octets, octets + sizeof(Nomme));
-  }
-  if (chargement) chargement->Terminer();
-  const uint32_t nombre = NombreEnregistrements(t);
-  for (uint32_t index = 0; index <= 3; ++index)
-    for (uint32_t p = 1; p <= nombre; ++p) trace.push_back(NumeroAPositionIndex(t, index, p));
-  for (uint32_t n = 1; n <= NumeroMaximalTable(t); ++n) {
-    const auto* s = static_cast<const uint8_t*>(EnregistrementStocke(t, n));
-    trace.insert(trace.end(), s, s + sizeof(Nomme));
-  }
-  DetruireTable(t);
-  return trace;
+  return TracerLots(t, lots, 3, 1, ParLot, Charger, false, true);
 }
 
 TEST(TableInd, UnLotEnOrdreVaEnFinCommeLesAjoutsUnParUn) {
@@ -1159,40 +1170,7 @@ std::vector<uint32_t> AjouterLotsMelanges(bool ParLot, bool Charger, bool Arret,
   lots.push_back(plusPetit);
   lots.push_back(lot(6000, 90));
   lots.push_back(lot(7000, 1));
-  std::vector<uint32_t> trace;
-  std::optional<ChargementTable> chargement;
-  if (Charger) chargement.emplace(t);
-  for (const auto& l : lots) {
-    std::vector<int32_t> statuts(l.size(), 99);
-    if (ParLot) {
-      trace.push_back(AjouterEnregistrements(t, l.data(), static_cast<uint32_t>(l.size()), sizeof(Lien), statuts.data(),
-                                             Arret));
-    } else {
-      uint32_t ajoutes = 0;
-      for (std::size_t k = 0; k < l.size(); ++k) {
-        *t = l[k];
-        AjouterEnregistrement(t);
-        statuts[k] = StatutTable;
-        ajoutes += StatutTable == StatutTrouve;
-        if (Arret && StatutTable < 0) break;
-      }
-      trace.push_back(ajoutes);
-    }
-    for (int32_t s : statuts) trace.push_back(static_cast<uint32_t>(s));
-    const auto* octets = reinterpret_cast<const uint8_t*>(t);
-    trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t), PositionDansIndex(t, 3)});
-    trace.insert(trace.end(), octets, octets + sizeof(Lien));
-  }
-  if (chargement) chargement->Terminer();
-  const uint32_t nombre = NombreEnregistrements(t);
-  for (uint32_t index = 0; index <= 4; ++index)
-    for (uint32_t p = 1; p <= nombre; ++p) trace.push_back(NumeroAPositionIndex(t, index, p));
-  for (uint32_t n = 1; n <= NumeroMaximalTable(t); ++n) {
-    const auto* s = static_cast<const uint8_t*>(EnregistrementStocke(t, n));
-    trace.insert(trace.end(), s, s + sizeof(Lien));
-  }
-  DetruireTable(t);
-  return trace;
+  return TracerLots(t, lots, 4, 3, ParLot, Charger, Arret, false);
 }
 
 TEST(TableInd, UnLotHorsDOrdreTrieSesClesUniquesCommeLesAjoutsUnParUn) {
