@@ -80,7 +80,9 @@ void GenererBase() {
         uint32_t devoir = Inserer(TableDevoirs, dv);
         for (uint32_t eleve : eleves) {
           TypeNoteDEleve n{};
-          n.Note = static_cast<int16_t>((eleve * 37 + devoir) % 5121);
+          // A grade from 0.00 to 20.00: whole points, then hundredths.
+          const uint32_t centiemes = (eleve * 37 + devoir) % 2001;
+          n.Note = static_cast<int16_t>((centiemes / 100) * 256 + centiemes % 100);
           n.Eleve = eleve;
           n.Devoir = devoir;
           Inserer(TableNotesDEleve, n);
