@@ -67,6 +67,19 @@ class Appartenances : public ::testing::Test, public EcoleServices {
     return NombreElevesDeLaClasse();
   }
 
+  // The base written, then read back into fresh tables.
+  static bool EcrireEtRelire() {
+    std::vector<uint8_t> octets;
+    TFluxEcriture ecriture(octets);
+    EcrireTablesBase(ecriture);
+    ReinitialiserEtat();
+    CreerToutesTables();
+    TFluxLecture lecture(octets);
+    uint32_t erreurs = 0;
+    ContexteLecture contexte;
+    return LireEnteteBase(lecture, contexte, false, erreurs) && LireTablesBase(lecture, contexte);
+  }
+
   uint32_t MefB = 0;
   InteractionReponses Interaction;
 };
@@ -206,15 +219,7 @@ TEST_F(Appartenances, UnEleveDeplaceSeRelitAvecUneSeuleAppartenance) {
   AllerAEnregistrement(TableEleves, anna);
   const uint32_t id = TableEleves->Identifiant;
 
-  std::vector<uint8_t> octets;
-  TFluxEcriture ecriture(octets);
-  EcrireTablesBase(ecriture);
-  ReinitialiserEtat();
-  CreerToutesTables();
-  TFluxLecture lecture(octets);
-  uint32_t erreurs = 0;
-  ContexteLecture contexte;
-  ASSERT_TRUE(LireEnteteBase(lecture, contexte, false, erreurs) && LireTablesBase(lecture, contexte));
+  ASSERT_TRUE(EcrireEtRelire());
   ASSERT_EQ(ChercherParIdentifiant(TableEleves, id), StatutTrouve);
   const uint32_t relu = NumeroEnregistrement(TableEleves);
   ASSERT_EQ(AppartenancesDe(relu).size(), 1u);
@@ -237,15 +242,7 @@ TEST_F(Appartenances, UneLectureNeGardeQueLesAppartenancesDeLaClasseActuelle) {
   }
   ASSERT_EQ(AppartenancesDe(anna).size(), 2u);
 
-  std::vector<uint8_t> octets;
-  TFluxEcriture ecriture(octets);
-  EcrireTablesBase(ecriture);
-  ReinitialiserEtat();
-  CreerToutesTables();
-  TFluxLecture lecture(octets);
-  uint32_t erreurs = 0;
-  ContexteLecture contexte;
-  ASSERT_TRUE(LireEnteteBase(lecture, contexte, false, erreurs) && LireTablesBase(lecture, contexte));
+  ASSERT_TRUE(EcrireEtRelire());
   for (const uint32_t eleve : {anna, yann}) {
     const auto relues = AppartenancesDe(eleve);
     ASSERT_EQ(relues.size(), 1u) << "élève " << eleve;
