@@ -5,6 +5,7 @@
 #include "KalAbsence.h"
 #include "KalAppreciation.h"
 #include "KalBulletin.h"
+#include "KalCalcul.h"
 #include "KalCivilite.h"
 #include "KalClasse.h"
 #include "KalCoefficientGeneral.h"
@@ -55,6 +56,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <span>
 #include <vector>
 
 // Inserts a record as it is and answers its record number.
@@ -71,6 +74,29 @@ T Zero() {
   T r;
   std::memset(static_cast<void*>(&r), 0, sizeof r);
   return r;
+}
+
+// A new assignment of Service in Periode, through the model, with these grades by student (in
+// student record order); 0 when the assignment is refused.
+inline uint32_t NoterDevoir(uint32_t Service, const std::map<uint32_t, ValeurNote>& Notes, TypeDate Date = 45600,
+                            uint16_t Coefficient = 256, bool Optionnel = false, uint32_t Periode = 1) {
+  const PaireServicePeriode lien{Service, Periode};
+  ViderDevoir(*TableDevoirs);
+  TableDevoirs->Date = Date;
+  TableDevoirs->Coefficient = Coefficient;
+  TableDevoirs->Optionnel = Optionnel ? 1 : 0;
+  const bool cree = CreerDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1));
+  EXPECT_TRUE(cree);
+  if (!cree) return 0;
+  const uint32_t d = NumeroEnregistrement(TableDevoirs);
+  for (const auto& [eleve, note] : Notes) {
+    ViderNoteDEleve(*TableNotesDEleve);
+    TableNotesDEleve->Note = note;
+    TableNotesDEleve->Eleve = eleve;
+    TableNotesDEleve->Devoir = d;
+    EXPECT_TRUE(AjouterNoteDEleve());
+  }
+  return d;
 }
 
 inline void ReinitialiserEtat() {

@@ -48,22 +48,7 @@ class Devoirs : public ::testing::Test, public EcoleServices {
   }
   // A new assignment of Service in period 1 with these grades by student; 0 when it is refused.
   static uint32_t Noter(uint32_t Service, const std::map<uint32_t, ValeurNote>& Notes) {
-    const PaireServicePeriode lien{Service, 1};
-    ViderDevoir(*TableDevoirs);
-    TableDevoirs->Date = 45600;
-    TableDevoirs->Coefficient = 256;
-    const bool cree = CreerDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1));
-    EXPECT_TRUE(cree);
-    if (!cree) return 0;
-    const uint32_t d = NumeroEnregistrement(TableDevoirs);
-    for (const auto& [eleve, note] : Notes) {
-      ViderNoteDEleve(*TableNotesDEleve);
-      TableNotesDEleve->Note = note;
-      TableNotesDEleve->Eleve = eleve;
-      TableNotesDEleve->Devoir = d;
-      EXPECT_TRUE(AjouterNoteDEleve());
-    }
-    return d;
+    return NoterDevoir(Service, Notes);
   }
   static int16_t Note(uint32_t Devoir, uint32_t Eleve) {
     return ChercherNoteDEleve(Devoir, Eleve) ? TableNotesDEleve->Note : int16_t{-99};

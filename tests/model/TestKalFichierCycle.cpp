@@ -90,17 +90,7 @@ uint32_t DevoirDuLien(uint32_t Service, uint32_t Periode) {
 
 // A new assignment of the service in the period, with Yann's grade.
 uint32_t DevoirNote(uint32_t Service, uint32_t Periode, uint32_t Eleve, int16_t Note) {
-  const PaireServicePeriode lien{Service, Periode};
-  ViderDevoir(*TableDevoirs);
-  TableDevoirs->Date = 45610;
-  TableDevoirs->Coefficient = 256;
-  EXPECT_TRUE(CreerDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1)));
-  const uint32_t devoir = NumeroEnregistrement(TableDevoirs);
-  ViderNoteDEleve(*TableNotesDEleve);
-  TableNotesDEleve->Note = Note;
-  TableNotesDEleve->Eleve = Eleve;
-  TableNotesDEleve->Devoir = devoir;
-  EXPECT_TRUE(AjouterNoteDEleve());
+  const uint32_t devoir = NoterDevoir(Service, {{Eleve, Note}}, 45610, 256, false, Periode);
   CalculerStatistiquesDevoirNumero(devoir);
   return devoir;
 }

@@ -37,18 +37,7 @@ class Moyennes : public Devoirs {
   // An assignment of a service with Yann's grade.
   uint32_t Noter(uint32_t Service, ValeurNote Note, uint16_t Coefficient = 256, bool Optionnel = false,
                         uint32_t Periode = 1) {
-    const PaireServicePeriode lien{Service, Periode};
-    ViderDevoir(*TableDevoirs);
-    TableDevoirs->Date = 45600;
-    TableDevoirs->Coefficient = Coefficient;
-    TableDevoirs->Optionnel = Optionnel ? 1 : 0;
-    EXPECT_TRUE(CreerDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1)));
-    const uint32_t d = NumeroEnregistrement(TableDevoirs);
-    ViderNoteDEleve(*TableNotesDEleve);
-    TableNotesDEleve->Note = Note;
-    TableNotesDEleve->Eleve = Yann;
-    TableNotesDEleve->Devoir = d;
-    EXPECT_TRUE(AjouterNoteDEleve());
+    const uint32_t d = NoterDevoir(Service, {{Yann, Note}}, 45600, Coefficient, Optionnel, Periode);
     CalculerStatistiquesDevoirNumero(d);
     return d;
   }

@@ -217,21 +217,8 @@ class EcranNotes : public EcoleListeServices {
   }
 
   // An assignment of the service in trimester 1 with the grades given.
-  static uint32_t Noter(uint32_t Service, TypeDate Date, std::map<uint32_t, ValeurNote> Notes) {
-    const PaireServicePeriode lien{Service, 1};
-    ViderDevoir(*TableDevoirs);
-    TableDevoirs->Date = Date;
-    TableDevoirs->Coefficient = 256;
-    EXPECT_TRUE(CreerDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1)));
-    const uint32_t d = NumeroEnregistrement(TableDevoirs);
-    for (const auto& [eleve, note] : Notes) {
-      ViderNoteDEleve(*TableNotesDEleve);
-      TableNotesDEleve->Note = note;
-      TableNotesDEleve->Eleve = eleve;
-      TableNotesDEleve->Devoir = d;
-      EXPECT_TRUE(AjouterNoteDEleve());
-    }
-    return d;
+  static uint32_t Noter(uint32_t Service, TypeDate Date, const std::map<uint32_t, ValeurNote>& Notes) {
+    return NoterDevoir(Service, Notes, Date);
   }
 
   static ValeurNote Note(uint32_t Devoir, uint32_t Eleve) {

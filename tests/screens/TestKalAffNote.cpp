@@ -51,21 +51,7 @@ class GrilleNotes : public Devoirs {
   // An assignment of a service in trimester 1 with the grades given.
   uint32_t Noter(uint32_t Service, TypeDate Date, std::map<uint32_t, ValeurNote> Notes, bool Optionnel = false,
                  uint16_t Coefficient = 256) {
-    const PaireServicePeriode lien{Service, 1};
-    ViderDevoir(*TableDevoirs);
-    TableDevoirs->Date = Date;
-    TableDevoirs->Coefficient = Coefficient;
-    TableDevoirs->Optionnel = Optionnel ? 1 : 0;
-    EXPECT_TRUE(CreerDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1)));
-    const uint32_t d = NumeroEnregistrement(TableDevoirs);
-    for (const auto& [eleve, note] : Notes) {
-      ViderNoteDEleve(*TableNotesDEleve);
-      TableNotesDEleve->Note = note;
-      TableNotesDEleve->Eleve = eleve;
-      TableNotesDEleve->Devoir = d;
-      EXPECT_TRUE(AjouterNoteDEleve());
-    }
-    return d;
+    return NoterDevoir(Service, Notes, Date, Coefficient, Optionnel);
   }
 
   void Calculer(bool Chronologique = false) {

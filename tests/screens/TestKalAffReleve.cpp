@@ -51,19 +51,7 @@ class Releve : public Devoirs {
   }
 
   uint32_t Noter(uint32_t Service, TypeDate Date, ValeurNote Note, bool Optionnel = false, uint32_t Periode = 1) {
-    const PaireServicePeriode lien{Service, Periode};
-    ViderDevoir(*TableDevoirs);
-    TableDevoirs->Date = Date;
-    TableDevoirs->Coefficient = 256;
-    TableDevoirs->Optionnel = Optionnel ? 1 : 0;
-    EXPECT_TRUE(CreerDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1)));
-    const uint32_t d = NumeroEnregistrement(TableDevoirs);
-    ViderNoteDEleve(*TableNotesDEleve);
-    TableNotesDEleve->Note = Note;
-    TableNotesDEleve->Eleve = Yann;
-    TableNotesDEleve->Devoir = d;
-    EXPECT_TRUE(AjouterNoteDEleve());
-    return d;
+    return NoterDevoir(Service, {{Yann, Note}}, Date, 256, Optionnel, Periode);
   }
 
   void Calculer() {
