@@ -121,7 +121,7 @@ TEST_F(DialogueListes, BoutonsDeChoixSelonLesNombres) {
     const QString coche = f.RadioBtnSelection->isChecked() ? u"S"_s : f.RadioBtnExtraction->isChecked() ? u"E"_s : u"T"_s;
     EXPECT_EQ(coche, QString::fromLatin1(c.Coche));
     EXPECT_EQ(f.RadioBtnSelection->isEnabled(), c.Selection);
-    if (c.Liste != 5) EXPECT_EQ(f.RadioBtnExtraction->isEnabled(), c.Extraction);
+    if (c.Liste != 5) { EXPECT_EQ(f.RadioBtnExtraction->isEnabled(), c.Extraction); }
     EXPECT_EQ(ChoixDocuments, c.ChoixApres);
     EXPECT_EQ(f.RadioBtnExtraction->isVisibleTo(&f), c.Liste != 5);
     EXPECT_EQ(f.CheckBoxAvecEleve->isVisibleTo(&f), c.Liste == 3);

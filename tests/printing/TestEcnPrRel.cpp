@@ -236,7 +236,7 @@ TEST(ImpressionAffichage, LeReleveDesNotesDansLaZoneNotes) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(::testing::Message() << int(c.Liste) << " " << c.Releve);
     EXPECT_EQ(ChoisirImpression(OngletNotes, c.Liste, c.Releve ? releve : tableaux), c.Attendu);
-    if (c.Attendu == G::Releves) EXPECT_EQ(TagImpressionReleves(c.Liste), c.Tag);
+    if (c.Attendu == G::Releves) { EXPECT_EQ(TagImpressionReleves(c.Liste), c.Tag); }
   }
 }
 

@@ -150,8 +150,9 @@ TEST_F(SousServices, UnNomDejaListeEstRefuseALaCreationCommeAuRenommage) {
               c.Fait)
         << c.Nom;
     EXPECT_EQ(Interaction.Messages.size(), c.Fait ? 0u : 1u) << c.Nom;
-    if (!c.Fait && !Interaction.Messages.empty())
+    if (!c.Fait && !Interaction.Messages.empty()) {
       EXPECT_EQ(Interaction.Messages[0].toStdString(), "Ce nom est déjà dans la liste") << c.Nom;
+    }
     RemplirSousMatieresSelection(Selection);
     EXPECT_EQ(Entrees(), c.Apres) << c.Nom;
   }
