@@ -63,14 +63,6 @@ class ListeClasses : public Devoirs {
       FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(FicheListeClasses->LigneEnregistrement(c)));
     FicheListeClasses->SurSelection();
   }
-  void Membre(uint32_t Eleve, uint32_t Classe, uint32_t Id) {
-    auto r = Zero<TypeRelationClasseEleve>();
-    r.Identifiant = Id;
-    r.Classe = Classe;
-    r.Eleve = Eleve;
-    r.Fin = FinAppartenanceOuverte;
-    Inserer(TableRelationsClasseEleve, r);
-  }
   TVekPanel Hote;
 };
 
@@ -81,8 +73,8 @@ TEST_F(ListeClasses, LesClassesParNomSansLaReservee) {
 }
 
 TEST_F(ListeClasses, ClesDeTri) {
-  Membre(Maiwenn, ClasseB, 121);
-  Membre(Loic, ClasseB, 122);
+  Membre(121, ClasseB, Maiwenn);
+  Membre(122, ClasseB, Loic);
   struct Cas {
     const char* Colonne;
     std::vector<QString> Ordre;
@@ -195,7 +187,7 @@ TEST_F(ListeClasses, RenommerEnDoublonEstRefuse) {
 }
 
 TEST_F(ListeClasses, SuppressionDUneClasseUtiliseeRefusee) {
-  Membre(Maiwenn, ClasseB, 121);
+  Membre(121, ClasseB, Maiwenn);
   Selectionner({ClasseA});  // it has a service
   EXPECT_FALSE(SupprimerClassesSelectionnees());
   ASSERT_EQ(Interaction.Messages.size(), 1u);

@@ -135,16 +135,8 @@ TEST_F(Selection, ServicesDeLaMemeClasseEtSousMatieres) {
 }
 
 TEST_F(Selection, ElevesParClasseDepuisLaListeDesClasses) {
-  auto membre = [](uint32_t Eleve, uint32_t Classe, uint32_t Id) {
-    auto r = Zero<TypeRelationClasseEleve>();
-    r.Identifiant = Id;
-    r.Classe = Classe;
-    r.Eleve = Eleve;
-    r.Fin = FinAppartenanceOuverte;
-    Inserer(TableRelationsClasseEleve, r);
-  };
-  membre(Maiwenn, ClasseB, 121);
-  membre(Loic, ClasseC, 122);
+  Membre(121, ClasseB, Maiwenn);
+  Membre(122, ClasseC, Loic);
   AllerAEnregistrement(TableEleves, Loic);
   TableEleves->Annees[1].Classe = 0;  // Loïc has no class now
   ModifierEnregistrement(TableEleves);
