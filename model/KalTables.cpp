@@ -421,10 +421,16 @@ RepertoireIdentifiants::RepertoireIdentifiants(int32_t Section, bool Fusion) : S
   // The stored records in number order, the table not moved until the current record is
   // made current again.
   const uint32_t plusHaut = NumeroMaximalTable(table);
+  // Without free numbers the records of a chunk follow each other.
+  const bool contigus = nombre == plusHaut;
+  const uint32_t parBloc = EnregistrementsParBlocTable(table);
+  const std::size_t taille = static_cast<std::size_t>(TailleEnregistrementTable(table));
+  const uint8_t* adresse = nullptr;
   for (uint32_t n = 1; n <= plusHaut; ++n) {
-    const void* enregistrement = EnregistrementStocke(table, n);
-    if (enregistrement == nullptr) continue;
-    const uint32_t id = LireCardinalChamp(enregistrement);
+    adresse = contigus && (n - 1) % parBloc != 0 ? adresse + taille
+                                                 : static_cast<const uint8_t*>(EnregistrementStocke(table, n));
+    if (adresse == nullptr) continue;
+    const uint32_t id = LireCardinalChamp(adresse);
     if (id == 0) continue;
     if (id >= plafond) {
       dense = false;
