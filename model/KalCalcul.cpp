@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -647,6 +648,25 @@ SommesNotes<Somme> SommerNotesAuDessus(std::span<const ValeurNote> Notes, uint16
   return s;
 }
 
+// DiviserCentiemes for the sums of a short list (below 2^24 hundredths, divisors up to 256),
+// by a multiplication: with m = ceil(2^40 / n), x m / 2^40 exceeds x / n by less than
+// 2^24 / 2^40, less than the 1 / n at least between x / n and the next whole number.
+constexpr std::array<uint64_t, LongueurSommesCourtes + 1> InversesCourts = [] {
+  std::array<uint64_t, LongueurSommesCourtes + 1> inverses{};
+  for (uint64_t n = 1; n <= LongueurSommesCourtes; ++n) inverses[n] = ((uint64_t{1} << 40) + n - 1) / n;
+  return inverses;
+}();
+
+template <class Somme>
+ValeurNote DiviserCentiemesSommes(uint32_t Centiemes, uint32_t n) {
+  if constexpr (sizeof(Somme) == 2) {
+    const uint64_t q = (static_cast<uint64_t>(Centiemes + n / 2) * InversesCourts[n]) >> 40;
+    return Signe(static_cast<uint32_t>(((q / 100) << 8) + q % 100));
+  } else {
+    return DiviserCentiemes(Centiemes, n);
+  }
+}
+
 template <class Somme>
 void MoyenneEtEcartsSommes(std::span<const ValeurNote> Notes, bool Optionnelles, ValeurNote& Moyenne,
                            ValeurNote& Dessus, ValeurNote& Dessous, bool& ParAccumulateur) {
@@ -659,7 +679,7 @@ void MoyenneEtEcartsSommes(std::span<const ValeurNote> Notes, bool Optionnelles,
   }
   const uint32_t total = comptees.EnCentiemes();
   const uint32_t nombre = comptees.Nombre;
-  Moyenne = DiviserCentiemes(total, nombre);
+  Moyenne = DiviserCentiemesSommes<Somme>(total, nombre);
   if (!EstNote(Moyenne)) return;
   ArrondirNote(Moyenne, ArrondiAucun);
   // Without a normal grade there is no gap.
@@ -675,8 +695,8 @@ void MoyenneEtEcartsSommes(std::span<const ValeurNote> Notes, bool Optionnelles,
   const uint32_t hr = EnCentiemes(static_cast<uint16_t>(r));
   const SommesNotes<Somme> hautes = SommerNotesAuDessus<Somme>(Notes, static_cast<uint16_t>(r));
   const uint32_t dessus = hautes.EnCentiemes() - hautes.Nombre * hr;
-  if (hautes.Nombre > 0) Dessus = DiviserCentiemes(dessus, hautes.Nombre);
-  if (hautes.Autres > 0) Dessous = DiviserCentiemes(dessus + nombre * hr - total, hautes.Autres);
+  if (hautes.Nombre > 0) Dessus = DiviserCentiemesSommes<Somme>(dessus, hautes.Nombre);
+  if (hautes.Autres > 0) Dessous = DiviserCentiemesSommes<Somme>(dessus + nombre * hr - total, hautes.Autres);
 }
 
 }  // namespace
