@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -101,6 +102,14 @@ bool CentiemesReguliers(const AccumulateurNotes& Acc) {
 }
 
 ValeurNoteLongue SommeDeCentiemes(uint32_t Centiemes) { return ((Centiemes / 100) << 8) + Centiemes % 100; }
+
+// DiviserSomme(SommeDeCentiemes(Centiemes), n) for a sum below 2^24 points and n from 1 to
+// 65,535, in one division: with Centiemes = 100 p + c, the hundredths of (Centiemes + n / 2) / n
+// are those of p / n, plus (100 (p mod n) + c + n / 2) / n.
+ValeurNote DiviserCentiemes(uint32_t Centiemes, uint32_t n) {
+  const uint32_t q = (Centiemes + n / 2) / n;
+  return Signe(((q / 100) << 8) + q % 100);
+}
 
 // The gaps of valid grades above and below a reference, all with hundredths below 100, summed
 // as hundredths, and how many grades are above and below.
@@ -199,9 +208,17 @@ ValeurNoteLongue MultiplierValeurs(uint16_t a, uint16_t b) { return ReelEnSomme(
 
 ValeurNote DiviserSomme(ValeurNoteLongue Somme, uint16_t n) {
   if (n == 0) return NoteSansResultat;
-  uint64_t points = PointsSomme(Somme);
-  uint64_t reste = (points % n) * 100 + CentiemesSomme(Somme);
-  return Quotient(points / n, reste, n);
+  // On 32 bits: the points are below 2^24 and the rest below 65,535 x 100 + 255; the word
+  // kept is the low 16 bits of the result.
+  const uint32_t points = PointsSomme(Somme);
+  const uint32_t reste = (points % n) * 100 + CentiemesSomme(Somme);
+  uint32_t entiers = points / n;
+  uint32_t centiemes = (reste + n / 2u) / n;
+  if (centiemes >= 100) {
+    entiers += centiemes / 100;
+    centiemes %= 100;
+  }
+  return Signe((entiers << 8) + centiemes);
 }
 
 ValeurNote DiviserSommes(ValeurNoteLongue Somme, ValeurNoteLongue Diviseur) {
@@ -581,47 +598,128 @@ void EcartsMoyens(const AccumulateurNotes& Acc, ValeurNote& Dessus, ValeurNote& 
   Arrondir(Dessous, ModeArrondi);
 }
 
-void MoyenneEtEcartsNotes(std::span<const ValeurNote> Notes, bool Optionnelles, ValeurNote& Moyenne,
-                          ValeurNote& Dessus, ValeurNote& Dessous) {
-  Dessus = 0;
-  Dessous = 0;
-  // One grade, none, only reserved codes, hundredths past 99 or more grades than an accumulator
-  // holds: through the accumulator.
-  const auto parAccumulateur = [&] {
-    AccumulateurLocal local;
-    for (ValeurNote n : Notes) AjouterNoteAccumulateur(n, CoefficientUn, Optionnelles, local.Acc);
-    Moyenne = MoyenneAccumulateur(local.Acc, false, CoefficientUn, CoefficientUn, ArrondiAucun);
-    if (EstNote(Moyenne)) EcartsMoyens(local.Acc, Dessus, Dessous, Moyenne, ArrondiAucun);
-  };
-  if (Notes.size() < 2 || Notes.size() >= LongueurMax) {
-    parAccumulateur();
-    return;
-  }
-  // An optional grade below 10 does not count; with all grades optional none brings a gap to 10.
-  const uint32_t seuil = Optionnelles ? NonSigne(NoteDix) : 0;
-  uint32_t total = 0, nombre = 0, irreguliers = 0;
+namespace {
+
+// Sums of the points and of the hundredths of some grades, and two counts, on Somme: 16 bits
+// for lists short enough that they cannot overflow (the processor then adds 8 grades at a time),
+// 32 bits otherwise.
+template <class Somme>
+struct SommesNotes {
+  Somme Points = 0, Centiemes = 0, Nombre = 0, Autres = 0;
+  uint32_t EnCentiemes() const { return Points * 100u + Centiemes; }
+};
+
+constexpr std::size_t LongueurSommesCourtes = 256;  // 256 x 255 still fits 16 bits
+
+// The reserved codes are the highest words: a word is a grade when it is below the first.
+constexpr uint16_t PremierCode = static_cast<uint16_t>(NoteNonNotee);
+static_assert(NoteNonConcernee == -1 && NoteNonNotee < NoteNonConcernee);
+
+// The grades that count (valid, at least Seuil); Autres: those with hundredths past 99. All on
+// 16-bit words, which the compiler then keeps in 16-bit lanes.
+template <class Somme>
+SommesNotes<Somme> SommerNotesQuiComptent(std::span<const ValeurNote> Notes, uint16_t Seuil) {
+  SommesNotes<Somme> s;
   for (ValeurNote v : Notes) {
-    const uint32_t n = NonSigne(v);
-    const uint32_t valide = static_cast<uint32_t>(EstNote(v)) & static_cast<uint32_t>(n >= seuil);
-    total += valide ? EnCentiemes(static_cast<uint16_t>(n)) : 0;
-    nombre += valide;
-    irreguliers += valide & static_cast<uint32_t>((n & 0xFFu) >= 100);
+    const auto n = static_cast<uint16_t>(v);
+    const bool compte = n < PremierCode && n >= Seuil;
+    const auto centiemes = static_cast<uint16_t>(n & 0xFFu);
+    s.Points = static_cast<Somme>(s.Points + (compte ? static_cast<uint16_t>(n >> 8) : uint16_t{0}));
+    s.Centiemes = static_cast<Somme>(s.Centiemes + (compte ? centiemes : uint16_t{0}));
+    s.Nombre = static_cast<Somme>(s.Nombre + (compte ? uint16_t{1} : uint16_t{0}));
+    s.Autres = static_cast<Somme>(s.Autres + (compte && centiemes >= 100 ? uint16_t{1} : uint16_t{0}));
   }
-  if (nombre == 0 || irreguliers != 0) {
-    parAccumulateur();
+  return s;
+}
+
+// The valid grades above Reference (summed and counted), and how many are below (Autres).
+template <class Somme>
+SommesNotes<Somme> SommerNotesAuDessus(std::span<const ValeurNote> Notes, uint16_t Reference) {
+  SommesNotes<Somme> s;
+  for (ValeurNote v : Notes) {
+    const auto n = static_cast<uint16_t>(v);
+    const bool dessus = n < PremierCode && n > Reference;
+    const bool dessous = n < Reference;  // a reserved code is never below a grade
+    s.Points = static_cast<Somme>(s.Points + (dessus ? static_cast<uint16_t>(n >> 8) : uint16_t{0}));
+    s.Centiemes = static_cast<Somme>(s.Centiemes + (dessus ? static_cast<uint16_t>(n & 0xFFu) : uint16_t{0}));
+    s.Nombre = static_cast<Somme>(s.Nombre + (dessus ? uint16_t{1} : uint16_t{0}));
+    s.Autres = static_cast<Somme>(s.Autres + (dessous ? uint16_t{1} : uint16_t{0}));
+  }
+  return s;
+}
+
+// DiviserCentiemes for the sums of a short list (below 2^24 hundredths, divisors up to 256),
+// by a multiplication: with m = ceil(2^40 / n), x m / 2^40 exceeds x / n by less than
+// 2^24 / 2^40, less than the 1 / n at least between x / n and the next whole number.
+constexpr std::array<uint64_t, LongueurSommesCourtes + 1> InversesCourts = [] {
+  std::array<uint64_t, LongueurSommesCourtes + 1> inverses{};
+  for (uint64_t n = 1; n <= LongueurSommesCourtes; ++n) inverses[n] = ((uint64_t{1} << 40) + n - 1) / n;
+  return inverses;
+}();
+
+template <class Somme>
+ValeurNote DiviserCentiemesSommes(uint32_t Centiemes, uint32_t n) {
+  if constexpr (sizeof(Somme) == 2) {
+    const uint64_t q = (static_cast<uint64_t>(Centiemes + n / 2) * InversesCourts[n]) >> 40;
+    return Signe(static_cast<uint32_t>(((q / 100) << 8) + q % 100));
+  } else {
+    return DiviserCentiemes(Centiemes, n);
+  }
+}
+
+template <class Somme>
+void MoyenneEtEcartsSommes(std::span<const ValeurNote> Notes, bool Optionnelles, ValeurNote& Moyenne,
+                           ValeurNote& Dessus, ValeurNote& Dessous, bool& ParAccumulateur) {
+  // An optional grade below 10 does not count; with all grades optional none brings a gap to 10.
+  const uint16_t seuil = Optionnelles ? NonSigne(NoteDix) : uint16_t{0};
+  const SommesNotes<Somme> comptees = SommerNotesQuiComptent<Somme>(Notes, seuil);
+  if (comptees.Nombre == 0 || comptees.Autres != 0) {
+    ParAccumulateur = true;
     return;
   }
-  Moyenne = DiviserSomme(SommeDeCentiemes(total), static_cast<uint16_t>(nombre));
+  const uint32_t total = comptees.EnCentiemes();
+  const uint32_t nombre = comptees.Nombre;
+  Moyenne = DiviserCentiemesSommes<Somme>(total, nombre);
   if (!EstNote(Moyenne)) return;
   ArrondirNote(Moyenne, ArrondiAucun);
   // Without a normal grade there is no gap.
   if (Optionnelles || !EstNote(Moyenne)) return;
   const uint32_t r = NonSigne(Moyenne);
   if ((r & 0xFFu) >= 100) {
-    parAccumulateur();
+    ParAccumulateur = true;
     return;
   }
-  const EcartsEnCentiemes e = SommerEcartsReguliers(Notes, r);
-  if (e.NombreDessus > 0) Dessus = DiviserSomme(SommeDeCentiemes(e.Dessus), static_cast<uint16_t>(e.NombreDessus));
-  if (e.NombreDessous > 0) Dessous = DiviserSomme(SommeDeCentiemes(e.Dessous), static_cast<uint16_t>(e.NombreDessous));
+  // The grades counted are all regular, as the average is: a grade is above it when its
+  // hundredths are, and the gaps below add up to those above plus the count times the
+  // average, less the total.
+  const uint32_t hr = EnCentiemes(static_cast<uint16_t>(r));
+  const SommesNotes<Somme> hautes = SommerNotesAuDessus<Somme>(Notes, static_cast<uint16_t>(r));
+  const uint32_t dessus = hautes.EnCentiemes() - hautes.Nombre * hr;
+  if (hautes.Nombre > 0) Dessus = DiviserCentiemesSommes<Somme>(dessus, hautes.Nombre);
+  if (hautes.Autres > 0) Dessous = DiviserCentiemesSommes<Somme>(dessus + nombre * hr - total, hautes.Autres);
+}
+
+}  // namespace
+
+void MoyenneEtEcartsNotes(std::span<const ValeurNote> Notes, bool Optionnelles, ValeurNote& Moyenne,
+                          ValeurNote& Dessus, ValeurNote& Dessous) {
+  Dessus = 0;
+  Dessous = 0;
+  // One grade, none, only reserved codes, hundredths past 99 or more grades than an accumulator
+  // holds: through the accumulator.
+  bool parAccumulateur = Notes.size() < 2 || Notes.size() >= LongueurMax;
+  if (!parAccumulateur) {
+    if (Notes.size() <= LongueurSommesCourtes)
+      MoyenneEtEcartsSommes<uint16_t>(Notes, Optionnelles, Moyenne, Dessus, Dessous, parAccumulateur);
+    else
+      MoyenneEtEcartsSommes<uint32_t>(Notes, Optionnelles, Moyenne, Dessus, Dessous, parAccumulateur);
+  }
+  if (parAccumulateur) {
+    Dessus = 0;
+    Dessous = 0;
+    AccumulateurLocal local;
+    for (ValeurNote n : Notes) AjouterNoteAccumulateur(n, CoefficientUn, Optionnelles, local.Acc);
+    Moyenne = MoyenneAccumulateur(local.Acc, false, CoefficientUn, CoefficientUn, ArrondiAucun);
+    if (EstNote(Moyenne)) EcartsMoyens(local.Acc, Dessus, Dessous, Moyenne, ArrondiAucun);
+  }
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -514,26 +515,132 @@ void CalculerStatistiquesDevoirNumero(uint32_t Devoir) {
 
 namespace {
 
-// Whether the grades' records 1 to Nombre are all live and stored in the order of the
-// assignment index, as a load leaves them: their (assignment, student) keys rise.
-bool NotesRangeesSelonLeursDevoirs(uint32_t Nombre) {
-  if (NumeroMaximalTable(TableNotesDEleve) != Nombre) return false;
-  const uint32_t parBloc = EnregistrementsParBlocTable(TableNotesDEleve);
-  const uint32_t taille = static_cast<uint32_t>(TailleEnregistrementTable(TableNotesDEleve));
-  const uint8_t* adresse = nullptr;
-  uint64_t precedente = 0;
-  for (uint32_t numero = 1; numero <= Nombre; ++numero) {
-    adresse = (numero - 1) % parBloc == 0 ? static_cast<const uint8_t*>(EnregistrementStocke(TableNotesDEleve, numero))
-                                          : adresse + taille;
-    if (adresse == nullptr) return false;
-    uint32_t devoir = 0, eleve = 0;
-    std::memcpy(&devoir, adresse + offsetof(TypeNoteDEleve, Devoir), sizeof devoir);
-    std::memcpy(&eleve, adresse + offsetof(TypeNoteDEleve, Eleve), sizeof eleve);
-    const uint64_t cle = (static_cast<uint64_t>(devoir) << 32) | eleve;
-    if (numero > 1 && cle <= precedente) return false;
-    precedente = cle;
+// An assignment's statistics, worked out before any is stored.
+struct StatistiquesDevoir {
+  uint32_t Numero = 0;
+  bool Optionnel = false;
+  ValeurNote Moyenne = 0, EcartHaut = 0, EcartBas = 0;
+};
+
+// Each assignment's statistics (Devoirs in increasing number) from its grades, given an
+// assignment at a time in increasing number, in the order of the assignment index; an
+// assignment without a grade gets those of none.
+class StatistiquesParDevoir {
+ public:
+  explicit StatistiquesParDevoir(std::vector<StatistiquesDevoir>& Devoirs) : Devoirs(Devoirs) {}
+  // Devoir's grades; those of a number that is no live assignment are left out.
+  void Noter(uint32_t Devoir, std::span<const ValeurNote> Notes) {
+    while (Suivant < Devoirs.size() && Devoirs[Suivant].Numero < Devoir) Calculer(Devoirs[Suivant++], {});
+    if (Suivant < Devoirs.size() && Devoirs[Suivant].Numero == Devoir) Calculer(Devoirs[Suivant++], Notes);
   }
+  void Finir() {
+    while (Suivant < Devoirs.size()) Calculer(Devoirs[Suivant++], {});
+  }
+
+ private:
+  static void Calculer(StatistiquesDevoir& s, std::span<const ValeurNote> Notes) {
+    MoyenneEtEcartsNotes(Notes, s.Optionnel, s.Moyenne, s.EcartHaut, s.EcartBas);
+  }
+  std::vector<StatistiquesDevoir>& Devoirs;
+  std::size_t Suivant = 0;
+};
+
+// Faire(numero, adresse) for each live record of a table, in increasing number, the table not moved.
+template <class Action>
+void PourChaqueStocke(void* Table, Action Faire) {
+  const uint32_t plusHaut = NumeroMaximalTable(Table);
+  if (NombreEnregistrements(Table) != plusHaut) {
+    for (uint32_t numero = 1; numero <= plusHaut; ++numero)
+      if (const void* stocke = EnregistrementStocke(Table, numero)) Faire(numero, static_cast<const uint8_t*>(stocke));
+    return;
+  }
+  // No free number: record numbers are positions, and within a chunk records follow each other.
+  const uint32_t parBloc = EnregistrementsParBlocTable(Table);
+  const uint32_t taille = static_cast<uint32_t>(TailleEnregistrementTable(Table));
+  for (uint32_t premier = 1; premier <= plusHaut; premier += parBloc) {
+    const auto* adresse = static_cast<const uint8_t*>(EnregistrementStocke(Table, premier));
+    const uint32_t dernier = premier + std::min(parBloc, plusHaut - premier + 1);
+    for (uint32_t numero = premier; numero < dernier; ++numero, adresse += taille) Faire(numero, adresse);
+  }
+}
+
+// The statistics from one walk of the grades where they are stored, chunk by chunk, when they
+// are all live and stored in the order of the assignment index, as a load leaves them: their
+// (assignment, student) keys rise from record to record. False otherwise, found on the way (a
+// first key of 0, a grade of no assignment, goes the other way too: it gives the same).
+bool StatistiquesDesNotesRangees(std::vector<StatistiquesDevoir>& Devoirs) {
+  const uint32_t nombre = NombreEnregistrements(TableNotesDEleve);
+  if (NumeroMaximalTable(TableNotesDEleve) != nombre ||
+      TailleEnregistrementTable(TableNotesDEleve) != static_cast<int32_t>(sizeof(TypeNoteDEleve)))
+    return false;
+  const uint32_t parBloc = EnregistrementsParBlocTable(TableNotesDEleve);
+  StatistiquesParDevoir statistiques(Devoirs);
+  std::vector<ValeurNote> notes;  // the current assignment's, from the start
+  std::size_t ecrites = 0;
+  uint32_t courant = 0;
+  uint64_t precedente = 0;
+  for (uint32_t premier = 1; premier <= nombre; premier += parBloc) {
+    // Record numbers are positions: within a chunk, records follow each other.
+    const uint32_t dansBloc = std::min(parBloc, nombre - premier + 1);
+    const auto* adresse = static_cast<const uint8_t*>(EnregistrementStocke(TableNotesDEleve, premier));
+    const uint8_t* const fin = adresse + dansBloc * sizeof(TypeNoteDEleve);
+    // Room for the whole chunk: no check per grade.
+    if (ecrites + dansBloc > notes.size()) notes.resize(std::max<std::size_t>(ecrites + dansBloc, 2 * notes.size()));
+    ValeurNote* const debut = notes.data();
+    while (adresse != fin) {
+      // The grades of the current assignment that follow, in a loop without a call.
+      ValeurNote* ecrit = debut + ecrites;
+      uint32_t devoir = courant;
+      for (; adresse != fin; adresse += sizeof(TypeNoteDEleve)) {
+        ValeurNote note;
+        uint32_t eleve;
+        std::memcpy(&note, adresse + offsetof(TypeNoteDEleve, Note), sizeof note);
+        std::memcpy(&eleve, adresse + offsetof(TypeNoteDEleve, Eleve), sizeof eleve);
+        std::memcpy(&devoir, adresse + offsetof(TypeNoteDEleve, Devoir), sizeof devoir);
+        const uint64_t cle = (static_cast<uint64_t>(devoir) << 32) | eleve;
+        if (cle <= precedente) return false;
+        if (devoir != courant) break;
+        precedente = cle;
+        *ecrit++ = note;
+      }
+      ecrites = static_cast<std::size_t>(ecrit - debut);
+      if (adresse == fin) break;
+      // The grade at adresse, read again next, is the first of another assignment.
+      statistiques.Noter(courant, std::span<const ValeurNote>(debut, ecrites));
+      ecrites = 0;
+      courant = devoir;
+    }
+  }
+  statistiques.Noter(courant, std::span<const ValeurNote>(notes.data(), ecrites));
+  statistiques.Finir();
   return true;
+}
+
+// The statistics from one walk of the grades on their assignment index, 256 at a time.
+void StatistiquesParLIndex(std::vector<StatistiquesDevoir>& Devoirs) {
+  const uint32_t nombre = NombreEnregistrements(TableNotesDEleve);
+  StatistiquesParDevoir statistiques(Devoirs);
+  std::vector<ValeurNote> notes;
+  uint32_t courant = 0;
+  std::array<const void*, 256> lot;
+  for (uint32_t position = 1; position <= nombre;) {
+    const uint32_t lus =
+        EnregistrementsDansIndex(TableNotesDEleve, 1, position, lot.data(), static_cast<uint32_t>(lot.size()));
+    if (lus == 0) break;
+    position += lus;
+    for (uint32_t k = 0; k < lus; ++k) {
+      TypeNoteDEleve note;
+      std::memcpy(&note, lot[k], sizeof note);
+      if (note.Devoir != courant) {
+        statistiques.Noter(courant, notes);
+        notes.clear();
+        courant = note.Devoir;
+      }
+      notes.push_back(note.Note);
+    }
+  }
+  statistiques.Noter(courant, notes);
+  statistiques.Finir();
 }
 
 }  // namespace
@@ -541,61 +648,37 @@ bool NotesRangeesSelonLeursDevoirs(uint32_t Nombre) {
 void CalculerStatistiquesDevoirs() {
   if (TableDevoirs == nullptr) return;
   GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
-  PremierEnregistrement(TableDevoirs, 0);
-  std::vector<uint32_t> devoirs;
-  while (StatutTable > 0) {
-    devoirs.push_back(NumeroEnregistrement(TableDevoirs));
-    EnregistrementSuivant(TableDevoirs, 0);
-  }
+  // The live assignments in record order, read where they are stored.
+  std::vector<StatistiquesDevoir> devoirs;
+  devoirs.reserve(NombreEnregistrements(TableDevoirs));
+  PourChaqueStocke(TableDevoirs, [&](uint32_t Numero, const uint8_t* Adresse) {
+    uint8_t optionnel;
+    std::memcpy(&optionnel, Adresse + offsetof(TypeDevoir, Optionnel), sizeof optionnel);
+    devoirs.push_back({Numero, optionnel != 0});
+  });
   if (TableNotesDEleve == nullptr) {
-    for (uint32_t d : devoirs) {
-      AllerAEnregistrement(TableDevoirs, d);
+    for (const StatistiquesDevoir& s : devoirs) {
+      AllerAEnregistrement(TableDevoirs, s.Numero);
       if (StatutTable == StatutTrouve) CalculerStatistiquesDevoir();
     }
     return;
   }
-  // One walk of the grades on their assignment index, in step with the assignments in
-  // record order: each assignment's grades come in the order its own walk gives them.
   GardePosition gardeNotes(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
-  // Each grade read where it is stored, a run at a time: the table is not moved.
-  const uint32_t nombre = NombreEnregistrements(TableNotesDEleve);
-  const bool rangees = NotesRangeesSelonLeursDevoirs(nombre);
-  const uint32_t parBloc = EnregistrementsParBlocTable(TableNotesDEleve);
-  const uint32_t taille = static_cast<uint32_t>(TailleEnregistrementTable(TableNotesDEleve));
-  std::array<const void*, 256> lot;
-  uint32_t position = 1, indice = 0, lus = 0;
-  TypeNoteDEleve note{};
-  bool reste = false;
-  const auto suivante = [&] {
-    if (indice == lus) {
-      if (position > nombre) {
-        lus = 0;
-      } else if (rangees) {
-        // Record numbers are positions: a run never goes past its chunk, where records follow each other.
-        lus = std::min({static_cast<uint32_t>(lot.size()), nombre - position + 1, parBloc - (position - 1) % parBloc});
-        const uint8_t* adresse = static_cast<const uint8_t*>(EnregistrementStocke(TableNotesDEleve, position));
-        for (uint32_t k = 0; k < lus; ++k, adresse += taille) lot[k] = adresse;
-      } else {
-        lus = EnregistrementsDansIndex(TableNotesDEleve, 1, position, lot.data(), static_cast<uint32_t>(lot.size()));
-      }
-      position += lus;
-      indice = 0;
-    }
-    reste = indice < lus;
-    if (reste) std::memcpy(&note, lot[indice++], sizeof note);
-  };
-  suivante();
-  // One list for all: emptied for each assignment, its storage kept.
-  std::vector<ValeurNote> notes;
-  for (uint32_t d : devoirs) {
-    AllerAEnregistrement(TableDevoirs, d);
-    if (StatutTable != StatutTrouve) continue;
-    while (reste && note.Devoir < d) suivante();
-    notes.clear();
-    for (; reste && note.Devoir == d; suivante()) notes.push_back(note.Note);
-    ValeurNote moyenne = 0, haut = 0, bas = 0;
-    MoyenneEtEcartsNotes(notes, TableDevoirs->Optionnel != 0, moyenne, haut, bas);
-    EnregistrerStatistiquesDevoir(moyenne, haut, bas);
+  if (!StatistiquesDesNotesRangees(devoirs)) StatistiquesParLIndex(devoirs);
+  // Only an assignment whose statistics change is moved to, and stored.
+  std::vector<std::size_t> changes;
+  std::size_t i = 0;
+  PourChaqueStocke(TableDevoirs, [&](uint32_t, const uint8_t* Adresse) {
+    TypeDevoir d;
+    std::memcpy(&d, Adresse, sizeof d);
+    const StatistiquesDevoir& s = devoirs[i];
+    if (d.Moyenne != s.Moyenne || d.EcartHaut != s.EcartHaut || d.EcartBas != s.EcartBas) changes.push_back(i);
+    ++i;
+  });
+  for (std::size_t k : changes) {
+    const StatistiquesDevoir& s = devoirs[k];
+    AllerAEnregistrement(TableDevoirs, s.Numero);
+    if (StatutTable == StatutTrouve) EnregistrerStatistiquesDevoir(s.Moyenne, s.EcartHaut, s.EcartBas);
   }
 }
 

@@ -135,6 +135,22 @@ TEST(KalCalcul, DivisionAuCentiemeLePlusProche) {
     EXPECT_EQ(DiviserSommes(c.somme, c.diviseur), c.quotient) << c.somme << " / " << c.diviseur;
 }
 
+// Over the whole range of sums and divisors: the quotient of the value in hundredths, to the
+// nearest hundredth, halves up, written back as points and hundredths (the low 16 bits).
+TEST(KalCalcul, DiviserSommeSurToutesLesSommes) {
+  const uint32_t points[] = {0, 1, 99, 255, 65535, 65536, 1234567, (1u << 24) - 2, (1u << 24) - 1};
+  const uint32_t centiemes[] = {0, 1, 49, 50, 99, 100, 255};
+  const uint16_t diviseurs[] = {1, 2, 3, 7, 99, 100, 101, 255, 256, 4095, 65534, 65535};
+  for (uint32_t p : points)
+    for (uint32_t c : centiemes)
+      for (uint16_t n : diviseurs) {
+        const uint64_t valeur = uint64_t{p} * 100 + c;
+        const uint64_t q = (valeur + n / 2) / n;
+        const auto attendu = static_cast<ValeurNote>(static_cast<uint16_t>(((q / 100) << 8) + q % 100));
+        ASSERT_EQ(DiviserSomme(L(p, c), n), attendu) << p << "." << c << " / " << n;
+      }
+}
+
 TEST(KalCalcul, BonusEtMalusPlafonnes) {
   struct Cas {
     ValeurNote note, bonus, resultat;
@@ -599,6 +615,21 @@ TEST(KalCalcul, MoyenneEtEcartsCommeLAccumulateur) {
       }
     }
     verifier(notes, essai % 2 == 1, "essai " + std::to_string(essai));
+  }
+  // Around the longest list summed on 16 bits: the largest grades, with codes, low grades and
+  // values past 10 for the optional ones.
+  for (std::size_t longueur : {255, 256, 257, 258, 300}) {
+    const std::vector<std::vector<ValeurNote>> listes = {
+        std::vector<ValeurNote>(longueur, Malus(127, 99)),
+        std::vector<ValeurNote>(longueur, N(127, 99)),
+    };
+    for (std::size_t i = 0; i < listes.size(); ++i) {
+      const std::string cas = std::to_string(longueur) + " x " + std::to_string(i);
+      for (bool optionnelles : {false, true}) verifier(listes[i], optionnelles, cas);
+      std::vector<ValeurNote> melee = listes[i];
+      for (std::size_t k = 0; k < longueur; k += 3) melee[k] = k % 2 ? N(3, 10) : NoteAbsent;
+      for (bool optionnelles : {false, true}) verifier(melee, optionnelles, cas + " mêlée");
+    }
   }
   // More grades than an accumulator holds: the ones past its length are left out.
   std::vector<ValeurNote> longue(65535, N(12));

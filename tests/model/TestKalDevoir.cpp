@@ -578,3 +578,100 @@ TEST_F(Devoirs, LesStatistiquesDeTousLesDevoirsQuelQueSoitLeRangementDesNotes) {
     SetUp();
   }
 }
+
+namespace {
+
+// points.hundredths as a grade word.
+constexpr ValeurNote N(int Points, int Centiemes = 0) { return static_cast<ValeurNote>(Points * 256 + Centiemes); }
+
+// What every assignment statistics computation leaves: the assignments and the teachers' sums as
+// stored, the current assignment and grade, the assignment buffer and the status.
+struct EtatStatistiques {
+  std::vector<std::vector<uint8_t>> Devoirs, Sommes;
+  uint32_t Devoir = 0, Note = 0;
+  std::vector<uint8_t> Tampon;
+  int32_t Statut = 0;
+  bool operator==(const EtatStatistiques&) const = default;
+};
+
+std::vector<std::vector<uint8_t>> Stockes(void* Table) {
+  std::vector<std::vector<uint8_t>> r;
+  const auto taille = static_cast<std::size_t>(TailleEnregistrementTable(Table));
+  for (uint32_t n = 1; n <= NumeroMaximalTable(Table); ++n) {
+    const auto* p = static_cast<const uint8_t*>(EnregistrementStocke(Table, n));
+    r.push_back(p == nullptr ? std::vector<uint8_t>{} : std::vector<uint8_t>(p, p + taille));
+  }
+  return r;
+}
+
+EtatStatistiques Etat() {
+  EtatStatistiques e;
+  e.Statut = StatutTable;
+  e.Devoirs = Stockes(TableDevoirs);
+  e.Sommes = Stockes(TableRelationsProfMetaMatiere);
+  e.Devoir = NumeroEnregistrement(TableDevoirs);
+  e.Note = NumeroEnregistrement(TableNotesDEleve);
+  const auto* tampon = reinterpret_cast<const uint8_t*>(TableDevoirs);
+  e.Tampon.assign(tampon, tampon + sizeof(TypeDevoir));
+  return e;
+}
+
+}  // namespace
+
+// All the assignments at once give each one's statistics and its teacher's sums exactly as one
+// at a time in record order, and leave the same positions: grades stored in assignment order
+// (an assignment's run over two chunks, one without a grade but with old statistics between
+// two with grades, one up to date but for its gap below, an optional one), or with a late
+// grade of the first one and a free assignment number.
+TEST_F(Devoirs, LesStatistiquesDeTousLesDevoirsCommeUnAUn) {
+  for (bool tardive : {false, true}) {
+    SCOPED_TRACE(tardive);
+    EtatStatistiques etats[2];
+    for (bool ensemble : {true, false}) {
+      const uint32_t latin = Service(Durand, Latin, ClasseA, 0);
+      const uint32_t libre = Noter(S, {});
+      const uint32_t d1 = Noter(S, {{10, N(12)}, {11, N(8, 50)}, {12, NoteAbsent}});
+      CalculerStatistiquesDevoirNumero(d1);
+      AllerAEnregistrement(TableDevoirs, d1);
+      TableDevoirs->EcartBas = N(7);
+      ModifierEnregistrement(TableDevoirs);
+      const uint32_t d2 = Noter(S, {});
+      AllerAEnregistrement(TableDevoirs, d2);
+      TableDevoirs->Moyenne = N(15);
+      TableDevoirs->EcartHaut = N(1);
+      ModifierEnregistrement(TableDevoirs);
+      const uint32_t d3 = NoterDevoir(latin, {{10, N(9)}, {11, N(14, 50)}, {12, N(11)}}, 45600, 512, true);
+      std::map<uint32_t, ValeurNote> beaucoup;
+      for (uint32_t k = 0; k < EnregistrementsParBlocTable(TableNotesDEleve) + 3; ++k)
+        beaucoup[100 + k] = k % 17 == 0 ? NoteDispense : N(static_cast<int>(k % 21), static_cast<int>(k * 7 % 100));
+      const uint32_t d4 = Noter(S, beaucoup);
+      Noter(latin, {{10, N(5)}});
+      if (tardive) {
+        AllerAEnregistrement(TableDevoirs, libre);
+        SupprimerEnregistrement(TableDevoirs);
+        ViderNoteDEleve(*TableNotesDEleve);
+        TableNotesDEleve->Devoir = d1;
+        TableNotesDEleve->Eleve = 13;
+        TableNotesDEleve->Note = N(20);
+        ASSERT_TRUE(AjouterNoteDEleve());
+      }
+      ASSERT_TRUE(ChercherNoteDEleve(d4, 105));
+      AllerAEnregistrement(TableDevoirs, d3);
+      if (ensemble) {
+        CalculerStatistiquesDevoirs();
+      } else {
+        for (uint32_t d = 1; d <= NumeroMaximalTable(TableDevoirs); ++d)
+          if (EnregistrementStocke(TableDevoirs, d) != nullptr) CalculerStatistiquesDevoirNumero(d);
+      }
+      etats[ensemble] = Etat();
+      EXPECT_EQ(etats[ensemble].Devoir, d3);
+      AllerAEnregistrement(TableDevoirs, d2);
+      EXPECT_EQ(TableDevoirs->Moyenne, NoteSansResultat);
+      TearDown();
+      SetUp();
+    }
+    EXPECT_TRUE(etats[true] == etats[false]);
+    EXPECT_EQ(etats[true].Devoirs, etats[false].Devoirs);
+    EXPECT_EQ(etats[true].Sommes, etats[false].Sommes);
+  }
+}
