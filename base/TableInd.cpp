@@ -161,11 +161,11 @@ class ListeOrdonnee {
     std::size_t k = 0;
     if (Blocs.empty()) {
       Arbre.assign(1, 0);
-    } else if (Blocs.back().size() < TailleMaxBloc) {
+    } else if (Blocs.back().size() < TailleMaxBloc && Nombre > 0) {
       auto& bloc = Blocs.back();
       k = std::min(Nombre, TailleMaxBloc - bloc.size());
-      bloc.insert(bloc.end(), Valeurs, Valeurs + k);
-      Derniers.back() = bloc.back();
+      Copier(bloc, Valeurs, k);
+      Derniers.back() = Valeurs[k - 1];
       Total += static_cast<uint32_t>(k);
       Ajuster(Blocs.size() - 1, static_cast<int>(k));
     }
@@ -250,12 +250,19 @@ class ListeOrdonnee {
   void AjouterBlocFin(const Entree* Valeurs, std::size_t Nombre) {
     auto& bloc = Blocs.emplace_back();
     bloc.reserve(TailleMaxBloc + 1);
-    bloc.assign(Valeurs, Valeurs + Nombre);
-    Derniers.push_back(bloc.back());
+    Copier(bloc, Valeurs, Nombre);
+    Derniers.push_back(Valeurs[Nombre - 1]);
     Total += static_cast<uint32_t>(Nombre);
     // The new node of the Fenwick tree covers the blocks (i - lowbit(i), i].
     const std::size_t i = Blocs.size();
     Arbre.push_back(static_cast<uint32_t>(Nombre) + Debut(i - 1) - Debut(i - (i & (~i + 1))));
+  }
+
+  // Entries put at the end of a block in one copy (inserting them constructs one at a time).
+  static void Copier(BlocEntrees& Bloc, const Entree* Valeurs, std::size_t Nombre) {
+    const std::size_t debut = Bloc.size();
+    Bloc.resize(debut + Nombre);
+    std::memcpy(static_cast<void*>(Bloc.data() + debut), Valeurs, Nombre * sizeof(Entree));
   }
 
   // Fenwick tree over the block sizes (1-based).
@@ -511,7 +518,7 @@ struct EnteteTable {
   TPile Pile;
   std::vector<uint32_t> RangsUniques;  // scratch of AjouterEnregistrement
   std::vector<uint32_t> NumerosLus;    // scratch of EnregistrementsDansIndex
-  std::vector<Entree> EntreesEnFin;    // scratch of AjouterLotEnFin
+  BlocEntrees EntreesEnFin;            // scratch of AjouterLotEnFin
   uint64_t Version = 0;
   bool Chargement = false;  // loading: the non-unique indexes are sorted once at the end
 
@@ -656,7 +663,7 @@ struct EnteteTable {
   bool AjouterLotEnFin(const uint8_t* Source, uint32_t Lot) {
     const bool fait = PoserLotEnFin(Source, Lot);
     // The scratch of a whole section read as one lot is not kept with the table.
-    if (EntreesEnFin.capacity() > TailleMaxScratch) std::vector<Entree>().swap(EntreesEnFin);
+    if (EntreesEnFin.capacity() > TailleMaxScratch) BlocEntrees().swap(EntreesEnFin);
     return fait;
   }
 
@@ -668,7 +675,9 @@ struct EnteteTable {
     if (MaxEnregistrements > 0 && static_cast<uint64_t>(Nombre) + Lot > static_cast<uint64_t>(MaxEnregistrements))
       return false;
     const uint32_t taille = Taille();
-    std::vector<Entree>& fins = EntreesEnFin;
+    const uint32_t premier = Nombre + 1;
+    const uint32_t dernier = Nombre + Lot;
+    BlocEntrees& fins = EntreesEnFin;
     fins.clear();
     for (uint32_t i = 1; i <= NombreIndex; ++i) {
       const DescripteurIndex& d = Index[i];
@@ -678,29 +687,42 @@ struct EnteteTable {
       }
       if (d.Differe) return false;
       const std::size_t debut = fins.size();
+      fins.resize(debut + Lot);
+      Entree* e = fins.data() + debut;
+      // In order when each key sorts after the one before it: a summary holding the whole key
+      // tells it alone, checked while the entries are made.
+      const Resume& resume = d.Prefixe;
+      e[0] = {resume.Calculer(Source), premier};
       bool enOrdre = true;
-      for (uint32_t k = 0; k < Lot; ++k) {
-        const uint8_t* r = Source + static_cast<std::size_t>(k) * taille;
-        const Entree e{Prefixe(i, r), Nombre + 1 + k};
-        if (k > 0 && enOrdre) {
-          const Entree& avant = fins.back();
-          if (e.Prefixe < avant.Prefixe ||
-              (e.Prefixe == avant.Prefixe && (d.Prefixe.Complet || ComparerCles(i, r - taille, r) >= 0)))
-            enOrdre = false;
+      if (resume.Complet) {
+        uint64_t avant = e[0].Prefixe;
+        const uint8_t* r = Source;
+        for (uint32_t k = 1; k < Lot; ++k) {
+          r += taille;
+          const uint64_t p = resume.Calculer(r);
+          e[k] = {p, premier + k};
+          enOrdre &= p > avant;
+          avant = p;
         }
-        fins.push_back(e);
+      } else {
+        for (uint32_t k = 1; k < Lot; ++k)
+          e[k] = {resume.Calculer(Source + static_cast<std::size_t>(k) * taille), premier + k};
+        for (uint32_t k = 1; k < Lot && enOrdre; ++k) {
+          if (e[k].Prefixe != e[k - 1].Prefixe)
+            enOrdre = e[k].Prefixe > e[k - 1].Prefixe;
+          else
+            enOrdre = ComparerCles(i, Source + static_cast<std::size_t>(k - 1) * taille,
+                                   Source + static_cast<std::size_t>(k) * taille) < 0;
+        }
       }
-      if (enOrdre ? !ApresDernier(i, Source)
-                  : !TrierLotUnique(i, Source, Nombre + 1, fins.data() + debut, fins.data() + fins.size()))
-        return false;
+      if (enOrdre ? !ApresDernier(i, Source) : !TrierLotUnique(i, Source, premier, e, e + Lot)) return false;
     }
-    const uint32_t premier = Nombre + 1;
-    const uint32_t dernier = Nombre + Lot;
-    while (dernier > Emplacements()) AjouterBloc();
     for (uint32_t n = premier; n <= dernier;) {
       const uint32_t bloc = (n - 1) / EnregistrementsParBloc;
       const uint32_t o = n - 1 - bloc * EnregistrementsParBloc;
       const uint32_t k = std::min(dernier - n + 1, EnregistrementsParBloc - o);
+      // A new chunk the lot fills whole needs no zeroing first.
+      while (bloc >= Blocs.size()) AjouterBloc(bloc == Blocs.size() && o == 0 && k == EnregistrementsParBloc);
       std::memcpy(Blocs[bloc].Memoire.get() + static_cast<std::size_t>(o) * taille,
                   Source + static_cast<std::size_t>(n - premier) * taille, static_cast<std::size_t>(k) * taille);
       Blocs[bloc].Vivants += k;
@@ -931,9 +953,17 @@ struct EnteteTable {
     for (uint32_t i = 1; i <= NombreIndex; ++i) IndexPret(i);
   }
 
-  void AjouterBloc() {
+  // A chunk of zeroed records; Recouvert: its records are written before any other use,
+  // only the margin after them is zeroed.
+  void AjouterBloc(bool Recouvert = false) {
+    const std::size_t octets = static_cast<std::size_t>(EnregistrementsParBloc) * Taille();
     BlocEnregistrements b;
-    b.Memoire = std::make_unique<uint8_t[]>(static_cast<std::size_t>(EnregistrementsParBloc) * Taille() + Marge);
+    if (Recouvert) {
+      b.Memoire = std::make_unique_for_overwrite<uint8_t[]>(octets + Marge);
+      std::memset(b.Memoire.get() + octets, 0, Marge);
+    } else {
+      b.Memoire = std::make_unique<uint8_t[]>(octets + Marge);
+    }
     Blocs.push_back(std::move(b));
   }
 };

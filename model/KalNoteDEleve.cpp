@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 TypeNoteDEleve* TableNotesDEleve = nullptr;
@@ -42,6 +41,25 @@ bool DevoirDuProprietaire(uint32_t Devoir) {
     oui = trouve && TableServices->Professeur == ProfesseurCourant;
   }
   return oui;
+}
+
+// The assignments and students of Nombre grades read from the file turned into record
+// numbers in place; a grade's assignment is most often the one before's.
+void ConvertirLot(TypeNoteDEleve* Lot, uint32_t Nombre, const RepertoireIdentifiants& Devoirs,
+                  const RepertoireIdentifiants& Eleves) {
+  auto* r = reinterpret_cast<uint8_t*>(Lot);
+  uint32_t dernierDevoir = 0;
+  uint32_t dernierNumero = 0;
+  for (uint32_t j = 0; j < Nombre; ++j, r += sizeof(TypeNoteDEleve)) {
+    auto* devoir = reinterpret_cast<uint32_t*>(r + offsetof(TypeNoteDEleve, Devoir));
+    if (j == 0 || *devoir != dernierDevoir) {
+      dernierDevoir = *devoir;
+      Devoirs.EnregistrementDIdentifiant(*devoir);
+      dernierNumero = *devoir;
+    }
+    *devoir = dernierNumero;
+    Eleves.EnregistrementDIdentifiant(*reinterpret_cast<uint32_t*>(r + offsetof(TypeNoteDEleve, Eleve)));
+  }
 }
 
 }  // namespace
@@ -106,21 +124,20 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
   const RepertoireIdentifiants devoirs(SectionDevoirs, Contexte.Fusion);
   const RepertoireIdentifiants eleves(SectionEleves, Contexte.Fusion);
   if (ChargementEnBloc && !ancien && !Contexte.Conversion && !Contexte.Fusion && TableNotesDEleve != nullptr) {
-    // Every grade read goes in: by lots straight from the stream, the student index sorted
-    // once at the end; the first refusal ends the load as it would one grade at a time.
+    // Every grade read goes in: by lots filling a storage chunk each, straight from the
+    // stream, the student index sorted once at the end; the first refusal ends the load as it
+    // would one grade at a time.
     ChargementTable chargement(TableNotesDEleve);
-    constexpr int32_t TailleLot = 256;
-    std::array<TypeNoteDEleve, TailleLot> lot;
-    for (int32_t debut = 0; debut < n; debut += TailleLot) {
-      const int32_t k = std::min(TailleLot, n - debut);
+    const uint32_t parBloc = EnregistrementsParBlocTable(TableNotesDEleve);
+    std::vector<TypeNoteDEleve> lot(parBloc);
+    for (int32_t lus = 0; lus < n;) {
+      const uint32_t place = parBloc - NumeroMaximalTable(TableNotesDEleve) % parBloc;
+      const uint32_t k = std::min(place, static_cast<uint32_t>(n - lus));
       Flux.Lire(lot.data(), static_cast<std::size_t>(k) * sizeof(TypeNoteDEleve));
-      for (int32_t j = 0; j < k; ++j) {
-        devoirs.ChampVersEnregistrement(&lot[j].Devoir);
-        eleves.ChampVersEnregistrement(&lot[j].Eleve);
-      }
-      AjouterEnregistrements(TableNotesDEleve, lot.data(), static_cast<uint32_t>(k), sizeof(TypeNoteDEleve), nullptr,
-                             true);
+      ConvertirLot(lot.data(), k, devoirs, eleves);
+      AjouterEnregistrements(TableNotesDEleve, lot.data(), k, sizeof(TypeNoteDEleve), nullptr, true);
       VerifierLecture();
+      lus += static_cast<int32_t>(k);
     }
     chargement.Terminer();
     CalculerStatistiquesDevoirs();

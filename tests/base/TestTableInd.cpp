@@ -1183,3 +1183,121 @@ TEST(TableInd, UnLotHorsDOrdreTrieSesClesUniquesCommeLesAjoutsUnParUn) {
 }
 
 }  // namespace
+
+namespace {
+
+#pragma pack(push, 1)
+struct Note {
+  int16_t Valeur;
+  uint8_t Remplissage[2];
+  uint32_t Eleve;
+  uint32_t Devoir;
+};
+#pragma pack(pop)
+
+// Lots of grades in the order of the unique pair (assignment, student), sized on the storage
+// chunk: lots filling a chunk exactly, ending at a chunk's end, spanning two chunks, covering
+// a whole chunk from its middle; then lots the end of the index cannot take as they come (a
+// pair repeated inside, the last stored pair again, a first pair below the stored ones, two
+// pairs swapped), added by AjouterEnregistrements or one at a time: every status, the current
+// record, the buffer, each index's order and the stored bytes.
+std::vector<uint32_t> AjouterLotsDeNotes(bool ParLot, bool Charger, bool Arret, int32_t Max) {
+  Note* t = nullptr;
+  CreerTable(t, Max, 2);
+  DefinirIndex(t, 1, 2, true);
+  DefinirCle(t, 1, 1, &t->Devoir, 4, ComparaisonCardinaux);
+  DefinirCle(t, 1, 2, &t->Eleve, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 2, 2, false);
+  DefinirCle(t, 2, 1, &t->Eleve, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 2, &t->Devoir, 4, ComparaisonCardinaux);
+  const uint32_t parBloc = EnregistrementsParBlocTable(t);
+  uint32_t suivante = 0;
+  auto lot = [&](uint32_t Nombre) {
+    std::vector<Note> l;
+    for (uint32_t k = 0; k < Nombre; ++k, ++suivante) {
+      Note n{};
+      n.Valeur = static_cast<int16_t>(suivante % 2001);
+      n.Remplissage[0] = static_cast<uint8_t>(suivante);
+      n.Devoir = 1 + suivante / 25;
+      n.Eleve = 1 + suivante % 25 + 25 * (suivante / 1000 % 3);
+      l.push_back(n);
+    }
+    return l;
+  };
+  std::vector<std::vector<Note>> lots;
+  lots.push_back(lot(parBloc));  // the first chunk exactly
+  lots.push_back(lot(parBloc));  // the second, ending at its end
+  lots.push_back(lot(parBloc / 2 + 100));
+  lots.push_back(lot(parBloc));          // across two chunks
+  lots.push_back(lot(2 * parBloc + 10));  // a whole chunk from the middle of one
+  auto repetee = lot(parBloc);
+  repetee[300].Eleve = repetee[299].Eleve;
+  repetee[300].Devoir = repetee[299].Devoir;
+  lots.push_back(repetee);
+  auto commeLaDerniere = lot(50);
+  commeLaDerniere[0].Eleve = lots.back().back().Eleve;
+  commeLaDerniere[0].Devoir = lots.back().back().Devoir;
+  lots.push_back(commeLaDerniere);
+  auto premiereEnDessous = lot(40);
+  premiereEnDessous[0].Devoir = 1;
+  premiereEnDessous[0].Eleve = 100;
+  lots.push_back(premiereEnDessous);
+  auto echangees = lot(parBloc);
+  std::swap(echangees[500], echangees[501]);
+  lots.push_back(echangees);
+  lots.push_back(lot(parBloc - 7));
+  lots.push_back(lot(1));
+  return TracerLots(t, lots, 2, 1, ParLot, Charger, Arret, false);
+}
+
+TEST(TableInd, DesLotsDeLaTailleDesBlocsRangentCommeLesAjoutsUnParUn) {
+  for (const bool charger : {true, false})
+    for (const bool arret : {false, true})
+      for (const int32_t max : {0, 4500}) {
+        SCOPED_TRACE(testing::Message() << "chargement " << charger << ", arrêt " << arret << ", max " << max);
+        EXPECT_EQ(AjouterLotsDeNotes(true, charger, arret, max), AjouterLotsDeNotes(false, charger, arret, max));
+      }
+}
+
+}  // namespace
+
+namespace {
+
+#pragma pack(push, 1)
+struct Etiquette {
+  uint32_t Id;
+  uint8_t Longueur;
+  char Texte[7];
+};
+#pragma pack(pop)
+
+// A lot filling a storage chunk whole or but for its last records, its own last two records
+// with a corrupt length byte: their comparisons read past them into the room after the chunk's
+// records or into its unused records, which read as zeros whichever way the chunk was filled.
+std::vector<uint32_t> RemplirUnBlocCorrompu(bool ParLot, uint32_t Manquants) {
+  Etiquette* t = nullptr;
+  CreerTable(t, 100, 2);
+  DefinirIndex(t, 1, 1, true);
+  DefinirCle(t, 1, 1, &t->Id, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 2, 1, false);
+  DefinirCle(t, 2, 1, &t->Longueur, 8, ComparaisonString);
+  std::vector<Etiquette> lot(EnregistrementsParBlocTable(t) - Manquants);
+  for (uint32_t k = 0; k < lot.size(); ++k) {
+    const bool corrompu = k + 2 >= lot.size();
+    lot[k].Id = k + 1;
+    lot[k].Longueur = corrompu ? 255 : 7;
+    std::memcpy(lot[k].Texte, corrompu ? "\xbe\xbe\xbe\xbe\xbe\xbe\xbe" : "abcdefg", 7);
+  }
+  // The one before reads the last record's identifier where the last reads what follows it.
+  lot.back().Id = 0x50505050;
+  return TracerLots(t, {lot}, 2, 1, ParLot, true, false, false);
+}
+
+TEST(TableInd, UnBlocRempliParUnLotGardeSesOctetsLibresAZero) {
+  for (const uint32_t manquants : {0u, 3u}) {
+    SCOPED_TRACE(testing::Message() << manquants << " enregistrements libres");
+    EXPECT_EQ(RemplirUnBlocCorrompu(true, manquants), RemplirUnBlocCorrompu(false, manquants));
+  }
+}
+
+}  // namespace

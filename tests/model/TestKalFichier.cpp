@@ -383,6 +383,67 @@ TEST_F(FichierBase, DesReferencesDouteusesSeLisentEnBlocCommeUnParUn) {
   }
 }
 
+// Grades a file holds with a repeated (assignment, student) pair (inside a lot, at the end
+// of a storage chunk, at the start of the next, the last grade), two grades swapped (across a
+// chunk's end or inside one), an unknown assignment or student: read in bulk as record by
+// record, refused by both or the same indexes and bytes.
+TEST_F(FichierBase, DesNotesDouteusesSeLisentEnBlocCommeUneParUne) {
+  enum Mise { Repetee, Echangee, DevoirInconnu, EleveInconnu };
+  struct Cas {
+    const char* Nom;
+    uint32_t Note;  // from 0
+    Mise Faite;
+  };
+  GenererEcole(ParametresEcole{25, 5});
+  const std::vector<uint8_t> saine = EcrireBase();
+  const uint32_t nombre = Cardinal(saine, 1166 + 4 * (SlotDeSection(SectionNotesDEleve) - 1));
+  const uint32_t parBloc = EnregistrementsParBlocTable(TableNotesDEleve);
+  ASSERT_GT(nombre, 2 * parBloc + 10);
+  const Cas cas[] = {
+      {"note répétée dans un lot", 5, Repetee},
+      {"note répétée en fin de bloc", parBloc - 1, Repetee},
+      {"note répétée en début de bloc", parBloc, Repetee},
+      {"dernière note répétée", nombre - 1, Repetee},
+      {"notes échangées de part et d'autre d'une fin de bloc", parBloc - 1, Echangee},
+      {"notes échangées dans un lot", 700, Echangee},
+      {"note d'un devoir inconnu", parBloc + 3, DevoirInconnu},
+      {"note d'un élève inconnu", 2 * parBloc, EleveInconnu},
+  };
+  const std::size_t taille = DescriptionSection(SectionNotesDEleve).Taille(1);
+  ASSERT_EQ(taille, sizeof(TypeNoteDEleve));
+  const std::size_t debut = DebutSection(saine, SectionNotesDEleve);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    std::vector<uint8_t> octets = saine;
+    uint8_t* note = octets.data() + debut + c.Note * taille;
+    const uint32_t inconnu = 0x7FFFFFF0u;
+    switch (c.Faite) {
+      case Repetee:  // the student and assignment of the grade before
+        std::memcpy(note + offsetof(TypeNoteDEleve, Eleve), note - taille + offsetof(TypeNoteDEleve, Eleve), 8);
+        break;
+      case Echangee: std::swap_ranges(note, note + taille, note + taille); break;
+      case DevoirInconnu: std::memcpy(note + offsetof(TypeNoteDEleve, Devoir), &inconnu, 4); break;
+      case EleveInconnu: std::memcpy(note + offsetof(TypeNoteDEleve, Eleve), &inconnu, 4); break;
+    }
+    std::vector<std::vector<uint32_t>> unParUn;
+    std::vector<uint8_t> relueUnParUn;
+    bool luUnParUn;
+    {
+      ChargementUnParUn mode;
+      luUnParUn = LireBase(octets);
+      if (luUnParUn) {
+        unParUn = EtatDesIndex();
+        relueUnParUn = EcrireBase();
+      }
+    }
+    ASSERT_EQ(LireBase(octets), luUnParUn);
+    EXPECT_EQ(luUnParUn, c.Faite != Repetee);
+    if (!luUnParUn) continue;
+    EXPECT_EQ(EtatDesIndex(), unParUn);
+    ComparerOctets(relueUnParUn, EcrireBase());
+  }
+}
+
 // Grades stored out of index order (deleted, then added back into the freed numbers in
 // reverse) and grades of an assignment whose record is gone: the section holds every grade in
 // index 1 order, its references turned into identifiers as a move to each record gives them.
