@@ -403,6 +403,8 @@ struct PartieResumee {
   bool Signe;       // a signed 32-bit value
   bool Booleen;
   bool Inverse;
+  bool Chaine;      // the first Octets characters of a short string compared with Limite
+  uint32_t Limite;
 };
 
 // A part's value as an unsigned number of its bits that keeps its order.
@@ -411,6 +413,8 @@ uint64_t ValeurPartie(const PartieResumee& p, const uint8_t* Enregistrement) {
   uint64_t x;
   if (p.Booleen) {
     x = c[0] != 0;
+  } else if (p.Chaine) {
+    x = DebutShortString(c, p.Limite, p.Octets);
   } else if (p.Octets == 2) {
     x = LireValeur<uint16_t>(c);
   } else if (p.Octets == 4) {
@@ -944,7 +948,7 @@ Resume Resumer(const std::vector<PartieCle>& Parties) {
   Resume r;
   uint32_t bits = 0;
   for (const PartieCle& k : Parties) {
-    PartieResumee p{k.Decalage, 0, 0, false, false, false};
+    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0};
     bool entier = true;
     FonctionComparaison f = k.Fonction;
     p.Inverse = f == ComparaisonCardinauxInverses || f == ComparaisonEntiersLongsInverses ||
@@ -967,6 +971,16 @@ Resume Resumer(const std::vector<PartieCle>& Parties) {
     } else if ((f == ComparaisonCaracteres || f == ComparaisonCaracteresInverses) && k.Longueur >= 1) {
       p.Octets = std::min<uint32_t>(k.Longueur, 8);
       entier = k.Longueur <= 8;
+    } else if (f == ComparaisonString || f == ComparaisonNString) {
+      // Its first characters in the bits left, never the whole string: equal summaries go
+      // to the compare function. No more characters than the field declares (its length
+      // byte first for a string, the characters compared for the other).
+      p.Chaine = true;
+      p.Limite = f == ComparaisonString ? 255 : k.Longueur;
+      const uint32_t champ = f == ComparaisonString ? (k.Longueur > 0 ? k.Longueur - 1 : 0) : k.Longueur;
+      p.Octets = std::min({(64 - bits) / 8, champ, uint32_t{8}});
+      if (p.Octets == 0) return r;
+      entier = false;
     } else {
       return r;
     }
@@ -988,7 +1002,7 @@ ResumeEntier ResumerEnEntier(const std::vector<PartieCle>& Parties) {
   uint32_t bits = 0;
   for (const PartieCle& k : Parties) {
     const FonctionComparaison f = k.Fonction;
-    PartieResumee p{k.Decalage, 0, 0, false, false, false};
+    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0};
     p.Inverse = f == ComparaisonCardinauxInverses || f == ComparaisonEntiersLongsInverses ||
                 f == ComparaisonCaracteresInverses || f == ComparaisonBooleensInverses;
     uint32_t nombre = 0;
