@@ -405,6 +405,7 @@ struct PartieResumee {
   bool Inverse;
   bool Chaine;      // the first Octets characters of a short string compared with Limite
   uint32_t Limite;
+  bool Suite;       // a run of Octets bytes, the first the most significant
 };
 
 // A part's value as an unsigned number of its bits that keeps its order.
@@ -415,6 +416,9 @@ uint64_t ValeurPartie(const PartieResumee& p, const uint8_t* Enregistrement) {
     x = c[0] != 0;
   } else if (p.Chaine) {
     x = DebutShortString(c, p.Limite, p.Octets);
+  } else if (p.Suite) {
+    x = 0;
+    for (uint32_t i = 0; i < p.Octets; ++i) x = (x << 8) | c[i];
   } else if (p.Octets == 2) {
     x = LireValeur<uint16_t>(c);
   } else if (p.Octets == 4) {
@@ -948,7 +952,7 @@ Resume Resumer(const std::vector<PartieCle>& Parties) {
   Resume r;
   uint32_t bits = 0;
   for (const PartieCle& k : Parties) {
-    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0};
+    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0, false};
     bool entier = true;
     FonctionComparaison f = k.Fonction;
     p.Inverse = f == ComparaisonCardinauxInverses || f == ComparaisonEntiersLongsInverses ||
@@ -970,6 +974,7 @@ Resume Resumer(const std::vector<PartieCle>& Parties) {
       entier = k.Longueur == 1;
     } else if ((f == ComparaisonCaracteres || f == ComparaisonCaracteresInverses) && k.Longueur >= 1) {
       p.Octets = std::min<uint32_t>(k.Longueur, 8);
+      p.Suite = true;
       entier = k.Longueur <= 8;
     } else if (f == ComparaisonString || f == ComparaisonNString) {
       // Its first characters in the bits left, never the whole string: equal summaries go
@@ -1002,7 +1007,7 @@ ResumeEntier ResumerEnEntier(const std::vector<PartieCle>& Parties) {
   uint32_t bits = 0;
   for (const PartieCle& k : Parties) {
     const FonctionComparaison f = k.Fonction;
-    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0};
+    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0, false};
     p.Inverse = f == ComparaisonCardinauxInverses || f == ComparaisonEntiersLongsInverses ||
                 f == ComparaisonCaracteresInverses || f == ComparaisonBooleensInverses;
     uint32_t nombre = 0;

@@ -1405,3 +1405,64 @@ TEST(TableInd, UnLotDeNomsProchesSeRangeCommeLesAjoutsUnParUn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Byte runs of two and four bytes sort byte by byte, the first byte first, as their compare
+// functions do, whether added one at a time or in a load.
+TEST(TableInd, UneSuiteDOctetsSeRangeOctetParOctet) {
+#pragma pack(push, 1)
+  struct Octets {
+    uint8_t Deux[2];
+    uint8_t Quatre[4];
+  };
+#pragma pack(pop)
+  for (const bool charger : {false, true}) {
+    SCOPED_TRACE(charger ? "chargement" : "un par un");
+    Octets* t = nullptr;
+    CreerTable(t, 0, 2);
+    DefinirIndex(t, 1, 1, false);
+    DefinirCle(t, 1, 1, &t->Deux, 2, ComparaisonCaracteres);
+    DefinirIndex(t, 2, 1, false);
+    DefinirCle(t, 2, 1, &t->Quatre, 4, ComparaisonCaracteresInverses);
+    std::vector<Octets> fiches;
+    std::mt19937 alea(2);
+    for (int k = 0; k < 300; ++k) {
+      Octets o{};
+      for (uint8_t& c : o.Deux) c = static_cast<uint8_t>(alea() % 3 == 0 ? 0x80 + alea() % 3 : alea() % 3);
+      for (uint8_t& c : o.Quatre) c = static_cast<uint8_t>(alea() % 3 == 0 ? 0xFF - alea() % 2 : alea() % 3);
+      fiches.push_back(o);
+    }
+    {
+      std::optional<ChargementTable> chargement;
+      if (charger) chargement.emplace(t);
+      for (const Octets& o : fiches) {
+        *t = o;
+        AjouterEnregistrement(t);
+      }
+    }
+    for (uint32_t index = 1; index <= 2; ++index) {
+      std::vector<uint32_t> attendu(fiches.size());
+      for (uint32_t n = 0; n < attendu.size(); ++n) attendu[n] = n + 1;
+      std::stable_sort(attendu.begin(), attendu.end(), [&](uint32_t a, uint32_t b) {
+        const Octets &x = fiches[a - 1], &y = fiches[b - 1];
+        return index == 1 ? ComparaisonCaracteres(x.Deux, y.Deux, 2) < 0
+                          : ComparaisonCaracteresInverses(x.Quatre, y.Quatre, 4) < 0;
+      });
+      std::vector<uint32_t> ordre;
+      for (uint32_t p = 1; p <= attendu.size(); ++p) ordre.push_back(NumeroAPositionIndex(t, index, p));
+      EXPECT_EQ(ordre, attendu) << "index " << index;
+      // Every record found by its own key, first among its equals.
+      for (uint32_t k = 0; k < fiches.size(); k += 7) {
+        *t = fiches[k];
+        const uint32_t p = ChercherCle(t, index);
+        EXPECT_TRUE(p >= 1 && p <= attendu.size() && (p == 1 || (index == 1 ? ComparaisonCaracteres(fiches[attendu[p - 2] - 1].Deux, fiches[k].Deux, 2)
+                                                                             : ComparaisonCaracteresInverses(fiches[attendu[p - 2] - 1].Quatre, fiches[k].Quatre, 4)) < 0))
+            << "index " << index << ", fiche " << k + 1 << ", position " << p;
+      }
+    }
+    DetruireTable(t);
+  }
+}
+
+}  // namespace
