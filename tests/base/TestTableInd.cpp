@@ -1409,28 +1409,33 @@ TEST(TableInd, UnLotDeNomsProchesSeRangeCommeLesAjoutsUnParUn) {
 namespace {
 
 // Byte runs of two and four bytes sort byte by byte, the first byte first, as their compare
-// functions do, whether added one at a time or in a load.
+// functions do, alone or after a number, whether added one at a time or in a load.
 TEST(TableInd, UneSuiteDOctetsSeRangeOctetParOctet) {
 #pragma pack(push, 1)
   struct Octets {
     uint8_t Deux[2];
     uint8_t Quatre[4];
+    uint32_t Groupe;
   };
 #pragma pack(pop)
   for (const bool charger : {false, true}) {
     SCOPED_TRACE(charger ? "chargement" : "un par un");
     Octets* t = nullptr;
-    CreerTable(t, 0, 2);
+    CreerTable(t, 0, 3);
     DefinirIndex(t, 1, 1, false);
     DefinirCle(t, 1, 1, &t->Deux, 2, ComparaisonCaracteres);
     DefinirIndex(t, 2, 1, false);
     DefinirCle(t, 2, 1, &t->Quatre, 4, ComparaisonCaracteresInverses);
+    DefinirIndex(t, 3, 2, false);
+    DefinirCle(t, 3, 1, &t->Groupe, 4, ComparaisonCardinaux);
+    DefinirCle(t, 3, 2, &t->Quatre, 4, ComparaisonCaracteres);
     std::vector<Octets> fiches;
     std::mt19937 alea(2);
     for (int k = 0; k < 300; ++k) {
       Octets o{};
       for (uint8_t& c : o.Deux) c = static_cast<uint8_t>(alea() % 3 == 0 ? 0x80 + alea() % 3 : alea() % 3);
       for (uint8_t& c : o.Quatre) c = static_cast<uint8_t>(alea() % 3 == 0 ? 0xFF - alea() % 2 : alea() % 3);
+      o.Groupe = alea() % 3;
       fiches.push_back(o);
     }
     {
@@ -1441,14 +1446,17 @@ TEST(TableInd, UneSuiteDOctetsSeRangeOctetParOctet) {
         AjouterEnregistrement(t);
       }
     }
-    for (uint32_t index = 1; index <= 2; ++index) {
+    const auto comparer = [](uint32_t Index, const Octets& x, const Octets& y) {
+      if (Index == 1) return ComparaisonCaracteres(x.Deux, y.Deux, 2);
+      if (Index == 2) return ComparaisonCaracteresInverses(x.Quatre, y.Quatre, 4);
+      const int c = ComparaisonCardinaux(&x.Groupe, &y.Groupe, 4);
+      return c != 0 ? c : ComparaisonCaracteres(x.Quatre, y.Quatre, 4);
+    };
+    for (uint32_t index = 1; index <= 3; ++index) {
       std::vector<uint32_t> attendu(fiches.size());
       for (uint32_t n = 0; n < attendu.size(); ++n) attendu[n] = n + 1;
-      std::stable_sort(attendu.begin(), attendu.end(), [&](uint32_t a, uint32_t b) {
-        const Octets &x = fiches[a - 1], &y = fiches[b - 1];
-        return index == 1 ? ComparaisonCaracteres(x.Deux, y.Deux, 2) < 0
-                          : ComparaisonCaracteresInverses(x.Quatre, y.Quatre, 4) < 0;
-      });
+      std::stable_sort(attendu.begin(), attendu.end(),
+                       [&](uint32_t a, uint32_t b) { return comparer(index, fiches[a - 1], fiches[b - 1]) < 0; });
       std::vector<uint32_t> ordre;
       for (uint32_t p = 1; p <= attendu.size(); ++p) ordre.push_back(NumeroAPositionIndex(t, index, p));
       EXPECT_EQ(ordre, attendu) << "index " << index;
@@ -1456,13 +1464,90 @@ TEST(TableInd, UneSuiteDOctetsSeRangeOctetParOctet) {
       for (uint32_t k = 0; k < fiches.size(); k += 7) {
         *t = fiches[k];
         const uint32_t p = ChercherCle(t, index);
-        EXPECT_TRUE(p >= 1 && p <= attendu.size() && (p == 1 || (index == 1 ? ComparaisonCaracteres(fiches[attendu[p - 2] - 1].Deux, fiches[k].Deux, 2)
-                                                                             : ComparaisonCaracteresInverses(fiches[attendu[p - 2] - 1].Quatre, fiches[k].Quatre, 4)) < 0))
+        EXPECT_TRUE(p >= 1 && p <= attendu.size() && comparer(index, fiches[attendu[p - 1] - 1], fiches[k]) == 0 &&
+                    (p == 1 || comparer(index, fiches[attendu[p - 2] - 1], fiches[k]) < 0))
             << "index " << index << ", fiche " << k + 1 << ", position " << p;
       }
     }
     DetruireTable(t);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The keys of every kind above, sorted at the end of a load, then searched for and added to
+// one at a time: each search's position and status, each insert's place and every index's
+// order as when the load went one record at a time (the entries' summaries made at the end
+// of the load must be those a search or an insert makes).
+std::vector<uint32_t> ChercherApresUnChargement(bool EnBloc) {
+  ChargementEnBloc = EnBloc;
+  Melange* t = nullptr;
+  CreerTable(t, 0, 4);
+  DefinirIndex(t, 1, 3, false);
+  DefinirCle(t, 1, 1, &t->Supprime, 1, ComparaisonBooleens);
+  DefinirCle(t, 1, 2, &t->Service, 4, ComparaisonCardinaux);
+  DefinirCle(t, 1, 3, &t->Date, 8, ComparaisonEntiersLongs);
+  DefinirIndex(t, 2, 3, false);
+  DefinirCle(t, 2, 1, &t->Date, 8, ComparaisonEntiersLongsInverses);
+  DefinirCle(t, 2, 2, &t->Mot, 2, ComparaisonMots);
+  DefinirCle(t, 2, 3, &t->Code, 3, ComparaisonCaracteresInverses);
+  DefinirIndex(t, 3, 2, false);
+  DefinirCle(t, 3, 1, &t->Code, 2, ComparaisonCaracteres);
+  DefinirCle(t, 3, 2, &t->Rangs, 16, ComparaisonEntiers);
+  DefinirIndex(t, 4, 2, false);
+  DefinirCle(t, 4, 1, &t->Code, 3, ComparaisonCaracteres);
+  DefinirCle(t, 4, 2, &t->Rangs, 8, ComparaisonCardinauxInverses);
+  std::mt19937 alea(11);
+  const double dates[] = {45500.0, 45500.25, -3.5, 0.0, 45507.0};
+  auto melange = [&] {
+    Melange m{};
+    m.Supprime = static_cast<uint8_t>(alea() % 4 == 0 ? 1 + alea() % 2 : 0);
+    m.Service = alea() % 6 == 0 ? 0xFFFFFFF0u + alea() % 3 : alea() % 40;
+    m.Date = dates[alea() % std::size(dates)];
+    m.Mot = static_cast<uint16_t>(alea() % 3 == 0 ? 0xFFFF - alea() % 2 : alea() % 3);
+    for (char& c : m.Code) c = static_cast<char>(alea() % 2 == 0 ? 'a' + alea() % 2 : 0xE9);
+    int32_t rangs[4];
+    for (int32_t& r : rangs) r = static_cast<int32_t>(alea() % 5) - 2;
+    std::memcpy(m.Rangs, rangs, sizeof rangs);
+    return m;
+  };
+  std::vector<Melange> stockes;
+  {
+    ChargementTable chargement(t);
+    for (int k = 0; k < 3000; ++k) {
+      stockes.push_back(melange());
+      *t = stockes.back();
+      AjouterEnregistrement(t);
+    }
+    chargement.Terminer();
+  }
+  std::vector<uint32_t> trace;
+  for (int k = 0; k < 600; ++k) {
+    const uint32_t index = 1 + k % 4;
+    *t = k % 3 == 0 ? melange() : stockes[alea() % stockes.size()];
+    if (k % 5 == 0) {
+      AjouterEnregistrement(t);
+      trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t), PositionDansIndex(t, index)});
+    } else {
+      trace.insert(trace.end(), {ChercherCle(t, index), static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t)});
+    }
+  }
+  const uint32_t nombre = NombreEnregistrements(t);
+  for (uint32_t index = 1; index <= 4; ++index)
+    for (uint32_t p = 1; p <= nombre; ++p) trace.push_back(NumeroAPositionIndex(t, index, p));
+  DetruireTable(t);
+  ChargementEnBloc = true;
+  return trace;
+}
+
+TEST(TableInd, UnIndexTrieEnBlocSeCherchePuisSeCompleteCommeUnParUn) {
+  const std::vector<uint32_t> unParUn = ChercherApresUnChargement(false);
+  const std::vector<uint32_t> enBloc = ChercherApresUnChargement(true);
+  ASSERT_EQ(enBloc.size(), unParUn.size());
+  const auto ecart = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
+  EXPECT_TRUE(ecart.first == enBloc.end()) << "élément " << (ecart.first - enBloc.begin());
 }
 
 }  // namespace
