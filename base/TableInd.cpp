@@ -311,8 +311,8 @@ T LireValeur(const uint8_t* p) {
 
 // Entries made in increasing record number, put in summary order, equal summaries keeping
 // theirs: a radix sort by digits, from the lowest, over the bits that vary from entry to
-// entry above those the entries already come in order of; digits of 16 bits for a large
-// table, fewer for a smaller one, every digit counted in one pass.
+// entry above those the entries already come in order of, digits as wide as the table's
+// size makes worth it, every digit counted in one pass.
 void TrierParPrefixe(std::vector<Entree>& Entrees) {
   const std::size_t nombre = Entrees.size();
   if (nombre < 64) {
@@ -341,16 +341,29 @@ void TrierParPrefixe(std::vector<Entree>& Entrees) {
   if (enOrdre == 64) return;
   uint64_t reste = (tous ^ communs) >> enOrdre << enOrdre;
   if (reste == 0) return;
-  // Each digit starts at the lowest varying bit the digits before leave.
-  const uint32_t largeur = nombre >= 65536 ? 16 : nombre >= 8192 ? 11 : 8;
-  const uint64_t masque = (uint64_t{1} << largeur) - 1;
+  // Each digit starts at the lowest varying bit the digits before leave; its width, from 8
+  // bits to as many as leave no more counters than twice the entries, the one that needs
+  // the fewest digits.
   uint32_t decalages[niveaux];
-  uint32_t chiffres = 0;
-  while (reste != 0) {
-    const auto d = static_cast<uint32_t>(__builtin_ctzll(reste));
-    decalages[chiffres++] = d;
-    reste = d + largeur >= 64 ? 0 : reste & ~((uint64_t{1} << (d + largeur)) - 1);
+  const auto decouper = [&](uint32_t Largeur) {
+    uint32_t chiffres = 0;
+    for (uint64_t r = reste; r != 0;) {
+      const auto d = static_cast<uint32_t>(__builtin_ctzll(r));
+      decalages[chiffres++] = d;
+      r = d + Largeur >= 64 ? 0 : r & ~((uint64_t{1} << (d + Largeur)) - 1);
+    }
+    return chiffres;
+  };
+  uint32_t largeur = 8;
+  for (uint32_t l = 9, moins = decouper(8); l <= 16 && (std::size_t{1} << l) <= 2 * nombre; ++l) {
+    const uint32_t c = decouper(l);
+    if (c < moins) {
+      moins = c;
+      largeur = l;
+    }
   }
+  const uint32_t chiffres = decouper(largeur);
+  const uint64_t masque = (uint64_t{1} << largeur) - 1;
   const std::size_t seaux = std::size_t{1} << largeur;
   std::vector<uint32_t> debuts(chiffres * seaux, 0);
   for (const Entree& e : Entrees)
@@ -428,6 +441,7 @@ struct PartieResumee {
   bool Suite;       // a run of Octets bytes, the first the most significant
   uint8_t Genre;    // how the value is read, from the above
   uint64_t Bascule;  // the bits flipped to keep the order (sign, inverse order)
+  uint32_t Position;  // in a whole key, the bits below the element
 };
 
 enum : uint8_t { GenreBooleen, GenreOctet, GenreMot, GenreLong, GenreChaine, GenreOctets };
@@ -500,7 +514,7 @@ struct ResumeEntier {
 
   Valeur128 Calculer(const uint8_t* Enregistrement) const {
     Valeur128 v = 0;
-    for (const PartieResumee& p : Elements) v = (v << p.Bits) | ValeurPartie(p, Enregistrement);
+    for (const PartieResumee& p : Elements) v |= static_cast<Valeur128>(ValeurPartie(p, Enregistrement)) << p.Position;
     return v;
   }
 };
@@ -979,7 +993,7 @@ Resume Resumer(const std::vector<PartieCle>& Parties) {
   Resume r;
   uint32_t bits = 0;
   for (const PartieCle& k : Parties) {
-    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0, false, GenreOctets, 0};
+    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0, false, GenreOctets, 0, 0};
     bool entier = true;
     FonctionComparaison f = k.Fonction;
     p.Inverse = f == ComparaisonCardinauxInverses || f == ComparaisonEntiersLongsInverses ||
@@ -1036,7 +1050,7 @@ ResumeEntier ResumerEnEntier(const std::vector<PartieCle>& Parties) {
   uint32_t bits = 0;
   for (const PartieCle& k : Parties) {
     const FonctionComparaison f = k.Fonction;
-    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0, false, GenreOctets, 0};
+    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0, false, GenreOctets, 0, 0};
     p.Inverse = f == ComparaisonCardinauxInverses || f == ComparaisonEntiersLongsInverses ||
                 f == ComparaisonCaracteresInverses || f == ComparaisonBooleensInverses;
     uint32_t nombre = 0;
@@ -1066,6 +1080,7 @@ ResumeEntier ResumerEnEntier(const std::vector<PartieCle>& Parties) {
     for (uint32_t e = 0; e < nombre; ++e, p.Decalage += p.Octets) r.Elements.push_back(p);
   }
   r.Complet = !r.Elements.empty();
+  for (uint32_t position = bits; PartieResumee& p : r.Elements) p.Position = position -= p.Bits;
   // The summary's parts read as the first elements read them: the summary is the top bits.
   const Resume resume = Resumer(Parties);
   std::size_t j = 0;
