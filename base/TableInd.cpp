@@ -442,6 +442,7 @@ struct PartieResumee {
   uint8_t Genre;    // how the value is read, from the above
   uint64_t Bascule;  // the bits flipped to keep the order (sign, inverse order)
   uint32_t Position;  // in a whole key, the bits below the element
+  uint32_t Saut;      // for a short string, the characters before those read
 };
 
 enum : uint8_t { GenreBooleen, GenreOctet, GenreMot, GenreLong, GenreChaine, GenreOctets };
@@ -469,7 +470,7 @@ uint64_t ValeurPartie(const PartieResumee& p, const uint8_t* Enregistrement) {
     case GenreOctet: x = c[0]; break;
     case GenreMot: x = LireValeur<uint16_t>(c); break;
     case GenreLong: x = LireValeur<uint32_t>(c); break;
-    case GenreChaine: x = DebutShortString(c, p.Limite, p.Octets); break;
+    case GenreChaine: x = DebutShortString(c, p.Limite, p.Octets, p.Saut); break;
     default:
       x = 0;
       for (uint32_t i = 0; i < p.Octets; ++i) x = (x << 8) | c[i];
@@ -524,6 +525,8 @@ struct PartieCle {
   uint32_t Decalage = 0;
   uint32_t Longueur = 0;
 };
+
+ResumeEntier ResumerLong(const std::vector<PartieCle>& Parties);
 
 struct DescripteurIndex {
   std::vector<PartieCle> Parties;
@@ -945,6 +948,24 @@ struct EnteteTable {
         std::sort(entieres.begin(), entieres.end(), avant);
         for (std::size_t k = 0; k < entrees.size(); ++k) entrees[k] = entieres[k].Ordre;
       }
+    } else if (const ResumeEntier long_ = ResumerLong(d.Parties); !long_.Elements.empty()) {
+      // Keys the 128-bit value holds only in part (short strings): sorted by it, equal
+      // values by the compare functions.
+      struct EntreeLongue {
+        Valeur128 Debut;
+        Entree Cle;
+        const uint8_t* Enregistrement;
+      };
+      std::vector<EntreeLongue> longues;
+      longues.reserve(Nombre);
+      PourChaqueVivant([&](uint32_t n, const uint8_t* e) { longues.push_back({long_.Calculer(e), {resume.Calculer(e), n}, e}); });
+      const auto avant = [&](const EntreeLongue& a, const EntreeLongue& b) {
+        if (a.Debut != b.Debut) return a.Debut < b.Debut;
+        int c = ComparerCles(i, a.Enregistrement, b.Enregistrement);
+        return c < 0 || (c == 0 && a.Cle.Numero < b.Cle.Numero);
+      };
+      if (!std::is_sorted(longues.begin(), longues.end(), avant)) std::sort(longues.begin(), longues.end(), avant);
+      for (const EntreeLongue& e : longues) entrees.push_back(e.Cle);
     } else {
       // Each entry beside its record's address; records often come in the index's order.
       struct EntreeLocalisee {
@@ -993,7 +1014,7 @@ Resume Resumer(const std::vector<PartieCle>& Parties) {
   Resume r;
   uint32_t bits = 0;
   for (const PartieCle& k : Parties) {
-    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0, false, GenreOctets, 0, 0};
+    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0, false, GenreOctets, 0, 0, 0};
     bool entier = true;
     FonctionComparaison f = k.Fonction;
     p.Inverse = f == ComparaisonCardinauxInverses || f == ComparaisonEntiersLongsInverses ||
@@ -1050,7 +1071,7 @@ ResumeEntier ResumerEnEntier(const std::vector<PartieCle>& Parties) {
   uint32_t bits = 0;
   for (const PartieCle& k : Parties) {
     const FonctionComparaison f = k.Fonction;
-    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0, false, GenreOctets, 0, 0};
+    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0, false, GenreOctets, 0, 0, 0};
     p.Inverse = f == ComparaisonCardinauxInverses || f == ComparaisonEntiersLongsInverses ||
                 f == ComparaisonCaracteresInverses || f == ComparaisonBooleensInverses;
     uint32_t nombre = 0;
@@ -1102,6 +1123,39 @@ ResumeEntier ResumerEnEntier(const std::vector<PartieCle>& Parties) {
   }
   r.PrefixeEnTete = r.PrefixeEnTete && bitsResume <= 64 && bitsResume <= bits;
   r.SousLePrefixe = r.PrefixeEnTete ? bits - bitsResume : 0;
+  return r;
+}
+
+// The leading key parts in 128 bits that keep their order, for the sort at the end of a load:
+// whole numbers, booleans and byte runs, then at most one short string's first characters;
+// nothing when the first part is none of these. Never the whole key.
+ResumeEntier ResumerLong(const std::vector<PartieCle>& Parties) {
+  ResumeEntier r;
+  uint32_t bits = 0;
+  for (const PartieCle& k : Parties) {
+    const FonctionComparaison f = k.Fonction;
+    if (f == ComparaisonString || f == ComparaisonNString) {
+      PartieResumee p{k.Decalage, 0, 0, false, false, false, true, 0, false, GenreChaine, 0, 0, 0};
+      p.Limite = f == ComparaisonString ? 255 : k.Longueur;
+      const uint32_t champ = f == ComparaisonString ? (k.Longueur > 0 ? k.Longueur - 1 : 0) : k.Longueur;
+      while (p.Saut < champ && bits + 8 <= 128) {
+        p.Octets = std::min({(128 - bits) / 8, champ - p.Saut, uint32_t{8}});
+        p.Bits = 8 * p.Octets;
+        bits += p.Bits;
+        r.Elements.push_back(p);
+        p.Saut += p.Octets;
+      }
+      break;
+    }
+    const ResumeEntier entier = ResumerEnEntier({k});
+    if (!entier.Complet) break;
+    uint32_t largeur = 0;
+    for (const PartieResumee& e : entier.Elements) largeur += e.Bits;
+    if (bits + largeur > 128) break;
+    bits += largeur;
+    r.Elements.insert(r.Elements.end(), entier.Elements.begin(), entier.Elements.end());
+  }
+  for (uint32_t position = bits; PartieResumee& p : r.Elements) p.Position = position -= p.Bits;
   return r;
 }
 
