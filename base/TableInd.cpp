@@ -317,24 +317,24 @@ T LireValeur(const uint8_t* p) {
 }
 
 // Entries made in increasing record number, put in summary order, equal summaries keeping
-// theirs: a radix sort by digits, from the lowest, skipping the digits every summary shares;
-// 16-bit digits for a large table, bytes for a smaller one.
+// theirs: a radix sort by digits, from the lowest, over the bits that vary from entry to
+// entry above those the entries already come in order of, digits as wide as the table's
+// size makes worth it, every digit counted in one pass.
 void TrierParPrefixe(std::vector<Entree>& Entrees) {
-  if (Entrees.size() < 64) {
+  const std::size_t nombre = Entrees.size();
+  if (nombre < 64) {
     std::stable_sort(Entrees.begin(), Entrees.end(), [](const Entree& a, const Entree& b) { return a.Prefixe < b.Prefixe; });
     return;
   }
-  const uint32_t bits = Entrees.size() >= 65536 ? 16 : 8;
-  const uint64_t masque = (uint64_t{1} << bits) - 1;
-  // In one pass: the bits that vary, and how many of the lowest digits the entries already
-  // come in order of (records read in the order of another index); those digits need no
+  // In one pass: the bits that vary, and how many of the lowest bytes the entries already
+  // come in order of (records read in the order of another index); those bytes need no
   // pass, a stable sort of them would leave the entries in place.
-  const uint32_t niveaux = 64 / bits;
-  uint64_t bas[8];
-  for (uint32_t n = 0; n < niveaux; ++n) bas[n] = n + 1 == niveaux ? ~uint64_t{0} : (uint64_t{1} << (bits * (n + 1))) - 1;
+  constexpr uint32_t niveaux = 8;
+  uint64_t bas[niveaux];
+  for (uint32_t n = 0; n < niveaux; ++n) bas[n] = n + 1 == niveaux ? ~uint64_t{0} : (uint64_t{1} << (8 * (n + 1))) - 1;
   uint64_t tous = Entrees[0].Prefixe, communs = Entrees[0].Prefixe;
   uint32_t niveauxEnOrdre = niveaux;
-  for (std::size_t k = 1; k < Entrees.size(); ++k) {
+  for (std::size_t k = 1; k < nombre; ++k) {
     const uint64_t a = Entrees[k - 1].Prefixe, b = Entrees[k].Prefixe;
     tous |= b;
     communs &= b;
@@ -344,17 +344,50 @@ void TrierParPrefixe(std::vector<Entree>& Entrees) {
         break;
       }
   }
-  const uint64_t variables = tous ^ communs;
-  const uint32_t enOrdre = niveauxEnOrdre * bits;
-  if (enOrdre == 64 || (variables >> enOrdre) == 0) return;
-  std::vector<uint32_t> debuts(static_cast<std::size_t>(masque) + 2);
-  std::vector<Entree> autre(Entrees.size());
-  for (uint32_t decalage = enOrdre; decalage < 64; decalage += bits) {
-    if (((variables >> decalage) & masque) == 0) continue;
-    std::fill(debuts.begin(), debuts.end(), 0u);
-    for (const Entree& e : Entrees) ++debuts[((e.Prefixe >> decalage) & masque) + 1];
-    for (std::size_t k = 1; k < debuts.size(); ++k) debuts[k] += debuts[k - 1];
-    for (const Entree& e : Entrees) autre[debuts[(e.Prefixe >> decalage) & masque]++] = e;
+  const uint32_t enOrdre = niveauxEnOrdre * 8;
+  if (enOrdre == 64) return;
+  uint64_t reste = (tous ^ communs) >> enOrdre << enOrdre;
+  if (reste == 0) return;
+  // Each digit starts at the lowest varying bit the digits before leave; its width, from 8
+  // bits to as many as leave no more counters than twice the entries, the one that needs
+  // the fewest digits.
+  uint32_t decalages[niveaux];
+  const auto decouper = [&](uint32_t Largeur) {
+    uint32_t chiffres = 0;
+    for (uint64_t r = reste; r != 0;) {
+      const auto d = static_cast<uint32_t>(__builtin_ctzll(r));
+      decalages[chiffres++] = d;
+      r = d + Largeur >= 64 ? 0 : r & ~((uint64_t{1} << (d + Largeur)) - 1);
+    }
+    return chiffres;
+  };
+  uint32_t largeur = 8;
+  for (uint32_t l = 9, moins = decouper(8); l <= 16 && (std::size_t{1} << l) <= 2 * nombre; ++l) {
+    const uint32_t c = decouper(l);
+    if (c < moins) {
+      moins = c;
+      largeur = l;
+    }
+  }
+  const uint32_t chiffres = decouper(largeur);
+  const uint64_t masque = (uint64_t{1} << largeur) - 1;
+  const std::size_t seaux = std::size_t{1} << largeur;
+  std::vector<uint32_t> debuts(chiffres * seaux, 0);
+  for (const Entree& e : Entrees)
+    for (uint32_t c = 0; c < chiffres; ++c) ++debuts[c * seaux + ((e.Prefixe >> decalages[c]) & masque)];
+  for (uint32_t c = 0; c < chiffres; ++c) {
+    uint32_t somme = 0;
+    for (std::size_t k = c * seaux; k < (c + 1) * seaux; ++k) {
+      const uint32_t compte = debuts[k];
+      debuts[k] = somme;
+      somme += compte;
+    }
+  }
+  std::vector<Entree> autre(nombre);
+  for (uint32_t c = 0; c < chiffres; ++c) {
+    uint32_t* debut = debuts.data() + c * seaux;
+    const uint32_t decalage = decalages[c];
+    for (const Entree& e : Entrees) autre[debut[(e.Prefixe >> decalage) & masque]++] = e;
     Entrees.swap(autre);
   }
 }
@@ -410,33 +443,56 @@ struct PartieResumee {
   bool Signe;       // a signed 32-bit value
   bool Booleen;
   bool Inverse;
+  bool Chaine;      // the first Octets characters of a short string compared with Limite
+  uint32_t Limite;
+  bool Suite;       // a run of Octets bytes, the first the most significant
+  uint8_t Genre;    // how the value is read, from the above
+  uint64_t Bascule;  // the bits flipped to keep the order (sign, inverse order)
+  uint32_t Position;  // in a whole key, the bits below the element
+  uint32_t Saut;      // for a short string, the characters before those read
 };
+
+enum : uint8_t { GenreBooleen, GenreOctet, GenreMot, GenreLong, GenreChaine, GenreOctets };
+
+// How a part is read, once its fields are set.
+void PreparerPartie(PartieResumee& p) {
+  p.Genre = p.Booleen ? GenreBooleen
+            : p.Chaine ? GenreChaine
+            : p.Suite ? GenreOctets
+            : p.Octets == 1 ? GenreOctet
+            : p.Octets == 2 ? GenreMot
+            : p.Octets == 4 ? GenreLong
+                            : GenreOctets;
+  const uint64_t masque = p.Bits == 64 ? ~0ull : ((1ull << p.Bits) - 1);
+  // masque - x is masque ^ x for any x of Bits bits.
+  p.Bascule = (p.Signe ? 0x80000000u : 0u) ^ (p.Inverse ? masque : 0u);
+}
 
 // A part's value as an unsigned number of its bits that keeps its order.
 uint64_t ValeurPartie(const PartieResumee& p, const uint8_t* Enregistrement) {
   const uint8_t* c = Enregistrement + p.Decalage;
   uint64_t x;
-  if (p.Booleen) {
-    x = c[0] != 0;
-  } else if (p.Octets == 2) {
-    x = LireValeur<uint16_t>(c);
-  } else if (p.Octets == 4) {
-    x = LireValeur<uint32_t>(c);
-    if (p.Signe) x ^= 0x80000000u;
-  } else {
-    x = 0;
-    for (uint32_t i = 0; i < p.Octets; ++i) x = (x << 8) | c[i];
+  switch (p.Genre) {
+    case GenreBooleen: x = c[0] != 0; break;
+    case GenreOctet: x = c[0]; break;
+    case GenreMot: x = LireValeur<uint16_t>(c); break;
+    case GenreLong: x = LireValeur<uint32_t>(c); break;
+    case GenreChaine: x = DebutShortString(c, p.Limite, p.Octets, p.Saut); break;
+    default:
+      x = 0;
+      for (uint32_t i = 0; i < p.Octets; ++i) x = (x << 8) | c[i];
   }
-  const uint64_t masque = p.Bits == 64 ? ~0ull : ((1ull << p.Bits) - 1);
-  return p.Inverse ? masque - x : x;
+  return x ^ p.Bascule;
 }
 
 struct Resume {
   std::vector<PartieResumee> Parties;
   bool Complet = false;
   bool DeuxCardinaux = false;  // two plain 32-bit unsigned parts, the most common key
+  bool UnCardinal = false;     // one, the key of most tables' first index
 
   uint64_t Calculer(const uint8_t* Enregistrement) const {
+    if (UnCardinal) return LireValeur<uint32_t>(Enregistrement + Parties[0].Decalage);
     if (DeuxCardinaux)
       return (uint64_t{LireValeur<uint32_t>(Enregistrement + Parties[0].Decalage)} << 32) |
              LireValeur<uint32_t>(Enregistrement + Parties[1].Decalage);
@@ -461,10 +517,12 @@ using Valeur128 = unsigned __int128;
 struct ResumeEntier {
   std::vector<PartieResumee> Elements;
   bool Complet = false;
+  bool PrefixeEnTete = false;  // the index's summary is the value's top bits, above SousLePrefixe
+  uint32_t SousLePrefixe = 0;
 
   Valeur128 Calculer(const uint8_t* Enregistrement) const {
     Valeur128 v = 0;
-    for (const PartieResumee& p : Elements) v = (v << p.Bits) | ValeurPartie(p, Enregistrement);
+    for (const PartieResumee& p : Elements) v |= static_cast<Valeur128>(ValeurPartie(p, Enregistrement)) << p.Position;
     return v;
   }
 };
@@ -474,6 +532,8 @@ struct PartieCle {
   uint32_t Decalage = 0;
   uint32_t Longueur = 0;
 };
+
+ResumeEntier ResumerLong(const std::vector<PartieCle>& Parties);
 
 struct DescripteurIndex {
   std::vector<PartieCle> Parties;
@@ -873,18 +933,9 @@ struct EnteteTable {
     }
     std::vector<Entree> entrees;
     entrees.reserve(Nombre);
-    const uint32_t plusHaut = PlusHautVivant();
-    for (uint32_t b = 0, n = 1, f = 1; n <= plusHaut; ++b) {
-      const uint8_t* emplacement = Blocs[b].Memoire.get();
-      for (uint32_t o = 0; o < EnregistrementsParBloc && n <= plusHaut; ++o, ++n, emplacement += Taille()) {
-        if (f <= Libres.Nombre && Libres[f] == n) {
-          ++f;
-          continue;
-        }
-        entrees.push_back({Prefixe(i, emplacement), n});
-      }
-    }
-    if (d.Prefixe.Complet) {
+    const Resume& resume = d.Prefixe;
+    if (resume.Complet) {
+      PourChaqueVivant([&](uint32_t n, const uint8_t* e) { entrees.push_back({resume.Calculer(e), n}); });
       TrierParPrefixe(entrees);
     } else if (d.Entier.Complet) {
       // The whole key in 128 bits: no compare function called.
@@ -892,15 +943,17 @@ struct EnteteTable {
         Valeur128 Cle;
         Entree Ordre;
       };
+      const ResumeEntier& entier = d.Entier;
       std::vector<Valeur128> cles;
-      cles.reserve(entrees.size());
+      cles.reserve(Nombre);
       Valeur128 tous = 0, communs = ~Valeur128{0};
-      for (const Entree& e : entrees) {
-        const Valeur128 v = d.Entier.Calculer(Emplacement(e.Numero));
+      PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
+        const Valeur128 v = entier.Calculer(e);
         cles.push_back(v);
         tous |= v;
         communs &= v;
-      }
+        entrees.push_back({entier.PrefixeEnTete ? static_cast<uint64_t>(v >> entier.SousLePrefixe) : resume.Calculer(e), n});
+      });
       if (TrierParBitsVariables(cles, entrees.empty() ? 0 : tous ^ communs, entrees)) {
         d.Ordre.Construire(entrees);
         d.PositionCache = 0;
@@ -917,6 +970,24 @@ struct EnteteTable {
         std::sort(entieres.begin(), entieres.end(), avant);
         for (std::size_t k = 0; k < entrees.size(); ++k) entrees[k] = entieres[k].Ordre;
       }
+    } else if (const ResumeEntier long_ = ResumerLong(d.Parties); !long_.Elements.empty()) {
+      // Keys the 128-bit value holds only in part (short strings): sorted by it, equal
+      // values by the compare functions.
+      struct EntreeLongue {
+        Valeur128 Debut;
+        Entree Cle;
+        const uint8_t* Enregistrement;
+      };
+      std::vector<EntreeLongue> longues;
+      longues.reserve(Nombre);
+      PourChaqueVivant([&](uint32_t n, const uint8_t* e) { longues.push_back({long_.Calculer(e), {resume.Calculer(e), n}, e}); });
+      const auto avant = [&](const EntreeLongue& a, const EntreeLongue& b) {
+        if (a.Debut != b.Debut) return a.Debut < b.Debut;
+        int c = ComparerCles(i, a.Enregistrement, b.Enregistrement);
+        return c < 0 || (c == 0 && a.Cle.Numero < b.Cle.Numero);
+      };
+      if (!std::is_sorted(longues.begin(), longues.end(), avant)) std::sort(longues.begin(), longues.end(), avant);
+      for (const EntreeLongue& e : longues) entrees.push_back(e.Cle);
     } else {
       // Each entry beside its record's address; records often come in the index's order.
       struct EntreeLocalisee {
@@ -924,17 +995,16 @@ struct EnteteTable {
         const uint8_t* Enregistrement;
       };
       std::vector<EntreeLocalisee> localisees;
-      localisees.reserve(entrees.size());
-      for (const Entree& e : entrees) localisees.push_back({e, Emplacement(e.Numero)});
+      localisees.reserve(Nombre);
+      PourChaqueVivant([&](uint32_t n, const uint8_t* e) { localisees.push_back({{resume.Calculer(e), n}, e}); });
       const auto avant = [&](const EntreeLocalisee& a, const EntreeLocalisee& b) {
         if (a.Cle.Prefixe != b.Cle.Prefixe) return a.Cle.Prefixe < b.Cle.Prefixe;
         int c = ComparerCles(i, a.Enregistrement, b.Enregistrement);
         return c < 0 || (c == 0 && a.Cle.Numero < b.Cle.Numero);
       };
-      if (!std::is_sorted(localisees.begin(), localisees.end(), avant)) {
+      if (!std::is_sorted(localisees.begin(), localisees.end(), avant))
         std::sort(localisees.begin(), localisees.end(), avant);
-        for (std::size_t k = 0; k < entrees.size(); ++k) entrees[k] = localisees[k].Cle;
-      }
+      for (const EntreeLocalisee& e : localisees) entrees.push_back(e.Cle);
     }
     d.Ordre.Construire(entrees);
     d.PositionCache = 0;
@@ -974,7 +1044,7 @@ Resume Resumer(const std::vector<PartieCle>& Parties) {
   Resume r;
   uint32_t bits = 0;
   for (const PartieCle& k : Parties) {
-    PartieResumee p{k.Decalage, 0, 0, false, false, false};
+    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0, false, GenreOctets, 0, 0, 0};
     bool entier = true;
     FonctionComparaison f = k.Fonction;
     p.Inverse = f == ComparaisonCardinauxInverses || f == ComparaisonEntiersLongsInverses ||
@@ -996,19 +1066,32 @@ Resume Resumer(const std::vector<PartieCle>& Parties) {
       entier = k.Longueur == 1;
     } else if ((f == ComparaisonCaracteres || f == ComparaisonCaracteresInverses) && k.Longueur >= 1) {
       p.Octets = std::min<uint32_t>(k.Longueur, 8);
+      p.Suite = true;
       entier = k.Longueur <= 8;
+    } else if (f == ComparaisonString || f == ComparaisonNString) {
+      // Its first characters in the bits left, never the whole string: equal summaries go
+      // to the compare function. No more characters than the field declares (its length
+      // byte first for a string, the characters compared for the other).
+      p.Chaine = true;
+      p.Limite = f == ComparaisonString ? 255 : k.Longueur;
+      const uint32_t champ = f == ComparaisonString ? (k.Longueur > 0 ? k.Longueur - 1 : 0) : k.Longueur;
+      p.Octets = std::min({(64 - bits) / 8, champ, uint32_t{8}});
+      if (p.Octets == 0) return r;
+      entier = false;
     } else {
       return r;
     }
     p.Bits = p.Booleen ? 1 : 8 * p.Octets;
+    PreparerPartie(p);
     if (bits + p.Bits > 64) return r;
     bits += p.Bits;
     r.Parties.push_back(p);
     if (!entier) return r;
   }
   r.Complet = !Parties.empty();
-  const auto cardinal = [](const PartieResumee& p) { return p.Octets == 4 && !p.Signe && !p.Booleen && !p.Inverse; };
+  const auto cardinal = [](const PartieResumee& p) { return p.Genre == GenreLong && !p.Signe && !p.Inverse; };
   r.DeuxCardinaux = r.Parties.size() == 2 && cardinal(r.Parties[0]) && cardinal(r.Parties[1]);
+  r.UnCardinal = r.Parties.size() == 1 && cardinal(r.Parties[0]);
   return r;
 }
 
@@ -1018,7 +1101,7 @@ ResumeEntier ResumerEnEntier(const std::vector<PartieCle>& Parties) {
   uint32_t bits = 0;
   for (const PartieCle& k : Parties) {
     const FonctionComparaison f = k.Fonction;
-    PartieResumee p{k.Decalage, 0, 0, false, false, false};
+    PartieResumee p{k.Decalage, 0, 0, false, false, false, false, 0, false, GenreOctets, 0, 0, 0};
     p.Inverse = f == ComparaisonCardinauxInverses || f == ComparaisonEntiersLongsInverses ||
                 f == ComparaisonCaracteresInverses || f == ComparaisonBooleensInverses;
     uint32_t nombre = 0;
@@ -1042,11 +1125,67 @@ ResumeEntier ResumerEnEntier(const std::vector<PartieCle>& Parties) {
     }
     if (nombre == 0) return {};
     p.Bits = p.Booleen ? 1 : 8 * p.Octets;
+    PreparerPartie(p);
     if (bits + nombre * p.Bits > 128) return {};
     bits += nombre * p.Bits;
     for (uint32_t e = 0; e < nombre; ++e, p.Decalage += p.Octets) r.Elements.push_back(p);
   }
   r.Complet = !r.Elements.empty();
+  for (uint32_t position = bits; PartieResumee& p : r.Elements) p.Position = position -= p.Bits;
+  // The summary's parts read as the first elements read them: the summary is the top bits.
+  const Resume resume = Resumer(Parties);
+  std::size_t j = 0;
+  uint32_t bitsResume = 0;
+  r.PrefixeEnTete = r.Complet && !resume.Parties.empty();
+  for (const PartieResumee& p : resume.Parties) {
+    const uint32_t elements = p.Suite ? p.Octets : 1;
+    for (uint32_t t = 0; t < elements && r.PrefixeEnTete; ++t, ++j) {
+      if (j >= r.Elements.size()) {
+        r.PrefixeEnTete = false;
+        break;
+      }
+      const PartieResumee& q = r.Elements[j];
+      r.PrefixeEnTete = !p.Chaine && !q.Chaine && !q.Suite && q.Decalage == p.Decalage + (p.Suite ? t : 0) &&
+                        q.Octets == (p.Suite ? 1 : p.Octets) && q.Bits == (p.Suite ? 8 : p.Bits) &&
+                        q.Signe == p.Signe && q.Booleen == p.Booleen && q.Inverse == p.Inverse;
+    }
+    bitsResume += p.Bits;
+  }
+  r.PrefixeEnTete = r.PrefixeEnTete && bitsResume <= 64 && bitsResume <= bits;
+  r.SousLePrefixe = r.PrefixeEnTete ? bits - bitsResume : 0;
+  return r;
+}
+
+// The leading key parts in 128 bits that keep their order, for the sort at the end of a load:
+// whole numbers, booleans and byte runs, then at most one short string's first characters;
+// nothing when the first part is none of these. Never the whole key.
+ResumeEntier ResumerLong(const std::vector<PartieCle>& Parties) {
+  ResumeEntier r;
+  uint32_t bits = 0;
+  for (const PartieCle& k : Parties) {
+    const FonctionComparaison f = k.Fonction;
+    if (f == ComparaisonString || f == ComparaisonNString) {
+      PartieResumee p{k.Decalage, 0, 0, false, false, false, true, 0, false, GenreChaine, 0, 0, 0};
+      p.Limite = f == ComparaisonString ? 255 : k.Longueur;
+      const uint32_t champ = f == ComparaisonString ? (k.Longueur > 0 ? k.Longueur - 1 : 0) : k.Longueur;
+      while (p.Saut < champ && bits + 8 <= 128) {
+        p.Octets = std::min({(128 - bits) / 8, champ - p.Saut, uint32_t{8}});
+        p.Bits = 8 * p.Octets;
+        bits += p.Bits;
+        r.Elements.push_back(p);
+        p.Saut += p.Octets;
+      }
+      break;
+    }
+    const ResumeEntier entier = ResumerEnEntier({k});
+    if (!entier.Complet) break;
+    uint32_t largeur = 0;
+    for (const PartieResumee& e : entier.Elements) largeur += e.Bits;
+    if (bits + largeur > 128) break;
+    bits += largeur;
+    r.Elements.insert(r.Elements.end(), entier.Elements.begin(), entier.Elements.end());
+  }
+  for (uint32_t position = bits; PartieResumee& p : r.Elements) p.Position = position -= p.Bits;
   return r;
 }
 

@@ -138,6 +138,81 @@ void BM_ChargementEnBloc(benchmark::State& state) {
 }
 BENCHMARK(BM_ChargementEnBloc)->Unit(benchmark::kMillisecond);
 
+// Tables read from a base whose keys the summary cannot hold whole or whose values span too
+// wide a range for a count: assignments (deleted, service, date as two signed words) and
+// (deleted, date), 17,280 records by service then date; their links to services by
+// assignment, with (service, assignment), (service, period) and (period) indexes.
+void BM_IndexDevoirsEtLiens(benchmark::State& state) {
+#pragma pack(push, 1)
+  struct Devoir {
+    uint32_t Identifiant;
+    uint32_t Service;
+    double Date;
+    uint8_t Reste[15];
+    uint8_t Supprime;
+  };
+  struct Lien {
+    uint32_t Identifiant;
+    uint32_t Devoir;
+    uint32_t Service;
+    uint32_t Periode;
+  };
+#pragma pack(pop)
+  std::vector<Devoir> devoirs;
+  std::vector<Lien> liens;
+  for (uint32_t service = 1; service <= 960; ++service)
+    for (uint32_t t = 0; t < 3; ++t)
+      for (uint32_t k = 0; k < 6; ++k) {
+        const auto n = static_cast<uint32_t>(devoirs.size()) + 1;
+        devoirs.push_back({n, service, 45500.0 + t * 91 + k * 12 + 5, {}, 0});
+        liens.push_back({n, n, service, t + 1});
+      }
+  for (auto _ : state) {
+    Devoir* d = nullptr;
+    CreerTable(d, 0, 3);
+    DefinirIndex(d, 1, 1, true);
+    DefinirCle(d, 1, 1, &d->Identifiant, 4, ComparaisonCardinaux);
+    DefinirIndex(d, 2, 3, false);
+    DefinirCle(d, 2, 1, &d->Supprime, 1, ComparaisonBooleens);
+    DefinirCle(d, 2, 2, &d->Service, 4, ComparaisonCardinaux);
+    DefinirCle(d, 2, 3, &d->Date, 8, ComparaisonEntiersLongs);
+    DefinirIndex(d, 3, 2, false);
+    DefinirCle(d, 3, 1, &d->Supprime, 1, ComparaisonBooleens);
+    DefinirCle(d, 3, 2, &d->Date, 8, ComparaisonEntiersLongs);
+    Lien* l = nullptr;
+    CreerTable(l, 0, 5);
+    DefinirIndex(l, 1, 1, true);
+    DefinirCle(l, 1, 1, &l->Identifiant, 4, ComparaisonCardinaux);
+    DefinirIndex(l, 2, 2, true);
+    DefinirCle(l, 2, 1, &l->Devoir, 4, ComparaisonCardinaux);
+    DefinirCle(l, 2, 2, &l->Service, 4, ComparaisonCardinaux);
+    DefinirIndex(l, 3, 2, false);
+    DefinirCle(l, 3, 1, &l->Service, 4, ComparaisonCardinaux);
+    DefinirCle(l, 3, 2, &l->Devoir, 4, ComparaisonCardinaux);
+    DefinirIndex(l, 4, 2, false);
+    DefinirCle(l, 4, 1, &l->Service, 4, ComparaisonCardinaux);
+    DefinirCle(l, 4, 2, &l->Periode, 4, ComparaisonCardinaux);
+    DefinirIndex(l, 5, 1, false);
+    DefinirCle(l, 5, 1, &l->Periode, 4, ComparaisonCardinaux);
+    {
+      ChargementTable chargement(d);
+      AjouterEnregistrements(d, devoirs.data(), static_cast<uint32_t>(devoirs.size()), sizeof(Devoir));
+      chargement.Terminer();
+    }
+    {
+      ChargementTable chargement(l);
+      AjouterEnregistrements(l, liens.data(), static_cast<uint32_t>(liens.size()), sizeof(Lien));
+      chargement.Terminer();
+    }
+    benchmark::DoNotOptimize(NumeroAPositionIndex(d, 3, 1) + NumeroAPositionIndex(l, 4, 1));
+    state.PauseTiming();
+    DetruireTable(d);
+    DetruireTable(l);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_IndexDevoirsEtLiens)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

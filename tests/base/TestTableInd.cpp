@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -1298,6 +1299,373 @@ TEST(TableInd, UnBlocRempliParUnLotGardeSesOctetsLibresAZero) {
     SCOPED_TRACE(testing::Message() << manquants << " enregistrements libres");
     EXPECT_EQ(RemplirUnBlocCorrompu(true, manquants), RemplirUnBlocCorrompu(false, manquants));
   }
+}
+
+}  // namespace
+
+namespace {
+
+#pragma pack(push, 1)
+struct Inscrit {
+  uint32_t Id;  // unique
+  uint8_t LongueurNom;
+  char Nom[20];
+  uint8_t LongueurPrenoms;
+  char Prenoms[25];
+  double Naissance;
+  uint32_t Classe;
+};
+#pragma pack(pop)
+
+struct PartieModele {
+  std::size_t Decalage;
+  uint32_t Longueur;
+  FonctionComparaison Fonction;
+};
+
+// Indexes on names, as a school's pupils have them: 1 the id; 2 (name, first names, birth
+// date) unique; 3 (name, first names, class); 4 (class, name, first names); 5 the name's first
+// five characters.
+const std::vector<std::vector<PartieModele>>& IndexInscrits() {
+  static const std::vector<std::vector<PartieModele>> index = {
+      {},
+      {{offsetof(Inscrit, Id), 4, ComparaisonCardinaux}},
+      {{offsetof(Inscrit, LongueurNom), 21, ComparaisonString},
+       {offsetof(Inscrit, LongueurPrenoms), 26, ComparaisonString},
+       {offsetof(Inscrit, Naissance), 8, ComparaisonDates}},
+      {{offsetof(Inscrit, LongueurNom), 21, ComparaisonString},
+       {offsetof(Inscrit, LongueurPrenoms), 26, ComparaisonString},
+       {offsetof(Inscrit, Classe), 4, ComparaisonCardinaux}},
+      {{offsetof(Inscrit, Classe), 4, ComparaisonCardinaux},
+       {offsetof(Inscrit, LongueurNom), 21, ComparaisonString},
+       {offsetof(Inscrit, LongueurPrenoms), 26, ComparaisonString}},
+      {{offsetof(Inscrit, LongueurNom), 5, ComparaisonNString}},
+  };
+  return index;
+}
+
+Inscrit* CreerInscrits(int32_t Max = 0) {
+  Inscrit* t = nullptr;
+  CreerTable(t, Max, 5);
+  const auto& index = IndexInscrits();
+  for (uint32_t i = 1; i < index.size(); ++i) {
+    DefinirIndex(t, i, static_cast<uint32_t>(index[i].size()), i <= 2);
+    for (uint32_t k = 0; k < index[i].size(); ++k)
+      DefinirCle(t, i, k + 1, reinterpret_cast<uint8_t*>(t) + index[i][k].Decalage, index[i][k].Longueur,
+                 index[i][k].Fonction);
+  }
+  return t;
+}
+
+int ComparerInscrits(uint32_t Index, const Inscrit& a, const Inscrit& b) {
+  for (const PartieModele& p : IndexInscrits()[Index]) {
+    const int c = p.Fonction(reinterpret_cast<const uint8_t*>(&a) + p.Decalage,
+                             reinterpret_cast<const uint8_t*>(&b) + p.Decalage, p.Longueur);
+    if (c != 0) return c;
+  }
+  return 0;
+}
+
+void Nommer(Inscrit& r, const std::string& Nom, const std::string& Prenoms) {
+  r.LongueurNom = static_cast<uint8_t>(std::min<std::size_t>(Nom.size(), 20));
+  std::memcpy(r.Nom, Nom.data(), r.LongueurNom);
+  r.LongueurPrenoms = static_cast<uint8_t>(std::min<std::size_t>(Prenoms.size(), 25));
+  std::memcpy(r.Prenoms, Prenoms.data(), r.LongueurPrenoms);
+}
+
+// Names sharing their first characters (eight and more), differing in case only, accented
+// capitals and small letters, a zero inside, the empty name, a name past the field.
+Inscrit InscritAuHasard(std::mt19937& Alea, uint32_t Id) {
+  static const std::string noms[] = {"Martin",     "MARTIN",        "martin",     "Martinez",   "MARTINEZ",
+                                     "Martineau",  "Martinelli",    "MARTINELLI", "Martinel",   "MartinelA",
+                                     "martinela",  "Martinelle",    "Mar",        "",           "\xC9lise",
+                                     "\xE9lise",   "Elise",         "Le Martin",  "Martin-Dupont",
+                                     std::string("Mar\0tin", 7),    std::string("Martin\0", 7),
+                                     "Martinelli-Martinelli-Martin"};
+  static const std::string prenoms[] = {"Anne",          "ANNE",          "Anne-Marie", "Anne-Marielle",
+                                        "anne-marie",    "Jean",          "Jean-Baptiste",
+                                        "JEAN-BAPTISTE", "Jean-Baptistin", ""};
+  static const double naissances[] = {36000.0, 36000.5, -2.0, 40000.0};
+  static const uint32_t classes[] = {0, 1, 2, 0xFFFFFFFF};
+  Inscrit r{};
+  r.Id = Id;
+  Nommer(r, noms[Alea() % std::size(noms)], prenoms[Alea() % std::size(prenoms)]);
+  if (Alea() % 40 == 0) r.LongueurNom = static_cast<uint8_t>(20 + Alea() % 12);  // corrupt, into the first names
+  r.Naissance = naissances[Alea() % std::size(naissances)];
+  r.Classe = classes[Alea() % std::size(classes)];
+  return r;
+}
+
+// Pupils added one at a time before and within a load, with free numbers, refused duplicates
+// and searches in the middle: every status, record number, search position, then each index's
+// order, checked against the compare functions, and searches for keys stored or not.
+std::vector<uint32_t> ChargerInscrits(bool EnBloc, uint32_t Nombre) {
+  ChargementEnBloc = EnBloc;
+  Inscrit* t = CreerInscrits();
+  std::mt19937 alea(Nombre);
+  std::vector<uint32_t> trace;
+  uint32_t id = 0;
+  auto ajouter = [&] {
+    *t = InscritAuHasard(alea, ++id);
+    AjouterEnregistrement(t);
+    trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t)});
+  };
+  for (int k = 0; k < 60; ++k) ajouter();
+  for (uint32_t n : {2u, 9u, 10u, 33u}) {
+    AllerAEnregistrement(t, n);
+    SupprimerEnregistrement(t);
+  }
+  {
+    ChargementTable chargement(t);
+    for (uint32_t k = 0; k < Nombre / 2; ++k) ajouter();
+    *t = InscritAuHasard(alea, 0);
+    trace.push_back(ChercherCle(t, 3));
+    trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t), PositionDansIndex(t, 4)});
+    for (uint32_t k = Nombre / 2; k < Nombre; ++k) ajouter();
+    chargement.Terminer();
+  }
+  std::vector<std::pair<uint32_t, Inscrit>> vivants;
+  for (uint32_t n = 1; n <= NumeroMaximalTable(t); ++n)
+    if (const void* s = EnregistrementStocke(t, n)) vivants.push_back({n, *static_cast<const Inscrit*>(s)});
+  const uint32_t nombre = NombreEnregistrements(t);
+  EXPECT_EQ(nombre, vivants.size());
+  for (uint32_t index = 1; index <= 5; ++index) {
+    SCOPED_TRACE(testing::Message() << "index " << index);
+    auto attendu = vivants;
+    std::stable_sort(attendu.begin(), attendu.end(),
+                     [&](const auto& a, const auto& b) { return ComparerInscrits(index, a.second, b.second) < 0; });
+    for (uint32_t p = 1; p <= nombre; ++p) {
+      trace.push_back(NumeroAPositionIndex(t, index, p));
+      EXPECT_EQ(trace.back(), attendu[p - 1].first) << "position " << p;
+    }
+    for (int k = 0; k < 200; ++k) {
+      const Inscrit cle = k % 2 == 0 ? vivants[alea() % vivants.size()].second : InscritAuHasard(alea, alea() % 3000);
+      const auto premier = std::partition_point(attendu.begin(), attendu.end(), [&](const auto& e) {
+        return ComparerInscrits(index, e.second, cle) < 0;
+      });
+      *t = cle;
+      const uint32_t position = ChercherCle(t, index);
+      trace.insert(trace.end(), {position, static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t)});
+      EXPECT_EQ(position, static_cast<uint32_t>(premier - attendu.begin()) + 1) << "recherche " << k;
+    }
+  }
+  DetruireTable(t);
+  ChargementEnBloc = true;
+  return trace;
+}
+
+TEST(TableInd, DesNomsProchesSeRangentEnBlocCommeUnParUn) {
+  for (const uint32_t nombre : {100u, 3000u}) {
+    SCOPED_TRACE(testing::Message() << nombre << " élèves");
+    const std::vector<uint32_t> unParUn = ChargerInscrits(false, nombre);
+    const std::vector<uint32_t> enBloc = ChargerInscrits(true, nombre);
+    ASSERT_EQ(enBloc.size(), unParUn.size());
+    const auto ecart = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
+    EXPECT_TRUE(ecart.first == enBloc.end()) << "élément " << (ecart.first - enBloc.begin());
+  }
+}
+
+// Lots of pupils whose names share their first eight characters and differ in case, each lot
+// above the former ones and shuffled; then lots that cannot go at the end (two names equal but
+// for case, a name equal to a stored one but for case, a smallest name below the stored ones):
+// by AjouterEnregistrements or one at a time, every status, current record, buffer, index
+// order and stored byte alike.
+std::vector<uint32_t> AjouterLotsDeNoms(bool ParLot, bool Charger, bool Arret) {
+  Inscrit* t = CreerInscrits();
+  std::mt19937 alea(17);
+  uint32_t id = 0;
+  auto casse = [&](std::string s) {
+    for (char& c : s)
+      if (alea() % 2 == 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+  };
+  auto lot = [&](char Lot, uint32_t Nombre) {
+    std::vector<Inscrit> l;
+    for (uint32_t k = 0; k < Nombre; ++k) {
+      Inscrit r{};
+      r.Id = ++id;
+      const std::string suite = {Lot, static_cast<char>('a' + k / 26), static_cast<char>('a' + k % 26)};
+      Nommer(r, casse("martinel" + suite), casse(k % 3 == 0 ? "jean-baptiste" : "anne"));
+      r.Naissance = 36000.0 + k % 4;
+      r.Classe = k % 5;
+      l.push_back(r);
+    }
+    std::shuffle(l.begin(), l.end(), alea);
+    return l;
+  };
+  std::vector<std::vector<Inscrit>> lots;
+  lots.push_back(lot('b', 300));
+  lots.push_back(lot('c', 40));
+  auto casseSeule = lot('d', 30);
+  Nommer(casseSeule[7], casse(std::string(casseSeule[3].Nom, casseSeule[3].LongueurNom)),
+         std::string(casseSeule[3].Prenoms, casseSeule[3].LongueurPrenoms));
+  casseSeule[7].Naissance = casseSeule[3].Naissance;
+  lots.push_back(casseSeule);
+  auto dejaTenu = lot('e', 20);
+  dejaTenu[5] = lots[1][4];
+  dejaTenu[5].Id = ++id;
+  Nommer(dejaTenu[5], casse(std::string(dejaTenu[5].Nom, dejaTenu[5].LongueurNom)),
+         std::string(dejaTenu[5].Prenoms, dejaTenu[5].LongueurPrenoms));
+  lots.push_back(dejaTenu);
+  auto plusPetit = lot('f', 20);
+  Nommer(plusPetit[9], "MARTINELAAA", "Anne");
+  lots.push_back(plusPetit);
+  lots.push_back(lot('g', 200));
+  return TracerLots(t, lots, 5, 2, ParLot, Charger, Arret, false);
+}
+
+TEST(TableInd, UnLotDeNomsProchesSeRangeCommeLesAjoutsUnParUn) {
+  for (const bool charger : {true, false})
+    for (const bool arret : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "chargement " << charger << ", arrêt " << arret);
+      EXPECT_EQ(AjouterLotsDeNoms(true, charger, arret), AjouterLotsDeNoms(false, charger, arret));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Byte runs of two and four bytes sort byte by byte, the first byte first, as their compare
+// functions do, alone or after a number, whether added one at a time or in a load.
+TEST(TableInd, UneSuiteDOctetsSeRangeOctetParOctet) {
+#pragma pack(push, 1)
+  struct Octets {
+    uint8_t Deux[2];
+    uint8_t Quatre[4];
+    uint32_t Groupe;
+  };
+#pragma pack(pop)
+  for (const bool charger : {false, true}) {
+    SCOPED_TRACE(charger ? "chargement" : "un par un");
+    Octets* t = nullptr;
+    CreerTable(t, 0, 3);
+    DefinirIndex(t, 1, 1, false);
+    DefinirCle(t, 1, 1, &t->Deux, 2, ComparaisonCaracteres);
+    DefinirIndex(t, 2, 1, false);
+    DefinirCle(t, 2, 1, &t->Quatre, 4, ComparaisonCaracteresInverses);
+    DefinirIndex(t, 3, 2, false);
+    DefinirCle(t, 3, 1, &t->Groupe, 4, ComparaisonCardinaux);
+    DefinirCle(t, 3, 2, &t->Quatre, 4, ComparaisonCaracteres);
+    std::vector<Octets> fiches;
+    std::mt19937 alea(2);
+    for (int k = 0; k < 300; ++k) {
+      Octets o{};
+      for (uint8_t& c : o.Deux) c = static_cast<uint8_t>(alea() % 3 == 0 ? 0x80 + alea() % 3 : alea() % 3);
+      for (uint8_t& c : o.Quatre) c = static_cast<uint8_t>(alea() % 3 == 0 ? 0xFF - alea() % 2 : alea() % 3);
+      o.Groupe = alea() % 3;
+      fiches.push_back(o);
+    }
+    {
+      std::optional<ChargementTable> chargement;
+      if (charger) chargement.emplace(t);
+      for (const Octets& o : fiches) {
+        *t = o;
+        AjouterEnregistrement(t);
+      }
+    }
+    const auto comparer = [](uint32_t Index, const Octets& x, const Octets& y) {
+      if (Index == 1) return ComparaisonCaracteres(x.Deux, y.Deux, 2);
+      if (Index == 2) return ComparaisonCaracteresInverses(x.Quatre, y.Quatre, 4);
+      const int c = ComparaisonCardinaux(&x.Groupe, &y.Groupe, 4);
+      return c != 0 ? c : ComparaisonCaracteres(x.Quatre, y.Quatre, 4);
+    };
+    for (uint32_t index = 1; index <= 3; ++index) {
+      std::vector<uint32_t> attendu(fiches.size());
+      for (uint32_t n = 0; n < attendu.size(); ++n) attendu[n] = n + 1;
+      std::stable_sort(attendu.begin(), attendu.end(),
+                       [&](uint32_t a, uint32_t b) { return comparer(index, fiches[a - 1], fiches[b - 1]) < 0; });
+      std::vector<uint32_t> ordre;
+      for (uint32_t p = 1; p <= attendu.size(); ++p) ordre.push_back(NumeroAPositionIndex(t, index, p));
+      EXPECT_EQ(ordre, attendu) << "index " << index;
+      // Every record found by its own key, first among its equals.
+      for (uint32_t k = 0; k < fiches.size(); k += 7) {
+        *t = fiches[k];
+        const uint32_t p = ChercherCle(t, index);
+        EXPECT_TRUE(p >= 1 && p <= attendu.size() && comparer(index, fiches[attendu[p - 1] - 1], fiches[k]) == 0 &&
+                    (p == 1 || comparer(index, fiches[attendu[p - 2] - 1], fiches[k]) < 0))
+            << "index " << index << ", fiche " << k + 1 << ", position " << p;
+      }
+    }
+    DetruireTable(t);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The keys of every kind above, sorted at the end of a load, then searched for and added to
+// one at a time: each search's position and status, each insert's place and every index's
+// order as when the load went one record at a time (the entries' summaries made at the end
+// of the load must be those a search or an insert makes).
+std::vector<uint32_t> ChercherApresUnChargement(bool EnBloc) {
+  ChargementEnBloc = EnBloc;
+  Melange* t = nullptr;
+  CreerTable(t, 0, 4);
+  DefinirIndex(t, 1, 3, false);
+  DefinirCle(t, 1, 1, &t->Supprime, 1, ComparaisonBooleens);
+  DefinirCle(t, 1, 2, &t->Service, 4, ComparaisonCardinaux);
+  DefinirCle(t, 1, 3, &t->Date, 8, ComparaisonEntiersLongs);
+  DefinirIndex(t, 2, 3, false);
+  DefinirCle(t, 2, 1, &t->Date, 8, ComparaisonEntiersLongsInverses);
+  DefinirCle(t, 2, 2, &t->Mot, 2, ComparaisonMots);
+  DefinirCle(t, 2, 3, &t->Code, 3, ComparaisonCaracteresInverses);
+  DefinirIndex(t, 3, 2, false);
+  DefinirCle(t, 3, 1, &t->Code, 2, ComparaisonCaracteres);
+  DefinirCle(t, 3, 2, &t->Rangs, 16, ComparaisonEntiers);
+  DefinirIndex(t, 4, 2, false);
+  DefinirCle(t, 4, 1, &t->Code, 3, ComparaisonCaracteres);
+  DefinirCle(t, 4, 2, &t->Rangs, 8, ComparaisonCardinauxInverses);
+  std::mt19937 alea(11);
+  const double dates[] = {45500.0, 45500.25, -3.5, 0.0, 45507.0};
+  auto melange = [&] {
+    Melange m{};
+    m.Supprime = static_cast<uint8_t>(alea() % 4 == 0 ? 1 + alea() % 2 : 0);
+    m.Service = alea() % 6 == 0 ? 0xFFFFFFF0u + alea() % 3 : alea() % 40;
+    m.Date = dates[alea() % std::size(dates)];
+    m.Mot = static_cast<uint16_t>(alea() % 3 == 0 ? 0xFFFF - alea() % 2 : alea() % 3);
+    for (char& c : m.Code) c = static_cast<char>(alea() % 2 == 0 ? 'a' + alea() % 2 : 0xE9);
+    int32_t rangs[4];
+    for (int32_t& r : rangs) r = static_cast<int32_t>(alea() % 5) - 2;
+    std::memcpy(m.Rangs, rangs, sizeof rangs);
+    return m;
+  };
+  std::vector<Melange> stockes;
+  {
+    ChargementTable chargement(t);
+    for (int k = 0; k < 3000; ++k) {
+      stockes.push_back(melange());
+      *t = stockes.back();
+      AjouterEnregistrement(t);
+    }
+    chargement.Terminer();
+  }
+  std::vector<uint32_t> trace;
+  for (int k = 0; k < 600; ++k) {
+    const uint32_t index = 1 + k % 4;
+    *t = k % 3 == 0 ? melange() : stockes[alea() % stockes.size()];
+    if (k % 5 == 0) {
+      AjouterEnregistrement(t);
+      trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t), PositionDansIndex(t, index)});
+    } else {
+      trace.insert(trace.end(), {ChercherCle(t, index), static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t)});
+    }
+  }
+  const uint32_t nombre = NombreEnregistrements(t);
+  for (uint32_t index = 1; index <= 4; ++index)
+    for (uint32_t p = 1; p <= nombre; ++p) trace.push_back(NumeroAPositionIndex(t, index, p));
+  DetruireTable(t);
+  ChargementEnBloc = true;
+  return trace;
+}
+
+TEST(TableInd, UnIndexTrieEnBlocSeCherchePuisSeCompleteCommeUnParUn) {
+  const std::vector<uint32_t> unParUn = ChercherApresUnChargement(false);
+  const std::vector<uint32_t> enBloc = ChercherApresUnChargement(true);
+  ASSERT_EQ(enBloc.size(), unParUn.size());
+  const auto ecart = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
+  EXPECT_TRUE(ecart.first == enBloc.end()) << "élément " << (ecart.first - enBloc.begin());
 }
 
 }  // namespace
