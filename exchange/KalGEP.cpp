@@ -426,7 +426,7 @@ void ImporterDonneesGEP(const LectureFichierGEP& Lecture) {
                         (ModeImportGEP == ImportGEPEleves && genreAbsences != 0 && !NoeudManquant(genreAbsences));
   RefusGEP = {};
   MiseDeCoteAbsences miseDeCote(absences, ModeImportGEP == ImportGEPAbsences);
-  Parcours p{Lecture ? Lecture : LectureFichierGEP(LectureParDefaut), {}};
+  Parcours p{Lecture ? Lecture : LectureFichierGEP(LectureParDefaut), {}, {}};
   const uint32_t n = NombreEnregistrements(TableNoeudsGEP);
   for (uint32_t i = 1; i <= n; ++i) {
     const TypeNoeudGEP noeud = Noeud(i);

@@ -126,8 +126,9 @@ TEST_F(InfosEleveIdent, LesCombosDonnentLeursElementsEtLesEnregistrementsDeLeurs
     EXPECT_EQ(ElementsComboIdent(c.Combo), c.Elements);
     for (auto [enregistrement, item] : c.EnregistrementItem) {
       EXPECT_EQ(ItemComboIdent(c.Combo, enregistrement), item) << enregistrement;
-      if (item >= 0 && (enregistrement != Boursier || c.Combo.GenreEnumeration == 3))
+      if (item >= 0 && (enregistrement != Boursier || c.Combo.GenreEnumeration == 3)) {
         EXPECT_EQ(EnregistrementItemComboIdent(c.Combo, item), enregistrement) << item;
+      }
     }
     EXPECT_EQ(EnregistrementItemComboIdent(c.Combo, -1), 0u);
     EXPECT_EQ(EnregistrementItemComboIdent(c.Combo, static_cast<int32_t>(c.Elements.size())), 0u);
