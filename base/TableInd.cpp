@@ -913,6 +913,13 @@ struct EnteteTable {
     const Resume& r = Index[i].Prefixe;
     if (r.DeuxCardinaux) {
       const uint32_t a = r.Parties[0].Decalage, b = r.Parties[1].Decalage;
+      // The high part just before the low one: one 64-bit read, its halves swapped where the
+      // low half of a number comes first in memory.
+      if (b == a + 4)
+        return ConstruireIndexParComptage(i, [a](const uint8_t* e) {
+          const uint64_t v = LireValeur<uint64_t>(e + a);
+          return std::endian::native == std::endian::little ? std::rotl(v, 32) : v;
+        });
       return ConstruireIndexParComptage(i, [a, b](const uint8_t* e) {
         return (uint64_t{LireValeur<uint32_t>(e + a)} << 32) | LireValeur<uint32_t>(e + b);
       });
