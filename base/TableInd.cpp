@@ -3,10 +3,12 @@
 #include "Longset.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -203,6 +205,28 @@ class ListeOrdonnee {
   }
 
   Entree* DebutBloc(std::size_t Bloc) { return Blocs[Bloc].data(); }
+
+  // Where the next entry of a run of ranks goes: Restant entries left in block Bloc from
+  // Ecriture on, the following ranks in the next blocks.
+  struct Curseur {
+    Entree* Ecriture = nullptr;
+    uint32_t Restant = 0;
+    uint32_t Bloc = 0;
+  };
+
+  Curseur CurseurAuRang(uint32_t Rang) {
+    if (Rang >= Total) return {};
+    const uint32_t b = Rang / TailleMaxBloc, o = Rang % TailleMaxBloc;
+    return {Blocs[b].data() + o, static_cast<uint32_t>(Blocs[b].size()) - o, b};
+  }
+
+  // The entry of C's rank, C moved to the next rank. Runs written side by side each move
+  // slowly through their own lines: the line ahead is asked for before it is reached.
+  void Ecrire(Curseur& C, Entree Valeur) {
+    __builtin_prefetch(reinterpret_cast<const char*>(C.Ecriture) + 64, 1);
+    *C.Ecriture++ = Valeur;
+    if (--C.Restant == 0) C = CurseurAuRang((C.Bloc + 1) * static_cast<uint32_t>(TailleMaxBloc));
+  }
 
   void Achever() {
     for (const auto& bloc : Blocs) Derniers.push_back(bloc.back());
@@ -840,21 +864,27 @@ struct EnteteTable {
     }
   }
 
-  // Faire(n, record) for each live record, in increasing number.
+  // Faire(n, record) for each live record numbered below Avant, in increasing number: the
+  // runs of live records between free numbers and chunk ends, each walked without a check
+  // per record.
   template <class Action>
-  void PourChaqueVivant(Action Faire) const {
-    const uint32_t plusHaut = PlusHautVivant();
+  void PourChaqueVivant(Action Faire, uint32_t Avant = UINT32_MAX) const {
+    const uint32_t plusHaut = Avant == 0 ? 0 : std::min(PlusHautVivant(), Avant - 1);
     const uint32_t taille = Taille();
     const uint32_t libres = Libres.Nombre;
-    for (uint32_t b = 0, n = 1, f = 1; n <= plusHaut; ++b) {
-      const uint8_t* emplacement = Blocs[b].Memoire.get();
-      for (uint32_t o = 0; o < EnregistrementsParBloc && n <= plusHaut; ++o, ++n, emplacement += taille) {
-        if (f <= libres && Libres[f] == n) {
-          ++f;
-          continue;
-        }
-        Faire(n, emplacement);
+    for (uint32_t n = 1, f = 1; n <= plusHaut;) {
+      if (f <= libres && Libres[f] <= n) {
+        n += Libres[f] == n ? 1 : 0;
+        ++f;
+        continue;
       }
+      const uint32_t bloc = (n - 1) / EnregistrementsParBloc;
+      uint32_t fin = static_cast<uint32_t>(
+          std::min<uint64_t>(plusHaut, (uint64_t{bloc} + 1) * EnregistrementsParBloc));
+      if (f <= libres) fin = std::min(fin, Libres[f] - 1);
+      const uint8_t* e =
+          Blocs[bloc].Memoire.get() + static_cast<std::size_t>(n - 1 - bloc * EnregistrementsParBloc) * taille;
+      for (; n <= fin; ++n, e += taille) Faire(n, e);
     }
   }
 
@@ -865,49 +895,98 @@ struct EnteteTable {
   // wide a range for a count of each value.
   template <class Calcul>
   bool ConstruireIndexParComptage(uint32_t i, Calcul Resumer) {
-    DescripteurIndex& d = Index[i];
-    const uint32_t bits = Nombre >= 65536 ? 16 : 8;
-    const uint32_t niveaux = 64 / bits;
-    uint64_t bas[8];
-    for (uint32_t n = 0; n < niveaux; ++n) bas[n] = n + 1 == niveaux ? ~uint64_t{0} : (uint64_t{1} << (bits * (n + 1))) - 1;
-    uint64_t plusPetit = ~uint64_t{0}, plusGrand = 0, precedent = 0;
-    uint32_t niveauxEnOrdre = niveaux;
-    PourChaqueVivant([&](uint32_t, const uint8_t* e) {
+    return Nombre >= 65536 ? ConstruireIndexParComptage<16>(i, Resumer) : ConstruireIndexParComptage<8>(i, Resumer);
+  }
+
+  // The same with digits of Bits bits.
+  template <uint32_t Bits, class Calcul>
+  bool ConstruireIndexParComptage(uint32_t i, Calcul Resumer) {
+    using Chiffre = std::conditional_t<Bits == 16, uint16_t, uint8_t>;
+    typedef Chiffre Chiffres __attribute__((vector_size(8)));
+    constexpr uint32_t niveaux = 64 / Bits;
+    constexpr uint64_t masque = (uint64_t{1} << Bits) - 1;
+    // The lowest digit that some record has below its predecessor's (niveaux: none): the
+    // records come in order of the digits under it, as a record whose lowest n digits are
+    // none below its predecessor's sorts after it on those digits. The values of that digit
+    // are counted as the records go, from the record that lowered it on, numbered recompter
+    // (before any, those of the highest digit, not used).
+    uint32_t niveau = niveaux;
+    uint64_t sousNiveau = ~uint64_t{0};  // the digits under niveau
+    uint32_t decalage = (niveaux - 1) * Bits;
+    std::vector<uint32_t> comptes(masque + 1, 0);
+    uint32_t recompter = 0;
+    uint64_t tous = 0, communs = ~uint64_t{0}, precedent = 0;
+    PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
       const uint64_t p = Resumer(e);
-      for (uint32_t n = 0; n < niveauxEnOrdre; ++n)
-        if ((precedent & bas[n]) > (p & bas[n])) {
-          niveauxEnOrdre = n;
-          break;
-        }
+      Chiffres avant, apres;
+      std::memcpy(&avant, &precedent, 8);
+      std::memcpy(&apres, &p, 8);
+      const auto plusBas = avant > apres;  // all ones in each digit below its predecessor's
+      uint64_t baisses;
+      std::memcpy(&baisses, &plusBas, 8);
+      if ((baisses & sousNiveau) != 0) [[unlikely]] {
+        niveau = static_cast<uint32_t>(std::countr_zero(baisses)) / Bits;
+        decalage = niveau * Bits;
+        sousNiveau = (uint64_t{1} << decalage) - 1;
+        std::fill(comptes.begin(), comptes.end(), 0u);
+        recompter = n;
+      }
+      ++comptes[(p >> decalage) & masque];
       precedent = p;
-      plusPetit = std::min(plusPetit, p);
-      plusGrand = std::max(plusGrand, p);
+      tous |= p;
+      communs &= p;
     });
     // The first record has no predecessor: precedent = 0 never breaks the order.
-    const uint32_t enOrdre = niveauxEnOrdre * bits;
-    const uint64_t base = enOrdre == 64 || Nombre == 0 ? 0 : plusPetit >> enOrdre;
-    const uint64_t etendue = enOrdre == 64 || Nombre == 0 ? 1 : (plusGrand >> enOrdre) - base + 1;
-    if (etendue > 65536 || etendue > 2 * static_cast<uint64_t>(Nombre) + 256) return false;
-    ListeOrdonnee& ordre = d.Ordre;
-    ordre.Preparer(Nombre);
-    constexpr uint32_t ParBloc = ListeOrdonnee::TailleMaxBloc;
-    if (etendue == 1) {
-      uint32_t rang = 0;
-      PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
-        ordre.DebutBloc(rang / ParBloc)[rang % ParBloc] = {Resumer(e), n};
-        ++rang;
-      });
-    } else {
-      const auto chiffre = [&](uint64_t p) { return static_cast<uint32_t>((p >> enOrdre) - base); };
-      std::vector<uint32_t> debuts(static_cast<std::size_t>(etendue) + 1, 0);
-      PourChaqueVivant([&](uint32_t, const uint8_t* e) { ++debuts[chiffre(Resumer(e)) + 1]; });
-      for (std::size_t k = 1; k < debuts.size(); ++k) debuts[k] += debuts[k - 1];
-      PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
-        const uint64_t p = Resumer(e);
-        const uint32_t rang = debuts[chiffre(p)]++;
-        ordre.DebutBloc(rang / ParBloc)[rang % ParBloc] = {p, n};
-      });
+    ListeOrdonnee& ordre = Index[i].Ordre;
+    if (niveau == niveaux) {
+      ordre.Preparer(Nombre);
+      ListeOrdonnee::Curseur c = ordre.CurseurAuRang(0);
+      PourChaqueVivant([&](uint32_t n, const uint8_t* e) { ordre.Ecrire(c, {Resumer(e), n}); });
+      ordre.Achever();
+      return true;
     }
+    // The entries go by the value of their digits from niveau up, less the smallest (base).
+    const uint32_t enOrdre = niveau * Bits;
+    uint64_t base;
+    uint64_t etendue;
+    std::size_t premier;  // where the count of base is
+    if (niveau + 1 == niveaux || ((tous ^ communs) >> (enOrdre + Bits)) == 0) {
+      // The digits above niveau alike in every record: the counts of digit niveau's values.
+      PourChaqueVivant([&](uint32_t, const uint8_t* e) { ++comptes[(Resumer(e) >> enOrdre) & masque]; },
+                       recompter);
+      // Every record's digit lies between the digit of communs and that of tous.
+      uint64_t bas = (communs >> enOrdre) & masque, haut = (tous >> enOrdre) & masque;
+      while (comptes[bas] == 0) ++bas;
+      while (comptes[haut] == 0) --haut;
+      base = ((tous >> enOrdre) & ~masque) | bas;
+      etendue = haut - bas + 1;
+      premier = bas;
+    } else {
+      uint64_t plusPetit = ~uint64_t{0}, plusGrand = 0;
+      PourChaqueVivant([&](uint32_t, const uint8_t* e) {
+        const uint64_t p = Resumer(e) >> enOrdre;
+        plusPetit = std::min(plusPetit, p);
+        plusGrand = std::max(plusGrand, p);
+      });
+      base = plusPetit;
+      etendue = plusGrand - plusPetit + 1;
+      if (etendue > 65536 || etendue > 2 * static_cast<uint64_t>(Nombre) + 256) return false;
+      comptes.assign(static_cast<std::size_t>(etendue), 0);
+      PourChaqueVivant([&](uint32_t, const uint8_t* e) { ++comptes[(Resumer(e) >> enOrdre) - base]; });
+      premier = 0;
+    }
+    ordre.Preparer(Nombre);
+    // Each value's write position, where the entries of the smaller values end.
+    std::vector<ListeOrdonnee::Curseur> curseurs(static_cast<std::size_t>(etendue));
+    uint32_t rang = 0;
+    for (std::size_t k = 0; k < curseurs.size(); ++k) {
+      curseurs[k] = ordre.CurseurAuRang(rang);
+      rang += comptes[premier + k];
+    }
+    PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
+      const uint64_t p = Resumer(e);
+      ordre.Ecrire(curseurs[(p >> enOrdre) - base], {p, n});
+    });
     ordre.Achever();
     return true;
   }
@@ -916,6 +995,13 @@ struct EnteteTable {
     const Resume& r = Index[i].Prefixe;
     if (r.DeuxCardinaux) {
       const uint32_t a = r.Parties[0].Decalage, b = r.Parties[1].Decalage;
+      // The high part just before the low one: one 64-bit read, its halves swapped where the
+      // low half of a number comes first in memory.
+      if (b == a + 4)
+        return ConstruireIndexParComptage(i, [a](const uint8_t* e) {
+          const uint64_t v = LireValeur<uint64_t>(e + a);
+          return std::endian::native == std::endian::little ? std::rotl(v, 32) : v;
+        });
       return ConstruireIndexParComptage(i, [a, b](const uint8_t* e) {
         return (uint64_t{LireValeur<uint32_t>(e + a)} << 32) | LireValeur<uint32_t>(e + b);
       });

@@ -213,6 +213,48 @@ void BM_IndexDevoirsEtLiens(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexDevoirsEtLiens)->Unit(benchmark::kMillisecond);
 
+// The end of a grade table's load alone, the school's shape: classes of 25 students with
+// consecutive numbers, each class's assignments in turn graded for all its students.
+void BM_IndexElevesEnFinDeChargement(benchmark::State& state) {
+  struct NoteLue {
+    int16_t Valeur;
+    uint8_t Remplissage[2];
+    uint32_t Eleve;
+    uint32_t Devoir;
+  };
+  std::vector<NoteLue> notes;
+  uint32_t devoir = 0;
+  for (uint32_t classe = 0; classe < 80; ++classe)
+    for (uint32_t d = 0; d < NombreNotes / 2000; ++d) {
+      ++devoir;
+      for (uint32_t k = 1; k <= 25; ++k) notes.push_back({static_cast<int16_t>(k * 40), {}, classe * 25 + k, devoir});
+    }
+  for (auto _ : state) {
+    state.PauseTiming();
+    NoteLue* t = nullptr;
+    CreerTable(t, 0, 2);
+    DefinirIndex(t, 1, 2, true);
+    DefinirCle(t, 1, 1, &t->Devoir, 4, ComparaisonCardinaux);
+    DefinirCle(t, 1, 2, &t->Eleve, 4, ComparaisonCardinaux);
+    DefinirIndex(t, 2, 2, false);
+    DefinirCle(t, 2, 1, &t->Eleve, 4, ComparaisonCardinaux);
+    DefinirCle(t, 2, 2, &t->Devoir, 4, ComparaisonCardinaux);
+    CommencerChargementTable(t);
+    for (std::size_t debut = 0; debut < notes.size(); debut += 256) {
+      const auto k = static_cast<uint32_t>(std::min<std::size_t>(256, notes.size() - debut));
+      AjouterEnregistrements(t, notes.data() + debut, k, sizeof(NoteLue), nullptr, true);
+    }
+    state.ResumeTiming();
+    TerminerChargementTable(t);
+    benchmark::DoNotOptimize(NumeroAPositionIndex(t, 2, 1));
+    state.PauseTiming();
+    DetruireTable(t);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * NombreNotes);
+}
+BENCHMARK(BM_IndexElevesEnFinDeChargement)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -676,17 +676,31 @@ struct Couple {
 };
 #pragma pack(pop)
 
-enum class OrdreLu { BCroissant, ToutTrie, Constant, Quelconque, BPetit, RompuTot, RompuTard };
+enum class OrdreLu {
+  BCroissant,
+  ToutTrie,
+  Constant,
+  Quelconque,
+  BPetit,
+  RompuTot,
+  RompuTard,
+  AChevauchant,
+  ADeuxValeurs,
+  RompuDeuxChiffres
+};
 
-// A large load (radix digits of 16 or 8 bits) in bulk against one record at a time: records
-// coming in the order of the index's low digits, in its whole order, all alike, in no
-// order, few values in no order (many equal keys), or in order until A's digits go down
-// early, twice (on a higher digit, then on a lower one), or once late; an index on a name
-// the summary cannot hold, in order or not. Then every index read by runs of stored
-// records against position by position. Lot > 0: the records go by lots of that many, through AjouterEnregistrements
-// when ParLots, and the trace holds each record's status, then after each lot the current
-// record, the buffer and the status. Trous > 0: 3 * Trous records are stored before the
-// load and Trous of them deleted, leaving free numbers the load may not fill.
+// A large load (radix digits of 16 or 8 bits) in bulk against one record at a time: records coming
+// in the order of the index's low digits, in its whole order, all alike, in no order, few values in
+// no order (many equal keys), or in order until A's digits go down early, twice (on a higher digit,
+// then on a lower one), or once late; A's few values on both sides of a digit's end; A taking two
+// values in turn with B nought, as many records each as a block of the index holds; A going down
+// once then B's top byte going down late, the values from A's byte up spanning two bytes; an index
+// on a name the summary cannot hold, in order or not. Then every index read by runs of stored
+// records against position by position, and searches by stored keys. Lot > 0: the records go by
+// lots of that many, through AjouterEnregistrements when ParLots, and the trace holds each record's
+// status, then after each lot the current record, the buffer and the status. Trous > 0: 3 * Trous
+// records are stored before the load and Trous of them deleted, leaving free numbers the load may
+// not fill.
 std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre, uint32_t Lot = 0,
                                      bool ParLots = false, uint32_t Trous = 0) {
   ChargementEnBloc = EnBloc;
@@ -733,6 +747,12 @@ std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre
         c.B = i / 2;
         break;
       case OrdreLu::RompuTard: c.A = i < 2000 ? 0x300 + i / 10 : 0x100 + i / 10; c.B = i / 2; break;
+      case OrdreLu::AChevauchant: c.A = 0xfff8 + alea() % 16; c.B = i / 2; break;
+      case OrdreLu::ADeuxValeurs: c.A = i % 2; c.B = 0; break;
+      case OrdreLu::RompuDeuxChiffres:
+        c.A = i < 1000 ? 6 : 5 + i % 2;
+        c.B = (i < 2000 ? i / 8 : (i - 2000) / 8) << 24;
+        break;
     }
   };
   for (uint32_t k = 0; k < 3 * Trous; ++k) {
@@ -785,6 +805,15 @@ std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre
     }
     EXPECT_EQ(p, nombre + 1) << "index " << index << ": lecture par lots différente à partir de la position " << p;
   }
+  // Searches by the keys of some stored records, which read the entries' summaries.
+  const uint32_t pas = std::max<uint32_t>(7, NumeroMaximalTable(t) / 500);
+  for (uint32_t n = 1; n <= NumeroMaximalTable(t); n += pas) {
+    for (uint32_t index = 1; index <= 3; ++index) {
+      AllerAEnregistrement(t, n);
+      const uint32_t position = ChercherCle(t, index);
+      trace.insert(trace.end(), {position, static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t)});
+    }
+  }
   DetruireTable(t);
   ChargementEnBloc = true;
   return trace;
@@ -798,7 +827,10 @@ TEST(TableInd, UnGrandChargementEnBlocRangeCommeLesAjoutsUnParUn) {
   } cas[] = {{70000, OrdreLu::BCroissant, 0}, {70000, OrdreLu::ToutTrie, 0}, {70000, OrdreLu::BPetit, 0},
              {300, OrdreLu::BCroissant, 0},   {300, OrdreLu::Constant, 0},   {300, OrdreLu::Quelconque, 0},
              {300, OrdreLu::BPetit, 0},       {300, OrdreLu::BPetit, 400},   {300, OrdreLu::Quelconque, 400},
-             {3000, OrdreLu::RompuTot, 0},    {3000, OrdreLu::RompuTot, 400}, {3000, OrdreLu::RompuTard, 0}};
+             {3000, OrdreLu::RompuTot, 0},    {3000, OrdreLu::RompuTot, 400}, {3000, OrdreLu::RompuTard, 0},
+             {70000, OrdreLu::RompuTard, 0},  {70000, OrdreLu::AChevauchant, 0}, {300, OrdreLu::AChevauchant, 0},
+             {512, OrdreLu::ADeuxValeurs, 0}, {300, OrdreLu::ADeuxValeurs, 400}, {3000, OrdreLu::RompuDeuxChiffres, 0},
+             {3000, OrdreLu::RompuDeuxChiffres, 400}};
   for (const auto& c : cas) {
     SCOPED_TRACE(testing::Message() << c.Nombre << " enregistrements, ordre " << static_cast<int>(c.Ordre) << ", "
                                     << c.Trous << " trous");
