@@ -47,6 +47,13 @@ class ParametresImpression : public ::testing::Test {
   }
 };
 
+// A field's position in its record, for records offsetof does not take (not standard-layout).
+template <class Record, class Champ>
+std::size_t Position(Champ Record::*Membre) {
+  static const Record r{};
+  return static_cast<std::size_t>(reinterpret_cast<const char*>(&(r.*Membre)) - reinterpret_cast<const char*>(&r));
+}
+
 TEST_F(ParametresImpression, LesChampsSontAuxPositionsDuFichier) {
   struct Cas {
     const char* Champ;
@@ -70,11 +77,11 @@ TEST_F(ParametresImpression, LesChampsSontAuxPositionsDuFichier) {
       {"Releves.ImprimerCoefficients", offsetof(TypeParametresImpressionReleves, ImprimerCoefficients), 3163},
       {"Resultats.NoteDesEleves", offsetof(TypeParametresImpressionResultats, NoteDesEleves), 8},
       {"Resultats.PiedDePage", offsetof(TypeParametresImpressionResultats, PiedDePage), 1120},
-      {"Bulletins.HauteurCelluleMin", offsetof(TypeParametresImpressionBulletins, HauteurCelluleMin), 88},
-      {"Bulletins.TailleCommentaires", offsetof(TypeParametresImpressionBulletins, TailleCommentaires), 104},
-      {"Bulletins.NomDuFont", offsetof(TypeParametresImpressionBulletins, NomDuFont), 2184},
-      {"Bulletins.OptionsServices", offsetof(TypeParametresImpressionBulletins, OptionsServices), 3208},
-      {"Bulletins.ImprimerAnnotations", offsetof(TypeParametresImpressionBulletins, ImprimerAnnotations), 3222},
+      {"Bulletins.HauteurCelluleMin", Position(&TypeParametresImpressionBulletins::HauteurCelluleMin), 88},
+      {"Bulletins.TailleCommentaires", Position(&TypeParametresImpressionBulletins::TailleCommentaires), 104},
+      {"Bulletins.NomDuFont", Position(&TypeParametresImpressionBulletins::NomDuFont), 2184},
+      {"Bulletins.OptionsServices", Position(&TypeParametresImpressionBulletins::OptionsServices), 3208},
+      {"Bulletins.ImprimerAnnotations", Position(&TypeParametresImpressionBulletins::ImprimerAnnotations), 3222},
   };
   for (const Cas& c : cas) EXPECT_EQ(c.Position, c.Attendue) << c.Champ;
 }

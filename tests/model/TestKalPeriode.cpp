@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -96,6 +98,25 @@ TEST_F(Periodes, ConversionDUnePeriodeVersUnAutreSchema) {
     EXPECT_TRUE(ConvertirPeriode(p, c.Type, c.Date));
     EXPECT_EQ(p, c.Attendue) << c.Periode << " -> " << int(c.Type);
   }
+}
+
+// The notation index runs by type, then rank within a type: the conversions search it for a
+// type's rank and take the nearest period of that type.
+TEST_F(Periodes, LIndexDesNotationsVaParTypePuisParRang) {
+  std::vector<std::pair<int, int>> lus;
+  PremierEnregistrement(TablePeriodes, 4);
+  while (StatutTable > 0) {
+    lus.emplace_back(TablePeriodes->TypeNotation, TablePeriodes->Rang);
+    EnregistrementSuivant(TablePeriodes, 4);
+  }
+  ASSERT_EQ(lus.size(), NombrePeriodes());
+  EXPECT_TRUE(std::is_sorted(lus.begin(), lus.end()));
+  // Without the first semester, the first semester's rank leads to the second one.
+  AllerAEnregistrement(TablePeriodes, 4);
+  SupprimerPeriode();
+  uint32_t p = 1;
+  EXPECT_TRUE(ConvertirPeriode(p, 2, 0));
+  EXPECT_EQ(p, 5u);
 }
 
 TEST_F(Periodes, UnePeriodeAjouteeOuSupprimeeSuitLesServices) {
