@@ -753,6 +753,42 @@ struct EnteteTable {
 
   static constexpr std::size_t TailleMaxScratch = 1024;
 
+  // The entries of Lot records from Source, numbered from Premier on, each with the summary
+  // Resumer makes; true when every summary is above the one before.
+  template <class Resumeur>
+  static bool RemplirEntrees(const uint8_t* Source, uint32_t Lot, uint32_t Taille, uint32_t Premier, Entree* E,
+                             Resumeur Resumer) {
+    uint64_t avant = Resumer(Source);
+    E[0] = {avant, Premier};
+    bool croissants = true;
+    for (uint32_t k = 1; k < Lot; ++k) {
+      Source += Taille;
+      const uint64_t p = Resumer(Source);
+      E[k] = {p, Premier + k};
+      croissants &= p > avant;
+      avant = p;
+    }
+    return croissants;
+  }
+
+  // The same with index summary R, the common keys of one or two 32-bit numbers read in the loop.
+  bool EntreesDuLot(const Resume& R, const uint8_t* Source, uint32_t Lot, uint32_t Premier, Entree* E) const {
+    const uint32_t taille = Taille();
+    if (R.UnCardinal) {
+      const uint32_t d = R.Parties[0].Decalage;
+      return RemplirEntrees(Source, Lot, taille, Premier, E,
+                            [d](const uint8_t* r) { return uint64_t{LireValeur<uint32_t>(r + d)}; });
+    }
+    if (R.DeuxCardinaux) {
+      const uint32_t d0 = R.Parties[0].Decalage, d1 = R.Parties[1].Decalage;
+      return RemplirEntrees(Source, Lot, taille, Premier, E, [d0, d1](const uint8_t* r) {
+        return (uint64_t{LireValeur<uint32_t>(r + d0)} << 32) | LireValeur<uint32_t>(r + d1);
+      });
+    }
+    return RemplirEntrees(Source, Lot, taille, Premier, E,
+                          [&R](const uint8_t* r) { return R.CalculerParParties(r); });
+  }
+
   // The work of AjouterLotEnFin, its scratch kept.
   bool PoserLotEnFin(const uint8_t* Source, uint32_t Lot) {
     if (Lot == 0 || Libres.Nombre != 0) return false;
@@ -776,21 +812,11 @@ struct EnteteTable {
       // In order when each key sorts after the one before it: a summary holding the whole key
       // tells it alone, checked while the entries are made.
       const Resume& resume = d.Prefixe;
-      e[0] = {resume.Calculer(Source), premier};
+      const bool croissants = EntreesDuLot(resume, Source, Lot, premier, e);
       bool enOrdre = true;
       if (resume.Complet) {
-        uint64_t avant = e[0].Prefixe;
-        const uint8_t* r = Source;
-        for (uint32_t k = 1; k < Lot; ++k) {
-          r += taille;
-          const uint64_t p = resume.Calculer(r);
-          e[k] = {p, premier + k};
-          enOrdre &= p > avant;
-          avant = p;
-        }
+        enOrdre = croissants;
       } else {
-        for (uint32_t k = 1; k < Lot; ++k)
-          e[k] = {resume.Calculer(Source + static_cast<std::size_t>(k) * taille), premier + k};
         for (uint32_t k = 1; k < Lot && enOrdre; ++k) {
           if (e[k].Prefixe != e[k - 1].Prefixe)
             enOrdre = e[k].Prefixe > e[k - 1].Prefixe;

@@ -44,22 +44,41 @@ bool DevoirDuProprietaire(uint32_t Devoir) {
 }
 
 // The assignments and students of Nombre grades read from the file turned into record
-// numbers in place; a grade's assignment is most often the one before's.
+// numbers in place; a grade's assignment is most often the one before's. Eleve(Ref) gives a
+// student's record number.
+template <class NumeroEleve>
+void ConvertirNotes(uint8_t* Lot, uint32_t Nombre, const RepertoireIdentifiants& Devoirs, NumeroEleve Eleve) {
+  uint32_t dernierDevoir = 0;
+  uint32_t dernierNumero = 0;
+  uint8_t* r = Lot;
+  for (uint32_t j = 0; j < Nombre; ++j, r += sizeof(TypeNoteDEleve)) {
+    uint32_t devoir, eleve;
+    std::memcpy(&devoir, r + offsetof(TypeNoteDEleve, Devoir), 4);
+    std::memcpy(&eleve, r + offsetof(TypeNoteDEleve, Eleve), 4);
+    if (j == 0 || devoir != dernierDevoir) {
+      dernierDevoir = devoir;
+      Devoirs.EnregistrementDIdentifiant(devoir);
+      dernierNumero = devoir;
+    }
+    eleve = Eleve(eleve);
+    std::memcpy(r + offsetof(TypeNoteDEleve, Devoir), &dernierNumero, 4);
+    std::memcpy(r + offsetof(TypeNoteDEleve, Eleve), &eleve, 4);
+  }
+}
+
 void ConvertirLot(TypeNoteDEleve* Lot, uint32_t Nombre, const RepertoireIdentifiants& Devoirs,
                   const RepertoireIdentifiants& Eleves) {
   auto* r = reinterpret_cast<uint8_t*>(Lot);
-  uint32_t dernierDevoir = 0;
-  uint32_t dernierNumero = 0;
-  for (uint32_t j = 0; j < Nombre; ++j, r += sizeof(TypeNoteDEleve)) {
-    auto* devoir = reinterpret_cast<uint32_t*>(r + offsetof(TypeNoteDEleve, Devoir));
-    if (j == 0 || *devoir != dernierDevoir) {
-      dernierDevoir = *devoir;
-      Devoirs.EnregistrementDIdentifiant(*devoir);
-      dernierNumero = *devoir;
-    }
-    *devoir = dernierNumero;
-    Eleves.EnregistrementDIdentifiant(*reinterpret_cast<uint32_t*>(r + offsetof(TypeNoteDEleve, Eleve)));
+  // Outside a merge the students' identifiers are most often dense: their table is read
+  // without a call per grade.
+  if (const RepertoireIdentifiants::Table eleves = Eleves.TableDense(); eleves.Numeros != nullptr) {
+    ConvertirNotes(r, Nombre, Devoirs, [eleves](uint32_t Ref) { return eleves.Numero(Ref); });
+    return;
   }
+  ConvertirNotes(r, Nombre, Devoirs, [&Eleves](uint32_t Ref) {
+    Eleves.EnregistrementDIdentifiant(Ref);
+    return Ref;
+  });
 }
 
 }  // namespace

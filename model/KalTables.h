@@ -243,6 +243,15 @@ class RepertoireIdentifiants {
   }
   bool EstDense() const { return Dense; }  // lookups without the table's index
 
+  // The dense table for a caller's loop to hold: Numeros[Ref] for Ref < Nombre, 0 above;
+  // Numeros is nullptr when the directory is not dense.
+  struct Table {
+    const uint32_t* Numeros;
+    std::size_t Nombre;
+    uint32_t Numero(uint32_t Ref) const { return Ref < Nombre ? Numeros[Ref] : 0; }
+  };
+  Table TableDense() const { return {Dense ? Numeros.data() : nullptr, Dense ? Numeros.size() : 0}; }
+
  private:
   bool ParLaTable(uint32_t& Ref) const;
 

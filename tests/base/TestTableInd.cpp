@@ -996,7 +996,7 @@ std::vector<uint32_t> TracerLots(R* t, const std::vector<std::vector<R>>& Lots, 
 }
 
 // Lots that go at the end of both unique indexes and lots that cannot (a repeated name, a
-// name equal to the last one stored, a rank going down, a table running full, a load
+// name equal to the last one stored, a rank going down or repeated, a table running full, a load
 // finished), added by AjouterEnregistrements or one at a time: every status, the current
 // record, the buffer, each index's order and the stored bytes.
 std::vector<uint32_t> AjouterLotsEnOrdre(bool ParLot, bool Charger, int32_t Max) {
@@ -1035,6 +1035,9 @@ std::vector<uint32_t> AjouterLotsEnOrdre(bool ParLot, bool Charger, int32_t Max)
   auto rangDescendant = enOrdre(4);
   rangDescendant[3].Rang = 5;
   lots.push_back(rangDescendant);
+  auto rangRepete = enOrdre(4);  // names in order, a rank twice
+  rangRepete[2].Rang = rangRepete[1].Rang;
+  lots.push_back(rangRepete);
   lots.push_back(enOrdre(250));
   lots.push_back(enOrdre(1));
   return TracerLots(t, lots, 3, 1, ParLot, Charger, false, true);

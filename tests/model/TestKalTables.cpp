@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -193,6 +195,37 @@ TEST_F(TablesBase, UnRepertoireRepondCommeLIndexDesIdentifiants) {
       EXPECT_EQ(trouve, id == 0 || attendu != 0) << "identifiant " << id;
     }
   }
+}
+
+// The dense table a directory hands to a reader's loop answers each identifier as the
+// directory does: 0, the highest identifier held, the ones just above, far ones; a directory
+// of identifiers too far apart hands none.
+TEST_F(TablesBase, LaTableDUnRepertoireDenseRepondCommeLui) {
+  uint32_t plusHaut = 0;
+  for (uint32_t n = 1; n <= NumeroMaximalTable(TableClasses); ++n)
+    if (const void* e = EnregistrementStocke(TableClasses, n)) {
+      uint32_t id;
+      std::memcpy(&id, e, sizeof id);
+      plusHaut = std::max(plusHaut, id);
+    }
+  ASSERT_GT(plusHaut, 0u);
+  const RepertoireIdentifiants repertoire(SectionClasses, false);
+  ASSERT_TRUE(repertoire.EstDense());
+  const RepertoireIdentifiants::Table table = repertoire.TableDense();
+  ASSERT_NE(table.Numeros, nullptr);
+  for (uint32_t id = 0; id <= 2 * plusHaut + 2; ++id) {
+    uint32_t attendu = id;
+    repertoire.EnregistrementDIdentifiant(attendu);
+    EXPECT_EQ(table.Numero(id), attendu) << "identifiant " << id;
+  }
+  for (const uint32_t id : {static_cast<uint32_t>(table.Nombre), uint32_t{0x7FFFFFF0u}, UINT32_MAX}) EXPECT_EQ(table.Numero(id), 0u) << id;
+
+  AllerAEnregistrement(TableClasses, 2);
+  ASSERT_EQ(StatutTable, StatutTrouve);
+  TableClasses->Identifiant = 4000000000u;
+  ModifierEnregistrement(TableClasses);
+  const RepertoireIdentifiants eloigne(SectionClasses, false);
+  EXPECT_EQ(eloigne.TableDense().Numeros, nullptr);
 }
 
 TEST_F(TablesBase, DepilerSansPositionNeChangeRien) {
