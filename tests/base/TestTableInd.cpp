@@ -1153,7 +1153,7 @@ std::vector<uint32_t> ChargerPairesEtalees(bool EnBloc, int Ecart) {
   for (int i = 0; i < 3000; ++i) {
     const bool commune = alea() % 2 == 0;
     const uint32_t a = (commune ? (alea() % 3) << 9 : alea() % 4096) | (alea() % 2 == 0 ? 1u << 20 : 0u);
-    paires.push_back({a, commune ? alea() % 2 : alea() % 16});
+    paires.push_back({a, static_cast<uint32_t>(commune ? alea() % 2 : alea() % 16)});
   }
   if (Ecart >= 0) {
     const auto avant = [](const Paire& x, const Paire& y) { return x.A != y.A ? x.A < y.A : x.B < y.B; };
@@ -1290,6 +1290,67 @@ TEST(TableInd, UnLotHorsDOrdreTrieSesClesUniquesCommeLesAjoutsUnParUn) {
         SCOPED_TRACE(testing::Message() << "chargement " << charger << ", arrêt " << arret << ", max " << max);
         EXPECT_EQ(AjouterLotsMelanges(true, charger, arret, max), AjouterLotsMelanges(false, charger, arret, max));
       }
+}
+
+
+#pragma pack(push, 1)
+struct NomNumerote {
+  uint32_t Id;
+  char Nom[16];     // 128 bits hold it, not the number after it
+  uint32_t Numero;  // unique with the name
+};
+#pragma pack(pop)
+
+// Lots of unique (name, number) keys out of order, a few names in each lot so that the
+// first 128 bits tie and the compare functions decide, one lot with a key repeated, added by
+// AjouterEnregistrements or one at a time.
+std::vector<uint32_t> AjouterNomsNumerotes(bool ParLot, bool Charger) {
+  NomNumerote* t = nullptr;
+  CreerTable(t, 0, 2);
+  DefinirIndex(t, 1, 1, true);
+  DefinirCle(t, 1, 1, &t->Id, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 2, 2, true);
+  DefinirCle(t, 2, 1, &t->Nom, 16, ComparaisonCaracteres);
+  DefinirCle(t, 2, 2, &t->Numero, 4, ComparaisonCardinaux);
+  uint32_t id = 0;
+  auto lot = [&](char Lettre, uint32_t Nombre) {
+    std::vector<NomNumerote> l;
+    for (uint32_t k = 0; k < Nombre; ++k) {
+      NomNumerote r{};
+      r.Id = ++id;
+      char nom[17];
+      std::snprintf(nom, sizeof nom, "commun_commun_%c%u", Lettre, static_cast<unsigned>(k % 3));
+      std::memcpy(r.Nom, nom, 16);
+      r.Numero = k * 37 % 997;
+      l.push_back(r);
+    }
+    return l;
+  };
+  std::vector<std::vector<NomNumerote>> lots;
+  lots.push_back(lot('A', 300));
+  auto cleRepetee = lot('B', 50);
+  cleRepetee[31] = {cleRepetee[31].Id, {}, cleRepetee[1].Numero};
+  std::memcpy(cleRepetee[31].Nom, cleRepetee[1].Nom, 16);
+  lots.push_back(cleRepetee);
+  lots.push_back(lot('C', 100));
+  auto plusPetiteRepetee = lot('D', 50);
+  plusPetiteRepetee[9].Numero = plusPetiteRepetee[0].Numero;  // the same name, the smallest number
+  lots.push_back(plusPetiteRepetee);
+  auto plusGrandeRepetee = lot('E', 50);
+  for (const std::size_t k : {10, 20}) {
+    std::memcpy(plusGrandeRepetee[k].Nom, "commun_commun_E9", 16);
+    plusGrandeRepetee[k].Numero = 999;
+  }
+  lots.push_back(plusGrandeRepetee);
+  lots.push_back(lot('F', 60));
+  return TracerLots(t, lots, 2, 2, ParLot, Charger, false, false);
+}
+
+TEST(TableInd, DesClesNumeroteesHorsDOrdreSeTrientEnLotCommeUnParUn) {
+  for (const bool charger : {true, false}) {
+    SCOPED_TRACE(charger);
+    EXPECT_EQ(AjouterNomsNumerotes(true, charger), AjouterNomsNumerotes(false, charger));
+  }
 }
 
 }  // namespace
