@@ -440,8 +440,17 @@ void TrierParPrefixe(std::vector<Entree>& Entrees) {
   };
   const std::size_t seaux = std::size_t{1} << largeur;
   std::vector<uint32_t> debuts(chiffres * seaux, 0);
-  for (const Entree& e : Entrees)
-    for (uint32_t c = 0; c < chiffres; ++c) ++debuts[c * seaux + valeur(parChiffre[c], e.Prefixe)];
+  if (chiffres == 1) {
+    for (const Entree& e : Entrees) ++debuts[valeur(parChiffre[0], e.Prefixe)];
+  } else if (chiffres == 2) {
+    for (const Entree& e : Entrees) {
+      ++debuts[valeur(parChiffre[0], e.Prefixe)];
+      ++debuts[seaux + valeur(parChiffre[1], e.Prefixe)];
+    }
+  } else {
+    for (const Entree& e : Entrees)
+      for (uint32_t c = 0; c < chiffres; ++c) ++debuts[c * seaux + valeur(parChiffre[c], e.Prefixe)];
+  }
   for (uint32_t c = 0; c < chiffres; ++c) {
     uint32_t somme = 0;
     for (std::size_t k = c * seaux; k < (c + 1) * seaux; ++k) {
@@ -499,7 +508,7 @@ void PreparerPartie(PartieResumee& p) {
 }
 
 // A part's value as an unsigned number of its bits that keeps its order.
-uint64_t ValeurPartie(const PartieResumee& p, const uint8_t* Enregistrement) {
+[[gnu::always_inline]] inline uint64_t ValeurPartie(const PartieResumee& p, const uint8_t* Enregistrement) {
   const uint8_t* c = Enregistrement + p.Decalage;
   uint64_t x;
   switch (p.Genre) {
