@@ -742,24 +742,6 @@ struct EnteteTable {
       std::copy(triees.begin(), triees.end(), Debut);
       for (const Entree* e = Debut + 1; e < Fin; ++e)
         if (e->Prefixe == e[-1].Prefixe) return false;
-    } else if (const ResumeEntier long_ = ResumerLong(Index[i].Parties); !long_.Elements.empty()) {
-      // Sorted by the key's first 128 bits, equal ones by the compare functions.
-      struct EntreeLongue {
-        Valeur128 Debut;
-        Entree Cle;
-      };
-      std::vector<EntreeLongue> longues;
-      longues.reserve(static_cast<std::size_t>(Fin - Debut));
-      for (const Entree* e = Debut; e < Fin; ++e) longues.push_back({long_.Calculer(source(*e)), *e});
-      const auto avant = [&](const EntreeLongue& a, const EntreeLongue& b) {
-        if (a.Debut != b.Debut) return a.Debut < b.Debut;
-        return ComparerCles(i, source(a.Cle), source(b.Cle)) < 0;
-      };
-      std::sort(longues.begin(), longues.end(), avant);
-      for (std::size_t k = 0; k < longues.size(); ++k) {
-        if (k > 0 && !avant(longues[k - 1], longues[k])) return false;
-        Debut[k] = longues[k].Cle;
-      }
     } else {
       const auto avant = [&](const Entree& a, const Entree& b) {
         if (a.Prefixe != b.Prefixe) return a.Prefixe < b.Prefixe;
