@@ -358,10 +358,12 @@ void TrierParPrefixe(std::vector<Entree>& Entrees) {
   for (uint32_t n = 0; n < niveaux; ++n) bas[n] = n + 1 == niveaux ? ~uint64_t{0} : (uint64_t{1} << (8 * (n + 1))) - 1;
   uint64_t tous = Entrees[0].Prefixe, communs = Entrees[0].Prefixe;
   uint32_t niveauxEnOrdre = niveaux;
+  bool trie = true;  // already in order, though lower bytes fall where higher ones rise
   for (std::size_t k = 1; k < nombre; ++k) {
     const uint64_t a = Entrees[k - 1].Prefixe, b = Entrees[k].Prefixe;
     tous |= b;
     communs &= b;
+    trie &= a <= b;
     for (uint32_t n = 0; n < niveauxEnOrdre; ++n)
       if ((a & bas[n]) > (b & bas[n])) {
         niveauxEnOrdre = n;
@@ -369,7 +371,7 @@ void TrierParPrefixe(std::vector<Entree>& Entrees) {
       }
   }
   const uint32_t enOrdre = niveauxEnOrdre * 8;
-  if (enOrdre == 64) return;
+  if (enOrdre == 64 || trie) return;
   uint64_t reste = (tous ^ communs) >> enOrdre << enOrdre;
   if (reste == 0) return;
   // Each digit starts at the lowest varying bit the digits before leave; its width, from 8
@@ -385,20 +387,70 @@ void TrierParPrefixe(std::vector<Entree>& Entrees) {
     }
     return chiffres;
   };
-  uint32_t largeur = 8;
-  for (uint32_t l = 9, moins = decouper(8); l <= 16 && (std::size_t{1} << l) <= 2 * nombre; ++l) {
+  uint32_t largeur = 8, plusLarge = 8;
+  uint32_t chiffres = decouper(8);
+  for (uint32_t l = 9; l <= 16 && (std::size_t{1} << l) <= 2 * nombre; ++l) {
+    plusLarge = l;
     const uint32_t c = decouper(l);
-    if (c < moins) {
-      moins = c;
+    if (c < chiffres) {
+      chiffres = c;
       largeur = l;
     }
   }
-  const uint32_t chiffres = decouper(largeur);
-  const uint64_t masque = (uint64_t{1} << largeur) - 1;
+  // A digit: the bits of one window, or of two runs of varying bits read as one number, the
+  // lower run's bits the lowest.
+  struct Chiffre {
+    uint32_t Bas;
+    uint32_t Haut;
+    uint32_t Largeur;  // of the lower run
+    uint64_t MasqueBas;
+    uint64_t MasqueHaut;
+  };
+  Chiffre parChiffre[niveaux];
+  // The varying bits alone, in digits of equal width (the gaps between runs skipped), when
+  // that needs fewer digits or narrower ones and no digit spans more than two runs.
+  const auto varies = static_cast<uint32_t>(std::popcount(reste));
+  const uint32_t serres = (varies + plusLarge - 1) / plusLarge;
+  const uint32_t largeurSerree = (varies + serres - 1) / serres;
+  bool serre = serres < chiffres || (serres == chiffres && largeurSerree < largeur);
+  for (uint64_t r = reste, c = 0; serre && c < serres; ++c) {
+    const auto prendre = std::min<uint32_t>(largeurSerree, static_cast<uint32_t>(std::popcount(r)));
+    const auto bas = static_cast<uint32_t>(std::countr_zero(r));
+    const uint32_t l = std::min<uint32_t>(prendre, static_cast<uint32_t>(std::countr_one(r >> bas)));
+    Chiffre& ch = parChiffre[c];
+    ch = {bas, 0, l, (uint64_t{1} << l) - 1, 0};
+    r &= ~(ch.MasqueBas << bas);
+    if (prendre > l) {
+      const auto haut = static_cast<uint32_t>(std::countr_zero(r));
+      if (static_cast<uint32_t>(std::countr_one(r >> haut)) < prendre - l) serre = false;
+      ch.Haut = haut;
+      ch.MasqueHaut = (uint64_t{1} << (prendre - l)) - 1;
+      r &= ~(ch.MasqueHaut << haut);
+    }
+  }
+  if (serre) {
+    chiffres = serres;
+    largeur = largeurSerree;
+  } else {
+    chiffres = decouper(largeur);
+    for (uint32_t c = 0; c < chiffres; ++c) parChiffre[c] = {decalages[c], 0, largeur, (uint64_t{1} << largeur) - 1, 0};
+  }
+  const auto valeur = [](const Chiffre& c, uint64_t p) {
+    return ((p >> c.Bas) & c.MasqueBas) | (((p >> c.Haut) & c.MasqueHaut) << c.Largeur);
+  };
   const std::size_t seaux = std::size_t{1} << largeur;
   std::vector<uint32_t> debuts(chiffres * seaux, 0);
-  for (const Entree& e : Entrees)
-    for (uint32_t c = 0; c < chiffres; ++c) ++debuts[c * seaux + ((e.Prefixe >> decalages[c]) & masque)];
+  if (chiffres == 1) {
+    for (const Entree& e : Entrees) ++debuts[valeur(parChiffre[0], e.Prefixe)];
+  } else if (chiffres == 2) {
+    for (const Entree& e : Entrees) {
+      ++debuts[valeur(parChiffre[0], e.Prefixe)];
+      ++debuts[seaux + valeur(parChiffre[1], e.Prefixe)];
+    }
+  } else {
+    for (const Entree& e : Entrees)
+      for (uint32_t c = 0; c < chiffres; ++c) ++debuts[c * seaux + valeur(parChiffre[c], e.Prefixe)];
+  }
   for (uint32_t c = 0; c < chiffres; ++c) {
     uint32_t somme = 0;
     for (std::size_t k = c * seaux; k < (c + 1) * seaux; ++k) {
@@ -410,51 +462,14 @@ void TrierParPrefixe(std::vector<Entree>& Entrees) {
   std::vector<Entree> autre(nombre);
   for (uint32_t c = 0; c < chiffres; ++c) {
     uint32_t* debut = debuts.data() + c * seaux;
-    const uint32_t decalage = decalages[c];
-    for (const Entree& e : Entrees) autre[debut[(e.Prefixe >> decalage) & masque]++] = e;
+    const Chiffre ch = parChiffre[c];
+    if (ch.MasqueHaut == 0) {
+      for (const Entree& e : Entrees) autre[debut[(e.Prefixe >> ch.Bas) & ch.MasqueBas]++] = e;
+    } else {
+      for (const Entree& e : Entrees) autre[debut[valeur(ch, e.Prefixe)]++] = e;
+    }
     Entrees.swap(autre);
   }
-}
-
-// Entries in increasing record number and their 128-bit keys, put in key order, equal keys
-// keeping theirs, when the bits that vary from key to key (Variables) number at most 64:
-// those bits alone, taken from the most significant, keep the keys' order, the others being
-// the same in every key. False, nothing done, otherwise.
-bool TrierParBitsVariables(const std::vector<unsigned __int128>& Cles, unsigned __int128 Variables,
-                           std::vector<Entree>& Entrees) {
-  struct Segment {
-    uint32_t Decalage;
-    uint32_t Largeur;
-  };
-  Segment segments[8];
-  uint32_t nombre = 0, total = 0;
-  for (int b = 127; b >= 0;) {
-    if (((Variables >> b) & 1) == 0) {
-      --b;
-      continue;
-    }
-    const int haut = b;
-    while (b >= 0 && ((Variables >> b) & 1) != 0) --b;
-    if (nombre == std::size(segments)) return false;
-    segments[nombre++] = {static_cast<uint32_t>(b + 1), static_cast<uint32_t>(haut - b)};
-    total += static_cast<uint32_t>(haut - b);
-  }
-  if (total > 64) return false;
-  // Each entry's place in Entrees as its number: ties stay in record order.
-  std::vector<Entree> compactes(Entrees.size());
-  for (std::size_t k = 0; k < Entrees.size(); ++k) {
-    uint64_t c = 0;
-    for (uint32_t s = 0; s < nombre; ++s) {
-      const uint64_t bits = static_cast<uint64_t>(Cles[k] >> segments[s].Decalage);
-      c = segments[s].Largeur == 64 ? bits : (c << segments[s].Largeur) | (bits & ((uint64_t{1} << segments[s].Largeur) - 1));
-    }
-    compactes[k] = {c, static_cast<uint32_t>(k)};
-  }
-  TrierParPrefixe(compactes);
-  std::vector<Entree> triees(Entrees.size());
-  for (std::size_t k = 0; k < Entrees.size(); ++k) triees[k] = Entrees[compactes[k].Numero];
-  Entrees.swap(triees);
-  return true;
 }
 
 // The leading key parts of an index, summed up in 64 bits that keep their order: a smaller
@@ -493,7 +508,7 @@ void PreparerPartie(PartieResumee& p) {
 }
 
 // A part's value as an unsigned number of its bits that keeps its order.
-uint64_t ValeurPartie(const PartieResumee& p, const uint8_t* Enregistrement) {
+[[gnu::always_inline]] inline uint64_t ValeurPartie(const PartieResumee& p, const uint8_t* Enregistrement) {
   const uint8_t* c = Enregistrement + p.Decalage;
   uint64_t x;
   switch (p.Genre) {
@@ -1050,38 +1065,102 @@ struct EnteteTable {
       PourChaqueVivant([&](uint32_t n, const uint8_t* e) { entrees.push_back({resume.Calculer(e), n}); });
       TrierParPrefixe(entrees);
     } else if (d.Entier.Complet) {
-      // The whole key in 128 bits: no compare function called.
-      struct EntreeEntiere {
-        Valeur128 Cle;
-        Entree Ordre;
-      };
+      // The whole key in 128 bits: no compare function called. Each element read by a loop of
+      // its own kind over the records: first the bits that vary, then, when they number at
+      // most 64, those bits alone, from the most significant, make a 64-bit key of the same
+      // order (the others are the same in every key), sorted by digits.
       const ResumeEntier& entier = d.Entier;
-      std::vector<Valeur128> cles;
-      cles.reserve(Nombre);
-      Valeur128 tous = 0, communs = ~Valeur128{0};
-      PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
-        const Valeur128 v = entier.Calculer(e);
-        cles.push_back(v);
-        tous |= v;
-        communs &= v;
-        entrees.push_back({entier.PrefixeEnTete ? static_cast<uint64_t>(v >> entier.SousLePrefixe) : resume.Calculer(e), n});
-      });
-      if (TrierParBitsVariables(cles, entrees.empty() ? 0 : tous ^ communs, entrees)) {
-        d.Ordre.Construire(entrees);
+      const auto pourChaqueValeur = [this](const PartieResumee& p, auto Faire) {
+        const uint32_t o = p.Decalage;
+        const uint64_t b = p.Bascule;
+        switch (p.Genre) {
+          case GenreBooleen: PourChaqueVivant([&](uint32_t, const uint8_t* e) { Faire(uint64_t{e[o] != 0} ^ b); }); break;
+          case GenreOctet: PourChaqueVivant([&](uint32_t, const uint8_t* e) { Faire(uint64_t{e[o]} ^ b); }); break;
+          case GenreMot: PourChaqueVivant([&](uint32_t, const uint8_t* e) { Faire(uint64_t{LireValeur<uint16_t>(e + o)} ^ b); }); break;
+          case GenreLong: PourChaqueVivant([&](uint32_t, const uint8_t* e) { Faire(uint64_t{LireValeur<uint32_t>(e + o)} ^ b); }); break;
+          default: PourChaqueVivant([&](uint32_t, const uint8_t* e) { Faire(ValeurPartie(p, e)); });
+        }
+      };
+      struct Segment {
+        uint32_t Bas;
+        uint32_t Destination;
+        uint64_t Masque;
+      };
+      std::vector<uint64_t> variables(entier.Elements.size(), 0);
+      uint32_t total = 0;
+      for (std::size_t j = 0; j < entier.Elements.size() && Nombre > 0; ++j) {
+        uint64_t tous = 0, communs = ~uint64_t{0};
+        pourChaqueValeur(entier.Elements[j], [&](uint64_t x) {
+          tous |= x;
+          communs &= x;
+        });
+        variables[j] = tous ^ communs;
+        total += static_cast<uint32_t>(std::popcount(variables[j]));
+      }
+      if (total <= 64) {
+        const bool enTete = entier.PrefixeEnTete;
+        std::vector<Entree> compactes;
+        compactes.reserve(Nombre);
+        PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
+          compactes.push_back({0, static_cast<uint32_t>(entrees.size())});
+          entrees.push_back({enTete ? 0 : resume.Calculer(e), n});
+        });
+        std::vector<Segment> segments;
+        uint32_t reste = total;
+        for (std::size_t j = 0; j < entier.Elements.size(); ++j) {
+          const PartieResumee& p = entier.Elements[j];
+          const bool dansLeResume = enTete && p.Position >= entier.SousLePrefixe;
+          // The runs of varying bits, from the highest.
+          segments.clear();
+          for (uint64_t v = variables[j]; v != 0;) {
+            const auto haut = static_cast<uint32_t>(63 - std::countl_zero(v));
+            const auto fin = static_cast<uint32_t>(64 - std::countl_zero(~v & ((uint64_t{2} << haut) - 1)));
+            const uint32_t largeur = haut + 1 - fin;
+            reste -= largeur;
+            segments.push_back({fin, reste, (uint64_t{1} << largeur) - 1});
+            v &= (uint64_t{1} << fin) - 1;
+          }
+          if (segments.empty() && !dansLeResume) continue;
+          const uint32_t vers = dansLeResume ? p.Position - entier.SousLePrefixe : 0;
+          std::size_t k = 0;
+          if (segments.size() == 1) {
+            const Segment s = segments[0];
+            pourChaqueValeur(p, [&](uint64_t x) {
+              compactes[k].Prefixe |= ((x >> s.Bas) & s.Masque) << s.Destination;
+              if (dansLeResume) entrees[k].Prefixe |= x << vers;
+              ++k;
+            });
+          } else {
+            pourChaqueValeur(p, [&](uint64_t x) {
+              for (const Segment& s : segments) compactes[k].Prefixe |= ((x >> s.Bas) & s.Masque) << s.Destination;
+              if (dansLeResume) entrees[k].Prefixe |= x << vers;
+              ++k;
+            });
+          }
+        }
+        TrierParPrefixe(compactes);
+        std::vector<Entree> triees(entrees.size());
+        for (std::size_t k = 0; k < entrees.size(); ++k) triees[k] = entrees[compactes[k].Numero];
+        d.Ordre.Construire(triees);
         d.PositionCache = 0;
         d.Differe = false;
         return;
       }
+      struct EntreeEntiere {
+        Valeur128 Cle;
+        Entree Ordre;
+      };
       std::vector<EntreeEntiere> entieres;
-      entieres.reserve(entrees.size());
-      for (std::size_t k = 0; k < entrees.size(); ++k) entieres.push_back({cles[k], entrees[k]});
+      entieres.reserve(Nombre);
+      PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
+        const Valeur128 v = entier.Calculer(e);
+        entieres.push_back({v, {entier.PrefixeEnTete ? static_cast<uint64_t>(v >> entier.SousLePrefixe) : resume.Calculer(e), n}});
+      });
       const auto avant = [](const EntreeEntiere& a, const EntreeEntiere& b) {
         return a.Cle < b.Cle || (a.Cle == b.Cle && a.Ordre.Numero < b.Ordre.Numero);
       };
-      if (!std::is_sorted(entieres.begin(), entieres.end(), avant)) {
-        std::sort(entieres.begin(), entieres.end(), avant);
-        for (std::size_t k = 0; k < entrees.size(); ++k) entrees[k] = entieres[k].Ordre;
-      }
+      if (!std::is_sorted(entieres.begin(), entieres.end(), avant)) std::sort(entieres.begin(), entieres.end(), avant);
+      for (const EntreeEntiere& e : entieres) entrees.push_back(e.Ordre);
     } else if (const ResumeEntier long_ = ResumerLong(d.Parties); !long_.Elements.empty()) {
       // Keys the 128-bit value holds only in part (short strings): sorted by it, equal
       // values by the compare functions.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -1069,8 +1070,9 @@ struct Melange {
 // Indexes whose keys the 64-bit summary cannot hold whole, sorted once at the end of a load,
 // against the same records inserted one at a time: every index order. Few distinct values,
 // so that keys tie on their first parts and whole keys repeat; when Etroites, values that
-// differ from key to key in few bits, spread over the key's parts.
-std::vector<uint32_t> ChargerMelanges(bool EnBloc, bool Etroites = false) {
+// differ from key to key in few bits, spread over the key's parts; when Clairsemees, few
+// bits too, apart from one another within each number (runs of varying bits with gaps).
+std::vector<uint32_t> ChargerMelanges(bool EnBloc, bool Etroites = false, bool Clairsemees = false) {
   ChargementEnBloc = EnBloc;
   Melange* t = nullptr;
   CreerTable(t, 0, 4);
@@ -1110,6 +1112,19 @@ std::vector<uint32_t> ChargerMelanges(bool EnBloc, bool Etroites = false) {
         for (char& c : m.Code) c = static_cast<char>('a' + alea() % 2);
         for (int32_t& r : rangs) r = static_cast<int32_t>(0x10000 + alea() % 3);
       }
+      if (Clairsemees) {
+        const uint32_t services[] = {0x100, 0x80000100, 0x00010100, 0x80010101, 0x00000900};
+        const double proches[] = {45500.0, 45502.0, 45500.0 + std::ldexp(1.0, -30), 45564.0};
+        const uint16_t mots[] = {0x8000, 0x0001, 0x8001, 0x0401};
+        const char codes[] = {'a', 'c', static_cast<char>(0xE1), 'i'};
+        const int32_t valeurs[] = {0x10001, 0x10100, 0x10101, 0x4010001};
+        m.Supprime = static_cast<uint8_t>(alea() % 3 == 0 ? 1 : 0);
+        m.Service = services[alea() % std::size(services)];
+        m.Date = proches[alea() % std::size(proches)];
+        m.Mot = mots[alea() % std::size(mots)];
+        for (char& c : m.Code) c = codes[alea() % std::size(codes)];
+        for (int32_t& r : rangs) r = valeurs[alea() % std::size(valeurs)];
+      }
       std::memcpy(m.Rangs, rangs, sizeof rangs);
       *t = m;
       AjouterEnregistrement(t);
@@ -1125,11 +1140,73 @@ std::vector<uint32_t> ChargerMelanges(bool EnBloc, bool Etroites = false) {
   return trace;
 }
 
+struct Paire {
+  uint32_t A;
+  uint32_t B;
+};
+
+// Pairs of numbers whose varying bits lie in runs far apart (too wide a range for a count),
+// half of them drawn from a few values so that whole keys repeat, sorted at the end of a
+// load against the same records inserted one at a time: each index's order. Ecart: the
+// records in the first index's order but for two neighbours swapped at that place (none
+// when negative).
+std::vector<uint32_t> ChargerPairesEtalees(bool EnBloc, int Ecart) {
+  std::mt19937 alea(5);
+  std::vector<Paire> paires;
+  for (int i = 0; i < 3000; ++i) {
+    const bool commune = alea() % 2 == 0;
+    const uint32_t a = (commune ? (alea() % 3) << 9 : alea() % 4096) | (alea() % 2 == 0 ? 1u << 20 : 0u);
+    paires.push_back({a, static_cast<uint32_t>(commune ? alea() % 2 : alea() % 16)});
+  }
+  if (Ecart >= 0) {
+    const auto avant = [](const Paire& x, const Paire& y) { return x.A != y.A ? x.A < y.A : x.B < y.B; };
+    std::sort(paires.begin(), paires.end(), avant);
+    auto k = static_cast<std::size_t>(Ecart);
+    while (!avant(paires[k - 1], paires[k])) --k;
+    std::swap(paires[k - 1], paires[k]);
+  }
+  ChargementEnBloc = EnBloc;
+  Paire* t = nullptr;
+  CreerTable(t, 0, 2);
+  DefinirIndex(t, 1, 2, false);
+  DefinirCle(t, 1, 1, &t->A, 4, ComparaisonCardinaux);
+  DefinirCle(t, 1, 2, &t->B, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 2, 2, false);
+  DefinirCle(t, 2, 1, &t->B, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 2, &t->A, 4, ComparaisonCardinaux);
+  {
+    ChargementTable chargement(t);
+    for (const Paire& p : paires) {
+      *t = p;
+      AjouterEnregistrement(t);
+    }
+    chargement.Terminer();
+  }
+  std::vector<uint32_t> trace;
+  const uint32_t nombre = NombreEnregistrements(t);
+  for (uint32_t index = 1; index <= 2; ++index)
+    for (uint32_t p = 1; p <= nombre; ++p) trace.push_back(NumeroAPositionIndex(t, index, p));
+  DetruireTable(t);
+  ChargementEnBloc = true;
+  return trace;
+}
+
+TEST(TableInd, DesPairesEtaleesTrieesEnBlocRangentCommeLesAjoutsUnParUn) {
+  for (const int ecart : {-1, 1500, 2999}) {
+    SCOPED_TRACE(ecart);
+    const std::vector<uint32_t> unParUn = ChargerPairesEtalees(false, ecart);
+    const std::vector<uint32_t> enBloc = ChargerPairesEtalees(true, ecart);
+    ASSERT_EQ(enBloc.size(), unParUn.size());
+    const auto difference = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
+    EXPECT_TRUE(difference.first == enBloc.end()) << "élément " << (difference.first - enBloc.begin());
+  }
+}
+
 TEST(TableInd, DesClesLonguesTrieesEnBlocRangentCommeLesAjoutsUnParUn) {
-  for (const bool etroites : {false, true}) {
-    SCOPED_TRACE(etroites ? "valeurs proches" : "valeurs dispersées");
-    const std::vector<uint32_t> unParUn = ChargerMelanges(false, etroites);
-    const std::vector<uint32_t> enBloc = ChargerMelanges(true, etroites);
+  for (const int valeurs : {0, 1, 2}) {
+    SCOPED_TRACE(valeurs == 0 ? "valeurs dispersées" : valeurs == 1 ? "valeurs proches" : "valeurs clairsemées");
+    const std::vector<uint32_t> unParUn = ChargerMelanges(false, valeurs == 1, valeurs == 2);
+    const std::vector<uint32_t> enBloc = ChargerMelanges(true, valeurs == 1, valeurs == 2);
     ASSERT_EQ(enBloc.size(), unParUn.size());
     const auto ecart = std::mismatch(enBloc.begin(), enBloc.end(), unParUn.begin());
     EXPECT_TRUE(ecart.first == enBloc.end()) << "élément " << (ecart.first - enBloc.begin());
@@ -1216,6 +1293,67 @@ TEST(TableInd, UnLotHorsDOrdreTrieSesClesUniquesCommeLesAjoutsUnParUn) {
         SCOPED_TRACE(testing::Message() << "chargement " << charger << ", arrêt " << arret << ", max " << max);
         EXPECT_EQ(AjouterLotsMelanges(true, charger, arret, max), AjouterLotsMelanges(false, charger, arret, max));
       }
+}
+
+
+#pragma pack(push, 1)
+struct NomNumerote {
+  uint32_t Id;
+  char Nom[16];     // 128 bits hold it, not the number after it
+  uint32_t Numero;  // unique with the name
+};
+#pragma pack(pop)
+
+// Lots of unique (name, number) keys out of order, a few names in each lot so that the
+// first 128 bits tie and the compare functions decide, one lot with a key repeated, added by
+// AjouterEnregistrements or one at a time.
+std::vector<uint32_t> AjouterNomsNumerotes(bool ParLot, bool Charger) {
+  NomNumerote* t = nullptr;
+  CreerTable(t, 0, 2);
+  DefinirIndex(t, 1, 1, true);
+  DefinirCle(t, 1, 1, &t->Id, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 2, 2, true);
+  DefinirCle(t, 2, 1, &t->Nom, 16, ComparaisonCaracteres);
+  DefinirCle(t, 2, 2, &t->Numero, 4, ComparaisonCardinaux);
+  uint32_t id = 0;
+  auto lot = [&](char Lettre, uint32_t Nombre) {
+    std::vector<NomNumerote> l;
+    for (uint32_t k = 0; k < Nombre; ++k) {
+      NomNumerote r{};
+      r.Id = ++id;
+      char nom[17];
+      std::snprintf(nom, sizeof nom, "commun_commun_%c%u", Lettre, static_cast<unsigned>(k % 3));
+      std::memcpy(r.Nom, nom, 16);
+      r.Numero = k * 37 % 997;
+      l.push_back(r);
+    }
+    return l;
+  };
+  std::vector<std::vector<NomNumerote>> lots;
+  lots.push_back(lot('A', 300));
+  auto cleRepetee = lot('B', 50);
+  cleRepetee[31] = {cleRepetee[31].Id, {}, cleRepetee[1].Numero};
+  std::memcpy(cleRepetee[31].Nom, cleRepetee[1].Nom, 16);
+  lots.push_back(cleRepetee);
+  lots.push_back(lot('C', 100));
+  auto plusPetiteRepetee = lot('D', 50);
+  plusPetiteRepetee[9].Numero = plusPetiteRepetee[0].Numero;  // the same name, the smallest number
+  lots.push_back(plusPetiteRepetee);
+  auto plusGrandeRepetee = lot('E', 50);
+  for (const std::size_t k : {10, 20}) {
+    std::memcpy(plusGrandeRepetee[k].Nom, "commun_commun_E9", 16);
+    plusGrandeRepetee[k].Numero = 999;
+  }
+  lots.push_back(plusGrandeRepetee);
+  lots.push_back(lot('F', 60));
+  return TracerLots(t, lots, 2, 2, ParLot, Charger, false, false);
+}
+
+TEST(TableInd, DesClesNumeroteesHorsDOrdreSeTrientEnLotCommeUnParUn) {
+  for (const bool charger : {true, false}) {
+    SCOPED_TRACE(charger);
+    EXPECT_EQ(AjouterNomsNumerotes(true, charger), AjouterNomsNumerotes(false, charger));
+  }
 }
 
 }  // namespace
