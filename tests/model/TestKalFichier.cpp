@@ -288,6 +288,30 @@ struct ChargementUnParUn {
   ~ChargementUnParUn() { ChargementEnBloc = true; }
 };
 
+// The bytes read record by record, then in bulk: refused by both, or the same indexes and
+// written bytes. Whether they were read.
+bool LuEnBlocCommeUnParUn(const std::vector<uint8_t>& Octets) {
+  std::vector<std::vector<uint32_t>> unParUn;
+  std::vector<uint8_t> relueUnParUn;
+  bool luUnParUn;
+  {
+    ChargementUnParUn mode;
+    luUnParUn = LireBase(Octets);
+    if (luUnParUn) {
+      unParUn = EtatDesIndex();
+      relueUnParUn = EcrireBase();
+    }
+  }
+  if (LireBase(Octets) != luUnParUn) {
+    ADD_FAILURE() << (luUnParUn ? "refusé en bloc seulement" : "refusé un par un seulement");
+    return false;
+  }
+  if (!luUnParUn) return false;
+  EXPECT_EQ(EtatDesIndex(), unParUn);
+  ComparerOctets(relueUnParUn, EcrireBase());
+  return true;
+}
+
 }  // namespace
 
 // The indexes sorted once at the end of each section give the order, the positions and the
@@ -365,21 +389,7 @@ TEST_F(FichierBase, DesReferencesDouteusesSeLisentEnBlocCommeUnParUn) {
       std::memcpy(octets.data() + visee + c.Decalage, octets.data() + debut + c.Decalage, c.Longueur);
     else
       std::memcpy(octets.data() + visee + c.Decalage, &valeurs[c.Mise], 4);
-    std::vector<std::vector<uint32_t>> unParUn;
-    std::vector<uint8_t> relueUnParUn;
-    bool luUnParUn;
-    {
-      ChargementUnParUn mode;
-      luUnParUn = LireBase(octets);
-      if (luUnParUn) {
-        unParUn = EtatDesIndex();
-        relueUnParUn = EcrireBase();
-      }
-    }
-    ASSERT_EQ(LireBase(octets), luUnParUn);
-    if (!luUnParUn) continue;
-    EXPECT_EQ(EtatDesIndex(), unParUn);
-    ComparerOctets(relueUnParUn, EcrireBase());
+    LuEnBlocCommeUnParUn(octets);
   }
 }
 
@@ -425,22 +435,7 @@ TEST_F(FichierBase, DesNotesDouteusesSeLisentEnBlocCommeUneParUne) {
       case DevoirInconnu: std::memcpy(note + offsetof(TypeNoteDEleve, Devoir), &inconnu, 4); break;
       case EleveInconnu: std::memcpy(note + offsetof(TypeNoteDEleve, Eleve), &inconnu, 4); break;
     }
-    std::vector<std::vector<uint32_t>> unParUn;
-    std::vector<uint8_t> relueUnParUn;
-    bool luUnParUn;
-    {
-      ChargementUnParUn mode;
-      luUnParUn = LireBase(octets);
-      if (luUnParUn) {
-        unParUn = EtatDesIndex();
-        relueUnParUn = EcrireBase();
-      }
-    }
-    ASSERT_EQ(LireBase(octets), luUnParUn);
-    EXPECT_EQ(luUnParUn, c.Faite != Repetee);
-    if (!luUnParUn) continue;
-    EXPECT_EQ(EtatDesIndex(), unParUn);
-    ComparerOctets(relueUnParUn, EcrireBase());
+    EXPECT_EQ(LuEnBlocCommeUnParUn(octets), c.Faite != Repetee);
   }
 }
 
