@@ -1,7 +1,8 @@
 // The averages of a large generated school (2,000 students in 80 classes, 12 services each,
 // 432,000 grades): opening its saved base, every student's averages for every service and
 // trimester (one by one, and a class's students in a service at a time), every student's general
-// averages, every class's averages per service, and a save; the memory the open base holds.
+// averages, every class's averages per service, the assignments' statistics, and a save; the
+// memory the open base holds.
 // The floor, measured in the same run: the same records in plain arrays, read from the same
 // file bytes and averaged with the same arithmetic; each program figure is also given as a
 // ratio to it (rapport_plancher, on thread CPU time, means of both). The save is also compared
@@ -40,6 +41,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <memory>
+#include <random>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -448,6 +450,29 @@ void BM_MoyennesClasseService(benchmark::State& Etat) {
   Etat.counters["moyennes"] = static_cast<double>(n);
 }
 
+// Every assignment's average and mean gaps worked out again, as the end of a load does (its
+// grades stored in the order of their assignments, its statistics already up to date); and the
+// same arithmetic alone on as many lists of 25 grades.
+void BM_StatistiquesDevoirs(benchmark::State& Etat) {
+  if (!Preparer()) return Etat.SkipWithError("école non préparée");
+  for (auto _ : Etat) CalculerStatistiquesDevoirs();
+  Etat.counters["notes"] = static_cast<double>(NombreNotesDEleve());
+}
+
+void BM_MoyenneEtEcartsNotes(benchmark::State& Etat) {
+  std::mt19937 alea(5);
+  std::vector<std::vector<ValeurNote>> listes(17280);
+  for (auto& l : listes)
+    for (int k = 0; k < 25; ++k)
+      l.push_back(alea() % 20 == 0 ? NoteAbsent : static_cast<ValeurNote>(alea() % 21 * 256 + alea() % 100));
+  for (auto _ : Etat)
+    for (const auto& l : listes) {
+      ValeurNote m, h, b;
+      MoyenneEtEcartsNotes(l, false, m, h, b);
+      benchmark::DoNotOptimize(m + h + b);
+    }
+}
+
 void BM_EcrireBase(benchmark::State& Etat) {
   if (!Preparer()) return Etat.SkipWithError("école non préparée");
   const QString chemin = LeContexte().Dossier->path() + QStringLiteral("/Copie.kal");
@@ -473,6 +498,8 @@ BENCHMARK(BM_MoyennesEleveService)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesElevesClasseService)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesGeneralesEleve)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesClasseService)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatistiquesDevoirs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoyenneEtEcartsNotes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EcrireBase)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

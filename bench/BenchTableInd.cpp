@@ -1,5 +1,5 @@
 // A grade-table-sized load: 432,000 records of 12 bytes with three indexes (the first
-// unique), inserted in shuffled key order, then walked and searched; and a bulk load.
+// unique), inserted in shuffled key order, then walked and searched; bulk loads.
 #include "TableInd.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +22,48 @@ struct Note {
 static_assert(sizeof(Note) == 12);
 
 constexpr uint32_t NombreNotes = 432000;
+
+// A grade as a base file holds it, and its table: (assignment, student) unique, (student,
+// assignment) left to the end of a load.
+#pragma pack(push, 1)
+struct NoteLue {
+  int16_t Valeur;
+  uint8_t Remplissage[2];
+  uint32_t Eleve;
+  uint32_t Devoir;
+};
+#pragma pack(pop)
+static_assert(sizeof(NoteLue) == 12);
+
+NoteLue* CreerTableNotesLues() {
+  NoteLue* t = nullptr;
+  CreerTable(t, 0, 2);
+  DefinirIndex(t, 1, 2, true);
+  DefinirCle(t, 1, 1, &t->Devoir, 4, ComparaisonCardinaux);
+  DefinirCle(t, 1, 2, &t->Eleve, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 2, 2, false);
+  DefinirCle(t, 2, 1, &t->Eleve, 4, ComparaisonCardinaux);
+  DefinirCle(t, 2, 2, &t->Devoir, 4, ComparaisonCardinaux);
+  return t;
+}
+
+// 25 grades per assignment, students spread over 2,000, in (assignment, student) order.
+std::vector<NoteLue> NotesRangees() {
+  std::vector<NoteLue> notes;
+  for (uint32_t devoir = 1; devoir <= NombreNotes / 25; ++devoir)
+    for (uint32_t k = 0; k < 25; ++k) notes.push_back({static_cast<int16_t>(k * 40), {}, (devoir * 7 + k * 80) % 2000 + 1, devoir});
+  std::sort(notes.begin(), notes.end(), [](const NoteLue& a, const NoteLue& b) {
+    return a.Devoir != b.Devoir ? a.Devoir < b.Devoir : a.Eleve < b.Eleve;
+  });
+  return notes;
+}
+
+void AjouterParLots(NoteLue* t, const std::vector<NoteLue>& Notes, std::size_t Lot) {
+  for (std::size_t debut = 0; debut < Notes.size(); debut += Lot) {
+    const auto k = static_cast<uint32_t>(std::min(Lot, Notes.size() - debut));
+    AjouterEnregistrements(t, Notes.data() + debut, k, sizeof(NoteLue), nullptr, true);
+  }
+}
 
 std::vector<uint32_t> OrdreMelange() {
   std::vector<uint32_t> ordre(NombreNotes);
@@ -100,33 +142,12 @@ BENCHMARK(BM_ChercherCle)->Unit(benchmark::kMillisecond);
 // A grade table read from a base: records in (assignment, student) order by lots of 256,
 // the student index sorted at the end of the load.
 void BM_ChargementEnBloc(benchmark::State& state) {
-  struct NoteLue {
-    int16_t Valeur;
-    uint8_t Remplissage[2];
-    uint32_t Eleve;
-    uint32_t Devoir;
-  };
-  std::vector<NoteLue> notes;
-  for (uint32_t devoir = 1; devoir <= NombreNotes / 25; ++devoir)
-    for (uint32_t k = 0; k < 25; ++k) notes.push_back({static_cast<int16_t>(k * 40), {}, (devoir * 7 + k * 80) % 2000 + 1, devoir});
-  std::sort(notes.begin(), notes.end(), [](const NoteLue& a, const NoteLue& b) {
-    return a.Devoir != b.Devoir ? a.Devoir < b.Devoir : a.Eleve < b.Eleve;
-  });
+  const std::vector<NoteLue> notes = NotesRangees();
   for (auto _ : state) {
-    NoteLue* t = nullptr;
-    CreerTable(t, 0, 2);
-    DefinirIndex(t, 1, 2, true);
-    DefinirCle(t, 1, 1, &t->Devoir, 4, ComparaisonCardinaux);
-    DefinirCle(t, 1, 2, &t->Eleve, 4, ComparaisonCardinaux);
-    DefinirIndex(t, 2, 2, false);
-    DefinirCle(t, 2, 1, &t->Eleve, 4, ComparaisonCardinaux);
-    DefinirCle(t, 2, 2, &t->Devoir, 4, ComparaisonCardinaux);
+    NoteLue* t = CreerTableNotesLues();
     {
       ChargementTable chargement(t);
-      for (std::size_t debut = 0; debut < notes.size(); debut += 256) {
-        const auto k = static_cast<uint32_t>(std::min<std::size_t>(256, notes.size() - debut));
-        AjouterEnregistrements(t, notes.data() + debut, k, sizeof(NoteLue), nullptr, true);
-      }
+      AjouterParLots(t, notes, 256);
       chargement.Terminer();
     }
     benchmark::DoNotOptimize(NumeroAPositionIndex(t, 2, 1));
@@ -216,12 +237,6 @@ BENCHMARK(BM_IndexDevoirsEtLiens)->Unit(benchmark::kMillisecond);
 // The end of a grade table's load alone, the school's shape: classes of 25 students with
 // consecutive numbers, each class's assignments in turn graded for all its students.
 void BM_IndexElevesEnFinDeChargement(benchmark::State& state) {
-  struct NoteLue {
-    int16_t Valeur;
-    uint8_t Remplissage[2];
-    uint32_t Eleve;
-    uint32_t Devoir;
-  };
   std::vector<NoteLue> notes;
   uint32_t devoir = 0;
   for (uint32_t classe = 0; classe < 80; ++classe)
@@ -231,19 +246,9 @@ void BM_IndexElevesEnFinDeChargement(benchmark::State& state) {
     }
   for (auto _ : state) {
     state.PauseTiming();
-    NoteLue* t = nullptr;
-    CreerTable(t, 0, 2);
-    DefinirIndex(t, 1, 2, true);
-    DefinirCle(t, 1, 1, &t->Devoir, 4, ComparaisonCardinaux);
-    DefinirCle(t, 1, 2, &t->Eleve, 4, ComparaisonCardinaux);
-    DefinirIndex(t, 2, 2, false);
-    DefinirCle(t, 2, 1, &t->Eleve, 4, ComparaisonCardinaux);
-    DefinirCle(t, 2, 2, &t->Devoir, 4, ComparaisonCardinaux);
+    NoteLue* t = CreerTableNotesLues();
     CommencerChargementTable(t);
-    for (std::size_t debut = 0; debut < notes.size(); debut += 256) {
-      const auto k = static_cast<uint32_t>(std::min<std::size_t>(256, notes.size() - debut));
-      AjouterEnregistrements(t, notes.data() + debut, k, sizeof(NoteLue), nullptr, true);
-    }
+    AjouterParLots(t, notes, 256);
     state.ResumeTiming();
     TerminerChargementTable(t);
     benchmark::DoNotOptimize(NumeroAPositionIndex(t, 2, 1));
@@ -254,6 +259,28 @@ void BM_IndexElevesEnFinDeChargement(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * NombreNotes);
 }
 BENCHMARK(BM_IndexElevesEnFinDeChargement)->Unit(benchmark::kMillisecond);
+
+// The grades added at the end of their table by lots, as a read gives them, the student
+// index left to the end of the load (not timed). Argument: the records per lot.
+void BM_AjoutLotsEnFin(benchmark::State& state) {
+  const auto lot = static_cast<std::size_t>(state.range(0));
+  const std::vector<NoteLue> notes = NotesRangees();
+  for (auto _ : state) {
+    state.PauseTiming();
+    NoteLue* t = CreerTableNotesLues();
+    {
+      ChargementTable chargement(t);
+      state.ResumeTiming();
+      AjouterParLots(t, notes, lot);
+      benchmark::DoNotOptimize(NumeroEnregistrement(t));
+      state.PauseTiming();
+    }
+    DetruireTable(t);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * NombreNotes);
+}
+BENCHMARK(BM_AjoutLotsEnFin)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
