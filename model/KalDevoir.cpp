@@ -545,25 +545,6 @@ class StatistiquesParDevoir {
   std::size_t Suivant = 0;
 };
 
-// Faire(numero, adresse) for each live record of a table, in increasing number, the table not moved.
-template <class Action>
-void PourChaqueStocke(void* Table, Action Faire) {
-  const uint32_t plusHaut = NumeroMaximalTable(Table);
-  if (NombreEnregistrements(Table) != plusHaut) {
-    for (uint32_t numero = 1; numero <= plusHaut; ++numero)
-      if (const void* stocke = EnregistrementStocke(Table, numero)) Faire(numero, static_cast<const uint8_t*>(stocke));
-    return;
-  }
-  // No free number: record numbers are positions, and within a chunk records follow each other.
-  const uint32_t parBloc = EnregistrementsParBlocTable(Table);
-  const uint32_t taille = static_cast<uint32_t>(TailleEnregistrementTable(Table));
-  for (uint32_t premier = 1; premier <= plusHaut; premier += parBloc) {
-    const auto* adresse = static_cast<const uint8_t*>(EnregistrementStocke(Table, premier));
-    const uint32_t dernier = premier + std::min(parBloc, plusHaut - premier + 1);
-    for (uint32_t numero = premier; numero < dernier; ++numero, adresse += taille) Faire(numero, adresse);
-  }
-}
-
 // The statistics from one walk of the grades where they are stored, chunk by chunk, when they
 // are all live and stored in the order of the assignment index, as a load leaves them: their
 // (assignment, student) keys rise from record to record. False otherwise, found on the way (a

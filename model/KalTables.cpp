@@ -264,12 +264,10 @@ const IdentifiantsDeSauvegarde::Tableau& TableauAJour(int32_t Section, void* Tab
   t.Version = version;
   t.Identifiants.assign(plusHaut + 1, 0);
   t.Vivants.assign(plusHaut + 1, 0);
-  for (uint32_t n = 1; n <= plusHaut; ++n) {
-    const void* r = EnregistrementStocke(Table, n);
-    if (r == nullptr) continue;
+  PourChaqueStocke(Table, [&t](uint32_t n, const uint8_t* r) {
     t.Identifiants[n] = LireCardinalChamp(r);
     t.Vivants[n] = 1;
-  }
+  });
   return t;
 }
 
@@ -420,25 +418,16 @@ RepertoireIdentifiants::RepertoireIdentifiants(int32_t Section, bool Fusion) : S
   bool dense = true;
   // The stored records in number order, the table not moved until the current record is
   // made current again.
-  const uint32_t plusHaut = NumeroMaximalTable(table);
-  // Without free numbers the records of a chunk follow each other.
-  const bool contigus = nombre == plusHaut;
-  const uint32_t parBloc = EnregistrementsParBlocTable(table);
-  const std::size_t taille = static_cast<std::size_t>(TailleEnregistrementTable(table));
-  const uint8_t* adresse = nullptr;
-  for (uint32_t n = 1; n <= plusHaut; ++n) {
-    adresse = contigus && (n - 1) % parBloc != 0 ? adresse + taille
-                                                 : static_cast<const uint8_t*>(EnregistrementStocke(table, n));
-    if (adresse == nullptr) continue;
-    const uint32_t id = LireCardinalChamp(adresse);
-    if (id == 0) continue;
+  PourChaqueStocke(table, [&](uint32_t n, const uint8_t* r) {
+    const uint32_t id = LireCardinalChamp(r);
+    if (id == 0 || !dense) return;
     if (id >= plafond) {
       dense = false;
-      break;
+      return;
     }
     if (id >= numeros.size()) numeros.resize(std::max<std::size_t>(id + 1, numeros.size() * 2), 0);
     numeros[id] = n;
-  }
+  });
   AllerAEnregistrement(table, courant);
   if (!dense) return;
   Numeros = std::move(numeros);

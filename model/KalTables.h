@@ -8,6 +8,7 @@
 #include "Longset.h"
 #include "TableInd.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -220,6 +221,26 @@ inline bool IdentifiantFige(uint32_t& Ref, int32_t Section, bool& Trouve) {
 // The same on a 32-bit field of a packed record.
 bool ChampVersIdentifiant(void* Champ, int32_t Section);
 bool ChampVersEnregistrement(void* Champ, int32_t Section, bool Fusion);
+
+// Faire(numero, adresse) for each live record of a table, in increasing number, the table not moved
+// (its current record and buffer unchanged).
+template <class Action>
+void PourChaqueStocke(void* Table, Action Faire) {
+  const uint32_t plusHaut = NumeroMaximalTable(Table);
+  if (NombreEnregistrements(Table) != plusHaut) {
+    for (uint32_t numero = 1; numero <= plusHaut; ++numero)
+      if (const void* stocke = EnregistrementStocke(Table, numero)) Faire(numero, static_cast<const uint8_t*>(stocke));
+    return;
+  }
+  // No free number: record numbers are positions, and within a chunk records follow each other.
+  const uint32_t parBloc = EnregistrementsParBlocTable(Table);
+  const uint32_t taille = static_cast<uint32_t>(TailleEnregistrementTable(Table));
+  for (uint32_t premier = 1; premier <= plusHaut; premier += parBloc) {
+    const auto* adresse = static_cast<const uint8_t*>(EnregistrementStocke(Table, premier));
+    const uint32_t dernier = premier + std::min(parBloc, plusHaut - premier + 1);
+    for (uint32_t numero = premier; numero < dernier; ++numero, adresse += taille) Faire(numero, adresse);
+  }
+}
 
 // Identifier -> record number for a section read in bulk: outside merge mode, a dense table
 // built once from the live records answers each reference without moving the table; in
