@@ -6,7 +6,8 @@
 // The floor, measured in the same run: the same records in plain arrays, read from the same
 // file bytes and averaged with the same arithmetic; each program figure is also given as a
 // ratio to it (rapport_plancher, on thread CPU time, means of both). The save is also compared
-// with the same bytes taken through a save's file steps (rapport_plancher_fichier).
+// with the same bytes taken through a save's file steps, each save followed by one of them
+// (rapport_plancher_fichier).
 #include "GenerateurEcole.h"
 
 #include "KalCalcul.h"
@@ -121,7 +122,6 @@ struct Plancher {
   std::vector<std::pair<uint32_t, std::vector<uint32_t>>> ElevesEtServices;
   std::vector<uint32_t> Trimestres;                // period identifiers
   double TempsLecture = 0, TempsMoyennes = 0, TempsEcriture = 0;
-  double TempsSauvegarde = 0;  // the write with the file steps of a save
 };
 
 Plancher& LePlancher() {
@@ -252,8 +252,6 @@ bool PreparerPlancher(const QString& Chemin, const std::vector<std::pair<uint32_
   for (uint32_t t : Trimestres) p.Trimestres.push_back(IdentifiantDe(TablePeriodes, t));
   p.TempsMoyennes = TempsMoyen(5, [&] { MoyennesPlancher(p); });
   p.TempsEcriture = TempsMoyen(20, [&] { EcrireSections(Chemin + QStringLiteral(".plancher"), p.Lues); });
-  const QString base = QFileInfo(Chemin).absolutePath() + QStringLiteral("/Plancher.kal");
-  p.TempsSauvegarde = TempsMoyen(20, [&] { SauverSections(base, p.Lues); });
   return true;
 }
 
@@ -476,17 +474,27 @@ void BM_MoyenneEtEcartsNotes(benchmark::State& Etat) {
 void BM_EcrireBase(benchmark::State& Etat) {
   if (!Preparer()) return Etat.SkipWithError("école non préparée");
   const QString chemin = LeContexte().Dossier->path() + QStringLiteral("/Copie.kal");
-  const double debut = TempsCpu();
-  const RapportAuPlancher rapport(LePlancher().TempsEcriture);
-  for (auto _ : Etat)
+  // Beside the plain write: the same bytes through the file steps of a save, taken in turn with
+  // the program's save so that both meet the same state of the disk.
+  const QString plancher = LeContexte().Dossier->path() + QStringLiteral("/Plancher.kal");
+  double programme = 0, fichier = 0;
+  for (auto _ : Etat) {
+    const double debut = TempsCpu();
     if (!EcrireBase(chemin, false)) Etat.SkipWithError("base non écrite");
-  rapport.Noter(Etat);
-  // Beside the plain write: the same bytes through the file steps of a save.
-  if (Etat.iterations() > 0 && LePlancher().TempsSauvegarde > 0) {
-    const double parSauvegarde = (TempsCpu() - debut) / static_cast<double>(Etat.iterations());
-    Etat.counters["plancher_fichier_ms"] = LePlancher().TempsSauvegarde * 1e3;
-    Etat.counters["rapport_plancher_fichier"] = parSauvegarde / LePlancher().TempsSauvegarde;
+    const double milieu = TempsCpu();
+    Etat.PauseTiming();
+    const double avant = TempsCpu();
+    SauverSections(plancher, LePlancher().Lues);
+    fichier += TempsCpu() - avant;
+    Etat.ResumeTiming();
+    programme += milieu - debut;
   }
+  if (Etat.iterations() == 0) return;
+  const auto n = static_cast<double>(Etat.iterations());
+  Etat.counters["rapport_plancher"] = programme / n / LePlancher().TempsEcriture;
+  Etat.counters["plancher_ms"] = LePlancher().TempsEcriture * 1e3;
+  Etat.counters["plancher_fichier_ms"] = fichier / n * 1e3;
+  Etat.counters["rapport_plancher_fichier"] = programme / fichier;
 }
 
 }  // namespace
