@@ -343,12 +343,14 @@ T LireValeur(const uint8_t* p) {
 // Entries made in increasing record number, put in summary order, equal summaries keeping
 // theirs: a radix sort by digits, from the lowest, over the bits that vary from entry to
 // entry above those the entries already come in order of, digits as wide as the table's
-// size makes worth it, every digit counted in one pass.
-void TrierParPrefixe(std::vector<Entree>& Entrees) {
+// size makes worth it, every digit counted in one pass. True when they were already in order.
+bool TrierParPrefixe(std::vector<Entree>& Entrees) {
   const std::size_t nombre = Entrees.size();
   if (nombre < 64) {
-    std::stable_sort(Entrees.begin(), Entrees.end(), [](const Entree& a, const Entree& b) { return a.Prefixe < b.Prefixe; });
-    return;
+    const auto avant = [](const Entree& a, const Entree& b) { return a.Prefixe < b.Prefixe; };
+    if (std::is_sorted(Entrees.begin(), Entrees.end(), avant)) return true;
+    std::stable_sort(Entrees.begin(), Entrees.end(), avant);
+    return false;
   }
   // In one pass: the bits that vary, and how many of the lowest bytes the entries already
   // come in order of (records read in the order of another index); those bytes need no
@@ -371,9 +373,9 @@ void TrierParPrefixe(std::vector<Entree>& Entrees) {
       }
   }
   const uint32_t enOrdre = niveauxEnOrdre * 8;
-  if (enOrdre == 64 || trie) return;
+  if (enOrdre == 64 || trie) return true;
   uint64_t reste = (tous ^ communs) >> enOrdre << enOrdre;
-  if (reste == 0) return;
+  if (reste == 0) return true;
   // Each digit starts at the lowest varying bit the digits before leave; its width, from 8
   // bits to as many as leave no more counters than twice the entries, the one that needs
   // the fewest digits.
@@ -470,6 +472,7 @@ void TrierParPrefixe(std::vector<Entree>& Entrees) {
     }
     Entrees.swap(autre);
   }
+  return false;
 }
 
 // The leading key parts of an index, summed up in 64 bits that keep their order: a smaller
@@ -582,6 +585,10 @@ struct DescripteurIndex {
   bool Unique = false;
   bool Differe = false;      // records were added while loading without entering this index
   bool Incremental = false;  // used during the load: no more deferring until it ends
+  bool LotTrie = false;      // scratch of PoserLotEnFin: the lot's entries needed a sort
+  // The table's Version while this index is known to list the live records in increasing
+  // number, as index 0 does; any other value: not known.
+  uint64_t VersionStockage = 0;
   ListeOrdonnee Ordre;  // unused for index 0, whose order follows from the free numbers
 };
 
@@ -623,6 +630,28 @@ struct EnteteTable {
 
   void Changee() { Version = ++DerniereVersion; }
   static inline uint64_t DerniereVersion = 0;
+
+  // Whether index i is known to list the live records in increasing number, as index 0
+  // does: a walk of it then reads no entry.
+  bool SuitLeStockage(uint32_t i) const { return i == 0 || Nombre == 0 || Index[i].VersionStockage == Version; }
+
+  // Around a change that keeps each index's knowledge of the above unless it says otherwise
+  // (VersionStockage = 0): AvantChangement before it, once every index it uses is up to
+  // date, gives what ApresChangement takes.
+  uint64_t AvantChangement() {
+    for (uint32_t i = 1; i <= NombreIndex; ++i)
+      if (SuitLeStockage(i)) Index[i].VersionStockage = Version;
+    return Version;
+  }
+
+  void ApresChangement(uint64_t Avant) {
+    Changee();
+    for (uint32_t i = 1; i <= NombreIndex; ++i)
+      if (Index[i].VersionStockage == Avant) Index[i].VersionStockage = Version;
+  }
+
+  // Whether index i takes an added record only at the end of the load.
+  bool AttendLaFin(uint32_t i) const { return Chargement && !Index[i].Unique && !Index[i].Incremental; }
 
   uint32_t Taille() const { return static_cast<uint32_t>(TailleEnregistrement); }
   uint32_t Emplacements() const { return static_cast<uint32_t>(Blocs.size()) * EnregistrementsParBloc; }
@@ -841,7 +870,10 @@ struct EnteteTable {
         }
       }
       if (enOrdre ? !ApresDernier(i, Source) : !TrierLotUnique(i, Source, premier, e, e + Lot)) return false;
+      Index[i].LotTrie = !enOrdre;
     }
+    // An index in storage order stays so when the lot goes at its end in the lot's order.
+    const uint64_t avant = AvantChangement();
     for (uint32_t n = premier; n <= dernier;) {
       const uint32_t bloc = (n - 1) / EnregistrementsParBloc;
       const uint32_t o = n - 1 - bloc * EnregistrementsParBloc;
@@ -858,9 +890,11 @@ struct EnteteTable {
       DescripteurIndex& d = Index[i];
       if (!d.Unique) {
         d.Differe = true;
+        d.VersionStockage = 0;
         continue;
       }
       IndexPret(i);
+      if (d.LotTrie) d.VersionStockage = 0;
       d.Ordre.AjouterFin(fins.data() + debut, Lot);
       debut += Lot;
     }
@@ -869,9 +903,25 @@ struct EnteteTable {
     CopieStockee = Emplacement(dernier);
     std::memcpy(Tampon, Source + static_cast<std::size_t>(Lot - 1) * taille, taille);
     IndexCourant = -1;
-    Changee();
+    ApresChangement(avant);
     StatutTable = StatutTrouve;
     return true;
+  }
+
+  // Added record Candidat, stored at Emplacement, entered into index i (at RangUnique in a
+  // unique index) or left for the end of the load. Candidat is the lowest free number or the
+  // next one: the index keeps following storage when the record goes at that number's rank.
+  void EntrerDansIndex(uint32_t i, const uint8_t* Emplacement, uint32_t Candidat, uint32_t RangUnique) {
+    DescripteurIndex& d = Index[i];
+    if (AttendLaFin(i)) {
+      d.Differe = true;
+      d.VersionStockage = 0;
+      return;
+    }
+    IndexPret(i);
+    const uint32_t rang = d.Unique ? RangUnique : Rang(i, Emplacement, Candidat);
+    if (rang != Candidat - 1) d.VersionStockage = 0;
+    d.Ordre.Inserer(rang, {Prefixe(i, Emplacement), Candidat});
   }
 
   void ViderTampon() { std::memset(Tampon, 0, Taille()); }
@@ -929,6 +979,32 @@ struct EnteteTable {
     }
   }
 
+  // Faire(number, address, count) for each run of live records laid side by side from number
+  // Depuis on, in increasing number: runs end at free numbers and chunk ends. Faire gives
+  // false to stop.
+  template <class Action>
+  void PourChaqueSuite(uint32_t Depuis, Action Faire) const {
+    const uint32_t plusHaut = PlusHautVivant();
+    const uint32_t libres = Libres.Nombre;
+    // f: the first free number from n on.
+    uint32_t f = libres == 0 ? 1 : PositionDansEnsemble(Depuis, Libres);
+    for (uint32_t n = std::max(Depuis, 1u); n <= plusHaut;) {
+      if (f <= libres && Libres[f] == n) {
+        ++n;
+        ++f;
+        continue;
+      }
+      const uint32_t bloc = (n - 1) / EnregistrementsParBloc;
+      uint32_t fin = static_cast<uint32_t>(
+          std::min<uint64_t>(plusHaut, (uint64_t{bloc} + 1) * EnregistrementsParBloc));
+      if (f <= libres) fin = std::min(fin, Libres[f] - 1);
+      const uint8_t* e =
+          Blocs[bloc].Memoire.get() + static_cast<std::size_t>(n - 1 - bloc * EnregistrementsParBloc) * Taille();
+      if (!Faire(n, e, fin - n + 1)) return;
+      n = fin + 1;
+    }
+  }
+
   // Index i, whose summary holds the whole key, by a counting sort on the summaries' digits
   // above the lowest ones the records already come in order of (those need no sorting:
   // within equal upper digits record order keeps them in order), the entries written
@@ -942,6 +1018,7 @@ struct EnteteTable {
   // The same with digits of Bits bits.
   template <uint32_t Bits, class Calcul>
   bool ConstruireIndexParComptage(uint32_t i, Calcul Resumer) {
+    DescripteurIndex& d = Index[i];
     using Chiffre = std::conditional_t<Bits == 16, uint16_t, uint8_t>;
     typedef Chiffre Chiffres __attribute__((vector_size(8)));
     constexpr uint32_t niveaux = 64 / Bits;
@@ -984,6 +1061,7 @@ struct EnteteTable {
       ListeOrdonnee::Curseur c = ordre.CurseurAuRang(0);
       PourChaqueVivant([&](uint32_t n, const uint8_t* e) { ordre.Ecrire(c, {Resumer(e), n}); });
       ordre.Achever();
+      d.VersionStockage = Version;
       return true;
     }
     // The entries go by the value of their digits from niveau up, less the smallest (base).
@@ -1029,6 +1107,8 @@ struct EnteteTable {
       ordre.Ecrire(curseurs[(p >> enOrdre) - base], {p, n});
     });
     ordre.Achever();
+    // A lower digit fell somewhere, the whole summary perhaps not: not known.
+    d.VersionStockage = 0;
     return true;
   }
 
@@ -1061,9 +1141,11 @@ struct EnteteTable {
     std::vector<Entree> entrees;
     entrees.reserve(Nombre);
     const Resume& resume = d.Prefixe;
+    // The entries are made in increasing record number: left in place, the index follows storage.
+    bool enPlace = false;
     if (resume.Complet) {
       PourChaqueVivant([&](uint32_t n, const uint8_t* e) { entrees.push_back({resume.Calculer(e), n}); });
-      TrierParPrefixe(entrees);
+      enPlace = TrierParPrefixe(entrees);
     } else if (d.Entier.Complet) {
       // The whole key in 128 bits: no compare function called. Each element read by a loop of
       // its own kind over the records: first the bits that vary, then, when they number at
@@ -1138,12 +1220,13 @@ struct EnteteTable {
             });
           }
         }
-        TrierParPrefixe(compactes);
+        const bool compactesEnPlace = TrierParPrefixe(compactes);
         std::vector<Entree> triees(entrees.size());
         for (std::size_t k = 0; k < entrees.size(); ++k) triees[k] = entrees[compactes[k].Numero];
         d.Ordre.Construire(triees);
         d.PositionCache = 0;
         d.Differe = false;
+        d.VersionStockage = compactesEnPlace ? Version : 0;
         return;
       }
       struct EntreeEntiere {
@@ -1159,7 +1242,8 @@ struct EnteteTable {
       const auto avant = [](const EntreeEntiere& a, const EntreeEntiere& b) {
         return a.Cle < b.Cle || (a.Cle == b.Cle && a.Ordre.Numero < b.Ordre.Numero);
       };
-      if (!std::is_sorted(entieres.begin(), entieres.end(), avant)) std::sort(entieres.begin(), entieres.end(), avant);
+      enPlace = std::is_sorted(entieres.begin(), entieres.end(), avant);
+      if (!enPlace) std::sort(entieres.begin(), entieres.end(), avant);
       for (const EntreeEntiere& e : entieres) entrees.push_back(e.Ordre);
     } else if (const ResumeEntier long_ = ResumerLong(d.Parties); !long_.Elements.empty()) {
       // Keys the 128-bit value holds only in part (short strings): sorted by it, equal
@@ -1177,7 +1261,8 @@ struct EnteteTable {
         int c = ComparerCles(i, a.Enregistrement, b.Enregistrement);
         return c < 0 || (c == 0 && a.Cle.Numero < b.Cle.Numero);
       };
-      if (!std::is_sorted(longues.begin(), longues.end(), avant)) std::sort(longues.begin(), longues.end(), avant);
+      enPlace = std::is_sorted(longues.begin(), longues.end(), avant);
+      if (!enPlace) std::sort(longues.begin(), longues.end(), avant);
       for (const EntreeLongue& e : longues) entrees.push_back(e.Cle);
     } else {
       // Each entry beside its record's address; records often come in the index's order.
@@ -1193,13 +1278,14 @@ struct EnteteTable {
         int c = ComparerCles(i, a.Enregistrement, b.Enregistrement);
         return c < 0 || (c == 0 && a.Cle.Numero < b.Cle.Numero);
       };
-      if (!std::is_sorted(localisees.begin(), localisees.end(), avant))
-        std::sort(localisees.begin(), localisees.end(), avant);
+      enPlace = std::is_sorted(localisees.begin(), localisees.end(), avant);
+      if (!enPlace) std::sort(localisees.begin(), localisees.end(), avant);
       for (const EntreeLocalisee& e : localisees) entrees.push_back(e.Cle);
     }
     d.Ordre.Construire(entrees);
     d.PositionCache = 0;
     d.Differe = false;
+    d.VersionStockage = enPlace ? Version : 0;
   }
 
   // Index i brought up to date before it is used; used while loading, it is kept up to date
@@ -1560,26 +1646,23 @@ void AjouterEnregistrement(void* Tampon) {
     return;
   }
   t.Courant = candidat;
+  // The indexes that take the record now are built from the live records before its number
+  // is taken from the free ones.
+  for (uint32_t i = 1; i <= t.NombreIndex; ++i)
+    if (!t.AttendLaFin(i)) t.IndexPret(i);
+  const uint64_t avant = t.AvantChangement();
   if (t.Libres.Nombre > 0) SupprimerPosition(1, t.Libres);
   while (candidat > t.Emplacements()) t.AjouterBloc();
 
   uint8_t* emplacement = t.Emplacement(candidat);
   std::memcpy(emplacement, t.Tampon, t.Taille());
   ++t.Blocs[(candidat - 1) / t.EnregistrementsParBloc].Vivants;
-  for (uint32_t i = 1; i <= t.NombreIndex; ++i) {
-    DescripteurIndex& d = t.Index[i];
-    if (t.Chargement && !d.Unique && !d.Incremental) {
-      d.Differe = true;
-      continue;
-    }
-    t.IndexPret(i);
-    d.Ordre.Inserer(d.Unique ? rangs[i] : t.Rang(i, emplacement, candidat), {t.Prefixe(i, emplacement), candidat});
-  }
+  for (uint32_t i = 1; i <= t.NombreIndex; ++i) t.EntrerDansIndex(i, emplacement, candidat, rangs[i]);
   ++t.Nombre;
 
   t.CopieStockee = emplacement;
   t.IndexCourant = -1;
-  t.Changee();
+  t.ApresChangement(avant);
   StatutTable = StatutTrouve;
 }
 
@@ -1591,6 +1674,8 @@ void SupprimerEnregistrement(void* Tampon) {
     return;
   }
   t.IndexPrets();
+  // A record taken out of an index in storage order leaves it in storage order.
+  const uint64_t avant = t.AvantChangement();
   uint32_t plusHaut = t.PlusHautVivant();
   if (n < plusHaut) {
     AjouterElement(n, t.Libres);
@@ -1616,7 +1701,7 @@ void SupprimerEnregistrement(void* Tampon) {
   while (!t.Blocs.empty() && t.Blocs.back().Vivants == 0) t.Blocs.pop_back();
 
   t.SansCourant();
-  t.Changee();
+  t.ApresChangement(avant);
   StatutTable = StatutAucun;
 }
 
@@ -1632,21 +1717,28 @@ void ModifierEnregistrement(void* Tampon) {
     return;
   }
   t.IndexPrets();
+  const uint64_t avant = t.AvantChangement();
   uint8_t* emplacement = t.Emplacement(n);
   const uint8_t* tampon = t.Tampon;
-  std::vector<uint32_t> deplaces;
+  std::vector<std::pair<uint32_t, uint32_t>> deplaces;  // index, rank the record left
   for (uint32_t i = 1; i <= t.NombreIndex; ++i) {
     if (t.ComparerCles(i, emplacement, tampon) == 0) continue;
-    t.Index[i].Ordre.Retirer(t.ChercherExact(i, emplacement, n) - 1);
+    const uint32_t rang = t.ChercherExact(i, emplacement, n) - 1;
+    t.Index[i].Ordre.Retirer(rang);
     t.Index[i].PositionCache = 0;
-    deplaces.push_back(i);
+    deplaces.emplace_back(i, rang);
   }
   std::memcpy(emplacement, tampon, t.Taille());
-  for (uint32_t i : deplaces) t.Index[i].Ordre.Inserer(t.Rang(i, emplacement, n), {t.Prefixe(i, emplacement), n});
+  for (auto [i, ancien] : deplaces) {
+    // Back at the rank it left, the record leaves the order as it was.
+    const uint32_t rang = t.Rang(i, emplacement, n);
+    if (rang != ancien) t.Index[i].VersionStockage = 0;
+    t.Index[i].Ordre.Inserer(rang, {t.Prefixe(i, emplacement), n});
+  }
 
   t.CopieStockee = emplacement;
   t.IndexCourant = -1;
-  t.Changee();
+  t.ApresChangement(avant);
   StatutTable = StatutAucun;
 }
 
@@ -1673,6 +1765,9 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
   }
   std::vector<uint32_t>& rangs = t.RangsUniques;
   rangs.assign(t.NombreIndex + 1, 0);
+  for (uint32_t i = 1; i <= t.NombreIndex; ++i)
+    if (!t.AttendLaFin(i)) t.IndexPret(i);
+  const uint64_t avant = t.AvantChangement();
   const uint8_t* dernier = nullptr;  // the last record given, left in the buffer
   uint8_t* stocke = nullptr;         // where the last record added went
   int32_t statut = StatutAucun;
@@ -1693,16 +1788,7 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
       uint8_t* emplacement = t.Blocs[bloc].Memoire.get() + (candidat - 1 - bloc * t.EnregistrementsParBloc) * taille;
       std::memcpy(emplacement, r, taille);
       ++t.Blocs[bloc].Vivants;
-      for (uint32_t i = 1; i <= t.NombreIndex; ++i) {
-        DescripteurIndex& d = t.Index[i];
-        if (t.Chargement && !d.Unique && !d.Incremental) {
-          d.Differe = true;
-          continue;
-        }
-        t.IndexPret(i);
-        d.Ordre.Inserer(d.Unique ? rangs[i] : t.Rang(i, emplacement, candidat),
-                        {t.Prefixe(i, emplacement), candidat});
-      }
+      for (uint32_t i = 1; i <= t.NombreIndex; ++i) t.EntrerDansIndex(i, emplacement, candidat, rangs[i]);
       ++t.Nombre;
       stocke = emplacement;
       ++ajoutes;
@@ -1714,7 +1800,7 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
   if (stocke != nullptr) {
     t.CopieStockee = stocke;
     t.IndexCourant = -1;
-    t.Changee();
+    t.ApresChangement(avant);
   }
   if (Nombre > 0) StatutTable = statut;
   return ajoutes;
@@ -1783,8 +1869,14 @@ uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Positio
   if (!IndexValide(t, Index) || Position == 0 || Position > t.Nombre) return 0;
   t.IndexPret(Index);
   const uint32_t n = std::min(Nombre, t.Nombre - Position + 1);
-  if (Index == 0) {
-    for (uint32_t k = 0; k < n; ++k) Enregistrements[k] = t.Emplacement(t.NumeroAPosition(0, Position + k));
+  if (t.SuitLeStockage(Index)) {
+    // Storage order: the records of each run from the live record at that position on.
+    uint32_t k = 0;
+    t.PourChaqueSuite(t.NumeroAPositionZero(Position), [&](uint32_t, const uint8_t* e, uint32_t Suite) {
+      const uint32_t fin = std::min(n, k + Suite);
+      for (const uint32_t taille = t.Taille(); k < fin; ++k, e += taille) Enregistrements[k] = e;
+      return k < n;
+    });
     return n;
   }
   // The numbers block by block, then their addresses.
@@ -1822,18 +1914,22 @@ void ParcourirIndexParLots(void* Tampon, uint32_t Index, RappelLotEnregistrement
   const void* adresses[Lot];
   const uint32_t parBloc = t.EnregistrementsParBloc;
   const uint32_t taille = t.Taille();
-  if (Index == 0) {
-    // Storage order, free numbers skipped: a chunk of storage at a time.
-    const uint32_t plusHaut = t.PlusHautVivant();
-    uint32_t k = 0;
-    for (uint32_t n = 1; n <= plusHaut; ++n) {
-      if (t.Libres.Nombre != 0 && ContientElement(n, t.Libres)) continue;
-      adresses[k++] = t.Emplacement(n);
-      if (k == Lot) {
-        Rappel(Donnees, adresses, k);
-        k = 0;
+  uint32_t k = 0;
+  if (t.SuitLeStockage(Index)) {
+    // Storage order, free numbers skipped: each run's addresses follow from its first.
+    t.PourChaqueSuite(1, [&](uint32_t, const uint8_t* e, uint32_t Suite) {
+      while (Suite > 0) {
+        const uint32_t m = std::min(Suite, Lot - k);
+        for (uint32_t j = 0; j < m; ++j, e += taille) adresses[k + j] = e;
+        k += m;
+        Suite -= m;
+        if (k == Lot) {
+          Rappel(Donnees, adresses, k);
+          k = 0;
+        }
       }
-    }
+      return true;
+    });
     if (k > 0) Rappel(Donnees, adresses, k);
     return;
   }
@@ -1841,7 +1937,6 @@ void ParcourirIndexParLots(void* Tampon, uint32_t Index, RappelLotEnregistrement
   // chunk is found without a division.
   uint32_t precedent = 0, decalage = 0;
   const uint8_t* adresse = nullptr;
-  uint32_t k = 0;
   t.Index[Index].Ordre.ParcourirBlocs([&](const Entree* Entrees, std::size_t Nombre) {
     for (std::size_t j = 0; j < Nombre; ++j) {
       const uint32_t numero = Entrees[j].Numero;
@@ -1861,6 +1956,46 @@ void ParcourirIndexParLots(void* Tampon, uint32_t Index, RappelLotEnregistrement
     }
   });
   if (k > 0) Rappel(Donnees, adresses, k);
+}
+
+void ParcourirIndexParSuites(void* Tampon, uint32_t Index, RappelSuiteEnregistrements Rappel, void* Donnees) {
+  EnteteTable& t = Table(Tampon);
+  if (!IndexValide(t, Index) || t.Nombre == 0) return;
+  t.IndexPret(Index);
+  if (t.SuitLeStockage(Index)) {
+    t.PourChaqueSuite(1, [&](uint32_t, const uint8_t* e, uint32_t Suite) {
+      Rappel(Donnees, e, Suite);
+      return true;
+    });
+    return;
+  }
+  // Runs of records that follow each other in storage within a chunk.
+  const uint32_t parBloc = t.EnregistrementsParBloc;
+  const uint8_t* debut = nullptr;
+  uint32_t longueur = 0, precedent = 0, decalage = 0;
+  t.Index[Index].Ordre.ParcourirBlocs([&](const Entree* Entrees, std::size_t Nombre) {
+    for (std::size_t j = 0; j < Nombre; ++j) {
+      const uint32_t numero = Entrees[j].Numero;
+      if (longueur > 0 && numero == precedent + 1 && decalage + 1 < parBloc) {
+        ++decalage;
+        ++longueur;
+      } else {
+        if (longueur > 0) Rappel(Donnees, debut, longueur);
+        decalage = (numero - 1) % parBloc;
+        debut = t.Emplacement(numero);
+        longueur = 1;
+      }
+      precedent = numero;
+    }
+  });
+  if (longueur > 0) Rappel(Donnees, debut, longueur);
+}
+
+bool IndexEnOrdreDeStockage(void* Tampon, uint32_t Index) {
+  EnteteTable& t = Table(Tampon);
+  if (!IndexValide(t, Index)) return false;
+  t.IndexPret(Index);
+  return t.SuitLeStockage(Index);
 }
 
 uint64_t VersionTable(void* Tampon) { return Table(Tampon).Version; }

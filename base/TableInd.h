@@ -108,6 +108,14 @@ uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Positio
 // addresses a run of at most 256 at a time. The table must not change during the walk.
 using RappelLotEnregistrements = void (*)(void* Donnees, const void* const* Enregistrements, uint32_t Nombre);
 void ParcourirIndexParLots(void* Tampon, uint32_t Index, RappelLotEnregistrements Rappel, void* Donnees);
+// The same a run of records laid side by side at a time (TailleEnregistrementTable apart, at
+// most a chunk's worth): Rappel receives the first one's address and the run's length.
+using RappelSuiteEnregistrements = void (*)(void* Donnees, const void* Premier, uint32_t Nombre);
+void ParcourirIndexParSuites(void* Tampon, uint32_t Index, RappelSuiteEnregistrements Rappel, void* Donnees);
+// Whether the index is known to list the live records in increasing number, as index 0 does
+// (its walks then read no entry): kept through the changes that leave it so, found again by
+// a build that finds it. Builds the index if its load deferred it.
+bool IndexEnOrdreDeStockage(void* Tampon, uint32_t Index);
 uint64_t VersionTable(void* Tampon);
 
 // Layout figures of a table, for the units that size their files from them.

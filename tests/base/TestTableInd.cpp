@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,34 @@ TEST_F(TableFiches, SuiteApresSuppressionSauteLeSuivant) {
   EXPECT_EQ(NumeroEnregistrement(T), 0u);
   EnregistrementSuivant(T, 1);
   EXPECT_EQ(NumeroEnregistrement(T), 4u);  // record 3 moved into position 2 and is passed over
+}
+
+// A load left by an exception leaves its deferred index to be built at its next use: an add
+// into a free number, one by one or in a lot, builds it from every live record and enters the
+// new one once.
+TEST_F(TableFiches, UnIndexDiffereSeConstruitAvantUnAjoutDansUnNumeroLibre) {
+  for (const bool parLot : {false, true}) {
+    SCOPED_TRACE(parLot ? "lot" : "un par un");
+    DetruireTable(T);
+    SetUp();
+    for (uint32_t i = 1; i <= 5; ++i) Ajouter(i, 10 * i);
+    Supprimer(2);
+    Supprimer(3);
+    try {
+      ChargementTable chargement(T);
+      Ajouter(6, 25);  // into number 2, index 2 waiting
+      throw std::runtime_error("lecture interrompue");
+    } catch (const std::runtime_error&) {
+    }
+    const Fiche nouvelle{7, 5, 0};
+    if (parLot)
+      AjouterEnregistrements(T, &nouvelle, 1, sizeof nouvelle);
+    else
+      Ajouter(nouvelle.Id, nouvelle.Cle);
+    ASSERT_EQ(StatutTable, StatutTrouve);
+    EXPECT_EQ(NumeroEnregistrement(T), 3u);
+    EXPECT_EQ(Parcours(2), (std::vector<uint32_t>{3, 1, 2, 4, 5}));
+  }
 }
 
 // Two unique indexes: a change that keeps one key and repeats the other's is refused, a
@@ -482,6 +512,249 @@ TEST_F(TableFiches, UnParcoursParLotsSuitLIndexSansDeplacerLaTable) {
       EXPECT_EQ(NumeroEnregistrement(T), courant);
       EXPECT_EQ(StatutTable, statutAvant);
       EXPECT_EQ(std::memcmp(T, &avant, sizeof avant), 0);
+    }
+  }
+}
+
+// The stored records along an index by its positions (moves) against its walks: by lots of
+// 256, by runs laid side by side, and read a few hundred at a time from a few positions.
+void ParcoursCommeLesPositions(void* T, uint32_t Index) {
+  SCOPED_TRACE(testing::Message() << "index " << Index);
+  std::vector<const void*> attendus;
+  const uint32_t nombre = NombreEnregistrements(T);
+  for (uint32_t p = 1; p <= nombre; ++p) {
+    AllerAPosition(T, Index, p);
+    attendus.push_back(EnregistrementStocke(T, NumeroEnregistrement(T)));
+  }
+  std::vector<const void*> lots;
+  ParcourirIndexParLots(T, Index, [](void* Donnees, const void* const* Enregistrements, uint32_t Nombre) {
+    auto& l = *static_cast<std::vector<const void*>*>(Donnees);
+    l.insert(l.end(), Enregistrements, Enregistrements + Nombre);
+  }, &lots);
+  EXPECT_EQ(lots, attendus) << "par lots";
+  struct Suites {
+    std::vector<const void*> Lus;
+    std::size_t Taille;
+  } suites{{}, static_cast<std::size_t>(TailleEnregistrementTable(T))};
+  ParcourirIndexParSuites(T, Index, [](void* Donnees, const void* Premier, uint32_t Nombre) {
+    auto& s = *static_cast<Suites*>(Donnees);
+    for (uint32_t k = 0; k < Nombre; ++k) s.Lus.push_back(static_cast<const uint8_t*>(Premier) + k * s.Taille);
+  }, &suites);
+  EXPECT_EQ(suites.Lus, attendus) << "par suites";
+  for (const uint32_t debut : {1u, nombre / 2 + 1, nombre}) {
+    if (debut == 0 || debut > nombre) continue;
+    std::vector<const void*> lus;
+    for (uint32_t p = debut; p <= nombre;) {
+      const void* morceau[333];
+      const uint32_t k = EnregistrementsDansIndex(T, Index, p, morceau, 333);
+      ASSERT_EQ(k, std::min(333u, nombre - p + 1)) << "à la position " << p;
+      lus.insert(lus.end(), morceau, morceau + k);
+      p += k;
+    }
+    EXPECT_EQ(lus, std::vector<const void*>(attendus.begin() + (debut - 1), attendus.end())) << "depuis " << debut;
+  }
+}
+
+// Index 1 (Id) and index 2 (Cle) after each kind of change: kept in storage order by the
+// changes that leave them so, and whether or not, every walk follows the index's positions.
+TEST_F(TableFiches, LesParcoursDUnIndexEnOrdreDeStockageSuiventSesPositions) {
+  constexpr uint32_t N = 2500;  // beyond two chunks of storage
+  const auto fiche = [](uint32_t i) { return Fiche{2 * i, 10 * i, i}; };
+  const auto remplir = [&] {
+    for (uint32_t i = 1; i <= N; ++i) ASSERT_NE(Ajouter(fiche(i).Id, fiche(i).Cle), 0u);
+  };
+  const auto modifier = [&](uint32_t Numero, Fiche f) {
+    AllerAEnregistrement(T, Numero);
+    *T = f;
+    ModifierEnregistrement(T);
+    ASSERT_EQ(StatutTable, StatutAucun);
+  };
+  // Lots of 700 records; Ordre(i) gives the i-th record (from 0).
+  const auto parLots = [&](bool Charger, auto Ordre) {
+    std::vector<Fiche> fiches;
+    for (uint32_t i = 0; i < N; ++i) fiches.push_back(Ordre(i));
+    std::optional<ChargementTable> chargement;
+    if (Charger) chargement.emplace(T);
+    for (uint32_t k = 0; k < N; k += 700)
+      ASSERT_EQ(AjouterEnregistrements(T, fiches.data() + k, std::min(700u, N - k), sizeof(Fiche)), std::min(700u, N - k));
+    if (Charger) chargement->Terminer();
+  };
+  const auto unParUnEnChargement = [&](auto Ordre) {
+    ChargementTable chargement(T);
+    for (uint32_t i = 0; i < N; ++i) ASSERT_NE(Ajouter(Ordre(i).Id, Ordre(i).Cle), 0u);
+    chargement.Terminer();
+  };
+  const struct {
+    const char* Nom;
+    std::function<void()> Faire;
+    bool EnOrdre1, EnOrdre2;
+  } cas[] = {
+      {"table vide", [] {}, true, true},
+      {"ajouts en fin un par un", remplir, true, true},
+      {"lots en fin", [&] { parLots(false, [&](uint32_t i) { return fiche(i + 1); }); }, true, true},
+      {"lots en fin pendant un chargement", [&] { parLots(true, [&](uint32_t i) { return fiche(i + 1); }); }, true, true},
+      {"lots aux clés 1 renversées pendant un chargement",
+       [&] { parLots(true, [&](uint32_t i) { return Fiche{2 * (i / 700 * 700 + 700 - i % 700), 10 * i, i}; }); },
+       false, true},
+      {"lots aux clés 2 mêlées pendant un chargement",
+       [&] { parLots(true, [&](uint32_t i) { return Fiche{2 * i + 2, i * 7919 % N, i}; }); }, true, false},
+      {"ajouts un par un pendant un chargement", [&] { unParUnEnChargement(fiche); }, true, true},
+      {"ajouts aux clés 2 descendantes pendant un chargement",
+       [&] { unParUnEnChargement([&](uint32_t i) { return Fiche{2 * i + 2, 10 * (N - i), i}; }); }, true, false},
+      // Each key above the one before, its low byte often below: the build sorts the entries
+      // made in record order and finds them in order.
+      {"ajouts aux chiffres bas retombants pendant un chargement",
+       [&] { unParUnEnChargement([&](uint32_t i) { return Fiche{2 * i + 2, 300 * i + 299, i}; }); }, true, true},
+      {"insertion au milieu",
+       [&] {
+         remplir();
+         Ajouter(3, 10 * N + 10);
+       },
+       false, true},
+      {"suppressions, la plus haute comprise",
+       [&] {
+         remplir();
+         for (uint32_t n : {700u, 1024u, 1025u, N}) Supprimer(n);
+       },
+       true, true},
+      {"réajout à la place d'une fiche supprimée",
+       [&] {
+         remplir();
+         Supprimer(700);
+         Supprimer(1500);
+         ASSERT_EQ(Ajouter(fiche(700).Id, fiche(700).Cle), 700u);
+       },
+       true, true},
+      {"ajout dans un numéro libre, rangé ailleurs",
+       [&] {
+         remplir();
+         Supprimer(700);
+         ASSERT_EQ(Ajouter(2 * N + 2, 10 * N + 10), 700u);
+       },
+       false, false},
+      {"modification qui déplace", [&] { remplir(); modifier(10, {2 * N + 2, 100, 0}); }, false, true},
+      {"modifications qui ne déplacent pas",
+       [&] {
+         remplir();
+         modifier(10, {20, 95, 7});
+         modifier(11, {22, 110, 8});
+       },
+       true, true},
+      {"table vidée puis remplie à l'envers",
+       [&] {
+         for (uint32_t i = 1; i <= 20; ++i) Ajouter(i, i);
+         for (uint32_t n = 20; n >= 1; --n) Supprimer(n);
+         for (uint32_t i = 5; i >= 1; --i) Ajouter(i, 6 - i);
+       },
+       false, true},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    DetruireTable(T);
+    SetUp();
+    c.Faire();
+    EXPECT_TRUE(IndexEnOrdreDeStockage(T, 0));
+    EXPECT_EQ(IndexEnOrdreDeStockage(T, 1), c.EnOrdre1);
+    EXPECT_EQ(IndexEnOrdreDeStockage(T, 2), c.EnOrdre2);
+    for (uint32_t index = 0; index <= 2; ++index) ParcoursCommeLesPositions(T, index);
+  }
+}
+
+#pragma pack(push, 1)
+struct Releve {
+  uint32_t A, B, C;  // index 1: the three numbers (more than a 64-bit summary holds)
+  uint8_t Longueur;  // index 2: a short string
+  char Nom[7];
+  double Date;       // index 3: a date
+};
+#pragma pack(pop)
+
+// Indexes a load sorts at its end by each kind of key: they follow storage when the sort found
+// their entries in record order, whether the key's varying bits fit 64 bits or not.
+TEST(TableInd, UnIndexTrieEnFinDeChargementSuitLeStockageSIlLEtaitDeja) {
+  std::mt19937 alea(1215);
+  const struct {
+    const char* Nom;
+    bool Renverse;
+    bool BitsNombreux;  // B and C drawn at random under a rising A
+  } cas[] = {{"en ordre", false, false},
+             {"à l'envers", true, false},
+             {"en ordre, des bits variables au-delà de 64", false, true},
+             {"à l'envers, des bits variables au-delà de 64", true, true}};
+  constexpr uint32_t N = 300;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Releve* t = nullptr;
+    CreerTable(t, 0, 3);
+    DefinirIndex(t, 1, 3, false);
+    DefinirCle(t, 1, 1, &t->A, 4, ComparaisonCardinaux);
+    DefinirCle(t, 1, 2, &t->B, 4, ComparaisonCardinaux);
+    DefinirCle(t, 1, 3, &t->C, 4, ComparaisonCardinaux);
+    DefinirIndex(t, 2, 1, false);
+    DefinirCle(t, 2, 1, &t->Longueur, 8, ComparaisonString);
+    DefinirIndex(t, 3, 1, false);
+    DefinirCle(t, 3, 1, &t->Date, 8, ComparaisonDates);
+    std::vector<Releve> releves(N);
+    for (uint32_t k = 0; k < N; ++k) {
+      const uint32_t i = c.Renverse ? N - k : k + 1;
+      Releve& r = releves[k];
+      r = c.BitsNombreux ? Releve{i * 1000003u, static_cast<uint32_t>(alea()), static_cast<uint32_t>(alea()), 0, {}, 0}
+                         : Releve{0, i / 10, i, 0, {}, 0};
+      char nom[8];
+      std::snprintf(nom, sizeof nom, "n%04u", i);
+      r.Longueur = static_cast<uint8_t>(std::strlen(nom));
+      std::memcpy(r.Nom, nom, r.Longueur);
+      r.Date = 46000.0 + i * 0.5;
+    }
+    ChargementTable chargement(t);
+    ASSERT_EQ(AjouterEnregistrements(t, releves.data(), N, sizeof(Releve)), N);
+    chargement.Terminer();
+    for (uint32_t index = 1; index <= 3; ++index) {
+      EXPECT_EQ(IndexEnOrdreDeStockage(t, index), !c.Renverse) << "index " << index;
+      ParcoursCommeLesPositions(t, index);
+    }
+    DetruireTable(t);
+  }
+}
+
+// Short runs of random changes from a table filled in order, each change followed by every
+// walk of every index against its positions.
+TEST_F(TableFiches, DesChangementsAuHasardLaissentLesParcoursCommeLesPositions) {
+  std::mt19937 alea(20261215);
+  auto tirer = [&](uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(alea); };
+  for (int serie = 0; serie < 30; ++serie) {
+    SCOPED_TRACE(serie);
+    DetruireTable(T);
+    SetUp();
+    uint32_t prochain = 1;  // the next Id in order, by steps of 4
+    for (; prochain <= 4 * 1100; prochain += 4) Ajouter(prochain, prochain / 3);
+    for (int pas = 0; pas < 6; ++pas) {
+      SCOPED_TRACE(pas);
+      const uint32_t nombre = NombreEnregistrements(T);
+      const uint32_t numero = NumeroMaximalTable(T) - tirer(NumeroMaximalTable(T));
+      switch (tirer(6)) {
+        case 0: {  // a lot at the end, in order
+          std::vector<Fiche> lot;
+          for (uint32_t k = 0, n = 1 + tirer(600); k < n; ++k, prochain += 4) lot.push_back({prochain, prochain / 3, k});
+          AjouterEnregistrements(T, lot.data(), static_cast<uint32_t>(lot.size()), sizeof(Fiche));
+          break;
+        }
+        case 1:  // one at the end, or between two keys
+          Ajouter(tirer(2) == 0 ? (prochain += 4) : 4 * tirer(nombre) + 2, tirer(2000));
+          break;
+        case 2:
+        case 3:
+          for (uint32_t k = 0, n = 1 + tirer(40); k < n; ++k) Supprimer(NumeroMaximalTable(T) - tirer(NumeroMaximalTable(T)));
+          break;
+        default: {  // a key changed, or its own key given again
+          AllerAEnregistrement(T, numero);
+          if (StatutTable != StatutTrouve) break;
+          if (tirer(2) == 0) T->Cle = tirer(2000);
+          if (tirer(3) == 0) T->Id = 4 * tirer(nombre) + 3;
+          ModifierEnregistrement(T);
+        }
+      }
+      for (uint32_t index = 0; index <= 2; ++index) ParcoursCommeLesPositions(T, index);
     }
   }
 }
