@@ -560,15 +560,16 @@ TEST_F(FichierBase, UneSectionEntiereSEcritCommeSesEnregistrementsUnParUn) {
       }
       StatutTable = StatutAucun;
     };
+    // By section, its table's current record then its buffer; the status last.
     const auto etat = [] {
-      std::vector<uint8_t> e;
+      std::vector<std::vector<uint8_t>> e;
       for (int32_t s = 1; s <= NombreSections; ++s) {
-        void* t = TamponSection(s);
-        const uint32_t n = NumeroEnregistrement(t);
-        e.insert(e.end(), reinterpret_cast<const uint8_t*>(&n), reinterpret_cast<const uint8_t*>(&n + 1));
-        e.insert(e.end(), static_cast<const uint8_t*>(t), static_cast<const uint8_t*>(t) + DescriptionSection(s).TailleEnregistrement);
+        const auto* t = static_cast<const uint8_t*>(TamponSection(s));
+        std::vector<uint8_t>& table = e.emplace_back(t, t + DescriptionSection(s).TailleEnregistrement);
+        const uint32_t n = NumeroEnregistrement(TamponSection(s));
+        table.insert(table.begin(), reinterpret_cast<const uint8_t*>(&n), reinterpret_cast<const uint8_t*>(&n + 1));
       }
-      e.push_back(static_cast<uint8_t>(StatutTable));
+      e.push_back({static_cast<uint8_t>(StatutTable)});
       return e;
     };
     const auto ecrire = [](int32_t Section, const TypeTableauIndices* Liste) {
@@ -584,10 +585,12 @@ TEST_F(FichierBase, UneSectionEntiereSEcritCommeSesEnregistrementsUnParUn) {
         SCOPED_TRACE(testing::Message() << "section " << s << ", tour " << tour);
         placer(tour);
         const std::vector<uint8_t> entiere = ecrire(s, nullptr);
-        const std::vector<uint8_t> apresEntiere = etat();
+        const std::vector<std::vector<uint8_t>> apresEntiere = etat();
         placer(tour);
         const std::vector<uint8_t> unParUn = ecrire(s, &listes[static_cast<std::size_t>(s - 1)]);
-        EXPECT_EQ(etat(), apresEntiere);
+        const std::vector<std::vector<uint8_t>> apresUnParUn = etat();
+        for (std::size_t k = 0; k < apresUnParUn.size(); ++k)
+          EXPECT_EQ(apresUnParUn[k], apresEntiere[k]) << (k < static_cast<std::size_t>(NombreSections) ? "table de la section " : "statut ") << k + 1;
         const auto nombre = static_cast<int32_t>(NombreEnregistrements(TamponSection(s)));
         ASSERT_EQ(static_cast<int64_t>(entiere.size()), DescriptionSection(s).Taille(nombre));
         ASSERT_EQ(unParUn.size(), entiere.size());
