@@ -516,12 +516,13 @@ TEST_F(FichierBase, UneSectionEntiereSEcritCommeSesEnregistrementsUnParUn) {
   };
   for (const bool ecole : {false, true}) {
     SCOPED_TRACE(ecole ? "école générée" : "base exemple");
-    if (ecole)
+    if (ecole) {
       GenererEcole(ParametresEcole{50, 3, true});
-    else
+      // Comments come in several lots.
+      ASSERT_GT(NombreEnregistrements(TableAppreciations), 600u);
+    } else {
       RemplirBaseExemple();
-    // Comments and guardians come in several lots.
-    if (ecole) ASSERT_GT(NombreEnregistrements(TableAppreciations), 600u);
+    }
     // A first save leaves the save's arrays sized for the tables before the deletions.
     EcrireBase();
     std::array<uint32_t, NombreSections> supprime{};
