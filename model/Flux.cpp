@@ -56,30 +56,37 @@ TFluxEcriture::~TFluxEcriture() {
   }
 }
 
+uint8_t* TFluxEcriture::PlaceDansTampon(std::size_t Longueur) {
+  if (Tampon.empty()) Tampon.resize(2 * TailleTamponPeripherique);
+  if (Tampon.size() - Rempli < Longueur) Tampon.resize(Rempli + Longueur);
+  uint8_t* place = Tampon.data() + Rempli;
+  Rempli += Longueur;
+  return place;
+}
+
 void TFluxEcriture::Ecrire(const void* Source, std::size_t Longueur) {
   const auto* o = static_cast<const uint8_t*>(Source);
   if (Bloc != nullptr) {
     Bloc->insert(Bloc->end(), o, o + Longueur);
   } else {
-    if (Tampon.capacity() == 0) Tampon.reserve(2 * TailleTamponPeripherique);
-    Tampon.insert(Tampon.end(), o, o + Longueur);
-    if (Tampon.size() >= TailleTamponPeripherique) Vider();
+    if (Longueur > 0) std::memcpy(PlaceDansTampon(Longueur), o, Longueur);
+    if (Rempli >= TailleTamponPeripherique) Vider();
   }
   Total += Longueur;
 }
 
 uint8_t* TFluxEcriture::Reserver(std::size_t Longueur) {
-  std::vector<uint8_t>* cible = Bloc;
-  if (cible == nullptr) {
-    // What an earlier reservation left at the chunk's size goes out first, now that it is filled.
-    if (Tampon.size() >= TailleTamponPeripherique) Vider();
-    if (Tampon.capacity() == 0) Tampon.reserve(2 * TailleTamponPeripherique);
-    cible = &Tampon;
+  if (Bloc != nullptr) {
+    const std::size_t debut = Bloc->size();
+    Bloc->resize(debut + Longueur);
+    Total += Longueur;
+    return Bloc->data() + debut;
   }
-  const std::size_t debut = cible->size();
-  cible->resize(debut + Longueur);
+  // What an earlier reservation left at the chunk's size goes out first, now that it is filled.
+  if (Rempli >= TailleTamponPeripherique) Vider();
+  uint8_t* place = PlaceDansTampon(Longueur);
   Total += Longueur;
-  return cible->data() + debut;
+  return place;
 }
 
 void TFluxEcriture::EcrireZeros(std::size_t Longueur) {
@@ -110,9 +117,9 @@ void TFluxEcriture::EcrireReel(double Valeur) {
 }
 
 void TFluxEcriture::Vider() {
-  if (Peripherique == nullptr || Tampon.empty()) return;
-  const qint64 ecrits = Peripherique->write(reinterpret_cast<const char*>(Tampon.data()), static_cast<qint64>(Tampon.size()));
-  const bool complet = ecrits == static_cast<qint64>(Tampon.size());
-  Tampon.clear();  // its room kept for the next chunk
+  if (Peripherique == nullptr || Rempli == 0) return;
+  const qint64 ecrits = Peripherique->write(reinterpret_cast<const char*>(Tampon.data()), static_cast<qint64>(Rempli));
+  const bool complet = ecrits == static_cast<qint64>(Rempli);
+  Rempli = 0;  // the room kept for the next chunk
   if (!complet) throw EErreurEcriture("Ecriture impossible");
 }

@@ -80,6 +80,12 @@ class TFluxEcriture {
  private:
   std::vector<uint8_t>* Bloc = nullptr;
   QIODevice* Peripherique = nullptr;
-  std::vector<uint8_t> Tampon;  // device writes go out in chunks
+  // Room for Longueur bytes at the end of the buffer's filled part.
+  uint8_t* PlaceDansTampon(std::size_t Longueur);
+
+  // Device writes go out in chunks: the buffer's first Rempli bytes. It keeps its size, so that
+  // the room a reservation takes is not cleared first.
+  std::vector<uint8_t> Tampon;
+  std::size_t Rempli = 0;
   uint64_t Total = 0;
 };

@@ -145,10 +145,7 @@ void LireTableAbsences(TFluxLecture& Flux, int32_t n, const ContexteLecture& Con
 }
 
 void EcrireTableAbsences(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableAbsences, PileAbsences, [](TFluxEcriture& F, TypeAbsence& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableAbsences, PileAbsences, std::span<const ReferenceChamp>(References));
 }
 
 bool AjouterAbsence() {

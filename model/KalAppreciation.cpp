@@ -194,10 +194,7 @@ bool ChercherAppreciationGenerale(uint32_t Rubrique, uint32_t Periode) {
 bool ChercherAppreciationDuReleve(uint32_t Periode) { return ChercherAppreciationGenerale(0, Periode); }
 
 void EcrireTableAppreciations(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableAppreciations, PileAppreciations, [](TFluxEcriture& F, TypeAppreciation& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableAppreciations, PileAppreciations, std::span<const ReferenceChamp>(References));
 }
 
 namespace {

@@ -69,10 +69,7 @@ void LireTableCoefficientsGeneraux(TFluxLecture& Flux, int32_t n, const Contexte
 }
 
 void EcrireTableCoefficientsGeneraux(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableCoefficientsGeneraux, PileCoefficientsGeneraux, [](TFluxEcriture& F, TypeCoefficientGeneral& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableCoefficientsGeneraux, PileCoefficientsGeneraux, std::span<const ReferenceChamp>(References));
 }
 
 bool AjouterCoefficientGeneral(uint32_t Matiere, uint32_t Simulation, uint32_t Classe) {

@@ -156,10 +156,7 @@ void LireTableDevoirs(TFluxLecture& Flux, int32_t n, const ContexteLecture& Cont
 }
 
 void EcrireTableDevoirs(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableDevoirs, PileDevoirs, [](TFluxEcriture& F, TypeDevoir& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableDevoirs, PileDevoirs, std::span<const ReferenceChamp>(References));
 }
 
 // ---- What the services and periods use of the assignments ----

@@ -116,15 +116,15 @@ void LireTableEleves(TFluxLecture& Flux, int32_t n, const ContexteLecture& Conte
 }
 
 void EcrireTableEleves(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
+  if (!EstCopieProfesseur) {
+    EcrireTableEntite(Flux, Identifiants, TableEleves, PileEleves, std::span<const ReferenceChamp>(ReferencesEleve));
+    return;
+  }
   EcrireTableEntite(Flux, Identifiants, TableEleves, PileEleves, [](TFluxEcriture& F, TypeEleve& r) {
     IdentifierReferences(r, std::span<const ReferenceChamp>(ReferencesEleve));
-    if (EstCopieProfesseur) {
-      uint8_t compact[TailleEleveCompact];
-      CompacterEleve(r, compact);
-      F.Ecrire(compact, sizeof compact);
-    } else {
-      F.Ecrire(&r, sizeof r);
-    }
+    uint8_t compact[TailleEleveCompact];
+    CompacterEleve(r, compact);
+    F.Ecrire(compact, sizeof compact);
   });
 }
 

@@ -13,6 +13,7 @@
 #include "TableInd.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -110,6 +111,40 @@ void IdentifierReferences(T& r, std::span<const ReferenceChamp> References) {
       ChampVersIdentifiant(octets + ref.Decalage, ref.Section);
   }
 }
+
+// Record numbers -> identifiers for a writer going through its table without moving it during
+// a save: a section's first non-zero reference goes through ChampVersIdentifiant, whose effects
+// on the referenced table are then the same for every other; the others read the save's
+// arrays. Outside a save every reference goes through ChampVersIdentifiant.
+class IdentifiantsDesReferences {
+ public:
+  // Champ holds Source's record number, Source being the stored field it was copied from.
+  void Convertir(uint8_t* Champ, const uint8_t* Source, int32_t Section) {
+    Etat& e = Etats[static_cast<std::size_t>(Section - 1)];
+    const uint32_t v = LireCardinalChamp(Source);
+    if (e.Identifiants != nullptr) {
+      EcrireCardinalChamp(Champ, v < e.Nombre ? e.Identifiants[v] : 0u);  // 0 is never live
+      return;
+    }
+    if (v == 0) return;
+    ChampVersIdentifiant(Champ, Section);
+    if (e.ParLaTable) return;
+    if (const std::vector<uint32_t>* ids = IdentifiantsParNumero(Section)) {
+      e.Identifiants = ids->data();
+      e.Nombre = ids->size();
+    } else {
+      e.ParLaTable = true;
+    }
+  }
+
+ private:
+  struct Etat {
+    const uint32_t* Identifiants = nullptr;
+    std::size_t Nombre = 0;
+    bool ParLaTable = false;
+  };
+  std::array<Etat, NombreSections> Etats{};
+};
 
 // A string field of a record: its offset and its capacity.
 struct ChampChaine {
@@ -283,6 +318,53 @@ void EcrireTableEntite(TFluxEcriture& Flux, const TypeTableauIndices* Identifian
       }
     }, &e);
   }
+}
+
+// A lot of stored records copied into the stream's room, Convertir(copie, stockee) run on each
+// copy; the room taken a few tens of kilobytes at a time, as the stream sends its chunks.
+template <class T, class FConvertir>
+void EcrireLotEnregistrements(TFluxEcriture& Flux, const void* const* Enregistrements, uint32_t Nombre,
+                              FConvertir&& Convertir) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  constexpr uint32_t ParReserve = sizeof(T) >= 32768 ? 1 : static_cast<uint32_t>(32768 / sizeof(T));
+  for (uint32_t debut = 0; debut < Nombre; debut += ParReserve) {
+    const uint32_t n = std::min(ParReserve, Nombre - debut);
+    uint8_t* sortie = Flux.Reserver(std::size_t{n} * sizeof(T));
+    for (uint32_t k = 0; k < n; ++k, sortie += sizeof(T)) {
+      const auto* stocke = static_cast<const uint8_t*>(Enregistrements[debut + k]);
+      std::memcpy(sortie, stocke, sizeof(T));
+      Convertir(sortie, stocke);
+    }
+  }
+}
+
+// The same for records written whole once their references are identifiers. The whole table
+// goes out a lot of stored records at a time, converted in the stream's room.
+template <class T>
+void EcrireTableEntite(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants, T* Table, TPile& Pile,
+                       std::span<const ReferenceChamp> References) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if (Identifiants != nullptr) {
+    EcrireTableEntite(Flux, Identifiants, Table, Pile, [References](TFluxEcriture& F, T& r) {
+      IdentifierReferences(r, References);
+      F.Ecrire(&r, sizeof r);
+    });
+    return;
+  }
+  if (Table == nullptr) return;
+  GardePosition garde(Table, Pile);
+  struct Ecriture {
+    TFluxEcriture& Flux;
+    std::span<const ReferenceChamp> References;
+    IdentifiantsDesReferences Conversion;
+  } e{Flux, References, {}};
+  ParcourirIndexParLots(Table, 1, [](void* Donnees, const void* const* Enregistrements, uint32_t Nombre) {
+    Ecriture& e = *static_cast<Ecriture*>(Donnees);
+    EcrireLotEnregistrements<T>(e.Flux, Enregistrements, Nombre, [&e](uint8_t* Copie, const uint8_t* Stocke) {
+      for (const ReferenceChamp& ref : e.References)
+        e.Conversion.Convertir(Copie + ref.Decalage, Stocke + ref.Decalage, ref.Section);
+    });
+  }, &e);
 }
 
 // Writes r over the current record and marks the base modified. A refusal (no current record,

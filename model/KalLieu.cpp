@@ -63,10 +63,7 @@ void LireTableLieux(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contex
 }
 
 void EcrireTableLieux(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableLieux, PileLieux, [](TFluxEcriture& F, TypeLieu& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableLieux, PileLieux, std::span<const ReferenceChamp>(References));
 }
 
 bool AjouterLieu() { return AjouterEntite(TableLieux, CompteurLieux); }

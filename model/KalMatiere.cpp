@@ -99,10 +99,7 @@ void LireTableMatieres(TFluxLecture& Flux, int32_t n, const ContexteLecture& Con
 }
 
 void EcrireTableMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableMatieres, PileMatieres, [](TFluxEcriture& F, TypeMatiere& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableMatieres, PileMatieres, std::span<const ReferenceChamp>(References));
 }
 
 void AjouterMatiereParDefaut() {

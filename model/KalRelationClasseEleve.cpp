@@ -77,10 +77,7 @@ void LireTableRelationsClasseEleve(TFluxLecture& Flux, int32_t n, const Contexte
 }
 
 void EcrireTableRelationsClasseEleve(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableRelationsClasseEleve, PileRelationsClasseEleve, [](TFluxEcriture& F, TypeRelationClasseEleve& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableRelationsClasseEleve, PileRelationsClasseEleve, std::span<const ReferenceChamp>(References));
 }
 
 namespace {

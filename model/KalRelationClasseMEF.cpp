@@ -56,10 +56,7 @@ void LireTableRelationsClasseMEF(TFluxLecture& Flux, int32_t n, const ContexteLe
 }
 
 void EcrireTableRelationsClasseMEF(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableRelationsClasseMEF, PileRelationsClasseMEF, [](TFluxEcriture& F, TypeRelationClasseMEF& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableRelationsClasseMEF, PileRelationsClasseMEF, std::span<const ReferenceChamp>(References));
 }
 
 bool AjouterRelationClasseMEF(uint32_t Classe, uint32_t MEF) {

@@ -56,10 +56,7 @@ void LireTableRelationsClasseSimulation(TFluxLecture& Flux, int32_t n, const Con
 }
 
 void EcrireTableRelationsClasseSimulation(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableRelationsClasseSimulation, PileRelationsClasseSimulation, [](TFluxEcriture& F, TypeRelationClasseSimulation& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableRelationsClasseSimulation, PileRelationsClasseSimulation, std::span<const ReferenceChamp>(References));
 }
 
 bool AjouterRelationClasseSimulation(uint32_t Classe, uint32_t Simulation) {

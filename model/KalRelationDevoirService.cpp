@@ -179,10 +179,7 @@ void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n, const Contex
 }
 
 void EcrireTableRelationsDevoirService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableRelationsDevoirService, PileRelationsDevoirService, [](TFluxEcriture& F, TypeRelationDevoirService& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableRelationsDevoirService, PileRelationsDevoirService, std::span<const ReferenceChamp>(References));
 }
 
 bool AjouterRelationDevoirService(uint32_t Devoir, uint32_t Service, uint32_t Periode) {

@@ -20,6 +20,11 @@ int32_t& CompteurRelationsEleveService = DerniersIdentifiants.Valeurs[29];
 
 namespace {
 
+constexpr ReferenceChamp References[] = {
+    {offsetof(TypeRelationEleveService, Eleve), SectionEleves},
+    {offsetof(TypeRelationEleveService, Lien), SectionRelationsPeriodeService},
+};
+
 }  // namespace
 
 void ViderRelationEleveService(TypeRelationEleveService& Enregistrement) {
@@ -122,11 +127,7 @@ void LireTableRelationsEleveService(TFluxLecture& Flux, int32_t n, const Context
 
 void EcrireTableRelationsEleveService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
   EcrireTableEntite(Flux, Identifiants, TableRelationsEleveService, PileRelationsEleveService,
-                    [](TFluxEcriture& F, TypeRelationEleveService& r) {
-                      ChampVersIdentifiant(&r.Eleve, SectionEleves);
-                      ChampVersIdentifiant(&r.Lien, SectionRelationsPeriodeService);
-                      F.Ecrire(&r, sizeof r);
-                    });
+                    std::span<const ReferenceChamp>(References));
 }
 
 namespace {

@@ -59,10 +59,7 @@ void LireTableRelationsGroupeClasse(TFluxLecture& Flux, int32_t n, const Context
 }
 
 void EcrireTableRelationsGroupeClasse(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableRelationsGroupeClasse, PileRelationsGroupeClasse, [](TFluxEcriture& F, TypeRelationGroupeClasse& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableRelationsGroupeClasse, PileRelationsGroupeClasse, std::span<const ReferenceChamp>(References));
 }
 
 void CollecterClassesDuGroupe(uint32_t Groupe, TypeTableauIndices& Classes) {

@@ -86,10 +86,7 @@ void LireTableRelationsGroupeEleve(TFluxLecture& Flux, int32_t n, const Contexte
 }
 
 void EcrireTableRelationsGroupeEleve(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableRelationsGroupeEleve, PileRelationsGroupeEleve, [](TFluxEcriture& F, TypeRelationGroupeEleve& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableRelationsGroupeEleve, PileRelationsGroupeEleve, std::span<const ReferenceChamp>(References));
 }
 
 namespace {

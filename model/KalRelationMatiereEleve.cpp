@@ -60,10 +60,7 @@ void LireTableRelationsMatiereEleve(TFluxLecture& Flux, int32_t n, const Context
 }
 
 void EcrireTableRelationsMatiereEleve(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableRelationsMatiereEleve, PileRelationsMatiereEleve, [](TFluxEcriture& F, TypeRelationMatiereEleve& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableRelationsMatiereEleve, PileRelationsMatiereEleve, std::span<const ReferenceChamp>(References));
 }
 
 namespace {

@@ -57,10 +57,7 @@ void LireTableRelationsMatiereMEF(TFluxLecture& Flux, int32_t n, const ContexteL
 }
 
 void EcrireTableRelationsMatiereMEF(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableRelationsMatiereMEF, PileRelationsMatiereMEF, [](TFluxEcriture& F, TypeRelationMatiereMEF& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableRelationsMatiereMEF, PileRelationsMatiereMEF, std::span<const ReferenceChamp>(References));
 }
 
 bool AjouterRelationMatiereMEF() { return AjouterEntite(TableRelationsMatiereMEF, CompteurRelationsMatiereMEF); }

@@ -73,10 +73,7 @@ void LireTableRelationsNiveauMetaMatiere(TFluxLecture& Flux, int32_t n, const Co
 }
 
 void EcrireTableRelationsNiveauMetaMatiere(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableRelationsNiveauMetaMatiere, PileRelationsNiveauMetaMatiere, [](TFluxEcriture& F, TypeRelationNiveauMetaMatiere& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableRelationsNiveauMetaMatiere, PileRelationsNiveauMetaMatiere, std::span<const ReferenceChamp>(References));
 }
 
 bool AjouterRelationNiveauMetaMatiere(uint32_t Niveau, uint32_t MetaMatiere) {

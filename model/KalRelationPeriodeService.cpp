@@ -125,10 +125,7 @@ void LireTableRelationsPeriodeService(TFluxLecture& Flux, int32_t n, const Conte
 }
 
 void EcrireTableRelationsPeriodeService(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableRelationsPeriodeService, PileRelationsPeriodeService, [](TFluxEcriture& F, TypeRelationPeriodeService& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableRelationsPeriodeService, PileRelationsPeriodeService, std::span<const ReferenceChamp>(References));
 }
 
 namespace {

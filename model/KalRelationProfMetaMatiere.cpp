@@ -65,10 +65,7 @@ void LireTableRelationsProfMetaMatiere(TFluxLecture& Flux, int32_t n, const Cont
 }
 
 void EcrireTableRelationsProfMetaMatiere(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableRelationsProfMetaMatiere, PileRelationsProfMetaMatiere, [](TFluxEcriture& F, TypeRelationProfMetaMatiere& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableRelationsProfMetaMatiere, PileRelationsProfMetaMatiere, std::span<const ReferenceChamp>(References));
 }
 
 uint16_t ModeEcartis = 2;

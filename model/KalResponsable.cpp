@@ -84,10 +84,7 @@ void LireTableResponsables(TFluxLecture& Flux, int32_t n, const ContexteLecture&
 }
 
 void EcrireTableResponsables(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableResponsables, PileResponsables, [](TFluxEcriture& F, TypeResponsable& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(ReferencesResponsable));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableResponsables, PileResponsables, std::span<const ReferenceChamp>(ReferencesResponsable));
 }
 
 namespace {

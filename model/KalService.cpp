@@ -318,12 +318,29 @@ void EcrireTableServices(TFluxEcriture& Flux, const TypeTableauIndices* Position
       IdentifierService(Flux, r);
     }
   } else {
-    PremierEnregistrement(TableServices, 2);
-    while (StatutTable > 0) {
-      TypeService r = *TableServices;
-      IdentifierService(Flux, r);
-      EnregistrementSuivant(TableServices, 2);
-    }
+    // In the order of index 2, each service read where it is stored: the table is not moved,
+    // and the guard leaves it as a walk by moves would.
+    struct Ecriture {
+      TFluxEcriture& Flux;
+      IdentifiantsDesReferences Conversion;
+    } e{Flux, {}};
+    ParcourirIndexParLots(TableServices, 2, [](void* Donnees, const void* const* Services, uint32_t Nombre) {
+      Ecriture& e = *static_cast<Ecriture*>(Donnees);
+      EcrireLotEnregistrements<TypeService>(e.Flux, Services, Nombre, [&e](uint8_t* Copie, const uint8_t* Stocke) {
+        const auto convertir = [&](std::size_t Decalage, int32_t Section) {
+          e.Conversion.Convertir(Copie + Decalage, Stocke + Decalage, Section);
+        };
+        convertir(offsetof(TypeService, Parent), SectionServices);
+        convertir(offsetof(TypeService, Rattachement), SectionServices);
+        convertir(offsetof(TypeService, Matiere),
+                  Stocke[offsetof(TypeService, EstService)] != 0 ? SectionMatieres : SectionSousMatieres);
+        convertir(offsetof(TypeService, SurMatiere), SectionSurMatieres);
+        convertir(offsetof(TypeService, Professeur), SectionProfesseurs);
+        convertir(offsetof(TypeService, Classe), SectionClasses);
+        convertir(offsetof(TypeService, Groupe), SectionGroupes);
+        convertir(offsetof(TypeService, RelationMatiereMEF), SectionRelationsMatiereMEF);
+      });
+    }, &e);
   }
 }
 

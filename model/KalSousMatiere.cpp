@@ -123,10 +123,7 @@ void LireTableSousMatieres(TFluxLecture& Flux, int32_t n, const ContexteLecture&
 }
 
 void EcrireTableSousMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableSousMatieres, PileSousMatieres, [](TFluxEcriture& F, TypeSousMatiere& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableSousMatieres, PileSousMatieres, std::span<const ReferenceChamp>(References));
 }
 
 bool AjouterSousMatiere(uint32_t Matiere) {

@@ -290,12 +290,18 @@ IdentifiantsFiges::~IdentifiantsFiges() {
 
 IdentifiantsDeSauvegarde::IdentifiantsDeSauvegarde() {
   if (TableauxActifs != nullptr) return;  // the outer one serves
-  Tableaux = std::make_unique<std::array<Tableau, NombreSections>>();
-  TableauxActifs = Tableaux.get();
+  // The arrays keep their room from one save to the next; their contents are read again.
+  static std::array<Tableau, NombreSections> tableaux;
+  for (Tableau& t : tableaux) {
+    t.Table = nullptr;
+    t.Version = 0;
+  }
+  TableauxActifs = &tableaux;
+  Proprietaire = true;
 }
 
 IdentifiantsDeSauvegarde::~IdentifiantsDeSauvegarde() {
-  if (Tableaux) TableauxActifs = nullptr;
+  if (Proprietaire) TableauxActifs = nullptr;
 }
 
 const std::vector<uint32_t>* IdentifiantsParNumero(int32_t Section) {

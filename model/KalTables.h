@@ -177,7 +177,7 @@ class IdentifiantsDeSauvegarde {
   };
 
  private:
-  std::unique_ptr<std::array<Tableau, NombreSections>> Tableaux;
+  bool Proprietaire = false;
 };
 
 // For a walk during a save that changes no table and moves none, as a writer going through

@@ -57,10 +57,7 @@ void LireTableTelephonesEleve(TFluxLecture& Flux, int32_t n, const ContexteLectu
 }
 
 void EcrireTableTelephonesEleve(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
-  EcrireTableEntite(Flux, Identifiants, TableTelephonesEleve, PileTelephonesEleve, [](TFluxEcriture& F, TypeTelephoneEleve& r) {
-    IdentifierReferences(r, std::span<const ReferenceChamp>(References));
-    F.Ecrire(&r, sizeof r);
-  });
+  EcrireTableEntite(Flux, Identifiants, TableTelephonesEleve, PileTelephonesEleve, std::span<const ReferenceChamp>(References));
 }
 
 bool AjouterTelephoneEleve() {

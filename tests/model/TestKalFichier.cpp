@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -54,6 +55,12 @@ class FichierBase : public ::testing::Test {
   }
   InteractionScriptee Interaction;
 };
+
+uint32_t Cardinal(const void* Champ) {
+  uint32_t v;
+  std::memcpy(&v, Champ, 4);
+  return v;
+}
 
 uint32_t Cardinal(const std::vector<uint8_t>& Octets, std::size_t Decalage) {
   uint32_t v;
@@ -489,6 +496,112 @@ TEST_F(FichierBase, LesNotesSontEcritesDansLOrdreDeLIndexAvecLesIdentifiants) {
         << "note " << k;
   EXPECT_EQ(NumeroEnregistrement(TableNotesDEleve), 17u);
   EXPECT_EQ(std::memcmp(TableNotesDEleve, &courante, sizeof courante), 0);
+}
+
+// A whole section written during a save (its records read where they are stored, their
+// references turned into identifiers through the save's arrays) gives the bytes, the tables'
+// current records and buffers and the status of the same records written one by one from
+// the list of them: with free numbers, references to deleted records (the last of its table
+// too), references to the table itself, and each referenced table on a live record, on none
+// or on a deleted one, its buffer holding other bytes.
+TEST_F(FichierBase, UneSectionEntiereSEcritCommeSesEnregistrementsUnParUn) {
+  struct Suppression {
+    int32_t Section;
+    bool Dernier;  // else the third record
+  };
+  const Suppression suppressions[] = {
+      {SectionEleves, false},         {SectionEleves, true},    {SectionDevoirs, false},
+      {SectionDevoirs, true},         {SectionServices, false}, {SectionRelationsPeriodeService, false},
+      {SectionRelationsPeriodeService, true}, {SectionClasses, false}, {SectionMatieres, true},
+  };
+  for (const bool ecole : {false, true}) {
+    SCOPED_TRACE(ecole ? "école générée" : "base exemple");
+    if (ecole) {
+      GenererEcole(ParametresEcole{50, 3, true});
+      // Comments come in several lots.
+      ASSERT_GT(NombreEnregistrements(TableAppreciations), 600u);
+    } else {
+      RemplirBaseExemple();
+    }
+    // A first save leaves the save's arrays sized for the tables before the deletions.
+    EcrireBase();
+    std::array<uint32_t, NombreSections> supprime{};
+    for (const Suppression& d : suppressions) {
+      void* t = TamponSection(d.Section);
+      if (NombreEnregistrements(t) < 4) continue;  // the example base's small tables
+      const uint32_t n = d.Dernier ? NumeroMaximalTable(t) : 3;
+      AllerAEnregistrement(t, n);
+      ASSERT_EQ(StatutTable, StatutTrouve) << "section " << d.Section;
+      SupprimerEnregistrement(t);
+      supprime[static_cast<std::size_t>(d.Section - 1)] = n;
+    }
+    // The records one by one: identifiers on index 1, services by position on index 2,
+    // grades by record number.
+    std::vector<TypeTableauIndices> listes(NombreSections);
+    for (int32_t s = 1; s <= NombreSections; ++s) {
+      void* t = TamponSection(s);
+      TypeTableauIndices& l = listes[static_cast<std::size_t>(s - 1)];
+      InitialiserEnsemble(l);
+      if (s == SectionServices) {
+        for (uint32_t p = 1; p <= NombreEnregistrements(t); ++p) AjouterElementEnFin(p, l);
+        continue;
+      }
+      for (PremierEnregistrement(t, 1); StatutTable > 0; EnregistrementSuivant(t, 1))
+        AjouterElementEnFin(s == SectionNotesDEleve ? NumeroEnregistrement(t) : Cardinal(t), l);
+    }
+    // Each table on a live record, none or a deleted one (its buffer filled with other bytes),
+    // by turns.
+    const auto placer = [&](int Tour) {
+      for (int32_t s = 1; s <= NombreSections; ++s) {
+        void* t = TamponSection(s);
+        const int sorte = (s + Tour) % 3;
+        const uint32_t mort = supprime[static_cast<std::size_t>(s - 1)];
+        AllerAEnregistrement(t, sorte == 0 ? 1 : sorte == 1 || mort == 0 ? 0 : mort);
+        if (StatutTable != StatutTrouve) std::memset(t, 0xA5, DescriptionSection(s).TailleEnregistrement);
+      }
+      StatutTable = StatutAucun;
+    };
+    // By section, its table's current record then its buffer; the status last.
+    const auto etat = [] {
+      std::vector<std::vector<uint8_t>> e;
+      for (int32_t s = 1; s <= NombreSections; ++s) {
+        const auto* t = static_cast<const uint8_t*>(TamponSection(s));
+        std::vector<uint8_t>& table = e.emplace_back(t, t + DescriptionSection(s).TailleEnregistrement);
+        const uint32_t n = NumeroEnregistrement(TamponSection(s));
+        table.insert(table.begin(), reinterpret_cast<const uint8_t*>(&n), reinterpret_cast<const uint8_t*>(&n + 1));
+      }
+      e.push_back({static_cast<uint8_t>(StatutTable)});
+      return e;
+    };
+    const auto ecrire = [](int32_t Section, const TypeTableauIndices* Liste) {
+      std::vector<uint8_t> octets;
+      TFluxEcriture flux(octets);
+      const IdentifiantsDeSauvegarde identifiants;
+      DescriptionSection(Section).Ecrire(flux, Liste);
+      flux.Vider();
+      return octets;
+    };
+    for (int tour = 0; tour < 3; ++tour)
+      for (int32_t s = 1; s <= NombreSections; ++s) {
+        SCOPED_TRACE(testing::Message() << "section " << s << ", tour " << tour);
+        placer(tour);
+        const std::vector<uint8_t> entiere = ecrire(s, nullptr);
+        const std::vector<std::vector<uint8_t>> apresEntiere = etat();
+        placer(tour);
+        const std::vector<uint8_t> unParUn = ecrire(s, &listes[static_cast<std::size_t>(s - 1)]);
+        const std::vector<std::vector<uint8_t>> apresUnParUn = etat();
+        for (std::size_t k = 0; k < apresUnParUn.size(); ++k)
+          EXPECT_EQ(apresUnParUn[k], apresEntiere[k]) << (k < static_cast<std::size_t>(NombreSections) ? "table de la section " : "statut ") << k + 1;
+        const auto nombre = static_cast<int32_t>(NombreEnregistrements(TamponSection(s)));
+        ASSERT_EQ(static_cast<int64_t>(entiere.size()), DescriptionSection(s).Taille(nombre));
+        ASSERT_EQ(unParUn.size(), entiere.size());
+        const auto difference = std::mismatch(unParUn.begin(), unParUn.end(), entiere.begin()).first;
+        EXPECT_TRUE(difference == unParUn.end())
+            << "enregistrement " << (difference - unParUn.begin()) / DescriptionSection(s).Taille(1) << ", octet "
+            << (difference - unParUn.begin()) % DescriptionSection(s).Taille(1);
+      }
+    for (TypeTableauIndices& l : listes) LibererEnsemble(l);
+  }
 }
 
 TEST_F(FichierBase, LesReferencesSontEcritesEnIdentifiantsEtRelues) {
