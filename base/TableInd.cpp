@@ -1817,10 +1817,12 @@ void CommencerChargementTable(void* Tampon) {
   for (uint32_t i = 1; i <= t.NombreIndex; ++i) t.Index[i].Incremental = false;
 }
 
+bool IndexALaDemande = false;
+
 void TerminerChargementTable(void* Tampon) {
   EnteteTable& t = Table(Tampon);
   t.Chargement = false;
-  t.IndexPrets();
+  if (!IndexALaDemande) t.IndexPrets();
   for (uint32_t i = 1; i <= t.NombreIndex; ++i) t.Index[i].Incremental = false;
 }
 

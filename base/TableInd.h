@@ -79,6 +79,9 @@ TPile& PileTable(void* Tampon);
 extern bool ChargementEnBloc;
 void CommencerChargementTable(void* Tampon);
 void TerminerChargementTable(void* Tampon);
+// True: the non-unique indexes a load left waiting are built at their first use, not at the
+// load's end (a read that only checks a file may never use them).
+extern bool IndexALaDemande;
 
 // The load of a table for a scope: Terminer on the normal path; an exception only ends it.
 class ChargementTable {

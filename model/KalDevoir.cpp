@@ -623,8 +623,10 @@ void StatistiquesParLIndex(std::vector<StatistiquesDevoir>& Devoirs) {
 
 }  // namespace
 
+bool StatistiquesDevoirsOmises = false;
+
 void CalculerStatistiquesDevoirs() {
-  if (TableDevoirs == nullptr) return;
+  if (TableDevoirs == nullptr || StatistiquesDevoirsOmises) return;
   GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   // The live assignments in record order, read where they are stored.
   std::vector<StatistiquesDevoir> devoirs;

@@ -95,6 +95,9 @@ void AjouterStatistiquesDevoir();
 void CalculerStatistiquesDevoir();
 void CalculerStatistiquesDevoirNumero(uint32_t Devoir);
 void CalculerStatistiquesDevoirs();
+// True in a process that only checks that a file reads back: the statistics of all assignments,
+// which never refuse a file, stay as the file holds them.
+extern bool StatistiquesDevoirsOmises;
 // Iterator callback of a merge: strips the current assignment of what lies in open periods.
 bool RetirerDevoirPeriodesOuvertes(void* Donnees);
 bool SupprimerLienDevoirPeriodeOuverte(void* Donnees);

@@ -191,15 +191,50 @@ class FichierProjete {
   static constexpr uint8_t Vide = 0;
 };
 
-Relecture RelireBase(const QString& Chemin) {
+// A read-back child that has given its verdict: waited for when this goes, so that the system
+// frees its memory while the save goes on.
+class EnfantRelecture {
+ public:
+  EnfantRelecture() = default;
+  ~EnfantRelecture() {
+    int etat = 0;
+    if (Pid > 0)
+      while (::waitpid(Pid, &etat, 0) < 0 && errno == EINTR) {
+      }
+  }
+  EnfantRelecture(const EnfantRelecture&) = delete;
+  EnfantRelecture& operator=(const EnfantRelecture&) = delete;
+  void Confier(pid_t Enfant) { Pid = Enfant; }
+
+ private:
+  pid_t Pid = 0;
+};
+
+Relecture RelireBase(const QString& Chemin, EnfantRelecture& Fini) {
   const FichierProjete fichier(Chemin);
   if (!fichier.EstLu()) return Relecture::Illisible;
+  // The child writes its exit code before it ends: a file that reads back is known as soon as
+  // its read is over. Anything else is told by the child's end, as without the pipe.
+  int tube[2] = {-1, -1};
+  if (::pipe2(tube, O_CLOEXEC) != 0) tube[0] = tube[1] = -1;
+  const auto fermer = [](int& Descripteur) {
+    if (Descripteur >= 0) ::close(Descripteur);
+    Descripteur = -1;
+  };
   const pid_t enfant = ::fork();
-  if (enfant < 0) return Relecture::NonVerifiee;
+  if (enfant < 0) {
+    fermer(tube[0]);
+    fermer(tube[1]);
+    return Relecture::NonVerifiee;
+  }
   if (enfant == 0) {
     int code = 1;
     try {
       ModeCopieProfesseur = false;
+      // Indexes that cannot refuse a record are left unbuilt until a read uses them, and the
+      // statistics, which cannot refuse a file, are not computed.
+      IndexALaDemande = true;
+      StatistiquesDevoirsOmises = true;
       AbandonnerToutesTables();
       CreerToutesTables();
       TFluxLecture flux(fichier.Octets(), fichier.Longueur());
@@ -213,22 +248,45 @@ Relecture RelireBase(const QString& Chemin) {
     } catch (...) {
       code = 1;
     }
+    if (tube[1] >= 0) {
+      const auto octet = static_cast<uint8_t>(code);
+      while (::write(tube[1], &octet, 1) < 0 && errno == EINTR) {
+      }
+    }
     ::_exit(code);
   }
+  fermer(tube[1]);
   // A child that never ends (a lock held by another thread at the fork) must not hang the
   // save: past the delay it is stopped and the save keeps its size check alone.
   constexpr int DelaiMs = 30000;
   int etat = 0;
-  // Woken as soon as the child ends when the system gives a descriptor for it.
+  // Woken as soon as the child gives its verdict or ends, when the system gives a descriptor
+  // for it.
   int dejaAttendu = 0;
-  const int descripteur = static_cast<int>(::syscall(SYS_pidfd_open, enfant, 0));
-  if (descripteur >= 0) {
-    pollfd fin{descripteur, POLLIN, 0};
-    int pret;
-    while ((pret = ::poll(&fin, 1, DelaiMs)) < 0 && errno == EINTR) {
+  bool lisible = false;
+  int descripteur = static_cast<int>(::syscall(SYS_pidfd_open, enfant, 0));
+  if (descripteur >= 0 || tube[0] >= 0) {
+    pollfd attente[2] = {{tube[0], POLLIN, 0}, {descripteur, POLLIN, 0}};
+    for (;;) {
+      const int pret = ::poll(attente, 2, DelaiMs);
+      if (pret < 0 && errno == EINTR) continue;
+      if (pret == 0) dejaAttendu = DelaiMs;
+      if (pret <= 0 || attente[0].revents == 0) break;
+      uint8_t code = 1;
+      ssize_t lu;
+      while ((lu = ::read(tube[0], &code, 1)) < 0 && errno == EINTR) {
+      }
+      lisible = lu == 1 && code == 0;
+      // Without a verdict, the child's end tells.
+      if (lisible || descripteur < 0) break;
+      attente[0].fd = -1;
     }
-    if (pret == 0) dejaAttendu = DelaiMs;
-    ::close(descripteur);
+  }
+  fermer(descripteur);
+  fermer(tube[0]);
+  if (lisible) {
+    Fini.Confier(enfant);
+    return Relecture::Lisible;
   }
   for (int attente = dejaAttendu;; attente += 5) {
     const pid_t fini = ::waitpid(enfant, &etat, WNOHANG);
@@ -646,7 +704,8 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
   }
 
   // A file that an open would refuse never replaces the base.
-  if (ecrit && !EchecChargement && RelireBase(temporaire) == Relecture::Illisible) {
+  EnfantRelecture relecteur;
+  if (ecrit && !EchecChargement && RelireBase(temporaire, relecteur) == Relecture::Illisible) {
     QFile::remove(temporaire);
     NomBaseOrigine = origineAvant;
     Alerte(QStringLiteral("Enregistrement impossible : le fichier écrit ne peut pas être relu.") + Retour +

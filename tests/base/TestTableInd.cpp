@@ -1129,6 +1129,40 @@ TEST(TableInd, UnGrandChargementEnBlocRangeCommeLesAjoutsUnParUn) {
   }
 }
 
+// Indexes left unbuilt at the end of a load until first used: every status, position, search
+// and walk as one-by-one adds give them, with adds, deletions and later loads after a load
+// whose indexes still wait, lots and free numbers.
+TEST(TableInd, DesIndexConstruitsALUsageDonnentCeQueDonnentLesAjoutsUnParUn) {
+  struct ALaDemande {
+    ALaDemande() { IndexALaDemande = true; }
+    ~ALaDemande() { IndexALaDemande = false; }
+  };
+  const auto pareils = [](const std::vector<uint32_t>& Attendu, const std::vector<uint32_t>& Obtenu) {
+    ASSERT_EQ(Obtenu.size(), Attendu.size());
+    const auto e = std::mismatch(Obtenu.begin(), Obtenu.end(), Attendu.begin());
+    EXPECT_TRUE(e.first == Obtenu.end()) << "élément " << (e.first - Obtenu.begin());
+  };
+  {
+    const std::vector<uint32_t> unParUn = ChargerPersonnes(false);
+    const ALaDemande mode;
+    pareils(unParUn, ChargerPersonnes(true));
+  }
+  const struct {
+    uint32_t Nombre;
+    OrdreLu Ordre;
+    uint32_t Lot;
+    uint32_t Trous;
+  } cas[] = {{3000, OrdreLu::Quelconque, 0, 0}, {3000, OrdreLu::BCroissant, 333, 0}, {300, OrdreLu::BPetit, 0, 400},
+             {3000, OrdreLu::RompuTot, 0, 400}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.Nombre << " enregistrements, ordre " << static_cast<int>(c.Ordre) << ", lots de "
+                                    << c.Lot << ", " << c.Trous << " trous");
+    const std::vector<uint32_t> unParUn = ChargerCouples(false, c.Nombre, c.Ordre, c.Lot, false, c.Trous);
+    const ALaDemande mode;
+    pareils(unParUn, ChargerCouples(true, c.Nombre, c.Ordre, c.Lot, c.Lot > 0, c.Trous));
+  }
+}
+
 }  // namespace
 
 namespace {

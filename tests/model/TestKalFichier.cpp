@@ -2,6 +2,7 @@
 #include "DispositionBase.h"
 #include "GenerateurEcole.h"
 #include "KalCorrespondances.h"
+#include "KalDevoir.h"
 #include "KalFichier.h"
 #include "KalShell.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -443,6 +445,80 @@ TEST_F(FichierBase, DesNotesDouteusesSeLisentEnBlocCommeUneParUne) {
       case EleveInconnu: std::memcpy(note + offsetof(TypeNoteDEleve, Eleve), &inconnu, 4); break;
     }
     EXPECT_EQ(LuEnBlocCommeUnParUn(octets), c.Faite != Repetee);
+  }
+}
+
+// The read-back of a save: a read whose non-unique indexes wait for their first use refuses
+// what a read refuses and otherwise leaves the same records, statistics and index orders; with
+// the assignments' statistics left out too, it still refuses what a read refuses. A generated
+// school, the same with a grade repeated, grades of unknown students or assignments, a
+// repeated student or service.
+TEST_F(FichierBase, UneRelectureLitEtRefuseCommeUneLecture) {
+  GenererEcole(ParametresEcole{25, 5});
+  const std::vector<uint8_t> saine = EcrireBase();
+  const std::size_t note = DescriptionSection(SectionNotesDEleve).Taille(1);
+  const std::size_t notes = DebutSection(saine, SectionNotesDEleve) + 40 * note;
+  const auto copier = [](std::vector<uint8_t>& b, std::size_t Vers, std::size_t De, std::size_t Longueur) {
+    std::memcpy(b.data() + Vers, b.data() + De, Longueur);
+  };
+  const uint32_t inconnu = 0x7FFFFFF0u;
+  const struct Cas {
+    const char* Nom;
+    std::function<void(std::vector<uint8_t>&)> Abimer;
+    bool Lu;
+  } cas[] = {
+      {"saine", [](std::vector<uint8_t>&) {}, true},
+      {"note répétée",
+       [&](std::vector<uint8_t>& b) {
+         copier(b, notes + offsetof(TypeNoteDEleve, Eleve), notes - note + offsetof(TypeNoteDEleve, Eleve), 8);
+       },
+       false},
+      {"note d'un élève inconnu",
+       [&](std::vector<uint8_t>& b) { std::memcpy(b.data() + notes + offsetof(TypeNoteDEleve, Eleve), &inconnu, 4); },
+       true},
+      {"note d'un devoir inconnu",
+       [&](std::vector<uint8_t>& b) { std::memcpy(b.data() + notes + offsetof(TypeNoteDEleve, Devoir), &inconnu, 4); },
+       true},
+      {"élève répété",
+       [&](std::vector<uint8_t>& b) {
+         const std::size_t debut = DebutSection(b, SectionEleves);
+         copier(b, debut + DescriptionSection(SectionEleves).Taille(1) + 4, debut + 4, 60);
+       },
+       false},
+      {"service répété",
+       [&](std::vector<uint8_t>& b) {
+         const std::size_t debut = DebutSection(b, SectionServices);
+         const auto champ = offsetof(TypeService, EstService);
+         copier(b, debut + DescriptionSection(SectionServices).Taille(1) + champ, debut + champ, 52);
+       },
+       false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    std::vector<uint8_t> octets = saine;
+    c.Abimer(octets);
+    const bool lu = LireBase(octets);
+    EXPECT_EQ(lu, c.Lu);
+    std::vector<std::vector<uint32_t>> index;
+    std::vector<uint8_t> relue;
+    if (lu) {
+      index = EtatDesIndex();
+      relue = EcrireBase();
+    }
+    IndexALaDemande = true;
+    const bool luALaDemande = LireBase(octets);
+    IndexALaDemande = false;
+    ASSERT_EQ(luALaDemande, lu);
+    if (lu) {
+      EXPECT_EQ(EtatDesIndex(), index);
+      ComparerOctets(relue, EcrireBase());
+    }
+    IndexALaDemande = true;
+    StatistiquesDevoirsOmises = true;
+    const bool luSansStatistiques = LireBase(octets);
+    IndexALaDemande = false;
+    StatistiquesDevoirsOmises = false;
+    EXPECT_EQ(luSansStatistiques, lu);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "BaseExemple.h"
+#include "GenerateurEcole.h"
 #include "ShellScripte.h"
 #include "KalAnnexes.h"
 #include "KalColon.h"
@@ -24,10 +25,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <span>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -665,6 +668,53 @@ TEST_F(CycleBase, UnFichierQuiNeSeRelitPasNeRemplaceJamaisLaBase) {
   EnregistrerBase();
   EXPECT_FALSE(FichierKAL.Modifie());
   EXPECT_TRUE(BaseLisible(chemin));
+}
+
+// A school base saved after heavy edits (grades deleted all over, then added back into the
+// freed numbers in reverse, an assignment deleted with its grades) reads back and replaces the
+// file, which opens with the same records; once a save is over, no read-back child is left
+// to wait for.
+TEST_F(CycleBase, UneBaseTresRemanieeSEnregistreEtSeRouvre) {
+  GenererEcole(ParametresEcole{50, 7});
+  AllerAEnregistrement(TableProfesseurs, 1);
+  LireMotDePasseEtablissement(TableProfesseurs->MotDePasse);
+  ModifierEnregistrement(TableProfesseurs);
+  FichierKAL.FixerNomFichier(QStringLiteral("Sans_Nom"));
+  FichierKAL.FixerCharge(true);
+  MarquerBaseModifiee();
+  const auto sansEnfant = [] {
+    errno = 0;
+    return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+  };
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  EXPECT_TRUE(sansEnfant());
+  std::vector<TypeNoteDEleve> retirees;
+  for (uint32_t n = 2; n <= NumeroMaximalTable(TableNotesDEleve); n += 3) {
+    AllerAEnregistrement(TableNotesDEleve, n);
+    if (StatutTable != StatutTrouve) continue;
+    retirees.push_back(*TableNotesDEleve);
+    SupprimerEnregistrement(TableNotesDEleve);
+  }
+  ASSERT_GT(retirees.size(), 600u);
+  for (auto r = retirees.rbegin(); r != retirees.rend(); ++r) {
+    *TableNotesDEleve = *r;
+    AjouterEnregistrement(TableNotesDEleve);
+    ASSERT_EQ(StatutTable, StatutTrouve);
+  }
+  SupprimerDevoir(retirees[5].Devoir);
+  const uint32_t notes = NombreEnregistrements(TableNotesDEleve);
+  const uint32_t devoirs = NombreEnregistrements(TableDevoirs);
+  MarquerBaseModifiee();
+  Interaction.Messages.clear();
+  EnregistrerBase();
+  EXPECT_TRUE(Interaction.Messages.empty());
+  EXPECT_FALSE(FichierKAL.Modifie());
+  EXPECT_TRUE(sansEnfant());
+  const QString chemin = Bases + QStringLiteral("/Lycée.kal");
+  ASSERT_TRUE(FermerBase());
+  ASSERT_TRUE(OuvrirBase(chemin));
+  EXPECT_EQ(NombreEnregistrements(TableNotesDEleve), notes);
+  EXPECT_EQ(NombreEnregistrements(TableDevoirs), devoirs);
 }
 
 // Old or damaged files whose last-id counters lag behind their records: once opened, new
