@@ -368,14 +368,17 @@ void EcrireTableNotesDEleve(TFluxEcriture& Flux, const TypeTableauIndices* Numer
       const std::vector<uint32_t>* Eleves;
       bool Premier = true;
     } e{Flux, IdentifiantsParNumero(SectionDevoirs), IdentifiantsParNumero(SectionEleves)};
-    ParcourirIndexParLots(TableNotesDEleve, 1, [](void* Donnees, const void* const* Notes, uint32_t Nombre) {
+    // Runs of grades laid side by side, sizeof apart (an even size is the stored size).
+    static_assert(sizeof(TypeNoteDEleve) % 2 == 0);
+    ParcourirIndexParSuites(TableNotesDEleve, 1, [](void* Donnees, const void* Premier, uint32_t Nombre) {
       Ecriture& e = *static_cast<Ecriture*>(Donnees);
+      const auto* notes = static_cast<const uint8_t*>(Premier);
       uint8_t* sortie = e.Flux.Reserver(std::size_t{Nombre} * sizeof(TypeNoteDEleve));
       uint32_t j = 0;
       if (e.Premier || e.Devoirs == nullptr || e.Eleves == nullptr) {
         for (; j < Nombre; ++j) {
           TypeNoteDEleve r;
-          std::memcpy(&r, Notes[j], sizeof r);
+          std::memcpy(&r, notes + j * sizeof r, sizeof r);
           ChampVersIdentifiant(&r.Devoir, SectionDevoirs);
           ChampVersIdentifiant(&r.Eleve, SectionEleves);
           std::memcpy(sortie + j * sizeof r, &r, sizeof r);
@@ -396,7 +399,9 @@ void EcrireTableNotesDEleve(TFluxEcriture& Flux, const TypeTableauIndices* Numer
       constexpr std::size_t champDevoir = offsetof(TypeNoteDEleve, Devoir);
       static_assert(champEleve == 4 && champDevoir == 8 && sizeof(TypeNoteDEleve) == 12);
       for (; j < Nombre; ++j) {
-        const auto* note = static_cast<const uint8_t*>(Notes[j]);
+        const uint8_t* note = notes + j * sizeof(TypeNoteDEleve);
+        // Grades read once, from far down the memory hierarchy: the lines ahead asked for early.
+        __builtin_prefetch(note + 768);
         uint8_t* ecrite = sortie + j * sizeof(TypeNoteDEleve);
         uint32_t tete, eleve, devoir;
         std::memcpy(&tete, note, sizeof tete);

@@ -575,8 +575,10 @@ TEST_F(TableFiches, LesParcoursDUnIndexEnOrdreDeStockageSuiventSesPositions) {
     for (uint32_t i = 0; i < N; ++i) fiches.push_back(Ordre(i));
     std::optional<ChargementTable> chargement;
     if (Charger) chargement.emplace(T);
-    for (uint32_t k = 0; k < N; k += 700)
-      ASSERT_EQ(AjouterEnregistrements(T, fiches.data() + k, std::min(700u, N - k), sizeof(Fiche)), std::min(700u, N - k));
+    for (uint32_t k = 0; k < N; k += 700) {
+      const uint32_t lot = std::min(700u, N - k);
+      ASSERT_EQ(AjouterEnregistrements(T, fiches.data() + k, lot, sizeof(Fiche)), lot);
+    }
     if (Charger) chargement->Terminer();
   };
   const auto unParUnEnChargement = [&](auto Ordre) {
@@ -592,7 +594,8 @@ TEST_F(TableFiches, LesParcoursDUnIndexEnOrdreDeStockageSuiventSesPositions) {
       {"table vide", [] {}, true, true},
       {"ajouts en fin un par un", remplir, true, true},
       {"lots en fin", [&] { parLots(false, [&](uint32_t i) { return fiche(i + 1); }); }, true, true},
-      {"lots en fin pendant un chargement", [&] { parLots(true, [&](uint32_t i) { return fiche(i + 1); }); }, true, true},
+      {"lots en fin pendant un chargement", [&] { parLots(true, [&](uint32_t i) { return fiche(i + 1); }); }, true,
+       true},
       {"lots aux clés 1 renversées pendant un chargement",
        [&] { parLots(true, [&](uint32_t i) { return Fiche{2 * (i / 700 * 700 + 700 - i % 700), 10 * i, i}; }); },
        false, true},
@@ -735,7 +738,8 @@ TEST_F(TableFiches, DesChangementsAuHasardLaissentLesParcoursCommeLesPositions) 
       switch (tirer(6)) {
         case 0: {  // a lot at the end, in order
           std::vector<Fiche> lot;
-          for (uint32_t k = 0, n = 1 + tirer(600); k < n; ++k, prochain += 4) lot.push_back({prochain, prochain / 3, k});
+          for (uint32_t k = 0, n = 1 + tirer(600); k < n; ++k, prochain += 4)
+            lot.push_back({prochain, prochain / 3, k});
           AjouterEnregistrements(T, lot.data(), static_cast<uint32_t>(lot.size()), sizeof(Fiche));
           break;
         }
@@ -744,7 +748,8 @@ TEST_F(TableFiches, DesChangementsAuHasardLaissentLesParcoursCommeLesPositions) 
           break;
         case 2:
         case 3:
-          for (uint32_t k = 0, n = 1 + tirer(40); k < n; ++k) Supprimer(NumeroMaximalTable(T) - tirer(NumeroMaximalTable(T)));
+          for (uint32_t k = 0, n = 1 + tirer(40); k < n; ++k)
+            Supprimer(NumeroMaximalTable(T) - tirer(NumeroMaximalTable(T)));
           break;
         default: {  // a key changed, or its own key given again
           AllerAEnregistrement(T, numero);
