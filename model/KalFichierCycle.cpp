@@ -652,10 +652,11 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
   const QString dossier = cible.absolutePath();
   const QString chemin = cible.absoluteFilePath();
   const QString temporaire = dossier + QStringLiteral("/SAV.$$$");
-  const bool amovible = EstSurSupportAmovible(chemin);
 
+  // The medium is looked at only by the saves that depend on it: a teacher's copy asks for its
+  // disk, a save over a base keeps the previous file where the medium says.
   RefusChargement = false;
-  if (copie && amovible) {
+  if (copie && EstSurSupportAmovible(chemin)) {
     QString libelle;
     LibelleProfesseur(true, false, libelle);
     for (;;) {
@@ -719,7 +720,7 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
     Arret(EtapeSauvegarde::FichierTemporaireSurDisque);
     const bool existe = QFileInfo::exists(chemin);
     bool sauvegarde = true;
-    if (existe && !copie && !SauvegardeAuto) sauvegarde = FaireSauvegarde(chemin, NomSauvegardeBase(chemin, amovible));
+    if (existe && !copie && !SauvegardeAuto) sauvegarde = FaireSauvegarde(chemin, NomSauvegardeBase(chemin));
     Arret(EtapeSauvegarde::SauvegardeFaite);
     if (sauvegarde) {
       if (existe) QFile::setPermissions(temporaire, QFile::permissions(chemin));

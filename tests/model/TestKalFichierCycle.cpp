@@ -258,6 +258,11 @@ TEST_F(CycleBase, SurUnSupportAmovibleLaSauvegardeGardeLAncienneBaseDansLeDossie
   EXPECT_TRUE(sauvegarde.startsWith(Programme + u'/')) << sauvegarde.toStdString();
   EXPECT_EQ(Lire(sauvegarde), premier);
   EXPECT_FALSE(QFileInfo::exists(Bases + QStringLiteral("/Lycée.kal.bak")));
+  // A save that keeps no previous file does not look at the medium.
+  examens = 0;
+  ASSERT_TRUE(EcrireBase(Bases + QStringLiteral("/Collège.kal"), false));
+  ASSERT_TRUE(EcrireBase(chemin, true));
+  EXPECT_EQ(examens, 0);
   FixerTestAmovible(nullptr);
 }
 
