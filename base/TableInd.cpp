@@ -960,31 +960,22 @@ struct EnteteTable {
   // per record.
   template <class Action>
   void PourChaqueVivant(Action Faire, uint32_t Avant = UINT32_MAX) const {
-    const uint32_t plusHaut = Avant == 0 ? 0 : std::min(PlusHautVivant(), Avant - 1);
     const uint32_t taille = Taille();
-    const uint32_t libres = Libres.Nombre;
-    for (uint32_t n = 1, f = 1; n <= plusHaut;) {
-      if (f <= libres && Libres[f] <= n) {
-        n += Libres[f] == n ? 1 : 0;
-        ++f;
-        continue;
-      }
-      const uint32_t bloc = (n - 1) / EnregistrementsParBloc;
-      uint32_t fin = static_cast<uint32_t>(
-          std::min<uint64_t>(plusHaut, (uint64_t{bloc} + 1) * EnregistrementsParBloc));
-      if (f <= libres) fin = std::min(fin, Libres[f] - 1);
-      const uint8_t* e =
-          Blocs[bloc].Memoire.get() + static_cast<std::size_t>(n - 1 - bloc * EnregistrementsParBloc) * taille;
-      for (; n <= fin; ++n, e += taille) Faire(n, e);
-    }
+    PourChaqueSuite(
+        1,
+        [&](uint32_t n, const uint8_t* e, uint32_t Suite) {
+          for (const uint32_t fin = n + Suite; n < fin; ++n, e += taille) Faire(n, e);
+          return true;
+        },
+        Avant == 0 ? 0 : Avant - 1);
   }
 
   // Faire(number, address, count) for each run of live records laid side by side from number
-  // Depuis on, in increasing number: runs end at free numbers and chunk ends. Faire gives
-  // false to stop.
+  // Depuis up to Jusque, in increasing number: runs end at free numbers and chunk ends. Faire
+  // gives false to stop.
   template <class Action>
-  void PourChaqueSuite(uint32_t Depuis, Action Faire) const {
-    const uint32_t plusHaut = PlusHautVivant();
+  void PourChaqueSuite(uint32_t Depuis, Action Faire, uint32_t Jusque = UINT32_MAX) const {
+    const uint32_t plusHaut = std::min(PlusHautVivant(), Jusque);
     const uint32_t libres = Libres.Nombre;
     // f: the first free number from n on.
     uint32_t f = libres == 0 ? 1 : PositionDansEnsemble(Depuis, Libres);

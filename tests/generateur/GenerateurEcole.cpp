@@ -340,3 +340,19 @@ void SelectionnerTrimestre(const EcoleGeneree& Ecole, uint32_t Trimestre) {
   PeriodeChoisieParType[1] = static_cast<int32_t>(Trimestre + 2);
   PeriodeCourante = static_cast<int32_t>(Ecole.Trimestres[Trimestre]);
 }
+
+std::vector<TypeNoteDEleve> RemanierNotes() {
+  std::vector<TypeNoteDEleve> retirees;
+  for (uint32_t n = 2; n <= NumeroMaximalTable(TableNotesDEleve); n += 3) {
+    AllerAEnregistrement(TableNotesDEleve, n);
+    if (StatutTable != StatutTrouve) continue;
+    retirees.push_back(*TableNotesDEleve);
+    SupprimerEnregistrement(TableNotesDEleve);
+  }
+  for (auto r = retirees.rbegin(); r != retirees.rend(); ++r) {
+    *TableNotesDEleve = *r;
+    AjouterEnregistrement(TableNotesDEleve);
+    if (StatutTable != StatutTrouve) return {};
+  }
+  return retirees;
+}

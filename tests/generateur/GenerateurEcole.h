@@ -4,6 +4,8 @@
 // optional services. Tests use a small one, the benchmarks a large one.
 #pragma once
 
+#include "KalNoteDEleve.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -36,3 +38,8 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres);
 
 // Selects one trimester (0 to 2) for the averages.
 void SelectionnerTrimestre(const EcoleGeneree& Ecole, uint32_t Trimestre);
+
+// Grades taken out of storage order: every third one deleted, then added back in reverse
+// into the freed numbers. The grades moved, in the order they were deleted; none when an add
+// is refused.
+std::vector<TypeNoteDEleve> RemanierNotes();

@@ -527,19 +527,8 @@ TEST_F(FichierBase, UneRelectureLitEtRefuseCommeUneLecture) {
 // index 1 order, its references turned into identifiers as a move to each record gives them.
 TEST_F(FichierBase, LesNotesSontEcritesDansLOrdreDeLIndexAvecLesIdentifiants) {
   GenererEcole(ParametresEcole{50, 7});
-  std::vector<TypeNoteDEleve> retirees;
-  for (uint32_t n = 2; n <= NumeroMaximalTable(TableNotesDEleve); n += 3) {
-    AllerAEnregistrement(TableNotesDEleve, n);
-    if (StatutTable != StatutTrouve) continue;
-    retirees.push_back(*TableNotesDEleve);
-    SupprimerEnregistrement(TableNotesDEleve);
-  }
+  const std::vector<TypeNoteDEleve> retirees = RemanierNotes();
   ASSERT_GT(retirees.size(), 600u);
-  for (auto r = retirees.rbegin(); r != retirees.rend(); ++r) {
-    *TableNotesDEleve = *r;
-    AjouterEnregistrement(TableNotesDEleve);
-    ASSERT_EQ(StatutTable, StatutTrouve);
-  }
   AllerAEnregistrement(TableDevoirs, retirees[5].Devoir);
   SupprimerEnregistrement(TableDevoirs);
   AllerAEnregistrement(TableNotesDEleve, 17);

@@ -693,19 +693,8 @@ TEST_F(CycleBase, UneBaseTresRemanieeSEnregistreEtSeRouvre) {
   };
   ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
   EXPECT_TRUE(sansEnfant());
-  std::vector<TypeNoteDEleve> retirees;
-  for (uint32_t n = 2; n <= NumeroMaximalTable(TableNotesDEleve); n += 3) {
-    AllerAEnregistrement(TableNotesDEleve, n);
-    if (StatutTable != StatutTrouve) continue;
-    retirees.push_back(*TableNotesDEleve);
-    SupprimerEnregistrement(TableNotesDEleve);
-  }
+  const std::vector<TypeNoteDEleve> retirees = RemanierNotes();
   ASSERT_GT(retirees.size(), 600u);
-  for (auto r = retirees.rbegin(); r != retirees.rend(); ++r) {
-    *TableNotesDEleve = *r;
-    AjouterEnregistrement(TableNotesDEleve);
-    ASSERT_EQ(StatutTable, StatutTrouve);
-  }
   SupprimerDevoir(retirees[5].Devoir);
   const uint32_t notes = NombreEnregistrements(TableNotesDEleve);
   const uint32_t devoirs = NombreEnregistrements(TableDevoirs);
