@@ -13,7 +13,6 @@
 #include "TableInd.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -99,52 +98,22 @@ void LireEnregistrement(FLire& Lire, TFluxLecture& Flux, T& r, const ContexteLec
     Lire(Flux, r);
 }
 
-template <class T>
-void IdentifierReferences(T& r, std::span<const ReferenceChamp> References) {
-  auto* octets = reinterpret_cast<uint8_t*>(&r);
+// The references of a record's bytes turned into identifiers.
+inline void IdentifierReferences(uint8_t* Octets, std::span<const ReferenceChamp> References) {
   for (const ReferenceChamp& ref : References) {
-    uint32_t v = LireCardinalChamp(octets + ref.Decalage);
+    uint32_t v = LireCardinalChamp(Octets + ref.Decalage);
     bool trouve = false;
     if (v != 0 && IdentifiantFige(v, ref.Section, trouve))
-      EcrireCardinalChamp(octets + ref.Decalage, v);
+      EcrireCardinalChamp(Octets + ref.Decalage, v);
     else
-      ChampVersIdentifiant(octets + ref.Decalage, ref.Section);
+      ChampVersIdentifiant(Octets + ref.Decalage, ref.Section);
   }
 }
 
-// Record numbers -> identifiers for a writer going through its table without moving it during
-// a save: a section's first non-zero reference goes through ChampVersIdentifiant, whose effects
-// on the referenced table are then the same for every other; the others read the save's
-// arrays. Outside a save every reference goes through ChampVersIdentifiant.
-class IdentifiantsDesReferences {
- public:
-  // Champ holds Source's record number, Source being the stored field it was copied from.
-  void Convertir(uint8_t* Champ, const uint8_t* Source, int32_t Section) {
-    Etat& e = Etats[static_cast<std::size_t>(Section - 1)];
-    const uint32_t v = LireCardinalChamp(Source);
-    if (e.Identifiants != nullptr) {
-      EcrireCardinalChamp(Champ, v < e.Nombre ? e.Identifiants[v] : 0u);  // 0 is never live
-      return;
-    }
-    if (v == 0) return;
-    ChampVersIdentifiant(Champ, Section);
-    if (e.ParLaTable) return;
-    if (const std::vector<uint32_t>* ids = IdentifiantsParNumero(Section)) {
-      e.Identifiants = ids->data();
-      e.Nombre = ids->size();
-    } else {
-      e.ParLaTable = true;
-    }
-  }
-
- private:
-  struct Etat {
-    const uint32_t* Identifiants = nullptr;
-    std::size_t Nombre = 0;
-    bool ParLaTable = false;
-  };
-  std::array<Etat, NombreSections> Etats{};
-};
+template <class T>
+void IdentifierReferences(T& r, std::span<const ReferenceChamp> References) {
+  IdentifierReferences(reinterpret_cast<uint8_t*>(&r), References);
+}
 
 // A string field of a record: its offset and its capacity.
 struct ChampChaine {
@@ -320,8 +289,8 @@ void EcrireTableEntite(TFluxEcriture& Flux, const TypeTableauIndices* Identifian
   }
 }
 
-// A lot of stored records copied into the stream's room, Convertir(copie, stockee) run on each
-// copy; the room taken a few tens of kilobytes at a time, as the stream sends its chunks.
+// A lot of stored records copied into the stream's room, Convertir(copie) run on each copy; the
+// room taken a few tens of kilobytes at a time, as the stream sends its chunks.
 template <class T, class FConvertir>
 void EcrireLotEnregistrements(TFluxEcriture& Flux, const void* const* Enregistrements, uint32_t Nombre,
                               FConvertir&& Convertir) {
@@ -331,9 +300,8 @@ void EcrireLotEnregistrements(TFluxEcriture& Flux, const void* const* Enregistre
     const uint32_t n = std::min(ParReserve, Nombre - debut);
     uint8_t* sortie = Flux.Reserver(std::size_t{n} * sizeof(T));
     for (uint32_t k = 0; k < n; ++k, sortie += sizeof(T)) {
-      const auto* stocke = static_cast<const uint8_t*>(Enregistrements[debut + k]);
-      std::memcpy(sortie, stocke, sizeof(T));
-      Convertir(sortie, stocke);
+      std::memcpy(sortie, Enregistrements[debut + k], sizeof(T));
+      Convertir(sortie);
     }
   }
 }
@@ -356,14 +324,12 @@ void EcrireTableEntite(TFluxEcriture& Flux, const TypeTableauIndices* Identifian
   struct Ecriture {
     TFluxEcriture& Flux;
     std::span<const ReferenceChamp> References;
-    IdentifiantsDesReferences Conversion;
-  } e{Flux, References, {}};
+  } e{Flux, References};
+  const IdentifiantsFiges figes;
   ParcourirIndexParLots(Table, 1, [](void* Donnees, const void* const* Enregistrements, uint32_t Nombre) {
     Ecriture& e = *static_cast<Ecriture*>(Donnees);
-    EcrireLotEnregistrements<T>(e.Flux, Enregistrements, Nombre, [&e](uint8_t* Copie, const uint8_t* Stocke) {
-      for (const ReferenceChamp& ref : e.References)
-        e.Conversion.Convertir(Copie + ref.Decalage, Stocke + ref.Decalage, ref.Section);
-    });
+    EcrireLotEnregistrements<T>(e.Flux, Enregistrements, Nombre,
+                                [&e](uint8_t* Copie) { IdentifierReferences(Copie, e.References); });
   }, &e);
 }
 

@@ -135,16 +135,21 @@ void LireServicesEnLot(TFluxLecture& Flux, int32_t n, const ContexteLecture& Con
   chargement.Terminer();
 }
 
-void IdentifierService(TFluxEcriture& Flux, TypeService& r) {
-  ChampVersIdentifiant(&r.Parent, SectionServices);
-  ChampVersIdentifiant(&r.Rattachement, SectionServices);
-  ChampVersIdentifiant(&r.Matiere, r.EstService != 0 ? SectionMatieres : SectionSousMatieres);
-  ChampVersIdentifiant(&r.SurMatiere, SectionSurMatieres);
-  ChampVersIdentifiant(&r.Professeur, SectionProfesseurs);
-  ChampVersIdentifiant(&r.Classe, SectionClasses);
-  ChampVersIdentifiant(&r.Groupe, SectionGroupes);
-  ChampVersIdentifiant(&r.RelationMatiereMEF, SectionRelationsMatiereMEF);
-  Flux.Ecrire(&r, sizeof r);
+// A service's references, in its bytes, turned into identifiers: its subject is a sub-subject's
+// in a sub-service.
+void IdentifierService(uint8_t* Octets) {
+  const int32_t matiere = Octets[offsetof(TypeService, EstService)] != 0 ? SectionMatieres : SectionSousMatieres;
+  const ReferenceChamp references[] = {
+      {offsetof(TypeService, Parent), SectionServices},
+      {offsetof(TypeService, Rattachement), SectionServices},
+      {offsetof(TypeService, Matiere), matiere},
+      {offsetof(TypeService, SurMatiere), SectionSurMatieres},
+      {offsetof(TypeService, Professeur), SectionProfesseurs},
+      {offsetof(TypeService, Classe), SectionClasses},
+      {offsetof(TypeService, Groupe), SectionGroupes},
+      {offsetof(TypeService, RelationMatiereMEF), SectionRelationsMatiereMEF},
+  };
+  IdentifierReferences(Octets, references);
 }
 
 }  // namespace
@@ -315,32 +320,16 @@ void EcrireTableServices(TFluxEcriture& Flux, const TypeTableauIndices* Position
       AllerAPosition(TableServices, 2, (*Positions)[i]);
       if (StatutTable <= 0) continue;
       TypeService r = *TableServices;
-      IdentifierService(Flux, r);
+      IdentifierService(reinterpret_cast<uint8_t*>(&r));
+      Flux.Ecrire(&r, sizeof r);
     }
   } else {
     // In the order of index 2, each service read where it is stored: the table is not moved,
     // and the guard leaves it as a walk by moves would.
-    struct Ecriture {
-      TFluxEcriture& Flux;
-      IdentifiantsDesReferences Conversion;
-    } e{Flux, {}};
+    const IdentifiantsFiges figes;
     ParcourirIndexParLots(TableServices, 2, [](void* Donnees, const void* const* Services, uint32_t Nombre) {
-      Ecriture& e = *static_cast<Ecriture*>(Donnees);
-      EcrireLotEnregistrements<TypeService>(e.Flux, Services, Nombre, [&e](uint8_t* Copie, const uint8_t* Stocke) {
-        const auto convertir = [&](std::size_t Decalage, int32_t Section) {
-          e.Conversion.Convertir(Copie + Decalage, Stocke + Decalage, Section);
-        };
-        convertir(offsetof(TypeService, Parent), SectionServices);
-        convertir(offsetof(TypeService, Rattachement), SectionServices);
-        convertir(offsetof(TypeService, Matiere),
-                  Stocke[offsetof(TypeService, EstService)] != 0 ? SectionMatieres : SectionSousMatieres);
-        convertir(offsetof(TypeService, SurMatiere), SectionSurMatieres);
-        convertir(offsetof(TypeService, Professeur), SectionProfesseurs);
-        convertir(offsetof(TypeService, Classe), SectionClasses);
-        convertir(offsetof(TypeService, Groupe), SectionGroupes);
-        convertir(offsetof(TypeService, RelationMatiereMEF), SectionRelationsMatiereMEF);
-      });
-    }, &e);
+      EcrireLotEnregistrements<TypeService>(*static_cast<TFluxEcriture*>(Donnees), Services, Nombre, IdentifierService);
+    }, &Flux);
   }
 }
 

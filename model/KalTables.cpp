@@ -328,12 +328,11 @@ bool IdentifiantDEnregistrement(uint32_t& Ref, int32_t Section) {
     const bool trouve = Ref < t.Vivants.size() && t.Vivants[Ref] != 0;
     Ref = trouve ? t.Identifiants[Ref] : 0;
     const uint32_t courant = NumeroEnregistrement(table);
-    if (courant < t.Vivants.size() && t.Vivants[courant] != 0) {
+    if (courant < t.Vivants.size() && t.Vivants[courant] != 0)
       StatutTable = StatutTrouve;
-      if (figee != nullptr) *figee = {t.Identifiants.data(), t.Vivants.data(), t.Vivants.size(), true};
-    } else {
-      AllerAEnregistrement(table, courant);
-    }
+    else
+      AllerAEnregistrement(table, courant);  // the table stays on that number: the next lookups leave it so too
+    if (figee != nullptr) *figee = {t.Identifiants.data(), t.Vivants.data(), t.Vivants.size(), true, StatutTable};
     return trouve;
   }
   uint32_t courant = NumeroEnregistrement(table);

@@ -181,9 +181,9 @@ class IdentifiantsDeSauvegarde {
 };
 
 // For a walk during a save that changes no table and moves none, as a writer going through
-// its records: once a section's lookup has found its table on a live current record, the
-// section's next lookups answer from the save's arrays alone, with the status that lookup
-// gave. Outside a save, it changes nothing.
+// its records: after a section's first lookup, which leaves its table as every later one
+// would, the section's next lookups answer from the save's arrays alone, with the status that
+// lookup gave. Outside a save, it changes nothing.
 class IdentifiantsFiges {
  public:
   IdentifiantsFiges();
@@ -195,13 +195,14 @@ class IdentifiantsFiges {
   bool Actif = false;
 };
 
-// A section's answers frozen by IdentifiantsFiges: the save's arrays, once its first lookup
-// found the table on a live current record.
+// A section's answers frozen by IdentifiantsFiges: the save's arrays and the status its
+// lookups give.
 struct SectionFigee {
   const uint32_t* Identifiants = nullptr;
   const uint8_t* Vivants = nullptr;
   std::size_t Taille = 0;
   bool Prete = false;
+  int32_t Statut = 0;
 };
 // By section - 1, while an IdentifiantsFiges is active; nullptr otherwise.
 extern SectionFigee* SectionsFigees;
@@ -214,7 +215,7 @@ inline bool IdentifiantFige(uint32_t& Ref, int32_t Section, bool& Trouve) {
   if (!f.Prete) return false;
   Trouve = Ref < f.Taille && f.Vivants[Ref] != 0;
   Ref = Trouve ? f.Identifiants[Ref] : 0;
-  StatutTable = StatutTrouve;
+  StatutTable = f.Statut;
   return true;
 }
 
