@@ -7,7 +7,8 @@
 // file bytes and averaged with the same arithmetic; each program figure is also given as a
 // ratio to it (rapport_plancher, on thread CPU time, means of both). The save is also compared
 // with the same bytes taken through a save's file steps, each save followed by one of them
-// (rapport_plancher_fichier).
+// (rapport_plancher_fichier), on thread CPU time and on wall time (rapport_plancher_fichier_mur:
+// what the user waits for, the file reaching the disk included).
 #include "GenerateurEcole.h"
 
 #include "KalCalcul.h"
@@ -65,6 +66,12 @@ Contexte& LeContexte() {
 }
 
 // ---- The floor: plain arrays ----
+
+double TempsMur() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double TempsCpu() {
   timespec t{};
@@ -477,17 +484,22 @@ void BM_EcrireBase(benchmark::State& Etat) {
   // Beside the plain write: the same bytes through the file steps of a save, taken in turn with
   // the program's save so that both meet the same state of the disk.
   const QString plancher = LeContexte().Dossier->path() + QStringLiteral("/Plancher.kal");
-  double programme = 0, fichier = 0;
+  double programme = 0, fichier = 0, programmeMur = 0, fichierMur = 0;
   for (auto _ : Etat) {
+    const double debutMur = TempsMur();
     const double debut = TempsCpu();
     if (!EcrireBase(chemin, false)) Etat.SkipWithError("base non écrite");
     const double milieu = TempsCpu();
+    const double milieuMur = TempsMur();
     Etat.PauseTiming();
+    const double avantMur = TempsMur();
     const double avant = TempsCpu();
     SauverSections(plancher, LePlancher().Lues);
     fichier += TempsCpu() - avant;
+    fichierMur += TempsMur() - avantMur;
     Etat.ResumeTiming();
     programme += milieu - debut;
+    programmeMur += milieuMur - debutMur;
   }
   if (Etat.iterations() == 0) return;
   const auto n = static_cast<double>(Etat.iterations());
@@ -495,6 +507,8 @@ void BM_EcrireBase(benchmark::State& Etat) {
   Etat.counters["plancher_ms"] = LePlancher().TempsEcriture * 1e3;
   Etat.counters["plancher_fichier_ms"] = fichier / n * 1e3;
   Etat.counters["rapport_plancher_fichier"] = programme / fichier;
+  Etat.counters["plancher_fichier_mur_ms"] = fichierMur / n * 1e3;
+  Etat.counters["rapport_plancher_fichier_mur"] = programmeMur / fichierMur;
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <malloc.h>
 #include <csignal>
 #include <unistd.h>
 
@@ -191,42 +192,40 @@ class FichierProjete {
   static constexpr uint8_t Vide = 0;
 };
 
-// A read-back child that has given its verdict: waited for when this goes, so that the system
-// frees its memory while the save goes on.
-class EnfantRelecture {
+// A read-back under way: the child reads the file while the save goes on (the file reaches the
+// disk meanwhile), and the verdict is taken when the save needs it. The child is waited for when
+// this goes, so that the system frees its memory while the save goes on; a child whose verdict
+// was never asked for (a failed attempt, an interrupted save) is stopped first.
+class RelectureEnCours {
  public:
-  EnfantRelecture() = default;
-  ~EnfantRelecture() {
-    int etat = 0;
-    if (Pid > 0)
-      while (::waitpid(Pid, &etat, 0) < 0 && errno == EINTR) {
-      }
-  }
-  EnfantRelecture(const EnfantRelecture&) = delete;
-  EnfantRelecture& operator=(const EnfantRelecture&) = delete;
-  void Confier(pid_t Enfant) { Pid = Enfant; }
+  RelectureEnCours() = default;
+  ~RelectureEnCours() { Abandonner(); }
+  RelectureEnCours(const RelectureEnCours&) = delete;
+  RelectureEnCours& operator=(const RelectureEnCours&) = delete;
+
+  void Lancer(const QString& Chemin);
+  Relecture Verdict();
+  void Abandonner();
 
  private:
-  pid_t Pid = 0;
+  pid_t Enfant = 0;
+  int Tube = -1;
+  bool Demande = false;
+  Relecture Resultat = Relecture::NonVerifiee;
 };
 
-Relecture RelireBase(const QString& Chemin, EnfantRelecture& Fini) {
+void RelectureEnCours::Lancer(const QString& Chemin) {
+  Abandonner();
   const FichierProjete fichier(Chemin);
-  if (!fichier.EstLu()) return Relecture::Illisible;
+  if (!fichier.EstLu()) {
+    Resultat = Relecture::Illisible;
+    return;
+  }
   // The child writes its exit code before it ends: a file that reads back is known as soon as
   // its read is over. Anything else is told by the child's end, as without the pipe.
   int tube[2] = {-1, -1};
   if (::pipe2(tube, O_CLOEXEC) != 0) tube[0] = tube[1] = -1;
-  const auto fermer = [](int& Descripteur) {
-    if (Descripteur >= 0) ::close(Descripteur);
-    Descripteur = -1;
-  };
   const pid_t enfant = ::fork();
-  if (enfant < 0) {
-    fermer(tube[0]);
-    fermer(tube[1]);
-    return Relecture::NonVerifiee;
-  }
   if (enfant == 0) {
     int code = 1;
     try {
@@ -236,6 +235,9 @@ Relecture RelireBase(const QString& Chemin, EnfantRelecture& Fini) {
       IndexALaDemande = true;
       StatistiquesDevoirsOmises = true;
       AbandonnerToutesTables();
+      // The parent's free memory given back: the child's tables then take fresh pages
+      // instead of copies of the parent's.
+      malloc_trim(0);
       CreerToutesTables();
       TFluxLecture flux(fichier.Octets(), fichier.Longueur());
       uint32_t erreurs = 0;
@@ -255,7 +257,23 @@ Relecture RelireBase(const QString& Chemin, EnfantRelecture& Fini) {
     }
     ::_exit(code);
   }
-  fermer(tube[1]);
+  if (tube[1] >= 0) ::close(tube[1]);
+  if (enfant < 0) {
+    if (tube[0] >= 0) ::close(tube[0]);
+    return;
+  }
+  Enfant = enfant;
+  Tube = tube[0];
+}
+
+Relecture RelectureEnCours::Verdict() {
+  if (Enfant <= 0 || Demande) return Resultat;
+  Demande = true;
+  const pid_t enfant = Enfant;
+  const auto fermer = [](int& Descripteur) {
+    if (Descripteur >= 0) ::close(Descripteur);
+    Descripteur = -1;
+  };
   // A child that never ends (a lock held by another thread at the fork) must not hang the
   // save: past the delay it is stopped and the save keeps its size check alone.
   constexpr int DelaiMs = 30000;
@@ -265,8 +283,8 @@ Relecture RelireBase(const QString& Chemin, EnfantRelecture& Fini) {
   int dejaAttendu = 0;
   bool lisible = false;
   int descripteur = static_cast<int>(::syscall(SYS_pidfd_open, enfant, 0));
-  if (descripteur >= 0 || tube[0] >= 0) {
-    pollfd attente[2] = {{tube[0], POLLIN, 0}, {descripteur, POLLIN, 0}};
+  if (descripteur >= 0 || Tube >= 0) {
+    pollfd attente[2] = {{Tube, POLLIN, 0}, {descripteur, POLLIN, 0}};
     for (;;) {
       const int pret = ::poll(attente, 2, DelaiMs);
       if (pret < 0 && errno == EINTR) continue;
@@ -274,7 +292,7 @@ Relecture RelireBase(const QString& Chemin, EnfantRelecture& Fini) {
       if (pret <= 0 || attente[0].revents == 0) break;
       uint8_t code = 1;
       ssize_t lu;
-      while ((lu = ::read(tube[0], &code, 1)) < 0 && errno == EINTR) {
+      while ((lu = ::read(Tube, &code, 1)) < 0 && errno == EINTR) {
       }
       lisible = lu == 1 && code == 0;
       // Without a verdict, the child's end tells.
@@ -283,24 +301,41 @@ Relecture RelireBase(const QString& Chemin, EnfantRelecture& Fini) {
     }
   }
   fermer(descripteur);
-  fermer(tube[0]);
+  fermer(Tube);
   if (lisible) {
-    Fini.Confier(enfant);
-    return Relecture::Lisible;
+    // Waited for when the save ends.
+    Resultat = Relecture::Lisible;
+    return Resultat;
   }
+  Enfant = 0;
   for (int attente = dejaAttendu;; attente += 5) {
     const pid_t fini = ::waitpid(enfant, &etat, WNOHANG);
     if (fini == enfant) break;
-    if (fini < 0 && errno != EINTR) return Relecture::NonVerifiee;
+    if (fini < 0 && errno != EINTR) return Resultat = Relecture::NonVerifiee;
     if (attente >= DelaiMs) {
       ::kill(enfant, SIGKILL);
       while (::waitpid(enfant, &etat, 0) < 0 && errno == EINTR) {
       }
-      return Relecture::NonVerifiee;
+      return Resultat = Relecture::NonVerifiee;
     }
     ::usleep(5000);
   }
-  return WIFEXITED(etat) && WEXITSTATUS(etat) == 0 ? Relecture::Lisible : Relecture::Illisible;
+  Resultat = WIFEXITED(etat) && WEXITSTATUS(etat) == 0 ? Relecture::Lisible : Relecture::Illisible;
+  return Resultat;
+}
+
+void RelectureEnCours::Abandonner() {
+  if (Tube >= 0) ::close(Tube);
+  Tube = -1;
+  if (Enfant > 0) {
+    if (!Demande) ::kill(Enfant, SIGKILL);
+    int etat = 0;
+    while (::waitpid(Enfant, &etat, 0) < 0 && errno == EINTR) {
+    }
+  }
+  Enfant = 0;
+  Demande = false;
+  Resultat = Relecture::NonVerifiee;
 }
 
 // The file name proposed as the origin of a school base.
@@ -681,8 +716,10 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
 
   int tentatives = 0;
   bool ecrit = false;
+  RelectureEnCours relecture;
   while (!ecrit && tentatives < 5) {
     ++tentatives;
+    relecture.Abandonner();
     ModeConversion = ShiftEnfonce();
     QFile fichier(temporaire);
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate)) continue;
@@ -697,16 +734,19 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
       QString texte = SauvegardeAuto ? QStringLiteral("Sauvegarde de la base") : QStringLiteral("Ecriture de la base");
       Patienter(texte + u' ' + chemin, ecrire);
     }
-    bool sain = fichier.flush() && fichier.error() == QFile::NoError && ::fsync(fichier.handle()) == 0;
-    int64_t taille = fichier.size();
-    fichier.close();
+    bool sain = fichier.flush() && fichier.error() == QFile::NoError;
+    const int64_t taille = fichier.size();
     Arret(EtapeSauvegarde::FichierTemporaireEcrit);
+    // The written bytes are read back while they go to the disk.
+    if (sain && taille == attendu && !EchecChargement) relecture.Lancer(temporaire);
+    sain = sain && ::fsync(fichier.handle()) == 0;
+    fichier.close();
     ecrit = sain && fichier.error() == QFile::NoError && taille == attendu;
   }
 
   // A file that an open would refuse never replaces the base.
-  EnfantRelecture relecteur;
-  if (ecrit && !EchecChargement && RelireBase(temporaire, relecteur) == Relecture::Illisible) {
+  if (!ecrit || EchecChargement) relecture.Abandonner();
+  if (ecrit && !EchecChargement && relecture.Verdict() == Relecture::Illisible) {
     QFile::remove(temporaire);
     NomBaseOrigine = origineAvant;
     Alerte(QStringLiteral("Enregistrement impossible : le fichier écrit ne peut pas être relu.") + Retour +

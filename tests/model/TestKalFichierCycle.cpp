@@ -462,6 +462,12 @@ TEST_F(CycleBase, UnEchecDEnregistrementLaisseToutEnLEtat) {
 
 struct ArretBrutal {};
 
+// No read-back child is left to wait for.
+bool SansEnfant() {
+  errno = 0;
+  return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
 TEST_F(CycleBase, UneSauvegardeInterrompueLaisseUneBaseLisible) {
   const EtapeSauvegarde etapes[] = {EtapeSauvegarde::FichierTemporaireCree, EtapeSauvegarde::FichierTemporaireEcrit,
                                     EtapeSauvegarde::FichierTemporaireSurDisque, EtapeSauvegarde::SauvegardeFaite,
@@ -486,6 +492,7 @@ TEST_F(CycleBase, UneSauvegardeInterrompueLaisseUneBaseLisible) {
     };
     EXPECT_THROW(EnregistrerBase(), ArretBrutal);
     Shell.PointDArretSauvegarde = nullptr;
+    EXPECT_TRUE(SansEnfant());
 
     const QByteArray surDisque = Lire(chemin);
     EXPECT_TRUE(surDisque == ancien || etape == EtapeSauvegarde::BaseRemplacee);
@@ -687,12 +694,8 @@ TEST_F(CycleBase, UneBaseTresRemanieeSEnregistreEtSeRouvre) {
   FichierKAL.FixerNomFichier(QStringLiteral("Sans_Nom"));
   FichierKAL.FixerCharge(true);
   MarquerBaseModifiee();
-  const auto sansEnfant = [] {
-    errno = 0;
-    return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
-  };
   ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
-  EXPECT_TRUE(sansEnfant());
+  EXPECT_TRUE(SansEnfant());
   const std::vector<TypeNoteDEleve> retirees = RemanierNotes();
   ASSERT_GT(retirees.size(), 600u);
   SupprimerDevoir(retirees[5].Devoir);
@@ -703,7 +706,7 @@ TEST_F(CycleBase, UneBaseTresRemanieeSEnregistreEtSeRouvre) {
   EnregistrerBase();
   EXPECT_TRUE(Interaction.Messages.empty());
   EXPECT_FALSE(FichierKAL.Modifie());
-  EXPECT_TRUE(sansEnfant());
+  EXPECT_TRUE(SansEnfant());
   const QString chemin = Bases + QStringLiteral("/Lycée.kal");
   ASSERT_TRUE(FermerBase());
   ASSERT_TRUE(OuvrirBase(chemin));
