@@ -378,8 +378,8 @@ void ChargerReglages(TFluxLecture& Flux, int32_t Nombre) {
     std::size_t extra = static_cast<std::size_t>(entete[38] | (entete[39] << 8));
     std::size_t total = taille + extra;
     if (taille < TailleEnteteReglage || total - TailleEnteteReglage > Flux.Restant()) return;
-    std::vector<uint8_t> bloc = std::move(entete);
-    bloc.resize(total);
+    std::vector<uint8_t> bloc(total);
+    std::copy(entete.begin(), entete.end(), bloc.begin());
     Flux.Lire(bloc.data() + TailleEnteteReglage, total - TailleEnteteReglage);
     ReglagesImprimantes.push_back(std::move(bloc));
   }

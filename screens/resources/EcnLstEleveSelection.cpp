@@ -572,7 +572,7 @@ void NoterSelectionListeElevesSelection() {
   for (uint32_t i = 1; i <= L->NombreLignesSelectionnees(); ++i) lignes.push_back(L->LigneSelectionnee(i));
   std::sort(lignes.begin(), lignes.end());
   const bool multiple = (L->Liste()->VekOptions() & AvecMultiSelec) != 0;
-  if (!multiple && lignes.size() > 1) lignes.resize(1);
+  if (!multiple && lignes.size() > 1) lignes.erase(lignes.begin() + 1, lignes.end());
   {
     GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
     for (uint32_t r : lignes) {

@@ -273,7 +273,7 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
   // Classes and students first: a group service makes its per-class parts from its members' classes.
   for (uint32_t k = 0; k < nombreClasses; ++k) {
     ViderClasse(*TableClasses);
-    TableClasses->Nom = "C" + std::to_string(k + 1);
+    TableClasses->Nom = std::string("C").append(std::to_string(k + 1));
     TableClasses->Niveau = c.Niveaux[k % 3];
     ClasseGeneree g;
     g.Classe = Ajoute(AjouterClasse(), TableClasses);
