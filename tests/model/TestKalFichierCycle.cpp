@@ -149,6 +149,11 @@ class CycleBase : public ::testing::Test {
     RemplirBaseExemple();
     AjouterDonneesParDefaut();
     AjouterSequencesAbsenceParDefaut();
+    ChargeeSansNom();
+  }
+
+  // The base in memory given the program's establishment password, loaded as "Sans_Nom".
+  void ChargeeSansNom() {
     AllerAEnregistrement(TableProfesseurs, 1);
     LireMotDePasseEtablissement(TableProfesseurs->MotDePasse);
     ModifierEnregistrement(TableProfesseurs);
@@ -688,12 +693,7 @@ TEST_F(CycleBase, UnFichierQuiNeSeRelitPasNeRemplaceJamaisLaBase) {
 // to wait for.
 TEST_F(CycleBase, UneBaseTresRemanieeSEnregistreEtSeRouvre) {
   GenererEcole(ParametresEcole{50, 7});
-  AllerAEnregistrement(TableProfesseurs, 1);
-  LireMotDePasseEtablissement(TableProfesseurs->MotDePasse);
-  ModifierEnregistrement(TableProfesseurs);
-  FichierKAL.FixerNomFichier(QStringLiteral("Sans_Nom"));
-  FichierKAL.FixerCharge(true);
-  MarquerBaseModifiee();
+  ChargeeSansNom();
   ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
   EXPECT_TRUE(SansEnfant());
   const std::vector<TypeNoteDEleve> retirees = RemanierNotes();
