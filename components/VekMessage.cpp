@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRadialGradient>
 #include <QScreen>
+#include <QWindow>
 
 #include <array>
 #include <cmath>
@@ -138,6 +139,12 @@ void TVekMessageForm::keyPressEvent(QKeyEvent* e) {
   else e->ignore();
 }
 
+void TVekMessageForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  raise();
+  activateWindow();
+}
+
 void TVekMessageForm::reject() { done(mrCancel); }
 
 std::vector<BoutonMessage> BoutonsDe(EnsembleBoutons Boutons) {
@@ -192,7 +199,8 @@ TVekMessageForm* CreerFicheMessage(const QString& Message, const QString& Titre,
     const QRect e = s->geometry();
     f->move(e.x() + (e.width() - f->width()) / 2, e.y() + (e.height() - f->height()) / 2);
   }
-  f->setWindowTitle(Titre);
+  // Every caller passes an empty title: the title bar then says which program speaks.
+  f->setWindowTitle(Titre.isEmpty() ? NomApplication : Titre);
   f->setLayoutDirection(QGuiApplication::layoutDirection());
 
   auto* image = new QLabel(f);
@@ -269,11 +277,44 @@ TVekMessageForm* CreerFicheMessage(const QString& Message, const QString& Titre,
   return f;
 }
 
+namespace {
+
+// While the box is up, keys meant for any other window (the grid behind it, an entry field that
+// kept the focus) are dropped: they belong to the box or to nobody.
+class TGardeClavier : public QObject {
+ public:
+  explicit TGardeClavier(QWidget* Boite) : FBoite(Boite) { qApp->installEventFilter(this); }
+  ~TGardeClavier() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+        break;
+      default:
+        return false;
+    }
+    if (!FBoite) return false;
+    if (auto* w = qobject_cast<QWidget*>(o)) return w->window() != FBoite;
+    if (auto* f = qobject_cast<QWindow*>(o)) return f != FBoite->windowHandle();
+    return e->type() == QEvent::Shortcut;
+  }
+
+ private:
+  QPointer<QWidget> FBoite;
+};
+
+}  // namespace
+
 int32_t AfficherMessage(bool Afficher, const QString& Message, const QString& Titre, uint8_t Genre,
                         EnsembleBoutons Boutons, const RappelFicheMessage& AvantAffichage,
                         const RappelFicheMessage& ApresFermeture, int32_t ContexteAide) {
   if (!Afficher) return Contient(Boutons, BoutonOK) ? mrOk : mrYes;
   std::unique_ptr<TVekMessageForm> fiche(CreerFicheMessage(Message, Titre, Genre, Boutons, AvantAffichage, ApresFermeture));
+  const TGardeClavier Clavier(fiche.get());
   int32_t resultat = mrNone;
   try {
     if (AvantAffichage) AvantAffichage(fiche.get());

@@ -53,6 +53,8 @@ class TVekMessageForm : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  // The box takes the keyboard as it appears, also where no window manager hands it over.
+  void showEvent(QShowEvent* e) override;
   void reject() override;
 };
 

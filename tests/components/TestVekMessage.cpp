@@ -1,6 +1,7 @@
 #include "VekMessage.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -118,7 +119,7 @@ TEST(VekMessage, GeometrieDeLaBoiteEtOrdreDesBoutons) {
                                                        GenreConfirmation,
                                                        Boutons({BoutonOui, BoutonNon, BoutonAnnuler})));
   EXPECT_EQ(f->size(), QSize(494, 231));
-  EXPECT_TRUE(f->windowTitle().isEmpty());
+  EXPECT_EQ(f->windowTitle(), NomApplication);  // never an empty title bar
   struct Attendu {
     const char* Nom;
     int Gauche;
@@ -210,6 +211,28 @@ TEST(VekMessage, RappelsAutourDeLAffichageMemeSurException) {
                std::runtime_error);
   EXPECT_EQ(apres, 1);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// While the box is up, keys sent to the window behind it (a grid's entry field that kept the
+// focus) do not reach it; the box answers its own keys and says which program speaks.
+TEST(VekMessage, LesTouchesNAtteignentPasLaFenetreDerriere) {
+  QWidget derriere;
+  auto* champ = new QLineEdit(&derriere);
+  derriere.show();
+  champ->setFocus();
+  QString titre;
+  QuandModal([&](QWidget* w) {
+    titre = w->windowTitle();
+    QTest::keyClick(champ, Qt::Key_1, Qt::ShiftModifier);
+    QTest::keyClick(champ, Qt::Key_Return);
+    QTest::keyClick(w, Qt::Key_Return);
+  });
+  EXPECT_EQ(AfficherMessage(true, "Refus", "", GenreAlerte, Boutons({BoutonOK}), nullptr, nullptr, 0), mrOk);
+  EXPECT_EQ(titre, NomApplication);
+  EXPECT_FALSE(titre.isEmpty());
+  EXPECT_EQ(champ->text(), QString());
+  QTest::keyClicks(champ, "3");  // once the box is gone, the keys reach the field again
+  EXPECT_EQ(champ->text(), QStringLiteral("3"));
 }
 
 TEST(VekMessage, InteractionInstalleeMontreLaVraieBoite) {
