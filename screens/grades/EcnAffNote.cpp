@@ -1161,7 +1161,8 @@ void TFicheAffichageNote::SaisirBonusCellule(TVekStringList* Liste, int32_t ACol
   const auto periode = static_cast<uint32_t>(PeriodeCourante);
   ValeurNote bonus = ContexteEcran.Lignes->BonusMalus;
   const ValeurNote minimum = ReelEnNote(-20.0);
-  bool valide = SaisirNoteZone(Liste->viewport(), Liste->CellRect(ACol, ARow), true, 0, minimum, NotePlafond, bonus);
+  bool valide =
+      SaisirNoteZone(Liste->viewport(), Liste->CellRect(ACol, ARow), true, 0, minimum, NotePlafond, bonus, false);
   if (valide && (bonus == NoteAbsent || bonus == NoteDispense || bonus == NoteNonNotee)) {
     // A bonus is a number: the special grades are refused as out of range.
     T::EtatSaisie |= T::Invalide;

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QStringList>
 
 #include <exception>
 
@@ -21,6 +22,16 @@ QPointer<TChampsSaisieNoteOuCoefficient> ChampSaisieNote;
 namespace {
 
 QString TexteZero() { return QLocale().toString(0.0, 'f', 2); }
+
+void SignalerCaractereRefuse(TChampsSaisieNoteOuCoefficient* Champ, QChar Caractere) {
+  using T = TChampsSaisieNoteOuCoefficient;
+  if (Champ->Etat & T::Invalide) return;
+  Champ->Signaler(T::Invalide);
+  AfficherMessage(true,
+                  MessageCaractereRefuse(Caractere, Champ->ModeCoefficient == 0 && Champ->NotesSpeciales,
+                                         Champ->MinValue(), Champ->MaxValue()),
+                  QString(), GenreAlerte, Boutons({BoutonOK}));
+}
 
 void SignalerValeurHorsLimites(TVekEdit* Edit) {
   using T = TChampsSaisieNoteOuCoefficient;
@@ -38,6 +49,25 @@ QString MessageHorsLimites(double Minimum, double Maximum) {
   return Traduire("KalSaisieLaValeurDoit", QString::fromUtf8("La valeur doit être comprise entre ")) + u' ' +
          l.toString(Minimum, 'f', 2) + u' ' + Traduire("KalSaisieEt", QStringLiteral("et")) + u' ' +
          l.toString(Maximum, 'f', 2) + u'.';
+}
+
+QString MessageCaractereRefuse(QChar Caractere, bool Note, double Minimum, double Maximum) {
+  const QLocale l;
+  QString m = Traduire("KalSaisieCaractereRefuse", QString::fromUtf8("Le caractère « %1 » n'est pas accepté ici."))
+                  .arg(Caractere);
+  const QString Tapez = Note ? Traduire("KalSaisieTapezNote", QString::fromUtf8("Tapez une note de %1 à %2"))
+                             : Traduire("KalSaisieTapezNombre", QString::fromUtf8("Tapez un nombre de %1 à %2"));
+  m += QStringLiteral("\r\n") + Tapez.arg(l.toString(Minimum, 'f', 2), l.toString(Maximum, 'f', 2)) +
+       Traduire("KalSaisieDecimales", QString::fromUtf8(" (décimales après « %1 »)")).arg(l.decimalPoint());
+  if (Note) {
+    QStringList lettres;
+    for (const QString* s : {&TexteAbsent(), &TexteDispense(), &TexteNonNote()})
+      if (!s->isEmpty())
+        lettres << Traduire("KalSaisieLettrePour", QStringLiteral("%1 pour %2")).arg(QString(s->at(0).toUpper()), *s);
+    if (!lettres.isEmpty())
+      m += QStringLiteral(", ") + Traduire("KalSaisieOu", QStringLiteral("ou")) + u' ' + lettres.join(QStringLiteral(", "));
+  }
+  return m + u'.';
 }
 
 TChampsSaisieNoteOuCoefficient::TChampsSaisieNoteOuCoefficient(QWidget* Proprietaire, int Bordure, uint8_t Mode,
@@ -63,6 +93,7 @@ bool TChampsSaisieNoteOuCoefficient::CaractereAdmis(QChar c) const {
   if (c == u'+' || c == u'-') return MinValue() < 0;
   if (ModeCoefficient != 0) return false;
   if (c == u' ') return true;
+  if (!NotesSpeciales) return false;
   for (const QString* s : {&TexteAbsent(), &TexteDispense(), &TexteNonNote()})
     if (!s->isEmpty() && s->at(0).toUpper() == c.toUpper()) return true;
   return false;
@@ -84,15 +115,24 @@ void TChampsSaisieNoteOuCoefficient::ChangerSigne(QChar Signe) {
   }
 }
 
+bool TChampsSaisieNoteOuCoefficient::SuiteTexteSpecial(QChar c) {
+  if (FFrappeSpeciale.isEmpty() || !TexteSpecial()) return false;
+  const QString Suite = FFrappeSpeciale + c;
+  if (Suite.size() > text().size() || !text().startsWith(Suite, Qt::CaseInsensitive)) return false;
+  FFrappeSpeciale = Suite;
+  return true;
+}
+
 bool TChampsSaisieNoteOuCoefficient::TexteSpecial() const {
   const QString t = text();
   return t == TexteAbsent() || t == TexteDispense() || t == TexteNonNote();
 }
 
 void TChampsSaisieNoteOuCoefficient::DoExit() {
-  if (FCaractereRefuse) {
-    FCaractereRefuse = false;
-    if (OnInvalidEntry) OnInvalidEntry(this);
+  if (!FCaractereRefuse.isNull()) {
+    const QChar c = FCaractereRefuse;
+    FCaractereRefuse = QChar();
+    SignalerCaractereRefuse(this, c);
     return;
   }
   if (ModeCoefficient == 0 && (text().isEmpty() || TexteSpecial())) return;
@@ -108,14 +148,14 @@ void TChampsSaisieNoteOuCoefficient::keyPressEvent(QKeyEvent* e) {
   e->accept();
   const int k = e->key();
   if (k == Qt::Key_Escape) {
-    FCaractereRefuse = false;
+    FCaractereRefuse = QChar();
     Signaler(Annulee);
     return;
   }
   if (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter) {
     Signaler(Terminee | ValideeParTouche);
     DoExit();
-    FCaractereRefuse = false;
+    FCaractereRefuse = QChar();
     return;
   }
   if (isReadOnly()) {
@@ -126,16 +166,19 @@ void TChampsSaisieNoteOuCoefficient::keyPressEvent(QKeyEvent* e) {
   if (ModeCoefficient == 0 && (k == Qt::Key_Delete || k == Qt::Key_Backspace) &&
       (text() == TexteZero() || TexteSpecial())) {
     clear();
-    FCaractereRefuse = false;
+    FCaractereRefuse = QChar();
+    FFrappeSpeciale.clear();
     return;
   }
   const QString t = e->text();
   const bool controle = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (t.size() == 1 && !controle && t[0].isPrint()) {
+    if (ModeCoefficient == 0 && SuiteTexteSpecial(t[0])) return;
+    FFrappeSpeciale.clear();
     const QChar c = t[0].toUpper();
     if (!CaractereAdmis(c)) {
-      // Left as typed: the entry is refused when it ends.
-      FCaractereRefuse = true;
+      // Not typed: the entry is refused when it ends, naming the first such character.
+      if (FCaractereRefuse.isNull()) FCaractereRefuse = t[0];
       return;
     }
     if (c == u'+' || c == u'-') {
@@ -144,9 +187,11 @@ void TChampsSaisieNoteOuCoefficient::keyPressEvent(QKeyEvent* e) {
     }
     if (ModeCoefficient == 0) {
       for (const QString* s : {&TexteAbsent(), &TexteDispense(), &TexteNonNote()}) {
+        if (!NotesSpeciales) break;
         if (!s->isEmpty() && s->at(0).toUpper() == c) {
           setText(*s);
-          FCaractereRefuse = false;
+          FCaractereRefuse = QChar();
+          FFrappeSpeciale = t[0];
           return;
         }
       }
@@ -157,7 +202,7 @@ void TChampsSaisieNoteOuCoefficient::keyPressEvent(QKeyEvent* e) {
       }
       if (c == u' ') {
         clear();
-        FCaractereRefuse = false;
+        FCaractereRefuse = QChar();
         return;
       }
       if (text().isEmpty()) {
@@ -219,6 +264,13 @@ bool Saisir(TChampsSaisieNoteOuCoefficient* Champ, QWidget* Parent, const QRect&
   // The run ends too when the field is hidden with its list, or freed with it.
   TBoucleSaisie Boucle(Champ, true);
   Champ->Boucle = &Boucle;
+  // A button of the dialog pressed: the value is validated as by Enter, or refused with its message.
+  Boucle.SurBoutonDialogue = [&Garde] {
+    if (!Garde) return TBoucleSaisie::EngagementAucun;
+    Garde->Signaler(T::Terminee | T::ValideeParTouche);
+    Garde->DoExit();
+    return Garde && !(Garde->Etat & T::Invalide) ? TBoucleSaisie::EngagementFait : TBoucleSaisie::EngagementRefuse;
+  };
   PositionnerChampSaisie(Champ, Rectangle);
   if (AutoSelect) Champ->selectAll();
   const TBoucleSaisie::Fin Fin = Boucle.Executer([&] { SurExceptionSaisie(Garde); });
@@ -239,9 +291,10 @@ bool Saisir(TChampsSaisieNoteOuCoefficient* Champ, QWidget* Parent, const QRect&
 }  // namespace
 
 bool SaisirNoteZone(QWidget* Liste, const QRect& Rectangle, bool AutoSelect, int Bordure, ValeurNote Minimum,
-                    ValeurNote Maximum, ValeurNote& Note) {
+                    ValeurNote Maximum, ValeurNote& Note, bool NotesSpeciales) {
   if (ChampSaisieNote != nullptr || Liste == nullptr) return false;
   auto* champ = new TChampsSaisieNoteOuCoefficient(Liste, Bordure, 0, NoteEnReel(Minimum), NoteEnReel(Maximum));
+  champ->NotesSpeciales = NotesSpeciales;
   QString texte;
   NoteEnTexte(Note, false, texte);
   champ->setText(texte);

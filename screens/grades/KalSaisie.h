@@ -17,6 +17,8 @@ class TChampsSaisieNoteOuCoefficient : public TVekEdit {
   TChampsSaisieNoteOuCoefficient(QWidget* Proprietaire, int Bordure, uint8_t Mode, double Minimum, double Maximum);
 
   uint8_t ModeCoefficient;
+  // In grade mode: whether the special grades' letters are taken.
+  bool NotesSpeciales = true;
 
   // How an entry ended: a set of these flags, empty while it runs.
   enum : uint8_t { Terminee = 1, Annulee = 2, Invalide = 4, ValideeParTouche = 8 };
@@ -28,7 +30,7 @@ class TChampsSaisieNoteOuCoefficient : public TVekEdit {
   void Signaler(uint8_t Bits);
 
   // The range check of the field's exit; a character that is no part of a grade or coefficient
-  // typed since the text was last whole is refused there too.
+  // typed since the text was last whole is refused there too, with its own message.
   void DoExit();
 
  protected:
@@ -41,8 +43,13 @@ class TChampsSaisieNoteOuCoefficient : public TVekEdit {
   // Whether a typed character is one the field takes (the special grades' letters, space, digits,
   // separators, and a sign when the minimum is negative).
   bool CaractereAdmis(QChar c) const;
+  // Whether c goes on spelling the special grade shown ("abs" typed in full gives "Abs").
+  bool SuiteTexteSpecial(QChar c);
   void ChangerSigne(QChar Signe);
-  bool FCaractereRefuse = false;
+  // The first refused character since the text was last whole; null when none.
+  QChar FCaractereRefuse;
+  // What was typed of the special grade shown, from its letter on.
+  QString FFrappeSpeciale;
 };
 
 // The field of the running entry, or null.
@@ -54,8 +61,9 @@ void PositionnerChampSaisie(TChampsSaisieNoteOuCoefficient* Champ, const QRect& 
 // the entry refused and shows the failure.
 void SurExceptionSaisie(TChampsSaisieNoteOuCoefficient* Champ);
 
+// Without NotesSpeciales the letters of the special grades are refused (a bonus is a number).
 bool SaisirNoteZone(QWidget* Liste, const QRect& Rectangle, bool AutoSelect, int Bordure, ValeurNote Minimum,
-                    ValeurNote Maximum, ValeurNote& Note);
+                    ValeurNote Maximum, ValeurNote& Note, bool NotesSpeciales = true);
 bool SaisirCoefficientZone(QWidget* Controle, const QRect& Rectangle, bool AutoSelect, int Bordure, uint16_t Minimum,
                            uint16_t Maximum, uint16_t& Coefficient);
 
@@ -65,6 +73,9 @@ bool AnnulerEditionEnCoursSaisie();
 
 // "La valeur doit être comprise entre  min et max."
 QString MessageHorsLimites(double Minimum, double Maximum);
+// The refusal of a character the field does not take: the character, and what the field takes
+// (a number of the range, and in a grade field the letters of the special grades).
+QString MessageCaractereRefuse(QChar Caractere, bool Note, double Minimum, double Maximum);
 
 // Refusals for a service or sub-service (record number) with an assignment graded in a
 // closed period; the service screens show them instead of opening the edit.

@@ -379,6 +379,64 @@ TEST_F(EcranNotes, UneValeurRefuseeRouvreLaMemeCellule) {
   EXPECT_EQ(Note(d, Yann), N(12));
 }
 
+// Keys as an AZERTY keyboard sends them: the digits with Shift, the letters and signs without.
+void TaperAzerty(QWidget* W, const QString& Texte) {
+  for (QChar c : Texte) {
+    const bool chiffre = c.isDigit();
+    const int cle = chiffre ? Qt::Key_0 + c.digitValue() : c == u'-' ? Qt::Key_Minus : Qt::Key_A + (c.toUpper().unicode() - u'A');
+    QKeyEvent e(QEvent::KeyPress, cle, chiffre ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+    QApplication::sendEvent(W, &e);
+  }
+}
+
+// A character the cell does not take is named in the refusal, with what the cell takes; the same
+// cell is offered again and keeps its grade. A special grade typed in full, in any case, is that
+// grade; only a number out of range brings the range message.
+TEST_F(EcranNotes, UnCaractereRefuseEstNommeEtLaNoteSpecialeSeTapeEnEntier) {
+  const uint32_t d = Noter(MathsA, 45600, {{Yann, N(12)}});
+  Ouvrir(1, {ClasseA}, MathsA);
+  const QString accepte = QString::fromUtf8(
+      "n'est pas accepté ici.\r\nTapez une note de 0,00 à 20,00 (décimales après « , »), ou A pour Abs, D pour Disp, "
+      "N pour N.not.");
+  struct Cas {
+    const char* Tape;
+    const char* Refus;  // the message, empty when the grade is taken
+    ValeurNote Note;     // the grade kept or stored
+  } cas[] = {
+      {"x", "Le caractère « x » ", N(12)},
+      {"-3", "Le caractère « - » ", N(12)},
+      {"abc", "Le caractère « c » ", N(12)},
+      {"25", "La valeur doit être comprise entre  0,00 et 20,00.", N(12)},
+      {"abs", "", NoteAbsent},
+      {"Disp", "", NoteDispense},
+      {"ABS", "", NoteAbsent},
+      {"n.not", "", NoteNonNotee},
+      {"15", "", N(15)},
+  };
+  for (const Cas& c : cas) {
+    Interaction.Messages.clear();
+    Pilote pilote({[&c](QWidget* champ) {
+                     TaperAzerty(champ, QString::fromUtf8(c.Tape));
+                     Touche(champ, Qt::Key_Return);
+                   },
+                   Echapper()});
+    DoubleClic(Colonne(1), Ligne(Yann));
+    const QString refus = QString::fromUtf8(c.Refus);
+    if (refus.isEmpty()) {
+      EXPECT_TRUE(Interaction.Messages.empty()) << c.Tape;
+    } else {
+      ASSERT_EQ(Interaction.Messages.size(), 1u) << c.Tape;
+      EXPECT_TRUE(Interaction.Messages[0].startsWith(refus)) << c.Tape << " " << Interaction.Messages[0].toStdString();
+      if (refus.startsWith(u"Le caract"))
+        EXPECT_EQ(Interaction.Messages[0], refus + accepte) << c.Tape;
+      // The same cell is offered again.
+      ASSERT_EQ(pilote.Lignes.size(), 2u) << c.Tape;
+      EXPECT_EQ(pilote.Lignes[1], Ligne(Yann)) << c.Tape;
+    }
+    EXPECT_EQ(Note(d, Yann), c.Note) << c.Tape;
+  }
+}
+
 // Space empties the cell: Enter deletes the grade; typing it again creates it.
 TEST_F(EcranNotes, UneCelluleVideeSupprimeLaNote) {
   const uint32_t d = Noter(MathsA, 45600, {{Yann, N(12)}});
@@ -574,7 +632,10 @@ TEST_F(EcranNotes, BonusMalus) {
     EXPECT_EQ(pilote.Lignes, (std::vector<int32_t>(3, Ligne(Yann))));
   }
   const QString horsLimites = QString::fromUtf8("La valeur doit être comprise entre  -20,00 et 20,00.");
-  EXPECT_EQ(Interaction.Messages, (std::vector<QString>{horsLimites, horsLimites}));
+  // A bonus is a number: the letter of a special grade is refused as a character.
+  const QString lettre = QString::fromUtf8(
+      "Le caractère « a » n'est pas accepté ici.\r\nTapez un nombre de -20,00 à 20,00 (décimales après « , »).");
+  EXPECT_EQ(Interaction.Messages, (std::vector<QString>{horsLimites, lettre}));
   AllerAEnregistrement(TableEleves, Yann);
   AllerAEnregistrement(TableServices, MathsA);
   EXPECT_EQ(BonusMalusEleve(1), ReelEnNote(-3.5));

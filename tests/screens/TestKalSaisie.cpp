@@ -7,10 +7,13 @@
 #include "KalTables.h"
 #include "TableInd.h"
 #include "VCLListeColonnes.h"
+#include "VekMessage.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -163,6 +166,38 @@ TEST_F(Saisie, GradeValidatedByEnter) {
   EXPECT_FALSE(EditionEnCours());
 }
 
+// The grid's refusal in the real message box: the program's name in its title bar, the refused
+// character in its text; a digit typed while it is up does not reach the field behind it; Enter
+// closes it and the entry ends refused, the grade kept.
+TEST_F(Saisie, TheRealRefusalBoxKeepsTheKeysTypedWhileItIsUp) {
+  InstallerInteractionGraphique();
+  ValeurNote note = 1280;
+  QString titre, message, texte;
+  Apres([&] {
+    Touche(ChampSaisieNote, Qt::Key_X, QStringLiteral("x"));
+    QTimer::singleShot(0, [&] {
+      QWidget* boite = QApplication::activeModalWidget();
+      ASSERT_NE(boite, nullptr);
+      titre = boite->windowTitle();
+      if (auto* m = boite->findChild<QLabel*>(QStringLiteral("Message"))) message = m->text();
+      QKeyEvent chiffre(QEvent::KeyPress, Qt::Key_7, Qt::ShiftModifier, QStringLiteral("7"));
+      QApplication::sendEvent(ChampSaisieNote, &chiffre);
+      texte = ChampSaisieNote->text();
+      QTest::keyClick(boite, Qt::Key_Return);
+    });
+    Touche(ChampSaisieNote, Qt::Key_Return);
+  });
+  const bool valide = SaisirNoteZone(&Liste, QRect(10, 10, 60, 20), true, 0, 0, 5120, note);
+  FixerInteraction(&Interaction);
+  EXPECT_FALSE(valide);
+  EXPECT_EQ(note, 1280);
+  EXPECT_TRUE(T::EtatSaisie & T::Invalide);
+  EXPECT_EQ(titre, NomApplication);
+  EXPECT_FALSE(titre.isEmpty());
+  EXPECT_TRUE(message.startsWith(QString::fromUtf8("Le caractère « x » n'est pas accepté ici.\n"))) << message.toStdString();
+  EXPECT_EQ(texte, QStringLiteral("5,00"));
+}
+
 TEST_F(Saisie, EmptiedGradeGivesNoResult) {
   ValeurNote note = 0;
   Apres([] {
@@ -261,8 +296,9 @@ class SaisieSurListe : public Saisie {
     std::vector<std::tuple<int, Qt::KeyboardModifiers, QString>> Touches;
     bool Valide;
     ValeurNote Attendu;
+    char Refuse = 0;  // the character the refusal names
   };
-  void Verifier(const Cas& c, ValeurNote Minimum) {
+  void Verifier(const Cas& c, ValeurNote Minimum, bool Speciales = true) {
     Interaction.Messages.clear();
     ValeurNote note = 1280;
     bool ouvert = false;
@@ -276,7 +312,8 @@ class SaisieSurListe : public Saisie {
       ouvert = ChampSaisieNote != nullptr && ChampSaisieNote->isVisible() && ChampSaisieNote->Etat == 0;
       if (ChampSaisieNote != nullptr) Touche(ChampSaisieNote, Qt::Key_Return);
     });
-    EXPECT_EQ(SaisirNoteZone(Grille->viewport(), Grille->CellRect(0, 3), true, 0, Minimum, 5120, note), c.Valide)
+    EXPECT_EQ(SaisirNoteZone(Grille->viewport(), Grille->CellRect(0, 3), true, 0, Minimum, 5120, note, Speciales),
+              c.Valide)
         << c.Nom;
     EXPECT_TRUE(ouvert) << c.Nom;
     EXPECT_EQ(note, c.Valide ? c.Attendu : ValeurNote{1280}) << c.Nom;
@@ -284,7 +321,10 @@ class SaisieSurListe : public Saisie {
       EXPECT_TRUE(Interaction.Messages.empty()) << c.Nom;
     } else {
       ASSERT_EQ(Interaction.Messages.size(), 1u) << c.Nom;
-      EXPECT_TRUE(Interaction.Messages[0].startsWith(QString::fromUtf8("La valeur doit être comprise entre"))) << c.Nom;
+      EXPECT_EQ(Interaction.Messages[0], c.Refuse != 0 ? MessageCaractereRefuse(QChar::fromLatin1(c.Refuse), Speciales,
+                                                                                NoteEnReel(Minimum), 20.0)
+                                                       : MessageHorsLimites(NoteEnReel(Minimum), 20.0))
+          << c.Nom;
       EXPECT_TRUE(T::EtatSaisie & T::Invalide) << c.Nom;  // the grid offers the same cell again
     }
   }
@@ -298,9 +338,18 @@ TEST_F(SaisieSurListe, GradeKeysWithModifiersLettersAndSigns) {
       {"D with Shift", {{Qt::Key_Shift, maj, ""}, {Qt::Key_D, maj, "D"}}, true, NoteDispense},
       {"Ctrl and arrows stay in the field", {{Qt::Key_Control, Qt::ControlModifier, ""}, {Qt::Key_Down, aucun, ""},
                                              {Qt::Key_9, aucun, "9"}}, true, 9 * 256},
-      {"x is no grade", {{Qt::Key_X, aucun, "x"}}, false, 0},
-      {"abc is no grade", {{Qt::Key_A, aucun, "a"}, {Qt::Key_B, aucun, "b"}, {Qt::Key_C, aucun, "c"}}, false, 0},
-      {"-3 is no grade", {{Qt::Key_Minus, aucun, "-"}, {Qt::Key_3, aucun, "3"}}, false, 0},
+      {"x is no grade", {{Qt::Key_X, aucun, "x"}}, false, 0, 'x'},
+      {"abc is no grade", {{Qt::Key_A, aucun, "a"}, {Qt::Key_B, aucun, "b"}, {Qt::Key_C, aucun, "c"}}, false, 0, 'c'},
+      {"-3 is no grade", {{Qt::Key_Minus, aucun, "-"}, {Qt::Key_3, maj, "3"}}, false, 0, '-'},
+      {"the first refused character is named", {{Qt::Key_Q, aucun, "q"}, {Qt::Key_W, aucun, "w"}}, false, 0, 'q'},
+      {"abs typed in full", {{Qt::Key_A, aucun, "a"}, {Qt::Key_B, aucun, "b"}, {Qt::Key_S, aucun, "s"}}, true,
+       NoteAbsent},
+      {"AbS typed in full", {{Qt::Key_A, maj, "A"}, {Qt::Key_B, aucun, "b"}, {Qt::Key_S, maj, "S"}}, true, NoteAbsent},
+      {"n.not typed in full", {{Qt::Key_N, aucun, "n"}, {Qt::Key_Period, aucun, "."}, {Qt::Key_N, aucun, "n"},
+                               {Qt::Key_O, aucun, "o"}, {Qt::Key_T, aucun, "t"}}, true, NoteNonNotee},
+      {"disp then a digit is a number", {{Qt::Key_D, aucun, "d"}, {Qt::Key_I, aucun, "i"}, {Qt::Key_7, maj, "7"}}, true,
+       7 * 256},
+      {"25 is out of range", {{Qt::Key_2, maj, "2"}, {Qt::Key_5, maj, "5"}}, false, 0},
       {"a refused letter then space starts again", {{Qt::Key_Z, aucun, "z"}, {Qt::Key_Space, aucun, " "},
                                                     {Qt::Key_8, aucun, "8"}}, true, 8 * 256},
   };
@@ -315,9 +364,20 @@ TEST_F(SaisieSurListe, TheBonusKeepsItsSign) {
        4 * 256},
       {"+ after - is positive", {{Qt::Key_Minus, aucun, "-"}, {Qt::Key_Plus, aucun, "+"}, {Qt::Key_2, aucun, "2"}}, true,
        2 * 256},
-      {"y is refused", {{Qt::Key_Y, aucun, "y"}}, false, 0},
+      {"y is refused", {{Qt::Key_Y, aucun, "y"}}, false, 0, 'y'},
+      {"a special grade's letter is refused", {{Qt::Key_A, aucun, "a"}}, false, 0, 'a'},
   };
-  for (const Cas& c : cas) Verifier(c, ReelEnNote(-20.0));
+  for (const Cas& c : cas) Verifier(c, ReelEnNote(-20.0), false);
+}
+
+TEST(MessageCaractereRefuse, NamesTheCharacterAndWhatTheFieldTakes) {
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  EXPECT_EQ(MessageCaractereRefuse(u'x', true, 0, 20),
+            QString::fromUtf8("Le caractère « x » n'est pas accepté ici.\r\nTapez une note de 0,00 à 20,00 (décimales "
+                              "après « , »), ou A pour Abs, D pour Disp, N pour N.not."));
+  EXPECT_EQ(MessageCaractereRefuse(u'a', false, 0, 99),
+            QString::fromUtf8("Le caractère « a » n'est pas accepté ici.\r\nTapez un nombre de 0,00 à 99,00 (décimales "
+                              "après « , »)."));
 }
 
 TEST_F(Saisie, TheEntryEndsCancelledWhenItsFieldIsDestroyed) {
