@@ -3,15 +3,19 @@
 #include "FicheSaisies.h"
 #include "Interaction.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <cmath>
 #include <exception>
@@ -65,6 +69,9 @@ bool Executer(Editeur* Champ, QPointer<Editeur>& Global, const QRect& Rect, Lect
   ++EditeursEnCours;
   SaisieEnCours = true;
   EtatSaisie = 0;
+  Boucle.SurBoutonDialogue = [&Garde] {
+    return Garde && Garde->ValiderPourBouton() ? TBoucleSaisie::EngagementFait : TBoucleSaisie::EngagementAucun;
+  };
   Champ->Positionner(Rect);
   Champ->setVisible(true);
   uint8_t Etat = 0;
@@ -117,7 +124,31 @@ TypeDate JoursDe(const QDateTime& t) {
 // ---------------------------------------------------------------------------------------------
 // The run of an entry
 
-// Keeps the field's window open, and ends the run when the field is hidden (when asked).
+namespace {
+
+// The button a mouse event on o is for (o or one of its parents below its window), or null.
+QWidget* BoutonSous(QObject* o) {
+  for (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow(); w = w->parentWidget())
+    if (qobject_cast<QAbstractButton*>(w) || w->inherits("TVekSpeedButton")) return w;
+  return nullptr;
+}
+
+// A click of the left button in the middle of the widget, as the mouse makes it.
+void Cliquer(QWidget* Bouton) {
+  const QPointer<QWidget> w(Bouton);
+  const QPointF Centre = QRectF(w->rect()).center();
+  const QPointF Global = w->mapToGlobal(Centre);
+  QMouseEvent Appui(QEvent::MouseButtonPress, Centre, Global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &Appui);
+  if (!w) return;
+  QMouseEvent Relache(QEvent::MouseButtonRelease, Centre, Global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &Relache);
+}
+
+}  // namespace
+
+// Keeps the field's window open, ends the run when the field is hidden (when asked), and in a
+// dialog hands a press on one of its buttons to the entry first.
 class TBoucleSaisie::TGarde : public QObject {
  public:
   TGarde(TBoucleSaisie* Boucle, bool FinSiMasque) : FBoucle(Boucle), FFinSiMasque(FinSiMasque) {}
@@ -129,10 +160,28 @@ class TBoucleSaisie::TGarde : public QObject {
       return true;
     }
     if (e->type() == QEvent::Hide && FFinSiMasque && o == FBoucle->FChamp) FBoucle->FBoucle.exit(FinChampMasque);
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
+        e->type() == QEvent::MouseButtonRelease)
+      return BoutonDeDialogue(o, static_cast<QMouseEvent*>(e));
     return false;
   }
 
  private:
+  bool BoutonDeDialogue(QObject* o, QMouseEvent* e) {
+    TBoucleSaisie& b = *FBoucle;
+    if (e->button() != Qt::LeftButton || !b.SurBoutonDialogue) return false;
+    QWidget* Bouton = BoutonSous(o);
+    if (!Bouton || Bouton->window() != b.FFenetre || !Bouton->isEnabled()) return false;
+    // The rest of a press already handed to the entry.
+    if (b.FBouton) return Bouton == b.FBouton;
+    if (e->type() == QEvent::MouseButtonRelease) return false;
+    const Engagement Fait = b.SurBoutonDialogue();
+    if (Fait == EngagementAucun) return false;
+    b.FBouton = Bouton;
+    b.FRejouer = Fait == EngagementFait;
+    return true;
+  }
+
   TBoucleSaisie* FBoucle;
   bool FFinSiMasque;
 };
@@ -166,12 +215,24 @@ TBoucleSaisie::Fin TBoucleSaisie::Executer(const std::function<void()>& SurExcep
   if (!FChamp) return FinChampDetruit;
   if (FTerminee) return FinDemandee;
   if (FFinSiMasque && !FChamp->isVisible()) return FinChampMasque;
+  // Only a dialog's buttons are handed to the entry: elsewhere a press ends it by its own rule.
+  const bool Dialogue = SurBoutonDialogue && qobject_cast<QDialog*>(FFenetre.data());
+  if (Dialogue) qApp->installEventFilter(FGarde.get());
+  Fin Resultat = FinException;
   try {
-    return static_cast<Fin>(FBoucle.exec());
+    Resultat = static_cast<Fin>(FBoucle.exec());
   } catch (...) {
+    if (Dialogue) qApp->removeEventFilter(FGarde.get());
     if (SurException) SurException();
     return FinException;
   }
+  if (Dialogue) qApp->removeEventFilter(FGarde.get());
+  // The click runs once the caller has taken the entry's value.
+  if (FRejouer && FBouton && Resultat == FinDemandee)
+    QTimer::singleShot(0, FBouton.data(), [Bouton = FBouton] {
+      if (Bouton && Bouton->isEnabled() && Bouton->isVisible()) Cliquer(Bouton);
+    });
+  return Resultat;
 }
 
 CommandeSaisie TControleurSaisie::Commande(int Touche, Qt::KeyboardModifiers) const {

@@ -73,6 +73,12 @@ class TBoucleSaisie {
   // Ends the run; before Executer, the run ends at once.
   void Terminer();
 
+  // A press on a button of the field's dialog while the run lasts: the entry commits its text
+  // (the button is then clicked once the entry has handed its value back), refuses it with its
+  // message (the click is dropped), or lets the press go on.
+  enum Engagement : uint8_t { EngagementAucun, EngagementFait, EngagementRefuse };
+  std::function<Engagement()> SurBoutonDialogue;
+
  private:
   class TGarde;
   QEventLoop FBoucle;
@@ -80,6 +86,9 @@ class TBoucleSaisie {
   std::unique_ptr<TGarde> FGarde;
   bool FTerminee = false;
   bool FFinSiMasque = false;
+  // The button pressed while the run lasted, and whether it is clicked once the run has ended.
+  QPointer<QWidget> FBouton;
+  bool FRejouer = false;
 };
 
 // What the three editors share: the state of their entry, their place over a cell, Enter and
@@ -96,6 +105,12 @@ class TEditeurSaisie : public Base {
   void Signaler(uint8_t Bits) {
     Etat |= Bits;
     if (Etat != 0 && Boucle) Boucle->Terminer();
+  }
+  // A button of the editor's dialog pressed: the text is validated as by Enter, when Enter may.
+  bool ValiderPourBouton() {
+    if (NonVide && TexteSaisi().isEmpty()) return false;
+    Signaler(SaisieValidee);
+    return true;
   }
   void Positionner(const QRect& Rect) {
     if (Rect.isEmpty()) {

@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -225,6 +226,15 @@ void TVekEdit::focusOutEvent(QFocusEvent* e) {
   }
   QLineEdit::focusOutEvent(e);
   if (Sortie) Declencher(OnExit, this);
+}
+
+void TVekEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) {
+    QLineEdit::mouseDoubleClickEvent(e);
+    return;
+  }
+  e->accept();
+  selectAll();
 }
 
 void TVekEdit::contextMenuEvent(QContextMenuEvent* e) {

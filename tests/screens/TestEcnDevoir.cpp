@@ -306,6 +306,78 @@ TEST_F(FicheDevoir, CoefficientSaisiSurLePanneau) {
   f.hide();
 }
 
+// A key as an AZERTY keyboard sends it: Shift for the digits.
+void ToucheAzerty(QWidget* W, QChar c) {
+  const bool chiffre = c.isDigit();
+  const int cle = chiffre ? Qt::Key_0 + c.digitValue() : c == u',' ? Qt::Key_Comma : Qt::Key_unknown;
+  QKeyEvent e(QEvent::KeyPress, cle, chiffre ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+  QApplication::sendEvent(W, &e);
+}
+
+// "Créer un devoir" as a teacher does it: a click on the coefficient, a double-click that selects
+// it, the new value typed and "Créer" clicked at once, without Tab or Enter. The value typed is the
+// assignment's; a value out of range is refused with its message at the click and the dialog
+// stays open on the coefficient it had.
+TEST_F(FicheDevoir, LeCoefficientTapeEstGardeQuandOnCliqueSurCreer) {
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  struct Cas {
+    const char* Tape;
+    bool Cree;
+    uint16_t Coefficient;
+  } cas[] = {{"2", true, 2 * 256}, {"3,5", true, 3 * 256 + 50}, {"99,5", false, 256}};
+  for (const Cas& c : cas) {
+    Interaction.Messages.clear();
+    const uint32_t devoirs = NombreDevoirs();
+    bool ouvert = false;
+    QString affiche;
+    QTimer::singleShot(0, [&] {
+      TFicheDevoir* f = FicheDevoirAffichee;
+      ASSERT_NE(f, nullptr);
+      PendantLaSaisie([&, f] {
+        ouvert = true;
+        QWidget* champ = ChampSaisieNote;
+        const QPoint milieu = champ->rect().center();
+        QTest::mouseClick(champ, Qt::LeftButton, Qt::NoModifier, milieu);
+        QTest::mouseDClick(champ, Qt::LeftButton, Qt::NoModifier, milieu);
+        for (QChar ch : QString::fromUtf8(c.Tape)) ToucheAzerty(champ, ch);
+        QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
+      });
+      QTest::mouseClick(f->PanelCoeffDevoir, Qt::LeftButton);
+      if (!c.Cree) {
+        // Refused: the dialog is still up, on its former coefficient.
+        QTimer::singleShot(0, [&, f] {
+          EXPECT_TRUE(f->isVisible());
+          affiche = f->PanelCoeffDevoir->Caption();
+          f->BtnAnnulerFermer->click();
+        });
+      }
+    });
+    // Whatever goes wrong, the dialog does not stay up.
+    QTimer garde;
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, [] {
+      AnnulerEditionEnCoursSaisie();
+      if (FicheDevoirAffichee != nullptr) FicheDevoirAffichee->reject();
+    });
+    garde.start(5000);
+    AfficherCreationDevoir();
+    EXPECT_TRUE(garde.isActive()) << c.Tape;
+    EXPECT_TRUE(ouvert) << c.Tape;
+    if (c.Cree) {
+      ASSERT_EQ(NombreDevoirs(), devoirs + 1) << c.Tape;
+      AllerAEnregistrement(TableDevoirs, FicheDevoirAffichee->Devoir);
+      EXPECT_EQ(TableDevoirs->Coefficient, c.Coefficient) << c.Tape;
+      EXPECT_TRUE(Interaction.Messages.empty()) << c.Tape;
+    } else {
+      EXPECT_EQ(NombreDevoirs(), devoirs) << c.Tape;
+      EXPECT_EQ(affiche, QStringLiteral("1,00")) << c.Tape;
+      ASSERT_EQ(Interaction.Messages.size(), 1u) << c.Tape;
+      EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("La valeur doit être comprise entre  0,00 et 99,00."));
+    }
+    LibererFichesDifferees();
+  }
+}
+
 // The period cell: a frozen row refuses at once; a frozen choice is refused after the pick
 // list; any other choice becomes the row's period.
 TEST_F(FicheDevoir, PeriodeChangeeParLaListe) {
