@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -109,15 +110,28 @@ TFicheParametre::TFicheParametre(QWidget* Parent) : QDialog(Parent) {
   resize(632, 453);
   OngletParametre = new QTabWidget(this);
   OngletParametre->setGeometry(0, 0, 632, 413);
-  const char* titres[6] = {"Etablissement", "Calendrier et jours feriés", "Périodes de notation",
-                           "Clôturer une période", "Niveaux", "Matières d'équivalence"};
+  const char* titres[6][2] = {{"EcnParamOngletEtablissement", "Etablissement"},
+                              {"EcnParamOngletCalendrier", "Calendrier et jours feriés"},
+                              {"EcnParamOngletPeriodes", "Périodes de notation"},
+                              {"EcnParamOngletCloture", "Clôturer une période"},
+                              {"EcnParamOngletNiveaux", "Niveaux"},
+                              {"EcnParamOngletMetaMatieres", "Matières d'équivalence"}};
   for (std::size_t i = 0; i < 6; ++i) {
     Onglets[i] = new QWidget;
-    OngletParametre->addTab(Onglets[i], QString::fromUtf8(titres[i]));
+    OngletParametre->addTab(Onglets[i], Texte(titres[i][0], titres[i][1]));
   }
   const bool ecole = ProfesseurCourant == 0, editeur = ProfesseurCourant <= 1;
   for (int i : {0, 1, 3, 4}) OngletParametre->setTabVisible(i, ecole);
   OngletParametre->setTabVisible(5, editeur);
+  // The six captions are read whole, without scroll arrows: a smaller font when they do not fit.
+  QTabBar* barre = OngletParametre->tabBar();
+  QFont police = barre->font();
+  for (qreal points = police.pointSizeF(); points > 6 && barre->sizeHint().width() > OngletParametre->width();) {
+    points -= 0.5;
+    police.setPointSizeF(points);
+    barre->setFont(police);
+  }
+  barre->setUsesScrollButtons(false);
   BtnFermer1 = new QPushButton(Texte("EcnParamFermer", "Fermer"), this);
   BtnFermer1->setGeometry(540, 420, 80, 26);
   connect(BtnFermer1, &QPushButton::clicked, this, &QDialog::reject);

@@ -100,16 +100,16 @@ TPageCalendrier::TPageCalendrier(QWidget* Parent) : QWidget(Parent) {
   PanelPremierLundi = new QWidget(this);
   PanelPremierLundi->setGeometry(8, 120, 400, 52);
   auto* l1 = new QLabel(Texte("EcnParamPremierJour", "Date du premier jour de l'année (lundi) :"), PanelPremierLundi);
-  l1->setGeometry(0, 2, 240, 22);
+  l1->setGeometry(0, 2, 248, 22);
   DT1erJour = new QDateEdit(PanelPremierLundi);
   DT1erJour->setCalendarPopup(true);
-  DT1erJour->setGeometry(244, 2, 110, 22);
+  DT1erJour->setGeometry(252, 2, 110, 22);
   DT1erJour->setEnabled(editeur);
   auto* l2 = new QLabel(Texte("EcnParamAnneeScolaire", "Année scolaire : "), PanelPremierLundi);
-  l2->setGeometry(0, 28, 240, 22);
+  l2->setGeometry(0, 28, 248, 22);
   AnneeScolaire = new QLineEdit(PanelPremierLundi);
   AnneeScolaire->setMaxLength(12);
-  AnneeScolaire->setGeometry(244, 28, 110, 22);
+  AnneeScolaire->setGeometry(252, 28, 110, 22);
   AnneeScolaire->setEnabled(editeur);
 
   TabSetCalendrier = new QTabBar(this);

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -56,18 +57,20 @@ TPageEtablissement::TPageEtablissement(QWidget* Parent) : QWidget(Parent) {
   ScrollH->setGeometry(410, 64, 190, 16);
   Proportion = new QCheckBox(Texte("EcnParamProportions", "Garder les proportions"), groupe);
   Proportion->setGeometry(300, 84, 200, 20);
+  // The text's switch on the row of the proportions, its two placements on a row of their own,
+  // so that every caption is read whole.
   AffTexte = new QCheckBox(QStringLiteral("AFFICHER LE TEXTE"), groupe);
-  AffTexte->setGeometry(10, 110, 180, 20);
+  AffTexte->setGeometry(10, 84, std::max(180, AffTexte->sizeHint().width()), 20);
   AffichageTexteDroite = new QRadioButton(Texte("EcnParamTexteDroite", "Afficher le texte à droite du logo"), groupe);
-  AffichageTexteDroite->setGeometry(190, 110, 210, 20);
+  AffichageTexteDroite->setGeometry(10, 110, std::max(280, AffichageTexteDroite->sizeHint().width()), 20);
   AffichageTexteDessous = new QRadioButton(Texte("EcnParamTexteDessous", "Afficher le texte en dessous du logo"), groupe);
-  AffichageTexteDessous->setGeometry(400, 110, 210, 20);
+  AffichageTexteDessous->setGeometry(300, 110, std::max(300, AffichageTexteDessous->sizeHint().width()), 20);
   Police1 = new QComboBox(groupe);
   Police2 = new QComboBox(groupe);
   for (QComboBox* c : {Police1, Police2}) c->setObjectName(c == Police1 ? QStringLiteral("Police1") : QStringLiteral("Police2"));
   for (std::size_t i = 0; i < 5; ++i) {
     const int y = 138 + static_cast<int>(i) * 26;
-    Etiquette(QStringLiteral("Ligne %1 :").arg(i + 1), groupe, 10, y, 50);
+    Etiquette(QStringLiteral("Ligne %1 :").arg(i + 1), groupe, 8, y, 54);
     Lignes[i] = new QLineEdit(groupe);
     Lignes[i]->setGeometry(62, y, 220, 22);
     Lignes[i]->setMaxLength(50);

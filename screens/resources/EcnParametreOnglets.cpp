@@ -41,16 +41,18 @@ void TFicheParametre::CreerOngletsGeneraux() {
   Cloture->setGeometry(0, 0, 628, 384);
   Calendrier->SurPremierJourChange = [this] { Periodes->Remplir(); };
   if (ProfesseurCourant != 0) {
-    // Without the calendar tab the first day and the school year show on the periods tab.
+    // Without the calendar tab the first day and the school year show on the periods tab, under
+    // the default notation type that the owner of a teacher base still chooses.
+    const int haut = Periodes->LabelTypeNotation->isVisibleTo(Periodes) ? 28 : 0;
     Calendrier->PanelPremierLundi->setParent(Periodes);
-    Calendrier->PanelPremierLundi->move(Periodes->GroupeCalendriers->x(), 0);
+    Calendrier->PanelPremierLundi->move(Periodes->GroupeCalendriers->x(), haut);
     Calendrier->PanelPremierLundi->show();
-    Periodes->LabelTypeNotation->hide();
-    Periodes->PanelTrimestre->hide();
-    Periodes->GroupeCalendriers->move(Periodes->GroupeCalendriers->x(), 56);
-    Periodes->GroupePeriodesLibres->move(Periodes->GroupePeriodesLibres->x(), 56);
-    Periodes->GroupeCalendriers->resize(Periodes->GroupeCalendriers->width(), 320);
-    Periodes->GroupePeriodesLibres->resize(Periodes->GroupePeriodesLibres->width(), 320);
+    const int groupes = haut + 56, hauteur = 376 - groupes;
+    Periodes->GroupeCalendriers->setGeometry(Periodes->GroupeCalendriers->x(), groupes,
+                                             Periodes->GroupeCalendriers->width(), hauteur);
+    Periodes->GroupePeriodesLibres->setGeometry(Periodes->GroupePeriodesLibres->x(), groupes,
+                                                Periodes->GroupePeriodesLibres->width(), hauteur);
+    Periodes->ListePeriodes->resize(Periodes->ListePeriodes->width(), hauteur - 28);
   }
 }
 

@@ -22,10 +22,12 @@
 #include "VclGrill.h"
 #include "VekSpeedButton.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -311,6 +313,60 @@ TEST_F(Onglets, LeNomEtLesOngletsSelonLUtilisateur) {
   EXPECT_FALSE(p.Calendrier->DT1erJour->isEnabled());
   EXPECT_FALSE(p.Periodes->FinsPeriodes[0]->isEnabled());
   EXPECT_EQ(p.Periodes->ListePeriodes->FixedRows(), 1);
+}
+
+// The owner of a teacher base (user 1) keeps the default notation type above the first day and
+// the school year moved onto the periods tab, nothing overlapping; he clicks it as the school
+// does. A teacher (user 2 and more) does not see it.
+TEST_F(Onglets, LeTypeDeNotationResteAuProprietaireDUneBaseProfesseur) {
+  struct Cas {
+    uint32_t Professeur;
+    bool Notation;
+  } cas[] = {{1, true}, {Martin, false}};
+  for (const Cas& c : cas) {
+    ProfesseurCourant = c.Professeur;
+    TFicheParametre& f = Ouvrir(2);
+    f.resize(632, 453);
+    f.show();
+    TPagePeriodes& p = *f.Periodes;
+    EXPECT_EQ(p.LabelTypeNotation->isVisible(), c.Notation) << c.Professeur;
+    EXPECT_EQ(p.PanelTrimestre->isVisible(), c.Notation) << c.Professeur;
+    QWidget* premier = f.Calendrier->PanelPremierLundi;
+    ASSERT_EQ(premier->parentWidget(), &p);
+    EXPECT_TRUE(premier->isVisible());
+    const QRect groupes = p.GroupeCalendriers->geometry().united(p.GroupePeriodesLibres->geometry());
+    EXPECT_FALSE(premier->geometry().intersects(groupes)) << c.Professeur;
+    EXPECT_LE(groupes.bottom(), p.height()) << c.Professeur;
+    EXPECT_LE(p.ListePeriodes->geometry().bottom(), p.GroupePeriodesLibres->height()) << c.Professeur;
+    if (!c.Notation) continue;
+    EXPECT_FALSE(premier->geometry().intersects(p.PanelTrimestre->geometry()));
+    EXPECT_FALSE(premier->geometry().intersects(p.LabelTypeNotation->geometry()));
+    QTest::mouseClick(p.BtnSemestre, Qt::LeftButton, Qt::NoModifier, QPoint(6, p.BtnSemestre->height() / 2));
+    EXPECT_EQ(TypeNotationParDefaut, 2);
+    TypeNotationParDefaut = 1;
+    f.hide();
+  }
+}
+
+// Every caption of the dialog is read whole: check boxes, radio buttons and one-line labels are
+// as wide as their text, and the six tabs fit without scroll arrows.
+TEST_F(Onglets, LesLibellesSontLisiblesEnEntier) {
+  TFicheParametre& f = Ouvrir(0);
+  f.show();
+  QTabBar* barre = f.OngletParametre->tabBar();
+  EXPECT_LE(barre->sizeHint().width(), f.OngletParametre->width());
+  for (int i = 0; i < barre->count(); ++i)
+    EXPECT_TRUE(barre->tabRect(i).right() < f.OngletParametre->width()) << barre->tabText(i).toStdString();
+  for (QAbstractButton* b : f.findChildren<QAbstractButton*>()) {
+    if (!qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b)) continue;
+    EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+  }
+  for (QLabel* l : f.findChildren<QLabel*>()) {
+    if (l->wordWrap() || l->text().isEmpty() || l->text().contains(u'\n') || !l->pixmap().isNull()) continue;
+    EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+  }
+  const QString capture = qEnvironmentVariable("ESKOLAN_CAPTURE");
+  if (!capture.isEmpty()) f.grab().save(capture);
 }
 
 // ---- Calendar ----
