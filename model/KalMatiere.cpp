@@ -444,10 +444,10 @@ bool ModifierMatiere(uint32_t Matiere, Changer Changement) {
 }  // namespace
 
 QString CodeProposeMatiere(const QString& Libelle) {
-  QString code = Libelle.left(6);
-  for (QChar& c : code)
-    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
-  return code;
+  // The system's upper case, accented letters included, as the alphabetical compare uses it.
+  std::string code = QStringVersAnsi(Libelle.left(6));
+  for (char& c : code) c = static_cast<char>(MajusculeAnsi(static_cast<uint8_t>(c)));
+  return AnsiVersQString(code);
 }
 
 bool CreerMatiere(const TypeMatiere& Modele) {

@@ -267,14 +267,15 @@ TEST_F(Matieres, LaFusionRetrouveParLibelleEtCodeOuAjouteAvecUneEquivalenceJaune
 
 namespace {
 
-TEST(CodeProposeMatiere, SeulesLesLettresAaZSontMisesEnCapitales) {
+TEST(CodeProposeMatiere, LesLettresAccentueesSontMisesEnCapitalesAussi) {
   struct Cas {
     const char* Libelle;
     const char* Code;
   };
   const Cas cas[] = {
-      {"Anglais", "ANGLAI"}, {"éducation civique", "éDUCAT"}, {"Arts plastiques", "ARTS P"},
-      {"SVT", "SVT"},        {"", ""},                        {"mathématiques", "MATHéM"},
+      {"Anglais", "ANGLAI"}, {"éducation civique", "ÉDUCAT"}, {"Arts plastiques", "ARTS P"},
+      {"SVT", "SVT"},        {"", ""},                        {"Mathématiques", "MATHÉM"},
+      {"œnologie", "ŒNOLO"}, {"Français", "FRANÇA"},           {"2nde", "2NDE"},
   };
   for (const Cas& c : cas)
     EXPECT_EQ(CodeProposeMatiere(QString::fromUtf8(c.Libelle)), QString::fromUtf8(c.Code)) << c.Libelle;

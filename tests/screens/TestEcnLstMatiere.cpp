@@ -13,6 +13,7 @@
 #include "Saisies.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -179,6 +180,39 @@ TEST_F(ListeMatieres, UneMatiereCreeeEnTapant) {
     FicheListeMatieres->PanelFenetre->setGeometry(0, 0, 420, 160);
     FicheListeMatieres->PanelFenetre->grab().save(image);
   }
+}
+
+// An accented label typed (é as its own key of the AZERTY keyboard): the proposed code is in
+// capitals, the accented letter too.
+TEST_F(ListeMatieres, LeCodeProposeMetLesAccentsEnCapitales) {
+  Ouvrir();
+  TVekStringList* l = FicheListeMatieres->Liste->Liste();
+  std::vector<QString> proposes;
+  QPointer<QWidget> dernier;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (!ChampSimpleEnCours || ChampSimpleEnCours == dernier) return;
+    dernier = ChampSimpleEnCours;
+    proposes.push_back(ChampSimpleEnCours->text());
+    if (proposes.size() == 1) {
+      for (QChar c : QString::fromUtf8("Mathématiques")) {
+        QKeyEvent e(QEvent::KeyPress, c == u'é' ? Qt::Key_Eacute : Qt::Key_A + (c.toUpper().unicode() - u'A'),
+                    c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+        QApplication::sendEvent(ChampSimpleEnCours, &e);
+      }
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+    } else if (proposes.size() == 2) {
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+    } else {
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+    }
+  });
+  pilote.start(10);
+  l->SaisirLigneCreation({1, 1});
+  pilote.stop();
+  ASSERT_GE(proposes.size(), 2u);
+  EXPECT_EQ(proposes[1], QString::fromUtf8("MATHÉM"));
+  EXPECT_EQ(Lignes(), (std::vector<QString>{"ANG/Anglais", QString::fromUtf8("MATHÉM/Mathématiques")}));
 }
 
 TEST_F(ListeMatieres, UnePaireRepeteeEstRefusee) {
