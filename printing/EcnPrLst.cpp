@@ -173,7 +173,7 @@ TFicheParamImpListe::TFicheParamImpListe(QWidget* Parent) : QDialog(Parent) {
   auto* polices = new QGridLayout(Polices);
   NomDuFont = new QComboBox(Polices);
   NomDuFont->setObjectName(u"NomDuFont"_s);
-  Label20 = new QLabel(Traduire("EcnPrLstTailleStandard", u"TailleStandard"_s), Polices);
+  Label20 = new QLabel(Traduire("EcnPrLstTailleStandard", u"Taille standard"_s), Polices);
   TailleStandard = new QComboBox(Polices);
   TailleStandard->setObjectName(u"TailleStandard"_s);
   for (int i = 1; i <= 20; ++i) TailleStandard->addItem(QString::number(i));

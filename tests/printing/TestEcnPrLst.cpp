@@ -137,6 +137,7 @@ TEST_F(DialogueListes, BoutonsDeChoixSelonLesNombres) {
   EXPECT_EQ(f.RadioBtnTotalite->text(), u"Tout (2)"_s);
   EXPECT_EQ(f.Panel3->text(), u"Rubriques"_s);
   EXPECT_EQ(f.EditZoneImprimee->text(), u"Zone imprimée : 190 mm"_s);
+  EXPECT_EQ(f.Label20->text(), u"Taille standard"_s);  // a caption, never the record field's name
   f.close();
 }
 
