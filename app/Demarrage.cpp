@@ -71,6 +71,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -251,8 +252,28 @@ void DetruireFiches() {
   FicheSaisies = nullptr;
 }
 
+namespace {
+
+// Qt's French catalogue, with what it leaves in English: the kinds of entries the file dialogs list.
+class TTraducteurQt : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  QString translate(const char* Contexte, const char* Source, const char* Precision, int n) const override {
+    QString t = QTranslator::translate(Contexte, Source, Precision, n);
+    if (!t.isEmpty() || qstrcmp(Contexte, "QAbstractFileIconProvider") != 0) return t;
+    static const std::pair<const char*, const char*> Complements[] = {
+        {"Folder", "Dossier"}, {"File Folder", "Dossier"}, {"File", "Fichier"},   {"%1 File", "Fichier %1"},
+        {"Drive", "Lecteur"},  {"Shortcut", "Raccourci"},  {"Unknown", "Inconnu"}};
+    for (const auto& [anglais, francais] : Complements)
+      if (qstrcmp(Source, anglais) == 0) return QString::fromUtf8(francais);
+    return t;
+  }
+};
+
+}  // namespace
+
 QTranslator* ChargerTraductionsQt() {
-  auto* traducteur = new QTranslator(qApp);
+  auto* traducteur = new TTraducteurQt(qApp);
   const QString dossier = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   const QLocale francais(QLocale::French, QLocale::France);
   if (!traducteur->load(francais, QStringLiteral("qt"), QStringLiteral("_"), dossier) &&

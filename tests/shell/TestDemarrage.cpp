@@ -33,6 +33,7 @@
 #include "KalShell.h"
 #include "ParamRegistre.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -42,6 +43,7 @@
 #include <QRadioButton>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
@@ -556,6 +558,11 @@ TEST(TraductionsQt, LesDialoguesStandardParlentFrancais) {
   ASSERT_NE(t, nullptr) << "qt6-translations-l10n missing";
   EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+  // The type column of a file dialog: a folder is a "Dossier", never "Folder".
+  QTemporaryDir dossier;
+  ASSERT_TRUE(QDir(dossier.path()).mkdir(QStringLiteral("Bases")));
+  QAbstractFileIconProvider icones;
+  EXPECT_EQ(icones.type(QFileInfo(dossier.filePath(QStringLiteral("Bases")))), QStringLiteral("Dossier"));
   QCoreApplication::removeTranslator(t);
   delete t;
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
