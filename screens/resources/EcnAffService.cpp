@@ -681,23 +681,44 @@ void MasquerAffichageServices() {
 QString TitreAffichageServices(uint8_t Genre, uint32_t NombreSelection, const QString& Nom, uint32_t Nombre) {
   const bool un = Nombre < 2;
   const QString n = QString::number(Nombre);
+  struct Cle {
+    const char* Cle;
+    const char* Texte;
+  };
+  // Per view: nothing selected; one element (singular, plural); several (singular, plural).
   struct Textes {
-    const char *Vide, *Un, *Plusieurs;
+    Cle Vide, Un, Uns, Plusieurs, Plusieurss;
   };
-  static const Textes textes[6] = {
-      {nullptr, "", ""},
-      {nullptr, "", ""},
-      {"Sélectionnez un professeur dans la liste", " de notation du professeur ", " de notation des professeurs sélectionnés"},
-      {"Sélectionnez une classe dans la liste", " de notation de la classe ", " de notation des classes sélectionnées"},
-      {"Sélectionnez un groupe dans la liste", " de notation du groupe ", " de notation des groupes sélectionnés"},
-      {"Sélectionnez un élève dans la liste", " de notation de l'élève ", " de notation des élèves sélectionnés"},
+  static const Textes textes[4] = {
+      {{"EcnServiTitreSelectionnezUnProfesseur", "Sélectionnez un professeur dans la liste"},
+       {"EcnServiceTitrePourProfesseur", " service de notation du professeur "},
+       {"EcnServicesTitrePourProfesseur", " services de notation du professeur "},
+       {"EcnServiceTitrePourSelectionProfesseur", " service de notation des professeurs sélectionnés"},
+       {"EcnServicesTitrePourSelectionProfesseur", " services de notation des professeurs sélectionnés"}},
+      {{"EcnServiTitreSelectionnezUneClasse", "Sélectionnez une classe dans la liste"},
+       {"EcnServiceTitrePourClasse", " service de notation de la classe "},
+       {"EcnServicesTitrePourClasse", " services de notation de la classe "},
+       {"EcnServiceTitrePourSelectionClasse", " service de notation des classes sélectionnées"},
+       {"EcnServicesTitrePourSelectionClasse", " services de notation des classes sélectionnées"}},
+      {{"EcnServiTitreSelectionnezUneGroupe", "Sélectionnez un groupe dans la liste"},
+       {"EcnServiceTitrePourGroupe", " service de notation du groupe "},
+       {"EcnServicesTitrePourGroupe", " services de notation du groupe "},
+       {"EcnServiceTitrePourSelectionGroupe", " service de notation des groupes sélectionnés"},
+       {"EcnServicesTitrePourSelectionGroupe", " services de notation des groupes sélectionnés"}},
+      {{"EcnServiTitreSelectionnezUnEleve", "Sélectionnez un élève dans la liste"},
+       {"EcnServiceTitrePourEleve", " service de notation de l'élève "},
+       {"EcnServicesTitrePourEleve", " services de notation de l'élève "},
+       {"EcnServiceTitrePourSelectionEleve", " service de notation des élèves sélectionnés"},
+       {"EcnServicesTitrePourSelectionEleve", " services de notation des élèves sélectionnés"}},
   };
-  const QString service = un ? QStringLiteral(" service") : QStringLiteral(" services");
-  if (Genre < 2 || Genre > 5) return n + service + QStringLiteral(" de notation");
-  const Textes& t = textes[Genre];
-  if (NombreSelection == 0) return U(t.Vide);
-  if (NombreSelection == 1) return n + service + U(t.Un) + Nom;
-  return n + service + U(t.Plusieurs);
+  auto traduit = [](const Cle& c) { return Traduire(c.Cle, QString::fromUtf8(c.Texte)); };
+  if (Genre < 2 || Genre > 5)
+    return n + (un ? Traduire("EcnServiceTitreGeneral", QStringLiteral(" service de notation"))
+                   : Traduire("EcnServicesTitreGeneral", QStringLiteral(" services de notation")));
+  const Textes& t = textes[Genre - 2];
+  if (NombreSelection == 0) return traduit(t.Vide);
+  if (NombreSelection == 1) return n + traduit(un ? t.Un : t.Uns) + Nom;
+  return n + traduit(un ? t.Plusieurs : t.Plusieurss);
 }
 
 void RafraichirAffichageServices() {
