@@ -612,7 +612,8 @@ void TFicheAppreciationBulletin::RemplirIdentite() {
     if (StatutTable == StatutTrouve) e = *TableEleves;
   }
   const QString nom = e.Nom.EnQString(), prenom = e.Prenoms.EnQString();
-  if (Classe(ClasseLargeurEcran) < 3)
+  // The compact panel has no first-name row: the name panel carries it.
+  if (Classe(ClasseLargeurEcran) < 3 || Classe(ClasseHauteurEcran) < 3)
     PanelNom->SetCaption(EleveAffiche != 0 ? prenom + QLatin1Char(' ') + nom : QString());
   else
     PanelNom->SetCaption(nom);

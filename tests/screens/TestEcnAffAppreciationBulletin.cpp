@@ -288,16 +288,19 @@ TEST_F(VueParEleve, Disposition) {
   EXPECT_EQ(L->ColWidths(0), L->ColWidths(1));
   for (int r = 1; r <= 3; ++r)
     EXPECT_EQ(F()->RotatedLabelPeriode[static_cast<std::size_t>(r - 1)]->y(), L->CellRect(0, r).top() - 14 + 12) << r;
-  // The identity: compact below height class 4.
+  // The identity: compact below height class 4, where the name panel also carries the first name.
   for (int32_t classe : {4, 3}) {
     ClasseHauteurEcran = classe;
     F()->PanelInfosElevePreResize();
     const int h = classe == 4 ? 18 : 15;
     EXPECT_EQ(F()->ListeInfos->height(), (h + 1) * 5 + 4) << classe;
     EXPECT_EQ(F()->LabelNom->text(), classe == 4 ? QStringLiteral("Nom") : QString::fromUtf8("Elève"));
-    EXPECT_EQ(F()->PanelNom->Caption(), QStringLiteral("Le Gall"));
+    const QString prenom = F()->PanelPrenom->Caption();
+    EXPECT_FALSE(prenom.isEmpty());
+    EXPECT_EQ(F()->PanelNom->Caption(), classe == 4 ? QStringLiteral("Le Gall") : prenom + QStringLiteral(" Le Gall"));
     EXPECT_EQ(F()->PanelPrenom->isHidden(), classe != 4);
   }
+  ClasseHauteurEcran = 4;
 }
 
 // With semesters: two grids, "Semestre1" first; row 2 is period 5, grey and refused when
