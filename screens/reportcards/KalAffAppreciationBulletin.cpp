@@ -125,7 +125,8 @@ bool PointDuDevoir(void* Donnees) {
     GardePosition garde(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
     ParcourirNotesDuDevoir(NoterPoint, &n);
   }
-  if (n.Acc.Acc.Longueur > 0) {
+  // Only real grades have a highest and a lowest: absences alone leave both empty, never 0.
+  if (n.Acc.Acc.NombreNormales + n.Acc.Acc.NombreOptionnelles > 0) {
     p.ValeurHaute = NoteMaximale(n.Acc.Acc);
     p.ValeurBasse = NoteMinimale(n.Acc.Acc);
   } else {
@@ -160,7 +161,8 @@ Extremes ExtremesElevesDuService(uint32_t Professeur) {
   MoyennesElevesService(NumeroEnregistrement(TableServices), Professeur, true, true, eleves, moyennes);
   AccumulateurLocal acc;
   for (const MoyennesDEleve& m : moyennes) AjouterNoteAccumulateur(m.Nette, 256, false, acc.Acc);
-  if (acc.Acc.Longueur == 0) return e;
+  // A period where nothing was graded has no highest or lowest average (not 00,00).
+  if (acc.Acc.NombreNormales == 0) return e;
   e.Haute = NoteMaximale(acc.Acc);
   e.Basse = NoteMinimale(acc.Acc);
   return e;

@@ -277,6 +277,19 @@ TEST_F(SaisieAppreciations, PointsDesPeriodesSelonLeModeDeSelection) {
   }
 }
 
+// A period where nothing is graded yet has no figure at all: its highest and lowest average are
+// empty, not 00,00 (the students' averages are all "no result").
+TEST_F(SaisieAppreciations, UnePeriodeSansNoteNAPasDeChiffre) {
+  Notes();
+  ModeSelectionPeriode = 2;
+  Courants();
+  CreerTablePointsProgression();
+  AjouterPointsPeriodes();
+  const Figures vide{NoteSansResultat, NoteSansResultat, NoteSansResultat, NoteSansResultat};
+  EXPECT_EQ(PointPeriode(3), vide);
+  EXPECT_EQ(PointPeriode(1), (Figures{N(12), N(12), N(8), N(10)}));
+}
+
 // The year figures cover the whole year whatever the selection, which is kept.
 TEST_F(SaisieAppreciations, ChiffresDeLAnnee) {
   Notes();
