@@ -47,6 +47,13 @@ void HistogrammeMoyennes(TypeHistogramme& Histogramme, bool Facultatif, const Ac
   const auto basse = static_cast<uint16_t>(NoteMinimale(Acc));
   h.PointHaut = static_cast<int16_t>(haute / 256 + (haute % 256 != 0 ? 1 : 0));
   h.PointBas = static_cast<int16_t>(basse / 256);
+  // Equal whole values fill the bucket under them: the range shows it (never an empty graph).
+  if (h.PointHaut <= h.PointBas) {
+    if (h.PointHaut > 0)
+      h.PointBas = static_cast<int16_t>(h.PointHaut - 1);
+    else
+      h.PointHaut = 1;
+  }
   for (uint16_t i = 0; i < Acc.Longueur; ++i) {
     const uint16_t v = Acc.Notes[i];
     if (v >= PremierCodeSpecial) continue;

@@ -23,8 +23,12 @@ TEST(HistogrammeMoyennes, Tranches) {
       // 12.00 is the highest: both go to bucket 11.
       {{N(12), N(9, 50), N(12), N(10, 50)}, false, {{9, 1}, {10, 1}, {11, 2}}, 9, 12, 2, N(11)},
       {{N(12, 25), N(3, 75)}, false, {{3, 1}, {12, 1}}, 3, 13, 1, N(8)},
-      // Special codes are left out of the buckets.
-      {{N(8), NoteNonConcernee}, false, {{7, 1}}, 8, 8, 1, N(8)},
+      // Special codes are left out of the buckets; a single whole value shows its bucket.
+      {{N(8), NoteNonConcernee}, false, {{7, 1}}, 7, 8, 1, N(8)},
+      // Every average equal: one full bar, inside the range drawn.
+      {{N(12), N(12), N(12)}, false, {{11, 3}}, 11, 12, 3, N(12)},
+      {{N(12, 50), N(12, 50)}, false, {{12, 2}}, 12, 13, 2, N(12, 50)},
+      {{N(0), N(0)}, false, {{0, 2}}, 0, 1, 2, N(0)},
       // An optional service under 10.00: no result, no bucket.
       {{N(8), N(9)}, true, {}, 0, 0, 0, NoteSansResultat},
   };
@@ -42,6 +46,8 @@ TEST(HistogrammeMoyennes, Tranches) {
     EXPECT_EQ(h.PointHaut, c.Haut);
     EXPECT_EQ(h.MaxValeurs, c.Max);
     EXPECT_EQ(h.Moyenne, c.Moyenne);
+    // Every non-empty bucket lies in the range the graph draws.
+    for (const auto& [t, n] : tranches) EXPECT_TRUE(t >= h.PointBas && t < h.PointHaut) << t;
   }
 }
 
