@@ -725,6 +725,66 @@ TEST_F(ListeElevesSelection, AjoutJusquaFermer) {
   EXPECT_EQ(ElevesListeSelection(), (std::vector<uint32_t>{autre, libre}));
 }
 
+// Thirty students put in a class with one dialog: on the creation row of the class's pick list,
+// the first student clicked and the last one Shift-clicked select them all; one validation puts
+// them all in the class, and "Fermer" on the dialog shown again ends the adding.
+TEST_F(ListeElevesSelection, TrenteElevesDansUneClasseEnUnSeulChoix) {
+  OngletCourant = OngletRessources;
+  FicheSelection = new TFicheSelection;
+  const uint32_t a = Classe("2A");
+  std::vector<uint32_t> eleves;
+  for (int i = 1; i <= 30; ++i) {
+    const std::string nom = "ELEVE" + std::to_string(10 + i);
+    eleves.push_back(Eleve(nom.c_str()));
+  }
+  FixerMaintenantAppartenances(Horloge);
+  Choisir(3, {a});
+  AfficherListeElevesSelection(&Hote);
+  RafraichirListeElevesSelection(true);
+  Placer(400, 500);
+  int ouvertures = 0;
+  uint32_t choisis = 0;
+  auto choisir = [&] {
+    if (++ouvertures > 1) return FicheSelection->BoutonAnnuler->click();
+    TVekStringList* l = FicheSelection->ListeSelection;
+    int32_t premiere = 0, derniere = 0;
+    for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
+      if (FicheSelection->AllerALigne(r) && TableSelection->EstElement != 0) {
+        if (premiere == 0) premiere = r;
+        derniere = r;
+      }
+    ASSERT_GT(premiere, 0);
+    auto clic = [l](int32_t r, Qt::KeyboardModifiers m) {
+      l->SetTopRow(std::max(l->FixedRows(), r - 1 - 2));
+      const QPoint p = l->CellRect(0, r - 1 + l->FixedRows()).center();
+      QTest::mouseClick(l->viewport(), Qt::LeftButton, m, p);
+    };
+    clic(premiere, Qt::NoModifier);
+    clic(derniere, Qt::ShiftModifier);
+    choisis = l->NombreLignesSelectionnees();
+    FicheSelection->BoutonValider->click();
+  };
+  struct Ouverture : QObject {
+    std::function<void()> Action;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Show) QTimer::singleShot(10, this, Action);
+      return false;
+    }
+  } filtre;
+  filtre.Action = choisir;
+  FicheSelection->installEventFilter(&filtre);
+  Liste()->Liste()->SaisirLigneCreation({0, 1});
+  FicheSelection->removeEventFilter(&filtre);
+
+  EXPECT_EQ(ouvertures, 2);
+  EXPECT_EQ(choisis, 30u);
+  for (uint32_t e : eleves) {
+    AllerAEnregistrement(TableEleves, e);
+    EXPECT_EQ(TableEleves->Annees[1].Classe, a) << TableEleves->Nom.EnQString().toStdString();
+  }
+  EXPECT_EQ(ElevesListeSelection().size(), 30u);
+}
+
 // Removal: the selected row dragged out of the list asks the model's question; "Oui" takes the
 // student out of the selected class or group (his other groups stay) and off the list; "Non"
 // changes nothing.
