@@ -19,6 +19,7 @@
 #include "VCLGraphique.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -387,13 +388,20 @@ void TFicheAffichageBulletin::DefinirColonnes() {
           Fond(p, R, Etat, CouleurQt(clBtnFace));
           const int32_t r = AffichageBulletinCourant->AppreciationsGeneralesBulletin->Rubrique;
           if (r < 1 || r > 6) return;
+          const QString libelle = AffichageBulletinCourant->RubriquesConseil[r - 1].Libelle.EnQString();
+          const QRect cadre = R.adjusted(2, 0, -2, 0);
+          constexpr int Drapeaux = Qt::AlignCenter | Qt::TextWordWrap;
+          // The rubric's name stays inside its row: a long one on a low row is written smaller.
           QFont f(QStringLiteral("Arial"));
-          f.setPixelSize(15);
           f.setBold(true);
+          int taille = 15;
+          for (f.setPixelSize(taille); taille > 7; f.setPixelSize(--taille)) {
+            const QRect besoin = QFontMetrics(f).boundingRect(cadre, Drapeaux, libelle);
+            if (besoin.height() <= cadre.height() && besoin.width() <= cadre.width()) break;
+          }
           p->setFont(f);
           p->setPen(Qt::black);
-          p->drawText(R.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextWordWrap,
-                      AffichageBulletinCourant->RubriquesConseil[r - 1].Libelle.EnQString());
+          p->drawText(cadre, Drapeaux, libelle);
         },
         nullptr, QString());
     liste->AjouterColonne(

@@ -371,6 +371,31 @@ TEST_F(ZoneBulletins, AvecLAssistantLaCelluleEstJauneEtLaSaisieDemandee) {
 
 // The card as on paper: English and German in one report-card group with its mean, grades
 // and averages, a teacher comment; the picture is kept for a look.
+// The general comments' rubric names are written inside their rows, long ones too: nothing is
+// cut at the top or bottom edge of the name's cell, and the name is drawn.
+TEST_F(ZoneBulletins, LesNomsDesRubriquesTiennentDansLeursLignes) {
+  AllerAEnregistrement(TableBulletins, 1);
+  TableBulletins->RubriquesConseil[0].Libelle.Affecter(QStringLiteral("Avis du conseil de classe"));
+  TableBulletins->RubriquesConseil[1].Libelle.Affecter(QStringLiteral("Demande des familles"));
+  ModifierEnregistrement(TableBulletins);
+  OuvrirBulletinDeYann();
+  TVekStringList* G = FicheAffichageBulletin->ListeAppreciationsGenerales->Liste();
+  ASSERT_GE(G->RowCount(), 2);
+  const QImage image = G->viewport()->grab().toImage();
+  auto sombre = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 80; };
+  for (int32_t r = 0; r < 2; ++r) {
+    const QRect c = G->CellRect(0, r).intersected(image.rect());
+    ASSERT_GT(c.height(), 4) << r;
+    int dedans = 0, bords = 0;
+    for (int x = c.left() + 3; x < c.right() - 3; ++x) {
+      for (int y = c.top(); y <= c.bottom(); ++y) dedans += sombre(x, y);
+      bords += sombre(x, c.top()) + sombre(x, c.bottom());
+    }
+    EXPECT_GT(dedans, 20) << r;
+    EXPECT_EQ(bords, 0) << r;
+  }
+}
+
 TEST_F(ZoneBulletins, UnBulletinCommeSurPapier) {
   auto g = Zero<TypeSurMatiere>();
   g.Identifiant = 300;
