@@ -342,14 +342,19 @@ uint8_t TFicheListeRessource::GenreCatalogue() const {
 }
 
 void TFicheListeRessource::AppliquerColonnes() {
-  if (FActive && AvecCatalogue()) AppliquerColonnesCatalogue(Liste, GenreCatalogue());
+  if (!FActive || !AvecCatalogue()) return;
+  AppliquerColonnesCatalogue(Liste, GenreCatalogue());
+  AjusterLargeurs();
 }
 
 void TFicheListeRessource::Activer(TVekPanel* Hote, uint8_t Argument) {
   PanelTitre->hide();
   PanelFenetre->hide();
   DefinirColonnes();
-  if (AvecCatalogue()) AppliquerColonnesCatalogue(Liste, GenreCatalogue());
+  if (AvecCatalogue()) {
+    AppliquerColonnesCatalogue(Liste, GenreCatalogue());
+    AjusterLargeurs();
+  }
   TitreListe->SetColor(DescripteursOnglets[OngletCourant].Couleur);
   AncrerDansHote(PanelTitre, Hote);
   AncrerDansHote(PanelFenetre, Hote);
@@ -427,7 +432,10 @@ void TFicheListeRessource::SurSelection() {
 
 void TFicheListeRessource::Retailler() {
   if (!FActive || ListeRessourceCourante != GenreListe) return;
-  if (AvecCatalogue()) AppliquerLargeursCatalogue(Liste, GenreCatalogue());
+  if (AvecCatalogue()) {
+    AppliquerLargeursCatalogue(Liste, GenreCatalogue());
+    AjusterLargeurs();
+  }
   DisposerListeRessource(PanelTitre, PanelFenetre, Liste->LargeurTotale());
   TitreListe->setGeometry(40, 0, std::max(0, PanelTitre->width() - 40), 20);
   LabelTitre->setGeometry(4, 0, std::max(0, TitreListe->width() - 8), 20);

@@ -134,6 +134,8 @@ class TFicheListeRessource : public QWidget {
   virtual bool AvecSelecteurPeriode() const { return false; }
   // Whether the list follows the column catalogue in the current area.
   virtual bool AvecCatalogue() const { return true; }
+  // Widens the columns to their titles and texts, once the catalogue's widths are applied.
+  virtual void AjusterLargeurs() {}
   void MettreAJourTitre();
 
   bool FActive = false;

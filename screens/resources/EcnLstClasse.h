@@ -26,7 +26,7 @@ class TFicheListeClasses : public TFicheListeRessource {
  protected:
   void DefinirColonnes() override;
   // Widens the columns to their titles and the widest texts of the rows.
-  void AjusterLargeurs();
+  void AjusterLargeurs() override;
   void RemplirLignes() override;
   void LibererTri() override;
   QString TexteTitre() const override;

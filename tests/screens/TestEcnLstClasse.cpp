@@ -4,6 +4,8 @@
 
 #include "EcnOnglets.h"
 #include "EcnSelection.h"
+#include "EcnVide.h"
+#include "KalColon.h"
 #include "KalNiveau.h"
 #include "KalRelationDevoirService.h"
 #include "Saisies.h"
@@ -236,6 +238,42 @@ TEST_F(ListeClasses, DateDuConseilSansPeriodeRefusee) {
   ASSERT_EQ(Interaction.Messages.size(), 1u);
   EXPECT_EQ(Interaction.Messages[0], "Aucune date de conseil ne peut être indiquée pour cette période !");
   InitialiserSelectionPeriode();
+}
+
+// Every column title is read whole, in each width class and font size: "Professeur principal"
+// never shows as its middle cut on both sides.
+TEST_F(ListeClasses, LesTitresDesColonnesSontLisiblesEnEntier) {
+  // The column catalogue of the program, with its own (narrow) widths per width class.
+  const bool catalogue = TableColonnes == nullptr;
+  if (catalogue) ConstruireCatalogueColonnes();
+  const uint8_t indice = IndiceLargeurEcran;
+  const int32_t classe = ClasseLargeurEcran;
+  const bool petites = PetitesPolices;
+  for (bool p : {false, true}) {
+    for (uint8_t i = 0; i < 4; ++i) {
+      IndiceLargeurEcran = i;
+      PetitesPolices = p;
+      // As the area shows it: the catalogue's widths for the width class, then the layout.
+      ClasseLargeurEcran = i + 1;
+      FermerListeRessource();
+      PermuterListeRessource(3, &Hote, 0);
+      FicheListeClasses->Retailler();
+      TVekStringList* l = FicheListeClasses->Liste->Liste();
+      const QString capture = qEnvironmentVariable("ESKOLAN_CAPTURE");
+      if (!capture.isEmpty()) l->grab().save(capture + QString::number(i) + (p ? "p" : "") + ".png");
+      QFont gras = l->font();
+      gras.setBold(true);
+      const QFontMetrics m(gras);
+      const int32_t n = l->NumeroColonne(QStringLiteral("ColClasseProfPrincipal"));
+      ASSERT_GT(n, 0);
+      const QString titre = i == 3 ? QStringLiteral("Professeur principal") : QStringLiteral("Prof. principal");
+      EXPECT_GE(l->LargeurColonne(n), m.horizontalAdvance(titre)) << int(i) << " " << p;
+    }
+  }
+  IndiceLargeurEcran = indice;
+  ClasseLargeurEcran = classe;
+  PetitesPolices = petites;
+  if (catalogue) DetruireCatalogueColonnes();
 }
 
 TEST_F(ListeClasses, TexteDeLaDateDuConseil) {
