@@ -34,6 +34,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -651,6 +654,25 @@ TEST_F(ListeElevesSelection, TotalDuTitre) {
   }
 }
 
+// Runs Action shortly after each showing of the window, while it is watched.
+class AChaqueOuverture : public QObject {
+ public:
+  AChaqueOuverture(QWidget* Fenetre, std::function<void()> Action) : FFenetre(Fenetre), FAction(std::move(Action)) {
+    FFenetre->installEventFilter(this);
+  }
+  ~AChaqueOuverture() override { FFenetre->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Show) QTimer::singleShot(10, this, FAction);
+    return false;
+  }
+
+ private:
+  QWidget* FFenetre;
+  std::function<void()> FAction;
+};
+
 // Variant A: every validation of the student dialog ("Elèves", cancel button "Fermer") adds the
 // chosen students to the class and opens the dialog again; a student with grades keeps his
 // class; "Fermer" ends the adding.
@@ -701,17 +723,10 @@ TEST_F(ListeElevesSelection, AjoutJusquaFermer) {
     cocher(r);
     FicheSelection->BoutonValider->click();
   };
-  struct Ouverture : QObject {
-    std::function<void()> Action;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Show) QTimer::singleShot(10, this, Action);
-      return false;
-    }
-  } filtre;
-  filtre.Action = choisir;
-  FicheSelection->installEventFilter(&filtre);
-  Liste()->Liste()->SaisirLigneCreation({0, 1});
-  FicheSelection->removeEventFilter(&filtre);
+  {
+    const AChaqueOuverture filtre(FicheSelection, choisir);
+    Liste()->Liste()->SaisirLigneCreation({0, 1});
+  }
 
   EXPECT_EQ(ouvertures, 4);
   EXPECT_EQ(titres, QStringList(4, QString::fromUtf8("Elèves")));
@@ -764,17 +779,10 @@ TEST_F(ListeElevesSelection, TrenteElevesDansUneClasseEnUnSeulChoix) {
     choisis = l->NombreLignesSelectionnees();
     FicheSelection->BoutonValider->click();
   };
-  struct Ouverture : QObject {
-    std::function<void()> Action;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Show) QTimer::singleShot(10, this, Action);
-      return false;
-    }
-  } filtre;
-  filtre.Action = choisir;
-  FicheSelection->installEventFilter(&filtre);
-  Liste()->Liste()->SaisirLigneCreation({0, 1});
-  FicheSelection->removeEventFilter(&filtre);
+  {
+    const AChaqueOuverture filtre(FicheSelection, choisir);
+    Liste()->Liste()->SaisirLigneCreation({0, 1});
+  }
 
   EXPECT_EQ(ouvertures, 2);
   EXPECT_EQ(choisis, 30u);

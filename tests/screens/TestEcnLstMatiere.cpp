@@ -142,10 +142,10 @@ TEST_F(ListeMatieres, UnProfesseurNeModifiePasLaListe) {
   EXPECT_FALSE(champ);
 }
 
-// Typed as a user types it: the label, then the proposed code accepted; nothing selected, the
-// subject gets its own yellow equivalence and the sub-subjects "Ecrit" and "Oral".
-TEST_F(ListeMatieres, UneMatiereCreeeEnTapant) {
-  Ouvrir();
+// Creates a subject on the creation row as a user types it: the label, one key per character
+// (é as its own key of the AZERTY keyboard), then the proposed code accepted. Gives the text each
+// field opened with.
+std::vector<QString> CreerEnTapant(const QString& Libelle) {
   TVekStringList* l = FicheListeMatieres->Liste->Liste();
   std::vector<QString> proposes;
   QPointer<QWidget> dernier;
@@ -155,7 +155,11 @@ TEST_F(ListeMatieres, UneMatiereCreeeEnTapant) {
     dernier = ChampSimpleEnCours;
     proposes.push_back(ChampSimpleEnCours->text());
     if (proposes.size() == 1) {
-      QTest::keyClicks(ChampSimpleEnCours, "Histoire");
+      for (QChar c : Libelle) {
+        QKeyEvent e(QEvent::KeyPress, c == u'é' ? Qt::Key_Eacute : Qt::Key_A + (c.toUpper().unicode() - u'A'),
+                    c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+        QApplication::sendEvent(ChampSimpleEnCours, &e);
+      }
       QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
     } else if (proposes.size() == 2) {
       QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
@@ -166,6 +170,14 @@ TEST_F(ListeMatieres, UneMatiereCreeeEnTapant) {
   pilote.start(10);
   l->SaisirLigneCreation({1, 1});
   pilote.stop();
+  return proposes;
+}
+
+// Typed as a user types it: the label, then the proposed code accepted; nothing selected, the
+// subject gets its own yellow equivalence and the sub-subjects "Ecrit" and "Oral".
+TEST_F(ListeMatieres, UneMatiereCreeeEnTapant) {
+  Ouvrir();
+  const std::vector<QString> proposes = CreerEnTapant(QStringLiteral("Histoire"));
   ASSERT_GE(proposes.size(), 2u);
   EXPECT_EQ(proposes[1], "HISTOI");
   EXPECT_EQ(Lignes(), (std::vector<QString>{"ANG/Anglais", "HISTOI/Histoire"}));
@@ -182,34 +194,10 @@ TEST_F(ListeMatieres, UneMatiereCreeeEnTapant) {
   }
 }
 
-// An accented label typed (é as its own key of the AZERTY keyboard): the proposed code is in
-// capitals, the accented letter too.
+// An accented label typed: the proposed code is in capitals, the accented letter too.
 TEST_F(ListeMatieres, LeCodeProposeMetLesAccentsEnCapitales) {
   Ouvrir();
-  TVekStringList* l = FicheListeMatieres->Liste->Liste();
-  std::vector<QString> proposes;
-  QPointer<QWidget> dernier;
-  QTimer pilote;
-  QObject::connect(&pilote, &QTimer::timeout, [&] {
-    if (!ChampSimpleEnCours || ChampSimpleEnCours == dernier) return;
-    dernier = ChampSimpleEnCours;
-    proposes.push_back(ChampSimpleEnCours->text());
-    if (proposes.size() == 1) {
-      for (QChar c : QString::fromUtf8("Mathématiques")) {
-        QKeyEvent e(QEvent::KeyPress, c == u'é' ? Qt::Key_Eacute : Qt::Key_A + (c.toUpper().unicode() - u'A'),
-                    c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
-        QApplication::sendEvent(ChampSimpleEnCours, &e);
-      }
-      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
-    } else if (proposes.size() == 2) {
-      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
-    } else {
-      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
-    }
-  });
-  pilote.start(10);
-  l->SaisirLigneCreation({1, 1});
-  pilote.stop();
+  const std::vector<QString> proposes = CreerEnTapant(QString::fromUtf8("Mathématiques"));
   ASSERT_GE(proposes.size(), 2u);
   EXPECT_EQ(proposes[1], QString::fromUtf8("MATHÉM"));
   EXPECT_EQ(Lignes(), (std::vector<QString>{"ANG/Anglais", QString::fromUtf8("MATHÉM/Mathématiques")}));
