@@ -4,6 +4,7 @@
 #include "EcnAffAbsence.h"
 #include "EcnAffDonneeClasse.h"
 #include "EcnAffDonneeEleve.h"
+#include "EcnAffDonneeMatiere.h"
 #include "EcnAffPeriode.h"
 #include "EcnAffReleve.h"
 #include "EcnAffResultatClasseGraphique.h"
@@ -139,6 +140,9 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     Etat.ResultatsClassesGraphes = ResultatsGroupeClasseOuverts && VueResultatGroupeClasse == 2;
     Etat.PremierGraphe = Etat.ResultatsClassesGraphes && NombreGraphesAffiches > 0 ? GraphesAffiches[0] : 0;
     Etat.SimulationVisualisation = PageResultats() == 2 && ResultatSimulationAffiche && VueSimulationCourante == 1;
+    // The subjects tab's sub-subject view, docked beside the subject list.
+    Etat.SousMatieresAffichees = OngletCourant == OngletRessources && FicheAffichageDonneeMatiere != nullptr &&
+                                 FicheAffichageDonneeMatiere->Affichee;
     // The data tab of the current list: its list (view 1) or its student sheets (view 2).
     const uint8_t liste = ListeRessourceCourante;
     const uint8_t vue = liste == 3 ? VuesDonneeClasse.Courante
@@ -168,13 +172,15 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     FicheBasesGEP1 = new TFicheBasesGEP1(EcranPrincipal);
     ::AfficherConstructionBaseGEP(FicheBasesGEP1);
   }
-  void AfficherImportAbsencesGEP() override {
+  void AfficherImportAbsencesGEP() override { ::AfficherImportAbsencesGEP(NouvelleFicheBasesGEP()); }
+  void AfficherImportElevesGEP() override { ::AfficherImportElevesGEP(NouvelleFicheBasesGEP()); }
+  static TFicheBasesGEP* NouvelleFicheBasesGEP() {
     if (FicheBasesGEP != nullptr) {
       AnnulerLiberationFiche(FicheBasesGEP);
       delete FicheBasesGEP;
     }
     FicheBasesGEP = new TFicheBasesGEP(EcranPrincipal);
-    ::AfficherImportAbsencesGEP(FicheBasesGEP);
+    return FicheBasesGEP;
   }
   void ArchiverRestaurerBase(bool Archive) override { ::ArchiverRestaurerBase(Archive); }
   void AfficherImportASCII(uint8_t Genre) override { ::AfficherImportASCII(Genre); }

@@ -470,3 +470,29 @@ void AjouterFichierManquant(const QString& Nom) {
 uint32_t NombreFichiersManquants() {
   return TableFichiersManquants != nullptr ? NombreEnregistrements(TableFichiersManquants) : 0;
 }
+
+namespace {
+
+// The absent files that a kind requires, through the kinds it requires, in link order.
+void AjouterFichiersRequisManquants(uint32_t Numero) {
+  for (const TypeLienGEP& l : LiensDe(Numero)) {
+    if (!l.Obligatoire) continue;
+    const TypeNoeudGEP n = Noeud(l.Vers);
+    if (n.EstFichier && n.Drapeau != 1)
+      AjouterFichierManquant(n.Nom.EnQString());
+    else if (!n.EstFichier)
+      AjouterFichiersRequisManquants(l.Vers);
+  }
+}
+
+}  // namespace
+
+bool ExaminerElevesGEP(const QString& Repertoire) {
+  ModeImportGEP = ImportGEPEleves;
+  CreerTableFichiersManquants();
+  ConstruireGrapheGEP(Repertoire);
+  const uint32_t eleves = NumeroNoeud("Elèves");
+  if (eleves == 0) return false;
+  AjouterFichiersRequisManquants(eleves);
+  return !NoeudManquant(eleves);
+}

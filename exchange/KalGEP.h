@@ -83,6 +83,10 @@ using LectureFichierGEP = std::function<void(const QString& Chemin, RappelDBase 
 // was read stays.
 void ImporterDonneesGEP(const LectureFichierGEP& Lecture = {});
 
+// The folder examined for the students' import (mode 4, every kind selected): true when the
+// kind "Elèves" can be imported; the files it requires that are absent fill the missing-file
+// table.
+bool ExaminerElevesGEP(const QString& Repertoire);
 // Students into the open base: examines the folder in mode 4 (every kind selected) and runs
 // the walk under the wait window. Errors reach the caller.
 void ImporterElevesGEP(const QString& Repertoire);

@@ -8,19 +8,58 @@
 
 #include <zip.h>
 
+#include <iterator>
 #include <memory>
+
+QString TexteErreurZip(int Code) {
+  // The library's own texts are English: each of its codes gets its French wording.
+  static const char* const Textes[] = {
+      "aucune erreur",                                          // ZIP_ER_OK
+      "archive sur plusieurs disques non prise en charge",     // ZIP_ER_MULTIDISK
+      "impossible de renommer le fichier temporaire",          // ZIP_ER_RENAME
+      "impossible de fermer l'archive",                        // ZIP_ER_CLOSE
+      "erreur de positionnement dans le fichier",              // ZIP_ER_SEEK
+      "erreur de lecture",                                     // ZIP_ER_READ
+      "erreur d'écriture",                                     // ZIP_ER_WRITE
+      "somme de contrôle incorrecte",                          // ZIP_ER_CRC
+      "l'archive a été fermée",                                // ZIP_ER_ZIPCLOSED
+      "fichier introuvable",                                   // ZIP_ER_NOENT
+      "le fichier existe déjà",                                // ZIP_ER_EXISTS
+      "impossible d'ouvrir le fichier",                        // ZIP_ER_OPEN
+      "impossible de créer le fichier temporaire",             // ZIP_ER_TMPOPEN
+      "erreur de décompression",                               // ZIP_ER_ZLIB
+      "mémoire insuffisante",                                  // ZIP_ER_MEMORY
+      "le membre a été modifié",                               // ZIP_ER_CHANGED
+      "méthode de compression non prise en charge",           // ZIP_ER_COMPNOTSUPP
+      "fin de fichier prématurée",                             // ZIP_ER_EOF
+      "argument non valide",                                   // ZIP_ER_INVAL
+      "ce fichier n'est pas une archive zip",                  // ZIP_ER_NOZIP
+      "erreur interne",                                        // ZIP_ER_INTERNAL
+      "archive incohérente",                                   // ZIP_ER_INCONS
+      "impossible de supprimer le fichier",                    // ZIP_ER_REMOVE
+      "le membre a été supprimé",                              // ZIP_ER_DELETED
+      "méthode de chiffrement non prise en charge",           // ZIP_ER_ENCRNOTSUPP
+      "archive en lecture seule",                              // ZIP_ER_RDONLY
+      "aucun mot de passe fourni",                             // ZIP_ER_NOPASSWD
+      "mot de passe incorrect",                                // ZIP_ER_WRONGPASSWD
+      "opération non prise en charge",                        // ZIP_ER_OPNOTSUPP
+      "ressource encore utilisée",                             // ZIP_ER_INUSE
+      "impossible de lire la position dans le fichier",        // ZIP_ER_TELL
+      "données compressées non valides",                       // ZIP_ER_COMPRESSED_DATA
+      "opération annulée",                                     // ZIP_ER_CANCELLED
+  };
+  static_assert(std::size(Textes) == ZIP_ER_CANCELLED + 1);
+  if (Code >= 0 && Code < static_cast<int>(std::size(Textes))) return QString::fromUtf8(Textes[Code]);
+  return QString::fromUtf8("erreur zip ") + QString::number(Code);
+}
 
 namespace {
 
 QString Texte(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
-QString ErreurLibzip(int Code) {
-  zip_error_t e;
-  zip_error_init_with_code(&e, Code);
-  const QString t = QString::fromUtf8(zip_error_strerror(&e));
-  zip_error_fini(&e);
-  return t;
-}
+QString ErreurLibzip(int Code) { return TexteErreurZip(Code); }
+
+QString ErreurLibzip(zip_t* Zip) { return TexteErreurZip(zip_error_code_zip(zip_get_error(Zip))); }
 
 struct FermetureZip {
   void operator()(zip_t* z) const {
@@ -67,13 +106,13 @@ bool CompacterFichierZip(const QString& Archive, const QString& Fichier, const P
   if (source == nullptr ||
       zip_file_add(z.get(), info.fileName().toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
     if (source != nullptr) zip_source_free(source);
-    Erreur = Texte("Impossible de compacter ") + Fichier + QStringLiteral(" (") + QString::fromUtf8(zip_strerror(z.get())) + QLatin1Char(')');
+    Erreur = Texte("Impossible de compacter ") + Fichier + QStringLiteral(" (") + ErreurLibzip(z.get()) + QLatin1Char(')');
     return false;
   }
   ProgressionZip progression = Progression;
   zip_register_progress_callback_with_state(z.get(), 0.01, RappelProgression, nullptr, &progression);
   if (zip_close(z.get()) != 0) {
-    Erreur = Texte("Impossible d'écrire l'archive ") + Archive + QStringLiteral(" (") + QString::fromUtf8(zip_strerror(z.get())) + QLatin1Char(')');
+    Erreur = Texte("Impossible d'écrire l'archive ") + Archive + QStringLiteral(" (") + ErreurLibzip(z.get()) + QLatin1Char(')');
     return false;  // discarded by the owner: the old archive stays
   }
   (void)z.release();
@@ -132,7 +171,7 @@ bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, 
   std::unique_ptr<zip_file_t, FermetureMembre> f(zip_fopen_index(z.get(), static_cast<zip_uint64_t>(Index), 0));
   if (!f) {
     Erreur = Texte("Le membre ") + m.Nom + Texte(" de l'archive ne peut pas être lu (") +
-             QString::fromUtf8(zip_strerror(z.get())) + QLatin1Char(')');
+             ErreurLibzip(z.get()) + QLatin1Char(')');
     return false;
   }
   QSaveFile sortie(Cible);
@@ -147,7 +186,7 @@ bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, 
     const zip_int64_t n = zip_fread(f.get(), tampon.data(), tampon.size());
     if (n < 0) {
       Erreur = Texte("Archive endommagée : ") + Archive + QStringLiteral(" (") +
-               QString::fromUtf8(zip_file_strerror(f.get())) + QLatin1Char(')');
+               TexteErreurZip(zip_error_code_zip(zip_file_get_error(f.get()))) + QLatin1Char(')');
       sortie.cancelWriting();
       return false;
     }

@@ -18,6 +18,9 @@ struct MembreZip {
   bool Chiffre = false;
 };
 
+// The French text of one of the zip library's error codes.
+QString TexteErreurZip(int Code);
+
 // Writes Archive holding Fichier under its file name only. The archive is written to a
 // temporary file and replaces an existing one only when complete. False, with Erreur, on failure.
 bool CompacterFichierZip(const QString& Archive, const QString& Fichier, const ProgressionZip& Progression,

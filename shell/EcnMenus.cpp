@@ -95,6 +95,7 @@ constexpr H NB = &TFicheMenus::CmdNouvelleBaseClick, CB = &TFicheMenus::CmdCharg
             EP = &TFicheMenus::CmdExtraireEquipePedaClick, EM = &TFicheMenus::CmdExtraireParMetaMatiereClick,
             DE = &TFicheMenus::CmdDefinirExtractionClick, CG = &TFicheMenus::CmdConstruireDepuisGEPClick,
             PA = &TFicheMenus::CmdParametresClick, IA = &TFicheMenus::CmdImporterAbsencesGEPClick,
+            IE = &TFicheMenus::CmdImporterElevesGEPClick,
             CV = &TFicheMenus::CmdCreerDepuisVEKClick, AR = &TFicheMenus::ArchiveClick,
             IX = &TFicheMenus::CmdImporterASCIIClick, RR = &TFicheMenus::RechercherunebaseClick,
             PR = &TFicheMenus::CmdPreferencesClick, IM = &TFicheMenus::CmdImpressionContexteClick,
@@ -115,6 +116,7 @@ const DefinitionElement DefinitionsCharge[] = {
     I("FileMenu", "CmdConstruireDepuisGEP", "Construire une base à partir de GEP...", "", 0, CG),
     I("FileMenu", "CmdCreerDepuisVEK", "Construire une base à partir de VEK ...", "", 0, CV),
     I("FileMenu", "CmdImporterAbsencesGEP", "Importer les absences depuis GEP", "", 0, IA),
+    I("FileMenu", "CmdImporterElevesGEP", "Importer les élèves depuis GEP", "", 0, IE),
     S("FileMenu", "CmdImporterASCII", "Importer en ASCII"),
     I("CmdImporterASCII", "CmdImportEleves", "une liste d'élèves...", "", 1, IX),
     I("CmdImporterASCII", "CmdImportGroupes", "des liens élève/groupe...", "", 2, IX),
@@ -143,9 +145,9 @@ const DefinitionElement DefinitionsCharge[] = {
     I("Editer1", "CmdAffecterlebulletin", "Affecter un &bulletin...", "", 0, LR),
     I("Editer1", "CmdAffecterDateConseil", "Affecter une &date de conseil...", "", 0, LR),
     I("Editer1", "Affecterunecouleur1", "Affecter une &couleur...", "", 0, LR),
-    I("Editer1", "CmdAffecterLaCivilite", "Affecter une c&ivilité...", "", 0, X),
+    I("Editer1", "CmdAffecterLaCivilite", "Affecter une c&ivilité...", "", 0, LR),
     T("Editer1", "Trait2Editer"),
-    I("Editer1", "CmdInitialiserMotDePasse", "Supprimer le mot de passe des professeurs sélectionnés", "", 0, X),
+    I("Editer1", "CmdInitialiserMotDePasse", "Supprimer le mot de passe des professeurs sélectionnés", "", 0, LR),
     T("Editer1", "Trait3Editer"),
     I("Editer1", "CmdSupprimerSelectionServices", "Supprimer les services sélectionnés ...", "", 0, ZC),
     I("Editer1", "CmdRegrouperMatieresSelection", "Regrouper les matières des services sélectionnés", "", 0, ZC),
@@ -395,7 +397,8 @@ void EtatsMenuFichier(const EtatProgramme& E, EtatsElements& R) {
   for (const char* n : {"Trait1Fichier", "Trait2Fichier", "Trait3Fichier", "N7"}) Fixer(R, n, ed, true);
   Fixer(R, "CmdImpressionContexte", E.Droits[4] != 0, E.Droits[4] != 0 && impression);
   Fixer(R, "Trait5Fichier", E.Droits[4] != 0, true);
-  for (const char* n : {"CmdCreerDepuisVEK", "CmdConstruireDepuisGEP", "CmdImporterAbsencesGEP"}) Fixer(R, n, ed, ed && chef);
+  for (const char* n : {"CmdCreerDepuisVEK", "CmdConstruireDepuisGEP", "CmdImporterAbsencesGEP", "CmdImporterElevesGEP"})
+    Fixer(R, n, ed, ed && chef);
   Fixer(R, "CmdImporterASCII", ed, ed && E.Professeur < 2);
   Fixer(R, "CmdImporterCopieProf", ed, ed && E.Professeur != 1);
   Fixer(R, "CmdGenererCopieProf", ed, ed && (enseignant || (chef && E.Liste == 2 && E.SelectionNonVide)));
@@ -534,6 +537,7 @@ EtatProgramme EtatProgrammeCourant() {
   if (e.Liste <= 5) e.NombreSelection = static_cast<int32_t>(DescripteursListesRessources[e.Liste].Selection.Nombre);
   e.SelectionNonVide = SelectionNonVide;
   e.MasquerOngletEcartis = MasquerEcartis;
+  e.ImpressionBulletinsAutorisee = AutoriserImprBulletin != 0;
   static_assert(sizeof(DroitsConsultation) == 9);
   std::memcpy(e.Droits.data(), &DroitsConsultation, e.Droits.size());
   for (int o = 1; o <= 5; ++o) e.DernierSousOnglet[o] = DescripteursOnglets[o].DernierSousOnglet;
@@ -1068,6 +1072,11 @@ void TFicheMenus::CmdConstruireDepuisGEPClick(QObject*) {
 void TFicheMenus::CmdImporterAbsencesGEPClick(QObject*) {
   ActionDifferee = {};
   InterfaceEcrans().AfficherImportAbsencesGEP();
+}
+
+void TFicheMenus::CmdImporterElevesGEPClick(QObject*) {
+  ActionDifferee = {};
+  InterfaceEcrans().AfficherImportElevesGEP();
 }
 
 void TFicheMenus::CmdCreerDepuisVEKClick(QObject*) {

@@ -180,6 +180,8 @@ class TFicheMenus : public QWidget {
   void CmdImporterCopieProfClick(QObject* Sender);
   void CmdConstruireDepuisGEPClick(QObject* Sender);
   void CmdImporterAbsencesGEPClick(QObject* Sender);
+  // Students of a GEP export folder added to the open base.
+  void CmdImporterElevesGEPClick(QObject* Sender);
   void CmdCreerDepuisVEKClick(QObject* Sender);
   void ArchiveClick(QObject* Sender);
   void CmdImporterASCIIClick(QObject* Sender);

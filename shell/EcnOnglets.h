@@ -154,6 +154,8 @@ class TInterfaceEcrans {
   virtual void AfficherConstructionBaseGEP() {}
   // The dialog that replaces the open base's absences by those of a GEP export folder.
   virtual void AfficherImportAbsencesGEP() {}
+  // The same dialog, choosing the folder whose students are added to the open base.
+  virtual void AfficherImportElevesGEP() {}
   // Archives (true) or restores a base file with its dialogs (default: nothing).
   virtual void ArchiverRestaurerBase(bool Archive) {}
   // The text import dialog of that kind (5 students, 4 student x group links), modal (default: nothing).

@@ -85,6 +85,10 @@ void TFicheBasesGEP::DirectoryListBoxRepertoiresChange() {
 }
 
 void TFicheBasesGEP::MettreAJourFicheAbsences() {
+  if (ModeImportGEP == ImportGEPEleves) {
+    MettreAJourFicheEleves();
+    return;
+  }
   CreerTableFichiersManquants();
   if (ConstruireGrapheGEP(DirectoryListBoxRepertoires->Directory())) {
     const bool manquants = NombreFichiersManquants() > 0;
@@ -100,10 +104,22 @@ void TFicheBasesGEP::MettreAJourFicheAbsences() {
   }
 }
 
+void TFicheBasesGEP::MettreAJourFicheEleves() {
+  const bool importables = ExaminerElevesGEP(DirectoryListBoxRepertoires->Directory());
+  const bool manquants = NombreFichiersManquants() > 0;
+  LabelBaseTrouvee->setVisible(importables);
+  LabelBasePartielle->setVisible(!importables && manquants);
+  BtnFichiersManquants->setEnabled(manquants);
+  BoutonCharger->setEnabled(importables);
+}
+
 void TFicheBasesGEP::ImporterAbsencesGEP() {
   EchecChargement = false;
   EcrireParametreSession(QStringLiteral("Base GEP"), DirectoryListBoxRepertoires->Directory());
-  Patienter2(U("Lecture des fichiers GEP"), [] { ImporterDonneesGEP(); });
+  if (ModeImportGEP == ImportGEPEleves)
+    ImporterElevesGEP(DirectoryListBoxRepertoires->Directory());
+  else
+    Patienter2(U("Lecture des fichiers GEP"), [] { ImporterDonneesGEP(); });
   AfficherOngletDonnees(EcranPrincipal, 0);
 }
 
@@ -136,5 +152,20 @@ void PreparerImportAbsencesGEP(TFicheBasesGEP* Fiche) {
 void AfficherImportAbsencesGEP(TFicheBasesGEP* Fiche) {
   if (Fiche == nullptr) return;
   PreparerImportAbsencesGEP(Fiche);
+  Fiche->exec();
+}
+
+void PreparerImportElevesGEP(TFicheBasesGEP* Fiche) {
+  if (Fiche == nullptr) return;
+  ModeImportGEP = ImportGEPEleves;
+  Fiche->setWindowTitle(U("Importer les élèves de GEP"));
+  Fiche->BoutonCharger->setText(U("Importer"));
+  const QString memorise = RepertoireGEPMemorise();
+  Fiche->DirectoryListBoxRepertoires->SetDirectory(memorise.isEmpty() ? QDir::currentPath() : memorise);
+}
+
+void AfficherImportElevesGEP(TFicheBasesGEP* Fiche) {
+  if (Fiche == nullptr) return;
+  PreparerImportElevesGEP(Fiche);
   Fiche->exec();
 }

@@ -1,4 +1,5 @@
-// The dialog that replaces the open base's absences by those of a GEP export folder.
+// The dialog that chooses a GEP export folder and imports from it into the open base: its
+// absences, which replace the base's, or its students (with what they refer to).
 #pragma once
 
 #include <QDialog>
@@ -32,6 +33,8 @@ class TFicheBasesGEP : public QDialog {
   void MettreAJourFicheAbsences();
   // "Importer": may raise what the import raises.
   void ImporterAbsencesGEP();
+  // The folder examined for the students: "Elèves" and its required files.
+  void MettreAJourFicheEleves();
   void BoutonChargerClick();
   void BtnFichiersManquantsClick();
   void BtnAnnulerClick();
@@ -41,3 +44,5 @@ inline TFicheBasesGEP* FicheBasesGEP = nullptr;
 
 void PreparerImportAbsencesGEP(TFicheBasesGEP* Fiche);
 void AfficherImportAbsencesGEP(TFicheBasesGEP* Fiche);
+void PreparerImportElevesGEP(TFicheBasesGEP* Fiche);
+void AfficherImportElevesGEP(TFicheBasesGEP* Fiche);

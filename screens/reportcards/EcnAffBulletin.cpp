@@ -45,6 +45,11 @@ int32_t HauteurLigne() { return HauteurLigneBulletin(ClasseHauteurEcran); }
 
 bool ClassesOuGroupes() { return ListeRessourceCourante == 3 || ListeRessourceCourante == 4; }
 
+// The rows the lists' walks reached: the grid's row, the council lists' entry. The cells read
+// the current records; outside a walk the position of a row is looked up.
+bool LigneAtteinte = false;
+bool EntreeAtteinte = false;
+
 // The model row shown on a grid row; false when none.
 bool AllerLigneGrille(TVekStringList* L, int32_t ARow) {
   TypeAffichageBulletin* a = AffichageBulletinCourant;
@@ -94,6 +99,7 @@ void TitreMoyenne(QPainter* p, const QRect& R, const QString& Bande2, const QStr
 void BandeGroupe(TVekStringList* L, int32_t ARow, int32_t& Premiere, int32_t& Derniere) {
   TypeAffichageBulletin* a = AffichageBulletinCourant;
   const TypeLigneBulletin l = *a->LignesBulletin;
+  const uint32_t courante = NumeroEnregistrement(a->LignesBulletin);
   Premiere = Derniere = ARow;
   auto meme = [&](int32_t r) {
     if (!AllerLigneGrille(L, r)) return false;
@@ -101,14 +107,14 @@ void BandeGroupe(TVekStringList* L, int32_t ARow, int32_t& Premiere, int32_t& De
   };
   while (Premiere - 1 >= L->FixedRows() && meme(Premiere - 1)) --Premiere;
   while (Derniere + 1 < L->RowCount() && meme(Derniere + 1)) ++Derniere;
-  AllerLigneGrille(L, ARow);
+  AllerAEnregistrement(a->LignesBulletin, courante);
 }
 
 QColor Couleur(uint32_t c) { return CouleurQt(static_cast<TCouleur>(c)); }
 
 void DessinerMatiere(TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
   QPainter* p = L->Canvas();
-  if (p == nullptr || !AllerLigneGrille(L, ARow)) return;
+  if (p == nullptr || !LigneAtteinte) return;
   TypeAffichageBulletin* a = AffichageBulletinCourant;
   Fond(p, R, Etat);
   const TypeLigneBulletin l = *a->LignesBulletin;
@@ -161,7 +167,7 @@ using TexteSousLigne = void (*)(int32_t, QString&);
 TProcedureDessin DessinNumerique(TexteSousLigne Texte) {
   return [Texte](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
     QPainter* p = L->Canvas();
-    if (p == nullptr || !AllerLigneGrille(L, ARow)) return;
+    if (p == nullptr || !LigneAtteinte) return;
     Fond(p, R, Etat);
     const TypeLigneBulletin l = *AffichageBulletinCourant->LignesBulletin;
     QString t;
@@ -291,7 +297,27 @@ TFicheAffichageBulletin::TFicheAffichageBulletin(QWidget* Parent) : QWidget(Pare
   PanelAppreciationsGenerales = PanneauBulletin(PanelBulletin, "PanelAppreciationsGenerales");
   ListeAppreciationsGenerales = NouvelleListe(PanelAppreciationsGenerales, "ListeAppreciationsGenerales");
 
-  BulletinEleve->SurSelection = [this](TVekSortedStringList*) {
+  // The lists walk the model's rows themselves while they paint, the current records kept.
+  BulletinEleve->SurSauverPointeurs = [this](TVekSortedStringList*) { SauverPointeurs(); };
+  BulletinEleve->SurRestaurerPointeurs = [this](TVekSortedStringList*) { RestaurerPointeurs(); };
+  BulletinEleve->SurAccederAuPremier = [this](TVekSortedStringList*, TListCoord Cellule) {
+    LigneAtteinte = AllerLigneGrille(BulletinEleve->Liste(), Cellule.Y);
+    return LigneAtteinte;
+  };
+  BulletinEleve->SurAvancer = BulletinEleve->SurAccederAuPremier;
+  for (TVekSortedStringList* l : {ListeOrientation, ListeAppreciationsGenerales}) {
+    l->SurSauverPointeurs = [this](TVekSortedStringList*) { SauverPointeurs(); };
+    l->SurRestaurerPointeurs = [this](TVekSortedStringList*) { RestaurerPointeurs(); };
+    l->SurAccederAuPremier = [this, l](TVekSortedStringList*, TListCoord Cellule) {
+      EntreeAtteinte = AllerEntree(l == ListeOrientation, l->Liste(), Cellule.Y);
+      return EntreeAtteinte;
+    };
+    l->SurAvancer = l->SurAccederAuPremier;
+  }
+  // The selected row becomes current; the council lists lose their selection.
+  BulletinEleve->SurSelection = [this](TVekSortedStringList* L) {
+    if (L->NombreLignesSelectionnees() > 0)
+      AllerLigneGrille(L->Liste(), static_cast<int32_t>(L->LigneSelectionnee(1)) + L->Liste()->FixedRows() - 1);
     ListeOrientation->ViderSelection();
     ListeAppreciationsGenerales->ViderSelection();
   };
@@ -313,6 +339,25 @@ TFicheAffichageBulletin::TFicheAffichageBulletin(QWidget* Parent) : QWidget(Pare
         ListeOrientation->ViderSelection();
     };
   PanelBulletin->OnPreResize = [this](TVekCustomPanel*) { PanelBulletinPreResize(); };
+}
+
+void TFicheAffichageBulletin::SauverPointeurs() {
+  TypeAffichageBulletin* a = AffichageBulletinCourant;
+  Pointeurs.push_back({a != nullptr && a->LignesBulletin != nullptr ? NumeroEnregistrement(a->LignesBulletin) : 0,
+                       a != nullptr && a->AppreciationsGeneralesBulletin != nullptr
+                           ? NumeroEnregistrement(a->AppreciationsGeneralesBulletin)
+                           : 0});
+}
+
+void TFicheAffichageBulletin::RestaurerPointeurs() {
+  if (Pointeurs.empty()) return;
+  const auto [ligne, entree] = Pointeurs.back();
+  Pointeurs.pop_back();
+  LigneAtteinte = EntreeAtteinte = false;
+  TypeAffichageBulletin* a = AffichageBulletinCourant;
+  if (a == nullptr) return;
+  if (a->LignesBulletin != nullptr && ligne != 0) AllerAEnregistrement(a->LignesBulletin, ligne);
+  if (a->AppreciationsGeneralesBulletin != nullptr && entree != 0) AllerAEnregistrement(a->AppreciationsGeneralesBulletin, entree);
 }
 
 TFicheAffichageBulletin::~TFicheAffichageBulletin() {
@@ -361,7 +406,7 @@ void TFicheAffichageBulletin::DefinirColonnes() {
         nullptr,
         [this, k](TVekStringList* L, int32_t ACol, int32_t ARow, QRect& R, TListVekDrawState Etat) {
           QPainter* p = L->Canvas();
-          if (p == nullptr || !AllerLigneGrille(L, ARow)) return;
+          if (p == nullptr || !LigneAtteinte) return;
           Fond(p, R, Etat, ACol == ColonneAssistant && ARow == LigneAssistant ? QColor(Qt::yellow) : QColor(Qt::white));
           const auto it = AffichageBulletinCourant->LignesAppreciations.find(NumeroEnregistrement(AffichageBulletinCourant->LignesBulletin));
           const int n = it != AffichageBulletinCourant->LignesAppreciations.end() ? it->second[static_cast<std::size_t>(k - 1)].size() : 0;
@@ -384,7 +429,7 @@ void TFicheAffichageBulletin::DefinirColonnes() {
         QStringLiteral("1"), 125, nullptr, nullptr,
         [orientation](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
           QPainter* p = L->Canvas();
-          if (p == nullptr || !AllerEntree(orientation, L, ARow)) return;
+          if (p == nullptr || !EntreeAtteinte) return;
           Fond(p, R, Etat, CouleurQt(clBtnFace));
           const int32_t r = AffichageBulletinCourant->AppreciationsGeneralesBulletin->Rubrique;
           if (r < 1 || r > 6) return;
@@ -408,7 +453,7 @@ void TFicheAffichageBulletin::DefinirColonnes() {
         QStringLiteral("2"), 608, nullptr, nullptr,
         [orientation](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
           QPainter* p = L->Canvas();
-          if (p == nullptr || !AllerEntree(orientation, L, ARow)) return;
+          if (p == nullptr || !EntreeAtteinte) return;
           Fond(p, R, Etat);
           const auto it = AffichageBulletinCourant->LignesTexte.find(NumeroEnregistrement(AffichageBulletinCourant->AppreciationsGeneralesBulletin));
           const int n = it != AffichageBulletinCourant->LignesTexte.end() ? it->second.size() : 0;

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class TFicheAffichageBulletin : public QWidget {
  public:
@@ -53,6 +55,11 @@ class TFicheAffichageBulletin : public QWidget {
   void MasquerBulletin(const QString& Titre);
 
  private:
+  // The lists' pointer events: the current grid row and council entry, saved and restored
+  // around each painted zone.
+  void SauverPointeurs();
+  void RestaurerPointeurs();
+  std::vector<std::pair<uint32_t, uint32_t>> Pointeurs;
   void EditerAppreciation(int32_t k, int32_t ACol, int32_t ARow, bool& Continuer);
   void EditerAppreciationGenerale(TVekSortedStringList* Liste, bool Orientation, int32_t ACol, int32_t ARow, bool& Continuer);
 };

@@ -575,6 +575,11 @@ void TFicheAffichageInfosEleveIdent::RemplirCombos() {
 }
 
 bool TFicheAffichageInfosEleveIdent::eventFilter(QObject* o, QEvent* e) {
+  // A single click on any of the white panels ends a running entry as left.
+  if (e->type() == QEvent::MouseButtonPress && (ChampSimpleEnCours || DateEnCours)) {
+    AnnulerSaisieEnCours();
+    return true;
+  }
   if (e->type() == QEvent::MouseButtonDblClick && PeutEditer()) {
     if (o == VekPanelDateNaissance || o == VekPanelDateDEntree)
       EditerDate(static_cast<TVekPanel*>(o));

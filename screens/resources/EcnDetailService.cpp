@@ -34,9 +34,11 @@ bool Chef() { return ProfesseurCourant <= 1; }
 
 QString TexteCoefficient(int16_t c) { return QString::number(c / 256.0, 'f', 2); }
 
-// The row of a grid row, false outside.
-bool LigneDeGrille(TVekStringList* L, int32_t ARow, TypeLigneDetailService& Ligne) {
-  if (!AllerLigneDetail(static_cast<uint32_t>(ARow - L->FixedRows() + 1))) return false;
+// The row the list's walk reached while it paints; the cells read it.
+bool LigneAtteinte = false;
+
+bool LigneDeGrille(TypeLigneDetailService& Ligne) {
+  if (!LigneAtteinte || TableDetailService == nullptr) return false;
   Ligne = *TableDetailService;
   return true;
 }
@@ -84,10 +86,10 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
   ListeDetail->AjouterColonne(
       QStringLiteral("ColServiceMatiere"), 160,
       titre(Texte("EcnDetailTitreMatiereSousMatiere", "Matière/Sous-matière")), nullptr,
-      [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
+      [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
         TypeLigneDetailService d{};
         QPainter* p = L->Canvas();
-        if (p == nullptr || !LigneDeGrille(L, ARow, d)) return;
+        if (p == nullptr || !LigneDeGrille(d)) return;
         Fond(p, R, Etat, d.Entete ? CouleurTitre : CouleurEnfant);
         if (d.Entete && (d.NombreSousServices > 0 || d.NombreServicesRattaches > 0)) {
           QPolygon fleche;
@@ -101,10 +103,10 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
       nullptr, QString());
   ListeDetail->AjouterColonne(
       QStringLiteral("ColServiceEleve"), 160, titre(Texte("EcnDetailTitreClasse", "Classe")), nullptr,
-      [this](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
+      [this](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
         TypeLigneDetailService d{};
         QPainter* p = L->Canvas();
-        if (p == nullptr || !LigneDeGrille(L, ARow, d)) return;
+        if (p == nullptr || !LigneDeGrille(d)) return;
         Fond(p, R, Etat, d.Entete ? CouleurTitre : CouleurEnfant);
         Ecrire(p, R, Etat, NomClasseLigneDetail(d, FMode == ModeDetailService::Classe), Qt::AlignLeft,
                d.Groupe != 0 ? clBlue : clBlack, d.Entete ? 4 : 10);
@@ -112,10 +114,10 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
       nullptr, QString());
   ListeDetail->AjouterColonne(
       QStringLiteral("ColServiceProfesseur"), 115, titre(Texte("EcnDetailTitreProfesseur", "Professeur")), nullptr,
-      [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
+      [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
         TypeLigneDetailService d{};
         QPainter* p = L->Canvas();
-        if (p == nullptr || !LigneDeGrille(L, ARow, d)) return;
+        if (p == nullptr || !LigneDeGrille(d)) return;
         Fond(p, R, Etat, d.Entete ? CouleurTitre : CouleurEnfant);
         const bool autre = ProfesseurCourant > 1 && !ServiceDuProfesseur(d.Service, ProfesseurCourant);
         Ecrire(p, R, Etat, NomProfesseurLigneDetail(d), Qt::AlignLeft, autre ? clRed : clBlack, d.Entete ? 4 : 10);
@@ -124,10 +126,10 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
   ListeDetail->AjouterColonne(
       QStringLiteral("ColServiceCoefficientMatiere"), 45, titre(Texte("EcnDetailTitreCoefficient", "Coef. Moy. Mat.")),
       nullptr,
-      [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
+      [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
         TypeLigneDetailService d{};
         QPainter* p = L->Canvas();
-        if (p == nullptr || !LigneDeGrille(L, ARow, d)) return;
+        if (p == nullptr || !LigneDeGrille(d)) return;
         const bool m = d.CoefficientModifiable != 0;
         Fond(p, R, Etat, d.Entete ? (m ? CouleurModifiable : CouleurTitre) : (m ? clWhite : CouleurEnfant));
         if (m) Ecrire(p, R, Etat, TexteCoefficient(d.Coefficient), Qt::AlignRight, clBlack, 2);
@@ -136,10 +138,10 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
   ListeDetail->AjouterColonne(
       QStringLiteral("ColServiceCoefficientGeneral"), 45, titre(Texte("EcnDetailTitreCoefficient", "Coef. Moy. Gén.")),
       nullptr,
-      [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
+      [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
         TypeLigneDetailService d{};
         QPainter* p = L->Canvas();
-        if (p == nullptr || !LigneDeGrille(L, ARow, d)) return;
+        if (p == nullptr || !LigneDeGrille(d)) return;
         const bool m = d.CoefficientGeneralModifiable != 0;
         Fond(p, R, Etat, d.Entete ? (m ? CouleurModifiable : CouleurTitre) : (m ? clWhite : CouleurEnfant));
         if (m)
@@ -149,10 +151,10 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
   ListeDetail->AjouterColonne(
       QStringLiteral("ColServiceServiceRattachement"), 180,
       titre(Texte("EcnDetailTitreServiceRattachement", "Service de rattachement")), nullptr,
-      [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
+      [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
         TypeLigneDetailService d{};
         QPainter* p = L->Canvas();
-        if (p == nullptr || !LigneDeGrille(L, ARow, d)) return;
+        if (p == nullptr || !LigneDeGrille(d)) return;
         Fond(p, R, Etat, d.Entete ? CouleurModifiable : CouleurEnfant);
         Ecrire(p, R, Etat, NomRattachementLigneDetail(d), Qt::AlignLeft, clBlack, 4, d.Entete != 0);
       },
@@ -164,6 +166,22 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
   ListeDetail->AfficherColonneNommee(QStringLiteral("ColServiceCoefficientMatiere"), listeClasses);
   ListeDetail->AfficherColonneNommee(QStringLiteral("ColServiceCoefficientGeneral"),
                                      listeClasses && (Chef() || EstProfesseurPrincipal));
+  // The list walks the detail rows itself while it paints, the current row kept.
+  ListeDetail->SurSauverPointeurs = [this](TVekSortedStringList*) {
+    Pointeurs.push_back(TableDetailService != nullptr ? NumeroEnregistrement(TableDetailService) : 0);
+  };
+  ListeDetail->SurRestaurerPointeurs = [this](TVekSortedStringList*) {
+    LigneAtteinte = false;
+    if (Pointeurs.empty()) return;
+    const uint32_t r = Pointeurs.back();
+    Pointeurs.pop_back();
+    if (TableDetailService != nullptr && r != 0) AllerAEnregistrement(TableDetailService, r);
+  };
+  ListeDetail->SurAccederAuPremier = [this](TVekSortedStringList*, TListCoord Cellule) {
+    LigneAtteinte = AllerLigneDetail(static_cast<uint32_t>(Cellule.Y - ListeDetail->Liste()->FixedRows() + 1));
+    return LigneAtteinte;
+  };
+  ListeDetail->SurAvancer = ListeDetail->SurAccederAuPremier;
   ListeDetail->SurSelection = [](TVekSortedStringList* L) {
     LigneDetailChoisie = TypeLigneDetailService{};
     if (L->NombreLignesSelectionnees() > 0 && AllerLigneDetail(L->LigneSelectionnee(1)))
@@ -245,9 +263,12 @@ void TFicheDetailService::ChoisirRattachement(uint32_t Ligne) {
       lignes.push_back({t});
     }
   }
+  // "Aucun" bold italic, the services bold.
+  std::vector<StyleLigneChoix> styles(lignes.size(), StyleLigneChoix{true, false, false});
+  styles[0].Italique = true;
   const int32_t choix = ChoisirLignesSelection(
       RectangleEcran(ListeDetail), Texte("EcnDetailServiceDeRattachement", "Sélectionnez un service de rattachement"),
-      Texte("EcnDetailFermer", "Fermer"), {300}, lignes);
+      Texte("EcnDetailFermer", "Fermer"), {300}, lignes, {}, styles);
   if (choix < 1) return;
   const uint32_t cible = choix == 1 ? 0 : services[static_cast<std::size_t>(choix - 2)];
   if (!RattacherLigneDetail(d.Service, cible)) {

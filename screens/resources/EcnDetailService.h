@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include <cstdint>
+#include <vector>
 
 // A copy of the first selected row, zero when none is selected.
 extern TypeLigneDetailService LigneDetailChoisie;
@@ -38,6 +39,7 @@ class TFicheDetailService : public QDialog {
   void Editer(const QString& Colonne, int32_t ACol, int32_t ARow, bool& Continuer);
   uint32_t FService = 0;
   ModeDetailService FMode = ModeDetailService::Groupe;
+  std::vector<uint32_t> Pointeurs;  // the current detail row, saved around each painted zone
 };
 
 extern TFicheDetailService* FicheDetailService;

@@ -730,8 +730,16 @@ void TFicheListeEleves::ModifierClasseEleve(int32_t, int32_t ARow, int32_t& Pas,
     }
   }
   const QRect zone(l->viewport()->mapToGlobal(QPoint(0, 0)), l->viewport()->size());
+  // "Aucune" bold italic and centred, the classes bold.
+  std::vector<StyleLigneChoix> styles(lignes.size(), StyleLigneChoix{true, false, false});
+  styles[0] = {true, true, true};
   const int32_t choix = ChoisirLignesSelection(zone, Texte("EcnEleveClasses", "Classes"), Texte("EcnEleveFermer", "Fermer"),
-                                               {138}, lignes);
+                                               {138}, lignes, {}, styles);
+  // Validated with no row: the same cell again.
+  if (choix == ChoixSansLigne) {
+    Pas = 0;
+    return;
+  }
   if (choix < 1 || choix > static_cast<int32_t>(classes.size())) {
     Continuer = false;
     return;

@@ -521,6 +521,10 @@ class TZoneListeProfesseurs : public TZoneEcran {
   TZoneListeProfesseurs() : TZoneEcran(GenreListe, ::Genre) {
     AjouterCommande("CmdToutSelectionner", SelectionnerTousProfesseurs);
     AjouterCommande("CmdSupprimerSelection", SupprimerProfesseursSelectionnes);
+    AjouterCommande("CmdAffecterLaCivilite", [] {
+      if (AffecterCiviliteProfesseurs(::Liste())) RafraichirListeProfesseursAffichee();
+    });
+    AjouterCommande("CmdInitialiserMotDePasse", [] { SupprimerMotsDePasseProfesseurs(); });
   }
   // The dispatcher docks a list into a panel.
   void Afficher(QWidget* Hote, int32_t Argument) override {

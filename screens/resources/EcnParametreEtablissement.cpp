@@ -124,6 +124,7 @@ TPageEtablissement::TPageEtablissement(QWidget* Parent) : QWidget(Parent) {
   connect(ScrollW, &QScrollBar::valueChanged, this, [this] { ScrollWChange(); });
   connect(ScrollH, &QScrollBar::valueChanged, this, [this] { ScrollHChange(); });
   connect(BtnFormationAC, &QPushButton::clicked, this, [this] { BtnFormationACClick(); });
+  connect(CheminDeLImage, &QLineEdit::textChanged, this, [this] { CheminDeLImageChange(); });
   Fer_Gauche->OnClick = [this](TVekSpeedButton*) { FixerAlignement(0); };
   Fer_Centrer->OnClick = [this](TVekSpeedButton*) { FixerAlignement(1); };
   Fer_Droit->OnClick = [this](TVekSpeedButton*) { FixerAlignement(2); };
@@ -319,18 +320,26 @@ bool TPageEtablissement::ChoisirLogo(const QString& Fichier) {
                     GenreAlerte, Boutons({BoutonOK}));
     return false;
   }
-  TypeEnTeteDocuments e = LireEnTeteDocuments();
-  e.CheminLogo.Affecter(copie);
-  ModifierEnTeteDocuments(e);
+  // The path goes to the header through the field's change handler.
   const bool rempli = FRempli;
-  FRempli = false;
-  CheminDeLImage->setText(copie);
+  FRempli = true;
+  if (CheminDeLImage->text() == copie)
+    CheminDeLImageChange();
+  else
+    CheminDeLImage->setText(copie);
   FRempli = rempli;
   ChargerImage(image);
   DeterminerLesMaximas();
   FixerBarre(ScrollH, ScrollH->maximum());
   Apercu();
   return true;
+}
+
+void TPageEtablissement::CheminDeLImageChange() {
+  if (!FRempli) return;
+  TypeEnTeteDocuments e = LireEnTeteDocuments();
+  e.CheminLogo.Affecter(CheminDeLImage->text().left(200));
+  ModifierEnTeteDocuments(e);
 }
 
 void TPageEtablissement::Apercu() {

@@ -59,6 +59,8 @@ class TPageEtablissement : public QWidget {
   void BtnFormationACClick();
   // Copies that picture as the base's logo; false, with a message, when it cannot be used.
   bool ChoisirLogo(const QString& Fichier);
+  // The path field's text copied into the header's logo path.
+  void CheminDeLImageChange();
   void FixerAlignement(uint8_t Alignement);
   void Apercu();
 

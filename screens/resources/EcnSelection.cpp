@@ -725,7 +725,7 @@ bool ChoisirPeriodeSelection(QWidget* Controle) {
 
 int32_t ChoisirLignesSelection(const QRect& Ancre, const QString& Titre, const QString& TitreAnnuler,
                                const std::vector<int32_t>& Largeurs, const std::vector<QStringList>& Lignes,
-                               const std::vector<TCouleur>& Couleurs) {
+                               const std::vector<TCouleur>& Couleurs, const std::vector<StyleLigneChoix>& Styles) {
   if (FicheSelection == nullptr) return 0;
   TFicheSelection& f = *FicheSelection;
   f.setWindowTitle(Titre);
@@ -734,7 +734,8 @@ int32_t ChoisirLignesSelection(const QRect& Ancre, const QString& Titre, const Q
   TVekStringList* liste = f.ListeSelection;
   liste->ViderColonnes();
   for (std::size_t c = 0; c < Largeurs.size(); ++c) {
-    auto donnee = [&Lignes, &Couleurs, c](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
+    auto donnee = [&Lignes, &Couleurs, &Styles, c](TVekStringList* L, int32_t, int32_t ARow, QRect& R,
+                                                   TListVekDrawState Etat) {
       QPainter* p = L->Canvas();
       if (p == nullptr || FicheSelection == nullptr || !FicheSelection->AllerALigne(ARow + 1)) return;
       const auto i = static_cast<std::size_t>(TableSelection->Numero);
@@ -743,7 +744,15 @@ int32_t ChoisirLignesSelection(const QRect& Ancre, const QString& Titre, const Q
       p->fillRect(R, choisie ? QColor(0, 0, 128) : QColor(Qt::white));
       p->setPen(choisie ? QColor(Qt::white) : i < Couleurs.size() ? CouleurQt(Couleurs[i]) : QColor(Qt::black));
       const QStringList& ligne = Lignes[i];
-      p->drawText(R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+      // Without a style the row keeps the popup's own font.
+      const StyleLigneChoix style = i < Styles.size() ? Styles[i] : StyleLigneChoix{};
+      if (i < Styles.size()) {
+        QFont police = L->font();
+        police.setBold(style.Gras);
+        police.setItalic(style.Italique);
+        p->setFont(police);
+      }
+      p->drawText(R.adjusted(3, 0, -2, 0), (style.Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
                   c < static_cast<std::size_t>(ligne.size()) ? ligne[static_cast<qsizetype>(c)] : QString());
     };
     liste->AjouterColonne(QString::number(c + 1), Largeurs[c], {}, {}, donnee, {}, QString());
@@ -762,5 +771,5 @@ int32_t ChoisirLignesSelection(const QRect& Ancre, const QString& Titre, const Q
   const int32_t ligne = f.ListeSelection->NombreLignesSelectionnees() > 0
                             ? static_cast<int32_t>(f.ListeSelection->LigneSelectionnee(1))
                             : 0;
-  return f.AllerALigne(ligne) ? TableSelection->Numero + 1 : 0;
+  return f.AllerALigne(ligne) ? TableSelection->Numero + 1 : ChoixSansLigne;
 }

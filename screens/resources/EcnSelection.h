@@ -139,10 +139,20 @@ bool ChoisirPeriodeSelection(QWidget* Controle);
 // Kind 10, from the class list: students without class, then the other classes as headings
 // that open and close; several students may be chosen.
 bool ChoisirElevesSelection(QWidget* Controle);
-// Kind 0: the caller's rows (one text per row and column); the chosen row from 1, or 0.
+// How a row of the caller's list is written; a row without one keeps the popup's font, on the left.
+struct StyleLigneChoix {
+  bool Gras = false;
+  bool Italique = false;
+  bool Centre = false;
+};
+// The answer of ChoisirLignesSelection when the popup was validated with no row selected.
+constexpr int32_t ChoixSansLigne = -1;
+// Kind 0: the caller's rows (one text per row and column, a colour and a style per row); the
+// chosen row from 1, ChoixSansLigne, or 0 when the popup was closed without validation.
 int32_t ChoisirLignesSelection(const QRect& Ancre, const QString& Titre, const QString& TitreAnnuler,
                                const std::vector<int32_t>& Largeurs, const std::vector<QStringList>& Lignes,
-                               const std::vector<TCouleur>& Couleurs = {});
+                               const std::vector<TCouleur>& Couleurs = {},
+                               const std::vector<StyleLigneChoix>& Styles = {});
 
 // The control's rectangle on the screen.
 QRect RectangleEcran(QWidget* Controle);

@@ -446,6 +446,11 @@ void ModifierOptionEleveRang(uint32_t Eleve, uint32_t Rang, uint32_t Matiere, ui
   const uint32_t actuelle = MatiereOptionEleve(Eleve, Rang, Annee);
   if (Matiere == 1) {
     if (actuelle != 0) SupprimerRelationMatiereEleve(actuelle, Eleve, Annee);
+  } else if (actuelle != 0 && Annee == 0) {
+    // The previous year's options make room: the held rank and those after it move down.
+    for (uint32_t r = 1; r <= 6; ++r)
+      if (MatiereOptionEleve(Eleve, r, Annee) == Matiere) return;
+    AjouterRelationMatiereEleve(Matiere, Eleve, Rang, Annee);
   } else if (actuelle != 0) {
     if (actuelle == Matiere) return;
     GardePosition garde(EmpilerPositionRelationsMatiereEleve, DepilerPositionRelationsMatiereEleve);

@@ -79,8 +79,10 @@ bool SupprimerCiviliteChoisie();
 
 // The student's option of that rank (Annee 1 the current year, 0 the previous one) becomes the
 // subject; the reserved subject (record 1) removes it, a rank without option staying as it is.
-// A new option pushes those at its rank and after it down (none beyond rank 6). The base is
-// marked modified.
+// A held rank of the current year is replaced; of the previous year, the subject is inserted
+// there and the options from that rank on move down (the one pushed past rank 6 is dropped).
+// A subject the student already holds at another rank changes nothing. The base is marked
+// modified.
 void ModifierOptionEleveRang(uint32_t Eleve, uint32_t Rang, uint32_t Matiere, uint8_t Annee = 1);
 // The subject of the student's option at that rank, 0 when none.
 uint32_t MatiereOptionEleve(uint32_t Eleve, uint32_t Rang, uint8_t Annee = 1);

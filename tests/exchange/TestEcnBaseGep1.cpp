@@ -245,6 +245,42 @@ TEST_F(FicheBasesGEP1Test, ImporterReplacesTheAbsencesOfTheOpenBase) {
   EXPECT_EQ(NombreEleves(), e.Eleves);
 }
 
+// The students' dialog: a folder without F_ELE.DBF names it as missing and offers nothing;
+// an export adds its students to the open base.
+TEST_F(FicheBasesGEP1Test, StudentsOfAnExportAddedToTheOpenBase) {
+  ASSERT_TRUE(NouvelleBase());
+  ASSERT_TRUE(AjouterSequenceAbsence(QStringLiteral("Z1"), QStringLiteral("18h00"), QStringLiteral("19h00"), 2));
+  QTemporaryDir vide;
+  FicheBasesGEP = new TFicheBasesGEP;
+  PreparerImportElevesGEP(FicheBasesGEP);
+  EXPECT_EQ(ModeImportGEP, ImportGEPEleves);
+  EXPECT_EQ(FicheBasesGEP->windowTitle(), QString::fromUtf8("Importer les élèves de GEP"));
+  FicheBasesGEP->show();
+  ASSERT_TRUE(FicheBasesGEP->DirectoryListBoxRepertoires->SetDirectory(vide.path()));
+  EXPECT_FALSE(FicheBasesGEP->BoutonCharger->isEnabled());
+  EXPECT_TRUE(FicheBasesGEP->LabelBasePartielle->isVisible());
+  EXPECT_TRUE(FicheBasesGEP->BtnFichiersManquants->isEnabled());
+  ASSERT_EQ(NombreFichiersManquants(), 1u);
+  AllerAPosition(TableFichiersManquants, 1, 1);
+  EXPECT_EQ(TableFichiersManquants->Nom.EnQString(), QStringLiteral("F_ELE.DBF"));
+
+  const ExportGEP e = GenererDossierGEP(Dossier.path(), {50});
+  ASSERT_TRUE(FicheBasesGEP->DirectoryListBoxRepertoires->SetDirectory(Dossier.path()));
+  EXPECT_TRUE(FicheBasesGEP->LabelBaseTrouvee->isVisible());
+  EXPECT_FALSE(FicheBasesGEP->LabelBasePartielle->isVisible());
+  ASSERT_TRUE(FicheBasesGEP->BoutonCharger->isEnabled());
+  FicheBasesGEP->BoutonCharger->click();
+  EXPECT_TRUE(Interaction.Messages.empty());
+  EXPECT_EQ(NombreEleves(), e.Eleves);
+  // The export's absences come with them, replacing the base's.
+  EXPECT_EQ(NombreAbsences(), e.Absences);
+  EXPECT_EQ(HoraireSequenceAbsence(QStringLiteral("Z1"), true), 0);
+  EXPECT_EQ(RepertoireGEPMemorise(), QDir(Dossier.path()).absolutePath());
+  // The next test's new base is not asked to save this one.
+  FichierKAL.FixerModifie(false);
+  FichierSauvegarde.FixerModifie(false);
+}
+
 TEST_F(FicheBasesGEP1Test, ErrorDuringTheImportIsShownAndTheDialogCloses) {
   EcrivainDBase tmt({{"MATIMN", 'C', 6}, {"MATILC", 'C', 20}});
   tmt.Ajouter({"FR", "FRANCAIS"});
@@ -255,7 +291,7 @@ TEST_F(FicheBasesGEP1Test, ErrorDuringTheImportIsShownAndTheDialogCloses) {
   Ouvrir(Dossier.path());
   Fiche->BoutonCharger->click();
   ASSERT_EQ(Interaction.Messages.size(), 1u);
-  EXPECT_TRUE(Interaction.Messages[0].startsWith(QStringLiteral("Pas de champ AINOMU dans le fichier ")));
+  EXPECT_TRUE(Interaction.Messages[0].startsWith(QStringLiteral("Pas de champ AINOMU dans le fichier "))) << Interaction.Messages[0].toStdString();
   EXPECT_EQ(Fiche->result(), QDialog::Accepted);
   EXPECT_FALSE(FichierKAL.Charge());  // the steps after the import do not run
   ViderMatiere(*TableMatieres);

@@ -146,6 +146,9 @@ TEST_F(EcnZipTest, RienNEstEcraseSansLaQuestion) {
   ArchiverRestaurerBase(false, &Dialogues);
   ASSERT_EQ(Interaction.Messages.size(), 2u);
   EXPECT_TRUE(Interaction.Messages[1].startsWith("Archive illisible"));
+  // The zip library's reason, in French.
+  EXPECT_TRUE(Interaction.Messages[1].endsWith(QString::fromUtf8("(ce fichier n'est pas une archive zip)")))
+      << Interaction.Messages[1].toStdString();
   EXPECT_EQ(Lire(D.filePath("donnees.kal")), "a garder");
 }
 

@@ -199,3 +199,31 @@ TEST(Compactage, UnMembreQuiDeclareTropDOctets) {
 }
 
 }  // namespace
+
+// Every error of the zip library reads in French, never in the library's English.
+TEST(Compactage, LesErreursDeLaBibliothequeEnFrancais) {
+  QStringList textes;
+  for (int code = ZIP_ER_OK; code <= ZIP_ER_CANCELLED; ++code) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    const QString anglais = QString::fromUtf8(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    const QString t = TexteErreurZip(code);
+    EXPECT_FALSE(t.isEmpty()) << code;
+    EXPECT_NE(t, anglais) << code;
+    textes << t;
+  }
+  textes.removeDuplicates();
+  EXPECT_EQ(textes.size(), ZIP_ER_CANCELLED + 1) << "deux erreurs ont le même texte";
+  EXPECT_EQ(TexteErreurZip(ZIP_ER_NOZIP), QString::fromUtf8("ce fichier n'est pas une archive zip"));
+  // A code of a newer library still gets a French text.
+  EXPECT_EQ(TexteErreurZip(99), QString::fromUtf8("erreur zip 99"));
+  // As the restore shows it.
+  QTemporaryDir d;
+  Ecrire(d.filePath("faux.zip"), "pas une archive");
+  std::vector<MembreZip> membres;
+  QString erreur;
+  EXPECT_FALSE(LireMembresZip(d.filePath("faux.zip"), membres, erreur));
+  EXPECT_EQ(erreur, QString::fromUtf8("Archive illisible : ") + d.filePath("faux.zip") +
+                        QString::fromUtf8(" (ce fichier n'est pas une archive zip)"));
+}

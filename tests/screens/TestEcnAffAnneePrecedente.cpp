@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,44 @@ TEST_F(PageAnneePrecedente, LOptionChoisieDansLaListeDesMatieres) {
     EXPECT_EQ(MatiereOptionEleve(Jean, 3, 0), choix == 1 ? 0u : esp);
     EXPECT_EQ(MatiereOptionEleve(Jean, 3, 1), 0u) << "l'année en cours n'est pas touchée";
   }
+  delete FicheSelection;
+  FicheSelection = nullptr;
+}
+
+// Ranks 2 to 6 held: the subject chosen on rank 2 through a double click on the row is
+// inserted there, the others move down and the sixth is dropped.
+TEST_F(PageAnneePrecedente, UneOptionChoisieSurUnRangOccupeSInsere) {
+  std::vector<uint32_t> m;
+  for (const char* code : {"ANG", "ESP", "LAT", "GRE", "ALL", "ITA", "RUS"}) m.push_back(Matiere(code));
+  for (uint32_t r = 1; r <= 6; ++r) ModifierOptionEleveRang(Jean, r, m[r - 1], 0);
+  FicheSelection = new TFicheSelection;
+  QTimer pilote;
+  const int32_t rus = static_cast<int32_t>(m[6]);
+  int ouvertures = 0;
+  QObject::connect(&pilote, &QTimer::timeout, [rus, &ouvertures] {
+    if (FicheSelection == nullptr || !FicheSelection->isVisible()) return;
+    ++ouvertures;
+    TVekStringList* l = FicheSelection->ListeSelection;
+    for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
+      if (FicheSelection->AllerALigne(r) && TableSelection->Numero == rus) {
+        l->ViderSelection();
+        l->SelectionnerLigne(static_cast<uint32_t>(r));
+        FicheSelection->ListeSelectionSurSelection();
+        FicheSelection->BoutonValiderClick();
+        return;
+      }
+    FicheSelection->reject();
+  });
+  pilote.start(5);
+  TVekStringList* l = Fiche()->ListeOptionsAnneePrecedente;
+  const QPoint cellule = l->CellRect(2, l->FixedRows() + 1).center();
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+  QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+  pilote.stop();
+  EXPECT_EQ(ouvertures, 1);
+  std::vector<uint32_t> rangs;
+  for (uint32_t r = 1; r <= 6; ++r) rangs.push_back(MatiereOptionEleve(Jean, r, 0));
+  EXPECT_EQ(rangs, (std::vector<uint32_t>{m[0], m[6], m[1], m[2], m[3], m[4]}));
   delete FicheSelection;
   FicheSelection = nullptr;
 }

@@ -211,6 +211,33 @@ TEST_F(PageIdentite, AnnulerLaDateDeNaissanceNeLaiessePasDeDate) {
   EXPECT_EQ(f->VekPanelDateNaissance->Caption(), QString());
 }
 
+// A single click on another white panel (the field keeps the focus: a panel takes none) ends
+// the running entry as left: nothing stored, for a text and for a date alike.
+TEST_F(PageIdentite, UnClicSurUnAutrePanneauAnnuleLaSaisie) {
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  for (TVekPanel* edite : {f->VekPanelNom, f->VekPanelDateNaissance}) {
+    QTimer pilote;
+    bool ouvert = false;
+    QObject::connect(&pilote, &QTimer::timeout, [&] {
+      QWidget* champ = ChampSimpleEnCours ? static_cast<QWidget*>(ChampSimpleEnCours.data())
+                                          : static_cast<QWidget*>(DateEnCours.data());
+      if (champ == nullptr || ouvert) return;
+      ouvert = true;
+      if (ChampSimpleEnCours) QTest::keyClicks(champ, QStringLiteral("DURAND"));
+      QTest::mouseClick(f->VekPanelNumeroNational, Qt::LeftButton, {}, QPoint(5, 5));
+    });
+    pilote.start(5);
+    DoubleClic(edite);
+    pilote.stop();
+    EXPECT_TRUE(ouvert);
+    EXPECT_FALSE(ChampSimpleEnCours);
+    EXPECT_FALSE(DateEnCours);
+    EXPECT_EQ(Lu(Dupont).Nom.EnQString(), "DUPONT");
+    EXPECT_EQ(Lu(Dupont).DateNaissance, 0.0);
+    EXPECT_EQ(Lu(Dupont).NumeroNational.EnQString(), QString());
+  }
+}
+
 TEST_F(PageIdentite, UnEleveNoteNeChangePasDeClasse) {
   TFicheAffichageInfosEleveIdent* f = Fiche();
   ViderNoteDEleve(*TableNotesDEleve);

@@ -442,6 +442,48 @@ TEST_F(ZoneBulletins, UnBulletinCommeSurPapier) {
   EXPECT_TRUE(image.save(QDir::temp().filePath(QStringLiteral("bulletin-papier.png"))));
 }
 
+// The grid walks the card's rows itself as it paints: a row clicked becomes the current row
+// and stays so however often the grid is painted, scrolled or not; each painted row is the
+// model row of its position.
+TEST_F(ZoneBulletins, LaGrilleParcourtSesLignesSansPerdreLaLigneCourante) {
+  OuvrirBulletinDeYann();
+  TypeAffichageBulletin& a = FicheAffichageBulletin->Affichage;
+  GardeAffichageBulletin garde(&a);
+  const uint32_t n = NombreEnregistrements(a.LignesBulletin);
+  ASSERT_GE(n, 2u);
+  TVekStringList* L = Grille();
+  const int32_t ligne = L->FixedRows() + 1;  // the second row of the card
+  AllerAPosition(a.LignesBulletin, 1, 2);
+  const uint32_t deuxieme = NumeroEnregistrement(a.LignesBulletin);
+  AllerAPosition(a.LignesBulletin, 1, 1);
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, L->CellRect(0, ligne).center());
+  EXPECT_EQ(NumeroEnregistrement(a.LignesBulletin), deuxieme);
+  // Every painted row reads the row the walk reached at its position.
+  std::vector<std::pair<int32_t, uint32_t>> atteintes;
+  auto acceder = FicheAffichageBulletin->BulletinEleve->SurAccederAuPremier;
+  FicheAffichageBulletin->BulletinEleve->SurAvancer = [&](TVekSortedStringList* S, TListCoord C) {
+    const bool r = acceder(S, C);
+    atteintes.emplace_back(C.Y, NumeroEnregistrement(a.LignesBulletin));
+    return r;
+  };
+  FicheAffichageBulletin->BulletinEleve->SurAccederAuPremier = FicheAffichageBulletin->BulletinEleve->SurAvancer;
+  for (int32_t haut : {L->FixedRows(), L->FixedRows() + 1}) {
+    L->SetTopRow(haut);
+    atteintes.clear();
+    (void)FicheAffichageBulletin->BulletinEleve->grab();
+    EXPECT_EQ(NumeroEnregistrement(a.LignesBulletin), deuxieme) << "la ligne courante après la peinture";
+    ASSERT_FALSE(atteintes.empty());
+    EXPECT_EQ(atteintes.front().first, haut);
+    for (const auto& [y, enregistrement] : atteintes) {
+      AllerAPosition(a.LignesBulletin, 1, static_cast<uint32_t>(y - L->FixedRows() + 1));
+      EXPECT_EQ(enregistrement, NumeroEnregistrement(a.LignesBulletin)) << y;
+    }
+    AllerAEnregistrement(a.LignesBulletin, deuxieme);
+  }
+  FicheAffichageBulletin->BulletinEleve->SurAccederAuPremier = acceder;
+  FicheAffichageBulletin->BulletinEleve->SurAvancer = acceder;
+}
+
 // The period choice of a zone.
 class PeriodeBulletin : public ZoneBulletins {};
 

@@ -9,6 +9,9 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +88,37 @@ TEST_F(FicheDetail, LeCoefficientGeneralEtLeRattachementParLaListeDeChoix) {
   EXPECT_EQ(ServiceDeRattachement(), MathsB);
   delete FicheSelection;
   FicheSelection = nullptr;
+}
+
+// The list walks the detail rows itself as it paints: each painted row is the row of its
+// position, and the current row is the same before and after.
+TEST_F(FicheDetail, LaListeParcourtSesLignesEtGardeLaLigneCourante) {
+  TFicheDetailService f;
+  f.SetNumeroServicePrincipal(AllemandLatin);
+  f.FormShow();
+  ASSERT_EQ(NombreLignesDetail(), 2u);
+  std::vector<std::pair<int32_t, uint32_t>> atteintes;
+  auto acceder = f.ListeDetail->SurAccederAuPremier;
+  f.ListeDetail->SurAvancer = [&](TVekSortedStringList* S, TListCoord C) {
+    const bool r = acceder(S, C);
+    atteintes.emplace_back(C.Y, NumeroEnregistrement(TableDetailService));
+    return r;
+  };
+  f.ListeDetail->SurAccederAuPremier = f.ListeDetail->SurAvancer;
+  ASSERT_TRUE(AllerLigneDetail(1));
+  const uint32_t premiere = NumeroEnregistrement(TableDetailService);
+  (void)f.ListeDetail->grab();
+  EXPECT_EQ(NumeroEnregistrement(TableDetailService), premiere);
+  ASSERT_FALSE(atteintes.empty());
+  std::vector<int32_t> lignes;
+  for (const auto& [y, enregistrement] : atteintes) {
+    lignes.push_back(y);
+    ASSERT_TRUE(AllerLigneDetail(static_cast<uint32_t>(y)));
+    EXPECT_EQ(enregistrement, NumeroEnregistrement(TableDetailService)) << y;
+  }
+  EXPECT_NE(std::find(lignes.begin(), lignes.end(), 2), lignes.end()) << "la deuxième ligne est peinte";
+  f.ListeDetail->SurAccederAuPremier = acceder;
+  f.ListeDetail->SurAvancer = acceder;
 }
 
 }  // namespace

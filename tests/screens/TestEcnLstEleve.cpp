@@ -633,6 +633,59 @@ TEST_F(ListeEleves, ChangementDeClasseDansLaListe) {
   FicheSelection = nullptr;
 }
 
+// The pick list of the class cell writes "Aucune" centred, the classes on the left;
+// validated with no row selected, it opens again on the same cell; closed, the walk ends. The
+// student's class stays.
+TEST_F(ListeEleves, ValideeSansClasseLaListeRevient) {
+  FicheSelection = new TFicheSelection;
+  const uint32_t a = Classe("3A");
+  Classe("3B");
+  const uint32_t e = Eleve("LIBRE", "Lu", a);
+  Ouvrir();
+  int ouvertures = 0;
+  int gaucheAucune = -1, gaucheClasse = -1;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (!FicheSelection->isVisible()) return;
+    if (++ouvertures > 1) return FicheSelection->reject();
+    TVekStringList* l = FicheSelection->ListeSelection;
+    // The leftmost ink of a row, from its cell's left edge.
+    const QImage image = l->viewport()->grab().toImage();
+    auto gauche = [&](int32_t Ligne) {
+      const QRect r = l->CellRect(0, Ligne).intersected(image.rect());
+      for (int x = r.left(); x <= r.right(); ++x)
+        for (int y = r.top() + 1; y < r.bottom(); ++y)
+          if (qGray(image.pixel(x, y)) < 100) return x - r.left();
+      return -1;
+    };
+    gaucheAucune = gauche(0);
+    gaucheClasse = gauche(1);
+    // A row clicked enables "Valider"; the single-row list cannot lose it to a click, so the
+    // selection is emptied as a refill would.
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, 1).center());
+    l->ViderSelection();
+    EXPECT_TRUE(FicheSelection->BoutonValider->isEnabled());
+    FicheSelection->BoutonValider->click();
+  });
+  pilote.start(20);
+  const int32_t ligne = FicheListeEleves->LigneEnregistrement(e);
+  L()->ViderSelection();
+  L()->SelectionnerLigne(static_cast<uint32_t>(ligne));
+  NoterSelectionEleves();
+  const int32_t colonne = FicheListeEleves->Liste->RangColonneNommee(QStringLiteral("ColEleveClasse")) - 1;
+  L()->ModifierLigne({colonne, ligne + L()->FixedRows() - 1});
+  pilote.stop();
+  EXPECT_EQ(ouvertures, 2);
+  EXPECT_EQ(Lire(e).Annees[1].Classe, a);
+  EXPECT_TRUE(Interaction.Messages.empty());
+  EXPECT_GT(gaucheAucune, 30) << "centré dans ses 138 pixels";
+  EXPECT_GE(gaucheClasse, 0);
+  EXPECT_LT(gaucheClasse, 8) << "les classes à gauche";
+  FermerListeRessource();
+  delete FicheSelection;
+  FicheSelection = nullptr;
+}
+
 // Deleting a row of the group view takes its student out of the selected groups, after the
 // question; his other groups stay.
 TEST_F(ListeEleves, SuppressionDansLaVueDesGroupes) {

@@ -27,10 +27,12 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -214,6 +216,39 @@ TEST_F(Onglets, LApercuSuitLesControles) {
   p.AffTexte->setChecked(false);
   EXPECT_EQ(LireEnTeteDocuments().AfficherTexte, 0);
   EXPECT_EQ(encre(LireEnTeteDocuments().LargeurLogo + 2, 252), 0);
+}
+
+// The logo chosen through its dialog: the path field shows the base's copy, the header holds
+// that path, and the preview draws the new picture.
+TEST_F(Onglets, LeLogoChoisiParSonDialogueMetAJourLeCheminEtLApercu) {
+  TFicheParametre& f = Ouvrir(0);
+  TPageEtablissement& p = *f.Etablissement;
+  const QString choisi = Image(u"rouge.bmp"_s, Qt::red);
+  QString filtre;
+  Shell.ChoisirFichiersOuverture = [&](const QString&, const QString&, const QString& F, int, bool, QStringList& C) {
+    filtre = F;
+    C = {choisi};
+    return true;
+  };
+  auto rouges = [&p] {
+    int n = 0;
+    for (int y = 0; y < 84; ++y)
+      for (int x = 0; x < 252; ++x) n += p.CadreCanvas->Image.pixel(x, y) == qRgb(255, 0, 0);
+    return n;
+  };
+  EXPECT_EQ(rouges(), 0);
+  p.BtnFormationAC->click();
+  Shell.ChoisirFichiersOuverture = nullptr;
+  EXPECT_TRUE(filtre.contains(u"*.bmp"_s));
+  const QString copie = LireEnTeteDocuments().CheminLogo.EnQString();
+  EXPECT_NE(copie, choisi) << "la base garde sa propre copie";
+  EXPECT_TRUE(QFileInfo::exists(copie));
+  EXPECT_EQ(p.CheminDeLImage->text(), copie);
+  EXPECT_FALSE(p.CheminDeLImage->isEnabled());
+  EXPECT_GT(rouges(), 100);
+  // The field's change handler is what stores the path.
+  p.CheminDeLImage->setText(copie + u"x"_s);
+  EXPECT_EQ(LireEnTeteDocuments().CheminLogo.EnQString(), copie + u"x"_s);
 }
 
 // With the proportions kept, one bar moves the other; a wide logo is limited by the width.

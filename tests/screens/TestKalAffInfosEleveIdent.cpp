@@ -409,13 +409,24 @@ TEST_F(InfosEleveIdent, OptionsDeLAnneePrecedente) {
   ModifierOptionEleveRang(Eleve, 3, 1, 0);
   EXPECT_EQ(rangs(0), (std::vector<uint32_t>{m[0], m[1], 0, m[2], 0, 0}));
   EXPECT_EQ(rangs(1), (std::vector<uint32_t>(6, 0))) << "l'année en cours n'est pas touchée";
-  // Ranks 2 to 6 filled: a subject chosen at rank 2 replaces that rank's option, the others stay.
+  // A subject chosen on an empty rank between held ones takes it; nothing moves.
   ModifierOptionEleveRang(Eleve, 3, m[3], 0);
-  ModifierOptionEleveRang(Eleve, 5, m[4], 0);
+  ASSERT_EQ(rangs(0), (std::vector<uint32_t>{m[0], m[1], m[3], m[2], 0, 0}));
+  // A held rank with a gap after it: the options move down into the gap, the rest stays.
   ModifierOptionEleveRang(Eleve, 6, m[5], 0);
-  ASSERT_EQ(rangs(0), (std::vector<uint32_t>{m[0], m[1], m[3], m[2], m[4], m[5]}));
+  ModifierOptionEleveRang(Eleve, 3, m[4], 0);
+  ASSERT_EQ(rangs(0), (std::vector<uint32_t>{m[0], m[1], m[4], m[3], m[2], m[5]}));
+  // Ranks 2 to 6 filled: a subject chosen at rank 2 is inserted, the others move down and
+  // the one at rank 6 is dropped.
   ModifierOptionEleveRang(Eleve, 2, m[6], 0);
-  EXPECT_EQ(rangs(0), (std::vector<uint32_t>{m[0], m[6], m[3], m[2], m[4], m[5]}));
+  EXPECT_EQ(rangs(0), (std::vector<uint32_t>{m[0], m[6], m[1], m[4], m[3], m[2]}));
+  // A subject already held at another rank changes nothing.
+  ModifierOptionEleveRang(Eleve, 1, m[3], 0);
+  EXPECT_EQ(rangs(0), (std::vector<uint32_t>{m[0], m[6], m[1], m[4], m[3], m[2]}));
+  // The same subject again on its own rank changes nothing either.
+  ModifierOptionEleveRang(Eleve, 2, m[6], 0);
+  EXPECT_EQ(rangs(0), (std::vector<uint32_t>{m[0], m[6], m[1], m[4], m[3], m[2]}));
+  EXPECT_EQ(rangs(1), (std::vector<uint32_t>(6, 0))) << "l'année en cours n'est pas touchée";
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 #include "EcnInactivite.h"
 #include "EcnLstEleve.h"
 #include "EcnMenus.h"
+#include "KalCivilite.h"
+#include "Cryptage.h"
+#include "EcnPreference.h"
+#include "EcnLstProfesseur.h"
 #include "EcnMotDePasse.h"
 #include "EcnOnglets.h"
 #include "EcnPrincipal.h"
@@ -49,6 +53,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QCheckBox>
+#include <QMenu>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -552,6 +560,134 @@ TEST_F(Demarrage, LesAppreciationsTapeesDansLeBulletinSurviventALEnregistrement)
 }
 
 }  // namespace
+
+// The menu commands as the started program offers them: the print command on the subjects
+// tab, the teachers' civility and password commands on the teachers' tab, the preference of
+// report-card printing in the program's state, and the GEP students' import beside the
+// absences'.
+TEST_F(Demarrage, LesCommandesDuMenuSuiventLEtatDuProgramme) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  {
+    EcoleServices ecole;
+    ecole.Creer();
+    for (uint32_t p : {ecole.Martin, ecole.Durand}) {
+      AllerAEnregistrement(TableProfesseurs, p);
+      TableProfesseurs->Extrait = 1;
+      TableProfesseurs->Civilite = 0;
+      CoderMotDePasse("secret", TableProfesseurs->MotDePasse);
+      ModifierEnregistrement(TableProfesseurs);
+    }
+    ASSERT_TRUE(EcrireBase(chemin, false));
+    LibererBase();
+    FichierKAL.FixerCharge(false);
+  }
+  Reponses reponses;
+  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+  ASSERT_TRUE(Demarrer({chemin}));
+  minuterie.reset();
+  InteractionScriptee interaction;
+  FixerInteraction(&interaction);
+  ASSERT_TRUE(FichierKAL.Charge());
+  auto afficher = [](const char* Element) {
+    QAction* a = FicheMenus->Element(Element);
+    ASSERT_NE(a, nullptr) << Element;
+    a->trigger();
+    Attendre(20);
+    FicheMenus->GererInactivite();
+  };
+  auto offert = [](const char* Element) {
+    const QAction* a = FicheMenus->Element(Element);
+    return a != nullptr && a->isVisible() && a->isEnabled();
+  };
+
+  // RESSOURCES > Matières: the sub-subjects view is printable.
+  afficher("MenuAfficherDonneesMatieres");
+  ASSERT_EQ(OngletCourant, OngletRessources);
+  EXPECT_EQ(ListeRessourceCourante, 1);
+  EXPECT_TRUE(EtatProgrammeCourant().Ecrans.SousMatieresAffichees);
+  EXPECT_TRUE(offert("CmdImpressionContexte"));
+  EXPECT_TRUE(FicheMenus->PrintBtn->isEnabled());
+
+  // RESSOURCES > Professeurs, every teacher selected from the menu.
+  afficher("MenuAfficherDonneesProfesseurs");
+  EXPECT_EQ(ListeRessourceCourante, 2);
+  EXPECT_FALSE(EtatProgrammeCourant().Ecrans.SousMatieresAffichees);
+  afficher("CmdToutSelectionner");
+  ASSERT_EQ(DescripteursListesRessources[2].Selection.Nombre, 2u);
+  ASSERT_TRUE(offert("CmdInitialiserMotDePasse"));
+  ASSERT_TRUE(offert("CmdAffecterLaCivilite"));
+  interaction.Reponses = {mrYes};
+  afficher("CmdInitialiserMotDePasse");
+  ASSERT_EQ(interaction.Messages.size(), 1u);
+  EXPECT_EQ(interaction.Messages[0], QString::fromUtf8("Voulez-vous supprimer les mots de passe des 2 professeurs sélectionnés ?"));
+  // The loaded base's teachers, by name.
+  std::vector<uint32_t> professeurs;
+  for (uint32_t p = 1; p <= NombreProfesseurs(); ++p) {
+    AllerAEnregistrement(TableProfesseurs, p);
+    const QString nom = TableProfesseurs->Nom.EnQString();
+    if (nom == QStringLiteral("Martin") || nom == QStringLiteral("Durand")) professeurs.push_back(p);
+  }
+  ASSERT_EQ(professeurs.size(), 2u);
+  for (uint32_t p : professeurs) {
+    AllerAEnregistrement(TableProfesseurs, p);
+    EXPECT_TRUE(VerifierMotDePasse(MotDePasseVide, TableProfesseurs->MotDePasse)) << p;
+    EXPECT_FALSE(VerifierMotDePasse(std::string_view("secret"), TableProfesseurs->MotDePasse)) << p;
+  }
+  const TChoixCivilite parDefaut = ChoisirCiviliteProfesseurs;
+  static QStringList offertes;
+  ChoisirCiviliteProfesseurs = [](QWidget*, const QString&, const QString&, const QStringList& L, int32_t& Ligne) {
+    offertes = L;
+    Ligne = static_cast<int32_t>(L.indexOf(QStringLiteral("Mme"))) + 1;  // rows from 1
+    return true;
+  };
+  afficher("CmdAffecterLaCivilite");
+  ChoisirCiviliteProfesseurs = parDefaut;
+  ASSERT_TRUE(offertes.contains(QStringLiteral("Mme")));
+  for (uint32_t p : professeurs) {
+    AllerAEnregistrement(TableProfesseurs, p);
+    ASSERT_NE(TableProfesseurs->Civilite, 0u) << p;
+    AllerAEnregistrement(TableCivilites, TableProfesseurs->Civilite);
+    EXPECT_EQ(TableCivilites->Libelle.EnQString(), QStringLiteral("Mme"));
+  }
+
+  // The preference of report-card printing, ticked in its dialog, is the program's state.
+  EXPECT_FALSE(EtatProgrammeCourant().ImpressionBulletinsAutorisee);
+  {
+    TFichePreference preferences(1, false);
+    preferences.CheckBoxAutoriserImprBulletin->click();
+  }
+  EXPECT_TRUE(EtatProgrammeCourant().ImpressionBulletinsAutorisee);
+
+  // "Importer les élèves depuis GEP", after the absences, opens the students' folder dialog.
+  QAction* menuFichier = FicheMenus->Element("FileMenu");
+  ASSERT_TRUE(menuFichier != nullptr && menuFichier->menu() != nullptr);
+  const QList<QAction*> fichier = menuFichier->menu()->actions();
+  const qsizetype absences = fichier.indexOf(FicheMenus->Element("CmdImporterAbsencesGEP"));
+  ASSERT_GE(absences, 0);
+  ASSERT_LT(absences + 1, fichier.size());
+  EXPECT_EQ(fichier[absences + 1], FicheMenus->Element("CmdImporterElevesGEP"));
+  EXPECT_EQ(FicheMenus->Element("CmdImporterElevesGEP")->text(), QString::fromUtf8("Importer les élèves depuis GEP"));
+  ASSERT_TRUE(offert("CmdImporterElevesGEP"));
+  QString titre;
+  QTimer fermeture;
+  fermeture.setInterval(5);
+  QObject::connect(&fermeture, &QTimer::timeout, [&titre] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      titre = d->windowTitle();
+      d->reject();
+    }
+  });
+  fermeture.start();
+  afficher("CmdImporterElevesGEP");
+  fermeture.stop();
+  EXPECT_EQ(titre, QString::fromUtf8("Importer les élèves de GEP"));
+
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
+}
 
 TEST(TraductionsQt, LesDialoguesStandardParlentFrancais) {
   QTranslator* t = ChargerTraductionsQt();

@@ -35,6 +35,7 @@ class EcransScriptes {
   std::function<int32_t(uint8_t)> AfficherParametres;
   std::function<void()> AfficherConstructionBaseGEP;
   std::function<void()> AfficherImportAbsencesGEP;
+  std::function<void()> AfficherImportElevesGEP;
   std::function<void(bool)> ArchiverRestaurerBase;
   std::function<void(uint8_t)> AfficherImportASCII;
   std::function<void(EtatEcrans&)> LireEtatEcrans;
@@ -67,6 +68,7 @@ class EcransScriptes {
     ESKOLAN_RELAIS(AfficherParametres, int32_t, (uint8_t O), (O))
     ESKOLAN_RELAIS(AfficherConstructionBaseGEP, void, (), ())
     ESKOLAN_RELAIS(AfficherImportAbsencesGEP, void, (), ())
+    ESKOLAN_RELAIS(AfficherImportElevesGEP, void, (), ())
     ESKOLAN_RELAIS(ArchiverRestaurerBase, void, (bool A), (A))
     ESKOLAN_RELAIS(AfficherImportASCII, void, (uint8_t G), (G))
     ESKOLAN_RELAIS(LireEtatEcrans, void, (EtatEcrans & E), (E))
