@@ -38,6 +38,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -394,6 +395,48 @@ void BM_MoyennesEleveService(benchmark::State& Etat) {
   Etat.counters["moyennes"] = static_cast<double>(n);
 }
 
+// The same averages with the system clock, as the program runs (the time zone from the system:
+// TZ is unset in main); the floor's averages timed in the same loop after each round, the
+// ratio on the sums of both.
+void BM_MoyennesEleveServiceHorlogeSysteme(benchmark::State& Etat) {
+  if (!Preparer()) return Etat.SkipWithError("école non préparée");
+  const Contexte& c = LeContexte();
+  const auto tour = [&c] {
+    int64_t concernees = 0;
+    for (uint32_t t = 0; t < 3; ++t) {
+      SelectionnerTrimestre(c.Ecole, t);
+      for (const auto& [eleve, services] : c.ElevesEtServices) {
+        AllerAEnregistrement(TableEleves, eleve);
+        for (uint32_t s : services) {
+          ValeurNote b, m, e;
+          MoyennesEleveService(s, 0, true, true, b, m, e);
+          benchmark::DoNotOptimize(m);
+          concernees += m != NoteNonConcernee ? 1 : 0;
+        }
+      }
+    }
+    return concernees;
+  };
+  const int64_t attendues = tour();
+  FixerHorloge(nullptr);
+  int64_t concernees = 0;
+  double programme = 0, plancher = 0;
+  for (auto _ : Etat) {
+    const double debut = TempsCpu();
+    concernees = tour();
+    const double milieu = TempsCpu();
+    benchmark::DoNotOptimize(MoyennesPlancher(LePlancher()));
+    plancher += TempsCpu() - milieu;
+    programme += milieu - debut;
+  }
+  FixerHorloge([] { return 45700.5; });
+  if (concernees != attendues) Etat.SkipWithError("moyennes différentes avec l'horloge du système");
+  if (Etat.iterations() == 0 || plancher <= 0) return;
+  Etat.counters["moyennes_concernees"] = static_cast<double>(concernees);
+  Etat.counters["plancher_ms"] = plancher / static_cast<double>(Etat.iterations()) * 1e3;
+  Etat.counters["rapport_plancher"] = programme / plancher;
+}
+
 // The same averages, a class's students in one service at a time.
 void BM_MoyennesElevesClasseService(benchmark::State& Etat) {
   if (!Preparer()) return Etat.SkipWithError("école non préparée");
@@ -517,6 +560,7 @@ BENCHMARK(BM_PlancherLecture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OuvrirBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlancherMoyennesEleveService)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesEleveService)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoyennesEleveServiceHorlogeSysteme)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesElevesClasseService)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesGeneralesEleve)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesClasseService)->Unit(benchmark::kMillisecond);
@@ -525,6 +569,8 @@ BENCHMARK(BM_MoyenneEtEcartsNotes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EcrireBase)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+  // The time zone as on a user's desktop: from the system's file.
+  unsetenv("TZ");
   QStandardPaths::setTestModeEnabled(true);
   QCoreApplication application(argc, argv);
   QCoreApplication::setOrganizationName("Orvane");
