@@ -396,8 +396,8 @@ void BM_MoyennesEleveService(benchmark::State& Etat) {
 }
 
 // The same averages with the system clock, as the program runs (the time zone from the system:
-// TZ is unset in main); the floor's averages timed in the same loop after each round, the
-// ratio on the sums of both.
+// TZ is unset in main); the floor's averages timed in the same loop after each round (outside
+// the benchmark's own time), the ratio on the sums of both.
 void BM_MoyennesEleveServiceHorlogeSysteme(benchmark::State& Etat) {
   if (!Preparer()) return Etat.SkipWithError("école non préparée");
   const Contexte& c = LeContexte();
@@ -425,8 +425,10 @@ void BM_MoyennesEleveServiceHorlogeSysteme(benchmark::State& Etat) {
     const double debut = TempsCpu();
     concernees = tour();
     const double milieu = TempsCpu();
+    Etat.PauseTiming();
     benchmark::DoNotOptimize(MoyennesPlancher(LePlancher()));
     plancher += TempsCpu() - milieu;
+    Etat.ResumeTiming();
     programme += milieu - debut;
   }
   FixerHorloge([] { return 45700.5; });
