@@ -371,26 +371,32 @@ void BM_PlancherMoyennesEleveService(benchmark::State& Etat) {
   Etat.counters["moyennes"] = static_cast<double>(n);
 }
 
+// Every student's averages in each of his services for each trimester, one at a time, as the
+// screens ask them: the number asked and the number of those that concern the student.
+std::pair<int64_t, int64_t> MoyennesUneAUne(const Contexte& c) {
+  int64_t demandees = 0, concernees = 0;
+  for (uint32_t t = 0; t < 3; ++t) {
+    SelectionnerTrimestre(c.Ecole, t);
+    for (const auto& [eleve, services] : c.ElevesEtServices) {
+      AllerAEnregistrement(TableEleves, eleve);
+      for (uint32_t s : services) {
+        ValeurNote b, m, e;
+        MoyennesEleveService(s, 0, true, true, b, m, e);
+        benchmark::DoNotOptimize(m);
+        ++demandees;
+        concernees += m != NoteNonConcernee ? 1 : 0;
+      }
+    }
+  }
+  return {demandees, concernees};
+}
+
 void BM_MoyennesEleveService(benchmark::State& Etat) {
   if (!Preparer()) return Etat.SkipWithError("école non préparée");
   const Contexte& c = LeContexte();
   int64_t n = 0;
   const RapportAuPlancher rapport(LePlancher().TempsMoyennes);
-  for (auto _ : Etat) {
-    n = 0;
-    for (uint32_t t = 0; t < 3; ++t) {
-      SelectionnerTrimestre(c.Ecole, t);
-      for (const auto& [eleve, services] : c.ElevesEtServices) {
-        AllerAEnregistrement(TableEleves, eleve);
-        for (uint32_t s : services) {
-          ValeurNote b, m, e;
-          MoyennesEleveService(s, 0, true, true, b, m, e);
-          benchmark::DoNotOptimize(m);
-          ++n;
-        }
-      }
-    }
-  }
+  for (auto _ : Etat) n = MoyennesUneAUne(c).first;
   rapport.Noter(Etat);
   Etat.counters["moyennes"] = static_cast<double>(n);
 }
@@ -401,29 +407,13 @@ void BM_MoyennesEleveService(benchmark::State& Etat) {
 void BM_MoyennesEleveServiceHorlogeSysteme(benchmark::State& Etat) {
   if (!Preparer()) return Etat.SkipWithError("école non préparée");
   const Contexte& c = LeContexte();
-  const auto tour = [&c] {
-    int64_t concernees = 0;
-    for (uint32_t t = 0; t < 3; ++t) {
-      SelectionnerTrimestre(c.Ecole, t);
-      for (const auto& [eleve, services] : c.ElevesEtServices) {
-        AllerAEnregistrement(TableEleves, eleve);
-        for (uint32_t s : services) {
-          ValeurNote b, m, e;
-          MoyennesEleveService(s, 0, true, true, b, m, e);
-          benchmark::DoNotOptimize(m);
-          concernees += m != NoteNonConcernee ? 1 : 0;
-        }
-      }
-    }
-    return concernees;
-  };
-  const int64_t attendues = tour();
+  const int64_t attendues = MoyennesUneAUne(c).second;
   FixerHorloge(nullptr);
   int64_t concernees = 0;
   double programme = 0, plancher = 0;
   for (auto _ : Etat) {
     const double debut = TempsCpu();
-    concernees = tour();
+    concernees = MoyennesUneAUne(c).second;
     const double milieu = TempsCpu();
     Etat.PauseTiming();
     benchmark::DoNotOptimize(MoyennesPlancher(LePlancher()));
