@@ -21,6 +21,8 @@ TypeDate Maintenant() {
 
 void FixerHorloge(TypeDate (*Horloge)()) { HorlogeFixee = Horloge; }
 
+bool HorlogeDuSysteme() { return HorlogeFixee == nullptr; }
+
 TypeDate DateVersJours(const QDate& Date) { return static_cast<TypeDate>(Origine.daysTo(Date)); }
 
 QDate JoursVersDate(TypeDate Jours) {

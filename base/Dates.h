@@ -23,3 +23,5 @@ bool EstBissextile(uint16_t Annee);
 TypeDate Maintenant();
 // A test's fixed clock; nullptr gives the system clock back.
 void FixerHorloge(TypeDate (*Horloge)());
+// Whether "now" comes from the system clock (no test clock fixed).
+bool HorlogeDuSysteme();

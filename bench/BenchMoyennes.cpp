@@ -38,6 +38,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -370,28 +371,62 @@ void BM_PlancherMoyennesEleveService(benchmark::State& Etat) {
   Etat.counters["moyennes"] = static_cast<double>(n);
 }
 
+// Every student's averages in each of his services for each trimester, one at a time, as the
+// screens ask them: the number asked and the number of those that concern the student.
+std::pair<int64_t, int64_t> MoyennesUneAUne(const Contexte& c) {
+  int64_t demandees = 0, concernees = 0;
+  for (uint32_t t = 0; t < 3; ++t) {
+    SelectionnerTrimestre(c.Ecole, t);
+    for (const auto& [eleve, services] : c.ElevesEtServices) {
+      AllerAEnregistrement(TableEleves, eleve);
+      for (uint32_t s : services) {
+        ValeurNote b, m, e;
+        MoyennesEleveService(s, 0, true, true, b, m, e);
+        benchmark::DoNotOptimize(m);
+        ++demandees;
+        concernees += m != NoteNonConcernee ? 1 : 0;
+      }
+    }
+  }
+  return {demandees, concernees};
+}
+
 void BM_MoyennesEleveService(benchmark::State& Etat) {
   if (!Preparer()) return Etat.SkipWithError("école non préparée");
   const Contexte& c = LeContexte();
   int64_t n = 0;
   const RapportAuPlancher rapport(LePlancher().TempsMoyennes);
-  for (auto _ : Etat) {
-    n = 0;
-    for (uint32_t t = 0; t < 3; ++t) {
-      SelectionnerTrimestre(c.Ecole, t);
-      for (const auto& [eleve, services] : c.ElevesEtServices) {
-        AllerAEnregistrement(TableEleves, eleve);
-        for (uint32_t s : services) {
-          ValeurNote b, m, e;
-          MoyennesEleveService(s, 0, true, true, b, m, e);
-          benchmark::DoNotOptimize(m);
-          ++n;
-        }
-      }
-    }
-  }
+  for (auto _ : Etat) n = MoyennesUneAUne(c).first;
   rapport.Noter(Etat);
   Etat.counters["moyennes"] = static_cast<double>(n);
+}
+
+// The same averages with the system clock, as the program runs (the time zone from the system:
+// TZ is unset in main); the floor's averages timed in the same loop after each round (outside
+// the benchmark's own time), the ratio on the sums of both.
+void BM_MoyennesEleveServiceHorlogeSysteme(benchmark::State& Etat) {
+  if (!Preparer()) return Etat.SkipWithError("école non préparée");
+  const Contexte& c = LeContexte();
+  const int64_t attendues = MoyennesUneAUne(c).second;
+  FixerHorloge(nullptr);
+  int64_t concernees = 0;
+  double programme = 0, plancher = 0;
+  for (auto _ : Etat) {
+    const double debut = TempsCpu();
+    concernees = MoyennesUneAUne(c).second;
+    const double milieu = TempsCpu();
+    Etat.PauseTiming();
+    benchmark::DoNotOptimize(MoyennesPlancher(LePlancher()));
+    plancher += TempsCpu() - milieu;
+    Etat.ResumeTiming();
+    programme += milieu - debut;
+  }
+  FixerHorloge([] { return 45700.5; });
+  if (concernees != attendues) Etat.SkipWithError("moyennes différentes avec l'horloge du système");
+  if (Etat.iterations() == 0 || plancher <= 0) return;
+  Etat.counters["moyennes_concernees"] = static_cast<double>(concernees);
+  Etat.counters["plancher_ms"] = plancher / static_cast<double>(Etat.iterations()) * 1e3;
+  Etat.counters["rapport_plancher"] = programme / plancher;
 }
 
 // The same averages, a class's students in one service at a time.
@@ -517,6 +552,7 @@ BENCHMARK(BM_PlancherLecture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OuvrirBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlancherMoyennesEleveService)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesEleveService)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoyennesEleveServiceHorlogeSysteme)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesElevesClasseService)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesGeneralesEleve)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyennesClasseService)->Unit(benchmark::kMillisecond);
@@ -525,6 +561,8 @@ BENCHMARK(BM_MoyenneEtEcartsNotes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EcrireBase)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+  // The time zone as on a user's desktop: from the system's file.
+  unsetenv("TZ");
   QStandardPaths::setTestModeEnabled(true);
   QCoreApplication application(argc, argv);
   QCoreApplication::setOrganizationName("Orvane");

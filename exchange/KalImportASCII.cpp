@@ -20,11 +20,13 @@
 #include "Stockage.h"
 #include "TableInd.h"
 
+#include <QHash>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -154,21 +156,76 @@ uint32_t MatiereDeLibelle(const QString& t) {
   return AjouterMatiere(0x0000FFFF, true) ? NumeroEnregistrement(TableMatieres) : 0;
 }
 
+// A name as a case-insensitive comparison sees it: two names that compare equal ignoring case
+// give the same key (every surrogate stands for any, the comparison decides).
+QString CleNom(QStringView Nom) {
+  QString cle(Nom.size(), Qt::Uninitialized);
+  for (qsizetype i = 0; i < Nom.size(); ++i)
+    cle[i] = Nom[i].isSurrogate() ? QChar(QChar::ReplacementCharacter) : Nom[i].toCaseFolded();
+  return cle;
+}
+
+// The students' numbers by name key, in increasing order, built once for an import and kept
+// up to date with the students it adds; while no import runs, built for each line.
+class ElevesParNom {
+ public:
+  ElevesParNom() {
+    TypeEleve e;
+    for (uint32_t k = 1; TableEleves != nullptr && k <= NumeroMaximalTable(TableEleves); ++k)
+      if (Copie(TableEleves, k, e)) Numeros[CleNom(e.Nom.EnQString())].push_back(k);
+  }
+  void Ajouter(uint32_t Numero, const QString& Nom) {
+    std::vector<uint32_t>& l = Numeros[CleNom(Nom)];
+    l.insert(std::upper_bound(l.begin(), l.end(), Numero), Numero);
+  }
+  // The first student (by number) of that name for whom Condition holds, 0 when none.
+  template <class F>
+  uint32_t Trouver(const QString& Nom, F&& Condition) const {
+    const auto it = Numeros.constFind(CleNom(Nom));
+    if (it == Numeros.cend()) return 0;
+    TypeEleve e;
+    for (uint32_t k : *it)
+      if (Copie(TableEleves, k, e) && Condition(e)) return k;
+    return 0;
+  }
+
+ private:
+  QHash<QString, std::vector<uint32_t>> Numeros;
+};
+
+ElevesParNom* ElevesDeLImport = nullptr;
+
+// The import's index of students, else one made for the line.
+class IndexDeLigne {
+ public:
+  IndexDeLigne() {
+    if (ElevesDeLImport == nullptr) Local.emplace();
+  }
+  ElevesParNom& operator*() { return Local ? *Local : *ElevesDeLImport; }
+
+ private:
+  std::optional<ElevesParNom> Local;
+};
+
 // The student of that name, first name (when given) and birth date (when given).
-uint32_t EleveCorrespondant(const QString& Nom, const QString& Prenom, TypeDate Date) {
-  return Trouver(TableEleves, [&](const TypeEleve& e) {
+uint32_t EleveCorrespondant(ElevesParNom& Index, const QString& Nom, const QString& Prenom, TypeDate Date) {
+  return Index.Trouver(Nom.left(20), [&](const TypeEleve& e) {
     return Egal(e.Nom.EnQString(), Nom.left(20)) && (Prenom.isEmpty() || Egal(e.Prenoms.EnQString(), Prenom.left(25))) &&
            (Date == 0 || e.DateNaissance == Date);
   });
 }
 
-uint32_t AjouterEleveImporte(const QString& Nom, const QString& Prenom, TypeDate Date, uint32_t Classe) {
+uint32_t AjouterEleveImporte(ElevesParNom& Index, const QString& Nom, const QString& Prenom, TypeDate Date,
+                             uint32_t Classe) {
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   ViderEleve(*TableEleves);
   TableEleves->Nom.Affecter(Nom);
   TableEleves->Prenoms.Affecter(Prenom);
   TableEleves->DateNaissance = Date;
-  return AjouterEleve(Classe) ? NumeroEnregistrement(TableEleves) : 0;
+  if (!AjouterEleve(Classe)) return 0;
+  const uint32_t k = NumeroEnregistrement(TableEleves);
+  Index.Ajouter(k, TableEleves->Nom.EnQString());
+  return k;
 }
 
 void RemplirResponsable(TypePartieResponsable& p, const LigneEleve& c, int Civ) {
@@ -181,11 +238,29 @@ void RemplirResponsable(TypePartieResponsable& p, const LigneEleve& c, int Civ) 
   p.Ville.Affecter(c[Civ + 6]);
 }
 
+// The student has that subject as his current-year option of that rank (one option a rank).
 bool AOption(uint32_t Eleve, uint32_t Matiere, uint32_t Rang) {
-  return Trouver(TableRelationsMatiereEleve, [&](const TypeRelationMatiereEleve& r) {
-           return r.Eleve == Eleve && r.Matiere == Matiere && r.Rang == Rang && r.Annee == 1;
-         }) != 0;
+  if (TableRelationsMatiereEleve == nullptr) return false;
+  GardePosition garde(EmpilerPositionRelationsMatiereEleve, DepilerPositionRelationsMatiereEleve);
+  ViderRelationMatiereEleve(*TableRelationsMatiereEleve);
+  TableRelationsMatiereEleve->Annee = 1;
+  TableRelationsMatiereEleve->Eleve = Eleve;
+  TableRelationsMatiereEleve->Rang = Rang;
+  ChercherCle(TableRelationsMatiereEleve, 3);
+  return StatutTable == StatutTrouve && TableRelationsMatiereEleve->Matiere == Matiere;
 }
+
+// The students by name for the lines of one import.
+class IndexImport {
+ public:
+  IndexImport() { ElevesDeLImport = &Index; }
+  ~IndexImport() { ElevesDeLImport = nullptr; }
+  IndexImport(const IndexImport&) = delete;
+  IndexImport& operator=(const IndexImport&) = delete;
+
+ private:
+  ElevesParNom Index;
+};
 
 }  // namespace
 
@@ -258,8 +333,9 @@ bool ImporterLigneEleve(const LigneEleve& c) {
   if (c[Nom].isEmpty() || TableEleves == nullptr) return false;
   const uint32_t classe = ClasseNommee(c[Classe], true);
   const TypeDate naissance = c[Naissance].isEmpty() ? 0 : DateImport(c[Naissance], true);
-  uint32_t eleve = EleveCorrespondant(c[Nom], c[Prenom], naissance);
-  if (eleve == 0) eleve = AjouterEleveImporte(c[Nom], c[Prenom], naissance, classe);
+  IndexDeLigne index;
+  uint32_t eleve = EleveCorrespondant(*index, c[Nom], c[Prenom], naissance);
+  if (eleve == 0) eleve = AjouterEleveImporte(*index, c[Nom], c[Prenom], naissance, classe);
   if (eleve == 0) return false;
   TypeEleve e;
   if (!Copie(TableEleves, eleve, e)) return false;
@@ -317,10 +393,11 @@ bool ImporterLigneLiens(const QStringList& Champs) {
   const QString nom = Champs[0], prenom = Champs[1];
   if (nom.isEmpty()) return false;
   const TypeDate date = Champs[2].isEmpty() ? 0 : DateImport(Champs[2], true);
-  uint32_t eleve = Trouver(TableEleves, [&](const TypeEleve& e) {
+  IndexDeLigne index;
+  uint32_t eleve = (*index).Trouver(nom.left(20), [&](const TypeEleve& e) {
     return MemeTexte(e.Nom, nom) && MemeTexte(e.Prenoms, prenom) && e.DateNaissance == date;
   });
-  if (eleve == 0) eleve = AjouterEleveImporte(nom, prenom, date, 0);
+  if (eleve == 0) eleve = AjouterEleveImporte(*index, nom, prenom, date, 0);
   if (eleve == 0) return false;
   for (qsizetype i = 3; i < Champs.size(); ++i) {
     const uint32_t groupe = GroupeNomme(Champs[i].left(16));
@@ -335,6 +412,7 @@ int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, boo
   TLecteurImport lecteur(Texte, Separateur);
   if (SauterTitre && !lecteur.Fin()) lecteur.LireLigne(0);
   const std::vector<int> champs = Genre == ImportEleves ? ChampsImportChoisis() : std::vector<int>{};
+  IndexImport index;
   int32_t appliquees = 0, faites = 0;
   while (!lecteur.Fin()) {
     bool ok = false;

@@ -7,21 +7,31 @@
 #include "KalEleve.h"
 #include "KalFichier.h"
 #include "KalGroupe.h"
+#include "KalJourFerie.h"
+#include "KalMatiere.h"
+#include "KalMetaMatiere.h"
 #include "KalNiveau.h"
 #include "KalNoteDEleve.h"
 #include "KalPeriode.h"
+#include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
 #include "KalRelationDevoirService.h"
 #include "KalRelationEleveService.h"
+#include "KalRelationGroupeClasse.h"
 #include "KalRelationGroupeEleve.h"
+#include "KalRelationNiveauMetaMatiere.h"
 #include "KalRelationPeriodeService.h"
 #include "KalRelationProfMetaMatiere.h"
 #include "KalService.h"
+#include "KalSousMatiere.h"
+#include "KalSurMatiere.h"
 
 #include "Dates.h"
 #include "TableInd.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -86,23 +96,20 @@ bool NoterClasse(void* Donnees) {
 }
 
 // The student's class today by his memberships; his record's current class when he has none.
-uint32_t ClasseDuJour(uint32_t Eleve) {
+uint32_t ClasseDuJour(uint32_t Eleve, TypeDate Moment) {
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAEnregistrement(TableEleves, Eleve);
   uint32_t classe = 0;
-  if (StatutTable == StatutTrouve) {
-    const TypeDate maintenant = Maintenant();
-    if (!ParcourirClassesDeLEleve(NoterClasse, &classe, maintenant, maintenant)) classe = TableEleves->Annees[1].Classe;
-  }
+  if (StatutTable == StatutTrouve && !ParcourirClassesDeLEleve(NoterClasse, &classe, Moment, Moment))
+    classe = TableEleves->Annees[1].Classe;
   return classe;
 }
 
 // Whether the student follows the service today, by his memberships (as its students are listed).
-bool SuitService(uint32_t Eleve, uint32_t Service) {
+bool SuitService(uint32_t Eleve, uint32_t Service, TypeDate Moment) {
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAEnregistrement(TableEleves, Eleve);
-  const bool suit = StatutTable == StatutTrouve && EleveSuitService(Service, Maintenant());
-  return suit;
+  return StatutTable == StatutTrouve && EleveSuitService(Service, Moment);
 }
 
 // The students of a class whose membership ends on or after Debut, up to the whole run of the
@@ -151,12 +158,9 @@ std::vector<uint32_t> ElevesDuGroupe(uint32_t Groupe) {
 
 // The students of the current service: its class today, its group, or the group's members
 // whose current class is the part's class.
-std::vector<uint32_t> ElevesDuService() {
+std::vector<uint32_t> ElevesDuService(TypeDate Moment) {
   const TypeService s = *TableServices;
-  if (s.Groupe == 0) {
-    const TypeDate aujourdhui = Maintenant();
-    return ElevesDeLaClasse(s.Classe, aujourdhui, aujourdhui);
-  }
+  if (s.Groupe == 0) return ElevesDeLaClasse(s.Classe, Moment, Moment);
   std::vector<uint32_t> eleves = ElevesDuGroupe(s.Groupe);
   if (s.Classe != 0) {
     GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
@@ -169,6 +173,15 @@ std::vector<uint32_t> Trier(std::vector<uint32_t> v) {
   std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end()), v.end());
   return v;
+}
+
+// The students of the list whose record is live, in its order.
+std::vector<uint32_t> ElevesVivants(std::vector<uint32_t> Eleves) {
+  std::erase_if(Eleves, [](uint32_t e) {
+    AllerAEnregistrement(TableEleves, e);
+    return StatutTable != StatutTrouve;
+  });
+  return Eleves;
 }
 
 // ---- One student in one service ----
@@ -289,34 +302,6 @@ struct LienLu {
   uint32_t Lien, Devoir, Periode;
 };
 
-// The assignments of a class-level record (the current service), in the order of its links:
-// the same assignments as the assignments walk without sub-services, read from the links
-// themselves so that an assignment outside the selection costs no move. An assignment has
-// one link per class, so when the record is of the student's class its link decides.
-void AccumulerDevoirsDuServiceDeClasse(DonneesLigne& d, std::vector<LienLu>& liens) {
-  const uint32_t service = NumeroEnregistrement(TableServices);
-  const TypeService s = *TableServices;
-  liens.clear();
-  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
-  ViderRelationDevoirService(*TableRelationsDevoirService);
-  TableRelationsDevoirService->Service = service;
-  ChercherCle(TableRelationsDevoirService, 3);
-  while (StatutTable > 0 && TableRelationsDevoirService->Service == service) {
-    liens.push_back({NumeroEnregistrement(TableRelationsDevoirService), TableRelationsDevoirService->Devoir,
-                     TableRelationsDevoirService->Periode});
-    EnregistrementSuivant(TableRelationsDevoirService, 3);
-  }
-  const bool saClasse = s.Supprime == 0 && s.Classe == d.Classe;
-  const bool parPeriode = ModeSelectionPeriode <= 2;
-  for (const LienLu& l : liens) {
-    if (parPeriode && saClasse && !d.Periodes->Accepte(l.Periode)) continue;
-    AllerAEnregistrement(TableDevoirs, l.Devoir);
-    if (StatutTable != StatutTrouve || TableDevoirs->Supprime != 0) continue;
-    AllerAEnregistrement(TableRelationsDevoirService, l.Lien);
-    if (DevoirRetenu(d)) AjouterNoteDuDevoir(d);
-  }
-}
-
 // The subject the current service counts under: its own, its sub-subject's, or that of the
 // service it is attached to.
 uint32_t MatiereDeLigne(const TypeService& s) {
@@ -347,18 +332,6 @@ LienPeriodeLu LireLienPeriodeCourante(uint32_t Service) {
     l.Lien = *TableRelationsPeriodeService;
   }
   return l;
-}
-
-// The student's bonus or malus in the service for the current period, from its link.
-int16_t BonusMalusDuLien(const LienPeriodeLu& Lien, uint32_t Eleve) {
-  if (PeriodeCourante == 0 || TableRelationsEleveService == nullptr || !Lien.Trouve || Lien.Lien.BonusMalus == 0)
-    return 0;
-  GardePosition garde(EmpilerPositionRelationsEleveService, DepilerPositionRelationsEleveService);
-  ViderRelationEleveService(*TableRelationsEleveService);
-  TableRelationsEleveService->Eleve = Eleve;
-  TableRelationsEleveService->Lien = Lien.Numero;
-  ChercherCle(TableRelationsEleveService, 2);
-  return StatutTable == StatutTrouve ? TableRelationsEleveService->Note : int16_t{0};
 }
 
 // An accumulator made empty again, its storage kept.
@@ -509,52 +482,6 @@ void CombinerLignes(LigneMoyenne* Lignes, std::size_t NombreLignes, Brouillon& T
   Brute = MoyenneAccumulateur(b, false, CoefficientUn, CoefficientUn, ArrondiAucun);
   Nette = MoyenneAccumulateur(n, true, CoefficientUn, CoefficientUn, Arrondi);
   if (ecartis) Ecartis = MoyenneAccumulateur(e, true, CoefficientUn, CoefficientUn, ArrondiAucun);
-}
-
-// The current student in a service; the positions are the caller's to restore.
-void CalculerEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousServices, bool AvecRattaches,
-                          ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
-  const uint32_t eleve = NumeroEnregistrement(TableEleves);
-  if (eleve == 0 || !SuitService(eleve, Service)) {
-    NonConcerne(Brute, Nette, Ecartis);
-    return;
-  }
-  const uint32_t classe = ClasseDuJour(eleve);
-  AllerAEnregistrement(TableServices, Service);
-  const LienPeriodeLu lien = LireLienPeriodeCourante(Service);
-  const uint8_t arrondi = EstServicePrincipal() && lien.Trouve ? lien.Lien.Arrondi : uint8_t{0};
-
-  BrouillonPrete brouillon;
-  Brouillon& table = *brouillon;
-  TypeTableauIndices& services = table.Services;
-  ListerServices(Service, AvecSousServices, AvecRattaches, services);
-
-  PeriodesAcceptees periodes;
-  CurseurNotes notes(eleve);
-  for (uint32_t i = 1; i <= services.Nombre; ++i) {
-    const uint32_t s = services[i];
-    AllerAEnregistrement(TableServices, s);
-    if (StatutTable != StatutTrouve) continue;
-    if (Professeur != 0 && TableServices->Professeur != Professeur) continue;
-    LigneMoyenne& ligne = LigneDuService(table, s, s == Service ? &lien : nullptr);
-    if (s == Service || SuitService(eleve, s)) {
-      DonneesLigne d{&ligne, eleve, classe, &periodes, &notes};
-      AllerAEnregistrement(TableServices, s);
-      if (TableServices->Classe != 0)
-        AccumulerDevoirsDuServiceDeClasse(d, table.Liens);
-      else
-        ParcourirDevoirsDuService(AccumulerDevoir, &d, false, nullptr, false, false, false);
-    } else {
-      AjouterNoteAccumulateur(NoteNonConcernee, CoefficientUn, false, ligne.Notes);
-      if (AffichageEcartis != 0) AjouterNoteAccumulateur(NoteNonConcernee, CoefficientUn, false, ligne.NotesEcartis);
-    }
-  }
-
-  CombinerLignes(table.Table.Lignes.data(), table.Lignes, table, arrondi, Brute, Nette, Ecartis);
-
-  AllerAEnregistrement(TableServices, Service);
-  AllerAEnregistrement(TableEleves, eleve);
-  Nette = AppliquerBonusMalus(Nette, BonusMalusDuLien(lien, eleve));
 }
 
 // ---- Several students in one service ----
@@ -733,11 +660,11 @@ void AccumulerDevoirsDuServiceDeClasseEleves(BrouillonEleves& G, const uint32_t*
   }
 }
 
-// Each student's averages in a service, as CalculerEleveService gives them one student at a
-// time, from one walk of the service's records, links and grades; the positions are the
-// caller's to restore.
+// Each student's averages in a service at that moment, from one walk of the service's records,
+// links and grades; the positions are the caller's to restore.
 void CalculerElevesService(uint32_t Service, uint32_t Professeur, bool AvecSousServices, bool AvecRattaches,
-                           const uint32_t* Eleves, std::size_t NombreEleves, MoyennesDEleve* Moyennes) {
+                           const uint32_t* Eleves, std::size_t NombreEleves, MoyennesDEleve* Moyennes,
+                           TypeDate Moment) {
   Pret<BrouillonEleves> pret;
   BrouillonEleves& g = *pret;
   g.Classes.assign(NombreEleves, 0);
@@ -747,14 +674,13 @@ void CalculerElevesService(uint32_t Service, uint32_t Professeur, bool AvecSousS
   AllerAEnregistrement(TableServices, Service);
   const bool deClasse = StatutTable == StatutTrouve && TableServices->Classe != 0;
   const TypeService service = *TableServices;
-  const TypeDate maintenant = Maintenant();
   for (std::size_t i = 0; i < NombreEleves; ++i) {
     MoyennesDEleve& m = Moyennes[i];
     bool suit = false;
     if (deClasse)
-      suit = SuitServiceDeClasse(Eleves[i], service, maintenant, g.Classes[i]);
-    else if (Eleves[i] != 0 && SuitService(Eleves[i], Service))
-      suit = true, g.Classes[i] = ClasseDuJour(Eleves[i]);
+      suit = SuitServiceDeClasse(Eleves[i], service, Moment, g.Classes[i]);
+    else if (Eleves[i] != 0 && SuitService(Eleves[i], Service, Moment))
+      suit = true, g.Classes[i] = ClasseDuJour(Eleves[i], Moment);
     if (!suit) {
       NonConcerne(m.Brute, m.Nette, m.Ecartis);
       continue;
@@ -812,7 +738,7 @@ void CalculerElevesService(uint32_t Service, uint32_t Professeur, bool AvecSousS
   for (const auto& [s, r] : g.ServicesLignes) {
     g.Suivent.clear();
     for (uint32_t i : g.Ordre) {
-      if (s == Service || SuitService(Eleves[i], s))
+      if (s == Service || SuitService(Eleves[i], s, Moment))
         g.Suivent.push_back(i);
       else
         AjouterNonConcerne(g.Rangs[i].Lignes[r]);
@@ -846,6 +772,120 @@ bool TablesPretes() {
          TableRelationsDevoirService != nullptr;
 }
 
+// ---- The averages of one refresh ----
+
+// "Today" for the averages: the clock is read once for a refresh of the screens, which ask
+// their averages one student at a time. A refresh lasts a second at most, by the monotonic
+// clock (no time-zone look-up); a test's fixed clock is read each time.
+TypeDate MomentDuRafraichissement() {
+  using Horloge = std::chrono::steady_clock;
+  static Horloge::time_point lu;
+  static TypeDate moment = 0;
+  static bool valide = false;
+  if (!HorlogeDuSysteme()) return Maintenant();
+  const Horloge::time_point t = Horloge::now();
+  if (!valide || t - lu >= std::chrono::seconds(1)) {
+    moment = Maintenant();
+    lu = t;
+    valide = true;
+  }
+  return moment;
+}
+
+// The latest change of the tables the averages read (their records, memberships, settings and
+// Ecartis statistics): versions come from one counter.
+uint64_t VersionDesTables() {
+  const void* const tables[] = {TableServices, TableDevoirs, TableNotesDEleve, TableRelationsDevoirService,
+                                TablePeriodes, TableRelationsPeriodeService, TableRelationsEleveService, TableEleves,
+                                TableRelationsClasseEleve, TableClasses, TableNiveaux, TableGroupes,
+                                TableRelationsGroupeEleve, TableRelationsGroupeClasse, TableMatieres,
+                                TableSousMatieres, TableSurMatieres, TableMetaMatieres,
+                                TableRelationsNiveauMetaMatiere, TableRelationsProfMetaMatiere, TableProfesseurs,
+                                TableCoefficientsGeneraux};
+  uint64_t v = 0;
+  for (const void* t : tables)
+    if (t != nullptr) v = std::max(v, VersionTable(const_cast<void*>(t)));
+  return v;
+}
+
+// What a student's averages depend on beside the records: the moment and the settings.
+struct EtatDesMoyennes {
+  uint64_t Version = 0;
+  TypeDate Moment = 0;
+  uint16_t ParSousMatiere = 0, Ecartis = 0, ModeEcartis = 0, EcartHaut = 0, EcartBas = 0;
+  uint8_t ModeSelection = 0, TypeNotation = 0;
+  int32_t Periode = 0;
+  std::array<int32_t, 5> PeriodesParType{};
+  TypeDate DebutAffichee = 0, FinAffichee = 0, DebutAnnee = 0;
+  std::array<TypeDate, 5> FinsPeriodes{};
+  bool operator==(const EtatDesMoyennes&) const = default;
+};
+
+EtatDesMoyennes EtatCourant(TypeDate Moment) {
+  EtatDesMoyennes e;
+  e.Version = VersionDesTables();
+  e.Moment = Moment;
+  e.ParSousMatiere = MoyenneParSousMatiere;
+  e.Ecartis = AffichageEcartis;
+  e.ModeEcartis = ModeEcartis;
+  e.EcartHaut = EcartHaut;
+  e.EcartBas = EcartBas;
+  e.ModeSelection = ModeSelectionPeriode;
+  e.TypeNotation = TypeNotationCourant;
+  e.Periode = PeriodeCourante;
+  std::copy(std::begin(PeriodeChoisieParType), std::end(PeriodeChoisieParType), e.PeriodesParType.begin());
+  e.DebutAffichee = DebutPeriodeAffichee;
+  e.FinAffichee = FinPeriodeAffichee;
+  e.DebutAnnee = DebutAnneeScolaire;
+  std::copy(std::begin(FinsDePeriodes), std::end(FinsDePeriodes), e.FinsPeriodes.begin());
+  return e;
+}
+
+// The averages of the students of a service, worked out together.
+struct MoyennesDUnService {
+  uint32_t Service = 0, Professeur = 0;
+  bool AvecSousServices = false, AvecRattaches = false;
+  std::vector<uint32_t> Eleves;  // ascending
+  std::vector<MoyennesDEleve> Moyennes;
+};
+
+// A student's averages in a service: those of the service's students are worked out together
+// the first time one of them is asked, and kept while the records, the settings and the moment
+// stay as they were; another student's alone.
+MoyennesDEleve MoyennesRetenues(uint32_t Eleve, uint32_t Service, uint32_t Professeur, bool AvecSousServices,
+                                bool AvecRattaches, TypeDate Moment) {
+  static constexpr std::size_t MaximumServices = 256;
+  static EtatDesMoyennes etat;
+  static std::vector<MoyennesDUnService> retenues;
+  const EtatDesMoyennes courant = EtatCourant(Moment);
+  if (!(courant == etat) || retenues.size() >= MaximumServices) {
+    retenues.clear();
+    etat = courant;
+  }
+  // The services of the student asked last lie at the end.
+  auto it = std::find_if(retenues.rbegin(), retenues.rend(), [&](const MoyennesDUnService& m) {
+    return m.Service == Service && m.Professeur == Professeur && m.AvecSousServices == AvecSousServices &&
+           m.AvecRattaches == AvecRattaches;
+  });
+  if (it == retenues.rend()) {
+    PositionsSauvees positions;
+    MoyennesDUnService m{Service, Professeur, AvecSousServices, AvecRattaches, {}, {}};
+    AllerAEnregistrement(TableServices, Service);
+    if (StatutTable == StatutTrouve) m.Eleves = ElevesVivants(Trier(ElevesDuService(Moment)));
+    m.Moyennes.resize(m.Eleves.size());
+    CalculerElevesService(Service, Professeur, AvecSousServices, AvecRattaches, m.Eleves.data(), m.Eleves.size(),
+                          m.Moyennes.data(), Moment);
+    retenues.push_back(std::move(m));
+    it = retenues.rbegin();
+  }
+  const auto p = std::lower_bound(it->Eleves.begin(), it->Eleves.end(), Eleve);
+  if (p != it->Eleves.end() && *p == Eleve) return it->Moyennes[static_cast<std::size_t>(p - it->Eleves.begin())];
+  PositionsSauvees positions;
+  MoyennesDEleve m;
+  CalculerElevesService(Service, Professeur, AvecSousServices, AvecRattaches, &Eleve, 1, &m, Moment);
+  return m;
+}
+
 // ---- Lists of a student's services ----
 
 int16_t CoefficientGeneralDuServiceCourant() {
@@ -853,9 +893,10 @@ int16_t CoefficientGeneralDuServiceCourant() {
   return ChercherCoefficientGeneralDuService(0) ? TableCoefficientsGeneraux->Coefficient : int16_t{CoefficientUn};
 }
 
-void CalculerEleveServices(const TypeTableauIndices& Services, uint32_t Professeur, ValeurNote& Brute,
-                           ValeurNote& Nette, ValeurNote& Ecartis) {
+void CalculerEleveServices(const TypeTableauIndices& Services, uint32_t Professeur, TypeDate Moment,
+                           ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
   NonConcerne(Brute, Nette, Ecartis);
+  const uint32_t eleve = NumeroEnregistrement(TableEleves);
   if (Services.Nombre == 0) return;
   TroisAccumulateurs acc;
   for (uint32_t i = 1; i <= Services.Nombre; ++i) {
@@ -863,12 +904,15 @@ void CalculerEleveServices(const TypeTableauIndices& Services, uint32_t Professe
     AllerAEnregistrement(TableServices, s);
     if (StatutTable != StatutTrouve || TableServices->EstService == 0) continue;
     const bool optionnel = ServiceFacultatif();
-    ValeurNote b = NoteSansResultat, n = NoteSansResultat, e = NoteSansResultat;
-    CalculerEleveService(s, Professeur, true, true, b, n, e);
+    MoyennesDEleve m;
+    if (eleve == 0)
+      NonConcerne(m.Brute, m.Nette, m.Ecartis);
+    else
+      m = MoyennesRetenues(eleve, s, Professeur, true, true, Moment);
     AllerAEnregistrement(TableServices, s);
-    AjouterNoteAccumulateur(b, CoefficientUn, optionnel, acc.B.Acc);
-    AjouterNoteAccumulateur(n, CoefficientGeneralDuServiceCourant(), optionnel, acc.N.Acc);
-    if (AffichageEcartis != 0) AjouterNoteAccumulateur(e, CoefficientUn, optionnel, acc.E.Acc);
+    AjouterNoteAccumulateur(m.Brute, CoefficientUn, optionnel, acc.B.Acc);
+    AjouterNoteAccumulateur(m.Nette, CoefficientGeneralDuServiceCourant(), optionnel, acc.N.Acc);
+    if (AffichageEcartis != 0) AjouterNoteAccumulateur(m.Ecartis, CoefficientUn, optionnel, acc.E.Acc);
   }
   Brute = MoyenneAccumulateur(acc.B.Acc, false, CoefficientUn, CoefficientUn, ArrondiAucun);
   Nette = MoyenneAccumulateur(acc.N.Acc, true, CoefficientUn, CoefficientUn, ArrondiAucun);
@@ -923,32 +967,25 @@ bool ServiceDeLaMatiereTrouve(void* Donnees) {
   return ServiceDeLaMatiere(d.MetaMatiere, d.Professeur);
 }
 
-void CalculerEleveMatiere(uint32_t MetaMatiere, uint32_t Professeur, ValeurNote& Brute, ValeurNote& Nette,
-                          ValeurNote& Ecartis) {
+void CalculerEleveMatiere(uint32_t MetaMatiere, uint32_t Professeur, TypeDate Moment, ValeurNote& Brute,
+                          ValeurNote& Nette, ValeurNote& Ecartis) {
   TypeTableauIndices services;
   DonneesListeMatiere d{MetaMatiere, Professeur, &services};
   ParcourirServicesDeLEleve(AjouterServiceDeLaMatiere, &d);
-  CalculerEleveServices(services, Professeur, Brute, Nette, Ecartis);
+  CalculerEleveServices(services, Professeur, Moment, Brute, Nette, Ecartis);
 }
 
-void CalculerGeneralesEleve(uint32_t Professeur, ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
+void CalculerGeneralesEleve(uint32_t Professeur, TypeDate Moment, ValeurNote& Brute, ValeurNote& Nette,
+                            ValeurNote& Ecartis) {
   TypeTableauIndices services;
   ParcourirServicesDeLEleve(AjouterServicePrincipal, &services);
-  CalculerEleveServices(services, Professeur, Brute, Nette, Ecartis);
-}
-
-// The students of the list whose record is live, in its order.
-std::vector<uint32_t> ElevesVivants(std::vector<uint32_t> Eleves) {
-  std::erase_if(Eleves, [](uint32_t e) {
-    AllerAEnregistrement(TableEleves, e);
-    return StatutTable != StatutTrouve;
-  });
-  return Eleves;
+  CalculerEleveServices(services, Professeur, Moment, Brute, Nette, Ecartis);
 }
 
 // Class and group means of a service over a list of students.
 void MoyennesSurEleves(const std::vector<uint32_t>& Eleves, uint32_t Service, bool AvecSousServices,
-                       bool AvecRattaches, ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
+                       bool AvecRattaches, TypeDate Moment, ValeurNote& Brute, ValeurNote& Nette,
+                       ValeurNote& Ecartis) {
   AllerAEnregistrement(TableServices, Service);
   if (StatutTable != StatutTrouve) {
     NonConcerne(Brute, Nette, Ecartis);
@@ -957,15 +994,15 @@ void MoyennesSurEleves(const std::vector<uint32_t>& Eleves, uint32_t Service, bo
   const bool optionnel = ServiceFacultatif();
   const std::vector<uint32_t> eleves = ElevesVivants(Trier(Eleves));
   std::vector<MoyennesDEleve> moyennes(eleves.size());
-  CalculerElevesService(Service, 0, AvecSousServices, AvecRattaches, eleves.data(), eleves.size(), moyennes.data());
+  CalculerElevesService(Service, 0, AvecSousServices, AvecRattaches, eleves.data(), eleves.size(), moyennes.data(),
+                        Moment);
   TroisAccumulateurs acc;
   for (const MoyennesDEleve& m : moyennes) acc.Ajouter(m.Brute, m.Nette, m.Ecartis, CoefficientUn, optionnel);
   acc.Moyennes(Brute, Nette, Ecartis);
 }
 
-std::vector<uint32_t> ElevesDeLaClasseAujourdhui(uint32_t Classe) {
-  const TypeDate aujourdhui = Maintenant();
-  return Trier(ElevesDeLaClasse(Classe, aujourdhui, aujourdhui));
+std::vector<uint32_t> ElevesDeLaClasseAujourdhui(uint32_t Classe, TypeDate Moment) {
+  return Trier(ElevesDeLaClasse(Classe, Moment, Moment));
 }
 
 bool ClasseAServiceDeLaMatiere(uint32_t MetaMatiere, uint32_t Professeur) {
@@ -973,19 +1010,19 @@ bool ClasseAServiceDeLaMatiere(uint32_t MetaMatiere, uint32_t Professeur) {
   return ParcourirServicesDeLaClasse(ServiceDeLaMatiereTrouve, &d, true);
 }
 
-void CalculerClasseMatiere(uint32_t MetaMatiere, uint32_t Professeur, ValeurNote& Brute, ValeurNote& Nette,
-                           ValeurNote& Ecartis) {
+void CalculerClasseMatiere(uint32_t MetaMatiere, uint32_t Professeur, TypeDate Moment, ValeurNote& Brute,
+                           ValeurNote& Nette, ValeurNote& Ecartis) {
   NonConcerne(Brute, Nette, Ecartis);
   const uint32_t classe = NumeroEnregistrement(TableClasses);
   if (classe == 0 || !ClasseAServiceDeLaMatiere(MetaMatiere, Professeur)) return;
-  const std::vector<uint32_t> eleves = ElevesDeLaClasseAujourdhui(classe);
+  const std::vector<uint32_t> eleves = ElevesDeLaClasseAujourdhui(classe, Moment);
   if (eleves.empty()) return;
   TroisAccumulateurs acc;
   for (uint32_t e : eleves) {
     AllerAEnregistrement(TableEleves, e);
     if (StatutTable != StatutTrouve) continue;
     ValeurNote b = NoteSansResultat, n = NoteSansResultat, x = NoteSansResultat;
-    CalculerEleveMatiere(MetaMatiere, Professeur, b, n, x);
+    CalculerEleveMatiere(MetaMatiere, Professeur, Moment, b, n, x);
     acc.Ajouter(b, n, x, CoefficientUn, false);
   }
   acc.Moyennes(Brute, Nette, Ecartis);
@@ -995,9 +1032,13 @@ void CalculerClasseMatiere(uint32_t MetaMatiere, uint32_t Professeur, ValeurNote
 
 void MoyennesEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousServices, bool AvecRattaches,
                           ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
-  if (!TablesPretes()) return NonConcerne(Brute, Nette, Ecartis);
-  PositionsSauvees positions;
-  CalculerEleveService(Service, Professeur, AvecSousServices, AvecRattaches, Brute, Nette, Ecartis);
+  const uint32_t eleve = TablesPretes() ? NumeroEnregistrement(TableEleves) : 0;
+  if (eleve == 0) return NonConcerne(Brute, Nette, Ecartis);
+  const MoyennesDEleve m =
+      MoyennesRetenues(eleve, Service, Professeur, AvecSousServices, AvecRattaches, MomentDuRafraichissement());
+  Brute = m.Brute;
+  Nette = m.Nette;
+  if (AffichageEcartis != 0) Ecartis = m.Ecartis;
 }
 
 void MoyennesElevesService(uint32_t Service, uint32_t Professeur, bool AvecSousServices, bool AvecRattaches,
@@ -1009,27 +1050,27 @@ void MoyennesElevesService(uint32_t Service, uint32_t Professeur, bool AvecSousS
   }
   PositionsSauvees positions;
   CalculerElevesService(Service, Professeur, AvecSousServices, AvecRattaches, Eleves.data(), Eleves.size(),
-                        Moyennes.data());
+                        Moyennes.data(), MomentDuRafraichissement());
 }
 
 void MoyennesEleveServices(const TypeTableauIndices& Services, uint32_t Professeur, ValeurNote& Brute,
                            ValeurNote& Nette, ValeurNote& Ecartis) {
   if (!TablesPretes()) return NonConcerne(Brute, Nette, Ecartis);
   PositionsSauvees positions;
-  CalculerEleveServices(Services, Professeur, Brute, Nette, Ecartis);
+  CalculerEleveServices(Services, Professeur, MomentDuRafraichissement(), Brute, Nette, Ecartis);
 }
 
 void MoyennesGeneralesEleve(uint32_t Professeur, ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
   if (!TablesPretes()) return NonConcerne(Brute, Nette, Ecartis);
   PositionsSauvees positions;
-  CalculerGeneralesEleve(Professeur, Brute, Nette, Ecartis);
+  CalculerGeneralesEleve(Professeur, MomentDuRafraichissement(), Brute, Nette, Ecartis);
 }
 
 void MoyennesEleveMatiere(uint32_t MetaMatiere, uint32_t Professeur, ValeurNote& Brute, ValeurNote& Nette,
                           ValeurNote& Ecartis) {
   if (!TablesPretes()) return NonConcerne(Brute, Nette, Ecartis);
   PositionsSauvees positions;
-  CalculerEleveMatiere(MetaMatiere, Professeur, Brute, Nette, Ecartis);
+  CalculerEleveMatiere(MetaMatiere, Professeur, MomentDuRafraichissement(), Brute, Nette, Ecartis);
 }
 
 void MoyennesClasseService(uint32_t Service, bool AvecSousServices, bool AvecRattaches, ValeurNote& Brute,
@@ -1039,7 +1080,8 @@ void MoyennesClasseService(uint32_t Service, bool AvecSousServices, bool AvecRat
   const uint32_t classe = NumeroEnregistrement(TableClasses);
   AllerAEnregistrement(TableServices, Service);
   const std::vector<uint32_t> eleves = ElevesDeLaClasse(classe, DebutPeriodeSelectionnee(), FinPeriodeSelectionnee());
-  MoyennesSurEleves(eleves, Service, AvecSousServices, AvecRattaches, Brute, Nette, Ecartis);
+  MoyennesSurEleves(eleves, Service, AvecSousServices, AvecRattaches, MomentDuRafraichissement(), Brute, Nette,
+                    Ecartis);
 }
 
 void MoyennesGroupeService(uint32_t Service, bool AvecSousServices, bool AvecRattaches, ValeurNote& Brute,
@@ -1047,7 +1089,8 @@ void MoyennesGroupeService(uint32_t Service, bool AvecSousServices, bool AvecRat
   if (!TablesPretes() || TableGroupes == nullptr) return NonConcerne(Brute, Nette, Ecartis);
   PositionsSauvees positions;
   const std::vector<uint32_t> eleves = ElevesDuGroupe(NumeroEnregistrement(TableGroupes));
-  MoyennesSurEleves(eleves, Service, AvecSousServices, AvecRattaches, Brute, Nette, Ecartis);
+  MoyennesSurEleves(eleves, Service, AvecSousServices, AvecRattaches, MomentDuRafraichissement(), Brute, Nette,
+                    Ecartis);
 }
 
 void MoyennesService(uint32_t Professeur, bool AvecSousServices, bool AvecRattaches, ValeurNote& Brute,
@@ -1055,10 +1098,11 @@ void MoyennesService(uint32_t Professeur, bool AvecSousServices, bool AvecRattac
   if (!TablesPretes() || NumeroEnregistrement(TableServices) == 0) return NonConcerne(Brute, Nette, Ecartis);
   PositionsSauvees positions;
   const uint32_t service = NumeroEnregistrement(TableServices);
-  const std::vector<uint32_t> eleves = ElevesVivants(ElevesDuService());
+  const TypeDate moment = MomentDuRafraichissement();
+  const std::vector<uint32_t> eleves = ElevesVivants(ElevesDuService(moment));
   std::vector<MoyennesDEleve> moyennes(eleves.size());
   CalculerElevesService(service, Professeur, AvecSousServices, AvecRattaches, eleves.data(), eleves.size(),
-                        moyennes.data());
+                        moyennes.data(), moment);
   TroisAccumulateurs acc;
   for (const MoyennesDEleve& m : moyennes) acc.Ajouter(m.Brute, m.Nette, m.Ecartis, CoefficientUn, false);
   acc.Moyennes(Brute, Nette, Ecartis);
@@ -1068,11 +1112,12 @@ void MoyennesGeneralesClasse(uint32_t Professeur, ValeurNote& Brute, ValeurNote&
   if (!TablesPretes() || TableClasses == nullptr) return NonConcerne(Brute, Nette, Ecartis);
   PositionsSauvees positions;
   TroisAccumulateurs acc;
-  for (uint32_t e : ElevesDeLaClasseAujourdhui(NumeroEnregistrement(TableClasses))) {
+  const TypeDate moment = MomentDuRafraichissement();
+  for (uint32_t e : ElevesDeLaClasseAujourdhui(NumeroEnregistrement(TableClasses), moment)) {
     AllerAEnregistrement(TableEleves, e);
     if (StatutTable != StatutTrouve) continue;
     ValeurNote b = NoteSansResultat, n = NoteSansResultat, x = NoteSansResultat;
-    CalculerGeneralesEleve(Professeur, b, n, x);
+    CalculerGeneralesEleve(Professeur, moment, b, n, x);
     acc.Ajouter(b, n, x, CoefficientUn, false);
   }
   acc.Moyennes(Brute, Nette, Ecartis);
@@ -1082,7 +1127,7 @@ void MoyennesClasseMatiere(uint32_t MetaMatiere, uint32_t Professeur, ValeurNote
                            ValeurNote& Ecartis) {
   if (!TablesPretes() || TableClasses == nullptr) return NonConcerne(Brute, Nette, Ecartis);
   PositionsSauvees positions;
-  CalculerClasseMatiere(MetaMatiere, Professeur, Brute, Nette, Ecartis);
+  CalculerClasseMatiere(MetaMatiere, Professeur, MomentDuRafraichissement(), Brute, Nette, Ecartis);
 }
 
 void MoyennesNiveauMatiere(uint32_t MetaMatiere, uint32_t Professeur, ValeurNote& Brute, ValeurNote& Nette,
@@ -1098,11 +1143,12 @@ void MoyennesNiveauMatiere(uint32_t MetaMatiere, uint32_t Professeur, ValeurNote
     if (TableClasses->Niveau == niveau && TableClasses->Nom.Taille() != 0)
       classes.push_back(NumeroEnregistrement(TableClasses));
   if (classes.empty()) return;
+  const TypeDate moment = MomentDuRafraichissement();
   TroisAccumulateurs acc;
   for (uint32_t k : classes) {
     AllerAEnregistrement(TableClasses, k);
     ValeurNote b = NoteSansResultat, n = NoteSansResultat, x = NoteSansResultat;
-    CalculerClasseMatiere(MetaMatiere, Professeur, b, n, x);
+    CalculerClasseMatiere(MetaMatiere, Professeur, moment, b, n, x);
     acc.Ajouter(b, n, x, CoefficientUn, false);
   }
   acc.Moyennes(Brute, Nette, Ecartis);
@@ -1117,9 +1163,11 @@ void ExtremesMoyennesService(ValeurNote& BruteBasse, ValeurNote& BruteHaute, Val
   PositionsSauvees positions;
   const uint32_t service = NumeroEnregistrement(TableServices);
   const bool optionnel = ServiceFacultatif();
-  const std::vector<uint32_t> eleves = ElevesVivants(ElevesDuService());
+  const TypeDate moment = MomentDuRafraichissement();
+  const std::vector<uint32_t> eleves = ElevesVivants(ElevesDuService(moment));
   std::vector<MoyennesDEleve> moyennes(eleves.size());
-  CalculerElevesService(service, 0, AvecSousServices, AvecRattaches, eleves.data(), eleves.size(), moyennes.data());
+  CalculerElevesService(service, 0, AvecSousServices, AvecRattaches, eleves.data(), eleves.size(), moyennes.data(),
+                        moment);
   TroisAccumulateurs acc;
   for (const MoyennesDEleve& m : moyennes) acc.Ajouter(m.Brute, m.Nette, m.Ecartis, 0, optionnel);
   // A real highest average of 0.00 stays 0.00: only the absence of any average gives -1.

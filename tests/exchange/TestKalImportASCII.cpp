@@ -167,6 +167,20 @@ TEST_F(KalImportASCIITest, UnChampTresLongEtLesAccents) {
   EXPECT_EQ(Eleves()[0].Nom.EnQString(), QString::fromUtf8("MÉRIEUX"));
 }
 
+// A student is the same whatever the case of his name's letters, accented ones included, in
+// the import that added him and in a later one.
+TEST_F(KalImportASCIITest, UnEleveSeRetrouveQuelleQueSoitLaCasse) {
+  Choisir({"Nom", "Prenom", "Sexe"});
+  EXPECT_EQ(ImporterTexte(QString::fromUtf8("MÉRIEUX;Hélène;M\nmérieux;HÉLÈNE;F\n"), ImportEleves, ';', false), 2);
+  EXPECT_EQ(ImporterTexte(QString::fromUtf8("Mérieux;hélène;M\nMÉRIEUX;Héloïse;F\n"), ImportEleves, ';', false), 2);
+  const auto l = Eleves();
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(l[0].Nom.EnQString(), QString::fromUtf8("MÉRIEUX"));
+  EXPECT_EQ(l[0].Prenoms.EnQString(), QString::fromUtf8("Hélène"));
+  EXPECT_EQ(l[0].Sexe, 0);
+  EXPECT_EQ(l[1].Prenoms.EnQString(), QString::fromUtf8("Héloïse"));
+}
+
 TEST_F(KalImportASCIITest, LesLiensElevesGroupes) {
   EXPECT_EQ(ImporterTexte("PETIT;Jean;05/06/2011;LATIN;GREC\nPETIT;Jean;05/06/2011;LATIN\n", ImportLiensGroupes, ';',
                           false),

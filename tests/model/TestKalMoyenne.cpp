@@ -176,6 +176,34 @@ TEST_F(Moyennes, CasTypes) {
   }
 }
 
+// Asked again, a student's average follows what changed in between: the way sub-services
+// count, the period chosen, a new grade.
+TEST_F(Moyennes, UneMoyenneRedemandeeSuitCeQuiAChange) {
+  const uint32_t a = SousService(Oral, 256), b = SousService(Ecrit(), 512);
+  Noter(a, N(10));
+  Noter(a, N(14));
+  Noter(b, N(16));
+  struct Etape {
+    const char* Nom;
+    std::function<void()> Changer;
+    ValeurNote Brute, Nette;
+  };
+  const Etape etapes[] = {
+      {"départ", [] {}, N(13, 33), N(13, 33)},
+      {"moyenne des sous-services", [] { MoyenneParSousMatiere = 1; }, N(14), N(14, 67)},
+      {"deuxième trimestre", [] { PeriodeChoisieParType[1] = 3; PeriodeCourante = 2; }, NoteSansResultat,
+       NoteSansResultat},
+      {"premier trimestre", [] { PeriodeChoisieParType[1] = 2; PeriodeCourante = 1; }, N(14), N(14, 67)},
+      {"une note de plus", [this, b] { Noter(b, N(4)); }, N(11), N(10, 67)},
+      {"moyenne des notes", [] { MoyenneParSousMatiere = 0; }, N(11), N(11)},
+  };
+  for (const Etape& e : etapes) {
+    SCOPED_TRACE(e.Nom);
+    e.Changer();
+    EXPECT_EQ(DeYann(S), std::make_tuple(e.Brute, e.Nette));
+  }
+}
+
 TEST_F(Moyennes, UnEleveQuiNeSuitPasLeServiceNEstPasConcerne) {
   Noter(S, N(12));
   // Moved to class B before today (45600).
