@@ -74,10 +74,11 @@ void NonConcerne(ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
 
 // ---- Who is where ----
 
-// The student's current class is the class of his running membership: that is where he is today.
+// In the class today by his memberships: the rule of SuitService, whatever his record's
+// current-class field says.
 bool DansClasseAujourdhui(uint32_t Eleve, uint32_t Classe) {
   AllerAEnregistrement(TableEleves, Eleve);
-  return StatutTable == StatutTrouve && Classe != 0 && TableEleves->Annees[1].Classe == Classe;
+  return StatutTable == StatutTrouve && EleveDansClasseALaDate(Classe, Maintenant());
 }
 
 bool NoterClasse(void* Donnees) {
@@ -150,7 +151,7 @@ std::vector<uint32_t> ElevesDuGroupe(uint32_t Groupe) {
 }
 
 // The students of the current service: its class today, its group, or the group's members
-// whose current class is the part's class.
+// who are in the part's class today.
 std::vector<uint32_t> ElevesDuService() {
   const TypeService s = *TableServices;
   if (s.Groupe == 0) {
