@@ -20,6 +20,8 @@
 #include "Stockage.h"
 #include "TableInd.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
 
@@ -271,6 +273,35 @@ QString DecoderTexteImport(const QByteArray& Octets) {
   if (!utf8.hasError()) return texte;
   QStringDecoder ansi("windows-1252");
   return ansi(Octets);
+}
+
+bool LireFichierImport(const QString& Chemin, QString& Texte, QString& Erreur) {
+  Texte.clear();
+  Erreur.clear();
+  const QString nom = QFileInfo(Chemin).fileName();
+  QFile f(Chemin);
+  if (!QFileInfo(Chemin).isFile() || !f.open(QIODevice::ReadOnly)) {
+    Erreur = U("Le fichier ") + nom + U(" ne peut pas être lu.");
+    return false;
+  }
+  if (f.size() > TailleMaximaleImport) {
+    Erreur = U("Le fichier ") + nom + U(" fait ") + QString::number(f.size() >> 20) +
+             U(" Mo : c'est bien plus qu'une liste d'élèves (") + QString::number(TailleMaximaleImport >> 20) +
+             U(" Mo au plus).");
+    return false;
+  }
+  const QByteArray octets = f.read(TailleMaximaleImport + 1);
+  if (octets.size() > TailleMaximaleImport) {
+    Erreur = U("Le fichier ") + nom + U(" est bien plus grand qu'une liste d'élèves (") +
+             QString::number(TailleMaximaleImport >> 20) + U(" Mo au plus).");
+    return false;
+  }
+  if (octets.contains('\0')) {
+    Erreur = U("Le fichier ") + nom + U(" n'est pas un fichier texte.");
+    return false;
+  }
+  Texte = DecoderTexteImport(octets);
+  return true;
 }
 
 QStringList TLecteurImport::LireLigne(int Maximum) {

@@ -24,6 +24,15 @@ using LigneEleve = std::array<QString, NombreChampsEleve>;
 // else Windows-1252.
 QString DecoderTexteImport(const QByteArray& Octets);
 
+// The largest file taken for an import: a school's list is well under a megabyte, and the
+// file is read whole while the base is open.
+constexpr int64_t TailleMaximaleImport = int64_t{16} << 20;
+
+// The decoded text of the file to import. False, with the message to show, for a file that
+// cannot be read, one far larger than any school's list (its size given) or one holding NUL
+// bytes (not a text file).
+bool LireFichierImport(const QString& Chemin, QString& Texte, QString& Erreur);
+
 // Reads a decoded text line by line: a carriage return is skipped; the separator, a line
 // feed or the end ends a field; each field is trimmed of blanks and tabs.
 class TLecteurImport {

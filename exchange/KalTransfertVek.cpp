@@ -25,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 TypeRessourceVek* TableRessourcesVek = nullptr;
@@ -604,11 +605,29 @@ bool ConstruireBaseDepuisVek(const QString& Chemin) {
   try {
     QFile fichier(Chemin);
     if (!fichier.open(QIODevice::ReadOnly)) Refuser("fichier illisible");
-    octets = fichier.readAll();
-    TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
-    ContexteLectureVek contexte;
-    contexte.Flux = &flux;
-    ControlerVersionVek(contexte);
+    // The header first: a file of another kind or version is refused before the rest is read.
+    {
+      const QByteArray entete = fichier.read(68);
+      TFluxLecture flux(reinterpret_cast<const uint8_t*>(entete.constData()), static_cast<std::size_t>(entete.size()));
+      ContexteLectureVek contexte;
+      contexte.Flux = &flux;
+      ControlerVersionVek(contexte);
+    }
+    // The file is read whole while the user's base is still open: never more than a timetable
+    // base can be.
+    if (fichier.size() > TailleMaximaleBaseVek) {
+      EchecChargement = true;
+      throw EReadVekError((U("Lecture impossible : le fichier fait ") + QString::number(fichier.size() >> 20) +
+                           U(" Mo, bien plus qu'une base VEK (") + QString::number(TailleMaximaleBaseVek >> 20) +
+                           U(" Mo au plus)."))
+                              .toStdString());
+    }
+    try {
+      fichier.seek(0);
+      octets = fichier.readAll();
+    } catch (const std::bad_alloc&) {
+      Refuser("mémoire insuffisante pour lire ce fichier");
+    }
   } catch (const std::exception& e) {
     EchecChargement = echecAvant;
     echec(e);

@@ -58,6 +58,9 @@ extern TypeCoursVek* TableCoursVek;
 extern TypeLienCoursVek* TableLiensCoursVek;
 extern TypeLienRessourcesVek* TableLiensRessourcesVek;
 
+// The largest file taken for a timetable base (a school's is a few megabytes).
+constexpr int64_t TailleMaximaleBaseVek = int64_t{256} << 20;
+
 // The whole transfer: closes the open base, builds the new one named after the file with
 // ".kal". True when a base was built; a file that cannot be read leaves no base open.
 bool ConstruireBaseDepuisVek(const QString& Chemin);

@@ -338,7 +338,8 @@ bool LireFichierAppreciationsGeneriques(TFluxLecture& Flux, bool BibliothequeUti
   std::vector<uint32_t> positions;
   LireFamillesGeneriques(Flux, mot(8), BibliothequeUtilisateur, ancienne, positions);
   LireAppreciationsGeneriques(Flux, mot(10), BibliothequeUtilisateur, ancienne, positions);
-  AssistantSaisieActif = mot(12) == 1;
+  // A copy's library brings its comments; the assistant stays as its user set it.
+  if (BibliothequeUtilisateur) AssistantSaisieActif = mot(12) == 1;
   return true;
 }
 

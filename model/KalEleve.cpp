@@ -460,9 +460,10 @@ struct DonneesClasseDuGroupe {
   void* Donnees;
 };
 
+// A member in the part's class today by his memberships, as a class service lists its students.
 bool SiDeLaClasse(void* Donnees) {
   auto& d = *static_cast<DonneesClasseDuGroupe*>(Donnees);
-  return TableEleves->Annees[1].Classe == d.Classe && d.Rappel(d.Donnees);
+  return EleveDansClasseALaDate(d.Classe, AujourdhuiAppartenances()) && d.Rappel(d.Donnees);
 }
 
 }  // namespace

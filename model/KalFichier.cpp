@@ -145,10 +145,14 @@ void LireChaine(TFluxLecture& Flux, ChaineCourte<N>& Chaine) {
   Chaine = lue;
 }
 
-void AfficherChargementImpossible() {
-  AfficherMessage(true, Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")), QString(),
-                  GenreAlerte, Boutons({BoutonOK}));
+void AfficherChargementImpossible(const QString& Raison = QString()) {
+  QString texte = Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible"));
+  if (!Raison.isEmpty()) texte += QStringLiteral("\r\n") + Raison;
+  AfficherMessage(true, texte, QString(), GenreAlerte, Boutons({BoutonOK}));
 }
+
+const QString ConseilSauvegarde =
+    QStringLiteral("Il est sans doute endommagé : ouvrez plutôt sa version précédente (.bak).");
 
 // The fields of the 64-byte block by the file's layout.
 void LireBlocEntete(const uint8_t (&Bloc)[64], ContexteLecture& Contexte) {
@@ -276,6 +280,13 @@ bool LireEnteteBase(TFluxLecture& Flux, ContexteLecture& Contexte, bool ExamenSe
     Flux.Lire(bloc, sizeof bloc);
     auto mot = [&bloc](int Decalage) { return static_cast<uint16_t>(bloc[Decalage] | (bloc[Decalage + 1] << 8)); };
     Contexte.Version = {mot(0), mot(2), mot(4), 0};
+    if (!Contexte.PosterieureA(1, 1, 1, 3) && !VersionBaseConnue(Contexte.Version)) {
+      const QString version = QString::number(mot(0)) + u'.' + QString::number(mot(2)) + u'.' + QString::number(mot(4)) +
+                              u'.' + QString::number(mot(6));
+      throw EBaseEndommagee((QStringLiteral("Ce fichier n'est pas une base Eskolan : la version ") + version +
+                             QStringLiteral(" inscrite dans son en-tête n'existe pas.\r\n") + ConseilSauvegarde)
+                                .toStdString());
+    }
     if (Contexte.PosterieureA(1, 1, 1, 3)) {
       EchecChargement = true;
       if (ExamenSeul) {
@@ -300,14 +311,26 @@ bool LireEnteteBase(TFluxLecture& Flux, ContexteLecture& Contexte, bool ExamenSe
     if (!Contexte.Fusion) DerniersIdentifiants = derniers;
     LireCompteurs(Flux, DerniersIdentifiantsOrigine, Contexte);
     return true;
-  } catch (const EReadVekError&) {
+  } catch (const EReadVekError& e) {
     EchecChargement = true;
     if (ExamenSeul)
       Erreurs |= ErreurEnteteIllisible;
     else
-      AfficherChargementImpossible();
+      AfficherChargementImpossible(dynamic_cast<const EBaseEndommagee*>(&e) != nullptr ? QString::fromUtf8(e.what())
+                                                                                      : QString());
     return false;
   }
+}
+
+bool VersionBaseConnue(const VersionBase& Version) {
+  return Version.a == 1 && Version.b <= 1 && ComparerVersions(Version, 1, 1, 1, 0xFFFF) <= 0;
+}
+
+void VerifierFinBase(const TFluxLecture& Flux) {
+  if (Flux.Restant() == 0) return;
+  throw EBaseEndommagee((QStringLiteral("Le fichier contient ") + QString::number(Flux.Restant()) +
+                         QStringLiteral(" octets de plus que la base qu'il décrit.\r\n") + ConseilSauvegarde)
+                            .toStdString());
 }
 
 void EcrireEnteteBase(TFluxEcriture& Flux) {

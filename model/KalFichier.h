@@ -112,6 +112,20 @@ constexpr int64_t TailleEnteteBase = 1682;
 // Error bits of an examination (examenSeul).
 enum : uint32_t { ErreurEnteteIllisible = 1, ErreurVersionRecente = 2 };
 
+// A file the reader refuses as damaged, with the reason told to the user under "Chargement
+// Impossible" (what() is that reason, UTF-8).
+class EBaseEndommagee : public EReadVekError {
+ public:
+  using EReadVekError::EReadVekError;
+};
+
+// Whether a release ever wrote a base of that version: 1.0.x.x, or 1.1.x.x up to the current
+// one. Any other header (a file of zeros reads as 0.0.0.0) is damage, not an old base.
+bool VersionBaseConnue(const VersionBase& Version);
+// After the last section: bytes left over mean the file is not the base it describes
+// (EBaseEndommagee).
+void VerifierFinBase(const TFluxLecture& Flux);
+
 // Reads everything before the sections, the version into Contexte (whose Fusion says whether
 // the header is a merged copy's). False when the base cannot be read (EchecChargement is then
 // set and, unless ExamenSeul, the user told why).

@@ -32,6 +32,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <new>
 #include <optional>
 #include <fcntl.h>
 #include <poll.h>
@@ -130,7 +131,14 @@ LectureFichier LireFichierRegulier(const QString& Chemin, QByteArray& Octets) {
   } else if (etat.st_size < 0 || etat.st_size > std::numeric_limits<int32_t>::max()) {
     resultat = LectureFichier::Illisible;
   } else {
-    QByteArray octets(static_cast<qsizetype>(etat.st_size), Qt::Uninitialized);
+    // A file larger than the free memory is refused, not a crash.
+    QByteArray octets;
+    try {
+      octets.resize(static_cast<qsizetype>(etat.st_size));
+    } catch (const std::bad_alloc&) {
+      ::close(fd);
+      return LectureFichier::Illisible;
+    }
     qsizetype lus = 0;
     while (lus < octets.size()) {
       const ssize_t n = ::read(fd, octets.data() + lus, static_cast<std::size_t>(octets.size() - lus));
@@ -366,6 +374,36 @@ struct EtatEntete {
   }
 };
 
+// Whether the file may take the place of the backup: it opens as a base as far as its header
+// tells (a version a release wrote; for a current one, the size its counts give). The previous
+// file of a base is the user's last good copy only when it opens.
+bool FichierDeBaseIntact(const QString& Chemin) {
+  QFile fichier(Chemin);
+  if (!QFileInfo(Chemin).isFile() || !fichier.open(QIODevice::ReadOnly)) return false;
+  const int64_t taille = fichier.size();
+  const QByteArray entete = fichier.read(TailleEnteteBase);
+  const EtatEntete avant;
+  const ChaineCourte<12> annee = AnneeScolaire;
+  TFluxLecture flux(reinterpret_cast<const uint8_t*>(entete.constData()), static_cast<std::size_t>(entete.size()));
+  ContexteLecture contexte;
+  contexte.Fusion = true;  // the open base keeps its settings
+  uint32_t erreurs = 0;
+  bool intact = LireEnteteBase(flux, contexte, true, erreurs);
+  if (intact && !contexte.AnterieureA(VersionCourante.a, VersionCourante.b, VersionCourante.c, VersionCourante.d)) {
+    int64_t attendue = TailleEnteteBase;
+    for (int32_t s = 1; s <= NombreSections && intact; ++s) {
+      const int32_t n = NombresEnregistrements[SlotDeSection(s)];
+      intact = n >= 0;
+      if (intact) attendue += DescriptionSection(s).Taille(n);
+    }
+    intact = intact && attendue == taille;
+  }
+  avant.Restaurer();
+  EchecChargement = avant.Echec;
+  AnneeScolaire = annee;
+  return intact;
+}
+
 // The merge checks of a copy's header; an empty text when it is accepted.
 QString RefusDeCopie(const QString& NomFichier, uint32_t b, uint32_t c) {
   QString raison;
@@ -395,14 +433,17 @@ bool LireBaseComplete(TFluxLecture& Flux, const ContexteLecture& Contexte) {
   try {
     ExecuterEtapesConversion(EtapesConversion(), MomentConversion::AvantSections, 0, Contexte);
     LireSectionsBase(Flux, Contexte);
+    VerifierFinBase(Flux);
     if (!Contexte.Fusion) AjusterDerniersIdentifiants();
     ApresLectureBase(Contexte);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // EReadVekError, and the few other failures of a damaged file: nothing half-read stays.
     // A copy being merged is reported by the import, which puts the school base back.
     if (!Contexte.Fusion) {
-      Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
+      QString texte = Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible"));
+      if (dynamic_cast<const EBaseEndommagee*>(&e) != nullptr) texte += Retour + QString::fromUtf8(e.what());
+      Alerte(texte);
       LibererBase();
     }
     EchecChargement = true;
@@ -760,7 +801,8 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
     Arret(EtapeSauvegarde::FichierTemporaireSurDisque);
     const bool existe = QFileInfo::exists(chemin);
     bool sauvegarde = true;
-    if (existe && !copie && !SauvegardeAuto) sauvegarde = FaireSauvegarde(chemin, NomSauvegardeBase(chemin));
+    if (existe && !copie && !SauvegardeAuto && FichierDeBaseIntact(chemin))
+      sauvegarde = FaireSauvegarde(chemin, NomSauvegardeBase(chemin));
     Arret(EtapeSauvegarde::SauvegardeFaite);
     if (sauvegarde) {
       if (existe) QFile::setPermissions(temporaire, QFile::permissions(chemin));

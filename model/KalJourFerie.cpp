@@ -43,6 +43,35 @@ bool AjouterPlage(TypeDate Debut, TypeDate Fin) {
   return AjouterJourFerie();
 }
 
+// Ranges that overlap (older data, or ranges entered on the settings screen) become one: the
+// cuts and inserts that fit or rebuild the ranges take them as disjoint, and would otherwise
+// lose the days of one of them.
+void JoindrePlagesChevauchantes() {
+  struct Bornes {
+    uint32_t Numero;
+    TypeDate Debut, Fin;
+  };
+  std::vector<Bornes> plages;
+  for (PremierEnregistrement(TableJoursFeries, 1); StatutTable > 0; EnregistrementSuivant(TableJoursFeries, 1))
+    plages.push_back({NumeroEnregistrement(TableJoursFeries), TableJoursFeries->Debut, TableJoursFeries->Fin});
+  std::sort(plages.begin(), plages.end(), [](const Bornes& a, const Bornes& b) { return a.Debut < b.Debut; });
+  for (std::size_t i = 0; i < plages.size();) {
+    Bornes gardee = plages[i];
+    bool jointe = false;
+    std::size_t j = i + 1;
+    for (; j < plages.size() && plages[j].Debut <= gardee.Fin; ++j) {
+      // The later range goes first: the kept one may take its last day.
+      AllerAEnregistrement(TableJoursFeries, plages[j].Numero);
+      if (StatutTable != StatutTrouve) continue;
+      SupprimerEnregistrement(TableJoursFeries);
+      gardee.Fin = std::max(gardee.Fin, plages[j].Fin);
+      jointe = true;
+    }
+    if (jointe) ModifierBornes(gardee.Numero, gardee.Debut, gardee.Fin);
+    i = j;
+  }
+}
+
 }  // namespace
 
 void ViderJourFerie(TypeJourFerie& Enregistrement) {
@@ -172,6 +201,7 @@ bool EstJourFerie(TypeDate Date) {
 
 void LimiterJoursFeriesAnnee() {
   if (TableJoursFeries == nullptr) return;
+  JoindrePlagesChevauchantes();
   const TypeDate d = DebutAnneeScolaire;
   const TypeDate f = DebutAnneeScolaire + 365;
   PremierEnregistrement(TableJoursFeries, 1);
@@ -314,6 +344,7 @@ bool PlageDuJour(TypeDate Date, Plage& P) {
 void ReconstruireJoursFeries(TypeDate Premier, const std::array<uint8_t, 42>& Marques) {
   if (TableJoursFeries == nullptr) return;
   GardePosition garde(EmpilerPositionJoursFeries, DepilerPositionJoursFeries);
+  JoindrePlagesChevauchantes();
   const TypeDate w0 = Jour(Premier), w1 = w0 + 41;
   Plage p;
   // A range that enters the window from before is cut at the day before it; its part

@@ -84,10 +84,11 @@ void NonConcerne(ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
 
 // ---- Who is where ----
 
-// The student's current class is the class of his running membership: that is where he is today.
-bool DansClasseAujourdhui(uint32_t Eleve, uint32_t Classe) {
+// In the class at that moment by his memberships: the rule of SuitService, whatever his
+// record's current-class field says.
+bool DansClasseAuMoment(uint32_t Eleve, uint32_t Classe, TypeDate Moment) {
   AllerAEnregistrement(TableEleves, Eleve);
-  return StatutTable == StatutTrouve && Classe != 0 && TableEleves->Annees[1].Classe == Classe;
+  return StatutTable == StatutTrouve && EleveDansClasseALaDate(Classe, Moment);
 }
 
 bool NoterClasse(void* Donnees) {
@@ -157,14 +158,14 @@ std::vector<uint32_t> ElevesDuGroupe(uint32_t Groupe) {
 }
 
 // The students of the current service: its class today, its group, or the group's members
-// whose current class is the part's class.
+// who are in the part's class at that moment.
 std::vector<uint32_t> ElevesDuService(TypeDate Moment) {
   const TypeService s = *TableServices;
   if (s.Groupe == 0) return ElevesDeLaClasse(s.Classe, Moment, Moment);
   std::vector<uint32_t> eleves = ElevesDuGroupe(s.Groupe);
   if (s.Classe != 0) {
     GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
-    std::erase_if(eleves, [&](uint32_t e) { return !DansClasseAujourdhui(e, s.Classe); });
+    std::erase_if(eleves, [&](uint32_t e) { return !DansClasseAuMoment(e, s.Classe, Moment); });
   }
   return eleves;
 }

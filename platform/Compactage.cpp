@@ -160,10 +160,20 @@ bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, 
     Erreur = Texte("Le membre ") + m.Nom + Texte(" de l'archive ne peut pas être récupéré.");
     return false;
   }
+  const auto mo = [](uint64_t Octets) { return QString::number((Octets + (1 << 20) - 1) >> 20) + Texte(" Mo"); };
+  if (m.Taille > TailleMaximaleMembreZip) {
+    Erreur = Texte("Le fichier ") + m.Nom + Texte(" de l'archive annonce ") + mo(m.Taille) +
+             Texte(" : c'est bien plus qu'une base (") + mo(TailleMaximaleMembreZip) +
+             Texte(" au plus). Il n'a pas été récupéré.");
+    return false;
+  }
   const QString dossier = QFileInfo(Cible).absolutePath();
   const QStorageInfo disque(dossier);
   if (!disque.isValid() || disque.bytesAvailable() < 0 || m.Taille > static_cast<uint64_t>(disque.bytesAvailable())) {
     Erreur = Texte("Place insuffisante sur le disque pour récupérer ") + m.Nom;
+    if (disque.isValid() && disque.bytesAvailable() >= 0)
+      Erreur += QStringLiteral(" (") + mo(m.Taille) + Texte(" nécessaires, ") +
+                mo(static_cast<uint64_t>(disque.bytesAvailable())) + Texte(" libres).");
     return false;
   }
   ZipOuvert z = OuvrirLecture(Archive, Erreur);

@@ -32,8 +32,13 @@ bool LireMembresZip(const QString& Archive, std::vector<MembreZip>& Membres, QSt
 // The member kept from an archive of Nombre members: the second of two, else the first; -1 for none.
 int MembreZipAExtraire(int Nombre);
 
+// The largest member restored: far more than any base (a school's is a few megabytes), so
+// that an archive announcing more is refused before anything is written.
+constexpr uint64_t TailleMaximaleMembreZip = uint64_t{256} << 20;
+
 // Writes member Index of Archive to Cible through a temporary file in Cible's folder, renamed
-// when complete. A folder or an encrypted member, a member larger than the free space, a
-// damaged member: false, with Erreur, and Cible as it was.
+// when complete. A folder or an encrypted member, a member announcing more than
+// TailleMaximaleMembreZip or than the free space, a damaged member: false, with Erreur, and
+// Cible as it was.
 bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, const ProgressionZip& Progression,
                        QString& Erreur);

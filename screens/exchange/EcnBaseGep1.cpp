@@ -359,6 +359,8 @@ void TFicheBasesGEP1::BoutonChargerClick() {
   try {
     TransfererBaseGEP();
   } catch (const std::exception& e) {
+    // The previous base was closed and the new one is half built: no base stays open.
+    LibererBase();
     AfficherMessage(true, QString::fromUtf8(e.what()), QString(), GenreAlerte, Boutons({BoutonOK}));
   }
   LibererFicheDifferee(this, &FicheBasesGEP1);

@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -207,9 +206,12 @@ void TFicheImport::TesterActivationBoutonImporter() {
     } else if (FGenre == ImportEleves && VekSelectionChamps->ElementsDestination.Nombre == 0) {
       Commentaire->setText(U("Sélectionnez les champs à importer..."));
     } else {
-      QFile f(info.absoluteFilePath());
-      if (f.open(QIODevice::ReadOnly)) FLignes = CompterLignesImport(DecoderTexteImport(f.readAll()), CheckSauterTitre->isChecked());
-      if (FLignes > 0) {
+      QString texte, erreur;
+      if (LireFichierImport(info.absoluteFilePath(), texte, erreur))
+        FLignes = CompterLignesImport(texte, CheckSauterTitre->isChecked());
+      if (!erreur.isEmpty()) {
+        Commentaire->setText(erreur);
+      } else if (FLignes > 0) {
         Commentaire->setText(U("Le fichier contient ") + QString::number(FLignes) + U(" élève") +
                              (FLignes > 1 ? QStringLiteral("s") : QString()));
         Colorer(Commentaire, clGreen);
@@ -243,14 +245,18 @@ void TFicheImport::BtnValiderClick() {
   BtnImporter->setEnabled(false);
   SeparateurImport = separateur.unicode();
   OptionImport = CheckSauterTitre->isChecked() ? 1 : 0;
-  QFile f(EditNomFichier->text());
-  int32_t n = 0;
-  if (f.open(QIODevice::ReadOnly))
-    n = ImporterTexte(DecoderTexteImport(f.readAll()), FGenre, separateur, CheckSauterTitre->isChecked(),
-                      [this](int p) { JaugeImport->setValue(p); });
-  JaugeImport->setValue(100);
-  Commentaire->setText(MessageFinImport(FGenre, n));
-  Colorer(Commentaire, clYellow);
+  QString texte, erreur;
+  if (LireFichierImport(EditNomFichier->text(), texte, erreur)) {
+    const int32_t n = ImporterTexte(texte, FGenre, separateur, CheckSauterTitre->isChecked(),
+                                    [this](int p) { JaugeImport->setValue(p); });
+    JaugeImport->setValue(100);
+    Commentaire->setText(MessageFinImport(FGenre, n));
+    Colorer(Commentaire, clYellow);
+  } else {
+    // Changed since it was checked: nothing imported.
+    Commentaire->setText(erreur);
+    Colorer(Commentaire, CouleurEchec);
+  }
   BtnAnnuler->setText(U("  Fermer"));
   BtnAnnuler->setEnabled(true);
 }

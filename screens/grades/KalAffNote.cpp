@@ -90,9 +90,14 @@ bool AjouterColonneDevoir(void* Donnees) {
   return false;
 }
 
+bool EstLaClasse(void* Donnees) { return NumeroEnregistrement(TableClasses) == *static_cast<const uint32_t*>(Donnees); }
+
 bool AjouterLigneEleve(void* Donnees) {
-  const uint32_t filtre = Donnees != nullptr ? *static_cast<uint32_t*>(Donnees) : 0;
-  if (filtre != 0 && TableEleves->Annees[1].Classe != filtre) return false;
+  uint32_t filtre = Donnees != nullptr ? *static_cast<uint32_t*>(Donnees) : 0;
+  // A group's part for a class lists the members who belonged to that class in the period, as
+  // the class's own service does: the memberships that decide their grades decide the list.
+  if (filtre != 0 && !ParcourirClassesDeLEleve(EstLaClasse, &filtre, DebutPeriodeSelectionnee(), FinPeriodeSelectionnee()))
+    return false;
   TypeLigneGrilleNotes* t = ContexteGrille->Lignes;
   std::memset(t, 0, sizeof *t);
   t->RangEleve = PositionDansIndex(TableEleves, 3);

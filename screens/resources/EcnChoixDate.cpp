@@ -2,9 +2,11 @@
 
 #include "EcnInactivite.h"
 #include "EcnPrincipal.h"
+#include "Interaction.h"
 #include "VekPanel.h"
 
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -52,7 +54,20 @@ TFicheChoixDate::TFicheChoixDate(QWidget* Parent)
 }
 
 void TFicheChoixDate::BtnOkClick() {
-  DateChoisie = DateVersJours(Calendrier->selectedDate());
+  const TypeDate choisie = DateVersJours(Calendrier->selectedDate());
+  const auto texte = [](TypeDate Jour) { return QLocale().toString(JoursVersDate(std::floor(Jour)), QLocale::ShortFormat); };
+  QString refus;
+  if (DateMin > 0 && choisie < std::floor(DateMin))
+    refus = QStringLiteral("La date choisie (") + texte(choisie) + QStringLiteral(") est antérieure au premier jour possible (") +
+            texte(DateMin) + QStringLiteral(").");
+  else if (DateMax > 0 && choisie > std::floor(DateMax))
+    refus = QStringLiteral("La date choisie (") + texte(choisie) + QStringLiteral(") est postérieure au dernier jour possible (") +
+            texte(DateMax) + QStringLiteral(").");
+  if (!refus.isEmpty()) {
+    AfficherMessage(true, refus, QString(), GenreAlerte, Boutons({BoutonOK}));
+    return;
+  }
+  DateChoisie = choisie;
   accept();
 }
 
@@ -75,8 +90,14 @@ bool ChoisirDate(const QString& Titre, const QPoint& Point, TypeDate& Date, Type
   if (!Titre.isEmpty()) fiche.setWindowTitle(Titre);
   const QRect principale = EcranPrincipal != nullptr ? EcranPrincipal->frameGeometry() : QRect(QPoint(0, 0), QSize(4000, 4000));
   fiche.move(PositionChoixDate(Point, principale, fiche.frameGeometry().size().expandedTo(fiche.size())));
-  if (DateMin > 0) fiche.Calendrier->setMinimumDate(JoursVersDate(std::floor(DateMin)));
-  if (DateMax > 0) fiche.Calendrier->setMaximumDate(JoursVersDate(std::floor(DateMax)));
+  fiche.DateMin = DateMin;
+  fiche.DateMax = DateMax;
+  // The calendar would move a date outside its bounds onto them: such a date is shown as it
+  // is, and OK refuses it.
+  const bool horsBornes = Date > 0 && ((DateMin > 0 && std::floor(Date) < std::floor(DateMin)) ||
+                                       (DateMax > 0 && std::floor(Date) > std::floor(DateMax)));
+  if (DateMin > 0 && !horsBornes) fiche.Calendrier->setMinimumDate(JoursVersDate(std::floor(DateMin)));
+  if (DateMax > 0 && !horsBornes) fiche.Calendrier->setMaximumDate(JoursVersDate(std::floor(DateMax)));
   const QDate donnee = JoursVersDate(std::floor(Date));
   if (Date > 0 && donnee.isValid()) fiche.Calendrier->setSelectedDate(donnee);
   fiche.DateChoisie = DateVersJours(fiche.Calendrier->selectedDate());

@@ -22,6 +22,7 @@ class TFicheChoixDate : public QDialog {
   QPushButton* BtnOk;
   QPushButton* BtnCancel;
   TypeDate DateChoisie = 0;  // 0: no date
+  TypeDate DateMin = 0, DateMax = 0;  // 0 or less: no limit
 
   void BtnOkClick();
   void PanelAucuneClick();
@@ -33,5 +34,7 @@ inline TFicheChoixDate* FicheChoixDate = nullptr;
 QPoint PositionChoixDate(const QPoint& Point, const QRect& Principale, const QSize& Taille);
 
 // True when ended with OK; Date is then the chosen day, or 0 for "Aucune date". A bound of 0
-// or less is no limit. An empty caption keeps "Choix de la date".
+// or less is no limit; a day outside the bounds is refused at OK with a message (a given date
+// outside them is shown as it is, never moved to the bound). An empty caption keeps "Choix de
+// la date".
 bool ChoisirDate(const QString& Titre, const QPoint& Point, TypeDate& Date, TypeDate DateMin, TypeDate DateMax);

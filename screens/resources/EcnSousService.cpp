@@ -181,12 +181,26 @@ bool EnregistrerSousMatiereSelection(bool Creation, const QString& Ancien, const
 bool CreerSousServicesSelection(const QStringList& Noms, const TypeTableauIndices& Services) {
   if (Noms.isEmpty() || Services.Nombre == 0 || TableServices == nullptr) return false;
   uint32_t n = 0;
+  bool verrouille = false;
   {
     GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
     for (uint32_t i = 1; i <= Services.Nombre; ++i) {
       AllerAEnregistrement(TableServices, Services[i]);
-      if (StatutTable == StatutTrouve) n = std::max(n, NombreDevoirsDuService(false, false, nullptr));
+      if (StatutTable != StatutTrouve) continue;
+      const uint32_t devoirs = NombreDevoirsDuService(false, false, nullptr);
+      n = std::max(n, devoirs);
+      verrouille = verrouille || (devoirs > 0 && !ServiceModifiable(Services[i]));
     }
+  }
+  // Closed periods stay final: their assignments cannot move to a sub-service.
+  if (verrouille) {
+    AfficherMessage(true,
+                    Texte("EcnSousServicePeriodeCloturee",
+                          "Un service de la sélection contient au moins un devoir noté dans une période cloturée : "
+                          "ses devoirs ne peuvent plus être affectés à un sous-service.") +
+                        QStringLiteral("\r\n") + Texte("EcnSousServiceCreationImpossible", "Création impossible !!"),
+                    QString(), GenreAlerte, Boutons({BoutonOK}));
+    return false;
   }
   bool conserver = false;
   if (n > 0) {

@@ -282,6 +282,12 @@ TEST_F(FicheBasesGEP1Test, StudentsOfAnExportAddedToTheOpenBase) {
 }
 
 TEST_F(FicheBasesGEP1Test, ErrorDuringTheImportIsShownAndTheDialogCloses) {
+  // A base is open before: it is closed by the import, which then fails.
+  FixerRepertoireProgramme(Reglages.path());  // where its side files go
+  ASSERT_TRUE(NouvelleBase());
+  FichierKAL.FixerNomFichier(QStringLiteral("ancienne.kal"));
+  FichierKAL.FixerCharge(true);
+  FichierKAL.FixerModifie(false);
   EcrivainDBase tmt({{"MATIMN", 'C', 6}, {"MATILC", 'C', 20}});
   tmt.Ajouter({"FR", "FRANCAIS"});
   tmt.Ecrire(Dossier.filePath("F_TMT.DBF"));
@@ -293,12 +299,16 @@ TEST_F(FicheBasesGEP1Test, ErrorDuringTheImportIsShownAndTheDialogCloses) {
   ASSERT_EQ(Interaction.Messages.size(), 1u);
   EXPECT_TRUE(Interaction.Messages[0].startsWith(QStringLiteral("Pas de champ AINOMU dans le fichier "))) << Interaction.Messages[0].toStdString();
   EXPECT_EQ(Fiche->result(), QDialog::Accepted);
-  EXPECT_FALSE(FichierKAL.Charge());  // the steps after the import do not run
-  ViderMatiere(*TableMatieres);
-  TableMatieres->Libelle = "FRANCAIS";
-  TableMatieres->Code = "FR";
-  ChercherCle(TableMatieres, 2);
-  EXPECT_EQ(StatutTable, StatutTrouve);  // what was read stays
+  // No base open: neither the old one nor the half-built one; the data area is not shown.
+  EXPECT_FALSE(FichierKAL.Charge());
+  EXPECT_EQ(TableMatieres, nullptr);
+  EXPECT_EQ(TableEleves, nullptr);
+  EXPECT_EQ(OngletCourant, 0);
+  EXPECT_EQ(FicheDonnees, nullptr);
+  // The start panel's commands work from there: a new base opens as usual.
+  ASSERT_TRUE(NouvelleBase());
+  EXPECT_NE(TableMatieres, nullptr);
+  FixerRepertoireProgramme(QString());
 }
 
 class FicheBasesGEPTest : public ::testing::Test {

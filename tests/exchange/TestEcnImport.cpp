@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,37 @@ TEST_F(EcnImportTest, UnFichierVide) {
   f.EditNomFichier->setText(Fichier(""));
   EXPECT_EQ(f.Commentaire->text(), QString::fromUtf8("Aucun article lisible dans ce fichier !"));
   EXPECT_FALSE(f.BtnImporter->isEnabled());
+}
+
+// Files that are no list of students, named in the dialog as a user types them: each is refused
+// at once with its reason, and "Importer" stays disabled. The 3 GB file is sparse: it costs no
+// disk, and it is never read.
+TEST_F(EcnImportTest, UnFichierQuiNEstPasUneListeEstRefuse) {
+  struct Cas {
+    const char* Nom;
+    QByteArray Debut;
+    int64_t Taille;
+    const char* Commentaire;
+  } cas[] = {
+      {"zeros.txt", QByteArray(), 4096, "Le fichier zeros.txt n'est pas un fichier texte."},
+      {"binaire.txt", QByteArray("DUPONT\tMarie\n\0\x01\x02", 16), 16, "Le fichier binaire.txt n'est pas un fichier texte."},
+      {"enorme.txt", QByteArray("DUPONT\tMarie\n"), int64_t{3} << 30,
+       "Le fichier enorme.txt fait 3072 Mo : c'est bien plus qu'une liste d'élèves (16 Mo au plus)."},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QFile f(D.filePath(c.Nom));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.Debut);
+    ASSERT_TRUE(f.resize(c.Taille));
+    f.close();
+    TFicheImport fiche(ImportEleves);
+    fiche.EditNomFichier->clear();
+    QTest::keyClicks(fiche.EditNomFichier, f.fileName());
+    EXPECT_EQ(fiche.Commentaire->text(), QString::fromUtf8(c.Commentaire));
+    EXPECT_FALSE(fiche.BtnImporter->isEnabled());
+    EXPECT_EQ(NombreEleves(), 0u);
+  }
 }
 
 }  // namespace

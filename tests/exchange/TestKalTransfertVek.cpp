@@ -156,6 +156,39 @@ TEST_F(KalTransfertVekTest, UnFichierEtrangerLaisseLaBaseOuverte) {
   EXPECT_NE(TableClasses, nullptr);
 }
 
+// A file of 3 GB (sparse: it costs no disk) is refused from its header or its size, before
+// it is read and while the open base stays open.
+TEST_F(KalTransfertVekTest, UnFichierEnormeEstRefuseSansEtreLu) {
+  ASSERT_TRUE(NouvelleBase());
+  FichierKAL.FixerCharge(true);
+  FichierKAL.FixerNomFichier("ouverte.kal");
+  struct Cas {
+    const char* Nom;
+    QByteArray Debut;
+    const char* Message;
+  } cas[] = {
+      {"zéros", QByteArray(), "Chargement Impossible\nLecture impossible : Ce n'est pas un fichier VEK"},
+      {"en-tête de base VEK", Lycee(7, 0, 0).Octets(),
+       "Chargement Impossible\nLecture impossible : le fichier fait 3072 Mo, bien plus qu'une base VEK (256 Mo au "
+       "plus)."},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QFile f(Dossier.filePath(QStringLiteral("enorme.vek")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.Debut);
+    ASSERT_TRUE(f.resize(int64_t{3} << 30));
+    f.close();
+    Interaction.Messages.clear();
+    EXPECT_FALSE(ConstruireBaseDepuisVek(f.fileName()));
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8(c.Message));
+    EXPECT_TRUE(FichierKAL.Charge());
+    EXPECT_EQ(FichierKAL.NomFichier(), "ouverte.kal");
+    EXPECT_NE(TableClasses, nullptr);
+  }
+}
+
 class KalTransfertVekLayouts : public KalTransfertVekTest, public ::testing::WithParamInterface<std::array<uint16_t, 3>> {};
 
 TEST_P(KalTransfertVekLayouts, LaBaseConstruite) {

@@ -342,6 +342,24 @@ TEST_F(Annexes, LAssistantSeRelitDeLaBibliotheque) {
   EXPECT_TRUE(AssistantSaisieActif);
 }
 
+// A copy's library merged on top of the user's brings its comments, not its owner's switch.
+TEST_F(Annexes, LaBibliothequeDUneCopieGardeLeReglageDeLAssistant) {
+  for (bool actif : {false, true}) {
+    SCOPED_TRACE(actif);
+    CreerBibliothequeVide();
+    AjouterAppreciation(AjouterFamille(1, "Travail"), "Bon travail.");
+    AssistantSaisieActif = !actif;  // the copy's owner's
+    SauverAppreciationsGeneriques(Dossier.path(), true);
+    const QByteArray copie = Lire(Dossier.path() + QStringLiteral("/Lycée.app"));
+    CreerBibliothequeVide();
+    AssistantSaisieActif = actif;  // the user's
+    TFluxLecture flux(reinterpret_cast<const uint8_t*>(copie.constData()), static_cast<std::size_t>(copie.size()));
+    ASSERT_TRUE(LireFichierAppreciationsGeneriques(flux, false));
+    EXPECT_EQ(Bibliotheque(), std::vector<std::string>{"1/Travail/Bon travail."});
+    EXPECT_EQ(AssistantSaisieActif, actif);
+  }
+}
+
 TEST_F(Annexes, UneBaseAvecProprietaireNEcritQueSesAppreciations) {
   CreerBibliothequeVide();
   uint32_t f = AjouterFamille(2, "Orientation");

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <functional>
 #include <span>
 #include <string>
 #include <sys/stat.h>
@@ -617,6 +618,93 @@ TEST_F(CycleBase, UneBaseInexistanteOuTronqueeNEstPasChargee) {
   EXPECT_FALSE(OuvrirBase(f.fileName()));
   EXPECT_FALSE(FichierKAL.Charge());
   EXPECT_EQ(Interaction.Messages.back(), QStringLiteral("Chargement Impossible"));
+}
+
+// What a power cut or a damaged disk leaves of a base file, each refused by the open with its
+// reason; nothing is loaded, so nothing can be saved over the backup.
+struct FichierAbime {
+  const char* Nom;
+  std::function<QByteArray(const QByteArray&)> Abimer;  // from the good file
+  const char* Raison;                                  // the line under "Chargement Impossible"
+};
+const FichierAbime FichiersAbimes[] = {
+    {"zéros de la taille d'un en-tête", [](const QByteArray&) { return QByteArray(1682, '\0'); },
+     "Ce fichier n'est pas une base Eskolan : la version 0.0.0.0 inscrite dans son en-tête n'existe pas."},
+    {"zéros", [](const QByteArray& b) { return QByteArray(b.size(), '\0'); },
+     "Ce fichier n'est pas une base Eskolan : la version 0.0.0.0 inscrite dans son en-tête n'existe pas."},
+    {"version jamais écrite",
+     [](QByteArray b) {
+       b[4] = 0;  // 0.1.1.3
+       return b;
+     },
+     "Ce fichier n'est pas une base Eskolan : la version 0.1.1.3 inscrite dans son en-tête n'existe pas."},
+    {"octets après la fin", [](const QByteArray& b) { return b + QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A", 10); },
+     "Le fichier contient 10 octets de plus que la base qu'il décrit."},
+};
+
+TEST_F(CycleBase, UnFichierEndommageEstRefuseAvecSaRaison) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  ASSERT_TRUE(FermerBase());
+  const QString chemin = Bases + QStringLiteral("/Lycée.kal");
+  const QByteArray bon = Lire(chemin);
+  for (const FichierAbime& c : FichiersAbimes) {
+    SCOPED_TRACE(c.Nom);
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.Abimer(bon));
+    f.close();
+    Interaction.Messages.clear();
+    EXPECT_FALSE(OuvrirBase(chemin));
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Chargement Impossible\r\n") + QString::fromUtf8(c.Raison) +
+                                           QStringLiteral("\r\nIl est sans doute endommagé : ouvrez plutôt sa "
+                                                          "version précédente (.bak)."));
+    EXPECT_FALSE(FichierKAL.Charge());
+    EXPECT_EQ(TableEleves, nullptr);
+  }
+  // The good file still opens.
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bon);
+  f.close();
+  EXPECT_TRUE(OuvrirBase(chemin));
+}
+
+// A base file damaged on disk while the base is open (a power cut during another program's
+// write, a disk fault) is not what the user would want back: the save replaces it but leaves
+// the backup, the last good file, as it was.
+TEST_F(CycleBase, UnFichierQuiNeSOuvrePlusNeRemplaceJamaisLaSauvegarde) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  MarquerBaseModifiee();
+  EnregistrerBase();
+  const QString chemin = Bases + QStringLiteral("/Lycée.kal");
+  const QString sauvegarde = Bases + QStringLiteral("/Lycée.kal.bak");
+  ASSERT_TRUE(BaseLisible(sauvegarde));
+  const QByteArray bonneSauvegarde = Lire(sauvegarde);
+  for (const FichierAbime& c : FichiersAbimes) {
+    SCOPED_TRACE(c.Nom);
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.Abimer(Lire(sauvegarde)));
+    f.close();
+    AllerAEnregistrement(TableEleves, 1);
+    TableEleves->Nom = "Changé";
+    ModifierEnregistrement(TableEleves);
+    MarquerBaseModifiee();
+    EnregistrerBase();
+    EXPECT_FALSE(FichierKAL.Modifie());
+    EXPECT_EQ(Lire(sauvegarde), bonneSauvegarde);
+    EXPECT_TRUE(BaseLisible(chemin));
+    LibererBase();
+    ASSERT_TRUE(OuvrirBase(chemin));
+  }
+  // A file that opens becomes the backup as before.
+  const QByteArray precedent = Lire(chemin);
+  MarquerBaseModifiee();
+  EnregistrerBase();
+  EXPECT_EQ(Lire(sauvegarde), precedent);
 }
 
 // The written file is read back before it replaces the base: a file an open would refuse

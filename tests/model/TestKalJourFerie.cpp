@@ -246,6 +246,10 @@ TEST_F(JoursFeries, LaGrilleReconstruitLesPlagesDeSaFenetre) {
       {"un bord vidé", {{20, 80}}, {28}, {{20, 27}, {29, 80}}},
       {"des jours ajoutés contre une plage", {{10, 27}}, {28, 29}, {{10, 29}}},
       {"tout effacé", {{30, 31}, {40, 45}}, {30, 31, 40, 41, 42, 43, 44, 45}, {}},
+      // Overlapping ranges of older data: no day is lost, no change of the user is.
+      {"deux plages chevauchantes sorties par la droite", {{67, 72}, {68, 75}}, {}, {{67, 75}}},
+      {"deux plages chevauchantes entrées par la gauche", {{20, 30}, {25, 32}}, {29}, {{20, 28}, {30, 32}}},
+      {"une plage dans une autre", {{35, 50}, {40, 45}}, {42}, {{35, 41}, {43, 50}}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Nom);

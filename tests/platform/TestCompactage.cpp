@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -196,6 +197,33 @@ TEST(Compactage, UnMembreQuiDeclareTropDOctets) {
   EXPECT_FALSE(ExtraireMembreZip(d.filePath("g.zip"), 0, d.filePath("cible.kal"), {}, erreur));
   EXPECT_EQ(Lire(d.filePath("cible.kal")), "a garder");
   EXPECT_EQ(Fichiers(d.path()), QStringList({"cible.kal", "g.zip"}));
+}
+
+// A member of 300 MB of zeros, compressed to a few hundred kilobytes: refused from the size its
+// archive announces, before anything is written.
+TEST(Compactage, UnMembreBienPlusGrosQuUneBaseNEstPasEcrit) {
+  QTemporaryDir d;
+  {
+    QFile zeros(d.filePath("lycee.kal"));
+    ASSERT_TRUE(zeros.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(zeros.resize(int64_t{300} << 20));  // sparse: no disk used
+  }
+  int code = 0;
+  zip_t* z = zip_open(QFile::encodeName(d.filePath("bombe.zip")).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(z, nullptr);
+  zip_source_t* s = zip_source_file(z, QFile::encodeName(d.filePath("lycee.kal")).constData(), 0, -1);
+  ASSERT_GE(zip_file_add(z, "lycee.kal", s, ZIP_FL_ENC_UTF_8), 0);
+  ASSERT_EQ(zip_close(z), 0);
+  QFile::remove(d.filePath("lycee.kal"));
+  ASSERT_LT(QFileInfo(d.filePath("bombe.zip")).size(), int64_t{1} << 20);
+
+  Ecrire(d.filePath("cible.kal"), "a garder");
+  QString erreur;
+  EXPECT_FALSE(ExtraireMembreZip(d.filePath("bombe.zip"), 0, d.filePath("cible.kal"), {}, erreur));
+  EXPECT_EQ(erreur, QString::fromUtf8("Le fichier lycee.kal de l'archive annonce 300 Mo : c'est bien plus qu'une base "
+                                      "(256 Mo au plus). Il n'a pas été récupéré."));
+  EXPECT_EQ(Lire(d.filePath("cible.kal")), "a garder");
+  EXPECT_EQ(Fichiers(d.path()), QStringList({"bombe.zip", "cible.kal"}));
 }
 
 }  // namespace

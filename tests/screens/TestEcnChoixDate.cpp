@@ -1,6 +1,7 @@
 #include "EcnChoixDate.h"
 
 #include "EcnInactivite.h"
+#include "InteractionScriptee.h"
 #include "VekPanel.h"
 
 #include <QApplication>
@@ -75,6 +76,38 @@ TEST(ChoixDate, PasAvantLaDateMinimale) {
     f.BtnOk->click();
   }));
   EXPECT_EQ(date, DateVersJours(QDate(2026, 12, 5)));  // the earlier day cannot be chosen
+}
+
+// A date already before the earliest one (an absence of last year) is shown as it is: OK
+// does not move it to the earliest day but refuses it with a message; a day of the year is
+// then taken, or Annuler leaves the date as it was.
+TEST(ChoixDate, UneDateAvantLeMinimumNEstPasDeplacee) {
+  InteractionScriptee interaction;
+  FixerInteraction(&interaction);
+  const TypeDate avant = DateVersJours(QDate(2026, 12, 1)), minimum = DateVersJours(QDate(2026, 12, 5));
+  const QString refus = QStringLiteral("La date choisie (") + QLocale().toString(QDate(2026, 12, 1), QLocale::ShortFormat) +
+                        QStringLiteral(") est antérieure au premier jour possible (") +
+                        QLocale().toString(QDate(2026, 12, 5), QLocale::ShortFormat) + QStringLiteral(").");
+  TypeDate date = avant;
+  QDate montree;
+  bool resteOuvert = false;
+  EXPECT_FALSE(Choisir(date, minimum, [&](TFicheChoixDate& f) {
+    montree = f.Calendrier->selectedDate();
+    f.BtnOk->click();
+    resteOuvert = f.isVisible();
+    f.BtnCancel->click();
+  }));
+  EXPECT_EQ(montree, QDate(2026, 12, 1));
+  EXPECT_TRUE(resteOuvert);
+  EXPECT_EQ(interaction.Messages, std::vector<QString>{refus});
+  EXPECT_EQ(date, avant);
+
+  EXPECT_TRUE(Choisir(date, minimum, [](TFicheChoixDate& f) {
+    f.Calendrier->setSelectedDate(QDate(2026, 12, 8));
+    f.BtnOk->click();
+  }));
+  EXPECT_EQ(date, DateVersJours(QDate(2026, 12, 8)));
+  FixerInteraction(nullptr);
 }
 
 }  // namespace

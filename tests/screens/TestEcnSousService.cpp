@@ -114,6 +114,29 @@ TEST_F(SousServices, LesDevoirsExistantsSuiventLesReponsesAuxDeuxQuestions) {
   }
 }
 
+// Once their period is closed, graded assignments stay where they are: no sub-service takes them.
+TEST_F(SousServices, LesDevoirsDUnePeriodeClotureeNeChangentPasDeService) {
+  const uint32_t s = Service(Martin, Maths, ClasseC, 0);
+  Devoir(s, 1, {Loic});
+  Devoir(s, 1, {Loic});
+  AllerAEnregistrement(TablePeriodes, 1);
+  ASSERT_EQ(StatutTable, StatutTrouve);
+  TablePeriodes->Cloturee = 1;
+  ModifierEnregistrement(TablePeriodes);
+  Choisir({s});
+  Interaction.Messages.clear();
+  Interaction.Reponses = {mrYes};
+  EXPECT_FALSE(CreerSousServicesSelection({QStringLiteral("Geometrie")}, Selection));
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("Un service de la sélection contient au moins un devoir noté dans "
+                                                       "une période cloturée : ses devoirs ne peuvent plus être "
+                                                       "affectés à un sous-service.\r\nCréation impossible !!"));
+  EXPECT_EQ(Devoirs(s), (std::map<std::string, uint32_t>{{"=", 2}}));
+  // The model refuses it as well.
+  EXPECT_FALSE(AjouterSousService(s, Geometrie, 256, false, true));
+  EXPECT_EQ(Devoirs(s), (std::map<std::string, uint32_t>{{"=", 2}}));
+}
+
 TEST_F(SousServices, LeMemeSousServiceDeuxFoisNEstPasDouble) {
   Choisir({AnglaisA});
   const std::size_t avant = Enfants(AnglaisA, 0).size();

@@ -2,6 +2,7 @@
 
 #include "KalAffNote.h"
 
+#include "KalEleve.h"
 #include "KalMoyenne.h"
 
 #include <algorithm>
@@ -254,6 +255,72 @@ TEST_F(GrilleNotes, ServiceZeroVideLeModele) {
   EXPECT_EQ(Contexte.Lignes, nullptr);
   EXPECT_EQ(Contexte.Colonnes, nullptr);
   EXPECT_TRUE(Contexte.Accumulateurs.empty());
+}
+
+// The part of the group Latin for that class (the group service g's child).
+uint32_t PartieDe(uint32_t Groupe, uint32_t Classe) {
+  for (uint32_t k = 1; k <= NumeroMaximalTable(TableServices); ++k) {
+    AllerAEnregistrement(TableServices, k);
+    if (StatutTable == StatutTrouve && TableServices->Groupe == Groupe && TableServices->Classe == Classe &&
+        TableServices->EstService != 0)
+      return k;
+  }
+  return 0;
+}
+
+// Bleuenn, in the group Latin, left class A for B during trimester 1: over that trimester the
+// group's part for class A lists her with her grade, as class A's own service does; the same
+// memberships decide the list and the grades.
+TEST_F(GrilleNotes, UneEleveQuiAChangeDeClasseResteDansLaPartieDeGroupeDeSonAncienneClasse) {
+  LienGroupeClasse(Latin, ClasseA);
+  LienGroupeClasse(Latin, ClasseB);
+  DansGroupe(Yann, Latin);
+  DansGroupe(Bleuenn, Latin);
+  const uint32_t g = Service(Durand, Anglais, 0, Latin);
+  ASSERT_NE(g, 0u);
+  const uint32_t partieA = PartieDe(Latin, ClasseA), partieB = PartieDe(Latin, ClasseB);
+  ASSERT_NE(partieA, 0u);
+  ASSERT_NE(partieB, 0u);
+  Noter(partieA, 45580, {{Yann, N(12)}, {Bleuenn, N(9)}});
+  Noter(S, 45580, {{Yann, N(14)}, {Bleuenn, N(8)}});
+  TypeTableauIndices selection;
+  CalculerGrilleNotes(3, S, selection, true, false);
+  EXPECT_EQ(OrdreAffiche(), (std::vector<uint32_t>{Anne, Bleuenn, Yann})) << "le service de la classe";
+  CalculerGrilleNotes(3, partieA, selection, true, false);
+  EXPECT_EQ(OrdreAffiche(), (std::vector<uint32_t>{Bleuenn, Yann})) << "la partie du groupe";
+  EXPECT_EQ(Notes(Bleuenn), std::vector<ValeurNote>{N(9)});
+  CalculerGrilleNotes(3, partieB, selection, true, false);
+  EXPECT_EQ(OrdreAffiche(), std::vector<uint32_t>{Bleuenn});
+}
+
+// A record whose current-class field lags behind its memberships (older data: Maiwenn's field
+// says B, her memberships say A): the part's students and their averages follow the memberships.
+TEST_F(GrilleNotes, LaListeDUnePartieDeGroupeEtSesMoyennesSuiventLesMemesAppartenances) {
+  Membre(124, ClasseA, Maiwenn, FinAppartenanceOuverte);
+  LienGroupeClasse(Latin, ClasseA);
+  LienGroupeClasse(Latin, ClasseB);
+  DansGroupe(Maiwenn, Latin);
+  const uint32_t g = Service(Durand, Anglais, 0, Latin);
+  ASSERT_NE(g, 0u);
+  Noter(g, 45580, {{Maiwenn, N(11)}});
+  for (uint32_t classe : {ClasseA, ClasseB}) {
+    SCOPED_TRACE(classe == ClasseA ? "A" : "B");
+    const uint32_t partie = PartieDe(Latin, classe);
+    std::vector<uint32_t> eleves;
+    AllerAEnregistrement(TableServices, partie);
+    ParcourirElevesDuService(
+        [](void* Donnees) {
+          static_cast<std::vector<uint32_t>*>(Donnees)->push_back(NumeroEnregistrement(TableEleves));
+          return false;
+        },
+        &eleves);
+    AllerAEnregistrement(TableEleves, Maiwenn);
+    ValeurNote b = 0, n = 0, e = 0;
+    MoyennesEleveService(partie, 0, true, true, b, n, e);
+    const bool listee = eleves == std::vector<uint32_t>{Maiwenn};
+    EXPECT_EQ(listee, classe == ClasseA);
+    EXPECT_EQ(n != NoteNonConcernee, listee);
+  }
 }
 
 }  // namespace
