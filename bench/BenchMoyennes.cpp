@@ -535,6 +535,17 @@ void BM_EcrireBase(benchmark::State& Etat) {
   Etat.counters["rapport_plancher_fichier_mur"] = programmeMur / fichierMur;
 }
 
+// The save's check alone, on the saved file's bytes held in memory.
+void BM_ControleEnregistrement(benchmark::State& Etat) {
+  if (!Preparer()) return Etat.SkipWithError("école non préparée");
+  QFile fichier(LeContexte().Chemin);
+  if (!fichier.open(QIODevice::ReadOnly)) return Etat.SkipWithError("base illisible");
+  const QByteArray octets = fichier.readAll();
+  for (auto _ : Etat)
+    if (!BaseRelisible(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size())))
+      Etat.SkipWithError("base refusée");
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlancherLecture)->Unit(benchmark::kMillisecond);
@@ -547,6 +558,7 @@ BENCHMARK(BM_MoyennesClasseService)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatistiquesDevoirs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyenneEtEcartsNotes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EcrireBase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ControleEnregistrement)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);

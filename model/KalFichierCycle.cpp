@@ -35,7 +35,6 @@
 #include <limits>
 #include <optional>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,46 +141,6 @@ LectureFichier LireFichierRegulier(const QString& Chemin, QByteArray& Octets) {
   ::close(fd);
   return resultat;
 }
-
-// A regular file's content mapped read-only, the size it had when opened, its pages read in
-// at once: read where the system keeps it, not copied.
-class FichierProjete {
- public:
-  explicit FichierProjete(const QString& Chemin) {
-    const int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat etat {};
-    if (::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size >= 0 &&
-        etat.st_size <= std::numeric_limits<int32_t>::max()) {
-      Taille = static_cast<std::size_t>(etat.st_size);
-      if (Taille == 0) {
-        Lu = true;
-      } else {
-        void* p = ::mmap(nullptr, Taille, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        if (p != MAP_FAILED) {
-          Projection = p;
-          Lu = true;
-        }
-      }
-    }
-    ::close(fd);
-  }
-  ~FichierProjete() {
-    if (Projection != nullptr) ::munmap(Projection, Taille);
-  }
-  FichierProjete(const FichierProjete&) = delete;
-  FichierProjete& operator=(const FichierProjete&) = delete;
-
-  bool EstLu() const { return Lu; }
-  const uint8_t* Octets() const { return Projection != nullptr ? static_cast<const uint8_t*>(Projection) : &Vide; }
-  std::size_t Longueur() const { return Taille; }
-
- private:
-  void* Projection = nullptr;
-  std::size_t Taille = 0;
-  bool Lu = false;
-  static constexpr uint8_t Vide = 0;
-};
 
 // What reading a base's header and sections sets beside the tables; a read that only checks a
 // file puts it back.
@@ -302,11 +261,15 @@ namespace {
 
 enum class Relecture { Lisible, Illisible };
 
-// Whether a written file reads back as a base, by the reader's own reading of it.
+// Whether a written file reads back as a base, by the reader's own reading of it. The file is
+// copied by the system into memory the program has used before rather than mapped: touching
+// new pages costs more than the copy.
 Relecture RelireFichier(const QString& Chemin) {
-  const FichierProjete fichier(Chemin);
-  if (!fichier.EstLu()) return Relecture::Illisible;
-  return BaseRelisible(fichier.Octets(), fichier.Longueur()) ? Relecture::Lisible : Relecture::Illisible;
+  QByteArray octets;
+  if (LireFichierRegulier(Chemin, octets) != LectureFichier::Lu) return Relecture::Illisible;
+  return BaseRelisible(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()))
+             ? Relecture::Lisible
+             : Relecture::Illisible;
 }
 
 // The file name proposed as the origin of a school base.
