@@ -1547,15 +1547,6 @@ void DetruireTable(void* Tampon) {
   Tables().erase(it);
 }
 
-void AbandonnerTable(void* Tampon) {
-  if (Tampon == nullptr) return;
-  auto it = Tables().find(Tampon);
-  if (it == Tables().end()) return;
-  std::memset(it->second->ZoneTampon.get(), 0, AvantTampon);
-  static_cast<void>(it->second.release());
-  Tables().erase(it);
-}
-
 void AllerAEnregistrement(void* Tampon, uint32_t Numero) {
   EnteteTable& t = Table(Tampon);
   t.IndexCourant = -1;

@@ -65,10 +65,6 @@ void ModifierEnregistrement(void* Tampon);
 uint32_t NumeroEnregistrement(void* Tampon);
 uint32_t NombreEnregistrements(void* Tampon);  // 0 for a nil buffer, status unchanged
 
-// For a forked process about to end: the table forgotten without its memory being freed,
-// which would only copy the parent's pages. The buffer is no longer valid afterwards.
-void AbandonnerTable(void* Tampon);
-
 // The table's own stack of saved positions, made and freed with it.
 TPile& PileTable(void* Tampon);
 

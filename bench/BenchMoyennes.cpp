@@ -5,10 +5,11 @@
 // memory the open base holds.
 // The floor, measured in the same run: the same records in plain arrays, read from the same
 // file bytes and averaged with the same arithmetic; each program figure is also given as a
-// ratio to it (rapport_plancher, on thread CPU time, means of both). The save is also compared
-// with the same bytes taken through a save's file steps, each save followed by one of them
-// (rapport_plancher_fichier), on thread CPU time and on wall time (rapport_plancher_fichier_mur:
-// what the user waits for, the file reaching the disk included).
+// ratio to it (rapport_plancher, on thread CPU time, means of both; the open's floor read in
+// turn with each open). The save is compared with the same bytes taken through a save's file
+// steps, each save followed by one of them, on the process's CPU time with any child's
+// (rapport_plancher_fichier) and on wall time (rapport_plancher_fichier_mur: what the user
+// waits for, the file reaching the disk included).
 #include "GenerateurEcole.h"
 
 #include "KalCalcul.h"
@@ -43,6 +44,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <memory>
 #include <random>
 #include <unistd.h>
@@ -129,7 +131,7 @@ struct Plancher {
   std::vector<Devoir> Devoirs;                     // by identifier
   std::vector<std::pair<uint32_t, std::vector<uint32_t>>> ElevesEtServices;
   std::vector<uint32_t> Trimestres;                // period identifiers
-  double TempsLecture = 0, TempsMoyennes = 0, TempsEcriture = 0;
+  double TempsMoyennes = 0;
 };
 
 Plancher& LePlancher() {
@@ -230,11 +232,6 @@ bool PreparerPlancher(const QString& Chemin, const std::vector<std::pair<uint32_
       DescriptionSection(SectionRelationsDevoirService).Taille(1) != sizeof(TypeRelationDevoirService) ||
       DescriptionSection(SectionNotesDEleve).Taille(1) != sizeof(TypeNoteDEleve))
     return false;
-  p.TempsLecture = TempsMoyen(20, [&] {
-    SectionsBrutes l;
-    LireSectionsBrutes(Chemin, l);
-    benchmark::DoNotOptimize(l.Sections.data());
-  });
   if (!LireSectionsBrutes(Chemin, p.Lues)) return false;
   std::size_t n = 0;
   const TypeDevoir* devoirs = Enregistrements<TypeDevoir>(p.Lues, SectionDevoirs, n);
@@ -259,7 +256,6 @@ bool PreparerPlancher(const QString& Chemin, const std::vector<std::pair<uint32_
   }
   for (uint32_t t : Trimestres) p.Trimestres.push_back(IdentifiantDe(TablePeriodes, t));
   p.TempsMoyennes = TempsMoyen(5, [&] { MoyennesPlancher(p); });
-  p.TempsEcriture = TempsMoyen(20, [&] { EcrireSections(Chemin + QStringLiteral(".plancher"), p.Lues); });
   return true;
 }
 
@@ -338,10 +334,25 @@ double TasUtilise() {
 
 void BM_OuvrirBase(benchmark::State& Etat) {
   if (!Preparer()) return Etat.SkipWithError("école non préparée");
-  const RapportAuPlancher rapport(LePlancher().TempsLecture);
-  for (auto _ : Etat)
+  // The floor read in the same loop, in turn with each open, so that both meet the same state
+  // of the machine.
+  double programme = 0, plancher = 0;
+  for (auto _ : Etat) {
+    const double debut = TempsCpu();
     if (!Ouvrir()) Etat.SkipWithError("base non ouverte");
-  rapport.Noter(Etat);
+    programme += TempsCpu() - debut;
+    Etat.PauseTiming();
+    const double avant = TempsCpu();
+    SectionsBrutes l;
+    LireSectionsBrutes(LeContexte().Chemin, l);
+    benchmark::DoNotOptimize(l.Sections.data());
+    plancher += TempsCpu() - avant;
+    Etat.ResumeTiming();
+  }
+  if (Etat.iterations() > 0 && plancher > 0) {
+    Etat.counters["rapport_plancher"] = programme / plancher;
+    Etat.counters["plancher_ms"] = plancher / static_cast<double>(Etat.iterations()) * 1e3;
+  }
   // The memory the open base holds: the heap in use after an open less that after freeing it;
   // the process's resident size beside it.
   LibererBase();
@@ -513,37 +524,61 @@ void BM_MoyenneEtEcartsNotes(benchmark::State& Etat) {
     }
 }
 
+// The process's CPU time, its ended children's included (a save waits for any child it starts).
+double TempsCpuAvecEnfants() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  rusage enfants{};
+  getrusage(RUSAGE_CHILDREN, &enfants);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9 +
+         static_cast<double>(enfants.ru_utime.tv_sec + enfants.ru_stime.tv_sec) +
+         static_cast<double>(enfants.ru_utime.tv_usec + enfants.ru_stime.tv_usec) * 1e-6;
+}
+
 void BM_EcrireBase(benchmark::State& Etat) {
   if (!Preparer()) return Etat.SkipWithError("école non préparée");
   const QString chemin = LeContexte().Dossier->path() + QStringLiteral("/Copie.kal");
-  // Beside the plain write: the same bytes through the file steps of a save, taken in turn with
-  // the program's save so that both meet the same state of the disk.
+  // The floor: the same bytes through the file steps of a save (written, flushed to disk, the
+  // base kept as the backup, renamed, the folder flushed), taken in turn with the program's
+  // save so that both meet the same state of the disk. Wall time (what the user waits for)
+  // and CPU time, any child's included.
   const QString plancher = LeContexte().Dossier->path() + QStringLiteral("/Plancher.kal");
   double programme = 0, fichier = 0, programmeMur = 0, fichierMur = 0;
   for (auto _ : Etat) {
     const double debutMur = TempsMur();
-    const double debut = TempsCpu();
+    const double debut = TempsCpuAvecEnfants();
     if (!EcrireBase(chemin, false)) Etat.SkipWithError("base non écrite");
-    const double milieu = TempsCpu();
+    const double milieu = TempsCpuAvecEnfants();
     const double milieuMur = TempsMur();
     Etat.PauseTiming();
     const double avantMur = TempsMur();
-    const double avant = TempsCpu();
+    const double avant = TempsCpuAvecEnfants();
     SauverSections(plancher, LePlancher().Lues);
-    fichier += TempsCpu() - avant;
+    fichier += TempsCpuAvecEnfants() - avant;
     fichierMur += TempsMur() - avantMur;
     Etat.ResumeTiming();
     programme += milieu - debut;
     programmeMur += milieuMur - debutMur;
   }
-  if (Etat.iterations() == 0) return;
+  if (Etat.iterations() == 0 || fichier <= 0 || fichierMur <= 0) return;
   const auto n = static_cast<double>(Etat.iterations());
-  Etat.counters["rapport_plancher"] = programme / n / LePlancher().TempsEcriture;
-  Etat.counters["plancher_ms"] = LePlancher().TempsEcriture * 1e3;
+  Etat.counters["cpu_ms"] = programme / n * 1e3;
   Etat.counters["plancher_fichier_ms"] = fichier / n * 1e3;
   Etat.counters["rapport_plancher_fichier"] = programme / fichier;
+  Etat.counters["mur_ms"] = programmeMur / n * 1e3;
   Etat.counters["plancher_fichier_mur_ms"] = fichierMur / n * 1e3;
   Etat.counters["rapport_plancher_fichier_mur"] = programmeMur / fichierMur;
+}
+
+// The save's check alone, on the saved file's bytes held in memory.
+void BM_ControleEnregistrement(benchmark::State& Etat) {
+  if (!Preparer()) return Etat.SkipWithError("école non préparée");
+  QFile fichier(LeContexte().Chemin);
+  if (!fichier.open(QIODevice::ReadOnly)) return Etat.SkipWithError("base illisible");
+  const QByteArray octets = fichier.readAll();
+  for (auto _ : Etat)
+    if (!BaseRelisible(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size())))
+      Etat.SkipWithError("base refusée");
 }
 
 }  // namespace
@@ -559,6 +594,7 @@ BENCHMARK(BM_MoyennesClasseService)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatistiquesDevoirs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoyenneEtEcartsNotes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EcrireBase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ControleEnregistrement)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // The time zone as on a user's desktop: from the system's file.

@@ -31,17 +31,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <optional>
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/mman.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <malloc.h>
-#include <csignal>
 #include <unistd.h>
 
 bool MessageConversion = false;
@@ -155,195 +150,134 @@ LectureFichier LireFichierRegulier(const QString& Chemin, QByteArray& Octets) {
   return resultat;
 }
 
-// Whether a written file reads back as a base: its header, then every section with its counts,
-// references and unique keys checked as an open checks them, and nothing left over. The reading
-// runs in a child process, so the loaded tables and every state of the open base stay as they are.
-enum class Relecture { Lisible, Illisible, NonVerifiee };
-
-// A regular file's content mapped read-only, the size it had when opened: read where the
-// system keeps it, not copied.
-class FichierProjete {
+// What reading a base's header and sections sets beside the tables; a read that only checks a
+// file puts it back.
+class EtatDeLaBaseOuverte {
  public:
-  explicit FichierProjete(const QString& Chemin) {
-    const int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat etat {};
-    if (::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size >= 0 &&
-        etat.st_size <= std::numeric_limits<int32_t>::max()) {
-      Taille = static_cast<std::size_t>(etat.st_size);
-      if (Taille == 0) {
-        Lu = true;
-      } else {
-        void* p = ::mmap(nullptr, Taille, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (p != MAP_FAILED) {
-          Projection = p;
-          Lu = true;
-        }
-      }
-    }
-    ::close(fd);
+  EtatDeLaBaseOuverte() {
+    std::memcpy(Fins, FinsDePeriodes, sizeof Fins);
+    std::memcpy(DemiJournees, DemiJourneesOuvrees, sizeof DemiJournees);
+    std::memcpy(Choisies, PeriodeChoisieParType, sizeof Choisies);
   }
-  ~FichierProjete() {
-    if (Projection != nullptr) ::munmap(Projection, Taille);
+  ~EtatDeLaBaseOuverte() {
+    ProfesseurCourant = Professeur;
+    IdentifiantProprietaire = Proprietaire;
+    EstCopieProfesseur = Copie;
+    EstProfesseurPrincipal = Principal;
+    BaseMonoProfesseur = MonoProfesseur;
+    IdentifiantBase = Base;
+    IdentifiantBaseCopie = BaseCopie;
+    NomBaseOrigine = Origine;
+    ModeEcartis = Ecartis;
+    EcartHaut = Haut;
+    EcartBas = Bas;
+    AutoriserImprBulletin = ImprBulletin;
+    NomFichierDOS = Dos;
+    MasquerAutresProfs = Masquer;
+    MoyenneParSousMatiere = SousMatiere;
+    AutoriserEditionOrientation = Orientation;
+    DebutAnneeScolaire = DebutAnnee;
+    DebutPeriodeAffichee = DebutAffichee;
+    FinPeriodeAffichee = FinAffichee;
+    std::memcpy(FinsDePeriodes, Fins, sizeof Fins);
+    std::memcpy(DemiJourneesOuvrees, DemiJournees, sizeof DemiJournees);
+    std::memcpy(PeriodeChoisieParType, Choisies, sizeof Choisies);
+    NomEtablissement = Etablissement;
+    EnTeteDocuments = Documents;
+    ModesConsultation = Modes;
+    AnneeScolaire = Annee;
+    NombresEnregistrements = Nombres;
+    DerniersIdentifiants = Derniers;
+    DerniersIdentifiantsOrigine = Origines;
+    EchecChargement = Echec;
+    StatutTable = Statut;
   }
-  FichierProjete(const FichierProjete&) = delete;
-  FichierProjete& operator=(const FichierProjete&) = delete;
-
-  bool EstLu() const { return Lu; }
-  const uint8_t* Octets() const { return Projection != nullptr ? static_cast<const uint8_t*>(Projection) : &Vide; }
-  std::size_t Longueur() const { return Taille; }
+  EtatDeLaBaseOuverte(const EtatDeLaBaseOuverte&) = delete;
+  EtatDeLaBaseOuverte& operator=(const EtatDeLaBaseOuverte&) = delete;
 
  private:
-  void* Projection = nullptr;
-  std::size_t Taille = 0;
-  bool Lu = false;
-  static constexpr uint8_t Vide = 0;
+  uint32_t Professeur = ProfesseurCourant;
+  uint32_t Proprietaire = IdentifiantProprietaire;
+  bool Copie = EstCopieProfesseur;
+  bool Principal = EstProfesseurPrincipal;
+  bool MonoProfesseur = BaseMonoProfesseur;
+  uint16_t Base = IdentifiantBase;
+  uint16_t BaseCopie = IdentifiantBaseCopie;
+  ChaineCourte<40> Origine = NomBaseOrigine;
+  uint16_t Ecartis = ModeEcartis;
+  uint16_t Haut = EcartHaut;
+  uint16_t Bas = EcartBas;
+  uint16_t ImprBulletin = AutoriserImprBulletin;
+  uint16_t Dos = NomFichierDOS;
+  uint16_t Masquer = MasquerAutresProfs;
+  uint16_t SousMatiere = MoyenneParSousMatiere;
+  uint16_t Orientation = AutoriserEditionOrientation;
+  TypeDate DebutAnnee = DebutAnneeScolaire;
+  TypeDate DebutAffichee = DebutPeriodeAffichee;
+  TypeDate FinAffichee = FinPeriodeAffichee;
+  TypeDate Fins[5];
+  uint8_t DemiJournees[14];
+  int32_t Choisies[5];
+  ChaineCourte<255> Etablissement = NomEtablissement;
+  std::array<uint8_t, TailleEnTeteDocuments> Documents = EnTeteDocuments;
+  std::array<TypeModeConsultation, 2> Modes = ModesConsultation;
+  ChaineCourte<12> Annee = AnneeScolaire;
+  BlocCompteurs Nombres = NombresEnregistrements;
+  BlocCompteurs Derniers = DerniersIdentifiants;
+  BlocCompteurs Origines = DerniersIdentifiantsOrigine;
+  bool Echec = EchecChargement;
+  int32_t Statut = StatutTable;
 };
 
-// A read-back under way: the child reads the file while the save goes on (the file reaches the
-// disk meanwhile), and the verdict is taken when the save needs it. The child is waited for when
-// this goes, so that the system frees its memory while the save goes on; a child whose verdict
-// was never asked for (a failed attempt, an interrupted save) is stopped first.
-class RelectureEnCours {
+// Sets a flag for a scope, then puts back its value.
+class Drapeau {
  public:
-  RelectureEnCours() = default;
-  ~RelectureEnCours() { Abandonner(); }
-  RelectureEnCours(const RelectureEnCours&) = delete;
-  RelectureEnCours& operator=(const RelectureEnCours&) = delete;
-
-  void Lancer(const QString& Chemin);
-  Relecture Verdict();
-  void Abandonner();
+  Drapeau(bool& Valeur, bool Nouvelle) : Valeur(Valeur), Avant(Valeur) { Valeur = Nouvelle; }
+  ~Drapeau() { Valeur = Avant; }
+  Drapeau(const Drapeau&) = delete;
+  Drapeau& operator=(const Drapeau&) = delete;
 
  private:
-  pid_t Enfant = 0;
-  int Tube = -1;
-  bool Demande = false;
-  Relecture Resultat = Relecture::NonVerifiee;
+  bool& Valeur;
+  bool Avant;
 };
 
-void RelectureEnCours::Lancer(const QString& Chemin) {
-  Abandonner();
-  const FichierProjete fichier(Chemin);
-  if (!fichier.EstLu()) {
-    Resultat = Relecture::Illisible;
-    return;
+}  // namespace
+
+bool BaseRelisible(const uint8_t* Octets, std::size_t Taille) {
+  const EtatDeLaBaseOuverte etat;
+  // Indexes that cannot refuse a record are left unbuilt, and the statistics, which cannot
+  // refuse a file, are not computed.
+  const Drapeau index(IndexALaDemande, true);
+  const Drapeau statistiques(StatistiquesDevoirsOmises, true);
+  const Drapeau copie(ModeCopieProfesseur, false);
+  try {
+    const TablesMisesDeCote tables;
+    TFluxLecture flux(Octets, Taille);
+    uint32_t erreurs = 0;
+    ContexteLecture contexte;
+    contexte.Conversion = ModeConversion;
+    if (!LireEnteteBase(flux, contexte, true, erreurs)) return false;
+    LireSectionsBase(flux, contexte);
+    return flux.Restant() == 0;
+  } catch (...) {
+    return false;
   }
-  // The child writes its exit code before it ends: a file that reads back is known as soon as
-  // its read is over. Anything else is told by the child's end, as without the pipe.
-  int tube[2] = {-1, -1};
-  if (::pipe2(tube, O_CLOEXEC) != 0) tube[0] = tube[1] = -1;
-  const pid_t enfant = ::fork();
-  if (enfant == 0) {
-    int code = 1;
-    try {
-      ModeCopieProfesseur = false;
-      // Indexes that cannot refuse a record are left unbuilt until a read uses them, and the
-      // statistics, which cannot refuse a file, are not computed.
-      IndexALaDemande = true;
-      StatistiquesDevoirsOmises = true;
-      AbandonnerToutesTables();
-      // The parent's free memory given back: the child's tables then take fresh pages
-      // instead of copies of the parent's.
-      malloc_trim(0);
-      CreerToutesTables();
-      TFluxLecture flux(fichier.Octets(), fichier.Longueur());
-      uint32_t erreurs = 0;
-      ContexteLecture contexte;
-      contexte.Conversion = ModeConversion;
-      if (LireEnteteBase(flux, contexte, true, erreurs)) {
-        LireSectionsBase(flux, contexte);
-        if (flux.Restant() == 0) code = 0;
-      }
-    } catch (...) {
-      code = 1;
-    }
-    if (tube[1] >= 0) {
-      const auto octet = static_cast<uint8_t>(code);
-      while (::write(tube[1], &octet, 1) < 0 && errno == EINTR) {
-      }
-    }
-    ::_exit(code);
-  }
-  if (tube[1] >= 0) ::close(tube[1]);
-  if (enfant < 0) {
-    if (tube[0] >= 0) ::close(tube[0]);
-    return;
-  }
-  Enfant = enfant;
-  Tube = tube[0];
 }
 
-Relecture RelectureEnCours::Verdict() {
-  if (Enfant <= 0 || Demande) return Resultat;
-  Demande = true;
-  const pid_t enfant = Enfant;
-  const auto fermer = [](int& Descripteur) {
-    if (Descripteur >= 0) ::close(Descripteur);
-    Descripteur = -1;
-  };
-  // A child that never ends (a lock held by another thread at the fork) must not hang the
-  // save: past the delay it is stopped and the save keeps its size check alone.
-  constexpr int DelaiMs = 30000;
-  int etat = 0;
-  // Woken as soon as the child gives its verdict or ends, when the system gives a descriptor
-  // for it.
-  int dejaAttendu = 0;
-  bool lisible = false;
-  int descripteur = static_cast<int>(::syscall(SYS_pidfd_open, enfant, 0));
-  if (descripteur >= 0 || Tube >= 0) {
-    pollfd attente[2] = {{Tube, POLLIN, 0}, {descripteur, POLLIN, 0}};
-    for (;;) {
-      const int pret = ::poll(attente, 2, DelaiMs);
-      if (pret < 0 && errno == EINTR) continue;
-      if (pret == 0) dejaAttendu = DelaiMs;
-      if (pret <= 0 || attente[0].revents == 0) break;
-      uint8_t code = 1;
-      ssize_t lu;
-      while ((lu = ::read(Tube, &code, 1)) < 0 && errno == EINTR) {
-      }
-      lisible = lu == 1 && code == 0;
-      // Without a verdict, the child's end tells.
-      if (lisible || descripteur < 0) break;
-      attente[0].fd = -1;
-    }
-  }
-  fermer(descripteur);
-  fermer(Tube);
-  if (lisible) {
-    // Waited for when the save ends.
-    Resultat = Relecture::Lisible;
-    return Resultat;
-  }
-  Enfant = 0;
-  for (int attente = dejaAttendu;; attente += 5) {
-    const pid_t fini = ::waitpid(enfant, &etat, WNOHANG);
-    if (fini == enfant) break;
-    if (fini < 0 && errno != EINTR) return Resultat = Relecture::NonVerifiee;
-    if (attente >= DelaiMs) {
-      ::kill(enfant, SIGKILL);
-      while (::waitpid(enfant, &etat, 0) < 0 && errno == EINTR) {
-      }
-      return Resultat = Relecture::NonVerifiee;
-    }
-    ::usleep(5000);
-  }
-  Resultat = WIFEXITED(etat) && WEXITSTATUS(etat) == 0 ? Relecture::Lisible : Relecture::Illisible;
-  return Resultat;
-}
+namespace {
 
-void RelectureEnCours::Abandonner() {
-  if (Tube >= 0) ::close(Tube);
-  Tube = -1;
-  if (Enfant > 0) {
-    if (!Demande) ::kill(Enfant, SIGKILL);
-    int etat = 0;
-    while (::waitpid(Enfant, &etat, 0) < 0 && errno == EINTR) {
-    }
-  }
-  Enfant = 0;
-  Demande = false;
-  Resultat = Relecture::NonVerifiee;
+enum class Relecture { Lisible, Illisible };
+
+// Whether a written file reads back as a base, by the reader's own reading of it. The file is
+// copied by the system into memory the program has used before rather than mapped: touching
+// new pages costs more than the copy.
+Relecture RelireFichier(const QString& Chemin) {
+  QByteArray octets;
+  if (LireFichierRegulier(Chemin, octets) != LectureFichier::Lu) return Relecture::Illisible;
+  return BaseRelisible(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()))
+             ? Relecture::Lisible
+             : Relecture::Illisible;
 }
 
 // The file name proposed as the origin of a school base.
@@ -757,10 +691,10 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
 
   int tentatives = 0;
   bool ecrit = false;
-  RelectureEnCours relecture;
+  Relecture relue = Relecture::Illisible;
   while (!ecrit && tentatives < 5) {
     ++tentatives;
-    relecture.Abandonner();
+    relue = Relecture::Illisible;
     ModeConversion = ShiftEnfonce();
     QFile fichier(temporaire);
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate)) continue;
@@ -779,15 +713,17 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
     const int64_t taille = fichier.size();
     Arret(EtapeSauvegarde::FichierTemporaireEcrit);
     // The written bytes are read back while they go to the disk.
-    if (sain && taille == attendu && !EchecChargement) relecture.Lancer(temporaire);
+    if (sain && taille == attendu && !EchecChargement) {
+      ::sync_file_range(fichier.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+      relue = RelireFichier(temporaire);
+    }
     sain = sain && ::fsync(fichier.handle()) == 0;
     fichier.close();
     ecrit = sain && fichier.error() == QFile::NoError && taille == attendu;
   }
 
   // A file that an open would refuse never replaces the base.
-  if (!ecrit || EchecChargement) relecture.Abandonner();
-  if (ecrit && !EchecChargement && relecture.Verdict() == Relecture::Illisible) {
+  if (ecrit && !EchecChargement && relue == Relecture::Illisible) {
     QFile::remove(temporaire);
     NomBaseOrigine = origineAvant;
     Alerte(QStringLiteral("Enregistrement impossible : le fichier écrit ne peut pas être relu.") + Retour +

@@ -127,6 +127,7 @@ struct DescriptionTable {
   int64_t (*Taille)(int32_t n);  // bytes of n records in the base file
   void (*Lire)(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);
   void (*Ecrire)(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants);
+  void* (*Echanger)(void* Tampon);  // puts Tampon in the handle, returns the handle's table
 };
 
 const DescriptionTable& DescriptionSection(int32_t Section);
@@ -134,8 +135,18 @@ void* TamponSection(int32_t Section);
 
 void CreerToutesTables();
 void DetruireToutesTables();
-// In a forked process about to end: the tables of the base forgotten without freeing them.
-void AbandonnerToutesTables();
+// For a read that must leave the open base as it is: the 43 tables put aside (the handles nil,
+// then fresh tables created), the read's tables freed and the base's put back when this goes.
+class TablesMisesDeCote {
+ public:
+  TablesMisesDeCote();
+  ~TablesMisesDeCote();
+  TablesMisesDeCote(const TablesMisesDeCote&) = delete;
+  TablesMisesDeCote& operator=(const TablesMisesDeCote&) = delete;
+
+ private:
+  std::array<void*, NombreSections> Tables{};
+};
 void EmpilerPositionsToutesTables();
 void DepilerPositionsToutesTables();
 

@@ -4,6 +4,7 @@
 #include "KalCorrespondances.h"
 #include "KalDevoir.h"
 #include "KalFichier.h"
+#include "KalProfesseur.h"
 #include "KalShell.h"
 
 #include "TableInd.h"
@@ -448,52 +449,64 @@ TEST_F(FichierBase, DesNotesDouteusesSeLisentEnBlocCommeUneParUne) {
   }
 }
 
-// The read-back of a save: a read whose non-unique indexes wait for their first use refuses
-// what a read refuses and otherwise leaves the same records, statistics and index orders; with
-// the assignments' statistics left out too, it still refuses what a read refuses. A generated
-// school, the same with a grade repeated, grades of unknown students or assignments, a
-// repeated student or service.
-TEST_F(FichierBase, UneRelectureLitEtRefuseCommeUneLecture) {
-  GenererEcole(ParametresEcole{25, 5});
-  const std::vector<uint8_t> saine = EcrireBase();
+namespace {
+
+// A written school's bytes damaged one way, and whether a read takes them.
+struct FichierAbime {
+  const char* Nom;
+  std::function<void(std::vector<uint8_t>&)> Abimer;
+  bool Lu;
+};
+
+// The damaged files a read-back must judge as a read does: a generated school as written, the
+// same with a grade repeated, grades of unknown students or assignments, a repeated student or
+// service.
+std::vector<FichierAbime> FichiersDeRelecture(const std::vector<uint8_t>& Saine) {
   const std::size_t note = DescriptionSection(SectionNotesDEleve).Taille(1);
-  const std::size_t notes = DebutSection(saine, SectionNotesDEleve) + 40 * note;
+  const std::size_t notes = DebutSection(Saine, SectionNotesDEleve) + 40 * note;
   const auto copier = [](std::vector<uint8_t>& b, std::size_t Vers, std::size_t De, std::size_t Longueur) {
     std::memcpy(b.data() + Vers, b.data() + De, Longueur);
   };
   const uint32_t inconnu = 0x7FFFFFF0u;
-  const struct Cas {
-    const char* Nom;
-    std::function<void(std::vector<uint8_t>&)> Abimer;
-    bool Lu;
-  } cas[] = {
+  return {
       {"saine", [](std::vector<uint8_t>&) {}, true},
       {"note répétée",
-       [&](std::vector<uint8_t>& b) {
+       [=](std::vector<uint8_t>& b) {
          copier(b, notes + offsetof(TypeNoteDEleve, Eleve), notes - note + offsetof(TypeNoteDEleve, Eleve), 8);
        },
        false},
       {"note d'un élève inconnu",
-       [&](std::vector<uint8_t>& b) { std::memcpy(b.data() + notes + offsetof(TypeNoteDEleve, Eleve), &inconnu, 4); },
+       [=](std::vector<uint8_t>& b) { std::memcpy(b.data() + notes + offsetof(TypeNoteDEleve, Eleve), &inconnu, 4); },
        true},
       {"note d'un devoir inconnu",
-       [&](std::vector<uint8_t>& b) { std::memcpy(b.data() + notes + offsetof(TypeNoteDEleve, Devoir), &inconnu, 4); },
+       [=](std::vector<uint8_t>& b) { std::memcpy(b.data() + notes + offsetof(TypeNoteDEleve, Devoir), &inconnu, 4); },
        true},
       {"élève répété",
-       [&](std::vector<uint8_t>& b) {
+       [=](std::vector<uint8_t>& b) {
          const std::size_t debut = DebutSection(b, SectionEleves);
          copier(b, debut + DescriptionSection(SectionEleves).Taille(1) + 4, debut + 4, 60);
        },
        false},
       {"service répété",
-       [&](std::vector<uint8_t>& b) {
+       [=](std::vector<uint8_t>& b) {
          const std::size_t debut = DebutSection(b, SectionServices);
          const auto champ = offsetof(TypeService, EstService);
          copier(b, debut + DescriptionSection(SectionServices).Taille(1) + champ, debut + champ, 52);
        },
        false},
   };
-  for (const Cas& c : cas) {
+}
+
+}  // namespace
+
+// The read-back of a save: a read whose non-unique indexes wait for their first use refuses
+// what a read refuses and otherwise leaves the same records, statistics and index orders; with
+// the assignments' statistics left out too, it still refuses what a read refuses.
+TEST_F(FichierBase, UneRelectureLitEtRefuseCommeUneLecture) {
+  GenererEcole(ParametresEcole{25, 5});
+  const std::vector<uint8_t> saine = EcrireBase();
+  const std::vector<FichierAbime> cas = FichiersDeRelecture(saine);
+  for (const FichierAbime& c : cas) {
     SCOPED_TRACE(c.Nom);
     std::vector<uint8_t> octets = saine;
     c.Abimer(octets);
@@ -519,6 +532,63 @@ TEST_F(FichierBase, UneRelectureLitEtRefuseCommeUneLecture) {
     IndexALaDemande = false;
     StatistiquesDevoirsOmises = false;
     EXPECT_EQ(luSansStatistiques, lu);
+  }
+}
+
+// The save's check of a written file: on each damaged file of the read-back's table, and on
+// files whose header, version or counts a read refuses, it refuses what a read refuses and takes
+// what a read takes; the open base (its tables, its header, the state a read sets) stays as it was.
+TEST_F(FichierBase, LeControleDUnEnregistrementRefuseCeQuUneLectureRefuse) {
+  GenererEcole(ParametresEcole{25, 5});
+  const std::vector<uint8_t> saine = EcrireBase();
+  std::vector<FichierAbime> cas = FichiersDeRelecture(saine);
+  const auto nombre = [](int32_t Section, uint8_t Octet) {
+    return [=](std::vector<uint8_t>& b) { b[1166 + 4 * (SlotDeSection(Section) - 1) + 3] = Octet; };
+  };
+  cas.push_back({"vide", [](std::vector<uint8_t>& b) { b.clear(); }, false});
+  cas.push_back({"en-tête tronquée", [](std::vector<uint8_t>& b) { b.resize(1000); }, false});
+  cas.push_back({"section tronquée", [](std::vector<uint8_t>& b) { b.resize(b.size() - 5); }, false});
+  cas.push_back({"version plus récente", [](std::vector<uint8_t>& b) { b[8] = 2; }, false});
+  cas.push_back({"longueur de chaîne d'en-tête", [](std::vector<uint8_t>& b) { b[68] = 41; }, false});
+  cas.push_back({"nombre trop grand", nombre(SectionNotesDEleve, 0x10), false});
+  cas.push_back({"nombre négatif", nombre(SectionEleves, 0x80), false});
+  const auto courants = [] {
+    std::vector<uint32_t> numeros;
+    for (int32_t s = 1; s <= NombreSections; ++s)
+      numeros.push_back(TamponSection(s) != nullptr ? NumeroEnregistrement(TamponSection(s)) : 0);
+    return numeros;
+  };
+  for (const FichierAbime& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    std::vector<uint8_t> octets = saine;
+    c.Abimer(octets);
+    ASSERT_TRUE(LireBase(saine));
+    // The open base differs from the file checked: its header, a counter, a student.
+    IdentifiantBase ^= 0x5555;
+    NomBaseOrigine = "Autre.kal";
+    AnneeScolaire = "2031-2032";
+    EcartHaut = 7;
+    DerniersIdentifiants[SlotDeSection(SectionEleves)] += 10;
+    AllerAEnregistrement(TableEleves, 3);
+    TableEleves->Nom = "Changé";
+    ModifierEnregistrement(TableEleves);
+    AllerAEnregistrement(TableNotesDEleve, 40);
+    const std::vector<uint32_t> numeros = courants();
+    const std::vector<uint8_t> avant = ImageBase();
+    const uint32_t professeur = ProfesseurCourant;
+    const bool mono = BaseMonoProfesseur;
+    const bool principal = EstProfesseurPrincipal;
+    Interaction.Messages.clear();
+    const bool controle = BaseRelisible(octets.data(), octets.size());
+    EXPECT_TRUE(Interaction.Messages.empty());
+    EXPECT_FALSE(EchecChargement);
+    EXPECT_EQ(courants(), numeros);
+    ComparerOctets(avant, ImageBase());
+    EXPECT_EQ(ProfesseurCourant, professeur);
+    EXPECT_EQ(BaseMonoProfesseur, mono);
+    EXPECT_EQ(EstProfesseurPrincipal, principal);
+    EXPECT_EQ(controle, LireBase(octets));
+    EXPECT_EQ(controle, c.Lu);
   }
 }
 
