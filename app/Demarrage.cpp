@@ -54,6 +54,7 @@
 #include "KalShell.h"
 #include "KalTablesGEP.h"
 #include "ParamRegistre.h"
+#include "SortieImpression.h"
 #include "Traduc.h"
 #include "VCLAlign.h"
 #include "VclFichi.h"
@@ -277,6 +278,7 @@ bool Demarrer(const QStringList& Arguments) {
   EcrireParametreSession(QStringLiteral("Chemin Executable"), RepertoireExecutable() + QStringLiteral("/"));
   InstallerInteractionGraphique();
   InstallerReglagesImprimante();
+  InstallerQuestionFichierImpression();
   FixerInterfaceShell(&InterfaceShellFenetres());
   FixerInterfaceEcrans(&InterfaceEcransProgramme());
   FixerInterfaceImpression(&InterfaceImpressionProgramme());
