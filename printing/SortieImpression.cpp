@@ -16,10 +16,12 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -151,13 +153,28 @@ QString NomFichier(const QString& Nom) {
   return n + u".pdf"_s;
 }
 
-// The PDF printer writes to Fichier for one job.
+// A PDF file written whole ends with its end-of-file mark; a full disk leaves it cut short.
+bool PdfComplet(const QString& Fichier) {
+  QFile f(Fichier);
+  if (!f.open(QIODevice::ReadOnly) || f.size() <= 0) return false;
+  f.seek(std::max<qint64>(0, f.size() - 1024));
+  return f.readAll().contains("%%EOF");
+}
+
+// The PDF printer writes to the file asked for one job (none: the printer's own file stays).
 class GardeFichierPdf {
  public:
-  explicit GardeFichierPdf(const QString& Fichier) { Imprimante.FichierPdf = Fichier; }
-  ~GardeFichierPdf() { Imprimante.FichierPdf.clear(); }
+  explicit GardeFichierPdf(const QString& Fichier) : FPose(!Fichier.isEmpty()) {
+    if (FPose) Imprimante.FichierPdf = Fichier;
+  }
+  ~GardeFichierPdf() {
+    if (FPose) Imprimante.FichierPdf.clear();
+  }
   GardeFichierPdf(const GardeFichierPdf&) = delete;
   GardeFichierPdf& operator=(const GardeFichierPdf&) = delete;
+
+ private:
+  bool FPose;
 };
 
 }  // namespace
@@ -234,25 +251,36 @@ bool ImprimerSansRisque(const std::function<void()>& Impression, bool Apercu) {
 
 bool LancerTravailImpression(const std::function<void()>& Lancer, const std::function<QString()>& NomDocument) {
   QString fichier;
+  bool demande = false;
   QDateTime avant;
   try {
-    if (!ImprimantePdfCourante() || !Imprimante.FichierPdf.isEmpty()) {
-      Lancer();
-      return true;
+    if (ImprimantePdfCourante()) {
+      fichier = Imprimante.FichierPdf;
+      if (fichier.isEmpty()) {
+        const QString dossier = DossierDocumentsImpression();
+        const QString nom = NomFichier(NomDocument ? NomDocument() : QString());
+        if (!QuestionCourante->ChoisirFichierPdf(dossier, nom, fichier)) return false;
+        demande = true;
+      }
+      avant = QFileInfo(fichier).lastModified();
     }
-    const QString dossier = DossierDocumentsImpression();
-    const QString nom = NomFichier(NomDocument ? NomDocument() : QString());
-    if (!QuestionCourante->ChoisirFichierPdf(dossier, nom, fichier)) return false;
-    avant = QFileInfo(fichier).lastModified();
-    GardeFichierPdf garde(fichier);
+    GardeFichierPdf garde(demande ? fichier : QString());
     Lancer();
   } catch (...) {
     SignalerErreur(fichier, false);
     return false;
   }
-  // Said only when the job wrote the file (an engine may find nothing to print).
+  // Checked and said only when the job wrote the file (an engine may find nothing to print).
   const QFileInfo ecrit(fichier);
-  if (ecrit.exists() && ecrit.lastModified() != avant)
+  if (fichier.isEmpty() || !ecrit.exists() || ecrit.lastModified() == avant) return true;
+  if (!PdfComplet(fichier)) {
+    const QString message = TexteErreurImpression(
+        T("SortieImpressionIncomplet", u"le fichier est incomplet, le disque est peut-être plein"_s), fichier);
+    qWarning("%s", qUtf8Printable(message));
+    AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
+    return false;
+  }
+  if (demande)
     AfficherMessage(true,
                     T("SortieImpressionEnregistre", u"Le document est enregistré dans le fichier :\n%1"_s)
                         .arg(QDir::toNativeSeparators(fichier)),

@@ -158,6 +158,39 @@ TEST_F(SortiePdf, UneErreurDImpressionEstUnMessageEtLeProgrammeContinue) {
   EXPECT_EQ(InfoPdf(Imprimante.FichierPdf, u"Pages"_s), u"5"_s);
 }
 
+// A full disk leaves the PDF cut short: the job is reported failed, not announced.
+TEST_F(SortiePdf, UnFichierIncompletEstSignaleCommeUnDisquePlein) {
+  for (const bool demande : {false, true}) {
+    SCOPED_TRACE(demande);
+    Interaction.Messages.clear();
+    const QString fichier = Dossier.filePath(demande ? u"demande.pdf"_s : u"fixe.pdf"_s);
+    Imprimante.FichierPdf = demande ? QString() : fichier;
+    Question.Reponse = fichier;
+    const bool fini = LancerTravailImpression(
+        [] {
+          QFile f(Imprimante.FichierPdf);
+          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+          f.write("%PDF-1.4\n1 0 obj");
+        },
+        {});
+    EXPECT_FALSE(fini);
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_TRUE(Interaction.Messages[0].contains(u"Le fichier « "_s + fichier + u" » n'a pas pu être écrit"_s));
+    EXPECT_TRUE(Interaction.Messages[0].endsWith(u"Cause : le fichier est incomplet, le disque est peut-être plein"_s))
+        << Interaction.Messages[0].toStdString();
+  }
+}
+
+// A printer of the system prints without the file question.
+TEST_F(SortiePdf, UneImprimanteDuSystemeNeDemandePasDeFichier) {
+  Imprimante.SetPrinter(u"Laser du CDI"_s, QString(), QString(), nullptr);
+  int lancements = 0;
+  EXPECT_TRUE(LancerTravailImpression([&] { ++lancements; }, [] { return u"Bulletins"_s; }));
+  EXPECT_EQ(lancements, 1);
+  EXPECT_TRUE(Question.Posees.empty());
+  EXPECT_TRUE(Interaction.Messages.empty());
+}
+
 TEST(ErreurImpression, LeFichierEtSonDossierSontNommes) {
   const QString t = TexteErreurImpression(u"Aucune imprimante par défaut sélectionnée"_s, u"/nulle/part/x.pdf"_s);
   EXPECT_TRUE(t.startsWith(u"Impression annulée.\nLe fichier « /nulle/part/x.pdf » n'a pas pu être écrit : le dossier « /nulle/part » n'existe pas.\n"_s))
