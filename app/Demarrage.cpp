@@ -55,6 +55,7 @@
 #include "KalShell.h"
 #include "KalTablesGEP.h"
 #include "ParamRegistre.h"
+#include "SortieImpression.h"
 #include "Traduc.h"
 #include "VCLAlign.h"
 #include "VclFichi.h"
@@ -304,6 +305,7 @@ bool Demarrer(const QStringList& Arguments) {
   EcrireParametreSession(QStringLiteral("Chemin Executable"), RepertoireExecutable() + QStringLiteral("/"));
   InstallerInteractionGraphique();
   InstallerReglagesImprimante();
+  InstallerQuestionFichierImpression();
   FixerInterfaceShell(&InterfaceShellFenetres());
   FixerInterfaceEcrans(&InterfaceEcransProgramme());
   FixerInterfaceImpression(&InterfaceImpressionProgramme());

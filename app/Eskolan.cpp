@@ -1,10 +1,9 @@
 // Eskolan Etablissement: the grade book and report cards of one secondary school.
+#include "ApplicationEskolan.h"
 #include "Demarrage.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  TApplicationEskolan application(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
   QCoreApplication::setApplicationName(QStringLiteral("Eskolan Etablissement"));
   ChargerTraductionsQt();

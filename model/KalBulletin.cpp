@@ -3,6 +3,7 @@
 #include "KalEntite.h"
 
 #include "KalClasse.h"
+#include "KalJourFerie.h"
 #include "KalPeriode.h"
 
 #include "Traduc.h"
@@ -128,7 +129,10 @@ void AjouterBulletinsParDefaut() {
   b.ImprimerAdresseResponsable = 1;
   b.Portrait = 1;
   b.FonctionSignataire.Affecter(Traduire("KalBulletinResponsable", QStringLiteral("Président Du Conseil de Classe")));
-  b.NomEnTete.Affecter(Traduire("KalBulletinEntete", QStringLiteral("Orvane")));
+  // A report card shows the school's own header: the one of the settings, or when the template
+  // is switched to its own name, the establishment's name to start from.
+  b.EnTeteDesParametres = 1;
+  b.NomEnTete.Affecter(NomEtablissement.Vue());
   AjouterBulletin(Traduire("KalBulletinStandard", QStringLiteral("Standard")));
 }
 

@@ -253,7 +253,7 @@ void InitialiserDemiJournees() {
   std::memcpy(DemiJourneesOuvrees, semaine, sizeof DemiJourneesOuvrees);
 }
 
-QString NomEtablissementParDefaut() { return QStringLiteral("Orvane"); }
+QString NomEtablissementParDefaut() { return QString(); }
 
 void InitialiserParametresBase() {
   NomEtablissement.Affecter(NomEtablissementParDefaut());

@@ -4,6 +4,7 @@
 #include "KalPrBul.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
+#include "SortieImpression.h"
 
 #include "Interaction.h"
 #include "KalParametresImpression.h"
@@ -480,5 +481,6 @@ void ParametrerImpressionBulletins(int Tag) {
         fiche.Tag = Tag;
         return fiche.exec();
       },
-      LancerMoteurBulletins);
+      LancerMoteurBulletins,
+      {}, [] { return NomDocumentImpression(Traduire("EcnPrBulNomDocument", u"Bulletins"_s), true); });
 }

@@ -4,6 +4,7 @@
 #include "KalPrBulletinClient.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
+#include "SortieImpression.h"
 
 #include "Traduc.h"
 
@@ -84,5 +85,6 @@ void ParametrerImpressionAppreciations(int Tag) {
         fiche.Tag = Tag;
         return fiche.Executer();
       },
-      [] { ImprimerAppreciations(); });
+      [] { ImprimerAppreciations(); },
+      {}, [] { return NomDocumentImpression(Traduire("EcnPrBulletinClientNomDocument", u"Appréciations"_s), true); });
 }

@@ -3,6 +3,7 @@
 #include "KalPrChoix.h"
 #include "KalPrEle.h"
 #include "Kalprutl.h"
+#include "SortieImpression.h"
 
 #include "EcnOnglets.h"
 #include "Traduc.h"
@@ -93,5 +94,6 @@ void ParametrerImpressionEleves(int Tag) {
         fiche.Tag = Tag;
         return fiche.Executer();
       },
-      [] { ImprimerFichesEleves(); });
+      [] { ImprimerFichesEleves(); },
+      {}, [] { return NomDocumentImpression(Traduire("EcnPrEleNomDocument", u"Fiches des élèves"_s), false); });
 }

@@ -19,6 +19,7 @@
 #include "KalEleve.h"
 #include "Messages.h"
 #include "PatienterImp.h"
+#include "SortieImpression.h"
 #include "Traduc.h"
 #include "VclPrint.h"
 
@@ -47,6 +48,10 @@ int ElevesChoisis() {
 }
 
 int ClassesChoisies() { return static_cast<int>(DescripteursListesRessources[3].Selection.Nombre); }
+
+QString NomDocumentGraphes() {
+  return NomDocumentImpression(Texte("EcnPrGrapheNomDocument", "Graphes"), true);
+}
 
 bool ImprimantePdf() {
   const int i = Imprimante.PrinterIndex();
@@ -540,10 +545,12 @@ void TFichePrGraphe::ImprimerDocument() {
 }
 
 void TFichePrGraphe::BitImprimerPageEnCoursClick() {
-  Proteger([this] {
-    PatienterImpression(Texte("KalPrGrapheImpressionEnCours", "Impression en cours ..."),
-                        [this] { ImprimerDocument(); });
-  });
+  LancerTravailImpression(
+      [this] {
+        PatienterImpression(Texte("KalPrGrapheImpressionEnCours", "Impression en cours ..."),
+                            [this] { ImprimerDocument(); });
+      },
+      NomDocumentGraphes);
 }
 
 void TFichePrGraphe::ImprimerTousDocuments() {
@@ -568,10 +575,12 @@ void TFichePrGraphe::done(int r) {
   LibererPageMontree();
   if (r == 1) {
     ImpressionGrapheEnCours = 1;
-    Proteger([this] {
-      PatienterImpression(Texte("KalPrGrapheImpressionEnCours", "Impression en cours ..."),
-                          [this] { ImprimerTousDocuments(); });
-    });
+    LancerTravailImpression(
+        [this] {
+          PatienterImpression(Texte("KalPrGrapheImpressionEnCours", "Impression en cours ..."),
+                              [this] { ImprimerTousDocuments(); });
+        },
+        NomDocumentGraphes);
     LibererPagesRapports();
     LibererPagesGraphe();
     LibererDonneesGrapheImpression();

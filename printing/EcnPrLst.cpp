@@ -4,6 +4,7 @@
 #include "KalPrChoix.h"
 #include "KalPrLst.h"
 #include "Kalprutl.h"
+#include "SortieImpression.h"
 
 #include "EcnEditionListes.h"
 #include "EcnOnglets.h"
@@ -937,5 +938,13 @@ void ParametrerImpressionListes(int Tag) {
         if (Tag == 13 || Tag == 16) Tag = Tag == 13 ? 16 : 13;
         VarianteListes = static_cast<uint8_t>(Tag - 10);
         return true;
+      },
+      [&Tag] {
+        static const char16_t* const Listes[] = {u"Liste des matières", u"Liste des professeurs", u"Liste des groupes",
+                                                 u"Liste des classes", u"Liste des élèves", u"Liste des élèves",
+                                                 u"Liste des élèves"};
+        return NomDocumentImpression(Traduire("EcnPrLstNomDocument" + std::to_string(Tag),
+                                              QString::fromUtf16(Listes[Tag - 10])),
+                                     false);
       });
 }

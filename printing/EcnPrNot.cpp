@@ -4,6 +4,7 @@
 #include "KalPrChoix.h"
 #include "KalPrNot.h"
 #include "Kalprutl.h"
+#include "SortieImpression.h"
 
 #include "EcnOnglets.h"
 #include "Traduc.h"
@@ -131,5 +132,6 @@ void ParametrerImpressionNotes(int Tag) {
         fiche.Tag = Tag;
         return fiche.Executer();
       },
-      [] { ImprimerListeNotes(); });
+      [] { ImprimerListeNotes(); },
+      {}, [] { return NomDocumentImpression(Traduire("EcnPrNotNomDocument", u"Notes"_s), true); });
 }

@@ -4,6 +4,7 @@
 #include "KalPrChoix.h"
 #include "KalPrRel.h"
 #include "Kalprutl.h"
+#include "SortieImpression.h"
 
 #include "EcnOnglets.h"
 #include "Traduc.h"
@@ -98,5 +99,6 @@ void ParametrerImpressionReleves(int Tag) {
         fiche.Tag = Tag;
         return fiche.Executer();
       },
-      [] { ImprimerRelevesNotes(); });
+      [] { ImprimerRelevesNotes(); },
+      {}, [] { return NomDocumentImpression(Traduire("EcnPrRelNomDocument", u"Relevés de notes"_s), true); });
 }

@@ -2,6 +2,7 @@
 
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
+#include "SortieImpression.h"
 
 #include "EcnOnglets.h"
 #include "Traduc.h"
@@ -77,5 +78,6 @@ void ParametrerImpressionResultats(int Tag, const std::function<void()>& Moteur)
       },
       [&Moteur] {
         if (Moteur) Moteur();
-      });
+      },
+      {}, [] { return NomDocumentImpression(Traduire("EcnPrResNomDocument", u"Résultats"_s), true); });
 }

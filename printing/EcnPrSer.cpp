@@ -4,6 +4,7 @@
 #include "KalPrChoix.h"
 #include "KalPrSer.h"
 #include "Kalprutl.h"
+#include "SortieImpression.h"
 
 #include "EcnOnglets.h"
 #include "Interaction.h"
@@ -525,5 +526,6 @@ void ParametrerImpressionServices(int Tag) {
       },
       [moteur] {
         if (moteur) ImprimerServices();
-      });
+      },
+      {}, [] { return NomDocumentImpression(Traduire("EcnPrSerNomDocument", u"Services"_s), false); });
 }

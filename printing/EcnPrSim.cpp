@@ -3,6 +3,7 @@
 #include "KalPrChoix.h"
 #include "KalPrSim.h"
 #include "Kalprutl.h"
+#include "SortieImpression.h"
 
 #include "EcnOnglets.h"
 #include "KalEntite.h"
@@ -78,5 +79,6 @@ void ParametrerImpressionSimulations(int Tag) {
         fiche.Tag = Tag;
         return fiche.Executer();
       },
-      [] { ImprimerSimulations(); });
+      [] { ImprimerSimulations(); },
+      {}, [] { return NomDocumentImpression(Traduire("EcnPrSimNomDocument", u"Simulations"_s), true); });
 }

@@ -12,6 +12,7 @@
 #include "EcnPrSim.h"
 #include "KalPrRes.h"
 #include "KalPrSim.h"
+#include "SortieImpression.h"
 
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
@@ -31,7 +32,7 @@ void NonDisponible() {
 class TImpressionProgramme : public TInterfaceImpression {
  public:
   void ImprimerAffichage() override { ::ImprimerAffichage(); }
-  void AfficherImpressionGraphe() override { ::AfficherImpressionGraphe(); }
+  void AfficherImpressionGraphe() override { ImprimerSansRisque(::AfficherImpressionGraphe); }
 };
 
 }  // namespace
@@ -90,32 +91,43 @@ int TagImpressionBulletins(uint8_t Liste) {
   }
 }
 
+namespace {
+
+void OuvrirImpression(GenreImpression Genre, uint8_t Liste) {
+  switch (Genre) {
+    case GenreImpression::Listes: ParametrerImpressionListes(TagImpressionListes()); break;
+    case GenreImpression::Bulletins: ParametrerImpressionBulletins(TagImpressionBulletins(Liste)); break;
+    case GenreImpression::Services: ParametrerImpressionServices(TagImpressionServices()); break;
+    case GenreImpression::FichesEleves: ParametrerImpressionEleves(TagImpressionFichesEleves(Liste)); break;
+    case GenreImpression::Resultats:
+      ParametrerImpressionResultats(TagImpressionResultats(Liste),
+                                    Liste == ListeProfesseurs ? ImprimerResultatsProfesseurs : ImprimerResultatsClasses);
+      break;
+    case GenreImpression::Releves: ParametrerImpressionReleves(TagImpressionReleves(Liste)); break;
+    case GenreImpression::Simulations:
+      // The classes and groups have the simulations' settings, the subjects and teachers the results'.
+      if (Liste == ListeClasses || Liste == ListeGroupes)
+        ParametrerImpressionSimulations(TagImpressionResultats(Liste));
+      else
+        ParametrerImpressionResultats(TagImpressionResultats(Liste), ImprimerSimulations);
+      break;
+    case GenreImpression::Notes: ParametrerImpressionNotes(TagImpressionServices()); break;
+    case GenreImpression::Appreciations: ParametrerImpressionAppreciations(TagImpressionBulletins(Liste)); break;
+    case GenreImpression::NonDisponible: NonDisponible(); break;
+    case GenreImpression::Rien: break;
+  }
+}
+
+}  // namespace
+
 void ImprimerAffichage() {
   EtatEcrans e;
   InterfaceEcrans().LireEtatEcrans(e);
   const uint8_t liste = ListeRessourceCourante;
-  switch (ChoisirImpression(OngletCourant, liste, e)) {
-    case GenreImpression::Listes: ParametrerImpressionListes(TagImpressionListes()); break;
-    case GenreImpression::Bulletins: ParametrerImpressionBulletins(TagImpressionBulletins(liste)); break;
-    case GenreImpression::Services: ParametrerImpressionServices(TagImpressionServices()); break;
-    case GenreImpression::FichesEleves: ParametrerImpressionEleves(TagImpressionFichesEleves(liste)); break;
-    case GenreImpression::Resultats:
-      ParametrerImpressionResultats(TagImpressionResultats(liste),
-                                    liste == ListeProfesseurs ? ImprimerResultatsProfesseurs : ImprimerResultatsClasses);
-      break;
-    case GenreImpression::Releves: ParametrerImpressionReleves(TagImpressionReleves(liste)); break;
-    case GenreImpression::Simulations:
-      // The classes and groups have the simulations' settings, the subjects and teachers the results'.
-      if (liste == ListeClasses || liste == ListeGroupes)
-        ParametrerImpressionSimulations(TagImpressionResultats(liste));
-      else
-        ParametrerImpressionResultats(TagImpressionResultats(liste), ImprimerSimulations);
-      break;
-    case GenreImpression::Notes: ParametrerImpressionNotes(TagImpressionServices()); break;
-    case GenreImpression::Appreciations: ParametrerImpressionAppreciations(TagImpressionBulletins(liste)); break;
-    case GenreImpression::NonDisponible: NonDisponible(); break;
-    case GenreImpression::Rien: return;
-  }
+  const GenreImpression genre = ChoisirImpression(OngletCourant, liste, e);
+  if (genre == GenreImpression::Rien) return;
+  // A print error ends the command with its message; the area is refreshed all the same.
+  ImprimerSansRisque([genre, liste] { OuvrirImpression(genre, liste); });
   RafraichirAffichage(false, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "FichePrevoir.h"
 #include "PatienterImp.h"
+#include "SortieImpression.h"
 
 #include "Dates.h"
 #include "EcnPrincipal.h"
@@ -518,7 +519,7 @@ void ReglerSelonBoutonImpression(int32_t ResultatModal) {
 }
 
 void BouclerParametresImpression(const std::function<int()>& Montrer, const std::function<void()>& Lancer,
-                                 const std::function<bool(int)>& Autre) {
+                                 const std::function<bool(int)>& Autre, const std::function<QString()>& NomDocument) {
   for (;;) {
     const int resultat = Montrer();
     if (resultat == 6) {
@@ -533,17 +534,21 @@ void BouclerParametresImpression(const std::function<int()>& Montrer, const std:
         }
       } fond;
       ApercuSansZoom = 1;
-      Lancer();
+      // A failed job ends the loop: its message has been shown.
+      if (!ImprimerSansRisque(Lancer, true)) {
+        ImpressionDepuisApercu = 0;
+        return;
+      }
       if (ImpressionDepuisApercu == 1) {
         VekCanvasDestination.SetSurImprimante(true);
         VekCanvasDestination.SetAvecZoom(false);
         PoursuivreApercu = 1;
         ImpressionDepuisApercu = 0;
-        Lancer();
+        LancerTravailImpression(Lancer, NomDocument);
         return;
       }
     } else if (resultat == 1) {
-      Lancer();
+      LancerTravailImpression(Lancer, NomDocument);
       return;
     } else if (!Autre || !Autre(resultat)) {
       return;

@@ -109,6 +109,8 @@ void ReglerSelonBoutonImpression(int32_t ResultatModal);
 // The loop of every settings dialog: Montrer shows a new dialog and returns its result; 1 runs
 // Lancer once, 6 runs it in the preview and again on the printer when the preview asks so
 // (else the dialog comes back), any other result ends the loop unless Autre (given that
-// result) asks for the dialog again.
+// result) asks for the dialog again. A failed run shows its error and ends the loop; on the
+// PDF printer the file is asked first, its name proposed by NomDocument.
 void BouclerParametresImpression(const std::function<int()>& Montrer, const std::function<void()>& Lancer,
-                                 const std::function<bool(int)>& Autre = {});
+                                 const std::function<bool(int)>& Autre = {},
+                                 const std::function<QString()>& NomDocument = {});

@@ -2,6 +2,7 @@
 
 #include "KalBulletin.h"
 #include "KalCorrespondances.h"
+#include "KalJourFerie.h"
 #include "KalPeriode.h"
 
 #include <gtest/gtest.h>
@@ -126,11 +127,32 @@ TEST_F(Bulletins, StandardNEstAjouteQuUneFoisEtRevientApresUnRenommage) {
   EXPECT_EQ(b.Portrait, 1);
   EXPECT_EQ(b.AfficherNombreDevoirs, 0);
   EXPECT_EQ(b.FonctionSignataire.EnQString(), QStringLiteral("Président Du Conseil de Classe"));
+  EXPECT_EQ(b.EnTeteDesParametres, 1);
 
   TableBulletins->Nom = "Ancien";
   ModifierEnregistrement(TableBulletins);
   AjouterBulletinsParDefaut();
   EXPECT_EQ(NombreBulletins(), 2u);
+}
+
+// A new template never names another school: it prints the settings' header, and its own
+// header name starts as the establishment's name (cut to 30).
+TEST_F(Bulletins, UnNouveauModeleImprimeLEnTeteDeLEtablissement) {
+  const struct {
+    QString Etablissement, NomEnTete;
+  } cas[] = {{QString(), QString()},
+             {QStringLiteral("Lycée de Cornouaille"), QStringLiteral("Lycée de Cornouaille")},
+             {QString(40, u'L'), QString(30, u'L')}};
+  for (const auto& c : cas) {
+    CreerToutesTables();
+    NomEtablissement.Affecter(c.Etablissement);
+    AjouterBulletinsParDefaut();
+    AllerAEnregistrement(TableBulletins, 1);
+    EXPECT_EQ(TableBulletins->EnTeteDesParametres, 1);
+    EXPECT_EQ(TableBulletins->NomEnTete.EnQString(), c.NomEnTete);
+    EXPECT_FALSE(TableBulletins->NomEnTete.EnQString().contains(QStringLiteral("Orvane")));
+  }
+  NomEtablissement.Affecter(std::string_view());
 }
 
 // Before 1.0.1.0 the record has 13 option bytes, before 1.0.4.0 15; the two strings follow.

@@ -191,6 +191,8 @@ TEST_F(JoursFeries, LesParametresDeLaBaseSontRemisAZero) {
   EXPECT_LE(debut, aujourdhui);
   EXPECT_GT(debut.addDays(7), aujourdhui);
   EXPECT_EQ(NomEtablissement.EnQString(), NomEtablissementParDefaut());
+  // A new base names no school until the user types its name.
+  EXPECT_TRUE(NomEtablissement.EnQString().isEmpty());
   QString annee;
   TexteAnneeScolaire(annee);
   EXPECT_EQ(AnneeScolaire.EnQString(), annee.left(12));

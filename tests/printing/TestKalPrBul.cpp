@@ -1,23 +1,34 @@
 #include "EcoleServices.h"
+#include "EcnPrBul.h"
 #include "KalPrBul.h"
 #include "KalPrChoix.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
 #include "PatienterImp.h"
+#include "SortieImpression.h"
 
 #include "EcnOnglets.h"
+#include "EcnParametre.h"
+#include "EcnParametreEtablissement.h"
 #include "KalAffBulletin.h"
 #include "KalAffService.h"
 #include "KalBulletin.h"
 #include "KalCalcul.h"
 #include "KalCivilite.h"
 #include "KalCoefficientGeneral.h"
+#include "KalJourFerie.h"
 #include "KalParametresImpression.h"
 #include "KalPeriode.h"
 #include "KalResponsable.h"
+#include "KalShell.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -363,6 +374,122 @@ TEST_F(BulletinsImprimes, UneLongueCarteSeTermineParSaDernierePage) {
   for (const QString& p : pages) EXPECT_TRUE(p.contains(u"Anna"_s));
   EXPECT_TRUE(pages[1].contains(u"Page 2/"_s));
   LibererEnsemble(ElevesSelectionnes);
+}
+
+// ---- What the user sees of a print: the school typed in the settings, the file asked, errors ----
+
+// Types a text into a field as the user does, accented letters included.
+void Taper(QLineEdit* Champ, const QString& Texte) {
+  Champ->setFocus();
+  Champ->selectAll();
+  for (QChar c : Texte) QTest::sendKeyEvent(QTest::Click, Champ, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Presses "Imprimer" in the report-card dialog the first time it is shown modally.
+class ImprimerAuDialogue {
+ public:
+  ImprimerAuDialogue() {
+    QObject::connect(&FMinuterie, &QTimer::timeout, [this] {
+      auto* f = qobject_cast<TFicheParamImpListeBulletin*>(QApplication::activeModalWidget());
+      if (f == nullptr || FFait) return;
+      FFait = true;
+      f->BtnValider->click();
+    });
+    FMinuterie.start(5);
+  }
+
+ private:
+  QTimer FMinuterie;
+  bool FFait = false;
+};
+
+struct QuestionScriptee : TQuestionFichierImpression {
+  QString Dossier, Nom, Reponse;
+  bool ChoisirFichierPdf(const QString& D, const QString& N, QString& Chemin) override {
+    Dossier = D;
+    Nom = N;
+    Chemin = Reponse;
+    return !Reponse.isEmpty();
+  }
+};
+
+// A new base's template prints the school's own header: what the head typed in Paramètres →
+// Etablissement, never a name that is not the school's.
+TEST_F(BulletinsImprimes, LEtablissementTapeDansLesParametresEstSurLeBulletin) {
+  CreerTableBulletins();
+  AjouterBulletinsParDefaut();
+  {
+    TFicheParametre f;
+    f.AfficherOnglet(0);
+    f.OngletParametreChange();
+    f.show();
+    Taper(f.EditNomEtablissement, u"Lycée Kerichen"_s);
+    Taper(f.Etablissement->Lignes[0], u"Lycée Kerichen"_s);
+    Taper(f.Etablissement->Lignes[1], u"Brest"_s);
+  }
+  EXPECT_EQ(NomEtablissement.EnQString(), u"Lycée Kerichen"_s);
+  ReglerSelonBoutonImpression(1);
+  MoteurImpressionBulletins();
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 4);
+  for (const QString& p : pages) {
+    EXPECT_TRUE(p.contains(u"Lycée Kerichen"_s)) << p.toStdString();
+    EXPECT_TRUE(p.contains(u"Brest"_s));
+    EXPECT_FALSE(p.contains(u"Orvane"_s));
+  }
+  NomEtablissement.Affecter(std::string_view());
+}
+
+// On the PDF printer the file is asked under the document's name, and said once written.
+TEST_F(BulletinsImprimes, LeFichierPdfEstDemandeSousLeNomDesBulletins) {
+  QuestionScriptee question;
+  question.Reponse = Dossier.filePath(u"choisi.pdf"_s);
+  FixerQuestionFichierImpression(&question);
+  Imprimante.FichierPdf.clear();
+  ListeRessourceCourante = 3;
+  AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
+  {
+    ImprimerAuDialogue imprimer;
+    ParametrerImpressionBulletins(13);
+  }
+  FixerQuestionFichierImpression(nullptr);
+  EXPECT_EQ(question.Nom, u"Bulletins 2nde A - 1er trimestre.pdf"_s);
+  EXPECT_TRUE(QFileInfo(question.Dossier).isDir());
+  EXPECT_EQ(InfoPdf(question.Reponse, u"Pages"_s), u"4"_s);
+  EXPECT_FALSE(QFile::exists(Fichier));
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], u"Le document est enregistré dans le fichier :\n"_s + question.Reponse);
+}
+
+// A folder that does not exist: the message says so, the job is cancelled, the base and its
+// unsaved changes stay, and the next print works.
+TEST_F(BulletinsImprimes, UnDossierPdfAbsentDonneUnMessageEtLaBaseResteIntacte) {
+  FichierKAL.FixerModifie(true);
+  const uint32_t eleves = NombreEleves();
+  const QString absent = Dossier.filePath(u"absent/bulletins.pdf"_s);
+  Imprimante.FichierPdf = absent;
+  {
+    ImprimerAuDialogue imprimer;
+    EXPECT_NO_THROW(ParametrerImpressionBulletins(13));
+  }
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_TRUE(Interaction.Messages[0].contains(u"le dossier « "_s + Dossier.filePath(u"absent"_s) + u" » n'existe pas"_s))
+      << Interaction.Messages[0].toStdString();
+  EXPECT_FALSE(Imprimante.ImpressionEnCours);
+  EXPECT_EQ(PatienterImp, nullptr);
+  EXPECT_FALSE(QFile::exists(absent));
+  EXPECT_TRUE(FichierKAL.Modifie());
+  EXPECT_EQ(NombreEleves(), eleves);
+
+  Interaction.Messages.clear();
+  Imprimante.FichierPdf = Fichier;
+  {
+    ImprimerAuDialogue imprimer;
+    ParametrerImpressionBulletins(13);
+  }
+  EXPECT_TRUE(Interaction.Messages.empty());
+  EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"4"_s);
+  FichierKAL.FixerModifie(false);
 }
 
 }  // namespace

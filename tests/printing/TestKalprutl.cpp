@@ -1,3 +1,4 @@
+#include "InteractionScriptee.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
 
@@ -456,10 +457,25 @@ TEST(BouclerParametresImpression, ResultatsDuDialogueEtLancements) {
   }
 }
 
+// A failed engine is a message, never an exception out of the loop; the loop ends and the
+// preview's backdrop goes.
 TEST(BouclerParametresImpression, LeFondDeLApercuPartMemeSiLeMoteurEchoue) {
-  EXPECT_THROW(BouclerParametresImpression([] { return 6; }, [] { throw std::runtime_error("panne"); }),
-               std::runtime_error);
+  InteractionScriptee interaction;
+  FixerInteraction(&interaction);
+  int montres = 0;
+  EXPECT_NO_THROW(BouclerParametresImpression(
+      [&] {
+        ++montres;
+        return 6;
+      },
+      [] { throw std::runtime_error("panne"); }));
+  FixerInteraction(nullptr);
+  EXPECT_EQ(montres, 1);
   EXPECT_EQ(FichePrevoirPanel, nullptr);
+  ASSERT_EQ(interaction.Messages.size(), 1u);
+  EXPECT_TRUE(interaction.Messages[0].startsWith(u"Impression annulée."_s)) << interaction.Messages[0].toStdString();
+  EXPECT_TRUE(interaction.Messages[0].contains(u"L'aperçu n'a pas pu être préparé."_s));
+  EXPECT_TRUE(interaction.Messages[0].endsWith(u"Cause : panne"_s));
 }
 
 }  // namespace

@@ -1,0 +1,289 @@
+#include "SortieImpression.h"
+
+#include "KalPrChoix.h"
+#include "Kalprutl.h"
+
+#include "EcnOnglets.h"
+#include "Interaction.h"
+#include "KalClasse.h"
+#include "KalGroupe.h"
+#include "KalMatiere.h"
+#include "KalProfesseur.h"
+#include "KalShell.h"
+#include "Traduc.h"
+#include "VclPrint.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString T(const char* Cle, const QString& Defaut) { return Traduire(Cle, Defaut); }
+
+class TQuestionParDefaut : public TQuestionFichierImpression {
+ public:
+  bool ChoisirFichierPdf(const QString& Dossier, const QString& Nom, QString& Chemin) override {
+    Chemin = QDir(Dossier).filePath(Nom);
+    return true;
+  }
+};
+
+class TQuestionDialogue : public TQuestionFichierImpression {
+ public:
+  bool ChoisirFichierPdf(const QString& Dossier, const QString& Nom, QString& Chemin) override {
+    QFileDialog dialogue(QApplication::activeWindow(), T("SortieImpressionTitre", u"Enregistrer le document PDF"_s),
+                         QDir(Dossier).filePath(Nom), T("SortieImpressionFiltre", u"Documents PDF (*.pdf)"_s));
+    dialogue.setAcceptMode(QFileDialog::AcceptSave);
+    dialogue.setFileMode(QFileDialog::AnyFile);
+    dialogue.setDefaultSuffix(u"pdf"_s);
+    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return false;
+    Chemin = dialogue.selectedFiles().constFirst();
+    return true;
+  }
+};
+
+TQuestionParDefaut QuestionParDefaut;
+TQuestionFichierImpression* QuestionCourante = &QuestionParDefaut;
+
+bool ImprimantePdfCourante() {
+  const int i = Imprimante.PrinterIndex();
+  return i >= 0 && Imprimante.Peripherique(i).EstImprimantePdf();
+}
+
+// The text of the exception being handled.
+QString CauseCourante() {
+  try {
+    throw;
+  } catch (const EVekPrinter& e) {
+    return e.Texte();
+  } catch (const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+  } catch (...) {
+    return T("SortieImpressionErreurInconnue", u"erreur inconnue"_s);
+  }
+}
+
+// An engine without its final block may leave the document open: it is abandoned.
+void AbandonnerTravail() {
+  if (!Imprimante.ImpressionEnCours) return;
+  try {
+    Imprimante.Aborted = true;
+    Imprimante.TerminerDocument();
+  } catch (...) {
+  }
+}
+
+void SignalerErreur(const QString& Fichier, bool Apercu) {
+  const QString message = TexteErreurImpression(CauseCourante(), Fichier, Apercu);
+  AbandonnerTravail();
+  qWarning("%s", qUtf8Printable(message));
+  AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
+}
+
+// The names of the records of a selection, the first three and "etc." after them.
+template <class Nom>
+QString NomsSelection(const TypeTableauIndices& Selection, Nom NomDe) {
+  QStringList noms;
+  for (uint32_t i = 1; i <= Selection.Nombre && noms.size() <= 3; ++i) {
+    const QString n = NomDe(Selection[i]).trimmed();
+    if (!n.isEmpty()) noms << n;
+  }
+  if (noms.size() > 3) {
+    noms.removeLast();
+    return noms.join(u", "_s) + u" etc"_s;
+  }
+  return noms.join(u", "_s);
+}
+
+QString NomsSelectionCourante() {
+  if (ChoixDocuments == ChoixTout) return {};
+  switch (ListeRessourceCourante) {
+    case 1:
+      return NomsSelection(DescripteursListesRessources[1].Selection, [](uint32_t n) -> QString {
+        if (TableMatieres == nullptr || n == 0) return {};
+        GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
+        AllerAEnregistrement(TableMatieres, n);
+        return StatutTable == StatutTrouve ? TableMatieres->Libelle.EnQString() : QString();
+      });
+    case 2:
+      return NomsSelection(DescripteursListesRessources[2].Selection, [](uint32_t n) {
+        return NomEnregistrement(TableProfesseurs, n, EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+      });
+    case 4:
+      return NomsSelection(DescripteursListesRessources[4].Selection, [](uint32_t n) {
+        return NomEnregistrement(TableGroupes, n, EmpilerPositionGroupes, DepilerPositionGroupes);
+      });
+    case 3:
+    case 5:
+      // Students are printed by the classes they are chosen from.
+      return NomsSelection(DescripteursListesRessources[3].Selection, [](uint32_t n) {
+        return NomEnregistrement(TableClasses, n, EmpilerPositionClasses, DepilerPositionClasses);
+      });
+    default:
+      return {};
+  }
+}
+
+QString NomPeriode() {
+  QString t;
+  TextePeriodeImprimee(t, false);
+  t = t.trimmed();
+  for (const QString& du : {u"du "_s, u"de "_s})
+    if (t.startsWith(du, Qt::CaseInsensitive)) t = t.mid(du.size());
+  return t.toLower();
+}
+
+// A file name of the document's name: no folder separator, never empty.
+QString NomFichier(const QString& Nom) {
+  QString n = Nom;
+  for (QChar& c : n)
+    if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'-';
+  n = n.simplified().left(150);
+  if (n.isEmpty()) n = T("SortieImpressionNomParDefaut", u"Impression"_s);
+  return n + u".pdf"_s;
+}
+
+// A PDF file written whole ends with its end-of-file mark; a full disk leaves it cut short.
+bool PdfComplet(const QString& Fichier) {
+  QFile f(Fichier);
+  if (!f.open(QIODevice::ReadOnly) || f.size() <= 0) return false;
+  f.seek(std::max<qint64>(0, f.size() - 1024));
+  return f.readAll().contains("%%EOF");
+}
+
+// The PDF printer writes to the file asked for one job (none: the printer's own file stays).
+class GardeFichierPdf {
+ public:
+  explicit GardeFichierPdf(const QString& Fichier) : FPose(!Fichier.isEmpty()) {
+    if (FPose) Imprimante.FichierPdf = Fichier;
+  }
+  ~GardeFichierPdf() {
+    if (FPose) Imprimante.FichierPdf.clear();
+  }
+  GardeFichierPdf(const GardeFichierPdf&) = delete;
+  GardeFichierPdf& operator=(const GardeFichierPdf&) = delete;
+
+ private:
+  bool FPose;
+};
+
+}  // namespace
+
+void FixerQuestionFichierImpression(TQuestionFichierImpression* Question) {
+  QuestionCourante = Question != nullptr ? Question : &QuestionParDefaut;
+}
+
+void InstallerQuestionFichierImpression() {
+  static TQuestionDialogue dialogue;
+  FixerQuestionFichierImpression(&dialogue);
+}
+
+QString DossierDocumentsImpression() {
+  QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (dossier.isEmpty()) dossier = QDir::homePath();
+  QDir().mkpath(dossier);
+  return dossier;
+}
+
+QString NomDocumentImpression(const QString& Document, bool AvecPeriode) {
+  QString nom = Document;
+  const QString selection = NomsSelectionCourante();
+  if (!selection.isEmpty()) nom += u' ' + selection;
+  if (AvecPeriode) {
+    const QString periode = NomPeriode();
+    if (!periode.isEmpty()) nom += u" - "_s + periode;
+  }
+  return nom;
+}
+
+QString TexteErreurImpression(const QString& Cause, const QString& Fichier, bool Apercu) {
+  QString fichier = Fichier;
+  QString imprimante;
+  try {
+    if (fichier.isEmpty() && !Apercu && ImprimantePdfCourante()) fichier = Imprimante.FichierPdf;
+    const int i = Imprimante.PrinterIndex();
+    if (i >= 0) imprimante = Imprimante.Printers().value(i);
+  } catch (...) {
+  }
+  QString quoi;
+  if (Apercu) {
+    quoi = T("SortieImpressionApercu", u"L'aperçu n'a pas pu être préparé"_s);
+  } else if (!fichier.isEmpty()) {
+    const QFileInfo f(fichier);
+    const QFileInfo dossier(f.absolutePath());
+    quoi = T("SortieImpressionFichier", u"Le fichier « %1 » n'a pas pu être écrit"_s).arg(QDir::toNativeSeparators(fichier));
+    if (dossier.exists() && !dossier.isDir())
+      quoi += T("SortieImpressionPasUnDossier", u" : « %1 » n'est pas un dossier"_s).arg(dossier.filePath());
+    else if (!dossier.isDir())
+      quoi += T("SortieImpressionDossierAbsent", u" : le dossier « %1 » n'existe pas"_s).arg(dossier.filePath());
+    else if (!dossier.isWritable())
+      quoi += T("SortieImpressionDossierProtege", u" : le dossier « %1 » est protégé en écriture"_s).arg(dossier.filePath());
+    else if (f.exists() && !f.isWritable())
+      quoi += T("SortieImpressionFichierProtege", u" : le fichier est protégé en écriture"_s);
+  } else if (!imprimante.isEmpty()) {
+    quoi = T("SortieImpressionImprimante", u"L'imprimante « %1 » n'a pas pu imprimer"_s).arg(imprimante);
+  } else {
+    quoi = T("SortieImpressionAucuneImprimante", u"Aucune imprimante n'est disponible"_s);
+  }
+  return T("SortieImpressionAnnulee", u"Impression annulée."_s) + u'\n' + quoi + u".\n"_s +
+         T("SortieImpressionCause", u"Cause : %1"_s).arg(Cause);
+}
+
+bool ImprimerSansRisque(const std::function<void()>& Impression, bool Apercu) {
+  try {
+    Impression();
+    return true;
+  } catch (...) {
+    SignalerErreur(QString(), Apercu);
+    return false;
+  }
+}
+
+bool LancerTravailImpression(const std::function<void()>& Lancer, const std::function<QString()>& NomDocument) {
+  QString fichier;
+  bool demande = false;
+  QDateTime avant;
+  try {
+    if (ImprimantePdfCourante()) {
+      fichier = Imprimante.FichierPdf;
+      if (fichier.isEmpty()) {
+        const QString dossier = DossierDocumentsImpression();
+        const QString nom = NomFichier(NomDocument ? NomDocument() : QString());
+        if (!QuestionCourante->ChoisirFichierPdf(dossier, nom, fichier)) return false;
+        demande = true;
+      }
+      avant = QFileInfo(fichier).lastModified();
+    }
+    GardeFichierPdf garde(demande ? fichier : QString());
+    Lancer();
+  } catch (...) {
+    SignalerErreur(fichier, false);
+    return false;
+  }
+  // Checked and said only when the job wrote the file (an engine may find nothing to print).
+  const QFileInfo ecrit(fichier);
+  if (fichier.isEmpty() || !ecrit.exists() || ecrit.lastModified() == avant) return true;
+  if (!PdfComplet(fichier)) {
+    const QString message = TexteErreurImpression(
+        T("SortieImpressionIncomplet", u"le fichier est incomplet, le disque est peut-être plein"_s), fichier);
+    qWarning("%s", qUtf8Printable(message));
+    AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
+    return false;
+  }
+  if (demande)
+    AfficherMessage(true,
+                    T("SortieImpressionEnregistre", u"Le document est enregistré dans le fichier :\n%1"_s)
+                        .arg(QDir::toNativeSeparators(fichier)),
+                    QString(), GenreInformation, Boutons({BoutonOK}));
+  return true;
+}

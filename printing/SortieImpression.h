@@ -1,0 +1,42 @@
+// Where a printed document goes and what becomes of a print that fails. On the PDF printer the
+// file is asked at each print (a question the program installs and tests script) and said when
+// written; an error ends the job with a message naming what failed, never the program.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class TQuestionFichierImpression {
+ public:
+  virtual ~TQuestionFichierImpression() = default;
+  // The save question of a PDF document: the folder and the name proposed; the path chosen,
+  // false when cancelled. An existing file is only replaced once the user has agreed.
+  virtual bool ChoisirFichierPdf(const QString& Dossier, const QString& Nom, QString& Chemin) = 0;
+};
+
+// The installed question; nullptr puts back the default, which asks nothing and takes the
+// proposed file.
+void FixerQuestionFichierImpression(TQuestionFichierImpression* Question);
+// Installs the standard save dialog (the program does it once at start-up).
+void InstallerQuestionFichierImpression();
+
+// The folder where PDF documents are proposed: the user's documents folder, made when missing.
+QString DossierDocumentsImpression();
+// The name a document's file is proposed under: Document, the names of the selected classes,
+// groups, teachers or subjects the print covers, and with AvecPeriode the period shown
+// ("Bulletins 3A - 1er trimestre.pdf").
+QString NomDocumentImpression(const QString& Document, bool AvecPeriode);
+
+// The message of a print error: what failed (the preview, the printer, or the file and its
+// folder) and why.
+QString TexteErreurImpression(const QString& Cause, const QString& Fichier = QString(), bool Apercu = false);
+
+// Runs a print command, or with Apercu a preview run; an exception is turned into the error
+// message, an open document is abandoned, and nothing else changes. False after an error.
+bool ImprimerSansRisque(const std::function<void()>& Impression, bool Apercu = false);
+
+// Runs a job on the printer. On the PDF printer without a fixed file (Imprimante.FichierPdf)
+// the file is asked first, the name proposed by NomDocument, and said once written. False when
+// the question was cancelled or the job failed (its error shown).
+bool LancerTravailImpression(const std::function<void()>& Lancer, const std::function<QString()>& NomDocument);

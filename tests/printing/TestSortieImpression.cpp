@@ -1,0 +1,201 @@
+// Where a print goes and what a failed print leaves: the PDF file question, the error message,
+// the job cancelled and the program going on.
+#include "InteractionScriptee.h"
+#include "MoteurEssai.h"
+#include "OutilsPdf.h"
+#include "SortieImpression.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// The file question, scripted: what was proposed, and the answer (empty: cancelled).
+struct QuestionScriptee : TQuestionFichierImpression {
+  std::vector<std::pair<QString, QString>> Posees;
+  QString Reponse;
+  bool ChoisirFichierPdf(const QString& Dossier, const QString& Nom, QString& Chemin) override {
+    Posees.emplace_back(Dossier, Nom);
+    Chemin = Reponse;
+    return !Reponse.isEmpty();
+  }
+};
+
+class SortiePdf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FixerInteraction(&Interaction);
+    FixerQuestionFichierImpression(&Question);
+    ImprimerVersPdf(QString());
+    PoursuivreApercu = 1;
+  }
+  void TearDown() override {
+    FixerQuestionFichierImpression(nullptr);
+    FixerInteraction(nullptr);
+    Imprimante.FichierPdf.clear();
+    VekCanvasDestination.SetSurImprimante(true);
+  }
+  // The dialog loop with the button pressed and the test engine run under the wait window.
+  void Imprimer(int Bouton = 1) {
+    ReglerSelonBoutonImpression(Bouton);
+    BouclerParametresImpression(
+        [n = 0]() mutable { return n++ == 0 ? 1 : 2; },
+        [this] { PatienterImpression(u"Impression en cours ..."_s, [this] { Moteur(); }); }, {},
+        [] { return u"Relevés 2nde A / 1ère B"_s; });
+  }
+  void AttendreFinPropre() const {
+    EXPECT_FALSE(Imprimante.ImpressionEnCours);
+    EXPECT_EQ(PatienterImp, nullptr);
+    EXPECT_EQ(FichePrevoirPanel, nullptr);
+    EXPECT_EQ(FichePrevoir, nullptr);
+  }
+
+  InteractionScriptee Interaction;
+  QuestionScriptee Question;
+  MoteurEssai Moteur;
+  QTemporaryDir Dossier;
+};
+
+TEST_F(SortiePdf, LaQuestionProposeLesDocumentsEtLeNomDuDocumentPuisDitOuEstLeFichier) {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QDir().rmdir(documents);  // when empty: other tests may write there
+  Question.Reponse = Dossier.filePath(u"choisi.pdf"_s);
+  Imprimer();
+  ASSERT_EQ(Question.Posees.size(), 1u);
+  EXPECT_EQ(Question.Posees[0].first, documents);
+  EXPECT_TRUE(QFileInfo(documents).isDir()) << "the documents folder is made when missing";
+  EXPECT_EQ(Question.Posees[0].second, u"Relevés 2nde A - 1ère B.pdf"_s);
+  EXPECT_EQ(InfoPdf(Question.Reponse, u"Pages"_s), u"5"_s);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], u"Le document est enregistré dans le fichier :\n"_s + Question.Reponse);
+  EXPECT_EQ(Interaction.Genres[0], GenreInformation);
+  // The file chosen is for that job only: the next print asks again.
+  EXPECT_TRUE(Imprimante.FichierPdf.isEmpty());
+  Imprimer();
+  EXPECT_EQ(Question.Posees.size(), 2u);
+  AttendreFinPropre();
+}
+
+TEST_F(SortiePdf, UneQuestionAnnuleeNeLancePasLeMoteur) {
+  Imprimer();
+  EXPECT_EQ(Question.Posees.size(), 1u);
+  EXPECT_EQ(Moteur.PagesDessinees, 0);
+  EXPECT_TRUE(Interaction.Messages.empty());
+  AttendreFinPropre();
+}
+
+// The preview asks nothing; "Lancer l'impression" from it asks once, for the printing.
+TEST_F(SortiePdf, LApercuNeDemandeRienLImpressionDepuisLApercuUneFois) {
+  Question.Reponse = Dossier.filePath(u"apercu.pdf"_s);
+  int apercus = 0, impressions = 0;
+  ReglerSelonBoutonImpression(6);
+  BouclerParametresImpression([] { return 6; },
+                              [&] {
+                                if (!VekCanvasDestination.SurImprimante()) {
+                                  ++apercus;
+                                  EXPECT_TRUE(Question.Posees.empty());
+                                  ImpressionDepuisApercu = 1;
+                                  return;
+                                }
+                                ++impressions;
+                                Moteur();
+                              });
+  EXPECT_EQ(apercus, 1);
+  EXPECT_EQ(impressions, 1);
+  EXPECT_EQ(Question.Posees.size(), 1u);
+  EXPECT_EQ(InfoPdf(Question.Reponse, u"Pages"_s), u"5"_s);
+  AttendreFinPropre();
+}
+
+// A file that cannot be written, an engine that fails: a message naming what failed, the job
+// ended, and the next print works.
+TEST_F(SortiePdf, UneErreurDImpressionEstUnMessageEtLeProgrammeContinue) {
+  QFile fichierOrdinaire(Dossier.filePath(u"ordinaire"_s));
+  ASSERT_TRUE(fichierOrdinaire.open(QIODevice::WriteOnly));
+  fichierOrdinaire.close();
+  const struct {
+    const char* Nom;
+    QString Fichier;
+    int PageEnErreur;
+    QStringList Attendus;
+  } cas[] = {
+      {"dossier absent", Dossier.filePath(u"absent/sortie.pdf"_s), 0,
+       {u"Impression annulée."_s, u"Le fichier « "_s + Dossier.filePath(u"absent/sortie.pdf"_s) + u" » n'a pas pu être écrit"_s,
+        u"le dossier « "_s + Dossier.filePath(u"absent"_s) + u" » n'existe pas"_s,
+        u"Cause : Imprimante sélectionnée incorrecte"_s}},
+      {"un fichier pour dossier", Dossier.filePath(u"ordinaire/sortie.pdf"_s), 0,
+       {u"« "_s + Dossier.filePath(u"ordinaire"_s) + u" » n'est pas un dossier"_s}},
+      {"moteur en panne", Dossier.filePath(u"panne.pdf"_s), 3,
+       {u"Le fichier « "_s + Dossier.filePath(u"panne.pdf"_s) + u" » n'a pas pu être écrit"_s,
+        u"Cause : panne du moteur"_s}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Interaction.Messages.clear();
+    Moteur.PageEnErreur = c.PageEnErreur;
+    Imprimante.FichierPdf = c.Fichier;
+    EXPECT_NO_THROW(Imprimer());
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    for (const QString& a : c.Attendus)
+      EXPECT_TRUE(Interaction.Messages[0].contains(a)) << Interaction.Messages[0].toStdString() << "\n" << a.toStdString();
+    EXPECT_EQ(Interaction.Genres[0], GenreAlerte);
+    EXPECT_TRUE(Question.Posees.empty()) << "a fixed file is not asked for";
+    AttendreFinPropre();
+  }
+  // The program goes on: the next print is whole.
+  Interaction.Messages.clear();
+  Moteur.PageEnErreur = 0;
+  Imprimante.FichierPdf = Dossier.filePath(u"ensuite.pdf"_s);
+  Imprimer();
+  EXPECT_TRUE(Interaction.Messages.empty());
+  EXPECT_EQ(InfoPdf(Imprimante.FichierPdf, u"Pages"_s), u"5"_s);
+}
+
+// A full disk leaves the PDF cut short: the job is reported failed, not announced.
+TEST_F(SortiePdf, UnFichierIncompletEstSignaleCommeUnDisquePlein) {
+  for (const bool demande : {false, true}) {
+    SCOPED_TRACE(demande);
+    Interaction.Messages.clear();
+    const QString fichier = Dossier.filePath(demande ? u"demande.pdf"_s : u"fixe.pdf"_s);
+    Imprimante.FichierPdf = demande ? QString() : fichier;
+    Question.Reponse = fichier;
+    const bool fini = LancerTravailImpression(
+        [] {
+          QFile f(Imprimante.FichierPdf);
+          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+          f.write("%PDF-1.4\n1 0 obj");
+        },
+        {});
+    EXPECT_FALSE(fini);
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_TRUE(Interaction.Messages[0].contains(u"Le fichier « "_s + fichier + u" » n'a pas pu être écrit"_s));
+    EXPECT_TRUE(Interaction.Messages[0].endsWith(u"Cause : le fichier est incomplet, le disque est peut-être plein"_s))
+        << Interaction.Messages[0].toStdString();
+  }
+}
+
+// A printer of the system prints without the file question.
+TEST_F(SortiePdf, UneImprimanteDuSystemeNeDemandePasDeFichier) {
+  Imprimante.SetPrinter(u"Laser du CDI"_s, QString(), QString(), nullptr);
+  int lancements = 0;
+  EXPECT_TRUE(LancerTravailImpression([&] { ++lancements; }, [] { return u"Bulletins"_s; }));
+  EXPECT_EQ(lancements, 1);
+  EXPECT_TRUE(Question.Posees.empty());
+  EXPECT_TRUE(Interaction.Messages.empty());
+}
+
+TEST(ErreurImpression, LeFichierEtSonDossierSontNommes) {
+  const QString t = TexteErreurImpression(u"Aucune imprimante par défaut sélectionnée"_s, u"/nulle/part/x.pdf"_s);
+  EXPECT_TRUE(t.startsWith(u"Impression annulée.\nLe fichier « /nulle/part/x.pdf » n'a pas pu être écrit : le dossier « /nulle/part » n'existe pas.\n"_s))
+      << t.toStdString();
+  EXPECT_TRUE(t.endsWith(u"Cause : Aucune imprimante par défaut sélectionnée"_s));
+}
+
+}  // namespace
