@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 #include <cstddef>
@@ -179,6 +180,28 @@ bool AjouterAppreciation(uint32_t Eleve, uint32_t Service, uint32_t Rubrique, ui
   }
   MarquerBaseModifiee();
   return true;
+}
+
+ResultatEcritureAppreciation EnregistrerAppreciation(uint32_t Eleve, uint32_t Service, uint32_t Rubrique, uint32_t Periode,
+                                                     const QString& Texte, int32_t Limite) {
+  if (TableAppreciations == nullptr || Eleve == 0) return AppreciationNonEcrite;
+  GardePosition garde(EmpilerPositionAppreciations, DepilerPositionAppreciations);
+  if (!ChercherCleAppreciation(Eleve, Service, Rubrique, Periode)) {
+    if (Texte.isEmpty()) return AppreciationIdentique;
+    // The insert marks the base itself.
+    return AjouterAppreciation(Eleve, Service, Rubrique, Periode, Texte) ? AppreciationEcrite : AppreciationNonEcrite;
+  }
+  if (Texte.isEmpty()) {
+    SupprimerAppreciation(nullptr);
+  } else {
+    const QString texte = Texte.left(std::clamp(Limite, 0, 255));
+    if (TableAppreciations->Texte.EnQString() == texte) return AppreciationIdentique;
+    TableAppreciations->Texte.Affecter(texte);
+    ModifierEnregistrement(TableAppreciations);
+  }
+  if (StatutTable < 0) return AppreciationNonEcrite;
+  MarquerBaseModifiee();
+  return AppreciationEcrite;
 }
 
 bool ChercherAppreciationDuService(uint32_t Rubrique, uint32_t Periode) {

@@ -49,6 +49,12 @@ bool ParcourirAppreciationsDeLEleve(FonctionRappel Rappel, void* Donnees);
 bool ParcourirAppreciationsGeneralesDeLEleve(FonctionRappel Rappel, void* Donnees);
 // A new comment (no mark, the text cut to 255 characters); false when one has that key.
 bool AjouterAppreciation(uint32_t Eleve, uint32_t Service, uint32_t Rubrique, uint32_t Periode, const QString& Texte);
+// The one write of a comment (Eleve, Service, Rubrique, Periode): an empty text deletes it, a new
+// one is added (cut to 255), an existing one takes the text cut to Limite. The base is marked
+// modified only when something changed; a write the table refuses is reported.
+enum ResultatEcritureAppreciation : uint8_t { AppreciationEcrite, AppreciationIdentique, AppreciationNonEcrite };
+ResultatEcritureAppreciation EnregistrerAppreciation(uint32_t Eleve, uint32_t Service, uint32_t Rubrique, uint32_t Periode,
+                                                     const QString& Texte, int32_t Limite);
 // The comment of the current student in the current service, in general or on the grade statement; it becomes current.
 bool ChercherAppreciationDuService(uint32_t Rubrique, uint32_t Periode);
 bool ChercherAppreciationGenerale(uint32_t Rubrique, uint32_t Periode);

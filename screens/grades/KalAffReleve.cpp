@@ -350,27 +350,15 @@ QString TexteAppreciationReleve(uint32_t Eleve) {
 ResultatAppreciationReleve EnregistrerAppreciationReleve(uint32_t Eleve, const QString& Texte) {
   const ResultatAppreciationReleve controle = ControlerAppreciationReleve(Eleve);
   if (controle != AppreciationEnregistree) return controle;
-  if (TableAppreciations == nullptr) return AppreciationEchec;
-  const QString texte = Texte.left(255);
-  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
-  GardePosition gardeAppreciations(EmpilerPositionAppreciations, DepilerPositionAppreciations);
-  if (ChercherAppreciation(Eleve)) {
-    if (texte.isEmpty()) {
-      SupprimerAppreciation(nullptr);
-      MarquerBaseModifiee();
+  switch (EnregistrerAppreciation(Eleve, 0, 0, static_cast<uint32_t>(PeriodeCourante), Texte, 255)) {
+    case AppreciationEcrite:
       return AppreciationEnregistree;
-    }
-    if (TableAppreciations->Texte.EnQString() == texte) return AppreciationInchangee;
-    TableAppreciations->Texte.Affecter(texte);
-    ModifierEnregistrement(TableAppreciations);
-    if (StatutTable < 0) return AppreciationEchec;
-    MarquerBaseModifiee();
-    return AppreciationEnregistree;
+    case AppreciationIdentique:
+      return AppreciationInchangee;
+    case AppreciationNonEcrite:
+      break;
   }
-  // No comment and an empty text: nothing to write.
-  if (texte.isEmpty()) return AppreciationInchangee;
-  return AjouterAppreciation(Eleve, 0, 0, static_cast<uint32_t>(PeriodeCourante), texte) ? AppreciationEnregistree
-                                                                                         : AppreciationEchec;
+  return AppreciationEchec;
 }
 
 ResultatAppreciationReleve SupprimerAppreciationReleve(uint32_t Eleve) {

@@ -1007,7 +1007,7 @@ void TFicheAppreciationBulletin::EditerAppreciation(int32_t ACol, int32_t ARow, 
   QString texte = AppreciationCase(service, r, static_cast<uint32_t>(k));
   bool valide = false;
   if (AssistantSaisieActif) {
-    const ResultatAssistant a = LancerAssistantAppreciation(k, texte);
+    const ResultatAssistant a = LancerAssistantAppreciation(k, texte, nullptr, ListeAppreciation);
     if (garde.isNull()) return;
     if (a == AssistantSaisir)
       valide = SaisirTexteCellule(ListeAppreciation, ACol, ARow, static_cast<uint16_t>(limite), false, true, texte);

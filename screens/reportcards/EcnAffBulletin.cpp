@@ -579,7 +579,7 @@ void TFicheAffichageBulletin::EditerAppreciation(int32_t k, int32_t ACol, int32_
     LigneAssistant = ARow;
     L->InvaliderCellule(ACol, ARow);
     const OrigineBulletin origine = OrigineAssistant(*this);
-    const ResultatAssistant r = LancerAssistantAppreciation(k, texte, &origine);
+    const ResultatAssistant r = LancerAssistantAppreciation(k, texte, &origine, L);
     if (r == AssistantSaisir) valide = SaisirTexteCellule(L, ACol, ARow, static_cast<uint16_t>(limite), false, true, texte);
     else valide = r == AssistantValide;
     ColonneAssistant = LigneAssistant = -1;
@@ -615,7 +615,7 @@ void TFicheAffichageBulletin::EditerAppreciationGenerale(TVekSortedStringList* L
   bool valide = false;
   if (Orientation && AssistantSaisieActif) {
     const OrigineBulletin origine = OrigineAssistant(*this);
-    const ResultatAssistant r = LancerAssistantAppreciation(rubrique, texte, &origine);
+    const ResultatAssistant r = LancerAssistantAppreciation(rubrique, texte, &origine, L);
     if (r == AssistantSaisir) valide = SaisirTexteCellule(L, ACol, ARow, static_cast<uint16_t>(limite), false, true, texte);
     else valide = r == AssistantValide;
   } else {

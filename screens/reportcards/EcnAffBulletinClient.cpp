@@ -337,7 +337,7 @@ void TFicheBulletinClient::EditerAppreciation(int32_t k, int32_t ACol, int32_t A
   if (AssistantSaisieActif) {
     RectangleAssistant = L->CellRect(ACol, ARow);
     L->InvaliderCellule(ACol, ARow);
-    const ResultatAssistant r = LancerAssistantAppreciation(k, texte);
+    const ResultatAssistant r = LancerAssistantAppreciation(k, texte, nullptr, L);
     RectangleAssistant = QRect();
     if (r == AssistantSaisir)
       valide = SaisirTexteCellule(L, ACol, ARow, static_cast<uint16_t>(limite), false, true, texte);

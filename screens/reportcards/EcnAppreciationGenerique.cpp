@@ -14,6 +14,9 @@
 #include "VCLGraphique.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -153,9 +156,9 @@ TFicheAppreciation::TFicheAppreciation(bool EstAssistant, QWidget* Parent) : QWi
   CBAffichageAssistant->setChecked(!AssistantSaisieActif);
   QObject::connect(CBAffichageAssistant, &QCheckBox::pressed, this,
                    [this] { AssistantSaisieActif = CBAffichageAssistant->isChecked(); });
-  QObject::connect(BtnValider, &QPushButton::clicked, this, [this] { Resultat = ResultatOK; });
-  QObject::connect(BtnAnnuler, &QPushButton::clicked, this, [this] { Resultat = ResultatOui; });
-  QObject::connect(BtnFermer, &QPushButton::clicked, this, [this] { Resultat = ResultatAnnuler; });
+  QObject::connect(BtnValider, &QPushButton::clicked, this, [this] { Repondre(ResultatOK); });
+  QObject::connect(BtnAnnuler, &QPushButton::clicked, this, [this] { Repondre(ResultatOui); });
+  QObject::connect(BtnFermer, &QPushButton::clicked, this, [this] { Repondre(ResultatAnnuler); });
   PanelMemo->setVisible(Assistant);
 
   ListeFamille->AjouterColonne(QStringLiteral("1"), LargeurFamilles,
@@ -220,7 +223,7 @@ TFicheAppreciation::TFicheAppreciation(bool EstAssistant, QWidget* Parent) : QWi
     RemplirAppreciations();
   };
   ListeAppreciation->OnDblClick = [this](TVekSortedStringList* L) {
-    if (L->NombreLignesSelectionnees() > 0) Resultat = ResultatOK;
+    if (L->NombreLignesSelectionnees() > 0) Repondre(ResultatOK);
   };
 }
 
@@ -232,6 +235,36 @@ TFicheAppreciation::~TFicheAppreciation() {
     HauteurAssistant = height();
   } else {
     HautAssistant = 0;
+  }
+}
+
+void TFicheAppreciation::Repondre(int32_t Reponse) {
+  if (Resultat != ResultatAucun) return;
+  Resultat = Reponse;
+  if (Attente) Attente->exit(0);
+}
+
+void TFicheAppreciation::closeEvent(QCloseEvent* Evenement) {
+  // Closed by its frame: "Fermer".
+  Repondre(ResultatAnnuler);
+  QWidget::closeEvent(Evenement);
+}
+
+void TFicheAppreciation::keyPressEvent(QKeyEvent* Evenement) {
+  // Keys the lists leave: F1 the help, Escape "Fermer", Enter "Valider la saisie" on a chosen comment.
+  switch (Evenement->key()) {
+    case Qt::Key_F1:
+      if (SurAide) SurAide();
+      return;
+    case Qt::Key_Escape:
+      if (Assistant) Repondre(ResultatAnnuler);
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (Assistant && BtnValider->isEnabled()) Repondre(ResultatOK);
+      return;
+    default:
+      QWidget::keyPressEvent(Evenement);
   }
 }
 
@@ -250,14 +283,14 @@ void TFicheAppreciation::Disposer() {
   PanelListeGenerique->setGeometry(0, 0, l, std::max(0, h - 30));
   PanelMemo->setGeometry(0, std::max(0, h - 30), l, 30);
   FixerLargeurs(l / 5, l - l / 5, std::max(0, h - 30));
-  int32_t x = 0;
+  // The bar is 30 high: buttons of 22 keep a margin from every edge of the window.
+  int32_t x = 5;
   for (QPushButton* b : {BtnValider, BtnAnnuler, BtnFermer}) {
-    b->adjustSize();
-    b->move(x, 5);
+    b->setGeometry(x, 4, b->sizeHint().width(), 22);
     x += b->width() + 5;
   }
   CBAffichageAssistant->adjustSize();
-  CBAffichageAssistant->move(x, 7);
+  CBAffichageAssistant->move(x, (30 - CBAffichageAssistant->height()) / 2);
   RemplirFamilles();
 }
 

@@ -7,10 +7,14 @@
 #include "VekPanel.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+
+class QEventLoop;
 
 // The window's answers.
 enum : int32_t { ResultatAucun = 0, ResultatOK = 1, ResultatAnnuler = 2, ResultatOui = 6 };
@@ -33,6 +37,11 @@ class TFicheAppreciation : public QWidget {
 
   // Set by the buttons and the double click; ResultatAucun while the window is open.
   int32_t Resultat = ResultatAucun;
+  // The assistant's wait for an answer, ended by the first answer.
+  QPointer<QEventLoop> Attente;
+  void Repondre(int32_t Reponse);
+  // F1: the help window.
+  std::function<void()> SurAide;
   // The form serves as the assistant (true) or is docked in the settings window.
   const bool Assistant;
   // The selected family (record number, 0 none).
@@ -48,6 +57,8 @@ class TFicheAppreciation : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* Evenement) override;
+  void closeEvent(QCloseEvent* Evenement) override;
+  void keyPressEvent(QKeyEvent* Evenement) override;
 
  private:
   void EditerFamille(int32_t ACol, int32_t ARow, bool& Continuer);

@@ -1,5 +1,6 @@
 #include "EcnParamAppreciation.h"
 
+#include "EcnAideAppreciation.h"
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
 #include "KalAnnexes.h"
@@ -11,7 +12,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QMouseEvent>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QPointer>
 #include <QScreen>
 
@@ -33,8 +35,8 @@ const OngletParam Onglets[6] = {
     {"TabDemande", "PanelDemande", 6},           {"TabAvis", "PanelAvis", 7},               {"TabDecision", "PanelDecision", 8},
 };
 
-// Ends the assistant's loop as "Fermer" on a press outside its window, except while the library
-// asks to confirm a deletion or another window (a message) is modal.
+// Answers "Fermer" for the assistant on a press outside its window, except while the library
+// asks to confirm a deletion or another window (a message, the help) is modal.
 class GardeClicExterieur : public QObject {
  public:
   explicit GardeClicExterieur(TFicheAppreciation* Fiche) : Fiche(Fiche) { qApp->installEventFilter(this); }
@@ -46,7 +48,7 @@ class GardeClicExterieur : public QObject {
         QApplication::activeModalWidget() != nullptr)
       return false;
     auto* w = qobject_cast<QWidget*>(Objet);
-    if (w != nullptr && w->window() != Fiche.data() && Fiche->Resultat == ResultatAucun) Fiche->Resultat = ResultatAnnuler;
+    if (w != nullptr && w->window() != Fiche.data()) Fiche->Repondre(ResultatAnnuler);
     return false;
   }
 
@@ -84,6 +86,12 @@ TFicheParamAppreciation::TFicheParamAppreciation(QWidget* Parent) : QDialog(Pare
   CBAffichageAssistant->setChecked(!AssistantSaisieActif);
   QObject::connect(CBAffichageAssistant, &QCheckBox::pressed, this,
                    [this] { AssistantSaisieActif = CBAffichageAssistant->isChecked(); });
+  // The help window, also on F1.
+  BtnAide = new QPushButton(Tr("EcnParamAppreciationAide", "Aide"), this);
+  BtnAide->setObjectName(QStringLiteral("BtnAide"));
+  BtnAide->setGeometry(450, 355, 90, 26);
+  BtnAide->setAutoDefault(false);
+  QObject::connect(BtnAide, &QPushButton::clicked, this, [] { AfficherAideAppreciation(); });
   BtnFermer = new QPushButton(Tr("EcnParamAppreciationFermer", "Fermer"), this);
   BtnFermer->setObjectName(QStringLiteral("BtnFermer"));
   BtnFermer->setGeometry(545, 355, 90, 26);
@@ -104,6 +112,14 @@ TFicheParamAppreciation::TFicheParamAppreciation(QWidget* Parent) : QDialog(Pare
 void TFicheParamAppreciation::showEvent(QShowEvent* Evenement) {
   QDialog::showEvent(Evenement);
   if (PagePrecedente < 0) OngletAppreciationGeneriqueChange(OngletAppreciationGenerique->currentIndex());
+}
+
+void TFicheParamAppreciation::keyPressEvent(QKeyEvent* Evenement) {
+  if (Evenement->key() == Qt::Key_F1) {
+    AfficherAideAppreciation();
+    return;
+  }
+  QDialog::keyPressEvent(Evenement);
 }
 
 void TFicheParamAppreciation::OngletAppreciationGeneriqueChange(int Page) {
@@ -139,37 +155,54 @@ QRect PlacementAssistant(const OrigineBulletin* Bulletin, QSize Principale, cons
   return r;
 }
 
-ResultatAssistant LancerAssistantAppreciation(int32_t Rubrique, QString& Texte, const OrigineBulletin* Bulletin) {
+ResultatAssistant LancerAssistantAppreciation(int32_t Rubrique, QString& Texte, const OrigineBulletin* Bulletin,
+                                              QWidget* Appelant) {
   TypeAppreciationCourant = TypeDuCodeRubrique(Rubrique, TypeAppreciationCourant);
   if (FicheAppreciation != nullptr && AnnulerLiberationFiche(FicheAppreciation)) {
     delete FicheAppreciation;
     FicheAppreciation = nullptr;
   }
-  QWidget* principale = QApplication::activeWindow();
+  QPointer<QWidget> principale = Appelant != nullptr ? Appelant->window() : QApplication::activeWindow();
   QPointer<TFicheAppreciation> f = AfficherBibliothequeAppreciations(nullptr, true);
   f->setWindowFlag(Qt::Tool);
   f->setWindowTitle(LibelleTypeAppreciation(TypeAppreciationCourant));
+  f->SurAide = [] { AfficherAideAppreciation(); };
   const QRect ecran = QApplication::primaryScreen() != nullptr ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 800, 600);
   const QSize taille = principale != nullptr ? principale->size() : ecran.size();
   f->setGeometry(PlacementAssistant(Bulletin, taille, ecran, HautAssistant, GaucheAssistant, HauteurAssistant));
   f->Resultat = ResultatAucun;
   SuppressionDemandee = false;
+  // Above the report card, and the keys are its own.
+  if (principale != nullptr) {
+    f->winId();
+    f->windowHandle()->setTransientParent(principale->windowHandle());
+  }
   f->show();
   f->Disposer();
+  f->raise();
+  f->activateWindow();
+  f->ListeFamille->Liste()->setFocus(Qt::ActiveWindowFocusReason);
   int32_t resultat = ResultatAnnuler;
   {
     GardeClicExterieur garde(f);
-    QEventLoop boucle;
-    // The window closed by its frame counts as "Fermer".
-    while (!f.isNull() && f->Resultat == ResultatAucun) {
-      if (QCoreApplication::closingDown()) break;
-      boucle.processEvents(QEventLoop::WaitForMoreEvents);
-      if (!f.isNull() && !f->isVisible() && f->Resultat == ResultatAucun) f->Resultat = ResultatAnnuler;
+    QEventLoop attente;
+    f->Attente = &attente;
+    // Ended by the window's first answer, its destruction or the application ending.
+    QObject::connect(f.data(), &QObject::destroyed, &attente, [&attente] { attente.exit(0); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &attente, [f] {
+      if (f) f->Repondre(ResultatAnnuler);
+    });
+    if (f->Resultat == ResultatAucun && !QCoreApplication::closingDown()) attente.exec();
+    if (!f.isNull()) {
+      f->Attente = nullptr;
+      resultat = f->Resultat == ResultatAucun ? ResultatAnnuler : f->Resultat;
     }
-    if (!f.isNull()) resultat = f->Resultat;
   }
+  if (!f.isNull()) f->hide();
+  // The keys go back to the report card, where "Passer en saisie" opens the cell: asked after
+  // the assistant's own activation, which may still be on its way.
+  if (principale != nullptr && principale->windowHandle() != nullptr) principale->windowHandle()->requestActivate();
   if (f.isNull()) return AssistantAnnule;
-  f->hide();
   if (resultat == ResultatOK && TableAppreciationsGeneriques != nullptr && NumeroEnregistrement(TableAppreciationsGeneriques) != 0 &&
       f->ListeAppreciation->NombreLignesSelectionnees() > 0) {
     f->SelectionAppreciation();

@@ -22,12 +22,14 @@ class TFicheParamAppreciation : public QDialog {
   // Panelcomportement, PanelProgression, PanelConseil, PanelDemande, PanelAvis, PanelDecision
   std::array<TVekPanel*, 6> Panneaux{};
   QCheckBox* CBAffichageAssistant;
+  QPushButton* BtnAide;
   QPushButton* BtnFermer;
 
   void OngletAppreciationGeneriqueChange(int Page);
 
  protected:
   void showEvent(QShowEvent* Evenement) override;
+  void keyPressEvent(QKeyEvent* Evenement) override;
 
  private:
   int PagePrecedente = -1;
@@ -51,8 +53,10 @@ QRect PlacementAssistant(const OrigineBulletin* Bulletin, QSize Principale, cons
                          int32_t Hauteur);
 
 // Opens the assistant on the kind of a rubric code 1..9 and waits for its answer. On a
-// validation Texte becomes the chosen generic comment's text.
+// validation Texte becomes the chosen generic comment's text. Appelant is the cell's list: its
+// window takes the keys back when the assistant closes (else the window active at the call).
 enum ResultatAssistant : uint8_t { AssistantSaisir, AssistantValide, AssistantAnnule };
-ResultatAssistant LancerAssistantAppreciation(int32_t Rubrique, QString& Texte, const OrigineBulletin* Bulletin = nullptr);
+ResultatAssistant LancerAssistantAppreciation(int32_t Rubrique, QString& Texte, const OrigineBulletin* Bulletin = nullptr,
+                                              QWidget* Appelant = nullptr);
 // The menu command "Edition des appréciations".
 void OuvrirEditionAppreciations();

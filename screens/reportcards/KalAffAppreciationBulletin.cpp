@@ -383,19 +383,10 @@ ResultatAppreciationBulletin EnregistrerAppreciationCase(uint32_t Service, uint3
   const uint32_t periode = PeriodeAppreciationLigne(r);
   const uint32_t porteur = ServicePorteurAppreciations(Service);
   const int32_t limite = LongueurMaxAppreciationClient();
-  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
-  GardePosition gardeAppreciations(EmpilerPositionAppreciations, DepilerPositionAppreciations);
-  AllerAEnregistrement(TableServices, porteur);
-  if (StatutTable != StatutTrouve) return AppreciationNonAutorisee;
-  if (!ChercherAppreciationDuService(rubrique, periode)) {
-    if (Texte.isEmpty()) return AppreciationInchangee;
-    if (!AjouterAppreciation(NumeroEnregistrement(TableEleves), porteur, rubrique, periode, Texte)) return AppreciationRefusee;
-  } else if (Texte.isEmpty()) {
-    SupprimerAppreciation(nullptr);
-  } else {
-    TableAppreciations->Texte.Affecter(Texte.left(limite));
-    ModifierEnregistrement(TableAppreciations);
+  {
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, porteur);
+    if (StatutTable != StatutTrouve) return AppreciationNonAutorisee;
   }
-  MarquerBaseModifiee();
-  return AppreciationEnregistree;
+  return ResultatBulletinDeLEcriture(EnregistrerAppreciation(NumeroEnregistrement(TableEleves), porteur, rubrique, periode, Texte, limite));
 }

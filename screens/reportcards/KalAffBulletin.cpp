@@ -791,6 +791,18 @@ QString AppreciationBulletin(uint32_t Service, uint32_t Rubrique) {
   return ChercherAppreciationDuService(Rubrique, periode) ? TableAppreciations->Texte.EnQString() : QString();
 }
 
+ResultatAppreciationBulletin ResultatBulletinDeLEcriture(ResultatEcritureAppreciation Ecriture) {
+  switch (Ecriture) {
+    case AppreciationEcrite:
+      return AppreciationEnregistree;
+    case AppreciationIdentique:
+      return AppreciationInchangee;
+    case AppreciationNonEcrite:
+      break;
+  }
+  return AppreciationRefusee;
+}
+
 ResultatAppreciationBulletin EnregistrerAppreciationBulletin(uint32_t Service, uint32_t Rubrique, const QString& Texte,
                                                              int32_t Limite) {
   if (TableAppreciations == nullptr || TableEleves == nullptr || NumeroEnregistrement(TableEleves) == 0)
@@ -799,31 +811,14 @@ ResultatAppreciationBulletin EnregistrerAppreciationBulletin(uint32_t Service, u
     return AppreciationNonAutorisee;
   const uint32_t periode = static_cast<uint32_t>(std::max(PeriodeCourante, 0));
   if (PeriodeCloturee(periode)) return AppreciationPeriodeCloturee;
-  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
-  GardePosition gardeAppreciations(EmpilerPositionAppreciations, DepilerPositionAppreciations);
-  bool existe = false;
-  if (Service == 0) {
-    existe = ChercherAppreciationGenerale(Rubrique, periode);
-  } else {
+  if (Service != 0) {
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
     AllerAEnregistrement(TableServices, Service);
     if (StatutTable != StatutTrouve) return AppreciationNonAutorisee;
-    existe = ChercherAppreciationDuService(Rubrique, periode);
   }
-  const QString texte = Texte.left(std::max(Limite, 0));
-  if (!existe) {
-    if (texte.isEmpty()) return AppreciationInchangee;
-    // The insert marks the base itself.
-    return AjouterAppreciation(NumeroEnregistrement(TableEleves), Service, Rubrique, periode, texte) ? AppreciationEnregistree
-                                                                                                       : AppreciationRefusee;
-  }
-  if (texte.isEmpty()) {
-    SupprimerAppreciation(nullptr);
-  } else {
-    TableAppreciations->Texte.Affecter(texte);
-    ModifierEnregistrement(TableAppreciations);
-  }
-  MarquerBaseModifiee();
-  return AppreciationEnregistree;
+  const int32_t limite = std::max(Limite, 0);
+  return ResultatBulletinDeLEcriture(
+      EnregistrerAppreciation(NumeroEnregistrement(TableEleves), Service, Rubrique, periode, Texte.left(limite), limite));
 }
 
 ResultatAppreciationBulletin SupprimerAppreciationsServiceBulletin(uint32_t Service) {

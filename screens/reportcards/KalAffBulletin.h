@@ -195,11 +195,14 @@ void TexteAbsencesBulletin(QString& Texte);
 // ---- Typing comments on the card (the current student, PeriodeCourante) ----
 enum ResultatAppreciationBulletin : uint8_t {
   AppreciationEnregistree,  // added, replaced or deleted; the base is marked modified
-  AppreciationInchangee,    // nothing to do (empty text and no comment)
+  AppreciationInchangee,    // nothing to do (no comment and an empty text, or the same text)
   AppreciationRefusee,      // the insert was refused; nothing changed
   AppreciationNonAutorisee,
   AppreciationPeriodeCloturee,
 };
+// The answer of the comments' one write (KalAppreciation) as the screens give it.
+enum ResultatEcritureAppreciation : uint8_t;
+ResultatAppreciationBulletin ResultatBulletinDeLEcriture(ResultatEcritureAppreciation Ecriture);
 // Teacher comments: the head, or a logged-in teacher who is main teacher of the student's class.
 bool SaisieAppreciationsProfesseursAutorisee();
 // Council comments: the head, or such a main teacher when the base lets teachers enter them.

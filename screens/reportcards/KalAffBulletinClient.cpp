@@ -296,19 +296,11 @@ ResultatAppreciationBulletin EnregistrerAppreciationClient(uint32_t Service, int
   if (StatutTable <= 0) return AppreciationNonAutorisee;
   AllerAEnregistrement(TableServices, Service);
   if (StatutTable != StatutTrouve) return AppreciationNonAutorisee;
-  ResultatAppreciationBulletin r = AppreciationEnregistree;
-  if (!ChercherAppreciationDuService(rubrique, periode)) {
-    if (Texte.isEmpty()) return AppreciationInchangee;
-    if (!AjouterAppreciation(NumeroEnregistrement(TableEleves), Service, rubrique, periode, Texte)) r = AppreciationRefusee;
-  } else if (Texte.isEmpty()) {
-    SupprimerAppreciation(nullptr);
-  } else {
-    TableAppreciations->Texte.Affecter(Texte.left(LongueurMaxAppreciationClient()));
-    ModifierEnregistrement(TableAppreciations);
-  }
+  const ResultatAppreciationBulletin r = ResultatBulletinDeLEcriture(
+      EnregistrerAppreciation(NumeroEnregistrement(TableEleves), Service, rubrique, periode, Texte, LongueurMaxAppreciationClient()));
+  if (r == AppreciationInchangee) return r;
   AllerAEnregistrement(M()->Lignes, ligne);
   M()->Lignes->NombreLignes = DecouperAppreciationsClient(1, periode);
   ModifierEnregistrement(M()->Lignes);
-  if (r == AppreciationEnregistree) MarquerBaseModifiee();
   return r;
 }

@@ -3,6 +3,7 @@
 
 #include "EcnAffBulletin.h"
 #include "EcnAffBulletinClient.h"
+#include "EcnAideAppreciation.h"
 #include "EcnAppreciationGenerique.h"
 #include "EcnLstService.h"
 #include "EcnParamAppreciation.h"
@@ -27,7 +28,9 @@
 #include "Saisies.h"
 #include "VCLListeColonnes.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QImage>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +43,58 @@
 namespace {
 
 void Plus_tard(std::function<void()> Action) { QTimer::singleShot(0, qApp, std::move(Action)); }
+
+// Types Texte as on a French AZERTY keyboard: Shift for digits, capitals and the full stop;
+// é, è, à and ç have keys of their own.
+void TaperAzerty(QWidget* W, const QString& Texte) {
+  for (const QChar c : Texte) {
+    Qt::KeyboardModifiers m = Qt::NoModifier;
+    int touche = 0;
+    if (c.isDigit()) {
+      m = Qt::ShiftModifier;
+      touche = Qt::Key_0 + c.digitValue();
+    } else if (c >= u'a' && c <= u'z') {
+      touche = Qt::Key_A + (c.unicode() - u'a');
+    } else if (c >= u'A' && c <= u'Z') {
+      m = Qt::ShiftModifier;
+      touche = Qt::Key_A + (c.unicode() - u'A');
+    } else if (c == u'.') {
+      m = Qt::ShiftModifier;
+      touche = Qt::Key_Period;
+    } else if (c == u' ') {
+      touche = Qt::Key_Space;
+    } else if (c == u',') {
+      touche = Qt::Key_Comma;
+    } else {
+      touche = c.toUpper().unicode();  // the Latin-1 keys: Qt::Key_Eacute and the like
+    }
+    if (m != Qt::NoModifier) QTest::sendKeyEvent(QTest::Press, W, Qt::Key_Shift, QString(), m);
+    QTest::sendKeyEvent(QTest::Click, W, static_cast<Qt::Key>(touche), QString(c), m);
+    if (m != Qt::NoModifier) QTest::sendKeyEvent(QTest::Release, W, Qt::Key_Shift, QString(), Qt::NoModifier);
+  }
+}
+
+// A click on a row of a list (1: the creation row "Nouveau", which opens its field).
+void CliquerLigne(TVekStringList* L, int32_t Ligne) {
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, QPoint(10, L->CellRect(0, Ligne).top() + 5));
+}
+
+// Whatever a failed step leaves open is closed, so that a test ends.
+class Secours {
+ public:
+  Secours() {
+    FMinuterie.setSingleShot(true);
+    QObject::connect(&FMinuterie, &QTimer::timeout, [] {
+      AnnulerSaisieEnCours();
+      if (QWidget* m = QApplication::activeModalWidget()) m->close();
+      if (FicheAppreciation != nullptr) FicheAppreciation->Repondre(ResultatAnnuler);
+    });
+    FMinuterie.start(10000);
+  }
+
+ private:
+  QTimer FMinuterie;
+};
 
 // The BULLETINS area over stand-in resource lists; class 2nde A with Yann and Nolwenn, the
 // template "Standard" with rubrics A and B, general comments 1 to 3 and one orientation rubric.
@@ -367,6 +422,159 @@ TEST_F(ZoneBulletins, AvecLAssistantLaCelluleEstJauneEtLaSaisieDemandee) {
   EXPECT_EQ(FicheAffichageBulletin->ColonneAssistant, -1);
   AllerAEnregistrement(TableEleves, Yann);
   EXPECT_EQ(AppreciationBulletin(allemand, 2), QStringLiteral("Bien"));
+}
+
+// The user's road through the assistant: a double click on "Obs A" opens it over the card; a
+// category and a comment are typed on its "Nouveau" rows (AZERTY keys), the comment validated
+// goes to the card and the base; "Passer en saisie" opens the card's cell for typing.
+TEST_F(ZoneBulletins, LAssistantPrendLaFrappeDuClavier) {
+  OuvrirBulletinDeYann();
+  CreerTableFamillesGeneriques();
+  CreerTableAppreciationsGeneriques();
+  AssistantSaisieActif = true;
+  TVekStringList* L = Grille();
+  uint32_t anglais = 0;
+  const int32_t ligne = LigneDe("Anglais", anglais);
+  ASSERT_GT(ligne, 0);
+  const QPoint obsA(L->XColonneNommee(QStringLiteral("ColAffichageAppreciation1")) + 5, L->CellRect(0, ligne).top() + 5);
+  const QString texte = QString::fromUtf8("Très sérieux, 2 devoirs à revoir.");
+  // The card's window has the keys, as the main window has them.
+  QWidget* carte = L->window();
+  carte->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([carte] { return QApplication::activeWindow() == carte; }, 2000));
+  Secours secours;
+  bool ouverte = false, categorie = false, champ = false;
+  QString titre;
+  Plus_tard([&] {
+    TFicheAppreciation* f = FicheAppreciation;
+    if (f == nullptr) return;
+    // The assistant takes the keys.
+    ouverte = f->isVisible() && QTest::qWaitFor([f] { return QApplication::activeWindow() == f; }, 2000);
+    titre = f->windowTitle();
+    // The buttons and the box inside the window, clear of its edges.
+    for (QWidget* w : std::initializer_list<QWidget*>{f->BtnValider, f->BtnAnnuler, f->BtnFermer, f->CBAffichageAssistant}) {
+      const QRect r(w->mapTo(f, QPoint(0, 0)), w->size());
+      EXPECT_TRUE(f->rect().adjusted(2, 2, -2, -2).contains(r)) << w->objectName().toStdString() << " " << r.y() << "+"
+                                                                 << r.height() << " / " << f->height();
+    }
+    // "Nouveau" of the categories, then of the comments: a field takes the keys.
+    Plus_tard([&] {
+      categorie = ChampSimpleEnCours && QApplication::focusWidget() == ChampSimpleEnCours.data();
+      if (!ChampSimpleEnCours) return;
+      TaperAzerty(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : ChampSimpleEnCours.data(),
+                  QStringLiteral("Travail"));
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+    });
+    CliquerLigne(f->ListeFamille->Liste(), 1);
+    Plus_tard([&] {
+      champ = ChampSimpleEnCours && QApplication::focusWidget() == ChampSimpleEnCours.data();
+      if (!ChampSimpleEnCours) return;
+      TaperAzerty(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : ChampSimpleEnCours.data(), texte);
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+    });
+    CliquerLigne(f->ListeAppreciation->Liste(), 1);
+    // The comment picked and validated.
+    CliquerLigne(f->ListeAppreciation->Liste(), 2);
+    EXPECT_TRUE(f->BtnValider->isEnabled());
+    const QImage image = f->grab().toImage();
+    EXPECT_TRUE(image.save(QDir::temp().filePath(QStringLiteral("assistant-appreciation.png"))));
+    QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+  });
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, obsA);
+  QTest::mouseDClick(L->viewport(), Qt::LeftButton, {}, obsA);
+  EXPECT_TRUE(ouverte);
+  EXPECT_EQ(titre, QStringLiteral("Observation A"));
+  EXPECT_TRUE(categorie) << "the category's field has the keys";
+  EXPECT_TRUE(champ) << "the comment's field has the keys";
+  EXPECT_EQ(NombreFamillesGeneriquesDuType(0), 1u);
+  AllerAEnregistrement(TableEleves, Yann);
+  EXPECT_EQ(AppreciationBulletin(anglais, 1), texte);
+  {
+    TypeAffichageBulletin& a = FicheAffichageBulletin->Affichage;
+    GardeAffichageBulletin garde(&a);
+    AllerAPosition(a.LignesBulletin, 1, static_cast<uint32_t>(ligne - L->FixedRows() + 1));
+    EXPECT_EQ(a.LignesAppreciations[NumeroEnregistrement(a.LignesBulletin)][0].join(u' ').simplified(), texte) << "shown on the card";
+  }
+
+  // "Passer en saisie": the card's cell opens with the keys.
+  bool cellule = false;
+  const QString tape = QString::fromUtf8("ça progresse : 3 notes à 15.");
+  Plus_tard([&] {
+    if (FicheAppreciation == nullptr) return;
+    Plus_tard([&] {
+      cellule = TexteEnCours && QTest::qWaitFor([carte] { return QApplication::activeWindow() == carte; }, 2000) &&
+                QApplication::focusWidget() == TexteEnCours.data();
+      if (!TexteEnCours) return;
+      TexteEnCours->selectAll();
+      TaperAzerty(TexteEnCours, tape);
+      QTest::keyClick(TexteEnCours, Qt::Key_Return);
+    });
+    QTest::mouseClick(FicheAppreciation->BtnAnnuler, Qt::LeftButton);
+  });
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, obsA);
+  QTest::mouseDClick(L->viewport(), Qt::LeftButton, {}, obsA);
+  EXPECT_TRUE(cellule) << "the cell's editor has the keys";
+  AllerAEnregistrement(TableEleves, Yann);
+  EXPECT_EQ(AppreciationBulletin(anglais, 1), tape);
+  LibererFichesDifferees();
+  DetruireTableAppreciationsGeneriques();
+  DetruireTableFamillesGeneriques();
+}
+
+// The help: F1 in the assistant and "Aide" in the settings window open it on the page of the
+// way comments are entered; its two buttons turn the page, the page's button reads red.
+TEST_F(ZoneBulletins, LAideDesAppreciationsSOuvreEtSeFerme) {
+  CreerTableFamillesGeneriques();
+  CreerTableAppreciationsGeneriques();
+  struct Vu {
+    bool Ouverte = false;
+    int Page = -1;
+    QString Texte;
+    bool Rouge = false;
+  };
+  auto observer = [](Vu& v) {
+    auto* aide = dynamic_cast<TFicheAideAppreciation*>(QApplication::activeModalWidget());
+    if (aide == nullptr) return;
+    v.Ouverte = aide->isVisible();
+    v.Page = aide->PageAffichee();
+    QTest::mouseClick(aide->BtnPages[TFicheAideAppreciation::PageSans], Qt::LeftButton);
+    v.Texte = aide->Texte->text();
+    v.Rouge = aide->BtnPages[TFicheAideAppreciation::PageSans]->palette().color(QPalette::ButtonText) == QColor(Qt::red) &&
+              aide->BtnPages[TFicheAideAppreciation::PageAvec]->palette().color(QPalette::ButtonText) != QColor(Qt::red);
+    QTest::mouseClick(aide->BtnFermer, Qt::LeftButton);
+  };
+  Secours secours;
+  AssistantSaisieActif = true;
+  Vu assistant;
+  bool fermee = false;
+  Plus_tard([&] {
+    if (FicheAppreciation == nullptr) return;
+    Plus_tard([&] { observer(assistant); });
+    QTest::keyClick(FicheAppreciation->ListeFamille->Liste(), Qt::Key_F1);
+    fermee = QApplication::activeModalWidget() == nullptr && FicheAppreciation->Resultat == ResultatAucun;
+    QTest::keyClick(FicheAppreciation->ListeFamille->Liste(), Qt::Key_Escape);
+  });
+  QString texte;
+  EXPECT_EQ(LancerAssistantAppreciation(1, texte), AssistantAnnule) << "Escape is \"Fermer\"";
+  EXPECT_TRUE(assistant.Ouverte);
+  EXPECT_EQ(assistant.Page, TFicheAideAppreciation::PageAvec);
+  EXPECT_TRUE(assistant.Texte.contains(QString::fromUtf8("Saisie des appréciations sans l'assistant"))) << assistant.Texte.toStdString();
+  EXPECT_TRUE(assistant.Rouge);
+  EXPECT_TRUE(fermee) << "the help closed, the assistant still waits";
+
+  AssistantSaisieActif = false;
+  Vu parametres;
+  {
+    TFicheParamAppreciation f;
+    f.show();
+    Plus_tard([&] { observer(parametres); });
+    QTest::mouseClick(f.BtnAide, Qt::LeftButton);
+  }
+  EXPECT_TRUE(parametres.Ouverte);
+  EXPECT_EQ(parametres.Page, TFicheAideAppreciation::PageSans);
+  LibererFichesDifferees();
+  DetruireTableAppreciationsGeneriques();
+  DetruireTableFamillesGeneriques();
 }
 
 // The card as on paper: English and German in one report-card group with its mean, grades
