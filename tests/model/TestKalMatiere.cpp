@@ -275,7 +275,7 @@ TEST(CodeProposeMatiere, LesLettresAccentueesSontMisesEnCapitalesAussi) {
   const Cas cas[] = {
       {"Anglais", "ANGLAI"}, {"éducation civique", "ÉDUCAT"}, {"Arts plastiques", "ARTS P"},
       {"SVT", "SVT"},        {"", ""},                        {"Mathématiques", "MATHÉM"},
-      {"œnologie", "ŒNOLO"}, {"Français", "FRANÇA"},           {"2nde", "2NDE"},
+      {"œnologie", "ŒNOLOG"}, {"Français", "FRANÇA"},           {"2nde", "2NDE"},
   };
   for (const Cas& c : cas)
     EXPECT_EQ(CodeProposeMatiere(QString::fromUtf8(c.Libelle)), QString::fromUtf8(c.Code)) << c.Libelle;

@@ -131,7 +131,8 @@ TEST_F(AffAppreciationBulletin, UnPointParDevoir) {
       {"semestre 2", 5, 8 * 256, 2, 8 * 256, 8 * 256, 8 * 256},
       {"sans note de l'élève", 3, NoteSansResultat, 3, NoteSansResultat, 15 * 256, 15 * 256},
       {"sans aucune note", 2, NoteNonConcernee, 2, NoteSansResultat, NoteSansResultat, NoteSansResultat},
-      {"absent seulement", 7, NoteAbsent, 1, NoteAbsent, 0, NoteNonConcernee},
+      // Nothing graded: no highest nor lowest grade (never 00,00 on the screen).
+      {"absent seulement", 7, NoteAbsent, 1, NoteAbsent, NoteSansResultat, NoteSansResultat},
   };
   TypeDate date = 45600;
   for (const Cas& c : cas) {
