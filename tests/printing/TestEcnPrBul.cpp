@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -130,6 +132,31 @@ TEST(TableauBulletin, DeuxLignesSontAussiHautesQueTrois) {
   EXPECT_EQ(HauteurLigneTableau(10, 1), 15);
 }
 
+// What a new base's dialog shows: the pressed orientation, margins with the French comma, the
+// family "Arial" stands for without foundry tags, the pictures.
+TEST_F(DialogueBulletins, UneNouvelleBaseMontreSesReglagesLisiblement) {
+  VarianteBulletins = 3;
+  TFicheParamImpListeBulletin f;
+  f.show();
+  EXPECT_TRUE(f.BtnPortrait->isChecked());
+  EXPECT_FALSE(f.BtnPaysage->isChecked());
+  for (QLineEdit* m : {f.MaskEditHaut, f.MaskEditBas, f.MaskEditGauche, f.MaskEditDroite}) EXPECT_EQ(m->text(), u"1,0"_s);
+  EXPECT_EQ(f.TailleStandard->currentText(), u"8"_s);
+  const QString police = f.NomDuFont->currentText();
+  EXPECT_EQ(police, QFontInfo(QFont(u"Arial"_s)).family());
+  EXPECT_EQ(ParametresImpressionBulletins.NomDuFont[3].EnQString(), police);
+  for (int i = 0; i < f.NomDuFont->count(); ++i) EXPECT_FALSE(f.NomDuFont->itemText(i).contains(u'[')) << i;
+  EXPECT_FALSE(f.BtnPortrait->icon().isNull());
+  EXPECT_FALSE(f.BtnPaysage->icon().isNull());
+  EXPECT_FALSE(f.ImageCellule->pixmap().isNull());
+  // The pressed button is drawn otherwise than the other one.
+  const QImage portrait = f.BtnPortrait->grab().toImage(), paysage = f.BtnPaysage->grab().toImage();
+  EXPECT_NE(portrait.pixelColor(3, portrait.height() / 2), paysage.pixelColor(3, paysage.height() / 2));
+  f.BtnPaysage->click();
+  EXPECT_EQ(ParametresImpressionBulletins.Portrait[3], 0);
+  EXPECT_FALSE(f.BtnPortrait->isChecked());
+}
+
 TEST_F(DialogueBulletins, HauteursEtMargesDansLeDialogue) {
   VarianteBulletins = 3;
   TFicheParamImpListeBulletin f;
@@ -157,7 +184,7 @@ TEST_F(DialogueBulletins, HauteursEtMargesDansLeDialogue) {
       f.MargeChangee(champ);
       ASSERT_EQ(Interaction.Messages.size(), 1u);
       EXPECT_EQ(Interaction.Messages[0], QString::fromUtf16(message));
-      EXPECT_EQ(champ->text(), u"1.0"_s);
+      EXPECT_EQ(champ->text(), u"1,0"_s);
     }
   }
   const TypeParametresImpressionBulletins& r = ParametresImpressionBulletins;

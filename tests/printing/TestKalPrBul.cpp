@@ -362,7 +362,6 @@ TEST_F(BulletinsImprimes, LesReglagesParDefautDonnentUneCarteA4PortraitLisible) 
     EXPECT_TRUE(p.contains(u"BULLETIN du 1er TRIMESTRE"_s)) << p.toStdString();
     EXPECT_FALSE(p.contains(QRegularExpression(u"Née? le\\s*$"_s, QRegularExpression::MultilineOption))) << p.toStdString();
   }
-  SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"100"_s, u"-png"_s, u"-singlefile"_s, u"-f"_s, u"3"_s, u"-l"_s, u"3"_s, Fichier, u"/tmp/pl_carte"_s});
 }
 
 TEST_F(BulletinsImprimes, UneLongueCarteSeTermineParSaDernierePage) {
