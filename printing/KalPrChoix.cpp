@@ -8,6 +8,7 @@
 #include "EcnLstGroupe.h"
 #include "EcnLstMatiere.h"
 #include "EcnLstService.h"
+#include "EcnMenus.h"
 #include "EcnOnglets.h"
 
 #include "KalClasse.h"
@@ -46,6 +47,12 @@ void ReinitialiserChoixDocuments() {
 namespace {
 
 enum : uint8_t { ListeMatieres = 1, ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4, ListeEleves = 5 };
+
+bool SimulationsAffichees() {
+  EtatEcrans e;
+  InterfaceEcrans().LireEtatEcrans(e);
+  return e.SimulationVisualisation;
+}
 
 uint32_t Selectionnes(uint8_t Liste) {
   return Liste <= 5 ? DescripteursListesRessources[Liste].Selection.Nombre : 0;
@@ -255,11 +262,18 @@ uint32_t NombreDocumentsAImprimer(uint8_t Choix) {
                         Choix == 1 ? TablesDeNotesDes(liste, false) : 0, Choix == 2 ? TablesDeNotesDes(liste, true) : 0);
       return 0;
     case OngletResultats:
+      // The simulations print the classes of the class list, whichever list opened the dialog.
+      if (liste != ListeEleves && liste != 0 && SimulationsAffichees())
+        return ParChoix(Choix, Selectionnes(ListeClasses), 0, SansLePremier(TableClasses));
       if (liste == ListeProfesseurs)
         return ParChoix(Choix, Selectionnes(liste), Selectionnes(liste), SansLePremier(TableProfesseurs));
       if (liste == ListeClasses)
         return ParChoix(Choix, Selectionnes(liste) > 0 ? 1 : 0, Choix == 1 ? ElevesDesClasses(false) : 0,
                         SansLePremier(TableClasses));
+      // A table per group; the subjects print one table of the classes by subject.
+      if (liste == ListeGroupes) return ParChoix(Choix, Selectionnes(liste), 0, SansLePremier(TableGroupes));
+      if (liste == ListeMatieres)
+        return ParChoix(Choix, Selectionnes(liste) > 0 ? 1 : 0, 0, SansLePremier(TableClasses) > 0 ? 1 : 0);
       return 0;
     case OngletBulletins:
       if (liste == 0 || liste == ListeClasses)

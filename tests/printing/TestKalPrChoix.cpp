@@ -90,6 +90,8 @@ TEST_F(Documents, ParOngletListeEtChoix) {
       {3, 3, 1, 1, false, 0, 1, 2},  // grade tables: no service chosen; Martin's in 2nde A and B
       {4, 2, 1, 1, false, 1, 1, 2},
       {4, 3, 1, 1, false, 1, 2, 3},
+      {4, 4, 1, 1, false, 1, 0, 1},  // a table per group
+      {4, 1, 1, 1, false, 0, 0, 1},  // no subject chosen; "Tout": one table of the classes
       {5, 0, 1, 1, false, 7, 2, 3},
       {5, 3, 1, 1, false, 7, 2, 3},
       {5, 5, 1, 1, false, 2, 2, 4},
