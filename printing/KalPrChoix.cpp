@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <vector>
 
 uint8_t ChoixDocuments = ChoixSelection;
@@ -79,6 +80,22 @@ uint32_t ElevesDesClasses(bool Tous) {
   for (uint32_t i = 1; i <= s.Nombre; ++i) {
     AllerAEnregistrement(TableClasses, s[i]);
     if (StatutTable == StatutTrouve) n += NombreElevesDeLaClasse();
+  }
+  return n;
+}
+
+// The students whose class field is one of the selected classes (or any class): the identity
+// sheets print these, so they are the ones announced.
+uint32_t ElevesParLeurClasse(bool Tous) {
+  if (TableEleves == nullptr) return 0;
+  std::set<uint32_t> classes;
+  const TypeTableauIndices& s = DescripteursListesRessources[ListeClasses].Selection;
+  for (uint32_t i = 1; i <= s.Nombre; ++i) classes.insert(s[i]);
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+  uint32_t n = 0;
+  for (PremierEnregistrement(TableEleves, 0); StatutTable > 0; EnregistrementSuivant(TableEleves, 0)) {
+    const uint32_t c = TableEleves->Annees[1].Classe;
+    if (Tous ? c != 0 && c != 1 : classes.count(c) != 0) ++n;
   }
   return n;
 }
@@ -229,8 +246,8 @@ uint32_t NombreDocumentsAImprimer(uint8_t Choix) {
                           Choix == 2 ? SansLePremier(TableGroupes) : 0);
         case ListeClasses:
           if (VueClasses == 2)
-            return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(false) : 0,
-                            Choix == 2 ? ElevesDesClasses(true) : 0);
+            return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesParLeurClasse(false) : 0,
+                            Choix == 2 ? ElevesParLeurClasse(true) : 0);
           return ParChoix(Choix, Selectionnes(liste), Choix == 1 ? NombreClassesExtraites() : 0,
                           Choix == 2 ? SansLePremier(TableClasses) : 0);
         case ListeEleves:
