@@ -26,6 +26,10 @@
 #include <algorithm>
 #include <limits>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace Kalprutl {
@@ -531,8 +535,29 @@ bool DernierePageMontree = false;
 
 }  // namespace
 
+namespace {
+
+// Each printed page builds and compresses its stream in buffers of a few hundred kilobytes that
+// are freed at the page's end. By default the C library hands that memory back to the system at
+// once and asks for it again on the next page (a system call, page faults and zeroing per page,
+// a third of a long job's time); a job keeps it instead.
+void GarderLaMemoireDesPages() {
+#ifdef __GLIBC__
+  static const bool Fait = [] {
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    return true;
+  }();
+  (void)Fait;
+#endif
+}
+
+}  // namespace
+
 void CommencerImpression() {
   DernierePageMontree = false;
+  GarderLaMemoireDesPages();
   if (VekCanvasDestination.SurImprimante()) {
     Imprimante.BeginDoc();
     return;
