@@ -14,6 +14,7 @@
 #include "Kalprutl.h"
 #include "TableInd.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -23,6 +24,7 @@ namespace {
 struct Banc {
   QTemporaryDir Dossier;
   EcoleGeneree Ecole;
+  QString Fichier;
   Banc() {
     ParametresEcole p;
     p.NombreEleves = 2000;
@@ -52,7 +54,8 @@ struct Banc {
     ChoixDocuments = ChoixTout;
     VarianteBulletins = 3;
     ParametresImpressionBulletins.Portrait[3] = 0;
-    ImprimerEnPdf(Dossier.filePath(QStringLiteral("bulletins.pdf")));
+    Fichier = Dossier.filePath(QStringLiteral("bulletins.pdf"));
+    ImprimerEnPdf(Fichier);
     ReglerSelonBoutonImpression(1);
   }
 };
@@ -63,10 +66,19 @@ Banc& LeBanc() {
 }
 
 void BM_BulletinsDeToutesLesClasses(benchmark::State& State) {
-  LeBanc();
+  Banc& banc = LeBanc();
   for (auto _ : State) MoteurImpressionBulletins();
   State.counters["bulletins"] = static_cast<double>(DernierBilanBulletins.Imprimes);
   State.counters["ignores"] = static_cast<double>(DernierBilanBulletins.Ignores);
+  // Pages per second of wall time: the target is 100.
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {banc.Fichier});
+  info.waitForFinished(60000);
+  const QString sortie = QString::fromUtf8(info.readAllStandardOutput());
+  const qsizetype i = sortie.indexOf(QStringLiteral("Pages:"));
+  const double pages = i < 0 ? 0.0 : sortie.mid(i + 6).section(QLatin1Char('\n'), 0, 0).trimmed().toDouble();
+  State.counters["pages"] = pages;
+  State.counters["pages_par_s"] = benchmark::Counter(pages * static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BulletinsDeToutesLesClasses)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -72,10 +72,11 @@ const DefinitionColonne ColonnesProfesseurs[] = {
 };
 const DefinitionColonne ColonnesGroupes[] = {
     Bidon,
-    {"GroupeNom", u"Nom", u"Nom", {150, 170, 200, 220}, 257},
-    {"GroupeClasse", u"Cla.", u"Classe", {120, 130, 130, 107}, 100},
-    {"GroupeEffectif", u"Eff.", u"Effectif", {150, 170, 200, 220}, 257},
-    {"GroupeNotation", u"Note", u"Notation", {33, 40, 40, 45}, 100},
+    // Print widths within the 461 of the printable band: every column on the page.
+    {"GroupeNom", u"Nom", u"Nom", {150, 170, 200, 220}, 160},
+    {"GroupeClasse", u"Cla.", u"Classe", {120, 130, 130, 107}, 90},
+    {"GroupeEffectif", u"Eff.", u"Effectif", {150, 170, 200, 220}, 60},
+    {"GroupeNotation", u"Note", u"Notation", {33, 40, 40, 45}, 110},
 };
 const DefinitionColonne ColonnesClasses[] = {
     Bidon,

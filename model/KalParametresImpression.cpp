@@ -142,6 +142,13 @@ void InitialiserParametresImpressionResultats() {
 void InitialiserParametresImpressionBulletins() {
   TypeParametresImpressionBulletins& r = ParametresImpressionBulletins;
   InitialiserAppreciations(r, 20, 12);
+  // A card as a parent reads it: A4 portrait, as the templates are; 1 cm margins, nothing lost at
+  // the printer's edge; grades and comments at a reading size.
+  for (std::size_t v = 0; v < 4; ++v) {
+    r.Portrait[v] = 1;
+    r.MargeGauche[v] = r.MargeHaut[v] = r.MargeDroite[v] = r.MargeBas[v] = 10;
+    r.TailleStandard[v] = r.TailleCommentaires[v] = 8;
+  }
   std::fill(std::begin(r.OptionsServices), std::end(r.OptionsServices), uint8_t{1});
   r.ImprimerAnnotations = 1;
 }

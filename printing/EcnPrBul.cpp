@@ -136,15 +136,15 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   auto* l1 = new QVBoxLayout(page1);
   MiseEnPage = new QGroupBox(T("EcnPrBulMiseenpage", u"Mise en page"), page1);
   auto* mp = new QHBoxLayout(MiseEnPage);
-  BtnPortrait = new QToolButton(MiseEnPage);
+  BtnPortrait = BoutonOrientation(MiseEnPage, u"BtnPortrait"_s, true);
   BtnPortrait->setText(T("EcnPrBulPortrait", u"Portrait"));
-  BtnPaysage = new QToolButton(MiseEnPage);
+  BtnPaysage = BoutonOrientation(MiseEnPage, u"BtnPaysage"_s, false);
   BtnPaysage->setText(T("EcnPrBulPaysage", u"Paysage"));
   for (QToolButton* b : {BtnPortrait, BtnPaysage}) {
-    b->setCheckable(true);
-    b->setAutoExclusive(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     mp->addWidget(b);
   }
+  mp->addStretch();
   l1->addWidget(MiseEnPage);
   Polices = new QGroupBox(T("EcnPrBulPolice", u"Police"), page1);
   auto* po = new QFormLayout(Polices);
@@ -169,6 +169,10 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   for (int i = 8; i <= 40; i += 2) ComboBoxTailleMax->addItem(QString::number(i));
   ta->addRow(T("EcnPrBulHauteurMinimale", u"Hauteur minimale"), ComboBoxTailleMin);
   ta->addRow(T("EcnPrBulHauteurMaximale", u"Hauteur maximale"), ComboBoxTailleMax);
+  ImageCellule = new QLabel(GroupBoxTailles);
+  ImageCellule->setObjectName(u"ImageCellule"_s);
+  ImageCellule->setPixmap(ImageCelluleBulletin());
+  ta->addRow(ImageCellule);
   l1->addWidget(GroupBoxTailles);
   Marges = new QGroupBox(T("EcnPrBulMarges", u"Marges (cm)"), page1);
   auto* ma = new QFormLayout(Marges);
@@ -355,14 +359,8 @@ void TFicheParamImpListeBulletin::AffecterLesValeurs() {
 
 void TFicheParamImpListeBulletin::NomDuFontRemplir() {
   Executer([this] {
-    QStringList polices = Imprimante.Fonts();
-    polices.sort(Qt::CaseInsensitive);
     FChargement = true;
-    NomDuFont->clear();
-    NomDuFont->addItems(polices);
-    QString nom = R().NomDuFont[V()].EnQString();
-    if (nom.isEmpty()) nom = u"Arial"_s;
-    SelectionnerDansCombo(NomDuFont, nom, 0);
+    RemplirPolices(NomDuFont, Imprimante.Fonts(), R().NomDuFont[V()].EnQString());
     FChargement = false;
     if (NomDuFont->count() > 0) R().NomDuFont[V()].Affecter(NomDuFont->currentText());
   });
@@ -386,7 +384,9 @@ void TFicheParamImpListeBulletin::MargeChangee(QLineEdit* Champ) {
                                 : T("ECNPrBulAlerte", u"La marge de droite est limitée à 1 cm.");
     AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
     FChargement = true;
-    Champ->setText(u"1.0"_s);
+    QString t;
+    TexteMarge(10, t);
+    Champ->setText(t);
     FChargement = false;
     valeur = 10;
   }

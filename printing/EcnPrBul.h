@@ -53,6 +53,7 @@ class TFicheParamImpListeBulletin : public QDialog {
   QComboBox *TailleStandard, *NomDuFont, *TailleCommentaire;
   QCheckBox* CBMoyenneGeneraleEnGras;
   QGroupBox* GroupBoxTailles;
+  QLabel* ImageCellule;
   QComboBox *ComboBoxTailleMin, *ComboBoxTailleMax;
   QGroupBox* Marges;
   QLineEdit *MaskEditHaut, *MaskEditBas, *MaskEditGauche, *MaskEditDroite;

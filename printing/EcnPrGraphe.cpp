@@ -17,6 +17,7 @@
 #include "EcnOnglets.h"
 #include "Interaction.h"
 #include "KalEleve.h"
+#include "Kalprutl.h"
 #include "Messages.h"
 #include "PatienterImp.h"
 #include "SortieImpression.h"
@@ -371,7 +372,7 @@ void TFichePrGraphe::RemplirPolices() {
   } catch (const EVekPrinter&) {
     noms = QFontDatabase::families();
   }
-  noms.sort(Qt::CaseInsensitive);
+  noms = NomsPolicesImprimante(noms);
   FChargement = true;
   ComboPolice->clear();
   ComboPolice->addItems(noms);

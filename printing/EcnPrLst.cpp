@@ -144,24 +144,8 @@ TFicheParamImpListe::TFicheParamImpListe(QWidget* Parent) : QDialog(Parent) {
   auto* grille = new QGridLayout(page1);
   MiseEnPage = new QGroupBox(Traduire("EcnPrLstMiseenpage", u"Mise en page"_s), page1);
   auto* orientation = new QGridLayout(MiseEnPage);
-  auto bouton = [this](const QString& Nom, bool Portrait) {
-    auto* b = new QToolButton(this);
-    b->setObjectName(Nom);
-    b->setCheckable(true);
-    b->setAutoExclusive(true);
-    QImage image(24, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setPen(Qt::black);
-    p.setBrush(Qt::white);
-    p.drawRect(Portrait ? QRect(4, 1, 16, 28) : QRect(0, 8, 23, 16));
-    p.end();
-    b->setIcon(QIcon(QPixmap::fromImage(image)));
-    b->setIconSize(image.size());
-    return b;
-  };
-  BtnPortrait = bouton(u"BtnPortrait"_s, true);
-  BtnPaysage = bouton(u"BtnPaysage"_s, false);
+  BtnPortrait = BoutonOrientation(MiseEnPage, u"BtnPortrait"_s, true);
+  BtnPaysage = BoutonOrientation(MiseEnPage, u"BtnPaysage"_s, false);
   Label30 = new QLabel(Traduire("EcnPrLstPortrait", u"Portrait"_s), MiseEnPage);
   Label34 = new QLabel(Traduire("EcnPrLstPaysage", u"Paysage"_s), MiseEnPage);
   orientation->addWidget(BtnPortrait, 0, 0);
@@ -728,14 +712,8 @@ void TFicheParamImpListe::RangsSelonGrille() {
 
 void TFicheParamImpListe::NomDuFontRemplir() {
   Executer([this] {
-    QStringList polices = Imprimante.Fonts();
-    polices.sort(Qt::CaseInsensitive);
     FChargement = true;
-    NomDuFont->clear();
-    NomDuFont->addItems(polices);
-    QString nom = ParametresImpressionListes.NomDuFont[FVariante].EnQString();
-    if (nom.isEmpty()) nom = u"Arial"_s;
-    SelectionnerDansCombo(NomDuFont, nom, 0);
+    RemplirPolices(NomDuFont, Imprimante.Fonts(), ParametresImpressionListes.NomDuFont[FVariante].EnQString());
     FChargement = false;
     ParametresImpressionListes.NomDuFont[FVariante].Affecter(NomDuFont->currentText());
   });

@@ -29,23 +29,6 @@ namespace {
 
 enum : uint8_t { ListeMatieres = 1, ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4, ListeEleves = 5 };
 
-QToolButton* BoutonOrientation(QWidget* Parent, const QString& Nom, bool Portrait) {
-  auto* b = new QToolButton(Parent);
-  b->setObjectName(Nom);
-  b->setCheckable(true);
-  b->setAutoExclusive(true);
-  QImage image(24, 32, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setPen(Qt::black);
-  p.setBrush(Qt::white);
-  p.drawRect(Portrait ? QRect(4, 1, 16, 28) : QRect(0, 8, 23, 16));
-  p.end();
-  b->setIcon(QIcon(QPixmap::fromImage(image)));
-  b->setIconSize(image.size());
-  return b;
-}
-
 // A text of the form cut to the record's 255 characters.
 void Affecter(TexteImpression* Champ, const QString& Texte) {
   if (Champ != nullptr) Champ->Affecter(Texte.left(255));
@@ -314,15 +297,9 @@ void TFicheParamImpSimple::SelectionnerCopies() {
 
 void TFicheParamImpSimple::NomDuFontRemplir() {
   Proteger([this] {
-    QStringList polices = Imprimante.Fonts();
-    polices.sort(Qt::CaseInsensitive);
     const ChampsParametresImpression c = Champs();
     FChargement = true;
-    NomDuFont->clear();
-    NomDuFont->addItems(polices);
-    QString nom = c.NomDuFont->EnQString();
-    if (nom.isEmpty()) nom = u"Arial"_s;
-    SelectionnerDansCombo(NomDuFont, nom, 0);
+    RemplirPolices(NomDuFont, Imprimante.Fonts(), c.NomDuFont->EnQString());
     FChargement = false;
     Affecter(c.NomDuFont, NomDuFont->currentText());
   });

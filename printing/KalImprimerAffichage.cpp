@@ -57,10 +57,9 @@ GenreImpression ChoisirImpression(uint8_t Onglet, uint8_t Liste, const EtatEcran
     case OngletResultats:
       // The simulation view prints the simulations whatever the list; its dialog depends on it.
       if (Ecrans.SimulationVisualisation && ressource && Liste != ListeEleves) return GenreImpression::Simulations;
-      // Class and group tables (groups printed as themselves), teacher tables.
-      if ((Liste == ListeProfesseurs || Liste == ListeClasses || Liste == ListeGroupes) && !Ecrans.SimulationVisualisation)
-        return GenreImpression::Resultats;
-      return ressource && Liste != ListeEleves ? GenreImpression::NonDisponible : GenreImpression::Rien;
+      // Class and group tables (groups printed as themselves), teacher tables, and for the subjects
+      // the table of the classes by subject.
+      return ressource && Liste != ListeEleves ? GenreImpression::Resultats : GenreImpression::Rien;
     case OngletBulletins:
       if (Liste == ListeClasses && Ecrans.AppreciationsAffichees) return GenreImpression::Appreciations;
       return Liste == ListeGroupes || Liste == ListeClasses || Liste == ListeEleves ? GenreImpression::Bulletins

@@ -419,9 +419,10 @@ void DessinerIdentiteEleve(int32_t x) {
   int32_t y = z.Y0 + z.H + HauteurTexte(nom);
   PolicePage(M->Police60);
   const bool fille = TableEleves->Sexe == 1;
-  if (a.AfficherNaissance != 0) {
-    QString date;
-    TexteEleveNaissance(date);
+  QString date;
+  if (a.AfficherNaissance != 0 && TableEleves->DateNaissance != 0) TexteEleveNaissance(date);
+  // No birth date known: no line that waits for one.
+  if (!date.isEmpty()) {
     ImprimerTexte(x + z.H, y, (fille ? u"Née le "_s : u"Né le "_s) + date);
     y += HauteurTexte(date);
   }

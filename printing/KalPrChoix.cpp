@@ -8,6 +8,7 @@
 #include "EcnLstGroupe.h"
 #include "EcnLstMatiere.h"
 #include "EcnLstService.h"
+#include "EcnMenus.h"
 #include "EcnOnglets.h"
 
 #include "KalClasse.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <vector>
 
 uint8_t ChoixDocuments = ChoixSelection;
@@ -46,6 +48,12 @@ void ReinitialiserChoixDocuments() {
 namespace {
 
 enum : uint8_t { ListeMatieres = 1, ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4, ListeEleves = 5 };
+
+bool SimulationsAffichees() {
+  EtatEcrans e;
+  InterfaceEcrans().LireEtatEcrans(e);
+  return e.SimulationVisualisation;
+}
 
 uint32_t Selectionnes(uint8_t Liste) {
   return Liste <= 5 ? DescripteursListesRessources[Liste].Selection.Nombre : 0;
@@ -72,6 +80,22 @@ uint32_t ElevesDesClasses(bool Tous) {
   for (uint32_t i = 1; i <= s.Nombre; ++i) {
     AllerAEnregistrement(TableClasses, s[i]);
     if (StatutTable == StatutTrouve) n += NombreElevesDeLaClasse();
+  }
+  return n;
+}
+
+// The students whose class field is one of the selected classes (or any class): the identity
+// sheets print these, so they are the ones announced.
+uint32_t ElevesParLeurClasse(bool Tous) {
+  if (TableEleves == nullptr) return 0;
+  std::set<uint32_t> classes;
+  const TypeTableauIndices& s = DescripteursListesRessources[ListeClasses].Selection;
+  for (uint32_t i = 1; i <= s.Nombre; ++i) classes.insert(s[i]);
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+  uint32_t n = 0;
+  for (PremierEnregistrement(TableEleves, 0); StatutTable > 0; EnregistrementSuivant(TableEleves, 0)) {
+    const uint32_t c = TableEleves->Annees[1].Classe;
+    if (Tous ? c != 0 && c != 1 : classes.count(c) != 0) ++n;
   }
   return n;
 }
@@ -222,8 +246,8 @@ uint32_t NombreDocumentsAImprimer(uint8_t Choix) {
                           Choix == 2 ? SansLePremier(TableGroupes) : 0);
         case ListeClasses:
           if (VueClasses == 2)
-            return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(false) : 0,
-                            Choix == 2 ? ElevesDesClasses(true) : 0);
+            return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesParLeurClasse(false) : 0,
+                            Choix == 2 ? ElevesParLeurClasse(true) : 0);
           return ParChoix(Choix, Selectionnes(liste), Choix == 1 ? NombreClassesExtraites() : 0,
                           Choix == 2 ? SansLePremier(TableClasses) : 0);
         case ListeEleves:
@@ -255,11 +279,18 @@ uint32_t NombreDocumentsAImprimer(uint8_t Choix) {
                         Choix == 1 ? TablesDeNotesDes(liste, false) : 0, Choix == 2 ? TablesDeNotesDes(liste, true) : 0);
       return 0;
     case OngletResultats:
+      // The simulations print the classes of the class list, whichever list opened the dialog.
+      if (liste != ListeEleves && liste != 0 && SimulationsAffichees())
+        return ParChoix(Choix, Selectionnes(ListeClasses), 0, SansLePremier(TableClasses));
       if (liste == ListeProfesseurs)
         return ParChoix(Choix, Selectionnes(liste), Selectionnes(liste), SansLePremier(TableProfesseurs));
       if (liste == ListeClasses)
         return ParChoix(Choix, Selectionnes(liste) > 0 ? 1 : 0, Choix == 1 ? ElevesDesClasses(false) : 0,
                         SansLePremier(TableClasses));
+      // A table per group; the subjects print one table of the classes by subject.
+      if (liste == ListeGroupes) return ParChoix(Choix, Selectionnes(liste), 0, SansLePremier(TableGroupes));
+      if (liste == ListeMatieres)
+        return ParChoix(Choix, Selectionnes(liste) > 0 ? 1 : 0, 0, SansLePremier(TableClasses) > 0 ? 1 : 0);
       return 0;
     case OngletBulletins:
       if (liste == 0 || liste == ListeClasses)

@@ -12,6 +12,7 @@
 #include "KalClasse.h"
 #include "KalGroupe.h"
 #include "KalJourFerie.h"
+#include "KalMatiere.h"
 #include "KalMetaMatiere.h"
 #include "KalParametresImpression.h"
 #include "KalProfesseur.h"
@@ -28,13 +29,14 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace Qt::StringLiterals;
 using namespace Kalprutl;
 
 namespace {
 
-enum : uint8_t { ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4 };
+enum : uint8_t { ListeMatieres = 1, ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4 };
 
 // The engines' own views: printing never disturbs the screens' tables.
 ContexteResultatsClasse ContexteImpressionResultatsClasse;
@@ -328,6 +330,7 @@ TableauResultatImprime LireTableauClasses(bool ParClasse, bool AvecNom) {
     ColonneResultatImprimee col;
     col.Service = l.LignePrincipale != 0;
     col.Moyenne = l.MoyenneColonne;
+    col.Equivalence = l.Equivalence;
     if (ParClasse) {
       if (TableServices != nullptr) {
         AllerAEnregistrement(TableServices, l.Service);
@@ -470,8 +473,37 @@ void MoteurParClasse(uint8_t Liste) {
   MontrerFinApercu();
 }
 
+// Every class after the reserved first one, as record numbers.
+void ToutesLesClasses(TypeTableauIndices& Ensemble) {
+  if (TableClasses == nullptr) return;
+  PremierEnregistrement(TableClasses, 2);
+  if (StatutTable > 0) EnregistrementSuivant(TableClasses, 2);
+  for (; StatutTable > 0; EnregistrementSuivant(TableClasses, 2)) AjouterElement(NumeroEnregistrement(TableClasses), Ensemble);
+}
+
+// Keeps the columns of the selected subjects' equivalences.
+void GarderMatieresSelectionnees(TableauResultatImprime& Tableau) {
+  std::set<uint32_t> equivalences;
+  if (TableMatieres != nullptr) {
+    GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
+    const TypeTableauIndices& s = DescripteursListesRessources[ListeMatieres].Selection;
+    for (uint32_t i = 1; i <= s.Nombre; ++i) {
+      AllerAEnregistrement(TableMatieres, s[i]);
+      if (StatutTable == StatutTrouve) equivalences.insert(TableMatieres->MetaMatiere);
+    }
+  }
+  std::vector<bool> garder;
+  for (const ColonneResultatImprimee& c : Tableau.Colonnes) garder.push_back(equivalences.count(c.Equivalence) != 0);
+  const auto filtrer = [&garder](auto& Valeurs) {
+    std::size_t k = 0;
+    std::erase_if(Valeurs, [&](const auto&) { return k < garder.size() && !garder[k++]; });
+  };
+  filtrer(Tableau.Colonnes);
+  for (LigneResultatImprimee& l : Tableau.Lignes) filtrer(l.Valeurs);
+}
+
 void MoteurTableauClasses(uint8_t Liste) {
-  const bool groupes = Liste == ListeGroupes;
+  const bool groupes = Liste == ListeGroupes, matieres = Liste == ListeMatieres;
   PageResultats page;
   page.Genre = GenreTableau::Classes;
   page.v = Variante();
@@ -482,6 +514,8 @@ void MoteurTableauClasses(uint8_t Liste) {
   EnsembleLibere e;
   if (groupes)
     Collecter(TableGroupes, Liste, false, e.E);
+  else if (matieres)
+    ToutesLesClasses(e.E);
   else
     Collecter(TableClasses, Liste, false, e.E);
   ContexteResultatsClasse* ecran = ContexteTableauMoyennes();
@@ -492,7 +526,8 @@ void MoteurTableauClasses(uint8_t Liste) {
     ContexteImpressionResultatsClasse.ColonneTri = ecran != nullptr ? ecran->ColonneTri : 0;
     TrierResultatsClasse();
     PreterChoix(ecran);
-    const TableauResultatImprime t = LireTableauClasses(false, false);
+    TableauResultatImprime t = LireTableauClasses(false, false);
+    if (matieres && ChoixDocuments == ChoixSelection) GarderMatieresSelectionnees(t);
     page.Tableau = &t;
     page.Fond = P().SansFondAlterne[page.v] != 0 ? 2 : 1;
     page.Page = 0;
@@ -575,6 +610,7 @@ TableauResultatImprime LireTableauProfesseur() {
     const TypeLigneServiceResultat l = *c.Services.Lignes;
     ColonneResultatImprimee col;
     col.Moyenne = l.MoyenneColonne;
+    col.Equivalence = l.Equivalence;
     if (TableMetaMatieres != nullptr) {
       AllerAEnregistrement(TableMetaMatieres, l.Equivalence);
       if (StatutTable == StatutTrouve) NomMetaMatiere(col.Titre);
@@ -690,10 +726,12 @@ QString TexteCoefficient(int16_t Coefficient) {
 
 void MoteurResultatsClasses() {
   const uint8_t liste = ListeRessourceCourante;
-  if (liste != ListeClasses && liste != ListeGroupes) return;
+  if (liste != ListeClasses && liste != ListeGroupes && liste != ListeMatieres) return;
   GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
-  if (P().NoteDesEleves[Variante()] != 0 || DescripteursListesRessources[ListeClasses].Selection.Nombre < 2)
+  if (liste == ListeMatieres)
+    MoteurTableauClasses(liste);
+  else if (P().NoteDesEleves[Variante()] != 0 || DescripteursListesRessources[ListeClasses].Selection.Nombre < 2)
     MoteurParClasse(liste);
   else
     MoteurTableauClasses(liste);

@@ -17,6 +17,7 @@ struct ColonneResultatImprimee {
   QString Professeur;   // second title line, empty when none is printed
   bool Service = true;  // false for a sub-service column (italic title)
   ValeurNote Moyenne = NoteSansResultat;
+  uint32_t Equivalence = 0;  // the subject equivalence's record
 };
 struct LigneResultatImprimee {
   QString Nom;
@@ -44,7 +45,8 @@ QString TexteCoefficient(int16_t Coefficient);
 
 // Runs the class engine under the print wait window.
 void ImprimerResultatsClasses();
-// One table per class or group, or the table of the selected classes.
+// One table per class or group, or the table of the selected classes; from the subjects list,
+// the table of every class, by the selected subjects' equivalences or by all.
 void MoteurResultatsClasses();
 // Runs the teacher engine under the print wait window.
 void ImprimerResultatsProfesseurs();

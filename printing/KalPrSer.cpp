@@ -113,6 +113,29 @@ struct PageServices {
     ImprimerTexte(x0 + (xDroite - x0 - LargeurTexte(titre)) / 2, 2 * T, titre);
   }
 
+  // A title wider than its column goes over two lines, the first one line higher, cut after a
+  // word; a line that still does not fit is written smaller. Nothing is cut off.
+  void TitreColonne(int32_t Largeur, int32_t X, const QString& Titre) {
+    QStringList lignes{Titre};
+    if (LargeurTexte(Titre) > Largeur) {
+      const QStringList mots = Titre.split(u' ', Qt::SkipEmptyParts);
+      QString premiere;
+      qsizetype k = 0;
+      while (k < mots.size() - 1) {
+        const QString essai = premiere.isEmpty() ? mots[k] : premiere + u' ' + mots[k];
+        if (!premiere.isEmpty() && LargeurTexte(essai) > Largeur) break;
+        premiere = essai;
+        ++k;
+      }
+      if (k > 0) lignes = {premiere, mots.mid(k).join(u' ')};
+    }
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+      ReduirePoliceALargeur(lignes[i], Largeur);
+      ImprimerTexte(X, yTitresColonnes - static_cast<int32_t>(lignes.size() - 1 - i) * T, lignes[i]);
+      PolicePage(hLigne, true);
+    }
+  }
+
   void TitresColonnes() {
     static const char* const Cinq[5][2] = {{"KalPrSerMatiere", "Matière"},
                                           {"KalPrSerClasseGroupe", "Classe>Groupe"},
@@ -131,7 +154,7 @@ struct PageServices {
     int32_t x = x0;
     for (std::size_t c = 0; c < Largeurs.size(); ++c) {
       const auto& titre = Largeurs.size() == 6 ? Six[c] : Cinq[c];
-      ImprimerTexteTronque(Largeurs[c], x + T / 2, yTitresColonnes, Traduire(titre[0], QString::fromUtf8(titre[1])));
+      TitreColonne(Largeurs[c] - T / 2, x + T / 2, Traduire(titre[0], QString::fromUtf8(titre[1])));
       AllerA(x, yCadre);
       TracerVers(x, yBas);
       x += Largeurs[c];

@@ -31,7 +31,7 @@ bool ContexteImpressionSimulationActif = false;
 
 namespace {
 
-enum : uint8_t { ListeClasses = 3 };
+enum : uint8_t { ListeMatieres = 1, ListeProfesseurs = 2, ListeClasses = 3, ListeEleves = 5 };
 
 ContexteVisualisationSimulation* ContexteSauve = nullptr;
 
@@ -63,6 +63,16 @@ bool EstBulletin(uint32_t Entree) {
   return c == nullptr || Entree == 0 || Entree > c->Colonnes.size() || c->Colonnes[Entree - 1].Simulation == 0;
 }
 
+// The settings the print dialog edited: the subjects and teachers lists open the results dialog,
+// the other lists the simulations dialog.
+bool ReglagesDesResultats() { return ListeRessourceCourante == ListeMatieres || ListeRessourceCourante == ListeProfesseurs; }
+const TypeParametresImpressionResultats& ReglagesSimulations() {
+  return ReglagesDesResultats() ? ParametresImpressionResultats : ParametresImpressionSimulations;
+}
+uint8_t VarianteReglagesSimulations() {
+  return std::min<uint8_t>(ReglagesDesResultats() ? VarianteResultats : VarianteSimulations, 3);
+}
+
 // The page of the engine: geometry of the current variant and the page parts.
 struct PageSimulations {
   uint8_t Variante = 0;
@@ -72,7 +82,7 @@ struct PageSimulations {
   int32_t Page = 0;
   QString Classe;
 
-  const TypeParametresImpressionResultats& Parametres() const { return ParametresImpressionSimulations; }
+  const TypeParametresImpressionResultats& Parametres() const { return ReglagesSimulations(); }
 
   void PreparerPageSimulations() {
     const TypeParametresImpressionResultats& r = Parametres();
@@ -372,7 +382,8 @@ uint32_t LargeurColonneSimulation(uint32_t i, uint32_t n, uint32_t Total) {
 bool CollecterClassesAImprimer(TypeTableauIndices& Ensemble, uint8_t& Index) {
   ViderEnsemble(Ensemble);
   Index = 2;
-  if (OngletCourant != OngletResultats || ListeRessourceCourante != ListeClasses || TableClasses == nullptr)
+  // The pages are the classes of the class list, whatever list opened the dialog.
+  if (OngletCourant != OngletResultats || ListeRessourceCourante == ListeEleves || TableClasses == nullptr)
     return false;
   if (ChoixDocuments == ChoixSelection) {
     const TypeTableauIndices& s = DescripteursListesRessources[ListeClasses].Selection;
@@ -389,9 +400,9 @@ bool CollecterClassesAImprimer(TypeTableauIndices& Ensemble, uint8_t& Index) {
 
 void MoteurSimulations() {
   PageSimulations p;
-  p.Variante = std::min<uint8_t>(VarianteSimulations, 3);
+  p.Variante = VarianteReglagesSimulations();
   const bool tout = ChoixDocuments == ChoixTout;
-  OrienterImprimante(ParametresImpressionSimulations.Portrait[p.Variante]);
+  OrienterImprimante(p.Parametres().Portrait[p.Variante]);
   GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   TypeTableauIndices classes;
   InitialiserEnsemble(classes);
@@ -438,7 +449,7 @@ void MoteurSimulations() {
 
     Police(p.T, false);
     int32_t y = p.ImprimerEnTeteTableauSimulations();
-    uint8_t alternance = ParametresImpressionSimulations.SansFondAlterne[p.Variante] != 0 ? 2 : 1;
+    uint8_t alternance = p.Parametres().SansFondAlterne[p.Variante] != 0 ? 2 : 1;
     const uint32_t lignes = NombreLignesSimulation();
     for (uint32_t r = 1; r <= lignes; ++r) {
       if (y >= p.B - 3 * p.h) {

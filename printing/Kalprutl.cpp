@@ -13,6 +13,12 @@
 #include "Traduc.h"
 #include "VCLGraphique.h"
 
+#include <QComboBox>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QToolButton>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QLocale>
@@ -20,6 +26,10 @@
 
 #include <algorithm>
 #include <limits>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -352,7 +362,8 @@ void CouperTexteAuxVirgules(QString& Reste, QString& Ligne, int32_t Largeur) {
 }
 
 void TexteMarge(int32_t Dixiemes, QString& Texte) {
-  Texte = QString::number(Dixiemes / 10) + u'.' + QString::number(std::abs(Dixiemes % 10));
+  // Shown with the user's decimal separator ("1,0" in French); ValeurMarge reads both.
+  Texte = QString::number(Dixiemes / 10) + QLocale().decimalPoint() + QString::number(std::abs(Dixiemes % 10));
 }
 
 namespace {
@@ -380,6 +391,85 @@ void SelectionnerDansCombo(QComboBox* Combo, const QString& Texte, int RangParDe
   if (!Combo) return;
   const int i = Combo->findText(Texte, Qt::MatchExactly);
   Combo->setCurrentIndex(i >= 0 ? i : (RangParDefaut < Combo->count() ? RangParDefaut : -1));
+}
+
+namespace {
+
+QString SansFonderie(const QString& Famille) {
+  const qsizetype crochet = Famille.lastIndexOf(u" ["_s);
+  return crochet > 0 && Famille.endsWith(u']') ? Famille.left(crochet) : Famille;
+}
+
+}  // namespace
+
+QStringList NomsPolicesImprimante(const QStringList& Familles) {
+  QStringList noms;
+  noms.reserve(Familles.size());
+  for (const QString& f : Familles) noms << SansFonderie(f);
+  noms.sort(Qt::CaseInsensitive);
+  noms.removeDuplicates();
+  return noms;
+}
+
+QString RemplirPolices(QComboBox* Combo, const QStringList& Familles, const QString& Nom) {
+  const QStringList noms = NomsPolicesImprimante(Familles);
+  Combo->clear();
+  Combo->addItems(noms);
+  const QString demande = SansFonderie(Nom.isEmpty() ? u"Arial"_s : Nom);
+  int i = Combo->findText(demande, Qt::MatchFixedString);
+  if (i < 0) i = Combo->findText(QFontInfo(QFont(demande)).family(), Qt::MatchFixedString);
+  Combo->setCurrentIndex(i >= 0 ? i : (Combo->count() > 0 ? 0 : -1));
+  return Combo->currentText();
+}
+
+QToolButton* BoutonOrientation(QWidget* Parent, const QString& Nom, bool Portrait) {
+  auto* b = new QToolButton(Parent);
+  b->setObjectName(Nom);
+  b->setCheckable(true);
+  b->setAutoExclusive(true);
+  b->setStyleSheet(u"QToolButton { border: 1px solid palette(mid); border-radius: 2px; padding: 2px; }"
+                   "QToolButton:checked { background: palette(highlight); border: 2px solid palette(dark); }"_s);
+  // A sheet with its corner folded, a title and lines of text.
+  const QSize taille = Portrait ? QSize(24, 32) : QSize(32, 24);
+  QImage image(taille, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  const int w = taille.width() - 1, h = taille.height() - 1, pli = 6;
+  const QPoint feuille[] = {{0, 0}, {w - pli, 0}, {w, pli}, {w, h}, {0, h}};
+  p.setPen(Qt::black);
+  p.setBrush(Qt::white);
+  p.drawPolygon(feuille, 5);
+  p.drawPolyline(QPolygon({QPoint(w - pli, 0), QPoint(w - pli, pli), QPoint(w, pli)}));
+  p.fillRect(3, 3, w / 2 - 2, 3, Qt::darkGray);
+  p.setPen(Qt::gray);
+  for (int y = 10; y < h - 2; y += 3) p.drawLine(3, y, w - 4, y);
+  p.end();
+  b->setIcon(QIcon(QPixmap::fromImage(image)));
+  b->setIconSize(taille);
+  return b;
+}
+
+QPixmap ImageCelluleBulletin() {
+  QPixmap image(110, 44);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setPen(Qt::black);
+  p.drawRect(0, 0, 109, 43);
+  QFont f(u"Arial"_s);
+  f.setPixelSize(11);
+  f.setBold(true);
+  p.setFont(f);
+  p.drawText(QRect(6, 4, 100, 16), Qt::AlignLeft | Qt::AlignVCenter, u"DISCIPLINE"_s);
+  f.setBold(false);
+  p.setFont(f);
+  p.drawText(QRect(10, 22, 96, 16), Qt::AlignLeft | Qt::AlignVCenter, u"Professeur"_s);
+  // The height measured: an arrow down the right side.
+  p.drawLine(100, 4, 100, 39);
+  p.drawLine(97, 7, 100, 4);
+  p.drawLine(103, 7, 100, 4);
+  p.drawLine(97, 36, 100, 39);
+  p.drawLine(103, 36, 100, 39);
+  return image;
 }
 
 void TextePeriodeImprimee(QString& Texte, bool AvecAnnee) {
@@ -446,8 +536,29 @@ bool DernierePageMontree = false;
 
 }  // namespace
 
+namespace {
+
+// Each printed page builds and compresses its stream in buffers of a few hundred kilobytes that
+// are freed at the page's end. By default the C library hands that memory back to the system at
+// once and asks for it again on the next page (a system call, page faults and zeroing per page,
+// a third of a long job's time); a job keeps it instead.
+void GarderLaMemoireDesPages() {
+#ifdef __GLIBC__
+  static const bool Fait = [] {
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    return true;
+  }();
+  (void)Fait;
+#endif
+}
+
+}  // namespace
+
 void CommencerImpression() {
   DernierePageMontree = false;
+  GarderLaMemoireDesPages();
   if (VekCanvasDestination.SurImprimante()) {
     Imprimante.BeginDoc();
     return;

@@ -338,7 +338,10 @@ bool CalculerImpressionPossible(const EtatProgramme& E) {
       (s.SousMatieresAffichees || E.Liste == 2 || s.VueListeClasses || s.VueListeGroupes || s.VueListeEleves ||
        s.FichesElevesAffichees))
     return true;
-  if (E.Onglet == 3 && (!s.ReleveNotesAffiche || E.Professeur < 2 || E.ImpressionBulletinsAutorisee)) return true;
+  // The assignment list has no print: the command stays greyed there.
+  if (E.Onglet == 3 && !s.ListeDevoirsAffichee &&
+      (!s.ReleveNotesAffiche || E.Professeur < 2 || E.ImpressionBulletinsAutorisee))
+    return true;
   if (E.Onglet == 2 && E.Liste != 5) return true;
   return s.BulletinsAffiches && !s.MaquettesAffichees && !s.PersonnalisationAffichee && E.Droits[5] != 0 &&
          (E.Professeur < 2 || E.ImpressionBulletinsAutorisee);

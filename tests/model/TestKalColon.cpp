@@ -257,7 +257,7 @@ TEST_F(Catalogue, LargeursParDefautRetablies) {
   RetablirLargeursColonne(GenreGroupesEcran, QStringLiteral("ColGroupeNotation"));
   const TypeColonne c = Colonne(GenreGroupesEcran, "ColGroupeNotation");
   EXPECT_EQ(std::vector<int32_t>(c.Largeurs, c.Largeurs + 10),
-            (std::vector<int32_t>{33, 40, 40, 45, 0, 0, 0, 0, 0, 100}));
+            (std::vector<int32_t>{33, 40, 40, 45, 0, 0, 0, 0, 0, 110}));
   int32_t l[NombreLargeursColonne];
   EXPECT_TRUE(LargeursParDefaut(GenreProfesseursEcran, QStringLiteral("ColProfBidon"), l));
   EXPECT_EQ(l[0], 0);

@@ -101,6 +101,7 @@ TEST_F(ParametresImpression, LesValeursParDefautDesNeufRecords) {
     uint8_t PortraitAttendu;
     int32_t MargeAttendue;
     std::vector<const char*> Titres;
+    int32_t TailleAttendue = 6;
   };
 #define COMMUN(R, V, P, M, ...)                                                                                       \
   Commun {                                                                                                            \
@@ -120,7 +121,12 @@ TEST_F(ParametresImpression, LesValeursParDefautDesNeufRecords) {
       COMMUN(ParametresImpressionResultats, 4, 0, 10, "Résultats", "Résultats", "Résultats", "Résultats"),
       COMMUN(ParametresImpressionSimulations, 4, 0, 10, "Liste des Simulations", "Liste des Simulations",
              "Liste des Simulations", "Liste des Simulations"),
-      COMMUN(ParametresImpressionBulletins, 4, 0, 0, "", "", "", ""),
+      // Report cards as a parent reads them: A4 portrait, 1 cm margins, size 8.
+      Commun{"ParametresImpressionBulletins", 4, ParametresImpressionBulletins.Portrait,
+             {ParametresImpressionBulletins.MargeGauche, ParametresImpressionBulletins.MargeHaut,
+              ParametresImpressionBulletins.MargeDroite, ParametresImpressionBulletins.MargeBas},
+             ParametresImpressionBulletins.TailleStandard, ParametresImpressionBulletins.TitreDePage,
+             ParametresImpressionBulletins.PiedDePage, ParametresImpressionBulletins.NomDuFont, 1, 10, {"", "", "", ""}, 8},
       COMMUN(ParametresImpressionAppreciations, 4, 0, 0, "", "", "", ""),
   };
 #undef COMMUN
@@ -129,7 +135,7 @@ TEST_F(ParametresImpression, LesValeursParDefautDesNeufRecords) {
       SCOPED_TRACE(std::string(c.Record) + " variante " + std::to_string(v));
       EXPECT_EQ(c.Portrait[v], c.PortraitAttendu);
       for (const int32_t* m : c.Marges) EXPECT_EQ(m[v], c.MargeAttendue);
-      EXPECT_EQ(c.Taille[v], 6);
+      EXPECT_EQ(c.Taille[v], c.TailleAttendue);
       EXPECT_EQ(c.Titre[v].EnQString(), QString::fromUtf8(c.Titres[v]));
       EXPECT_EQ(c.Pied[v].Longueur, 0);
       EXPECT_EQ(c.Police[v].EnQString(), QStringLiteral("Arial"));
@@ -154,7 +160,7 @@ TEST_F(ParametresImpression, LesValeursParDefautDesNeufRecords) {
     EXPECT_EQ(ParametresImpressionBulletins.Drapeau[v], 1);
     EXPECT_EQ(ParametresImpressionBulletins.HauteurCelluleMax[v], 20);
     EXPECT_EQ(ParametresImpressionBulletins.HauteurCelluleMin[v], 12);
-    EXPECT_EQ(ParametresImpressionBulletins.TailleCommentaires[v], 6);
+    EXPECT_EQ(ParametresImpressionBulletins.TailleCommentaires[v], 8);
     EXPECT_EQ(ParametresImpressionAppreciations.Drapeau[v], 1);
     EXPECT_EQ(ParametresImpressionAppreciations.HauteurCelluleMax[v], 15);
     EXPECT_EQ(ParametresImpressionAppreciations.HauteurCelluleMin[v], 10);

@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -130,6 +132,31 @@ TEST(TableauBulletin, DeuxLignesSontAussiHautesQueTrois) {
   EXPECT_EQ(HauteurLigneTableau(10, 1), 15);
 }
 
+// What a new base's dialog shows: the pressed orientation, margins with the French comma, the
+// family "Arial" stands for without foundry tags, the pictures.
+TEST_F(DialogueBulletins, UneNouvelleBaseMontreSesReglagesLisiblement) {
+  VarianteBulletins = 3;
+  TFicheParamImpListeBulletin f;
+  f.show();
+  EXPECT_TRUE(f.BtnPortrait->isChecked());
+  EXPECT_FALSE(f.BtnPaysage->isChecked());
+  for (QLineEdit* m : {f.MaskEditHaut, f.MaskEditBas, f.MaskEditGauche, f.MaskEditDroite}) EXPECT_EQ(m->text(), u"1,0"_s);
+  EXPECT_EQ(f.TailleStandard->currentText(), u"8"_s);
+  const QString police = f.NomDuFont->currentText();
+  EXPECT_EQ(police, QFontInfo(QFont(u"Arial"_s)).family());
+  EXPECT_EQ(ParametresImpressionBulletins.NomDuFont[3].EnQString(), police);
+  for (int i = 0; i < f.NomDuFont->count(); ++i) EXPECT_FALSE(f.NomDuFont->itemText(i).contains(u'[')) << i;
+  EXPECT_FALSE(f.BtnPortrait->icon().isNull());
+  EXPECT_FALSE(f.BtnPaysage->icon().isNull());
+  EXPECT_FALSE(f.ImageCellule->pixmap().isNull());
+  // The pressed button is drawn otherwise than the other one.
+  const QImage portrait = f.BtnPortrait->grab().toImage(), paysage = f.BtnPaysage->grab().toImage();
+  EXPECT_NE(portrait.pixelColor(3, portrait.height() / 2), paysage.pixelColor(3, paysage.height() / 2));
+  f.BtnPaysage->click();
+  EXPECT_EQ(ParametresImpressionBulletins.Portrait[3], 0);
+  EXPECT_FALSE(f.BtnPortrait->isChecked());
+}
+
 TEST_F(DialogueBulletins, HauteursEtMargesDansLeDialogue) {
   VarianteBulletins = 3;
   TFicheParamImpListeBulletin f;
@@ -157,7 +184,7 @@ TEST_F(DialogueBulletins, HauteursEtMargesDansLeDialogue) {
       f.MargeChangee(champ);
       ASSERT_EQ(Interaction.Messages.size(), 1u);
       EXPECT_EQ(Interaction.Messages[0], QString::fromUtf16(message));
-      EXPECT_EQ(champ->text(), u"1.0"_s);
+      EXPECT_EQ(champ->text(), u"1,0"_s);
     }
   }
   const TypeParametresImpressionBulletins& r = ParametresImpressionBulletins;
@@ -200,7 +227,7 @@ TEST_F(DialogueBulletins, OptionsPolicesEtCopies) {
   f.BtnPortrait->click();
   EXPECT_EQ(ParametresImpressionBulletins.Portrait[2], 1);
   // The other variants are untouched.
-  EXPECT_EQ(ParametresImpressionBulletins.TailleStandard[3], 6);
+  EXPECT_EQ(ParametresImpressionBulletins.TailleStandard[3], 8);
 }
 
 TEST(ImpressionAffichage, LaTableDesZonesEtDesListes) {
@@ -226,7 +253,7 @@ TEST(ImpressionAffichage, LaTableDesZonesEtDesListes) {
       {OngletBulletins, 2, false, G::Rien},           {OngletBulletins, 3, false, G::Bulletins},
       {OngletBulletins, 4, false, G::Bulletins},      {OngletBulletins, 5, false, G::Bulletins},
       {OngletAucun, 5, false, G::Rien},
-      {OngletResultats, 1, false, G::NonDisponible},  {OngletResultats, 2, false, G::Resultats},
+      {OngletResultats, 1, false, G::Resultats},       {OngletResultats, 2, false, G::Resultats},
       {OngletResultats, 3, false, G::Resultats},      {OngletResultats, 5, false, G::Rien},
   };
   for (const Cas& c : cas) {
@@ -302,13 +329,6 @@ TEST_F(DialogueBulletins, LaCommandeDImpressionAtteintLeMoteur) {
   EXPECT_EQ(lancements, 1);
   EXPECT_EQ(copiesVues, 1);
   EXPECT_EQ(choixVu, ChoixTout);  // nothing selected, no class: only "de toutes les classes"
-  // A branch whose dialog is not built says so and opens nothing.
-  OngletCourant = OngletResultats;
-  ListeRessourceCourante = 1;  // subjects outside the simulation view
-  ImprimerAffichage();
-  ASSERT_EQ(Interaction.Messages.size(), 1u);
-  EXPECT_EQ(Interaction.Messages[0], u"Impression non disponible pour cet affichage."_s);
-  EXPECT_EQ(lancements, 1);
 }
 
 }  // namespace

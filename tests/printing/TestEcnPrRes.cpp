@@ -6,6 +6,7 @@
 #include "KalPrRes.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -157,7 +158,14 @@ TEST_F(DialogueResultats, LaCommandeDImpressionDesResultats) {
     std::vector<uint32_t> Choisis;
     int Tag;
     const char* Attendu;
-  } cas[] = {{3, {ClasseA, ClasseB, ClasseC}, 13, "2nde B"}, {2, {Durand}, 11, "Professeur : Durand"}};
+    const char* Absent;
+  } cas[] = {{3, {ClasseA, ClasseB, ClasseC}, 13, "2nde B", "Classe :"},
+             {2, {Durand}, 11, "Professeur : Durand", "Classe :"},
+             // The subjects: every class by the chosen subjects' equivalences (English, not maths).
+             {1, {Anglais}, 10, "2nde A 13,25 14,50", "8,00"},
+             {4, {Latin}, 12, "Groupe : Latin", "2nde B"}};
+  DansGroupe(Yann, Latin);
+  ASSERT_NE(Service(Durand, Maths, 0, Latin), 0u);
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Tag);
     for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
@@ -178,7 +186,9 @@ TEST_F(DialogueResultats, LaCommandeDImpressionDesResultats) {
     EXPECT_EQ(tag, c.Tag);
     const QStringList pages = Pages();
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_TRUE(pages[0].contains(QString::fromUtf8(c.Attendu)));
+    const QString page = pages[0].split(u'\n').replaceInStrings(QRegularExpression(u"\\s+"_s), u" "_s).join(u'\n');
+    EXPECT_TRUE(page.contains(QString::fromUtf8(c.Attendu))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QString::fromUtf8(c.Absent))) << page.toStdString();
   }
   EXPECT_EQ(ParametresImpressionResultats.NoteDesEleves[3], 0);
 }

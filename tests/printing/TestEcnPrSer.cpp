@@ -143,7 +143,7 @@ TEST_F(DialoguesFiches, ServicesLesReglagesVontAuRecordDeLaVariante) {
   TFicheParamImpListeSer f;
   f.show();
   EXPECT_EQ(f.TailleStandard->currentText(), u"10"_s);
-  EXPECT_EQ(f.MaskEditGauche->text(), u"1.0"_s);
+  EXPECT_EQ(f.MaskEditGauche->text(), u"1,0"_s);
   f.TailleStandard->setCurrentIndex(2);
   f.MaskEditGauche->setText(u"1,5"_s);
   f.TitreDePage->setPlainText(u"Services des classes"_s);

@@ -123,18 +123,20 @@ TEST_F(DialogueSimulations, LaVueDesSimulationsImprimeLesSimulationsQuelleQueSoi
   EXPECT_EQ(ChoisirImpression(OngletNotes, 3, simulations), G::Notes);
 
   // The print command: the simulations' dialog for the classes, the results' one for the
-  // teachers; both print the simulations, of the selected classes only.
+  // teachers; both print the simulations of the selected classes, with their own dialog's title.
   EcransSimulations ecrans;
   FixerInterfaceEcrans(&ecrans);
   AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
   ParametresImpressionSimulations.TitreDePage[3].Affecter(QString(u"Essai des classes"_s));
+  ParametresImpressionResultats.TitreDePage[1].Affecter(QString(u"Essai des professeurs"_s));
   struct Cas {
     uint8_t Liste;
     const char* Dialogue;
     int Tag;
     uint8_t Variante;  // of the simulations record
-    bool Classe;       // 2nde A printed
-  } cas[] = {{3, "TFicheParamImpListeSimulation", 13, 3, true}, {2, "TFicheParamImpListeResult", 11, 0, false}};
+    const char* Titre;
+  } cas[] = {{3, "TFicheParamImpListeSimulation", 13, 3, "Essai des classes"},
+             {2, "TFicheParamImpListeResult", 11, 0, "Essai des professeurs"}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Dialogue);
     ListeRessourceCourante = c.Liste;
@@ -157,8 +159,8 @@ TEST_F(DialogueSimulations, LaVueDesSimulationsImprimeLesSimulationsQuelleQueSoi
     EXPECT_EQ(VarianteSimulations, c.Variante);
     const QStringList pages = Pages();
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(pages[0].contains(u"Essai des classes"_s), c.Classe);
-    EXPECT_EQ(pages[0].contains(u"de la classe 2nde A"_s), c.Classe);
+    EXPECT_TRUE(pages[0].contains(QString::fromUtf8(c.Titre))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(u"de la classe 2nde A"_s));
     EXPECT_TRUE(pages[0].contains(TexteMarqueProduit));
   }
   FixerInterfaceEcrans(nullptr);

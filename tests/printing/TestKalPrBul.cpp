@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -348,6 +349,30 @@ TEST_F(BulletinsImprimes, UneInterruptionArreteLeTravailAvantLaCarteSuivante) {
   EXPECT_FALSE(texte.contains(u"Erwan"_s));
   EXPECT_FALSE(texte.contains(u"Yann"_s));
   EXPECT_EQ(PatienterImp, nullptr);
+}
+
+// The card of a new base as a parent reads it: A4 portrait, nothing cut.
+TEST_F(BulletinsImprimes, LesReglagesParDefautDonnentUneCarteA4PortraitLisible) {
+  InitialiserParametresImpressionBulletins();
+  // Yann: 10, 10 and 11 give 10,33.
+  Noter(S);
+  const uint32_t d = Devoir(S, 1, {Yann});
+  for (PremierEnregistrement(TableNotesDEleve, 1); StatutTable > 0; EnregistrementSuivant(TableNotesDEleve, 1))
+    if (TableNotesDEleve->Devoir == d) {
+      TableNotesDEleve->Note = 11 * 256;
+      ModifierEnregistrement(TableNotesDEleve);
+    }
+  CalculerStatistiquesDevoirNumero(d);
+  MoteurImpressionBulletins();
+  EXPECT_TRUE(InfoPdf(Fichier, u"Page size"_s).startsWith(u"595 x 842"_s)) << InfoPdf(Fichier, u"Page size"_s).toStdString();
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 4);
+  const QString yann = pages[2];
+  EXPECT_TRUE(yann.contains(u"10,33"_s)) << yann.toStdString();
+  for (const QString& p : pages) {
+    EXPECT_TRUE(p.contains(u"BULLETIN du 1er TRIMESTRE"_s)) << p.toStdString();
+    EXPECT_FALSE(p.contains(QRegularExpression(u"Née? le\\s*$"_s, QRegularExpression::MultilineOption))) << p.toStdString();
+  }
 }
 
 TEST_F(BulletinsImprimes, UneLongueCarteSeTermineParSaDernierePage) {

@@ -77,7 +77,7 @@ TEST_F(Documents, ParOngletListeEtChoix) {
       {1, 1, 1, 1, false, 0, 0, 1},  // one subject besides the reserved record
       {1, 2, 1, 1, false, 1, 1, 2},  // Durand is extracted
       {1, 3, 1, 1, false, 2, 0, 3},
-      {1, 3, 2, 1, false, 7, 2, 3},  // student sheets: the pick list, then today's students
+      {1, 3, 2, 1, false, 7, 3, 4},  // student sheets: the pick list, then the students by their class field
       {1, 4, 1, 1, false, 1, 0, 1},
       {1, 4, 1, 2, false, 7, 2, 2},
       {1, 5, 1, 1, false, 2, 2, 4},
@@ -90,6 +90,8 @@ TEST_F(Documents, ParOngletListeEtChoix) {
       {3, 3, 1, 1, false, 0, 1, 2},  // grade tables: no service chosen; Martin's in 2nde A and B
       {4, 2, 1, 1, false, 1, 1, 2},
       {4, 3, 1, 1, false, 1, 2, 3},
+      {4, 4, 1, 1, false, 1, 0, 1},  // a table per group
+      {4, 1, 1, 1, false, 0, 0, 1},  // no subject chosen; "Tout": one table of the classes
       {5, 0, 1, 1, false, 7, 2, 3},
       {5, 3, 1, 1, false, 7, 2, 3},
       {5, 5, 1, 1, false, 2, 2, 4},

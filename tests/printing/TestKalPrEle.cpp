@@ -4,6 +4,7 @@
 #include "FichePrevoir.h"
 
 #include "Dates.h"
+#include "EcnAffDonneeClasse.h"
 #include "EcnLstEleveSelection.h"
 
 #include <QImage>
@@ -124,6 +125,31 @@ TEST_F(FichesImprimees, LesDocumentsParListeEtChoix) {
     EXPECT_EQ(eleves, c.Eleves);
     LibererEnsemble(e);
   }
+}
+
+// The classes' sheets announced by the dialog are those printed, also for a student who is in
+// a class by its field without being its member today.
+TEST_F(FichesImprimees, LesNombresAnnoncesSontCeuxImprimes) {
+  AllerAEnregistrement(TableEleves, Anna);
+  TableEleves->Annees[1].Classe = ClasseB;
+  ModifierEnregistrement(TableEleves);
+  OngletCourant = OngletRessources;
+  ListeRessourceCourante = 3;
+  VuesDonneeClasse.Courante = 2;
+  AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
+  for (uint8_t choix : {ChoixExtraction, ChoixTout}) {
+    SCOPED_TRACE(int(choix));
+    ChoixDocuments = choix;
+    TypeTableauIndices e;
+    InitialiserEnsemble(e);
+    uint8_t index = 0;
+    ListerDocumentsEleves(e, index);
+    EXPECT_GT(e.Nombre, 0u);
+    EXPECT_EQ(NombreDocumentsAImprimer(choix), e.Nombre);
+    LibererEnsemble(e);
+  }
+  VuesDonneeClasse.Courante = 1;
+  ViderEnsemble(DescripteursListesRessources[3].Selection);
 }
 
 TEST_F(FichesImprimees, UnEnsembleVideDonneUnePageSurLImprimante) {

@@ -239,7 +239,8 @@ TEST_F(ListesImprimees, MatieresGroupesEtClassesAvecLeursTextes) {
       ImprimerListeRessources();
     const QString texte = TextePdf(Fichier);
     EXPECT_TRUE(LigneDansLOrdre(texte, c.Attendus)) << texte.toStdString();
-
+    // The default columns stand on the page, the last one too.
+    EXPECT_TRUE(texte.contains(c.Liste == 1 ? u"Equivalence"_s : u"Notation"_s)) << texte.toStdString();
   }
 }
 

@@ -108,8 +108,10 @@ TEST_F(ServicesImprimes, LesClassesOntSixColonnesEtLeurNom) {
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(u"Liste des services de la Classe 2nde A"_s)) << pages[0].toStdString();
-  // The fourth title, cut to its narrow column.
-  EXPECT_TRUE(pages[0].contains(u"Coef. moy. m"_s));
+  // The narrow columns' titles whole, over two lines where needed.
+  const QString mots = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).simplified();
+  for (const char* titre : {"Coef. moy. mat.", "Nb. dev.", "Coef. moy. gén."})
+    EXPECT_TRUE(mots.contains(QString::fromUtf8(titre))) << titre << "\n" << mots.toStdString();
   EXPECT_TRUE(pages[0].contains(u"Breton"_s));
   EXPECT_FALSE(pages[0].contains(u"1ere C"_s));
 }

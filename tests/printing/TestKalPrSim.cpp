@@ -308,11 +308,27 @@ TEST_F(SimulationsPdf, LaSelectionParNumeroToutParNom) {
       EXPECT_EQ(pages[0].trimmed(), TexteMarqueProduit);
     }
   }
-  // Another list prints nothing.
-  ListeRessourceCourante = 2;
-  ChoixDocuments = ChoixTout;
-  MoteurSimulations();
-  EXPECT_FALSE(Pages().join(QString()).contains(u"de la classe"_s));
+}
+
+// The subjects and teachers lists open the results dialog: what is edited there is printed, on
+// the classes of the class list.
+TEST_F(SimulationsPdf, LesReglagesDuDialogueDesResultatsPourLesMatieresEtLesProfesseurs) {
+  for (uint8_t liste : {1, 2}) {
+    SCOPED_TRACE(int(liste));
+    ListeRessourceCourante = liste;
+    VarianteResultats = liste - 1;
+    VarianteSimulations = 3;
+    ParametresImpressionResultats.TitreDePage[liste - 1].Affecter(u"Conseil de décembre"_s);
+    ParametresImpressionResultats.Portrait[liste - 1] = 1;
+    ParametresImpressionSimulations.Portrait[3] = 0;
+    ChoixDocuments = ChoixSelection;
+    MoteurSimulations();
+    const QString texte = Pages().join(QString());
+    EXPECT_TRUE(texte.contains(u"Conseil de décembre"_s)) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(u"de la classe 2nde A"_s));
+    EXPECT_FALSE(texte.contains(u"Liste des Simulations"_s));
+    EXPECT_TRUE(InfoPdf(Fichier, u"Page size"_s).startsWith(u"595 x 842"_s)) << InfoPdf(Fichier, u"Page size"_s).toStdString();
+  }
 }
 
 }  // namespace

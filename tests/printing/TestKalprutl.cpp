@@ -55,13 +55,20 @@ TEST(ValeurMarge, DixiemesDeCentimetre) {
   for (auto [texte, valeur] : cas) EXPECT_EQ(ValeurMarge(QString::fromUtf8(texte)), valeur) << texte;
 }
 
-TEST(TexteMarge, UnitesEtDixiemes) {
-  const std::pair<int32_t, const char*> cas[] = {{10, "1.0"}, {15, "1.5"}, {5, "0.5"}, {0, "0.0"}, {123, "12.3"}};
+TEST(TexteMarge, UnitesEtDixiemesAvecLeSeparateurDeLUtilisateur) {
+  const std::pair<int32_t, const char*> cas[] = {{10, "1,0"}, {15, "1,5"}, {5, "0,5"}, {0, "0,0"}, {123, "12,3"}};
   for (auto [dixiemes, texte] : cas) {
     QString t;
     TexteMarge(dixiemes, t);
     EXPECT_EQ(t, QString::fromUtf8(texte));
+    EXPECT_EQ(ValeurMarge(t), dixiemes);
   }
+  const QLocale avant;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  QString t;
+  TexteMarge(15, t);
+  QLocale::setDefault(avant);
+  EXPECT_EQ(t, u"1.5"_s);
 }
 
 TEST(ExtraireLigne, JusquAuRetourChariot) {

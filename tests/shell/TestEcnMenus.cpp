@@ -442,7 +442,7 @@ TEST(EtatsMenus, RulesTable) {
 }
 
 // The print command in the results area: a teacher's table for one teacher at most, the
-// simulations whatever the list's selection.
+// simulations whatever the list's selection; in the grades area not on the assignment list.
 TEST(EtatsMenus, ImprimerDansLesResultats) {
   const CasEtat cas[] = {
       {"teacher results, one teacher",
@@ -454,6 +454,9 @@ TEST(EtatsMenus, ImprimerDansLesResultats) {
       {"simulations, three classes selected",
        [](EtatProgramme& e) { e.Ecrans.SimulationVisualisation = true; e.Liste = 3; e.NombreSelection = 3; }, "", true, true},
       {"nothing printable shown", [](EtatProgramme& e) { e.Liste = 3; }, "", true, false},
+      {"grades: a grade table", [](EtatProgramme& e) { e.Onglet = 3; e.Liste = 3; }, "", true, true},
+      {"grades: the assignment list, which has no print",
+       [](EtatProgramme& e) { e.Onglet = 3; e.Liste = 0; e.Ecrans.ListeDevoirsAffichee = true; }, "", true, false},
   };
   for (const CasEtat& c : cas) {
     EtatProgramme e = Charge();
