@@ -90,7 +90,7 @@ void SignalerErreur(const QString& Fichier, bool Apercu) {
   AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
 }
 
-// The names of the records of a selection, the first three and "etc." after them.
+// The names of the records of a selection: the first three, then "etc".
 template <class Nom>
 QString NomsSelection(const TypeTableauIndices& Selection, Nom NomDe) {
   QStringList noms;
