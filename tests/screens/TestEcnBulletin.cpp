@@ -541,6 +541,7 @@ TEST_F(ZoneBulletins, LAideDesAppreciationsSOuvreEtSeFerme) {
     v.Texte = aide->Texte->text();
     v.Rouge = aide->BtnPages[TFicheAideAppreciation::PageSans]->palette().color(QPalette::ButtonText) == QColor(Qt::red) &&
               aide->BtnPages[TFicheAideAppreciation::PageAvec]->palette().color(QPalette::ButtonText) != QColor(Qt::red);
+    EXPECT_TRUE(aide->grab().toImage().save(QDir::temp().filePath(QStringLiteral("aide-appreciation.png"))));
     QTest::mouseClick(aide->BtnFermer, Qt::LeftButton);
   };
   Secours secours;
