@@ -150,6 +150,34 @@ LectureFichier LireFichierRegulier(const QString& Chemin, QByteArray& Octets) {
   return resultat;
 }
 
+// The file name proposed as the origin of a school base.
+void FixerNomBaseOrigine(const QString& NomFichier) {
+  NomBaseOrigine.Affecter(NomFichier == SansNom ? QString() : NomFichier.left(40));
+}
+
+// Header values that a refused merge or an examination must leave as they were.
+struct EtatEntete {
+  uint32_t Professeur = ProfesseurCourant;
+  uint32_t Proprietaire = IdentifiantProprietaire;
+  bool Copie = EstCopieProfesseur;
+  bool Principal = EstProfesseurPrincipal;
+  ChaineCourte<40> Origine = NomBaseOrigine;
+  uint16_t BaseCopie = IdentifiantBaseCopie;
+  BlocCompteurs Nombres = NombresEnregistrements;
+  BlocCompteurs Origines = DerniersIdentifiantsOrigine;
+  bool Echec = EchecChargement;
+  void Restaurer() const {
+    ProfesseurCourant = Professeur;
+    IdentifiantProprietaire = Proprietaire;
+    EstCopieProfesseur = Copie;
+    EstProfesseurPrincipal = Principal;
+    NomBaseOrigine = Origine;
+    IdentifiantBaseCopie = BaseCopie;
+    NombresEnregistrements = Nombres;
+    DerniersIdentifiantsOrigine = Origines;
+  }
+};
+
 // What reading a base's header and sections sets beside the tables; a read that only checks a
 // file puts it back.
 class EtatDeLaBaseOuverte {
@@ -160,14 +188,9 @@ class EtatDeLaBaseOuverte {
     std::memcpy(Choisies, PeriodeChoisieParType, sizeof Choisies);
   }
   ~EtatDeLaBaseOuverte() {
-    ProfesseurCourant = Professeur;
-    IdentifiantProprietaire = Proprietaire;
-    EstCopieProfesseur = Copie;
-    EstProfesseurPrincipal = Principal;
+    Entete.Restaurer();
     BaseMonoProfesseur = MonoProfesseur;
     IdentifiantBase = Base;
-    IdentifiantBaseCopie = BaseCopie;
-    NomBaseOrigine = Origine;
     ModeEcartis = Ecartis;
     EcartHaut = Haut;
     EcartBas = Bas;
@@ -186,24 +209,17 @@ class EtatDeLaBaseOuverte {
     EnTeteDocuments = Documents;
     ModesConsultation = Modes;
     AnneeScolaire = Annee;
-    NombresEnregistrements = Nombres;
     DerniersIdentifiants = Derniers;
-    DerniersIdentifiantsOrigine = Origines;
-    EchecChargement = Echec;
+    EchecChargement = Entete.Echec;
     StatutTable = Statut;
   }
   EtatDeLaBaseOuverte(const EtatDeLaBaseOuverte&) = delete;
   EtatDeLaBaseOuverte& operator=(const EtatDeLaBaseOuverte&) = delete;
 
  private:
-  uint32_t Professeur = ProfesseurCourant;
-  uint32_t Proprietaire = IdentifiantProprietaire;
-  bool Copie = EstCopieProfesseur;
-  bool Principal = EstProfesseurPrincipal;
+  EtatEntete Entete;
   bool MonoProfesseur = BaseMonoProfesseur;
   uint16_t Base = IdentifiantBase;
-  uint16_t BaseCopie = IdentifiantBaseCopie;
-  ChaineCourte<40> Origine = NomBaseOrigine;
   uint16_t Ecartis = ModeEcartis;
   uint16_t Haut = EcartHaut;
   uint16_t Bas = EcartBas;
@@ -222,10 +238,7 @@ class EtatDeLaBaseOuverte {
   std::array<uint8_t, TailleEnTeteDocuments> Documents = EnTeteDocuments;
   std::array<TypeModeConsultation, 2> Modes = ModesConsultation;
   ChaineCourte<12> Annee = AnneeScolaire;
-  BlocCompteurs Nombres = NombresEnregistrements;
   BlocCompteurs Derniers = DerniersIdentifiants;
-  BlocCompteurs Origines = DerniersIdentifiantsOrigine;
-  bool Echec = EchecChargement;
   int32_t Statut = StatutTable;
 };
 
@@ -279,34 +292,6 @@ Relecture RelireFichier(const QString& Chemin) {
              ? Relecture::Lisible
              : Relecture::Illisible;
 }
-
-// The file name proposed as the origin of a school base.
-void FixerNomBaseOrigine(const QString& NomFichier) {
-  NomBaseOrigine.Affecter(NomFichier == SansNom ? QString() : NomFichier.left(40));
-}
-
-// Header values that a refused merge or an examination must leave as they were.
-struct EtatEntete {
-  uint32_t Professeur = ProfesseurCourant;
-  uint32_t Proprietaire = IdentifiantProprietaire;
-  bool Copie = EstCopieProfesseur;
-  bool Principal = EstProfesseurPrincipal;
-  ChaineCourte<40> Origine = NomBaseOrigine;
-  uint16_t BaseCopie = IdentifiantBaseCopie;
-  BlocCompteurs Nombres = NombresEnregistrements;
-  BlocCompteurs Origines = DerniersIdentifiantsOrigine;
-  bool Echec = EchecChargement;
-  void Restaurer() const {
-    ProfesseurCourant = Professeur;
-    IdentifiantProprietaire = Proprietaire;
-    EstCopieProfesseur = Copie;
-    EstProfesseurPrincipal = Principal;
-    NomBaseOrigine = Origine;
-    IdentifiantBaseCopie = BaseCopie;
-    NombresEnregistrements = Nombres;
-    DerniersIdentifiantsOrigine = Origines;
-  }
-};
 
 // Whether the file may take the place of the backup: it opens as a base as far as its header
 // tells (a version a release wrote; for a current one, the size its counts give). The previous
