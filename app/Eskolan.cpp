@@ -1,9 +1,11 @@
 // Eskolan Etablissement: the grade book and report cards of one secondary school.
+#include "Allocateur.h"
 #include "Demarrage.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  ReglerAllocateur();
   QApplication application(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
   QCoreApplication::setApplicationName(QStringLiteral("Eskolan Etablissement"));
