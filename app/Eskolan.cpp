@@ -1,10 +1,8 @@
 // Eskolan Etablissement: the grade book and report cards of one secondary school.
-#include "Allocateur.h"
 #include "ApplicationEskolan.h"
 #include "Demarrage.h"
 
 int main(int argc, char** argv) {
-  ReglerAllocateur();
   TApplicationEskolan application(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
   QCoreApplication::setApplicationName(QStringLiteral("Eskolan Etablissement"));

@@ -1,7 +1,6 @@
 // What the Qt benchmarks share: the PDF printer and the offscreen application that runs them.
 #pragma once
 
-#include "Allocateur.h"
 #include "VclPrint.h"
 
 #include <QApplication>
@@ -16,9 +15,8 @@ inline void ImprimerEnPdf(const QString& Fichier) {
   Imprimante.FichierPdf = Fichier;
 }
 
-// Runs the registered benchmarks in an offscreen Qt application, its allocator set as the program's.
+// Runs the registered benchmarks in an offscreen Qt application.
 inline int ExecuterBancs(int argc, char** argv) {
-  ReglerAllocateur();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication Application(argc, argv);
   benchmark::Initialize(&argc, argv);
