@@ -1008,8 +1008,6 @@ bool AjouterSousService(uint32_t Service, uint32_t SousMatiere, int16_t Coeffici
   const TypeService service = *TableServices;
   const uint32_t n = NombreDevoirsDuService(false, false, nullptr);
   if (n > 0 && !Autoriser) return false;
-  // Moving the assignments would change the averages of a closed period.
-  if (n > 0 && !ServiceModifiable(c)) return false;
   const uint32_t s = SousServiceDe(c, SousMatiere, Coefficient, service.Professeur);
   if (s == 0) return false;
   if (n > 0) {

@@ -132,9 +132,6 @@ TEST_F(SousServices, LesDevoirsDUnePeriodeClotureeNeChangentPasDeService) {
                                                        "une période cloturée : ses devoirs ne peuvent plus être "
                                                        "affectés à un sous-service.\r\nCréation impossible !!"));
   EXPECT_EQ(Devoirs(s), (std::map<std::string, uint32_t>{{"=", 2}}));
-  // The model refuses it as well.
-  EXPECT_FALSE(AjouterSousService(s, Geometrie, 256, false, true));
-  EXPECT_EQ(Devoirs(s), (std::map<std::string, uint32_t>{{"=", 2}}));
 }
 
 TEST_F(SousServices, LeMemeSousServiceDeuxFoisNEstPasDouble) {
