@@ -415,19 +415,20 @@ TEST_F(SaisieAppreciations, LesAppreciationsDUnSousServiceSontCellesDuService) {
   struct Cas {
     uint32_t Professeur;
     bool Autorise;
+    const char* Texte;
   };
-  for (const Cas& c : {Cas{1, true}, Cas{Martin, true}, Cas{Durand, false}}) {
+  for (const Cas& c : {Cas{1, true, "Oral soigné."}, Cas{Martin, true, "Oral très soigné."}, Cas{Durand, false, "Refusé."}}) {
     SCOPED_TRACE(c.Professeur);
     ProfesseurCourant = c.Professeur;
     EXPECT_EQ(SaisieAppreciationCaseAutorisee(sous), c.Autorise);
     Courants();
-    EXPECT_EQ(EnregistrerAppreciationCase(sous, 1, 1, QStringLiteral("Oral soigné.")),
+    EXPECT_EQ(EnregistrerAppreciationCase(sous, 1, 1, QString::fromUtf8(c.Texte)),
               c.Autorise ? AppreciationEnregistree : AppreciationNonAutorisee);
   }
   ProfesseurCourant = professeur;
   AllerAEnregistrement(TableServices, S);
   ASSERT_TRUE(ChercherAppreciationDuService(1, 1));
-  EXPECT_EQ(TableAppreciations->Texte.EnQString(), QStringLiteral("Oral soigné."));
+  EXPECT_EQ(TableAppreciations->Texte.EnQString(), QString::fromUtf8("Oral très soigné."));
   AllerAEnregistrement(TableServices, sous);
   EXPECT_FALSE(ChercherAppreciationDuService(1, 1));
 }
