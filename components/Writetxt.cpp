@@ -19,6 +19,17 @@ void EcrireTexteCellule(QPainter& p, const QRect& r, int32_t MargeCote, int32_t 
   EcrireTexteRect(p, zone, Texte.left(255), Drapeaux);
 }
 
+QString CouperTexteCellule(const QFontMetrics& Mesure, const QString& Texte, int32_t LargeurCellule, int32_t MargeCote) {
+  // EcrireTexteRect keeps a text centred while its width plus 4 does not exceed the inset width
+  // plus 1; past that it moves it 3 pixels in from both sides and the last letter is clipped.
+  const int place = LargeurCellule - 2 * MargeCote - 3;
+  QString t = Texte.left(255);
+  if (Mesure.horizontalAdvance(t) <= place) return t;
+  const QChar point = QLatin1Char('.');
+  while (!t.isEmpty() && Mesure.horizontalAdvance(t + point) > place) t.chop(1);
+  return t + point;
+}
+
 void EcrireTexteRect(QPainter& p, QRect r, const QString& Texte, uint32_t Drapeaux) {
   const QString texte = Texte.left(255);
   const Qt::BGMode mode = p.backgroundMode();

@@ -8,6 +8,7 @@
 
 #include <QCursor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
 #include <QString>
@@ -17,6 +18,9 @@
 // Fills r with the brush, then writes the text inset by the margins (right side too).
 void EcrireTexteCellule(QPainter& p, const QRect& r, int32_t MargeCote, int32_t MargeHaut, const QString& Texte,
                         uint16_t Drapeaux);
+// The text cut at its end with "." so that EcrireTexteCellule, with this side margin and centred,
+// writes it whole into a cell LargeurCellule pixels wide (measured with Mesure, the cell's font).
+QString CouperTexteCellule(const QFontMetrics& Mesure, const QString& Texte, int32_t LargeurCellule, int32_t MargeCote);
 // Writes at most 255 characters, transparent; a centred text too wide for r goes left, 3 pixels in.
 void EcrireTexteRect(QPainter& p, QRect r, const QString& Texte, uint32_t Drapeaux);
 // Fills, then writes the text word-wrapped and centred both ways, embossed unless Plat.

@@ -141,11 +141,9 @@ void DessinerTitreService(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRe
     return;
   }
   QFont f = PolicePoints(QStringLiteral("Arial"), 8);
-  const QFontMetrics fm(f);
-  auto couper = [&fm](QString t, int Largeur) {
-    if (fm.horizontalAdvance(t) <= Largeur) return t;
-    while (!t.isEmpty() && fm.horizontalAdvance(t + QLatin1Char('.')) > Largeur) t.chop(1);
-    return t + QLatin1Char('.');
+  // The names use the cell's whole width (no side margin): a 40-pixel column holds "Anglais".
+  auto couper = [p](const QString& t, int Largeur) {
+    return CouperTexteCellule(QFontMetrics(p->font(), p->device()), t, Largeur, 0);
   };
   if (ContexteEcran.Services.ParEquivalence != 0) {
     // One cell over both rows in the equivalence's colour.
@@ -166,7 +164,7 @@ void DessinerTitreService(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRe
     p->setBrush(CouleurQt(couleur));
     p->setPen(CouleurQt(CouleurTexteSurFond(couleur)));
     p->setClipRect(R);
-    EcrireTexteCellule(*p, r, 1, 2, couper(nom, r.width() - 4), Centre_);
+    EcrireTexteCellule(*p, r, 0, 2, couper(nom, r.width()), Centre_);
     p->setClipping(false);
     return;
   }
@@ -183,7 +181,7 @@ void DessinerTitreService(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRe
   p->setPen(CouleurQt(clBlack));
   if (ARow == 0) {
     p->setBrush(CouleurQt(clWhite));
-    EcrireTexteCellule(*p, R, 1, 2, couper(matiere, R.width() - 4), Centre_);
+    EcrireTexteCellule(*p, R, 0, 2, couper(matiere, R.width()), Centre_);
     return;
   }
   const uint16_t coefficient = static_cast<uint16_t>(s.LignePrincipale != 0 ? s.CoefficientGeneral : s.Coefficient);

@@ -105,12 +105,6 @@ void DessinerValeur(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R,
   }
 }
 
-QString Couper(const QFontMetrics& Mesure, QString Texte, int Largeur) {
-  if (Mesure.horizontalAdvance(Texte) <= Largeur) return Texte;
-  while (!Texte.isEmpty() && Mesure.horizontalAdvance(Texte + QLatin1Char('.')) > Largeur) Texte.chop(1);
-  return Texte + QLatin1Char('.');
-}
-
 void DessinerTitre(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R, TListVekDrawState) {
   QPainter* p = Liste->Canvas();
   if (p == nullptr) return;
@@ -140,12 +134,12 @@ void DessinerTitre(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R, 
     const int h = R.height() + Liste->ListLineWidth();
     const QRect r = ARow == 0 ? QRect(R.x(), R.y(), R.width(), R.height() + h) : QRect(R.x(), R.y() - h, R.width(), R.height() + h);
     p->setClipRect(R);
-    EcrireTexteCellule(*p, r, 1, 2, Couper(fm, nom, r.width() - 2), Centre_);
+    EcrireTexteCellule(*p, r, 1, 2, CouperTexteCellule(fm, nom, r.width(), 1), Centre_);
     p->setClipping(false);
     return;
   }
   if (ARow == 0) {
-    EcrireTexteCellule(*p, R, 1, 2, Couper(fm, nom, R.width() - 2), Centre_);
+    EcrireTexteCellule(*p, R, 1, 2, CouperTexteCellule(fm, nom, R.width(), 1), Centre_);
     return;
   }
   QString niveau = Texte("EcnAffResultatSansNiveau", "Sans niveau ");
@@ -154,7 +148,7 @@ void DessinerTitre(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R, 
     if (AllerPositionNom(TableNiveaux, s.PositionNiveau))
       niveau = Texte("EcnAffResultatNiveau", "Niv. ") + TableNiveaux->Nom.EnQString().left(11);
   }
-  EcrireTexteCellule(*p, R, 1, 2, Couper(fm, niveau, R.width() - 2), Centre_);
+  EcrireTexteCellule(*p, R, 1, 2, CouperTexteCellule(fm, niveau, R.width(), 1), Centre_);
 }
 
 void DessinerMoyenneColonne(TVekStringList* Liste, int32_t ACol, int32_t, QRect& R, TListVekDrawState) {

@@ -1,9 +1,12 @@
 #include "Writetxt.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -36,6 +39,46 @@ TEST(Writetxt, PlacementDUnTexteDansSonRectangle) {
     PreparerTexteRect(c.LargeurTexte, r, d);
     EXPECT_EQ(r, c.Attendu) << c.LargeurTexte;
     EXPECT_EQ(d, c.DrapeauxAttendus) << c.LargeurTexte;
+  }
+}
+
+// A cell's text cut with "." is the longest start of the text that EcrireTexteCellule keeps
+// centred, so nothing of it is clipped; a text that fits is left alone.
+TEST(Writetxt, TexteCoupePourSaCellule) {
+  QFont police(QStringLiteral("Liberation Sans"));
+  police.setPixelSize(11);
+  const QFontMetrics fm(police);
+  struct {
+    const char* Texte;
+    int Largeur, Marge;
+    bool Entier;
+  } cas[] = {
+      {"Anglais", 40, 0, true},  // 36 pixels wide: 36 + 4 <= 40 + 1
+      {"Anglais", 40, 1, false},
+      {"Anglais", 80, 1, true},
+      {"Math\u00e9matiques", 40, 0, false},
+      {"Math\u00e9matiques", 90, 1, true},
+      {"", 40, 0, true},
+  };
+  for (const auto& c : cas) {
+    const QString texte = QString::fromUtf8(c.Texte);
+    SCOPED_TRACE(texte.toStdString() + " in " + std::to_string(c.Largeur));
+    const QString t = CouperTexteCellule(fm, texte, c.Largeur, c.Marge);
+    EXPECT_EQ(t == texte, c.Entier) << t.toStdString();
+    if (t != texte) {
+      ASSERT_TRUE(t.endsWith(QLatin1Char('.')));
+      EXPECT_TRUE(texte.startsWith(t.chopped(1)));
+      // One more letter would not have been kept centred.
+      QRect plus(0, 0, c.Largeur - 2 * c.Marge, 20);
+      uint32_t d = DT_CENTER;
+      PreparerTexteRect(fm.horizontalAdvance(texte.left(t.size()) + QLatin1Char('.')), plus, d);
+      EXPECT_FALSE(d & DT_CENTER);
+    }
+    QRect r(0, 0, c.Largeur - 2 * c.Marge, 20);
+    uint32_t d = DT_CENTER;
+    PreparerTexteRect(fm.horizontalAdvance(t), r, d);
+    EXPECT_TRUE(d & DT_CENTER);
+    EXPECT_EQ(r.width(), c.Largeur - 2 * c.Marge);
   }
 }
 

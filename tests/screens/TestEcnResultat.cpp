@@ -13,14 +13,18 @@
 #include "EcnResultat.h"
 #include "EcnVide.h"
 #include "KalAffResultatClasseMoyenne.h"
+#include "KalAffService.h"
 #include "KalFichier.h"
 #include "KalMatiere.h"
 #include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
 #include "KalRelationProfMetaMatiere.h"
 #include "KalShell.h"
+#include "VCLGraphique.h"
 
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -434,6 +438,70 @@ TEST_F(ZoneResultats, ResultatsDesProfesseurs) {
   PermuterOnglet(OngletResultats, 1);
   EXPECT_EQ(VueResultatProfesseur, 0);
   EXPECT_EQ(DerniereVueResultatProfesseur, 2);
+}
+
+// Leftmost and rightmost columns holding ink (dark pixels) inside a rectangle of an image.
+std::pair<int, int> Encre(const QImage& Image, const QRect& Zone) {
+  int gauche = -1, droite = -1;
+  for (int x = Zone.left(); x <= Zone.right(); ++x)
+    for (int y = Zone.top(); y <= Zone.bottom(); ++y)
+      if (qGray(Image.pixel(x, y)) < 128) {
+        if (gauche < 0) gauche = x;
+        droite = x;
+        break;
+      }
+  return {gauche, droite};
+}
+
+// Width of the ink of a text written whole in a font.
+int LargeurEncre(const QFont& Police, const QString& Texte) {
+  QImage i(300, 40, QImage::Format_RGB32);
+  i.fill(Qt::white);
+  {
+    QPainter p(&i);
+    p.setFont(Police);
+    p.setPen(Qt::black);
+    p.drawText(QPoint(20, 28), Texte);
+  }
+  const auto [g, d] = Encre(i, i.rect());
+  return g < 0 ? 0 : d - g + 1;
+}
+
+// The table's subject headers: a name that fits its 40-pixel column is written whole, "Anglais"
+// with its last letter; the sub-services option off leaves the headers in the regular weight.
+TEST_F(ZoneResultats, LesTitresDesMatieresSontEcritsEnEntier) {
+  PermuterOnglet(OngletResultats, 1);
+  Selectionner(3, {ClasseA});
+  QTabWidget* o = Montrer();
+  TFicheAffichageResultatGroupeClasseMoyenne* m = FicheAffichageResultatGroupeClasseMoyenne;
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(m->CBOptions->isChecked());
+  QTest::mouseClick(m->CBOptions, Qt::LeftButton, {}, QPoint(6, m->CBOptions->height() / 2));
+  ASSERT_FALSE(m->CBOptions->isChecked());
+  QApplication::processEvents();
+  if (const QString image = qEnvironmentVariable("ESKOLAN_CAPTURE_MOYENNES"); !image.isEmpty()) o->grab().save(image);
+
+  TVekStringList* l = m->ListeEleves->Liste();
+  const QImage image = l->viewport()->grab().toImage();
+  const QFont police = PolicePoints(QStringLiteral("Arial"), 8);
+  int vus = 0;
+  for (int32_t col = l->FixedCols(); col < l->ColCount(); ++col) {
+    const QRect cellule = l->CellRect(col, 0);
+    const int32_t c = l->NomColonneAffichee(col + 1).toInt() - 2;
+    QString matiere;
+    {
+      GardeContexteResultats garde(ContexteTableauMoyennes());
+      ASSERT_TRUE(AllerColonneResultats(static_cast<uint32_t>(c)));
+      ASSERT_TRUE(AllerPositionNom(TableMatieres, ContexteTableauMoyennes()->Services.Lignes->Matiere));
+      matiere = TableMatieres->Libelle.EnQString();
+    }
+    SCOPED_TRACE(matiere.toStdString());
+    const auto [g, d] = Encre(image, cellule.adjusted(1, 1, -1, -1));
+    ASSERT_GE(g, 0);
+    EXPECT_GE(d - g + 1, LargeurEncre(police, matiere) - 1);
+    ++vus;
+  }
+  EXPECT_EQ(vus, 2);
 }
 
 }  // namespace
