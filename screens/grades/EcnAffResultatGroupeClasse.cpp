@@ -2,6 +2,7 @@
 
 #include "EcnAffResultatClasseGraphique.h"
 #include "EcnAffResultatGroupeClasseMoyenne.h"
+#include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnVide.h"
@@ -225,5 +226,10 @@ void RafraichirResultatsGroupeClasse(uint8_t Argument) {
 }
 
 void RetaillerResultatsGroupeClasse() {
-  if (RetaillerVuesResultat(FicheAffichageResultatGroupeClasse) >= 0) RetaillerListeRessource();
+  if (RetaillerVuesResultat(FicheAffichageResultatGroupeClasse) < 0) return;
+  // The room left of the view: the class or group list and, with the graphs, the student pick
+  // list under it, both as wide as that room allows.
+  AppliquerRegleDisposition(LargeurZoneDroite);
+  RetaillerListeElevesSelection();
+  RetaillerListeRessource();
 }

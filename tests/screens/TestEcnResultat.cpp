@@ -1,6 +1,7 @@
 #include "../model/EcoleDevoirs.h"
 #include "EcransScriptes.h"
 
+#include "EcnAffResultatClasseGraphique.h"
 #include "EcnAffResultatEcartis.h"
 #include "EcnAffResultatGroupeClasse.h"
 #include "EcnAffResultatGroupeClasseMoyenne.h"
@@ -8,8 +9,10 @@
 #include "EcnAffResultatProfesseurGraphique.h"
 #include "EcnAffResultatProfesseurMoyenne.h"
 #include "EcnInactivite.h"
+#include "EcnLstClasse.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnOnglets.h"
+#include "EcnPrincipal.h"
 #include "EcnResultat.h"
 #include "EcnVide.h"
 #include "KalAffResultatClasseMoyenne.h"
@@ -25,6 +28,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -502,6 +506,87 @@ TEST_F(ZoneResultats, LesTitresDesMatieresSontEcritsEnEntier) {
     ++vus;
   }
   EXPECT_EQ(vus, 2);
+}
+
+// The area in a main window, the real class list docked on its tabs.
+class ZoneResultatsFenetre : public ZoneResultats {
+ protected:
+  void SetUp() override {
+    ZoneResultats::SetUp();
+    for (uint32_t c : {ClasseA, ClasseB, ClasseC}) {
+      AllerAEnregistrement(TableClasses, c);
+      TableClasses->Visible = 1;
+      TableClasses->Extraite = 1;
+      ModifierEnregistrement(TableClasses);
+    }
+    EcranPrincipal = new TEcranPrincipal;
+    EcranPrincipal->resize(1000, 700);
+    EcranPrincipal->show();
+    FicheListeClasses = new TFicheListeClasses;
+    InstallerListeClasses();
+    DescripteursListesRessources[3].Liste = ZoneListeRessource(3)->Liste();
+    EcranPrincipal->RealignerZoneClient();
+    CalculerTailleEcran(true);
+  }
+  void TearDown() override {
+    PermuterOnglet(0, 0);
+    LibererFichesDifferees();
+    LibererListeElevesSelection();
+    delete FicheListeClasses;
+    FicheListeClasses = nullptr;
+    delete EcranPrincipal;
+    EcranPrincipal = nullptr;
+    ColonneTriClasses = QStringLiteral("ColClasseNom");
+    ZoneResultats::TearDown();
+  }
+
+  static QRect DansLaFenetre(const QWidget* w) {
+    return QRect(w->mapTo(EcranPrincipal, QPoint(0, 0)), w->size());
+  }
+};
+
+// As a teacher walks it: RESULTATS on its teachers' tab, the "Classes" tab clicked, a class
+// clicked in the list, then "Graphiques". Whatever the window's width, the graphs sit right of
+// the class list and of the student pick list docked under it, and cover neither.
+TEST_F(ZoneResultatsFenetre, LesGraphesACoteDeLaListeDesClasses) {
+  PermuterOnglet(OngletResultats, 0);
+  QApplication::processEvents();
+  QTabBar* barre = FicheResultats->OngletResultats->tabBar();
+  QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(1).center());
+  ASSERT_EQ(PageResultats(), 1);
+  QApplication::processEvents();
+  TVekStringList* classes = FicheListeClasses->Liste->Liste();
+  const int32_t ligne = FicheListeClasses->LigneEnregistrement(ClasseA);
+  ASSERT_GT(ligne, 0);
+  QTest::mouseClick(classes->viewport(), Qt::LeftButton, {},
+                    classes->CellRect(0, classes->FixedRows() + ligne - 1).center());
+  ASSERT_EQ(DescripteursListesRessources[3].Selection.Nombre, 1u);
+  TFicheAffichageResultatGroupeClasse* f = FicheAffichageResultatGroupeClasse;
+  ASSERT_NE(f, nullptr);
+  QTest::mouseClick(f->BtnAffResultatGraphique, Qt::LeftButton);
+  ASSERT_EQ(VueResultatGroupeClasse, 2);
+  ASSERT_NE(FicheAffichageResultatClasseGraphique, nullptr);
+  ASSERT_NE(FicheListeElevesSelection, nullptr);
+
+  for (int largeur : {1000, 800, 640, 1280}) {
+    SCOPED_TRACE(largeur);
+    EcranPrincipal->resize(largeur, 700);
+    QApplication::processEvents();
+    const QRect graphes = DansLaFenetre(FicheAffichageResultatClasseGraphique->PanelAffichageResultatClasseGraphique);
+    const QRect liste = DansLaFenetre(FicheListeClasses->PanelFenetre);
+    const QRect eleves = DansLaFenetre(FicheListeElevesSelection->PanelElevesSelection);
+    EXPECT_GE(graphes.width(), 400);
+    EXPECT_GE(graphes.right(), EcranPrincipal->width() - 10);
+    EXPECT_GT(liste.width(), 0);
+    EXPECT_FALSE(graphes.intersects(liste)) << "graphs from " << graphes.x() << ", list to " << liste.right();
+    // The pick list under the class list, beside the graphs.
+    EXPECT_GT(eleves.width(), 0);
+    EXPECT_GT(eleves.height(), 100);
+    EXPECT_GT(eleves.top(), liste.bottom());
+    EXPECT_FALSE(graphes.intersects(eleves)) << "graphs from " << graphes.x() << ", pupils to " << eleves.right();
+    const QString image = qEnvironmentVariable("ESKOLAN_CAPTURE_GRAPHES_CLASSES");
+    if (!image.isEmpty()) EcranPrincipal->grab().save(image + QString::number(largeur) + QStringLiteral(".png"));
+  }
 }
 
 }  // namespace
