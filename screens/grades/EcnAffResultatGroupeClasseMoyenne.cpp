@@ -213,11 +213,19 @@ void Remplir(TVekStringList* Liste, int32_t, int32_t, QRect& R, TListVekDrawStat
   if (QPainter* p = Liste->Canvas()) p->fillRect(R, CouleurQt(clBtnFace));
 }
 
+// A header laid over a fixed column's titles; a title of its own wraps onto the two title rows,
+// as "Moyenne générale" does, instead of being cut on both sides of a 60-pixel column.
 TVekPanel* PanneauEntete(QWidget* Parent, const char* Nom, const QString& Titre) {
   auto* p = new TVekPanel(Parent);
   p->setObjectName(QString::fromLatin1(Nom));
   p->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
-  p->SetCaption(Titre);
+  if (!Titre.isEmpty()) {
+    auto* l = new QLabel(Titre, p);
+    l->setObjectName(QStringLiteral("Titre"));
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    l->setFont(p->font());
+  }
   p->hide();
   return p;
 }
@@ -485,6 +493,8 @@ void TFicheAffichageResultatGroupeClasseMoyenne::Disposer() {
   }
   LabelNomEleve->setGeometry(PanelNomEleve->rect());
   LabelMoyenneEleve->setGeometry(PanelMoyenneEleve->rect());
+  for (TVekPanel* p : {PanelMoyenneSimulee, PanelEcartisMoyenne})
+    if (QLabel* t = p->findChild<QLabel*>(QStringLiteral("Titre"), Qt::FindDirectChildrenOnly)) t->setGeometry(p->rect());
 
   // The class row under the grid, after the name and general average columns.
   const int y = 3 + hauteur + 2;

@@ -366,6 +366,20 @@ TEST_F(ZoneResultats, OngletEcartis) {
   EXPECT_TRUE(EstNote(Simulee()));
 
   QApplication::processEvents();
+  // The titles of the simulated and Ecartis averages wrap whole into their 60-pixel columns.
+  for (TVekPanel* p : {FicheAffichageResultatGroupeClasseMoyenne->PanelMoyenneSimulee,
+                       FicheAffichageResultatGroupeClasseMoyenne->PanelEcartisMoyenne}) {
+    SCOPED_TRACE(p->objectName().toStdString());
+    ASSERT_FALSE(p->isHidden());
+    const auto* t = p->findChild<QLabel*>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->wordWrap());
+    const QRect place = t->contentsRect();
+    const QRect texte = QFontMetrics(t->font()).boundingRect(place, Qt::AlignCenter | Qt::TextWordWrap, t->text());
+    EXPECT_TRUE(place.contains(texte)) << t->text().toStdString();
+  }
+  EXPECT_EQ(FicheAffichageResultatGroupeClasseMoyenne->PanelMoyenneSimulee->findChild<QLabel*>()->text(),
+            QString::fromUtf8("Moyenne simulée"));
   const QString image = qEnvironmentVariable("ESKOLAN_CAPTURE_ECARTIS");
   if (!image.isEmpty()) o->grab().save(image);
 
