@@ -141,9 +141,12 @@ void DessinerTitreService(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRe
     return;
   }
   QFont f = PolicePoints(QStringLiteral("Arial"), 8);
-  // The names use the cell's whole width (no side margin): a 40-pixel column holds "Anglais".
-  auto couper = [p](const QString& t, int Largeur) {
-    return CouperTexteCellule(QFontMetrics(p->font(), p->device()), t, Largeur, 0);
+  // A name uses the cell's whole width (no side margin): centred when it leaves room, from the
+  // left edge when it just fits (a bold "Anglais" in 40 pixels), else cut with ".".
+  auto ecrire = [p](const QRect& r, const QString& t) {
+    const QFontMetrics fm(p->font(), p->device());
+    const bool juste = fm.horizontalAdvance(t) <= r.width() && CouperTexteCellule(fm, t, r.width(), 0) != t;
+    EcrireTexteCellule(*p, r, 0, 2, juste ? t : CouperTexteCellule(fm, t, r.width(), 0), juste ? Gauche_ : Centre_);
   };
   if (ContexteEcran.Services.ParEquivalence != 0) {
     // One cell over both rows in the equivalence's colour.
@@ -164,7 +167,7 @@ void DessinerTitreService(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRe
     p->setBrush(CouleurQt(couleur));
     p->setPen(CouleurQt(CouleurTexteSurFond(couleur)));
     p->setClipRect(R);
-    EcrireTexteCellule(*p, r, 0, 2, couper(nom, r.width()), Centre_);
+    ecrire(r, nom);
     p->setClipping(false);
     return;
   }
@@ -181,7 +184,7 @@ void DessinerTitreService(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRe
   p->setPen(CouleurQt(clBlack));
   if (ARow == 0) {
     p->setBrush(CouleurQt(clWhite));
-    EcrireTexteCellule(*p, R, 0, 2, couper(matiere, R.width()), Centre_);
+    ecrire(R, matiere);
     return;
   }
   const uint16_t coefficient = static_cast<uint16_t>(s.LignePrincipale != 0 ? s.CoefficientGeneral : s.Coefficient);

@@ -486,7 +486,8 @@ int LargeurEncre(const QFont& Police, const QString& Texte) {
 }
 
 // The table's subject headers: a name that fits its 40-pixel column is written whole, "Anglais"
-// with its last letter; the sub-services option off leaves the headers in the regular weight.
+// with its last letter, in the bold of the main rows (sub-services shown, the default) and in the
+// regular weight once the option is unticked.
 TEST_F(ZoneResultats, LesTitresDesMatieresSontEcritsEnEntier) {
   PermuterOnglet(OngletResultats, 1);
   Selectionner(3, {ClasseA});
@@ -494,32 +495,36 @@ TEST_F(ZoneResultats, LesTitresDesMatieresSontEcritsEnEntier) {
   TFicheAffichageResultatGroupeClasseMoyenne* m = FicheAffichageResultatGroupeClasseMoyenne;
   ASSERT_NE(m, nullptr);
   ASSERT_TRUE(m->CBOptions->isChecked());
-  QTest::mouseClick(m->CBOptions, Qt::LeftButton, {}, QPoint(6, m->CBOptions->height() / 2));
-  ASSERT_FALSE(m->CBOptions->isChecked());
-  QApplication::processEvents();
-  if (const QString image = qEnvironmentVariable("ESKOLAN_CAPTURE_MOYENNES"); !image.isEmpty()) o->grab().save(image);
+  for (const bool gras : {true, false}) {
+    SCOPED_TRACE(gras ? "bold" : "regular");
+    if (!gras) QTest::mouseClick(m->CBOptions, Qt::LeftButton, {}, QPoint(6, m->CBOptions->height() / 2));
+    ASSERT_EQ(m->CBOptions->isChecked(), gras);
+    QApplication::processEvents();
+    if (const QString image = qEnvironmentVariable("ESKOLAN_CAPTURE_MOYENNES"); !image.isEmpty())
+      o->grab().save(image + (gras ? QStringLiteral("-gras.png") : QStringLiteral(".png")));
 
-  TVekStringList* l = m->ListeEleves->Liste();
-  const QImage image = l->viewport()->grab().toImage();
-  const QFont police = PolicePoints(QStringLiteral("Arial"), 8);
-  int vus = 0;
-  for (int32_t col = l->FixedCols(); col < l->ColCount(); ++col) {
-    const QRect cellule = l->CellRect(col, 0);
-    const int32_t c = l->NomColonneAffichee(col + 1).toInt() - 2;
-    QString matiere;
-    {
-      GardeContexteResultats garde(ContexteTableauMoyennes());
-      ASSERT_TRUE(AllerColonneResultats(static_cast<uint32_t>(c)));
-      ASSERT_TRUE(AllerPositionNom(TableMatieres, ContexteTableauMoyennes()->Services.Lignes->Matiere));
-      matiere = TableMatieres->Libelle.EnQString();
+    TVekStringList* l = m->ListeEleves->Liste();
+    const QImage image = l->viewport()->grab().toImage();
+    const QFont police = PolicePoints(QStringLiteral("Arial"), 8, gras);
+    int vus = 0;
+    for (int32_t col = l->FixedCols(); col < l->ColCount(); ++col) {
+      const QRect cellule = l->CellRect(col, 0);
+      const int32_t c = l->NomColonneAffichee(col + 1).toInt() - 2;
+      QString matiere;
+      {
+        GardeContexteResultats garde(ContexteTableauMoyennes());
+        ASSERT_TRUE(AllerColonneResultats(static_cast<uint32_t>(c)));
+        ASSERT_TRUE(AllerPositionNom(TableMatieres, ContexteTableauMoyennes()->Services.Lignes->Matiere));
+        matiere = TableMatieres->Libelle.EnQString();
+      }
+      SCOPED_TRACE(matiere.toStdString());
+      const auto [g, d] = Encre(image, cellule.adjusted(0, 1, 0, -1));
+      ASSERT_GE(g, 0);
+      EXPECT_GE(d - g + 1, LargeurEncre(police, matiere) - 1);
+      ++vus;
     }
-    SCOPED_TRACE(matiere.toStdString());
-    const auto [g, d] = Encre(image, cellule.adjusted(1, 1, -1, -1));
-    ASSERT_GE(g, 0);
-    EXPECT_GE(d - g + 1, LargeurEncre(police, matiere) - 1);
-    ++vus;
+    EXPECT_EQ(vus, 2);
   }
-  EXPECT_EQ(vus, 2);
 }
 
 // The area in a main window, the real class list docked on its tabs.
