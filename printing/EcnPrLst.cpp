@@ -9,7 +9,6 @@
 
 #include "EcnEditionListes.h"
 #include "EcnOnglets.h"
-#include "Interaction.h"
 #include "KalColon.h"
 #include "KalParametresImpression.h"
 #include "TableInd.h"
@@ -20,7 +19,6 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -152,7 +150,81 @@ TFicheParamImpListe::TFicheParamImpListe(QWidget* Parent) : QDialog(Parent) {
   OngletMiseEnPage->SurMargeHorizontale = [this] { MargeHorizontaleChangee(); };
   TabbedNoteBook->addTab(OngletMiseEnPage, libelle("EcnPrLstMiseenpage", u"Mise en page"));
 
-  // ---- Page 2: the print columns ----
+  CreerPageColonnes();
+  principal->addLayout(CreerChoixEtBoutons());
+
+  // FormCreate
+  if (ecran != nullptr && ecran->geometry().width() == 640) move((640 - width()) / 2, 0);
+  TabbedNoteBook->setCurrentIndex(std::clamp(PageNotebookListes, 0, TabbedNoteBook->count() - 1));
+  CheckBoxAvecEleve->setVisible(ListeRessourceCourante == ListeClasses || ListeRessourceCourante == ListeGroupes);
+  RadioBtnExtraction->setVisible(AvecExtraction());
+  ChoisirDocuments();
+  for (int i = 1; i <= 50; ++i) ComboBoxNumCopies->addItem(QString::number(i));
+
+  connect(OngletMiseEnPage->BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
+  connect(ComboBoxNumCopies, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (FChargement || i < 0) return;
+    NombreCopies = i + 1;
+    Executer([] { Imprimante.SetCopies(NombreCopies); });
+  });
+  connect(RadioBtnSelection, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixSelection; });
+  connect(RadioBtnExtraction, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixExtraction; });
+  connect(RadioBtnTotalite, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixTout; });
+  connect(CheckBoxAvecEleve, &QCheckBox::clicked, this, [this] { CheckBoxAvecEleveClick(); });
+  connect(BtnValider, &QPushButton::clicked, this, [this] { BtnImprimerClick(); });
+  connect(BtnPrevoir, &QPushButton::clicked, this, [this] { BtnPrevoirClick(); });
+  connect(BtnAnnuler, &QPushButton::clicked, this, [this] { BtnFermerClick(); });
+}
+
+void TFicheParamImpListe::ChoisirDocuments() {
+  const uint32_t selection = NombreDocumentsAImprimer(ChoixSelection);
+  const uint32_t extraction = NombreDocumentsAImprimer(ChoixExtraction);
+  const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
+  RadioBtnSelection->setText(Traduire("EcnPrLstSelection", u"Sélection"_s) + u" ("_s + QString::number(selection) +
+                             u')');
+  RadioBtnExtraction->setText(Traduire("EcnPrLstExtraction", u"Extraction"_s) + u" ("_s +
+                              QString::number(extraction) + u')');
+  RadioBtnTotalite->setText(Traduire("EcnPrLstTout", u"Tout"_s) + u" ("_s + QString::number(tout) + u')');
+  const bool extractionPossible = AvecExtraction();
+  RadioBtnSelection->setEnabled(true);
+  RadioBtnExtraction->setEnabled(true);
+  RadioBtnTotalite->setEnabled(true);
+  auto toutSeul = [this] {
+    ChoixDocuments = ChoixTout;
+    RadioBtnTotalite->setChecked(true);
+    RadioBtnSelection->setEnabled(false);
+    RadioBtnExtraction->setEnabled(false);
+  };
+  switch (ChoixDocuments) {
+    case ChoixExtraction:
+      if (extractionPossible && extraction > 0) {
+        RadioBtnSelection->setEnabled(selection > 0);
+        RadioBtnExtraction->setChecked(true);
+      } else {
+        toutSeul();
+      }
+      break;
+    case ChoixTout:
+      RadioBtnSelection->setEnabled(selection > 0);
+      RadioBtnExtraction->setEnabled(extractionPossible && extraction > 0);
+      RadioBtnTotalite->setChecked(true);
+      break;
+    default:
+      if (selection > 0) {
+        RadioBtnSelection->setChecked(true);
+      } else if (extractionPossible && extraction > 0) {
+        ChoixDocuments = ChoixExtraction;
+        RadioBtnExtraction->setChecked(true);
+        RadioBtnSelection->setEnabled(false);
+      } else {
+        toutSeul();
+      }
+      break;
+  }
+}
+
+// "Rubriques": the preview of the column widths within the printable zone, and the column chooser.
+void TFicheParamImpListe::CreerPageColonnes() {
   auto* page2 = new QWidget;
   auto* colonnes = new QVBoxLayout(page2);
   Panel3 = new QLabel(page2);
@@ -203,7 +275,59 @@ TFicheParamImpListe::TFicheParamImpListe(QWidget* Parent) : QDialog(Parent) {
   colonnes->addWidget(VekSelectionNomDesColonnes, 1);
   TabbedNoteBook->addTab(page2, Traduire("EcnPrLstRubriques", u"Rubriques"_s));
 
-  // ---- Scope, copies and buttons ----
+  // Decorative panels: hatching beside the zone, red arrows and the zone's edges.
+  auto hachures = [](TGraphicPanel* g, QPainter& p) {
+    p.setPen(QPen(Qt::black, 1));
+    for (int x = -g->height(); x < g->width(); x += 5) p.drawLine(x, g->height(), x + g->height(), 0);
+  };
+  GraphicPanel1->OnPaint = hachures;
+  GraphicPanel2->OnPaint = hachures;
+  auto fleche = [](bool Gauche) {
+    return [Gauche](TGraphicPanel* g, QPainter& p) {
+      p.setPen(QPen(Qt::red, 3));
+      const int y = g->height() / 2, w = g->width();
+      p.drawLine(2, y, w - 2, y);
+      const int bout = Gauche ? 2 : w - 2, d = Gauche ? 6 : -6;
+      p.drawLine(bout, y, bout + d, y - 6);
+      p.drawLine(bout, y, bout + d, y + 6);
+    };
+  };
+  GraphicPanel3->OnPaint = fleche(true);
+  GraphicPanel4->OnPaint = fleche(false);
+  auto bords = [](TGraphicPanel* g, QPainter& p) {
+    p.setPen(QPen(Qt::red, 1));
+    p.drawLine(1, 0, 1, g->height());
+    p.drawLine(g->width() - 2, 0, g->width() - 2, g->height());
+  };
+  GraphicPanel5->OnPaint = bords;
+  GraphicPanel6->OnPaint = bords;
+
+  // The preview grid: a title row and a row of widths.
+  TVekStringList* g = ListeImpressionDonnees;
+  g->SetVekOptions(SansSelection);
+  g->SetOptions(g->Options() | goColSizing | goColMoving);
+  g->SurTailleColonneChangee = [this](TVekCustomList*, int Numero) {
+    if (FChargement) return;
+    FixerLargeurImpressionColonne(GenreImprime, ListeImpressionDonnees->NomColonne(Numero),
+                                  ListeImpressionDonnees->LargeurColonne(Numero));
+    CalculerZonesImprimees();
+    AppliquerCatalogueApercu(FVariante);
+  };
+  g->OnColumnMoved = [this](TVekCustomList*, int, int) {
+    if (FChargement) return;
+    EnregistrerRangsColonnes();
+    RemplirSelectionColonnes(false);
+  };
+
+  TVekSelection* s = VekSelectionNomDesColonnes;
+  s->OnListeChange = [this](TVekSelection*) { ListeChange(); };
+  s->OnClicUp = [this](TVekSelection*, uint32_t Inf, uint32_t Sup) { EchangerColonnes(Inf, Sup); };
+  s->OnClicDown = [this](TVekSelection*, uint32_t Inf, uint32_t Sup) { EchangerColonnes(Inf, Sup); };
+  GarderPositionCatalogue(s);
+}
+
+// The scope, the copies and the buttons below the notebook.
+QLayout* TFicheParamImpListe::CreerChoixEtBoutons() {
   auto* bas = new QHBoxLayout;
   GroupBoxChoix = new QGroupBox(this);
   auto* choix = new QVBoxLayout(GroupBoxChoix);
@@ -238,126 +362,7 @@ TFicheParamImpListe::TFicheParamImpListe(QWidget* Parent) : QDialog(Parent) {
   boutons->addWidget(BtnPrevoir);
   boutons->addWidget(BtnAnnuler);
   bas->addLayout(boutons);
-  principal->addLayout(bas);
-
-  // Decorative panels: hatching beside the zone, red arrows and the zone's edges.
-  auto hachures = [](TGraphicPanel* g, QPainter& p) {
-    p.setPen(QPen(Qt::black, 1));
-    for (int x = -g->height(); x < g->width(); x += 5) p.drawLine(x, g->height(), x + g->height(), 0);
-  };
-  GraphicPanel1->OnPaint = hachures;
-  GraphicPanel2->OnPaint = hachures;
-  auto fleche = [](bool Gauche) {
-    return [Gauche](TGraphicPanel* g, QPainter& p) {
-      p.setPen(QPen(Qt::red, 3));
-      const int y = g->height() / 2, w = g->width();
-      p.drawLine(2, y, w - 2, y);
-      const int bout = Gauche ? 2 : w - 2, d = Gauche ? 6 : -6;
-      p.drawLine(bout, y, bout + d, y - 6);
-      p.drawLine(bout, y, bout + d, y + 6);
-    };
-  };
-  GraphicPanel3->OnPaint = fleche(true);
-  GraphicPanel4->OnPaint = fleche(false);
-  auto bords = [](TGraphicPanel* g, QPainter& p) {
-    p.setPen(QPen(Qt::red, 1));
-    p.drawLine(1, 0, 1, g->height());
-    p.drawLine(g->width() - 2, 0, g->width() - 2, g->height());
-  };
-  GraphicPanel5->OnPaint = bords;
-  GraphicPanel6->OnPaint = bords;
-
-  // FormCreate
-  if (ecran != nullptr && ecran->geometry().width() == 640) move((640 - width()) / 2, 0);
-  TabbedNoteBook->setCurrentIndex(std::clamp(PageNotebookListes, 0, TabbedNoteBook->count() - 1));
-  CheckBoxAvecEleve->setVisible(ListeRessourceCourante == ListeClasses || ListeRessourceCourante == ListeGroupes);
-  RadioBtnExtraction->setVisible(AvecExtraction());
-  ChoisirDocuments();
-  for (int i = 1; i <= 50; ++i) ComboBoxNumCopies->addItem(QString::number(i));
-
-  connect(OngletMiseEnPage->BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
-  connect(ComboBoxNumCopies, &QComboBox::currentIndexChanged, this, [this](int i) {
-    if (FChargement || i < 0) return;
-    NombreCopies = i + 1;
-    Executer([] { Imprimante.SetCopies(NombreCopies); });
-  });
-  connect(RadioBtnSelection, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixSelection; });
-  connect(RadioBtnExtraction, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixExtraction; });
-  connect(RadioBtnTotalite, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixTout; });
-  connect(CheckBoxAvecEleve, &QCheckBox::clicked, this, [this] { CheckBoxAvecEleveClick(); });
-  connect(BtnValider, &QPushButton::clicked, this, [this] { BtnImprimerClick(); });
-  connect(BtnPrevoir, &QPushButton::clicked, this, [this] { BtnPrevoirClick(); });
-  connect(BtnAnnuler, &QPushButton::clicked, this, [this] { BtnFermerClick(); });
-
-  // The preview grid: a title row and a row of widths.
-  TVekStringList* g = ListeImpressionDonnees;
-  g->SetVekOptions(SansSelection);
-  g->SetOptions(g->Options() | goColSizing | goColMoving);
-  g->SurTailleColonneChangee = [this](TVekCustomList*, int Numero) {
-    if (FChargement) return;
-    FixerLargeurImpressionColonne(GenreImprime, ListeImpressionDonnees->NomColonne(Numero),
-                                  ListeImpressionDonnees->LargeurColonne(Numero));
-    CalculerZonesImprimees();
-    AppliquerCatalogueApercu(FVariante);
-  };
-  g->OnColumnMoved = [this](TVekCustomList*, int, int) {
-    if (FChargement) return;
-    EnregistrerRangsColonnes();
-    RemplirSelectionColonnes(false);
-  };
-
-  TVekSelection* s = VekSelectionNomDesColonnes;
-  s->OnListeChange = [this](TVekSelection*) { ListeChange(); };
-  s->OnClicUp = [this](TVekSelection*, uint32_t Inf, uint32_t Sup) { EchangerColonnes(Inf, Sup); };
-  s->OnClicDown = [this](TVekSelection*, uint32_t Inf, uint32_t Sup) { EchangerColonnes(Inf, Sup); };
-  GarderPositionCatalogue(s);
-}
-
-void TFicheParamImpListe::ChoisirDocuments() {
-  const uint32_t selection = NombreDocumentsAImprimer(ChoixSelection);
-  const uint32_t extraction = NombreDocumentsAImprimer(ChoixExtraction);
-  const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
-  RadioBtnSelection->setText(Traduire("EcnPrLstSelection", u"Sélection"_s) + u" ("_s + QString::number(selection) +
-                             u')');
-  RadioBtnExtraction->setText(Traduire("EcnPrLstExtraction", u"Extraction"_s) + u" ("_s +
-                              QString::number(extraction) + u')');
-  RadioBtnTotalite->setText(Traduire("EcnPrLstTout", u"Tout"_s) + u" ("_s + QString::number(tout) + u')');
-  const bool extractionPossible = AvecExtraction();
-  RadioBtnSelection->setEnabled(true);
-  RadioBtnExtraction->setEnabled(true);
-  RadioBtnTotalite->setEnabled(true);
-  auto toutSeul = [this] {
-    ChoixDocuments = ChoixTout;
-    RadioBtnTotalite->setChecked(true);
-    RadioBtnSelection->setEnabled(false);
-    RadioBtnExtraction->setEnabled(false);
-  };
-  switch (ChoixDocuments) {
-    case ChoixExtraction:
-      if (extractionPossible && extraction > 0) {
-        RadioBtnSelection->setEnabled(selection > 0);
-        RadioBtnExtraction->setChecked(true);
-      } else {
-        toutSeul();
-      }
-      break;
-    case ChoixTout:
-      RadioBtnSelection->setEnabled(selection > 0);
-      RadioBtnExtraction->setEnabled(extractionPossible && extraction > 0);
-      RadioBtnTotalite->setChecked(true);
-      break;
-    default:
-      if (selection > 0) {
-        RadioBtnSelection->setChecked(true);
-      } else if (extractionPossible && extraction > 0) {
-        ChoixDocuments = ChoixExtraction;
-        RadioBtnExtraction->setChecked(true);
-        RadioBtnSelection->setEnabled(false);
-      } else {
-        toutSeul();
-      }
-      break;
-  }
+  return bas;
 }
 
 void TFicheParamImpListe::showEvent(QShowEvent* e) {

@@ -31,6 +31,7 @@ extern int32_t LargeurReference;
 // The notebook page shown when the preview was last asked for.
 extern int32_t PageNotebookListes;
 
+class QLayout;
 class TOngletMiseEnPage;
 
 // The modal result of the "Avec les élèves" check box.
@@ -88,6 +89,8 @@ class TFicheParamImpListe : public QDialog {
   void done(int r) override;
 
  private:
+  void CreerPageColonnes();
+  QLayout* CreerChoixEtBoutons();
   void FormShow();
   void DefinirColonnesApercu();
   void ChoisirDocuments();
