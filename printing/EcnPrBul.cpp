@@ -7,7 +7,6 @@
 #include "Kalprutl.h"
 #include "SortieImpression.h"
 
-#include "Interaction.h"
 #include "KalParametresImpression.h"
 #include "Traduc.h"
 #include "VclPrStp.h"
@@ -155,9 +154,9 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   {
     // The tab key goes through the sizes, the font, the bold average and the heights before the margins.
     const TOngletMiseEnPage& o = *OngletMiseEnPage;
-    QWidget* const ordre[] = {o.TailleStandard,   TailleCommentaire, o.NomDuFont,         CBMoyenneGeneraleEnGras,
-                              ComboBoxTailleMin,  ComboBoxTailleMax, o.MaskEditHaut,      o.MaskEditBas,
-                              o.MaskEditGauche,   o.MaskEditDroite};
+    QWidget* const ordre[] = {o.TailleStandard, TailleCommentaire, o.NomDuFont, CBMoyenneGeneraleEnGras,
+                              ComboBoxTailleMin, ComboBoxTailleMax, o.MaskEditHaut, o.MaskEditBas,
+                              o.MaskEditGauche, o.MaskEditDroite};
     for (size_t i = 1; i < std::size(ordre); ++i) QWidget::setTabOrder(ordre[i - 1], ordre[i]);
   }
   TabbedNoteBook->addTab(OngletMiseEnPage, T("EcnPrBulOngletMiseenpage", u"Mise en page"));

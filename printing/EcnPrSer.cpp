@@ -7,13 +7,11 @@
 #include "SortieImpression.h"
 
 #include "EcnOnglets.h"
-#include "Interaction.h"
 #include "Traduc.h"
 #include "VclPrStp.h"
 #include "VclPrint.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
