@@ -1,12 +1,12 @@
 #include "EcnPrBul.h"
 
+#include "EcnOngletMiseEnPage.h"
 #include "FichePrevoir.h"
 #include "KalPrBul.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
 #include "SortieImpression.h"
 
-#include "Interaction.h"
 #include "KalParametresImpression.h"
 #include "Traduc.h"
 #include "VclPrStp.h"
@@ -15,6 +15,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -87,15 +88,6 @@ int32_t MinimumMaximalCellule(int32_t Maximum) {
   return m % 2 != 0 ? m - 1 : m;
 }
 
-template <class F>
-void TFicheParamImpListeBulletin::Executer(F&& Action) {
-  try {
-    Action();
-  } catch (const EVekPrinter& e) {
-    AfficherMessage(true, e.Texte(), QString(), GenreAlerte, Boutons({BoutonOK}));
-  }
-}
-
 TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDialog(Parent) {
   setObjectName(u"FicheParamImpListeBulletin"_s);
   setWindowTitle(T("EcnPrBulIMPRESSION", u"IMPRESSION"));
@@ -131,37 +123,22 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   principal->addWidget(GroupBoxChoix);
 
   TabbedNoteBook = new QTabWidget(this);
-  // "Mise en page"
-  auto* page1 = new QWidget;
-  auto* l1 = new QVBoxLayout(page1);
-  MiseEnPage = new QGroupBox(T("EcnPrBulMiseenpage", u"Mise en page"), page1);
-  auto* mp = new QHBoxLayout(MiseEnPage);
-  BtnPortrait = BoutonOrientation(MiseEnPage, u"BtnPortrait"_s, true);
-  BtnPortrait->setText(T("EcnPrBulPortrait", u"Portrait"));
-  BtnPaysage = BoutonOrientation(MiseEnPage, u"BtnPaysage"_s, false);
-  BtnPaysage->setText(T("EcnPrBulPaysage", u"Paysage"));
-  for (QToolButton* b : {BtnPortrait, BtnPaysage}) {
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    mp->addWidget(b);
-  }
-  mp->addStretch();
-  l1->addWidget(MiseEnPage);
-  Polices = new QGroupBox(T("EcnPrBulPolice", u"Police"), page1);
-  auto* po = new QFormLayout(Polices);
-  TailleStandard = new QComboBox(Polices);
-  TailleCommentaire = new QComboBox(Polices);
-  for (int i = 5; i <= 10; ++i) {
-    TailleStandard->addItem(QString::number(i));
-    TailleCommentaire->addItem(QString::number(i));
-  }
-  NomDuFont = new QComboBox(Polices);
-  CBMoyenneGeneraleEnGras = new QCheckBox(T("EcnPrBulMoyenneEnGras", u"Imprimer la moyenne générale en gras"), Polices);
-  po->addRow(T("EcnPrBulTaillestandard", u"Taille des notes et des disciplines"), TailleStandard);
-  po->addRow(NomDuFont);
+  // "Mise en page", with the comment size, the bold average and the cell heights.
+  OngletMiseEnPage = new TOngletMiseEnPage(
+      GenreMiseEnPage::Bulletins,
+      {T("EcnPrBulMiseenpage", u"Mise en page"), T("EcnPrBulPortrait", u"Portrait"), T("EcnPrBulPaysage", u"Paysage"),
+       T("EcnPrBulPolice", u"Police"), T("EcnPrBulTaillestandard", u"Taille des notes et des disciplines"),
+       T("EcnPrBulMarges", u"Marges (cm)"), T("EcnPrBulHaut", u"Haut"), T("EcnPrBulBas", u"Bas"),
+       T("EcnPrBulGauche", u"Gauche"), T("EcnPrBulDroite", u"Droite")},
+      [] { return ChampsDeVariante(R(), V()); });
+  QGroupBox* polices = OngletMiseEnPage->Polices;
+  TailleCommentaire = new QComboBox(polices);
+  for (int i = 5; i <= 10; ++i) TailleCommentaire->addItem(QString::number(i));
+  CBMoyenneGeneraleEnGras = new QCheckBox(T("EcnPrBulMoyenneEnGras", u"Imprimer la moyenne générale en gras"), polices);
+  auto* po = static_cast<QFormLayout*>(polices->layout());
   po->addRow(T("EcnPrBulTailleobservations", u"Taille des observations et appréciations"), TailleCommentaire);
   po->addRow(CBMoyenneGeneraleEnGras);
-  l1->addWidget(Polices);
-  GroupBoxTailles = new QGroupBox(T("EcnPrBulHauteurCellule", u"Hauteur d'une cellule de base (en mm)"), page1);
+  GroupBoxTailles = new QGroupBox(T("EcnPrBulHauteurCellule", u"Hauteur d'une cellule de base (en mm)"), OngletMiseEnPage);
   auto* ta = new QFormLayout(GroupBoxTailles);
   ComboBoxTailleMin = new QComboBox(GroupBoxTailles);
   for (int i = 6; i <= 30; i += 2) ComboBoxTailleMin->addItem(QString::number(i));
@@ -173,19 +150,16 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   ImageCellule->setObjectName(u"ImageCellule"_s);
   ImageCellule->setPixmap(ImageCelluleBulletin());
   ta->addRow(ImageCellule);
-  l1->addWidget(GroupBoxTailles);
-  Marges = new QGroupBox(T("EcnPrBulMarges", u"Marges (cm)"), page1);
-  auto* ma = new QFormLayout(Marges);
-  MaskEditHaut = new QLineEdit(Marges);
-  MaskEditBas = new QLineEdit(Marges);
-  MaskEditGauche = new QLineEdit(Marges);
-  MaskEditDroite = new QLineEdit(Marges);
-  ma->addRow(T("EcnPrBulHaut", u"Haut"), MaskEditHaut);
-  ma->addRow(T("EcnPrBulBas", u"Bas"), MaskEditBas);
-  ma->addRow(T("EcnPrBulGauche", u"Gauche"), MaskEditGauche);
-  ma->addRow(T("EcnPrBulDroite", u"Droite"), MaskEditDroite);
-  l1->addWidget(Marges);
-  TabbedNoteBook->addTab(page1, T("EcnPrBulOngletMiseenpage", u"Mise en page"));
+  OngletMiseEnPage->Colonne()->insertWidget(2, GroupBoxTailles);
+  {
+    // The tab key goes through the sizes, the font, the bold average and the heights before the margins.
+    const TOngletMiseEnPage& o = *OngletMiseEnPage;
+    QWidget* const ordre[] = {o.TailleStandard, TailleCommentaire, o.NomDuFont, CBMoyenneGeneraleEnGras,
+                              ComboBoxTailleMin, ComboBoxTailleMax, o.MaskEditHaut, o.MaskEditBas,
+                              o.MaskEditGauche, o.MaskEditDroite};
+    for (size_t i = 1; i < std::size(ordre); ++i) QWidget::setTabOrder(ordre[i - 1], ordre[i]);
+  }
+  TabbedNoteBook->addTab(OngletMiseEnPage, T("EcnPrBulOngletMiseenpage", u"Mise en page"));
 
   // "Services sans note"
   static const char16_t* const Options[5] = {u"Absent (Abs)", u"Non noté (N.not)", u"Dispensé",
@@ -246,20 +220,10 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   connect(BtnPrevoir, &QPushButton::clicked, this, [this] { BtnPrevoirClick(); });
   connect(BtnAnnuler, &QPushButton::clicked, this, [this] { done(2); });
   connect(BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
-  connect(BtnPortrait, &QToolButton::clicked, this, [this] { BtnPortraitClick(); });
-  connect(BtnPaysage, &QToolButton::clicked, this, [this] { BtnPaysageClick(); });
-  for (QLineEdit* e : {MaskEditHaut, MaskEditBas, MaskEditGauche, MaskEditDroite})
-    connect(e, &QLineEdit::textEdited, this, [this, e] { MargeChangee(e); });
   connect(ComboBoxTailleMin, &QComboBox::currentIndexChanged, this, [this] { TailleMinChangee(); });
   connect(ComboBoxTailleMax, &QComboBox::currentIndexChanged, this, [this] { TailleMaxChangee(); });
-  connect(TailleStandard, &QComboBox::currentIndexChanged, this, [this] {
-    if (!FChargement) R().TailleStandard[V()] = TailleStandard->currentText().toInt();
-  });
   connect(TailleCommentaire, &QComboBox::currentIndexChanged, this, [this] {
     if (!FChargement) R().TailleCommentaires[V()] = TailleCommentaire->currentText().toInt();
-  });
-  connect(NomDuFont, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-    if (!FChargement) R().NomDuFont[V()].Affecter(t);
   });
   for (int j = 0; j < 6; ++j) {
     connect(CBServices[j], &QCheckBox::toggled, this, [this, j](bool b) {
@@ -278,7 +242,7 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   connect(ComboBoxNumCopies, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (FChargement) return;
     NombreCopies = i + 1;
-    Executer([] { Imprimante.SetCopies(NombreCopies); });
+    ProtegerImpression([] { Imprimante.SetCopies(NombreCopies); });
   });
   connect(RadioBtnSelection, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixSelection; });
   connect(RadioBtnExtraction, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixExtraction; });
@@ -309,7 +273,7 @@ void TFicheParamImpListeBulletin::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!FMontre) {
     FMontre = true;
-    Executer([this] {
+    ProtegerImpression([this] {
       const int i = Imprimante.PrinterIndex();
       const QStringList& noms = Imprimante.Printers();
       LabelImprimante1->setText(i >= 0 && i < noms.size() ? noms[i] : QString());
@@ -325,26 +289,13 @@ void TFicheParamImpListeBulletin::showEvent(QShowEvent* e) {
 void TFicheParamImpListeBulletin::AffecterLesValeurs() {
   const TypeParametresImpressionBulletins& r = R();
   const uint8_t v = V();
+  OngletMiseEnPage->Charger();
   FChargement = true;
-  auto taille = [](QComboBox* c, int32_t Valeur, int Defaut) {
-    const int i = c->findText(QString::number(Valeur));
-    c->setCurrentIndex(i >= 0 ? i : Defaut);
-  };
   // A value that is not in the list selects nothing (the stored bytes stay).
-  taille(TailleStandard, r.TailleStandard[v], -1);
-  taille(TailleCommentaire, r.TailleCommentaires[v], -1);
-  taille(ComboBoxTailleMin, r.HauteurCelluleMin[v], -1);
-  taille(ComboBoxTailleMax, r.HauteurCelluleMax[v], -1);
-  MontrerOrientation();
-  QString t;
-  TexteMarge(r.MargeHaut[v], t);
-  MaskEditHaut->setText(t);
-  TexteMarge(r.MargeBas[v], t);
-  MaskEditBas->setText(t);
-  TexteMarge(r.MargeGauche[v], t);
-  MaskEditGauche->setText(t);
-  TexteMarge(r.MargeDroite[v], t);
-  MaskEditDroite->setText(t);
+  for (auto [c, Valeur] : {std::pair{TailleCommentaire, r.TailleCommentaires[v]},
+                           std::pair{ComboBoxTailleMin, r.HauteurCelluleMin[v]},
+                           std::pair{ComboBoxTailleMax, r.HauteurCelluleMax[v]}})
+    SelectionnerDansCombo(c, QString::number(Valeur), -1);
   for (int j = 0; j < 6; ++j) {
     CBServices[j]->setChecked(r.OptionsServices[2 * j] != 0);
     CBSousServices[j]->setChecked(r.OptionsServices[2 * j + 1] != 0);
@@ -354,46 +305,7 @@ void TFicheParamImpListeBulletin::AffecterLesValeurs() {
   RBSansAnnotation->setChecked(r.ImprimerAnnotations == 0);
   ComboBoxNumCopies->setCurrentIndex(std::clamp(NombreCopies, 1, 50) - 1);
   FChargement = false;
-  NomDuFontRemplir();
-}
-
-void TFicheParamImpListeBulletin::NomDuFontRemplir() {
-  Executer([this] {
-    FChargement = true;
-    RemplirPolices(NomDuFont, Imprimante.Fonts(), R().NomDuFont[V()].EnQString());
-    FChargement = false;
-    if (NomDuFont->count() > 0) R().NomDuFont[V()].Affecter(NomDuFont->currentText());
-  });
-}
-
-void TFicheParamImpListeBulletin::MontrerOrientation() {
-  BtnPortrait->setChecked(R().Portrait[V()] != 0);
-  BtnPaysage->setChecked(R().Portrait[V()] == 0);
-}
-
-void TFicheParamImpListeBulletin::MargeChangee(QLineEdit* Champ) {
-  if (FChargement) return;
-  TypeParametresImpressionBulletins& r = R();
-  const uint8_t v = V();
-  int32_t valeur = std::max(ValeurMarge(Champ->text()), 0);
-  if (valeur > 10) {
-    const QString message = Champ == MaskEditHaut  ? T("ECNPrBulAlerte", u"La marge du haut est limitée à 1 cm.")
-                            : Champ == MaskEditBas ? T("ECNPrBulAlerte", u"La marge du bas est limitée à 1 cm.")
-                            : Champ == MaskEditGauche
-                                ? T("ECNPrBulAlerte", u"La marge de gauche est limitée à 1 cm.")
-                                : T("ECNPrBulAlerte", u"La marge de droite est limitée à 1 cm.");
-    AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
-    FChargement = true;
-    QString t;
-    TexteMarge(10, t);
-    Champ->setText(t);
-    FChargement = false;
-    valeur = 10;
-  }
-  if (Champ == MaskEditHaut) r.MargeHaut[v] = valeur;
-  if (Champ == MaskEditBas) r.MargeBas[v] = valeur;
-  if (Champ == MaskEditGauche) r.MargeGauche[v] = valeur;
-  if (Champ == MaskEditDroite) r.MargeDroite[v] = valeur;
+  OngletMiseEnPage->NomDuFontRemplir();
 }
 
 void TFicheParamImpListeBulletin::TailleMinChangee() {
@@ -422,27 +334,15 @@ void TFicheParamImpListeBulletin::TailleMaxChangee() {
   }
 }
 
-void TFicheParamImpListeBulletin::BtnPortraitClick() {
-  Executer([] { OrienterImprimante(1); });
-  R().Portrait[V()] = 1;
-  MontrerOrientation();
-}
-
-void TFicheParamImpListeBulletin::BtnPaysageClick() {
-  Executer([] { OrienterImprimante(0); });
-  R().Portrait[V()] = 0;
-  MontrerOrientation();
-}
-
 void TFicheParamImpListeBulletin::BtnConfigClick() {
   hide();
-  Executer([this] {
+  ProtegerImpression([this] {
     TVekPrinterSetup().Execute();
     if (Imprimante.Orientation() == 0)
-      BtnPortraitClick();
+      OngletMiseEnPage->BtnPortraitClick();
     else
-      BtnPaysageClick();
-    NomDuFontRemplir();
+      OngletMiseEnPage->BtnPaysageClick();
+    OngletMiseEnPage->NomDuFontRemplir();
     NombreCopies = std::clamp(Imprimante.Copies(), 1, 50);
     FChargement = true;
     ComboBoxNumCopies->setCurrentIndex(NombreCopies - 1);

@@ -8,11 +8,9 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QToolButton>
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +27,8 @@ EtatChoixBulletins ChoisirDocumentsBulletins(uint8_t Choix, uint32_t Selection, 
 // for a maximum (millimetres).
 int32_t MaximumMinimalCellule(int32_t Minimum);
 int32_t MinimumMaximalCellule(int32_t Maximum);
+
+class TOngletMiseEnPage;
 
 class TFicheParamImpListeBulletin : public QDialog {
   Q_OBJECT
@@ -47,16 +47,12 @@ class TFicheParamImpListeBulletin : public QDialog {
   QRadioButton *RadioBtnSelection, *RadioBtnExtraction, *RadioBtnTotalite;
   QPushButton *BtnValider, *BtnPrevoir, *BtnAnnuler;
   QTabWidget* TabbedNoteBook;
-  QGroupBox* MiseEnPage;
-  QToolButton *BtnPortrait, *BtnPaysage;
-  QGroupBox* Polices;
-  QComboBox *TailleStandard, *NomDuFont, *TailleCommentaire;
+  TOngletMiseEnPage* OngletMiseEnPage;
+  QComboBox* TailleCommentaire;
   QCheckBox* CBMoyenneGeneraleEnGras;
   QGroupBox* GroupBoxTailles;
   QLabel* ImageCellule;
   QComboBox *ComboBoxTailleMin, *ComboBoxTailleMax;
-  QGroupBox* Marges;
-  QLineEdit *MaskEditHaut, *MaskEditBas, *MaskEditGauche, *MaskEditDroite;
   // Options 0 to 5 of the services then of the sub-services (no sub-service box for option 6).
   QCheckBox* CBServices[6];
   QCheckBox* CBSousServices[6];
@@ -64,11 +60,8 @@ class TFicheParamImpListeBulletin : public QDialog {
 
   // The controls loaded again from the current variant.
   void AffecterLesValeurs();
-  void MargeChangee(QLineEdit* Champ);
   void TailleMinChangee();
   void TailleMaxChangee();
-  void BtnPortraitClick();
-  void BtnPaysageClick();
   void BtnConfigClick();
   void BtnImprimerClick();
   void BtnPrevoirClick();
@@ -79,10 +72,6 @@ class TFicheParamImpListeBulletin : public QDialog {
 
  private:
   void ChoisirDocuments();
-  void NomDuFontRemplir();
-  void MontrerOrientation();
-  template <class F>
-  void Executer(F&& Action);
 
   bool FChargement = false;
   bool FMontre = false;

@@ -50,8 +50,7 @@ TFicheParamImpBulletinClient::TFicheParamImpBulletinClient(QWidget* Parent)
 
 ChampsParametresImpression TFicheParamImpBulletinClient::Champs() {
   TypeParametresImpressionAppreciations& r = R();
-  return {&r.Portrait[0],       &r.MargeGauche[0], &r.MargeHaut[0],  &r.MargeDroite[0], &r.MargeBas[0],
-          &r.TailleStandard[0], &r.TitreDePage[0], &r.PiedDePage[0], &r.NomDuFont[0],   nullptr};
+  return ChampsDeVariante(r, 0);
 }
 
 void TFicheParamImpBulletinClient::ChargerOptions() {

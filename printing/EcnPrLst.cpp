@@ -1,5 +1,6 @@
 #include "EcnPrLst.h"
 
+#include "EcnOngletMiseEnPage.h"
 #include "FichePrevoir.h"
 #include "KalPrChoix.h"
 #include "KalPrLst.h"
@@ -8,7 +9,6 @@
 
 #include "EcnEditionListes.h"
 #include "EcnOnglets.h"
-#include "Interaction.h"
 #include "KalColon.h"
 #include "KalParametresImpression.h"
 #include "TableInd.h"
@@ -19,7 +19,6 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -114,11 +113,7 @@ std::vector<TypeColonne> ColonnesDuGenre(uint8_t Genre) {
 
 template <class F>
 void TFicheParamImpListe::Executer(F&& Action) {
-  try {
-    Action();
-  } catch (const EVekPrinter& e) {
-    AfficherMessage(true, e.Texte(), QString(), GenreAlerte, Boutons({BoutonOK}));
-  }
+  ProtegerImpression(Action);
 }
 
 TFicheParamImpListe::TFicheParamImpListe(QWidget* Parent) : QDialog(Parent) {
@@ -140,92 +135,96 @@ TFicheParamImpListe::TFicheParamImpListe(QWidget* Parent) : QDialog(Parent) {
   principal->addWidget(TabbedNoteBook, 1);
 
   // ---- Page 1: layout ----
-  auto* page1 = new QWidget;
-  auto* grille = new QGridLayout(page1);
-  MiseEnPage = new QGroupBox(Traduire("EcnPrLstMiseenpage", u"Mise en page"_s), page1);
-  auto* orientation = new QGridLayout(MiseEnPage);
-  BtnPortrait = BoutonOrientation(MiseEnPage, u"BtnPortrait"_s, true);
-  BtnPaysage = BoutonOrientation(MiseEnPage, u"BtnPaysage"_s, false);
-  Label30 = new QLabel(Traduire("EcnPrLstPortrait", u"Portrait"_s), MiseEnPage);
-  Label34 = new QLabel(Traduire("EcnPrLstPaysage", u"Paysage"_s), MiseEnPage);
-  orientation->addWidget(BtnPortrait, 0, 0);
-  orientation->addWidget(Label30, 0, 1);
-  orientation->addWidget(BtnPaysage, 1, 0);
-  orientation->addWidget(Label34, 1, 1);
-  grille->addWidget(MiseEnPage, 0, 0);
+  auto libelle = [](const char* Cle, const char16_t* Defaut) { return Traduire(Cle, QString::fromUtf16(Defaut)); };
+  OngletMiseEnPage = new TOngletMiseEnPage(
+      GenreMiseEnPage::Listes,
+      {libelle("EcnPrLstMiseenpage", u"Mise en page"), libelle("EcnPrLstPortrait", u"Portrait"),
+       libelle("EcnPrLstPaysage", u"Paysage"), libelle("EcnPrLstPolice", u"Police"),
+       libelle("EcnPrLstTailleStandard", u"Taille standard"), libelle("EcnPrLstMarges", u"Marges (cm)"),
+       libelle("EcnPrLstHaut", u"Haut"), libelle("EcnPrLstBas", u"Bas"), libelle("EcnPrLstGauche", u"Gauche"),
+       libelle("EcnPrLstDroite", u"Droite"), libelle("EcnPrLstImprimante", u"Imprimante"),
+       libelle("EcnPrLstFormat", u"Format"), libelle("EcnPrLstConfiguer", u"Configuer"),
+       libelle("EcnPrLstTitreDePage", u"Titre de page"), libelle("EcnPrLstPiedDePage", u"Pied de page")},
+      [this] { return ChampsDeVariante(ParametresImpressionListes, FVariante); });
+  OngletMiseEnPage->SurChangementOrientation = [this](bool Portrait) { ChangerOrientation(Portrait); };
+  OngletMiseEnPage->SurMargeHorizontale = [this] { MargeHorizontaleChangee(); };
+  TabbedNoteBook->addTab(OngletMiseEnPage, libelle("EcnPrLstMiseenpage", u"Mise en page"));
 
-  Polices = new QGroupBox(Traduire("EcnPrLstPolice", u"Police"_s), page1);
-  auto* polices = new QGridLayout(Polices);
-  NomDuFont = new QComboBox(Polices);
-  NomDuFont->setObjectName(u"NomDuFont"_s);
-  Label20 = new QLabel(Traduire("EcnPrLstTailleStandard", u"Taille standard"_s), Polices);
-  TailleStandard = new QComboBox(Polices);
-  TailleStandard->setObjectName(u"TailleStandard"_s);
-  for (int i = 1; i <= 20; ++i) TailleStandard->addItem(QString::number(i));
-  polices->addWidget(NomDuFont, 0, 0, 1, 2);
-  polices->addWidget(Label20, 1, 0);
-  polices->addWidget(TailleStandard, 1, 1);
-  grille->addWidget(Polices, 0, 1);
+  CreerPageColonnes();
+  principal->addLayout(CreerChoixEtBoutons());
 
-  Marges = new QGroupBox(Traduire("EcnPrLstMarges", u"Marges (cm)"_s), page1);
-  auto* marges = new QGridLayout(Marges);
-  auto champ = [this](const QString& Nom) {
-    auto* e = new QLineEdit(Marges);
-    e->setObjectName(Nom);
-    e->setMaxLength(4);
-    e->setFixedWidth(48);
-    return e;
+  // FormCreate
+  if (ecran != nullptr && ecran->geometry().width() == 640) move((640 - width()) / 2, 0);
+  TabbedNoteBook->setCurrentIndex(std::clamp(PageNotebookListes, 0, TabbedNoteBook->count() - 1));
+  CheckBoxAvecEleve->setVisible(ListeRessourceCourante == ListeClasses || ListeRessourceCourante == ListeGroupes);
+  RadioBtnExtraction->setVisible(AvecExtraction());
+  ChoisirDocuments();
+  for (int i = 1; i <= 50; ++i) ComboBoxNumCopies->addItem(QString::number(i));
+
+  connect(OngletMiseEnPage->BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
+  connect(ComboBoxNumCopies, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (FChargement || i < 0) return;
+    NombreCopies = i + 1;
+    Executer([] { Imprimante.SetCopies(NombreCopies); });
+  });
+  connect(RadioBtnSelection, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixSelection; });
+  connect(RadioBtnExtraction, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixExtraction; });
+  connect(RadioBtnTotalite, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixTout; });
+  connect(CheckBoxAvecEleve, &QCheckBox::clicked, this, [this] { CheckBoxAvecEleveClick(); });
+  connect(BtnValider, &QPushButton::clicked, this, [this] { BtnImprimerClick(); });
+  connect(BtnPrevoir, &QPushButton::clicked, this, [this] { BtnPrevoirClick(); });
+  connect(BtnAnnuler, &QPushButton::clicked, this, [this] { BtnFermerClick(); });
+}
+
+void TFicheParamImpListe::ChoisirDocuments() {
+  const uint32_t selection = NombreDocumentsAImprimer(ChoixSelection);
+  const uint32_t extraction = NombreDocumentsAImprimer(ChoixExtraction);
+  const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
+  RadioBtnSelection->setText(Traduire("EcnPrLstSelection", u"Sélection"_s) + u" ("_s + QString::number(selection) +
+                             u')');
+  RadioBtnExtraction->setText(Traduire("EcnPrLstExtraction", u"Extraction"_s) + u" ("_s +
+                              QString::number(extraction) + u')');
+  RadioBtnTotalite->setText(Traduire("EcnPrLstTout", u"Tout"_s) + u" ("_s + QString::number(tout) + u')');
+  const bool extractionPossible = AvecExtraction();
+  RadioBtnSelection->setEnabled(true);
+  RadioBtnExtraction->setEnabled(true);
+  RadioBtnTotalite->setEnabled(true);
+  auto toutSeul = [this] {
+    ChoixDocuments = ChoixTout;
+    RadioBtnTotalite->setChecked(true);
+    RadioBtnSelection->setEnabled(false);
+    RadioBtnExtraction->setEnabled(false);
   };
-  MaskEditHaut = champ(u"MaskEditHaut"_s);
-  MaskEditBas = champ(u"MaskEditBas"_s);
-  MaskEditGauche = champ(u"MaskEditGauche"_s);
-  MaskEditDroite = champ(u"MaskEditDroite"_s);
-  Label28 = new QLabel(Traduire("EcnPrLstHaut", u"Haut"_s), Marges);
-  Label26 = new QLabel(Traduire("EcnPrLstBas", u"Bas"_s), Marges);
-  Label27 = new QLabel(Traduire("EcnPrLstGauche", u"Gauche"_s), Marges);
-  Label25 = new QLabel(Traduire("EcnPrLstDroite", u"Droite"_s), Marges);
-  marges->addWidget(Label28, 0, 0);
-  marges->addWidget(MaskEditHaut, 0, 1);
-  marges->addWidget(Label26, 0, 2);
-  marges->addWidget(MaskEditBas, 0, 3);
-  marges->addWidget(Label27, 1, 0);
-  marges->addWidget(MaskEditGauche, 1, 1);
-  marges->addWidget(Label25, 1, 2);
-  marges->addWidget(MaskEditDroite, 1, 3);
-  grille->addWidget(Marges, 1, 0);
+  switch (ChoixDocuments) {
+    case ChoixExtraction:
+      if (extractionPossible && extraction > 0) {
+        RadioBtnSelection->setEnabled(selection > 0);
+        RadioBtnExtraction->setChecked(true);
+      } else {
+        toutSeul();
+      }
+      break;
+    case ChoixTout:
+      RadioBtnSelection->setEnabled(selection > 0);
+      RadioBtnExtraction->setEnabled(extractionPossible && extraction > 0);
+      RadioBtnTotalite->setChecked(true);
+      break;
+    default:
+      if (selection > 0) {
+        RadioBtnSelection->setChecked(true);
+      } else if (extractionPossible && extraction > 0) {
+        ChoixDocuments = ChoixExtraction;
+        RadioBtnExtraction->setChecked(true);
+        RadioBtnSelection->setEnabled(false);
+      } else {
+        toutSeul();
+      }
+      break;
+  }
+}
 
-  auto* imprimante = new QWidget(page1);
-  auto* imp = new QGridLayout(imprimante);
-  LabelImprimante = new QLabel(Traduire("EcnPrLstImprimante", u"Imprimante"_s), imprimante);
-  LabelImprimante1 = new QLabel(imprimante);
-  LabelImprimante1->setObjectName(u"LabelImprimante1"_s);
-  LabelFormat = new QLabel(Traduire("EcnPrLstFormat", u"Format"_s), imprimante);
-  LabelFormat1 = new QLabel(imprimante);
-  LabelFormat1->setObjectName(u"LabelFormat1"_s);
-  BtnConfig = new QPushButton(Traduire("EcnPrLstConfiguer", u"Configuer"_s), imprimante);
-  BtnConfig->setObjectName(u"BtnConfig"_s);
-  imp->addWidget(LabelImprimante, 0, 0);
-  imp->addWidget(LabelImprimante1, 0, 1);
-  imp->addWidget(LabelFormat, 1, 0);
-  imp->addWidget(LabelFormat1, 1, 1);
-  imp->addWidget(BtnConfig, 2, 0, 1, 2);
-  grille->addWidget(imprimante, 1, 1);
-
-  LabelTitreDePage = new QLabel(Traduire("EcnPrLstTitreDePage", u"Titre de page"_s), page1);
-  TitreDePage = new QPlainTextEdit(page1);
-  TitreDePage->setObjectName(u"TitreDePage"_s);
-  TitreDePage->setFixedHeight(40);
-  LabelPiedDePage = new QLabel(Traduire("EcnPrLstPiedDePage", u"Pied de page"_s), page1);
-  PiedDePage = new QPlainTextEdit(page1);
-  PiedDePage->setObjectName(u"PiedDePage"_s);
-  PiedDePage->setFixedHeight(70);
-  grille->addWidget(LabelTitreDePage, 2, 0, 1, 2);
-  grille->addWidget(TitreDePage, 3, 0, 1, 2);
-  grille->addWidget(LabelPiedDePage, 4, 0, 1, 2);
-  grille->addWidget(PiedDePage, 5, 0, 1, 2);
-  TabbedNoteBook->addTab(page1, Traduire("EcnPrLstMiseenpage", u"Mise en page"_s));
-
-  // ---- Page 2: the print columns ----
+// "Rubriques": the preview of the column widths within the printable zone, and the column chooser.
+void TFicheParamImpListe::CreerPageColonnes() {
   auto* page2 = new QWidget;
   auto* colonnes = new QVBoxLayout(page2);
   Panel3 = new QLabel(page2);
@@ -276,7 +275,59 @@ TFicheParamImpListe::TFicheParamImpListe(QWidget* Parent) : QDialog(Parent) {
   colonnes->addWidget(VekSelectionNomDesColonnes, 1);
   TabbedNoteBook->addTab(page2, Traduire("EcnPrLstRubriques", u"Rubriques"_s));
 
-  // ---- Scope, copies and buttons ----
+  // Decorative panels: hatching beside the zone, red arrows and the zone's edges.
+  auto hachures = [](TGraphicPanel* g, QPainter& p) {
+    p.setPen(QPen(Qt::black, 1));
+    for (int x = -g->height(); x < g->width(); x += 5) p.drawLine(x, g->height(), x + g->height(), 0);
+  };
+  GraphicPanel1->OnPaint = hachures;
+  GraphicPanel2->OnPaint = hachures;
+  auto fleche = [](bool Gauche) {
+    return [Gauche](TGraphicPanel* g, QPainter& p) {
+      p.setPen(QPen(Qt::red, 3));
+      const int y = g->height() / 2, w = g->width();
+      p.drawLine(2, y, w - 2, y);
+      const int bout = Gauche ? 2 : w - 2, d = Gauche ? 6 : -6;
+      p.drawLine(bout, y, bout + d, y - 6);
+      p.drawLine(bout, y, bout + d, y + 6);
+    };
+  };
+  GraphicPanel3->OnPaint = fleche(true);
+  GraphicPanel4->OnPaint = fleche(false);
+  auto bords = [](TGraphicPanel* g, QPainter& p) {
+    p.setPen(QPen(Qt::red, 1));
+    p.drawLine(1, 0, 1, g->height());
+    p.drawLine(g->width() - 2, 0, g->width() - 2, g->height());
+  };
+  GraphicPanel5->OnPaint = bords;
+  GraphicPanel6->OnPaint = bords;
+
+  // The preview grid: a title row and a row of widths.
+  TVekStringList* g = ListeImpressionDonnees;
+  g->SetVekOptions(SansSelection);
+  g->SetOptions(g->Options() | goColSizing | goColMoving);
+  g->SurTailleColonneChangee = [this](TVekCustomList*, int Numero) {
+    if (FChargement) return;
+    FixerLargeurImpressionColonne(GenreImprime, ListeImpressionDonnees->NomColonne(Numero),
+                                  ListeImpressionDonnees->LargeurColonne(Numero));
+    CalculerZonesImprimees();
+    AppliquerCatalogueApercu(FVariante);
+  };
+  g->OnColumnMoved = [this](TVekCustomList*, int, int) {
+    if (FChargement) return;
+    EnregistrerRangsColonnes();
+    RemplirSelectionColonnes(false);
+  };
+
+  TVekSelection* s = VekSelectionNomDesColonnes;
+  s->OnListeChange = [this](TVekSelection*) { ListeChange(); };
+  s->OnClicUp = [this](TVekSelection*, uint32_t Inf, uint32_t Sup) { EchangerColonnes(Inf, Sup); };
+  s->OnClicDown = [this](TVekSelection*, uint32_t Inf, uint32_t Sup) { EchangerColonnes(Inf, Sup); };
+  GarderPositionCatalogue(s);
+}
+
+// The scope, the copies and the buttons below the notebook.
+QLayout* TFicheParamImpListe::CreerChoixEtBoutons() {
   auto* bas = new QHBoxLayout;
   GroupBoxChoix = new QGroupBox(this);
   auto* choix = new QVBoxLayout(GroupBoxChoix);
@@ -311,167 +362,7 @@ TFicheParamImpListe::TFicheParamImpListe(QWidget* Parent) : QDialog(Parent) {
   boutons->addWidget(BtnPrevoir);
   boutons->addWidget(BtnAnnuler);
   bas->addLayout(boutons);
-  principal->addLayout(bas);
-
-  // Decorative panels: hatching beside the zone, red arrows and the zone's edges.
-  auto hachures = [](TGraphicPanel* g, QPainter& p) {
-    p.setPen(QPen(Qt::black, 1));
-    for (int x = -g->height(); x < g->width(); x += 5) p.drawLine(x, g->height(), x + g->height(), 0);
-  };
-  GraphicPanel1->OnPaint = hachures;
-  GraphicPanel2->OnPaint = hachures;
-  auto fleche = [](bool Gauche) {
-    return [Gauche](TGraphicPanel* g, QPainter& p) {
-      p.setPen(QPen(Qt::red, 3));
-      const int y = g->height() / 2, w = g->width();
-      p.drawLine(2, y, w - 2, y);
-      const int bout = Gauche ? 2 : w - 2, d = Gauche ? 6 : -6;
-      p.drawLine(bout, y, bout + d, y - 6);
-      p.drawLine(bout, y, bout + d, y + 6);
-    };
-  };
-  GraphicPanel3->OnPaint = fleche(true);
-  GraphicPanel4->OnPaint = fleche(false);
-  auto bords = [](TGraphicPanel* g, QPainter& p) {
-    p.setPen(QPen(Qt::red, 1));
-    p.drawLine(1, 0, 1, g->height());
-    p.drawLine(g->width() - 2, 0, g->width() - 2, g->height());
-  };
-  GraphicPanel5->OnPaint = bords;
-  GraphicPanel6->OnPaint = bords;
-
-  // FormCreate
-  if (ecran != nullptr && ecran->geometry().width() == 640) move((640 - width()) / 2, 0);
-  TabbedNoteBook->setCurrentIndex(std::clamp(PageNotebookListes, 0, TabbedNoteBook->count() - 1));
-  CheckBoxAvecEleve->setVisible(ListeRessourceCourante == ListeClasses || ListeRessourceCourante == ListeGroupes);
-  RadioBtnExtraction->setVisible(AvecExtraction());
-  ChoisirDocuments();
-  for (int i = 1; i <= 50; ++i) ComboBoxNumCopies->addItem(QString::number(i));
-
-  connect(BtnPortrait, &QToolButton::clicked, this, [this] { BtnPortraitClick(); });
-  connect(BtnPaysage, &QToolButton::clicked, this, [this] { BtnPaysageClick(); });
-  connect(BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
-  for (QLineEdit* e : {MaskEditHaut, MaskEditBas, MaskEditGauche, MaskEditDroite})
-    connect(e, &QLineEdit::textChanged, this, [this, e] { MargeChangee(e); });
-  connect(TailleStandard, &QComboBox::currentIndexChanged, this, [this](int i) {
-    if (!FChargement && i >= 0) ParametresImpressionListes.TailleStandard[FVariante] = i + 1;
-  });
-  connect(NomDuFont, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-    if (!FChargement) ParametresImpressionListes.NomDuFont[FVariante].Affecter(t);
-  });
-  connect(TitreDePage, &QPlainTextEdit::textChanged, this, [this] {
-    if (FChargement) return;
-    QString t = TitreDePage->toPlainText();
-    // One line of 100 characters at most.
-    QString propre = t;
-    propre.remove(u'\n');
-    propre.remove(u'\r');
-    propre = propre.left(100);
-    if (propre != t) {
-      FChargement = true;
-      TitreDePage->setPlainText(propre);
-      TitreDePage->moveCursor(QTextCursor::End);
-      FChargement = false;
-    }
-    ParametresImpressionListes.TitreDePage[FVariante].Affecter(propre);
-  });
-  connect(PiedDePage, &QPlainTextEdit::textChanged, this, [this] {
-    if (FChargement) return;
-    QString t = PiedDePage->toPlainText();
-    t.replace(u"\n"_s, u"\r\n"_s);
-    if (t.size() > 255) {
-      t = t.left(255);
-      if (t.endsWith(u'\r')) t.chop(1);
-      FChargement = true;
-      QString affiche = t;
-      PiedDePage->setPlainText(affiche.replace(u"\r\n"_s, u"\n"_s));
-      PiedDePage->moveCursor(QTextCursor::End);
-      FChargement = false;
-    }
-    ParametresImpressionListes.PiedDePage[FVariante].Affecter(t);
-  });
-  connect(ComboBoxNumCopies, &QComboBox::currentIndexChanged, this, [this](int i) {
-    if (FChargement || i < 0) return;
-    NombreCopies = i + 1;
-    Executer([] { Imprimante.SetCopies(NombreCopies); });
-  });
-  connect(RadioBtnSelection, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixSelection; });
-  connect(RadioBtnExtraction, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixExtraction; });
-  connect(RadioBtnTotalite, &QRadioButton::clicked, this, [] { ChoixDocuments = ChoixTout; });
-  connect(CheckBoxAvecEleve, &QCheckBox::clicked, this, [this] { CheckBoxAvecEleveClick(); });
-  connect(BtnValider, &QPushButton::clicked, this, [this] { BtnImprimerClick(); });
-  connect(BtnPrevoir, &QPushButton::clicked, this, [this] { BtnPrevoirClick(); });
-  connect(BtnAnnuler, &QPushButton::clicked, this, [this] { BtnFermerClick(); });
-
-  // The preview grid: a title row and a row of widths.
-  TVekStringList* g = ListeImpressionDonnees;
-  g->SetVekOptions(SansSelection);
-  g->SetOptions(g->Options() | goColSizing | goColMoving);
-  g->SurTailleColonneChangee = [this](TVekCustomList*, int Numero) {
-    if (FChargement) return;
-    FixerLargeurImpressionColonne(GenreImprime, ListeImpressionDonnees->NomColonne(Numero),
-                                  ListeImpressionDonnees->LargeurColonne(Numero));
-    CalculerZonesImprimees();
-    AppliquerCatalogueApercu(FVariante);
-  };
-  g->OnColumnMoved = [this](TVekCustomList*, int, int) {
-    if (FChargement) return;
-    EnregistrerRangsColonnes();
-    RemplirSelectionColonnes(false);
-  };
-
-  TVekSelection* s = VekSelectionNomDesColonnes;
-  s->OnListeChange = [this](TVekSelection*) { ListeChange(); };
-  s->OnClicUp = [this](TVekSelection*, uint32_t Inf, uint32_t Sup) { EchangerColonnes(Inf, Sup); };
-  s->OnClicDown = [this](TVekSelection*, uint32_t Inf, uint32_t Sup) { EchangerColonnes(Inf, Sup); };
-  GarderPositionCatalogue(s);
-}
-
-void TFicheParamImpListe::ChoisirDocuments() {
-  const uint32_t selection = NombreDocumentsAImprimer(ChoixSelection);
-  const uint32_t extraction = NombreDocumentsAImprimer(ChoixExtraction);
-  const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
-  RadioBtnSelection->setText(Traduire("EcnPrLstSelection", u"Sélection"_s) + u" ("_s + QString::number(selection) +
-                             u')');
-  RadioBtnExtraction->setText(Traduire("EcnPrLstExtraction", u"Extraction"_s) + u" ("_s +
-                              QString::number(extraction) + u')');
-  RadioBtnTotalite->setText(Traduire("EcnPrLstTout", u"Tout"_s) + u" ("_s + QString::number(tout) + u')');
-  const bool extractionPossible = AvecExtraction();
-  RadioBtnSelection->setEnabled(true);
-  RadioBtnExtraction->setEnabled(true);
-  RadioBtnTotalite->setEnabled(true);
-  auto toutSeul = [this] {
-    ChoixDocuments = ChoixTout;
-    RadioBtnTotalite->setChecked(true);
-    RadioBtnSelection->setEnabled(false);
-    RadioBtnExtraction->setEnabled(false);
-  };
-  switch (ChoixDocuments) {
-    case ChoixExtraction:
-      if (extractionPossible && extraction > 0) {
-        RadioBtnSelection->setEnabled(selection > 0);
-        RadioBtnExtraction->setChecked(true);
-      } else {
-        toutSeul();
-      }
-      break;
-    case ChoixTout:
-      RadioBtnSelection->setEnabled(selection > 0);
-      RadioBtnExtraction->setEnabled(extractionPossible && extraction > 0);
-      RadioBtnTotalite->setChecked(true);
-      break;
-    default:
-      if (selection > 0) {
-        RadioBtnSelection->setChecked(true);
-      } else if (extractionPossible && extraction > 0) {
-        ChoixDocuments = ChoixExtraction;
-        RadioBtnExtraction->setChecked(true);
-        RadioBtnSelection->setEnabled(false);
-      } else {
-        toutSeul();
-      }
-      break;
-  }
+  return bas;
 }
 
 void TFicheParamImpListe::showEvent(QShowEvent* e) {
@@ -489,11 +380,7 @@ void TFicheParamImpListe::changeEvent(QEvent* e) {
 }
 
 void TFicheParamImpListe::FormShow() {
-  Executer([this] {
-    const int i = Imprimante.PrinterIndex();
-    const QStringList& noms = Imprimante.Printers();
-    LabelImprimante1->setText(i >= 0 && i < noms.size() ? noms[i] : QString());
-  });
+  OngletMiseEnPage->MontrerImprimante();
   FVariante = static_cast<uint8_t>(std::clamp(Tag - 10, 0, 6));
   VarianteListes = FVariante;
   GenreImprime = GenresVariantes[FVariante];
@@ -501,7 +388,7 @@ void TFicheParamImpListe::FormShow() {
   DefinirColonnesApercu();
   AppliquerCatalogueApercu(FVariante);
   RemplirSelectionColonnes(true);
-  NomDuFontRemplir();
+  OngletMiseEnPage->NomDuFontRemplir();
   FChargement = true;
   ComboBoxNumCopies->setCurrentIndex(std::clamp(NombreCopies, 1, 50) - 1);
   FChargement = false;
@@ -514,34 +401,14 @@ void TFicheParamImpListe::AffecterLesValeurs() {
   Panel3->setText(v >= 5 ? Traduire("EcnPrLstRubriquesDEleve", u"Rubriques d'élève"_s)
                          : Traduire("EcnPrLstRubriques", u"Rubriques"_s));
   AfficherParametresVariante(v);
-  Executer([this] {
-    int32_t largeur = 0, longueur = 0;
-    QString nom;
-    Imprimante.InfosPapier(largeur, longueur, nom);
-    LabelFormat1->setText(nom);
-  });
+  OngletMiseEnPage->MontrerFormat();
   CalculerZonesImprimees();
   MontrerZone();
 }
 
 void TFicheParamImpListe::AfficherParametresVariante(uint8_t v) {
-  const TypeParametresImpressionListes& r = ParametresImpressionListes;
+  OngletMiseEnPage->Charger();
   FChargement = true;
-  TailleStandard->setCurrentIndex(std::clamp(r.TailleStandard[v], 1, 20) - 1);
-  BtnPortrait->setChecked(r.Portrait[v] != 0);
-  BtnPaysage->setChecked(r.Portrait[v] == 0);
-  QString t;
-  TexteMarge(r.MargeHaut[v], t);
-  MaskEditHaut->setText(t);
-  TexteMarge(r.MargeBas[v], t);
-  MaskEditBas->setText(t);
-  TexteMarge(r.MargeGauche[v], t);
-  MaskEditGauche->setText(t);
-  TexteMarge(r.MargeDroite[v], t);
-  MaskEditDroite->setText(t);
-  SelectionnerDansCombo(NomDuFont, r.NomDuFont[v].EnQString(), 0);
-  TitreDePage->setPlainText(r.TitreDePage[v].EnQString());
-  PiedDePage->setPlainText(r.PiedDePage[v].EnQString().replace(u"\r\n"_s, u"\n"_s));
   CheckBoxAvecEleve->setChecked(v == 5 || v == 6);
   FChargement = false;
 }
@@ -710,40 +577,11 @@ void TFicheParamImpListe::RangsSelonGrille() {
   }
 }
 
-void TFicheParamImpListe::NomDuFontRemplir() {
-  Executer([this] {
-    FChargement = true;
-    RemplirPolices(NomDuFont, Imprimante.Fonts(), ParametresImpressionListes.NomDuFont[FVariante].EnQString());
-    FChargement = false;
-    ParametresImpressionListes.NomDuFont[FVariante].Affecter(NomDuFont->currentText());
-  });
-}
-
-void TFicheParamImpListe::BtnPortraitClick() {
-  Executer([this] {
-    OrienterImprimante(1);
-    if (ParametresImpressionListes.Portrait[FVariante] == 0) ChangerOrientation(true);
-    ParametresImpressionListes.Portrait[FVariante] = 1;
-  });
-  BtnPortrait->setChecked(ParametresImpressionListes.Portrait[FVariante] != 0);
-  BtnPaysage->setChecked(ParametresImpressionListes.Portrait[FVariante] == 0);
-}
-
-void TFicheParamImpListe::BtnPaysageClick() {
-  Executer([this] {
-    OrienterImprimante(0);
-    if (ParametresImpressionListes.Portrait[FVariante] != 0) ChangerOrientation(false);
-    ParametresImpressionListes.Portrait[FVariante] = 0;
-  });
-  BtnPortrait->setChecked(ParametresImpressionListes.Portrait[FVariante] != 0);
-  BtnPaysage->setChecked(ParametresImpressionListes.Portrait[FVariante] == 0);
-}
-
 void TFicheParamImpListe::ChangerOrientation(bool Portrait) {
   int32_t largeur = 0, longueur = 0;
   QString nom;
   Imprimante.InfosPapier(largeur, longueur, nom);
-  LabelFormat1->setText(nom);
+  OngletMiseEnPage->LabelFormat1->setText(nom);
   const TypeParametresImpressionListes& r = ParametresImpressionListes;
   const int32_t marges = r.MargeGauche[FVariante] + r.MargeDroite[FVariante];
   const int32_t zone = (Portrait ? largeur : longueur) - marges;
@@ -775,62 +613,31 @@ void TFicheParamImpListe::ConvertirLargeursZone(int32_t Nouvelle, int32_t Ancien
   }
 }
 
-void TFicheParamImpListe::MargeChangee(QLineEdit* Champ) {
-  if (FChargement) return;
-  Executer([this, Champ] {
-    TypeParametresImpressionListes& r = ParametresImpressionListes;
-    const uint8_t v = FVariante;
-    const bool portrait = r.Portrait[v] != 0;
-    const bool vertical = Champ == MaskEditHaut || Champ == MaskEditBas;
-    QLineEdit* autre = Champ == MaskEditHaut     ? MaskEditBas
-                       : Champ == MaskEditBas    ? MaskEditHaut
-                       : Champ == MaskEditGauche ? MaskEditDroite
-                                                 : MaskEditGauche;
-    int32_t limite = 0;
-    if (vertical)
-      limite = (portrait ? Imprimante.PageHeight() : Imprimante.PageWidth()) / 20;
-    else if (Champ == MaskEditDroite)
-      limite = (portrait ? Imprimante.PageWidth() : Imprimante.PageHeight()) / 20;
-    else
-      limite = (Imprimante.Orientation() == 0 ? Imprimante.PageWidth() : Imprimante.PageHeight()) / 20;
-    int32_t valeur = ValeurMarge(Champ->text());
-    const int32_t valeurAutre = ValeurMarge(autre->text());
-    if (static_cast<int64_t>(valeur) + valeurAutre >= limite) {
-      FChargement = true;
-      Champ->setText(u"0"_s);
-      FChargement = false;
-      valeur = 0;
-    }
-    valeur = std::max(valeur, 0);
-    const int32_t ancienne = ZoneVariante();
-    if (Champ == MaskEditHaut) r.MargeHaut[v] = valeur;
-    if (Champ == MaskEditBas) r.MargeBas[v] = valeur;
-    if (Champ == MaskEditGauche) r.MargeGauche[v] = valeur;
-    if (Champ == MaskEditDroite) r.MargeDroite[v] = valeur;
-    if (vertical) return;
-    CalculerZonesImprimees();
-    MontrerZone();
-    ConvertirLargeursZone(ZoneVariante(), ancienne);
-    CalculerZonesImprimees();
-    AppliquerCatalogueApercu(v);
-  });
+void TFicheParamImpListe::MargeHorizontaleChangee() {
+  // The columns keep their printed millimetres in the new zone.
+  const int32_t ancienne = ZoneVariante();
+  CalculerZonesImprimees();
+  MontrerZone();
+  ConvertirLargeursZone(ZoneVariante(), ancienne);
+  CalculerZonesImprimees();
+  AppliquerCatalogueApercu(FVariante);
 }
 
 void TFicheParamImpListe::BtnConfigClick() {
   Executer([this] {
     TVekPrinterSetup().Execute();
     if (Imprimante.Orientation() == 0)
-      BtnPortraitClick();
+      OngletMiseEnPage->BtnPortraitClick();
     else
-      BtnPaysageClick();
+      OngletMiseEnPage->BtnPaysageClick();
     int32_t largeur = 0, longueur = 0;
     QString nom;
     Imprimante.InfosPapier(largeur, longueur, nom);
-    LabelFormat1->setText(nom);
+    OngletMiseEnPage->LabelFormat1->setText(nom);
     CalculerZonesImprimees();
     MontrerZone();
     AppliquerCatalogueApercu(FVariante);
-    NomDuFontRemplir();
+    OngletMiseEnPage->NomDuFontRemplir();
     NombreCopies = std::clamp(Imprimante.Copies(), 1, 50);
     FChargement = true;
     ComboBoxNumCopies->setCurrentIndex(NombreCopies - 1);

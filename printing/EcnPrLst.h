@@ -14,11 +14,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QToolButton>
 
 #include <cstdint>
 #include <vector>
@@ -32,6 +30,9 @@ extern int32_t ZoneImprimeePaysage;
 extern int32_t LargeurReference;
 // The notebook page shown when the preview was last asked for.
 extern int32_t PageNotebookListes;
+
+class QLayout;
+class TOngletMiseEnPage;
 
 // The modal result of the "Avec les élèves" check box.
 constexpr int ResultatAvecEleves = 7;
@@ -53,27 +54,7 @@ class TFicheParamImpListe : public QDialog {
   QLabel* Label1;
   QComboBox* ComboBoxNumCopies;
   QCheckBox* CheckBoxAvecEleve;
-  QGroupBox* MiseEnPage;
-  QToolButton* BtnPortrait;
-  QToolButton* BtnPaysage;
-  QLabel* Label30;
-  QLabel* Label34;
-  QGroupBox* Polices;
-  QComboBox* NomDuFont;
-  QLabel* Label20;
-  QComboBox* TailleStandard;
-  QGroupBox* Marges;
-  QLabel *Label25, *Label26, *Label27, *Label28;
-  QLineEdit *MaskEditHaut, *MaskEditBas, *MaskEditGauche, *MaskEditDroite;
-  QLabel* LabelImprimante;
-  QLabel* LabelImprimante1;
-  QLabel* LabelFormat;
-  QLabel* LabelFormat1;
-  QPushButton* BtnConfig;
-  QLabel* LabelTitreDePage;
-  QPlainTextEdit* TitreDePage;
-  QLabel* LabelPiedDePage;
-  QPlainTextEdit* PiedDePage;
+  TOngletMiseEnPage* OngletMiseEnPage;
   QLabel* Panel3;
   TVekPanel* PanelLargeurImp;
   TVekStringList* ListeImpressionDonnees;
@@ -95,11 +76,8 @@ class TFicheParamImpListe : public QDialog {
   // The zone of the variant's orientation, in millimetres (0 when the margins fill the paper).
   int32_t ZoneVariante() const;
 
-  void BtnPortraitClick();
-  void BtnPaysageClick();
   void BtnConfigClick();
   void ChangerOrientation(bool Portrait);
-  void MargeChangee(QLineEdit* Champ);
   void CheckBoxAvecEleveClick();
   void BtnImprimerClick();
   void BtnPrevoirClick();
@@ -111,16 +89,18 @@ class TFicheParamImpListe : public QDialog {
   void done(int r) override;
 
  private:
+  void CreerPageColonnes();
+  QLayout* CreerChoixEtBoutons();
   void FormShow();
   void DefinirColonnesApercu();
   void ChoisirDocuments();
-  void NomDuFontRemplir();
   void FixerLargeurReference();
   void EnregistrerRangsColonnes();
   void RangsSelonGrille();
   void ConvertirLargeursOrientation(bool VersPortrait);
   void ConvertirLargeursZone(int32_t Nouvelle, int32_t Ancienne);
   void MontrerZone();
+  void MargeHorizontaleChangee();
   void ListeChange();
   void EchangerColonnes(uint32_t ElementA, uint32_t ElementB);
   // Runs a handler; a printer error is shown, never passed to the event loop.

@@ -54,8 +54,7 @@ TFicheParamImpListeNote::TFicheParamImpListeNote(QWidget* Parent) : TFicheParamI
 ChampsParametresImpression TFicheParamImpListeNote::Champs() {
   TypeParametresImpressionNotes& r = ParametresImpressionNotes;
   const uint8_t v = V();
-  return {&r.Portrait[v],       &r.MargeGauche[v], &r.MargeHaut[v],  &r.MargeDroite[v], &r.MargeBas[v],
-          &r.TailleStandard[v], &r.TitreDePage[v], &r.PiedDePage[v], &r.NomDuFont[v],   nullptr};
+  return ChampsDeVariante(r, v);
 }
 
 void TFicheParamImpListeNote::showEvent(QShowEvent* e) {

@@ -55,8 +55,7 @@ TFicheParamImpListeReleve::TFicheParamImpListeReleve(QWidget* Parent) : TFichePa
 ChampsParametresImpression TFicheParamImpListeReleve::Champs() {
   TypeParametresImpressionReleves& r = ParametresImpressionReleves;
   const uint8_t v = std::min<uint8_t>(VarianteReleves, 3);
-  return {&r.Portrait[v],       &r.MargeGauche[v],    &r.MargeHaut[v],  &r.MargeDroite[v], &r.MargeBas[v],
-          &r.TailleStandard[v], &r.TitreDePage[v], &r.PiedDePage[v], &r.NomDuFont[v],   nullptr};
+  return ChampsDeVariante(r, v);
 }
 
 void TFicheParamImpListeReleve::ChoisirDocuments() {

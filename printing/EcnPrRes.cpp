@@ -45,8 +45,7 @@ TFicheParamImpListeResult::TFicheParamImpListeResult(QWidget* Parent) : TFichePa
 ChampsParametresImpression TFicheParamImpListeResult::Champs() {
   TypeParametresImpressionResultats& r = ParametresImpressionResultats;
   const uint8_t v = Variante();
-  return {&r.Portrait[v],       &r.MargeGauche[v], &r.MargeHaut[v],  &r.MargeDroite[v], &r.MargeBas[v],
-          &r.TailleStandard[v], &r.TitreDePage[v], &r.PiedDePage[v], &r.NomDuFont[v],   nullptr};
+  return ChampsDeVariante(r, v);
 }
 
 void TFicheParamImpListeResult::ChargerOptions() {

@@ -7,13 +7,11 @@
 #include "SortieImpression.h"
 
 #include "EcnOnglets.h"
-#include "Interaction.h"
 #include "Traduc.h"
 #include "VclPrStp.h"
 #include "VclPrint.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -28,11 +26,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum : uint8_t { ListeMatieres = 1, ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4, ListeEleves = 5 };
-
-// A text of the form cut to the record's 255 characters.
-void Affecter(TexteImpression* Champ, const QString& Texte) {
-  if (Champ != nullptr) Champ->Affecter(Texte.left(255));
-}
 
 }  // namespace
 
@@ -49,89 +42,31 @@ TFicheParamImpSimple::TFicheParamImpSimple(const char* Prefixe, QWidget* Parent)
   LabelTitre->setFont(grand);
   principal->addWidget(LabelTitre);
 
-  auto* grille = new QGridLayout;
-  principal->addLayout(grille);
-  auto* imprimante = new QWidget(this);
-  auto* imp = new QGridLayout(imprimante);
-  LabelImprimante = new QLabel(Texte("Imprimante", u"Imprimante :"_s), imprimante);
-  LabelImprimante1 = new QLabel(imprimante);
-  LabelImprimante1->setObjectName(u"LabelImprimante1"_s);
-  LabelFormat = new QLabel(Texte("Format", u"Format :"_s), imprimante);
-  LabelFormat1 = new QLabel(imprimante);
-  LabelFormat1->setObjectName(u"LabelFormat1"_s);
-  BtnConfig = new QPushButton(Texte("Config", u"&Configurer"_s), imprimante);
-  BtnConfig->setObjectName(u"BtnConfig"_s);
-  imp->addWidget(LabelImprimante, 0, 0);
-  imp->addWidget(LabelImprimante1, 0, 1);
-  imp->addWidget(LabelFormat, 1, 0);
-  imp->addWidget(LabelFormat1, 1, 1);
-  imp->addWidget(BtnConfig, 2, 0, 1, 2);
-  grille->addWidget(imprimante, 0, 0, 1, 2);
-
-  MiseEnPage = new QGroupBox(Texte("MiseEnPage", u"Mise en page"_s), this);
-  auto* orientation = new QGridLayout(MiseEnPage);
-  BtnPortrait = BoutonOrientation(MiseEnPage, u"BtnPortrait"_s, true);
-  BtnPaysage = BoutonOrientation(MiseEnPage, u"BtnPaysage"_s, false);
-  LabelPortrait = new QLabel(Texte("LabelPortrait", u"Portrait"_s), MiseEnPage);
-  LabelPaysage = new QLabel(Texte("LabelPaysage", u"Paysage"_s), MiseEnPage);
-  orientation->addWidget(BtnPortrait, 0, 0);
-  orientation->addWidget(LabelPortrait, 0, 1);
-  orientation->addWidget(BtnPaysage, 1, 0);
-  orientation->addWidget(LabelPaysage, 1, 1);
-  grille->addWidget(MiseEnPage, 1, 0);
-
-  Polices = new QGroupBox(Texte("Polices", u"Police"_s), this);
-  auto* polices = new QGridLayout(Polices);
-  NomDuFont = new QComboBox(Polices);
-  NomDuFont->setObjectName(u"NomDuFont"_s);
-  LabelTailleStandard = new QLabel(Texte("TaileSt", u"Taille standard"_s), Polices);
-  TailleStandard = new QComboBox(Polices);
-  TailleStandard->setObjectName(u"TailleStandard"_s);
-  for (int i = 1; i <= 10; ++i) TailleStandard->addItem(QString::number(i));
-  polices->addWidget(NomDuFont, 0, 0, 1, 2);
-  polices->addWidget(LabelTailleStandard, 1, 0);
-  polices->addWidget(TailleStandard, 1, 1);
-  grille->addWidget(Polices, 1, 1);
-
-  Marges = new QGroupBox(Texte("Marges", u"Marges (cm)"_s), this);
-  auto* marges = new QGridLayout(Marges);
-  auto champ = [this](const QString& Nom) {
-    auto* e = new QLineEdit(Marges);
-    e->setObjectName(Nom);
-    e->setMaxLength(4);
-    e->setFixedWidth(48);
-    return e;
-  };
-  MaskEditHaut = champ(u"MaskEditHaut"_s);
-  MaskEditBas = champ(u"MaskEditBas"_s);
-  MaskEditGauche = champ(u"MaskEditGauche"_s);
-  MaskEditDroite = champ(u"MaskEditDroite"_s);
-  LabelHaut = new QLabel(Texte("LabelHaut", u"Haut"_s), Marges);
-  LabelBas = new QLabel(Texte("LabelBas", u"Bas"_s), Marges);
-  LabelGauche = new QLabel(Texte("LabelGauche", u"Gauche"_s), Marges);
-  LabelDroite = new QLabel(Texte("LabelDroite", u"Droite"_s), Marges);
-  marges->addWidget(LabelHaut, 0, 0);
-  marges->addWidget(MaskEditHaut, 0, 1);
-  marges->addWidget(LabelBas, 0, 2);
-  marges->addWidget(MaskEditBas, 0, 3);
-  marges->addWidget(LabelGauche, 1, 0);
-  marges->addWidget(MaskEditGauche, 1, 1);
-  marges->addWidget(LabelDroite, 1, 2);
-  marges->addWidget(MaskEditDroite, 1, 3);
-  grille->addWidget(Marges, 2, 0, 1, 2);
-
-  LabelTitreDePage = new QLabel(Texte("LabelTitreDePage", u"Titre de page"_s), this);
-  TitreDePage = new QPlainTextEdit(this);
-  TitreDePage->setObjectName(u"TitreDePage"_s);
-  TitreDePage->setFixedHeight(40);
-  LabelPiedDePage = new QLabel(Texte("LabelPiedDePage", u"Pied de page"_s), this);
-  PieddePage = new QPlainTextEdit(this);
-  PieddePage->setObjectName(u"PieddePage"_s);
-  PieddePage->setFixedHeight(60);
-  principal->addWidget(LabelTitreDePage);
-  principal->addWidget(TitreDePage);
-  principal->addWidget(LabelPiedDePage);
-  principal->addWidget(PieddePage);
+  OngletMiseEnPage = new TOngletMiseEnPage(
+      GenreMiseEnPage::Services,
+      {Texte("MiseEnPage", u"Mise en page"_s), Texte("LabelPortrait", u"Portrait"_s), Texte("LabelPaysage", u"Paysage"_s),
+       Texte("Polices", u"Police"_s), Texte("TaileSt", u"Taille standard"_s), Texte("Marges", u"Marges (cm)"_s),
+       Texte("LabelHaut", u"Haut"_s), Texte("LabelBas", u"Bas"_s), Texte("LabelGauche", u"Gauche"_s),
+       Texte("LabelDroite", u"Droite"_s), Texte("Imprimante", u"Imprimante :"_s), Texte("Format", u"Format :"_s),
+       Texte("Config", u"&Configurer"_s), Texte("LabelTitreDePage", u"Titre de page"_s),
+       Texte("LabelPiedDePage", u"Pied de page"_s)},
+      [this] { return Champs(); }, this);
+  principal->addWidget(OngletMiseEnPage);
+  const TOngletMiseEnPage& o = *OngletMiseEnPage;
+  BtnPortrait = o.BtnPortrait;
+  BtnPaysage = o.BtnPaysage;
+  Polices = o.Polices;
+  LabelTailleStandard = o.LabelTailleStandard;
+  TailleStandard = o.TailleStandard;
+  Marges = o.Marges;
+  MaskEditHaut = o.MaskEditHaut;
+  MaskEditBas = o.MaskEditBas;
+  MaskEditGauche = o.MaskEditGauche;
+  MaskEditDroite = o.MaskEditDroite;
+  LabelTitreDePage = o.LabelTitreDePage;
+  TitreDePage = o.TitreDePage;
+  LabelPiedDePage = o.LabelPiedDePage;
+  PieddePage = o.PiedDePage;
 
   auto* bas = new QHBoxLayout;
   GroupBoxChoix = new QGroupBox(Texte("Choix", u"Choix des documents à imprimer"_s), this);
@@ -177,23 +112,7 @@ TFicheParamImpSimple::TFicheParamImpSimple(const char* Prefixe, QWidget* Parent)
   const QScreen* ecran = QGuiApplication::primaryScreen();
   if (ecran != nullptr && ecran->geometry().width() == 640) move((640 - sizeHint().width()) / 2, 0);
 
-  connect(BtnPortrait, &QToolButton::clicked, this, [this] { BtnPortraitClick(); });
-  connect(BtnPaysage, &QToolButton::clicked, this, [this] { BtnPaysageClick(); });
-  connect(BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
-  for (QLineEdit* e : {MaskEditHaut, MaskEditBas, MaskEditGauche, MaskEditDroite})
-    connect(e, &QLineEdit::textChanged, this, [this, e] { MargeChangee(e); });
-  connect(TailleStandard, &QComboBox::currentIndexChanged, this, [this](int i) {
-    if (!FChargement && i >= 0) *Champs().TailleStandard = TailleStandard->itemText(i).toInt();
-  });
-  connect(NomDuFont, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-    if (!FChargement) Affecter(Champs().NomDuFont, t);
-  });
-  connect(TitreDePage, &QPlainTextEdit::textChanged, this, [this] {
-    if (!FChargement) Affecter(Champs().TitreDePage, TitreDePage->toPlainText().replace(u"\n"_s, u"\r\n"_s));
-  });
-  connect(PieddePage, &QPlainTextEdit::textChanged, this, [this] {
-    if (!FChargement) Affecter(Champs().PiedDePage, PieddePage->toPlainText().replace(u"\n"_s, u"\r\n"_s));
-  });
+  connect(OngletMiseEnPage->BtnConfig, &QPushButton::clicked, this, [this] { BtnConfigClick(); });
   connect(UneParPage, &QCheckBox::clicked, this, [this](bool Coche) {
     if (uint8_t* s = Champs().ImpressionSeparee) *s = Coche ? 1 : 0;
   });
@@ -216,13 +135,7 @@ QString TFicheParamImpSimple::Texte(const char* Role, const QString& Defaut) con
   return Traduire(std::string(FPrefixe) + Role, Defaut);
 }
 
-void TFicheParamImpSimple::Proteger(const std::function<void()>& Action) {
-  try {
-    Action();
-  } catch (const EVekPrinter& e) {
-    AfficherMessage(true, e.Texte(), QString(), GenreAlerte, Boutons({BoutonOK}));
-  }
-}
+void TFicheParamImpSimple::Proteger(const std::function<void()>& Action) { ProtegerImpression(Action); }
 
 int TFicheParamImpSimple::Executer() {
   int r = 0;
@@ -248,14 +161,9 @@ void TFicheParamImpSimple::changeEvent(QEvent* e) {
 void TFicheParamImpSimple::done(int r) { QDialog::done(r == QDialog::Rejected ? 2 : r); }
 
 void TFicheParamImpSimple::FormShow() {
+  OngletMiseEnPage->MontrerImprimante();
+  OngletMiseEnPage->MontrerFormat();
   Proteger([this] {
-    const int i = Imprimante.PrinterIndex();
-    const QStringList& noms = Imprimante.Printers();
-    LabelImprimante1->setText(i >= 0 && i < noms.size() ? noms[i] : QString());
-    int32_t largeur = 0, longueur = 0;
-    QString nom;
-    Imprimante.InfosPapier(largeur, longueur, nom);
-    LabelFormat1->setText(nom);
     FChargement = true;
     BtnPaysage->setChecked(Imprimante.Orientation() != 0);
     BtnPortrait->setChecked(Imprimante.Orientation() == 0);
@@ -264,26 +172,13 @@ void TFicheParamImpSimple::FormShow() {
 }
 
 void TFicheParamImpSimple::FormActivate() {
+  OngletMiseEnPage->Charger();
   const ChampsParametresImpression c = Champs();
   FChargement = true;
-  SelectionnerDansCombo(TailleStandard, QString::number(*c.TailleStandard), 9);
-  BtnPortrait->setChecked(*c.Portrait != 0);
-  BtnPaysage->setChecked(*c.Portrait == 0);
-  QString t;
-  TexteMarge(*c.MargeHaut, t);
-  MaskEditHaut->setText(t);
-  TexteMarge(*c.MargeBas, t);
-  MaskEditBas->setText(t);
-  TexteMarge(*c.MargeGauche, t);
-  MaskEditGauche->setText(t);
-  TexteMarge(*c.MargeDroite, t);
-  MaskEditDroite->setText(t);
-  TitreDePage->setPlainText(c.TitreDePage->EnQString().replace(u"\r\n"_s, u"\n"_s));
-  PieddePage->setPlainText(c.PiedDePage->EnQString().replace(u"\r\n"_s, u"\n"_s));
   UneParPage->setChecked(c.ImpressionSeparee != nullptr && *c.ImpressionSeparee != 0);
   ChargerOptions();
   FChargement = false;
-  NomDuFontRemplir();
+  OngletMiseEnPage->NomDuFontRemplir();
   SelectionnerCopies();
 }
 
@@ -293,61 +188,6 @@ void TFicheParamImpSimple::SelectionnerCopies() {
   for (int i = 1; i <= 50; ++i) ComboBoxNumCopies->addItem(QString::number(i));
   ComboBoxNumCopies->setCurrentIndex(std::clamp(NombreCopies, 1, 50) - 1);
   FChargement = false;
-}
-
-void TFicheParamImpSimple::NomDuFontRemplir() {
-  Proteger([this] {
-    const ChampsParametresImpression c = Champs();
-    FChargement = true;
-    RemplirPolices(NomDuFont, Imprimante.Fonts(), c.NomDuFont->EnQString());
-    FChargement = false;
-    Affecter(c.NomDuFont, NomDuFont->currentText());
-  });
-}
-
-void TFicheParamImpSimple::BtnPortraitClick() {
-  Proteger([this] {
-    OrienterImprimante(1);
-    *Champs().Portrait = 1;
-  });
-  BtnPortrait->setChecked(*Champs().Portrait != 0);
-  BtnPaysage->setChecked(*Champs().Portrait == 0);
-}
-
-void TFicheParamImpSimple::BtnPaysageClick() {
-  Proteger([this] {
-    OrienterImprimante(0);
-    *Champs().Portrait = 0;
-  });
-  BtnPortrait->setChecked(*Champs().Portrait != 0);
-  BtnPaysage->setChecked(*Champs().Portrait == 0);
-}
-
-void TFicheParamImpSimple::MargeChangee(QLineEdit* Champ) {
-  if (FChargement) return;
-  Proteger([this, Champ] {
-    const ChampsParametresImpression c = Champs();
-    const bool portrait = *c.Portrait != 0;
-    const bool vertical = Champ == MaskEditHaut || Champ == MaskEditBas;
-    QLineEdit* autre = Champ == MaskEditHaut     ? MaskEditBas
-                       : Champ == MaskEditBas    ? MaskEditHaut
-                       : Champ == MaskEditGauche ? MaskEditDroite
-                                                 : MaskEditGauche;
-    const int32_t limite = vertical ? (portrait ? Imprimante.PageHeight() : Imprimante.PageWidth()) / 20
-                                    : (portrait ? Imprimante.PageWidth() : Imprimante.PageHeight()) / 20;
-    int32_t valeur = ValeurMarge(Champ->text());
-    if (static_cast<int64_t>(valeur) + ValeurMarge(autre->text()) >= limite) {
-      FChargement = true;
-      Champ->setText(u"0"_s);
-      FChargement = false;
-      valeur = 0;
-    }
-    valeur = std::max(valeur, 0);
-    if (Champ == MaskEditHaut) *c.MargeHaut = valeur;
-    if (Champ == MaskEditBas) *c.MargeBas = valeur;
-    if (Champ == MaskEditGauche) *c.MargeGauche = valeur;
-    if (Champ == MaskEditDroite) *c.MargeDroite = valeur;
-  });
 }
 
 void TFicheParamImpSimple::ComboBoxNumCopiesChange(int Rang) {
@@ -377,10 +217,10 @@ void TFicheParamImpSimple::BtnConfigClick() {
   Proteger([this] {
     TVekPrinterSetup().Execute();
     if (Imprimante.Orientation() == 0)
-      BtnPortraitClick();
+      OngletMiseEnPage->BtnPortraitClick();
     else
-      BtnPaysageClick();
-    NomDuFontRemplir();
+      OngletMiseEnPage->BtnPaysageClick();
+    OngletMiseEnPage->NomDuFontRemplir();
     NombreCopies = std::clamp(Imprimante.Copies(), 1, 50);
     SelectionnerCopies();
   });
@@ -474,9 +314,9 @@ TFicheParamImpListeSer::TFicheParamImpListeSer(QWidget* Parent) : TFicheParamImp
 ChampsParametresImpression TFicheParamImpListeSer::Champs() {
   TypeParametresImpressionServices& r = ParametresImpressionServices;
   const uint8_t v = std::min<uint8_t>(VarianteServices, 3);
-  return {&r.Portrait[v],       &r.MargeGauche[v], &r.MargeHaut[v],  &r.MargeDroite[v],
-          &r.MargeBas[v],       &r.TailleStandard[v], &r.TitreDePage[v], &r.PiedDePage[v],
-          &r.NomDuFont[v],      &r.ImpressionSeparee[v]};
+  ChampsParametresImpression c = ChampsDeVariante(r, v);
+  c.ImpressionSeparee = &r.ImpressionSeparee[v];
+  return c;
 }
 
 void TFicheParamImpListeSer::ChoisirDocuments() { ChoisirSelectionOuTout(); }

@@ -4,7 +4,7 @@
 // their scope buttons and their texts.
 #pragma once
 
-#include "KalParametresImpression.h"
+#include "EcnOngletMiseEnPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,20 +20,6 @@
 #include <cstdint>
 #include <functional>
 
-// The fields of one variant of a settings record that the form edits.
-struct ChampsParametresImpression {
-  uint8_t* Portrait = nullptr;
-  int32_t* MargeGauche = nullptr;
-  int32_t* MargeHaut = nullptr;
-  int32_t* MargeDroite = nullptr;
-  int32_t* MargeBas = nullptr;
-  int32_t* TailleStandard = nullptr;
-  TexteImpression* TitreDePage = nullptr;
-  TexteImpression* PiedDePage = nullptr;
-  TexteImpression* NomDuFont = nullptr;
-  uint8_t* ImpressionSeparee = nullptr;  // none on the student sheets
-};
-
 // The form of the services and student-sheet settings; Prefixe begins every text key.
 class TFicheParamImpSimple : public QDialog {
   Q_OBJECT
@@ -44,17 +30,13 @@ class TFicheParamImpSimple : public QDialog {
   int Tag = 10;
 
   QLabel* LabelTitre;
-  QLabel *LabelImprimante, *LabelImprimante1, *LabelFormat, *LabelFormat1;
-  QPushButton* BtnConfig;
-  QGroupBox* MiseEnPage;
+  TOngletMiseEnPage* OngletMiseEnPage;
+  // The tab's controls that the dialogs built on this one change.
   QToolButton *BtnPortrait, *BtnPaysage;
-  QLabel *LabelPortrait, *LabelPaysage;
   QGroupBox* Polices;
   QLabel* LabelTailleStandard;
   QComboBox* TailleStandard;
-  QComboBox* NomDuFont;
   QGroupBox* Marges;
-  QLabel *LabelHaut, *LabelBas, *LabelGauche, *LabelDroite;
   QLineEdit *MaskEditHaut, *MaskEditBas, *MaskEditGauche, *MaskEditDroite;
   QLabel *LabelTitreDePage, *LabelPiedDePage;
   QPlainTextEdit *TitreDePage, *PieddePage;
@@ -69,10 +51,7 @@ class TFicheParamImpSimple : public QDialog {
   // The form's run: exec again after "&Configurer" hid it.
   int Executer();
 
-  void BtnPortraitClick();
-  void BtnPaysageClick();
   void BtnConfigClick();
-  void MargeChangee(QLineEdit* Champ);
   void ComboBoxNumCopiesChange(int Rang);
 
  protected:
@@ -99,7 +78,6 @@ class TFicheParamImpSimple : public QDialog {
  private:
   void FormShow();
   void FormActivate();
-  void NomDuFontRemplir();
   void SelectionnerCopies();
 
   const char* FPrefixe;

@@ -56,8 +56,7 @@ uint8_t TFicheParamImpListeSimulation::Variante() const { return std::min<uint8_
 ChampsParametresImpression TFicheParamImpListeSimulation::Champs() {
   TypeParametresImpressionResultats& r = R();
   const uint8_t v = Variante();
-  return {&r.Portrait[v],       &r.MargeGauche[v], &r.MargeHaut[v],  &r.MargeDroite[v], &r.MargeBas[v],
-          &r.TailleStandard[v], &r.TitreDePage[v], &r.PiedDePage[v], &r.NomDuFont[v],   nullptr};
+  return ChampsDeVariante(r, v);
 }
 
 void TFicheParamImpListeSimulation::ChargerOptions() {

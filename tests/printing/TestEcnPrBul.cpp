@@ -1,3 +1,4 @@
+#include "EcnOngletMiseEnPage.h"
 #include "EcnPrBul.h"
 #include "FichePrevoir.h"
 #include "InteractionScriptee.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -138,23 +140,23 @@ TEST_F(DialogueBulletins, UneNouvelleBaseMontreSesReglagesLisiblement) {
   VarianteBulletins = 3;
   TFicheParamImpListeBulletin f;
   f.show();
-  EXPECT_TRUE(f.BtnPortrait->isChecked());
-  EXPECT_FALSE(f.BtnPaysage->isChecked());
-  for (QLineEdit* m : {f.MaskEditHaut, f.MaskEditBas, f.MaskEditGauche, f.MaskEditDroite}) EXPECT_EQ(m->text(), u"1,0"_s);
-  EXPECT_EQ(f.TailleStandard->currentText(), u"8"_s);
-  const QString police = f.NomDuFont->currentText();
+  EXPECT_TRUE(f.OngletMiseEnPage->BtnPortrait->isChecked());
+  EXPECT_FALSE(f.OngletMiseEnPage->BtnPaysage->isChecked());
+  for (QLineEdit* m : {f.OngletMiseEnPage->MaskEditHaut, f.OngletMiseEnPage->MaskEditBas, f.OngletMiseEnPage->MaskEditGauche, f.OngletMiseEnPage->MaskEditDroite}) EXPECT_EQ(m->text(), u"1,0"_s);
+  EXPECT_EQ(f.OngletMiseEnPage->TailleStandard->currentText(), u"8"_s);
+  const QString police = f.OngletMiseEnPage->NomDuFont->currentText();
   EXPECT_EQ(police, QFontInfo(QFont(u"Arial"_s)).family());
   EXPECT_EQ(ParametresImpressionBulletins.NomDuFont[3].EnQString(), police);
-  for (int i = 0; i < f.NomDuFont->count(); ++i) EXPECT_FALSE(f.NomDuFont->itemText(i).contains(u'[')) << i;
-  EXPECT_FALSE(f.BtnPortrait->icon().isNull());
-  EXPECT_FALSE(f.BtnPaysage->icon().isNull());
+  for (int i = 0; i < f.OngletMiseEnPage->NomDuFont->count(); ++i) EXPECT_FALSE(f.OngletMiseEnPage->NomDuFont->itemText(i).contains(u'[')) << i;
+  EXPECT_FALSE(f.OngletMiseEnPage->BtnPortrait->icon().isNull());
+  EXPECT_FALSE(f.OngletMiseEnPage->BtnPaysage->icon().isNull());
   EXPECT_FALSE(f.ImageCellule->pixmap().isNull());
   // The pressed button is drawn otherwise than the other one.
-  const QImage portrait = f.BtnPortrait->grab().toImage(), paysage = f.BtnPaysage->grab().toImage();
+  const QImage portrait = f.OngletMiseEnPage->BtnPortrait->grab().toImage(), paysage = f.OngletMiseEnPage->BtnPaysage->grab().toImage();
   EXPECT_NE(portrait.pixelColor(3, portrait.height() / 2), paysage.pixelColor(3, paysage.height() / 2));
-  f.BtnPaysage->click();
+  f.OngletMiseEnPage->BtnPaysage->click();
   EXPECT_EQ(ParametresImpressionBulletins.Portrait[3], 0);
-  EXPECT_FALSE(f.BtnPortrait->isChecked());
+  EXPECT_FALSE(f.OngletMiseEnPage->BtnPortrait->isChecked());
 }
 
 TEST_F(DialogueBulletins, HauteursEtMargesDansLeDialogue) {
@@ -173,15 +175,15 @@ TEST_F(DialogueBulletins, HauteursEtMargesDansLeDialogue) {
   EXPECT_EQ(ParametresImpressionBulletins.HauteurCelluleMax[3], 8);
 
   const std::pair<QLineEdit*, const char16_t*> champs[] = {
-      {f.MaskEditHaut, u"La marge du haut est limitée à 1 cm."},
-      {f.MaskEditBas, u"La marge du bas est limitée à 1 cm."},
-      {f.MaskEditGauche, u"La marge de gauche est limitée à 1 cm."},
-      {f.MaskEditDroite, u"La marge de droite est limitée à 1 cm."}};
+      {f.OngletMiseEnPage->MaskEditHaut, u"La marge du haut est limitée à 1 cm."},
+      {f.OngletMiseEnPage->MaskEditBas, u"La marge du bas est limitée à 1 cm."},
+      {f.OngletMiseEnPage->MaskEditGauche, u"La marge de gauche est limitée à 1 cm."},
+      {f.OngletMiseEnPage->MaskEditDroite, u"La marge de droite est limitée à 1 cm."}};
   for (const auto& [champ, message] : champs) {
     for (const QString& texte : {u"1,5"_s, u"1.5"_s}) {
       Interaction.Messages.clear();
       champ->setText(texte);
-      f.MargeChangee(champ);
+      f.OngletMiseEnPage->MargeChangee(champ);
       ASSERT_EQ(Interaction.Messages.size(), 1u);
       EXPECT_EQ(Interaction.Messages[0], QString::fromUtf16(message));
       EXPECT_EQ(champ->text(), u"1,0"_s);
@@ -193,8 +195,8 @@ TEST_F(DialogueBulletins, HauteursEtMargesDansLeDialogue) {
   EXPECT_EQ(r.MargeGauche[3], 10);
   EXPECT_EQ(r.MargeDroite[3], 10);
   Interaction.Messages.clear();
-  f.MaskEditHaut->setText(u"0,4"_s);
-  f.MargeChangee(f.MaskEditHaut);
+  f.OngletMiseEnPage->MaskEditHaut->setText(u"0,4"_s);
+  f.OngletMiseEnPage->MargeChangee(f.OngletMiseEnPage->MaskEditHaut);
   EXPECT_TRUE(Interaction.Messages.empty());
   EXPECT_EQ(r.MargeHaut[3], 4);
 }
@@ -218,13 +220,13 @@ TEST_F(DialogueBulletins, OptionsPolicesEtCopies) {
   EXPECT_EQ(ParametresImpressionBulletins.ImprimerAnnotations, 0);
   f.TailleCommentaire->setCurrentText(u"9"_s);
   EXPECT_EQ(ParametresImpressionBulletins.TailleCommentaires[2], 9);
-  f.TailleStandard->setCurrentText(u"7"_s);
+  f.OngletMiseEnPage->TailleStandard->setCurrentText(u"7"_s);
   EXPECT_EQ(ParametresImpressionBulletins.TailleStandard[2], 7);
   f.ComboBoxNumCopies->setCurrentIndex(2);
   EXPECT_EQ(NombreCopies, 3);
-  EXPECT_FALSE(f.NomDuFont->currentText().isEmpty());
-  EXPECT_EQ(ParametresImpressionBulletins.NomDuFont[2].EnQString(), f.NomDuFont->currentText());
-  f.BtnPortrait->click();
+  EXPECT_FALSE(f.OngletMiseEnPage->NomDuFont->currentText().isEmpty());
+  EXPECT_EQ(ParametresImpressionBulletins.NomDuFont[2].EnQString(), f.OngletMiseEnPage->NomDuFont->currentText());
+  f.OngletMiseEnPage->BtnPortrait->click();
   EXPECT_EQ(ParametresImpressionBulletins.Portrait[2], 1);
   // The other variants are untouched.
   EXPECT_EQ(ParametresImpressionBulletins.TailleStandard[3], 8);

@@ -1,3 +1,4 @@
+#include "EcnOngletMiseEnPage.h"
 #include "EcoleListes.h"
 
 #include "FichePrevoir.h"
@@ -6,8 +7,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cmath>
 #include <deque>
@@ -137,7 +140,7 @@ TEST_F(DialogueListes, BoutonsDeChoixSelonLesNombres) {
   EXPECT_EQ(f.RadioBtnTotalite->text(), u"Tout (2)"_s);
   EXPECT_EQ(f.Panel3->text(), u"Rubriques"_s);
   EXPECT_EQ(f.EditZoneImprimee->text(), u"Zone imprimée : 190 mm"_s);
-  EXPECT_EQ(f.Label20->text(), u"Taille standard"_s);  // a caption, never the record field's name
+  EXPECT_EQ(f.OngletMiseEnPage->LabelTailleStandard->text(), u"Taille standard"_s);  // a caption, never the record field's name
   f.close();
 }
 
@@ -233,21 +236,21 @@ TEST_F(DialogueListes, LesLargeursSuiventMargesEtOrientation) {
   EXPECT_EQ(mm.at(u"ColEleveNom"_s), 60 * 190 / 463 + 1);
 
   // A left margin 1 cm wider: every column keeps its millimetres.
-  f.MaskEditGauche->setText(u"2.0"_s);
+  f.OngletMiseEnPage->MaskEditGauche->setText(u"2.0"_s);
   EXPECT_EQ(ParametresImpressionListes.MargeGauche[4], 20);
   EXPECT_EQ(f.EditZoneImprimee->text(), u"Zone imprimée : 180 mm"_s);
   for (const auto& [nom, v] : Millimetres(f, GenreElevesImpression)) EXPECT_NEAR(v, mm.at(nom), 1) << nom.toStdString();
   EXPECT_GT(Largeurs(GenreElevesImpression).at(u"ColEleveNom"_s), 60);
-  f.MaskEditGauche->setText(u"1.0"_s);
+  f.OngletMiseEnPage->MaskEditGauche->setText(u"1.0"_s);
   const std::map<QString, int32_t> portrait = Largeurs(GenreElevesImpression);
   for (const auto& [nom, w] : portrait) EXPECT_NEAR(w, largeurs.at(nom), 1) << nom.toStdString();
 
   // Landscape and back.
-  f.BtnPaysage->click();
+  f.OngletMiseEnPage->BtnPaysage->click();
   EXPECT_EQ(ParametresImpressionListes.Portrait[4], 0);
   EXPECT_EQ(f.EditZoneImprimee->text(), u"Zone imprimée : 277 mm"_s);
   EXPECT_LT(Largeurs(GenreElevesImpression).at(u"ColEleveNom"_s), portrait.at(u"ColEleveNom"_s));
-  f.BtnPortrait->click();
+  f.OngletMiseEnPage->BtnPortrait->click();
   EXPECT_EQ(ParametresImpressionListes.Portrait[4], 1);
   for (const auto& [nom, w] : Largeurs(GenreElevesImpression))
     EXPECT_NEAR(w, portrait.at(nom), 1) << nom.toStdString();
@@ -258,24 +261,24 @@ TEST_F(DialogueListes, LesLargeursSuiventMargesEtOrientation) {
     QTimer::singleShot(50, [] {
       if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
     });
-    f.BtnConfig->click();
+    f.OngletMiseEnPage->BtnConfig->click();
   }
   EXPECT_EQ(Largeurs(GenreElevesImpression), avant);
 
   // Margins wider than the paper yet under the limit (device units ÷ 20): the zone shows 0 mm
   // and the widths stay.
-  f.MaskEditDroite->setText(u"10.0"_s);
+  f.OngletMiseEnPage->MaskEditDroite->setText(u"10.0"_s);
   EXPECT_EQ(f.EditZoneImprimee->text(), u"Zone imprimée : 100 mm"_s);
   const std::map<QString, int32_t> etroites = Largeurs(GenreElevesImpression);
-  f.MaskEditGauche->setText(u"12.0"_s);
+  f.OngletMiseEnPage->MaskEditGauche->setText(u"12.0"_s);
   ASSERT_EQ(ParametresImpressionListes.MargeGauche[4], 120);
   EXPECT_EQ(f.EditZoneImprimee->text(), u"Zone imprimée : 0 mm"_s);
   EXPECT_EQ(Largeurs(GenreElevesImpression), etroites);
   EXPECT_EQ(f.TexteLargeurColonne(60, 1000), u"1 mm"_s);
 
   // Margins filling the page: the field goes back to 0.
-  f.MaskEditHaut->setText(u"99.9"_s);
-  EXPECT_EQ(f.MaskEditHaut->text(), u"0"_s);
+  f.OngletMiseEnPage->MaskEditHaut->setText(u"99.9"_s);
+  EXPECT_EQ(f.OngletMiseEnPage->MaskEditHaut->text(), u"0"_s);
   EXPECT_EQ(ParametresImpressionListes.MargeHaut[4], 0);
   f.close();
   EXPECT_EQ(LargeurReference, 461);
@@ -333,11 +336,11 @@ TEST_F(DialogueListes, LeFichierImpRelitLesReglagesALOctetPres) {
     TFicheParamImpListe f;
     f.Tag = 13;
     f.show();
-    f.TitreDePage->setPlainText(u"Classes du lycée"_s);
-    f.PiedDePage->setPlainText(u"Ligne 1\nLigne 2"_s);
-    f.MaskEditDroite->setText(u"1.5"_s);
-    f.TailleStandard->setCurrentIndex(11);
-    f.BtnPaysage->click();
+    f.OngletMiseEnPage->TitreDePage->setPlainText(u"Classes du lycée"_s);
+    f.OngletMiseEnPage->PiedDePage->setPlainText(u"Ligne 1\nLigne 2"_s);
+    f.OngletMiseEnPage->MaskEditDroite->setText(u"1.5"_s);
+    f.OngletMiseEnPage->TailleStandard->setCurrentIndex(11);
+    f.OngletMiseEnPage->BtnPaysage->click();
     f.BtnAnnuler->click();
   }
   EXPECT_EQ(ParametresImpressionListes.TitreDePage[3].EnQString(), u"Classes du lycée"_s);

@@ -302,7 +302,7 @@ TEST_F(DialoguesFiches, ConfigurerVersUneImprimanteEnPaysagePuisLeDialogueRepren
                        d->reject();
                      }
                    });
-                   f.BtnConfig->click();
+                   f.OngletMiseEnPage->BtnConfig->click();
                  },
                  [&](TFicheParamImpSimple& f) {
                    paysage = f.BtnPaysage->isChecked() && !f.BtnPortrait->isChecked();
