@@ -313,10 +313,6 @@ bool Demarrer(const QStringList& Arguments) {
   ChargerComptes();
   ConstruireCatalogueColonnes();
 
-  FixerMarquageBase([] {
-    if (EcranPrincipal != nullptr) EcranPrincipal->MarquerBaseModifiee();
-  });
-
   Patienter(Traduire("strChargementEnCours", QStringLiteral("Chargement en cours ...")), CreerFiches);
 
   QRect depart = EcranPrincipal->geometry();

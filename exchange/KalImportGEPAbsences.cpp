@@ -13,7 +13,6 @@
 #include "KalSequenceAbsence.h"
 #include "TableInd.h"
 
-#include <cmath>
 
 bool ImporterF_NOMA(TypeFichierDBase& Fichier) {
   if (TexteGEP(Fichier, "TYPE") != "S") return false;
@@ -31,9 +30,7 @@ bool ImporterF_NOMA(TypeFichierDBase& Fichier) {
 bool ImporterF_CAL(TypeFichierDBase& Fichier) {
   TypeDate debut = 0;
   DBase2Date(Fichier, "SEMDEB", debut);
-  DebutAnneeScolaire = std::floor(debut);
-  CalculerDatesPeriodes();
-  MarquerBaseModifiee();
+  FixerDebutAnneeScolaire(debut);
   return true;
 }
 

@@ -649,10 +649,7 @@ bool ConstruireBaseDepuisVek(const QString& Chemin) {
     echec(e);
     return false;
   }
-  FichierKAL.FixerCharge(true);
-  FichierKAL.FixerRepertoire(info.absolutePath());
-  FichierKAL.FixerNomFichier(info.completeBaseName() + QStringLiteral(".kal"));
-  MarquerBaseModifiee();
+  ChargerNouvelleBase(info.completeBaseName() + QStringLiteral(".kal"), info.absolutePath());
   return true;
 }
 

@@ -85,8 +85,9 @@ bool AppelerEtAvancer(uint32_t Index, FonctionRappel Rappel, void* Donnees, bool
 }
 
 void Modifier() {
+  EditionBase edition;
   ModifierEnregistrement(TableAbsences);
-  if (StatutTable == StatutAucun) MarquerBaseModifiee();
+  if (StatutTable == StatutAucun) edition.Valider();
 }
 
 }  // namespace
@@ -149,6 +150,7 @@ void EcrireTableAbsences(TFluxEcriture& Flux, const TypeTableauIndices* Identifi
 }
 
 bool AjouterAbsence() {
+  EditionBase edition;
   if (TableAbsences == nullptr) return false;
   TableAbsences->Identifiant = ++CompteurAbsences;
   AjouterEnregistrement(TableAbsences);
@@ -156,14 +158,15 @@ bool AjouterAbsence() {
     --CompteurAbsences;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
 bool SupprimerAbsence(void*) {
+  EditionBase edition;
   if (TableAbsences == nullptr) return false;
   SupprimerEnregistrement(TableAbsences);
-  if (StatutTable == StatutAucun) MarquerBaseModifiee();
+  if (StatutTable == StatutAucun) edition.Valider();
   return false;
 }
 

@@ -104,6 +104,7 @@ bool DansLAnnee(TypeDate Jour) { return Jour >= PremierJour() && Jour < PremierJ
 
 // The overlapped absences deleted, the current absence's half-days stored, neighbours joined.
 void RangerAbsenceModifiee(uint32_t Absence) {
+  EditionBase edition;
   AllerAEnregistrement(TableAbsences, Absence);
   const TypeAbsence a = *TableAbsences;
   const float duree = AbsencesChevauchantes(a, true);
@@ -111,7 +112,7 @@ void RangerAbsenceModifiee(uint32_t Absence) {
   if (StatutTable <= 0) return;
   TableAbsences->Duree = duree;
   ModifierEnregistrement(TableAbsences);
-  MarquerBaseModifiee();
+  edition.Valider();
   FusionnerAbsencesEleve();
 }
 
@@ -190,22 +191,24 @@ bool ModifierSequenceAbsence(uint32_t Absence, bool Debut, TypeDate Heure) {
 }
 
 bool ModifierMotifAbsence(uint32_t Absence, uint32_t Motif) {
+  EditionBase edition;
   if (!AllerAbsence(Absence)) return false;
   TableAbsences->Motif = static_cast<int32_t>(Motif);
   ModifierEnregistrement(TableAbsences);
   if (StatutTable != StatutAucun) return false;
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
 bool ModifierDemiJourneesBulletin(uint32_t Absence, const QString& Texte_) {
+  EditionBase edition;
   const float v = LireDuree(Texte_.trimmed());
   // A negative count is no count of half-days.
   if (v < 0 || !std::isfinite(v) || !AllerAbsence(Absence)) return false;
   TableAbsences->Duree = v;
   ModifierEnregistrement(TableAbsences);
   if (StatutTable != StatutAucun) return false;
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 

@@ -108,6 +108,7 @@ bool ChercherCleAppreciation(uint32_t Eleve, uint32_t Service, uint32_t Rubrique
 
 // A comment of a teacher copy being merged (its references translated).
 void FusionnerAppreciation(const TypeAppreciation& r) {
+  EditionBase edition;
   bool refuse = PeriodeCloturee(r.Periode);
   if (r.Service != 0) {
     GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
@@ -122,13 +123,13 @@ void FusionnerAppreciation(const TypeAppreciation& r) {
     if (r.Supprimee != 0) {
       // Deleted in the copy: gone from the school base too, never kept with a mark there.
       SupprimerEnregistrement(TableAppreciations);
-      MarquerBaseModifiee();
+      edition.Valider();
       ++BilanFusion.AppreciationsSupprimees;
     } else {
       const uint32_t identifiant = TableAppreciations->Identifiant;
       TableAppreciations->Texte = r.Texte;
       ModifierEnregistrement(TableAppreciations);
-      if (StatutTable >= 0) MarquerBaseModifiee();
+      if (StatutTable >= 0) edition.Valider();
       AjouterCorrespondance(SectionAppreciations, r.Identifiant, identifiant);
     }
   } else if (r.Supprimee == 0) {
@@ -164,6 +165,7 @@ void LireTableAppreciations(TFluxLecture& Flux, int32_t n, const ContexteLecture
 }
 
 bool AjouterAppreciation(uint32_t Eleve, uint32_t Service, uint32_t Rubrique, uint32_t Periode, const QString& Texte) {
+  EditionBase edition;
   if (TableAppreciations == nullptr) return false;
   ViderAppreciation(*TableAppreciations);
   TableAppreciations->Eleve = Eleve;
@@ -178,13 +180,14 @@ bool AjouterAppreciation(uint32_t Eleve, uint32_t Service, uint32_t Rubrique, ui
     --CompteurAppreciations;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
 ResultatEcritureAppreciation EnregistrerAppreciation(uint32_t Eleve, uint32_t Service, uint32_t Rubrique, uint32_t Periode,
                                                      const QString& Texte, int32_t Limite) {
   if (TableAppreciations == nullptr || Eleve == 0) return AppreciationNonEcrite;
+  EditionBase edition;
   GardePosition garde(EmpilerPositionAppreciations, DepilerPositionAppreciations);
   if (!ChercherCleAppreciation(Eleve, Service, Rubrique, Periode)) {
     if (Texte.isEmpty()) return AppreciationIdentique;
@@ -200,7 +203,7 @@ ResultatEcritureAppreciation EnregistrerAppreciation(uint32_t Eleve, uint32_t Se
     ModifierEnregistrement(TableAppreciations);
   }
   if (StatutTable < 0) return AppreciationNonEcrite;
-  MarquerBaseModifiee();
+  edition.Valider();
   return AppreciationEcrite;
 }
 

@@ -65,11 +65,12 @@ uint32_t NombreAppreciationsGeneriquesPropres() {
 }
 
 bool AjouterAppreciationGenerique() {
+  EditionBase edition;
   if (TableAppreciationsGeneriques == nullptr) return false;
   TableAppreciationsGeneriques->AppreciationProfesseur = ProfesseurCourant != 0 ? 1 : 0;
   AjouterEnregistrement(TableAppreciationsGeneriques);
   if (StatutTable != StatutTrouve) return false;
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -92,6 +93,7 @@ bool AjouterAppreciationGeneriqueTexte(uint32_t Famille, const QString& Texte) {
 }
 
 bool ModifierAppreciationGeneriqueCourante(const QString& Texte) {
+  EditionBase edition;
   if (TableAppreciationsGeneriques == nullptr || NumeroEnregistrement(TableAppreciationsGeneriques) == 0 || Texte.isEmpty())
     return false;
   const uint32_t n = NumeroEnregistrement(TableAppreciationsGeneriques);
@@ -99,14 +101,15 @@ bool ModifierAppreciationGeneriqueCourante(const QString& Texte) {
   ModifierEnregistrement(TableAppreciationsGeneriques);
   const bool fait = StatutTable == StatutTrouve;
   AllerAEnregistrement(TableAppreciationsGeneriques, n);
-  if (fait) MarquerBaseModifiee();
+  if (fait) edition.Valider();
   return fait;
 }
 
 bool SupprimerAppreciationGeneriqueCourante() {
+  EditionBase edition;
   if (TableAppreciationsGeneriques == nullptr || NumeroEnregistrement(TableAppreciationsGeneriques) == 0) return false;
   SupprimerEnregistrement(TableAppreciationsGeneriques);
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 

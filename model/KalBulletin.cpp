@@ -85,6 +85,7 @@ void EcrireTableBulletins(TFluxEcriture& Flux, const TypeTableauIndices* Identif
 }
 
 bool AjouterBulletin(const QString& Nom) {
+  EditionBase edition;
   if (TableBulletins == nullptr) return false;
   TableBulletins->Nom.Affecter(Nom);
   TableBulletins->Identifiant = ++CompteurBulletins;
@@ -93,7 +94,7 @@ bool AjouterBulletin(const QString& Nom) {
     --CompteurBulletins;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -196,6 +197,7 @@ bool DupliquerBulletin(const QString& Nom) {
 }
 
 bool RenommerBulletin(const QString& Nom) {
+  EditionBase edition;
   const QString nom = NomBulletinSaisi(Nom);
   if (TableBulletins == nullptr || nom.isEmpty()) return false;
   const uint32_t n = NumeroEnregistrement(TableBulletins);
@@ -208,14 +210,15 @@ bool RenommerBulletin(const QString& Nom) {
     *TableBulletins = avant;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
 bool SupprimerBulletinInutilise() {
+  EditionBase edition;
   if (TableBulletins == nullptr || NumeroEnregistrement(TableBulletins) == 0 || BulletinUtilise()) return false;
   SupprimerBulletin();
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -225,9 +228,10 @@ bool ModeleCourant() { return TableBulletins != nullptr && NumeroEnregistrement(
 
 // The current template's record updated; the base marked modified when asked and it succeeded.
 bool EnregistrerModele(bool Marquer = true) {
+  EditionBase edition;
   ModifierEnregistrement(TableBulletins);
   if (StatutTable < 0) return false;
-  if (Marquer) MarquerBaseModifiee();
+  if (Marquer) edition.Valider();
   return true;
 }
 
@@ -314,12 +318,13 @@ int BitPeriodeBulletin(uint32_t Periode) {
 }
 
 bool BasculerPeriodeRubriqueBulletin(int32_t Rubrique, int Bit) {
+  EditionBase edition;
   if (TableBulletins == nullptr || NumeroEnregistrement(TableBulletins) == 0) return false;
   if (Rubrique < 1 || Rubrique > 6 || Bit < 0 || Bit >= NombreBitsPeriodesBulletin || Bit == 0 || Bit == 4 || Bit == 7)
     return false;
   TableBulletins->RubriquesConseil[Rubrique - 1].Periodes ^= static_cast<uint16_t>(1u << Bit);
   ModifierEnregistrement(TableBulletins);
   if (StatutTable < 0) return false;
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }

@@ -97,6 +97,7 @@ bool CiviliteEstUtilisee() {
 }
 
 void SupprimerCivilite() {
+  EditionBase edition;
   if (TableCivilites == nullptr) return;
   uint32_t c = NumeroEnregistrement(TableCivilites);
   // The default civilities stay: the choice lists begin with the empty one.
@@ -109,5 +110,5 @@ void SupprimerCivilite() {
   }
   AllerAEnregistrement(TableCivilites, c);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableCivilites);
-  MarquerBaseModifiee();
+  edition.Valider();
 }

@@ -160,6 +160,7 @@ void AjouterClasseParDefaut() {
 }
 
 bool AjouterClasse() {
+  EditionBase edition;
   if (TableClasses == nullptr) return false;
   TableClasses->Identifiant = static_cast<uint32_t>(++CompteurClasses);
   TableClasses->TypeNotation = TypeNotationParDefaut;
@@ -169,7 +170,7 @@ bool AjouterClasse() {
     return false;
   }
   if (TableClasses->Niveau == 0) AttribuerNiveauParInitiale();
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -350,6 +351,7 @@ bool NoterGroupesDeLEleve(void* Donnees) {
 }  // namespace
 
 void ChangerNotationClasse(uint8_t TypeNotation) {
+  EditionBase edition;
   if (TableClasses == nullptr || NumeroEnregistrement(TableClasses) == 0) return;
   const uint32_t k = NumeroEnregistrement(TableClasses);
   uint8_t type = TypeNotation;
@@ -371,7 +373,7 @@ void ChangerNotationClasse(uint8_t TypeNotation) {
     }
   }
   AllerAEnregistrement(TableClasses, k);
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 namespace {
@@ -520,6 +522,7 @@ void SupprimerClasseNumero(uint32_t Enregistrement) {
 }
 
 bool SupprimerSelectionClasses(TypeTableauIndices& Selection) {
+  EditionBase edition;
   if (Selection.Nombre == 0 || TableClasses == nullptr) return false;
   TypeTableauIndices utilisees;
   std::vector<uint32_t> libres;
@@ -564,7 +567,7 @@ bool SupprimerSelectionClasses(TypeTableauIndices& Selection) {
   if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
     return false;
   for (uint32_t k : libres) SupprimerClasseNumero(k);
-  MarquerBaseModifiee();
+  edition.Valider();
   ViderEnsemble(Selection);
   FusionnerEnsembles(utilisees, Selection);
   return true;

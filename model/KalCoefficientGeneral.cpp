@@ -73,6 +73,7 @@ void EcrireTableCoefficientsGeneraux(TFluxEcriture& Flux, const TypeTableauIndic
 }
 
 bool AjouterCoefficientGeneral(uint32_t Matiere, uint32_t Simulation, uint32_t Classe) {
+  EditionBase edition;
   if (TableCoefficientsGeneraux == nullptr) return false;
   TableCoefficientsGeneraux->Matiere = Matiere;
   TableCoefficientsGeneraux->Simulation = Simulation;
@@ -83,7 +84,7 @@ bool AjouterCoefficientGeneral(uint32_t Matiere, uint32_t Simulation, uint32_t C
     --CompteurCoefficientsGeneraux;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -147,9 +148,10 @@ bool ChercherCoefficientGeneralDuService(uint32_t Simulation) {
 }
 
 bool SupprimerCoefficientGeneral(void*) {
+  EditionBase edition;
   if (TableCoefficientsGeneraux == nullptr || NumeroEnregistrement(TableCoefficientsGeneraux) == 0) return false;
   SupprimerEnregistrement(TableCoefficientsGeneraux);
-  MarquerBaseModifiee();
+  edition.Valider();
   return false;
 }
 

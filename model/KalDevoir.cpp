@@ -351,6 +351,7 @@ ValeurNoteLongue Produit(int16_t Valeur, uint16_t Coefficient) {
 }  // namespace
 
 bool AjouterDevoir() {
+  EditionBase edition;
   if (TableDevoirs == nullptr) return false;
   ++CompteurDevoirs;
   TableDevoirs->Identifiant = static_cast<uint32_t>(CompteurDevoirs);
@@ -359,11 +360,12 @@ bool AjouterDevoir() {
     --CompteurDevoirs;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
 bool CreerDevoir(uint32_t Service, std::span<const PaireServicePeriode> Liens) {
+  EditionBase edition;
   if (TableDevoirs == nullptr) return false;
   TableDevoirs->Service = Service;
   if (!AjouterDevoir()) return false;
@@ -375,7 +377,7 @@ bool CreerDevoir(uint32_t Service, std::span<const PaireServicePeriode> Liens) {
   AllerAEnregistrement(TableDevoirs, devoir);
   AjouterStatistiquesDevoir();
   AllerAEnregistrement(TableDevoirs, devoir);
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -394,6 +396,7 @@ bool CreerDevoir(uint32_t Service, const ValeursDevoir& Valeurs, std::span<const
 
 bool ModifierDevoir(uint32_t Devoir, const ValeursDevoir& Valeurs, std::span<const PaireServicePeriode> Liens) {
   if (TableDevoirs == nullptr) return false;
+  EditionBase edition;
   AllerAEnregistrement(TableDevoirs, Devoir);
   if (StatutTable != StatutTrouve) return false;
   ChangerCoefficientDevoir(Valeurs.Coefficient);
@@ -409,6 +412,7 @@ bool ModifierDevoir(uint32_t Devoir, const ValeursDevoir& Valeurs, std::span<con
 }
 
 void ChangerPeriodesDevoir(uint32_t Devoir, std::span<const PaireServicePeriode> Liens) {
+  EditionBase edition;
   if (TableRelationsDevoirService == nullptr) return;
   GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
   for (const PaireServicePeriode& p : Liens) {
@@ -419,7 +423,7 @@ void ChangerPeriodesDevoir(uint32_t Devoir, std::span<const PaireServicePeriode>
     if (StatutTable != StatutTrouve || TableRelationsDevoirService->Periode == p.Periode) continue;
     TableRelationsDevoirService->Periode = p.Periode;
     ModifierEnregistrement(TableRelationsDevoirService);
-    MarquerBaseModifiee();
+    edition.Valider();
   }
 }
 
@@ -663,6 +667,7 @@ void CalculerStatistiquesDevoirs() {
 }
 
 void ChangerCoefficientDevoir(uint16_t Coefficient) {
+  EditionBase edition;
   if (TableDevoirs == nullptr || NumeroEnregistrement(TableDevoirs) == 0) return;
   const TypeDevoir d = *TableDevoirs;
   const uint16_t c = d.Coefficient;
@@ -688,10 +693,11 @@ void ChangerCoefficientDevoir(uint16_t Coefficient) {
   }
   TableDevoirs->Coefficient = Coefficient;
   ModifierEnregistrement(TableDevoirs);
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 void SupprimerDevoir(uint32_t Devoir) {
+  EditionBase edition;
   if (TableDevoirs == nullptr || Devoir == 0) return;
   GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   AllerAEnregistrement(TableDevoirs, Devoir);
@@ -702,7 +708,7 @@ void SupprimerDevoir(uint32_t Devoir) {
     }
     SupprimerNotesDuDevoir(Devoir, 0);
     MarquerOuEnleverDevoir(Devoir);
-    MarquerBaseModifiee();
+    edition.Valider();
   }
 }
 
@@ -712,6 +718,7 @@ bool SupprimerLienDevoirPeriodeOuverte(void* Donnees) {
 }
 
 bool RetirerDevoirPeriodesOuvertes(void*) {
+  EditionBase edition;
   if (TableDevoirs == nullptr || NumeroEnregistrement(TableDevoirs) == 0) return false;
   const uint32_t devoir = NumeroEnregistrement(TableDevoirs);
   {
@@ -762,7 +769,7 @@ bool RetirerDevoirPeriodesOuvertes(void*) {
       CalculerStatistiquesDevoirNumero(devoir);
     }
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return false;
 }
 
@@ -1018,6 +1025,7 @@ int16_t NoteMinimaleDevoir() { return NoteDuDevoir(NoteMinimale); }
 int16_t NoteMedianeDevoir() { return NoteDuDevoir(NoteMediane); }
 
 bool ConvertirPeriodeLien(void* Donnees) {
+  EditionBase edition;
   if (TableRelationsDevoirService == nullptr || NumeroEnregistrement(TableRelationsDevoirService) == 0) return false;
   TypeDate date = 0;
   {
@@ -1029,7 +1037,7 @@ bool ConvertirPeriodeLien(void* Donnees) {
   if (ConvertirPeriode(periode, *static_cast<const uint8_t*>(Donnees), date)) {
     TableRelationsDevoirService->Periode = periode;
     ModifierEnregistrement(TableRelationsDevoirService);
-    MarquerBaseModifiee();
+    edition.Valider();
   }
   return false;
 }

@@ -142,6 +142,7 @@ int Profondeur = 0;
 }  // namespace
 
 void CollecterService(TypeListesCopie* Listes) {
+  EditionBase edition;
   if (TableServices == nullptr || NumeroEnregistrement(TableServices) == 0) return;
   if (Listes == nullptr) {
     MarquerService();
@@ -189,7 +190,7 @@ void CollecterService(TypeListesCopie* Listes) {
         s.Matiere = NumeroEnregistrement(TableMatieres);
         TableServices->Matiere = s.Matiere;
         ModifierEnregistrement(TableServices);
-        MarquerBaseModifiee();
+        edition.Valider();
       }
       AjouterMatiere(L, s.Matiere);
     } else {

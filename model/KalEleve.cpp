@@ -155,6 +155,7 @@ TypeTableauIndices ElevesSelectionnes;
 TypeTableauIndices SelectionOrdonneeEleves;
 
 bool AjouterEleve(uint32_t Classe) {
+  EditionBase edition;
   if (TableEleves == nullptr) return false;
   TableEleves->Identifiant = static_cast<uint32_t>(++CompteurEleves);
   AjouterEnregistrement(TableEleves);
@@ -172,20 +173,21 @@ bool AjouterEleve(uint32_t Classe) {
     return false;
   }
   AllerAEnregistrement(TableEleves, e);
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
 bool ModifierEleve(uint32_t Eleve, const TypeEleve& r) { return ModifierEntite(TableEleves, Eleve, r); }
 
 void ChangerMEFEleve(uint32_t Eleve, uint32_t MEF) {
+  EditionBase edition;
   if (TableEleves == nullptr) return;
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAEnregistrement(TableEleves, Eleve);
   if (StatutTable == StatutTrouve && TableEleves->Annees[1].MEF != MEF) {
     TableEleves->Annees[1].MEF = MEF;
     ModifierEnregistrement(TableEleves);
-    if (StatutTable == StatutAucun) MarquerBaseModifiee();
+    if (StatutTable == StatutAucun) edition.Valider();
   }
 }
 
@@ -316,6 +318,7 @@ bool Confirmer(const QString& Question, EnsembleBoutons Choix) {
 }  // namespace
 
 bool SupprimerSelectionEleves(TypeTableauIndices& Selection) {
+  EditionBase edition;
   if (Selection.Nombre == 0 || TableEleves == nullptr) return false;
   std::vector<uint32_t> notes, libres;
   for (uint32_t i = 1; i <= Selection.Nombre; ++i) (EleveNumeroANotes(Selection[i]) ? notes : libres).push_back(Selection[i]);
@@ -352,11 +355,12 @@ bool SupprimerSelectionEleves(TypeTableauIndices& Selection) {
     SupprimerEleveNumero(e);
     RetirerElement(e, Selection);
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
 bool RetirerSelectionElevesDeLeurClasse(TypeTableauIndices& Selection) {
+  EditionBase edition;
   if (Selection.Nombre == 0 || TableEleves == nullptr || TableRelationsClasseEleve == nullptr) return false;
   std::vector<uint32_t> libres;  // students
   TypeTableauIndices refusees;   // memberships
@@ -399,7 +403,7 @@ bool RetirerSelectionElevesDeLeurClasse(TypeTableauIndices& Selection) {
     question = Traduire("KalEleveVoulezVousRetirerCes", QStringLiteral("Voulez-vous retirer ces élèves de leur classe ?"));
   if (!Confirmer(question, Boutons({BoutonOui, BoutonAnnuler}))) return false;
   for (uint32_t e : libres) RetirerEleveNumero(e);
-  MarquerBaseModifiee();
+  edition.Valider();
   ViderEnsemble(Selection);
   FusionnerEnsembles(refusees, Selection);
   return true;

@@ -339,6 +339,7 @@ template <class T>
 bool ModifierEntiteCourante(T* Table, const T& r) {
   static_assert(std::is_trivially_copyable_v<T>);
   if (Table == nullptr) return false;
+  EditionBase edition;
   T avant;
   std::memcpy(&avant, static_cast<const void*>(Table), sizeof(T));
   std::memcpy(static_cast<void*>(Table), &r, sizeof(T));
@@ -347,7 +348,7 @@ bool ModifierEntiteCourante(T* Table, const T& r) {
     std::memcpy(static_cast<void*>(Table), &avant, sizeof(T));
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 

@@ -53,8 +53,9 @@ bool SupprimerSelectionEntite(TypeTableauIndices& Selection, const TextesSuppres
   if (AfficherMessage(true, QuestionSuppressionSelection(refuses.Nombre, Textes), QString(), GenreConfirmation,
                       Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
     return false;
+  EditionBase edition;
   for (uint32_t n : supprimables) Supprimer(n);
-  MarquerBaseModifiee();
+  edition.Valider();
   CopierEnsemble(refuses, Selection);
   return true;
 }

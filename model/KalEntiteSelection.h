@@ -126,13 +126,14 @@ void LireTableAvecFusion(TFluxLecture& Flux, int32_t n, const ContexteLecture& C
 template <class T>
 bool AjouterEntite(T* Table, int32_t& Compteur) {
   if (Table == nullptr) return false;
+  EditionBase edition;
   EcrireCardinalChamp(Table, static_cast<uint32_t>(++Compteur));
   AjouterEnregistrement(Table);
   if (StatutTable != StatutTrouve) {
     --Compteur;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 

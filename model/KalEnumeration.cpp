@@ -140,6 +140,7 @@ bool EnumerationEstUtilisee() {
 }
 
 void SupprimerEnumeration() {
+  EditionBase edition;
   if (TableEnumerations == nullptr) return;
   uint32_t v = NumeroEnregistrement(TableEnumerations);
   if (v == 0) return;
@@ -150,5 +151,5 @@ void SupprimerEnumeration() {
   }
   AllerAEnregistrement(TableEnumerations, v);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableEnumerations);
-  MarquerBaseModifiee();
+  edition.Valider();
 }

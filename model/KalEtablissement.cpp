@@ -85,13 +85,14 @@ bool EffacerEtablissementEleve(void* Donnees) {
 }  // namespace
 
 void SupprimerEtablissement() {
+  EditionBase edition;
   if (TableEtablissements == nullptr) return;
   uint32_t n = NumeroEnregistrement(TableEtablissements);
   if (n == 0) return;
   ParcourirElevesDeLEtablissement(EffacerEtablissementEleve, &n);
   AllerAEnregistrement(TableEtablissements, n);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableEtablissements);
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 void LibelleEtablissement(QString& Texte) {

@@ -44,11 +44,12 @@ void DepilerPositionFamillesGeneriques() {
 uint32_t NombreFamillesGeneriques() { return NombreEnregistrements(TableFamillesGeneriques); }
 
 bool AjouterFamilleGenerique() {
+  EditionBase edition;
   if (TableFamillesGeneriques == nullptr) return false;
   TableFamillesGeneriques->FamilleProfesseur = ProfesseurCourant != 0 ? 1 : 0;
   AjouterEnregistrement(TableFamillesGeneriques);
   if (StatutTable != StatutTrouve) return false;
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -61,6 +62,7 @@ bool AjouterFamilleGeneriqueNommee(uint8_t Type, const QString& Nom) {
 }
 
 bool RenommerFamilleGeneriqueCourante(const QString& Nom) {
+  EditionBase edition;
   if (TableFamillesGeneriques == nullptr || NumeroEnregistrement(TableFamillesGeneriques) == 0 || Nom.isEmpty()) return false;
   const uint32_t n = NumeroEnregistrement(TableFamillesGeneriques);
   TableFamillesGeneriques->Nom.Affecter(Nom.left(50));
@@ -68,15 +70,16 @@ bool RenommerFamilleGeneriqueCourante(const QString& Nom) {
   const bool fait = StatutTable == StatutTrouve;
   // A refused key leaves the record as it was.
   AllerAEnregistrement(TableFamillesGeneriques, n);
-  if (fait) MarquerBaseModifiee();
+  if (fait) edition.Valider();
   return fait;
 }
 
 bool SupprimerFamilleGeneriqueCourante() {
+  EditionBase edition;
   if (TableFamillesGeneriques == nullptr || NumeroEnregistrement(TableFamillesGeneriques) == 0 || FamilleGeneriqueEstUtilisee())
     return false;
   SupprimerEnregistrement(TableFamillesGeneriques);
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 

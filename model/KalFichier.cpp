@@ -116,9 +116,25 @@ void NormaliserEnTeteDocuments(TypeEnTeteDocuments& e) {
 }
 
 void ModifierEnTeteDocuments(const TypeEnTeteDocuments& EnTete) {
+  EditionBase edition;
   if (std::memcmp(EnTeteDocuments.data(), &EnTete, sizeof EnTete) == 0) return;
   std::memcpy(EnTeteDocuments.data(), &EnTete, sizeof EnTete);
-  MarquerBaseModifiee();
+  edition.Valider();
+}
+
+bool ModifierOptionBase(uint16_t& Option, uint16_t Valeur) {
+  if (Option == Valeur) return false;
+  EditionBase edition;
+  Option = Valeur;
+  edition.Valider();
+  return true;
+}
+
+void ModifierModesConsultation(const std::array<TypeModeConsultation, 2>& Modes) {
+  if (std::memcmp(ModesConsultation.data(), Modes.data(), sizeof Modes) == 0) return;
+  EditionBase edition;
+  ModesConsultation = Modes;
+  edition.Valider();
 }
 
 QString CheminLogoBase() {
@@ -126,11 +142,12 @@ QString CheminLogoBase() {
 }
 
 void ModifierAnneeScolaire(const QString& Texte) {
+  EditionBase edition;
   ChaineCourte<12> annee;
   annee.Affecter(Texte.left(12));
   if (annee.Vue() == AnneeScolaire.Vue()) return;
   AnneeScolaire = annee;
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 namespace {
@@ -248,7 +265,12 @@ int ComparerVersions(const VersionBase& v, uint16_t a, uint16_t b, uint16_t c, u
 
 void FixerMarquageBase(FonctionMarquage Fonction) { Marquage = Fonction; }
 
-void MarquerBaseModifiee() {
+namespace {
+
+int ProfondeurEdition = 0;
+bool EditionValidee = false;
+
+void Marquer() {
   if (Marquage != nullptr) {
     Marquage();
     return;
@@ -256,6 +278,23 @@ void MarquerBaseModifiee() {
   FichierKAL.FixerModifie(true);
   FichierSauvegarde.FixerModifie(true);
   MettreAJourTitre();
+}
+
+}  // namespace
+
+EditionBase::EditionBase() { ++ProfondeurEdition; }
+
+EditionBase::~EditionBase() {
+  if (--ProfondeurEdition > 0 || !EditionValidee) return;
+  EditionValidee = false;
+  Marquer();
+}
+
+void EditionBase::Valider() { EditionValidee = true; }
+
+void MarquerBaseModifiee() {
+  EditionBase edition;
+  edition.Valider();
 }
 
 void TexteAnneeScolaire(QString& Texte) {

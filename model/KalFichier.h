@@ -36,6 +36,8 @@ extern uint16_t MasquerAutresProfs;
 extern uint16_t MoyenneParSousMatiere;
 extern uint16_t AutoriserEditionOrientation;
 extern ChaineCourte<12> AnneeScolaire;
+// Stores Valeur in one of the options above; true, and the base marked modified, when it changed.
+bool ModifierOptionBase(uint16_t& Option, uint16_t Valeur);
 
 // Settings of the application shell that the header only carries.
 constexpr std::size_t TailleEnTeteDocuments = 624;
@@ -106,6 +108,8 @@ extern std::array<TypeModeConsultation, 2> ModesConsultation;
 extern TypeDroitsConsultation DroitsConsultation;
 // Both modes with the no-password block; mode 1 allows everything, mode 2 nothing.
 void InitialiserModesConsultation();
+// Stores both modes; a change marks the base modified.
+void ModifierModesConsultation(const std::array<TypeModeConsultation, 2>& Modes);
 
 constexpr int64_t TailleEnteteBase = 1682;
 
@@ -145,11 +149,25 @@ int64_t TailleBasePrevue();
 // After every record read: abandons the load when it has failed or the engine refused.
 void VerifierLecture();
 
-// Marks the base modified: FichierKAL and FichierSauvegarde, then the caption; the shell may
-// install its own.
+// Marks the base modified: FichierKAL and FichierSauvegarde, then the caption (a test may
+// install its own marking). Model operations mark through an EditionBase; inside one, this
+// is a commit of the innermost edit.
 using FonctionMarquage = void (*)();
 void FixerMarquageBase(FonctionMarquage Fonction);
 void MarquerBaseModifiee();
+
+// One edit of the base by a model operation: the base is marked modified once, when the
+// outermost edit ends, if an edit inside it was committed (Valider); a refused or abandoned
+// edit marks nothing. The tables have no rollback: what an inner edit committed stays
+// written, so it is marked even when an outer edit is abandoned.
+class EditionBase {
+ public:
+  EditionBase();
+  ~EditionBase();
+  EditionBase(const EditionBase&) = delete;
+  EditionBase& operator=(const EditionBase&) = delete;
+  void Valider();
+};
 
 // School-year label computed from the first day of the school year.
 void TexteAnneeScolaire(QString& Texte);
@@ -166,6 +184,9 @@ void InitialiserEnteteBase();
 // Refused (false, nothing changed) for a user who works as a teacher: a new base would make
 // him its head of establishment.
 bool NouvelleBase();
+// The new base filled in is loaded under Nom (in Repertoire when given), modified: it has
+// never been written.
+void ChargerNouvelleBase(const QString& Nom, const QString& Repertoire = QString());
 // Opens a base (merge mode: reads a teacher copy into the open base). True when loaded.
 bool OuvrirBase(const QString& Chemin);
 // The first argument that does not start with "-" is opened as a base.

@@ -499,6 +499,14 @@ bool NouvelleBase() {
   return true;
 }
 
+void ChargerNouvelleBase(const QString& Nom, const QString& Repertoire) {
+  EditionBase edition;
+  FichierKAL.FixerCharge(true);
+  if (!Repertoire.isEmpty()) FichierKAL.FixerRepertoire(Repertoire);
+  FichierKAL.FixerNomFichier(Nom);
+  edition.Valider();
+}
+
 void ApresLectureBase(const ContexteLecture& Contexte) {
   AjouterDonneesParDefaut();
   ExecuterEtapesConversion(EtapesConversion(), MomentConversion::ApresLecture, 0, Contexte);

@@ -120,6 +120,7 @@ void AjouterGroupeParDefaut() {
 }
 
 bool AjouterGroupe() {
+  EditionBase edition;
   if (TableGroupes == nullptr) return false;
   TableGroupes->Identifiant = static_cast<uint32_t>(++CompteurGroupes);
   TableGroupes->TypeNotation = 0;
@@ -128,7 +129,7 @@ bool AjouterGroupe() {
     --CompteurGroupes;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 

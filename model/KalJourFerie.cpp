@@ -26,13 +26,14 @@ TypeDate Jour(TypeDate DateHeure) { return std::floor(DateHeure); }
 
 // Makes the range with that record number current again and gives it new bounds.
 bool ModifierBornes(uint32_t Numero, TypeDate Debut, TypeDate Fin) {
+  EditionBase edition;
   AllerAEnregistrement(TableJoursFeries, Numero);
   if (StatutTable <= 0) return false;
   TableJoursFeries->Debut = Debut;
   TableJoursFeries->Fin = Fin;
   ModifierEnregistrement(TableJoursFeries);
   if (StatutTable != StatutAucun) return false;
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -117,6 +118,7 @@ ChaineCourte<255> NomEtablissement = {};
 std::array<uint8_t, 42> JoursFeriesCalendrier = {};
 
 bool AjouterJourFerie() {
+  EditionBase edition;
   if (TableJoursFeries == nullptr) return false;
   TableJoursFeries->Identifiant = ++CompteurJoursFeries;
   AjouterEnregistrement(TableJoursFeries);
@@ -124,7 +126,7 @@ bool AjouterJourFerie() {
     --CompteurJoursFeries;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -200,6 +202,7 @@ bool EstJourFerie(TypeDate Date) {
 }
 
 void LimiterJoursFeriesAnnee() {
+  EditionBase edition;
   if (TableJoursFeries == nullptr) return;
   JoindrePlagesChevauchantes();
   const TypeDate d = DebutAnneeScolaire;
@@ -211,7 +214,7 @@ void LimiterJoursFeriesAnnee() {
     const TypeDate fin = TableJoursFeries->Fin;
     if (fin < d || debut > f) {
       SupprimerEnregistrement(TableJoursFeries);
-      MarquerBaseModifiee();
+      edition.Valider();
     } else if (debut < d) {
       if (!ModifierBornes(numero, d, fin)) {
         AllerAEnregistrement(TableJoursFeries, numero);
@@ -227,7 +230,7 @@ void LimiterJoursFeriesAnnee() {
         const TypeDate debutAutre = TableJoursFeries->Debut;
         AllerAEnregistrement(TableJoursFeries, numero);
         SupprimerEnregistrement(TableJoursFeries);
-        MarquerBaseModifiee();
+        edition.Valider();
         if (debut < debutAutre) ModifierBornes(autre, debut, f);
       }
     } else {
@@ -294,35 +297,45 @@ QString TexteTitreJourFerie(uint32_t Colonne) {
 }
 
 void ModifierNomEtablissement(const QString& Nom) {
+  EditionBase edition;
   ChaineCourte<255> nom;
   nom.Affecter(Nom.left(255));
   if (nom.Vue() == NomEtablissement.Vue()) return;
   NomEtablissement = nom;
-  MarquerBaseModifiee();
+  edition.Valider();
+}
+
+void FixerDebutAnneeScolaire(TypeDate Date) {
+  EditionBase edition;
+  DebutAnneeScolaire = Jour(Date);
+  CalculerDatesPeriodes();
+  edition.Valider();
 }
 
 void ModifierPremierJourAnnee(TypeDate Date) {
-  DebutAnneeScolaire = Jour(Date);
-  CalculerDatesPeriodes();
+  EditionBase edition;
+  FixerDebutAnneeScolaire(Date);
   if (TableJoursFeries != nullptr) {
     GardePosition garde(EmpilerPositionJoursFeries, DepilerPositionJoursFeries);
     LimiterJoursFeriesAnnee();
   }
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 void ModifierDemiJourneesOuvrees(const uint8_t (&Demi)[14]) {
+  EditionBase edition;
   if (std::memcmp(DemiJourneesOuvrees, Demi, sizeof DemiJourneesOuvrees) == 0) return;
   std::memcpy(DemiJourneesOuvrees, Demi, sizeof DemiJourneesOuvrees);
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 void SupprimerJourFerie(uint32_t Numero) {
+  EditionBase edition;
   if (TableJoursFeries == nullptr || Numero == 0) return;
   AllerAEnregistrement(TableJoursFeries, Numero);
   if (StatutTable != StatutTrouve) return;
   SupprimerEnregistrement(TableJoursFeries);
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 namespace {

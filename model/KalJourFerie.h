@@ -83,6 +83,8 @@ void ModifierNomEtablissement(const QString& Nom);
 // A new first day of the school year (its time dropped): the period ends back to their defaults
 // and the closed days fitted to the new year.
 void ModifierPremierJourAnnee(TypeDate Date);
+// The first day alone, the periods' dates recomputed, the holidays left as they are.
+void FixerDebutAnneeScolaire(TypeDate Date);
 // The weekly pattern of worked half-days (Monday morning first).
 void ModifierDemiJourneesOuvrees(const uint8_t (&Demi)[14]);
 // Deletes the closed-day range of that record.

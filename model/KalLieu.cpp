@@ -86,13 +86,14 @@ bool EffacerLieuEleve(void*) {
 }  // namespace
 
 void SupprimerLieu() {
+  EditionBase edition;
   if (TableLieux == nullptr) return;
   const uint32_t l = NumeroEnregistrement(TableLieux);
   if (l == 0) return;
   ParcourirElevesDuLieu(EffacerLieuEleve, nullptr);
   AllerAEnregistrement(TableLieux, l);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableLieux);
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 bool ParcourirLieuxDuPays(FonctionRappel Rappel, void* Donnees) {

@@ -94,6 +94,7 @@ bool MEFEstUtilise() {
 }
 
 void SupprimerMEF() {
+  EditionBase edition;
   if (TableMEF == nullptr) return;
   uint32_t f = NumeroEnregistrement(TableMEF);
   if (f == 0) return;
@@ -107,5 +108,5 @@ void SupprimerMEF() {
   ParcourirElevesDuMEF(EffacerMEFEleve, &f);
   AllerAEnregistrement(TableMEF, f);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableMEF);
-  MarquerBaseModifiee();
+  edition.Valider();
 }

@@ -103,19 +103,21 @@ void EcrireTableMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Identifi
 }
 
 void AjouterMatiereParDefaut() {
+  EditionBase edition;
   if (TableMatieres == nullptr) return;
   ViderMatiere(*TableMatieres);
   // The counter stays advanced when the blank subject exists already.
   TableMatieres->Identifiant = static_cast<uint32_t>(++CompteurMatieres);
   AjouterEnregistrement(TableMatieres);
-  if (StatutTable == StatutTrouve) MarquerBaseModifiee();
+  if (StatutTable == StatutTrouve) edition.Valider();
 }
 
 bool AjouterMatiere(uint32_t Couleur, bool SousMatieresParDefaut) {
+  EditionBase edition;
   if (!AjouterEntite(TableMatieres, CompteurMatieres)) return false;
   if (TableMatieres->MetaMatiere == 0) AjouterMetaMatiereDeLaMatiere(Couleur);
   if (SousMatieresParDefaut) AjouterSousMatieresParDefaut();
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -210,12 +212,13 @@ void RecalculerSommesProfMetaMatiere(const std::vector<uint32_t>& Enregistrement
 }
 
 bool ChangerMetaMatiereMatiere(uint32_t Nouvelle) {
+  EditionBase edition;
   if (TableMatieres == nullptr || NumeroEnregistrement(TableMatieres) == 0) return false;
   const uint32_t ancienne = TableMatieres->MetaMatiere;
   if (ancienne == Nouvelle) return false;
   TableMatieres->MetaMatiere = Nouvelle;
   ModifierEnregistrement(TableMatieres);
-  MarquerBaseModifiee();
+  edition.Valider();
   if (TableServices == nullptr) return false;
 
   GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
@@ -319,6 +322,7 @@ bool SupprimerSousMatiereRappel(void*) {
 }  // namespace
 
 void SupprimerMatiere() {
+  EditionBase edition;
   if (TableMatieres == nullptr) return;
   const uint32_t m = NumeroEnregistrement(TableMatieres);
   if (m == 0) return;
@@ -339,7 +343,7 @@ void SupprimerMatiere() {
   }
   AllerAEnregistrement(TableMatieres, m);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableMatieres);
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 void SupprimerMatiereParNumero(uint32_t Enregistrement) {
@@ -425,6 +429,7 @@ QString SansBlancs(const QString& Texte) {
 // Writes one field of a subject; the unique (label, code) key refuses a repeated pair.
 template <class Changer>
 bool ModifierMatiere(uint32_t Matiere, Changer Changement) {
+  EditionBase edition;
   if (TableMatieres == nullptr || Matiere <= 1) return false;
   GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
   AllerAEnregistrement(TableMatieres, Matiere);
@@ -437,7 +442,7 @@ bool ModifierMatiere(uint32_t Matiere, Changer Changement) {
     *TableMatieres = avant;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -474,6 +479,7 @@ bool ChangerCodeMatiere(uint32_t Matiere, const QString& Code) {
 }
 
 void AppliquerMetaMatiereMatieres(const TypeTableauIndices& Selection, uint32_t MetaMatiere) {
+  EditionBase edition;
   if (TableMatieres == nullptr || MetaMatiere == 0) return;
   {
     GardePosition gardeMetas(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
@@ -483,10 +489,11 @@ void AppliquerMetaMatiereMatieres(const TypeTableauIndices& Selection, uint32_t 
       if (StatutTable == StatutTrouve) ChangerMetaMatiereMatiere(MetaMatiere);
     }
   }
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 void AppliquerCouleurMatieres(const TypeTableauIndices& Selection, uint32_t Couleur) {
+  EditionBase edition;
   if (TableMatieres == nullptr || TableMetaMatieres == nullptr) return;
   {
     GardePosition gardeMetas(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
@@ -500,5 +507,5 @@ void AppliquerCouleurMatieres(const TypeTableauIndices& Selection, uint32_t Coul
       ModifierEnregistrement(TableMetaMatieres);
     }
   }
-  MarquerBaseModifiee();
+  edition.Valider();
 }

@@ -76,6 +76,7 @@ void EcrireTableMetaMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Iden
 }
 
 bool AjouterMetaMatiere() {
+  EditionBase edition;
   if (!AjouterEntite(TableMetaMatieres, CompteurMetaMatieres)) return false;
   // Every new equivalence exists at the first level.
   if (TableRelationsNiveauMetaMatiere != nullptr) {
@@ -83,7 +84,7 @@ bool AjouterMetaMatiere() {
     ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
     AjouterRelationNiveauMetaMatiere(1, NumeroEnregistrement(TableMetaMatieres));
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -117,6 +118,7 @@ void SupprimerMetaMatiere() {
   if (TableMetaMatieres == nullptr) return;
   const uint32_t meta = NumeroEnregistrement(TableMetaMatieres);
   if (meta == 0) return;
+  EditionBase edition;
   ParcourirMatieresDeLaMetaMatiere(DetacherMatiere, nullptr);
   AllerAEnregistrement(TableMetaMatieres, meta);
   {
@@ -125,6 +127,7 @@ void SupprimerMetaMatiere() {
   }
   AllerAEnregistrement(TableMetaMatieres, meta);
   SupprimerEnregistrement(TableMetaMatieres);
+  edition.Valider();
 }
 
 void SupprimerMetaMatiereParNumero(uint32_t Enregistrement) {
@@ -135,6 +138,7 @@ void SupprimerMetaMatiereParNumero(uint32_t Enregistrement) {
 }
 
 void SupprimerMetaMatieresInutilisees() {
+  EditionBase edition;
   if (TableMetaMatieres == nullptr) return;
   PremierEnregistrement(TableMetaMatieres, 1);
   while (StatutTable > 0) {
@@ -144,7 +148,7 @@ void SupprimerMetaMatieresInutilisees() {
     AllerAEnregistrement(TableMetaMatieres, courant);
     if (!MetaMatiereEstUtilisee()) {
       SupprimerMetaMatiere();
-      MarquerBaseModifiee();
+      edition.Valider();
     }
     if (suivant == 0) break;
     AllerAEnregistrement(TableMetaMatieres, suivant);
@@ -194,6 +198,7 @@ bool CreerMetaMatiereNommee(const QString& Nom) {
 }
 
 bool RenommerMetaMatiere(uint32_t Enregistrement, const QString& Nom) {
+  EditionBase edition;
   const QString nom = Nom.trimmed().left(20);
   if (TableMetaMatieres == nullptr || nom.isEmpty() || Enregistrement == 0) return false;
   GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
@@ -207,11 +212,12 @@ bool RenommerMetaMatiere(uint32_t Enregistrement, const QString& Nom) {
     *TableMetaMatieres = avant;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
 void ChangerCouleurMetaMatieres(const TypeTableauIndices& Selection, uint32_t Couleur) {
+  EditionBase edition;
   if (TableMetaMatieres == nullptr) return;
   {
     GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
@@ -222,5 +228,5 @@ void ChangerCouleurMetaMatieres(const TypeTableauIndices& Selection, uint32_t Co
       ModifierEnregistrement(TableMetaMatieres);
     }
   }
-  MarquerBaseModifiee();
+  edition.Valider();
 }

@@ -54,6 +54,7 @@ void EcrireTableMotifsDAbsence(TFluxEcriture& Flux, const TypeTableauIndices* Id
 }
 
 bool AjouterMotifDAbsence() {
+  EditionBase edition;
   if (TableMotifsDAbsence == nullptr) return false;
   TableMotifsDAbsence->Identifiant = ++CompteurMotifsDAbsence;
   AjouterEnregistrement(TableMotifsDAbsence);
@@ -61,7 +62,7 @@ bool AjouterMotifDAbsence() {
     --CompteurMotifsDAbsence;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -82,13 +83,14 @@ bool MotifDAbsenceUtilise() {
 }
 
 bool SupprimerMotifDAbsence(void*) {
+  EditionBase edition;
   if (TableMotifsDAbsence == nullptr) return false;
   const uint32_t motif = NumeroEnregistrement(TableMotifsDAbsence);
   SupprimerAbsencesDeMotif();
   AllerAEnregistrement(TableMotifsDAbsence, motif);
   if (StatutTable <= 0) return false;
   SupprimerEnregistrement(TableMotifsDAbsence);
-  if (StatutTable == StatutAucun) MarquerBaseModifiee();
+  if (StatutTable == StatutAucun) edition.Valider();
   return false;
 }
 

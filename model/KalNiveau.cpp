@@ -62,11 +62,12 @@ void EcrireTableNiveaux(TFluxEcriture& Flux, const TypeTableauIndices* Identifia
 bool AjouterNiveau() { return AjouterEntite(TableNiveaux, CompteurNiveaux); }
 
 void AjouterNiveauParDefaut() {
+  EditionBase edition;
   if (TableNiveaux == nullptr) return;
   ViderNiveau(*TableNiveaux);
   TableNiveaux->Identifiant = static_cast<uint32_t>(++CompteurNiveaux);
   AjouterEnregistrement(TableNiveaux);
-  if (StatutTable == StatutTrouve) MarquerBaseModifiee();
+  if (StatutTable == StatutTrouve) edition.Valider();
 }
 
 bool NiveauEstUtilise() {
@@ -86,6 +87,7 @@ void SupprimerNiveau() {
   if (TableNiveaux == nullptr) return;
   const uint32_t niveau = NumeroEnregistrement(TableNiveaux);
   if (niveau == 0) return;
+  EditionBase edition;
   if (TableClasses != nullptr) {
     uint32_t aucun = 0;
     ParcourirClassesDuNiveau(ChangerNiveauClasse, &aucun);
@@ -96,6 +98,7 @@ void SupprimerNiveau() {
   }
   AllerAEnregistrement(TableNiveaux, niveau);
   SupprimerEnregistrement(TableNiveaux);
+  edition.Valider();
 }
 
 void SupprimerNiveauNumero(uint32_t Enregistrement) {
@@ -106,6 +109,7 @@ void SupprimerNiveauNumero(uint32_t Enregistrement) {
 }
 
 void SupprimerNiveauxInutilises() {
+  EditionBase edition;
   if (TableNiveaux == nullptr) return;
   std::vector<uint32_t> niveaux;
   PremierEnregistrement(TableNiveaux, 1);
@@ -114,7 +118,7 @@ void SupprimerNiveauxInutilises() {
   for (uint32_t n : niveaux) {
     if (NiveauNumeroEstUtilise(n)) continue;
     SupprimerNiveauNumero(n);
-    MarquerBaseModifiee();
+    edition.Valider();
   }
 }
 
@@ -156,6 +160,7 @@ bool CreerNiveauNomme(const QString& Nom) {
 }
 
 bool RenommerNiveau(uint32_t Enregistrement, const QString& Nom) {
+  EditionBase edition;
   const QString nom = Nom.trimmed().left(6);
   if (TableNiveaux == nullptr || nom.isEmpty() || Enregistrement <= 1) return false;
   GardePosition garde(EmpilerPositionNiveaux, DepilerPositionNiveaux);
@@ -169,6 +174,6 @@ bool RenommerNiveau(uint32_t Enregistrement, const QString& Nom) {
     *TableNiveaux = avant;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }

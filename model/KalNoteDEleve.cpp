@@ -217,10 +217,11 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
 }
 
 bool AjouterNoteDEleve() {
+  EditionBase edition;
   if (TableNotesDEleve == nullptr) return false;
   AjouterEnregistrement(TableNotesDEleve);
   if (StatutTable != StatutTrouve) return false;
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -276,11 +277,12 @@ bool EnregistrerNoteDEleve(uint32_t Eleve, uint32_t Devoir, int16_t Note, bool& 
 }
 
 void SupprimerNoteDEleve(bool& Recalculer) {
+  EditionBase edition;
   if (TableNotesDEleve == nullptr || NumeroEnregistrement(TableNotesDEleve) == 0) return;
   const uint32_t devoir = TableNotesDEleve->Devoir;
   SupprimerEnregistrement(TableNotesDEleve);
   if (StatutTable < 0) return;
-  MarquerBaseModifiee();
+  edition.Valider();
   if (Recalculer) CalculerStatistiquesDevoirNumero(devoir);
 }
 

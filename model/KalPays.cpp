@@ -63,6 +63,7 @@ void EcrireTablePays(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants
 bool AjouterPays() { return AjouterEntite(TablePays, CompteurPays); }
 
 void AjouterPaysParDefaut() {
+  EditionBase edition;
   if (TablePays == nullptr) return;
   // The counter stays advanced when France exists already.
   TablePays->Identifiant = static_cast<uint32_t>(++CompteurPays);
@@ -70,7 +71,7 @@ void AjouterPaysParDefaut() {
   TablePays->Nom = "France";
   TablePays->Nationalite.Affecter(QStringLiteral("Française"));
   AjouterEnregistrement(TablePays);
-  if (StatutTable == StatutTrouve) MarquerBaseModifiee();
+  if (StatutTable == StatutTrouve) edition.Valider();
 }
 
 bool PaysEstUtilise() {
@@ -97,6 +98,7 @@ bool EffacerNationaliteEleve(void*) {
 }  // namespace
 
 void SupprimerPays() {
+  EditionBase edition;
   if (TablePays == nullptr) return;
   const uint32_t p = NumeroEnregistrement(TablePays);
   if (p == 0) return;
@@ -104,7 +106,7 @@ void SupprimerPays() {
   ParcourirElevesDuPays(EffacerNationaliteEleve, nullptr);
   AllerAEnregistrement(TablePays, p);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TablePays);
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 void NationalitePays(QString& Texte) { Texte = TablePays == nullptr ? QString() : TablePays->Nationalite.EnQString(); }

@@ -91,6 +91,7 @@ TypeDate DebutPeriodeAffichee = 0;
 TypeDate FinPeriodeAffichee = 0;
 
 bool AjouterPeriode() {
+  EditionBase edition;
   if (TablePeriodes == nullptr) return false;
   TablePeriodes->Identifiant = static_cast<uint32_t>(++CompteurPeriodes);
   AjouterEnregistrement(TablePeriodes);
@@ -98,7 +99,7 @@ bool AjouterPeriode() {
     --CompteurPeriodes;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   CreerLiensServicesDeLaPeriode(NumeroEnregistrement(TablePeriodes));
   return true;
 }
@@ -197,6 +198,7 @@ bool PeriodeEstUtilisee() {
 }
 
 void SupprimerPeriode() {
+  EditionBase edition;
   if (TablePeriodes == nullptr) return;
   const uint32_t p = NumeroEnregistrement(TablePeriodes);
   if (p == 0) return;
@@ -220,7 +222,7 @@ void SupprimerPeriode() {
   ParcourirAppreciationsDeLaPeriode(SupprimerAppreciation, nullptr);
   AllerAEnregistrement(TablePeriodes, p);
   SupprimerEnregistrement(TablePeriodes);
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 bool ParcourirPeriodes(FonctionRappel Rappel, void* Donnees) {
@@ -473,6 +475,7 @@ void CalculerDatesPeriodes() {
 }
 
 void ModifierFinPeriode(uint8_t Indice, TypeDate Date) {
+  EditionBase edition;
   if (Indice > 4) return;
   TypeDate* f = FinsDePeriodes;
   const TypeDate d = std::floor(Date);
@@ -497,20 +500,22 @@ void ModifierFinPeriode(uint8_t Indice, TypeDate Date) {
       if (f[3] >= f[4]) f[3] = f[4] - 1;
       break;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 void InverserCloturePeriode(uint32_t Periode) {
+  EditionBase edition;
   if (TablePeriodes == nullptr || Periode == 0) return;
   GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
   AllerAEnregistrement(TablePeriodes, Periode);
   if (StatutTable != StatutTrouve) return;
   TablePeriodes->Cloturee = TablePeriodes->Cloturee != 0 ? 0 : 1;
   ModifierEnregistrement(TablePeriodes);
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 bool RenommerPeriodeLibre(uint32_t Periode, const QString& Nom) {
+  EditionBase edition;
   const QString nom = Nom.trimmed();
   if (TablePeriodes == nullptr || Periode == 0 || nom.isEmpty()) return false;
   GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
@@ -519,7 +524,7 @@ bool RenommerPeriodeLibre(uint32_t Periode, const QString& Nom) {
   TablePeriodes->Nom.Affecter(nom.left(20));
   ModifierEnregistrement(TablePeriodes);
   if (StatutTable != StatutAucun) return false;
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 

@@ -88,6 +88,7 @@ namespace {
 // A teacher of a copy being merged: matched by identifier, then by name and first name. Only
 // the copy's owner is ever added, and he alone brings his password and copy generation.
 void FusionnerProfesseur(const TypeProfesseur& r) {
+  EditionBase edition;
   const uint32_t ancien = r.Identifiant;
   const bool proprietaire = ancien == IdentifiantProprietaire;
   bool trouve = ChercherParIdentifiant(TableProfesseurs, ancien) == StatutTrouve;
@@ -104,7 +105,7 @@ void FusionnerProfesseur(const TypeProfesseur& r) {
       TableProfesseurs->MotDePasse = r.MotDePasse;
       TableProfesseurs->Generation = std::max(TableProfesseurs->Generation, r.Generation);
       ModifierEnregistrement(TableProfesseurs);
-      MarquerBaseModifiee();
+      edition.Valider();
     }
     AjouterCorrespondance(SectionProfesseurs, ancien, TableProfesseurs->Identifiant);
   } else if (proprietaire) {
@@ -272,6 +273,7 @@ bool EstProfesseurPrincipalDUneClasse(uint32_t Enregistrement) {
 bool DroitsChefEtablissement() { return ProfesseurCourant == 0 && !EntreeEnseignant; }
 
 bool SupprimerMotsDePasseProfesseurs() {
+  EditionBase edition;
   // The menu offers it only beside the teacher list, which only the head sees; the command
   // does not rely on that.
   if (!DroitsChefEtablissement() || TableProfesseurs == nullptr) return false;
@@ -294,7 +296,7 @@ bool SupprimerMotsDePasseProfesseurs() {
       ModifierEnregistrement(TableProfesseurs);
     }
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -339,6 +341,7 @@ void AjouterProfesseurParDefaut() {
 }
 
 bool AjouterProfesseur() {
+  EditionBase edition;
   if (TableProfesseurs == nullptr) return false;
   TableProfesseurs->Identifiant = static_cast<uint32_t>(++CompteurProfesseurs);
   CoderMotDePasse(MotDePasseVide, TableProfesseurs->MotDePasse);
@@ -347,7 +350,7 @@ bool AjouterProfesseur() {
     --CompteurProfesseurs;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -376,6 +379,7 @@ bool ChangerMotDePasseProfesseur(std::string_view MotDePasse) {
 }
 
 bool ChangerCiviliteProfesseurs(const TypeTableauIndices& Selection, uint32_t Civilite) {
+  EditionBase edition;
   if (TableProfesseurs == nullptr) return false;
   bool toutes = true, une = false;
   {
@@ -394,7 +398,7 @@ bool ChangerCiviliteProfesseurs(const TypeTableauIndices& Selection, uint32_t Ci
         une = true;
     }
   }
-  if (une) MarquerBaseModifiee();
+  if (une) edition.Valider();
   return toutes;
 }
 
@@ -453,6 +457,7 @@ void ChercherExtraction(uint8_t Drapeau) {
 }
 
 void ChangerExtractionDe(const std::vector<uint32_t>& Professeurs, uint8_t Drapeau) {
+  EditionBase edition;
   if (TableProfesseurs == nullptr) return;
   {
     GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
@@ -464,7 +469,7 @@ void ChangerExtractionDe(const std::vector<uint32_t>& Professeurs, uint8_t Drape
       ModifierEnregistrement(TableProfesseurs);
     }
   }
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 }  // namespace

@@ -211,6 +211,7 @@ bool FermerAppartenanceClasse(uint32_t NouvelleClasse, TypeDate Date) {
 }
 
 bool ChangerClasseEleve(uint32_t Eleve, uint32_t Classe, bool Force) {
+  EditionBase edition;
   if (TableEleves == nullptr) return true;
   bool resultat = true;
   GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
@@ -223,7 +224,7 @@ bool ChangerClasseEleve(uint32_t Eleve, uint32_t Classe, bool Force) {
         RetirerEleveDeSaClasse();
       else if (Force || Classe != actuelle)
         resultat = FermerAppartenanceClasse(Classe, MaintenantAppartenances());
-      MarquerBaseModifiee();
+      edition.Valider();
     }
   }
   return resultat;

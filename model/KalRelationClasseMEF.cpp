@@ -103,9 +103,10 @@ bool ParcourirClassesDuMEF(FonctionRappel Rappel, void* Donnees) {
 }
 
 bool SupprimerRelationClasseMEFCourante(void*) {
+  EditionBase edition;
   if (TableRelationsClasseMEF != nullptr && NumeroEnregistrement(TableRelationsClasseMEF) != 0) {
     SupprimerEnregistrement(TableRelationsClasseMEF);
-    MarquerBaseModifiee();
+    edition.Valider();
   }
   return false;
 }

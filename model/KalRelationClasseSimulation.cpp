@@ -60,6 +60,7 @@ void EcrireTableRelationsClasseSimulation(TFluxEcriture& Flux, const TypeTableau
 }
 
 bool AjouterRelationClasseSimulation(uint32_t Classe, uint32_t Simulation) {
+  EditionBase edition;
   if (TableRelationsClasseSimulation == nullptr) return false;
   TableRelationsClasseSimulation->Classe = Classe;
   TableRelationsClasseSimulation->Simulation = Simulation;
@@ -69,14 +70,15 @@ bool AjouterRelationClasseSimulation(uint32_t Classe, uint32_t Simulation) {
     --CompteurRelationsClasseSimulation;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
 bool SupprimerRelationClasseSimulation(void*) {
+  EditionBase edition;
   if (TableRelationsClasseSimulation == nullptr || NumeroEnregistrement(TableRelationsClasseSimulation) == 0) return false;
   SupprimerEnregistrement(TableRelationsClasseSimulation);
-  MarquerBaseModifiee();
+  edition.Valider();
   return false;
 }
 

@@ -106,6 +106,7 @@ void NettoyerLienFusionne() {
 namespace {
 
 void FusionnerRelationDevoirService(TypeRelationDevoirService r) {
+  EditionBase edition;
   const uint32_t ancien = r.Identifiant;
   TableRelationsDevoirService->Devoir = r.Devoir;
   TableRelationsDevoirService->Service = r.Service;
@@ -118,7 +119,7 @@ void FusionnerRelationDevoirService(TypeRelationDevoirService r) {
     r.Identifiant = identifiant;
     *TableRelationsDevoirService = r;
     ModifierEnregistrement(TableRelationsDevoirService);
-    if (StatutTable >= 0) MarquerBaseModifiee();
+    if (StatutTable >= 0) edition.Valider();
     AjouterCorrespondance(SectionRelationsDevoirService, ancien, identifiant);
     AllerAEnregistrement(TableRelationsDevoirService, trouve);
     NettoyerLienFusionne();
@@ -183,6 +184,7 @@ void EcrireTableRelationsDevoirService(TFluxEcriture& Flux, const TypeTableauInd
 }
 
 bool AjouterRelationDevoirService(uint32_t Devoir, uint32_t Service, uint32_t Periode) {
+  EditionBase edition;
   if (TableRelationsDevoirService == nullptr) return false;
   TableRelationsDevoirService->Devoir = Devoir;
   TableRelationsDevoirService->Service = Service;
@@ -194,7 +196,7 @@ bool AjouterRelationDevoirService(uint32_t Devoir, uint32_t Service, uint32_t Pe
     --CompteurRelationsDevoirService;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 

@@ -160,6 +160,7 @@ bool LienDeLEntree(uint32_t& Periode, uint32_t& Service) {
 }  // namespace
 
 bool AjouterRelationEleveService() {
+  EditionBase edition;
   if (TableRelationsEleveService == nullptr) return false;
   TableRelationsEleveService->Identifiant = static_cast<uint32_t>(++CompteurRelationsEleveService);
   AjouterEnregistrement(TableRelationsEleveService);
@@ -167,7 +168,7 @@ bool AjouterRelationEleveService() {
     --CompteurRelationsEleveService;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -189,6 +190,7 @@ void AjouterBonusMalusEleve(uint32_t Eleve, uint32_t Service, uint32_t Periode) 
 }
 
 bool ChangerBonusMalusEleve(int16_t Note, uint32_t Periode) {
+  EditionBase edition;
   if (TableRelationsEleveService == nullptr || TableEleves == nullptr || TableServices == nullptr) return false;
   const uint32_t service = NumeroEnregistrement(TableServices);
   const uint32_t eleve = NumeroEnregistrement(TableEleves);
@@ -212,7 +214,7 @@ bool ChangerBonusMalusEleve(int16_t Note, uint32_t Periode) {
     } else {
       SupprimerEnregistrement(TableRelationsEleveService);
     }
-    MarquerBaseModifiee();
+    edition.Valider();
     return true;
   }
   if (Note == 0) return false;
@@ -223,6 +225,7 @@ bool ChangerBonusMalusEleve(int16_t Note, uint32_t Periode) {
 }
 
 bool EnregistrerBonusMalusEleve(uint32_t Eleve, uint32_t Service, uint32_t Periode, int16_t Note, bool& Change) {
+  EditionBase edition;
   Change = false;
   if (Periode == 0 || PeriodeCloturee(Periode) || TableEleves == nullptr || TableServices == nullptr) return false;
   GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
@@ -234,7 +237,7 @@ bool EnregistrerBonusMalusEleve(uint32_t Eleve, uint32_t Service, uint32_t Perio
   Change = ChangerBonusMalusEleve(Note, Periode);
   AllerAEnregistrement(TableServices, Service);
   const bool ok = BonusMalusEleve(Periode) == Note;
-  if (ok && Change) MarquerBaseModifiee();
+  if (ok && Change) edition.Valider();
   return ok;
 }
 

@@ -92,6 +92,7 @@ void CollecterClassesDuGroupe(uint32_t Groupe, TypeTableauIndices& Classes) {
 }
 
 bool AjouterRelationGroupeClasse(uint32_t Classe, uint32_t Groupe) {
+  EditionBase edition;
   if (TableRelationsGroupeClasse == nullptr) return false;
   ViderRelationGroupeClasse(*TableRelationsGroupeClasse);
   TableRelationsGroupeClasse->Identifiant = static_cast<uint32_t>(++CompteurRelationsGroupeClasse);
@@ -102,7 +103,7 @@ bool AjouterRelationGroupeClasse(uint32_t Classe, uint32_t Groupe) {
     --CompteurRelationsGroupeClasse;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 

@@ -132,6 +132,7 @@ bool NoteDuGroupe(void* Donnees) {
 }  // namespace
 
 bool AjouterRelationGroupeEleve(uint32_t Eleve, uint32_t Groupe) {
+  EditionBase edition;
   if (TableRelationsGroupeEleve == nullptr || TableEleves == nullptr || TableGroupes == nullptr) return false;
   ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
   TableRelationsGroupeEleve->Identifiant = static_cast<uint32_t>(++CompteurRelationsGroupeEleve);
@@ -168,7 +169,7 @@ bool AjouterRelationGroupeEleve(uint32_t Eleve, uint32_t Groupe) {
     }
   }
   AllerAEnregistrement(TableRelationsGroupeEleve, lien);
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -232,6 +233,7 @@ bool RelationGroupeEleveNumeroEstUtilisee(uint32_t Lien) {
 }
 
 bool SupprimerSelectionRelationsGroupeEleve(TypeTableauIndices& Selection) {
+  EditionBase edition;
   if (Selection.Nombre == 0 || TableRelationsGroupeEleve == nullptr) return false;
   TypeTableauIndices gardes;
   std::vector<uint32_t> libres;
@@ -266,7 +268,7 @@ bool SupprimerSelectionRelationsGroupeEleve(TypeTableauIndices& Selection) {
   if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
     return false;
   for (uint32_t l : libres) RetirerEleveDuGroupeNumero(l);
-  MarquerBaseModifiee();
+  edition.Valider();
   ViderEnsemble(Selection);
   FusionnerEnsembles(gardes, Selection);
   return true;

@@ -77,6 +77,7 @@ bool ChercherOption(uint8_t Annee, uint32_t Eleve, uint32_t Rang) {
 }  // namespace
 
 void AjouterRelationMatiereEleve(uint32_t Matiere, uint32_t Eleve, uint32_t Rang, uint8_t Annee) {
+  EditionBase edition;
   if (TableRelationsMatiereEleve == nullptr) return;
   uint32_t aPlacer = Matiere;
   // The options from that rank on move down one rank; what falls past rank 6 is dropped.
@@ -85,7 +86,7 @@ void AjouterRelationMatiereEleve(uint32_t Matiere, uint32_t Eleve, uint32_t Rang
     TableRelationsMatiereEleve->Matiere = aPlacer;
     ModifierEnregistrement(TableRelationsMatiereEleve);
     if (StatutTable != StatutAucun) return;
-    MarquerBaseModifiee();
+    edition.Valider();
     aPlacer = deplacee;
     ++Rang;
   }
@@ -99,6 +100,7 @@ void AjouterRelationMatiereEleve(uint32_t Matiere, uint32_t Eleve, uint32_t Rang
 }
 
 void SupprimerRelationMatiereEleve(uint32_t Matiere, uint32_t Eleve, uint8_t Annee) {
+  EditionBase edition;
   if (TableRelationsMatiereEleve == nullptr) return;
   ViderRelationMatiereEleve(*TableRelationsMatiereEleve);
   TableRelationsMatiereEleve->Annee = Annee;
@@ -107,13 +109,14 @@ void SupprimerRelationMatiereEleve(uint32_t Matiere, uint32_t Eleve, uint8_t Ann
   ChercherCle(TableRelationsMatiereEleve, 2);
   if (StatutTable != StatutTrouve) return;
   SupprimerEnregistrement(TableRelationsMatiereEleve);
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 bool SupprimerRelationMatiereEleveCourante(void*) {
+  EditionBase edition;
   if (TableRelationsMatiereEleve != nullptr && NumeroEnregistrement(TableRelationsMatiereEleve) != 0) {
     SupprimerEnregistrement(TableRelationsMatiereEleve);
-    MarquerBaseModifiee();
+    edition.Valider();
   }
   return false;
 }

@@ -77,6 +77,7 @@ bool ParcourirMatieresDuMEF(FonctionRappel Rappel, void* Donnees) {
 }
 
 bool SupprimerRelationMatiereMEFCourante(void*) {
+  EditionBase edition;
   if (TableRelationsMatiereMEF == nullptr) return false;
   const uint32_t l = NumeroEnregistrement(TableRelationsMatiereMEF);
   if (l == 0) return false;
@@ -87,6 +88,6 @@ bool SupprimerRelationMatiereMEFCourante(void*) {
   }
   AllerAEnregistrement(TableRelationsMatiereMEF, l);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableRelationsMatiereMEF);
-  MarquerBaseModifiee();
+  edition.Valider();
   return false;
 }

@@ -77,6 +77,7 @@ void EcrireTableRelationsNiveauMetaMatiere(TFluxEcriture& Flux, const TypeTablea
 }
 
 bool AjouterRelationNiveauMetaMatiere(uint32_t Niveau, uint32_t MetaMatiere) {
+  EditionBase edition;
   if (TableRelationsNiveauMetaMatiere == nullptr) return false;
   TableRelationsNiveauMetaMatiere->Niveau = Niveau;
   TableRelationsNiveauMetaMatiere->MetaMatiere = MetaMatiere;
@@ -86,7 +87,7 @@ bool AjouterRelationNiveauMetaMatiere(uint32_t Niveau, uint32_t MetaMatiere) {
     --CompteurRelationsNiveauMetaMatiere;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 

@@ -186,6 +186,7 @@ uint32_t ServiceDesLiens(uint32_t Service) {
 
 template <class FChamp>
 void FixerPourService(FChamp&& Fixer) {
+  EditionBase edition;
   if (PeriodeCourante == 0 || TableServices == nullptr || TablePeriodes == nullptr || TableRelationsPeriodeService == nullptr)
     return;
   const uint32_t service = NumeroEnregistrement(TableServices);
@@ -195,7 +196,7 @@ void FixerPourService(FChamp&& Fixer) {
     if (!ChercherLienPeriodeService(Periode, service)) return;
     Fixer(*TableRelationsPeriodeService);
     ModifierEnregistrement(TableRelationsPeriodeService);
-    MarquerBaseModifiee();
+    edition.Valider();
   };
   fixer(static_cast<uint32_t>(PeriodeCourante));
   // Carried to every period that has no grade yet in the service; graded periods keep theirs.
@@ -220,6 +221,7 @@ void FixerPourService(FChamp&& Fixer) {
 }  // namespace
 
 bool AjouterRelationPeriodeService(uint32_t Periode, uint32_t Service) {
+  EditionBase edition;
   if (TableRelationsPeriodeService == nullptr) return false;
   TableRelationsPeriodeService->Periode = Periode;
   TableRelationsPeriodeService->Service = Service;
@@ -229,7 +231,7 @@ bool AjouterRelationPeriodeService(uint32_t Periode, uint32_t Service) {
     --CompteurRelationsPeriodeService;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -334,6 +336,7 @@ bool FixerBonusMalusService(void* Donnees) {
 }
 
 bool ChangerReglageService(uint32_t Service, FonctionRappel Fixer, void* Donnees) {
+  EditionBase edition;
   if (TableServices == nullptr || PeriodeCourante == 0 || PeriodeCloturee(static_cast<uint32_t>(PeriodeCourante)))
     return false;
   {
@@ -342,7 +345,7 @@ bool ChangerReglageService(uint32_t Service, FonctionRappel Fixer, void* Donnees
     if (StatutTable != StatutTrouve) return false;
     Fixer(Donnees);
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 

@@ -74,13 +74,15 @@ uint16_t EcartHaut = 2;
 uint16_t EcartBas = 2;
 
 void ModifierOptionsEcartis(uint16_t Mode, uint16_t Haut, uint16_t Bas) {
+  EditionBase edition;
   ModeEcartis = Mode == 1 ? 1 : 2;
   EcartHaut = std::clamp<uint16_t>(Haut, 1, 40);
   EcartBas = std::clamp<uint16_t>(Bas, 1, 40);
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 bool AjouterRelationProfMetaMatiere(uint32_t Professeur, uint32_t MetaMatiere, uint32_t Niveau) {
+  EditionBase edition;
   if (TableRelationsProfMetaMatiere == nullptr) return false;
   TableRelationsProfMetaMatiere->Professeur = Professeur;
   TableRelationsProfMetaMatiere->MetaMatiere = MetaMatiere;
@@ -91,7 +93,7 @@ bool AjouterRelationProfMetaMatiere(uint32_t Professeur, uint32_t MetaMatiere, u
     --CompteurRelationsProfMetaMatiere;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 

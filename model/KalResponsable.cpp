@@ -104,13 +104,14 @@ bool EffacerResponsableEleve(void*) {
 bool AjouterResponsable() { return AjouterEntite(TableResponsables, CompteurResponsables); }
 
 void SupprimerResponsable() {
+  EditionBase edition;
   if (TableResponsables == nullptr) return;
   const uint32_t r = NumeroEnregistrement(TableResponsables);
   if (r == 0) return;
   ParcourirElevesDuResponsable(EffacerResponsableEleve, nullptr);
   AllerAEnregistrement(TableResponsables, r);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableResponsables);
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 bool ParcourirResponsablesDeLaCivilite(FonctionRappel Rappel, void* Donnees) {

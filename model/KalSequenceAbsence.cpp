@@ -113,6 +113,7 @@ QString TexteStocke(const QString& Texte) {
 }  // namespace
 
 bool AjouterSequenceAbsence(const QString& Nom, const QString& Debut, const QString& Fin, uint8_t Genre) {
+  EditionBase edition;
   if (TableSequencesAbsence == nullptr) return false;
   TypeSequenceAbsence& s = *TableSequencesAbsence;
   ViderSequenceAbsence(s);
@@ -124,7 +125,7 @@ bool AjouterSequenceAbsence(const QString& Nom, const QString& Debut, const QStr
   s.Genre = Genre;
   AjouterEnregistrement(TableSequencesAbsence);
   if (StatutTable != StatutTrouve) return false;
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -137,9 +138,10 @@ void AjouterSequencesAbsenceParDefaut() {
 }
 
 bool SupprimerSequenceCourante(void*) {
+  EditionBase edition;
   if (TableSequencesAbsence == nullptr) return false;
   SupprimerEnregistrement(TableSequencesAbsence);
-  if (StatutTable == StatutAucun) MarquerBaseModifiee();
+  if (StatutTable == StatutAucun) edition.Valider();
   return false;
 }
 

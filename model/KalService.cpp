@@ -949,6 +949,7 @@ void DeplacerDevoirsDe(uint32_t Source, uint32_t Cible) {
 }  // namespace
 
 bool AjouterService(uint32_t Classe, uint32_t Groupe) {
+  EditionBase edition;
   if (TableServices == nullptr) return false;
   TableServices->Classe = Classe;
   TableServices->Groupe = Groupe;
@@ -995,12 +996,13 @@ bool AjouterService(uint32_t Classe, uint32_t Groupe) {
   }
   if (!EstPartie(tampon)) CreerLiensPeriodesDuService(r);
   AllerAEnregistrement(TableServices, r);
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
 bool AjouterSousService(uint32_t Service, uint32_t SousMatiere, int16_t Coefficient, bool Conserver, bool Autoriser) {
   if (TableServices == nullptr) return false;
+  EditionBase edition;
   AllerAEnregistrement(TableServices, Service);
   if (StatutTable != StatutTrouve) return false;
   if (EstPartie(*TableServices)) AllerServiceDuGroupe();
@@ -1019,6 +1021,7 @@ bool AjouterSousService(uint32_t Service, uint32_t SousMatiere, int16_t Coeffici
       if (defaut != 0) cible = defaut;
     }
     DeplacerDevoirsDe(c, cible);
+    edition.Valider();
   }
   AllerAEnregistrement(TableServices, s);
   return true;
@@ -1100,6 +1103,7 @@ bool ChangerProfesseurService(uint32_t Professeur, bool Dupliquer) {
   const TypeService r = *TableServices;
   const uint32_t n = NumeroEnregistrement(TableServices);
   if (Professeur == 0 || (EstPartie(r) && r.Parent != n)) return false;
+  EditionBase edition;
   if (ImbricationProfesseur == 0) {
     ViderEnsemble(ServicesCrees);
     ServicesChanges.clear();
@@ -1170,12 +1174,14 @@ bool ChangerProfesseurService(uint32_t Professeur, bool Dupliquer) {
     }
     ViderEnsemble(ServicesCrees);
     ServicesChanges.clear();
+    if (resultat) edition.Valider();
   }
   AllerAEnregistrement(TableServices, n);
   return resultat;
 }
 
 bool RattacherService(uint32_t Cible) {
+  EditionBase edition;
   if (TableServices == nullptr) return false;
   const uint32_t n = NumeroEnregistrement(TableServices);
   const TypeService r = *TableServices;
@@ -1193,7 +1199,7 @@ bool RattacherService(uint32_t Cible) {
   AllerAEnregistrement(TableServices, n);
   TableServices->Rattachement = Cible;
   ModifierEnregistrement(TableServices);
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -1202,6 +1208,7 @@ namespace {
 // Applies Changer to the current record and, for a group record, to each of its per-class parts.
 template <class FChanger>
 bool ChangerAvecParties(FChanger&& Changer) {
+  EditionBase edition;
   if (TableServices == nullptr || NumeroEnregistrement(TableServices) == 0) return false;
   const uint32_t n = NumeroEnregistrement(TableServices);
   ListeVisites liste{{n, TableServices->Identifiant}};
@@ -1221,7 +1228,7 @@ bool ChangerAvecParties(FChanger&& Changer) {
       if (StatutTable != StatutAucun) reussi = false;
     }
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return reussi;
 }
 
@@ -1252,14 +1259,16 @@ bool ChangerSurMatiereService(void* Donnees) {
 }
 
 bool ChangerRelationMatiereMEFService(void* Donnees) {
+  EditionBase edition;
   if (TableServices == nullptr || NumeroEnregistrement(TableServices) == 0) return false;
   TableServices->RelationMatiereMEF = *static_cast<uint32_t*>(Donnees);
   ModifierEnregistrement(TableServices);
-  MarquerBaseModifiee();
+  edition.Valider();
   return false;
 }
 
 bool ChangerCoefficientGeneralService(void* Donnees) {
+  EditionBase edition;
   if (TableServices == nullptr || TableCoefficientsGeneraux == nullptr || NumeroEnregistrement(TableServices) == 0)
     return false;
   const int16_t coefficient = *static_cast<int16_t*>(Donnees);
@@ -1276,7 +1285,7 @@ bool ChangerCoefficientGeneralService(void* Donnees) {
       TableCoefficientsGeneraux->Coefficient = coefficient;
       ModifierEnregistrement(TableCoefficientsGeneraux);
     }
-    MarquerBaseModifiee();
+    edition.Valider();
   } else if (coefficient != 256) {
     const uint32_t matiere = MatiereDuService();
     ViderCoefficientGeneral(*TableCoefficientsGeneraux);
@@ -1315,6 +1324,7 @@ bool AutreServiceAuNiveau(uint32_t r, uint32_t Niveau, uint32_t Meta) {
 }  // namespace
 
 bool SupprimerService(void*) {
+  EditionBase edition;
   if (TableServices == nullptr || NumeroEnregistrement(TableServices) == 0) return false;
   const uint32_t r = NumeroEnregistrement(TableServices);
   const TypeService service = *TableServices;
@@ -1385,23 +1395,25 @@ bool SupprimerService(void*) {
     AllerAEnregistrement(TableServices, r);
   }
   if (!garder) SupprimerEnregistrement(TableServices);
-  MarquerBaseModifiee();
+  edition.Valider();
   return false;
 }
 
 bool CreerService(uint32_t Matiere, uint32_t Professeur, uint32_t Classe, uint32_t Groupe) {
+  EditionBase edition;
   if (TableServices == nullptr || Matiere == 0 || Professeur == 0 || (Classe == 0 && Groupe == 0)) return false;
   ViderService(*TableServices);
   TableServices->Matiere = Matiere;
   TableServices->Professeur = Professeur;
   if (!AjouterService(Classe, Groupe)) return false;
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
 bool SupprimerServicesSelectionnes(TypeTableauIndices& Selection) { return SupprimerSelectionServices(Selection); }
 
 bool SupprimerSelectionServices(TypeTableauIndices& Selection) {
+  EditionBase edition;
   if (Selection.Nombre == 0 || TableServices == nullptr) return false;
   TypeTableauIndices autres, pourProfesseur, avecDevoirs, parties;
   ListeVisites supprimables;
@@ -1453,7 +1465,7 @@ bool SupprimerSelectionServices(TypeTableauIndices& Selection) {
       if (StatutTable == StatutTrouve && TableServices->Identifiant == v.Identifiant) SupprimerService();
     }
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   ViderEnsemble(Selection);
   FusionnerEnsembles(autres, Selection);
   FusionnerEnsembles(pourProfesseur, Selection);

@@ -76,6 +76,13 @@ void InitialiserSauvegardeAuto() {
 
 bool MasquerEcartis = false;
 bool DevoirsEnOrdreChronologique = false;
+
+void ModifierMasquerEcartis(bool Masquer) {
+  if (MasquerEcartis == Masquer) return;
+  EditionBase edition;
+  MasquerEcartis = Masquer;
+  edition.Valider();
+}
 std::array<ChaineCourte<30>, 6> NomsColonnesTri = {};
 
 uint16_t SeparateurImport = '\t';

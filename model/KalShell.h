@@ -120,6 +120,8 @@ void InitialiserSauvegardeAuto();
 // Display settings kept in the ".cfg" side file.
 extern bool MasquerEcartis;
 extern bool DevoirsEnOrdreChronologique;
+// Shows or hides the Ecartis tab; a change marks the base modified (the setting is kept with it).
+void ModifierMasquerEcartis(bool Masquer);
 extern std::array<ChaineCourte<30>, 6> NomsColonnesTri;
 
 // Text import options kept in the ".cfg" side file.

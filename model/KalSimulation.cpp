@@ -61,6 +61,7 @@ void EcrireTableSimulations(TFluxEcriture& Flux, const TypeTableauIndices* Ident
 }
 
 bool AjouterSimulation() {
+  EditionBase edition;
   if (TableSimulations == nullptr) return false;
   TableSimulations->Identifiant = static_cast<uint32_t>(++CompteurSimulations);
   AjouterEnregistrement(TableSimulations);
@@ -68,7 +69,7 @@ bool AjouterSimulation() {
     --CompteurSimulations;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -120,11 +121,12 @@ bool DupliquerSimulation(uint32_t Source) {
 }
 
 void SupprimerSimulation() {
+  EditionBase edition;
   if (TableSimulations == nullptr || NumeroEnregistrement(TableSimulations) == 0) return;
   const uint32_t simulation = NumeroEnregistrement(TableSimulations);
   SupprimerCoefficientsGenerauxDeLaSimulation();
   ParcourirClassesDeLaSimulation(SupprimerRelationClasseSimulation, nullptr);
   AllerAEnregistrement(TableSimulations, simulation);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableSimulations);
-  MarquerBaseModifiee();
+  edition.Valider();
 }

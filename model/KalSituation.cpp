@@ -57,6 +57,7 @@ void EcrireTableSituations(TFluxEcriture& Flux, const TypeTableauIndices* Identi
 bool AjouterSituation() { return AjouterEntite(TableSituations, CompteurSituations); }
 
 void SupprimerSituation() {
+  EditionBase edition;
   if (TableSituations == nullptr) return;
   uint32_t s = NumeroEnregistrement(TableSituations);
   if (s == 0) return;
@@ -69,5 +70,5 @@ void SupprimerSituation() {
   }
   AllerAEnregistrement(TableSituations, s);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableSituations);
-  MarquerBaseModifiee();
+  edition.Valider();
 }

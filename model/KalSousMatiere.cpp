@@ -127,6 +127,7 @@ void EcrireTableSousMatieres(TFluxEcriture& Flux, const TypeTableauIndices* Iden
 }
 
 bool AjouterSousMatiere(uint32_t Matiere) {
+  EditionBase edition;
   if (TableSousMatieres == nullptr) return false;
   TableSousMatieres->Matiere = Matiere;
   TableSousMatieres->Identifiant = static_cast<uint32_t>(++CompteurSousMatieres);
@@ -135,7 +136,7 @@ bool AjouterSousMatiere(uint32_t Matiere) {
     --CompteurSousMatieres;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -181,6 +182,7 @@ bool SousMatiereEstUtiliseeParNumero(uint32_t Enregistrement) {
 }
 
 void SupprimerSousMatiere() {
+  EditionBase edition;
   if (TableSousMatieres == nullptr) return;
   const uint32_t r = NumeroEnregistrement(TableSousMatieres);
   if (r == 0) return;
@@ -200,7 +202,7 @@ void SupprimerSousMatiere() {
     AllerAEnregistrement(TableSousMatieres, r);
   }
   if (!garder) SupprimerEnregistrement(TableSousMatieres);
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 void SupprimerSousMatiereParNumero(uint32_t Enregistrement) {
@@ -211,6 +213,7 @@ void SupprimerSousMatiereParNumero(uint32_t Enregistrement) {
 }
 
 bool SupprimerSelectionSousMatieres(TypeTableauIndices& Selection) {
+  EditionBase edition;
   if (Selection.Nombre == 0 || TableSousMatieres == nullptr) return false;
   TypeTableauIndices refuses;
   uint32_t protegees = 0;
@@ -261,7 +264,7 @@ bool SupprimerSelectionSousMatieres(TypeTableauIndices& Selection) {
   if (AfficherMessage(true, texte, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes) return false;
   for (uint32_t i = 1; i <= Selection.Nombre; ++i)
     if (!ContientElement(Selection[i], refuses)) SupprimerSousMatiereParNumero(Selection[i]);
-  MarquerBaseModifiee();
+  edition.Valider();
   CopierEnsemble(refuses, Selection);
   return true;
 }
@@ -321,6 +324,7 @@ bool CreerSousMatiereMatieres(const TypeTableauIndices& Matieres, const QString&
 }
 
 bool RenommerSousMatiereMatieres(const TypeTableauIndices& Matieres, const QString& Ancien, const QString& Nouveau) {
+  EditionBase edition;
   const QString nom = Nouveau.trimmed().left(20);
   if (TableSousMatieres == nullptr || nom.isEmpty()) return false;
   TypeTableauIndices trouvees;
@@ -342,7 +346,7 @@ bool RenommerSousMatiereMatieres(const TypeTableauIndices& Matieres, const QStri
       }
     }
   }
-  if (change) MarquerBaseModifiee();
+  if (change) edition.Valider();
   return ok;
 }
 

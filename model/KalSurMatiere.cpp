@@ -64,6 +64,7 @@ uint32_t NombreSurMatieres() { return NombreEntite(TableSurMatieres); }
 int64_t TailleSurMatieres(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeSurMatiere)); }
 
 bool AjouterSurMatiere() {
+  EditionBase edition;
   if (TableSurMatieres == nullptr) return false;
   ++CompteurSurMatieres;
   TableSurMatieres->Identifiant = CompteurSurMatieres;
@@ -72,7 +73,7 @@ bool AjouterSurMatiere() {
     --CompteurSurMatieres;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -90,12 +91,13 @@ bool SurMatiereEstUtilisee() {
 }
 
 void SupprimerSurMatiere() {
+  EditionBase edition;
   if (TableSurMatieres == nullptr || NumeroEnregistrement(TableSurMatieres) == 0) return;
   uint32_t aucune = 0;
   ParcourirServicesDeLaSurMatiere(ChangerSurMatiereService, &aucune);
   SupprimerEnregistrement(TableSurMatieres);
   // Without it the deletion could be lost at close, the base not asking to be saved.
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 void LireTableSurMatieres(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {

@@ -61,6 +61,7 @@ void EcrireTableTelephonesEleve(TFluxEcriture& Flux, const TypeTableauIndices* I
 }
 
 bool AjouterTelephoneEleve() {
+  EditionBase edition;
   if (TableTelephonesEleve == nullptr) return false;
   TableTelephonesEleve->Identifiant = static_cast<uint32_t>(++CompteurTelephonesEleve);
   AjouterEnregistrement(TableTelephonesEleve);
@@ -68,7 +69,7 @@ bool AjouterTelephoneEleve() {
     --CompteurTelephonesEleve;
     return false;
   }
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 

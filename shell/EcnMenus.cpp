@@ -1004,9 +1004,7 @@ void TFicheMenus::CmdNouvelleBaseClick(QObject*) {
   if (!FermerBase()) return;
   if (!NouvelleBase()) return;
   InterfaceEcrans().MasquerFicheLogo();
-  FichierKAL.FixerCharge(true);
-  FichierKAL.FixerNomFichier(QStringLiteral("Sans_Nom"));
-  ::MarquerBaseModifiee();
+  ChargerNouvelleBase(QStringLiteral("Sans_Nom"));
 }
 
 void TFicheMenus::CmdChargerBaseClick(QObject*) {

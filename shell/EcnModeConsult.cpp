@@ -298,29 +298,28 @@ void TFicheModeConsult::FormClose() {
     return b;
   };
 
+  std::array<TypeModeConsultation, 2> modes = ModesConsultation;
   if (Complet[0] || !Complet[1]) {
     for (int n = 0; n < 2; ++n) {
-      TypeModeConsultation& stocke = ModesConsultation[static_cast<std::size_t>(n)];
+      TypeModeConsultation& stocke = modes[static_cast<std::size_t>(n)];
       const bool garde = Conserve[n] && Complet[n];
+      // A password kept keeps its stored block: a new block of the same password would differ.
       const bool autreMotDePasse =
           !garde && (MotDePasse[n].isEmpty() ? ModeDefini(stocke.MotDePasse)
                                               : !VerifierMotDePasse(std::string_view(QStringVersAnsi(MotDePasse[n])),
                                                                     stocke.MotDePasse));
-      const bool autresDroits = Complet[n] && std::memcmp(&Droits[n], &stocke.Droits, sizeof(TypeDroitsConsultation)) != 0;
-      if (autreMotDePasse || autresDroits) MarquerBaseModifiee();
       if (autreMotDePasse) stocke.MotDePasse = bloc(n);
       if (Complet[n]) stocke.Droits = Droits[n];
     }
-    return;
+  } else {
+    // Mode 1 left incomplete while mode 2 is complete: mode 2 becomes mode 1.
+    const TypeMotDePasseCode premier = bloc(1);
+    modes[1].Droits = modes[0].Droits;
+    modes[0].Droits = Droits[1];
+    modes[0].MotDePasse = premier;
+    CoderMotDePasse(std::string_view(), modes[1].MotDePasse);
   }
-  // Mode 1 left incomplete while mode 2 is complete: mode 2 becomes mode 1.
-  const TypeMotDePasseCode premier = bloc(1);
-  const TypeDroitsConsultation anciensDroits = ModesConsultation[0].Droits;
-  ModesConsultation[1].Droits = anciensDroits;
-  ModesConsultation[0].Droits = Droits[1];
-  ModesConsultation[0].MotDePasse = premier;
-  CoderMotDePasse(std::string_view(), ModesConsultation[1].MotDePasse);
-  MarquerBaseModifiee();
+  ModifierModesConsultation(modes);
 }
 
 void TFicheModeConsult::done(int Resultat) {

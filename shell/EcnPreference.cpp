@@ -41,13 +41,8 @@ QCheckBox* Case(QWidget* Groupe, const QString& Texte, int Haut) {
   return c;
 }
 
-// Sets a 0/1 option from a check box; true when it changed.
-bool Changer(uint16_t& Option, const QCheckBox* Case) {
-  const uint16_t v = Case->isChecked() ? 1 : 0;
-  if (Option == v) return false;
-  Option = v;
-  return true;
-}
+// Sets a 0/1 option of the base from a check box.
+void Changer(uint16_t& Option, const QCheckBox* Case) { ModifierOptionBase(Option, Case->isChecked() ? 1 : 0); }
 
 }  // namespace
 
@@ -169,9 +164,7 @@ void TFichePreference::AfficherSauvegardeAuto() {
 }
 
 void TFichePreference::CheckBoxMasquerEcartisClick() {
-  if (MasquerEcartis == CheckBoxMasquerEcartis->isChecked()) return;
-  MasquerEcartis = CheckBoxMasquerEcartis->isChecked();
-  MarquerBaseModifiee();
+  ModifierMasquerEcartis(CheckBoxMasquerEcartis->isChecked());
 }
 
 void TFichePreference::SauvegardeAutomaticClick() {
@@ -208,19 +201,19 @@ void TFichePreference::ModeDeCalculClick(QRadioButton* Bouton) {
 }
 
 void TFichePreference::CheckBoxNomFichierDOSClick() {
-  if (Changer(NomFichierDOS, CheckBoxNomFichierDOS)) MarquerBaseModifiee();
+  Changer(NomFichierDOS, CheckBoxNomFichierDOS);
 }
 
 void TFichePreference::CheckBoxMasquerAutresProfsClick() {
-  if (Changer(MasquerAutresProfs, CheckBoxMasquerAutresProfs)) MarquerBaseModifiee();
+  Changer(MasquerAutresProfs, CheckBoxMasquerAutresProfs);
 }
 
 void TFichePreference::CheckBoxAutoriserImprBulletinClick() {
-  if (Changer(AutoriserImprBulletin, CheckBoxAutoriserImprBulletin)) MarquerBaseModifiee();
+  Changer(AutoriserImprBulletin, CheckBoxAutoriserImprBulletin);
 }
 
 void TFichePreference::CBAutoriserEditionOrientationClick() {
-  if (Changer(AutoriserEditionOrientation, CBAutoriserEditionOrientation)) MarquerBaseModifiee();
+  Changer(AutoriserEditionOrientation, CBAutoriserEditionOrientation);
 }
 
 void TFichePreference::BtnFermerClick() { accept(); }

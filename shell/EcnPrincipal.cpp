@@ -58,12 +58,6 @@ TEcranPrincipal::~TEcranPrincipal() {
   if (EcranPrincipal == this) EcranPrincipal = nullptr;
 }
 
-void TEcranPrincipal::MarquerBaseModifiee() {
-  FichierKAL.FixerModifie(true);
-  FichierSauvegarde.FixerModifie(true);
-  MettreAJourTitre();
-}
-
 void TEcranPrincipal::MettreAJourTitre() {
   setWindowTitle(TitreFenetre(FichierKAL.Charge(), FichierKAL.NomFichier(), FichierKAL.Modifie()));
 }

@@ -17,7 +17,6 @@ class TEcranPrincipal : public QMainWindow {
   explicit TEcranPrincipal(QWidget* Parent = nullptr);
   ~TEcranPrincipal() override;
 
-  void MarquerBaseModifiee();
   void MettreAJourTitre();
   // OnCharge of the base's file state: full menu and areas when loaded, start menu when not.
   void FichierKALCharge();

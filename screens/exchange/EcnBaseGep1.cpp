@@ -349,9 +349,7 @@ void TFicheBasesGEP1::TransfererBaseGEP() {
   EcrireParametreSession(QStringLiteral("Base GEP"), dossier);
   Patienter2(U("Lecture des fichiers GEP"), [] { ImporterDonneesGEP(); });
   InterfaceEcrans().MasquerFicheLogo();
-  FichierKAL.FixerCharge(true);
-  FichierKAL.FixerNomFichier(QStringLiteral("Sans_Nom"));
-  MarquerBaseModifiee();
+  ChargerNouvelleBase(QStringLiteral("Sans_Nom"));
   AfficherOngletDonnees(EcranPrincipal, 0);
 }
 

@@ -275,7 +275,6 @@ void TFicheAffichageResultatSimulationDefinition::DefinirColonnesSimulations() {
                         const uint32_t s = SimulationLigne(L, ARow);
                         const TypeClasseSimulation* c = ClasseColonne(L, ACol);
                         if (s == 0 || c == nullptr || !BasculerClasseSimulation(s, c->Classe)) return;
-                        MarquerBaseModifiee();
                         RafraichirCoefficientsSimulation();
                         L->viewport()->update();
                       },
@@ -345,7 +344,7 @@ void TFicheAffichageResultatSimulationDefinition::DefinirColonnesCoefficients() 
                       const uint32_t matiere = c->Matiere;
                       uint16_t valeur = static_cast<uint16_t>(CoefficientSimulation(SimulationCourante, matiere));
                       if (!SaisirCoefficientZone(L, L->CellRect(ACol, ARow), true, 0, 0, CoefficientMaximum, valeur)) return;
-                      if (FixerCoefficientSimulation(SimulationCourante, matiere, static_cast<int16_t>(valeur))) MarquerBaseModifiee();
+                      FixerCoefficientSimulation(SimulationCourante, matiere, static_cast<int16_t>(valeur));
                       Coefficients = CalculerCoefficientsSimulation(SimulationCourante);
                       L->viewport()->update();
                     },
@@ -404,7 +403,6 @@ void TFicheAffichageResultatSimulationDefinition::SelectionnerSimulation(uint32_
 void TFicheAffichageResultatSimulationDefinition::BtnNouvelleSimulationClick() {
   const uint32_t s = CreerSimulationNumerotee();
   if (s == 0) return Refuser();
-  MarquerBaseModifiee();
   RafraichirListeSimulations();
   SelectionnerSimulation(s);
 }
@@ -413,7 +411,6 @@ void TFicheAffichageResultatSimulationDefinition::BtnDupliquerSimulationClick() 
   if (SimulationCourante == 0) return;
   const uint32_t s = DupliquerSimulationNommee(SimulationCourante);
   if (s == 0) return Refuser();
-  MarquerBaseModifiee();
   RafraichirListeSimulations();
   SelectionnerSimulation(s);
 }
@@ -426,7 +423,6 @@ void TFicheAffichageResultatSimulationDefinition::BtnSupprimerSimulationClick() 
   AllerAEnregistrement(TableSimulations, SimulationCourante);
   if (StatutTable != StatutTrouve) return;
   SupprimerSimulation();
-  MarquerBaseModifiee();
   ListeSimulations->ViderSelection();
   RafraichirListeSimulations();
 }
@@ -444,7 +440,6 @@ void TFicheAffichageResultatSimulationDefinition::PanelLibelleSimulationClick() 
                     GenreAlerte, Boutons({BoutonOK}));
     return;
   }
-  MarquerBaseModifiee();
   RafraichirListeSimulations();
   SelectionnerSimulation(s);
 }

@@ -196,7 +196,6 @@ bool EnregistrerNomSousMatiere(bool Creation, const QString& Ancien, const QStri
                     GenreAlerte, Boutons({BoutonOK}));
     return false;
   }
-  MarquerBaseModifiee();
   return true;
 }
 

@@ -219,7 +219,6 @@ void EditerNaissance(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas
     return;
   }
   Continuer = false;
-  MarquerBaseModifiee();
   RafraichirAffichageEleves(0);
 }
 
@@ -519,7 +518,6 @@ void AjouterElevesSelectionnes(const std::vector<uint32_t>& Eleves) {
     }
     ChangerClasseEleve(e, cible, false);
   }
-  MarquerBaseModifiee();
   RafraichirAffichageEleves(0);
   RafraichirListeCourante();
 }

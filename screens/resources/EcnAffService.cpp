@@ -184,7 +184,6 @@ void AutoriserEditionServices() {
 void FinModification() {
   LigneServiceChoisie = TypeLigneService{};
   ServiceEnCreation = CreationService{};
-  MarquerBaseModifiee();
   RafraichirAffichageServices();
 }
 
@@ -924,7 +923,6 @@ bool CreerSousMatiere(uint32_t Matiere, const QString& Nom, std::vector<uint32_t
   ViderSousMatiere(*TableSousMatieres);
   TableSousMatieres->Libelle.Affecter(Nom);
   if (!AjouterSousMatiere(Matiere)) return false;
-  MarquerBaseModifiee();
   Liste = SousMatieresDe(Matiere);
   return true;
 }

@@ -276,7 +276,6 @@ void TFicheDetailService::ChoisirRattachement(uint32_t Ligne) {
     return;
   }
   RafraichirDetailService();
-  MarquerBaseModifiee();
 }
 
 void TFicheDetailService::Editer(const QString& Colonne, int32_t ACol, int32_t ARow, bool& Continuer) {

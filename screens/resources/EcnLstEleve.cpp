@@ -700,7 +700,6 @@ void TFicheListeEleves::ModifierPrenomEleve(int32_t ACol, int32_t ARow, int32_t&
     // No student was created: the birth date and sex would have none to go to.
     if (creation) Continuer = false;
   } else {
-    MarquerBaseModifiee();
     l->InvalidateRow(ARow);
   }
   RafraichirSiTrie(ColPrenom, ARow, Continuer);
@@ -774,7 +773,6 @@ void TFicheListeEleves::ModifierClasseEleve(int32_t, int32_t ARow, int32_t& Pas,
     }
   }
   Pas = 1;
-  MarquerBaseModifiee();
   l->InvalidateRow(ARow);
   RafraichirSiTrie(ColClasse, ARow, Continuer);
 }
@@ -804,7 +802,6 @@ void TFicheListeEleves::ModifierNaissanceEleve(int32_t ACol, int32_t ARow, int32
       e.DateNaissance = date;
       if (ModifierEleve(eleve, e)) {
         EleveCourant.DateNaissance = date;
-        MarquerBaseModifiee();
       } else {
         RefuserDoublon();
         Pas = 0;
@@ -827,7 +824,6 @@ void TFicheListeEleves::ModifierSexeEleve(int32_t ACol, int32_t ARow, int32_t& P
     e.Sexe = e.Sexe == 1 ? 0 : 1;
     if (ModifierEleve(eleve, e)) EleveCourant.Sexe = e.Sexe;
     Continuer = false;
-    MarquerBaseModifiee();
     RafraichirListeEleves();
     return;
   }
@@ -845,7 +841,6 @@ void TFicheListeEleves::ModifierSexeEleve(int32_t ACol, int32_t ARow, int32_t& P
     }
     e.Sexe = texte == QStringLiteral("F") ? 1 : 0;
     ModifierEleve(eleve, e);
-    MarquerBaseModifiee();
     RafraichirListeEleves();
     ViderEleve(EleveCourant);
   }

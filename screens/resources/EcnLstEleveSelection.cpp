@@ -249,7 +249,6 @@ void ModifierTexteEleveSelection(TVekStringList* L, int32_t ACol, int32_t ARow, 
   // The student created or changed, the walk ends on the refreshed list.
   Pas = 1;
   Continuer = false;
-  MarquerBaseModifiee();
   RafraichirListeElevesSelection(true);
 }
 
@@ -289,7 +288,6 @@ void ModifierNaissanceEleveSelection(TVekStringList* L, int32_t ACol, int32_t AR
     Pas = 0;
     return;
   }
-  MarquerBaseModifiee();
   RafraichirListeElevesSelection(true);
 }
 

@@ -435,8 +435,6 @@ void TFicheParametre::SupprimerArticleCourant() {
     else
       SupprimerNiveauNumero(article);
   }
-  // The deletion is a change of the base: kept at close.
-  MarquerBaseModifiee();
   ViderEnsemble(ArticlesSelectionnes);
   RafraichirArticles();
 }

@@ -173,7 +173,6 @@ bool EnregistrerSousMatiereSelection(bool Creation, const QString& Ancien, const
                     Boutons({BoutonOK}));
     return false;
   }
-  MarquerBaseModifiee();
   RemplirSousMatieresSelection(Services);
   return true;
 }
@@ -233,7 +232,6 @@ bool CreerSousServicesSelection(const QStringList& Noms, const TypeTableauIndice
       if (sm != 0) AjouterSousService(Services[i], sm, static_cast<int16_t>(CoefficientUn), conserver, true);
     }
   }
-  MarquerBaseModifiee();
   return true;
 }
 
@@ -254,7 +252,6 @@ bool ChangerCoefficientSousService(uint32_t SousService, int16_t Coefficient) {
   if (StatutTable != StatutTrouve) return false;
   int16_t c = Coefficient;
   ChangerCoefficientService(&c);
-  MarquerBaseModifiee();
   return true;
 }
 

@@ -388,7 +388,6 @@ bool SupprimerEnregistrementIdent(GenreTableIdent t) {
       SupprimerEnumeration();
       break;
   }
-  MarquerBaseModifiee();
   return true;
 }
 
@@ -426,7 +425,6 @@ bool AllerLigneCivilite(int32_t Ligne) {
 bool SupprimerCiviliteChoisie() {
   if (TableCivilites == nullptr || NumeroEnregistrement(TableCivilites) == 0 || CiviliteEstUtilisee()) return false;
   SupprimerCivilite();
-  MarquerBaseModifiee();
   return true;
 }
 
@@ -466,5 +464,4 @@ void ModifierOptionEleveRang(uint32_t Eleve, uint32_t Rang, uint32_t Matiere, ui
   } else if (Matiere != 0) {
     AjouterRelationMatiereEleve(Matiere, Eleve, Rang, Annee);
   }
-  MarquerBaseModifiee();
 }

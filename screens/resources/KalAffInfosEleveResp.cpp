@@ -29,7 +29,6 @@ bool EnregistrerResponsable(uint32_t Eleve, TypeResponsable& r) {
     if (StatutTable <= 0) return false;
     r.Identifiant = TableResponsables->Identifiant;
     if (!ModifierEntiteCourante(TableResponsables, r)) return false;
-    MarquerBaseModifiee();
     return true;
   }
   std::memcpy(static_cast<void*>(TableResponsables), &r, sizeof r);
@@ -38,7 +37,6 @@ bool EnregistrerResponsable(uint32_t Eleve, TypeResponsable& r) {
   AllerAEnregistrement(TableEleves, Eleve);
   if (StatutTable <= 0) return false;
   ChangerEntiteCourante(TableEleves, [nouveau](TypeEleve& e) { e.Responsable = nouveau; });
-  MarquerBaseModifiee();
   return true;
 }
 

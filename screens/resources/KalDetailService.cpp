@@ -268,7 +268,6 @@ bool ChangerCoefficientGeneralDetail(uint32_t Service, int16_t Coefficient) {
   if (!AllerService(Service)) return false;
   int16_t c = Coefficient;
   ChangerCoefficientGeneralService(&c);
-  MarquerBaseModifiee();
   return true;
 }
 
@@ -281,9 +280,7 @@ bool RattacherLigneDetail(uint32_t Service, uint32_t Cible) {
   }
   GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   if (!AllerService(Service)) return false;
-  const bool fait = RattacherService(Cible);
-  if (fait) MarquerBaseModifiee();
-  return fait;
+  return RattacherService(Cible);
 }
 
 namespace {

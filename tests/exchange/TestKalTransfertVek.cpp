@@ -74,6 +74,9 @@ class KalTransfertVekTest : public ::testing::Test {
     FixerRepertoireProgramme(Dossier.path());
     EntreeEnseignant = false;
     LibererBase();
+    // A base an earlier test filled without loading it stays marked: closing it would ask to save.
+    FichierKAL.FixerModifie(false);
+    FichierSauvegarde.FixerModifie(false);
   }
   void TearDown() override {
     LibererBase();

@@ -1,11 +1,13 @@
-// The model's write operations, one door for the screens: each marks the base modified when it
-// writes, and a refused write (a rule of the model or the table engine) reports false and marks
+// The model's write operations, one door for the screens: each marks the base modified once when
+// it writes, and a refused write (a rule of the model or the table engine) reports false and marks
 // nothing.
 #include "EcoleDevoirs.h"
 
+#include <array>
 #include <functional>
 #include <ostream>
 #include <span>
+#include <stdexcept>
 
 namespace {
 
@@ -22,10 +24,17 @@ struct CasEcriture {
 
 void PrintTo(const CasEcriture& c, std::ostream* os) { *os << c.Nom; }
 
+// Each marking of the base refreshes the caption once: the shell counts them.
+struct ShellCompteur : TInterfaceShell {
+  int Marquages = 0;
+  void MettreAJourTitre() override { ++Marquages; }
+};
+
 class EcrituresModele : public Devoirs, public ::testing::WithParamInterface<CasEcriture> {
  protected:
   void SetUp() override {
     Devoirs::SetUp();
+    FixerInterfaceShell(&Shell);
     ViderSurMatiere(*TableSurMatieres);
     TableSurMatieres->Libelle = "Sciences";
     ASSERT_TRUE(AjouterSurMatiere());
@@ -40,6 +49,12 @@ class EcrituresModele : public Devoirs, public ::testing::WithParamInterface<Cas
     DerniersIdentifiants[SectionGroupes] = 111;
     D = NouveauDevoir(1, 2048);
     FichierKAL.FixerModifie(false);
+  }
+  void TearDown() override {
+    FixerInterfaceShell(nullptr);
+    FichierKAL.FixerModifie(false);
+    FichierSauvegarde.FixerModifie(false);
+    Devoirs::TearDown();
   }
 
  public:
@@ -83,6 +98,7 @@ class EcrituresModele : public Devoirs, public ::testing::WithParamInterface<Cas
     uint8_t oui = 1;
     FixerBonusMalusService(&oui);
     FichierKAL.FixerModifie(false);
+    Shell.Marquages = 0;
     bool change = false;
     return EnregistrerBonusMalusEleve(Yann, S, 1, Valeur, change) && change;
   }
@@ -100,6 +116,7 @@ class EcrituresModele : public Devoirs, public ::testing::WithParamInterface<Cas
 
   uint32_t Sciences = 0, Grec = 0, D = 0;
   PaireServicePeriode Lien{};
+  ShellCompteur Shell;
 };
 
 const CasEcriture Cas[] = {
@@ -310,20 +327,153 @@ const CasEcriture Cas[] = {
      },
      true},
     {"ModifierDevoirAbsent", [](EcrituresModele& f) { return ModifierDevoir(999, f.Valeurs(), f.Liens(2)); }, false},
+    // Students: the insert into a class is two writes, one edit
+    {"AjouterEleveDansUneClasse",
+     [](EcrituresModele& f) {
+       ViderEleve(*TableEleves);
+       TableEleves->Nom = "LE GALL";
+       TableEleves->Prenoms = "Nolwenn";
+       return AjouterEleve(f.ClasseB) && TableEleves->Annees[1].Classe == f.ClasseB;
+     },
+     true},
+    {"AjouterEleveHomonyme",
+     [](EcrituresModele& f) {
+       AllerAEnregistrement(TableEleves, f.Yann);
+       TableEleves->Identifiant = 0;
+       return AjouterEleve(f.ClasseB);
+     },
+     false, StatutDoublon},
+    // Settings kept in the base
+    {"ModifierOptionBase", [](EcrituresModele&) { return ModifierOptionBase(NomFichierDOS, NomFichierDOS != 0 ? 0 : 1); }, true},
+    {"ModifierOptionBaseInchangee", [](EcrituresModele&) { return ModifierOptionBase(NomFichierDOS, NomFichierDOS); }, false},
+    {"ModifierMasquerEcartis",
+     [](EcrituresModele&) {
+       const bool avant = MasquerEcartis;
+       ModifierMasquerEcartis(!avant);
+       const bool change = MasquerEcartis != avant;
+       MasquerEcartis = avant;
+       return change;
+     },
+     true},
+    {"ModifierMasquerEcartisInchange",
+     [](EcrituresModele&) {
+       ModifierMasquerEcartis(MasquerEcartis);
+       return false;
+     },
+     false},
+    {"ModifierModesConsultation",
+     [](EcrituresModele&) {
+       std::array<TypeModeConsultation, 2> modes = ModesConsultation;
+       modes[1].Droits.Ecartis = modes[1].Droits.Ecartis != 0 ? 0 : 1;
+       ModifierModesConsultation(modes);
+       return ModesConsultation[1].Droits.Ecartis == modes[1].Droits.Ecartis;
+     },
+     true},
+    {"ModifierModesConsultationInchanges",
+     [](EcrituresModele&) {
+       ModifierModesConsultation(ModesConsultation);
+       return false;
+     },
+     false},
+    {"FixerDebutAnneeScolaire",
+     [](EcrituresModele&) {
+       FixerDebutAnneeScolaire(45537.75);
+       return DebutAnneeScolaire == 45537;
+     },
+     true},
 };
 
-TEST_P(EcrituresModele, MarqueLaBaseOuRefuseSansMarquer) {
+TEST_P(EcrituresModele, MarqueLaBaseUneFoisOuRefuseSansMarquer) {
   const CasEcriture& c = GetParam();
   FichierKAL.FixerModifie(false);
+  Shell.Marquages = 0;
   const bool resultat = c.Operation(*this);
   EXPECT_EQ(resultat, c.Accepte);
   if (!c.Accepte && c.Statut != StatutQuelconque) {
     EXPECT_EQ(StatutTable, c.Statut);
   }
   EXPECT_EQ(FichierKAL.Modifie(), c.Accepte);
+  EXPECT_EQ(Shell.Marquages, c.Accepte ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, EcrituresModele, ::testing::ValuesIn(Cas),
                          [](const ::testing::TestParamInfo<CasEcriture>& i) { return std::string(i.param.Nom); });
+
+// The edit scope alone: what the shell sees, step by step.
+class EditionsBase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FixerInterfaceShell(&Shell);
+    FichierKAL.FixerModifie(false);
+  }
+  void TearDown() override {
+    FixerInterfaceShell(nullptr);
+    FichierKAL.FixerModifie(false);
+    FichierSauvegarde.FixerModifie(false);
+  }
+  ShellCompteur Shell;
+};
+
+TEST_F(EditionsBase, ValideeMarqueUneFoisEnSortant) {
+  {
+    EditionBase edition;
+    edition.Valider();
+    edition.Valider();
+    EXPECT_FALSE(FichierKAL.Modifie());
+  }
+  EXPECT_TRUE(FichierKAL.Modifie());
+  EXPECT_TRUE(FichierSauvegarde.Modifie());
+  EXPECT_EQ(Shell.Marquages, 1);
+}
+
+TEST_F(EditionsBase, AbandonneeNeMarquePas) {
+  { EditionBase edition; }
+  EXPECT_FALSE(FichierKAL.Modifie());
+  EXPECT_EQ(Shell.Marquages, 0);
+}
+
+TEST_F(EditionsBase, ImbriqueesMarquentUneFoisALaFinDeLaPlusExterieure) {
+  {
+    EditionBase exterieure;
+    {
+      EditionBase interieure;
+      interieure.Valider();
+    }
+    MarquerBaseModifiee();  // an operation that marks on its own, inside the edit
+    EXPECT_EQ(Shell.Marquages, 0);
+    exterieure.Valider();
+  }
+  EXPECT_EQ(Shell.Marquages, 1);
+  // The next edit marks again.
+  MarquerBaseModifiee();
+  EXPECT_EQ(Shell.Marquages, 2);
+}
+
+TEST_F(EditionsBase, CeQuUneEditionInterieureAEcritResteMarque) {
+  {
+    EditionBase exterieure;
+    {
+      EditionBase interieure;
+      interieure.Valider();
+    }
+  }
+  EXPECT_TRUE(FichierKAL.Modifie());
+  EXPECT_EQ(Shell.Marquages, 1);
+}
+
+TEST_F(EditionsBase, UneExceptionApresLaValidationMarqueQuandMeme) {
+  EXPECT_THROW(
+      {
+        EditionBase edition;
+        edition.Valider();
+        throw std::runtime_error("échec après l'écriture");
+      },
+      std::runtime_error);
+  EXPECT_TRUE(FichierKAL.Modifie());
+  EXPECT_EQ(Shell.Marquages, 1);
+  // The depth came back to zero: an abandoned edit marks nothing.
+  { EditionBase edition; }
+  EXPECT_EQ(Shell.Marquages, 1);
+}
 
 }  // namespace

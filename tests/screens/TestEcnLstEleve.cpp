@@ -7,6 +7,7 @@
 #include "EcnOnglets.h"
 #include "EcnSelection.h"
 #include "EcnVide.h"
+#include "ClavierAzerty.h"
 #include "InteractionScriptee.h"
 #include "KalAffEleve.h"
 #include "KalClasse.h"
@@ -83,6 +84,15 @@ void Saisir(const QStringList& Touches, int& Etape) {
     const QString t = Touches[Etape++];
     if (t == "<Echap>") {
       QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+    } else if (t.startsWith("<Azerty>")) {
+      // Typed over the text as a user would, then "<Echap>" or Enter.
+      QString texte = t.mid(8);
+      const bool abandon = texte.endsWith("<Echap>");
+      if (abandon) texte.chop(7);
+      ChampSimpleEnCours->selectAll();
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Delete);
+      TaperAzerty(ChampSimpleEnCours, texte);
+      QTest::keyClick(ChampSimpleEnCours, abandon ? Qt::Key_Escape : Qt::Key_Return);
     } else {
       ChampSimpleEnCours->selectAll();
       QTest::keyClick(ChampSimpleEnCours, Qt::Key_Delete);
@@ -465,6 +475,38 @@ TEST_F(ListeEleves, MarcheDeModification) {
   NoterSelectionEleves();
   L()->ModifierLigne({colonne, ligne});
   EXPECT_EQ(Lire(bruno).Sexe, 1);
+}
+
+TEST_F(ListeEleves, DateDeNaissanceAbandonneeOuEnregistree) {
+  const uint32_t albert = Eleve("ALBERT", "Jo", 0, Jour(2008, 3, 1));
+  FixerMarquageBase(nullptr);
+  FichierKAL.FixerModifie(false);
+  Ouvrir();
+  const int32_t colonne = FicheListeEleves->Liste->RangColonneNommee(QStringLiteral("ColEleveNaissance")) - 1;
+  const int32_t ligne = L()->FixedRows();
+  L()->SelectionnerLigne(1);
+  NoterSelectionEleves();
+
+  // A new date typed, then Escape: nothing stored, the base not modified.
+  int etape = 0;
+  Saisir({"<Azerty>15/03/2008<Echap>"}, etape);
+  L()->ModifierLigne({colonne, ligne});
+  ArreterSaisies();
+  EXPECT_EQ(etape, 1);
+  EXPECT_EQ(TextesOfferts, QStringList{"01/03/2008"});
+  EXPECT_EQ(Lire(albert).DateNaissance, Jour(2008, 3, 1));
+  EXPECT_FALSE(FichierKAL.Modifie());
+
+  // The same date validated: stored, the base modified.
+  etape = 0;
+  Saisir({"<Azerty>15/03/2008"}, etape);
+  L()->ModifierLigne({colonne, ligne});
+  ArreterSaisies();
+  EXPECT_EQ(etape, 1);
+  EXPECT_EQ(Lire(albert).DateNaissance, Jour(2008, 3, 15));
+  EXPECT_TRUE(FichierKAL.Modifie());
+  FichierKAL.FixerModifie(false);
+  FichierSauvegarde.FixerModifie(false);
 }
 
 TEST_F(ListeEleves, ElevesDesClassesEtDesGroupesSelectionnes) {

@@ -5,8 +5,8 @@
 #include <QTest>
 #include <QWidget>
 
-// Types Texte as on a French AZERTY keyboard: Shift for digits, capitals and the full stop;
-// é, è, à and ç have keys of their own.
+// Types Texte as on a French AZERTY keyboard: Shift for digits, capitals, the full stop and
+// the slash; é, è, à and ç have keys of their own.
 inline void TaperAzerty(QWidget* W, const QString& Texte) {
   for (const QChar c : Texte) {
     Qt::KeyboardModifiers m = Qt::NoModifier;
@@ -22,6 +22,9 @@ inline void TaperAzerty(QWidget* W, const QString& Texte) {
     } else if (c == u'.') {
       m = Qt::ShiftModifier;
       touche = Qt::Key_Period;
+    } else if (c == u'/') {
+      m = Qt::ShiftModifier;
+      touche = Qt::Key_Slash;
     } else if (c == u' ') {
       touche = Qt::Key_Space;
     } else if (c == u',') {
