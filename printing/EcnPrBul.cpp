@@ -23,8 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString T(const char* Cle, const char16_t* Texte) { return Traduire(Cle, QString::fromUtf16(Texte)); }
-
 std::function<void()>& MoteurBulletins() {
   static std::function<void()> Moteur;
   return Moteur;
@@ -98,18 +96,18 @@ void TFicheParamImpListeBulletin::Executer(F&& Action) {
 
 TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDialog(Parent) {
   setObjectName(u"FicheParamImpListeBulletin"_s);
-  setWindowTitle(T("EcnPrBulIMPRESSION", u"IMPRESSION"));
+  setWindowTitle(Traduire("EcnPrBulIMPRESSION", u"IMPRESSION"));
   setWindowFlags((windowFlags() & ~Qt::WindowCloseButtonHint) | Qt::WindowStaysOnTopHint);
   auto* principal = new QVBoxLayout(this);
 
   auto* haut = new QGridLayout;
-  LabelTitre = new QLabel(T("EcnPrBulListedesBulletins", u"Liste des Bulletins"), this);
-  LabelImprimante = new QLabel(T("EcnPrBulImprimante", u"Imprimante :"), this);
+  LabelTitre = new QLabel(Traduire("EcnPrBulListedesBulletins", u"Liste des Bulletins"), this);
+  LabelImprimante = new QLabel(Traduire("EcnPrBulImprimante", u"Imprimante :"), this);
   LabelImprimante1 = new QLabel(this);
-  LabelFormat = new QLabel(T("EcnPrBulFormat", u"Format :"), this);
+  LabelFormat = new QLabel(Traduire("EcnPrBulFormat", u"Format :"), this);
   LabelFormat1 = new QLabel(this);
-  BtnConfig = new QPushButton(T("EcnPrBulConfigurer", u"&Configurer"), this);
-  Label1 = new QLabel(T("EcnPrBulNbdecopies", u"Nb. de copies"), this);
+  BtnConfig = new QPushButton(Traduire("EcnPrBulConfigurer", u"&Configurer"), this);
+  Label1 = new QLabel(Traduire("EcnPrBulNbdecopies", u"Nb. de copies"), this);
   ComboBoxNumCopies = new QComboBox(this);
   for (int i = 1; i <= 50; ++i) ComboBoxNumCopies->addItem(QString::number(i));
   haut->addWidget(LabelTitre, 0, 0, 1, 3);
@@ -122,7 +120,7 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   haut->addWidget(ComboBoxNumCopies, 3, 1);
   principal->addLayout(haut);
 
-  GroupBoxChoix = new QGroupBox(T("EcnPrBulImprimerleseleves", u"Imprimer les élèves"), this);
+  GroupBoxChoix = new QGroupBox(Traduire("EcnPrBulImprimerleseleves", u"Imprimer les élèves"), this);
   auto* choix = new QVBoxLayout(GroupBoxChoix);
   RadioBtnSelection = new QRadioButton(GroupBoxChoix);
   RadioBtnExtraction = new QRadioButton(GroupBoxChoix);
@@ -134,19 +132,19 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   // "Mise en page"
   auto* page1 = new QWidget;
   auto* l1 = new QVBoxLayout(page1);
-  MiseEnPage = new QGroupBox(T("EcnPrBulMiseenpage", u"Mise en page"), page1);
+  MiseEnPage = new QGroupBox(Traduire("EcnPrBulMiseenpage", u"Mise en page"), page1);
   auto* mp = new QHBoxLayout(MiseEnPage);
   BtnPortrait = BoutonOrientation(MiseEnPage, u"BtnPortrait"_s, true);
-  BtnPortrait->setText(T("EcnPrBulPortrait", u"Portrait"));
+  BtnPortrait->setText(Traduire("EcnPrBulPortrait", u"Portrait"));
   BtnPaysage = BoutonOrientation(MiseEnPage, u"BtnPaysage"_s, false);
-  BtnPaysage->setText(T("EcnPrBulPaysage", u"Paysage"));
+  BtnPaysage->setText(Traduire("EcnPrBulPaysage", u"Paysage"));
   for (QToolButton* b : {BtnPortrait, BtnPaysage}) {
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     mp->addWidget(b);
   }
   mp->addStretch();
   l1->addWidget(MiseEnPage);
-  Polices = new QGroupBox(T("EcnPrBulPolice", u"Police"), page1);
+  Polices = new QGroupBox(Traduire("EcnPrBulPolice", u"Police"), page1);
   auto* po = new QFormLayout(Polices);
   TailleStandard = new QComboBox(Polices);
   TailleCommentaire = new QComboBox(Polices);
@@ -155,37 +153,37 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
     TailleCommentaire->addItem(QString::number(i));
   }
   NomDuFont = new QComboBox(Polices);
-  CBMoyenneGeneraleEnGras = new QCheckBox(T("EcnPrBulMoyenneEnGras", u"Imprimer la moyenne générale en gras"), Polices);
-  po->addRow(T("EcnPrBulTaillestandard", u"Taille des notes et des disciplines"), TailleStandard);
+  CBMoyenneGeneraleEnGras = new QCheckBox(Traduire("EcnPrBulMoyenneEnGras", u"Imprimer la moyenne générale en gras"), Polices);
+  po->addRow(Traduire("EcnPrBulTaillestandard", u"Taille des notes et des disciplines"), TailleStandard);
   po->addRow(NomDuFont);
-  po->addRow(T("EcnPrBulTailleobservations", u"Taille des observations et appréciations"), TailleCommentaire);
+  po->addRow(Traduire("EcnPrBulTailleobservations", u"Taille des observations et appréciations"), TailleCommentaire);
   po->addRow(CBMoyenneGeneraleEnGras);
   l1->addWidget(Polices);
-  GroupBoxTailles = new QGroupBox(T("EcnPrBulHauteurCellule", u"Hauteur d'une cellule de base (en mm)"), page1);
+  GroupBoxTailles = new QGroupBox(Traduire("EcnPrBulHauteurCellule", u"Hauteur d'une cellule de base (en mm)"), page1);
   auto* ta = new QFormLayout(GroupBoxTailles);
   ComboBoxTailleMin = new QComboBox(GroupBoxTailles);
   for (int i = 6; i <= 30; i += 2) ComboBoxTailleMin->addItem(QString::number(i));
   ComboBoxTailleMax = new QComboBox(GroupBoxTailles);
   for (int i = 8; i <= 40; i += 2) ComboBoxTailleMax->addItem(QString::number(i));
-  ta->addRow(T("EcnPrBulHauteurMinimale", u"Hauteur minimale"), ComboBoxTailleMin);
-  ta->addRow(T("EcnPrBulHauteurMaximale", u"Hauteur maximale"), ComboBoxTailleMax);
+  ta->addRow(Traduire("EcnPrBulHauteurMinimale", u"Hauteur minimale"), ComboBoxTailleMin);
+  ta->addRow(Traduire("EcnPrBulHauteurMaximale", u"Hauteur maximale"), ComboBoxTailleMax);
   ImageCellule = new QLabel(GroupBoxTailles);
   ImageCellule->setObjectName(u"ImageCellule"_s);
   ImageCellule->setPixmap(ImageCelluleBulletin());
   ta->addRow(ImageCellule);
   l1->addWidget(GroupBoxTailles);
-  Marges = new QGroupBox(T("EcnPrBulMarges", u"Marges (cm)"), page1);
+  Marges = new QGroupBox(Traduire("EcnPrBulMarges", u"Marges (cm)"), page1);
   auto* ma = new QFormLayout(Marges);
   MaskEditHaut = new QLineEdit(Marges);
   MaskEditBas = new QLineEdit(Marges);
   MaskEditGauche = new QLineEdit(Marges);
   MaskEditDroite = new QLineEdit(Marges);
-  ma->addRow(T("EcnPrBulHaut", u"Haut"), MaskEditHaut);
-  ma->addRow(T("EcnPrBulBas", u"Bas"), MaskEditBas);
-  ma->addRow(T("EcnPrBulGauche", u"Gauche"), MaskEditGauche);
-  ma->addRow(T("EcnPrBulDroite", u"Droite"), MaskEditDroite);
+  ma->addRow(Traduire("EcnPrBulHaut", u"Haut"), MaskEditHaut);
+  ma->addRow(Traduire("EcnPrBulBas", u"Bas"), MaskEditBas);
+  ma->addRow(Traduire("EcnPrBulGauche", u"Gauche"), MaskEditGauche);
+  ma->addRow(Traduire("EcnPrBulDroite", u"Droite"), MaskEditDroite);
   l1->addWidget(Marges);
-  TabbedNoteBook->addTab(page1, T("EcnPrBulOngletMiseenpage", u"Mise en page"));
+  TabbedNoteBook->addTab(page1, Traduire("EcnPrBulOngletMiseenpage", u"Mise en page"));
 
   // "Services sans note"
   static const char16_t* const Options[5] = {u"Absent (Abs)", u"Non noté (N.not)", u"Dispensé",
@@ -195,9 +193,9 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   auto groupeOptions = [&](const char16_t* Titre, QCheckBox** Cases) {
     auto* g = new QGroupBox(QString::fromUtf16(Titre), page2);
     auto* gl = new QVBoxLayout(g);
-    gl->addWidget(new QLabel(T("EcnPrBulParDefaut", u"Par défaut, Eskolan imprime uniquement les services pour lesquels un élève a été noté."), g));
-    gl->addWidget(new QLabel(T("EcnPrBulEgalement", u"Vous pouvez également choisir d'imprimer en plus :"), g));
-    gl->addWidget(new QLabel(T("EcnPrBulAnnotes", u"les services où l'élève n'a pas de notes, mais des devoirs annotés :"), g));
+    gl->addWidget(new QLabel(Traduire("EcnPrBulParDefaut", u"Par défaut, Eskolan imprime uniquement les services pour lesquels un élève a été noté."), g));
+    gl->addWidget(new QLabel(Traduire("EcnPrBulEgalement", u"Vous pouvez également choisir d'imprimer en plus :"), g));
+    gl->addWidget(new QLabel(Traduire("EcnPrBulAnnotes", u"les services où l'élève n'a pas de notes, mais des devoirs annotés :"), g));
     for (int j = 0; j < 5; ++j) {
       Cases[j] = new QCheckBox(Traduire("EcnPrBulOption", QString::fromUtf16(Options[j])), g);
       gl->addWidget(Cases[j]);
@@ -206,39 +204,39 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   };
   groupeOptions(u"Impression des services sans note sur le bulletin d'un élève", CBServices);
   groupeOptions(u"Impression des sous services sans note d'un service noté", CBSousServices);
-  auto* annotations = new QGroupBox(T("EcnPrBulAnnotations", u"Annotations"), page2);
+  auto* annotations = new QGroupBox(Traduire("EcnPrBulAnnotations", u"Annotations"), page2);
   auto* al = new QVBoxLayout(annotations);
-  RBAnnotation = new QRadioButton(T("EcnPrBulImprimerAnnotations", u"Imprimer les annotations"), annotations);
-  RBSansAnnotation = new QRadioButton(T("EcnPrBulSansAnnotations", u"Ne pas imprimer les annotations"), annotations);
+  RBAnnotation = new QRadioButton(Traduire("EcnPrBulImprimerAnnotations", u"Imprimer les annotations"), annotations);
+  RBSansAnnotation = new QRadioButton(Traduire("EcnPrBulSansAnnotations", u"Ne pas imprimer les annotations"), annotations);
   al->addWidget(RBAnnotation);
   al->addWidget(RBSansAnnotation);
-  al->addWidget(new QLabel(T("EcnPrBulAnnotation1", u"Si tous les devoirs du service (ou sous-service) ont la"), annotations));
-  al->addWidget(new QLabel(T("EcnPrBulAnnotation2", u" même annotation (Abs, N.not ou Disp),  elle est imprimée"), annotations));
-  al->addWidget(new QLabel(T("EcnPrBulAnnotation3", u" dans la case \"Moyenne\", sinon la case reste vide."), annotations));
+  al->addWidget(new QLabel(Traduire("EcnPrBulAnnotation1", u"Si tous les devoirs du service (ou sous-service) ont la"), annotations));
+  al->addWidget(new QLabel(Traduire("EcnPrBulAnnotation2", u" même annotation (Abs, N.not ou Disp),  elle est imprimée"), annotations));
+  al->addWidget(new QLabel(Traduire("EcnPrBulAnnotation3", u" dans la case \"Moyenne\", sinon la case reste vide."), annotations));
   l2->addWidget(annotations);
-  TabbedNoteBook->addTab(page2, T("EcnPrBulServicessansnote", u"Services sans note"));
+  TabbedNoteBook->addTab(page2, Traduire("EcnPrBulServicessansnote", u"Services sans note"));
 
   // "Autres Services"
   auto* page3 = new QWidget;
   auto* l3 = new QVBoxLayout(page3);
-  auto* nuls = new QGroupBox(T("EcnPrBulCoeffNul", u"Services et sous services de coefficient nul"), page3);
+  auto* nuls = new QGroupBox(Traduire("EcnPrBulCoeffNul", u"Services et sous services de coefficient nul"), page3);
   auto* nl = new QVBoxLayout(nuls);
-  CBServices[5] = new QCheckBox(T("EcnPrBulServicesCoeffNul", u"Imprimer les services de coefficient nul"), nuls);
-  CBSousServices[5] = new QCheckBox(T("EcnPrBulSousServicesCoeffNul", u"Imprimer les sous services de coefficient nul"), nuls);
+  CBServices[5] = new QCheckBox(Traduire("EcnPrBulServicesCoeffNul", u"Imprimer les services de coefficient nul"), nuls);
+  CBSousServices[5] = new QCheckBox(Traduire("EcnPrBulSousServicesCoeffNul", u"Imprimer les sous services de coefficient nul"), nuls);
   nl->addWidget(CBServices[5]);
   nl->addWidget(CBSousServices[5]);
-  nl->addWidget(new QLabel(T("EcnPrBulItalique1", u"Le service (ou sous-service) sera imprimé"), nuls));
-  nl->addWidget(new QLabel(T("EcnPrBulItalique2", u"en italique, et la moyenne sera indiquée"), nuls));
-  nl->addWidget(new QLabel(T("EcnPrBulItalique3", u"entre parenthèses"), nuls));
+  nl->addWidget(new QLabel(Traduire("EcnPrBulItalique1", u"Le service (ou sous-service) sera imprimé"), nuls));
+  nl->addWidget(new QLabel(Traduire("EcnPrBulItalique2", u"en italique, et la moyenne sera indiquée"), nuls));
+  nl->addWidget(new QLabel(Traduire("EcnPrBulItalique3", u"entre parenthèses"), nuls));
   l3->addWidget(nuls);
   l3->addStretch();
-  TabbedNoteBook->addTab(page3, T("EcnPrBulAutresServices", u"Autres Services"));
+  TabbedNoteBook->addTab(page3, Traduire("EcnPrBulAutresServices", u"Autres Services"));
   principal->addWidget(TabbedNoteBook);
 
   auto* boutons = new QHBoxLayout;
-  BtnValider = new QPushButton(T("EcnPrBulImprimer", u"&Imprimer"), this);
-  BtnPrevoir = new QPushButton(T("EcnPrBulApercu", u"&Aperçu avant l'impression"), this);
-  BtnAnnuler = new QPushButton(T("EcnPrBulFermer", u"&Fermer"), this);
+  BtnValider = new QPushButton(Traduire("EcnPrBulImprimer", u"&Imprimer"), this);
+  BtnPrevoir = new QPushButton(Traduire("EcnPrBulApercu", u"&Aperçu avant l'impression"), this);
+  BtnAnnuler = new QPushButton(Traduire("EcnPrBulFermer", u"&Fermer"), this);
   for (QPushButton* b : {BtnValider, BtnPrevoir, BtnAnnuler}) boutons->addWidget(b);
   principal->addLayout(boutons);
 
@@ -291,7 +289,7 @@ void TFicheParamImpListeBulletin::ChoisirDocuments() {
   const uint32_t extraction = NombreDocumentsAImprimer(ChoixExtraction);
   const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
   auto texte = [](const char* Cle, const char16_t* Texte, uint32_t n) {
-    return T(Cle, Texte) + u" ("_s + QString::number(n) + u')';
+    return Traduire(Cle, Texte) + u" ("_s + QString::number(n) + u')';
   };
   RadioBtnSelection->setText(texte("EcnPrBulselectionnes", u"sélectionnés", selection));
   RadioBtnExtraction->setText(texte("EcnPrBulclassesselectionnees", u"des classes sélectionnées", extraction));
@@ -377,11 +375,11 @@ void TFicheParamImpListeBulletin::MargeChangee(QLineEdit* Champ) {
   const uint8_t v = V();
   int32_t valeur = std::max(ValeurMarge(Champ->text()), 0);
   if (valeur > 10) {
-    const QString message = Champ == MaskEditHaut  ? T("ECNPrBulAlerte", u"La marge du haut est limitée à 1 cm.")
-                            : Champ == MaskEditBas ? T("ECNPrBulAlerte", u"La marge du bas est limitée à 1 cm.")
+    const QString message = Champ == MaskEditHaut  ? Traduire("ECNPrBulAlerte", u"La marge du haut est limitée à 1 cm.")
+                            : Champ == MaskEditBas ? Traduire("ECNPrBulAlerte", u"La marge du bas est limitée à 1 cm.")
                             : Champ == MaskEditGauche
-                                ? T("ECNPrBulAlerte", u"La marge de gauche est limitée à 1 cm.")
-                                : T("ECNPrBulAlerte", u"La marge de droite est limitée à 1 cm.");
+                                ? Traduire("ECNPrBulAlerte", u"La marge de gauche est limitée à 1 cm.")
+                                : Traduire("ECNPrBulAlerte", u"La marge de droite est limitée à 1 cm.");
     AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
     FChargement = true;
     QString t;
