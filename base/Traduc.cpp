@@ -13,6 +13,14 @@ void Traduire(std::string_view, const QString& TexteParDefaut, QString& Resultat
 
 QString Traduire(std::string_view, const QString& TexteParDefaut) { return TexteParDefaut; }
 
+QString Traduire(std::string_view Cle, const char* TexteParDefaut) { return Traduire(Cle, Utf8(TexteParDefaut)); }
+
+QString Traduire(std::string_view Cle, const char16_t* TexteParDefaut) {
+  return Traduire(Cle, QString::fromUtf16(TexteParDefaut));
+}
+
+QString Utf8(const char* Texte) { return QString::fromUtf8(Texte); }
+
 void ChaineRessource(int Numero, QString& Resultat) {
   auto it = TableRessources().find(Numero);
   Resultat = it == TableRessources().end() ? QString() : it->second;

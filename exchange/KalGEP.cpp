@@ -9,6 +9,7 @@
 #include "KalTablesGEP.h"
 #include "Longset.h"
 #include "TableInd.h"
+#include "Traduc.h"
 
 #include <QDir>
 
@@ -114,8 +115,6 @@ const DefinitionLien Liens[] = {
 
 const char* const FichiersAbsences[] = {"F_EABS.DBF", "F_NOMA.DBF", "F_CAL.DBF", "F_CALEND.DBF"};
 
-QString U(const char* Texte) { return QString::fromUtf8(Texte); }
-
 void CreerTablesGraphe() {
   DetruireGrapheGEP();
   CreerTable(TableNoeudsGEP, 0, 1);
@@ -137,17 +136,17 @@ QString NomDansRepertoire(const QStringList& Presents, const QString& Nom) {
 void CreerGenre(const char* Nom) {
   std::memset(static_cast<void*>(TableNoeudsGEP), 0, sizeof(TypeNoeudGEP));
   TableNoeudsGEP->Drapeau = 1;
-  TableNoeudsGEP->Nom.Affecter(U(Nom));
+  TableNoeudsGEP->Nom.Affecter(Utf8(Nom));
   AjouterEnregistrement(TableNoeudsGEP);
 }
 
 void CreerFichier(const DefinitionFichier& Definition, const QStringList& Presents) {
   std::memset(static_cast<void*>(TableNoeudsGEP), 0, sizeof(TypeNoeudGEP));
   TableNoeudsGEP->EstFichier = 1;
-  TableNoeudsGEP->Nom.Affecter(U(Definition.Nom));
-  TableNoeudsGEP->Description.Affecter(U(Definition.Description));
+  TableNoeudsGEP->Nom.Affecter(Utf8(Definition.Nom));
+  TableNoeudsGEP->Description.Affecter(Utf8(Definition.Description));
   TableNoeudsGEP->Rappel = Definition.Rappel;
-  const QString trouve = NomDansRepertoire(Presents, U(Definition.Nom));
+  const QString trouve = NomDansRepertoire(Presents, Utf8(Definition.Nom));
   if (!trouve.isEmpty()) {
     TableNoeudsGEP->Drapeau = 1;
     TableNoeudsGEP->NomTrouve.Affecter(trouve);
@@ -158,7 +157,7 @@ void CreerFichier(const DefinitionFichier& Definition, const QStringList& Presen
 
 uint32_t NumeroNoeud(const char* Nom) {
   std::memset(static_cast<void*>(TableNoeudsGEP), 0, sizeof(TypeNoeudGEP));
-  TableNoeudsGEP->Nom.Affecter(U(Nom));
+  TableNoeudsGEP->Nom.Affecter(Utf8(Nom));
   ChercherCle(TableNoeudsGEP, 1);
   return StatutTable == StatutTrouve ? NumeroEnregistrement(TableNoeudsGEP) : 0;
 }
@@ -337,10 +336,10 @@ bool ConstruireGrapheGEP(const QString& Repertoire) {
   if (ModeImportGEP == ImportGEPAbsences) {
     // None of the four: no graph and nothing listed.
     bool aucun = true;
-    for (const char* f : FichiersAbsences) aucun = aucun && NomDansRepertoire(presents, U(f)).isEmpty();
+    for (const char* f : FichiersAbsences) aucun = aucun && NomDansRepertoire(presents, Utf8(f)).isEmpty();
     if (aucun) return false;
     for (const char* f : FichiersAbsences)
-      if (NomDansRepertoire(presents, U(f)).isEmpty()) AjouterFichierManquant(U(f));
+      if (NomDansRepertoire(presents, Utf8(f)).isEmpty()) AjouterFichierManquant(Utf8(f));
     CreerGenre("Absences");
     for (const DefinitionFichier& f : Fichiers)
       for (const char* a : FichiersAbsences)
@@ -444,7 +443,7 @@ void ImporterDonneesGEP(const LectureFichierGEP& Lecture) {
 void ImporterElevesGEP(const QString& Repertoire) {
   ModeImportGEP = ImportGEPEleves;
   ConstruireGrapheGEP(Repertoire);
-  Patienter2(U("Importation des élèves GEP"), [] { ImporterDonneesGEP(); });
+  Patienter2(Utf8("Importation des élèves GEP"), [] { ImporterDonneesGEP(); });
 }
 
 void CreerTableFichiersManquants() {

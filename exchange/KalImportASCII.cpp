@@ -19,6 +19,7 @@
 #include "KalResponsable.h"
 #include "Stockage.h"
 #include "TableInd.h"
+#include "Traduc.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,8 +32,6 @@
 #include <optional>
 
 namespace {
-
-QString U(const char* Texte) { return QString::fromUtf8(Texte); }
 
 enum Champ {
   Nom = 1, Prenom = 2, Naissance = 3, Sexe = 4, Classe = 5, Lieu = 6, Nation = 7, NoNation = 11, DateEntree = 12,
@@ -281,23 +280,23 @@ bool LireFichierImport(const QString& Chemin, QString& Texte, QString& Erreur) {
   const QString nom = QFileInfo(Chemin).fileName();
   QFile f(Chemin);
   if (!QFileInfo(Chemin).isFile() || !f.open(QIODevice::ReadOnly)) {
-    Erreur = U("Le fichier ") + nom + U(" ne peut pas être lu.");
+    Erreur = Utf8("Le fichier ") + nom + Utf8(" ne peut pas être lu.");
     return false;
   }
   if (f.size() > TailleMaximaleImport) {
-    Erreur = U("Le fichier ") + nom + U(" fait ") + QString::number(f.size() >> 20) +
-             U(" Mo : c'est bien plus qu'une liste d'élèves (") + QString::number(TailleMaximaleImport >> 20) +
-             U(" Mo au plus).");
+    Erreur = Utf8("Le fichier ") + nom + Utf8(" fait ") + QString::number(f.size() >> 20) +
+             Utf8(" Mo : c'est bien plus qu'une liste d'élèves (") + QString::number(TailleMaximaleImport >> 20) +
+             Utf8(" Mo au plus).");
     return false;
   }
   const QByteArray octets = f.read(TailleMaximaleImport + 1);
   if (octets.size() > TailleMaximaleImport) {
-    Erreur = U("Le fichier ") + nom + U(" est bien plus grand qu'une liste d'élèves (") +
-             QString::number(TailleMaximaleImport >> 20) + U(" Mo au plus).");
+    Erreur = Utf8("Le fichier ") + nom + Utf8(" est bien plus grand qu'une liste d'élèves (") +
+             QString::number(TailleMaximaleImport >> 20) + Utf8(" Mo au plus).");
     return false;
   }
   if (octets.contains('\0')) {
-    Erreur = U("Le fichier ") + nom + U(" n'est pas un fichier texte.");
+    Erreur = Utf8("Le fichier ") + nom + Utf8(" n'est pas un fichier texte.");
     return false;
   }
   Texte = DecoderTexteImport(octets);
@@ -465,9 +464,9 @@ int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, boo
 
 QString MessageFinImport(uint8_t Genre, int32_t N) {
   if (Genre == ImportEleves) {
-    if (N == 0) return U("Aucun article n'a été créé !");
-    return QString::number(N) + U(" article") + (N < 2 ? U(" a pu être créé !") : U("s ont pu être créés !"));
+    if (N == 0) return Utf8("Aucun article n'a été créé !");
+    return QString::number(N) + Utf8(" article") + (N < 2 ? Utf8(" a pu être créé !") : Utf8("s ont pu être créés !"));
   }
-  if (N == 0) return U("Aucun élève n'a été traité !");
-  return QString::number(N) + U(" élève") + (N < 2 ? U(" a pu être traité !") : U("s ont pu être traités !"));
+  if (N == 0) return Utf8("Aucun élève n'a été traité !");
+  return QString::number(N) + Utf8(" élève") + (N < 2 ? Utf8(" a pu être traité !") : Utf8("s ont pu être traités !"));
 }

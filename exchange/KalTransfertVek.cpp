@@ -38,8 +38,6 @@ uint32_t CoursVekConvertis = 0;
 
 namespace {
 
-QString U(const char* Texte) { return QString::fromUtf8(Texte); }
-
 [[noreturn]] void Refuser(const char* Raison) {
   EchecChargement = true;
   throw EReadVekError(std::string("Lecture impossible : ") + Raison);
@@ -158,7 +156,7 @@ void ControlerVersionVek(ContexteLectureVek& C) {
   C.Creneaux = parJour * C.Jours;
   if (!VersionAuMoins(C, 6, 1, 0) || VersionAuMoins(C, 7, 0, 1)) {
     EchecChargement = true;
-    throw EReadVekError(U("Lecture impossible : Eskolan lit uniquement des bases VEK de la version 6.1.0 à la version ")
+    throw EReadVekError(Utf8("Lecture impossible : Eskolan lit uniquement des bases VEK de la version 6.1.0 à la version ")
                             .append(QStringLiteral("7.0.0"))
                             .toStdString());
   }
@@ -563,10 +561,10 @@ void CreerServicesDepuisCours(const EtatLecture& Etat) {
   }
   if (CoursVekConvertis < CoursVekComptes)
     AfficherMessage(true,
-                    U("Seuls les cours contenant un groupe ou une classe, ainsi qu'un professeur sont récupérés dans "
+                    Utf8("Seuls les cours contenant un groupe ou une classe, ainsi qu'un professeur sont récupérés dans "
                       "Eskolan.\n") +
                         QString::number(CoursVekComptes - CoursVekConvertis) + QLatin1Char(' ') +
-                        U("cours ne sont pas dans ce cas."),
+                        Utf8("cours ne sont pas dans ce cas."),
                     QString(), GenreInformation, Boutons({BoutonOK}));
 }
 
@@ -589,13 +587,13 @@ void LireBaseVek(ContexteLectureVek& Contexte) {
 bool ConstruireBaseDepuisVek(const QString& Chemin) {
   const QFileInfo info(Chemin);
   if (!info.isFile()) {
-    AfficherMessage(true, Traduire("KalTransBaseInexistante", U("La base n'existe pas.")), QString(), GenreAlerte,
+    AfficherMessage(true, Traduire("KalTransBaseInexistante", Utf8("La base n'existe pas.")), QString(), GenreAlerte,
                     Boutons({BoutonOK}));
     return false;
   }
   const auto echec = [](const std::exception& e) {
     AfficherMessage(true,
-                    Traduire("KalTransChargementImpossible", U("Chargement Impossible")) + QLatin1Char('\n') +
+                    Traduire("KalTransChargementImpossible", Utf8("Chargement Impossible")) + QLatin1Char('\n') +
                         QString::fromUtf8(e.what()),
                     QString(), GenreAlerte, Boutons({BoutonOK}));
   };
@@ -617,9 +615,9 @@ bool ConstruireBaseDepuisVek(const QString& Chemin) {
     // base can be.
     if (fichier.size() > TailleMaximaleBaseVek) {
       EchecChargement = true;
-      throw EReadVekError((U("Lecture impossible : le fichier fait ") + QString::number(fichier.size() >> 20) +
-                           U(" Mo, bien plus qu'une base VEK (") + QString::number(TailleMaximaleBaseVek >> 20) +
-                           U(" Mo au plus)."))
+      throw EReadVekError((Utf8("Lecture impossible : le fichier fait ") + QString::number(fichier.size() >> 20) +
+                           Utf8(" Mo, bien plus qu'une base VEK (") + QString::number(TailleMaximaleBaseVek >> 20) +
+                           Utf8(" Mo au plus)."))
                               .toStdString());
     }
     try {
@@ -640,7 +638,7 @@ bool ConstruireBaseDepuisVek(const QString& Chemin) {
     TFluxLecture flux(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()));
     ContexteLectureVek contexte;
     contexte.Flux = &flux;
-    Patienter(Traduire("KalFichiLectureBase", U("Lecture de la base")) + QLatin1Char(' ') + info.fileName(),
+    Patienter(Traduire("KalFichiLectureBase", Utf8("Lecture de la base")) + QLatin1Char(' ') + info.fileName(),
               [&contexte] { LireBaseVek(contexte); });
   } catch (const std::exception& e) {
     // Short, damaged or hostile file: no half-built base stays open.
@@ -662,9 +660,9 @@ bool ConstruireBaseDepuisVekCompactee(const QString& Archive) {
   QString erreur;
   if (!LireMembresZip(Archive, membres, erreur)) return refus(erreur);
   const int index = MembreZipAExtraire(static_cast<int>(membres.size()));
-  if (index < 0) return refus(U("L'archive ne contient aucun fichier à récupérer."));
+  if (index < 0) return refus(Utf8("L'archive ne contient aucun fichier à récupérer."));
   QTemporaryDir dossier;
-  if (!dossier.isValid()) return refus(U("Impossible de créer un dossier temporaire."));
+  if (!dossier.isValid()) return refus(Utf8("Impossible de créer un dossier temporaire."));
   // Only the member's file name is kept, and only to name the base.
   QString nom = NomFichierSimple(membres[static_cast<std::size_t>(index)].Nom);
   if (nom.isEmpty()) nom = QStringLiteral("ZIP.TMP");

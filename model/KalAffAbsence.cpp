@@ -96,8 +96,6 @@ QString TexteDureeStockeeAbsence(const TypeAffichageAbsence& Ligne) { return Tex
 
 namespace {
 
-QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 TypeDate PremierJour() { return std::floor(DebutAnneeScolaire); }
 
 bool DansLAnnee(TypeDate Jour) { return Jour >= PremierJour() && Jour < PremierJour() + 365; }
@@ -144,21 +142,21 @@ TypeDate DateProposeeAbsence(TypeDate Aujourdhui) {
 
 QString ControlerDateAbsence(TypeDate Date, bool Debut) {
   if (Date == 0)
-    return Debut ? Texte("EcnAffAbsencesEntrezUneDate", "Entrez la date de début de l'absence")
-                 : Texte("EcnAffAbsencesEntrezUneDate", "Entrez la date de fin de l'absence");
+    return Debut ? Traduire("EcnAffAbsencesEntrezUneDate", "Entrez la date de début de l'absence")
+                 : Traduire("EcnAffAbsencesEntrezUneDate", "Entrez la date de fin de l'absence");
   if (DansLAnnee(std::floor(Date))) return {};
-  return TexteDate(Date) + Texte("EcnAffAbsencesNonValide", " n'est pas une date valide");
+  return TexteDate(Date) + Traduire("EcnAffAbsencesNonValide", " n'est pas une date valide");
 }
 
 QString MessageFinAnterieureAbsence() {
-  return Texte("EcnAffAbsencesFinAnterieure", "La date de fin est antérieure à la date de début");
+  return Traduire("EcnAffAbsencesFinAnterieure", "La date de fin est antérieure à la date de début");
 }
 
 QString MessageAbsenceNonValide() {
-  return Texte("EcnAffAbsenceAbsenceNonValide", "Une absence a déjà été saisie dans cette période");
+  return Traduire("EcnAffAbsenceAbsenceNonValide", "Une absence a déjà été saisie dans cette période");
 }
 
-QString MessageFormatNonValideAbsence() { return Texte("EcnAffAbsencesFormatNonValide", "Format non valide"); }
+QString MessageFormatNonValideAbsence() { return Traduire("EcnAffAbsencesFormatNonValide", "Format non valide"); }
 
 bool CreerAbsenceSaisie(TypeAbsence& Saisie, uint32_t Motif) {
   if (TableAbsences == nullptr || TableEleves == nullptr || Saisie.Fin <= Saisie.Debut) return false;

@@ -1,5 +1,7 @@
 #include "Compactage.h"
 
+#include "Traduc.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,8 +57,6 @@ QString TexteErreurZip(int Code) {
 
 namespace {
 
-QString Texte(const char* Utf8) { return QString::fromUtf8(Utf8); }
-
 QString ErreurLibzip(int Code) { return TexteErreurZip(Code); }
 
 QString ErreurLibzip(zip_t* Zip) { return TexteErreurZip(zip_error_code_zip(zip_get_error(Zip))); }
@@ -82,7 +82,7 @@ void RappelProgression(zip_t*, double Fraction, void* Donnees) {
 ZipOuvert OuvrirLecture(const QString& Archive, QString& Erreur) {
   int code = 0;
   zip_t* z = zip_open(QFile::encodeName(Archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (z == nullptr) Erreur = Texte("Archive illisible : ") + Archive + QStringLiteral(" (") + ErreurLibzip(code) + QLatin1Char(')');
+  if (z == nullptr) Erreur = Utf8("Archive illisible : ") + Archive + QStringLiteral(" (") + ErreurLibzip(code) + QLatin1Char(')');
   return ZipOuvert(z);
 }
 
@@ -92,27 +92,27 @@ bool CompacterFichierZip(const QString& Archive, const QString& Fichier, const P
                          QString& Erreur) {
   const QFileInfo info(Fichier);
   if (!info.isFile()) {
-    Erreur = Texte("Fichier introuvable : ") + Fichier;
+    Erreur = Utf8("Fichier introuvable : ") + Fichier;
     return false;
   }
   int code = 0;
   // ZIP_TRUNCATE: an old archive is replaced by zip_close's rename only, never opened.
   ZipOuvert z(zip_open(QFile::encodeName(Archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
   if (!z) {
-    Erreur = Texte("Impossible de créer l'archive ") + Archive + QStringLiteral(" (") + ErreurLibzip(code) + QLatin1Char(')');
+    Erreur = Utf8("Impossible de créer l'archive ") + Archive + QStringLiteral(" (") + ErreurLibzip(code) + QLatin1Char(')');
     return false;
   }
   zip_source_t* source = zip_source_file(z.get(), QFile::encodeName(info.absoluteFilePath()).constData(), 0, -1);
   if (source == nullptr ||
       zip_file_add(z.get(), info.fileName().toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
     if (source != nullptr) zip_source_free(source);
-    Erreur = Texte("Impossible de compacter ") + Fichier + QStringLiteral(" (") + ErreurLibzip(z.get()) + QLatin1Char(')');
+    Erreur = Utf8("Impossible de compacter ") + Fichier + QStringLiteral(" (") + ErreurLibzip(z.get()) + QLatin1Char(')');
     return false;
   }
   ProgressionZip progression = Progression;
   zip_register_progress_callback_with_state(z.get(), 0.01, RappelProgression, nullptr, &progression);
   if (zip_close(z.get()) != 0) {
-    Erreur = Texte("Impossible d'écrire l'archive ") + Archive + QStringLiteral(" (") + ErreurLibzip(z.get()) + QLatin1Char(')');
+    Erreur = Utf8("Impossible d'écrire l'archive ") + Archive + QStringLiteral(" (") + ErreurLibzip(z.get()) + QLatin1Char(')');
     return false;  // discarded by the owner: the old archive stays
   }
   (void)z.release();
@@ -128,7 +128,7 @@ bool LireMembresZip(const QString& Archive, std::vector<MembreZip>& Membres, QSt
     zip_stat_t s;
     zip_stat_init(&s);
     if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &s) != 0) {
-      Erreur = Texte("Archive illisible : ") + Archive;
+      Erreur = Utf8("Archive illisible : ") + Archive;
       Membres.clear();
       return false;
     }
@@ -152,41 +152,41 @@ bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, 
   std::vector<MembreZip> membres;
   if (!LireMembresZip(Archive, membres, Erreur)) return false;
   if (Index < 0 || Index >= static_cast<int>(membres.size())) {
-    Erreur = Texte("L'archive ne contient aucun fichier à récupérer.");
+    Erreur = Utf8("L'archive ne contient aucun fichier à récupérer.");
     return false;
   }
   const MembreZip& m = membres[static_cast<std::size_t>(Index)];
   if (m.Repertoire || m.Chiffre) {
-    Erreur = Texte("Le membre ") + m.Nom + Texte(" de l'archive ne peut pas être récupéré.");
+    Erreur = Utf8("Le membre ") + m.Nom + Utf8(" de l'archive ne peut pas être récupéré.");
     return false;
   }
-  const auto mo = [](uint64_t Octets) { return QString::number((Octets + (1 << 20) - 1) >> 20) + Texte(" Mo"); };
+  const auto mo = [](uint64_t Octets) { return QString::number((Octets + (1 << 20) - 1) >> 20) + Utf8(" Mo"); };
   if (m.Taille > TailleMaximaleMembreZip) {
-    Erreur = Texte("Le fichier ") + m.Nom + Texte(" de l'archive annonce ") + mo(m.Taille) +
-             Texte(" : c'est bien plus qu'une base (") + mo(TailleMaximaleMembreZip) +
-             Texte(" au plus). Il n'a pas été récupéré.");
+    Erreur = Utf8("Le fichier ") + m.Nom + Utf8(" de l'archive annonce ") + mo(m.Taille) +
+             Utf8(" : c'est bien plus qu'une base (") + mo(TailleMaximaleMembreZip) +
+             Utf8(" au plus). Il n'a pas été récupéré.");
     return false;
   }
   const QString dossier = QFileInfo(Cible).absolutePath();
   const QStorageInfo disque(dossier);
   if (!disque.isValid() || disque.bytesAvailable() < 0 || m.Taille > static_cast<uint64_t>(disque.bytesAvailable())) {
-    Erreur = Texte("Place insuffisante sur le disque pour récupérer ") + m.Nom;
+    Erreur = Utf8("Place insuffisante sur le disque pour récupérer ") + m.Nom;
     if (disque.isValid() && disque.bytesAvailable() >= 0)
-      Erreur += QStringLiteral(" (") + mo(m.Taille) + Texte(" nécessaires, ") +
-                mo(static_cast<uint64_t>(disque.bytesAvailable())) + Texte(" libres).");
+      Erreur += QStringLiteral(" (") + mo(m.Taille) + Utf8(" nécessaires, ") +
+                mo(static_cast<uint64_t>(disque.bytesAvailable())) + Utf8(" libres).");
     return false;
   }
   ZipOuvert z = OuvrirLecture(Archive, Erreur);
   if (!z) return false;
   std::unique_ptr<zip_file_t, FermetureMembre> f(zip_fopen_index(z.get(), static_cast<zip_uint64_t>(Index), 0));
   if (!f) {
-    Erreur = Texte("Le membre ") + m.Nom + Texte(" de l'archive ne peut pas être lu (") +
+    Erreur = Utf8("Le membre ") + m.Nom + Utf8(" de l'archive ne peut pas être lu (") +
              ErreurLibzip(z.get()) + QLatin1Char(')');
     return false;
   }
   QSaveFile sortie(Cible);
   if (!sortie.open(QIODevice::WriteOnly)) {
-    Erreur = Texte("Impossible d'écrire ") + Cible;
+    Erreur = Utf8("Impossible d'écrire ") + Cible;
     return false;
   }
   std::vector<char> tampon(1 << 16);
@@ -195,7 +195,7 @@ bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, 
   for (;;) {
     const zip_int64_t n = zip_fread(f.get(), tampon.data(), tampon.size());
     if (n < 0) {
-      Erreur = Texte("Archive endommagée : ") + Archive + QStringLiteral(" (") +
+      Erreur = Utf8("Archive endommagée : ") + Archive + QStringLiteral(" (") +
                TexteErreurZip(zip_error_code_zip(zip_file_get_error(f.get()))) + QLatin1Char(')');
       sortie.cancelWriting();
       return false;
@@ -203,7 +203,7 @@ bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, 
     if (n == 0) break;
     lus += static_cast<uint64_t>(n);
     if (lus > m.Taille || sortie.write(tampon.data(), n) != n) {
-      Erreur = lus > m.Taille ? Texte("Archive endommagée : ") + Archive : Texte("Impossible d'écrire ") + Cible;
+      Erreur = lus > m.Taille ? Utf8("Archive endommagée : ") + Archive : Utf8("Impossible d'écrire ") + Cible;
       sortie.cancelWriting();
       return false;
     }
@@ -212,12 +212,12 @@ bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, 
     dernier = p;
   }
   if (lus != m.Taille) {
-    Erreur = Texte("Archive endommagée : ") + Archive;
+    Erreur = Utf8("Archive endommagée : ") + Archive;
     sortie.cancelWriting();
     return false;
   }
   if (!sortie.commit()) {
-    Erreur = Texte("Impossible d'écrire ") + Cible;
+    Erreur = Utf8("Impossible d'écrire ") + Cible;
     return false;
   }
   if (Progression) Progression(100);

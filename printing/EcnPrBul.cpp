@@ -24,8 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString T(const char* Cle, const char16_t* Texte) { return Traduire(Cle, QString::fromUtf16(Texte)); }
-
 std::function<void()>& MoteurBulletins() {
   static std::function<void()> Moteur;
   return Moteur;
@@ -90,18 +88,18 @@ int32_t MinimumMaximalCellule(int32_t Maximum) {
 
 TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDialog(Parent) {
   setObjectName(u"FicheParamImpListeBulletin"_s);
-  setWindowTitle(T("EcnPrBulIMPRESSION", u"IMPRESSION"));
+  setWindowTitle(Traduire("EcnPrBulIMPRESSION", u"IMPRESSION"));
   setWindowFlags((windowFlags() & ~Qt::WindowCloseButtonHint) | Qt::WindowStaysOnTopHint);
   auto* principal = new QVBoxLayout(this);
 
   auto* haut = new QGridLayout;
-  LabelTitre = new QLabel(T("EcnPrBulListedesBulletins", u"Liste des Bulletins"), this);
-  LabelImprimante = new QLabel(T("EcnPrBulImprimante", u"Imprimante :"), this);
+  LabelTitre = new QLabel(Traduire("EcnPrBulListedesBulletins", u"Liste des Bulletins"), this);
+  LabelImprimante = new QLabel(Traduire("EcnPrBulImprimante", u"Imprimante :"), this);
   LabelImprimante1 = new QLabel(this);
-  LabelFormat = new QLabel(T("EcnPrBulFormat", u"Format :"), this);
+  LabelFormat = new QLabel(Traduire("EcnPrBulFormat", u"Format :"), this);
   LabelFormat1 = new QLabel(this);
-  BtnConfig = new QPushButton(T("EcnPrBulConfigurer", u"&Configurer"), this);
-  Label1 = new QLabel(T("EcnPrBulNbdecopies", u"Nb. de copies"), this);
+  BtnConfig = new QPushButton(Traduire("EcnPrBulConfigurer", u"&Configurer"), this);
+  Label1 = new QLabel(Traduire("EcnPrBulNbdecopies", u"Nb. de copies"), this);
   ComboBoxNumCopies = new QComboBox(this);
   for (int i = 1; i <= 50; ++i) ComboBoxNumCopies->addItem(QString::number(i));
   haut->addWidget(LabelTitre, 0, 0, 1, 3);
@@ -114,7 +112,7 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   haut->addWidget(ComboBoxNumCopies, 3, 1);
   principal->addLayout(haut);
 
-  GroupBoxChoix = new QGroupBox(T("EcnPrBulImprimerleseleves", u"Imprimer les élèves"), this);
+  GroupBoxChoix = new QGroupBox(Traduire("EcnPrBulImprimerleseleves", u"Imprimer les élèves"), this);
   auto* choix = new QVBoxLayout(GroupBoxChoix);
   RadioBtnSelection = new QRadioButton(GroupBoxChoix);
   RadioBtnExtraction = new QRadioButton(GroupBoxChoix);
@@ -126,26 +124,26 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   // "Mise en page", with the comment size, the bold average and the cell heights.
   OngletMiseEnPage = new TOngletMiseEnPage(
       GenreMiseEnPage::Bulletins,
-      {T("EcnPrBulMiseenpage", u"Mise en page"), T("EcnPrBulPortrait", u"Portrait"), T("EcnPrBulPaysage", u"Paysage"),
-       T("EcnPrBulPolice", u"Police"), T("EcnPrBulTaillestandard", u"Taille des notes et des disciplines"),
-       T("EcnPrBulMarges", u"Marges (cm)"), T("EcnPrBulHaut", u"Haut"), T("EcnPrBulBas", u"Bas"),
-       T("EcnPrBulGauche", u"Gauche"), T("EcnPrBulDroite", u"Droite")},
+      {Traduire("EcnPrBulMiseenpage", u"Mise en page"), Traduire("EcnPrBulPortrait", u"Portrait"), Traduire("EcnPrBulPaysage", u"Paysage"),
+       Traduire("EcnPrBulPolice", u"Police"), Traduire("EcnPrBulTaillestandard", u"Taille des notes et des disciplines"),
+       Traduire("EcnPrBulMarges", u"Marges (cm)"), Traduire("EcnPrBulHaut", u"Haut"), Traduire("EcnPrBulBas", u"Bas"),
+       Traduire("EcnPrBulGauche", u"Gauche"), Traduire("EcnPrBulDroite", u"Droite")},
       [] { return ChampsDeVariante(R(), V()); });
   QGroupBox* polices = OngletMiseEnPage->Polices;
   TailleCommentaire = new QComboBox(polices);
   for (int i = 5; i <= 10; ++i) TailleCommentaire->addItem(QString::number(i));
-  CBMoyenneGeneraleEnGras = new QCheckBox(T("EcnPrBulMoyenneEnGras", u"Imprimer la moyenne générale en gras"), polices);
+  CBMoyenneGeneraleEnGras = new QCheckBox(Traduire("EcnPrBulMoyenneEnGras", u"Imprimer la moyenne générale en gras"), polices);
   auto* po = static_cast<QFormLayout*>(polices->layout());
-  po->addRow(T("EcnPrBulTailleobservations", u"Taille des observations et appréciations"), TailleCommentaire);
+  po->addRow(Traduire("EcnPrBulTailleobservations", u"Taille des observations et appréciations"), TailleCommentaire);
   po->addRow(CBMoyenneGeneraleEnGras);
-  GroupBoxTailles = new QGroupBox(T("EcnPrBulHauteurCellule", u"Hauteur d'une cellule de base (en mm)"), OngletMiseEnPage);
+  GroupBoxTailles = new QGroupBox(Traduire("EcnPrBulHauteurCellule", u"Hauteur d'une cellule de base (en mm)"), OngletMiseEnPage);
   auto* ta = new QFormLayout(GroupBoxTailles);
   ComboBoxTailleMin = new QComboBox(GroupBoxTailles);
   for (int i = 6; i <= 30; i += 2) ComboBoxTailleMin->addItem(QString::number(i));
   ComboBoxTailleMax = new QComboBox(GroupBoxTailles);
   for (int i = 8; i <= 40; i += 2) ComboBoxTailleMax->addItem(QString::number(i));
-  ta->addRow(T("EcnPrBulHauteurMinimale", u"Hauteur minimale"), ComboBoxTailleMin);
-  ta->addRow(T("EcnPrBulHauteurMaximale", u"Hauteur maximale"), ComboBoxTailleMax);
+  ta->addRow(Traduire("EcnPrBulHauteurMinimale", u"Hauteur minimale"), ComboBoxTailleMin);
+  ta->addRow(Traduire("EcnPrBulHauteurMaximale", u"Hauteur maximale"), ComboBoxTailleMax);
   ImageCellule = new QLabel(GroupBoxTailles);
   ImageCellule->setObjectName(u"ImageCellule"_s);
   ImageCellule->setPixmap(ImageCelluleBulletin());
@@ -159,7 +157,7 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
                               o.MaskEditGauche, o.MaskEditDroite};
     for (size_t i = 1; i < std::size(ordre); ++i) QWidget::setTabOrder(ordre[i - 1], ordre[i]);
   }
-  TabbedNoteBook->addTab(OngletMiseEnPage, T("EcnPrBulOngletMiseenpage", u"Mise en page"));
+  TabbedNoteBook->addTab(OngletMiseEnPage, Traduire("EcnPrBulOngletMiseenpage", u"Mise en page"));
 
   // "Services sans note"
   static const char16_t* const Options[5] = {u"Absent (Abs)", u"Non noté (N.not)", u"Dispensé",
@@ -169,9 +167,9 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   auto groupeOptions = [&](const char16_t* Titre, QCheckBox** Cases) {
     auto* g = new QGroupBox(QString::fromUtf16(Titre), page2);
     auto* gl = new QVBoxLayout(g);
-    gl->addWidget(new QLabel(T("EcnPrBulParDefaut", u"Par défaut, Eskolan imprime uniquement les services pour lesquels un élève a été noté."), g));
-    gl->addWidget(new QLabel(T("EcnPrBulEgalement", u"Vous pouvez également choisir d'imprimer en plus :"), g));
-    gl->addWidget(new QLabel(T("EcnPrBulAnnotes", u"les services où l'élève n'a pas de notes, mais des devoirs annotés :"), g));
+    gl->addWidget(new QLabel(Traduire("EcnPrBulParDefaut", u"Par défaut, Eskolan imprime uniquement les services pour lesquels un élève a été noté."), g));
+    gl->addWidget(new QLabel(Traduire("EcnPrBulEgalement", u"Vous pouvez également choisir d'imprimer en plus :"), g));
+    gl->addWidget(new QLabel(Traduire("EcnPrBulAnnotes", u"les services où l'élève n'a pas de notes, mais des devoirs annotés :"), g));
     for (int j = 0; j < 5; ++j) {
       Cases[j] = new QCheckBox(Traduire("EcnPrBulOption", QString::fromUtf16(Options[j])), g);
       gl->addWidget(Cases[j]);
@@ -180,39 +178,39 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   };
   groupeOptions(u"Impression des services sans note sur le bulletin d'un élève", CBServices);
   groupeOptions(u"Impression des sous services sans note d'un service noté", CBSousServices);
-  auto* annotations = new QGroupBox(T("EcnPrBulAnnotations", u"Annotations"), page2);
+  auto* annotations = new QGroupBox(Traduire("EcnPrBulAnnotations", u"Annotations"), page2);
   auto* al = new QVBoxLayout(annotations);
-  RBAnnotation = new QRadioButton(T("EcnPrBulImprimerAnnotations", u"Imprimer les annotations"), annotations);
-  RBSansAnnotation = new QRadioButton(T("EcnPrBulSansAnnotations", u"Ne pas imprimer les annotations"), annotations);
+  RBAnnotation = new QRadioButton(Traduire("EcnPrBulImprimerAnnotations", u"Imprimer les annotations"), annotations);
+  RBSansAnnotation = new QRadioButton(Traduire("EcnPrBulSansAnnotations", u"Ne pas imprimer les annotations"), annotations);
   al->addWidget(RBAnnotation);
   al->addWidget(RBSansAnnotation);
-  al->addWidget(new QLabel(T("EcnPrBulAnnotation1", u"Si tous les devoirs du service (ou sous-service) ont la"), annotations));
-  al->addWidget(new QLabel(T("EcnPrBulAnnotation2", u" même annotation (Abs, N.not ou Disp),  elle est imprimée"), annotations));
-  al->addWidget(new QLabel(T("EcnPrBulAnnotation3", u" dans la case \"Moyenne\", sinon la case reste vide."), annotations));
+  al->addWidget(new QLabel(Traduire("EcnPrBulAnnotation1", u"Si tous les devoirs du service (ou sous-service) ont la"), annotations));
+  al->addWidget(new QLabel(Traduire("EcnPrBulAnnotation2", u" même annotation (Abs, N.not ou Disp),  elle est imprimée"), annotations));
+  al->addWidget(new QLabel(Traduire("EcnPrBulAnnotation3", u" dans la case \"Moyenne\", sinon la case reste vide."), annotations));
   l2->addWidget(annotations);
-  TabbedNoteBook->addTab(page2, T("EcnPrBulServicessansnote", u"Services sans note"));
+  TabbedNoteBook->addTab(page2, Traduire("EcnPrBulServicessansnote", u"Services sans note"));
 
   // "Autres Services"
   auto* page3 = new QWidget;
   auto* l3 = new QVBoxLayout(page3);
-  auto* nuls = new QGroupBox(T("EcnPrBulCoeffNul", u"Services et sous services de coefficient nul"), page3);
+  auto* nuls = new QGroupBox(Traduire("EcnPrBulCoeffNul", u"Services et sous services de coefficient nul"), page3);
   auto* nl = new QVBoxLayout(nuls);
-  CBServices[5] = new QCheckBox(T("EcnPrBulServicesCoeffNul", u"Imprimer les services de coefficient nul"), nuls);
-  CBSousServices[5] = new QCheckBox(T("EcnPrBulSousServicesCoeffNul", u"Imprimer les sous services de coefficient nul"), nuls);
+  CBServices[5] = new QCheckBox(Traduire("EcnPrBulServicesCoeffNul", u"Imprimer les services de coefficient nul"), nuls);
+  CBSousServices[5] = new QCheckBox(Traduire("EcnPrBulSousServicesCoeffNul", u"Imprimer les sous services de coefficient nul"), nuls);
   nl->addWidget(CBServices[5]);
   nl->addWidget(CBSousServices[5]);
-  nl->addWidget(new QLabel(T("EcnPrBulItalique1", u"Le service (ou sous-service) sera imprimé"), nuls));
-  nl->addWidget(new QLabel(T("EcnPrBulItalique2", u"en italique, et la moyenne sera indiquée"), nuls));
-  nl->addWidget(new QLabel(T("EcnPrBulItalique3", u"entre parenthèses"), nuls));
+  nl->addWidget(new QLabel(Traduire("EcnPrBulItalique1", u"Le service (ou sous-service) sera imprimé"), nuls));
+  nl->addWidget(new QLabel(Traduire("EcnPrBulItalique2", u"en italique, et la moyenne sera indiquée"), nuls));
+  nl->addWidget(new QLabel(Traduire("EcnPrBulItalique3", u"entre parenthèses"), nuls));
   l3->addWidget(nuls);
   l3->addStretch();
-  TabbedNoteBook->addTab(page3, T("EcnPrBulAutresServices", u"Autres Services"));
+  TabbedNoteBook->addTab(page3, Traduire("EcnPrBulAutresServices", u"Autres Services"));
   principal->addWidget(TabbedNoteBook);
 
   auto* boutons = new QHBoxLayout;
-  BtnValider = new QPushButton(T("EcnPrBulImprimer", u"&Imprimer"), this);
-  BtnPrevoir = new QPushButton(T("EcnPrBulApercu", u"&Aperçu avant l'impression"), this);
-  BtnAnnuler = new QPushButton(T("EcnPrBulFermer", u"&Fermer"), this);
+  BtnValider = new QPushButton(Traduire("EcnPrBulImprimer", u"&Imprimer"), this);
+  BtnPrevoir = new QPushButton(Traduire("EcnPrBulApercu", u"&Aperçu avant l'impression"), this);
+  BtnAnnuler = new QPushButton(Traduire("EcnPrBulFermer", u"&Fermer"), this);
   for (QPushButton* b : {BtnValider, BtnPrevoir, BtnAnnuler}) boutons->addWidget(b);
   principal->addLayout(boutons);
 
@@ -255,7 +253,7 @@ void TFicheParamImpListeBulletin::ChoisirDocuments() {
   const uint32_t extraction = NombreDocumentsAImprimer(ChoixExtraction);
   const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
   auto texte = [](const char* Cle, const char16_t* Texte, uint32_t n) {
-    return T(Cle, Texte) + u" ("_s + QString::number(n) + u')';
+    return Traduire(Cle, Texte) + u" ("_s + QString::number(n) + u')';
   };
   RadioBtnSelection->setText(texte("EcnPrBulselectionnes", u"sélectionnés", selection));
   RadioBtnExtraction->setText(texte("EcnPrBulclassesselectionnees", u"des classes sélectionnées", extraction));

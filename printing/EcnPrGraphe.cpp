@@ -30,8 +30,6 @@ uint8_t ImpressionGrapheEnCours = 0;
 
 namespace {
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 // A printer error is shown, never passed to the event loop.
 void Proteger(const std::function<void()>& Action) {
   try {
@@ -51,7 +49,7 @@ int ElevesChoisis() {
 int ClassesChoisies() { return static_cast<int>(DescripteursListesRessources[3].Selection.Nombre); }
 
 QString NomDocumentGraphes() {
-  return NomDocumentImpression(Texte("EcnPrGrapheNomDocument", "Graphes"), true);
+  return NomDocumentImpression(Traduire("EcnPrGrapheNomDocument", "Graphes"), true);
 }
 
 bool ImprimantePdf() {
@@ -66,7 +64,7 @@ class GardeFichiersNumerotes {
     QString base = FFichier;
     if (base.isEmpty())
       base = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                 .filePath(Texte("EcnPrGrapheImpressionGraphe", "Impression des graphes") + u".pdf"_s);
+                 .filePath(Traduire("EcnPrGrapheImpressionGraphe", "Impression des graphes") + u".pdf"_s);
     const QFileInfo f(base);
     FDossier = f.absolutePath();
     FNom = f.completeBaseName();
@@ -113,7 +111,7 @@ void TApercuGraphe::paintEvent(QPaintEvent*) {
 
 TDialogueImpressionGraphe::TDialogueImpressionGraphe(int32_t NombrePages, QWidget* Parent) : QDialog(Parent) {
   setObjectName(u"DialogueImpressionGraphe"_s);
-  setWindowTitle(Texte("EcnPrGrapheImpressionGraphe", "Impression des graphes"));
+  setWindowTitle(Traduire("EcnPrGrapheImpressionGraphe", "Impression des graphes"));
   auto* g = new QGridLayout(this);
   ComboImprimante = new QComboBox(this);
   ComboImprimante->setObjectName(u"ComboImprimante"_s);
@@ -134,18 +132,18 @@ TDialogueImpressionGraphe::TDialogueImpressionGraphe(int32_t NombrePages, QWidge
   Copies = new QSpinBox(this);
   Copies->setObjectName(u"Copies"_s);
   Copies->setRange(1, 99);
-  g->addWidget(new QLabel(Texte("EcnPrGrapheImprimante", "Imprimante :"), this), 0, 0);
+  g->addWidget(new QLabel(Traduire("EcnPrGrapheImprimante", "Imprimante :"), this), 0, 0);
   g->addWidget(ComboImprimante, 0, 1, 1, 3);
-  g->addWidget(new QLabel(Texte("EcnPrGraphePagesDe", "Pages de"), this), 1, 0);
+  g->addWidget(new QLabel(Traduire("EcnPrGraphePagesDe", "Pages de"), this), 1, 0);
   g->addWidget(PremierePage, 1, 1);
-  g->addWidget(new QLabel(Texte("EcnPrGraphePagesA", "à"), this), 1, 2);
+  g->addWidget(new QLabel(Traduire("EcnPrGraphePagesA", "à"), this), 1, 2);
   g->addWidget(DernierePage, 1, 3);
-  g->addWidget(new QLabel(Texte("EcnPrGrapheCopies", "Nb. de copies"), this), 2, 0);
+  g->addWidget(new QLabel(Traduire("EcnPrGrapheCopies", "Nb. de copies"), this), 2, 0);
   g->addWidget(Copies, 2, 1);
   BtnOK = new QPushButton(u"OK"_s, this);
   BtnOK->setObjectName(u"BtnOK"_s);
   BtnOK->setDefault(true);
-  BtnAnnuler = new QPushButton(Texte("EcnPrGrapheAnnuler", "Annuler"), this);
+  BtnAnnuler = new QPushButton(Traduire("EcnPrGrapheAnnuler", "Annuler"), this);
   BtnAnnuler->setObjectName(u"BtnAnnuler"_s);
   g->addWidget(BtnOK, 3, 2);
   g->addWidget(BtnAnnuler, 3, 3);
@@ -163,7 +161,7 @@ TDialogueImpressionGraphe::TDialogueImpressionGraphe(int32_t NombrePages, QWidge
 
 TFichePrGraphe::TFichePrGraphe(QWidget* Parent) : QDialog(Parent) {
   setObjectName(u"FichePrGraphe"_s);
-  setWindowTitle(Texte("EcnPrGrapheTitre", "Impression des graphes"));
+  setWindowTitle(Traduire("EcnPrGrapheTitre", "Impression des graphes"));
   auto* principal = new QVBoxLayout(this);
   OngletParametres = new QTabWidget(this);
   OngletParametres->setObjectName(u"OngletParametres"_s);
@@ -173,15 +171,15 @@ TFichePrGraphe::TFichePrGraphe(QWidget* Parent) : QDialog(Parent) {
   auto* apercu = new QVBoxLayout(PageApercu);
   PanelPreview = new TApercuGraphe(PageApercu);
   apercu->addWidget(PanelPreview, 1);
-  GroupBoxApercu = new QGroupBox(Texte("EcnPrGrapheApercuDuGraphe", "Aperçu du graphe"), PageApercu);
+  GroupBoxApercu = new QGroupBox(Traduire("EcnPrGrapheApercuDuGraphe", "Aperçu du graphe"), PageApercu);
   GroupBoxApercu->setObjectName(u"GroupBoxApercu"_s);
   auto* nav = new QHBoxLayout(GroupBoxApercu);
-  BtnPrecedent = new QPushButton(Texte("EcnPrGraphePrecedent", "&Précédent"), GroupBoxApercu);
+  BtnPrecedent = new QPushButton(Traduire("EcnPrGraphePrecedent", "&Précédent"), GroupBoxApercu);
   BtnPrecedent->setObjectName(u"BtnPrecedent"_s);
   LabelGrapheEnCours = new QLabel(GroupBoxApercu);
   LabelGrapheEnCours->setObjectName(u"LabelGrapheEnCours"_s);
   LabelGrapheEnCours->setMinimumWidth(200);
-  BtnSuivant = new QPushButton(Texte("EcnPrGrapheSuivant", "&Suivant"), GroupBoxApercu);
+  BtnSuivant = new QPushButton(Traduire("EcnPrGrapheSuivant", "&Suivant"), GroupBoxApercu);
   BtnSuivant->setObjectName(u"BtnSuivant"_s);
   BtnPagePrecedente = new QToolButton(GroupBoxApercu);
   BtnPagePrecedente->setObjectName(u"BtnPagePrecedente"_s);
@@ -201,11 +199,11 @@ TFichePrGraphe::TFichePrGraphe(QWidget* Parent) : QDialog(Parent) {
   nav->addWidget(LabelPage);
   nav->addWidget(BtnPageSuivante);
   apercu->addWidget(GroupBoxApercu);
-  OngletParametres->addTab(PageApercu, Texte("EcnPrGrapheApercu", "Aperçu"));
+  OngletParametres->addTab(PageApercu, Traduire("EcnPrGrapheApercu", "Aperçu"));
 
   PageParametres = new QWidget(OngletParametres);
   auto* param = new QGridLayout(PageParametres);
-  GroupBoxChoix = new QGroupBox(Texte("EcnPrGrapheImprimer", "Imprimer"), PageParametres);
+  GroupBoxChoix = new QGroupBox(Traduire("EcnPrGrapheImprimer", "Imprimer"), PageParametres);
   GroupBoxChoix->setObjectName(u"GroupBoxChoix"_s);
   auto* choix = new QVBoxLayout(GroupBoxChoix);
   LabelTypeGraphe = new QLabel(GroupBoxChoix);
@@ -223,7 +221,7 @@ TFichePrGraphe::TFichePrGraphe(QWidget* Parent) : QDialog(Parent) {
   BtnEleveToutesClasses = radio("BtnEleveToutesClasses");
   BtnClassesSelectionnees = radio("BtnClassesSelectionnees");
   BtnToutesClasses = radio("BtnToutesClasses");
-  LabelComparaison = new QLabel(Texte("EcnPrGrapheComparaison", "l'histogramme des comparaisons :"), GroupBoxChoix);
+  LabelComparaison = new QLabel(Traduire("EcnPrGrapheComparaison", "l'histogramme des comparaisons :"), GroupBoxChoix);
   LabelComparaison->setObjectName(u"LabelComparaison"_s);
   choix->addWidget(LabelComparaison);
   BtnComparaison = radio("BtnComparaison");
@@ -232,15 +230,15 @@ TFichePrGraphe::TFichePrGraphe(QWidget* Parent) : QDialog(Parent) {
   param->setRowStretch(4, 1);
 
   CheckBoxAjouterIdentite =
-      new QCheckBox(Texte("EcnPrGrapheAjouterIdentite", "Ajouter nom de l'élève (ou de la classe)"), PageParametres);
+      new QCheckBox(Traduire("EcnPrGrapheAjouterIdentite", "Ajouter nom de l'élève (ou de la classe)"), PageParametres);
   CheckBoxAjouterIdentite->setObjectName(u"CheckBoxAjouterIdentite"_s);
   param->addWidget(CheckBoxAjouterIdentite, 0, 1);
   auto* textes = new QGridLayout;
-  LabelTitreDePage = new QLabel(Texte("EcnPrGrapheTitreDePage", "Titre de page :"), PageParametres);
+  LabelTitreDePage = new QLabel(Traduire("EcnPrGrapheTitreDePage", "Titre de page :"), PageParametres);
   TitreDePage = new QLineEdit(PageParametres);
   TitreDePage->setObjectName(u"TitreDePage"_s);
   TitreDePage->setMaxLength(100);
-  LabelPiedDePage = new QLabel(Texte("EcnPrGraphePiedDePage", "Pied de page :"), PageParametres);
+  LabelPiedDePage = new QLabel(Traduire("EcnPrGraphePiedDePage", "Pied de page :"), PageParametres);
   PiedDePage = new QLineEdit(PageParametres);
   PiedDePage->setObjectName(u"PiedDePage"_s);
   PiedDePage->setMaxLength(255);
@@ -249,30 +247,30 @@ TFichePrGraphe::TFichePrGraphe(QWidget* Parent) : QDialog(Parent) {
   textes->addWidget(LabelPiedDePage, 1, 0);
   textes->addWidget(PiedDePage, 1, 1);
   param->addLayout(textes, 1, 1);
-  Polices = new QGroupBox(Texte("EcnPrGraphePolice", "Police"), PageParametres);
+  Polices = new QGroupBox(Traduire("EcnPrGraphePolice", "Police"), PageParametres);
   auto* polices = new QVBoxLayout(Polices);
   ComboPolice = new QComboBox(Polices);
   ComboPolice->setObjectName(u"ComboPolice"_s);
   polices->addWidget(ComboPolice);
   param->addWidget(Polices, 2, 1);
-  GroupBoxImprimante = new QGroupBox(Texte("EcnPrGrapheChoixImprimante", "Choix de l'imprimante"), PageParametres);
+  GroupBoxImprimante = new QGroupBox(Traduire("EcnPrGrapheChoixImprimante", "Choix de l'imprimante"), PageParametres);
   auto* imprimante = new QHBoxLayout(GroupBoxImprimante);
   ComboImprimante = new QComboBox(GroupBoxImprimante);
   ComboImprimante->setObjectName(u"ComboImprimante"_s);
-  BtnConfig = new QPushButton(Texte("EcnPrGrapheConfigurer", "&Configurer"), GroupBoxImprimante);
+  BtnConfig = new QPushButton(Traduire("EcnPrGrapheConfigurer", "&Configurer"), GroupBoxImprimante);
   BtnConfig->setObjectName(u"BtnConfig"_s);
   BtnConfig->setVisible(false);
   imprimante->addWidget(ComboImprimante, 1);
   imprimante->addWidget(BtnConfig);
   param->addWidget(GroupBoxImprimante, 3, 1);
-  OngletParametres->addTab(PageParametres, Texte("EcnPrGrapheParametres", "Paramétres"));
+  OngletParametres->addTab(PageParametres, Traduire("EcnPrGrapheParametres", "Paramétres"));
 
   auto* boutons = new QHBoxLayout;
-  BitImprimerPageEnCours = new QPushButton(Texte("EcnPrGrapheImprimerPageEnCours", "Imprimer la page en cours"), this);
+  BitImprimerPageEnCours = new QPushButton(Traduire("EcnPrGrapheImprimerPageEnCours", "Imprimer la page en cours"), this);
   BitImprimerPageEnCours->setObjectName(u"BitImprimerPageEnCours"_s);
-  BtnValider = new QPushButton(Texte("EcnPrGrapheToutImprimer", "Tout imprimer"), this);
+  BtnValider = new QPushButton(Traduire("EcnPrGrapheToutImprimer", "Tout imprimer"), this);
   BtnValider->setObjectName(u"BtnValider"_s);
-  BtnAnnuler = new QPushButton(Texte("EcnPrGrapheFermer", "&Fermer"), this);
+  BtnAnnuler = new QPushButton(Traduire("EcnPrGrapheFermer", "&Fermer"), this);
   BtnAnnuler->setObjectName(u"BtnAnnuler"_s);
   boutons->addWidget(BitImprimerPageEnCours);
   boutons->addStretch(1);
@@ -343,21 +341,21 @@ void TFichePrGraphe::ChoisirDocuments() {
   const int c = ClassesChoisies();
   DocumentsGraphe = s == 1 ? 1 : s >= 2 ? 7 : s == 0 && c == 1 ? 4 : 6;
   BtnSelectionEleve->setEnabled(s >= 1);
-  BtnSelectionEleve->setText(s < 2 ? Texte("EcnPrGrapheSelectionEleve", "de l'élève sélectionné")
-                                   : Texte("EcnPrGrapheSelectionEleves", "des élèves sélectionnés"));
+  BtnSelectionEleve->setText(s < 2 ? Traduire("EcnPrGrapheSelectionEleve", "de l'élève sélectionné")
+                                   : Traduire("EcnPrGrapheSelectionEleves", "des élèves sélectionnés"));
   BtnEleveClasseSelectionnee->setText(
-      Texte("EcnPrGrapheImpEleveDeSelectionClasse", "des élèves des classes sélectionnées"));
+      Traduire("EcnPrGrapheImpEleveDeSelectionClasse", "des élèves des classes sélectionnées"));
   BtnEleveToutesClasses->setText(
-      Texte("EcnPrGrapheImpEleveTouteClasseExtraite", "des élèves de toutes les classes extraites"));
-  BtnToutesClasses->setText(Texte("EcnPrGrapheImpTouteClasseExtraites", "de toutes les classes extraites"));
-  BtnClassesSelectionnees->setText(Texte("EcnPrGrapheImpSelectionClasse", "des classes sélectionnées"));
+      Traduire("EcnPrGrapheImpEleveTouteClasseExtraite", "des élèves de toutes les classes extraites"));
+  BtnToutesClasses->setText(Traduire("EcnPrGrapheImpTouteClasseExtraites", "de toutes les classes extraites"));
+  BtnClassesSelectionnees->setText(Traduire("EcnPrGrapheImpSelectionClasse", "des classes sélectionnées"));
   BtnComparaison->setEnabled(s > 1 || c > 1);
-  BtnComparaison->setText(s < 2 ? Texte("EcnPrGrapheImpComparaisonClasse", "des classes sélectionnées")
-                                : Texte("EcnPrGrapheImpComparaisonEleve", "des élèves sélectionnés"));
+  BtnComparaison->setText(s < 2 ? Traduire("EcnPrGrapheImpComparaisonClasse", "des classes sélectionnées")
+                                : Traduire("EcnPrGrapheImpComparaisonEleve", "des élèves sélectionnés"));
   switch (GenreGraphe) {
-    case 1: LabelTypeGraphe->setText(Texte("EcnPrGrapheImpHistogramme", "les histogrammes :")); break;
-    case 2: LabelTypeGraphe->setText(Texte("EcnPrGrapheImpProfil", "les profils :")); break;
-    case 3: LabelTypeGraphe->setText(Texte("EcnPrGrapheImpEcart", "les écarts des moyennes :")); break;
+    case 1: LabelTypeGraphe->setText(Traduire("EcnPrGrapheImpHistogramme", "les histogrammes :")); break;
+    case 2: LabelTypeGraphe->setText(Traduire("EcnPrGrapheImpProfil", "les profils :")); break;
+    case 3: LabelTypeGraphe->setText(Traduire("EcnPrGrapheImpEcart", "les écarts des moyennes :")); break;
     default: break;
   }
   if (s == 1) BtnSelectionEleve->setChecked(true);
@@ -400,7 +398,7 @@ void TFichePrGraphe::BtnRadioClick(int Tag) {
   ChoisirPrefixeTitreGraphe();
   DocumentCourant = 1;
   LibererPageMontree();
-  Patienter(Texte("EcnPrGrapheTraitementEnCours", "Traitement en cours"), [this] { ConstruireDocumentGraphe(); });
+  Patienter(Traduire("EcnPrGrapheTraitementEnCours", "Traitement en cours"), [this] { ConstruireDocumentGraphe(); });
   if (OngletParametres->currentIndex() == 0) MontrerPage();
 }
 
@@ -424,7 +422,7 @@ void TFichePrGraphe::MettreAJourNavigationGraphe() {
   BtnPrecedent->setEnabled(DocumentCourant > 1);
   BtnPagePrecedente->setEnabled(PageCourante > 0);
   BtnPageSuivante->setEnabled(PageCourante + 1 < NombrePagesGraphe);
-  LabelPage->setText(Texte("EcnprGraphePageActive", "Page ") + u"%1/%2"_s.arg(PageCourante + 1).arg(NombrePagesGraphe));
+  LabelPage->setText(Traduire("EcnprGraphePageActive", "Page ") + u"%1/%2"_s.arg(PageCourante + 1).arg(NombrePagesGraphe));
 }
 
 void TFichePrGraphe::LibererPagesRapports() {
@@ -445,7 +443,7 @@ void TFichePrGraphe::BtnSuivantClick() {
   if (DocumentCourant >= NombreDocuments) return;
   LibererPageMontree();
   ++DocumentCourant;
-  Patienter(Texte("EcnPrGrapheTraitementEnCours", "Traitement en cours"), [this] { ConstruireDocumentGraphe(); });
+  Patienter(Traduire("EcnPrGrapheTraitementEnCours", "Traitement en cours"), [this] { ConstruireDocumentGraphe(); });
   MontrerPage();
 }
 
@@ -453,7 +451,7 @@ void TFichePrGraphe::BtnPrecedentClick() {
   if (DocumentCourant <= 1) return;
   LibererPageMontree();
   --DocumentCourant;
-  Patienter(Texte("EcnPrGrapheTraitementEnCours", "Traitement en cours"), [this] { ConstruireDocumentGraphe(); });
+  Patienter(Traduire("EcnPrGrapheTraitementEnCours", "Traitement en cours"), [this] { ConstruireDocumentGraphe(); });
   MontrerPage();
 }
 
@@ -548,7 +546,7 @@ void TFichePrGraphe::ImprimerDocument() {
 void TFichePrGraphe::BitImprimerPageEnCoursClick() {
   LancerTravailImpression(
       [this] {
-        PatienterImpression(Texte("KalPrGrapheImpressionEnCours", "Impression en cours ..."),
+        PatienterImpression(Traduire("KalPrGrapheImpressionEnCours", "Impression en cours ..."),
                             [this] { ImprimerDocument(); });
       },
       NomDocumentGraphes);
@@ -578,7 +576,7 @@ void TFichePrGraphe::done(int r) {
     ImpressionGrapheEnCours = 1;
     LancerTravailImpression(
         [this] {
-          PatienterImpression(Texte("KalPrGrapheImpressionEnCours", "Impression en cours ..."),
+          PatienterImpression(Traduire("KalPrGrapheImpressionEnCours", "Impression en cours ..."),
                               [this] { ImprimerTousDocuments(); });
         },
         NomDocumentGraphes);

@@ -269,8 +269,6 @@ AjustementTableau AjusterTableau(const std::vector<LigneTableauBulletin>& Lignes
 
 namespace {
 
-QString T(const char* Cle, const QString& Texte) { return Traduire(Cle, Texte); }
-
 QString TexteJour(TypeDate Jour) { return JoursVersDate(Jour).toString(u"dd/MM/yyyy"_s); }
 
 // The engine's state for one run.
@@ -427,12 +425,12 @@ void DessinerIdentiteEleve(int32_t x) {
     y += HauteurTexte(date);
   }
   if (a.AfficherRedoublant != 0 && TableEleves->Annees[1].Redoublant != 0) {
-    ImprimerTexte(x + z.H, y, T("KalPrBulRedoublant", u"Redoublant"_s) + (fille ? u"e"_s : QString()));
+    ImprimerTexte(x + z.H, y, Traduire("KalPrBulRedoublant", u"Redoublant"_s) + (fille ? u"e"_s : QString()));
     y += HauteurTexte(nom);
   }
   if (a.AfficherAbsences != 0) {
     const int32_t n = Arrondi(DureeAbsencesEleve(DebutPeriodeSelectionnee(), FinPeriodeSelectionnee()));
-    const QString debut = T("KalPrBulAbsence", u"Absence : "_s);
+    const QString debut = Traduire("KalPrBulAbsence", u"Absence : "_s);
     const QString t = n == 0 ? debut + u"Aucune"_s
                              : debut + QString::number(n) + (n == 1 ? u" demi-journée"_s : u" demi-journées"_s);
     ReduirePoliceALargeur(t, z.W - z.X0);
@@ -497,19 +495,19 @@ QString TexteProfesseurPrincipal() {
 QString TexteConseil() {
   const TypeAffichageBulletin& a = *AffichageBulletinCourant;
   if (a.AfficherDateConseil == 0 || a.DateConseil == 0) return QString();
-  return T("KalPrUtlConseil", u"Conseil de classe du "_s) + TexteJour(a.DateConseil);
+  return Traduire("KalPrUtlConseil", u"Conseil de classe du "_s) + TexteJour(a.DateConseil);
 }
 
 QString TexteBulletin() {
   QString periode;
   TextePeriodeImprimee(periode, false);
-  return T("KalPrBulBulletin", u"BULLETIN"_s) + periode;
+  return Traduire("KalPrBulBulletin", u"BULLETIN"_s) + periode;
 }
 
 QString TexteAnnee() {
   QString annee;
   TexteAnneeScolaire(annee);
-  return T("KalPrUtlAnnee", u"Année "_s) + annee;
+  return Traduire("KalPrUtlAnnee", u"Année "_s) + annee;
 }
 
 uint32_t EffectifClasse() {
@@ -629,7 +627,7 @@ void DessinerEnTeteSuite(int32_t Haut, int32_t Gauche, int32_t Page, int32_t Pag
   const int32_t fin = x + LargeurTexte(ligne);
   PolicePage(M->Police48);
   ImprimerTexte(x, y + h, classe);
-  const QString titre = TexteBulletin() + u"  "_s + T("KalPrBulAnnee", u"Année "_s) + [] {
+  const QString titre = TexteBulletin() + u"  "_s + Traduire("KalPrBulAnnee", u"Année "_s) + [] {
     QString a;
     TexteAnneeScolaire(a);
     return a;
@@ -637,7 +635,7 @@ void DessinerEnTeteSuite(int32_t Haut, int32_t Gauche, int32_t Page, int32_t Pag
   const int32_t l = LargeurTexte(titre);
   ImprimerTexte(l < z.W ? std::max(z.W - l, fin + z.H) : fin + z.H, y, titre);
   PolicePage(M->Police60);
-  const QString page = T("KalPrBulPage", u"Page "_s) + QString::number(Page) + u'/' + QString::number(Pages);
+  const QString page = Traduire("KalPrBulPage", u"Page "_s) + QString::number(Page) + u'/' + QString::number(Pages);
   ImprimerTexte(z.W - LargeurTexte(page), y + h, page);
   PolicePage(z.H);
 }
@@ -708,23 +706,23 @@ void DessinerEnTeteTableau(int32_t Haut, int32_t Bas) {
     return x;
   };
   if (l[CMatiere] > 0)
-    TexteCentre(colonne(CMatiere, Haut), l[CMatiere], Haut + d + o, T("KalPrBulDiscipline", u"Discipline"_s));
-  if (l[CCoef] > 0) TexteCentre(colonne(CCoef, Haut), l[CCoef], Haut + d + o, T("KalPrBulCoef", u"Coef."_s));
+    TexteCentre(colonne(CMatiere, Haut), l[CMatiere], Haut + d + o, Traduire("KalPrBulDiscipline", u"Discipline"_s));
+  if (l[CCoef] > 0) TexteCentre(colonne(CCoef, Haut), l[CCoef], Haut + d + o, Traduire("KalPrBulCoef", u"Coef."_s));
   if (l[CNb] > 0) {
     const int32_t x = colonne(CNb, Haut);
-    TexteCentre(x, l[CNb], Haut + d / 2, T("KalPrBulNb", u"Nb."_s));
-    TexteCentre(x, l[CNb], Haut + 3 * d / 2, T("KalPrBulDevoir", u"Dev."_s));
+    TexteCentre(x, l[CNb], Haut + d / 2, Traduire("KalPrBulNb", u"Nb."_s));
+    TexteCentre(x, l[CNb], Haut + 3 * d / 2, Traduire("KalPrBulDevoir", u"Dev."_s));
   }
   const int32_t xm = GaucheColonne(CEleve, z.X0);
   const int32_t lm = l[CEleve] + l[CClasse] + l[CInf] + l[CSup];
   DessinerCadre(xm, Haut, xm + lm, Haut + 3 * d / 2);
-  TexteCentre(xm, lm, Haut + d / 3, T("KalPrBulMoyenne", u"Moyenne"_s));
-  const QString classe = T("KalPrBulClasse", u"Classe"_s);
+  TexteCentre(xm, lm, Haut + d / 3, Traduire("KalPrBulMoyenne", u"Moyenne"_s));
+  const QString classe = Traduire("KalPrBulClasse", u"Classe"_s);
   const std::pair<Colonne, QString> moyennes[] = {
-      {CEleve, T("KalPrBulEleve", u"Elève"_s)},
-      {CClasse, LargeurTexte(classe) > l[CClasse] ? T("KalPrBulCla.", u"Cla."_s) : classe},
-      {CInf, T("KalPrBulMoin", u"-"_s)},
-      {CSup, T("KalPrBulMPlus", u"+"_s)}};
+      {CEleve, Traduire("KalPrBulEleve", u"Elève"_s)},
+      {CClasse, LargeurTexte(classe) > l[CClasse] ? Traduire("KalPrBulCla.", u"Cla."_s) : classe},
+      {CInf, Traduire("KalPrBulMoin", u"-"_s)},
+      {CSup, Traduire("KalPrBulMPlus", u"+"_s)}};
   for (const auto& [c, t] : moyennes)
     if (l[c] > 0) TexteCentre(colonne(c, Haut + 3 * d / 2), l[c], Haut + 11 * d / 6, t);
   for (int k = 0; k < 3; ++k) {
@@ -1003,7 +1001,7 @@ void DessinerMoyenneGenerale(int32_t y) {
   const int32_t x0 = z.H / 2;
   const auto& l = M->Largeurs;
   PolicePage(z.H, true);
-  const QString texte = T("KalPrBulMoyenneGenerale", u"Moyenne Générale :"_s);
+  const QString texte = Traduire("KalPrBulMoyenneGenerale", u"Moyenne Générale :"_s);
   ImprimerTexte(x0 + l[CMatiere] - p - LargeurTexte(texte), y, texte);
   QString eleve, classe;
   TexteMoyenneGeneraleEleveBulletin(eleve);
@@ -1331,7 +1329,7 @@ void MoteurImpressionBulletins() {
   }
   if (!ignores.isEmpty())
     AfficherMessage(true,
-                    T("KalPrBulIgnores", u"%1 bulletin(s) imprimé(s), %2 non imprimé(s) faute de place ou de ligne : %3"_s)
+                    Traduire("KalPrBulIgnores", u"%1 bulletin(s) imprimé(s), %2 non imprimé(s) faute de place ou de ligne : %3"_s)
                         .arg(DernierBilanBulletins.Imprimes)
                         .arg(DernierBilanBulletins.Ignores)
                         .arg(ignores.join(u", "_s)),

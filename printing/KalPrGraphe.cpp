@@ -36,8 +36,6 @@ TypeListeServices ListeServicesGraphe;
 std::vector<uint32_t> Documents;
 uint8_t DocumentsListes = 0;
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 const TypeTableauIndices& SelectionClasses() { return DescripteursListesRessources[ListeDesClasses].Selection; }
 
 std::vector<uint32_t> ElevesChoisis() {
@@ -172,29 +170,29 @@ void ChoisirPrefixeTitreGraphe() {
   const uint8_t d = DocumentsGraphe;
   if (d == 0) return;
   if (d == 6) {
-    PrefixeTitreGraphe = Texte("KalPrGrapheMoyennesComparéesDesClasses", "Moyennes comparées des classes : ");
+    PrefixeTitreGraphe = Traduire("KalPrGrapheMoyennesComparéesDesClasses", "Moyennes comparées des classes : ");
     return;
   }
   if (d == 7) {
-    PrefixeTitreGraphe = Texte("KalPrGrapheMoyennesComparéesDesEleves", "Moyennes comparées des élèves : ");
+    PrefixeTitreGraphe = Traduire("KalPrGrapheMoyennesComparéesDesEleves", "Moyennes comparées des élèves : ");
     return;
   }
   const bool eleves = d <= 3;
   switch (GenreGraphe) {
     case 1:
       PrefixeTitreGraphe =
-          eleves ? Texte("KalPrGrapheHistogrammeDesMoyennesEleve", "Histogramme des moyennes de ")
-                 : Texte("KalPrGrapheHistogrammeDesMoyennesClasse", "Histogramme des moyennes de la classe : ");
+          eleves ? Traduire("KalPrGrapheHistogrammeDesMoyennesEleve", "Histogramme des moyennes de ")
+                 : Traduire("KalPrGrapheHistogrammeDesMoyennesClasse", "Histogramme des moyennes de la classe : ");
       break;
     case 2:
-      PrefixeTitreGraphe = eleves ? Texte("KalPrGrapheProfilDeLEleve", "Profil de l'élève ")
-                                  : Texte("KalPrGrapheProfilDeClasse", "Profil de la classe : ");
+      PrefixeTitreGraphe = eleves ? Traduire("KalPrGrapheProfilDeLEleve", "Profil de l'élève ")
+                                  : Traduire("KalPrGrapheProfilDeClasse", "Profil de la classe : ");
       break;
     case 3:
-      PrefixeTitreGraphe = eleves ? Texte("KalPrGrapheEcartDesMoyennesEleve", "Ecart des moyennes : ")
-                                  : Texte("KalPrGrapheEcartDesMoyennesClasse", "Ecart avec la moyenne du niveau : ");
+      PrefixeTitreGraphe = eleves ? Traduire("KalPrGrapheEcartDesMoyennesEleve", "Ecart des moyennes : ")
+                                  : Traduire("KalPrGrapheEcartDesMoyennesClasse", "Ecart avec la moyenne du niveau : ");
       break;
-    default: PrefixeTitreGraphe = Texte("KalPrGrapheMoyennesDe", "Moyennes de ");
+    default: PrefixeTitreGraphe = Traduire("KalPrGrapheMoyennesDe", "Moyennes de ");
   }
 }
 
@@ -250,13 +248,13 @@ void TitreCourtGraphe(int32_t n, QString& T) {
   if (!DocumentGrapheExiste(n)) return;
   if (DocumentEleve()) {
     QString nom, prenom;
-    if (LireEleve(Document(n), nom, prenom)) T = Texte("KalPrGrapheResultatsDe", "Résultats de ") + nom.left(33);
+    if (LireEleve(Document(n), nom, prenom)) T = Traduire("KalPrGrapheResultatsDe", "Résultats de ") + nom.left(33);
   } else if (DocumentClasse()) {
-    T = Texte("KalPrGrapheResultatsDeLa", "Résultats de la ") + NomClasse(Document(n)).left(32);
+    T = Traduire("KalPrGrapheResultatsDeLa", "Résultats de la ") + NomClasse(Document(n)).left(32);
   } else if (DocumentsGraphe == 6) {
-    T = Texte("KalPrGrapheComparaisonClasses", "Comparaison classes");
+    T = Traduire("KalPrGrapheComparaisonClasses", "Comparaison classes");
   } else if (DocumentsGraphe == 7) {
-    T = Texte("KalPrGrapheComparaisonEleves", "Comparaison élèves");
+    T = Traduire("KalPrGrapheComparaisonEleves", "Comparaison élèves");
   }
 }
 

@@ -93,8 +93,6 @@ std::vector<int32_t> PasColonnesReleve(const std::vector<int32_t>& Largeurs, int
 
 namespace {
 
-QString T(const char* Cle, const QString& Defaut) { return Traduire(Cle, Defaut); }
-
 // One statement row's texts, read once for measuring and drawing.
 struct LigneReleveImprimee {
   uint32_t Groupe = 0;
@@ -343,7 +341,7 @@ void BlocTitre() {
   ++e.Page;
   PolicePage(2 * u / 3);
   const QString p = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
-                    T("WinPrAb2Page", u"Page :"_s) + u' ' + QString::number(e.Page);
+                    Traduire("WinPrAb2Page", u"Page :"_s) + u' ' + QString::number(e.Page);
   int32_t largeurP = LargeurTexte(p);
   if (LargeurTexte(u"  "_s + p) > W - b) {
     ReduirePoliceALargeur(u"  "_s + p, W - b);
@@ -380,10 +378,10 @@ void BlocTitre() {
     const int32_t l = LargeurTexte(Texte);
     ImprimerTexte(l + 2 * u < W ? W - 2 * u - l : b + Sinon, Y, Texte);
   };
-  aDroite(T("KalPrRelAnnee", u"Année "_s) + AnneeScolaire.EnQString(), 2 * q, largeurEleve);
+  aDroite(Traduire("KalPrRelAnnee", u"Année "_s) + AnneeScolaire.EnQString(), 2 * q, largeurEleve);
   QString periode;
   TextePeriodeImprimee(periode, false);
-  aDroite(T("KalPrRelReleveDeNotes", u"Relevé de notes "_s) + periode.trimmed(), q, largeurClasse);
+  aDroite(Traduire("KalPrRelReleveDeNotes", u"Relevé de notes "_s) + periode.trimmed(), q, largeurClasse);
   PolicePage(u);
 }
 
@@ -417,7 +415,7 @@ void BlocAppreciation(uint32_t Eleve) {
   const EtatReleves& e = *E;
   const QString texte = TexteAppreciationReleve(Eleve);
   PolicePage(e.s / 60, true);
-  const QString titre = T("KalPrRelAppreciation", u"Appréciation"_s);
+  const QString titre = Traduire("KalPrRelAppreciation", u"Appréciation"_s);
   ImprimerTexte(4, e.H2 + 12, titre);
   const int32_t l = LargeurTexte(titre), h = HauteurTexte(titre);
   DessinerLigne(l + 12, e.W - 2 * e.u, e.H2 + 12 + h / 2);

@@ -28,8 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString T(const char* Cle, const QString& Defaut) { return Traduire(Cle, Defaut); }
-
 class TQuestionParDefaut : public TQuestionFichierImpression {
  public:
   bool ChoisirFichierPdf(const QString& Dossier, const QString& Nom, QString& Chemin) override {
@@ -41,8 +39,8 @@ class TQuestionParDefaut : public TQuestionFichierImpression {
 class TQuestionDialogue : public TQuestionFichierImpression {
  public:
   bool ChoisirFichierPdf(const QString& Dossier, const QString& Nom, QString& Chemin) override {
-    QFileDialog dialogue(QApplication::activeWindow(), T("SortieImpressionTitre", u"Enregistrer le document PDF"_s),
-                         QDir(Dossier).filePath(Nom), T("SortieImpressionFiltre", u"Documents PDF (*.pdf)"_s));
+    QFileDialog dialogue(QApplication::activeWindow(), Traduire("SortieImpressionTitre", u"Enregistrer le document PDF"_s),
+                         QDir(Dossier).filePath(Nom), Traduire("SortieImpressionFiltre", u"Documents PDF (*.pdf)"_s));
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
     dialogue.setDefaultSuffix(u"pdf"_s);
@@ -69,7 +67,7 @@ QString CauseCourante() {
   } catch (const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
   } catch (...) {
-    return T("SortieImpressionErreurInconnue", u"erreur inconnue"_s);
+    return Traduire("SortieImpressionErreurInconnue", u"erreur inconnue"_s);
   }
 }
 
@@ -149,7 +147,7 @@ QString NomFichier(const QString& Nom) {
   for (QChar& c : n)
     if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'-';
   n = n.simplified().left(150);
-  if (n.isEmpty()) n = T("SortieImpressionNomParDefaut", u"Impression"_s);
+  if (n.isEmpty()) n = Traduire("SortieImpressionNomParDefaut", u"Impression"_s);
   return n + u".pdf"_s;
 }
 
@@ -217,26 +215,26 @@ QString TexteErreurImpression(const QString& Cause, const QString& Fichier, bool
   }
   QString quoi;
   if (Apercu) {
-    quoi = T("SortieImpressionApercu", u"L'aperçu n'a pas pu être préparé"_s);
+    quoi = Traduire("SortieImpressionApercu", u"L'aperçu n'a pas pu être préparé"_s);
   } else if (!fichier.isEmpty()) {
     const QFileInfo f(fichier);
     const QFileInfo dossier(f.absolutePath());
-    quoi = T("SortieImpressionFichier", u"Le fichier « %1 » n'a pas pu être écrit"_s).arg(QDir::toNativeSeparators(fichier));
+    quoi = Traduire("SortieImpressionFichier", u"Le fichier « %1 » n'a pas pu être écrit"_s).arg(QDir::toNativeSeparators(fichier));
     if (dossier.exists() && !dossier.isDir())
-      quoi += T("SortieImpressionPasUnDossier", u" : « %1 » n'est pas un dossier"_s).arg(dossier.filePath());
+      quoi += Traduire("SortieImpressionPasUnDossier", u" : « %1 » n'est pas un dossier"_s).arg(dossier.filePath());
     else if (!dossier.isDir())
-      quoi += T("SortieImpressionDossierAbsent", u" : le dossier « %1 » n'existe pas"_s).arg(dossier.filePath());
+      quoi += Traduire("SortieImpressionDossierAbsent", u" : le dossier « %1 » n'existe pas"_s).arg(dossier.filePath());
     else if (!dossier.isWritable())
-      quoi += T("SortieImpressionDossierProtege", u" : le dossier « %1 » est protégé en écriture"_s).arg(dossier.filePath());
+      quoi += Traduire("SortieImpressionDossierProtege", u" : le dossier « %1 » est protégé en écriture"_s).arg(dossier.filePath());
     else if (f.exists() && !f.isWritable())
-      quoi += T("SortieImpressionFichierProtege", u" : le fichier est protégé en écriture"_s);
+      quoi += Traduire("SortieImpressionFichierProtege", u" : le fichier est protégé en écriture"_s);
   } else if (!imprimante.isEmpty()) {
-    quoi = T("SortieImpressionImprimante", u"L'imprimante « %1 » n'a pas pu imprimer"_s).arg(imprimante);
+    quoi = Traduire("SortieImpressionImprimante", u"L'imprimante « %1 » n'a pas pu imprimer"_s).arg(imprimante);
   } else {
-    quoi = T("SortieImpressionAucuneImprimante", u"Aucune imprimante n'est disponible"_s);
+    quoi = Traduire("SortieImpressionAucuneImprimante", u"Aucune imprimante n'est disponible"_s);
   }
-  return T("SortieImpressionAnnulee", u"Impression annulée."_s) + u'\n' + quoi + u".\n"_s +
-         T("SortieImpressionCause", u"Cause : %1"_s).arg(Cause);
+  return Traduire("SortieImpressionAnnulee", u"Impression annulée."_s) + u'\n' + quoi + u".\n"_s +
+         Traduire("SortieImpressionCause", u"Cause : %1"_s).arg(Cause);
 }
 
 bool ImprimerSansRisque(const std::function<void()>& Impression, bool Apercu) {
@@ -275,14 +273,14 @@ bool LancerTravailImpression(const std::function<void()>& Lancer, const std::fun
   if (fichier.isEmpty() || !ecrit.exists() || ecrit.lastModified() == avant) return true;
   if (!PdfComplet(fichier)) {
     const QString message = TexteErreurImpression(
-        T("SortieImpressionIncomplet", u"le fichier est incomplet, le disque est peut-être plein"_s), fichier);
+        Traduire("SortieImpressionIncomplet", u"le fichier est incomplet, le disque est peut-être plein"_s), fichier);
     qWarning("%s", qUtf8Printable(message));
     AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
     return false;
   }
   if (demande)
     AfficherMessage(true,
-                    T("SortieImpressionEnregistre", u"Le document est enregistré dans le fichier :\n%1"_s)
+                    Traduire("SortieImpressionEnregistre", u"Le document est enregistré dans le fichier :\n%1"_s)
                         .arg(QDir::toNativeSeparators(fichier)),
                     QString(), GenreInformation, Boutons({BoutonOK}));
   return true;

@@ -5,6 +5,7 @@
 #include "EcnOnglets.h"
 #include "EcnPrincipal.h"
 #include "KalFichier.h"
+#include "Traduc.h"
 #include "VekSpeedButton.h"
 
 #include <QAction>
@@ -17,8 +18,6 @@ TFicheLogo* FicheLogo = nullptr;
 TFormImageEskolan* FormImageEskolan = nullptr;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 QFont Police(int Pixels) {
   QFont f(QStringLiteral("Arial"));
@@ -44,7 +43,7 @@ const QImage& ImageEskolan() {
     p.drawText(titre, Qt::AlignCenter, QStringLiteral("ESKOLAN"));
     p.setPen(Qt::white);
     p.setFont(Police(20));
-    p.drawText(sousTitre, Qt::AlignCenter, U("Logiciel de gestion de notes"));
+    p.drawText(sousTitre, Qt::AlignCenter, Utf8("Logiciel de gestion de notes"));
     return i;
   }();
   return image;
@@ -96,7 +95,7 @@ TFicheLogo::TFicheLogo(QWidget* Parent) : QWidget(Parent) {
   Image1->setScaledContents(true);
   Image1->setPixmap(PictureLogo());
   auto etiquette = [this](const char* Nom, const char* Texte) {
-    auto* l = new QLabel(U(Texte), PanelLogo);
+    auto* l = new QLabel(Utf8(Texte), PanelLogo);
     l->setObjectName(QString::fromLatin1(Nom));
     l->setFont(Police(19));
     l->setStyleSheet(QStringLiteral("color: yellow; background: transparent;"));
@@ -108,7 +107,7 @@ TFicheLogo::TFicheLogo(QWidget* Parent) : QWidget(Parent) {
     auto* b = new TVekSpeedButton(PanelLogo);
     b->setObjectName(QString::fromLatin1(Nom));
     b->setGeometry(12, 0, 309, 40);
-    b->SetCaption(U(Texte));
+    b->SetCaption(Utf8(Texte));
     b->setFont(Police(15));
     b->hide();
     const QString element = QString::fromLatin1(Element);
@@ -146,7 +145,7 @@ void TFicheLogo::Afficher() {
   ButtonConstruire->setEnabled(creation && CommandeDisponible("CmdConstruireDepuisGEP"));
   ButtonConstruireVek->setEnabled(creation && CommandeDisponible("CmdCreerDepuisVEK"));
   ButtonCreer->setEnabled(creation && CommandeDisponible("CmdNouvelleBase"));
-  ButtonOuvrir->SetCaption(U("Ouvrir une base ESKOLAN"));
+  ButtonOuvrir->SetCaption(Utf8("Ouvrir une base ESKOLAN"));
   for (QWidget* w : std::initializer_list<QWidget*>{LabelOuvrirUneBaseExistante, ButtonOuvrir, ButtonRecherche}) w->show();
   ButtonOuvrir->setEnabled(CommandeDisponible("CmdChargerBase"));
   ButtonRecherche->setEnabled(CommandeDisponible("Rechercherunebase"));
@@ -177,7 +176,7 @@ TFicheAPropos::TFicheAPropos(QWidget* Parent) : QDialog(Parent) {
   image->setPixmap(PictureLogo());
   l->addWidget(image);
   for (const char* t : {"ESKOLAN 1.1.1.3", "Logiciel de gestion de notes", "Version établissement"}) {
-    auto* e = new QLabel(U(t), this);
+    auto* e = new QLabel(Utf8(t), this);
     e->setAlignment(Qt::AlignCenter);
     l->addWidget(e);
   }
@@ -186,8 +185,8 @@ TFicheAPropos::TFicheAPropos(QWidget* Parent) : QDialog(Parent) {
                                    {"ADRESSE :", "Eskolan Etablissement"}};
   int r = 0;
   for (const auto& ligne : lignes) {
-    g->addWidget(new QLabel(U(ligne[0]), this), r, 0);
-    g->addWidget(new QLabel(U(ligne[1]), this), r++, 1);
+    g->addWidget(new QLabel(Utf8(ligne[0]), this), r, 0);
+    g->addWidget(new QLabel(Utf8(ligne[1]), this), r++, 1);
   }
   l->addLayout(g);
   auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);

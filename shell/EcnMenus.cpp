@@ -69,8 +69,6 @@ bool EditionAnnulee() { return AnnulerEditionEnCours(); }
 
 int TagDe(QObject* Sender) { return Sender != nullptr ? Sender->property("Tag").toInt() : 0; }
 
-QString U(const char* Texte) { return QString::fromUtf8(Texte); }
-
 using H = void (TFicheMenus::*)(QObject*);
 struct DefinitionElement {
   const char* Parent;  // "" for a menu of the menu bar; "Debut:" prefix for the start menu
@@ -356,22 +354,22 @@ void EtatsBarreOutils(const EtatProgramme& E, EtatsElements& R) {
   for (int i = 1; i <= 4; ++i) R[noms[i]] = {true, ch, E.Onglet == i, {}, {}};
   R["BtnAffBulletins"] = {E.Droits[3] != 0, ch && E.Professeur != 1, E.Onglet == 5, {}, {}};
   const bool chef = E.Professeur == 0;
-  R["BtnAffDonnees"].Aide = chef ? Traduire("EcnMenusMenuHintAffDonnee", U("Création et consultation des ressources"))
-                                 : Traduire("EcnMenusMenuHintAffDonnee2", U("Consultation des ressources"));
+  R["BtnAffDonnees"].Aide = chef ? Traduire("EcnMenusMenuHintAffDonnee", Utf8("Création et consultation des ressources"))
+                                 : Traduire("EcnMenusMenuHintAffDonnee2", Utf8("Consultation des ressources"));
   R["BtnAffServices"].Aide =
-      chef ? Traduire("EcnMenusMenuHintAffServices", U("Création et consultation des services"))
-           : Traduire("EcnMenusMenuHintAffServices2", U("Consultation de services et création des sous-services"));
-  R["BtnAffNotes"].Aide = chef ? Traduire("EcnMenusMenuHintAffNotes", U("Saisie des notes et relevés de notes"))
-                               : Traduire("EcnMenusMenuHintAffNotes2", U("Saisie des notes et relevés de notes"));
+      chef ? Traduire("EcnMenusMenuHintAffServices", Utf8("Création et consultation des services"))
+           : Traduire("EcnMenusMenuHintAffServices2", Utf8("Consultation de services et création des sous-services"));
+  R["BtnAffNotes"].Aide = chef ? Traduire("EcnMenusMenuHintAffNotes", Utf8("Saisie des notes et relevés de notes"))
+                               : Traduire("EcnMenusMenuHintAffNotes2", Utf8("Saisie des notes et relevés de notes"));
   R["BtnAffResultats"].Aide =
-      chef ? Traduire("EcnMenusMenuHintAffResultats", U("Moyennes et graphes, simulation et ecartis"))
-      : E.ProfPrincipal ? Traduire("EcnMenusMenuHintAffResultats2", U("Moyennes, graphes et simulation"))
-                        : Traduire("EcnMenusMenuHintAffResultats3", U("Moyennes, graphes"));
+      chef ? Traduire("EcnMenusMenuHintAffResultats", Utf8("Moyennes et graphes, simulation et ecartis"))
+      : E.ProfPrincipal ? Traduire("EcnMenusMenuHintAffResultats2", Utf8("Moyennes, graphes et simulation"))
+                        : Traduire("EcnMenusMenuHintAffResultats3", Utf8("Moyennes, graphes"));
   R["BtnAffBulletins"].Aide =
-      chef ? Traduire("EcnMenusMenuHintAffBulletins", U("Maquette du bulletin et saisie des appréciations"))
+      chef ? Traduire("EcnMenusMenuHintAffBulletins", Utf8("Maquette du bulletin et saisie des appréciations"))
       : E.ProfPrincipal
-          ? Traduire("EcnMenusMenuHintAffBulletins2", U("Consultation des bulletins et saisie des appréciations"))
-          : Traduire("EcnMenusMenuHintAffBulletins3", U("Saisie des appréciations"));
+          ? Traduire("EcnMenusMenuHintAffBulletins2", Utf8("Consultation des bulletins et saisie des appréciations"))
+          : Traduire("EcnMenusMenuHintAffBulletins3", Utf8("Saisie des appréciations"));
 }
 
 void EtatsMenuDebut(const EtatProgramme& E, EtatsElements& R) {
@@ -406,14 +404,14 @@ void EtatsMenuFichier(const EtatProgramme& E, EtatsElements& R) {
   Fixer(R, "CmdImporterCopieProf", ed, ed && E.Professeur != 1);
   Fixer(R, "CmdGenererCopieProf", ed, ed && (enseignant || (chef && E.Liste == 2 && E.SelectionNonVide)));
   R["CmdChangerMotDePasse"].Legende = E.AucunMotDePasse
-                                          ? Traduire("EcnMenusDefinirMdP", U("Définir un mot de passe..."))
-                                          : Traduire("EcnMenusChangerMdP", U("Modifier le mot de passe..."));
+                                          ? Traduire("EcnMenusDefinirMdP", Utf8("Définir un mot de passe..."))
+                                          : Traduire("EcnMenusChangerMdP", Utf8("Modifier le mot de passe..."));
   if (E.Charge && enseignant) {
-    R["CmdImporterCopieProf"].Legende = U("Importer la base de ") + E.LibelleProfesseur + U("...");
-    R["CmdGenererCopieProf"].Legende = U("Générer la base de ") + E.LibelleProfesseur;
+    R["CmdImporterCopieProf"].Legende = Utf8("Importer la base de ") + E.LibelleProfesseur + Utf8("...");
+    R["CmdGenererCopieProf"].Legende = Utf8("Générer la base de ") + E.LibelleProfesseur;
   } else {
-    R["CmdImporterCopieProf"].Legende = U("Importer une base professeur ...");
-    R["CmdGenererCopieProf"].Legende = U("Générer une base professeur");
+    R["CmdImporterCopieProf"].Legende = Utf8("Importer une base professeur ...");
+    R["CmdGenererCopieProf"].Legende = Utf8("Générer une base professeur");
   }
 }
 
@@ -477,7 +475,7 @@ void EtatsMenuAfficher(const EtatProgramme& E, EtatsElements& R) {
   Fixer(R, "MenuAfficherBulletinsPersonnalisation", ed && chef, ed && chef);
   const bool parEleve = d3 && (chef || (enseignant && E.ProfPrincipal));
   Fixer(R, "MenuAfficherBulletinsBulletins", parEleve, parEleve);
-  R["MenuAfficherBulletinsBulletins"].Legende = enseignant ? U("    Bulletins par élève") : U("    Saisie par élève");
+  R["MenuAfficherBulletinsBulletins"].Legende = enseignant ? Utf8("    Bulletins par élève") : Utf8("    Saisie par élève");
   Fixer(R, "MenuAfficherSaisieAppreciations", ed && enseignant, ed && enseignant);
   static const std::array<std::vector<const char*>, 6> coches = {{
       {},
@@ -613,7 +611,7 @@ void TFicheMenus::CreerMenus() {
       const QString nom = QString::fromLatin1(d->Nom);
       QAction* a = nullptr;
       if (d->Genre == 'M' || d->Genre == 'S') {
-        auto* m = new QMenu(U(d->Legende), this);
+        auto* m = new QMenu(Utf8(d->Legende), this);
         m->setObjectName(nom);
         menus.insert(nom, m);
         a = m->menuAction();
@@ -624,7 +622,7 @@ void TFicheMenus::CreerMenus() {
       } else {
         QMenu* parent = menus.value(QString::fromLatin1(d->Parent));
         if (parent == nullptr) parent = PopupReouvrir;
-        a = d->Genre == '-' ? parent->addSeparator() : parent->addAction(U(d->Legende));
+        a = d->Genre == '-' ? parent->addSeparator() : parent->addAction(Utf8(d->Legende));
         if (d->Raccourci[0] != '\0') a->setShortcut(QKeySequence(QString::fromLatin1(d->Raccourci)));
         a->setProperty("Tag", d->Tag);
         if (d->Genre == 'I') {
@@ -648,8 +646,8 @@ void TFicheMenus::CreerMenus() {
   construire(std::begin(DefinitionsDebut), std::end(DefinitionsDebut), &MenuDebut);
   construire(std::begin(DefinitionsPopup), std::end(DefinitionsPopup), nullptr);
   // The key is the save command's; the item only shows it.
-  Elements.value("CmdDefinirExtraction")->setText(U("Définir une extraction\tCtrl+E"));
-  const QString rouvrir = Traduire("EcnMenusReouvrirUneBase", U("Rouvrir une base"));
+  Elements.value("CmdDefinirExtraction")->setText(Utf8("Définir une extraction\tCtrl+E"));
+  const QString rouvrir = Traduire("EcnMenusReouvrirUneBase", Utf8("Rouvrir une base"));
   Elements.value("ReouvrirUneBaseDebut")->setText(rouvrir);
   Elements.value("ReouvrirUneBase")->setText(rouvrir);
   for (QAction* a : Elements)
@@ -757,20 +755,20 @@ void TFicheMenus::CreerBarreOutils() {
       if (!EditionAnnulee()) (this->*h)(b);
     };
   };
-  OpenBtn = bouton(PanelCommandes, "OpenBtn", 3, 4, 25, 25, Traduire("EcnMenusOpenBtn", U("Ouvrir")));
+  OpenBtn = bouton(PanelCommandes, "OpenBtn", 3, 4, 25, 25, Traduire("EcnMenusOpenBtn", Utf8("Ouvrir")));
   OpenBtn->OnClick = garde(&TFicheMenus::CmdChargerBaseClick);
-  ReouvreBtn = bouton(PanelCommandes, "ReouvreBtn", 27, 4, 15, 25, Traduire("EcnMenusReouvreBtn", U("Rouvrir")));
+  ReouvreBtn = bouton(PanelCommandes, "ReouvreBtn", 27, 4, 15, 25, Traduire("EcnMenusReouvreBtn", Utf8("Rouvrir")));
   ReouvreBtn->OnClick = garde(&TFicheMenus::ReouvreBtnClick);
   RechercheBtn = bouton(PanelCommandes, "RechercheBtn", 51, 4, 25, 25,
-                        Traduire("EcnMenusRechercheBtn", U("Recherche automatique")));
+                        Traduire("EcnMenusRechercheBtn", Utf8("Recherche automatique")));
   RechercheBtn->OnClick = garde(&TFicheMenus::RechercherunebaseClick);
-  SaveBtn = bouton(PanelCommandes, "SaveBtn", 76, 4, 25, 25, Traduire("EcnMenusSaveBtn", U("Enregistrer")));
+  SaveBtn = bouton(PanelCommandes, "SaveBtn", 76, 4, 25, 25, Traduire("EcnMenusSaveBtn", Utf8("Enregistrer")));
   SaveBtn->OnClick = garde(&TFicheMenus::CmdEnregistrerClick);
   SaveBtn->setEnabled(false);
-  PrintBtn = bouton(PanelCommandes, "PrintBtn", 102, 4, 25, 25, Traduire("EcnMenusRechercheBtn", U("Imprimer")));
+  PrintBtn = bouton(PanelCommandes, "PrintBtn", 102, 4, 25, 25, Traduire("EcnMenusRechercheBtn", Utf8("Imprimer")));
   PrintBtn->OnClick = garde(&TFicheMenus::CmdImpressionContexteClick);
   PrintBtn->setEnabled(false);
-  ExitBtn = bouton(PanelCommandes, "ExitBtn", 135, 4, 25, 25, U("Quitter"));
+  ExitBtn = bouton(PanelCommandes, "ExitBtn", 135, 4, 25, 25, Utf8("Quitter"));
   ExitBtn->OnClick = garde(&TFicheMenus::CmdQuitterClick);
   for (TVekSpeedButton* b : {OpenBtn, ReouvreBtn, RechercheBtn, SaveBtn, PrintBtn, ExitBtn}) {
     b->SetFlat(true);
@@ -779,10 +777,10 @@ void TFicheMenus::CreerBarreOutils() {
 
   BtnDesactiverSauvegardeAutomatique =
       bouton(SpeedPanel, "BtnDesactiverSauvegardeAutomatique", 174, 3, 14, 14,
-             Traduire("EcnMenusHintDesactiverSauvegarde", U("Désactiver la sauvegarde automatique")));
+             Traduire("EcnMenusHintDesactiverSauvegarde", Utf8("Désactiver la sauvegarde automatique")));
   BtnDesactiverSauvegardeAutomatique->setProperty("Tag", 0);
   BtnActiverSauvegardeAutomatique = bouton(SpeedPanel, "BtnActiverSauvegardeAutomatique", 190, 3, 14, 14,
-                                           Traduire("EcnMenusHintActiverSauvegarde", U("Activer la sauvegarde automatique")));
+                                           Traduire("EcnMenusHintActiverSauvegarde", Utf8("Activer la sauvegarde automatique")));
   BtnActiverSauvegardeAutomatique->setProperty("Tag", 1);
   for (TVekSpeedButton* b : {BtnDesactiverSauvegardeAutomatique, BtnActiverSauvegardeAutomatique}) {
     b->SetGroupIndex(2);
@@ -797,7 +795,7 @@ void TFicheMenus::CreerBarreOutils() {
   police.setPixelSize(9);
   police.setBold(true);
   ComboIntervalle->setFont(police);
-  ComboIntervalle->setToolTip(Traduire("EcnMenusComboIntervalle.Hint", U("Intervalle de sauvegarde automatique")));
+  ComboIntervalle->setToolTip(Traduire("EcnMenusComboIntervalle.Hint", Utf8("Intervalle de sauvegarde automatique")));
   for (const char* t : {"05 mn", "10 mn", "15 mn", "20 mn", "25 mn", "30 mn", "35 mn", "40 mn", "45 mn", "50 mn", "55 mn", "1h"})
     ComboIntervalle->addItem(QString::fromLatin1(t));
   // Wide enough for its longest item and the arrow at the current font.
@@ -810,7 +808,7 @@ void TFicheMenus::CreerBarreOutils() {
   auto* image = new TVekPanel(SpeedPanel);
   image->setObjectName("VersionVekImg");
   image->setGeometry(174, 18, 56, 12);
-  image->setToolTip(U("A propos ..."));
+  image->setToolTip(Utf8("A propos ..."));
   image->setAutoFillBackground(true);
   QPalette pal = image->palette();
   pal.setBrush(QPalette::Window, QPixmap::fromImage(BandeEskolan()));
@@ -987,7 +985,7 @@ void TFicheMenus::RechargerBaseNumeroClick(QObject* Sender) {
     InterfaceEcrans().MasquerFicheLogo();
     OuvrirBase(chemin);
   } else {
-    AfficherMessage(true, Traduire("FicMenusBasePasAccessible", U("Cette base n'est pas accessible")), QString(),
+    AfficherMessage(true, Traduire("FicMenusBasePasAccessible", Utf8("Cette base n'est pas accessible")), QString(),
                     GenreInformation, Boutons({BoutonOK}));
   }
 }
@@ -1012,7 +1010,7 @@ void TFicheMenus::CmdChargerBaseClick(QObject*) {
   QString defaut;
   CheminParDefaut(QStringLiteral(".kal"), QString(), defaut);
   QFileInfo info(defaut);
-  const QString filtre = FiltreDialogue(U("Bases Eskolan (*.kal)|*.kal|Versions précédentes (*.kal.bak)|*.kal.bak|"
+  const QString filtre = FiltreDialogue(Utf8("Bases Eskolan (*.kal)|*.kal|Versions précédentes (*.kal.bak)|*.kal.bak|"
                                           "Sauvegardes (*.kal.tmp)|*.kal.tmp|(*.bak)|*.bak|(*.tmp)|*.tmp"));
   const int index = defaut.toLower().endsWith(QStringLiteral(".kal")) ? 1 : 2;
   const QString nom = info.isFile() ? info.fileName() : QString();
@@ -1031,7 +1029,7 @@ void TFicheMenus::CmdGenererCopieProfClick(QObject*) { GenererCopiesProfesseurs(
 void TFicheMenus::CmdImporterCopieProfClick(QObject*) {
   if (ProfesseurCourant > 1 && FichierKAL.Modifie() &&
       AfficherMessage(true,
-                      U("Attention : vos modifications vont être remplacées par les données importées !\n"
+                      Utf8("Attention : vos modifications vont être remplacées par les données importées !\n"
                         "Voulez-vous tout de même continuer ?"),
                       QString(), GenreAlerte, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
     return;
@@ -1044,7 +1042,7 @@ void TFicheMenus::CmdImporterCopieProfClick(QObject*) {
   QStringList chemins;
   if (InterfaceShell().ChoisirFichiersOuverture(
           dossier, QString(),
-          FiltreDialogue(U("Bases professeur (*.tut)|*.tut|Versions précédentes (*.tut.bak)|*.tut.bak|(*.bak)|*.bak")), 1,
+          FiltreDialogue(Utf8("Bases professeur (*.tut)|*.tut|Versions précédentes (*.tut.bak)|*.tut.bak|(*.bak)|*.bak")), 1,
           ProfesseurCourant == 0, chemins)) {
     ImporterCopiesProfesseurs(chemins);
     RafraichirAffichage(true, 1);
@@ -1086,7 +1084,7 @@ void TFicheMenus::CmdCreerDepuisVEKClick(QObject*) {
   LireParametreSession(QStringLiteral("Base Vek"), dossier);
   QStringList chemins;
   if (InterfaceShell().ChoisirFichiersOuverture(
-          dossier, QString(), FiltreDialogue(U("Bases VEK (*.vek)|*.vek|Bases VEK (*.bak)|*.bak|Bases VEK (*.zip)|*.zip")),
+          dossier, QString(), FiltreDialogue(Utf8("Bases VEK (*.vek)|*.vek|Bases VEK (*.bak)|*.bak|Bases VEK (*.zip)|*.zip")),
           1, false, chemins)) {
     const QFileInfo info(chemins.first());
     EcrireParametreSession(QStringLiteral("Base Vek"), info.absolutePath());
@@ -1173,11 +1171,11 @@ void TFicheMenus::CmdExtraireEquipePedaClick(QObject*) {
   const uint32_t n = NombreProfesseursExtraits();
   QString texte;
   if (n == 0)
-    texte = Traduire("EcnMenusAucunProfesseurExtrait", U("Aucun professeur n'a été extrait !"));
+    texte = Traduire("EcnMenusAucunProfesseurExtrait", Utf8("Aucun professeur n'a été extrait !"));
   else if (n == 1)
-    texte = Traduire("EcnMenusUnProfesseurExtrait", U("1 seul professeur a été extrait !"));
+    texte = Traduire("EcnMenusUnProfesseurExtrait", Utf8("1 seul professeur a été extrait !"));
   else
-    texte = QString::number(n) + Traduire("EcnMenusProfesseursExtraits", U(" professeurs ont été extraits !"));
+    texte = QString::number(n) + Traduire("EcnMenusProfesseursExtraits", Utf8(" professeurs ont été extraits !"));
   AfficherMessage(true, texte, QString(), GenreInformation, Boutons({BoutonOK}));
 }
 

@@ -9,6 +9,7 @@
 #include "KalFichier.h"
 #include "KalGEP.h"
 #include "ParamRegistre.h"
+#include "Traduc.h"
 #include "VclRepertoires.h"
 
 #include <QDir>
@@ -18,16 +19,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QString U(const char* Texte) { return QString::fromUtf8(Texte); }
-}  // namespace
-
 TFicheBasesGEP::TFicheBasesGEP(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FicheBasesGEP"));
-  setWindowTitle(U("Importation d'une base GEP"));
+  setWindowTitle(Utf8("Importation d'une base GEP"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  LabelRepertoire = new QLabel(U("Répertoire :"), this);
-  LabelLecteurs = new QLabel(U("Lecteurs :"), this);
+  LabelRepertoire = new QLabel(Utf8("Répertoire :"), this);
+  LabelLecteurs = new QLabel(Utf8("Lecteurs :"), this);
   DriveComboBoxLecteurs = new TDriveComboBox(this);
   DirectoryListBoxRepertoires = new TDirectoryListBox(this);
   LabelRepertoireCourant = new QLabel(this);
@@ -36,12 +33,12 @@ TFicheBasesGEP::TFicheBasesGEP(QWidget* Parent) : QDialog(Parent) {
   QPalette blanc = PanelBase->palette();
   blanc.setColor(QPalette::Window, Qt::white);
   PanelBase->setPalette(blanc);
-  LabelBaseTrouvee = new QLabel(U("BASE TROUVEE"), PanelBase);
-  LabelBasePartielle = new QLabel(U("BASE INCOMPLETE"), PanelBase);
+  LabelBaseTrouvee = new QLabel(Utf8("BASE TROUVEE"), PanelBase);
+  LabelBasePartielle = new QLabel(Utf8("BASE INCOMPLETE"), PanelBase);
   for (QLabel* l : {LabelBaseTrouvee, LabelBasePartielle}) l->setAlignment(Qt::AlignCenter);
-  BtnFichiersManquants = new QPushButton(U("Voir les fichiers manquants"), this);
-  BoutonCharger = new QPushButton(U("OK"), this);
-  BtnAnnuler = new QPushButton(U("Annuler"), this);
+  BtnFichiersManquants = new QPushButton(Utf8("Voir les fichiers manquants"), this);
+  BoutonCharger = new QPushButton(Utf8("OK"), this);
+  BtnAnnuler = new QPushButton(Utf8("Annuler"), this);
 
   auto* principal = new QVBoxLayout(this);
   principal->addWidget(LabelRepertoire);
@@ -119,7 +116,7 @@ void TFicheBasesGEP::ImporterAbsencesGEP() {
   if (ModeImportGEP == ImportGEPEleves)
     ImporterElevesGEP(DirectoryListBoxRepertoires->Directory());
   else
-    Patienter2(U("Lecture des fichiers GEP"), [] { ImporterDonneesGEP(); });
+    Patienter2(Utf8("Lecture des fichiers GEP"), [] { ImporterDonneesGEP(); });
   AfficherOngletDonnees(EcranPrincipal, 0);
 }
 
@@ -133,7 +130,7 @@ void TFicheBasesGEP::BoutonChargerClick() {
   done(mrOk);
 }
 
-void TFicheBasesGEP::BtnFichiersManquantsClick() { AfficherFichiersManquants(U("Liste des fichiers manquants")); }
+void TFicheBasesGEP::BtnFichiersManquantsClick() { AfficherFichiersManquants(Utf8("Liste des fichiers manquants")); }
 
 void TFicheBasesGEP::BtnAnnulerClick() {
   LibererFicheDifferee(this, &FicheBasesGEP);
@@ -143,8 +140,8 @@ void TFicheBasesGEP::BtnAnnulerClick() {
 void PreparerImportAbsencesGEP(TFicheBasesGEP* Fiche) {
   if (Fiche == nullptr) return;
   ModeImportGEP = ImportGEPAbsences;
-  Fiche->setWindowTitle(U("Importer les absences de GEP"));
-  Fiche->BoutonCharger->setText(U("Importer"));
+  Fiche->setWindowTitle(Utf8("Importer les absences de GEP"));
+  Fiche->BoutonCharger->setText(Utf8("Importer"));
   const QString memorise = RepertoireGEPMemorise();
   Fiche->DirectoryListBoxRepertoires->SetDirectory(memorise.isEmpty() ? QDir::currentPath() : memorise);
 }
@@ -158,8 +155,8 @@ void AfficherImportAbsencesGEP(TFicheBasesGEP* Fiche) {
 void PreparerImportElevesGEP(TFicheBasesGEP* Fiche) {
   if (Fiche == nullptr) return;
   ModeImportGEP = ImportGEPEleves;
-  Fiche->setWindowTitle(U("Importer les élèves de GEP"));
-  Fiche->BoutonCharger->setText(U("Importer"));
+  Fiche->setWindowTitle(Utf8("Importer les élèves de GEP"));
+  Fiche->BoutonCharger->setText(Utf8("Importer"));
   const QString memorise = RepertoireGEPMemorise();
   Fiche->DirectoryListBoxRepertoires->SetDirectory(memorise.isEmpty() ? QDir::currentPath() : memorise);
 }

@@ -28,8 +28,6 @@
 
 namespace {
 
-QString U(const char* Texte) { return QString::fromUtf8(Texte); }
-
 constexpr int HauteurLigneGEP = 20;
 
 // The green tick, white taken as transparent.
@@ -68,7 +66,7 @@ QString RepertoireGEPMemorise() {
 
 TFicheBasesGEP1::TFicheBasesGEP1(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FicheBasesGEP1"));
-  setWindowTitle(U("Importation d'une base GEP"));
+  setWindowTitle(Utf8("Importation d'une base GEP"));
   setAutoFillBackground(true);
   QPalette argent = palette();
   argent.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -83,7 +81,7 @@ TFicheBasesGEP1::TFicheBasesGEP1(QWidget* Parent) : QDialog(Parent) {
   QPalette rouge = LabelFichiersManquants->palette();
   rouge.setColor(QPalette::WindowText, Qt::red);
   LabelFichiersManquants->setPalette(rouge);
-  LabelLecteurs = new QLabel(U("Lecteurs :"), this);
+  LabelLecteurs = new QLabel(Utf8("Lecteurs :"), this);
   DriveComboBoxLecteurs = new TDriveComboBox(this);
   LabelChoixRepertoire = new QLabel(this);
   DirectoryListBoxRepertoires = new TDirectoryListBox(this);
@@ -98,20 +96,20 @@ TFicheBasesGEP1::TFicheBasesGEP1(QWidget* Parent) : QDialog(Parent) {
   QPalette blanc = PanelBase->palette();
   blanc.setColor(QPalette::Window, Qt::white);
   PanelBase->setPalette(blanc);
-  LabelBaseTrouvee = new QLabel(U("BASE TROUVEE COMPLETE"), PanelBase);
+  LabelBaseTrouvee = new QLabel(Utf8("BASE TROUVEE COMPLETE"), PanelBase);
   LabelBaseTrouvee->setAutoFillBackground(true);
   QPalette cyan = LabelBaseTrouvee->palette();
   cyan.setColor(QPalette::Window, CouleurQt(0x00FFFF80));
   LabelBaseTrouvee->setPalette(cyan);
-  LabelBasePartielle = new QLabel(U("BASE TROUVEE INCOMPLETE"), PanelBase);
+  LabelBasePartielle = new QLabel(Utf8("BASE TROUVEE INCOMPLETE"), PanelBase);
   LabelBasePartielle->setAutoFillBackground(true);
   QPalette alerte = LabelBasePartielle->palette();
   alerte.setColor(QPalette::Window, Qt::red);
   alerte.setColor(QPalette::WindowText, Qt::white);
   LabelBasePartielle->setPalette(alerte);
   for (QLabel* l : {LabelBaseTrouvee, LabelBasePartielle}) l->setAlignment(Qt::AlignCenter);
-  BoutonCharger = new QPushButton(U("OK"), this);
-  BtnAnnuler = new QPushButton(U("Annuler"), this);
+  BoutonCharger = new QPushButton(Utf8("OK"), this);
+  BtnAnnuler = new QPushButton(Utf8("Annuler"), this);
 
   auto* principal = new QVBoxLayout(this);
   principal->addWidget(LabelTrouveBase);
@@ -175,7 +173,7 @@ void TFicheBasesGEP1::FormCreate() {
       f.setBold(true);
       p->setFont(f);
       p->setPen(Qt::black);
-      p->drawText(R, Qt::AlignCenter, Traduire(Cle, U(Texte)));
+      p->drawText(R, Qt::AlignCenter, Traduire(Cle, Utf8(Texte)));
     };
   };
   auto noeud = [](TVekStringList* L, int32_t ARow) -> uint32_t {
@@ -243,11 +241,11 @@ void TFicheBasesGEP1::FormCreate() {
     if (Bouton == mbLeft) ListFichiersMouseDown(X, Y);
   };
 
-  LabelChoixDonnees->setText(Traduire("EcnBaseGep1LabelChoixDonnees", U("Choix des données à récupérer et fichiers GEP nécessaires.")));
-  LabelFichiersManquants->setText(Traduire("EcnBaseGep1LabelFichiersManquants", U("Les fichiers manquant sont signalés en rouge.")));
-  LabelBaseGep->setText(Traduire("EcnBaseGep1LabelBaseGep", U("BASE GEP:")));
-  LabelTrouveBase->setText(Traduire("EcnBaseGep1LabelTrouveBase", U("TROUVER LA BASE GEP :")));
-  LabelChoixRepertoire->setText(Traduire("EcnBaseGep1LabelChoixRepertoire", U("Choix du répertoire")));
+  LabelChoixDonnees->setText(Traduire("EcnBaseGep1LabelChoixDonnees", Utf8("Choix des données à récupérer et fichiers GEP nécessaires.")));
+  LabelFichiersManquants->setText(Traduire("EcnBaseGep1LabelFichiersManquants", Utf8("Les fichiers manquant sont signalés en rouge.")));
+  LabelBaseGep->setText(Traduire("EcnBaseGep1LabelBaseGep", Utf8("BASE GEP:")));
+  LabelTrouveBase->setText(Traduire("EcnBaseGep1LabelTrouveBase", Utf8("TROUVER LA BASE GEP :")));
+  LabelChoixRepertoire->setText(Traduire("EcnBaseGep1LabelChoixRepertoire", Utf8("Choix du répertoire")));
 }
 
 void TFicheBasesGEP1::FormDestroy() { CocheVerte = QImage(); }
@@ -347,7 +345,7 @@ void TFicheBasesGEP1::TransfererBaseGEP() {
   EchecChargement = false;
   const QString dossier = DirectoryListBoxRepertoires->Directory();
   EcrireParametreSession(QStringLiteral("Base GEP"), dossier);
-  Patienter2(U("Lecture des fichiers GEP"), [] { ImporterDonneesGEP(); });
+  Patienter2(Utf8("Lecture des fichiers GEP"), [] { ImporterDonneesGEP(); });
   InterfaceEcrans().MasquerFicheLogo();
   ChargerNouvelleBase(QStringLiteral("Sans_Nom"));
   AfficherOngletDonnees(EcranPrincipal, 0);
@@ -373,8 +371,8 @@ void TFicheBasesGEP1::BtnAnnulerClick() {
 void PreparerConstructionBaseGEP(TFicheBasesGEP1* Fiche) {
   if (Fiche == nullptr) return;
   ModeImportGEP = ImportGEPBase;
-  Fiche->setWindowTitle(U("Construire une base à partir de GEP"));
-  Fiche->BoutonCharger->setText(U("Construire"));
+  Fiche->setWindowTitle(Utf8("Construire une base à partir de GEP"));
+  Fiche->BoutonCharger->setText(Utf8("Construire"));
   const QString memorise = RepertoireGEPMemorise();
   Fiche->DirectoryListBoxRepertoires->SetDirectory(memorise.isEmpty() ? QDir::currentPath() : memorise);
 }

@@ -31,8 +31,6 @@ QString RepertoireImportASCII;
 
 namespace {
 
-QString U(const char* Texte) { return QString::fromUtf8(Texte); }
-
 constexpr TCouleur CouleurEchec = 0x00404080;
 
 bool LireColonneImport(uint32_t Numero, TypeColonne& Colonne) {
@@ -78,7 +76,7 @@ void Colorer(QLabel* Label, TCouleur Couleur) {
 
 TFicheImport::TFicheImport(uint8_t Genre, QWidget* Parent) : QDialog(Parent), FGenre(Genre) {
   setObjectName(QStringLiteral("FicheImport"));
-  setWindowTitle(U("Importation de données ASCII"));
+  setWindowTitle(Utf8("Importation de données ASCII"));
   auto* principal = new QVBoxLayout(this);
   TitreImport = new QLabel(this);
   QFont gras = TitreImport->font();
@@ -86,33 +84,33 @@ TFicheImport::TFicheImport(uint8_t Genre, QWidget* Parent) : QDialog(Parent), FG
   TitreImport->setFont(gras);
   principal->addWidget(TitreImport);
 
-  GroupBoxFormat = new QGroupBox(U("Séparateur de champs"), this);
+  GroupBoxFormat = new QGroupBox(Utf8("Séparateur de champs"), this);
   auto* format = new QHBoxLayout(GroupBoxFormat);
-  SelTab = new QRadioButton(U("Tabulation"), GroupBoxFormat);
-  SelVirgule = new QRadioButton(U("Virgule"), GroupBoxFormat);
-  SelPointVirgule = new QRadioButton(U("Point Virgule"), GroupBoxFormat);
-  SelAutre = new QRadioButton(U("Autre :"), GroupBoxFormat);
+  SelTab = new QRadioButton(Utf8("Tabulation"), GroupBoxFormat);
+  SelVirgule = new QRadioButton(Utf8("Virgule"), GroupBoxFormat);
+  SelPointVirgule = new QRadioButton(Utf8("Point Virgule"), GroupBoxFormat);
+  SelAutre = new QRadioButton(Utf8("Autre :"), GroupBoxFormat);
   EditAutre = new QLineEdit(GroupBoxFormat);
   EditAutre->setMaxLength(1);
   EditAutre->setFixedWidth(24);
   for (QWidget* w : std::initializer_list<QWidget*>{SelTab, SelVirgule, SelPointVirgule, SelAutre, EditAutre}) format->addWidget(w);
   principal->addWidget(GroupBoxFormat);
-  CheckSauterTitre = new QCheckBox(U("La première ligne contient les titres"), this);
+  CheckSauterTitre = new QCheckBox(Utf8("La première ligne contient les titres"), this);
   principal->addWidget(CheckSauterTitre);
 
-  GroupBoxFichier = new QGroupBox(U("Fichier à importer"), this);
+  GroupBoxFichier = new QGroupBox(Utf8("Fichier à importer"), this);
   auto* fichier = new QHBoxLayout(GroupBoxFichier);
   EditNomFichier = new QLineEdit(GroupBoxFichier);
-  BtnParcourir = new QPushButton(U("Parcourir ..."), GroupBoxFichier);
+  BtnParcourir = new QPushButton(Utf8("Parcourir ..."), GroupBoxFichier);
   fichier->addWidget(EditNomFichier, 1);
   fichier->addWidget(BtnParcourir);
   principal->addWidget(GroupBoxFichier);
 
-  GroupBoxChamps = new QGroupBox(U("Champs à importer"), this);
+  GroupBoxChamps = new QGroupBox(Utf8("Champs à importer"), this);
   auto* champs = new QVBoxLayout(GroupBoxChamps);
   auto* titres = new QHBoxLayout;
-  PanelTitreOrigine = new QLabel(U("Champs possibles"), GroupBoxChamps);
-  PanelTitreDestination = new QLabel(U("Champs à importer"), GroupBoxChamps);
+  PanelTitreOrigine = new QLabel(Utf8("Champs possibles"), GroupBoxChamps);
+  PanelTitreDestination = new QLabel(Utf8("Champs à importer"), GroupBoxChamps);
   titres->addWidget(PanelTitreOrigine);
   titres->addStretch();
   titres->addWidget(PanelTitreDestination);
@@ -142,8 +140,8 @@ TFicheImport::TFicheImport(uint8_t Genre, QWidget* Parent) : QDialog(Parent), FG
   principal->addWidget(GroupBoxContenu);
 
   auto* boutons = new QHBoxLayout;
-  BtnImporter = new QPushButton(U("Importer"), this);
-  BtnAnnuler = new QPushButton(U("Annuler"), this);
+  BtnImporter = new QPushButton(Utf8("Importer"), this);
+  BtnAnnuler = new QPushButton(Utf8("Annuler"), this);
   boutons->addStretch();
   boutons->addWidget(BtnImporter);
   boutons->addWidget(BtnAnnuler);
@@ -162,14 +160,14 @@ TFicheImport::TFicheImport(uint8_t Genre, QWidget* Parent) : QDialog(Parent), FG
 
 void TFicheImport::FormShow() {
   const bool eleves = FGenre == ImportEleves;
-  TitreImport->setText(QString(7, QLatin1Char(' ')) + (eleves ? Traduire("EcnImportEleves", U("Importation d'élèves"))
-                                                               : Traduire("EcnImportGroupes", U("Importation des liens élève/groupe"))));
+  TitreImport->setText(QString(7, QLatin1Char(' ')) + (eleves ? Traduire("EcnImportEleves", Utf8("Importation d'élèves"))
+                                                               : Traduire("EcnImportGroupes", Utf8("Importation des liens élève/groupe"))));
   LabelCommentaire->setVisible(!eleves);
   GroupBoxChamps->setVisible(eleves);
   if (eleves)
     RemplirChamps();
   else
-    LabelCommentaire->setText(U("Chaque ligne doit correspondre à un élève avec les champs suivants :\n\n"
+    LabelCommentaire->setText(Utf8("Chaque ligne doit correspondre à un élève avec les champs suivants :\n\n"
                                 "    son nom,\n    son prénom,\n    sa date de naissance,\n    la liste de ses groupes."));
   JaugeImport->setValue(0);
   EditNomFichier->setText(RepertoireImportASCII);
@@ -198,13 +196,13 @@ void TFicheImport::TesterActivationBoutonImporter() {
   FLignes = 0;
   const QFileInfo info(EditNomFichier->text());
   if (!info.isFile()) {
-    Commentaire->setText(U("Sélectionnez le fichier à importer..."));
+    Commentaire->setText(Utf8("Sélectionnez le fichier à importer..."));
   } else {
     RepertoireImportASCII = info.absolutePath() + QLatin1Char('/');
     if (SelAutre->isChecked() && EditAutre->text().isEmpty()) {
-      Commentaire->setText(U("Sélectionnez un séparateur de champs..."));
+      Commentaire->setText(Utf8("Sélectionnez un séparateur de champs..."));
     } else if (FGenre == ImportEleves && VekSelectionChamps->ElementsDestination.Nombre == 0) {
-      Commentaire->setText(U("Sélectionnez les champs à importer..."));
+      Commentaire->setText(Utf8("Sélectionnez les champs à importer..."));
     } else {
       QString texte, erreur;
       if (LireFichierImport(info.absoluteFilePath(), texte, erreur))
@@ -212,12 +210,12 @@ void TFicheImport::TesterActivationBoutonImporter() {
       if (!erreur.isEmpty()) {
         Commentaire->setText(erreur);
       } else if (FLignes > 0) {
-        Commentaire->setText(U("Le fichier contient ") + QString::number(FLignes) + U(" élève") +
+        Commentaire->setText(Utf8("Le fichier contient ") + QString::number(FLignes) + Utf8(" élève") +
                              (FLignes > 1 ? QStringLiteral("s") : QString()));
         Colorer(Commentaire, clGreen);
         ok = true;
       } else {
-        Commentaire->setText(U("Aucun article lisible dans ce fichier !"));
+        Commentaire->setText(Utf8("Aucun article lisible dans ce fichier !"));
       }
     }
   }
@@ -231,8 +229,8 @@ void TFicheImport::BtnParcourirClick() {
     LireParametreSession(QStringLiteral("Base import ASCII"), dossier);
     if (dossier.isEmpty() || !QFileInfo(dossier).isDir()) dossier = FichierKAL.Repertoire();
   }
-  const QString chemin = QFileDialog::getOpenFileName(this, U("Fichier à importer"), dossier,
-                                                      U("Fichiers texte (*.txt *.TXT);;Tous les fichiers (*)"));
+  const QString chemin = QFileDialog::getOpenFileName(this, Utf8("Fichier à importer"), dossier,
+                                                      Utf8("Fichiers texte (*.txt *.TXT);;Tous les fichiers (*)"));
   if (chemin.isEmpty()) return;
   EditNomFichier->setText(chemin);
   EcrireParametreSession(QStringLiteral("Base import ASCII"), QFileInfo(chemin).absolutePath() + QLatin1Char('/'));
@@ -257,7 +255,7 @@ void TFicheImport::BtnValiderClick() {
     Commentaire->setText(erreur);
     Colorer(Commentaire, CouleurEchec);
   }
-  BtnAnnuler->setText(U("  Fermer"));
+  BtnAnnuler->setText(Utf8("  Fermer"));
   BtnAnnuler->setEnabled(true);
 }
 

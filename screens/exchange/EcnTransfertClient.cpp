@@ -7,6 +7,7 @@
 #include "KalProfesseur.h"
 #include "KalShell.h"
 #include "Messages.h"
+#include "Traduc.h"
 #include "VclRepertoires.h"
 
 #include <QDir>
@@ -19,8 +20,6 @@
 TFicheTransfertClient* FicheTransfertClient = nullptr;
 
 namespace {
-
-QString U(const char* Texte) { return QString::fromUtf8(Texte); }
 
 constexpr int LargeurClient = 358;
 constexpr int HauteurBoutons = 50;
@@ -49,30 +48,30 @@ TFicheTransfertClient::TFicheTransfertClient(QWidget* Parent) : QDialog(Parent) 
   Panel1 = new QWidget(PanelInfos);
   Panel1->setGeometry(0, 0, LargeurClient, HauteurPanel1);
   LabelFichier = Etiquette(QString(), Panel1, 4, 6, LargeurClient - 8, true);
-  Label2 = Etiquette(U("a bien été fusionnée !"), Panel1, 4, 26, LargeurClient - 8, true);
+  Label2 = Etiquette(Utf8("a bien été fusionnée !"), Panel1, 4, 26, LargeurClient - 8, true);
   Panel2 = new QWidget(PanelInfos);
   Panel2->setGeometry(0, HauteurPanel1, LargeurClient, HauteurPanel2);
   Panel2->hide();
   Panel3 = new QWidget(PanelInfos);
   Panel3->setGeometry(0, HauteurPanel1, LargeurClient, HauteurPanel3);
-  Etiquette(U("Voulez-vous re-générer une copie"), Panel3, 4, 4, LargeurClient - 8, true);
-  Etiquette(U("professeur avec les mises à jour ?"), Panel3, 4, 22, LargeurClient - 8, true);
+  Etiquette(Utf8("Voulez-vous re-générer une copie"), Panel3, 4, 4, LargeurClient - 8, true);
+  Etiquette(Utf8("professeur avec les mises à jour ?"), Panel3, 4, 22, LargeurClient - 8, true);
 
   PanelGeneration = new QWidget(this);
-  Etiquette(U("Génération d'une copie pour le professeur"), PanelGeneration, 4, 6, LargeurClient - 8, true);
+  Etiquette(Utf8("Génération d'une copie pour le professeur"), PanelGeneration, 4, 6, LargeurClient - 8, true);
   LabelProfesseur = Etiquette(QString(), PanelGeneration, 4, 26, LargeurClient - 8, true);
   ProgressBar = new QProgressBar(PanelGeneration);
   ProgressBar->setGeometry(12, 50, LargeurClient - 24, 18);
   ProgressBar->setTextVisible(false);
 
   PanelRepertoire = new QWidget(this);
-  LabelMessage1 = Etiquette(U("Choisissez le répertoire"), PanelRepertoire, 4, 4, LargeurClient - 8, true);
+  LabelMessage1 = Etiquette(Utf8("Choisissez le répertoire"), PanelRepertoire, 4, 4, LargeurClient - 8, true);
   LabelRepertoire2 = Etiquette(QString(), PanelRepertoire, 4, 22, LargeurClient - 8, true);
   LabelRepertoire3 = Etiquette(QString(), PanelRepertoire, 4, 40, LargeurClient - 8, true);
-  Etiquette(U("Répertoire :"), PanelRepertoire, 8, 62, 160);
+  Etiquette(Utf8("Répertoire :"), PanelRepertoire, 8, 62, 160);
   DirectoryListBoxRepertoires = new TDirectoryListBox(PanelRepertoire);
   DirectoryListBoxRepertoires->setGeometry(8, 80, 165, 140);
-  Etiquette(U("Lecteur :"), PanelRepertoire, 8, 224, 160);
+  Etiquette(Utf8("Lecteur :"), PanelRepertoire, 8, 224, 160);
   DriveComboBoxLecteurs = new TDriveComboBox(PanelRepertoire);
   DriveComboBoxLecteurs->setGeometry(8, 242, 165, 22);
   FileListBox1 = new QListWidget(PanelRepertoire);
@@ -81,9 +80,9 @@ TFicheTransfertClient::TFicheTransfertClient(QWidget* Parent) : QDialog(Parent) 
   DriveComboBoxLecteurs->OnChange = [this](const QString& Racine) { DriveComboBoxLecteursChange(Racine); };
 
   PanelBoutons = new QWidget(this);
-  BtnOui = new QPushButton(U("Oui"), PanelBoutons);
+  BtnOui = new QPushButton(Utf8("Oui"), PanelBoutons);
   BtnOui->setGeometry(LargeurClient / 2 - 95, 12, 85, 26);
-  BtnAnnuler = new QPushButton(U("Annuler"), PanelBoutons);
+  BtnAnnuler = new QPushButton(Utf8("Annuler"), PanelBoutons);
   BtnAnnuler->setGeometry(LargeurClient / 2 + 10, 12, 85, 26);
   connect(BtnOui, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
   connect(BtnAnnuler, &QPushButton::clicked, this, [this] { BtnAnnulerClick(); });
@@ -97,25 +96,25 @@ void TFicheTransfertClient::Afficher(QWidget* Panel, int32_t Hauteur) {
 }
 
 void TFicheTransfertClient::PreparerRepertoire(const QString& Dossier) {
-  setWindowTitle(U("Répertoire de génération"));
+  setWindowTitle(Utf8("Répertoire de génération"));
   Afficher(PanelRepertoire, HauteurRepertoire);
-  BtnOui->setText(U("Générer"));
+  BtnOui->setText(Utf8("Générer"));
   BtnOui->show();
-  BtnAnnuler->setText(U("Annuler"));
+  BtnAnnuler->setText(Utf8("Annuler"));
   const bool copie = ProfesseurCourant >= 2;
   const std::size_t nombre = copie ? 1 : ProfesseursSelectionnes().size();
   if (nombre == 1) {
-    LabelRepertoire2->setText(U("de génération d'une copie"));
+    LabelRepertoire2->setText(Utf8("de génération d'une copie"));
     if (copie) {
       QString libelle;
       LibelleProfesseurParId(ProfesseurCourant, true, false, libelle);
-      LabelRepertoire3->setText(U("pour ") + libelle + U(" :"));
+      LabelRepertoire3->setText(Utf8("pour ") + libelle + Utf8(" :"));
     } else {
-      LabelRepertoire3->setText(U("pour le professeur sélectionné :"));
+      LabelRepertoire3->setText(Utf8("pour le professeur sélectionné :"));
     }
   } else {
-    LabelRepertoire2->setText(U("de génération des copies"));
-    LabelRepertoire3->setText(U("pour les ") + QString::number(nombre) + U(" professeurs sélectionnés :"));
+    LabelRepertoire2->setText(Utf8("de génération des copies"));
+    LabelRepertoire3->setText(Utf8("pour les ") + QString::number(nombre) + Utf8(" professeurs sélectionnés :"));
   }
   DirectoryListBoxRepertoires->SetDirectory(Dossier);
   DriveComboBoxLecteurs->Actualiser(DirectoryListBoxRepertoires->Directory());
@@ -124,10 +123,10 @@ void TFicheTransfertClient::PreparerRepertoire(const QString& Dossier) {
 }
 
 void TFicheTransfertClient::PreparerProgression(int32_t Nombre) {
-  setWindowTitle(U("Génération en cours..."));
+  setWindowTitle(Utf8("Génération en cours..."));
   Afficher(PanelGeneration, HauteurGeneration);
   BtnOui->hide();
-  BtnAnnuler->setText(U("Annuler"));
+  BtnAnnuler->setText(Utf8("Annuler"));
   ProgressBar->setRange(0, Nombre > 0 ? Nombre : 0);
   ProgressBar->setValue(0);
   BtnAnnuler->setFocus();
@@ -141,14 +140,14 @@ void TFicheTransfertClient::AfficherProfesseurEnCours(const QString& Texte) {
 }
 
 void TFicheTransfertClient::PreparerBilan(const QString& NomBase) {
-  setWindowTitle(U("Fusion terminée"));
+  setWindowTitle(Utf8("Fusion terminée"));
   Afficher(PanelInfos, HauteurPanel1 + HauteurPanel3);
   Panel2->hide();
   Panel3->move(0, HauteurPanel1);
-  BtnOui->setText(U("Oui"));
+  BtnOui->setText(Utf8("Oui"));
   BtnOui->show();
-  BtnAnnuler->setText(U("Non"));
-  LabelFichier->setText(U("La base ") + (NomBase.size() < 36 ? NomBase : NomBase.left(35) + U("...")));
+  BtnAnnuler->setText(Utf8("Non"));
+  LabelFichier->setText(Utf8("La base ") + (NomBase.size() < 36 ? NomBase : NomBase.left(35) + Utf8("...")));
   BtnOui->setFocus();
 }
 
@@ -161,7 +160,7 @@ void TFicheTransfertClient::BtnAnnulerClick() {
 void TFicheTransfertClient::DriveComboBoxLecteursChange(const QString& Racine) {
   const QFileInfo info(Racine);
   if (!info.isDir() || !info.isReadable() || !DirectoryListBoxRepertoires->SetDirectory(Racine)) {
-    AfficherMessage(true, U("Lecteur non valide !"), QString(), GenreAlerte, Boutons({BoutonOK}));
+    AfficherMessage(true, Utf8("Lecteur non valide !"), QString(), GenreAlerte, Boutons({BoutonOK}));
     DriveComboBoxLecteurs->Actualiser(DirectoryListBoxRepertoires->Directory());
   }
 }

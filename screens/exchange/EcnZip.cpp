@@ -22,8 +22,6 @@
 
 namespace {
 
-QString U(const char* Texte) { return QString::fromUtf8(Texte); }
-
 // "Label|pattern|..." as the file dialogs take it.
 QString FiltreQt(const QString& Filtre) {
   const QStringList parts = Filtre.split(QLatin1Char('|'));
@@ -37,9 +35,9 @@ QString FiltreQt(const QString& Filtre) {
 }
 
 bool Ecraser(const QString& Chemin) {
-  const QString texte = Traduire("EcnZipLeFichier", U("Le fichier")) + QLatin1Char(' ') + Chemin + QLatin1Char(' ') +
-                        Traduire("EcnZipEstPresent", U("est present")) + QLatin1Char(' ') +
-                        Traduire("EcnZipSurDisqueDesirezEcraser", U("sur le disque, désirez vous l'ecraser."));
+  const QString texte = Traduire("EcnZipLeFichier", Utf8("Le fichier")) + QLatin1Char(' ') + Chemin + QLatin1Char(' ') +
+                        Traduire("EcnZipEstPresent", Utf8("est present")) + QLatin1Char(' ') +
+                        Traduire("EcnZipSurDisqueDesirezEcraser", Utf8("sur le disque, désirez vous l'ecraser."));
   return AfficherMessage(true, texte, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon})) == mrYes;
 }
 
@@ -57,7 +55,7 @@ TFicheZip::TFicheZip(QWidget* Parent) : QWidget(Parent, Qt::Dialog | Qt::Framele
   Image1 = new QLabel(this);
   Image1->setAlignment(Qt::AlignCenter);
   Image1->setPixmap(QPixmap::fromImage(ImagePatienter()));
-  Panel1 = new QLabel(U("Compactage en cours ..."), this);
+  Panel1 = new QLabel(Utf8("Compactage en cours ..."), this);
   Panel1->setAlignment(Qt::AlignCenter);
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setRange(0, 100);
@@ -94,47 +92,47 @@ QString NomRestaurationProposee(const QString& Archive, QString* Filtre) {
   const QString nom = Archive.toLower();
   QString extension, filtre;
   if (nom.contains(QStringLiteral(".kal"))) {
-    filtre = Traduire("EcnZipFichiersVek", U("Fichiers Eskolan")) + QStringLiteral(" (*.KAL)|*.KAL");
+    filtre = Traduire("EcnZipFichiersVek", Utf8("Fichiers Eskolan")) + QStringLiteral(" (*.KAL)|*.KAL");
     extension = QStringLiteral("kal");
   } else if (nom.contains(QStringLiteral(".tut"))) {
-    filtre = Traduire("EcnZipFichiersVek", U("Fichiers Tutorin")) + QStringLiteral(" (*.TUT)|*.TUT");
+    filtre = Traduire("EcnZipFichiersVek", Utf8("Fichiers Tutorin")) + QStringLiteral(" (*.TUT)|*.TUT");
     extension = QStringLiteral("tut");
   } else {
-    filtre = Traduire("EcnZipFichiersIndetermine", U("Fichiers Indéterminés")) + QStringLiteral(" (*.*)|*.*");
+    filtre = Traduire("EcnZipFichiersIndetermine", Utf8("Fichiers Indéterminés")) + QStringLiteral(" (*.*)|*.*");
     extension = QStringLiteral("???");
   }
   if (Filtre != nullptr) *Filtre = filtre;
-  return Archive.left(Archive.size() - 4) + Traduire("EcnZipArchive", U("_Archive.")) + extension;
+  return Archive.left(Archive.size() - 4) + Traduire("EcnZipArchive", Utf8("_Archive.")) + extension;
 }
 
 bool ChoisirFichiersArchive(bool Archive, TDialoguesArchive& Dialogues, ChoixArchive& Choix) {
   const QString dossier = FichierKAL.Repertoire();
   if (Archive) {
-    if (!Dialogues.Ouvrir(dossier, Traduire("EcnZipChoixBaseArchiver", U("Choix de la base à archiver")),
-                          U("Bases Eskolan (*.kal)|*.kal|Bases professeur (*.tut)|*.tut|Tous les fichiers (*.*)|*.*"),
+    if (!Dialogues.Ouvrir(dossier, Traduire("EcnZipChoixBaseArchiver", Utf8("Choix de la base à archiver")),
+                          Utf8("Bases Eskolan (*.kal)|*.kal|Bases professeur (*.tut)|*.tut|Tous les fichiers (*.*)|*.*"),
                           Choix.Source))
       return false;
     const QString source = QFileInfo(Choix.Source).absoluteFilePath();
     if (source == CheminBaseOuverte() && FichierKAL.Modifie() &&
-        AfficherMessage(true, Traduire("EcnZipDesirezEnregistrerBase", U("Désirez vous enregistrer votre base")),
+        AfficherMessage(true, Traduire("EcnZipDesirezEnregistrerBase", Utf8("Désirez vous enregistrer votre base")),
                         QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon})) == mrYes)
       EnregistrerBase();
     if (!Dialogues.Enregistrer(QFileInfo(source).absolutePath(),
-                               Traduire("EcnZipChoixRepertoire", U("Choix du répertoire où archiver et compacter la base.")),
-                               Traduire("EncZipFichiersArchives", U("Fichiers archives")) + QStringLiteral(" (*.ZIP)|*.ZIP"),
+                               Traduire("EcnZipChoixRepertoire", Utf8("Choix du répertoire où archiver et compacter la base.")),
+                               Traduire("EncZipFichiersArchives", Utf8("Fichiers archives")) + QStringLiteral(" (*.ZIP)|*.ZIP"),
                                NomArchiveProposee(Choix.Source), Choix.Cible))
       return false;
     // The old archive is replaced only once the new one is complete.
     return !QFileInfo::exists(Choix.Cible) || Ecraser(Choix.Cible);
   }
-  if (!Dialogues.Ouvrir(dossier, Traduire("FicZipChoixUneArchiveRecuperer", U("Choix d'une archive à récupérer")),
-                        Traduire("EcnZipFichiersArchives", U("Fichiers archives")) + QStringLiteral(" (*.ZIP)|*.ZIP"),
+  if (!Dialogues.Ouvrir(dossier, Traduire("FicZipChoixUneArchiveRecuperer", Utf8("Choix d'une archive à récupérer")),
+                        Traduire("EcnZipFichiersArchives", Utf8("Fichiers archives")) + QStringLiteral(" (*.ZIP)|*.ZIP"),
                         Choix.Source))
     return false;
   QString filtre;
   const QString nom = NomRestaurationProposee(Choix.Source, &filtre);
   if (!Dialogues.Enregistrer(dossier,
-                             Traduire("FicZipChoixRepDecompacterArchive", U("Choix du répertoire où décompacter l'archive")),
+                             Traduire("FicZipChoixRepDecompacterArchive", Utf8("Choix du répertoire où décompacter l'archive")),
                              filtre, nom, Choix.Cible))
     return false;
   // A file already there is replaced only when the user says so.
@@ -146,8 +144,8 @@ void ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues) {
   ChoixArchive choix;
   if (!ChoisirFichiersArchive(Archive, Dialogues != nullptr ? *Dialogues : defaut, choix)) return;
   TFicheZip fiche;
-  fiche.Panel1->setText(Archive ? Traduire("EcnZipCompactageBaseCours", U("Compactage de la base en cours ..."))
-                                : Traduire("EcnZipDecompactageBaseCours", U("Decompactage de la base en cours ...")));
+  fiche.Panel1->setText(Archive ? Traduire("EcnZipCompactageBaseCours", Utf8("Compactage de la base en cours ..."))
+                                : Traduire("EcnZipDecompactageBaseCours", Utf8("Decompactage de la base en cours ...")));
   fiche.show();
   const ProgressionZip progression = [&fiche](int p) { fiche.StatusBar(p); };
   QString erreur;

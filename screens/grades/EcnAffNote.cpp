@@ -71,8 +71,6 @@ const QString ColClasseBrute = QStringLiteral("MoyenneBrute");
 // Assignment column n of the model is the list's column 4 + n, named after its number.
 constexpr int32_t PremiereColonneDevoir = 4;
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 void Alerter(const QString& Message) {
   AfficherMessage(true, Message, QString(), GenreAlerte, Boutons({BoutonOK}));
 }
@@ -164,7 +162,7 @@ bool RetrouverLigneEleve(uint32_t Eleve) {
 // Writes a grade (NoteSansResultat deletes it); false, after an alert, when the base refused.
 bool EnregistrerNote(uint32_t Eleve, uint32_t Devoir, ValeurNote Note, bool& Change) {
   const bool ok = EnregistrerNoteDEleve(Eleve, Devoir, Note, Change);
-  if (!ok) Alerter(Texte("EcnAffNoteEchecNote", "La note n'a pas pu être enregistrée."));
+  if (!ok) Alerter(Traduire("EcnAffNoteEchecNote", "La note n'a pas pu être enregistrée."));
   return ok;
 }
 
@@ -530,13 +528,13 @@ TFicheAffichageNote::TFicheAffichageNote(QWidget* Parent) : QWidget(Parent) {
   BtnOrdreChronologique = new TVekSpeedButton(PanelTitre);
   BtnOrdreChronologique->setObjectName(QStringLiteral("BtnOrdreChronologique"));
   BtnOrdreChronologique->setProperty("Tag", 1);
-  BtnOrdreChronologique->setToolTip(Texte("EcnNotesAfficherOrdreChrono", "Affichage des devoirs par ordre chronologique"));
+  BtnOrdreChronologique->setToolTip(Traduire("EcnNotesAfficherOrdreChrono", "Affichage des devoirs par ordre chronologique"));
   BtnOrdreChronologique->SetGlyph(GlypheFleche(true));
   BtnOrdreChronologiqueInverse = new TVekSpeedButton(PanelTitre);
   BtnOrdreChronologiqueInverse->setObjectName(QStringLiteral("BtnOrdreChronologiqueInverse"));
   BtnOrdreChronologiqueInverse->setProperty("Tag", 0);
   BtnOrdreChronologiqueInverse->setToolTip(
-      Texte("EcnNotesAfficherOrdreNonChrono", "Affichage des devoirs par ordre chronologique inversé"));
+      Traduire("EcnNotesAfficherOrdreNonChrono", "Affichage des devoirs par ordre chronologique inversé"));
   BtnOrdreChronologiqueInverse->SetGlyph(GlypheFleche(false));
   BtnOrdreChronologique->SetGroupIndex(1);
   BtnOrdreChronologiqueInverse->SetGroupIndex(1);
@@ -545,7 +543,7 @@ TFicheAffichageNote::TFicheAffichageNote(QWidget* Parent) : QWidget(Parent) {
   BtnOrdreChronologiqueInverse->OnClick = [this](TVekSpeedButton* b) { BtnOrdreChronologiqueClick(b); };
   BtnOutil = new TVekSpeedButton(PanelTitre);
   BtnOutil->setObjectName(QStringLiteral("BtnOutil"));
-  BtnOutil->setToolTip(Texte("EcnNotesAfficherParam", "Affichage des paramètres"));
+  BtnOutil->setToolTip(Traduire("EcnNotesAfficherParam", "Affichage des paramètres"));
   BtnOutil->SetGlyph(GlypheOutil());
   BtnOutil->SetGroupIndex(2);
   BtnOutil->SetAllowAllUp(true);
@@ -599,15 +597,15 @@ TFicheAffichageNote::TFicheAffichageNote(QWidget* Parent) : QWidget(Parent) {
   LabelNomEleve->setObjectName(QStringLiteral("LabelNomEleve"));
   LabelNomEleve->setAlignment(Qt::AlignCenter);
   LabelNomEleve->setFont(PolicePoints(QStringLiteral("Arial"), 9, true));
-  PanelMoyNette = PanneauEntete(PanelGrilleNote, "PanelMoyNette", Texte("EcnNotesMoyenneNette", "Moyenne nette"));
-  PanelMoyBrute = PanneauEntete(PanelGrilleNote, "PanelMoyBrute", Texte("EcnNotesMoyenneBrute", "Moyenne brute"));
-  PanelBonus = PanneauEntete(PanelGrilleNote, "PanelBonus", Texte("EcnNotesBonusMalus", "Bonus/ Malus"));
+  PanelMoyNette = PanneauEntete(PanelGrilleNote, "PanelMoyNette", Traduire("EcnNotesMoyenneNette", "Moyenne nette"));
+  PanelMoyBrute = PanneauEntete(PanelGrilleNote, "PanelMoyBrute", Traduire("EcnNotesMoyenneBrute", "Moyenne brute"));
+  PanelBonus = PanneauEntete(PanelGrilleNote, "PanelBonus", Traduire("EcnNotesBonusMalus", "Bonus/ Malus"));
 
   ListeMoyennes = CreerLigneMoyennes(PanelGrilleNote, HauteurLigne, ListeEleves, FSynchronisation);
   PanelMoyenneClasse = new TVekPanel(PanelGrilleNote);
   PanelMoyenneClasse->setObjectName(QStringLiteral("PanelMoyenneClasse"));
   PanelMoyenneClasse->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
-  PanelMoyenneClasse->SetCaption(Texte("EcnAffNoteMoyenneClasse", "Moy. de la classe : "));
+  PanelMoyenneClasse->SetCaption(Traduire("EcnAffNoteMoyenneClasse", "Moy. de la classe : "));
   PanelMoyenneClasse->SetAlignment(taRightJustify);
   StatusBarInfos = new TVekPanel(PanelGrilleNote);
   StatusBarInfos->setObjectName(QStringLiteral("StatusBarInfos"));
@@ -619,26 +617,26 @@ TFicheAffichageNote::TFicheAffichageNote(QWidget* Parent) : QWidget(Parent) {
   PanelOptions->OnPreResize = [this](TVekCustomPanel*) { DisposerOptions(); };
   PanelActiverBonus = new TVekPanel(PanelOptions);
   PanelActiverBonus->setObjectName(QStringLiteral("PanelActiverBonus"));
-  CheckBoxBonus = new QCheckBox(Texte("EcnNotesBonus", "Tenir compte des bonus"), PanelActiverBonus);
+  CheckBoxBonus = new QCheckBox(Traduire("EcnNotesBonus", "Tenir compte des bonus"), PanelActiverBonus);
   CheckBoxBonus->setObjectName(QStringLiteral("CheckBoxBonus"));
   CheckBoxBonus->setFont(PolicePoints(QStringLiteral("Arial"), 8));
   QObject::connect(CheckBoxBonus, &QCheckBox::clicked, this, [this] { CheckBoxBonusMouseUp(); });
   PanelArrondir = new TVekPanel(PanelOptions);
   PanelArrondir->setObjectName(QStringLiteral("PanelArrondir"));
-  LabelArrondir = Etiquette(PanelArrondir, Texte("EcnNotesArrondir", "Arrondir :"));
+  LabelArrondir = Etiquette(PanelArrondir, Traduire("EcnNotesArrondir", "Arrondir :"));
   CheckBoxArrondiDixieme =
-      CaseArrondi(PanelArrondir, "CheckBoxArrondiDixieme", Texte("EcnNotesAuDixiemePointSup", "au 1/10 point supérieur"), 3);
+      CaseArrondi(PanelArrondir, "CheckBoxArrondiDixieme", Traduire("EcnNotesAuDixiemePointSup", "au 1/10 point supérieur"), 3);
   CheckBoxArrondiDemi =
-      CaseArrondi(PanelArrondir, "CheckBoxArrondiDemi", Texte("EcnNotesAuDemiPointSup", "au 1/2 point supérieur"), 1);
-  CheckBoxArrondiPoint = CaseArrondi(PanelArrondir, "CheckBoxArrondiPoint", Texte("EcnNotesAuPointSup", "au point supérieur"), 2);
+      CaseArrondi(PanelArrondir, "CheckBoxArrondiDemi", Traduire("EcnNotesAuDemiPointSup", "au 1/2 point supérieur"), 1);
+  CheckBoxArrondiPoint = CaseArrondi(PanelArrondir, "CheckBoxArrondiPoint", Traduire("EcnNotesAuPointSup", "au point supérieur"), 2);
   for (QCheckBox* c : {CheckBoxArrondiDixieme, CheckBoxArrondiDemi, CheckBoxArrondiPoint})
     QObject::connect(c, &QCheckBox::clicked, this, [this, c] { CheckBoxArrondiMouseUp(c); });
   PanelPonderer = new TVekPanel(PanelOptions);
   PanelPonderer->setObjectName(QStringLiteral("PanelPonderer"));
-  LabelPonderer = Etiquette(PanelPonderer, Texte("EcnNotesPonderer", "Pondérer la note :"));
-  LabelNoteHaute = Etiquette(PanelPonderer, Texte("EcnNotesNoteHaute", "la plus haute"));
+  LabelPonderer = Etiquette(PanelPonderer, Traduire("EcnNotesPonderer", "Pondérer la note :"));
+  LabelNoteHaute = Etiquette(PanelPonderer, Traduire("EcnNotesNoteHaute", "la plus haute"));
   PanelCoeffHaute = PanneauCoefficient(PanelPonderer, "PanelCoeffHaute");
-  LabelNoteBasse = Etiquette(PanelPonderer, Texte("EcnNotesNoteBasse", "la plus basse"));
+  LabelNoteBasse = Etiquette(PanelPonderer, Traduire("EcnNotesNoteBasse", "la plus basse"));
   PanelCoeffBasse = PanneauCoefficient(PanelPonderer, "PanelCoeffBasse");
   PanelCoeffHaute->installEventFilter(this);
   PanelCoeffBasse->installEventFilter(this);
@@ -797,17 +795,17 @@ void TFicheAffichageNote::AjusterOptionsGrilleNotes() {
   if ((!ponderationPermise && !arrondiPermis) || partieDeGroupe || periodeVerrouillee) {
     if (autorise) {
       if (!periode && options)
-        message = Texte("EcnAffNoteMauvaisePeriode", "Choisissez une période pour modifier les paramètres");
+        message = Traduire("EcnAffNoteMauvaisePeriode", "Choisissez une période pour modifier les paramètres");
       else if (titre)
-        message = Texte("EcnAffNoteServicePere", "sélectionnez un sous-service");
+        message = Traduire("EcnAffNoteServicePere", "sélectionnez un sous-service");
       else if (periodeVerrouillee && options)
-        message = Texte("EcnAffNoteServiceVerrouille", "Les paramètres de ce service sont verrouillés");
+        message = Traduire("EcnAffNoteServiceVerrouille", "Les paramètres de ce service sont verrouillés");
       else if (partieDeGroupe && options)
-        message = Texte("EcnAffNoteServicePartie",
+        message = Traduire("EcnAffNoteServicePartie",
                         "Allez dans 'Saisie par groupe' pour pouvoir créer un devoir ou modifier les paramètres de ce service");
     } else {
-      message = options ? Texte("EcnAffNoteMauvaisProf", "Vous n'êtes pas autorisé à modifier les paramètres de ce service")
-                        : Texte("EcnAffNoteMauvaisProf", "Vous n'êtes pas autorisé à créer un devoir dans ce service");
+      message = options ? Traduire("EcnAffNoteMauvaisProf", "Vous n'êtes pas autorisé à modifier les paramètres de ce service")
+                        : Traduire("EcnAffNoteMauvaisProf", "Vous n'êtes pas autorisé à créer un devoir dans ce service");
     }
   }
 
@@ -1115,14 +1113,14 @@ void TFicheAffichageNote::SaisirNoteCellule(TVekStringList* Liste, int32_t ACol,
     return;
   }
   if (TableDevoirs->Verrouille != 0) {
-    Alerter(Texte("EcnAffNoteDevoirVerrouille", "Vous ne pouvez pas modifier la note car le devoir est verrouillé !"));
+    Alerter(Traduire("EcnAffNoteDevoirVerrouille", "Vous ne pouvez pas modifier la note car le devoir est verrouillé !"));
     Continuer = false;
     return;
   }
   // A student not concerned is passed over before any period is looked at.
   if (entree == NoteNonConcernee) return;
   if (PeriodeDeLaNoteCloturee(eleve, col.Devoir)) {
-    Alerter(Texte("EcnAffNotePeriodeCloturee", "Vous ne pouvez pas modifier cette note car sa période est cloturée !"));
+    Alerter(Traduire("EcnAffNotePeriodeCloturee", "Vous ne pouvez pas modifier cette note car sa période est cloturée !"));
     Continuer = false;
     return;
   }
@@ -1148,7 +1146,7 @@ void TFicheAffichageNote::SaisirBonusCellule(TVekStringList* Liste, int32_t ACol
   using T = TChampsSaisieNoteOuCoefficient;
   const uint32_t service = ServiceCourantSelection;
   if (PeriodeCourante == 0 || PeriodeCloturee(static_cast<uint32_t>(PeriodeCourante))) {
-    Alerter(Texte("EcnAffNoteBonusNonModifiable", "Vous ne pouvez pas modifier un bonus pour la période actuelle !"));
+    Alerter(Traduire("EcnAffNoteBonusNonModifiable", "Vous ne pouvez pas modifier un bonus pour la période actuelle !"));
     Continuer = false;
     return;
   }
@@ -1177,7 +1175,7 @@ void TFicheAffichageNote::SaisirBonusCellule(TVekStringList* Liste, int32_t ACol
     const bool ok = EnregistrerBonusMalusEleve(eleve, service, periode, valeur, change);
     AllerAEnregistrement(TableServices, service);
     if (!ok) {
-      Alerter(Texte("EcnAffNoteEchecBonus", "Le bonus n'a pas pu être enregistré."));
+      Alerter(Traduire("EcnAffNoteEchecBonus", "Le bonus n'a pas pu être enregistré."));
     } else if (change) {
       RecalculerLigneEleve(eleve);
       CalculerStatistiquesGrilleNotes();

@@ -43,8 +43,6 @@ constexpr uint16_t Gauche_ = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr uint16_t Droite_ = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr uint16_t Centre_ = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 int ClasseLargeur() { return std::clamp(ClasseLargeurEcran, 1, 4) - 1; }
 int HauteurLigneTexte() { return ClasseHauteurEcran >= 4 ? 16 : 14; }
 
@@ -133,7 +131,7 @@ void DessinerAppreciation(TVekStringList* Liste, int32_t, int32_t ARow, QRect& R
   p->setPen(CouleurQt(clBlack));
   if (ARow == 0) {
     p->setFont(PolicePixels(QStringLiteral("Arial"), 14, true));
-    EcrireTexteCellule(*p, R, 2, 1, Texte("EcnAffReleveAppreciation", "Appréciation"), Centre_);
+    EcrireTexteCellule(*p, R, 2, 1, Traduire("EcnAffReleveAppreciation", "Appréciation"), Centre_);
     return;
   }
   p->fillRect(R, CouleurQt(clWhite));
@@ -194,7 +192,7 @@ TFicheAffichageReleve::TFicheAffichageReleve(QWidget* Parent) : QWidget(Parent) 
   CadreAppreciation->SetScrollBars(ssNone);
   CadreAppreciation->SurRequeteSuppression = [](TVekCustomList*, TListCoord) { return true; };
   CadreAppreciation->SurAccederInfoFantome = [](TVekCustomList*, int, int) {
-    return Texte("EcnAffReleveSuppression", "Suppression");
+    return Traduire("EcnAffReleveSuppression", "Suppression");
   };
   CadreAppreciation->SurSuppression = [this](TVekCustomList*) { CadreAppreciationSurSuppression(); };
   CadreAppreciation->AjouterColonne(ColAppreciation, LargeursAppreciation[ClasseLargeur()], nullptr, nullptr,
@@ -275,7 +273,7 @@ void TFicheAffichageReleve::RafraichirListeReleve() {
     PanelFenetreListeReleve->hide();
     ListeReleve->hide();
     PanelCadreAppreciation->hide();
-    LabelMessage->setText(Texte("KalAffReleve", "Aucun devoir n'est défini dans la période sélectionnée"));
+    LabelMessage->setText(Traduire("KalAffReleve", "Aucun devoir n'est défini dans la période sélectionnée"));
     LabelMessage->show();
     return;
   }
@@ -408,9 +406,9 @@ void RafraichirReleve() {
   };
   if (genre != 5 && DescripteursListesRessources[genre].Selection.Nombre == 0) {
     masquer();
-    f->PanelTitreReleve->SetCaption(Texte("EcnAffReleveSelectionnez", "Sélectionnez une classe"));
+    f->PanelTitreReleve->SetCaption(Traduire("EcnAffReleveSelectionnez", "Sélectionnez une classe"));
   } else if (TableEleves != nullptr && EleveChoisi()) {
-    QString titre = Texte("EcnAffReleveTitre", "Relevé de notes de") + QLatin1Char(' ') + TableEleves->Nom.EnQString();
+    QString titre = Traduire("EcnAffReleveTitre", "Relevé de notes de") + QLatin1Char(' ') + TableEleves->Nom.EnQString();
     const QString prenom = TableEleves->Prenoms.EnQString();
     if (!prenom.isEmpty()) titre += QLatin1Char(' ') + prenom;
     f->PanelFenetreListeReleve->show();
@@ -424,7 +422,7 @@ void RafraichirReleve() {
     f->DisposerReleve();
   } else {
     masquer();
-    f->PanelTitreReleve->SetCaption(Texte("EcnAffReleveSelectionnezEleve", "Sélectionnez un élève"));
+    f->PanelTitreReleve->SetCaption(Traduire("EcnAffReleveSelectionnezEleve", "Sélectionnez un élève"));
   }
   f->ListeReleve->viewport()->update();
   f->CadreAppreciation->viewport()->update();

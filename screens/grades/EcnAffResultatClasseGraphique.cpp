@@ -41,8 +41,6 @@ constexpr uint16_t SansValeur = 0xFFFE;
 
 uint8_t Bit(uint8_t Genre) { return static_cast<uint8_t>(1u << Genre); }
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 bool Ouvert() { return VueResultatGroupeClasse == 2 && FicheAffichageResultatClasseGraphique != nullptr; }
 
 uint8_t GenreListe() { return ListeRessourceCourante == 4 ? 4 : 3; }
@@ -116,7 +114,7 @@ uint16_t ValeurPrincipale(const ObjetGrapheClasse* x) {
 }
 
 QString MessageVide(QObject*) {
-  return Texte("EcnAffResultatProfesseurGraphiqueAucuneNote", "Aucune note saisie pour la période sélectionnée");
+  return Traduire("EcnAffResultatProfesseurGraphiqueAucuneNote", "Aucune note saisie pour la période sélectionnée");
 }
 
 void ConnecterHistogramme(TVekGrapheBarre* g) {
@@ -400,37 +398,37 @@ uint8_t AjusterGraphesAffiches(const ContexteBoutonsGraphes& c) {
 
 QString TitreGraphesClasse(const ContexteTitreGraphes& c) {
   const uint8_t seul = NombreGraphesAffiches == 1 ? GraphesAffiches[0] : 0;
-  if (c.Eleves > 1) return Texte("EcnAffResultatClasseGraphiqueMoyenneSelection", "Moyennes comparées des élèves sélectionnés");
+  if (c.Eleves > 1) return Traduire("EcnAffResultatClasseGraphiqueMoyenneSelection", "Moyennes comparées des élèves sélectionnés");
   if (c.Eleves == 1) {
     switch (seul) {
       case GenreHistogramme:
-        return Texte("EcnAffResultatClasseGraphiqueHistogrammeEleve", "Histogramme des moyennes de ") + c.Eleve;
+        return Traduire("EcnAffResultatClasseGraphiqueHistogrammeEleve", "Histogramme des moyennes de ") + c.Eleve;
       case GenreProfil:
-        return Texte("EcnAffResultatClasseGraphiqueProfilEleve", "Profil de ") + c.Eleve;
+        return Traduire("EcnAffResultatClasseGraphiqueProfilEleve", "Profil de ") + c.Eleve;
       case GenreEcart:
-        return Texte("EcnAffResultatClasseGraphiqueEcartMoyennesEleve", "Ecart des moyennes : ") + c.Eleve + QStringLiteral(" / ") +
+        return Traduire("EcnAffResultatClasseGraphiqueEcartMoyennesEleve", "Ecart des moyennes : ") + c.Eleve + QStringLiteral(" / ") +
                c.Ressource;
       case GenreEvolution:
-        return Texte("EcnAffResultatClasseGraphiqueEvolutionEleve", "Evolution annuelle de : ") + c.Eleve;
+        return Traduire("EcnAffResultatClasseGraphiqueEvolutionEleve", "Evolution annuelle de : ") + c.Eleve;
       default:
-        return Texte("EcnAffResultatClasseGraphesDe", "Graphes de ") + c.Eleve;
+        return Traduire("EcnAffResultatClasseGraphesDe", "Graphes de ") + c.Eleve;
     }
   }
-  if (c.Ressources == 0) return Texte("EcnAffResultatClasseGraphiqueSelectionnerClasse", "Sélectionnez une classe");
+  if (c.Ressources == 0) return Traduire("EcnAffResultatClasseGraphiqueSelectionnerClasse", "Sélectionnez une classe");
   if (c.Ressources > 1)
-    return Texte("EcnAffResultatClasseGraphiqueMoyenneComparee", "Moyennes comparées des classes sélectionnées");
+    return Traduire("EcnAffResultatClasseGraphiqueMoyenneComparee", "Moyennes comparées des classes sélectionnées");
   switch (seul) {
     case GenreHistogramme:
-      return Texte("EcnAffResultatClasseGraphiqueHistogrammeClasse", "Histogramme des moyennes : ") + c.Ressource;
+      return Traduire("EcnAffResultatClasseGraphiqueHistogrammeClasse", "Histogramme des moyennes : ") + c.Ressource;
     case GenreProfil:
-      return Texte("EcnAffResultatClasseGraphiqueProfilClasse", "Profil de la classe ") + c.Ressource;
+      return Traduire("EcnAffResultatClasseGraphiqueProfilClasse", "Profil de la classe ") + c.Ressource;
     case GenreEcart:
-      return Texte("EcnAffResultatClasseGraphiqueEcartMoyennes", "Ecart avec la moyenne du niveau : ") + c.Ressource +
+      return Traduire("EcnAffResultatClasseGraphiqueEcartMoyennes", "Ecart avec la moyenne du niveau : ") + c.Ressource +
              QStringLiteral(" / niveau ") + c.Niveau;
     case GenreEvolution:
-      return Texte("EcnAffResultatClasseGraphiqueEvolutionClasse", "Evolution de la classe : ") + c.Ressource;
+      return Traduire("EcnAffResultatClasseGraphiqueEvolutionClasse", "Evolution de la classe : ") + c.Ressource;
     default:
-      return Texte("EcnAffResultatClasseGraphiqueMoyenneClasse", "Graphes des moyennes de la classe") + QLatin1Char(' ') +
+      return Traduire("EcnAffResultatClasseGraphiqueMoyenneClasse", "Graphes des moyennes de la classe") + QLatin1Char(' ') +
              c.Ressource;
   }
 }
@@ -457,7 +455,7 @@ TFicheAffichageResultatClasseGraphique::TFicheAffichageResultatClasseGraphique(Q
   BtnParam->setObjectName(QStringLiteral("BtnParam"));
   BtnParam->SetFlat(true);
   BtnParam->SetCaption(QStringLiteral("..."));
-  BtnParam->setToolTip(Texte("EcnAffResultatBtnParametre", "Paramètres"));
+  BtnParam->setToolTip(Traduire("EcnAffResultatBtnParametre", "Paramètres"));
   BtnParam->resize(25, 25);
   BtnParam->OnClick = [this](TVekSpeedButton*) {
     OuvrirOptionsGraphe();
@@ -548,7 +546,7 @@ TFicheAffichageResultatClasseGraphique::TFicheAffichageResultatClasseGraphique(Q
     b->setObjectName(QLatin1String(Nom));
     b->setProperty("Tag", Genre);
     b->SetGlyph(Glyphe(NumeroGlyphe));
-    b->setToolTip(Texte(Cle, Aide));
+    b->setToolTip(Traduire(Cle, Aide));
     b->SetFlat(true);
     b->SetGroupIndex(Groupe);
     b->SetAllowAllUp(true);
@@ -793,7 +791,7 @@ void AfficherGraphesClasse() {
 void RafraichirVueGraphesClasse() {
   if (!Ouvert()) return;
   TFicheAffichageResultatClasseGraphique* f = FicheAffichageResultatClasseGraphique;
-  Patienter(Texte("EcnAffResultatClasseGraphiqueTraitementEnCours", "Traitement en cours"), [f] {
+  Patienter(Traduire("EcnAffResultatClasseGraphiqueTraitementEnCours", "Traitement en cours"), [f] {
     f->GrapheBarre->SetNombreColonnes(0);
     f->GrapheEvolution->SetNombreColonnes(0);
     OublierObjets();

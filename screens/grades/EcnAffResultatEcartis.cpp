@@ -25,8 +25,6 @@ constexpr TCouleur Rouge = 0x0000FF;
 constexpr TCouleur Vert = 0x008000;
 constexpr int32_t LargeursZone[4] = {400, 500, 600, 800};
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 // Hundredths of a grade value.
 int32_t Centiemes(ValeurNote v) { return PointsNote(v) * 100 + CentiemesNote(v); }
 
@@ -71,7 +69,7 @@ TFicheAffichageResultatEcartis::TFicheAffichageResultatEcartis(QWidget* Parent) 
   PanelTableau->SetBevelOuter(bvNone);
   PanelTableau->SetColor(clSilver);
 
-  BtnMasquerEcartis = new QPushButton(Texte("FicheAffichageResultatEcartisBtnMasquerEcartisCaption", "Masquer l'onglet Ecartis"), this);
+  BtnMasquerEcartis = new QPushButton(Traduire("FicheAffichageResultatEcartisBtnMasquerEcartisCaption", "Masquer l'onglet Ecartis"), this);
   BtnMasquerEcartis->setObjectName(QStringLiteral("BtnMasquerEcartis"));
   BtnMasquerEcartis->resize(177, 21);
   QObject::connect(BtnMasquerEcartis, &QPushButton::clicked, this, [this] { BtnMasquerEcartisClick(); });
@@ -82,19 +80,19 @@ TFicheAffichageResultatEcartis::TFicheAffichageResultatEcartis(QWidget* Parent) 
   PanelEcartisBottom->SetBorderWidth(10);
   PanelEcartisBottom->SetColor(clSilver);
   QWidget* b = PanelEcartisBottom;
-  RadioEcartisNiveau = new QRadioButton(Texte("FicheAffichageResultatEcartisRadioEcartisNiveauCaption",
+  RadioEcartisNiveau = new QRadioButton(Traduire("FicheAffichageResultatEcartisRadioEcartisNiveauCaption",
                                               "Ecartis calculées par rapport au niveau"),
                                         b);
   RadioEcartisNiveau->setObjectName(QStringLiteral("RadioEcartisNiveau"));
   RadioEcartisNiveau->setProperty("Tag", 1);
   RadioEcartisNiveau->setGeometry(10, 10, 330, 20);
   RadioEcartisEtablissement = new QRadioButton(
-      Texte("FicheAffichageResultatEcartisRadioEcartisEtablissementCaption", "Ecartis calculées par rapport à tout l'établissement"),
+      Traduire("FicheAffichageResultatEcartisRadioEcartisEtablissementCaption", "Ecartis calculées par rapport à tout l'établissement"),
       b);
   RadioEcartisEtablissement->setObjectName(QStringLiteral("RadioEcartisEtablissement"));
   RadioEcartisEtablissement->setProperty("Tag", 2);
   RadioEcartisEtablissement->setGeometry(10, 34, 330, 20);
-  LabelTitreEcart = new QLabel(Texte("FicheAffichageResultatEcartisLabelTitreEcartCaption", "Ecart avec l'Ecartis :"), b);
+  LabelTitreEcart = new QLabel(Traduire("FicheAffichageResultatEcartisLabelTitreEcartCaption", "Ecart avec l'Ecartis :"), b);
   LabelTitreEcart->setObjectName(QStringLiteral("LabelTitreEcart"));
   LabelTitreEcart->setGeometry(350, 10, 130, 20);
   auto ecart = [b](const char* NomE, const char* TexteE, const char* NomLabel, const char* NomUpDown, int Tag, int y,

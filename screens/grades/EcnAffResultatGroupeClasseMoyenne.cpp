@@ -53,8 +53,6 @@ constexpr uint16_t Droite_ = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX
 constexpr uint16_t Gauche_ = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr uint16_t Centre_ = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 bool Pret() { return TableauMoyennesOuvert && ContexteEcran.Lignes != nullptr; }
 
 uint8_t Genre() { return ListeRessourceCourante == 4 ? 4 : 3; }
@@ -261,7 +259,7 @@ TFicheAffichageResultatGroupeClasseMoyenne::TFicheAffichageResultatGroupeClasseM
   PanelOptions->setObjectName(QStringLiteral("PanelOptions"));
   PanelOptions->SetBevelOuter(bvNone);
   PanelOptions->SetColor(clWhite);
-  CBOptions = new QCheckBox(Texte("EcnAffResultatOption", "Affichage des sous-services"), PanelOptions);
+  CBOptions = new QCheckBox(Traduire("EcnAffResultatOption", "Affichage des sous-services"), PanelOptions);
   CBOptions->setObjectName(QStringLiteral("CBOptions"));
   CBOptions->setFont(PolicePoints(QStringLiteral("Arial"), 8));
   QObject::connect(CBOptions, &QCheckBox::clicked, this, [this] { CBOptionsClick(); });
@@ -270,7 +268,7 @@ TFicheAffichageResultatGroupeClasseMoyenne::TFicheAffichageResultatGroupeClasseM
   PanelBtnOption->SetBevelOuter(bvNone);
   BtnParam = new TVekSpeedButton(PanelBtnOption);
   BtnParam->setObjectName(QStringLiteral("BtnParam"));
-  BtnParam->setToolTip(Texte("EcnAffResultatBtnParametre", "Paramètres"));
+  BtnParam->setToolTip(Traduire("EcnAffResultatBtnParametre", "Paramètres"));
   BtnParam->setEnabled(false);
   BtnParam->OnClick = [this](TVekSpeedButton*) { BtnParamClick(); };
   BtnParam->setVisible(!PanneauEcartisOuvert);
@@ -293,7 +291,7 @@ TFicheAffichageResultatGroupeClasseMoyenne::TFicheAffichageResultatGroupeClasseM
   l->SetScrollBars(ssBoth);
   if (!PanneauEcartisOuvert) {
     ListeEleves->SetNombreTris(1);
-    ListeEleves->FixerTitreTri(1, Texte("EcnAffResultatTri", "tri"));
+    ListeEleves->FixerTitreTri(1, Traduire("EcnAffResultatTri", "tri"));
   }
   ListeEleves->SurSauverPointeurs = [](TVekSortedStringList*) { EmpilerPositionsToutesTables(); };
   ListeEleves->SurRestaurerPointeurs = [](TVekSortedStringList*) { DepilerPositionsToutesTables(); };
@@ -323,14 +321,14 @@ TFicheAffichageResultatGroupeClasseMoyenne::TFicheAffichageResultatGroupeClasseM
   LabelMoyenneEleve->setAlignment(Qt::AlignCenter);
   LabelMoyenneEleve->setWordWrap(true);
   LabelMoyenneEleve->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
-  PanelMoyenneSimulee = PanneauEntete(PanelGrilleNote, "PanelMoyenneSimulee", Texte("EcnAffResultatMoyenneSimulee", "Moyenne simulée"));
-  PanelEcartisMoyenne = PanneauEntete(PanelGrilleNote, "PanelEcartisMoyenne", Texte("EcnAffResultatEcartisMoyenne", "Ecartis Moyenne"));
+  PanelMoyenneSimulee = PanneauEntete(PanelGrilleNote, "PanelMoyenneSimulee", Traduire("EcnAffResultatMoyenneSimulee", "Moyenne simulée"));
+  PanelEcartisMoyenne = PanneauEntete(PanelGrilleNote, "PanelEcartisMoyenne", Traduire("EcnAffResultatEcartisMoyenne", "Ecartis Moyenne"));
 
   ListeMoyennes = CreerLigneMoyennes(PanelGrilleNote, HauteurLigne, ListeEleves, FSynchronisation);
   PanelMoyenneGroupeClasse = new TVekPanel(PanelGrilleNote);
   PanelMoyenneGroupeClasse->setObjectName(QStringLiteral("PanelMoyenneGroupeClasse"));
   PanelMoyenneGroupeClasse->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
-  PanelMoyenneGroupeClasse->SetCaption(Texte("EcnAffResultatMoyenneDeLaClasse", "Moyenne de la classe : "));
+  PanelMoyenneGroupeClasse->SetCaption(Traduire("EcnAffResultatMoyenneDeLaClasse", "Moyenne de la classe : "));
   PanelMoyenneGroupeClasse->SetAlignment(taRightJustify);
 
   CBOptions->setVisible(!PanneauEcartisOuvert);
@@ -588,37 +586,37 @@ void RafraichirTableauMoyennes() {
     f->BtnParam->setEnabled(true);
     // Every service row shown: the general average is complete.
     const bool toutes = PanneauEcartisOuvert || NombreColonnesResultats() == NombreEnregistrements(ContexteEcran.Services.Lignes);
-    f->LabelMoyenneEleve->setText(toutes ? Texte("EcnAffResultatMoyenneGenerale", "Moyenne générale")
-                                         : Texte("EcnAffResultatMoyennePartielle", "Moyenne partielle"));
+    f->LabelMoyenneEleve->setText(toutes ? Traduire("EcnAffResultatMoyenneGenerale", "Moyenne générale")
+                                         : Traduire("EcnAffResultatMoyennePartielle", "Moyenne partielle"));
     QString titre;
     if (ids.Nombre == 1) {
       const uint32_t n = NombreLignesResultats();
-      f->LabelNomEleve->setText(n == 1 ? Texte("EcnAffResultat1Eleve", "1 élève")
-                                       : QString::number(n) + QLatin1Char(' ') + Texte("EcnAffResultatEleves", "élèves"));
+      f->LabelNomEleve->setText(n == 1 ? Traduire("EcnAffResultat1Eleve", "1 élève")
+                                       : QString::number(n) + QLatin1Char(' ') + Traduire("EcnAffResultatEleves", "élèves"));
       if (genre == 3) {
         GardePosition g(EmpilerPositionClasses, DepilerPositionClasses);
         AllerAEnregistrement(TableClasses, ids[1]);
         const QString nom = StatutTable == StatutTrouve ? TableClasses->Nom.EnQString() : QString();
         const uint8_t notation = StatutTable == StatutTrouve ? TableClasses->TypeNotation : 0;
-        titre = (PanneauEcartisOuvert ? Texte("EcnAffResultatEcartisDeLaClasse", "Simulations avec Ecartis pour la classe ")
-                                      : Texte("EcnAffResultatDeLaClasse", "Moyenne des élèves de la classe ")) +
+        titre = (PanneauEcartisOuvert ? Traduire("EcnAffResultatEcartisDeLaClasse", "Simulations avec Ecartis pour la classe ")
+                                      : Traduire("EcnAffResultatDeLaClasse", "Moyenne des élèves de la classe ")) +
                 nom;
         if (notation != 0) AdapterPeriodeALaNotation(notation);
       } else {
         GardePosition g(EmpilerPositionGroupes, DepilerPositionGroupes);
         AllerAEnregistrement(TableGroupes, ids[1]);
         const QString nom = StatutTable == StatutTrouve ? TableGroupes->Nom.EnQString() : QString();
-        titre = (PanneauEcartisOuvert ? Texte("EcnAffResultatEcartisDuGroupe", "Simulations avec Ecartis pour le groupe ")
-                                      : Texte("EcnAffResultatDuGroupe", "Moyenne des élèves du groupe ")) +
+        titre = (PanneauEcartisOuvert ? Traduire("EcnAffResultatEcartisDuGroupe", "Simulations avec Ecartis pour le groupe ")
+                                      : Traduire("EcnAffResultatDuGroupe", "Moyenne des élèves du groupe ")) +
                 nom;
         if (StatutTable == StatutTrouve) AdapterPeriodeALaNotation(NotationDuGroupe());
       }
     } else if (genre == 3) {
-      titre = Texte("EcnAffResultatMoyenneDesClasses", "Moyenne des classes sélectionnées ");
-      f->LabelNomEleve->setText(Texte("EcnAffResultatNomClasse", "Nom de la classe"));
+      titre = Traduire("EcnAffResultatMoyenneDesClasses", "Moyenne des classes sélectionnées ");
+      f->LabelNomEleve->setText(Traduire("EcnAffResultatNomClasse", "Nom de la classe"));
     } else {
-      titre = Texte("EcnAffResultatMoyenneDesGroupes", "Moyenne des groupes sélectionnées ");
-      f->LabelNomEleve->setText(Texte("EcnAffResultatNomGroupe", "Nom du groupe"));
+      titre = Traduire("EcnAffResultatMoyenneDesGroupes", "Moyenne des groupes sélectionnées ");
+      f->LabelNomEleve->setText(Traduire("EcnAffResultatNomGroupe", "Nom du groupe"));
     }
     f->PanelTitreMoyenne->SetCaption(titre);
     f->DefinirColonnesTableauMoyennes();
@@ -628,7 +626,7 @@ void RafraichirTableauMoyennes() {
     f->PanelMoyenneGroupeClasse->setVisible(lignes);
     f->PanelAffichageMoyenne->setVisible(lignes);
   } else {
-    f->PanelTitreMoyenne->SetCaption(Texte("EcnAffResultatSelectionnez", "Sélectionnez une classe"));
+    f->PanelTitreMoyenne->SetCaption(Traduire("EcnAffResultatSelectionnez", "Sélectionnez une classe"));
     f->PanelAffichageMoyenne->hide();
     f->CBOptions->setEnabled(false);
     f->BtnParam->setEnabled(false);

@@ -25,8 +25,6 @@ constexpr TCouleur BleuGroupe = 0x00FF0000;
 // The graph's own service list: the service pick list may be showing the screen's list.
 TypeListeServices ListeServicesGraphe;
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 bool Ouvert() { return VueResultatProfesseur == 2 && FicheAffichageResultatProfesseurGraphique != nullptr; }
 
 const TypeInfosService* ServiceObjet(int Colonne, int Objet) { return ObjetColonneProfesseurs(Colonne, Objet).Service; }
@@ -106,7 +104,7 @@ void ConnecterGraphe(TVekGrapheBarre* g) {
   };
   g->SurTitreLigne = [](QObject*, int r) { return QString::number(20 - r); };
   g->SurMessageGrapheVide = [](QObject*) {
-    return Texte("EcnAffResultatProfesseurGraphiqueAucuneNote", "Aucune note saisie pour la période sélectionnée");
+    return Traduire("EcnAffResultatProfesseurGraphiqueAucuneNote", "Aucune note saisie pour la période sélectionnée");
   };
 }
 
@@ -114,13 +112,13 @@ void ConnecterGraphe(TVekGrapheBarre* g) {
 
 QString TitreGraphesProfesseur(const TypeTableauIndices& Selection) {
   if (Selection.Nombre == 0)
-    return Texte("EcnAffResultatProfesseurGraphiqueSelectionnerProfesseur", "Sélectionnez un professeur");
+    return Traduire("EcnAffResultatProfesseurGraphiqueSelectionnerProfesseur", "Sélectionnez un professeur");
   if (Selection.Nombre > 1)
-    return Texte("EcnAffResultatProfesseurGraphiqueMoyenneProfesseur",
+    return Traduire("EcnAffResultatProfesseurGraphiqueMoyenneProfesseur",
                  "Graphiques des moyennes des classes des professeurs sélectionnés");
   QString nom;
   LibelleProfesseurParId(Selection[1], false, true, nom);
-  return Texte("EcnAffResultatProfesseurGraphiqueMoyenneProfesseur", "Graphiques des moyennes des classes de") +
+  return Traduire("EcnAffResultatProfesseurGraphiqueMoyenneProfesseur", "Graphiques des moyennes des classes de") +
          QLatin1Char(' ') + nom.trimmed();
 }
 
@@ -203,7 +201,7 @@ void RafraichirGraphesProfesseur(uint8_t) {
   if (!Ouvert()) return;
   TFicheAffichageResultatProfesseurGraphique* f = FicheAffichageResultatProfesseurGraphique;
   const TypeTableauIndices& selection = DescripteursListesRessources[2].Selection;
-  Patienter(Texte("EcnAffResultatProfesseurGraphiqueTraitementEnCours", "Traitement en cours"), [f, &selection] {
+  Patienter(Traduire("EcnAffResultatProfesseurGraphiqueTraitementEnCours", "Traitement en cours"), [f, &selection] {
     f->PanelTitreMoyenne->SetCaption(TitreGraphesProfesseur(selection));
     f->GrapheBarre->SetNombreColonnes(0);
     {

@@ -40,8 +40,6 @@ constexpr uint16_t Droite_ = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX
 constexpr uint16_t Gauche_ = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr uint16_t Centre_ = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 bool Ouvert() { return VueResultatProfesseur == 1 && FicheAffichageResultatProfesseurMoyenne != nullptr; }
 
 const TypeTableauIndices& Selection() { return DescripteursListesRessources[2].Selection; }
@@ -142,11 +140,11 @@ void DessinerTitre(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R, 
     EcrireTexteCellule(*p, R, 1, 2, CouperTexteCellule(fm, nom, R.width(), 1), Centre_);
     return;
   }
-  QString niveau = Texte("EcnAffResultatSansNiveau", "Sans niveau ");
+  QString niveau = Traduire("EcnAffResultatSansNiveau", "Sans niveau ");
   if (s.PositionNiveau != 0 && TableNiveaux != nullptr) {
     GardePosition garde(EmpilerPositionNiveaux, DepilerPositionNiveaux);
     if (AllerPositionNom(TableNiveaux, s.PositionNiveau))
-      niveau = Texte("EcnAffResultatNiveau", "Niv. ") + TableNiveaux->Nom.EnQString().left(11);
+      niveau = Traduire("EcnAffResultatNiveau", "Niv. ") + TableNiveaux->Nom.EnQString().left(11);
   }
   EcrireTexteCellule(*p, R, 1, 2, CouperTexteCellule(fm, niveau, R.width(), 1), Centre_);
 }
@@ -197,7 +195,7 @@ TFicheAffichageResultatProfesseurMoyenne::TFicheAffichageResultatProfesseurMoyen
   l->SetFixedRows(LignesFixes);
   l->SetScrollBars(ssVertical);
   ListeEleves->SetNombreTris(1);
-  ListeEleves->FixerTitreTri(1, Texte("EcnAffResultatTri", "tri"));
+  ListeEleves->FixerTitreTri(1, Traduire("EcnAffResultatTri", "tri"));
   ListeEleves->SurSauverPointeurs = [](TVekSortedStringList*) { EmpilerPositionsToutesTables(); };
   ListeEleves->SurRestaurerPointeurs = [](TVekSortedStringList*) { DepilerPositionsToutesTables(); };
   ListeEleves->SurAccederAuPremier = [](TVekSortedStringList* s, TListCoord c) {
@@ -223,7 +221,7 @@ TFicheAffichageResultatProfesseurMoyenne::TFicheAffichageResultatProfesseurMoyen
   LabelGenreRessource->setFont(PolicePoints(QStringLiteral("Arial"), 9, true));
   PanelMoyenneEleve = Panneau(PanelGrilleNote, "PanelMoyenneEleve");
   PanelMoyenneEleve->hide();
-  LabelMoyenneEleve = new QLabel(Texte("EcnAffResultatMoyenne", "Moyenne"), PanelMoyenneEleve);
+  LabelMoyenneEleve = new QLabel(Traduire("EcnAffResultatMoyenne", "Moyenne"), PanelMoyenneEleve);
   LabelMoyenneEleve->setObjectName(QStringLiteral("LabelMoyenneEleve"));
   LabelMoyenneEleve->setAlignment(Qt::AlignCenter);
   LabelMoyenneEleve->setWordWrap(true);
@@ -412,19 +410,19 @@ void RafraichirMoyennesProfesseur(uint8_t) {
   GardeResultatsProfesseur garde(&ResultatsProfesseurEcran);
   CalculerResultatsProfesseur(ids);
   if (ids.Nombre == 0) {
-    f->PanelTitreMoyenne->SetCaption(Texte("EcnAffResultatSelectionnez", "Sélectionnez un professeur"));
+    f->PanelTitreMoyenne->SetCaption(Traduire("EcnAffResultatSelectionnez", "Sélectionnez un professeur"));
     f->PanelAffichageMoyenne->hide();
   } else {
     if (ids.Nombre == 1) {
       QString nom;
       LibelleProfesseurParId(ids[1], false, true, nom);
-      f->LabelGenreRessource->setText(Texte("EcnAffResultatClasse", "Classe"));
-      f->PanelTitreMoyenne->SetCaption(Texte("EcnAffResultatDuProfesseur", "Résultats du professeur : ") + nom.trimmed());
-      f->PanelMoyenneProfesseur->SetCaption(Texte("EcnAffResultatMoyenneParMatiere", "Moyenne par matière : "));
+      f->LabelGenreRessource->setText(Traduire("EcnAffResultatClasse", "Classe"));
+      f->PanelTitreMoyenne->SetCaption(Traduire("EcnAffResultatDuProfesseur", "Résultats du professeur : ") + nom.trimmed());
+      f->PanelMoyenneProfesseur->SetCaption(Traduire("EcnAffResultatMoyenneParMatiere", "Moyenne par matière : "));
     } else {
-      f->PanelTitreMoyenne->SetCaption(Texte("EcnAffResultatMoyenneDesProfs", "Résultats des professeurs sélectionnés "));
-      f->LabelGenreRessource->setText(Texte("EcnAffResultatProfesseur", "Professeur"));
-      f->PanelMoyenneProfesseur->SetCaption(Texte("EcnAffResultatMoyenneDuNiveau", "Moyenne du niveau : "));
+      f->PanelTitreMoyenne->SetCaption(Traduire("EcnAffResultatMoyenneDesProfs", "Résultats des professeurs sélectionnés "));
+      f->LabelGenreRessource->setText(Traduire("EcnAffResultatProfesseur", "Professeur"));
+      f->PanelMoyenneProfesseur->SetCaption(Traduire("EcnAffResultatMoyenneDuNiveau", "Moyenne du niveau : "));
     }
     f->ReconstruireListes();
     f->PanelAffichageMoyenne->setVisible(NombreLignesResultatsProfesseur() > 0);

@@ -37,8 +37,6 @@ constexpr uint16_t CoefficientMaximum = 0x6300;  // 99.00
 constexpr uint16_t Gauche_ = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr uint16_t Droite_ = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 int Classe4(const int (&v)[4], int32_t Classe) { return v[std::clamp(Classe, 1, 4) - 1]; }
 int LargeurNom() { return Classe4({80, 100, 120, 120}, ClasseLargeurEcran); }
 int HauteurTitre() { return Classe4({40, 50, 60, 60}, ClasseHauteurEcran); }
@@ -151,7 +149,7 @@ void DessinerCaseClasse(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect
 
 // No free name, or the insertion failed: nothing was added.
 void Refuser() {
-  AfficherMessage(true, Texte("EcnAffResultatSimulationCreationImpossible", "La simulation n'a pas pu être créée."), QString(),
+  AfficherMessage(true, Traduire("EcnAffResultatSimulationCreationImpossible", "La simulation n'a pas pu être créée."), QString(),
                   GenreAlerte, Boutons({BoutonOK}));
 }
 
@@ -185,7 +183,7 @@ TFicheAffichageResultatSimulationDefinition::TFicheAffichageResultatSimulationDe
   PanelListeSimulations = panneau(PanelAffichageResultatSimulationDefinition, "PanelListeSimulations");
   PanelTitreListeSimulations = panneau(PanelListeSimulations, "PanelTitreListeSimulations");
   PanelTitreListeSimulations->setFont(PolicePixels(QStringLiteral("Arial"), 13, true));
-  PanelTitreListeSimulations->SetCaption(Texte("EcnAffResultatSimulationAttribution", "Attribution des simulations aux classes"));
+  PanelTitreListeSimulations->SetCaption(Traduire("EcnAffResultatSimulationAttribution", "Attribution des simulations aux classes"));
 
   ListeSimulations = new TVekSortedStringList(PanelListeSimulations);
   ListeSimulations->setObjectName(QStringLiteral("ListeSimulations"));
@@ -209,12 +207,12 @@ TFicheAffichageResultatSimulationDefinition::TFicheAffichageResultatSimulationDe
   };
 
   PanelSimulations = panneau(PanelListeSimulations, "PanelSimulations");
-  LabelSimulations = new QLabel(Texte("EcnAffResultatSimulationSIMULATIONS", "SIMULATIONS"), PanelSimulations);
+  LabelSimulations = new QLabel(Traduire("EcnAffResultatSimulationSIMULATIONS", "SIMULATIONS"), PanelSimulations);
   LabelSimulations->setObjectName(QStringLiteral("LabelSimulations"));
   LabelSimulations->setAlignment(Qt::AlignCenter);
   LabelSimulations->setFont(PolicePoints(QStringLiteral("Arial"), 9, true));
   CheckBoxUniquementExtraits =
-      new QCheckBox(Texte("EcnAffResultatSimulationUniquementExtraits", "Afficher uniquement les classes extraites"), PanelListeSimulations);
+      new QCheckBox(Traduire("EcnAffResultatSimulationUniquementExtraits", "Afficher uniquement les classes extraites"), PanelListeSimulations);
   CheckBoxUniquementExtraits->setObjectName(QStringLiteral("CheckBoxUniquementExtraits"));
   CheckBoxUniquementExtraits->setFont(PolicePoints(QStringLiteral("Arial"), 8));
   QObject::connect(CheckBoxUniquementExtraits, &QCheckBox::clicked, this, [this] { RafraichirListeSimulations(); });
@@ -234,7 +232,7 @@ TFicheAffichageResultatSimulationDefinition::TFicheAffichageResultatSimulationDe
   PanelTitreListeCoefficients = panneau(PanelListeCoefficients, "PanelTitreListeCoefficients");
   PanelTitreListeCoefficients->setFont(PolicePixels(QStringLiteral("Arial"), 13, true));
   PanelTitreListeCoefficients->SetAlignment(taLeftJustify);
-  PanelTitreListeCoefficients->SetCaption(Texte("EcnAffResultatSimulationSaisieCoefficients", "   Saisie des coefficients"));
+  PanelTitreListeCoefficients->SetCaption(Traduire("EcnAffResultatSimulationSaisieCoefficients", "   Saisie des coefficients"));
   PanelLibelleSimulation = panneau(PanelListeCoefficients, "PanelLibelleSimulation");
   PanelLibelleSimulation->SetBevelOuter(bvLowered);
   PanelLibelleSimulation->SetAlignment(taLeftJustify);
@@ -294,7 +292,7 @@ void TFicheAffichageResultatSimulationDefinition::DefinirColonnesCoefficients() 
   const int w = std::clamp(ClasseLargeurEcran, 1, 4) - 1;
   constexpr int Largeurs[3][4] = {{90, 110, 130, 160}, {100, 120, 140, 160}, {40, 40, 40, 50}};
   l->ViderColonnes();
-  l->AjouterColonne(QStringLiteral("1"), Largeurs[0][w], Titre(Texte("EcnAffResultatSimulationClassesConcernees", "Classes concernées")),
+  l->AjouterColonne(QStringLiteral("1"), Largeurs[0][w], Titre(Traduire("EcnAffResultatSimulationClassesConcernees", "Classes concernées")),
                     nullptr,
                     [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState) {
                       QPainter* p = L->Canvas();
@@ -312,7 +310,7 @@ void TFicheAffichageResultatSimulationDefinition::DefinirColonnesCoefficients() 
                       EcrireTexteRect(*p, R.adjusted(2, 0, 0, 0), noms.join(QStringLiteral(", ")), Gauche_);
                     },
                     nullptr, QString());
-  l->AjouterColonne(QStringLiteral("2"), Largeurs[1][w], Titre(Texte("EcnAffResultatSimulationMatiere", "Matière")), nullptr,
+  l->AjouterColonne(QStringLiteral("2"), Largeurs[1][w], Titre(Traduire("EcnAffResultatSimulationMatiere", "Matière")), nullptr,
                     [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState) {
                       QPainter* p = L->Canvas();
                       const TypeLigneCoefficientSimulation* c = LigneCoefficient(L, ARow);
@@ -326,7 +324,7 @@ void TFicheAffichageResultatSimulationDefinition::DefinirColonnesCoefficients() 
                       EcrireTexteRect(*p, R.adjusted(R.height() + 2, 0, 0, 0), TableMatieres->Libelle.EnQString(), Gauche_);
                     },
                     nullptr, QString());
-  l->AjouterColonne(QStringLiteral("3"), Largeurs[2][w], Titre(Texte("EcnAffResultatSimulationCoef", "Coef.")), nullptr,
+  l->AjouterColonne(QStringLiteral("3"), Largeurs[2][w], Titre(Traduire("EcnAffResultatSimulationCoef", "Coef.")), nullptr,
                     [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState) {
                       QPainter* p = L->Canvas();
                       const TypeLigneCoefficientSimulation* c = LigneCoefficient(L, ARow);
@@ -417,7 +415,7 @@ void TFicheAffichageResultatSimulationDefinition::BtnDupliquerSimulationClick() 
 
 void TFicheAffichageResultatSimulationDefinition::BtnSupprimerSimulationClick() {
   if (SimulationCourante == 0 || TableSimulations == nullptr) return;
-  if (AfficherMessage(true, Texte("EcnAffResultatSimulationSuppression", "Voulez-vous vraiment supprimer cette simulation ?"),
+  if (AfficherMessage(true, Traduire("EcnAffResultatSimulationSuppression", "Voulez-vous vraiment supprimer cette simulation ?"),
                       QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes)
     return;
   AllerAEnregistrement(TableSimulations, SimulationCourante);
@@ -436,7 +434,7 @@ void TFicheAffichageResultatSimulationDefinition::PanelLibelleSimulationClick() 
   if (nom == ancien) return;
   if (!RenommerSimulation(s, nom)) {
     QApplication::beep();
-    AfficherMessage(true, Texte("EcnAffResultatSimulationNomDejaDansListe", "Ce nom est déjà dans la liste !"), QString(),
+    AfficherMessage(true, Traduire("EcnAffResultatSimulationNomDejaDansListe", "Ce nom est déjà dans la liste !"), QString(),
                     GenreAlerte, Boutons({BoutonOK}));
     return;
   }
@@ -471,15 +469,15 @@ void TFicheAffichageResultatSimulationDefinition::RetaillerListeSimulations() {
   CheckBoxUniquementExtraits->setGeometry(5, 22, std::max(0, w - 10), 20);
   const int large = ClasseLargeurEcran >= 3;
   const int largeurNouvelle = large ? 150 : 70, largeurAutres = ClasseLargeurEcran >= 4 ? 180 : 70;
-  BtnNouvelleSimulation->SetCaption(large ? Texte("EcnAffResultatSimulationNouvelleSimul", "Nouvelle simulation")
-                                          : Texte("EcnAffResultatSimulationNouvelle", "Nouvelle"));
-  BtnDupliquerSimulation->SetCaption(ClasseLargeurEcran >= 4 ? Texte("EcnAffResultatSimulationDupliquerSimul", "Dupliquer la simulation")
-                                                             : Texte("EcnAffResultatSimulationDupliquer", "Dupliquer"));
-  BtnSupprimerSimulation->SetCaption(ClasseLargeurEcran >= 4 ? Texte("EcnAffResultatSimulationSupprimerSimul", "Supprimer la simulation")
-                                                             : Texte("EcnAffResultatSimulationSupprimer", "Supprimer"));
-  BtnNouvelleSimulation->setToolTip(Texte("EcnAffResultatSimulationNouvelleSimul", "Nouvelle simulation"));
-  BtnDupliquerSimulation->setToolTip(Texte("EcnAffResultatSimulationDupliquerSelection", "Dupliquer la simulation sélectionnée"));
-  BtnSupprimerSimulation->setToolTip(Texte("EcnAffResultatSimulationSupprimerSelection", "Supprimer la simulation sélectionnée"));
+  BtnNouvelleSimulation->SetCaption(large ? Traduire("EcnAffResultatSimulationNouvelleSimul", "Nouvelle simulation")
+                                          : Traduire("EcnAffResultatSimulationNouvelle", "Nouvelle"));
+  BtnDupliquerSimulation->SetCaption(ClasseLargeurEcran >= 4 ? Traduire("EcnAffResultatSimulationDupliquerSimul", "Dupliquer la simulation")
+                                                             : Traduire("EcnAffResultatSimulationDupliquer", "Dupliquer"));
+  BtnSupprimerSimulation->SetCaption(ClasseLargeurEcran >= 4 ? Traduire("EcnAffResultatSimulationSupprimerSimul", "Supprimer la simulation")
+                                                             : Traduire("EcnAffResultatSimulationSupprimer", "Supprimer"));
+  BtnNouvelleSimulation->setToolTip(Traduire("EcnAffResultatSimulationNouvelleSimul", "Nouvelle simulation"));
+  BtnDupliquerSimulation->setToolTip(Traduire("EcnAffResultatSimulationDupliquerSelection", "Dupliquer la simulation sélectionnée"));
+  BtnSupprimerSimulation->setToolTip(Traduire("EcnAffResultatSimulationSupprimerSelection", "Supprimer la simulation sélectionnée"));
   PanelBoutons->setGeometry(0, std::max(0, h - 32), w, 32);
   BtnNouvelleSimulation->setGeometry(5, 4, largeurNouvelle, 24);
   BtnDupliquerSimulation->setGeometry(5 + largeurNouvelle + 10, 4, largeurAutres, 24);

@@ -38,8 +38,6 @@ constexpr uint16_t Droite_ = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX
 constexpr uint16_t Gauche_ = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr uint16_t Centre_ = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 bool AllerLigne(const TVekStringList* Liste, int32_t ARow) {
   return AllerLigneSimulation(static_cast<uint32_t>(std::max(0, ARow - Liste->FixedRows() + 1)));
 }
@@ -127,7 +125,7 @@ void DessinerTitreMoyenne(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRe
   if (ARow == 0) {
     p->setFont(PolicePoints(QStringLiteral("Arial"), 9, true));
     p->setPen(CouleurQt(clBlue));
-    p->drawText(zone(1), Qt::AlignCenter, Texte("EcnAffResultatSimulationVisualisation", "MOYENNES"));
+    p->drawText(zone(1), Qt::AlignCenter, Traduire("EcnAffResultatSimulationVisualisation", "MOYENNES"));
   } else if (n >= ARow) {
     const QRect z = zone(ARow);
     const bool bulletin = ARow == colonnes;
@@ -216,7 +214,7 @@ TFicheAffichageResultatSimulationVisualisation::TFicheAffichageResultatSimulatio
   l->SetDefaultRowHeight(HauteurLigne);
   l->SetScrollBars(ssVertical);
   ListeEleves->SetNombreTris(1);
-  ListeEleves->FixerTitreTri(1, Texte("EcnAffResultatTri", "tri"));
+  ListeEleves->FixerTitreTri(1, Traduire("EcnAffResultatTri", "tri"));
   ListeEleves->SurSauverPointeurs = [](TVekSortedStringList*) { EmpilerPositionsToutesTables(); };
   ListeEleves->SurRestaurerPointeurs = [](TVekSortedStringList*) { DepilerPositionsToutesTables(); };
   ListeEleves->SurAccederAuPremier = [](TVekSortedStringList* s, TListCoord c) { return AllerLigne(s->Liste(), c.Y); };
@@ -242,7 +240,7 @@ TFicheAffichageResultatSimulationVisualisation::TFicheAffichageResultatSimulatio
   PanelMoyenne = new TVekPanel(PanelGrilleNote);
   PanelMoyenne->setObjectName(QStringLiteral("PanelMoyenne"));
   PanelMoyenne->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
-  PanelMoyenne->SetCaption(Texte("EcnAffResultatMoyenneDeLaClasse", "Moyenne de la classe : "));
+  PanelMoyenne->SetCaption(Traduire("EcnAffResultatMoyenneDeLaClasse", "Moyenne de la classe : "));
   PanelMoyenne->SetAlignment(taRightJustify);
   PanelMoyenne->hide();
 }
@@ -425,14 +423,14 @@ void RafraichirVisualisationSimulation(uint8_t) {
       AllerAEnregistrement(TableClasses, ids[1]);
       if (StatutTable == StatutTrouve) classe = TableClasses->Nom.EnQString();
     }
-    f->PanelTitreNote->SetCaption(Texte("EcnAffResultatSimulationPourLaClasse", "Simulations pour la classe ") + classe);
+    f->PanelTitreNote->SetCaption(Traduire("EcnAffResultatSimulationPourLaClasse", "Simulations pour la classe ") + classe);
     const uint32_t n = NombreLignesSimulation();
-    f->LabelNomEleve->setText(n == 1 ? Texte("EcnAffResultatSimul1Eleve", "1 élève")
-                                     : QString::number(n) + QLatin1Char(' ') + Texte("EcnAffResultatSimulEleves", "élèves"));
+    f->LabelNomEleve->setText(n == 1 ? Traduire("EcnAffResultatSimul1Eleve", "1 élève")
+                                     : QString::number(n) + QLatin1Char(' ') + Traduire("EcnAffResultatSimulEleves", "élèves"));
     f->AfficherGrilleSimulation();
     f->PanelAffichageMoyenne->show();
   } else {
-    f->PanelTitreNote->SetCaption(Texte("EcnAffResultatSelectionnez", "Sélectionnez une classe"));
+    f->PanelTitreNote->SetCaption(Traduire("EcnAffResultatSelectionnez", "Sélectionnez une classe"));
     f->PanelAffichageMoyenne->hide();
   }
   f->RetaillerVisualisationSimulation();

@@ -35,8 +35,6 @@
 
 namespace {
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 struct DonneesNoteDansClasse {
   uint32_t Classe;
   TypeDate Date;
@@ -130,9 +128,9 @@ TFicheDevoir::TFicheDevoir(bool Creation_, QWidget* Parent)
   QFont gras = font();
   gras.setBold(true);
 
-  LabelService = Etiquette(this, "LabelService", Texte("EcnDevoirPourLeService", "Pour le service :"), QRect(8, 6, 271, 16));
+  LabelService = Etiquette(this, "LabelService", Traduire("EcnDevoirPourLeService", "Pour le service :"), QRect(8, 6, 271, 16));
   LabelService->setFont(gras);
-  LabelMatiereService = Etiquette(this, "LabelMatiereService", Texte("EcnDevoirMatiereService", "Matière : "),
+  LabelMatiereService = Etiquette(this, "LabelMatiereService", Traduire("EcnDevoirMatiereService", "Matière : "),
                                   QRect(16, 26, 70, 20));
   PanelCouleurMatiereService = PanneauTexte(this, "PanelCouleurMatiereService", QRect(88, 29, 14, 14), taCenter);
   PanelMatiereService = PanneauTexte(this, "PanelMatiereService", QRect(106, 26, 173, 20), taLeftJustify);
@@ -148,16 +146,16 @@ TFicheDevoir::TFicheDevoir(bool Creation_, QWidget* Parent)
   PanelCouleurMatiereDevoir = PanneauTexte(PanelInfoSousService, "PanelCouleurMatiereDevoir", QRect(94, 6, 14, 14), taCenter);
   PanelMatiereDevoir = PanneauTexte(PanelInfoSousService, "PanelMatiereDevoir", QRect(112, 3, 159, 20), taLeftJustify);
   PanelMatiereDevoir->setFont(gras);
-  LabelProfesseur = Etiquette(PanelInfoSousService, "LabelProfesseur", Texte("EcnDevoirProfesseur", "Professeur :"),
+  LabelProfesseur = Etiquette(PanelInfoSousService, "LabelProfesseur", Traduire("EcnDevoirProfesseur", "Professeur :"),
                               QRect(6, 26, 86, 20));
   PanelNomProfesseur = PanneauTexte(PanelInfoSousService, "PanelNomProfesseur", QRect(94, 26, 177, 20), taLeftJustify);
 
   PanelInfosDevoir = PanneauCadre(PanelInfos, "PanelInfosDevoir", QRect(2, 50, 275, 30));
-  Etiquette(PanelInfosDevoir, "LabelCoeffDevoir", Texte("EcnDevoirCoefficient", "Coefficient :"), QRect(6, 5, 80, 20));
+  Etiquette(PanelInfosDevoir, "LabelCoeffDevoir", Traduire("EcnDevoirCoefficient", "Coefficient :"), QRect(6, 5, 80, 20));
   PanelCoeffDevoir = PanneauTexte(PanelInfosDevoir, "PanelCoeffDevoir", QRect(88, 4, 50, 21), taRightJustify, clWhite);
   PanelCoeffDevoir->SetCaption(QStringLiteral("1,00"));
   PanelCoeffDevoir->installEventFilter(this);
-  Etiquette(PanelInfosDevoir, "LabelDateDevoir", Texte("EcnDevoirDate", "Date :"), QRect(146, 5, 38, 20));
+  Etiquette(PanelInfosDevoir, "LabelDateDevoir", Traduire("EcnDevoirDate", "Date :"), QRect(146, 5, 38, 20));
   SaisieDateDevoir = new QDateEdit(PanelInfosDevoir);
   SaisieDateDevoir->setObjectName(QStringLiteral("SaisieDateDevoir"));
   SaisieDateDevoir->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -165,7 +163,7 @@ TFicheDevoir::TFicheDevoir(bool Creation_, QWidget* Parent)
   SaisieDateDevoir->setGeometry(184, 3, 89, 23);
 
   PanelInfosServices = PanneauCadre(PanelInfos, "PanelInfosServices", QRect(2, 80, 275, 114));
-  Etiquette(PanelInfosServices, "LabelPeriodes", Texte("EcnDevoirPeriodes", "Périodes :"), QRect(6, 0, 120, 18));
+  Etiquette(PanelInfosServices, "LabelPeriodes", Traduire("EcnDevoirPeriodes", "Périodes :"), QRect(6, 0, 120, 18));
   ListeDetailDevoir = new TVekStringList(PanelInfosServices);
   ListeDetailDevoir->setObjectName(QStringLiteral("ListeDetailDevoir"));
   ListeDetailDevoir->SetFixedCols(0);
@@ -175,25 +173,25 @@ TFicheDevoir::TFicheDevoir(bool Creation_, QWidget* Parent)
   ListeDetailDevoir->SetVekOptions(AvecModification);
   ListeDetailDevoir->setGeometry(6, 18, 267, 94);
 
-  CBDevoirVerrouille = new QCheckBox(Texte("EcnDevoirVerrouille", "Devoir verrouillé"), this);
+  CBDevoirVerrouille = new QCheckBox(Traduire("EcnDevoirVerrouille", "Devoir verrouillé"), this);
   CBDevoirVerrouille->setObjectName(QStringLiteral("CBDevoirVerrouille"));
   CBDevoirVerrouille->setGeometry(10, 278, 130, 20);
-  CBDevoirFacultatif = new QCheckBox(Texte("EcnDevoirFacultatif", "Devoir facultatif"), this);
+  CBDevoirFacultatif = new QCheckBox(Traduire("EcnDevoirFacultatif", "Devoir facultatif"), this);
   CBDevoirFacultatif->setObjectName(QStringLiteral("CBDevoirFacultatif"));
   CBDevoirFacultatif->setGeometry(148, 278, 130, 20);
 
   BtnCreerValider = new QPushButton(this);
   BtnCreerValider->setObjectName(QStringLiteral("BtnCreerValider"));
   BtnCreerValider->setGeometry(8, 304, 85, 28);
-  BtnAnnulerFermer = new QPushButton(Texte("EcnDevoirAnnuler", "Annuler"), this);
+  BtnAnnulerFermer = new QPushButton(Traduire("EcnDevoirAnnuler", "Annuler"), this);
   BtnAnnulerFermer->setObjectName(QStringLiteral("BtnAnnulerFermer"));
   BtnAnnulerFermer->setGeometry(101, 304, 85, 28);
-  BtnSupprimer = new QPushButton(Texte("EcnDevoirSupprimer", "Supprimer"), this);
+  BtnSupprimer = new QPushButton(Traduire("EcnDevoirSupprimer", "Supprimer"), this);
   BtnSupprimer->setObjectName(QStringLiteral("BtnSupprimer"));
   BtnSupprimer->setGeometry(194, 304, 85, 28);
   for (QPushButton* b : {BtnCreerValider, BtnAnnulerFermer, BtnSupprimer}) b->setAutoDefault(false);
 
-  PanelCommentaire = Etiquette(this, "PanelCommentaire", Texte("EcnDevoirCommentaire", "Commentaire :"),
+  PanelCommentaire = Etiquette(this, "PanelCommentaire", Traduire("EcnDevoirCommentaire", "Commentaire :"),
                                QRect(8, HautCommentaire, 271, HauteurPanelCommentaire));
   EditCommentaire = new QLineEdit(this);
   EditCommentaire->setObjectName(QStringLiteral("EditCommentaire"));
@@ -268,9 +266,9 @@ void TFicheDevoir::DefinirColonnes() {
       p->drawText(R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, texte);
     };
   };
-  l->AjouterColonne(QStringLiteral("1"), 170, titre(Texte("EcnDevoirEleve", "Elèves de ")), {}, donnee(false), {},
+  l->AjouterColonne(QStringLiteral("1"), 170, titre(Traduire("EcnDevoirEleve", "Elèves de ")), {}, donnee(false), {},
                     QString());
-  l->AjouterColonne(QStringLiteral("2"), 80, titre(Texte("EcnDevoirPeriode", "Période")), {}, donnee(true),
+  l->AjouterColonne(QStringLiteral("2"), 80, titre(Traduire("EcnDevoirPeriode", "Période")), {}, donnee(true),
                     [this](TVekStringList*, int32_t, int32_t ARow, int32_t&, bool& Continuer) {
                       // The walk stops after this cell.
                       Continuer = false;
@@ -319,10 +317,10 @@ void TFicheDevoir::AfficherService() {
     const QString sousMatiere =
         LireNom(TableSousMatieres, service.Matiere, [](const TypeSousMatiere& m) { return m.Libelle.EnQString(); });
     PanelMatiereDevoir->SetCaption((sousMatiere + QStringLiteral("  ")).left(22));
-    LabelMatiereDevoir->setText(Texte("EcnDevoirSousMatiere", "Sous-matière") + QStringLiteral(" :"));
+    LabelMatiereDevoir->setText(Traduire("EcnDevoirSousMatiere", "Sous-matière") + QStringLiteral(" :"));
   } else {
     PanelMatiereDevoir->SetCaption(libelle);
-    LabelMatiereDevoir->setText(Texte("EcnDevoirMatiere", "Matière") + QStringLiteral(" :"));
+    LabelMatiereDevoir->setText(Traduire("EcnDevoirMatiere", "Matière") + QStringLiteral(" :"));
   }
 
   // The teacher line is for the head of establishment only.
@@ -339,11 +337,11 @@ void TFicheDevoir::AfficherService() {
   }
 
   if (trouve && service.Groupe != 0) {
-    LabelRessource->setText(Texte("EcnDevoirElevesDuGroupe", "Elèves du groupe :"));
+    LabelRessource->setText(Traduire("EcnDevoirElevesDuGroupe", "Elèves du groupe :"));
     PanelNomRessource->SetCaption(
         LireNom(TableGroupes, service.Groupe, [](const TypeGroupe& g) { return g.Nom.EnQString(); }));
   } else {
-    LabelRessource->setText(Texte("EcnDevoirElevesDeLaClasse", "Elèves de la classe :"));
+    LabelRessource->setText(Traduire("EcnDevoirElevesDeLaClasse", "Elèves de la classe :"));
     PanelNomRessource->SetCaption(
         trouve ? LireNom(TableClasses, service.Classe, [](const TypeClasse& c) { return c.Nom.EnQString(); })
                : QString());
@@ -365,23 +363,23 @@ void TFicheDevoir::FormShow() {
     if (StatutTable == StatutTrouve) d = *TableDevoirs;
   }
   if (!Modifiable) {
-    mode = Texte("EcnDevoirVisualisation", "Visualisation");
-    BtnCreerValider->setText(Texte("EcnDevoirValider", "Valider"));
+    mode = Traduire("EcnDevoirVisualisation", "Visualisation");
+    BtnCreerValider->setText(Traduire("EcnDevoirValider", "Valider"));
     BtnSupprimer->hide();
   } else if (Creation) {
-    mode = Texte("EcnDevoirCreation", "Création");
-    BtnCreerValider->setText(Texte("EcnDevoirCreer", "Créer"));
+    mode = Traduire("EcnDevoirCreation", "Création");
+    BtnCreerValider->setText(Traduire("EcnDevoirCreer", "Créer"));
     BtnSupprimer->hide();
     d.Date = static_cast<TypeDate>(static_cast<int64_t>(Maintenant()));
     d.Coefficient = CoefficientUn;
     d.Verrouille = 0;
     d.Optionnel = 0;
   } else {
-    mode = Texte("EcnDevoirModification", "Modification");
-    BtnCreerValider->setText(Texte("EcnDevoirValider", "Valider"));
+    mode = Traduire("EcnDevoirModification", "Modification");
+    BtnCreerValider->setText(Traduire("EcnDevoirValider", "Valider"));
     BtnSupprimer->show();
   }
-  setWindowTitle(mode + QLatin1Char(' ') + Texte("EcnDevoirDUnDevoir", "d'un devoir"));
+  setWindowTitle(mode + QLatin1Char(' ') + Traduire("EcnDevoirDUnDevoir", "d'un devoir"));
   CBDevoirVerrouille->setVisible(!Creation);
   CBDevoirVerrouille->setChecked(d.Verrouille != 0);
   CBDevoirFacultatif->setChecked(d.Optionnel != 0);
@@ -506,7 +504,7 @@ bool TFicheDevoir::BtnCreerValiderClick() {
                               static_cast<uint8_t>(CBDevoirFacultatif->isChecked() ? 1 : 0)};
   if (Creation) {
     if (!CreerDevoir(Service, valeurs, Paires)) {
-      AfficherMessage(true, Texte("EcnDevoirEchecCreation", "Le devoir n'a pas pu être créé."), QString(), GenreAlerte,
+      AfficherMessage(true, Traduire("EcnDevoirEchecCreation", "Le devoir n'a pas pu être créé."), QString(), GenreAlerte,
                       Boutons({BoutonOK}), 0);
       return false;
     }
@@ -515,7 +513,7 @@ bool TFicheDevoir::BtnCreerValiderClick() {
     AllerAEnregistrement(TableDevoirs, Devoir);
     if (StatutTable != StatutTrouve) return false;
     if (ModifierDevoir(Devoir, valeurs, Paires)) return true;
-    AfficherMessage(true, Texte("EcnDevoirEchecModification", "Le devoir n'a pas pu être modifié."), QString(),
+    AfficherMessage(true, Traduire("EcnDevoirEchecModification", "Le devoir n'a pas pu être modifié."), QString(),
                     GenreAlerte, Boutons({BoutonOK}), 0);
     return false;
   }
@@ -524,7 +522,7 @@ bool TFicheDevoir::BtnCreerValiderClick() {
 
 void TFicheDevoir::BtnSupprimerClick() {
   if (!Modifiable || Devoir == 0) return;
-  if (AfficherMessage(true, Texte("EcnDevoirVoulezVousSupprimer", "Voulez-vous supprimer ce devoir ?"), QString(),
+  if (AfficherMessage(true, Traduire("EcnDevoirVoulezVousSupprimer", "Voulez-vous supprimer ce devoir ?"), QString(),
                       GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler}), 0) != mrYes)
     return;
   SupprimerDevoir(Devoir);

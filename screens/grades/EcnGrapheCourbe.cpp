@@ -25,8 +25,6 @@ TFicheGrapheCourbe* FicheGrapheCourbe = nullptr;
 
 namespace {
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 // The grade grid of the curves: their own, the screen's one comes back however they end.
 class GrilleCourbes {
  public:
@@ -127,13 +125,13 @@ ContexteTitreCourbes ContexteTitre(const QString& Matiere, const TypeInfosRessou
 }  // namespace
 
 QString TitreCourbes(const ContexteTitreCourbes& c) {
-  const QString en = QLatin1Char(' ') + Texte("FicheGrapheEn", "en") + QLatin1Char(' ');
-  if (c.Eleves == 1) return Texte("FicheGrapheEvolutionEleve", "Evolution de l'élève") + QLatin1Char(' ') + c.Eleve + en + c.Matiere;
-  if (c.Eleves > 1) return Texte("FicheGrapheEvolutionSelectionEleves", "Evolution des élèves sélectionnés en ") + c.Matiere;
+  const QString en = QLatin1Char(' ') + Traduire("FicheGrapheEn", "en") + QLatin1Char(' ');
+  if (c.Eleves == 1) return Traduire("FicheGrapheEvolutionEleve", "Evolution de l'élève") + QLatin1Char(' ') + c.Eleve + en + c.Matiere;
+  if (c.Eleves > 1) return Traduire("FicheGrapheEvolutionSelectionEleves", "Evolution des élèves sélectionnés en ") + c.Matiere;
   if (c.Ressources != 1)
-    return Texte("FicheGrapheEvolutionSelectionClasse", "Evolution des classes sélectionnées en ") + c.Matiere;
-  if (c.Groupe) return Texte("FicheGrapheEvolutionGroupe", "Evolution du groupe") + QLatin1Char(' ') + c.Ressource + en + c.Matiere;
-  return Texte("FicheGrapheEvolutionClasse", "Evolution de la classe") + QLatin1Char(' ') + c.Ressource + en + c.Matiere;
+    return Traduire("FicheGrapheEvolutionSelectionClasse", "Evolution des classes sélectionnées en ") + c.Matiere;
+  if (c.Groupe) return Traduire("FicheGrapheEvolutionGroupe", "Evolution du groupe") + QLatin1Char(' ') + c.Ressource + en + c.Matiere;
+  return Traduire("FicheGrapheEvolutionClasse", "Evolution de la classe") + QLatin1Char(' ') + c.Ressource + en + c.Matiere;
 }
 
 void ViderCourbes() {
@@ -263,7 +261,7 @@ TFicheGrapheCourbe::TFicheGrapheCourbe(QWidget* Parent) : QDialog(Parent) {
   ListeLegende->SetBorderStyle(bsNone);
   ListeLegende->SetDefaultRowHeight(18);
   ListeLegende->SetScrollBars(ssHorizontal);
-  BtnFermer = new QPushButton(Texte("EcnGrapheCourbeBtnFermer", "Fermer"), this);
+  BtnFermer = new QPushButton(Traduire("EcnGrapheCourbeBtnFermer", "Fermer"), this);
   BtnFermer->setObjectName(QStringLiteral("BtnFermer"));
   BtnFermer->setGeometry(700, 545, 80, 25);
   BtnFermer->setDefault(true);

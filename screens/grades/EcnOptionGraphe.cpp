@@ -28,8 +28,6 @@ TFicheOptionGraphe* FicheOptionGraphe = nullptr;
 
 namespace {
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 void Trier() {
   std::stable_sort(TableMatieresGraphe.begin(), TableMatieresGraphe.end(),
                    [](const TypeMatiereGraphe& a, const TypeMatiereGraphe& b) {
@@ -174,16 +172,16 @@ void DescendreMatiereGraphe(uint32_t Premiere, uint32_t Seconde, const std::vect
 TFicheOptionGraphe::TFicheOptionGraphe(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FicheOptionGraphe"));
   const bool graphes = VueResultatGroupeClasse == 2;
-  setWindowTitle(graphes ? Texte("EcnOptionGrapheTitreFichePourGraphique", "Paramètres des graphiques")
-                         : Texte("EcnOptionGrapheTitreFichePourTableau", "Paramètres des moyennes"));
+  setWindowTitle(graphes ? Traduire("EcnOptionGrapheTitreFichePourGraphique", "Paramètres des graphiques")
+                         : Traduire("EcnOptionGrapheTitreFichePourTableau", "Paramètres des moyennes"));
   setFixedSize(412, graphes ? 461 : 360);
-  GroupBoxSelection = new QGroupBox(QLatin1Char(' ') + Texte("EcnOptionGrapheGroupSelection", "Sélection des matières") +
+  GroupBoxSelection = new QGroupBox(QLatin1Char(' ') + Traduire("EcnOptionGrapheGroupSelection", "Sélection des matières") +
                                         QLatin1Char(' '),
                                     this);
   GroupBoxSelection->setObjectName(QStringLiteral("GroupBoxSelection"));
   GroupBoxSelection->setGeometry(8, 8, 396, 280);
-  TitreDisponibles = new QLabel(Texte("EcnOptionGrapheDisponibles", "Disponibles"), GroupBoxSelection);
-  TitreAffichees = new QLabel(Texte("EcnOptionGrapheAffichés", "Affichées"), GroupBoxSelection);
+  TitreDisponibles = new QLabel(Traduire("EcnOptionGrapheDisponibles", "Disponibles"), GroupBoxSelection);
+  TitreAffichees = new QLabel(Traduire("EcnOptionGrapheAffichés", "Affichées"), GroupBoxSelection);
   for (QLabel* l : {TitreDisponibles, TitreAffichees}) {
     QFont f = l->font();
     f.setBold(true);
@@ -197,8 +195,8 @@ TFicheOptionGraphe::TFicheOptionGraphe(QWidget* Parent) : QDialog(Parent) {
   SelectionMatiere->setGeometry(8, 36, 380, 236);
   SelectionMatiere->SetPanelUpDownVisible(true);
   SelectionMatiere->SetBtnAjouterCaption(QStringLiteral(">>"));
-  SelectionMatiere->SetBtnTousCaption(Texte("EcnOptionToutes", "Toutes >"));
-  SelectionMatiere->SetBtnAucunCaption(Texte("EcnOptionAucune", "< Aucune"));
+  SelectionMatiere->SetBtnTousCaption(Traduire("EcnOptionToutes", "Toutes >"));
+  SelectionMatiere->SetBtnAucunCaption(Traduire("EcnOptionAucune", "< Aucune"));
   auto colonnes = [this](TVekStringList* Liste, const TypeTableauIndices& Elements) {
     TProcedureDessin dessin = [Liste, &Elements](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
       const int32_t i = ARow - Liste->FixedRows() + 1;
@@ -251,16 +249,16 @@ TFicheOptionGraphe::TFicheOptionGraphe(QWidget* Parent) : QDialog(Parent) {
     RafraichirVues();
   };
 
-  GroupOptions = new QGroupBox(QLatin1Char(' ') + Texte("EcnOptionGrapheOptions", "Options") + QLatin1Char(' '), this);
+  GroupOptions = new QGroupBox(QLatin1Char(' ') + Traduire("EcnOptionGrapheOptions", "Options") + QLatin1Char(' '), this);
   GroupOptions->setObjectName(QStringLiteral("GroupOptions"));
   GroupOptions->setGeometry(8, 296, 396, 110);
   auto* l = new QVBoxLayout(GroupOptions);
   CheckBoxMoyenneClasse = new QCheckBox(
-      Texte("EcnOptionGrapheCheckBoxMoyenneClasseCaption", "Afficher la moyenne de la classe par matière"), GroupOptions);
+      Traduire("EcnOptionGrapheCheckBoxMoyenneClasseCaption", "Afficher la moyenne de la classe par matière"), GroupOptions);
   CheckBoxRepartition =
-      new QCheckBox(Texte("EcnOptionGrapheCheckBoxRepartitionCaption", "Afficher la répartition des notes"), GroupOptions);
+      new QCheckBox(Traduire("EcnOptionGrapheCheckBoxRepartitionCaption", "Afficher la répartition des notes"), GroupOptions);
   CheckBoxMoyenneNiveau = new QCheckBox(
-      Texte("EcnOptionGrapheCheckBoxMoyenneNiveauCaption", "Afficher la moyenne du niveau de la matière d'équivalence"),
+      Traduire("EcnOptionGrapheCheckBoxMoyenneNiveauCaption", "Afficher la moyenne du niveau de la matière d'équivalence"),
       GroupOptions);
   CheckBoxMoyenneClasse->setObjectName(QStringLiteral("CheckBoxMoyenneClasse"));
   CheckBoxRepartition->setObjectName(QStringLiteral("CheckBoxRepartition"));
@@ -269,7 +267,7 @@ TFicheOptionGraphe::TFicheOptionGraphe(QWidget* Parent) : QDialog(Parent) {
     l->addWidget(c);
     QObject::connect(c, &QCheckBox::clicked, this, [this, c] { CheckBoxClick(c); });
   }
-  BtnFermer = new QPushButton(Texte("EcnOptionGraphiqueBtnFermer", "Fermer"), this);
+  BtnFermer = new QPushButton(Traduire("EcnOptionGraphiqueBtnFermer", "Fermer"), this);
   BtnFermer->setObjectName(QStringLiteral("BtnFermer"));
   BtnFermer->setGeometry(166, graphes ? 420 : 300, 80, 25);
   BtnFermer->setDefault(true);

@@ -45,10 +45,6 @@ bool SaisieAppreciationsAffichee = false;
 
 namespace {
 
-QString Tr(const std::string& Cle, const char* Defaut) {
-  return Traduire("FicheAppreciationBulletin" + Cle, QString::fromUtf8(Defaut));
-}
-
 const QColor Gris(0xE2, 0xE2, 0xE2);
 
 int32_t Classe(int32_t c) { return std::clamp(c, 1, 4) - 1; }
@@ -177,9 +173,9 @@ QString TexteLigneColonne1(int32_t ARow) {
     case 2:
       return f != nullptr ? f->LabelNomClasse->text() : QString();
     case 3:
-      return Tr("MHaute", "M+");
+      return Traduire("FicheAppreciationBulletinMHaute", "M+");
     case 4:
-      return Tr("MBasse", "M-");
+      return Traduire("FicheAppreciationBulletinMBasse", "M-");
     default:
       return {};
   }
@@ -224,12 +220,14 @@ TVekStringList* Grille(QWidget* Parent, const char* Nom) {
 
 QString NomPeriodeGrille(int32_t Grille) {
   if (Grille == 1) {
-    if (TypeNotationCourant == 1) return Tr("Trimestre1", "Trimestre1");
-    if (TypeNotationCourant == 2) return Tr("Semestre1", "Semestre1");
-    return Tr("Continue", "Continue");
+    if (TypeNotationCourant == 1) return Traduire("FicheAppreciationBulletinTrimestre1", "Trimestre1");
+    if (TypeNotationCourant == 2) return Traduire("FicheAppreciationBulletinSemestre1", "Semestre1");
+    return Traduire("FicheAppreciationBulletinContinue", "Continue");
   }
-  if (Grille == 2) return TypeNotationCourant == 2 ? Tr("Semestre2", "Semestre2") : Tr("Trimestre2", "Trimestre2");
-  return Tr("Trimestre3", "Trimestre3");
+  if (Grille == 2)
+    return TypeNotationCourant == 2 ? Traduire("FicheAppreciationBulletinSemestre2", "Semestre2")
+                                    : Traduire("FicheAppreciationBulletinTrimestre2", "Trimestre2");
+  return Traduire("FicheAppreciationBulletinTrimestre3", "Trimestre3");
 }
 
 void TRotatedLabel::paintEvent(QPaintEvent*) {
@@ -293,7 +291,7 @@ TFicheAppreciationBulletin::TFicheAppreciationBulletin(QWidget* Parent) : QWidge
   PanelTitre->SetBevelOuter(bvNone);
   const QColor zone = CouleurZone();
   auto titre = [&](const char* Nom, const std::string& Cle, const char* Defaut) {
-    QLabel* l = EtiquetteBulletin(PanelTitre, Nom, Tr(Cle, Defaut), 11);
+    QLabel* l = EtiquetteBulletin(PanelTitre, Nom, Traduire("FicheAppreciationBulletin" + Cle, Defaut), 11);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, zone);
     l->setPalette(pal);
@@ -338,7 +336,8 @@ TFicheAppreciationBulletin::TFicheAppreciationBulletin(QWidget* Parent) : QWidge
   PanelFondTitreGraphe = PanneauBulletin(PanelGraphe, "PanelFondTitreGraphe");
   PanelFondTitreGraphe->SetBevelOuter(bvNone);
   PanelTitreGraphe = PanneauBulletin(PanelFondTitreGraphe, "PanelTitreGraphe");
-  PanelTitreGraphe->SetCaption(Tr("PanelProgression", "Progression de l'élève par rapport à la classe"));
+  PanelTitreGraphe->SetCaption(
+      Traduire("FicheAppreciationBulletinPanelProgression", "Progression de l'élève par rapport à la classe"));
   {
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(11);
@@ -393,22 +392,27 @@ TFicheAppreciationBulletin::TFicheAppreciationBulletin(QWidget* Parent) : QWidge
 
   PanelInfosEleve = PanneauBulletin(PanelAppreciationBulletin, "PanelInfosEleve");
   PanelInfosEleve->SetBevelOuter(bvNone);
-  LabelNom = EtiquetteBulletin(PanelInfosEleve, "LabelNom", Tr("LabelNom", "Nom"), 11);
+  LabelNom = EtiquetteBulletin(PanelInfosEleve, "LabelNom", Traduire("FicheAppreciationBulletinLabelNom", "Nom"), 11);
   PanelNom = Valeur(PanelInfosEleve, "PanelNom");
-  LabelPrenom = EtiquetteBulletin(PanelInfosEleve, "LabelPrenom", Tr("LabelPrenom", "Prénom"), 11);
+  LabelPrenom =
+      EtiquetteBulletin(PanelInfosEleve, "LabelPrenom", Traduire("FicheAppreciationBulletinLabelPrenom", "Prénom"), 11);
   PanelPrenom = Valeur(PanelInfosEleve, "PanelPrenom");
-  LabelNaissance = EtiquetteBulletin(PanelInfosEleve, "LabelNaissance", Tr("LabelNaissance", "Née le"), 11);
+  LabelNaissance = EtiquetteBulletin(PanelInfosEleve, "LabelNaissance",
+                                     Traduire("FicheAppreciationBulletinLabelNaissance", "Née le"), 11);
   PanelNaissance = Valeur(PanelInfosEleve, "PanelNaissance");
-  LabelDateEntree = EtiquetteBulletin(PanelInfosEleve, "LabelDateEntree", Tr("LabelDateEntree", "Date d'entrée"), 11);
+  LabelDateEntree = EtiquetteBulletin(PanelInfosEleve, "LabelDateEntree",
+                                      Traduire("FicheAppreciationBulletinLabelDateEntree", "Date d'entrée"), 11);
   PanelDateEntree = Valeur(PanelInfosEleve, "PanelDateEntree");
-  LabelSexe = EtiquetteBulletin(PanelInfosEleve, "LabelSexe", Tr("LabelSexe", "Sexe"), 11);
+  LabelSexe =
+      EtiquetteBulletin(PanelInfosEleve, "LabelSexe", Traduire("FicheAppreciationBulletinLabelSexe", "Sexe"), 11);
   PanelSexe = PanneauBulletin(PanelInfosEleve, "PanelSexe");
   PanelSexe->SetBevelOuter(bvNone);
-  BtnSexeM = new QRadioButton(Tr("BtnSexeM", "M"), PanelSexe);
+  BtnSexeM = new QRadioButton(Traduire("FicheAppreciationBulletinBtnSexeM", "M"), PanelSexe);
   BtnSexeM->setObjectName(QStringLiteral("BtnSexeM"));
-  BtnSexeF = new QRadioButton(Tr("BtnSexeF", "F"), PanelSexe);
+  BtnSexeF = new QRadioButton(Traduire("FicheAppreciationBulletinBtnSexeF", "F"), PanelSexe);
   BtnSexeF->setObjectName(QStringLiteral("BtnSexeF"));
-  CheckBoxRedoublant = new QCheckBox(Tr("CheckBoxRedoublant", "Redoublant"), PanelInfosEleve);
+  CheckBoxRedoublant =
+      new QCheckBox(Traduire("FicheAppreciationBulletinCheckBoxRedoublant", "Redoublant"), PanelInfosEleve);
   CheckBoxRedoublant->setObjectName(QStringLiteral("CheckBoxRedoublant"));
   // Read-only: the identity is edited elsewhere.
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{BtnSexeM, BtnSexeF, CheckBoxRedoublant})
@@ -636,7 +640,8 @@ void TFicheAppreciationBulletin::PanelInfosElevePreResize() {
   ListeInfos->setGeometry(0, 0, w, hInfos);
   constexpr int Etiquette = 70, H = 20;
   int y = hInfos + 4;
-  LabelNom->setText(compact ? Tr("LabelIdentEleve", "Elève") : Tr("LabelNom", "Nom"));
+  LabelNom->setText(compact ? Traduire("FicheAppreciationBulletinLabelIdentEleve", "Elève")
+                            : Traduire("FicheAppreciationBulletinLabelNom", "Nom"));
   LabelNom->setGeometry(2, y, Etiquette, H);
   PanelNom->setGeometry(Etiquette + 4, y, std::max(0, w - Etiquette - 6), H);
   y += H + 2;
@@ -754,7 +759,10 @@ void TFicheAppreciationBulletin::PeindreNotes(TVekStringList* L, int32_t Grille,
     if (ARow == 0) {
       p->fillRect(R, CouleurZone());
       if (Grille == 1)
-        Ecrire(p, R, Colonne == 2 ? Tr("Moyenne", "Moyenne") : Tr("Nombre", "Nbre"), 7, true, Qt::AlignCenter);
+        Ecrire(p, R,
+               Colonne == 2 ? Traduire("FicheAppreciationBulletinMoyenne", "Moyenne")
+                            : Traduire("FicheAppreciationBulletinNombre", "Nbre"),
+               7, true, Qt::AlignCenter);
       return;
     }
     p->fillRect(R, Colonne == 2 ? QColor(Qt::yellow) : Gris);
@@ -793,9 +801,9 @@ void TFicheAppreciationBulletin::PeindreInfos(int32_t Colonne, int32_t ARow, QRe
   const int32_t taille = TaillePoliceGrille();
   if (ARow == 0) {
     p->fillRect(R, CouleurZone());
-    if (Colonne == 1) Ecrire(p, R, Tr("Annee", "Année"), 10, true, Qt::AlignLeft);
-    if (Colonne == 2) Ecrire(p, R, Tr("Moyenne", "Moyenne"), 7, true, Qt::AlignCenter);
-    if (Colonne == 3) Ecrire(p, R, Tr("Nombre", "Nbre"), 7, true, Qt::AlignCenter);
+    if (Colonne == 1) Ecrire(p, R, Traduire("FicheAppreciationBulletinAnnee", "Année"), 10, true, Qt::AlignLeft);
+    if (Colonne == 2) Ecrire(p, R, Traduire("FicheAppreciationBulletinMoyenne", "Moyenne"), 7, true, Qt::AlignCenter);
+    if (Colonne == 3) Ecrire(p, R, Traduire("FicheAppreciationBulletinNombre", "Nbre"), 7, true, Qt::AlignCenter);
     return;
   }
   if (Colonne == 1) {
@@ -887,8 +895,9 @@ void TFicheAppreciationBulletin::DefinirGrilleAppreciation() {
   static const char* const Semestres[2] = {"Semestre1", "Semestre2"};
   for (int32_t r = 0; r < 3; ++r) {
     QString t;
-    if (TypeNotationCourant == 1) t = Tr(Trimestres[r], Trimestres[r]);
-    if (TypeNotationCourant == 2 && r < 2) t = Tr(Semestres[r], Semestres[r]);
+    if (TypeNotationCourant == 1) t = Traduire("FicheAppreciationBulletin" + std::string(Trimestres[r]), Trimestres[r]);
+    if (TypeNotationCourant == 2 && r < 2)
+      t = Traduire("FicheAppreciationBulletin" + std::string(Semestres[r]), Semestres[r]);
     RotatedLabelPeriode[static_cast<std::size_t>(r)]->SetCaption(t);
     RotatedLabelPeriode[static_cast<std::size_t>(r)]->setVisible(r < NombrePeriodes);
   }
@@ -1053,8 +1062,10 @@ void TFicheAppreciationBulletin::PanelTitrePreResize() {
   const int32_t b = larges ? 75 : 25;
   BtnPrecedent->setGeometry(5 * w + 10, y, b, H);
   BtnSuivant->setGeometry(5 * w + 10 + b, y, b, H);
-  BtnPrecedent->SetCaption(larges ? Tr("Precedent", "< Précédent") : Tr("PrecedentCourt", "<"));
-  BtnSuivant->SetCaption(larges ? Tr("Suivant", "Suivant >") : Tr("SuivantCourt", ">"));
+  BtnPrecedent->SetCaption(larges ? Traduire("FicheAppreciationBulletinPrecedent", "< Précédent")
+                                  : Traduire("FicheAppreciationBulletinPrecedentCourt", "<"));
+  BtnSuivant->SetCaption(larges ? Traduire("FicheAppreciationBulletinSuivant", "Suivant >")
+                                : Traduire("FicheAppreciationBulletinSuivantCourt", ">"));
 }
 
 void TFicheAppreciationBulletin::PanelAppreciationBulletinPreResize() {

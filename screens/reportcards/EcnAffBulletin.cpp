@@ -30,8 +30,6 @@ bool AffichageBulletinAffiche = false;
 
 namespace {
 
-QString Tr(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 const QString ColMatiere = QStringLiteral("ColAffichageMatiere");
 const QString ColCoeff = QStringLiteral("ColAffichageCoeff");
 const QString ColNbDevoirs = QStringLiteral("ColAffichageNbDevoirs");
@@ -197,7 +195,7 @@ bool EleveDuBulletin(uint32_t Eleve) {
 bool RefuserSiCloturee() {
   if (!PeriodeCloturee(static_cast<uint32_t>(std::max(PeriodeCourante, 0)))) return false;
   QApplication::beep();
-  AfficherMessage(true, Tr("EcnAffBulletinPeriodeCloturee", "Saisie impossible: la période est clôturée."), QString(),
+  AfficherMessage(true, Traduire("EcnAffBulletinPeriodeCloturee", "Saisie impossible: la période est clôturée."), QString(),
                   GenreAlerte, Boutons({BoutonOK}));
   return true;
 }
@@ -270,30 +268,30 @@ TFicheAffichageBulletin::TFicheAffichageBulletin(QWidget* Parent) : QWidget(Pare
   PanelBulletin = PanneauBulletin(this, "PanelBulletin");
   PanelBulletin->SetBevelOuter(bvNone);
   PanelTitreBulletin = PanneauBulletin(PanelBulletin, "PanelTitreBulletin");
-  PanelTitreBulletin->SetCaption(Tr("EcnBulletinsLesBulletins", "Les bulletins"));
+  PanelTitreBulletin->SetCaption(Traduire("EcnBulletinsLesBulletins", "Les bulletins"));
   PanelFenetreBulletin = PanneauBulletin(PanelBulletin, "PanelFenetreBulletin");
   BulletinEleve = NouvelleListe(PanelFenetreBulletin, "BulletinEleve");
   MemoAppreciation = new QPlainTextEdit(PanelFenetreBulletin);
   MemoAppreciation->setObjectName(QStringLiteral("MemoAppreciation"));
   MemoAppreciation->hide();
   PanelMoyenne = PanneauBulletin(PanelBulletin, "PanelMoyenne");
-  Label1 = EtiquetteBulletin(PanelMoyenne, "Label1", Tr("EcnAffBulletinMoyenneGenerale", "Moyenne générale"), 13);
+  Label1 = EtiquetteBulletin(PanelMoyenne, "Label1", Traduire("EcnAffBulletinMoyenneGenerale", "Moyenne générale"), 13);
   QFont petite = Label1->font();
   petite.setPixelSize(11);
   Label1->setFont(petite);
   Panel1 = PanneauBulletin(PanelMoyenne, "Panel1");
   Panel2 = PanneauBulletin(PanelMoyenne, "Panel2");
   PanelAbsence = PanneauBulletin(PanelBulletin, "PanelAbsence");
-  Label2 = EtiquetteBulletin(PanelAbsence, "Label2", Tr("EcnAffBulletinAbsences", "1/2 journées d'absence"), 13);
+  Label2 = EtiquetteBulletin(PanelAbsence, "Label2", Traduire("EcnAffBulletinAbsences", "1/2 journées d'absence"), 13);
   Panel4 = PanneauBulletin(PanelAbsence, "Panel4");
   PanelRetard = PanneauBulletin(PanelBulletin, "PanelRetard");
-  PanelRetard->SetCaption(Tr("EcnAffBulletinRetards", "Retards"));
+  PanelRetard->SetCaption(Traduire("EcnAffBulletinRetards", "Retards"));
   PanelRetard->hide();
-  LabelOrientation = EtiquetteBulletin(PanelBulletin, "LabelOrientation", Tr("EcnAffBulletinOrientation", "Orientation"), 13);
+  LabelOrientation = EtiquetteBulletin(PanelBulletin, "LabelOrientation", Traduire("EcnAffBulletinOrientation", "Orientation"), 13);
   PanelOrientation = PanneauBulletin(PanelBulletin, "PanelOrientation");
   ListeOrientation = NouvelleListe(PanelOrientation, "ListeOrientation");
   LabelApprGenerales =
-      EtiquetteBulletin(PanelBulletin, "LabelApprGenerales", Tr("EcnAffBulletinAppreciationsGenerales", "Appréciations générales"), 13);
+      EtiquetteBulletin(PanelBulletin, "LabelApprGenerales", Traduire("EcnAffBulletinAppreciationsGenerales", "Appréciations générales"), 13);
   PanelAppreciationsGenerales = PanneauBulletin(PanelBulletin, "PanelAppreciationsGenerales");
   ListeAppreciationsGenerales = NouvelleListe(PanelAppreciationsGenerales, "ListeAppreciationsGenerales");
 
@@ -380,13 +378,13 @@ void TFicheAffichageBulletin::DefinirColonnes() {
       if (QPainter* p = L->Canvas()) TitreMoyenne(p, R, Bande, Propre, Premiere);
     };
   };
-  BulletinEleve->AjouterColonne(ColMatiere, 120, titre(Tr("EcnAffBulletinDisciplines", "Disciplines")), nullptr, DessinerMatiere,
+  BulletinEleve->AjouterColonne(ColMatiere, 120, titre(Traduire("EcnAffBulletinDisciplines", "Disciplines")), nullptr, DessinerMatiere,
                                 nullptr, QString());
-  BulletinEleve->AjouterColonne(ColCoeff, 50, titre(Tr("EcnAffBulletinCoeff", "Coeff.")), nullptr,
+  BulletinEleve->AjouterColonne(ColCoeff, 50, titre(Traduire("EcnAffBulletinCoeff", "Coeff.")), nullptr,
                                 DessinNumerique(TexteCoeffBulletin), nullptr, QString());
-  BulletinEleve->AjouterColonne(ColNbDevoirs, 50, titre(Tr("EcnAffBulletinNbNotes", "Nb Notes")), nullptr,
+  BulletinEleve->AjouterColonne(ColNbDevoirs, 50, titre(Traduire("EcnAffBulletinNbNotes", "Nb Notes")), nullptr,
                                 DessinNumerique(TexteNbDevoirsBulletin), nullptr, QString());
-  const QString eleve = Tr("EcnAffBulletinEleve", "Elève"), classe = Tr("EcnAffBulletinClasse", "Classe");
+  const QString eleve = Traduire("EcnAffBulletinEleve", "Elève"), classe = Traduire("EcnAffBulletinClasse", "Classe");
   BulletinEleve->AjouterColonne(ColMoyEleve, 50, titreMoyenne(eleve, QStringLiteral("Moy"), true), nullptr,
                                 DessinNumerique(TexteMoyenneEleveBulletin), nullptr, QString());
   BulletinEleve->AjouterColonne(ColMoyClasse, 50, titreMoyenne(classe, QStringLiteral("Moy"), false), nullptr,
@@ -648,7 +646,7 @@ void AfficherAffichageBulletin(QWidget* Hote) {
   TFicheAffichageBulletin* f = FicheAffichageBulletin;
   AncrerDansHote(f->PanelBulletin, Hote);
   f->DefinirColonnes();
-  f->MasquerBulletin(Tr("EcnBulletinsLesBulletins", "Les bulletins"));
+  f->MasquerBulletin(Traduire("EcnBulletinsLesBulletins", "Les bulletins"));
   f->PanelBulletin->show();
   if (ClassesOuGroupes()) AfficherListeElevesSelection(Hote);
   AffichageBulletinCourant = &f->Affichage;
@@ -694,9 +692,9 @@ void RafraichirAffichageBulletin() {
   if (!AffichageBulletinAffiche || f == nullptr) return;
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   if (ListeRessourceCourante != 5 && DescripteursListesRessources[ListeRessourceCourante].Selection.Nombre == 0) {
-    f->MasquerBulletin(Tr("EcnAffBulletinSelectionnez", "Sélectionnez") + u' ' +
-                       (ListeRessourceCourante == 4 ? Tr("EcnAffBulletinUnGroupe", "un groupe")
-                                                    : Tr("EcnAffBulletinUneClasse", "une classe")));
+    f->MasquerBulletin(Traduire("EcnAffBulletinSelectionnez", "Sélectionnez") + u' ' +
+                       (ListeRessourceCourante == 4 ? Traduire("EcnAffBulletinUnGroupe", "un groupe")
+                                                    : Traduire("EcnAffBulletinUneClasse", "une classe")));
     f->EleveBulletin = 0;
     return;
   }
@@ -705,7 +703,7 @@ void RafraichirAffichageBulletin() {
                               : 0;
   if (choisis == 0 || !PositionnerEleveSelection(choisis)) {
     f->EleveBulletin = 0;
-    f->MasquerBulletin(Tr("EcnAffBulletinSelectionnezEleve", "Sélectionnez un élève"));
+    f->MasquerBulletin(Traduire("EcnAffBulletinSelectionnezEleve", "Sélectionnez un élève"));
     return;
   }
   GardeAffichageBulletin gardeAffichage(&f->Affichage);
@@ -741,7 +739,7 @@ void RafraichirAffichageBulletin() {
   TexteAbsencesBulletin(t);
   f->Panel4->SetCaption(t);
   f->PanelBulletinPreResize();
-  QString titre = Tr("EcnAffBulletinTitre", "Bulletin de") + u' ' + eleve.Nom.EnQString();
+  QString titre = Traduire("EcnAffBulletinTitre", "Bulletin de") + u' ' + eleve.Nom.EnQString();
   if (eleve.Prenoms.Longueur != 0) titre += u' ' + eleve.Prenoms.EnQString();
   f->PanelTitreBulletin->SetCaption(titre);
 }

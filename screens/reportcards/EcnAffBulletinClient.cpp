@@ -36,8 +36,6 @@ int32_t HauteurLigneBulletinClient = 14;
 
 namespace {
 
-QString Tr(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 QString ColAppreciation(int k) { return QStringLiteral("ColAffichageAppreciation") + QString::number(k); }
 
 int32_t Classe(int32_t c) { return std::clamp(c, 1, 4) - 1; }
@@ -138,13 +136,13 @@ TFicheBulletinClient::TFicheBulletinClient(QWidget* Parent) : QWidget(Parent) {
   MemoClient->setObjectName(QStringLiteral("MemoClient"));
   MemoClient->hide();
   PanelMoyenne = PanneauBulletin(PanelBulletinClient, "PanelMoyenne");
-  LabelMoyenne = EtiquetteBulletin(PanelMoyenne, "LabelMoyenne", Tr("EcnAffBulletinClientMoyenneGenerale", "Moyenne générale"), 11);
+  LabelMoyenne = EtiquetteBulletin(PanelMoyenne, "LabelMoyenne", Traduire("EcnAffBulletinClientMoyenneGenerale", "Moyenne générale"), 11);
   Panel1 = PanneauBulletin(PanelMoyenne, "Panel1");
   PanelMoyenneInf = PanneauBulletin(PanelBulletinClient, "PanelMoyenneInf");
-  LabelMoyenneInf = EtiquetteBulletin(PanelMoyenneInf, "LabelMoyenneInf", Tr("EcnAffBulletinClientMoyenneBasse", "Moyenne la plus basse"), 11);
+  LabelMoyenneInf = EtiquetteBulletin(PanelMoyenneInf, "LabelMoyenneInf", Traduire("EcnAffBulletinClientMoyenneBasse", "Moyenne la plus basse"), 11);
   Panel3 = PanneauBulletin(PanelMoyenneInf, "Panel3");
   PanelMoyenneSup = PanneauBulletin(PanelBulletinClient, "PanelMoyenneSup");
-  LabelMoyenneSup = EtiquetteBulletin(PanelMoyenneSup, "LabelMoyenneSup", Tr("EcnAffBulletinClientMoyenneHaute", "Moyenne la plus haute"), 11);
+  LabelMoyenneSup = EtiquetteBulletin(PanelMoyenneSup, "LabelMoyenneSup", Traduire("EcnAffBulletinClientMoyenneHaute", "Moyenne la plus haute"), 11);
   Panel5 = PanneauBulletin(PanelMoyenneSup, "Panel5");
 
   ListeBulletinClient->SurTrierColonnes = [this](TVekSortedStringList*, TypeTrisChanges) { TrierColonnes(); };
@@ -190,12 +188,12 @@ bool TFicheBulletinClient::eventFilter(QObject* Objet, QEvent* Evenement) { retu
 void TFicheBulletinClient::DefinirColonnes() {
   ListeBulletinClient->ViderColonnes();
   if (ListeRessourceCourante != 3) return;
-  ListeBulletinClient->AjouterColonne(QStringLiteral("1"), 120, Titre([] { return Tr("EcnAffBulletinClientEleve", "Elève"); }),
+  ListeBulletinClient->AjouterColonne(QStringLiteral("1"), 120, Titre([] { return Traduire("EcnAffBulletinClientEleve", "Elève"); }),
                                       nullptr, Cellule(TexteNomEleveClient, true, Qt::AlignLeft), nullptr, QString());
   ListeBulletinClient->AjouterColonne(QStringLiteral("2"), 120,
-                                      Titre([] { return Tr("EcnAffBulletinClientNbDevoirs", "Dev."); }), nullptr,
+                                      Titre([] { return Traduire("EcnAffBulletinClientNbDevoirs", "Dev."); }), nullptr,
                                       Cellule(TexteNombreDevoirsClient, false, Qt::AlignRight), nullptr, QString());
-  ListeBulletinClient->AjouterColonne(QStringLiteral("3"), 50, Titre([] { return Tr("EcnAffBulletinClientMoyenne", "Moy"); }),
+  ListeBulletinClient->AjouterColonne(QStringLiteral("3"), 50, Titre([] { return Traduire("EcnAffBulletinClientMoyenne", "Moy"); }),
                                       nullptr, Cellule(TexteMoyenneEleveClient, false, Qt::AlignRight), nullptr, QString());
   for (int k = 1; k <= 3; ++k) {
     ListeBulletinClient->AjouterColonne(
@@ -325,7 +323,7 @@ void TFicheBulletinClient::EditerAppreciation(int32_t k, int32_t ACol, int32_t A
   const uint32_t periode = static_cast<uint32_t>(std::max(PeriodeCourante, 0));
   if (PeriodeCloturee(periode)) {
     QApplication::beep();
-    AfficherMessage(true, Tr("EcnAffBulletinClientPeriodeCloturee", "Saisie impossible: la période est clôturée."), QString(),
+    AfficherMessage(true, Traduire("EcnAffBulletinClientPeriodeCloturee", "Saisie impossible: la période est clôturée."), QString(),
                     GenreAlerte, Boutons({BoutonOK}));
     return;
   }
@@ -422,11 +420,11 @@ void RafraichirBulletinClient() {
   TFicheBulletinClient* f = FicheBulletinClient;
   if (!BulletinClientAffiche || f == nullptr) return;
   if (ListeRessourceCourante == 3 && DescripteursListesRessources[3].Selection.Nombre == 0) {
-    f->MasquerListe(Tr("EcnAffBulletinClientSelectionnez", "Sélectionnez une classe"));
+    f->MasquerListe(Traduire("EcnAffBulletinClientSelectionnez", "Sélectionnez une classe"));
     return;
   }
   if (ServiceCourantSelection == 0 || ListeServicesEcran.Lignes == nullptr || LigneServiceCourantSelection == 0) {
-    f->MasquerListe(Tr("EcnAffBulletinClientTitreSelectionnezService", "Sélectionnez un service"));
+    f->MasquerListe(Traduire("EcnAffBulletinClientTitreSelectionnezService", "Sélectionnez un service"));
     return;
   }
   GardeListeServices gardeListe(&ListeServicesEcran);
@@ -460,7 +458,7 @@ void RafraichirBulletinClient() {
   QString nom;
   AllerAEnregistrement(ListeServicesEcran.Lignes, LigneServiceCourantSelection);
   TexteServiceMatiere(nom);
-  f->PanelTitreBulletinClient->SetCaption(Tr("EcnAffBulletinClientTitreService", "Appréciations pour le service  ") + nom);
+  f->PanelTitreBulletinClient->SetCaption(Traduire("EcnAffBulletinClientTitreService", "Appréciations pour le service  ") + nom);
   f->ListeBulletinClient->ViderSelection();
   if (FicheListeElevesSelection != nullptr && ListeElevesSelectionAffichee &&
       FicheListeElevesSelection->ListeElevesSelection->NombreLignesSelectionnees() > 0 && PositionnerEleveSelection(1)) {

@@ -30,8 +30,6 @@ TFicheAppreciation* FicheAppreciation = nullptr;
 
 namespace {
 
-QString Tr(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 constexpr int32_t HauteurRangee = 18;
 
 // By the width class: 14 or 16 pixels at the usual resolution, else 6 or 7 points.
@@ -122,7 +120,7 @@ QString LibelleTypeAppreciation(uint8_t Type) {
   static const char* const Textes[9] = {"Observation A", "Observation B",        "Observation C",
                                         "Assiduité",     "Autonomie",            "Appréciation Globale",
                                         "Orientation A", "Orientation B",        "Orientation C"};
-  return Type < 9 ? Tr(Cles[Type], Textes[Type]) : QString();
+  return Type < 9 ? Traduire(Cles[Type], Textes[Type]) : QString();
 }
 
 uint8_t TypeDuCodeRubrique(int32_t Code, uint8_t Courant) {
@@ -144,14 +142,14 @@ TFicheAppreciation::TFicheAppreciation(bool EstAssistant, QWidget* Parent) : QWi
   PanelMemo = new TVekPanel(this);
   PanelMemo->setObjectName(QStringLiteral("PanelMemo"));
   PanelMemo->SetBevelOuter(bvNone);
-  BtnValider = new QPushButton(Tr("EcnAppreciationValider", "Valider la saisie"), PanelMemo);
+  BtnValider = new QPushButton(Traduire("EcnAppreciationValider", "Valider la saisie"), PanelMemo);
   BtnValider->setObjectName(QStringLiteral("BtnValider"));
-  BtnAnnuler = new QPushButton(Tr("EcnAppreciationPasser", "Passer en saisie"), PanelMemo);
+  BtnAnnuler = new QPushButton(Traduire("EcnAppreciationPasser", "Passer en saisie"), PanelMemo);
   BtnAnnuler->setObjectName(QStringLiteral("BtnAnnuler"));
-  BtnFermer = new QPushButton(Tr("EcnAppreciationFermer", "Fermer"), PanelMemo);
+  BtnFermer = new QPushButton(Traduire("EcnAppreciationFermer", "Fermer"), PanelMemo);
   BtnFermer->setObjectName(QStringLiteral("BtnFermer"));
   CBAffichageAssistant =
-      new QCheckBox(Tr("EcnAppreciationAffichageAssistant", "Ne pas utiliser l'assistant de saisie"), PanelMemo);
+      new QCheckBox(Traduire("EcnAppreciationAffichageAssistant", "Ne pas utiliser l'assistant de saisie"), PanelMemo);
   CBAffichageAssistant->setObjectName(QStringLiteral("CBAffichageAssistant"));
   CBAffichageAssistant->setChecked(!AssistantSaisieActif);
   QObject::connect(CBAffichageAssistant, &QCheckBox::pressed, this,
@@ -162,8 +160,8 @@ TFicheAppreciation::TFicheAppreciation(bool EstAssistant, QWidget* Parent) : QWi
   PanelMemo->setVisible(Assistant);
 
   ListeFamille->AjouterColonne(QStringLiteral("1"), LargeurFamilles,
-                               Titre([] { return Tr("EcnAffAppreciationGeneriqueFamille", "Catégories"); }),
-                               Creation(Tr("EcnAffAppreciationGeneriqueNouveau", "Nouveau")),
+                               Titre([] { return Traduire("EcnAffAppreciationGeneriqueFamille", "Catégories"); }),
+                               Creation(Traduire("EcnAffAppreciationGeneriqueNouveau", "Nouveau")),
                                [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
                                  GardePosition garde(EmpilerPositionFamillesGeneriques, DepilerPositionFamillesGeneriques);
                                  if (AllerFamilleLigne(Donnee(L, ARow)))
@@ -176,7 +174,7 @@ TFicheAppreciation::TFicheAppreciation(bool EstAssistant, QWidget* Parent) : QWi
                                QString());
   ListeAppreciation->AjouterColonne(
       QStringLiteral("1"), LargeurAppreciations, Titre([] { return LibelleTypeAppreciation(TypeAppreciationCourant); }),
-      Creation(Tr("EcnAppreciationGeneriqueNouveau", "Nouveau")),
+      Creation(Traduire("EcnAppreciationGeneriqueNouveau", "Nouveau")),
       [this](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
         GardePosition garde(EmpilerPositionAppreciationsGeneriques, DepilerPositionAppreciationsGeneriques);
         if (AllerAppreciationLigne(FamilleSelectionnee, Donnee(L, ARow)))
@@ -207,7 +205,7 @@ TFicheAppreciation::TFicheAppreciation(bool EstAssistant, QWidget* Parent) : QWi
     SuppressionDemandee = false;
     if (L->NombreLignesSelectionnees() == 0 || !AllerFamilleLigne(static_cast<int32_t>(L->LigneSelectionnee(1)))) return;
     if (!SupprimerFamilleGeneriqueCourante()) {
-      Refuser(Tr("EcnAppreciationGeneriqueSuppressionImpossible",
+      Refuser(Traduire("EcnAppreciationGeneriqueSuppressionImpossible",
                  "Suppression impossible !\nCette catégorie contient des appréciations."));
       return;
     }
@@ -367,7 +365,7 @@ void TFicheAppreciation::EditerFamille(int32_t ACol, int32_t ARow, bool& Continu
       if (AjouterFamilleGeneriqueNommee(TypeAppreciationCourant, texte))
         FamilleSelectionnee = NumeroEnregistrement(TableFamillesGeneriques);
       else
-        Refuser(Tr("EcnAppreciationGenerique", "Cette catégorie existe déjà"));
+        Refuser(Traduire("EcnAppreciationGenerique", "Cette catégorie existe déjà"));
     } else {
       AllerAEnregistrement(TableFamillesGeneriques, famille);
       RenommerFamilleGeneriqueCourante(texte);
@@ -401,7 +399,7 @@ void TFicheAppreciation::EditerAppreciation(int32_t ACol, int32_t ARow, bool& Co
   if (valide) {
     if (creation) {
       if (!AjouterAppreciationGeneriqueTexte(FamilleSelectionnee, texte))
-        Refuser(Tr("EcnAppreciationGenerique", "Cette appréciation est déjà dans la liste"));
+        Refuser(Traduire("EcnAppreciationGenerique", "Cette appréciation est déjà dans la liste"));
     } else {
       AllerAEnregistrement(TableAppreciationsGeneriques, appreciation);
       ModifierAppreciationGeneriqueCourante(texte);

@@ -34,8 +34,6 @@ constexpr uint16_t LongueurNom = 8;
 // Width kept at the right of a numbered zone for its picture button.
 constexpr int MargeBoutonZone = 20;
 
-QString Tr(const char* Cle, const char* Texte) { return Traduire(Cle, QString::fromUtf8(Texte)); }
-
 // The template at a data row (name order), left current; false when none.
 bool AllerModele(uint32_t Ligne) {
   if (TableBulletins == nullptr || Ligne < 1 || Ligne > NombreBulletins()) return false;
@@ -45,7 +43,7 @@ bool AllerModele(uint32_t Ligne) {
 
 void AvertirDoublon() {
   QApplication::beep();
-  AfficherMessage(true, Tr("EcnModelesBulletinCeNomEstDejaDansLaListe", "Ce nom est déjà dans la liste."), QString(),
+  AfficherMessage(true, Traduire("EcnModelesBulletinCeNomEstDejaDansLaListe", "Ce nom est déjà dans la liste."), QString(),
                   GenreAlerte, Boutons({BoutonOK}));
 }
 
@@ -60,7 +58,7 @@ TFicheAffichageModelesBulletins::TFicheAffichageModelesBulletins(QWidget* Parent
 
   PanelTitreModeles = new TVekPanel(PanelModeles);
   PanelTitreModeles->setObjectName(QStringLiteral("PanelTitreModeles"));
-  PanelTitreModeles->SetCaption(Tr("EcnModelesBulletinsModeles", "Modèles de bulletins"));
+  PanelTitreModeles->SetCaption(Traduire("EcnModelesBulletinsModeles", "Modèles de bulletins"));
   PanelTitreModeles->SetColor(DescripteursOnglets[OngletCourant].Couleur);
 
   PanelFenetreListe = new TVekPanel(PanelModeles);
@@ -89,7 +87,7 @@ TFicheAffichageModelesBulletins::TFicheAffichageModelesBulletins(QWidget* Parent
   VekPanelParam1->setObjectName(QStringLiteral("VekPanelParam1"));
   BtnCreer = new TVekSpeedButton(VekPanelParam1);
   BtnCreer->setObjectName(QStringLiteral("BtnCreer"));
-  BtnCreer->SetCaption(Tr("EcnModelesBulletinsDupliquer", "<< Dupliquer une maquette "));
+  BtnCreer->SetCaption(Traduire("EcnModelesBulletinsDupliquer", "<< Dupliquer une maquette "));
   BtnCreer->setGeometry(8, 8, 170, 24);
   BtnCreer->OnClick = [this](TVekSpeedButton*) { BtnCreerClick(); };
   VekPanelParam2 = new TVekPanel(PanelModeles);
@@ -104,7 +102,7 @@ void TFicheAffichageModelesBulletins::DefinirColonnes() {
   const int32_t col = l->AjouterColonne(
       QStringLiteral("1"), 140,
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
-        DessinerTitreColonne(L, R, Tr("EcnModelesBulletinsNom", "Nom"));
+        DessinerTitreColonne(L, R, Traduire("EcnModelesBulletinsNom", "Nom"));
       },
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
         if (L->OperationEnCours() != OperationCreation)
@@ -172,11 +170,11 @@ void TFicheAffichageModelesBulletins::ListeModelesSurSuppression() {
   if (ListeModeles->NombreLignesSelectionnees() == 0 || !AllerModele(ListeModeles->LigneSelectionnee(1))) return;
   if (BulletinUtilise()) {
     AfficherMessage(true,
-                    Tr("EcnModelesBulletinSuppressionImpossible", "Suppression impossible : \rCette maquette est utilisée.")
+                    Traduire("EcnModelesBulletinSuppressionImpossible", "Suppression impossible : \rCette maquette est utilisée.")
                         .replace(u'\r', u'\n'),
                     QString(), GenreAlerte, Boutons({BoutonOK}));
   } else if (AfficherMessage(true,
-                             Tr("EcnModelesBulletinsSuppressionConfirme", "Voulez-vous vraiment supprimer cette maquette ?"),
+                             Traduire("EcnModelesBulletinsSuppressionConfirme", "Voulez-vous vraiment supprimer cette maquette ?"),
                              QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon})) == mrYes) {
     SupprimerBulletinInutilise();
     ListeModeles->ViderSelection();
@@ -188,7 +186,7 @@ void TFicheAffichageModelesBulletins::BtnCreerClick() {
   if (EditionEnCours()) return;
   BtnCreer->setEnabled(false);
   const QRect r = ListeModeles->CellRect(0, LignesFixes);
-  QString texte = Tr("EcnModelesBulletinsSansNom", "Sans nom");
+  QString texte = Traduire("EcnModelesBulletinsSansNom", "Sans nom");
   const bool valide = SaisirChampZone(ListeModeles, 0, r, LongueurNom, true, true, true, texte);
   if (valide && ListeModeles->NombreLignesSelectionnees() > 0 && AllerModele(ListeModeles->LigneSelectionnee(1))) {
     // A name in use adds nothing and says nothing.
@@ -388,7 +386,7 @@ void TFicheAffichageModelesBulletins::LigneRubriques(std::array<LigneRubrique, 3
 
 void TFicheAffichageModelesBulletins::CreerZones() {
   auto titre = [](QWidget* Parent, const char* Cle, const char* Texte) {
-    auto* l = new QLabel(Tr(Cle, Texte), Parent);
+    auto* l = new QLabel(Traduire(Cle, Texte), Parent);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
@@ -397,16 +395,16 @@ void TFicheAffichageModelesBulletins::CreerZones() {
   // Column 1: zones 3 to 6.
   titre(VekPanelParam1, "EcnModelesBulletinsZone3", "3. Notes et observations des professeurs")->setObjectName("LabelZone3");
   VekPanelObservations = Zone(VekPanelParam1, "VekPanelObservations");
-  new QLabel(Tr("EcnModelesBulletinsObservations", "Observations des professeurs"), VekPanelObservations);
+  new QLabel(Traduire("EcnModelesBulletinsObservations", "Observations des professeurs"), VekPanelObservations);
   LigneRubriques(RubriquesProfesseurs, VekPanelObservations, false, 1);
-  new QLabel(Tr("EcnModelesBulletinsParametres", "Choisissez les rubriques à afficher : "), VekPanelObservations);
+  new QLabel(Traduire("EcnModelesBulletinsParametres", "Choisissez les rubriques à afficher : "), VekPanelObservations);
   static const char* const Colonnes[5][2] = {{"EcnModelesBulletinsEnseignants", "les enseignants"},
                                              {"EcnModelesBulletinsMoyenne", "la moyenne générale"},
                                              {"EcnModelesBulletinsCoefficients", "les coefficients"},
                                              {"EcnModelesBulletinsNbDevoirs", "le nombre de notes"},
                                              {"EcnModelesBulletinsMoyInfSup", "les moyennes sup et inf"}};
   for (std::size_t i = 0; i < 5; ++i)
-    OptionsColonnes[i] = Case(VekPanelObservations, Tr(Colonnes[i][0], Colonnes[i][1]), [this, i](bool Coche) {
+    OptionsColonnes[i] = Case(VekPanelObservations, Traduire(Colonnes[i][0], Colonnes[i][1]), [this, i](bool Coche) {
       // A click on a column option is a change of the base.
       FixerOptionBulletin(ChampsColonnes[i], Coche ? 1 : 0, true);
       AfficherModele();
@@ -432,8 +430,8 @@ void TFicheAffichageModelesBulletins::CreerZones() {
   // Column 2: zones 1 and 2, the header options, the page.
   titre(VekPanelParam2, "EcnModelesBulletinsZone1", "1. En-tête établissement")->setObjectName("LabelZone1");
   VekPanelEnteteEts = Zone(VekPanelParam2, "VekPanelEnteteEts");
-  RadioButtonEnTete = new QRadioButton(Tr("EcnModelesBulletinsEnTete", "En-tête défini dans les paramètres"), VekPanelEnteteEts);
-  RadioButtonNom = new QRadioButton(Tr("EcnModelesBulletinsNom2", "Nom"), VekPanelEnteteEts);
+  RadioButtonEnTete = new QRadioButton(Traduire("EcnModelesBulletinsEnTete", "En-tête défini dans les paramètres"), VekPanelEnteteEts);
+  RadioButtonNom = new QRadioButton(Traduire("EcnModelesBulletinsNom2", "Nom"), VekPanelEnteteEts);
   for (QRadioButton* r : {RadioButtonEnTete, RadioButtonNom}) {
     r->setFocusPolicy(Qt::NoFocus);
     r->setAutoExclusive(false);
@@ -459,16 +457,16 @@ void TFicheAffichageModelesBulletins::CreerZones() {
                                            {"EcnModelesBulletinsProf", "Professeur principal"},
                                            {"EcnModelesBulletinsDateConseil", "Conseil de classe"}};
   for (std::size_t i = 0; i < 7; ++i)
-    OptionsEntete[i] = Case(VekPanelEnteteEleve, Tr(Entete[i][0], Entete[i][1]), [this, i](bool Coche) {
+    OptionsEntete[i] = Case(VekPanelEnteteEleve, Traduire(Entete[i][0], Entete[i][1]), [this, i](bool Coche) {
       FixerOptionBulletin(ChampsEntete[i], Coche ? 1 : 0);
       AfficherModele();
     });
-  CheckBoxRetards = new QCheckBox(Tr("EcnModelesBulletinsRetards", "Retards"), VekPanelEnteteEleve);
+  CheckBoxRetards = new QCheckBox(Traduire("EcnModelesBulletinsRetards", "Retards"), VekPanelEnteteEleve);
   CheckBoxRetards->setObjectName(QStringLiteral("CheckBoxRetards"));
   CheckBoxRetards->hide();
   titre(VekPanelParam2, "EcnModelesBulletinsZone2", "2. Adresse d'envoi")->setObjectName("LabelZone2");
   PanelAdresseEnvoi = Zone(VekPanelParam2, "PanelAdresseEnvoi");
-  CheckBoxAdresseEnvoi = Case(PanelAdresseEnvoi, Tr("EcnModelesBulletinsAdresse", "Imprimer l'adresse du responsable"),
+  CheckBoxAdresseEnvoi = Case(PanelAdresseEnvoi, Traduire("EcnModelesBulletinsAdresse", "Imprimer l'adresse du responsable"),
                               [this](bool Coche) {
                                 FixerOptionBulletin(&TypeBulletin::ImprimerAdresseResponsable, Coche ? 1 : 0);
                                 AfficherModele();
@@ -476,9 +474,9 @@ void TFicheAffichageModelesBulletins::CreerZones() {
   titre(VekPanelParam2, "EcnModelesBulletinsPage", "Orientation de la page")->setObjectName("LabelPage");
   PanelPage = Zone(VekPanelParam2, "PanelPage");
   SpeedButton1 = new TVekSpeedButton(PanelPage);
-  SpeedButton1->SetCaption(Tr("EcnModelesBulletinsPortrait", "Portrait"));
+  SpeedButton1->SetCaption(Traduire("EcnModelesBulletinsPortrait", "Portrait"));
   SpeedButton2 = new TVekSpeedButton(PanelPage);
-  SpeedButton2->SetCaption(Tr("EcnModelesBulletinsPaysage", "Paysage"));
+  SpeedButton2->SetCaption(Traduire("EcnModelesBulletinsPaysage", "Paysage"));
   SpeedButton1->SetGroupIndex(2);
   SpeedButton2->SetGroupIndex(2);
   SpeedButton1->OnClick = [this](TVekSpeedButton*) {
@@ -510,7 +508,7 @@ void TFicheAffichageModelesBulletins::CreerZones() {
     BoutonsZones[i] = b;
     zones[i]->OnPreResize = [b](TVekCustomPanel* p) { b->move(std::max(0, p->width() - b->width() - 2), 2); };
   }
-  SelectionLogo = new QFileDialog(this, QString(), QString(), Tr("EcnModelesBulletinsFiltreLogo", "Bitmaps (*.bmp)"));
+  SelectionLogo = new QFileDialog(this, QString(), QString(), Traduire("EcnModelesBulletinsFiltreLogo", "Bitmaps (*.bmp)"));
   SelectionLogo->setObjectName(QStringLiteral("SelectionLogo"));
   SelectionLogo->setFileMode(QFileDialog::ExistingFile);
   SelectionLogo->setAcceptMode(QFileDialog::AcceptOpen);

@@ -23,8 +23,6 @@ TFicheParamAppreciation* FicheParamAppreciation = nullptr;
 
 namespace {
 
-QString Tr(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 struct OngletParam {
   const char* Nom;
   const char* Panneau;
@@ -60,7 +58,7 @@ class GardeClicExterieur : public QObject {
 
 TFicheParamAppreciation::TFicheParamAppreciation(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FicheParamAppreciation"));
-  setWindowTitle(Tr("EcnParamAppreciationCaption", "Edition des appréciations"));
+  setWindowTitle(Traduire("EcnParamAppreciationCaption", "Edition des appréciations"));
   resize(640, 390);
   OngletAppreciationGenerique = new QTabWidget(this);
   OngletAppreciationGenerique->setObjectName(QStringLiteral("OngletAppreciationGenerique"));
@@ -79,7 +77,7 @@ TFicheParamAppreciation::TFicheParamAppreciation(QWidget* Parent) : QDialog(Pare
   for (int i = 3; i < 6; ++i) OngletAppreciationGenerique->setTabVisible(i, orientation);
   Changement = false;
   CBAffichageAssistant = new QCheckBox(
-      Tr("EcnParamAppreciationNePasUtiliser", "Ne pas utiliser l'assistant de saisie. La saisie se fera directement dans le bulletin"),
+      Traduire("EcnParamAppreciationNePasUtiliser", "Ne pas utiliser l'assistant de saisie. La saisie se fera directement dans le bulletin"),
       this);
   CBAffichageAssistant->setObjectName(QStringLiteral("CBAffichageAssistant"));
   CBAffichageAssistant->setGeometry(5, 335, 520, 20);
@@ -87,12 +85,12 @@ TFicheParamAppreciation::TFicheParamAppreciation(QWidget* Parent) : QDialog(Pare
   QObject::connect(CBAffichageAssistant, &QCheckBox::pressed, this,
                    [this] { AssistantSaisieActif = CBAffichageAssistant->isChecked(); });
   // The help window, also on F1.
-  BtnAide = new QPushButton(Tr("EcnParamAppreciationAide", "Aide"), this);
+  BtnAide = new QPushButton(Traduire("EcnParamAppreciationAide", "Aide"), this);
   BtnAide->setObjectName(QStringLiteral("BtnAide"));
   BtnAide->setGeometry(450, 355, 90, 26);
   BtnAide->setAutoDefault(false);
   QObject::connect(BtnAide, &QPushButton::clicked, this, [] { AfficherAideAppreciation(); });
-  BtnFermer = new QPushButton(Tr("EcnParamAppreciationFermer", "Fermer"), this);
+  BtnFermer = new QPushButton(Traduire("EcnParamAppreciationFermer", "Fermer"), this);
   BtnFermer->setObjectName(QStringLiteral("BtnFermer"));
   BtnFermer->setGeometry(545, 355, 90, 26);
   QObject::connect(BtnFermer, &QPushButton::clicked, this, [this] { done(ResultatAnnuler); });

@@ -29,8 +29,6 @@ namespace {
 
 bool PersoAffiche = false;
 
-QString Tr(const char* Cle, const char* Texte) { return Traduire(Cle, QString::fromUtf8(Texte)); }
-
 // Title row of the grid.
 constexpr int32_t LignesFixes = 1;
 // A click this close to the list's left edge falls on the group band.
@@ -241,13 +239,13 @@ void DessinerMoyenneDiscipline(TVekStringList* L, int32_t, int32_t ARow, QRect& 
 
 TFichePersoBulletin::TFichePersoBulletin(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FichePersoBulletin"));
-  setWindowTitle(Tr("EcnPersoBulletinCaption", "Personnalisation des Bulletins"));
+  setWindowTitle(Traduire("EcnPersoBulletinCaption", "Personnalisation des Bulletins"));
   PanelPrincipal = Panneau(this, "PanelPrincipal");
   PanelPrincipal->OnPreResize = [this](TVekCustomPanel*) { PanelPrincipalPreResize(); };
   PanelTitrePerso = Panneau(PanelPrincipal, "PanelTitrePerso");
 
   PanelGauche = Panneau(PanelPrincipal, "PanelGauche");
-  BtnChoixModele = Bouton(PanelGauche, "BtnChoixModele", Tr("EcnPersoBulletinChoixModele", "Choisir le modèle d'une classe"));
+  BtnChoixModele = Bouton(PanelGauche, "BtnChoixModele", Traduire("EcnPersoBulletinChoixModele", "Choisir le modèle d'une classe"));
   BtnChoixModele->OnClick = [this](TVekSpeedButton*) { BtnChoixModeleClick(); };
   PanelCommentaireGauche = Panneau(PanelGauche, "PanelCommentaireGauche");
   BtnFlecheHaut = Bouton(PanelCommentaireGauche, "BtnFlecheHaut", QString());
@@ -267,7 +265,7 @@ TFichePersoBulletin::TFichePersoBulletin(QWidget* Parent) : QWidget(Parent) {
                                                                  QString::fromUtf8(TextesG[i])));
   }
   BtnOrdreParDefaut = Bouton(PanelGauche, "BtnOrdreParDefaut",
-                             Tr("EcnPersoBulletinOrdreParDefaut", "Ordre par défaut des disciplines   (alphabétique)"));
+                             Traduire("EcnPersoBulletinOrdreParDefaut", "Ordre par défaut des disciplines   (alphabétique)"));
   BtnOrdreParDefaut->OnClick = [this](TVekSpeedButton*) { BtnOrdreParDefautClick(); };
 
   PanelCentre = Panneau(PanelPrincipal, "PanelCentre");
@@ -315,9 +313,9 @@ TFichePersoBulletin::TFichePersoBulletin(QWidget* Parent) : QWidget(Parent) {
   }
   LabelsD[0]->setFont(Police(11, true));
   LabelsD[8]->setFont(Police(11, true));
-  BtnRegrouper = Bouton(PanelDroite1, "BtnRegrouper", Tr("EcnPersoBulletinRegrouper", "Regrouper la sélection"));
+  BtnRegrouper = Bouton(PanelDroite1, "BtnRegrouper", Traduire("EcnPersoBulletinRegrouper", "Regrouper la sélection"));
   BtnRegrouper->OnClick = [this](TVekSpeedButton*) { BtnRegrouperClick(); };
-  BtnDissocier = Bouton(PanelDroite1, "BtnDissocier", Tr("EcnPersoBulletinDissocier", "Dissocier la sélection"));
+  BtnDissocier = Bouton(PanelDroite1, "BtnDissocier", Traduire("EcnPersoBulletinDissocier", "Dissocier la sélection"));
   BtnDissocier->OnClick = [this](TVekSpeedButton*) { BtnDissocierClick(); };
   BmpCoche1 = new QLabel(PanelDroite2);
   BmpCoche1->setObjectName(QStringLiteral("BmpCoche1"));
@@ -326,7 +324,7 @@ TFichePersoBulletin::TFichePersoBulletin(QWidget* Parent) : QWidget(Parent) {
   BmpCoche2->setObjectName(QStringLiteral("BmpCoche2"));
   BmpCoche2->setPixmap(QPixmap::fromImage(CocheVerte()));
   CheckBoxAfficherMoyenneRegroupement = new QCheckBox(
-      Tr("EcnPersoBulletinAfficherMoyenneRegroupement", "Afficher la moyenne des regroupements "), PanelDroite2);
+      Traduire("EcnPersoBulletinAfficherMoyenneRegroupement", "Afficher la moyenne des regroupements "), PanelDroite2);
   CheckBoxAfficherMoyenneRegroupement->setObjectName(QStringLiteral("CheckBoxAfficherMoyenneRegroupement"));
   QObject::connect(CheckBoxAfficherMoyenneRegroupement, &QCheckBox::clicked, this,
                    [this](bool Coche) { CheckBoxAfficherMoyenneRegroupementClick(Coche); });
@@ -344,12 +342,12 @@ void TFichePersoBulletin::DefinirColonnes() {
   auto titre = [](QString T) {
     return [T](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) { TitreColonne(L, R, T); };
   };
-  l->AjouterColonne(QStringLiteral("1"), 120, titre(Tr("EcnPersoBulletinDisciplines", "Disciplines")), nullptr,
+  l->AjouterColonne(QStringLiteral("1"), 120, titre(Traduire("EcnPersoBulletinDisciplines", "Disciplines")), nullptr,
                     DessinerMatiere, nullptr, QString());
-  l->AjouterColonne(QStringLiteral("2"), 20, titre(Tr("EcnPersoBulletinM", "M")), nullptr, DessinerMoyennes, nullptr,
+  l->AjouterColonne(QStringLiteral("2"), 20, titre(Traduire("EcnPersoBulletinM", "M")), nullptr, DessinerMoyennes, nullptr,
                     QString());
   const int32_t c3 = l->AjouterColonne(
-      QStringLiteral("3"), 80, titre(Tr("EcnPersoBulletinAfficherSousServices", "Afficher Sous-services")), nullptr,
+      QStringLiteral("3"), 80, titre(Traduire("EcnPersoBulletinAfficherSousServices", "Afficher Sous-services")), nullptr,
       DessinerSousServices,
       [this](TVekStringList* L, int32_t, int32_t ARow, int32_t& Pas, bool& Continuer) {
         Continuer = false;
@@ -363,7 +361,7 @@ void TFichePersoBulletin::DefinirColonnes() {
       },
       QString());
   const int32_t c4 = l->AjouterColonne(
-      QStringLiteral("4"), 80, titre(Tr("EcnPersoBulletinMoyenneDiscipline", "Moyenne de la discipline")), nullptr,
+      QStringLiteral("4"), 80, titre(Traduire("EcnPersoBulletinMoyenneDiscipline", "Moyenne de la discipline")), nullptr,
       DessinerMoyenneDiscipline,
       [this](TVekStringList* L, int32_t, int32_t ARow, int32_t& Pas, bool& Continuer) {
         Continuer = false;
@@ -610,7 +608,7 @@ void RafraichirPersoBulletin() {
                       TableClasses != nullptr && NumeroEnregistrement(TableClasses) != 0;
   if (!classe) {
     f->Afficher(false);
-    f->PanelTitrePerso->SetCaption(Tr("EcnPersoBulletinSelectionnez", "Sélectionnez une classe"));
+    f->PanelTitrePerso->SetCaption(Traduire("EcnPersoBulletinSelectionnez", "Sélectionnez une classe"));
     DetruireTablesPerso();
     f->FixerHauteursLignes();
     return;
@@ -620,8 +618,8 @@ void RafraichirPersoBulletin() {
   const QString modele = TableBulletins != nullptr && NumeroEnregistrement(TableBulletins) != 0
                              ? TableBulletins->Nom.EnQString()
                              : QString();
-  f->PanelTitrePerso->SetCaption(Tr("EcnPersoBulletinTitre", "Maquette") + u' ' + u'"' + modele +
-                                 Tr("EcnPersoBulletinPourLaClasse", "\" pour la classe ") +
+  f->PanelTitrePerso->SetCaption(Traduire("EcnPersoBulletinTitre", "Maquette") + u' ' + u'"' + modele +
+                                 Traduire("EcnPersoBulletinPourLaClasse", "\" pour la classe ") +
                                  TableClasses->Nom.EnQString());
   ActualiserPersoBulletin();
   f->FixerHauteursLignes();

@@ -14,8 +14,6 @@ int32_t RubriqueOrientationEditee = 0;
 
 namespace {
 
-QString Tr(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 // The green tick of a chosen period.
 const QImage& CocheVerte() {
   static const QImage image = [] {
@@ -36,7 +34,7 @@ constexpr bool EstTitre(int Ligne) { return Ligne == 1 || Ligne == 5 || Ligne ==
 
 TFichePeriodeBulletin::TFichePeriodeBulletin(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FichePeriodeBulletin"));
-  setWindowTitle(Tr("EcnSelectPeriodeBulletinTitre", "Affichage selon la période"));
+  setWindowTitle(Traduire("EcnSelectPeriodeBulletinTitre", "Affichage selon la période"));
   setFixedSize(420, 245);
   const TypeRubriqueBulletin* zone = nullptr;
   if (TableBulletins != nullptr && NumeroEnregistrement(TableBulletins) != 0 && RubriqueOrientationEditee >= 1 &&
@@ -56,7 +54,7 @@ TFichePeriodeBulletin::TFichePeriodeBulletin(QWidget* Parent) : QDialog(Parent) 
     AjouterEnregistrement(TablePeriodesBulletin);
   }
 
-  auto* titre = new QLabel(Tr("EcnSelectPeriodeBulletinParametrage", "Paramétrage pour la zone de saisie :"), this);
+  auto* titre = new QLabel(Traduire("EcnSelectPeriodeBulletinParametrage", "Paramétrage pour la zone de saisie :"), this);
   titre->setGeometry(8, 6, 240, 18);
   LabelZone = new QLabel(zone != nullptr ? zone->Libelle.EnQString() : QString(), this);
   LabelZone->setObjectName(QStringLiteral("LabelZone"));
@@ -117,7 +115,7 @@ TFichePeriodeBulletin::TFichePeriodeBulletin(QWidget* Parent) : QDialog(Parent) 
       {"EcnSelectPeriodeBulletinL5", "périodes."},
   };
   for (int i = 0; i < 5; ++i) {
-    auto* t = new QLabel(Tr(Lignes[i][0], Lignes[i][1]), PanelExplication);
+    auto* t = new QLabel(Traduire(Lignes[i][0], Lignes[i][1]), PanelExplication);
     QFont f = t->font();
     f.setPixelSize(11);
     t->setFont(f);
@@ -125,7 +123,7 @@ TFichePeriodeBulletin::TFichePeriodeBulletin(QWidget* Parent) : QDialog(Parent) 
   }
   SpeedButton2 = new TVekSpeedButton(PanelExplication);
   SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-  SpeedButton2->SetCaption(Tr("EcnSelectPeriodeBulletinFermer", "Fermer"));
+  SpeedButton2->SetCaption(Traduire("EcnSelectPeriodeBulletinFermer", "Fermer"));
   SpeedButton2->setGeometry(70, 170, 90, 26);
   SpeedButton2->OnClick = [this](TVekSpeedButton*) { SpeedButton2Click(); };
 }

@@ -26,8 +26,6 @@ TFicheVerificationBulletin* FicheVerificationBulletin = nullptr;
 
 namespace {
 
-QString Tr(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 constexpr std::array<const char*, 13> NomsColonnes = {
     "ColVerifProfesseur",           "ColVerifClasse",
     "ColVerifEleve",                "ColVerifAppreciationProfA",
@@ -89,13 +87,13 @@ void DessinerTitre(TVekStringList* L, int32_t Colonne, int32_t ARow, QRect& R) {
     // Written in the second row, level with the letters; the first stays blank.
     p->fillRect(R, CouleurQt(clBtnFace));
     const int s = Colonne == 12 ? 3 : Colonne;
-    if (ARow == 1) Ecrire(p, R, Tr(Seules[s][0], Seules[s][1]), true, Qt::AlignHCenter);
+    if (ARow == 1) Ecrire(p, R, Traduire(Seules[s][0], Seules[s][1]), true, Qt::AlignHCenter);
     return;
   }
   const int g = (Colonne - 3) / 3, k = (Colonne - 3) % 3;
   p->fillRect(R, CouleurQt(clBtnFace));
   if (ARow == 1) {
-    Ecrire(p, R, Tr(Lettres[k][0], Lettres[k][1]), true, Qt::AlignHCenter);
+    Ecrire(p, R, Traduire(Lettres[k][0], Lettres[k][1]), true, Qt::AlignHCenter);
     return;
   }
   // The group's whole width, from its first column's left.
@@ -107,7 +105,7 @@ void DessinerTitre(TVekStringList* L, int32_t Colonne, int32_t ARow, QRect& R) {
   }
   p->save();
   p->setClipRect(R);
-  Ecrire(p, QRect(gauche, R.top(), largeur, R.height()), Tr(Groupes[g][0], Groupes[g][1]), true, Qt::AlignHCenter);
+  Ecrire(p, QRect(gauche, R.top(), largeur, R.height()), Traduire(Groupes[g][0], Groupes[g][1]), true, Qt::AlignHCenter);
   p->restore();
 }
 
@@ -230,7 +228,7 @@ void TFicheVerificationBulletin::RemplirNiveaux() {
 
 void TFicheVerificationBulletin::LancerVerification() {
   PanelFenetreVerification->hide();
-  Patienter(Tr("FicheVerifPatienter", "Vérification en cours ..."),
+  Patienter(Traduire("FicheVerifPatienter", "Vérification en cours ..."),
             [] { VerifierBulletinsDuNiveau(static_cast<uint32_t>(NiveauVerification + 2)); });
   PanelFenetreVerification->show();
   TrierColonnes();

@@ -32,7 +32,6 @@
 
 namespace {
 
-QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
 int32_t Classe(int32_t c) { return std::clamp(c, 1, 4) - 1; }
 
 constexpr std::array<int32_t, 4> LargeursDates = {60, 60, 90, 100};
@@ -87,7 +86,7 @@ TProcedureDessin Creation(int32_t Colonne) {
       f.setBold(true);
       p->setFont(f);
       p->setPen(CouleurQt(clNavy));
-      Ecrire(L, R, Texte("EcnAffAbsencesNouveau", "Nouveau"), Qt::AlignHCenter);
+      Ecrire(L, R, Traduire("EcnAffAbsencesNouveau", "Nouveau"), Qt::AlignHCenter);
       return;
     }
     p->fillRect(R, Qt::white);
@@ -136,8 +135,8 @@ void Rester(int32_t& Pas) { Pas = 0; }
 bool DemanderDate(TVekStringList* L, int32_t ARow, bool Debut, TypeDate& Jour, bool& Annule) {
   Annule = false;
   TypeDate d = std::floor(Jour);
-  const QString titre = Debut ? Texte("EcnAffAbsencesDateDebut", "Date de début d'absence")
-                              : Texte("EcnAffAbsencesDateFin", "Date de fin d'absence");
+  const QString titre = Debut ? Traduire("EcnAffAbsencesDateDebut", "Date de début d'absence")
+                              : Traduire("EcnAffAbsencesDateFin", "Date de fin d'absence");
   if (!ChoisirDate(titre, Coin(L, ARow), d, std::floor(DebutAnneeScolaire), 0)) {
     Annule = true;
     return false;
@@ -302,28 +301,28 @@ void TFicheAbsencesEleve::DefinirColonnesAbsences() {
   const int32_t w = Classe(ClasseLargeurEcran);
   const bool edition = !Professeur();
   auto edit = [edition](TProcedureEdition e) { return edition ? e : TProcedureEdition{}; };
-  const QString heure = Texte("EcnAffAbsencesSeq", "Heure");
+  const QString heure = Traduire("EcnAffAbsencesSeq", "Heure");
   l->ViderColonnes();
-  l->AjouterColonne(QStringLiteral("1"), LargeursDates[w], Titre(Texte("EcnAffAbsencesDebut", "Date de début")), Creation(1),
+  l->AjouterColonne(QStringLiteral("1"), LargeursDates[w], Titre(Traduire("EcnAffAbsencesDebut", "Date de début")), Creation(1),
                     Donnee(TexteDateDebutAbsence),
                     edit([](TVekStringList* L, int32_t, int32_t R, int32_t& P, bool& C) { EditerDate(L, R, true, P, C); }),
                     QString());
   l->AjouterColonne(QStringLiteral("2"), LargeursHeures[w], Titre(heure), Creation(2), Donnee(TexteHeureDebutAbsence),
                     edit([](TVekStringList* L, int32_t, int32_t R, int32_t& P, bool& C) { EditerSequence(L, R, true, P, C); }),
                     QString());
-  l->AjouterColonne(QStringLiteral("3"), LargeursDates[w], Titre(Texte("EcnAffAbsencesFin", "Date de fin")), Creation(3),
+  l->AjouterColonne(QStringLiteral("3"), LargeursDates[w], Titre(Traduire("EcnAffAbsencesFin", "Date de fin")), Creation(3),
                     Donnee(TexteDateFinAbsence),
                     edit([](TVekStringList* L, int32_t, int32_t R, int32_t& P, bool& C) { EditerDate(L, R, false, P, C); }),
                     QString());
   l->AjouterColonne(QStringLiteral("4"), LargeursHeures[w], Titre(heure), Creation(4), Donnee(TexteHeureFinAbsence),
                     edit([](TVekStringList* L, int32_t, int32_t R, int32_t& P, bool& C) { EditerSequence(L, R, false, P, C); }),
                     QString());
-  l->AjouterColonne(QStringLiteral("5"), LargeursMotif[w], Titre(Texte("EcnAffAbsencesMotif", "Motif")), Creation(5),
+  l->AjouterColonne(QStringLiteral("5"), LargeursMotif[w], Titre(Traduire("EcnAffAbsencesMotif", "Motif")), Creation(5),
                     Donnee(TexteMotifAbsence),
                     edit([](TVekStringList* L, int32_t, int32_t R, int32_t& P, bool& C) { EditerMotif(L, R, P, C); }), QString());
-  l->AjouterColonne(QStringLiteral("6"), LargeursDemiJournees[w], Titre(Texte("EcnAffAbsencesDjCalculees", "1/2 j. calculées")),
+  l->AjouterColonne(QStringLiteral("6"), LargeursDemiJournees[w], Titre(Traduire("EcnAffAbsencesDjCalculees", "1/2 j. calculées")),
                     {}, Donnee(TexteDureeCalculeeAbsence), {}, QString());
-  l->AjouterColonne(QStringLiteral("7"), LargeursDemiJournees[w], Titre(Texte("EcnAffAbsencesDjBulletin", "1/2 j. bulletin")),
+  l->AjouterColonne(QStringLiteral("7"), LargeursDemiJournees[w], Titre(Traduire("EcnAffAbsencesDjBulletin", "1/2 j. bulletin")),
                     {}, Donnee(TexteDureeStockeeAbsence),
                     edit([](TVekStringList* L, int32_t, int32_t R, int32_t& P, bool& C) { EditerDemiJournees(L, R, P, C); }),
                     QString());
@@ -423,14 +422,14 @@ void RafraichirAbsencesEleve() {
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   f->PanelAbsences->hide();
   if (TableEleves != nullptr && PositionnerEleveLigne(1)) {
-    QString t = Texte("EcnAffAbsenceListeDesAbsences", "Liste des absences de ") + TableEleves->Nom.EnQString();
+    QString t = Traduire("EcnAffAbsenceListeDesAbsences", "Liste des absences de ") + TableEleves->Nom.EnQString();
     if (TableEleves->Prenoms.Longueur != 0) t += u' ' + TableEleves->Prenoms.EnQString();
     f->LabelTitreAbsences->setText(t);
     f->LabelTitreAbsences->setStyleSheet(QStringLiteral("color: black;"));
     f->RafraichirListeAbsences();
     f->PanelAbsences->show();
   } else {
-    f->LabelTitreAbsences->setText(Texte("EcnInfosEleveChoisirEleve", "Sélectionnez un élève"));
+    f->LabelTitreAbsences->setText(Traduire("EcnInfosEleveChoisirEleve", "Sélectionnez un élève"));
     f->LabelTitreAbsences->setStyleSheet(QStringLiteral("color: red;"));
   }
 }

@@ -27,8 +27,6 @@
 
 namespace {
 
-QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 bool PeutEditer() { return ProfesseurCourant <= 1; }
 
 std::size_t ClasseLargeur() { return static_cast<std::size_t>(std::clamp(ClasseLargeurEcran, 1, 4) - 1); }
@@ -93,14 +91,14 @@ TFicheAnneePrecedente::TFicheAnneePrecedente(QWidget* Parent) : QWidget(Parent) 
   VekPanelAnneePrecedente->setObjectName(QStringLiteral("VekPanelAnneePrecedente"));
   VekPanelAnneePrecedente->SetColor(clSilver);
   QWidget* v = VekPanelAnneePrecedente;
-  Libelle(v, "LabelFormationAP", Texte("EcnAffAnneePrecedenteFormation", "Formation"));
+  Libelle(v, "LabelFormationAP", Traduire("EcnAffAnneePrecedenteFormation", "Formation"));
   CBFormationAP = Combo(v, "CBFormationAP");
-  Libelle(v, "LabelOptionsAP", Texte("EcnAffAnneePrecedenteOptions", "Options"));
+  Libelle(v, "LabelOptionsAP", Traduire("EcnAffAnneePrecedenteOptions", "Options"));
   ListeOptionsAnneePrecedente = new TVekStringList(v);
   ListeOptionsAnneePrecedente->setObjectName(QStringLiteral("ListeOptionsAnneePrecedente"));
-  Libelle(v, "LabelClasseAP", Texte("EcnAffAnneePrecedenteClasse", "Classe"));
+  Libelle(v, "LabelClasseAP", Traduire("EcnAffAnneePrecedenteClasse", "Classe"));
   CBClasseAP = Combo(v, "CBClasseAP");
-  Libelle(v, "LabelEtablissementAP", Texte("EcnAffAnneePrecedenteEtablissement", "Etablissement"));
+  Libelle(v, "LabelEtablissementAP", Traduire("EcnAffAnneePrecedenteEtablissement", "Etablissement"));
   CBEtablissementAP = Combo(v, "CBEtablissementAP");
   PanelAnneePrecedente->hide();
 
@@ -131,19 +129,19 @@ TFicheAnneePrecedente::TFicheAnneePrecedente(QWidget* Parent) : QWidget(Parent) 
   l->AjouterColonne(
       QStringLiteral("1"), LargeursOption1[cl], {}, {},
       [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState) {
-        DessinerTitre(L, R, Texte("EcnAffInfosEleveIdentOption", "Option") + QString::number(ARow - L->FixedRows() + 1));
+        DessinerTitre(L, R, Traduire("EcnAffInfosEleveIdentOption", "Option") + QString::number(ARow - L->FixedRows() + 1));
       },
       edition, QString());
   l->AjouterColonne(
       QStringLiteral("2"), LargeursOption2[cl],
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
-        DessinerTitre(L, R, Texte("EcnAffAnneePrecedenteCodeMatiere", "Code"));
+        DessinerTitre(L, R, Traduire("EcnAffAnneePrecedenteCodeMatiere", "Code"));
       },
       {}, cellule(2), edition, QString());
   l->AjouterColonne(
       QStringLiteral("3"), LargeursOption3[cl],
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
-        DessinerTitre(L, R, Texte("EcnAffAnneePrecedenteLibelleMatiere", "Libellé"));
+        DessinerTitre(L, R, Traduire("EcnAffAnneePrecedenteLibelleMatiere", "Libellé"));
       },
       {}, cellule(3), edition, QString());
   l->SetVekOptions(AvecModification);
@@ -173,10 +171,10 @@ void TFicheAnneePrecedente::RafraichirFicheAnneePrecedente() {
   FEleve = PositionnerEleveLigne(1) ? NumeroEnregistrement(TableEleves) : 0;
   QString t;
   if (FEleve != 0) {
-    t = Texte("EcnAffAnneePrecedenteInfos", "Scolarité de l'année précédente de") + u' ' + TableEleves->Nom.EnQString();
+    t = Traduire("EcnAffAnneePrecedenteInfos", "Scolarité de l'année précédente de") + u' ' + TableEleves->Nom.EnQString();
     if (TableEleves->Prenoms.Longueur != 0) t += u' ' + TableEleves->Prenoms.EnQString();
   } else {
-    t = Texte("EcnAffAnneePrecedenteSelectionnezEleve", "Sélectionnez un élève");
+    t = Traduire("EcnAffAnneePrecedenteSelectionnezEleve", "Sélectionnez un élève");
   }
   PanelTitreAnneePrecedente->setText(t);
   PanelTitreAnneePrecedente->setStyleSheet(FEleve != 0 ? QStringLiteral("color: black;") : QStringLiteral("color: red;"));

@@ -32,8 +32,6 @@ constexpr int32_t HauteursLignes[4] = {16, 17, 18, 19};
 
 int32_t Indice() { return std::clamp<int32_t>(IndiceLargeurEcran, 0, 3); }
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 const TypeTableauIndices& Matieres() { return DescripteursListesRessources[1].Selection; }
 
 TVekSortedStringList* Liste() {
@@ -57,7 +55,7 @@ void EditerNom(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bool
   const QString ancien = ligne != nullptr ? ligne->Nom : QString();
   if (!creation && SousMatiereProtegee(ligne->Enregistrement)) {
     AfficherMessage(true,
-                    Texte("EcnAffDonneeMatiereProtegee", "Cette sous-matière ne peut être éditée qu'avec Eskolan !"),
+                    Traduire("EcnAffDonneeMatiereProtegee", "Cette sous-matière ne peut être éditée qu'avec Eskolan !"),
                     QString(), GenreAlerte, Boutons({BoutonOK}));
     Continuer = false;
     return;
@@ -96,11 +94,11 @@ TFicheAffichageDonneeMatiere::TFicheAffichageDonneeMatiere(QWidget* Parent) : QW
   l->AjouterColonne(
       QStringLiteral("1"), LargeursColonne[Indice()],
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
-        DessinerTitreColonne(L, R, Texte("KalColonLibelleLong", "Libellé"));
+        DessinerTitreColonne(L, R, Traduire("KalColonLibelleLong", "Libellé"));
       },
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
         if (L->OperationEnCours() != OperationCreation)
-          return DessinerCreationColonne(L, R, Texte("EcnAffDonneeMatiereNouveau", "Nouveau"));
+          return DessinerCreationColonne(L, R, Traduire("EcnAffDonneeMatiereNouveau", "Nouveau"));
         if (QPainter* p = L->Canvas()) p->fillRect(R, Qt::white);
       },
       [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
@@ -155,15 +153,15 @@ void TFicheAffichageDonneeMatiere::PanelFenetreDonneeMatierePreResize() {
 
 QString TitreSousMatieres() {
   const TypeTableauIndices& s = Matieres();
-  if (s.Nombre == 0) return Texte("EcnAffDonneeMatiereSelectionnez", "Sélectionnez une matière ");
-  if (s.Nombre > 1) return Texte("EcnAffDonneeMatiereSelection", "Sous-matières de la sélection ");
+  if (s.Nombre == 0) return Traduire("EcnAffDonneeMatiereSelectionnez", "Sélectionnez une matière ");
+  if (s.Nombre > 1) return Traduire("EcnAffDonneeMatiereSelection", "Sous-matières de la sélection ");
   QString libelle;
   if (TableMatieres != nullptr) {
     GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
     AllerAEnregistrement(TableMatieres, s[1]);
     if (StatutTable == StatutTrouve) libelle = TableMatieres->Libelle.EnQString();
   }
-  return Texte("EcnAffDonneeMatiereMatiere", "Sous-matières de la matière ") + libelle;
+  return Traduire("EcnAffDonneeMatiereMatiere", "Sous-matières de la matière ") + libelle;
 }
 
 void RemplirNomsSousMatieres() {
@@ -192,7 +190,7 @@ void RemplirNomsSousMatieres() {
 bool EnregistrerNomSousMatiere(bool Creation, const QString& Ancien, const QString& Nom) {
   const bool ok = Creation ? CreerSousMatiereMatieres(Matieres(), Nom) : RenommerSousMatiereMatieres(Matieres(), Ancien, Nom);
   if (!ok) {
-    AfficherMessage(true, Texte("EcnAffDonneeMatiereNomExistant", "Ce nom est déjà dans la liste"), QString(),
+    AfficherMessage(true, Traduire("EcnAffDonneeMatiereNomExistant", "Ce nom est déjà dans la liste"), QString(),
                     GenreAlerte, Boutons({BoutonOK}));
     return false;
   }

@@ -37,8 +37,6 @@ TypeEleve EleveCreation{};
 
 namespace {
 
-QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 const QString ColNom = QStringLiteral("ColNomEleve");
 const QString ColPrenom = QStringLiteral("ColPrenomEleve");
 const QString ColNaissance = QStringLiteral("ColDateNaissanceEleve");
@@ -126,7 +124,7 @@ void Refuser(const QString& Message) {
 // edited here (name, first name, birth date).
 bool CreationDeLaClasse() { return ProfesseurCourant == 1 && GenreCourant() == AffichageClasses && Ressources().Nombre == 1; }
 
-void RefuserDoublon() { Refuser(Texte("EcnEleveDejaDansListe", "Cet élève est déjà dans la liste.")); }
+void RefuserDoublon() { Refuser(Traduire("EcnEleveDejaDansListe", "Cet élève est déjà dans la liste.")); }
 
 // The student of a grid row made current; false on the creation row or outside.
 bool EleveDeLaLigne(TVekStringList* L, int32_t ARow, uint32_t& Eleve) {
@@ -195,7 +193,7 @@ void EditerNaissance(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas
   texte = texte.trimmed();
   const TypeDate date = ChaineEnDate(texte.toStdString(), QStringLiteral("dd/MM/yyyy"));
   if (date < 0) {
-    Refuser(texte + Texte("EcnEleveDateInvalide", " n'est pas une date valide"));
+    Refuser(texte + Traduire("EcnEleveDateInvalide", " n'est pas une date valide"));
     Pas = 0;
     return;
   }
@@ -260,13 +258,13 @@ void RafraichirEleves(uint8_t Genre) {
       AllerAEnregistrement(TableGroupes, s[1]);
       if (StatutTable == StatutTrouve) nom = TableGroupes->Nom.EnQString();
     }
-    titre = (classes ? Texte("EcnAffEleveDeLaClasse", "Elèves de la classe ") : Texte("EcnAffEleveDuGroupe", "Elèves du groupe ")) + nom;
+    titre = (classes ? Traduire("EcnAffEleveDeLaClasse", "Elèves de la classe ") : Traduire("EcnAffEleveDuGroupe", "Elèves du groupe ")) + nom;
   } else if (s.Nombre > 1) {
-    titre = classes ? Texte("EcnAffEleveDesClasses", "Elèves des classes sélectionnées")
-                    : Texte("EcnAffEleveDesGroupes", "Elèves des groupes sélectionnés");
+    titre = classes ? Traduire("EcnAffEleveDesClasses", "Elèves des classes sélectionnées")
+                    : Traduire("EcnAffEleveDesGroupes", "Elèves des groupes sélectionnés");
   } else {
-    titre = classes ? Texte("EcnAffEleveChoisirClasse", "Sélectionnez une classe dans la liste")
-                    : Texte("EcnAffEleveChoisirGroupe", "Sélectionnez un groupe dans la liste");
+    titre = classes ? Traduire("EcnAffEleveChoisirClasse", "Sélectionnez une classe dans la liste")
+                    : Traduire("EcnAffEleveChoisirGroupe", "Sélectionnez un groupe dans la liste");
   }
   f->PanelTitreEleve->SetCaption(titre);
   CalculerAffichageEleves(Genre, s);
@@ -298,7 +296,7 @@ TFicheAffichageEleve::TFicheAffichageEleve(QWidget* Parent) : QWidget(Parent) {
   ListeEleve->setObjectName(QStringLiteral("ListeEleve"));
   FixerAlign(ListeEleve, alClient);
   ListeEleve->SetNombreTris(1);
-  ListeEleve->FixerTitreTri(1, Texte("EcnAffEleveTri", "Tri"));
+  ListeEleve->FixerTitreTri(1, Traduire("EcnAffEleveTri", "Tri"));
   ListeEleve->Liste()->SetFixedCols(0);
   ListeEleve->Liste()->SetVekOptions(AvecMultiSelec);
   ListeEleve->SurSelection = [this](TVekSortedStringList*) { SurSelection(); };
@@ -354,7 +352,7 @@ void TFicheAffichageEleve::DefinirColonnes() {
     // While a student is created: the name typed so far.
     if (L->OperationEnCours() == OperationCreation && nouveau)
       return DessinerTexteCellule(L, R, 0, EleveCreation.Nom.EnQString(), Qt::AlignLeft, 0, 3);
-    DessinerCreationColonne(L, R, nouveau ? Texte("EcnAffEleveNouveau", "Nouveau") : Texte("EcnAffEleveAjouter", "Ajouter"));
+    DessinerCreationColonne(L, R, nouveau ? Traduire("EcnAffEleveNouveau", "Nouveau") : Traduire("EcnAffEleveAjouter", "Ajouter"));
   };
   ListeEleve->AjouterColonne(ColNom, LargeursNom[c], titre(QStringLiteral("Nom")), creation, donnee(ColNom), Ajouter, QString());
   if (prof)
@@ -511,8 +509,8 @@ void AjouterElevesSelectionnes(const std::vector<uint32_t>& Eleves) {
     if (StatutTable != StatutTrouve) continue;
     if (TableEleves->Annees[1].Classe != 0 && NombreNotesDeLEleve() > 0) {
       AfficherMessage(true,
-                      Texte("EcnEleveLEleve", "L'élève ") + TableEleves->Nom.EnQString() + u' ' +
-                          Texte("EcnEleveChangerNotes", "ne peut changer de classe car il a déjà des notes."),
+                      Traduire("EcnEleveLEleve", "L'élève ") + TableEleves->Nom.EnQString() + u' ' +
+                          Traduire("EcnEleveChangerNotes", "ne peut changer de classe car il a déjà des notes."),
                       QString(), GenreAlerte, Boutons({BoutonOK}));
       continue;
     }

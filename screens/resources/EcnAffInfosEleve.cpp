@@ -26,8 +26,6 @@
 
 namespace {
 
-QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 constexpr std::array<int32_t, 4> Largeurs = {400, 500, 600, 700};
 
 bool ClassesOuGroupes() { return ListeRessourceCourante == 3 || ListeRessourceCourante == 4; }
@@ -52,13 +50,13 @@ void AmenerListeElevesSelection(QWidget* Hote) {
 void TitreInfosEleve(QString& Texte_, bool& Rouge) {
   Rouge = true;
   if (ClassesOuGroupes() && DescripteursListesRessources[ListeRessourceCourante].Selection.Nombre == 0) {
-    Texte_ = ListeRessourceCourante == 3 ? Texte("EcnInfosEleveChoisirClasse", "Sélectionnez une classe")
-                                         : Texte("EcnInfosEleveChoisirGroupe", "Sélectionnez un groupe");
+    Texte_ = ListeRessourceCourante == 3 ? Traduire("EcnInfosEleveChoisirClasse", "Sélectionnez une classe")
+                                         : Traduire("EcnInfosEleveChoisirGroupe", "Sélectionnez un groupe");
     return;
   }
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   if (!PositionnerEleveLigne(1)) {
-    Texte_ = Texte("EcnInfosEleveChoisirEleve", "Sélectionnez un élève");
+    Texte_ = Traduire("EcnInfosEleveChoisirEleve", "Sélectionnez un élève");
     return;
   }
   Rouge = false;
@@ -101,9 +99,9 @@ TFicheAffichageInfosEleve::TFicheAffichageInfosEleve(QWidget* Parent) : QWidget(
   OngletInfosEleve = new QTabWidget(PanelInfosEleve);
   OngletInfosEleve->setObjectName(QStringLiteral("OngletInfosEleve"));
   const char* const noms[4] = {"IdentiteEleve", "ResponsablesEleve", "AbsencesEleve", "InfosAnneePrecedente"};
-  const QString titres[4] = {Texte("EcnInfosEleveIdentite", "Identité et scolarité"),
-                             Texte("EcnInfosEleveResponsables", "Responsables"), Texte("EcnInfosEleveAbsences", "Absences"),
-                             Texte("EcnInfosEleveAnneePrecedente", "AnnéePrécédente")};
+  const QString titres[4] = {Traduire("EcnInfosEleveIdentite", "Identité et scolarité"),
+                             Traduire("EcnInfosEleveResponsables", "Responsables"), Traduire("EcnInfosEleveAbsences", "Absences"),
+                             Traduire("EcnInfosEleveAnneePrecedente", "AnnéePrécédente")};
   for (std::size_t i = 0; i < 4; ++i) {
     Pages[i] = new TPageInfosEleve(QString::fromLatin1(noms[i]));
     OngletInfosEleve->addTab(Pages[i], titres[i]);

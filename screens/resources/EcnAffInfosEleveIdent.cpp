@@ -49,8 +49,6 @@
 
 namespace {
 
-QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 bool PeutEditer() { return ProfesseurCourant <= 1; }
 
 void RemplirCombo(QComboBox* Combo, ComboIdent Genre) {
@@ -250,12 +248,12 @@ DialogueIdent DialogueTable(GenreTableIdent t, const QString& Titre, std::vector
   return d;
 }
 
-QString Nouveau() { return Texte("KalAffInfosEleveNouveau", "Nouveau"); }
+QString Nouveau() { return Traduire("KalAffInfosEleveNouveau", "Nouveau"); }
 
 bool ChoisirEnumerationIdent(GenreTableIdent t, const char* Cle, const char* Titre) {
-  DialogueIdent d = DialogueTable(t, Texte(Cle, Titre),
-                                  {{QStringLiteral("1"), 300, Texte("EcnEnumerationTitreLibelle", "Libelle"),
-                                    Texte("EcnEnumerationNouveau", "Nouveau"), 35}},
+  DialogueIdent d = DialogueTable(t, Traduire(Cle, Titre),
+                                  {{QStringLiteral("1"), 300, Traduire("EcnEnumerationTitreLibelle", "Libelle"),
+                                    Traduire("EcnEnumerationNouveau", "Nouveau"), 35}},
                                   TableEnumerations);
   const uint8_t genre = t == TableIdentRegimes ? 2 : 3;
   d.Editer = [genre](TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
@@ -269,26 +267,26 @@ bool ChoisirEnumerationIdent(GenreTableIdent t, const char* Cle, const char* Tit
 bool ChoisirEtablissement() {
   DialogueIdent d = DialogueTable(
       TableIdentEtablissements,
-      Texte("EcnAffInfosEleveIdentSelectionEtablissement", "Sélectionner ou éditer un établissement"),
-      {{QStringLiteral("1"), 35, Texte("KalAffInfosEleveTitreSigle", "Sig."), QString(), 6},
-       {QStringLiteral("2"), 150, Texte("KalAffInfosEleveTitreNom", "Nom"), Nouveau(), 30},
-       {QStringLiteral("3"), 250, Texte("KalAffInfosEleveTitreLieu", "Lieu"), QString(), 30}},
+      Traduire("EcnAffInfosEleveIdentSelectionEtablissement", "Sélectionner ou éditer un établissement"),
+      {{QStringLiteral("1"), 35, Traduire("KalAffInfosEleveTitreSigle", "Sig."), QString(), 6},
+       {QStringLiteral("2"), 150, Traduire("KalAffInfosEleveTitreNom", "Nom"), Nouveau(), 30},
+       {QStringLiteral("3"), 250, Traduire("KalAffInfosEleveTitreLieu", "Lieu"), QString(), 30}},
       TableEtablissements);
   d.CreationEnSuite = true;
   return ExecuterDialogueIdent(d);
 }
 
 bool ChoisirLieu() {
-  return ExecuterDialogueIdent(DialogueTable(TableIdentLieux, Texte("EcnAffInfosEleveIdentSelectionLieu", "Sélectionner ou éditer un lieu"),
-                                             {{QStringLiteral("1"), 200, Texte("KalAffInfosEleveTitreNom", "Libellé"), QString(), 20}},
+  return ExecuterDialogueIdent(DialogueTable(TableIdentLieux, Traduire("EcnAffInfosEleveIdentSelectionLieu", "Sélectionner ou éditer un lieu"),
+                                             {{QStringLiteral("1"), 200, Traduire("KalAffInfosEleveTitreNom", "Libellé"), QString(), 20}},
                                              TableLieux));
 }
 
 bool ChoisirNationalite() {
   return ExecuterDialogueIdent(
       DialogueTable(TableIdentNationalites,
-                    Texte("EcnAffInfosEleveIdentSelectionNationalite", "Sélectionner ou éditer une nationalité"),
-                    {{QStringLiteral("1"), 200, Texte("KalAffInfosEleveTitreNationalite", "Nationalité"), QString(), 20}},
+                    Traduire("EcnAffInfosEleveIdentSelectionNationalite", "Sélectionner ou éditer une nationalité"),
+                    {{QStringLiteral("1"), 200, Traduire("KalAffInfosEleveTitreNationalite", "Nationalité"), QString(), 20}},
                     TablePays));
 }
 
@@ -304,14 +302,14 @@ bool ChoisirStatutEleve() {
 
 bool ChoisirMEF() {
   return ExecuterDialogueIdent(DialogueTable(
-      TableIdentMEF, Texte("KalAffInfosEleveIdentSelectionMEF", "Sélectionner ou éditer une formation"),
-      {{QStringLiteral("1"), 300, Texte("KalAffInfosEleveIdent", "Libelle"), Nouveau(), 40}}, TableMEF));
+      TableIdentMEF, Traduire("KalAffInfosEleveIdentSelectionMEF", "Sélectionner ou éditer une formation"),
+      {{QStringLiteral("1"), 300, Traduire("KalAffInfosEleveIdent", "Libelle"), Nouveau(), 40}}, TableMEF));
 }
 
 bool ChoisirClasse() {
   return ExecuterDialogueIdent(DialogueTable(
-      TableIdentClasses, Texte("KalAffInfosEleveIdentSelectionClasse", "Sélectionner ou éditer une classe"),
-      {{QStringLiteral("1"), 150, Texte("KalAffInfosEleveIdent", "Nom"), Nouveau(), 16}}, TableClasses));
+      TableIdentClasses, Traduire("KalAffInfosEleveIdentSelectionClasse", "Sélectionner ou éditer une classe"),
+      {{QStringLiteral("1"), 150, Traduire("KalAffInfosEleveIdent", "Nom"), Nouveau(), 16}}, TableClasses));
 }
 
 // ---- The page ----
@@ -397,11 +395,11 @@ TFicheAffichageInfosEleveIdent::TFicheAffichageInfosEleveIdent(QWidget* Parent) 
   PanelEleveIdent->setObjectName(QStringLiteral("PanelEleveIdent"));
   PanelInfosEleveIdent->hide();
 
-  LabelIdentite = Libelle(PanelEleveIdent, Texte("EcnAffInfosEleveIdentIdentite", "Identité"));
+  LabelIdentite = Libelle(PanelEleveIdent, Traduire("EcnAffInfosEleveIdentIdentite", "Identité"));
   VekPanelIdentite = new TVekPanel(PanelEleveIdent);
   VekPanelIdentite->setObjectName(QStringLiteral("VekPanelIdentite"));
   VekPanelIdentite->SetColor(clSilver);
-  LabelAnneeEnCours = Libelle(PanelEleveIdent, Texte("EcnAffInfosEleveIdentAnneeEnCours", "Année en cours"));
+  LabelAnneeEnCours = Libelle(PanelEleveIdent, Traduire("EcnAffInfosEleveIdentAnneeEnCours", "Année en cours"));
   VekPanelAnneeEnCours = new TVekPanel(PanelEleveIdent);
   VekPanelAnneeEnCours->setObjectName(QStringLiteral("VekPanelAnneeEnCours"));
   VekPanelAnneeEnCours->SetColor(clSilver);
@@ -416,11 +414,11 @@ TFicheAffichageInfosEleveIdent::TFicheAffichageInfosEleveIdent(QWidget* Parent) 
   BtnNationalite = Bouton(id, "BtnNationalite");
   VekPanelSexe = new QWidget(id);
   VekPanelSexe->setObjectName(QStringLiteral("VekPanelSexe"));
-  RBMasculin = new QRadioButton(Texte("EcnAffInfosEleveIdentMasculin", "Masculin"), VekPanelSexe);
+  RBMasculin = new QRadioButton(Traduire("EcnAffInfosEleveIdentMasculin", "Masculin"), VekPanelSexe);
   RBMasculin->setObjectName(QStringLiteral("RBMasculin"));
-  RBFeminin = new QRadioButton(Texte("EcnAffInfosEleveIdentFeminin", "Féminin"), VekPanelSexe);
+  RBFeminin = new QRadioButton(Traduire("EcnAffInfosEleveIdentFeminin", "Féminin"), VekPanelSexe);
   RBFeminin->setObjectName(QStringLiteral("RBFeminin"));
-  CBEleveMajeur = new QCheckBox(Texte("EcnAffInfosEleveIdentMajeur", "Elève majeur"), id);
+  CBEleveMajeur = new QCheckBox(Traduire("EcnAffInfosEleveIdentMajeur", "Elève majeur"), id);
   CBEleveMajeur->setObjectName(QStringLiteral("CBEleveMajeur"));
   VekPanelNumeroNational = PanelBlanc(id, "VekPanelNumeroNational", 150);
   VekPanelDateDEntree = PanelBlanc(id, "VekPanelDateDEntree", 111);
@@ -434,7 +432,7 @@ TFicheAffichageInfosEleveIdent::TFicheAffichageInfosEleveIdent(QWidget* Parent) 
   ListeOptions->setObjectName(QStringLiteral("ListeOptions"));
   CBClasseAC = Combo(ac, "CBClasseAC", 150);
   BtnClasseAC = Bouton(ac, "BtnClasseAC");
-  CBEleveRedoublant = new QCheckBox(Texte("EcnAffInfosEleveIdentRedoublant", "Redoublant"), ac);
+  CBEleveRedoublant = new QCheckBox(Traduire("EcnAffInfosEleveIdentRedoublant", "Redoublant"), ac);
   CBEleveRedoublant->setObjectName(QStringLiteral("CBEleveRedoublant"));
   ListeGroupes = new TVekStringList(ac);
   ListeGroupes->setObjectName(QStringLiteral("ListeGroupes"));
@@ -471,7 +469,7 @@ TFicheAffichageInfosEleveIdent::TFicheAffichageInfosEleveIdent(QWidget* Parent) 
       {CBStatutEleve, "EcnAffInfosEleveIdentStatut", "Statut", true},
   };
   for (const Etiquette& e : etiquettes) {
-    QLabel* l = Libelle(e.Controle->parentWidget(), Texte(e.Cle, e.Texte));
+    QLabel* l = Libelle(e.Controle->parentWidget(), Traduire(e.Cle, e.Texte));
     l->setObjectName(QStringLiteral("Label") + e.Controle->objectName());
     e.Controle->setProperty("etiquette", QVariant::fromValue(static_cast<QObject*>(l)));
     if (e.Enseignant) FLabelsEnseignant << l;
@@ -483,7 +481,7 @@ TFicheAffichageInfosEleveIdent::TFicheAffichageInfosEleveIdent(QWidget* Parent) 
   ListeOptions->AjouterColonne(
       QStringLiteral("1"), LargeursOption1[cl], {}, {},
       [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState) {
-        DessinerTitreListe(L, R, Texte("EcnAffInfosEleveIdentOption", "Option") + QString::number(ARow - L->FixedRows() + 1));
+        DessinerTitreListe(L, R, Traduire("EcnAffInfosEleveIdentOption", "Option") + QString::number(ARow - L->FixedRows() + 1));
       },
       {}, QString());
   auto celluleOption = [this](int Colonne) {
@@ -507,13 +505,13 @@ TFicheAffichageInfosEleveIdent::TFicheAffichageInfosEleveIdent(QWidget* Parent) 
   ListeOptions->AjouterColonne(
       QStringLiteral("2"), LargeursOption2[cl],
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
-        DessinerTitreListe(L, R, Texte("EcnAffInfosEleveIdentCodeMatiere", "Code"));
+        DessinerTitreListe(L, R, Traduire("EcnAffInfosEleveIdentCodeMatiere", "Code"));
       },
       {}, celluleOption(2), editionOption, QString());
   ListeOptions->AjouterColonne(
       QStringLiteral("3"), LargeursOption3[cl],
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
-        DessinerTitreListe(L, R, Texte("EcnAffInfosEleveIdentLibelleMatiere", "Libellé"));
+        DessinerTitreListe(L, R, Traduire("EcnAffInfosEleveIdentLibelleMatiere", "Libellé"));
       },
       {}, celluleOption(3), editionOption, QString());
   ListeOptions->SetRowCount(1);
@@ -521,7 +519,7 @@ TFicheAffichageInfosEleveIdent::TFicheAffichageInfosEleveIdent(QWidget* Parent) 
   ListeGroupes->AjouterColonne(
       QStringLiteral("1"), LargeursGroupes[cl],
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
-        DessinerTitreListe(L, R, Texte("EcnAffInfosEleveIdentNomGroupe", "Nom"));
+        DessinerTitreListe(L, R, Traduire("EcnAffInfosEleveIdentNomGroupe", "Nom"));
       },
       {},
       [this](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState) {
@@ -595,15 +593,15 @@ void TFicheAffichageInfosEleveIdent::AfficherTitre() {
   bool rouge = true;
   const bool classesOuGroupes = ListeRessourceCourante == 3 || ListeRessourceCourante == 4;
   if (classesOuGroupes && DescripteursListesRessources[ListeRessourceCourante].Selection.Nombre == 0) {
-    t = Texte("EcnAffInfosEleveIdentSelectionnez", "Sélectionnez") + u' ' +
-        (ListeRessourceCourante == 3 ? Texte("EcnAffInfosEleveIdentUneClasse", "une classe")
-                                     : Texte("EcnAffInfosEleveIdentUnGroupe", "un groupe"));
+    t = Traduire("EcnAffInfosEleveIdentSelectionnez", "Sélectionnez") + u' ' +
+        (ListeRessourceCourante == 3 ? Traduire("EcnAffInfosEleveIdentUneClasse", "une classe")
+                                     : Traduire("EcnAffInfosEleveIdentUnGroupe", "un groupe"));
   } else if (FEleve != 0) {
     rouge = false;
-    t = Texte("EcnAffInfosEleveIdent", "Identité et scolarité de") + u' ' + TableEleves->Nom.EnQString();
+    t = Traduire("EcnAffInfosEleveIdent", "Identité et scolarité de") + u' ' + TableEleves->Nom.EnQString();
     if (TableEleves->Prenoms.Longueur != 0) t += u' ' + TableEleves->Prenoms.EnQString();
   } else {
-    t = Texte("EcnAffInfosEleveIdentSelectionnezEleve", "Sélectionnez un élève");
+    t = Traduire("EcnAffInfosEleveIdentSelectionnezEleve", "Sélectionnez un élève");
   }
   PanelTitreEleveIdent->setText(t);
   PanelTitreEleveIdent->setStyleSheet(rouge ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
@@ -702,7 +700,7 @@ bool TFicheAffichageInfosEleveIdent::EnregistrerEleveIdent(const TypeEleve& r) {
 bool EnregistrerEleveIdent(uint32_t Eleve, const TypeEleve& r) {
   if (!ModifierEleve(Eleve, r)) {
     QApplication::beep();
-    AfficherMessage(true, Texte("EcnAffInfosEleveIdentEleveExisteDeja", "Cet élève existe déjà !"), QString(), GenreAlerte,
+    AfficherMessage(true, Traduire("EcnAffInfosEleveIdentEleveExisteDeja", "Cet élève existe déjà !"), QString(), GenreAlerte,
                     Boutons({BoutonOK}));
     return false;
   }
@@ -785,7 +783,7 @@ void TFicheAffichageInfosEleveIdent::RedoublantClick() {
 namespace {
 
 QString MessageNotes() {
-  return Texte("EcnAffInfosEleveIdentChangementClasseImpossible",
+  return Traduire("EcnAffInfosEleveIdentChangementClasseImpossible",
                "Cet élève ne peut changer de classe car il a déjà des notes.");
 }
 

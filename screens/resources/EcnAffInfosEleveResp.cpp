@@ -33,8 +33,6 @@
 
 namespace {
 
-QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 bool PeutEditer() { return ProfesseurCourant <= 1; }
 
 // What a field panel shows: a guardian's text, a count or a contact's field.
@@ -106,10 +104,10 @@ TFicheAffichageInfosEleveResp::TFicheAffichageInfosEleveResp(QWidget* Parent) : 
   PanelInfosEleveResp->hide();
 
   QWidget* e = PanelEleveResp;
-  LabelResp1 = Libelle(e, Texte("EcnAffInfosEleveRespPremier", "Premier responsable "));
-  LabelResp2 = Libelle(e, Texte("EcnAffInfosEleveRespSecond", "Second responsable "));
-  LabelChargesFamiliales = Libelle(e, Texte("EcnAffInfosEleveRespCharges", "Charges familiales"));
-  LabelPersonnesUrgence = Libelle(e, Texte("EcnAffInfosEleveRespUrgence", "Personnes à contacter en cas d'urgence"));
+  LabelResp1 = Libelle(e, Traduire("EcnAffInfosEleveRespPremier", "Premier responsable "));
+  LabelResp2 = Libelle(e, Traduire("EcnAffInfosEleveRespSecond", "Second responsable "));
+  LabelChargesFamiliales = Libelle(e, Traduire("EcnAffInfosEleveRespCharges", "Charges familiales"));
+  LabelPersonnesUrgence = Libelle(e, Traduire("EcnAffInfosEleveRespUrgence", "Personnes à contacter en cas d'urgence"));
   VekPanelResp1 = new TVekPanel(e);
   VekPanelResp1->setObjectName(QStringLiteral("VekPanelResp1"));
   VekPanelResp2 = new TVekPanel(e);
@@ -140,7 +138,7 @@ TFicheAffichageInfosEleveResp::TFicheAffichageInfosEleveResp(QWidget* Parent) : 
     p.CBCategorieSociale = Combo(r, QStringLiteral("CBCategorieSociale") + n);
     p.BtnCategorieSociale = Bouton(r, QStringLiteral("BtnCategorieSociale") + n);
     p.CheckBoxDestinataire =
-        new QCheckBox(Texte("EcnAffInfosEleveRespDestinataire", "Destinataire des bulletins et relevés de notes"), r);
+        new QCheckBox(Traduire("EcnAffInfosEleveRespDestinataire", "Destinataire des bulletins et relevés de notes"), r);
     p.CheckBoxDestinataire->setObjectName(QStringLiteral("CheckBoxDestinataire") + n);
     const struct {
       QWidget* Controle;
@@ -156,7 +154,7 @@ TFicheAffichageInfosEleveResp::TFicheAffichageInfosEleveResp(QWidget* Parent) : 
         {p.CBCategorieSociale, "EcnAffInfosEleveRespCategorie", "Catégorie Socio-Professionnelle"},
     };
     for (const auto& et : etiquettes) {
-      QLabel* l = Libelle(r, Texte(et.Cle, et.Texte));
+      QLabel* l = Libelle(r, Traduire(et.Cle, et.Texte));
       et.Controle->setProperty("etiquette", QVariant::fromValue(static_cast<QObject*>(l)));
     }
   }
@@ -175,7 +173,7 @@ TFicheAffichageInfosEleveResp::TFicheAffichageInfosEleveResp(QWidget* Parent) : 
       {VekPanelEnfantsDansEts, "EcnAffInfosEleveRespEtablissement", "Enfants scolarisés dans l'établissement"},
   };
   for (const auto& et : comptes)
-    et.Controle->setProperty("etiquette", QVariant::fromValue(static_cast<QObject*>(Libelle(c, Texte(et.Cle, et.Texte)))));
+    et.Controle->setProperty("etiquette", QVariant::fromValue(static_cast<QObject*>(Libelle(c, Traduire(et.Cle, et.Texte)))));
 
   QWidget* u = VekPanelPersonneUrgence;
   const struct {
@@ -187,7 +185,7 @@ TFicheAffichageInfosEleveResp::TFicheAffichageInfosEleveResp(QWidget* Parent) : 
       {"LabelTelPersonnel", "EcnAffInfosEleveRespTelPersonnel", "Tél. personnel"},
       {"LabelTelProfession", "EcnAffInfosEleveRespTelProfession", "Tél. professionnel"},
   };
-  for (const auto& et : colonnes) Libelle(u, Texte(et.Cle, et.Texte))->setObjectName(QString::fromLatin1(et.Nom));
+  for (const auto& et : colonnes) Libelle(u, Traduire(et.Cle, et.Texte))->setObjectName(QString::fromLatin1(et.Nom));
   for (uint8_t k = 0; k < 3; ++k) {
     const QString n = QString::number(k + 1);
     const auto rang = static_cast<uint8_t>(k + 1);
@@ -265,15 +263,15 @@ void TFicheAffichageInfosEleveResp::RafraichirInfosEleveResp() {
   QString t;
   FEleve = 0;
   if (classesOuGroupes && DescripteursListesRessources[ListeRessourceCourante].Selection.Nombre == 0) {
-    t = Texte("EcnAffInfosEleveRespSelectionnez", "Sélectionnez") + u' ' +
-        (ListeRessourceCourante == 3 ? Texte("EcnAffInfosEleveRespUneClasse", "une classe")
-                                     : Texte("EcnAffInfosEleveRespUnGroupe", "un groupe"));
+    t = Traduire("EcnAffInfosEleveRespSelectionnez", "Sélectionnez") + u' ' +
+        (ListeRessourceCourante == 3 ? Traduire("EcnAffInfosEleveRespUneClasse", "une classe")
+                                     : Traduire("EcnAffInfosEleveRespUnGroupe", "un groupe"));
   } else if (PositionnerEleveLigne(1)) {
     FEleve = NumeroEnregistrement(TableEleves);
-    t = Texte("EcnAffInfosEleveResp", "Responsables de") + u' ' + TableEleves->Nom.EnQString();
+    t = Traduire("EcnAffInfosEleveResp", "Responsables de") + u' ' + TableEleves->Nom.EnQString();
     if (TableEleves->Prenoms.Longueur != 0) t += u' ' + TableEleves->Prenoms.EnQString();
   } else {
-    t = Texte("EcnAffInfosEleveRespSelectionnezEleve", "Sélectionnez un élève");
+    t = Traduire("EcnAffInfosEleveRespSelectionnezEleve", "Sélectionnez un élève");
   }
   PanelTitreEleveResp->setText(t);
   PanelTitreEleveResp->setStyleSheet(FEleve != 0 ? QStringLiteral("color: black;") : QStringLiteral("color: red;"));
@@ -395,7 +393,7 @@ void TFicheAffichageInfosEleveResp::EditerChamp(TVekPanel* Panel) {
       ok = ModifierNombreResponsable(FEleve, c.Partie, texte);
       if (!ok) {
         QApplication::beep();
-        AfficherMessage(true, Texte("EcnAffAbsencesFormatNonValide", "Format non valide"), QString(), GenreAlerte,
+        AfficherMessage(true, Traduire("EcnAffAbsencesFormatNonValide", "Format non valide"), QString(), GenreAlerte,
                         Boutons({BoutonOK}));
       }
       break;

@@ -74,7 +74,6 @@ constexpr int32_t HauteursLignes[4] = {16, 17, 18, 19};
 constexpr int32_t LargeursZone[4] = {400, 500, 600, 700};
 
 int32_t Classe(int32_t c) { return std::clamp(c, 1, 4) - 1; }
-QString U(const char* Texte) { return QString::fromUtf8(Texte); }
 TypeLigneService* Lignes() { return ListeServicesEcran.Lignes; }
 uint8_t GenreVue() { return ListeRessourceCourante <= 5 ? ListeRessourceCourante : 0; }
 bool ModeProfesseur() { return ProfesseurCourant > 1; }
@@ -227,7 +226,7 @@ void DessinerCreation(TVekStringList* List, const QString& Colonne, QRect& Rect)
   QString texte;
   const uint8_t g = GenreVue();
   const TypeTableauIndices& s = SelectionRessource();
-  const QString selection = Traduire("EcnAffServiceSelection", U("sélection"));
+  const QString selection = Traduire("EcnAffServiceSelection", Utf8("sélection"));
   if (Colonne == QLatin1String("ColServiceMatiere")) {
     texte = NomMatiere(ServiceEnCreation.Matiere);
   } else if (Colonne == QLatin1String("ColServiceEleve")) {
@@ -519,9 +518,9 @@ TFicheAffichageService::TFicheAffichageService(QWidget* Parent) : QWidget(Parent
   l->SetFixedCols(0);
   l->SetFixedRows(2);
   l->SetVekOptions(AvecMultiSelec | AvecCreation | AvecSuppression | AvecModification);
-  BtnCreer = new QPushButton(Traduire("EcnAffServiceCreerSousService", U("Créer un sous-service de la sélection")), PanelService);
+  BtnCreer = new QPushButton(Traduire("EcnAffServiceCreerSousService", Utf8("Créer un sous-service de la sélection")), PanelService);
   BtnCreer->setObjectName(QStringLiteral("BtnCreer"));
-  BtnDetail = new QPushButton(Traduire("EcnAffServiceAfficherDetail", U("Rattacher le service en groupe sélectionné")),
+  BtnDetail = new QPushButton(Traduire("EcnAffServiceAfficherDetail", Utf8("Rattacher le service en groupe sélectionné")),
                               PanelService);
   BtnDetail->setObjectName(QStringLiteral("BtnDetail"));
   QObject::connect(BtnCreer, &QPushButton::clicked, BtnCreer, [] {
@@ -627,10 +626,10 @@ void TFicheAffichageService::PanelServicePreResize() {
   PanelFenetreServicePreResize();
   const bool detail = !BtnDetail->isHidden();
   const bool courts = w + 1 < 3 && detail;
-  BtnCreer->setText(courts ? Traduire("EcnAffServiceCreerSousService2", U("Créer un sous-service"))
-                           : Traduire("EcnAffServiceCreerSousService", U("Créer un sous-service de la sélection")));
-  BtnDetail->setText(courts ? Traduire("EcnAffServiceAfficherDetail2", U("Rattacher le service"))
-                            : Traduire("EcnAffServiceAfficherDetail", U("Rattacher le service en groupe sélectionné")));
+  BtnCreer->setText(courts ? Traduire("EcnAffServiceCreerSousService2", Utf8("Créer un sous-service"))
+                           : Traduire("EcnAffServiceCreerSousService", Utf8("Créer un sous-service de la sélection")));
+  BtnDetail->setText(courts ? Traduire("EcnAffServiceAfficherDetail2", Utf8("Rattacher le service"))
+                            : Traduire("EcnAffServiceAfficherDetail", Utf8("Rattacher le service en groupe sélectionné")));
   const int32_t x = PanelFenetreService->x(), y = hf + 10;
   if (detail) {
     const int32_t moitie = lf / 2, ecart = courts ? 0 : 10;
@@ -872,7 +871,7 @@ bool CreerServiceNouveau() {
   }
   if (!cree) {
     DernierServiceAvantCreation = 0;
-    Alerter(Traduire("EcnServiMessageCoeff", U("Ce service existe déjà !")));
+    Alerter(Traduire("EcnServiMessageCoeff", Utf8("Ce service existe déjà !")));
     ServiceEnCreation = CreationService{};
     if (TVekStringList* l = ListeInterne()) l->InvaliderListe();
     return false;
@@ -915,8 +914,8 @@ std::vector<uint32_t> SousMatieresDe(uint32_t Matiere) {
 bool CreerSousMatiere(uint32_t Matiere, const QString& Nom, std::vector<uint32_t>& Liste) {
   for (uint32_t n : Liste)
     if (LibelleSousMatiere(n).compare(Nom, Qt::CaseInsensitive) == 0) {
-      Alerter(Traduire("KalAffServiceCreationImpossible", U("Création impossible.")) + QStringLiteral("\r\n") +
-              Traduire("KalAffServiceSousMatiereExistante", U("Cette sous-matière existe déjà !")));
+      Alerter(Traduire("KalAffServiceCreationImpossible", Utf8("Création impossible.")) + QStringLiteral("\r\n") +
+              Traduire("KalAffServiceSousMatiereExistante", Utf8("Cette sous-matière existe déjà !")));
       return false;
     }
   GardePosition gardeSous(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
@@ -935,7 +934,7 @@ bool SelectionnerSousMatiere(uint32_t Matiere, uint32_t& SousMatiere) {
   auto choisie = std::make_shared<uint32_t>(0);
   const int32_t resultat = ExecuterListeSelection(
       QPoint(100, 100),
-      Traduire("EcnAffInfosEleveIdentSelectionSousMatiere", U("Sélectionner ou éditer une sous-matière")), QString(),
+      Traduire("EcnAffInfosEleveIdentSelectionSousMatiere", Utf8("Sélectionner ou éditer une sous-matière")), QString(),
       [=](TFicheListeSelection& Fiche) {
         TVekSortedStringList* liste = Fiche.ListeSelection;
         liste->Liste()->SetVekOptions(AvecCreation);
@@ -946,7 +945,7 @@ bool SelectionnerSousMatiere(uint32_t Matiere, uint32_t& SousMatiere) {
             f.setBold(true);
             p->setFont(f);
             p->setPen(CouleurQt(clBlack));
-            p->drawText(R, Qt::AlignCenter, Traduire("KalAffServiceTitreSelectionSousMatiere", U("Sous-matières")));
+            p->drawText(R, Qt::AlignCenter, Traduire("KalAffServiceTitreSelectionSousMatiere", Utf8("Sous-matières")));
           }
         };
         auto creation = [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
@@ -1007,12 +1006,12 @@ void EditerMatiereService(int32_t Ligne) {
   if (ModeProfesseur() && !(EstSousService(l) && ServiceDuProfesseur(l.Service, ProfesseurCourant))) return;
   if (EstPartie(l)) {
     Alerter(Traduire("EcnAffServiceRempMatiereImpossible",
-                     U("Impossible de remplacer la matière d'un service en groupe à partir des classes !")));
+                     Utf8("Impossible de remplacer la matière d'un service en groupe à partir des classes !")));
     return;
   }
   if (!EstSousService(l) && l.NombreSousServices > 0) {
     Alerter(Traduire("EcnAffServiceRempMatiereImpossible2",
-                     U("Impossible de remplacer la matière d'un service contenant des sous-services !")));
+                     Utf8("Impossible de remplacer la matière d'un service contenant des sous-services !")));
     return;
   }
   if (!ServiceModifiable(l.Service)) {
@@ -1033,10 +1032,10 @@ void EditerMatiereService(int32_t Ligne) {
       DonneesChangerMatiere d{sous};
       SurService(l.Service, ChangerMatiereService, d);
       if (!d.Succes)
-        Alerter(Traduire("EcnAffServiceRempSousMatiere", U("Le remplacement par la sous-matière")) + QStringLiteral(" '") +
+        Alerter(Traduire("EcnAffServiceRempSousMatiere", Utf8("Le remplacement par la sous-matière")) + QStringLiteral(" '") +
                 LibelleSousMatiere(sous) + QStringLiteral("' ") +
-                Traduire("EcnAffServiceImpossible", U("est impossible :")) + QStringLiteral("\r\n") +
-                Traduire("EcnAffServiceExistant", U("Ce service existe déjà !")));
+                Traduire("EcnAffServiceImpossible", Utf8("est impossible :")) + QStringLiteral("\r\n") +
+                Traduire("EcnAffServiceExistant", Utf8("Ce service existe déjà !")));
     }
     FinModification();
     return;
@@ -1047,10 +1046,10 @@ void EditerMatiereService(int32_t Ligne) {
   DonneesChangerMatiere d{static_cast<uint32_t>(m)};
   SurService(l.Service, ChangerMatiereService, d);
   if (!d.Succes)
-    Alerter(Traduire("EcnAffServiceRempMatiere", U("Le remplacement par la matière")) + QStringLiteral(" '") +
+    Alerter(Traduire("EcnAffServiceRempMatiere", Utf8("Le remplacement par la matière")) + QStringLiteral(" '") +
             NomMatiere(static_cast<uint32_t>(m)) + QStringLiteral("' ") +
-            Traduire("EcnAffServiceImpossible", U("est impossible :")) + QStringLiteral("\r\n") +
-            Traduire("EcnAffServiceExistant", U("Ce service existe déjà !")));
+            Traduire("EcnAffServiceImpossible", Utf8("est impossible :")) + QStringLiteral("\r\n") +
+            Traduire("EcnAffServiceExistant", Utf8("Ce service existe déjà !")));
   FinModification();
 }
 
@@ -1060,7 +1059,7 @@ void EditerProfesseurService(int32_t Ligne) {
   if (!LireLigne(Ligne, l) || l.Service == 0) return;
   if (EstPartie(l)) {
     Alerter(Traduire("EcnAffServiceRempProfesseurImpossible",
-                     U("Impossible de remplacer le professeur d'un service en groupe à partir des classes !")));
+                     Utf8("Impossible de remplacer le professeur d'un service en groupe à partir des classes !")));
     return;
   }
   if (!ServiceModifiable(l.Service)) {
@@ -1081,8 +1080,8 @@ void EditerProfesseurService(int32_t Ligne) {
     reussi = reussi && StatutTable == StatutTrouve && TableServices->Professeur == static_cast<uint32_t>(p);
   }
   if (!reussi)
-    Alerter(Traduire("KalAffServiceModificationImpossible", U("Modification impossible :")) + QStringLiteral("\r\n") +
-            Traduire("KalAffServiceDoublon", U("Cette opération crée des services identiques")));
+    Alerter(Traduire("KalAffServiceModificationImpossible", Utf8("Modification impossible :")) + QStringLiteral("\r\n") +
+            Traduire("KalAffServiceDoublon", Utf8("Cette opération crée des services identiques")));
   FinModification();
 }
 
@@ -1155,7 +1154,7 @@ void SupprimerServiceCourant() {
   TypeLigneService l{};
   if (!LireLigne(static_cast<int32_t>(liste->LigneSelectionnee(1)), l) || l.Service == 0) return;
   if (EstPartie(l)) {
-    Alerter(U("Pour pouvoir supprimer ce service, vous devez supprimer le service du groupe !"));
+    Alerter(Utf8("Pour pouvoir supprimer ce service, vous devez supprimer le service du groupe !"));
     return;
   }
   TypeTableauIndices un;

@@ -28,8 +28,6 @@ constexpr TCouleur CouleurTitre = 0x0080E1E1;
 constexpr TCouleur CouleurEnfant = 0x00E1E1E1;
 constexpr TCouleur CouleurModifiable = 0x0080FFFF;
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 bool Chef() { return ProfesseurCourant <= 1; }
 
 QString TexteCoefficient(int16_t c) { return QString::number(c / 256.0, 'f', 2); }
@@ -60,7 +58,7 @@ void Ecrire(QPainter* p, const QRect& R, TListVekDrawState Etat, const QString& 
 
 TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FicheDetailService"));
-  setWindowTitle(Texte("EcnDetailTitre", "Détail du service du groupe"));
+  setWindowTitle(Traduire("EcnDetailTitre", "Détail du service du groupe"));
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   resize(723, 374);
   LigneDetailChoisie = TypeLigneDetailService{};
@@ -85,7 +83,7 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
   };
   ListeDetail->AjouterColonne(
       QStringLiteral("ColServiceMatiere"), 160,
-      titre(Texte("EcnDetailTitreMatiereSousMatiere", "Matière/Sous-matière")), nullptr,
+      titre(Traduire("EcnDetailTitreMatiereSousMatiere", "Matière/Sous-matière")), nullptr,
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
         TypeLigneDetailService d{};
         QPainter* p = L->Canvas();
@@ -102,7 +100,7 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
       },
       nullptr, QString());
   ListeDetail->AjouterColonne(
-      QStringLiteral("ColServiceEleve"), 160, titre(Texte("EcnDetailTitreClasse", "Classe")), nullptr,
+      QStringLiteral("ColServiceEleve"), 160, titre(Traduire("EcnDetailTitreClasse", "Classe")), nullptr,
       [this](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
         TypeLigneDetailService d{};
         QPainter* p = L->Canvas();
@@ -113,7 +111,7 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
       },
       nullptr, QString());
   ListeDetail->AjouterColonne(
-      QStringLiteral("ColServiceProfesseur"), 115, titre(Texte("EcnDetailTitreProfesseur", "Professeur")), nullptr,
+      QStringLiteral("ColServiceProfesseur"), 115, titre(Traduire("EcnDetailTitreProfesseur", "Professeur")), nullptr,
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
         TypeLigneDetailService d{};
         QPainter* p = L->Canvas();
@@ -124,7 +122,7 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
       },
       nullptr, QString());
   ListeDetail->AjouterColonne(
-      QStringLiteral("ColServiceCoefficientMatiere"), 45, titre(Texte("EcnDetailTitreCoefficient", "Coef. Moy. Mat.")),
+      QStringLiteral("ColServiceCoefficientMatiere"), 45, titre(Traduire("EcnDetailTitreCoefficient", "Coef. Moy. Mat.")),
       nullptr,
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
         TypeLigneDetailService d{};
@@ -136,7 +134,7 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
       },
       editeur(QStringLiteral("ColServiceCoefficientMatiere")), QString());
   ListeDetail->AjouterColonne(
-      QStringLiteral("ColServiceCoefficientGeneral"), 45, titre(Texte("EcnDetailTitreCoefficient", "Coef. Moy. Gén.")),
+      QStringLiteral("ColServiceCoefficientGeneral"), 45, titre(Traduire("EcnDetailTitreCoefficient", "Coef. Moy. Gén.")),
       nullptr,
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
         TypeLigneDetailService d{};
@@ -150,7 +148,7 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
       editeur(QStringLiteral("ColServiceCoefficientGeneral")), QString());
   ListeDetail->AjouterColonne(
       QStringLiteral("ColServiceServiceRattachement"), 180,
-      titre(Texte("EcnDetailTitreServiceRattachement", "Service de rattachement")), nullptr,
+      titre(Traduire("EcnDetailTitreServiceRattachement", "Service de rattachement")), nullptr,
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
         TypeLigneDetailService d{};
         QPainter* p = L->Canvas();
@@ -187,7 +185,7 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
     if (L->NombreLignesSelectionnees() > 0 && AllerLigneDetail(L->LigneSelectionnee(1)))
       LigneDetailChoisie = *TableDetailService;
   };
-  BtnFermer = new QPushButton(Texte("EcnDetailFermer", "Fermer"), this);
+  BtnFermer = new QPushButton(Traduire("EcnDetailFermer", "Fermer"), this);
   BtnFermer->setObjectName(QStringLiteral("BtnFermer"));
   connect(BtnFermer, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -253,7 +251,7 @@ void TFicheDetailService::ChoisirRattachement(uint32_t Ligne) {
     return;
   }
   const std::vector<uint32_t> services = ServicesDeRattachement(d.Service);
-  std::vector<QStringList> lignes{{Texte("EcnDetailAucun", "Aucun")}};
+  std::vector<QStringList> lignes{{Traduire("EcnDetailAucun", "Aucun")}};
   {
     GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
     for (uint32_t s : services) {
@@ -267,8 +265,8 @@ void TFicheDetailService::ChoisirRattachement(uint32_t Ligne) {
   std::vector<StyleLigneChoix> styles(lignes.size(), StyleLigneChoix{true, false, false});
   styles[0].Italique = true;
   const int32_t choix = ChoisirLignesSelection(
-      RectangleEcran(ListeDetail), Texte("EcnDetailServiceDeRattachement", "Sélectionnez un service de rattachement"),
-      Texte("EcnDetailFermer", "Fermer"), {300}, lignes, {}, styles);
+      RectangleEcran(ListeDetail), Traduire("EcnDetailServiceDeRattachement", "Sélectionnez un service de rattachement"),
+      Traduire("EcnDetailFermer", "Fermer"), {300}, lignes, {}, styles);
   if (choix < 1) return;
   const uint32_t cible = choix == 1 ? 0 : services[static_cast<std::size_t>(choix - 2)];
   if (!RattacherLigneDetail(d.Service, cible)) {

@@ -16,8 +16,6 @@ TFicheExtraction* FicheExtraction = nullptr;
 
 namespace {
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 // The equivalence of a data row (from 1), in name order; 0 outside.
 uint32_t EquivalenceDeLigne(uint32_t Ligne) {
   if (TableMetaMatieres == nullptr || Ligne == 0 || Ligne > NombreMetaMatieres()) return 0;
@@ -39,12 +37,12 @@ void DessinerCoche(QPainter& p, const QRect& Cellule) {
 
 TFicheExtraction::TFicheExtraction(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FicheExtraction"));
-  setWindowTitle(Texte("ficheExtractionTitreFiche", "Extraction des professeurs"));
+  setWindowTitle(Traduire("ficheExtractionTitreFiche", "Extraction des professeurs"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(243, 472);
   setFont(PolicePixels(QStringLiteral("Arial"), 12));
   InitialiserEnsemble(EquivalencesCochees);
-  Memo1 = new QLabel(Texte("FicheExtractionCommentaire",
+  Memo1 = new QLabel(Traduire("FicheExtractionCommentaire",
                            "Cochez (la) les matières d'équivalence enseignées par les professeurs que vous voulez extraire."),
                      this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -64,7 +62,7 @@ TFicheExtraction::TFicheExtraction(QWidget* Parent) : QDialog(Parent) {
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
         if (QPainter* p = L->Canvas()) {
           p->fillRect(R, CouleurQt(clYellow));
-          DessinerTitreColonne(L, R, Texte("FicheExtractionTitreListe", "Matières d'équivalence"));
+          DessinerTitreColonne(L, R, Traduire("FicheExtractionTitreListe", "Matières d'équivalence"));
         }
       },
       nullptr,
@@ -87,12 +85,12 @@ TFicheExtraction::TFicheExtraction(QWidget* Parent) : QDialog(Parent) {
   l->ReconstruireColonnes();
   ListeMatieres->SurSelection = [this](TVekSortedStringList*) { ListeMatieresSurSelection(); };
   ListeMatieres->SurParseur = [](TVekSortedStringList*, const QString&) { return -1; };
-  BtnValider = new QPushButton(Texte("FicheExtractionExtraire", "Extraire"), this);
+  BtnValider = new QPushButton(Traduire("FicheExtractionExtraire", "Extraire"), this);
   BtnValider->setObjectName(QStringLiteral("BtnValider"));
   BtnValider->setGeometry(8, 440, 110, 25);
   BtnValider->setEnabled(false);
   connect(BtnValider, &QPushButton::clicked, this, [this] { BtnValiderClick(); });
-  BtnFermer = new QPushButton(Texte("FicheExtractionFermer", "Fermer"), this);
+  BtnFermer = new QPushButton(Traduire("FicheExtractionFermer", "Fermer"), this);
   BtnFermer->setObjectName(QStringLiteral("BtnFermer"));
   BtnFermer->setGeometry(126, 440, 110, 25);
   connect(BtnFermer, &QPushButton::clicked, this, [this] { reject(); });

@@ -23,8 +23,6 @@ TFicheExtractionDevoir* FicheExtractionDevoir = nullptr;
 
 namespace {
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 // A list's table, its pile of positions and its set of ticks.
 struct SourceListe {
   void* Table;
@@ -87,7 +85,7 @@ TProcedureDessin Titre(const QString& T) {
 
 TFicheExtractionDevoir::TFicheExtractionDevoir(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FicheExtractionDevoir"));
-  setWindowTitle(Texte("FicheExtractionDevoirTitre", "Extraction des devoirs"));
+  setWindowTitle(Traduire("FicheExtractionDevoirTitre", "Extraction des devoirs"));
   resize(600, 400);
   setFont(PolicePixels(QStringLiteral("Arial"), 12));
   InitialiserEnsemble(ProfesseursExtraction);
@@ -133,7 +131,7 @@ TFicheExtractionDevoir::TFicheExtractionDevoir(QWidget* Parent) : QDialog(Parent
       {BtnRemplacer, "BtnRemplacer", "FicheExtractionDevoirRemplacer", "Remplacer dans la liste", 3},
   };
   for (int i = 0; i < 4; ++i) {
-    QPushButton* b = new QPushButton(Texte(boutons[i].Cle, boutons[i].Legende), this);
+    QPushButton* b = new QPushButton(Traduire(boutons[i].Cle, boutons[i].Legende), this);
     b->setObjectName(QString::fromLatin1(boutons[i].Nom));
     b->setProperty("Tag", boutons[i].Tag);
     QFont g = b->font();
@@ -156,25 +154,25 @@ TFicheExtractionDevoir::~TFicheExtractionDevoir() {
 
 void TFicheExtractionDevoir::InitialiserListesDonnees() {
   ListeProfesseurs->AjouterColonne(
-      QStringLiteral("1"), 86, Titre(Texte("EcnExtractionDevoirNom", "Nom")), nullptr,
+      QStringLiteral("1"), 86, Titre(Traduire("EcnExtractionDevoirNom", "Nom")), nullptr,
       [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
         Cellule(L, Professeurs(), ARow, R, Etat, true, [] { return TableProfesseurs->Nom.EnQString(); });
       },
       nullptr, QString());
   ListeProfesseurs->AjouterColonne(
-      QStringLiteral("2"), 86, Titre(Texte("EcnExtractionDevoirPrenom", "Prénom")), nullptr,
+      QStringLiteral("2"), 86, Titre(Traduire("EcnExtractionDevoirPrenom", "Prénom")), nullptr,
       [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
         Cellule(L, Professeurs(), ARow, R, Etat, false, [] { return TableProfesseurs->Prenom.EnQString(); });
       },
       nullptr, QString());
   ListeClasses->AjouterColonne(
-      QStringLiteral("1"), 172, Titre(Texte("EcnExtractionDevoirNom", "Nom")), nullptr,
+      QStringLiteral("1"), 172, Titre(Traduire("EcnExtractionDevoirNom", "Nom")), nullptr,
       [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
         Cellule(L, Classes(), ARow, R, Etat, true, [] { return TableClasses->Nom.EnQString(); });
       },
       nullptr, QString());
   ListeMatieres->AjouterColonne(
-      QStringLiteral("1"), 172, Titre(Texte("EcnExtractionDevoirLibelle", "Libellé")), nullptr,
+      QStringLiteral("1"), 172, Titre(Traduire("EcnExtractionDevoirLibelle", "Libellé")), nullptr,
       [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
         Cellule(L, Matieres(), ARow, R, Etat, true, [] { return TableMatieres->Libelle.EnQString(); });
       },
@@ -190,7 +188,7 @@ void TFicheExtractionDevoir::InitialiserListesDonnees() {
 
 void TFicheExtractionDevoir::ActualiserTitresListesRessource() {
   auto titre = [](const char* Cle, const char* Defaut, const TypeTableauIndices& Coches, void* Table) {
-    return Texte(Cle, Defaut) + QString::number(Coches.Nombre) + QLatin1Char('/') + QString::number(NombreLignes(Table));
+    return Traduire(Cle, Defaut) + QString::number(Coches.Nombre) + QLatin1Char('/') + QString::number(NombreLignes(Table));
   };
   PanelTitreProfesseur->SetCaption(
       titre("FicheExtractionDevoirProfesseurs", "Professeurs : ", ProfesseursExtraction, TableProfesseurs));

@@ -65,8 +65,6 @@ int32_t Indice() { return std::clamp<int32_t>(IndiceLargeurEcran, 0, 3); }
 
 bool Chef() { return ProfesseurCourant == 0; }
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 bool LireClasse(uint32_t n, TypeClasse& c) {
   if (TableClasses == nullptr || n == 0) return false;
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
@@ -78,7 +76,7 @@ bool LireClasse(uint32_t n, TypeClasse& c) {
 
 void RefuserNom() {
   QApplication::beep();
-  AfficherMessage(true, Texte("EcnLstClasseNomExistant", "Ce nom est déjà dans la liste !"), QString(), GenreAlerte,
+  AfficherMessage(true, Traduire("EcnLstClasseNomExistant", "Ce nom est déjà dans la liste !"), QString(), GenreAlerte,
                   Boutons({BoutonOK}));
 }
 
@@ -192,10 +190,10 @@ bool ChangerNotationClasseListe(uint32_t Classe, uint8_t Type) {
   // Refused only when graded assignments would cross a closed period.
   if (!ChangerNotationClasseNumero(Classe, Type)) {
     AfficherMessage(true,
-                    Texte("EcnLstClasseNotationCloturee",
+                    Traduire("EcnLstClasseNotationCloturee",
                           "La notation de la classe ") +
                         c.Nom.EnQString() +
-                        Texte("EcnLstClasseNotationCloturee2",
+                        Traduire("EcnLstClasseNotationCloturee2",
                               " ne peut pas être changée : des devoirs notés sont dans une période clôturée !"),
                     QString(), GenreAlerte, Boutons({BoutonOK}));
     return false;
@@ -255,11 +253,11 @@ bool AffecterNiveauClasses(const QRect& Ancre) {
 }
 
 bool AffecterNotationClasses(const QRect& Ancre) {
-  const std::vector<QStringList> lignes = {{Texte("KalPeriodeTrimestrielle", "Trimestrielle")},
-                                           {Texte("KalPeriodeSemestrielle", "Semestrielle")},
-                                           {Texte("KalPeriodeContinue", "Continue")}};
-  const int32_t choix = ChoisirLignesSelection(Ancre.isNull() ? AncreListe() : Ancre, Texte("EcnLstClasseNotation", "Notation"),
-                                               Texte("EcnSelectionFermer", "Fermer"), {140}, lignes);
+  const std::vector<QStringList> lignes = {{Traduire("KalPeriodeTrimestrielle", "Trimestrielle")},
+                                           {Traduire("KalPeriodeSemestrielle", "Semestrielle")},
+                                           {Traduire("KalPeriodeContinue", "Continue")}};
+  const int32_t choix = ChoisirLignesSelection(Ancre.isNull() ? AncreListe() : Ancre, Traduire("EcnLstClasseNotation", "Notation"),
+                                               Traduire("EcnSelectionFermer", "Fermer"), {140}, lignes);
   if (choix < 1) return false;
   const auto type = static_cast<uint8_t>(choix);
   std::vector<uint32_t> classes = ClassesDeLaSelection();
@@ -275,7 +273,7 @@ bool AffecterNotationClasses(const QRect& Ancre) {
 bool AffecterProfPrincipalClasses(QWidget* Ancre) {
   if (FicheSelection == nullptr) return false;
   if (!ChoisirProfesseurDeLaClasseSelection(Ancre != nullptr ? Ancre : FicheListeClasses->Liste,
-                                            Texte("EcnSelectionFermer", "Fermer")))
+                                            Traduire("EcnSelectionFermer", "Fermer")))
     return false;
   int32_t prof = FicheSelection->NumeroSelectionne(1);
   // The first row stands for no teacher.
@@ -301,8 +299,8 @@ bool AffecterBulletinClasses(const QRect& Ancre) {
     AllerAEnregistrement(TableBulletins, b);
     lignes.push_back({TableBulletins->Nom.EnQString()});
   }
-  const int32_t choix = ChoisirLignesSelection(Ancre.isNull() ? AncreListe() : Ancre, Texte("EcnLstClasseBulletin", "Bulletin"),
-                                               Texte("EcnSelectionFermer", "Fermer"), {140}, lignes);
+  const int32_t choix = ChoisirLignesSelection(Ancre.isNull() ? AncreListe() : Ancre, Traduire("EcnLstClasseBulletin", "Bulletin"),
+                                               Traduire("EcnSelectionFermer", "Fermer"), {140}, lignes);
   if (choix < 1) return false;
   const uint32_t bulletin = bulletins[static_cast<std::size_t>(choix - 1)];
   AppliquerAuxSelectionnees([bulletin](uint32_t c) {
@@ -319,7 +317,7 @@ bool AffecterDateConseilClasses(const QPoint& Point) {
   const int32_t slot = NumeroConseilDePeriode(PeriodeCourante);
   if (slot < 1 || slot > 3 || ModeSelectionPeriode == 4) {
     AfficherMessage(true,
-                    Texte("EcnLstClasseAucuneDateConseil",
+                    Traduire("EcnLstClasseAucuneDateConseil",
                           "Aucune date de conseil ne peut être indiquée pour cette période !"),
                     QString(), GenreAlerte, Boutons({BoutonOK}));
     return false;
@@ -329,7 +327,7 @@ bool AffecterDateConseilClasses(const QPoint& Point) {
   TypeClasse une;
   if (classes.size() == 1 && LireClasse(classes.front(), une) && une.DatesConseil[slot - 1] > 0)
     date = une.DatesConseil[slot - 1];
-  if (!ChoisirDate(Texte("EcnLstClasseDateConseil", "Date du conseil"), Point, date, 0, 0)) return false;
+  if (!ChoisirDate(Traduire("EcnLstClasseDateConseil", "Date du conseil"), Point, date, 0, 0)) return false;
   AppliquerAuxSelectionnees([slot, date](uint32_t c) {
     TypeClasse r;
     if (!LireClasse(c, r) || r.TypeNotation != TypeNotationCourant || r.DatesConseil[slot - 1] == date) return false;
@@ -375,7 +373,7 @@ TFicheListeClasses::TFicheListeClasses(QWidget* Parent) : TFicheListeRessource(3
 }
 
 QString TFicheListeClasses::TexteTitre() const {
-  QString t = Texte("EcnLstClasseClasses", "Classes") + QStringLiteral(" : ");
+  QString t = Traduire("EcnLstClasseClasses", "Classes") + QStringLiteral(" : ");
   if (Chef()) t += QString::number(Lignes.size()) + QStringLiteral(" / ");
   uint32_t visibles = 0;
   if (TableClasses != nullptr) {
@@ -421,9 +419,9 @@ void TFicheListeClasses::DefinirColonnes() {
                        : zone == OngletBulletins ? LargeursNomBulletins[i] + (Chef() ? 0 : LargeursBulletin[i])
                                                  : LargeursNom[i];
   const int32_t nom = Liste->AjouterColonne(
-      NomColonne, largeurNom, titre(Texte("KalColonNomLong", "Nom")),
+      NomColonne, largeurNom, titre(Traduire("KalColonNomLong", "Nom")),
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
-        DessinerCreationColonne(L, R, Texte("EcnLstClasseNouvelle", "Nouvelle"));
+        DessinerCreationColonne(L, R, Traduire("EcnLstClasseNouvelle", "Nouvelle"));
       },
       donnee([this](const TypeClasse& c, int32_t l, TCouleur& couleur) {
         const uint32_t n = EnregistrementLigne(l);
@@ -433,19 +431,19 @@ void TFicheListeClasses::DefinirColonnes() {
       zone == OngletRessources && modifiable ? TProcedureEdition(editeur(1)) : TProcedureEdition{}, QString());
   Liste->FixerOrdreSaisie(nom, 1);
   if (zone != OngletBulletins)
-    Liste->AjouterColonne(QStringLiteral("ColClasseEffectif"), LargeursEffectif[i], titre(Texte("EcnLstClasseEff", "Eff.")),
+    Liste->AjouterColonne(QStringLiteral("ColClasseEffectif"), LargeursEffectif[i], titre(Traduire("EcnLstClasseEff", "Eff.")),
                           {}, donnee([this](const TypeClasse&, int32_t l, TCouleur&) {
                             return QString::number(NombreElevesDeLaClasse(EnregistrementLigne(l)));
                           }, Qt::AlignRight, i == 3 ? 5 : 2),
                           {}, QString());
   if ((zone == OngletRessources || zone == OngletServices || zone == OngletResultats) && Chef())
-    Liste->AjouterColonne(QStringLiteral("ColClasseNiveau"), LargeursNiveau[i], titre(Texte("EcnLstClasseNiv", "Niv.")),
+    Liste->AjouterColonne(QStringLiteral("ColClasseNiveau"), LargeursNiveau[i], titre(Traduire("EcnLstClasseNiv", "Niv.")),
                           {}, donnee([](const TypeClasse& c, int32_t, TCouleur&) { return TexteClasseNiveau(c); },
                                      Qt::AlignHCenter, 1),
                           modifiable ? TProcedureEdition(editeur(3)) : TProcedureEdition{}, QString());
   if (zone == OngletRessources || zone == OngletNotes)
     Liste->AjouterColonne(QStringLiteral("ColClasseNotation"), LargeursNotation[i],
-                          titre(Texte("EcnLstClasseNotation", "Notation")), {},
+                          titre(Traduire("EcnLstClasseNotation", "Notation")), {},
                           donnee([](const TypeClasse& c, int32_t, TCouleur& couleur) {
                             if ((c.TypeNotation & 127) == 0) couleur = clRed;
                             return TexteClasseNotation(c);
@@ -453,20 +451,20 @@ void TFicheListeClasses::DefinirColonnes() {
                           modifiable ? TProcedureEdition(editeur(4)) : TProcedureEdition{}, QString());
   if ((zone == OngletRessources || zone == OngletServices) && ProfesseurCourant != 1)
     Liste->AjouterColonne(QStringLiteral("ColClasseProfPrincipal"), LargeursProf[i],
-                          titre(i == 3 ? Texte("EcnLstClasseProfPrincipalLong", "Professeur principal")
-                                       : Texte("EcnLstClasseProfPrincipal", "Prof. principal")),
+                          titre(i == 3 ? Traduire("EcnLstClasseProfPrincipalLong", "Professeur principal")
+                                       : Traduire("EcnLstClasseProfPrincipal", "Prof. principal")),
                           {}, donnee([](const TypeClasse& c, int32_t, TCouleur&) { return TexteClasseProfPrincipal(c); },
                                      Qt::AlignLeft, 3),
                           modifiable ? TProcedureEdition(editeur(5)) : TProcedureEdition{}, QString());
   if ((zone == OngletRessources || zone == OngletBulletins) && Chef())
     Liste->AjouterColonne(QStringLiteral("ColClasseBulletin"), LargeursBulletin[i],
-                          titre(Texte("EcnLstClasseBulletin", "Bulletin")), {},
+                          titre(Traduire("EcnLstClasseBulletin", "Bulletin")), {},
                           donnee([](const TypeClasse& c, int32_t, TCouleur&) { return TexteClasseBulletin(c); },
                                  Qt::AlignHCenter, 1),
                           modifiable ? TProcedureEdition(editeur(6)) : TProcedureEdition{}, QString());
   if (zone == OngletRessources && Chef())
     Liste->AjouterColonne(QStringLiteral("ColClasseDateConseil"), LargeursConseil[i],
-                          titre(Texte("EcnLstClasseConseil", "Conseil")), {},
+                          titre(Traduire("EcnLstClasseConseil", "Conseil")), {},
                           donnee([](const TypeClasse& c, int32_t, TCouleur&) { return TexteClasseDateConseil(c); },
                                  Qt::AlignHCenter, 1),
                           TProcedureEdition(editeur(7)), QString());
@@ -561,16 +559,16 @@ void TFicheListeClasses::AjusterLargeurs() {
   conseils << QLocale().toString(QDate(2028, 12, 28), QLocale::ShortFormat);
   const bool large = Indice() == 3;
   ElargirColonnes(Liste->Liste(),
-                  {{NomColonne, Texte("KalColonNomLong", "Nom"), noms},
-                   {QStringLiteral("ColClasseEffectif"), Texte("EcnLstClasseEff", "Eff."), {QStringLiteral("999")}},
-                   {QStringLiteral("ColClasseNiveau"), Texte("EcnLstClasseNiv", "Niv."), niveaux},
-                   {QStringLiteral("ColClasseNotation"), Texte("EcnLstClasseNotation", "Notation"), notations},
+                  {{NomColonne, Traduire("KalColonNomLong", "Nom"), noms},
+                   {QStringLiteral("ColClasseEffectif"), Traduire("EcnLstClasseEff", "Eff."), {QStringLiteral("999")}},
+                   {QStringLiteral("ColClasseNiveau"), Traduire("EcnLstClasseNiv", "Niv."), niveaux},
+                   {QStringLiteral("ColClasseNotation"), Traduire("EcnLstClasseNotation", "Notation"), notations},
                    {QStringLiteral("ColClasseProfPrincipal"),
-                    large ? Texte("EcnLstClasseProfPrincipalLong", "Professeur principal")
-                          : Texte("EcnLstClasseProfPrincipal", "Prof. principal"),
+                    large ? Traduire("EcnLstClasseProfPrincipalLong", "Professeur principal")
+                          : Traduire("EcnLstClasseProfPrincipal", "Prof. principal"),
                     professeurs},
-                   {QStringLiteral("ColClasseBulletin"), Texte("EcnLstClasseBulletin", "Bulletin"), bulletins},
-                   {QStringLiteral("ColClasseDateConseil"), Texte("EcnLstClasseConseil", "Conseil"), conseils}});
+                   {QStringLiteral("ColClasseBulletin"), Traduire("EcnLstClasseBulletin", "Bulletin"), bulletins},
+                   {QStringLiteral("ColClasseDateConseil"), Traduire("EcnLstClasseConseil", "Conseil"), conseils}});
 }
 
 void TFicheListeClasses::TrierLesClasses() {

@@ -56,8 +56,6 @@ const QString ColSexe = QStringLiteral("ColEleveSexe");
 // Majority: more than this many days after the birth date.
 constexpr double JoursMajorite = 6575;
 
-QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 QString TexteDate(TypeDate d) {
   if (!(d > 0)) return {};
   const QDate date = JoursVersDate(d);
@@ -177,7 +175,7 @@ void Refuser(const QString& Message) {
   AfficherMessage(true, Message, QString(), GenreAlerte, Boutons({BoutonOK}));
 }
 
-void RefuserDoublon() { Refuser(Texte("EcnEleveDejaDansListe", "Cet élève est déjà dans la liste.")); }
+void RefuserDoublon() { Refuser(Traduire("EcnEleveDejaDansListe", "Cet élève est déjà dans la liste.")); }
 
 // The record of the edited row, or in a creation the student just stored.
 uint32_t EleveEdite(const TFicheListeEleves* Fiche, TVekStringList* L, int32_t ARow) {
@@ -252,14 +250,14 @@ void TexteEleveNation(QString& Texte) {
 void TexteEleveSexe(QString& Texte) {
   Texte.clear();
   if (!EleveValide()) return;
-  Texte = TableEleves->Sexe == 1 ? ::Texte("EcnEleveF", "F") : ::Texte("EcnEleveM", "M");
+  Texte = TableEleves->Sexe == 1 ? Traduire("EcnEleveF", "F") : Traduire("EcnEleveM", "M");
 }
 
 void TexteEleveMajeur(QString& Texte) {
   Texte.clear();
   if (!EleveValide()) return;
   const TypeDate naissance = TableEleves->DateNaissance;
-  if (naissance != 0 && Maintenant() - naissance > JoursMajorite) Texte = ::Texte("EcnEleveMajeur", "Majeur");
+  if (naissance != 0 && Maintenant() - naissance > JoursMajorite) Texte = Traduire("EcnEleveMajeur", "Majeur");
 }
 
 void TexteEleveNoNation(QString& Texte) { Texte = EleveValide() ? TableEleves->NumeroNational.EnQString() : QString(); }
@@ -273,7 +271,7 @@ void TexteEleveEtbPrece(QString& Texte) {
 void TexteEleveFormation(QString& Texte) { Texte = EleveValide() ? LibelleMEF(TableEleves->Annees[1].MEF) : QString(); }
 void TexteEleveRedoubl(QString& Texte) {
   Texte.clear();
-  if (EleveValide() && TableEleves->Annees[1].Redoublant != 0) Texte = ::Texte("EcnEleverRedoublant", "R");
+  if (EleveValide() && TableEleves->Annees[1].Redoublant != 0) Texte = Traduire("EcnEleverRedoublant", "R");
 }
 
 void TexteEleveOptions(QString& Texte) {
@@ -422,7 +420,7 @@ void TFicheListeEleves::DefinirColonnes() {
       creation = [nom](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
         const bool enCours = L->OperationEnCours() == OperationCreation;
         if (nom == ColNom && !enCours)
-          return DessinerCreationColonne(L, R, Texte("EcnEleveNouveau", "Nouveau"));
+          return DessinerCreationColonne(L, R, Traduire("EcnEleveNouveau", "Nouveau"));
         if (!enCours || L->Canvas() == nullptr) return;
         QString t;
         if (nom == ColNom) t = EleveCourant.Nom.EnQString();
@@ -466,13 +464,13 @@ void TFicheListeEleves::DefinirColonnes() {
   Liste->Liste()->SetDefaultRowHeight(19);
   if (ressources) {
     Liste->SetNombreTris(2);
-    Liste->FixerTitreTri(1, Texte("EcnEleveTri1", "Tri 1"));
-    Liste->FixerTitreTri(2, Texte("EcnEleveTri2", "Tri 2"));
+    Liste->FixerTitreTri(1, Traduire("EcnEleveTri1", "Tri 1"));
+    Liste->FixerTitreTri(2, Traduire("EcnEleveTri2", "Tri 2"));
     const QString deux = ColonneTriEleves2.EnQString();
     Liste->PlacerTri(2, !deux.isEmpty() && Liste->NumeroColonne(deux) > 0 ? deux : ColPrenom);
   } else {
     Liste->SetNombreTris(1);
-    Liste->FixerTitreTri(1, Texte("EcnEleveTri", "Tri"));
+    Liste->FixerTitreTri(1, Traduire("EcnEleveTri", "Tri"));
   }
   if (Liste->ColonneTri(1).isEmpty()) {
     const QString un = ColonneTriEleves1.EnQString();
@@ -578,7 +576,7 @@ void TFicheListeEleves::TrierLesEleves() {
       chargement.Terminer();
     }
     if (valide) break;
-    AfficherMessage(true, Texte("EcnEleveTriNonEffectue", "Le tri n'est pas effectué"), QString(), GenreAlerte,
+    AfficherMessage(true, Traduire("EcnEleveTriNonEffectue", "Le tri n'est pas effectué"), QString(), GenreAlerte,
                     Boutons({BoutonOK}));
     Liste->PlacerTri(1, ColNom);
     if (ressources) Liste->PlacerTri(2, ColPrenom);
@@ -716,7 +714,7 @@ void TFicheListeEleves::ModifierClasseEleve(int32_t, int32_t ARow, int32_t& Pas,
   }
   // "Aucune", then the classes in name order.
   std::vector<uint32_t> classes{0};
-  std::vector<QStringList> lignes{{Texte("EcnEleveAucune", "Aucune")}};
+  std::vector<QStringList> lignes{{Traduire("EcnEleveAucune", "Aucune")}};
   if (TableClasses != nullptr) {
     GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
     PremierEnregistrement(TableClasses, 2);
@@ -732,7 +730,7 @@ void TFicheListeEleves::ModifierClasseEleve(int32_t, int32_t ARow, int32_t& Pas,
   // "Aucune" bold italic and centred, the classes bold.
   std::vector<StyleLigneChoix> styles(lignes.size(), StyleLigneChoix{true, false, false});
   styles[0] = {true, true, true};
-  const int32_t choix = ChoisirLignesSelection(zone, Texte("EcnEleveClasses", "Classes"), Texte("EcnEleveFermer", "Fermer"),
+  const int32_t choix = ChoisirLignesSelection(zone, Traduire("EcnEleveClasses", "Classes"), Traduire("EcnEleveFermer", "Fermer"),
                                                {138}, lignes, {}, styles);
   // Validated with no row: the same cell again.
   if (choix == ChoixSansLigne) {
@@ -751,8 +749,8 @@ void TFicheListeEleves::ModifierClasseEleve(int32_t, int32_t ARow, int32_t& Pas,
   if (classe == 0) {
     if (notes) {
       AfficherMessage(true,
-                      Texte("EcnEleveLEleve", "L'élève ") + nom +
-                          Texte("EcnEleveEnleveNotes", "ne peut être enlevé de la classe car il a des notes."),
+                      Traduire("EcnEleveLEleve", "L'élève ") + nom +
+                          Traduire("EcnEleveEnleveNotes", "ne peut être enlevé de la classe car il a des notes."),
                       QString(), GenreAlerte, Boutons({BoutonOK}));
       Continuer = false;
       return;
@@ -761,8 +759,8 @@ void TFicheListeEleves::ModifierClasseEleve(int32_t, int32_t ARow, int32_t& Pas,
   } else {
     if (notes && e.Annees[1].Classe != 0) {
       AfficherMessage(true,
-                      Texte("EcnEleveLEleve", "L'élève ") + nom +
-                          Texte("EcnEleveChangerNotes", "ne peut changer de classe car il a déjà des notes."),
+                      Traduire("EcnEleveLEleve", "L'élève ") + nom +
+                          Traduire("EcnEleveChangerNotes", "ne peut changer de classe car il a déjà des notes."),
                       QString(), GenreAlerte, Boutons({BoutonOK}));
       Continuer = false;
       return;
@@ -796,7 +794,7 @@ void TFicheListeEleves::ModifierNaissanceEleve(int32_t ACol, int32_t ARow, int32
     texte = texte.trimmed();
     const TypeDate date = ChaineEnDate(texte.toStdString(), QStringLiteral("dd/MM/yyyy"));
     if (date < 0 || date > aujourdhui) {
-      Refuser(texte + Texte("EcnEleveDateInvalide", " n'est pas une date valide"));
+      Refuser(texte + Traduire("EcnEleveDateInvalide", " n'est pas une date valide"));
       Pas = 0;
     } else if (date != e.DateNaissance) {
       e.DateNaissance = date;
@@ -835,7 +833,7 @@ void TFicheListeEleves::ModifierSexeEleve(int32_t ACol, int32_t ARow, int32_t& P
   } else {
     texte = texte.trimmed();
     if (texte != QStringLiteral("M") && texte != QStringLiteral("F")) {
-      Refuser(texte + Texte("EcnEleveNonValide", " n'est pas valide"));
+      Refuser(texte + Traduire("EcnEleveNonValide", " n'est pas valide"));
       Pas = 0;
       return;
     }

@@ -63,8 +63,6 @@ ChaineCourte<30> ColonneTriSelection = [] {
 
 namespace {
 
-QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 const QString ColNom = QStringLiteral("ColAffichageNomEleve");
 const QString ColPrenom = QStringLiteral("ColAffichagePrenomEleve");
 const QString ColClasse = QStringLiteral("ColAffichageClasseEleve");
@@ -190,7 +188,7 @@ void Refuser(const QString& Message) {
   QApplication::beep();
   AfficherMessage(true, Message, QString(), GenreAlerte, Boutons({BoutonOK}));
 }
-void RefuserDoublon() { Refuser(Texte("EcnEleveDejaDansListe", "Cet élève est déjà dans la liste.")); }
+void RefuserDoublon() { Refuser(Traduire("EcnEleveDejaDansListe", "Cet élève est déjà dans la liste.")); }
 
 // The student of the first selected row made current; false when none.
 bool PremierEleveSelectionne(uint32_t& Eleve) {
@@ -274,7 +272,7 @@ void ModifierNaissanceEleveSelection(TVekStringList* L, int32_t ACol, int32_t AR
   if (texte != texteAujourdhui) {
     date = ChaineEnDate(texte.toStdString(), format);
     if (date < 0 || std::floor(date) > aujourdhui) {
-      Refuser(texte + Texte("EcnEleveDateInvalide", " n'est pas une date valide"));
+      Refuser(texte + Traduire("EcnEleveDateInvalide", " n'est pas une date valide"));
       Pas = 0;
       Continuer = true;
       return;
@@ -339,7 +337,7 @@ TFicheListeElevesSelection::TFicheListeElevesSelection(QWidget* Parent) : QWidge
   ListeElevesSelection->setObjectName(QStringLiteral("ListeElevesSelection"));
   ListeElevesSelection->Liste()->SetFixedCols(0);
   ListeElevesSelection->SetNombreTris(1);
-  ListeElevesSelection->FixerTitreTri(1, Texte("EcnLstEleveTri1", "Tri"));
+  ListeElevesSelection->FixerTitreTri(1, Traduire("EcnLstEleveTri1", "Tri"));
   ListeElevesSelection->SurSelection = [](TVekSortedStringList*) { NoterSelectionListeElevesSelection(); };
   // The painting walks the rows: the tables' positions and the current work row come back after.
   ListeElevesSelection->SurSauverPointeurs = [](TVekSortedStringList*) {
@@ -417,21 +415,21 @@ void TFicheListeElevesSelection::DefinirColonnesListeElevesSelection() {
     if (L->OperationEnCours() == OperationCreation && b)
       return DessinerTexteCellule(L, R, 0, EleveCourantSelection.Nom.EnQString(), Qt::AlignLeft, 0, 3);
     const bool ajouter = OngletCourant == OngletRessources && !b;
-    DessinerCreationColonne(L, R, ajouter ? Texte("EcnLstEleveAjouter", "Ajouter") : Texte("EcnLstEleveNouveau", "Nouveau"));
+    DessinerCreationColonne(L, R, ajouter ? Traduire("EcnLstEleveAjouter", "Ajouter") : Traduire("EcnLstEleveNouveau", "Nouveau"));
   };
-  L->AjouterColonne(ColNom, LargeurDefinition, titre(Texte("EcnLstEleveTitreNom", "Nom")), creation, donnee(ColNom), Ajouter, QString());
+  L->AjouterColonne(ColNom, LargeurDefinition, titre(Traduire("EcnLstEleveTitreNom", "Nom")), creation, donnee(ColNom), Ajouter, QString());
   // During a creation the first names typed so far.
   TProcedureDessin creationPrenom = [b](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
     if (L->OperationEnCours() == OperationCreation && b)
       DessinerTexteCellule(L, R, 0, EleveCourantSelection.Prenoms.EnQString(), Qt::AlignLeft, 0, 3);
   };
-  L->AjouterColonne(ColPrenom, LargeurDefinition, titre(Texte("EcnLstEleveTitreColonnePrenom", "Prénom")), creationPrenom,
+  L->AjouterColonne(ColPrenom, LargeurDefinition, titre(Traduire("EcnLstEleveTitreColonnePrenom", "Prénom")), creationPrenom,
                     donnee(ColPrenom), Ajouter, QString());
   if (b)
-    L->AjouterColonne(ColNaissance, LargeurDefinition, titre(Texte("EcnLstEleveTitreColonneDateNaissance", "Date de naissance")), {},
+    L->AjouterColonne(ColNaissance, LargeurDefinition, titre(Traduire("EcnLstEleveTitreColonneDateNaissance", "Date de naissance")), {},
                       donnee(ColNaissance), Ajouter, QString());
   else
-    L->AjouterColonne(ColClasse, LargeurDefinition, titre(Texte("EcnEleveTitreColonneClasse", "Classe")), {}, donnee(ColClasse), Ajouter,
+    L->AjouterColonne(ColClasse, LargeurDefinition, titre(Traduire("EcnEleveTitreColonneClasse", "Classe")), {}, donnee(ColClasse), Ajouter,
                       QString());
   const QString tri = ColonneTriSelection.EnQString();
   L->PlacerTri(1, L->NumeroColonne(tri) > 0 ? tri : ColNom);
@@ -522,7 +520,7 @@ void TrierElevesSelection() {
     ModifierEnregistrement(TableTriElevesSelection);
   }
   if (refuse)
-    AfficherMessage(true, Texte("EcnLstEleveTriNonEffectue", "Le tri n'est pas effectué"), QString(), GenreAlerte,
+    AfficherMessage(true, Traduire("EcnLstEleveTriNonEffectue", "Le tri n'est pas effectué"), QString(), GenreAlerte,
                     Boutons({BoutonOK}));
 }
 
@@ -604,7 +602,7 @@ void AfficherInfosListeElevesSelection() {
     InterfaceEcrans().LireEtatEcrans(ecrans);
     if (ecrans.BulletinsAffiches || ecrans.ReleveNotesAffiche) total = NombreElevesDesClassesDuProfesseurCourant();
   }
-  f->LabelElevesSelection->setText(Texte("EcnLstEleveEleves", "Elèves") + QStringLiteral(" : ") + QString::number(lignes) +
+  f->LabelElevesSelection->setText(Traduire("EcnLstEleveEleves", "Elèves") + QStringLiteral(" : ") + QString::number(lignes) +
                                    QStringLiteral(" / ") + QString::number(total));
   f->TitreSelectionListeElevesSelection->setText(QString::number(f->ListeElevesSelection->NombreLignesSelectionnees()));
 }

@@ -47,8 +47,6 @@ constexpr int32_t HauteursLignes[4] = {16, 17, 18, 19};
 
 int32_t Indice() { return std::clamp<int32_t>(IndiceLargeurEcran, 0, 3); }
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 bool LireMatiere(uint32_t n, TypeMatiere& m) {
   if (TableMatieres == nullptr || n == 0) return false;
   GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
@@ -71,7 +69,7 @@ bool LireMetaMatiere(uint32_t n, QString& Nom, uint32_t& Couleur) {
 
 void RefuserNom() {
   QApplication::beep();
-  AfficherMessage(true, Texte("EcnLstMatiereNomExistant", "Ce nom est déjà dans la liste."), QString(), GenreAlerte,
+  AfficherMessage(true, Traduire("EcnLstMatiereNomExistant", "Ce nom est déjà dans la liste."), QString(), GenreAlerte,
                   Boutons({BoutonOK}));
 }
 
@@ -206,7 +204,7 @@ TFicheListeMatieres::TFicheListeMatieres(QWidget* Parent) : TFicheListeRessource
 }
 
 QString TFicheListeMatieres::TexteTitre() const {
-  return Texte("EcnLstMatiereMatieres", "Matières") + QStringLiteral(" : ") + QString::number(Lignes.size());
+  return Traduire("EcnLstMatiereMatieres", "Matières") + QStringLiteral(" : ") + QString::number(Lignes.size());
 }
 
 void TFicheListeMatieres::DefinirColonnes() {
@@ -241,18 +239,18 @@ void TFicheListeMatieres::DefinirColonnes() {
   };
   const bool modifiable = ProfesseurCourant <= 1;
   const int32_t code = Liste->AjouterColonne(
-      ColonneCode, LargeursCode[i], titre(Texte("KalColonCodeLong", "Code")),
+      ColonneCode, LargeursCode[i], titre(Traduire("KalColonCodeLong", "Code")),
       [enCreation](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
         if (L->OperationEnCours() == OperationCreation) enCreation(L, R, MatiereCreation.Code.EnQString());
       },
       donnee(true), modifiable ? edition(1) : TProcedureEdition{}, QString());
   const int32_t libelle = Liste->AjouterColonne(
-      ColonneLibelle, LargeursLibelle[i], titre(Texte("KalColonLibelleLong", "Libellé")),
+      ColonneLibelle, LargeursLibelle[i], titre(Traduire("KalColonLibelleLong", "Libellé")),
       [enCreation](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
         if (L->OperationEnCours() == OperationCreation)
           enCreation(L, R, MatiereCreation.Libelle.EnQString());
         else
-          DessinerCreationColonne(L, R, Texte("EcnLstMatiereNouveau", "Nouveau"));
+          DessinerCreationColonne(L, R, Traduire("EcnLstMatiereNouveau", "Nouveau"));
       },
       donnee(false), modifiable ? edition(2) : TProcedureEdition{}, QString());
   const int32_t carre = LargeursCarre[i];
@@ -270,7 +268,7 @@ void TFicheListeMatieres::DefinirColonnes() {
     p->drawText(R.adjusted(carre + 5, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, nom);
   };
   const int32_t equiv = Liste->AjouterColonne(
-      ColonneEquivalence, carre + LargeursLibelle[i], titre(Texte("KalColonEquivalenceLong", "Equivalence")),
+      ColonneEquivalence, carre + LargeursLibelle[i], titre(Traduire("KalColonEquivalenceLong", "Equivalence")),
       [equivalence](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
         if (L->OperationEnCours() == OperationCreation) equivalence(L, R, Etat, MatiereCreation.MetaMatiere, true);
       },

@@ -34,9 +34,6 @@ TypeTableauIndices ArticlesSelectionnes;
 
 namespace {
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
-
 struct Article {
   QString Nom;
   uint32_t Couleur = 0;
@@ -94,19 +91,19 @@ uint32_t NombreArticlesInutilises(bool Equivalences) {
 
 QString LegendePurge(bool Equivalences, uint32_t Nombre) {
   if (Nombre == 0)
-    return Equivalences ? Texte("EcnParamPurgerEquivalences0", "Supprimer les équivalences non utilisées")
-                        : Texte("EcnParamPurgerNiveaux0", "Supprimer les niveaux non utilisés");
+    return Equivalences ? Traduire("EcnParamPurgerEquivalences0", "Supprimer les équivalences non utilisées")
+                        : Traduire("EcnParamPurgerNiveaux0", "Supprimer les niveaux non utilisés");
   if (Nombre == 1)
-    return Equivalences ? Texte("EcnParamPurgerEquivalence1", "Supprimer l'équivalence non utilisée")
-                        : Texte("EcnParamPurgerNiveau1", "Supprimer le niveau non utilisé");
-  return Texte("EcnParamPurgerLes", "Supprimer les ") + QString::number(Nombre) + QStringLiteral(" ") +
-         (Equivalences ? Texte("EcnParamPurgerEquivalences", "équivalences non utilisées")
-                       : Texte("EcnParamPurgerNiveaux", "niveaux non utilisés"));
+    return Equivalences ? Traduire("EcnParamPurgerEquivalence1", "Supprimer l'équivalence non utilisée")
+                        : Traduire("EcnParamPurgerNiveau1", "Supprimer le niveau non utilisé");
+  return Traduire("EcnParamPurgerLes", "Supprimer les ") + QString::number(Nombre) + QStringLiteral(" ") +
+         (Equivalences ? Traduire("EcnParamPurgerEquivalences", "équivalences non utilisées")
+                       : Traduire("EcnParamPurgerNiveaux", "niveaux non utilisés"));
 }
 
 TFicheParametre::TFicheParametre(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FicheParametre"));
-  setWindowTitle(Texte("EcnParamTitre", "Paramétres"));
+  setWindowTitle(Traduire("EcnParamTitre", "Paramétres"));
   resize(632, 453);
   OngletParametre = new QTabWidget(this);
   OngletParametre->setGeometry(0, 0, 632, 413);
@@ -118,7 +115,7 @@ TFicheParametre::TFicheParametre(QWidget* Parent) : QDialog(Parent) {
                               {"EcnParamOngletMetaMatieres", "Matières d'équivalence"}};
   for (std::size_t i = 0; i < 6; ++i) {
     Onglets[i] = new QWidget;
-    OngletParametre->addTab(Onglets[i], Texte(titres[i][0], titres[i][1]));
+    OngletParametre->addTab(Onglets[i], Traduire(titres[i][0], titres[i][1]));
   }
   const bool ecole = ProfesseurCourant == 0, editeur = ProfesseurCourant <= 1;
   for (int i : {0, 1, 3, 4}) OngletParametre->setTabVisible(i, ecole);
@@ -132,7 +129,7 @@ TFicheParametre::TFicheParametre(QWidget* Parent) : QDialog(Parent) {
     barre->setFont(police);
   }
   barre->setUsesScrollButtons(false);
-  BtnFermer1 = new QPushButton(Texte("EcnParamFermer", "Fermer"), this);
+  BtnFermer1 = new QPushButton(Traduire("EcnParamFermer", "Fermer"), this);
   BtnFermer1->setGeometry(540, 420, 80, 26);
   connect(BtnFermer1, &QPushButton::clicked, this, &QDialog::reject);
   CreerOngletsGeneraux();
@@ -183,7 +180,7 @@ TFicheParametre::TFicheParametre(QWidget* Parent) : QDialog(Parent) {
     return p > 0 ? static_cast<int>(p) - 1 : 0;
   };
   ModifierCouleurEquivalences =
-      new QPushButton(Texte("EcnParamModifierCouleur", "Modifier la couleur des équivalences sélectionnées"), PanelArticles);
+      new QPushButton(Traduire("EcnParamModifierCouleur", "Modifier la couleur des équivalences sélectionnées"), PanelArticles);
   ModifierCouleurEquivalences->setGeometry(260, 22, 340, 26);
   connect(ModifierCouleurEquivalences, &QPushButton::clicked, this, [this] { ModifierCouleurEquivalencesClick(); });
   BtnPurgerArticles = new QPushButton(PanelArticles);
@@ -201,11 +198,11 @@ void TFicheParametre::DefinirColonnes() {
   TVekSortedStringList* l = ListeArticles;
   l->ViderColonnes();
   auto titre = [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
-    DessinerTitreColonne(L, R, Texte("KalColonLibelleLong", "Libellé"));
+    DessinerTitreColonne(L, R, Traduire("KalColonLibelleLong", "Libellé"));
   };
   auto nouveau = [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
     if (L->OperationEnCours() != OperationCreation)
-      DessinerCreationColonne(L, R, Texte("EcnParamNouveau", "Nouveau"));
+      DessinerCreationColonne(L, R, Traduire("EcnParamNouveau", "Nouveau"));
     else if (QPainter* p = L->Canvas())
       p->fillRect(R, Qt::white);
   };
@@ -289,25 +286,25 @@ void TFicheParametre::OngletParametreChange() {
   PanelArticles->setParent(Onglets[static_cast<std::size_t>(page)]);
   const bool e = Equivalences();
   const QStringList textes =
-      e ? QStringList{Texte("EcnParamExplEquivalence1",
+      e ? QStringList{Traduire("EcnParamExplEquivalence1",
                             "La MATIÈRE D'ÉQUIVALENCE permet d'indiquer à ESKOLAN les matières que vous considérez comme "
                             "équivalentes alors qu'elles n'ont pas le même libellé."),
-                      Texte("EcnParamExplEquivalence2",
+                      Traduire("EcnParamExplEquivalence2",
                             "Elle permet de comparer les notes de plusieurs classes dans des services ayant des matières "
                             "avec des libellés différents mais qui représentent en fait la même matière ou discipline."),
                       {}, {}, {}}
         : QStringList{
-              Texte("EcnParamExplNiveau1", "Le NIVEAU de la classe permet la comparaison des résultats des classes de même niveau."),
-              Texte("EcnParamExplNiveau2",
+              Traduire("EcnParamExplNiveau1", "Le NIVEAU de la classe permet la comparaison des résultats des classes de même niveau."),
+              Traduire("EcnParamExplNiveau2",
                     "Dans l'affichage des graphes, quand vous définirez les matières que vous voulez voir et l'ordre de ces "
                     "matières, vous le définirez pour le niveau, c'est à dire pour toutes les classes du niveau."),
-              Texte("EcnParamExplNiveau3",
+              Traduire("EcnParamExplNiveau3",
                     "Le niveau mis par défaut aux classes de 6EME regroupe  automatiquement les classes équivalentes "
                     "puisque elles ont en général les mêmes matières principales."),
-              Texte("EcnParamExplNiveau4",
+              Traduire("EcnParamExplNiveau4",
                     "En revanche, au-delà de la 3EME, la filière pédagogique est primordiale et il ne sert à rien de "
                     "vouloir comparer entre elles toutes les Terminales, par exemple."),
-              Texte("EcnParamExplNiveau5", "Pour cela, diversifiez les niveaux (TS, TES, TL, etc.) pour comparer ce qui est comparable.")};
+              Traduire("EcnParamExplNiveau5", "Pour cela, diversifiez les niveaux (TS, TES, TL, etc.) pour comparer ce qui est comparable.")};
   for (std::size_t i = 0; i < Explications.size(); ++i) Explications[i]->setText(textes[static_cast<qsizetype>(i)]);
   ModifierCouleurEquivalences->setVisible(e);
   DefinirColonnes();
@@ -342,7 +339,7 @@ void TFicheParametre::RafraichirArticles() {
   LibererEnsemble(garde);
   ListeArticlesSurSelection();
   const uint32_t total = e ? NombreMetaMatieres() : (NombreNiveaux() > 0 ? NombreNiveaux() - 1 : 0);
-  LabelArticles->setText((e ? Texte("EcnParamEquivalences", "Equivalences matières") : Texte("EcnParamNiveaux", "Niveaux")) +
+  LabelArticles->setText((e ? Traduire("EcnParamEquivalences", "Equivalences matières") : Traduire("EcnParamNiveaux", "Niveaux")) +
                          QStringLiteral(" : ") + QString::number(Articles.size()) + QStringLiteral(" / ") +
                          QString::number(total));
   const uint32_t inutilises = NombreArticlesInutilises(e);
@@ -377,7 +374,7 @@ bool TFicheParametre::EnregistrerLibelleArticle(uint32_t Enregistrement, const Q
   }
   if (!ok) {
     QApplication::beep();
-    AfficherMessage(true, Texte("EcnParamLibelleExistant", "Ce libellé est déjà dans la liste !"), QString(),
+    AfficherMessage(true, Traduire("EcnParamLibelleExistant", "Ce libellé est déjà dans la liste !"), QString(),
                     GenreAlerte, Boutons({BoutonOK}));
   }
   RafraichirArticles();
@@ -387,9 +384,9 @@ bool TFicheParametre::EnregistrerLibelleArticle(uint32_t Enregistrement, const Q
 void TFicheParametre::BtnPurgerArticlesClick() {
   const bool e = Equivalences();
   const QString question =
-      e ? Texte("EcnParamPurgerEquivalencesQuestion",
+      e ? Traduire("EcnParamPurgerEquivalencesQuestion",
                 "Voulez-vous vraiment supprimer les équivalences non utilisées (en rouge) ?")
-        : Texte("EcnParamPurgerNiveauxQuestion", "Voulez-vous vraiment supprimer les niveaux non utilisés (en rouge) ?");
+        : Traduire("EcnParamPurgerNiveauxQuestion", "Voulez-vous vraiment supprimer les niveaux non utilisés (en rouge) ?");
   if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonAnnuler})) != mrYes) return;
   {
     GardePosition gm(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
@@ -421,9 +418,9 @@ void TFicheParametre::SupprimerArticleCourant() {
   const bool e = Equivalences();
   if (LireArticle(e, article).Utilise) {
     AfficherMessage(true,
-                    e ? Texte("EcnParamEquivalenceUtilisee",
+                    e ? Traduire("EcnParamEquivalenceUtilisee",
                               "Cette équivalence étant utilisée par des matières, elle ne peut être supprimée !")
-                      : Texte("EcnParamNiveauUtilise", "Ce niveau étant utilisé par des classes, il ne peut être supprimé !"),
+                      : Traduire("EcnParamNiveauUtilise", "Ce niveau étant utilisé par des classes, il ne peut être supprimé !"),
                     QString(), GenreAlerte, Boutons({BoutonOK}));
     return;
   }
@@ -509,8 +506,8 @@ uint32_t ChoisirArticleSelection(bool Equivalences, const QRect& Ancre) {
   if (FicheSelection == nullptr) return 0;
   TFicheSelection& f = *FicheSelection;
   const uint8_t genre = Equivalences ? 3 : 1;
-  f.setWindowTitle(Equivalences ? Texte("EcnLstMatiereEquivalences", "Equivalences") : Texte("EcnLstClasseNiveaux", "Niveaux"));
-  f.BoutonAnnuler->setText(Texte("EcnSelectionFermer", "Fermer"));
+  f.setWindowTitle(Equivalences ? Traduire("EcnLstMatiereEquivalences", "Equivalences") : Traduire("EcnLstClasseNiveaux", "Niveaux"));
+  f.BoutonAnnuler->setText(Traduire("EcnSelectionFermer", "Fermer"));
   TVekStringList* liste = f.ListeSelection;
   liste->ViderColonnes();
   liste->AjouterColonne(

@@ -26,8 +26,6 @@
 
 namespace {
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 const QColor RougeFonce(130, 11, 11);
 
 QStringList JoursCourts() {
@@ -73,14 +71,14 @@ void InitialiserListeJoursFeries(TVekStringList* Liste, const std::vector<uint32
 
 TPageCalendrier::TPageCalendrier(QWidget* Parent) : QWidget(Parent) {
   const bool editeur = ProfesseurCourant <= 1;
-  LabelCommentaireFerie = new QLabel(Texte("EcnParamCommentaireFerie",
+  LabelCommentaireFerie = new QLabel(Traduire("EcnParamCommentaireFerie",
                                            "Laissez en vert les demi-journées ouvrées de l'établissement et mettez en rouge "
                                            "les autres d'un simple clic souris sur la zone."),
                                      this);
   LabelCommentaireFerie->setWordWrap(true);
   LabelCommentaireFerie->setGeometry(8, 4, 230, 60);
   LabelCommentaireFerie->setVisible(editeur);
-  auto* groupe = new QGroupBox(Texte("EcnParamDemiJournees", " Demi-journées ouvrées de votre établissement "), this);
+  auto* groupe = new QGroupBox(Traduire("EcnParamDemiJournees", " Demi-journées ouvrées de votre établissement "), this);
   groupe->setGeometry(240, 0, 384, 120);
   GrilleSaisieOuvres = new TCustomGrille(groupe);
   GrilleSaisieOuvres->setObjectName(QStringLiteral("GrilleSaisieOuvres"));
@@ -99,13 +97,13 @@ TPageCalendrier::TPageCalendrier(QWidget* Parent) : QWidget(Parent) {
 
   PanelPremierLundi = new QWidget(this);
   PanelPremierLundi->setGeometry(8, 120, 400, 52);
-  auto* l1 = new QLabel(Texte("EcnParamPremierJour", "Date du premier jour de l'année (lundi) :"), PanelPremierLundi);
+  auto* l1 = new QLabel(Traduire("EcnParamPremierJour", "Date du premier jour de l'année (lundi) :"), PanelPremierLundi);
   l1->setGeometry(0, 2, 248, 22);
   DT1erJour = new QDateEdit(PanelPremierLundi);
   DT1erJour->setCalendarPopup(true);
   DT1erJour->setGeometry(252, 2, 110, 22);
   DT1erJour->setEnabled(editeur);
-  auto* l2 = new QLabel(Texte("EcnParamAnneeScolaire", "Année scolaire : "), PanelPremierLundi);
+  auto* l2 = new QLabel(Traduire("EcnParamAnneeScolaire", "Année scolaire : "), PanelPremierLundi);
   l2->setGeometry(0, 28, 248, 22);
   AnneeScolaire = new QLineEdit(PanelPremierLundi);
   AnneeScolaire->setMaxLength(12);
@@ -129,7 +127,7 @@ TPageCalendrier::TPageCalendrier(QWidget* Parent) : QWidget(Parent) {
   GrilleSaisieQuinzaine->setGeometry(8, 196, 446, 188);
   GrilleSaisieQuinzaine->setEnabled(editeur);
 
-  PanelJoursFeries = new QLabel(Texte("EcnParamPanelFeries",
+  PanelJoursFeries = new QLabel(Traduire("EcnParamPanelFeries",
                                       " Pour mettre ou enlever un ou plusieurs jours fériés, sélectionnez dans le "
                                       "calendrier le jour ou la zone."),
                                 this);
@@ -198,7 +196,7 @@ void TPageCalendrier::Installer() {
   const QStringList jours = JoursCourts();
   GrilleSaisieQuinzaine->SetTitreColonnes(jours);
   GrilleSaisieOuvres->SetTitreColonnes(jours);
-  GrilleSaisieOuvres->SetTitreLignes({Texte("EcnParamMatin", "Matin"), Texte("EcnParamApresMidi", "Après-midi")});
+  GrilleSaisieOuvres->SetTitreLignes({Traduire("EcnParamMatin", "Matin"), Traduire("EcnParamApresMidi", "Après-midi")});
   {
     const QSignalBlocker muet1(DT1erJour);
     DT1erJour->setDate(JoursVersDate(d));

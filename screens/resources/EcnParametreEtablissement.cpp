@@ -24,8 +24,6 @@
 
 namespace {
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 int Arrondi(double v) { return static_cast<int>(std::lround(v)); }
 
 const char* const NomsStyles[4] = {"Normal", "Italique", "Gras", "Gras Italique"};
@@ -39,7 +37,7 @@ QLabel* Etiquette(const QString& T, QWidget* Parent, int X, int Y, int L = 80) {
 }  // namespace
 
 TPageEtablissement::TPageEtablissement(QWidget* Parent) : QWidget(Parent) {
-  auto* groupe = new QGroupBox(Texte("EcnParamEnTete", " En-tête complet de l'établissement "), this);
+  auto* groupe = new QGroupBox(Traduire("EcnParamEnTete", " En-tête complet de l'établissement "), this);
   groupe->setGeometry(6, 4, 612, 374);
   AffLogoType = new QCheckBox(QStringLiteral("AFFICHER LE LOGOTYPE"), groupe);
   AffLogoType->setGeometry(10, 20, 180, 20);
@@ -48,22 +46,22 @@ TPageEtablissement::TPageEtablissement(QWidget* Parent) : QWidget(Parent) {
   CheminDeLImage->setEnabled(false);
   BtnFormationAC = new QPushButton(QStringLiteral("..."), groupe);
   BtnFormationAC->setGeometry(262, 44, 24, 22);
-  Etiquette(Texte("EcnParamRedimensionner", "Redimensionner l'image :"), groupe, 300, 20, 200);
-  Etiquette(Texte("EcnParamTailleH", "Taille horizontale"), groupe, 300, 40, 110);
+  Etiquette(Traduire("EcnParamRedimensionner", "Redimensionner l'image :"), groupe, 300, 20, 200);
+  Etiquette(Traduire("EcnParamTailleH", "Taille horizontale"), groupe, 300, 40, 110);
   ScrollW = new QScrollBar(Qt::Horizontal, groupe);
   ScrollW->setGeometry(410, 42, 190, 16);
-  Etiquette(Texte("EcnParamTailleV", "Taille verticale"), groupe, 300, 62, 110);
+  Etiquette(Traduire("EcnParamTailleV", "Taille verticale"), groupe, 300, 62, 110);
   ScrollH = new QScrollBar(Qt::Horizontal, groupe);
   ScrollH->setGeometry(410, 64, 190, 16);
-  Proportion = new QCheckBox(Texte("EcnParamProportions", "Garder les proportions"), groupe);
+  Proportion = new QCheckBox(Traduire("EcnParamProportions", "Garder les proportions"), groupe);
   Proportion->setGeometry(300, 84, 200, 20);
   // The text's switch on the row of the proportions, its two placements on a row of their own,
   // so that every caption is read whole.
   AffTexte = new QCheckBox(QStringLiteral("AFFICHER LE TEXTE"), groupe);
   AffTexte->setGeometry(10, 84, std::max(180, AffTexte->sizeHint().width()), 20);
-  AffichageTexteDroite = new QRadioButton(Texte("EcnParamTexteDroite", "Afficher le texte à droite du logo"), groupe);
+  AffichageTexteDroite = new QRadioButton(Traduire("EcnParamTexteDroite", "Afficher le texte à droite du logo"), groupe);
   AffichageTexteDroite->setGeometry(10, 110, std::max(280, AffichageTexteDroite->sizeHint().width()), 20);
-  AffichageTexteDessous = new QRadioButton(Texte("EcnParamTexteDessous", "Afficher le texte en dessous du logo"), groupe);
+  AffichageTexteDessous = new QRadioButton(Traduire("EcnParamTexteDessous", "Afficher le texte en dessous du logo"), groupe);
   AffichageTexteDessous->setGeometry(300, 110, std::max(300, AffichageTexteDessous->sizeHint().width()), 20);
   Police1 = new QComboBox(groupe);
   Police2 = new QComboBox(groupe);
@@ -303,7 +301,7 @@ void TPageEtablissement::BtnFormationACClick() {
 bool TPageEtablissement::ChoisirLogo(const QString& Fichier) {
   QImage image;
   if (!image.load(Fichier)) {
-    AfficherMessage(true, Texte("EcnParamLogoIllisible", "Cette image ne peut pas être lue."), QString(), GenreAlerte,
+    AfficherMessage(true, Traduire("EcnParamLogoIllisible", "Cette image ne peut pas être lue."), QString(), GenreAlerte,
                     Boutons({BoutonOK}));
     return false;
   }
@@ -311,12 +309,12 @@ bool TPageEtablissement::ChoisirLogo(const QString& Fichier) {
   const QString copie = CheminLogoBase();
   if (copie.size() > 200) {
     AfficherMessage(true,
-                    Texte("EcnParamLogoCheminLong", "Le chemin du logo dépasse 200 caractères : ") + copie, QString(),
+                    Traduire("EcnParamLogoCheminLong", "Le chemin du logo dépasse 200 caractères : ") + copie, QString(),
                     GenreAlerte, Boutons({BoutonOK}));
     return false;
   }
   if (!image.save(copie, "BMP")) {
-    AfficherMessage(true, Texte("EcnParamLogoCopie", "Le logo ne peut pas être copié dans ") + copie, QString(),
+    AfficherMessage(true, Traduire("EcnParamLogoCopie", "Le logo ne peut pas être copié dans ") + copie, QString(),
                     GenreAlerte, Boutons({BoutonOK}));
     return false;
   }

@@ -32,8 +32,6 @@
 
 namespace {
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 struct Periode {
   QString Nom;
   bool Libre = false;
@@ -81,13 +79,13 @@ QString LibelleCloture(uint32_t n) {
 
 TPagePeriodes::TPagePeriodes(QWidget* Parent) : QWidget(Parent) {
   const bool editeur = ProfesseurCourant <= 1;
-  LabelTypeNotation = new QLabel(Texte("EcnParamTypeNotation", "Type de notation par défaut pour les classes"), this);
+  LabelTypeNotation = new QLabel(Traduire("EcnParamTypeNotation", "Type de notation par défaut pour les classes"), this);
   LabelTypeNotation->setGeometry(10, 4, 280, 20);
   PanelTrimestre = new QWidget(this);
   PanelTrimestre->setGeometry(290, 2, 320, 24);
-  BtnTrimestre = new QRadioButton(Texte("EcnParamBtnTrimestre", "trimestrielle"), PanelTrimestre);
-  BtnSemestre = new QRadioButton(Texte("EcnParamBtnSemestre", "semestrielle"), PanelTrimestre);
-  BtnContinue = new QRadioButton(Texte("EcnParamBtnContinue", "continue"), PanelTrimestre);
+  BtnTrimestre = new QRadioButton(Traduire("EcnParamBtnTrimestre", "trimestrielle"), PanelTrimestre);
+  BtnSemestre = new QRadioButton(Traduire("EcnParamBtnSemestre", "semestrielle"), PanelTrimestre);
+  BtnContinue = new QRadioButton(Traduire("EcnParamBtnContinue", "continue"), PanelTrimestre);
   int x = 0;
   uint8_t tag = 1;
   for (QRadioButton* b : {BtnTrimestre, BtnSemestre, BtnContinue}) {
@@ -99,16 +97,16 @@ TPagePeriodes::TPagePeriodes(QWidget* Parent) : QWidget(Parent) {
   LabelTypeNotation->setVisible(editeur);
   PanelTrimestre->setVisible(editeur);
 
-  GroupeCalendriers = new QGroupBox(Texte("EcnParamDefCalendriers", " Définition des calendriers "), this);
+  GroupeCalendriers = new QGroupBox(Traduire("EcnParamDefCalendriers", " Définition des calendriers "), this);
   GroupeCalendriers->setGeometry(6, 30, 418, 340);
-  auto* note = new QLabel(Texte("EcnParamNotePremierJour",
+  auto* note = new QLabel(Traduire("EcnParamNotePremierJour",
                                 "La date du premier jour de l'année est définie sur l'onglet 'Calendrier et jours fériés'"),
                           GroupeCalendriers);
   note->setWordWrap(true);
   note->setGeometry(8, 18, 404, 32);
-  auto* trim = new QLabel(Texte("EcnParamCalTrimestriel", "Calendrier trimestriel"), GroupeCalendriers);
+  auto* trim = new QLabel(Traduire("EcnParamCalTrimestriel", "Calendrier trimestriel"), GroupeCalendriers);
   trim->setGeometry(8, 54, 300, 18);
-  auto* trimAide = new QLabel(Texte("EcnParamSaisirTrimestre",
+  auto* trimAide = new QLabel(Traduire("EcnParamSaisirTrimestre",
                                     "Saisir les dates définissant la fin d'un trimestre et le début du suivant :"),
                               GroupeCalendriers);
   trimAide->setWordWrap(true);
@@ -129,9 +127,9 @@ TPagePeriodes::TPagePeriodes(QWidget* Parent) : QWidget(Parent) {
     connect(FinsPeriodes[i], &QDateEdit::dateChanged, this, [this, indice] { FinPeriodeChange(indice); });
   }
   for (int i = 0; i < 3; ++i) FinsPeriodes[static_cast<std::size_t>(i)]->setGeometry(108 + 100 * i, 124, 96, 22);
-  auto* sem = new QLabel(Texte("EcnParamCalSemestriel", "Calendrier semestriel"), GroupeCalendriers);
+  auto* sem = new QLabel(Traduire("EcnParamCalSemestriel", "Calendrier semestriel"), GroupeCalendriers);
   sem->setGeometry(8, 160, 300, 18);
-  auto* semAide = new QLabel(Texte("EcnParamSaisirSemestre",
+  auto* semAide = new QLabel(Traduire("EcnParamSaisirSemestre",
                                    "Saisir les dates définissant la fin d'un semestre et le début du suivant :"),
                              GroupeCalendriers);
   semAide->setWordWrap(true);
@@ -147,7 +145,7 @@ TPagePeriodes::TPagePeriodes(QWidget* Parent) : QWidget(Parent) {
   FinsPeriodes[3]->setGeometry(108, 230, 96, 22);
   FinsPeriodes[4]->setGeometry(208, 230, 96, 22);
 
-  GroupePeriodesLibres = new QGroupBox(Texte("EcnParamPeriodesHors", " Périodes hors calendrier "), this);
+  GroupePeriodesLibres = new QGroupBox(Traduire("EcnParamPeriodesHors", " Périodes hors calendrier "), this);
   GroupePeriodesLibres->setGeometry(428, 30, 198, 340);
   ListePeriodes = new TVekStringList(GroupePeriodesLibres);
   ListePeriodes->setObjectName(QStringLiteral("ListePeriodes"));
@@ -186,11 +184,11 @@ void TPagePeriodes::DefinirColonnes() {
   const int32_t col = l->AjouterColonne(
       QStringLiteral("1"), 169 - LargeurBarre(),
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
-        DessinerTitreColonne(L, R, Texte("EcnParamPeriodesNotation", "Périodes de notation"));
+        DessinerTitreColonne(L, R, Traduire("EcnParamPeriodesNotation", "Périodes de notation"));
       },
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
         if (L->OperationEnCours() != OperationCreation)
-          DessinerCreationColonne(L, R, Texte("EcnParamNouveau", "Nouveau"));
+          DessinerCreationColonne(L, R, Traduire("EcnParamNouveau", "Nouveau"));
         else if (QPainter* p = L->Canvas())
           p->fillRect(R, Qt::white);
       },
@@ -270,7 +268,7 @@ void TPagePeriodes::RafraichirPeriodesLibres() {
 
 bool TPagePeriodes::LibelleModifiable(uint32_t Periode) {
   if (LirePeriode(Periode).Libre) return true;
-  AfficherMessage(true, Texte("EcnParamLibelleDefaut", "Vous ne pouvez pas modifier le libellé d'une période par défaut !"),
+  AfficherMessage(true, Traduire("EcnParamLibelleDefaut", "Vous ne pouvez pas modifier le libellé d'une période par défaut !"),
                   QString(), GenreAlerte, Boutons({BoutonOK}));
   return false;
 }
@@ -285,7 +283,7 @@ bool TPagePeriodes::EnregistrerLibellePeriode(uint32_t Periode, const QString& L
   }
   if (!ok) {
     QApplication::beep();
-    AfficherMessage(true, Texte("EcnParamLibelleExistant", "Ce libellé est déjà dans la liste !"), QString(), GenreAlerte,
+    AfficherMessage(true, Traduire("EcnParamLibelleExistant", "Ce libellé est déjà dans la liste !"), QString(), GenreAlerte,
                     Boutons({BoutonOK}));
   }
   RafraichirPeriodesLibres();
@@ -296,7 +294,7 @@ void TPagePeriodes::SupprimerPeriodeLibre(uint32_t n) {
   const Periode p = LirePeriode(n);
   if (!p.Libre) {
     AfficherMessage(true,
-                    Texte("EcnParamPeriodeDefaut", "Cette période étant une période par défaut, elle ne peut pas être supprimée !"),
+                    Traduire("EcnParamPeriodeDefaut", "Cette période étant une période par défaut, elle ne peut pas être supprimée !"),
                     QString(), GenreAlerte, Boutons({BoutonOK}));
   } else {
     bool utilisee;
@@ -307,9 +305,9 @@ void TPagePeriodes::SupprimerPeriodeLibre(uint32_t n) {
     }
     if (utilisee) {
       AfficherMessage(true,
-                      Texte("EcnParametrePeriodeUtilisee", "Cette période étant utilisée, elle ne peut pas être supprimée !"),
+                      Traduire("EcnParametrePeriodeUtilisee", "Cette période étant utilisée, elle ne peut pas être supprimée !"),
                       QString(), GenreAlerte, Boutons({BoutonOK}));
-    } else if (AfficherMessage(true, Texte("EcnParamConfirmerSuppression", "Confirmez-vous la suppression de cette période ?"),
+    } else if (AfficherMessage(true, Traduire("EcnParamConfirmerSuppression", "Confirmez-vous la suppression de cette période ?"),
                                QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon})) == mrYes) {
       {
         GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
@@ -341,7 +339,7 @@ TPageCloture::TPageCloture(QWidget* Parent) : QWidget(Parent) {
   TVekStringList* l = ListeCloturesPeriode;
   auto titre = [](const char* Cle, const char* Defaut) {
     return [Cle, Defaut](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
-      DessinerTitreColonne(L, R, Texte(Cle, Defaut));
+      DessinerTitreColonne(L, R, Traduire(Cle, Defaut));
     };
   };
   l->AjouterColonne(QStringLiteral("1"), 149 - LargeurBarre(), titre("EcnParamPeriodesNotation", "Périodes de notation"), {},
@@ -356,7 +354,7 @@ TPageCloture::TPageCloture(QWidget* Parent) : QWidget(Parent) {
       QStringLiteral("2"), 75, titre("EcnParamClotures", "Clôtures"), {},
       [this](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
         const uint32_t n = LigneVersPeriode(Periodes, L, ARow);
-        DessinerTexteCellule(L, R, Etat, n != 0 && LirePeriode(n).Cloturee ? Texte("EcnParamCloturee", "Clôturée") : QString(),
+        DessinerTexteCellule(L, R, Etat, n != 0 && LirePeriode(n).Cloturee ? Traduire("EcnParamCloturee", "Clôturée") : QString(),
                              Qt::AlignLeft, clRed);
       },
       [this](TVekStringList* L, int32_t, int32_t ARow, int32_t&, bool& Continuer) {
@@ -376,10 +374,10 @@ TPageCloture::TPageCloture(QWidget* Parent) : QWidget(Parent) {
   cadre->setAutoFillBackground(true);
   cadre->setStyleSheet(QStringLiteral("background: white;"));
   const QString textes[5] = {
-      Texte("EcnParamL1Cloture",
+      Traduire("EcnParamL1Cloture",
             "La clôture d'une période de notation permet, lorsque tous les bulletins ont été édités et envoyés, de "
             "clôturer la notation de cette période."),
-      Texte("EcnParamL2Cloture", "La clôture d'une période de notation interdit :"),
+      Traduire("EcnParamL2Cloture", "La clôture d'une période de notation interdit :"),
       QStringList{QStringLiteral("  - la création de devoirs et des notes pour la période,"),
                   QStringLiteral("  - la modification des devoirs et des notes de la période,"),
                   QStringLiteral("  - la suppression des devoirs et des notes de la période,"),
@@ -387,8 +385,8 @@ TPageCloture::TPageCloture(QWidget* Parent) : QWidget(Parent) {
                   QStringLiteral("  - la modification des coefficients des devoirs de la période,"),
                   QStringLiteral("  - la modification des coefficients des services et sous-services pour l'année.")}
           .join(QStringLiteral("\r\n")),
-      Texte("EcnParamL4Cloture", "Dans une base professeur générée après la clôture, la période est clôturée."),
-      Texte("EcnParamL5Cloture",
+      Traduire("EcnParamL4Cloture", "Dans une base professeur générée après la clôture, la période est clôturée."),
+      Traduire("EcnParamL5Cloture",
             "Si vous récupérez une base professeur après la clôture d'une période, aucune information concernant cette "
             "période n'est récupérée.")};
   const int hauteurs[5] = {50, 20, 170, 34, 50};

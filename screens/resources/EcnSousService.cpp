@@ -30,8 +30,6 @@ namespace {
 
 constexpr uint16_t CoefficientMaximum = 99 * 256;
 
-QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 struct GardeTablesSousService {
   GardePosition Services{EmpilerPositionServices, DepilerPositionServices};
   GardePosition Matieres{EmpilerPositionMatieres, DepilerPositionMatieres};
@@ -169,7 +167,7 @@ bool EnregistrerSousMatiereSelection(bool Creation, const QString& Ancien, const
   }
   LibererEnsemble(matieres);
   if (!fait) {
-    AfficherMessage(true, Texte("EcnSousServiceNomDejaDansListe", "Ce nom est déjà dans la liste"), QString(), GenreAlerte,
+    AfficherMessage(true, Traduire("EcnSousServiceNomDejaDansListe", "Ce nom est déjà dans la liste"), QString(), GenreAlerte,
                     Boutons({BoutonOK}));
     return false;
   }
@@ -194,10 +192,10 @@ bool CreerSousServicesSelection(const QStringList& Noms, const TypeTableauIndice
   // Closed periods stay final: their assignments cannot move to a sub-service.
   if (verrouille) {
     AfficherMessage(true,
-                    Texte("EcnSousServicePeriodeCloturee",
+                    Traduire("EcnSousServicePeriodeCloturee",
                           "Un service de la sélection contient au moins un devoir noté dans une période cloturée : "
                           "ses devoirs ne peuvent plus être affectés à un sous-service.") +
-                        QStringLiteral("\r\n") + Texte("EcnSousServiceCreationImpossible", "Création impossible !!"),
+                        QStringLiteral("\r\n") + Traduire("EcnSousServiceCreationImpossible", "Création impossible !!"),
                     QString(), GenreAlerte, Boutons({BoutonOK}));
     return false;
   }
@@ -205,16 +203,16 @@ bool CreerSousServicesSelection(const QStringList& Noms, const TypeTableauIndice
   if (n > 0) {
     const int32_t r = AfficherMessage(
         true,
-        Texte("EcnSousServiceAttentionServiceAvecDevoir",
+        Traduire("EcnSousServiceAttentionServiceAvecDevoir",
               "Attention : des devoirs ont déjà été crées pour certains services de la sélection. ") +
-            QStringLiteral("\r\n") + Texte("EcnSousServiceVoulezVousAffecter", "Voulez-vous les affecter à leur sous-service ? "),
+            QStringLiteral("\r\n") + Traduire("EcnSousServiceVoulezVousAffecter", "Voulez-vous les affecter à leur sous-service ? "),
         QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon}));
     if (r != mrYes && r != mrNo) return false;
     if (r == mrNo) {
       if (AfficherMessage(true,
-                          Texte("EcnSousServiceVoulezVousAutre", "Voulez-vous créer un autre sous-service pour affecter les devoirs ? "),
+                          Traduire("EcnSousServiceVoulezVousAutre", "Voulez-vous créer un autre sous-service pour affecter les devoirs ? "),
                           QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon})) != mrYes) {
-        AfficherMessage(true, Texte("EcnSousServiceCreationImpossible", "Création impossible !!"), QString(), GenreAlerte,
+        AfficherMessage(true, Traduire("EcnSousServiceCreationImpossible", "Création impossible !!"), QString(), GenreAlerte,
                         Boutons({BoutonOK}));
         return false;
       }
@@ -259,21 +257,21 @@ bool ChangerCoefficientSousService(uint32_t SousService, int16_t Coefficient) {
 
 TFicheSousService::TFicheSousService(const TypeTableauIndices& Services, QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FicheSousService"));
-  setWindowTitle(Texte("EcnSousServiceTitre", "Créer un sous-service de la sélection"));
+  setWindowTitle(Traduire("EcnSousServiceTitre", "Créer un sous-service de la sélection"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(368, 415);
   InitialiserEnsemble(FServices);
   InitialiserEnsemble(FSousServices);
   CopierEnsemble(Services, FServices);
 
-  auto* creation = new QGroupBox(Texte("EcnSousServiceCreation", " Création d'un sous-service de notation pour la sélection "), this);
+  auto* creation = new QGroupBox(Traduire("EcnSousServiceCreation", " Création d'un sous-service de notation pour la sélection "), this);
   QFont gras = creation->font();
   gras.setBold(true);
   creation->setFont(gras);
   creation->setGeometry(8, 4, 352, 250);
-  auto* l1 = new QLabel(Texte("EcnSousServiceMatierePrincipale", "Matière principale : "), creation);
+  auto* l1 = new QLabel(Traduire("EcnSousServiceMatierePrincipale", "Matière principale : "), creation);
   l1->setGeometry(10, 26, 150, 20);
-  auto* l2 = new QLabel(Texte("EcnSousServiceSousMatieres", "Sous-matières : "), creation);
+  auto* l2 = new QLabel(Traduire("EcnSousServiceSousMatieres", "Sous-matières : "), creation);
   l2->setGeometry(10, 52, 150, 20);
   PanelMatierePrincipale = new TVekPanel(creation);
   PanelMatierePrincipale->setObjectName(QStringLiteral("PanelMatierePrincipale"));
@@ -298,7 +296,7 @@ TFicheSousService::TFicheSousService(const TypeTableauIndices& Services, QWidget
       QStringLiteral("1"), 176, nullptr,
       [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
         if (L->OperationEnCours() != OperationCreation)
-          DessinerCreationColonne(L, R, Texte("KalSousServiceNouveau", "Nouveau"));
+          DessinerCreationColonne(L, R, Traduire("KalSousServiceNouveau", "Nouveau"));
       },
       [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
         if (!AllerSousMatiereSelection(static_cast<uint32_t>(ARow - L->FixedRows() + 1))) return;
@@ -315,13 +313,13 @@ TFicheSousService::TFicheSousService(const TypeTableauIndices& Services, QWidget
     if (L->NombreLignesSelectionnees() == 0 || !AllerSousMatiereSelection(L->LigneSelectionnee(1))) return QString();
     return SousMatieresSelection->Nom.EnQString();
   };
-  BtnCreer = new QPushButton(Texte("EcnSousMatiereCreerUnSousService", "Créer le sous-service"), creation);
+  BtnCreer = new QPushButton(Traduire("EcnSousMatiereCreerUnSousService", "Créer le sous-service"), creation);
   BtnCreer->setObjectName(QStringLiteral("BtnCreer"));
   BtnCreer->setGeometry(162, 210, 180, 25);
   BtnCreer->setStyleSheet(QStringLiteral("QPushButton { background-color: #80FFFF; color: blue; font-weight: bold; }"));
   connect(BtnCreer, &QPushButton::clicked, this, [this] { BtnCreerClick(); });
 
-  auto* existants = new QGroupBox(Texte("EcnSousServiceExistants", " Sous-services existants "), this);
+  auto* existants = new QGroupBox(Traduire("EcnSousServiceExistants", " Sous-services existants "), this);
   existants->setGeometry(8, 260, 352, 120);
   ListeSousService = new TVekSortedStringList(existants);
   ListeSousService->setObjectName(QStringLiteral("ListeSousService"));
@@ -384,7 +382,7 @@ TFicheSousService::TFicheSousService(const TypeTableauIndices& Services, QWidget
       QString());
   ls->ReconstruireColonnes();
 
-  BtnFermer = new QPushButton(Texte("EcnSousServiceFermer", "Fermer"), this);
+  BtnFermer = new QPushButton(Traduire("EcnSousServiceFermer", "Fermer"), this);
   BtnFermer->setObjectName(QStringLiteral("BtnFermer"));
   BtnFermer->setGeometry(283, 385, 75, 25);
   connect(BtnFermer, &QPushButton::clicked, this, [this] { reject(); });
@@ -430,9 +428,9 @@ void TFicheSousService::MettreAJourBoutonCreerSousService() {
   const uint32_t n = ListeSousMatiere->NombreLignesSelectionnees();
   BtnCreer->setEnabled(n > 0);
   if (n == 0 || (n == 1 && FServices.Nombre == 1))
-    BtnCreer->setText(Texte("EcnSousMatiereCreerUnSousService", "Créer le sous-service"));
+    BtnCreer->setText(Traduire("EcnSousMatiereCreerUnSousService", "Créer le sous-service"));
   else
-    BtnCreer->setText(Texte("EcnSousMatiereCreerLesSousServices", "Créer les sous-services"));
+    BtnCreer->setText(Traduire("EcnSousMatiereCreerLesSousServices", "Créer les sous-services"));
   if (n > 0) AllerSousMatiereSelection(ListeSousMatiere->LigneSelectionnee(1));
 }
 

@@ -181,8 +181,6 @@ TableOrdonnee OrdreDialogue(GenreTableIdent t) {
   }
 }
 
-QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 }  // namespace
 
 int32_t NombreLignesIdent(GenreTableIdent t) {
@@ -338,7 +336,7 @@ QString QuestionSuppressionIdent(GenreTableIdent t) {
   }};
   if (t == TableIdentClasses) return {};
   const Textes& x = textes[static_cast<std::size_t>(t)];
-  return Texte(x.CleUtilise, x.Utilise) + u'\n' + Texte(x.CleQuestion, x.Question);
+  return Traduire(x.CleUtilise, x.Utilise) + u'\n' + Traduire(x.CleQuestion, x.Question);
 }
 
 bool SupprimerEnregistrementIdent(GenreTableIdent t) {
