@@ -183,6 +183,27 @@ bool ModifierClasse(uint32_t Classe, const TypeClasse& Enregistrement) {
 
 namespace {
 
+// Field Champ of class Classe set to Valeur when it differs.
+bool FixerChampClasse(uint32_t Classe, uint8_t TypeClasse::*Champ, uint8_t Valeur) {
+  if (TableClasses == nullptr || Classe == 0) return false;
+  AllerAEnregistrement(TableClasses, Classe);
+  if (StatutTable != StatutTrouve) return false;
+  if (TableClasses->*Champ == Valeur) return true;
+  return ChangerEntiteCourante(TableClasses, [&](TypeClasse& c) { c.*Champ = Valeur; });
+}
+
+}  // namespace
+
+bool FixerClassePersonnalisee(uint32_t Classe, bool Personnalisee) {
+  return FixerChampClasse(Classe, &TypeClasse::ClassePersonnalisee, Personnalisee ? 1 : 0);
+}
+
+bool FixerNotationClasseImportee(uint32_t Classe, uint8_t TypeNotation) {
+  return FixerChampClasse(Classe, &TypeClasse::TypeNotation, TypeNotation);
+}
+
+namespace {
+
 bool NomDeClassePris(const QString& Nom, uint32_t Sauf) {
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   bool pris = false;

@@ -220,3 +220,38 @@ TEST_F(Classes, SupprimerUneClasseEnRetireSesElevesEtSesLiens) {
 }
 
 }  // namespace
+
+// The fields the report-card layout and the imports set on a class: written and marked when
+// they change, nothing else of the class moved; the same value again writes nothing.
+TEST_F(Classes, UnChampFixeSurUneClasseNEstEcritQueSIlChange) {
+  struct Cas {
+    bool (*Fixer)(uint32_t Classe);
+    uint8_t TypeClasse::*Champ;
+    uint8_t Valeur;
+  };
+  const Cas cas[] = {
+      {[](uint32_t c) { return FixerClassePersonnalisee(c, true); }, &TypeClasse::ClassePersonnalisee, 1},
+      {[](uint32_t c) { return FixerNotationClasseImportee(c, 3); }, &TypeClasse::TypeNotation, 3},
+  };
+  static int marques;
+  FixerMarquageBase([] { ++marques; });
+  const auto lire = [](uint32_t c) {
+    AllerAEnregistrement(TableClasses, c);
+    return *TableClasses;
+  };
+  for (const Cas& c : cas) {
+    marques = 0;
+    TypeClasse attendu = lire(ClasseB);
+    ASSERT_NE(attendu.*c.Champ, c.Valeur);
+    attendu.*c.Champ = c.Valeur;
+    EXPECT_TRUE(c.Fixer(ClasseB));
+    const TypeClasse ecrit = lire(ClasseB);
+    EXPECT_EQ(std::memcmp(&ecrit, &attendu, sizeof attendu), 0);
+    EXPECT_EQ(marques, 1);
+    EXPECT_TRUE(c.Fixer(ClasseB));
+    EXPECT_EQ(marques, 1);
+    EXPECT_FALSE(c.Fixer(NombreClasses() + 10));
+    EXPECT_EQ(marques, 1);
+  }
+  FixerMarquageBase(nullptr);
+}
