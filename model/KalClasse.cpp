@@ -189,7 +189,11 @@ bool FixerChampClasse(uint32_t Classe, uint8_t TypeClasse::*Champ, uint8_t Valeu
   AllerAEnregistrement(TableClasses, Classe);
   if (StatutTable != StatutTrouve) return false;
   if (TableClasses->*Champ == Valeur) return true;
-  return ChangerEntiteCourante(TableClasses, [&](TypeClasse& c) { c.*Champ = Valeur; });
+  TableClasses->*Champ = Valeur;
+  ModifierEnregistrement(TableClasses);
+  if (StatutTable >= 0) return true;
+  AllerAEnregistrement(TableClasses, Classe);  // the buffer back to the stored record
+  return false;
 }
 
 }  // namespace

@@ -1191,7 +1191,11 @@ bool ChangerMiseEnPageService(uint32_t Service, const std::function<void(MiseEnP
   s.AfficherMoyenneDiscipline = m.AfficherMoyenneDiscipline;
   s.AfficherMoyenneRegroupement = m.AfficherMoyenneRegroupement;
   if (std::memcmp(&s, static_cast<const void*>(TableServices), sizeof s) == 0) return true;
-  return ModifierEntiteCourante(TableServices, s);
+  std::memcpy(static_cast<void*>(TableServices), &s, sizeof s);
+  ModifierEnregistrement(TableServices);
+  if (StatutTable >= 0) return true;
+  AllerAEnregistrement(TableServices, Service);  // the buffer back to the stored record
+  return false;
 }
 
 bool RattacherService(uint32_t Cible) {

@@ -77,9 +77,9 @@ struct MiseEnPageService {
   uint8_t AfficherMoyenneDiscipline;
   uint8_t AfficherMoyenneRegroupement;
 };
-// Changer changes the layout of service Service (record number); it is written when it changed,
-// the base then marked modified. False when the service is missing or the table refuses the
-// write (the record unchanged). The service is left current.
+// Changer changes the layout of service Service (record number); it is written when it changed.
+// False when the service is missing or the table refuses the write (the record unchanged). The
+// service is left current. The base is not marked: a layout action marks it once for all its writes.
 bool ChangerMiseEnPageService(uint32_t Service, const std::function<void(MiseEnPageService&)>& Changer);
 
 struct DonneesChangerMatiere {

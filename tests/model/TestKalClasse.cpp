@@ -221,8 +221,9 @@ TEST_F(Classes, SupprimerUneClasseEnRetireSesElevesEtSesLiens) {
 
 }  // namespace
 
-// The fields the report-card layout and the imports set on a class: written and marked when
-// they change, nothing else of the class moved; the same value again writes nothing.
+// The fields the report-card layout and the imports set on a class: written when they change,
+// nothing else of the class moved; the same value again writes nothing. The base is left to the
+// action to mark, once.
 TEST_F(Classes, UnChampFixeSurUneClasseNEstEcritQueSIlChange) {
   struct Cas {
     bool (*Fixer)(uint32_t Classe);
@@ -247,11 +248,12 @@ TEST_F(Classes, UnChampFixeSurUneClasseNEstEcritQueSIlChange) {
     EXPECT_TRUE(c.Fixer(ClasseB));
     const TypeClasse ecrit = lire(ClasseB);
     EXPECT_EQ(std::memcmp(&ecrit, &attendu, sizeof attendu), 0);
-    EXPECT_EQ(marques, 1);
+    const uint64_t version = VersionTable(TableClasses);
     EXPECT_TRUE(c.Fixer(ClasseB));
-    EXPECT_EQ(marques, 1);
+    EXPECT_EQ(VersionTable(TableClasses), version) << "the same value is not written again";
     EXPECT_FALSE(c.Fixer(NombreClasses() + 10));
-    EXPECT_EQ(marques, 1);
+    EXPECT_EQ(VersionTable(TableClasses), version);
+    EXPECT_EQ(marques, 0);
   }
   FixerMarquageBase(nullptr);
 }

@@ -314,8 +314,8 @@ TEST_F(Services, UneBaseEnregistreeEtRelueGardeSesServices) {
 
 }  // namespace
 
-// The report-card layout of a service: only its fields are written, and only when they change,
-// which alone marks the base.
+// The report-card layout of a service: only its fields are written, and only when they change.
+// The base is left to the layout action to mark, once.
 TEST_F(Services, LaMiseEnPageDUnServiceNEcritQueSesChampsEtQuandIlsChangent) {
   const uint32_t s = Service(Martin, Anglais, ClasseA, 0);
   ASSERT_NE(s, 0u);
@@ -333,10 +333,11 @@ TEST_F(Services, LaMiseEnPageDUnServiceNEcritQueSesChampsEtQuandIlsChangent) {
   attendu.AfficherMoyenneDiscipline = 1;
   const TypeService ecrit = Lire(s);
   EXPECT_EQ(std::memcmp(&ecrit, &attendu, sizeof attendu), 0);
-  EXPECT_EQ(marques, 1);
+  const uint64_t version = VersionTable(TableServices);
   EXPECT_TRUE(ChangerMiseEnPageService(s, [](MiseEnPageService& m) { m.Ordre = 4; }));
-  EXPECT_EQ(marques, 1);
+  EXPECT_EQ(VersionTable(TableServices), version) << "the same layout is not written again";
   EXPECT_FALSE(ChangerMiseEnPageService(NombreServices() + 10, [](MiseEnPageService& m) { m.Ordre = 1; }));
-  EXPECT_EQ(marques, 1);
+  EXPECT_EQ(VersionTable(TableServices), version);
+  EXPECT_EQ(marques, 0);
   FixerMarquageBase(nullptr);
 }
