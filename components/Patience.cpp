@@ -1,5 +1,7 @@
 #include "Patience.h"
 
+#include "Messages.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -114,7 +116,7 @@ void TFenetrePatience::ExecuterOperation(const std::function<void()>& Operation)
   show();
   repaint();
   // Let the window system map and paint it once; the user's input waits.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  TraiterMessagesHorsSaisie();
   if (Operation) Operation();
 }
 

@@ -286,13 +286,7 @@ class MiseDeCoteAbsences {
       DetruireTableAbsences();
       TableAbsences = AbsencesMisesDeCoteGEP;
       AbsencesMisesDeCoteGEP = nullptr;
-      if (TableSequencesAbsence != nullptr) {
-        ParcourirSequencesAbsence(SupprimerSequenceCourante, nullptr);
-        for (const TypeSequenceAbsence& s : Sequences) {
-          *TableSequencesAbsence = s;
-          AjouterEnregistrement(TableSequencesAbsence);
-        }
-      }
+      RetablirSequencesAbsence(Sequences);
     }
     DetruireTable(AbsencesMisesDeCoteGEP);
     AbsencesMisesDeCoteGEP = nullptr;

@@ -398,15 +398,14 @@ bool ImporterLigneEleve(const LigneEleve& c) {
     r.Parties[0].Destinataire = 1;
     r.Parties[1].Destinataire = !c[Resp2Civil + 5].isEmpty() && !c[Resp2Civil + 6].isEmpty() &&
                                 c[Resp2Civil + 5] != c[Resp1Civil + 5];
-    std::memcpy(static_cast<void*>(TableResponsables), &r, sizeof r);
-    if (AjouterResponsable()) e.Responsable = NumeroEnregistrement(TableResponsables);
+    if (AjouterResponsable(r)) e.Responsable = NumeroEnregistrement(TableResponsables);
   }
   {
     GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
     AllerAEnregistrement(TableEleves, eleve);
     if (StatutTable <= StatutAucun) return false;
-    std::memcpy(static_cast<void*>(TableEleves), &e, sizeof e);
-    ModifierEnregistrement(TableEleves);
+    // A duplicate refused leaves the student as he was.
+    ModifierEleve(eleve, e);
   }
   for (int rang = 1; rang <= 6; ++rang) {
     const QString& o = c[Option1 + rang - 1];

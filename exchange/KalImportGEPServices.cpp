@@ -324,11 +324,7 @@ bool ImporterF_ENCT(TypeFichierDBase& Fichier) {
   if (devoir == 0) return false;
   {
     GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-    AllerAEnregistrement(TableClasses, c);
-    if (StatutTable == StatutTrouve && TableClasses->TypeNotation != type) {
-      TableClasses->TypeNotation = type;
-      ModifierEnregistrement(TableClasses);
-    }
+    FixerNotationClasseImportee(c, type);
   }
   ViderRelationDevoirService(*TableRelationsDevoirService);
   AjouterRelationDevoirService(devoir, a, periode);

@@ -184,6 +184,31 @@ bool ModifierClasse(uint32_t Classe, const TypeClasse& Enregistrement) {
 
 namespace {
 
+// Field Champ of class Classe set to Valeur when it differs.
+bool FixerChampClasse(uint32_t Classe, uint8_t TypeClasse::*Champ, uint8_t Valeur) {
+  if (TableClasses == nullptr || Classe == 0) return false;
+  AllerAEnregistrement(TableClasses, Classe);
+  if (StatutTable != StatutTrouve) return false;
+  if (TableClasses->*Champ == Valeur) return true;
+  TableClasses->*Champ = Valeur;
+  ModifierEnregistrement(TableClasses);
+  if (StatutTable >= 0) return true;
+  AllerAEnregistrement(TableClasses, Classe);  // the buffer back to the stored record
+  return false;
+}
+
+}  // namespace
+
+bool FixerClassePersonnalisee(uint32_t Classe, bool Personnalisee) {
+  return FixerChampClasse(Classe, &TypeClasse::ClassePersonnalisee, Personnalisee ? 1 : 0);
+}
+
+bool FixerNotationClasseImportee(uint32_t Classe, uint8_t TypeNotation) {
+  return FixerChampClasse(Classe, &TypeClasse::TypeNotation, TypeNotation);
+}
+
+namespace {
+
 bool NomDeClassePris(const QString& Nom, uint32_t Sauf) {
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   bool pris = false;

@@ -63,6 +63,12 @@ bool ModifierClasse(uint32_t Classe, const TypeClasse& Enregistrement);
 // A new name for a class; refused when empty or when another class, the reserved record
 // included, has it whatever the case. The same name again changes nothing.
 bool ChangerNomClasse(uint32_t Classe, const QString& Nom);
+// Whether class Classe's report-card layout differs from its model's; the grading type an
+// import found for it, set as it stands (nothing of the class converted). Each is written when it
+// changes; false when the class is missing or the write refused. The class is left current. The
+// base is not marked: the layout action or the import marks it once for all its writes.
+bool FixerClassePersonnalisee(uint32_t Classe, bool Personnalisee);
+bool FixerNotationClasseImportee(uint32_t Classe, uint8_t TypeNotation);
 void AttribuerNiveauParInitiale();
 // Iterator callbacks on the current class: level (uint32_t*), main teacher (uint32_t*).
 bool ChangerNiveauClasse(void* Donnees);

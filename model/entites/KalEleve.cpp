@@ -177,6 +177,12 @@ bool AjouterEleve(uint32_t Classe) {
   return true;
 }
 
+bool AjouterEleve(const TypeEleve& r, uint32_t Classe) {
+  if (TableEleves == nullptr) return false;
+  std::memcpy(static_cast<void*>(TableEleves), &r, sizeof r);
+  return AjouterEleve(Classe);
+}
+
 bool ModifierEleve(uint32_t Eleve, const TypeEleve& r) { return ModifierEntite(TableEleves, Eleve, r); }
 
 void ChangerMEFEleve(uint32_t Eleve, uint32_t MEF) {

@@ -79,6 +79,8 @@ extern TypeTableauIndices SelectionOrdonneeEleves;
 
 // Adds the buffer as a new student and places him in the class (0: none).
 bool AjouterEleve(uint32_t Classe);
+// The same with r as the new student (its identifier given by the table).
+bool AjouterEleve(const TypeEleve& r, uint32_t Classe);
 // Replaces record Eleve by r; false (record unchanged) when another student has the same
 // name, first names and birth date. Marks the base modified.
 bool ModifierEleve(uint32_t Eleve, const TypeEleve& r);

@@ -103,6 +103,12 @@ bool EffacerResponsableEleve(void*) {
 
 bool AjouterResponsable() { return AjouterEntite(TableResponsables, CompteurResponsables); }
 
+bool AjouterResponsable(const TypeResponsable& r) {
+  if (TableResponsables == nullptr) return false;
+  std::memcpy(static_cast<void*>(TableResponsables), &r, sizeof r);
+  return AjouterResponsable();
+}
+
 void SupprimerResponsable() {
   EditionBase edition;
   if (TableResponsables == nullptr) return;

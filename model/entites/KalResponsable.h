@@ -55,6 +55,8 @@ void EcrireTableResponsables(TFluxEcriture& Flux, const TypeTableauIndices* Iden
 
 // Plain insertion of the buffer with the next identifier.
 bool AjouterResponsable();
+// The same with r as the new record.
+bool AjouterResponsable(const TypeResponsable& r);
 // Clears the guardian from its students (with their two per-guardian values), then deletes it.
 void SupprimerResponsable();
 // The guardian records whose first or second guardian has the current civility, or the current

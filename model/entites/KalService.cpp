@@ -1180,6 +1180,29 @@ bool ChangerProfesseurService(uint32_t Professeur, bool Dupliquer) {
   return resultat;
 }
 
+bool ChangerMiseEnPageService(uint32_t Service, const std::function<void(MiseEnPageService&)>& Changer) {
+  if (TableServices == nullptr || Service == 0) return false;
+  AllerAEnregistrement(TableServices, Service);
+  if (StatutTable != StatutTrouve) return false;
+  TypeService s = *TableServices;
+  MiseEnPageService m{s.Ordre, s.SousOrdre, s.SurMatiere, s.Regroupee, s.AfficherSousServices, s.AfficherMoyenneDiscipline,
+                      s.AfficherMoyenneRegroupement};
+  Changer(m);
+  s.Ordre = m.Ordre;
+  s.SousOrdre = m.SousOrdre;
+  s.SurMatiere = m.SurMatiere;
+  s.Regroupee = m.Regroupee;
+  s.AfficherSousServices = m.AfficherSousServices;
+  s.AfficherMoyenneDiscipline = m.AfficherMoyenneDiscipline;
+  s.AfficherMoyenneRegroupement = m.AfficherMoyenneRegroupement;
+  if (std::memcmp(&s, static_cast<const void*>(TableServices), sizeof s) == 0) return true;
+  std::memcpy(static_cast<void*>(TableServices), &s, sizeof s);
+  ModifierEnregistrement(TableServices);
+  if (StatutTable >= 0) return true;
+  AllerAEnregistrement(TableServices, Service);  // the buffer back to the stored record
+  return false;
+}
+
 bool RattacherService(uint32_t Cible) {
   EditionBase edition;
   if (TableServices == nullptr) return false;

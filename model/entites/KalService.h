@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 #pragma pack(push, 1)
 struct TypeService {
@@ -65,6 +66,21 @@ bool AjouterSousService(uint32_t Service, uint32_t SousMatiere, int16_t Coeffici
 bool ChangerProfesseurService(uint32_t Professeur, bool Dupliquer);
 // Attaches the current per-class part to a service, or detaches it with 0.
 bool RattacherService(uint32_t Cible);
+
+// The report-card layout of a service: its line and rank, its subject group, what its line shows.
+struct MiseEnPageService {
+  int32_t Ordre;
+  int32_t SousOrdre;
+  uint32_t SurMatiere;
+  uint8_t Regroupee;
+  uint8_t AfficherSousServices;
+  uint8_t AfficherMoyenneDiscipline;
+  uint8_t AfficherMoyenneRegroupement;
+};
+// Changer changes the layout of service Service (record number); it is written when it changed.
+// False when the service is missing or the table refuses the write (the record unchanged). The
+// service is left current. The base is not marked: a layout action marks it once for all its writes.
+bool ChangerMiseEnPageService(uint32_t Service, const std::function<void(MiseEnPageService&)>& Changer);
 
 struct DonneesChangerMatiere {
   uint32_t Matiere;

@@ -91,6 +91,34 @@ bool AjouterRelationNiveauMetaMatiere(uint32_t Niveau, uint32_t MetaMatiere) {
   return true;
 }
 
+bool ChercherRelationNiveauMetaMatiere(uint32_t Niveau, uint32_t MetaMatiere) {
+  if (TableRelationsNiveauMetaMatiere == nullptr || MetaMatiere == 0) return false;
+  PremierEnregistrement(TableRelationsNiveauMetaMatiere, 1);
+  while (StatutTable > 0) {
+    if (TableRelationsNiveauMetaMatiere->MetaMatiere == MetaMatiere && TableRelationsNiveauMetaMatiere->Niveau == Niveau)
+      return true;
+    EnregistrementSuivant(TableRelationsNiveauMetaMatiere, 1);
+  }
+  return false;
+}
+
+bool FixerRelationNiveauMetaMatiere(uint32_t Niveau, uint32_t MetaMatiere, bool Affichee, uint32_t Position) {
+  if (TableRelationsNiveauMetaMatiere == nullptr || MetaMatiere == 0) return false;
+  GardePosition garde(EmpilerPositionRelationsNiveauMetaMatiere, DepilerPositionRelationsNiveauMetaMatiere);
+  if (!ChercherRelationNiveauMetaMatiere(Niveau, MetaMatiere)) {
+    ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
+    if (!AjouterRelationNiveauMetaMatiere(Niveau, MetaMatiere) || !ChercherRelationNiveauMetaMatiere(Niveau, MetaMatiere))
+      return false;
+  }
+  const uint8_t affichee = Affichee ? 1 : 0;
+  if (TableRelationsNiveauMetaMatiere->Affichee == affichee && TableRelationsNiveauMetaMatiere->Position == Position)
+    return true;
+  return ChangerEntiteCourante(TableRelationsNiveauMetaMatiere, [&](TypeRelationNiveauMetaMatiere& r) {
+    r.Affichee = affichee;
+    r.Position = Position;
+  });
+}
+
 bool ChercherRelationNiveauMetaMatiereDuService() {
   if (TableRelationsNiveauMetaMatiere == nullptr || TableServices == nullptr || TableServices->Classe == 0) return false;
   const uint32_t niveau = NiveauDuService();

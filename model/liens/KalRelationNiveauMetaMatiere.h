@@ -38,6 +38,12 @@ void EcrireTableRelationsNiveauMetaMatiere(TFluxEcriture& Flux, const TypeTablea
 
 // Adds the link with the other fields as the buffer holds them; false when it exists.
 bool AjouterRelationNiveauMetaMatiere(uint32_t Niveau, uint32_t MetaMatiere);
+// The link of level Niveau and equivalence MetaMatiere, made current.
+bool ChercherRelationNiveauMetaMatiere(uint32_t Niveau, uint32_t MetaMatiere);
+// Shows or hides equivalence MetaMatiere in the graphs of level Niveau, at Position; the link is
+// made when missing. The base is marked modified on a change; false when the link cannot be made
+// or the table refuses the write.
+bool FixerRelationNiveauMetaMatiere(uint32_t Niveau, uint32_t MetaMatiere, bool Affichee, uint32_t Position);
 // The link (level of the current service's class, equivalence of its subject), made current.
 bool ChercherRelationNiveauMetaMatiereDuService();
 // Iteration callback: deletes the current link.

@@ -4,6 +4,7 @@
 #include "Interaction.h"
 #include "KalFichier.h"
 #include "KalShell.h"
+#include "Messages.h"
 #include "Patience.h"
 #include "Traduc.h"
 
@@ -67,7 +68,7 @@ TFicheZip::TFicheZip(QWidget* Parent) : QWidget(Parent, Qt::Dialog | Qt::Framele
 
 void TFicheZip::StatusBar(int Pourcentage) {
   ProgressBar1->setValue(std::clamp(Pourcentage, 0, 100));
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  TraiterMessagesHorsSaisie();
 }
 
 bool TDialoguesArchive::Ouvrir(const QString& Dossier, const QString& Titre, const QString& Filtre, QString& Chemin) {

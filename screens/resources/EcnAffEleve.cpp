@@ -205,8 +205,7 @@ void EditerNaissance(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas
     nouveau.Identifiant = 0;
     nouveau.Annees[1].Classe = 0;
     nouveau.NumeroExterne = 0;
-    std::memcpy(static_cast<void*>(TableEleves), &nouveau, sizeof nouveau);
-    enregistre = AjouterEleve(Ressources()[1]);
+    enregistre = AjouterEleve(nouveau, Ressources()[1]);
   } else {
     e.DateNaissance = date;
     enregistre = ModifierEleve(eleve, e);

@@ -681,8 +681,7 @@ void TFicheListeEleves::ModifierPrenomEleve(int32_t ACol, int32_t ARow, int32_t&
     TypeEleve nouveau = EleveCourant;
     nouveau.DateNaissance = 0;
     nouveau.Annees[1].Classe = 0;
-    std::memcpy(static_cast<void*>(TableEleves), &nouveau, sizeof nouveau);
-    enregistre = AjouterEleve(0);
+    enregistre = AjouterEleve(nouveau, 0);
     if (enregistre) EleveCourant = *TableEleves;
   } else {
     TypeEleve e;

@@ -229,8 +229,7 @@ void ModifierTexteEleveSelection(TVekStringList* L, int32_t ACol, int32_t ARow, 
     nouveau.Identifiant = 0;
     nouveau.Annees[1].Classe = 0;
     nouveau.NumeroExterne = 0;
-    std::memcpy(static_cast<void*>(TableEleves), &nouveau, sizeof nouveau);
-    enregistre = AjouterEleve(DescripteursListesRessources[3].Selection[1]);
+    enregistre = AjouterEleve(nouveau, DescripteursListesRessources[3].Selection[1]);
   } else {
     TypeEleve e = *TableEleves;
     if (Nom)

@@ -220,3 +220,40 @@ TEST_F(Classes, SupprimerUneClasseEnRetireSesElevesEtSesLiens) {
 }
 
 }  // namespace
+
+// The fields the report-card layout and the imports set on a class: written when they change,
+// nothing else of the class moved; the same value again writes nothing. The base is left to the
+// action to mark, once.
+TEST_F(Classes, UnChampFixeSurUneClasseNEstEcritQueSIlChange) {
+  struct Cas {
+    bool (*Fixer)(uint32_t Classe);
+    uint8_t TypeClasse::*Champ;
+    uint8_t Valeur;
+  };
+  const Cas cas[] = {
+      {[](uint32_t c) { return FixerClassePersonnalisee(c, true); }, &TypeClasse::ClassePersonnalisee, 1},
+      {[](uint32_t c) { return FixerNotationClasseImportee(c, 3); }, &TypeClasse::TypeNotation, 3},
+  };
+  static int marques;
+  FixerMarquageBase([] { ++marques; });
+  const auto lire = [](uint32_t c) {
+    AllerAEnregistrement(TableClasses, c);
+    return *TableClasses;
+  };
+  for (const Cas& c : cas) {
+    marques = 0;
+    TypeClasse attendu = lire(ClasseB);
+    ASSERT_NE(attendu.*c.Champ, c.Valeur);
+    attendu.*c.Champ = c.Valeur;
+    EXPECT_TRUE(c.Fixer(ClasseB));
+    const TypeClasse ecrit = lire(ClasseB);
+    EXPECT_EQ(std::memcmp(&ecrit, &attendu, sizeof attendu), 0);
+    const uint64_t version = VersionTable(TableClasses);
+    EXPECT_TRUE(c.Fixer(ClasseB));
+    EXPECT_EQ(VersionTable(TableClasses), version) << "the same value is not written again";
+    EXPECT_FALSE(c.Fixer(NombreClasses() + 10));
+    EXPECT_EQ(VersionTable(TableClasses), version);
+    EXPECT_EQ(marques, 0);
+  }
+  FixerMarquageBase(nullptr);
+}

@@ -89,3 +89,25 @@ TEST_F(LiensNiveau, UnLienFusionneSansSonEquivalenceEstAbandonne) {
   EXPECT_EQ(TableRelationsNiveauMetaMatiere->Position, 4u);
   EXPECT_EQ(TableRelationsNiveauMetaMatiere->Affichee, 0);
 }
+
+// Showing an equivalence in a level's graphs makes the missing link; the same setting again
+// writes nothing and leaves the base unmarked.
+TEST_F(LiensNiveau, FixerUnLienLeCreeEtNeMarqueQuUnChangement) {
+  const uint32_t a = Equivalence("A");
+  static int marques;
+  marques = 0;
+  FixerMarquageBase([] { ++marques; });
+  const uint32_t avant = NombreRelationsNiveauMetaMatiere();
+  EXPECT_TRUE(FixerRelationNiveauMetaMatiere(Ecole.Premiere, a, false, 3));
+  EXPECT_EQ(NombreRelationsNiveauMetaMatiere(), avant + 1);
+  ASSERT_TRUE(ChercherRelationNiveauMetaMatiere(Ecole.Premiere, a));
+  EXPECT_EQ(TableRelationsNiveauMetaMatiere->Affichee, 0);
+  EXPECT_EQ(TableRelationsNiveauMetaMatiere->Position, 3u);
+  const int marquesCreation = marques;
+  EXPECT_GE(marquesCreation, 1);
+  EXPECT_TRUE(FixerRelationNiveauMetaMatiere(Ecole.Premiere, a, false, 3));
+  EXPECT_EQ(marques, marquesCreation);
+  EXPECT_EQ(NombreRelationsNiveauMetaMatiere(), avant + 1);
+  EXPECT_FALSE(FixerRelationNiveauMetaMatiere(Ecole.Premiere, 0, true, 1));
+  FixerMarquageBase(nullptr);
+}

@@ -313,3 +313,31 @@ TEST_F(Services, UneBaseEnregistreeEtRelueGardeSesServices) {
 }
 
 }  // namespace
+
+// The report-card layout of a service: only its fields are written, and only when they change.
+// The base is left to the layout action to mark, once.
+TEST_F(Services, LaMiseEnPageDUnServiceNEcritQueSesChampsEtQuandIlsChangent) {
+  const uint32_t s = Service(Martin, Anglais, ClasseA, 0);
+  ASSERT_NE(s, 0u);
+  static int marques;
+  marques = 0;
+  FixerMarquageBase([] { ++marques; });
+  TypeService attendu = Lire(s);
+  EXPECT_TRUE(ChangerMiseEnPageService(s, [](MiseEnPageService& m) {
+    m.Ordre = 4;
+    m.SousOrdre = 2;
+    m.AfficherMoyenneDiscipline = 1;
+  }));
+  attendu.Ordre = 4;
+  attendu.SousOrdre = 2;
+  attendu.AfficherMoyenneDiscipline = 1;
+  const TypeService ecrit = Lire(s);
+  EXPECT_EQ(std::memcmp(&ecrit, &attendu, sizeof attendu), 0);
+  const uint64_t version = VersionTable(TableServices);
+  EXPECT_TRUE(ChangerMiseEnPageService(s, [](MiseEnPageService& m) { m.Ordre = 4; }));
+  EXPECT_EQ(VersionTable(TableServices), version) << "the same layout is not written again";
+  EXPECT_FALSE(ChangerMiseEnPageService(NombreServices() + 10, [](MiseEnPageService& m) { m.Ordre = 1; }));
+  EXPECT_EQ(VersionTable(TableServices), version);
+  EXPECT_EQ(marques, 0);
+  FixerMarquageBase(nullptr);
+}

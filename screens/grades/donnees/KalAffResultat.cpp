@@ -216,16 +216,7 @@ std::vector<uint32_t> NumerosLignes() {
 }
 
 // The link of an equivalence and a level, made current.
-bool ChercherLien(uint32_t Equivalence, uint32_t Niveau) {
-  if (TableRelationsNiveauMetaMatiere == nullptr || Equivalence == 0) return false;
-  PremierEnregistrement(TableRelationsNiveauMetaMatiere, 1);
-  while (StatutTable > 0) {
-    if (TableRelationsNiveauMetaMatiere->MetaMatiere == Equivalence && TableRelationsNiveauMetaMatiere->Niveau == Niveau)
-      return true;
-    EnregistrementSuivant(TableRelationsNiveauMetaMatiere, 1);
-  }
-  return false;
-}
+bool ChercherLien(uint32_t Equivalence, uint32_t Niveau) { return ChercherRelationNiveauMetaMatiere(Niveau, Equivalence); }
 
 }  // namespace
 
@@ -241,18 +232,7 @@ int32_t OrdreEquivalenceNiveau(uint32_t Equivalence, uint32_t Niveau) {
 }
 
 bool FixerEquivalenceNiveau(uint32_t Equivalence, uint32_t Niveau, bool Affichee, int32_t Ordre) {
-  if (TableRelationsNiveauMetaMatiere == nullptr || Equivalence == 0) return false;
-  GardePosition garde(EmpilerPositionRelationsNiveauMetaMatiere, DepilerPositionRelationsNiveauMetaMatiere);
-  if (!ChercherLien(Equivalence, Niveau)) {
-    ViderRelationNiveauMetaMatiere(*TableRelationsNiveauMetaMatiere);
-    if (!AjouterRelationNiveauMetaMatiere(Niveau, Equivalence) || !ChercherLien(Equivalence, Niveau)) return false;
-  }
-  TableRelationsNiveauMetaMatiere->Affichee = Affichee ? 1 : 0;
-  TableRelationsNiveauMetaMatiere->Position = static_cast<uint32_t>(std::max(0, Ordre));
-  ModifierEnregistrement(TableRelationsNiveauMetaMatiere);
-  const bool fait = StatutTable >= 0;
-  MarquerBaseModifiee();
-  return fait;
+  return FixerRelationNiveauMetaMatiere(Niveau, Equivalence, Affichee, static_cast<uint32_t>(std::max(0, Ordre)));
 }
 
 void ViderLignesServices() {

@@ -78,5 +78,5 @@ uint32_t NombreLignesServicesVisibles();
 bool EquivalenceVisibleNiveau(uint32_t Equivalence, uint32_t Niveau);
 int32_t OrdreEquivalenceNiveau(uint32_t Equivalence, uint32_t Niveau);
 // Writes the shown flag and the order into that very link, made when missing; the base is marked
-// modified. False without a table or an equivalence.
+// modified on a change. False without a table or an equivalence, or when the write is refused.
 bool FixerEquivalenceNiveau(uint32_t Equivalence, uint32_t Niveau, bool Affichee, int32_t Ordre);

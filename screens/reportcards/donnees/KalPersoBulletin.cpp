@@ -89,16 +89,10 @@ struct Disposition {
 };
 
 void EcrireService(uint32_t Service, const Disposition& d, const TypeLignePersoBulletin& Ligne) {
-  AllerAEnregistrement(TableServices, Service);
-  if (StatutTable != StatutTrouve) return;
-  TableServices->Ordre = d.Ordre;
-  TableServices->SousOrdre = d.SousOrdre;
-  TableServices->SurMatiere = d.SurMatiere;
-  TableServices->Regroupee = d.Regroupee;
-  TableServices->AfficherSousServices = Ligne.AfficherSousServices;
-  TableServices->AfficherMoyenneDiscipline = Ligne.AfficherMoyenneDiscipline;
-  TableServices->AfficherMoyenneRegroupement = Ligne.AfficherMoyenneRegroupement;
-  ModifierEnregistrement(TableServices);
+  ChangerMiseEnPageService(Service, [&](MiseEnPageService& m) {
+    m = {d.Ordre, d.SousOrdre, d.SurMatiere, d.Regroupee, Ligne.AfficherSousServices, Ligne.AfficherMoyenneDiscipline,
+         Ligne.AfficherMoyenneRegroupement};
+  });
 }
 
 void EcrireServicesLigne(const TypeLignePersoBulletin& Ligne, const Disposition& d) {
@@ -442,6 +436,7 @@ void CopierModelePerso() {
 
 void CalculerClassePersonnalisee() {
   if (TableLignesPerso == nullptr || TableClasses == nullptr || NumeroEnregistrement(TableClasses) == 0) return;
+  const uint32_t classe = NumeroEnregistrement(TableClasses);
   GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
   TypeTableauIndices matieres;
   for (uint32_t r : NumerosLignes()) {
@@ -458,8 +453,7 @@ void CalculerClassePersonnalisee() {
     EnregistrementSuivant(TableLignesPerso, 1);
   }
   LibererEnsemble(matieres);
-  TableClasses->ClassePersonnalisee = personnalisee ? 1 : 0;
-  ModifierEnregistrement(TableClasses);
+  FixerClassePersonnalisee(classe, personnalisee);
 }
 
 bool SurMatierePresentePerso(int32_t Position) {
@@ -479,13 +473,11 @@ void BasculerSousServicesPerso() {
   const bool masquer = l.AfficherSousServices != 0;
   l.AfficherSousServices = masquer ? 0 : 1;
   const TypeTableauIndices services = ServicesLignePerso();
-  for (uint32_t i = 1; i <= services.Nombre; ++i) {
-    AllerAEnregistrement(TableServices, services[i]);
-    if (StatutTable != StatutTrouve) continue;
-    TableServices->AfficherSousServices = l.AfficherSousServices;
-    if (masquer && i == 1) TableServices->AfficherMoyenneDiscipline = 1;
-    ModifierEnregistrement(TableServices);
-  }
+  for (uint32_t i = 1; i <= services.Nombre; ++i)
+    ChangerMiseEnPageService(services[i], [&](MiseEnPageService& m) {
+      m.AfficherSousServices = l.AfficherSousServices;
+      if (masquer && i == 1) m.AfficherMoyenneDiscipline = 1;
+    });
   if (masquer) l.AfficherMoyenneDiscipline = 1;
   const int32_t ae = l.AfficherEnseignants;
   l.NombreLignes = ae + l.AfficherSousServices * (l.LignesMatieres + ae * (l.LignesProfesseurs - ae) - 1) + 1;
@@ -576,13 +568,11 @@ const TypeTableauIndices* ServicesDeLigne(const TypeLignePersoBulletin& l) {
 void EcrirePlace(uint32_t Ligne, int32_t Ordre, int32_t SousOrdre) {
   const TypeTableauIndices* services = ServicesDeLigne(LignePerso(Ligne));
   if (services == nullptr) return;
-  for (uint32_t i = 1; i <= services->Nombre; ++i) {
-    AllerAEnregistrement(TableServices, (*services)[i]);
-    if (StatutTable != StatutTrouve) continue;
-    TableServices->Ordre = Ordre;
-    TableServices->SousOrdre = SousOrdre;
-    ModifierEnregistrement(TableServices);
-  }
+  for (uint32_t i = 1; i <= services->Nombre; ++i)
+    ChangerMiseEnPageService((*services)[i], [&](MiseEnPageService& m) {
+      m.Ordre = Ordre;
+      m.SousOrdre = SousOrdre;
+    });
 }
 
 // Applies the lines' new keys, then as after every change of groups.
@@ -751,12 +741,9 @@ bool BasculerMoyenneDisciplinePerso() {
   TypeLignePersoBulletin l = *TableLignesPerso;
   l.AfficherMoyenneDiscipline = l.AfficherMoyenneDiscipline != 0 ? 0 : 1;
   if (const TypeTableauIndices* services = ServicesDeLigne(l))
-    for (uint32_t i = 1; i <= services->Nombre; ++i) {
-      AllerAEnregistrement(TableServices, (*services)[i]);
-      if (StatutTable != StatutTrouve) continue;
-      TableServices->AfficherMoyenneDiscipline = l.AfficherMoyenneDiscipline;
-      ModifierEnregistrement(TableServices);
-    }
+    for (uint32_t i = 1; i <= services->Nombre; ++i)
+      ChangerMiseEnPageService((*services)[i],
+                               [&](MiseEnPageService& m) { m.AfficherMoyenneDiscipline = l.AfficherMoyenneDiscipline; });
   AllerAEnregistrement(TableLignesPerso, ligne);
   *TableLignesPerso = l;
   ModifierEnregistrement(TableLignesPerso);
@@ -786,12 +773,9 @@ void FixerMoyenneRegroupementPerso(bool Afficher) {
   if (TableLignesPerso == nullptr || TableServices == nullptr) return;
   GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   for (const TypeTableauIndices& services : ServicesDesLignes)
-    for (uint32_t i = 1; i <= services.Nombre; ++i) {
-      AllerAEnregistrement(TableServices, services[i]);
-      if (StatutTable != StatutTrouve) continue;
-      TableServices->AfficherMoyenneRegroupement = Afficher ? 1 : 0;
-      ModifierEnregistrement(TableServices);
-    }
+    for (uint32_t i = 1; i <= services.Nombre; ++i)
+      ChangerMiseEnPageService(services[i],
+                               [Afficher](MiseEnPageService& m) { m.AfficherMoyenneRegroupement = Afficher ? 1 : 0; });
 }
 
 bool MoyenneRegroupementPerso() {
@@ -811,8 +795,7 @@ void OrdreParDefautClassePerso() {
   OrdreParDefautPerso();
   FixerMoyenneRegroupementPerso(false);
   CalculerPersoBulletin();
-  TableClasses->ClassePersonnalisee = 0;
-  ModifierEnregistrement(TableClasses);
+  FixerClassePersonnalisee(NumeroEnregistrement(TableClasses), false);
   MarquerBaseModifiee();
 }
 

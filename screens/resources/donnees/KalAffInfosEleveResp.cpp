@@ -31,8 +31,7 @@ bool EnregistrerResponsable(uint32_t Eleve, TypeResponsable& r) {
     if (!ModifierEntiteCourante(TableResponsables, r)) return false;
     return true;
   }
-  std::memcpy(static_cast<void*>(TableResponsables), &r, sizeof r);
-  if (!AjouterResponsable()) return false;
+  if (!AjouterResponsable(r)) return false;
   const uint32_t nouveau = NumeroEnregistrement(TableResponsables);
   AllerAEnregistrement(TableEleves, Eleve);
   if (StatutTable <= 0) return false;
