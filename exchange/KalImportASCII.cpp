@@ -442,6 +442,7 @@ int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, boo
   if (SauterTitre && !lecteur.Fin()) lecteur.LireLigne(0);
   const std::vector<int> champs = Genre == ImportEleves ? ChampsImportChoisis() : std::vector<int>{};
   IndexImport index;
+  EditionBase edition;
   int32_t appliquees = 0, faites = 0;
   while (!lecteur.Fin()) {
     bool ok = false;
@@ -457,7 +458,7 @@ int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, boo
     ++faites;
     if (Progression && total > 0) Progression(std::min(100, faites * 100 / total + 1));
   }
-  if (appliquees > 0) MarquerBaseModifiee();
+  if (appliquees > 0) edition.Valider();
   return appliquees;
 }
 

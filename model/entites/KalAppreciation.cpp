@@ -2,6 +2,7 @@
 
 #include "KalEleve.h"
 #include "KalEntite.h"
+#include "KalFichier.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalService.h"
@@ -262,6 +263,7 @@ bool ParcourirAppreciationsDeLaPeriode(FonctionRappel Rappel, void* Donnees) {
 
 bool SupprimerAppreciation(void*) {
   if (TableAppreciations == nullptr || NumeroEnregistrement(TableAppreciations) == 0) return false;
+  EditionBase edition;
   const uint32_t numero = NumeroEnregistrement(TableAppreciations);
   TableAppreciations->Supprimee = 1;
   bool garder = ProfesseurCourant > 1 &&
@@ -275,6 +277,7 @@ bool SupprimerAppreciation(void*) {
     AllerAEnregistrement(TableAppreciations, numero);
     SupprimerEnregistrement(TableAppreciations);
   }
+  edition.Valider();
   return false;
 }
 

@@ -355,7 +355,6 @@ void TFichePersoBulletin::DefinirColonnes() {
         if (!AllerLigne(L, ARow) || !SousMatieresLignePerso()) return;
         BasculerSousServicesPerso();
         CalculerClassePersonnalisee();
-        MarquerBaseModifiee();
         FixerHauteursLignes();
         L->InvaliderListe();
       },
@@ -508,7 +507,6 @@ void TFichePersoBulletin::BtnChoixModeleClick() {
 
 void TFichePersoBulletin::CheckBoxAfficherMoyenneRegroupementClick(bool Coche) {
   FixerMoyenneRegroupementPerso(Coche);
-  MarquerBaseModifiee();
 }
 
 void TFichePersoBulletin::PanelPrincipalPreResize() {

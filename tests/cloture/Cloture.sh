@@ -15,7 +15,7 @@
 set -euo pipefail
 
 REGLE_MOTEURS_ACTIVE=0  # switched on once the print engines take a request
-REGLE_MODIFIEE_ACTIVE=0  # switched on once the model alone marks the base modified
+REGLE_MODIFIEE_ACTIVE=1
 
 if [ "${1:-}" = --toutes-regles ]; then
   REGLE_MOTEURS_ACTIVE=1

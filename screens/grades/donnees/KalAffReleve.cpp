@@ -368,6 +368,5 @@ ResultatAppreciationReleve SupprimerAppreciationReleve(uint32_t Eleve) {
   GardePosition gardeAppreciations(EmpilerPositionAppreciations, DepilerPositionAppreciations);
   if (!ChercherAppreciation(Eleve)) return AppreciationInchangee;
   SupprimerAppreciation(nullptr);
-  MarquerBaseModifiee();
   return AppreciationEnregistree;
 }

@@ -467,6 +467,7 @@ bool SurMatierePresentePerso(int32_t Position) {
 
 void BasculerSousServicesPerso() {
   if (!LignePersoCourante() || TableServices == nullptr) return;
+  EditionBase edition;
   GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   const uint32_t ligne = NumeroEnregistrement(TableLignesPerso);
   TypeLignePersoBulletin l = *TableLignesPerso;
@@ -484,6 +485,7 @@ void BasculerSousServicesPerso() {
   AllerAEnregistrement(TableLignesPerso, ligne);
   *TableLignesPerso = l;
   ModifierEnregistrement(TableLignesPerso);
+  edition.Valider();
 }
 
 void AllerASousLignePerso(int32_t n, uint32_t Ligne) {
@@ -577,11 +579,12 @@ void EcrirePlace(uint32_t Ligne, int32_t Ordre, int32_t SousOrdre) {
 
 // Applies the lines' new keys, then as after every change of groups.
 void TerminerRegroupement(bool MoyenneRegroupement) {
+  EditionBase edition;
   AppliquerOrdrePerso();
   FixerMoyenneRegroupementPerso(MoyenneRegroupement);
   CalculerPersoBulletin();
   CalculerClassePersonnalisee();
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 }  // namespace
@@ -682,6 +685,7 @@ void DissocierLignesPerso(const std::vector<uint32_t>& Lignes, bool MoyenneRegro
 
 bool DeplacerLignesPerso(const std::vector<uint32_t>& Lignes, bool Haut) {
   if (TableLignesPerso == nullptr || TableServices == nullptr || Lignes.empty()) return false;
+  EditionBase edition;
   GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
   const std::vector<uint32_t> ordre = LignesPersoEnOrdre();
   std::vector<std::size_t> rangs;
@@ -730,12 +734,13 @@ bool DeplacerLignesPerso(const std::vector<uint32_t>& Lignes, bool Haut) {
   if (!deplace) return false;
   CalculerPersoBulletin();
   CalculerClassePersonnalisee();
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
 bool BasculerMoyenneDisciplinePerso() {
   if (!LignePersoCourante() || TableServices == nullptr || TableLignesPerso->AfficherSousServices == 0) return false;
+  EditionBase edition;
   GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   const uint32_t ligne = NumeroEnregistrement(TableLignesPerso);
   TypeLignePersoBulletin l = *TableLignesPerso;
@@ -747,7 +752,7 @@ bool BasculerMoyenneDisciplinePerso() {
   AllerAEnregistrement(TableLignesPerso, ligne);
   *TableLignesPerso = l;
   ModifierEnregistrement(TableLignesPerso);
-  MarquerBaseModifiee();
+  edition.Valider();
   return true;
 }
 
@@ -771,11 +776,13 @@ bool SousMatieresLignePerso() {
 
 void FixerMoyenneRegroupementPerso(bool Afficher) {
   if (TableLignesPerso == nullptr || TableServices == nullptr) return;
+  EditionBase edition;
   GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   for (const TypeTableauIndices& services : ServicesDesLignes)
     for (uint32_t i = 1; i <= services.Nombre; ++i)
       ChangerMiseEnPageService(services[i],
                                [Afficher](MiseEnPageService& m) { m.AfficherMoyenneRegroupement = Afficher ? 1 : 0; });
+  edition.Valider();
 }
 
 bool MoyenneRegroupementPerso() {
@@ -791,16 +798,18 @@ bool MoyenneRegroupementPerso() {
 
 void OrdreParDefautClassePerso() {
   if (TableLignesPerso == nullptr || TableClasses == nullptr || NumeroEnregistrement(TableClasses) == 0) return;
+  EditionBase edition;
   GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
   OrdreParDefautPerso();
   FixerMoyenneRegroupementPerso(false);
   CalculerPersoBulletin();
   FixerClassePersonnalisee(NumeroEnregistrement(TableClasses), false);
-  MarquerBaseModifiee();
+  edition.Valider();
 }
 
 void CopierModeleSurClassesPerso(const TypeTableauIndices& Classes) {
   if (TableClasses == nullptr || TableServices == nullptr || ClasseModelePerso <= 0) return;
+  EditionBase edition;
   const uint32_t courante = NumeroEnregistrement(TableClasses);
   const uint32_t bulletin = TableBulletins != nullptr ? NumeroEnregistrement(TableBulletins) : 0;
   for (uint32_t i = 1; i <= Classes.Nombre; ++i) {
@@ -815,5 +824,5 @@ void CopierModeleSurClassesPerso(const TypeTableauIndices& Classes) {
   if (courante != 0) AllerAEnregistrement(TableClasses, courante);
   if (bulletin != 0) AllerAEnregistrement(TableBulletins, bulletin);
   ActualiserPersoBulletin();
-  MarquerBaseModifiee();
+  edition.Valider();
 }
