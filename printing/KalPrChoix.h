@@ -3,11 +3,10 @@
 #pragma once
 
 #include "ChaineCourte.h"
+#include "DemandeImpression.h"
 #include "Longset.h"
 
 #include <cstdint>
-
-enum : uint8_t { ChoixSelection = 0, ChoixExtraction = 1, ChoixTout = 2 };
 
 extern uint8_t ChoixDocuments;
 extern int32_t NombreCopies;
