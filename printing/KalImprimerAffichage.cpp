@@ -1,5 +1,6 @@
 #include "KalImprimerAffichage.h"
 
+#include "DemandeEcrans.h"
 #include "EcnPrBul.h"
 #include "EcnPrBulletinClient.h"
 #include "EcnPrEle.h"
@@ -108,7 +109,8 @@ void OuvrirImpression(GenreImpression Genre, uint8_t Liste) {
       if (Liste == ListeClasses || Liste == ListeGroupes)
         ParametrerImpressionSimulations(TagImpressionResultats(Liste));
       else
-        ParametrerImpressionResultats(TagImpressionResultats(Liste), ImprimerSimulations);
+        ParametrerImpressionResultats(TagImpressionResultats(Liste),
+                                      [] { ImprimerSimulations(DemandeImpressionEcrans()); });
       break;
     case GenreImpression::Notes: ParametrerImpressionNotes(TagImpressionServices()); break;
     case GenreImpression::Appreciations: ParametrerImpressionAppreciations(TagImpressionBulletins(Liste)); break;
