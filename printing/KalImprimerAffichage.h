@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct EtatEcrans;
+struct TDemandeImpression;
 class TInterfaceImpression;
 
 enum class GenreImpression : uint8_t {
@@ -32,6 +33,13 @@ int TagImpressionResultats(uint8_t Liste);
 int TagImpressionBulletins(uint8_t Liste);
 // The grade statements' tag of a resource list (teachers 11, groups 12, classes 13).
 int TagImpressionReleves(uint8_t Liste);
+
+// The print request of what the screens show and select now: the area and list, each list's
+// selection, the students and the service picked in the pick lists, the views that decide the
+// document.
+TDemandeImpression DemandeImpressionEcrans();
+// The scope and copies the settings dialog has just left, taken into the request.
+void PrendreChoixImpression(TDemandeImpression& Demande);
 
 // Opens the dialog of the current area and list, then refreshes the area whatever happened.
 void ImprimerAffichage();
