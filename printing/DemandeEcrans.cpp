@@ -11,6 +11,7 @@
 #include "EcnLstService.h"
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
+#include "KalEleve.h"
 #include "KalPrChoix.h"
 #include "KalShell.h"
 #include "Stockage.h"
@@ -38,17 +39,14 @@ const TVekSortedStringList* ListeDe(const TFicheListeRessource* Fiche) { return 
 
 void ListeDeChoixEleves(TDemandeImpression& Demande) {
   const TypeTableauIndices& s = SelectionListeElevesSelection;
+  Demande.LignesElevesChoisies = s.Nombre;
   TPile pile;
   GardePosition garde(TableLignesElevesSelection, pile);
-  for (uint32_t i = 1; i <= s.Nombre; ++i) {
-    uint32_t eleve = 0;
-    if (TableLignesElevesSelection != nullptr) {
-      AllerAPosition(TableLignesElevesSelection, 1, s[i]);
-      if (StatutTable > 0) eleve = TableLignesElevesSelection->NumeroEleve;
-    }
-    AjouterElementEnFin(eleve, Demande.ElevesChoisis);
-  }
   if (TableLignesElevesSelection == nullptr) return;
+  for (uint32_t i = 1; i <= s.Nombre; ++i) {
+    AllerAPosition(TableLignesElevesSelection, 1, s[i]);
+    if (StatutTable > 0) AjouterElementEnFin(TableLignesElevesSelection->NumeroEleve, Demande.ElevesChoisis);
+  }
   for (PremierEnregistrement(TableLignesElevesSelection, 1); StatutTable > 0;
        EnregistrementSuivant(TableLignesElevesSelection, 1))
     Demande.ElevesDeLaListe.push_back(uint32_t{TableLignesElevesSelection->NumeroEleve});
@@ -73,6 +71,7 @@ TDemandeImpression DemandeImpressionEcrans() {
                       d.LignesChoisies[ListeGroupes]);
   ListeDeChoixEleves(d);
   d.ClassesDansLOrdre = OrdreSelectionClasses;
+  CopierEnsemble(SelectionOrdonneeEleves, d.ElevesChoisisDansLOrdre);
   d.ServiceChoisi = ServiceCourantSelection;
   d.VueClasses = VuesDonneeClasse.Courante;
   d.VueGroupes = VuesDonneeGroupe.Courante;
@@ -80,8 +79,12 @@ TDemandeImpression DemandeImpressionEcrans() {
   EtatEcrans e;
   InterfaceEcrans().LireEtatEcrans(e);
   d.Simulations = e.SimulationVisualisation;
-  d.Choix = ChoixDocuments;
-  d.Copies = NombreCopies;
-  d.AvecServicesSansNote = AvecServicesSansNote;
+  PrendreChoixImpression(d);
   return d;
+}
+
+void PrendreChoixImpression(TDemandeImpression& Demande) {
+  Demande.Choix = ChoixDocuments;
+  Demande.Copies = NombreCopies;
+  Demande.AvecServicesSansNote = AvecServicesSansNote;
 }

@@ -7,3 +7,5 @@
 // lists' rows and selected rows, the student and service pick lists, the views, and the settings
 // dialogs' scope, copies and services option.
 TDemandeImpression DemandeImpressionEcrans();
+// The scope, copies and services option the settings dialog has just left, taken into the request.
+void PrendreChoixImpression(TDemandeImpression& Demande);

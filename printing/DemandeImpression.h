@@ -30,10 +30,12 @@ struct TDemandeImpression {
   std::vector<uint32_t> LignesListes[6];
   bool ListesAffichees[6] = {};
   TypeTableauIndices LignesChoisies[6];
-  // The student pick list: the student of each selected row (0 for a row without one) in the
-  // rows' order, and the student of every row.
+  // The student pick list: its rows selected, the students of those rows in the rows' order,
+  // and the student of every row; the students selected, in the order they were picked.
+  uint32_t LignesElevesChoisies = 0;
   TypeTableauIndices ElevesChoisis;
   std::vector<uint32_t> ElevesDeLaListe;
+  TypeTableauIndices ElevesChoisisDansLOrdre;
   // The classes selected, in the order they were picked.
   std::vector<uint32_t> ClassesDansLOrdre;
   // The service of the service pick list, 0 none.

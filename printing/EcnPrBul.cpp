@@ -1,8 +1,8 @@
 #include "EcnPrBul.h"
 
 #include "DemandeEcrans.h"
-
 #include "FichePrevoir.h"
+#include "KalImprimerAffichage.h"
 #include "KalPrBul.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
@@ -26,18 +26,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QString T(const char* Cle, const char16_t* Texte) { return Traduire(Cle, QString::fromUtf16(Texte)); }
-
-std::function<void()>& MoteurBulletins() {
-  static std::function<void()> Moteur;
-  return Moteur;
-}
-
-void LancerMoteurBulletins() {
-  if (MoteurBulletins())
-    MoteurBulletins()();
-  else
-    ImprimerBulletins();
-}
 
 TypeParametresImpressionBulletins& R() { return ParametresImpressionBulletins; }
 uint8_t V() { return std::min<uint8_t>(VarianteBulletins, 3); }
@@ -98,7 +86,7 @@ void TFicheParamImpListeBulletin::Executer(F&& Action) {
   }
 }
 
-TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDialog(Parent) {
+TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDialog(Parent), Moteur(ImprimerBulletins) {
   setObjectName(u"FicheParamImpListeBulletin"_s);
   setWindowTitle(T("EcnPrBulIMPRESSION", u"IMPRESSION"));
   setWindowFlags((windowFlags() & ~Qt::WindowCloseButtonHint) | Qt::WindowStaysOnTopHint);
@@ -466,9 +454,7 @@ void TFicheParamImpListeBulletin::BtnPrevoirClick() {
 
 void TFicheParamImpListeBulletin::done(int r) { QDialog::done(r == QDialog::Rejected ? 2 : r); }
 
-void FixerMoteurBulletins(std::function<void()> Moteur) { MoteurBulletins() = std::move(Moteur); }
-
-void ParametrerImpressionBulletins(int Tag) {
+void ParametrerImpressionBulletins(int Tag, TDemandeImpression Demande) {
   ReinitialiserChoixDocuments();
   VekCanvasDestination.SetZoom(90);
   switch (Tag) {
@@ -478,12 +464,19 @@ void ParametrerImpressionBulletins(int Tag) {
     case 13: VarianteBulletins = 3; break;
     default: break;
   }
+  // The engine of the last dialog shown runs the preview and the print that follows it.
+  std::function<void(const TDemandeImpression&)> moteur;
   BouclerParametresImpression(
-      [Tag] {
+      [Tag, &moteur, &Demande] {
         TFicheParamImpListeBulletin fiche;
         fiche.Tag = Tag;
-        return fiche.exec();
+        const int resultat = fiche.exec();
+        moteur = fiche.Moteur;
+        PrendreChoixImpression(Demande);
+        return resultat;
       },
-      LancerMoteurBulletins,
+      [&moteur, &Demande] {
+        if (moteur) moteur(Demande);
+      },
       {}, [] { return NomDocumentImpression(Traduire("EcnPrBulNomDocument", u"Bulletins"_s), true); });
 }

@@ -3,11 +3,13 @@
 #include "DemandeEcrans.h"
 
 #include "EcnPrBul.h"
+#include "KalImprimerAffichage.h"
 #include "KalPrBulletinClient.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
 #include "SortieImpression.h"
 
+#include "EcnLstService.h"
 #include "Traduc.h"
 
 #include <QGridLayout>
@@ -79,15 +81,17 @@ void TFicheParamImpBulletinClient::ChoisirDocuments() {
       ->setChecked(true);
 }
 
-void ParametrerImpressionAppreciations(int Tag) {
+void ParametrerImpressionAppreciations(int Tag, TDemandeImpression Demande) {
   ReinitialiserChoixDocuments();
   VekCanvasDestination.SetZoom(90);
   BouclerParametresImpression(
-      [Tag] {
+      [Tag, &Demande] {
         TFicheParamImpBulletinClient fiche;
         fiche.Tag = Tag;
-        return fiche.Executer();
+        const int resultat = fiche.Executer();
+        PrendreChoixImpression(Demande);
+        return resultat;
       },
-      [] { ImprimerAppreciations(); },
+      [&Demande] { ImprimerAppreciations(Demande, LigneServiceCourantSelection); },
       {}, [] { return NomDocumentImpression(Traduire("EcnPrBulletinClientNomDocument", u"Appréciations"_s), true); });
 }

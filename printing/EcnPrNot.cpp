@@ -3,11 +3,13 @@
 #include "DemandeEcrans.h"
 
 #include "EcnPrBul.h"
+#include "KalImprimerAffichage.h"
 #include "KalPrChoix.h"
 #include "KalPrNot.h"
 #include "Kalprutl.h"
 #include "SortieImpression.h"
 
+#include "EcnAffNote.h"
 #include "EcnOnglets.h"
 #include "Traduc.h"
 
@@ -125,16 +127,18 @@ uint8_t VarianteNotesDeListe(uint8_t Liste, uint8_t Variante) {
   }
 }
 
-void ParametrerImpressionNotes(int Tag) {
+void ParametrerImpressionNotes(int Tag, TDemandeImpression Demande) {
   ReinitialiserChoixDocuments();
   VekCanvasDestination.SetZoom(100);
   VarianteNotes = VarianteNotesDeListe(ListeRessourceCourante, VarianteNotes);
   BouclerParametresImpression(
-      [Tag] {
+      [Tag, &Demande] {
         TFicheParamImpListeNote fiche;
         fiche.Tag = Tag;
-        return fiche.Executer();
+        const int resultat = fiche.Executer();
+        PrendreChoixImpression(Demande);
+        return resultat;
       },
-      [] { ImprimerListeNotes(); },
+      [&Demande] { ImprimerListeNotes(Demande, OrdreChronologique); },
       {}, [] { return NomDocumentImpression(Traduire("EcnPrNotNomDocument", u"Notes"_s), true); });
 }

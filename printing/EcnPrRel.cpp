@@ -3,6 +3,7 @@
 #include "DemandeEcrans.h"
 
 #include "EcnPrBul.h"
+#include "KalImprimerAffichage.h"
 #include "KalPrChoix.h"
 #include "KalPrRel.h"
 #include "Kalprutl.h"
@@ -92,16 +93,18 @@ void TFicheParamImpListeReleve::ChargerOptions() {
   }
 }
 
-void ParametrerImpressionReleves(int Tag) {
+void ParametrerImpressionReleves(int Tag, TDemandeImpression Demande) {
   ReinitialiserChoixDocuments();
   VekCanvasDestination.SetZoom(100);
   ChoisirVarianteListe(VarianteReleves);
   BouclerParametresImpression(
-      [Tag] {
+      [Tag, &Demande] {
         TFicheParamImpListeReleve fiche;
         fiche.Tag = Tag;
-        return fiche.Executer();
+        const int resultat = fiche.Executer();
+        PrendreChoixImpression(Demande);
+        return resultat;
       },
-      [] { ImprimerRelevesNotes(); },
+      [&Demande] { ImprimerRelevesNotes(Demande); },
       {}, [] { return NomDocumentImpression(Traduire("EcnPrRelNomDocument", u"Relevés de notes"_s), true); });
 }

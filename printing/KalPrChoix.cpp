@@ -32,7 +32,6 @@ void ReinitialiserChoixDocuments() {
 namespace {
 
 enum : uint8_t { ListeMatieres = 1, ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4, ListeEleves = 5 };
-enum : uint8_t { OngletRessources = 1, OngletServices = 2, OngletNotes = 3, OngletResultats = 4, OngletBulletins = 5 };
 
 // A table's records less its reserved first one.
 template <class T>
@@ -202,7 +201,7 @@ uint32_t ParChoix(uint8_t Choix, uint32_t Selection, uint32_t Extraction, uint32
 uint32_t NombreDocumentsAImprimer(const TDemandeImpression& Demande, uint8_t Choix) {
   const uint8_t liste = Demande.Liste;
   const auto Selectionnes = [&Demande](uint8_t Liste) { return Demande.Selection(Liste).Nombre; };
-  const uint32_t NombreElevesChoisis = Demande.ElevesChoisis.Nombre;
+  const uint32_t NombreElevesChoisis = Demande.LignesElevesChoisies;
   const TypeTableauIndices& classes = Demande.Selection(ListeClasses);
   const TypeTableauIndices& groupes = Demande.Selection(ListeGroupes);
   switch (Demande.Onglet) {

@@ -43,7 +43,6 @@ bool AjouterMembre(void* Donnees) {
 void SelectionDeLaListe(const TDemandeImpression& Demande, uint8_t Index, TypeTableauIndices& Ensemble) {
   const TypeTableauIndices& s = Demande.ElevesChoisis;
   for (uint32_t i = 1; i <= s.Nombre; ++i) {
-    if (s[i] == 0) continue;
     AllerAEnregistrement(TableEleves, s[i]);
     if (StatutTable == StatutTrouve) AjouterEleveCourant(Index, Ensemble);
   }

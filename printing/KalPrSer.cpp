@@ -11,6 +11,7 @@
 #include "KalParametresImpression.h"
 #include "KalProfesseur.h"
 #include "KalService.h"
+#include "KalShell.h"
 #include "Messages.h"
 #include "Stockage.h"
 #include "TableInd.h"
@@ -27,7 +28,6 @@ using namespace Kalprutl;
 namespace {
 
 enum : uint8_t { ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4 };
-constexpr uint8_t OngletServices = 2;
 
 bool ListeDeServices(uint8_t Liste) {
   return Liste == ListeProfesseurs || Liste == ListeClasses || Liste == ListeGroupes;

@@ -30,7 +30,6 @@ bool ContexteImpressionSimulationActif = false;
 namespace {
 
 enum : uint8_t { ListeMatieres = 1, ListeProfesseurs = 2, ListeClasses = 3, ListeEleves = 5 };
-constexpr uint8_t OngletResultats = 4;
 
 ContexteVisualisationSimulation* ContexteSauve = nullptr;
 

@@ -1,3 +1,4 @@
+#include "DemandeEssai.h"
 #include "EcnPrRel.h"
 #include "FichePrevoir.h"
 #include "EcoleServices.h"
@@ -173,7 +174,7 @@ TEST_F(DialogueReleves, ImprimerLanceLeMoteurSurLesClassesSelectionnees) {
     f->BtnValider->click();
   });
   minuterie.start(5);
-  ParametrerImpressionReleves(13);
+  ParametrerImpressionReleves(13, DemandeDesEcrans());
   minuterie.stop();
   OublierCalendrier();
   EXPECT_EQ(dialogues, 1);
@@ -211,7 +212,7 @@ TEST_F(DialogueReleves, LApercuMontreChaquePagePuisLanceLImpression) {
     }
   });
   minuterie.start(5);
-  ParametrerImpressionReleves(13);
+  ParametrerImpressionReleves(13, DemandeDesEcrans());
   minuterie.stop();
   OublierCalendrier();
   EXPECT_EQ(pagesMontrees, 2);

@@ -1,4 +1,4 @@
-#include "DemandeEcrans.h"
+#include "DemandeEssai.h"
 #include "EcnPrRes.h"
 
 #include "EcoleResultats.h"
@@ -141,7 +141,7 @@ TEST_F(DialogueResultats, ApercuPuisImpressionDepuisLApercu) {
     }
   });
   minuterie.start(5);
-  ParametrerImpressionResultats(13, ImprimerResultatsClasses);
+  ParametrerImpressionResultats(13, DemandeDesEcrans(), ImprimerResultatsClasses);
   minuterie.stop();
   EXPECT_EQ(dialogues, 1);
   EXPECT_EQ(apercus, 1);
