@@ -1,6 +1,7 @@
 // The report-card print engine on a 2,000-student school to the PDF printer: "Tout", every
 // card of the first trimester with the three teacher rubrics, the council comments and the
 // guardians' addresses (two copies for one student in three).
+#include "DemandeEcrans.h"
 #include "Bancs.h"
 #include "GenerateurEcole.h"
 
@@ -67,7 +68,7 @@ Banc& LeBanc() {
 
 void BM_BulletinsDeToutesLesClasses(benchmark::State& State) {
   Banc& banc = LeBanc();
-  for (auto _ : State) MoteurImpressionBulletins();
+  for (auto _ : State) MoteurImpressionBulletins(DemandeImpressionEcrans());
   State.counters["bulletins"] = static_cast<double>(DernierBilanBulletins.Imprimes);
   State.counters["ignores"] = static_cast<double>(DernierBilanBulletins.Ignores);
   // Pages per second of wall time: the target is 100.

@@ -1,5 +1,6 @@
 // The grade-list print engine on a 2,000-student school to the PDF printer: "Tout" on the
 // classes list, every service of every class in the first trimester.
+#include "DemandeEcrans.h"
 #include "Bancs.h"
 #include "GenerateurEcole.h"
 
@@ -41,7 +42,7 @@ Banc& LeBanc() {
 
 void BM_ListesDeNotesDeToutesLesClasses(benchmark::State& State) {
   LeBanc();
-  for (auto _ : State) MoteurListeNotes();
+  for (auto _ : State) MoteurListeNotes(DemandeImpressionEcrans(), false);
   State.counters["services"] = static_cast<double>(NombreEnregistrements(TableServices));
 }
 BENCHMARK(BM_ListesDeNotesDeToutesLesClasses)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,6 +1,7 @@
 // The grade statements' print engine on a 2,000-student school to the PDF printer: "de toutes
 // les classes", the first trimester, the guardians' addresses and the comment block (two
 // copies for one student in three).
+#include "DemandeEcrans.h"
 #include "Bancs.h"
 #include "GenerateurEcole.h"
 
@@ -45,7 +46,7 @@ Banc& LeBanc() {
 
 void BM_RelevesDeToutesLesClasses(benchmark::State& State) {
   Banc& banc = LeBanc();
-  for (auto _ : State) MoteurRelevesNotes();
+  for (auto _ : State) MoteurRelevesNotes(DemandeImpressionEcrans());
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {banc.Fichier});
   info.waitForFinished(60000);

@@ -1,7 +1,9 @@
 #include "EcnPrBul.h"
 
 #include "EcnOngletMiseEnPage.h"
+#include "DemandeEcrans.h"
 #include "FichePrevoir.h"
+#include "KalImprimerAffichage.h"
 #include "KalPrBul.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
@@ -23,18 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-std::function<void()>& MoteurBulletins() {
-  static std::function<void()> Moteur;
-  return Moteur;
-}
-
-void LancerMoteurBulletins() {
-  if (MoteurBulletins())
-    MoteurBulletins()();
-  else
-    ImprimerBulletins();
-}
 
 TypeParametresImpressionBulletins& R() { return ParametresImpressionBulletins; }
 uint8_t V() { return std::min<uint8_t>(VarianteBulletins, 3); }
@@ -86,7 +76,7 @@ int32_t MinimumMaximalCellule(int32_t Maximum) {
   return m % 2 != 0 ? m - 1 : m;
 }
 
-TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDialog(Parent) {
+TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDialog(Parent), Moteur(ImprimerBulletins) {
   setObjectName(u"FicheParamImpListeBulletin"_s);
   setWindowTitle(Traduire("EcnPrBulIMPRESSION", u"IMPRESSION"));
   setWindowFlags((windowFlags() & ~Qt::WindowCloseButtonHint) | Qt::WindowStaysOnTopHint);
@@ -249,9 +239,10 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
 }
 
 void TFicheParamImpListeBulletin::ChoisirDocuments() {
-  const uint32_t selection = NombreDocumentsAImprimer(ChoixSelection);
-  const uint32_t extraction = NombreDocumentsAImprimer(ChoixExtraction);
-  const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
+  const TDemandeImpression demande = DemandeImpressionEcrans();
+  const uint32_t selection = NombreDocumentsAImprimer(demande, ChoixSelection);
+  const uint32_t extraction = NombreDocumentsAImprimer(demande, ChoixExtraction);
+  const uint32_t tout = NombreDocumentsAImprimer(demande, ChoixTout);
   auto texte = [](const char* Cle, const char16_t* Texte, uint32_t n) {
     return Traduire(Cle, Texte) + u" ("_s + QString::number(n) + u')';
   };
@@ -361,9 +352,7 @@ void TFicheParamImpListeBulletin::BtnPrevoirClick() {
 
 void TFicheParamImpListeBulletin::done(int r) { QDialog::done(r == QDialog::Rejected ? 2 : r); }
 
-void FixerMoteurBulletins(std::function<void()> Moteur) { MoteurBulletins() = std::move(Moteur); }
-
-void ParametrerImpressionBulletins(int Tag) {
+void ParametrerImpressionBulletins(int Tag, TDemandeImpression Demande) {
   ReinitialiserChoixDocuments();
   VekCanvasDestination.SetZoom(90);
   switch (Tag) {
@@ -373,12 +362,19 @@ void ParametrerImpressionBulletins(int Tag) {
     case 13: VarianteBulletins = 3; break;
     default: break;
   }
+  // The engine of the last dialog shown runs the preview and the print that follows it.
+  std::function<void(const TDemandeImpression&)> moteur;
   BouclerParametresImpression(
-      [Tag] {
+      [Tag, &moteur, &Demande] {
         TFicheParamImpListeBulletin fiche;
         fiche.Tag = Tag;
-        return fiche.exec();
+        const int resultat = fiche.exec();
+        moteur = fiche.Moteur;
+        PrendreChoixImpression(Demande);
+        return resultat;
       },
-      LancerMoteurBulletins,
+      [&moteur, &Demande] {
+        if (moteur) moteur(Demande);
+      },
       {}, [] { return NomDocumentImpression(Traduire("EcnPrBulNomDocument", u"Bulletins"_s), true); });
 }

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 
+struct TDemandeImpression;
+
 // The scope radio buttons for the counts of selected students, of students of the selected
 // classes and of all students: the choice (possibly changed) and which buttons are enabled.
 struct EtatChoixBulletins {
@@ -37,6 +39,8 @@ class TFicheParamImpListeBulletin : public QDialog {
   explicit TFicheParamImpListeBulletin(QWidget* Parent = nullptr);
 
   int Tag = 12;
+  // The engine "Imprimer" and "Aperçu" run: the report-card engine unless a test gives another.
+  std::function<void(const TDemandeImpression&)> Moteur;
 
   QLabel* LabelTitre;
   QLabel *LabelImprimante, *LabelImprimante1, *LabelFormat, *LabelFormat1;
@@ -77,7 +81,6 @@ class TFicheParamImpListeBulletin : public QDialog {
   bool FMontre = false;
 };
 
-// Shows the dialog in a loop and runs the engine on "Imprimer" or "Aperçu" (zoom 90).
-void ParametrerImpressionBulletins(int Tag);
-// The report-card engine run by the loop; replaceable by tests (nullptr: the engine).
-void FixerMoteurBulletins(std::function<void()> Moteur);
+// Shows the dialog in a loop and runs the engine on "Imprimer" or "Aperçu" (zoom 90) for the
+// request, its scope and copies as the dialog leaves them.
+void ParametrerImpressionBulletins(int Tag, TDemandeImpression Demande);

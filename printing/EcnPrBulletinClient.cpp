@@ -1,11 +1,15 @@
 #include "EcnPrBulletinClient.h"
 
+#include "DemandeEcrans.h"
+
 #include "EcnPrBul.h"
+#include "KalImprimerAffichage.h"
 #include "KalPrBulletinClient.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
 #include "SortieImpression.h"
 
+#include "EcnLstService.h"
 #include "Traduc.h"
 
 #include <QGridLayout>
@@ -64,9 +68,10 @@ void TFicheParamImpBulletinClient::showEvent(QShowEvent* e) {
 }
 
 void TFicheParamImpBulletinClient::ChoisirDocuments() {
+  const TDemandeImpression demande = DemandeImpressionEcrans();
   const EtatChoixBulletins e =
-      ChoisirDocumentsBulletins(ChoixDocuments, NombreDocumentsAImprimer(ChoixSelection),
-                                NombreDocumentsAImprimer(ChoixExtraction), NombreDocumentsAImprimer(ChoixTout));
+      ChoisirDocumentsBulletins(ChoixDocuments, NombreDocumentsAImprimer(demande, ChoixSelection),
+                                NombreDocumentsAImprimer(demande, ChoixExtraction), NombreDocumentsAImprimer(demande, ChoixTout));
   ChoixDocuments = e.Choix;
   RadioBtnSelection->setEnabled(e.Selection);
   RadioBtnExtraction->setEnabled(e.Extraction);
@@ -75,15 +80,17 @@ void TFicheParamImpBulletinClient::ChoisirDocuments() {
       ->setChecked(true);
 }
 
-void ParametrerImpressionAppreciations(int Tag) {
+void ParametrerImpressionAppreciations(int Tag, TDemandeImpression Demande) {
   ReinitialiserChoixDocuments();
   VekCanvasDestination.SetZoom(90);
   BouclerParametresImpression(
-      [Tag] {
+      [Tag, &Demande] {
         TFicheParamImpBulletinClient fiche;
         fiche.Tag = Tag;
-        return fiche.Executer();
+        const int resultat = fiche.Executer();
+        PrendreChoixImpression(Demande);
+        return resultat;
       },
-      [] { ImprimerAppreciations(); },
+      [&Demande] { ImprimerAppreciations(Demande, LigneServiceCourantSelection); },
       {}, [] { return NomDocumentImpression(Traduire("EcnPrBulletinClientNomDocument", u"Appréciations"_s), true); });
 }

@@ -5,6 +5,8 @@
 
 #include "EcnPrSer.h"
 
+struct TDemandeImpression;
+
 class TFicheParamImpBulletinClient : public TFicheParamImpSimple {
   Q_OBJECT
 
@@ -22,4 +24,4 @@ class TFicheParamImpBulletinClient : public TFicheParamImpSimple {
 };
 
 // Shows the dialog in the print loop (zoom 90) and runs the comment-sheet engine.
-void ParametrerImpressionAppreciations(int Tag);
+void ParametrerImpressionAppreciations(int Tag, TDemandeImpression Demande);

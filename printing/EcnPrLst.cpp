@@ -1,6 +1,8 @@
 #include "EcnPrLst.h"
 
 #include "EcnOngletMiseEnPage.h"
+#include "DemandeEcrans.h"
+
 #include "FichePrevoir.h"
 #include "KalPrChoix.h"
 #include "KalPrLst.h"
@@ -33,7 +35,6 @@ using namespace Qt::StringLiterals;
 uint8_t GenreImprime = 0;
 int32_t ZoneImprimeePortrait = 0;
 int32_t ZoneImprimeePaysage = 0;
-int32_t LargeurReference = 600;
 int32_t PageNotebookListes = 0;
 
 namespace {
@@ -98,18 +99,6 @@ QString TexteZone(int32_t Zone) {
 }
 
 }  // namespace
-
-std::vector<TypeColonne> ColonnesDuGenre(uint8_t Genre) {
-  std::vector<TypeColonne> v;
-  if (TableColonnes == nullptr) return v;
-  GardePosition garde(TableColonnes, PileTable(TableColonnes));
-  TableColonnes->Genre = Genre;
-  TableColonnes->Rang = 0;  // ranks compare unsigned
-  ChercherCle(TableColonnes, 2);
-  for (; StatutTable > 0 && TableColonnes->Genre == Genre; EnregistrementSuivant(TableColonnes, 2))
-    v.push_back(*TableColonnes);
-  return v;
-}
 
 template <class F>
 void TFicheParamImpListe::Executer(F&& Action) {
@@ -177,9 +166,10 @@ TFicheParamImpListe::TFicheParamImpListe(QWidget* Parent) : QDialog(Parent) {
 }
 
 void TFicheParamImpListe::ChoisirDocuments() {
-  const uint32_t selection = NombreDocumentsAImprimer(ChoixSelection);
-  const uint32_t extraction = NombreDocumentsAImprimer(ChoixExtraction);
-  const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
+  const TDemandeImpression demande = DemandeImpressionEcrans();
+  const uint32_t selection = NombreDocumentsAImprimer(demande, ChoixSelection);
+  const uint32_t extraction = NombreDocumentsAImprimer(demande, ChoixExtraction);
+  const uint32_t tout = NombreDocumentsAImprimer(demande, ChoixTout);
   RadioBtnSelection->setText(Traduire("EcnPrLstSelection", u"Sélection"_s) + u" ("_s + QString::number(selection) +
                              u')');
   RadioBtnExtraction->setText(Traduire("EcnPrLstExtraction", u"Extraction"_s) + u" ("_s +
@@ -706,9 +696,9 @@ void ParametrerImpressionListes(int Tag) {
   VarianteListes = static_cast<uint8_t>(Tag - 10);
   auto lancer = [] {
     if (ListeRessourceCourante == ListeMatieres)
-      ImprimerListeMatieres();
+      ImprimerListeMatieres(DemandeImpressionEcrans());
     else
-      ImprimerListeRessources();
+      ImprimerListeRessources(DemandeImpressionEcrans());
   };
   BouclerParametresImpression(
       [&Tag] {

@@ -1,11 +1,15 @@
 #include "EcnPrNot.h"
 
+#include "DemandeEcrans.h"
+
 #include "EcnPrBul.h"
+#include "KalImprimerAffichage.h"
 #include "KalPrChoix.h"
 #include "KalPrNot.h"
 #include "Kalprutl.h"
 #include "SortieImpression.h"
 
+#include "EcnAffNote.h"
 #include "EcnOnglets.h"
 #include "Traduc.h"
 
@@ -81,9 +85,10 @@ void TFicheParamImpListeNote::NePasImprimerSansNoteClick() {
 
 void TFicheParamImpListeNote::ChoisirDocuments() {
   AvecServicesSansNote = ParametresImpressionNotes.ImprimerServicesSansDevoir[V()];
-  const uint32_t selection = NombreDocumentsAImprimer(ChoixSelection);
-  const uint32_t extraction = NombreDocumentsAImprimer(ChoixExtraction);
-  const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
+  const TDemandeImpression demande = DemandeImpressionEcrans();
+  const uint32_t selection = NombreDocumentsAImprimer(demande, ChoixSelection);
+  const uint32_t extraction = NombreDocumentsAImprimer(demande, ChoixExtraction);
+  const uint32_t tout = NombreDocumentsAImprimer(demande, ChoixTout);
   BtnValider->setEnabled(tout != 0);
   BtnPrevoir->setEnabled(tout != 0);
   GroupBoxChoix->setTitle(Traduire("EcnPrNotImprimerLesServices", u"Imprimer les notes des services"_s));
@@ -121,16 +126,18 @@ uint8_t VarianteNotesDeListe(uint8_t Liste, uint8_t Variante) {
   }
 }
 
-void ParametrerImpressionNotes(int Tag) {
+void ParametrerImpressionNotes(int Tag, TDemandeImpression Demande) {
   ReinitialiserChoixDocuments();
   VekCanvasDestination.SetZoom(100);
   VarianteNotes = VarianteNotesDeListe(ListeRessourceCourante, VarianteNotes);
   BouclerParametresImpression(
-      [Tag] {
+      [Tag, &Demande] {
         TFicheParamImpListeNote fiche;
         fiche.Tag = Tag;
-        return fiche.Executer();
+        const int resultat = fiche.Executer();
+        PrendreChoixImpression(Demande);
+        return resultat;
       },
-      [] { ImprimerListeNotes(); },
+      [&Demande] { ImprimerListeNotes(Demande, OrdreChronologique); },
       {}, [] { return NomDocumentImpression(Traduire("EcnPrNotNomDocument", u"Notes"_s), true); });
 }

@@ -5,6 +5,8 @@
 
 #include "EcnPrSer.h"
 
+struct TDemandeImpression;
+
 class TFicheParamImpListeNote : public TFicheParamImpSimple {
   Q_OBJECT
 
@@ -29,4 +31,4 @@ class TFicheParamImpListeNote : public TFicheParamImpSimple {
 // classes 3); other lists keep Variante.
 uint8_t VarianteNotesDeListe(uint8_t Liste, uint8_t Variante);
 // Shows the dialog with that tag in the print loop and runs the grade-list engine.
-void ParametrerImpressionNotes(int Tag);
+void ParametrerImpressionNotes(int Tag, TDemandeImpression Demande);

@@ -1,6 +1,9 @@
 #include "EcnPrRel.h"
 
+#include "DemandeEcrans.h"
+
 #include "EcnPrBul.h"
+#include "KalImprimerAffichage.h"
 #include "KalPrChoix.h"
 #include "KalPrRel.h"
 #include "Kalprutl.h"
@@ -59,9 +62,10 @@ ChampsParametresImpression TFicheParamImpListeReleve::Champs() {
 }
 
 void TFicheParamImpListeReleve::ChoisirDocuments() {
-  const uint32_t a = NombreDocumentsAImprimer(ChoixSelection);
-  const uint32_t b = NombreDocumentsAImprimer(ChoixExtraction);
-  const uint32_t c = NombreDocumentsAImprimer(ChoixTout);
+  const TDemandeImpression demande = DemandeImpressionEcrans();
+  const uint32_t a = NombreDocumentsAImprimer(demande, ChoixSelection);
+  const uint32_t b = NombreDocumentsAImprimer(demande, ChoixExtraction);
+  const uint32_t c = NombreDocumentsAImprimer(demande, ChoixTout);
   auto compte = [](const QString& Texte, uint32_t n) { return Texte + u" ("_s + QString::number(n) + u')'; };
   RadioBtnSelection->setText(compte(Texte("Selection", u"...sélectionnés"_s), a));
   RadioBtnExtraction->setText(compte(Texte("DesClassesSelectionnees", u"...des classes sélectionnées"_s), b));
@@ -88,16 +92,18 @@ void TFicheParamImpListeReleve::ChargerOptions() {
   }
 }
 
-void ParametrerImpressionReleves(int Tag) {
+void ParametrerImpressionReleves(int Tag, TDemandeImpression Demande) {
   ReinitialiserChoixDocuments();
   VekCanvasDestination.SetZoom(100);
   ChoisirVarianteListe(VarianteReleves);
   BouclerParametresImpression(
-      [Tag] {
+      [Tag, &Demande] {
         TFicheParamImpListeReleve fiche;
         fiche.Tag = Tag;
-        return fiche.Executer();
+        const int resultat = fiche.Executer();
+        PrendreChoixImpression(Demande);
+        return resultat;
       },
-      [] { ImprimerRelevesNotes(); },
+      [&Demande] { ImprimerRelevesNotes(Demande); },
       {}, [] { return NomDocumentImpression(Traduire("EcnPrRelNomDocument", u"Relevés de notes"_s), true); });
 }

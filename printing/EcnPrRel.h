@@ -4,6 +4,8 @@
 
 #include "EcnPrSer.h"
 
+struct TDemandeImpression;
+
 class TFicheParamImpListeReleve : public TFicheParamImpSimple {
   Q_OBJECT
 
@@ -19,4 +21,4 @@ class TFicheParamImpListeReleve : public TFicheParamImpSimple {
 };
 
 // Shows the statements dialog until it is closed; runs the engine on print or preview.
-void ParametrerImpressionReleves(int Tag);
+void ParametrerImpressionReleves(int Tag, TDemandeImpression Demande);

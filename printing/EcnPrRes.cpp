@@ -1,5 +1,8 @@
 #include "EcnPrRes.h"
 
+#include "DemandeEcrans.h"
+
+#include "KalImprimerAffichage.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
 #include "SortieImpression.h"
@@ -65,18 +68,21 @@ void TFicheParamImpListeResult::MontrerAvecNomProf() {
                           (RadioButtonEleve->isChecked() || NombreClassesSelectionnees() < 2));
 }
 
-void ParametrerImpressionResultats(int Tag, const std::function<void()>& Moteur) {
+void ParametrerImpressionResultats(int Tag, TDemandeImpression Demande,
+                                   const std::function<void(const TDemandeImpression&)>& Moteur) {
   ReinitialiserChoixDocuments();
   VekCanvasDestination.SetZoom(100);
   ChoisirVarianteListe(VarianteResultats);
   BouclerParametresImpression(
-      [Tag] {
+      [Tag, &Demande] {
         TFicheParamImpListeResult fiche;
         fiche.Tag = Tag;
-        return fiche.Executer();
+        const int resultat = fiche.Executer();
+        PrendreChoixImpression(Demande);
+        return resultat;
       },
-      [&Moteur] {
-        if (Moteur) Moteur();
+      [&Moteur, &Demande] {
+        if (Moteur) Moteur(Demande);
       },
       {}, [] { return NomDocumentImpression(Traduire("EcnPrResNomDocument", u"Résultats"_s), true); });
 }

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+struct TDemandeImpression;
+
 class TFicheParamImpListeResult : public TFicheParamImpResultats {
   Q_OBJECT
 
@@ -24,4 +26,5 @@ class TFicheParamImpListeResult : public TFicheParamImpResultats {
 
 // Shows the results dialog (variant by the current list) until it is closed; print and preview
 // run Moteur, the engine the area and list call for.
-void ParametrerImpressionResultats(int Tag, const std::function<void()>& Moteur);
+void ParametrerImpressionResultats(int Tag, TDemandeImpression Demande,
+                                   const std::function<void(const TDemandeImpression&)>& Moteur);

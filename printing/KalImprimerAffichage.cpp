@@ -1,5 +1,6 @@
 #include "KalImprimerAffichage.h"
 
+#include "DemandeEcrans.h"
 #include "EcnPrBul.h"
 #include "EcnPrBulletinClient.h"
 #include "EcnPrEle.h"
@@ -10,14 +11,21 @@
 #include "EcnPrRes.h"
 #include "EcnPrSer.h"
 #include "EcnPrSim.h"
+#include "KalPrChoix.h"
 #include "KalPrRes.h"
 #include "KalPrSim.h"
 #include "SortieImpression.h"
 
+#include "EcnAffDonneeClasse.h"
+#include "EcnAffReleve.h"
+#include "EcnLstEleveSelection.h"
+#include "EcnLstService.h"
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
 #include "Interaction.h"
 #include "KalShell.h"
+#include "Stockage.h"
+#include "TableInd.h"
 #include "Traduc.h"
 
 namespace {
@@ -92,26 +100,28 @@ int TagImpressionBulletins(uint8_t Liste) {
 
 namespace {
 
-void OuvrirImpression(GenreImpression Genre, uint8_t Liste) {
+void OuvrirImpression(GenreImpression Genre, const TDemandeImpression& Demande) {
+  const uint8_t Liste = Demande.Liste;
   switch (Genre) {
     case GenreImpression::Listes: ParametrerImpressionListes(TagImpressionListes()); break;
-    case GenreImpression::Bulletins: ParametrerImpressionBulletins(TagImpressionBulletins(Liste)); break;
+    case GenreImpression::Bulletins: ParametrerImpressionBulletins(TagImpressionBulletins(Liste), Demande); break;
     case GenreImpression::Services: ParametrerImpressionServices(TagImpressionServices()); break;
     case GenreImpression::FichesEleves: ParametrerImpressionEleves(TagImpressionFichesEleves(Liste)); break;
     case GenreImpression::Resultats:
-      ParametrerImpressionResultats(TagImpressionResultats(Liste),
+      ParametrerImpressionResultats(TagImpressionResultats(Liste), Demande,
                                     Liste == ListeProfesseurs ? ImprimerResultatsProfesseurs : ImprimerResultatsClasses);
       break;
-    case GenreImpression::Releves: ParametrerImpressionReleves(TagImpressionReleves(Liste)); break;
+    case GenreImpression::Releves: ParametrerImpressionReleves(TagImpressionReleves(Liste), Demande); break;
     case GenreImpression::Simulations:
       // The classes and groups have the simulations' settings, the subjects and teachers the results'.
       if (Liste == ListeClasses || Liste == ListeGroupes)
         ParametrerImpressionSimulations(TagImpressionResultats(Liste));
       else
-        ParametrerImpressionResultats(TagImpressionResultats(Liste), ImprimerSimulations);
+        ParametrerImpressionResultats(TagImpressionResultats(Liste), Demande,
+                                      [](const TDemandeImpression& Demande) { ImprimerSimulations(Demande); });
       break;
-    case GenreImpression::Notes: ParametrerImpressionNotes(TagImpressionServices()); break;
-    case GenreImpression::Appreciations: ParametrerImpressionAppreciations(TagImpressionBulletins(Liste)); break;
+    case GenreImpression::Notes: ParametrerImpressionNotes(TagImpressionServices(), Demande); break;
+    case GenreImpression::Appreciations: ParametrerImpressionAppreciations(TagImpressionBulletins(Liste), Demande); break;
     case GenreImpression::NonDisponible: NonDisponible(); break;
     case GenreImpression::Rien: break;
   }
@@ -125,8 +135,9 @@ void ImprimerAffichage() {
   const uint8_t liste = ListeRessourceCourante;
   const GenreImpression genre = ChoisirImpression(OngletCourant, liste, e);
   if (genre == GenreImpression::Rien) return;
+  const TDemandeImpression demande = DemandeImpressionEcrans();
   // A print error ends the command with its message; the area is refreshed all the same.
-  ImprimerSansRisque([genre, liste] { OuvrirImpression(genre, liste); });
+  ImprimerSansRisque([genre, &demande] { OuvrirImpression(genre, demande); });
   RafraichirAffichage(false, 0);
 }
 

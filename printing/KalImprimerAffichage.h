@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct EtatEcrans;
+struct TDemandeImpression;
 class TInterfaceImpression;
 
 enum class GenreImpression : uint8_t {

@@ -1,14 +1,11 @@
 #include "KalPrBul.h"
 
+#include "DemandeImpression.h"
 #include "FichePrevoir.h"
-#include "KalPrChoix.h"
 #include "Kalprutl.h"
-#include "PatienterImp.h"
 
 #include "Dates.h"
-#include "EcnLstEleve.h"
-#include "EcnOnglets.h"
-#include "EcnParametreEtablissement.h"
+#include "EnTeteEtablissement.h"
 #include "Interaction.h"
 #include "KalAbsence.h"
 #include "KalAffBulletin.h"
@@ -409,16 +406,14 @@ void DessinerEnTeteBulletin() {
 void DessinerIdentiteEleve(int32_t x) {
   const ZonesBulletin& z = M->Z;
   const TypeAffichageBulletin& a = *AffichageBulletinCourant;
-  QString nom, prenom;
-  TexteEleveNom(nom);
-  TexteElevePrenom(prenom);
+  const QString nom = TableEleves->Nom.EnQString();
   PolicePage(M->Police37, true);
-  ImprimerTexte(x + z.H, z.Y0 + z.H, nom + u' ' + prenom);
+  ImprimerTexte(x + z.H, z.Y0 + z.H, NomPrenomsEleveCourant());
   int32_t y = z.Y0 + z.H + HauteurTexte(nom);
   PolicePage(M->Police60);
   const bool fille = TableEleves->Sexe == 1;
   QString date;
-  if (a.AfficherNaissance != 0 && TableEleves->DateNaissance != 0) TexteEleveNaissance(date);
+  if (a.AfficherNaissance != 0 && TableEleves->DateNaissance > 0) date = TexteJour(TableEleves->DateNaissance);
   // No birth date known: no line that waits for one.
   if (!date.isEmpty()) {
     ImprimerTexte(x + z.H, y, (fille ? u"Née le "_s : u"Né le "_s) + date);
@@ -615,12 +610,10 @@ void DisposerBulletin(uint8_t Etat) {
 
 void DessinerEnTeteSuite(int32_t Haut, int32_t Gauche, int32_t Page, int32_t Pages) {
   const ZonesBulletin& z = M->Z;
-  QString nom, prenom, classe;
-  TexteEleveNom(nom);
-  TexteElevePrenom(prenom);
+  QString classe;
   NomClasseEleve(classe);
   PolicePage(M->Police48, true);
-  const QString ligne = nom + u' ' + prenom;
+  const QString ligne = NomPrenomsEleveCourant();
   const int32_t h = HauteurTexte(ligne);
   const int32_t x = Gauche + 4, y = Haut + h / 2 + 1;
   ImprimerTexte(x, y, ligne);
@@ -1152,24 +1145,25 @@ std::vector<uint32_t> ParPosition(void* Table, uint32_t Index, const std::set<ui
 }
 
 // The classes to print, as record numbers in the order of the classes' third index.
-std::vector<uint32_t> ClassesAImprimer() {
+std::vector<uint32_t> ClassesAImprimer(const TDemandeImpression& Demande) {
   std::set<uint32_t> classes;
   if (TableClasses == nullptr) return {};
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
-  const bool listeClasses = ListeRessourceCourante == 3;
-  if (ChoixDocuments == ChoixTout || (ChoixDocuments == ChoixExtraction && !listeClasses)) {
+  const bool listeClasses = Demande.Liste == 3;
+  if (Demande.Choix == ChoixTout || (Demande.Choix == ChoixExtraction && !listeClasses)) {
     PremierEnregistrement(TableClasses, 2);
     if (StatutTable > 0) EnregistrementSuivant(TableClasses, 2);  // the reserved class
     for (; StatutTable > 0; EnregistrementSuivant(TableClasses, 2))
-      if (ChoixDocuments == ChoixTout || TableClasses->Extraite != 0) classes.insert(NumeroEnregistrement(TableClasses));
+      if (Demande.Choix == ChoixTout || TableClasses->Extraite != 0) classes.insert(NumeroEnregistrement(TableClasses));
   } else if (listeClasses) {
-    const TypeTableauIndices& s = DescripteursListesRessources[3].Selection;
+    const TypeTableauIndices& s = Demande.Selection(3);
     for (uint32_t i = 1; i <= s.Nombre; ++i) classes.insert(s[i]);
   } else if (TableEleves != nullptr) {
     // From the students list: the classes of the selected students.
-    for (uint32_t i = 1; i <= ElevesSelectionnes.Nombre; ++i) {
-      AllerAEnregistrement(TableEleves, ElevesSelectionnes[i]);
+    const TypeTableauIndices& s = Demande.Selection(5);
+    for (uint32_t i = 1; i <= s.Nombre; ++i) {
+      AllerAEnregistrement(TableEleves, s[i]);
       if (StatutTable == StatutTrouve && TableEleves->Annees[1].Classe != 0) classes.insert(TableEleves->Annees[1].Classe);
     }
   }
@@ -1182,18 +1176,19 @@ bool AjouterEleve(void* Donnees) {
   return false;
 }
 
-std::vector<uint32_t> ElevesAImprimer(uint32_t Classe) {
+std::vector<uint32_t> ElevesAImprimer(const TDemandeImpression& Demande, uint32_t Classe) {
   std::set<uint32_t> eleves;
   if (TableEleves == nullptr) return {};
   AllerAEnregistrement(TableClasses, Classe);
   if (StatutTable != StatutTrouve) return {};
   {
     GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
-    if (ChoixDocuments == ChoixSelection) {
+    if (Demande.Choix == ChoixSelection) {
       const TypeDate debut = DebutPeriodeSelectionnee();
-      for (uint32_t i = 1; i <= ElevesSelectionnes.Nombre; ++i) {
-        AllerAEnregistrement(TableEleves, ElevesSelectionnes[i]);
-        if (StatutTable == StatutTrouve && EleveDansClasseALaDate(Classe, debut)) eleves.insert(ElevesSelectionnes[i]);
+      const TypeTableauIndices& s = Demande.Selection(5);
+      for (uint32_t i = 1; i <= s.Nombre; ++i) {
+        AllerAEnregistrement(TableEleves, s[i]);
+        if (StatutTable == StatutTrouve && EleveDansClasseALaDate(Classe, debut)) eleves.insert(s[i]);
       }
     } else {
       const TypeDate jour = AujourdhuiAppartenances();
@@ -1232,16 +1227,14 @@ void InitialiserPageBulletin() {
   M->Base = CalculerZonesBulletin(LargeurUtile, HauteurUtile, H);
 }
 
-QString NomEleve() {
-  QString nom, prenom;
-  TexteEleveNom(nom);
-  TexteElevePrenom(prenom);
-  return nom + u' ' + prenom;
-}
-
 }  // namespace
 
-void MoteurImpressionBulletins() {
+QString NomPrenomsEleveCourant() {
+  if (TableEleves == nullptr || NumeroEnregistrement(TableEleves) == 0) return u" "_s;
+  return TableEleves->Nom.EnQString() + u' ' + TableEleves->Prenoms.EnQString();
+}
+
+void MoteurImpressionBulletins(const TDemandeImpression& Demande) {
   EtatMoteur etat;
   M = &etat;
   struct Fin {
@@ -1260,7 +1253,7 @@ void MoteurImpressionBulletins() {
   DernierBilanBulletins = BilanBulletins{};
   QStringList ignores;
 
-  const std::vector<uint32_t> classes = ClassesAImprimer();
+  const std::vector<uint32_t> classes = ClassesAImprimer(Demande);
   OrienterImprimante(ParametresImpressionBulletins.Portrait[std::min<uint8_t>(VarianteBulletins, 3)]);
   CommencerImpression();
   {
@@ -1273,7 +1266,7 @@ void MoteurImpressionBulletins() {
     for (uint32_t classe : classes) {
       TraiterMessagesEnAttente();
       if (!ImpressionAPoursuivre()) break;
-      const std::vector<uint32_t> eleves = ElevesAImprimer(classe);
+      const std::vector<uint32_t> eleves = ElevesAImprimer(Demande, classe);
       for (std::size_t i = 0; i < eleves.size();) {
         TraiterMessagesEnAttente();
         if (!ImpressionAPoursuivre()) break;
@@ -1296,7 +1289,7 @@ void MoteurImpressionBulletins() {
                               affichage.AfficherRedoublant != 0 || affichage.AfficherAbsences != 0);
         if (!aLignes || essai.Y5 - essai.Y4 < 5 * etat.CelluleMax) {
           // Skipped, named at the end; the run goes on.
-          ignores << NomEleve();
+          ignores << NomPrenomsEleveCourant();
           ++DernierBilanBulletins.Ignores;
           etat.Exemplaire = 1;
           ++i;
@@ -1336,11 +1329,11 @@ void MoteurImpressionBulletins() {
                     QString(), GenreAlerte, Boutons({BoutonOK}));
 }
 
-void ImprimerBulletins() {
+void ImprimerBulletins(const TDemandeImpression& Demande) {
   const QString texte = VekCanvasDestination.SurImprimante()
                             ? Traduire("KalPrResImpressionEnCours", u"Impression en cours ..."_s)
                             : Traduire("KalPrResVeuillezTraitementEnCours", u"Traitement en cours ..."_s);
-  PatienterImpression(texte, MoteurImpressionBulletins);
+  PatienterImpression(texte, [&Demande] { MoteurImpressionBulletins(Demande); });
 }
 
 QStringList LignesTexteAjuste(const QString& Texte, int32_t Gauche, int32_t Droite) {

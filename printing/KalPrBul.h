@@ -13,6 +13,8 @@
 #include <set>
 #include <vector>
 
+struct TDemandeImpression;
+
 // The widths of the teacher rubric columns 1 to 3 sharing the rest R of the width, for
 // the rubrics shown (bits 0 to 2: rubric 1 to 3); a hidden rubric gets 0.
 std::array<int32_t, 3> LargeursRubriques(int32_t Reste, uint8_t Rubriques);
@@ -40,6 +42,8 @@ uint8_t EtatExemplaires(bool Premier, bool Second);
 // The same for the current student's guardians.
 uint8_t ExemplairesBulletin();
 
+// The current student's name and first names, as the cards and statements print them.
+QString NomPrenomsEleveCourant();
 // The label of a civility record, empty for none.
 QString TexteCivilite(uint32_t Civilite);
 // The non-empty parts joined by single blanks.
@@ -80,10 +84,11 @@ AjustementTableau AjusterTableau(const std::vector<LigneTableauBulletin>& Lignes
                                  int32_t& CelluleMin, int32_t CelluleMax);
 
 // ---- The run ----
-// The engine body: every card of the scope to the current destination.
-void MoteurImpressionBulletins();
+// The engine body: every card of the request's scope to the current destination. From the
+// students list, or with the selection, the students are those selected in that list.
+void MoteurImpressionBulletins(const TDemandeImpression& Demande);
 // The engine under the print wait window.
-void ImprimerBulletins();
+void ImprimerBulletins(const TDemandeImpression& Demande);
 // After the last run: cards printed and cards skipped because they could not be laid out.
 struct BilanBulletins {
   int32_t Imprimes = 0;

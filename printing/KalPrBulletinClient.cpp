@@ -1,13 +1,10 @@
 #include "KalPrBulletinClient.h"
 
+#include "DemandeImpression.h"
 #include "FichePrevoir.h"
 #include "KalPrBul.h"
-#include "KalPrChoix.h"
 #include "Kalprutl.h"
-#include "PatienterImp.h"
 
-#include "EcnLstService.h"
-#include "EcnOnglets.h"
 #include "KalAffBulletinClient.h"
 #include "KalAffService.h"
 #include "KalBulletin.h"
@@ -17,6 +14,7 @@
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalService.h"
+#include "KalShell.h"
 #include "Messages.h"
 #include "Stockage.h"
 #include "TableInd.h"
@@ -289,18 +287,18 @@ std::array<int32_t, 6> LargeursAppreciations(int32_t W, int32_t a, int32_t Nom, 
   return {Nom, a, a, r[0], r[1], r[2]};
 }
 
-void RessourcesAImprimer(TypeTableauIndices& Ensemble, uint8_t& Index) {
+void RessourcesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble, uint8_t& Index) {
   ViderEnsemble(Ensemble);
-  Index = ChoixDocuments == ChoixTout ? 2 : 1;
-  if (OngletCourant != OngletBulletins || ChoixDocuments == ChoixSelection) return;
-  const uint8_t liste = ListeRessourceCourante;
+  Index = Demande.Choix == ChoixTout ? 2 : 1;
+  if (Demande.Onglet != OngletBulletins || Demande.Choix == ChoixSelection) return;
+  const uint8_t liste = Demande.Liste;
   void* table = liste == ListeProfesseurs ? static_cast<void*>(TableProfesseurs)
                 : liste == ListeGroupes   ? static_cast<void*>(TableGroupes)
                                           : static_cast<void*>(TableClasses);
   if (table == nullptr) return;
   const bool avecListe = liste == ListeProfesseurs || liste == ListeGroupes || liste == ListeClasses;
-  if (ChoixDocuments == ChoixExtraction) {
-    const TypeTableauIndices& s = DescripteursListesRessources[avecListe ? liste : uint8_t{ListeClasses}].Selection;
+  if (Demande.Choix == ChoixExtraction) {
+    const TypeTableauIndices& s = Demande.Selection(avecListe ? liste : uint8_t{ListeClasses});
     for (uint32_t i = 1; i <= s.Nombre && (avecListe || i == 1); ++i) {
       AllerAEnregistrement(table, s[i]);
       if (StatutTable == StatutTrouve) AjouterElement(PositionDansIndex(table, 1), Ensemble);
@@ -311,10 +309,10 @@ void RessourcesAImprimer(TypeTableauIndices& Ensemble, uint8_t& Index) {
   for (uint32_t p = 2; p <= (avecListe ? n : std::min<uint32_t>(n, 2)); ++p) AjouterElement(p, Ensemble);
 }
 
-void MoteurImpressionAppreciations() {
+void MoteurImpressionAppreciations(const TDemandeImpression& Demande, uint32_t LigneServiceChoisi) {
   MoteurAppreciations m;
   const TypeParametresImpressionAppreciations& r = ParametresImpressionAppreciations;
-  const uint8_t liste = ListeRessourceCourante;
+  const uint8_t liste = Demande.Liste;
   const uint8_t genre = liste == ListeProfesseurs || liste == ListeGroupes ? liste : uint8_t{ListeClasses};
   void* table = genre == ListeProfesseurs ? static_cast<void*>(TableProfesseurs)
                 : genre == ListeGroupes   ? static_cast<void*>(TableGroupes)
@@ -330,7 +328,7 @@ void MoteurImpressionAppreciations() {
     ~Liberer() { LibererEnsemble(E); }
   } liberer{ressources};
   uint8_t index = 1;
-  RessourcesAImprimer(ressources, index);
+  RessourcesAImprimer(Demande, ressources, index);
   std::vector<uint32_t> positions;
   for (uint32_t i = 1; i <= ressources.Nombre; ++i) positions.push_back(ressources[i]);
 
@@ -355,11 +353,11 @@ void MoteurImpressionAppreciations() {
     m.Feuille(s);
   };
 
-  if (ChoixDocuments == ChoixSelection) {
-    if (ServiceCourantSelection != 0 && ListeServicesEcran.Lignes != nullptr && LigneServiceCourantSelection != 0) {
+  if (Demande.Choix == ChoixSelection) {
+    if (Demande.ServiceChoisi != 0 && ListeServicesEcran.Lignes != nullptr && LigneServiceChoisi != 0) {
       GardeListeServices garde(&ListeServicesEcran);
       GardePosition position(EmpilerPositionListeServices, DepilerPositionListeServices);
-      AllerAEnregistrement(ListeServicesEcran.Lignes, LigneServiceCourantSelection);
+      AllerAEnregistrement(ListeServicesEcran.Lignes, LigneServiceChoisi);
       if (StatutTable == StatutTrouve) feuille(ListeServicesEcran.Lignes->Service, PeriodeCourante);
     }
   } else if (table != nullptr) {
@@ -398,9 +396,9 @@ void MoteurImpressionAppreciations() {
   }
 }
 
-void ImprimerAppreciations() {
+void ImprimerAppreciations(const TDemandeImpression& Demande, uint32_t LigneServiceChoisi) {
   PatienterImpression(VekCanvasDestination.SurImprimante()
                           ? Traduire("KalPrBulletinClientImpressionEnCours", u"Impression en cours ..."_s)
                           : Traduire("KalPrBulletinClientTraitementEnCours", u"Traitement en cours ..."_s),
-                      MoteurImpressionAppreciations);
+                      [&Demande, LigneServiceChoisi] { MoteurImpressionAppreciations(Demande, LigneServiceChoisi); });
 }

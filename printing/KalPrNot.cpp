@@ -1,13 +1,9 @@
 #include "KalPrNot.h"
 
+#include "DemandeImpression.h"
 #include "FichePrevoir.h"
-#include "KalPrChoix.h"
 #include "Kalprutl.h"
-#include "PatienterImp.h"
 
-#include "EcnAffNote.h"
-#include "EcnLstService.h"
-#include "EcnOnglets.h"
 #include "KalAffNote.h"
 #include "KalAffService.h"
 #include "KalClasse.h"
@@ -17,6 +13,7 @@
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalService.h"
+#include "KalShell.h"
 #include "Messages.h"
 #include "Stockage.h"
 #include "TableInd.h"
@@ -293,7 +290,7 @@ QString TexteServiceDuRecord(uint32_t Numero) {
 }
 
 // The resources of the current list to print, as record numbers in the order of their positions.
-std::vector<uint32_t> Ressources(uint8_t Liste) {
+std::vector<uint32_t> Ressources(const TDemandeImpression& Demande, uint8_t Liste) {
   std::vector<uint32_t> r;
   void* table = Liste == ListeProfesseurs ? static_cast<void*>(TableProfesseurs)
                 : Liste == ListeGroupes   ? static_cast<void*>(TableGroupes)
@@ -302,8 +299,8 @@ std::vector<uint32_t> Ressources(uint8_t Liste) {
   if (table == nullptr) return r;
   std::vector<uint32_t> positions;
   uint8_t index = 1;
-  if (ChoixDocuments == ChoixExtraction) {
-    const TypeTableauIndices& sel = DescripteursListesRessources[Liste].Selection;
+  if (Demande.Choix == ChoixExtraction) {
+    const TypeTableauIndices& sel = Demande.Selection(Liste);
     for (uint32_t i = 1; i <= sel.Nombre; ++i) {
       AllerAEnregistrement(table, sel[i]);
       if (StatutTable == StatutTrouve) positions.push_back(PositionDansIndex(table, 1));
@@ -392,12 +389,11 @@ QString TexteServiceListeNotes(const QString& Classe, const QString& Groupe, con
   return groupe + Groupe + u'(' + classe + Classe + u')' + suite;
 }
 
-void MoteurListeNotes() {
+void MoteurListeNotes(const TDemandeImpression& Demande, bool Chronologique) {
   MoteurNotes m;
   m.v = std::min<uint8_t>(VarianteNotes, 3);
-  m.Liste = ListeRessourceCourante;
+  m.Liste = Demande.Liste;
   const TypeParametresImpressionNotes& r = ParametresImpressionNotes;
-  AvecServicesSansNote = r.ImprimerServicesSansDevoir[m.v];
   // The screen's sort column, taken before the engine's grid becomes current.
   m.ColonneTri = ContexteGrille != nullptr ? ContexteGrille->ColonneTri : 0;
   GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
@@ -421,16 +417,15 @@ void MoteurListeNotes() {
   m.Periode = TextePeriodeListeNotes();
   ImprimerMarqueProduit();
 
-  if (ChoixDocuments == ChoixSelection) {
-    if (ServiceCourantSelection != 0) {
-      const QString service = TexteServiceDuRecord(ServiceCourantSelection);
+  if (Demande.Choix == ChoixSelection) {
+    if (Demande.ServiceChoisi != 0) {
+      const QString service = TexteServiceDuRecord(Demande.ServiceChoisi);
       GrilleImprimee grille;
-      CalculerGrilleNotes(m.Liste, ServiceCourantSelection, DescripteursListesRessources[std::min<uint8_t>(m.Liste, 5)].Selection,
-                          true, OrdreChronologique);
+      CalculerGrilleNotes(m.Liste, Demande.ServiceChoisi, Demande.Selection(m.Liste), true, Chronologique);
       m.ImprimerService(service);
     }
-  } else if (OngletCourant == OngletNotes) {
-    for (uint32_t ressource : Ressources(m.Liste)) {
+  } else if (Demande.Onglet == OngletNotes) {
+    for (uint32_t ressource : Ressources(Demande, m.Liste)) {
       TraiterMessagesEnAttente();
       if (!ImpressionAPoursuivre()) continue;
       ListeServicesPropre liste;
@@ -450,7 +445,7 @@ void MoteurListeNotes() {
         TypeTableauIndices vide;
         InitialiserEnsemble(vide);
         GrilleImprimee grille;
-        CalculerGrilleNotes(m.Liste, ligne.Service, vide, ligne.LignePrincipale != 0, OrdreChronologique);
+        CalculerGrilleNotes(m.Liste, ligne.Service, vide, ligne.LignePrincipale != 0, Chronologique);
         LibererEnsemble(vide);
         m.ImprimerService(service);
       }
@@ -465,10 +460,10 @@ void MoteurListeNotes() {
   }
 }
 
-void ImprimerListeNotes() {
+void ImprimerListeNotes(const TDemandeImpression& Demande, bool Chronologique) {
   if (TableServices == nullptr || NombreEnregistrements(TableServices) == 0) return;
   PatienterImpression(VekCanvasDestination.SurImprimante()
                           ? Traduire("KalPrNotImpressionEnCours", u"Impression en cours ..."_s)
                           : Traduire("KalPrNotVeuillezTraitementnCours", u"Traitement en cours ..."_s),
-                      MoteurListeNotes);
+                      [&Demande, Chronologique] { MoteurListeNotes(Demande, Chronologique); });
 }

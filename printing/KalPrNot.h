@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct TDemandeImpression;
+
 // The table's geometry in printer pixels for a base font height u, a width W, the width of the
 // 15 "A" at height u, the widest student name, A assignment columns and the minimum m.
 struct GeometrieListeNotes {
@@ -32,6 +34,8 @@ QString TextePeriodeListeNotes();
 QString TexteServiceListeNotes(const QString& Classe, const QString& Groupe, const QString& Professeur,
                                const QString& Matiere);
 
-void MoteurListeNotes();
+// The grids of the request's scope; with the selection, the service chosen in the service pick
+// list. Chronologique: the assignments in the screen's chronological order.
+void MoteurListeNotes(const TDemandeImpression& Demande, bool Chronologique);
 // The entry of the print dispatch: the engine under the wait window.
-void ImprimerListeNotes();
+void ImprimerListeNotes(const TDemandeImpression& Demande, bool Chronologique);

@@ -1,25 +1,23 @@
 #include "KalPrRel.h"
 
+#include "DemandeImpression.h"
 #include "FichePrevoir.h"
 #include "KalPrBul.h"
-#include "KalPrChoix.h"
 #include "Kalprutl.h"
-#include "PatienterImp.h"
 
-#include "EcnAffNote.h"
-#include "EcnLstEleve.h"
-#include "EcnLstEleveSelection.h"
-#include "EcnOnglets.h"
-#include "EcnParametreEtablissement.h"
+#include "EnTeteEtablissement.h"
 #include "KalAffInfosEleveResp.h"
+#include "KalAffNote.h"
 #include "KalAffReleve.h"
 #include "KalAffService.h"
 #include "KalCivilite.h"
 #include "KalClasse.h"
 #include "KalEleve.h"
 #include "KalFichier.h"
+#include "KalLstEleveSelection.h"
 #include "KalParametresImpression.h"
 #include "KalResponsable.h"
+#include "KalShell.h"
 #include "Messages.h"
 #include "TableInd.h"
 #include "Traduc.h"
@@ -496,28 +494,15 @@ std::vector<uint32_t> ElevesDeLaClasse(TypeListeEleves& Liste, uint32_t Classe) 
   return eleves;
 }
 
-// The selected students of the pick list, in its work rows' order.
-std::vector<uint32_t> ElevesSelectionnesDeLaListe() {
-  std::vector<uint32_t> eleves;
-  if (TableLignesElevesSelection == nullptr) return eleves;
-  GardePosition garde(TableLignesElevesSelection, PileTable(TableLignesElevesSelection));
-  const TypeTableauIndices& s = SelectionListeElevesSelection;
-  for (uint32_t i = 1; i <= s.Nombre; ++i) {
-    AllerAPosition(TableLignesElevesSelection, 1, s[i]);
-    if (StatutTable > 0) eleves.push_back(TableLignesElevesSelection->NumeroEleve);
-  }
-  return eleves;
-}
-
 // The classes of "Extraction" (the selected ones, by their position in index 1) or "Tout"
 // (all but the reserved first record, in index 2 order).
-std::vector<uint32_t> ClassesAImprimer() {
+std::vector<uint32_t> ClassesAImprimer(const TDemandeImpression& Demande) {
   std::vector<uint32_t> classes;
   if (TableClasses == nullptr) return classes;
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-  if (ChoixDocuments == ChoixExtraction) {
+  if (Demande.Choix == ChoixExtraction) {
     std::map<uint32_t, uint32_t> parPosition;
-    const TypeTableauIndices& s = DescripteursListesRessources[3].Selection;
+    const TypeTableauIndices& s = Demande.Selection(3);
     for (uint32_t i = 1; i <= s.Nombre; ++i) {
       AllerAEnregistrement(TableClasses, s[i]);
       if (StatutTable == StatutTrouve) parPosition.emplace(PositionDansIndex(TableClasses, 1), s[i]);
@@ -532,7 +517,7 @@ std::vector<uint32_t> ClassesAImprimer() {
 
 }  // namespace
 
-void MoteurRelevesNotes() {
+void MoteurRelevesNotes(const TDemandeImpression& Demande) {
   EtatReleves etat;
   E = &etat;
   struct Fin {
@@ -556,13 +541,13 @@ void MoteurRelevesNotes() {
   GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
 
   // Lots of students: the selection, or one per class.
-  const bool parClasses = ChoixDocuments != ChoixSelection && OngletCourant == OngletNotes && ListeRessourceCourante == 3;
+  const bool parClasses = Demande.Choix != ChoixSelection && Demande.Onglet == OngletNotes && Demande.Liste == 3;
   std::vector<uint32_t> classes;
   std::vector<uint32_t> selection;
   if (parClasses)
-    classes = ClassesAImprimer();
-  else if (ChoixDocuments == ChoixSelection)
-    selection = ElevesSelectionnesDeLaListe();
+    classes = ClassesAImprimer(Demande);
+  else if (Demande.Choix == ChoixSelection)
+    for (uint32_t i = 1; i <= Demande.ElevesChoisis.Nombre; ++i) selection.push_back(Demande.ElevesChoisis[i]);
 
   OrienterImprimante(ParametresImpressionReleves.Portrait[std::min<uint8_t>(VarianteReleves, 3)]);
   CommencerImpression();
@@ -581,10 +566,7 @@ void MoteurRelevesNotes() {
       AllerAEnregistrement(TableEleves, Eleve);
       LireLignes();
       if (!etat.Lignes.empty()) {
-        QString nom, prenom;
-        TexteEleveNom(nom);
-        TexteElevePrenom(prenom);
-        etat.Eleve = nom + u' ' + prenom;
+        etat.Eleve = NomPrenomsEleveCourant();
         NomClasseEleve(etat.Classe);
         MesurerColonnes();
         uint8_t copie = 0;
@@ -626,9 +608,9 @@ void MoteurRelevesNotes() {
   }
 }
 
-void ImprimerRelevesNotes() {
+void ImprimerRelevesNotes(const TDemandeImpression& Demande) {
   const QString texte = VekCanvasDestination.SurImprimante()
                             ? Traduire("KalPrRelImpressionEnCours", u"Impression en cours ..."_s)
                             : Traduire("KalPrRelVeuillezTraitementEnCours", u"Traitement en cours ..."_s);
-  PatienterImpression(texte, MoteurRelevesNotes);
+  PatienterImpression(texte, [&Demande] { MoteurRelevesNotes(Demande); });
 }

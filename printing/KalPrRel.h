@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+struct TDemandeImpression;
+
 // The next copy of a statement: 1 guardian 1's, 2 guardian 2's, 3 one copy without address,
 // 4 done.
 uint8_t ExemplaireReleveSuivant(uint8_t Exemplaire, bool Premier, bool Second);
@@ -20,7 +22,8 @@ void DeterminerExemplaireReleve(uint8_t& Exemplaire);
 std::vector<int32_t> PasColonnesReleve(const std::vector<int32_t>& Largeurs, int32_t W, int32_t u,
                                        int32_t LargeurNote, bool S, int32_t G, bool F);
 
-// The engine body: every statement of the scope to the current destination.
-void MoteurRelevesNotes();
+// The engine body: every statement of the request's scope to the current destination; with
+// the selection, the students picked in the pick list, in its rows' order.
+void MoteurRelevesNotes(const TDemandeImpression& Demande);
 // The engine under the print wait window.
-void ImprimerRelevesNotes();
+void ImprimerRelevesNotes(const TDemandeImpression& Demande);

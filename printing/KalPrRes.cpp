@@ -1,12 +1,9 @@
 #include "KalPrRes.h"
 
+#include "DemandeImpression.h"
 #include "FichePrevoir.h"
-#include "KalPrChoix.h"
 #include "Kalprutl.h"
-#include "PatienterImp.h"
 
-#include "EcnAffResultatGroupeClasseMoyenne.h"
-#include "EcnOnglets.h"
 #include "KalAffResultatClasseMoyenne.h"
 #include "KalAffResultatProfesseurMoyenne.h"
 #include "KalClasse.h"
@@ -19,6 +16,7 @@
 #include "KalRelationClasseEleve.h"
 #include "KalRelationGroupeEleve.h"
 #include "KalService.h"
+#include "KalShell.h"
 #include "Messages.h"
 #include "Stockage.h"
 #include "TableInd.h"
@@ -73,12 +71,12 @@ QString Note(ValeurNote Valeur) {
 
 void ImprimerADroite(int32_t X, int32_t Y, const QString& Texte) { ImprimerTexte(X - LargeurTexte(Texte), Y, Texte); }
 
-// Runs Moteur behind the wait window, printing or previewing.
-void Patienter(void (*Moteur)()) {
+// Runs Moteur for the request behind the wait window, printing or previewing.
+void Patienter(void (*Moteur)(const TDemandeImpression&), const TDemandeImpression& Demande) {
   PatienterImpression(VekCanvasDestination.SurImprimante()
                           ? Traduire("KalPrResImpressionEnCours", u"Impression en cours ..."_s)
                           : Traduire("KalPrResVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
-                      Moteur);
+                      [Moteur, &Demande] { Moteur(Demande); });
 }
 
 QString TexteNom() { return Traduire("KalPrResNom", u"Nom"_s); }
@@ -390,15 +388,15 @@ void PreterChoix(ContexteResultatsClasse* Ecran) {
 
 // The scope of the current list: positions in index 2 (Positions) or record numbers.
 template <class T>
-void Collecter(T* Table, uint8_t Liste, bool Positions, TypeTableauIndices& Ensemble) {
-  if (Table == nullptr || OngletCourant != OngletResultats) return;
-  if (ChoixDocuments == ChoixSelection) {
-    const TypeTableauIndices& s = DescripteursListesRessources[Liste].Selection;
+void Collecter(const TDemandeImpression& Demande, T* Table, uint8_t Liste, bool Positions, TypeTableauIndices& Ensemble) {
+  if (Table == nullptr || Demande.Onglet != OngletResultats) return;
+  if (Demande.Choix == ChoixSelection) {
+    const TypeTableauIndices& s = Demande.Selection(Liste);
     for (uint32_t i = 1; i <= s.Nombre; ++i) {
       AllerAEnregistrement(Table, s[i]);
       if (StatutTable == StatutTrouve) AjouterElement(Positions ? PositionDansIndex(Table, 2) : s[i], Ensemble);
     }
-  } else if (ChoixDocuments == ChoixTout) {
+  } else if (Demande.Choix == ChoixTout) {
     PremierEnregistrement(Table, 2);
     if (StatutTable > 0) EnregistrementSuivant(Table, 2);
     for (; StatutTable > 0; EnregistrementSuivant(Table, 2))
@@ -406,13 +404,13 @@ void Collecter(T* Table, uint8_t Liste, bool Positions, TypeTableauIndices& Ense
   }
 }
 
-void MoteurParClasse(uint8_t Liste) {
+void MoteurParClasse(const TDemandeImpression& Demande, uint8_t Liste) {
   const bool groupes = Liste == ListeGroupes;
   EnsembleLibere e;
   if (groupes)
-    Collecter(TableGroupes, Liste, true, e.E);
+    Collecter(Demande, TableGroupes, Liste, true, e.E);
   else
-    Collecter(TableClasses, Liste, true, e.E);
+    Collecter(Demande, TableClasses, Liste, true, e.E);
   if (e.E.Nombre == 0) return;
   PageResultats page;
   page.v = Variante();
@@ -482,11 +480,11 @@ void ToutesLesClasses(TypeTableauIndices& Ensemble) {
 }
 
 // Keeps the columns of the selected subjects' equivalences.
-void GarderMatieresSelectionnees(TableauResultatImprime& Tableau) {
+void GarderMatieresSelectionnees(const TDemandeImpression& Demande, TableauResultatImprime& Tableau) {
   std::set<uint32_t> equivalences;
   if (TableMatieres != nullptr) {
     GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
-    const TypeTableauIndices& s = DescripteursListesRessources[ListeMatieres].Selection;
+    const TypeTableauIndices& s = Demande.Selection(ListeMatieres);
     for (uint32_t i = 1; i <= s.Nombre; ++i) {
       AllerAEnregistrement(TableMatieres, s[i]);
       if (StatutTable == StatutTrouve) equivalences.insert(TableMatieres->MetaMatiere);
@@ -502,7 +500,7 @@ void GarderMatieresSelectionnees(TableauResultatImprime& Tableau) {
   for (LigneResultatImprimee& l : Tableau.Lignes) filtrer(l.Valeurs);
 }
 
-void MoteurTableauClasses(uint8_t Liste) {
+void MoteurTableauClasses(const TDemandeImpression& Demande, uint8_t Liste) {
   const bool groupes = Liste == ListeGroupes, matieres = Liste == ListeMatieres;
   PageResultats page;
   page.Genre = GenreTableau::Classes;
@@ -513,11 +511,11 @@ void MoteurTableauClasses(uint8_t Liste) {
   ImprimerMarqueProduit();
   EnsembleLibere e;
   if (groupes)
-    Collecter(TableGroupes, Liste, false, e.E);
+    Collecter(Demande, TableGroupes, Liste, false, e.E);
   else if (matieres)
     ToutesLesClasses(e.E);
   else
-    Collecter(TableClasses, Liste, false, e.E);
+    Collecter(Demande, TableClasses, Liste, false, e.E);
   ContexteResultatsClasse* ecran = ContexteTableauMoyennes();
   {
     VueImpressionClasses vue;
@@ -527,7 +525,7 @@ void MoteurTableauClasses(uint8_t Liste) {
     TrierResultatsClasse();
     PreterChoix(ecran);
     TableauResultatImprime t = LireTableauClasses(false, false);
-    if (matieres && ChoixDocuments == ChoixSelection) GarderMatieresSelectionnees(t);
+    if (matieres && Demande.Choix == ChoixSelection) GarderMatieresSelectionnees(Demande, t);
     page.Tableau = &t;
     page.Fond = P().SansFondAlterne[page.v] != 0 ? 2 : 1;
     page.Page = 0;
@@ -724,29 +722,29 @@ QString TexteCoefficient(int16_t Coefficient) {
   return t;
 }
 
-void MoteurResultatsClasses() {
-  const uint8_t liste = ListeRessourceCourante;
+void MoteurResultatsClasses(const TDemandeImpression& Demande) {
+  const uint8_t liste = Demande.Liste;
   if (liste != ListeClasses && liste != ListeGroupes && liste != ListeMatieres) return;
   GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
   if (liste == ListeMatieres)
-    MoteurTableauClasses(liste);
-  else if (P().NoteDesEleves[Variante()] != 0 || DescripteursListesRessources[ListeClasses].Selection.Nombre < 2)
-    MoteurParClasse(liste);
+    MoteurTableauClasses(Demande, liste);
+  else if (P().NoteDesEleves[Variante()] != 0 || Demande.Selection(ListeClasses).Nombre < 2)
+    MoteurParClasse(Demande, liste);
   else
-    MoteurTableauClasses(liste);
+    MoteurTableauClasses(Demande, liste);
 }
 
-void ImprimerResultatsClasses() { Patienter(MoteurResultatsClasses); }
+void ImprimerResultatsClasses(const TDemandeImpression& Demande) { Patienter(MoteurResultatsClasses, Demande); }
 
 // The scope of the teacher list, as positions in the teachers' name index.
-bool CollecterProfesseursAImprimer(TypeTableauIndices& Ensemble, uint8_t& Index) {
+bool CollecterProfesseursAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble, uint8_t& Index) {
   Index = 2;
-  if (ListeRessourceCourante == ListeProfesseurs) Collecter(TableProfesseurs, ListeProfesseurs, true, Ensemble);
+  if (Demande.Liste == ListeProfesseurs) Collecter(Demande, TableProfesseurs, ListeProfesseurs, true, Ensemble);
   return Ensemble.Nombre != 0;
 }
 
-void MoteurResultatsProfesseurs() {
+void MoteurResultatsProfesseurs(const TDemandeImpression& Demande) {
   const uint8_t variante = Variante();
   CommencerTravail(P().Portrait[variante]);
   FinTravail fin;
@@ -756,7 +754,7 @@ void MoteurResultatsProfesseurs() {
   GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   EnsembleLibere e;
   uint8_t index = 2;
-  CollecterProfesseursAImprimer(e.E, index);
+  CollecterProfesseursAImprimer(Demande, e.E, index);
   {
     GardeContexteImpressionProfesseur garde;
     bool entame = false;
@@ -800,4 +798,4 @@ void MoteurResultatsProfesseurs() {
   MontrerFinApercu();
 }
 
-void ImprimerResultatsProfesseurs() { Patienter(MoteurResultatsProfesseurs); }
+void ImprimerResultatsProfesseurs(const TDemandeImpression& Demande) { Patienter(MoteurResultatsProfesseurs, Demande); }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+struct TDemandeImpression;
+
 // One table as printed: the shown columns in display order, the rows in the screen's order.
 struct ColonneResultatImprimee {
   QString Titre;
@@ -44,11 +46,12 @@ GeometrieResultats CalculerGeometrieResultats(int32_t u, int32_t W, int32_t Y0, 
 QString TexteCoefficient(int16_t Coefficient);
 
 // Runs the class engine under the print wait window.
-void ImprimerResultatsClasses();
-// One table per class or group, or the table of the selected classes; from the subjects list,
-// the table of every class, by the selected subjects' equivalences or by all.
-void MoteurResultatsClasses();
+void ImprimerResultatsClasses(const TDemandeImpression& Demande);
+// One table per class or group of the request, or the table of the selected classes; from the
+// subjects list, the table of every class, by the selected subjects' equivalences or by all.
+// The rows take the column choices and the sort of the results screen's table.
+void MoteurResultatsClasses(const TDemandeImpression& Demande);
 // Runs the teacher engine under the print wait window.
-void ImprimerResultatsProfesseurs();
-// One table per teacher of the scope, in name order, from a new page each.
-void MoteurResultatsProfesseurs();
+void ImprimerResultatsProfesseurs(const TDemandeImpression& Demande);
+// One table per teacher of the request's scope, in name order, from a new page each.
+void MoteurResultatsProfesseurs(const TDemandeImpression& Demande);

@@ -109,7 +109,6 @@ struct DescripteurListeRessource {
   TypeTableauIndices Selection;  // record numbers of the selected rows
 };
 
-enum : uint8_t { OngletAucun = 0, OngletRessources = 1, OngletServices = 2, OngletNotes = 3, OngletResultats = 4, OngletBulletins = 5 };
 
 extern DescripteurOnglet DescripteursOnglets[6];
 extern uint8_t OngletCourant;

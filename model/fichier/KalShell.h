@@ -132,3 +132,6 @@ void InitialiserOptionsImport();
 // The resource list shown (2: teachers).
 extern uint8_t ListeRessourceCourante;
 
+// The areas, by place.
+enum : uint8_t { OngletAucun = 0, OngletRessources = 1, OngletServices = 2, OngletNotes = 3, OngletResultats = 4, OngletBulletins = 5 };
+

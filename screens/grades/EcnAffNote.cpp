@@ -428,17 +428,6 @@ bool LigneDeTitreSelection() {
   return NombreServicesRattaches() > 0;
 }
 
-QString TexteCoefficientCourt(uint16_t Coefficient) {
-  const QLocale l;
-  QString t = l.toString(ValeurEnReel(Coefficient), 'f', 2);
-  const QString virgule = l.decimalPoint();
-  if (t.contains(virgule)) {
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(virgule)) t.chop(virgule.size());
-  }
-  return t;
-}
-
 QString TexteNombreEleves(uint32_t Nombre) {
   if (Nombre == 1) return Traduire("EcnAffNote1Eleve", QString::fromUtf8("1 élève"));
   return QString::number(Nombre) + QLatin1Char(' ') + Traduire("EcnAffNoteEleves", QString::fromUtf8("élèves"));

@@ -106,8 +106,6 @@ QString TexteNombreEleves(uint32_t Nombre);
 bool AutoriseService(uint32_t Service);
 // The chosen row of the pick list is a main row whose service has sub-services or attached services.
 bool LigneDeTitreSelection();
-// A coefficient in its shortest decimal form: "1", "1,5", "2,25".
-QString TexteCoefficientCourt(uint16_t Coefficient);
 
 // The one-row averages grid under a students grid; scrolled sideways, it takes the students
 // grid with it.

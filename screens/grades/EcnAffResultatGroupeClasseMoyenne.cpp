@@ -32,7 +32,7 @@ QString ColonneTriMoyennes = QStringLiteral("1");
 
 namespace {
 
-ContexteResultatsClasse ContexteEcran;
+ContexteResultatsClasse& ContexteEcran = *ContexteTableauMoyennes();
 
 constexpr int HauteurLigne = 19;
 constexpr int LignesFixes = 2;
@@ -534,7 +534,6 @@ void TFicheAffichageResultatGroupeClasseMoyenne::ListeElevesSurTrierColonnes() {
 
 // ---------------------------------------------------------------------------------------------
 
-ContexteResultatsClasse* ContexteTableauMoyennes() { return &ContexteEcran; }
 
 void OuvrirTableauMoyennes(QWidget* Hote) {
   if (TableauMoyennesOuvert || Hote == nullptr) return;

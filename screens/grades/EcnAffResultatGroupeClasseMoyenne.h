@@ -51,8 +51,6 @@ extern bool TableauMoyennesOuvert;
 // Kept for the whole run: the sort column's name and the sub-services option.
 extern QString ColonneTriMoyennes;
 
-// The table's results, for the screens that host it (made current with GardeContexteResultats).
-ContexteResultatsClasse* ContexteTableauMoyennes();
 
 void OuvrirTableauMoyennes(QWidget* Hote);
 void FermerTableauMoyennes();

@@ -6,6 +6,7 @@
 #include "ChaineCourte.h"
 #include "KalColon.h"
 #include "KalEleve.h"
+#include "KalLstEleveSelection.h"
 #include "Longset.h"
 #include "VCLListeTriee.h"
 #include "VekPanel.h"
@@ -15,18 +16,6 @@
 
 #include <cstdint>
 #include <vector>
-
-#pragma pack(push, 1)
-struct TypeLigneEleveSelection {
-  int32_t PositionEleve;  // position in the students' name index
-  int32_t PositionRessource;  // position of the class or group in its name index
-  uint32_t NumeroEleve;
-  ChaineCourte<20> Nom;
-  uint8_t Present;  // in the class now, or listed through a group
-  uint8_t Remplissage[2];
-};
-#pragma pack(pop)
-static_assert(sizeof(TypeLigneEleveSelection) == 36);
 
 class TFicheListeElevesSelection : public QWidget {
  public:
@@ -46,32 +35,6 @@ inline TFicheListeElevesSelection* FicheListeElevesSelection = nullptr;
 
 extern bool ListeElevesSelectionAffichee;
 
-// A student list: its work rows and their sort records. The pick list has one; a print engine
-// may fill its own.
-struct TypeListeEleves {
-  TypeLigneEleveSelection* Lignes = nullptr;
-  TypeLigneTri* Tri = nullptr;
-};
-extern TypeListeEleves ListeElevesEcran;
-// The list RemplirListeElevesSelection fills; the pick list's unless an engine switched its own in.
-extern TypeListeEleves* ListeElevesCourante;
-// The pick list's tables.
-extern TypeLigneEleveSelection*& TableLignesElevesSelection;
-extern TypeLigneTri*& TableTriElevesSelection;
-
-// Points ListeElevesCourante at a list for its lifetime and puts the previous one back.
-class GardeListeEleves {
- public:
-  explicit GardeListeEleves(TypeListeEleves* Liste);
-  ~GardeListeEleves();
-  GardeListeEleves(const GardeListeEleves&) = delete;
-  GardeListeEleves& operator=(const GardeListeEleves&) = delete;
-
- private:
-  TypeListeEleves* Precedente;
-};
-// Frees a list's tables.
-void DetruireListeEleves(TypeListeEleves& Liste);
 extern TypeTableauIndices SelectionListeElevesSelection;
 extern TypeEleve EleveCourantSelection;
 extern ChaineCourte<30> ColonneTriSelection;
@@ -84,9 +47,6 @@ void RetaillerListeElevesSelection();
 // Column widths and font by width class, row height by height class.
 void AjusterPoliceListeElevesSelection();
 void PlacerListeElevesSelection();
-// Rebuilds the current list's work and sort tables from a set of classes (3, the students over
-// the selected period) or groups (4); its work rows in index 1 follow the students' name order.
-void RemplirListeElevesSelection(uint8_t Genre, const TypeTableauIndices& Ensemble);
 // Keys of the sort records from the column under the cursor.
 void TrierElevesSelection();
 // Sort key of a pick-list column number (NumeroColonneSelectionEleve) for the current student;

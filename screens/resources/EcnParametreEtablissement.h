@@ -1,7 +1,8 @@
 // The "Etablissement" tab of the settings dialog: the header printed on documents (logo and
-// five lines), its live preview, and the drawing of that header for every printed document.
+// five lines) and its live preview.
 #pragma once
 
+#include "EnTeteEtablissement.h"
 #include "KalFichier.h"
 #include "VclCanva.h"
 
@@ -75,9 +76,3 @@ class TPageEtablissement : public QWidget {
   double FRapportLH = 1;  // width / height of the picture
   double FRapportHL = 1;
 };
-
-// Draws the header into the rectangle: with DepuisFichier the logo is read from the file the
-// header names and the fonts scale with the rectangle's height (printing); otherwise the logo
-// is ImageApercu and the fonts keep their nominal size (the dialog's preview).
-void DessinerEnTeteEtablissement(TVekCanvasDestination& Destination, const QRect& Rectangle, bool DepuisFichier,
-                                 const QImage* ImageApercu = nullptr);

@@ -1,4 +1,5 @@
 #include "EcnOngletMiseEnPage.h"
+#include "DemandeEssai.h"
 #include "EcnPrBul.h"
 #include "FichePrevoir.h"
 #include "InteractionScriptee.h"
@@ -41,7 +42,6 @@ class DialogueBulletins : public ::testing::Test {
   }
   void TearDown() override {
     FixerInteraction(nullptr);
-    FixerMoteurBulletins(nullptr);
     InitialiserParametresImpression();
     OngletCourant = OngletAucun;
     ListeRessourceCourante = 0;
@@ -282,16 +282,22 @@ TEST_F(DialogueBulletins, LApercuFermeRameneLeDialogueLancerImprimeUneFois) {
   int lancements = 0;
   MoteurEssai moteur;
   moteur.Pages = 2;
-  FixerMoteurBulletins([&] {
+  const auto essai = [&](const TDemandeImpression&) {
     ++lancements;
     moteur();
-  });
+  };
   {
     Scenario s;
     s.BoutonApercu = [](TFichePrevoir& a) { return a.BtnTerminer; };
-    s.Actions = {[](TFicheParamImpListeBulletin& f) { f.BtnPrevoir->click(); },
-                 [](TFicheParamImpListeBulletin& f) { f.BtnAnnuler->click(); }};
-    ParametrerImpressionBulletins(13);
+    s.Actions = {[&](TFicheParamImpListeBulletin& f) {
+                   f.Moteur = essai;
+                   f.BtnPrevoir->click();
+                 },
+                 [&](TFicheParamImpListeBulletin& f) {
+                   f.Moteur = essai;
+                   f.BtnAnnuler->click();
+                 }};
+    ParametrerImpressionBulletins(13, DemandeDesEcrans());
     EXPECT_EQ(s.Dialogues, 2);
   }
   EXPECT_EQ(lancements, 1);
@@ -300,8 +306,11 @@ TEST_F(DialogueBulletins, LApercuFermeRameneLeDialogueLancerImprimeUneFois) {
   {
     Scenario s;
     s.BoutonApercu = [](TFichePrevoir& a) { return a.BtnLancerImpression; };
-    s.Actions = {[](TFicheParamImpListeBulletin& f) { f.BtnPrevoir->click(); }};
-    ParametrerImpressionBulletins(13);
+    s.Actions = {[&](TFicheParamImpListeBulletin& f) {
+      f.Moteur = essai;
+      f.BtnPrevoir->click();
+    }};
+    ParametrerImpressionBulletins(13, DemandeDesEcrans());
     EXPECT_EQ(s.Dialogues, 1);
   }
   EXPECT_EQ(lancements, 2);
@@ -311,18 +320,22 @@ TEST_F(DialogueBulletins, LApercuFermeRameneLeDialogueLancerImprimeUneFois) {
 
 TEST_F(DialogueBulletins, LaCommandeDImpressionAtteintLeMoteur) {
   int lancements = 0;
-  FixerMoteurBulletins([&] { ++lancements; });
   FixerInterfaceImpression(&InterfaceImpressionProgramme());
   ChoixDocuments = ChoixTout;
   NombreCopies = 4;
   uint8_t choixVu = 9;
   int32_t copiesVues = 0;
+  TDemandeImpression recue;
   {
     Scenario s;
     s.Actions = {[&](TFicheParamImpListeBulletin& f) {
       choixVu = ChoixDocuments;
       copiesVues = NombreCopies;
       EXPECT_EQ(f.Tag, 13);
+      f.Moteur = [&](const TDemandeImpression& d) {
+        ++lancements;
+        recue = d;
+      };
       f.BtnValider->click();
     }};
     InterfaceImpression()->ImprimerAffichage();
@@ -331,6 +344,11 @@ TEST_F(DialogueBulletins, LaCommandeDImpressionAtteintLeMoteur) {
   EXPECT_EQ(lancements, 1);
   EXPECT_EQ(copiesVues, 1);
   EXPECT_EQ(choixVu, ChoixTout);  // nothing selected, no class: only "de toutes les classes"
+  // The engine gets the area and list of the command and the scope the dialog left.
+  EXPECT_EQ(recue.Onglet, OngletBulletins);
+  EXPECT_EQ(recue.Liste, 3);
+  EXPECT_EQ(recue.Choix, ChoixTout);
+  EXPECT_EQ(recue.Copies, 1);
 }
 
 }  // namespace

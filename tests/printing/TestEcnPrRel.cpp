@@ -1,3 +1,4 @@
+#include "DemandeEssai.h"
 #include "EcnPrRel.h"
 #include "FichePrevoir.h"
 #include "EcoleServices.h"
@@ -6,6 +7,7 @@
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
 
+#include "EcnAffReleve.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
@@ -32,14 +34,14 @@ class DialogueReleves : public ::testing::Test, public EcoleServices {
     ViderEnsemble(SelectionListeElevesSelection);
     OngletCourant = OngletNotes;
     ListeRessourceCourante = 3;
-    VueReleveNotes = true;
+    ReleveOuvert = true;
     VarianteReleves = 3;
     ChoixDocuments = ChoixSelection;
   }
   void TearDown() override {
     ViderEnsemble(SelectionListeElevesSelection);
     for (auto& d : DescripteursListesRessources) LibererEnsemble(d.Selection);
-    VueReleveNotes = false;
+    ReleveOuvert = false;
     OngletCourant = OngletAucun;
     ListeRessourceCourante = 0;
     VarianteReleves = 0;
@@ -172,7 +174,7 @@ TEST_F(DialogueReleves, ImprimerLanceLeMoteurSurLesClassesSelectionnees) {
     f->BtnValider->click();
   });
   minuterie.start(5);
-  ParametrerImpressionReleves(13);
+  ParametrerImpressionReleves(13, DemandeDesEcrans());
   minuterie.stop();
   OublierCalendrier();
   EXPECT_EQ(dialogues, 1);
@@ -210,7 +212,7 @@ TEST_F(DialogueReleves, LApercuMontreChaquePagePuisLanceLImpression) {
     }
   });
   minuterie.start(5);
-  ParametrerImpressionReleves(13);
+  ParametrerImpressionReleves(13, DemandeDesEcrans());
   minuterie.stop();
   OublierCalendrier();
   EXPECT_EQ(pagesMontrees, 2);

@@ -1,3 +1,4 @@
+#include "DemandeEssai.h"
 #include "EcnPrRes.h"
 
 #include "EcoleResultats.h"
@@ -50,8 +51,8 @@ TEST_F(DialogueResultats, GroupesEtBoutonsSelonLesClassesSelectionnees) {
     EXPECT_TRUE(f.PieddePage->isVisibleTo(&f));
     EXPECT_EQ(f.LabelTitre->text(), u"Liste des Résultats"_s);
     if (c.Choix_) {
-      EXPECT_EQ(f.RadioBtnSelection->text(), u"Sélection (%1)"_s.arg(NombreDocumentsAImprimer(ChoixSelection)));
-      EXPECT_EQ(f.RadioBtnTotalite->text(), u"Tout (%1)"_s.arg(NombreDocumentsAImprimer(ChoixTout)));
+      EXPECT_EQ(f.RadioBtnSelection->text(), u"Sélection (%1)"_s.arg(NombreDocumentsAImprimer(DemandeImpressionEcrans(), ChoixSelection)));
+      EXPECT_EQ(f.RadioBtnTotalite->text(), u"Tout (%1)"_s.arg(NombreDocumentsAImprimer(DemandeImpressionEcrans(), ChoixTout)));
     }
   }
 }
@@ -140,7 +141,7 @@ TEST_F(DialogueResultats, ApercuPuisImpressionDepuisLApercu) {
     }
   });
   minuterie.start(5);
-  ParametrerImpressionResultats(13, ImprimerResultatsClasses);
+  ParametrerImpressionResultats(13, DemandeDesEcrans(), ImprimerResultatsClasses);
   minuterie.stop();
   EXPECT_EQ(dialogues, 1);
   EXPECT_EQ(apercus, 1);

@@ -1,3 +1,4 @@
+#include "DemandeEssai.h"
 #include "EcoleServices.h"
 #include "EcnPrBul.h"
 #include "KalPrBul.h"
@@ -268,7 +269,7 @@ TEST_F(BulletinsImprimes, UneCarteParDestinataireSurSesPropresPages) {
   TypeListeServices services;
   GardeAffichageBulletin gardeEcran(&ecran);
   GardeListeServices gardeServices(&services);
-  MoteurImpressionBulletins();
+  MoteurImpressionBulletins(DemandeDesEcrans());
   EXPECT_EQ(AffichageBulletinCourant, &ecran);
   EXPECT_EQ(ListeServicesCourante, &services);
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"4"_s);
@@ -308,7 +309,7 @@ TEST_F(BulletinsImprimes, UneCarteParDestinataireSurSesPropresPages) {
 
 TEST_F(BulletinsImprimes, UnProfesseurNImprimeNiAdresseNiAbsences) {
   ProfesseurCourant = Martin;
-  MoteurImpressionBulletins();
+  MoteurImpressionBulletins(DemandeDesEcrans());
   const QStringList pages = Pages();
   ASSERT_FALSE(pages.isEmpty());
   for (const QString& p : pages) {
@@ -327,13 +328,13 @@ TEST_F(BulletinsImprimes, UnCoefficientNulRetenuEnGrasItaliqueEtSaMoyenneEntrePa
   c.Coefficient = 0;
   Inserer(TableCoefficientsGeneraux, c);
   ParametresImpressionBulletins.OptionsServices[2 * 5] = 1;  // services of coefficient 0 kept
-  MoteurImpressionBulletins();
+  MoteurImpressionBulletins(DemandeDesEcrans());
   EXPECT_TRUE(TextePdf(Fichier).contains(u"(10,00)"_s));
   EXPECT_TRUE(SortieOutil(u"pdffonts"_s, {Fichier}).contains(u"BoldItalic"_s));
   // Without the option the service is left out, and the cards without a row are skipped and named.
   ParametresImpressionBulletins.OptionsServices[2 * 5] = 0;
   Interaction.Messages.clear();
-  MoteurImpressionBulletins();
+  MoteurImpressionBulletins(DemandeDesEcrans());
   EXPECT_EQ(DernierBilanBulletins.Imprimes, 0);
   EXPECT_EQ(DernierBilanBulletins.Ignores, 3);
   ASSERT_EQ(Interaction.Messages.size(), 1u);
@@ -344,7 +345,7 @@ TEST_F(BulletinsImprimes, UnCoefficientNulRetenuEnGrasItaliqueEtSaMoyenneEntrePa
 TEST_F(BulletinsImprimes, UneInterruptionArreteLeTravailAvantLaCarteSuivante) {
   Interaction.Reponses = {mrYes};
   EXPECT_TRUE(InterrompreQuand(
-      [&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna; }, ImprimerBulletins));
+      [&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna; }, [] { ImprimerBulletins(DemandeDesEcrans()); }));
   const QString texte = TextePdf(Fichier);
   EXPECT_FALSE(texte.contains(u"Erwan"_s));
   EXPECT_FALSE(texte.contains(u"Yann"_s));
@@ -363,7 +364,7 @@ TEST_F(BulletinsImprimes, LesReglagesParDefautDonnentUneCarteA4PortraitLisible) 
       ModifierEnregistrement(TableNotesDEleve);
     }
   CalculerStatistiquesDevoirNumero(d);
-  MoteurImpressionBulletins();
+  MoteurImpressionBulletins(DemandeDesEcrans());
   EXPECT_TRUE(InfoPdf(Fichier, u"Page size"_s).startsWith(u"595 x 842"_s)) << InfoPdf(Fichier, u"Page size"_s).toStdString();
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 4);
@@ -385,12 +386,13 @@ TEST_F(BulletinsImprimes, UneLongueCarteSeTermineParSaDernierePage) {
     Noter(Service(Martin, matiere, ClasseA, 0));
   }
   AllerAEnregistrement(TableEleves, Yann);
-  ViderEnsemble(DescripteursListesRessources[3].Selection);
-  AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
-  ChoixDocuments = ChoixSelection;
-  ViderEnsemble(ElevesSelectionnes);
-  AjouterElement(Anna, ElevesSelectionnes);
-  MoteurImpressionBulletins();
+  TDemandeImpression demande;
+  demande.Onglet = OngletBulletins;
+  demande.Liste = 3;
+  demande.Choix = ChoixSelection;
+  AjouterElement(ClasseA, demande.Selection(3));
+  AjouterElement(Anna, demande.Selection(5));
+  MoteurImpressionBulletins(demande);
   const QStringList pages = Pages();
   ASSERT_GE(pages.size(), 2);
   const QString fin = u"Page %1/%1"_s.arg(pages.size());
@@ -398,7 +400,25 @@ TEST_F(BulletinsImprimes, UneLongueCarteSeTermineParSaDernierePage) {
   EXPECT_TRUE(pages.last().contains(u"Moyenne Générale :"_s));
   for (const QString& p : pages) EXPECT_TRUE(p.contains(u"Anna"_s));
   EXPECT_TRUE(pages[1].contains(u"Page 2/"_s));
-  LibererEnsemble(ElevesSelectionnes);
+}
+
+// The students selected in the students list get their cards, and they alone; the request is
+// all the engine reads.
+TEST_F(BulletinsImprimes, LaSelectionDeLaListeDesElevesImprimeSesSeulsEleves) {
+  ListeRessourceCourante = 0;
+  OngletCourant = 0;
+  ChoixDocuments = ChoixTout;
+  TDemandeImpression demande;
+  demande.Onglet = OngletBulletins;
+  demande.Liste = 5;
+  demande.Choix = ChoixSelection;
+  AjouterElement(Yann, demande.Selection(5));
+  MoteurImpressionBulletins(demande);
+  EXPECT_GT(DernierBilanBulletins.Imprimes, 0);
+  const QString texte = TextePdf(Fichier);
+  EXPECT_TRUE(texte.contains(u"Yann"_s));
+  EXPECT_FALSE(texte.contains(u"Anna"_s));
+  EXPECT_FALSE(texte.contains(u"Erwan"_s));
 }
 
 // ---- What the user sees of a print: the school typed in the settings, the file asked, errors ----
@@ -454,7 +474,7 @@ TEST_F(BulletinsImprimes, LEtablissementTapeDansLesParametresEstSurLeBulletin) {
   }
   EXPECT_EQ(NomEtablissement.EnQString(), u"Lycée Kerichen"_s);
   ReglerSelonBoutonImpression(1);
-  MoteurImpressionBulletins();
+  MoteurImpressionBulletins(DemandeDesEcrans());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 4);
   for (const QString& p : pages) {
@@ -475,7 +495,7 @@ TEST_F(BulletinsImprimes, LeFichierPdfEstDemandeSousLeNomDesBulletins) {
   AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
   {
     ImprimerAuDialogue imprimer;
-    ParametrerImpressionBulletins(13);
+    ParametrerImpressionBulletins(13, DemandeDesEcrans());
   }
   FixerQuestionFichierImpression(nullptr);
   EXPECT_EQ(question.Nom, u"Bulletins 2nde A - 1er trimestre.pdf"_s);
@@ -495,7 +515,7 @@ TEST_F(BulletinsImprimes, UnDossierPdfAbsentDonneUnMessageEtLaBaseResteIntacte) 
   Imprimante.FichierPdf = absent;
   {
     ImprimerAuDialogue imprimer;
-    EXPECT_NO_THROW(ParametrerImpressionBulletins(13));
+    EXPECT_NO_THROW(ParametrerImpressionBulletins(13, DemandeDesEcrans()));
   }
   ASSERT_EQ(Interaction.Messages.size(), 1u);
   EXPECT_TRUE(Interaction.Messages[0].contains(u"le dossier « "_s + Dossier.filePath(u"absent"_s) + u" » n'existe pas"_s))
@@ -510,7 +530,7 @@ TEST_F(BulletinsImprimes, UnDossierPdfAbsentDonneUnMessageEtLaBaseResteIntacte) 
   Imprimante.FichierPdf = Fichier;
   {
     ImprimerAuDialogue imprimer;
-    ParametrerImpressionBulletins(13);
+    ParametrerImpressionBulletins(13, DemandeDesEcrans());
   }
   EXPECT_TRUE(Interaction.Messages.empty());
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"4"_s);

@@ -1,3 +1,4 @@
+#include "DemandeEssai.h"
 #include "KalPrBulletinClient.h"
 
 #include "EcoleNotes.h"
@@ -73,7 +74,7 @@ TEST_F(FeuillesAppreciations, LesRubriquesDuModeleLeursTitresEtLesMoyennes) {
   Commenter(S, u"Le Gall Y."_s, 3, u"Continuez ainsi"_s);
   TypeBulletinClient ecran;
   ModeleBulletinClient = &ecran;
-  MoteurImpressionAppreciations();
+  MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
   EXPECT_EQ(ModeleBulletinClient, &ecran);
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
@@ -97,7 +98,7 @@ TEST_F(FeuillesAppreciations, LesRubriquesDuModeleLeursTitresEtLesMoyennes) {
 
   // Only the second rubric: it takes the whole rest.
   Rubriques(0b010);
-  MoteurImpressionAppreciations();
+  MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
   const QString seule = Pages().value(0);
   EXPECT_TRUE(seule.contains(u"Progression"_s));
   EXPECT_FALSE(seule.contains(u"Comportement"_s));
@@ -107,7 +108,7 @@ TEST_F(FeuillesAppreciations, LesRubriquesDuModeleLeursTitresEtLesMoyennes) {
 TEST_F(FeuillesAppreciations, UnServiceSansEleveImprimeDesTirets) {
   DescripteursListesRessources[3].Selection.Nombre = 0;
   AjouterElement(ClasseC, DescripteursListesRessources[3].Selection);
-  MoteurImpressionAppreciations();
+  MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
   const QString p = Pages().value(0);
   EXPECT_TRUE(p.contains(u"Classe : 1ere C"_s)) << p.toStdString();
   for (const QString& t : {u"Moyenne de classe : -"_s, u"Moyenne inf. : -"_s, u"Moyenne sup. : -"_s})
@@ -125,7 +126,7 @@ TEST_F(FeuillesAppreciations, UnLongCommentaireRepousseLaLigneSuivante) {
   for (int i = 0; i < 35; ++i) long5 += u"bien "_s;
   long5 += u"FIN"_s;
   Commenter(S, u"Le Gall A."_s, 1, long5);
-  MoteurImpressionAppreciations();
+  MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
   const std::vector<Mot> mots = Mots();
   const Mot *fin = nullptr, *anna = nullptr, *yann = nullptr;
   for (const Mot& m : mots) {
@@ -139,7 +140,7 @@ TEST_F(FeuillesAppreciations, UnLongCommentaireRepousseLaLigneSuivante) {
   EXPECT_GT(yann->Y1, fin->Y2);
 
   Commenter(S, u"Le Gall A."_s, 1, u"Deux lignes"_s);
-  MoteurImpressionAppreciations();
+  MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
   double a = 0, y = 0;
   for (const Mot& m : Mots()) {
     if (m.Texte == u"A."_s) a = m.Y1;
@@ -151,7 +152,7 @@ TEST_F(FeuillesAppreciations, UnLongCommentaireRepousseLaLigneSuivante) {
 TEST_F(FeuillesAppreciations, ToutSurLesProfesseursUnePageParService) {
   ListeRessourceCourante = 2;
   ChoixDocuments = ChoixTout;
-  MoteurImpressionAppreciations();
+  MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 3) << TextePdf(Fichier).toStdString();
   // Durand (2nde B, 1ere C) before Martin, by name.
@@ -179,7 +180,7 @@ TEST_F(FeuillesAppreciations, ChaqueFeuilleALaPeriodeDuTypeDeSaClasse) {
   ListeRessourceCourante = 2;
   ChoixDocuments = ChoixTout;
   AllerAEnregistrement(TableClasses, ClasseA);
-  MoteurImpressionAppreciations();
+  MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
   const QString texte = TextePdf(Fichier);
   EXPECT_TRUE(texte.contains(u"Trimestre de Yann"_s)) << texte.toStdString();
   EXPECT_TRUE(texte.contains(u"Semestre de Maiwenn"_s)) << texte.toStdString();

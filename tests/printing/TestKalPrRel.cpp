@@ -1,3 +1,4 @@
+#include "DemandeEssai.h"
 #include "EcoleServices.h"
 #include "KalPrChoix.h"
 #include "KalPrRel.h"
@@ -171,7 +172,7 @@ TEST_F(RelevesImprimes, UnReleveParDestinataireChacunSurSaPage) {
   AllerAEnregistrement(TableEleves, Anna);
   CalculerReleve(false);
   const TypeLigneReleve* lignesEcran = ecran.Lignes;
-  MoteurRelevesNotes();
+  MoteurRelevesNotes(DemandeDesEcrans());
   EXPECT_EQ(ContexteReleveCourant, &ecran);
   EXPECT_EQ(ListeServicesCourante, &services);
   EXPECT_EQ(ListeElevesCourante, &ListeElevesEcran);
@@ -219,7 +220,7 @@ TEST_F(RelevesImprimes, UneErreurDImprimanteRendSesInstancesALEcran) {
   GardeListeServices gardeServices(&services);
   GardeListeEleves gardeEleves(&eleves);
   Imprimante.FichierPdf = Dossier.filePath(u"absent/releves.pdf"_s);
-  EXPECT_THROW(MoteurRelevesNotes(), EVekPrinter);
+  EXPECT_THROW(MoteurRelevesNotes(DemandeDesEcrans()), EVekPrinter);
   EXPECT_EQ(ContexteReleveCourant, &ecran);
   EXPECT_EQ(ListeServicesCourante, &services);
   EXPECT_EQ(ListeElevesCourante, &eleves);
@@ -231,7 +232,7 @@ TEST_F(RelevesImprimes, UnMotPlusLargeQueLaLigneEstCoupeEtLePiedSuitSesLignes) {
   ASSERT_EQ(EnregistrerAppreciationReleve(Anna, mot), AppreciationEnregistree);
   ParametresImpressionReleves.PiedDePage[3].Affecter(u"Lycée de Cornouaille\r\n29000 Quimper"_s);
   Selectionner({Anna}, {ClasseA});
-  MoteurRelevesNotes();
+  MoteurRelevesNotes(DemandeDesEcrans());
   const QString texte = TextePdf(Fichier);
   EXPECT_EQ(texte.count(u'W'), 200);
   EXPECT_FALSE(texte.contains(mot));
@@ -242,7 +243,7 @@ TEST_F(RelevesImprimes, UnMotPlusLargeQueLaLigneEstCoupeEtLePiedSuitSesLignes) {
 TEST_F(RelevesImprimes, UneInterruptionArreteLeTravailAvantLEleveSuivant) {
   Interaction.Reponses = {mrYes};
   EXPECT_TRUE(InterrompreQuand(
-      [&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna; }, ImprimerRelevesNotes));
+      [&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna; }, [] { ImprimerRelevesNotes(DemandeDesEcrans()); }));
   const QString texte = TextePdf(Fichier);
   EXPECT_TRUE(texte.contains(u"Anna"_s));
   EXPECT_FALSE(texte.contains(u"Yann"_s));
@@ -252,7 +253,7 @@ TEST_F(RelevesImprimes, UneInterruptionArreteLeTravailAvantLEleveSuivant) {
 TEST_F(RelevesImprimes, LesClassesSelectionneesEtUnEleveSansLigneNAjouteAucunePage) {
   ChoixDocuments = ChoixExtraction;
   AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
-  MoteurRelevesNotes();
+  MoteurRelevesNotes(DemandeDesEcrans());
   // Only Maïwenn, without any row: the job holds its first page and nothing else.
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s);
   EXPECT_FALSE(TextePdf(Fichier).contains(u"Relevé de notes"_s));
@@ -262,13 +263,13 @@ TEST_F(RelevesImprimes, LesClassesSelectionneesEtUnEleveSansLigneNAjouteAucunePa
   Selectionner({}, {ClasseB});
   const TypeLigneEleveSelection* lignesEcran = TableLignesElevesSelection;
   ChoixDocuments = ChoixExtraction;
-  MoteurRelevesNotes();
+  MoteurRelevesNotes(DemandeDesEcrans());
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"3"_s);
   EXPECT_EQ(TableLignesElevesSelection, lignesEcran);
   EXPECT_EQ(NombreEnregistrements(TableLignesElevesSelection), 1u);
   // Selected students: a last one without rows leaves no page behind.
   Selectionner({Maiwenn, Anna}, {ClasseA, ClasseB});
-  MoteurRelevesNotes();
+  MoteurRelevesNotes(DemandeDesEcrans());
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s);
   EXPECT_TRUE(TextePdf(Fichier).contains(u"Anna"_s));
 }
@@ -292,7 +293,7 @@ TEST_F(RelevesImprimes, LesCoefficientsEtUnServiceDecoupe) {
   Selectionner({Yann}, {ClasseA});
   ParametresImpressionReleves.ImprimerAdresseResponsable = 0;
   ParametresImpressionReleves.ImprimerCoefficients = 1;
-  MoteurRelevesNotes();
+  MoteurRelevesNotes(DemandeDesEcrans());
   // Two copies, for Pierre and Marie, without address.
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 2);
@@ -307,7 +308,7 @@ TEST_F(RelevesImprimes, LesCoefficientsEtUnServiceDecoupe) {
     EXPECT_EQ(p.count(u"Anglais"_s), 1);
   }
   ParametresImpressionReleves.ImprimerCoefficients = 0;
-  MoteurRelevesNotes();
+  MoteurRelevesNotes(DemandeDesEcrans());
   EXPECT_FALSE(TextePdf(Fichier).contains(u"(2)"_s));
 }
 
@@ -339,7 +340,7 @@ TEST_F(RelevesImprimes, LaPlaceDuTitreDansLesQuatreDispositions) {
     ParametresImpressionReleves.Portrait[3] = c.Portrait;
     ParametresImpressionReleves.ImprimerAdresseResponsable = c.Adresse;
     ParametresImpressionReleves.ImprimerEnTeteEtablissement = c.EnTete;
-    MoteurRelevesNotes();
+    MoteurRelevesNotes(DemandeDesEcrans());
     const QPointF p = PlaceDuMot(Fichier, u"Anna"_s);
     ASSERT_GE(p.x(), 0) << TextePdf(Fichier).toStdString();
     if (c.Droite)

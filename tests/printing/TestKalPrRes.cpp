@@ -1,3 +1,4 @@
+#include "DemandeEssai.h"
 #include "KalPrRes.h"
 
 #include "EcoleResultats.h"
@@ -95,7 +96,7 @@ TEST_F(ResultatsClasses, UneClasseLesValeursDeLaVueDeLEcran) {
   }
   ASSERT_EQ(attendu.size(), 2u);
   EXPECT_EQ(attendu[u"Le Gall Yann"_s], (QStringList{u"10,50"_s, u"13,00"_s, u"8,00"_s}));
-  ImprimerResultatsClasses();
+  ImprimerResultatsClasses(DemandeDesEcrans());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(u"Classe : 2nde A"_s));
@@ -123,7 +124,7 @@ TEST_F(ResultatsClasses, TitresDesServicesEnGrasDesSousServicesEnItalique) {
   const uint32_t oral = NumeroEnregistrement(TableServices);
   Noter(oral, {{Yann, 11 * 256}});
   Choisir(3, {ClasseA});
-  ImprimerResultatsClasses();
+  ImprimerResultatsClasses(DemandeDesEcrans());
   const QString xml = SortieOutil(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-stdout"_s, Fichier});
   // The slanted titles come in pieces: the pieces of each style, joined.
   QString gras, italique;
@@ -154,7 +155,7 @@ TEST_F(ResultatsClasses, NomsDesProfesseursSousLesTitres) {
     AllerAEnregistrement(TableServices, oral);
     TableServices->Professeur = c.ProfesseurOral;
     ModifierEnregistrement(TableServices);
-    ImprimerResultatsClasses();
+    ImprimerResultatsClasses(DemandeDesEcrans());
     const QString xml = SortieOutil(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-stdout"_s, Fichier});
     QString gras, italique, simple;
     const QRegularExpression re(u"<text [^>]*>(<b>|<i>)?([^<]*)"_s);
@@ -174,7 +175,7 @@ TEST_F(ResultatsClasses, TroisClassesUnTableauDeTroisLignes) {
   Choisir(3, {ClasseA, ClasseB, ClasseC});
   VarianteResultats = 3;
   ParametresImpressionResultats.NoteDesEleves[3] = 0;
-  ImprimerResultatsClasses();
+  ImprimerResultatsClasses(DemandeDesEcrans());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_FALSE(pages[0].contains(u"Classe :"_s));
@@ -195,7 +196,7 @@ TEST_F(ResultatsClasses, TroisClassesUnTableauDeTroisLignes) {
 // Per class: a class without students is skipped; a group prints as itself.
 TEST_F(ResultatsClasses, ClasseSansEleveSauteeGroupeImprimeCommeTel) {
   Choisir(3, {ClasseC, ClasseA});
-  ImprimerResultatsClasses();
+  ImprimerResultatsClasses(DemandeDesEcrans());
   QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(u"Classe : 2nde A"_s));
@@ -211,7 +212,7 @@ TEST_F(ResultatsClasses, ClasseSansEleveSauteeGroupeImprimeCommeTel) {
   for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
   Choisir(4, {Latin, grec});
   VarianteResultats = 2;
-  ImprimerResultatsClasses();
+  ImprimerResultatsClasses(DemandeDesEcrans());
   pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(u"Groupe : Latin"_s));
@@ -228,7 +229,7 @@ TEST_F(ResultatsClasses, UneInterruptionArreteAvantLaClasseSuivante) {
   Choisir(3, {ClasseA, ClasseB});
   QWidget fenetre;
   fenetre.show();
-  ImprimerResultatsClasses();
+  ImprimerResultatsClasses(DemandeDesEcrans());
   FixerInteraction(&Interaction);
   EXPECT_EQ(attente.Appels, 1);
   const QString texte = TextePdf(Fichier);
@@ -242,10 +243,10 @@ TEST_F(ResultatsClasses, FondAlterneSelonLOption) {
   Choisir(3, {ClasseA});
   VarianteResultats = 3;
   ParametresImpressionResultats.SansFondAlterne[3] = 0;
-  ImprimerResultatsClasses();
+  ImprimerResultatsClasses(DemandeDesEcrans());
   EXPECT_GT(PixelsColores(), 20);
   ParametresImpressionResultats.SansFondAlterne[3] = 1;
-  ImprimerResultatsClasses();
+  ImprimerResultatsClasses(DemandeDesEcrans());
   EXPECT_EQ(PixelsColores(), 0);
 }
 
@@ -368,7 +369,7 @@ TEST_F(ResultatsProfesseurs, EnOrdreAlphabetiqueUnePageChacun) {
   const auto martin = VueProfesseur(Martin), durand = VueProfesseur(Durand);
   ASSERT_EQ(martin.size(), 2u);
   ResultatsProfesseurEcran.ColonneTri = 0;
-  ImprimerResultatsProfesseurs();
+  ImprimerResultatsProfesseurs(DemandeDesEcrans());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 2);
   const std::map<QString, QStringList>* attendus[2] = {&durand, &martin};
@@ -397,7 +398,7 @@ TEST_F(ResultatsProfesseurs, UnePageSuivanteRepeteLesEntetesEtLeFond) {
     ASSERT_NE(Service(Martin, Anglais, c, 0), 0u);
   }
   Choisir(2, {Martin});
-  ImprimerResultatsProfesseurs();
+  ImprimerResultatsProfesseurs(DemandeDesEcrans());
   const QStringList pages = Pages();
   ASSERT_GE(pages.size(), 2);
   int rangees = 0;
@@ -414,7 +415,7 @@ TEST_F(ResultatsProfesseurs, UnePageSuivanteRepeteLesEntetesEtLeFond) {
   ASSERT_EQ(ombres.size(), 45u);
   for (std::size_t i = 0; i < ombres.size(); ++i) EXPECT_EQ(ombres[i], i % 2 == 0) << i;
   ParametresImpressionResultats.SansFondAlterne[1] = 1;
-  ImprimerResultatsProfesseurs();
+  ImprimerResultatsProfesseurs(DemandeDesEcrans());
   const std::vector<bool> sans = RangeesOmbrees(QRegularExpression(u"^T\\d\\d$"_s));
   EXPECT_EQ(sans, std::vector<bool>(45, false));
 }
@@ -428,7 +429,7 @@ TEST_F(ResultatsProfesseurs, UneInterruptionArreteAvantLeProfesseurSuivant) {
   Choisir(2, {Martin, Durand});
   QWidget fenetre;
   fenetre.show();
-  ImprimerResultatsProfesseurs();
+  ImprimerResultatsProfesseurs(DemandeDesEcrans());
   FixerInteraction(&Interaction);
   EXPECT_GE(attente.Appels, 1);
   const QStringList pages = Pages();
@@ -456,7 +457,7 @@ TEST_F(ResultatsProfesseurs, UneErreurDeLImprimanteRendAuxEcransLeurContexte) {
     }
   });
   minuterie.start(0);
-  EXPECT_THROW(MoteurResultatsProfesseurs(), EVekPrinter);
+  EXPECT_THROW(MoteurResultatsProfesseurs(DemandeDesEcrans()), EVekPrinter);
   minuterie.stop();
   ASSERT_NE(moteur, nullptr);
   EXPECT_EQ(moteur->Lignes, nullptr);
@@ -475,7 +476,7 @@ TEST_F(ResultatsProfesseurs, UnTitreTropLongEstReduitALaMoitieDeLaLargeur) {
   TableProfesseurs->Nom.Affecter(QString(16, u'D'));
   ModifierEnregistrement(TableProfesseurs);
   Choisir(2, {Durand});
-  ImprimerResultatsProfesseurs();
+  ImprimerResultatsProfesseurs(DemandeDesEcrans());
   const QString html = SortieOutil(u"pdftotext"_s, {u"-bbox"_s, Fichier, u"-"_s});
   const QRegularExpression page(uR"re(<page width="([\d.]+)")re"_s);
   const double largeur = page.match(html).captured(1).toDouble();
@@ -514,12 +515,12 @@ TEST_F(ResultatsProfesseurs, LesLignesSuiventLeTriDeLEcran) {
       Choisir(2, {Martin});
       VarianteResultats = 1;
       ResultatsProfesseurEcran.ColonneTri = c.ColonneTri;
-      ImprimerResultatsProfesseurs();
+      ImprimerResultatsProfesseurs(DemandeDesEcrans());
     } else {
       Choisir(3, {ClasseA});
       VarianteResultats = 3;
       ContexteTableauMoyennes()->ColonneTri = c.ColonneTri;
-      ImprimerResultatsClasses();
+      ImprimerResultatsClasses(DemandeDesEcrans());
     }
     const QStringList pages = Pages();
     ASSERT_EQ(pages.size(), 1);

@@ -1,5 +1,6 @@
 // The road of a new school, through the screens, from the settings to the printed report cards,
 // then saved, closed and opened again.
+#include "DemandeEssai.h"
 #include "ClavierAzerty.h"
 #include "EcoleServices.h"
 #include "EcransScriptes.h"
@@ -319,7 +320,7 @@ class Parcours : public ::testing::Test, public EcoleServices {
     AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
     {
       ImprimerAuDialogue imprimer;
-      ParametrerImpressionBulletins(13);
+      ParametrerImpressionBulletins(13, DemandeDesEcrans());
     }
     return TextePdf(fichier);
   }

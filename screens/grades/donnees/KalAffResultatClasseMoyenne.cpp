@@ -22,6 +22,11 @@
 #include <set>
 
 ContexteResultatsClasse* ContexteResultats = nullptr;
+
+ContexteResultatsClasse* ContexteTableauMoyennes() {
+  static ContexteResultatsClasse Ecran;
+  return &Ecran;
+}
 bool RecalculOptionsEcartis = false;
 
 GardeContexteResultats::GardeContexteResultats(ContexteResultatsClasse* Contexte) : Precedent(ContexteResultats) {

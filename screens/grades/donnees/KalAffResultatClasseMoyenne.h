@@ -45,6 +45,9 @@ struct ContexteResultatsClasse {
 
 // Set while the averages table is open.
 extern ContexteResultatsClasse* ContexteResultats;
+// The results screen's table, for the screens that host it (made current with
+// GardeContexteResultats) and the prints that follow its column choices and sort.
+ContexteResultatsClasse* ContexteTableauMoyennes();
 // Set while a change of the Ecartis options recomputes the table: rows and choices are kept.
 extern bool RecalculOptionsEcartis;
 

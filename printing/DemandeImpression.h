@@ -1,0 +1,94 @@
+// What a print run is asked to print, filled where the print command starts, and the two small
+// interfaces an engine talks to while it runs: the preview of its pages and the wait window.
+// The engines read the request, never the screens.
+#pragma once
+
+#include "Longset.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QScrollArea;
+class TImageApercu;
+
+// The print scope of the settings dialogs: the selection, the extracted records, everything.
+enum : uint8_t { ChoixSelection = 0, ChoixExtraction = 1, ChoixTout = 2 };
+
+struct TDemandeImpression {
+  // The area and the resource list (1 subjects, 2 teachers, 3 classes, 4 groups, 5 students; 0
+  // none) shown when the command started.
+  uint8_t Onglet = 0;
+  uint8_t Liste = 0;
+  // Record numbers selected in each resource list, by kind (slot 0 unused).
+  TypeTableauIndices Selections[6];
+  // The lists on screen of the subjects, classes, groups and students, by kind: the record of
+  // each row in the list's order (empty without rows), whether the list has its rows table, and
+  // the rows (from 1) selected, in ascending order.
+  std::vector<uint32_t> LignesListes[6];
+  bool ListesAffichees[6] = {};
+  TypeTableauIndices LignesChoisies[6];
+  // The student pick list: its rows selected, the students of those rows in the rows' order,
+  // and the student of every row; the students selected, in the order they were picked.
+  uint32_t LignesElevesChoisies = 0;
+  TypeTableauIndices ElevesChoisis;
+  std::vector<uint32_t> ElevesDeLaListe;
+  TypeTableauIndices ElevesChoisisDansLOrdre;
+  // The classes selected, in the order they were picked.
+  std::vector<uint32_t> ClassesDansLOrdre;
+  // The service of the service pick list, 0 none.
+  uint32_t ServiceChoisi = 0;
+  // The screens' views that decide what is printed: classes and groups data tabs (1 list, 2
+  // student sheets), the grade statement shown in the NOTES area, the simulations shown.
+  uint8_t VueClasses = 1;
+  uint8_t VueGroupes = 1;
+  bool ReleveNotes = false;
+  bool Simulations = false;
+  // Set from the settings dialog before the engine runs.
+  uint8_t Choix = ChoixSelection;
+  int32_t Copies = 1;
+  uint8_t AvecServicesSansNote = 1;
+
+  const TypeTableauIndices& Selection(uint8_t Genre) const;
+  TypeTableauIndices& Selection(uint8_t Genre);
+};
+
+// The preview of the pages an engine draws. The preview dialog implements it; without one
+// installed no page is shown.
+class TInterfaceApercu {
+ public:
+  virtual ~TInterfaceApercu() = default;
+  // A blank page to draw on; its image and scroll box are the drawing destination's (none: nowhere).
+  virtual void NouvellePage() {}
+  virtual TImageApercu* ImagePage() { return nullptr; }
+  virtual QScrollArea* BoitePage() { return nullptr; }
+  // Shows the page drawn and waits for the user, then lets it go; Derniere: no page follows.
+  virtual void MontrerPage(bool Derniere) {}
+  // The engine has drawn its last page: the page shown next offers no following one.
+  virtual void DernierePageAtteinte() {}
+  // Shows the page being drawn, as it is, and waits for the user.
+  virtual void MontrerPageEnCours() {}
+  virtual void FermerPage() {}
+  virtual void LibererPage() {}
+  virtual bool PageOuverte() const { return false; }
+};
+
+// The print wait window: shown while an engine runs, it tells whether the user interrupted.
+class TInterfaceAttenteImpression {
+ public:
+  virtual ~TInterfaceAttenteImpression() = default;
+  // Runs Moteur, the window showing Message; Moteur's exception goes on to the caller.
+  virtual void Executer(const QString& Message, const std::function<void()>& Moteur) { Moteur(); }
+  virtual bool Interrompu() const { return false; }
+};
+
+// The installed implementations; nullptr puts back the defaults (no preview, no window).
+void FixerInterfaceApercu(TInterfaceApercu* Interface);
+TInterfaceApercu& InterfaceApercu();
+void FixerInterfaceAttenteImpression(TInterfaceAttenteImpression* Interface);
+TInterfaceAttenteImpression& InterfaceAttenteImpression();
+
+// Runs an engine under the wait window.
+void PatienterImpression(const QString& Texte, const std::function<void()>& Moteur);
