@@ -43,6 +43,7 @@
 #include "EcnVide.h"
 #include "EcnZip.h"
 #include "ExemplaireUnique.h"
+#include "FichePrevoir.h"
 #include "FicheSaisies.h"
 #include "Interaction.h"
 #include "KalColon.h"
@@ -306,6 +307,7 @@ bool Demarrer(const QStringList& Arguments) {
   InstallerInteractionGraphique();
   InstallerReglagesImprimante();
   InstallerQuestionFichierImpression();
+  InstallerFenetresImpression();
   FixerInterfaceShell(&InterfaceShellFenetres());
   FixerInterfaceEcrans(&InterfaceEcransProgramme());
   FixerInterfaceImpression(&InterfaceImpressionProgramme());

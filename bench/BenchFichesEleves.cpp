@@ -1,5 +1,6 @@
 // The student identity sheets engine on a 2,000-student school to the PDF printer: "de tous les
 // élèves", one page per student.
+#include "DemandeEcrans.h"
 #include "Bancs.h"
 #include "GenerateurEcole.h"
 
@@ -37,7 +38,7 @@ Banc& LeBanc() {
 
 void BM_FichesDeTousLesEleves(benchmark::State& State) {
   LeBanc();
-  for (auto _ : State) MoteurFichesEleves();
+  for (auto _ : State) MoteurFichesEleves(DemandeImpressionEcrans());
   State.counters["pages"] = static_cast<double>(NombreEnregistrements(TableEleves));
 }
 BENCHMARK(BM_FichesDeTousLesEleves)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,5 +1,6 @@
 // The list print engine on a 2,000-student school to the PDF printer: the student list with
 // every printable column, and the 80 classes with their students, one per page.
+#include "DemandeEcrans.h"
 #include "Bancs.h"
 #include "GenerateurEcole.h"
 
@@ -50,8 +51,8 @@ void BM_ListeElevesToutesColonnes(benchmark::State& State) {
   LeBanc();
   ListeRessourceCourante = 5;
   VarianteListes = 4;
-  for (auto _ : State) MoteurListeEleves();
-  State.counters["eleves"] = static_cast<double>(ElevesAImprimer().size());
+  for (auto _ : State) MoteurListeEleves(DemandeImpressionEcrans());
+  State.counters["eleves"] = static_cast<double>(ElevesAImprimer(DemandeImpressionEcrans()).size());
 }
 BENCHMARK(BM_ListeElevesToutesColonnes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -59,8 +60,8 @@ void BM_ClassesAvecLeursEleves(benchmark::State& State) {
   LeBanc();
   ListeRessourceCourante = 3;
   VarianteListes = 6;
-  for (auto _ : State) MoteurListeElevesParClasseOuGroupe();
-  State.counters["classes"] = static_cast<double>(ClassesAImprimer().size());
+  for (auto _ : State) MoteurListeElevesParClasseOuGroupe(DemandeImpressionEcrans());
+  State.counters["classes"] = static_cast<double>(ClassesAImprimer(DemandeImpressionEcrans()).size());
 }
 BENCHMARK(BM_ClassesAvecLeursEleves)->Unit(benchmark::kMillisecond)->Iterations(3);
 

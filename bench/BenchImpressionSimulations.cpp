@@ -1,6 +1,7 @@
 // The simulations print on the large generated school (2,000 students in 80 classes, five
 // coefficient simulations linked to every class, a coefficient for every subject): "Tout" from
 // the class list to the PDF printer, a page per class, for one trimester.
+#include "DemandeEcrans.h"
 #include "Bancs.h"
 #include "GenerateurEcole.h"
 
@@ -68,7 +69,7 @@ Banc& LeBanc() {
 
 void BM_SimulationsDeToutesLesClasses(benchmark::State& State) {
   if (!LeBanc().Pret) return State.SkipWithError("école non préparée");
-  for (auto _ : State) MoteurSimulations();
+  for (auto _ : State) MoteurSimulations(DemandeImpressionEcrans());
   State.counters["classes"] = static_cast<double>(LeBanc().Ecole.Classes.size());
 }
 BENCHMARK(BM_SimulationsDeToutesLesClasses)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -19,3 +19,7 @@ void FixerInterfaceAttenteImpression(TInterfaceAttenteImpression* Interface) {
   AttenteInstallee = Interface ? Interface : &AttenteParDefaut;
 }
 TInterfaceAttenteImpression& InterfaceAttenteImpression() { return *AttenteInstallee; }
+
+void PatienterImpression(const QString& Texte, const std::function<void()>& Moteur) {
+  InterfaceAttenteImpression().Executer(Texte, Moteur);
+}

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QScrollArea;
 class TImageApercu;
@@ -23,12 +24,18 @@ struct TDemandeImpression {
   uint8_t Liste = 0;
   // Record numbers selected in each resource list, by kind (slot 0 unused).
   TypeTableauIndices Selections[6];
-  // Rows (from 1) selected in the list controls of the subjects, classes, groups and students
-  // screens, by kind; in ascending order.
+  // The lists on screen of the subjects, classes, groups and students, by kind: the record of
+  // each row in the list's order (empty without rows), whether the list has its rows table, and
+  // the rows (from 1) selected, in ascending order.
+  std::vector<uint32_t> LignesListes[6];
+  bool ListesAffichees[6] = {};
   TypeTableauIndices LignesChoisies[6];
-  // The students picked in the student pick list, and the same in the order they were picked.
+  // The student pick list: the student of each selected row (0 for a row without one) in the
+  // rows' order, and the student of every row.
   TypeTableauIndices ElevesChoisis;
-  TypeTableauIndices ElevesChoisisDansLOrdre;
+  std::vector<uint32_t> ElevesDeLaListe;
+  // The classes selected, in the order they were picked.
+  std::vector<uint32_t> ClassesDansLOrdre;
   // The service of the service pick list, 0 none.
   uint32_t ServiceChoisi = 0;
   // The screens' views that decide what is printed: classes and groups data tabs (1 list, 2

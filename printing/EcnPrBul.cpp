@@ -1,5 +1,6 @@
 #include "EcnPrBul.h"
 
+#include "DemandeEcrans.h"
 #include "DemandeImpression.h"
 #include "FichePrevoir.h"
 #include "KalImprimerAffichage.h"
@@ -277,9 +278,10 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
 }
 
 void TFicheParamImpListeBulletin::ChoisirDocuments() {
-  const uint32_t selection = NombreDocumentsAImprimer(ChoixSelection);
-  const uint32_t extraction = NombreDocumentsAImprimer(ChoixExtraction);
-  const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
+  const TDemandeImpression demande = DemandeImpressionEcrans();
+  const uint32_t selection = NombreDocumentsAImprimer(demande, ChoixSelection);
+  const uint32_t extraction = NombreDocumentsAImprimer(demande, ChoixExtraction);
+  const uint32_t tout = NombreDocumentsAImprimer(demande, ChoixTout);
   auto texte = [](const char* Cle, const char16_t* Texte, uint32_t n) {
     return T(Cle, Texte) + u" ("_s + QString::number(n) + u')';
   };

@@ -1,5 +1,7 @@
 #include "EcnPrBulletinClient.h"
 
+#include "DemandeEcrans.h"
+
 #include "EcnPrBul.h"
 #include "KalImprimerAffichage.h"
 #include "KalPrBulletinClient.h"
@@ -67,9 +69,10 @@ void TFicheParamImpBulletinClient::showEvent(QShowEvent* e) {
 }
 
 void TFicheParamImpBulletinClient::ChoisirDocuments() {
+  const TDemandeImpression demande = DemandeImpressionEcrans();
   const EtatChoixBulletins e =
-      ChoisirDocumentsBulletins(ChoixDocuments, NombreDocumentsAImprimer(ChoixSelection),
-                                NombreDocumentsAImprimer(ChoixExtraction), NombreDocumentsAImprimer(ChoixTout));
+      ChoisirDocumentsBulletins(ChoixDocuments, NombreDocumentsAImprimer(demande, ChoixSelection),
+                                NombreDocumentsAImprimer(demande, ChoixExtraction), NombreDocumentsAImprimer(demande, ChoixTout));
   ChoixDocuments = e.Choix;
   RadioBtnSelection->setEnabled(e.Selection);
   RadioBtnExtraction->setEnabled(e.Extraction);

@@ -1,5 +1,7 @@
 #include "EcnPrEle.h"
 
+#include "DemandeEcrans.h"
+
 #include "KalPrChoix.h"
 #include "KalPrEle.h"
 #include "Kalprutl.h"
@@ -32,9 +34,10 @@ ChampsParametresImpression TFicheParamImpListeEle::Champs() {
 
 void TFicheParamImpListeEle::ChoisirDocuments() {
   const uint8_t liste = ListeRessourceCourante;
-  const uint32_t selection = NombreDocumentsAImprimer(ChoixSelection);
-  const uint32_t extraction = NombreDocumentsAImprimer(ChoixExtraction);
-  const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
+  const TDemandeImpression demande = DemandeImpressionEcrans();
+  const uint32_t selection = NombreDocumentsAImprimer(demande, ChoixSelection);
+  const uint32_t extraction = NombreDocumentsAImprimer(demande, ChoixExtraction);
+  const uint32_t tout = NombreDocumentsAImprimer(demande, ChoixTout);
   auto compte = [](const QString& Texte, uint32_t n) { return Texte + u" ("_s + QString::number(n) + u')'; };
   RadioBtnSelection->setText(compte(Traduire("EcnPrEleSelection", u"sélectionnés"_s), selection));
   RadioBtnExtraction->setText(compte(Traduire("EcnPrEleDesClassesSelectionnees", liste == ListeGroupes
@@ -94,6 +97,6 @@ void ParametrerImpressionEleves(int Tag) {
         fiche.Tag = Tag;
         return fiche.Executer();
       },
-      [] { ImprimerFichesEleves(); },
+      [] { ImprimerFichesEleves(DemandeImpressionEcrans()); },
       {}, [] { return NomDocumentImpression(Traduire("EcnPrEleNomDocument", u"Fiches des élèves"_s), false); });
 }

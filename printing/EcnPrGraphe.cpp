@@ -1,5 +1,7 @@
 #include "EcnPrGraphe.h"
 
+#include "DemandeEcrans.h"
+
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -593,6 +595,7 @@ void AfficherImpressionGraphe() {
   const uint8_t genre = GraphesAffiches[0];
   if (genre < 1 || genre > 3) return;
   GenreGraphe = genre;
+  FixerDemandeGraphe(DemandeImpressionEcrans());
   if (FichePrGraphe != nullptr && AnnulerLiberationFiche(FichePrGraphe)) delete FichePrGraphe;
   FichePrGraphe = new TFichePrGraphe;
   FichePrGraphe->exec();

@@ -1,5 +1,7 @@
 #include "EcnPrLst.h"
 
+#include "DemandeEcrans.h"
+
 #include "FichePrevoir.h"
 #include "KalPrChoix.h"
 #include "KalPrLst.h"
@@ -34,7 +36,6 @@ using namespace Qt::StringLiterals;
 uint8_t GenreImprime = 0;
 int32_t ZoneImprimeePortrait = 0;
 int32_t ZoneImprimeePaysage = 0;
-int32_t LargeurReference = 600;
 int32_t PageNotebookListes = 0;
 
 namespace {
@@ -99,18 +100,6 @@ QString TexteZone(int32_t Zone) {
 }
 
 }  // namespace
-
-std::vector<TypeColonne> ColonnesDuGenre(uint8_t Genre) {
-  std::vector<TypeColonne> v;
-  if (TableColonnes == nullptr) return v;
-  GardePosition garde(TableColonnes, PileTable(TableColonnes));
-  TableColonnes->Genre = Genre;
-  TableColonnes->Rang = 0;  // ranks compare unsigned
-  ChercherCle(TableColonnes, 2);
-  for (; StatutTable > 0 && TableColonnes->Genre == Genre; EnregistrementSuivant(TableColonnes, 2))
-    v.push_back(*TableColonnes);
-  return v;
-}
 
 template <class F>
 void TFicheParamImpListe::Executer(F&& Action) {
@@ -428,9 +417,10 @@ TFicheParamImpListe::TFicheParamImpListe(QWidget* Parent) : QDialog(Parent) {
 }
 
 void TFicheParamImpListe::ChoisirDocuments() {
-  const uint32_t selection = NombreDocumentsAImprimer(ChoixSelection);
-  const uint32_t extraction = NombreDocumentsAImprimer(ChoixExtraction);
-  const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
+  const TDemandeImpression demande = DemandeImpressionEcrans();
+  const uint32_t selection = NombreDocumentsAImprimer(demande, ChoixSelection);
+  const uint32_t extraction = NombreDocumentsAImprimer(demande, ChoixExtraction);
+  const uint32_t tout = NombreDocumentsAImprimer(demande, ChoixTout);
   RadioBtnSelection->setText(Traduire("EcnPrLstSelection", u"Sélection"_s) + u" ("_s + QString::number(selection) +
                              u')');
   RadioBtnExtraction->setText(Traduire("EcnPrLstExtraction", u"Extraction"_s) + u" ("_s +
@@ -899,9 +889,9 @@ void ParametrerImpressionListes(int Tag) {
   VarianteListes = static_cast<uint8_t>(Tag - 10);
   auto lancer = [] {
     if (ListeRessourceCourante == ListeMatieres)
-      ImprimerListeMatieres();
+      ImprimerListeMatieres(DemandeImpressionEcrans());
     else
-      ImprimerListeRessources();
+      ImprimerListeRessources(DemandeImpressionEcrans());
   };
   BouclerParametresImpression(
       [&Tag] {

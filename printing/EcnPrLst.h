@@ -28,8 +28,6 @@ extern uint8_t GenreImprime;
 // Printable widths in millimetres of the current paper, portrait and landscape.
 extern int32_t ZoneImprimeePortrait;
 extern int32_t ZoneImprimeePaysage;
-// The preview-grid pixels that stand for the printable width (read by the engine).
-extern int32_t LargeurReference;
 // The notebook page shown when the preview was last asked for.
 extern int32_t PageNotebookListes;
 
@@ -135,8 +133,6 @@ class TFicheParamImpListe : public QDialog {
 // Shows the lists dialog in a loop from the tag of the current list and runs the engine on
 // "Imprimer" or "Aperçu"; "Avec les élèves" switches to the other variant.
 void ParametrerImpressionListes(int Tag);
-// The catalogue records of a print kind in rank order.
-std::vector<TypeColonne> ColonnesDuGenre(uint8_t Genre);
 // The tag the print command opens the lists dialog with, from the current list and the
 // "with students" flags.
 int TagImpressionListes();

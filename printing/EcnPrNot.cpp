@@ -1,5 +1,7 @@
 #include "EcnPrNot.h"
 
+#include "DemandeEcrans.h"
+
 #include "EcnPrBul.h"
 #include "KalImprimerAffichage.h"
 #include "KalPrChoix.h"
@@ -84,9 +86,10 @@ void TFicheParamImpListeNote::NePasImprimerSansNoteClick() {
 
 void TFicheParamImpListeNote::ChoisirDocuments() {
   AvecServicesSansNote = ParametresImpressionNotes.ImprimerServicesSansDevoir[V()];
-  const uint32_t selection = NombreDocumentsAImprimer(ChoixSelection);
-  const uint32_t extraction = NombreDocumentsAImprimer(ChoixExtraction);
-  const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
+  const TDemandeImpression demande = DemandeImpressionEcrans();
+  const uint32_t selection = NombreDocumentsAImprimer(demande, ChoixSelection);
+  const uint32_t extraction = NombreDocumentsAImprimer(demande, ChoixExtraction);
+  const uint32_t tout = NombreDocumentsAImprimer(demande, ChoixTout);
   BtnValider->setEnabled(tout != 0);
   BtnPrevoir->setEnabled(tout != 0);
   GroupBoxChoix->setTitle(Traduire("EcnPrNotImprimerLesServices", u"Imprimer les notes des services"_s));

@@ -1,5 +1,7 @@
 #include "EcnPrRel.h"
 
+#include "DemandeEcrans.h"
+
 #include "EcnPrBul.h"
 #include "KalImprimerAffichage.h"
 #include "KalPrChoix.h"
@@ -61,9 +63,10 @@ ChampsParametresImpression TFicheParamImpListeReleve::Champs() {
 }
 
 void TFicheParamImpListeReleve::ChoisirDocuments() {
-  const uint32_t a = NombreDocumentsAImprimer(ChoixSelection);
-  const uint32_t b = NombreDocumentsAImprimer(ChoixExtraction);
-  const uint32_t c = NombreDocumentsAImprimer(ChoixTout);
+  const TDemandeImpression demande = DemandeImpressionEcrans();
+  const uint32_t a = NombreDocumentsAImprimer(demande, ChoixSelection);
+  const uint32_t b = NombreDocumentsAImprimer(demande, ChoixExtraction);
+  const uint32_t c = NombreDocumentsAImprimer(demande, ChoixTout);
   auto compte = [](const QString& Texte, uint32_t n) { return Texte + u" ("_s + QString::number(n) + u')'; };
   RadioBtnSelection->setText(compte(Texte("Selection", u"...sélectionnés"_s), a));
   RadioBtnExtraction->setText(compte(Texte("DesClassesSelectionnees", u"...des classes sélectionnées"_s), b));

@@ -1,5 +1,7 @@
 #include "EcnPrSer.h"
 
+#include "DemandeEcrans.h"
+
 #include "FichePrevoir.h"
 #include "KalPrChoix.h"
 #include "KalPrSer.h"
@@ -387,8 +389,9 @@ void TFicheParamImpSimple::BtnConfigClick() {
 }
 
 void TFicheParamImpSimple::ChoisirSelectionOuTout() {
-  const uint32_t selection = NombreDocumentsAImprimer(ChoixSelection);
-  const uint32_t tout = NombreDocumentsAImprimer(ChoixTout);
+  const TDemandeImpression demande = DemandeImpressionEcrans();
+  const uint32_t selection = NombreDocumentsAImprimer(demande, ChoixSelection);
+  const uint32_t tout = NombreDocumentsAImprimer(demande, ChoixTout);
   RadioBtnSelection->setText(Texte("tSelection", u"Sélection"_s) + u" ("_s + QString::number(selection) + u')');
   RadioBtnTotalite->setText(Texte("Tout", u"Tout"_s) + u" ("_s + QString::number(tout) + u')');
   RadioBtnSelection->setEnabled(true);
@@ -502,7 +505,7 @@ void ParametrerImpressionServices(int Tag) {
         return fiche.Executer();
       },
       [moteur] {
-        if (moteur) ImprimerServices();
+        if (moteur) ImprimerServices(DemandeImpressionEcrans());
       },
       {}, [] { return NomDocumentImpression(Traduire("EcnPrSerNomDocument", u"Services"_s), false); });
 }

@@ -1,5 +1,7 @@
 #include "EcnPrSim.h"
 
+#include "DemandeEcrans.h"
+
 #include "KalPrChoix.h"
 #include "KalPrSim.h"
 #include "Kalprutl.h"
@@ -79,6 +81,6 @@ void ParametrerImpressionSimulations(int Tag) {
         fiche.Tag = Tag;
         return fiche.Executer();
       },
-      [] { ImprimerSimulations(); },
+      [] { ImprimerSimulations(DemandeImpressionEcrans()); },
       {}, [] { return NomDocumentImpression(Traduire("EcnPrSimNomDocument", u"Simulations"_s), true); });
 }

@@ -1,6 +1,7 @@
 #include "FichePrevoir.h"
 
 #include "Kalprutl.h"
+#include "PatienterImp.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -109,6 +110,44 @@ void AfficherPageApercu(uint8_t Derniere) {
   f->BtnSuivant->setEnabled(Derniere != 1);
   f->exec();
   delete f;
+}
+
+namespace {
+
+// The engines' preview: each page a new form, shown modally once drawn.
+class TApercuFichePrevoir : public TInterfaceApercu {
+ public:
+  void NouvellePage() override {
+    delete FichePrevoir;
+    FichePrevoir = new TFichePrevoir();
+  }
+  TImageApercu* ImagePage() override { return FichePrevoir ? FichePrevoir->ImagePrevoir : nullptr; }
+  QScrollArea* BoitePage() override { return FichePrevoir ? FichePrevoir->ScrollBox1 : nullptr; }
+  void MontrerPage(bool Derniere) override { AfficherPageApercu(Derniere ? 1 : 0); }
+  void DernierePageAtteinte() override {
+    if (FichePrevoir) FichePrevoir->BtnSuivant->setEnabled(false);
+  }
+  void MontrerPageEnCours() override {
+    if (!FichePrevoir) return;
+    FichePrevoir->Disposer();
+    FichePrevoir->exec();
+  }
+  void FermerPage() override {
+    if (FichePrevoir) FichePrevoir->close();
+  }
+  void LibererPage() override {
+    delete FichePrevoir;
+    FichePrevoir = nullptr;
+  }
+  bool PageOuverte() const override { return FichePrevoir != nullptr; }
+};
+
+}  // namespace
+
+void InstallerFenetresImpression() {
+  static TApercuFichePrevoir Apercu;
+  FixerInterfaceApercu(&Apercu);
+  FixerInterfaceAttenteImpression(&AttentePatienterImp());
 }
 
 // ---------------------------------------------------------------------------------------------

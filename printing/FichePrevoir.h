@@ -40,6 +40,10 @@ extern TFichePrevoir* FichePrevoir;
 // Lays out and shows the current page modally, then frees it.
 void AfficherPageApercu(uint8_t Derniere);
 
+// Installs this dialog as the engines' preview and the print wait window as their wait
+// window (the program does it once at start-up).
+void InstallerFenetresImpression();
+
 class TFichePrevoirPanel : public QWidget {
   Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "KalImprimerAffichage.h"
 
+#include "DemandeEcrans.h"
 #include "EcnPrBul.h"
 #include "EcnPrBulletinClient.h"
 #include "EcnPrEle.h"
@@ -15,16 +16,10 @@
 #include "KalPrSim.h"
 #include "SortieImpression.h"
 
-#include "EcnAffDonneeClasse.h"
-#include "EcnAffReleve.h"
-#include "EcnLstEleveSelection.h"
-#include "EcnLstService.h"
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
 #include "Interaction.h"
 #include "KalShell.h"
-#include "Stockage.h"
-#include "TableInd.h"
 #include "Traduc.h"
 
 namespace {
@@ -117,7 +112,7 @@ void OuvrirImpression(GenreImpression Genre, const TDemandeImpression& Demande) 
         ParametrerImpressionSimulations(TagImpressionResultats(Liste));
       else
         ParametrerImpressionResultats(TagImpressionResultats(Liste), Demande,
-                                      [](const TDemandeImpression&) { ImprimerSimulations(); });
+                                      [](const TDemandeImpression& d) { ImprimerSimulations(d); });
       break;
     case GenreImpression::Notes: ParametrerImpressionNotes(TagImpressionServices(), Demande); break;
     case GenreImpression::Appreciations: ParametrerImpressionAppreciations(TagImpressionBulletins(Liste), Demande); break;
@@ -127,31 +122,6 @@ void OuvrirImpression(GenreImpression Genre, const TDemandeImpression& Demande) 
 }
 
 }  // namespace
-
-TDemandeImpression DemandeImpressionEcrans() {
-  TDemandeImpression d;
-  d.Onglet = OngletCourant;
-  d.Liste = ListeRessourceCourante;
-  for (uint8_t g = 1; g <= 5; ++g) CopierEnsemble(DescripteursListesRessources[g].Selection, d.Selections[g]);
-  // The picked students in the pick list's row order.
-  if (TableLignesElevesSelection != nullptr) {
-    GardePosition garde(TableLignesElevesSelection, PileTable(TableLignesElevesSelection));
-    const TypeTableauIndices& s = SelectionListeElevesSelection;
-    for (uint32_t i = 1; i <= s.Nombre; ++i) {
-      AllerAPosition(TableLignesElevesSelection, 1, s[i]);
-      if (StatutTable > 0) AjouterElementEnFin(TableLignesElevesSelection->NumeroEleve, d.ElevesChoisis);
-    }
-  }
-  CopierEnsemble(SelectionOrdonneeEleves, d.ElevesChoisisDansLOrdre);
-  d.ServiceChoisi = ServiceCourantSelection;
-  d.VueClasses = VuesDonneeClasse.Courante;
-  d.VueGroupes = VuesDonneeGroupe.Courante;
-  d.ReleveNotes = ReleveOuvert;
-  EtatEcrans e;
-  InterfaceEcrans().LireEtatEcrans(e);
-  d.Simulations = e.SimulationVisualisation;
-  return d;
-}
 
 void PrendreChoixImpression(TDemandeImpression& Demande) {
   Demande.Choix = ChoixDocuments;

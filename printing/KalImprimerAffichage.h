@@ -34,10 +34,6 @@ int TagImpressionBulletins(uint8_t Liste);
 // The grade statements' tag of a resource list (teachers 11, groups 12, classes 13).
 int TagImpressionReleves(uint8_t Liste);
 
-// The print request of what the screens show and select now: the area and list, each list's
-// selection, the students and the service picked in the pick lists, the views that decide the
-// document.
-TDemandeImpression DemandeImpressionEcrans();
 // The scope and copies the settings dialog has just left, taken into the request.
 void PrendreChoixImpression(TDemandeImpression& Demande);
 

@@ -1,16 +1,5 @@
 #include "KalPrChoix.h"
 
-#include "EcnAffDonneeClasse.h"
-#include "EcnAffReleve.h"
-#include "EcnLstClasse.h"
-#include "EcnLstEleveSelection.h"
-#include "EcnLstEleve.h"
-#include "EcnLstGroupe.h"
-#include "EcnLstMatiere.h"
-#include "EcnLstService.h"
-#include "EcnMenus.h"
-#include "EcnOnglets.h"
-
 #include "KalClasse.h"
 #include "KalEleve.h"
 #include "KalEntite.h"
@@ -35,11 +24,6 @@ uint8_t ChoixDocuments = ChoixSelection;
 int32_t NombreCopies = 1;
 uint8_t AvecServicesSansNote = 1;
 
-uint32_t& NombreElevesChoisis = SelectionListeElevesSelection.Nombre;
-uint8_t& VueClasses = VuesDonneeClasse.Courante;
-uint8_t& VueGroupes = VuesDonneeGroupe.Courante;
-bool& VueReleveNotes = ReleveOuvert;
-
 void ReinitialiserChoixDocuments() {
   ChoixDocuments = ChoixSelection;
   NombreCopies = 1;
@@ -49,16 +33,6 @@ namespace {
 
 enum : uint8_t { ListeMatieres = 1, ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4, ListeEleves = 5 };
 
-bool SimulationsAffichees() {
-  EtatEcrans e;
-  InterfaceEcrans().LireEtatEcrans(e);
-  return e.SimulationVisualisation;
-}
-
-uint32_t Selectionnes(uint8_t Liste) {
-  return Liste <= 5 ? DescripteursListesRessources[Liste].Selection.Nombre : 0;
-}
-
 // A table's records less its reserved first one.
 template <class T>
 uint32_t SansLePremier(T* Table) {
@@ -67,7 +41,7 @@ uint32_t SansLePremier(T* Table) {
 }
 
 // The students of today of the selected classes (Tous: of every class after the reserved one).
-uint32_t ElevesDesClasses(bool Tous) {
+uint32_t ElevesDesClasses(const TypeTableauIndices& s, bool Tous) {
   if (TableClasses == nullptr) return 0;
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   uint32_t n = 0;
@@ -76,7 +50,6 @@ uint32_t ElevesDesClasses(bool Tous) {
       if (NumeroEnregistrement(TableClasses) != 1) n += NombreElevesDeLaClasse();
     return n;
   }
-  const TypeTableauIndices& s = DescripteursListesRessources[ListeClasses].Selection;
   for (uint32_t i = 1; i <= s.Nombre; ++i) {
     AllerAEnregistrement(TableClasses, s[i]);
     if (StatutTable == StatutTrouve) n += NombreElevesDeLaClasse();
@@ -86,10 +59,9 @@ uint32_t ElevesDesClasses(bool Tous) {
 
 // The students whose class field is one of the selected classes (or any class): the identity
 // sheets print these, so they are the ones announced.
-uint32_t ElevesParLeurClasse(bool Tous) {
+uint32_t ElevesParLeurClasse(const TypeTableauIndices& s, bool Tous) {
   if (TableEleves == nullptr) return 0;
   std::set<uint32_t> classes;
-  const TypeTableauIndices& s = DescripteursListesRessources[ListeClasses].Selection;
   for (uint32_t i = 1; i <= s.Nombre; ++i) classes.insert(s[i]);
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   uint32_t n = 0;
@@ -100,7 +72,7 @@ uint32_t ElevesParLeurClasse(bool Tous) {
   return n;
 }
 
-uint32_t ElevesDesGroupes(bool Tous) {
+uint32_t ElevesDesGroupes(const TypeTableauIndices& s, bool Tous) {
   if (TableGroupes == nullptr) return 0;
   GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
   uint32_t n = 0;
@@ -109,7 +81,6 @@ uint32_t ElevesDesGroupes(bool Tous) {
       if (NumeroEnregistrement(TableGroupes) != 1) n += NombreElevesDuGroupe();
     return n;
   }
-  const TypeTableauIndices& s = DescripteursListesRessources[ListeGroupes].Selection;
   for (uint32_t i = 1; i <= s.Nombre; ++i) {
     AllerAEnregistrement(TableGroupes, s[i]);
     if (StatutTable == StatutTrouve) n += NombreElevesDuGroupe();
@@ -140,21 +111,21 @@ bool NoterParent(void* Donnees) {
   return false;
 }
 
-uint32_t TablesDeNotes(uint8_t Liste) {
+uint32_t TablesDeNotes(uint8_t Liste, uint8_t AvecSansNote) {
   if (TableServices == nullptr) return 0;
   GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   std::vector<uint32_t> parents;
   switch (Liste) {
     case ListeProfesseurs:
-      if (AvecServicesSansNote == 0) return NombreServicesAvecDevoirsDuProfesseur(true);
+      if (AvecSansNote == 0) return NombreServicesAvecDevoirsDuProfesseur(true);
       ParcourirServicesDuProfesseur(NoterParent, &parents);
       break;
     case ListeGroupes:
-      if (AvecServicesSansNote == 0) return NombreServicesAvecDevoirsDuGroupe(true);
+      if (AvecSansNote == 0) return NombreServicesAvecDevoirsDuGroupe(true);
       ParcourirServicesDuGroupe(NoterParent, &parents);
       break;
     case ListeClasses:
-      if (AvecServicesSansNote == 0) return NombreServicesAvecDevoirsDeLaClasse(true);
+      if (AvecSansNote == 0) return NombreServicesAvecDevoirsDeLaClasse(true);
       ParcourirServicesDeLaClasse(NoterParent, &parents, true);
       break;
     default:
@@ -180,33 +151,33 @@ TableDeListe TableDe(uint8_t Liste) {
 
 // The grade tables of the selected records of the list (Tous: of every record after the
 // reserved first one).
-uint32_t TablesDeNotesDes(uint8_t Liste, bool Tous) {
+uint32_t TablesDeNotesDes(const TDemandeImpression& Demande, uint8_t Liste, bool Tous) {
   const TableDeListe t = TableDe(Liste);
   if (t.Table == nullptr) return 0;
   GardePosition garde(t.Empiler, t.Depiler);
   uint32_t n = 0;
   if (Tous) {
     for (PremierEnregistrement(t.Table, 0); StatutTable > 0; EnregistrementSuivant(t.Table, 0))
-      if (NumeroEnregistrement(t.Table) != 1) n += TablesDeNotes(Liste);
+      if (NumeroEnregistrement(t.Table) != 1) n += TablesDeNotes(Liste, Demande.AvecServicesSansNote);
     return n;
   }
-  const TypeTableauIndices& s = DescripteursListesRessources[Liste].Selection;
+  const TypeTableauIndices& s = Demande.Selection(Liste);
   for (uint32_t i = 1; i <= s.Nombre; ++i) {
     AllerAEnregistrement(t.Table, s[i]);
-    if (StatutTable == StatutTrouve) n += TablesDeNotes(Liste);
+    if (StatutTable == StatutTrouve) n += TablesDeNotes(Liste, Demande.AvecServicesSansNote);
   }
   return n;
 }
 
 // The grade table of the service chosen in the service pick list; without the services lacking
 // assignments, none when no selected group or class has a service with an assignment.
-uint32_t TableDeNotesChoisie(uint8_t Liste) {
-  if (ServiceCourantSelection == 0) return 0;
-  if (AvecServicesSansNote != 0 || Liste == ListeProfesseurs) return 1;
+uint32_t TableDeNotesChoisie(const TDemandeImpression& Demande, uint8_t Liste) {
+  if (Demande.ServiceChoisi == 0) return 0;
+  if (Demande.AvecServicesSansNote != 0 || Liste == ListeProfesseurs) return 1;
   const TableDeListe t = TableDe(Liste);
   if (t.Table == nullptr) return 0;
   GardePosition garde(t.Empiler, t.Depiler);
-  const TypeTableauIndices& s = DescripteursListesRessources[Liste].Selection;
+  const TypeTableauIndices& s = Demande.Selection(Liste);
   for (uint32_t i = 1; i <= s.Nombre; ++i) {
     AllerAEnregistrement(t.Table, s[i]);
     if (StatutTable != StatutTrouve) continue;
@@ -227,9 +198,13 @@ uint32_t ParChoix(uint8_t Choix, uint32_t Selection, uint32_t Extraction, uint32
 
 }  // namespace
 
-uint32_t NombreDocumentsAImprimer(uint8_t Choix) {
-  const uint8_t liste = ListeRessourceCourante;
-  switch (OngletCourant) {
+uint32_t NombreDocumentsAImprimer(const TDemandeImpression& Demande, uint8_t Choix) {
+  const uint8_t liste = Demande.Liste;
+  const auto Selectionnes = [&Demande](uint8_t Liste) { return Demande.Selection(Liste).Nombre; };
+  const uint32_t NombreElevesChoisis = Demande.ElevesChoisis.Nombre;
+  const TypeTableauIndices& classes = Demande.Selection(ListeClasses);
+  const TypeTableauIndices& groupes = Demande.Selection(ListeGroupes);
+  switch (Demande.Onglet) {
     case OngletRessources:
       switch (liste) {
         case ListeMatieres:
@@ -239,15 +214,15 @@ uint32_t NombreDocumentsAImprimer(uint8_t Choix) {
           return ParChoix(Choix, Selectionnes(liste), Choix == 1 ? CompterProfesseursExtraits() : 0,
                           Choix == 2 ? SansLePremier(TableProfesseurs) : 0);
         case ListeGroupes:
-          if (VueGroupes == 2)
-            return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesGroupes(false) : 0,
-                            Choix == 2 ? ElevesDesGroupes(true) : 0);
+          if (Demande.VueGroupes == 2)
+            return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesGroupes(groupes, false) : 0,
+                            Choix == 2 ? ElevesDesGroupes(groupes, true) : 0);
           return ParChoix(Choix, Selectionnes(liste), Choix == 1 ? NombreGroupesExtraits() : 0,
                           Choix == 2 ? SansLePremier(TableGroupes) : 0);
         case ListeClasses:
-          if (VueClasses == 2)
-            return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesParLeurClasse(false) : 0,
-                            Choix == 2 ? ElevesParLeurClasse(true) : 0);
+          if (Demande.VueClasses == 2)
+            return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesParLeurClasse(classes, false) : 0,
+                            Choix == 2 ? ElevesParLeurClasse(classes, true) : 0);
           return ParChoix(Choix, Selectionnes(liste), Choix == 1 ? NombreClassesExtraites() : 0,
                           Choix == 2 ? SansLePremier(TableClasses) : 0);
         case ListeEleves:
@@ -271,21 +246,21 @@ uint32_t NombreDocumentsAImprimer(uint8_t Choix) {
       return 0;
     }
     case OngletNotes:
-      if (VueReleveNotes)
-        return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(false) : 0,
-                        Choix == 2 ? ElevesDesClasses(true) : 0);
+      if (Demande.ReleveNotes)
+        return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(classes, false) : 0,
+                        Choix == 2 ? ElevesDesClasses(classes, true) : 0);
       if (liste == ListeProfesseurs || liste == ListeGroupes || liste == ListeClasses)
-        return ParChoix(Choix, Choix == 0 ? TableDeNotesChoisie(liste) : 0,
-                        Choix == 1 ? TablesDeNotesDes(liste, false) : 0, Choix == 2 ? TablesDeNotesDes(liste, true) : 0);
+        return ParChoix(Choix, Choix == 0 ? TableDeNotesChoisie(Demande, liste) : 0,
+                        Choix == 1 ? TablesDeNotesDes(Demande, liste, false) : 0, Choix == 2 ? TablesDeNotesDes(Demande, liste, true) : 0);
       return 0;
     case OngletResultats:
       // The simulations print the classes of the class list, whichever list opened the dialog.
-      if (liste != ListeEleves && liste != 0 && SimulationsAffichees())
+      if (liste != ListeEleves && liste != 0 && Demande.Simulations)
         return ParChoix(Choix, Selectionnes(ListeClasses), 0, SansLePremier(TableClasses));
       if (liste == ListeProfesseurs)
         return ParChoix(Choix, Selectionnes(liste), Selectionnes(liste), SansLePremier(TableProfesseurs));
       if (liste == ListeClasses)
-        return ParChoix(Choix, Selectionnes(liste) > 0 ? 1 : 0, Choix == 1 ? ElevesDesClasses(false) : 0,
+        return ParChoix(Choix, Selectionnes(liste) > 0 ? 1 : 0, Choix == 1 ? ElevesDesClasses(classes, false) : 0,
                         SansLePremier(TableClasses));
       // A table per group; the subjects print one table of the classes by subject.
       if (liste == ListeGroupes) return ParChoix(Choix, Selectionnes(liste), 0, SansLePremier(TableGroupes));
@@ -294,8 +269,8 @@ uint32_t NombreDocumentsAImprimer(uint8_t Choix) {
       return 0;
     case OngletBulletins:
       if (liste == 0 || liste == ListeClasses)
-        return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(false) : 0,
-                        Choix == 2 ? ElevesDesClasses(true) : 0);
+        return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(classes, false) : 0,
+                        Choix == 2 ? ElevesDesClasses(classes, true) : 0);
       if (liste == ListeEleves)
         return ParChoix(Choix, Selectionnes(liste), Selectionnes(liste), NombreEntite(TableEleves));
       return 0;
@@ -309,13 +284,13 @@ bool AucuneMatiere() { return NombreEntite(TableMatieres) <= 1; }
 namespace {
 
 template <class T, class Extrait>
-bool EnsembleAImprimer(T* Table, uint8_t Liste, void (*Empiler)(), void (*Depiler)(), Extrait EstExtrait,
-                       TypeTableauIndices& Ensemble) {
+bool EnsembleAImprimer(const TDemandeImpression& Demande, T* Table, uint8_t Liste, void (*Empiler)(), void (*Depiler)(),
+                       Extrait EstExtrait, TypeTableauIndices& Ensemble) {
   ViderEnsemble(Ensemble);
   if (Table == nullptr) return false;
   GardePosition garde(Empiler, Depiler);
-  if (ChoixDocuments == ChoixSelection) {
-    const TypeTableauIndices& s = DescripteursListesRessources[Liste].Selection;
+  if (Demande.Choix == ChoixSelection) {
+    const TypeTableauIndices& s = Demande.Selection(Liste);
     for (uint32_t i = 1; i <= s.Nombre; ++i) {
       AllerAEnregistrement(Table, s[i]);
       if (StatutTable == StatutTrouve) AjouterElement(PositionDansIndex(Table, 2), Ensemble);
@@ -325,7 +300,7 @@ bool EnsembleAImprimer(T* Table, uint8_t Liste, void (*Empiler)(), void (*Depile
     // The first record of the index is the reserved one.
     if (StatutTable > 0) EnregistrementSuivant(Table, 2);
     for (; StatutTable > 0; EnregistrementSuivant(Table, 2))
-      if (ChoixDocuments != ChoixExtraction || EstExtrait(*Table))
+      if (Demande.Choix != ChoixExtraction || EstExtrait(*Table))
         AjouterElementEnFin(PositionDansIndex(Table, 2), Ensemble);
   }
   return Ensemble.Nombre > 0;
@@ -333,87 +308,75 @@ bool EnsembleAImprimer(T* Table, uint8_t Liste, void (*Empiler)(), void (*Depile
 
 }  // namespace
 
-bool EnsembleProfesseursAImprimer(TypeTableauIndices& Ensemble) {
-  return EnsembleAImprimer(TableProfesseurs, ListeProfesseurs, EmpilerPositionProfesseurs, DepilerPositionProfesseurs,
+bool EnsembleProfesseursAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble) {
+  return EnsembleAImprimer(Demande, TableProfesseurs, ListeProfesseurs, EmpilerPositionProfesseurs, DepilerPositionProfesseurs,
                            [](const TypeProfesseur& p) { return p.Extrait != 0; }, Ensemble);
 }
 
-bool EnsembleClassesAImprimer(TypeTableauIndices& Ensemble) {
-  return EnsembleAImprimer(TableClasses, ListeClasses, EmpilerPositionClasses, DepilerPositionClasses,
+bool EnsembleClassesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble) {
+  return EnsembleAImprimer(Demande, TableClasses, ListeClasses, EmpilerPositionClasses, DepilerPositionClasses,
                            [](const TypeClasse& c) { return c.Extraite != 0; }, Ensemble);
 }
 
-bool EnsembleGroupesAImprimer(TypeTableauIndices& Ensemble) {
-  return EnsembleAImprimer(TableGroupes, ListeGroupes, EmpilerPositionGroupes, DepilerPositionGroupes,
+bool EnsembleGroupesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble) {
+  return EnsembleAImprimer(Demande, TableGroupes, ListeGroupes, EmpilerPositionGroupes, DepilerPositionGroupes,
                            [](const TypeGroupe& g) { return g.Extrait != 0; }, Ensemble);
 }
 
 namespace {
 
-// The rows 1..Nombre of a list control: its selected rows, or those Garder keeps, in ascending order.
+// The rows 1..Nombre of a list on screen: its selected rows, or those Garder keeps, in ascending order.
 template <class Garder>
-bool EnsembleLignes(const TVekSortedStringList* Liste, uint32_t Nombre, Garder Garde, TypeTableauIndices& Ensemble) {
+bool EnsembleLignes(const TDemandeImpression& Demande, uint8_t Liste, Garder Garde, TypeTableauIndices& Ensemble) {
   ViderEnsemble(Ensemble);
+  const auto Nombre = static_cast<uint32_t>(Demande.LignesListes[Liste].size());
   if (Nombre == 0) return false;
-  if (ChoixDocuments == ChoixSelection) {
-    if (Liste == nullptr) return false;
-    for (uint32_t i = 1; i <= Liste->NombreLignesSelectionnees(); ++i) {
-      const uint32_t r = Liste->LigneSelectionnee(i);
-      if (r >= 1 && r <= Nombre) AjouterElement(r, Ensemble);
-    }
+  if (Demande.Choix == ChoixSelection) {
+    const TypeTableauIndices& s = Demande.LignesChoisies[Liste];
+    for (uint32_t i = 1; i <= s.Nombre; ++i)
+      if (s[i] >= 1 && s[i] <= Nombre) AjouterElement(s[i], Ensemble);
   } else {
     for (uint32_t r = 1; r <= Nombre; ++r)
-      if (ChoixDocuments != ChoixExtraction || Garde(r)) AjouterElement(r, Ensemble);
+      if (Demande.Choix != ChoixExtraction || Garde(Demande.LignesListes[Liste][r - 1])) AjouterElement(r, Ensemble);
   }
   return Ensemble.Nombre > 0;
 }
 
-// The listed record of a row, that is of a position in index 1 of a row table.
-uint32_t NumeroDeLaLigne(TypeLigneTri* Table, uint32_t Ligne) {
-  AllerAPosition(Table, 1, Ligne);
-  return StatutTable > 0 ? Table->NumeroLigne : 0;
-}
-
 bool ToutesLesLignes(uint32_t) { return true; }
-
-TVekSortedStringList* ListeDe(TFicheListeRessource* Fiche) { return Fiche != nullptr ? Fiche->Liste : nullptr; }
 
 }  // namespace
 
-bool EnsembleLignesMatieresAImprimer(TypeTableauIndices& Ensemble) {
-  return EnsembleLignes(ListeDe(FicheListeMatieres), NombreEnregistrements(TableTriMatieres), ToutesLesLignes, Ensemble);
+bool EnsembleLignesMatieresAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble) {
+  return EnsembleLignes(Demande, ListeMatieres, ToutesLesLignes, Ensemble);
 }
 
-bool EnsembleLignesElevesAImprimer(TypeTableauIndices& Ensemble) {
-  return EnsembleLignes(ListeDe(FicheListeEleves), NombreEnregistrements(TableTriEleves), ToutesLesLignes, Ensemble);
+bool EnsembleLignesElevesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble) {
+  return EnsembleLignes(Demande, ListeEleves, ToutesLesLignes, Ensemble);
 }
 
-bool EnsembleLignesClassesAImprimer(TypeTableauIndices& Ensemble) {
-  if (TableTriClasses == nullptr || TableClasses == nullptr) {
+bool EnsembleLignesClassesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble) {
+  if (TableClasses == nullptr) {
     ViderEnsemble(Ensemble);
     return false;
   }
-  TPile pile;
-  GardePosition gardeLignes(TableTriClasses, pile);
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-  return EnsembleLignes(ListeDe(FicheListeClasses), NombreEnregistrements(TableTriClasses),
-                        [](uint32_t r) {
-                          AllerAEnregistrement(TableClasses, NumeroDeLaLigne(TableTriClasses, r));
+  return EnsembleLignes(Demande, ListeClasses,
+                        [](uint32_t n) {
+                          AllerAEnregistrement(TableClasses, n);
                           return StatutTable == StatutTrouve && TableClasses->Extraite != 0;
                         },
                         Ensemble);
 }
 
-bool EnsembleLignesGroupesAImprimer(TypeTableauIndices& Ensemble) {
+bool EnsembleLignesGroupesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble) {
   if (TableGroupes == nullptr) {
     ViderEnsemble(Ensemble);
     return false;
   }
   GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
-  return EnsembleLignes(FicheListeGroupes != nullptr ? FicheListeGroupes->ListeGroupes : nullptr,
-                        static_cast<uint32_t>(TableTriGroupes.size()),
-                        [](uint32_t r) {
-                          AllerAEnregistrement(TableGroupes, TableTriGroupes[r - 1].Numero);
+  return EnsembleLignes(Demande, ListeGroupes,
+                        [](uint32_t n) {
+                          AllerAEnregistrement(TableGroupes, n);
                           return StatutTable == StatutTrouve && TableGroupes->Extrait != 0;
                         },
                         Ensemble);

@@ -15,29 +15,23 @@ extern uint8_t AvecServicesSansNote;
 // What every run of the dialog loop starts from: the selection, one copy.
 void ReinitialiserChoixDocuments();
 
-// The views of other screens that the counts read: the screens' own state.
-extern uint32_t& NombreElevesChoisis;  // rows selected in the student pick list
-extern uint8_t& VueClasses;            // classes data tab: 1 list, 2 student sheets
-extern uint8_t& VueGroupes;            // groups data tab: 1 list, 2 student sheets
-extern bool& VueReleveNotes;           // the NOTES area shows the grade statement
-
-uint32_t NombreDocumentsAImprimer(uint8_t Choix);
+// The number of documents the request would print under a scope.
+uint32_t NombreDocumentsAImprimer(const TDemandeImpression& Demande, uint8_t Choix);
 bool AucuneMatiere();
 
 // Document sets of the list engine: the index-2 positions of the teachers, classes or groups
-// that the current ChoixDocuments prints, in the order visited; true when the set is not empty.
-bool EnsembleProfesseursAImprimer(TypeTableauIndices& Ensemble);
-bool EnsembleClassesAImprimer(TypeTableauIndices& Ensemble);
-bool EnsembleGroupesAImprimer(TypeTableauIndices& Ensemble);
+// that the request's scope prints, in the order visited; true when the set is not empty.
+bool EnsembleProfesseursAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble);
+bool EnsembleClassesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble);
+bool EnsembleGroupesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble);
 
-// Document sets of the list engine over the lists on screen: positions in index 1 of the row
-// table of the subject, student or class list (for groups, rows of the group list from 1), in
-// ascending order; the selected rows of the list, the rows of extracted classes or groups, or
-// every row. False when the set is empty or the list has no rows.
-bool EnsembleLignesMatieresAImprimer(TypeTableauIndices& Ensemble);
-bool EnsembleLignesElevesAImprimer(TypeTableauIndices& Ensemble);
-bool EnsembleLignesClassesAImprimer(TypeTableauIndices& Ensemble);
-bool EnsembleLignesGroupesAImprimer(TypeTableauIndices& Ensemble);
+// Document sets of the list engine over the lists on screen: rows (from 1) of the subject,
+// student, class or group list, in ascending order; the selected rows of the list, the rows of
+// extracted classes or groups, or every row. False when the set is empty or the list has no rows.
+bool EnsembleLignesMatieresAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble);
+bool EnsembleLignesElevesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble);
+bool EnsembleLignesClassesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble);
+bool EnsembleLignesGroupesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble);
 
 #pragma pack(push, 1)
 // The one row of the list engine's subject work table (index 1 on Cle, not unique).

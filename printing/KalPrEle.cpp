@@ -1,19 +1,15 @@
 #include "KalPrEle.h"
 
-#include "FichePrevoir.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
-#include "PatienterImp.h"
 
-#include "EcnLstEleve.h"
-#include "EcnLstEleveSelection.h"
-#include "EcnOnglets.h"
 #include "KalClasse.h"
 #include "KalEleve.h"
 #include "KalEntite.h"
 #include "KalGroupe.h"
 #include "KalParametresImpression.h"
 #include "KalRelationGroupeEleve.h"
+#include "KalTextesListes.h"
 #include "Messages.h"
 #include "Stockage.h"
 #include "TableInd.h"
@@ -43,16 +39,12 @@ bool AjouterMembre(void* Donnees) {
   return false;
 }
 
-// The rows of the pick list selected, by their position in the rows' index 1.
-void SelectionDeLaListe(uint8_t Index, TypeTableauIndices& Ensemble) {
-  if (TableLignesElevesSelection == nullptr) return;
-  TPile pile;
-  GardePosition garde(TableLignesElevesSelection, pile);
-  const TypeTableauIndices& s = SelectionListeElevesSelection;
+// The students of the pick list's selected rows.
+void SelectionDeLaListe(const TDemandeImpression& Demande, uint8_t Index, TypeTableauIndices& Ensemble) {
+  const TypeTableauIndices& s = Demande.ElevesChoisis;
   for (uint32_t i = 1; i <= s.Nombre; ++i) {
-    AllerAPosition(TableLignesElevesSelection, 1, s[i]);
-    if (StatutTable <= 0) continue;
-    AllerAEnregistrement(TableEleves, TableLignesElevesSelection->NumeroEleve);
+    if (s[i] == 0) continue;
+    AllerAEnregistrement(TableEleves, s[i]);
     if (StatutTable == StatutTrouve) AjouterEleveCourant(Index, Ensemble);
   }
 }
@@ -162,41 +154,38 @@ void ElevesDeLaClasseDansEnsemble(uint32_t Classe, uint8_t Index, TypeTableauInd
     AjouterEleveCourant(Index, Ensemble);
 }
 
-void ElevesDeLaListeDansEnsemble(uint8_t Index, TypeTableauIndices& Ensemble) {
-  if (TableLignesElevesSelection == nullptr || TableEleves == nullptr) return;
-  TPile pile;
-  GardePosition garde(TableLignesElevesSelection, pile);
-  for (PremierEnregistrement(TableLignesElevesSelection, 1); StatutTable > 0;
-       EnregistrementSuivant(TableLignesElevesSelection, 1)) {
-    const uint32_t eleve = TableLignesElevesSelection->NumeroEleve;
+void ElevesDeLaListeDansEnsemble(const TDemandeImpression& Demande, uint8_t Index, TypeTableauIndices& Ensemble) {
+  if (TableEleves == nullptr) return;
+  for (const uint32_t eleve : Demande.ElevesDeLaListe) {
     AllerAEnregistrement(TableEleves, eleve);
     if (StatutTable == StatutTrouve) AjouterEleveCourant(Index, Ensemble);
   }
 }
 
-bool ListerDocumentsEleves(TypeTableauIndices& Ensemble, uint8_t& Index) {
+bool ListerDocumentsEleves(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble, uint8_t& Index) {
   ViderEnsemble(Ensemble);
   Index = 4;
   if (TableEleves == nullptr) return false;
   GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
-  const uint8_t liste = ListeRessourceCourante;
+  const uint8_t liste = Demande.Liste;
+  const uint8_t choix = Demande.Choix;
   if (liste == ListeClasses || liste == ListeGroupes) {
-    if (ChoixDocuments == ChoixSelection) {
+    if (choix == ChoixSelection) {
       Index = 3;
-      SelectionDeLaListe(Index, Ensemble);
+      SelectionDeLaListe(Demande, Index, Ensemble);
     } else if (liste == ListeClasses && TableClasses != nullptr) {
       std::vector<uint32_t> classes;
-      if (ChoixDocuments == ChoixExtraction) {
-        const TypeTableauIndices& s = DescripteursListesRessources[ListeClasses].Selection;
+      if (choix == ChoixExtraction) {
+        const TypeTableauIndices& s = Demande.Selection(ListeClasses);
         for (uint32_t i = 1; i <= s.Nombre; ++i) classes.push_back(s[i]);
       } else {
         for (PremierEnregistrement(TableClasses, 0); StatutTable > 0; EnregistrementSuivant(TableClasses, 0))
           if (NumeroEnregistrement(TableClasses) != 1) classes.push_back(NumeroEnregistrement(TableClasses));
       }
       for (uint32_t c : classes) ElevesDeLaClasseDansEnsemble(c, Index, Ensemble);
-    } else if (ChoixDocuments == ChoixExtraction) {
-      ElevesDeLaListeDansEnsemble(Index, Ensemble);
+    } else if (choix == ChoixExtraction) {
+      ElevesDeLaListeDansEnsemble(Demande, Index, Ensemble);
     } else if (TableGroupes != nullptr) {
       std::vector<uint32_t> groupes;
       for (PremierEnregistrement(TableGroupes, 0); StatutTable > 0; EnregistrementSuivant(TableGroupes, 0))
@@ -208,13 +197,13 @@ bool ListerDocumentsEleves(TypeTableauIndices& Ensemble, uint8_t& Index) {
       }
     }
   } else if (liste == ListeEleves) {
-    if (ChoixDocuments == ChoixSelection) {
-      const TypeTableauIndices& s = DescripteursListesRessources[ListeEleves].Selection;
+    if (choix == ChoixSelection) {
+      const TypeTableauIndices& s = Demande.Selection(ListeEleves);
       for (uint32_t i = 1; i <= s.Nombre; ++i) {
         AllerAEnregistrement(TableEleves, s[i]);
         if (StatutTable == StatutTrouve) AjouterEleveCourant(Index, Ensemble);
       }
-    } else if (ChoixDocuments == ChoixTout) {
+    } else if (choix == ChoixTout) {
       for (PremierEnregistrement(TableEleves, Index); StatutTable > 0; EnregistrementSuivant(TableEleves, Index))
         AjouterEleveCourant(Index, Ensemble);
     }
@@ -222,7 +211,7 @@ bool ListerDocumentsEleves(TypeTableauIndices& Ensemble, uint8_t& Index) {
   return Ensemble.Nombre > 0;
 }
 
-void MoteurFichesEleves() {
+void MoteurFichesEleves(const TDemandeImpression& Demande) {
   GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
   OrienterImprimante(ParametresImpressionEleves.Portrait);
@@ -246,7 +235,7 @@ void MoteurFichesEleves() {
   ImprimerMarqueProduit();
   const int32_t taille = TaillePolice;
   uint8_t index = 4;
-  ListerDocumentsEleves(documents, index);
+  ListerDocumentsEleves(Demande, documents, index);
   const uint32_t n = documents.Nombre;
   bool interrompu = false;
   for (uint32_t d = 1; d <= n; ++d) {
@@ -277,9 +266,9 @@ void MoteurFichesEleves() {
   if (!interrompu && VekCanvasDestination.SurImprimante()) p.PiedDePage();
 }
 
-void ImprimerFichesEleves() {
+void ImprimerFichesEleves(const TDemandeImpression& Demande) {
   PatienterImpression(VekCanvasDestination.SurImprimante()
                           ? Traduire("KalPrEleImpressionEnCours", u"Impression en cours ..."_s)
                           : Traduire("KalPrEleVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
-                      MoteurFichesEleves);
+                      [&Demande] { MoteurFichesEleves(Demande); });
 }

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "EcnAffResultatClasseGraphique.h"
-#include "EcnLstClasse.h"
-#include "EcnOnglets.h"
 #include "KalAffService.h"
 #include "KalClasse.h"
 #include "KalEleve.h"
@@ -38,7 +35,10 @@ uint8_t DocumentsListes = 0;
 
 QString Texte(const char* Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
 
-const TypeTableauIndices& SelectionClasses() { return DescripteursListesRessources[ListeDesClasses].Selection; }
+// The request the documents are listed from.
+TDemandeImpression DemandeGraphe;
+
+const TypeTableauIndices& SelectionClasses() { return DemandeGraphe.Selection(ListeDesClasses); }
 
 std::vector<uint32_t> ElevesChoisis() {
   std::vector<uint32_t> v;
@@ -69,13 +69,7 @@ std::vector<uint32_t> ClassesChoisiesParNom() {
 // The rows of the class list in display order; the extracted classes by name without the list.
 std::vector<uint32_t> ClassesDeLaListe() {
   std::vector<uint32_t> v;
-  if (TableTriClasses != nullptr) {
-    TPile pile;
-    GardePosition garde(TableTriClasses, pile);
-    for (PremierEnregistrement(TableTriClasses, 1); StatutTable > 0; EnregistrementSuivant(TableTriClasses, 1))
-      v.push_back(TableTriClasses->NumeroLigne);
-    return v;
-  }
+  if (DemandeGraphe.ListesAffichees[ListeDesClasses]) return DemandeGraphe.LignesListes[ListeDesClasses];
   if (TableClasses == nullptr) return v;
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   for (PremierEnregistrement(TableClasses, 2); StatutTable > 0; EnregistrementSuivant(TableClasses, 2))
@@ -198,6 +192,11 @@ void ChoisirPrefixeTitreGraphe() {
   }
 }
 
+void FixerDemandeGraphe(const TDemandeImpression& Demande) {
+  DemandeGraphe = Demande;
+  ListerDocumentsGraphe();
+}
+
 void ListerDocumentsGraphe() {
   Documents = DocumentsDuChoix(DocumentsGraphe);
   DocumentsListes = DocumentsGraphe;
@@ -268,17 +267,17 @@ int32_t PreparerDocumentGraphe(int32_t n) {
   if (DocumentEleve()) {
     // The level of the selected classes decides the subjects shown, as on screen.
     CopierEnsemble(SelectionClasses(), classes);
-    ordre = OrdreSelectionClasses;
+    ordre = DemandeGraphe.ClassesDansLOrdre;
     AjouterElementEnFin(Document(n), eleves);
   } else if (DocumentClasse()) {
     AjouterElement(Document(n), classes);
     ordre = {Document(n)};
   } else if (DocumentsGraphe == 6) {
     CopierEnsemble(SelectionClasses(), classes);
-    ordre = OrdreSelectionClasses;
+    ordre = DemandeGraphe.ClassesDansLOrdre;
   } else {
     CopierEnsemble(SelectionClasses(), classes);
-    ordre = OrdreSelectionClasses;
+    ordre = DemandeGraphe.ClassesDansLOrdre;
     CopierEnsemble(SelectionOrdonneeEleves, eleves);
   }
   {

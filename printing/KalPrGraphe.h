@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "DemandeImpression.h"
 #include "KalAffResultatClasseGraphique.h"
 #include "KalPrRapport.h"
 
@@ -36,10 +37,13 @@ constexpr int32_t LargeurSlotEcart = 56;
 
 void ChoisirPrefixeTitreGraphe();
 
+// The request the documents are listed from (the selected classes, the class list's rows), and
+// the documents listed from it.
+void FixerDemandeGraphe(const TDemandeImpression& Demande);
 // The record numbers of the documents of DocumentsGraphe (students for 1 to 3, classes for 4
-// and 5, none for 6 and 7), read from the lists on screen; kept until listed again.
+// and 5, none for 6 and 7), read from the request; kept until listed again.
 void ListerDocumentsGraphe();
-// The number of documents of a choice (1 to 7), from the lists on screen.
+// The number of documents of a choice (1 to 7), from the request.
 int32_t NombreDocumentsDuChoix(uint8_t Documents);
 // Document n (from 1) exists in the listed documents.
 bool DocumentGrapheExiste(int32_t n);

@@ -1,17 +1,10 @@
 #include "KalPrLst.h"
 
-#include "EcnPrLst.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
-#include "PatienterImp.h"
 
-#include "EcnLstClasse.h"
-#include "EcnLstEleve.h"
-#include "EcnLstGroupe.h"
-#include "EcnLstMatiere.h"
-#include "EcnLstProfesseur.h"
-#include "EcnOnglets.h"
 #include "KalAffEleve.h"
+#include "KalTextesListes.h"
 #include "KalClasse.h"
 #include "KalColon.h"
 #include "KalEleve.h"
@@ -44,6 +37,7 @@ using namespace Qt::StringLiterals;
 using namespace Kalprutl;
 
 TypeLigneMatiere* TableLigneMatiere = nullptr;
+int32_t LargeurReference = 600;
 
 namespace {
 
@@ -319,13 +313,12 @@ RangeeCourante RangeeDe(T* Table) {
   };
 }
 
-// The records of a sort table's rows in index 1 order, those of the selection set only when
-// Selection is given.
-std::vector<uint32_t> LignesTri(TypeLigneTri* Table, const TypeTableauIndices* Selection) {
+// The records of a list's rows in its order, those of the selection set only when Selection
+// is given.
+std::vector<uint32_t> LignesTri(const std::vector<uint32_t>& Lignes, const TypeTableauIndices* Selection) {
   std::vector<uint32_t> v;
-  GardePosition garde(Table, PileTable(Table));
-  for (PremierEnregistrement(Table, 1); StatutTable > 0; EnregistrementSuivant(Table, 1))
-    if (Selection == nullptr || ContientElement(Table->NumeroLigne, *Selection)) v.push_back(Table->NumeroLigne);
+  for (const uint32_t n : Lignes)
+    if (Selection == nullptr || ContientElement(n, *Selection)) v.push_back(n);
   return v;
 }
 
@@ -342,16 +335,17 @@ std::vector<uint32_t> ParIndex(T* Table, uint32_t Index, bool SansLePremier, con
   return v;
 }
 
-const TypeTableauIndices* SelectionSiChoisie(uint8_t Liste) {
-  return ChoixDocuments == ChoixSelection ? &DescripteursListesRessources[Liste].Selection : nullptr;
+const TypeTableauIndices* SelectionSiChoisie(const TDemandeImpression& Demande, uint8_t Liste) {
+  return Demande.Choix == ChoixSelection ? &Demande.Selection(Liste) : nullptr;
 }
 
 // Index-2 positions of a document set turned into record numbers.
 template <class T>
-std::vector<uint32_t> Records(T* Table, bool (*Ensemble)(TypeTableauIndices&)) {
+std::vector<uint32_t> Records(const TDemandeImpression& Demande, T* Table,
+                              bool (*Ensemble)(const TDemandeImpression&, TypeTableauIndices&)) {
   std::vector<uint32_t> v;
   TypeTableauIndices positions;
-  if (Table != nullptr && Ensemble(positions)) {
+  if (Table != nullptr && Ensemble(Demande, positions)) {
     GardePosition garde(Table, PileTable(Table));
     for (uint32_t i = 1; i <= positions.Nombre; ++i) {
       AllerAPosition(Table, 2, positions[i]);
@@ -365,7 +359,8 @@ std::vector<uint32_t> Records(T* Table, bool (*Ensemble)(TypeTableauIndices&)) {
 // Classes or groups: with "Tout" while not all are extracted, every one in name order;
 // otherwise the rows of the list on screen in its order, as the choice filters them.
 template <class T, class Extrait>
-std::vector<uint32_t> ClassesOuGroupes(T* Table, uint8_t Liste, bool (*Ensemble)(TypeTableauIndices&),
+std::vector<uint32_t> ClassesOuGroupes(const TDemandeImpression& Demande, T* Table, uint8_t Liste,
+                                       bool (*Ensemble)(const TDemandeImpression&, TypeTableauIndices&),
                                        const std::vector<uint32_t>& LignesListe, Extrait EstExtrait) {
   if (Table == nullptr) return {};
   bool toutesExtraites = true;
@@ -374,14 +369,13 @@ std::vector<uint32_t> ClassesOuGroupes(T* Table, uint8_t Liste, bool (*Ensemble)
     for (PremierEnregistrement(Table, 0); StatutTable > 0; EnregistrementSuivant(Table, 0))
       if (NumeroEnregistrement(Table) != 1 && !EstExtrait(*Table)) toutesExtraites = false;
   }
-  if ((ChoixDocuments == ChoixTout && !toutesExtraites) || LignesListe.empty()) return Records(Table, Ensemble);
+  if ((Demande.Choix == ChoixTout && !toutesExtraites) || LignesListe.empty()) return Records(Demande, Table, Ensemble);
   std::vector<uint32_t> v;
   GardePosition garde(Table, PileTable(Table));
   for (uint32_t n : LignesListe) {
     if (n == 1 || !Courant(Table, n)) continue;
-    if (ChoixDocuments == ChoixSelection && !ContientElement(n, DescripteursListesRessources[Liste].Selection))
-      continue;
-    if (ChoixDocuments == ChoixExtraction && !EstExtrait(*Table)) continue;
+    if (Demande.Choix == ChoixSelection && !ContientElement(n, Demande.Selection(Liste))) continue;
+    if (Demande.Choix == ChoixExtraction && !EstExtrait(*Table)) continue;
     v.push_back(n);
   }
   return v;
@@ -425,45 +419,55 @@ void Patienter(const std::function<void()>& Moteur) {
 
 }  // namespace
 
+std::vector<TypeColonne> ColonnesDuGenre(uint8_t Genre) {
+  std::vector<TypeColonne> v;
+  if (TableColonnes == nullptr) return v;
+  GardePosition garde(TableColonnes, PileTable(TableColonnes));
+  TableColonnes->Genre = Genre;
+  TableColonnes->Rang = 0;  // ranks compare unsigned
+  ChercherCle(TableColonnes, 2);
+  for (; StatutTable > 0 && TableColonnes->Genre == Genre; EnregistrementSuivant(TableColonnes, 2))
+    v.push_back(*TableColonnes);
+  return v;
+}
+
 int32_t LargeurImprimee(int32_t Largeur, int32_t W) {
   const int64_t reference = std::max<int32_t>(LargeurReference, 1);
   const int64_t n = (2 * (static_cast<int64_t>(Largeur) + 1) * W + reference) / (2 * reference);
   return static_cast<int32_t>(std::clamp<int64_t>(n, 0, std::numeric_limits<int32_t>::max()));
 }
 
-std::vector<uint32_t> MatieresAImprimer() {
-  const TypeTableauIndices* s = SelectionSiChoisie(ListeMatieres);
-  if (TableTriMatieres != nullptr) return LignesTri(TableTriMatieres, s);
+std::vector<uint32_t> MatieresAImprimer(const TDemandeImpression& Demande) {
+  const TypeTableauIndices* s = SelectionSiChoisie(Demande, ListeMatieres);
+  if (Demande.ListesAffichees[ListeMatieres]) return LignesTri(Demande.LignesListes[ListeMatieres], s);
   return ParIndex(TableMatieres, 2, true, s);
 }
 
-std::vector<uint32_t> ElevesAImprimer() {
-  const TypeTableauIndices* s = SelectionSiChoisie(ListeEleves);
-  if (TableTriEleves != nullptr) return LignesTri(TableTriEleves, s);
+std::vector<uint32_t> ElevesAImprimer(const TDemandeImpression& Demande) {
+  const TypeTableauIndices* s = SelectionSiChoisie(Demande, ListeEleves);
+  if (Demande.ListesAffichees[ListeEleves]) return LignesTri(Demande.LignesListes[ListeEleves], s);
   return ParIndex(TableEleves, 2, false, s);
 }
 
-std::vector<uint32_t> ProfesseursAImprimer() { return Records(TableProfesseurs, EnsembleProfesseursAImprimer); }
-
-std::vector<uint32_t> ClassesAImprimer() {
-  std::vector<uint32_t> lignes;
-  if (TableTriClasses != nullptr) lignes = LignesTri(TableTriClasses, nullptr);
-  return ClassesOuGroupes(TableClasses, ListeClasses, EnsembleClassesAImprimer, lignes,
-                          [](const TypeClasse& c) { return c.Extraite != 0; });
+std::vector<uint32_t> ProfesseursAImprimer(const TDemandeImpression& Demande) {
+  return Records(Demande, TableProfesseurs, EnsembleProfesseursAImprimer);
 }
 
-std::vector<uint32_t> GroupesAImprimer() {
-  std::vector<uint32_t> lignes;
-  for (const LigneTriGroupe& l : TableTriGroupes) lignes.push_back(l.Numero);
-  return ClassesOuGroupes(TableGroupes, ListeGroupes, EnsembleGroupesAImprimer, lignes,
-                          [](const TypeGroupe& g) { return g.Extrait != 0; });
+std::vector<uint32_t> ClassesAImprimer(const TDemandeImpression& Demande) {
+  return ClassesOuGroupes(Demande, TableClasses, ListeClasses, EnsembleClassesAImprimer,
+                          Demande.LignesListes[ListeClasses], [](const TypeClasse& c) { return c.Extraite != 0; });
 }
 
-void MoteurListeMatieres() {
+std::vector<uint32_t> GroupesAImprimer(const TDemandeImpression& Demande) {
+  return ClassesOuGroupes(Demande, TableGroupes, ListeGroupes, EnsembleGroupesAImprimer,
+                          Demande.LignesListes[ListeGroupes], [](const TypeGroupe& g) { return g.Extrait != 0; });
+}
+
+void MoteurListeMatieres(const TDemandeImpression& Demande) {
   GardePosition garde(TableMatieres, PileTable(TableMatieres));
   MoteurListe(0, GenreMatieresImpression,
               Traduire("KalPrLstImpressionListeMatieres", u"Impression de la liste des matières"_s),
-              MatieresAImprimer(), [](uint32_t n, const std::function<void()>& Imprimer) {
+              MatieresAImprimer(Demande), [](uint32_t n, const std::function<void()>& Imprimer) {
                 if (!Courant(TableMatieres, n)) return false;
                 LigneMatiere ligne;
                 Imprimer();
@@ -471,35 +475,35 @@ void MoteurListeMatieres() {
               });
 }
 
-void MoteurListeProfesseurs() {
+void MoteurListeProfesseurs(const TDemandeImpression& Demande) {
   GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   MoteurListe(1, GenreProfesseursImpression,
               Traduire("KalPrLstImpressionListeProfesseurs", u"Impression de la liste des professeurs"_s),
-              ProfesseursAImprimer(), RangeeDe(TableProfesseurs));
+              ProfesseursAImprimer(Demande), RangeeDe(TableProfesseurs));
 }
 
-void MoteurListeGroupes() {
+void MoteurListeGroupes(const TDemandeImpression& Demande) {
   GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
   MoteurListe(2, GenreGroupesImpression,
               Traduire("KalPrLstImpressionListeGroupes", u"Impression de la liste des groupes"_s),
-              GroupesAImprimer(), RangeeDe(TableGroupes));
+              GroupesAImprimer(Demande), RangeeDe(TableGroupes));
 }
 
-void MoteurListeClasses() {
+void MoteurListeClasses(const TDemandeImpression& Demande) {
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   MoteurListe(3, GenreClassesImpression,
               Traduire("KalPrLstImpressionListeClasses", u"Impression de la liste des classes"_s),
-              ClassesAImprimer(), RangeeDe(TableClasses));
+              ClassesAImprimer(Demande), RangeeDe(TableClasses));
 }
 
-void MoteurListeEleves() {
+void MoteurListeEleves(const TDemandeImpression& Demande) {
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   MoteurListe(4, GenreElevesImpression,
-              Traduire("KalPrLstImpressionListeEleve", u"Impression de liste des élèves"_s), ElevesAImprimer(),
+              Traduire("KalPrLstImpressionListeEleve", u"Impression de liste des élèves"_s), ElevesAImprimer(Demande),
               RangeeDe(TableEleves));
 }
 
-void MoteurListeElevesParClasseOuGroupe() {
+void MoteurListeElevesParClasseOuGroupe(const TDemandeImpression& Demande) {
   const uint8_t v = VarianteListes == 5 ? 5 : 6;
   const bool classes = v == 6;
   GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
@@ -511,7 +515,7 @@ void MoteurListeElevesParClasseOuGroupe() {
   p.Genre = classes ? GenreElevesDesClasses : GenreElevesDesGroupes;
   p.Colonnes = ColonnesImprimees(p.Genre);
   ImprimerMarqueProduit();
-  const std::vector<uint32_t> regroupements = classes ? ClassesAImprimer() : GroupesAImprimer();
+  const std::vector<uint32_t> regroupements = classes ? ClassesAImprimer(Demande) : GroupesAImprimer(Demande);
   for (std::size_t k = 0; k < regroupements.size(); ++k) {
     if (!ImpressionAPoursuivre()) return;
     const uint32_t regroupement = regroupements[k];
@@ -548,34 +552,36 @@ void MoteurListeElevesParClasseOuGroupe() {
   }
 }
 
-void MoteurListeRessources() {
-  switch (ListeRessourceCourante) {
-    case ListeMatieres: MoteurListeMatieres(); break;
-    case ListeProfesseurs: MoteurListeProfesseurs(); break;
+void MoteurListeRessources(const TDemandeImpression& Demande) {
+  switch (Demande.Liste) {
+    case ListeMatieres: MoteurListeMatieres(Demande); break;
+    case ListeProfesseurs: MoteurListeProfesseurs(Demande); break;
     case ListeGroupes:
       if (VarianteListes == 5)
-        MoteurListeElevesParClasseOuGroupe();
+        MoteurListeElevesParClasseOuGroupe(Demande);
       else
-        MoteurListeGroupes();
+        MoteurListeGroupes(Demande);
       break;
     case ListeClasses:
       if (VarianteListes == 6)
-        MoteurListeElevesParClasseOuGroupe();
+        MoteurListeElevesParClasseOuGroupe(Demande);
       else
-        MoteurListeClasses();
+        MoteurListeClasses(Demande);
       break;
-    case ListeEleves: MoteurListeEleves(); break;
+    case ListeEleves: MoteurListeEleves(Demande); break;
     default: break;
   }
 }
 
-void ImprimerListeMatieres() {
+void ImprimerListeMatieres(const TDemandeImpression& Demande) {
   if (AucuneMatiere()) {
     AfficherMessage(true, Traduire("KalPrLstAucuneDonnee", u"Aucune donnée!"_s), QString(), GenreAlerte,
                     Boutons({BoutonOK}));
     return;
   }
-  Patienter(MoteurListeMatieres);
+  Patienter([&Demande] { MoteurListeMatieres(Demande); });
 }
 
-void ImprimerListeRessources() { Patienter(MoteurListeRessources); }
+void ImprimerListeRessources(const TDemandeImpression& Demande) {
+  Patienter([&Demande] { MoteurListeRessources(Demande); });
+}

@@ -3,6 +3,7 @@
 // group, one class or group after another.
 #pragma once
 
+#include "KalColon.h"
 #include "KalPrChoix.h"
 
 #include <QString>
@@ -12,27 +13,31 @@
 
 // The subject work table (KalPrChoix's row); exists only while one subject row is printed.
 extern TypeLigneMatiere* TableLigneMatiere;
+// The preview-grid pixels of the settings dialog that stand for the printable width.
+extern int32_t LargeurReference;
+// The catalogue records of a print kind in rank order.
+std::vector<TypeColonne> ColonnesDuGenre(uint8_t Genre);
 
 // Runs the subjects engine under the wait window ("Aucune donnée!" without any subject).
-void ImprimerListeMatieres();
+void ImprimerListeMatieres(const TDemandeImpression& Demande);
 // Runs MoteurListeRessources under the wait window.
-void ImprimerListeRessources();
-// The engine of the current resource list.
-void MoteurListeRessources();
-void MoteurListeMatieres();
-void MoteurListeProfesseurs();
-void MoteurListeGroupes();
-void MoteurListeClasses();
-void MoteurListeEleves();
+void ImprimerListeRessources(const TDemandeImpression& Demande);
+// The engine of the request's resource list.
+void MoteurListeRessources(const TDemandeImpression& Demande);
+void MoteurListeMatieres(const TDemandeImpression& Demande);
+void MoteurListeProfesseurs(const TDemandeImpression& Demande);
+void MoteurListeGroupes(const TDemandeImpression& Demande);
+void MoteurListeClasses(const TDemandeImpression& Demande);
+void MoteurListeEleves(const TDemandeImpression& Demande);
 // The students of each class (VarianteListes 6) or group (5) of the choice.
-void MoteurListeElevesParClasseOuGroupe();
+void MoteurListeElevesParClasseOuGroupe(const TDemandeImpression& Demande);
 
 // The printed width in printer pixels of a column of print width Largeur, for a usable width W.
 int32_t LargeurImprimee(int32_t Largeur, int32_t W);
 
-// The record numbers each list prints for the current ChoixDocuments, in print order.
-std::vector<uint32_t> MatieresAImprimer();
-std::vector<uint32_t> ProfesseursAImprimer();
-std::vector<uint32_t> ClassesAImprimer();
-std::vector<uint32_t> GroupesAImprimer();
-std::vector<uint32_t> ElevesAImprimer();
+// The record numbers each list prints for the request's scope, in print order.
+std::vector<uint32_t> MatieresAImprimer(const TDemandeImpression& Demande);
+std::vector<uint32_t> ProfesseursAImprimer(const TDemandeImpression& Demande);
+std::vector<uint32_t> ClassesAImprimer(const TDemandeImpression& Demande);
+std::vector<uint32_t> GroupesAImprimer(const TDemandeImpression& Demande);
+std::vector<uint32_t> ElevesAImprimer(const TDemandeImpression& Demande);

@@ -1,7 +1,6 @@
 #include "KalPrRel.h"
 
 #include "DemandeImpression.h"
-#include "FichePrevoir.h"
 #include "KalPrBul.h"
 #include "Kalprutl.h"
 
@@ -605,7 +604,7 @@ void MoteurRelevesNotes(const TDemandeImpression& Demande) {
         TraiterMessagesEnAttente();
       }
     }
-    if (FichePrevoir) FichePrevoir->BtnSuivant->setEnabled(false);
+    DernierePageImprimee();
     MontrerDernierApercu();
   }
 }

@@ -1,12 +1,8 @@
 #include "KalPrSer.h"
 
-#include "FichePrevoir.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
-#include "PatienterImp.h"
 
-#include "EcnAffService.h"
-#include "EcnOnglets.h"
 #include "KalAffService.h"
 #include "KalClasse.h"
 #include "KalEntite.h"
@@ -31,6 +27,7 @@ using namespace Kalprutl;
 namespace {
 
 enum : uint8_t { ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4 };
+constexpr uint8_t OngletServices = 2;
 
 bool ListeDeServices(uint8_t Liste) {
   return Liste == ListeProfesseurs || Liste == ListeClasses || Liste == ListeGroupes;
@@ -49,9 +46,8 @@ void AvecServices(T* Table, uint32_t (*NombreServicesCourant)(), TypeTableauIndi
 uint32_t ServicesDeLaClasse() { return NombreServicesDeLaClasse(false); }
 
 template <class T>
-void Selectionnes(T* Table, uint8_t Liste, TypeTableauIndices& Ensemble) {
+void Selectionnes(T* Table, const TypeTableauIndices& s, TypeTableauIndices& Ensemble) {
   if (Table == nullptr) return;
-  const TypeTableauIndices& s = DescripteursListesRessources[Liste].Selection;
   for (uint32_t i = 1; i <= s.Nombre; ++i) {
     AllerAEnregistrement(Table, s[i]);
     if (StatutTable == StatutTrouve) AjouterElement(PositionDansIndex(Table, 1), Ensemble);
@@ -61,6 +57,7 @@ void Selectionnes(T* Table, uint8_t Liste, TypeTableauIndices& Ensemble) {
 // The page of the engine: geometry and the page parts.
 struct PageServices {
   uint8_t Variante = 0;
+  uint8_t Liste = 0;  // the resource list of the documents
   int32_t T = 0, x0 = 0, yEnTete = 0, xDroite = 0, yBas = 0, hTitre = 0, hLigne = 0;
   int32_t yTitresColonnes = 0, yCadre = 0, yCorps = 0, hRangee = 0;
   int32_t Page = 0;
@@ -100,7 +97,7 @@ struct PageServices {
     const TypeParametresImpressionServices& r = ParametresImpressionServices;
     QString titre = r.TitreDePage[Variante].EnQString();
     if (r.ImpressionSeparee[Variante] != 0) {
-      switch (ListeRessourceCourante) {
+      switch (Liste) {
         case ListeProfesseurs: titre += Traduire("KalPrSerDuProfesseur", u" du Professeur "_s) + Nom; break;
         case ListeClasses: titre += Traduire("KalPrSerDeLaClasse", u" de la Classe "_s) + Nom; break;
         case ListeGroupes: titre += Traduire("KalPrSerDuGroupe", u" du Groupe "_s) + Nom; break;
@@ -245,12 +242,12 @@ std::vector<int32_t> LargeursColonnesServices(uint8_t Variante, int32_t L, int32
   return l;
 }
 
-bool ListerDocumentsServices(TypeTableauIndices& Ensemble, uint8_t& Index) {
+bool ListerDocumentsServices(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble, uint8_t& Index) {
   ViderEnsemble(Ensemble);
   Index = 1;
-  if (OngletCourant != OngletServices) return false;
-  const uint8_t liste = ListeRessourceCourante;
-  if (ChoixDocuments == ChoixTout) {
+  if (Demande.Onglet != OngletServices) return false;
+  const uint8_t liste = Demande.Liste;
+  if (Demande.Choix == ChoixTout) {
     Index = 2;
     if (!ListeDeServices(liste)) {
       if (TableClasses == nullptr) return false;
@@ -264,22 +261,22 @@ bool ListerDocumentsServices(TypeTableauIndices& Ensemble, uint8_t& Index) {
     }
   } else {
     if (!ListeDeServices(liste)) {
-      const TypeTableauIndices& s = DescripteursListesRessources[ListeClasses].Selection;
+      const TypeTableauIndices& s = Demande.Selection(ListeClasses);
       if (TableClasses != nullptr && s.Nombre > 0) {
         AllerAEnregistrement(TableClasses, s[1]);
         if (StatutTable == StatutTrouve) AjouterElement(PositionDansIndex(TableClasses, 1), Ensemble);
       }
     }
-    if (liste == ListeProfesseurs) Selectionnes(TableProfesseurs, liste, Ensemble);
-    if (liste == ListeClasses) Selectionnes(TableClasses, liste, Ensemble);
-    if (liste == ListeGroupes) Selectionnes(TableGroupes, liste, Ensemble);
+    if (liste == ListeProfesseurs) Selectionnes(TableProfesseurs, Demande.Selection(liste), Ensemble);
+    if (liste == ListeClasses) Selectionnes(TableClasses, Demande.Selection(liste), Ensemble);
+    if (liste == ListeGroupes) Selectionnes(TableGroupes, Demande.Selection(liste), Ensemble);
   }
   return Ensemble.Nombre > 0;
 }
 
-void NomDocumentServices(uint8_t Index, uint32_t Position, QString& Nom) {
+void NomDocumentServices(uint8_t Liste, uint8_t Index, uint32_t Position, QString& Nom) {
   Nom.clear();
-  switch (ListeRessourceCourante) {
+  switch (Liste) {
     case ListeProfesseurs:
       AllerAPosition(TableProfesseurs, Index, Position);
       if (StatutTable > 0) Nom = TableProfesseurs->Nom.EnQString();
@@ -298,8 +295,8 @@ void NomDocumentServices(uint8_t Index, uint32_t Position, QString& Nom) {
   }
 }
 
-void MoteurServices() {
-  const uint8_t liste = ListeRessourceCourante;
+void MoteurServices(const TDemandeImpression& Demande) {
+  const uint8_t liste = Demande.Liste;
   const uint8_t genre = ListeDeServices(liste) ? liste : 0;
   GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
@@ -312,13 +309,14 @@ void MoteurServices() {
     ~Liberer() { LibererEnsemble(E); }
   } liberer{documents};
   uint8_t index = 1;
-  if (!ListerDocumentsServices(documents, index)) return;
+  if (!ListerDocumentsServices(Demande, documents, index)) return;
   const uint32_t n = documents.Nombre;
   std::vector<uint32_t> positions;
   for (uint32_t i = 1; i <= n; ++i) positions.push_back(documents[i]);
 
   PageServices p;
   p.Variante = std::min<uint8_t>(VarianteServices, 3);
+  p.Liste = liste;
   const bool separee = ParametresImpressionServices.ImpressionSeparee[p.Variante] != 0;
   OrienterImprimante(ParametresImpressionServices.Portrait[p.Variante]);
   Imprimante.Title.clear();
@@ -329,7 +327,7 @@ void MoteurServices() {
   } fin;
   p.MiseEnPage();
   ImprimerMarqueProduit();
-  NomDocumentServices(index, positions[0], p.Nom);
+  NomDocumentServices(liste, index, positions[0], p.Nom);
   p.Debut();
   bool entamee = false, imprime = false, termine = false;
   int32_t y = p.yCorps;
@@ -352,7 +350,7 @@ void MoteurServices() {
     TraiterMessagesEnAttente();
     if (!ImpressionAPoursuivre()) continue;
     const bool extra = d == n + 1;
-    NomDocumentServices(index, positions[std::min(d, n) - 1], p.Nom);
+    NomDocumentServices(liste, index, positions[std::min(d, n) - 1], p.Nom);
     if (separee && imprime) changerPage(extra);
     if (extra) break;
     TypeTableauIndices ids;
@@ -379,15 +377,13 @@ void MoteurServices() {
     if (separee || d == n) DessinerLigne(p.x0, p.xDroite, y);
   }
   if (!termine) p.PiedDePage();
-  if (!VekCanvasDestination.SurImprimante()) {
-    if (FichePrevoir) FichePrevoir->BtnSuivant->setEnabled(false);
-    MontrerDernierApercu();
-  }
+  DernierePageImprimee();
+  MontrerDernierApercu();
 }
 
-void ImprimerServices() {
+void ImprimerServices(const TDemandeImpression& Demande) {
   PatienterImpression(VekCanvasDestination.SurImprimante()
                           ? Traduire("KalPrSerImpressionEnCours", u"Impression en cours ..."_s)
                           : Traduire("KalPrSerVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
-                      MoteurServices);
+                      [&Demande] { MoteurServices(Demande); });
 }

@@ -1,17 +1,15 @@
 #include "KalPrSim.h"
 
-#include "FichePrevoir.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
-#include "PatienterImp.h"
 
-#include "EcnOnglets.h"
 #include "KalClasse.h"
 #include "KalEntite.h"
 #include "KalMatiere.h"
 #include "KalParametresImpression.h"
 #include "KalProfesseur.h"
 #include "KalService.h"
+#include "KalShell.h"
 #include "Messages.h"
 #include "Stockage.h"
 #include "TableInd.h"
@@ -379,16 +377,15 @@ uint32_t LargeurColonneSimulation(uint32_t i, uint32_t n, uint32_t Total) {
   return n > 1 ? (Total - premiere) / (n - 1) : 0;
 }
 
-bool CollecterClassesAImprimer(TypeTableauIndices& Ensemble, uint8_t& Index) {
+bool CollecterClassesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble, uint8_t& Index) {
   ViderEnsemble(Ensemble);
   Index = 2;
   // The pages are the classes of the class list, whatever list opened the dialog.
-  if (OngletCourant != OngletResultats || ListeRessourceCourante == ListeEleves || TableClasses == nullptr)
-    return false;
-  if (ChoixDocuments == ChoixSelection) {
-    const TypeTableauIndices& s = DescripteursListesRessources[ListeClasses].Selection;
+  if (Demande.Onglet != OngletResultats || Demande.Liste == ListeEleves || TableClasses == nullptr) return false;
+  if (Demande.Choix == ChoixSelection) {
+    const TypeTableauIndices& s = Demande.Selection(ListeClasses);
     for (uint32_t i = 1; i <= s.Nombre; ++i) AjouterElement(s[i], Ensemble);
-  } else if (ChoixDocuments == ChoixTout) {
+  } else if (Demande.Choix == ChoixTout) {
     GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
     PremierEnregistrement(TableClasses, 2);
     if (StatutTable > 0) EnregistrementSuivant(TableClasses, 2);
@@ -398,10 +395,10 @@ bool CollecterClassesAImprimer(TypeTableauIndices& Ensemble, uint8_t& Index) {
   return Ensemble.Nombre > 0;
 }
 
-void MoteurSimulations() {
+void MoteurSimulations(const TDemandeImpression& Demande) {
   PageSimulations p;
   p.Variante = VarianteReglagesSimulations();
-  const bool tout = ChoixDocuments == ChoixTout;
+  const bool tout = Demande.Choix == ChoixTout;
   OrienterImprimante(p.Parametres().Portrait[p.Variante]);
   GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
   TypeTableauIndices classes;
@@ -417,7 +414,7 @@ void MoteurSimulations() {
   p.PreparerPageSimulations();
   ImprimerMarqueProduit();
   uint8_t index = 2;
-  CollecterClassesAImprimer(classes, index);
+  CollecterClassesAImprimer(Demande, classes, index);
   // The rows print in the order of the screen's view (its own context while it is hidden).
   const ContexteVisualisationSimulation* ecran = ContexteVisualisationSimulationCourant;
   const int32_t tri = ecran != nullptr ? ecran->ColonneTri : ContexteSimulation.ColonneTri;
@@ -472,15 +469,13 @@ void MoteurSimulations() {
     p.Fermer();
   }
   RestaurerContexteVisualisationSimulation();
-  if (!VekCanvasDestination.SurImprimante()) {
-    if (FichePrevoir) FichePrevoir->BtnSuivant->setEnabled(false);
-    MontrerDernierApercu();
-  }
+  DernierePageImprimee();
+  MontrerDernierApercu();
 }
 
-void ImprimerSimulations() {
+void ImprimerSimulations(const TDemandeImpression& Demande) {
   PatienterImpression(VekCanvasDestination.SurImprimante()
                           ? Traduire("KalPrSimImpressionEnCours", u"Impression en cours ..."_s)
                           : Traduire("KalPrSimVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
-                      MoteurSimulations);
+                      [&Demande] { MoteurSimulations(Demande); });
 }

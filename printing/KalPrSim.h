@@ -5,6 +5,7 @@
 
 #include "KalAffResultatSimulationVisualisation.h"
 
+#include "DemandeImpression.h"
 #include "Longset.h"
 
 #include <cstdint>
@@ -23,8 +24,8 @@ uint32_t LargeurColonneSimulation(uint32_t i, uint32_t n, uint32_t Total);
 
 // The classes to print in the results area, from the class list: the selected record numbers,
 // or with "Tout" the index-2 positions of every class after the reserved first one; Index is 2.
-bool CollecterClassesAImprimer(TypeTableauIndices& Ensemble, uint8_t& Index);
+bool CollecterClassesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble, uint8_t& Index);
 
-void MoteurSimulations();
+void MoteurSimulations(const TDemandeImpression& Demande);
 // Runs the engine under the print wait window.
-void ImprimerSimulations();
+void ImprimerSimulations(const TDemandeImpression& Demande);

@@ -1,11 +1,7 @@
 #include "Kalprutl.h"
 
-#include "FichePrevoir.h"
-#include "PatienterImp.h"
-#include "SortieImpression.h"
 
 #include "Dates.h"
-#include "EcnPrincipal.h"
 #include "KalFichier.h"
 #include "KalPeriode.h"
 #include "Stockage.h"
@@ -43,7 +39,12 @@ int32_t HauteurUtile = 0;
 
 using namespace Kalprutl;
 
-TVekCanvasDestination& VekCanvasDestination = TEcranPrincipal::VekCanvasDestination;
+namespace {
+// One for the program, so that it serves before the main window exists and without it.
+TVekCanvasDestination DestinationPages;
+}  // namespace
+
+TVekCanvasDestination& VekCanvasDestination = DestinationPages;
 
 const QString TexteMarqueProduit = u"Eskolan Etablissement"_s;
 
@@ -520,10 +521,10 @@ void TextePeriodeImprimee(QString& Texte, bool AvecAnnee) {
 
 namespace {
 
-void AttacherApercu(TFichePrevoir* Fiche) {
+void AttacherApercu() {
   VekCanvasDestination.SetSurImprimante(false);
-  VekCanvasDestination.FixerImage(Fiche ? Fiche->ImagePrevoir : nullptr);
-  VekCanvasDestination.FixerBoiteDefilement(Fiche ? Fiche->ScrollBox1 : nullptr);
+  VekCanvasDestination.FixerImage(InterfaceApercu().ImagePage());
+  VekCanvasDestination.FixerBoiteDefilement(InterfaceApercu().BoitePage());
 }
 
 void DetacherApercu() {
@@ -563,9 +564,9 @@ void CommencerImpression() {
     Imprimante.BeginDoc();
     return;
   }
-  delete FichePrevoir;
-  FichePrevoir = new TFichePrevoir();
-  AttacherApercu(FichePrevoir);
+  InterfaceApercu().LibererPage();
+  InterfaceApercu().NouvellePage();
+  AttacherApercu();
 }
 
 void TerminerPageImpression(uint8_t Derniere) {
@@ -577,11 +578,11 @@ void TerminerPageImpression(uint8_t Derniere) {
     return;
   }
   if (PoursuivreApercu == 1) {
-    AfficherPageApercu(Derniere);
+    InterfaceApercu().MontrerPage(Derniere == 1);
     DernierePageMontree = Derniere == 1;
-    FichePrevoir = new TFichePrevoir();
+    InterfaceApercu().NouvellePage();
   }
-  AttacherApercu(FichePrevoir);
+  AttacherApercu();
 }
 
 void TerminerImpression(uint8_t Final) {
@@ -594,24 +595,28 @@ void TerminerImpression(uint8_t Final) {
     }
   }
   DetacherApercu();
-  delete FichePrevoir;
-  FichePrevoir = nullptr;
+  InterfaceApercu().LibererPage();
   DernierePageMontree = false;
 }
 
+void DernierePageImprimee() {
+  if (!VekCanvasDestination.SurImprimante()) InterfaceApercu().DernierePageAtteinte();
+}
+
 void MontrerDernierApercu() {
-  if (VekCanvasDestination.SurImprimante() || PoursuivreApercu != 1 || !FichePrevoir || DernierePageMontree) return;
-  FichePrevoir->Disposer();
-  FichePrevoir->exec();
+  if (VekCanvasDestination.SurImprimante() || PoursuivreApercu != 1 || !InterfaceApercu().PageOuverte() ||
+      DernierePageMontree)
+    return;
+  InterfaceApercu().MontrerPageEnCours();
 }
 
 void FermerApercu() {
   if (VekCanvasDestination.SurImprimante() || PoursuivreApercu != 1) return;
   DetacherApercu();
-  if (FichePrevoir) FichePrevoir->close();
+  InterfaceApercu().FermerPage();
 }
 
-bool ImpressionAPoursuivre() { return (PatienterImp == nullptr || PatienterImp->Interrompu == 0) && PoursuivreApercu == 1; }
+bool ImpressionAPoursuivre() { return !InterfaceAttenteImpression().Interrompu() && PoursuivreApercu == 1; }
 
 void ReglerSelonBoutonImpression(int32_t ResultatModal) {
   // Engines run synchronously once the dialog has closed: no job can be printing here.
@@ -626,43 +631,5 @@ void ReglerSelonBoutonImpression(int32_t ResultatModal) {
     DetacherApercu();
     PoursuivreApercu = 1;
     ApercuSansZoom = 0;
-  }
-}
-
-void BouclerParametresImpression(const std::function<int()>& Montrer, const std::function<void()>& Lancer,
-                                 const std::function<bool(int)>& Autre, const std::function<QString()>& NomDocument) {
-  for (;;) {
-    const int resultat = Montrer();
-    if (resultat == 6) {
-      delete FichePrevoirPanel;
-      FichePrevoirPanel = new TFichePrevoirPanel();
-      FichePrevoirPanel->show();
-      // The backdrop goes however the engine ends.
-      struct Fond {
-        ~Fond() {
-          delete FichePrevoirPanel;
-          FichePrevoirPanel = nullptr;
-        }
-      } fond;
-      ApercuSansZoom = 1;
-      // A failed job ends the loop: its message has been shown.
-      if (!ImprimerSansRisque(Lancer, true)) {
-        ImpressionDepuisApercu = 0;
-        return;
-      }
-      if (ImpressionDepuisApercu == 1) {
-        VekCanvasDestination.SetSurImprimante(true);
-        VekCanvasDestination.SetAvecZoom(false);
-        PoursuivreApercu = 1;
-        ImpressionDepuisApercu = 0;
-        LancerTravailImpression(Lancer, NomDocument);
-        return;
-      }
-    } else if (resultat == 1) {
-      LancerTravailImpression(Lancer, NomDocument);
-      return;
-    } else if (!Autre || !Autre(resultat)) {
-      return;
-    }
   }
 }

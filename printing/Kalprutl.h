@@ -3,6 +3,7 @@
 // calls with their preview flags and the small text helpers of the settings dialogs.
 #pragma once
 
+#include "DemandeImpression.h"
 #include "Stockage.h"
 #include "TableInd.h"
 #include "VclCanva.h"
@@ -13,7 +14,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 class QToolButton;
 
@@ -112,18 +112,11 @@ extern uint8_t ApercuSansZoom;
 void CommencerImpression();
 void TerminerPageImpression(uint8_t Derniere);
 void TerminerImpression(uint8_t Final);
+// The engine has drawn its last page: the preview offers no next page.
+void DernierePageImprimee();
 void MontrerDernierApercu();
 void FermerApercu();
 bool ImpressionAPoursuivre();
 
 // What the settings dialogs' buttons set before they close: 1 print, 6 preview, 2 close.
 void ReglerSelonBoutonImpression(int32_t ResultatModal);
-
-// The loop of every settings dialog: Montrer shows a new dialog and returns its result; 1 runs
-// Lancer once, 6 runs it in the preview and again on the printer when the preview asks so
-// (else the dialog comes back), any other result ends the loop unless Autre (given that
-// result) asks for the dialog again. A failed run shows its error and ends the loop; on the
-// PDF printer the file is asked first, its name proposed by NomDocument.
-void BouclerParametresImpression(const std::function<int()>& Montrer, const std::function<void()>& Lancer,
-                                 const std::function<bool(int)>& Autre = {},
-                                 const std::function<QString()>& NomDocument = {});

@@ -100,6 +100,13 @@ void TPatienterImp::Executer(const QString& Message, const std::function<void()>
   f.ExecuterOperation(Moteur);
 }
 
-void PatienterImpression(const QString& Texte, const std::function<void()>& Moteur) {
-  TPatienterImp::Executer(Texte, Moteur);
+TInterfaceAttenteImpression& AttentePatienterImp() {
+  struct Attente : TInterfaceAttenteImpression {
+    void Executer(const QString& Message, const std::function<void()>& Moteur) override {
+      TPatienterImp::Executer(Message, Moteur);
+    }
+    bool Interrompu() const override { return PatienterImp != nullptr && PatienterImp->Interrompu != 0; }
+  };
+  static Attente Instance;
+  return Instance;
 }

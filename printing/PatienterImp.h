@@ -2,6 +2,7 @@
 // between pages and documents; the other windows are disabled while an engine runs.
 #pragma once
 
+#include "DemandeImpression.h"
 #include "Patience.h"
 
 #include <QFrame>
@@ -38,4 +39,5 @@ class TPatienterImp : public TFenetrePatience {
 // The window of the engine running now, or none.
 extern TPatienterImp* PatienterImp;
 
-void PatienterImpression(const QString& Texte, const std::function<void()>& Moteur);
+// The engines' wait window: this window, and its interruption.
+TInterfaceAttenteImpression& AttentePatienterImp();

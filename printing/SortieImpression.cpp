@@ -1,5 +1,6 @@
 #include "SortieImpression.h"
 
+#include "FichePrevoir.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
 
@@ -286,4 +287,42 @@ bool LancerTravailImpression(const std::function<void()>& Lancer, const std::fun
                         .arg(QDir::toNativeSeparators(fichier)),
                     QString(), GenreInformation, Boutons({BoutonOK}));
   return true;
+}
+
+void BouclerParametresImpression(const std::function<int()>& Montrer, const std::function<void()>& Lancer,
+                                 const std::function<bool(int)>& Autre, const std::function<QString()>& NomDocument) {
+  for (;;) {
+    const int resultat = Montrer();
+    if (resultat == 6) {
+      delete FichePrevoirPanel;
+      FichePrevoirPanel = new TFichePrevoirPanel();
+      FichePrevoirPanel->show();
+      // The backdrop goes however the engine ends.
+      struct Fond {
+        ~Fond() {
+          delete FichePrevoirPanel;
+          FichePrevoirPanel = nullptr;
+        }
+      } fond;
+      ApercuSansZoom = 1;
+      // A failed job ends the loop: its message has been shown.
+      if (!ImprimerSansRisque(Lancer, true)) {
+        ImpressionDepuisApercu = 0;
+        return;
+      }
+      if (ImpressionDepuisApercu == 1) {
+        VekCanvasDestination.SetSurImprimante(true);
+        VekCanvasDestination.SetAvecZoom(false);
+        PoursuivreApercu = 1;
+        ImpressionDepuisApercu = 0;
+        LancerTravailImpression(Lancer, NomDocument);
+        return;
+      }
+    } else if (resultat == 1) {
+      LancerTravailImpression(Lancer, NomDocument);
+      return;
+    } else if (!Autre || !Autre(resultat)) {
+      return;
+    }
+  }
 }

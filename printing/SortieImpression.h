@@ -40,3 +40,12 @@ bool ImprimerSansRisque(const std::function<void()>& Impression, bool Apercu = f
 // the file is asked first, the name proposed by NomDocument, and said once written. False when
 // the question was cancelled or the job failed (its error shown).
 bool LancerTravailImpression(const std::function<void()>& Lancer, const std::function<QString()>& NomDocument);
+
+// The loop of every settings dialog: Montrer shows a new dialog and returns its result; 1 runs
+// Lancer once, 6 runs it in the preview and again on the printer when the preview asks so
+// (else the dialog comes back), any other result ends the loop unless Autre (given that
+// result) asks for the dialog again. A failed run shows its error and ends the loop; on the
+// PDF printer the file is asked first, its name proposed by NomDocument.
+void BouclerParametresImpression(const std::function<int()>& Montrer, const std::function<void()>& Lancer,
+                                 const std::function<bool(int)>& Autre = {},
+                                 const std::function<QString()>& NomDocument = {});

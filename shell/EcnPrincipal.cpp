@@ -14,7 +14,6 @@
 #include <QMenuBar>
 
 TEcranPrincipal* EcranPrincipal = nullptr;
-TVekCanvasDestination TEcranPrincipal::VekCanvasDestination;
 
 QString TitreFenetre(bool Charge, const QString& NomFichier, bool Modifie) {
   QString titre = QStringLiteral("Eskolan - Version 1.1.1.3");

@@ -32,10 +32,6 @@ class TEcranPrincipal : public QMainWindow {
   int HauteurBarreOutils() const;
   void RealignerZoneClient();
 
-  // The drawing destination of the printed pages: the printer canvas or the preview image.
-  // One for the program, so that it also serves before the window exists and without it.
-  static TVekCanvasDestination VekCanvasDestination;
-
   // The window's menu: one of the two menu sets of the menus form.
   void FixerMenu(const QList<class QMenu*>& Menus);
   QList<class QMenu*> MenusAffiches() const { return Menus; }

@@ -30,7 +30,6 @@
 
 std::array<uint8_t, 4> GraphesAffiches = {0, 0, 0, 0};
 uint8_t NombreGraphesAffiches = 0;
-uint8_t AvecRepartition = 1, AvecMoyenneClasse = 1, AvecMoyenneNiveau = 1;
 TFicheAffichageResultatClasseGraphique* FicheAffichageResultatClasseGraphique = nullptr;
 
 namespace {

@@ -20,8 +20,6 @@ enum GenreGraphe : uint8_t { GenreHistogramme = 1, GenreProfil = 2, GenreEcart =
 // The kinds shown, in panel order (0 for a free slot); kept until the program ends.
 extern std::array<uint8_t, 4> GraphesAffiches;
 extern uint8_t NombreGraphesAffiches;
-// The histogram's display options (each on at start).
-extern uint8_t AvecRepartition, AvecMoyenneClasse, AvecMoyenneNiveau;
 
 bool GrapheAffiche(uint8_t Genre);
 // The kind alone.

@@ -110,6 +110,7 @@ TCouleur CouleurEmplacementGraphe(uint32_t Emplacement) {
 // The class graphs' table.
 
 std::vector<TypeGrapheMatiere> TableGrapheMatieres;
+uint8_t AvecRepartition = 1, AvecMoyenneClasse = 1, AvecMoyenneNiveau = 1;
 std::vector<TypeGrapheEvolution> TableGrapheEvolution;
 
 QString TexteTitrePeriode(int Indice) {

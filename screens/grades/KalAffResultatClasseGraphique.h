@@ -95,6 +95,8 @@ struct TypeGrapheMatiere {
 constexpr TCouleur CouleurGroupeGraphe = 0x00EAEAEA;
 
 extern std::vector<TypeGrapheMatiere> TableGrapheMatieres;
+// The histogram's display options (each on at start), on screen and on paper.
+extern uint8_t AvecRepartition, AvecMoyenneClasse, AvecMoyenneNiveau;
 
 // The evolution of one selected student, period by period, per root service.
 struct TypeMoyennePeriode {

@@ -40,14 +40,6 @@
 TFicheAffichageService* FicheAffichageService = nullptr;
 bool AffichageServicesOuvert = false;
 TypeLigneService LigneServiceChoisie{};
-std::array<std::array<QString, 2>, 6> ColonnesTriServices = {{
-    {QStringLiteral("ColServiceMatiere"), QStringLiteral("ColServiceProfesseur")},
-    {QStringLiteral("ColServiceMatiere"), QStringLiteral("ColServiceMatiere")},
-    {QStringLiteral("ColServiceMatiere"), QStringLiteral("ColServiceMatiere")},
-    {QStringLiteral("ColServiceMatiere"), QStringLiteral("ColServiceMatiere")},
-    {QStringLiteral("ColServiceMatiere"), QStringLiteral("ColServiceMatiere")},
-    {QStringLiteral("ColServiceMatiere"), QStringLiteral("ColServiceMatiere")},
-}};
 uint32_t DernierServiceAvantCreation = 0;
 CreationService ServiceEnCreation;
 

@@ -39,8 +39,6 @@ extern TFicheAffichageService* FicheAffichageService;
 extern bool AffichageServicesOuvert;
 // The single selected row, all zero when none or several are selected.
 extern TypeLigneService LigneServiceChoisie;
-// Sort cursor 1 and 2 column names of each resource-list kind 0..5.
-extern std::array<std::array<QString, 2>, 6> ColonnesTriServices;
 extern uint32_t DernierServiceAvantCreation;
 
 // The values chosen in the creation row (record numbers), 0 when not chosen.

@@ -134,43 +134,6 @@ uint32_t NombreElevesDeLaClasse(uint32_t Classe) {
   return n;
 }
 
-QString TexteClasseNiveau(const TypeClasse& c) {
-  if (TableNiveaux == nullptr || c.Niveau == 0) return {};
-  GardePosition garde(EmpilerPositionNiveaux, DepilerPositionNiveaux);
-  AllerAEnregistrement(TableNiveaux, c.Niveau);
-  const QString t = StatutTable == StatutTrouve ? TableNiveaux->Nom.EnQString() : QString();
-  return t;
-}
-
-QString TexteClasseNotation(const TypeClasse& c) {
-  QString t;
-  LibelleTypeNotation(c.TypeNotation, t);
-  return t;
-}
-
-QString TexteClasseProfPrincipal(const TypeClasse& c) {
-  QString t;
-  if (c.ProfesseurPrincipal > 1) LibelleProfesseurParId(c.ProfesseurPrincipal, true, true, t);
-  return t;
-}
-
-QString TexteClasseBulletin(const TypeClasse& c) {
-  if (TableBulletins == nullptr || c.Bulletin == 0) return {};
-  GardePosition garde(EmpilerPositionBulletins, DepilerPositionBulletins);
-  AllerAEnregistrement(TableBulletins, c.Bulletin);
-  const QString t = StatutTable == StatutTrouve ? TableBulletins->Nom.EnQString() : QString();
-  return t;
-}
-
-QString TexteClasseDateConseil(const TypeClasse& c) {
-  const int32_t slot = NumeroConseilDePeriode(PeriodeCourante);
-  if (ModeSelectionPeriode != 2 || c.TypeNotation != TypeNotationCourant || slot < 1 || slot > 3) return {};
-  const TypeDate d = c.DatesConseil[slot - 1];
-  if (d <= 0) return {};
-  const QDate date = JoursVersDate(std::floor(d));
-  return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
-}
-
 // ---- Operations ----
 
 bool CreerClasseListe(const QString& Nom) {

@@ -4,6 +4,8 @@
 // teacher, a template or a council date. The form is resident and lends its panels.
 #pragma once
 
+#include "KalTextesListes.h"
+
 #include "EcnDonnees.h"
 #include "KalClasse.h"
 #include "KalColon.h"
@@ -50,11 +52,6 @@ void InstallerListeClasses();
 
 // The students in the class today.
 uint32_t NombreElevesDeLaClasse(uint32_t Classe);
-QString TexteClasseNiveau(const TypeClasse& c);
-QString TexteClasseNotation(const TypeClasse& c);
-QString TexteClasseProfPrincipal(const TypeClasse& c);
-QString TexteClasseBulletin(const TypeClasse& c);
-QString TexteClasseDateConseil(const TypeClasse& c);
 
 // What the list does to the classes, on the class table (each answers true when done).
 // A new class from ClasseCreation with that name; refused for an empty or used name.

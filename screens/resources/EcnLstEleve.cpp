@@ -1,4 +1,5 @@
 #include "EcnLstEleve.h"
+#include "KalTextesListes.h"
 #include "EcnLstEleveSelection.h"
 
 #include "EcnAffEleve.h"
@@ -53,57 +54,13 @@ const QString ColClasse = QStringLiteral("ColEleveClasse");
 const QString ColNaissance = QStringLiteral("ColEleveNaissance");
 const QString ColSexe = QStringLiteral("ColEleveSexe");
 
-// Majority: more than this many days after the birth date.
-constexpr double JoursMajorite = 6575;
-
 QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
-QString TexteDate(TypeDate d) {
-  if (!(d > 0)) return {};
-  const QDate date = JoursVersDate(d);
-  return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
 
 template <class T>
 bool Aller(T* Table, uint32_t Numero) {
   if (Table == nullptr || Numero == 0) return false;
   AllerAEnregistrement(Table, Numero);
   return StatutTable == StatutTrouve;
-}
-
-QString LibelleEnumeration(uint32_t n) {
-  if (TableEnumerations == nullptr) return {};
-  GardePosition garde(TableEnumerations, PileTable(TableEnumerations));
-  return Aller(TableEnumerations, n) ? TableEnumerations->Libelle.EnQString() : QString();
-}
-
-QString LibelleMEF(uint32_t n) {
-  if (TableMEF == nullptr) return {};
-  GardePosition garde(TableMEF, PileTable(TableMEF));
-  return Aller(TableMEF, n) ? TableMEF->LibelleLong.EnQString() : QString();
-}
-
-QString NomEtablissement(uint32_t n) {
-  if (TableEtablissements == nullptr) return {};
-  GardePosition garde(TableEtablissements, PileTable(TableEtablissements));
-  return Aller(TableEtablissements, n) ? TableEtablissements->Nom.EnQString() : QString();
-}
-
-bool EleveValide() { return TableEleves != nullptr && NumeroEnregistrement(TableEleves) != 0; }
-
-bool AjouterNomGroupe(void* Donnees) {
-  auto* noms = static_cast<QStringList*>(Donnees);
-  if (TableGroupes != nullptr) *noms << TableGroupes->Nom.EnQString();
-  return false;
-}
-
-// The groups of the current student, read from the table.
-QString GroupesDeLEleve() {
-  QStringList noms;
-  GardePosition groupes(EmpilerPositionGroupes, DepilerPositionGroupes);
-  GardePosition liens(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
-  ParcourirGroupesDeLEleve(AjouterNomGroupe, &noms);
-  return noms.join(QStringLiteral(", "));
 }
 
 // ---- The columns ----
@@ -216,106 +173,6 @@ QImage ImageColonnes() {
 
 }  // namespace
 
-// ---- Cell texts ----
-
-void TexteEleveNom(QString& Texte) { Texte = EleveValide() ? TableEleves->Nom.EnQString() : QString(); }
-void TexteElevePrenom(QString& Texte) { Texte = EleveValide() ? TableEleves->Prenoms.EnQString() : QString(); }
-void TexteEleveClasse(QString& Texte) { NomClasseEleve(Texte); }
-void TexteEleveNaissance(QString& Texte) { Texte = EleveValide() ? TexteDate(TableEleves->DateNaissance) : QString(); }
-
-void TexteEleveLieu(QString& Texte) {
-  Texte.clear();
-  if (!EleveValide() || TableLieux == nullptr) return;
-  GardePosition garde(TableLieux, PileTable(TableLieux));
-  if (Aller(TableLieux, TableEleves->LieuNaissance)) Texte = TableLieux->Nom.EnQString();
-}
-
-void TexteEleveLieuDepartement(QString& Texte) {
-  Texte.clear();
-  if (!EleveValide() || TableLieux == nullptr) return;
-  GardePosition garde(TableLieux, PileTable(TableLieux));
-  if (!Aller(TableLieux, TableEleves->LieuNaissance)) return;
-  Texte = TableLieux->Nom.EnQString();
-  if (TableDepartements == nullptr) return;
-  GardePosition departements(TableDepartements, PileTable(TableDepartements));
-  if (Aller(TableDepartements, TableLieux->Departement))
-    Texte = TableDepartements->Code.EnQString() + u' ' + Texte;
-}
-
-void TexteEleveNation(QString& Texte) {
-  Texte.clear();
-  if (!EleveValide() || TablePays == nullptr) return;
-  GardePosition garde(TablePays, PileTable(TablePays));
-  if (Aller(TablePays, TableEleves->Nationalite)) Texte = TablePays->Nationalite.EnQString();
-}
-
-void TexteEleveSexe(QString& Texte) {
-  Texte.clear();
-  if (!EleveValide()) return;
-  Texte = TableEleves->Sexe == 1 ? ::Texte("EcnEleveF", "F") : ::Texte("EcnEleveM", "M");
-}
-
-void TexteEleveMajeur(QString& Texte) {
-  Texte.clear();
-  if (!EleveValide()) return;
-  const TypeDate naissance = TableEleves->DateNaissance;
-  if (naissance != 0 && Maintenant() - naissance > JoursMajorite) Texte = ::Texte("EcnEleveMajeur", "Majeur");
-}
-
-void TexteEleveNoNation(QString& Texte) { Texte = EleveValide() ? TableEleves->NumeroNational.EnQString() : QString(); }
-void TexteEleveDateEntree(QString& Texte) { Texte = EleveValide() ? TexteDate(TableEleves->DateEntree) : QString(); }
-void TexteEleveDernEtb(QString& Texte) {
-  Texte = EleveValide() ? NomEtablissement(TableEleves->DernierEtablissement) : QString();
-}
-void TexteEleveEtbPrece(QString& Texte) {
-  Texte = EleveValide() ? NomEtablissement(TableEleves->Annees[0].Etablissement) : QString();
-}
-void TexteEleveFormation(QString& Texte) { Texte = EleveValide() ? LibelleMEF(TableEleves->Annees[1].MEF) : QString(); }
-void TexteEleveRedoubl(QString& Texte) {
-  Texte.clear();
-  if (EleveValide() && TableEleves->Annees[1].Redoublant != 0) Texte = ::Texte("EcnEleverRedoublant", "R");
-}
-
-void TexteEleveOptions(QString& Texte) {
-  Texte.clear();
-  if (!EleveValide() || TableRelationsMatiereEleve == nullptr || TableMatieres == nullptr) return;
-  const uint32_t eleve = NumeroEnregistrement(TableEleves);
-  GardePosition liens(TableRelationsMatiereEleve, PileTable(TableRelationsMatiereEleve));
-  GardePosition matieres(TableMatieres, PileTable(TableMatieres));
-  QStringList noms;
-  for (uint32_t rang = 1; rang <= 5; ++rang) {
-    std::memset(static_cast<void*>(TableRelationsMatiereEleve), 0, sizeof(TypeRelationMatiereEleve));
-    TableRelationsMatiereEleve->Annee = 1;
-    TableRelationsMatiereEleve->Eleve = eleve;
-    TableRelationsMatiereEleve->Rang = rang;
-    ChercherCle(TableRelationsMatiereEleve, 3);
-    if (StatutTable != StatutTrouve) break;
-    const uint32_t matiere = TableRelationsMatiereEleve->Matiere;
-    // The reserved subject record is no option.
-    if (matiere != 1 && Aller(TableMatieres, matiere)) noms << TableMatieres->Libelle.EnQString();
-  }
-  Texte = noms.join(QStringLiteral(", "));
-}
-
-void TexteEleveGroupes(QString& Texte) {
-  Texte.clear();
-  if (!EleveValide()) return;
-  const uint32_t eleve = NumeroEnregistrement(TableEleves);
-  if (CacheGroupesEleves != nullptr && PositionnerCacheGroupesEleves(eleve))
-    Texte = GroupesEleveCourant();
-  else
-    Texte = GroupesDeLEleve();
-}
-
-void TexteEleveQualite(QString& Texte) {
-  Texte = EleveValide() ? LibelleEnumeration(TableEleves->Annees[1].Regime) : QString();
-}
-void TexteEleveStatut(QString& Texte) { Texte = EleveValide() ? LibelleEnumeration(TableEleves->Statut) : QString(); }
-void TexteEleveDernForma(QString& Texte) {
-  Texte = EleveValide() ? LibelleMEF(TableEleves->Annees[0].MEF) : QString();
-}
-void TexteEleveDernClasse(QString& Texte) { Texte.clear(); }
-
 bool CleTriEleve(uint8_t Numero, ChaineCourte<40>& Cle) {
   QString t;
   switch (Numero) {
@@ -427,14 +284,14 @@ void TFicheListeEleves::DefinirColonnes() {
         QString t;
         if (nom == ColNom) t = EleveCourant.Nom.EnQString();
         if (nom == ColPrenom) t = EleveCourant.Prenoms.EnQString();
-        if (nom == ColNaissance && EleveCourant.DateNaissance != 0) t = TexteDate(EleveCourant.DateNaissance);
+        if (nom == ColNaissance && EleveCourant.DateNaissance != 0) t = TexteDateEleve(EleveCourant.DateNaissance);
         DessinerTexteCellule(L, R, 0, t, Qt::AlignLeft);
       };
     }
     void (*texte)(QString&) = d.TexteCellule;
     const bool rouge = nom == ColNom;
     auto donnee = [texte, rouge](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
-      if (!EleveValide()) return;
+      if (!EleveCourantValide()) return;
       QString t;
       texte(t);
       const TCouleur c = rouge && TableEleves->Annees[1].Classe == 0 ? clRed : 0;
@@ -521,7 +378,7 @@ void TFicheListeEleves::RemplirLignes() {
       chargement.Terminer();
       for (uint32_t e : eleves) {
         AllerAEnregistrement(TableEleves, e);
-        AjouterGroupesEleveCache(e, GroupesDeLEleve());
+        AjouterGroupesEleveCache(e, GroupesDeLEleveCourant());
       }
     }
   }
@@ -788,7 +645,7 @@ void TFicheListeEleves::ModifierNaissanceEleve(int32_t ACol, int32_t ARow, int32
     return;
   }
   const TypeDate aujourdhui = std::floor(Maintenant());
-  QString texte = TexteDate(e.DateNaissance > 0 ? e.DateNaissance : aujourdhui);
+  QString texte = TexteDateEleve(e.DateNaissance > 0 ? e.DateNaissance : aujourdhui);
   const QRect zone = l->CellRect(ACol, ARow);
   const bool valide = SaisirChampZone(l->viewport(), 0, zone, 10, true, true, false, texte);
   Continuer = (EtatSaisie & SaisieAnnulee) == 0;

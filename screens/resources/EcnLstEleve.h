@@ -8,6 +8,7 @@
 #include "EcnDonnees.h"
 #include "KalColon.h"
 #include "KalEleve.h"
+#include "KalTextesListes.h"
 #include "VekSpeedButton.h"
 
 #include <QString>
@@ -79,25 +80,3 @@ bool PositionnerEleveLigne(int32_t n);
 // column without key.
 bool CleTriEleve(uint8_t Numero, ChaineCourte<40>& Cle);
 
-// The cell texts of the current student (TableEleves), also used by the printing.
-void TexteEleveNom(QString& Texte);
-void TexteElevePrenom(QString& Texte);
-void TexteEleveClasse(QString& Texte);
-void TexteEleveNaissance(QString& Texte);
-void TexteEleveLieuDepartement(QString& Texte);
-void TexteEleveLieu(QString& Texte);
-void TexteEleveNation(QString& Texte);
-void TexteEleveSexe(QString& Texte);
-void TexteEleveMajeur(QString& Texte);
-void TexteEleveNoNation(QString& Texte);
-void TexteEleveDateEntree(QString& Texte);
-void TexteEleveDernEtb(QString& Texte);
-void TexteEleveEtbPrece(QString& Texte);
-void TexteEleveFormation(QString& Texte);
-void TexteEleveRedoubl(QString& Texte);
-void TexteEleveOptions(QString& Texte);
-void TexteEleveGroupes(QString& Texte);
-void TexteEleveQualite(QString& Texte);
-void TexteEleveStatut(QString& Texte);
-void TexteEleveDernForma(QString& Texte);
-void TexteEleveDernClasse(QString& Texte);

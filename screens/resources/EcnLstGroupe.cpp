@@ -93,26 +93,6 @@ QString LibelleNotation(uint8_t Type) {
 }
 
 // Names of classes (record numbers) in name order, joined by "/".
-QString JoindreClasses(const TypeTableauIndices& Classes) {
-  std::vector<ChaineCourte<16>> noms;
-  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-  for (uint32_t i = 1; i <= Classes.Nombre; ++i) {
-    AllerAEnregistrement(TableClasses, Classes[i]);
-    if (StatutTable > 0) noms.push_back(TableClasses->Nom);
-  }
-  std::stable_sort(noms.begin(), noms.end(), [](const ChaineCourte<16>& a, const ChaineCourte<16>& b) {
-    return ComparaisonString(&a, &b, sizeof a) < 0;
-  });
-  QStringList textes;
-  for (const ChaineCourte<16>& n : noms) textes << n.EnQString();
-  return textes.join(u'/');
-}
-
-bool AjouterClasseCourante(void* Donnees) {
-  AjouterElement(NumeroEnregistrement(TableClasses), *static_cast<TypeTableauIndices*>(Donnees));
-  return false;
-}
-
 void SelectionnerSeul(uint32_t Numero) {
   if (FicheListeGroupes == nullptr) return;
   FicheListeGroupes->TrierLesGroupes();
@@ -148,32 +128,6 @@ void EditerNom(TVekStringList* L, int32_t Colonne, int32_t Ligne, int32_t& Pas, 
 }
 
 }  // namespace
-
-QString TexteGroupeClasse() {
-  if (TableGroupes == nullptr || NumeroEnregistrement(TableGroupes) == 0) return {};
-  const uint32_t groupe = NumeroEnregistrement(TableGroupes);
-  TypeTableauIndices classes;
-  if (TableRelationsGroupeEleve != nullptr && TableEleves != nullptr) {
-    GardePosition gardeRelations(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
-    GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
-    std::memset(static_cast<void*>(TableRelationsGroupeEleve), 0, sizeof(TypeRelationGroupeEleve));
-    TableRelationsGroupeEleve->Groupe = groupe;
-    ChercherCle(TableRelationsGroupeEleve, 2);
-    while (StatutTable > 0 && TableRelationsGroupeEleve->Groupe == groupe) {
-      AllerAEnregistrement(TableEleves, TableRelationsGroupeEleve->Eleve);
-      if (StatutTable > 0 && TableEleves->Annees[1].Classe != 0) AjouterElement(TableEleves->Annees[1].Classe, classes);
-      EnregistrementSuivant(TableRelationsGroupeEleve, 2);
-    }
-  }
-  QString texte = JoindreClasses(classes);
-  TypeTableauIndices liees;
-  ParcourirClassesDuGroupe(AjouterClasseCourante, &liees);
-  if (liees.Nombre > 0) {
-    if (!texte.isEmpty()) texte += u' ';
-    texte += u'(' + JoindreClasses(liees) + u')';
-  }
-  return texte;
-}
 
 bool EnregistrerNomGroupe(bool Creation, const QString& Nom) {
   if (TableGroupes == nullptr) return false;

@@ -3,6 +3,8 @@
 // groups are created, renamed and deleted by the head of establishment.
 #pragma once
 
+#include "KalTextesListes.h"
+
 #include "ChaineCourte.h"
 #include "KalGroupe.h"
 #include "Longset.h"
@@ -75,9 +77,6 @@ void SelectionnerGroupesDesEleves();
 // Builds the sort table from the listed groups and sorts it by the column of that catalogue
 // name (the name when unknown).
 void RemplirTableTriGroupes(const QString& Colonne);
-// The classes of the current group: its students' current classes, then its linked classes
-// between parentheses, each in name order joined by "/".
-QString TexteGroupeClasse();
 // What the entry of the name cell does: a new group from GroupeCreation on the creation row,
 // else the current group renamed. A duplicate is refused with its beep and message.
 bool EnregistrerNomGroupe(bool Creation, const QString& Nom);

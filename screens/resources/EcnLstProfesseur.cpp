@@ -280,15 +280,6 @@ void TFicheListeProfesseurs::MettreAJourTitres() {
   TitreSelectionListeProfesseurs->SetCaption(QString::number(ListeProfesseurs->NombreLignesSelectionnees()));
 }
 
-QString TexteProfCiv() {
-  if (TableProfesseurs == nullptr || TableCivilites == nullptr || TableProfesseurs->Civilite == 0) return {};
-  QString texte;
-  GardePosition garde(EmpilerPositionCivilites, DepilerPositionCivilites);
-  AllerAEnregistrement(TableCivilites, TableProfesseurs->Civilite);
-  if (StatutTable > 0) texte = TableCivilites->Libelle.EnQString();
-  return texte;
-}
-
 void ActualiserOrdreSelection(TypeTableauIndices& Ordre, const TypeTableauIndices& Selectionnes) {
   if (Selectionnes.Nombre >= 2) {
     bool ajoute = false;

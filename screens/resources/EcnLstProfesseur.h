@@ -3,6 +3,8 @@
 // of establishment, read-only elsewhere.
 #pragma once
 
+#include "KalTextesListes.h"
+
 #include "KalProfesseur.h"
 #include "Longset.h"
 #include "EcnOnglets.h"
@@ -75,8 +77,6 @@ bool EnregistrerNomProfesseur(bool Creation, const QString& Nom);
 bool EnregistrerPrenomProfesseur(bool Creation, const QString& Prenom);
 // Gives that civility record to every selected teacher; marks the base modified.
 void AppliquerCiviliteProfesseurs(uint32_t Civilite);
-// The civility label of the current teacher, empty without one.
-QString TexteProfCiv();
 
 // The pick list for the civilities (rows of labels, the first "Aucune"; answers whether it was
 // validated and the chosen row from 1, 0 for none): the label-list dialog, which a test replaces.

@@ -23,6 +23,14 @@
 
 TypeListeServices* ListeServicesCourante = nullptr;
 TypeListeServices ListeServicesEcran;
+std::array<std::array<QString, 2>, 6> ColonnesTriServices = {{
+    {QStringLiteral("ColServiceMatiere"), QStringLiteral("ColServiceProfesseur")},
+    {QStringLiteral("ColServiceMatiere"), QStringLiteral("ColServiceMatiere")},
+    {QStringLiteral("ColServiceMatiere"), QStringLiteral("ColServiceMatiere")},
+    {QStringLiteral("ColServiceMatiere"), QStringLiteral("ColServiceMatiere")},
+    {QStringLiteral("ColServiceMatiere"), QStringLiteral("ColServiceMatiere")},
+    {QStringLiteral("ColServiceMatiere"), QStringLiteral("ColServiceMatiere")},
+}};
 
 GardeListeServices::GardeListeServices(TypeListeServices* Liste) : Precedente(ListeServicesCourante) {
   ListeServicesCourante = Liste;

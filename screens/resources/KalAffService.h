@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 // One display row. Subject, sub-subject, class, group, teacher and report-card group fields are
@@ -62,6 +63,9 @@ struct TypeListeServices {
 extern TypeListeServices* ListeServicesCourante;
 // The instance shared by the services screen and the service pick list.
 extern TypeListeServices ListeServicesEcran;
+// The services screen's sort cursor 1 and 2 column names of each resource-list kind 0..5; the
+// print of the services follows them.
+extern std::array<std::array<QString, 2>, 6> ColonnesTriServices;
 
 // Points ListeServicesCourante at a list for its lifetime and puts the previous one back.
 class GardeListeServices {

@@ -2,7 +2,7 @@
 // the print command and the settings dialog hand the engines.
 #pragma once
 
-#include "DemandeImpression.h"
+#include "DemandeEcrans.h"
 #include "KalImprimerAffichage.h"
 
 inline TDemandeImpression DemandeDesEcrans() {

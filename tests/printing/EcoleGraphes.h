@@ -12,6 +12,7 @@
 #include "KalAffService.h"
 #include "KalClasse.h"
 #include "KalEleve.h"
+#include "DemandeEcrans.h"
 #include "KalPrGraphe.h"
 
 // Every graph print global back to its start value.
@@ -62,7 +63,7 @@ class GraphesImprimes : public EcoleProfesseurs {
     }
     ViderEnsemble(SelectionOrdonneeEleves);
     for (uint32_t e : Eleves) AjouterElementEnFin(e, SelectionOrdonneeEleves);
-    ListerDocumentsGraphe();
+    FixerDemandeGraphe(DemandeImpressionEcrans());
   }
 
   static void Documents(uint8_t Choix) {

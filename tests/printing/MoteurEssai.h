@@ -18,6 +18,9 @@
 using namespace Qt::StringLiterals;
 using namespace Kalprutl;
 
+// The preview dialog and the wait window, as the program installs them.
+inline const bool FenetresImpressionInstallees = (InstallerFenetresImpression(), true);
+
 // The global printer on its PDF file printer, writing to Fichier.
 inline void ImprimerVersPdf(const QString& Fichier) {
   const QStringList& noms = Imprimante.Printers();
@@ -77,7 +80,7 @@ struct MoteurEssai {
       TraiterMessagesEnAttente();
     }
     if (FinParDernierePage && ImpressionAPoursuivre()) TerminerPageImpression(1);
-    if (FichePrevoir) FichePrevoir->BtnSuivant->setEnabled(false);
+    DernierePageImprimee();
     MontrerDernierApercu();
   }
 };

@@ -7,6 +7,7 @@
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
 
+#include "EcnAffReleve.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
@@ -33,14 +34,14 @@ class DialogueReleves : public ::testing::Test, public EcoleServices {
     ViderEnsemble(SelectionListeElevesSelection);
     OngletCourant = OngletNotes;
     ListeRessourceCourante = 3;
-    VueReleveNotes = true;
+    ReleveOuvert = true;
     VarianteReleves = 3;
     ChoixDocuments = ChoixSelection;
   }
   void TearDown() override {
     ViderEnsemble(SelectionListeElevesSelection);
     for (auto& d : DescripteursListesRessources) LibererEnsemble(d.Selection);
-    VueReleveNotes = false;
+    ReleveOuvert = false;
     OngletCourant = OngletAucun;
     ListeRessourceCourante = 0;
     VarianteReleves = 0;

@@ -51,8 +51,8 @@ TEST_F(DialogueResultats, GroupesEtBoutonsSelonLesClassesSelectionnees) {
     EXPECT_TRUE(f.PieddePage->isVisibleTo(&f));
     EXPECT_EQ(f.LabelTitre->text(), u"Liste des Résultats"_s);
     if (c.Choix_) {
-      EXPECT_EQ(f.RadioBtnSelection->text(), u"Sélection (%1)"_s.arg(NombreDocumentsAImprimer(ChoixSelection)));
-      EXPECT_EQ(f.RadioBtnTotalite->text(), u"Tout (%1)"_s.arg(NombreDocumentsAImprimer(ChoixTout)));
+      EXPECT_EQ(f.RadioBtnSelection->text(), u"Sélection (%1)"_s.arg(NombreDocumentsAImprimer(DemandeImpressionEcrans(), ChoixSelection)));
+      EXPECT_EQ(f.RadioBtnTotalite->text(), u"Tout (%1)"_s.arg(NombreDocumentsAImprimer(DemandeImpressionEcrans(), ChoixTout)));
     }
   }
 }

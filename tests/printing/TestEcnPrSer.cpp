@@ -1,3 +1,4 @@
+#include "DemandeEcrans.h"
 #include "EcnPrEle.h"
 #include "EcnPrSer.h"
 
@@ -235,8 +236,8 @@ TEST_F(DialoguesFiches, FichesBoutonsSelonLaListeLesNombresEtLeChoix) {
     EXPECT_EQ(f.LabelTitre->text(), u"Liste des Elèves"_s);
     EXPECT_EQ(f.RadioBtnSelection->text(), u"sélectionnés (0)"_s);
     EXPECT_EQ(f.RadioBtnExtraction->text(), QString::fromUtf8(t.Extraction));
-    EXPECT_EQ(f.RadioBtnTotalite->text(), QString::fromUtf8(t.Tout).arg(NombreDocumentsAImprimer(ChoixTout)));
-    EXPECT_GT(NombreDocumentsAImprimer(ChoixTout), t.Liste == 4 ? 0u : 2u);
+    EXPECT_EQ(f.RadioBtnTotalite->text(), QString::fromUtf8(t.Tout).arg(NombreDocumentsAImprimer(DemandeImpressionEcrans(), ChoixTout)));
+    EXPECT_GT(NombreDocumentsAImprimer(DemandeImpressionEcrans(), ChoixTout), t.Liste == 4 ? 0u : 2u);
     f.close();
   }
 }

@@ -1,5 +1,7 @@
 #include "KalPrChoix.h"
 
+#include "DemandeEcrans.h"
+
 #include "EcnAffDonneeClasse.h"
 #include "EcnAffReleve.h"
 #include "EcnLstClasse.h"
@@ -50,8 +52,8 @@ class Documents : public ::testing::Test, public EcoleServices {
     OngletCourant = 0;
     ListeRessourceCourante = 0;
     LibererEnsemble(SelectionListeElevesSelection);
-    VueClasses = VueGroupes = 0;
-    VueReleveNotes = false;
+    VuesDonneeClasse.Courante = VuesDonneeGroupe.Courante = 0;
+    ReleveOuvert = false;
     DetruireToutesTables();
     FixerInteraction(nullptr);
     ReinitialiserEtat();
@@ -103,12 +105,12 @@ TEST_F(Documents, ParOngletListeEtChoix) {
     ListeRessourceCourante = c.Liste;
     VuesDonneeClasse.Courante = c.VueClasses;  // the data tabs' own views
     VuesDonneeGroupe.Courante = c.VueGroupes;
-    VueReleveNotes = c.Releve;
+    ReleveOuvert = c.Releve;
     const uint32_t attendu[3] = {c.Selection, c.Extraction, c.Tout};
     for (uint8_t choix = 0; choix < 3; ++choix)
-      EXPECT_EQ(NombreDocumentsAImprimer(choix), attendu[choix])
+      EXPECT_EQ(NombreDocumentsAImprimer(DemandeImpressionEcrans(), choix), attendu[choix])
           << "onglet " << int(c.Onglet) << " liste " << int(c.Liste) << " choix " << int(choix);
-    EXPECT_EQ(NombreDocumentsAImprimer(3), 0u);
+    EXPECT_EQ(NombreDocumentsAImprimer(DemandeImpressionEcrans(), 3), 0u);
   }
 }
 
@@ -120,14 +122,14 @@ TEST_F(Documents, ReleveOuvertSurLEcran) {
   TVekPanel hote;
   hote.resize(600, 400);
   AfficherReleve(&hote);
-  ASSERT_TRUE(VueReleveNotes);
+  ASSERT_TRUE(ReleveOuvert);
   for (uint32_t ligne = 1; ligne <= 7; ++ligne) AjouterElement(ligne, SelectionListeElevesSelection);
-  EXPECT_EQ(NombreDocumentsAImprimer(ChoixSelection), 7u);
-  EXPECT_EQ(NombreDocumentsAImprimer(ChoixTout), 3u);
+  EXPECT_EQ(NombreDocumentsAImprimer(DemandeImpressionEcrans(), ChoixSelection), 7u);
+  EXPECT_EQ(NombreDocumentsAImprimer(DemandeImpressionEcrans(), ChoixTout), 3u);
   FermerReleve();
-  EXPECT_FALSE(VueReleveNotes);
-  EXPECT_EQ(NombreDocumentsAImprimer(ChoixSelection), 0u);
-  EXPECT_EQ(NombreDocumentsAImprimer(ChoixTout), 2u);
+  EXPECT_FALSE(ReleveOuvert);
+  EXPECT_EQ(NombreDocumentsAImprimer(DemandeImpressionEcrans(), ChoixSelection), 0u);
+  EXPECT_EQ(NombreDocumentsAImprimer(DemandeImpressionEcrans(), ChoixTout), 2u);
   LibererFichesDifferees();
 }
 
@@ -137,7 +139,7 @@ TEST_F(Documents, AucuneMatiereSansAutreQueLaReservee) {
   SupprimerEnregistrement(TableMatieres);
   OngletCourant = 1;
   ListeRessourceCourante = 1;
-  EXPECT_EQ(NombreDocumentsAImprimer(2), 0u);
+  EXPECT_EQ(NombreDocumentsAImprimer(DemandeImpressionEcrans(), 2), 0u);
   EXPECT_TRUE(AucuneMatiere());
 }
 
@@ -153,18 +155,18 @@ TEST_F(Documents, EnsemblesDuMoteurDeListes) {
   };
   TypeTableauIndices e;
   ChoixDocuments = ChoixSelection;
-  EXPECT_TRUE(EnsembleProfesseursAImprimer(e));
+  EXPECT_TRUE(EnsembleProfesseursAImprimer(DemandeImpressionEcrans(), e));
   EXPECT_EQ(e.Nombre, 2u);
   ChoixDocuments = ChoixExtraction;
-  EXPECT_TRUE(EnsembleProfesseursAImprimer(e));
+  EXPECT_TRUE(EnsembleProfesseursAImprimer(DemandeImpressionEcrans(), e));
   EXPECT_EQ(nomsDe(e), (std::vector<QString>{u"Durand"_s}));
   ChoixDocuments = ChoixTout;
-  EXPECT_TRUE(EnsembleProfesseursAImprimer(e));
+  EXPECT_TRUE(EnsembleProfesseursAImprimer(DemandeImpressionEcrans(), e));
   EXPECT_EQ(e.Nombre, 2u);
-  EXPECT_EQ(EnsembleClassesAImprimer(e), true);
+  EXPECT_EQ(EnsembleClassesAImprimer(DemandeImpressionEcrans(), e), true);
   EXPECT_EQ(e.Nombre, 3u);
   ChoixDocuments = ChoixExtraction;
-  EXPECT_FALSE(EnsembleGroupesAImprimer(e));
+  EXPECT_FALSE(EnsembleGroupesAImprimer(DemandeImpressionEcrans(), e));
   ChoixDocuments = ChoixSelection;
   LibererEnsemble(e);
 }
@@ -224,7 +226,7 @@ TEST_F(Documents, TablesDeNotesParServiceParentOuAvecDevoirs) {
     ListeRessourceCourante = c.Liste;
     ServiceCourantSelection = c.ServiceChoisi;
     const uint32_t attendu[3] = {c.Selection, c.Extraction, c.Tout};
-    for (uint8_t choix = 0; choix < 3; ++choix) EXPECT_EQ(NombreDocumentsAImprimer(choix), attendu[choix]) << c.Nom << " " << int(choix);
+    for (uint8_t choix = 0; choix < 3; ++choix) EXPECT_EQ(NombreDocumentsAImprimer(DemandeImpressionEcrans(), choix), attendu[choix]) << c.Nom << " " << int(choix);
   }
   ServiceCourantSelection = 0;
   AvecServicesSansNote = 1;
@@ -242,7 +244,7 @@ TEST_F(Documents, LesProfesseursChoisisSortentParNom) {
   Choisir(2, {Martin, abalain});
   TypeTableauIndices e;
   ChoixDocuments = ChoixSelection;
-  ASSERT_TRUE(EnsembleProfesseursAImprimer(e));
+  ASSERT_TRUE(EnsembleProfesseursAImprimer(DemandeImpressionEcrans(), e));
   std::vector<QString> noms;
   for (uint32_t i = 1; i <= e.Nombre; ++i) {
     AllerAPosition(TableProfesseurs, 2, e[i]);
@@ -276,9 +278,9 @@ TEST_F(Documents, LignesDesMatieresEtDesGroupes) {
   const Cas cas[] = {{ChoixSelection, {}, {}}, {ChoixExtraction, {1, 2, 3}, {1}}, {ChoixTout, {1, 2, 3}, {1, 2}}};
   for (const Cas& c : cas) {
     ChoixDocuments = c.Choix;
-    EXPECT_EQ(EnsembleLignesMatieresAImprimer(e), !c.Matieres.empty());
+    EXPECT_EQ(EnsembleLignesMatieresAImprimer(DemandeImpressionEcrans(), e), !c.Matieres.empty());
     EXPECT_EQ(std::vector<uint32_t>(e.Elements.begin(), e.Elements.begin() + e.Nombre), c.Matieres) << int(c.Choix);
-    EXPECT_EQ(EnsembleLignesGroupesAImprimer(e), !c.Groupes.empty());
+    EXPECT_EQ(EnsembleLignesGroupesAImprimer(DemandeImpressionEcrans(), e), !c.Groupes.empty());
     EXPECT_EQ(std::vector<uint32_t>(e.Elements.begin(), e.Elements.begin() + e.Nombre), c.Groupes) << int(c.Choix);
   }
   // Index 1 orders the rows by their keys: record 3 first.
@@ -287,7 +289,7 @@ TEST_F(Documents, LignesDesMatieresEtDesGroupes) {
   ChoixDocuments = ChoixSelection;
   TableTriGroupes.clear();
   DetruireTableTri(TableTriMatieres);
-  EXPECT_FALSE(EnsembleLignesMatieresAImprimer(e));
+  EXPECT_FALSE(EnsembleLignesMatieresAImprimer(DemandeImpressionEcrans(), e));
   LibererEnsemble(e);
 }
 
@@ -377,16 +379,16 @@ TEST_F(LignesDesClasses, ChoisiesExtraitesOuToutes) {
   TypeTableauIndices e;
   for (const Cas& c : cas) {
     ChoixDocuments = c.Choix;
-    EXPECT_TRUE(EnsembleLignesClassesAImprimer(e));
+    EXPECT_TRUE(EnsembleLignesClassesAImprimer(DemandeImpressionEcrans(), e));
     EXPECT_EQ(Classes(e), c.Noms) << int(c.Choix);
     // The class table keeps its record through the walk.
     AllerAEnregistrement(TableClasses, ClasseA);
-    EnsembleLignesClassesAImprimer(e);
+    EnsembleLignesClassesAImprimer(DemandeImpressionEcrans(), e);
     EXPECT_EQ(NumeroEnregistrement(TableClasses), ClasseA);
   }
   FicheListeClasses->Liste->ViderSelection();
   ChoixDocuments = ChoixSelection;
-  EXPECT_FALSE(EnsembleLignesClassesAImprimer(e));
+  EXPECT_FALSE(EnsembleLignesClassesAImprimer(DemandeImpressionEcrans(), e));
   LibererEnsemble(e);
 }
 

@@ -1,3 +1,4 @@
+#include "DemandeEcrans.h"
 #include "KalPrEle.h"
 
 #include "EcoleListes.h"
@@ -42,7 +43,7 @@ TEST_F(FichesImprimees, TroisElevesSelectionnesTroisPages) {
   ListeRessourceCourante = 5;
   ChoixDocuments = ChoixSelection;
   for (uint32_t e : {Maiwenn, Yann, Loic}) AjouterElement(e, DescripteursListesRessources[5].Selection);
-  MoteurFichesEleves();
+  MoteurFichesEleves(DemandeImpressionEcrans());
   EXPECT_EQ(InfoPdf(Fichier, u"Title"_s), u"Tableau des élèves"_s);
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 3);
@@ -64,7 +65,7 @@ TEST_F(FichesImprimees, ValeursEnGrasLibellesEnMaigreOuiPourLeMajeurSeul) {
   ListeRessourceCourante = 5;
   ChoixDocuments = ChoixSelection;
   for (uint32_t e : {Yann, Anna}) AjouterElement(e, DescripteursListesRessources[5].Selection);
-  MoteurFichesEleves();
+  MoteurFichesEleves(DemandeImpressionEcrans());
   const QString xml = SortieOutil(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-stdout"_s, Fichier});
   const QStringList pages = xml.split(u"<page "_s, Qt::SkipEmptyParts).mid(1);
   ASSERT_EQ(pages.size(), 2);
@@ -86,13 +87,13 @@ TEST_F(FichesImprimees, DeuxClassesUneApresLAutre) {
   AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
   AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
   AllerAEnregistrement(TableClasses, ClasseC);
-  MoteurFichesEleves();
+  MoteurFichesEleves(DemandeImpressionEcrans());
   EXPECT_EQ(PrenomsParPage(), (QStringList{u"Anna"_s, u"Yann"_s, u"Maïwenn"_s}));
   // The current class is back.
   EXPECT_EQ(NumeroEnregistrement(TableClasses), ClasseC);
 
   ChoixDocuments = ChoixTout;
-  MoteurFichesEleves();
+  MoteurFichesEleves(DemandeImpressionEcrans());
   EXPECT_EQ(PrenomsParPage(), (QStringList{u"Anna"_s, u"Yann"_s, u"Maïwenn"_s, u"Loïc"_s}));
 }
 
@@ -116,7 +117,7 @@ TEST_F(FichesImprimees, LesDocumentsParListeEtChoix) {
     TypeTableauIndices e;
     InitialiserEnsemble(e);
     uint8_t index = 0;
-    EXPECT_EQ(ListerDocumentsEleves(e, index), !c.Eleves.empty());
+    EXPECT_EQ(ListerDocumentsEleves(DemandeImpressionEcrans(), e, index), !c.Eleves.empty());
     std::vector<uint32_t> eleves;
     for (uint32_t i = 1; i <= e.Nombre; ++i) {
       AllerAPosition(TableEleves, index, e[i]);
@@ -143,9 +144,9 @@ TEST_F(FichesImprimees, LesNombresAnnoncesSontCeuxImprimes) {
     TypeTableauIndices e;
     InitialiserEnsemble(e);
     uint8_t index = 0;
-    ListerDocumentsEleves(e, index);
+    ListerDocumentsEleves(DemandeImpressionEcrans(), e, index);
     EXPECT_GT(e.Nombre, 0u);
-    EXPECT_EQ(NombreDocumentsAImprimer(choix), e.Nombre);
+    EXPECT_EQ(NombreDocumentsAImprimer(DemandeImpressionEcrans(), choix), e.Nombre);
     LibererEnsemble(e);
   }
   VuesDonneeClasse.Courante = 1;
@@ -155,7 +156,7 @@ TEST_F(FichesImprimees, LesNombresAnnoncesSontCeuxImprimes) {
 TEST_F(FichesImprimees, UnEnsembleVideDonneUnePageSurLImprimante) {
   ListeRessourceCourante = 5;
   ChoixDocuments = ChoixExtraction;
-  MoteurFichesEleves();
+  MoteurFichesEleves(DemandeImpressionEcrans());
   const QStringList pages = Pages();
   ASSERT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s);
   const QString texte = TextePdf(Fichier);
@@ -169,7 +170,7 @@ TEST_F(FichesImprimees, UneFicheRessembleALaReference) {
   ChoixDocuments = ChoixSelection;
   AjouterElement(Yann, DescripteursListesRessources[5].Selection);
   ParametresImpressionEleves.Portrait = 1;
-  MoteurFichesEleves();
+  MoteurFichesEleves(DemandeImpressionEcrans());
   const QString base = Dossier.filePath(u"fiche"_s);
   SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"20"_s, u"-gray"_s, u"-png"_s, u"-singlefile"_s, Fichier, base});
   QImage image(base + u".png"_s);

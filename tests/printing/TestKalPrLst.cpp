@@ -1,3 +1,4 @@
+#include "DemandeEcrans.h"
 #include "KalPrLst.h"
 
 #include "EcoleListes.h"
@@ -39,7 +40,7 @@ TEST_F(ListesImprimees, ElevesColonnesChoisiesDansLOrdreChoisi) {
   ListeRessourceCourante = 5;
   VarianteListes = 4;
   Imprimees(GenreElevesImpression, {u"ColEleveClasse"_s, u"ColEleveNom"_s, u"ColElevePrenom"_s, u"ColEleveTransport"_s});
-  MoteurListeEleves();
+  MoteurListeEleves(DemandeImpressionEcrans());
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s);
   EXPECT_EQ(InfoPdf(Fichier, u"Title"_s), u"Impression de liste des élèves"_s);
   const QStringList pages = Pages();
@@ -62,7 +63,7 @@ TEST_F(ListesImprimees, ElevesColonnesChoisiesDansLOrdreChoisi) {
   // The selection alone prints the selected rows.
   ChoixDocuments = ChoixSelection;
   AjouterElement(Yann, DescripteursListesRessources[5].Selection);
-  EXPECT_EQ(ElevesAImprimer(), std::vector<uint32_t>{Yann});
+  EXPECT_EQ(ElevesAImprimer(DemandeImpressionEcrans()), std::vector<uint32_t>{Yann});
 }
 
 // Word boxes of pdftotext -bbox: word, xMin and yMin in points.
@@ -87,7 +88,7 @@ TEST_F(ListesImprimees, LaDeuxiemeColonneCommenceAuPixelPres) {
   // Two titles of the same first letter: the glyphs' bearings cancel out.
   Imprimees(GenreElevesImpression, {u"ColEleveNom"_s, u"ColEleveNaissance"_s, u"ColEleveClasse"_s});
   FixerLargeurImpressionColonne(GenreElevesImpression, u"ColEleveNom"_s, 97);
-  MoteurListeEleves();
+  MoteurListeEleves(DemandeImpressionEcrans());
   const double pixel = 72.0 / Imprimante.ResolutionX();
   const auto attendu = static_cast<int32_t>(std::lround(98.0 * LargeurUtile / 461));
   const std::vector<MotPdf> mots = MotsPdf(Fichier);
@@ -107,7 +108,7 @@ TEST_F(ListesImprimees, LaDeuxiemeColonneCommenceAuPixelPres) {
 TEST_F(ListesImprimees, ClassesAvecLeursElevesUnePageParClasse) {
   ListeRessourceCourante = 3;
   VarianteListes = 6;
-  MoteurListeElevesParClasseOuGroupe();
+  MoteurListeElevesParClasseOuGroupe(DemandeImpressionEcrans());
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"3"_s);
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 3);
@@ -133,7 +134,7 @@ TEST_F(ListesImprimees, LOrdreDeLAffichageEcranEtSonRetourMemeApresUneErreur) {
   AffichageEleves.ColonneTri.Affecter(QString(u"ColPrenomEleve"_s));
   AffichageElevesCourant = &AffichageEleves;
   Renommer(Anna, u"Zoé"_s);
-  MoteurListeElevesParClasseOuGroupe();
+  MoteurListeElevesParClasseOuGroupe(DemandeImpressionEcrans());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_LT(pages[0].indexOf(u"Yann"_s), pages[0].indexOf(u"Zoé"_s));
@@ -149,7 +150,7 @@ TEST_F(ListesImprimees, LOrdreDeLAffichageEcranEtSonRetourMemeApresUneErreur) {
     }
   });
   minuterie.start(0);
-  EXPECT_THROW(MoteurListeElevesParClasseOuGroupe(), EVekPrinter);
+  EXPECT_THROW(MoteurListeElevesParClasseOuGroupe(DemandeImpressionEcrans()), EVekPrinter);
   minuterie.stop();
   EXPECT_TRUE(perdu);
   EXPECT_EQ(AffichageElevesCourant, &AffichageEleves);
@@ -160,7 +161,7 @@ TEST_F(ListesImprimees, UneDerniereLigneALaLimiteNAjouteAucunePage) {
   ListeRessourceCourante = 5;
   VarianteListes = 4;
   ChoixDocuments = ChoixSelection;
-  MoteurListeEleves();  // nothing selected: geometry only
+  MoteurListeEleves(DemandeImpressionEcrans());  // nothing selected: geometry only
   const int32_t h = TaillePolice, pas = 6 * TaillePolice / 5, limite = HauteurUtile - h;
   // Rows that exactly reach the limit.
   int32_t n = 1;
@@ -169,10 +170,10 @@ TEST_F(ListesImprimees, UneDerniereLigneALaLimiteNAjouteAucunePage) {
   const int32_t deja = static_cast<int32_t>(NombreEnregistrements(TableEleves));
   for (int32_t i = deja; i < n; ++i) EleveNomme(200 + i, "Kerouac", QString(u"Jean%1"_s).arg(i).toLatin1().constData(), ClasseB);
   ASSERT_EQ(static_cast<int32_t>(NombreEnregistrements(TableEleves)), n);
-  MoteurListeEleves();
+  MoteurListeEleves(DemandeImpressionEcrans());
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s) << n << " lignes";
   EleveNomme(500, "Kerouac", "Jeanne", ClasseB);
-  MoteurListeEleves();
+  MoteurListeEleves(DemandeImpressionEcrans());
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"2"_s);
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 2);
@@ -186,7 +187,7 @@ TEST_F(ListesImprimees, UneInterruptionDansLaDeuxiemeClasse) {
   Interaction.Reponses = {mrYes};
   EXPECT_TRUE(
       InterrompreQuand([&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableClasses) == ClasseA; },
-                       ImprimerListeRessources));
+                       [] { ImprimerListeRessources(DemandeImpressionEcrans()); }));
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"2"_s);
   const QString texte = TextePdf(Fichier);
   EXPECT_TRUE(texte.contains(u"classe 2nde A"_s));
@@ -198,21 +199,21 @@ TEST_F(ListesImprimees, SeptParagraphesDePiedCinqLignes) {
   ListeRessourceCourante = 2;
   VarianteListes = 1;
   ParametresImpressionListes.PiedDePage[1].Affecter(QString(u"Pied1\r\nPied2\r\nPied3\r\nPied4\r\nPied5\r\nPied6\r\nPied7"_s));
-  MoteurListeProfesseurs();
+  MoteurListeProfesseurs(DemandeImpressionEcrans());
   const QString texte = TextePdf(Fichier);
   for (int i = 1; i <= 5; ++i) EXPECT_TRUE(texte.contains(u"Pied%1"_s.arg(i))) << i;
   EXPECT_FALSE(texte.contains(u"Pied6"_s));
   EXPECT_FALSE(texte.contains(u"Pied7"_s));
   // Teachers in name order, the reserved record left out; the current teacher kept.
   EXPECT_LT(texte.indexOf(u"Durand"_s), texte.indexOf(u"Martin"_s));
-  EXPECT_EQ(ProfesseursAImprimer(), (std::vector<uint32_t>{Durand, Martin}));
+  EXPECT_EQ(ProfesseursAImprimer(DemandeImpressionEcrans()), (std::vector<uint32_t>{Durand, Martin}));
 }
 
 TEST_F(ListesImprimees, SansMatiereAucuneDonneeEtAucunFichier) {
   AllerAEnregistrement(TableMatieres, Anglais);
   SupprimerEnregistrement(TableMatieres);
   ListeRessourceCourante = 1;
-  ImprimerListeMatieres();
+  ImprimerListeMatieres(DemandeImpressionEcrans());
   ASSERT_EQ(Interaction.Messages.size(), 1u);
   EXPECT_EQ(Interaction.Messages[0], u"Aucune donnée!"_s);
   EXPECT_FALSE(QFile::exists(Fichier));
@@ -234,9 +235,9 @@ TEST_F(ListesImprimees, MatieresGroupesEtClassesAvecLeursTextes) {
     VarianteListes = c.Variante;
     QFile::remove(Fichier);
     if (c.Liste == 1)
-      ImprimerListeMatieres();
+      ImprimerListeMatieres(DemandeImpressionEcrans());
     else
-      ImprimerListeRessources();
+      ImprimerListeRessources(DemandeImpressionEcrans());
     const QString texte = TextePdf(Fichier);
     EXPECT_TRUE(LigneDansLOrdre(texte, c.Attendus)) << texte.toStdString();
     // The default columns stand on the page, the last one too.
@@ -248,7 +249,7 @@ TEST_F(ListesImprimees, LaPremierePageRendueALaBonneForme) {
   ListeRessourceCourante = 5;
   VarianteListes = 4;
   Imprimees(GenreElevesImpression, {u"ColEleveNom"_s, u"ColElevePrenom"_s, u"ColEleveClasse"_s});
-  MoteurListeEleves();
+  MoteurListeEleves(DemandeImpressionEcrans());
   const QString base = Dossier.filePath(u"page"_s);
   SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"50"_s, u"-png"_s, u"-singlefile"_s, Fichier, base});
   QImage image(base + u".png"_s);

@@ -1,3 +1,4 @@
+#include "DemandeEcrans.h"
 #include "KalPrSer.h"
 
 #include "EcoleListes.h"
@@ -68,7 +69,7 @@ class ServicesImprimes : public ListesImprimees {
 
 TEST_F(ServicesImprimes, ImpressionSepareeUneFeuilleParProfesseurDansLOrdreDeLEcran) {
   ParametresImpressionServices.ImpressionSeparee[1] = 1;
-  MoteurServices();
+  MoteurServices(DemandeImpressionEcrans());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 2);
   EXPECT_TRUE(pages[0].contains(u"Liste des services du Professeur Martin"_s)) << pages[0].toStdString();
@@ -81,7 +82,7 @@ TEST_F(ServicesImprimes, ImpressionSepareeUneFeuilleParProfesseurDansLOrdreDeLEc
   // The services screen's sort: by subject, then by class.
   EXPECT_LT(pages[0].indexOf(u"Anglais"_s), pages[0].indexOf(u"Breton"_s));
   ColonnesTriServices[2][0] = u"ColServiceEleve"_s;
-  MoteurServices();
+  MoteurServices(DemandeImpressionEcrans());
   const QStringList parClasse = Pages();
   ASSERT_EQ(parClasse.size(), 2);
   EXPECT_LT(parClasse[0].indexOf(u"Breton"_s), parClasse[0].indexOf(u"Anglais"_s));
@@ -89,9 +90,26 @@ TEST_F(ServicesImprimes, ImpressionSepareeUneFeuilleParProfesseurDansLOrdreDeLEc
   EXPECT_EQ(ListeServicesCourante, nullptr);
 }
 
+// The engine prints what the request names, whatever the screens hold: Durand alone, while
+// the screens have Martin and Durand selected and no area shown.
+TEST_F(ServicesImprimes, LaDemandeSeuleDecide) {
+  ParametresImpressionServices.ImpressionSeparee[1] = 1;
+  TDemandeImpression demande;
+  demande.Onglet = 2;
+  demande.Liste = 2;
+  AjouterElement(Durand, demande.Selection(2));
+  OngletCourant = 0;
+  ListeRessourceCourante = 0;
+  MoteurServices(demande);
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_TRUE(pages[0].contains(u"Liste des services du Professeur Durand"_s)) << pages[0].toStdString();
+  EXPECT_FALSE(pages[0].contains(u"Martin"_s));
+}
+
 TEST_F(ServicesImprimes, SansImpressionSepareeUnSeulTitre) {
   ParametresImpressionServices.ImpressionSeparee[1] = 0;
-  MoteurServices();
+  MoteurServices(DemandeImpressionEcrans());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_EQ(pages[0].count(u"Liste des services"_s), 1);
@@ -104,7 +122,7 @@ TEST_F(ServicesImprimes, LesClassesOntSixColonnesEtLeurNom) {
   ListeRessourceCourante = 3;
   VarianteServices = 3;
   AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
-  MoteurServices();
+  MoteurServices(DemandeImpressionEcrans());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(u"Liste des services de la Classe 2nde A"_s)) << pages[0].toStdString();
@@ -120,7 +138,7 @@ TEST_F(ServicesImprimes, SansListeChaqueServiceUneFois) {
   ListeRessourceCourante = 0;
   VarianteServices = 0;
   ChoixDocuments = ChoixTout;
-  MoteurServices();
+  MoteurServices(DemandeImpressionEcrans());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_EQ(pages[0].count(u"Breton"_s), 1);
@@ -131,7 +149,7 @@ TEST_F(ServicesImprimes, SansListeChaqueServiceUneFois) {
 
 TEST_F(ServicesImprimes, SansDocumentRienNEstImprime) {
   ViderEnsemble(DescripteursListesRessources[2].Selection);
-  MoteurServices();
+  MoteurServices(DemandeImpressionEcrans());
   EXPECT_FALSE(QFile::exists(Fichier));
 }
 
@@ -147,7 +165,7 @@ TEST_F(ServicesImprimes, UnTexteTropLargeSeCoupeAuxVirgulesEtPousseLaLigneSuivan
   ParametresImpressionServices.MargeGauche[1] = 120;
   ParametresImpressionServices.MargeDroite[1] = 120;
   ParametresImpressionServices.TailleStandard[1] = 10;
-  MoteurServices();
+  MoteurServices(DemandeImpressionEcrans());
   const auto pages = MotsParPage();
   ASSERT_EQ(pages.size(), 1u);
   const auto& mots = pages[0];
@@ -195,7 +213,7 @@ TEST_F(ServicesImprimes, UnePageNeufeAvantUneLigneTropBasse) {
   ParametresImpressionServices.ImpressionSeparee[1] = 1;
   ViderEnsemble(DescripteursListesRessources[2].Selection);
   AjouterElement(Durand, DescripteursListesRessources[2].Selection);
-  MoteurServices();
+  MoteurServices(DemandeImpressionEcrans());
   const auto pages = MotsParPage();
   ASSERT_GE(pages.size(), 2u);
   // Each page keeps a margin of two standard lines above the frame's bottom: the lowest row of

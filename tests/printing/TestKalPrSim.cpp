@@ -1,3 +1,4 @@
+#include "DemandeEcrans.h"
 #include "KalPrSim.h"
 
 #include "EcoleSimulations.h"
@@ -113,7 +114,7 @@ class SimulationsPdf : public SimulationsImprimees {
 };
 
 TEST_F(SimulationsPdf, EnTeteEnEscalierEtMeilleuresMoyennesEnGras) {
-  MoteurSimulations();
+  MoteurSimulations(DemandeImpressionEcrans());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   for (const QString& t : {u"Liste des Simulations"_s, u"de la classe 2nde A"_s, u"ELEVE"_s, u"Alpha"_s, u"Delta"_s,
@@ -168,7 +169,7 @@ TEST_F(SimulationsPdf, LeNomDuProfesseurSousLaMatiereAvecLOption) {
   for (uint8_t avec : {0, 1}) {
     SCOPED_TRACE(int(avec));
     ParametresImpressionSimulations.AvecNomProfesseur[3] = avec;
-    MoteurSimulations();
+    MoteurSimulations(DemandeImpressionEcrans());
     const QString texte = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).remove(u'\n');
     EXPECT_TRUE(texte.contains(u"Anglais"_s));
     EXPECT_EQ(texte.contains(u"Martin"_s), avec == 1);
@@ -186,7 +187,7 @@ TEST_F(SimulationsPdf, LesElevesDansLOrdreDeLEcranQuiNeChangePas) {
   // Sorted on Alpha's averages, best first.
   ContexteSimulation.ColonneTri = 1;
   TrierVisualisationSimulation();
-  MoteurSimulations();
+  MoteurSimulations(DemandeImpressionEcrans());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   const qsizetype anne = pages[0].indexOf(u"Le Gall Anne"_s), yann = pages[0].indexOf(u"Le Gall Yann"_s),
@@ -209,7 +210,7 @@ TEST_F(SimulationsPdf, UnSautDePageRepeteLEnTeteEnEscalier) {
   ViderEnsemble(DescripteursListesRessources[3].Selection);
   AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
   ParametresImpressionSimulations.TailleStandard[3] = 8;
-  MoteurSimulations();
+  MoteurSimulations(DemandeImpressionEcrans());
   const QStringList pages = Pages();
   ASSERT_GE(pages.size(), 2);
   for (qsizetype p = 0; p < pages.size(); ++p) {
@@ -227,7 +228,7 @@ TEST_F(SimulationsPdf, UneInterruptionArreteAvantLaClasseSuivante) {
   EXPECT_TRUE(AjouterRelationClasseSimulation(ClasseB, Delta));
   AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
   Interaction.Reponses = {mrYes};
-  EXPECT_TRUE(InterrompreQuand([&] { return ContexteImpressionSimulation.Classe == ClasseA; }, ImprimerSimulations));
+  EXPECT_TRUE(InterrompreQuand([&] { return ContexteImpressionSimulation.Classe == ClasseA; }, [] { ImprimerSimulations(DemandeImpressionEcrans()); }));
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(u"de la classe 2nde A"_s));
@@ -240,7 +241,7 @@ TEST_F(SimulationsPdf, UneInterruptionArreteAvantLaClasseSuivante) {
 // height of 0 or less would not give the small font the measure asks for.
 
 TEST_F(SimulationsPdf, UnePageTropEtroiteNeDonneJamaisUneHauteurNulle) {
-  MoteurSimulations();
+  MoteurSimulations(DemandeImpressionEcrans());
   const std::vector<Mot> mots = MotsParPage().at(0);
   const Mot* large = Premier(mots, u"Bulletin"_s);
   ASSERT_NE(large, nullptr);
@@ -250,7 +251,7 @@ TEST_F(SimulationsPdf, UnePageTropEtroiteNeDonneJamaisUneHauteurNulle) {
     TypeParametresImpressionResultats& r = ParametresImpressionSimulations;
     r.MargeGauche[3] = r.MargeDroite[3] = 145;
     r.AvecNomProfesseur[3] = avec;
-    MoteurSimulations();
+    MoteurSimulations(DemandeImpressionEcrans());
     ASSERT_EQ(Pages().size(), 1);
     // The header band measured at the smallest height: the staircase much higher up.
     const std::vector<Mot> motsEtroits = MotsParPage().at(0);
@@ -271,7 +272,7 @@ TEST_F(SimulationsPdf, UneErreurDeLImprimanteRendAuxEcransLeurContexte) {
     if (ContexteImpressionSimulation.Classe == ClasseA && Imprimante.ImpressionEnCours) Imprimante.TerminerDocument();
   });
   minuterie.start(0);
-  EXPECT_THROW(MoteurSimulations(), EVekPrinter);
+  EXPECT_THROW(MoteurSimulations(DemandeImpressionEcrans()), EVekPrinter);
   minuterie.stop();
   EXPECT_EQ(ContexteVisualisationSimulationCourant, &ContexteSimulation);
   EXPECT_FALSE(ContexteImpressionSimulationActif);
@@ -294,7 +295,7 @@ TEST_F(SimulationsPdf, LaSelectionParNumeroToutParNom) {
     ViderEnsemble(DescripteursListesRessources[3].Selection);
     for (uint32_t k : c.Choisies) AjouterElement(k, DescripteursListesRessources[3].Selection);
     ChoixDocuments = c.Choix;
-    MoteurSimulations();
+    MoteurSimulations(DemandeImpressionEcrans());
     QStringList classes;
     const QStringList pages = Pages();
     for (const QString& p : pages) {
@@ -322,7 +323,7 @@ TEST_F(SimulationsPdf, LesReglagesDuDialogueDesResultatsPourLesMatieresEtLesProf
     ParametresImpressionResultats.Portrait[liste - 1] = 1;
     ParametresImpressionSimulations.Portrait[3] = 0;
     ChoixDocuments = ChoixSelection;
-    MoteurSimulations();
+    MoteurSimulations(DemandeImpressionEcrans());
     const QString texte = Pages().join(QString());
     EXPECT_TRUE(texte.contains(u"Conseil de décembre"_s)) << texte.toStdString();
     EXPECT_TRUE(texte.contains(u"de la classe 2nde A"_s));

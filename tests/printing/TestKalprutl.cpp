@@ -1,6 +1,7 @@
 #include "InteractionScriptee.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
+#include "SortieImpression.h"
 
 #include "KalFichier.h"
 #include "KalPeriode.h"
@@ -483,6 +484,87 @@ TEST(BouclerParametresImpression, LeFondDeLApercuPartMemeSiLeMoteurEchoue) {
   EXPECT_TRUE(interaction.Messages[0].startsWith(u"Impression annulée."_s)) << interaction.Messages[0].toStdString();
   EXPECT_TRUE(interaction.Messages[0].contains(u"L'aperçu n'a pas pu être préparé."_s));
   EXPECT_TRUE(interaction.Messages[0].endsWith(u"Cause : panne"_s));
+}
+
+}  // namespace
+
+namespace {
+
+// A preview and a wait window scripted by the test: the pages shown, the last page told, and
+// the user who closes the preview or interrupts after some page.
+struct ApercuScripte : TInterfaceApercu, TInterfaceAttenteImpression {
+  std::vector<bool> PagesMontrees;  // Derniere of each page shown
+  int Dernieres = 0, PagesOuvertes = 0, PageEnCoursMontree = 0;
+  int FermerApres = 0, InterrompreApres = 0;
+  bool Ouverte = false, Interruption = false;
+  TImageApercu Image;
+
+  void NouvellePage() override {
+    Ouverte = true;
+    ++PagesOuvertes;
+  }
+  TImageApercu* ImagePage() override { return Ouverte ? &Image : nullptr; }
+  void MontrerPage(bool Derniere) override {
+    PagesMontrees.push_back(Derniere);
+    Ouverte = false;
+    if (static_cast<int>(PagesMontrees.size()) == FermerApres) PoursuivreApercu = 0;
+    if (static_cast<int>(PagesMontrees.size()) == InterrompreApres) Interruption = true;
+  }
+  void DernierePageAtteinte() override { ++Dernieres; }
+  void MontrerPageEnCours() override { ++PageEnCoursMontree; }
+  void LibererPage() override { Ouverte = false; }
+  bool PageOuverte() const override { return Ouverte; }
+  bool Interrompu() const override { return Interruption; }
+};
+
+class ApercuParInterface : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FixerInterfaceApercu(&Apercu);
+    FixerInterfaceAttenteImpression(&Apercu);
+    ReglerSelonBoutonImpression(6);
+  }
+  void TearDown() override {
+    InstallerFenetresImpression();
+    VekCanvasDestination.SetSurImprimante(true);
+    PoursuivreApercu = 1;
+  }
+  void Executer() {
+    MoteurEssai moteur;
+    PatienterImpression(u"Traitement en cours ..."_s, [&] { moteur(); });
+    PagesDessinees = moteur.PagesDessinees;
+  }
+  ApercuScripte Apercu;
+  int PagesDessinees = 0;
+};
+
+// The engine reaches the preview only through the interfaces: every page but the one left
+// open is shown, the last page is told once, and the page left open is shown at the end.
+TEST_F(ApercuParInterface, PagesMontreesEtDernierePage) {
+  Executer();
+  EXPECT_EQ(PagesDessinees, 5);
+  EXPECT_EQ(Apercu.PagesMontrees, std::vector<bool>(4, false));
+  EXPECT_EQ(Apercu.Dernieres, 1);
+  EXPECT_EQ(Apercu.PageEnCoursMontree, 1);
+  EXPECT_FALSE(Apercu.Ouverte);
+}
+
+// Closing the preview or interrupting the wait window on the second page shown stops the
+// engine before its fourth page.
+TEST_F(ApercuParInterface, FermetureOuInterruptionArreteLeMoteur) {
+  Apercu.FermerApres = 2;
+  Executer();
+  EXPECT_EQ(PagesDessinees, 3);
+  EXPECT_EQ(Apercu.PagesMontrees.size(), 2u);
+  EXPECT_EQ(Apercu.PageEnCoursMontree, 0);
+  ApercuScripte interrompu;
+  interrompu.InterrompreApres = 2;
+  FixerInterfaceApercu(&interrompu);
+  FixerInterfaceAttenteImpression(&interrompu);
+  PoursuivreApercu = 1;
+  Executer();
+  EXPECT_EQ(PagesDessinees, 3);
+  EXPECT_EQ(interrompu.PagesMontrees.size(), 2u);
 }
 
 }  // namespace

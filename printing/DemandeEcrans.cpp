@@ -1,0 +1,87 @@
+#include "DemandeEcrans.h"
+
+#include "EcnAffDonneeClasse.h"
+#include "EcnAffReleve.h"
+#include "EcnDonnees.h"
+#include "EcnLstClasse.h"
+#include "EcnLstEleve.h"
+#include "EcnLstEleveSelection.h"
+#include "EcnLstGroupe.h"
+#include "EcnLstMatiere.h"
+#include "EcnLstService.h"
+#include "EcnMenus.h"
+#include "EcnOnglets.h"
+#include "KalPrChoix.h"
+#include "KalShell.h"
+#include "Stockage.h"
+#include "TableInd.h"
+
+namespace {
+
+enum : uint8_t { ListeMatieres = 1, ListeClasses = 3, ListeGroupes = 4, ListeEleves = 5 };
+
+void LignesDuTri(TypeLigneTri* Table, uint8_t Liste, TDemandeImpression& Demande) {
+  Demande.ListesAffichees[Liste] = Table != nullptr;
+  if (Table == nullptr) return;
+  TPile pile;
+  GardePosition garde(Table, pile);
+  for (PremierEnregistrement(Table, 1); StatutTable > 0; EnregistrementSuivant(Table, 1))
+    Demande.LignesListes[Liste].push_back(uint32_t{Table->NumeroLigne});
+}
+
+void LignesSelectionnees(const TVekSortedStringList* Liste, TypeTableauIndices& Lignes) {
+  if (Liste == nullptr) return;
+  for (uint32_t i = 1; i <= Liste->NombreLignesSelectionnees(); ++i) AjouterElement(Liste->LigneSelectionnee(i), Lignes);
+}
+
+const TVekSortedStringList* ListeDe(const TFicheListeRessource* Fiche) { return Fiche != nullptr ? Fiche->Liste : nullptr; }
+
+void ListeDeChoixEleves(TDemandeImpression& Demande) {
+  const TypeTableauIndices& s = SelectionListeElevesSelection;
+  TPile pile;
+  GardePosition garde(TableLignesElevesSelection, pile);
+  for (uint32_t i = 1; i <= s.Nombre; ++i) {
+    uint32_t eleve = 0;
+    if (TableLignesElevesSelection != nullptr) {
+      AllerAPosition(TableLignesElevesSelection, 1, s[i]);
+      if (StatutTable > 0) eleve = TableLignesElevesSelection->NumeroEleve;
+    }
+    AjouterElementEnFin(eleve, Demande.ElevesChoisis);
+  }
+  if (TableLignesElevesSelection == nullptr) return;
+  for (PremierEnregistrement(TableLignesElevesSelection, 1); StatutTable > 0;
+       EnregistrementSuivant(TableLignesElevesSelection, 1))
+    Demande.ElevesDeLaListe.push_back(uint32_t{TableLignesElevesSelection->NumeroEleve});
+}
+
+}  // namespace
+
+TDemandeImpression DemandeImpressionEcrans() {
+  TDemandeImpression d;
+  d.Onglet = OngletCourant;
+  d.Liste = ListeRessourceCourante;
+  for (uint8_t g = 1; g <= 5; ++g) CopierEnsemble(DescripteursListesRessources[g].Selection, d.Selection(g));
+  LignesDuTri(TableTriMatieres, ListeMatieres, d);
+  LignesDuTri(TableTriClasses, ListeClasses, d);
+  LignesDuTri(TableTriEleves, ListeEleves, d);
+  d.ListesAffichees[ListeGroupes] = true;
+  for (const LigneTriGroupe& l : TableTriGroupes) d.LignesListes[ListeGroupes].push_back(uint32_t{l.Numero});
+  LignesSelectionnees(ListeDe(FicheListeMatieres), d.LignesChoisies[ListeMatieres]);
+  LignesSelectionnees(ListeDe(FicheListeClasses), d.LignesChoisies[ListeClasses]);
+  LignesSelectionnees(ListeDe(FicheListeEleves), d.LignesChoisies[ListeEleves]);
+  LignesSelectionnees(FicheListeGroupes != nullptr ? FicheListeGroupes->ListeGroupes : nullptr,
+                      d.LignesChoisies[ListeGroupes]);
+  ListeDeChoixEleves(d);
+  d.ClassesDansLOrdre = OrdreSelectionClasses;
+  d.ServiceChoisi = ServiceCourantSelection;
+  d.VueClasses = VuesDonneeClasse.Courante;
+  d.VueGroupes = VuesDonneeGroupe.Courante;
+  d.ReleveNotes = ReleveOuvert;
+  EtatEcrans e;
+  InterfaceEcrans().LireEtatEcrans(e);
+  d.Simulations = e.SimulationVisualisation;
+  d.Choix = ChoixDocuments;
+  d.Copies = NombreCopies;
+  d.AvecServicesSansNote = AvecServicesSansNote;
+  return d;
+}
