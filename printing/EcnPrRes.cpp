@@ -1,6 +1,6 @@
 #include "EcnPrRes.h"
 
-#include "KalImprimerAffichage.h"
+#include "DemandeImpression.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
 #include "SortieImpression.h"
@@ -77,7 +77,8 @@ void ParametrerImpressionResultats(int Tag, TDemandeImpression Demande,
         TFicheParamImpListeResult fiche;
         fiche.Tag = Tag;
         const int resultat = fiche.Executer();
-        PrendreChoixImpression(Demande);
+        Demande.Choix = ChoixDocuments;
+        Demande.Copies = NombreCopies;
         return resultat;
       },
       [&Moteur, &Demande] {
