@@ -68,7 +68,11 @@ Banc& LeBanc() {
 
 void BM_BulletinsDeToutesLesClasses(benchmark::State& State) {
   Banc& banc = LeBanc();
-  for (auto _ : State) MoteurImpressionBulletins(DemandeImpressionEcrans());
+  TDemandeImpression demande;
+  demande.Onglet = OngletBulletins;
+  demande.Liste = 3;
+  demande.Choix = ChoixTout;
+  for (auto _ : State) MoteurImpressionBulletins(demande);
   State.counters["bulletins"] = static_cast<double>(DernierBilanBulletins.Imprimes);
   State.counters["ignores"] = static_cast<double>(DernierBilanBulletins.Ignores);
   // Pages per second of wall time: the target is 100.

@@ -42,7 +42,11 @@ Banc& LeBanc() {
 
 void BM_ListesDeNotesDeToutesLesClasses(benchmark::State& State) {
   LeBanc();
-  for (auto _ : State) MoteurListeNotes(DemandeImpressionEcrans(), false);
+  TDemandeImpression demande;
+  demande.Onglet = OngletNotes;
+  demande.Liste = 3;
+  demande.Choix = ChoixTout;
+  for (auto _ : State) MoteurListeNotes(demande, false);
   State.counters["services"] = static_cast<double>(NombreEnregistrements(TableServices));
 }
 BENCHMARK(BM_ListesDeNotesDeToutesLesClasses)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -46,7 +46,11 @@ Banc& LeBanc() {
 
 void BM_RelevesDeToutesLesClasses(benchmark::State& State) {
   Banc& banc = LeBanc();
-  for (auto _ : State) MoteurRelevesNotes(DemandeImpressionEcrans());
+  TDemandeImpression demande;
+  demande.Onglet = OngletNotes;
+  demande.Liste = 3;
+  demande.Choix = ChoixTout;
+  for (auto _ : State) MoteurRelevesNotes(demande);
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {banc.Fichier});
   info.waitForFinished(60000);

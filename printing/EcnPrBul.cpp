@@ -1,7 +1,8 @@
 #include "EcnPrBul.h"
 
-#include "EcnOngletMiseEnPage.h"
 #include "DemandeEcrans.h"
+#include "DemandeImpression.h"
+#include "EcnOngletMiseEnPage.h"
 #include "FichePrevoir.h"
 #include "KalImprimerAffichage.h"
 #include "KalPrBul.h"

@@ -78,7 +78,8 @@ void ParametrerImpressionResultats(int Tag, TDemandeImpression Demande,
         TFicheParamImpListeResult fiche;
         fiche.Tag = Tag;
         const int resultat = fiche.Executer();
-        PrendreChoixImpression(Demande);
+        Demande.Choix = ChoixDocuments;
+        Demande.Copies = NombreCopies;
         return resultat;
       },
       [&Moteur, &Demande] {

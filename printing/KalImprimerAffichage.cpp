@@ -16,16 +16,10 @@
 #include "KalPrSim.h"
 #include "SortieImpression.h"
 
-#include "EcnAffDonneeClasse.h"
-#include "EcnAffReleve.h"
-#include "EcnLstEleveSelection.h"
-#include "EcnLstService.h"
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
 #include "Interaction.h"
 #include "KalShell.h"
-#include "Stockage.h"
-#include "TableInd.h"
 #include "Traduc.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "KalPrBul.h"
 
 #include "DemandeImpression.h"
-#include "FichePrevoir.h"
 #include "Kalprutl.h"
 
 #include "Dates.h"
@@ -1317,7 +1316,7 @@ void MoteurImpressionBulletins(const TDemandeImpression& Demande) {
         }
       }
     }
-    if (FichePrevoir) FichePrevoir->BtnSuivant->setEnabled(false);
+    DernierePageImprimee();
     MontrerDernierApercu();
   }
   if (!ignores.isEmpty())

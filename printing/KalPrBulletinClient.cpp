@@ -1,7 +1,6 @@
 #include "KalPrBulletinClient.h"
 
 #include "DemandeImpression.h"
-#include "FichePrevoir.h"
 #include "KalPrBul.h"
 #include "Kalprutl.h"
 
@@ -391,7 +390,7 @@ void MoteurImpressionAppreciations(const TDemandeImpression& Demande, uint32_t L
     }
   }
   if (!VekCanvasDestination.SurImprimante()) {
-    if (FichePrevoir) FichePrevoir->BtnSuivant->setEnabled(false);
+    DernierePageImprimee();
     MontrerDernierApercu();
   }
 }

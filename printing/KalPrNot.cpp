@@ -1,7 +1,6 @@
 #include "KalPrNot.h"
 
 #include "DemandeImpression.h"
-#include "FichePrevoir.h"
 #include "Kalprutl.h"
 
 #include "KalAffNote.h"
@@ -452,7 +451,7 @@ void MoteurListeNotes(const TDemandeImpression& Demande, bool Chronologique) {
     }
   }
   if (!VekCanvasDestination.SurImprimante()) {
-    if (FichePrevoir) FichePrevoir->BtnSuivant->setEnabled(false);
+    DernierePageImprimee();
     if (!m.Imprime)
       FermerApercu();
     else

@@ -1,7 +1,6 @@
 #include "KalPrRel.h"
 
 #include "DemandeImpression.h"
-#include "FichePrevoir.h"
 #include "KalPrBul.h"
 #include "Kalprutl.h"
 
@@ -603,7 +602,7 @@ void MoteurRelevesNotes(const TDemandeImpression& Demande) {
         TraiterMessagesEnAttente();
       }
     }
-    if (FichePrevoir) FichePrevoir->BtnSuivant->setEnabled(false);
+    DernierePageImprimee();
     MontrerDernierApercu();
   }
 }

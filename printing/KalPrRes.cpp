@@ -1,7 +1,6 @@
 #include "KalPrRes.h"
 
 #include "DemandeImpression.h"
-#include "FichePrevoir.h"
 #include "Kalprutl.h"
 
 #include "KalAffResultatClasseMoyenne.h"
@@ -292,7 +291,7 @@ void CommencerTravail(uint8_t Portrait) {
 
 void MontrerFinApercu() {
   if (VekCanvasDestination.SurImprimante()) return;
-  if (FichePrevoir) FichePrevoir->BtnSuivant->setEnabled(false);
+  DernierePageImprimee();
   MontrerDernierApercu();
 }
 
