@@ -14,7 +14,7 @@
 # Usage: Cloture.sh [--toutes-regles] [source folder]; --toutes-regles also runs d and e.
 set -euo pipefail
 
-REGLE_MOTEURS_ACTIVE=0  # switched on once the print engines take a request
+REGLE_MOTEURS_ACTIVE=1
 REGLE_MODIFIEE_ACTIVE=1
 
 if [ "${1:-}" = --toutes-regles ]; then
