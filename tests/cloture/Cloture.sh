@@ -11,17 +11,9 @@
 #   d. a print engine including a form header;
 #   e. MarquerBaseModifiee outside model/ and base/.
 # Comments and string literals are not read. Tests and benchmarks are not fenced.
-# Usage: Cloture.sh [--toutes-regles] [source folder]; --toutes-regles also runs d and e.
+# Usage: Cloture.sh [source folder].
 set -euo pipefail
 
-REGLE_MOTEURS_ACTIVE=1
-REGLE_MODIFIEE_ACTIVE=1
-
-if [ "${1:-}" = --toutes-regles ]; then
-  REGLE_MOTEURS_ACTIVE=1
-  REGLE_MODIFIEE_ACTIVE=1
-  shift
-fi
 cd "${1:-$(dirname "$0")/../..}"
 
 dossiers=()
@@ -37,7 +29,7 @@ tables=$(find $(ls -d model base 2>/dev/null) -name '*.h' 2>/dev/null | sort | x
 [ -n "$tables" ] || tables='Aucune_Table_D_Entite'
 
 fautes=$(find "${dossiers[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort |
-xargs awk -v TABLES="$tables" -v MOTEURS="$REGLE_MOTEURS_ACTIVE" -v MODIFIEE="$REGLE_MODIFIEE_ACTIVE" '
+xargs awk -v TABLES="$tables" '
 function signaler(regle) {
   printf "%s:%d: %s: %s\n", FILENAME, FNR, regle, ligneBrute
 }
@@ -94,7 +86,7 @@ FNR == 1 {
     reste = ""
   }
   # The include line is read as written: its file name is a string.
-  if (MOTEURS == 1 && moteur && $0 ~ formes) signaler("print engine includes a form header")
+  if (moteur && $0 ~ formes) signaler("print engine includes a form header")
   if (code ~ /^[ \t]*$/) next
   if (ecrituresGardees && (code ~ ecritures || code ~ copies))
     signaler("entity table written outside the model (call the model operation)")
@@ -104,7 +96,7 @@ FNR == 1 {
     signaler("hand-made event loop (use TBoucleSaisie or a QEventLoop)")
   if (code ~ /(^|[^A-Za-z0-9_])extern[ \t]+(const[ \t]+)?std::function/)
     signaler("extern std::function (a hook global: use an interface)")
-  if (MODIFIEE == 1 && !modele && code ~ /(^|[^A-Za-z0-9_])MarquerBaseModifiee[ \t]*\(/)
+  if (!modele && code ~ /(^|[^A-Za-z0-9_])MarquerBaseModifiee[ \t]*\(/)
     signaler("MarquerBaseModifiee outside the model")
 }
 ')

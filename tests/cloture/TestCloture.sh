@@ -122,12 +122,10 @@ verifier() {  # verifier <what> <expected exit code> <expected lines> <fence arg
   fi
 }
 
-fautes=$(grep -rnE '// faute$' --include='*.cpp' --include='*.h' . | cut -d: -f1,2 | sed 's|^\./||' | LC_ALL=C sort)
 toutes=$(grep -rnE '// faute( toutes)?$' --include='*.cpp' --include='*.h' . | cut -d: -f1,2 | sed 's|^\./||' | LC_ALL=C sort)
-verifier "rules a-c" 1 "$fautes"
-verifier "all rules" 1 "$toutes" --toutes-regles
+verifier "all rules" 1 "$toutes"
 
 grep -rlE '// faute' . | xargs rm
-verifier "good lines only" 0 "" --toutes-regles
+verifier "good lines only" 0 ""
 
 exit $((echecs > 0))

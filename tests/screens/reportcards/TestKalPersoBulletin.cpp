@@ -370,7 +370,7 @@ TEST_F(ActionsPerso, LaMoyenneDeLaDisciplineNeSeBasculeQuAvecLesSousServices) {
   EXPECT_EQ(Lire(AnglaisA).AfficherMoyenneDiscipline, 0);
   EXPECT_EQ(Lire(PartieLatinA).AfficherMoyenneDiscipline, 0);
   EXPECT_EQ(TableLignesPerso->AfficherMoyenneDiscipline, 0);
-  EXPECT_EQ(Marques, 1);
+  EXPECT_EQ(Marques, 2) << "une marque par action";
   ASSERT_TRUE(AllerLigneDe("Maths"));
   EXPECT_FALSE(SousMatieresLignePerso());
 
