@@ -11,10 +11,20 @@ option(ESKOLAN_PCH "Precompile the Qt, standard and GoogleTest headers of each t
 set(ESKOLAN_PCH_QTCORE <QString> <cstdint> <functional> <memory> <string> <vector>)
 set(ESKOLAN_PCH_QTWIDGETS ${ESKOLAN_PCH_QTCORE} <QPainter> <QWidget>)
 
-# eskolan_precompile(target headers...): the target's precompiled headers, when they are on.
+# eskolan_precompile(target headers...): the target's precompiled headers, when they are on. The
+# first target of a set of headers precompiles them; the others reuse its file, which keeps the
+# build folder small (one precompiled set of the widget headers weighs about 150 MB).
 function(eskolan_precompile target)
-  if(ESKOLAN_PCH)
+  if(NOT ESKOLAN_PCH)
+    return()
+  endif()
+  string(MD5 jeu "${ARGN}")
+  get_property(donneur GLOBAL PROPERTY eskolan_pch_${jeu})
+  if(donneur)
+    target_precompile_headers(${target} REUSE_FROM ${donneur})
+  else()
     target_precompile_headers(${target} PRIVATE ${ARGN})
+    set_property(GLOBAL PROPERTY eskolan_pch_${jeu} ${target})
   endif()
 endfunction()
 
@@ -39,6 +49,9 @@ endif()
 function(eskolan_library name)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES;PRECOMPILE" ${ARGN})
   add_library(${name} ${ESKOLAN_LIBRARY_TYPE} ${ARG_SOURCES})
+  # No "<name>_EXPORTS" macro: nothing reads it, and it would make each library's precompiled
+  # headers unusable by the others.
+  set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   eskolan_precompile(${name} ${ARG_PRECOMPILE})
