@@ -47,6 +47,7 @@
 #include <QRadioButton>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -681,6 +682,58 @@ TEST_F(Demarrage, LesCommandesDuMenuSuiventLEtatDuProgramme) {
   afficher("CmdImporterElevesGEP");
   fermeture.stop();
   EXPECT_EQ(titre, QString::fromUtf8("Importer les élèves de GEP"));
+
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
+}
+
+// "Récupérer une base compactée" from the started program's menu, on a file that is no zip
+// archive: the reason is told in French and the file chosen as the target is not written.
+TEST_F(Demarrage, UneArchiveIllisibleRecupereeDuMenuSeDitEnFrancais) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
+  const QString casse = donnees.filePath("casse.zip"), cible = donnees.filePath("restauree.kal");
+  {
+    QFile f(casse);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK pas une archive");
+  }
+  Reponses reponses;
+  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+  ASSERT_TRUE(Demarrer({chemin}));
+  minuterie.reset();
+  InteractionScriptee interaction;
+  FixerInteraction(&interaction);
+  ASSERT_TRUE(FichierKAL.Charge());
+  Attendre(20);
+  FicheMenus->GererInactivite();
+
+  // The two file dialogs: the archive to read, then the base to write.
+  QStringList titres;
+  QTimer dialogues;
+  dialogues.setInterval(5);
+  QObject::connect(&dialogues, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (d == nullptr || !d->isVisible()) return;
+    titres << d->windowTitle();
+    d->selectFile(titres.size() == 1 ? casse : cible);
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  dialogues.start();
+  QAction* recuperer = FicheMenus->Element("RecuprerUneBaseCompactee");
+  ASSERT_TRUE(recuperer != nullptr && recuperer->isVisible() && recuperer->isEnabled());
+  recuperer->trigger();
+  dialogues.stop();
+  EXPECT_EQ(titres, (QStringList{QString::fromUtf8("Choix d'une archive à récupérer"),
+                                 QString::fromUtf8("Choix du répertoire où décompacter l'archive")}));
+  ASSERT_EQ(interaction.Messages.size(), 1u);
+  EXPECT_EQ(interaction.Messages[0], QString::fromUtf8("Archive illisible : ") + casse +
+                                         QString::fromUtf8(" (ce fichier n'est pas une archive zip)"));
+  EXPECT_FALSE(QFileInfo::exists(cible));
+  EXPECT_TRUE(FichierKAL.Charge()) << "la base ouverte le reste";
 
   interaction.ReponseParDefaut = mrNo;
   EXPECT_TRUE(EcranPrincipal->close());
