@@ -74,6 +74,8 @@ void Attendre(int Millisecondes) {
 struct Reponses {
   bool Enseignant = false;
   bool AnnulerEntree = false;
+  // The teacher login: typed when a name is given, cancelled otherwise.
+  QString Nom, MotDePasse;
   int Dialogues[5] = {};
   int Autres = 0;
 };
@@ -88,6 +90,10 @@ QTimer* Repondre(Reponses& R) {
       ++R.Dialogues[f->TypeDialogue];
       if (f->TypeDialogue == 1 && !R.AnnulerEntree) {
         (R.Enseignant ? f->RadioEnseignant : f->RadioChef)->click();
+        f->BtnOkClick();
+      } else if (f->TypeDialogue == 2 && !R.Nom.isEmpty()) {
+        f->UserName->setText(R.Nom);
+        f->Password->setText(R.MotDePasse);
         f->BtnOkClick();
       } else {
         f->BtnCancel->click();
@@ -688,6 +694,66 @@ TEST_F(Demarrage, LesCommandesDuMenuSuiventLEtatDuProgramme) {
   FixerInteraction(nullptr);
   Terminer();
   LibererRegistre();
+}
+
+// A teacher logged in to a base whose head allows report-card printing is offered the print
+// command on the report cards.
+TEST_F(Demarrage, UnEnseignantAutoriseImprimeLesBulletins) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  {
+    EcoleServices ecole;
+    ecole.Creer();
+    AllerAEnregistrement(TableProfesseurs, ecole.Martin);
+    CoderMotDePasse("SECRET", TableProfesseurs->MotDePasse);
+    ModifierEnregistrement(TableProfesseurs);
+    AutoriserImprBulletin = 1;
+    ASSERT_TRUE(EcrireBase(chemin, false));
+    LibererBase();
+    FichierKAL.FixerCharge(false);
+  }
+  AutoriserImprBulletin = 0;
+  Reponses reponses;
+  reponses.Enseignant = true;
+  reponses.Nom = QStringLiteral("MARTIN");
+  reponses.MotDePasse = QStringLiteral("SECRET");
+  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+  ASSERT_TRUE(Demarrer({chemin}));
+  minuterie.reset();
+  InteractionScriptee interaction;
+  FixerInteraction(&interaction);
+  ASSERT_TRUE(FichierKAL.Charge());
+  ASSERT_GT(ProfesseurCourant, 1u);
+  auto afficher = [](const char* Element) {
+    QAction* a = FicheMenus->Element(Element);
+    ASSERT_NE(a, nullptr) << Element;
+    a->trigger();
+    Attendre(20);
+    FicheMenus->GererInactivite();
+  };
+  auto offert = [](const char* Element) {
+    const QAction* a = FicheMenus->Element(Element);
+    return a != nullptr && a->isVisible() && a->isEnabled();
+  };
+  Attendre(20);
+  FicheMenus->GererInactivite();
+  afficher("MenuAfficherSaisieAppreciations");
+  ASSERT_EQ(OngletCourant, 5);
+  ASSERT_TRUE(EtatProgrammeCourant().Ecrans.BulletinsAffiches);
+  EXPECT_TRUE(offert("CmdImpressionContexte"));
+  EXPECT_TRUE(FicheMenus->PrintBtn->isEnabled());
+  // Without the head's leave he does not print them.
+  AutoriserImprBulletin = 0;
+  FicheMenus->GererInactivite();
+  EXPECT_FALSE(offert("CmdImpressionContexte"));
+  EXPECT_FALSE(FicheMenus->PrintBtn->isEnabled());
+
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
+  EntreeEnseignant = false;
+  EntreeEnseignantDemarrage = false;
 }
 
 // "Récupérer une base compactée" from the started program's menu, on a file that is no zip
