@@ -496,6 +496,8 @@ TFicheAffichageInfosEleveIdent::TFicheAffichageInfosEleveIdent(QWidget* Parent) 
     };
   };
   TProcedureEdition editionOption;
+  // A double click on an option's cell opens the subjects, for those who may edit.
+  if (PeutEditer()) ListeOptions->SetVekOptions(AvecModification);
   if (PeutEditer())
     editionOption = [this](TVekStringList* L, int32_t, int32_t ARow, int32_t& Pas, bool& Continuer) {
       ModifierOptionEleve(ARow - L->FixedRows() + 1);
