@@ -929,7 +929,8 @@ void TFicheAffichageInfosEleveIdent::ModifierOptionEleve(int32_t Rang) {
   FEleve = NumeroEnregistrement(TableEleves);
   if (ChoisirMatiereSelection(ListeOptions, true) && FicheSelection != nullptr) {
     const int32_t m = FicheSelection->NumeroSelectionne();
-    if (m > 0) ModifierOptionEleveRang(FEleve, static_cast<uint32_t>(Rang), static_cast<uint32_t>(m));
+    if (m > 0 && OptionEleveLibre(FEleve, static_cast<uint32_t>(Rang), static_cast<uint32_t>(m)))
+      ModifierOptionEleveRang(FEleve, static_cast<uint32_t>(Rang), static_cast<uint32_t>(m));
   }
   ListeOptions->InvaliderListe();
 }
