@@ -215,7 +215,8 @@ void TFicheAnneePrecedente::ChoisirOptionAnneePrecedente(int32_t Rang) {
   }
   if (ChoisirMatiereSelection(ListeOptionsAnneePrecedente, true) && FicheSelection != nullptr) {
     const int32_t m = FicheSelection->NumeroSelectionne();
-    if (m > 0) ModifierOptionEleveRang(eleve, static_cast<uint32_t>(Rang), static_cast<uint32_t>(m), 0);
+    if (m > 0 && OptionEleveLibre(eleve, static_cast<uint32_t>(Rang), static_cast<uint32_t>(m), 0))
+      ModifierOptionEleveRang(eleve, static_cast<uint32_t>(Rang), static_cast<uint32_t>(m), 0);
   }
   ListeOptionsAnneePrecedente->InvaliderListe();
 }

@@ -496,6 +496,8 @@ TFicheAffichageInfosEleveIdent::TFicheAffichageInfosEleveIdent(QWidget* Parent) 
     };
   };
   TProcedureEdition editionOption;
+  // A double click on an option's cell opens the subjects, for those who may edit.
+  if (PeutEditer()) ListeOptions->SetVekOptions(AvecModification);
   if (PeutEditer())
     editionOption = [this](TVekStringList* L, int32_t, int32_t ARow, int32_t& Pas, bool& Continuer) {
       ModifierOptionEleve(ARow - L->FixedRows() + 1);
@@ -927,7 +929,8 @@ void TFicheAffichageInfosEleveIdent::ModifierOptionEleve(int32_t Rang) {
   FEleve = NumeroEnregistrement(TableEleves);
   if (ChoisirMatiereSelection(ListeOptions, true) && FicheSelection != nullptr) {
     const int32_t m = FicheSelection->NumeroSelectionne();
-    if (m > 0) ModifierOptionEleveRang(FEleve, static_cast<uint32_t>(Rang), static_cast<uint32_t>(m));
+    if (m > 0 && OptionEleveLibre(FEleve, static_cast<uint32_t>(Rang), static_cast<uint32_t>(m)))
+      ModifierOptionEleveRang(FEleve, static_cast<uint32_t>(Rang), static_cast<uint32_t>(m));
   }
   ListeOptions->InvaliderListe();
 }

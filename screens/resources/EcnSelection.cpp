@@ -623,10 +623,9 @@ QRect RectangleEcran(QWidget* Controle) {
 
 namespace {
 
-// One bold title and texts from NomElement, with a "none" text for the reserved record.
-void DefinirColonneElements(TVekStringList* Liste, const QString& Titre, int32_t Largeur, const QString& Aucun) {
-  Liste->ViderColonnes();
-  auto donnee = [Aucun](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
+// Texts from NomElement in bold, with a "none" text for the reserved record.
+TProcedureDessin DessinElements(const QString& Aucun) {
+  return [Aucun](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
     QPainter* p = L->Canvas();
     if (p == nullptr || FicheSelection == nullptr || !FicheSelection->AllerALigne(ARow + 1)) return;
     const bool choisie = (Etat & gdSelected) != 0;
@@ -645,7 +644,24 @@ void DefinirColonneElements(TVekStringList* Liste, const QString& Titre, int32_t
     else
       p->drawText(R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, NomElement(genre, numero));
   };
-  Liste->AjouterColonne(Titre, Largeur, {}, {}, donnee, {}, QString());
+}
+
+// The subjects: a square of the subject's equivalence colour (white on the "none" row), then
+// the labels.
+void DefinirColonnesMatieres(TVekStringList* Liste, const QString& Aucune) {
+  Liste->ViderColonnes();
+  auto carre = [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
+    QPainter* p = L->Canvas();
+    if (p == nullptr || FicheSelection == nullptr || !FicheSelection->AllerALigne(ARow + 1)) return;
+    p->fillRect(R, (Etat & gdSelected) != 0 ? QColor(0, 0, 128) : QColor(Qt::white));
+    uint32_t couleur = clWhite;
+    QString nom;
+    if (TableSelection->Cle != 0 && Aller(TableMatieres, static_cast<uint32_t>(TableSelection->Numero)))
+      CouleurNomMetaMatiere(TableMatieres->MetaMatiere, couleur, nom);
+    p->fillRect(R.adjusted(3, 2, -3, -2), CouleurQt(static_cast<TCouleur>(couleur)));
+  };
+  Liste->AjouterColonne(QStringLiteral("1"), 30, {}, {}, carre, {}, QString());
+  Liste->AjouterColonne(QStringLiteral("2"), 170, {}, {}, DessinElements(Aucune), {}, QString());
 }
 
 bool Choisir(QWidget* Controle, uint8_t Genre, bool PremiereLigne, const QString& Titre, int32_t Largeur,
@@ -654,7 +670,13 @@ bool Choisir(QWidget* Controle, uint8_t Genre, bool PremiereLigne, const QString
   FicheSelection->setWindowTitle(Titre);
   FicheSelection->BoutonAnnuler->setText(TitreAnnuler.isEmpty() ? Traduire("FicSelecBtnAnnuler", QStringLiteral("Annuler"))
                                                                 : TitreAnnuler);
-  DefinirColonneElements(FicheSelection->ListeSelection, QStringLiteral("1"), Largeur, Aucun);
+  TVekStringList* liste = FicheSelection->ListeSelection;
+  if (Genre == 2) {
+    DefinirColonnesMatieres(liste, Aucun);
+  } else {
+    liste->ViderColonnes();
+    liste->AjouterColonne(QStringLiteral("1"), Largeur, {}, {}, DessinElements(Aucun), {}, QString());
+  }
   FicheSelection->RemplirSelection(Genre, {}, false, PremiereLigne);
   return FicheSelection->AfficherSelection(RectangleEcran(Controle), FicheSelection->NombreLignesSelection(), false,
                                            {}, {}) == mrOk;

@@ -47,6 +47,7 @@
 #include <QRadioButton>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -73,6 +74,8 @@ void Attendre(int Millisecondes) {
 struct Reponses {
   bool Enseignant = false;
   bool AnnulerEntree = false;
+  // The teacher login: typed when a name is given, cancelled otherwise.
+  QString Nom, MotDePasse;
   int Dialogues[5] = {};
   int Autres = 0;
 };
@@ -87,6 +90,10 @@ QTimer* Repondre(Reponses& R) {
       ++R.Dialogues[f->TypeDialogue];
       if (f->TypeDialogue == 1 && !R.AnnulerEntree) {
         (R.Enseignant ? f->RadioEnseignant : f->RadioChef)->click();
+        f->BtnOkClick();
+      } else if (f->TypeDialogue == 2 && !R.Nom.isEmpty()) {
+        f->UserName->setText(R.Nom);
+        f->Password->setText(R.MotDePasse);
         f->BtnOkClick();
       } else {
         f->BtnCancel->click();
@@ -681,6 +688,118 @@ TEST_F(Demarrage, LesCommandesDuMenuSuiventLEtatDuProgramme) {
   afficher("CmdImporterElevesGEP");
   fermeture.stop();
   EXPECT_EQ(titre, QString::fromUtf8("Importer les élèves de GEP"));
+
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
+}
+
+// A teacher logged in to a base whose head allows report-card printing is offered the print
+// command on the report cards.
+TEST_F(Demarrage, UnEnseignantAutoriseImprimeLesBulletins) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  {
+    EcoleServices ecole;
+    ecole.Creer();
+    AllerAEnregistrement(TableProfesseurs, ecole.Martin);
+    CoderMotDePasse("SECRET", TableProfesseurs->MotDePasse);
+    ModifierEnregistrement(TableProfesseurs);
+    AutoriserImprBulletin = 1;
+    ASSERT_TRUE(EcrireBase(chemin, false));
+    LibererBase();
+    FichierKAL.FixerCharge(false);
+  }
+  AutoriserImprBulletin = 0;
+  Reponses reponses;
+  reponses.Enseignant = true;
+  reponses.Nom = QStringLiteral("MARTIN");
+  reponses.MotDePasse = QStringLiteral("SECRET");
+  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+  ASSERT_TRUE(Demarrer({chemin}));
+  minuterie.reset();
+  InteractionScriptee interaction;
+  FixerInteraction(&interaction);
+  ASSERT_TRUE(FichierKAL.Charge());
+  ASSERT_GT(ProfesseurCourant, 1u);
+  auto afficher = [](const char* Element) {
+    QAction* a = FicheMenus->Element(Element);
+    ASSERT_NE(a, nullptr) << Element;
+    a->trigger();
+    Attendre(20);
+    FicheMenus->GererInactivite();
+  };
+  auto offert = [](const char* Element) {
+    const QAction* a = FicheMenus->Element(Element);
+    return a != nullptr && a->isVisible() && a->isEnabled();
+  };
+  Attendre(20);
+  FicheMenus->GererInactivite();
+  afficher("MenuAfficherSaisieAppreciations");
+  ASSERT_EQ(OngletCourant, 5);
+  ASSERT_TRUE(EtatProgrammeCourant().Ecrans.BulletinsAffiches);
+  EXPECT_TRUE(offert("CmdImpressionContexte"));
+  EXPECT_TRUE(FicheMenus->PrintBtn->isEnabled());
+  // Without the head's leave he does not print them.
+  AutoriserImprBulletin = 0;
+  FicheMenus->GererInactivite();
+  EXPECT_FALSE(offert("CmdImpressionContexte"));
+  EXPECT_FALSE(FicheMenus->PrintBtn->isEnabled());
+
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
+  EntreeEnseignant = false;
+  EntreeEnseignantDemarrage = false;
+}
+
+// "Récupérer une base compactée" from the started program's menu, on a file that is no zip
+// archive: the reason is told in French and the file chosen as the target is not written.
+TEST_F(Demarrage, UneArchiveIllisibleRecupereeDuMenuSeDitEnFrancais) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
+  const QString casse = donnees.filePath("casse.zip"), cible = donnees.filePath("restauree.kal");
+  {
+    QFile f(casse);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK pas une archive");
+  }
+  Reponses reponses;
+  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+  ASSERT_TRUE(Demarrer({chemin}));
+  minuterie.reset();
+  InteractionScriptee interaction;
+  FixerInteraction(&interaction);
+  ASSERT_TRUE(FichierKAL.Charge());
+  Attendre(20);
+  FicheMenus->GererInactivite();
+
+  // The two file dialogs: the archive to read, then the base to write.
+  QStringList titres;
+  QTimer dialogues;
+  dialogues.setInterval(5);
+  QObject::connect(&dialogues, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (d == nullptr || !d->isVisible()) return;
+    titres << d->windowTitle();
+    d->selectFile(titres.size() == 1 ? casse : cible);
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  dialogues.start();
+  QAction* recuperer = FicheMenus->Element("RecuprerUneBaseCompactee");
+  ASSERT_TRUE(recuperer != nullptr && recuperer->isVisible() && recuperer->isEnabled());
+  recuperer->trigger();
+  dialogues.stop();
+  EXPECT_EQ(titres, (QStringList{QString::fromUtf8("Choix d'une archive à récupérer"),
+                                 QString::fromUtf8("Choix du répertoire où décompacter l'archive")}));
+  ASSERT_EQ(interaction.Messages.size(), 1u);
+  EXPECT_EQ(interaction.Messages[0], QString::fromUtf8("Archive illisible : ") + casse +
+                                         QString::fromUtf8(" (ce fichier n'est pas une archive zip)"));
+  EXPECT_FALSE(QFileInfo::exists(cible));
+  EXPECT_TRUE(FichierKAL.Charge()) << "la base ouverte le reste";
 
   interaction.ReponseParDefaut = mrNo;
   EXPECT_TRUE(EcranPrincipal->close());

@@ -437,6 +437,19 @@ uint32_t MatiereOptionEleve(uint32_t Eleve, uint32_t Rang, uint8_t Annee) {
   return StatutTable == StatutTrouve ? TableRelationsMatiereEleve->Matiere : 0;
 }
 
+bool OptionEleveLibre(uint32_t Eleve, uint32_t Rang, uint32_t Matiere, uint8_t Annee) {
+  if (Matiere <= 1) return true;
+  for (uint32_t r = 1; r <= 6; ++r)
+    if (r != Rang && MatiereOptionEleve(Eleve, r, Annee) == Matiere) {
+      AfficherMessage(true,
+                      Traduire("KalAffInfosEleveIdentOptionDejaChoisie", "Cette matière est déjà l'option ") +
+                          QString::number(r) + Traduire("KalAffInfosEleveIdentDeLEleve", " de l'élève."),
+                      QString(), GenreAlerte, Boutons({BoutonOK}));
+      return false;
+    }
+  return true;
+}
+
 void ModifierOptionEleveRang(uint32_t Eleve, uint32_t Rang, uint32_t Matiere, uint8_t Annee) {
   if (TableRelationsMatiereEleve == nullptr || Eleve == 0 || Rang == 0) return;
   const uint32_t actuelle = MatiereOptionEleve(Eleve, Rang, Annee);

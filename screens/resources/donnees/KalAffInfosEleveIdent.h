@@ -84,5 +84,8 @@ bool SupprimerCiviliteChoisie();
 // A subject the student already holds at another rank changes nothing. The base is marked
 // modified.
 void ModifierOptionEleveRang(uint32_t Eleve, uint32_t Rang, uint32_t Matiere, uint8_t Annee = 1);
+// False, with a message naming the rank, when the student already holds the subject at
+// another rank of that year (an option is held once); true otherwise, "none" included.
+bool OptionEleveLibre(uint32_t Eleve, uint32_t Rang, uint32_t Matiere, uint8_t Annee = 1);
 // The subject of the student's option at that rank, 0 when none.
 uint32_t MatiereOptionEleve(uint32_t Eleve, uint32_t Rang, uint8_t Annee = 1);

@@ -185,6 +185,42 @@ TEST_F(PageAnneePrecedente, UneOptionChoisieSurUnRangOccupeSInsere) {
   FicheSelection = nullptr;
 }
 
+// Choosing on rank 3, through a double click, the subject already held at rank 1: the pick
+// list closes on a message naming that rank and the options stay as they were.
+TEST_F(PageAnneePrecedente, UneMatiereDejaOptionEstRefuseeAvecSonRang) {
+  const uint32_t ang = Matiere("ANG"), esp = Matiere("ESP");
+  ModifierOptionEleveRang(Jean, 1, ang, 0);
+  ModifierOptionEleveRang(Jean, 3, esp, 0);
+  FicheSelection = new TFicheSelection;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [ang] {
+    if (FicheSelection == nullptr || !FicheSelection->isVisible()) return;
+    TVekStringList* l = FicheSelection->ListeSelection;
+    for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
+      if (FicheSelection->AllerALigne(r) && TableSelection->Numero == static_cast<int32_t>(ang)) {
+        l->ViderSelection();
+        l->SelectionnerLigne(static_cast<uint32_t>(r));
+        FicheSelection->ListeSelectionSurSelection();
+        FicheSelection->BoutonValiderClick();
+        return;
+      }
+    FicheSelection->reject();
+  });
+  pilote.start(5);
+  TVekStringList* l = Fiche()->ListeOptionsAnneePrecedente;
+  const QPoint cellule = l->CellRect(2, l->FixedRows() + 2).center();
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+  QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+  pilote.stop();
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("Cette matière est déjà l'option 1 de l'élève."));
+  std::vector<uint32_t> rangs;
+  for (uint32_t r = 1; r <= 6; ++r) rangs.push_back(MatiereOptionEleve(Jean, r, 0));
+  EXPECT_EQ(rangs, (std::vector<uint32_t>{ang, 0, esp, 0, 0, 0}));
+  delete FicheSelection;
+  FicheSelection = nullptr;
+}
+
 TEST_F(PageAnneePrecedente, SansEleveEtPourUnEnseignant) {
   TFicheAnneePrecedente* f = Fiche();
   ViderEnsemble(DescripteursListesRessources[5].Selection);

@@ -509,6 +509,46 @@ TEST_F(PageIdentite, OptionChoisieDansLaListeDesMatieres) {
   FicheSelection = nullptr;
 }
 
+// The user's way to an option: a double click on the code cell of rank 3 opens the subjects;
+// the subject chosen there becomes the option of that rank.
+TEST_F(PageIdentite, UnDoubleClicSurUneOptionOuvreLesMatieres) {
+  Hote.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Hote));
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  ViderMatiere(*TableMatieres);
+  TableMatieres->Code = "LAT";
+  TableMatieres->Libelle = "Latin";
+  ASSERT_TRUE(AjouterMatiere(0, false));
+  const int32_t latin = static_cast<int32_t>(NumeroEnregistrement(TableMatieres));
+  FicheSelection = new TFicheSelection;
+  int ouvertures = 0;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [latin, &ouvertures] {
+    if (FicheSelection == nullptr || !FicheSelection->isVisible()) return;
+    ++ouvertures;
+    TVekStringList* l = FicheSelection->ListeSelection;
+    for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
+      if (FicheSelection->AllerALigne(r) && TableSelection->Numero == latin) {
+        l->ViderSelection();
+        l->SelectionnerLigne(static_cast<uint32_t>(r));
+        FicheSelection->ListeSelectionSurSelection();
+        FicheSelection->BoutonValiderClick();
+        return;
+      }
+    FicheSelection->reject();
+  });
+  pilote.start(5);
+  TVekStringList* l = f->ListeOptions;
+  const QPoint cellule = l->CellRect(1, l->FixedRows() + 2).center();
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+  QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+  pilote.stop();
+  EXPECT_EQ(ouvertures, 1);
+  EXPECT_EQ(MatiereOptionEleve(Dupont, 3), static_cast<uint32_t>(latin));
+  delete FicheSelection;
+  FicheSelection = nullptr;
+}
+
 }  // namespace
 
 namespace {

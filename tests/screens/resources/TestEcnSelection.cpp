@@ -3,7 +3,11 @@
 #include "../../model/EcoleDevoirs.h"
 
 #include "EcnOnglets.h"
+#include "KalMatiere.h"
+#include "KalMetaMatiere.h"
+#include "VCLListe.h"
 
+#include <QImage>
 #include <QPushButton>
 #include <QTimer>
 
@@ -189,6 +193,39 @@ TEST_F(Selection, ChoixValide) {
   EXPECT_EQ(choix, 2);
   EXPECT_EQ(FicheSelection->BoutonAnnuler->text(), "Fermer");
   EXPECT_EQ(FicheSelection->windowTitle(), "Notation");
+}
+
+// The subject pick list: a square of the subject's equivalence colour, white on the "Aucune"
+// row, beside the labels.
+TEST_F(Selection, LesMatieresAvecLaCouleurDeLeurEquivalence) {
+  AllerAEnregistrement(TableMetaMatieres, Langues);
+  TableMetaMatieres->Couleur = 0x0000FF;  // red
+  ModifierEnregistrement(TableMetaMatieres);
+  QWidget controle;
+  controle.setGeometry(10, 10, 80, 20);
+  std::vector<int32_t> largeurs;
+  QColor carreAucune, carreAnglais;
+  QString nomAnglais;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (!FicheSelection->isVisible()) return;
+    TVekStringList* l = FicheSelection->ListeSelection;
+    for (const char* c : {"1", "2"}) largeurs.push_back(l->LargeurColonneNommee(QString::fromLatin1(c)));
+    const QImage image = l->viewport()->grab().toImage();
+    for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r) {
+      if (!FicheSelection->AllerALigne(r)) continue;
+      const QPoint centre = l->CellRect(0, r - 1).center();
+      if (TableSelection->Cle == 0) carreAucune = image.pixelColor(centre);
+      if (TableSelection->Numero == static_cast<int32_t>(Anglais)) carreAnglais = image.pixelColor(centre);
+    }
+    FicheSelection->BoutonAnnuler->click();
+  });
+  pilote.start(20);
+  EXPECT_FALSE(ChoisirMatiereSelection(&controle, true));
+  pilote.stop();
+  EXPECT_EQ(largeurs, (std::vector<int32_t>{30, 170}));
+  EXPECT_EQ(carreAnglais, QColor(Qt::red));
+  EXPECT_EQ(carreAucune, QColor(Qt::white));
 }
 
 }  // namespace

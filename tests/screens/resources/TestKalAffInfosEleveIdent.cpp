@@ -429,4 +429,33 @@ TEST_F(InfosEleveIdent, OptionsDeLAnneePrecedente) {
   EXPECT_EQ(rangs(1), (std::vector<uint32_t>(6, 0))) << "l'année en cours n'est pas touchée";
 }
 
+// An option is held once a year: a subject held at another rank is refused with its rank
+// named; the same rank, "none", another subject or the other year are free.
+TEST_F(InfosEleveIdent, UneOptionNEstPriseQuUneFoisParAnnee) {
+  std::vector<uint32_t> m;
+  for (const char* code : {"ANG", "ESP", "LAT"}) {
+    ViderMatiere(*TableMatieres);
+    TableMatieres->Code = code;
+    TableMatieres->Libelle = code;
+    EXPECT_TRUE(AjouterMatiere(0, false));
+    m.push_back(NumeroEnregistrement(TableMatieres));
+  }
+  ModifierOptionEleveRang(Eleve, 1, m[0]);
+  ModifierOptionEleveRang(Eleve, 2, m[1], 0);
+  const struct {
+    uint32_t Rang, Matiere;
+    uint8_t Annee;
+    bool Libre;
+  } cas[] = {{3, m[0], 1, false}, {1, m[0], 1, true}, {3, 1, 1, true}, {3, m[2], 1, true},
+             {3, m[1], 1, true},  {4, m[1], 0, false}, {4, m[0], 0, true}};
+  for (const auto& c : cas) {
+    Interaction.Messages.clear();
+    EXPECT_EQ(OptionEleveLibre(Eleve, c.Rang, c.Matiere, c.Annee), c.Libre) << c.Rang << ' ' << int{c.Annee};
+    EXPECT_EQ(Interaction.Messages.size(), c.Libre ? 0u : 1u);
+  }
+  EXPECT_EQ(OptionEleveLibre(Eleve, 5, m[1], 0), false);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("Cette matière est déjà l'option 2 de l'élève."));
+}
+
 }  // namespace
