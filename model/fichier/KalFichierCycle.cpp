@@ -856,6 +856,10 @@ bool FermerBase() {
 
 void LibererBase() {
   FichierKAL.FixerCharge(false);
+  // Tables freed, nothing left to save: a half-built base (a failed import) may have marked them.
+  FichierKAL.FixerModifie(false);
+  FichierSauvegarde.FixerModifie(false);
+  MettreAJourTitre();
   DetruireToutesTables();
 }
 

@@ -133,6 +133,9 @@ TFicheImport::TFicheImport(uint8_t Genre, QWidget* Parent) : QDialog(Parent), FG
   GroupBoxContenu = new QGroupBox(this);
   auto* contenu = new QVBoxLayout(GroupBoxContenu);
   Commentaire = new QLabel(GroupBoxContenu);
+  // A refusal names the file and its size: room for two lines from the start.
+  Commentaire->setWordWrap(true);
+  Commentaire->setMinimumHeight(2 * Commentaire->fontMetrics().lineSpacing());
   JaugeImport = new QProgressBar(GroupBoxContenu);
   JaugeImport->setRange(0, 100);
   contenu->addWidget(Commentaire);

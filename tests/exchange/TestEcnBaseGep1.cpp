@@ -301,6 +301,8 @@ TEST_F(FicheBasesGEP1Test, ErrorDuringTheImportIsShownAndTheDialogCloses) {
   EXPECT_EQ(Fiche->result(), QDialog::Accepted);
   // No base open: neither the old one nor the half-built one; the data area is not shown.
   EXPECT_FALSE(FichierKAL.Charge());
+  EXPECT_FALSE(FichierKAL.Modifie());  // nothing to save, nothing for the automatic save
+  EXPECT_FALSE(FichierSauvegarde.Modifie());
   EXPECT_EQ(TableMatieres, nullptr);
   EXPECT_EQ(TableEleves, nullptr);
   EXPECT_EQ(OngletCourant, 0);

@@ -136,11 +136,24 @@ TEST_F(EcnImportTest, UnFichierQuiNEstPasUneListeEstRefuse) {
     ASSERT_TRUE(f.resize(c.Taille));
     f.close();
     TFicheImport fiche(ImportEleves);
+    fiche.show();
+    QCoreApplication::sendPostedEvents();
+    const int largeur = fiche.width();
     fiche.EditNomFichier->clear();
     QTest::keyClicks(fiche.EditNomFichier, f.fileName());
     EXPECT_EQ(fiche.Commentaire->text(), QString::fromUtf8(c.Commentaire));
     EXPECT_FALSE(fiche.BtnImporter->isEnabled());
     EXPECT_EQ(NombreEleves(), 0u);
+    // The whole reason is read in the dialog, none of it cut at its edge, and the dialog keeps
+    // its width.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(fiche.width(), largeur);
+    const QLabel* l = fiche.Commentaire;
+    const QRect place = l->contentsRect();
+    const QRect texte = l->fontMetrics().boundingRect(QRect(0, 0, place.width(), 10000),
+                                                      l->wordWrap() ? Qt::TextWordWrap : 0, l->text());
+    EXPECT_LE(texte.width(), place.width());
+    EXPECT_LE(texte.height(), place.height());
   }
 }
 

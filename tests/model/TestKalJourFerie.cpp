@@ -124,6 +124,9 @@ TEST_F(JoursFeries, LesPlagesSontLimiteesALAnneeScolaire) {
       // Clipping the second would give it the first one's last day: one range keeps both.
       {"deux plages finissant après l'année", {{300, 365}, {200, 375}}, {{200, 365}}},
       {"dernier jour déjà pris par une plage plus longue", {{200, 365}, {300, 375}}, {{200, 365}}},
+      // Overlapping ranges of older data: clipping one onto the other's first day keeps every day.
+      {"plage coupée sur le premier jour d'une autre", {{-5, 10}, {0, 5}}, {{0, 10}}},
+      {"plages chevauchantes dans l'année", {{10, 20}, {15, 25}, {40, 50}}, {{10, 25}, {40, 50}}},
   };
   for (const Cas& c : cas) {
     CreerTableJoursFeries();

@@ -22,6 +22,8 @@
 #include "EcnOnglets.h"
 #include "EcnPrincipal.h"
 #include "EcnVide.h"
+#include "EcnBaseGep1.h"
+#include "EcrivainDBase.h"
 #include "FicheSaisies.h"
 #include "Interaction.h"
 #include "InteractionScriptee.h"
@@ -56,6 +58,7 @@
 #include <QTranslator>
 #include <QCheckBox>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <vector>
 
@@ -800,6 +803,97 @@ TEST_F(Demarrage, UneArchiveIllisibleRecupereeDuMenuSeDitEnFrancais) {
                                          QString::fromUtf8(" (ce fichier n'est pas une archive zip)"));
   EXPECT_FALSE(QFileInfo::exists(cible));
   EXPECT_TRUE(FichierKAL.Charge()) << "la base ouverte le reste";
+
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
+}
+
+namespace {
+
+// The menus of the main window's bar.
+QList<QMenu*> MenusDeLaBarre() {
+  QList<QMenu*> menus;
+  for (QAction* a : EcranPrincipal->menuBar()->actions()) menus.push_back(a->menu());
+  return menus;
+}
+
+}  // namespace
+
+// "Construire une base à partir de GEP" from the menu, on an export whose students' file lacks a
+// field: the open base was closed first, the error is told, and the program is left as with no
+// base open: start menu and panel, no area, no table, nothing marked to save; "Nouvelle base"
+// then opens a base with no question.
+TEST_F(Demarrage, UneConstructionGEPEchoueeLaisseLeProgrammeSansBase) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true));
+  QTemporaryDir gep;
+  EcrivainDBase tmt({{"MATIMN", 'C', 6}, {"MATILC", 'C', 20}});
+  tmt.Ajouter({"FR", "FRANCAIS"});
+  tmt.Ecrire(gep.filePath("F_TMT.DBF"));
+  EcrivainDBase ind({{"NUMIND", 'N', 10}});
+  ind.Ajouter({"1"});
+  ind.Ecrire(gep.filePath("F_IND.DBF"));
+
+  Reponses reponses;
+  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+  ASSERT_TRUE(Demarrer({chemin}));
+  minuterie.reset();
+  InteractionScriptee interaction;
+  FixerInteraction(&interaction);
+  ASSERT_TRUE(FichierKAL.Charge());
+  FicheMenus->Element("MenuAfficherNotesSaisieClasse")->trigger();
+  Attendre(20);
+  ASSERT_EQ(OngletCourant, 3);
+  EcrireParametreSession(QStringLiteral("Base GEP"), gep.path());
+
+  QString titre;
+  QTimer construire;
+  construire.setInterval(5);
+  QObject::connect(&construire, &QTimer::timeout, [&titre] {
+    auto* f = dynamic_cast<TFicheBasesGEP1*>(QApplication::activeModalWidget());
+    if (f == nullptr || !f->isVisible() || !titre.isEmpty()) return;
+    titre = f->windowTitle();
+    f->BoutonCharger->click();
+  });
+  construire.start();
+  FicheMenus->Element("CmdConstruireDepuisGEP")->trigger();
+  construire.stop();
+  EXPECT_EQ(titre, QString::fromUtf8("Construire une base à partir de GEP"));
+  ASSERT_EQ(interaction.Messages.size(), 1u);
+  EXPECT_TRUE(interaction.Messages[0].startsWith(QStringLiteral("Pas de champ AINOMU dans le fichier ")))
+      << interaction.Messages[0].toStdString();
+  Attendre(20);
+  FicheMenus->GererInactivite();
+
+  // No base: neither the old one nor the half-built one.
+  EXPECT_FALSE(FichierKAL.Charge());
+  EXPECT_FALSE(FichierKAL.Modifie());
+  EXPECT_FALSE(FichierSauvegarde.Modifie());
+  for (const void* table : {static_cast<const void*>(TableMatieres), static_cast<const void*>(TableEleves),
+                            static_cast<const void*>(TableClasses), static_cast<const void*>(TableServices)})
+    EXPECT_EQ(table, nullptr);
+  EXPECT_EQ(FicheBasesGEP1, nullptr);
+  // The screens: the start menu and panel, no area, the caption without a base.
+  EXPECT_EQ(OngletCourant, 0);
+  EXPECT_EQ(EcranPrincipal->windowTitle(), QStringLiteral("Eskolan - Version 1.1.1.3"));
+  EXPECT_EQ(MenusDeLaBarre(), FicheMenus->MenuDebut);
+  ASSERT_NE(FicheVide, nullptr);
+  EXPECT_TRUE(FicheVide->PanelVide->isVisible());
+  // Nothing for the automatic save to write.
+  SauvegardeAutomatique();
+  EXPECT_TRUE(QDir(donnees.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
+
+  // A new base from there opens as usual, without a question about the failed one.
+  FicheMenus->Element("CmdNouvelleBase")->trigger();
+  Attendre(20);
+  FicheMenus->GererInactivite();
+  EXPECT_EQ(interaction.Messages.size(), 1u);
+  EXPECT_TRUE(FichierKAL.Charge());
+  EXPECT_NE(TableMatieres, nullptr);
+  EXPECT_EQ(MenusDeLaBarre(), FicheMenus->MenuCharge);
 
   interaction.ReponseParDefaut = mrNo;
   EXPECT_TRUE(EcranPrincipal->close());
