@@ -28,6 +28,7 @@
 
 #include "Dates.h"
 #include "TableInd.h"
+#include "VersionTables.h"
 
 #include <algorithm>
 #include <array>
@@ -794,8 +795,13 @@ TypeDate MomentDuRafraichissement() {
 }
 
 // The latest change of the tables the averages read (their records, memberships, settings and
-// Ecartis statistics): versions come from one counter.
+// Ecartis statistics): versions come from one counter. While no table at all has changed since
+// the last look, the answer is the same without looking at each.
 uint64_t VersionDesTables() {
+  static uint64_t vue = 0, version = 0;
+  static bool lue = false;
+  const uint64_t derniere = DerniereVersionTables();
+  if (lue && derniere == vue) return version;
   const void* const tables[] = {TableServices, TableDevoirs, TableNotesDEleve, TableRelationsDevoirService,
                                 TablePeriodes, TableRelationsPeriodeService, TableRelationsEleveService, TableEleves,
                                 TableRelationsClasseEleve, TableClasses, TableNiveaux, TableGroupes,
@@ -806,6 +812,9 @@ uint64_t VersionDesTables() {
   uint64_t v = 0;
   for (const void* t : tables)
     if (t != nullptr) v = std::max(v, VersionTable(const_cast<void*>(t)));
+  vue = derniere;
+  version = v;
+  lue = true;
   return v;
 }
 
