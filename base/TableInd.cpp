@@ -1,4 +1,5 @@
 #include "TableInd.h"
+#include "VersionTables.h"
 
 #include "Longset.h"
 
@@ -1545,6 +1546,7 @@ void DetruireTable(void* Tampon) {
   if (it == Tables().end()) return;
   std::memset(it->second->ZoneTampon.get(), 0, AvantTampon);
   Tables().erase(it);
+  ++EnteteTable::DerniereVersion;
 }
 
 void AllerAEnregistrement(void* Tampon, uint32_t Numero) {
@@ -1983,6 +1985,8 @@ bool IndexEnOrdreDeStockage(void* Tampon, uint32_t Index) {
 }
 
 uint64_t VersionTable(void* Tampon) { return Table(Tampon).Version; }
+
+uint64_t DerniereVersionTables() { return EnteteTable::DerniereVersion; }
 
 int32_t TailleEnregistrementTable(void* Tampon) { return Table(Tampon).TailleEnregistrement; }
 

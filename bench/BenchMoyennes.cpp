@@ -5,8 +5,8 @@
 // memory the open base holds.
 // The floor, measured in the same run: the same records in plain arrays, read from the same
 // file bytes and averaged with the same arithmetic; each program figure is also given as a
-// ratio to it (rapport_plancher, on thread CPU time, means of both; the open's floor read in
-// turn with each open). The save is compared with the same bytes taken through a save's file
+// ratio to it (rapport_plancher, on thread CPU time, sums of both; the floor run in turn with
+// each round of the program's). The save is compared with the same bytes taken through a save's file
 // steps, each save followed by one of them, on the process's CPU time with any child's
 // (rapport_plancher_fichier) and on wall time (rapport_plancher_fichier_mur: what the user
 // waits for, the file reaching the disk included).
@@ -131,7 +131,6 @@ struct Plancher {
   std::vector<Devoir> Devoirs;                     // by identifier
   std::vector<std::pair<uint32_t, std::vector<uint32_t>>> ElevesEtServices;
   std::vector<uint32_t> Trimestres;                // period identifiers
-  double TempsMoyennes = 0;
 };
 
 Plancher& LePlancher() {
@@ -173,16 +172,6 @@ int64_t MoyennesPlancher(const Plancher& P) {
         ++n;
       }
   return n;
-}
-
-// The mean thread CPU time of a task, after one run that warms the caches: the same
-// statistic as the program's figures, which are means over the benchmark's iterations.
-template <class F>
-double TempsMoyen(int Fois, F&& Faire) {
-  Faire();
-  const double debut = TempsCpu();
-  for (int i = 0; i < Fois; ++i) Faire();
-  return (TempsCpu() - debut) / Fois;
 }
 
 bool Synchroniser(const QString& Chemin) {
@@ -255,23 +244,31 @@ bool PreparerPlancher(const QString& Chemin, const std::vector<std::pair<uint32_
     p.ElevesEtServices.emplace_back(IdentifiantDe(TableEleves, eleve), std::move(ids));
   }
   for (uint32_t t : Trimestres) p.Trimestres.push_back(IdentifiantDe(TablePeriodes, t));
-  p.TempsMoyennes = TempsMoyen(5, [&] { MoyennesPlancher(p); });
   return true;
 }
 
-// The program's time per iteration as a ratio to the floor's.
-class RapportAuPlancher {
+// The floor's averages run after each round of the program's, outside the benchmark's own
+// time, so that both meet the same state of the machine; the ratio on the sums of both.
+class PlancherAlterne {
  public:
-  explicit RapportAuPlancher(double Plancher) : Plancher(Plancher), Debut(TempsCpu()) {}
+  void Commencer() { Debut = TempsCpu(); }
+  // The program's round ends: its time noted, then the floor's round run and timed.
+  void Alterner(benchmark::State& Etat) {
+    const double fin = TempsCpu();
+    Programme += fin - Debut;
+    Etat.PauseTiming();
+    benchmark::DoNotOptimize(MoyennesPlancher(LePlancher()));
+    Plancher += TempsCpu() - fin;
+    Etat.ResumeTiming();
+  }
   void Noter(benchmark::State& Etat) const {
     if (Etat.iterations() == 0 || Plancher <= 0) return;
-    Etat.counters["rapport_plancher"] = (TempsCpu() - Debut) / static_cast<double>(Etat.iterations()) / Plancher;
-    Etat.counters["plancher_ms"] = Plancher * 1e3;
+    Etat.counters["rapport_plancher"] = Programme / Plancher;
+    Etat.counters["plancher_ms"] = Plancher / static_cast<double>(Etat.iterations()) * 1e3;
   }
 
  private:
-  double Plancher;
-  double Debut;
+  double Debut = 0, Programme = 0, Plancher = 0;
 };
 
 bool AjouterServicePrincipalCourant(void* Donnees) {
@@ -406,9 +403,13 @@ void BM_MoyennesEleveService(benchmark::State& Etat) {
   if (!Preparer()) return Etat.SkipWithError("école non préparée");
   const Contexte& c = LeContexte();
   int64_t n = 0;
-  const RapportAuPlancher rapport(LePlancher().TempsMoyennes);
-  for (auto _ : Etat) n = MoyennesUneAUne(c).first;
-  rapport.Noter(Etat);
+  PlancherAlterne plancher;
+  for (auto _ : Etat) {
+    plancher.Commencer();
+    n = MoyennesUneAUne(c).first;
+    plancher.Alterner(Etat);
+  }
+  plancher.Noter(Etat);
   Etat.counters["moyennes"] = static_cast<double>(n);
 }
 
@@ -421,23 +422,16 @@ void BM_MoyennesEleveServiceHorlogeSysteme(benchmark::State& Etat) {
   const int64_t attendues = MoyennesUneAUne(c).second;
   FixerHorloge(nullptr);
   int64_t concernees = 0;
-  double programme = 0, plancher = 0;
+  PlancherAlterne plancher;
   for (auto _ : Etat) {
-    const double debut = TempsCpu();
+    plancher.Commencer();
     concernees = MoyennesUneAUne(c).second;
-    const double milieu = TempsCpu();
-    Etat.PauseTiming();
-    benchmark::DoNotOptimize(MoyennesPlancher(LePlancher()));
-    plancher += TempsCpu() - milieu;
-    Etat.ResumeTiming();
-    programme += milieu - debut;
+    plancher.Alterner(Etat);
   }
   FixerHorloge([] { return 45700.5; });
   if (concernees != attendues) Etat.SkipWithError("moyennes différentes avec l'horloge du système");
-  if (Etat.iterations() == 0 || plancher <= 0) return;
+  plancher.Noter(Etat);
   Etat.counters["moyennes_concernees"] = static_cast<double>(concernees);
-  Etat.counters["plancher_ms"] = plancher / static_cast<double>(Etat.iterations()) * 1e3;
-  Etat.counters["rapport_plancher"] = programme / plancher;
 }
 
 // The same averages, a class's students in one service at a time.
@@ -446,8 +440,9 @@ void BM_MoyennesElevesClasseService(benchmark::State& Etat) {
   const Contexte& c = LeContexte();
   int64_t n = 0;
   std::vector<MoyennesDEleve> moyennes;
-  const RapportAuPlancher rapport(LePlancher().TempsMoyennes);
+  PlancherAlterne plancher;
   for (auto _ : Etat) {
+    plancher.Commencer();
     n = 0;
     for (uint32_t t = 0; t < 3; ++t) {
       SelectionnerTrimestre(c.Ecole, t);
@@ -458,8 +453,9 @@ void BM_MoyennesElevesClasseService(benchmark::State& Etat) {
           benchmark::DoNotOptimize(moyennes.data());
         }
     }
+    plancher.Alterner(Etat);
   }
-  rapport.Noter(Etat);
+  plancher.Noter(Etat);
   Etat.counters["moyennes"] = static_cast<double>(n);
 }
 

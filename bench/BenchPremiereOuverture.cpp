@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <spawn.h>
@@ -121,6 +122,8 @@ void BM_PremiereOuverture(benchmark::State& Etat) {
 BENCHMARK(BM_PremiereOuverture)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 int main(int argc, char** argv) {
+  // The time zone as on a user's desktop, for the program started too: from the system's file.
+  unsetenv("TZ");
   QStandardPaths::setTestModeEnabled(true);
   QCoreApplication application(argc, argv);
   QCoreApplication::setOrganizationName("Orvane");

@@ -28,6 +28,7 @@
 
 #include "Dates.h"
 #include "TableInd.h"
+#include "VersionTables.h"
 
 #include <algorithm>
 #include <array>
@@ -794,8 +795,13 @@ TypeDate MomentDuRafraichissement() {
 }
 
 // The latest change of the tables the averages read (their records, memberships, settings and
-// Ecartis statistics): versions come from one counter.
+// Ecartis statistics): versions come from one counter. While no table at all has changed since
+// the last look, the answer is the same without looking at each.
 uint64_t VersionDesTables() {
+  static uint64_t vue = 0, version = 0;
+  static bool lue = false;
+  const uint64_t derniere = DerniereVersionTables();
+  if (lue && derniere == vue) return version;
   const void* const tables[] = {TableServices, TableDevoirs, TableNotesDEleve, TableRelationsDevoirService,
                                 TablePeriodes, TableRelationsPeriodeService, TableRelationsEleveService, TableEleves,
                                 TableRelationsClasseEleve, TableClasses, TableNiveaux, TableGroupes,
@@ -806,6 +812,9 @@ uint64_t VersionDesTables() {
   uint64_t v = 0;
   for (const void* t : tables)
     if (t != nullptr) v = std::max(v, VersionTable(const_cast<void*>(t)));
+  vue = derniere;
+  version = v;
+  lue = true;
   return v;
 }
 
@@ -850,6 +859,29 @@ struct MoyennesDUnService {
   std::vector<MoyennesDEleve> Moyennes;
 };
 
+// The live students of the current service at that moment, ascending. A class's list serves
+// its other services as long as no table changes.
+std::vector<uint32_t> ElevesDuServiceTries(TypeDate Moment) {
+  struct Liste {
+    uint32_t Classe = 0;
+    TypeDate Moment = 0;
+    uint64_t Version = 0;
+    std::vector<uint32_t> Eleves;
+  };
+  static Liste gardee;
+  const TypeService& s = *TableServices;
+  if (s.Groupe != 0 || s.Classe == 0) return ElevesVivants(Trier(ElevesDuService(Moment)));
+  const uint64_t version = DerniereVersionTables();
+  if (gardee.Classe != s.Classe || gardee.Moment != Moment || gardee.Version != version) {
+    const uint32_t classe = s.Classe;
+    gardee.Eleves = ElevesVivants(Trier(ElevesDuService(Moment)));
+    gardee.Classe = classe;
+    gardee.Moment = Moment;
+    gardee.Version = version;
+  }
+  return gardee.Eleves;
+}
+
 // A student's averages in a service: those of the service's students are worked out together
 // the first time one of them is asked, and kept while the records, the settings and the moment
 // stay as they were; another student's alone.
@@ -872,7 +904,7 @@ MoyennesDEleve MoyennesRetenues(uint32_t Eleve, uint32_t Service, uint32_t Profe
     PositionsSauvees positions;
     MoyennesDUnService m{Service, Professeur, AvecSousServices, AvecRattaches, {}, {}};
     AllerAEnregistrement(TableServices, Service);
-    if (StatutTable == StatutTrouve) m.Eleves = ElevesVivants(Trier(ElevesDuService(Moment)));
+    if (StatutTable == StatutTrouve) m.Eleves = ElevesDuServiceTries(Moment);
     m.Moyennes.resize(m.Eleves.size());
     CalculerElevesService(Service, Professeur, AvecSousServices, AvecRattaches, m.Eleves.data(), m.Eleves.size(),
                           m.Moyennes.data(), Moment);

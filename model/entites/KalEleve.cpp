@@ -466,6 +466,7 @@ namespace {
 
 struct DonneesClasseDuGroupe {
   uint32_t Classe;
+  TypeDate Aujourdhui;  // read once for the walk
   FonctionRappel Rappel;
   void* Donnees;
 };
@@ -473,7 +474,7 @@ struct DonneesClasseDuGroupe {
 // A member in the part's class today by his memberships, as a class service lists its students.
 bool SiDeLaClasse(void* Donnees) {
   auto& d = *static_cast<DonneesClasseDuGroupe*>(Donnees);
-  return EleveDansClasseALaDate(d.Classe, AujourdhuiAppartenances()) && d.Rappel(d.Donnees);
+  return EleveDansClasseALaDate(d.Classe, d.Aujourdhui) && d.Rappel(d.Donnees);
 }
 
 }  // namespace
@@ -497,7 +498,7 @@ bool ParcourirElevesDuService(FonctionRappel Rappel, void* Donnees) {
     if (s.Classe == 0) {
       resultat = ParcourirElevesDuGroupe(Rappel, Donnees);
     } else {
-      DonneesClasseDuGroupe d{s.Classe, Rappel, Donnees};
+      DonneesClasseDuGroupe d{s.Classe, AujourdhuiAppartenances(), Rappel, Donnees};
       resultat = ParcourirElevesDuGroupe(SiDeLaClasse, &d);
     }
   }

@@ -1,4 +1,5 @@
 #include "TableInd.h"
+#include "VersionTables.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,34 @@ TEST_F(TableFiches, TableVide) {
   StatutTable = 5;
   EXPECT_EQ(NombreEnregistrements(nullptr), 0u);
   EXPECT_EQ(StatutTable, 5);
+}
+
+// The latest version of all tables moves with every creation, change and destruction of a
+// table, and stays put while records are only read: what a cache over several tables relies on.
+TEST_F(TableFiches, LaDerniereVersionSuitChaqueChangementDeTable) {
+  Ajouter(1, 10);
+  Ajouter(2, 20);
+  Fiche* autre = nullptr;
+  struct Cas {
+    const char* Nom;
+    std::function<void()> Faire;
+    bool Change;
+  };
+  const Cas cas[] = {
+      {"lecture", [&] { AllerAEnregistrement(T, 2); PremierEnregistrement(T, 2); EnregistrementSuivant(T, 2); }, false},
+      {"recherche", [&] { T->Id = 2; ChercherCle(T, 1); }, false},
+      {"position", [&] { AllerAPosition(T, 2, PositionDansIndex(T, 2)); }, false},
+      {"ajout", [&] { Ajouter(3, 30); }, true},
+      {"modification", [&] { AllerAEnregistrement(T, 1); T->Valeur = 5; ModifierEnregistrement(T); }, true},
+      {"suppression", [&] { Supprimer(3); }, true},
+      {"autre table créée", [&] { CreerTable(autre, 0, 1); }, true},
+      {"autre table détruite", [&] { DetruireTable(autre); }, true},
+  };
+  for (const Cas& c : cas) {
+    const uint64_t avant = DerniereVersionTables();
+    c.Faire();
+    EXPECT_EQ(DerniereVersionTables() != avant, c.Change) << c.Nom;
+  }
 }
 
 TEST_F(TableFiches, NumerosLibresReutilises) {

@@ -731,4 +731,48 @@ TEST_F(EcoleGeneree200, MoyennesDesElevesDUnServiceEgalesCellesDeChaqueEleve) {
   }
 }
 
+// "Today" is read once for a computation, however many students, services or classes it goes
+// over: the clock read per student made every screen of averages wait on the time zone.
+TEST_F(EcoleGeneree200, LeJourEstLuUneFoisParCalcul) {
+  static int lectures = 0;
+  FixerHorloge([] {
+    ++lectures;
+    return 45700.5;
+  });
+  SelectionnerTrimestre(Ecole, 0);
+  const ClasseGeneree& c = Ecole.Classes.front();
+  const uint32_t service = c.Services.front();
+  AllerAEnregistrement(TableServices, service);
+  const uint32_t equivalence = MetaMatiereDuService();
+  AllerAEnregistrement(TableClasses, c.Classe);
+  const uint32_t niveau = TableClasses->Niveau;
+  ValeurNote b = 0, n = 0, e = 0;
+  std::vector<MoyennesDEleve> moyennes;
+  struct Cas {
+    const char* Nom;
+    std::function<void()> Calculer;
+  };
+  const Cas cas[] = {
+      {"un élève dans un service", [&] { MoyennesEleveService(service, 0, true, true, b, n, e); }},
+      {"les élèves d'un service", [&] { MoyennesElevesService(service, 0, true, true, c.Eleves, moyennes); }},
+      {"le service", [&] { AllerAEnregistrement(TableServices, service); MoyennesService(0, true, true, b, n, e); }},
+      {"la classe dans un service", [&] { MoyennesClasseService(service, true, true, b, n, e); }},
+      {"un élève en général", [&] { MoyennesGeneralesEleve(0, b, n, e); }},
+      {"la classe en général", [&] { MoyennesGeneralesClasse(0, b, n, e); }},
+      {"la classe dans une matière", [&] { MoyennesClasseMatiere(equivalence, 0, b, n, e); }},
+      {"le niveau dans une matière", [&] {
+         AllerAEnregistrement(TableNiveaux, niveau);
+         MoyennesNiveauMatiere(equivalence, 0, b, n, e);
+       }},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.Nom);
+    AllerAEnregistrement(TableClasses, c.Classe);
+    AllerAEnregistrement(TableEleves, c.Eleves.back());
+    lectures = 0;
+    k.Calculer();
+    EXPECT_EQ(lectures, 1);
+  }
+}
+
 }  // namespace

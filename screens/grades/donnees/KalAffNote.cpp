@@ -92,12 +92,19 @@ bool AjouterColonneDevoir(void* Donnees) {
 
 bool EstLaClasse(void* Donnees) { return NumeroEnregistrement(TableClasses) == *static_cast<const uint32_t*>(Donnees); }
 
+// A group part's class and the selected period's bounds, taken once for the grid.
+struct FiltreClasse {
+  uint32_t Classe;
+  TypeDate Debut, Fin;
+};
+
 bool AjouterLigneEleve(void* Donnees) {
-  uint32_t filtre = Donnees != nullptr ? *static_cast<uint32_t*>(Donnees) : 0;
   // A group's part for a class lists the members who belonged to that class in the period, as
   // the class's own service does: the memberships that decide their grades decide the list.
-  if (filtre != 0 && !ParcourirClassesDeLEleve(EstLaClasse, &filtre, DebutPeriodeSelectionnee(), FinPeriodeSelectionnee()))
-    return false;
+  if (Donnees != nullptr) {
+    FiltreClasse& f = *static_cast<FiltreClasse*>(Donnees);
+    if (!ParcourirClassesDeLEleve(EstLaClasse, &f.Classe, f.Debut, f.Fin)) return false;
+  }
   TypeLigneGrilleNotes* t = ContexteGrille->Lignes;
   std::memset(t, 0, sizeof *t);
   t->RangEleve = PositionDansIndex(TableEleves, 3);
@@ -238,9 +245,9 @@ void CalculerGrilleNotes(uint8_t Genre, uint32_t Service, const TypeTableauIndic
       notation = TableGroupes->TypeNotation;
       AdapterPeriodeALaNotation(notation);
       ajouterColonnes();
-      uint32_t classe = s.Classe;
+      FiltreClasse filtreClasse{s.Classe, DebutPeriodeSelectionnee(), FinPeriodeSelectionnee()};
       AllerAEnregistrement(TableGroupes, s.Groupe);
-      ParcourirElevesDuGroupe(AjouterLigneEleve, classe != 0 ? &classe : nullptr);
+      ParcourirElevesDuGroupe(AjouterLigneEleve, s.Classe != 0 ? &filtreClasse : nullptr);
     } else {
       AllerAEnregistrement(TableClasses, s.Classe);
       notation = TableClasses->TypeNotation;
