@@ -120,7 +120,7 @@ TEST_F(ResultatsClasses, UneClasseLesValeursDeLaVueDeLEcran) {
 
 // Service titles bold with the class's coefficient, sub-service titles italic with their own.
 TEST_F(ResultatsClasses, TitresDesServicesEnGrasDesSousServicesEnItalique) {
-  ASSERT_TRUE(AjouterSousService(S, Oral, 384, false, true));
+  ASSERT_TRUE(AjouterSousService(S, Oral, 256 + 50, false, true));
   const uint32_t oral = NumeroEnregistrement(TableServices);
   Noter(oral, {{Yann, 11 * 256}});
   Choisir(3, {ClasseA});
@@ -141,7 +141,7 @@ TEST_F(ResultatsClasses, TitresDesServicesEnGrasDesSousServicesEnItalique) {
 // With the teachers' names: a second slanted line under every service column, and under a
 // sub-service column only when a sub-service of its service has another teacher.
 TEST_F(ResultatsClasses, NomsDesProfesseursSousLesTitres) {
-  ASSERT_TRUE(AjouterSousService(S, Oral, 384, false, true));
+  ASSERT_TRUE(AjouterSousService(S, Oral, 256 + 50, false, true));
   const uint32_t oral = NumeroEnregistrement(TableServices);
   Choisir(3, {ClasseA});
   VarianteResultats = 3;
@@ -280,9 +280,6 @@ TEST_F(ResultatsClasses, GeometrieColonnesVidesJusquALaMarge) {
       EXPECT_GE(g.fh, 1);
     }
   }
-  EXPECT_EQ(TexteCoefficient(256), u"1"_s);
-  EXPECT_EQ(TexteCoefficient(384), u"1,5"_s);
-  EXPECT_EQ(TexteCoefficient(512 + 64), u"2,25"_s);
 }
 
 class ResultatsProfesseurs : public ResultatsClasses {

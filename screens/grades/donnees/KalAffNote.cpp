@@ -492,14 +492,3 @@ QString TexteMoyenneDevoir(uint32_t Colonne) {
   if (!LireColonne(Colonne, col)) return {};
   return TexteNote(col.Moyenne, false);
 }
-
-QString TexteCoefficientCourt(uint16_t Coefficient) {
-  const QLocale l;
-  QString t = l.toString(ValeurEnReel(Coefficient), 'f', 2);
-  const QString virgule = l.decimalPoint();
-  if (t.contains(virgule)) {
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(virgule)) t.chop(virgule.size());
-  }
-  return t;
-}
