@@ -333,7 +333,8 @@ TableauResultatImprime LireTableauClasses(bool ParClasse, bool AvecNom) {
         AllerAEnregistrement(TableServices, l.Service);
         if (StatutTable == StatutTrouve) NomMatiereService(col.Titre);
       }
-      col.Titre += u" ("_s + TexteCoefficient(col.Service ? l.CoefficientGeneral : l.Coefficient) + u')';
+      col.Titre += u" ("_s + TexteCoefficientCourt(
+          static_cast<uint16_t>(col.Service ? l.CoefficientGeneral : l.Coefficient)) + u')';
       if (AvecNom) {
         const uint32_t racine = l.ServiceRacine;  // the row is packed
         professeurs[k] = LabelProfesseurDuService(l.Service).trimmed();
@@ -709,16 +710,6 @@ GeometrieResultats CalculerGeometrieResultats(int32_t u, int32_t W, int32_t Y0, 
   }
   g.fh = HauteurPoliceImprimante();
   return g;
-}
-
-QString TexteCoefficient(int16_t Coefficient) {
-  QString t = QLocale().toString(Coefficient / static_cast<double>(CoefficientUn), 'f', 2);
-  const QString virgule = QLocale().decimalPoint();
-  if (t.contains(virgule)) {
-    while (t.endsWith(u'0')) t.chop(1);
-    if (t.endsWith(virgule)) t.chop(virgule.size());
-  }
-  return t;
 }
 
 void MoteurResultatsClasses(const TDemandeImpression& Demande) {

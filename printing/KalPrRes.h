@@ -42,9 +42,6 @@ struct GeometrieResultats {
 GeometrieResultats CalculerGeometrieResultats(int32_t u, int32_t W, int32_t Y0, int32_t LargeurNoms, uint32_t Colonnes,
                                               int Lettres, int Diviseur);
 
-// The coefficient in its shortest decimal form, with the locale's separator ("2", "1,5").
-QString TexteCoefficient(int16_t Coefficient);
-
 // Runs the class engine under the print wait window.
 void ImprimerResultatsClasses(const TDemandeImpression& Demande);
 // One table per class or group of the request, or the table of the selected classes; from the

@@ -61,18 +61,19 @@ bool EstBulletin(uint32_t Entree) {
   return c == nullptr || Entree == 0 || Entree > c->Colonnes.size() || c->Colonnes[Entree - 1].Simulation == 0;
 }
 
-// The settings the print dialog edited: the subjects and teachers lists open the results dialog,
-// the other lists the simulations dialog.
-bool ReglagesDesResultats() { return ListeRessourceCourante == ListeMatieres || ListeRessourceCourante == ListeProfesseurs; }
-const TypeParametresImpressionResultats& ReglagesSimulations() {
-  return ReglagesDesResultats() ? ParametresImpressionResultats : ParametresImpressionSimulations;
+// The settings the print dialog edited: from the subjects and teachers lists the print command
+// opens the results dialog, from the other lists the simulations dialog.
+bool ReglagesDesResultats(uint8_t Liste) { return Liste == ListeMatieres || Liste == ListeProfesseurs; }
+const TypeParametresImpressionResultats& ReglagesSimulations(bool DesResultats) {
+  return DesResultats ? ParametresImpressionResultats : ParametresImpressionSimulations;
 }
-uint8_t VarianteReglagesSimulations() {
-  return std::min<uint8_t>(ReglagesDesResultats() ? VarianteResultats : VarianteSimulations, 3);
+uint8_t VarianteReglagesSimulations(bool DesResultats) {
+  return std::min<uint8_t>(DesResultats ? VarianteResultats : VarianteSimulations, 3);
 }
 
 // The page of the engine: geometry of the current variant and the page parts.
 struct PageSimulations {
+  bool DesResultats = false;
   uint8_t Variante = 0;
   int32_t h = 0, W = 0, B = 0, R = 0, T = 0;
   int32_t Yb = 0, Y1 = 0, Bande = 0, Biais = 0, Wt = 0, fh = 0, X = 0;
@@ -80,7 +81,7 @@ struct PageSimulations {
   int32_t Page = 0;
   QString Classe;
 
-  const TypeParametresImpressionResultats& Parametres() const { return ReglagesSimulations(); }
+  const TypeParametresImpressionResultats& Parametres() const { return ReglagesSimulations(DesResultats); }
 
   void PreparerPageSimulations() {
     const TypeParametresImpressionResultats& r = Parametres();
@@ -397,7 +398,8 @@ bool CollecterClassesAImprimer(const TDemandeImpression& Demande, TypeTableauInd
 
 void MoteurSimulations(const TDemandeImpression& Demande) {
   PageSimulations p;
-  p.Variante = VarianteReglagesSimulations();
+  p.DesResultats = ReglagesDesResultats(Demande.Liste);
+  p.Variante = VarianteReglagesSimulations(p.DesResultats);
   const bool tout = Demande.Choix == ChoixTout;
   OrienterImprimante(p.Parametres().Portrait[p.Variante]);
   GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);

@@ -307,6 +307,22 @@ uint16_t TexteEnValeur(const QString& Texte) {
   return ReelEnValeur(LireReel(Texte));
 }
 
+QString TexteCoefficient(uint16_t Coefficient) {
+  QString t;
+  ValeurEnTexte(Coefficient, false, t);
+  return t;
+}
+
+QString TexteCoefficientCourt(uint16_t Coefficient) {
+  QString t = TexteCoefficient(Coefficient);
+  const QString virgule = QLocale().decimalPoint();
+  if (t.contains(virgule)) {
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(virgule)) t.chop(virgule.size());
+  }
+  return t;
+}
+
 // --- Roundings ---
 
 void ArrondirDemiPoint(ValeurNote& Valeur) {

@@ -69,6 +69,10 @@ void NoteEnTexte(ValeurNote Valeur, bool DeuxChiffres, QString& Texte);
 ValeurNote TexteEnNote(const QString& Texte);  // EConvertError when it is no number
 void ValeurEnTexte(uint16_t Valeur, bool DeuxChiffres, QString& Texte);
 uint16_t TexteEnValeur(const QString& Texte);  // EConvertError when it is no number
+// A coefficient in the lists' "0.00" form ("1,50"); empty for -1 and -2.
+QString TexteCoefficient(uint16_t Coefficient);
+// A coefficient in its shortest decimal form: "1", "1,5", "2,25".
+QString TexteCoefficientCourt(uint16_t Coefficient);
 
 // The texts of the special grades ("Abs", "Disp", "N.not").
 const QString& TexteAbsent();

@@ -248,6 +248,14 @@ class CurseurNotes {
   uint32_t Dernier = 0;   // the assignment last asked for
 };
 
+// The weight of an assignment's grade in a row: with the row averaging by sub-subject, the
+// assignment's coefficient times the row's.
+int16_t CoefficientDansLigne(const LigneMoyenne& Ligne, int16_t Coefficient) {
+  if (Ligne.ParSousMatiere == 0) return Coefficient;
+  return static_cast<int16_t>(
+      MultiplierValeurs(static_cast<uint16_t>(Coefficient), static_cast<uint16_t>(Ligne.Coefficient)));
+}
+
 struct DonneesLigne {
   LigneMoyenne* Ligne;
   uint32_t Eleve;
@@ -285,10 +293,7 @@ bool DevoirRetenu(DonneesLigne& d) {
 void AjouterNoteDuDevoir(DonneesLigne& d) {
   if (!d.Notes->Chercher(NumeroEnregistrement(TableDevoirs))) return;
   const ValeurNote note = TableNotesDEleve->Note;
-  int16_t coefficient = static_cast<int16_t>(TableDevoirs->Coefficient);
-  if (d.Ligne->ParSousMatiere != 0)
-    coefficient = static_cast<int16_t>(MultiplierValeurs(static_cast<uint16_t>(coefficient),
-                                                         static_cast<uint16_t>(d.Ligne->Coefficient)));
+  const int16_t coefficient = CoefficientDansLigne(*d.Ligne, static_cast<int16_t>(TableDevoirs->Coefficient));
   const bool optionnel = TableDevoirs->Optionnel != 0;
   AjouterNoteAccumulateur(note, coefficient, optionnel, d.Ligne->Notes);
   if (AffichageEcartis != 0) AjouterNoteAccumulateur(NoteEcartis(note), coefficient, optionnel, d.Ligne->NotesEcartis);
@@ -399,9 +404,10 @@ class BrouillonPrete : public Pret<Brouillon> {
   }
 };
 
-// The row of the service in the computation's rows, made when missing. Lien: the main
-// service's link, already read, when Service is the main service.
-LigneMoyenne& LigneDuService(Brouillon& Table, uint32_t Service, const LienPeriodeLu* Lien) {
+// The row of the service among the first EnUsage rows, made when missing (a row beyond them is
+// used again, its storage kept). Lien: the service's link, already read, or nil.
+LigneMoyenne& LigneParmi(std::vector<LigneMoyenne>& Lignes, std::size_t& EnUsage, uint32_t Service,
+                         const LienPeriodeLu* Lien) {
   AllerAEnregistrement(TableServices, Service);
   const TypeService s = *TableServices;
   uint32_t matiere = s.EstService != 0 ? s.Matiere : MatiereDuService();
@@ -410,12 +416,12 @@ LigneMoyenne& LigneDuService(Brouillon& Table, uint32_t Service, const LienPerio
     if (uint32_t m = MatiereDeLigne(s); m != 0) matiere = m;
     AllerAEnregistrement(TableServices, Service);
   }
-  for (std::size_t i = 0; i < Table.Lignes; ++i) {
-    LigneMoyenne& l = Table.Table.Lignes[i];
+  for (std::size_t i = 0; i < EnUsage; ++i) {
+    LigneMoyenne& l = Lignes[i];
     if (l.Matiere == matiere && l.SousMatiere == sousMatiere && l.Groupe == s.Groupe) return l;
   }
-  if (Table.Lignes == Table.Table.Lignes.size()) Table.Table.Lignes.emplace_back();
-  LigneMoyenne& l = Table.Table.Lignes[Table.Lignes++];
+  if (EnUsage == Lignes.size()) Lignes.emplace_back();
+  LigneMoyenne& l = Lignes[EnUsage++];
   l.Matiere = matiere;
   l.SousMatiere = sousMatiere;
   l.Groupe = s.Groupe;
@@ -439,6 +445,12 @@ LigneMoyenne& LigneDuService(Brouillon& Table, uint32_t Service, const LienPerio
   return l;
 }
 
+// The row of the service in the computation's rows. Lien: the main service's link, already
+// read, when Service is the main service.
+LigneMoyenne& LigneDuBrouillon(Brouillon& Table, uint32_t Service, const LienPeriodeLu* Lien) {
+  return LigneParmi(Table.Table.Lignes, Table.Lignes, Service, Lien);
+}
+
 // The service (current), then its sub-services and the services attached to it.
 void ListerServices(uint32_t Service, bool AvecSousServices, bool AvecRattaches, TypeTableauIndices& Services) {
   AjouterElement(Service, Services);
@@ -449,11 +461,8 @@ void ListerServices(uint32_t Service, bool AvecSousServices, bool AvecRattaches,
 
 // The student's result from his rows: main-service rows pool their grades, sub-subject rows
 // count by their own average.
-void CombinerLignes(LigneMoyenne* Lignes, std::size_t NombreLignes, Brouillon& Table, uint8_t Arrondi,
-                    ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
-  AccumulateurNotes& b = Table.B;
-  AccumulateurNotes& n = Table.N;
-  AccumulateurNotes& e = Table.E;
+void CombinerLignes(LigneMoyenne* Lignes, std::size_t NombreLignes, AccumulateurNotes& b, AccumulateurNotes& n,
+                    AccumulateurNotes& e, uint8_t Arrondi, ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
   Recommencer(b);
   Recommencer(n);
   Recommencer(e);
@@ -650,10 +659,7 @@ void AccumulerDevoirsDuServiceDeClasseEleves(BrouillonEleves& G, const uint32_t*
         if (G.Retenu[G.RangClasse[i]] == 0) continue;
         LigneMoyenne& ligne = G.Rangs[i].Lignes[Ligne];
         const ValeurNote note = TableNotesDEleve->Note;
-        int16_t coefficient = coefficientDevoir;
-        if (ligne.ParSousMatiere != 0)
-          coefficient = static_cast<int16_t>(MultiplierValeurs(static_cast<uint16_t>(coefficient),
-                                                               static_cast<uint16_t>(ligne.Coefficient)));
+        const int16_t coefficient = CoefficientDansLigne(ligne, coefficientDevoir);
         AjouterNoteAccumulateur(note, coefficient, optionnel, ligne.Notes);
         if (ecartis) AjouterNoteAccumulateur(NoteEcartis(note), coefficient, optionnel, ligne.NotesEcartis);
       }
@@ -711,7 +717,7 @@ void CalculerElevesService(uint32_t Service, uint32_t Professeur, bool AvecSousS
     AllerAEnregistrement(TableServices, s);
     if (StatutTable != StatutTrouve) continue;
     if (Professeur != 0 && TableServices->Professeur != Professeur) continue;
-    const LigneMoyenne& ligne = LigneDuService(table, s, s == Service ? &lien : nullptr);
+    const LigneMoyenne& ligne = LigneDuBrouillon(table, s, s == Service ? &lien : nullptr);
     g.ServicesLignes.emplace_back(s, static_cast<uint32_t>(&ligne - table.Table.Lignes.data()));
   }
   const bool ecartis = AffichageEcartis != 0;
@@ -763,7 +769,8 @@ void CalculerElevesService(uint32_t Service, uint32_t Professeur, bool AvecSousS
   BonusMalusDesEleves(lien, Eleves, g.Ordre, g.Bonus);
   for (uint32_t i : g.Ordre) {
     MoyennesDEleve& m = Moyennes[i];
-    CombinerLignes(g.Rangs[i].Lignes.data(), table.Lignes, table, arrondi, m.Brute, m.Nette, m.Ecartis);
+    CombinerLignes(g.Rangs[i].Lignes.data(), table.Lignes, table.B, table.N, table.E, arrondi, m.Brute, m.Nette,
+                   m.Ecartis);
     m.Nette = AppliquerBonusMalus(m.Nette, g.Bonus[i]);
   }
   AllerAEnregistrement(TableServices, Service);
@@ -1062,6 +1069,21 @@ void CalculerClasseMatiere(uint32_t MetaMatiere, uint32_t Professeur, TypeDate M
 }
 
 }  // namespace
+
+LigneMoyenne& LigneDuService(TableMoyennes& Table, uint32_t Service) {
+  std::size_t enUsage = Table.Lignes.size();
+  return LigneParmi(Table.Lignes, enUsage, Service, nullptr);
+}
+
+void AjouterNoteLigne(LigneMoyenne& Ligne, ValeurNote Note, int16_t Coefficient, bool Optionnelle) {
+  AjouterNoteAccumulateur(Note, CoefficientDansLigne(Ligne, Coefficient), Optionnelle, Ligne.Notes);
+}
+
+void MoyennesDesLignes(TableMoyennes& Table, uint8_t Arrondi, ValeurNote& Brute, ValeurNote& Nette) {
+  AccumulateurLocal b, n, e;
+  ValeurNote ecartis = NoteSansResultat;
+  CombinerLignes(Table.Lignes.data(), Table.Lignes.size(), b.Acc, n.Acc, e.Acc, Arrondi, Brute, Nette, ecartis);
+}
 
 void MoyennesEleveService(uint32_t Service, uint32_t Professeur, bool AvecSousServices, bool AvecRattaches,
                           ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {

@@ -36,6 +36,15 @@ struct TableMoyennes {
 
 void CreerTableMoyennes(TableMoyennes& Table);
 void LibererTableMoyennes(TableMoyennes& Table);
+// The row of a service, made when missing with the service's coefficient and its weights of
+// the highest and lowest grade for the current period; the service is current after.
+LigneMoyenne& LigneDuService(TableMoyennes& Table, uint32_t Service);
+// An assignment's grade into a row, weighted by the row's coefficient too when the row averages
+// by sub-subject.
+void AjouterNoteLigne(LigneMoyenne& Ligne, ValeurNote Note, int16_t Coefficient, bool Optionnelle);
+// A student's plain and net averages from his rows: main-service rows pool their grades,
+// sub-subject rows count by their own average; the net one rounded by Arrondi.
+void MoyennesDesLignes(TableMoyennes& Table, uint8_t Arrondi, ValeurNote& Brute, ValeurNote& Nette);
 
 // The current student in a service for the current period selection; -1 three times when he
 // does not follow it today.

@@ -1,4 +1,5 @@
 #include "EcnLstEleve.h"
+#include "AllerEnregistrement.h"
 #include "KalTextesListes.h"
 #include "EcnLstEleveSelection.h"
 
@@ -53,14 +54,6 @@ const QString ColPrenom = QStringLiteral("ColElevePrenom");
 const QString ColClasse = QStringLiteral("ColEleveClasse");
 const QString ColNaissance = QStringLiteral("ColEleveNaissance");
 const QString ColSexe = QStringLiteral("ColEleveSexe");
-
-
-template <class T>
-bool Aller(T* Table, uint32_t Numero) {
-  if (Table == nullptr || Numero == 0) return false;
-  AllerAEnregistrement(Table, Numero);
-  return StatutTable == StatutTrouve;
-}
 
 // ---- The columns ----
 

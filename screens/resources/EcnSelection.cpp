@@ -1,5 +1,6 @@
 #include "EcnSelection.h"
 
+#include "AllerEnregistrement.h"
 #include "EcnOnglets.h"
 #include "Interaction.h"
 #include "KalClasse.h"
@@ -53,13 +54,6 @@ void CreerTableSelection() {
   DefinirCle(t, 2, 1, &t->Numero, 4, ComparaisonCardinaux);
   DefinirIndex(t, 3, 1, false);
   DefinirCle(t, 3, 1, &t->Cle, 4, ComparaisonEntiersLongs);
-}
-
-template <class T>
-bool Aller(T* Table, uint32_t Numero) {
-  if (Table == nullptr || Numero == 0) return false;
-  AllerAEnregistrement(Table, Numero);
-  return StatutTable == StatutTrouve;
 }
 
 QString NomProfesseur(uint32_t p) {

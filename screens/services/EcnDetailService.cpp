@@ -30,8 +30,6 @@ constexpr TCouleur CouleurModifiable = 0x0080FFFF;
 
 bool Chef() { return ProfesseurCourant <= 1; }
 
-QString TexteCoefficient(int16_t c) { return QString::number(c / 256.0, 'f', 2); }
-
 // The row the list's walk reached while it paints; the cells read it.
 bool LigneAtteinte = false;
 
@@ -130,7 +128,7 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
         if (p == nullptr || !LigneDeGrille(d)) return;
         const bool m = d.CoefficientModifiable != 0;
         Fond(p, R, Etat, d.Entete ? (m ? CouleurModifiable : CouleurTitre) : (m ? clWhite : CouleurEnfant));
-        if (m) Ecrire(p, R, Etat, TexteCoefficient(d.Coefficient), Qt::AlignRight, clBlack, 2);
+        if (m) Ecrire(p, R, Etat, TexteCoefficient(static_cast<uint16_t>(d.Coefficient)), Qt::AlignRight, clBlack, 2);
       },
       editeur(QStringLiteral("ColServiceCoefficientMatiere")), QString());
   ListeDetail->AjouterColonne(
@@ -143,7 +141,7 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
         const bool m = d.CoefficientGeneralModifiable != 0;
         Fond(p, R, Etat, d.Entete ? (m ? CouleurModifiable : CouleurTitre) : (m ? clWhite : CouleurEnfant));
         if (m)
-          Ecrire(p, R, Etat, TexteCoefficient(d.CoefficientGeneral), Qt::AlignRight, d.Entete ? clRed : clBlack, 2);
+          Ecrire(p, R, Etat, TexteCoefficient(static_cast<uint16_t>(d.CoefficientGeneral)), Qt::AlignRight, d.Entete ? clRed : clBlack, 2);
       },
       editeur(QStringLiteral("ColServiceCoefficientGeneral")), QString());
   ListeDetail->AjouterColonne(

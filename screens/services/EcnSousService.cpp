@@ -373,8 +373,8 @@ TFicheSousService::TFicheSousService(const TypeTableauIndices& Services, QWidget
       [sousService](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
         GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
         if (!sousService(ARow)) return;
-        DessinerTexteCellule(L, R, Etat, QString::number(TableServices->Coefficient / 256.0, 'f', 2), Qt::AlignRight,
-                             clBlack, 2);
+        DessinerTexteCellule(L, R, Etat, TexteCoefficient(static_cast<uint16_t>(TableServices->Coefficient)),
+                             Qt::AlignRight, clBlack, 2);
       },
       [this](TVekStringList* L, int32_t ACol, int32_t ARow, int32_t&, bool& Continuer) {
         EditerCoefficient(L, ACol, ARow, Continuer);

@@ -244,6 +244,25 @@ TEST(KalCalcul, TextesDesCoefficients) {
   EXPECT_EQ(t, "2.50");
 }
 
+// Coefficients are stored as the screens enter them: whole points in the high byte, hundredths
+// in the low byte (1,5 is 256 + 50).
+TEST(KalCalcul, DeuxFormesDUnCoefficient) {
+  struct Cas {
+    uint16_t Coefficient;
+    const char* Liste;
+    const char* Court;
+  } cas[] = {
+      {256, "1,00", "1"},       {256 + 50, "1,50", "1,5"}, {512 + 25, "2,25", "2,25"},
+      {10 * 256, "10,00", "10"}, {0, "0,00", "0"},         {99 * 256 + 5, "99,05", "99,05"},
+      {0xFFFE, "", ""},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(TexteCoefficient(c.Coefficient), QString::fromUtf8(c.Liste)) << c.Coefficient;
+    EXPECT_EQ(TexteCoefficientCourt(c.Coefficient), QString::fromUtf8(c.Court)) << c.Coefficient;
+  }
+  EXPECT_EQ(TexteCoefficient(TexteEnValeur(QStringLiteral("1,5"))), QStringLiteral("1,50"));
+}
+
 TEST(KalCalcul, ArrondisVersLeHautPuisPlafond) {
   struct Cas {
     ValeurNote note;

@@ -2,6 +2,7 @@
 // the NOTES area on the classes list, and the grade screen's own grid current.
 #pragma once
 
+#include "DemandeDirecte.h"
 #include "EcoleListes.h"
 
 #include "EcnAffNote.h"
@@ -44,6 +45,13 @@ class ListesDeNotes : public ListesImprimees {
     ServiceCourantSelection = S;
     ChoixDocuments = ChoixSelection;
     ContexteGrille = &Ecran;
+  }
+  // The request of the notes area from the list Liste: 2nde A selected in the class list and
+  // Martin's English chosen in the service pick list.
+  TDemandeImpression Demande(uint8_t Liste = 3, uint8_t Choix = ChoixSelection) const {
+    TDemandeImpression d = DemandeDe(OngletNotes, Liste, {ClasseA}, Choix, 3);
+    d.ServiceChoisi = S;
+    return d;
   }
   void TearDown() override {
     ContexteGrille = nullptr;

@@ -5,6 +5,7 @@
 
 #include "../model/EcoleDeuxClasses.h"
 
+#include "DemandeDirecte.h"
 #include "KalPrChoix.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <vector>
 
 class ResultatsImprimes : public EcoleDeuxClasses {
  protected:
@@ -49,7 +51,18 @@ class ResultatsImprimes : public EcoleDeuxClasses {
 
   void Choisir(uint8_t Liste, std::initializer_list<uint32_t> Enregistrements) {
     ListeRessourceCourante = Liste;
-    for (uint32_t r : Enregistrements) AjouterElement(r, DescripteursListesRessources[Liste].Selection);
+    ListeChoisie = Liste;
+    for (uint32_t r : Enregistrements) {
+      AjouterElement(r, DescripteursListesRessources[Liste].Selection);
+      Choisis[Liste].push_back(r);
+    }
+  }
+  // The request of the results area for what Choisir chose, built as the print command fills it.
+  TDemandeImpression Demande() const {
+    TDemandeImpression d = DemandeDe(OngletResultats, ListeChoisie, {});
+    for (uint8_t g = 1; g <= 5; ++g)
+      for (uint32_t r : Choisis[g]) AjouterElement(r, d.Selection(g));
+    return d;
   }
 
   // The text of each page.
@@ -61,4 +74,6 @@ class ResultatsImprimes : public EcoleDeuxClasses {
 
   QTemporaryDir Dossier;
   QString Fichier;
+  uint8_t ListeChoisie = 0;
+  std::vector<uint32_t> Choisis[6];
 };

@@ -6,7 +6,14 @@
 #include "KalImprimerAffichage.h"
 #include "KalPrRes.h"
 
+#include "../support/ClavierAzerty.h"
+#include "EcnSousService.h"
+#include "KalSaisie.h"
+#include "KalService.h"
+
 #include <QApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +23,63 @@
 namespace {
 
 using DialogueResultats = ResultatsImprimes;
+
+// What a window paints, read back from the PDF it is rendered to.
+QString TextePeint(QWidget* W, const QString& Fichier) {
+  {
+    QPdfWriter pdf(Fichier);
+    pdf.setResolution(96);
+    QPainter p(&pdf);
+    W->render(&p);
+  }
+  return TextePdf(Fichier).simplified();
+}
+
+// "1,5" typed (AZERTY keys) as the oral sub-service's coefficient in the sub-service window: the
+// window shows it "1,50", and the results print titles the oral column "Oral (1,5)".
+TEST_F(DialogueResultats, UnCoefficientTapeSeRelitALEcranEtALImpression) {
+  ASSERT_TRUE(AjouterSousService(S, Oral, CoefficientUn, false, true));
+  const uint32_t oral = NumeroEnregistrement(TableServices);
+  Noter(oral, {{Yann, 11 * 256}});
+  TypeTableauIndices services;
+  InitialiserEnsemble(services);
+  AjouterElementEnFin(S, services);
+  {
+    TFicheSousService f(services);
+    f.FormShow();
+    f.show();
+    TVekStringList* l = f.ListeSousService->Liste();
+    ASSERT_EQ(l->RowCount() - l->FixedRows(), 1);
+    EXPECT_TRUE(TextePeint(&f, Dossier.filePath(u"avant.pdf"_s)).contains(u"Oral 1,00"_s));
+    QTimer saisie;
+    bool tapee = false;
+    QObject::connect(&saisie, &QTimer::timeout, [&tapee] {
+      QWidget* champ = ChampSaisieNote;
+      if (tapee || champ == nullptr || !champ->isVisible()) return;
+      tapee = true;
+      TaperAzerty(champ, u"1,5"_s);
+      QTest::keyClick(champ, Qt::Key_Return);
+    });
+    saisie.start(1);
+    const int32_t colonne = l->PositionAffichee(f.ListeSousService->NumeroColonne(u"3"_s)) - 1;
+    const QPoint p = l->CellRect(colonne, l->FixedRows()).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    saisie.stop();
+    ASSERT_TRUE(tapee);
+    AllerAEnregistrement(TableServices, oral);
+    EXPECT_EQ(TableServices->Coefficient, 256 + 50);
+    EXPECT_TRUE(TextePeint(&f, Dossier.filePath(u"apres.pdf"_s)).contains(u"Oral 1,50"_s));
+  }
+  LibererEnsemble(services);
+  Choisir(3, {ClasseA});
+  ImprimerResultatsClasses(DemandeDesEcrans());
+  const QString xml = SortieOutil(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-stdout"_s, Fichier});
+  QString italique;
+  const QRegularExpression re(u"<text [^>]*><i>([^<]*)"_s);
+  for (auto it = re.globalMatch(xml); it.hasNext();) italique += it.next().captured(1);
+  EXPECT_EQ(italique, u"Oral (1,5)"_s);
+}
 
 // Fewer than two selected classes: "Sélection" / "Tout" with their counts; two or more: the
 // layout choice, the selection printed.

@@ -1,4 +1,3 @@
-#include "DemandeEssai.h"
 #include "KalPrNot.h"
 
 #include "EcoleNotes.h"
@@ -73,7 +72,7 @@ TEST_F(ListesDeNotes, LeTexteDeLaPeriode) {
 
 TEST_F(ListesDeNotes, LaSelectionDansLOrdreDeLEcranAvecSesMoyennes) {
   Ecran.ColonneTri = 1;  // the screen sorts by net average: Yann first
-  MoteurListeNotes(DemandeDesEcrans(), OrdreChronologique);
+  MoteurListeNotes(Demande(), OrdreChronologique);
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   const QString& p = pages[0];
@@ -100,7 +99,7 @@ TEST_F(ListesDeNotes, LaSelectionDansLOrdreDeLEcranAvecSesMoyennes) {
   // By name, assignments in date order.
   Ecran.ColonneTri = 0;
   OrdreChronologique = true;
-  MoteurListeNotes(DemandeDesEcrans(), OrdreChronologique);
+  MoteurListeNotes(Demande(), OrdreChronologique);
   const QString n = Pages().value(0);
   EXPECT_LT(n.indexOf(u"Le Gall Anna"_s), n.indexOf(u"Le Gall Yann"_s));
   titres = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s});
@@ -111,15 +110,14 @@ TEST_F(ListesDeNotes, LaSelectionDansLOrdreDeLEcranAvecSesMoyennes) {
   ModeSelectionPeriode = 3;
   DebutPeriodeAffichee = 45537;
   FinPeriodeAffichee = 45624;
-  MoteurListeNotes(DemandeDesEcrans(), OrdreChronologique);
+  MoteurListeNotes(Demande(), OrdreChronologique);
   EXPECT_TRUE(Pages().value(0).contains(u"Notes du 02/09/2024 au 28/11/2024"_s));
 }
 
 // The closing row follows the list, whatever the service.
 TEST_F(ListesDeNotes, LaListeDesGroupesFermeSurLaMoyenneDuGroupe) {
-  ListeRessourceCourante = 4;
   VarianteNotes = 2;
-  MoteurListeNotes(DemandeDesEcrans(), OrdreChronologique);
+  MoteurListeNotes(Demande(4), OrdreChronologique);
   const QString p = Pages().value(0);
   EXPECT_TRUE(QRegularExpression(uR"(Moy. du groupe\s+12,00\s+12,00\s+11,00\s+11,50)"_s).match(p).hasMatch())
       << p.toStdString();
@@ -127,9 +125,8 @@ TEST_F(ListesDeNotes, LaListeDesGroupesFermeSurLaMoyenneDuGroupe) {
 }
 
 TEST_F(ListesDeNotes, ToutesLesClassesUnePageParServiceSansPageBlanche) {
-  ChoixDocuments = ChoixTout;
   Ecran.ColonneTri = 1;
-  MoteurListeNotes(DemandeDesEcrans(), OrdreChronologique);
+  MoteurListeNotes(Demande(3, ChoixTout), OrdreChronologique);
   QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 2) << TextePdf(Fichier).toStdString();
   EXPECT_TRUE(pages[0].contains(u"Classe : 2nde A"_s));
@@ -138,7 +135,7 @@ TEST_F(ListesDeNotes, ToutesLesClassesUnePageParServiceSansPageBlanche) {
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"2"_s);
   // The service without assignment, printed when asked, on its own page with empty columns.
   ParametresImpressionNotes.ImprimerServicesSansDevoir[3] = 1;
-  MoteurListeNotes(DemandeDesEcrans(), OrdreChronologique);
+  MoteurListeNotes(Demande(3, ChoixTout), OrdreChronologique);
   pages = Pages();
   ASSERT_EQ(pages.size(), 3);
   EXPECT_TRUE(pages[0].contains(u"Classe : 1ere C"_s)) << pages[0].toStdString();
@@ -157,14 +154,14 @@ TEST_F(ListesDeNotes, LesLignesAlterneesSurFondColoreOuBlanc) {
       if (m.Texte == Prenom) return image.pixelColor(static_cast<int>(m.X2) + 2, static_cast<int>((m.Y1 + m.Y2) / 2));
     return QColor();
   };
-  MoteurListeNotes(DemandeDesEcrans(), OrdreChronologique);
+  MoteurListeNotes(Demande(), OrdreChronologique);
   const QColor premiere = fond(u"Yann"_s), seconde = fond(u"Anna"_s);
   ASSERT_TRUE(premiere.isValid() && seconde.isValid());
   EXPECT_NE(premiere, QColor(Qt::white));
   EXPECT_EQ(premiere.blue(), 0) << "yellow on a colour printer";
   EXPECT_EQ(seconde, QColor(Qt::white));
   ParametresImpressionNotes.SansFondAlterne[3] = 1;
-  MoteurListeNotes(DemandeDesEcrans(), OrdreChronologique);
+  MoteurListeNotes(Demande(), OrdreChronologique);
   EXPECT_EQ(fond(u"Yann"_s), QColor(Qt::white));
   EXPECT_EQ(fond(u"Anna"_s), QColor(Qt::white));
 }

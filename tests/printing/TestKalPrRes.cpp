@@ -1,4 +1,3 @@
-#include "DemandeEssai.h"
 #include "KalPrRes.h"
 
 #include "EcoleResultats.h"
@@ -96,7 +95,7 @@ TEST_F(ResultatsClasses, UneClasseLesValeursDeLaVueDeLEcran) {
   }
   ASSERT_EQ(attendu.size(), 2u);
   EXPECT_EQ(attendu[u"Le Gall Yann"_s], (QStringList{u"10,50"_s, u"13,00"_s, u"8,00"_s}));
-  ImprimerResultatsClasses(DemandeDesEcrans());
+  ImprimerResultatsClasses(Demande());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(u"Classe : 2nde A"_s));
@@ -120,11 +119,11 @@ TEST_F(ResultatsClasses, UneClasseLesValeursDeLaVueDeLEcran) {
 
 // Service titles bold with the class's coefficient, sub-service titles italic with their own.
 TEST_F(ResultatsClasses, TitresDesServicesEnGrasDesSousServicesEnItalique) {
-  ASSERT_TRUE(AjouterSousService(S, Oral, 384, false, true));
+  ASSERT_TRUE(AjouterSousService(S, Oral, 256 + 50, false, true));
   const uint32_t oral = NumeroEnregistrement(TableServices);
   Noter(oral, {{Yann, 11 * 256}});
   Choisir(3, {ClasseA});
-  ImprimerResultatsClasses(DemandeDesEcrans());
+  ImprimerResultatsClasses(Demande());
   const QString xml = SortieOutil(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-stdout"_s, Fichier});
   // The slanted titles come in pieces: the pieces of each style, joined.
   QString gras, italique;
@@ -141,7 +140,7 @@ TEST_F(ResultatsClasses, TitresDesServicesEnGrasDesSousServicesEnItalique) {
 // With the teachers' names: a second slanted line under every service column, and under a
 // sub-service column only when a sub-service of its service has another teacher.
 TEST_F(ResultatsClasses, NomsDesProfesseursSousLesTitres) {
-  ASSERT_TRUE(AjouterSousService(S, Oral, 384, false, true));
+  ASSERT_TRUE(AjouterSousService(S, Oral, 256 + 50, false, true));
   const uint32_t oral = NumeroEnregistrement(TableServices);
   Choisir(3, {ClasseA});
   VarianteResultats = 3;
@@ -155,7 +154,7 @@ TEST_F(ResultatsClasses, NomsDesProfesseursSousLesTitres) {
     AllerAEnregistrement(TableServices, oral);
     TableServices->Professeur = c.ProfesseurOral;
     ModifierEnregistrement(TableServices);
-    ImprimerResultatsClasses(DemandeDesEcrans());
+    ImprimerResultatsClasses(Demande());
     const QString xml = SortieOutil(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-stdout"_s, Fichier});
     QString gras, italique, simple;
     const QRegularExpression re(u"<text [^>]*>(<b>|<i>)?([^<]*)"_s);
@@ -175,7 +174,7 @@ TEST_F(ResultatsClasses, TroisClassesUnTableauDeTroisLignes) {
   Choisir(3, {ClasseA, ClasseB, ClasseC});
   VarianteResultats = 3;
   ParametresImpressionResultats.NoteDesEleves[3] = 0;
-  ImprimerResultatsClasses(DemandeDesEcrans());
+  ImprimerResultatsClasses(Demande());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_FALSE(pages[0].contains(u"Classe :"_s));
@@ -196,7 +195,7 @@ TEST_F(ResultatsClasses, TroisClassesUnTableauDeTroisLignes) {
 // Per class: a class without students is skipped; a group prints as itself.
 TEST_F(ResultatsClasses, ClasseSansEleveSauteeGroupeImprimeCommeTel) {
   Choisir(3, {ClasseC, ClasseA});
-  ImprimerResultatsClasses(DemandeDesEcrans());
+  ImprimerResultatsClasses(Demande());
   QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(u"Classe : 2nde A"_s));
@@ -212,7 +211,7 @@ TEST_F(ResultatsClasses, ClasseSansEleveSauteeGroupeImprimeCommeTel) {
   for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
   Choisir(4, {Latin, grec});
   VarianteResultats = 2;
-  ImprimerResultatsClasses(DemandeDesEcrans());
+  ImprimerResultatsClasses(Demande());
   pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(u"Groupe : Latin"_s));
@@ -229,7 +228,7 @@ TEST_F(ResultatsClasses, UneInterruptionArreteAvantLaClasseSuivante) {
   Choisir(3, {ClasseA, ClasseB});
   QWidget fenetre;
   fenetre.show();
-  ImprimerResultatsClasses(DemandeDesEcrans());
+  ImprimerResultatsClasses(Demande());
   FixerInteraction(&Interaction);
   EXPECT_EQ(attente.Appels, 1);
   const QString texte = TextePdf(Fichier);
@@ -243,10 +242,10 @@ TEST_F(ResultatsClasses, FondAlterneSelonLOption) {
   Choisir(3, {ClasseA});
   VarianteResultats = 3;
   ParametresImpressionResultats.SansFondAlterne[3] = 0;
-  ImprimerResultatsClasses(DemandeDesEcrans());
+  ImprimerResultatsClasses(Demande());
   EXPECT_GT(PixelsColores(), 20);
   ParametresImpressionResultats.SansFondAlterne[3] = 1;
-  ImprimerResultatsClasses(DemandeDesEcrans());
+  ImprimerResultatsClasses(Demande());
   EXPECT_EQ(PixelsColores(), 0);
 }
 
@@ -280,9 +279,6 @@ TEST_F(ResultatsClasses, GeometrieColonnesVidesJusquALaMarge) {
       EXPECT_GE(g.fh, 1);
     }
   }
-  EXPECT_EQ(TexteCoefficient(256), u"1"_s);
-  EXPECT_EQ(TexteCoefficient(384), u"1,5"_s);
-  EXPECT_EQ(TexteCoefficient(512 + 64), u"2,25"_s);
 }
 
 class ResultatsProfesseurs : public ResultatsClasses {
@@ -369,7 +365,7 @@ TEST_F(ResultatsProfesseurs, EnOrdreAlphabetiqueUnePageChacun) {
   const auto martin = VueProfesseur(Martin), durand = VueProfesseur(Durand);
   ASSERT_EQ(martin.size(), 2u);
   ResultatsProfesseurEcran.ColonneTri = 0;
-  ImprimerResultatsProfesseurs(DemandeDesEcrans());
+  ImprimerResultatsProfesseurs(Demande());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 2);
   const std::map<QString, QStringList>* attendus[2] = {&durand, &martin};
@@ -398,7 +394,7 @@ TEST_F(ResultatsProfesseurs, UnePageSuivanteRepeteLesEntetesEtLeFond) {
     ASSERT_NE(Service(Martin, Anglais, c, 0), 0u);
   }
   Choisir(2, {Martin});
-  ImprimerResultatsProfesseurs(DemandeDesEcrans());
+  ImprimerResultatsProfesseurs(Demande());
   const QStringList pages = Pages();
   ASSERT_GE(pages.size(), 2);
   int rangees = 0;
@@ -415,7 +411,7 @@ TEST_F(ResultatsProfesseurs, UnePageSuivanteRepeteLesEntetesEtLeFond) {
   ASSERT_EQ(ombres.size(), 45u);
   for (std::size_t i = 0; i < ombres.size(); ++i) EXPECT_EQ(ombres[i], i % 2 == 0) << i;
   ParametresImpressionResultats.SansFondAlterne[1] = 1;
-  ImprimerResultatsProfesseurs(DemandeDesEcrans());
+  ImprimerResultatsProfesseurs(Demande());
   const std::vector<bool> sans = RangeesOmbrees(QRegularExpression(u"^T\\d\\d$"_s));
   EXPECT_EQ(sans, std::vector<bool>(45, false));
 }
@@ -429,7 +425,7 @@ TEST_F(ResultatsProfesseurs, UneInterruptionArreteAvantLeProfesseurSuivant) {
   Choisir(2, {Martin, Durand});
   QWidget fenetre;
   fenetre.show();
-  ImprimerResultatsProfesseurs(DemandeDesEcrans());
+  ImprimerResultatsProfesseurs(Demande());
   FixerInteraction(&Interaction);
   EXPECT_GE(attente.Appels, 1);
   const QStringList pages = Pages();
@@ -457,7 +453,7 @@ TEST_F(ResultatsProfesseurs, UneErreurDeLImprimanteRendAuxEcransLeurContexte) {
     }
   });
   minuterie.start(0);
-  EXPECT_THROW(MoteurResultatsProfesseurs(DemandeDesEcrans()), EVekPrinter);
+  EXPECT_THROW(MoteurResultatsProfesseurs(Demande()), EVekPrinter);
   minuterie.stop();
   ASSERT_NE(moteur, nullptr);
   EXPECT_EQ(moteur->Lignes, nullptr);
@@ -476,7 +472,7 @@ TEST_F(ResultatsProfesseurs, UnTitreTropLongEstReduitALaMoitieDeLaLargeur) {
   TableProfesseurs->Nom.Affecter(QString(16, u'D'));
   ModifierEnregistrement(TableProfesseurs);
   Choisir(2, {Durand});
-  ImprimerResultatsProfesseurs(DemandeDesEcrans());
+  ImprimerResultatsProfesseurs(Demande());
   const QString html = SortieOutil(u"pdftotext"_s, {u"-bbox"_s, Fichier, u"-"_s});
   const QRegularExpression page(uR"re(<page width="([\d.]+)")re"_s);
   const double largeur = page.match(html).captured(1).toDouble();
@@ -515,12 +511,12 @@ TEST_F(ResultatsProfesseurs, LesLignesSuiventLeTriDeLEcran) {
       Choisir(2, {Martin});
       VarianteResultats = 1;
       ResultatsProfesseurEcran.ColonneTri = c.ColonneTri;
-      ImprimerResultatsProfesseurs(DemandeDesEcrans());
+      ImprimerResultatsProfesseurs(Demande());
     } else {
       Choisir(3, {ClasseA});
       VarianteResultats = 3;
       ContexteTableauMoyennes()->ColonneTri = c.ColonneTri;
-      ImprimerResultatsClasses(DemandeDesEcrans());
+      ImprimerResultatsClasses(Demande());
     }
     const QStringList pages = Pages();
     ASSERT_EQ(pages.size(), 1);

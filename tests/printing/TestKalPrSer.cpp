@@ -1,4 +1,4 @@
-#include "DemandeEcrans.h"
+#include "DemandeDirecte.h"
 #include "KalPrSer.h"
 
 #include "EcoleListes.h"
@@ -59,6 +59,11 @@ class ServicesImprimes : public ListesImprimees {
     }
     return pages;
   }
+  // The request of the services area for those records of the list Liste.
+  static TDemandeImpression Demande(uint8_t Liste, const std::vector<uint32_t>& Choisis,
+                                    uint8_t Choix = ChoixSelection) {
+    return DemandeDe(OngletServices, Liste, Choisis, Choix);
+  }
   static const Mot* Premier(const std::vector<Mot>& Mots, const QString& Texte) {
     for (const Mot& m : Mots)
       if (m.Texte == Texte) return &m;
@@ -69,7 +74,7 @@ class ServicesImprimes : public ListesImprimees {
 
 TEST_F(ServicesImprimes, ImpressionSepareeUneFeuilleParProfesseurDansLOrdreDeLEcran) {
   ParametresImpressionServices.ImpressionSeparee[1] = 1;
-  MoteurServices(DemandeImpressionEcrans());
+  MoteurServices(Demande(2, {Martin, Durand}));
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 2);
   EXPECT_TRUE(pages[0].contains(u"Liste des services du Professeur Martin"_s)) << pages[0].toStdString();
@@ -82,7 +87,7 @@ TEST_F(ServicesImprimes, ImpressionSepareeUneFeuilleParProfesseurDansLOrdreDeLEc
   // The services screen's sort: by subject, then by class.
   EXPECT_LT(pages[0].indexOf(u"Anglais"_s), pages[0].indexOf(u"Breton"_s));
   ColonnesTriServices[2][0] = u"ColServiceEleve"_s;
-  MoteurServices(DemandeImpressionEcrans());
+  MoteurServices(Demande(2, {Martin, Durand}));
   const QStringList parClasse = Pages();
   ASSERT_EQ(parClasse.size(), 2);
   EXPECT_LT(parClasse[0].indexOf(u"Breton"_s), parClasse[0].indexOf(u"Anglais"_s));
@@ -109,7 +114,7 @@ TEST_F(ServicesImprimes, LaDemandeSeuleDecide) {
 
 TEST_F(ServicesImprimes, SansImpressionSepareeUnSeulTitre) {
   ParametresImpressionServices.ImpressionSeparee[1] = 0;
-  MoteurServices(DemandeImpressionEcrans());
+  MoteurServices(Demande(2, {Martin, Durand}));
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_EQ(pages[0].count(u"Liste des services"_s), 1);
@@ -119,10 +124,8 @@ TEST_F(ServicesImprimes, SansImpressionSepareeUnSeulTitre) {
 }
 
 TEST_F(ServicesImprimes, LesClassesOntSixColonnesEtLeurNom) {
-  ListeRessourceCourante = 3;
   VarianteServices = 3;
-  AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
-  MoteurServices(DemandeImpressionEcrans());
+  MoteurServices(Demande(3, {ClasseA}));
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(u"Liste des services de la Classe 2nde A"_s)) << pages[0].toStdString();
@@ -135,10 +138,8 @@ TEST_F(ServicesImprimes, LesClassesOntSixColonnesEtLeurNom) {
 }
 
 TEST_F(ServicesImprimes, SansListeChaqueServiceUneFois) {
-  ListeRessourceCourante = 0;
   VarianteServices = 0;
-  ChoixDocuments = ChoixTout;
-  MoteurServices(DemandeImpressionEcrans());
+  MoteurServices(Demande(0, {}, ChoixTout));
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_EQ(pages[0].count(u"Breton"_s), 1);
@@ -148,8 +149,7 @@ TEST_F(ServicesImprimes, SansListeChaqueServiceUneFois) {
 }
 
 TEST_F(ServicesImprimes, SansDocumentRienNEstImprime) {
-  ViderEnsemble(DescripteursListesRessources[2].Selection);
-  MoteurServices(DemandeImpressionEcrans());
+  MoteurServices(Demande(2, {}));
   EXPECT_FALSE(QFile::exists(Fichier));
 }
 
@@ -160,12 +160,10 @@ TEST_F(ServicesImprimes, UnTexteTropLargeSeCoupeAuxVirgulesEtPousseLaLigneSuivan
   mat.Libelle = "Aaa, Bbbb, Ccccc, Dd";
   const uint32_t hg = Inserer(TableMatieres, mat);
   ASSERT_NE(Service(Martin, hg, ClasseA, 0), 0u);
-  ViderEnsemble(DescripteursListesRessources[2].Selection);
-  AjouterElement(Martin, DescripteursListesRessources[2].Selection);
   ParametresImpressionServices.MargeGauche[1] = 120;
   ParametresImpressionServices.MargeDroite[1] = 120;
   ParametresImpressionServices.TailleStandard[1] = 10;
-  MoteurServices(DemandeImpressionEcrans());
+  MoteurServices(Demande(2, {Martin}));
   const auto pages = MotsParPage();
   ASSERT_EQ(pages.size(), 1u);
   const auto& mots = pages[0];
@@ -211,9 +209,7 @@ TEST_F(ServicesImprimes, UnePageNeufeAvantUneLigneTropBasse) {
   }
   ParametresImpressionServices.TailleStandard[1] = 10;
   ParametresImpressionServices.ImpressionSeparee[1] = 1;
-  ViderEnsemble(DescripteursListesRessources[2].Selection);
-  AjouterElement(Durand, DescripteursListesRessources[2].Selection);
-  MoteurServices(DemandeImpressionEcrans());
+  MoteurServices(Demande(2, {Durand}));
   const auto pages = MotsParPage();
   ASSERT_GE(pages.size(), 2u);
   // Each page keeps a margin of two standard lines above the frame's bottom: the lowest row of

@@ -1,4 +1,4 @@
-#include "DemandeEcrans.h"
+#include "DemandeDirecte.h"
 #include "KalPrSim.h"
 
 #include "EcoleSimulations.h"
@@ -41,9 +41,10 @@ TEST(LargeursSimulation, CoefficientsSousLeurFormeLaPlusCourte) {
 
 class SimulationsPdf : public SimulationsImprimees {
  protected:
-  void SetUp() override {
-    SimulationsImprimees::SetUp();
-    AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
+  // The request of the results area for those classes of the class list, from the list Liste.
+  TDemandeImpression Demande(const std::vector<uint32_t>& Classes, uint8_t Choix = ChoixSelection,
+                             uint8_t Liste = 3) const {
+    return DemandeDe(OngletResultats, Liste, Classes, Choix, 3);
   }
   void TearDown() override {
     ViderVisualisationSimulation();
@@ -114,7 +115,7 @@ class SimulationsPdf : public SimulationsImprimees {
 };
 
 TEST_F(SimulationsPdf, EnTeteEnEscalierEtMeilleuresMoyennesEnGras) {
-  MoteurSimulations(DemandeImpressionEcrans());
+  MoteurSimulations(Demande({ClasseA}));
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   for (const QString& t : {u"Liste des Simulations"_s, u"de la classe 2nde A"_s, u"ELEVE"_s, u"Alpha"_s, u"Delta"_s,
@@ -169,7 +170,7 @@ TEST_F(SimulationsPdf, LeNomDuProfesseurSousLaMatiereAvecLOption) {
   for (uint8_t avec : {0, 1}) {
     SCOPED_TRACE(int(avec));
     ParametresImpressionSimulations.AvecNomProfesseur[3] = avec;
-    MoteurSimulations(DemandeImpressionEcrans());
+    MoteurSimulations(Demande({ClasseA}));
     const QString texte = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).remove(u'\n');
     EXPECT_TRUE(texte.contains(u"Anglais"_s));
     EXPECT_EQ(texte.contains(u"Martin"_s), avec == 1);
@@ -187,7 +188,7 @@ TEST_F(SimulationsPdf, LesElevesDansLOrdreDeLEcranQuiNeChangePas) {
   // Sorted on Alpha's averages, best first.
   ContexteSimulation.ColonneTri = 1;
   TrierVisualisationSimulation();
-  MoteurSimulations(DemandeImpressionEcrans());
+  MoteurSimulations(Demande({ClasseA}));
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   const qsizetype anne = pages[0].indexOf(u"Le Gall Anne"_s), yann = pages[0].indexOf(u"Le Gall Yann"_s),
@@ -207,10 +208,8 @@ TEST_F(SimulationsPdf, UnSautDePageRepeteLEnTeteEnEscalier) {
     const uint32_t e = Eleve(200 + i, QStringLiteral("E%1").arg(i, 2, 10, QChar(u'0')).toUtf8().constData(), ClasseB);
     Membre(300 + i, ClasseB, e);
   }
-  ViderEnsemble(DescripteursListesRessources[3].Selection);
-  AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
   ParametresImpressionSimulations.TailleStandard[3] = 8;
-  MoteurSimulations(DemandeImpressionEcrans());
+  MoteurSimulations(Demande({ClasseB}));
   const QStringList pages = Pages();
   ASSERT_GE(pages.size(), 2);
   for (qsizetype p = 0; p < pages.size(); ++p) {
@@ -226,9 +225,10 @@ TEST_F(SimulationsPdf, UnSautDePageRepeteLEnTeteEnEscalier) {
 
 TEST_F(SimulationsPdf, UneInterruptionArreteAvantLaClasseSuivante) {
   EXPECT_TRUE(AjouterRelationClasseSimulation(ClasseB, Delta));
-  AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
   Interaction.Reponses = {mrYes};
-  EXPECT_TRUE(InterrompreQuand([&] { return ContexteImpressionSimulation.Classe == ClasseA; }, [] { ImprimerSimulations(DemandeImpressionEcrans()); }));
+  const TDemandeImpression demande = Demande({ClasseA, ClasseB});
+  EXPECT_TRUE(InterrompreQuand([&] { return ContexteImpressionSimulation.Classe == ClasseA; },
+                               [&demande] { ImprimerSimulations(demande); }));
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(u"de la classe 2nde A"_s));
@@ -241,7 +241,7 @@ TEST_F(SimulationsPdf, UneInterruptionArreteAvantLaClasseSuivante) {
 // height of 0 or less would not give the small font the measure asks for.
 
 TEST_F(SimulationsPdf, UnePageTropEtroiteNeDonneJamaisUneHauteurNulle) {
-  MoteurSimulations(DemandeImpressionEcrans());
+  MoteurSimulations(Demande({ClasseA}));
   const std::vector<Mot> mots = MotsParPage().at(0);
   const Mot* large = Premier(mots, u"Bulletin"_s);
   ASSERT_NE(large, nullptr);
@@ -251,7 +251,7 @@ TEST_F(SimulationsPdf, UnePageTropEtroiteNeDonneJamaisUneHauteurNulle) {
     TypeParametresImpressionResultats& r = ParametresImpressionSimulations;
     r.MargeGauche[3] = r.MargeDroite[3] = 145;
     r.AvecNomProfesseur[3] = avec;
-    MoteurSimulations(DemandeImpressionEcrans());
+    MoteurSimulations(Demande({ClasseA}));
     ASSERT_EQ(Pages().size(), 1);
     // The header band measured at the smallest height: the staircase much higher up.
     const std::vector<Mot> motsEtroits = MotsParPage().at(0);
@@ -263,7 +263,6 @@ TEST_F(SimulationsPdf, UnePageTropEtroiteNeDonneJamaisUneHauteurNulle) {
 
 TEST_F(SimulationsPdf, UneErreurDeLImprimanteRendAuxEcransLeurContexte) {
   EXPECT_TRUE(AjouterRelationClasseSimulation(ClasseB, Delta));
-  AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
   ContexteVisualisationSimulationCourant = &ContexteSimulation;
   AllerAEnregistrement(TableClasses, ClasseC);
   // The job ended behind the engine's back once the first class is printed.
@@ -272,7 +271,7 @@ TEST_F(SimulationsPdf, UneErreurDeLImprimanteRendAuxEcransLeurContexte) {
     if (ContexteImpressionSimulation.Classe == ClasseA && Imprimante.ImpressionEnCours) Imprimante.TerminerDocument();
   });
   minuterie.start(0);
-  EXPECT_THROW(MoteurSimulations(DemandeImpressionEcrans()), EVekPrinter);
+  EXPECT_THROW(MoteurSimulations(Demande({ClasseA, ClasseB})), EVekPrinter);
   minuterie.stop();
   EXPECT_EQ(ContexteVisualisationSimulationCourant, &ContexteSimulation);
   EXPECT_FALSE(ContexteImpressionSimulationActif);
@@ -292,10 +291,7 @@ TEST_F(SimulationsPdf, LaSelectionParNumeroToutParNom) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(int(c.Choix));
-    ViderEnsemble(DescripteursListesRessources[3].Selection);
-    for (uint32_t k : c.Choisies) AjouterElement(k, DescripteursListesRessources[3].Selection);
-    ChoixDocuments = c.Choix;
-    MoteurSimulations(DemandeImpressionEcrans());
+    MoteurSimulations(Demande(c.Choisies, c.Choix));
     QStringList classes;
     const QStringList pages = Pages();
     for (const QString& p : pages) {
@@ -312,18 +308,17 @@ TEST_F(SimulationsPdf, LaSelectionParNumeroToutParNom) {
 }
 
 // The subjects and teachers lists open the results dialog: what is edited there is printed, on
-// the classes of the class list.
+// the classes of the class list. The list is the request's, the one shown when the command started.
 TEST_F(SimulationsPdf, LesReglagesDuDialogueDesResultatsPourLesMatieresEtLesProfesseurs) {
   for (uint8_t liste : {1, 2}) {
     SCOPED_TRACE(int(liste));
-    ListeRessourceCourante = liste;
     VarianteResultats = liste - 1;
     VarianteSimulations = 3;
     ParametresImpressionResultats.TitreDePage[liste - 1].Affecter(u"Conseil de décembre"_s);
     ParametresImpressionResultats.Portrait[liste - 1] = 1;
     ParametresImpressionSimulations.Portrait[3] = 0;
-    ChoixDocuments = ChoixSelection;
-    MoteurSimulations(DemandeImpressionEcrans());
+    // The class list is shown now (the fixture's): the engine follows the request.
+    MoteurSimulations(Demande({ClasseA}, ChoixSelection, liste));
     const QString texte = Pages().join(QString());
     EXPECT_TRUE(texte.contains(u"Conseil de décembre"_s)) << texte.toStdString();
     EXPECT_TRUE(texte.contains(u"de la classe 2nde A"_s));

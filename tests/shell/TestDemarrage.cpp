@@ -158,7 +158,10 @@ class Demarrage : public ::testing::Test {
     Executions().push_back(execution.path());
     qputenv("XDG_RUNTIME_DIR", execution.path().toUtf8());
     FixerRepertoireProgramme(donnees.path());
+    impressionAvant = InterfaceImpression();
   }
+  // A start installs the program's printing: the tests that follow get back what they had.
+  void TearDown() override { FixerInterfaceImpression(impressionAvant); }
   // The lock folders go with the last test: nothing uses them any more.
   static void TearDownTestSuite() {
     for (const QString& dossier : Executions()) QDir(dossier).removeRecursively();
@@ -169,6 +172,7 @@ class Demarrage : public ::testing::Test {
     return dossiers;
   }
   QTemporaryDir execution, donnees;
+  TInterfaceImpression* impressionAvant = nullptr;
 };
 
 // One start of the program, in scratch folders, with a base named on the command line.

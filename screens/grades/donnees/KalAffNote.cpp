@@ -129,31 +129,6 @@ uint32_t ClasseDeLEleve(uint32_t ClasseService, TypeDate Date) {
   return TableEleves->Annees[1].Classe;
 }
 
-LigneMoyenne& LigneDeMatiere(TableMoyennes& Table, uint32_t Service) {
-  AllerAEnregistrement(TableServices, Service);
-  const TypeService s = *TableServices;
-  uint32_t matiere = s.Matiere, sousMatiere = 0;
-  if (s.EstService == 0) {
-    sousMatiere = s.Matiere;
-    matiere = MatiereDuService();
-  }
-  for (LigneMoyenne& l : Table.Lignes)
-    if (l.Matiere == matiere && l.SousMatiere == sousMatiere && l.Groupe == s.Groupe) return l;
-  LigneMoyenne& l = Table.Lignes.emplace_back();
-  l.Matiere = matiere;
-  l.SousMatiere = sousMatiere;
-  l.Groupe = s.Groupe;
-  l.ParSousMatiere = MoyenneParSousMatiere != 0 ? 1 : 0;
-  l.Coefficient = s.Coefficient;
-  AllerAEnregistrement(TableServices, Service);
-  l.PoidsPlusHaute = CoefficientNoteHaute();
-  l.PoidsPlusBasse = CoefficientNoteBasse();
-  // As in the averages engine: only the service's average is rounded, never a sub-subject's.
-  l.Arrondi = ArrondiAucun;
-  InitialiserAccumulateur(l.Notes);
-  return l;
-}
-
 struct TableLocale {
   TableMoyennes T;
   TableLocale() { CreerTableMoyennes(T); }
@@ -320,29 +295,11 @@ void CalculerLigneGrilleNotes(uint32_t Service) {
       if (EleveDansClasseDuDevoir(eleve, col.Devoir)) serviceNote = TableRelationsDevoirService->Service;
       AllerAEnregistrement(TableDevoirs, col.Devoir);
       const auto coefficient = static_cast<int16_t>(TableDevoirs->Coefficient);
-      LigneMoyenne& l = LigneDeMatiere(table.T, serviceNote);
-      AjouterNoteAccumulateur(note, coefficient, col.Optionnel != 0, l.Notes);
+      AjouterNoteLigne(LigneDuService(table.T, serviceNote), note, coefficient, col.Optionnel != 0);
       AjouterNoteAccumulateur(note, 0, GrilleAvecOptionnelles && col.Optionnel != 0, notes);
     }
-
-    AccumulateurLocal brute, nette;
-    for (LigneMoyenne& l : table.T.Lignes) {
-      const auto haute = static_cast<uint16_t>(l.PoidsPlusHaute);
-      const auto basse = static_cast<uint16_t>(l.PoidsPlusBasse);
-      if (l.ParSousMatiere != 0) {
-        l.Brute = MoyenneAccumulateur(l.Notes, false, CoefficientUn, CoefficientUn, ArrondiAucun);
-        l.Nette = MoyenneAccumulateur(l.Notes, true, haute, basse, l.Arrondi);
-        AjouterNoteAccumulateur(l.Brute, CoefficientUn, false, brute.Acc);
-        AjouterNoteAccumulateur(l.Nette, l.Coefficient, false, nette.Acc);
-      } else {
-        PondererExtremes(l.Notes, haute, basse);
-        FusionnerAccumulateurs(l.Notes, brute.Acc);
-        FusionnerAccumulateurs(l.Notes, nette.Acc);
-      }
-    }
     AllerAEnregistrement(TableServices, Service);
-    ligne.MoyenneBrute = MoyenneAccumulateur(brute.Acc, false, CoefficientUn, CoefficientUn, ArrondiAucun);
-    ligne.MoyenneNette = MoyenneAccumulateur(nette.Acc, true, CoefficientUn, CoefficientUn, TypeArrondiService());
+    MoyennesDesLignes(table.T, TypeArrondiService(), ligne.MoyenneBrute, ligne.MoyenneNette);
     ligne.BonusMalus = 0;
     if (c.BonusDisponible != 0) {
       AllerAEnregistrement(TableEleves, eleve);
@@ -498,15 +455,4 @@ QString TexteMoyenneDevoir(uint32_t Colonne) {
   TypeColonneGrilleNotes col{};
   if (!LireColonne(Colonne, col)) return {};
   return TexteNote(col.Moyenne, false);
-}
-
-QString TexteCoefficientCourt(uint16_t Coefficient) {
-  const QLocale l;
-  QString t = l.toString(ValeurEnReel(Coefficient), 'f', 2);
-  const QString virgule = l.decimalPoint();
-  if (t.contains(virgule)) {
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(virgule)) t.chop(virgule.size());
-  }
-  return t;
 }

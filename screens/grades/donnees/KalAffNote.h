@@ -80,6 +80,3 @@ QString TexteMoyenneNetteClasse();
 QString TexteDateDevoirGrille();
 QString TexteNoteGrille(uint32_t Colonne);  // 1-based
 QString TexteMoyenneDevoir(uint32_t Colonne);
-
-// A coefficient in its shortest decimal form: "1", "1,5", "2,25".
-QString TexteCoefficientCourt(uint16_t Coefficient);

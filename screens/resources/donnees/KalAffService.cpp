@@ -356,12 +356,6 @@ void CleTriService(uint8_t Numero, const TypeLigneService& Ligne, int32_t& Nombr
   }
 }
 
-QString TexteCoefficient(int16_t Valeur) {
-  QString t;
-  ValeurEnTexte(static_cast<uint16_t>(Valeur), false, t);
-  return t;
-}
-
 // The sub-subject's label of the current row, else its subject's label (or code when Court).
 void TexteMatiereLigne(bool Court, QString& Texte) {
   Texte.clear();
@@ -561,7 +555,7 @@ void TexteServiceProfesseur(QString& Texte) {
 }
 
 void TexteServiceCoefficientMatiere(const TypeLigneService& Ligne, QString& Texte) {
-  Texte = Ligne.CoefficientApplicable != 0 ? TexteCoefficient(Ligne.Coefficient) : QString();
+  Texte = Ligne.CoefficientApplicable != 0 ? TexteCoefficient(static_cast<uint16_t>(Ligne.Coefficient)) : QString();
 }
 
 void TexteServiceNombreDevoirs(const TypeLigneService& Ligne, QString& Texte) {
@@ -574,5 +568,5 @@ void TexteServiceCoefficientGeneral(const TypeLigneService& Ligne, QString& Text
   else if (Ligne.CoefficientGeneralDifferent != 0)
     Texte = QStringLiteral("#");
   else
-    Texte = TexteCoefficient(Ligne.CoefficientGeneral);
+    Texte = TexteCoefficient(static_cast<uint16_t>(Ligne.CoefficientGeneral));
 }

@@ -1,5 +1,6 @@
 #include "KalTextesListes.h"
 
+#include "AllerEnregistrement.h"
 #include "Dates.h"
 #include "Comparai.h"
 #include "KalBulletin.h"
@@ -40,13 +41,6 @@ namespace {
 constexpr double JoursMajorite = 6575;
 
 QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
-template <class T>
-bool Aller(T* Table, uint32_t Numero) {
-  if (Table == nullptr || Numero == 0) return false;
-  AllerAEnregistrement(Table, Numero);
-  return StatutTable == StatutTrouve;
-}
 
 QString LibelleEnumeration(uint32_t n) {
   if (TableEnumerations == nullptr) return {};

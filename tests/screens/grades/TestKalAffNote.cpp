@@ -210,6 +210,21 @@ TEST_F(GrilleNotes, UnSousServiceArrondiDonneLaMemeMoyenneQueLeMoteur) {
   EXPECT_EQ(std::make_pair(Contexte.Lignes->MoyenneBrute, Contexte.Lignes->MoyenneNette), Moteur(Yann));
 }
 
+// A sub-service of coefficient 1,5: each grade weighs its assignment's coefficient times 1,5,
+// cut to the hundredth as the engine cuts it (12,33 x 1,5 = 18,49), so the grid's average is the
+// engine's to the hundredth: (18,49 + 19,50) / 3 = 12,66, not (12,33 + 13) / 2 = 12,67.
+TEST_F(GrilleNotes, UnSousServiceCoefficienteDonneLaMemeMoyenneQueLeMoteur) {
+  MoyenneParSousMatiere = 1;
+  ASSERT_TRUE(AjouterSousService(S, Oral, 256 + 50, false, true));
+  const uint32_t oral = NumeroEnregistrement(TableServices);
+  Noter(oral, 45600, {{Yann, N(12, 33)}});
+  Noter(oral, 45580, {{Yann, N(13)}});
+  Calculer();
+  ASSERT_TRUE(Ligne(Yann));
+  EXPECT_EQ(Contexte.Lignes->MoyenneNette, N(12, 66));
+  EXPECT_EQ(std::make_pair(Contexte.Lignes->MoyenneBrute, Contexte.Lignes->MoyenneNette), Moteur(Yann));
+}
+
 TEST_F(GrilleNotes, CleDeTri) {
   Noter(S, 45580, {{Yann, N(12)}, {Anne, NoteAbsent}});
   Noter(S, 45600, {{Yann, N(11)}, {Bleuenn, N(18)}});  // Bleuenn has left: not concerned
