@@ -151,6 +151,7 @@ void DecompacterEleve(const uint8_t (&Compact)[TailleEleveCompact], TypeEleve& E
   std::memcpy(e + 136, Compact + 136, 4);
 }
 
+TypeTableauIndices ElevesSelectionnes;
 TypeTableauIndices SelectionOrdonneeEleves;
 
 bool AjouterEleve(uint32_t Classe) {
@@ -282,6 +283,7 @@ void SupprimerEleve() {
   if (TableAppreciations != nullptr) ParcourirAppreciationsDeLEleve(SupprimerAppreciation, nullptr);
   AllerAEnregistrement(TableEleves, e);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableEleves);
+  RetirerElement(e, ElevesSelectionnes);
   // A deleted student keeps no rank: his record number may serve again.
   for (uint32_t i = 1; i <= SelectionOrdonneeEleves.Nombre; ++i)
     if (SelectionOrdonneeEleves[i] == e) SelectionOrdonneeEleves[i] = 0;

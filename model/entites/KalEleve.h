@@ -71,6 +71,8 @@ constexpr uint32_t TailleEleveCompact = 140;
 void CompacterEleve(const TypeEleve& Eleve, uint8_t (&Compact)[TailleEleveCompact]);
 void DecompacterEleve(const uint8_t (&Compact)[TailleEleveCompact], TypeEleve& Eleve);
 
+// The students marked in the student list, read by the result graphs and printing.
+extern TypeTableauIndices ElevesSelectionnes;
 // Record numbers of the students picked in the pick list, in the order of picking (appended,
 // not sorted; 0 at the rank of one dropped since). The class graphs colour each by his rank.
 extern TypeTableauIndices SelectionOrdonneeEleves;
