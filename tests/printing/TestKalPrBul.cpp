@@ -6,6 +6,7 @@
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
 #include "PatienterImp.h"
+#include "QuestionEssai.h"
 #include "SortieImpression.h"
 
 #include "EcnOnglets.h"
@@ -448,16 +449,6 @@ class ImprimerAuDialogue {
   bool FFait = false;
 };
 
-struct QuestionScriptee : TQuestionFichierImpression {
-  QString Dossier, Nom, Reponse;
-  bool ChoisirFichierPdf(const QString& D, const QString& N, QString& Chemin) override {
-    Dossier = D;
-    Nom = N;
-    Chemin = Reponse;
-    return !Reponse.isEmpty();
-  }
-};
-
 // A new base's template prints the school's own header: what the head typed in Paramètres →
 // Etablissement, never a name that is not the school's.
 TEST_F(BulletinsImprimes, LEtablissementTapeDansLesParametresEstSurLeBulletin) {
@@ -498,8 +489,9 @@ TEST_F(BulletinsImprimes, LeFichierPdfEstDemandeSousLeNomDesBulletins) {
     ParametrerImpressionBulletins(13, DemandeDesEcrans());
   }
   FixerQuestionFichierImpression(nullptr);
-  EXPECT_EQ(question.Nom, u"Bulletins 2nde A - 1er trimestre.pdf"_s);
-  EXPECT_TRUE(QFileInfo(question.Dossier).isDir());
+  ASSERT_EQ(question.Posees.size(), 1u);
+  EXPECT_EQ(question.Posees[0].second, u"Bulletins 2nde A - 1er trimestre.pdf"_s);
+  EXPECT_TRUE(QFileInfo(question.Posees[0].first).isDir());
   EXPECT_EQ(InfoPdf(question.Reponse, u"Pages"_s), u"4"_s);
   EXPECT_FALSE(QFile::exists(Fichier));
   ASSERT_EQ(Interaction.Messages.size(), 1u);

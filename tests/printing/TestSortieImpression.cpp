@@ -3,6 +3,7 @@
 #include "InteractionScriptee.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
+#include "QuestionEssai.h"
 #include "SortieImpression.h"
 
 #include <QDir>
@@ -16,17 +17,6 @@
 #include <vector>
 
 namespace {
-
-// The file question, scripted: what was proposed, and the answer (empty: cancelled).
-struct QuestionScriptee : TQuestionFichierImpression {
-  std::vector<std::pair<QString, QString>> Posees;
-  QString Reponse;
-  bool ChoisirFichierPdf(const QString& Dossier, const QString& Nom, QString& Chemin) override {
-    Posees.emplace_back(Dossier, Nom);
-    Chemin = Reponse;
-    return !Reponse.isEmpty();
-  }
-};
 
 class SortiePdf : public ::testing::Test {
  protected:
