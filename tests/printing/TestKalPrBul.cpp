@@ -14,6 +14,7 @@
 #include "EcnParametreEtablissement.h"
 #include "KalAffBulletin.h"
 #include "KalAffService.h"
+#include "KalAppreciation.h"
 #include "KalBulletin.h"
 #include "KalCalcul.h"
 #include "KalCivilite.h"
@@ -374,6 +375,27 @@ TEST_F(BulletinsImprimes, LesReglagesParDefautDonnentUneCarteA4PortraitLisible) 
   for (const QString& p : pages) {
     EXPECT_TRUE(p.contains(u"BULLETIN du 1er TRIMESTRE"_s)) << p.toStdString();
     EXPECT_FALSE(p.contains(QRegularExpression(u"Née? le\\s*$"_s, QRegularExpression::MultilineOption))) << p.toStdString();
+  }
+}
+
+// A long teacher comment in its narrow cell, in either orientation: its font made smaller until
+// every word of it is on the card.
+TEST_F(BulletinsImprimes, UnLongCommentaireEstEcritEntierDansSaCase) {
+  const QString commentaire = u"Un trimestre sérieux et régulier, des résultats solides à l'écrit comme à l'oral. "
+                              u"Il faut maintenant soigner la présentation des copies pour progresser encore."_s;
+  ASSERT_LT(commentaire.size(), 180);  // what a card keeps of a comment with three rubrics
+  ASSERT_TRUE(AjouterAppreciation(Yann, S, 1, 1, commentaire));
+  for (uint8_t portrait : {1, 0}) {
+    SCOPED_TRACE(int(portrait));
+    ParametresImpressionBulletins.Portrait[3] = portrait;
+    MoteurImpressionBulletins(DemandeDesEcrans());
+    const QStringList pages = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 3);
+    const auto page = std::find_if(pages.begin(), pages.end(), [](const QString& p) { return p.contains(u"Yann"_s); });
+    ASSERT_NE(page, pages.end());
+    const QString yann = page->simplified();
+    for (const QString& mot : commentaire.split(u' '))
+      EXPECT_TRUE(yann.contains(mot)) << mot.toStdString() << "\n" << yann.toStdString();
   }
 }
 
