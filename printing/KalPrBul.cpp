@@ -322,8 +322,8 @@ QStringList AdresseResponsable(const TypePartieResponsable& Partie, const QStrin
 namespace {
 
 // Words that end at a space, a comma or a point; a word wider than the width is cut so that
-// the wrapping always advances.
-QStringList Couper(const QString& Texte, int32_t Largeur) {
+// the wrapping always advances. Past Maximum lines the wrapping stops: the text does not fit.
+QStringList Couper(const QString& Texte, int32_t Largeur, qsizetype Maximum = std::numeric_limits<qsizetype>::max()) {
   QStringList lignes;
   QString ligne, mot;
   auto placer = [&](QString m) {
@@ -352,6 +352,7 @@ QStringList Couper(const QString& Texte, int32_t Largeur) {
     if (c == u' ' || c == u',' || c == u'.') {
       placer(mot);
       mot.clear();
+      if (lignes.size() > Maximum) return lignes;
     }
   }
   if (!mot.isEmpty()) placer(mot);
@@ -364,15 +365,37 @@ QStringList Couper(const QString& Texte, int32_t Largeur) {
 void EcrireTexteAjuste(int32_t Gauche, int32_t Haut, int32_t Droite, const QString& Texte, int32_t Bas) {
   if (Texte.trimmed().isEmpty()) return;
   const int32_t memoire = HauteurPoliceImprimante();
-  int32_t f = std::max(memoire, 1);
   QStringList lignes;
-  for (;;) {
+  int32_t hauteurLignes = 0;
+  // Whether the text fits at height f (its lines kept when it does); a height that does not
+  // stops at the first line too many.
+  const auto tient = [&](int32_t f) {
     AppliquerHauteurPolice(f);
-    lignes = Couper(Texte, std::max(Droite - Gauche - f / 6, 1));
     const int32_t h = HauteurTexte(u"A"_s);
-    if (Haut + static_cast<int64_t>(lignes.size()) * h <= Bas || f <= 1) break;
-    --f;
+    const qsizetype place =
+        h > 0 ? static_cast<qsizetype>(std::max<int64_t>((int64_t{Bas} - Haut) / h, 0)) : std::numeric_limits<qsizetype>::max();
+    QStringList l = Couper(Texte, std::max(Droite - Gauche - f / 6, 1), place);
+    if (Haut + static_cast<int64_t>(l.size()) * h > Bas) return false;
+    lignes = std::move(l);
+    hauteurLignes = f;
+    return true;
+  };
+  // The greatest height from the current one down that fits, 1 when none does: a text fits the
+  // better the smaller its font, so the heights are halved rather than lowered one by one.
+  int32_t f = std::max(memoire, 1);
+  if (f > 1 && !tient(f)) {
+    int32_t bas = 1, haut = f - 1;
+    while (bas < haut) {
+      const int32_t milieu = bas + (haut - bas + 1) / 2;
+      if (tient(milieu))
+        bas = milieu;
+      else
+        haut = milieu - 1;
+    }
+    f = bas;
   }
+  AppliquerHauteurPolice(f);
+  if (hauteurLignes != f) lignes = Couper(Texte, std::max(Droite - Gauche - f / 6, 1));
   const int32_t h = HauteurTexte(u"A"_s);
   int32_t y = Haut;
   for (const QString& l : lignes) {

@@ -292,6 +292,15 @@ bool FixerOptionBulletin(uint8_t TypeBulletin::*Champ, uint8_t Valeur, bool Marq
   return EnregistrerModele(Marquer);
 }
 
+bool ChoisirEnTeteBulletin(bool Parametres) {
+  if (!ModeleCourant()) return false;
+  TableBulletins->EnTeteDesParametres = Parametres ? 1 : 0;
+  // A name never typed starts as the establishment's: the card names no one else.
+  if (!Parametres && TableBulletins->NomEnTete.EnQString().trimmed().isEmpty())
+    TableBulletins->NomEnTete.Affecter(NomEtablissement.Vue());
+  return EnregistrerModele();
+}
+
 bool FixerTexteBulletin(ChaineCourte<30> TypeBulletin::*Champ, const QString& Texte) {
   if (!ModeleCourant() || Texte.isEmpty()) return false;
   (TableBulletins->*Champ).Affecter(Texte.left(30));

@@ -105,6 +105,9 @@ bool FixerLibelleRubriqueBulletin(bool Conseil, int32_t Rubrique, const QString&
 QString TextePeriodesRubrique(int32_t Rubrique);
 // A byte option of the current template; Marquer false stores it without marking the base.
 bool FixerOptionBulletin(uint8_t TypeBulletin::*Champ, uint8_t Valeur, bool Marquer = true);
+// The header printed by the current template: the settings' one, or its own name, which starts
+// as the establishment's name when none was typed.
+bool ChoisirEnTeteBulletin(bool Parametres);
 // The signatory's function or the header name, cut to 30; an empty text is refused.
 bool FixerTexteBulletin(ChaineCourte<30> TypeBulletin::*Champ, const QString& Texte);
 

@@ -439,7 +439,7 @@ void TFicheAffichageModelesBulletins::CreerZones() {
     ActionsCases[r] = [this, r](bool Coche) {
       // Only the button that is not checked switches the header.
       if (!Coche) return;
-      FixerOptionBulletin(&TypeBulletin::EnTeteDesParametres, r == RadioButtonEnTete ? 1 : 0);
+      ChoisirEnTeteBulletin(r == RadioButtonEnTete);
       AfficherModele();
     };
   }

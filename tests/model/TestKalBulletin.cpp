@@ -392,6 +392,37 @@ TEST_F(EditionModeles, UneRubriqueDOrientationCocheeVideSesPeriodes) {
   EXPECT_EQ(uint16_t{TableBulletins->RubriquesConseil[3].Periodes}, 0x0042);
 }
 
+// The template's own header name, when chosen, is the one typed, else the establishment's.
+TEST_F(EditionModeles, LeNomDEnTeteChoisiEstLeNomSaisiSinonCeluiDeLEtablissement) {
+  const struct {
+    const char* Saisi;
+    const char* Etablissement;
+    const char* Imprime;
+  } cas[] = {{"", "Lycée Kerichen", "Lycée Kerichen"},
+             {"  ", "Lycée Kerichen", "Lycée Kerichen"},
+             {"Collège", "Lycée Kerichen", "Collège"},
+             {"", "", ""},
+             {"", "Lycée polyvalent de la presqu'île de Crozon", "Lycée polyvalent de la presqu'"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Imprime);
+    NomEtablissement.Affecter(QString::fromUtf8(c.Etablissement));
+    AllerAEnregistrement(TableBulletins, 1);
+    TableBulletins->EnTeteDesParametres = 1;
+    TableBulletins->NomEnTete.Affecter(QString::fromUtf8(c.Saisi));
+    ModifierEnregistrement(TableBulletins);
+    const int avant = Marques;
+    ASSERT_TRUE(ChoisirEnTeteBulletin(false));
+    AllerAEnregistrement(TableBulletins, 1);
+    EXPECT_EQ(TableBulletins->EnTeteDesParametres, 0);
+    EXPECT_EQ(TableBulletins->NomEnTete.EnQString().trimmed(), QString::fromUtf8(c.Imprime));
+    ASSERT_TRUE(ChoisirEnTeteBulletin(true));
+    AllerAEnregistrement(TableBulletins, 1);
+    EXPECT_EQ(TableBulletins->EnTeteDesParametres, 1);
+    EXPECT_EQ(Marques, avant + 2);
+  }
+  NomEtablissement.Affecter(std::string_view());
+}
+
 TEST_F(EditionModeles, LesTextesSontCoupesEtUneOptionDeColonnePeutNePasMarquer) {
   AllerAEnregistrement(TableBulletins, 1);
   const int avant = Marques;

@@ -6,6 +6,7 @@
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
 #include "PatienterImp.h"
+#include "QuestionEssai.h"
 #include "SortieImpression.h"
 
 #include "EcnOnglets.h"
@@ -13,6 +14,7 @@
 #include "EcnParametreEtablissement.h"
 #include "KalAffBulletin.h"
 #include "KalAffService.h"
+#include "KalAppreciation.h"
 #include "KalBulletin.h"
 #include "KalCalcul.h"
 #include "KalCivilite.h"
@@ -376,6 +378,27 @@ TEST_F(BulletinsImprimes, LesReglagesParDefautDonnentUneCarteA4PortraitLisible) 
   }
 }
 
+// A long teacher comment in its narrow cell, in either orientation: its font made smaller until
+// every word of it is on the card.
+TEST_F(BulletinsImprimes, UnLongCommentaireEstEcritEntierDansSaCase) {
+  const QString commentaire = u"Un trimestre sérieux et régulier, des résultats solides à l'écrit comme à l'oral. "
+                              u"Il faut maintenant soigner la présentation des copies pour progresser encore."_s;
+  ASSERT_LT(commentaire.size(), 180);  // what a card keeps of a comment with three rubrics
+  ASSERT_TRUE(AjouterAppreciation(Yann, S, 1, 1, commentaire));
+  for (uint8_t portrait : {1, 0}) {
+    SCOPED_TRACE(int(portrait));
+    ParametresImpressionBulletins.Portrait[3] = portrait;
+    MoteurImpressionBulletins(DemandeDesEcrans());
+    const QStringList pages = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 3);
+    const auto page = std::find_if(pages.begin(), pages.end(), [](const QString& p) { return p.contains(u"Yann"_s); });
+    ASSERT_NE(page, pages.end());
+    const QString yann = page->simplified();
+    for (const QString& mot : commentaire.split(u' '))
+      EXPECT_TRUE(yann.contains(mot)) << mot.toStdString() << "\n" << yann.toStdString();
+  }
+}
+
 TEST_F(BulletinsImprimes, UneLongueCarteSeTermineParSaDernierePage) {
   for (int i = 0; i < 40; ++i) {
     auto m = Zero<TypeMatiere>();
@@ -448,16 +471,6 @@ class ImprimerAuDialogue {
   bool FFait = false;
 };
 
-struct QuestionScriptee : TQuestionFichierImpression {
-  QString Dossier, Nom, Reponse;
-  bool ChoisirFichierPdf(const QString& D, const QString& N, QString& Chemin) override {
-    Dossier = D;
-    Nom = N;
-    Chemin = Reponse;
-    return !Reponse.isEmpty();
-  }
-};
-
 // A new base's template prints the school's own header: what the head typed in Paramètres →
 // Etablissement, never a name that is not the school's.
 TEST_F(BulletinsImprimes, LEtablissementTapeDansLesParametresEstSurLeBulletin) {
@@ -498,8 +511,9 @@ TEST_F(BulletinsImprimes, LeFichierPdfEstDemandeSousLeNomDesBulletins) {
     ParametrerImpressionBulletins(13, DemandeDesEcrans());
   }
   FixerQuestionFichierImpression(nullptr);
-  EXPECT_EQ(question.Nom, u"Bulletins 2nde A - 1er trimestre.pdf"_s);
-  EXPECT_TRUE(QFileInfo(question.Dossier).isDir());
+  ASSERT_EQ(question.Posees.size(), 1u);
+  EXPECT_EQ(question.Posees[0].second, u"Bulletins 2nde A - 1er trimestre.pdf"_s);
+  EXPECT_TRUE(QFileInfo(question.Posees[0].first).isDir());
   EXPECT_EQ(InfoPdf(question.Reponse, u"Pages"_s), u"4"_s);
   EXPECT_FALSE(QFile::exists(Fichier));
   ASSERT_EQ(Interaction.Messages.size(), 1u);

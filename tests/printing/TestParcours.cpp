@@ -6,6 +6,7 @@
 #include "EcransScriptes.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
+#include "QuestionEssai.h"
 #include "ShellScripte.h"
 
 #include "EcnAffBulletin.h"
@@ -41,8 +42,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -306,22 +309,31 @@ class Parcours : public ::testing::Test, public EcoleServices {
     return -1;
   }
 
-  // The report cards of 2nde A printed through their dialog to the PDF file; its text.
-  QString ImprimerBulletins(const QString& Nom) {
+  // The report cards of 2nde A printed through their dialog to the PDF printer; its text. With
+  // Question the file is the user's answer and the page as the base has it, else the file is
+  // fixed and the page landscape.
+  QString ImprimerBulletins(const QString& Nom, QuestionScriptee* Question = nullptr) {
     const QString fichier = Dossier.filePath(Nom);
     ImprimerVersPdf(fichier);
+    if (Question != nullptr) {
+      Imprimante.FichierPdf.clear();
+      Question->Reponse = fichier;
+    } else {
+      ParametresImpressionBulletins.Portrait[3] = 0;
+    }
+    FixerQuestionFichierImpression(Question);
     ReglerSelonBoutonImpression(1);
     OngletCourant = OngletBulletins;
     ListeRessourceCourante = 3;
     ChoixDocuments = ChoixTout;
     VarianteBulletins = 3;
-    ParametresImpressionBulletins.Portrait[3] = 0;
     ViderEnsemble(DescripteursListesRessources[3].Selection);
     AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
     {
       ImprimerAuDialogue imprimer;
       ParametrerImpressionBulletins(13, DemandeDesEcrans());
     }
+    FixerQuestionFichierImpression(nullptr);
     return TextePdf(fichier);
   }
 
@@ -466,8 +478,19 @@ TEST_F(Parcours, UneEcoleNeuveJusquAuBulletinImprime) {
     EXPECT_TRUE(pages[2].contains(QStringLiteral("Le Gall Yann")));
     EXPECT_FALSE(pages[1].contains(commentaire));
   };
-  const QString imprime = ImprimerBulletins(QStringLiteral("bulletins.pdf"));
-  EXPECT_TRUE(Interaction.Messages.empty());
+  // As a new base has them: the file asked under the class's and period's name in the
+  // documents folder, where the user is then told it went; A4 portrait.
+  QuestionScriptee question;
+  const QString imprime = ImprimerBulletins(QStringLiteral("bulletins.pdf"), &question);
+  ASSERT_EQ(question.Posees.size(), 1u);
+  EXPECT_EQ(question.Posees[0].first, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  EXPECT_TRUE(QFileInfo(question.Posees[0].first).isDir());
+  EXPECT_EQ(question.Posees[0].second, QStringLiteral("Bulletins 2nde A - 1er trimestre.pdf"));
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Le document est enregistré dans le fichier :\n") + question.Reponse);
+  Interaction.Messages.clear();
+  EXPECT_TRUE(InfoPdf(question.Reponse, QStringLiteral("Page size")).startsWith(QStringLiteral("595 x 842")))
+      << InfoPdf(question.Reponse, QStringLiteral("Page size")).toStdString();
   verifier(imprime);
 
   // Saved under a name, closed, opened again: all there.

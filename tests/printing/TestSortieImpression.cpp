@@ -3,12 +3,18 @@
 #include "InteractionScriptee.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
+#include "QuestionEssai.h"
 #include "SortieImpression.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -16,17 +22,6 @@
 #include <vector>
 
 namespace {
-
-// The file question, scripted: what was proposed, and the answer (empty: cancelled).
-struct QuestionScriptee : TQuestionFichierImpression {
-  std::vector<std::pair<QString, QString>> Posees;
-  QString Reponse;
-  bool ChoisirFichierPdf(const QString& Dossier, const QString& Nom, QString& Chemin) override {
-    Posees.emplace_back(Dossier, Nom);
-    Chemin = Reponse;
-    return !Reponse.isEmpty();
-  }
-};
 
 class SortiePdf : public ::testing::Test {
  protected:
@@ -80,6 +75,47 @@ TEST_F(SortiePdf, LaQuestionProposeLesDocumentsEtLeNomDuDocumentPuisDitOuEstLeFi
   EXPECT_TRUE(Imprimante.FichierPdf.isEmpty());
   Imprimer();
   EXPECT_EQ(Question.Posees.size(), 2u);
+  AttendreFinPropre();
+}
+
+// The standard save dialog the program installs: its title, the folder and name proposed; an
+// existing file is replaced only once the user has said yes to the question.
+TEST_F(SortiePdf, LeDialogueStandardDemandeAvantDeRemplacerUnFichier) {
+  InstallerQuestionFichierImpression();
+  const QString existant = Dossier.filePath(u"ancien.pdf"_s);
+  {
+    QFile f(existant);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ancien");
+  }
+  QString titre, propose;
+  QStringList questions;
+  // Each pass answers the overwrite question with the next button, then accepts the dialog.
+  std::vector<QMessageBox::StandardButton> reponses{QMessageBox::No, QMessageBox::Yes};
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    titre = d->windowTitle();
+    propose = d->selectedFiles().value(0);
+    d->grab().save(QDir::temp().filePath(u"dialogue-pdf.png"_s));
+    d->selectFile(existant);
+    for (QMessageBox::StandardButton r : reponses) {
+      QTimer::singleShot(0, [&questions, r] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (m == nullptr) return;
+        questions << m->text();
+        m->button(r)->click();
+      });
+      if (d->isVisible()) static_cast<QDialog*>(d)->accept();
+    }
+  });
+  Imprimer();
+  EXPECT_EQ(titre, u"Enregistrer le document PDF"_s);
+  EXPECT_EQ(propose, QDir(DossierDocumentsImpression()).filePath(u"Relevés 2nde A - 1ère B.pdf"_s));
+  EXPECT_EQ(questions.size(), 2);
+  EXPECT_EQ(InfoPdf(existant, u"Pages"_s), u"5"_s);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], u"Le document est enregistré dans le fichier :\n"_s + existant);
   AttendreFinPropre();
 }
 

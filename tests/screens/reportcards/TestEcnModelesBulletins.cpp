@@ -6,6 +6,7 @@
 #include "EcnVide.h"
 #include "KalBulletin.h"
 #include "KalFichier.h"
+#include "KalJourFerie.h"
 #include "Saisies.h"
 
 #include <QApplication>
@@ -241,6 +242,41 @@ TEST_F(EditeurModeles, UneRubriqueSeuleResteEtUnClicDroitNeFaitRien) {
   EXPECT_FALSE(r[1].Case->isChecked());
   EXPECT_FALSE(r[1].Libelle->isEnabled());
   EXPECT_EQ(Marques, 2);
+}
+
+// "Nom" chosen on a template whose name was never typed: the name shown and printed is the
+// school's; a typed name is kept through the switches.
+TEST_F(EditeurModeles, LeNomDEnTeteCommenceParCeluiDeLEtablissement) {
+  NomEtablissement.Affecter(QStringLiteral("Lycée Kerichen"));
+  AllerAEnregistrement(TableBulletins, 1);
+  TableBulletins->EnTeteDesParametres = 1;
+  TableBulletins->NomEnTete.Affecter(QString());
+  ModifierEnregistrement(TableBulletins);
+  Fiche()->AfficherModele();
+  EXPECT_FALSE(Fiche()->VekPanelNom->isEnabled());
+  Appuyer(Fiche()->RadioButtonNom);
+  AllerAEnregistrement(TableBulletins, 1);
+  EXPECT_EQ(TableBulletins->EnTeteDesParametres, 0);
+  EXPECT_EQ(TableBulletins->NomEnTete.EnQString(), QStringLiteral("Lycée Kerichen"));
+  EXPECT_EQ(Fiche()->VekPanelNom->Caption(), QStringLiteral("Lycée Kerichen"));
+  EXPECT_TRUE(Fiche()->VekPanelNom->isEnabled());
+  EXPECT_TRUE(Fiche()->RadioButtonNom->isChecked());
+  EXPECT_EQ(Marques, 1);
+
+  TVekPanel* p = Fiche()->VekPanelNom;
+  Repondre({QStringLiteral("Lycée de l'Iroise")}, [p] {
+    QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(p, Qt::LeftButton, {}, QPoint(5, 5));
+  });
+  Appuyer(Fiche()->RadioButtonEnTete);
+  AllerAEnregistrement(TableBulletins, 1);
+  EXPECT_EQ(TableBulletins->EnTeteDesParametres, 1);
+  EXPECT_FALSE(Fiche()->VekPanelNom->isEnabled());
+  Appuyer(Fiche()->RadioButtonNom);
+  AllerAEnregistrement(TableBulletins, 1);
+  EXPECT_EQ(TableBulletins->NomEnTete.EnQString(), QStringLiteral("Lycée de l'Iroise"));
+  EXPECT_EQ(Marques, 4);
+  NomEtablissement.Affecter(std::string_view());
 }
 
 TEST_F(EditeurModeles, UneOptionDeColonneCliqueeMarqueLaBaseEtLAffichageNon) {
