@@ -40,8 +40,6 @@ namespace {
 // Majority: more than this many days after the birth date.
 constexpr double JoursMajorite = 6575;
 
-QString Texte(std::string_view Cle, const char* Defaut) { return Traduire(Cle, QString::fromUtf8(Defaut)); }
-
 QString LibelleEnumeration(uint32_t n) {
   if (TableEnumerations == nullptr) return {};
   GardePosition garde(TableEnumerations, PileTable(TableEnumerations));
@@ -141,14 +139,14 @@ void TexteEleveNation(QString& Texte) {
 void TexteEleveSexe(QString& Texte) {
   Texte.clear();
   if (!EleveCourantValide()) return;
-  Texte = TableEleves->Sexe == 1 ? ::Texte("EcnEleveF", "F") : ::Texte("EcnEleveM", "M");
+  Texte = TableEleves->Sexe == 1 ? Traduire("EcnEleveF", "F") : Traduire("EcnEleveM", "M");
 }
 
 void TexteEleveMajeur(QString& Texte) {
   Texte.clear();
   if (!EleveCourantValide()) return;
   const TypeDate naissance = TableEleves->DateNaissance;
-  if (naissance != 0 && Maintenant() - naissance > JoursMajorite) Texte = ::Texte("EcnEleveMajeur", "Majeur");
+  if (naissance != 0 && Maintenant() - naissance > JoursMajorite) Texte = Traduire("EcnEleveMajeur", "Majeur");
 }
 
 void TexteEleveNoNation(QString& Texte) { Texte = EleveCourantValide() ? TableEleves->NumeroNational.EnQString() : QString(); }
@@ -162,7 +160,7 @@ void TexteEleveEtbPrece(QString& Texte) {
 void TexteEleveFormation(QString& Texte) { Texte = EleveCourantValide() ? LibelleMEF(TableEleves->Annees[1].MEF) : QString(); }
 void TexteEleveRedoubl(QString& Texte) {
   Texte.clear();
-  if (EleveCourantValide() && TableEleves->Annees[1].Redoublant != 0) Texte = ::Texte("EcnEleverRedoublant", "R");
+  if (EleveCourantValide() && TableEleves->Annees[1].Redoublant != 0) Texte = Traduire("EcnEleverRedoublant", "R");
 }
 
 void TexteEleveOptions(QString& Texte) {
