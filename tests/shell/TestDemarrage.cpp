@@ -769,7 +769,7 @@ TEST_F(Demarrage, UnEnseignantAutoriseImprimeLesBulletins) {
 // statements have no page); the statement page prints the statements of its classes.
 TEST_F(Demarrage, DansNotesLaCommandeDImpressionOfferteImprimeUnDocument) {
   const QString chemin = donnees.filePath("Lycée.kal");
-  EcrireEcoleAvecService(chemin, true);
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true));
   Reponses reponses;
   std::unique_ptr<QTimer> minuterie(Repondre(reponses));
   ASSERT_TRUE(Demarrer({chemin}));
