@@ -1,6 +1,7 @@
 // The report-card print engine on a 2,000-student school to the PDF printer: "Tout", every
 // card of the first trimester with the three teacher rubrics, the council comments and the
-// guardians' addresses (two copies for one student in three).
+// guardians' addresses (two copies for one student in three); on the page a new base prints
+// (portrait, one page a card), then in landscape.
 #include "DemandeEcrans.h"
 #include "Bancs.h"
 #include "GenerateurEcole.h"
@@ -21,11 +22,12 @@
 namespace {
 
 // Built once: the school with its guardians and comments, a template showing everything, the
-// PDF printer.
+// print settings of a new base, the PDF printer.
 struct Banc {
   QTemporaryDir Dossier;
   EcoleGeneree Ecole;
   QString Fichier;
+  uint8_t Portrait = 1;  // the orientation of a new base's settings
   Banc() {
     ParametresEcole p;
     p.NombreEleves = 2000;
@@ -54,7 +56,7 @@ struct Banc {
     ListeRessourceCourante = 3;
     ChoixDocuments = ChoixTout;
     VarianteBulletins = 3;
-    ParametresImpressionBulletins.Portrait[3] = 0;
+    Portrait = ParametresImpressionBulletins.Portrait[3];
     Fichier = Dossier.filePath(QStringLiteral("bulletins.pdf"));
     ImprimerEnPdf(Fichier);
     ReglerSelonBoutonImpression(1);
@@ -66,8 +68,10 @@ Banc& LeBanc() {
   return *b;
 }
 
+// Argument 1: the orientation of a new base; 0: landscape.
 void BM_BulletinsDeToutesLesClasses(benchmark::State& State) {
   Banc& banc = LeBanc();
+  ParametresImpressionBulletins.Portrait[3] = State.range(0) != 0 ? banc.Portrait : 0;
   TDemandeImpression demande;
   demande.Onglet = OngletBulletins;
   demande.Liste = 3;
@@ -85,7 +89,7 @@ void BM_BulletinsDeToutesLesClasses(benchmark::State& State) {
   State.counters["pages"] = pages;
   State.counters["pages_par_s"] = benchmark::Counter(pages * static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BulletinsDeToutesLesClasses)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BulletinsDeToutesLesClasses)->ArgName("base_neuve")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

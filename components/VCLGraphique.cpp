@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
@@ -205,7 +206,9 @@ QString NomPoliceInstallee(const QString& Nom) {
   return Nom;
 }
 
-QFont PolicePixels(const QString& Nom, int Hauteur, bool Gras) {
+namespace {
+
+QFont ConstruirePolicePixels(const QString& Nom, int Hauteur, bool Gras) {
   QFont f(NomPoliceInstallee(Nom));
   f.setBold(Gras);
   if (Hauteur < 0) {
@@ -218,6 +221,17 @@ QFont PolicePixels(const QString& Nom, int Hauteur, bool Gras) {
     f.setPixelSize(std::max(1, cellule > 0 ? MulDiv(Hauteur, 1000, cellule) : Hauteur));
   }
   return f;
+}
+
+}  // namespace
+
+QFont PolicePixels(const QString& Nom, int Hauteur, bool Gras) {
+  // Scaling to a cell height loads the family at 1000 pixels: each font asked is built once.
+  static QHash<QString, QFont> Construites;
+  const QString cle = Nom + QChar(Gras ? u'g' : u'n') + QString::number(Hauteur);
+  if (const auto it = Construites.constFind(cle); it != Construites.cend()) return *it;
+  if (Construites.size() > 4096) Construites.clear();
+  return *Construites.insert(cle, ConstruirePolicePixels(Nom, Hauteur, Gras));
 }
 
 QFont PolicePoints(const QString& Nom, int Points, bool Gras, int Dpi) {

@@ -30,6 +30,7 @@
 #include "KalAppreciation.h"
 #include "Saisies.h"
 #include "KalFichier.h"
+#include "KalImprimerAffichage.h"
 #include "KalLstDevoir.h"
 #include "KalNoteDEleve.h"
 #include "KalSaisie.h"
@@ -761,6 +762,54 @@ TEST_F(Demarrage, UnEnseignantAutoriseImprimeLesBulletins) {
   LibererRegistre();
   EntreeEnseignant = false;
   EntreeEnseignantDemarrage = false;
+}
+
+// Every page of NOTES the menu reaches: the print command is offered only where it prints a
+// document, and the subjects list is never the current list there (its grade tables and
+// statements have no page); the statement page prints the statements of its classes.
+TEST_F(Demarrage, DansNotesLaCommandeDImpressionOfferteImprimeUnDocument) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true));
+  Reponses reponses;
+  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+  ASSERT_TRUE(Demarrer({chemin}));
+  minuterie.reset();
+  InteractionScriptee interaction;
+  FixerInteraction(&interaction);
+  ASSERT_TRUE(FichierKAL.Charge());
+  struct Cas {
+    const char* Commande;
+    uint8_t Liste;
+    bool Releve;
+    GenreImpression Genre;
+  };
+  const Cas cas[] = {
+      {"MenuAfficherNotesSaisieProf", 2, false, GenreImpression::Notes},
+      {"MenuAfficherNotesSaisieClasse", 3, false, GenreImpression::Notes},
+      {"MenuAfficherNotesSaisieGroupe", 4, false, GenreImpression::Notes},
+      {"MenuAfficherNotesReleveNotes", 3, true, GenreImpression::Releves},
+      {"MenuAfficherNotes", 3, true, GenreImpression::Releves},
+  };
+  for (const Cas& c : cas) {
+    QAction* a = FicheMenus->Element(c.Commande);
+    ASSERT_NE(a, nullptr) << c.Commande;
+    a->trigger();
+    Attendre(20);
+    FicheMenus->GererInactivite();
+    ASSERT_EQ(OngletCourant, OngletNotes) << c.Commande;
+    const EtatProgramme etat = EtatProgrammeCourant();
+    EXPECT_EQ(ListeRessourceCourante, c.Liste) << c.Commande;
+    EXPECT_EQ(etat.Ecrans.ReleveNotesAffiche, c.Releve) << c.Commande;
+    const QAction* imprimer = FicheMenus->Element("CmdImpressionContexte");
+    ASSERT_TRUE(imprimer != nullptr && imprimer->isVisible() && imprimer->isEnabled()) << c.Commande;
+    EXPECT_EQ(ChoisirImpression(OngletCourant, ListeRessourceCourante, etat.Ecrans), c.Genre) << c.Commande;
+  }
+
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
 }
 
 // "Récupérer une base compactée" from the started program's menu, on a file that is no zip
