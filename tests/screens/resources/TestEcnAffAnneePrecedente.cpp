@@ -2,6 +2,7 @@
 
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
+#include "ChoixSelection.h"
 #include "EcnSelection.h"
 #include "InteractionScriptee.h"
 #include "KalAffInfosEleveIdent.h"
@@ -126,16 +127,7 @@ TEST_F(PageAnneePrecedente, LOptionChoisieDansLaListeDesMatieres) {
     QTimer pilote;
     QObject::connect(&pilote, &QTimer::timeout, [choix] {
       if (FicheSelection == nullptr || !FicheSelection->isVisible()) return;
-      TVekStringList* l = FicheSelection->ListeSelection;
-      for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
-        if (FicheSelection->AllerALigne(r) && TableSelection->Numero == static_cast<int32_t>(choix)) {
-          l->ViderSelection();
-          l->SelectionnerLigne(static_cast<uint32_t>(r));
-          FicheSelection->ListeSelectionSurSelection();
-          FicheSelection->BoutonValiderClick();
-          return;
-        }
-      FicheSelection->reject();
+      ValiderLigneDeSelection(static_cast<int32_t>(choix));
     });
     pilote.start(5);
     Fiche()->ChoisirOptionAnneePrecedente(3);
@@ -160,16 +152,7 @@ TEST_F(PageAnneePrecedente, UneOptionChoisieSurUnRangOccupeSInsere) {
   QObject::connect(&pilote, &QTimer::timeout, [rus, &ouvertures] {
     if (FicheSelection == nullptr || !FicheSelection->isVisible()) return;
     ++ouvertures;
-    TVekStringList* l = FicheSelection->ListeSelection;
-    for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
-      if (FicheSelection->AllerALigne(r) && TableSelection->Numero == rus) {
-        l->ViderSelection();
-        l->SelectionnerLigne(static_cast<uint32_t>(r));
-        FicheSelection->ListeSelectionSurSelection();
-        FicheSelection->BoutonValiderClick();
-        return;
-      }
-    FicheSelection->reject();
+    ValiderLigneDeSelection(rus);
   });
   pilote.start(5);
   TVekStringList* l = Fiche()->ListeOptionsAnneePrecedente;
@@ -195,16 +178,7 @@ TEST_F(PageAnneePrecedente, UneMatiereDejaOptionEstRefuseeAvecSonRang) {
   QTimer pilote;
   QObject::connect(&pilote, &QTimer::timeout, [ang] {
     if (FicheSelection == nullptr || !FicheSelection->isVisible()) return;
-    TVekStringList* l = FicheSelection->ListeSelection;
-    for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
-      if (FicheSelection->AllerALigne(r) && TableSelection->Numero == static_cast<int32_t>(ang)) {
-        l->ViderSelection();
-        l->SelectionnerLigne(static_cast<uint32_t>(r));
-        FicheSelection->ListeSelectionSurSelection();
-        FicheSelection->BoutonValiderClick();
-        return;
-      }
-    FicheSelection->reject();
+    ValiderLigneDeSelection(static_cast<int32_t>(ang));
   });
   pilote.start(5);
   TVekStringList* l = Fiche()->ListeOptionsAnneePrecedente;

@@ -14,6 +14,7 @@
 #include "KalFichier.h"
 #include "KalLieu.h"
 #include "KalMatiere.h"
+#include "ChoixSelection.h"
 #include "EcnSelection.h"
 #include "KalMEF.h"
 #include "KalNoteDEleve.h"
@@ -489,16 +490,7 @@ TEST_F(PageIdentite, OptionChoisieDansLaListeDesMatieres) {
     QTimer pilote;
     QObject::connect(&pilote, &QTimer::timeout, [choix] {
       if (FicheSelection == nullptr || !FicheSelection->isVisible()) return;
-      TVekStringList* l = FicheSelection->ListeSelection;
-      for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
-        if (FicheSelection->AllerALigne(r) && TableSelection->Numero == static_cast<int32_t>(choix)) {
-          l->ViderSelection();
-          l->SelectionnerLigne(static_cast<uint32_t>(r));
-          FicheSelection->ListeSelectionSurSelection();
-          FicheSelection->BoutonValiderClick();
-          return;
-        }
-      FicheSelection->reject();
+      ValiderLigneDeSelection(static_cast<int32_t>(choix));
     });
     pilote.start(5);
     f->ModifierOptionEleve(2);
@@ -526,16 +518,7 @@ TEST_F(PageIdentite, UnDoubleClicSurUneOptionOuvreLesMatieres) {
   QObject::connect(&pilote, &QTimer::timeout, [latin, &ouvertures] {
     if (FicheSelection == nullptr || !FicheSelection->isVisible()) return;
     ++ouvertures;
-    TVekStringList* l = FicheSelection->ListeSelection;
-    for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
-      if (FicheSelection->AllerALigne(r) && TableSelection->Numero == latin) {
-        l->ViderSelection();
-        l->SelectionnerLigne(static_cast<uint32_t>(r));
-        FicheSelection->ListeSelectionSurSelection();
-        FicheSelection->BoutonValiderClick();
-        return;
-      }
-    FicheSelection->reject();
+    ValiderLigneDeSelection(latin);
   });
   pilote.start(5);
   TVekStringList* l = f->ListeOptions;

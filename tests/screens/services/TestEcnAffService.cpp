@@ -18,6 +18,7 @@
 #include "EcnSousService.h"
 #include "EcnVide.h"
 #include "EcnOnglets.h"
+#include "ChoixSelection.h"
 #include "EcnSelection.h"
 #include "KalCoefficientGeneral.h"
 #include "KalDevoir.h"
@@ -113,17 +114,7 @@ class EcranServices : public EcoleListeServices {
     }
     const auto [genre, numero] = Choix.front();
     Choix.pop_front();
-    TVekStringList* l = FicheSelection->ListeSelection;
-    for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection() && numero != 0; ++r)
-      if (FicheSelection->AllerALigne(r) && TableSelection->Numero == static_cast<int32_t>(numero) &&
-          (genre == 0 || TableSelection->Genre == genre)) {
-        l->ViderSelection();
-        l->SelectionnerLigne(static_cast<uint32_t>(r));
-        FicheSelection->ListeSelectionSurSelection();
-        FicheSelection->BoutonValiderClick();
-        return;
-      }
-    FicheSelection->reject();
+    ValiderLigneDeSelection(static_cast<int32_t>(numero), genre);
   }
 
   // Shows the screen on a view (kind) with the resource list's selection.
