@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace {
 
 bool (*TestInstalle)(const QString&) = nullptr;
@@ -37,7 +40,17 @@ QString PeripheriqueParent(const QString& Peripherique) {
 bool EstSurSupportAmovible(const QString& Chemin) {
   if (Chemin.isEmpty()) return false;
   if (TestInstalle != nullptr) return TestInstalle(Chemin);
-  QStorageInfo montage(DossierExistant(Chemin));
+  const QString dossier = DossierExistant(Chemin);
+  // Most often the folder's device is a block device the system lists by number: its flag, or
+  // for a partition its disk's, is read without going through the mount table.
+  struct stat etat {};
+  if (::stat(QFile::encodeName(dossier).constData(), &etat) == 0 && major(etat.st_dev) != 0) {
+    const QString bloc = QStringLiteral("/sys/dev/block/%1:%2/").arg(major(etat.st_dev)).arg(minor(etat.st_dev));
+    QFile drapeau(bloc + (QFileInfo::exists(bloc + QStringLiteral("partition")) ? QStringLiteral("../removable")
+                                                                                    : QStringLiteral("removable")));
+    if (drapeau.open(QIODevice::ReadOnly)) return drapeau.read(1) == "1";
+  }
+  QStorageInfo montage(dossier);
   if (!montage.isValid()) return false;
   QString peripherique = QString::fromUtf8(montage.device());
   if (!peripherique.startsWith(u"/dev/")) return false;  // tmpfs, network shares, overlays

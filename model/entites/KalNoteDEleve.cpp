@@ -44,41 +44,66 @@ bool DevoirDuProprietaire(uint32_t Devoir) {
 }
 
 // The assignments and students of Nombre grades read from the file turned into record
-// numbers in place; a grade's assignment is most often the one before's. Eleve(Ref) gives a
-// student's record number.
+// numbers, from Source to Destination; a grade's assignment is
+// most often the one before's. Eleve(Ref) gives a student's record number.
 template <class NumeroEleve>
-void ConvertirNotes(uint8_t* Lot, uint32_t Nombre, const RepertoireIdentifiants& Devoirs, NumeroEleve Eleve) {
+void ConvertirNotes(const uint8_t* Source, uint8_t* Destination, uint32_t Nombre, const RepertoireIdentifiants& Devoirs,
+                    NumeroEleve Eleve) {
   uint32_t dernierDevoir = 0;
   uint32_t dernierNumero = 0;
-  uint8_t* r = Lot;
-  for (uint32_t j = 0; j < Nombre; ++j, r += sizeof(TypeNoteDEleve)) {
-    uint32_t devoir, eleve;
-    std::memcpy(&devoir, r + offsetof(TypeNoteDEleve, Devoir), 4);
-    std::memcpy(&eleve, r + offsetof(TypeNoteDEleve, Eleve), 4);
+  for (uint32_t j = 0; j < Nombre; ++j, Source += sizeof(TypeNoteDEleve), Destination += sizeof(TypeNoteDEleve)) {
+    uint32_t tete, devoir, eleve;
+    static_assert(offsetof(TypeNoteDEleve, Eleve) == 4 && offsetof(TypeNoteDEleve, Devoir) == 8 &&
+                  sizeof(TypeNoteDEleve) == 12);
+    std::memcpy(&tete, Source, 4);
+    std::memcpy(&devoir, Source + offsetof(TypeNoteDEleve, Devoir), 4);
+    std::memcpy(&eleve, Source + offsetof(TypeNoteDEleve, Eleve), 4);
     if (j == 0 || devoir != dernierDevoir) {
       dernierDevoir = devoir;
       Devoirs.EnregistrementDIdentifiant(devoir);
       dernierNumero = devoir;
     }
     eleve = Eleve(eleve);
-    std::memcpy(r + offsetof(TypeNoteDEleve, Devoir), &dernierNumero, 4);
-    std::memcpy(r + offsetof(TypeNoteDEleve, Eleve), &eleve, 4);
+    std::memcpy(Destination, &tete, 4);
+    std::memcpy(Destination + offsetof(TypeNoteDEleve, Devoir), &dernierNumero, 4);
+    std::memcpy(Destination + offsetof(TypeNoteDEleve, Eleve), &eleve, 4);
   }
 }
 
-void ConvertirLot(TypeNoteDEleve* Lot, uint32_t Nombre, const RepertoireIdentifiants& Devoirs,
+void ConvertirLot(const uint8_t* Source, TypeNoteDEleve* Lot, uint32_t Nombre, const RepertoireIdentifiants& Devoirs,
                   const RepertoireIdentifiants& Eleves) {
   auto* r = reinterpret_cast<uint8_t*>(Lot);
   // Outside a merge the students' identifiers are most often dense: their table is read
   // without a call per grade.
   if (const RepertoireIdentifiants::Table eleves = Eleves.TableDense(); eleves.Numeros != nullptr) {
-    ConvertirNotes(r, Nombre, Devoirs, [eleves](uint32_t Ref) { return eleves.Numero(Ref); });
+    ConvertirNotes(Source, r, Nombre, Devoirs, [eleves](uint32_t Ref) { return eleves.Numero(Ref); });
     return;
   }
-  ConvertirNotes(r, Nombre, Devoirs, [&Eleves](uint32_t Ref) {
+  ConvertirNotes(Source, r, Nombre, Devoirs, [&Eleves](uint32_t Ref) {
     Eleves.EnregistrementDIdentifiant(Ref);
     return Ref;
   });
+}
+
+// A check of the file keeps no grade: keys that come in increasing order are distinct, and no
+// later section looks at grades. False, the stream back where it was, when the order does not
+// tell: the grades must then be stored to know.
+bool NotesControlees(TFluxLecture& Flux, int32_t n, const RepertoireIdentifiants& Devoirs,
+                     const RepertoireIdentifiants& Eleves) {
+  const std::size_t debut = Flux.Position();
+  constexpr uint32_t parLot = 4096;
+  std::vector<TypeNoteDEleve> lot(parLot + 1);  // lot[0]: the last grade of the lot before
+  for (int32_t lus = 0; lus < n;) {
+    const uint32_t k = std::min(parLot, static_cast<uint32_t>(n - lus));
+    ConvertirLot(Flux.Prendre(static_cast<std::size_t>(k) * sizeof(TypeNoteDEleve)), lot.data() + 1, k, Devoirs, Eleves);
+    if (!ClesUniquesCroissantes(TableNotesDEleve, lot.data() + 1, k, lus > 0 ? lot.data() : nullptr)) {
+      Flux.Revenir(debut);
+      return false;
+    }
+    lot[0] = lot[k];
+    lus += static_cast<int32_t>(k);
+  }
+  return true;
 }
 
 }  // namespace
@@ -143,6 +168,7 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
   const RepertoireIdentifiants devoirs(SectionDevoirs, Contexte.Fusion);
   const RepertoireIdentifiants eleves(SectionEleves, Contexte.Fusion);
   if (ChargementEnBloc && !ancien && !Contexte.Conversion && !Contexte.Fusion && TableNotesDEleve != nullptr) {
+    if (Contexte.Controle && NotesControlees(Flux, n, devoirs, eleves)) return;
     // Every grade read goes in: by lots filling a storage chunk each, straight from the
     // stream, the student index sorted once at the end; the first refusal ends the load as it
     // would one grade at a time.
@@ -152,8 +178,7 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
     for (int32_t lus = 0; lus < n;) {
       const uint32_t place = parBloc - NumeroMaximalTable(TableNotesDEleve) % parBloc;
       const uint32_t k = std::min(place, static_cast<uint32_t>(n - lus));
-      Flux.Lire(lot.data(), static_cast<std::size_t>(k) * sizeof(TypeNoteDEleve));
-      ConvertirLot(lot.data(), k, devoirs, eleves);
+      ConvertirLot(Flux.Prendre(static_cast<std::size_t>(k) * sizeof(TypeNoteDEleve)), lot.data(), k, devoirs, eleves);
       AjouterEnregistrements(TableNotesDEleve, lot.data(), k, sizeof(TypeNoteDEleve), nullptr, true);
       VerifierLecture();
       lus += static_cast<int32_t>(k);

@@ -1,24 +1,81 @@
 #include "Flux.h"
 
+#include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
+
 namespace {
-constexpr std::size_t TailleTamponPeripherique = 1 << 16;
+// Large writes: the system then keeps the file's pages in large blocks, which costs it less.
+constexpr std::size_t TailleTamponPeripherique = 1 << 20;
 }
 
-void TFluxLecture::Lire(void* Destination, std::size_t Longueur) {
-  if (Longueur > Restant()) {
+void TFluxLecture::FinInattendue() {
+  if (Fenetre == nullptr) {
     Courant = Taille;
-    throw EReadVekError("Fin de fichier inattendue");
+  } else {
+    Origine = Total;
+    Taille = Courant = 0;
   }
-  if (Longueur > 0) std::memcpy(Destination, Debut + Courant, Longueur);
-  Courant += Longueur;
+  throw EReadVekError("Fin de fichier inattendue");
+}
+
+void TFluxLecture::Recharger(std::size_t Minimum) {
+  if (Fenetre == nullptr || Minimum > Restant()) FinInattendue();
+  Origine += Courant;
+  Taille = Courant = 0;
+  std::vector<uint8_t>& fenetre = *Fenetre;
+  if (fenetre.size() < Minimum) fenetre.resize(Minimum);
+  Debut = fenetre.data();
+  const std::size_t voulus = std::min(fenetre.size(), Restant());
+  while (Taille < voulus) {
+    const ssize_t n = ::pread(Fichier, fenetre.data() + Taille, voulus - Taille, static_cast<off_t>(Origine + Taille));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    Taille += static_cast<std::size_t>(n);
+  }
+  if (Taille < Minimum) FinInattendue();
+}
+
+void TFluxLecture::LireAuDela(void* Destination, std::size_t Longueur) {
+  if (Longueur > Restant()) FinInattendue();
+  auto* d = static_cast<uint8_t*>(Destination);
+  while (Longueur > 0) {
+    if (Courant == Taille) Recharger(1);
+    const std::size_t n = std::min(Longueur, Taille - Courant);
+    std::memcpy(d, Debut + Courant, n);
+    d += n;
+    Courant += n;
+    Longueur -= n;
+  }
 }
 
 void TFluxLecture::Sauter(std::size_t Longueur) {
-  if (Longueur > Restant()) {
-    Courant = Taille;
-    throw EReadVekError("Fin de fichier inattendue");
+  if (Longueur > Restant()) FinInattendue();
+  if (Longueur <= Taille - Courant) {
+    Courant += Longueur;
+    return;
   }
+  // The window is read again from the new position when next needed.
+  Origine += Courant + Longueur;
+  Taille = Courant = 0;
+}
+
+const uint8_t* TFluxLecture::Prendre(std::size_t Longueur) {
+  if (Longueur > Taille - Courant) Recharger(Longueur);
+  const uint8_t* debut = Debut + Courant;
   Courant += Longueur;
+  return debut;
+}
+
+void TFluxLecture::Revenir(std::size_t Position) {
+  if (Position > this->Position()) throw EReadVekError("Position de lecture invalide");
+  if (Position >= Origine) {
+    Courant = Position - Origine;
+  } else {
+    Origine = Position;
+    Taille = Courant = 0;
+  }
 }
 
 uint8_t TFluxLecture::LireOctet() {
@@ -57,9 +114,15 @@ TFluxEcriture::~TFluxEcriture() {
 }
 
 uint8_t* TFluxEcriture::PlaceDansTampon(std::size_t Longueur) {
-  if (Tampon.empty()) Tampon.resize(2 * TailleTamponPeripherique);
-  if (Tampon.size() - Rempli < Longueur) Tampon.resize(Rempli + Longueur);
-  uint8_t* place = Tampon.data() + Rempli;
+  if (TailleTampon - Rempli < Longueur) {
+    // Not cleared: every byte is written before it is sent.
+    const std::size_t taille = std::max(2 * TailleTamponPeripherique, Rempli + Longueur);
+    std::unique_ptr<uint8_t[]> nouveau(new uint8_t[taille]);
+    if (Rempli > 0) std::memcpy(nouveau.get(), Tampon.get(), Rempli);
+    Tampon = std::move(nouveau);
+    TailleTampon = taille;
+  }
+  uint8_t* place = Tampon.get() + Rempli;
   Rempli += Longueur;
   return place;
 }
@@ -118,7 +181,7 @@ void TFluxEcriture::EcrireReel(double Valeur) {
 
 void TFluxEcriture::Vider() {
   if (Peripherique == nullptr || Rempli == 0) return;
-  const qint64 ecrits = Peripherique->write(reinterpret_cast<const char*>(Tampon.data()), static_cast<qint64>(Rempli));
+  const qint64 ecrits = Peripherique->write(reinterpret_cast<const char*>(Tampon.get()), static_cast<qint64>(Rempli));
   const bool complet = ecrits == static_cast<qint64>(Rempli);
   Rempli = 0;  // the room kept for the next chunk
   if (!complet) throw EErreurEcriture("Ecriture impossible");

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,14 +30,27 @@ class EErreurEcriture : public std::runtime_error {
 
 class TFluxLecture {
  public:
-  TFluxLecture(const uint8_t* Donnees, std::size_t Taille) : Debut(Donnees), Taille(Taille) {}
+  TFluxLecture(const uint8_t* Donnees, std::size_t Taille) : Debut(Donnees), Taille(Taille), Total(Taille) {}
   explicit TFluxLecture(const std::vector<uint8_t>& Donnees) : TFluxLecture(Donnees.data(), Donnees.size()) {}
+  // The first Taille bytes of an open file, read a window's size at a time into Fenetre, so
+  // that the bytes are used while still in the cache; a file shorter than Taille is a read
+  // past the end.
+  TFluxLecture(int Fichier, std::size_t Taille, std::vector<uint8_t>& Fenetre)
+      : Debut(Fenetre.data()), Total(Taille), Fichier(Fichier), Fenetre(&Fenetre) {}
 
-  std::size_t Position() const { return Courant; }
-  std::size_t Restant() const { return Taille - Courant; }
+  std::size_t Position() const { return Origine + Courant; }
+  std::size_t Restant() const { return Total - Position(); }
 
-  void Lire(void* Destination, std::size_t Longueur);
+  void Lire(void* Destination, std::size_t Longueur) {
+    if (Longueur > Taille - Courant) return LireAuDela(Destination, Longueur);
+    if (Longueur > 0) std::memcpy(Destination, Debut + Courant, Longueur);
+    Courant += Longueur;
+  }
   void Sauter(std::size_t Longueur);
+  // The next Longueur bytes where they lie, read; valid until the next call.
+  const uint8_t* Prendre(std::size_t Longueur);
+  // Back to a position already read, to read from it again.
+  void Revenir(std::size_t Position);
 
   uint8_t LireOctet();
   uint16_t LireMot();
@@ -46,9 +60,19 @@ class TFluxLecture {
   double LireReel();
 
  private:
+  // Debut holds the Taille bytes from Origine on, read up to Courant.
   const uint8_t* Debut;
-  std::size_t Taille;
+  std::size_t Taille = 0;
   std::size_t Courant = 0;
+  std::size_t Origine = 0;
+  std::size_t Total;
+  int Fichier = -1;
+  std::vector<uint8_t>* Fenetre = nullptr;
+
+  void LireAuDela(void* Destination, std::size_t Longueur);
+  [[noreturn]] void FinInattendue();
+  // The window from the current position on, holding at least Minimum bytes.
+  void Recharger(std::size_t Minimum);
 };
 
 class TFluxEcriture {
@@ -85,7 +109,8 @@ class TFluxEcriture {
 
   // Device writes go out in chunks: the buffer's first Rempli bytes. It keeps its size, so that
   // the room a reservation takes is not cleared first.
-  std::vector<uint8_t> Tampon;
+  std::unique_ptr<uint8_t[]> Tampon;
+  std::size_t TailleTampon = 0;
   std::size_t Rempli = 0;
   uint64_t Total = 0;
 };

@@ -233,6 +233,7 @@ QString NomBaseSansGeneration(const QString& Nom);
 // sections, with nothing left over, into tables of its own. The open base's tables and the
 // state a read sets are put aside meanwhile and put back.
 bool BaseRelisible(const uint8_t* Octets, std::size_t Taille);
+bool BaseRelisible(TFluxLecture& Flux);
 
 // The open base as its file would hold it, and the base put back from such an image (its
 // file state and current teacher kept); false, with no base loaded, when it cannot be read.

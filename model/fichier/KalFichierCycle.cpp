@@ -257,7 +257,7 @@ class Drapeau {
 
 }  // namespace
 
-bool BaseRelisible(const uint8_t* Octets, std::size_t Taille) {
+bool BaseRelisible(TFluxLecture& Flux) {
   const EtatDeLaBaseOuverte etat;
   // Indexes that cannot refuse a record are left unbuilt, and the statistics, which cannot
   // refuse a file, are not computed.
@@ -266,31 +266,45 @@ bool BaseRelisible(const uint8_t* Octets, std::size_t Taille) {
   const Drapeau copie(ModeCopieProfesseur, false);
   try {
     const TablesMisesDeCote tables;
-    TFluxLecture flux(Octets, Taille);
     uint32_t erreurs = 0;
     ContexteLecture contexte;
     contexte.Conversion = ModeConversion;
-    if (!LireEnteteBase(flux, contexte, true, erreurs)) return false;
-    LireSectionsBase(flux, contexte);
-    return flux.Restant() == 0;
+    contexte.Controle = true;
+    if (!LireEnteteBase(Flux, contexte, true, erreurs)) return false;
+    LireSectionsBase(Flux, contexte);
+    return Flux.Restant() == 0;
   } catch (...) {
     return false;
   }
+}
+
+bool BaseRelisible(const uint8_t* Octets, std::size_t Taille) {
+  TFluxLecture flux(Octets, Taille);
+  return BaseRelisible(flux);
 }
 
 namespace {
 
 enum class Relecture { Lisible, Illisible };
 
+// Well inside the processor's second-level cache.
+constexpr std::size_t TailleFenetreRelecture = 256 * 1024;
+
 // Whether a written file reads back as a base, by the reader's own reading of it. The file is
-// copied by the system into memory the program has used before rather than mapped: touching
-// new pages costs more than the copy.
+// read a window at a time, each window checked while still in the cache: neither a copy of the
+// whole file nor a mapping of it, whose new pages cost more than the copy.
 Relecture RelireFichier(const QString& Chemin) {
-  QByteArray octets;
-  if (LireFichierRegulier(Chemin, octets) != LectureFichier::Lu) return Relecture::Illisible;
-  return BaseRelisible(reinterpret_cast<const uint8_t*>(octets.constData()), static_cast<std::size_t>(octets.size()))
-             ? Relecture::Lisible
-             : Relecture::Illisible;
+  const int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Relecture::Illisible;
+  struct stat etat {};
+  bool lisible = false;
+  if (::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size >= 0) {
+    std::vector<uint8_t> fenetre(TailleFenetreRelecture);
+    TFluxLecture flux(fd, static_cast<std::size_t>(etat.st_size), fenetre);
+    lisible = BaseRelisible(flux);
+  }
+  ::close(fd);
+  return lisible ? Relecture::Lisible : Relecture::Illisible;
 }
 
 // Whether the file may take the place of the backup: it opens as a base as far as its header

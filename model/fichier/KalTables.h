@@ -73,11 +73,13 @@ constexpr VersionBase VersionCourante{1, 1, 1, 3};
 int ComparerVersions(const VersionBase& v, uint16_t a, uint16_t b, uint16_t c, uint16_t d);
 
 // What the readers of a base file are told: the version its header gives, whether it is a
-// teacher copy merged into the open base, whether the conversions of old bases are forced.
+// teacher copy merged into the open base, whether the conversions of old bases are forced,
+// whether the read only checks the file.
 struct ContexteLecture {
   VersionBase Version = VersionCourante;
   bool Fusion = false;
   bool Conversion = false;
+  bool Controle = false;  // what no later section looks at need not be kept
 
   bool AnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) const { return ComparerVersions(Version, a, b, c, d) < 0; }
   bool PosterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) const { return ComparerVersions(Version, a, b, c, d) > 0; }

@@ -2183,3 +2183,56 @@ TEST(TableInd, UnIndexTrieEnBlocSeCherchePuisSeCompleteCommeUnParUn) {
 }
 
 }  // namespace
+
+// Keys that each sort after the one before (and after the record given as the one before the
+// lot) are told so, for a one-number key and a name-and-number key whose first 64 bits tie;
+// a repeated or falling key on either unique index is not; what is told in order an empty
+// table takes whole.
+TEST(TableInd, DesClesUniquesCroissantesSeVerifientSansRienStocker) {
+  const auto fiche = [](uint32_t Id, const char* Nom, uint32_t Numero) {
+    NomNumerote r{};
+    r.Id = Id;
+    std::memcpy(r.Nom, Nom, std::min<std::size_t>(std::strlen(Nom), 16));
+    r.Numero = Numero;
+    return r;
+  };
+  const NomNumerote a = fiche(1, "commun_commun_A", 5), b = fiche(2, "commun_commun_A", 6), c = fiche(3, "commun_commun_B", 1),
+                    d = fiche(4, "commun_commun_B", 2);
+  const struct {
+    const char* Nom;
+    std::vector<NomNumerote> Lot;
+    std::optional<NomNumerote> Avant;
+    bool Croissantes;
+  } cas[] = {
+      {"lot vide", {}, std::nullopt, true},
+      {"un seul", {b}, std::nullopt, true},
+      {"en ordre", {a, b, c, d}, std::nullopt, true},
+      {"en ordre après le précédent", {c, d}, b, true},
+      {"le premier pas après le précédent", {b, c}, b, false},
+      {"nom et numéro répétés", {a, fiche(2, "commun_commun_A", 5), c}, std::nullopt, false},
+      {"nom qui redescend", {a, c, fiche(5, "commun_commun_A", 9)}, std::nullopt, false},
+      {"identifiant répété", {a, fiche(1, "commun_commun_B", 1)}, std::nullopt, false},
+      {"identifiants décroissants", {fiche(9, "commun_commun_A", 5), fiche(8, "commun_commun_A", 6)}, std::nullopt, false},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.Nom);
+    NomNumerote* t = nullptr;
+    CreerTable(t, 0, 2);
+    DefinirIndex(t, 1, 1, true);
+    DefinirCle(t, 1, 1, &t->Id, 4, ComparaisonCardinaux);
+    DefinirIndex(t, 2, 2, true);
+    DefinirCle(t, 2, 1, &t->Nom, 16, ComparaisonCaracteres);
+    DefinirCle(t, 2, 2, &t->Numero, 4, ComparaisonCardinaux);
+    const NomNumerote* avant = k.Avant ? &*k.Avant : nullptr;
+    EXPECT_EQ(ClesUniquesCroissantes(t, k.Lot.data(), static_cast<uint32_t>(k.Lot.size()), avant), k.Croissantes);
+    EXPECT_EQ(NombreEnregistrements(t), 0u);
+    if (k.Croissantes) {
+      std::vector<NomNumerote> tout;
+      if (avant != nullptr) tout.push_back(*avant);
+      tout.insert(tout.end(), k.Lot.begin(), k.Lot.end());
+      const auto n = static_cast<uint32_t>(tout.size());
+      EXPECT_EQ(AjouterEnregistrements(t, tout.data(), n, sizeof(NomNumerote)), n);
+    }
+    DetruireTable(t);
+  }
+}

@@ -403,16 +403,35 @@ TEST_F(FichierBase, DesReferencesDouteusesSeLisentEnBlocCommeUnParUn) {
   }
 }
 
+namespace {
+
+enum MiseNote { Repetee, Echangee, DevoirInconnu, EleveInconnu };
+
+// Grade Note (from 0) of a written base damaged one way: given the assignment and student of
+// the grade before, swapped with the next, or given an unknown assignment or student.
+void AbimerNote(std::vector<uint8_t>& Octets, uint32_t Note, MiseNote Mise) {
+  const std::size_t taille = sizeof(TypeNoteDEleve);
+  uint8_t* note = Octets.data() + DebutSection(Octets, SectionNotesDEleve) + Note * taille;
+  const uint32_t inconnu = 0x7FFFFFF0u;
+  switch (Mise) {
+    case Repetee: std::memcpy(note + offsetof(TypeNoteDEleve, Eleve), note - taille + offsetof(TypeNoteDEleve, Eleve), 8); break;
+    case Echangee: std::swap_ranges(note, note + taille, note + taille); break;
+    case DevoirInconnu: std::memcpy(note + offsetof(TypeNoteDEleve, Devoir), &inconnu, 4); break;
+    case EleveInconnu: std::memcpy(note + offsetof(TypeNoteDEleve, Eleve), &inconnu, 4); break;
+  }
+}
+
+}  // namespace
+
 // Grades a file holds with a repeated (assignment, student) pair (inside a lot, at the end
 // of a storage chunk, at the start of the next, the last grade), two grades swapped (across a
 // chunk's end or inside one), an unknown assignment or student: read in bulk as record by
 // record, refused by both or the same indexes and bytes.
 TEST_F(FichierBase, DesNotesDouteusesSeLisentEnBlocCommeUneParUne) {
-  enum Mise { Repetee, Echangee, DevoirInconnu, EleveInconnu };
   struct Cas {
     const char* Nom;
     uint32_t Note;  // from 0
-    Mise Faite;
+    MiseNote Faite;
   };
   GenererEcole(ParametresEcole{25, 5});
   const std::vector<uint8_t> saine = EcrireBase();
@@ -429,23 +448,52 @@ TEST_F(FichierBase, DesNotesDouteusesSeLisentEnBlocCommeUneParUne) {
       {"note d'un devoir inconnu", parBloc + 3, DevoirInconnu},
       {"note d'un élève inconnu", 2 * parBloc, EleveInconnu},
   };
-  const std::size_t taille = DescriptionSection(SectionNotesDEleve).Taille(1);
-  ASSERT_EQ(taille, sizeof(TypeNoteDEleve));
-  const std::size_t debut = DebutSection(saine, SectionNotesDEleve);
+  ASSERT_EQ(DescriptionSection(SectionNotesDEleve).Taille(1), sizeof(TypeNoteDEleve));
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Nom);
     std::vector<uint8_t> octets = saine;
-    uint8_t* note = octets.data() + debut + c.Note * taille;
-    const uint32_t inconnu = 0x7FFFFFF0u;
-    switch (c.Faite) {
-      case Repetee:  // the student and assignment of the grade before
-        std::memcpy(note + offsetof(TypeNoteDEleve, Eleve), note - taille + offsetof(TypeNoteDEleve, Eleve), 8);
-        break;
-      case Echangee: std::swap_ranges(note, note + taille, note + taille); break;
-      case DevoirInconnu: std::memcpy(note + offsetof(TypeNoteDEleve, Devoir), &inconnu, 4); break;
-      case EleveInconnu: std::memcpy(note + offsetof(TypeNoteDEleve, Eleve), &inconnu, 4); break;
-    }
+    AbimerNote(octets, c.Note, c.Faite);
     EXPECT_EQ(LuEnBlocCommeUnParUn(octets), c.Faite != Repetee);
+  }
+}
+
+// The check of a save keeps no grade while their keys come in increasing order, and stores
+// them when the order does not tell: grades repeated (inside one of its lots of 4,096, across
+// two, the last, two grades apart), swapped, of unknown assignments or students (two of them
+// on one assignment making a pair) are judged as a read judges them, the open base untouched.
+TEST_F(FichierBase, LeControleDUneSauvegardeJugeLesNotesCommeUneLecture) {
+  GenererEcole(ParametresEcole{25, 5});
+  const std::vector<uint8_t> saine = EcrireBase();
+  const uint32_t nombre = Cardinal(saine, 1166 + 4 * (SlotDeSection(SectionNotesDEleve) - 1));
+  ASSERT_GT(nombre, 4096u + 10);
+  const std::size_t notes = DebutSection(saine, SectionNotesDEleve);
+  const auto devoir = [&](uint32_t Note) { return Cardinal(saine, notes + Note * sizeof(TypeNoteDEleve) + offsetof(TypeNoteDEleve, Devoir)); };
+  ASSERT_EQ(devoir(300), devoir(301));
+  const std::vector<std::pair<MiseNote, uint32_t>> sans = {};
+  const struct {
+    const char* Nom;
+    std::vector<std::pair<MiseNote, uint32_t>> Mises;
+  } cas[] = {
+      {"saine", sans},
+      {"note répétée dans un lot", {{Repetee, 5}}},
+      {"note répétée au début d'un lot", {{Repetee, 4096}}},
+      {"note répétée à la fin d'un lot", {{Repetee, 4095}}},
+      {"dernière note répétée", {{Repetee, nombre - 1}}},
+      {"notes échangées", {{Echangee, 700}}},
+      {"notes échangées puis répétées", {{Echangee, 700}, {Repetee, 702}}},
+      {"note d'un devoir inconnu", {{DevoirInconnu, 4100}}},
+      {"note d'un élève inconnu", {{EleveInconnu, 300}}},
+      {"deux élèves inconnus d'un même devoir", {{EleveInconnu, 300}, {EleveInconnu, 301}}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    std::vector<uint8_t> octets = saine;
+    for (const auto& [mise, note] : c.Mises) AbimerNote(octets, note, mise);
+    ASSERT_TRUE(LireBase(saine));
+    const std::vector<uint8_t> image = ImageBase();
+    const bool controle = BaseRelisible(octets.data(), octets.size());
+    ComparerOctets(image, ImageBase());
+    EXPECT_EQ(controle, LireBase(octets));
   }
 }
 
