@@ -727,46 +727,6 @@ struct EnteteTable {
     return p;
   }
 
-  // Whether each unique key of Lot records from Source sorts after the one before it, the
-  // first after Avant's (when given): the keys are then all distinct.
-  bool ClesCroissantes(const uint8_t* Source, uint32_t Lot, const uint8_t* Avant) const {
-    for (uint32_t i = 1; i <= NombreIndex; ++i) {
-      if (!Index[i].Unique) continue;
-      const Resume& resume = Index[i].Prefixe;
-      bool croissantes;
-      if (resume.UnCardinal) {
-        const uint32_t d = resume.Parties[0].Decalage;
-        croissantes = ResumesCroissants(i, Source, Lot, Avant, [d](const uint8_t* r) { return uint64_t{LireValeur<uint32_t>(r + d)}; });
-      } else if (resume.DeuxCardinaux) {
-        const uint32_t d0 = resume.Parties[0].Decalage, d1 = resume.Parties[1].Decalage;
-        croissantes = ResumesCroissants(i, Source, Lot, Avant, [d0, d1](const uint8_t* r) {
-          return (uint64_t{LireValeur<uint32_t>(r + d0)} << 32) | LireValeur<uint32_t>(r + d1);
-        });
-      } else {
-        croissantes = ResumesCroissants(i, Source, Lot, Avant, [&resume](const uint8_t* r) { return resume.Calculer(r); });
-      }
-      if (!croissantes) return false;
-    }
-    return true;
-  }
-
-  // The same for index i, its summary made by Resumer.
-  template <class Resumeur>
-  bool ResumesCroissants(uint32_t i, const uint8_t* Source, uint32_t Lot, const uint8_t* Avant, Resumeur Resumer) const {
-    const uint32_t taille = Taille();
-    const bool complet = Index[i].Prefixe.Complet;
-    const uint8_t* precedent = Avant;
-    uint64_t p = precedent != nullptr ? Resumer(precedent) : 0;
-    const uint8_t* r = Source;
-    for (uint32_t k = 0; k < Lot; ++k, r += taille) {
-      const uint64_t q = Resumer(r);
-      if (precedent != nullptr && (q < p || (q == p && (complet || ComparerCles(i, precedent, r) >= 0)))) return false;
-      precedent = r;
-      p = q;
-    }
-    return true;
-  }
-
   // Whether Cle sorts after every key of index i (records read in index order do).
   bool ApresDernier(uint32_t i, const uint8_t* Cle) const {
     const ListeOrdonnee& ordre = Index[i].Ordre;
@@ -2036,9 +1996,18 @@ uint32_t NombreBlocsTable(void* Tampon) { return static_cast<uint32_t>(Table(Tam
 
 uint32_t NombreIndexTable(void* Tampon) { return Table(Tampon).NombreIndex; }
 
-bool ClesUniquesCroissantes(void* Tampon, const void* Enregistrements, uint32_t Nombre, const void* Avant) {
-  return Table(Tampon).ClesCroissantes(static_cast<const uint8_t*>(Enregistrements), Nombre,
-                                       static_cast<const uint8_t*>(Avant));
+bool CleUniqueDeDeuxCardinaux(void* Tampon, uint32_t& Premier, uint32_t& Second) {
+  const EnteteTable& t = Table(Tampon);
+  const Resume* unique = nullptr;
+  for (uint32_t i = 1; i <= t.NombreIndex; ++i) {
+    if (!t.Index[i].Unique) continue;
+    if (unique != nullptr) return false;
+    unique = &t.Index[i].Prefixe;
+  }
+  if (unique == nullptr || !unique->DeuxCardinaux || !unique->Complet) return false;
+  Premier = unique->Parties[0].Decalage;
+  Second = unique->Parties[1].Decalage;
+  return true;
 }
 
 bool IndexUniqueTable(void* Tampon, uint32_t Index) {

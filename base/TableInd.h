@@ -59,11 +59,10 @@ void AjouterEnregistrement(void* Tampon);
 // after the first refused. Gives back how many were added.
 uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint32_t Nombre, uint32_t Pas,
                                 int32_t* Statuts = nullptr, bool ArretAuRefus = false);
-// For a read that only checks records without storing them: true when each key of the table's
-// unique indexes among Nombre records laid side by side sorts after the one before it, the
-// first after Avant's (a record, or nullptr): in an empty table they would all be accepted.
-// False says nothing: the records must be added to know.
-bool ClesUniquesCroissantes(void* Tampon, const void* Enregistrements, uint32_t Nombre, const void* Avant);
+// Where the unique keys lie when the table's only unique index is on two 32-bit unsigned
+// numbers compared as numbers, the first then the second: their offsets in a record, for a
+// reader that checks keys without storing records. False for any other table.
+bool CleUniqueDeDeuxCardinaux(void* Tampon, uint32_t& Premier, uint32_t& Second);
 void SupprimerEnregistrement(void* Tampon);
 void ModifierEnregistrement(void* Tampon);
 

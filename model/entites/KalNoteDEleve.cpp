@@ -43,67 +43,87 @@ bool DevoirDuProprietaire(uint32_t Devoir) {
   return oui;
 }
 
-// The assignments and students of Nombre grades read from the file turned into record
-// numbers, from Source to Destination; a grade's assignment is
-// most often the one before's. Eleve(Ref) gives a student's record number.
-template <class NumeroEleve>
-void ConvertirNotes(const uint8_t* Source, uint8_t* Destination, uint32_t Nombre, const RepertoireIdentifiants& Devoirs,
-                    NumeroEleve Eleve) {
+// Nombre grades read from the file, each given to Rendre(Tete, Devoir, Eleve) with its
+// assignment and student turned into record numbers (Tete: its first four bytes, the grade);
+// a grade's assignment is most often the one before's. Eleve(Ref) gives a student's record
+// number. False when Rendre said to stop.
+template <class NumeroEleve, class FRendre>
+bool ParcourirNotes(const uint8_t* Source, uint32_t Nombre, const RepertoireIdentifiants& Devoirs, NumeroEleve Eleve,
+                    FRendre& Rendre) {
+  static_assert(offsetof(TypeNoteDEleve, Eleve) == 4 && offsetof(TypeNoteDEleve, Devoir) == 8 &&
+                sizeof(TypeNoteDEleve) == 12);
   uint32_t dernierDevoir = 0;
   uint32_t dernierNumero = 0;
-  for (uint32_t j = 0; j < Nombre; ++j, Source += sizeof(TypeNoteDEleve), Destination += sizeof(TypeNoteDEleve)) {
+  for (uint32_t j = 0; j < Nombre; ++j, Source += sizeof(TypeNoteDEleve)) {
     uint32_t tete, devoir, eleve;
-    static_assert(offsetof(TypeNoteDEleve, Eleve) == 4 && offsetof(TypeNoteDEleve, Devoir) == 8 &&
-                  sizeof(TypeNoteDEleve) == 12);
     std::memcpy(&tete, Source, 4);
     std::memcpy(&devoir, Source + offsetof(TypeNoteDEleve, Devoir), 4);
     std::memcpy(&eleve, Source + offsetof(TypeNoteDEleve, Eleve), 4);
     if (j == 0 || devoir != dernierDevoir) {
       dernierDevoir = devoir;
-      Devoirs.EnregistrementDIdentifiant(devoir);
       dernierNumero = devoir;
+      Devoirs.EnregistrementDIdentifiant(dernierNumero);
     }
-    eleve = Eleve(eleve);
-    std::memcpy(Destination, &tete, 4);
-    std::memcpy(Destination + offsetof(TypeNoteDEleve, Devoir), &dernierNumero, 4);
-    std::memcpy(Destination + offsetof(TypeNoteDEleve, Eleve), &eleve, 4);
+    if (!Rendre(tete, dernierNumero, Eleve(eleve))) return false;
   }
+  return true;
 }
 
+template <class FRendre>
+bool ParcourirLot(const uint8_t* Source, uint32_t Nombre, const RepertoireIdentifiants& Devoirs,
+                  const RepertoireIdentifiants& Eleves, FRendre&& Rendre) {
+  // Outside a merge the students' identifiers are most often dense: their table is read
+  // without a call per grade.
+  if (const RepertoireIdentifiants::Table eleves = Eleves.TableDense(); eleves.Numeros != nullptr)
+    return ParcourirNotes(Source, Nombre, Devoirs, [eleves](uint32_t Ref) { return eleves.Numero(Ref); }, Rendre);
+  return ParcourirNotes(Source, Nombre, Devoirs, [&Eleves](uint32_t Ref) {
+    Eleves.EnregistrementDIdentifiant(Ref);
+    return Ref;
+  }, Rendre);
+}
+
+// The same grades as records, into Lot.
 void ConvertirLot(const uint8_t* Source, TypeNoteDEleve* Lot, uint32_t Nombre, const RepertoireIdentifiants& Devoirs,
                   const RepertoireIdentifiants& Eleves) {
   auto* r = reinterpret_cast<uint8_t*>(Lot);
-  // Outside a merge the students' identifiers are most often dense: their table is read
-  // without a call per grade.
-  if (const RepertoireIdentifiants::Table eleves = Eleves.TableDense(); eleves.Numeros != nullptr) {
-    ConvertirNotes(Source, r, Nombre, Devoirs, [eleves](uint32_t Ref) { return eleves.Numero(Ref); });
-    return;
-  }
-  ConvertirNotes(Source, r, Nombre, Devoirs, [&Eleves](uint32_t Ref) {
-    Eleves.EnregistrementDIdentifiant(Ref);
-    return Ref;
+  ParcourirLot(Source, Nombre, Devoirs, Eleves, [&r](uint32_t Tete, uint32_t Devoir, uint32_t Eleve) {
+    std::memcpy(r, &Tete, 4);
+    std::memcpy(r + offsetof(TypeNoteDEleve, Devoir), &Devoir, 4);
+    std::memcpy(r + offsetof(TypeNoteDEleve, Eleve), &Eleve, 4);
+    r += sizeof(TypeNoteDEleve);
+    return true;
   });
 }
 
 // A check of the file keeps no grade: keys that come in increasing order are distinct, and no
-// later section looks at grades. False, the stream back where it was, when the order does not
-// tell: the grades must then be stored to know.
+// later section looks at grades. Each key is compared as it is converted, while the table's
+// unique key is the assignment then the student as numbers. False, the stream back where it
+// was, when the order does not tell: the grades must then be stored to know.
 bool NotesControlees(TFluxLecture& Flux, int32_t n, const RepertoireIdentifiants& Devoirs,
                      const RepertoireIdentifiants& Eleves) {
+  uint32_t premier = 0, second = 0;
+  if (!CleUniqueDeDeuxCardinaux(TableNotesDEleve, premier, second) || premier != offsetof(TypeNoteDEleve, Devoir) ||
+      second != offsetof(TypeNoteDEleve, Eleve))
+    return false;
   const std::size_t debut = Flux.Position();
   constexpr uint32_t parLot = 4096;
-  std::vector<TypeNoteDEleve> lot(parLot + 1);  // lot[0]: the last grade of the lot before
-  for (int32_t lus = 0; lus < n;) {
+  uint64_t avant = 0;
+  bool premiere = true;
+  bool croissantes = true;
+  for (int32_t lus = 0; lus < n && croissantes;) {
     const uint32_t k = std::min(parLot, static_cast<uint32_t>(n - lus));
-    ConvertirLot(Flux.Prendre(static_cast<std::size_t>(k) * sizeof(TypeNoteDEleve)), lot.data() + 1, k, Devoirs, Eleves);
-    if (!ClesUniquesCroissantes(TableNotesDEleve, lot.data() + 1, k, lus > 0 ? lot.data() : nullptr)) {
-      Flux.Revenir(debut);
-      return false;
-    }
-    lot[0] = lot[k];
+    croissantes = ParcourirLot(Flux.Prendre(static_cast<std::size_t>(k) * sizeof(TypeNoteDEleve)), k, Devoirs, Eleves,
+                               [&](uint32_t, uint32_t Devoir, uint32_t Eleve) {
+                                 const uint64_t cle = (uint64_t{Devoir} << 32) | Eleve;
+                                 const bool apres = premiere || cle > avant;
+                                 premiere = false;
+                                 avant = cle;
+                                 return apres;
+                               });
     lus += static_cast<int32_t>(k);
   }
-  return true;
+  if (!croissantes) Flux.Revenir(debut);
+  return croissantes;
 }
 
 }  // namespace

@@ -2184,54 +2184,66 @@ TEST(TableInd, UnIndexTrieEnBlocSeCherchePuisSeCompleteCommeUnParUn) {
 
 }  // namespace
 
-// Keys that each sort after the one before (and after the record given as the one before the
-// lot) are told so, for a one-number key and a name-and-number key whose first 64 bits tie;
-// a repeated or falling key on either unique index is not; what is told in order an empty
-// table takes whole.
-TEST(TableInd, DesClesUniquesCroissantesSeVerifientSansRienStocker) {
-  const auto fiche = [](uint32_t Id, const char* Nom, uint32_t Numero) {
-    NomNumerote r{};
-    r.Id = Id;
-    std::memcpy(r.Nom, Nom, std::min<std::size_t>(std::strlen(Nom), 16));
-    r.Numero = Numero;
-    return r;
+// A table whose only unique index is two plain numbers tells where they lie, in the index's
+// order; a table with another unique key (one number, a name, two numbers compared otherwise,
+// a second unique index) does not.
+TEST(TableInd, UneCleUniqueDeDeuxNombresSeDecrit) {
+  struct Paire {
+    uint32_t A;
+    uint32_t B;
+    char Nom[8];
   };
-  const NomNumerote a = fiche(1, "commun_commun_A", 5), b = fiche(2, "commun_commun_A", 6), c = fiche(3, "commun_commun_B", 1),
-                    d = fiche(4, "commun_commun_B", 2);
   const struct {
     const char* Nom;
-    std::vector<NomNumerote> Lot;
-    std::optional<NomNumerote> Avant;
-    bool Croissantes;
+    std::function<void(Paire*)> Definir;
+    bool Decrite;
+    uint32_t Premier, Second;
   } cas[] = {
-      {"lot vide", {}, std::nullopt, true},
-      {"un seul", {b}, std::nullopt, true},
-      {"en ordre", {a, b, c, d}, std::nullopt, true},
-      {"en ordre après le précédent", {c, d}, b, true},
-      {"le premier pas après le précédent", {b, c}, b, false},
-      {"nom et numéro répétés", {a, fiche(2, "commun_commun_A", 5), c}, std::nullopt, false},
-      {"nom qui redescend", {a, c, fiche(5, "commun_commun_A", 9)}, std::nullopt, false},
-      {"identifiant répété", {a, fiche(1, "commun_commun_B", 1)}, std::nullopt, false},
-      {"identifiants décroissants", {fiche(9, "commun_commun_A", 5), fiche(8, "commun_commun_A", 6)}, std::nullopt, false},
+      {"deux nombres", [](Paire* t) {
+         DefinirIndex(t, 1, 2, true);
+         DefinirCle(t, 1, 1, &t->B, 4, ComparaisonCardinaux);
+         DefinirCle(t, 1, 2, &t->A, 4, ComparaisonCardinaux);
+         DefinirIndex(t, 2, 1, false);
+         DefinirCle(t, 2, 1, &t->A, 4, ComparaisonCardinaux);
+       }, true, offsetof(Paire, B), offsetof(Paire, A)},
+      {"un nombre", [](Paire* t) {
+         DefinirIndex(t, 1, 1, true);
+         DefinirCle(t, 1, 1, &t->A, 4, ComparaisonCardinaux);
+         DefinirIndex(t, 2, 1, false);
+         DefinirCle(t, 2, 1, &t->B, 4, ComparaisonCardinaux);
+       }, false, 0, 0},
+      {"un nombre et un nom", [](Paire* t) {
+         DefinirIndex(t, 1, 2, true);
+         DefinirCle(t, 1, 1, &t->A, 4, ComparaisonCardinaux);
+         DefinirCle(t, 1, 2, &t->Nom, 8, ComparaisonCaracteres);
+         DefinirIndex(t, 2, 1, false);
+         DefinirCle(t, 2, 1, &t->B, 4, ComparaisonCardinaux);
+       }, false, 0, 0},
+      {"deux nombres signés", [](Paire* t) {
+         DefinirIndex(t, 1, 2, true);
+         DefinirCle(t, 1, 1, &t->A, 4, ComparaisonEntiers);
+         DefinirCle(t, 1, 2, &t->B, 4, ComparaisonEntiers);
+         DefinirIndex(t, 2, 1, false);
+         DefinirCle(t, 2, 1, &t->A, 4, ComparaisonCardinaux);
+       }, false, 0, 0},
+      {"deux index uniques", [](Paire* t) {
+         DefinirIndex(t, 1, 2, true);
+         DefinirCle(t, 1, 1, &t->A, 4, ComparaisonCardinaux);
+         DefinirCle(t, 1, 2, &t->B, 4, ComparaisonCardinaux);
+         DefinirIndex(t, 2, 1, true);
+         DefinirCle(t, 2, 1, &t->Nom, 8, ComparaisonCaracteres);
+       }, false, 0, 0},
   };
-  for (const auto& k : cas) {
-    SCOPED_TRACE(k.Nom);
-    NomNumerote* t = nullptr;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Paire* t = nullptr;
     CreerTable(t, 0, 2);
-    DefinirIndex(t, 1, 1, true);
-    DefinirCle(t, 1, 1, &t->Id, 4, ComparaisonCardinaux);
-    DefinirIndex(t, 2, 2, true);
-    DefinirCle(t, 2, 1, &t->Nom, 16, ComparaisonCaracteres);
-    DefinirCle(t, 2, 2, &t->Numero, 4, ComparaisonCardinaux);
-    const NomNumerote* avant = k.Avant ? &*k.Avant : nullptr;
-    EXPECT_EQ(ClesUniquesCroissantes(t, k.Lot.data(), static_cast<uint32_t>(k.Lot.size()), avant), k.Croissantes);
-    EXPECT_EQ(NombreEnregistrements(t), 0u);
-    if (k.Croissantes) {
-      std::vector<NomNumerote> tout;
-      if (avant != nullptr) tout.push_back(*avant);
-      tout.insert(tout.end(), k.Lot.begin(), k.Lot.end());
-      const auto n = static_cast<uint32_t>(tout.size());
-      EXPECT_EQ(AjouterEnregistrements(t, tout.data(), n, sizeof(NomNumerote)), n);
+    c.Definir(t);
+    uint32_t premier = 99, second = 99;
+    EXPECT_EQ(CleUniqueDeDeuxCardinaux(t, premier, second), c.Decrite);
+    if (c.Decrite) {
+      EXPECT_EQ(premier, c.Premier);
+      EXPECT_EQ(second, c.Second);
     }
     DetruireTable(t);
   }
