@@ -61,8 +61,9 @@ bool ParcourirNotes(const uint8_t* Source, uint32_t Nombre, const RepertoireIden
     std::memcpy(&eleve, Source + offsetof(TypeNoteDEleve, Eleve), 4);
     if (j == 0 || devoir != dernierDevoir) {
       dernierDevoir = devoir;
-      dernierNumero = devoir;
-      Devoirs.EnregistrementDIdentifiant(dernierNumero);
+      uint32_t numero = devoir;  // kept apart: the loop's own values stay in registers
+      Devoirs.EnregistrementDIdentifiant(numero);
+      dernierNumero = numero;
     }
     if (!Rendre(tete, dernierNumero, Eleve(eleve))) return false;
   }
