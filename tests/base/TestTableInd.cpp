@@ -2193,52 +2193,43 @@ TEST(TableInd, UneCleUniqueDeDeuxNombresSeDecrit) {
     uint32_t B;
     char Nom[8];
   };
+  struct Partie {
+    std::size_t Decalage;
+    uint32_t Longueur;
+    FonctionComparaison Fonction;
+  };
+  struct Index {
+    bool Unique;
+    std::vector<Partie> Parties;
+  };
+  const Partie a{offsetof(Paire, A), 4, ComparaisonCardinaux}, b{offsetof(Paire, B), 4, ComparaisonCardinaux},
+      nom{offsetof(Paire, Nom), 8, ComparaisonCaracteres};
   const struct {
     const char* Nom;
-    std::function<void(Paire*)> Definir;
+    std::vector<Index> Index_;
     bool Decrite;
-    uint32_t Premier, Second;
+    std::size_t Premier, Second;
   } cas[] = {
-      {"deux nombres", [](Paire* t) {
-         DefinirIndex(t, 1, 2, true);
-         DefinirCle(t, 1, 1, &t->B, 4, ComparaisonCardinaux);
-         DefinirCle(t, 1, 2, &t->A, 4, ComparaisonCardinaux);
-         DefinirIndex(t, 2, 1, false);
-         DefinirCle(t, 2, 1, &t->A, 4, ComparaisonCardinaux);
-       }, true, offsetof(Paire, B), offsetof(Paire, A)},
-      {"un nombre", [](Paire* t) {
-         DefinirIndex(t, 1, 1, true);
-         DefinirCle(t, 1, 1, &t->A, 4, ComparaisonCardinaux);
-         DefinirIndex(t, 2, 1, false);
-         DefinirCle(t, 2, 1, &t->B, 4, ComparaisonCardinaux);
-       }, false, 0, 0},
-      {"un nombre et un nom", [](Paire* t) {
-         DefinirIndex(t, 1, 2, true);
-         DefinirCle(t, 1, 1, &t->A, 4, ComparaisonCardinaux);
-         DefinirCle(t, 1, 2, &t->Nom, 8, ComparaisonCaracteres);
-         DefinirIndex(t, 2, 1, false);
-         DefinirCle(t, 2, 1, &t->B, 4, ComparaisonCardinaux);
-       }, false, 0, 0},
-      {"deux nombres signés", [](Paire* t) {
-         DefinirIndex(t, 1, 2, true);
-         DefinirCle(t, 1, 1, &t->A, 4, ComparaisonEntiers);
-         DefinirCle(t, 1, 2, &t->B, 4, ComparaisonEntiers);
-         DefinirIndex(t, 2, 1, false);
-         DefinirCle(t, 2, 1, &t->A, 4, ComparaisonCardinaux);
-       }, false, 0, 0},
-      {"deux index uniques", [](Paire* t) {
-         DefinirIndex(t, 1, 2, true);
-         DefinirCle(t, 1, 1, &t->A, 4, ComparaisonCardinaux);
-         DefinirCle(t, 1, 2, &t->B, 4, ComparaisonCardinaux);
-         DefinirIndex(t, 2, 1, true);
-         DefinirCle(t, 2, 1, &t->Nom, 8, ComparaisonCaracteres);
-       }, false, 0, 0},
+      {"deux nombres", {{true, {b, a}}, {false, {a}}}, true, offsetof(Paire, B), offsetof(Paire, A)},
+      {"un nombre", {{true, {a}}, {false, {b}}}, false, 0, 0},
+      {"un nombre et un nom", {{true, {a, nom}}, {false, {b}}}, false, 0, 0},
+      {"deux nombres signés",
+       {{true, {{offsetof(Paire, A), 4, ComparaisonEntiers}, {offsetof(Paire, B), 4, ComparaisonEntiers}}}, {false, {a}}},
+       false, 0, 0},
+      {"deux index uniques", {{true, {a, b}}, {true, {nom}}}, false, 0, 0},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Nom);
     Paire* t = nullptr;
-    CreerTable(t, 0, 2);
-    c.Definir(t);
+    CreerTable(t, 0, static_cast<uint32_t>(c.Index_.size()));
+    for (uint32_t i = 1; i <= c.Index_.size(); ++i) {
+      const Index& x = c.Index_[i - 1];
+      DefinirIndex(t, i, static_cast<uint32_t>(x.Parties.size()), x.Unique);
+      for (uint32_t k = 1; k <= x.Parties.size(); ++k) {
+        const Partie& p = x.Parties[k - 1];
+        DefinirCle(t, i, k, reinterpret_cast<char*>(t) + p.Decalage, p.Longueur, p.Fonction);
+      }
+    }
     uint32_t premier = 99, second = 99;
     EXPECT_EQ(CleUniqueDeDeuxCardinaux(t, premier, second), c.Decrite);
     if (c.Decrite) {
