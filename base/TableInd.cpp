@@ -777,7 +777,16 @@ struct EnteteTable {
         if (a.Prefixe != b.Prefixe) return a.Prefixe < b.Prefixe;
         return ComparerCles(i, source(a), source(b)) < 0;
       };
-      std::sort(Debut, Fin, avant);
+      // By summary, then by the compare functions within each run of equal summaries.
+      std::vector<Entree> triees(Debut, Fin);
+      TrierParPrefixe(triees);
+      std::copy(triees.begin(), triees.end(), Debut);
+      for (Entree* a = Debut; a < Fin;) {
+        Entree* b = a + 1;
+        while (b < Fin && b->Prefixe == a->Prefixe) ++b;
+        if (b - a > 1) std::sort(a, b, avant);
+        a = b;
+      }
       for (const Entree* e = Debut + 1; e < Fin; ++e)
         if (!avant(e[-1], *e)) return false;
     }
