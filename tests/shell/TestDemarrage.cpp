@@ -172,6 +172,16 @@ class Demarrage : public ::testing::Test {
     static std::vector<QString> dossiers;
     return dossiers;
   }
+  // The program started on the base at Chemin, its entry dialogs answered from R, the
+  // interaction scripted from then on, the base loaded.
+  ::testing::AssertionResult DemarrerSur(const QString& Chemin, Reponses& R, InteractionScriptee& Interaction) {
+    std::unique_ptr<QTimer> minuterie(Repondre(R));
+    if (!Demarrer({Chemin})) return ::testing::AssertionFailure() << "le programme n'a pas démarré";
+    minuterie.reset();
+    FixerInteraction(&Interaction);
+    if (!FichierKAL.Charge()) return ::testing::AssertionFailure() << "la base n'est pas chargée";
+    return ::testing::AssertionSuccess();
+  }
   QTemporaryDir execution, donnees;
   TInterfaceImpression* impressionAvant = nullptr;
 };
@@ -311,12 +321,8 @@ TEST_F(Demarrage, UnUtilisateurAtteintUnServiceDansNotes) {
   ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, false));
 
   Reponses reponses;
-  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
-  ASSERT_TRUE(Demarrer({chemin}));
-  minuterie.reset();
   InteractionScriptee interaction;
-  FixerInteraction(&interaction);
-  ASSERT_TRUE(FichierKAL.Charge());
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
   // Record numbers are the loaded base's.
   classe = ClasseNommee(QStringLiteral("2nde A"));
   ASSERT_NE(classe, 0u);
@@ -395,12 +401,8 @@ TEST_F(Demarrage, UneNoteSaisieDansLaGrilleSurvitALEnregistrement) {
   ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true));
 
   Reponses reponses;
-  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
-  ASSERT_TRUE(Demarrer({chemin}));
-  minuterie.reset();
   InteractionScriptee interaction;
-  FixerInteraction(&interaction);
-  ASSERT_TRUE(FichierKAL.Charge());
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
   const uint32_t classe = ClasseNommee(QStringLiteral("2nde A"));
   ASSERT_NE(classe, 0u);
 
@@ -597,12 +599,8 @@ TEST_F(Demarrage, LesCommandesDuMenuSuiventLEtatDuProgramme) {
     FichierKAL.FixerCharge(false);
   }
   Reponses reponses;
-  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
-  ASSERT_TRUE(Demarrer({chemin}));
-  minuterie.reset();
   InteractionScriptee interaction;
-  FixerInteraction(&interaction);
-  ASSERT_TRUE(FichierKAL.Charge());
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
   auto afficher = [](const char* Element) {
     QAction* a = FicheMenus->Element(Element);
     ASSERT_NE(a, nullptr) << Element;
@@ -724,12 +722,8 @@ TEST_F(Demarrage, UnEnseignantAutoriseImprimeLesBulletins) {
   reponses.Enseignant = true;
   reponses.Nom = QStringLiteral("MARTIN");
   reponses.MotDePasse = QStringLiteral("SECRET");
-  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
-  ASSERT_TRUE(Demarrer({chemin}));
-  minuterie.reset();
   InteractionScriptee interaction;
-  FixerInteraction(&interaction);
-  ASSERT_TRUE(FichierKAL.Charge());
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
   ASSERT_GT(ProfesseurCourant, 1u);
   auto afficher = [](const char* Element) {
     QAction* a = FicheMenus->Element(Element);
@@ -771,12 +765,8 @@ TEST_F(Demarrage, DansNotesLaCommandeDImpressionOfferteImprimeUnDocument) {
   const QString chemin = donnees.filePath("Lycée.kal");
   ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true));
   Reponses reponses;
-  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
-  ASSERT_TRUE(Demarrer({chemin}));
-  minuterie.reset();
   InteractionScriptee interaction;
-  FixerInteraction(&interaction);
-  ASSERT_TRUE(FichierKAL.Charge());
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
   struct Cas {
     const char* Commande;
     uint8_t Liste;
@@ -824,12 +814,8 @@ TEST_F(Demarrage, UneArchiveIllisibleRecupereeDuMenuSeDitEnFrancais) {
     f.write("PK pas une archive");
   }
   Reponses reponses;
-  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
-  ASSERT_TRUE(Demarrer({chemin}));
-  minuterie.reset();
   InteractionScriptee interaction;
-  FixerInteraction(&interaction);
-  ASSERT_TRUE(FichierKAL.Charge());
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
   Attendre(20);
   FicheMenus->GererInactivite();
 
@@ -891,12 +877,8 @@ TEST_F(Demarrage, UneConstructionGEPEchoueeLaisseLeProgrammeSansBase) {
   ind.Ecrire(gep.filePath("F_IND.DBF"));
 
   Reponses reponses;
-  std::unique_ptr<QTimer> minuterie(Repondre(reponses));
-  ASSERT_TRUE(Demarrer({chemin}));
-  minuterie.reset();
   InteractionScriptee interaction;
-  FixerInteraction(&interaction);
-  ASSERT_TRUE(FichierKAL.Charge());
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
   FicheMenus->Element("MenuAfficherNotesSaisieClasse")->trigger();
   Attendre(20);
   ASSERT_EQ(OngletCourant, 3);
