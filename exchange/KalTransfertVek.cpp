@@ -631,7 +631,12 @@ bool ConstruireBaseDepuisVek(const QString& Chemin) {
     echec(e);
     return false;
   }
-  if (!FermerBase()) return false;
+  // The open base comes back whole when the file turns out damaged past its header.
+  GardeBaseImport garde;
+  if (!FermerBase()) {
+    garde.Valider();
+    return false;
+  }
   if (!NouvelleBase()) return false;
   EchecChargement = false;
   try {
@@ -641,13 +646,14 @@ bool ConstruireBaseDepuisVek(const QString& Chemin) {
     Patienter(Traduire("KalFichiLectureBase", Utf8("Lecture de la base")) + QLatin1Char(' ') + info.fileName(),
               [&contexte] { LireBaseVek(contexte); });
   } catch (const std::exception& e) {
-    // Short, damaged or hostile file: no half-built base stays open.
+    // Short, damaged or hostile file: no half-built base stays open; the guard puts back the
+    // base that was open, if any.
     EchecChargement = true;
-    LibererBase();
     echec(e);
     return false;
   }
   ChargerNouvelleBase(info.completeBaseName() + QStringLiteral(".kal"), info.absolutePath());
+  garde.Valider();
   return true;
 }
 
