@@ -591,10 +591,11 @@ bool ConstruireBaseDepuisVek(const QString& Chemin) {
                     Boutons({BoutonOK}));
     return false;
   }
-  const auto echec = [](const std::exception& e) {
+  // The message names the file and what is wrong with it.
+  const auto echec = [&info](const std::exception& e) {
     AfficherMessage(true,
                     Traduire("KalTransChargementImpossible", Utf8("Chargement Impossible")) + QLatin1Char('\n') +
-                        QString::fromUtf8(e.what()),
+                        info.fileName() + QStringLiteral(" : ") + QString::fromUtf8(e.what()),
                     QString(), GenreAlerte, Boutons({BoutonOK}));
   };
   QByteArray octets;

@@ -256,6 +256,7 @@ class GardeBaseImport {
   bool Validee = false;
   bool Ouverte = false;
   std::vector<uint8_t> Image;
+  BlocCompteurs Derniers;
   bool Chargee = false, Modifiee = false, SauvegardeModifiee = false;
   QString Nom, Repertoire, NomDeBase;
 };

@@ -969,6 +969,7 @@ GardeBaseImport::GardeBaseImport() {
   Ouverte = TableEleves != nullptr;
   if (!Ouverte) return;
   Image = ImageBase();
+  Derniers = DerniersIdentifiants;
   Chargee = FichierKAL.Charge();
   Modifiee = FichierKAL.Modifie();
   SauvegardeModifiee = FichierSauvegarde.Modifie();
@@ -988,6 +989,9 @@ GardeBaseImport::~GardeBaseImport() {
     const bool fermee = Chargee && !FichierKAL.Charge();
     if (TableEleves == nullptr) CreerToutesTables();
     if (!RestaurerImageBase(Image)) return;
+    // The default records the read adds were there: their refused adds took no identifier.
+    DerniersIdentifiants = Derniers;
+    AjusterDerniersIdentifiants();
     FichierKAL.FixerRepertoire(Repertoire);
     FichierKAL.FixerNomFichier(Nom);
     FichierKAL.FixerCharge(Chargee);
