@@ -6,6 +6,7 @@
 #include "EcnImport.h"
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
+#include "ClavierAzerty.h"
 #include "EcnPrincipal.h"
 #include "EcrivainDBase.h"
 #include "EcrivainVek.h"
@@ -251,8 +252,9 @@ TEST_F(ImportElevesGEPTest, AFailedImportLeavesTheOpenBaseAsItWas) {
        [&](const QString&) {
          TFicheImport fiche(ImportEleves);
          ecrireTexte("DUPONT\tMarie\tC009\n");
-         fiche.EditNomFichier->setText(texte);
          fiche.show();
+         QTest::mouseClick(fiche.EditNomFichier, Qt::LeftButton);
+         TaperAzerty(fiche.EditNomFichier, texte);
          if (!fiche.BtnImporter->isEnabled()) return QString();
          ecrireTexte(QByteArray("DUPONT\tMarie\tC009\n\0\0", 20));
          QTest::mouseClick(fiche.BtnImporter, Qt::LeftButton);
