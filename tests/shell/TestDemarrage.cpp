@@ -15,6 +15,7 @@
 #include "EcnLstEleve.h"
 #include "EcnMenus.h"
 #include "KalCivilite.h"
+#include "Compactage.h"
 #include "Cryptage.h"
 #include "EcnPreference.h"
 #include "EcnLstProfesseur.h"
@@ -22,6 +23,7 @@
 #include "EcnOnglets.h"
 #include "EcnPrincipal.h"
 #include "EcnVide.h"
+#include "VekMessage.h"
 #include "EcnBaseGep1.h"
 #include "EcrivainDBase.h"
 #include "FicheSaisies.h"
@@ -46,6 +48,7 @@
 #include <QImage>
 #include <QTabWidget>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCloseEvent>
@@ -60,7 +63,11 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QGuiApplication>
+#include <QWindow>
+#include <QLabel>
 
+#include <deque>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -803,11 +810,11 @@ TEST_F(Demarrage, DansNotesLaCommandeDImpressionOfferteImprimeUnDocument) {
 }
 
 // "Récupérer une base compactée" from the started program's menu, on a file that is no zip
-// archive: the reason is told in French and the file chosen as the target is not written.
+// archive: the reason is told in French and the target in the folder chosen is not written.
 TEST_F(Demarrage, UneArchiveIllisibleRecupereeDuMenuSeDitEnFrancais) {
   const QString chemin = donnees.filePath("Lycée.kal");
   ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
-  const QString casse = donnees.filePath("casse.zip"), cible = donnees.filePath("restauree.kal");
+  const QString casse = donnees.filePath("casse.zip"), cible = donnees.filePath("casse_Archive.???");
   {
     QFile f(casse);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -819,7 +826,7 @@ TEST_F(Demarrage, UneArchiveIllisibleRecupereeDuMenuSeDitEnFrancais) {
   Attendre(20);
   FicheMenus->GererInactivite();
 
-  // The two file dialogs: the archive to read, then the base to write.
+  // The two dialogs: the archive to read, then the folder to write the base in.
   QStringList titres;
   QTimer dialogues;
   dialogues.setInterval(5);
@@ -827,7 +834,7 @@ TEST_F(Demarrage, UneArchiveIllisibleRecupereeDuMenuSeDitEnFrancais) {
     auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (d == nullptr || !d->isVisible()) return;
     titres << d->windowTitle();
-    d->selectFile(titres.size() == 1 ? casse : cible);
+    d->selectFile(titres.size() == 1 ? casse : donnees.path());
     QMetaObject::invokeMethod(d, "accept");
   });
   dialogues.start();
@@ -845,6 +852,140 @@ TEST_F(Demarrage, UneArchiveIllisibleRecupereeDuMenuSeDitEnFrancais) {
 
   interaction.ReponseParDefaut = mrNo;
   EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
+}
+
+// "Récupérer une base compactée" from the menu: after the archive, the question is a folder
+// chooser (no file name to type, "Choisir" clickable at once); the base is written there under
+// the proposed name, byte for byte as it was archived.
+TEST_F(Demarrage, UneBaseCompacteeSeRecupereDansLeDossierChoisi) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
+  QFile base(chemin);
+  ASSERT_TRUE(base.open(QIODevice::ReadOnly));
+  const QByteArray octets = base.readAll();
+  base.close();
+  QString erreur;
+  const QString archive = donnees.filePath("Lycée.kal.zip");
+  ASSERT_TRUE(CompacterFichierZip(archive, chemin, {}, erreur)) << erreur.toStdString();
+  ASSERT_TRUE(QDir(donnees.path()).mkdir("Restaurations"));
+  const QString dossier = donnees.filePath("Restaurations");
+
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  Attendre(20);
+  FicheMenus->GererInactivite();
+
+  struct Question {
+    QString Titre;
+    QFileDialog::FileMode Mode;
+    bool ChoixPossible;  // the accept button is enabled before anything is typed
+  };
+  std::vector<Question> questions;
+  QTimer dialogues;
+  dialogues.setInterval(5);
+  QObject::connect(&dialogues, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (d == nullptr || !d->isVisible()) return;
+    auto* boutons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QPushButton* accepter = boutons != nullptr ? boutons->button(QDialogButtonBox::Open) : nullptr;
+    if (accepter == nullptr) accepter = boutons != nullptr ? boutons->button(QDialogButtonBox::Save) : nullptr;
+    if (accepter == nullptr) {
+      d->reject();
+      return;
+    }
+    if (questions.empty()) {
+      questions.push_back({d->windowTitle(), d->fileMode(), accepter->isEnabled()});
+      d->selectFile(archive);
+    } else {
+      d->setDirectory(dossier);
+      QApplication::processEvents();
+      questions.push_back({d->windowTitle(), d->fileMode(), accepter->isEnabled()});
+    }
+    QTest::mouseClick(accepter, Qt::LeftButton);
+  });
+  dialogues.start();
+  QAction* recuperer = FicheMenus->Element("RecuprerUneBaseCompactee");
+  ASSERT_TRUE(recuperer != nullptr && recuperer->isEnabled());
+  recuperer->trigger();
+  dialogues.stop();
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[0].Titre, QString::fromUtf8("Choix d'une archive à récupérer"));
+  EXPECT_EQ(questions[1].Titre, QString::fromUtf8("Choix du répertoire où décompacter l'archive"));
+  EXPECT_EQ(questions[1].Mode, QFileDialog::Directory) << "un dossier, pas un fichier, est demandé";
+  EXPECT_TRUE(questions[1].ChoixPossible);
+  EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
+  QFile restauree(QDir(dossier).filePath(QString::fromUtf8("Lycée.kal_Archive.kal")));
+  ASSERT_TRUE(restauree.open(QIODevice::ReadOnly));
+  EXPECT_EQ(restauree.readAll(), octets);
+  EXPECT_TRUE(FichierKAL.Charge()) << "la base ouverte le reste";
+
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
+}
+
+// Quitting with Ctrl+Q a base that was changed: the question "Voulez-vous enregistrer les
+// modifications ?" is the real message box, and it answers the keys as the system hands them to
+// the window that has the keyboard, even when the main window took it back meanwhile: Escape
+// cancels and the program stays; "n" ("&Non") quits without writing the base.
+TEST_F(Demarrage, LaQuestionEnQuittantRepondAuClavier) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
+  const auto lire = [&chemin] {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray avant = lire();
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  InstallerInteractionGraphique();
+  MarquerBaseModifiee();
+  EcranPrincipal->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(EcranPrincipal));
+
+  QStringList questions;
+  std::deque<std::pair<Qt::Key, char>> touches = {{Qt::Key_Escape, 0}, {Qt::Key_N, 'n'}};
+  QTimer clavier;
+  clavier.setInterval(5);
+  QObject::connect(&clavier, &QTimer::timeout, [&] {
+    auto* boite = dynamic_cast<TVekMessageForm*>(QApplication::activeModalWidget());
+    if (boite == nullptr || !boite->isVisible() || touches.empty()) return;
+    questions << boite->findChild<QLabel*>(QStringLiteral("Message"))->text();
+    const auto [touche, lettre] = touches.front();
+    touches.pop_front();
+    // The main window takes the keyboard back meanwhile (a click in it, a window manager).
+    EcranPrincipal->activateWindow();
+    QCoreApplication::processEvents();
+    QWindow* fenetre = QGuiApplication::focusWindow();
+    ASSERT_NE(fenetre, nullptr);
+    if (lettre != 0) QTest::keyClick(fenetre, lettre);
+    else QTest::keyClick(fenetre, touche);
+    // A key that did not reach the box: it is closed by its close box, which is not the answer.
+    if (boite->isVisible()) boite->close();
+  });
+  clavier.start();
+  QTest::keyClick(EcranPrincipal->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_EQ(questions[0], QStringLiteral("Voulez-vous enregistrer les modifications ?"));
+  EXPECT_TRUE(EcranPrincipal->isVisible()) << "Échap garde le programme ouvert";
+  EXPECT_TRUE(FichierKAL.Charge());
+  EXPECT_TRUE(FichierKAL.Modifie());
+
+  EcranPrincipal->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(EcranPrincipal));
+  QTest::keyClick(EcranPrincipal->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+  clavier.stop();
+  EXPECT_EQ(questions.size(), 2);
+  EXPECT_FALSE(EcranPrincipal->isVisible()) << "« n » quitte";
+  EXPECT_FALSE(FichierKAL.Charge());
+  EXPECT_EQ(lire(), avant) << "la base n'a pas été écrite";
   FixerInteraction(nullptr);
   Terminer();
   LibererRegistre();
