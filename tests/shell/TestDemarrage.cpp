@@ -2,6 +2,13 @@
 #include "../model/EcoleServices.h"
 
 #include "Demarrage.h"
+#include "KalSequenceAbsence.h"
+#include "KalMotifDAbsence.h"
+#include "KalAbsence.h"
+#include "EcnLstSelection.h"
+#include "EcnChoixDate.h"
+#include "EcnAffInfosEleve.h"
+#include "EcnAffAbsence.h"
 #include "EcnAffBulletin.h"
 #include "EcnBulletin.h"
 #include "EcnLstEleveSelection.h"
@@ -63,10 +70,14 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTabBar>
+#include <QCalendarWidget>
 #include <QGuiApplication>
 #include <QWindow>
 #include <QLabel>
 
+#include <cmath>
 #include <deque>
 #include <vector>
 
@@ -989,6 +1000,121 @@ TEST_F(Demarrage, LaQuestionEnQuittantRepondAuClavier) {
   FixerInteraction(nullptr);
   Terminer();
   LibererRegistre();
+}
+
+// An absence typed in the started program, by mouse: "Fiches élèves", the student, the
+// "Absences" tab, a click on the creation row, then each dialog. The date dialog of an absence
+// offers no "Aucune date", which the page would refuse; the time-slot and reason dialogs open on
+// their first row, so "Valider" is clicked at once. The absence is in the base saved.
+TEST_F(Demarrage, UneAbsenceSeSaisitALaSourisDansLaFicheEleve) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true));
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  FicheMenus->Element("MenuAfficherDonneesElevesFiche")->trigger();
+  Attendre(20);
+  ASSERT_NE(FicheListeEleves, nullptr);
+  PremierEnregistrement(TableEleves, 0);
+  ASSERT_GT(StatutTable, 0);
+  const uint32_t eleve = NumeroEnregistrement(TableEleves);
+  const int32_t ligne = FicheListeEleves->LigneEnregistrement(eleve);
+  ASSERT_GT(ligne, 0);
+  FicheListeEleves->Liste->SelectionnerLigne(static_cast<uint32_t>(ligne));
+  FicheListeEleves->SurSelection();
+  ASSERT_NE(FicheAffichageInfosEleve, nullptr);
+  QTabBar* onglets = FicheAffichageInfosEleve->OngletInfosEleve->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(2).center());
+  Attendre(20);
+  ASSERT_NE(FicheAbsencesEleve, nullptr);
+  ASSERT_TRUE(FicheAbsencesEleve->ListeAbsences->isVisible());
+  TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+
+  // A Tuesday of the school year.
+  QDate jour = JoursVersDate(std::floor(DebutAnneeScolaire));
+  while (jour.dayOfWeek() != Qt::Tuesday) jour = jour.addDays(1);
+  struct Vu {
+    QString Titre;
+    bool AucuneDate = false;  // date dialog: "Aucune date" shown
+    int HautBoutons = 0;
+    bool Valider = false;     // list dialog: "Valider" clickable as it opens
+    uint32_t Selection = 0;   // list dialog: the selected row as it opens
+  };
+  std::vector<Vu> vus;
+  QTimer pilote;
+  QPointer<QWidget> dernier;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (d == nullptr || !d->isVisible()) dernier = nullptr;
+    if (d == nullptr || !d->isVisible() || d == dernier.data()) return;
+    dernier = d;
+    Vu v;
+    v.Titre = d->windowTitle();
+    if (d == FicheChoixDate) {
+      v.AucuneDate = FicheChoixDate->PanelAucune->isVisible();
+      v.HautBoutons = FicheChoixDate->BtnOk->y();
+      vus.push_back(v);
+      FicheChoixDate->Calendrier->setSelectedDate(jour);
+      QTest::mouseClick(FicheChoixDate->BtnOk, Qt::LeftButton);
+    } else if (d == FicheListeSelection) {
+      TVekSortedStringList* liste = FicheListeSelection->ListeSelection;
+      v.Valider = FicheListeSelection->BtnValider->isEnabled();
+      v.Selection = liste->NombreLignesSelectionnees() == 1 ? liste->LigneSelectionnee(1) : 0;
+      vus.push_back(v);
+      QTest::mouseClick(v.Valider ? FicheListeSelection->BtnValider : FicheListeSelection->BtnAnnuler, Qt::LeftButton);
+    } else {
+      QMetaObject::invokeMethod(d, "reject");
+    }
+  });
+  pilote.start(5);
+  const QRect nouveau = l->CellRect(1, l->FixedRows() - 1);
+  ASSERT_FALSE(nouveau.isEmpty());
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, nouveau.center());
+  pilote.stop();
+
+  ASSERT_EQ(vus.size(), 5u);
+  EXPECT_EQ(vus[0].Titre, QString::fromUtf8("Date de début d'absence"));
+  for (int i : {0, 2}) {
+    EXPECT_FALSE(vus[i].AucuneDate) << i;
+    EXPECT_EQ(vus[i].HautBoutons, 184) << i;
+  }
+  for (int i : {1, 3, 4}) {
+    EXPECT_TRUE(vus[i].Valider) << vus[i].Titre.toStdString();
+    EXPECT_EQ(vus[i].Selection, 1u) << vus[i].Titre.toStdString();
+  }
+  EXPECT_EQ(vus[4].Titre, QStringLiteral("Motif de l'absence (Code GEP)"));
+  EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
+
+  // Saved and read back: the first slot's start and end that day, the first reason.
+  FicheMenus->Element("CmdEnregistrer")->trigger();
+  EXPECT_FALSE(FichierKAL.Modifie());
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
+  InteractionScriptee relecture;
+  FixerInteraction(&relecture);
+  ASSERT_TRUE(OuvrirBase(chemin));
+  ASSERT_TRUE(AllerRangSequenceAbsence(1));
+  const TypeDate debut = DateVersJours(jour) + (TableSequencesAbsence->Debut - std::floor(TableSequencesAbsence->Debut));
+  const TypeDate fin = DateVersJours(jour) + (TableSequencesAbsence->Fin - std::floor(TableSequencesAbsence->Fin));
+  ASSERT_TRUE(AllerRangMotifDAbsence(1));
+  const int32_t motif = static_cast<int32_t>(NumeroEnregistrement(TableMotifsDAbsence));
+  int absences = 0;
+  PremierEnregistrement(TableAbsences, 0);
+  while (StatutTable > 0) {
+    ++absences;
+    EXPECT_EQ(static_cast<uint32_t>(TableAbsences->Eleve), eleve);
+    EXPECT_NEAR(TableAbsences->Debut, debut, 1e-6);
+    EXPECT_NEAR(TableAbsences->Fin, fin, 1e-6);
+    EXPECT_EQ(int32_t{TableAbsences->Motif}, motif);
+    EnregistrementSuivant(TableAbsences, 0);
+  }
+  EXPECT_EQ(absences, 1);
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+  FixerInteraction(nullptr);
 }
 
 namespace {

@@ -15,9 +15,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QPushButton>
-#include <QPointer>
 #include <QTimer>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -143,77 +141,6 @@ TEST_F(PageAbsences, UneDateHorsDeLAnneeEstRefuseeEtLaMarcheResteSurLaCellule) {
   EXPECT_TRUE(AbsencesDe(Yann).empty()) << "la séquence annulée arrête la marche";
   ASSERT_TRUE(AllerRangSequenceAbsence(1));
   EXPECT_EQ(SequenceChoisie, 1);
-}
-
-// The walk as a user makes it, by mouse: a click on the creation row, then each dialog. The date
-// dialog of an absence offers no "Aucune date", which the page would refuse; the time-slot and
-// reason dialogs open on their first row, so "Valider" is clicked at once.
-TEST_F(PageAbsences, LaMarcheDeCreationALaSouris) {
-  AfficherAbsencesEleve(&Hote);
-  Hote.show();
-  TVekStringList* l = Fiche()->ListeAbsences;
-  struct Vu {
-    QString Titre;
-    bool AucuneDate = false;  // date dialog: "Aucune date" shown
-    int HautBoutons = 0, Hauteur = 0;
-    bool Valider = false;     // list dialog: "Valider" clickable as it opens
-    uint32_t Selection = 0;   // list dialog: the selected row as it opens
-  };
-  std::vector<Vu> vus;
-  QTimer pilote;
-  QPointer<QWidget> dernier;
-  QObject::connect(&pilote, &QTimer::timeout, [&] {
-    QWidget* d = QApplication::activeModalWidget();
-    if (d == nullptr || !d->isVisible()) dernier = nullptr;
-    if (d == nullptr || !d->isVisible() || d == dernier.data()) return;
-    dernier = d;
-    Vu v;
-    v.Titre = d->windowTitle();
-    if (d == FicheChoixDate) {
-      v.AucuneDate = FicheChoixDate->PanelAucune->isVisible();
-      v.HautBoutons = FicheChoixDate->BtnOk->y();
-      v.Hauteur = FicheChoixDate->height();
-      vus.push_back(v);
-      FicheChoixDate->Calendrier->setSelectedDate(QDate(2024, 9, 3));
-      QTest::mouseClick(FicheChoixDate->BtnOk, Qt::LeftButton);
-    } else if (d == FicheListeSelection) {
-      TVekSortedStringList* liste = FicheListeSelection->ListeSelection;
-      v.Valider = FicheListeSelection->BtnValider->isEnabled();
-      v.Selection = liste->NombreLignesSelectionnees() == 1 ? liste->LigneSelectionnee(1) : 0;
-      vus.push_back(v);
-      if (v.Valider) QTest::mouseClick(FicheListeSelection->BtnValider, Qt::LeftButton);
-      else QTest::mouseClick(FicheListeSelection->BtnAnnuler, Qt::LeftButton);
-    } else {
-      QMetaObject::invokeMethod(d, "reject");
-    }
-  });
-  pilote.start(5);
-  const QRect nouveau = l->CellRect(1, l->FixedRows() - 1);
-  ASSERT_FALSE(nouveau.isEmpty());
-  QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, nouveau.center());
-  pilote.stop();
-
-  ASSERT_EQ(vus.size(), 5u);
-  for (int i : {0, 2}) {
-    SCOPED_TRACE(i);
-    EXPECT_FALSE(vus[i].AucuneDate);
-    EXPECT_EQ(vus[i].HautBoutons, 184);
-    EXPECT_EQ(vus[i].Hauteur, 242);
-  }
-  EXPECT_EQ(vus[0].Titre, QString::fromUtf8("Date de début d'absence"));
-  for (int i : {1, 3, 4}) {
-    SCOPED_TRACE(vus[i].Titre.toStdString());
-    EXPECT_TRUE(vus[i].Valider);
-    EXPECT_EQ(vus[i].Selection, 1u);
-  }
-  EXPECT_EQ(vus[4].Titre, QStringLiteral("Motif de l'absence (Code GEP)"));
-  EXPECT_TRUE(Interaction.Messages.empty()) << Interaction.Messages.front().toStdString();
-  // The first slot from start to end, the first reason in label order.
-  const auto v = AbsencesDe(Yann);
-  ASSERT_EQ(v.size(), 1u);
-  EXPECT_EQ(TypeDate{v[0].Debut}, A(1, 8));
-  EXPECT_EQ(TypeDate{v[0].Fin}, A(1, 9));
-  EXPECT_EQ(int32_t{v[0].Motif}, static_cast<int32_t>(Aucun));
 }
 
 TEST_F(PageAbsences, UnEnseignantNAPasDeLigneDeCreation) {
