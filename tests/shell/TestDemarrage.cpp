@@ -200,6 +200,14 @@ class Demarrage : public ::testing::Test {
     if (!FichierKAL.Charge()) return ::testing::AssertionFailure() << "la base n'est pas chargée";
     return ::testing::AssertionSuccess();
   }
+  // The program closed, a question to save answered "Non", and its state released.
+  static void Quitter(InteractionScriptee& Interaction) {
+    Interaction.ReponseParDefaut = mrNo;
+    EXPECT_TRUE(EcranPrincipal->close());
+    FixerInteraction(nullptr);
+    Terminer();
+    LibererRegistre();
+  }
   QTemporaryDir execution, donnees;
   TInterfaceImpression* impressionAvant = nullptr;
 };
@@ -860,12 +868,7 @@ TEST_F(Demarrage, UneArchiveIllisibleRecupereeDuMenuSeDitEnFrancais) {
                                          QString::fromUtf8(" (ce fichier n'est pas une archive zip)"));
   EXPECT_FALSE(QFileInfo::exists(cible));
   EXPECT_TRUE(FichierKAL.Charge()) << "la base ouverte le reste";
-
-  interaction.ReponseParDefaut = mrNo;
-  EXPECT_TRUE(EcranPrincipal->close());
-  FixerInteraction(nullptr);
-  Terminer();
-  LibererRegistre();
+  Quitter(interaction);
 }
 
 // "Récupérer une base compactée" from the menu: after the archive, the question is a folder
@@ -933,12 +936,7 @@ TEST_F(Demarrage, UneBaseCompacteeSeRecupereDansLeDossierChoisi) {
   ASSERT_TRUE(restauree.open(QIODevice::ReadOnly));
   EXPECT_EQ(restauree.readAll(), octets);
   EXPECT_TRUE(FichierKAL.Charge()) << "la base ouverte le reste";
-
-  interaction.ReponseParDefaut = mrNo;
-  EXPECT_TRUE(EcranPrincipal->close());
-  FixerInteraction(nullptr);
-  Terminer();
-  LibererRegistre();
+  Quitter(interaction);
 }
 
 // Quitting with Ctrl+Q a base that was changed: the question "Voulez-vous enregistrer les
@@ -1088,11 +1086,7 @@ TEST_F(Demarrage, UneAbsenceSeSaisitALaSourisDansLaFicheEleve) {
   // Saved and read back: the first slot's start and end that day, the first reason.
   FicheMenus->Element("CmdEnregistrer")->trigger();
   EXPECT_FALSE(FichierKAL.Modifie());
-  interaction.ReponseParDefaut = mrNo;
-  EXPECT_TRUE(EcranPrincipal->close());
-  FixerInteraction(nullptr);
-  Terminer();
-  LibererRegistre();
+  Quitter(interaction);
   InteractionScriptee relecture;
   FixerInteraction(&relecture);
   ASSERT_TRUE(OuvrirBase(chemin));
