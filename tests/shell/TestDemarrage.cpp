@@ -100,6 +100,7 @@ struct Reponses {
   QString Nom, MotDePasse;
   int Dialogues[5] = {};
   int Autres = 0;
+  QStringList Messages;  // the texts of the message boxes, closed by Escape
 };
 
 QTimer* Repondre(Reponses& R) {
@@ -120,6 +121,10 @@ QTimer* Repondre(Reponses& R) {
       } else {
         f->BtnCancel->click();
       }
+    } else if (auto* m = dynamic_cast<TVekMessageForm*>(modal)) {
+      ++R.Autres;
+      R.Messages << m->findChild<QLabel*>(QStringLiteral("Message"))->text();
+      QTest::keyClick(m, Qt::Key_Escape);
     } else if (auto* d = dynamic_cast<QDialog*>(modal)) {
       ++R.Autres;
       d->reject();
@@ -1109,6 +1114,37 @@ TEST_F(Demarrage, UneAbsenceSeSaisitALaSourisDansLaFicheEleve) {
   LibererBase();
   FichierKAL.FixerCharge(false);
   FixerInteraction(nullptr);
+}
+
+// A damaged base named on the command line: the message box tells why it cannot be opened, and
+// advises its previous version only when there is one.
+TEST_F(Demarrage, UneBaseEndommageeNeConseilleSaVersionPrecedenteQueSiElleExiste) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
+  ASSERT_TRUE(QFile::copy(chemin, donnees.filePath("bonne.kal")));
+  {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("0123456789");
+  }
+  const QString raison = QString::fromUtf8("Chargement Impossible\nLe fichier contient 10 octets de plus que la base "
+                                           "qu'il décrit.");
+  for (const bool sauvegarde : {false, true}) {
+    SCOPED_TRACE(sauvegarde ? "avec Lycée.kal.bak" : "sans sauvegarde");
+    if (sauvegarde) ASSERT_TRUE(QFile::copy(donnees.filePath("bonne.kal"), donnees.filePath("Lycée.kal.bak")));
+    Reponses reponses;
+    std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+    ASSERT_TRUE(Demarrer({chemin}));
+    minuterie.reset();
+    EXPECT_FALSE(FichierKAL.Charge());
+    EXPECT_EQ(reponses.Messages,
+              QStringList{raison + (sauvegarde ? QString::fromUtf8("\nIl est sans doute endommagé : ouvrez plutôt sa "
+                                                                   "version précédente (.bak).")
+                                               : QString())});
+    InteractionScriptee interaction;
+    FixerInteraction(&interaction);
+    Quitter(interaction);
+  }
 }
 
 namespace {
