@@ -1,5 +1,6 @@
 #include "KalTransfertVek.h"
 
+#include "Chaines.h"
 #include "Compactage.h"
 #include "Interaction.h"
 #include "KalCivilite.h"
@@ -616,9 +617,10 @@ bool ConstruireBaseDepuisVek(const QString& Chemin) {
     // base can be.
     if (fichier.size() > TailleMaximaleBaseVek) {
       EchecChargement = true;
-      throw EReadVekError((Utf8("Lecture impossible : le fichier fait ") + QString::number(fichier.size() >> 20) +
-                           Utf8(" Mo, bien plus qu'une base VEK (") + QString::number(TailleMaximaleBaseVek >> 20) +
-                           Utf8(" Mo au plus)."))
+      throw EReadVekError((Utf8("Lecture impossible : le fichier fait ") +
+                           TexteTaille(static_cast<uint64_t>(fichier.size()), true) +
+                           Utf8(", bien plus qu'une base VEK (") + TexteTaille(TailleMaximaleBaseVek, false) +
+                           Utf8(" au plus)."))
                               .toStdString());
     }
     try {

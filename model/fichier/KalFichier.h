@@ -224,6 +224,9 @@ void SauvegardeAutomatique();
 QString NomSauvegardeAutomatique();
 // Where the previous version of a base goes when it is replaced.
 QString NomSauvegardeBase(const QString& Chemin);
+// The advice to open the previous version of the damaged base at Chemin, as a line of its own;
+// empty when the base has no previous version to open.
+QString ConseilSauvegardeBase(const QString& Chemin);
 bool DemanderEnregistrement();
 bool FermerBase();
 void LibererBase();

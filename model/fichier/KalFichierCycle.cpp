@@ -376,7 +376,8 @@ bool LireBaseComplete(TFluxLecture& Flux, const ContexteLecture& Contexte) {
     // A copy being merged is reported by the import, which puts the school base back.
     if (!Contexte.Fusion) {
       QString texte = Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible"));
-      if (dynamic_cast<const EBaseEndommagee*>(&e) != nullptr) texte += Retour + QString::fromUtf8(e.what());
+      if (dynamic_cast<const EBaseEndommagee*>(&e) != nullptr)
+        texte += Retour + QString::fromUtf8(e.what()) + ConseilSauvegardeBase(Contexte.Chemin);
       Alerte(texte);
       LibererBase();
     }
@@ -410,6 +411,7 @@ bool LireFichierBase(const QString& Chemin, Ouverture& O) {
     return false;
   }
   O.Flux.emplace(reinterpret_cast<const uint8_t*>(O.Octets.constData()), static_cast<std::size_t>(O.Octets.size()));
+  O.Contexte.Chemin = Chemin;
   uint32_t erreurs = 0;
   O.Entete = LireEnteteBase(*O.Flux, O.Contexte, false, erreurs);
   MessageConversion = O.Entete && (O.Contexte.AnterieureA(1, 1, 1, 0) || ShiftEnfonce());
@@ -639,6 +641,20 @@ QString NomSauvegardeBase(const QString& Chemin, bool Amovible) {
 }  // namespace
 
 QString NomSauvegardeBase(const QString& Chemin) { return NomSauvegardeBase(Chemin, EstSurSupportAmovible(Chemin)); }
+
+QString ConseilSauvegardeBase(const QString& Chemin) {
+  if (Chemin.isEmpty()) return QString();
+  // The header that says which name the backup took may be the damaged part: both are looked for.
+  const QFileInfo info(Chemin);
+  const bool amovible = EstSurSupportAmovible(Chemin);
+  for (const QString extension : {QStringLiteral(".kal.bak"), QStringLiteral(".bak")}) {
+    const QString nom = amovible ? NomDansRepertoireProgramme(Chemin, extension)
+                                 : info.absolutePath() + u'/' + SansExtension(info.fileName()) + extension;
+    if (QFileInfo(nom).isFile())
+      return QStringLiteral("\r\nIl est sans doute endommagé : ouvrez plutôt sa version précédente (.bak).");
+  }
+  return QString();
+}
 
 QString NomSauvegardeAutomatique() {
   QString nom = FichierKAL.NomFichier();
