@@ -99,53 +99,50 @@ QString NomTemporaire(const QString& Dossier, const QString& Prefixe) {
   return Dossier + u'/' + Prefixe + QString::number(QRandomGenerator::system()->generate64(), 36) + ExtensionTemporaire;
 }
 
+enum class Duplication { Faite, NomPris, Impossible };
+
 // Gives Original the second name Copie, made for it alone; a copy when the file system has no
-// second names. False when the name was taken or nothing could be made.
-bool DupliquerSousNom(const QString& Original, const QString& Copie) {
-  if (::link(QFile::encodeName(Original).constData(), QFile::encodeName(Copie).constData()) == 0) return true;
-  if (errno == EEXIST) return false;
-  // Same file system: a second name for the same file costs nothing; else a copy.
-  return QFile::copy(Original, Copie) && SynchroniserFichier(Copie);
+// second names. Nothing is removed: a name taken is another program's.
+Duplication DupliquerSousNom(const QString& Original, const QString& Copie) {
+  // Same file system: a second name for the same file costs nothing.
+  if (::link(QFile::encodeName(Original).constData(), QFile::encodeName(Copie).constData()) == 0) return Duplication::Faite;
+  if (errno == EEXIST || QFileInfo::exists(Copie)) return Duplication::NomPris;
+  return QFile::copy(Original, Copie) && SynchroniserFichier(Copie) ? Duplication::Faite : Duplication::Impossible;
 }
 
 // Makes Sauvegarde a copy of Original, replacing the old backup in one step.
 bool FaireSauvegarde(const QString& Original, const QString& Sauvegarde) {
   const QString dossier = QFileInfo(Sauvegarde).absolutePath();
-  QString provisoire;
-  for (int essai = 0; essai < 10 && provisoire.isEmpty(); ++essai) {
-    provisoire = NomTemporaire(dossier, QFileInfo(Sauvegarde).fileName() + u'.');
-    if (!DupliquerSousNom(Original, provisoire)) {
-      const bool pris = QFileInfo::exists(provisoire);
+  for (int essai = 0; essai < 10; ++essai) {
+    const QString provisoire = NomTemporaire(dossier, QFileInfo(Sauvegarde).fileName() + u'.');
+    const Duplication faite = DupliquerSousNom(Original, provisoire);
+    if (faite == Duplication::NomPris) continue;
+    if (faite == Duplication::Impossible) return false;
+    if (!Remplacer(provisoire, Sauvegarde)) {
       QFile::remove(provisoire);
-      provisoire.clear();
-      if (!pris) return false;
+      return false;
     }
+    SynchroniserDossier(dossier);
+    return true;
   }
-  if (provisoire.isEmpty()) return false;
-  if (!Remplacer(provisoire, Sauvegarde)) {
-    QFile::remove(provisoire);
-    return false;
-  }
-  SynchroniserDossier(dossier);
-  return true;
+  return false;
 }
 
-// Where the previous file of a base that no longer opens is kept, beside the backup: its
-// name with "(endommagé)", numbered from 2 when that name is taken. Empty when it cannot be kept.
+// Keeps the previous file of a base that no longer opens beside the backup, under its name
+// with "(endommagé)", numbered from 2 when that name is taken. The name given, or empty when
+// it cannot be kept.
 QString GarderFichierEndommage(const QString& Chemin, const QString& Sauvegarde) {
-  const QFileInfo info(Chemin);
   QString racine = QFileInfo(Sauvegarde).fileName();
   racine.chop(NomFichierDOS != 0 ? 4 : 8);  // ".bak", ".kal.bak"
   const QString dossier = QFileInfo(Sauvegarde).absolutePath();
   for (int n = 1; n <= 99; ++n) {
     const QString marque = n == 1 ? QStringLiteral(" (endommagé)") : QStringLiteral(" (endommagé ") + QString::number(n) + u')';
-    const QString nom = dossier + u'/' + racine + marque + Extension(info.fileName());
-    if (QFileInfo::exists(nom)) continue;
-    if (DupliquerSousNom(Chemin, nom)) {
-      SynchroniserDossier(dossier);
-      return nom;
-    }
-    if (!QFileInfo::exists(nom)) return QString();
+    const QString nom = dossier + u'/' + racine + marque + Extension(QFileInfo(Chemin).fileName());
+    const Duplication faite = DupliquerSousNom(Chemin, nom);
+    if (faite == Duplication::NomPris) continue;
+    if (faite == Duplication::Impossible) return QString();
+    SynchroniserDossier(dossier);
+    return nom;
   }
   return QString();
 }
@@ -452,9 +449,6 @@ struct Ouverture {
   bool Entete = false;
 };
 
-// The read, first half: the whole file, then its header (the version into the context). False
-// when the file cannot be read at all, the user told; a header that cannot be read leaves
-// EchecChargement set.
 enum class EnteteFichier { Acceptee, Refusee, Absent, Illisible };
 
 // The header alone, then the size it announces to the file's: a file that is no base (a disk
@@ -495,6 +489,9 @@ EnteteFichier ExaminerEnteteFichier(const QString& Chemin, ContexteLecture& Cont
   return EnteteFichier::Refusee;
 }
 
+// The read, first half: the header and the size it announces, then the whole file and its
+// header (the version into the context). False when the file cannot be read at all, the user
+// told; a header or a size refused leaves EchecChargement set.
 bool LireFichierBase(const QString& Chemin, Ouverture& O) {
   switch (ExaminerEnteteFichier(Chemin, O.Contexte)) {
     case EnteteFichier::Acceptee: break;
