@@ -441,6 +441,8 @@ int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, boo
   TLecteurImport lecteur(Texte, Separateur);
   if (SauterTitre && !lecteur.Fin()) lecteur.LireLigne(0);
   const std::vector<int> champs = Genre == ImportEleves ? ChampsImportChoisis() : std::vector<int>{};
+  // A line that stops the import leaves the base as it was before the first one.
+  GardeBaseImport garde;
   IndexImport index;
   EditionBase edition;
   int32_t appliquees = 0, faites = 0;
@@ -459,6 +461,7 @@ int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, boo
     if (Progression && total > 0) Progression(std::min(100, faites * 100 / total + 1));
   }
   if (appliquees > 0) edition.Valider();
+  garde.Valider();
   return appliquees;
 }
 

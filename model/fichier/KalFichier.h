@@ -260,6 +260,27 @@ bool BaseRelisible(TFluxLecture& Flux);
 std::vector<uint8_t> ImageBase();
 bool RestaurerImageBase(const std::vector<uint8_t>& Image);
 
+// The open base as an import found it, put back whole when the import does not reach Valider
+// (an error left it): its tables and settings, its file name and its modified marks, also when
+// the import had closed it to build another. With no base open before, what the import left
+// is freed.
+class GardeBaseImport {
+ public:
+  GardeBaseImport();
+  ~GardeBaseImport();
+  void Valider() { Validee = true; }
+  GardeBaseImport(const GardeBaseImport&) = delete;
+  GardeBaseImport& operator=(const GardeBaseImport&) = delete;
+
+ private:
+  bool Validee = false;
+  bool Ouverte = false;
+  std::vector<uint8_t> Image;
+  BlocCompteurs Derniers;
+  bool Chargee = false, Modifiee = false, SauvegardeModifiee = false;
+  QString Nom, Repertoire, NomDeBase;
+};
+
 // The steps of a save, in order, each passed to the shell interface's PointDArretSauvegarde
 // (a test can stop the save between two of them as a crash would).
 enum class EtapeSauvegarde { FichierTemporaireCree, FichierTemporaireEcrit, FichierTemporaireSurDisque, SauvegardeFaite, BaseRemplacee };

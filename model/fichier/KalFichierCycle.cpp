@@ -6,6 +6,7 @@
 #include "KalColon.h"
 #include "KalCorrespondances.h"
 #include "KalDevoir.h"
+#include "KalEleve.h"
 #include "KalJourFerie.h"
 #include "KalParametresImpression.h"
 #include "KalPeriode.h"
@@ -1098,4 +1099,49 @@ bool RestaurerImageBase(const std::vector<uint8_t>& Image) {
   FichierKAL.FixerModifie(modifie);
   FichierSauvegarde.FixerModifie(sauvegarde);
   return true;
+}
+
+GardeBaseImport::GardeBaseImport() {
+  Ouverte = TableEleves != nullptr;
+  if (!Ouverte) return;
+  Image = ImageBase();
+  Derniers = DerniersIdentifiants;
+  Chargee = FichierKAL.Charge();
+  Modifiee = FichierKAL.Modifie();
+  SauvegardeModifiee = FichierSauvegarde.Modifie();
+  Nom = FichierKAL.NomFichier();
+  Repertoire = FichierKAL.Repertoire();
+  NomDeBase = NomBase;
+}
+
+GardeBaseImport::~GardeBaseImport() {
+  if (Validee) return;
+  try {
+    if (!Ouverte) {
+      LibererBase();
+      return;
+    }
+    // A base closed by the import had its side files saved as it closed: they are read again.
+    const bool fermee = Chargee && !FichierKAL.Charge();
+    if (TableEleves == nullptr) CreerToutesTables();
+    if (!RestaurerImageBase(Image)) return;
+    // The default records the read adds were there: their refused adds took no identifier.
+    DerniersIdentifiants = Derniers;
+    AjusterDerniersIdentifiants();
+    FichierKAL.FixerRepertoire(Repertoire);
+    FichierKAL.FixerNomFichier(Nom);
+    FichierKAL.FixerCharge(Chargee);
+    FichierKAL.FixerModifie(Modifiee);
+    FichierSauvegarde.FixerModifie(SauvegardeModifiee);
+    NomBase = NomDeBase;
+    if (fermee) {
+      ChargerImpression();
+      ChargerConfig();
+      ChargerAppreciationsGeneriques(RepertoireProgramme());
+    }
+    MettreAJourTitre();
+  } catch (const std::exception&) {
+    // Out of memory while putting it back: no half base stays open.
+    LibererBase();
+  }
 }

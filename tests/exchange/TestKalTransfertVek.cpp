@@ -130,7 +130,7 @@ TEST_F(KalTransfertVekTest, VersionsLuesEtRefusees) {
     if (!c.Lue) {
       ASSERT_EQ(Interaction.Messages.size(), 1u);
       EXPECT_EQ(Interaction.Messages[0],
-                QString::fromUtf8("Chargement Impossible\nLecture impossible : Eskolan lit uniquement des bases VEK "
+                QString::fromUtf8("Chargement Impossible\nemploi.vek : Lecture impossible : Eskolan lit uniquement des bases VEK "
                                   "de la version 6.1.0 à la version 7.0.0"));
     }
   }
@@ -142,7 +142,7 @@ TEST_F(KalTransfertVekTest, PasUnFichierVekEtBaseAbsente) {
   o[0] = 0;
   EXPECT_FALSE(ConstruireBaseDepuisVek(Ecrire(o)));
   ASSERT_EQ(Interaction.Messages.size(), 1u);
-  EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("Chargement Impossible\nLecture impossible : Ce n'est pas un fichier VEK"));
+  EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("Chargement Impossible\nemploi.vek : Lecture impossible : Ce n'est pas un fichier VEK"));
   EXPECT_FALSE(ConstruireBaseDepuisVek(Dossier.filePath("absente.vek")));
   EXPECT_EQ(Interaction.Messages.back(), QString::fromUtf8("La base n'existe pas."));
   EXPECT_EQ(Interaction.Genres.back(), GenreAlerte);
@@ -170,9 +170,9 @@ TEST_F(KalTransfertVekTest, UnFichierEnormeEstRefuseSansEtreLu) {
     QByteArray Debut;
     const char* Message;
   } cas[] = {
-      {"zéros", QByteArray(), "Chargement Impossible\nLecture impossible : Ce n'est pas un fichier VEK"},
+      {"zéros", QByteArray(), "Chargement Impossible\nenorme.vek : Lecture impossible : Ce n'est pas un fichier VEK"},
       {"en-tête de base VEK", Lycee(7, 0, 0).Octets(),
-       "Chargement Impossible\nLecture impossible : le fichier fait 3072 Mo, bien plus qu'une base VEK (256 Mo au "
+       "Chargement Impossible\nenorme.vek : Lecture impossible : le fichier fait 3072 Mo, bien plus qu'une base VEK (256 Mo au "
        "plus)."},
   };
   for (const Cas& c : cas) {
