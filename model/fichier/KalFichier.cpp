@@ -267,7 +267,10 @@ namespace {
 int ProfondeurEdition = 0;
 bool EditionValidee = false;
 
+int Suspensions = 0;
+
 void Marquer() {
+  if (Suspensions > 0) return;
   if (Marquage != nullptr) {
     Marquage();
     return;
@@ -288,6 +291,13 @@ EditionBase::~EditionBase() {
 }
 
 void EditionBase::Valider() { EditionValidee = true; }
+
+MarquageSuspendu::MarquageSuspendu() : Validee(EditionValidee) { ++Suspensions; }
+
+MarquageSuspendu::~MarquageSuspendu() {
+  --Suspensions;
+  EditionValidee = Validee;
+}
 
 void MarquerBaseModifiee() {
   EditionBase edition;
@@ -363,11 +373,25 @@ bool VersionBaseConnue(const VersionBase& Version) {
   return Version.a == 1 && Version.b <= 1 && ComparerVersions(Version, 1, 1, 1, 0xFFFF) <= 0;
 }
 
+QString RaisonOctetsEnTrop(uint64_t Octets) {
+  return QStringLiteral("Le fichier contient ") + QString::number(Octets) +
+         QStringLiteral(" octets de plus que la base qu'il décrit.");
+}
+
 void VerifierFinBase(const TFluxLecture& Flux) {
   if (Flux.Restant() == 0) return;
-  throw EBaseEndommagee((QStringLiteral("Le fichier contient ") + QString::number(Flux.Restant()) +
-                         QStringLiteral(" octets de plus que la base qu'il décrit."))
-                            .toStdString());
+  throw EBaseEndommagee(RaisonOctetsEnTrop(Flux.Restant()).toStdString());
+}
+
+int64_t TailleAnnoncee(const ContexteLecture& Contexte) {
+  if (Contexte.AnterieureA(VersionCourante.a, VersionCourante.b, VersionCourante.c, VersionCourante.d)) return -1;
+  int64_t taille = TailleEnteteBase;
+  for (int32_t s = 1; s <= NombreSections; ++s) {
+    const int32_t n = NombresEnregistrements[SlotDeSection(s)];
+    if (n < 0) return -2;
+    taille += DescriptionSection(s).Taille(n);
+  }
+  return taille;
 }
 
 void EcrireEnteteBase(TFluxEcriture& Flux) {

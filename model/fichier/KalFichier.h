@@ -129,6 +129,11 @@ bool VersionBaseConnue(const VersionBase& Version);
 // After the last section: bytes left over mean the file is not the base it describes
 // (EBaseEndommagee).
 void VerifierFinBase(const TFluxLecture& Flux);
+// The reason told for a file longer than the base it describes.
+QString RaisonOctetsEnTrop(uint64_t Octets);
+// After the header of a file of the current layout: the size its counts give to the file; -1
+// for an older layout (its records have sizes of their own), -2 for a negative count.
+int64_t TailleAnnoncee(const ContexteLecture& Contexte);
 
 // Reads everything before the sections, the version into Contexte (whose Fusion says whether
 // the header is a merged copy's). False when the base cannot be read (EchecChargement is then
@@ -167,6 +172,19 @@ class EditionBase {
   EditionBase(const EditionBase&) = delete;
   EditionBase& operator=(const EditionBase&) = delete;
   void Valider();
+};
+
+// While one lives, edits mark nothing: the tables edited are not the open base's (a file is
+// being checked).
+class MarquageSuspendu {
+ public:
+  MarquageSuspendu();
+  ~MarquageSuspendu();
+  MarquageSuspendu(const MarquageSuspendu&) = delete;
+  MarquageSuspendu& operator=(const MarquageSuspendu&) = delete;
+
+ private:
+  bool Validee;
 };
 
 // School-year label computed from the first day of the school year.
@@ -222,6 +240,8 @@ void EnregistrerBaseSous();
 bool EcrireBase(const QString& Chemin, bool SauvegardeAuto);
 void SauvegardeAutomatique();
 QString NomSauvegardeAutomatique();
+// Whether a file name is that of a save's temporary file (in the folder of the base saved).
+bool EstTemporaireDeSauvegarde(const QString& NomFichier);
 // Where the previous version of a base goes when it is replaced.
 QString NomSauvegardeBase(const QString& Chemin);
 // The advice to open the previous version of the damaged base at Chemin, as a line of its own;
