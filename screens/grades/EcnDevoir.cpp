@@ -190,6 +190,7 @@ TFicheDevoir::TFicheDevoir(bool Creation_, QWidget* Parent)
   BtnSupprimer->setObjectName(QStringLiteral("BtnSupprimer"));
   BtnSupprimer->setGeometry(194, 304, 85, 28);
   for (QPushButton* b : {BtnCreerValider, BtnAnnulerFermer, BtnSupprimer}) b->setAutoDefault(false);
+  MarquerBoutonValidation(BtnCreerValider);
 
   PanelCommentaire = Etiquette(this, "PanelCommentaire", Traduire("EcnDevoirCommentaire", "Commentaire :"),
                                QRect(8, HautCommentaire, 271, HauteurPanelCommentaire));
