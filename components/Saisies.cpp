@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QFocusEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -262,8 +261,9 @@ TBoucleSaisie::Fin TBoucleSaisie::Executer(const std::function<void()>& SurExcep
   if (!FChamp) return FinChampDetruit;
   if (FTerminee) return FinDemandee;
   if (FFinSiMasque && !FChamp->isVisible()) return FinChampMasque;
-  // Only a dialog's buttons are handed to the entry: elsewhere a press ends it by its own rule.
-  const bool Dialogue = SurBoutonDialogue && qobject_cast<QDialog*>(FFenetre.data());
+  // Only the validating buttons of the field's window are handed to the entry: elsewhere a press
+  // ends it by its own rule.
+  const bool Dialogue = SurBoutonDialogue && FFenetre;
   FDialogue = Dialogue;
   if (Dialogue) qApp->installEventFilter(FGarde.get());
   Fin Resultat = FinException;
