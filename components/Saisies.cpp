@@ -40,6 +40,13 @@ TControleurSaisie* ControleurDeSecours() {
 
 bool TesterSaisieEnCours() { return SaisieEnCours; }
 
+namespace {
+// The validating button pressed during the last entry, clicked once the entry's caller is done.
+QPointer<QWidget> BoutonARejouer;
+}  // namespace
+
+bool ClicDeValidationEnAttente() { return BoutonARejouer != nullptr; }
+
 bool TerminerChampSimpleEnCours() {
   if (!ChampSimpleEnCours || !ChampSimpleEnCours->isVisible()) return false;
   Terminer(ChampSimpleEnCours, true);
@@ -278,10 +285,13 @@ TBoucleSaisie::Fin TBoucleSaisie::Executer(const std::function<void()>& SurExcep
   if (Dialogue) qApp->removeEventFilter(FGarde.get());
   FDialogue = false;
   // The click runs once the caller has taken the entry's value.
-  if (FRejouer && FBouton && Resultat == FinDemandee)
+  if (FRejouer && FBouton && Resultat == FinDemandee) {
+    BoutonARejouer = FBouton;
     QTimer::singleShot(0, FBouton.data(), [Bouton = FBouton] {
+      if (BoutonARejouer == Bouton) BoutonARejouer = nullptr;
       if (Bouton && Bouton->isEnabled() && Bouton->isVisible()) Cliquer(Bouton);
     });
+  }
   return Resultat;
 }
 

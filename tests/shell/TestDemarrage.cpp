@@ -2,7 +2,14 @@
 #include "../model/EcoleServices.h"
 
 #include "Demarrage.h"
+#include "ClavierAzerty.h"
 #include "EcnAffBulletin.h"
+#include "EcnAffService.h"
+#include "EcnParametre.h"
+#include "EcnParametrePeriodes.h"
+#include "EcnSousService.h"
+#include "KalNiveau.h"
+#include "KalSousMatiere.h"
 #include "EcnBulletin.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnAffNote.h"
@@ -489,6 +496,185 @@ TEST_F(Demarrage, UneNoteSaisieDansLaGrilleSurvitALEnregistrement) {
   LibererBase();
   FichierKAL.FixerCharge(false);
   FixerInteraction(nullptr);
+}
+
+// The record number of the loaded base's record whose field reads Nom, 0 when none.
+template <class T, class F>
+uint32_t EnregistrementNomme(T* Table, F Champ, const QString& Nom) {
+  for (uint32_t n = 1; n <= NombreEnregistrements(Table); ++n) {
+    AllerAEnregistrement(Table, n);
+    if (StatutTable == StatutTrouve && ((*Table).*Champ).EnQString() == Nom) return n;
+  }
+  return 0;
+}
+
+// A press on the creation row of a list (the row above the data), which opens its field.
+void CliquerCreation(TVekStringList* L) {
+  const int32_t ligne = L->FixedRows() - 1;
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, QPoint(10, L->CellRect(0, ligne).top() + 5));
+}
+
+// The running in-place field, of whichever kind, or null.
+QWidget* ChampEnCours() {
+  if (ChampSaisieNote != nullptr && ChampSaisieNote->isVisible()) return ChampSaisieNote;
+  if (ChampSimpleEnCours != nullptr && ChampSimpleEnCours->isVisible()) return ChampSimpleEnCours;
+  return nullptr;
+}
+
+// Every dialog with an in-place entry, opened from its command in the started program: the entry
+// opened with the mouse, a value typed, the dialog's validating button clicked at once (no Enter,
+// no Tab). The value is in the record; a value the field refuses gives the field's message and
+// the dialog stays open without it.
+TEST_F(Demarrage, UnClicSurLeBoutonQuiValideGardeLaSaisieEnCours) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true));
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  const uint32_t classe = ClasseNommee(QStringLiteral("2nde A"));
+  ASSERT_NE(classe, 0u);
+  const auto commande = [](const char* Nom) {
+    return [Nom] {
+      QAction* a = FicheMenus->Element(Nom);
+      ASSERT_NE(a, nullptr) << Nom;
+      a->trigger();
+    };
+  };
+  const auto choisirClasse = [classe] {
+    const int32_t ligne = FicheListeClasses->LigneEnregistrement(classe);
+    ASSERT_GT(ligne, 0);
+    FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(ligne));
+    FicheListeClasses->SurSelection();
+  };
+  // NOTES by class: the class, trimester 1 and the service, then "Créer un devoir".
+  const auto creerDevoir = [&] {
+    commande("MenuAfficherNotesSaisieClasse")();
+    Attendre(20);
+    ASSERT_NE(FicheAffichageNote, nullptr);
+    choisirClasse();
+    QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
+    periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
+    TVekSortedStringList* choix = FicheListeServicesSelection->ListeServicesSelection;
+    choix->ViderSelection();
+    choix->SelectionnerLigne(1);
+    ChoisirServiceCourantSelection();
+    ASSERT_NE(ServiceCourantSelection, 0u);
+    QTest::mouseClick(FicheAffichageNote->BtnCreer, Qt::LeftButton);
+  };
+  // SERVICES by class: the class and its service, then "Créer un sous-service de la sélection".
+  const auto creerSousService = [&] {
+    commande("MenuAfficherServicesParClasses")();
+    Attendre(20);
+    ASSERT_NE(FicheAffichageService, nullptr);
+    choisirClasse();
+    FicheAffichageService->ListeService->ViderSelection();
+    FicheAffichageService->ListeService->SelectionnerLigne(1);
+    MettreAJourBoutonsServices();
+    ASSERT_TRUE(FicheAffichageService->BtnCreer->isEnabled());
+    QTest::mouseClick(FicheAffichageService->BtnCreer, Qt::LeftButton);
+  };
+  const auto coefficientDuDernierDevoir = [] {
+    AllerAEnregistrement(TableDevoirs, NombreEnregistrements(TableDevoirs));
+    return StatutTable == StatutTrouve ? TableDevoirs->Coefficient : 0;
+  };
+  struct Cas {
+    const char* Nom;
+    std::function<void()> Ouvrir;
+    std::function<void(QWidget*)> OuvrirSaisie;
+    QString Tape;
+    std::function<QWidget*(QWidget*)> Bouton;
+    std::function<bool()> Enregistre;
+    QString Refus;  // the field's message when it refuses the value
+  };
+  const std::vector<Cas> cas = {
+      {"devoir", creerDevoir,
+       [](QWidget* d) { QTest::mouseClick(static_cast<TFicheDevoir*>(d)->PanelCoeffDevoir, Qt::LeftButton); },
+       QStringLiteral("3"), [](QWidget* d) { return static_cast<TFicheDevoir*>(d)->BtnCreerValider; },
+       [&] { return coefficientDuDernierDevoir() == 3 * 256; }, {}},
+      {"devoir, coefficient refusé", creerDevoir,
+       [](QWidget* d) { QTest::mouseClick(static_cast<TFicheDevoir*>(d)->PanelCoeffDevoir, Qt::LeftButton); },
+       QStringLiteral("99,5"), [](QWidget* d) { return static_cast<TFicheDevoir*>(d)->BtnCreerValider; },
+       [] { return false; }, QString::fromUtf8("La valeur doit être comprise entre  0,00 et 99,00.")},
+      {"sous-service", creerSousService,
+       [](QWidget* d) { CliquerCreation(static_cast<TFicheSousService*>(d)->ListeSousMatiere->Liste()); },
+       QStringLiteral("Ecrit"), [](QWidget* d) { return static_cast<TFicheSousService*>(d)->BtnFermer; },
+       [] { return EnregistrementNomme(TableSousMatieres, &TypeSousMatiere::Libelle, QStringLiteral("Ecrit")) != 0; },
+       {}},
+      {"périodes de notation", commande("CmdPeriodes"),
+       [](QWidget* d) { CliquerCreation(static_cast<TFicheParametre*>(d)->Periodes->ListePeriodes); },
+       QStringLiteral("Stage"), [](QWidget* d) { return static_cast<TFicheParametre*>(d)->BtnFermer1; },
+       [] { return EnregistrementNomme(TablePeriodes, &TypePeriode::Nom, QStringLiteral("Stage")) != 0; }, {}},
+      {"niveaux de classe", commande("CmdEditionNiveaux"),
+       [](QWidget* d) { CliquerCreation(static_cast<TFicheParametre*>(d)->ListeArticles->Liste()); },
+       QStringLiteral("Term"), [](QWidget* d) { return static_cast<TFicheParametre*>(d)->BtnFermer1; },
+       [] { return EnregistrementNomme(TableNiveaux, &TypeNiveau::Nom, QStringLiteral("Term")) != 0; }, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    interaction.Messages.clear();
+    const uint32_t devoirs = NombreDevoirs();
+    QPointer<QWidget> dialogue;
+    bool saisie = false, resteOuvert = false;
+    // The dialog, made active as a window system makes a new dialog: the entry opened there.
+    QTimer ouverture;
+    QObject::connect(&ouverture, &QTimer::timeout, [&] {
+      QWidget* d = QApplication::activeModalWidget();
+      if (d == nullptr || !d->isVisible() || dialogue != nullptr) return;
+      dialogue = d;
+      d->activateWindow();
+      if (!QTest::qWaitForWindowActive(d)) return;
+      c.OuvrirSaisie(d);
+    });
+    // The value typed in the field, with the focus, and the button clicked.
+    QTimer frappe;
+    QObject::connect(&frappe, &QTimer::timeout, [&] {
+      QWidget* champ = ChampEnCours();
+      if (champ == nullptr || saisie || dialogue == nullptr) return;
+      saisie = true;
+      EXPECT_EQ(QApplication::focusWidget(), champ);
+      TaperAzerty(champ, c.Tape);
+      QTest::mouseClick(c.Bouton(dialogue), Qt::LeftButton);
+      if (!c.Refus.isEmpty())
+        QTimer::singleShot(50, [&] {
+          resteOuvert = dialogue != nullptr && dialogue->isVisible();
+          if (dialogue != nullptr) static_cast<QDialog*>(dialogue.data())->reject();
+        });
+    });
+    // Whatever goes wrong, no dialog stays up.
+    QTimer garde;
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, [&] {
+      AnnulerEditionEnCoursSaisie();
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    ouverture.start(5);
+    frappe.start(5);
+    garde.start(5000);
+    c.Ouvrir();
+    Attendre(50);
+    ouverture.stop();
+    frappe.stop();
+    EXPECT_TRUE(garde.isActive());
+    garde.stop();
+    EXPECT_TRUE(saisie);
+    if (c.Refus.isEmpty()) {
+      EXPECT_TRUE(c.Enregistre());
+      EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
+    } else {
+      EXPECT_TRUE(resteOuvert);
+      ASSERT_EQ(interaction.Messages.size(), 1u);
+      EXPECT_EQ(interaction.Messages[0], c.Refus);
+      EXPECT_EQ(NombreDevoirs(), devoirs);
+    }
+    FicheMenus->GererInactivite();
+  }
+
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
 }
 
 // The road of a report card: Ctrl+B, "Saisie par élève", the class and the student; a teacher
