@@ -5,6 +5,9 @@
 #include "ClavierAzerty.h"
 #include "EcnAffBulletin.h"
 #include "EcnAffService.h"
+#include "EcnDetailService.h"
+#include "KalCoefficientGeneral.h"
+#include "KalDetailService.h"
 #include "EcnParametre.h"
 #include "EcnParametrePeriodes.h"
 #include "EcnSousService.h"
@@ -127,8 +130,9 @@ void EcrireBaseEcole(const QString& Chemin) {
 }
 
 // A school base written to Chemin: class 2nde A shown in the lists, the default periods and
-// Martin's English service of that class; with Inscrit, Yann is a member of the class.
-void EcrireEcoleAvecService(const QString& Chemin, bool Inscrit) {
+// Martin's English service of that class; with Inscrit, Yann is a member of the class; with
+// Groupe, Durand teaches English to the group Latin, which 2nde A takes part in.
+void EcrireEcoleAvecService(const QString& Chemin, bool Inscrit, bool Groupe = false) {
   EcoleServices ecole;
   ecole.Creer();
   AllerAEnregistrement(TableClasses, ecole.ClasseA);
@@ -144,6 +148,11 @@ void EcrireEcoleAvecService(const QString& Chemin, bool Inscrit) {
     Inserer(TableRelationsClasseEleve, membre);
   }
   ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, ecole.ClasseA, 0), 0u);
+  if (Groupe) {
+    ecole.LienGroupeClasse(ecole.Latin, ecole.ClasseA);
+    ecole.DansGroupe(ecole.Yann, ecole.Latin);
+    ASSERT_NE(EcoleServices::Service(ecole.Durand, ecole.Anglais, 0, ecole.Latin), 0u);
+  }
   ASSERT_GT(NombrePeriodes(), 0u);
   ASSERT_TRUE(EcrireBase(Chemin, false));
   LibererBase();
@@ -527,7 +536,7 @@ QWidget* ChampEnCours() {
 // the dialog stays open without it.
 TEST_F(Demarrage, UnClicSurLeBoutonQuiValideGardeLaSaisieEnCours) {
   const QString chemin = donnees.filePath("Lycée.kal");
-  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true));
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true, true));
   Reponses reponses;
   InteractionScriptee interaction;
   ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
@@ -562,17 +571,45 @@ TEST_F(Demarrage, UnClicSurLeBoutonQuiValideGardeLaSaisieEnCours) {
     ASSERT_NE(ServiceCourantSelection, 0u);
     QTest::mouseClick(FicheAffichageNote->BtnCreer, Qt::LeftButton);
   };
-  // SERVICES by class: the class and its service, then "Créer un sous-service de la sélection".
-  const auto creerSousService = [&] {
-    commande("MenuAfficherServicesParClasses")();
-    Attendre(20);
-    ASSERT_NE(FicheAffichageService, nullptr);
-    choisirClasse();
-    FicheAffichageService->ListeService->ViderSelection();
-    FicheAffichageService->ListeService->SelectionnerLigne(1);
-    MettreAJourBoutonsServices();
-    ASSERT_TRUE(FicheAffichageService->BtnCreer->isEnabled());
-    QTest::mouseClick(FicheAffichageService->BtnCreer, Qt::LeftButton);
+  // SERVICES by class: the class and the first row the button takes, then the button.
+  const auto boutonServices = [&](QPushButton* TFicheAffichageService::*Bouton) {
+    return [&, Bouton] {
+      commande("MenuAfficherServicesParClasses")();
+      Attendre(20);
+      ASSERT_NE(FicheAffichageService, nullptr);
+      choisirClasse();
+      QPushButton* b = FicheAffichageService->*Bouton;
+      TVekSortedStringList* l = FicheAffichageService->ListeService;
+      for (uint32_t ligne = 1; ligne <= 4 && !b->isEnabled(); ++ligne) {
+        l->ViderSelection();
+        l->SelectionnerLigne(ligne);
+        MettreAJourBoutonsServices();
+      }
+      ASSERT_TRUE(b->isEnabled());
+      QTest::mouseClick(b, Qt::LeftButton);
+    };
+  };
+  // The first detail row with a general coefficient the head may type: its service, the click
+  // that opens the entry.
+  uint32_t serviceDetail = 0;
+  const auto saisirCoefficientDetail = [&](QWidget* d) {
+    TVekStringList* l = static_cast<TFicheDetailService*>(d)->ListeDetail->Liste();
+    for (uint32_t ligne = 1; ligne <= NombreLignesDetail(); ++ligne) {
+      if (!AllerLigneDetail(ligne) || TableDetailService->CoefficientGeneralModifiable == 0) continue;
+      serviceDetail = TableDetailService->Service;
+      const QPoint p(l->XColonneNommee(QStringLiteral("ColServiceCoefficientGeneral")) + 5,
+                     l->CellRect(0, l->FixedRows() + static_cast<int32_t>(ligne) - 1).center().y());
+      QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, p);
+      QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
+      return;
+    }
+  };
+  const auto coefficientGeneral = [&](uint16_t Coefficient) {
+    return [&, Coefficient] {
+      AllerAEnregistrement(TableServices, serviceDetail);
+      return serviceDetail != 0 && ChercherCoefficientGeneralDuService(0) &&
+             TableCoefficientsGeneraux->Coefficient == Coefficient;
+    };
   };
   const auto coefficientDuDernierDevoir = [] {
     AllerAEnregistrement(TableDevoirs, NombreEnregistrements(TableDevoirs));
@@ -595,12 +632,19 @@ TEST_F(Demarrage, UnClicSurLeBoutonQuiValideGardeLaSaisieEnCours) {
       {"devoir, coefficient refusé", creerDevoir,
        [](QWidget* d) { QTest::mouseClick(static_cast<TFicheDevoir*>(d)->PanelCoeffDevoir, Qt::LeftButton); },
        QStringLiteral("99,5"), [](QWidget* d) { return static_cast<TFicheDevoir*>(d)->BtnCreerValider; },
-       [] { return false; }, QString::fromUtf8("La valeur doit être comprise entre  0,00 et 99,00.")},
-      {"sous-service", creerSousService,
+       [&] { return coefficientDuDernierDevoir() == 3 * 256; },
+       QString::fromUtf8("La valeur doit être comprise entre  0,00 et 99,00.")},
+      {"sous-service", boutonServices(&TFicheAffichageService::BtnCreer),
        [](QWidget* d) { CliquerCreation(static_cast<TFicheSousService*>(d)->ListeSousMatiere->Liste()); },
        QStringLiteral("Ecrit"), [](QWidget* d) { return static_cast<TFicheSousService*>(d)->BtnFermer; },
        [] { return EnregistrementNomme(TableSousMatieres, &TypeSousMatiere::Libelle, QStringLiteral("Ecrit")) != 0; },
        {}},
+      {"détail d'un service en groupe", boutonServices(&TFicheAffichageService::BtnDetail), saisirCoefficientDetail,
+       QStringLiteral("2"), [](QWidget* d) { return static_cast<TFicheDetailService*>(d)->BtnFermer; },
+       coefficientGeneral(2 * 256), {}},
+      {"détail, coefficient refusé", boutonServices(&TFicheAffichageService::BtnDetail), saisirCoefficientDetail,
+       QStringLiteral("99,5"), [](QWidget* d) { return static_cast<TFicheDetailService*>(d)->BtnFermer; },
+       coefficientGeneral(2 * 256), QString::fromUtf8("La valeur doit être comprise entre  0,00 et 99,00.")},
       {"périodes de notation", commande("CmdPeriodes"),
        [](QWidget* d) { CliquerCreation(static_cast<TFicheParametre*>(d)->Periodes->ListePeriodes); },
        QStringLiteral("Stage"), [](QWidget* d) { return static_cast<TFicheParametre*>(d)->BtnFermer1; },
@@ -658,8 +702,8 @@ TEST_F(Demarrage, UnClicSurLeBoutonQuiValideGardeLaSaisieEnCours) {
     EXPECT_TRUE(garde.isActive());
     garde.stop();
     EXPECT_TRUE(saisie);
+    EXPECT_TRUE(c.Enregistre());
     if (c.Refus.isEmpty()) {
-      EXPECT_TRUE(c.Enregistre());
       EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
     } else {
       EXPECT_TRUE(resteOuvert);
