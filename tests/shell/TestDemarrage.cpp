@@ -166,6 +166,26 @@ uint32_t ClasseNommee(const QString& Nom) {
   return StatutTable > 0 ? NumeroEnregistrement(TableClasses) : 0;
 }
 
+// The class picked in the docked class list.
+void ChoisirClasse(uint32_t Classe) {
+  const int32_t ligne = FicheListeClasses->LigneEnregistrement(Classe);
+  ASSERT_GT(ligne, 0);
+  FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(ligne));
+  FicheListeClasses->SurSelection();
+}
+
+// On the NOTES page by class: the class, trimester 1 and the first service of the pick list.
+void ChoisirServiceDansNotes(uint32_t Classe) {
+  ASSERT_NO_FATAL_FAILURE(ChoisirClasse(Classe));
+  QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
+  periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
+  TVekSortedStringList* choix = FicheListeServicesSelection->ListeServicesSelection;
+  choix->ViderSelection();
+  choix->SelectionnerLigne(1);
+  ChoisirServiceCourantSelection();
+  ASSERT_NE(ServiceCourantSelection, 0u);
+}
+
 // Each start runs in scratch folders: its instance lock and its program folder.
 class Demarrage : public ::testing::Test {
  protected:
@@ -425,17 +445,7 @@ TEST_F(Demarrage, UneNoteSaisieDansLaGrilleSurvitALEnregistrement) {
   FicheMenus->Element("MenuAfficherNotesSaisieClasse")->trigger();
   Attendre(20);
   ASSERT_NE(FicheAffichageNote, nullptr);
-  const int32_t ligne = FicheListeClasses->LigneEnregistrement(classe);
-  ASSERT_GT(ligne, 0);
-  FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(ligne));
-  FicheListeClasses->SurSelection();
-  QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
-  periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
-  TVekSortedStringList* choix = FicheListeServicesSelection->ListeServicesSelection;
-  choix->ViderSelection();
-  choix->SelectionnerLigne(1);
-  ChoisirServiceCourantSelection();
-  ASSERT_NE(ServiceCourantSelection, 0u);
+  ASSERT_NO_FATAL_FAILURE(ChoisirServiceDansNotes(classe));
 
   // "Créer un devoir", confirmed in the dialog.
   ASSERT_TRUE(FicheAffichageNote->BtnCreer->isEnabled());
@@ -550,25 +560,12 @@ TEST_F(Demarrage, UnClicSurLeBoutonQuiValideGardeLaSaisieEnCours) {
       a->trigger();
     };
   };
-  const auto choisirClasse = [classe] {
-    const int32_t ligne = FicheListeClasses->LigneEnregistrement(classe);
-    ASSERT_GT(ligne, 0);
-    FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(ligne));
-    FicheListeClasses->SurSelection();
-  };
   // NOTES by class: the class, trimester 1 and the service, then "Créer un devoir".
   const auto creerDevoir = [&] {
     commande("MenuAfficherNotesSaisieClasse")();
     Attendre(20);
     ASSERT_NE(FicheAffichageNote, nullptr);
-    choisirClasse();
-    QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
-    periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
-    TVekSortedStringList* choix = FicheListeServicesSelection->ListeServicesSelection;
-    choix->ViderSelection();
-    choix->SelectionnerLigne(1);
-    ChoisirServiceCourantSelection();
-    ASSERT_NE(ServiceCourantSelection, 0u);
+    ASSERT_NO_FATAL_FAILURE(ChoisirServiceDansNotes(classe));
     QTest::mouseClick(FicheAffichageNote->BtnCreer, Qt::LeftButton);
   };
   // SERVICES by class: the class and the first row the button takes, then the button.
@@ -577,7 +574,7 @@ TEST_F(Demarrage, UnClicSurLeBoutonQuiValideGardeLaSaisieEnCours) {
       commande("MenuAfficherServicesParClasses")();
       Attendre(20);
       ASSERT_NE(FicheAffichageService, nullptr);
-      choisirClasse();
+      ChoisirClasse(classe);
       QPushButton* b = FicheAffichageService->*Bouton;
       TVekSortedStringList* l = FicheAffichageService->ListeService;
       for (uint32_t ligne = 1; ligne <= 4 && !b->isEnabled(); ++ligne) {

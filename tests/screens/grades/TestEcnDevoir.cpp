@@ -314,6 +314,19 @@ void ToucheAzerty(QWidget* W, QChar c) {
   QApplication::sendEvent(W, &e);
 }
 
+// "Créer un devoir" shown until it ends; whatever goes wrong, it does not stay up (false then).
+bool AfficherCreationDevoirSousGarde() {
+  QTimer garde;
+  garde.setSingleShot(true);
+  QObject::connect(&garde, &QTimer::timeout, [] {
+    AnnulerEditionEnCoursSaisie();
+    if (FicheDevoirAffichee != nullptr) FicheDevoirAffichee->reject();
+  });
+  garde.start(5000);
+  AfficherCreationDevoir();
+  return garde.isActive();
+}
+
 // The dialog made the active window, as a window system does with a new dialog: the field has the
 // keyboard focus, and a click elsewhere takes it.
 void Activer(QWidget* Fenetre) {
@@ -364,16 +377,7 @@ TEST_F(FicheDevoir, LeCoefficientTapeEstGardeQuandOnCliqueSurCreer) {
         });
       }
     });
-    // Whatever goes wrong, the dialog does not stay up.
-    QTimer garde;
-    garde.setSingleShot(true);
-    QObject::connect(&garde, &QTimer::timeout, [] {
-      AnnulerEditionEnCoursSaisie();
-      if (FicheDevoirAffichee != nullptr) FicheDevoirAffichee->reject();
-    });
-    garde.start(5000);
-    AfficherCreationDevoir();
-    EXPECT_TRUE(garde.isActive()) << c.Tape;
+    EXPECT_TRUE(AfficherCreationDevoirSousGarde()) << c.Tape;
     EXPECT_TRUE(ouvert) << c.Tape;
     if (c.Cree) {
       ASSERT_EQ(NombreDevoirs(), devoirs + 1) << c.Tape;
@@ -424,15 +428,7 @@ TEST_F(FicheDevoir, LaTabulationAtteintLeCoefficient) {
       QTest::qWait(20);
     }
   });
-  QTimer garde;
-  garde.setSingleShot(true);
-  QObject::connect(&garde, &QTimer::timeout, [] {
-    AnnulerEditionEnCoursSaisie();
-    if (FicheDevoirAffichee != nullptr) FicheDevoirAffichee->reject();
-  });
-  garde.start(5000);
-  AfficherCreationDevoir();
-  EXPECT_TRUE(garde.isActive());
+  EXPECT_TRUE(AfficherCreationDevoirSousGarde());
   EXPECT_TRUE(ouvert);
   EXPECT_EQ(tabulations, 3);
   EXPECT_EQ(affiche, QStringLiteral("3,00"));
