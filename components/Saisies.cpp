@@ -166,7 +166,7 @@ class TBoucleSaisie::TGarde : public QObject {
       return true;
     }
     if (e->type() == QEvent::Hide && FFinSiMasque && o == FBoucle->FChamp) FBoucle->FBoucle.exit(FinChampMasque);
-    if (!FBoucle->FDialogue) return false;
+    if (!FBoucle->FBoutonsSurveilles) return false;
     if (e->type() == QEvent::FocusOut) return SortieVersBouton(o, static_cast<QFocusEvent*>(e));
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
         e->type() == QEvent::MouseButtonRelease)
@@ -270,20 +270,20 @@ TBoucleSaisie::Fin TBoucleSaisie::Executer(const std::function<void()>& SurExcep
   if (FFinSiMasque && !FChamp->isVisible()) return FinChampMasque;
   // Only the validating buttons of the field's window are handed to the entry: elsewhere a press
   // ends it by its own rule.
-  const bool Dialogue = SurBoutonDialogue && FFenetre;
-  FDialogue = Dialogue;
-  if (Dialogue) qApp->installEventFilter(FGarde.get());
+  const bool Surveillance = SurBoutonDialogue && FFenetre;
+  FBoutonsSurveilles = Surveillance;
+  if (Surveillance) qApp->installEventFilter(FGarde.get());
   Fin Resultat = FinException;
   try {
     Resultat = static_cast<Fin>(FBoucle.exec());
   } catch (...) {
-    if (Dialogue) qApp->removeEventFilter(FGarde.get());
-    FDialogue = false;
+    if (Surveillance) qApp->removeEventFilter(FGarde.get());
+    FBoutonsSurveilles = false;
     if (SurException) SurException();
     return FinException;
   }
-  if (Dialogue) qApp->removeEventFilter(FGarde.get());
-  FDialogue = false;
+  if (Surveillance) qApp->removeEventFilter(FGarde.get());
+  FBoutonsSurveilles = false;
   // The click runs once the caller has taken the entry's value.
   if (FRejouer && FBouton && Resultat == FinDemandee) {
     BoutonARejouer = FBouton;

@@ -87,7 +87,7 @@ class TBoucleSaisie {
   std::unique_ptr<TGarde> FGarde;
   bool FTerminee = false;
   bool FFinSiMasque = false;
-  bool FDialogue = false;
+  bool FBoutonsSurveilles = false;
   // The button pressed while the run lasted, and whether it is clicked once the run has ended.
   QPointer<QWidget> FBouton;
   bool FRejouer = false;
