@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QFocusEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -40,6 +39,13 @@ TControleurSaisie* ControleurDeSecours() {
 }  // namespace
 
 bool TesterSaisieEnCours() { return SaisieEnCours; }
+
+namespace {
+// The validating button pressed during the last entry, clicked once the entry's caller is done.
+QPointer<QWidget> BoutonARejouer;
+}  // namespace
+
+bool ClicDeValidationEnAttente() { return BoutonARejouer != nullptr; }
 
 bool TerminerChampSimpleEnCours() {
   if (!ChampSimpleEnCours || !ChampSimpleEnCours->isVisible()) return false;
@@ -160,6 +166,8 @@ class TBoucleSaisie::TGarde : public QObject {
       return true;
     }
     if (e->type() == QEvent::Hide && FFinSiMasque && o == FBoucle->FChamp) FBoucle->FBoucle.exit(FinChampMasque);
+    if (!FBoucle->FBoutonsSurveilles) return false;
+    if (e->type() == QEvent::FocusOut) return SortieVersBouton(o, static_cast<QFocusEvent*>(e));
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
         e->type() == QEvent::MouseButtonRelease)
       return BoutonDeDialogue(o, static_cast<QMouseEvent*>(e));
@@ -167,16 +175,60 @@ class TBoucleSaisie::TGarde : public QObject {
   }
 
  private:
+  // A validating button of the field's dialog, enabled, or null.
+  QWidget* BoutonValidant(QWidget* w) const {
+    QWidget* Bouton = w ? BoutonSous(w) : nullptr;
+    if (!Bouton || Bouton->window() != FBoucle->FFenetre || !Bouton->isEnabled() || !EstBoutonValidation(Bouton))
+      return nullptr;
+    return Bouton;
+  }
+
+  // A press gives the focus before anyone sees the press: the field's loss of focus to a
+  // validating button waits for the press.
+  bool SortieVersBouton(QObject* o, QFocusEvent* e) {
+    TBoucleSaisie& b = *FBoucle;
+    auto* w = qobject_cast<QWidget*>(o);
+    if (e->reason() != Qt::MouseFocusReason || !w || !b.FChamp || (w != b.FChamp && !b.FChamp->isAncestorOf(w)) ||
+        b.FBouton || w == FRendue)
+      return false;
+    QWidget* Bouton = BoutonValidant(QApplication::focusWidget());
+    if (!Bouton) return false;
+    b.FSortieRetenue = w;
+    b.FBoutonAttendu = Bouton;
+    return true;
+  }
+
+  // The loss of focus held back reaches the field after all: it leaves by its own rule.
+  void RendreSortie() {
+    TBoucleSaisie& b = *FBoucle;
+    const QPointer<QWidget> w = b.FSortieRetenue;
+    b.FSortieRetenue = nullptr;
+    b.FBoutonAttendu = nullptr;
+    if (!w) return;
+    FRendue = w;
+    QFocusEvent Sortie(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(w, &Sortie);
+    FRendue = nullptr;
+  }
+
   bool BoutonDeDialogue(QObject* o, QMouseEvent* e) {
     TBoucleSaisie& b = *FBoucle;
     if (e->button() != Qt::LeftButton || !b.SurBoutonDialogue) return false;
-    QWidget* Bouton = BoutonSous(o);
-    if (!Bouton || Bouton->window() != b.FFenetre || !Bouton->isEnabled()) return false;
+    auto* Cible = qobject_cast<QWidget*>(o);
+    if (!Cible || Cible->isWindow()) return false;
+    QWidget* Bouton = BoutonValidant(Cible);
     // The rest of a press already handed to the entry.
     if (b.FBouton) return Bouton == b.FBouton;
     if (e->type() == QEvent::MouseButtonRelease) return false;
+    if (!Bouton || Bouton != b.FBoutonAttendu) RendreSortie();
+    if (!Bouton) return false;
     const Engagement Fait = b.SurBoutonDialogue();
-    if (Fait == EngagementAucun) return false;
+    b.FBoutonAttendu = nullptr;
+    if (Fait == EngagementAucun) {
+      RendreSortie();
+      return false;
+    }
+    b.FSortieRetenue = nullptr;
     b.FBouton = Bouton;
     b.FRejouer = Fait == EngagementFait;
     return true;
@@ -184,6 +236,7 @@ class TBoucleSaisie::TGarde : public QObject {
 
   TBoucleSaisie* FBoucle;
   bool FFinSiMasque;
+  QWidget* FRendue = nullptr;
 };
 
 TBoucleSaisie::TBoucleSaisie(QWidget* Champ, bool FinSiMasque)
@@ -215,25 +268,38 @@ TBoucleSaisie::Fin TBoucleSaisie::Executer(const std::function<void()>& SurExcep
   if (!FChamp) return FinChampDetruit;
   if (FTerminee) return FinDemandee;
   if (FFinSiMasque && !FChamp->isVisible()) return FinChampMasque;
-  // Only a dialog's buttons are handed to the entry: elsewhere a press ends it by its own rule.
-  const bool Dialogue = SurBoutonDialogue && qobject_cast<QDialog*>(FFenetre.data());
-  if (Dialogue) qApp->installEventFilter(FGarde.get());
+  // Only the validating buttons of the field's window are handed to the entry: elsewhere a press
+  // ends it by its own rule.
+  const bool Surveillance = SurBoutonDialogue && FFenetre;
+  FBoutonsSurveilles = Surveillance;
+  if (Surveillance) qApp->installEventFilter(FGarde.get());
   Fin Resultat = FinException;
   try {
     Resultat = static_cast<Fin>(FBoucle.exec());
   } catch (...) {
-    if (Dialogue) qApp->removeEventFilter(FGarde.get());
+    if (Surveillance) qApp->removeEventFilter(FGarde.get());
+    FBoutonsSurveilles = false;
     if (SurException) SurException();
     return FinException;
   }
-  if (Dialogue) qApp->removeEventFilter(FGarde.get());
+  if (Surveillance) qApp->removeEventFilter(FGarde.get());
+  FBoutonsSurveilles = false;
   // The click runs once the caller has taken the entry's value.
-  if (FRejouer && FBouton && Resultat == FinDemandee)
+  if (FRejouer && FBouton && Resultat == FinDemandee) {
+    BoutonARejouer = FBouton;
     QTimer::singleShot(0, FBouton.data(), [Bouton = FBouton] {
+      if (BoutonARejouer == Bouton) BoutonARejouer = nullptr;
       if (Bouton && Bouton->isEnabled() && Bouton->isVisible()) Cliquer(Bouton);
     });
+  }
   return Resultat;
 }
+
+void MarquerBoutonValidation(QWidget* Bouton) {
+  if (Bouton) Bouton->setProperty("BoutonValidation", true);
+}
+
+bool EstBoutonValidation(const QWidget* Bouton) { return Bouton && Bouton->property("BoutonValidation").toBool(); }
 
 CommandeSaisie TControleurSaisie::Commande(int Touche, Qt::KeyboardModifiers) const {
   if (EstEntree(Touche)) return CommandeValider;

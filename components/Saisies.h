@@ -73,9 +73,10 @@ class TBoucleSaisie {
   // Ends the run; before Executer, the run ends at once.
   void Terminer();
 
-  // A press on a button of the field's dialog while the run lasts: the entry commits its text
-  // (the button is then clicked once the entry has handed its value back), refuses it with its
-  // message (the click is dropped), or lets the press go on.
+  // A press on a validating button of the field's dialog while the run lasts: the entry commits
+  // its text (the button is then clicked once the entry has handed its value back), refuses it
+  // with its message (the click is dropped), or lets the press go on. The focus the press takes
+  // does not end the entry first.
   enum Engagement : uint8_t { EngagementAucun, EngagementFait, EngagementRefuse };
   std::function<Engagement()> SurBoutonDialogue;
 
@@ -86,10 +87,19 @@ class TBoucleSaisie {
   std::unique_ptr<TGarde> FGarde;
   bool FTerminee = false;
   bool FFinSiMasque = false;
+  bool FBoutonsSurveilles = false;
   // The button pressed while the run lasted, and whether it is clicked once the run has ended.
   QPointer<QWidget> FBouton;
   bool FRejouer = false;
+  // The field's loss of focus to a validating button, held back until the press is handled.
+  QPointer<QWidget> FSortieRetenue, FBoutonAttendu;
 };
+
+// Marks a button that validates its dialog ("Créer", "Valider", "OK", or "Fermer" where what is
+// typed is kept as it is typed): a press on it while an in-place entry of the dialog runs
+// validates the entry first. A press on any other control leaves the entry by its own rule.
+void MarquerBoutonValidation(QWidget* Bouton);
+bool EstBoutonValidation(const QWidget* Bouton);
 
 // What the three editors share: the state of their entry, their place over a cell, Enter and
 // Escape. While open, an editor consumes every key it receives: none goes on to the list below.

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -427,3 +428,64 @@ TEST(BoucleSaisie, FinDemandeeMasquageEtException) {
     EXPECT_EQ(Vu, "panne");
   }
 }
+
+namespace {
+
+// A window with a zone to edit over, a validating button and a plain one, both taking the focus
+// on a click; each button counts its clicks.
+class SaisiesBoutonsTest : public SaisiesTest {
+ protected:
+  void SetUp() override {
+    SaisiesTest::SetUp();
+    Valider = new QPushButton(QStringLiteral("Valider"), Fenetre);
+    Valider->setGeometry(120, 250, 80, 24);
+    MarquerBoutonValidation(Valider);
+    Simple = new QPushButton(QStringLiteral("Annuler"), Fenetre);
+    Simple->setGeometry(220, 250, 80, 24);
+    for (QPushButton* b : {Valider, Simple}) {
+      b->setFocusPolicy(Qt::StrongFocus);
+      b->show();
+      QObject::connect(b, &QPushButton::clicked, [this, b] { ++Clics[b == Valider ? 0 : 1]; });
+    }
+  }
+  QPushButton* Valider = nullptr;
+  QPushButton* Simple = nullptr;
+  int Clics[2] = {};
+};
+
+// Typed, then a click with the focus it takes: the validating button has the text validated and
+// then clicked; any other button leaves the field by its rule (cancelled), then is clicked; a
+// field that may not stay empty is left by its rule too.
+TEST_F(SaisiesBoutonsTest, SeulLeBoutonQuiValideGardeLeTexteTape) {
+  struct Cas {
+    const char* Nom;
+    bool BoutonValidant;
+    bool NonVide;
+    QString Tape;
+    bool Validee;
+  } cas[] = {{"bouton qui valide", true, false, QStringLiteral("abc"), true},
+             {"autre bouton", false, false, QStringLiteral("abc"), false},
+             {"vide refusé par le champ", true, true, QString(), false}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Clics[0] = Clics[1] = 0;
+    QPushButton* bouton = c.BoutonValidant ? Valider : Simple;
+    QString texte = QStringLiteral("avant");
+    Plus_tard([&] {
+      ASSERT_EQ(QApplication::focusWidget(), ChampSimpleEnCours.data());
+      ChampSimpleEnCours->selectAll();
+      if (c.Tape.isEmpty())
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Delete);
+      else
+        QTest::keyClicks(ChampSimpleEnCours, c.Tape);
+      QTest::mouseClick(bouton, Qt::LeftButton);
+    });
+    EXPECT_EQ(Zone_(texte, c.NonVide), c.Validee);
+    EXPECT_EQ(texte, c.Validee ? c.Tape : QStringLiteral("avant"));
+    QTest::qWait(20);
+    EXPECT_EQ(Clics[c.BoutonValidant ? 0 : 1], 1);
+    EXPECT_EQ(Clics[c.BoutonValidant ? 1 : 0], 0);
+  }
+}
+
+}  // namespace

@@ -9,7 +9,17 @@
 #include "EcnChoixDate.h"
 #include "EcnAffInfosEleve.h"
 #include "EcnAffAbsence.h"
+#include "ClavierAzerty.h"
 #include "EcnAffBulletin.h"
+#include "EcnAffService.h"
+#include "EcnDetailService.h"
+#include "KalCoefficientGeneral.h"
+#include "KalDetailService.h"
+#include "EcnParametre.h"
+#include "EcnParametrePeriodes.h"
+#include "EcnSousService.h"
+#include "KalNiveau.h"
+#include "KalSousMatiere.h"
 #include "EcnBulletin.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnAffNote.h"
@@ -143,8 +153,9 @@ void EcrireBaseEcole(const QString& Chemin) {
 }
 
 // A school base written to Chemin: class 2nde A shown in the lists, the default periods and
-// Martin's English service of that class; with Inscrit, Yann is a member of the class.
-void EcrireEcoleAvecService(const QString& Chemin, bool Inscrit) {
+// Martin's English service of that class; with Inscrit, Yann is a member of the class; with
+// Groupe, Durand teaches English to the group Latin, which 2nde A takes part in.
+void EcrireEcoleAvecService(const QString& Chemin, bool Inscrit, bool Groupe = false) {
   EcoleServices ecole;
   ecole.Creer();
   AllerAEnregistrement(TableClasses, ecole.ClasseA);
@@ -160,6 +171,11 @@ void EcrireEcoleAvecService(const QString& Chemin, bool Inscrit) {
     Inserer(TableRelationsClasseEleve, membre);
   }
   ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, ecole.ClasseA, 0), 0u);
+  if (Groupe) {
+    ecole.LienGroupeClasse(ecole.Latin, ecole.ClasseA);
+    ecole.DansGroupe(ecole.Yann, ecole.Latin);
+    ASSERT_NE(EcoleServices::Service(ecole.Durand, ecole.Anglais, 0, ecole.Latin), 0u);
+  }
   ASSERT_GT(NombrePeriodes(), 0u);
   ASSERT_TRUE(EcrireBase(Chemin, false));
   LibererBase();
@@ -171,6 +187,26 @@ uint32_t ClasseNommee(const QString& Nom) {
   PremierEnregistrement(TableClasses, 0);
   while (StatutTable > 0 && TableClasses->Nom.EnQString() != Nom) EnregistrementSuivant(TableClasses, 0);
   return StatutTable > 0 ? NumeroEnregistrement(TableClasses) : 0;
+}
+
+// The class picked in the docked class list.
+void ChoisirClasse(uint32_t Classe) {
+  const int32_t ligne = FicheListeClasses->LigneEnregistrement(Classe);
+  ASSERT_GT(ligne, 0);
+  FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(ligne));
+  FicheListeClasses->SurSelection();
+}
+
+// On the NOTES page by class: the class, trimester 1 and the first service of the pick list.
+void ChoisirServiceDansNotes(uint32_t Classe) {
+  ASSERT_NO_FATAL_FAILURE(ChoisirClasse(Classe));
+  QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
+  periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
+  TVekSortedStringList* choix = FicheListeServicesSelection->ListeServicesSelection;
+  choix->ViderSelection();
+  choix->SelectionnerLigne(1);
+  ChoisirServiceCourantSelection();
+  ASSERT_NE(ServiceCourantSelection, 0u);
 }
 
 // Each start runs in scratch folders: its instance lock and its program folder.
@@ -440,17 +476,7 @@ TEST_F(Demarrage, UneNoteSaisieDansLaGrilleSurvitALEnregistrement) {
   FicheMenus->Element("MenuAfficherNotesSaisieClasse")->trigger();
   Attendre(20);
   ASSERT_NE(FicheAffichageNote, nullptr);
-  const int32_t ligne = FicheListeClasses->LigneEnregistrement(classe);
-  ASSERT_GT(ligne, 0);
-  FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(ligne));
-  FicheListeClasses->SurSelection();
-  QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
-  periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
-  TVekSortedStringList* choix = FicheListeServicesSelection->ListeServicesSelection;
-  choix->ViderSelection();
-  choix->SelectionnerLigne(1);
-  ChoisirServiceCourantSelection();
-  ASSERT_NE(ServiceCourantSelection, 0u);
+  ASSERT_NO_FATAL_FAILURE(ChoisirServiceDansNotes(classe));
 
   // "Créer un devoir", confirmed in the dialog.
   ASSERT_TRUE(FicheAffichageNote->BtnCreer->isEnabled());
@@ -520,6 +546,207 @@ TEST_F(Demarrage, UneNoteSaisieDansLaGrilleSurvitALEnregistrement) {
   LibererBase();
   FichierKAL.FixerCharge(false);
   FixerInteraction(nullptr);
+}
+
+// The record number of the loaded base's record whose field reads Nom, 0 when none.
+template <class T, class F>
+uint32_t EnregistrementNomme(T* Table, F Champ, const QString& Nom) {
+  for (uint32_t n = 1; n <= NombreEnregistrements(Table); ++n) {
+    AllerAEnregistrement(Table, n);
+    if (StatutTable == StatutTrouve && ((*Table).*Champ).EnQString() == Nom) return n;
+  }
+  return 0;
+}
+
+// A press on the creation row of a list (the row above the data), which opens its field.
+void CliquerCreation(TVekStringList* L) {
+  const int32_t ligne = L->FixedRows() - 1;
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, QPoint(10, L->CellRect(0, ligne).top() + 5));
+}
+
+// The running in-place field, of whichever kind, or null.
+QWidget* ChampEnCours() {
+  if (ChampSaisieNote != nullptr && ChampSaisieNote->isVisible()) return ChampSaisieNote;
+  if (ChampSimpleEnCours != nullptr && ChampSimpleEnCours->isVisible()) return ChampSimpleEnCours;
+  return nullptr;
+}
+
+// Every dialog with an in-place entry, opened from its command in the started program: the entry
+// opened with the mouse, a value typed, the dialog's validating button clicked at once (no Enter,
+// no Tab). The value is in the record; a value the field refuses gives the field's message and
+// the dialog stays open without it.
+TEST_F(Demarrage, UnClicSurLeBoutonQuiValideGardeLaSaisieEnCours) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true, true));
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  const uint32_t classe = ClasseNommee(QStringLiteral("2nde A"));
+  ASSERT_NE(classe, 0u);
+  const auto commande = [](const char* Nom) {
+    return [Nom] {
+      QAction* a = FicheMenus->Element(Nom);
+      ASSERT_NE(a, nullptr) << Nom;
+      a->trigger();
+    };
+  };
+  // NOTES by class: the class, trimester 1 and the service, then "Créer un devoir".
+  const auto creerDevoir = [&] {
+    commande("MenuAfficherNotesSaisieClasse")();
+    Attendre(20);
+    ASSERT_NE(FicheAffichageNote, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ChoisirServiceDansNotes(classe));
+    QTest::mouseClick(FicheAffichageNote->BtnCreer, Qt::LeftButton);
+  };
+  // SERVICES by class: the class and the first row the button takes, then the button.
+  const auto boutonServices = [&](QPushButton* TFicheAffichageService::*Bouton) {
+    return [&, Bouton] {
+      commande("MenuAfficherServicesParClasses")();
+      Attendre(20);
+      ASSERT_NE(FicheAffichageService, nullptr);
+      ChoisirClasse(classe);
+      QPushButton* b = FicheAffichageService->*Bouton;
+      TVekSortedStringList* l = FicheAffichageService->ListeService;
+      for (uint32_t ligne = 1; ligne <= 4 && !b->isEnabled(); ++ligne) {
+        l->ViderSelection();
+        l->SelectionnerLigne(ligne);
+        MettreAJourBoutonsServices();
+      }
+      ASSERT_TRUE(b->isEnabled());
+      QTest::mouseClick(b, Qt::LeftButton);
+    };
+  };
+  // The first detail row with a general coefficient the head may type: its service, the click
+  // that opens the entry.
+  uint32_t serviceDetail = 0;
+  const auto saisirCoefficientDetail = [&](QWidget* d) {
+    TVekStringList* l = static_cast<TFicheDetailService*>(d)->ListeDetail->Liste();
+    for (uint32_t ligne = 1; ligne <= NombreLignesDetail(); ++ligne) {
+      if (!AllerLigneDetail(ligne) || TableDetailService->CoefficientGeneralModifiable == 0) continue;
+      serviceDetail = TableDetailService->Service;
+      const QPoint p(l->XColonneNommee(QStringLiteral("ColServiceCoefficientGeneral")) + 5,
+                     l->CellRect(0, l->FixedRows() + static_cast<int32_t>(ligne) - 1).center().y());
+      QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, p);
+      QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
+      return;
+    }
+  };
+  const auto coefficientGeneral = [&](uint16_t Coefficient) {
+    return [&, Coefficient] {
+      AllerAEnregistrement(TableServices, serviceDetail);
+      return serviceDetail != 0 && ChercherCoefficientGeneralDuService(0) &&
+             TableCoefficientsGeneraux->Coefficient == Coefficient;
+    };
+  };
+  const auto coefficientDuDernierDevoir = [] {
+    AllerAEnregistrement(TableDevoirs, NombreEnregistrements(TableDevoirs));
+    return StatutTable == StatutTrouve ? TableDevoirs->Coefficient : 0;
+  };
+  struct Cas {
+    const char* Nom;
+    std::function<void()> Ouvrir;
+    std::function<void(QWidget*)> OuvrirSaisie;
+    QString Tape;
+    std::function<QWidget*(QWidget*)> Bouton;
+    std::function<bool()> Enregistre;
+    QString Refus;  // the field's message when it refuses the value
+  };
+  const std::vector<Cas> cas = {
+      {"devoir", creerDevoir,
+       [](QWidget* d) { QTest::mouseClick(static_cast<TFicheDevoir*>(d)->PanelCoeffDevoir, Qt::LeftButton); },
+       QStringLiteral("3"), [](QWidget* d) { return static_cast<TFicheDevoir*>(d)->BtnCreerValider; },
+       [&] { return coefficientDuDernierDevoir() == 3 * 256; }, {}},
+      {"devoir, coefficient refusé", creerDevoir,
+       [](QWidget* d) { QTest::mouseClick(static_cast<TFicheDevoir*>(d)->PanelCoeffDevoir, Qt::LeftButton); },
+       QStringLiteral("99,5"), [](QWidget* d) { return static_cast<TFicheDevoir*>(d)->BtnCreerValider; },
+       [&] { return coefficientDuDernierDevoir() == 3 * 256; },
+       QString::fromUtf8("La valeur doit être comprise entre  0,00 et 99,00.")},
+      {"sous-service", boutonServices(&TFicheAffichageService::BtnCreer),
+       [](QWidget* d) { CliquerCreation(static_cast<TFicheSousService*>(d)->ListeSousMatiere->Liste()); },
+       QStringLiteral("Ecrit"), [](QWidget* d) { return static_cast<TFicheSousService*>(d)->BtnFermer; },
+       [] { return EnregistrementNomme(TableSousMatieres, &TypeSousMatiere::Libelle, QStringLiteral("Ecrit")) != 0; },
+       {}},
+      {"détail d'un service en groupe", boutonServices(&TFicheAffichageService::BtnDetail), saisirCoefficientDetail,
+       QStringLiteral("2"), [](QWidget* d) { return static_cast<TFicheDetailService*>(d)->BtnFermer; },
+       coefficientGeneral(2 * 256), {}},
+      {"détail, coefficient refusé", boutonServices(&TFicheAffichageService::BtnDetail), saisirCoefficientDetail,
+       QStringLiteral("99,5"), [](QWidget* d) { return static_cast<TFicheDetailService*>(d)->BtnFermer; },
+       coefficientGeneral(2 * 256), QString::fromUtf8("La valeur doit être comprise entre  0,00 et 99,00.")},
+      {"périodes de notation", commande("CmdPeriodes"),
+       [](QWidget* d) { CliquerCreation(static_cast<TFicheParametre*>(d)->Periodes->ListePeriodes); },
+       QStringLiteral("Stage"), [](QWidget* d) { return static_cast<TFicheParametre*>(d)->BtnFermer1; },
+       [] { return EnregistrementNomme(TablePeriodes, &TypePeriode::Nom, QStringLiteral("Stage")) != 0; }, {}},
+      {"niveaux de classe", commande("CmdEditionNiveaux"),
+       [](QWidget* d) { CliquerCreation(static_cast<TFicheParametre*>(d)->ListeArticles->Liste()); },
+       QStringLiteral("Term"), [](QWidget* d) { return static_cast<TFicheParametre*>(d)->BtnFermer1; },
+       [] { return EnregistrementNomme(TableNiveaux, &TypeNiveau::Nom, QStringLiteral("Term")) != 0; }, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    interaction.Messages.clear();
+    const uint32_t devoirs = NombreDevoirs();
+    QPointer<QWidget> dialogue;
+    bool saisie = false, resteOuvert = false;
+    // The dialog, made active as a window system makes a new dialog: the entry opened there.
+    QTimer ouverture;
+    QObject::connect(&ouverture, &QTimer::timeout, [&] {
+      QWidget* d = QApplication::activeModalWidget();
+      if (d == nullptr || !d->isVisible() || dialogue != nullptr) return;
+      dialogue = d;
+      d->activateWindow();
+      if (!QTest::qWaitForWindowActive(d)) return;
+      c.OuvrirSaisie(d);
+    });
+    // The value typed in the field, with the focus, and the button clicked.
+    QTimer frappe;
+    QObject::connect(&frappe, &QTimer::timeout, [&] {
+      QWidget* champ = ChampEnCours();
+      if (champ == nullptr || saisie || dialogue == nullptr) return;
+      saisie = true;
+      EXPECT_EQ(QApplication::focusWidget(), champ);
+      TaperAzerty(champ, c.Tape);
+      QTest::mouseClick(c.Bouton(dialogue), Qt::LeftButton);
+      if (!c.Refus.isEmpty())
+        QTimer::singleShot(50, [&] {
+          resteOuvert = dialogue != nullptr && dialogue->isVisible();
+          if (dialogue != nullptr) static_cast<QDialog*>(dialogue.data())->reject();
+        });
+    });
+    // Whatever goes wrong, no dialog stays up.
+    QTimer garde;
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, [&] {
+      AnnulerEditionEnCoursSaisie();
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    ouverture.start(5);
+    frappe.start(5);
+    garde.start(5000);
+    c.Ouvrir();
+    Attendre(50);
+    ouverture.stop();
+    frappe.stop();
+    EXPECT_TRUE(garde.isActive());
+    garde.stop();
+    EXPECT_TRUE(saisie);
+    EXPECT_TRUE(c.Enregistre());
+    if (c.Refus.isEmpty()) {
+      EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
+    } else {
+      EXPECT_TRUE(resteOuvert);
+      ASSERT_EQ(interaction.Messages.size(), 1u);
+      EXPECT_EQ(interaction.Messages[0], c.Refus);
+      EXPECT_EQ(NombreDevoirs(), devoirs);
+    }
+    FicheMenus->GererInactivite();
+  }
+
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
 }
 
 // The road of a report card: Ctrl+B, "Saisie par élève", the class and the student; a teacher
