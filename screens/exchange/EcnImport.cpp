@@ -2,6 +2,7 @@
 
 #include "EcnDonnees.h"
 #include "EcnEditionListes.h"
+#include "Interaction.h"
 #include "KalColon.h"
 #include "KalEntite.h"
 #include "KalFichier.h"
@@ -247,7 +248,16 @@ void TFicheImport::BtnValiderClick() {
   SeparateurImport = separateur.unicode();
   OptionImport = CheckSauterTitre->isChecked() ? 1 : 0;
   QString texte, erreur;
-  if (LireFichierImport(EditNomFichier->text(), texte, erreur)) {
+  QStringList refus;
+  if (LireFichierImport(EditNomFichier->text(), texte, erreur))
+    refus = CaracteresRefusesImport(texte, FGenre, separateur, CheckSauterTitre->isChecked());
+  if (!refus.isEmpty()) {
+    // Nothing is imported rather than a name changed without a word.
+    AfficherMessage(true, refus.join(QLatin1Char('\n')) + Utf8("\n\nAucun élève n'a été importé."), QString(), GenreAlerte,
+                    Boutons({BoutonOK}));
+    Commentaire->setText(refus.front());
+    Colorer(Commentaire, CouleurEchec);
+  } else if (erreur.isEmpty()) {
     const int32_t n = ImporterTexte(texte, FGenre, separateur, CheckSauterTitre->isChecked(),
                                     [this](int p) { JaugeImport->setValue(p); });
     JaugeImport->setValue(100);

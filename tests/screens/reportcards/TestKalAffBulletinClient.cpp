@@ -160,6 +160,27 @@ TEST_F(AffBulletinClient, ClesDeTri) {
   }
 }
 
+// The same with the grades on the other student: whichever student the build visits first gets
+// his own key, not the first place or the last.
+TEST_F(AffBulletinClient, LePremierEleveVisiteALaCleDeSaLigne) {
+  Noter(Nolwenn, N(15));
+  Noter(Nolwenn, N(9));
+  struct Cas {
+    int Colonne;
+    std::vector<std::string> Ordre;
+  };
+  const Cas cas[] = {
+      {2, {"Le Gall N.|2/2|" + D("12.00"), "Le Gall Y.||"}},
+      {3, {"Le Gall Y.||", "Le Gall N.|2/2|" + D("12.00")}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Colonne);
+    ColonneTriBulletinClient = c.Colonne;
+    CalculerBulletinClient(S, 1);
+    EXPECT_EQ(Lignes(), c.Ordre);
+  }
+}
+
 TEST_F(AffBulletinClient, AppreciationsSaisiesCoupeesEtLignes) {
   ProfesseurCourant = Martin;
   Rubriques(2);
