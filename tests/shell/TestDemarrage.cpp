@@ -152,6 +152,35 @@ uint32_t ClasseNommee(const QString& Nom) {
   return StatutTable > 0 ? NumeroEnregistrement(TableClasses) : 0;
 }
 
+// The answers of Martin's login, with his password "SECRET".
+Reponses ConnexionDeMartin() {
+  Reponses r;
+  r.Enseignant = true;
+  r.Nom = QStringLiteral("MARTIN");
+  r.MotDePasse = QStringLiteral("SECRET");
+  return r;
+}
+
+// A menu command run as from the menu, then the idle pass.
+void Afficher(const char* Element) {
+  QAction* a = FicheMenus->Element(Element);
+  ASSERT_NE(a, nullptr) << Element;
+  a->trigger();
+  Attendre(20);
+  FicheMenus->GererInactivite();
+}
+
+// The main window closed without saving, and a teacher's start forgotten.
+void FermerCommeEnseignant(InteractionScriptee& Interaction) {
+  Interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
+  EntreeEnseignant = false;
+  EntreeEnseignantDemarrage = false;
+}
+
 // Each start runs in scratch folders: its instance lock and its program folder.
 class Demarrage : public ::testing::Test {
  protected:
@@ -720,27 +749,17 @@ TEST_F(Demarrage, UnEnseignantAutoriseImprimeLesBulletins) {
     FichierKAL.FixerCharge(false);
   }
   AutoriserImprBulletin = 0;
-  Reponses reponses;
-  reponses.Enseignant = true;
-  reponses.Nom = QStringLiteral("MARTIN");
-  reponses.MotDePasse = QStringLiteral("SECRET");
+  Reponses reponses = ConnexionDeMartin();
   InteractionScriptee interaction;
   ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
   ASSERT_GT(ProfesseurCourant, 1u);
-  auto afficher = [](const char* Element) {
-    QAction* a = FicheMenus->Element(Element);
-    ASSERT_NE(a, nullptr) << Element;
-    a->trigger();
-    Attendre(20);
-    FicheMenus->GererInactivite();
-  };
   auto offert = [](const char* Element) {
     const QAction* a = FicheMenus->Element(Element);
     return a != nullptr && a->isVisible() && a->isEnabled();
   };
   Attendre(20);
   FicheMenus->GererInactivite();
-  afficher("MenuAfficherSaisieAppreciations");
+  Afficher("MenuAfficherSaisieAppreciations");
   ASSERT_EQ(OngletCourant, 5);
   ASSERT_TRUE(EtatProgrammeCourant().Ecrans.BulletinsAffiches);
   EXPECT_TRUE(offert("CmdImpressionContexte"));
@@ -751,13 +770,7 @@ TEST_F(Demarrage, UnEnseignantAutoriseImprimeLesBulletins) {
   EXPECT_FALSE(offert("CmdImpressionContexte"));
   EXPECT_FALSE(FicheMenus->PrintBtn->isEnabled());
 
-  interaction.ReponseParDefaut = mrNo;
-  EXPECT_TRUE(EcranPrincipal->close());
-  FixerInteraction(nullptr);
-  Terminer();
-  LibererRegistre();
-  EntreeEnseignant = false;
-  EntreeEnseignantDemarrage = false;
+  FermerCommeEnseignant(interaction);
 }
 
 // A teacher logged in sees, on the grade statement, the simulations and the report cards by
@@ -790,22 +803,16 @@ TEST_F(Demarrage, UnEnseignantNeVoitQueSesClassesDeProfPrincipal) {
     LibererBase();
     FichierKAL.FixerCharge(false);
   }
-  Reponses reponses;
-  reponses.Enseignant = true;
-  reponses.Nom = QStringLiteral("MARTIN");
-  reponses.MotDePasse = QStringLiteral("SECRET");
+  Reponses reponses = ConnexionDeMartin();
   InteractionScriptee interaction;
   ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
   ASSERT_GT(ProfesseurCourant, 1u);
   Attendre(20);
   FicheMenus->GererInactivite();
   auto afficher = [](const char* Element) {
-    QAction* a = FicheMenus->Element(Element);
-    ASSERT_NE(a, nullptr) << Element;
-    ASSERT_TRUE(a->isVisible() && a->isEnabled()) << Element;
-    a->trigger();
-    Attendre(20);
-    FicheMenus->GererInactivite();
+    const QAction* a = FicheMenus->Element(Element);
+    ASSERT_TRUE(a != nullptr && a->isVisible() && a->isEnabled()) << Element;
+    Afficher(Element);
   };
   // First every class picked where he sees them all.
   afficher("MenuAfficherNotesSaisieClasse");
@@ -840,13 +847,7 @@ TEST_F(Demarrage, UnEnseignantNeVoitQueSesClassesDeProfPrincipal) {
     EXPECT_EQ(NombreDocumentsAImprimer(d, ChoixTout), 1u) << c.Commande;
   }
 
-  interaction.ReponseParDefaut = mrNo;
-  EXPECT_TRUE(EcranPrincipal->close());
-  FixerInteraction(nullptr);
-  Terminer();
-  LibererRegistre();
-  EntreeEnseignant = false;
-  EntreeEnseignantDemarrage = false;
+  FermerCommeEnseignant(interaction);
 }
 
 // Every page of NOTES the menu reaches: the print command is offered only where it prints a
