@@ -249,22 +249,29 @@ void TFicheImport::BtnValiderClick() {
   OptionImport = CheckSauterTitre->isChecked() ? 1 : 0;
   QString texte, erreur;
   QStringList refus;
-  if (LireFichierImport(EditNomFichier->text(), texte, erreur))
-    refus = CaracteresRefusesImport(texte, FGenre, separateur, CheckSauterTitre->isChecked());
+  const bool lu = LireFichierImport(EditNomFichier->text(), texte, erreur);
+  if (lu) refus = CaracteresRefusesImport(texte, FGenre, separateur, CheckSauterTitre->isChecked());
   if (!refus.isEmpty()) {
     // Nothing is imported rather than a name changed without a word.
     AfficherMessage(true, refus.join(QLatin1Char('\n')) + Utf8("\n\nAucun élève n'a été importé."), QString(), GenreAlerte,
                     Boutons({BoutonOK}));
-    Commentaire->setText(refus.front());
-    Colorer(Commentaire, CouleurEchec);
-  } else if (erreur.isEmpty()) {
-    const int32_t n = ImporterTexte(texte, FGenre, separateur, CheckSauterTitre->isChecked(),
-                                    [this](int p) { JaugeImport->setValue(p); });
-    JaugeImport->setValue(100);
-    Commentaire->setText(MessageFinImport(FGenre, n));
-    Colorer(Commentaire, clYellow);
-  } else {
-    // Changed since it was checked: nothing imported.
+    erreur = refus.front();
+  } else if (lu) {
+    try {
+      const int32_t n = ImporterTexte(texte, FGenre, separateur, CheckSauterTitre->isChecked(),
+                                      [this](int p) { JaugeImport->setValue(p); });
+      JaugeImport->setValue(100);
+      Commentaire->setText(MessageFinImport(FGenre, n));
+      Colorer(Commentaire, clYellow);
+    } catch (const std::exception& e) {
+      // Stopped by a line: the base is as it was before the import.
+      erreur = Utf8("Le fichier ") + QFileInfo(EditNomFichier->text()).fileName() + Utf8(" n'a pas été importé : ") +
+               QString::fromUtf8(e.what());
+    }
+  }
+  if (!erreur.isEmpty()) {
+    // Changed since it was checked, a character the base cannot hold, or stopped by a line:
+    // nothing imported.
     Commentaire->setText(erreur);
     Colorer(Commentaire, CouleurEchec);
   }
