@@ -2,6 +2,7 @@
 
 #include "FicheSaisies.h"
 #include "Interaction.h"
+#include "CaracteresAnsi.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -15,7 +16,9 @@
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTimer>
+#include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -317,7 +320,61 @@ TControleurSaisie* ControleurSaisies() {
   return c;
 }
 
-TChampSimple::TChampSimple(QWidget* Parent) : QLineEdit(Parent), FControleur(ControleurSaisies()) {}
+namespace {
+
+// Shows the refusal once the field's change is over; the field keeps the focus.
+template <typename Champ>
+void SignalerRefus(Champ* C, const QString& Caractere, const QString& Nom) {
+  QPointer<Champ> garde(C);
+  QTimer::singleShot(0, C, [garde, Caractere, Nom] {
+    if (!garde) return;
+    garde->RefusAffiche = true;
+    AfficherMessage(true, MessageCaractereHorsAnsi(Caractere, Nom), QString(), GenreAlerte, Boutons({BoutonOK}));
+    if (!garde) return;
+    garde->RefusAffiche = false;
+    garde->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+// The line fields' check: the text composed, a character without a Windows-1252 form refused.
+class TValidateurAnsi : public QValidator {
+ public:
+  TValidateurAnsi(QLineEdit* Champ, std::function<void(const QString&)> Refus)
+      : QValidator(Champ), FChamp(Champ), FRefus(std::move(Refus)) {}
+  State validate(QString& Texte, int& Position) const override {
+    const QString compose = Texte.normalized(QString::NormalizationForm_C);
+    if (compose != Texte) {
+      Position = std::clamp(Position - static_cast<int>(Texte.size() - compose.size()), 0, static_cast<int>(compose.size()));
+      Texte = compose;
+    }
+    const QString c = CaractereHorsAnsi(Texte);
+    if (c.isEmpty()) return Acceptable;
+    // Only what the user typed or pasted is told.
+    if (FChamp->hasFocus()) FRefus(c);
+    return Invalid;
+  }
+
+ private:
+  QLineEdit* FChamp;
+  std::function<void(const QString&)> FRefus;
+};
+
+}  // namespace
+
+TChampSimple::TChampSimple(QWidget* Parent) : QLineEdit(Parent), FControleur(ControleurSaisies()) {
+  setValidator(new TValidateurAnsi(this, [this](const QString& c) { SignalerRefus(this, c, NomChamp); }));
+}
+
+void RefuserCaracteresHorsAnsi(QLineEdit* Champ, const QString& NomChamp) {
+  if (Champ == nullptr) return;
+  QPointer<QLineEdit> garde(Champ);
+  Champ->setValidator(new TValidateurAnsi(Champ, [garde, NomChamp](const QString& c) {
+    QTimer::singleShot(0, garde, [garde, c, NomChamp] {
+      AfficherMessage(true, MessageCaractereHorsAnsi(c, NomChamp), QString(), GenreAlerte, Boutons({BoutonOK}));
+      if (garde) garde->setFocus(Qt::OtherFocusReason);
+    });
+  }));
+}
 
 void TChampSimple::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
@@ -335,7 +392,7 @@ TChampsSaisieSimple::TChampsSaisieSimple(QWidget* Parent) : TEditeurSaisie<TCham
 
 void TChampsSaisieSimple::focusOutEvent(QFocusEvent* e) {
   TChampSimple::focusOutEvent(e);
-  if (!PerteDeFocusEnCours(e, ChampSimpleEnCours) || FocusVersListeProprietaire(this, e)) return;
+  if (RefusAffiche || !PerteDeFocusEnCours(e, ChampSimpleEnCours) || FocusVersListeProprietaire(this, e)) return;
   Signaler(SaisieAnnulee);
 }
 
@@ -351,9 +408,10 @@ void AnnulerSaisieEnCours() {
 }
 
 bool SaisirChampZone(QWidget* Parent, uint8_t Genre, const QRect& Rect, uint16_t LongueurMax, bool SelectionAuto,
-                     bool NonVide, bool Bordure, QString& Texte) {
+                     bool NonVide, bool Bordure, QString& Texte, const QString& NomChamp) {
   if (!Parent || ChampSimpleEnCours) return false;
   auto* Champ = new TChampsSaisieSimple(Parent);
+  Champ->NomChamp = NomChamp;
   Champ->SetBordure(Bordure);
   Champ->setFont(Parent->font());
   Champ->resize(Champ->width(), std::max(0, Rect.height()));
@@ -367,9 +425,10 @@ bool SaisirChampZone(QWidget* Parent, uint8_t Genre, const QRect& Rect, uint16_t
 }
 
 bool SaisirChampCellule(TVekCustomList* Liste, uint8_t Genre, int32_t Colonne, int32_t Ligne, uint16_t LongueurMax,
-                        bool SelectionAuto, bool NonVide, QString& Texte) {
+                        bool SelectionAuto, bool NonVide, QString& Texte, const QString& NomChamp) {
   if (!Liste || ChampSimpleEnCours) return false;
   auto* Champ = new TChampsSaisieSimple(Liste->viewport());
+  Champ->NomChamp = NomChamp;
   Champ->SetBordure(false);
   TexteNoir(Champ, Liste->font());
   Champ->resize(Champ->width(), Liste->RowHeights(Ligne));
@@ -391,17 +450,38 @@ TChampsSaisieTexte::TChampsSaisieTexte(QWidget* Parent) : TEditeurSaisie<QPlainT
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
-    const QString t = toPlainText();
-    if (t.length() <= LongueurMaximale) return;
-    QSignalBlocker Bloque(this);
-    setPlainText(t.left(LongueurMaximale));
-    moveCursor(QTextCursor::End);
+    QString t = toPlainText();
+    // Composed; a character the base cannot hold takes the text back to before it was typed.
+    const QString compose = t.normalized(QString::NormalizationForm_C);
+    const QString refuse = CaractereHorsAnsi(compose);
+    if (!refuse.isEmpty() && hasFocus()) {
+      const int position = textCursor().position() - static_cast<int>(t.size() - FTexteAccepte.size());
+      {
+        QSignalBlocker Bloque(this);
+        setPlainText(FTexteAccepte);
+        QTextCursor c = textCursor();
+        c.setPosition(std::clamp(position, 0, static_cast<int>(FTexteAccepte.size())));
+        setTextCursor(c);
+      }
+      SignalerRefus(this, refuse, NomChamp);
+      return;
+    }
+    if (compose != t || t.length() > LongueurMaximale) {
+      QSignalBlocker Bloque(this);
+      const int position = textCursor().position() - static_cast<int>(t.size() - compose.size());
+      t = compose.left(LongueurMaximale);
+      setPlainText(t);
+      QTextCursor c = textCursor();
+      c.setPosition(std::clamp(position, 0, static_cast<int>(t.size())));
+      setTextCursor(c);
+    }
+    FTexteAccepte = t;
   });
 }
 
 void TChampsSaisieTexte::focusOutEvent(QFocusEvent* e) {
   QPlainTextEdit::focusOutEvent(e);
-  if (!PerteDeFocusEnCours(e, TexteEnCours)) return;
+  if (RefusAffiche || !PerteDeFocusEnCours(e, TexteEnCours)) return;
   if (ValiderEnSortie && !NonVide)
     Signaler(SaisieValidee);
   else

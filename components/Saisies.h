@@ -49,6 +49,10 @@ class TChampSimple : public QLineEdit {
   bool AutoSelect = true;
   void SetBordure(bool Bordure) { setFrame(Bordure); }
   TControleurSaisie* Controleur() const { return FControleur; }
+  // The field's name in the refusal of a character the base cannot hold.
+  QString NomChamp;
+  // While that refusal is shown: the focus it takes does not end the entry.
+  bool RefusAffiche = false;
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
@@ -195,6 +199,8 @@ class TChampsSaisieTexte : public TEditeurSaisie<QPlainTextEdit> {
   explicit TChampsSaisieTexte(QWidget* Parent = nullptr);
   bool ValiderEnSortie = false;
   int LongueurMaximale = 255;
+  QString NomChamp;
+  bool RefusAffiche = false;
 
  protected:
   QString TexteSaisi() const override { return toPlainText(); }
@@ -202,6 +208,9 @@ class TChampsSaisieTexte : public TEditeurSaisie<QPlainTextEdit> {
   bool GarderEntree() const override { return false; }
   bool PasserEntreeIgnoree() const override { return true; }
   void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  QString FTexteAccepte;
 };
 
 class TChampsSaisieDate : public TEditeurSaisie<QDateTimeEdit> {
@@ -225,10 +234,14 @@ extern QPointer<TChampsSaisieDate> DateEnCours;
 
 // Column is the grid column, row the grid row. An edit of the same kind already running
 // refuses the call (false, the text unchanged).
+// A character the base cannot hold is refused as it is typed or pasted, with a message naming it
+// and the field (NomChamp, when given); a letter typed with a combining accent is composed.
 bool SaisirChampCellule(TVekCustomList* Liste, uint8_t Genre, int32_t Colonne, int32_t Ligne, uint16_t LongueurMax,
-                        bool SelectionAuto, bool NonVide, QString& Texte);
+                        bool SelectionAuto, bool NonVide, QString& Texte, const QString& NomChamp = QString());
 bool SaisirChampZone(QWidget* Parent, uint8_t Genre, const QRect& Rect, uint16_t LongueurMax, bool SelectionAuto,
-                     bool NonVide, bool Bordure, QString& Texte);
+                     bool NonVide, bool Bordure, QString& Texte, const QString& NomChamp = QString());
+// The same refusal for a line field of a dialog.
+void RefuserCaracteresHorsAnsi(QLineEdit* Champ, const QString& NomChamp);
 // Column is the grid column: the width comes from the named column shown there.
 bool SaisirTexteCellule(TVekStringList* Liste, int32_t Colonne, int32_t Ligne, uint16_t LongueurMax, bool NonVide,
                         bool ValiderEnSortie, QString& Texte);

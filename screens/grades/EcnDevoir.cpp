@@ -19,6 +19,7 @@
 #include "KalSaisie.h"
 #include "KalService.h"
 #include "KalSousMatiere.h"
+#include "Saisies.h"
 #include "TableInd.h"
 #include "Traduc.h"
 #include "VCLGraphique.h"
@@ -202,6 +203,7 @@ TFicheDevoir::TFicheDevoir(bool Creation_, QWidget* Parent)
   EditCommentaire = new QLineEdit(this);
   EditCommentaire->setObjectName(QStringLiteral("EditCommentaire"));
   EditCommentaire->setGeometry(8, HautCommentaire + HauteurPanelCommentaire, 271, HauteurEditCommentaire);
+  RefuserCaracteresHorsAnsi(EditCommentaire, Traduire("EcnDevoirChampCommentaire", "Commentaire"));
 
   connect(CBDevoirVerrouille, &QCheckBox::clicked, this, [this] { CBDevoirClick(CBDevoirVerrouille); });
   connect(CBDevoirFacultatif, &QCheckBox::clicked, this, [this] { CBDevoirClick(CBDevoirFacultatif); });

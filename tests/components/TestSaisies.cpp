@@ -5,6 +5,7 @@
 #include "Interaction.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -82,6 +83,25 @@ struct CasFin {
   bool Valide;
   uint8_t Etat;
 };
+
+// A dialog's line field refuses, typed or pasted, a character the base cannot hold, naming it and
+// the field; a combining accent typed after its letter is composed.
+TEST_F(SaisiesTest, CaracteresHorsDuJeuDeLaBaseRefuses) {
+  RefuserCaracteresHorsAnsi(Autre, QStringLiteral("Ligne 1"));
+  Autre->setFocus();
+  QTest::keyClicks(Autre, QStringLiteral("Le"));
+  QTest::sendKeyEvent(QTest::Click, Autre, Qt::Key_unknown, QString(QChar(0x0301)), Qt::NoModifier);
+  QTest::sendKeyEvent(QTest::Click, Autre, Qt::Key_unknown, QString::fromUtf8("Ł"), Qt::NoModifier);
+  QApplication::clipboard()->setText(QString::fromUtf8("ø Œ"));
+  QTest::keyClick(Autre, Qt::Key_V, Qt::ControlModifier);
+  QApplication::clipboard()->setText(QString::fromUtf8("ǿ"));
+  QTest::keyClick(Autre, Qt::Key_V, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Autre->text(), QString::fromUtf8("Léø Œ"));
+  ASSERT_EQ(Interaction.Messages.size(), 2u);
+  EXPECT_TRUE(Interaction.Messages[0].startsWith(QString::fromUtf8("Le caractère « Ł » (U+0141) du champ « Ligne 1 »")));
+  EXPECT_TRUE(Interaction.Messages[1].startsWith(QString::fromUtf8("Le caractère « ǿ » (U+01FF) du champ « Ligne 1 »")));
+}
 
 TEST_F(SaisiesTest, FinsDeLaSaisieSimple) {
   const CasFin Cas[] = {
@@ -257,6 +277,23 @@ TEST_F(SaisiesListeTest, TexteEchapEtEntree) {
   });
   EXPECT_TRUE(SaisirTexteCellule(Liste, 0, 1, 4, false, false, Texte));
   EXPECT_EQ(Texte, "abcd");  // held to the maximum length
+}
+
+// The comment text refuses a character the base cannot hold and keeps the rest; the message
+// does not end the entry.
+TEST_F(SaisiesListeTest, TexteRefuseUnCaractereHorsDuJeuDeLaBase) {
+  QString Texte = "Bien";
+  Plus_tard([&] {
+    TexteEnCours->moveCursor(QTextCursor::End);
+    for (const char* c : {"ž", "ł", "!"})
+      QTest::sendKeyEvent(QTest::Click, TexteEnCours, Qt::Key_unknown, QString::fromUtf8(c), Qt::NoModifier);
+    QCoreApplication::processEvents();
+    QTest::keyClick(TexteEnCours, Qt::Key_Return);
+  });
+  EXPECT_TRUE(SaisirTexteCellule(Liste, 0, 1, 100, false, false, Texte));
+  EXPECT_EQ(Texte, QString::fromUtf8("Bienž!"));
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_TRUE(Interaction.Messages[0].startsWith(QString::fromUtf8("Le caractère « ł » (U+0142) ne peut pas"))) << Interaction.Messages[0].toStdString();
 }
 
 TEST_F(SaisiesListeTest, TexteEnBasDeListeFaitDefilerLaListe) {

@@ -310,6 +310,10 @@ TEST_F(BulletinsImprimes, UneCarteParDestinataireSurSesPropresPages) {
 }
 
 TEST_F(BulletinsImprimes, UnProfesseurNImprimeNiAdresseNiAbsences) {
+  // A teacher prints the cards of the class he is main teacher of.
+  AllerAEnregistrement(TableClasses, ClasseA);
+  TableClasses->ProfesseurPrincipal = Martin;
+  ModifierEnregistrement(TableClasses);
   ProfesseurCourant = Martin;
   MoteurImpressionBulletins(DemandeDesEcrans());
   const QStringList pages = Pages();
@@ -442,6 +446,26 @@ TEST_F(BulletinsImprimes, LaSelectionDeLaListeDesElevesImprimeSesSeulsEleves) {
   EXPECT_TRUE(texte.contains(u"Yann"_s));
   EXPECT_FALSE(texte.contains(u"Anna"_s));
   EXPECT_FALSE(texte.contains(u"Erwan"_s));
+}
+
+// A teacher's request prints the cards of the classes he is main teacher of, "Tout" included.
+TEST_F(BulletinsImprimes, ToutDUnEnseignantNImprimeQueSesClasses) {
+  Membre(303, ClasseB, Maiwenn);
+  CalculerStatistiquesDevoirNumero(Devoir(Service(Durand, Anglais, ClasseB, 0), 1, {Maiwenn}));
+  AllerAEnregistrement(TableClasses, ClasseA);
+  TableClasses->ProfesseurPrincipal = Martin;
+  ModifierEnregistrement(TableClasses);
+  for (uint32_t professeur : {0u, Martin}) {
+    TDemandeImpression demande;
+    demande.Onglet = OngletBulletins;
+    demande.Liste = 3;
+    demande.Choix = ChoixTout;
+    demande.ProfesseurPrincipal = professeur;
+    MoteurImpressionBulletins(demande);
+    const QString texte = TextePdf(Fichier);
+    EXPECT_TRUE(texte.contains(u"Yann"_s)) << professeur;
+    EXPECT_EQ(texte.contains(u"wenn"_s), professeur == 0) << professeur;
+  }
 }
 
 // ---- What the user sees of a print: the school typed in the settings, the file asked, errors ----

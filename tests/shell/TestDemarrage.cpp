@@ -1,4 +1,6 @@
 #include "KalAnnexes.h"
+#include "DemandeEcrans.h"
+#include "KalPrChoix.h"
 #include "../model/EcoleServices.h"
 
 #include "Demarrage.h"
@@ -209,6 +211,24 @@ void ChoisirServiceDansNotes(uint32_t Classe) {
   ASSERT_NE(ServiceCourantSelection, 0u);
 }
 
+// The answers of Martin's login, with his password "SECRET".
+Reponses ConnexionDeMartin() {
+  Reponses r;
+  r.Enseignant = true;
+  r.Nom = QStringLiteral("MARTIN");
+  r.MotDePasse = QStringLiteral("SECRET");
+  return r;
+}
+
+// A menu command run as from the menu, then the idle pass.
+void Afficher(const char* Element) {
+  QAction* a = FicheMenus->Element(Element);
+  ASSERT_NE(a, nullptr) << Element;
+  a->trigger();
+  Attendre(20);
+  FicheMenus->GererInactivite();
+}
+
 // Each start runs in scratch folders: its instance lock and its program folder.
 class Demarrage : public ::testing::Test {
  protected:
@@ -248,6 +268,12 @@ class Demarrage : public ::testing::Test {
     FixerInteraction(nullptr);
     Terminer();
     LibererRegistre();
+  }
+  // The same after a teacher's start, which is forgotten.
+  static void QuitterCommeEnseignant(InteractionScriptee& Interaction) {
+    Quitter(Interaction);
+    EntreeEnseignant = false;
+    EntreeEnseignantDemarrage = false;
   }
   QTemporaryDir execution, donnees;
   TInterfaceImpression* impressionAvant = nullptr;
@@ -976,27 +1002,17 @@ TEST_F(Demarrage, UnEnseignantAutoriseImprimeLesBulletins) {
     FichierKAL.FixerCharge(false);
   }
   AutoriserImprBulletin = 0;
-  Reponses reponses;
-  reponses.Enseignant = true;
-  reponses.Nom = QStringLiteral("MARTIN");
-  reponses.MotDePasse = QStringLiteral("SECRET");
+  Reponses reponses = ConnexionDeMartin();
   InteractionScriptee interaction;
   ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
   ASSERT_GT(ProfesseurCourant, 1u);
-  auto afficher = [](const char* Element) {
-    QAction* a = FicheMenus->Element(Element);
-    ASSERT_NE(a, nullptr) << Element;
-    a->trigger();
-    Attendre(20);
-    FicheMenus->GererInactivite();
-  };
   auto offert = [](const char* Element) {
     const QAction* a = FicheMenus->Element(Element);
     return a != nullptr && a->isVisible() && a->isEnabled();
   };
   Attendre(20);
   FicheMenus->GererInactivite();
-  afficher("MenuAfficherSaisieAppreciations");
+  Afficher("MenuAfficherSaisieAppreciations");
   ASSERT_EQ(OngletCourant, 5);
   ASSERT_TRUE(EtatProgrammeCourant().Ecrans.BulletinsAffiches);
   EXPECT_TRUE(offert("CmdImpressionContexte"));
@@ -1007,13 +1023,84 @@ TEST_F(Demarrage, UnEnseignantAutoriseImprimeLesBulletins) {
   EXPECT_FALSE(offert("CmdImpressionContexte"));
   EXPECT_FALSE(FicheMenus->PrintBtn->isEnabled());
 
-  interaction.ReponseParDefaut = mrNo;
-  EXPECT_TRUE(EcranPrincipal->close());
-  FixerInteraction(nullptr);
-  Terminer();
-  LibererRegistre();
-  EntreeEnseignant = false;
-  EntreeEnseignantDemarrage = false;
+  QuitterCommeEnseignant(interaction);
+}
+
+// A teacher logged in sees, on the grade statement, the simulations and the report cards by
+// student, only the classes he is main teacher of, and prints no other class's statements or
+// report cards with "Tout"; on the grade entry by class he sees them all.
+TEST_F(Demarrage, UnEnseignantNeVoitQueSesClassesDeProfPrincipal) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  uint32_t classeA = 0, classeB = 0;
+  {
+    EcoleServices ecole;
+    ecole.Creer();
+    classeA = ecole.ClasseA;
+    classeB = ecole.ClasseB;
+    AllerAEnregistrement(TableProfesseurs, ecole.Martin);
+    CoderMotDePasse("SECRET", TableProfesseurs->MotDePasse);
+    ModifierEnregistrement(TableProfesseurs);
+    for (uint32_t c : {ecole.ClasseA, ecole.ClasseB, ecole.ClasseC}) {
+      AllerAEnregistrement(TableClasses, c);
+      TableClasses->Extraite = 1;
+      TableClasses->Visible = 1;
+      if (c == ecole.ClasseA) TableClasses->ProfesseurPrincipal = ecole.Martin;
+      if (c == ecole.ClasseB) TableClasses->ProfesseurPrincipal = ecole.Durand;
+      ModifierEnregistrement(TableClasses);
+    }
+    EcoleServices::Membre(200, ecole.ClasseA, ecole.Yann);
+    EcoleServices::Membre(201, ecole.ClasseB, ecole.Maiwenn);
+    EcoleServices::Membre(202, ecole.ClasseC, ecole.Loic);
+    DerniersIdentifiants[SectionRelationsClasseEleve] = 202;
+    ASSERT_TRUE(EcrireBase(chemin, false));
+    LibererBase();
+    FichierKAL.FixerCharge(false);
+  }
+  Reponses reponses = ConnexionDeMartin();
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  ASSERT_GT(ProfesseurCourant, 1u);
+  Attendre(20);
+  FicheMenus->GererInactivite();
+  auto afficher = [](const char* Element) {
+    const QAction* a = FicheMenus->Element(Element);
+    ASSERT_TRUE(a != nullptr && a->isVisible() && a->isEnabled()) << Element;
+    Afficher(Element);
+  };
+  // First every class picked where he sees them all.
+  afficher("MenuAfficherNotesSaisieClasse");
+  ASSERT_EQ(ListeRessourceCourante, 3);
+  EXPECT_EQ(FicheListeClasses->Lignes.size(), 3u);
+  ExecuterCommandeListe(QStringLiteral("CmdToutSelectionner"));
+  ASSERT_EQ(DescripteursListesRessources[3].Selection.Nombre, 3u);
+  struct Cas {
+    const char* Commande;
+    uint8_t Onglet;
+    const char* Titre;  // nullptr: not checked
+  };
+  const Cas cas[] = {
+      {"MenuAfficherNotesReleveNotes", OngletNotes, "Classes : 1"},
+      {"MenuAfficherResultatsSimulations", OngletResultats, nullptr},
+      {"MenuAfficherBulletinsBulletins", OngletBulletins, "Classes : 1"},
+  };
+  for (const Cas& c : cas) {
+    afficher(c.Commande);
+    ASSERT_EQ(OngletCourant, c.Onglet) << c.Commande;
+    ASSERT_EQ(ListeRessourceCourante, 3) << c.Commande;
+    EXPECT_EQ(FicheListeClasses->Lignes, std::vector<uint32_t>{classeA}) << c.Commande;
+    if (c.Titre != nullptr) EXPECT_EQ(FicheListeClasses->LabelTitre->text(), QString::fromUtf8(c.Titre)) << c.Commande;
+    // The classes picked elsewhere are not kept: only his can be printed or shown.
+    const TypeTableauIndices& s = DescripteursListesRessources[3].Selection;
+    EXPECT_FALSE(ContientElement(classeB, s)) << c.Commande;
+    ExecuterCommandeListe(QStringLiteral("CmdToutSelectionner"));
+    EXPECT_EQ(s.Nombre, 1u) << c.Commande;
+    if (c.Onglet == OngletResultats) continue;
+    // "Tout": the students of his class only (Yann).
+    TDemandeImpression d = DemandeImpressionEcrans();
+    EXPECT_EQ(NombreDocumentsAImprimer(d, ChoixTout), 1u) << c.Commande;
+  }
+
+  QuitterCommeEnseignant(interaction);
 }
 
 // Every page of NOTES the menu reaches: the print command is offered only where it prints a
