@@ -176,7 +176,30 @@ class GardeFichierPdf {
   bool FPose;
 };
 
+// Why a PDF file cannot be written there (its folder missing, not a folder or protected, the
+// file protected), after a " : "; empty when nothing stands in the way.
+QString ObstacleFichierPdf(const QString& Fichier) {
+  const QFileInfo f(Fichier);
+  const QFileInfo dossier(f.absolutePath());
+  if (dossier.exists() && !dossier.isDir())
+    return Traduire("SortieImpressionPasUnDossier", u" : « %1 » n'est pas un dossier"_s).arg(dossier.filePath());
+  if (!dossier.isDir())
+    return Traduire("SortieImpressionDossierAbsent", u" : le dossier « %1 » n'existe pas"_s).arg(dossier.filePath());
+  if (!dossier.isWritable())
+    return Traduire("SortieImpressionDossierProtege", u" : le dossier « %1 » est protégé en écriture"_s).arg(dossier.filePath());
+  if (f.exists() && !f.isWritable())
+    return Traduire("SortieImpressionFichierProtege", u" : le fichier est protégé en écriture"_s);
+  return {};
+}
+
+// The files a job wrote beside the one asked (one per document).
+QStringList FichiersDuTravail;
+
 }  // namespace
+
+void AjouterFichierImpression(const QString& Fichier) {
+  if (!FichiersDuTravail.contains(Fichier)) FichiersDuTravail << Fichier;
+}
 
 void FixerQuestionFichierImpression(TQuestionFichierImpression* Question) {
   QuestionCourante = Question != nullptr ? Question : &QuestionParDefaut;
@@ -215,25 +238,21 @@ QString TexteErreurImpression(const QString& Cause, const QString& Fichier, bool
   } catch (...) {
   }
   QString quoi;
+  QString obstacle;
   if (Apercu) {
     quoi = Traduire("SortieImpressionApercu", u"L'aperçu n'a pas pu être préparé"_s);
   } else if (!fichier.isEmpty()) {
-    const QFileInfo f(fichier);
-    const QFileInfo dossier(f.absolutePath());
-    quoi = Traduire("SortieImpressionFichier", u"Le fichier « %1 » n'a pas pu être écrit"_s).arg(QDir::toNativeSeparators(fichier));
-    if (dossier.exists() && !dossier.isDir())
-      quoi += Traduire("SortieImpressionPasUnDossier", u" : « %1 » n'est pas un dossier"_s).arg(dossier.filePath());
-    else if (!dossier.isDir())
-      quoi += Traduire("SortieImpressionDossierAbsent", u" : le dossier « %1 » n'existe pas"_s).arg(dossier.filePath());
-    else if (!dossier.isWritable())
-      quoi += Traduire("SortieImpressionDossierProtege", u" : le dossier « %1 » est protégé en écriture"_s).arg(dossier.filePath());
-    else if (f.exists() && !f.isWritable())
-      quoi += Traduire("SortieImpressionFichierProtege", u" : le fichier est protégé en écriture"_s);
+    obstacle = ObstacleFichierPdf(fichier);
+    quoi = Traduire("SortieImpressionFichier", u"Le fichier « %1 » n'a pas pu être écrit"_s).arg(QDir::toNativeSeparators(fichier)) +
+           obstacle;
   } else if (!imprimante.isEmpty()) {
     quoi = Traduire("SortieImpressionImprimante", u"L'imprimante « %1 » n'a pas pu imprimer"_s).arg(imprimante);
   } else {
     quoi = Traduire("SortieImpressionAucuneImprimante", u"Aucune imprimante n'est disponible"_s);
   }
+  // The folder or the file is the cause: the printer's own error only follows from it.
+  if (!obstacle.isEmpty() || Cause.isEmpty())
+    return Traduire("SortieImpressionAnnulee", u"Impression annulée."_s) + u'\n' + quoi + u'.';
   return Traduire("SortieImpressionAnnulee", u"Impression annulée."_s) + u'\n' + quoi + u".\n"_s +
          Traduire("SortieImpressionCause", u"Cause : %1"_s).arg(Cause);
 }
@@ -261,28 +280,50 @@ bool LancerTravailImpression(const std::function<void()>& Lancer, const std::fun
         if (!QuestionCourante->ChoisirFichierPdf(dossier, nom, fichier)) return false;
         demande = true;
       }
+      // A folder that cannot take the file: said at once, nothing is printed.
+      if (!ObstacleFichierPdf(fichier).isEmpty()) {
+        const QString message = TexteErreurImpression(QString(), fichier);
+        qWarning("%s", qUtf8Printable(message));
+        AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
+        return false;
+      }
       avant = QFileInfo(fichier).lastModified();
     }
+    FichiersDuTravail.clear();
     GardeFichierPdf garde(demande ? fichier : QString());
     Lancer();
   } catch (...) {
     SignalerErreur(fichier, false);
+    FichiersDuTravail.clear();
     return false;
   }
-  // Checked and said only when the job wrote the file (an engine may find nothing to print).
-  const QFileInfo ecrit(fichier);
-  if (fichier.isEmpty() || !ecrit.exists() || ecrit.lastModified() == avant) return true;
-  if (!PdfComplet(fichier)) {
-    const QString message = TexteErreurImpression(
-        Traduire("SortieImpressionIncomplet", u"le fichier est incomplet, le disque est peut-être plein"_s), fichier);
-    qWarning("%s", qUtf8Printable(message));
-    AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
-    return false;
+  // Checked and said only when the job wrote its files (an engine may find nothing to print).
+  QStringList ecrits;
+  for (const QString& f : FichiersDuTravail.isEmpty() ? QStringList{fichier} : FichiersDuTravail) {
+    const QFileInfo ecrit(f);
+    if (f.isEmpty() || !ecrit.exists() || (f == fichier && ecrit.lastModified() == avant)) continue;
+    if (!PdfComplet(f)) {
+      const QString message = TexteErreurImpression(
+          Traduire("SortieImpressionIncomplet", u"le fichier est incomplet, le disque est peut-être plein"_s), f);
+      qWarning("%s", qUtf8Printable(message));
+      AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
+      FichiersDuTravail.clear();
+      return false;
+    }
+    ecrits << QDir::toNativeSeparators(f);
   }
-  if (demande)
+  FichiersDuTravail.clear();
+  if (ecrits.isEmpty() || !demande) return true;
+  if (ecrits.size() > 1)
+    AfficherMessage(true,
+                    Traduire("SortieImpressionEnregistres", u"Les %1 documents sont enregistrés, un par fichier :\n%2"_s)
+                        .arg(ecrits.size())
+                        .arg(ecrits.join(u'\n')),
+                    QString(), GenreInformation, Boutons({BoutonOK}));
+  else
     AfficherMessage(true,
                     Traduire("SortieImpressionEnregistre", u"Le document est enregistré dans le fichier :\n%1"_s)
-                        .arg(QDir::toNativeSeparators(fichier)),
+                        .arg(ecrits.constFirst()),
                     QString(), GenreInformation, Boutons({BoutonOK}));
   return true;
 }

@@ -110,8 +110,8 @@ TEST_F(Onglets, UneNouvelleBaseALEnTeteParDefaut) {
   EXPECT_EQ(e.CheminLogo.Taille(), 0u);
   EXPECT_EQ(e.LargeurLogo, 133);
   EXPECT_EQ(e.HauteurLogo, 84);
-  EXPECT_EQ(e.Lignes[2].EnQString(), "-");
-  EXPECT_EQ(e.Lignes[4].EnQString(), QString());
+  // No sample text: the lines start from the establishment's name, empty in a new base.
+  for (const auto& l : e.Lignes) EXPECT_EQ(l.EnQString(), QString());
   EXPECT_EQ(e.Tailles[3], 9);
   EXPECT_EQ(e.Styles[0], 2);
   EXPECT_EQ(e.Alignement, 0);
