@@ -20,7 +20,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QStandardPaths>
+#include <QTreeView>
 
 #include <algorithm>
 #include <exception>
@@ -37,6 +39,21 @@ class TQuestionParDefaut : public TQuestionFichierImpression {
   }
 };
 
+// The detailed view of the dialog shows each column's title whole ("Dernière modification").
+void ElargirColonnes(QFileDialog& Dialogue) {
+  auto* vue = Dialogue.findChild<QTreeView*>(u"treeView"_s);
+  if (vue == nullptr) return;
+  QHeaderView* titres = vue->header();
+  int total = 0;
+  for (int i = 0; i < titres->count(); ++i) {
+    if (titres->isSectionHidden(i)) continue;
+    titres->resizeSection(i, std::max(titres->sectionSize(i), titres->sectionSizeHint(i)));
+    total += titres->sectionSize(i);
+  }
+  // Room beside the view for the places list and the frames.
+  Dialogue.resize(std::max(Dialogue.width(), total + 260), Dialogue.height());
+}
+
 class TQuestionDialogue : public TQuestionFichierImpression {
  public:
   bool ChoisirFichierPdf(const QString& Dossier, const QString& Nom, QString& Chemin) override {
@@ -45,6 +62,7 @@ class TQuestionDialogue : public TQuestionFichierImpression {
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
     dialogue.setDefaultSuffix(u"pdf"_s);
+    ElargirColonnes(dialogue);
     if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return false;
     Chemin = dialogue.selectedFiles().constFirst();
     return true;
@@ -189,6 +207,15 @@ QString ObstacleFichierPdf(const QString& Fichier) {
     return Traduire("SortieImpressionDossierProtege", u" : le dossier « %1 » est protégé en écriture"_s).arg(dossier.filePath());
   if (f.exists() && !f.isWritable())
     return Traduire("SortieImpressionFichierProtege", u" : le fichier est protégé en écriture"_s);
+  // The rights shown are not always those applied (a system folder, a read-only medium): tried.
+  QFile essai(Fichier);
+  const bool existait = essai.exists();
+  if (!essai.open(QIODevice::Append))
+    return existait ? Traduire("SortieImpressionFichierProtege", u" : le fichier est protégé en écriture"_s)
+                    : Traduire("SortieImpressionDossierProtege", u" : le dossier « %1 » est protégé en écriture"_s)
+                          .arg(dossier.filePath());
+  essai.close();
+  if (!existait) essai.remove();
   return {};
 }
 

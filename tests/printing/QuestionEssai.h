@@ -18,16 +18,19 @@ struct QuestionScriptee : TQuestionFichierImpression {
   }
 };
 
-#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QDialogButtonBox>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 // The program's own save dialog, answered as a user does: Chemin typed over the proposed name,
-// then its save button clicked. What the dialog proposed is kept.
+// then saved. What the dialog proposed is kept.
 class RepondreDialoguePdf {
  public:
   explicit RepondreDialoguePdf(const QString& Chemin) {
@@ -37,17 +40,33 @@ class RepondreDialoguePdf {
       if (d == nullptr || !d->isVisible()) return;
       FMinuterie.stop();
       Propose = d->selectedFiles().value(0);
+      if (auto* vue = d->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const QHeaderView* h = vue->header();
+        ColonnesEntieres = h->length() <= vue->viewport()->width();
+        for (int i = 0; i < h->count(); ++i)
+          if (!h->isSectionHidden(i) && h->sectionSize(i) < h->sectionSizeHint(i)) ColonnesEntieres = false;
+      }
       auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      auto* boutons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-      if (nom == nullptr || boutons == nullptr) {
+      if (nom == nullptr) {
         d->reject();
         return;
       }
       nom->setFocus();
       nom->selectAll();
       QTest::keyClicks(nom, Chemin);
-      for (QAbstractButton* b : boutons->buttons())
-        if (boutons->buttonRole(b) == QDialogButtonBox::AcceptRole) QTest::mouseClick(b, Qt::LeftButton);
+      QTest::qWait(100);
+      if (QCompleter* c = nom->completer(); c != nullptr && c->popup() != nullptr && c->popup()->isVisible())
+        QTest::keyClick(c->popup(), Qt::Key_Escape);
+      QTest::keyClick(nom, Qt::Key_Return);
+      // Offscreen the key does not always reach Qt's own "Enregistrer": its action then.
+      if (d->isVisible()) static_cast<QDialog*>(d)->accept();
+      // A dialog that refused the answer is closed, so the test goes on and fails.
+      QPointer<QFileDialog> garde(d);
+      QTimer::singleShot(2000, [garde, this] {
+        if (garde.isNull() || !garde->isVisible()) return;
+        Refuse = garde->directory().path() + u'|' + garde->selectedFiles().join(u'|');
+        garde->reject();
+      });
     });
     FMinuterie.start(5);
   }
@@ -55,6 +74,10 @@ class RepondreDialoguePdf {
   RepondreDialoguePdf(const RepondreDialoguePdf&) = delete;
   RepondreDialoguePdf& operator=(const RepondreDialoguePdf&) = delete;
   QString Propose;
+  // Every column title of the detailed view had its whole width.
+  bool ColonnesEntieres = false;
+  // What the dialog showed when it kept the answer (its folder and selection).
+  QString Refuse;
 
  private:
   QTimer FMinuterie;

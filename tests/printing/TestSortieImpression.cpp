@@ -233,17 +233,18 @@ TEST(ErreurImpression, LeFichierEtSonDossierSontNommes) {
   EXPECT_EQ(t, u"Impression annulée.\nLe fichier « /nulle/part/x.pdf » n'a pas pu être écrit : le dossier « /nulle/part » n'existe pas."_s);
 }
 
-// A folder typed in the save dialog that does not exist: named, with why; nothing printed.
-TEST_F(SortiePdf, UnDossierAbsentChoisiDansLeDialogueEstNommeSansLImprimante) {
-  const QString absent = Dossier.filePath(u"absent"_s);
+// A folder chosen in the save dialog where no file can be made (a system folder): the message
+// names it and why, not the printer; nothing is printed.
+TEST_F(SortiePdf, UnDossierProtegeChoisiDansLeDialogueEstNommeSansLImprimante) {
+  const QString protege = u"/sys"_s;
   {
-    RepondreDialoguePdf dialogue(absent + u"/releves"_s);
+    RepondreDialoguePdf dialogue(protege + u"/releves"_s);
     Imprimer();
+    EXPECT_TRUE(dialogue.ColonnesEntieres) << "« Dernière modification » entier";
+    EXPECT_TRUE(dialogue.Refuse.isEmpty()) << dialogue.Refuse.toStdString();
   }
   ASSERT_EQ(Interaction.Messages.size(), 1u);
-  EXPECT_EQ(Interaction.Messages[0], u"Impression annulée.\nLe fichier « "_s + absent +
-                                         u"/releves.pdf » n'a pas pu être écrit : le dossier « "_s + absent +
-                                         u" » n'existe pas."_s);
+  EXPECT_EQ(Interaction.Messages[0], u"Impression annulée.\nLe fichier « /sys/releves.pdf » n'a pas pu être écrit : le dossier « /sys » est protégé en écriture."_s);
   EXPECT_EQ(Interaction.Genres[0], GenreAlerte);
   EXPECT_EQ(Moteur.PagesDessinees, 0);
   AttendreFinPropre();
