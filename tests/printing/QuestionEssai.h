@@ -58,10 +58,11 @@ class RepondreDialoguePdf {
       if (QCompleter* c = nom->completer(); c != nullptr && c->popup() != nullptr && c->popup()->isVisible())
         QTest::keyClick(c->popup(), Qt::Key_Escape);
       QTest::keyClick(nom, Qt::Key_Return);
-      // Offscreen the key does not always reach Qt's own "Enregistrer": its action then.
+      // Offscreen the key does not reach Qt's own "Enregistrer": its action then.
+      QPointer<QFileDialog> ouvert(d);
       if (d->isVisible()) static_cast<QDialog*>(d)->accept();
       // A dialog that refused the answer is closed, so the test goes on and fails.
-      QPointer<QFileDialog> garde(d);
+      QPointer<QFileDialog> garde(ouvert);
       QTimer::singleShot(2000, [garde, this] {
         if (garde.isNull() || !garde->isVisible()) return;
         Refuse = garde->directory().path() + u'|' + garde->selectedFiles().join(u'|');

@@ -209,7 +209,12 @@ TEST_F(DialogueListes, AltIImprime) {
     Scenario s;
     s.Actions = {[](TFicheParamImpListe& f) {
       QTest::mouseClick(f.RadioBtnTotalite, Qt::LeftButton, {}, QPoint(5, f.RadioBtnTotalite->height() / 2));
+      f.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
       QTest::keyClick(&f, Qt::Key_I, Qt::AltModifier);
+      // The button shows itself pressed, then acts; not pressed: closed, so the test ends.
+      QTest::qWaitFor([&f] { return !f.isVisible(); }, 2000);
+      if (f.isVisible()) f.BtnAnnuler->click();
     }};
     ParametrerImpressionListes(TagImpressionListes());
   }

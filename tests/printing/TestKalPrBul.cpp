@@ -522,7 +522,13 @@ TEST_F(BulletinsImprimes, LEnTeteDuBulletinEstEntierEtSansTexteDExemple) {
     MoteurImpressionBulletins(DemandeDesEcrans());
     return Pages();
   };
-  const QString exemples[] = {u"Etablissement"_s, u"Adresse de l"_s, u"Téléphone"_s};
+  // The sample lines; "Etablissement" is also in the product mark "Eskolan Etablissement".
+  const QString exemples[] = {u"Adresse de l"_s, u"Téléphone"_s};
+  auto sansExemple = [&exemples](const QString& Page) {
+    for (const QString& e : exemples)
+      if (Page.contains(e)) return false;
+    return Page.count(u"Etablissement"_s) == Page.count(u"Eskolan Etablissement"_s);
+  };
   const QString nom = u"Collège Jean Moulin"_s;
   {
     TFicheParametre f;
@@ -536,7 +542,7 @@ TEST_F(BulletinsImprimes, LEnTeteDuBulletinEstEntierEtSansTexteDExemple) {
   ASSERT_EQ(pages.size(), 4);
   for (const QString& p : pages) {
     EXPECT_TRUE(p.contains(nom)) << p.toStdString();
-    for (const QString& e : exemples) EXPECT_FALSE(p.contains(e)) << e.toStdString() << "\n" << p.toStdString();
+    EXPECT_TRUE(sansExemple(p)) << p.toStdString();
   }
 
   const QString lignes[] = {u"12 rue des Lilas"_s, u"69000 Lyon"_s, u"04 78 00 00 00"_s};
