@@ -15,12 +15,14 @@ inline void ImprimerEnPdf(const QString& Fichier) {
   Imprimante.FichierPdf = Fichier;
 }
 
-// Runs the registered benchmarks in an offscreen Qt application.
-inline int ExecuterBancs(int argc, char** argv) {
+// Runs the registered benchmarks in an offscreen Qt application; Fin, when given, runs after
+// them while the application still lives (what the benchmarks built is freed there).
+inline int ExecuterBancs(int argc, char** argv, void (*Fin)() = nullptr) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication Application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (Fin != nullptr) Fin();
   return 0;
 }

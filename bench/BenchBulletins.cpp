@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace {
 
 // Built once: the school with its guardians and comments, a template showing everything, the
@@ -63,9 +65,12 @@ struct Banc {
   }
 };
 
+// Freed at the end of the run, its folder with it, while the application still lives.
+std::unique_ptr<Banc> LeBancConstruit;
+
 Banc& LeBanc() {
-  static Banc* b = new Banc;
-  return *b;
+  if (!LeBancConstruit) LeBancConstruit = std::make_unique<Banc>();
+  return *LeBancConstruit;
 }
 
 // Argument 1: the orientation of a new base; 0: landscape.
@@ -79,7 +84,7 @@ void BM_BulletinsDeToutesLesClasses(benchmark::State& State) {
   for (auto _ : State) MoteurImpressionBulletins(demande);
   State.counters["bulletins"] = static_cast<double>(DernierBilanBulletins.Imprimes);
   State.counters["ignores"] = static_cast<double>(DernierBilanBulletins.Ignores);
-  // Pages per second of wall time: the target is 100.
+  // Pages per second of wall time (the benchmark runs on real time).
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {banc.Fichier});
   info.waitForFinished(60000);
@@ -89,8 +94,10 @@ void BM_BulletinsDeToutesLesClasses(benchmark::State& State) {
   State.counters["pages"] = pages;
   State.counters["pages_par_s"] = benchmark::Counter(pages * static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BulletinsDeToutesLesClasses)->ArgName("base_neuve")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BulletinsDeToutesLesClasses)->ArgName("base_neuve")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) { return ExecuterBancs(argc, argv); }
+int main(int argc, char** argv) {
+  return ExecuterBancs(argc, argv, [] { LeBancConstruit.reset(); });
+}
