@@ -72,12 +72,16 @@ QFontMetrics MesuresImprimante() { return QFontMetrics(Imprimante.Canvas().Font,
 
 // Text widths already measured, per device resolution and font: a card measures the same
 // labels and words again and again, and shaping a text is the costly part of printing.
+// The lines a text is cut into for a width are remembered beside them, as they follow from
+// the widths alone.
 struct MemoireLargeurs {
   const QPaintDevice* Appareil = nullptr;
   int Resolution = 0;
   QFont Police;
   QHash<QString, QHash<QString, int32_t>> ParPolice;
   QHash<QString, int32_t>* Courante = nullptr;
+  QHash<QString, QHash<QString, QStringList>> CoupesParPolice;
+  QHash<QString, QStringList>* CoupesCourantes = nullptr;
   qsizetype Nombre = 0;
 };
 
@@ -136,29 +140,60 @@ void AppliquerNomPolice(const QString& Nom) {
 
 void OrienterImprimante(uint8_t Portrait) { Imprimante.SetOrientation(Portrait == 1 ? 0 : 1); }
 
-int32_t LargeurTexte(const QString& Texte) {
+namespace {
+
+// The memory of the current device and font, emptied when the device or its resolution changes
+// or when it has grown too large.
+MemoireLargeurs& MemoireCourante(QPaintDevice* Appareil) {
   constexpr qsizetype Limite = 200000;
   MemoireLargeurs& m = Largeurs();
-  QPaintDevice* appareil = AppareilMesures();
   const QFont& police = Imprimante.Canvas().Font;
-  const int resolution = appareil != nullptr ? appareil->logicalDpiX() : 0;
-  if (appareil != m.Appareil || resolution != m.Resolution || m.Nombre > Limite) {
+  const int resolution = Appareil != nullptr ? Appareil->logicalDpiX() : 0;
+  if (Appareil != m.Appareil || resolution != m.Resolution || m.Nombre > Limite) {
     m.ParPolice.clear();
     m.Courante = nullptr;
+    m.CoupesParPolice.clear();
+    m.CoupesCourantes = nullptr;
     m.Nombre = 0;
-    m.Appareil = appareil;
+    m.Appareil = Appareil;
     m.Resolution = resolution;
   }
   if (m.Courante == nullptr || !(police == m.Police)) {
     m.Police = police;
-    m.Courante = &m.ParPolice[police.key()];
+    const QString cle = police.key();
+    m.Courante = &m.ParPolice[cle];
+    m.CoupesCourantes = &m.CoupesParPolice[cle];
   }
+  return m;
+}
+
+QString CleCoupe(const QString& Texte, int32_t Largeur, qsizetype Maximum) {
+  return QString::number(Largeur) + u'|' + QString::number(Maximum) + u'|' + Texte;
+}
+
+}  // namespace
+
+int32_t LargeurTexte(const QString& Texte) {
+  QPaintDevice* appareil = AppareilMesures();
+  MemoireLargeurs& m = MemoireCourante(appareil);
   auto it = m.Courante->constFind(Texte);
   if (it != m.Courante->constEnd()) return *it;
-  const int32_t largeur = QFontMetrics(police, appareil).horizontalAdvance(Texte);
+  const int32_t largeur = QFontMetrics(m.Police, appareil).horizontalAdvance(Texte);
   m.Courante->insert(Texte, largeur);
   ++m.Nombre;
   return largeur;
+}
+
+const QStringList* LignesMemorisees(const QString& Texte, int32_t Largeur, qsizetype Maximum) {
+  MemoireLargeurs& m = MemoireCourante(AppareilMesures());
+  auto it = m.CoupesCourantes->constFind(CleCoupe(Texte, Largeur, Maximum));
+  return it != m.CoupesCourantes->constEnd() ? &*it : nullptr;
+}
+
+void MemoriserLignes(const QString& Texte, int32_t Largeur, qsizetype Maximum, const QStringList& Lignes) {
+  MemoireLargeurs& m = MemoireCourante(AppareilMesures());
+  m.CoupesCourantes->insert(CleCoupe(Texte, Largeur, Maximum), Lignes);
+  ++m.Nombre;
 }
 
 int32_t HauteurTexte(const QString&) { return MesuresImprimante().height(); }
