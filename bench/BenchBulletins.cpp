@@ -3,8 +3,9 @@
 // guardians' addresses (two copies for one student in three); on the page a new base prints
 // (portrait, one page a card), then in landscape. Pages per second of wall time, and the ratio
 // to a page floor run in turn with the job in the same loop (rapport_plancher): the words and
-// lines of the job's own first page (as pdftotext and pdftocairo read them back) drawn with
-// QPdfWriter, without any layout, once for each page the job printed.
+// lines of the job's own first page (as pdftotext and pdftocairo read them back: each line of
+// words one text, in a regular font filling its box) drawn with QPdfWriter, without any layout,
+// once for each page the job printed.
 #include "DemandeEcrans.h"
 #include "Bancs.h"
 #include "GenerateurEcole.h"
@@ -100,14 +101,19 @@ QString Sortie(const QString& Programme, const QStringList& Arguments) {
 // filled shapes (their bounds); glyph outlines are left out.
 PagePlancher LirePremierePage(const QString& Pdf, const QString& Dossier) {
   PagePlancher page;
-  const QString mots = Sortie(QStringLiteral("pdftotext"), {"-f", "1", "-l", "1", "-bbox", Pdf, "-"});
+  // Each line of words as one text at the line's box, as the job draws a run of words at once.
+  const QString mots = Sortie(QStringLiteral("pdftotext"), {"-f", "1", "-l", "1", "-bbox-layout", Pdf, "-"});
   const QRegularExpression taille(QStringLiteral(R"re(<page width="([0-9.]+)" height="([0-9.]+)")re"));
   if (const auto m = taille.match(mots); m.hasMatch()) page.Taille = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
-  const QRegularExpression mot(
-      QStringLiteral(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re"));
-  for (auto it = mot.globalMatch(mots); it.hasNext();) {
+  const QRegularExpression ligne(
+      QStringLiteral(R"re(<line xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">(.*?)</line>)re"),
+      QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpression mot(QStringLiteral(R"re(<word [^>]*>([^<]*)</word>)re"));
+  for (auto it = ligne.globalMatch(mots); it.hasNext();) {
     const auto m = it.next();
-    QString texte = m.captured(5);
+    QStringList textes;
+    for (auto jt = mot.globalMatch(m.captured(5)); jt.hasNext();) textes << jt.next().captured(1);
+    QString texte = textes.join(u' ');
     texte.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     texte.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     page.Mots.push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
@@ -163,7 +169,7 @@ PagePlancher LirePremierePage(const QString& Pdf, const QString& Dossier) {
   return page;
 }
 
-// Pages copies of the page with QPdfWriter into Fichier: each word at its box, in a font whose
+// Pages copies of the page with QPdfWriter into Fichier: each text at its box, in a font whose
 // height fills it, each segment and filled shape.
 void DessinerPlancher(const PagePlancher& Page, int Pages, const QString& Fichier) {
   QPdfWriter ecrivain(Fichier);
@@ -234,7 +240,7 @@ void BM_BulletinsDeToutesLesClasses(benchmark::State& State) {
   State.counters["bulletins"] = static_cast<double>(DernierBilanBulletins.Imprimes);
   State.counters["ignores"] = static_cast<double>(DernierBilanBulletins.Ignores);
   State.counters["pages"] = pages;
-  State.counters["mots_page1"] = static_cast<double>(page.Mots.size());
+  State.counters["textes_page1"] = static_cast<double>(page.Mots.size());
   State.counters["lignes_page1"] = static_cast<double>(page.Lignes.size());
   const auto n = static_cast<double>(State.iterations());
   State.counters["pages_par_s"] = pages * n / travail;

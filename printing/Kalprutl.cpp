@@ -78,9 +78,10 @@ struct MemoireLargeurs {
   const QPaintDevice* Appareil = nullptr;
   int Resolution = 0;
   QFont Police;
-  QHash<QString, QHash<QString, int32_t>> ParPolice;
+  // By font as QFont compares them: its key would be written out at every change of font.
+  QHash<QFont, QHash<QString, int32_t>> ParPolice;
   QHash<QString, int32_t>* Courante = nullptr;
-  QHash<QString, QHash<QString, QStringList>> CoupesParPolice;
+  QHash<QFont, QHash<QString, QStringList>> CoupesParPolice;
   QHash<QString, QStringList>* CoupesCourantes = nullptr;
   qsizetype Nombre = 0;
 };
@@ -160,9 +161,8 @@ MemoireLargeurs& MemoireCourante(QPaintDevice* Appareil) {
   }
   if (m.Courante == nullptr || !(police == m.Police)) {
     m.Police = police;
-    const QString cle = police.key();
-    m.Courante = &m.ParPolice[cle];
-    m.CoupesCourantes = &m.CoupesParPolice[cle];
+    m.Courante = &m.ParPolice[police];
+    m.CoupesCourantes = &m.CoupesParPolice[police];
   }
   return m;
 }
