@@ -5,6 +5,8 @@
 // the process's end soon after (rapport_processus); the platform is the environment's
 // (offscreen when there is no display). Settings and lock in a folder of the run's own, removed
 // at its end. ESKOLAN_DEMARRAGE_FENETRE names another build of the program, to compare two.
+#include "Lancement.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,21 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <memory>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
-
-double TempsMur() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct Demarrage {
   double Fenetre = -1;    // to the first paint; negative when the program did not end well
@@ -41,32 +31,10 @@ Demarrage Executer(bool Plancher) {
   char plancher[] = "plancher";
   char* arguments[] = {const_cast<char*>(programme.constData()), Plancher ? plancher : nullptr, nullptr};
   Demarrage d;
-  int tube[2];
-  if (pipe(tube) != 0) return d;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, tube[1], 1);
-  posix_spawn_file_actions_addclose(&actions, tube[0]);
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  setenv("DEMARRAGE_DEBUT_NS", QByteArray::number(static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec).constData(), 1);
-  const double debut = TempsMur();
-  pid_t enfant = 0;
-  const bool lance = posix_spawn(&enfant, programme.constData(), &actions, nullptr, arguments, environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  close(tube[1]);
-  if (!lance) {
-    close(tube[0]);
-    return d;
-  }
-  int etat = 0;
-  while (waitpid(enfant, &etat, 0) < 0) {
-  }
-  d.Processus = TempsMur() - debut;
-  char ligne[64] = {};
-  const ssize_t lus = read(tube[0], ligne, sizeof ligne - 1);
-  close(tube[0]);
-  if (WIFEXITED(etat) && WEXITSTATUS(etat) == 0 && lus > 0) d.Fenetre = std::strtod(ligne, nullptr);
+  setenv("DEMARRAGE_DEBUT_NS", QByteArray::number(static_cast<qint64>(TempsMonotone() * 1e9)).constData(), 1);
+  const Lancement l = Lancer(programme, arguments);
+  d.Processus = l.Mur;
+  if (l.Reussi && !l.Sortie.isEmpty()) d.Fenetre = std::strtod(l.Sortie.constData(), nullptr);
   return d;
 }
 

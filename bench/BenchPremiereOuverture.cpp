@@ -6,6 +6,7 @@
 // whole processes, start and end included, give rapport_processus.
 #include "DemarrageModele.h"
 #include "GenerateurEcole.h"
+#include "Lancement.h"
 
 #include "KalFichier.h"
 #include "KalProfesseur.h"
@@ -23,17 +24,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
-
-extern char** environ;
 
 namespace {
 
@@ -65,12 +59,6 @@ bool Preparer() {
   return true;
 }
 
-double TempsMur() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 struct Execution {
   bool Reussie = false;
   double Mur = 0;           // the whole process
@@ -91,33 +79,11 @@ Execution Executer(bool Plancher) {
   char* arguments[] = {const_cast<char*>(programme.constData()), const_cast<char*>(base.constData()),
                        const_cast<char*>(dossier.constData()), Plancher ? plancher : nullptr, nullptr};
   Execution e;
-  int tube[2];
-  if (pipe(tube) != 0) return e;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, tube[1], 1);
-  posix_spawn_file_actions_addclose(&actions, tube[0]);
-  const double debut = TempsMur();
-  pid_t enfant = 0;
-  const bool lance = posix_spawn(&enfant, programme.constData(), &actions, nullptr, arguments, environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  close(tube[1]);
-  if (!lance) {
-    close(tube[0]);
-    return e;
-  }
-  int etat = 0;
-  rusage usage{};
-  while (wait4(enfant, &etat, 0, &usage) < 0) {
-  }
-  e.Mur = TempsMur() - debut;
-  char ligne[128] = {};
-  const ssize_t lus = read(tube[0], ligne, sizeof ligne - 1);
-  close(tube[0]);
-  if (lus <= 0 || std::sscanf(ligne, "%lf %lf", &e.Travail, &e.TravailCpu) != 2) return e;
-  e.Cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-  e.Reussie = WIFEXITED(etat) && WEXITSTATUS(etat) == 0;
+  const Lancement l = Lancer(programme, arguments);
+  if (!l.Reussi || std::sscanf(l.Sortie.constData(), "%lf %lf", &e.Travail, &e.TravailCpu) != 2) return e;
+  e.Mur = l.Mur;
+  e.Cpu = l.Cpu;
+  e.Reussie = true;
   return e;
 }
 
