@@ -68,10 +68,9 @@ QPaintDevice* AppareilMesures() {
   return Imprimante.Handle();
 }
 
-QFontMetrics MesuresImprimante() { return QFontMetrics(Imprimante.Canvas().Font, AppareilMesures()); }
-
-// Text widths already measured, per device resolution and font: a card measures the same
-// labels and words again and again, and shaping a text is the costly part of printing.
+// Text widths and line heights already measured, per device resolution and font: a card
+// measures the same labels and words again and again, and shaping a text is the costly part
+// of printing.
 // The lines a text is cut into for a width are remembered beside them, as they follow from
 // the widths alone.
 struct MemoireLargeurs {
@@ -83,6 +82,8 @@ struct MemoireLargeurs {
   QHash<QString, int32_t>* Courante = nullptr;
   QHash<QFont, QHash<QString, QStringList>> CoupesParPolice;
   QHash<QString, QStringList>* CoupesCourantes = nullptr;
+  QHash<QFont, int32_t> Hauteurs;
+  int32_t* HauteurCourante = nullptr;
   qsizetype Nombre = 0;
 };
 
@@ -155,6 +156,8 @@ MemoireLargeurs& MemoireCourante(QPaintDevice* Appareil) {
     m.Courante = nullptr;
     m.CoupesParPolice.clear();
     m.CoupesCourantes = nullptr;
+    m.Hauteurs.clear();
+    m.HauteurCourante = nullptr;
     m.Nombre = 0;
     m.Appareil = Appareil;
     m.Resolution = resolution;
@@ -163,6 +166,7 @@ MemoireLargeurs& MemoireCourante(QPaintDevice* Appareil) {
     m.Police = police;
     m.Courante = &m.ParPolice[police];
     m.CoupesCourantes = &m.CoupesParPolice[police];
+    m.HauteurCourante = nullptr;
   }
   return m;
 }
@@ -196,7 +200,16 @@ void MemoriserLignes(const QString& Texte, int32_t Largeur, qsizetype Maximum, c
   ++m.Nombre;
 }
 
-int32_t HauteurTexte(const QString&) { return MesuresImprimante().height(); }
+int32_t HauteurTexte(const QString&) {
+  QPaintDevice* appareil = AppareilMesures();
+  MemoireLargeurs& m = MemoireCourante(appareil);
+  if (m.HauteurCourante == nullptr) {
+    auto it = m.Hauteurs.find(m.Police);
+    if (it == m.Hauteurs.end()) it = m.Hauteurs.insert(m.Police, QFontMetrics(m.Police, appareil).height());
+    m.HauteurCourante = &*it;
+  }
+  return *m.HauteurCourante;
+}
 
 void PreparerPage(int32_t AMargeGauche, int32_t AMargeHaut, int32_t AMargeDroite, int32_t AMargeBas, int32_t Taille,
                   const QString& NomDuFont, const QString& PiedDePage) {
