@@ -33,6 +33,11 @@ Demarrage Executer(bool Plancher) {
   Demarrage d;
   setenv("DEMARRAGE_DEBUT_NS", QByteArray::number(static_cast<qint64>(TempsMonotone() * 1e9)).constData(), 1);
   const Lancement l = Lancer(programme, arguments);
+  // The program ends without tearing down: its single-instance lock is left as a normal end
+  // leaves it, gone.
+  const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+  QFile::remove(runtime + QStringLiteral("/Eskolan Etablissement.lock"));
+  QFile::remove(runtime + QStringLiteral("/Eskolan Etablissement.socket"));
   d.Processus = l.Mur;
   if (l.Reussi && !l.Sortie.isEmpty()) d.Fenetre = std::strtod(l.Sortie.constData(), nullptr);
   return d;
