@@ -198,13 +198,7 @@ void DessinerPlancher(const PagePlancher& Page, int Pages, const QString& Fichie
   }
 }
 
-// Freed at the end of the run, its folder with it, while the application still lives.
-std::unique_ptr<Banc> LeBancConstruit;
-
-Banc& LeBanc() {
-  if (!LeBancConstruit) LeBancConstruit = std::make_unique<Banc>();
-  return *LeBancConstruit;
-}
+Banc& LeBanc() { return BancUnique<Banc>(); }
 
 // Argument 1: the orientation of a new base; 0: landscape.
 void BM_BulletinsDeToutesLesClasses(benchmark::State& State) {
@@ -251,6 +245,4 @@ BENCHMARK(BM_BulletinsDeToutesLesClasses)->ArgName("base_neuve")->Arg(1)->Arg(0)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  return ExecuterBancs(argc, argv, [] { LeBancConstruit.reset(); });
-}
+int main(int argc, char** argv) { return ExecuterBancs(argc, argv); }
