@@ -55,6 +55,7 @@
 #include "KalProfesseur.h"
 #include "KalShell.h"
 #include "KalTablesGEP.h"
+#include "Messages.h"
 #include "ParamRegistre.h"
 #include "SortieImpression.h"
 #include "Traduc.h"
@@ -284,8 +285,10 @@ QTranslator* ChargerTraductionsQt() {
   auto* traducteur = new TTraducteurQt(qApp);
   const QString dossier = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   const QLocale francais(QLocale::French, QLocale::France);
-  if (!traducteur->load(francais, QStringLiteral("qt"), QStringLiteral("_"), dossier) &&
-      !traducteur->load(francais, QStringLiteral("qtbase"), QStringLiteral("_"), dossier)) {
+  // The base module's catalogue holds every text of the modules the program uses; the whole
+  // "qt" catalogue would load those of every installed module.
+  if (!traducteur->load(francais, QStringLiteral("qtbase"), QStringLiteral("_"), dossier) &&
+      !traducteur->load(francais, QStringLiteral("qt"), QStringLiteral("_"), dossier)) {
     delete traducteur;
     return nullptr;
   }
@@ -311,8 +314,6 @@ bool Demarrer(const QStringList& Arguments) {
   FixerInterfaceShell(&InterfaceShellFenetres());
   FixerInterfaceEcrans(&InterfaceEcransProgramme());
   FixerInterfaceImpression(&InterfaceImpressionProgramme());
-  InitialiserModesConsultation();
-  ChargerComptes();
   ConstruireCatalogueColonnes();
 
   Patienter(Traduire("strChargementEnCours", QStringLiteral("Chargement en cours ...")), CreerFiches);
@@ -329,6 +330,11 @@ bool Demarrer(const QStringList& Arguments) {
     EcranPrincipal->show();
   EcranPrincipal->RealignerZoneClient();
   CalculerTailleEcran(true);
+  // The window is painted now; what it does not show waits until then.
+  EcranPrincipal->repaint();
+  TraiterMessagesHorsSaisie();
+  InitialiserModesConsultation();
+  ChargerComptes();
 
   OuvrirBaseLigneCommande(Arguments);
   EntreeEnseignant = false;

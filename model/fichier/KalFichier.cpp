@@ -487,7 +487,12 @@ void EcrireTablesBase(TFluxEcriture& Flux) {
 
 void LireSection(TFluxLecture& Flux, int32_t Section, int32_t n, const ContexteLecture& Contexte) {
   ExecuterEtapesConversion(EtapesConversion(), MomentConversion::AvantSection, Section, Contexte);
-  DescriptionSection(Section).Lire(Flux, n, Contexte);
+  const DescriptionTable& description = DescriptionSection(Section);
+  // The table's room taken at once from the count the file announces, when the file holds that many.
+  void* table = description.Tampon();
+  if (!Contexte.Fusion && table != nullptr && n > 0 && description.Taille(n) <= static_cast<int64_t>(Flux.Restant()))
+    ReserverEnregistrements(table, static_cast<uint32_t>(n));
+  description.Lire(Flux, n, Contexte);
 }
 
 void LireSectionsBase(TFluxLecture& Flux, const ContexteLecture& Contexte) {
