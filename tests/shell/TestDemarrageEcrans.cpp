@@ -49,14 +49,23 @@ int32_t LigneGrille(const TFicheListeRessource* F, uint32_t Enregistrement) {
 
 class EcransDuProgramme : public Demarrage {
  protected:
+  // The program started on the base written at Chemin.
+  void Lancer() { ASSERT_TRUE(DemarrerSur(Chemin, reponses, interaction)); }
   // The program ended, its settings dropped.
-  static void Quitter(InteractionScriptee& Interaction) {
-    Interaction.ReponseParDefaut = mrNo;
-    EXPECT_TRUE(EcranPrincipal->close());
+  void TearDown() override {
+    if (EcranPrincipal != nullptr) {
+      interaction.ReponseParDefaut = mrNo;
+      EXPECT_TRUE(EcranPrincipal->close());
+      Terminer();
+    }
     FixerInteraction(nullptr);
-    Terminer();
     LibererRegistre();
+    Demarrage::TearDown();
   }
+  const QString Chemin = donnees.filePath(QStringLiteral("Collège.kal"));
+  Reponses reponses;
+  InteractionScriptee interaction;
+
   // BULLETINS › "Saisie par élève" by Ctrl+B and a click on the tab, then clicks on the class
   // 2nde A, trimester 1 and its first student: Yann's report card.
   static void OuvrirBulletinDeYann() {
@@ -82,38 +91,18 @@ class EcransDuProgramme : public Demarrage {
   }
 };
 
-// A subject with its sub-subjects, stored through the model.
-uint32_t NouvelleMatiere(const char* Libelle, const char* Code, std::initializer_list<const char*> Noms) {
-  ViderMatiere(*TableMatieres);
-  TableMatieres->Libelle = Libelle;
-  TableMatieres->Code = Code;
-  EXPECT_TRUE(AjouterMatiere(0x0000FFFFu, false));
-  const uint32_t m = NumeroEnregistrement(TableMatieres);
-  for (const char* n : Noms) {
-    ViderSousMatiere(*TableSousMatieres);
-    TableSousMatieres->Libelle = n;
-    EXPECT_TRUE(AjouterSousMatiere(m));
-  }
-  return m;
-}
-
 // A saved base opened again: each subject clicked in RESSOURCES › Matières shows its own
 // sub-subjects beside the list, and nothing goes wrong on the way.
 TEST_F(EcransDuProgramme, LesSousMatieresDUneBaseRouverteSuiventLeClic) {
-  const QString chemin = donnees.filePath("Collège.kal");
   uint32_t allemand = 0, latin = 0, grec = 0;
   {
     ASSERT_TRUE(NouvelleBase());
-    allemand = NouvelleMatiere("Allemand", "ALL", {"Ecrit", "Oral"});
-    latin = NouvelleMatiere("Latin", "LAT", {"Version"});
-    grec = NouvelleMatiere("Grec", "GRE", {});
-    ASSERT_TRUE(EcrireBase(chemin, false));
-    LibererBase();
-    FichierKAL.FixerCharge(false);
+    allemand = EcoleServices::MatiereAvecSousMatieres("Allemand", "ALL", {"Ecrit", "Oral"});
+    latin = EcoleServices::MatiereAvecSousMatieres("Latin", "LAT", {"Version"});
+    grec = EcoleServices::MatiereAvecSousMatieres("Grec", "GRE", {});
+    ASSERT_NO_FATAL_FAILURE(EcrireEtFermerBase(Chemin));
   }
-  Reponses reponses;
-  InteractionScriptee interaction;
-  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  ASSERT_NO_FATAL_FAILURE(Lancer());
   ASSERT_EQ(OngletCourant, OngletRessources);
   ASSERT_NE(FicheDonnees, nullptr);
   QTabBar* onglets = FicheDonnees->OngletDonnees->tabBar();
@@ -148,16 +137,12 @@ TEST_F(EcransDuProgramme, LesSousMatieresDUneBaseRouverteSuiventLeClic) {
     EXPECT_EQ(noms.join(u',').toStdString(), c.Noms.join(u',').toStdString());
   }
   EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
-  Quitter(interaction);
 }
 
 // A level typed as blanks only is refused as empty, not as a duplicate; nothing is added.
 TEST_F(EcransDuProgramme, UnNiveauDeBlancsEstRefuseCommeVide) {
-  const QString chemin = donnees.filePath("Collège.kal");
-  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
-  Reponses reponses;
-  InteractionScriptee interaction;
-  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(Chemin));
+  ASSERT_NO_FATAL_FAILURE(Lancer());
   const uint32_t niveaux = NombreNiveaux();
   bool champ = false, rouvert = false;
   QTimer pilote;
@@ -191,13 +176,11 @@ TEST_F(EcransDuProgramme, UnNiveauDeBlancsEstRefuseCommeVide) {
   ASSERT_EQ(interaction.Messages.size(), 1u);
   EXPECT_EQ(interaction.Messages.front(), QString::fromUtf8("Le libellé ne peut pas être vide !"));
   EXPECT_EQ(NombreNiveaux(), niveaux);
-  Quitter(interaction);
 }
 
 // The classes picked with Shift and Ctrl keep the places they were picked in, as the teachers
 // do: a pass that adds a class clears no place; a class deselected alone leaves its place empty.
 TEST_F(EcransDuProgramme, LesClassesGardentLOrdreDeLeurChoix) {
-  const QString chemin = donnees.filePath("Collège.kal");
   {
     EcoleServices ecole;
     ecole.Creer();
@@ -207,13 +190,9 @@ TEST_F(EcransDuProgramme, LesClassesGardentLOrdreDeLeurChoix) {
       TableClasses->Visible = 1;
       ModifierEnregistrement(TableClasses);
     }
-    ASSERT_TRUE(EcrireBase(chemin, false));
-    LibererBase();
-    FichierKAL.FixerCharge(false);
+    ASSERT_NO_FATAL_FAILURE(EcrireEtFermerBase(Chemin));
   }
-  Reponses reponses;
-  InteractionScriptee interaction;
-  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  ASSERT_NO_FATAL_FAILURE(Lancer());
   QTabBar* onglets = FicheDonnees->OngletDonnees->tabBar();
   QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(2).center());
   ASSERT_TRUE(FicheListeClasses->Active());
@@ -243,16 +222,12 @@ TEST_F(EcransDuProgramme, LesClassesGardentLOrdreDeLeurChoix) {
     CliquerLigne(liste, ligne, c.Touches);
     EXPECT_EQ(OrdreSelectionClasses, c.Ordre) << "après la classe " << c.Classe;
   }
-  Quitter(interaction);
 }
 
 // The program's icon is every window's: the main window's frame and the task bar show it.
 TEST_F(EcransDuProgramme, LaFenetrePorteLIconeDuProgramme) {
-  const QString chemin = donnees.filePath("Collège.kal");
-  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
-  Reponses reponses;
-  InteractionScriptee interaction;
-  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(Chemin));
+  ASSERT_NO_FATAL_FAILURE(Lancer());
   const QIcon icone = EcranPrincipal->windowIcon();
   ASSERT_FALSE(icone.isNull());
   for (int taille : {16, 32, 48}) {
@@ -263,16 +238,12 @@ TEST_F(EcransDuProgramme, LaFenetrePorteLIconeDuProgramme) {
     EXPECT_EQ(qAlpha(image.pixel(taille / 2, taille / 2)), 255) << taille;
   }
   EXPECT_EQ(EcranPrincipal->windowHandle()->icon().cacheKey(), QApplication::windowIcon().cacheKey());
-  Quitter(interaction);
 }
 
 // On a first start the main window takes the screen's free area, maximised.
 TEST_F(EcransDuProgramme, LePremierDemarrageOuvreLaFenetreEnGrand) {
-  const QString chemin = donnees.filePath("Collège.kal");
-  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
-  Reponses reponses;
-  InteractionScriptee interaction;
-  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(Chemin));
+  ASSERT_NO_FATAL_FAILURE(Lancer());
   EXPECT_TRUE(EcranPrincipal->isMaximized());
   const QRect libre = EcranPrincipal->screen()->availableGeometry();
   EXPECT_GE(EcranPrincipal->frameGeometry().width(), libre.width() - 64);
@@ -284,17 +255,13 @@ TEST_F(EcransDuProgramme, LePremierDemarrageOuvreLaFenetreEnGrand) {
   seule.setWindowState(Qt::WindowMaximized);
   AgrandirSansGestionnaire(&seule);
   EXPECT_EQ(seule.geometry(), libre);
-  Quitter(interaction);
 }
 
 // A new base has no comment category: the assistant opened from a comment cell says how to start
 // one; a category created from "Nouveau" takes the hint away.
 TEST_F(EcransDuProgramme, LAssistantSansCategorieDitCommentEnCommencerUne) {
-  const QString chemin = donnees.filePath("Collège.kal");
-  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true));
-  Reponses reponses;
-  InteractionScriptee interaction;
-  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(Chemin, true));
+  ASSERT_NO_FATAL_FAILURE(Lancer());
   ASSERT_TRUE(AssistantSaisieActif);
   ASSERT_NO_FATAL_FAILURE(OuvrirBulletinDeYann());
   ASSERT_EQ(NombreFamillesGeneriquesDuType(0), 0u);
@@ -336,17 +303,13 @@ TEST_F(EcransDuProgramme, LAssistantSansCategorieDitCommentEnCommencerUne) {
   EXPECT_FALSE(aideApres);
   EXPECT_EQ(NombreFamillesGeneriquesDuType(0), 1u);
   EXPECT_TRUE(interaction.Messages.empty());
-  Quitter(interaction);
 }
 
 // From the smallest window up, the report card lies right of the class list and of the student
 // list docked beside it.
 TEST_F(EcransDuProgramme, LeBulletinLaisseLesListesVisibles) {
-  const QString chemin = donnees.filePath("Collège.kal");
-  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true));
-  Reponses reponses;
-  InteractionScriptee interaction;
-  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(Chemin, true));
+  ASSERT_NO_FATAL_FAILURE(Lancer());
   EcranPrincipal->showNormal();
   EcranPrincipal->setGeometry(0, 0, 800, 600);
   Attendre(20);
@@ -366,7 +329,6 @@ TEST_F(EcransDuProgramme, LeBulletinLaisseLesListesVisibles) {
       EcranPrincipal->grab().save(image.isEmpty() ? QDir::temp().filePath(QStringLiteral("bulletin-800x600.png")) : image);
     }
   }
-  Quitter(interaction);
 }
 
 }  // namespace

@@ -74,11 +74,16 @@ inline QTimer* Repondre(Reponses& R) {
 }
 
 // A school base written to Chemin, closed again.
-inline void EcrireBaseEcole(const QString& Chemin) {
-  ASSERT_TRUE(NouvelleBase());
+// The loaded base written to Chemin, then closed.
+inline void EcrireEtFermerBase(const QString& Chemin) {
   ASSERT_TRUE(EcrireBase(Chemin, false));
   LibererBase();
   FichierKAL.FixerCharge(false);
+}
+
+inline void EcrireBaseEcole(const QString& Chemin) {
+  ASSERT_TRUE(NouvelleBase());
+  EcrireEtFermerBase(Chemin);
 }
 
 // A school base written to Chemin: class 2nde A shown in the lists, the default periods and
@@ -100,9 +105,7 @@ inline void EcrireEcoleAvecService(const QString& Chemin, bool Inscrit) {
   }
   ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, ecole.ClasseA, 0), 0u);
   ASSERT_GT(NombrePeriodes(), 0u);
-  ASSERT_TRUE(EcrireBase(Chemin, false));
-  LibererBase();
-  FichierKAL.FixerCharge(false);
+  EcrireEtFermerBase(Chemin);
 }
 
 // The record number of the loaded base's class of that name, 0 when none.
