@@ -15,6 +15,7 @@
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
 #include "EcnParametre.h"
+#include "EcnPersoBulletin.h"
 #include "EcnPrincipal.h"
 #include "EcnVide.h"
 #include "KalAppreciationGenerique.h"
@@ -305,30 +306,41 @@ TEST_F(EcransDuProgramme, LAssistantSansCategorieDitCommentEnCommencerUne) {
   EXPECT_TRUE(interaction.Messages.empty());
 }
 
-// From the smallest window up, the report card lies right of the class list and of the student
-// list docked beside it.
+// From the smallest window up, the report card and the per-class layout lie right of the class
+// list and of the student list docked beside them.
 TEST_F(EcransDuProgramme, LeBulletinLaisseLesListesVisibles) {
   ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(Chemin, true));
   ASSERT_NO_FATAL_FAILURE(Lancer());
   EcranPrincipal->showNormal();
   EcranPrincipal->setGeometry(0, 0, 800, 600);
   Attendre(20);
-  ASSERT_NO_FATAL_FAILURE(OuvrirBulletinDeYann());
-  const auto droite = [](const QWidget* W) { return W->mapTo(EcranPrincipal, QPoint(W->width(), 0)).x(); };
-  for (const QSize taille : {QSize(800, 600), QSize(640, 480), QSize(1024, 768), QSize(1280, 1024)}) {
-    EcranPrincipal->resize(taille);
-    Attendre(20);
-    const QWidget* carte = FicheAffichageBulletin->PanelBulletin;
-    const int gauche = carte->mapTo(EcranPrincipal, QPoint(0, 0)).x();
-    for (const QWidget* liste : std::initializer_list<const QWidget*>{FicheListeClasses->PanelFenetre,
-                                                                       FicheListeElevesSelection->PanelElevesSelection})
-      if (liste->isVisible())
-        EXPECT_LE(droite(liste), gauche) << liste->objectName().toStdString() << " " << taille.width();
-    if (taille.width() == 800) {
-      const QString image = qEnvironmentVariable("ESKOLAN_CAPTURE_BULLETIN_800");
-      EcranPrincipal->grab().save(image.isEmpty() ? QDir::temp().filePath(QStringLiteral("bulletin-800x600.png")) : image);
+  const auto gauche = [](const QWidget* W) { return W->mapTo(EcranPrincipal, QPoint(0, 0)).x(); };
+  const auto verifier = [&gauche](const QWidget* Vue, const QString& Image) {
+    for (const QSize taille : {QSize(800, 600), QSize(560, 420), QSize(640, 480), QSize(1024, 768), QSize(1280, 1024)}) {
+      EcranPrincipal->resize(taille);
+      Attendre(20);
+      ASSERT_TRUE(Vue->isVisible());
+      // The student list is docked beside the report card only.
+      std::vector<const QWidget*> listes{FicheListeClasses->PanelFenetre};
+      if (ListeElevesSelectionAffichee) listes.push_back(FicheListeElevesSelection->PanelElevesSelection);
+      for (const QWidget* liste : listes)
+        if (liste->isVisible())
+          EXPECT_LE(gauche(liste) + liste->width(), gauche(Vue))
+              << liste->objectName().toStdString() << ", " << Image.toStdString() << ", " << EcranPrincipal->width();
+      if (taille.width() == 800) EcranPrincipal->grab().save(QDir::temp().filePath(Image));
     }
-  }
+    EcranPrincipal->resize(800, 600);
+    Attendre(20);
+  };
+  // The per-class layout first, as the area opens, then the report card.
+  FicheMenus->Element("MenuAfficherBulletins")->trigger();
+  Attendre(20);
+  QTabBar* onglets = FicheBulletins->OngletBulletins->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(1).center());
+  ASSERT_NE(FichePersoBulletin, nullptr);
+  verifier(FichePersoBulletin->PanelPrincipal, QStringLiteral("personnalisation-800x600.png"));
+  ASSERT_NO_FATAL_FAILURE(OuvrirBulletinDeYann());
+  verifier(FicheAffichageBulletin->PanelBulletin, QStringLiteral("bulletin-800x600.png"));
 }
 
 }  // namespace
