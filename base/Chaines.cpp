@@ -3,6 +3,7 @@
 #include "ChaineCourte.h"
 
 #include <QFontMetrics>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -63,4 +64,14 @@ void TronquerTexte(QString& Texte, const QFontMetrics* Canevas, int Largeur, con
 void CouperTexte(QString& Texte, const QFontMetrics* Canevas, int Largeur) {
   if (Canevas == nullptr) return;
   while (!Texte.isEmpty() && Canevas->horizontalAdvance(Texte) >= Largeur) Texte.chop(1);
+}
+
+QString TexteTaille(uint64_t Octets, bool ParExces) {
+  const auto diviser = [ParExces](uint64_t n, uint64_t d) { return ParExces ? n / d + (n % d != 0) : n / d; };
+  constexpr uint64_t Mo = uint64_t{1} << 20;
+  if (Octets < Mo) return QString::number(diviser(Octets, 1024)) + QStringLiteral(" Ko");
+  const uint64_t dixiemes = diviser(Octets * 10, Mo);
+  const QString nombre = dixiemes % 10 == 0 ? QString::number(dixiemes / 10)
+                                            : QLocale().toString(static_cast<double>(dixiemes) / 10.0, 'f', 1);
+  return nombre + QStringLiteral(" Mo");
 }

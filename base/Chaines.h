@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,3 +21,7 @@ void CouperAuSeparateur(std::string_view Texte, std::string_view Separateur, std
 // Fitting a shown text into a width measured with the canvas's font (nothing without a canvas).
 void TronquerTexte(QString& Texte, const QFontMetrics* Canevas, int Largeur, const QString& Suffixe);
 void CouperTexte(QString& Texte, const QFontMetrics* Canevas, int Largeur);
+
+// A size for a message: " Ko" below one megabyte, else " Mo" with one decimal (none when whole),
+// rounded up (ParExces) or down; a size over a limit so never reads as the limit itself.
+QString TexteTaille(uint64_t Octets, bool ParExces);

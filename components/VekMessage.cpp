@@ -2,6 +2,8 @@
 
 #include "Patience.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,6 +14,11 @@
 #include <QRadialGradient>
 #include <QScreen>
 #include <QWindow>
+
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define ESKOLAN_XCB 1
+#endif
 
 #include <array>
 #include <cmath>
@@ -280,11 +287,41 @@ TVekMessageForm* CreerFicheMessage(const QString& Message, const QString& Titre,
 namespace {
 
 // While the box is up, keys meant for any other window (the grid behind it, an entry field that
-// kept the focus) are dropped: they belong to the box or to nobody.
-class TGardeClavier : public QObject {
+// kept the focus) are dropped: they belong to the box or to nobody. A window behind that takes
+// the keyboard back (a click in it, a window manager) hands it on to the box at once.
+class TGardeClavier : public QObject, public QAbstractNativeEventFilter {
  public:
-  explicit TGardeClavier(QWidget* Boite) : FBoite(Boite) { qApp->installEventFilter(this); }
-  ~TGardeClavier() override { qApp->removeEventFilter(this); }
+  explicit TGardeClavier(QWidget* Boite) : FBoite(Boite) {
+    qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* Fenetre) {
+      if (Fenetre != nullptr && Devant() && Fenetre != FBoite->windowHandle()) FBoite->activateWindow();
+    });
+  }
+  ~TGardeClavier() override {
+    qApp->removeNativeEventFilter(this);
+    qApp->removeEventFilter(this);
+  }
+
+  // Without a window manager, the X server leaves the keyboard on a window behind the box when
+  // that window gets it back, the box cannot take it again, and Qt drops the keys of a window
+  // the box blocks: the keys of the program's windows go to the box instead.
+  bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
+#ifdef ESKOLAN_XCB
+    if (Type != "xcb_generic_event_t" || !Devant()) return false;
+    auto* e = static_cast<xcb_generic_event_t*>(Message);
+    const uint8_t genre = e->response_type & 0x7F;
+    if (genre == XCB_KEY_PRESS || genre == XCB_KEY_RELEASE) {
+      auto* touche = reinterpret_cast<xcb_key_press_event_t*>(e);
+      const auto boite = static_cast<xcb_window_t>(FBoite->effectiveWinId());
+      if (boite != 0) touche->event = boite;
+    }
+#else
+    Q_UNUSED(Type);
+    Q_UNUSED(Message);
+#endif
+    return false;
+  }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -304,6 +341,8 @@ class TGardeClavier : public QObject {
   }
 
  private:
+  // The box is shown and no other modal window is over it.
+  bool Devant() const { return FBoite && FBoite->isVisible() && QApplication::activeModalWidget() == FBoite; }
   QPointer<QWidget> FBoite;
 };
 

@@ -3,7 +3,9 @@
 #include "Comparai.h"
 #include "Interaction.h"
 #include "KalAbsence.h"
+#include "KalCalcul.h"
 #include "KalDevoir.h"
+#include "KalFichier.h"
 #include "KalImportGEP.h"
 #include "KalSequenceAbsence.h"
 #include "KalTablesGEP.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 
 #include <cstring>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -112,6 +115,8 @@ const DefinitionLien Liens[] = {
     {"Notes", "Devoirs", true},
     {"Notes", "F_ENCN.DBF", true},
 };
+
+const char* const GenresHorsImportEleves[] = {"Services", "Devoirs", "Notes"};
 
 const char* const FichiersAbsences[] = {"F_EABS.DBF", "F_NOMA.DBF", "F_CAL.DBF", "F_CALEND.DBF"};
 
@@ -227,6 +232,18 @@ QString CheminFichier(const TypeNoeudGEP& Fichier) {
   return QDir(RepertoireGEP).absoluteFilePath(Fichier.NomTrouve.EnQString());
 }
 
+// Reads one file of the export; an error that does not name the file (a conversion error of
+// a field) is raised again with its name.
+void LireFichierGEP(const LectureFichierGEP& Lecture, const QString& Chemin, RappelDBase Rappel) {
+  try {
+    Lecture(Chemin, Rappel);
+  } catch (const EDBError&) {
+    throw;
+  } catch (const EConvertError& e) {
+    throw EDBError((Utf8("Fichier ") + Chemin + QStringLiteral(" : ") + QString::fromUtf8(e.what())).toStdString());
+  }
+}
+
 struct Parcours {
   const LectureFichierGEP& Lecture;
   TypeTableauIndices Visites;
@@ -243,7 +260,7 @@ void ParcourirGenre(Parcours& P, uint32_t Genre) {
     if (cible.EstFichier && cible.Drapeau == 1) {
       const QString chemin = CheminFichier(cible);
       RefusGEP.PremiereLecture = P.Lus.insert(chemin).second;
-      P.Lecture(chemin, cible.Rappel);
+      LireFichierGEP(P.Lecture, chemin, cible.Rappel);
       continue;
     }
     const bool visite = ContientElement(l.Vers, P.Visites);
@@ -261,33 +278,20 @@ void ParcourirGenre(Parcours& P, uint32_t Genre) {
 }
 
 // Sets the base's absences aside for the time of an import and frees them afterwards,
-// whatever ends the import. With Restaurer, an import that does not reach Valider puts back
-// the absences and the time slots it found.
+// whatever ends the import. Absences read again as they were keep their identifiers.
 class MiseDeCoteAbsences {
  public:
-  MiseDeCoteAbsences(bool Active, bool Restaurer) : Restaurer(Active && Restaurer) {
+  explicit MiseDeCoteAbsences(bool Active) : Active(Active), CompteurAvant(CompteurAbsences) {
     if (!Active) return;
-    if (this->Restaurer && TableSequencesAbsence != nullptr) {
-      GardePosition garde(EmpilerPositionSequencesAbsence, DepilerPositionSequencesAbsence);
-      const uint32_t n = NombreEnregistrements(TableSequencesAbsence);
-      for (uint32_t i = 1; i <= n; ++i) {
-        AllerAEnregistrement(TableSequencesAbsence, i);
-        if (StatutTable > StatutAucun) Sequences.push_back(*TableSequencesAbsence);
-      }
-    }
     DetruireTable(AbsencesMisesDeCoteGEP);
     AbsencesMisesDeCoteGEP = TableAbsences;
     TableAbsences = nullptr;
     CreerTableAbsences();
   }
-  void Valider() { Restaurer = false; }
+  void Valider() {
+    if (Active) ReprendreIdentifiantsAbsences(AbsencesMisesDeCoteGEP, CompteurAvant);
+  }
   ~MiseDeCoteAbsences() {
-    if (Restaurer) {
-      DetruireTableAbsences();
-      TableAbsences = AbsencesMisesDeCoteGEP;
-      AbsencesMisesDeCoteGEP = nullptr;
-      RetablirSequencesAbsence(Sequences);
-    }
     DetruireTable(AbsencesMisesDeCoteGEP);
     AbsencesMisesDeCoteGEP = nullptr;
   }
@@ -295,8 +299,8 @@ class MiseDeCoteAbsences {
   MiseDeCoteAbsences& operator=(const MiseDeCoteAbsences&) = delete;
 
  private:
-  bool Restaurer;
-  std::vector<TypeSequenceAbsence> Sequences;
+  bool Active;
+  int32_t CompteurAvant;
 };
 
 // The record number of the kind "Absences", 0 when the graph has none.
@@ -345,6 +349,14 @@ bool ConstruireGrapheGEP(const QString& Repertoire) {
   for (const char* g : Genres) CreerGenre(g);
   for (const DefinitionFichier& f : Fichiers) CreerFichier(f, presents);
   for (const DefinitionLien& l : Liens) CreerLien(l);
+  // Students into the open base: the base already has its services and assignments, and the
+  // export's assignments have no key of their own to be found again by.
+  if (ModeImportGEP == ImportGEPEleves)
+    for (const char* g : GenresHorsImportEleves) {
+      AllerAEnregistrement(TableNoeudsGEP, NumeroNoeud(g));
+      TableNoeudsGEP->Drapeau = 0;
+      ModifierEnregistrement(TableNoeudsGEP);
+    }
   return true;
 }
 
@@ -418,7 +430,11 @@ void ImporterDonneesGEP(const LectureFichierGEP& Lecture) {
   const bool absences = ModeImportGEP == ImportGEPBase || ModeImportGEP == ImportGEPAbsences ||
                         (ModeImportGEP == ImportGEPEleves && genreAbsences != 0 && !NoeudManquant(genreAbsences));
   RefusGEP = {};
-  MiseDeCoteAbsences miseDeCote(absences, ModeImportGEP == ImportGEPAbsences);
+  // Into the open base: an import that fails leaves it as it was (declared first, so that it
+  // puts the base back once the absences set aside are freed).
+  std::optional<GardeBaseImport> garde;
+  if (ModeImportGEP != ImportGEPBase) garde.emplace();
+  MiseDeCoteAbsences miseDeCote(absences);
   Parcours p{Lecture ? Lecture : LectureFichierGEP(LectureParDefaut), {}, {}};
   const uint32_t n = NombreEnregistrements(TableNoeudsGEP);
   for (uint32_t i = 1; i <= n; ++i) {
@@ -430,6 +446,7 @@ void ImporterDonneesGEP(const LectureFichierGEP& Lecture) {
   LibererEnsemble(p.Visites);
   miseDeCote.Valider();
   CalculerStatistiquesDevoirs();
+  if (garde) garde->Valider();
   const QString refus = MessageRefusGEP(RefusGEP);
   if (!refus.isEmpty()) AfficherMessage(true, refus, QString(), GenreInformation, Boutons({BoutonOK}));
 }

@@ -79,16 +79,18 @@ bool ParcourirLiensDe(FonctionRappel Rappel, void* Donnees);
 // How the walk reads a file: its path and its record callback (null for the files that no
 // import takes yet). The default opens it with LireFichierDBase.
 using LectureFichierGEP = std::function<void(const QString& Chemin, RappelDBase Rappel)>;
-// The import walk. Errors (EDBError, conversion errors) end it and reach the caller; what
-// was read stays.
+// The import walk. An error ends it and reaches the caller as EDBError naming the file; into
+// the open base (absences, students) the base is then put back as it was, while a base being
+// built keeps what was read.
 void ImporterDonneesGEP(const LectureFichierGEP& Lecture = {});
 
-// The folder examined for the students' import (mode 4, every kind selected): true when the
+// The folder examined for the students' import (mode 4, as below): true when the
 // kind "Elèves" can be imported; the files it requires that are absent fill the missing-file
 // table.
 bool ExaminerElevesGEP(const QString& Repertoire);
-// Students into the open base: examines the folder in mode 4 (every kind selected) and runs
-// the walk under the wait window. Errors reach the caller.
+// Students into the open base: examines the folder in mode 4 (every kind selected but the
+// services, assignments and grades, which the base already has) and runs the walk under the
+// wait window. Errors reach the caller, the base as it was.
 void ImporterElevesGEP(const QString& Repertoire);
 
 // The absences of the base set aside while an import replaces them; null otherwise.

@@ -1,5 +1,6 @@
 #include "KalImportASCII.h"
 
+#include "Chaines.h"
 #include "Dates.h"
 #include "KalCivilite.h"
 #include "KalClasse.h"
@@ -263,6 +264,18 @@ class IndexImport {
   ElevesParNom Index;
 };
 
+// A byte-order mark of UTF-16, or nul bytes all on the same side of their character pairs (a
+// UTF-16 text without its mark, mostly Latin letters).
+bool EstEnUtf16(const QByteArray& Octets) {
+  if (Octets.startsWith("\xFF\xFE") || Octets.startsWith("\xFE\xFF")) return true;
+  const qsizetype n = std::min<qsizetype>(Octets.size(), 4096);
+  qsizetype nuls[2] = {0, 0};
+  for (qsizetype i = 0; i < n; ++i)
+    if (Octets[i] == '\0') ++nuls[i % 2];
+  const qsizetype total = nuls[0] + nuls[1];
+  return n >= 2 && total * 4 >= n && (nuls[0] == 0 || nuls[1] == 0);
+}
+
 }  // namespace
 
 QString DecoderTexteImport(const QByteArray& Octets) {
@@ -283,16 +296,22 @@ bool LireFichierImport(const QString& Chemin, QString& Texte, QString& Erreur) {
     Erreur = Utf8("Le fichier ") + nom + Utf8(" ne peut pas être lu.");
     return false;
   }
+  const QString maximum = TexteTaille(TailleMaximaleImport, false);
   if (f.size() > TailleMaximaleImport) {
-    Erreur = Utf8("Le fichier ") + nom + Utf8(" fait ") + QString::number(f.size() >> 20) +
-             Utf8(" Mo : c'est bien plus qu'une liste d'élèves (") + QString::number(TailleMaximaleImport >> 20) +
-             Utf8(" Mo au plus).");
+    Erreur = Utf8("Le fichier ") + nom + Utf8(" fait ") + TexteTaille(static_cast<uint64_t>(f.size()), true) +
+             Utf8(" : c'est bien plus qu'une liste d'élèves (") + maximum + Utf8(" au plus).");
     return false;
   }
   const QByteArray octets = f.read(TailleMaximaleImport + 1);
   if (octets.size() > TailleMaximaleImport) {
-    Erreur = Utf8("Le fichier ") + nom + Utf8(" est bien plus grand qu'une liste d'élèves (") +
-             QString::number(TailleMaximaleImport >> 20) + Utf8(" Mo au plus).");
+    Erreur = Utf8("Le fichier ") + nom + Utf8(" est bien plus grand qu'une liste d'élèves (") + maximum +
+             Utf8(" au plus).");
+    return false;
+  }
+  if (EstEnUtf16(octets)) {
+    Erreur = Utf8("Le fichier ") + nom +
+             Utf8(" est en UTF-16 : l'importation lit l'UTF-8 et le Windows-1252 (ANSI). Enregistrez-le dans "
+                  "l'un de ces codages.");
     return false;
   }
   if (octets.contains('\0')) {
@@ -441,6 +460,8 @@ int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, boo
   TLecteurImport lecteur(Texte, Separateur);
   if (SauterTitre && !lecteur.Fin()) lecteur.LireLigne(0);
   const std::vector<int> champs = Genre == ImportEleves ? ChampsImportChoisis() : std::vector<int>{};
+  // A line that stops the import leaves the base as it was before the first one.
+  GardeBaseImport garde;
   IndexImport index;
   EditionBase edition;
   int32_t appliquees = 0, faites = 0;
@@ -459,6 +480,7 @@ int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, boo
     if (Progression && total > 0) Progression(std::min(100, faites * 100 / total + 1));
   }
   if (appliquees > 0) edition.Valider();
+  garde.Valider();
   return appliquees;
 }
 

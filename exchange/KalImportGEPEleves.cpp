@@ -297,6 +297,13 @@ bool ImporterF_ELE(TypeFichierDBase& Fichier) {
   eleve.DernierEtablissement = EtablissementDeCode(TexteGEP(Fichier, "ETOCOD_EP"));
 
   const std::string ereno = TexteGEP(Fichier, "ERENO");
+  const std::string lien1 = TexteGEP(Fichier, "ELELI"), lien2 = TexteGEP(Fichier, "ELEALI");
+  *TableEleves = eleve;
+  if (!AjouterEleve(classe)) return false;
+  const uint32_t e = NumeroEnregistrement(TableEleves);
+
+  // The guardians only for a student added: a pair made for a refused student would belong
+  // to nobody, and a second run of the same export would make it again.
   bool avecResponsables = false;
   TypeContactGEP contacts[3];
   if (!ereno.empty()) {
@@ -308,26 +315,16 @@ bool ImporterF_ELE(TypeFichierDBase& Fichier) {
       *TableResponsables = TableResponsablesGEP->Responsable;
       if (AjouterResponsable()) {
         avecResponsables = true;
-        eleve.Responsable = NumeroEnregistrement(TableResponsables);
+        const uint32_t responsable = NumeroEnregistrement(TableResponsables);
+        AllerAEnregistrement(TableEleves, e);
+        TypeEleve ajoute = *TableEleves;  // as his class placed him
+        ajoute.Responsable = responsable;
+        ajoute.ValeurResponsable1 = NomenclatureGEP("AR", lien1);
+        ajoute.ValeurResponsable2 = NomenclatureGEP("AR", lien2);
+        ModifierEleve(e, ajoute);
       }
     }
   }
-  const std::string lien1 = TexteGEP(Fichier, "ELELI"), lien2 = TexteGEP(Fichier, "ELEALI");
-  if (avecResponsables) {
-    eleve.ValeurResponsable1 = NomenclatureGEP("AR", lien1);
-    eleve.ValeurResponsable2 = NomenclatureGEP("AR", lien2);
-  }
-
-  *TableEleves = eleve;
-  if (!AjouterEleve(classe)) {
-    // A pair made for a refused student would belong to nobody.
-    if (avecResponsables) {
-      AllerAEnregistrement(TableResponsables, eleve.Responsable);
-      if (StatutTable == StatutTrouve) SupprimerResponsable();
-    }
-    return false;
-  }
-  const uint32_t e = NumeroEnregistrement(TableEleves);
   if (rangee != 0) {
     AllerAEnregistrement(TableElevesGEP, rangee);
     TableElevesGEP->Eleve = e;

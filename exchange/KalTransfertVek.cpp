@@ -1,5 +1,6 @@
 #include "KalTransfertVek.h"
 
+#include "Chaines.h"
 #include "Compactage.h"
 #include "Interaction.h"
 #include "KalCivilite.h"
@@ -591,10 +592,11 @@ bool ConstruireBaseDepuisVek(const QString& Chemin) {
                     Boutons({BoutonOK}));
     return false;
   }
-  const auto echec = [](const std::exception& e) {
+  // The message names the file and what is wrong with it.
+  const auto echec = [&info](const std::exception& e) {
     AfficherMessage(true,
                     Traduire("KalTransChargementImpossible", Utf8("Chargement Impossible")) + QLatin1Char('\n') +
-                        QString::fromUtf8(e.what()),
+                        info.fileName() + QStringLiteral(" : ") + QString::fromUtf8(e.what()),
                     QString(), GenreAlerte, Boutons({BoutonOK}));
   };
   QByteArray octets;
@@ -615,9 +617,10 @@ bool ConstruireBaseDepuisVek(const QString& Chemin) {
     // base can be.
     if (fichier.size() > TailleMaximaleBaseVek) {
       EchecChargement = true;
-      throw EReadVekError((Utf8("Lecture impossible : le fichier fait ") + QString::number(fichier.size() >> 20) +
-                           Utf8(" Mo, bien plus qu'une base VEK (") + QString::number(TailleMaximaleBaseVek >> 20) +
-                           Utf8(" Mo au plus)."))
+      throw EReadVekError((Utf8("Lecture impossible : le fichier fait ") +
+                           TexteTaille(static_cast<uint64_t>(fichier.size()), true) +
+                           Utf8(", bien plus qu'une base VEK (") + TexteTaille(TailleMaximaleBaseVek, false) +
+                           Utf8(" au plus)."))
                               .toStdString());
     }
     try {
@@ -631,7 +634,12 @@ bool ConstruireBaseDepuisVek(const QString& Chemin) {
     echec(e);
     return false;
   }
-  if (!FermerBase()) return false;
+  // The open base comes back whole when the file turns out damaged past its header.
+  GardeBaseImport garde;
+  if (!FermerBase()) {
+    garde.Valider();
+    return false;
+  }
   if (!NouvelleBase()) return false;
   EchecChargement = false;
   try {
@@ -641,13 +649,14 @@ bool ConstruireBaseDepuisVek(const QString& Chemin) {
     Patienter(Traduire("KalFichiLectureBase", Utf8("Lecture de la base")) + QLatin1Char(' ') + info.fileName(),
               [&contexte] { LireBaseVek(contexte); });
   } catch (const std::exception& e) {
-    // Short, damaged or hostile file: no half-built base stays open.
+    // Short, damaged or hostile file: no half-built base stays open; the guard puts back the
+    // base that was open, if any.
     EchecChargement = true;
-    LibererBase();
     echec(e);
     return false;
   }
   ChargerNouvelleBase(info.completeBaseName() + QStringLiteral(".kal"), info.absolutePath());
+  garde.Valider();
   return true;
 }
 

@@ -62,7 +62,8 @@ extern TypeLienRessourcesVek* TableLiensRessourcesVek;
 constexpr int64_t TailleMaximaleBaseVek = int64_t{256} << 20;
 
 // The whole transfer: closes the open base, builds the new one named after the file with
-// ".kal". True when a base was built; a file that cannot be read leaves no base open.
+// ".kal". True when a base was built; a file that cannot be read leaves the base that was open
+// as it was (none when none was).
 bool ConstruireBaseDepuisVek(const QString& Chemin);
 
 // The same from a zip archive: its member (the second of two, else the first) is unpacked into

@@ -1,5 +1,6 @@
 #include "Compactage.h"
 
+#include "Chaines.h"
 #include "Traduc.h"
 
 #include <QDir>
@@ -147,6 +148,12 @@ int MembreZipAExtraire(int Nombre) {
   return Nombre == 2 ? 1 : 0;
 }
 
+QString TextePlaceInsuffisante(const QString& Nom, uint64_t Necessaires, uint64_t Libres) {
+  // What is needed rounded up and what is free rounded down: never the same figure twice.
+  return Utf8("Place insuffisante sur le disque pour récupérer ") + Nom + QStringLiteral(" (") +
+         TexteTaille(Necessaires, true) + Utf8(" nécessaires, ") + TexteTaille(Libres, false) + Utf8(" libres).");
+}
+
 bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, const ProgressionZip& Progression,
                        QString& Erreur) {
   std::vector<MembreZip> membres;
@@ -160,20 +167,19 @@ bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, 
     Erreur = Utf8("Le membre ") + m.Nom + Utf8(" de l'archive ne peut pas être récupéré.");
     return false;
   }
-  const auto mo = [](uint64_t Octets) { return QString::number((Octets + (1 << 20) - 1) >> 20) + Utf8(" Mo"); };
   if (m.Taille > TailleMaximaleMembreZip) {
-    Erreur = Utf8("Le fichier ") + m.Nom + Utf8(" de l'archive annonce ") + mo(m.Taille) +
-             Utf8(" : c'est bien plus qu'une base (") + mo(TailleMaximaleMembreZip) +
+    Erreur = Utf8("Le fichier ") + m.Nom + Utf8(" de l'archive annonce ") + TexteTaille(m.Taille, true) +
+             Utf8(" : c'est bien plus qu'une base (") + TexteTaille(TailleMaximaleMembreZip, false) +
              Utf8(" au plus). Il n'a pas été récupéré.");
     return false;
   }
   const QString dossier = QFileInfo(Cible).absolutePath();
   const QStorageInfo disque(dossier);
   if (!disque.isValid() || disque.bytesAvailable() < 0 || m.Taille > static_cast<uint64_t>(disque.bytesAvailable())) {
-    Erreur = Utf8("Place insuffisante sur le disque pour récupérer ") + m.Nom;
     if (disque.isValid() && disque.bytesAvailable() >= 0)
-      Erreur += QStringLiteral(" (") + mo(m.Taille) + Utf8(" nécessaires, ") +
-                mo(static_cast<uint64_t>(disque.bytesAvailable())) + Utf8(" libres).");
+      Erreur = TextePlaceInsuffisante(m.Nom, m.Taille, static_cast<uint64_t>(disque.bytesAvailable()));
+    else
+      Erreur = Utf8("Place insuffisante sur le disque pour récupérer ") + m.Nom;
     return false;
   }
   ZipOuvert z = OuvrirLecture(Archive, Erreur);

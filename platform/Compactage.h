@@ -36,6 +36,10 @@ int MembreZipAExtraire(int Nombre);
 // that an archive announcing more is refused before anything is written.
 constexpr uint64_t TailleMaximaleMembreZip = uint64_t{256} << 20;
 
+// The refusal of a restore for want of room: the member's name, the bytes it needs and the
+// bytes free where it would go.
+QString TextePlaceInsuffisante(const QString& Nom, uint64_t Necessaires, uint64_t Libres);
+
 // Writes member Index of Archive to Cible through a temporary file in Cible's folder, renamed
 // when complete. A folder or an encrypted member, a member announcing more than
 // TailleMaximaleMembreZip or than the free space, a damaged member: false, with Erreur, and

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -160,6 +162,42 @@ bool AjouterAbsence() {
   }
   edition.Valider();
   return true;
+}
+
+void ReprendreIdentifiantsAbsences(TypeAbsence* Anciennes, int32_t CompteurAvant) {
+  if (TableAbsences == nullptr || Anciennes == nullptr) return;
+  using Contenu = std::tuple<int32_t, int32_t, TypeDate, TypeDate, float>;
+  // The records are packed: each is copied before its fields are read.
+  const auto lire = [](void* Table, uint32_t k, TypeAbsence& a) {
+    const void* r = EnregistrementStocke(Table, k);
+    if (r != nullptr) std::memcpy(static_cast<void*>(&a), r, sizeof a);
+    return r != nullptr;
+  };
+  const auto contenu = [](const TypeAbsence& a) {
+    return Contenu{int32_t{a.Eleve}, int32_t{a.Motif}, TypeDate{a.Debut}, TypeDate{a.Fin}, float{a.Duree}};
+  };
+  std::multimap<Contenu, int32_t> anciennes;
+  TypeAbsence a;
+  for (uint32_t k = 1; k <= NumeroMaximalTable(Anciennes); ++k)
+    if (lire(Anciennes, k, a)) anciennes.emplace(contenu(a), a.Identifiant);
+  EditionBase edition;
+  GardePosition garde(EmpilerPositionAbsences, DepilerPositionAbsences);
+  int32_t dernier = CompteurAvant;
+  for (uint32_t k = 1; k <= NumeroMaximalTable(TableAbsences); ++k) {
+    if (!lire(TableAbsences, k, a)) continue;
+    const auto ancienne = anciennes.find(contenu(a));
+    if (ancienne == anciennes.end()) {
+      dernier = std::max(dernier, a.Identifiant);
+      continue;
+    }
+    // The new identifiers all lie above the old ones: no two records meet on one.
+    AllerAEnregistrement(TableAbsences, k);
+    TableAbsences->Identifiant = ancienne->second;
+    ModifierEnregistrement(TableAbsences);
+    anciennes.erase(ancienne);
+  }
+  CompteurAbsences = dernier;
+  edition.Valider();
 }
 
 bool SupprimerAbsence(void*) {

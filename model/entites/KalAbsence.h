@@ -43,6 +43,12 @@ void EcrireTableAbsences(TFluxEcriture& Flux, const TypeTableauIndices* Identifi
 // Inserts the buffer with the next identifier; false (counter as it was) when refused.
 bool AjouterAbsence();
 
+// After an import that rebuilt the absences from a table set aside: each absence equal to one
+// of that table (student, reason, start, end, duration) takes back its identifier, and the
+// counter goes back as far as the identifiers left allow, so that importing the same absences
+// again changes nothing.
+void ReprendreIdentifiantsAbsences(TypeAbsence* Anciennes, int32_t CompteurAvant);
+
 // Deletes the current absence (callback form: false, the walk goes on).
 bool SupprimerAbsence(void* Donnees = nullptr);
 void SupprimerAbsenceNumero(uint32_t Numero);

@@ -145,12 +145,6 @@ bool SupprimerSequenceCourante(void*) {
   return false;
 }
 
-void RetablirSequencesAbsence(const std::vector<TypeSequenceAbsence>& Sequences) {
-  if (TableSequencesAbsence == nullptr) return;
-  ParcourirSequencesAbsence(SupprimerSequenceCourante, nullptr);
-  for (const TypeSequenceAbsence& s : Sequences) InsererEnregistrement(TableSequencesAbsence, s);
-}
-
 TypeDate HoraireSequenceAbsence(const QString& Nom, bool Debut) {
   if (TableSequencesAbsence == nullptr) return 0;
   ChaineCourte<2> nom;

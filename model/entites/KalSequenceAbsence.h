@@ -56,8 +56,6 @@ void AjouterSequencesAbsenceParDefaut();
 
 // Deletes the current slot (callback form: false, the walk goes on).
 bool SupprimerSequenceCourante(void* Donnees = nullptr);
-// Every slot deleted, then Sequences put back as they were kept (an import undone).
-void RetablirSequencesAbsence(const std::vector<TypeSequenceAbsence>& Sequences);
 // Start (or end) of the slot with exactly that name; 0 when there is none.
 TypeDate HoraireSequenceAbsence(const QString& Nom, bool Debut);
 // Every slot in record-number order, current during its call; the callback may delete it.

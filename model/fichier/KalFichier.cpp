@@ -168,9 +168,6 @@ void AfficherChargementImpossible(const QString& Raison = QString()) {
   AfficherMessage(true, texte, QString(), GenreAlerte, Boutons({BoutonOK}));
 }
 
-const QString ConseilSauvegarde =
-    QStringLiteral("Il est sans doute endommagé : ouvrez plutôt sa version précédente (.bak).");
-
 // The fields of the 64-byte block by the file's layout.
 void LireBlocEntete(const uint8_t (&Bloc)[64], ContexteLecture& Contexte) {
   auto mot = [&Bloc](int Decalage) { return static_cast<uint16_t>(Bloc[Decalage] | (Bloc[Decalage + 1] << 8)); };
@@ -323,7 +320,7 @@ bool LireEnteteBase(TFluxLecture& Flux, ContexteLecture& Contexte, bool ExamenSe
       const QString version = QString::number(mot(0)) + u'.' + QString::number(mot(2)) + u'.' + QString::number(mot(4)) +
                               u'.' + QString::number(mot(6));
       throw EBaseEndommagee((QStringLiteral("Ce fichier n'est pas une base Eskolan : la version ") + version +
-                             QStringLiteral(" inscrite dans son en-tête n'existe pas.\r\n") + ConseilSauvegarde)
+                             QStringLiteral(" inscrite dans son en-tête n'existe pas."))
                                 .toStdString());
     }
     if (Contexte.PosterieureA(1, 1, 1, 3)) {
@@ -355,8 +352,9 @@ bool LireEnteteBase(TFluxLecture& Flux, ContexteLecture& Contexte, bool ExamenSe
     if (ExamenSeul)
       Erreurs |= ErreurEnteteIllisible;
     else
-      AfficherChargementImpossible(dynamic_cast<const EBaseEndommagee*>(&e) != nullptr ? QString::fromUtf8(e.what())
-                                                                                      : QString());
+      AfficherChargementImpossible(dynamic_cast<const EBaseEndommagee*>(&e) != nullptr
+                                       ? QString::fromUtf8(e.what()) + ConseilSauvegardeBase(Contexte.Chemin)
+                                       : QString());
     return false;
   }
 }
@@ -368,7 +366,7 @@ bool VersionBaseConnue(const VersionBase& Version) {
 void VerifierFinBase(const TFluxLecture& Flux) {
   if (Flux.Restant() == 0) return;
   throw EBaseEndommagee((QStringLiteral("Le fichier contient ") + QString::number(Flux.Restant()) +
-                         QStringLiteral(" octets de plus que la base qu'il décrit.\r\n") + ConseilSauvegarde)
+                         QStringLiteral(" octets de plus que la base qu'il décrit."))
                             .toStdString());
 }
 

@@ -224,6 +224,9 @@ void SauvegardeAutomatique();
 QString NomSauvegardeAutomatique();
 // Where the previous version of a base goes when it is replaced.
 QString NomSauvegardeBase(const QString& Chemin);
+// The advice to open the previous version of the damaged base at Chemin, as a line of its own;
+// empty when the base has no previous version to open.
+QString ConseilSauvegardeBase(const QString& Chemin);
 bool DemanderEnregistrement();
 bool FermerBase();
 void LibererBase();
@@ -239,6 +242,27 @@ bool BaseRelisible(TFluxLecture& Flux);
 // file state and current teacher kept); false, with no base loaded, when it cannot be read.
 std::vector<uint8_t> ImageBase();
 bool RestaurerImageBase(const std::vector<uint8_t>& Image);
+
+// The open base as an import found it, put back whole when the import does not reach Valider
+// (an error left it): its tables and settings, its file name and its modified marks, also when
+// the import had closed it to build another. With no base open before, what the import left
+// is freed.
+class GardeBaseImport {
+ public:
+  GardeBaseImport();
+  ~GardeBaseImport();
+  void Valider() { Validee = true; }
+  GardeBaseImport(const GardeBaseImport&) = delete;
+  GardeBaseImport& operator=(const GardeBaseImport&) = delete;
+
+ private:
+  bool Validee = false;
+  bool Ouverte = false;
+  std::vector<uint8_t> Image;
+  BlocCompteurs Derniers;
+  bool Chargee = false, Modifiee = false, SauvegardeModifiee = false;
+  QString Nom, Repertoire, NomDeBase;
+};
 
 // The steps of a save, in order, each passed to the shell interface's PointDArretSauvegarde
 // (a test can stop the save between two of them as a crash would).

@@ -6,6 +6,7 @@
 #include "KalColon.h"
 #include "KalCorrespondances.h"
 #include "KalDevoir.h"
+#include "KalEleve.h"
 #include "KalJourFerie.h"
 #include "KalParametresImpression.h"
 #include "KalPeriode.h"
@@ -375,7 +376,8 @@ bool LireBaseComplete(TFluxLecture& Flux, const ContexteLecture& Contexte) {
     // A copy being merged is reported by the import, which puts the school base back.
     if (!Contexte.Fusion) {
       QString texte = Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible"));
-      if (dynamic_cast<const EBaseEndommagee*>(&e) != nullptr) texte += Retour + QString::fromUtf8(e.what());
+      if (dynamic_cast<const EBaseEndommagee*>(&e) != nullptr)
+        texte += Retour + QString::fromUtf8(e.what()) + ConseilSauvegardeBase(Contexte.Chemin);
       Alerte(texte);
       LibererBase();
     }
@@ -409,6 +411,7 @@ bool LireFichierBase(const QString& Chemin, Ouverture& O) {
     return false;
   }
   O.Flux.emplace(reinterpret_cast<const uint8_t*>(O.Octets.constData()), static_cast<std::size_t>(O.Octets.size()));
+  O.Contexte.Chemin = Chemin;
   uint32_t erreurs = 0;
   O.Entete = LireEnteteBase(*O.Flux, O.Contexte, false, erreurs);
   MessageConversion = O.Entete && (O.Contexte.AnterieureA(1, 1, 1, 0) || ShiftEnfonce());
@@ -638,6 +641,20 @@ QString NomSauvegardeBase(const QString& Chemin, bool Amovible) {
 }  // namespace
 
 QString NomSauvegardeBase(const QString& Chemin) { return NomSauvegardeBase(Chemin, EstSurSupportAmovible(Chemin)); }
+
+QString ConseilSauvegardeBase(const QString& Chemin) {
+  if (Chemin.isEmpty()) return QString();
+  // The header that says which name the backup took may be the damaged part: both are looked for.
+  const QFileInfo info(Chemin);
+  const bool amovible = EstSurSupportAmovible(Chemin);
+  for (const QString extension : {QStringLiteral(".kal.bak"), QStringLiteral(".bak")}) {
+    const QString nom = amovible ? NomDansRepertoireProgramme(Chemin, extension)
+                                 : info.absolutePath() + u'/' + SansExtension(info.fileName()) + extension;
+    if (QFileInfo(nom).isFile())
+      return QStringLiteral("\r\nIl est sans doute endommagé : ouvrez plutôt sa version précédente (.bak).");
+  }
+  return QString();
+}
 
 QString NomSauvegardeAutomatique() {
   QString nom = FichierKAL.NomFichier();
@@ -962,4 +979,49 @@ bool RestaurerImageBase(const std::vector<uint8_t>& Image) {
   FichierKAL.FixerModifie(modifie);
   FichierSauvegarde.FixerModifie(sauvegarde);
   return true;
+}
+
+GardeBaseImport::GardeBaseImport() {
+  Ouverte = TableEleves != nullptr;
+  if (!Ouverte) return;
+  Image = ImageBase();
+  Derniers = DerniersIdentifiants;
+  Chargee = FichierKAL.Charge();
+  Modifiee = FichierKAL.Modifie();
+  SauvegardeModifiee = FichierSauvegarde.Modifie();
+  Nom = FichierKAL.NomFichier();
+  Repertoire = FichierKAL.Repertoire();
+  NomDeBase = NomBase;
+}
+
+GardeBaseImport::~GardeBaseImport() {
+  if (Validee) return;
+  try {
+    if (!Ouverte) {
+      LibererBase();
+      return;
+    }
+    // A base closed by the import had its side files saved as it closed: they are read again.
+    const bool fermee = Chargee && !FichierKAL.Charge();
+    if (TableEleves == nullptr) CreerToutesTables();
+    if (!RestaurerImageBase(Image)) return;
+    // The default records the read adds were there: their refused adds took no identifier.
+    DerniersIdentifiants = Derniers;
+    AjusterDerniersIdentifiants();
+    FichierKAL.FixerRepertoire(Repertoire);
+    FichierKAL.FixerNomFichier(Nom);
+    FichierKAL.FixerCharge(Chargee);
+    FichierKAL.FixerModifie(Modifiee);
+    FichierSauvegarde.FixerModifie(SauvegardeModifiee);
+    NomBase = NomDeBase;
+    if (fermee) {
+      ChargerImpression();
+      ChargerConfig();
+      ChargerAppreciationsGeneriques(RepertoireProgramme());
+    }
+    MettreAJourTitre();
+  } catch (const std::exception&) {
+    // Out of memory while putting it back: no half base stays open.
+    LibererBase();
+  }
 }

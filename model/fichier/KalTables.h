@@ -80,6 +80,7 @@ struct ContexteLecture {
   bool Fusion = false;
   bool Conversion = false;
   bool Controle = false;  // what no later section looks at need not be kept
+  QString Chemin;          // the file read, named by the messages of a damaged file
 
   bool AnterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) const { return ComparerVersions(Version, a, b, c, d) < 0; }
   bool PosterieureA(uint16_t a, uint16_t b, uint16_t c, uint16_t d) const { return ComparerVersions(Version, a, b, c, d) > 0; }

@@ -124,7 +124,9 @@ void TFicheBasesGEP::BoutonChargerClick() {
   try {
     ImporterAbsencesGEP();
   } catch (const std::exception& e) {
+    // The import put the base back as it was: its tables are new, the data area shows them.
     AfficherMessage(true, QString::fromUtf8(e.what()), QString(), GenreAlerte, Boutons({BoutonOK}));
+    if (FichierKAL.Charge()) AfficherOngletDonnees(EcranPrincipal, 0);
   }
   LibererFicheDifferee(this, &FicheBasesGEP);
   done(mrOk);

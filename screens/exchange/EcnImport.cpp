@@ -247,14 +247,22 @@ void TFicheImport::BtnValiderClick() {
   SeparateurImport = separateur.unicode();
   OptionImport = CheckSauterTitre->isChecked() ? 1 : 0;
   QString texte, erreur;
-  if (LireFichierImport(EditNomFichier->text(), texte, erreur)) {
-    const int32_t n = ImporterTexte(texte, FGenre, separateur, CheckSauterTitre->isChecked(),
-                                    [this](int p) { JaugeImport->setValue(p); });
-    JaugeImport->setValue(100);
-    Commentaire->setText(MessageFinImport(FGenre, n));
-    Colorer(Commentaire, clYellow);
-  } else {
-    // Changed since it was checked: nothing imported.
+  const bool lu = LireFichierImport(EditNomFichier->text(), texte, erreur);
+  if (lu) {
+    try {
+      const int32_t n = ImporterTexte(texte, FGenre, separateur, CheckSauterTitre->isChecked(),
+                                      [this](int p) { JaugeImport->setValue(p); });
+      JaugeImport->setValue(100);
+      Commentaire->setText(MessageFinImport(FGenre, n));
+      Colorer(Commentaire, clYellow);
+    } catch (const std::exception& e) {
+      // Stopped by a line: the base is as it was before the import.
+      erreur = Utf8("Le fichier ") + QFileInfo(EditNomFichier->text()).fileName() + Utf8(" n'a pas été importé : ") +
+               QString::fromUtf8(e.what());
+    }
+  }
+  if (!erreur.isEmpty()) {
+    // Changed since it was checked, or stopped by a line: nothing imported.
     Commentaire->setText(erreur);
     Colorer(Commentaire, CouleurEchec);
   }

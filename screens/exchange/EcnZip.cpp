@@ -84,6 +84,11 @@ bool TDialoguesArchive::Enregistrer(const QString& Dossier, const QString& Titre
   return !Chemin.isEmpty();
 }
 
+bool TDialoguesArchive::Repertoire(const QString& Dossier, const QString& Titre, QString& Chemin) {
+  Chemin = QFileDialog::getExistingDirectory(QApplication::activeWindow(), Titre, Dossier);
+  return !Chemin.isEmpty();
+}
+
 QString NomArchiveProposee(const QString& Base) {
   const QString suffixe = QFileInfo(Base).suffix();
   return Base.left(Base.size() - 4) + (suffixe.isEmpty() ? QString() : QLatin1Char('.') + suffixe) + QStringLiteral(".zip");
@@ -130,12 +135,13 @@ bool ChoisirFichiersArchive(bool Archive, TDialoguesArchive& Dialogues, ChoixArc
                         Traduire("EcnZipFichiersArchives", Utf8("Fichiers archives")) + QStringLiteral(" (*.ZIP)|*.ZIP"),
                         Choix.Source))
     return false;
-  QString filtre;
-  const QString nom = NomRestaurationProposee(Choix.Source, &filtre);
-  if (!Dialogues.Enregistrer(dossier,
-                             Traduire("FicZipChoixRepDecompacterArchive", Utf8("Choix du répertoire où décompacter l'archive")),
-                             filtre, nom, Choix.Cible))
+  // The base is restored under the proposed name, in the folder the user chooses.
+  QString repertoire;
+  if (!Dialogues.Repertoire(dossier,
+                            Traduire("FicZipChoixRepDecompacterArchive", Utf8("Choix du répertoire où décompacter l'archive")),
+                            repertoire))
     return false;
+  Choix.Cible = QDir(repertoire).filePath(QFileInfo(NomRestaurationProposee(Choix.Source)).fileName());
   // A file already there is replaced only when the user says so.
   return !QFileInfo::exists(Choix.Cible) || Ecraser(Choix.Cible);
 }

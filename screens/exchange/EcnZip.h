@@ -21,7 +21,7 @@ class TFicheZip : public QWidget {
   void StatusBar(int Pourcentage);
 };
 
-// The open and save dialogs of the command (the main window's); tests script them.
+// The open, save and folder dialogs of the command; tests script them.
 class TDialoguesArchive {
  public:
   virtual ~TDialoguesArchive() = default;
@@ -29,6 +29,8 @@ class TDialoguesArchive {
   virtual bool Ouvrir(const QString& Dossier, const QString& Titre, const QString& Filtre, QString& Chemin);
   virtual bool Enregistrer(const QString& Dossier, const QString& Titre, const QString& Filtre, const QString& Nom,
                            QString& Chemin);
+  // An existing folder, none of its files.
+  virtual bool Repertoire(const QString& Dossier, const QString& Titre, QString& Chemin);
 };
 
 struct ChoixArchive {
@@ -36,7 +38,8 @@ struct ChoixArchive {
   QString Cible;   // the archive to write, or the file to restore
 };
 
-// The dialogs and questions; true when the operation may run.
+// The dialogs and questions; true when the operation may run. A restore asks for a folder and
+// writes the proposed name there.
 bool ChoisirFichiersArchive(bool Archive, TDialoguesArchive& Dialogues, ChoixArchive& Choix);
 // The names proposed: X.kal -> X.kal.zip; X.kal.zip -> X.kal_Archive.kal (or .tut, or .???).
 QString NomArchiveProposee(const QString& Base);

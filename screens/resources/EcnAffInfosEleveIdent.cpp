@@ -197,6 +197,7 @@ bool ExecuterDialogueIdent(const DialogueIdent& d) {
       liste->AjouterColonne(c.Nom, c.Largeur, DessinTitreListeSelection(c.Titre), creation, donnee, edition, QString());
     }
     Fiche.NombreLignes = d.NombreLignes();
+    Fiche.LigneInitiale = d.LigneInitiale;
     Fiche.SurAccederAuPremierAppelant = [&d, ligne](TVekSortedStringList* L, TListCoord Cellule) {
       *ligne = LigneDonnee(L->Liste(), Cellule.Y);
       return *ligne >= 1 && d.AllerLigne(*ligne);

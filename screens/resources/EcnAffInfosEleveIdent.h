@@ -156,6 +156,7 @@ struct DialogueIdent {
   // An edit of its own instead of the entry, creation and rename above (the enumerations').
   std::function<void(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer)> Editer;
   std::function<bool()> Supprimer;  // the current record; empty: no deletion
+  int32_t LigneInitiale = 0;  // the row selected when the dialog opens (0: none)
   QString CleDoublon;
 };
 

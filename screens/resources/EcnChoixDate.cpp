@@ -1,8 +1,10 @@
 #include "EcnChoixDate.h"
 
+#include "EcnAffAbsence.h"
 #include "EcnInactivite.h"
 #include "EcnPrincipal.h"
 #include "Interaction.h"
+#include "Saisies.h"
 #include "VekPanel.h"
 
 #include <QCalendarWidget>
@@ -51,6 +53,15 @@ TFicheChoixDate::TFicheChoixDate(QWidget* Parent)
   BtnCancel->setGeometry(132, 224, 75, 25);
   connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
   connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // An absence always needs a date: no "Aucune date" while the absences page is shown.
+  if (AbsencesEleveAffichee) {
+    PanelAucune->hide();
+    Calendrier->move(0, 0);
+    BtnOk->move(BtnOk->x(), 184);
+    BtnCancel->move(BtnCancel->x(), 184);
+    setFixedSize(width(), 242);
+    EtatSaisie = 0;
+  }
 }
 
 void TFicheChoixDate::BtnOkClick() {

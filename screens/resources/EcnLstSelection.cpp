@@ -157,6 +157,10 @@ void TFicheListeSelection::FixerLignes() {
 
 void TFicheListeSelection::FormShow() {
   FixerLignes();
+  if (LigneInitiale >= 1 && LigneInitiale <= NombreLignes) {
+    ListeSelection->SelectionnerLigne(static_cast<uint32_t>(LigneInitiale));
+    ListeSelection->MontrerSelection();
+  }
   ListeSelectionSurSelection();
   ListeSelection->setFocus();
 }

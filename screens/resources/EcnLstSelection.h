@@ -28,6 +28,7 @@ class TFicheListeSelection : public QDialog {
 
   // Set by the caller's set-up routine (columns and options go on the list itself).
   int32_t NombreLignes = 0;
+  int32_t LigneInitiale = 0;  // the data row selected when the dialog shows (0: none)
   std::function<bool(TVekSortedStringList*, TListCoord)> SurAccederAuPremierAppelant;
   std::function<bool(TVekSortedStringList*, TListCoord)> SurAvancerAppelant;
   std::function<void(TVekSortedStringList*)> SurSelectionAppelant;

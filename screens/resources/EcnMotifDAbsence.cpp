@@ -24,5 +24,6 @@ bool ChoisirMotifDAbsence(bool Retard) {
   d.Creer = [](const QStringList& t) { return CreerMotifDAbsenceNomme(t.value(0)); };
   d.Supprimer = [] { return SupprimerMotifDAbsenceChoisi(); };
   d.CleDoublon = QStringLiteral("EcnMotifDAbsenceDejaDandListe");
+  d.LigneInitiale = 1;
   return ExecuterDialogueIdent(d);
 }

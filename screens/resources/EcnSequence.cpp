@@ -31,6 +31,7 @@ bool SelectionnerSequence(int32_t Mode) {
     return StatutTable == StatutTrouve ? static_cast<int32_t>(PositionDansIndex(TableSequencesAbsence, 2)) : 0;
   };
   d.Cellule = [](int32_t) { return TexteSequenceListe(ModeSequenceRetard); };
+  d.LigneInitiale = SequenceChoisie;
   const bool choisi = ExecuterDialogueIdent(d);
   if (choisi && TableSequencesAbsence != nullptr && NumeroEnregistrement(TableSequencesAbsence) != 0)
     SequenceChoisie = static_cast<int32_t>(PositionDansIndex(TableSequencesAbsence, 2));

@@ -74,3 +74,20 @@ TEST(Chaines, TronquerTexte) {
 }
 
 }  // namespace
+
+// Kilobytes below a megabyte, else megabytes with one decimal; rounded up for a size measured
+// against a limit or a need, down for the room there is.
+TEST(Chaines, TexteTaille) {
+  constexpr uint64_t Mo = uint64_t{1} << 20;
+  const struct {
+    uint64_t Octets;
+    bool ParExces;
+    const char* Attendu;
+  } cas[] = {
+      {683 * 1024, true, "683 Ko"},        {683 * 1024 + 1, true, "684 Ko"}, {300 * 1024 + 1023, false, "300 Ko"},
+      {0, false, "0 Ko"},                  {1, true, "1 Ko"},                {16 * Mo, false, "16 Mo"},
+      {16 * Mo + 1, true, "16,1 Mo"},      {16 * Mo + 1, false, "16 Mo"},    {Mo + Mo / 2, true, "1,5 Mo"},
+      {3072 * Mo, true, "3072 Mo"},        {Mo - 1, false, "1023 Ko"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(TexteTaille(c.Octets, c.ParExces), QString::fromUtf8(c.Attendu)) << c.Octets;
+}

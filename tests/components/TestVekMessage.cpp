@@ -1,6 +1,8 @@
 #include "VekMessage.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +97,68 @@ TEST(VekMessage, LaLettreSouligneeChoisitSonBouton) {
     EXPECT_EQ(AfficherMessage(true, "Message", "", GenreAlerte, c.Boutons, nullptr, nullptr, 0), c.Attendu) << c.Lettre;
   }
 }
+
+// Keys as the system hands them over: to the window that has the keyboard, while the box is up
+// over a window whose entry field had the focus, and after that window took the keyboard back
+// (a click in it). Each kind of box answers Enter, Escape and the underlined letters.
+struct CasClavier {
+  uint8_t Genre;
+  EnsembleBoutons Boutons;
+  int Touche;  // a key, or 0 for the letter
+  char Lettre;
+  int32_t Attendu;
+};
+
+void PrintTo(const CasClavier& c, std::ostream* os) {
+  *os << "genre " << int(c.Genre) << " boutons " << int(c.Boutons) << " touche " << c.Touche << " "
+      << (c.Lettre ? c.Lettre : '-');
+}
+
+class ClavierMessage : public ::testing::TestWithParam<CasClavier> {};
+
+TEST_P(ClavierMessage, LaBoiteRepondAuClavier) {
+  const CasClavier c = GetParam();
+  QWidget derriere;
+  auto* champ = new QLineEdit(&derriere);
+  derriere.show();
+  derriere.activateWindow();
+  champ->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&derriere));
+  bool ouverteApres = false;
+  QuandModal([&](QWidget* w) {
+    derriere.activateWindow();
+    QCoreApplication::processEvents();
+    QWindow* clavier = QGuiApplication::focusWindow();
+    if (clavier != nullptr) {
+      if (c.Touche != 0) QTest::keyClick(clavier, static_cast<Qt::Key>(c.Touche));
+      else QTest::keyClick(clavier, c.Lettre);
+    }
+    ouverteApres = w->isVisible();
+    if (ouverteApres) w->close();
+  });
+  EXPECT_EQ(AfficherMessage(true, "Voulez-vous enregistrer les modifications ?", "", c.Genre, c.Boutons, nullptr,
+                            nullptr, 0),
+            c.Attendu);
+  EXPECT_FALSE(ouverteApres) << "la touche n'a pas fermé la boîte";
+  EXPECT_EQ(champ->text(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Genres, ClavierMessage,
+    ::testing::Values(
+        CasClavier{GenreConfirmation, Boutons({BoutonOui, BoutonNon, BoutonAnnuler}), Qt::Key_Escape, 0, mrCancel},
+        CasClavier{GenreConfirmation, Boutons({BoutonOui, BoutonNon, BoutonAnnuler}), Qt::Key_Return, 0, mrYes},
+        CasClavier{GenreConfirmation, Boutons({BoutonOui, BoutonNon, BoutonAnnuler}), Qt::Key_Enter, 0, mrYes},
+        CasClavier{GenreConfirmation, Boutons({BoutonOui, BoutonNon, BoutonAnnuler}), 0, 'o', mrYes},
+        CasClavier{GenreConfirmation, Boutons({BoutonOui, BoutonNon, BoutonAnnuler}), 0, 'n', mrNo},
+        CasClavier{GenreConfirmation, Boutons({BoutonOui, BoutonNon}), Qt::Key_Escape, 0, mrNo},
+        CasClavier{GenreAlerte, Boutons({BoutonOK}), Qt::Key_Return, 0, mrOk},
+        CasClavier{GenreAlerte, Boutons({BoutonOK}), Qt::Key_Escape, 0, mrOk},
+        CasClavier{GenreAlerte, Boutons({BoutonRetenter, BoutonAnnuler}), 0, 'r', mrRetry},
+        CasClavier{GenreConseil, Boutons({BoutonOK, BoutonAnnuler}), Qt::Key_Escape, 0, mrCancel},
+        CasClavier{GenreConseil, Boutons({BoutonOK, BoutonAnnuler}), Qt::Key_Return, 0, mrOk},
+        CasClavier{GenreInformation, Boutons({BoutonOK}), Qt::Key_Return, 0, mrOk},
+        CasClavier{GenreInformation, Boutons({BoutonOui, BoutonAnnuler}), Qt::Key_Escape, 0, mrCancel}));
 
 TEST(VekMessage, AideNeFermePasLaBoite) {
   bool ouverte = false;

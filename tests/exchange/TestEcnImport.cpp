@@ -24,6 +24,16 @@
 
 namespace {
 
+// Text as UTF-16 little-endian bytes after Marque.
+QByteArray Utf16(const char* Marque, const char16_t* Texte) {
+  QByteArray b(Marque);
+  for (const char16_t* c = Texte; *c != 0; ++c) {
+    b.append(static_cast<char>(*c & 0xFF));
+    b.append(static_cast<char>(*c >> 8));
+  }
+  return b;
+}
+
 class EcnImportTest : public ::testing::Test {
  protected:
   QTemporaryDir D;
@@ -127,13 +137,23 @@ TEST_F(EcnImportTest, UnFichierQuiNEstPasUneListeEstRefuse) {
       {"binaire.txt", QByteArray("DUPONT\tMarie\n\0\x01\x02", 16), 16, "Le fichier binaire.txt n'est pas un fichier texte."},
       {"enorme.txt", QByteArray("DUPONT\tMarie\n"), int64_t{3} << 30,
        "Le fichier enorme.txt fait 3072 Mo : c'est bien plus qu'une liste d'élèves (16 Mo au plus)."},
+      // One byte over the limit never reads as the limit itself.
+      {"limite.txt", QByteArray("DUPONT\tMarie\n"), (int64_t{16} << 20) + 1,
+       "Le fichier limite.txt fait 16,1 Mo : c'est bien plus qu'une liste d'élèves (16 Mo au plus)."},
+      // A text in UTF-16, with its mark or without: named as such, with the encodings read.
+      {"unicode.txt", Utf16("\xFF\xFE", u"DUPONT\tMarie\n"), -1,
+       "Le fichier unicode.txt est en UTF-16 : l'importation lit l'UTF-8 et le Windows-1252 (ANSI). "
+       "Enregistrez-le dans l'un de ces codages."},
+      {"sansmarque.txt", Utf16("", u"DUPONT\tMarie\nDURAND\tPaul\n"), -1,
+       "Le fichier sansmarque.txt est en UTF-16 : l'importation lit l'UTF-8 et le Windows-1252 (ANSI). "
+       "Enregistrez-le dans l'un de ces codages."},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Nom);
     QFile f(D.filePath(c.Nom));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(c.Debut);
-    ASSERT_TRUE(f.resize(c.Taille));
+    if (c.Taille >= 0) ASSERT_TRUE(f.resize(c.Taille));
     f.close();
     TFicheImport fiche(ImportEleves);
     fiche.show();

@@ -31,6 +31,12 @@ class DialoguesScriptes : public TDialoguesArchive {
     Noms << Nom;
     return Repondre(Chemin);
   }
+  bool Repertoire(const QString&, const QString& Titre, QString& Chemin) override {
+    Titres << Titre;
+    Repertoires << Titre;
+    return Repondre(Chemin);
+  }
+  QStringList Repertoires;  // the titles of the folder questions
 
  private:
   bool Repondre(QString& Chemin) {
@@ -94,10 +100,14 @@ TEST_F(EcnZipTest, ArchiverPuisRestaurerSousUnAutreNom) {
   ASSERT_EQ(membres.size(), 1u);
   EXPECT_EQ(membres[0].Nom, "lycee.kal");
 
-  Dialogues.Reponses = {D.filePath("lycee.kal.zip"), D.filePath("copie.kal")};
+  // The restore asks for a folder, not a file, and writes the proposed name there.
+  ASSERT_TRUE(QDir(D.path()).mkdir("restaurees"));
+  Dialogues.Reponses = {D.filePath("lycee.kal.zip"), D.filePath("restaurees")};
   ArchiverRestaurerBase(false, &Dialogues);
-  EXPECT_EQ(Dialogues.Noms.value(1), D.filePath("lycee.kal_Archive.kal"));
-  EXPECT_EQ(Lire(D.filePath("copie.kal")), "contenu de la base");
+  EXPECT_EQ(Dialogues.Noms.size(), 1) << "aucun nom de fichier demandé";
+  EXPECT_EQ(Dialogues.Repertoires, QStringList{QString::fromUtf8("Choix du répertoire où décompacter l'archive")});
+  EXPECT_EQ(Lire(D.filePath("restaurees/lycee.kal_Archive.kal")), "contenu de la base");
+  EXPECT_EQ(QDir(D.filePath("restaurees")).entryList(QDir::Files), QStringList{"lycee.kal_Archive.kal"});
 }
 
 TEST_F(EcnZipTest, LaBaseOuverteModifieeEstProposeeALEnregistrement) {
@@ -133,23 +143,26 @@ TEST_F(EcnZipTest, RienNEstEcraseSansLaQuestion) {
   QString erreur;
   ASSERT_TRUE(LireMembresZip(D.filePath("b.kal.zip"), membres, erreur));
   // Restore over an existing file: "Non" keeps it.
-  Ecrire(D.filePath("donnees.kal"), "a garder");
+  Ecrire(D.filePath("b.kal_Archive.kal"), "a garder");
   Interaction.Reponses = {mrNo};
-  Dialogues.Reponses = {D.filePath("b.kal.zip"), D.filePath("donnees.kal")};
+  Dialogues.Reponses = {D.filePath("b.kal.zip"), D.path()};
   ArchiverRestaurerBase(false, &Dialogues);
-  EXPECT_EQ(Lire(D.filePath("donnees.kal")), "a garder");
+  EXPECT_EQ(Interaction.Messages.back(), QString::fromUtf8("Le fichier ") + D.filePath("b.kal_Archive.kal") +
+                                             QString::fromUtf8(" est present sur le disque, désirez vous l'ecraser."));
+  EXPECT_EQ(Lire(D.filePath("b.kal_Archive.kal")), "a garder");
   // A broken archive: told, the file kept.
   Ecrire(D.filePath("casse.zip"), "PK pas une archive");
+  Ecrire(D.filePath("casse_Archive.???"), "a garder");
   Interaction.Messages.clear();
   Interaction.Reponses = {mrYes};
-  Dialogues.Reponses = {D.filePath("casse.zip"), D.filePath("donnees.kal")};
+  Dialogues.Reponses = {D.filePath("casse.zip"), D.path()};
   ArchiverRestaurerBase(false, &Dialogues);
   ASSERT_EQ(Interaction.Messages.size(), 2u);
   EXPECT_TRUE(Interaction.Messages[1].startsWith("Archive illisible"));
   // The zip library's reason, in French.
   EXPECT_TRUE(Interaction.Messages[1].endsWith(QString::fromUtf8("(ce fichier n'est pas une archive zip)")))
       << Interaction.Messages[1].toStdString();
-  EXPECT_EQ(Lire(D.filePath("donnees.kal")), "a garder");
+  EXPECT_EQ(Lire(D.filePath("casse_Archive.???")), "a garder");
 }
 
 TEST_F(EcnZipTest, AnnulerUnDialogueNeFaitRien) {

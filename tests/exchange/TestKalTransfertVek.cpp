@@ -130,7 +130,7 @@ TEST_F(KalTransfertVekTest, VersionsLuesEtRefusees) {
     if (!c.Lue) {
       ASSERT_EQ(Interaction.Messages.size(), 1u);
       EXPECT_EQ(Interaction.Messages[0],
-                QString::fromUtf8("Chargement Impossible\nLecture impossible : Eskolan lit uniquement des bases VEK "
+                QString::fromUtf8("Chargement Impossible\nemploi.vek : Lecture impossible : Eskolan lit uniquement des bases VEK "
                                   "de la version 6.1.0 à la version 7.0.0"));
     }
   }
@@ -142,7 +142,7 @@ TEST_F(KalTransfertVekTest, PasUnFichierVekEtBaseAbsente) {
   o[0] = 0;
   EXPECT_FALSE(ConstruireBaseDepuisVek(Ecrire(o)));
   ASSERT_EQ(Interaction.Messages.size(), 1u);
-  EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("Chargement Impossible\nLecture impossible : Ce n'est pas un fichier VEK"));
+  EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("Chargement Impossible\nemploi.vek : Lecture impossible : Ce n'est pas un fichier VEK"));
   EXPECT_FALSE(ConstruireBaseDepuisVek(Dossier.filePath("absente.vek")));
   EXPECT_EQ(Interaction.Messages.back(), QString::fromUtf8("La base n'existe pas."));
   EXPECT_EQ(Interaction.Genres.back(), GenreAlerte);
@@ -159,8 +159,8 @@ TEST_F(KalTransfertVekTest, UnFichierEtrangerLaisseLaBaseOuverte) {
   EXPECT_NE(TableClasses, nullptr);
 }
 
-// A file of 3 GB (sparse: it costs no disk) is refused from its header or its size, before
-// it is read and while the open base stays open.
+// A file of 3 GB, or one byte over the limit (sparse: no disk used), is refused from its header or
+// its size, before it is read and while the open base stays open.
 TEST_F(KalTransfertVekTest, UnFichierEnormeEstRefuseSansEtreLu) {
   ASSERT_TRUE(NouvelleBase());
   FichierKAL.FixerCharge(true);
@@ -168,11 +168,16 @@ TEST_F(KalTransfertVekTest, UnFichierEnormeEstRefuseSansEtreLu) {
   struct Cas {
     const char* Nom;
     QByteArray Debut;
+    int64_t Taille;
     const char* Message;
   } cas[] = {
-      {"zéros", QByteArray(), "Chargement Impossible\nLecture impossible : Ce n'est pas un fichier VEK"},
-      {"en-tête de base VEK", Lycee(7, 0, 0).Octets(),
-       "Chargement Impossible\nLecture impossible : le fichier fait 3072 Mo, bien plus qu'une base VEK (256 Mo au "
+      {"zéros", QByteArray(), int64_t{3} << 30, "Chargement Impossible\nenorme.vek : Lecture impossible : Ce n'est pas un fichier VEK"},
+      {"en-tête de base VEK", Lycee(7, 0, 0).Octets(), int64_t{3} << 30,
+       "Chargement Impossible\nenorme.vek : Lecture impossible : le fichier fait 3072 Mo, bien plus qu'une base VEK (256 Mo au "
+       "plus)."},
+      // One byte over the limit never reads as the limit itself.
+      {"un octet de trop", Lycee(7, 0, 0).Octets(), (int64_t{256} << 20) + 1,
+       "Chargement Impossible\nenorme.vek : Lecture impossible : le fichier fait 256,1 Mo, bien plus qu'une base VEK (256 Mo au "
        "plus)."},
   };
   for (const Cas& c : cas) {
@@ -180,7 +185,7 @@ TEST_F(KalTransfertVekTest, UnFichierEnormeEstRefuseSansEtreLu) {
     QFile f(Dossier.filePath(QStringLiteral("enorme.vek")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(c.Debut);
-    ASSERT_TRUE(f.resize(int64_t{3} << 30));
+    ASSERT_TRUE(f.resize(c.Taille));
     f.close();
     Interaction.Messages.clear();
     EXPECT_FALSE(ConstruireBaseDepuisVek(f.fileName()));

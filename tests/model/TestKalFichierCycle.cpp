@@ -648,20 +648,32 @@ TEST_F(CycleBase, UnFichierEndommageEstRefuseAvecSaRaison) {
   ASSERT_TRUE(FermerBase());
   const QString chemin = Bases + QStringLiteral("/Lycée.kal");
   const QByteArray bon = Lire(chemin);
-  for (const FichierAbime& c : FichiersAbimes) {
-    SCOPED_TRACE(c.Nom);
+  // The advice to open the previous version only when there is one, under either of its names.
+  const QString conseil = QStringLiteral("\r\nIl est sans doute endommagé : ouvrez plutôt sa version précédente (.bak).");
+  const struct {
+    const char* Sauvegarde;  // nullptr: none
+    bool Conseil;
+  } sauvegardes[] = {{nullptr, false}, {"/Lycée.kal.bak", true}, {"/Lycée.bak", true}};
+  for (const auto& s : sauvegardes) {
+    if (s.Sauvegarde != nullptr) ASSERT_TRUE(QFile::copy(chemin, Bases + QString::fromUtf8(s.Sauvegarde)));
+    for (const FichierAbime& c : FichiersAbimes) {
+      SCOPED_TRACE(std::string(c.Nom) + (s.Sauvegarde != nullptr ? s.Sauvegarde : " sans sauvegarde"));
+      QFile f(chemin);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.Abimer(bon));
+      f.close();
+      Interaction.Messages.clear();
+      EXPECT_FALSE(OuvrirBase(chemin));
+      ASSERT_EQ(Interaction.Messages.size(), 1u);
+      EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Chargement Impossible\r\n") + QString::fromUtf8(c.Raison) +
+                                             (s.Conseil ? conseil : QString()));
+      EXPECT_FALSE(FichierKAL.Charge());
+      EXPECT_EQ(TableEleves, nullptr);
+    }
+    if (s.Sauvegarde != nullptr) ASSERT_TRUE(QFile::remove(Bases + QString::fromUtf8(s.Sauvegarde)));
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(c.Abimer(bon));
-    f.close();
-    Interaction.Messages.clear();
-    EXPECT_FALSE(OuvrirBase(chemin));
-    ASSERT_EQ(Interaction.Messages.size(), 1u);
-    EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Chargement Impossible\r\n") + QString::fromUtf8(c.Raison) +
-                                           QStringLiteral("\r\nIl est sans doute endommagé : ouvrez plutôt sa "
-                                                          "version précédente (.bak)."));
-    EXPECT_FALSE(FichierKAL.Charge());
-    EXPECT_EQ(TableEleves, nullptr);
+    f.write(bon);
   }
   // The good file still opens.
   QFile f(chemin);

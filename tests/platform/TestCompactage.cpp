@@ -255,3 +255,19 @@ TEST(Compactage, LesErreursDeLaBibliothequeEnFrancais) {
   EXPECT_EQ(erreur, QString::fromUtf8("Archive illisible : ") + d.filePath("faux.zip") +
                         QString::fromUtf8(" (ce fichier n'est pas une archive zip)"));
 }
+
+// The refusal for want of room never gives the same figure for what is needed and what is free.
+TEST(Compactage, LaPlaceManquanteSeLitSansContradiction) {
+  const struct {
+    uint64_t Necessaires, Libres;
+    const char* Attendu;
+  } cas[] = {
+      {683 * 1024, 300 * 1024, "683 Ko nécessaires, 300 Ko libres"},
+      {uint64_t{1} << 20, 1000 * 1024, "1 Mo nécessaires, 1000 Ko libres"},
+      {(uint64_t{5} << 20) + 1, uint64_t{5} << 20, "5,1 Mo nécessaires, 5 Mo libres"},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(TextePlaceInsuffisante("lycee.kal", c.Necessaires, c.Libres),
+              QString::fromUtf8("Place insuffisante sur le disque pour récupérer lycee.kal (") +
+                  QString::fromUtf8(c.Attendu) + QStringLiteral(")."));
+}

@@ -2,6 +2,13 @@
 #include "../model/EcoleServices.h"
 
 #include "Demarrage.h"
+#include "KalSequenceAbsence.h"
+#include "KalMotifDAbsence.h"
+#include "KalAbsence.h"
+#include "EcnLstSelection.h"
+#include "EcnChoixDate.h"
+#include "EcnAffInfosEleve.h"
+#include "EcnAffAbsence.h"
 #include "EcnAffBulletin.h"
 #include "EcnBulletin.h"
 #include "EcnLstEleveSelection.h"
@@ -15,6 +22,7 @@
 #include "EcnLstEleve.h"
 #include "EcnMenus.h"
 #include "KalCivilite.h"
+#include "Compactage.h"
 #include "Cryptage.h"
 #include "EcnPreference.h"
 #include "EcnLstProfesseur.h"
@@ -22,6 +30,7 @@
 #include "EcnOnglets.h"
 #include "EcnPrincipal.h"
 #include "EcnVide.h"
+#include "VekMessage.h"
 #include "EcnBaseGep1.h"
 #include "EcrivainDBase.h"
 #include "FicheSaisies.h"
@@ -47,6 +56,7 @@
 #include <QImage>
 #include <QTabWidget>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCloseEvent>
@@ -61,7 +71,15 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTabBar>
+#include <QCalendarWidget>
+#include <QGuiApplication>
+#include <QWindow>
+#include <QLabel>
 
+#include <cmath>
+#include <deque>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -685,11 +703,11 @@ TEST_F(Demarrage, DansNotesLaCommandeDImpressionOfferteImprimeUnDocument) {
 }
 
 // "Récupérer une base compactée" from the started program's menu, on a file that is no zip
-// archive: the reason is told in French and the file chosen as the target is not written.
+// archive: the reason is told in French and the target in the folder chosen is not written.
 TEST_F(Demarrage, UneArchiveIllisibleRecupereeDuMenuSeDitEnFrancais) {
   const QString chemin = donnees.filePath("Lycée.kal");
   ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
-  const QString casse = donnees.filePath("casse.zip"), cible = donnees.filePath("restauree.kal");
+  const QString casse = donnees.filePath("casse.zip"), cible = donnees.filePath("casse_Archive.???");
   {
     QFile f(casse);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -701,7 +719,7 @@ TEST_F(Demarrage, UneArchiveIllisibleRecupereeDuMenuSeDitEnFrancais) {
   Attendre(20);
   FicheMenus->GererInactivite();
 
-  // The two file dialogs: the archive to read, then the base to write.
+  // The two dialogs: the archive to read, then the folder to write the base in.
   QStringList titres;
   QTimer dialogues;
   dialogues.setInterval(5);
@@ -709,7 +727,7 @@ TEST_F(Demarrage, UneArchiveIllisibleRecupereeDuMenuSeDitEnFrancais) {
     auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (d == nullptr || !d->isVisible()) return;
     titres << d->windowTitle();
-    d->selectFile(titres.size() == 1 ? casse : cible);
+    d->selectFile(titres.size() == 1 ? casse : donnees.path());
     QMetaObject::invokeMethod(d, "accept");
   });
   dialogues.start();
@@ -724,12 +742,278 @@ TEST_F(Demarrage, UneArchiveIllisibleRecupereeDuMenuSeDitEnFrancais) {
                                          QString::fromUtf8(" (ce fichier n'est pas une archive zip)"));
   EXPECT_FALSE(QFileInfo::exists(cible));
   EXPECT_TRUE(FichierKAL.Charge()) << "la base ouverte le reste";
+  Quitter(interaction);
+}
 
-  interaction.ReponseParDefaut = mrNo;
-  EXPECT_TRUE(EcranPrincipal->close());
+// "Récupérer une base compactée" from the menu: after the archive, the question is a folder
+// chooser (no file name to type, "Choisir" clickable at once); the base is written there under
+// the proposed name, byte for byte as it was archived.
+TEST_F(Demarrage, UneBaseCompacteeSeRecupereDansLeDossierChoisi) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
+  QFile base(chemin);
+  ASSERT_TRUE(base.open(QIODevice::ReadOnly));
+  const QByteArray octets = base.readAll();
+  base.close();
+  QString erreur;
+  const QString archive = donnees.filePath("Lycée.kal.zip");
+  ASSERT_TRUE(CompacterFichierZip(archive, chemin, {}, erreur)) << erreur.toStdString();
+  ASSERT_TRUE(QDir(donnees.path()).mkdir("Restaurations"));
+  const QString dossier = donnees.filePath("Restaurations");
+
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  Attendre(20);
+  FicheMenus->GererInactivite();
+
+  struct Question {
+    QString Titre;
+    QFileDialog::FileMode Mode;
+    bool ChoixPossible;  // the accept button is enabled before anything is typed
+  };
+  std::vector<Question> questions;
+  QTimer dialogues;
+  dialogues.setInterval(5);
+  QObject::connect(&dialogues, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (d == nullptr || !d->isVisible()) return;
+    auto* boutons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QPushButton* accepter = boutons != nullptr ? boutons->button(QDialogButtonBox::Open) : nullptr;
+    if (accepter == nullptr) accepter = boutons != nullptr ? boutons->button(QDialogButtonBox::Save) : nullptr;
+    if (accepter == nullptr) {
+      d->reject();
+      return;
+    }
+    if (questions.empty()) {
+      questions.push_back({d->windowTitle(), d->fileMode(), accepter->isEnabled()});
+      d->selectFile(archive);
+    } else {
+      d->setDirectory(dossier);
+      QApplication::processEvents();
+      questions.push_back({d->windowTitle(), d->fileMode(), accepter->isEnabled()});
+    }
+    QTest::mouseClick(accepter, Qt::LeftButton);
+  });
+  dialogues.start();
+  QAction* recuperer = FicheMenus->Element("RecuprerUneBaseCompactee");
+  ASSERT_TRUE(recuperer != nullptr && recuperer->isEnabled());
+  recuperer->trigger();
+  dialogues.stop();
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[0].Titre, QString::fromUtf8("Choix d'une archive à récupérer"));
+  EXPECT_EQ(questions[1].Titre, QString::fromUtf8("Choix du répertoire où décompacter l'archive"));
+  EXPECT_EQ(questions[1].Mode, QFileDialog::Directory) << "un dossier, pas un fichier, est demandé";
+  EXPECT_TRUE(questions[1].ChoixPossible);
+  EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
+  QFile restauree(QDir(dossier).filePath(QString::fromUtf8("Lycée.kal_Archive.kal")));
+  ASSERT_TRUE(restauree.open(QIODevice::ReadOnly));
+  EXPECT_EQ(restauree.readAll(), octets);
+  EXPECT_TRUE(FichierKAL.Charge()) << "la base ouverte le reste";
+  Quitter(interaction);
+}
+
+// Quitting with Ctrl+Q a base that was changed: the question "Voulez-vous enregistrer les
+// modifications ?" is the real message box, and it answers the keys as the system hands them to
+// the window that has the keyboard, even when the main window took it back meanwhile: Escape
+// cancels and the program stays; "n" ("&Non") quits without writing the base.
+TEST_F(Demarrage, LaQuestionEnQuittantRepondAuClavier) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
+  const auto lire = [&chemin] {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray avant = lire();
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  InstallerInteractionGraphique();
+  MarquerBaseModifiee();
+  EcranPrincipal->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(EcranPrincipal));
+
+  QStringList questions;
+  std::deque<std::pair<Qt::Key, char>> touches = {{Qt::Key_Escape, 0}, {Qt::Key_N, 'n'}};
+  QTimer clavier;
+  clavier.setInterval(5);
+  QObject::connect(&clavier, &QTimer::timeout, [&] {
+    auto* boite = dynamic_cast<TVekMessageForm*>(QApplication::activeModalWidget());
+    if (boite == nullptr || !boite->isVisible() || touches.empty()) return;
+    questions << boite->findChild<QLabel*>(QStringLiteral("Message"))->text();
+    const auto [touche, lettre] = touches.front();
+    touches.pop_front();
+    // The main window takes the keyboard back meanwhile (a click in it, a window manager).
+    EcranPrincipal->activateWindow();
+    QCoreApplication::processEvents();
+    QWindow* fenetre = QGuiApplication::focusWindow();
+    ASSERT_NE(fenetre, nullptr);
+    if (lettre != 0) QTest::keyClick(fenetre, lettre);
+    else QTest::keyClick(fenetre, touche);
+    // A key that did not reach the box: it is closed by its close box, which is not the answer.
+    if (boite->isVisible()) boite->close();
+  });
+  clavier.start();
+  QTest::keyClick(EcranPrincipal->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_EQ(questions[0], QStringLiteral("Voulez-vous enregistrer les modifications ?"));
+  EXPECT_TRUE(EcranPrincipal->isVisible()) << "Échap garde le programme ouvert";
+  EXPECT_TRUE(FichierKAL.Charge());
+  EXPECT_TRUE(FichierKAL.Modifie());
+
+  EcranPrincipal->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(EcranPrincipal));
+  QTest::keyClick(EcranPrincipal->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+  clavier.stop();
+  EXPECT_EQ(questions.size(), 2);
+  EXPECT_FALSE(EcranPrincipal->isVisible()) << "« n » quitte";
+  EXPECT_FALSE(FichierKAL.Charge());
+  EXPECT_EQ(lire(), avant) << "la base n'a pas été écrite";
   FixerInteraction(nullptr);
   Terminer();
   LibererRegistre();
+}
+
+// An absence typed in the started program, by mouse: "Fiches élèves", the student, the
+// "Absences" tab, a click on the creation row, then each dialog. The date dialog of an absence
+// offers no "Aucune date", which the page would refuse; the time-slot and reason dialogs open on
+// their first row, so "Valider" is clicked at once. The absence is in the base saved.
+TEST_F(Demarrage, UneAbsenceSeSaisitALaSourisDansLaFicheEleve) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true));
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  FicheMenus->Element("MenuAfficherDonneesElevesFiche")->trigger();
+  Attendre(20);
+  ASSERT_NE(FicheListeEleves, nullptr);
+  PremierEnregistrement(TableEleves, 0);
+  ASSERT_GT(StatutTable, 0);
+  const uint32_t eleve = NumeroEnregistrement(TableEleves);
+  const int32_t ligne = FicheListeEleves->LigneEnregistrement(eleve);
+  ASSERT_GT(ligne, 0);
+  FicheListeEleves->Liste->SelectionnerLigne(static_cast<uint32_t>(ligne));
+  FicheListeEleves->SurSelection();
+  ASSERT_NE(FicheAffichageInfosEleve, nullptr);
+  QTabBar* onglets = FicheAffichageInfosEleve->OngletInfosEleve->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(2).center());
+  Attendre(20);
+  ASSERT_NE(FicheAbsencesEleve, nullptr);
+  ASSERT_TRUE(FicheAbsencesEleve->ListeAbsences->isVisible());
+  TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+
+  // A Tuesday of the school year.
+  QDate jour = JoursVersDate(std::floor(DebutAnneeScolaire));
+  while (jour.dayOfWeek() != Qt::Tuesday) jour = jour.addDays(1);
+  struct Vu {
+    QString Titre;
+    bool AucuneDate = false;  // date dialog: "Aucune date" shown
+    int HautBoutons = 0;
+    bool Valider = false;     // list dialog: "Valider" clickable as it opens
+    uint32_t Selection = 0;   // list dialog: the selected row as it opens
+  };
+  std::vector<Vu> vus;
+  QTimer pilote;
+  QPointer<QWidget> dernier;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (d == nullptr || !d->isVisible()) dernier = nullptr;
+    if (d == nullptr || !d->isVisible() || d == dernier.data()) return;
+    dernier = d;
+    Vu v;
+    v.Titre = d->windowTitle();
+    if (d == FicheChoixDate) {
+      v.AucuneDate = FicheChoixDate->PanelAucune->isVisible();
+      v.HautBoutons = FicheChoixDate->BtnOk->y();
+      vus.push_back(v);
+      FicheChoixDate->Calendrier->setSelectedDate(jour);
+      QTest::mouseClick(FicheChoixDate->BtnOk, Qt::LeftButton);
+    } else if (d == FicheListeSelection) {
+      TVekSortedStringList* liste = FicheListeSelection->ListeSelection;
+      v.Valider = FicheListeSelection->BtnValider->isEnabled();
+      v.Selection = liste->NombreLignesSelectionnees() == 1 ? liste->LigneSelectionnee(1) : 0;
+      vus.push_back(v);
+      QTest::mouseClick(v.Valider ? FicheListeSelection->BtnValider : FicheListeSelection->BtnAnnuler, Qt::LeftButton);
+    } else {
+      QMetaObject::invokeMethod(d, "reject");
+    }
+  });
+  pilote.start(5);
+  const QRect nouveau = l->CellRect(1, l->FixedRows() - 1);
+  ASSERT_FALSE(nouveau.isEmpty());
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, nouveau.center());
+  pilote.stop();
+
+  ASSERT_EQ(vus.size(), 5u);
+  EXPECT_EQ(vus[0].Titre, QString::fromUtf8("Date de début d'absence"));
+  for (int i : {0, 2}) {
+    EXPECT_FALSE(vus[i].AucuneDate) << i;
+    EXPECT_EQ(vus[i].HautBoutons, 184) << i;
+  }
+  for (int i : {1, 3, 4}) {
+    EXPECT_TRUE(vus[i].Valider) << vus[i].Titre.toStdString();
+    EXPECT_EQ(vus[i].Selection, 1u) << vus[i].Titre.toStdString();
+  }
+  EXPECT_EQ(vus[4].Titre, QStringLiteral("Motif de l'absence (Code GEP)"));
+  EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
+
+  // Saved and read back: the first slot's start and end that day, the first reason.
+  FicheMenus->Element("CmdEnregistrer")->trigger();
+  EXPECT_FALSE(FichierKAL.Modifie());
+  Quitter(interaction);
+  InteractionScriptee relecture;
+  FixerInteraction(&relecture);
+  ASSERT_TRUE(OuvrirBase(chemin));
+  ASSERT_TRUE(AllerRangSequenceAbsence(1));
+  const TypeDate debut = DateVersJours(jour) + (TableSequencesAbsence->Debut - std::floor(TableSequencesAbsence->Debut));
+  const TypeDate fin = DateVersJours(jour) + (TableSequencesAbsence->Fin - std::floor(TableSequencesAbsence->Fin));
+  ASSERT_TRUE(AllerRangMotifDAbsence(1));
+  const int32_t motif = static_cast<int32_t>(NumeroEnregistrement(TableMotifsDAbsence));
+  int absences = 0;
+  PremierEnregistrement(TableAbsences, 0);
+  while (StatutTable > 0) {
+    ++absences;
+    EXPECT_EQ(static_cast<uint32_t>(TableAbsences->Eleve), eleve);
+    EXPECT_NEAR(TableAbsences->Debut, debut, 1e-6);
+    EXPECT_NEAR(TableAbsences->Fin, fin, 1e-6);
+    EXPECT_EQ(int32_t{TableAbsences->Motif}, motif);
+    EnregistrementSuivant(TableAbsences, 0);
+  }
+  EXPECT_EQ(absences, 1);
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+  FixerInteraction(nullptr);
+}
+
+// A damaged base named on the command line: the message box tells why it cannot be opened, and
+// advises its previous version only when there is one.
+TEST_F(Demarrage, UneBaseEndommageeNeConseilleSaVersionPrecedenteQueSiElleExiste) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
+  ASSERT_TRUE(QFile::copy(chemin, donnees.filePath("bonne.kal")));
+  {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("0123456789");
+  }
+  const QString raison = QString::fromUtf8("Chargement Impossible\nLe fichier contient 10 octets de plus que la base "
+                                           "qu'il décrit.");
+  for (const bool sauvegarde : {false, true}) {
+    SCOPED_TRACE(sauvegarde ? "avec Lycée.kal.bak" : "sans sauvegarde");
+    if (sauvegarde) ASSERT_TRUE(QFile::copy(donnees.filePath("bonne.kal"), donnees.filePath("Lycée.kal.bak")));
+    Reponses reponses;
+    std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+    ASSERT_TRUE(Demarrer({chemin}));
+    minuterie.reset();
+    EXPECT_FALSE(FichierKAL.Charge());
+    EXPECT_EQ(reponses.Messages,
+              QStringList{raison + (sauvegarde ? QString::fromUtf8("\nIl est sans doute endommagé : ouvrez plutôt sa "
+                                                                   "version précédente (.bak).")
+                                               : QString())});
+    InteractionScriptee interaction;
+    FixerInteraction(&interaction);
+    Quitter(interaction);
+  }
 }
 
 namespace {

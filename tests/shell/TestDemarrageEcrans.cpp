@@ -55,12 +55,11 @@ class EcransDuProgramme : public Demarrage {
   // The program ended, its settings dropped.
   void TearDown() override {
     if (EcranPrincipal != nullptr) {
-      interaction.ReponseParDefaut = mrNo;
-      EXPECT_TRUE(EcranPrincipal->close());
-      Terminer();
+      Quitter(interaction);
+    } else {
+      FixerInteraction(nullptr);
+      LibererRegistre();
     }
-    FixerInteraction(nullptr);
-    LibererRegistre();
     Demarrage::TearDown();
   }
   const QString Chemin = donnees.filePath(QStringLiteral("Collège.kal"));

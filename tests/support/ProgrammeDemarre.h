@@ -7,21 +7,26 @@
 #include "Demarrage.h"
 #include "EcnMenus.h"
 #include "EcnMotDePasse.h"
+#include "EcnPrincipal.h"
 #include "Interaction.h"
 #include "InteractionScriptee.h"
 #include "KalFichier.h"
 #include "KalImprimerAffichage.h"
 #include "KalPeriode.h"
 #include "KalShell.h"
+#include "ParamRegistre.h"
+#include "VekMessage.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -44,6 +49,7 @@ struct Reponses {
   QString Nom, MotDePasse;
   int Dialogues[5] = {};
   int Autres = 0;
+  QStringList Messages;  // the texts of the message boxes, closed by Escape
 };
 
 inline QTimer* Repondre(Reponses& R) {
@@ -64,6 +70,10 @@ inline QTimer* Repondre(Reponses& R) {
       } else {
         f->BtnCancel->click();
       }
+    } else if (auto* m = dynamic_cast<TVekMessageForm*>(modal)) {
+      ++R.Autres;
+      R.Messages << m->findChild<QLabel*>(QStringLiteral("Message"))->text();
+      QTest::keyClick(m, Qt::Key_Escape);
     } else if (auto* d = dynamic_cast<QDialog*>(modal)) {
       ++R.Autres;
       d->reject();
@@ -146,6 +156,14 @@ class Demarrage : public ::testing::Test {
     FixerInteraction(&Interaction);
     if (!FichierKAL.Charge()) return ::testing::AssertionFailure() << "la base n'est pas chargée";
     return ::testing::AssertionSuccess();
+  }
+  // The program closed, a question to save answered "Non", and its state released.
+  static void Quitter(InteractionScriptee& Interaction) {
+    Interaction.ReponseParDefaut = mrNo;
+    EXPECT_TRUE(EcranPrincipal->close());
+    FixerInteraction(nullptr);
+    Terminer();
+    LibererRegistre();
   }
   QTemporaryDir execution, donnees;
   TInterfaceImpression* impressionAvant = nullptr;

@@ -62,6 +62,8 @@ Dialogues::Reponse Date(QDate d) {
 Dialogues::Reponse Ligne(uint32_t l, QString* Titre = nullptr) {
   return [l, Titre] {
     if (Titre != nullptr) *Titre = FicheListeSelection->windowTitle();
+    // As a click: that row alone (the dialog may open on another one).
+    FicheListeSelection->ListeSelection->ViderSelection();
     FicheListeSelection->ListeSelection->SelectionnerLigne(l);
     FicheListeSelection->ListeSelection->Liste()->NotifierSelection();
     FicheListeSelection->BtnValider->click();

@@ -1,0 +1,310 @@
+#include "EcnBaseGep.h"
+
+#include "EcnAffDonneeMatiere.h"
+#include "EcnBaseGep1.h"
+#include "EcnDonnees.h"
+#include "EcnImport.h"
+#include "EcnInactivite.h"
+#include "EcnOnglets.h"
+#include "ClavierAzerty.h"
+#include "EcnPrincipal.h"
+#include "EcrivainDBase.h"
+#include "EcrivainVek.h"
+#include "GenerateurGEP.h"
+#include "InteractionScriptee.h"
+#include "KalAbsence.h"
+#include "KalDevoir.h"
+#include "KalEleve.h"
+#include "KalFichier.h"
+#include "KalGEP.h"
+#include "KalImportASCII.h"
+#include "KalColon.h"
+#include "KalNoteDEleve.h"
+#include "KalRelationGroupeEleve.h"
+#include "KalResponsable.h"
+#include "KalService.h"
+#include "KalShell.h"
+#include "KalTablesGEP.h"
+#include "KalTransfertVek.h"
+#include "OctetsBase.h"
+#include "ParamRegistre.h"
+#include "TableInd.h"
+#include "VclRepertoires.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// The students' command on the open base, from the dialog, clicked as a user does.
+class ImportElevesGEPTest : public ::testing::Test {
+ protected:
+  QTemporaryDir Dossier, Reglages;
+  InteractionScriptee Interaction;
+
+  void SetUp() override {
+    InitialiserRegistre(InitialiserVersion, Reglages.filePath(QStringLiteral("reglages.ini")));
+    FixerInteraction(&Interaction);
+    FixerRepertoireProgramme(Reglages.path());
+    EntreeEnseignant = false;
+    EcrireParametreSession(QStringLiteral("Base GEP"), QString());
+    EcranPrincipal = new TEcranPrincipal;
+    EcranPrincipal->resize(800, 560);
+  }
+  void TearDown() override {
+    MasquerSousMatieres();
+    MasquerAffichageDonnee();
+    LibererFichesDifferees();
+    delete FicheDonnees;
+    FicheDonnees = nullptr;
+    OngletCourant = 0;
+    delete EcranPrincipal;
+    EcranPrincipal = nullptr;
+    LibererBase();
+    FichierKAL.FixerNomFichier(QString());
+    DetruireGrapheGEP();
+    DetruireTablesGEP();
+    ModeImportGEP = 1;
+    FixerRepertoireProgramme(QString());
+    FixerInteraction(nullptr);
+    LibererRegistre();
+  }
+
+  // "Construire" of the build dialog on a folder.
+  void Construire(const QString& Export) {
+    FicheBasesGEP1 = new TFicheBasesGEP1;
+    PreparerConstructionBaseGEP(FicheBasesGEP1);
+    ASSERT_TRUE(FicheBasesGEP1->DirectoryListBoxRepertoires->SetDirectory(Export));
+    FicheBasesGEP1->show();
+    QTest::mouseClick(FicheBasesGEP1->BoutonCharger, Qt::LeftButton);
+    LibererFichesDifferees();
+  }
+  // "Importer" of the students' dialog on a folder.
+  void ImporterEleves(const QString& Export) {
+    FicheBasesGEP = new TFicheBasesGEP;
+    PreparerImportElevesGEP(FicheBasesGEP);
+    ASSERT_TRUE(FicheBasesGEP->DirectoryListBoxRepertoires->SetDirectory(Export));
+    FicheBasesGEP->show();
+    ASSERT_TRUE(FicheBasesGEP->BoutonCharger->isEnabled());
+    QTest::mouseClick(FicheBasesGEP->BoutonCharger, Qt::LeftButton);
+    LibererFichesDifferees();
+  }
+  // "Importer" of the absences' dialog on a folder.
+  void ImporterAbsences(const QString& Export) {
+    FicheBasesGEP = new TFicheBasesGEP;
+    PreparerImportAbsencesGEP(FicheBasesGEP);
+    ASSERT_TRUE(FicheBasesGEP->DirectoryListBoxRepertoires->SetDirectory(Export));
+    FicheBasesGEP->show();
+    ASSERT_TRUE(FicheBasesGEP->BoutonCharger->isEnabled());
+    QTest::mouseClick(FicheBasesGEP->BoutonCharger, Qt::LeftButton);
+    LibererFichesDifferees();
+  }
+  // "Enregistrer" onto the base's own file; nothing left to ask when it is closed.
+  QByteArray Enregistrer() {
+    const QByteArray octets = EnregistrerOctetsBase(Dossier.filePath(QStringLiteral("ecole.kal")));
+    FichierKAL.FixerModifie(false);
+    FichierSauvegarde.FixerModifie(false);
+    return octets;
+  }
+};
+
+struct Comptes {
+  uint32_t Eleves, Responsables, LiensGroupes, Services, Devoirs, Notes, Absences;
+  bool operator==(const Comptes&) const = default;
+};
+// Services: class and group services, parts of group services in a class left out.
+Comptes CompterTables() {
+  uint32_t services = 0;
+  for (uint32_t i = 1; i <= NombreServices(); ++i) {
+    AllerAEnregistrement(TableServices, i);
+    if (TableServices->EstService && (TableServices->Classe == 0 || TableServices->Groupe == 0)) ++services;
+  }
+  return {NombreEleves(), NombreResponsables(), NombreRelationsGroupeEleve(), services, NombreDevoirs(),
+          NombreEnregistrements(TableNotesDEleve), NombreAbsences()};
+}
+
+// A base built from an export, then the students of the same export and of a later one: each
+// run adds the new students with their guardians and groups, never an assignment, a service
+// or a grade again, and a second run of the same export changes nothing.
+TEST_F(ImportElevesGEPTest, ALaterExportAddsOnlyItsNewStudentsAndARunTwiceChangesNothing) {
+  QTemporaryDir premier, suivant;
+  const ExportGEP a = GenererDossierGEP(premier.path(), {50});
+  const ExportGEP b = GenererDossierGEP(suivant.path(), {75});
+  Construire(premier.path());
+  ASSERT_TRUE(Interaction.Messages.empty());
+  ASSERT_EQ(NombreDevoirs(), a.Devoirs);
+  const Comptes construite = CompterTables();
+  const QByteArray fichierConstruit = Enregistrer();
+
+  ImporterEleves(premier.path());
+  EXPECT_TRUE(Interaction.Messages.empty());
+  EXPECT_EQ(CompterTables(), construite);
+  EXPECT_OCTETS_EGAUX(Enregistrer(), fichierConstruit);
+
+  ImporterEleves(suivant.path());
+  EXPECT_TRUE(Interaction.Messages.empty());
+  const Comptes apres = CompterTables();
+  EXPECT_EQ(apres.Eleves, b.Eleves);
+  EXPECT_EQ(apres.Responsables, b.Responsables);
+  EXPECT_EQ(apres.LiensGroupes, b.LiensGroupes);
+  EXPECT_EQ(apres.Services, construite.Services);
+  EXPECT_EQ(apres.Devoirs, construite.Devoirs);
+  EXPECT_EQ(apres.Notes, construite.Notes);
+  EXPECT_EQ(apres.Absences, b.Absences);
+  const QByteArray fichierApres = Enregistrer();
+
+  ImporterEleves(suivant.path());
+  EXPECT_TRUE(Interaction.Messages.empty());
+  EXPECT_EQ(CompterTables(), apres);
+  EXPECT_OCTETS_EGAUX(Enregistrer(), fichierApres);
+}
+
+// Every import command, each on a few broken inputs: the command fails with a message that
+// names the file and what is wrong, and the open base is exactly as it was (saved before and
+// after, the two files are the same bytes), although some fail after they changed it.
+TEST_F(ImportElevesGEPTest, AFailedImportLeavesTheOpenBaseAsItWas) {
+  QTemporaryDir construction;
+  GenererDossierGEP(construction.path(), {50});
+  Construire(construction.path());
+  ASSERT_TRUE(Interaction.Messages.empty());
+  // The school's base as a user has it: saved, then opened.
+  Enregistrer();
+  ASSERT_TRUE(OuvrirBase(Dossier.filePath(QStringLiteral("ecole.kal"))));
+  ASSERT_GT(NombreAbsences(), 0u);
+  if (TableColonnes == nullptr) ConstruireCatalogueColonnes();
+  for (const QString& n : NomsColonnesGenre(GenreElevesImport)) AfficherColonneCatalogue(GenreElevesImport, n, false);
+  for (const char* n : {"ColEleveNom", "ColElevePrenom", "ColEleveClasse"}) AfficherColonneCatalogue(GenreElevesImport, n, true);
+  NumeroterColonnesAffichees(GenreElevesImport, {"ColEleveNom", "ColElevePrenom", "ColEleveClasse"});
+
+  // A later export (new students, read before the broken file) with one file broken.
+  const auto export75 = [](const QString& Export, const char* Fichier, const std::function<void(const QString&)>& Casser) {
+    GenererDossierGEP(Export, {75});
+    Casser(QDir(Export).filePath(QString::fromLatin1(Fichier)));
+  };
+  const auto vide = [](const QString& Chemin) { QFile(Chemin).resize(0); };
+  const QString texte = Dossier.filePath(QStringLiteral("eleves.txt"));
+  const auto ecrireTexte = [&texte](const QByteArray& Contenu) {
+    QFile f(texte);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(Contenu);
+  };
+  struct Cas {
+    const char* Nom;
+    std::function<QString(const QString& Export)> Lancer;  // the message shown
+    const char* Fichier;
+    const char* Raison;
+  };
+  const Cas cas[] = {
+      {"élèves, F_ELE.DBF vide",
+       [&](const QString& x) {
+         export75(x, "F_ELE.DBF", vide);
+         ImporterEleves(x);
+         return Interaction.Messages.back();
+       },
+       "F_ELE.DBF", "en-tête tronqué"},
+      {"élèves, numéro d'élève illisible dans F_EAG.DBF",
+       [&](const QString& x) {
+         export75(x, "F_EAG.DBF", [](const QString& c) {
+           EcrivainDBase({{"ELENOET", 'C', 6}, {"GROCOD", 'C', 8}}).Ajouter({"60", "G001"}).Ajouter({"6O", "G001"}).Ecrire(c);
+         });
+         ImporterEleves(x);
+         return Interaction.Messages.back();
+       },
+       "F_EAG.DBF", "'6O' n'est pas une valeur entière correcte"},
+      {"élèves, champ absent de F_EABS.DBF",
+       [&](const QString& x) {
+         export75(x, "F_EABS.DBF", [](const QString& c) {
+           EcrivainDBase({{"ABSTYPE", 'C', 1}, {"ELENOET", 'C', 6}, {"ABSSEQD", 'C', 2}, {"ABSDATD", 'D', 8}})
+               .Ajouter({"A", "1", "M1", "20241004"})
+               .Ecrire(c);
+         });
+         ImporterEleves(x);
+         return Interaction.Messages.back();
+       },
+       "F_EABS.DBF", "Pas de champ ABSDATF"},
+      {"absences, F_EABS.DBF vide",
+       [&](const QString& x) {
+         export75(x, "F_EABS.DBF", vide);
+         ImporterAbsences(x);
+         return Interaction.Messages.back();
+       },
+       "F_EABS.DBF", "en-tête tronqué"},
+      {"absences, F_CALEND.DBF sans OUVRABLE après une nouvelle rentrée",
+       [&](const QString& x) {
+         export75(x, "F_CALEND.DBF", [](const QString& c) {
+           EcrivainDBase({{"MOIS", 'C', 2}, {"JOUR", 'C', 2}}).Ajouter({"11", "1"}).Ecrire(c);
+           EcrivainDBase({{"SEMDEB", 'D', 8}}).Ajouter({"20250901"}).Ecrire(QFileInfo(c).dir().filePath("F_CAL.DBF"));
+         });
+         ImporterAbsences(x);
+         return Interaction.Messages.back();
+       },
+       "F_CALEND.DBF", "Pas de champ OUVRABLE"},
+      {"texte, fichier devenu binaire après son examen",
+       [&](const QString&) {
+         TFicheImport fiche(ImportEleves);
+         ecrireTexte("DUPONT\tMarie\tC009\n");
+         fiche.show();
+         QTest::mouseClick(fiche.EditNomFichier, Qt::LeftButton);
+         TaperAzerty(fiche.EditNomFichier, texte);
+         if (!fiche.BtnImporter->isEnabled()) return QString();
+         ecrireTexte(QByteArray("DUPONT\tMarie\tC009\n\0\0", 20));
+         QTest::mouseClick(fiche.BtnImporter, Qt::LeftButton);
+         return fiche.Commentaire->text();
+       },
+       "eleves.txt", "n'est pas un fichier texte"},
+      {"texte, arrêt après des lignes appliquées",
+       [&](const QString&) {
+         try {
+           ImporterTexte(QStringLiteral("DUPONT\tMarie\tC009\nDURAND\tPaul\tC009\nMARTIN\tJean\tC009\n"),
+                         ImportEleves, u'\t', false, [](int p) {
+                           if (p > 50) throw std::runtime_error("eleves.txt : arrêt à la ligne 2");
+                         });
+         } catch (const std::exception& e) {
+           return QString::fromUtf8(e.what());
+         }
+         return QString();
+       },
+       "eleves.txt", "arrêt à la ligne 2"},
+      {"emploi du temps coupé dans ses sections",
+       [&](const QString& x) {
+         EcrivainVek v;
+         v.Ressources = {{"DURAND", 0, 2}, {"4A", 2, 0, 1}};
+         v.Niveaux = {"4E"};
+         const QByteArray octets = v.Octets();
+         QFile f(QDir(x).filePath(QStringLiteral("coupe.vek")));
+         if (!f.open(QIODevice::WriteOnly)) return QString();
+         f.write(octets.left(octets.size() - 7));
+         f.close();
+         if (ConstruireBaseDepuisVek(f.fileName())) return QString();
+         return Interaction.Messages.back();
+       },
+       "coupe.vek", "Chargement Impossible"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QTemporaryDir x;
+    const QByteArray avant = Enregistrer();
+    const uint32_t eleves = NombreEleves(), absences = NombreAbsences();
+    Interaction.Messages.clear();
+    const QString message = c.Lancer(x.path());
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.Fichier))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.Raison))) << message.toStdString();
+    EXPECT_TRUE(FichierKAL.Charge());
+    EXPECT_EQ(FichierKAL.NomFichier(), QStringLiteral("ecole.kal"));
+    EXPECT_FALSE(FichierKAL.Modifie());
+    EXPECT_EQ(NombreEleves(), eleves);
+    EXPECT_EQ(NombreAbsences(), absences);
+    EXPECT_OCTETS_EGAUX(Enregistrer(), avant);
+  }
+}
+
+}  // namespace
