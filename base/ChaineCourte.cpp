@@ -1,5 +1,9 @@
 #include "ChaineCourte.h"
 
+#include "CaracteresAnsi.h"
+
+#include <QList>
+
 namespace {
 
 // Code points of the bytes 0x80 to 0x9F; the five unassigned bytes keep their C1 control code.
@@ -24,24 +28,59 @@ QString AnsiVersQString(std::string_view Texte) {
   return r;
 }
 
+namespace {
+
+// The Windows-1252 byte of a UTF-16 unit, or -1 when it has none.
+int OctetAnsi(char16_t u) {
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+  for (int i = 0; i < 32; ++i)
+    if (Table80[i] == u) return 0x80 + i;
+  return -1;
+}
+
+bool Compose(const QString& Texte) {
+  for (QChar q : Texte)
+    if (q.unicode() >= 0x0300) return false;
+  return true;
+}
+
+QString Composee(const QString& Texte) {
+  // Plain Latin-1 text, the common case, is already composed.
+  return Compose(Texte) ? Texte : Texte.normalized(QString::NormalizationForm_C);
+}
+
+}  // namespace
+
 std::string QStringVersAnsi(const QString& Texte) {
+  const QString t = Composee(Texte);
   std::string r;
-  r.reserve(static_cast<std::size_t>(Texte.size()));
-  for (QChar q : Texte) {
-    char16_t u = q.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      r.push_back(static_cast<char>(u));
-      continue;
-    }
-    char octet = '?';
-    for (int i = 0; i < 32; ++i)
-      if (Table80[i] == u) {
-        octet = static_cast<char>(0x80 + i);
-        break;
-      }
-    r.push_back(octet);
+  r.reserve(static_cast<std::size_t>(t.size()));
+  for (QChar q : t) {
+    const int octet = OctetAnsi(q.unicode());
+    r.push_back(static_cast<char>(octet < 0 ? '?' : octet));
   }
   return r;
+}
+
+QString CaractereHorsAnsi(const QString& Texte) {
+  const QString t = Composee(Texte);
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    if (OctetAnsi(t[i].unicode()) >= 0) continue;
+    // A character beyond the first plane is two units.
+    const bool paire = t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate();
+    return t.mid(i, paire ? 2 : 1);
+  }
+  return QString();
+}
+
+QString MessageCaractereHorsAnsi(const QString& Caractere, const QString& Champ) {
+  // A combining mark alone is shown on a dotted circle, and its code is given too.
+  const char32_t code = Caractere.toUcs4().value(0);
+  const QString vu = QChar::category(code) == QChar::Mark_NonSpacing ? QString(QChar(0x25CC)) + Caractere : Caractere;
+  const QString numero = QStringLiteral("U+%1").arg(static_cast<uint32_t>(code), 4, 16, QLatin1Char('0')).toUpper();
+  QString t = QString::fromUtf8("Le caractère « ") + vu + QStringLiteral(" » (") + numero + QStringLiteral(")");
+  if (!Champ.isEmpty()) t += QString::fromUtf8(" du champ « ") + Champ + QString::fromUtf8(" »");
+  return t + QString::fromUtf8(" ne peut pas être enregistré dans la base : elle n'a pas ce caractère.");
 }
 
 uint8_t MajusculeAnsi(uint8_t c) {

@@ -2,13 +2,13 @@
 
 #include "FicheSaisies.h"
 #include "Interaction.h"
+#include "CaracteresAnsi.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QFocusEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -16,7 +16,9 @@
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTimer>
+#include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -40,6 +42,13 @@ TControleurSaisie* ControleurDeSecours() {
 }  // namespace
 
 bool TesterSaisieEnCours() { return SaisieEnCours; }
+
+namespace {
+// The validating button pressed during the last entry, clicked once the entry's caller is done.
+QPointer<QWidget> BoutonARejouer;
+}  // namespace
+
+bool ClicDeValidationEnAttente() { return BoutonARejouer != nullptr; }
 
 bool TerminerChampSimpleEnCours() {
   if (!ChampSimpleEnCours || !ChampSimpleEnCours->isVisible()) return false;
@@ -160,6 +169,8 @@ class TBoucleSaisie::TGarde : public QObject {
       return true;
     }
     if (e->type() == QEvent::Hide && FFinSiMasque && o == FBoucle->FChamp) FBoucle->FBoucle.exit(FinChampMasque);
+    if (!FBoucle->FBoutonsSurveilles) return false;
+    if (e->type() == QEvent::FocusOut) return SortieVersBouton(o, static_cast<QFocusEvent*>(e));
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
         e->type() == QEvent::MouseButtonRelease)
       return BoutonDeDialogue(o, static_cast<QMouseEvent*>(e));
@@ -167,16 +178,60 @@ class TBoucleSaisie::TGarde : public QObject {
   }
 
  private:
+  // A validating button of the field's dialog, enabled, or null.
+  QWidget* BoutonValidant(QWidget* w) const {
+    QWidget* Bouton = w ? BoutonSous(w) : nullptr;
+    if (!Bouton || Bouton->window() != FBoucle->FFenetre || !Bouton->isEnabled() || !EstBoutonValidation(Bouton))
+      return nullptr;
+    return Bouton;
+  }
+
+  // A press gives the focus before anyone sees the press: the field's loss of focus to a
+  // validating button waits for the press.
+  bool SortieVersBouton(QObject* o, QFocusEvent* e) {
+    TBoucleSaisie& b = *FBoucle;
+    auto* w = qobject_cast<QWidget*>(o);
+    if (e->reason() != Qt::MouseFocusReason || !w || !b.FChamp || (w != b.FChamp && !b.FChamp->isAncestorOf(w)) ||
+        b.FBouton || w == FRendue)
+      return false;
+    QWidget* Bouton = BoutonValidant(QApplication::focusWidget());
+    if (!Bouton) return false;
+    b.FSortieRetenue = w;
+    b.FBoutonAttendu = Bouton;
+    return true;
+  }
+
+  // The loss of focus held back reaches the field after all: it leaves by its own rule.
+  void RendreSortie() {
+    TBoucleSaisie& b = *FBoucle;
+    const QPointer<QWidget> w = b.FSortieRetenue;
+    b.FSortieRetenue = nullptr;
+    b.FBoutonAttendu = nullptr;
+    if (!w) return;
+    FRendue = w;
+    QFocusEvent Sortie(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(w, &Sortie);
+    FRendue = nullptr;
+  }
+
   bool BoutonDeDialogue(QObject* o, QMouseEvent* e) {
     TBoucleSaisie& b = *FBoucle;
     if (e->button() != Qt::LeftButton || !b.SurBoutonDialogue) return false;
-    QWidget* Bouton = BoutonSous(o);
-    if (!Bouton || Bouton->window() != b.FFenetre || !Bouton->isEnabled()) return false;
+    auto* Cible = qobject_cast<QWidget*>(o);
+    if (!Cible || Cible->isWindow()) return false;
+    QWidget* Bouton = BoutonValidant(Cible);
     // The rest of a press already handed to the entry.
     if (b.FBouton) return Bouton == b.FBouton;
     if (e->type() == QEvent::MouseButtonRelease) return false;
+    if (!Bouton || Bouton != b.FBoutonAttendu) RendreSortie();
+    if (!Bouton) return false;
     const Engagement Fait = b.SurBoutonDialogue();
-    if (Fait == EngagementAucun) return false;
+    b.FBoutonAttendu = nullptr;
+    if (Fait == EngagementAucun) {
+      RendreSortie();
+      return false;
+    }
+    b.FSortieRetenue = nullptr;
     b.FBouton = Bouton;
     b.FRejouer = Fait == EngagementFait;
     return true;
@@ -184,6 +239,7 @@ class TBoucleSaisie::TGarde : public QObject {
 
   TBoucleSaisie* FBoucle;
   bool FFinSiMasque;
+  QWidget* FRendue = nullptr;
 };
 
 TBoucleSaisie::TBoucleSaisie(QWidget* Champ, bool FinSiMasque)
@@ -215,25 +271,38 @@ TBoucleSaisie::Fin TBoucleSaisie::Executer(const std::function<void()>& SurExcep
   if (!FChamp) return FinChampDetruit;
   if (FTerminee) return FinDemandee;
   if (FFinSiMasque && !FChamp->isVisible()) return FinChampMasque;
-  // Only a dialog's buttons are handed to the entry: elsewhere a press ends it by its own rule.
-  const bool Dialogue = SurBoutonDialogue && qobject_cast<QDialog*>(FFenetre.data());
-  if (Dialogue) qApp->installEventFilter(FGarde.get());
+  // Only the validating buttons of the field's window are handed to the entry: elsewhere a press
+  // ends it by its own rule.
+  const bool Surveillance = SurBoutonDialogue && FFenetre;
+  FBoutonsSurveilles = Surveillance;
+  if (Surveillance) qApp->installEventFilter(FGarde.get());
   Fin Resultat = FinException;
   try {
     Resultat = static_cast<Fin>(FBoucle.exec());
   } catch (...) {
-    if (Dialogue) qApp->removeEventFilter(FGarde.get());
+    if (Surveillance) qApp->removeEventFilter(FGarde.get());
+    FBoutonsSurveilles = false;
     if (SurException) SurException();
     return FinException;
   }
-  if (Dialogue) qApp->removeEventFilter(FGarde.get());
+  if (Surveillance) qApp->removeEventFilter(FGarde.get());
+  FBoutonsSurveilles = false;
   // The click runs once the caller has taken the entry's value.
-  if (FRejouer && FBouton && Resultat == FinDemandee)
+  if (FRejouer && FBouton && Resultat == FinDemandee) {
+    BoutonARejouer = FBouton;
     QTimer::singleShot(0, FBouton.data(), [Bouton = FBouton] {
+      if (BoutonARejouer == Bouton) BoutonARejouer = nullptr;
       if (Bouton && Bouton->isEnabled() && Bouton->isVisible()) Cliquer(Bouton);
     });
+  }
   return Resultat;
 }
+
+void MarquerBoutonValidation(QWidget* Bouton) {
+  if (Bouton) Bouton->setProperty("BoutonValidation", true);
+}
+
+bool EstBoutonValidation(const QWidget* Bouton) { return Bouton && Bouton->property("BoutonValidation").toBool(); }
 
 CommandeSaisie TControleurSaisie::Commande(int Touche, Qt::KeyboardModifiers) const {
   if (EstEntree(Touche)) return CommandeValider;
@@ -251,7 +320,61 @@ TControleurSaisie* ControleurSaisies() {
   return c;
 }
 
-TChampSimple::TChampSimple(QWidget* Parent) : QLineEdit(Parent), FControleur(ControleurSaisies()) {}
+namespace {
+
+// Shows the refusal once the field's change is over; the field keeps the focus.
+template <typename Champ>
+void SignalerRefus(Champ* C, const QString& Caractere, const QString& Nom) {
+  QPointer<Champ> garde(C);
+  QTimer::singleShot(0, C, [garde, Caractere, Nom] {
+    if (!garde) return;
+    garde->RefusAffiche = true;
+    AfficherMessage(true, MessageCaractereHorsAnsi(Caractere, Nom), QString(), GenreAlerte, Boutons({BoutonOK}));
+    if (!garde) return;
+    garde->RefusAffiche = false;
+    garde->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+// The line fields' check: the text composed, a character without a Windows-1252 form refused.
+class TValidateurAnsi : public QValidator {
+ public:
+  TValidateurAnsi(QLineEdit* Champ, std::function<void(const QString&)> Refus)
+      : QValidator(Champ), FChamp(Champ), FRefus(std::move(Refus)) {}
+  State validate(QString& Texte, int& Position) const override {
+    const QString compose = Texte.normalized(QString::NormalizationForm_C);
+    if (compose != Texte) {
+      Position = std::clamp(Position - static_cast<int>(Texte.size() - compose.size()), 0, static_cast<int>(compose.size()));
+      Texte = compose;
+    }
+    const QString c = CaractereHorsAnsi(Texte);
+    if (c.isEmpty()) return Acceptable;
+    // Only what the user typed or pasted is told.
+    if (FChamp->hasFocus()) FRefus(c);
+    return Invalid;
+  }
+
+ private:
+  QLineEdit* FChamp;
+  std::function<void(const QString&)> FRefus;
+};
+
+}  // namespace
+
+TChampSimple::TChampSimple(QWidget* Parent) : QLineEdit(Parent), FControleur(ControleurSaisies()) {
+  setValidator(new TValidateurAnsi(this, [this](const QString& c) { SignalerRefus(this, c, NomChamp); }));
+}
+
+void RefuserCaracteresHorsAnsi(QLineEdit* Champ, const QString& NomChamp) {
+  if (Champ == nullptr) return;
+  QPointer<QLineEdit> garde(Champ);
+  Champ->setValidator(new TValidateurAnsi(Champ, [garde, NomChamp](const QString& c) {
+    QTimer::singleShot(0, garde, [garde, c, NomChamp] {
+      AfficherMessage(true, MessageCaractereHorsAnsi(c, NomChamp), QString(), GenreAlerte, Boutons({BoutonOK}));
+      if (garde) garde->setFocus(Qt::OtherFocusReason);
+    });
+  }));
+}
 
 void TChampSimple::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
@@ -269,7 +392,7 @@ TChampsSaisieSimple::TChampsSaisieSimple(QWidget* Parent) : TEditeurSaisie<TCham
 
 void TChampsSaisieSimple::focusOutEvent(QFocusEvent* e) {
   TChampSimple::focusOutEvent(e);
-  if (!PerteDeFocusEnCours(e, ChampSimpleEnCours) || FocusVersListeProprietaire(this, e)) return;
+  if (RefusAffiche || !PerteDeFocusEnCours(e, ChampSimpleEnCours) || FocusVersListeProprietaire(this, e)) return;
   Signaler(SaisieAnnulee);
 }
 
@@ -285,9 +408,10 @@ void AnnulerSaisieEnCours() {
 }
 
 bool SaisirChampZone(QWidget* Parent, uint8_t Genre, const QRect& Rect, uint16_t LongueurMax, bool SelectionAuto,
-                     bool NonVide, bool Bordure, QString& Texte) {
+                     bool NonVide, bool Bordure, QString& Texte, const QString& NomChamp) {
   if (!Parent || ChampSimpleEnCours) return false;
   auto* Champ = new TChampsSaisieSimple(Parent);
+  Champ->NomChamp = NomChamp;
   Champ->SetBordure(Bordure);
   Champ->setFont(Parent->font());
   Champ->resize(Champ->width(), std::max(0, Rect.height()));
@@ -301,9 +425,10 @@ bool SaisirChampZone(QWidget* Parent, uint8_t Genre, const QRect& Rect, uint16_t
 }
 
 bool SaisirChampCellule(TVekCustomList* Liste, uint8_t Genre, int32_t Colonne, int32_t Ligne, uint16_t LongueurMax,
-                        bool SelectionAuto, bool NonVide, QString& Texte) {
+                        bool SelectionAuto, bool NonVide, QString& Texte, const QString& NomChamp) {
   if (!Liste || ChampSimpleEnCours) return false;
   auto* Champ = new TChampsSaisieSimple(Liste->viewport());
+  Champ->NomChamp = NomChamp;
   Champ->SetBordure(false);
   TexteNoir(Champ, Liste->font());
   Champ->resize(Champ->width(), Liste->RowHeights(Ligne));
@@ -325,17 +450,38 @@ TChampsSaisieTexte::TChampsSaisieTexte(QWidget* Parent) : TEditeurSaisie<QPlainT
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
-    const QString t = toPlainText();
-    if (t.length() <= LongueurMaximale) return;
-    QSignalBlocker Bloque(this);
-    setPlainText(t.left(LongueurMaximale));
-    moveCursor(QTextCursor::End);
+    QString t = toPlainText();
+    // Composed; a character the base cannot hold takes the text back to before it was typed.
+    const QString compose = t.normalized(QString::NormalizationForm_C);
+    const QString refuse = CaractereHorsAnsi(compose);
+    if (!refuse.isEmpty() && hasFocus()) {
+      const int position = textCursor().position() - static_cast<int>(t.size() - FTexteAccepte.size());
+      {
+        QSignalBlocker Bloque(this);
+        setPlainText(FTexteAccepte);
+        QTextCursor c = textCursor();
+        c.setPosition(std::clamp(position, 0, static_cast<int>(FTexteAccepte.size())));
+        setTextCursor(c);
+      }
+      SignalerRefus(this, refuse, NomChamp);
+      return;
+    }
+    if (compose != t || t.length() > LongueurMaximale) {
+      QSignalBlocker Bloque(this);
+      const int position = textCursor().position() - static_cast<int>(t.size() - compose.size());
+      t = compose.left(LongueurMaximale);
+      setPlainText(t);
+      QTextCursor c = textCursor();
+      c.setPosition(std::clamp(position, 0, static_cast<int>(t.size())));
+      setTextCursor(c);
+    }
+    FTexteAccepte = t;
   });
 }
 
 void TChampsSaisieTexte::focusOutEvent(QFocusEvent* e) {
   QPlainTextEdit::focusOutEvent(e);
-  if (!PerteDeFocusEnCours(e, TexteEnCours)) return;
+  if (RefusAffiche || !PerteDeFocusEnCours(e, TexteEnCours)) return;
   if (ValiderEnSortie && !NonVide)
     Signaler(SaisieValidee);
   else

@@ -49,6 +49,10 @@ class TChampSimple : public QLineEdit {
   bool AutoSelect = true;
   void SetBordure(bool Bordure) { setFrame(Bordure); }
   TControleurSaisie* Controleur() const { return FControleur; }
+  // The field's name in the refusal of a character the base cannot hold.
+  QString NomChamp;
+  // While that refusal is shown: the focus it takes does not end the entry.
+  bool RefusAffiche = false;
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
@@ -73,9 +77,10 @@ class TBoucleSaisie {
   // Ends the run; before Executer, the run ends at once.
   void Terminer();
 
-  // A press on a button of the field's dialog while the run lasts: the entry commits its text
-  // (the button is then clicked once the entry has handed its value back), refuses it with its
-  // message (the click is dropped), or lets the press go on.
+  // A press on a validating button of the field's dialog while the run lasts: the entry commits
+  // its text (the button is then clicked once the entry has handed its value back), refuses it
+  // with its message (the click is dropped), or lets the press go on. The focus the press takes
+  // does not end the entry first.
   enum Engagement : uint8_t { EngagementAucun, EngagementFait, EngagementRefuse };
   std::function<Engagement()> SurBoutonDialogue;
 
@@ -86,10 +91,19 @@ class TBoucleSaisie {
   std::unique_ptr<TGarde> FGarde;
   bool FTerminee = false;
   bool FFinSiMasque = false;
+  bool FBoutonsSurveilles = false;
   // The button pressed while the run lasted, and whether it is clicked once the run has ended.
   QPointer<QWidget> FBouton;
   bool FRejouer = false;
+  // The field's loss of focus to a validating button, held back until the press is handled.
+  QPointer<QWidget> FSortieRetenue, FBoutonAttendu;
 };
+
+// Marks a button that validates its dialog ("Créer", "Valider", "OK", or "Fermer" where what is
+// typed is kept as it is typed): a press on it while an in-place entry of the dialog runs
+// validates the entry first. A press on any other control leaves the entry by its own rule.
+void MarquerBoutonValidation(QWidget* Bouton);
+bool EstBoutonValidation(const QWidget* Bouton);
 
 // What the three editors share: the state of their entry, their place over a cell, Enter and
 // Escape. While open, an editor consumes every key it receives: none goes on to the list below.
@@ -185,6 +199,8 @@ class TChampsSaisieTexte : public TEditeurSaisie<QPlainTextEdit> {
   explicit TChampsSaisieTexte(QWidget* Parent = nullptr);
   bool ValiderEnSortie = false;
   int LongueurMaximale = 255;
+  QString NomChamp;
+  bool RefusAffiche = false;
 
  protected:
   QString TexteSaisi() const override { return toPlainText(); }
@@ -192,6 +208,9 @@ class TChampsSaisieTexte : public TEditeurSaisie<QPlainTextEdit> {
   bool GarderEntree() const override { return false; }
   bool PasserEntreeIgnoree() const override { return true; }
   void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  QString FTexteAccepte;
 };
 
 class TChampsSaisieDate : public TEditeurSaisie<QDateTimeEdit> {
@@ -215,10 +234,14 @@ extern QPointer<TChampsSaisieDate> DateEnCours;
 
 // Column is the grid column, row the grid row. An edit of the same kind already running
 // refuses the call (false, the text unchanged).
+// A character the base cannot hold is refused as it is typed or pasted, with a message naming it
+// and the field (NomChamp, when given); a letter typed with a combining accent is composed.
 bool SaisirChampCellule(TVekCustomList* Liste, uint8_t Genre, int32_t Colonne, int32_t Ligne, uint16_t LongueurMax,
-                        bool SelectionAuto, bool NonVide, QString& Texte);
+                        bool SelectionAuto, bool NonVide, QString& Texte, const QString& NomChamp = QString());
 bool SaisirChampZone(QWidget* Parent, uint8_t Genre, const QRect& Rect, uint16_t LongueurMax, bool SelectionAuto,
-                     bool NonVide, bool Bordure, QString& Texte);
+                     bool NonVide, bool Bordure, QString& Texte, const QString& NomChamp = QString());
+// The same refusal for a line field of a dialog.
+void RefuserCaracteresHorsAnsi(QLineEdit* Champ, const QString& NomChamp);
 // Column is the grid column: the width comes from the named column shown there.
 bool SaisirTexteCellule(TVekStringList* Liste, int32_t Colonne, int32_t Ligne, uint16_t LongueurMax, bool NonVide,
                         bool ValiderEnSortie, QString& Texte);

@@ -66,6 +66,8 @@ extern bool EditionListeEnCours;
 // ending the running simple field with validation (true when there was one).
 bool TesterSaisieEnCours();
 bool TerminerChampSimpleEnCours();
+// Whether an entry was ended by a press on a validating button whose click has not run yet.
+bool ClicDeValidationEnAttente();
 
 class TVekCustomList;
 using TRequeteEvent = std::function<bool(TVekCustomList* Sender, TListCoord Cellule)>;

@@ -509,6 +509,8 @@ void TVekCustomList::ExecuterEdition(int32_t Numero, TListCoord Cellule, int32_t
   EditionListeEnCours = true;
   try {
     EditerColonne(Numero, Cellule.X, Cellule.Y, Pas, Continuer);
+    // A validating button ended the entry: its click comes next, not the walk's next cell.
+    if (ClicDeValidationEnAttente()) Continuer = false;
   } catch (...) {
     // An edit procedure that fails ends the walk; the failure must not cross the event loop.
     SignalerExceptionEvenement("edit procedure");

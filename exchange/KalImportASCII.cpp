@@ -1,5 +1,6 @@
 #include "KalImportASCII.h"
 
+#include "CaracteresAnsi.h"
 #include "Chaines.h"
 #include "Dates.h"
 #include "KalCivilite.h"
@@ -454,8 +455,54 @@ bool ImporterLigneLiens(const QStringList& Champs) {
   return true;
 }
 
+namespace {
+
+// The titles of the chosen student fields, in the file's order.
+QStringList TitresChampsImport() {
+  std::vector<std::pair<int32_t, QString>> l;
+  TypeColonne c;
+  if (TableColonnes != nullptr)
+    for (uint32_t k = 1; k <= NumeroMaximalTable(TableColonnes); ++k) {
+      if (!Copie(TableColonnes, k, c) || c.Genre != GenreElevesImport) continue;
+      if ((c.Drapeaux & ColonneAutorisee) == 0 || (c.Drapeaux & ColonneAffichee) == 0) continue;
+      if (NumeroColonneEleve(c.Nom.EnQString()) > 0) l.emplace_back(c.Rang, c.TitreLong.EnQString());
+    }
+  std::stable_sort(l.begin(), l.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  QStringList titres;
+  for (const auto& p : l) titres << p.second;
+  return titres;
+}
+
+}  // namespace
+
+QStringList CaracteresRefusesImport(const QString& Texte, uint8_t Genre, QChar Separateur, bool SauterTitre, int Maximum) {
+  QStringList refus;
+  if (CaractereHorsAnsi(Texte).isEmpty()) return refus;
+  const QStringList titres =
+      Genre == ImportEleves ? TitresChampsImport()
+                            : QStringList{Utf8("Nom"), Utf8("Prénom"), Utf8("Date de naissance")};
+  TLecteurImport lecteur(Texte, Separateur);
+  int ligne = 0;
+  if (SauterTitre && !lecteur.Fin()) {
+    lecteur.LireLigne(0);
+    ++ligne;
+  }
+  while (!lecteur.Fin() && refus.size() < Maximum) {
+    ++ligne;
+    const QStringList champs = lecteur.LireLigne(Genre == ImportEleves ? static_cast<int>(titres.size()) : -1);
+    for (qsizetype k = 0; k < champs.size() && refus.size() < Maximum; ++k) {
+      const QString c = CaractereHorsAnsi(champs[k]);
+      if (c.isEmpty()) continue;
+      const QString champ = k < titres.size() ? titres[k] : (Genre == ImportEleves ? QString() : Utf8("Groupe"));
+      refus << Utf8("Ligne ") + QString::number(ligne) + Utf8(" : ") + MessageCaractereHorsAnsi(c, champ);
+    }
+  }
+  return refus;
+}
+
 int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, bool SauterTitre,
                       const std::function<void(int)>& Progression) {
+  if (!CaracteresRefusesImport(Texte, Genre, Separateur, SauterTitre, 1).isEmpty()) return 0;
   const int32_t total = CompterLignesImport(Texte, SauterTitre);
   TLecteurImport lecteur(Texte, Separateur);
   if (SauterTitre && !lecteur.Fin()) lecteur.LireLigne(0);

@@ -61,7 +61,13 @@ bool ImporterLigneEleve(const LigneEleve& Champs);
 // student was found or added.
 bool ImporterLigneLiens(const QStringList& Champs);
 
-// The whole import of a decoded text; Progression gets the percent after each line.
+// The characters of the text that the base cannot hold, each refused with its line (from 1, the
+// title line counted) and its field, at most Maximum; empty when every field can be stored.
+QStringList CaracteresRefusesImport(const QString& Texte, uint8_t Genre, QChar Separateur, bool SauterTitre,
+                                    int Maximum = 10);
+
+// The whole import of a decoded text; Progression gets the percent after each line. A text with
+// a character the base cannot hold imports nothing (see CaracteresRefusesImport).
 // The number of lines applied.
 int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, bool SauterTitre,
                       const std::function<void(int)>& Progression = {});

@@ -13,6 +13,7 @@
 #include "EcnOnglets.h"
 #include "KalEleve.h"
 #include "KalPrChoix.h"
+#include "KalProfesseur.h"
 #include "KalShell.h"
 #include "Stockage.h"
 #include "TableInd.h"
@@ -76,6 +77,7 @@ TDemandeImpression DemandeImpressionEcrans() {
   d.VueClasses = VuesDonneeClasse.Courante;
   d.VueGroupes = VuesDonneeGroupe.Courante;
   d.ReleveNotes = ReleveOuvert;
+  d.ProfesseurPrincipal = ProfesseurCourant > 1 ? ProfesseurCourant : 0;
   EtatEcrans e;
   InterfaceEcrans().LireEtatEcrans(e);
   d.Simulations = e.SimulationVisualisation;

@@ -46,6 +46,9 @@ struct TDemandeImpression {
   uint8_t VueGroupes = 1;
   bool ReleveNotes = false;
   bool Simulations = false;
+  // A teacher logged in: statements and report cards reach only the classes he is main teacher
+  // of (0: no such limit).
+  uint32_t ProfesseurPrincipal = 0;
   // Set from the settings dialog before the engine runs.
   uint8_t Choix = ChoixSelection;
   int32_t Copies = 1;

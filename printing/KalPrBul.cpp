@@ -1189,6 +1189,7 @@ std::vector<uint32_t> ClassesAImprimer(const TDemandeImpression& Demande) {
       if (StatutTable == StatutTrouve && TableEleves->Annees[1].Classe != 0) classes.insert(TableEleves->Annees[1].Classe);
     }
   }
+  std::erase_if(classes, [&Demande](uint32_t c) { return !ClasseImprimable(Demande, c); });
   return ParPosition(TableClasses, 3, classes);
 }
 
@@ -1254,6 +1255,14 @@ void InitialiserPageBulletin() {
 QString NomPrenomsEleveCourant() {
   if (TableEleves == nullptr || NumeroEnregistrement(TableEleves) == 0) return u" "_s;
   return TableEleves->Nom.EnQString() + u' ' + TableEleves->Prenoms.EnQString();
+}
+
+bool ClasseImprimable(const TDemandeImpression& Demande, uint32_t Classe) {
+  if (Demande.ProfesseurPrincipal == 0) return true;
+  if (TableClasses == nullptr || Classe == 0) return false;
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+  AllerAEnregistrement(TableClasses, Classe);
+  return StatutTable == StatutTrouve && TableClasses->ProfesseurPrincipal == Demande.ProfesseurPrincipal;
 }
 
 void MoteurImpressionBulletins(const TDemandeImpression& Demande) {

@@ -41,13 +41,16 @@ uint32_t SansLePremier(T* Table) {
 }
 
 // The students of today of the selected classes (Tous: of every class after the reserved one).
-uint32_t ElevesDesClasses(const TypeTableauIndices& s, bool Tous) {
+// Tous with a teacher: only the classes he is main teacher of.
+uint32_t ElevesDesClasses(const TypeTableauIndices& s, bool Tous, uint32_t ProfesseurPrincipal = 0) {
   if (TableClasses == nullptr) return 0;
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   uint32_t n = 0;
   if (Tous) {
     for (PremierEnregistrement(TableClasses, 0); StatutTable > 0; EnregistrementSuivant(TableClasses, 0))
-      if (NumeroEnregistrement(TableClasses) != 1) n += NombreElevesDeLaClasse();
+      if (NumeroEnregistrement(TableClasses) != 1 &&
+          (ProfesseurPrincipal == 0 || TableClasses->ProfesseurPrincipal == ProfesseurPrincipal))
+        n += NombreElevesDeLaClasse();
     return n;
   }
   for (uint32_t i = 1; i <= s.Nombre; ++i) {
@@ -248,7 +251,7 @@ uint32_t NombreDocumentsAImprimer(const TDemandeImpression& Demande, uint8_t Cho
     case OngletNotes:
       if (Demande.ReleveNotes)
         return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(classes, false) : 0,
-                        Choix == 2 ? ElevesDesClasses(classes, true) : 0);
+                        Choix == 2 ? ElevesDesClasses(classes, true, Demande.ProfesseurPrincipal) : 0);
       if (liste == ListeProfesseurs || liste == ListeGroupes || liste == ListeClasses)
         return ParChoix(Choix, Choix == 0 ? TableDeNotesChoisie(Demande, liste) : 0,
                         Choix == 1 ? TablesDeNotesDes(Demande, liste, false) : 0, Choix == 2 ? TablesDeNotesDes(Demande, liste, true) : 0);
@@ -270,7 +273,7 @@ uint32_t NombreDocumentsAImprimer(const TDemandeImpression& Demande, uint8_t Cho
     case OngletBulletins:
       if (liste == 0 || liste == ListeClasses)
         return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(classes, false) : 0,
-                        Choix == 2 ? ElevesDesClasses(classes, true) : 0);
+                        Choix == 2 ? ElevesDesClasses(classes, true, Demande.ProfesseurPrincipal) : 0);
       if (liste == ListeEleves)
         return ParChoix(Choix, Selectionnes(liste), Selectionnes(liste), NombreEntite(TableEleves));
       return 0;

@@ -507,10 +507,11 @@ std::vector<uint32_t> ClassesAImprimer(const TDemandeImpression& Demande) {
       if (StatutTable == StatutTrouve) parPosition.emplace(PositionDansIndex(TableClasses, 1), s[i]);
     }
     for (const auto& [position, numero] : parPosition) classes.push_back(numero);
-    return classes;
+  } else {
+    for (PremierEnregistrement(TableClasses, 2); StatutTable > 0; EnregistrementSuivant(TableClasses, 2))
+      if (NumeroEnregistrement(TableClasses) != 1) classes.push_back(NumeroEnregistrement(TableClasses));
   }
-  for (PremierEnregistrement(TableClasses, 2); StatutTable > 0; EnregistrementSuivant(TableClasses, 2))
-    if (NumeroEnregistrement(TableClasses) != 1) classes.push_back(NumeroEnregistrement(TableClasses));
+  std::erase_if(classes, [&Demande](uint32_t c) { return !ClasseImprimable(Demande, c); });
   return classes;
 }
 
@@ -546,7 +547,11 @@ void MoteurRelevesNotes(const TDemandeImpression& Demande) {
   if (parClasses)
     classes = ClassesAImprimer(Demande);
   else if (Demande.Choix == ChoixSelection)
-    for (uint32_t i = 1; i <= Demande.ElevesChoisis.Nombre; ++i) selection.push_back(Demande.ElevesChoisis[i]);
+    for (uint32_t i = 1; i <= Demande.ElevesChoisis.Nombre; ++i) {
+      AllerAEnregistrement(TableEleves, Demande.ElevesChoisis[i]);
+      if (StatutTable == StatutTrouve && ClasseImprimable(Demande, TableEleves->Annees[1].Classe))
+        selection.push_back(Demande.ElevesChoisis[i]);
+    }
 
   OrienterImprimante(ParametresImpressionReleves.Portrait[std::min<uint8_t>(VarianteReleves, 3)]);
   CommencerImpression();

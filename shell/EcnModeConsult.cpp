@@ -201,18 +201,26 @@ void TFicheModeConsult::FermerModeSiIncomplet(int n) {
   if (Actif[n] && !Complet[n]) ActiverMode(n, false);
 }
 
+bool TFicheModeConsult::MotDePasseDeLAutreMode(int n, const QString& Texte) const {
+  const int autre = 1 - n;
+  if (Texte.isEmpty() || !Actif[autre]) return false;
+  if (Conserve[autre] && EditPassword[autre]->text() == MotDePasseConserve(autre))
+    return VerifierMotDePasse(Texte, ModesConsultation[static_cast<std::size_t>(autre)].MotDePasse);
+  return Texte == EditPassword[autre]->text();
+}
+
 void TFicheModeConsult::EditPasswordChange(int n) {
   FermerParDefaut(false);
   const QString texte = EditPassword[n]->text();
   if (texte != MotDePasse[n]) EditConfirm[n]->clear();
-  ActiverConfirmation(n, !texte.isEmpty() && (n == 0 || texte != EditPassword[0]->text()));
+  ActiverConfirmation(n, !texte.isEmpty() && (texte == MotDePasseConserve(n) || !MotDePasseDeLAutreMode(n, texte)));
 }
 
 void TFicheModeConsult::EditPasswordKeyPress(int n) {
   const QString texte = EditPassword[n]->text();
   if (texte.isEmpty()) {
     Informer("Un mode de consultation doit obligatoirement avoir un mot de passe !");
-  } else if (n == 1 && texte == EditPassword[0]->text()) {
+  } else if (texte != MotDePasseConserve(n) && MotDePasseDeLAutreMode(n, texte)) {
     Informer("Les deux modes de consultation doivent obligatoirement avoir des mots de passe différents !");
   } else {
     EditConfirm[n]->setFocus();

@@ -65,6 +65,9 @@ class TFicheModeConsult : public QDialog {
   void ValiderMode(int Mode, bool Valeur, bool Force = false);
   void AppliquerCases(int Mode);
   void FermerParDefaut(bool Defaut);
+  // Whether a password typed for a mode is the other mode's: the one typed there, or the stored
+  // one while its placeholder is shown.
+  bool MotDePasseDeLAutreMode(int Mode, const QString& Texte) const;
   bool Ferme = false;
 };
 

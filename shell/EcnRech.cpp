@@ -109,12 +109,13 @@ bool FichierDeLaBaseOuverte(const QString& Chemin) {
                                 dossier + u'/' + sans + QStringLiteral(".kal.bak"),
                                 dossier + u'/' + sans + QStringLiteral(".bak"),
                                 NomSauvegardeAutomatique(),
-                                dossier + QStringLiteral("/SAV.$$$"),
                                 CheminConfig(),
                                 CheminImpression()};
   for (const QString& p : proteges)
     if (!p.isEmpty() && Canonique(p) == cible) return true;
-  return false;
+  // A save under way writes there.
+  const QFileInfo info(cible);
+  return EstTemporaireDeSauvegarde(info.fileName()) && info.absolutePath() == Canonique(dossier);
 }
 
 QStringList RacinesRecherche() {

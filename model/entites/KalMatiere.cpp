@@ -5,8 +5,10 @@
 #include "KalDevoir.h"
 #include "KalEleve.h"
 #include "KalEntiteSelection.h"
+#include "KalMEF.h"
 #include "KalMetaMatiere.h"
 #include "KalRelationMatiereEleve.h"
+#include "KalRelationMatiereMEF.h"
 #include "KalRelationNiveauMetaMatiere.h"
 #include "KalRelationProfMetaMatiere.h"
 #include "KalService.h"
@@ -341,6 +343,9 @@ void SupprimerMatiere() {
     GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
     ParcourirElevesDeLaMatiere(SupprimerRelationMatiereEleveCourante, nullptr);
   }
+  AllerAEnregistrement(TableMatieres, m);
+  // Its formation links would pass to the next subject given its record number.
+  ParcourirMEFDeLaMatiere(SupprimerRelationMatiereMEFCourante, nullptr);
   AllerAEnregistrement(TableMatieres, m);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableMatieres);
   edition.Valider();

@@ -330,9 +330,15 @@ bool RenommerSousMatiereMatieres(const TypeTableauIndices& Matieres, const QStri
   TypeTableauIndices trouvees;
   SousMatieresNommees(Matieres, Ancien, trouvees);
   bool ok = true, change = false;
+  uint32_t protegees = 0;
   {
     GardePosition garde(EmpilerPositionSousMatieres, DepilerPositionSousMatieres);
     for (uint32_t i = 1; i <= trouvees.Nombre; ++i) {
+      // In a teacher copy, what came from the school base keeps its name, as it is not deleted.
+      if (SousMatiereProtegee(trouvees[i])) {
+        ++protegees;
+        continue;
+      }
       AllerAEnregistrement(TableSousMatieres, trouvees[i]);
       if (StatutTable != StatutTrouve) continue;
       const TypeSousMatiere avant = *TableSousMatieres;
@@ -347,6 +353,13 @@ bool RenommerSousMatiereMatieres(const TypeTableauIndices& Matieres, const QStri
     }
   }
   if (change) edition.Valider();
+  if (protegees > 0)
+    AfficherMessage(true,
+                    protegees == 1 ? Traduire("EcnAffDonneeMatierePasRenommeeCarProtegee",
+                                              QStringLiteral("Une des sous-matières n'a pas été renommée : elle ne peut être éditée qu'avec Eskolan !"))
+                                   : Traduire("EcnAffDonneeMatierePasRenommeesCarProtegees",
+                                              QStringLiteral("Certaines des sous-matières n'ont pas été renommées : elles ne peuvent être éditées qu'avec Eskolan !")),
+                    QString(), GenreAlerte, Boutons({BoutonOK}));
   return ok;
 }
 

@@ -76,12 +76,9 @@ void InitialiserEnTeteDocuments() {
   EnTeteDocuments[212] = 1;  // text shown
   EnTeteDocuments[213] = 1;  // proportions kept
   EnTeteDocuments[214] = 1;  // text to the right of the logo
-  const QString lignes[5] = {QStringLiteral("Etablissement"), QStringLiteral("Adresse de l'établissement"),
-                             QStringLiteral("-"), QStringLiteral("Téléphone"), QString()};
-  for (std::size_t i = 0; i < 5; ++i) {
-    EcrireChaineEnTete(215 + 51 * i, 50, lignes[i]);
-    EnTeteDocuments[470 + i] = 1;
-  }
+  // The text starts from the establishment's name; the other lines are the school's to type.
+  EcrireChaineEnTete(215, 50, NomEtablissement.EnQString());
+  for (std::size_t i = 0; i < 5; ++i) EnTeteDocuments[470 + i] = 1;
   const uint16_t tailles[5] = {12, 12, 10, 9, 12};
   const uint16_t styles[5] = {2, 2, 0, 1, 0};  // bold, bold, normal, italic, normal
   for (std::size_t i = 0; i < 5; ++i) {
@@ -113,6 +110,31 @@ void NormaliserEnTeteDocuments(TypeEnTeteDocuments& e) {
   if (!e.CheminLogo.EstValide()) e.CheminLogo.Affecter(std::string_view());
   if (!e.Police1.EstValide()) e.Police1.Affecter(std::string_view());
   if (!e.Police2.EstValide()) e.Police2.Affecter(std::string_view());
+}
+
+namespace {
+
+// The sample lines that older bases were given: never printed.
+bool LigneExemple(std::size_t Ligne, std::string_view Texte) {
+  static constexpr std::string_view exemples[5] = {"Etablissement", "Adresse de l'\xE9tablissement", "-",
+                                                   "T\xE9l\xE9phone", ""};
+  return Ligne < 4 && Texte == exemples[Ligne];
+}
+
+}  // namespace
+
+QString LigneEnTeteImprimee(const TypeEnTeteDocuments& EnTete, std::size_t Ligne) {
+  if (Ligne >= 5) return QString();
+  if (!LigneExemple(Ligne, EnTete.Lignes[Ligne].Vue())) return EnTete.Lignes[Ligne].EnQString();
+  return Ligne == 0 ? NomEtablissement.EnQString().left(50) : QString();
+}
+
+void SuivreNomEtablissementEnTete(const QString& AncienNom) {
+  TypeEnTeteDocuments e = LireEnTeteDocuments();
+  const QString ligne = e.Lignes[0].EnQString();
+  if (!ligne.isEmpty() && ligne != AncienNom.left(50) && !LigneExemple(0, e.Lignes[0].Vue())) return;
+  e.Lignes[0].Affecter(NomEtablissement.EnQString().left(50));
+  ModifierEnTeteDocuments(e);
 }
 
 void ModifierEnTeteDocuments(const TypeEnTeteDocuments& EnTete) {
@@ -267,7 +289,10 @@ namespace {
 int ProfondeurEdition = 0;
 bool EditionValidee = false;
 
+int Suspensions = 0;
+
 void Marquer() {
+  if (Suspensions > 0) return;
   if (Marquage != nullptr) {
     Marquage();
     return;
@@ -288,6 +313,13 @@ EditionBase::~EditionBase() {
 }
 
 void EditionBase::Valider() { EditionValidee = true; }
+
+MarquageSuspendu::MarquageSuspendu() : Validee(EditionValidee) { ++Suspensions; }
+
+MarquageSuspendu::~MarquageSuspendu() {
+  --Suspensions;
+  EditionValidee = Validee;
+}
 
 void MarquerBaseModifiee() {
   EditionBase edition;
@@ -363,11 +395,25 @@ bool VersionBaseConnue(const VersionBase& Version) {
   return Version.a == 1 && Version.b <= 1 && ComparerVersions(Version, 1, 1, 1, 0xFFFF) <= 0;
 }
 
+QString RaisonOctetsEnTrop(uint64_t Octets) {
+  return QStringLiteral("Le fichier contient ") + QString::number(Octets) +
+         QStringLiteral(" octets de plus que la base qu'il décrit.");
+}
+
 void VerifierFinBase(const TFluxLecture& Flux) {
   if (Flux.Restant() == 0) return;
-  throw EBaseEndommagee((QStringLiteral("Le fichier contient ") + QString::number(Flux.Restant()) +
-                         QStringLiteral(" octets de plus que la base qu'il décrit."))
-                            .toStdString());
+  throw EBaseEndommagee(RaisonOctetsEnTrop(Flux.Restant()).toStdString());
+}
+
+int64_t TailleAnnoncee(const ContexteLecture& Contexte) {
+  if (Contexte.AnterieureA(VersionCourante.a, VersionCourante.b, VersionCourante.c, VersionCourante.d)) return -1;
+  int64_t taille = TailleEnteteBase;
+  for (int32_t s = 1; s <= NombreSections; ++s) {
+    const int32_t n = NombresEnregistrements[SlotDeSection(s)];
+    if (n < 0) return -2;
+    taille += DescriptionSection(s).Taille(n);
+  }
+  return taille;
 }
 
 void EcrireEnteteBase(TFluxEcriture& Flux) {

@@ -42,7 +42,8 @@ bool ModifierOptionBase(uint16_t& Option, uint16_t Valeur);
 // Settings of the application shell that the header only carries.
 constexpr std::size_t TailleEnTeteDocuments = 624;
 extern std::array<uint8_t, TailleEnTeteDocuments> EnTeteDocuments;
-// The header of printed documents of a new base: logo and five sample lines, no logo file.
+// The header of printed documents of a new base: the logo box, no logo file, the text the
+// establishment's name alone.
 void InitialiserEnTeteDocuments();
 
 // The layout of EnTeteDocuments (strings: a length byte then Windows-1252 characters).
@@ -81,6 +82,12 @@ TypeEnTeteDocuments LireEnTeteDocuments();
 void NormaliserEnTeteDocuments(TypeEnTeteDocuments& EnTete);
 // Stores the header; a change marks the base modified.
 void ModifierEnTeteDocuments(const TypeEnTeteDocuments& EnTete);
+// Line Ligne (0 to 4) as printed: a sample line of an older base is left out, its first line
+// replaced by the establishment's name.
+QString LigneEnTeteImprimee(const TypeEnTeteDocuments& EnTete, std::size_t Ligne);
+// After the establishment's name changed from AncienNom: the header's first line follows it
+// while it is empty, a sample or the former name.
+void SuivreNomEtablissementEnTete(const QString& AncienNom);
 // Where the base's logo is copied: "logo-<IdentifiantBase>.bmp" in the program's folder.
 QString CheminLogoBase();
 // The school-year text, cut to 12 characters; a change marks the base modified.
@@ -129,6 +136,11 @@ bool VersionBaseConnue(const VersionBase& Version);
 // After the last section: bytes left over mean the file is not the base it describes
 // (EBaseEndommagee).
 void VerifierFinBase(const TFluxLecture& Flux);
+// The reason told for a file longer than the base it describes.
+QString RaisonOctetsEnTrop(uint64_t Octets);
+// After the header of a file of the current layout: the size its counts give to the file; -1
+// for an older layout (its records have sizes of their own), -2 for a negative count.
+int64_t TailleAnnoncee(const ContexteLecture& Contexte);
 
 // Reads everything before the sections, the version into Contexte (whose Fusion says whether
 // the header is a merged copy's). False when the base cannot be read (EchecChargement is then
@@ -167,6 +179,19 @@ class EditionBase {
   EditionBase(const EditionBase&) = delete;
   EditionBase& operator=(const EditionBase&) = delete;
   void Valider();
+};
+
+// While one lives, edits mark nothing: the tables edited are not the open base's (a file is
+// being checked).
+class MarquageSuspendu {
+ public:
+  MarquageSuspendu();
+  ~MarquageSuspendu();
+  MarquageSuspendu(const MarquageSuspendu&) = delete;
+  MarquageSuspendu& operator=(const MarquageSuspendu&) = delete;
+
+ private:
+  bool Validee;
 };
 
 // School-year label computed from the first day of the school year.
@@ -222,6 +247,8 @@ void EnregistrerBaseSous();
 bool EcrireBase(const QString& Chemin, bool SauvegardeAuto);
 void SauvegardeAutomatique();
 QString NomSauvegardeAutomatique();
+// Whether a file name is that of a save's temporary file (in the folder of the base saved).
+bool EstTemporaireDeSauvegarde(const QString& NomFichier);
 // Where the previous version of a base goes when it is replaced.
 QString NomSauvegardeBase(const QString& Chemin);
 // The advice to open the previous version of the damaged base at Chemin, as a line of its own;

@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -91,22 +92,97 @@ bool Remplacer(const QString& Source, const QString& Cible) {
   return std::rename(QFile::encodeName(Source).constData(), QFile::encodeName(Cible).constData()) == 0;
 }
 
+const QString PrefixeTemporaire = QStringLiteral("SAV.");
+const QString ExtensionTemporaire = QStringLiteral(".$$$");
+
+// A name of Dossier for a temporary file that no other program saving there can choose.
+QString NomTemporaire(const QString& Dossier, const QString& Prefixe) {
+  return Dossier + u'/' + Prefixe + QString::number(QRandomGenerator::system()->generate64(), 36) + ExtensionTemporaire;
+}
+
+enum class Duplication { Faite, NomPris, Impossible };
+
+// Gives Original the second name Copie, made for it alone; a copy when the file system has no
+// second names. Nothing is removed: a name taken is another program's.
+Duplication DupliquerSousNom(const QString& Original, const QString& Copie) {
+  // Same file system: a second name for the same file costs nothing.
+  if (::link(QFile::encodeName(Original).constData(), QFile::encodeName(Copie).constData()) == 0) return Duplication::Faite;
+  if (errno == EEXIST || QFileInfo::exists(Copie)) return Duplication::NomPris;
+  return QFile::copy(Original, Copie) && SynchroniserFichier(Copie) ? Duplication::Faite : Duplication::Impossible;
+}
+
 // Makes Sauvegarde a copy of Original, replacing the old backup in one step.
 bool FaireSauvegarde(const QString& Original, const QString& Sauvegarde) {
-  QString provisoire = Sauvegarde + QStringLiteral(".$$$");
-  QFile::remove(provisoire);
-  // Same file system: a second name for the same file costs nothing.
-  bool fait = ::link(QFile::encodeName(Original).constData(), QFile::encodeName(provisoire).constData()) == 0;
-  if (!fait) {
-    fait = QFile::copy(Original, provisoire) && SynchroniserFichier(provisoire);
+  const QString dossier = QFileInfo(Sauvegarde).absolutePath();
+  for (int essai = 0; essai < 10; ++essai) {
+    const QString provisoire = NomTemporaire(dossier, QFileInfo(Sauvegarde).fileName() + u'.');
+    const Duplication faite = DupliquerSousNom(Original, provisoire);
+    if (faite == Duplication::NomPris) continue;
+    if (faite == Duplication::Impossible) return false;
+    if (!Remplacer(provisoire, Sauvegarde)) {
+      QFile::remove(provisoire);
+      return false;
+    }
+    SynchroniserDossier(dossier);
+    return true;
   }
-  if (!fait || !Remplacer(provisoire, Sauvegarde)) {
-    QFile::remove(provisoire);
-    return false;
-  }
-  SynchroniserDossier(QFileInfo(Sauvegarde).absolutePath());
-  return true;
+  return false;
 }
+
+// Keeps the previous file of a base that no longer opens beside the backup, under its name
+// with "(endommagé)", numbered from 2 when that name is taken. The name given, or empty when
+// it cannot be kept.
+QString GarderFichierEndommage(const QString& Chemin, const QString& Sauvegarde) {
+  QString racine = QFileInfo(Sauvegarde).fileName();
+  racine.chop(NomFichierDOS != 0 ? 4 : 8);  // ".bak", ".kal.bak"
+  const QString dossier = QFileInfo(Sauvegarde).absolutePath();
+  for (int n = 1; n <= 99; ++n) {
+    const QString marque = n == 1 ? QStringLiteral(" (endommagé)") : QStringLiteral(" (endommagé ") + QString::number(n) + u')';
+    const QString nom = dossier + u'/' + racine + marque + Extension(QFileInfo(Chemin).fileName());
+    const Duplication faite = DupliquerSousNom(Chemin, nom);
+    if (faite == Duplication::NomPris) continue;
+    if (faite == Duplication::Impossible) return QString();
+    SynchroniserDossier(dossier);
+    return nom;
+  }
+  return QString();
+}
+
+// The temporary file of a save, created in its folder under a name of its own (two programs
+// may save in one folder), open for writing and reading back; removed unless put in place.
+class FichierTemporaire {
+ public:
+  explicit FichierTemporaire(const QString& Dossier) {
+    for (int essai = 0; essai < 10 && Descripteur < 0; ++essai) {
+      const QString chemin = NomTemporaire(Dossier, PrefixeTemporaire);
+      Descripteur = ::open(QFile::encodeName(chemin).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (Descripteur >= 0)
+        Chemin = chemin;
+      else if (errno != EEXIST)
+        break;
+    }
+  }
+  ~FichierTemporaire() {
+    if (Descripteur >= 0) ::close(Descripteur);
+    if (!Chemin.isEmpty()) ::unlink(QFile::encodeName(Chemin).constData());
+  }
+  FichierTemporaire(const FichierTemporaire&) = delete;
+  FichierTemporaire& operator=(const FichierTemporaire&) = delete;
+
+  bool Cree() const { return Descripteur >= 0; }
+  int Handle() const { return Descripteur; }
+  const QString& Nom() const { return Chemin; }
+  // Renamed to Cible: it is the base now.
+  bool MettreEnPlace(const QString& Cible) {
+    if (!Remplacer(Chemin, Cible)) return false;
+    Chemin.clear();
+    return true;
+  }
+
+ private:
+  int Descripteur = -1;
+  QString Chemin;
+};
 
 bool EstModeEcritureCopie() { return ModeCopieProfesseur; }
 
@@ -265,6 +341,8 @@ bool BaseRelisible(TFluxLecture& Flux) {
   const Drapeau index(IndexALaDemande, true);
   const Drapeau statistiques(StatistiquesDevoirsOmises, true);
   const Drapeau copie(ModeCopieProfesseur, false);
+  // The conversions of an older file edit the tables put in place of the open base's.
+  const MarquageSuspendu sansMarquage;
   try {
     const TablesMisesDeCote tables;
     uint32_t erreurs = 0;
@@ -294,48 +372,23 @@ constexpr std::size_t TailleFenetreRelecture = 256 * 1024;
 // Whether a written file reads back as a base, by the reader's own reading of it. The file is
 // read a window at a time, each window checked while still in the cache: neither a copy of the
 // whole file nor a mapping of it, whose new pages cost more than the copy.
-Relecture RelireFichier(const QString& Chemin) {
-  const int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Relecture::Illisible;
+Relecture RelireDescripteur(int Descripteur) {
   struct stat etat {};
   bool lisible = false;
-  if (::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size >= 0) {
+  if (::fstat(Descripteur, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size >= 0) {
     std::vector<uint8_t> fenetre(TailleFenetreRelecture);
-    TFluxLecture flux(fd, static_cast<std::size_t>(etat.st_size), fenetre);
+    TFluxLecture flux(Descripteur, static_cast<std::size_t>(etat.st_size), fenetre);
     lisible = BaseRelisible(flux);
   }
-  ::close(fd);
   return lisible ? Relecture::Lisible : Relecture::Illisible;
 }
 
-// Whether the file may take the place of the backup: it opens as a base as far as its header
-// tells (a version a release wrote; for a current one, the size its counts give). The previous
-// file of a base is the user's last good copy only when it opens.
-bool FichierDeBaseIntact(const QString& Chemin) {
-  QFile fichier(Chemin);
-  if (!QFileInfo(Chemin).isFile() || !fichier.open(QIODevice::ReadOnly)) return false;
-  const int64_t taille = fichier.size();
-  const QByteArray entete = fichier.read(TailleEnteteBase);
-  const EtatEntete avant;
-  const ChaineCourte<12> annee = AnneeScolaire;
-  TFluxLecture flux(reinterpret_cast<const uint8_t*>(entete.constData()), static_cast<std::size_t>(entete.size()));
-  ContexteLecture contexte;
-  contexte.Fusion = true;  // the open base keeps its settings
-  uint32_t erreurs = 0;
-  bool intact = LireEnteteBase(flux, contexte, true, erreurs);
-  if (intact && !contexte.AnterieureA(VersionCourante.a, VersionCourante.b, VersionCourante.c, VersionCourante.d)) {
-    int64_t attendue = TailleEnteteBase;
-    for (int32_t s = 1; s <= NombreSections && intact; ++s) {
-      const int32_t n = NombresEnregistrements[SlotDeSection(s)];
-      intact = n >= 0;
-      if (intact) attendue += DescriptionSection(s).Taille(n);
-    }
-    intact = intact && attendue == taille;
-  }
-  avant.Restaurer();
-  EchecChargement = avant.Echec;
-  AnneeScolaire = annee;
-  return intact;
+Relecture RelireFichier(const QString& Chemin) {
+  const int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Relecture::Illisible;
+  const Relecture relue = RelireDescripteur(fd);
+  ::close(fd);
+  return relue;
 }
 
 // The merge checks of a copy's header; an empty text when it is accepted.
@@ -398,10 +451,59 @@ struct Ouverture {
   bool Entete = false;
 };
 
-// The read, first half: the whole file, then its header (the version into the context). False
-// when the file cannot be read at all, the user told; a header that cannot be read leaves
-// EchecChargement set.
+enum class EnteteFichier { Acceptee, Refusee, Absent, Illisible };
+
+// The header alone, then the size it announces to the file's: a file that is no base (a disk
+// image, a file of zeros) is refused without being read whole. Refused: EchecChargement set,
+// the user told as the whole read would tell him.
+EnteteFichier ExaminerEnteteFichier(const QString& Chemin, ContexteLecture& Contexte) {
+  const int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? EnteteFichier::Absent : EnteteFichier::Illisible;
+  struct stat etat {};
+  if (::fstat(fd, &etat) != 0 || etat.st_size < 0) {
+    ::close(fd);
+    return EnteteFichier::Illisible;
+  }
+  if (!S_ISREG(etat.st_mode)) {
+    ::close(fd);
+    return EnteteFichier::Absent;
+  }
+  std::vector<uint8_t> entete(static_cast<std::size_t>(std::min<int64_t>(etat.st_size, TailleEnteteBase)));
+  std::size_t lus = 0;
+  while (lus < entete.size()) {
+    const ssize_t n = ::pread(fd, entete.data() + lus, entete.size() - lus, static_cast<off_t>(lus));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    lus += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (lus < entete.size()) return EnteteFichier::Illisible;
+  TFluxLecture flux(entete);
+  uint32_t erreurs = 0;
+  if (!LireEnteteBase(flux, Contexte, false, erreurs)) return EnteteFichier::Refusee;
+  // A merged copy that its sections do not fill is reported by the import, as a copy cut short.
+  const int64_t annoncee = TailleAnnoncee(Contexte);
+  if (Contexte.Fusion || annoncee == -1 || annoncee == etat.st_size) return EnteteFichier::Acceptee;
+  QString texte = Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible"));
+  if (annoncee >= 0 && etat.st_size > annoncee) texte += Retour + RaisonOctetsEnTrop(static_cast<uint64_t>(etat.st_size - annoncee)) + ConseilSauvegardeBase(Contexte.Chemin);
+  Alerte(texte);
+  EchecChargement = true;
+  return EnteteFichier::Refusee;
+}
+
+// The read, first half: the header and the size it announces, then the whole file and its
+// header (the version into the context). False when the file cannot be read at all, the user
+// told; a header or a size refused leaves EchecChargement set.
 bool LireFichierBase(const QString& Chemin, Ouverture& O) {
+  O.Contexte.Chemin = Chemin;
+  switch (ExaminerEnteteFichier(Chemin, O.Contexte)) {
+    case EnteteFichier::Acceptee: break;
+    case EnteteFichier::Refusee: O.Entete = false; return true;
+    case EnteteFichier::Absent: Alerte(Traduire("KalFichiBaseInexistante", QStringLiteral("La base n'existe pas !"))); return false;
+    case EnteteFichier::Illisible:
+      Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
+      return false;
+  }
   const LectureFichier lecture = LireFichierRegulier(Chemin, O.Octets);
   if (lecture != LectureFichier::Lu) {
     if (lecture == LectureFichier::Absent)
@@ -411,7 +513,6 @@ bool LireFichierBase(const QString& Chemin, Ouverture& O) {
     return false;
   }
   O.Flux.emplace(reinterpret_cast<const uint8_t*>(O.Octets.constData()), static_cast<std::size_t>(O.Octets.size()));
-  O.Contexte.Chemin = Chemin;
   uint32_t erreurs = 0;
   O.Entete = LireEnteteBase(*O.Flux, O.Contexte, false, erreurs);
   MessageConversion = O.Entete && (O.Contexte.AnterieureA(1, 1, 1, 0) || ShiftEnfonce());
@@ -640,6 +741,10 @@ QString NomSauvegardeBase(const QString& Chemin, bool Amovible) {
 
 }  // namespace
 
+bool EstTemporaireDeSauvegarde(const QString& NomFichier) {
+  return NomFichier.startsWith(PrefixeTemporaire) && NomFichier.endsWith(ExtensionTemporaire);
+}
+
 QString NomSauvegardeBase(const QString& Chemin) { return NomSauvegardeBase(Chemin, EstSurSupportAmovible(Chemin)); }
 
 QString ConseilSauvegardeBase(const QString& Chemin) {
@@ -685,7 +790,6 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
   QFileInfo cible(Chemin);
   const QString dossier = cible.absolutePath();
   const QString chemin = cible.absoluteFilePath();
-  const QString temporaire = dossier + QStringLiteral("/SAV.$$$");
 
   // The medium is looked at only by the saves that depend on it: a teacher's copy asks for its
   // disk, a save over a base keeps the previous file where the medium says.
@@ -716,12 +820,16 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
   int tentatives = 0;
   bool ecrit = false;
   Relecture relue = Relecture::Illisible;
+  std::optional<FichierTemporaire> temporaire;
   while (!ecrit && tentatives < 5) {
     ++tentatives;
     relue = Relecture::Illisible;
     ModeConversion = ShiftEnfonce();
-    QFile fichier(temporaire);
-    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate)) continue;
+    temporaire.reset();
+    temporaire.emplace(dossier);
+    QFile fichier;
+    if (!temporaire->Cree() || !fichier.open(temporaire->Handle(), QIODevice::ReadWrite, QFileDevice::DontCloseHandle))
+      continue;
     Arret(EtapeSauvegarde::FichierTemporaireCree);
     auto ecrire = [&fichier] {
       TFluxEcriture flux(fichier);
@@ -736,19 +844,20 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
     bool sain = fichier.flush() && fichier.error() == QFile::NoError;
     const int64_t taille = fichier.size();
     Arret(EtapeSauvegarde::FichierTemporaireEcrit);
-    // The written bytes are read back while they go to the disk.
+    // The written bytes are read back, from the file written and not by its name, while they
+    // go to the disk.
     if (sain && taille == attendu && !EchecChargement) {
-      ::sync_file_range(fichier.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
-      relue = RelireFichier(temporaire);
+      ::sync_file_range(temporaire->Handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+      relue = RelireDescripteur(temporaire->Handle());
     }
-    sain = sain && ::fsync(fichier.handle()) == 0;
+    sain = sain && ::fsync(temporaire->Handle()) == 0;
     fichier.close();
     ecrit = sain && fichier.error() == QFile::NoError && taille == attendu;
   }
 
   // A file that an open would refuse never replaces the base.
   if (ecrit && !EchecChargement && relue == Relecture::Illisible) {
-    QFile::remove(temporaire);
+    temporaire.reset();
     NomBaseOrigine = origineAvant;
     Alerte(QStringLiteral("Enregistrement impossible : le fichier écrit ne peut pas être relu.") + Retour +
            QStringLiteral("Le fichier ") + cible.fileName() + QStringLiteral(" n'a pas été modifié."));
@@ -757,21 +866,33 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
   }
 
   bool enPlace = false;
+  QString endommage;  // where the previous file, which no longer opened, is kept
+  QString sauvegardeGardee;
   if (ecrit && !EchecChargement) {
     Arret(EtapeSauvegarde::FichierTemporaireSurDisque);
     const bool existe = QFileInfo::exists(chemin);
     bool sauvegarde = true;
-    if (existe && !copie && !SauvegardeAuto && FichierDeBaseIntact(chemin))
-      sauvegarde = FaireSauvegarde(chemin, NomSauvegardeBase(chemin));
+    if (existe && !copie && !SauvegardeAuto) {
+      // The previous file becomes the backup only when it opens, by the check the written file
+      // passed: else the backup stays the last good copy, and that file is kept beside it.
+      const QString nomSauvegarde = NomSauvegardeBase(chemin);
+      if (RelireFichier(chemin) == Relecture::Lisible) {
+        sauvegarde = FaireSauvegarde(chemin, nomSauvegarde);
+      } else {
+        endommage = GarderFichierEndommage(chemin, nomSauvegarde);
+        sauvegarde = !endommage.isEmpty();
+        if (QFileInfo::exists(nomSauvegarde)) sauvegardeGardee = nomSauvegarde;
+      }
+    }
     Arret(EtapeSauvegarde::SauvegardeFaite);
     if (sauvegarde) {
-      if (existe) QFile::setPermissions(temporaire, QFile::permissions(chemin));
-      enPlace = Remplacer(temporaire, chemin);
+      if (existe) QFile::setPermissions(temporaire->Nom(), QFile::permissions(chemin));
+      enPlace = temporaire->MettreEnPlace(chemin);
       if (enPlace) SynchroniserDossier(dossier);
     }
   }
+  temporaire.reset();
   if (!enPlace) {
-    QFile::remove(temporaire);
     NomBaseOrigine = origineAvant;
     Alerte(QStringLiteral("Sauvegarde sur ce lecteur impossible, aprés ") + QString::number(tentatives) +
            QStringLiteral(" tentatives !"));
@@ -779,6 +900,15 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
     return false;
   }
   Arret(EtapeSauvegarde::BaseRemplacee);
+  if (!endommage.isEmpty()) {
+    QString texte = QStringLiteral("Le fichier ") + cible.fileName() +
+                    QStringLiteral(" que cet enregistrement remplace ne s'ouvrait plus : il est gardé sous le nom ") +
+                    QFileInfo(endommage).fileName() + u'.';
+    if (!sauvegardeGardee.isEmpty())
+      texte += Retour + QStringLiteral("La sauvegarde ") + QFileInfo(sauvegardeGardee).fileName() +
+               QStringLiteral(" n'a pas été remplacée.");
+    Alerte(texte);
+  }
 
   if (copie) {
     // The teacher's older copies go once the new one is in place.
@@ -826,10 +956,13 @@ void EnregistrerBase() {
   }
   const QString extension = Extension(nom);
   const QString nouvelle = extension.toUpper() == u".TUT" ? QStringLiteral(".tut") : QStringLiteral(".kal");
-  const QString nouveauNom = SansExtension(nom) + nouvelle;
+  // A base keeps the name it was opened under, whatever the case of its extension: file names
+  // differ by case here, and X.kal beside X.KAL would be another file.
+  const bool renommee = nouvelle.toUpper() != extension.toUpper();
+  const QString nouveauNom = renommee ? SansExtension(nom) + nouvelle : nom;
   QString cible;
   ConcatenerChemin(cible, FichierKAL.Repertoire(), nouveauNom);
-  if (nouvelle.toUpper() != extension.toUpper()) {
+  if (renommee) {
     AfficherMessage(true, QStringLiteral("Le fichier ") + nom + u' ' + QStringLiteral("va être renommer en") + u' ' + nouveauNom,
                     QString(), GenreConfirmation, Boutons({BoutonOK}));
     if (QFileInfo::exists(cible) &&
@@ -837,7 +970,10 @@ void EnregistrerBase() {
                         Boutons({BoutonOui, BoutonNon})) != mrYes)
       return;
   }
-  EcrireBase(cible, false);
+  if (!EcrireBase(cible, false) || !renommee) return;
+  // The recent bases lead to the renamed file, not to the one left as it was.
+  AjouterBaseRecente(QFileInfo(cible).absoluteFilePath());
+  MettreAJourBasesRecentes();
 }
 
 void EnregistrerBaseSous() {

@@ -51,8 +51,9 @@ void LireTableRelationsMatiereMEF(TFluxLecture& Flux, int32_t n, const ContexteL
   LireTableEntite(Flux, n, Contexte, TableRelationsMatiereMEF, SectionRelationsMatiereMEF, sizeof(TypeRelationMatiereMEF), ModeFusion::Generique, std::span<const ChampChaine>(),
                   LireEnregistrementBrut<TypeRelationMatiereMEF>,
                   [&](TypeRelationMatiereMEF& r) {
-                    ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
-                    return true;
+                    // A link of a deleted subject or formation is dropped.
+                    return ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte) && r.Matiere != 0 &&
+                           r.MEF != 0;
                   });
 }
 
@@ -74,6 +75,19 @@ bool ParcourirMatieresDuMEF(FonctionRappel Rappel, void* Donnees) {
       TableRelationsMatiereMEF, 3, [f](const TypeRelationMatiereMEF& l) { return l.MEF == f; }, Rappel, Donnees,
       [] { AllerAEnregistrement(TableMatieres, TableRelationsMatiereMEF->Matiere); });
   return r;
+}
+
+bool ParcourirMEFDeLaMatiere(FonctionRappel Rappel, void* Donnees) {
+  if (TableRelationsMatiereMEF == nullptr || TableMEF == nullptr || TableMatieres == nullptr) return false;
+  const uint32_t m = NumeroEnregistrement(TableMatieres);
+  if (m == 0) return false;
+  GardePosition gardeRelationsMatiereMEF(EmpilerPositionRelationsMatiereMEF, DepilerPositionRelationsMatiereMEF);
+  GardePosition gardeMEF(EmpilerPositionMEF, DepilerPositionMEF);
+  ViderRelationMatiereMEF(*TableRelationsMatiereMEF);
+  TableRelationsMatiereMEF->Matiere = m;
+  return ParcourirIndex(
+      TableRelationsMatiereMEF, 2, [m](const TypeRelationMatiereMEF& l) { return l.Matiere == m; }, Rappel, Donnees,
+      [] { AllerAEnregistrement(TableMEF, TableRelationsMatiereMEF->MEF); });
 }
 
 bool SupprimerRelationMatiereMEFCourante(void*) {

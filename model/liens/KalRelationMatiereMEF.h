@@ -39,5 +39,7 @@ void EcrireTableRelationsMatiereMEF(TFluxEcriture& Flux, const TypeTableauIndice
 bool AjouterRelationMatiereMEF();
 // The links of the current formation, each subject made current.
 bool ParcourirMatieresDuMEF(FonctionRappel Rappel, void* Donnees);
+// The links of the current subject, each formation made current.
+bool ParcourirMEFDeLaMatiere(FonctionRappel Rappel, void* Donnees);
 // Iteration callback: the services that refer to the current link lose it, then it is deleted.
 bool SupprimerRelationMatiereMEFCourante(void* Donnees);

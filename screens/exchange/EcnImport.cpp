@@ -2,6 +2,7 @@
 
 #include "EcnDonnees.h"
 #include "EcnEditionListes.h"
+#include "Interaction.h"
 #include "KalColon.h"
 #include "KalEntite.h"
 #include "KalFichier.h"
@@ -247,8 +248,15 @@ void TFicheImport::BtnValiderClick() {
   SeparateurImport = separateur.unicode();
   OptionImport = CheckSauterTitre->isChecked() ? 1 : 0;
   QString texte, erreur;
+  QStringList refus;
   const bool lu = LireFichierImport(EditNomFichier->text(), texte, erreur);
-  if (lu) {
+  if (lu) refus = CaracteresRefusesImport(texte, FGenre, separateur, CheckSauterTitre->isChecked());
+  if (!refus.isEmpty()) {
+    // Nothing is imported rather than a name changed without a word.
+    AfficherMessage(true, refus.join(QLatin1Char('\n')) + Utf8("\n\nAucun élève n'a été importé."), QString(), GenreAlerte,
+                    Boutons({BoutonOK}));
+    erreur = refus.front();
+  } else if (lu) {
     try {
       const int32_t n = ImporterTexte(texte, FGenre, separateur, CheckSauterTitre->isChecked(),
                                       [this](int p) { JaugeImport->setValue(p); });
@@ -262,7 +270,8 @@ void TFicheImport::BtnValiderClick() {
     }
   }
   if (!erreur.isEmpty()) {
-    // Changed since it was checked, or stopped by a line: nothing imported.
+    // Changed since it was checked, a character the base cannot hold, or stopped by a line:
+    // nothing imported.
     Commentaire->setText(erreur);
     Colorer(Commentaire, CouleurEchec);
   }

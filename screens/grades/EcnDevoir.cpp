@@ -19,16 +19,19 @@
 #include "KalSaisie.h"
 #include "KalService.h"
 #include "KalSousMatiere.h"
+#include "Saisies.h"
 #include "TableInd.h"
 #include "Traduc.h"
 #include "VCLGraphique.h"
 #include "Writetxt.h"
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -161,6 +164,9 @@ TFicheDevoir::TFicheDevoir(bool Creation_, QWidget* Parent)
   SaisieDateDevoir->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   SaisieDateDevoir->setCalendarPopup(true);
   SaisieDateDevoir->setGeometry(184, 3, 89, 23);
+  // Tab reaches the coefficient after the date, and opens its entry there.
+  PanelCoeffDevoir->setFocusPolicy(Qt::TabFocus);
+  setTabOrder(SaisieDateDevoir, PanelCoeffDevoir);
 
   PanelInfosServices = PanneauCadre(PanelInfos, "PanelInfosServices", QRect(2, 80, 275, 114));
   Etiquette(PanelInfosServices, "LabelPeriodes", Traduire("EcnDevoirPeriodes", "Périodes :"), QRect(6, 0, 120, 18));
@@ -190,12 +196,14 @@ TFicheDevoir::TFicheDevoir(bool Creation_, QWidget* Parent)
   BtnSupprimer->setObjectName(QStringLiteral("BtnSupprimer"));
   BtnSupprimer->setGeometry(194, 304, 85, 28);
   for (QPushButton* b : {BtnCreerValider, BtnAnnulerFermer, BtnSupprimer}) b->setAutoDefault(false);
+  MarquerBoutonValidation(BtnCreerValider);
 
   PanelCommentaire = Etiquette(this, "PanelCommentaire", Traduire("EcnDevoirCommentaire", "Commentaire :"),
                                QRect(8, HautCommentaire, 271, HauteurPanelCommentaire));
   EditCommentaire = new QLineEdit(this);
   EditCommentaire->setObjectName(QStringLiteral("EditCommentaire"));
   EditCommentaire->setGeometry(8, HautCommentaire + HauteurPanelCommentaire, 271, HauteurEditCommentaire);
+  RefuserCaracteresHorsAnsi(EditCommentaire, Traduire("EcnDevoirChampCommentaire", "Commentaire"));
 
   connect(CBDevoirVerrouille, &QCheckBox::clicked, this, [this] { CBDevoirClick(CBDevoirVerrouille); });
   connect(CBDevoirFacultatif, &QCheckBox::clicked, this, [this] { CBDevoirClick(CBDevoirFacultatif); });
@@ -571,6 +579,14 @@ bool TFicheDevoir::eventFilter(QObject* Objet, QEvent* Evenement) {
       static_cast<QMouseEvent*>(Evenement)->button() == Qt::LeftButton) {
     PanelCoeffDevoirClick();
     return true;
+  }
+  if (Objet == PanelCoeffDevoir && Evenement->type() == QEvent::FocusIn) {
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(Evenement)->reason();
+    // The entry's own end moves the focus too: only a Tab from another control opens it.
+    if ((r == Qt::TabFocusReason || r == Qt::BacktabFocusReason) && ChampSaisieNote == nullptr)
+      QTimer::singleShot(0, this, [this] {
+        if (PanelCoeffDevoir->hasFocus() && ChampSaisieNote == nullptr) PanelCoeffDevoirClick();
+      });
   }
   return QDialog::eventFilter(Objet, Evenement);
 }

@@ -91,6 +91,8 @@ bool TFicheNotes::eventFilter(QObject* Objet, QEvent* Evenement) {
 void TFicheNotes::OngletNotesChange(int Page) {
   if (Page < 0 || Page > 4) return;
   PagePrecedente = Page;
+  // Before the resource list is docked: the class list depends on the page.
+  DescripteursOnglets[Zone].DernierSousOnglet = Page;
   FermerEcransNotes();
   TVekPanel* p = Panneaux[static_cast<std::size_t>(Page)];
   if (Page <= 2) {
@@ -102,7 +104,6 @@ void TFicheNotes::OngletNotesChange(int Page) {
   } else {
     AfficherListeDevoirs(p);
   }
-  DescripteursOnglets[Zone].DernierSousOnglet = Page;
   CalculerTailleEcran(true);
 }
 

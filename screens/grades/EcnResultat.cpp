@@ -126,6 +126,8 @@ bool TFicheResultats::eventFilter(QObject* Objet, QEvent* Evenement) {
 void TFicheResultats::OngletResultatsChange(int Page) {
   if (Page < 0 || Page > 4) return;
   PagePrecedente = Page;
+  // Before the resource list is docked: the class list depends on the page.
+  DescripteursOnglets[Zone].DernierSousOnglet = Page;
   FermerVuesResultats();
   TVekPanel* p = Panneaux[static_cast<std::size_t>(Page)];
   if (Page == 0) {
@@ -140,7 +142,6 @@ void TFicheResultats::OngletResultatsChange(int Page) {
     PermuterListeRessource(3, p, 1);
     OuvrirPanneauEcartis(p);
   }
-  DescripteursOnglets[Zone].DernierSousOnglet = Page;
   CalculerTailleEcran(true);
 }
 

@@ -144,6 +144,7 @@ TFicheAppreciation::TFicheAppreciation(bool EstAssistant, QWidget* Parent) : QWi
   PanelMemo->SetBevelOuter(bvNone);
   BtnValider = new QPushButton(Traduire("EcnAppreciationValider", "Valider la saisie"), PanelMemo);
   BtnValider->setObjectName(QStringLiteral("BtnValider"));
+  MarquerBoutonValidation(BtnValider);
   BtnAnnuler = new QPushButton(Traduire("EcnAppreciationPasser", "Passer en saisie"), PanelMemo);
   BtnAnnuler->setObjectName(QStringLiteral("BtnAnnuler"));
   BtnFermer = new QPushButton(Traduire("EcnAppreciationFermer", "Fermer"), PanelMemo);

@@ -137,6 +137,8 @@ bool TFicheBulletins::eventFilter(QObject* Objet, QEvent* Evenement) {
 void TFicheBulletins::OngletBulletinsChange(int Page) {
   if (Page < 0 || Page > 4) return;
   PagePrecedente = Page;
+  // Before the resource list is docked: the class list depends on the page.
+  DescripteursOnglets[Zone].DernierSousOnglet = Page;
   FermerEcransBulletins();
   TVekPanel* p = Panneaux[static_cast<std::size_t>(Page)];
   if (Page == 0) AfficherModelesBulletins(p);
@@ -152,7 +154,6 @@ void TFicheBulletins::OngletBulletinsChange(int Page) {
   } else if (Page == 4) {
     AfficherVerificationBulletins(p);
   }
-  DescripteursOnglets[Zone].DernierSousOnglet = Page;
   CalculerTailleEcran(true);
 }
 

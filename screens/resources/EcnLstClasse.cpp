@@ -66,6 +66,26 @@ int32_t Indice() { return std::clamp<int32_t>(IndiceLargeurEcran, 0, 3); }
 
 bool Chef() { return ProfesseurCourant == 0; }
 
+// The classes whose main teacher is the teacher logged in.
+std::vector<uint32_t> ClassesDuProfesseurCourant() {
+  TypeTableauIndices s;
+  InitialiserEnsemble(s);
+  if (TableProfesseurs != nullptr && ProfesseurCourant > 1) {
+    GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+    GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
+    AllerAEnregistrement(TableProfesseurs, ProfesseurCourant);
+    if (StatutTable == StatutTrouve) ParcourirClassesDuProfPrincipal(AjouterClasseALaListe, &s);
+  }
+  std::vector<uint32_t> r(s.Elements.begin(), s.Elements.begin() + s.Nombre);
+  LibererEnsemble(s);
+  return r;
+}
+
+// The page shown in the current area.
+bool PageCourante(uint8_t Onglet, int32_t Page) {
+  return OngletCourant == Onglet && DescripteursOnglets[Onglet].DernierSousOnglet == Page;
+}
+
 bool LireClasse(uint32_t n, TypeClasse& c) {
   if (TableClasses == nullptr || n == 0) return false;
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
@@ -336,9 +356,16 @@ TFicheListeClasses::TFicheListeClasses(QWidget* Parent) : TFicheListeRessource(3
   };
 }
 
+bool ListeClassesDuProfPrincipal() {
+  return ProfesseurCourant > 1 &&
+         (PageCourante(OngletNotes, 3) || PageCourante(OngletResultats, 2) || PageCourante(OngletBulletins, 2));
+}
+
 QString TFicheListeClasses::TexteTitre() const {
   QString t = Traduire("EcnLstClasseClasses", "Classes") + QStringLiteral(" : ");
   if (Chef()) t += QString::number(Lignes.size()) + QStringLiteral(" / ");
+  if (ProfesseurCourant > 1 && (PageCourante(OngletNotes, 3) || PageCourante(OngletBulletins, 2)))
+    return t + QString::number(ClassesDuProfesseurCourant().size());
   uint32_t visibles = 0;
   if (TableClasses != nullptr) {
     GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
@@ -454,7 +481,9 @@ void TFicheListeClasses::RemplirLignes() {
   CreerTableTri(TableTriClasses);
   if (TableClasses != nullptr) {
     std::vector<uint32_t> classes;
-    {
+    if (ListeClassesDuProfPrincipal()) {
+      classes = ClassesDuProfesseurCourant();
+    } else {
       GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
       PremierEnregistrement(TableClasses, 0);
       while (StatutTable > 0) {

@@ -47,6 +47,10 @@ extern TypeClasse ClasseCreation;
 // The selected classes in the order they were picked, kept as the teachers' (ActualiserOrdreSelection).
 extern std::vector<uint32_t> OrdreSelectionClasses;
 
+// A teacher on the grade statement, the simulations or the report cards by student: the list
+// holds only the classes he is main teacher of.
+bool ListeClassesDuProfPrincipal();
+
 // Registers resource list 3 (at start-up, once the form exists).
 void InstallerListeClasses();
 

@@ -483,7 +483,7 @@ void TFicheListeEleves::ModifierNomEleve(int32_t ACol, int32_t ARow, int32_t& Pa
     return;
   }
   QString nom = creation ? QString() : EleveCourant.Nom.EnQString();
-  const bool valide = SaisirChampCellule(l, 0, ACol, ARow, 20, true, true, nom);
+  const bool valide = SaisirChampCellule(l, 0, ACol, ARow, 20, true, true, nom, Traduire("KalColonNomLong", "Nom"));
   Continuer = (EtatSaisie & SaisieAnnulee) == 0;
   Pas = 1;
   if (valide) {
@@ -517,7 +517,8 @@ void TFicheListeEleves::ModifierPrenomEleve(int32_t ACol, int32_t ARow, int32_t&
     TypeEleve e;
     if (LireEleve(eleve, e)) prenoms = e.Prenoms.EnQString();
   }
-  const bool valide = SaisirChampCellule(l, 0, ACol, ARow, 25, true, false, prenoms);
+  const bool valide = SaisirChampCellule(l, 0, ACol, ARow, 25, true, false, prenoms,
+                                        Traduire("EcnLstElevePrenoms", QString::fromUtf8("Prénoms")));
   Continuer = (EtatSaisie & SaisieAnnulee) == 0;
   if (!valide) {
     Pas = (EtatSaisie & SaisieErreur) != 0 ? 0 : 1;

@@ -74,6 +74,7 @@ TFicheListeSelection::TFicheListeSelection(QWidget* Parent)
   liste->SetColor(clWhite);
   PanelBoutons = new QWidget(this);
   BtnValider = new QPushButton(QStringLiteral("Valider"), PanelBoutons);
+  MarquerBoutonValidation(BtnValider);
   BtnAnnuler = new QPushButton(QStringLiteral("Annuler"), PanelBoutons);
   for (QPushButton* b : {BtnValider, BtnAnnuler}) b->setAutoDefault(false);
   connect(BtnValider, &QPushButton::clicked, this, [this] {

@@ -130,6 +130,9 @@ TFicheParametre::TFicheParametre(QWidget* Parent) : QDialog(Parent) {
   }
   barre->setUsesScrollButtons(false);
   BtnFermer1 = new QPushButton(Traduire("EcnParamFermer", "Fermer"), this);
+  BtnFermer1->setObjectName(QStringLiteral("BtnFermer1"));
+  // Every tab stores what is typed at once: closing keeps the label being typed.
+  MarquerBoutonValidation(BtnFermer1);
   BtnFermer1->setGeometry(540, 420, 80, 26);
   connect(BtnFermer1, &QPushButton::clicked, this, &QDialog::reject);
   CreerOngletsGeneraux();

@@ -5,6 +5,7 @@
 #include "KalJourFerie.h"
 #include "KalProfesseur.h"
 #include "KalTables.h"
+#include "Saisies.h"
 #include "Stockage.h"
 #include "TableInd.h"
 #include "Traduc.h"
@@ -107,6 +108,7 @@ TPageCalendrier::TPageCalendrier(QWidget* Parent) : QWidget(Parent) {
   l2->setGeometry(0, 28, 248, 22);
   AnneeScolaire = new QLineEdit(PanelPremierLundi);
   AnneeScolaire->setMaxLength(12);
+  RefuserCaracteresHorsAnsi(AnneeScolaire, Traduire("EcnParamChampAnneeScolaire", "Année scolaire"));
   AnneeScolaire->setGeometry(252, 28, 110, 22);
   AnneeScolaire->setEnabled(editeur);
 

@@ -4,6 +4,7 @@
 #include "Interaction.h"
 #include "KalShell.h"
 #include "Patience.h"
+#include "Saisies.h"
 #include "Traduc.h"
 #include "VCLGraphique.h"
 #include "VekSpeedButton.h"
@@ -72,6 +73,7 @@ TPageEtablissement::TPageEtablissement(QWidget* Parent) : QWidget(Parent) {
     Lignes[i] = new QLineEdit(groupe);
     Lignes[i]->setGeometry(62, y, 220, 22);
     Lignes[i]->setMaxLength(50);
+    RefuserCaracteresHorsAnsi(Lignes[i], QStringLiteral("Ligne %1").arg(i + 1));
     Tailles[i] = new QComboBox(groupe);
     Tailles[i]->setGeometry(440, y, 50, 22);
     Styles[i] = new QComboBox(groupe);

@@ -7,6 +7,7 @@
 #include "EcnParametrePeriodes.h"
 #include "KalJourFerie.h"
 #include "KalProfesseur.h"
+#include "Saisies.h"
 #include "Traduc.h"
 
 #include <QGroupBox>
@@ -25,6 +26,7 @@ void TFicheParametre::CreerOngletsGeneraux() {
   EditNomEtablissement = new QLineEdit(this);
   EditNomEtablissement->setGeometry(180, 420, 340, 24);
   EditNomEtablissement->setMaxLength(255);
+  RefuserCaracteresHorsAnsi(EditNomEtablissement, LabelNomEtablissement->text().remove(u':').trimmed());
   QString nom = NomEtablissement.EnQString();
   if (ProfesseurCourant >= 2) LibelleProfesseurParId(ProfesseurCourant, false, false, nom);
   EditNomEtablissement->setText(nom);
@@ -72,6 +74,9 @@ void TFicheParametre::AfficherOnglet(uint8_t Onglet) {
 void TFicheParametre::EditNomEtablissementChange() {
   if (ProfesseurCourant > 1) return;
   ModifierNomEtablissement(EditNomEtablissement->text());
+  // The header's first line may follow the name.
+  const QString ligne = LireEnTeteDocuments().Lignes[0].EnQString();
+  if (Etablissement->Lignes[0]->text() != ligne) Etablissement->Lignes[0]->setText(ligne);
 }
 
 void TFicheParametre::InstallerOngletGeneral(int Page) {

@@ -185,6 +185,8 @@ TFicheDetailService::TFicheDetailService(QWidget* Parent) : QDialog(Parent) {
   };
   BtnFermer = new QPushButton(Traduire("EcnDetailFermer", "Fermer"), this);
   BtnFermer->setObjectName(QStringLiteral("BtnFermer"));
+  // The coefficients are stored as they are typed: closing keeps the one being typed.
+  MarquerBoutonValidation(BtnFermer);
   connect(BtnFermer, &QPushButton::clicked, this, [this] { reject(); });
 }
 

@@ -315,6 +315,7 @@ TFicheSousService::TFicheSousService(const TypeTableauIndices& Services, QWidget
   };
   BtnCreer = new QPushButton(Traduire("EcnSousMatiereCreerUnSousService", "Créer le sous-service"), creation);
   BtnCreer->setObjectName(QStringLiteral("BtnCreer"));
+  MarquerBoutonValidation(BtnCreer);
   BtnCreer->setGeometry(162, 210, 180, 25);
   BtnCreer->setStyleSheet(QStringLiteral("QPushButton { background-color: #80FFFF; color: blue; font-weight: bold; }"));
   connect(BtnCreer, &QPushButton::clicked, this, [this] { BtnCreerClick(); });
@@ -384,6 +385,8 @@ TFicheSousService::TFicheSousService(const TypeTableauIndices& Services, QWidget
 
   BtnFermer = new QPushButton(Traduire("EcnSousServiceFermer", "Fermer"), this);
   BtnFermer->setObjectName(QStringLiteral("BtnFermer"));
+  // Names and coefficients are stored as they are typed: closing keeps the one being typed.
+  MarquerBoutonValidation(BtnFermer);
   BtnFermer->setGeometry(283, 385, 75, 25);
   connect(BtnFermer, &QPushButton::clicked, this, [this] { reject(); });
 

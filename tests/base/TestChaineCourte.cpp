@@ -1,5 +1,7 @@
 #include "ChaineCourte.h"
 
+#include "CaracteresAnsi.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +27,34 @@ TEST(ChaineCourte, Windows1252) {
   ChaineCourte<30> c{};
   c.Affecter(texte);
   EXPECT_EQ(c.EnQString(), texte);
+}
+
+// A letter followed by its combining accent is the composed letter; what has no Windows-1252 form
+// is named, a character beyond the first plane whole.
+TEST(ChaineCourte, TexteComposeEtCaracteresHorsAnsi) {
+  const QString e = QStringLiteral("e") + QChar(0x0308);
+  struct Cas {
+    QString Texte;
+    std::string Ansi;
+    QString HorsAnsi;
+  };
+  const Cas cas[] = {
+      {QStringLiteral("Zo") + e, "Zo\xEB", {}},
+      {QString::fromUtf8("Łukasz"), "?ukasz", QString::fromUtf8("Ł")},
+      {QStringLiteral("q") + QChar(0x0308), "q?", QString(QChar(0x0308))},
+      {QString::fromUtf8("Zoë 😀"), "Zo\xEB ??", QString::fromUtf8("😀")},
+      {QString::fromUtf8("Œuvre – 5 €"), "\x8Cuvre \x96 5 \x80", {}},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(QStringVersAnsi(c.Texte), c.Ansi) << c.Texte.toStdString();
+    EXPECT_EQ(CaractereHorsAnsi(c.Texte), c.HorsAnsi) << c.Texte.toStdString();
+  }
+  EXPECT_EQ(MessageCaractereHorsAnsi(QString::fromUtf8("Ł"), QStringLiteral("Nom")),
+            QString::fromUtf8("Le caractère « Ł » (U+0141) du champ « Nom » ne peut pas être enregistré dans la base : elle "
+                              "n'a pas ce caractère."));
+  // A combining mark alone is shown on a dotted circle.
+  EXPECT_TRUE(MessageCaractereHorsAnsi(QString(QChar(0x0308)), QString())
+                  .startsWith(QString::fromUtf8("Le caractère « ◌") + QChar(0x0308) + QString::fromUtf8(" » (U+0308) ne peut")));
 }
 
 TEST(ChaineCourte, Casse) {

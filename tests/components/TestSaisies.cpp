@@ -5,10 +5,12 @@
 #include "Interaction.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,6 +83,25 @@ struct CasFin {
   bool Valide;
   uint8_t Etat;
 };
+
+// A dialog's line field refuses, typed or pasted, a character the base cannot hold, naming it and
+// the field; a combining accent typed after its letter is composed.
+TEST_F(SaisiesTest, CaracteresHorsDuJeuDeLaBaseRefuses) {
+  RefuserCaracteresHorsAnsi(Autre, QStringLiteral("Ligne 1"));
+  Autre->setFocus();
+  QTest::keyClicks(Autre, QStringLiteral("Le"));
+  QTest::sendKeyEvent(QTest::Click, Autre, Qt::Key_unknown, QString(QChar(0x0301)), Qt::NoModifier);
+  QTest::sendKeyEvent(QTest::Click, Autre, Qt::Key_unknown, QString::fromUtf8("Ł"), Qt::NoModifier);
+  QApplication::clipboard()->setText(QString::fromUtf8("ø Œ"));
+  QTest::keyClick(Autre, Qt::Key_V, Qt::ControlModifier);
+  QApplication::clipboard()->setText(QString::fromUtf8("ǿ"));
+  QTest::keyClick(Autre, Qt::Key_V, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Autre->text(), QString::fromUtf8("Léø Œ"));
+  ASSERT_EQ(Interaction.Messages.size(), 2u);
+  EXPECT_TRUE(Interaction.Messages[0].startsWith(QString::fromUtf8("Le caractère « Ł » (U+0141) du champ « Ligne 1 »")));
+  EXPECT_TRUE(Interaction.Messages[1].startsWith(QString::fromUtf8("Le caractère « ǿ » (U+01FF) du champ « Ligne 1 »")));
+}
 
 TEST_F(SaisiesTest, FinsDeLaSaisieSimple) {
   const CasFin Cas[] = {
@@ -258,6 +279,23 @@ TEST_F(SaisiesListeTest, TexteEchapEtEntree) {
   EXPECT_EQ(Texte, "abcd");  // held to the maximum length
 }
 
+// The comment text refuses a character the base cannot hold and keeps the rest; the message
+// does not end the entry.
+TEST_F(SaisiesListeTest, TexteRefuseUnCaractereHorsDuJeuDeLaBase) {
+  QString Texte = "Bien";
+  Plus_tard([&] {
+    TexteEnCours->moveCursor(QTextCursor::End);
+    for (const char* c : {"ž", "ł", "!"})
+      QTest::sendKeyEvent(QTest::Click, TexteEnCours, Qt::Key_unknown, QString::fromUtf8(c), Qt::NoModifier);
+    QCoreApplication::processEvents();
+    QTest::keyClick(TexteEnCours, Qt::Key_Return);
+  });
+  EXPECT_TRUE(SaisirTexteCellule(Liste, 0, 1, 100, false, false, Texte));
+  EXPECT_EQ(Texte, QString::fromUtf8("Bienž!"));
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_TRUE(Interaction.Messages[0].startsWith(QString::fromUtf8("Le caractère « ł » (U+0142) ne peut pas"))) << Interaction.Messages[0].toStdString();
+}
+
 TEST_F(SaisiesListeTest, TexteEnBasDeListeFaitDefilerLaListe) {
   const int32_t Derniere = Liste->Geometrie().DerniereLigne;
   const int32_t Haut = Liste->TopRow();
@@ -427,3 +465,64 @@ TEST(BoucleSaisie, FinDemandeeMasquageEtException) {
     EXPECT_EQ(Vu, "panne");
   }
 }
+
+namespace {
+
+// A window with a zone to edit over, a validating button and a plain one, both taking the focus
+// on a click; each button counts its clicks.
+class SaisiesBoutonsTest : public SaisiesTest {
+ protected:
+  void SetUp() override {
+    SaisiesTest::SetUp();
+    Valider = new QPushButton(QStringLiteral("Valider"), Fenetre);
+    Valider->setGeometry(120, 250, 80, 24);
+    MarquerBoutonValidation(Valider);
+    Simple = new QPushButton(QStringLiteral("Annuler"), Fenetre);
+    Simple->setGeometry(220, 250, 80, 24);
+    for (QPushButton* b : {Valider, Simple}) {
+      b->setFocusPolicy(Qt::StrongFocus);
+      b->show();
+      QObject::connect(b, &QPushButton::clicked, [this, b] { ++Clics[b == Valider ? 0 : 1]; });
+    }
+  }
+  QPushButton* Valider = nullptr;
+  QPushButton* Simple = nullptr;
+  int Clics[2] = {};
+};
+
+// Typed, then a click with the focus it takes: the validating button has the text validated and
+// then clicked; any other button leaves the field by its rule (cancelled), then is clicked; a
+// field that may not stay empty is left by its rule too.
+TEST_F(SaisiesBoutonsTest, SeulLeBoutonQuiValideGardeLeTexteTape) {
+  struct Cas {
+    const char* Nom;
+    bool BoutonValidant;
+    bool NonVide;
+    QString Tape;
+    bool Validee;
+  } cas[] = {{"bouton qui valide", true, false, QStringLiteral("abc"), true},
+             {"autre bouton", false, false, QStringLiteral("abc"), false},
+             {"vide refusé par le champ", true, true, QString(), false}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Clics[0] = Clics[1] = 0;
+    QPushButton* bouton = c.BoutonValidant ? Valider : Simple;
+    QString texte = QStringLiteral("avant");
+    Plus_tard([&] {
+      ASSERT_EQ(QApplication::focusWidget(), ChampSimpleEnCours.data());
+      ChampSimpleEnCours->selectAll();
+      if (c.Tape.isEmpty())
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Delete);
+      else
+        QTest::keyClicks(ChampSimpleEnCours, c.Tape);
+      QTest::mouseClick(bouton, Qt::LeftButton);
+    });
+    EXPECT_EQ(Zone_(texte, c.NonVide), c.Validee);
+    EXPECT_EQ(texte, c.Validee ? c.Tape : QStringLiteral("avant"));
+    QTest::qWait(20);
+    EXPECT_EQ(Clics[c.BoutonValidant ? 0 : 1], 1);
+    EXPECT_EQ(Clics[c.BoutonValidant ? 1 : 0], 0);
+  }
+}
+
+}  // namespace

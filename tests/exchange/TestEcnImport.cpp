@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Text as UTF-16 little-endian bytes after Marque.
@@ -92,6 +94,37 @@ TEST_F(EcnImportTest, ImporterUneListeDEleves) {
   EXPECT_EQ(eleves, 2);
   EXPECT_EQ(SeparateurImport, '\t');
   EXPECT_EQ(RepertoireImportASCII, D.path() + '/');
+}
+
+// A character the base cannot hold is refused with its line and field, and nothing is imported;
+// a letter written with a combining accent is stored composed.
+TEST_F(EcnImportTest, UnCaractereHorsDuJeuDeLaBaseEstRefuse) {
+  const QString zoe = QStringLiteral("Zoe") + QChar(0x0308);
+  const auto eleves = [] {
+    std::vector<std::string> v;
+    for (uint32_t k = 1; k <= NumeroMaximalTable(TableEleves); ++k)
+      if (auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, k)); e != nullptr && e->Nom.Taille() > 0)
+        v.push_back(e->Nom.Texte() + ' ' + e->Prenoms.Texte());
+    return v;
+  };
+  {
+    TFicheImport f(ImportEleves);
+    f.EditNomFichier->setText(Fichier((u"DUPONT\t"_s + zoe + u"\nKOWALSKI\tŁukasz\n"_s).toUtf8()));
+    ASSERT_TRUE(f.BtnImporter->isEnabled());
+    QTest::mouseClick(f.BtnImporter, Qt::LeftButton);
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    const QString m = Interaction.Messages.back();
+    EXPECT_TRUE(m.startsWith(u"Ligne 2 : Le caractère « Ł » (U+0141) du champ « Prénom »"_s)) << m.toStdString();
+    EXPECT_TRUE(m.endsWith(u"Aucun élève n'a été importé."_s)) << m.toStdString();
+    EXPECT_TRUE(eleves().empty());
+  }
+  {
+    TFicheImport f(ImportEleves);
+    f.EditNomFichier->setText(Fichier((u"DUPONT\t"_s + zoe + u"\n"_s).toUtf8()));
+    QTest::mouseClick(f.BtnImporter, Qt::LeftButton);
+    EXPECT_EQ(f.Commentaire->text(), QString::fromUtf8("1 article a pu être créé !"));
+    EXPECT_EQ(eleves(), std::vector<std::string>{"DUPONT Zo\xEB"});
+  }
 }
 
 TEST_F(EcnImportTest, LeChampNomResteAImporter) {

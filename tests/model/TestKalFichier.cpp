@@ -506,9 +506,37 @@ struct FichierAbime {
   bool Lu;
 };
 
+// Records added at the end of a section of a written base, its count in the header raised.
+void AjouterALaSection(std::vector<uint8_t>& Octets, int32_t Section, const std::vector<uint8_t>& Enregistrements,
+                       uint32_t Nombre) {
+  const std::size_t fin = DebutSection(Octets, Section + 1);
+  Octets.insert(Octets.begin() + static_cast<std::ptrdiff_t>(fin), Enregistrements.begin(), Enregistrements.end());
+  const std::size_t compteur = 1166 + 4 * (SlotDeSection(Section) - 1);
+  const uint32_t n = Cardinal(Octets, compteur) + Nombre;
+  std::memcpy(Octets.data() + compteur, &n, 4);
+}
+
+// Two links of a formation to subjects that were deleted, as an older deletion of subjects left
+// them: written with subject 0, the same formation and flag.
+void AjouterLiensDeMatieresSupprimees(std::vector<uint8_t>& Octets) {
+  const uint32_t formation = 0x7000;
+  std::vector<uint8_t> liens(2 * sizeof(TypeRelationMatiereMEF), 0);
+  for (uint32_t k = 0; k < 2; ++k) {
+    uint8_t* lien = liens.data() + k * sizeof(TypeRelationMatiereMEF);
+    const uint32_t identifiant = 0x7100 + k;
+    std::memcpy(lien + offsetof(TypeRelationMatiereMEF, Identifiant), &identifiant, 4);
+    std::memcpy(lien + offsetof(TypeRelationMatiereMEF, MEF), &formation, 4);
+    lien[offsetof(TypeRelationMatiereMEF, Drapeau)] = 2;
+  }
+  AjouterALaSection(Octets, SectionRelationsMatiereMEF, liens, 2);
+  std::vector<uint8_t> mef(sizeof(TypeMEF), 0);
+  std::memcpy(mef.data(), &formation, 4);
+  AjouterALaSection(Octets, SectionMEF, mef, 1);
+}
+
 // The damaged files a read-back must judge as a read does: a generated school as written, the
 // same with a grade repeated, grades of unknown students or assignments, a repeated student or
-// service.
+// service, links of a formation to deleted subjects.
 std::vector<FichierAbime> FichiersDeRelecture(const std::vector<uint8_t>& Saine) {
   const std::size_t note = DescriptionSection(SectionNotesDEleve).Taille(1);
   const std::size_t notes = DebutSection(Saine, SectionNotesDEleve) + 40 * note;
@@ -542,6 +570,7 @@ std::vector<FichierAbime> FichiersDeRelecture(const std::vector<uint8_t>& Saine)
          copier(b, debut + DescriptionSection(SectionServices).Taille(1) + champ, debut + champ, 52);
        },
        false},
+      {"liens d'une formation à des matières supprimées", AjouterLiensDeMatieresSupprimees, true},
   };
 }
 
@@ -993,6 +1022,36 @@ TEST_F(FichierBase, LesEntetesAnciennesSontConverties) {
     EXPECT_TRUE(LireTablesBase(flux, contexte));
     EXPECT_TRUE(Interaction.Messages.empty());
   }
+}
+
+// The save's check of a file of an older version runs its conversions on tables of its own: the
+// open base is not marked modified.
+TEST_F(FichierBase, LeControleDUneBaseAncienneNeMarquePasLaBaseOuverte) {
+  static int marques = 0;
+  RemplirBaseExemple();
+  for (const auto& v : {std::array<uint16_t, 4>{1, 0, 3, 9}, std::array<uint16_t, 4>{1, 0, 9, 0}}) {
+    SCOPED_TRACE(std::to_string(v[2]));
+    const uint16_t version[4] = {v[0], v[1], v[2], v[3]};
+    const std::vector<uint8_t> ancienne = ConstruireEnteteAncienne(version);
+    marques = 0;
+    FixerMarquageBase([] { ++marques; });
+    const std::vector<uint8_t> avant = ImageBase();
+    EXPECT_TRUE(BaseRelisible(ancienne.data(), ancienne.size()));
+    FixerMarquageBase(nullptr);
+    EXPECT_EQ(marques, 0);
+    ComparerOctets(avant, ImageBase());
+  }
+  // An edit under way that commits nothing is still not marked.
+  marques = 0;
+  FixerMarquageBase([] { ++marques; });
+  {
+    EditionBase edition;
+    const uint16_t version[4] = {1, 0, 3, 9};
+    const std::vector<uint8_t> ancienne = ConstruireEnteteAncienne(version);
+    EXPECT_TRUE(BaseRelisible(ancienne.data(), ancienne.size()));
+  }
+  EXPECT_EQ(marques, 0);
+  FixerMarquageBase(nullptr);
 }
 
 TEST_F(FichierBase, UnFichierAbimeNEstPasCharge) {

@@ -5,7 +5,9 @@
 #include "KalColon.h"
 #include "KalFichier.h"
 #include "KalShell.h"
+#include "KalMEF.h"
 #include "KalMatiere.h"
+#include "KalRelationMatiereMEF.h"
 #include "KalMetaMatiere.h"
 #include "KalNiveau.h"
 #include "KalParametresImpression.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -42,6 +45,11 @@ QByteArray Lire(const QString& Chemin) {
   QFile f(Chemin);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+// The temporary files of saves left in a folder.
+QStringList Temporaires(const QString& Dossier) {
+  return QDir(Dossier).entryList({QStringLiteral("SAV.*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
 // Every table as the base file holds it, for comparing two states of the tables.
@@ -219,7 +227,7 @@ TEST_F(CycleBase, UneBaseCreeeRempliePuisEnregistreeSeRouvreALIdentique) {
   QString recente;
   LireBaseRecente(1, recente);
   EXPECT_EQ(recente, chemin);
-  EXPECT_FALSE(QFileInfo::exists(Bases + QStringLiteral("/SAV.$$$")));
+  EXPECT_TRUE(Temporaires(Bases).isEmpty());
 
   // A second save keeps the first file as the backup.
   QByteArray premier = Lire(chemin);
@@ -418,15 +426,20 @@ TEST_F(CycleBase, UnEchecDEnregistrementLaisseToutEnLEtat) {
   struct Cas {
     const char* Nom;
     std::function<void(const QString&)> Empecher;
+    std::function<void(const QString&)> Retablir;
   };
   const bool root = ::geteuid() == 0;
+  const QString ailleurs = Dossier.path() + QStringLiteral("/ailleurs");
   std::vector<Cas> cas = {
-      // The temporary file's name is taken by a folder: no file can be made there.
-      {"temporaire impossible", [](const QString& Dossier) { QDir().mkdir(Dossier + QStringLiteral("/SAV.$$$")); }},
+      // The folder is gone (a medium removed): no temporary file can be made there.
+      {"temporaire impossible", [&](const QString& D) { QDir().rename(D, ailleurs); },
+       [&](const QString& D) { QDir().rename(ailleurs, D); }},
   };
   if (!root)
-    cas.push_back({"dossier en lecture seule", [](const QString& Dossier) {
-                     QFile::setPermissions(Dossier, QFile::ReadOwner | QFile::ExeOwner);
+    cas.push_back({"dossier en lecture seule",
+                   [](const QString& D) { QFile::setPermissions(D, QFile::ReadOwner | QFile::ExeOwner); },
+                   [](const QString& D) {
+                     QFile::setPermissions(D, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
                    }});
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -438,16 +451,8 @@ TEST_F(CycleBase, UnEchecDEnregistrementLaisseToutEnLEtat) {
     MarquerBaseModifiee();
     Interaction.Messages.clear();
     Interaction.Reponses = {mrYes};  // "Voulez-vous enregistrer les modifications ?"
-    EXPECT_FALSE(DemanderEnregistrement()) << "la fermeture s'arrête quand rien n'a été écrit";
-    ASSERT_FALSE(Interaction.Messages.empty());
-    EXPECT_EQ(Interaction.Messages.back(), QStringLiteral("Sauvegarde sur ce lecteur impossible, aprés 5 tentatives !"));
-    EXPECT_EQ(Lire(chemin), surDisque);
-    EXPECT_TRUE(FichierKAL.Modifie());
-    EXPECT_TRUE(FichierKAL.Charge());
-    EXPECT_EQ(FichierKAL.NomFichier(), QStringLiteral("Lycée.kal"));
-    EXPECT_EQ(NomBaseOrigine.EnQString(), QStringLiteral("Lycée.kal"));
-    EXPECT_FALSE(QFileInfo::exists(chemin + QStringLiteral(".bak")));
-    EXPECT_FALSE(QFileInfo::exists(Bases + QStringLiteral("/Lycée.kal.bak")));
+    const bool ferme = DemanderEnregistrement();
+    const std::vector<QString> messages = Interaction.Messages;
 
     // "Enregistrer sous" elsewhere that fails changes neither the names nor the recent bases.
     Shell.ChoisirFichierEnregistrement = [this](const QString&, const QString&, QString& Chemin) {
@@ -455,14 +460,23 @@ TEST_F(CycleBase, UnEchecDEnregistrementLaisseToutEnLEtat) {
       return true;
     };
     EnregistrerBaseSous();
+    c.Retablir(Bases);
+
+    EXPECT_FALSE(ferme) << "la fermeture s'arrête quand rien n'a été écrit";
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), QStringLiteral("Sauvegarde sur ce lecteur impossible, aprés 5 tentatives !"));
+    EXPECT_EQ(Lire(chemin), surDisque);
+    EXPECT_TRUE(FichierKAL.Modifie());
+    EXPECT_TRUE(FichierKAL.Charge());
     EXPECT_EQ(FichierKAL.NomFichier(), QStringLiteral("Lycée.kal"));
+    EXPECT_EQ(NomBaseOrigine.EnQString(), QStringLiteral("Lycée.kal"));
+    EXPECT_FALSE(QFileInfo::exists(chemin + QStringLiteral(".bak")));
+    EXPECT_FALSE(QFileInfo::exists(Bases + QStringLiteral("/Lycée.kal.bak")));
     QString recente;
     LireBaseRecente(1, recente);
     EXPECT_EQ(recente, recenteAvant);
     EXPECT_FALSE(QFileInfo::exists(Bases + QStringLiteral("/Autre.kal")));
-
-    QDir(Bases + QStringLiteral("/SAV.$$$")).removeRecursively();
-    QFile::setPermissions(Bases, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(Temporaires(Bases).isEmpty());
   }
 }
 
@@ -683,9 +697,71 @@ TEST_F(CycleBase, UnFichierEndommageEstRefuseAvecSaRaison) {
   EXPECT_TRUE(OuvrirBase(chemin));
 }
 
+// Where a section begins in a base file, by the counts of its header.
+qsizetype DebutSectionFichier(const QByteArray& b, int32_t Section) {
+  int64_t debut = TailleEnteteBase;
+  for (int32_t s = 1; s < Section; ++s) {
+    int32_t n = 0;
+    std::memcpy(&n, b.constData() + 1166 + 4 * (SlotDeSection(s) - 1), 4);
+    debut += DescriptionSection(s).Taille(n);
+  }
+  return static_cast<qsizetype>(debut);
+}
+
+// Bytes this process has read from files so far.
+int64_t OctetsLus() {
+  QFile io(QStringLiteral("/proc/self/io"));
+  if (!io.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& ligne : io.readAll().split('\n'))
+    if (ligne.startsWith("rchar:")) return ligne.mid(6).trimmed().toLongLong();
+  return -1;
+}
+
+// A huge file (a disk image, 1.5 GB of zeros, a base followed by such a hole) is refused by its
+// header and the size it announces, with the reason a whole read gives, without being read.
+TEST_F(CycleBase, UnTresGrosFichierEstRefuseSansEtreLu) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  ASSERT_TRUE(FermerBase());
+  const QByteArray bonne = Lire(Bases + QStringLiteral("/Lycée.kal"));
+  const int64_t taille = int64_t{3} << 29;  // 1.5 GB, sparse: nothing written
+  const struct {
+    const char* Nom;
+    QByteArray Debut;
+    QString Raison;
+  } cas[] = {
+      {"zéros", QByteArray(),
+       QStringLiteral("Ce fichier n'est pas une base Eskolan : la version 0.0.0.0 inscrite dans son en-tête n'existe pas.")},
+      {"une base puis des zéros", bonne,
+       QStringLiteral("Le fichier contient ") + QString::number(taille - bonne.size()) +
+           QStringLiteral(" octets de plus que la base qu'il décrit.")},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const QString chemin = Bases + QStringLiteral("/Image.kal");
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.Debut);
+    ASSERT_TRUE(f.resize(taille));
+    f.close();
+    Interaction.Messages.clear();
+    const int64_t lus = OctetsLus();
+    ASSERT_GE(lus, 0);
+    EXPECT_FALSE(OuvrirBase(chemin));
+    EXPECT_LT(OctetsLus() - lus, 16 << 20);
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    // No backup of Image.kal exists: no advice to open one.
+    EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Chargement Impossible\r\n") + c.Raison);
+    EXPECT_FALSE(FichierKAL.Charge());
+    QFile::remove(chemin);
+  }
+}
+
 // A base file damaged on disk while the base is open (a power cut during another program's
 // write, a disk fault) is not what the user would want back: the save replaces it but leaves
-// the backup, the last good file, as it was.
+// the backup, the last good file, as it was, keeps the damaged file beside it under a name that
+// says so, and tells the user once. Damaged in its header or in its sections (two grades of one
+// student and assignment), full of zeros or empty, it is judged by the check of the saved file.
 TEST_F(CycleBase, UnFichierQuiNeSOuvrePlusNeRemplaceJamaisLaSauvegarde) {
   BaseRemplie();
   ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
@@ -693,30 +769,62 @@ TEST_F(CycleBase, UnFichierQuiNeSOuvrePlusNeRemplaceJamaisLaSauvegarde) {
   EnregistrerBase();
   const QString chemin = Bases + QStringLiteral("/Lycée.kal");
   const QString sauvegarde = Bases + QStringLiteral("/Lycée.kal.bak");
+  const QString gardee = Bases + QStringLiteral("/Lycée (endommagé).kal");
   ASSERT_TRUE(BaseLisible(sauvegarde));
   const QByteArray bonneSauvegarde = Lire(sauvegarde);
-  for (const FichierAbime& c : FichiersAbimes) {
-    SCOPED_TRACE(c.Nom);
+  std::vector<std::pair<const char*, std::function<QByteArray(const QByteArray&)>>> cas;
+  for (const FichierAbime& c : FichiersAbimes) cas.emplace_back(c.Nom, c.Abimer);
+  cas.emplace_back("vide", [](const QByteArray&) { return QByteArray(); });
+  cas.emplace_back("note répétée", [](QByteArray b) {
+    const qsizetype notes = DebutSectionFichier(b, SectionNotesDEleve);
+    const qsizetype devoir = offsetof(TypeNoteDEleve, Devoir);
+    std::memcpy(b.data() + notes + sizeof(TypeNoteDEleve) + devoir, b.constData() + notes + devoir, 4);
+    return b;
+  });
+  for (const auto& [nom, abimer] : cas) {
+    SCOPED_TRACE(nom);
+    const QByteArray abime = abimer(Lire(sauvegarde));
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(c.Abimer(Lire(sauvegarde)));
+    f.write(abime);
     f.close();
     AllerAEnregistrement(TableEleves, 1);
     TableEleves->Nom = "Changé";
     ModifierEnregistrement(TableEleves);
     MarquerBaseModifiee();
+    Interaction.Messages.clear();
     EnregistrerBase();
     EXPECT_FALSE(FichierKAL.Modifie());
     EXPECT_EQ(Lire(sauvegarde), bonneSauvegarde);
     EXPECT_TRUE(BaseLisible(chemin));
+    EXPECT_EQ(Lire(gardee), abime);
+    EXPECT_TRUE(QFileInfo::exists(gardee));
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_EQ(Interaction.Messages[0],
+              QStringLiteral("Le fichier Lycée.kal que cet enregistrement remplace ne s'ouvrait plus : il est gardé "
+                             "sous le nom Lycée (endommagé).kal.\r\nLa sauvegarde Lycée.kal.bak n'a pas été remplacée."));
+    QFile::remove(gardee);
     LibererBase();
     ASSERT_TRUE(OuvrirBase(chemin));
   }
-  // A file that opens becomes the backup as before.
-  const QByteArray precedent = Lire(chemin);
+  // A damaged file already kept is not replaced: the next one takes a number.
+  QFile::copy(sauvegarde, gardee);
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(QByteArray(100, '\0'));
+  f.close();
   MarquerBaseModifiee();
   EnregistrerBase();
+  EXPECT_EQ(Lire(gardee), bonneSauvegarde);
+  EXPECT_EQ(Lire(Bases + QStringLiteral("/Lycée (endommagé 2).kal")), QByteArray(100, '\0'));
+
+  // A file that opens becomes the backup as before, without a word.
+  const QByteArray precedent = Lire(chemin);
+  MarquerBaseModifiee();
+  Interaction.Messages.clear();
+  EnregistrerBase();
   EXPECT_EQ(Lire(sauvegarde), precedent);
+  EXPECT_TRUE(Interaction.Messages.empty());
 }
 
 // The written file is read back before it replaces the base: a file an open would refuse
@@ -725,18 +833,7 @@ TEST_F(CycleBase, UnFichierQuiNeSeRelitPasNeRemplaceJamaisLaBase) {
   BaseRemplie();
   ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
   const QString chemin = Bases + QStringLiteral("/Lycée.kal");
-  const QString temporaire = Bases + QStringLiteral("/SAV.$$$");
   const QByteArray surDisque = Lire(chemin);
-  // Where the classes' section begins, by the counts of the file's header.
-  auto classes = [](const QByteArray& b) {
-    int64_t debut = TailleEnteteBase;
-    for (int32_t s = 1; s < SectionClasses; ++s) {
-      int32_t n = 0;
-      std::memcpy(&n, b.constData() + 1166 + 4 * (SlotDeSection(s) - 1), 4);
-      debut += DescriptionSection(s).Taille(n);
-    }
-    return debut;
-  };
   const int64_t classe = DescriptionSection(SectionClasses).Taille(1);
   struct Cas {
     const char* Nom;
@@ -745,8 +842,7 @@ TEST_F(CycleBase, UnFichierQuiNeSeRelitPasNeRemplaceJamaisLaBase) {
       {"longueur de chaîne d'en-tête", [](QByteArray& b) { b[68] = 41; }},
       {"identifiant en double",
        [&](QByteArray& b) {
-         const int64_t debut = classes(b);
-         const auto d = static_cast<qsizetype>(debut);
+         const qsizetype d = DebutSectionFichier(b, SectionClasses);
          for (qsizetype i = 0; i < 4; ++i) b[d + classe + i] = b[d + i];
        }},
       {"nombre d'enregistrements", [](QByteArray& b) { b[1166 + 4 * (SectionEleves - 1)] += 1; }},
@@ -760,7 +856,9 @@ TEST_F(CycleBase, UnFichierQuiNeSeRelitPasNeRemplaceJamaisLaBase) {
     const std::vector<uint8_t> tables = Instantane();
     Shell.PointDArretSauvegarde = [&](EtapeSauvegarde e) {
       if (e != EtapeSauvegarde::FichierTemporaireEcrit) return;
-      QFile f(temporaire);
+      const QStringList temporaires = Temporaires(Bases);
+      ASSERT_EQ(temporaires.size(), 1);
+      QFile f(Bases + u'/' + temporaires.front());
       ASSERT_TRUE(f.open(QIODevice::ReadWrite));
       QByteArray b = f.readAll();
       c.Abimer(b);
@@ -774,7 +872,7 @@ TEST_F(CycleBase, UnFichierQuiNeSeRelitPasNeRemplaceJamaisLaBase) {
     EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Enregistrement impossible : le fichier écrit ne peut pas être relu.\r\n"
                                                       "Le fichier Lycée.kal n'a pas été modifié."));
     EXPECT_EQ(Lire(chemin), surDisque);
-    EXPECT_FALSE(QFileInfo::exists(temporaire));
+    EXPECT_TRUE(Temporaires(Bases).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Bases + QStringLiteral("/Lycée.kal.bak")));
     EXPECT_TRUE(FichierKAL.Modifie());
     EXPECT_TRUE(FichierKAL.Charge());
@@ -791,6 +889,116 @@ TEST_F(CycleBase, UnFichierQuiNeSeRelitPasNeRemplaceJamaisLaBase) {
 // freed numbers in reverse, an assignment deleted with its grades) reads back and replaces the
 // file, which opens with the same records; once a save is over, no read-back child is left
 // to wait for.
+// The links of the formation "SECONDE GENERALE" (flag 2), by subject code; "?" for a subject
+// that is gone.
+std::vector<QString> MatieresDeLaFormation() {
+  std::vector<QString> codes;
+  for (PremierEnregistrement(TableRelationsMatiereMEF, 1); StatutTable > 0; EnregistrementSuivant(TableRelationsMatiereMEF, 1)) {
+    const uint32_t m = TableRelationsMatiereMEF->Matiere;
+    const void* matiere = m != 0 ? EnregistrementStocke(TableMatieres, m) : nullptr;
+    codes.push_back(matiere != nullptr ? static_cast<const TypeMatiere*>(matiere)->Code.EnQString() : QStringLiteral("?"));
+  }
+  std::sort(codes.begin(), codes.end());
+  return codes;
+}
+
+// Two subjects linked to one formation with the same flag, both deleted from the subject list:
+// their links go with them, a subject created next inherits none, the base saves through its
+// check and opens again. A base that still holds such links (left by an earlier deletion) opens
+// without them, and its next save writes none.
+TEST_F(CycleBase, UneMatiereSupprimeeEmporteSesLiensAuxFormations) {
+  BaseRemplie();
+  ASSERT_EQ(MatieresDeLaFormation(), (std::vector<QString>{"ANG"}));
+  PremierEnregistrement(TableMEF, 1);
+  const uint32_t formation = NumeroEnregistrement(TableMEF);
+  auto matiereLiee = [&](const char* Code) {
+    TypeMatiere m;
+    ViderMatiere(m);
+    m.Code.Affecter(QString::fromLatin1(Code));
+    m.Libelle.Affecter(QString::fromLatin1(Code));
+    EXPECT_TRUE(CreerMatiere(m));
+    const uint32_t matiere = NumeroEnregistrement(TableMatieres);
+    ViderRelationMatiereMEF(*TableRelationsMatiereMEF);
+    TableRelationsMatiereMEF->Matiere = matiere;
+    TableRelationsMatiereMEF->MEF = formation;
+    TableRelationsMatiereMEF->Drapeau = 2;
+    EXPECT_TRUE(AjouterRelationMatiereMEF());
+    return matiere;
+  };
+  for (const bool parLeModele : {true, false}) {
+    SCOPED_TRACE(parLeModele ? "supprimées par la liste" : "liens laissés par une suppression ancienne");
+    const uint32_t latin = matiereLiee("LAT");
+    const uint32_t grec = matiereLiee("GREC");
+    ASSERT_EQ(MatieresDeLaFormation(), (std::vector<QString>{"ANG", "GREC", "LAT"}));
+    if (parLeModele) {
+      TypeTableauIndices selection;
+      InitialiserEnsemble(selection);
+      AjouterElement(latin, selection);
+      AjouterElement(grec, selection);
+      Interaction.Reponses = {mrYes};
+      ASSERT_TRUE(SupprimerSelectionMatieres(selection));
+      LibererEnsemble(selection);
+      EXPECT_EQ(MatieresDeLaFormation(), (std::vector<QString>{"ANG"}));
+      // The next subject takes a freed record number, not the links.
+      TypeMatiere m;
+      ViderMatiere(m);
+      m.Code = "ESP";
+      m.Libelle = "Espagnol";
+      ASSERT_TRUE(CreerMatiere(m));
+      EXPECT_EQ(MatieresDeLaFormation(), (std::vector<QString>{"ANG"}));
+    } else {
+      for (const uint32_t matiere : {latin, grec}) {
+        AllerAEnregistrement(TableMatieres, matiere);
+        SupprimerEnregistrement(TableMatieres);
+      }
+      ASSERT_EQ(MatieresDeLaFormation(), (std::vector<QString>{"?", "?", "ANG"}));
+    }
+    Interaction.Messages.clear();
+    const QString nom = parLeModele ? QStringLiteral("Formations.kal") : QStringLiteral("Anciens liens.kal");
+    ASSERT_TRUE(EnregistrerSous(nom));
+    EXPECT_TRUE(Interaction.Messages.empty()) << Interaction.Messages.front().toStdString();
+    const QString chemin = Bases + u'/' + nom;
+    ASSERT_TRUE(FermerBase());
+    ASSERT_TRUE(OuvrirBase(chemin));
+    EXPECT_EQ(MatieresDeLaFormation(), (std::vector<QString>{"ANG"}));
+    MarquerBaseModifiee();
+    EnregistrerBase();
+    ASSERT_FALSE(FichierKAL.Modifie());
+    const QByteArray octets = Lire(chemin);
+    uint32_t liens = 0;
+    std::memcpy(&liens, octets.constData() + 1166 + 4 * (SlotDeSection(SectionRelationsMatiereMEF) - 1), 4);
+    EXPECT_EQ(liens, 1u);
+  }
+}
+
+// Two programs save two bases in one folder (a shared folder used from two desks), each many
+// times: every save is the program's own, each file opens as its own base, and no temporary
+// file is left.
+TEST_F(CycleBase, DeuxProgrammesEnregistrantDansUnDossierGardentChacunSaBase) {
+  const QString noms[] = {QStringLiteral("Lycée Nord.kal"), QStringLiteral("Lycée Sud.kal")};
+  QProcess sondes[2];
+  for (int k = 0; k < 2; ++k)
+    sondes[k].start(QStringLiteral(SONDE_SAUVEGARDES),
+                    {Bases, noms[k], QFileInfo(noms[k]).completeBaseName(), QStringLiteral("40")});
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(noms[k].toStdString());
+    ASSERT_TRUE(sondes[k].waitForFinished(120000));
+    EXPECT_EQ(sondes[k].exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sondes[k].exitCode(), 0) << sondes[k].readAllStandardError().toStdString();
+  }
+  EXPECT_TRUE(Temporaires(Bases).isEmpty());
+  // Made by other programs: the user gives the establishment's password.
+  Shell.SaisirMotDePasseInitial = [] { return true; };
+  for (const QString& nom : noms) {
+    SCOPED_TRACE(nom.toStdString());
+    Interaction.Messages.clear();
+    ASSERT_TRUE(OuvrirBase(Bases + u'/' + nom));
+    EXPECT_EQ(NomEtablissement.EnQString(), QFileInfo(nom).completeBaseName());
+    EXPECT_EQ(NomBaseOrigine.EnQString(), nom);
+    LibererBase();
+  }
+}
+
 TEST_F(CycleBase, UneBaseTresRemanieeSEnregistreEtSeRouvre) {
   GenererEcole(ParametresEcole{50, 7});
   ChargeeSansNom();
@@ -961,11 +1169,8 @@ TEST_F(CycleBase, UneNouvelleBaseApresUneBaseOuverteALEnTeteEtLesModesParDefaut)
   EXPECT_EQ(e[212], 1);
   EXPECT_EQ(e[213], 1);
   EXPECT_EQ(e[214], 1);
-  EXPECT_FALSE(ligne(0).empty());
-  EXPECT_FALSE(ligne(1).empty());
-  EXPECT_EQ(ligne(2), "-");
-  EXPECT_FALSE(ligne(3).empty());
-  EXPECT_EQ(ligne(4), "");
+  // No sample text: the first line is the new base's name (none yet), the others empty.
+  for (std::size_t n = 0; n < 5; ++n) EXPECT_EQ(ligne(n), "") << n;
   const int tailles[5] = {12, 12, 10, 9, 12}, styles[5] = {2, 2, 0, 1, 0};
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(e[470 + i], 1);

@@ -149,6 +149,23 @@ TEST_F(FeuillesAppreciations, UnLongCommentaireRepousseLaLigneSuivante) {
   EXPECT_NEAR(y - a, 3 * ligne, ligne / 2 + 1);
 }
 
+// The sheet follows the tab's sort column, whichever student the build visits first: Yann has
+// one graded assignment and 14, Anna two and a lower average.
+TEST_F(FeuillesAppreciations, LaFeuilleSuitLaColonneDeTri) {
+  struct Cas {
+    int Colonne;
+    bool AnnaDAbord;
+  };
+  for (const Cas& c : {Cas{1, true}, Cas{2, true}, Cas{3, false}}) {
+    ColonneTriBulletinClient = c.Colonne;
+    MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
+    const QString p = Pages().value(0);
+    ASSERT_TRUE(p.contains(u"Le Gall A."_s) && p.contains(u"Le Gall Y."_s)) << p.toStdString();
+    EXPECT_EQ(p.indexOf(u"Le Gall A."_s) < p.indexOf(u"Le Gall Y."_s), c.AnnaDAbord) << c.Colonne;
+  }
+  ColonneTriBulletinClient = 1;
+}
+
 TEST_F(FeuillesAppreciations, ToutSurLesProfesseursUnePageParService) {
   ListeRessourceCourante = 2;
   ChoixDocuments = ChoixTout;

@@ -212,6 +212,22 @@ TEST_F(RelevesImprimes, UnReleveParDestinataireChacunSurSaPage) {
   EXPECT_FALSE(TextePdf(Fichier).contains(u"Maïwenn"_s));
 }
 
+// A teacher's request prints the statements of the classes he is main teacher of, "Tout" included.
+TEST_F(RelevesImprimes, ToutDUnEnseignantNImprimeQueSesClasses) {
+  Devoir(Service(Durand, Anglais, ClasseB, 0), 1, {Maiwenn});
+  AllerAEnregistrement(TableClasses, ClasseA);
+  TableClasses->ProfesseurPrincipal = Martin;
+  ModifierEnregistrement(TableClasses);
+  for (uint32_t professeur : {0u, Martin}) {
+    TDemandeImpression demande = DemandeDesEcrans();
+    demande.ProfesseurPrincipal = professeur;
+    MoteurRelevesNotes(demande);
+    const QString texte = TextePdf(Fichier);
+    EXPECT_TRUE(texte.contains(u"Anna"_s)) << professeur;
+    EXPECT_EQ(texte.contains(u"wenn"_s), professeur == 0) << professeur;
+  }
+}
+
 TEST_F(RelevesImprimes, UneErreurDImprimanteRendSesInstancesALEcran) {
   ContexteReleve ecran;
   TypeListeServices services;

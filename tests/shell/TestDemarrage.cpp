@@ -1,4 +1,6 @@
 #include "KalAnnexes.h"
+#include "DemandeEcrans.h"
+#include "KalPrChoix.h"
 #include "../model/EcoleServices.h"
 
 #include "Demarrage.h"
@@ -9,7 +11,17 @@
 #include "EcnChoixDate.h"
 #include "EcnAffInfosEleve.h"
 #include "EcnAffAbsence.h"
+#include "ClavierAzerty.h"
 #include "EcnAffBulletin.h"
+#include "EcnAffService.h"
+#include "EcnDetailService.h"
+#include "KalCoefficientGeneral.h"
+#include "KalDetailService.h"
+#include "EcnParametre.h"
+#include "EcnParametrePeriodes.h"
+#include "EcnSousService.h"
+#include "KalNiveau.h"
+#include "KalSousMatiere.h"
 #include "EcnBulletin.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnAffNote.h"
@@ -46,9 +58,16 @@
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "EcransScriptes.h"
-#include "ProgrammeDemarre.h"
 #include "KalShell.h"
 #include "ParamRegistre.h"
+#include "EcnAffDonneeMatiere.h"
+#include "EcnAppreciationGenerique.h"
+#include "EcnDonnees.h"
+#include "EcnLstMatiere.h"
+#include "EcnPersoBulletin.h"
+#include "KalAppreciationGenerique.h"
+#include "KalFamilleGenerique.h"
+#include "KalMatiere.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
@@ -77,6 +96,8 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <QLabel>
+#include <QScreen>
+#include <QAction>
 
 #include <cmath>
 #include <deque>
@@ -85,6 +106,188 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+void Attendre(int Millisecondes) {
+  QEventLoop boucle;
+  QTimer::singleShot(Millisecondes, &boucle, &QEventLoop::quit);
+  boucle.exec();
+}
+
+// Answers the modal windows of the start as they come: the password dialog by its type, any
+// other window (a question) with its cancel. Counts the password dialogs by type.
+struct Reponses {
+  bool Enseignant = false;
+  bool AnnulerEntree = false;
+  // The teacher login: typed when a name is given, cancelled otherwise.
+  QString Nom, MotDePasse;
+  int Dialogues[5] = {};
+  int Autres = 0;
+  QStringList Messages;  // the texts of the message boxes, closed by Escape
+};
+
+QTimer* Repondre(Reponses& R) {
+  auto* minuterie = new QTimer;
+  minuterie->setInterval(5);
+  QObject::connect(minuterie, &QTimer::timeout, [&R] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    if (auto* f = dynamic_cast<TFicheMotDePasse*>(modal)) {
+      ++R.Dialogues[f->TypeDialogue];
+      if (f->TypeDialogue == 1 && !R.AnnulerEntree) {
+        (R.Enseignant ? f->RadioEnseignant : f->RadioChef)->click();
+        f->BtnOkClick();
+      } else if (f->TypeDialogue == 2 && !R.Nom.isEmpty()) {
+        f->UserName->setText(R.Nom);
+        f->Password->setText(R.MotDePasse);
+        f->BtnOkClick();
+      } else {
+        f->BtnCancel->click();
+      }
+    } else if (auto* m = dynamic_cast<TVekMessageForm*>(modal)) {
+      ++R.Autres;
+      R.Messages << m->findChild<QLabel*>(QStringLiteral("Message"))->text();
+      QTest::keyClick(m, Qt::Key_Escape);
+    } else if (auto* d = dynamic_cast<QDialog*>(modal)) {
+      ++R.Autres;
+      d->reject();
+    }
+  });
+  minuterie->start();
+  return minuterie;
+}
+
+// A school base written to Chemin, closed again.
+void EcrireBaseEcole(const QString& Chemin) {
+  ASSERT_TRUE(NouvelleBase());
+  ASSERT_TRUE(EcrireBase(Chemin, false));
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+}
+
+// A school base written to Chemin: class 2nde A shown in the lists, the default periods and
+// Martin's English service of that class; with Inscrit, Yann is a member of the class; with
+// Groupe, Durand teaches English to the group Latin, which 2nde A takes part in.
+void EcrireEcoleAvecService(const QString& Chemin, bool Inscrit, bool Groupe = false) {
+  EcoleServices ecole;
+  ecole.Creer();
+  AllerAEnregistrement(TableClasses, ecole.ClasseA);
+  TableClasses->Extraite = 1;
+  TableClasses->Visible = 1;
+  ModifierEnregistrement(TableClasses);
+  if (Inscrit) {
+    auto membre = Zero<TypeRelationClasseEleve>();
+    membre.Identifiant = static_cast<uint32_t>(++DerniersIdentifiants[SectionRelationsClasseEleve]);
+    membre.Classe = ecole.ClasseA;
+    membre.Eleve = ecole.Yann;
+    membre.Fin = FinAppartenanceOuverte;
+    Inserer(TableRelationsClasseEleve, membre);
+  }
+  ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, ecole.ClasseA, 0), 0u);
+  if (Groupe) {
+    ecole.LienGroupeClasse(ecole.Latin, ecole.ClasseA);
+    ecole.DansGroupe(ecole.Yann, ecole.Latin);
+    ASSERT_NE(EcoleServices::Service(ecole.Durand, ecole.Anglais, 0, ecole.Latin), 0u);
+  }
+  ASSERT_GT(NombrePeriodes(), 0u);
+  ASSERT_TRUE(EcrireBase(Chemin, false));
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+}
+
+// The record number of the loaded base's class of that name, 0 when none.
+uint32_t ClasseNommee(const QString& Nom) {
+  PremierEnregistrement(TableClasses, 0);
+  while (StatutTable > 0 && TableClasses->Nom.EnQString() != Nom) EnregistrementSuivant(TableClasses, 0);
+  return StatutTable > 0 ? NumeroEnregistrement(TableClasses) : 0;
+}
+
+// The class picked in the docked class list.
+void ChoisirClasse(uint32_t Classe) {
+  const int32_t ligne = FicheListeClasses->LigneEnregistrement(Classe);
+  ASSERT_GT(ligne, 0);
+  FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(ligne));
+  FicheListeClasses->SurSelection();
+}
+
+// On the NOTES page by class: the class, trimester 1 and the first service of the pick list.
+void ChoisirServiceDansNotes(uint32_t Classe) {
+  ASSERT_NO_FATAL_FAILURE(ChoisirClasse(Classe));
+  QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
+  periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
+  TVekSortedStringList* choix = FicheListeServicesSelection->ListeServicesSelection;
+  choix->ViderSelection();
+  choix->SelectionnerLigne(1);
+  ChoisirServiceCourantSelection();
+  ASSERT_NE(ServiceCourantSelection, 0u);
+}
+
+// The answers of Martin's login, with his password "SECRET".
+Reponses ConnexionDeMartin() {
+  Reponses r;
+  r.Enseignant = true;
+  r.Nom = QStringLiteral("MARTIN");
+  r.MotDePasse = QStringLiteral("SECRET");
+  return r;
+}
+
+// A menu command run as from the menu, then the idle pass.
+void Afficher(const char* Element) {
+  QAction* a = FicheMenus->Element(Element);
+  ASSERT_NE(a, nullptr) << Element;
+  a->trigger();
+  Attendre(20);
+  FicheMenus->GererInactivite();
+}
+
+// Each start runs in scratch folders: its instance lock and its program folder.
+class Demarrage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(execution.isValid() && donnees.isValid());
+    execution.setAutoRemove(false);  // the instance lock is held until the process ends
+    Executions().push_back(execution.path());
+    qputenv("XDG_RUNTIME_DIR", execution.path().toUtf8());
+    FixerRepertoireProgramme(donnees.path());
+    impressionAvant = InterfaceImpression();
+  }
+  // A start installs the program's printing: the tests that follow get back what they had.
+  void TearDown() override { FixerInterfaceImpression(impressionAvant); }
+  // The lock folders go with the last test: nothing uses them any more.
+  static void TearDownTestSuite() {
+    for (const QString& dossier : Executions()) QDir(dossier).removeRecursively();
+    Executions().clear();
+  }
+  static std::vector<QString>& Executions() {
+    static std::vector<QString> dossiers;
+    return dossiers;
+  }
+  // The program started on the base at Chemin, its entry dialogs answered from R, the
+  // interaction scripted from then on, the base loaded.
+  ::testing::AssertionResult DemarrerSur(const QString& Chemin, Reponses& R, InteractionScriptee& Interaction) {
+    std::unique_ptr<QTimer> minuterie(Repondre(R));
+    if (!Demarrer({Chemin})) return ::testing::AssertionFailure() << "le programme n'a pas démarré";
+    minuterie.reset();
+    FixerInteraction(&Interaction);
+    if (!FichierKAL.Charge()) return ::testing::AssertionFailure() << "la base n'est pas chargée";
+    return ::testing::AssertionSuccess();
+  }
+  // The program closed, a question to save answered "Non", and its state released.
+  static void Quitter(InteractionScriptee& Interaction) {
+    Interaction.ReponseParDefaut = mrNo;
+    EXPECT_TRUE(EcranPrincipal->close());
+    FixerInteraction(nullptr);
+    Terminer();
+    LibererRegistre();
+  }
+  // The same after a teacher's start, which is forgotten.
+  static void QuitterCommeEnseignant(InteractionScriptee& Interaction) {
+    Quitter(Interaction);
+    EntreeEnseignant = false;
+    EntreeEnseignantDemarrage = false;
+  }
+  QTemporaryDir execution, donnees;
+  TInterfaceImpression* impressionAvant = nullptr;
+};
 
 // One start of the program, in scratch folders, with a base named on the command line.
 TEST_F(Demarrage, LeProgrammeDemarreEtOuvreLaBaseDeLaLigneDeCommande) {
@@ -309,17 +512,7 @@ TEST_F(Demarrage, UneNoteSaisieDansLaGrilleSurvitALEnregistrement) {
   FicheMenus->Element("MenuAfficherNotesSaisieClasse")->trigger();
   Attendre(20);
   ASSERT_NE(FicheAffichageNote, nullptr);
-  const int32_t ligne = FicheListeClasses->LigneEnregistrement(classe);
-  ASSERT_GT(ligne, 0);
-  FicheListeClasses->Liste->SelectionnerLigne(static_cast<uint32_t>(ligne));
-  FicheListeClasses->SurSelection();
-  QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
-  periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
-  TVekSortedStringList* choix = FicheListeServicesSelection->ListeServicesSelection;
-  choix->ViderSelection();
-  choix->SelectionnerLigne(1);
-  ChoisirServiceCourantSelection();
-  ASSERT_NE(ServiceCourantSelection, 0u);
+  ASSERT_NO_FATAL_FAILURE(ChoisirServiceDansNotes(classe));
 
   // "Créer un devoir", confirmed in the dialog.
   ASSERT_TRUE(FicheAffichageNote->BtnCreer->isEnabled());
@@ -389,6 +582,207 @@ TEST_F(Demarrage, UneNoteSaisieDansLaGrilleSurvitALEnregistrement) {
   LibererBase();
   FichierKAL.FixerCharge(false);
   FixerInteraction(nullptr);
+}
+
+// The record number of the loaded base's record whose field reads Nom, 0 when none.
+template <class T, class F>
+uint32_t EnregistrementNomme(T* Table, F Champ, const QString& Nom) {
+  for (uint32_t n = 1; n <= NombreEnregistrements(Table); ++n) {
+    AllerAEnregistrement(Table, n);
+    if (StatutTable == StatutTrouve && ((*Table).*Champ).EnQString() == Nom) return n;
+  }
+  return 0;
+}
+
+// A press on the creation row of a list (the row above the data), which opens its field.
+void CliquerCreation(TVekStringList* L) {
+  const int32_t ligne = L->FixedRows() - 1;
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, QPoint(10, L->CellRect(0, ligne).top() + 5));
+}
+
+// The running in-place field, of whichever kind, or null.
+QWidget* ChampEnCours() {
+  if (ChampSaisieNote != nullptr && ChampSaisieNote->isVisible()) return ChampSaisieNote;
+  if (ChampSimpleEnCours != nullptr && ChampSimpleEnCours->isVisible()) return ChampSimpleEnCours;
+  return nullptr;
+}
+
+// Every dialog with an in-place entry, opened from its command in the started program: the entry
+// opened with the mouse, a value typed, the dialog's validating button clicked at once (no Enter,
+// no Tab). The value is in the record; a value the field refuses gives the field's message and
+// the dialog stays open without it.
+TEST_F(Demarrage, UnClicSurLeBoutonQuiValideGardeLaSaisieEnCours) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true, true));
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  const uint32_t classe = ClasseNommee(QStringLiteral("2nde A"));
+  ASSERT_NE(classe, 0u);
+  const auto commande = [](const char* Nom) {
+    return [Nom] {
+      QAction* a = FicheMenus->Element(Nom);
+      ASSERT_NE(a, nullptr) << Nom;
+      a->trigger();
+    };
+  };
+  // NOTES by class: the class, trimester 1 and the service, then "Créer un devoir".
+  const auto creerDevoir = [&] {
+    commande("MenuAfficherNotesSaisieClasse")();
+    Attendre(20);
+    ASSERT_NE(FicheAffichageNote, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ChoisirServiceDansNotes(classe));
+    QTest::mouseClick(FicheAffichageNote->BtnCreer, Qt::LeftButton);
+  };
+  // SERVICES by class: the class and the first row the button takes, then the button.
+  const auto boutonServices = [&](QPushButton* TFicheAffichageService::*Bouton) {
+    return [&, Bouton] {
+      commande("MenuAfficherServicesParClasses")();
+      Attendre(20);
+      ASSERT_NE(FicheAffichageService, nullptr);
+      ChoisirClasse(classe);
+      QPushButton* b = FicheAffichageService->*Bouton;
+      TVekSortedStringList* l = FicheAffichageService->ListeService;
+      for (uint32_t ligne = 1; ligne <= 4 && !b->isEnabled(); ++ligne) {
+        l->ViderSelection();
+        l->SelectionnerLigne(ligne);
+        MettreAJourBoutonsServices();
+      }
+      ASSERT_TRUE(b->isEnabled());
+      QTest::mouseClick(b, Qt::LeftButton);
+    };
+  };
+  // The first detail row with a general coefficient the head may type: its service, the click
+  // that opens the entry.
+  uint32_t serviceDetail = 0;
+  const auto saisirCoefficientDetail = [&](QWidget* d) {
+    TVekStringList* l = static_cast<TFicheDetailService*>(d)->ListeDetail->Liste();
+    for (uint32_t ligne = 1; ligne <= NombreLignesDetail(); ++ligne) {
+      if (!AllerLigneDetail(ligne) || TableDetailService->CoefficientGeneralModifiable == 0) continue;
+      serviceDetail = TableDetailService->Service;
+      const QPoint p(l->XColonneNommee(QStringLiteral("ColServiceCoefficientGeneral")) + 5,
+                     l->CellRect(0, l->FixedRows() + static_cast<int32_t>(ligne) - 1).center().y());
+      QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, p);
+      QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
+      return;
+    }
+  };
+  const auto coefficientGeneral = [&](uint16_t Coefficient) {
+    return [&, Coefficient] {
+      AllerAEnregistrement(TableServices, serviceDetail);
+      return serviceDetail != 0 && ChercherCoefficientGeneralDuService(0) &&
+             TableCoefficientsGeneraux->Coefficient == Coefficient;
+    };
+  };
+  const auto coefficientDuDernierDevoir = [] {
+    AllerAEnregistrement(TableDevoirs, NombreEnregistrements(TableDevoirs));
+    return StatutTable == StatutTrouve ? TableDevoirs->Coefficient : 0;
+  };
+  struct Cas {
+    const char* Nom;
+    std::function<void()> Ouvrir;
+    std::function<void(QWidget*)> OuvrirSaisie;
+    QString Tape;
+    std::function<QWidget*(QWidget*)> Bouton;
+    std::function<bool()> Enregistre;
+    QString Refus;  // the field's message when it refuses the value
+  };
+  const std::vector<Cas> cas = {
+      {"devoir", creerDevoir,
+       [](QWidget* d) { QTest::mouseClick(static_cast<TFicheDevoir*>(d)->PanelCoeffDevoir, Qt::LeftButton); },
+       QStringLiteral("3"), [](QWidget* d) { return static_cast<TFicheDevoir*>(d)->BtnCreerValider; },
+       [&] { return coefficientDuDernierDevoir() == 3 * 256; }, {}},
+      {"devoir, coefficient refusé", creerDevoir,
+       [](QWidget* d) { QTest::mouseClick(static_cast<TFicheDevoir*>(d)->PanelCoeffDevoir, Qt::LeftButton); },
+       QStringLiteral("99,5"), [](QWidget* d) { return static_cast<TFicheDevoir*>(d)->BtnCreerValider; },
+       [&] { return coefficientDuDernierDevoir() == 3 * 256; },
+       QString::fromUtf8("La valeur doit être comprise entre  0,00 et 99,00.")},
+      {"sous-service", boutonServices(&TFicheAffichageService::BtnCreer),
+       [](QWidget* d) { CliquerCreation(static_cast<TFicheSousService*>(d)->ListeSousMatiere->Liste()); },
+       QStringLiteral("Ecrit"), [](QWidget* d) { return static_cast<TFicheSousService*>(d)->BtnFermer; },
+       [] { return EnregistrementNomme(TableSousMatieres, &TypeSousMatiere::Libelle, QStringLiteral("Ecrit")) != 0; },
+       {}},
+      {"détail d'un service en groupe", boutonServices(&TFicheAffichageService::BtnDetail), saisirCoefficientDetail,
+       QStringLiteral("2"), [](QWidget* d) { return static_cast<TFicheDetailService*>(d)->BtnFermer; },
+       coefficientGeneral(2 * 256), {}},
+      {"détail, coefficient refusé", boutonServices(&TFicheAffichageService::BtnDetail), saisirCoefficientDetail,
+       QStringLiteral("99,5"), [](QWidget* d) { return static_cast<TFicheDetailService*>(d)->BtnFermer; },
+       coefficientGeneral(2 * 256), QString::fromUtf8("La valeur doit être comprise entre  0,00 et 99,00.")},
+      {"périodes de notation", commande("CmdPeriodes"),
+       [](QWidget* d) { CliquerCreation(static_cast<TFicheParametre*>(d)->Periodes->ListePeriodes); },
+       QStringLiteral("Stage"), [](QWidget* d) { return static_cast<TFicheParametre*>(d)->BtnFermer1; },
+       [] { return EnregistrementNomme(TablePeriodes, &TypePeriode::Nom, QStringLiteral("Stage")) != 0; }, {}},
+      {"niveaux de classe", commande("CmdEditionNiveaux"),
+       [](QWidget* d) { CliquerCreation(static_cast<TFicheParametre*>(d)->ListeArticles->Liste()); },
+       QStringLiteral("Term"), [](QWidget* d) { return static_cast<TFicheParametre*>(d)->BtnFermer1; },
+       [] { return EnregistrementNomme(TableNiveaux, &TypeNiveau::Nom, QStringLiteral("Term")) != 0; }, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    interaction.Messages.clear();
+    const uint32_t devoirs = NombreDevoirs();
+    QPointer<QWidget> dialogue;
+    bool saisie = false, resteOuvert = false;
+    // The dialog, made active as a window system makes a new dialog: the entry opened there.
+    QTimer ouverture;
+    QObject::connect(&ouverture, &QTimer::timeout, [&] {
+      QWidget* d = QApplication::activeModalWidget();
+      if (d == nullptr || !d->isVisible() || dialogue != nullptr) return;
+      dialogue = d;
+      d->activateWindow();
+      if (!QTest::qWaitForWindowActive(d)) return;
+      c.OuvrirSaisie(d);
+    });
+    // The value typed in the field, with the focus, and the button clicked.
+    QTimer frappe;
+    QObject::connect(&frappe, &QTimer::timeout, [&] {
+      QWidget* champ = ChampEnCours();
+      if (champ == nullptr || saisie || dialogue == nullptr) return;
+      saisie = true;
+      EXPECT_EQ(QApplication::focusWidget(), champ);
+      TaperAzerty(champ, c.Tape);
+      QTest::mouseClick(c.Bouton(dialogue), Qt::LeftButton);
+      if (!c.Refus.isEmpty())
+        QTimer::singleShot(50, [&] {
+          resteOuvert = dialogue != nullptr && dialogue->isVisible();
+          if (dialogue != nullptr) static_cast<QDialog*>(dialogue.data())->reject();
+        });
+    });
+    // Whatever goes wrong, no dialog stays up.
+    QTimer garde;
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, [&] {
+      AnnulerEditionEnCoursSaisie();
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    ouverture.start(5);
+    frappe.start(5);
+    garde.start(5000);
+    c.Ouvrir();
+    Attendre(50);
+    ouverture.stop();
+    frappe.stop();
+    EXPECT_TRUE(garde.isActive());
+    garde.stop();
+    EXPECT_TRUE(saisie);
+    EXPECT_TRUE(c.Enregistre());
+    if (c.Refus.isEmpty()) {
+      EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
+    } else {
+      EXPECT_TRUE(resteOuvert);
+      ASSERT_EQ(interaction.Messages.size(), 1u);
+      EXPECT_EQ(interaction.Messages[0], c.Refus);
+      EXPECT_EQ(NombreDevoirs(), devoirs);
+    }
+    FicheMenus->GererInactivite();
+  }
+
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
 }
 
 // The road of a report card: Ctrl+B, "Saisie par élève", the class and the student; a teacher
@@ -618,27 +1012,17 @@ TEST_F(Demarrage, UnEnseignantAutoriseImprimeLesBulletins) {
     FichierKAL.FixerCharge(false);
   }
   AutoriserImprBulletin = 0;
-  Reponses reponses;
-  reponses.Enseignant = true;
-  reponses.Nom = QStringLiteral("MARTIN");
-  reponses.MotDePasse = QStringLiteral("SECRET");
+  Reponses reponses = ConnexionDeMartin();
   InteractionScriptee interaction;
   ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
   ASSERT_GT(ProfesseurCourant, 1u);
-  auto afficher = [](const char* Element) {
-    QAction* a = FicheMenus->Element(Element);
-    ASSERT_NE(a, nullptr) << Element;
-    a->trigger();
-    Attendre(20);
-    FicheMenus->GererInactivite();
-  };
   auto offert = [](const char* Element) {
     const QAction* a = FicheMenus->Element(Element);
     return a != nullptr && a->isVisible() && a->isEnabled();
   };
   Attendre(20);
   FicheMenus->GererInactivite();
-  afficher("MenuAfficherSaisieAppreciations");
+  Afficher("MenuAfficherSaisieAppreciations");
   ASSERT_EQ(OngletCourant, 5);
   ASSERT_TRUE(EtatProgrammeCourant().Ecrans.BulletinsAffiches);
   EXPECT_TRUE(offert("CmdImpressionContexte"));
@@ -649,13 +1033,84 @@ TEST_F(Demarrage, UnEnseignantAutoriseImprimeLesBulletins) {
   EXPECT_FALSE(offert("CmdImpressionContexte"));
   EXPECT_FALSE(FicheMenus->PrintBtn->isEnabled());
 
-  interaction.ReponseParDefaut = mrNo;
-  EXPECT_TRUE(EcranPrincipal->close());
-  FixerInteraction(nullptr);
-  Terminer();
-  LibererRegistre();
-  EntreeEnseignant = false;
-  EntreeEnseignantDemarrage = false;
+  QuitterCommeEnseignant(interaction);
+}
+
+// A teacher logged in sees, on the grade statement, the simulations and the report cards by
+// student, only the classes he is main teacher of, and prints no other class's statements or
+// report cards with "Tout"; on the grade entry by class he sees them all.
+TEST_F(Demarrage, UnEnseignantNeVoitQueSesClassesDeProfPrincipal) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  uint32_t classeA = 0, classeB = 0;
+  {
+    EcoleServices ecole;
+    ecole.Creer();
+    classeA = ecole.ClasseA;
+    classeB = ecole.ClasseB;
+    AllerAEnregistrement(TableProfesseurs, ecole.Martin);
+    CoderMotDePasse("SECRET", TableProfesseurs->MotDePasse);
+    ModifierEnregistrement(TableProfesseurs);
+    for (uint32_t c : {ecole.ClasseA, ecole.ClasseB, ecole.ClasseC}) {
+      AllerAEnregistrement(TableClasses, c);
+      TableClasses->Extraite = 1;
+      TableClasses->Visible = 1;
+      if (c == ecole.ClasseA) TableClasses->ProfesseurPrincipal = ecole.Martin;
+      if (c == ecole.ClasseB) TableClasses->ProfesseurPrincipal = ecole.Durand;
+      ModifierEnregistrement(TableClasses);
+    }
+    EcoleServices::Membre(200, ecole.ClasseA, ecole.Yann);
+    EcoleServices::Membre(201, ecole.ClasseB, ecole.Maiwenn);
+    EcoleServices::Membre(202, ecole.ClasseC, ecole.Loic);
+    DerniersIdentifiants[SectionRelationsClasseEleve] = 202;
+    ASSERT_TRUE(EcrireBase(chemin, false));
+    LibererBase();
+    FichierKAL.FixerCharge(false);
+  }
+  Reponses reponses = ConnexionDeMartin();
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  ASSERT_GT(ProfesseurCourant, 1u);
+  Attendre(20);
+  FicheMenus->GererInactivite();
+  auto afficher = [](const char* Element) {
+    const QAction* a = FicheMenus->Element(Element);
+    ASSERT_TRUE(a != nullptr && a->isVisible() && a->isEnabled()) << Element;
+    Afficher(Element);
+  };
+  // First every class picked where he sees them all.
+  afficher("MenuAfficherNotesSaisieClasse");
+  ASSERT_EQ(ListeRessourceCourante, 3);
+  EXPECT_EQ(FicheListeClasses->Lignes.size(), 3u);
+  ExecuterCommandeListe(QStringLiteral("CmdToutSelectionner"));
+  ASSERT_EQ(DescripteursListesRessources[3].Selection.Nombre, 3u);
+  struct Cas {
+    const char* Commande;
+    uint8_t Onglet;
+    const char* Titre;  // nullptr: not checked
+  };
+  const Cas cas[] = {
+      {"MenuAfficherNotesReleveNotes", OngletNotes, "Classes : 1"},
+      {"MenuAfficherResultatsSimulations", OngletResultats, nullptr},
+      {"MenuAfficherBulletinsBulletins", OngletBulletins, "Classes : 1"},
+  };
+  for (const Cas& c : cas) {
+    afficher(c.Commande);
+    ASSERT_EQ(OngletCourant, c.Onglet) << c.Commande;
+    ASSERT_EQ(ListeRessourceCourante, 3) << c.Commande;
+    EXPECT_EQ(FicheListeClasses->Lignes, std::vector<uint32_t>{classeA}) << c.Commande;
+    if (c.Titre != nullptr) EXPECT_EQ(FicheListeClasses->LabelTitre->text(), QString::fromUtf8(c.Titre)) << c.Commande;
+    // The classes picked elsewhere are not kept: only his can be printed or shown.
+    const TypeTableauIndices& s = DescripteursListesRessources[3].Selection;
+    EXPECT_FALSE(ContientElement(classeB, s)) << c.Commande;
+    ExecuterCommandeListe(QStringLiteral("CmdToutSelectionner"));
+    EXPECT_EQ(s.Nombre, 1u) << c.Commande;
+    if (c.Onglet == OngletResultats) continue;
+    // "Tout": the students of his class only (Yann).
+    TDemandeImpression d = DemandeImpressionEcrans();
+    EXPECT_EQ(NombreDocumentsAImprimer(d, ChoixTout), 1u) << c.Commande;
+  }
+
+  QuitterCommeEnseignant(interaction);
 }
 
 // Every page of NOTES the menu reaches: the print command is offered only where it prints a
@@ -1161,6 +1616,325 @@ TEST(InterfaceProgramme, LaListeDesDevoirsAmarreeOffreLExtraction) {
   }
   ListeDevoirsAffichee = false;
   FixerInterfaceEcrans(nullptr);
+}
+
+}  // namespace
+
+// ---- The screens of the started program, used as a school uses them on its first day: clicks
+// on the real lists and buttons, keys typed as on a French keyboard ----
+
+namespace {
+
+// The loaded base written to Chemin, then closed.
+void EcrireEtFermerBase(const QString& Chemin) {
+  ASSERT_TRUE(EcrireBase(Chemin, false));
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+}
+
+// A click on a grid row, with the keys held (Ctrl adds to the selection).
+void CliquerLigne(TVekStringList* L, int32_t Ligne, Qt::KeyboardModifiers Touches = Qt::NoModifier) {
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, Touches, QPoint(10, L->CellRect(0, Ligne).top() + 5));
+}
+
+// The grid row of a record in a resource list.
+int32_t LigneGrille(const TFicheListeRessource* F, uint32_t Enregistrement) {
+  const int32_t ligne = F->LigneEnregistrement(Enregistrement);
+  return ligne > 0 ? ligne + F->Liste->Liste()->FixedRows() - 1 : 0;
+}
+
+class EcransDuProgramme : public Demarrage {
+ protected:
+  // The program started on the base written at Chemin.
+  void Lancer() { ASSERT_TRUE(DemarrerSur(Chemin, reponses, interaction)); }
+  // The program ended, its settings dropped.
+  void TearDown() override {
+    if (EcranPrincipal != nullptr) {
+      Quitter(interaction);
+    } else {
+      FixerInteraction(nullptr);
+      LibererRegistre();
+    }
+    Demarrage::TearDown();
+  }
+  const QString Chemin = donnees.filePath(QStringLiteral("Collège.kal"));
+  Reponses reponses;
+  InteractionScriptee interaction;
+
+  // BULLETINS › "Saisie par élève" by Ctrl+B and a click on the tab, then clicks on the class
+  // 2nde A, trimester 1 and its first student: Yann's report card.
+  static void OuvrirBulletinDeYann() {
+    QAction* bulletins = FicheMenus->Element("MenuAfficherBulletins");
+    ASSERT_NE(bulletins, nullptr);
+    bulletins->trigger();
+    Attendre(20);
+    ASSERT_EQ(OngletCourant, OngletBulletins);
+    QTabBar* onglets = FicheBulletins->OngletBulletins->tabBar();
+    QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(2).center());
+    ASSERT_TRUE(AffichageBulletinAffiche);
+    const int32_t ligne = LigneGrille(FicheListeClasses, ClasseNommee(QStringLiteral("2nde A")));
+    ASSERT_GT(ligne, 0);
+    CliquerLigne(FicheListeClasses->Liste->Liste(), ligne);
+    if (SelecteurPeriodeAffiche && FicheAffichagePeriode != nullptr) {
+      QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
+      periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
+    }
+    ASSERT_TRUE(ListeElevesSelectionAffichee);
+    TVekStringList* eleves = FicheListeElevesSelection->ListeElevesSelection->Liste();
+    CliquerLigne(eleves, eleves->FixedRows());
+    ASSERT_EQ(FicheAffichageBulletin->PanelTitreBulletin->Caption(), QStringLiteral("Bulletin de Le Gall Yann"));
+  }
+};
+
+// A saved base opened again: each subject clicked in RESSOURCES › Matières shows its own
+// sub-subjects beside the list, and nothing goes wrong on the way.
+TEST_F(EcransDuProgramme, LesSousMatieresDUneBaseRouverteSuiventLeClic) {
+  uint32_t allemand = 0, latin = 0, grec = 0;
+  {
+    ASSERT_TRUE(NouvelleBase());
+    allemand = EcoleServices::MatiereAvecSousMatieres("Allemand", "ALL", {"Ecrit", "Oral"});
+    latin = EcoleServices::MatiereAvecSousMatieres("Latin", "LAT", {"Version"});
+    grec = EcoleServices::MatiereAvecSousMatieres("Grec", "GRE", {});
+    ASSERT_NO_FATAL_FAILURE(EcrireEtFermerBase(Chemin));
+  }
+  ASSERT_NO_FATAL_FAILURE(Lancer());
+  ASSERT_EQ(OngletCourant, OngletRessources);
+  ASSERT_NE(FicheDonnees, nullptr);
+  QTabBar* onglets = FicheDonnees->OngletDonnees->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(0).center());
+  ASSERT_EQ(FicheDonnees->OngletDonnees->currentIndex(), 0);
+  ASSERT_NE(FicheAffichageDonneeMatiere, nullptr);
+  ASSERT_TRUE(FicheListeMatieres->Active());
+
+  struct Cas {
+    uint32_t Matiere;
+    QStringList Noms;
+    QString Titre;
+  };
+  const Cas cas[] = {
+      {allemand, {"Ecrit", "Oral"}, QString::fromUtf8("Sous-matières de la matière Allemand")},
+      {latin, {"Version"}, QString::fromUtf8("Sous-matières de la matière Latin")},
+      {grec, {}, QString::fromUtf8("Sous-matières de la matière Grec")},
+      {allemand, {"Ecrit", "Oral"}, QString::fromUtf8("Sous-matières de la matière Allemand")},
+  };
+  TVekStringList* matieres = FicheListeMatieres->Liste->Liste();
+  for (const Cas& c : cas) {
+    const int32_t ligne = LigneGrille(FicheListeMatieres, c.Matiere);
+    ASSERT_GT(ligne, 0);
+    CliquerLigne(matieres, ligne);
+    TVekStringList* sous = FicheAffichageDonneeMatiere->ListeDonneeMatiere->Liste();
+    EXPECT_EQ(FicheAffichageDonneeMatiere->PanelTitreDonneeMatiere->Caption().toStdString(), c.Titre.toStdString());
+    // The titles and the creation row, then one row per name.
+    EXPECT_EQ(sous->FixedRows(), 2) << c.Titre.toStdString();
+    EXPECT_EQ(sous->RowCount() - sous->FixedRows(), c.Noms.size()) << c.Titre.toStdString();
+    QStringList noms;
+    for (const LigneNomSousMatiere& l : TableNomsSousMatieres) noms << l.Nom;
+    EXPECT_EQ(noms.join(u',').toStdString(), c.Noms.join(u',').toStdString());
+  }
+  EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
+}
+
+// A level typed as blanks only is refused as empty, not as a duplicate; nothing is added.
+TEST_F(EcransDuProgramme, UnNiveauDeBlancsEstRefuseCommeVide) {
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(Chemin));
+  ASSERT_NO_FATAL_FAILURE(Lancer());
+  const uint32_t niveaux = NombreNiveaux();
+  bool champ = false, rouvert = false;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    auto* f = dynamic_cast<TFicheParametre*>(QApplication::activeModalWidget());
+    if (f == nullptr || !f->isVisible()) return;
+    if (!interaction.Messages.empty()) {
+      // Refused: the field opens again on the cell; Escape leaves it, then the dialog is closed.
+      if (ChampSimpleEnCours) {
+        rouvert = true;
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+      } else {
+        pilote.stop();
+        QTest::mouseClick(f->BtnFermer1, Qt::LeftButton);
+      }
+    } else if (ChampSimpleEnCours) {
+      champ = true;
+      TaperAzerty(ChampSimpleEnCours, QStringLiteral("   "));
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+    } else if (!champ) {
+      // "Nouveau", under the title; clicked after this pass, as the field waits in its own loop.
+      TVekStringList* l = f->ListeArticles->Liste();
+      QTimer::singleShot(0, l, [l] { CliquerLigne(l, 1); });
+    }
+  });
+  pilote.start(10);
+  FicheMenus->Element("CmdEditionNiveaux")->trigger();
+  pilote.stop();
+  EXPECT_TRUE(champ);
+  EXPECT_TRUE(rouvert);
+  ASSERT_EQ(interaction.Messages.size(), 1u);
+  EXPECT_EQ(interaction.Messages.front(), QString::fromUtf8("Le libellé ne peut pas être vide !"));
+  EXPECT_EQ(NombreNiveaux(), niveaux);
+}
+
+// The classes picked with Shift and Ctrl keep the places they were picked in, as the teachers
+// do: a pass that adds a class clears no place; a class deselected alone leaves its place empty.
+TEST_F(EcransDuProgramme, LesClassesGardentLOrdreDeLeurChoix) {
+  {
+    EcoleServices ecole;
+    ecole.Creer();
+    for (uint32_t c : {ecole.ClasseA, ecole.ClasseB, ecole.ClasseC}) {
+      AllerAEnregistrement(TableClasses, c);
+      TableClasses->Extraite = 1;
+      TableClasses->Visible = 1;
+      ModifierEnregistrement(TableClasses);
+    }
+    ASSERT_NO_FATAL_FAILURE(EcrireEtFermerBase(Chemin));
+  }
+  ASSERT_NO_FATAL_FAILURE(Lancer());
+  QTabBar* onglets = FicheDonnees->OngletDonnees->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(2).center());
+  ASSERT_TRUE(FicheListeClasses->Active());
+  const uint32_t A = ClasseNommee(QStringLiteral("2nde A")), B = ClasseNommee(QStringLiteral("2nde B")),
+                 C = ClasseNommee(QStringLiteral("1ere C"));
+  TVekStringList* liste = FicheListeClasses->Liste->Liste();
+  struct Clic {
+    uint32_t Classe;
+    Qt::KeyboardModifiers Touches;
+    std::vector<uint32_t> Ordre;
+  };
+  // In the list: 1ere C, 2nde A, 2nde B; Shift extends the selection, Ctrl turns one row on or off.
+  const Clic clics[] = {
+      {A, Qt::NoModifier, {A}},
+      {B, Qt::ShiftModifier, {A, B}},
+      {C, Qt::ShiftModifier, {A, B, C}},
+      {C, Qt::ControlModifier, {A, B, 0}},  // C off: its place stays empty
+      {A, Qt::ControlModifier, {B}},        // one left: the order starts again from it
+      {C, Qt::ControlModifier, {B, C}},
+      {A, Qt::ControlModifier, {B, C, A}},
+      {B, Qt::ControlModifier, {0, C, A}},
+      {B, Qt::NoModifier, {B}},
+  };
+  for (const Clic& c : clics) {
+    const int32_t ligne = LigneGrille(FicheListeClasses, c.Classe);
+    ASSERT_GT(ligne, 0);
+    CliquerLigne(liste, ligne, c.Touches);
+    EXPECT_EQ(OrdreSelectionClasses, c.Ordre) << "après la classe " << c.Classe;
+  }
+}
+
+// The program's icon is every window's: the main window's frame and the task bar show it.
+TEST_F(EcransDuProgramme, LaFenetrePorteLIconeDuProgramme) {
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(Chemin));
+  ASSERT_NO_FATAL_FAILURE(Lancer());
+  const QIcon icone = EcranPrincipal->windowIcon();
+  ASSERT_FALSE(icone.isNull());
+  for (int taille : {16, 32, 48}) {
+    const QImage image = icone.pixmap(taille, taille).toImage();
+    ASSERT_EQ(image.size(), QSize(taille, taille));
+    // Drawn: the corner is clear, the middle is not.
+    EXPECT_LT(qAlpha(image.pixel(0, 0)), 64) << taille;
+    EXPECT_EQ(qAlpha(image.pixel(taille / 2, taille / 2)), 255) << taille;
+  }
+  EXPECT_EQ(EcranPrincipal->windowHandle()->icon().cacheKey(), QApplication::windowIcon().cacheKey());
+}
+
+// On a first start the main window takes the screen's free area, maximised.
+TEST_F(EcransDuProgramme, LePremierDemarrageOuvreLaFenetreEnGrand) {
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(Chemin));
+  ASSERT_NO_FATAL_FAILURE(Lancer());
+  EXPECT_TRUE(EcranPrincipal->isMaximized());
+  const QRect libre = EcranPrincipal->screen()->availableGeometry();
+  EXPECT_GE(EcranPrincipal->frameGeometry().width(), libre.width() - 64);
+  EXPECT_GE(EcranPrincipal->frameGeometry().height(), libre.height() - 64);
+  // A window maximised in name only, as a screen without a window manager leaves it, is given
+  // the free area.
+  QWidget seule;
+  seule.setGeometry(QRect(libre.topLeft(), QSize(400, 300)));
+  seule.setWindowState(Qt::WindowMaximized);
+  AgrandirSansGestionnaire(&seule);
+  EXPECT_EQ(seule.geometry(), libre);
+}
+
+// A new base has no comment category: the assistant opened from a comment cell says how to start
+// one; a category created from "Nouveau" takes the hint away.
+TEST_F(EcransDuProgramme, LAssistantSansCategorieDitCommentEnCommencerUne) {
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(Chemin, true));
+  ASSERT_NO_FATAL_FAILURE(Lancer());
+  ASSERT_TRUE(AssistantSaisieActif);
+  ASSERT_NO_FATAL_FAILURE(OuvrirBulletinDeYann());
+  ASSERT_EQ(NombreFamillesGeneriquesDuType(0), 0u);
+
+  bool ouvert = false, aideApres = true, champ = false;
+  QString aide;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    TFicheAppreciation* f = FicheAppreciation;
+    if (f == nullptr || !f->isVisible()) return;
+    if (!ouvert) {
+      ouvert = true;
+      if (f->LabelAucuneCategorie->isVisible()) aide = f->LabelAucuneCategorie->text();
+      f->grab().save(QDir::temp().filePath(QStringLiteral("assistant-sans-categorie.png")));
+      // "Nouveau" of the categories, after this pass: the field waits in its own loop.
+      TVekStringList* familles = f->ListeFamille->Liste();
+      QTimer::singleShot(0, familles, [familles] { CliquerLigne(familles, 1); });
+    } else if (ChampSimpleEnCours) {
+      champ = true;
+      TaperAzerty(ChampSimpleEnCours, QStringLiteral("Travail"));
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+    } else if (champ) {
+      pilote.stop();
+      aideApres = f->LabelAucuneCategorie->isVisible();
+      QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+    }
+  });
+  pilote.start(10);
+  TVekStringList* carte = FicheAffichageBulletin->BulletinEleve->Liste();
+  const QPoint cellule(carte->XColonneNommee(QStringLiteral("ColAffichageAppreciation1")) + 5,
+                       carte->CellRect(0, carte->FixedRows()).top() + 5);
+  QTest::mouseClick(carte->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+  QTest::mouseDClick(carte->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+  pilote.stop();
+  ASSERT_TRUE(ouvert);
+  EXPECT_TRUE(aide.contains(QString::fromUtf8("« Nouveau » sous « Catégories »"))) << aide.toStdString();
+  EXPECT_TRUE(aide.contains(QString::fromUtf8("« Passer en saisie »"))) << aide.toStdString();
+  EXPECT_TRUE(champ);
+  EXPECT_FALSE(aideApres);
+  EXPECT_EQ(NombreFamillesGeneriquesDuType(0), 1u);
+  EXPECT_TRUE(interaction.Messages.empty());
+}
+
+// From the smallest window up, the report card and the per-class layout lie right of the class
+// list and of the student list docked beside them.
+TEST_F(EcransDuProgramme, LeBulletinLaisseLesListesVisibles) {
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(Chemin, true));
+  ASSERT_NO_FATAL_FAILURE(Lancer());
+  EcranPrincipal->showNormal();
+  EcranPrincipal->setGeometry(0, 0, 800, 600);
+  Attendre(20);
+  const auto gauche = [](const QWidget* W) { return W->mapTo(EcranPrincipal, QPoint(0, 0)).x(); };
+  const auto verifier = [&gauche](const QWidget* Vue, const QString& Image) {
+    for (const QSize taille : {QSize(800, 600), QSize(560, 420), QSize(640, 480), QSize(1024, 768), QSize(1280, 1024)}) {
+      EcranPrincipal->resize(taille);
+      Attendre(20);
+      ASSERT_TRUE(Vue->isVisible());
+      // The student list is docked beside the report card only.
+      std::vector<const QWidget*> listes{FicheListeClasses->PanelFenetre};
+      if (ListeElevesSelectionAffichee) listes.push_back(FicheListeElevesSelection->PanelElevesSelection);
+      for (const QWidget* liste : listes)
+        if (liste->isVisible())
+          EXPECT_LE(gauche(liste) + liste->width(), gauche(Vue))
+              << liste->objectName().toStdString() << ", " << Image.toStdString() << ", " << EcranPrincipal->width();
+      if (taille.width() == 800) EcranPrincipal->grab().save(QDir::temp().filePath(Image));
+    }
+    EcranPrincipal->resize(800, 600);
+    Attendre(20);
+  };
+  // The per-class layout first, as the area opens, then the report card.
+  FicheMenus->Element("MenuAfficherBulletins")->trigger();
+  Attendre(20);
+  QTabBar* onglets = FicheBulletins->OngletBulletins->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(1).center());
+  ASSERT_NE(FichePersoBulletin, nullptr);
+  verifier(FichePersoBulletin->PanelPrincipal, QStringLiteral("personnalisation-800x600.png"));
+  ASSERT_NO_FATAL_FAILURE(OuvrirBulletinDeYann());
+  verifier(FicheAffichageBulletin->PanelBulletin, QStringLiteral("bulletin-800x600.png"));
 }
 
 }  // namespace

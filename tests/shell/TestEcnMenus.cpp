@@ -280,6 +280,62 @@ TEST_F(Menus, NewBaseSavedUnderANameThenReopenedThroughTheCommands) {
   EXPECT_EQ(FichierKAL.NomFichier(), U("Collège.kal"));
 }
 
+// "Enregistrer" writes the file the base was opened from, whatever the case of its extension,
+// and the recent entry then opens the saved base; a base opened under another extension is
+// written as ".kal" after the message, and the recent entry leads to that file.
+TEST_F(Menus, EnregistrerEcritLeFichierOuvertEtLaBaseRecenteLeRouvre) {
+  const struct {
+    const char* Ouverte;
+    const char* Ecrite;
+    bool Message;
+  } cas[] = {
+      {"Lycée.KAL", "Lycée.KAL", false},
+      {"Lycée.Kal", "Lycée.Kal", false},
+      {"Copie.TUT", "Copie.TUT", false},
+      {"Lycée.bak", "Lycée.kal", true},
+  };
+  Shell.SaisirMotDePasseInitial = [] { return true; };
+  Interaction.ReponseParDefaut = mrNo;  // no saving when a base is closed
+  int annee = 2040;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Ouverte);
+    QDir(Bases).removeRecursively();
+    QDir().mkpath(Bases);
+    Fiche->Element("CmdNouvelleBase")->trigger();
+    ASSERT_TRUE(FichierKAL.Charge());
+    const QString ouverte = Bases + u'/' + U(c.Ouverte);
+    Shell.ChoisirFichierEnregistrement = [&](const QString&, const QString&, QString& Chemin) {
+      Chemin = ouverte;
+      return true;
+    };
+    Fiche->Element("CmdEnregistrerSous")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(ouverte));
+    Fiche->Element("CmdNouvelleBase")->trigger();
+    Fiche->Element("CmdBase1")->trigger();
+    ASSERT_EQ(FichierKAL.NomFichier(), U(c.Ouverte));
+
+    ++annee;
+    const QString texte = QString::number(annee) + u'-' + QString::number(annee + 1);
+    ModifierAnneeScolaire(texte);
+    ASSERT_TRUE(FichierKAL.Modifie());
+    Interaction.Messages.clear();
+    Fiche->Element("CmdEnregistrer")->trigger();
+    EXPECT_FALSE(FichierKAL.Modifie());
+    EXPECT_EQ(Interaction.Messages.size(), c.Message ? 1u : 0u);
+    QStringList attendus = {U(c.Ecrite), U(c.Ouverte)};
+    if (!c.Message) attendus = {U(c.Ouverte), QFileInfo(U(c.Ouverte)).completeBaseName() + QStringLiteral(".kal.bak")};
+    attendus.sort();
+    EXPECT_EQ(QDir(Bases).entryList(QDir::Files, QDir::Name), attendus);
+
+    Fiche->Element("CmdNouvelleBase")->trigger();
+    EXPECT_NE(AnneeScolaire.EnQString(), texte);
+    Fiche->Element("CmdBase1")->trigger();
+    ASSERT_TRUE(FichierKAL.Charge());
+    EXPECT_EQ(FichierKAL.NomFichier(), U(c.Ecrite));
+    EXPECT_EQ(AnneeScolaire.EnQString(), texte);
+  }
+}
+
 TEST_F(Menus, CommandsDoNothingWhileAnEditIsCancelled) {
   Ecrans.AnnulerEditionEnCours = [] { return true; };
   Fiche->Element("Nouvellebase1")->trigger();

@@ -113,6 +113,54 @@ TEST_F(ModesConsultationTest, MotsDePasseRefuses) {
   EXPECT_FALSE(f.Complet[1]);
 }
 
+// Stored passwords are one-way codes: once the dialog is opened again, a password typed for one
+// mode is compared with the other mode's stored code, not with the placeholder shown.
+TEST_F(ModesConsultationTest, UnModeRouvertRefuseLeMotDePasseDeLAutre) {
+  {
+    TFicheModeConsult f;
+    Definir(f, 0, "UN", "UN");
+    f.accept();
+  }
+  auto entree = [](TFicheModeConsult& f, int Mode, const QString& Texte) {
+    f.EditPassword[Mode]->clear();
+    Taper(f.EditPassword[Mode], Texte);
+    QTest::keyClick(f.EditPassword[Mode], Qt::Key_Return);
+  };
+  const QString refus = QString::fromUtf8("Les deux modes de consultation doivent obligatoirement avoir des mots de passe différents !");
+  {
+    TFicheModeConsult f;
+    f.show();
+    ASSERT_TRUE(f.Complet[0]);
+    ASSERT_FALSE(f.ButtonMode2->isHidden());
+    QTest::mouseClick(f.ButtonMode2, Qt::LeftButton);
+    ASSERT_TRUE(f.Actif[1]);
+    entree(f, 1, "un");  // typed in capitals
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_EQ(Interaction.Messages.back(), refus);
+    EXPECT_TRUE(f.EditPassword[1]->text().isEmpty());
+    EXPECT_FALSE(f.EditConfirm[1]->isEnabled());
+    EXPECT_FALSE(f.Complet[1]);
+    // Another one is taken.
+    entree(f, 1, "DEUX");
+    Taper(f.EditConfirm[1], "DEUX");
+    QTest::keyClick(f.EditConfirm[1], Qt::Key_Return);
+    EXPECT_TRUE(f.Complet[1]);
+    f.accept();
+  }
+  EXPECT_TRUE(VerifierMotDePasse(QStringLiteral("UN"), ModesConsultation[0].MotDePasse));
+  EXPECT_TRUE(VerifierMotDePasse(QStringLiteral("DEUX"), ModesConsultation[1].MotDePasse));
+  // Mode 1 retyped as mode 2's stored password: refused the same way, mode 1 kept.
+  {
+    TFicheModeConsult f;
+    f.show();
+    ASSERT_TRUE(f.Complet[1]);
+    entree(f, 0, "DEUX");
+    EXPECT_EQ(Interaction.Messages.back(), refus);
+    EXPECT_FALSE(f.EditConfirm[0]->isEnabled());
+  }
+  EXPECT_TRUE(VerifierMotDePasse(QStringLiteral("UN"), ModesConsultation[0].MotDePasse));
+}
+
 TEST_F(ModesConsultationTest, ImpressionDesBulletinsSeulementAvecBulletinsEtImpressions) {
   TFicheModeConsult f;
   Definir(f, 0, "A", "A");

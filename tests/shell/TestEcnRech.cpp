@@ -196,10 +196,11 @@ TEST_F(RechercheFichiers, LaBaseOuverteEtSesFichiersNeSontNiSupprimesNiRenommes)
   Ecrire(QStringLiteral("prog/a.cfg"), QByteArray(70, 'c'));
   Ecrire(QStringLiteral("a.kal.bak"), QByteArray(70, 'b'));
   Ecrire(QStringLiteral("a.kal.tmp"), QByteArray(70, 't'));
+  Ecrire(QStringLiteral("SAV.k7q2x9.$$$"), QByteArray(70, 's'));
   FichierKAL.FixerRepertoire(Racine.path());
   FichierKAL.FixerNomFichier(QStringLiteral("a.kal"));
   FichierKAL.FixerCharge(true);
-  for (const char* n : {"a.kal", "a.kal.bak", "a.kal.tmp", "prog/a.cfg"})
+  for (const char* n : {"a.kal", "a.kal.bak", "a.kal.tmp", "prog/a.cfg", "SAV.k7q2x9.$$$"})
     EXPECT_TRUE(FichierDeLaBaseOuverte(Chemin(QString::fromLatin1(n)))) << n;
   EXPECT_FALSE(FichierDeLaBaseOuverte(Chemin(QStringLiteral("petit.kal"))));
   // The same file reached through the link back to the root.

@@ -87,12 +87,16 @@ void DepilerPositionBulletinClient() {
     AllerAEnregistrement(M()->Lignes, static_cast<uint32_t>(PileBulletinClient.Depiler()));
 }
 
+uint32_t CleTriLigneBulletinClient(const TypeLigneBulletinClient& Ligne, const QString& Colonne) {
+  const QString c = Colonne.left(30);
+  if (c == QLatin1String("2")) return Ligne.NombreDevoirsEvalues;
+  if (c == QLatin1String("3")) return static_cast<uint16_t>(Ligne.Moyenne);
+  return 1;
+}
+
 uint32_t CleTriBulletinClient(const QString& Colonne) {
   if (!LigneCourante()) return 1;
-  const QString c = Colonne.left(30);
-  if (c == QLatin1String("2")) return M()->Lignes->NombreDevoirsEvalues;
-  if (c == QLatin1String("3")) return static_cast<uint16_t>(M()->Lignes->Moyenne);
-  return 1;
+  return CleTriLigneBulletinClient(*M()->Lignes, Colonne);
 }
 
 uint32_t DecouperAppreciationsClient(uint32_t Minimum, uint32_t Periode) {
@@ -169,8 +173,9 @@ void CalculerBulletinClient(uint32_t Service, uint32_t Periode) {
     AllerAEnregistrement(TableServices, Service);
     l.Modifiable = ProfesseurCourant <= 1 || ProfesseurCourant == service.Professeur ? 1 : 0;
     l.Facultatif = facultatif != 0 ? 1 : 0;
+    // The key of the row being built: no row is current before the first one is added.
+    l.CleTri = CleTriLigneBulletinClient(l, tri);
     *m->Lignes = l;
-    m->Lignes->CleTri = CleTriBulletinClient(tri);
     // Unique key: the student's position breaks every tie.
     AjouterEnregistrement(m->Lignes);
     if (StatutTable <= 0) continue;

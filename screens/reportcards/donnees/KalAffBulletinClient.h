@@ -58,6 +58,8 @@ void ViderBulletinClient();
 void EmpilerPositionBulletinClient();
 void DepilerPositionBulletinClient();
 uint32_t CleTriBulletinClient(const QString& Colonne);
+// The same key for a row given.
+uint32_t CleTriLigneBulletinClient(const TypeLigneBulletinClient& Ligne, const QString& Colonne);
 // Cuts the current student's comments in the current service into the current row's lists;
 // the larger of Minimum and the longest line count.
 uint32_t DecouperAppreciationsClient(uint32_t Minimum, uint32_t Periode);

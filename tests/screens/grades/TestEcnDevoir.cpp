@@ -314,17 +314,38 @@ void ToucheAzerty(QWidget* W, QChar c) {
   QApplication::sendEvent(W, &e);
 }
 
-// "Créer un devoir" as a teacher does it: a click on the coefficient, a double-click that selects
-// it, the new value typed and "Créer" clicked at once, without Tab or Enter. The value typed is the
-// assignment's; a value out of range is refused with its message at the click and the dialog
-// stays open on the coefficient it had.
+// "Créer un devoir" shown until it ends; whatever goes wrong, it does not stay up (false then).
+bool AfficherCreationDevoirSousGarde() {
+  QTimer garde;
+  garde.setSingleShot(true);
+  QObject::connect(&garde, &QTimer::timeout, [] {
+    AnnulerEditionEnCoursSaisie();
+    if (FicheDevoirAffichee != nullptr) FicheDevoirAffichee->reject();
+  });
+  garde.start(5000);
+  AfficherCreationDevoir();
+  return garde.isActive();
+}
+
+// The dialog made the active window, as a window system does with a new dialog: the field has the
+// keyboard focus, and a click elsewhere takes it.
+void Activer(QWidget* Fenetre) {
+  Fenetre->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Fenetre));
+}
+
+// "Créer un devoir" as a teacher does it: a click on the coefficient (and a double-click that
+// selects it, or not), the new value typed and "Créer" clicked at once, without Tab or Enter. The
+// value typed is the assignment's; a value out of range is refused with its message at the click
+// and the dialog stays open on the coefficient it had.
 TEST_F(FicheDevoir, LeCoefficientTapeEstGardeQuandOnCliqueSurCreer) {
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   struct Cas {
     const char* Tape;
     bool Cree;
     uint16_t Coefficient;
-  } cas[] = {{"2", true, 2 * 256}, {"3,5", true, 3 * 256 + 50}, {"99,5", false, 256}};
+    bool DoubleClic = true;
+  } cas[] = {{"2", true, 2 * 256}, {"3,5", true, 3 * 256 + 50}, {"99,5", false, 256}, {"3", true, 3 * 256, false}};
   for (const Cas& c : cas) {
     Interaction.Messages.clear();
     const uint32_t devoirs = NombreDevoirs();
@@ -333,12 +354,16 @@ TEST_F(FicheDevoir, LeCoefficientTapeEstGardeQuandOnCliqueSurCreer) {
     QTimer::singleShot(0, [&] {
       TFicheDevoir* f = FicheDevoirAffichee;
       ASSERT_NE(f, nullptr);
+      Activer(f);
       PendantLaSaisie([&, f] {
         ouvert = true;
         QWidget* champ = ChampSaisieNote;
+        EXPECT_EQ(QApplication::focusWidget(), champ);
         const QPoint milieu = champ->rect().center();
-        QTest::mouseClick(champ, Qt::LeftButton, Qt::NoModifier, milieu);
-        QTest::mouseDClick(champ, Qt::LeftButton, Qt::NoModifier, milieu);
+        if (c.DoubleClic) {
+          QTest::mouseClick(champ, Qt::LeftButton, Qt::NoModifier, milieu);
+          QTest::mouseDClick(champ, Qt::LeftButton, Qt::NoModifier, milieu);
+        }
         for (QChar ch : QString::fromUtf8(c.Tape)) ToucheAzerty(champ, ch);
         QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
       });
@@ -352,16 +377,7 @@ TEST_F(FicheDevoir, LeCoefficientTapeEstGardeQuandOnCliqueSurCreer) {
         });
       }
     });
-    // Whatever goes wrong, the dialog does not stay up.
-    QTimer garde;
-    garde.setSingleShot(true);
-    QObject::connect(&garde, &QTimer::timeout, [] {
-      AnnulerEditionEnCoursSaisie();
-      if (FicheDevoirAffichee != nullptr) FicheDevoirAffichee->reject();
-    });
-    garde.start(5000);
-    AfficherCreationDevoir();
-    EXPECT_TRUE(garde.isActive()) << c.Tape;
+    EXPECT_TRUE(AfficherCreationDevoirSousGarde()) << c.Tape;
     EXPECT_TRUE(ouvert) << c.Tape;
     if (c.Cree) {
       ASSERT_EQ(NombreDevoirs(), devoirs + 1) << c.Tape;
@@ -376,6 +392,51 @@ TEST_F(FicheDevoir, LeCoefficientTapeEstGardeQuandOnCliqueSurCreer) {
     }
     LibererFichesDifferees();
   }
+}
+
+// Tab from the date reaches the coefficient and opens its entry; the value typed there, left by
+// Tab, is on the panel and is the assignment's once "Créer" is clicked.
+TEST_F(FicheDevoir, LaTabulationAtteintLeCoefficient) {
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  const uint32_t devoirs = NombreDevoirs();
+  int tabulations = 0;
+  bool ouvert = false;
+  QString affiche;
+  QTimer saisie;
+  QObject::connect(&saisie, &QTimer::timeout, [&] {
+    if (ChampSaisieNote == nullptr || !ChampSaisieNote->isVisible() || ouvert) return;
+    ouvert = true;
+    TFicheDevoir* f = FicheDevoirAffichee;
+    EXPECT_EQ(QApplication::focusWidget(), ChampSaisieNote.data());
+    ToucheAzerty(ChampSaisieNote, u'3');
+    QTest::keyClick(ChampSaisieNote, Qt::Key_Tab);
+    QTimer::singleShot(0, [&, f] {
+      affiche = f->PanelCoeffDevoir->Caption();
+      QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
+    });
+  });
+  saisie.start(5);
+  QTimer::singleShot(0, [&] {
+    TFicheDevoir* f = FicheDevoirAffichee;
+    ASSERT_NE(f, nullptr);
+    Activer(f);
+    ASSERT_EQ(QApplication::focusWidget(), f->SaisieDateDevoir);
+    // Day, month, year, then the coefficient.
+    while (!ouvert && tabulations < 8 && f->isVisible()) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ++tabulations;
+      QTest::qWait(20);
+    }
+  });
+  EXPECT_TRUE(AfficherCreationDevoirSousGarde());
+  EXPECT_TRUE(ouvert);
+  EXPECT_EQ(tabulations, 3);
+  EXPECT_EQ(affiche, QStringLiteral("3,00"));
+  ASSERT_EQ(NombreDevoirs(), devoirs + 1);
+  AllerAEnregistrement(TableDevoirs, FicheDevoirAffichee->Devoir);
+  EXPECT_EQ(TableDevoirs->Coefficient, 3 * 256);
+  EXPECT_TRUE(Interaction.Messages.empty());
+  LibererFichesDifferees();
 }
 
 // The period cell: a frozen row refuses at once; a frozen choice is refused after the pick

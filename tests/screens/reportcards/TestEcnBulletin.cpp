@@ -855,6 +855,22 @@ TEST_F(SaisieAppreciations, TrierSurUneAppreciationTrieParLaMoyenne) {
   ColonneTriBulletinClient = 1;
 }
 
+// Sorted by the average, the rows built again when the service is picked keep the order, whichever
+// student comes first in the build: Yann, without a grade, stays above Nolwenn.
+TEST_F(SaisieAppreciations, TrieParLaMoyenneLEleveSansNoteResteEnTete) {
+  CalculerStatistiquesDevoirNumero(Devoir(AnglaisA, 1, {Nolwenn}));
+  Ouvrir(AnglaisA);
+  TVekSortedStringList* s = FicheBulletinClient->ListeBulletinClient;
+  s->PlacerTri(1, QStringLiteral("3"));
+  FicheBulletinClient->TrierColonnes();
+  ASSERT_EQ(ColonneTriBulletinClient, 3);
+  EXPECT_LT(LigneDe("Le Gall Y."), LigneDe("Le Gall N."));
+  Ouvrir(AnglaisA);
+  EXPECT_GE(LigneDe("Le Gall Y."), Liste()->FixedRows());
+  EXPECT_LT(LigneDe("Le Gall Y."), LigneDe("Le Gall N."));
+  ColonneTriBulletinClient = 1;
+}
+
 // The assistant: the answers as the caller sees them, and the library's refusals.
 TEST_F(SaisieAppreciations, LAssistantEtSesReponses) {
   Ouvrir(AnglaisA);

@@ -101,6 +101,20 @@ class AffBulletinClient : public Devoirs {
     return v;
   }
 
+  // The rows built with each sort column, against the order expected.
+  struct OrdreAttendu {
+    int Colonne;
+    std::vector<std::string> Ordre;
+  };
+  void Ordres(const std::vector<OrdreAttendu>& Cas) {
+    for (const OrdreAttendu& c : Cas) {
+      SCOPED_TRACE(c.Colonne);
+      ColonneTriBulletinClient = c.Colonne;
+      CalculerBulletinClient(S, 1);
+      EXPECT_EQ(Lignes(), c.Ordre);
+    }
+  }
+
   bool LigneDe(const char* Nom) {
     for (uint32_t n = 1; AllerLigneBulletinClient(n); ++n) {
       QString nom;
@@ -142,22 +156,23 @@ TEST_F(AffBulletinClient, SansMoyenneLaPlusHauteVautZeroEtLaPlusBasseRien) {
 TEST_F(AffBulletinClient, ClesDeTri) {
   Noter(Yann, N(15));
   Noter(Yann, N(9));
-  struct Cas {
-    int Colonne;
-    std::vector<std::string> Ordre;
-  };
   // Column 3: Nolwenn without grade (a code) comes before every real average.
-  const Cas cas[] = {
+  Ordres({
       {1, {"Le Gall N.||", "Le Gall Y.|2/2|" + D("12.00")}},
       {2, {"Le Gall Y.|2/2|" + D("12.00"), "Le Gall N.||"}},
       {3, {"Le Gall N.||", "Le Gall Y.|2/2|" + D("12.00")}},
-  };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.Colonne);
-    ColonneTriBulletinClient = c.Colonne;
-    CalculerBulletinClient(S, 1);
-    EXPECT_EQ(Lignes(), c.Ordre);
-  }
+  });
+}
+
+// The same with the grades on the other student: whichever student the build visits first gets
+// his own key, not the first place or the last.
+TEST_F(AffBulletinClient, LePremierEleveVisiteALaCleDeSaLigne) {
+  Noter(Nolwenn, N(15));
+  Noter(Nolwenn, N(9));
+  Ordres({
+      {2, {"Le Gall N.|2/2|" + D("12.00"), "Le Gall Y.||"}},
+      {3, {"Le Gall Y.||", "Le Gall N.|2/2|" + D("12.00")}},
+  });
 }
 
 TEST_F(AffBulletinClient, AppreciationsSaisiesCoupeesEtLignes) {

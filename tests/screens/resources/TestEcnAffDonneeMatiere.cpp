@@ -275,4 +275,42 @@ TEST_F(SousMatieresAffichees, UnProfesseurNEditePasLesSousMatieresDeLEtablisseme
   EXPECT_EQ(l->FixedRows(), 1);
 }
 
+// A teacher renaming "Ecrit" with two subjects selected renames his own and leaves the school's,
+// telling him so, as deleting does.
+TEST_F(SousMatieresAffichees, UnProfesseurNeRenommePasLaSousMatiereProtegeeDUneAutreMatiere) {
+  // His "Ecrit" under Anglais, made in his copy after the school's (Allemand's came with it).
+  ViderSousMatiere(*TableSousMatieres);
+  TableSousMatieres->Libelle = "Ecrit";
+  ASSERT_TRUE(AjouterSousMatiere(Anglais));
+  ProfesseurCourant = 2;
+  DerniersIdentifiantsOrigine[SlotDeSection(SectionSousMatieres)] = static_cast<int32_t>(TableSousMatieres->Identifiant) - 1;
+  Selectionner({Allemand, Anglais});
+  Hote.resize(600, 400);
+  AfficherSousMatieres(&Hote);
+  ASSERT_EQ(Lignes(), (std::vector<QString>{"Ecrit", "Oral"}));
+  TVekStringList* l = FicheAffichageDonneeMatiere->ListeDonneeMatiere->Liste();
+  int champs = 0;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (!ChampSimpleEnCours) return;
+    TChampsSaisieSimple* champ = ChampSimpleEnCours;
+    if (champs++ == 0) {
+      champ->selectAll();
+      QTest::keyClicks(champ, QStringLiteral("Examen"));
+      QTest::keyClick(champ, Qt::Key_Return);
+    } else {
+      QTest::keyClick(champ, Qt::Key_Escape);
+    }
+  });
+  pilote.start(10);
+  l->ModifierLigne({0, 2});  // "Ecrit"
+  pilote.stop();
+  EXPECT_GE(champs, 1);
+  EXPECT_EQ(NomsDe(Anglais), (std::vector<QString>{"Examen", "Oral"}));
+  EXPECT_EQ(NomsDe(Allemand), (std::vector<QString>{"Ecrit", "Oral"}));
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages.front(),
+            "Une des sous-matières n'a pas été renommée : elle ne peut être éditée qu'avec Eskolan !");
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "TableInd.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -475,6 +476,46 @@ TEST_F(ListeEleves, MarcheDeModification) {
   NoterSelectionEleves();
   L()->ModifierLigne({colonne, ligne});
   EXPECT_EQ(Lire(bruno).Sexe, 1);
+}
+
+// The name field refuses, typed or pasted, a character the base cannot hold, naming it and the
+// field, and keeps the rest; a letter followed by a combining accent is stored as one letter.
+TEST_F(ListeEleves, UnNomNeGardeQueDesCaracteresDeLaBase) {
+  const uint32_t albert = Eleve("ALBERT", "Jo");
+  Ouvrir();
+  const int32_t premiere = L()->FixedRows();
+  L()->SelectionnerLigne(1);
+  NoterSelectionEleves();
+  QString vu;
+  int champs = 0;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (ChampSimpleEnCours.isNull() || !ChampSimpleEnCours->isVisible()) return;
+    TChampsSaisieSimple* c = ChampSimpleEnCours;
+    if (champs++ > 0) {
+      QTest::keyClick(c, Qt::Key_Escape);
+      return;
+    }
+    c->selectAll();
+    QTest::keyClick(c, Qt::Key_Delete);
+    QTest::sendKeyEvent(QTest::Click, c, Qt::Key_unknown, QString::fromUtf8("Ł"), Qt::NoModifier);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(c, QStringLiteral("ZOE"));
+    QTest::sendKeyEvent(QTest::Click, c, Qt::Key_unknown, QString(QChar(0x0308)), Qt::NoModifier);
+    QApplication::clipboard()->setText(QString::fromUtf8("Ł"));
+    QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    vu = c->text();
+    QTest::keyClick(c, Qt::Key_Return);
+  });
+  pilote.start(5);
+  L()->ModifierLigne({0, premiere});
+  pilote.stop();
+  EXPECT_EQ(vu, QString::fromUtf8("ZOË"));
+  EXPECT_EQ(Lire(albert).Nom.Texte(), std::string("ZO\xCB"));
+  const QString refus = QString::fromUtf8(
+      "Le caractère « Ł » (U+0141) du champ « Nom » ne peut pas être enregistré dans la base : elle n'a pas ce caractère.");
+  EXPECT_EQ(Interaction.Messages, (std::vector<QString>{refus, refus}));
 }
 
 TEST_F(ListeEleves, DateDeNaissanceAbandonneeOuEnregistree) {
