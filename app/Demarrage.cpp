@@ -70,6 +70,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <QWindow>
 
@@ -296,12 +297,24 @@ QTranslator* ChargerTraductionsQt() {
   return traducteur;
 }
 
+void AgrandirSansGestionnaire(QWidget* Fenetre) {
+  if (Fenetre == nullptr || !Fenetre->isMaximized() || Fenetre->screen() == nullptr) return;
+  const QRect libre = Fenetre->screen()->availableGeometry();
+  // A frame a little short of the free area is a maximised window with its decorations.
+  constexpr int Tolerance = 64;
+  const QRect cadre = Fenetre->frameGeometry();
+  if (cadre.width() >= libre.width() - Tolerance && cadre.height() >= libre.height() - Tolerance) return;
+  Fenetre->setGeometry(libre);
+}
+
 QSize TailleFenetreDepart(const QRect& Ecran) {
   const QSize souhaitee(800, 600);
   return Ecran.isEmpty() ? souhaitee : souhaitee.boundedTo(Ecran.size());
 }
 
 bool Demarrer(const QStringList& Arguments) {
+  // Every window's frame and the task bar show it.
+  QApplication::setWindowIcon(IconeEskolan());
   FixerActivationExemplaire(RamenerAuPremierPlan);
   if (ExemplaireUnique(QStringLiteral("Eskolan Etablissement"))) return false;
   NomApplication = QStringLiteral("ESKOLAN");
@@ -324,10 +337,13 @@ bool Demarrer(const QStringList& Arguments) {
   PlacementFenetre placement{depart, false};
   RestaurerFenetrePrincipale(placement);
   EcranPrincipal->setGeometry(placement.Bornes);
-  if (placement.Maximisee)
+  if (placement.Maximisee) {
     EcranPrincipal->showMaximized();
-  else
+    // Maximising is the window manager's: where none does it, the window takes the free area itself.
+    QTimer::singleShot(DelaiAgrandissement, EcranPrincipal, [] { AgrandirSansGestionnaire(EcranPrincipal); });
+  } else {
     EcranPrincipal->show();
+  }
   EcranPrincipal->RealignerZoneClient();
   CalculerTailleEcran(true);
   // The window is painted now; what it does not show waits until then.
