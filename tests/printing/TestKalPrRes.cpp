@@ -364,7 +364,6 @@ TEST_F(ResultatsProfesseurs, EnOrdreAlphabetiqueUnePageChacun) {
   Choisir(2, {Martin, Durand});
   const auto martin = VueProfesseur(Martin), durand = VueProfesseur(Durand);
   ASSERT_EQ(martin.size(), 2u);
-  ResultatsProfesseurEcran.ColonneTri = 0;
   ImprimerResultatsProfesseurs(Demande());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 2);
@@ -510,13 +509,15 @@ TEST_F(ResultatsProfesseurs, LesLignesSuiventLeTriDeLEcran) {
     if (c.Professeurs) {
       Choisir(2, {Martin});
       VarianteResultats = 1;
-      ResultatsProfesseurEcran.ColonneTri = c.ColonneTri;
-      ImprimerResultatsProfesseurs(Demande());
+      TDemandeImpression d = Demande();
+      d.ColonneTriResultatsProfesseur = c.ColonneTri;
+      ImprimerResultatsProfesseurs(d);
     } else {
       Choisir(3, {ClasseA});
       VarianteResultats = 3;
-      ContexteTableauMoyennes()->ColonneTri = c.ColonneTri;
-      ImprimerResultatsClasses(Demande());
+      TDemandeImpression d = Demande();
+      d.ColonneTriResultatsClasses = c.ColonneTri;
+      ImprimerResultatsClasses(d);
     }
     const QStringList pages = Pages();
     ASSERT_EQ(pages.size(), 1);
@@ -526,8 +527,6 @@ TEST_F(ResultatsProfesseurs, LesLignesSuiventLeTriDeLEcran) {
     EXPECT_GE(ligne(c.Premier), 0);
     EXPECT_LT(ligne(c.Premier), ligne(c.Second));
   }
-  ResultatsProfesseurEcran.ColonneTri = 0;
-  ContexteTableauMoyennes()->ColonneTri = 0;
 }
 
 }  // namespace
