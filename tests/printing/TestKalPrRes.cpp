@@ -1,4 +1,5 @@
 #include "KalPrRes.h"
+#include "DemandeEcrans.h"
 
 #include "EcoleResultats.h"
 
@@ -115,6 +116,30 @@ TEST_F(ResultatsClasses, UneClasseLesValeursDeLaVueDeLEcran) {
   ASSERT_TRUE(AllerLigneResultats(1));
   EXPECT_EQ(ecran->Lignes->Nom.EnQString(), nomEcran);
   ViderResultatsClasse();
+}
+
+// The print command takes each row's column choices of the results screen into the request.
+TEST_F(ResultatsClasses, LesChoixDesColonnesDeLEcranPassentDansLaDemande) {
+  Choisir(3, {ClasseA});
+  ContexteResultatsClasse* ecran = ContexteTableauMoyennes();
+  QString nom;
+  {
+    GardeContexteResultats garde(ecran);
+    TypeTableauIndices ids;
+    InitialiserEnsemble(ids);
+    AjouterElement(ClasseA, ids);
+    CalculerResultatsClasse(3, ids);
+    LibererEnsemble(ids);
+    ASSERT_TRUE(AllerLigneResultats(1));
+    nom = ecran->Lignes->Nom.EnQString();
+    ecran->Choix[ecran->Lignes->Colonnes] = {1, 0};
+  }
+  const TDemandeImpression d = DemandeImpressionEcrans();
+  ASSERT_EQ(d.ChoixColonnesResultats.count(nom), 1u);
+  EXPECT_EQ(d.ChoixColonnesResultats.at(nom), (std::vector<uint32_t>{1, 0}));
+  GardeContexteResultats garde(ecran);
+  ViderResultatsClasse();
+  EXPECT_TRUE(DemandeImpressionEcrans().ChoixColonnesResultats.empty());
 }
 
 // Service titles bold with the class's coefficient, sub-service titles italic with their own.
