@@ -26,6 +26,14 @@ struct AttenteInterrompue : InteractionReponses {
 
 class ResultatsClasses : public ResultatsImprimes {
  protected:
+  // One class's results computed into the current view.
+  static void CalculerClasse(uint32_t Classe) {
+    TypeTableauIndices ids;
+    InitialiserEnsemble(ids);
+    AjouterElement(Classe, ids);
+    CalculerResultatsClasse(3, ids);
+    LibererEnsemble(ids);
+  }
   // The lines of a page that begin with Debut (after blanks).
   static QStringList LignesCommencant(const QString& Page, const QString& Debut) {
     QStringList l;
@@ -71,23 +79,15 @@ TEST_F(ResultatsClasses, UneClasseLesValeursDeLaVueDeLEcran) {
   QString nomEcran;
   {
     GardeContexteResultats garde(ecran);
-    TypeTableauIndices ids;
-    InitialiserEnsemble(ids);
-    AjouterElement(ClasseB, ids);
     // The screen shows class B: printing class A leaves it as it is.
-    CalculerResultatsClasse(3, ids);
-    LibererEnsemble(ids);
+    CalculerClasse(ClasseB);
     EXPECT_TRUE(AllerLigneResultats(1));
     nomEcran = ecran->Lignes->Nom.EnQString();
   }
   {
     ContexteResultatsClasse vue;
     GardeContexteResultats garde(&vue);
-    TypeTableauIndices ids;
-    InitialiserEnsemble(ids);
-    AjouterElement(ClasseA, ids);
-    CalculerResultatsClasse(3, ids);
-    LibererEnsemble(ids);
+    CalculerClasse(ClasseA);
     for (uint32_t p = 1; p <= NombreLignesResultats(); ++p) {
       const QStringList v = ValeursEcran(p);
       attendu[ContexteResultats->Lignes->Nom.EnQString()] = v;
@@ -125,11 +125,7 @@ TEST_F(ResultatsClasses, LesChoixDesColonnesDeLEcranPassentDansLaDemande) {
   QString nom;
   {
     GardeContexteResultats garde(ecran);
-    TypeTableauIndices ids;
-    InitialiserEnsemble(ids);
-    AjouterElement(ClasseA, ids);
-    CalculerResultatsClasse(3, ids);
-    LibererEnsemble(ids);
+    CalculerClasse(ClasseA);
     ASSERT_TRUE(AllerLigneResultats(1));
     nom = ecran->Lignes->Nom.EnQString();
     ecran->Choix[ecran->Lignes->Colonnes] = {1, 0};
