@@ -63,15 +63,14 @@ struct TDemandeImpression {
   ChaineCourte<30> ColonneTriEleves{};
   int32_t NumeroTriEleves = 0;
   std::array<std::array<QString, 2>, 6> ColonnesTriServices = TriServicesInitial();
-
   // The class results shown (none: these defaults): the sub-services option, the sort column
   // and the column choices of each row, by row name.
   uint8_t AvecSousServicesResultats = 1;
   int32_t ColonneTriResultatsClasses = 0;
   std::map<QString, std::vector<uint32_t>> ChoixColonnesResultats;
   // The class graphs' options shown: the distribution and the level average.
-  uint8_t AvecRepartition = 0;
-  uint8_t AvecMoyenneNiveau = 0;
+  uint8_t AvecRepartition = 1;
+  uint8_t AvecMoyenneNiveau = 1;
   // The services list shown, whose chosen row the comment sheets print (none: not shown).
   TypeListeServices* ListeServicesAffichee = nullptr;
   // A teacher logged in: statements and report cards reach only the classes he is main teacher

@@ -407,6 +407,8 @@ TEST(DemandeEcrans, LesTrisEtOptionsDesEcrans) {
   EXPECT_EQ(neuve.ColonnesTriServices, initiale.ColonnesTriServices);
   EXPECT_EQ(neuve.AvecSousServicesResultats, initiale.AvecSousServicesResultats);
   EXPECT_EQ(neuve.ColonneTriSimulation, initiale.ColonneTriSimulation);
+  EXPECT_EQ(neuve.AvecRepartition, initiale.AvecRepartition);
+  EXPECT_EQ(neuve.AvecMoyenneNiveau, initiale.AvecMoyenneNiveau);
 
   ContexteGrilleNotes grille;
   grille.ColonneTri = 3;
