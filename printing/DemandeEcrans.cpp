@@ -11,6 +11,13 @@
 #include "EcnLstService.h"
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
+#include "KalAffEleve.h"
+#include "KalAffNote.h"
+#include "KalAffResultatClasseGraphique.h"
+#include "KalAffResultatClasseMoyenne.h"
+#include "KalAffResultatProfesseurMoyenne.h"
+#include "KalAffResultatSimulationVisualisation.h"
+#include "KalAffService.h"
 #include "KalEleve.h"
 #include "KalPrChoix.h"
 #include "KalProfesseur.h"
@@ -53,6 +60,21 @@ void ListeDeChoixEleves(TDemandeImpression& Demande) {
     Demande.ElevesDeLaListe.push_back(uint32_t{TableLignesElevesSelection->NumeroEleve});
 }
 
+// The class results shown: their sub-services option, sort and each row's column choices.
+void ResultatsClassesAffiches(TDemandeImpression& Demande) {
+  ContexteResultatsClasse* ecran = ContexteTableauMoyennes();
+  if (ecran == nullptr) return;
+  Demande.AvecSousServicesResultats = ecran->Services.AvecSousServices;
+  Demande.ColonneTriResultatsClasses = ecran->ColonneTri;
+  if (ecran->Lignes == nullptr) return;
+  GardeContexteResultats garde(ecran);
+  for (uint32_t p = 1; p <= NombreLignesResultats(); ++p) {
+    if (!AllerLigneResultats(p)) continue;
+    const uint32_t s = ecran->Lignes->Colonnes;
+    if (s < ecran->Choix.size()) Demande.ChoixColonnesResultats.emplace(ecran->Lignes->Nom.EnQString(), ecran->Choix[s]);
+  }
+}
+
 }  // namespace
 
 TDemandeImpression DemandeImpressionEcrans() {
@@ -81,6 +103,18 @@ TDemandeImpression DemandeImpressionEcrans() {
   EtatEcrans e;
   InterfaceEcrans().LireEtatEcrans(e);
   d.Simulations = e.SimulationVisualisation;
+  d.ColonneTriGrille = ContexteGrille != nullptr ? ContexteGrille->ColonneTri : 0;
+  d.ColonneTriResultatsProfesseur = ResultatsProfesseurEcran.ColonneTri;
+  // The simulation view's own sort while it is hidden.
+  d.ColonneTriSimulation = ContexteVisualisationSimulationCourant != nullptr ? ContexteVisualisationSimulationCourant->ColonneTri
+                                                                             : ContexteSimulation.ColonneTri;
+  d.ColonneTriEleves = AffichageEleves.ColonneTri;
+  d.NumeroTriEleves = AffichageEleves.NumeroTri;
+  d.ColonnesTriServices = ColonnesTriServices;
+  ResultatsClassesAffiches(d);
+  d.AvecRepartition = AvecRepartition;
+  d.AvecMoyenneNiveau = AvecMoyenneNiveau;
+  d.ListeServicesAffichee = &ListeServicesEcran;
   PrendreChoixImpression(d);
   return d;
 }

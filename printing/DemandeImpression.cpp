@@ -9,6 +9,13 @@ TInterfaceAttenteImpression* AttenteInstallee = &AttenteParDefaut;
 
 }  // namespace
 
+std::array<std::array<QString, 2>, 6> TriServicesInitial() {
+  std::array<std::array<QString, 2>, 6> t;
+  for (std::array<QString, 2>& g : t) g.fill(QStringLiteral("ColServiceMatiere"));
+  t[0][1] = QStringLiteral("ColServiceProfesseur");
+  return t;
+}
+
 const TypeTableauIndices& TDemandeImpression::Selection(uint8_t Genre) const { return Selections[Genre <= 5 ? Genre : 0]; }
 TypeTableauIndices& TDemandeImpression::Selection(uint8_t Genre) { return Selections[Genre <= 5 ? Genre : 0]; }
 

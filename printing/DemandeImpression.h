@@ -3,19 +3,27 @@
 // The engines read the request, never the screens.
 #pragma once
 
+#include "ChaineCourte.h"
 #include "Longset.h"
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 class QScrollArea;
+struct TypeListeServices;
 class TImageApercu;
 
 // The print scope of the settings dialogs: the selection, the extracted records, everything.
 enum : uint8_t { ChoixSelection = 0, ChoixExtraction = 1, ChoixTout = 2 };
+
+// The services lists' sort of a program just started: by subject, then by teacher for the whole
+// list, by subject for the others.
+std::array<std::array<QString, 2>, 6> TriServicesInitial();
 
 struct TDemandeImpression {
   // The area and the resource list (1 subjects, 2 teachers, 3 classes, 4 groups, 5 students; 0
@@ -46,6 +54,25 @@ struct TDemandeImpression {
   uint8_t VueGroupes = 1;
   bool ReleveNotes = false;
   bool Simulations = false;
+  // The sorts of the screens' lists: the grade grid's column, the teachers' results' column, the
+  // simulation shown's column, the students list's column and key, and the services lists' two
+  // columns by kind.
+  int32_t ColonneTriGrille = 0;
+  int32_t ColonneTriResultatsProfesseur = 0;
+  int32_t ColonneTriSimulation = 0;
+  ChaineCourte<30> ColonneTriEleves{};
+  int32_t NumeroTriEleves = 0;
+  std::array<std::array<QString, 2>, 6> ColonnesTriServices = TriServicesInitial();
+  // The class results shown (none: these defaults): the sub-services option, the sort column
+  // and the column choices of each row, by row name.
+  uint8_t AvecSousServicesResultats = 1;
+  int32_t ColonneTriResultatsClasses = 0;
+  std::map<QString, std::vector<uint32_t>> ChoixColonnesResultats;
+  // The class graphs' options shown: the distribution and the level average.
+  uint8_t AvecRepartition = 1;
+  uint8_t AvecMoyenneNiveau = 1;
+  // The services list shown, whose chosen row the comment sheets print (none: not shown).
+  TypeListeServices* ListeServicesAffichee = nullptr;
   // A teacher logged in: statements and report cards reach only the classes he is main teacher
   // of (0: no such limit).
   uint32_t ProfesseurPrincipal = 0;

@@ -2,7 +2,6 @@
 
 #include "DemandeEcrans.h"
 
-#include "KalImprimerAffichage.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
 #include "SortieImpression.h"

@@ -285,6 +285,8 @@ struct EtatMoteur {
   uint8_t Exemplaire = 1;
   bool Portrait = false;
   bool EnGras = false;
+  // The engine's display model of the card.
+  TypeAffichageBulletin* Affichage = nullptr;
   // The class's general average, the same on every card of the class within a run.
   std::map<uint32_t, std::pair<ValeurNote, QString>> MoyennesClasses;
 };
@@ -421,7 +423,7 @@ bool EnTeteAutorise() { return ProfesseurCourant == 0 || DroitsConsultation.Impr
 void DessinerEnTeteBulletin() {
   if (!EnTeteAutorise()) return;
   const ZonesBulletin& z = M->Z;
-  const TypeAffichageBulletin& a = *AffichageBulletinCourant;
+  const TypeAffichageBulletin& a = *M->Affichage;
   Plume(5);
   PolicePage(2 * z.H);
   if (a.EnTeteDesParametres != 0)
@@ -435,7 +437,7 @@ void DessinerEnTeteBulletin() {
 
 void DessinerIdentiteEleve(int32_t x) {
   const ZonesBulletin& z = M->Z;
-  const TypeAffichageBulletin& a = *AffichageBulletinCourant;
+  const TypeAffichageBulletin& a = *M->Affichage;
   const QString nom = TableEleves->Nom.EnQString();
   PolicePage(M->Police37, true);
   ImprimerTexte(x + z.H, z.Y0 + z.H, NomPrenomsEleveCourant());
@@ -507,7 +509,7 @@ void DessinerAdresse(int32_t Gauche, int32_t Haut, int32_t Droite, uint8_t Etat,
 }
 
 QString TexteProfesseurPrincipal() {
-  const TypeAffichageBulletin& a = *AffichageBulletinCourant;
+  const TypeAffichageBulletin& a = *M->Affichage;
   if (a.AfficherProfesseurPrincipal == 0 || a.ProfesseurPrincipal == 0 || TableProfesseurs == nullptr) return QString();
   GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   AllerAEnregistrement(TableProfesseurs, static_cast<uint32_t>(a.ProfesseurPrincipal));
@@ -518,7 +520,7 @@ QString TexteProfesseurPrincipal() {
 }
 
 QString TexteConseil() {
-  const TypeAffichageBulletin& a = *AffichageBulletinCourant;
+  const TypeAffichageBulletin& a = *M->Affichage;
   if (a.AfficherDateConseil == 0 || a.DateConseil == 0) return QString();
   return Traduire("KalPrUtlConseil", u"Conseil de classe du "_s) + TexteJour(a.DateConseil);
 }
@@ -552,7 +554,7 @@ int32_t DessinerNomClasse(int32_t y) {
   PolicePage(M->Police37, true);
   ImprimerTexte(z.X0 + z.H, y, classe);
   const int32_t l = LargeurTexte(classe), h = HauteurTexte(classe);
-  if (AffichageBulletinCourant->AfficherEffectif != 0 && !classe.isEmpty()) {
+  if (M->Affichage->AfficherEffectif != 0 && !classe.isEmpty()) {
     const QString effectif = u"("_s + QString::number(EffectifClasse()) + u" élèves)"_s;
     PolicePage(M->Police60);
     ImprimerTexte(z.X0 + l + 2 * M->Police37 + z.H, y + (h - HauteurTexte(effectif)) / 2, effectif);
@@ -578,7 +580,7 @@ void DessinerTitreBulletin() {
   const QString annee = TexteAnnee();
   const int32_t x = z.W - LargeurTexte(annee);
   ImprimerTexte(x, z.Y1 + (z.Y3 - z.Y2) / 3, annee);
-  if (AffichageBulletinCourant->AfficherDate != 0) {
+  if (M->Affichage->AfficherDate != 0) {
     PolicePage(M->Police60);
     ImprimerTexte(x, z.Y1 + 2 * (z.Y3 - z.Y2) / 3 + z.H, TexteJour(Maintenant()));
   }
@@ -602,7 +604,7 @@ void DessinerTitreBulletinPortrait() {
   ImprimerTexte(z.X0 + z.H, y, TexteAnnee());
   y += HauteurTexte(titre);
   PolicePage(M->Police60);
-  if (AffichageBulletinCourant->AfficherDate != 0) {
+  if (M->Affichage->AfficherDate != 0) {
     ImprimerTexte(z.X0 + z.H, y, TexteJour(Maintenant()));
     y += HauteurTexte(titre);
   }
@@ -612,7 +614,7 @@ void DessinerTitreBulletinPortrait() {
 
 void DisposerBulletin(uint8_t Etat) {
   ZonesBulletin& z = M->Z;
-  const TypeAffichageBulletin& a = *AffichageBulletinCourant;
+  const TypeAffichageBulletin& a = *M->Affichage;
   const bool adresse = a.ImprimerAdresseResponsable != 0;
   const int disposition =
       DisposerZonesBulletin(z, M->Portrait, adresse, a.AfficherRedoublant != 0 || a.AfficherAbsences != 0);
@@ -679,7 +681,7 @@ int32_t GaucheColonne(Colonne c, int32_t x0) {
 }
 
 bool UnGroupe() {
-  const TypeAffichageBulletin& a = *AffichageBulletinCourant;
+  const TypeAffichageBulletin& a = *M->Affichage;
   GardePosition garde(a.LignesBulletin, PileTable(a.LignesBulletin));
   for (PremierEnregistrement(a.LignesBulletin, 1); StatutTable > 0; EnregistrementSuivant(a.LignesBulletin, 1))
     if (a.LignesBulletin->PositionSurMatiere != 0) return true;
@@ -687,7 +689,7 @@ bool UnGroupe() {
 }
 
 void CalculerLargeursColonnes() {
-  const uint16_t c = AffichageBulletinCourant->ColonnesBulletin;
+  const uint16_t c = M->Affichage->ColonnesBulletin;
   PolicePage(M->PoliceTableau, true);
   const int32_t a = LargeurTexte(u"55,55"_s) * 12 / 9;
   auto& l = M->Largeurs;
@@ -785,7 +787,7 @@ void Nombres(int32_t n, LigneImprimee& l) {
 }
 
 std::vector<LigneImprimee> LignesImpressionBulletin() {
-  const TypeLigneBulletin r = *AffichageBulletinCourant->LignesBulletin;
+  const TypeLigneBulletin r = *M->Affichage->LignesBulletin;
   std::vector<LigneImprimee> v;
   LigneImprimee premiere;
   TexteMatiereBulletin(premiere.Matiere);
@@ -815,10 +817,10 @@ std::vector<LigneImprimee> LignesImpressionBulletin() {
 int32_t LignesDeLaLigne(const TypeLigneBulletin& r) { return std::max(r.LignesMatieres + r.LignesProfesseurs, 1); }
 
 QString AppreciationRubrique(int k) {
-  const TypeLigneBulletin& r = *AffichageBulletinCourant->LignesBulletin;
+  const TypeLigneBulletin& r = *M->Affichage->LignesBulletin;
   QString t = AppreciationBulletin(static_cast<uint32_t>(r.Service), static_cast<uint32_t>(k));
   t.replace(u'\r', u' ').replace(u'\n', u' ');
-  const int32_t n = AffichageBulletinCourant->NombreRubriquesProfesseursAffichees;
+  const int32_t n = M->Affichage->NombreRubriquesProfesseursAffichees;
   if (n == 2) t = t.left(210);
   if (n == 3) t = t.left(180);
   return t;
@@ -826,7 +828,7 @@ QString AppreciationRubrique(int k) {
 
 void DessinerRangee(int32_t Haut, int32_t d) {
   const ZonesBulletin& z = M->Z;
-  const TypeLigneBulletin r = *AffichageBulletinCourant->LignesBulletin;
+  const TypeLigneBulletin r = *M->Affichage->LignesBulletin;
   const std::vector<LigneImprimee> lignes = LignesImpressionBulletin();
   const int32_t L = LignesDeLaLigne(r);
   const int32_t pas = L == 2 ? 3 * d / 2 : d;
@@ -908,7 +910,7 @@ void FinirPage() {
 
 void DessinerLignesTableau() {
   const ZonesBulletin& z = M->Z;
-  const TypeAffichageBulletin& a = *AffichageBulletinCourant;
+  const TypeAffichageBulletin& a = *M->Affichage;
   const int32_t d = Arrondi(z.H * 6.0 / 5.0);
   const bool seule = M->PagesCarte == 1;
   auto basDePage = [&] { return M->PageCarte == M->PagesCarte && !M->Sauts.contains(0) ? z.Y5 : z.Y9; };
@@ -959,7 +961,7 @@ void DessinerLignesTableau() {
 
 // The rows of the card for the layout, in the first index's order; their record numbers too.
 std::vector<LigneTableauBulletin> LignesPourAjuster(std::vector<uint32_t>& Numeros) {
-  const TypeAffichageBulletin& a = *AffichageBulletinCourant;
+  const TypeAffichageBulletin& a = *M->Affichage;
   std::vector<LigneTableauBulletin> v;
   for (PremierEnregistrement(a.LignesBulletin, 1); StatutTable > 0; EnregistrementSuivant(a.LignesBulletin, 1)) {
     const TypeLigneBulletin& r = *a.LignesBulletin;
@@ -971,7 +973,7 @@ std::vector<LigneTableauBulletin> LignesPourAjuster(std::vector<uint32_t>& Numer
 
 // The largest number of sub-services and attached services of the student's services.
 int32_t SousServicesMax() {
-  const TypeAffichageBulletin& a = *AffichageBulletinCourant;
+  const TypeAffichageBulletin& a = *M->Affichage;
   int32_t n = 0;
   GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   std::vector<uint32_t> services;
@@ -1017,7 +1019,7 @@ bool DessinerTableau() {
 
 void DessinerMoyenneGenerale(int32_t y) {
   const ZonesBulletin& z = M->Z;
-  const TypeAffichageBulletin& a = *AffichageBulletinCourant;
+  const TypeAffichageBulletin& a = *M->Affichage;
   PremierEnregistrement(a.LignesBulletin, 1);
   if (StatutTable <= 0 || a.LignesBulletin->AfficherMoyenneGenerale == 0) return;
   const int32_t p = z.H - z.H % 2;
@@ -1031,11 +1033,11 @@ void DessinerMoyenneGenerale(int32_t y) {
   const uint32_t numeroClasse = TableClasses != nullptr ? NumeroEnregistrement(TableClasses) : 0;
   const auto connue = M->MoyennesClasses.find(numeroClasse);
   if (numeroClasse != 0 && connue != M->MoyennesClasses.end()) {
-    AffichageBulletinCourant->MoyenneGeneraleClasse = connue->second.first;
+    M->Affichage->MoyenneGeneraleClasse = connue->second.first;
     classe = connue->second.second;
   } else {
     TexteMoyenneGeneraleClasseBulletin(classe);
-    if (numeroClasse != 0) M->MoyennesClasses[numeroClasse] = {AffichageBulletinCourant->MoyenneGeneraleClasse, classe};
+    if (numeroClasse != 0) M->MoyennesClasses[numeroClasse] = {M->Affichage->MoyenneGeneraleClasse, classe};
   }
   ImprimerTexte(GaucheColonne(CEleve, x0) + l[CEleve] - p - LargeurTexte(eleve), y, eleve);
   PolicePage(z.H);
@@ -1043,7 +1045,7 @@ void DessinerMoyenneGenerale(int32_t y) {
 }
 
 QString TexteConseilRubrique(int32_t Rubrique) {
-  const TypeAffichageBulletin& a = *AffichageBulletinCourant;
+  const TypeAffichageBulletin& a = *M->Affichage;
   if (a.AppreciationsGeneralesBulletin == nullptr) return QString();
   for (PremierEnregistrement(a.AppreciationsGeneralesBulletin, 1); StatutTable > 0;
        EnregistrementSuivant(a.AppreciationsGeneralesBulletin, 1)) {
@@ -1062,7 +1064,7 @@ QString TexteConseilRubrique(int32_t Rubrique) {
 
 void DessinerAppreciationsConseil() {
   const ZonesBulletin& z = M->Z;
-  const TypeAffichageBulletin& a = *AffichageBulletinCourant;
+  const TypeAffichageBulletin& a = *M->Affichage;
   bool montree[3];
   for (int k = 0; k < 3; ++k) montree[k] = a.RubriquesConseil[k].Affichee == 1;
   if (!montree[0] && !montree[1] && !montree[2]) return;
@@ -1101,7 +1103,7 @@ void DessinerAppreciationsConseil() {
 
 int32_t DessinerOrientation() {
   const ZonesBulletin& z = M->Z;
-  const TypeAffichageBulletin& a = *AffichageBulletinCourant;
+  const TypeAffichageBulletin& a = *M->Affichage;
   std::vector<int> rubriques;
   for (int k = 3; k < 6; ++k)
     if (a.RubriquesConseil[k].Affichee == 1) rubriques.push_back(k);
@@ -1150,7 +1152,7 @@ int32_t DessinerOrientation() {
 
 void DessinerSignataire(int32_t Lignes) {
   const ZonesBulletin& z = M->Z;
-  const TypeAffichageBulletin& a = *AffichageBulletinCourant;
+  const TypeAffichageBulletin& a = *M->Affichage;
   if (a.AfficherSignataire == 0) return;
   const int32_t c = M->HauteurCommentaire;
   PolicePage(c, true);
@@ -1283,6 +1285,7 @@ void MoteurImpressionBulletins(const TDemandeImpression& Demande) {
   TypeAffichageBulletin affichage;
   TypeListeServices services;
   GardeAffichageBulletin gardeAffichage(&affichage);
+  etat.Affichage = &affichage;
   GardeListeServices gardeServices(&services);
   struct Vider {
     ~Vider() { ViderAffichageBulletin(); }

@@ -35,13 +35,9 @@ enum : uint8_t { ListeProfesseurs = 2, ListeClasses = 3, ListeGroupes = 4 };
 // The engine's comment model, current while it lives; the tab's is put back after.
 struct ModeleImprime {
   TypeBulletinClient Modele;
-  TypeBulletinClient* Precedent = ModeleBulletinClient;
-  ModeleImprime() { ModeleBulletinClient = &Modele; }
-  ~ModeleImprime() {
-    ModeleBulletinClient = &Modele;
-    ViderBulletinClient();
-    ModeleBulletinClient = Precedent;
-  }
+  GardeBulletinClient Garde{&Modele};
+  ModeleImprime() = default;
+  ~ModeleImprime() { ViderBulletinClient(); }
   ModeleImprime(const ModeleImprime&) = delete;
   ModeleImprime& operator=(const ModeleImprime&) = delete;
 };
@@ -353,11 +349,12 @@ void MoteurImpressionAppreciations(const TDemandeImpression& Demande, uint32_t L
   };
 
   if (Demande.Choix == ChoixSelection) {
-    if (Demande.ServiceChoisi != 0 && ListeServicesEcran.Lignes != nullptr && LigneServiceChoisi != 0) {
-      GardeListeServices garde(&ListeServicesEcran);
+    TypeListeServices* ecran = Demande.ListeServicesAffichee;
+    if (Demande.ServiceChoisi != 0 && ecran != nullptr && ecran->Lignes != nullptr && LigneServiceChoisi != 0) {
+      GardeListeServices garde(ecran);
       GardePosition position(EmpilerPositionListeServices, DepilerPositionListeServices);
-      AllerAEnregistrement(ListeServicesEcran.Lignes, LigneServiceChoisi);
-      if (StatutTable == StatutTrouve) feuille(ListeServicesEcran.Lignes->Service, PeriodeCourante);
+      AllerAEnregistrement(ecran->Lignes, LigneServiceChoisi);
+      if (StatutTable == StatutTrouve) feuille(ecran->Lignes->Service, PeriodeCourante);
     }
   } else if (table != nullptr) {
     for (uint32_t position : positions) {

@@ -288,11 +288,11 @@ int32_t PreparerDocumentGraphe(int32_t n) {
 std::vector<const TypeGrapheMatiere*> EnregistrementsGraphe() { return ColonnesGrapheClasse(DonneesGrapheImpression); }
 
 int32_t LargeurGroupeGraphe(const TypeGrapheMatiere& g, int32_t a) {
-  int32_t l = AvecMoyenneNiveau != 0 ? 20 : 0;
+  int32_t l = DemandeGraphe.AvecMoyenneNiveau != 0 ? 20 : 0;
   for (const TypeInfosRessource& r : g.Ressources)
     for (const TypeInfosMatiere& m : r.Matieres)
       for (const TypeGrapheService& s : m.Services) {
-        if (AvecRepartition != 0) l += 2 * a + 1;
+        if (DemandeGraphe.AvecRepartition != 0) l += 2 * a + 1;
         l += s.Eleves.empty() ? a + 1 : (a + 1) * static_cast<int32_t>(s.Eleves.size());
       }
   return l;

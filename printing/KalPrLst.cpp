@@ -400,12 +400,9 @@ struct LigneMatiere {
 // The students display pointed at the engine's own, and back at the screen's however it ends.
 struct AffichageDetourne {
   TypeAffichageEleves Propre;
-  TypeAffichageEleves* Ancien;
-  AffichageDetourne() : Ancien(AffichageElevesCourant) { AffichageElevesCourant = &Propre; }
-  ~AffichageDetourne() {
-    ViderAffichageEleves();
-    AffichageElevesCourant = Ancien;
-  }
+  GardeAffichageEleves Garde{&Propre};
+  AffichageDetourne() = default;
+  ~AffichageDetourne() { ViderAffichageEleves(); }
   AffichageDetourne(const AffichageDetourne&) = delete;
   AffichageDetourne& operator=(const AffichageDetourne&) = delete;
 };
@@ -532,10 +529,10 @@ void MoteurListeElevesParClasseOuGroupe(const TDemandeImpression& Demande) {
       AffichageDetourne detour;
       TypeTableauIndices un;
       AjouterElementEnFin(regroupement, un);
-      detour.Propre.ColonneTri = AffichageEleves.ColonneTri;
+      detour.Propre.ColonneTri = Demande.ColonneTriEleves;
       CalculerAffichageEleves(classes ? AffichageClasses : AffichageGroupes, un);
       LibererEnsemble(un);
-      detour.Propre.NumeroTri = AffichageEleves.NumeroTri;
+      detour.Propre.NumeroTri = Demande.NumeroTriEleves;
       TrierAffichageEleves();
       eleves = ElevesAffiches();
     }

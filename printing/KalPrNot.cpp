@@ -38,13 +38,9 @@ constexpr int32_t MinimumColonnesMaximal = 100;
 // The grade grid of the engine, current while it lives; the screen's is put back after.
 struct GrilleImprimee {
   ContexteGrilleNotes Contexte;
-  ContexteGrilleNotes* Precedent = ContexteGrille;
-  GrilleImprimee() { ContexteGrille = &Contexte; }
-  ~GrilleImprimee() {
-    ContexteGrille = &Contexte;
-    ViderGrilleNotes();
-    ContexteGrille = Precedent;
-  }
+  GardeContexteGrille Garde{&Contexte};
+  GrilleImprimee() = default;
+  ~GrilleImprimee() { ViderGrilleNotes(); }
   GrilleImprimee(const GrilleImprimee&) = delete;
   GrilleImprimee& operator=(const GrilleImprimee&) = delete;
 };
@@ -204,10 +200,9 @@ struct MoteurNotes {
 
   void Pied() { ImprimerPiedDePage(R().PiedDePage[v].EnQString(), 0, W); }
 
-  // The grid of ContexteGrille printed from a new page; false when it has no assignment and
-  // those services are left out.
-  bool ImprimerService(const QString& TexteService) {
-    ContexteGrilleNotes& c = *ContexteGrille;
+  // The grid c printed from a new page; false when it has no assignment and those services are
+  // left out.
+  bool ImprimerService(const QString& TexteService, ContexteGrilleNotes& c) {
     A = c.Colonnes != nullptr ? NombreEnregistrements(c.Colonnes) : 0;
     if (c.Lignes == nullptr || (A == 0 && R().ImprimerServicesSansDevoir[v] == 0)) return false;
     // Every service after the first on a page of its own, whatever the documents counted.
@@ -393,8 +388,7 @@ void MoteurListeNotes(const TDemandeImpression& Demande, bool Chronologique) {
   m.v = std::min<uint8_t>(VarianteNotes, 3);
   m.Liste = Demande.Liste;
   const TypeParametresImpressionNotes& r = ParametresImpressionNotes;
-  // The screen's sort column, taken before the engine's grid becomes current.
-  m.ColonneTri = ContexteGrille != nullptr ? ContexteGrille->ColonneTri : 0;
+  m.ColonneTri = Demande.ColonneTriGrille;
   GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
@@ -421,7 +415,7 @@ void MoteurListeNotes(const TDemandeImpression& Demande, bool Chronologique) {
       const QString service = TexteServiceDuRecord(Demande.ServiceChoisi);
       GrilleImprimee grille;
       CalculerGrilleNotes(m.Liste, Demande.ServiceChoisi, Demande.Selection(m.Liste), true, Chronologique);
-      m.ImprimerService(service);
+      m.ImprimerService(service, grille.Contexte);
     }
   } else if (Demande.Onglet == OngletNotes) {
     for (uint32_t ressource : Ressources(Demande, m.Liste)) {
@@ -446,7 +440,7 @@ void MoteurListeNotes(const TDemandeImpression& Demande, bool Chronologique) {
         GrilleImprimee grille;
         CalculerGrilleNotes(m.Liste, ligne.Service, vide, ligne.LignePrincipale != 0, Chronologique);
         LibererEnsemble(vide);
-        m.ImprimerService(service);
+        m.ImprimerService(service, grille.Contexte);
       }
     }
   }

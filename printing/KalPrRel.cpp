@@ -98,6 +98,8 @@ struct LigneReleveImprimee {
 };
 
 struct EtatReleves {
+  // The engine's statement model.
+  ContexteReleve* Contexte = nullptr;
   // Settings.
   bool Portrait = false, Appreciation = false, Adresse = false, EnTete = false, AvecCoefficients = false;
   QString Titre, Pied;
@@ -161,13 +163,13 @@ QStringList RemplirMots(const QString& Texte, int32_t Largeur, int Maximum) {
 void LireLignes() {
   EtatReleves& e = *E;
   e.Lignes.clear();
-  e.G = std::max(ContexteReleveCourant->NombreDevoirsMax, 0);
-  e.S = ContexteReleveCourant->ColonneSousServices != 0;
+  e.G = std::max(e.Contexte->NombreDevoirsMax, 0);
+  e.S = e.Contexte->ColonneSousServices != 0;
   const uint32_t n = NombreLignesReleve();
   for (uint32_t i = 1; i <= n; ++i) {
     if (!AllerLigneReleve(i)) continue;
     LigneReleveImprimee l;
-    l.Groupe = ContexteReleveCourant->Lignes->CleGroupe;
+    l.Groupe = e.Contexte->Lignes->CleGroupe;
     l.Matiere = TexteMatiereReleve();
     l.Professeur = TexteProfesseurReleve();
     l.SousMatiere = TexteSousMatiereReleve();
@@ -183,7 +185,7 @@ void LireLignes() {
       l.Dates << TexteDateNoteReleve(note);
       l.Notes << TexteNoteReleve(note);
       // The grade TexteNoteReleve reached.
-      l.Coefficients << TexteCoefficientCourt(ContexteReleveCourant->Notes->Coefficient);
+      l.Coefficients << TexteCoefficientCourt(e.Contexte->Notes->Coefficient);
     }
     e.Lignes.push_back(std::move(l));
   }
@@ -528,6 +530,7 @@ void MoteurRelevesNotes(const TDemandeImpression& Demande) {
   TypeListeServices services;
   TypeListeEleves eleves;
   GardeContexteReleve gardeContexte(&contexte);
+  etat.Contexte = &contexte;
   GardeListeServices gardeServices(&services);
   struct Liberer {
     TypeListeEleves& Eleves;

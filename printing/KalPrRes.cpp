@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -312,7 +313,7 @@ QString LabelProfesseurDuService(uint32_t Service) {
 // The current class view as printed: titles by service (per class) or by equivalence.
 TableauResultatImprime LireTableauClasses(bool ParClasse, bool AvecNom) {
   TableauResultatImprime t;
-  ContexteResultatsClasse& c = *ContexteResultats;
+  ContexteResultatsClasse& c = ContexteImpressionResultatsClasse;
   GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   GardePosition gardeMeta(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
@@ -366,18 +367,10 @@ TableauResultatImprime LireTableauClasses(bool ParClasse, bool AvecNom) {
 }
 
 // Each engine row takes the column choices of the screen's row of the same name.
-void PreterChoix(ContexteResultatsClasse* Ecran) {
-  ContexteResultatsClasse& moteur = *ContexteResultats;
-  if (Ecran == nullptr || Ecran == &moteur || Ecran->Lignes == nullptr || moteur.Lignes == nullptr) return;
-  std::map<QString, std::vector<uint32_t>> choix;
-  {
-    GardeContexteResultats garde(Ecran);
-    for (uint32_t p = 1; p <= NombreLignesResultats(); ++p) {
-      if (!AllerLigneResultats(p)) continue;
-      const uint32_t s = Ecran->Lignes->Colonnes;
-      if (s < Ecran->Choix.size()) choix.emplace(Ecran->Lignes->Nom.EnQString(), Ecran->Choix[s]);
-    }
-  }
+void PreterChoix(const TDemandeImpression& Demande) {
+  ContexteResultatsClasse& moteur = ContexteImpressionResultatsClasse;
+  const std::map<QString, std::vector<uint32_t>>& choix = Demande.ChoixColonnesResultats;
+  if (choix.empty() || moteur.Lignes == nullptr) return;
   for (uint32_t p = 1; p <= NombreLignesResultats(); ++p) {
     if (!AllerLigneResultats(p)) continue;
     const uint32_t s = moteur.Lignes->Colonnes;
@@ -419,7 +412,6 @@ void MoteurParClasse(const TDemandeImpression& Demande, uint8_t Liste) {
   FinTravail fin;
   page.MiseEnPage();
   ImprimerMarqueProduit();
-  ContexteResultatsClasse* ecran = ContexteTableauMoyennes();
   {
     VueImpressionClasses vue;
     for (uint32_t k = 1; k <= e.E.Nombre; ++k) {
@@ -443,13 +435,13 @@ void MoteurParClasse(const TDemandeImpression& Demande, uint8_t Liste) {
       if (eleves == 0) continue;
       page.Precision = groupes ? (nom.isEmpty() ? QString() : Traduire("KalPrResGroupe", u"Groupe : "_s) + nom)
                                : Traduire("KalPrResClasse", u"Classe : "_s) + nom;
-      ContexteImpressionResultatsClasse.Services.AvecSousServices = ecran != nullptr ? ecran->Services.AvecSousServices : 1;
+      ContexteImpressionResultatsClasse.Services.AvecSousServices = Demande.AvecSousServicesResultats;
       EnsembleLibere ids;
       AjouterElement(enregistrement, ids.E);
       CalculerResultatsClasse(groupes ? 4 : 3, ids.E);
-      ContexteImpressionResultatsClasse.ColonneTri = ecran != nullptr ? ecran->ColonneTri : 0;
+      ContexteImpressionResultatsClasse.ColonneTri = Demande.ColonneTriResultatsClasses;
       TrierResultatsClasse();
-      PreterChoix(ecran);
+      PreterChoix(Demande);
       const TableauResultatImprime t = LireTableauClasses(true, page.AvecNom);
       page.Tableau = &t;
       page.Fond = P().SansFondAlterne[page.v] != 0 ? 2 : 1;
@@ -516,14 +508,13 @@ void MoteurTableauClasses(const TDemandeImpression& Demande, uint8_t Liste) {
     ToutesLesClasses(e.E);
   else
     Collecter(Demande, TableClasses, Liste, false, e.E);
-  ContexteResultatsClasse* ecran = ContexteTableauMoyennes();
   {
     VueImpressionClasses vue;
-    ContexteImpressionResultatsClasse.Services.AvecSousServices = ecran != nullptr ? ecran->Services.AvecSousServices : 1;
+    ContexteImpressionResultatsClasse.Services.AvecSousServices = Demande.AvecSousServicesResultats;
     CalculerResultatsClasse(groupes ? 4 : 3, e.E);
-    ContexteImpressionResultatsClasse.ColonneTri = ecran != nullptr ? ecran->ColonneTri : 0;
+    ContexteImpressionResultatsClasse.ColonneTri = Demande.ColonneTriResultatsClasses;
     TrierResultatsClasse();
-    PreterChoix(ecran);
+    PreterChoix(Demande);
     TableauResultatImprime t = LireTableauClasses(false, false);
     if (matieres && Demande.Choix == ChoixSelection) GarderMatieresSelectionnees(Demande, t);
     page.Tableau = &t;
@@ -544,23 +535,21 @@ void MoteurTableauClasses(const TDemandeImpression& Demande, uint8_t Liste) {
 // The teacher engine's own view is current while the switch is in force; the previous views
 // are kept to be put back.
 bool ContexteImpressionProfesseurActif = false;
-TypeResultatsProfesseur* ContexteProfesseurPrecedent = nullptr;
-LignesServicesResultats* ColonnesProfesseurPrecedentes = nullptr;
+std::optional<GardeResultatsProfesseur> ContexteProfesseurPrecedent;
+std::optional<GardeLignesServices> ColonnesProfesseurPrecedentes;
 
 void RestaurerContexteResultatsProfesseur() {
   if (!ContexteImpressionProfesseurActif) return;
   ViderResultatsProfesseur();
-  ResultatsProfesseurCourant = ContexteProfesseurPrecedent;
-  LignesServicesCourantes = ColonnesProfesseurPrecedentes;
+  ContexteProfesseurPrecedent.reset();
+  ColonnesProfesseurPrecedentes.reset();
   ContexteImpressionProfesseurActif = false;
 }
 
 void UtiliserContexteImpressionProfesseur() {
   RestaurerContexteResultatsProfesseur();
-  ContexteProfesseurPrecedent = ResultatsProfesseurCourant;
-  ColonnesProfesseurPrecedentes = LignesServicesCourantes;
-  ResultatsProfesseurCourant = &ContexteImpressionResultatsProfesseur;
-  LignesServicesCourantes = &ContexteImpressionResultatsProfesseur.Services;
+  ContexteProfesseurPrecedent.emplace(&ContexteImpressionResultatsProfesseur);
+  ColonnesProfesseurPrecedentes.emplace(&ContexteImpressionResultatsProfesseur.Services);
   ContexteImpressionProfesseurActif = true;
 }
 
@@ -574,10 +563,11 @@ struct GardeContexteImpressionProfesseur {
 
 // The leading shown columns of index 1 of the current teacher view.
 uint32_t NombreColonnesAffichees() {
-  if (ResultatsProfesseurCourant == nullptr || ResultatsProfesseurCourant->Services.Lignes == nullptr) return 0;
+  const TypeResultatsProfesseur& c = ContexteImpressionResultatsProfesseur;
+  if (c.Services.Lignes == nullptr) return 0;
   const uint32_t colonnes = NombreColonnesResultatsProfesseur();
   for (uint32_t i = 1; i <= colonnes; ++i)
-    if (!AllerColonneResultatsProfesseur(i) || ResultatsProfesseurCourant->Services.Lignes->Affichee == 0) return i - 1;
+    if (!AllerColonneResultatsProfesseur(i) || c.Services.Lignes->Affichee == 0) return i - 1;
   return colonnes;
 }
 
@@ -586,12 +576,12 @@ int32_t LargeurNomsResultatsProfesseurs(int32_t Hauteur) {
   const int32_t avant = HauteurPoliceImprimante();
   AppliquerHauteurPolice(std::max(Hauteur, 1));
   int32_t largeur = LargeurTexte(TexteMoyenne());
-  if (ResultatsProfesseurCourant != nullptr && ResultatsProfesseurCourant->Lignes != nullptr) {
+  if (TypeResultatsProfesseur& c = ContexteImpressionResultatsProfesseur; c.Lignes != nullptr) {
     TPile pile;
-    GardePosition garde(ResultatsProfesseurCourant->Lignes, pile);
+    GardePosition garde(c.Lignes, pile);
     for (uint32_t p = 1; p <= NombreLignesResultatsProfesseur(); ++p)
       if (AllerLigneResultatsProfesseur(p))
-        largeur = std::max(largeur, LargeurTexte(ResultatsProfesseurCourant->Lignes->Nom.EnQString()));
+        largeur = std::max(largeur, LargeurTexte(c.Lignes->Nom.EnQString()));
   }
   AppliquerHauteurPolice(avant);
   return largeur;
@@ -600,7 +590,7 @@ int32_t LargeurNomsResultatsProfesseurs(int32_t Hauteur) {
 // The current teacher view as printed: his classes against the shown equivalences.
 TableauResultatImprime LireTableauProfesseur() {
   TableauResultatImprime t;
-  TypeResultatsProfesseur& c = *ResultatsProfesseurCourant;
+  TypeResultatsProfesseur& c = ContexteImpressionResultatsProfesseur;
   GardePosition gardeMeta(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
   const uint32_t affichees = NombreColonnesAffichees();
   for (uint32_t i = 1; i <= affichees; ++i) {
@@ -760,7 +750,7 @@ void MoteurResultatsProfesseurs(const TDemandeImpression& Demande) {
       EnsembleLibere ids;
       AjouterElementEnFin(professeur, ids.E);
       CalculerResultatsProfesseur(ids.E);
-      ContexteImpressionResultatsProfesseur.ColonneTri = ResultatsProfesseurEcran.ColonneTri;
+      ContexteImpressionResultatsProfesseur.ColonneTri = Demande.ColonneTriResultatsProfesseur;
       TrierResultatsProfesseur();
       const TableauResultatImprime t = LireTableauProfesseur();
       page.Tableau = &t;

@@ -186,8 +186,7 @@ struct PageServices {
     }
   }
 
-  void LigneService(int32_t& y, int32_t Pas, int32_t& Lignes, bool& Entamee) {
-    const TypeLigneService ligne = *ListeServicesCourante->Lignes;
+  void LigneService(const TypeLigneService ligne, int32_t& y, int32_t Pas, int32_t& Lignes, bool& Entamee) {
     if (ligne.LignePrincipale != 0 && Entamee) {
       DessinerLigne(x0, xDroite, y);
       y += Pas;
@@ -361,8 +360,8 @@ void MoteurServices(const TDemandeImpression& Demande) {
                                    ids);
     CalculerListeServices(genre, ids);
     LibererEnsemble(ids);
-    TrierListeServices(ColonnesTriServices[genre][0],
-                       genre == 0 ? ColonnesTriServices[0][1] : QStringLiteral("ColServiceBidon"));
+    TrierListeServices(Demande.ColonnesTriServices[genre][0],
+                       genre == 0 ? Demande.ColonnesTriServices[0][1] : QStringLiteral("ColServiceBidon"));
     const uint32_t lignes = NombreLignesServices();
     for (uint32_t r = 1; r <= lignes; ++r) {
       const int32_t pas = 2 * p.hRangee / 3;
@@ -370,7 +369,7 @@ void MoteurServices(const TDemandeImpression& Demande) {
       AllerAPosition(imprimee.Liste.Lignes, 1, r);
       if (StatutTable <= 0) continue;
       int32_t nb = 1;
-      p.LigneService(y, pas, nb, entamee);
+      p.LigneService(*imprimee.Liste.Lignes, y, pas, nb, entamee);
       y += p.hRangee + (nb > 1 ? (nb - 1) * pas : 0);
       imprime = true;
     }

@@ -19,6 +19,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -31,7 +32,7 @@ namespace {
 
 enum : uint8_t { ListeMatieres = 1, ListeProfesseurs = 2, ListeClasses = 3, ListeEleves = 5 };
 
-ContexteVisualisationSimulation* ContexteSauve = nullptr;
+std::optional<GardeContexteSimulation> ContexteSauve;
 
 void Police(int32_t Hauteur, bool Gras) {
   // A height measured down to 0 or below would not give the small font asked for.
@@ -57,7 +58,7 @@ uint32_t NombreEntrees() { return NombreColonnesSimulation(); }
 uint32_t NombreServices() { return NombreServicesSimulation(); }
 
 bool EstBulletin(uint32_t Entree) {
-  const ContexteVisualisationSimulation* c = ContexteVisualisationSimulationCourant;
+  const ContexteVisualisationSimulation* c = &ContexteImpressionSimulation;
   return c == nullptr || Entree == 0 || Entree > c->Colonnes.size() || c->Colonnes[Entree - 1].Simulation == 0;
 }
 
@@ -104,7 +105,7 @@ struct PageSimulations {
     const int32_t avant = HauteurPoliceImprimante();
     AppliquerHauteurPolice(std::max(Hauteur, 1));
     int32_t largeur = 0;
-    if (TypeLigneEleveSimulation* t = ContexteVisualisationSimulationCourant->Lignes; t != nullptr) {
+    if (TypeLigneEleveSimulation* t = ContexteImpressionSimulation.Lignes; t != nullptr) {
       const uint32_t courante = NumeroEnregistrement(t);
       for (uint32_t p = 1; p <= NombreLignesSimulation(); ++p)
         if (AllerLigneSimulation(p)) largeur = std::max(largeur, LargeurTexte(t->Nom.EnQString()));
@@ -156,7 +157,7 @@ struct PageSimulations {
         QString matiere, professeur;
         if (AllerServiceSimulation(i - S - 1)) {
           GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
-          AllerAEnregistrement(TableServices, ContexteVisualisationSimulationCourant->Services.Lignes->Service);
+          AllerAEnregistrement(TableServices, ContexteImpressionSimulation.Services.Lignes->Service);
           if (StatutTable == StatutTrouve) {
             const uint32_t m = TableServices->Matiere, p = TableServices->Professeur;
             {
@@ -281,7 +282,7 @@ struct PageSimulations {
     for (uint32_t i = 1; i <= N; ++i) {
       const int32_t di = d(i);
       if (i == 1) {
-        const QString nom = ContexteVisualisationSimulationCourant->Lignes->Nom.EnQString();
+        const QString nom = ContexteImpressionSimulation.Lignes->Nom.EnQString();
         Ajuster(h, false, nom, di - retrait);
         ImprimerTexte(x, y, nom);
       } else if (i <= S + 1) {
@@ -356,16 +357,14 @@ struct GardeImpressionSimulation {
 
 void UtiliserContexteImpressionSimulation() {
   if (ContexteImpressionSimulationActif) RestaurerContexteVisualisationSimulation();
-  ContexteSauve = ContexteVisualisationSimulationCourant;
-  ContexteVisualisationSimulationCourant = &ContexteImpressionSimulation;
+  ContexteSauve.emplace(&ContexteImpressionSimulation);
   ContexteImpressionSimulationActif = true;
 }
 
 void RestaurerContexteVisualisationSimulation() {
   if (!ContexteImpressionSimulationActif) return;
   ViderVisualisationSimulation();
-  ContexteVisualisationSimulationCourant = ContexteSauve;
-  ContexteSauve = nullptr;
+  ContexteSauve.reset();
   ContexteImpressionSimulationActif = false;
 }
 
@@ -418,8 +417,7 @@ void MoteurSimulations(const TDemandeImpression& Demande) {
   uint8_t index = 2;
   CollecterClassesAImprimer(Demande, classes, index);
   // The rows print in the order of the screen's view (its own context while it is hidden).
-  const ContexteVisualisationSimulation* ecran = ContexteVisualisationSimulationCourant;
-  const int32_t tri = ecran != nullptr ? ecran->ColonneTri : ContexteSimulation.ColonneTri;
+  const int32_t tri = Demande.ColonneTriSimulation;
   GardeImpressionSimulation garde;
   bool entamee = false;
   for (uint32_t k = 1; k <= classes.Nombre; ++k) {

@@ -46,11 +46,12 @@ class ListesDeNotes : public ListesImprimees {
     ChoixDocuments = ChoixSelection;
     ContexteGrille = &Ecran;
   }
-  // The request of the notes area from the list Liste: 2nde A selected in the class list and
-  // Martin's English chosen in the service pick list.
+  // The request of the notes area from the list Liste: 2nde A selected in the class list,
+  // Martin's English chosen in the service pick list and the grid Ecran's sort.
   TDemandeImpression Demande(uint8_t Liste = 3, uint8_t Choix = ChoixSelection) const {
     TDemandeImpression d = DemandeDe(OngletNotes, Liste, {ClasseA}, Choix, 3);
     d.ServiceChoisi = S;
+    d.ColonneTriGrille = Ecran.ColonneTri;
     return d;
   }
   void TearDown() override {

@@ -32,6 +32,7 @@ class PagesDuGraphe : public ::testing::Test {
   void Construire(int32_t Genre, std::vector<TypeGrapheMatiere> Donnees) {
     GenreGraphe = Genre;
     DonneesGrapheImpression = std::move(Donnees);
+    FixerDemandeGraphe(DemandeImpressionEcrans());
     RepartirGrapheEnPages();
     Pages.clear();
     for (int32_t i = 0; i < NombrePagesGraphe; ++i) CreerPageGraphe(Pages, 1);

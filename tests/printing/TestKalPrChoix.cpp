@@ -13,6 +13,13 @@
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
 #include "EcoleServices.h"
+#include "KalAffEleve.h"
+#include "KalAffNote.h"
+#include "KalAffResultatClasseGraphique.h"
+#include "KalAffResultatClasseMoyenne.h"
+#include "KalAffResultatProfesseurMoyenne.h"
+#include "KalAffResultatSimulationVisualisation.h"
+#include "KalAffService.h"
 #include "KalColon.h"
 #include "KalPeriode.h"
 #include "KalShell.h"
@@ -390,6 +397,61 @@ TEST_F(LignesDesClasses, ChoisiesExtraitesOuToutes) {
   ChoixDocuments = ChoixSelection;
   EXPECT_FALSE(EnsembleLignesClassesAImprimer(DemandeImpressionEcrans(), e));
   LibererEnsemble(e);
+}
+
+// The print command takes into the request the sorts and options the screens show; a request
+// built without screens has the values of a program just started.
+TEST(DemandeEcrans, LesTrisEtOptionsDesEcrans) {
+  const TDemandeImpression neuve;
+  const TDemandeImpression initiale = DemandeImpressionEcrans();
+  EXPECT_EQ(neuve.ColonnesTriServices, initiale.ColonnesTriServices);
+  EXPECT_EQ(neuve.AvecSousServicesResultats, initiale.AvecSousServicesResultats);
+  EXPECT_EQ(neuve.ColonneTriSimulation, initiale.ColonneTriSimulation);
+  EXPECT_EQ(neuve.AvecRepartition, initiale.AvecRepartition);
+  EXPECT_EQ(neuve.AvecMoyenneNiveau, initiale.AvecMoyenneNiveau);
+
+  ContexteGrilleNotes grille;
+  grille.ColonneTri = 3;
+  ContexteGrille = &grille;
+  ResultatsProfesseurEcran.ColonneTri = 2;
+  ContexteSimulation.ColonneTri = 4;
+  AffichageEleves.ColonneTri = "ColPrenomEleve";
+  AffichageEleves.NumeroTri = 5;
+  ColonnesTriServices[2][0] = u"ColServiceEleve"_s;
+  AvecRepartition = 0;
+  AvecMoyenneNiveau = 1;
+  ContexteTableauMoyennes()->ColonneTri = 6;
+  ContexteTableauMoyennes()->Services.AvecSousServices = 0;
+  TDemandeImpression d = DemandeImpressionEcrans();
+  EXPECT_EQ(d.ColonneTriGrille, 3);
+  EXPECT_EQ(d.ColonneTriResultatsProfesseur, 2);
+  EXPECT_EQ(d.ColonneTriSimulation, 4);
+  EXPECT_EQ(d.ColonneTriEleves, "ColPrenomEleve");
+  EXPECT_EQ(d.NumeroTriEleves, 5);
+  EXPECT_EQ(d.ColonnesTriServices[2][0], u"ColServiceEleve"_s);
+  EXPECT_EQ(d.ColonnesTriServices[0][1], u"ColServiceProfesseur"_s);
+  EXPECT_EQ(d.AvecRepartition, 0);
+  EXPECT_EQ(d.AvecMoyenneNiveau, 1);
+  EXPECT_EQ(d.ColonneTriResultatsClasses, 6);
+  EXPECT_EQ(d.AvecSousServicesResultats, 0);
+  EXPECT_EQ(d.ListeServicesAffichee, &ListeServicesEcran);
+  // A simulation view shown gives its own sort.
+  ContexteVisualisationSimulation vue;
+  vue.ColonneTri = 7;
+  ContexteVisualisationSimulationCourant = &vue;
+  EXPECT_EQ(DemandeImpressionEcrans().ColonneTriSimulation, 7);
+
+  ContexteVisualisationSimulationCourant = nullptr;
+  ContexteGrille = nullptr;
+  ResultatsProfesseurEcran.ColonneTri = 0;
+  ContexteSimulation.ColonneTri = 0;
+  AffichageEleves.ColonneTri = "";
+  AffichageEleves.NumeroTri = 0;
+  ColonnesTriServices = initiale.ColonnesTriServices;
+  AvecRepartition = initiale.AvecRepartition;
+  AvecMoyenneNiveau = initiale.AvecMoyenneNiveau;
+  ContexteTableauMoyennes()->ColonneTri = initiale.ColonneTriResultatsClasses;
+  ContexteTableauMoyennes()->Services.AvecSousServices = initiale.AvecSousServicesResultats;
 }
 
 TEST(ChoixDocuments, ValeursInitialesEtRemiseAZero) {

@@ -7,6 +7,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The graph options a print command hands the engine.
+void Options(uint8_t Repartition, uint8_t Niveau) {
+  TDemandeImpression d;
+  d.AvecRepartition = Repartition;
+  d.AvecMoyenneNiveau = Niveau;
+  FixerDemandeGraphe(d);
+}
+
 TEST(PrefixeTitreGraphe, DocumentsEtGenres) {
   struct Cas {
     uint8_t Documents;
@@ -52,8 +60,7 @@ TEST(LargeurGroupeGraphe, SelonOptions) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Largeur);
-    AvecRepartition = c.Repartition;
-    AvecMoyenneNiveau = c.Niveau;
+    Options(c.Repartition, c.Niveau);
     TypeGrapheMatiere g = GrapheEssai(u"X"_s, 0, N(10), {});
     for (size_t n : c.Eleves) {
       TypeInfosMatiere m;
@@ -79,8 +86,7 @@ class Repartition : public ::testing::Test {
 };
 
 TEST_F(Repartition, BarresCoupeesEntieres) {
-  AvecRepartition = 1;
-  AvecMoyenneNiveau = 0;
+  Options(1, 0);
   GenreGraphe = 1;
   // 92 units a group: eleven fit (10 + 11 x 92 = 1022), the twelfth starts a page.
   Remplir(12, {{N(12), {}}});
@@ -93,7 +99,7 @@ TEST_F(Repartition, BarresCoupeesEntieres) {
   EXPECT_EQ(PagesGraphe[1].Nombre, 1);
   EXPECT_EQ(PagesGraphe[1].BordsDroits[0], 102);
   // With the level band each group is 112: nine fit (1018), then nine more.
-  AvecMoyenneNiveau = 1;
+  Options(1, 1);
   Remplir(18, {{N(12), {}}});
   RepartirGrapheEnPages();
   ASSERT_EQ(NombrePagesGraphe, 2);

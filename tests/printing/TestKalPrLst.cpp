@@ -131,10 +131,12 @@ TEST_F(ListesImprimees, LOrdreDeLAffichageEcranEtSonRetourMemeApresUneErreur) {
   VarianteListes = 6;
   ChoixDocuments = ChoixSelection;
   AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
-  AffichageEleves.ColonneTri.Affecter(QString(u"ColPrenomEleve"_s));
   AffichageElevesCourant = &AffichageEleves;
   Renommer(Anna, u"Zoé"_s);
-  MoteurListeElevesParClasseOuGroupe(DemandeImpressionEcrans());
+  // The students list sorted by first name, as the print command takes it into the request.
+  TDemandeImpression demande = DemandeImpressionEcrans();
+  demande.ColonneTriEleves.Affecter(QString(u"ColPrenomEleve"_s));
+  MoteurListeElevesParClasseOuGroupe(demande);
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   EXPECT_LT(pages[0].indexOf(u"Yann"_s), pages[0].indexOf(u"Zoé"_s));
@@ -150,7 +152,7 @@ TEST_F(ListesImprimees, LOrdreDeLAffichageEcranEtSonRetourMemeApresUneErreur) {
     }
   });
   minuterie.start(0);
-  EXPECT_THROW(MoteurListeElevesParClasseOuGroupe(DemandeImpressionEcrans()), EVekPrinter);
+  EXPECT_THROW(MoteurListeElevesParClasseOuGroupe(demande), EVekPrinter);
   minuterie.stop();
   EXPECT_TRUE(perdu);
   EXPECT_EQ(AffichageElevesCourant, &AffichageEleves);

@@ -1,4 +1,5 @@
 #include "KalPrRes.h"
+#include "DemandeEcrans.h"
 
 #include "EcoleResultats.h"
 
@@ -25,6 +26,14 @@ struct AttenteInterrompue : InteractionReponses {
 
 class ResultatsClasses : public ResultatsImprimes {
  protected:
+  // One class's results computed into the current view.
+  static void CalculerClasse(uint32_t Classe) {
+    TypeTableauIndices ids;
+    InitialiserEnsemble(ids);
+    AjouterElement(Classe, ids);
+    CalculerResultatsClasse(3, ids);
+    LibererEnsemble(ids);
+  }
   // The lines of a page that begin with Debut (after blanks).
   static QStringList LignesCommencant(const QString& Page, const QString& Debut) {
     QStringList l;
@@ -70,23 +79,15 @@ TEST_F(ResultatsClasses, UneClasseLesValeursDeLaVueDeLEcran) {
   QString nomEcran;
   {
     GardeContexteResultats garde(ecran);
-    TypeTableauIndices ids;
-    InitialiserEnsemble(ids);
-    AjouterElement(ClasseB, ids);
     // The screen shows class B: printing class A leaves it as it is.
-    CalculerResultatsClasse(3, ids);
-    LibererEnsemble(ids);
+    CalculerClasse(ClasseB);
     EXPECT_TRUE(AllerLigneResultats(1));
     nomEcran = ecran->Lignes->Nom.EnQString();
   }
   {
     ContexteResultatsClasse vue;
     GardeContexteResultats garde(&vue);
-    TypeTableauIndices ids;
-    InitialiserEnsemble(ids);
-    AjouterElement(ClasseA, ids);
-    CalculerResultatsClasse(3, ids);
-    LibererEnsemble(ids);
+    CalculerClasse(ClasseA);
     for (uint32_t p = 1; p <= NombreLignesResultats(); ++p) {
       const QStringList v = ValeursEcran(p);
       attendu[ContexteResultats->Lignes->Nom.EnQString()] = v;
@@ -115,6 +116,26 @@ TEST_F(ResultatsClasses, UneClasseLesValeursDeLaVueDeLEcran) {
   ASSERT_TRUE(AllerLigneResultats(1));
   EXPECT_EQ(ecran->Lignes->Nom.EnQString(), nomEcran);
   ViderResultatsClasse();
+}
+
+// The print command takes each row's column choices of the results screen into the request.
+TEST_F(ResultatsClasses, LesChoixDesColonnesDeLEcranPassentDansLaDemande) {
+  Choisir(3, {ClasseA});
+  ContexteResultatsClasse* ecran = ContexteTableauMoyennes();
+  QString nom;
+  {
+    GardeContexteResultats garde(ecran);
+    CalculerClasse(ClasseA);
+    ASSERT_TRUE(AllerLigneResultats(1));
+    nom = ecran->Lignes->Nom.EnQString();
+    ecran->Choix[ecran->Lignes->Colonnes] = {1, 0};
+  }
+  const TDemandeImpression d = DemandeImpressionEcrans();
+  ASSERT_EQ(d.ChoixColonnesResultats.count(nom), 1u);
+  EXPECT_EQ(d.ChoixColonnesResultats.at(nom), (std::vector<uint32_t>{1, 0}));
+  GardeContexteResultats garde(ecran);
+  ViderResultatsClasse();
+  EXPECT_TRUE(DemandeImpressionEcrans().ChoixColonnesResultats.empty());
 }
 
 // Service titles bold with the class's coefficient, sub-service titles italic with their own.
@@ -364,7 +385,6 @@ TEST_F(ResultatsProfesseurs, EnOrdreAlphabetiqueUnePageChacun) {
   Choisir(2, {Martin, Durand});
   const auto martin = VueProfesseur(Martin), durand = VueProfesseur(Durand);
   ASSERT_EQ(martin.size(), 2u);
-  ResultatsProfesseurEcran.ColonneTri = 0;
   ImprimerResultatsProfesseurs(Demande());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 2);
@@ -510,13 +530,15 @@ TEST_F(ResultatsProfesseurs, LesLignesSuiventLeTriDeLEcran) {
     if (c.Professeurs) {
       Choisir(2, {Martin});
       VarianteResultats = 1;
-      ResultatsProfesseurEcran.ColonneTri = c.ColonneTri;
-      ImprimerResultatsProfesseurs(Demande());
+      TDemandeImpression d = Demande();
+      d.ColonneTriResultatsProfesseur = c.ColonneTri;
+      ImprimerResultatsProfesseurs(d);
     } else {
       Choisir(3, {ClasseA});
       VarianteResultats = 3;
-      ContexteTableauMoyennes()->ColonneTri = c.ColonneTri;
-      ImprimerResultatsClasses(Demande());
+      TDemandeImpression d = Demande();
+      d.ColonneTriResultatsClasses = c.ColonneTri;
+      ImprimerResultatsClasses(d);
     }
     const QStringList pages = Pages();
     ASSERT_EQ(pages.size(), 1);
@@ -526,8 +548,6 @@ TEST_F(ResultatsProfesseurs, LesLignesSuiventLeTriDeLEcran) {
     EXPECT_GE(ligne(c.Premier), 0);
     EXPECT_LT(ligne(c.Premier), ligne(c.Second));
   }
-  ResultatsProfesseurEcran.ColonneTri = 0;
-  ContexteTableauMoyennes()->ColonneTri = 0;
 }
 
 }  // namespace

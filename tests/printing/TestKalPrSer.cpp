@@ -36,7 +36,6 @@ class ServicesImprimes : public ListesImprimees {
     AjouterElement(Durand, DescripteursListesRessources[2].Selection);
   }
   void TearDown() override {
-    ColonnesTriServices[2][0] = u"ColServiceMatiere"_s;
     VarianteServices = 0;
     ListesImprimees::TearDown();
   }
@@ -86,8 +85,9 @@ TEST_F(ServicesImprimes, ImpressionSepareeUneFeuilleParProfesseurDansLOrdreDeLEc
   EXPECT_FALSE(pages[0].contains(u"Coef. moy. m"_s));
   // The services screen's sort: by subject, then by class.
   EXPECT_LT(pages[0].indexOf(u"Anglais"_s), pages[0].indexOf(u"Breton"_s));
-  ColonnesTriServices[2][0] = u"ColServiceEleve"_s;
-  MoteurServices(Demande(2, {Martin, Durand}));
+  TDemandeImpression parEleve = Demande(2, {Martin, Durand});
+  parEleve.ColonnesTriServices[2][0] = u"ColServiceEleve"_s;
+  MoteurServices(parEleve);
   const QStringList parClasse = Pages();
   ASSERT_EQ(parClasse.size(), 2);
   EXPECT_LT(parClasse[0].indexOf(u"Breton"_s), parClasse[0].indexOf(u"Anglais"_s));

@@ -188,7 +188,10 @@ TEST_F(SimulationsPdf, LesElevesDansLOrdreDeLEcranQuiNeChangePas) {
   // Sorted on Alpha's averages, best first.
   ContexteSimulation.ColonneTri = 1;
   TrierVisualisationSimulation();
-  MoteurSimulations(Demande({ClasseA}));
+  // The print command takes the screen's sort into the request.
+  TDemandeImpression demande = Demande({ClasseA});
+  demande.ColonneTriSimulation = 1;
+  MoteurSimulations(demande);
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
   const qsizetype anne = pages[0].indexOf(u"Le Gall Anne"_s), yann = pages[0].indexOf(u"Le Gall Yann"_s),

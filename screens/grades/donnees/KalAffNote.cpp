@@ -24,6 +24,10 @@
 #include <QLocale>
 
 ContexteGrilleNotes* ContexteGrille = nullptr;
+
+GardeContexteGrille::GardeContexteGrille(ContexteGrilleNotes* Contexte) : Precedent(ContexteGrille) { ContexteGrille = Contexte; }
+
+GardeContexteGrille::~GardeContexteGrille() { ContexteGrille = Precedent; }
 bool GrilleAvecOptionnelles = false;
 
 namespace {

@@ -51,6 +51,18 @@ struct ContexteGrilleNotes {
 
 // Set by the screen while it is open (and by the evolution curves around their computation).
 extern ContexteGrilleNotes* ContexteGrille;
+
+// Points ContexteGrille at a grid for its lifetime and puts the previous one back.
+class GardeContexteGrille {
+ public:
+  explicit GardeContexteGrille(ContexteGrilleNotes* Contexte);
+  ~GardeContexteGrille();
+  GardeContexteGrille(const GardeContexteGrille&) = delete;
+  GardeContexteGrille& operator=(const GardeContexteGrille&) = delete;
+
+ private:
+  ContexteGrilleNotes* Precedent;
+};
 // While the class results show their graphs, the rows keep the columns' optional flags.
 extern bool GrilleAvecOptionnelles;
 

@@ -19,6 +19,10 @@
 #include <vector>
 
 TypeBulletinClient* ModeleBulletinClient = nullptr;
+
+GardeBulletinClient::GardeBulletinClient(TypeBulletinClient* Contexte) : Precedent(ModeleBulletinClient) { ModeleBulletinClient = Contexte; }
+
+GardeBulletinClient::~GardeBulletinClient() { ModeleBulletinClient = Precedent; }
 TPile PileBulletinClient;
 int32_t ColonneTriBulletinClient = 1;
 TypeMesuresBulletinClient MesuresBulletinClient;

@@ -47,6 +47,18 @@ int32_t LargeurAppreciationsClient(int32_t ClasseLargeur);
 int32_t HauteurPoliceBulletinClient(int32_t ClasseLargeur);
 
 extern TypeBulletinClient* ModeleBulletinClient;
+
+// Points ModeleBulletinClient at a model for its lifetime and puts the previous one back.
+class GardeBulletinClient {
+ public:
+  explicit GardeBulletinClient(TypeBulletinClient* Contexte);
+  ~GardeBulletinClient();
+  GardeBulletinClient(const GardeBulletinClient&) = delete;
+  GardeBulletinClient& operator=(const GardeBulletinClient&) = delete;
+
+ private:
+  TypeBulletinClient* Precedent;
+};
 extern TPile PileBulletinClient;
 // The tab's sort column, 1, 2 or 3.
 extern int32_t ColonneTriBulletinClient;

@@ -19,6 +19,10 @@
 TypeAffichageEleves AffichageEleves;
 TypeAffichageEleves* AffichageElevesCourant = nullptr;
 
+GardeAffichageEleves::GardeAffichageEleves(TypeAffichageEleves* Contexte) : Precedent(AffichageElevesCourant) { AffichageElevesCourant = Contexte; }
+
+GardeAffichageEleves::~GardeAffichageEleves() { AffichageElevesCourant = Precedent; }
+
 namespace {
 
 void CreerTableAffichage(TypeLigneAffichageEleve*& t) {

@@ -37,6 +37,18 @@ struct TypeAffichageEleves {
 extern TypeAffichageEleves AffichageEleves;
 extern TypeAffichageEleves* AffichageElevesCourant;
 
+// Points AffichageElevesCourant at a display for its lifetime and puts the previous one back.
+class GardeAffichageEleves {
+ public:
+  explicit GardeAffichageEleves(TypeAffichageEleves* Contexte);
+  ~GardeAffichageEleves();
+  GardeAffichageEleves(const GardeAffichageEleves&) = delete;
+  GardeAffichageEleves& operator=(const GardeAffichageEleves&) = delete;
+
+ private:
+  TypeAffichageEleves* Precedent;
+};
+
 // Rebuilds the work table: the students in the classes today (kind 3) or in the groups (4) of
 // the set of record numbers, each once; then sorts.
 void CalculerAffichageEleves(uint8_t Genre, const TypeTableauIndices& Ensemble);
