@@ -488,6 +488,7 @@ TEST_F(ListeEleves, UnNomNeGardeQueDesCaracteresDeLaBase) {
   NoterSelectionEleves();
   QString vu;
   int champs = 0;
+  int attentes = 0;
   QTimer pilote;
   QObject::connect(&pilote, &QTimer::timeout, [&] {
     if (ChampSimpleEnCours.isNull() || !ChampSimpleEnCours->isVisible()) return;
@@ -496,6 +497,14 @@ TEST_F(ListeEleves, UnNomNeGardeQueDesCaracteresDeLaBase) {
       QTest::keyClick(c, Qt::Key_Escape);
       return;
     }
+    // As for the user, the field holds the keyboard (a loaded machine activates the window late).
+    if (!c->hasFocus() && attentes++ < 400) {
+      champs = 0;
+      c->activateWindow();
+      c->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+    ASSERT_TRUE(c->hasFocus());
     c->selectAll();
     QTest::keyClick(c, Qt::Key_Delete);
     QTest::sendKeyEvent(QTest::Click, c, Qt::Key_unknown, QString::fromUtf8("Ł"), Qt::NoModifier);
