@@ -55,6 +55,7 @@
 #include "KalProfesseur.h"
 #include "KalShell.h"
 #include "KalTablesGEP.h"
+#include "Messages.h"
 #include "ParamRegistre.h"
 #include "SortieImpression.h"
 #include "Traduc.h"
@@ -69,6 +70,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <QWindow>
 
@@ -284,13 +286,25 @@ QTranslator* ChargerTraductionsQt() {
   auto* traducteur = new TTraducteurQt(qApp);
   const QString dossier = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   const QLocale francais(QLocale::French, QLocale::France);
-  if (!traducteur->load(francais, QStringLiteral("qt"), QStringLiteral("_"), dossier) &&
-      !traducteur->load(francais, QStringLiteral("qtbase"), QStringLiteral("_"), dossier)) {
+  // The base module's catalogue holds every text of the modules the program uses; the whole
+  // "qt" catalogue would load those of every installed module.
+  if (!traducteur->load(francais, QStringLiteral("qtbase"), QStringLiteral("_"), dossier) &&
+      !traducteur->load(francais, QStringLiteral("qt"), QStringLiteral("_"), dossier)) {
     delete traducteur;
     return nullptr;
   }
   QCoreApplication::installTranslator(traducteur);
   return traducteur;
+}
+
+void AgrandirSansGestionnaire(QWidget* Fenetre) {
+  if (Fenetre == nullptr || !Fenetre->isMaximized() || Fenetre->screen() == nullptr) return;
+  const QRect libre = Fenetre->screen()->availableGeometry();
+  // A frame a little short of the free area is a maximised window with its decorations.
+  constexpr int Tolerance = 64;
+  const QRect cadre = Fenetre->frameGeometry();
+  if (cadre.width() >= libre.width() - Tolerance && cadre.height() >= libre.height() - Tolerance) return;
+  Fenetre->setGeometry(libre);
 }
 
 QSize TailleFenetreDepart(const QRect& Ecran) {
@@ -299,6 +313,8 @@ QSize TailleFenetreDepart(const QRect& Ecran) {
 }
 
 bool Demarrer(const QStringList& Arguments) {
+  // Every window's frame and the task bar show it.
+  QApplication::setWindowIcon(IconeEskolan());
   FixerActivationExemplaire(RamenerAuPremierPlan);
   if (ExemplaireUnique(QStringLiteral("Eskolan Etablissement"))) return false;
   NomApplication = QStringLiteral("ESKOLAN");
@@ -311,8 +327,6 @@ bool Demarrer(const QStringList& Arguments) {
   FixerInterfaceShell(&InterfaceShellFenetres());
   FixerInterfaceEcrans(&InterfaceEcransProgramme());
   FixerInterfaceImpression(&InterfaceImpressionProgramme());
-  InitialiserModesConsultation();
-  ChargerComptes();
   ConstruireCatalogueColonnes();
 
   Patienter(Traduire("strChargementEnCours", QStringLiteral("Chargement en cours ...")), CreerFiches);
@@ -323,12 +337,20 @@ bool Demarrer(const QStringList& Arguments) {
   PlacementFenetre placement{depart, false};
   RestaurerFenetrePrincipale(placement);
   EcranPrincipal->setGeometry(placement.Bornes);
-  if (placement.Maximisee)
+  if (placement.Maximisee) {
     EcranPrincipal->showMaximized();
-  else
+    // Maximising is the window manager's: where none does it, the window takes the free area itself.
+    QTimer::singleShot(DelaiAgrandissement, EcranPrincipal, [] { AgrandirSansGestionnaire(EcranPrincipal); });
+  } else {
     EcranPrincipal->show();
+  }
   EcranPrincipal->RealignerZoneClient();
   CalculerTailleEcran(true);
+  // The window is painted now; what it does not show waits until then.
+  EcranPrincipal->repaint();
+  TraiterMessagesHorsSaisie();
+  InitialiserModesConsultation();
+  ChargerComptes();
 
   OuvrirBaseLigneCommande(Arguments);
   EntreeEnseignant = false;

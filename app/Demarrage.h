@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QTranslator;
+class QWidget;
 class TInterfaceEcrans;
 // Installs Qt's own French texts for the standard dialogs (open, save, buttons) and returns
 // them (owned by the application); null when the translations are not installed.
@@ -15,6 +16,11 @@ QTranslator* ChargerTraductionsQt();
 // The main window's size before any size is stored: room for the start panel's logo beside its
 // button column, within the screen's free area.
 QSize TailleFenetreDepart(const QRect& Ecran);
+// A window shown maximised that still lies well inside its screen's free area (no window manager
+// maximised it) is given that area; its maximised state stays.
+void AgrandirSansGestionnaire(QWidget* Fenetre);
+// How long the window manager is given to maximise the main window at start, in milliseconds.
+inline constexpr int DelaiAgrandissement = 500;
 
 // What the shell asks of the screens, as the program installs it at start-up.
 TInterfaceEcrans& InterfaceEcransProgramme();

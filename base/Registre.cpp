@@ -52,6 +52,10 @@ void TRegistre::EcrireChaine(const QString& Chemin, const QString& Nom, const QS
     Message = QStringLiteral("Clé inaccessible : ") + Chemin;
     return;
   }
+  // A value already stored is not written again: the file, its lock and its flush to the disk
+  // are spared.
+  const QVariant ancienne = reglages->value(Nom);
+  if (ancienne.typeId() == QMetaType::QString && ancienne.toString() == Valeur) return;
   reglages->setValue(Nom, Valeur);
   reglages->sync();
   if (reglages->status() != QSettings::NoError) {

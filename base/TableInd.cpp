@@ -595,7 +595,16 @@ struct DescripteurIndex {
 
 struct BlocEnregistrements {
   uint32_t Vivants = 0;
+  uint8_t* Memoire = nullptr;
+  std::unique_ptr<uint8_t[]> Propre;  // the chunk's own memory, when it is not in a reserve
+};
+
+// Chunks Premier to Premier + Nombre - 1 of a table laid side by side in one allocation, taken
+// at once for records about to be added.
+struct ReserveBlocs {
   std::unique_ptr<uint8_t[]> Memoire;
+  uint32_t Premier = 0;
+  uint32_t Nombre = 0;
 };
 
 // Room after each record area, so that a short string with a corrupt length byte
@@ -622,6 +631,7 @@ struct EnteteTable {
   std::vector<DescripteurIndex> Index;
   TypeTableauIndices Libres;
   std::vector<BlocEnregistrements> Blocs;
+  std::vector<ReserveBlocs> Reserves;
   TPile Pile;
   std::vector<uint32_t> RangsUniques;  // scratch of AjouterEnregistrement
   std::vector<uint32_t> NumerosLus;    // scratch of EnregistrementsDansIndex
@@ -660,7 +670,7 @@ struct EnteteTable {
 
   uint8_t* Emplacement(uint32_t n) const {
     uint32_t i = n - 1;
-    return Blocs[i / EnregistrementsParBloc].Memoire.get() + (i % EnregistrementsParBloc) * Taille();
+    return Blocs[i / EnregistrementsParBloc].Memoire + (i % EnregistrementsParBloc) * Taille();
   }
 
   bool EstVivant(uint32_t n) const { return n >= 1 && n <= PlusHautVivant() && !ContientElement(n, Libres); }
@@ -890,8 +900,10 @@ struct EnteteTable {
       const uint32_t k = std::min(dernier - n + 1, EnregistrementsParBloc - o);
       // A new chunk the lot fills whole needs no zeroing first.
       while (bloc >= Blocs.size()) AjouterBloc(bloc == Blocs.size() && o == 0 && k == EnregistrementsParBloc);
-      std::memcpy(Blocs[bloc].Memoire.get() + static_cast<std::size_t>(o) * taille,
-                  Source + static_cast<std::size_t>(n - premier) * taille, static_cast<std::size_t>(k) * taille);
+      // Records built where they go (EmplacementsEnFin) are already there.
+      uint8_t* destination = Blocs[bloc].Memoire + static_cast<std::size_t>(o) * taille;
+      const uint8_t* origine = Source + static_cast<std::size_t>(n - premier) * taille;
+      if (destination != origine) std::memcpy(destination, origine, static_cast<std::size_t>(k) * taille);
       Blocs[bloc].Vivants += k;
       n += k;
     }
@@ -1000,7 +1012,7 @@ struct EnteteTable {
           std::min<uint64_t>(plusHaut, (uint64_t{bloc} + 1) * EnregistrementsParBloc));
       if (f <= libres) fin = std::min(fin, Libres[f] - 1);
       const uint8_t* e =
-          Blocs[bloc].Memoire.get() + static_cast<std::size_t>(n - 1 - bloc * EnregistrementsParBloc) * Taille();
+          Blocs[bloc].Memoire + static_cast<std::size_t>(n - 1 - bloc * EnregistrementsParBloc) * Taille();
       if (!Faire(n, e, fin - n + 1)) return;
       n = fin + 1;
     }
@@ -1301,18 +1313,56 @@ struct EnteteTable {
     for (uint32_t i = 1; i <= NombreIndex; ++i) IndexPret(i);
   }
 
-  // A chunk of zeroed records; Recouvert: its records are written before any other use,
-  // only the margin after them is zeroed.
+  // A chunk of zeroed records, in a reserve that holds its place or else of its own;
+  // Recouvert: its records are written before any other use, only the margin after them is
+  // zeroed (in a reserve, the next chunk or the reserve's own margin follows).
   void AjouterBloc(bool Recouvert = false) {
     const std::size_t octets = static_cast<std::size_t>(EnregistrementsParBloc) * Taille();
+    const auto numero = static_cast<uint32_t>(Blocs.size());
     BlocEnregistrements b;
-    if (Recouvert) {
-      b.Memoire = std::make_unique_for_overwrite<uint8_t[]>(octets + Marge);
-      std::memset(b.Memoire.get() + octets, 0, Marge);
+    for (const ReserveBlocs& r : Reserves)
+      if (numero >= r.Premier && numero - r.Premier < r.Nombre)
+        b.Memoire = r.Memoire.get() + static_cast<std::size_t>(numero - r.Premier) * octets;
+    if (b.Memoire != nullptr) {
+      if (!Recouvert) std::memset(b.Memoire, 0, octets);
+    } else if (Recouvert) {
+      b.Propre = std::make_unique_for_overwrite<uint8_t[]>(octets + Marge);
+      b.Memoire = b.Propre.get();
+      std::memset(b.Memoire + octets, 0, Marge);
     } else {
-      b.Memoire = std::make_unique<uint8_t[]>(octets + Marge);
+      b.Propre = std::make_unique<uint8_t[]>(octets + Marge);
+      b.Memoire = b.Propre.get();
     }
     Blocs.push_back(std::move(b));
+  }
+
+  // Where the Lot records that follow the last one will be stored, when the table has no free
+  // number and they fit in the chunk they start (made if needed); nullptr otherwise.
+  uint8_t* PlaceEnFin(uint32_t Lot) {
+    if (Lot == 0 || Libres.Nombre != 0) return nullptr;
+    if (MaxEnregistrements > 0 && static_cast<uint64_t>(Nombre) + Lot > static_cast<uint64_t>(MaxEnregistrements))
+      return nullptr;
+    const uint32_t bloc = Nombre / EnregistrementsParBloc;
+    const uint32_t o = Nombre - bloc * EnregistrementsParBloc;
+    if (o + Lot > EnregistrementsParBloc || bloc > Blocs.size()) return nullptr;
+    if (bloc == Blocs.size()) AjouterBloc(o == 0 && Lot == EnregistrementsParBloc);
+    return Blocs[bloc].Memoire + static_cast<std::size_t>(o) * Taille();
+  }
+
+  // The chunks that Nombre more records need beyond those held, taken in one allocation.
+  void Reserver(uint32_t Nombre) {
+    const uint64_t voulus = (uint64_t{PlusHautVivant()} + Nombre + EnregistrementsParBloc - 1) / EnregistrementsParBloc;
+    uint64_t premier = Blocs.size();
+    for (const ReserveBlocs& r : Reserves) premier = std::max<uint64_t>(premier, uint64_t{r.Premier} + r.Nombre);
+    if (voulus <= premier) return;
+    const auto nombre = static_cast<uint32_t>(voulus - premier);
+    const std::size_t octets = static_cast<std::size_t>(nombre) * EnregistrementsParBloc * Taille();
+    ReserveBlocs r;
+    r.Memoire = std::make_unique_for_overwrite<uint8_t[]>(octets + Marge);
+    std::memset(r.Memoire.get() + octets, 0, Marge);
+    r.Premier = static_cast<uint32_t>(premier);
+    r.Nombre = nombre;
+    Reserves.push_back(std::move(r));
   }
 };
 
@@ -1778,8 +1828,9 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
       if (t.Libres.Nombre > 0) SupprimerPosition(1, t.Libres);
       while (candidat > t.Emplacements()) t.AjouterBloc();
       const uint32_t bloc = (candidat - 1) / t.EnregistrementsParBloc;
-      uint8_t* emplacement = t.Blocs[bloc].Memoire.get() + (candidat - 1 - bloc * t.EnregistrementsParBloc) * taille;
-      std::memcpy(emplacement, r, taille);
+      uint8_t* emplacement = t.Blocs[bloc].Memoire + (candidat - 1 - bloc * t.EnregistrementsParBloc) * taille;
+      // Records built in place come at or after where they go.
+      std::memmove(emplacement, r, taille);
       ++t.Blocs[bloc].Vivants;
       for (uint32_t i = 1; i <= t.NombreIndex; ++i) t.EntrerDansIndex(i, emplacement, candidat, rangs[i]);
       ++t.Nombre;
@@ -1800,6 +1851,14 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
 }
 
 uint32_t NumeroEnregistrement(void* Tampon) { return Table(Tampon).Courant; }
+
+void* EmplacementsEnFin(void* Tampon, uint32_t Nombre) { return Table(Tampon).PlaceEnFin(Nombre); }
+
+void ReserverEnregistrements(void* Tampon, uint32_t Nombre) {
+  EnteteTable& t = Table(Tampon);
+  if (t.MaxEnregistrements > 0) Nombre = std::min(Nombre, static_cast<uint32_t>(t.MaxEnregistrements));
+  t.Reserver(Nombre);
+}
 
 bool ChargementEnBloc = true;
 

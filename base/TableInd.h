@@ -59,6 +59,14 @@ void AjouterEnregistrement(void* Tampon);
 // after the first refused. Gives back how many were added.
 uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint32_t Nombre, uint32_t Pas,
                                 int32_t* Statuts = nullptr, bool ArretAuRefus = false);
+// Where the next Nombre records added at the end of the table will be stored, for a reader that
+// builds them there and then adds them with AjouterEnregistrements from that address (nothing
+// is counted before): nullptr unless the table has no free number and they fit in the chunk of
+// storage they start. Valid until the table changes.
+void* EmplacementsEnFin(void* Tampon, uint32_t Nombre);
+// Room for Nombre more records taken at once, for a reader that knows how many records it is
+// about to add: the chunks they fill are then laid in one allocation, not one each.
+void ReserverEnregistrements(void* Tampon, uint32_t Nombre);
 // Where the unique keys lie when the table's only unique index is on two 32-bit unsigned
 // numbers compared as numbers, the first then the second: their offsets in a record, for a
 // reader that checks keys without storing records. False for any other table.

@@ -31,10 +31,7 @@ struct Banc {
   }
 };
 
-Banc& LeBanc() {
-  static Banc* b = new Banc;
-  return *b;
-}
+Banc& LeBanc() { return BancUnique<Banc>(); }
 
 void BM_GraphesDeTousLesEleves(benchmark::State& State) {
   Banc& b = LeBanc();

@@ -42,10 +42,7 @@ struct Banc {
   }
 };
 
-Banc& LeBanc() {
-  static Banc* b = new Banc;
-  return *b;
-}
+Banc& LeBanc() { return BancUnique<Banc>(); }
 
 void BM_ListeElevesToutesColonnes(benchmark::State& State) {
   LeBanc();

@@ -62,10 +62,7 @@ struct Banc {
   }
 };
 
-Banc& LeBanc() {
-  static Banc* b = new Banc;
-  return *b;
-}
+Banc& LeBanc() { return BancUnique<Banc>(); }
 
 void BM_SimulationsDeToutesLesClasses(benchmark::State& State) {
   if (!LeBanc().Pret) return State.SkipWithError("école non préparée");

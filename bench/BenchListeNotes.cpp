@@ -35,10 +35,7 @@ struct Banc {
   }
 };
 
-Banc& LeBanc() {
-  static Banc* b = new Banc;
-  return *b;
-}
+Banc& LeBanc() { return BancUnique<Banc>(); }
 
 void BM_ListesDeNotesDeToutesLesClasses(benchmark::State& State) {
   LeBanc();

@@ -39,10 +39,7 @@ struct Banc {
   }
 };
 
-Banc& LeBanc() {
-  static Banc* b = new Banc;
-  return *b;
-}
+Banc& LeBanc() { return BancUnique<Banc>(); }
 
 void BM_RelevesDeToutesLesClasses(benchmark::State& State) {
   Banc& banc = LeBanc();

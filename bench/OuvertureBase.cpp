@@ -1,39 +1,76 @@
 // Opens a base once in a fresh process, then ends: the first open a user meets.
 //   OuvertureBase <base> <dossier du programme> [plancher]
 // With "plancher", the same program reads the same file's sections into plain arrays instead.
+// Both start the same way; the work alone is timed on the system clock (wall, then the
+// process's user and system CPU), written on standard output as "<mur s> <cpu s>".
 // The exit code is 0 when the base was opened (or its sections read).
-#include "KalFichier.h"
-#include "KalShell.h"
-#include "KalTables.h"
+#include "DemarrageModele.h"
 
-#include "ParamRegistre.h"
+#include "KalFichier.h"
+#include "KalTables.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// Each section's records as the file holds them.
-bool LireSectionsBrutes(const QString& Chemin) {
-  QFile fichier(Chemin);
-  if (!fichier.open(QIODevice::ReadOnly)) return false;
-  const QByteArray octets = fichier.readAll();
-  const auto* p = reinterpret_cast<const uint8_t*>(octets.constData());
-  if (octets.size() < TailleEnteteBase) return false;
-  std::vector<std::vector<uint8_t>> sections(NombreSections + 1);
-  std::size_t debut = TailleEnteteBase;
-  for (int32_t s = 1; s <= NombreSections; ++s) {
-    int32_t n = 0;
-    std::memcpy(&n, p + 1166 + 4 * (SlotDeSection(s) - 1), 4);
-    const auto taille = static_cast<std::size_t>(DescriptionSection(s).Taille(n));
-    if (debut + taille > static_cast<std::size_t>(octets.size())) return false;
-    sections[static_cast<std::size_t>(s)].assign(p + debut, p + debut + taille);
-    debut += taille;
+// The sections read stay until the process ends, as an open base's tables do.
+std::vector<std::unique_ptr<uint8_t[]>> Sections;
+
+bool LireTout(int Fichier, uint8_t* Destination, std::size_t Taille) {
+  while (Taille > 0) {
+    const ssize_t n = ::read(Fichier, Destination, Taille);
+    if (n <= 0) return false;
+    Destination += n;
+    Taille -= static_cast<std::size_t>(n);
   }
-  return debut == static_cast<std::size_t>(octets.size());
+  return true;
+}
+
+// The header, then each section's records as the file holds them, each read straight into an
+// array of its own sized from the header's counts.
+bool LireSectionsBrutes(const QString& Chemin) {
+  const int fichier = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_CLOEXEC);
+  if (fichier < 0) return false;
+  uint8_t entete[TailleEnteteBase];
+  bool lu = LireTout(fichier, entete, sizeof entete);
+  Sections.resize(NombreSections + 1);
+  for (int32_t s = 1; s <= NombreSections && lu; ++s) {
+    int32_t n = 0;
+    std::memcpy(&n, entete + 1166 + 4 * (SlotDeSection(s) - 1), 4);
+    const auto taille = static_cast<std::size_t>(DescriptionSection(s).Taille(n));
+    auto& section = Sections[static_cast<std::size_t>(s)];
+    section = std::make_unique_for_overwrite<uint8_t[]>(taille);
+    lu = LireTout(fichier, section.get(), taille);
+  }
+  uint8_t reste = 0;
+  lu = lu && ::read(fichier, &reste, 1) == 0;
+  ::close(fichier);
+  return lu;
+}
+
+struct Instant {
+  double Mur;
+  double Cpu;
+};
+
+Instant Releve() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return {static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9,
+          static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+              static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6};
 }
 
 }  // namespace
@@ -46,8 +83,12 @@ int main(int argc, char** argv) {
   if (arguments.size() < 3) return 2;
   const QString& base = arguments[1];
   const QString& dossier = arguments[2];
-  FixerRepertoireProgramme(dossier);
-  InitialiserRegistre(InitialiserVersion, dossier + QStringLiteral("/reglages.ini"));
-  if (arguments.size() > 3 && arguments[3] == u"plancher") return LireSectionsBrutes(base) ? 0 : 1;
-  return OuvrirBase(base) ? 0 : 1;
+  DemarrerModele(dossier);
+  const bool plancher = arguments.size() > 3 && arguments[3] == u"plancher";
+  const Instant debut = Releve();
+  const bool fait = plancher ? LireSectionsBrutes(base) : OuvrirBase(base);
+  const Instant fin = Releve();
+  std::printf("%.9f %.9f\n", fin.Mur - debut.Mur, fin.Cpu - debut.Cpu);
+  std::fflush(stdout);
+  return fait ? 0 : 1;
 }

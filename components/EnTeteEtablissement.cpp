@@ -37,12 +37,18 @@ void DessinerEnTeteEtablissement(TVekCanvasDestination& Destination, const QRect
   }
   Destination.FillRect(RectGDI(Droite(image), T, R, B));
   Destination.FillRect(RectGDI(L, Bas(image), R, B));
-  const QRect zone = e.TexteADroite != 0 ? RectGDI(Droite(image), T, R, B) : RectGDI(L, Bas(image), R, B);
+  QRect zone = e.TexteADroite != 0 ? RectGDI(Droite(image), T, R, B) : RectGDI(L, Bas(image), R, B);
   if (e.AfficherTexte == 0 || zone.width() <= 0) return;
+  // Lengths of the 84-pixel preview box, scaled to the rectangle when printing.
+  const int hauteurBoite = std::max(1, B - T);
+  auto echelle = [&](double Pixels) { return DepuisFichier ? Arrondi(Pixels * hauteurBoite / 84.0) : Arrondi(Pixels); };
+  // A little room between the text, the logo and the frame drawn over the box's edges.
+  const int marge = std::max(1, echelle(3));
+  zone.adjust(marge, 0, -marge, 0);
+  if (zone.width() <= 0) return;
   TVekPrinterCanvas& canvas = Destination.ImprimanteCible().Canvas();
-  int decalage = 10;
-  for (std::size_t i = 0; i < 5; ++i) {
-    const QFont sauvee = canvas.Font;
+  const QFont sauvee = canvas.Font;
+  auto appliquerPolice = [&](std::size_t i, double Points) {
     QString nom = (i == 0 ? e.Police1 : e.Police2).EnQString();
     if (nom.isEmpty()) nom = NomPoliceInstallee(QStringLiteral("Arial"));
     QFont police(nom);
@@ -51,18 +57,56 @@ void DessinerEnTeteEtablissement(TVekCanvasDestination& Destination, const QRect
     if (DepuisFichier) {
       // The size scales with the rectangle as in the 84-pixel preview: taken as points at the
       // screen's 96 dpi, so the text keeps its share of the box at any printer resolution.
-      const int taille = std::max(1, (B - T) * e.Tailles[i] / 84);
+      const double taille = std::max(1.0, std::floor(hauteurBoite * Points / 84.0));
       police.setPixelSize(std::max(1, Arrondi(taille * 96.0 / 72.0)));
       canvas.Font = police;
     } else {
-      police.setPointSize(e.Tailles[i]);
+      police.setPointSizeF(Points);
       canvas.Font = police;
       const int hauteur = Destination.TextHeight(QStringLiteral("A"));
       QFont pixels = PolicePixels(nom, std::max(1, hauteur), police.bold());
       pixels.setItalic(police.italic());
       canvas.Font = pixels;
     }
-    const QString ligne = e.Lignes[i].EnQString();
+  };
+  // A line too wide for the zone gets a smaller font, down to a readable size, before it is
+  // cut; lines too high together for the box shrink alike.
+  constexpr double PointsMinimum = 6;
+  QString lignes[5];
+  double points[5];
+  int derniere = -1;
+  for (std::size_t i = 0; i < 5; ++i) {
+    lignes[i] = LigneEnTeteImprimee(e, i);
+    points[i] = e.Tailles[i];
+    if (!lignes[i].isEmpty()) derniere = static_cast<int>(i);
+    appliquerPolice(i, points[i]);
+    while (!lignes[i].isEmpty() && points[i] > PointsMinimum && Destination.TextWidth(lignes[i]) >= zone.width()) {
+      points[i] = std::max(PointsMinimum, points[i] - 0.5);
+      appliquerPolice(i, points[i]);
+    }
+  }
+  const int decalageDepart = echelle(10);
+  auto hauteurTexte = [&] {
+    int h = decalageDepart;
+    for (int i = 0; i <= derniere; ++i) {
+      appliquerPolice(static_cast<std::size_t>(i), points[i]);
+      h += Destination.TextHeight(lignes[i].isEmpty() ? QStringLiteral("A") : lignes[i]);
+    }
+    return h;
+  };
+  for (int essais = 0; essais < 20 && derniere >= 0 && hauteurTexte() > hauteurBoite; ++essais) {
+    bool reduit = false;
+    for (double& p : points) {
+      const double nouveau = std::max(PointsMinimum, p * 0.92);
+      reduit = reduit || nouveau < p;
+      p = nouveau;
+    }
+    if (!reduit) break;
+  }
+  int decalage = decalageDepart;
+  for (std::size_t i = 0; i < 5; ++i) {
+    appliquerPolice(i, points[i]);
+    const QString& ligne = lignes[i];
     QString t = ligne;
     while (!t.isEmpty() && Destination.TextWidth(t) >= zone.width()) t.chop(1);
     const int largeur = Destination.TextWidth(t);
@@ -70,7 +114,7 @@ void DessinerEnTeteEtablissement(TVekCanvasDestination& Destination, const QRect
                   : e.Alignement == 2 ? Droite(zone) - largeur
                                       : zone.left();
     if (!t.isEmpty()) Destination.TextOut(x, zone.top() + decalage, t);
-    decalage += Destination.TextHeight(ligne);
-    canvas.Font = sauvee;
+    decalage += Destination.TextHeight(ligne.isEmpty() ? QStringLiteral("A") : ligne);
   }
+  canvas.Font = sauvee;
 }

@@ -474,7 +474,10 @@ void TVekControlGrille::DisposerTitresLignes() {
   for (int i = 0; i < static_cast<int>(FTitresLignes.size()); ++i) {
     TLibelleGraphe* l = FTitresLignes[static_cast<std::size_t>(i)];
     l->SetPolice(police, true);
-    l->setGeometry(0, i * FHauteurLigne - FHauteurLigne / 2, std::max(0, FMargeGauche), std::max(0, FHauteurLigne));
+    // Each title centred on its line; the top one in the half row under it, whole.
+    const int haut = i * FHauteurLigne - FHauteurLigne / 2;
+    l->setGeometry(0, std::max(0, haut), std::max(0, FMargeGauche),
+                   std::max(0, haut < 0 ? FHauteurLigne + haut : FHauteurLigne));
   }
 }
 

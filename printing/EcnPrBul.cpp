@@ -325,7 +325,8 @@ void TFicheParamImpListeBulletin::TailleMaxChangee() {
 }
 
 void TFicheParamImpListeBulletin::BtnConfigClick() {
-  hide();
+  // Out of sight while the printer is chosen; QDialog::hide() would also end this dialog's run.
+  QWidget::setVisible(false);
   ProtegerImpression([this] {
     TVekPrinterSetup().Execute();
     if (Imprimante.Orientation() == 0)

@@ -59,7 +59,8 @@ bool ImprimantePdf() {
   return i >= 0 && Imprimante.Peripherique(i).EstImprimantePdf();
 }
 
-// On the PDF file printer each document of "Tout imprimer" goes to its own file, numbered.
+// On the PDF file printer each document of "Tout imprimer" goes to its own file, numbered,
+// when there are several; a single document keeps the name asked.
 class GardeFichiersNumerotes {
  public:
   GardeFichiersNumerotes() : FFichier(Imprimante.FichierPdf) {
@@ -555,7 +556,7 @@ void TFichePrGraphe::BitImprimerPageEnCoursClick() {
 }
 
 void TFichePrGraphe::ImprimerTousDocuments() {
-  const bool pdf = ImprimantePdf();
+  const bool numerotes = ImprimantePdf() && NombreDocuments > 1;
   GardeFichiersNumerotes fichiers;
   DocumentCourant = 1;
   while (!(PatienterImp != nullptr && PatienterImp->Interrompu != 0) && DocumentCourant <= NombreDocuments) {
@@ -563,7 +564,10 @@ void TFichePrGraphe::ImprimerTousDocuments() {
     if (PreparerDocumentGraphe(DocumentCourant) > 0) {
       RepartirGrapheEnPages();
       for (int32_t i = 0; i < NombrePagesGraphe; ++i) CreerPageGraphe(PagesRapports, DocumentCourant);
-      if (pdf) fichiers.Choisir(DocumentCourant);
+      if (numerotes) {
+        fichiers.Choisir(DocumentCourant);
+        AjouterFichierImpression(Imprimante.FichierPdf);
+      }
       ImprimerDocument();
     }
     ++DocumentCourant;

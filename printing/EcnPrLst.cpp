@@ -342,7 +342,7 @@ QLayout* TFicheParamImpListe::CreerChoixEtBoutons() {
   copies->addWidget(CheckBoxAvecEleve);
   bas->addLayout(copies);
   auto* boutons = new QVBoxLayout;
-  BtnValider = new QPushButton(Traduire("EcnPrLstImprimer", u"Imprimer"_s), this);
+  BtnValider = new QPushButton(Traduire("EcnPrLstImprimer", u"&Imprimer"_s), this);
   BtnValider->setObjectName(u"BtnValider"_s);
   BtnPrevoir = new QPushButton(Traduire("EcnPrLstApecu", u"Aperçu"_s), this);
   BtnPrevoir->setObjectName(u"BtnPrevoir"_s);

@@ -323,7 +323,7 @@ namespace {
 
 // Words that end at a space, a comma or a point; a word wider than the width is cut so that
 // the wrapping always advances. Past Maximum lines the wrapping stops: the text does not fit.
-QStringList Couper(const QString& Texte, int32_t Largeur, qsizetype Maximum = std::numeric_limits<qsizetype>::max()) {
+QStringList CouperMots(const QString& Texte, int32_t Largeur, qsizetype Maximum) {
   QStringList lignes;
   QString ligne, mot;
   auto placer = [&](QString m) {
@@ -357,6 +357,14 @@ QStringList Couper(const QString& Texte, int32_t Largeur, qsizetype Maximum = st
   }
   if (!mot.isEmpty()) placer(mot);
   if (!ligne.trimmed().isEmpty()) lignes << ligne.trimmed();
+  return lignes;
+}
+
+// The same, a text cut once for a font and a width: cards repeat their labels and comments.
+QStringList Couper(const QString& Texte, int32_t Largeur, qsizetype Maximum = std::numeric_limits<qsizetype>::max()) {
+  if (const QStringList* lignes = LignesMemorisees(Texte, Largeur, Maximum)) return *lignes;
+  QStringList lignes = CouperMots(Texte, Largeur, Maximum);
+  MemoriserLignes(Texte, Largeur, Maximum, lignes);
   return lignes;
 }
 

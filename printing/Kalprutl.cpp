@@ -68,16 +68,22 @@ QPaintDevice* AppareilMesures() {
   return Imprimante.Handle();
 }
 
-QFontMetrics MesuresImprimante() { return QFontMetrics(Imprimante.Canvas().Font, AppareilMesures()); }
-
-// Text widths already measured, per device resolution and font: a card measures the same
-// labels and words again and again, and shaping a text is the costly part of printing.
+// Text widths and line heights already measured, per device resolution and font: a card
+// measures the same labels and words again and again, and shaping a text is the costly part
+// of printing.
+// The lines a text is cut into for a width are remembered beside them, as they follow from
+// the widths alone.
 struct MemoireLargeurs {
   const QPaintDevice* Appareil = nullptr;
   int Resolution = 0;
   QFont Police;
-  QHash<QString, QHash<QString, int32_t>> ParPolice;
+  // By font as QFont compares them: its key would be written out at every change of font.
+  QHash<QFont, QHash<QString, int32_t>> ParPolice;
   QHash<QString, int32_t>* Courante = nullptr;
+  QHash<QFont, QHash<QString, QStringList>> CoupesParPolice;
+  QHash<QString, QStringList>* CoupesCourantes = nullptr;
+  QHash<QFont, int32_t> Hauteurs;
+  int32_t* HauteurCourante = nullptr;
   qsizetype Nombre = 0;
 };
 
@@ -136,32 +142,74 @@ void AppliquerNomPolice(const QString& Nom) {
 
 void OrienterImprimante(uint8_t Portrait) { Imprimante.SetOrientation(Portrait == 1 ? 0 : 1); }
 
-int32_t LargeurTexte(const QString& Texte) {
+namespace {
+
+// The memory of the current device and font, emptied when the device or its resolution changes
+// or when it has grown too large.
+MemoireLargeurs& MemoireCourante(QPaintDevice* Appareil) {
   constexpr qsizetype Limite = 200000;
   MemoireLargeurs& m = Largeurs();
-  QPaintDevice* appareil = AppareilMesures();
   const QFont& police = Imprimante.Canvas().Font;
-  const int resolution = appareil != nullptr ? appareil->logicalDpiX() : 0;
-  if (appareil != m.Appareil || resolution != m.Resolution || m.Nombre > Limite) {
+  const int resolution = Appareil != nullptr ? Appareil->logicalDpiX() : 0;
+  if (Appareil != m.Appareil || resolution != m.Resolution || m.Nombre > Limite) {
     m.ParPolice.clear();
     m.Courante = nullptr;
+    m.CoupesParPolice.clear();
+    m.CoupesCourantes = nullptr;
+    m.Hauteurs.clear();
+    m.HauteurCourante = nullptr;
     m.Nombre = 0;
-    m.Appareil = appareil;
+    m.Appareil = Appareil;
     m.Resolution = resolution;
   }
   if (m.Courante == nullptr || !(police == m.Police)) {
     m.Police = police;
-    m.Courante = &m.ParPolice[police.key()];
+    m.Courante = &m.ParPolice[police];
+    m.CoupesCourantes = &m.CoupesParPolice[police];
+    m.HauteurCourante = nullptr;
   }
+  return m;
+}
+
+QString CleCoupe(const QString& Texte, int32_t Largeur, qsizetype Maximum) {
+  return QString::number(Largeur) + u'|' + QString::number(Maximum) + u'|' + Texte;
+}
+
+}  // namespace
+
+int32_t LargeurTexte(const QString& Texte) {
+  QPaintDevice* appareil = AppareilMesures();
+  MemoireLargeurs& m = MemoireCourante(appareil);
   auto it = m.Courante->constFind(Texte);
   if (it != m.Courante->constEnd()) return *it;
-  const int32_t largeur = QFontMetrics(police, appareil).horizontalAdvance(Texte);
+  const int32_t largeur = QFontMetrics(m.Police, appareil).horizontalAdvance(Texte);
   m.Courante->insert(Texte, largeur);
   ++m.Nombre;
   return largeur;
 }
 
-int32_t HauteurTexte(const QString&) { return MesuresImprimante().height(); }
+const QStringList* LignesMemorisees(const QString& Texte, int32_t Largeur, qsizetype Maximum) {
+  MemoireLargeurs& m = MemoireCourante(AppareilMesures());
+  auto it = m.CoupesCourantes->constFind(CleCoupe(Texte, Largeur, Maximum));
+  return it != m.CoupesCourantes->constEnd() ? &*it : nullptr;
+}
+
+void MemoriserLignes(const QString& Texte, int32_t Largeur, qsizetype Maximum, const QStringList& Lignes) {
+  MemoireLargeurs& m = MemoireCourante(AppareilMesures());
+  m.CoupesCourantes->insert(CleCoupe(Texte, Largeur, Maximum), Lignes);
+  ++m.Nombre;
+}
+
+int32_t HauteurTexte(const QString&) {
+  QPaintDevice* appareil = AppareilMesures();
+  MemoireLargeurs& m = MemoireCourante(appareil);
+  if (m.HauteurCourante == nullptr) {
+    auto it = m.Hauteurs.find(m.Police);
+    if (it == m.Hauteurs.end()) it = m.Hauteurs.insert(m.Police, QFontMetrics(m.Police, appareil).height());
+    m.HauteurCourante = &*it;
+  }
+  return *m.HauteurCourante;
+}
 
 void PreparerPage(int32_t AMargeGauche, int32_t AMargeHaut, int32_t AMargeDroite, int32_t AMargeBas, int32_t Taille,
                   const QString& NomDuFont, const QString& PiedDePage) {

@@ -56,6 +56,11 @@ int32_t HauteurPoliceImprimante();
 void AppliquerNomPolice(const QString& Nom);
 void OrienterImprimante(uint8_t Portrait);
 int32_t LargeurTexte(const QString& Texte);
+// The lines a text was cut into for a width (and a most lines) in the current font on the
+// current device, as the caller remembered them; nullptr when they are not known. They are
+// forgotten with the widths.
+const QStringList* LignesMemorisees(const QString& Texte, int32_t Largeur, qsizetype Maximum);
+void MemoriserLignes(const QString& Texte, int32_t Largeur, qsizetype Maximum, const QStringList& Lignes);
 int32_t HauteurTexte(const QString& Texte);
 // The common page setup: margins, size and font of a settings variant, the footer block reserved.
 void PreparerPage(int32_t AMargeGauche, int32_t AMargeHaut, int32_t AMargeDroite, int32_t AMargeBas, int32_t Taille,

@@ -20,7 +20,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QStandardPaths>
+#include <QTreeView>
 
 #include <algorithm>
 #include <exception>
@@ -37,6 +39,21 @@ class TQuestionParDefaut : public TQuestionFichierImpression {
   }
 };
 
+// The detailed view of the dialog shows each column's title whole ("Dernière modification").
+void ElargirColonnes(QFileDialog& Dialogue) {
+  auto* vue = Dialogue.findChild<QTreeView*>(u"treeView"_s);
+  if (vue == nullptr) return;
+  QHeaderView* titres = vue->header();
+  int total = 0;
+  for (int i = 0; i < titres->count(); ++i) {
+    if (titres->isSectionHidden(i)) continue;
+    titres->resizeSection(i, std::max(titres->sectionSize(i), titres->sectionSizeHint(i)));
+    total += titres->sectionSize(i);
+  }
+  // Room beside the view for the places list and the frames.
+  Dialogue.resize(std::max(Dialogue.width(), total + 260), Dialogue.height());
+}
+
 class TQuestionDialogue : public TQuestionFichierImpression {
  public:
   bool ChoisirFichierPdf(const QString& Dossier, const QString& Nom, QString& Chemin) override {
@@ -45,6 +62,7 @@ class TQuestionDialogue : public TQuestionFichierImpression {
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
     dialogue.setDefaultSuffix(u"pdf"_s);
+    ElargirColonnes(dialogue);
     if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return false;
     Chemin = dialogue.selectedFiles().constFirst();
     return true;
@@ -176,7 +194,39 @@ class GardeFichierPdf {
   bool FPose;
 };
 
+// Why a PDF file cannot be written there (its folder missing, not a folder or protected, the
+// file protected), after a " : "; empty when nothing stands in the way.
+QString ObstacleFichierPdf(const QString& Fichier) {
+  const QFileInfo f(Fichier);
+  const QFileInfo dossier(f.absolutePath());
+  if (dossier.exists() && !dossier.isDir())
+    return Traduire("SortieImpressionPasUnDossier", u" : « %1 » n'est pas un dossier"_s).arg(dossier.filePath());
+  if (!dossier.isDir())
+    return Traduire("SortieImpressionDossierAbsent", u" : le dossier « %1 » n'existe pas"_s).arg(dossier.filePath());
+  if (!dossier.isWritable())
+    return Traduire("SortieImpressionDossierProtege", u" : le dossier « %1 » est protégé en écriture"_s).arg(dossier.filePath());
+  if (f.exists() && !f.isWritable())
+    return Traduire("SortieImpressionFichierProtege", u" : le fichier est protégé en écriture"_s);
+  // The rights shown are not always those applied (a system folder, a read-only medium): tried.
+  QFile essai(Fichier);
+  const bool existait = essai.exists();
+  if (!essai.open(QIODevice::Append))
+    return existait ? Traduire("SortieImpressionFichierProtege", u" : le fichier est protégé en écriture"_s)
+                    : Traduire("SortieImpressionDossierProtege", u" : le dossier « %1 » est protégé en écriture"_s)
+                          .arg(dossier.filePath());
+  essai.close();
+  if (!existait) essai.remove();
+  return {};
+}
+
+// The files a job wrote beside the one asked (one per document).
+QStringList FichiersDuTravail;
+
 }  // namespace
+
+void AjouterFichierImpression(const QString& Fichier) {
+  if (!FichiersDuTravail.contains(Fichier)) FichiersDuTravail << Fichier;
+}
 
 void FixerQuestionFichierImpression(TQuestionFichierImpression* Question) {
   QuestionCourante = Question != nullptr ? Question : &QuestionParDefaut;
@@ -215,25 +265,21 @@ QString TexteErreurImpression(const QString& Cause, const QString& Fichier, bool
   } catch (...) {
   }
   QString quoi;
+  QString obstacle;
   if (Apercu) {
     quoi = Traduire("SortieImpressionApercu", u"L'aperçu n'a pas pu être préparé"_s);
   } else if (!fichier.isEmpty()) {
-    const QFileInfo f(fichier);
-    const QFileInfo dossier(f.absolutePath());
-    quoi = Traduire("SortieImpressionFichier", u"Le fichier « %1 » n'a pas pu être écrit"_s).arg(QDir::toNativeSeparators(fichier));
-    if (dossier.exists() && !dossier.isDir())
-      quoi += Traduire("SortieImpressionPasUnDossier", u" : « %1 » n'est pas un dossier"_s).arg(dossier.filePath());
-    else if (!dossier.isDir())
-      quoi += Traduire("SortieImpressionDossierAbsent", u" : le dossier « %1 » n'existe pas"_s).arg(dossier.filePath());
-    else if (!dossier.isWritable())
-      quoi += Traduire("SortieImpressionDossierProtege", u" : le dossier « %1 » est protégé en écriture"_s).arg(dossier.filePath());
-    else if (f.exists() && !f.isWritable())
-      quoi += Traduire("SortieImpressionFichierProtege", u" : le fichier est protégé en écriture"_s);
+    obstacle = ObstacleFichierPdf(fichier);
+    quoi = Traduire("SortieImpressionFichier", u"Le fichier « %1 » n'a pas pu être écrit"_s).arg(QDir::toNativeSeparators(fichier)) +
+           obstacle;
   } else if (!imprimante.isEmpty()) {
     quoi = Traduire("SortieImpressionImprimante", u"L'imprimante « %1 » n'a pas pu imprimer"_s).arg(imprimante);
   } else {
     quoi = Traduire("SortieImpressionAucuneImprimante", u"Aucune imprimante n'est disponible"_s);
   }
+  // The folder or the file is the cause: the printer's own error only follows from it.
+  if (!obstacle.isEmpty() || Cause.isEmpty())
+    return Traduire("SortieImpressionAnnulee", u"Impression annulée."_s) + u'\n' + quoi + u'.';
   return Traduire("SortieImpressionAnnulee", u"Impression annulée."_s) + u'\n' + quoi + u".\n"_s +
          Traduire("SortieImpressionCause", u"Cause : %1"_s).arg(Cause);
 }
@@ -261,28 +307,50 @@ bool LancerTravailImpression(const std::function<void()>& Lancer, const std::fun
         if (!QuestionCourante->ChoisirFichierPdf(dossier, nom, fichier)) return false;
         demande = true;
       }
+      // A folder that cannot take the file: said at once, nothing is printed.
+      if (!ObstacleFichierPdf(fichier).isEmpty()) {
+        const QString message = TexteErreurImpression(QString(), fichier);
+        qWarning("%s", qUtf8Printable(message));
+        AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
+        return false;
+      }
       avant = QFileInfo(fichier).lastModified();
     }
+    FichiersDuTravail.clear();
     GardeFichierPdf garde(demande ? fichier : QString());
     Lancer();
   } catch (...) {
     SignalerErreur(fichier, false);
+    FichiersDuTravail.clear();
     return false;
   }
-  // Checked and said only when the job wrote the file (an engine may find nothing to print).
-  const QFileInfo ecrit(fichier);
-  if (fichier.isEmpty() || !ecrit.exists() || ecrit.lastModified() == avant) return true;
-  if (!PdfComplet(fichier)) {
-    const QString message = TexteErreurImpression(
-        Traduire("SortieImpressionIncomplet", u"le fichier est incomplet, le disque est peut-être plein"_s), fichier);
-    qWarning("%s", qUtf8Printable(message));
-    AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
-    return false;
+  // Checked and said only when the job wrote its files (an engine may find nothing to print).
+  QStringList ecrits;
+  for (const QString& f : FichiersDuTravail.isEmpty() ? QStringList{fichier} : FichiersDuTravail) {
+    const QFileInfo ecrit(f);
+    if (f.isEmpty() || !ecrit.exists() || (f == fichier && ecrit.lastModified() == avant)) continue;
+    if (!PdfComplet(f)) {
+      const QString message = TexteErreurImpression(
+          Traduire("SortieImpressionIncomplet", u"le fichier est incomplet, le disque est peut-être plein"_s), f);
+      qWarning("%s", qUtf8Printable(message));
+      AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
+      FichiersDuTravail.clear();
+      return false;
+    }
+    ecrits << QDir::toNativeSeparators(f);
   }
-  if (demande)
+  FichiersDuTravail.clear();
+  if (ecrits.isEmpty() || !demande) return true;
+  if (ecrits.size() > 1)
+    AfficherMessage(true,
+                    Traduire("SortieImpressionEnregistres", u"Les %1 documents sont enregistrés, un par fichier :\n%2"_s)
+                        .arg(ecrits.size())
+                        .arg(ecrits.join(u'\n')),
+                    QString(), GenreInformation, Boutons({BoutonOK}));
+  else
     AfficherMessage(true,
                     Traduire("SortieImpressionEnregistre", u"Le document est enregistré dans le fichier :\n%1"_s)
-                        .arg(QDir::toNativeSeparators(fichier)),
+                        .arg(ecrits.constFirst()),
                     QString(), GenreInformation, Boutons({BoutonOK}));
   return true;
 }

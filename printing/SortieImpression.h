@@ -36,6 +36,10 @@ QString TexteErreurImpression(const QString& Cause, const QString& Fichier = QSt
 // message, an open document is abandoned, and nothing else changes. False after an error.
 bool ImprimerSansRisque(const std::function<void()>& Impression, bool Apercu = false);
 
+// A job that writes each of its documents to a file of its own names each file here as it
+// begins it; the job's end checks and says those files in place of the one asked.
+void AjouterFichierImpression(const QString& Fichier);
+
 // Runs a job on the printer. On the PDF printer without a fixed file (Imprimante.FichierPdf)
 // the file is asked first, the name proposed by NomDocument, and said once written. False when
 // the question was cancelled or the job failed (its error shown).

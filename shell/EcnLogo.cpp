@@ -49,6 +49,28 @@ const QImage& ImageEskolan() {
   return image;
 }
 
+QIcon IconeEskolan() {
+  QIcon icone;
+  for (const int taille : {16, 24, 32, 48, 64, 128, 256}) {
+    QPixmap image(taille, taille);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, taille);
+    g.setColorAt(0, QColor(0x40, 0x80, 0x80));
+    g.setColorAt(1, QColor(0x10, 0x30, 0x50));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(0, 0, taille, taille), taille / 6.0, taille / 6.0);
+    p.setPen(QColor(0xFF, 0xFF, 0x80));
+    p.setFont(Police(taille * 3 / 4));
+    p.drawText(QRect(0, 0, taille, taille), Qt::AlignCenter, QStringLiteral("E"));
+    p.end();
+    icone.addPixmap(image);
+  }
+  return icone;
+}
+
 TFormImageEskolan::TFormImageEskolan(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FormImageEskolan"));
   resize(688, 453);

@@ -4,6 +4,7 @@
 #include "VekPanel.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -13,6 +14,8 @@ class TVekSpeedButton;
 // Our own logo picture, drawn once: the title stands in the right half, clear of the button
 // column of the start panel.
 const QImage& ImageEskolan();
+// The program's icon, in the logo's colours, drawn at the sizes a window frame and a task bar ask.
+QIcon IconeEskolan();
 
 // The picture-only form, never shown: its image Logo is what the start panel and the about box
 // show. It exists while one of them needs it.

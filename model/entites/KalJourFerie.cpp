@@ -3,6 +3,7 @@
 #include "KalAppreciationGenerique.h"
 #include "KalEntite.h"
 #include "KalFamilleGenerique.h"
+#include "KalFichier.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
@@ -301,7 +302,9 @@ void ModifierNomEtablissement(const QString& Nom) {
   ChaineCourte<255> nom;
   nom.Affecter(Nom.left(255));
   if (nom.Vue() == NomEtablissement.Vue()) return;
+  const QString ancien = NomEtablissement.EnQString();
   NomEtablissement = nom;
+  SuivreNomEtablissementEnTete(ancien);
   edition.Valider();
 }
 

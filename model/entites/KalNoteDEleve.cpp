@@ -190,17 +190,22 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
   const RepertoireIdentifiants eleves(SectionEleves, Contexte.Fusion);
   if (ChargementEnBloc && !ancien && !Contexte.Conversion && !Contexte.Fusion && TableNotesDEleve != nullptr) {
     if (Contexte.Controle && NotesControlees(Flux, n, devoirs, eleves)) return;
-    // Every grade read goes in: by lots filling a storage chunk each, straight from the
-    // stream, the student index sorted once at the end; the first refusal ends the load as it
-    // would one grade at a time.
+    // Every grade read goes in: by lots filling a storage chunk each, each grade made from the
+    // stream where it is stored, the student index sorted once at the end; the first refusal
+    // ends the load as it would one grade at a time.
     ChargementTable chargement(TableNotesDEleve);
     const uint32_t parBloc = EnregistrementsParBlocTable(TableNotesDEleve);
-    std::vector<TypeNoteDEleve> lot(parBloc);
+    std::vector<TypeNoteDEleve> lot;
     for (int32_t lus = 0; lus < n;) {
       const uint32_t place = parBloc - NumeroMaximalTable(TableNotesDEleve) % parBloc;
       const uint32_t k = std::min(place, static_cast<uint32_t>(n - lus));
-      ConvertirLot(Flux.Prendre(static_cast<std::size_t>(k) * sizeof(TypeNoteDEleve)), lot.data(), k, devoirs, eleves);
-      AjouterEnregistrements(TableNotesDEleve, lot.data(), k, sizeof(TypeNoteDEleve), nullptr, true);
+      auto* cible = static_cast<TypeNoteDEleve*>(EmplacementsEnFin(TableNotesDEleve, k));
+      if (cible == nullptr) {
+        lot.resize(k);
+        cible = lot.data();
+      }
+      ConvertirLot(Flux.Prendre(static_cast<std::size_t>(k) * sizeof(TypeNoteDEleve)), cible, k, devoirs, eleves);
+      AjouterEnregistrements(TableNotesDEleve, cible, k, sizeof(TypeNoteDEleve), nullptr, true);
       VerifierLecture();
       lus += static_cast<int32_t>(k);
     }

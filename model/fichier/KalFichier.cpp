@@ -76,12 +76,9 @@ void InitialiserEnTeteDocuments() {
   EnTeteDocuments[212] = 1;  // text shown
   EnTeteDocuments[213] = 1;  // proportions kept
   EnTeteDocuments[214] = 1;  // text to the right of the logo
-  const QString lignes[5] = {QStringLiteral("Etablissement"), QStringLiteral("Adresse de l'établissement"),
-                             QStringLiteral("-"), QStringLiteral("Téléphone"), QString()};
-  for (std::size_t i = 0; i < 5; ++i) {
-    EcrireChaineEnTete(215 + 51 * i, 50, lignes[i]);
-    EnTeteDocuments[470 + i] = 1;
-  }
+  // The text starts from the establishment's name; the other lines are the school's to type.
+  EcrireChaineEnTete(215, 50, NomEtablissement.EnQString());
+  for (std::size_t i = 0; i < 5; ++i) EnTeteDocuments[470 + i] = 1;
   const uint16_t tailles[5] = {12, 12, 10, 9, 12};
   const uint16_t styles[5] = {2, 2, 0, 1, 0};  // bold, bold, normal, italic, normal
   for (std::size_t i = 0; i < 5; ++i) {
@@ -113,6 +110,31 @@ void NormaliserEnTeteDocuments(TypeEnTeteDocuments& e) {
   if (!e.CheminLogo.EstValide()) e.CheminLogo.Affecter(std::string_view());
   if (!e.Police1.EstValide()) e.Police1.Affecter(std::string_view());
   if (!e.Police2.EstValide()) e.Police2.Affecter(std::string_view());
+}
+
+namespace {
+
+// The sample lines that older bases were given: never printed.
+bool LigneExemple(std::size_t Ligne, std::string_view Texte) {
+  static constexpr std::string_view exemples[5] = {"Etablissement", "Adresse de l'\xE9tablissement", "-",
+                                                   "T\xE9l\xE9phone", ""};
+  return Ligne < 4 && Texte == exemples[Ligne];
+}
+
+}  // namespace
+
+QString LigneEnTeteImprimee(const TypeEnTeteDocuments& EnTete, std::size_t Ligne) {
+  if (Ligne >= 5) return QString();
+  if (!LigneExemple(Ligne, EnTete.Lignes[Ligne].Vue())) return EnTete.Lignes[Ligne].EnQString();
+  return Ligne == 0 ? NomEtablissement.EnQString().left(50) : QString();
+}
+
+void SuivreNomEtablissementEnTete(const QString& AncienNom) {
+  TypeEnTeteDocuments e = LireEnTeteDocuments();
+  const QString ligne = e.Lignes[0].EnQString();
+  if (!ligne.isEmpty() && ligne != AncienNom.left(50) && !LigneExemple(0, e.Lignes[0].Vue())) return;
+  e.Lignes[0].Affecter(NomEtablissement.EnQString().left(50));
+  ModifierEnTeteDocuments(e);
 }
 
 void ModifierEnTeteDocuments(const TypeEnTeteDocuments& EnTete) {
@@ -470,7 +492,12 @@ void EcrireTablesBase(TFluxEcriture& Flux) {
 
 void LireSection(TFluxLecture& Flux, int32_t Section, int32_t n, const ContexteLecture& Contexte) {
   ExecuterEtapesConversion(EtapesConversion(), MomentConversion::AvantSection, Section, Contexte);
-  DescriptionSection(Section).Lire(Flux, n, Contexte);
+  const DescriptionTable& description = DescriptionSection(Section);
+  // The table's room taken at once from the count the file announces, when the file holds that many.
+  void* table = description.Tampon();
+  if (!Contexte.Fusion && table != nullptr && n > 0 && description.Taille(n) <= static_cast<int64_t>(Flux.Restant()))
+    ReserverEnregistrements(table, static_cast<uint32_t>(n));
+  description.Lire(Flux, n, Contexte);
 }
 
 void LireSectionsBase(TFluxLecture& Flux, const ContexteLecture& Contexte) {

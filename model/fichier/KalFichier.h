@@ -42,7 +42,8 @@ bool ModifierOptionBase(uint16_t& Option, uint16_t Valeur);
 // Settings of the application shell that the header only carries.
 constexpr std::size_t TailleEnTeteDocuments = 624;
 extern std::array<uint8_t, TailleEnTeteDocuments> EnTeteDocuments;
-// The header of printed documents of a new base: logo and five sample lines, no logo file.
+// The header of printed documents of a new base: the logo box, no logo file, the text the
+// establishment's name alone.
 void InitialiserEnTeteDocuments();
 
 // The layout of EnTeteDocuments (strings: a length byte then Windows-1252 characters).
@@ -81,6 +82,12 @@ TypeEnTeteDocuments LireEnTeteDocuments();
 void NormaliserEnTeteDocuments(TypeEnTeteDocuments& EnTete);
 // Stores the header; a change marks the base modified.
 void ModifierEnTeteDocuments(const TypeEnTeteDocuments& EnTete);
+// Line Ligne (0 to 4) as printed: a sample line of an older base is left out, its first line
+// replaced by the establishment's name.
+QString LigneEnTeteImprimee(const TypeEnTeteDocuments& EnTete, std::size_t Ligne);
+// After the establishment's name changed from AncienNom: the header's first line follows it
+// while it is empty, a sample or the former name.
+void SuivreNomEtablissementEnTete(const QString& AncienNom);
 // Where the base's logo is copied: "logo-<IdentifiantBase>.bmp" in the program's folder.
 QString CheminLogoBase();
 // The school-year text, cut to 12 characters; a change marks the base modified.

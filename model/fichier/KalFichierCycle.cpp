@@ -188,42 +188,39 @@ bool EstModeEcritureCopie() { return ModeCopieProfesseur; }
 
 enum class LectureFichier { Lu, Absent, Illisible };
 
-// The whole content of a regular file, never more than the size it had when opened: a device,
-// a pipe or a folder is not a base, and reading one would never end or fill the memory.
-LectureFichier LireFichierRegulier(const QString& Chemin, QByteArray& Octets) {
-  Octets.clear();
+// Well inside the processor's second-level cache.
+constexpr std::size_t TailleFenetreLecture = 256 * 1024;
+
+// A regular file open for reading, and the size it had when opened: a device, a pipe or a
+// folder is not a base, and reading one would never end or fill the memory.
+struct FichierOuvert {
+  int Fd = -1;
+  std::size_t Taille = 0;
+  FichierOuvert() = default;
+  FichierOuvert(const FichierOuvert&) = delete;
+  FichierOuvert& operator=(const FichierOuvert&) = delete;
+  ~FichierOuvert() {
+    if (Fd >= 0) ::close(Fd);
+  }
+};
+
+LectureFichier OuvrirFichierRegulier(const QString& Chemin, FichierOuvert& Fichier) {
   const int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? LectureFichier::Absent : LectureFichier::Illisible;
   struct stat etat {};
-  LectureFichier resultat = LectureFichier::Illisible;
-  if (::fstat(fd, &etat) != 0) {
+  LectureFichier resultat = LectureFichier::Lu;
+  if (::fstat(fd, &etat) != 0)
     resultat = LectureFichier::Illisible;
-  } else if (!S_ISREG(etat.st_mode)) {
+  else if (!S_ISREG(etat.st_mode))
     resultat = LectureFichier::Absent;
-  } else if (etat.st_size < 0 || etat.st_size > std::numeric_limits<int32_t>::max()) {
+  else if (etat.st_size < 0 || etat.st_size > std::numeric_limits<int32_t>::max())
     resultat = LectureFichier::Illisible;
-  } else {
-    // A file larger than the free memory is refused, not a crash.
-    QByteArray octets;
-    try {
-      octets.resize(static_cast<qsizetype>(etat.st_size));
-    } catch (const std::bad_alloc&) {
-      ::close(fd);
-      return LectureFichier::Illisible;
-    }
-    qsizetype lus = 0;
-    while (lus < octets.size()) {
-      const ssize_t n = ::read(fd, octets.data() + lus, static_cast<std::size_t>(octets.size() - lus));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      lus += n;
-    }
-    if (lus == octets.size()) {
-      Octets = std::move(octets);
-      resultat = LectureFichier::Lu;
-    }
+  if (resultat != LectureFichier::Lu) {
+    ::close(fd);
+    return resultat;
   }
-  ::close(fd);
+  Fichier.Fd = fd;
+  Fichier.Taille = static_cast<std::size_t>(etat.st_size);
   return resultat;
 }
 
@@ -366,8 +363,6 @@ namespace {
 
 enum class Relecture { Lisible, Illisible };
 
-// Well inside the processor's second-level cache.
-constexpr std::size_t TailleFenetreRelecture = 256 * 1024;
 
 // Whether a written file reads back as a base, by the reader's own reading of it. The file is
 // read a window at a time, each window checked while still in the cache: neither a copy of the
@@ -376,7 +371,7 @@ Relecture RelireDescripteur(int Descripteur) {
   struct stat etat {};
   bool lisible = false;
   if (::fstat(Descripteur, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size >= 0) {
-    std::vector<uint8_t> fenetre(TailleFenetreRelecture);
+    std::vector<uint8_t> fenetre(TailleFenetreLecture);
     TFluxLecture flux(Descripteur, static_cast<std::size_t>(etat.st_size), fenetre);
     lisible = BaseRelisible(flux);
   }
@@ -445,7 +440,10 @@ struct Ouverture {
   QString NomFichier;
   uint32_t b = 0;  // the current teacher's record, and his identifier
   uint32_t c = 0;
-  QByteArray Octets;
+  // The file is read a window at a time, each window used while still in the cache: the
+  // records are made from it, with no copy of the whole file in between.
+  FichierOuvert Fichier;
+  std::vector<uint8_t> Fenetre;
   std::optional<TFluxLecture> Flux;
   ContexteLecture Contexte;
   bool Entete = false;
@@ -491,8 +489,8 @@ EnteteFichier ExaminerEnteteFichier(const QString& Chemin, ContexteLecture& Cont
   return EnteteFichier::Refusee;
 }
 
-// The read, first half: the header and the size it announces, then the whole file and its
-// header (the version into the context). False when the file cannot be read at all, the user
+// The read, first half: the header and the size it announces, then the file opened and its
+// header read (the version into the context). False when the file cannot be read at all, the user
 // told; a header or a size refused leaves EchecChargement set.
 bool LireFichierBase(const QString& Chemin, Ouverture& O) {
   O.Contexte.Chemin = Chemin;
@@ -504,7 +502,7 @@ bool LireFichierBase(const QString& Chemin, Ouverture& O) {
       Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
       return false;
   }
-  const LectureFichier lecture = LireFichierRegulier(Chemin, O.Octets);
+  const LectureFichier lecture = OuvrirFichierRegulier(Chemin, O.Fichier);
   if (lecture != LectureFichier::Lu) {
     if (lecture == LectureFichier::Absent)
       Alerte(Traduire("KalFichiBaseInexistante", QStringLiteral("La base n'existe pas !")));
@@ -512,7 +510,8 @@ bool LireFichierBase(const QString& Chemin, Ouverture& O) {
       Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
     return false;
   }
-  O.Flux.emplace(reinterpret_cast<const uint8_t*>(O.Octets.constData()), static_cast<std::size_t>(O.Octets.size()));
+  O.Fenetre.resize(TailleFenetreLecture);
+  O.Flux.emplace(O.Fichier.Fd, O.Fichier.Taille, O.Fenetre);
   uint32_t erreurs = 0;
   O.Entete = LireEnteteBase(*O.Flux, O.Contexte, false, erreurs);
   MessageConversion = O.Entete && (O.Contexte.AnterieureA(1, 1, 1, 0) || ShiftEnfonce());

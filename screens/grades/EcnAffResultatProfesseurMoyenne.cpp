@@ -121,32 +121,33 @@ void DessinerTitre(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R, 
       couleur = TableMetaMatieres->Couleur;
     }
   }
-  const QFont f = PolicePoints(QStringLiteral("Arial"), 8, true);
+  // A name too wide for its column is written smaller, down to 6 points, before it is cut.
+  QFont f = PolicePoints(QStringLiteral("Arial"), 8, true);
+  for (int points = 7; points >= 6 && CouperTexteCellule(QFontMetrics(f), nom, R.width(), 1) != nom; --points)
+    f = PolicePoints(QStringLiteral("Arial"), points, true);
   const QFontMetrics fm(f);
   p->setFont(f);
   p->setBrush(CouleurQt(couleur));
   p->setPen(CouleurQt(CouleurTexteSurFond(couleur)));
   const bool deuxLignes = ResultatsProfesseurEcran.UnProfesseur == 0;
   if (!deuxLignes) {
-    // The title fills both rows.
-    const int h = R.height() + Liste->ListLineWidth();
-    const QRect r = ARow == 0 ? QRect(R.x(), R.y(), R.width(), R.height() + h) : QRect(R.x(), R.y() - h, R.width(), R.height() + h);
-    p->setClipRect(R);
-    EcrireTexteCellule(*p, r, 1, 2, CouperTexteCellule(fm, nom, r.width(), 1), Centre_);
-    p->setClipping(false);
+    // The colour fills both rows; the name sits in the top one, clear of the line between them.
+    p->fillRect(R, p->brush());
+    if (ARow == 0) EcrireTexteCellule(*p, R, 1, 2, CouperTexteCellule(fm, nom, R.width(), 1), Centre_);
     return;
   }
   if (ARow == 0) {
     EcrireTexteCellule(*p, R, 1, 2, CouperTexteCellule(fm, nom, R.width(), 1), Centre_);
     return;
   }
+  p->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
   QString niveau = Traduire("EcnAffResultatSansNiveau", "Sans niveau ");
   if (s.PositionNiveau != 0 && TableNiveaux != nullptr) {
     GardePosition garde(EmpilerPositionNiveaux, DepilerPositionNiveaux);
     if (AllerPositionNom(TableNiveaux, s.PositionNiveau))
       niveau = Traduire("EcnAffResultatNiveau", "Niv. ") + TableNiveaux->Nom.EnQString().left(11);
   }
-  EcrireTexteCellule(*p, R, 1, 2, CouperTexteCellule(fm, niveau, R.width(), 1), Centre_);
+  EcrireTexteCellule(*p, R, 1, 2, CouperTexteCellule(QFontMetrics(p->font()), niveau, R.width(), 1), Centre_);
 }
 
 void DessinerMoyenneColonne(TVekStringList* Liste, int32_t ACol, int32_t, QRect& R, TListVekDrawState) {

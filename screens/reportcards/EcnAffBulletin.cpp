@@ -1,6 +1,7 @@
 #include "EcnAffBulletin.h"
 #include "VCLAlign.h"
 
+#include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnOnglets.h"
@@ -681,6 +682,8 @@ void RetaillerAffichageBulletin() {
   TFicheAffichageBulletin* f = FicheAffichageBulletin;
   if (!AffichageBulletinAffiche || f == nullptr) return;
   const LargeursBulletin l = CalculerLargeursBulletin(std::clamp(ClasseLargeurEcran, 1, 4));
+  // The docked lists take only the width the card leaves them.
+  AppliquerRegleDisposition(l.Panneau);
   f->PanelBulletin->setGeometry(std::max(0, LargeurClient - l.Panneau), 30, l.Panneau, std::max(0, HauteurUtile - 30));
   RetaillerListeRessource();
   RetaillerListeElevesSelection();

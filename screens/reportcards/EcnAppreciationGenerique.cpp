@@ -159,6 +159,19 @@ TFicheAppreciation::TFicheAppreciation(bool EstAssistant, QWidget* Parent) : QWi
   QObject::connect(BtnAnnuler, &QPushButton::clicked, this, [this] { Repondre(ResultatOui); });
   QObject::connect(BtnFermer, &QPushButton::clicked, this, [this] { Repondre(ResultatAnnuler); });
   PanelMemo->setVisible(Assistant);
+  LabelAucuneCategorie = new QLabel(PanelAppreciation);
+  LabelAucuneCategorie->setObjectName(QStringLiteral("LabelAucuneCategorie"));
+  LabelAucuneCategorie->setWordWrap(true);
+  LabelAucuneCategorie->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LabelAucuneCategorie->setAttribute(Qt::WA_TransparentForMouseEvents);
+  LabelAucuneCategorie->setText(
+      Traduire("EcnAppreciationGeneriqueAucuneCategorie",
+               "Aucune catégorie pour cette rubrique. Pour en créer une, cliquez sur « Nouveau » sous « Catégories » "
+               "et tapez son nom, puis ajoutez-y vos appréciations sous « Nouveau » à droite.") +
+      (Assistant ? QStringLiteral("\n") + Traduire("EcnAppreciationGeneriqueTaperDirectement",
+                                                    "Pour taper l'appréciation dans le bulletin, cliquez sur « Passer en saisie ».")
+                 : QString()));
+  LabelAucuneCategorie->hide();
 
   ListeFamille->AjouterColonne(QStringLiteral("1"), LargeurFamilles,
                                Titre([] { return Traduire("EcnAffAppreciationGeneriqueFamille", "Catégories"); }),
@@ -274,6 +287,9 @@ void TFicheAppreciation::FixerLargeurs(int32_t Familles, int32_t Appreciations, 
   PanelAppreciation->setGeometry(Familles, 0, Appreciations, HauteurListes);
   ListeFamille->setGeometry(0, 0, Familles, HauteurListes);
   ListeAppreciation->setGeometry(0, 0, Appreciations, HauteurListes);
+  // Below the title and the creation row.
+  const int32_t haut = 2 * HauteurRangee + 6;
+  LabelAucuneCategorie->setGeometry(8, haut, std::max(Appreciations - 16, 20), std::max(HauteurListes - haut - 4, 20));
 }
 
 void TFicheAppreciation::Disposer() {
@@ -313,6 +329,7 @@ void TFicheAppreciation::RemplirFamilles() {
     ListeFamille->SelectionnerLigne(1);
   }
   ListeFamille->Liste()->InvaliderListe();
+  LabelAucuneCategorie->setVisible(n == 0);
   SelectionFamille();
 }
 

@@ -7,6 +7,7 @@
 #include "VekPanel.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -34,6 +35,8 @@ class TFicheAppreciation : public QWidget {
   QPushButton* BtnAnnuler;
   QPushButton* BtnFermer;
   QCheckBox* CBAffichageAssistant;
+  // Under the comments' titles while the kind has no category: how to start one.
+  QLabel* LabelAucuneCategorie;
 
   // Set by the buttons and the double click; ResultatAucun while the window is open.
   int32_t Resultat = ResultatAucun;

@@ -1,5 +1,6 @@
 #include "EcnPersoBulletin.h"
 
+#include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnLstSelection.h"
 #include "EcnOnglets.h"
@@ -591,6 +592,8 @@ void RetaillerPersoBulletin() {
   if (!PersoAffiche || f == nullptr) return;
   static constexpr int Largeurs[4] = {240, 400, 670, 820};
   const int largeur = Largeurs[std::clamp(ClasseLargeurEcran, 1, 4) - 1];
+  // The class list takes only the width the panel leaves it.
+  AppliquerRegleDisposition(largeur);
   f->PanelPrincipal->setGeometry(std::max(0, LargeurClient - largeur), 30, largeur, std::max(0, HauteurUtile - 30));
   RetaillerListeRessource();
   f->PanelPrincipalPreResize();

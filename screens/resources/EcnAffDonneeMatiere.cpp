@@ -263,13 +263,12 @@ void RafraichirSousMatieres() {
   if (f == nullptr || !f->Affichee) return;
   TVekSortedStringList* l = f->ListeDonneeMatiere;
   RemplirNomsSousMatieres();
-  if (Matieres().Nombre > 0) {
-    l->Liste()->SetVekOptions(AvecMultiSelec | AvecCreation | AvecSuppression | AvecModification);
-    l->Liste()->SetFixedRows(2);
-  } else {
-    l->Liste()->SetVekOptions(0);
-    l->Liste()->SetFixedRows(1);
-  }
+  const bool choisies = Matieres().Nombre > 0;
+  l->Liste()->SetVekOptions(choisies ? AvecMultiSelec | AvecCreation | AvecSuppression | AvecModification : 0);
+  // Rows for the titles and the creation row first: a list left with one row takes no second fixed row.
+  const int32_t fixes = choisies ? 2 : 1;
+  if (l->Liste()->RowCount() < fixes) l->Liste()->SetRowCount(fixes);
+  l->Liste()->SetFixedRows(fixes);
   f->PanelTitreDonneeMatiere->SetCaption(TitreSousMatieres());
   l->ViderSelection();
   l->FixerNombreLignes(static_cast<int32_t>(TableNomsSousMatieres.size()), 0);

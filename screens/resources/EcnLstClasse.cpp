@@ -3,6 +3,7 @@
 #include "EcnAffPeriode.h"
 #include "EcnChoixDate.h"
 #include "EcnLstEleve.h"
+#include "EcnLstProfesseur.h"
 #include "EcnMenus.h"
 #include "EcnParametre.h"
 #include "EcnSelection.h"
@@ -587,16 +588,13 @@ void TFicheListeClasses::SurSelection() {
   }
   TypeClasse c;
   if (premiere != 0 && LireClasse(premiere, c)) AdapterPeriodeALaNotation(c.TypeNotation);
-  for (uint32_t& o : OrdreSelectionClasses)
-    if (o != 0 && !ContientElement(o, s)) o = 0;
-  for (uint32_t i = 1; i <= s.Nombre; ++i)
-    if (std::find(OrdreSelectionClasses.begin(), OrdreSelectionClasses.end(), s[i]) == OrdreSelectionClasses.end()) {
-      auto libre = std::find(OrdreSelectionClasses.begin(), OrdreSelectionClasses.end(), 0u);
-      if (libre != OrdreSelectionClasses.end())
-        *libre = s[i];
-      else
-        OrdreSelectionClasses.push_back(s[i]);
-    }
+  // The pick order follows the teachers' rule.
+  TypeTableauIndices ordre;
+  InitialiserEnsemble(ordre);
+  for (uint32_t o : OrdreSelectionClasses) AjouterElementEnFin(o, ordre);
+  ActualiserOrdreSelection(ordre, s);
+  OrdreSelectionClasses.assign(ordre.Elements.begin(), ordre.Elements.begin() + ordre.Nombre);
+  LibererEnsemble(ordre);
   MettreAJourTitre();
   if (FActive) RafraichirAffichage(false, 1);
   // The creation row inherits the last selected class, else the first of the name order.

@@ -44,7 +44,7 @@ inline TFicheListeClasses* FicheListeClasses = nullptr;
 extern TypeLigneTri* TableTriClasses;
 extern QString ColonneTriClasses;
 extern TypeClasse ClasseCreation;
-// The selected classes in the order they were picked (0 for one deselected since).
+// The selected classes in the order they were picked, kept as the teachers' (ActualiserOrdreSelection).
 extern std::vector<uint32_t> OrdreSelectionClasses;
 
 // A teacher on the grade statement, the simulations or the report cards by student: the list

@@ -368,6 +368,14 @@ void TFicheParametre::ListeArticlesSurSelection() {
 
 bool TFicheParametre::EnregistrerLibelleArticle(uint32_t Enregistrement, const QString& Texte_) {
   const bool e = Equivalences();
+  // Blanks only: nothing is left once trimmed, which is not a duplicate.
+  if (Texte_.trimmed().isEmpty()) {
+    QApplication::beep();
+    AfficherMessage(true, Traduire("EcnParamLibelleVide", "Le libellé ne peut pas être vide !"), QString(), GenreAlerte,
+                    Boutons({BoutonOK}));
+    RafraichirArticles();
+    return false;
+  }
   bool ok;
   {
     GardePosition gm(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);

@@ -66,7 +66,8 @@ class TFicheParametre : public QDialog {
   void SelectionnerTousArticles();
   // Delete: the selection's deletion; Ctrl+A: every row.
   void ListeArticlesKeyDown(int& Key, TShiftState Shift);
-  // Stores an entered label (0: the creation row); a duplicate beeps and is refused.
+  // Stores an entered label (0: the creation row); a label of blanks only or a duplicate beeps
+  // and is refused, each with its own message.
   bool EnregistrerLibelleArticle(uint32_t Enregistrement, const QString& Texte);
   bool Equivalences() const { return FOnglet == OngletEquivalences; }
 

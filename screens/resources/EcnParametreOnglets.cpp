@@ -74,6 +74,9 @@ void TFicheParametre::AfficherOnglet(uint8_t Onglet) {
 void TFicheParametre::EditNomEtablissementChange() {
   if (ProfesseurCourant > 1) return;
   ModifierNomEtablissement(EditNomEtablissement->text());
+  // The header's first line may follow the name.
+  const QString ligne = LireEnTeteDocuments().Lignes[0].EnQString();
+  if (Etablissement->Lignes[0]->text() != ligne) Etablissement->Lignes[0]->setText(ligne);
 }
 
 void TFicheParametre::InstallerOngletGeneral(int Page) {

@@ -1,11 +1,14 @@
 #include "Registre.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 const QString Session = QStringLiteral("Software\\Orvane\\Eskolan Etablissement\\1.1\\Session");
@@ -27,6 +30,28 @@ TEST(Registre, ValeurEcriteSousLeGroupeDeLaCle) {
 
   QSettings brut(fichier, QSettings::IniFormat);
   EXPECT_EQ(brut.value("1.1/Session/" + nom).toString(), QStringLiteral("/home/prof/Copies élèves"));
+}
+
+// A value written again as it is stored leaves the file alone (a rewrite makes a new file in its
+// place); another value is written.
+TEST(Registre, UneValeurDejaEcriteNeReecritPasLeFichier) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const QString fichier = tmp.filePath("reglages.ini");
+  TRegistre r(fichier);
+  r.EcrireChaine(Session, "Chemin Executable", "/opt/eskolan/");
+  struct stat avant {};
+  ASSERT_EQ(::stat(QFile::encodeName(fichier).constData(), &avant), 0);
+  r.EcrireChaine(Session, "Chemin Executable", "/opt/eskolan/");
+  EXPECT_FALSE(r.Echec);
+  struct stat apres {};
+  ASSERT_EQ(::stat(QFile::encodeName(fichier).constData(), &apres), 0);
+  EXPECT_EQ(apres.st_ino, avant.st_ino);
+  r.EcrireChaine(Session, "Chemin Executable", "/usr/local/eskolan/");
+  EXPECT_FALSE(r.Echec);
+  QString lu;
+  r.LireChaine(Session, "Chemin Executable", lu);
+  EXPECT_EQ(lu, QStringLiteral("/usr/local/eskolan/"));
 }
 
 TEST(Registre, ValeurAbsenteOuCasseDifferenteLeveLIndicateur) {

@@ -1008,9 +1008,10 @@ enum class OrdreLu {
 // lots of that many, through AjouterEnregistrements when ParLots, and the trace holds each record's
 // status, then after each lot the current record, the buffer and the status. Trous > 0: 3 * Trous
 // records are stored before the load and Trous of them deleted, leaving free numbers the load may
-// not fill.
+// not fill. EnPlace: the load reserves room for its records, and each lot is split where storage
+// chunks end, each part built where the table stores it (EmplacementsEnFin) when it says where.
 std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre, uint32_t Lot = 0,
-                                     bool ParLots = false, uint32_t Trous = 0) {
+                                     bool ParLots = false, uint32_t Trous = 0, bool EnPlace = false) {
   ChargementEnBloc = EnBloc;
   Couple* t = nullptr;
   CreerTable(t, 0, 3);
@@ -1028,7 +1029,20 @@ std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre
   auto ajouterLot = [&] {
     if (lot.empty()) return;
     statuts.assign(lot.size(), 99);
-    if (ParLots) {
+    if (ParLots && EnPlace) {
+      const uint32_t parBloc = EnregistrementsParBlocTable(t);
+      for (uint32_t fait = 0; fait < lot.size();) {
+        const uint32_t k =
+            std::min(static_cast<uint32_t>(lot.size()) - fait, parBloc - NumeroMaximalTable(t) % parBloc);
+        const Couple* source = lot.data() + fait;
+        if (void* place = EmplacementsEnFin(t, k)) {
+          std::memcpy(place, source, k * sizeof(Couple));
+          source = static_cast<const Couple*>(place);
+        }
+        AjouterEnregistrements(t, source, k, sizeof(Couple), statuts.data() + fait);
+        fait += k;
+      }
+    } else if (ParLots) {
       const uint32_t ajoutes = AjouterEnregistrements(t, lot.data(), static_cast<uint32_t>(lot.size()), sizeof(Couple),
                                                       statuts.data());
       EXPECT_EQ(ajoutes, static_cast<uint32_t>(std::count(statuts.begin(), statuts.end(), StatutTrouve)));
@@ -1075,6 +1089,7 @@ std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre
   }
   {
     ChargementTable chargement(t);
+    if (EnPlace) ReserverEnregistrements(t, Nombre);
     for (uint32_t i = 0; i < Nombre; ++i) {
       Couple c{};
       c.Identifiant = i + 1;
@@ -1158,6 +1173,11 @@ TEST(TableInd, UnGrandChargementEnBlocRangeCommeLesAjoutsUnParUn) {
         ASSERT_EQ(lots.size(), seuls.size());
         const auto e = std::mismatch(lots.begin(), lots.end(), seuls.begin());
         EXPECT_TRUE(e.first == lots.end()) << "élément " << (e.first - lots.begin());
+        // The same records built where the table stores them, in room reserved at once.
+        const std::vector<uint32_t> enPlace = ChargerCouples(bloc, c.Nombre, c.Ordre, taille, true, 0, true);
+        ASSERT_EQ(enPlace.size(), seuls.size());
+        const auto p = std::mismatch(enPlace.begin(), enPlace.end(), seuls.begin());
+        EXPECT_TRUE(p.first == enPlace.end()) << "en place, élément " << (p.first - enPlace.begin());
       }
     }
   }

@@ -160,7 +160,8 @@ TEST_F(Grille, TitresDesLignesCentresSurLesTraits) {
   g.SetLignesVisibles(20);
   const int h = g.HauteurLigne();
   ASSERT_EQ(g.TitresLignes().size(), 21u);
-  EXPECT_EQ(g.TitresLignes()[0]->geometry(), QRect(0, -(h / 2), 20, h));
+  // The top title keeps the half row under its line, whole inside the band.
+  EXPECT_EQ(g.TitresLignes()[0]->geometry(), QRect(0, 0, 20, h - h / 2));
   EXPECT_EQ(g.TitresLignes()[10]->geometry(), QRect(0, 10 * h - h / 2, 20, h));
   EXPECT_EQ(g.TitresLignes()[0]->Caption(), "20");
   EXPECT_EQ(g.TitresLignes()[20]->Caption(), "0");

@@ -119,6 +119,20 @@ struct EcoleServices {
     m.MetaMatiere = MetaMatiere;
     return Inserer(TableMatieres, m);
   }
+  // A subject with these sub-subjects, stored through the model operations.
+  static uint32_t MatiereAvecSousMatieres(const char* Libelle, const char* Code, std::initializer_list<const char*> Noms) {
+    ViderMatiere(*TableMatieres);
+    TableMatieres->Libelle = Libelle;
+    TableMatieres->Code = Code;
+    EXPECT_TRUE(AjouterMatiere(0x0000FFFFu, false));
+    const uint32_t m = NumeroEnregistrement(TableMatieres);
+    for (const char* n : Noms) {
+      ViderSousMatiere(*TableSousMatieres);
+      TableSousMatieres->Libelle = n;
+      EXPECT_TRUE(AjouterSousMatiere(m));
+    }
+    return m;
+  }
   // Eleve a member of Classe, with no end.
   static void Membre(uint32_t Id, uint32_t Classe, uint32_t Eleve) {
     auto r = Zero<TypeRelationClasseEleve>();

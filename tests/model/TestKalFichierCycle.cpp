@@ -1169,11 +1169,8 @@ TEST_F(CycleBase, UneNouvelleBaseApresUneBaseOuverteALEnTeteEtLesModesParDefaut)
   EXPECT_EQ(e[212], 1);
   EXPECT_EQ(e[213], 1);
   EXPECT_EQ(e[214], 1);
-  EXPECT_FALSE(ligne(0).empty());
-  EXPECT_FALSE(ligne(1).empty());
-  EXPECT_EQ(ligne(2), "-");
-  EXPECT_FALSE(ligne(3).empty());
-  EXPECT_EQ(ligne(4), "");
+  // No sample text: the first line is the new base's name (none yet), the others empty.
+  for (std::size_t n = 0; n < 5; ++n) EXPECT_EQ(ligne(n), "") << n;
   const int tailles[5] = {12, 12, 10, 9, 12}, styles[5] = {2, 2, 0, 1, 0};
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(e[470 + i], 1);

@@ -1,6 +1,7 @@
 #include "EcnOngletMiseEnPage.h"
 #include "DemandeEssai.h"
 #include "EcnPrBul.h"
+#include "VclPrStp.h"
 #include "FichePrevoir.h"
 #include "InteractionScriptee.h"
 #include "KalImprimerAffichage.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -316,6 +318,35 @@ TEST_F(DialogueBulletins, LApercuFermeRameneLeDialogueLancerImprimeUneFois) {
   EXPECT_EQ(lancements, 2);
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"2"_s);
   EXPECT_EQ(FichePrevoirPanel, nullptr);
+}
+
+// "Annuler" of the printer choice opened by "Configurer" closes that dialog only: the report
+// cards' dialog comes back and runs on until its own "Fermer".
+TEST_F(DialogueBulletins, AnnulerLeChoixDeLImprimanteLaisseLeDialogueOuvert) {
+  QString choix;
+  bool encoreLa = false;
+  {
+    Scenario s;
+    s.Actions = {[&](TFicheParamImpListeBulletin& f) {
+      QTimer::singleShot(20, [&choix] {
+        auto* c = qobject_cast<TFicheCnfImpression*>(QApplication::activeModalWidget());
+        if (c == nullptr) return;
+        choix = c->windowTitle() + u' ' + c->BoutonFermer->text();
+        QTest::mouseClick(c->BoutonFermer, Qt::LeftButton);
+      });
+      QTest::mouseClick(f.BtnConfig, Qt::LeftButton);
+      QPointer<TFicheParamImpListeBulletin> fiche(&f);
+      QTimer::singleShot(50, [fiche, &encoreLa] {
+        if (fiche.isNull() || QApplication::activeModalWidget() != fiche) return;
+        encoreLa = fiche->isVisible();
+        QTest::mouseClick(fiche->BtnAnnuler, Qt::LeftButton);
+      });
+    }};
+    ParametrerImpressionBulletins(13, DemandeDesEcrans());
+    EXPECT_EQ(s.Dialogues, 1);
+  }
+  EXPECT_EQ(choix, u"Sélectionner une imprimante Annuler"_s);
+  EXPECT_TRUE(encoreLa);
 }
 
 TEST_F(DialogueBulletins, LaCommandeDImpressionAtteintLeMoteur) {

@@ -12,6 +12,7 @@
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
 #include "PatienterImp.h"
+#include "QuestionEssai.h"
 #include "VclPrint.h"
 
 using namespace Qt::StringLiterals;
@@ -186,6 +187,42 @@ TEST_F(FormeGraphes, ToutImprimer) {
   EXPECT_EQ(TableGrapheMatieres[0].Nom, u"Ecran"_s);
   EXPECT_EQ(ListeServicesEcran.Lignes, nullptr);
   TableGrapheMatieres.clear();
+}
+
+// "Tout imprimer" on the PDF printer, the file named in the save dialog: one document is
+// written under the name typed, several each in a numbered file; the message says where.
+TEST_F(FormeGraphes, ToutImprimerEnPdfSousLeNomTapeEtLeMessageDitOu) {
+  Imprimante.FichierPdf.clear();
+  Choisir({ClasseA}, {});
+  {
+    TFichePrGraphe& f = Ouvrir();
+    ASSERT_EQ(f.NombreDocuments, 1);
+    RepondreDialoguePdf dialogue(Dossier.filePath(u"graphe-3A"_s));
+    QTest::mouseClick(f.BtnValider, Qt::LeftButton);
+  }
+  const QString tape = Dossier.filePath(u"graphe-3A.pdf"_s);
+  EXPECT_TRUE(TextePdf(tape).contains(u"Histogramme des moyennes de la classe : 2nde A"_s));
+  EXPECT_FALSE(QFile::exists(Dossier.filePath(u"graphe-3A-1.pdf"_s)));
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], u"Le document est enregistré dans le fichier :\n"_s + tape);
+
+  Interaction.Messages.clear();
+  Choisir({ClasseB, ClasseA, ClasseC}, {});
+  {
+    TFichePrGraphe& f = Ouvrir();
+    QTest::mouseClick(f.BtnClassesSelectionnees, Qt::LeftButton);
+    ASSERT_EQ(f.NombreDocuments, 3);
+    RepondreDialoguePdf dialogue(Dossier.filePath(u"graphes-classes"_s));
+    QTest::mouseClick(f.BtnValider, Qt::LeftButton);
+  }
+  QStringList fichiers;
+  for (int n = 1; n <= 3; ++n) {
+    fichiers << Dossier.filePath(u"graphes-classes-%1.pdf"_s.arg(n));
+    EXPECT_TRUE(QFile::exists(fichiers.back())) << fichiers.back().toStdString();
+  }
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], u"Les 3 documents sont enregistrés, un par fichier :\n"_s + fichiers.join(u'\n'));
+  EXPECT_TRUE(Imprimante.FichierPdf.isEmpty());
 }
 
 // "Interrompre" during the first document: the later ones are not printed.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -199,6 +200,25 @@ TEST_F(DialogueListes, ImprimerDepuisLeDialogueDonneLePdf) {
   }
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s);
   EXPECT_TRUE(TextePdf(Fichier).contains(u"2nde B"_s));
+}
+
+// Alt+I presses "Imprimer", as in the other print dialogs.
+TEST_F(DialogueListes, AltIImprime) {
+  ListeRessourceCourante = 3;
+  {
+    Scenario s;
+    s.Actions = {[](TFicheParamImpListe& f) {
+      QTest::mouseClick(f.RadioBtnTotalite, Qt::LeftButton, {}, QPoint(5, f.RadioBtnTotalite->height() / 2));
+      f.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+      QTest::keyClick(&f, Qt::Key_I, Qt::AltModifier);
+      // The button shows itself pressed, then acts; not pressed: closed, so the test ends.
+      QTest::qWaitFor([&f] { return !f.isVisible(); }, 2000);
+      if (f.isVisible()) f.BtnAnnuler->click();
+    }};
+    ParametrerImpressionListes(TagImpressionListes());
+  }
+  EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s);
 }
 
 TEST_F(DialogueListes, LApercuFermeRameneLeDialogueLancerImprime) {

@@ -7,6 +7,7 @@
 #include "OutilsPdf.h"
 #include "PatienterImp.h"
 #include "QuestionEssai.h"
+#include "ShellScripte.h"
 #include "SortieImpression.h"
 
 #include "EcnOnglets.h"
@@ -26,6 +27,7 @@
 #include "KalShell.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -519,6 +521,95 @@ TEST_F(BulletinsImprimes, LEtablissementTapeDansLesParametresEstSurLeBulletin) {
     EXPECT_TRUE(p.contains(u"Brest"_s));
     EXPECT_FALSE(p.contains(u"Orvane"_s));
   }
+  NomEtablissement.Affecter(std::string_view());
+}
+
+// A new base whose head types the school in Paramètres → Etablissement: first the name alone,
+// then the address, town and telephone with a logo, then a long name without a logo. Each card
+// prints the header's lines whole, and never a sample line of the settings.
+TEST_F(BulletinsImprimes, LEnTeteDuBulletinEstEntierEtSansTexteDExemple) {
+  QTemporaryDir programme;
+  FixerRepertoireProgramme(programme.path());
+  ShellScripte shell;
+  const QString logo = programme.filePath(u"ecole.bmp"_s);
+  {
+    QImage i(150, 100, QImage::Format_RGB32);  // the usual 3 by 2 picture: half the box
+    i.fill(Qt::darkBlue);
+    ASSERT_TRUE(i.save(logo, "BMP"));
+  }
+  shell.ChoisirFichiersOuverture = [&](const QString&, const QString&, const QString&, int, bool, QStringList& C) {
+    C = {logo};
+    return true;
+  };
+  auto imprimer = [this] {
+    ReglerSelonBoutonImpression(1);
+    MoteurImpressionBulletins(DemandeDesEcrans());
+    return Pages();
+  };
+  // The sample lines; "Etablissement" is also in the product mark "Eskolan Etablissement".
+  const QString exemples[] = {u"Adresse de l"_s, u"Téléphone"_s};
+  auto sansExemple = [&exemples](const QString& Page) {
+    for (const QString& e : exemples)
+      if (Page.contains(e)) return false;
+    return Page.count(u"Etablissement"_s) == Page.count(u"Eskolan Etablissement"_s);
+  };
+  const QString nom = u"Collège Jean Moulin"_s;
+  {
+    TFicheParametre f;
+    f.AfficherOnglet(0);
+    f.OngletParametreChange();
+    f.show();
+    Taper(f.EditNomEtablissement, nom);
+    EXPECT_EQ(f.Etablissement->Lignes[0]->text(), nom) << "la première ligne suit le nom";
+  }
+  QStringList pages = imprimer();
+  ASSERT_EQ(pages.size(), 4);
+  for (const QString& p : pages) {
+    EXPECT_TRUE(p.contains(nom)) << p.toStdString();
+    EXPECT_TRUE(sansExemple(p)) << p.toStdString();
+  }
+
+  const QString lignes[] = {u"12 rue des Lilas"_s, u"69000 Lyon"_s, u"04 78 00 00 00"_s};
+  {
+    TFicheParametre f;
+    f.AfficherOnglet(0);
+    f.OngletParametreChange();
+    f.show();
+    TPageEtablissement& e = *f.Etablissement;
+    for (int i = 0; i < 3; ++i) Taper(e.Lignes[static_cast<std::size_t>(i) + 1], lignes[i]);
+    QTest::mouseClick(e.BtnFormationAC, Qt::LeftButton);
+    ASSERT_FALSE(LireEnTeteDocuments().CheminLogo.EnQString().isEmpty());
+    EXPECT_EQ(LireEnTeteDocuments().LargeurLogo, 126);
+    f.Etablissement->CadreCanvas->Image.save(QDir::temp().filePath(u"entete-apercu.png"_s));
+  }
+  pages = imprimer();
+  ASSERT_EQ(pages.size(), 4);
+  for (const QString& p : pages) {
+    EXPECT_TRUE(p.contains(nom)) << p.toStdString();
+    for (const QString& l : lignes) EXPECT_TRUE(p.contains(l)) << l.toStdString() << "\n" << p.toStdString();
+  }
+  QFile::remove(QDir::temp().filePath(u"entete-logo.pdf"_s));
+  QFile::copy(Fichier, QDir::temp().filePath(u"entete-logo.pdf"_s));
+
+  // Forty characters on the first line, no logo.
+  const QString long40 = u"Lycée général Jean-Baptiste de Lamartine"_s;
+  ASSERT_EQ(long40.size(), 40);
+  {
+    TFicheParametre f;
+    f.AfficherOnglet(0);
+    f.OngletParametreChange();
+    f.show();
+    TPageEtablissement& e = *f.Etablissement;
+    QTest::mouseClick(e.AffLogoType, Qt::LeftButton, {}, QPoint(5, e.AffLogoType->height() / 2));
+    ASSERT_EQ(LireEnTeteDocuments().AfficherLogo, 0);
+    Taper(e.Lignes[0], long40);
+  }
+  pages = imprimer();
+  ASSERT_EQ(pages.size(), 4);
+  for (const QString& p : pages) EXPECT_TRUE(p.contains(long40)) << p.toStdString();
+  QFile::remove(QDir::temp().filePath(u"entete-long.pdf"_s));
+  QFile::copy(Fichier, QDir::temp().filePath(u"entete-long.pdf"_s));
+  FixerRepertoireProgramme(QString());
   NomEtablissement.Affecter(std::string_view());
 }
 

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -432,6 +433,9 @@ struct BoucleEssai {
 };
 
 TEST(BouclerParametresImpression, ResultatsDuDialogueEtLancements) {
+  // A file the job may write (a former test's may be gone with its folder).
+  QTemporaryDir dossier;
+  ImprimerVersPdf(dossier.filePath(u"boucle.pdf"_s));
   struct Cas {
     std::vector<int> Resultats;
     bool AvecAutre, DepuisApercu;

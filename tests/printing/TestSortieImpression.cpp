@@ -164,8 +164,7 @@ TEST_F(SortiePdf, UneErreurDImpressionEstUnMessageEtLeProgrammeContinue) {
   } cas[] = {
       {"dossier absent", Dossier.filePath(u"absent/sortie.pdf"_s), 0,
        {u"Impression annulée."_s, u"Le fichier « "_s + Dossier.filePath(u"absent/sortie.pdf"_s) + u" » n'a pas pu être écrit"_s,
-        u"le dossier « "_s + Dossier.filePath(u"absent"_s) + u" » n'existe pas"_s,
-        u"Cause : Imprimante sélectionnée incorrecte"_s}},
+        u"le dossier « "_s + Dossier.filePath(u"absent"_s) + u" » n'existe pas."_s}},
       {"un fichier pour dossier", Dossier.filePath(u"ordinaire/sortie.pdf"_s), 0,
        {u"« "_s + Dossier.filePath(u"ordinaire"_s) + u" » n'est pas un dossier"_s}},
       {"moteur en panne", Dossier.filePath(u"panne.pdf"_s), 3,
@@ -181,6 +180,7 @@ TEST_F(SortiePdf, UneErreurDImpressionEstUnMessageEtLeProgrammeContinue) {
     ASSERT_EQ(Interaction.Messages.size(), 1u);
     for (const QString& a : c.Attendus)
       EXPECT_TRUE(Interaction.Messages[0].contains(a)) << Interaction.Messages[0].toStdString() << "\n" << a.toStdString();
+    if (c.PageEnErreur == 0) EXPECT_FALSE(Interaction.Messages[0].contains(u"Cause"_s)) << "the folder, not the printer";
     EXPECT_EQ(Interaction.Genres[0], GenreAlerte);
     EXPECT_TRUE(Question.Posees.empty()) << "a fixed file is not asked for";
     AttendreFinPropre();
@@ -228,10 +228,26 @@ TEST_F(SortiePdf, UneImprimanteDuSystemeNeDemandePasDeFichier) {
 }
 
 TEST(ErreurImpression, LeFichierEtSonDossierSontNommes) {
+  // The missing folder is the cause: the printer's error that follows from it is not told.
   const QString t = TexteErreurImpression(u"Aucune imprimante par défaut sélectionnée"_s, u"/nulle/part/x.pdf"_s);
-  EXPECT_TRUE(t.startsWith(u"Impression annulée.\nLe fichier « /nulle/part/x.pdf » n'a pas pu être écrit : le dossier « /nulle/part » n'existe pas.\n"_s))
-      << t.toStdString();
-  EXPECT_TRUE(t.endsWith(u"Cause : Aucune imprimante par défaut sélectionnée"_s));
+  EXPECT_EQ(t, u"Impression annulée.\nLe fichier « /nulle/part/x.pdf » n'a pas pu être écrit : le dossier « /nulle/part » n'existe pas."_s);
+}
+
+// A folder chosen in the save dialog where no file can be made (a system folder): the message
+// names it and why, not the printer; nothing is printed.
+TEST_F(SortiePdf, UnDossierProtegeChoisiDansLeDialogueEstNommeSansLImprimante) {
+  const QString protege = u"/sys"_s;
+  {
+    RepondreDialoguePdf dialogue(protege + u"/releves"_s);
+    Imprimer();
+    EXPECT_TRUE(dialogue.ColonnesEntieres) << "« Dernière modification » entier";
+    EXPECT_TRUE(dialogue.Refuse.isEmpty()) << dialogue.Refuse.toStdString();
+  }
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], u"Impression annulée.\nLe fichier « /sys/releves.pdf » n'a pas pu être écrit : le dossier « /sys » est protégé en écriture."_s);
+  EXPECT_EQ(Interaction.Genres[0], GenreAlerte);
+  EXPECT_EQ(Moteur.PagesDessinees, 0);
+  AttendreFinPropre();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 
 #include <QFont>
 #include <QLocale>
+#include <QHash>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -315,9 +316,10 @@ LargeursBulletin CalculerLargeursBulletin(int32_t ClasseLargeur) {
 
 int32_t HauteurLigneBulletin(int32_t Classe) { return Classe >= 4 ? 16 : 14; }
 
-QStringList CouperTexteBulletin(const QString& Texte, int32_t Largeur, int32_t HauteurPolice) {
+namespace {
+
+QStringList CouperTexte(const QString& Texte, int32_t Largeur, int32_t HauteurPolice) {
   QStringList lignes;
-  if (Texte.isEmpty()) return lignes;
   QFont police(QStringLiteral("Arial"));
   police.setPixelSize(std::max(HauteurPolice, 1));
   // Paragraphs as the edit shows them: each line break starts a new line.
@@ -343,6 +345,20 @@ QStringList CouperTexteBulletin(const QString& Texte, int32_t Largeur, int32_t H
       lignes << p.mid(l.textStart(), l.textLength()).trimmed();
     }
   }
+  return lignes;
+}
+
+}  // namespace
+
+QStringList CouperTexteBulletin(const QString& Texte, int32_t Largeur, int32_t HauteurPolice) {
+  if (Texte.isEmpty()) return {};
+  // A text is laid out once for a width and a height: the cards of a class repeat their comments.
+  static QHash<QString, QStringList> coupes;
+  const QString cle = QString::number(Largeur) + u'|' + QString::number(HauteurPolice) + u'|' + Texte;
+  if (const auto it = coupes.constFind(cle); it != coupes.constEnd()) return *it;
+  if (coupes.size() > 20000) coupes.clear();
+  const QStringList lignes = CouperTexte(Texte, Largeur, HauteurPolice);
+  coupes.insert(cle, lignes);
   return lignes;
 }
 

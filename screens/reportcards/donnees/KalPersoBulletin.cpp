@@ -443,13 +443,25 @@ void CalculerClassePersonnalisee() {
     AllerAEnregistrement(TableLignesPerso, r);
     AjouterElement(static_cast<uint32_t>(TableLignesPerso->PositionMatiere), matieres);
   }
+  // The default order gives the lines of a subject taught by several teachers either the
+  // subject's rank (before renumbering) or consecutive ranks, teachers in their index order.
   bool personnalisee = false;
+  uint32_t decalage = 0;
+  const TypeLignePersoBulletin* precedente = nullptr;
+  TypeLignePersoBulletin memoire{};
   PremierEnregistrement(TableLignesPerso, 1);
   while (StatutTable > 0 && !personnalisee) {
     const TypeLignePersoBulletin& l = *TableLignesPerso;
     const uint32_t rang = PositionDansEnsemble(static_cast<uint32_t>(l.PositionMatiere), matieres);
-    personnalisee = l.Ordre != rang || l.SousOrdre > 1 || (l.SousOrdre == 1 && l.PositionSurMatiere > 0) ||
-                    l.AfficherSousServices != 0;
+    const bool memeMatiere = precedente != nullptr && precedente->PositionMatiere == l.PositionMatiere;
+    if (memeMatiere && l.Ordre != precedente->Ordre) {
+      ++decalage;
+      personnalisee = static_cast<uint32_t>(l.Professeur) <= static_cast<uint32_t>(precedente->Professeur);
+    }
+    personnalisee = personnalisee || l.Ordre != rang + decalage || l.SousOrdre > 1 ||
+                    (l.SousOrdre == 1 && l.PositionSurMatiere > 0) || l.AfficherSousServices != 0;
+    memoire = l;
+    precedente = &memoire;
     EnregistrementSuivant(TableLignesPerso, 1);
   }
   LibererEnsemble(matieres);

@@ -22,6 +22,7 @@
 #include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
 #include "KalRelationProfMetaMatiere.h"
+#include "VclControlGrille.h"
 #include "KalShell.h"
 #include "VCLGraphique.h"
 
@@ -29,6 +30,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QTabBar>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -445,6 +447,18 @@ TEST_F(ZoneResultats, ResultatsDesProfesseurs) {
   EXPECT_EQ(g->GrapheBarre->ObjetsFils()[0]->ListeObjetsMultiNote.size(), 1u);
   QApplication::processEvents();
   if (const QString image = qEnvironmentVariable("ESKOLAN_CAPTURE_GRAPHES"); !image.isEmpty()) o->grab().save(image);
+  // The axis values are whole, "20" at the top included: inside their band, none over another.
+  std::vector<TLibelleGraphe*> valeurs;
+  for (TLibelleGraphe* v : g->GrapheBarre->findChildren<TLibelleGraphe*>())
+    if (v->isVisible() && v->x() == 0 && QRegularExpression(QStringLiteral("^\\d+$")).match(v->Caption()).hasMatch()) valeurs.push_back(v);
+  ASSERT_EQ(valeurs.size(), 21u);
+  for (TLibelleGraphe* v : valeurs) {
+    SCOPED_TRACE(v->Caption().toStdString());
+    EXPECT_GE(v->y(), 0);
+    EXPECT_GE(v->height(), v->HauteurPolice());
+    for (TLibelleGraphe* autre : valeurs)
+      if (autre != v) EXPECT_FALSE(v->geometry().intersects(autre->geometry())) << autre->Caption().toStdString();
+  }
 
   Selectionner(2, {Martin});
   EXPECT_EQ(g->PanelTitreMoyenne->Caption(), QStringLiteral("Graphiques des moyennes des classes de Martin"));
@@ -525,6 +539,40 @@ TEST_F(ZoneResultats, LesTitresDesMatieresSontEcritsEnEntier) {
     }
     EXPECT_EQ(vus, 2);
   }
+}
+
+// One teacher: his subject titles fill both title rows in colour, the name whole (smaller when
+// it must be) in the top row, clear of the line between the rows: neither cut nor struck.
+TEST_F(ZoneResultats, LeTitreDUneEquivalenceDUnProfesseurEstEntierEtNonBarre) {
+  AllerAEnregistrement(TableMetaMatieres, Langues);
+  TableMetaMatieres->Nom.Affecter(QStringLiteral("Mathématiques"));
+  ModifierEnregistrement(TableMetaMatieres);
+  PermuterOnglet(OngletResultats, 0);
+  Selectionner(2, {Martin});
+  QTabWidget* o = Montrer();
+  QApplication::processEvents();
+  if (const QString image = qEnvironmentVariable("ESKOLAN_CAPTURE_PROFESSEUR"); !image.isEmpty()) o->grab().save(image);
+  TFicheAffichageResultatProfesseurMoyenne* m = FicheAffichageResultatProfesseurMoyenne;
+  ASSERT_NE(m, nullptr);
+  TVekStringList* l = m->ListeEleves->Liste();
+  ASSERT_EQ(l->ColCount(), 3);
+  const QImage image = l->viewport()->grab().toImage();
+  const int32_t col = l->FixedCols();
+  const QRect haut = l->CellRect(col, 0).adjusted(2, 2, -2, -2), bas = l->CellRect(col, 1).adjusted(2, 2, -2, -2);
+  // Black letters on the equivalence's green.
+  auto noir = [&image](const QRect& Zone) {
+    QRect encre;
+    for (int y = Zone.top(); y <= Zone.bottom(); ++y)
+      for (int x = Zone.left(); x <= Zone.right(); ++x)
+        if (qGray(image.pixel(x, y)) < 60) encre |= QRect(x, y, 1, 1);
+    return encre;
+  };
+  const QRect nom = noir(haut);
+  ASSERT_FALSE(nom.isEmpty()) << "le nom dans la rangée du haut";
+  EXPECT_TRUE(noir(bas).isEmpty()) << "rien sous la ligne entre les rangées";
+  // The last letter is an "s", not the point of a cut name.
+  const QRect fin = noir(QRect(nom.right() - 1, haut.top(), 2, haut.height()));
+  EXPECT_GT(fin.height(), 3);
 }
 
 // The area in a main window, the real class list docked on its tabs.

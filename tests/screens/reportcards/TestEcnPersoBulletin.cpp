@@ -260,3 +260,31 @@ TEST_F(EcranPerso, LesColonnesDesSousServicesEtLaCaseDesRegroupements) {
 }
 
 }  // namespace
+
+namespace {
+
+// Maths of 2nde A taught by two teachers: two lines, the default order all the same.
+TEST_F(EcranPerso, UneMatiereADeuxProfesseursEnOrdreParDefautNEstPasPersonnalisee) {
+  const uint32_t mathsMartin = Service(Martin, Maths, ClasseA, 0);
+  Ouvrir();
+  EXPECT_EQ(Rangees(), (std::vector<std::string>{"Allemand", "Anglais", "Maths", "Maths"}));
+  EXPECT_EQ(Lire(MathsA).Ordre + Lire(mathsMartin).Ordre, 3 + 4);
+  auto personnalisee = [this] {
+    AllerAEnregistrement(TableClasses, ClasseA);
+    return TableClasses->ClassePersonnalisee;
+  };
+  DoubleCliquer(Point("3", "Anglais", 10));
+  EXPECT_EQ(personnalisee(), 1) << "les sous-services affichés";
+  DoubleCliquer(Point("3", "Anglais", 10));
+  EXPECT_EQ(Lire(AnglaisA).AfficherSousServices, 0);
+  EXPECT_EQ(personnalisee(), 0) << "retour à l'ordre par défaut";
+
+  // Maths moved above English is a layout of its own.
+  Cliquer(Point("1", "Anglais"));
+  ASSERT_TRUE(FichePersoBulletin->BtnFlecheBas->isEnabled());
+  QTest::mouseClick(FichePersoBulletin->BtnFlecheBas, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(Rangees(), (std::vector<std::string>{"Allemand", "Maths", "Anglais", "Maths"}));
+  EXPECT_EQ(personnalisee(), 1);
+}
+
+}  // namespace

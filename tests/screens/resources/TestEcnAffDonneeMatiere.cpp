@@ -34,17 +34,7 @@ class SousMatieresAffichees : public Devoirs {
     Devoirs::TearDown();
   }
   static uint32_t NouvelleMatiere(const char* Libelle, const char* Code, std::initializer_list<const char*> Noms) {
-    ViderMatiere(*TableMatieres);
-    TableMatieres->Libelle = Libelle;
-    TableMatieres->Code = Code;
-    EXPECT_TRUE(AjouterMatiere(0x0000FFFFu, false));
-    const uint32_t m = NumeroEnregistrement(TableMatieres);
-    for (const char* n : Noms) {
-      ViderSousMatiere(*TableSousMatieres);
-      TableSousMatieres->Libelle = n;
-      EXPECT_TRUE(AjouterSousMatiere(m));
-    }
-    return m;
+    return EcoleServices::MatiereAvecSousMatieres(Libelle, Code, Noms);
   }
   static void Selectionner(std::initializer_list<uint32_t> Matieres) {
     ViderEnsemble(DescripteursListesRessources[1].Selection);

@@ -111,12 +111,15 @@ TEST_F(Parametres, LibellesEntres) {
     uint8_t Onglet;
     const char* Texte;
     bool Accepte;
+    const char* Message = nullptr;  // of a refusal
   };
+  const char* const doublon = "Ce libellé est déjà dans la liste !";
+  const char* const vide = "Le libellé ne peut pas être vide !";
   const Cas cas[] = {
-      {OngletNiveaux, "TS", true},       {OngletNiveaux, "ts", false},  // case ignored
-      {OngletNiveaux, "   ", false},     {OngletNiveaux, " TES ", true},
-      {OngletNiveaux, "2NDE", false},    {OngletEquivalences, "Sciences", true},
-      {OngletEquivalences, "LANGUES", false},
+      {OngletNiveaux, "TS", true},       {OngletNiveaux, "ts", false, doublon},  // case ignored
+      {OngletNiveaux, "   ", false, vide}, {OngletNiveaux, " TES ", true},
+      {OngletNiveaux, "2NDE", false, doublon}, {OngletEquivalences, "Sciences", true},
+      {OngletEquivalences, "LANGUES", false, doublon}, {OngletEquivalences, "  ", false, vide},
   };
   for (const Cas& c : cas) {
     Ouvrir(c.Onglet);
@@ -124,7 +127,7 @@ TEST_F(Parametres, LibellesEntres) {
     EXPECT_EQ(Fiche->EnregistrerLibelleArticle(0, QString::fromUtf8(c.Texte)), c.Accepte) << c.Texte;
     if (!c.Accepte) {
       ASSERT_EQ(Interaction.Messages.size(), 1u) << c.Texte;
-      EXPECT_EQ(Interaction.Messages.front(), "Ce libellé est déjà dans la liste !");
+      EXPECT_EQ(Interaction.Messages.front(), QString::fromUtf8(c.Message)) << c.Texte;
     }
     delete Fiche;
     Fiche = nullptr;

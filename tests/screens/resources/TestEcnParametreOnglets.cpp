@@ -110,8 +110,8 @@ TEST_F(Onglets, UneNouvelleBaseALEnTeteParDefaut) {
   EXPECT_EQ(e.CheminLogo.Taille(), 0u);
   EXPECT_EQ(e.LargeurLogo, 133);
   EXPECT_EQ(e.HauteurLogo, 84);
-  EXPECT_EQ(e.Lignes[2].EnQString(), "-");
-  EXPECT_EQ(e.Lignes[4].EnQString(), QString());
+  // No sample text: the lines start from the establishment's name, empty in a new base.
+  for (const auto& l : e.Lignes) EXPECT_EQ(l.EnQString(), QString());
   EXPECT_EQ(e.Tailles[3], 9);
   EXPECT_EQ(e.Styles[0], 2);
   EXPECT_EQ(e.Alignement, 0);
@@ -180,6 +180,28 @@ TEST_F(Onglets, LEnTeteSImprimeSurLeFichierPdf) {
   EXPECT_LT(h1, 32 * pointsParPixel * 1.3);
   EXPECT_LT(h1, 168 * pointsParPixel / 4);  // well inside its box
   EXPECT_NEAR(h1 / h4, 32.0 / 24.0, 0.06);
+}
+
+// A base made before the header started from the name holds the sample lines: they are not
+// printed, the establishment's name stands for the first one.
+TEST_F(Onglets, LesLignesDExempleDUneAncienneBaseNeSImprimentPas) {
+  EcrireLignes({"Etablissement", "Adresse de l'établissement", "-", "Téléphone", "Fax 02 98 00 00 01"});
+  ModifierNomEtablissement(u"Lycée de l'Iroise"_s);
+  EXPECT_EQ(LireEnTeteDocuments().Lignes[0].EnQString(), u"Lycée de l'Iroise"_s) << "la ligne 1 suit le nom";
+  EcrireLignes({"Etablissement", "Adresse de l'établissement", "-", "Téléphone", "Fax 02 98 00 00 01"});
+  TVekPrinter imprimante{SansImprimante()};
+  imprimante.FichierPdf = Dossier.filePath(u"ancienne.pdf"_s);
+  TVekCanvasDestination destination{imprimante};
+  destination.SetSurImprimante(true);
+  imprimante.BeginDoc();
+  DessinerEnTeteEtablissement(destination, QRect(100, 100, 3000, 1000), true);
+  imprimante.EndDoc();
+  const QString texte = TextePdf(imprimante.FichierPdf);
+  EXPECT_TRUE(texte.contains(u"Lycée de l'Iroise"_s)) << texte.toStdString();
+  EXPECT_TRUE(texte.contains(u"Fax 02 98 00 00 01"_s));
+  for (const QString& exemple : {u"Etablissement"_s, u"Adresse"_s, u"Téléphone"_s, u"-"_s})
+    EXPECT_FALSE(texte.contains(exemple)) << exemple.toStdString();
+  NomEtablissement.Affecter(std::string_view());
 }
 
 // The preview: the sample picture on the left, the lines on its right, redrawn on each change.
