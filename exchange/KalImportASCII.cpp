@@ -510,23 +510,24 @@ int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, boo
   // A line that stops the import leaves the base as it was before the first one.
   GardeBaseImport garde;
   IndexImport index;
-  EditionBase edition;
   int32_t appliquees = 0, faites = 0;
-  while (!lecteur.Fin()) {
-    bool ok = false;
-    if (Genre == ImportEleves) {
-      const QStringList l = lecteur.LireLigne(static_cast<int>(champs.size()));
-      LigneEleve ligne;
-      for (qsizetype k = 0; k < l.size() && k < static_cast<qsizetype>(champs.size()); ++k) ligne[static_cast<std::size_t>(champs[static_cast<std::size_t>(k)])] = l[k];
-      ok = ImporterLigneEleve(ligne);
-    } else {
-      ok = ImporterLigneLiens(lecteur.LireLigne());
+  EnUneEdition([&] {
+    while (!lecteur.Fin()) {
+      bool ok = false;
+      if (Genre == ImportEleves) {
+        const QStringList l = lecteur.LireLigne(static_cast<int>(champs.size()));
+        LigneEleve ligne;
+        for (qsizetype k = 0; k < l.size() && k < static_cast<qsizetype>(champs.size()); ++k) ligne[static_cast<std::size_t>(champs[static_cast<std::size_t>(k)])] = l[k];
+        ok = ImporterLigneEleve(ligne);
+      } else {
+        ok = ImporterLigneLiens(lecteur.LireLigne());
+      }
+      if (ok) ++appliquees;
+      ++faites;
+      if (Progression && total > 0) Progression(std::min(100, faites * 100 / total + 1));
     }
-    if (ok) ++appliquees;
-    ++faites;
-    if (Progression && total > 0) Progression(std::min(100, faites * 100 / total + 1));
-  }
-  if (appliquees > 0) edition.Valider();
+    return appliquees > 0;
+  });
   garde.Valider();
   return appliquees;
 }

@@ -220,6 +220,17 @@ bool ChercherAppreciationGenerale(uint32_t Rubrique, uint32_t Periode) {
 
 bool ChercherAppreciationDuReleve(uint32_t Periode) { return ChercherAppreciationGenerale(0, Periode); }
 
+bool SupprimerAppreciationsDuService(uint32_t Periode) {
+  EditionBase edition;
+  bool supprimee = false;
+  for (uint32_t k = 1; k <= 3; ++k)
+    if (ChercherAppreciationDuService(k, Periode)) {
+      SupprimerAppreciation(nullptr);
+      supprimee = true;
+    }
+  return supprimee;
+}
+
 void EcrireTableAppreciations(TFluxEcriture& Flux, const TypeTableauIndices* Identifiants) {
   EcrireTableEntite(Flux, Identifiants, TableAppreciations, PileAppreciations, std::span<const ReferenceChamp>(References));
 }

@@ -57,5 +57,8 @@ ResultatEcritureAppreciation EnregistrerAppreciation(uint32_t Eleve, uint32_t Se
                                                      const QString& Texte, int32_t Limite);
 // The comment of the current student in the current service, in general or on the grade statement; it becomes current.
 bool ChercherAppreciationDuService(uint32_t Rubrique, uint32_t Periode);
+// The three comments of the current student in the current service for Periode deleted as one
+// edit; false when there was none.
+bool SupprimerAppreciationsDuService(uint32_t Periode);
 bool ChercherAppreciationGenerale(uint32_t Rubrique, uint32_t Periode);
 bool ChercherAppreciationDuReleve(uint32_t Periode);

@@ -314,6 +314,11 @@ EditionBase::~EditionBase() {
 
 void EditionBase::Valider() { EditionValidee = true; }
 
+void EnUneEdition(const std::function<bool()>& Etapes) {
+  EditionBase edition;
+  if (Etapes()) edition.Valider();
+}
+
 MarquageSuspendu::MarquageSuspendu() : Validee(EditionValidee) { ++Suspensions; }
 
 MarquageSuspendu::~MarquageSuspendu() {

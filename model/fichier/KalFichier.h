@@ -181,6 +181,10 @@ class EditionBase {
   void Valider();
 };
 
+// Runs Etapes as one edit of the base: the operations inside mark it once, at the end; Etapes
+// returns whether the edit is committed even when none of them wrote.
+void EnUneEdition(const std::function<bool()>& Etapes);
+
 // While one lives, edits mark nothing: the tables edited are not the open base's (a file is
 // being checked).
 class MarquageSuspendu {

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The fence run on a small tree of bad and good lines. A line the fence must name ends with
-# "// faute"; "// faute toutes" when only the rules still switched off name it.
+# "// faute" (a statement over several lines is named where its call or its loop starts);
+# "// faute toutes" when only the rules still switched off name it.
 set -euo pipefail
 cloture="$(cd "$(dirname "$0")" && pwd)/Cloture.sh"
 arbre=$(mktemp -d)
 trap 'rm -rf "$arbre"' EXIT
 cd "$arbre"
-mkdir -p base model screens shell printing exchange components tests
+mkdir -p base model screens/reportcards/donnees shell printing exchange components tests outils build
 
 cat > model/KalEleve.h <<'FIN'
 extern TypeEleve* TableEleves;
@@ -66,6 +67,105 @@ cat > printing/Kalprutl.h <<'FIN'
 #include "EcnPrLst.h"  // faute toutes
 FIN
 
+# The forms over several lines, qualified, aliased, in any folder.
+cat > screens/Etalees.cpp <<'FIN'
+void Ecrire(const TypeEleve& e) {
+  ModifierEnregistrement(  // faute
+      TableEleves);
+  ::ModifierEnregistrement(TableEleves);  // faute
+  if (x)
+    ::AjouterEnregistrement<TypeAnnee>  // faute
+        ( TableAnnees );
+  std::memcpy(static_cast<void*>(  // faute
+                  TableEleves),
+              &e, sizeof e);
+  const char* t = "(";
+  SupprimerEnregistrementsSi(  // faute
+      TableEleves, [t](const TypeEleve&) { return t[0] == ')'; });
+}
+FIN
+cat > screens/reportcards/donnees/Perso.cpp <<'FIN'
+void Regrouper() {
+  EditionBase edition;  // faute
+  Appliquer();
+  edition.Valider();
+}
+FIN
+cat > exchange/ImportTexte.cpp <<'FIN'
+int Importer() {
+  EditionBase  // faute
+      edition;
+  return 1'000'000;
+}
+FIN
+cat > shell/Fermer.cpp <<'FIN'
+void Fermer(TFichier* f) {
+  f->FixerModifie(false);  // faute
+  f
+      ->FixerModifie(true);  // faute
+  auto m = &MarquerBaseModifiee;  // faute
+}
+FIN
+cat > outils/Outil.cpp <<'FIN'
+void Reparer() {
+  DetruireTable(TableAnnees);  // faute
+  MarquerBaseModifiee();  // faute
+  QCoreApplication::processEvents();  // faute
+}
+FIN
+cat > outils/Outil.hpp <<'FIN'
+inline void Noter() { ModifierEnregistrement(TableEleves); }  // faute
+FIN
+cat > shell/Pompes.cpp <<'FIN'
+void Attendre() {
+  while (!Fini)  // faute
+    TraiterMessagesEnAttente();
+  while (!Fini) {  // faute
+    TraiterMessagesEnAttente();
+  }
+  do {  // faute
+    TraiterMessagesEnAttente();
+  } while (!Fini);
+  do TraiterMessagesEnAttente();  // faute
+  while (!Fini);
+  for (;;) TraiterMessagesEnAttente();  // faute
+  for (int i = 0; i < 10; ++i) {  // faute
+    TraiterMessagesEnAttente();
+    QThread::msleep(10);
+  }
+  for (int i : liste) TraiterMessagesEnAttente();  // faute
+  while (TraiterMessagesEnAttente(), !Fini) {  // faute
+  }
+  else while (!Fini)  // faute
+  {
+    qApp->processEvents();  // faute
+  }
+  QCoreApplication::
+      processEvents();  // faute
+}
+FIN
+cat > components/Crochets.h <<'FIN'
+inline std::function<void()> CrochetEnLigne;  // faute
+using TCrochet = std::function<void(int)>;
+using TCrochetBis = TCrochet;
+typedef std::function<void()> TCrochetAncien;
+extern TCrochet CrochetAlias;  // faute
+inline TCrochetBis CrochetBis = nullptr;  // faute
+static std::function<bool()> CrochetFichier;  // faute
+namespace {
+std::function<void()> CrochetAnonyme;  // faute
+}
+namespace Kal {
+extern  // faute
+    std::function<void()> CrochetDeuxLignes;
+TCrochetAncien CrochetAncien{};  // faute
+std::function<void()> TFiche::CrochetStatique;  // faute
+const std::function<void()> CrochetLambda = [] {  // faute
+  TraiterMessagesEnAttente();
+};
+}
+FIN
+
 # What the fence must let through.
 cat > screens/Lectures.cpp <<'FIN'
 #include "EcnAffEleve.h"
@@ -86,7 +186,6 @@ uint32_t Lire(uint32_t Classe, TypeEleve& e) {
   */
   const char* t = "ModifierEnregistrement(TableEleves) processEvents(";
   std::function<void()> rappel;
-  for (int i : liste) TraiterMessagesEnAttente();
   return NumeroEnregistrement(TableEleves);
 }
 FIN
@@ -104,7 +203,40 @@ cat > base/Messages.cpp <<'FIN'
 void TraiterMessagesEnAttente() { QCoreApplication::processEvents(); }
 FIN
 cat > tests/TestEcritures.cpp <<'FIN'
-void Essai() { ModifierEnregistrement(TableEleves); QCoreApplication::processEvents(); }
+void Essai() { ModifierEnregistrement(TableEleves); QCoreApplication::processEvents(); EditionBase e; }
+FIN
+cat > screens/Boucles.cpp <<'FIN'
+using TRappel = std::function<void()>;
+class TFiche {
+  std::function<void()> SurFin;
+  TCrochet SurChange;
+  TRappel SurRappel{};
+};
+void Appeler(const std::function<void()>& Rappel, TCrochet Autre);
+std::function<void()> Fabriquer(int n);
+std::function<void()> Fabriquer(int n) {
+  std::function<void()> local = [] {};
+  for (int i : liste) {
+    Imprimer(i);
+    TraiterMessagesEnAttente();
+  }
+  while (Suivant()) { Lire(); TraiterMessagesEnAttente(); }
+  do Lire(); while (Suivant());
+  char q = '"'; const char* r = R"(while (x) processEvents(); EditionBase)";
+  return local;
+}
+FIN
+mkdir -p build/outils_autogen
+touch build/CMakeCache.txt
+cat > build/outils_autogen/moc_Outil.cpp <<'FIN'
+void Pompe() { QCoreApplication::processEvents(); ModifierEnregistrement(TableEleves); }
+FIN
+cat > model/KalFichier.cpp <<'FIN'
+EditionBase::EditionBase() { ++Profondeur; }
+void Grouper() { EditionBase edition; FixerModifie(true); }
+FIN
+cat > base/VclFichi.cpp <<'FIN'
+void TFichier::FixerModifie(bool Valeur) { FModifie = Valeur; }
 FIN
 
 echecs=0
@@ -112,7 +244,7 @@ verifier() {  # verifier <what> <expected exit code> <expected lines> <fence arg
   local quoi=$1 code_attendu=$2 attendu=$3 code=0 sortie obtenu
   shift 3
   sortie=$("$cloture" "$@" "$arbre") || code=$?
-  obtenu=$(sed -nE 's/^([^:]+:[0-9]+): .*/\1/p' <<<"$sortie" | LC_ALL=C sort)
+  obtenu=$(sed -nE 's/^([^:]+:[0-9]+): .*/\1/p' <<<"$sortie" | LC_ALL=C sort -u)
   if [ "$code" -ne "$code_attendu" ] || [ "$obtenu" != "$attendu" ]; then
     echo "FAILED: $quoi (exit $code, expected $code_attendu)"
     diff <(echo "$attendu") <(echo "$obtenu") | sed 's/^</  missed:/; s/^>/  wrongly named:/' | grep -E 'missed|wrongly' || true
@@ -122,7 +254,7 @@ verifier() {  # verifier <what> <expected exit code> <expected lines> <fence arg
   fi
 }
 
-toutes=$(grep -rnE '// faute( toutes)?$' --include='*.cpp' --include='*.h' . | cut -d: -f1,2 | sed 's|^\./||' | LC_ALL=C sort)
+toutes=$(grep -rnE '// faute( toutes)?$' --include='*.cpp' --include='*.h' --include='*.hpp' . | cut -d: -f1,2 | sed 's|^\./||' | LC_ALL=C sort)
 verifier "all rules" 1 "$toutes"
 
 grep -rlE '// faute' . | xargs rm

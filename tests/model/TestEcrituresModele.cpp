@@ -476,4 +476,26 @@ TEST_F(EditionsBase, UneExceptionApresLaValidationMarqueQuandMeme) {
   EXPECT_EQ(Shell.Marquages, 1);
 }
 
+// The steps of a grouped edit: their writes mark once, at the end; the steps may commit the
+// edit even when nothing inside wrote.
+TEST_F(EditionsBase, UneEditionGroupeeMarqueUneFoisALaFin) {
+  struct Cas {
+    bool Validee;
+    int Ecritures;
+    int Marquages;
+  };
+  for (const Cas& c : {Cas{false, 0, 0}, Cas{true, 0, 1}, Cas{false, 2, 1}, Cas{true, 2, 1}}) {
+    SCOPED_TRACE(std::to_string(c.Validee) + " " + std::to_string(c.Ecritures));
+    Shell.Marquages = 0;
+    FichierKAL.FixerModifie(false);
+    EnUneEdition([&] {
+      for (int i = 0; i < c.Ecritures; ++i) MarquerBaseModifiee();
+      EXPECT_EQ(Shell.Marquages, 0);
+      return c.Validee;
+    });
+    EXPECT_EQ(Shell.Marquages, c.Marquages);
+    EXPECT_EQ(FichierKAL.Modifie(), c.Marquages > 0);
+  }
+}
+
 }  // namespace

@@ -76,4 +76,26 @@ TEST_F(Devoirs, EnregistrerAppreciationAjouteRemplaceSupprime) {
   FixerMarquageBase(nullptr);
 }
 
+// The three comments of a service in a period go as one edit; the other period's and the
+// general one stay.
+TEST_F(Devoirs, LesTroisAppreciationsDuServiceSontSupprimeesEnUneEdition) {
+  for (uint32_t rubrique = 1; rubrique <= 3; ++rubrique)
+    ASSERT_TRUE(AjouterAppreciation(Yann, S, rubrique, 1, QStringLiteral("Période 1")));
+  ASSERT_TRUE(AjouterAppreciation(Yann, S, 1, 2, QStringLiteral("Période 2")));
+  ASSERT_TRUE(AjouterAppreciation(Yann, 0, 1, 1, QStringLiteral("Générale")));
+  FixerMarquageBase([] { ++MarquesAppreciation; });
+  MarquesAppreciation = 0;
+  AllerAEnregistrement(TableEleves, Yann);
+  AllerAEnregistrement(TableServices, S);
+  EXPECT_TRUE(SupprimerAppreciationsDuService(1));
+  EXPECT_EQ(MarquesAppreciation, 1);
+  EXPECT_EQ(NombreAppreciations(), 2u);
+  EXPECT_TRUE(ChercherAppreciationDuService(1, 2));
+  EXPECT_TRUE(ChercherAppreciationGenerale(1, 1));
+  MarquesAppreciation = 0;
+  EXPECT_FALSE(SupprimerAppreciationsDuService(1));
+  EXPECT_EQ(MarquesAppreciation, 0);
+  FixerMarquageBase(nullptr);
+}
+
 }  // namespace

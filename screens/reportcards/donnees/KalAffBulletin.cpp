@@ -847,13 +847,6 @@ ResultatAppreciationBulletin SupprimerAppreciationsServiceBulletin(uint32_t Serv
   GardePosition gardeAppreciations(EmpilerPositionAppreciations, DepilerPositionAppreciations);
   AllerAEnregistrement(TableServices, Service);
   if (StatutTable != StatutTrouve) return AppreciationNonAutorisee;
-  bool change = false;
-  EditionBase edition;  // the three comments go as one edit
-  for (uint32_t k = 1; k <= 3; ++k)
-    if (ChercherAppreciationDuService(k, periode)) {
-      SupprimerAppreciation(nullptr);
-      change = true;
-    }
-  if (!change) return AppreciationInchangee;
+  if (!SupprimerAppreciationsDuService(periode)) return AppreciationInchangee;
   return AppreciationEnregistree;
 }

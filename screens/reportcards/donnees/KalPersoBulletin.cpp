@@ -479,25 +479,26 @@ bool SurMatierePresentePerso(int32_t Position) {
 
 void BasculerSousServicesPerso() {
   if (!LignePersoCourante() || TableServices == nullptr) return;
-  EditionBase edition;
-  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
-  const uint32_t ligne = NumeroEnregistrement(TableLignesPerso);
-  TypeLignePersoBulletin l = *TableLignesPerso;
-  const bool masquer = l.AfficherSousServices != 0;
-  l.AfficherSousServices = masquer ? 0 : 1;
-  const TypeTableauIndices services = ServicesLignePerso();
-  for (uint32_t i = 1; i <= services.Nombre; ++i)
-    ChangerMiseEnPageService(services[i], [&](MiseEnPageService& m) {
-      m.AfficherSousServices = l.AfficherSousServices;
-      if (masquer && i == 1) m.AfficherMoyenneDiscipline = 1;
-    });
-  if (masquer) l.AfficherMoyenneDiscipline = 1;
-  const int32_t ae = l.AfficherEnseignants;
-  l.NombreLignes = ae + l.AfficherSousServices * (l.LignesMatieres + ae * (l.LignesProfesseurs - ae) - 1) + 1;
-  AllerAEnregistrement(TableLignesPerso, ligne);
-  *TableLignesPerso = l;
-  ModifierEnregistrement(TableLignesPerso);
-  edition.Valider();
+  EnUneEdition([] {
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+    const uint32_t ligne = NumeroEnregistrement(TableLignesPerso);
+    TypeLignePersoBulletin l = *TableLignesPerso;
+    const bool masquer = l.AfficherSousServices != 0;
+    l.AfficherSousServices = masquer ? 0 : 1;
+    const TypeTableauIndices services = ServicesLignePerso();
+    for (uint32_t i = 1; i <= services.Nombre; ++i)
+      ChangerMiseEnPageService(services[i], [&](MiseEnPageService& m) {
+        m.AfficherSousServices = l.AfficherSousServices;
+        if (masquer && i == 1) m.AfficherMoyenneDiscipline = 1;
+      });
+    if (masquer) l.AfficherMoyenneDiscipline = 1;
+    const int32_t ae = l.AfficherEnseignants;
+    l.NombreLignes = ae + l.AfficherSousServices * (l.LignesMatieres + ae * (l.LignesProfesseurs - ae) - 1) + 1;
+    AllerAEnregistrement(TableLignesPerso, ligne);
+    *TableLignesPerso = l;
+    ModifierEnregistrement(TableLignesPerso);
+    return true;
+  });
 }
 
 void AllerASousLignePerso(int32_t n, uint32_t Ligne) {
@@ -591,12 +592,13 @@ void EcrirePlace(uint32_t Ligne, int32_t Ordre, int32_t SousOrdre) {
 
 // Applies the lines' new keys, then as after every change of groups.
 void TerminerRegroupement(bool MoyenneRegroupement) {
-  EditionBase edition;
-  AppliquerOrdrePerso();
-  FixerMoyenneRegroupementPerso(MoyenneRegroupement);
-  CalculerPersoBulletin();
-  CalculerClassePersonnalisee();
-  edition.Valider();
+  EnUneEdition([MoyenneRegroupement] {
+    AppliquerOrdrePerso();
+    FixerMoyenneRegroupementPerso(MoyenneRegroupement);
+    CalculerPersoBulletin();
+    CalculerClassePersonnalisee();
+    return true;
+  });
 }
 
 }  // namespace
@@ -697,74 +699,76 @@ void DissocierLignesPerso(const std::vector<uint32_t>& Lignes, bool MoyenneRegro
 
 bool DeplacerLignesPerso(const std::vector<uint32_t>& Lignes, bool Haut) {
   if (TableLignesPerso == nullptr || TableServices == nullptr || Lignes.empty()) return false;
-  EditionBase edition;
-  GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
-  const std::vector<uint32_t> ordre = LignesPersoEnOrdre();
-  std::vector<std::size_t> rangs;
-  for (uint32_t r : Lignes) {
-    const auto it = std::find(ordre.begin(), ordre.end(), r);
-    if (it != ordre.end()) rangs.push_back(static_cast<std::size_t>(it - ordre.begin()));
-  }
-  if (rangs.empty()) return false;
-  std::sort(rangs.begin(), rangs.end());
-  if (Haut ? rangs.front() == 0 : rangs.back() + 1 == ordre.size()) return false;
-  const TypeLignePersoBulletin premiere = LignePerso(ordre[rangs.front()]);
-  std::vector<uint32_t> suite;  // the lines of the selection's Ordre, in order
-  for (uint32_t r : ordre)
-    if (LignePerso(r).Ordre == premiere.Ordre) suite.push_back(r);
-
   bool deplace = false;
-  if (premiere.PositionSurMatiere > 0 && rangs.size() < suite.size()) {
-    // Inside the group: each chosen line swaps with its free neighbour, from the side it moves to.
-    std::vector<char> choisie(suite.size());
-    for (std::size_t k = 0; k < suite.size(); ++k)
-      choisie[k] = std::find(Lignes.begin(), Lignes.end(), suite[k]) != Lignes.end();
-    const std::size_t n = suite.size();
-    for (std::size_t j = 1; j < n; ++j) {
-      const std::size_t k = Haut ? j : n - 1 - j;  // the chosen line
-      const std::size_t voisine = Haut ? k - 1 : k + 1;
-      if (!choisie[k] || choisie[voisine]) continue;
-      std::swap(suite[k], suite[voisine]);
-      std::swap(choisie[k], choisie[voisine]);
+  EnUneEdition([&] {
+    GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+    const std::vector<uint32_t> ordre = LignesPersoEnOrdre();
+    std::vector<std::size_t> rangs;
+    for (uint32_t r : Lignes) {
+      const auto it = std::find(ordre.begin(), ordre.end(), r);
+      if (it != ordre.end()) rangs.push_back(static_cast<std::size_t>(it - ordre.begin()));
+    }
+    if (rangs.empty()) return false;
+    std::sort(rangs.begin(), rangs.end());
+    if (Haut ? rangs.front() == 0 : rangs.back() + 1 == ordre.size()) return false;
+    const TypeLignePersoBulletin premiere = LignePerso(ordre[rangs.front()]);
+    std::vector<uint32_t> suite;  // the lines of the selection's Ordre, in order
+    for (uint32_t r : ordre)
+      if (LignePerso(r).Ordre == premiere.Ordre) suite.push_back(r);
+
+    if (premiere.PositionSurMatiere > 0 && rangs.size() < suite.size()) {
+      // Inside the group: each chosen line swaps with its free neighbour, from the side it moves to.
+      std::vector<char> choisie(suite.size());
+      for (std::size_t k = 0; k < suite.size(); ++k)
+        choisie[k] = std::find(Lignes.begin(), Lignes.end(), suite[k]) != Lignes.end();
+      const std::size_t n = suite.size();
+      for (std::size_t j = 1; j < n; ++j) {
+        const std::size_t k = Haut ? j : n - 1 - j;  // the chosen line
+        const std::size_t voisine = Haut ? k - 1 : k + 1;
+        if (!choisie[k] || choisie[voisine]) continue;
+        std::swap(suite[k], suite[voisine]);
+        std::swap(choisie[k], choisie[voisine]);
+        deplace = true;
+      }
+      if (deplace)
+        for (std::size_t k = 0; k < n; ++k) EcrirePlace(suite[k], static_cast<int32_t>(premiere.Ordre), static_cast<int32_t>(k + 1));
+    } else {
+      // The selection's run and the run beside it swap their Ordre.
+      const uint32_t voisin = LignePerso(ordre[Haut ? rangs.front() - 1 : rangs.back() + 1]).Ordre;
+      if (voisin == premiere.Ordre) return false;
+      for (uint32_t r : ordre) {
+        const TypeLignePersoBulletin l = LignePerso(r);
+        if (l.Ordre == premiere.Ordre)
+          EcrirePlace(r, static_cast<int32_t>(voisin), l.SousOrdre);
+        else if (l.Ordre == voisin)
+          EcrirePlace(r, static_cast<int32_t>(premiere.Ordre), l.SousOrdre);
+      }
       deplace = true;
     }
-    if (deplace)
-      for (std::size_t k = 0; k < n; ++k) EcrirePlace(suite[k], static_cast<int32_t>(premiere.Ordre), static_cast<int32_t>(k + 1));
-  } else {
-    // The selection's run and the run beside it swap their Ordre.
-    const uint32_t voisin = LignePerso(ordre[Haut ? rangs.front() - 1 : rangs.back() + 1]).Ordre;
-    if (voisin == premiere.Ordre) return false;
-    for (uint32_t r : ordre) {
-      const TypeLignePersoBulletin l = LignePerso(r);
-      if (l.Ordre == premiere.Ordre)
-        EcrirePlace(r, static_cast<int32_t>(voisin), l.SousOrdre);
-      else if (l.Ordre == voisin)
-        EcrirePlace(r, static_cast<int32_t>(premiere.Ordre), l.SousOrdre);
-    }
-    deplace = true;
-  }
-  if (!deplace) return false;
-  CalculerPersoBulletin();
-  CalculerClassePersonnalisee();
-  edition.Valider();
-  return true;
+    if (!deplace) return false;
+    CalculerPersoBulletin();
+    CalculerClassePersonnalisee();
+    return true;
+  });
+  return deplace;
 }
 
 bool BasculerMoyenneDisciplinePerso() {
   if (!LignePersoCourante() || TableServices == nullptr || TableLignesPerso->AfficherSousServices == 0) return false;
-  EditionBase edition;
-  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
-  const uint32_t ligne = NumeroEnregistrement(TableLignesPerso);
-  TypeLignePersoBulletin l = *TableLignesPerso;
-  l.AfficherMoyenneDiscipline = l.AfficherMoyenneDiscipline != 0 ? 0 : 1;
-  if (const TypeTableauIndices* services = ServicesDeLigne(l))
-    for (uint32_t i = 1; i <= services->Nombre; ++i)
-      ChangerMiseEnPageService((*services)[i],
-                               [&](MiseEnPageService& m) { m.AfficherMoyenneDiscipline = l.AfficherMoyenneDiscipline; });
-  AllerAEnregistrement(TableLignesPerso, ligne);
-  *TableLignesPerso = l;
-  ModifierEnregistrement(TableLignesPerso);
-  edition.Valider();
+  EnUneEdition([] {
+    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+    const uint32_t ligne = NumeroEnregistrement(TableLignesPerso);
+    TypeLignePersoBulletin l = *TableLignesPerso;
+    l.AfficherMoyenneDiscipline = l.AfficherMoyenneDiscipline != 0 ? 0 : 1;
+    if (const TypeTableauIndices* services = ServicesDeLigne(l))
+      for (uint32_t i = 1; i <= services->Nombre; ++i)
+        ChangerMiseEnPageService((*services)[i],
+                                 [&](MiseEnPageService& m) { m.AfficherMoyenneDiscipline = l.AfficherMoyenneDiscipline; });
+    AllerAEnregistrement(TableLignesPerso, ligne);
+    *TableLignesPerso = l;
+    ModifierEnregistrement(TableLignesPerso);
+    return true;
+  });
   return true;
 }
 
@@ -788,13 +792,14 @@ bool SousMatieresLignePerso() {
 
 void FixerMoyenneRegroupementPerso(bool Afficher) {
   if (TableLignesPerso == nullptr || TableServices == nullptr) return;
-  EditionBase edition;
-  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
-  for (const TypeTableauIndices& services : ServicesDesLignes)
-    for (uint32_t i = 1; i <= services.Nombre; ++i)
-      ChangerMiseEnPageService(services[i],
-                               [Afficher](MiseEnPageService& m) { m.AfficherMoyenneRegroupement = Afficher ? 1 : 0; });
-  edition.Valider();
+  EnUneEdition([Afficher] {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    for (const TypeTableauIndices& services : ServicesDesLignes)
+      for (uint32_t i = 1; i <= services.Nombre; ++i)
+        ChangerMiseEnPageService(services[i],
+                                 [Afficher](MiseEnPageService& m) { m.AfficherMoyenneRegroupement = Afficher ? 1 : 0; });
+    return true;
+  });
 }
 
 bool MoyenneRegroupementPerso() {
@@ -810,31 +815,33 @@ bool MoyenneRegroupementPerso() {
 
 void OrdreParDefautClassePerso() {
   if (TableLignesPerso == nullptr || TableClasses == nullptr || NumeroEnregistrement(TableClasses) == 0) return;
-  EditionBase edition;
-  GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
-  OrdreParDefautPerso();
-  FixerMoyenneRegroupementPerso(false);
-  CalculerPersoBulletin();
-  FixerClassePersonnalisee(NumeroEnregistrement(TableClasses), false);
-  edition.Valider();
+  EnUneEdition([] {
+    GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+    OrdreParDefautPerso();
+    FixerMoyenneRegroupementPerso(false);
+    CalculerPersoBulletin();
+    FixerClassePersonnalisee(NumeroEnregistrement(TableClasses), false);
+    return true;
+  });
 }
 
 void CopierModeleSurClassesPerso(const TypeTableauIndices& Classes) {
   if (TableClasses == nullptr || TableServices == nullptr || ClasseModelePerso <= 0) return;
-  EditionBase edition;
-  const uint32_t courante = NumeroEnregistrement(TableClasses);
-  const uint32_t bulletin = TableBulletins != nullptr ? NumeroEnregistrement(TableBulletins) : 0;
-  for (uint32_t i = 1; i <= Classes.Nombre; ++i) {
-    AllerAEnregistrement(TableClasses, Classes[i]);
-    if (StatutTable != StatutTrouve) continue;
-    AllerBulletinClassePerso();
-    CalculerPersoBulletin();
-    CopierModelePerso();
-    AppliquerOrdrePerso();
-    CalculerClassePersonnalisee();
-  }
-  if (courante != 0) AllerAEnregistrement(TableClasses, courante);
-  if (bulletin != 0) AllerAEnregistrement(TableBulletins, bulletin);
-  ActualiserPersoBulletin();
-  edition.Valider();
+  EnUneEdition([&Classes] {
+    const uint32_t courante = NumeroEnregistrement(TableClasses);
+    const uint32_t bulletin = TableBulletins != nullptr ? NumeroEnregistrement(TableBulletins) : 0;
+    for (uint32_t i = 1; i <= Classes.Nombre; ++i) {
+      AllerAEnregistrement(TableClasses, Classes[i]);
+      if (StatutTable != StatutTrouve) continue;
+      AllerBulletinClassePerso();
+      CalculerPersoBulletin();
+      CopierModelePerso();
+      AppliquerOrdrePerso();
+      CalculerClassePersonnalisee();
+    }
+    if (courante != 0) AllerAEnregistrement(TableClasses, courante);
+    if (bulletin != 0) AllerAEnregistrement(TableBulletins, bulletin);
+    ActualiserPersoBulletin();
+    return true;
+  });
 }
