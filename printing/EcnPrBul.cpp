@@ -7,6 +7,7 @@
 #include "KalImprimerAffichage.h"
 #include "KalPrBul.h"
 #include "KalPrChoix.h"
+#include "EcnPrUtl.h"
 #include "Kalprutl.h"
 #include "SortieImpression.h"
 

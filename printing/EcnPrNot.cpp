@@ -6,6 +6,7 @@
 #include "KalImprimerAffichage.h"
 #include "KalPrChoix.h"
 #include "KalPrNot.h"
+#include "EcnPrUtl.h"
 #include "Kalprutl.h"
 #include "SortieImpression.h"
 

@@ -1,3 +1,4 @@
+#include "ImageApercu.h"
 #include "VclCanva.h"
 
 #include "OutilsPdf.h"
@@ -96,7 +97,7 @@ TEST_F(Destination, EchelleDeLApercuAvecZoom) {
     d.SetAvecZoom(true);
     d.SetZoom(c.Zoom);
     // The box first: an image without a box brings the zoom back to 100.
-    d.FixerBoiteDefilement(&Boite);
+    Image.FixerBoiteDefilement(&Boite);
     d.FixerImage(&Image);
     EXPECT_EQ(d.Echelle(), c.Echelle);
     EXPECT_EQ(d.Zoom(), c.Zoom);
@@ -127,7 +128,7 @@ TEST_F(Destination, PageAjusteeALaBoite) {
     d.DpiEcranImpose = 96;
     d.SetPleinePage(c.PleinePage);
     d.FixerImage(&Image);
-    d.FixerBoiteDefilement(&Boite);
+    Image.FixerBoiteDefilement(&Boite);
     const int w = Image.width(), h = Image.height();
     ASSERT_GT(w, 0);
     // The page width maps onto the image width with a viewport of 100.
@@ -168,7 +169,7 @@ TEST_F(Destination, LApercuReduitLesPixelsImprimante) {
   D.SetAvecZoom(true);
   D.SetZoom(100);
   D.FixerImage(&Image);
-  D.FixerBoiteDefilement(&Boite);
+  Image.FixerBoiteDefilement(&Boite);
   I.Canvas().Brush = QBrush(Qt::black);
   I.Canvas().Pen = QPen(Qt::black);
   // The left half of the page, in printer pixels.
@@ -190,7 +191,7 @@ TEST_F(Destination, LApercuReduitLesPixelsImprimante) {
 TEST_F(Destination, MesurerUnTexteVideDonneUneLigne) {
   D.SetAvecZoom(true);
   D.FixerImage(&Image);
-  D.FixerBoiteDefilement(&Boite);
+  Image.FixerBoiteDefilement(&Boite);
   I.Canvas().Font = PolicePixels(u"Arial"_s, -80);
   QRect r(100, 100, 1000, 1000);
   D.DessinerTexte(r, 0, 0, 0, DT_CALCRECT | DT_SINGLELINE, QString());
