@@ -17,7 +17,7 @@ set -euo pipefail
 cd "${1:-$(dirname "$0")/../..}"
 
 dossiers=()
-for d in app base components exchange model platform printing screens shell; do
+for d in app base components donnees exchange model platform printing screens shell; do
   [ -d "$d" ] && dossiers+=("$d")
 done
 [ ${#dossiers[@]} -gt 0 ] || { echo "Cloture: no source folder in $(pwd)" >&2; exit 2; }
@@ -53,7 +53,7 @@ FNR == 1 {
   fichier = chemin
   sub(/.*\//, "", fichier)
   pompeAdmise = chemin == "base/Messages.cpp"
-  moteur = dossier == "printing" && fichier ~ /^(KalPr[A-Za-z0-9_]*|Kalprutl)\.(cpp|h)$/
+  moteur = (dossier == "printing" || chemin ~ /^donnees\/moteurs\//) && fichier ~ /^(KalPr[A-Za-z0-9_]*|Kalprutl)\.(cpp|h)$/
   modele = dossier == "model" || dossier == "base"
   ecrituresGardees = !modele
 }
