@@ -4,7 +4,7 @@
 #include "DemandeImpression.h"
 #include "EcnOngletMiseEnPage.h"
 #include "FichePrevoir.h"
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 #include "KalPrBul.h"
 #include "KalPrChoix.h"
 #include "EcnPrUtl.h"

@@ -2,7 +2,7 @@
 
 #include "DemandeEcrans.h"
 
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
 #include "SortieImpression.h"

@@ -3,7 +3,7 @@
 #include "EcnPrBul.h"
 #include "FichePrevoir.h"
 #include "InteractionScriptee.h"
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 #include "KalPrBul.h"
 #include "KalPrChoix.h"
 #include "MoteurEssai.h"
