@@ -188,6 +188,33 @@ TEST_F(Destination, LApercuReduitLesPixelsImprimante) {
   EXPECT_GE(rouges, 1);
 }
 
+// A preview page without any window: the destination draws on its bitmap as it is.
+TEST_F(Destination, UnePageSansFenetreRecoitLeDessin) {
+  TPageApercu Page;
+  Page.Image = QImage(200, 100, QImage::Format_RGB32);
+  Page.Image.fill(Qt::white);
+  D.FixerImage(&Page);
+  I.Canvas().Brush = QBrush(Qt::black);
+  D.FillRect(QRect(0, 0, 100, 100));
+  EXPECT_EQ(Page.Image.size(), QSize(200, 100));
+  EXPECT_EQ(Page.Image.pixel(50, 50), qRgb(0, 0, 0));
+  EXPECT_EQ(Page.Image.pixel(150, 50), qRgb(255, 255, 255));
+}
+
+// A page that goes while the destination draws on it is let go; drawing then falls to paper.
+TEST_F(Destination, UnePageDetruiteEstLacheeParLaDestination) {
+  {
+    TPageApercu Page;
+    Page.Image = QImage(50, 50, QImage::Format_RGB32);
+    D.FixerImage(&Page);
+  }
+  EXPECT_THROW(D.FillRect(QRect(0, 0, 10, 10)), EVekPrinter);
+  TPageApercu Autre;
+  Autre.Image = QImage(20, 20, QImage::Format_RGB32);
+  D.FixerImage(&Autre);
+  EXPECT_EQ(Autre.Image.size(), QSize(20, 20));
+}
+
 TEST_F(Destination, MesurerUnTexteVideDonneUneLigne) {
   D.SetAvecZoom(true);
   D.FixerImage(&Image);
