@@ -47,7 +47,7 @@
 #include "FicheSaisies.h"
 #include "Interaction.h"
 #include "KalColon.h"
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 #include "KalFichier.h"
 #include "KalGEP.h"
 #include "KalLstDevoir.h"

@@ -3,6 +3,7 @@
 // every other window of the application is disabled; exactly those are enabled again.
 #pragma once
 
+#include "ImagesPatience.h"
 #include "VekPanel.h"
 
 #include <QImage>
@@ -25,9 +26,6 @@ class TFenetresDesactivees {
   std::vector<QPointer<QWidget>> Fenetres;
 };
 
-// The 170 x 165 picture of the wait window and the 32 x 29 "PATIENCE2" bitmap.
-QImage ImagePatienter();
-const QImage& ImagePatience2();
 
 // What both wait windows share: a frameless window filled by Panel1, with a picture Image1;
 // while it shows, the application's other windows are disabled.

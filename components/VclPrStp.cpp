@@ -3,6 +3,8 @@
 #include "Interaction.h"
 #include "VCLGraphique.h"
 
+#include <QPrintDialog>
+
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -90,7 +92,11 @@ void TFicheCnfImpression::SelectionnerImprimante() {
 }
 
 void TFicheCnfImpression::Configurer() {
-  FImprimante.ProprietesImprimante();
+  // Qt's page-setup dialog refuses the PDF printer; the print dialog serves every printer.
+  FImprimante.ProprietesImprimante([](QPrinter& p) {
+    QPrintDialog dialogue(&p);
+    dialogue.exec();
+  });
   ReglagesModifies = true;
   Rafraichir();
 }

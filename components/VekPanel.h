@@ -14,7 +14,6 @@
 
 enum TBevelCut : unsigned char { bvNone = 0, bvLowered = 1, bvRaised = 2, bvSpace = 3 };
 enum TBorderStyle : unsigned char { bsNone = 0, bsSingle = 1 };
-enum TAlignment : unsigned char { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
 
 class TVekCustomPanel;
 using TNotifyPanel = std::function<void(TVekCustomPanel* Sender)>;

@@ -1,5 +1,6 @@
 #include "EcnOngletMiseEnPage.h"
 
+#include "EcnPrUtl.h"
 #include "Kalprutl.h"
 
 #include "Interaction.h"

@@ -4,9 +4,10 @@
 #include "DemandeImpression.h"
 #include "EcnOngletMiseEnPage.h"
 #include "FichePrevoir.h"
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 #include "KalPrBul.h"
 #include "KalPrChoix.h"
+#include "EcnPrUtl.h"
 #include "Kalprutl.h"
 #include "SortieImpression.h"
 

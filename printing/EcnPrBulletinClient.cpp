@@ -3,7 +3,7 @@
 #include "DemandeEcrans.h"
 
 #include "EcnPrBul.h"
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 #include "KalPrBulletinClient.h"
 #include "KalPrChoix.h"
 #include "Kalprutl.h"

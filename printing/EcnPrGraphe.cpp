@@ -19,6 +19,7 @@
 #include "EcnOnglets.h"
 #include "Interaction.h"
 #include "KalEleve.h"
+#include "EcnPrUtl.h"
 #include "Kalprutl.h"
 #include "Messages.h"
 #include "PatienterImp.h"

@@ -3,9 +3,10 @@
 #include "DemandeEcrans.h"
 
 #include "EcnPrBul.h"
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 #include "KalPrChoix.h"
 #include "KalPrNot.h"
+#include "EcnPrUtl.h"
 #include "Kalprutl.h"
 #include "SortieImpression.h"
 

@@ -3,7 +3,7 @@
 #include "DemandeEcrans.h"
 
 #include "EcnPrBul.h"
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 #include "KalPrChoix.h"
 #include "KalPrRel.h"
 #include "Kalprutl.h"

@@ -33,6 +33,7 @@ TFichePrevoir::TFichePrevoir(QWidget* Owner)
   ImagePrevoir = new TImageApercu();
   ImagePrevoir->setObjectName(u"ImagePrevoir"_s);
   ScrollBox1->setWidget(ImagePrevoir);
+  ImagePrevoir->FixerBoiteDefilement(ScrollBox1);
   BtnSuivant = new QPushButton(u"&Suivant"_s, PanelPrevoir);
   BtnSuivant->setObjectName(u"BtnSuivant"_s);
   BtnLancerImpression = new QPushButton(u"&Lancer l'impression"_s, PanelPrevoir);
@@ -98,7 +99,6 @@ void TFichePrevoir::done(int r) {
   // The destination lets go of the page before the form goes.
   if (!VekCanvasDestination.ImprimanteCible().ImpressionEnCours) {
     VekCanvasDestination.FixerImage(nullptr);
-    VekCanvasDestination.FixerBoiteDefilement(nullptr);
   }
   QDialog::done(r);
 }
@@ -122,7 +122,6 @@ class TApercuFichePrevoir : public TInterfaceApercu {
     FichePrevoir = new TFichePrevoir();
   }
   TImageApercu* ImagePage() override { return FichePrevoir ? FichePrevoir->ImagePrevoir : nullptr; }
-  QScrollArea* BoitePage() override { return FichePrevoir ? FichePrevoir->ScrollBox1 : nullptr; }
   void MontrerPage(bool Derniere) override { AfficherPageApercu(Derniere ? 1 : 0); }
   void DernierePageAtteinte() override {
     if (FichePrevoir) FichePrevoir->BtnSuivant->setEnabled(false);

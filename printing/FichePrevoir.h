@@ -2,7 +2,7 @@
 // covers the screen behind the preview pages while a preview runs.
 #pragma once
 
-#include "VclCanva.h"
+#include "ImageApercu.h"
 
 #include <QDialog>
 #include <QPushButton>

@@ -4,6 +4,7 @@
 
 #include "EnTeteEtablissement.h"
 #include "KalFichier.h"
+#include "ImageApercu.h"
 #include "VclCanva.h"
 
 #include <QImage>

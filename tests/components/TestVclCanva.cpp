@@ -1,3 +1,4 @@
+#include "ImageApercu.h"
 #include "VclCanva.h"
 
 #include "OutilsPdf.h"
@@ -96,7 +97,7 @@ TEST_F(Destination, EchelleDeLApercuAvecZoom) {
     d.SetAvecZoom(true);
     d.SetZoom(c.Zoom);
     // The box first: an image without a box brings the zoom back to 100.
-    d.FixerBoiteDefilement(&Boite);
+    Image.FixerBoiteDefilement(&Boite);
     d.FixerImage(&Image);
     EXPECT_EQ(d.Echelle(), c.Echelle);
     EXPECT_EQ(d.Zoom(), c.Zoom);
@@ -127,7 +128,7 @@ TEST_F(Destination, PageAjusteeALaBoite) {
     d.DpiEcranImpose = 96;
     d.SetPleinePage(c.PleinePage);
     d.FixerImage(&Image);
-    d.FixerBoiteDefilement(&Boite);
+    Image.FixerBoiteDefilement(&Boite);
     const int w = Image.width(), h = Image.height();
     ASSERT_GT(w, 0);
     // The page width maps onto the image width with a viewport of 100.
@@ -168,7 +169,7 @@ TEST_F(Destination, LApercuReduitLesPixelsImprimante) {
   D.SetAvecZoom(true);
   D.SetZoom(100);
   D.FixerImage(&Image);
-  D.FixerBoiteDefilement(&Boite);
+  Image.FixerBoiteDefilement(&Boite);
   I.Canvas().Brush = QBrush(Qt::black);
   I.Canvas().Pen = QPen(Qt::black);
   // The left half of the page, in printer pixels.
@@ -187,10 +188,37 @@ TEST_F(Destination, LApercuReduitLesPixelsImprimante) {
   EXPECT_GE(rouges, 1);
 }
 
+// A preview page without any window: the destination draws on its bitmap as it is.
+TEST_F(Destination, UnePageSansFenetreRecoitLeDessin) {
+  TPageApercu Page;
+  Page.Image = QImage(200, 100, QImage::Format_RGB32);
+  Page.Image.fill(Qt::white);
+  D.FixerImage(&Page);
+  I.Canvas().Brush = QBrush(Qt::black);
+  D.FillRect(QRect(0, 0, 100, 100));
+  EXPECT_EQ(Page.Image.size(), QSize(200, 100));
+  EXPECT_EQ(Page.Image.pixel(50, 50), qRgb(0, 0, 0));
+  EXPECT_EQ(Page.Image.pixel(150, 50), qRgb(255, 255, 255));
+}
+
+// A page that goes while the destination draws on it is let go; drawing then falls to paper.
+TEST_F(Destination, UnePageDetruiteEstLacheeParLaDestination) {
+  {
+    TPageApercu Page;
+    Page.Image = QImage(50, 50, QImage::Format_RGB32);
+    D.FixerImage(&Page);
+  }
+  EXPECT_THROW(D.FillRect(QRect(0, 0, 10, 10)), EVekPrinter);
+  TPageApercu Autre;
+  Autre.Image = QImage(20, 20, QImage::Format_RGB32);
+  D.FixerImage(&Autre);
+  EXPECT_EQ(Autre.Image.size(), QSize(20, 20));
+}
+
 TEST_F(Destination, MesurerUnTexteVideDonneUneLigne) {
   D.SetAvecZoom(true);
   D.FixerImage(&Image);
-  D.FixerBoiteDefilement(&Boite);
+  Image.FixerBoiteDefilement(&Boite);
   I.Canvas().Font = PolicePixels(u"Arial"_s, -80);
   QRect r(100, 100, 1000, 1000);
   D.DessinerTexte(r, 0, 0, 0, DT_CALCRECT | DT_SINGLELINE, QString());

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "DemandeEcrans.h"
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 
 inline TDemandeImpression DemandeDesEcrans() {
   TDemandeImpression d = DemandeImpressionEcrans();

@@ -4,7 +4,7 @@
 #include "VclPrStp.h"
 #include "FichePrevoir.h"
 #include "InteractionScriptee.h"
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 #include "KalPrBul.h"
 #include "KalPrChoix.h"
 #include "MoteurEssai.h"

@@ -8,7 +8,7 @@
 #include "EcnMenus.h"
 #include "EcnPrGraphe.h"
 #include "EcoleGraphes.h"
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
 #include "PatienterImp.h"

@@ -2,7 +2,7 @@
 
 #include "EcoleNotes.h"
 
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 
 #include <QApplication>
 #include <QTimer>

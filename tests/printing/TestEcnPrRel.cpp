@@ -2,7 +2,7 @@
 #include "EcnPrRel.h"
 #include "FichePrevoir.h"
 #include "EcoleServices.h"
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 #include "KalPrChoix.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"

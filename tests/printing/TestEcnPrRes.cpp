@@ -3,7 +3,7 @@
 
 #include "EcoleResultats.h"
 #include "FichePrevoir.h"
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 #include "KalPrRes.h"
 
 #include "../support/ClavierAzerty.h"

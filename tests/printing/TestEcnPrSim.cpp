@@ -1,7 +1,7 @@
 #include "EcnPrSim.h"
 
 #include "EcoleSimulations.h"
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 
 #include "EcnMenus.h"
 #include "EcnOnglets.h"

@@ -1,3 +1,5 @@
+#include "EcnPrUtl.h"
+#include "ImageApercu.h"
 #include "InteractionScriptee.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"

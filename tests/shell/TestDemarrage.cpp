@@ -51,7 +51,7 @@
 #include "KalAppreciation.h"
 #include "Saisies.h"
 #include "KalFichier.h"
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 #include "KalLstDevoir.h"
 #include "KalNoteDEleve.h"
 #include "KalSaisie.h"

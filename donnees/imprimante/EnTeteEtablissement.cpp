@@ -1,7 +1,7 @@
 #include "EnTeteEtablissement.h"
 
+#include "ImagesPatience.h"
 #include "KalFichier.h"
-#include "Patience.h"
 #include "VCLGraphique.h"
 
 #include <QFileInfo>

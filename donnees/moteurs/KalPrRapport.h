@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Couleurs.h"
-#include "VekPanel.h"
+#include "VCLGraphique.h"
 
 class QImage;
 class QPainter;

@@ -6,14 +6,21 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
-#include <QScrollBar>
-#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
-void TImageApercu::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  if (!Image.isNull()) p.drawImage(0, 0, Image);
+TPageApercu::~TPageApercu() {
+  if (FDestination) FDestination->FImage = nullptr;
+}
+
+void TPageApercu::BoiteChangee() {
+  if (!FDestination) return;
+  FDestination->RefuserPendantImpression();
+  FDestination->RecalculerEchelle();
+}
+
+TVekCanvasDestination::~TVekCanvasDestination() {
+  if (FImage) FImage->FDestination = nullptr;
 }
 
 void TVekCanvasDestination::RefuserPendantImpression() const {
@@ -49,16 +56,13 @@ void TVekCanvasDestination::SetZoom(uint32_t v) {
   RecalculerEchelle();
 }
 
-void TVekCanvasDestination::FixerImage(TImageApercu* Image) {
+void TVekCanvasDestination::FixerImage(TPageApercu* Image) {
   RefuserPendantImpression();
+  if (FImage) FImage->FDestination = nullptr;
+  if (Image && Image->FDestination && Image->FDestination != this) Image->FDestination->FImage = nullptr;
   FImage = Image;
+  if (FImage) FImage->FDestination = this;
   RecalculerEchelle();
-}
-
-void TVekCanvasDestination::FixerBoiteDefilement(QScrollArea* Boite) {
-  RefuserPendantImpression();
-  FBoite = Boite;
-  if (FImage) RecalculerEchelle();
 }
 
 void TVekCanvasDestination::RecalculerEchelle() {
@@ -69,8 +73,11 @@ void TVekCanvasDestination::RecalculerEchelle() {
   }
   if (!FImage) return;
   FCibleImage = true;
-  int w = FImage->width(), h = FImage->height();
-  if (FBoite) {
+  const QSize taille = FImage->Taille();
+  int w = taille.width(), h = taille.height();
+  QSize boite;
+  int barre = 0;
+  if (FImage->Boite(boite, barre)) {
     const int dpi = DpiEcranImpose > 0 ? DpiEcranImpose : DpiEcran();
     FEchelle = MulDiv(FImprimante.ResolutionX(), 110, dpi);
     const int pageL = FImprimante.PageWidth(), pageH = FImprimante.PageHeight();
@@ -81,8 +88,6 @@ void TVekCanvasDestination::RecalculerEchelle() {
     } else {
       w = lp;
       h = hp;
-      const QSize boite = FBoite->contentsRect().size();
-      const int barre = FBoite->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FBoite);
       auto echelonner = [&](int pBase, int p) {
         w = MulDiv(pBase == 0 ? lp : w, p, 100);
         h = MulDiv(pBase == 0 ? hp : h, p, 100);
@@ -107,14 +112,14 @@ void TVekCanvasDestination::RecalculerEchelle() {
     }
     w = std::max(w, 0);
     h = std::max(h, 0);
-    FImage->setGeometry(0, 0, w, h);
+    FImage->Redimensionner(QSize(w, h));
     QImage image(w, h, QImage::Format_RGB32);
     if (!image.isNull()) {
       QPainter p(&image);
       p.fillRect(image.rect(), FPinceauImage.style() == Qt::NoBrush ? QBrush(Qt::white) : FPinceauImage);
     }
     FImage->Image = image;
-    FImage->update();
+    FImage->Rafraichir();
   } else {
     FEchelle = 100;
     FZoom = 100;
@@ -156,7 +161,7 @@ void TVekCanvasDestination::Dessiner(F&& Travail) {
   FPinceauImage = modele.Brush;
   Travail(p);
   p.end();
-  FImage->update();
+  FImage->Rafraichir();
 }
 
 namespace {

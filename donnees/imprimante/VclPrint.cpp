@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QIODevice>
-#include <QPrintDialog>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -526,14 +525,12 @@ void TVekPrinter::EndDoc() {
   TerminerDocument();
 }
 
-void TVekPrinter::ProprietesImprimante() {
+void TVekPrinter::ProprietesImprimante(const std::function<void(QPrinter&)>& Dialogue) {
   PrinterIndex();
   if (!FReglages) return;
   QPrinter p(QPrinter::HighResolution);
   AppliquerReglages(p);
-  // Qt's page-setup dialog refuses the PDF printer; the print dialog serves every printer.
-  QPrintDialog dialogue(&p);
-  dialogue.exec();
+  Dialogue(p);
   if (ImpressionEnCours) return;
   RelireReglages(p);
   FixerEtat(0);

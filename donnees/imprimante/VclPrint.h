@@ -169,7 +169,8 @@ class TVekPrinter {
   void SetPrinterIndex(int Index);
   void ChoisirImprimante(int Index);
   void SetPrinter(const QString& Device, const QString& Driver, const QString& Port, TBlocReglages Reglages);
-  void ProprietesImprimante();
+  // The printer's properties changed by the user through Dialogue, then read back.
+  void ProprietesImprimante(const std::function<void(QPrinter&)>& Dialogue);
   const QStringList& Fonts();
   QPrinter* Handle();
   int32_t PageWidth();

@@ -1,4 +1,4 @@
-#include "KalImprimerAffichage.h"
+#include "EcnImprimerAffichage.h"
 
 #include "DemandeEcrans.h"
 #include "EcnPrBul.h"

@@ -12,6 +12,9 @@
 
 #include <cstdint>
 
+// Text alignment of panels, labels and report bands.
+enum TAlignment : unsigned char { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+
 // Colour constants ($00BBGGRR); system colours carry the high byte $FF and a colour index.
 constexpr TCouleur clBlack = 0x000000;
 constexpr TCouleur clMaroon = 0x000080;

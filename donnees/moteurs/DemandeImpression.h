@@ -14,9 +14,8 @@
 #include <map>
 #include <vector>
 
-class QScrollArea;
 struct TypeListeServices;
-class TImageApercu;
+class TPageApercu;
 
 // The print scope of the settings dialogs: the selection, the extracted records, everything.
 enum : uint8_t { ChoixSelection = 0, ChoixExtraction = 1, ChoixTout = 2 };
@@ -90,10 +89,9 @@ struct TDemandeImpression {
 class TInterfaceApercu {
  public:
   virtual ~TInterfaceApercu() = default;
-  // A blank page to draw on; its image and scroll box are the drawing destination's (none: nowhere).
+  // A blank page to draw on; it is the drawing destination's (none: nowhere).
   virtual void NouvellePage() {}
-  virtual TImageApercu* ImagePage() { return nullptr; }
-  virtual QScrollArea* BoitePage() { return nullptr; }
+  virtual TPageApercu* ImagePage() { return nullptr; }
   // Shows the page drawn and waits for the user, then lets it go; Derniere: no page follows.
   virtual void MontrerPage(bool Derniere) {}
   // The engine has drawn its last page: the page shown next offers no following one.

@@ -5,29 +5,47 @@
 #include "VclPrint.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QRect>
-#include <QScrollArea>
+#include <QSize>
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 
-// The preview image: a bitmap the destination draws on, shown as it is.
-class TImageApercu : public QWidget {
-  Q_OBJECT
+class TVekCanvasDestination;
 
+// A preview page: the bitmap the destination draws on, and what shows it. Without a box the
+// page keeps its size; in a box it is sized to the printer's page at the screen's scale.
+class TPageApercu {
  public:
-  using QWidget::QWidget;
+  TPageApercu() = default;
+  TPageApercu(const TPageApercu&) = delete;
+  TPageApercu& operator=(const TPageApercu&) = delete;
+  virtual ~TPageApercu();
   QImage Image;
 
+  // The size the page is shown at.
+  virtual QSize Taille() const { return Image.size(); }
+  virtual void Redimensionner(const QSize& Taille) {}
+  // The inside of the box that shows the page and its scroll bars' width; false: no box.
+  virtual bool Boite(QSize& Interieur, int& Barre) const { return false; }
+  // The bitmap changed: show it again.
+  virtual void Rafraichir() {}
+
  protected:
-  void paintEvent(QPaintEvent*) override;
+  // The box changed: the destination drawing on the page sizes it again.
+  void BoiteChangee();
+
+ private:
+  friend class TVekCanvasDestination;
+  TVekCanvasDestination* FDestination = nullptr;
 };
 
 class TVekCanvasDestination {
  public:
   explicit TVekCanvasDestination(TVekPrinter& AImprimante = Imprimante) : FImprimante(AImprimante) {}
+  ~TVekCanvasDestination();
+  TVekCanvasDestination(const TVekCanvasDestination&) = delete;
+  TVekCanvasDestination& operator=(const TVekCanvasDestination&) = delete;
 
   bool SurImprimante() const { return FSurImprimante; }
   // The printer whose canvas holds the font, pen and brush drawn with.
@@ -41,8 +59,7 @@ class TVekCanvasDestination {
   void SetAvecZoom(bool v);
   void SetPleinePage(bool v);
   void SetZoom(uint32_t v);
-  void FixerImage(TImageApercu* Image);
-  void FixerBoiteDefilement(QScrollArea* Boite);
+  void FixerImage(TPageApercu* Image);
   void RecalculerEchelle();
 
   // The screen resolution the preview is scaled for; 0 = the primary screen's.
@@ -69,8 +86,8 @@ class TVekCanvasDestination {
 
   TVekPrinter& FImprimante;
   bool FCibleImage = false;
-  QPointer<TImageApercu> FImage;
-  QPointer<QScrollArea> FBoite;
+  friend class TPageApercu;
+  TPageApercu* FImage = nullptr;
   int32_t FEchelle = 100;
   uint32_t FZoom = 90;
   bool FAvecZoom = false;

@@ -8,14 +8,12 @@
 #include "TableInd.h"
 #include "VclCanva.h"
 
-#include <QComboBox>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
 
-class QToolButton;
 
 // ---- Page geometry, shared by the engines (one engine runs at a time) ----
 // In their own namespace: the shell has a screen height of the same name. Engines say
@@ -96,17 +94,11 @@ void TronquerTexte(QString& Texte, int32_t Largeur);
 void CouperTexteAuxVirgules(QString& Reste, QString& Ligne, int32_t Largeur);
 void TexteMarge(int32_t Dixiemes, QString& Texte);
 int32_t ValeurMarge(const QString& Texte);
-void SelectionnerDansCombo(QComboBox* Combo, const QString& Texte, int RangParDefaut);
 // The font list of the print dialogs: the printer's families by their names, without foundry
-// tags ("C059 [UKWN]" is "C059"). Nom, or the installed family it stands for ("Arial" on Linux:
-// Liberation Sans), is selected, else the first; the name selected is given back.
+// tags ("C059 [UKWN]" is "C059").
 QStringList NomsPolicesImprimante(const QStringList& Familles);
-// An orientation button of the print dialogs: checkable, exclusive of its neighbour, showing the
-// page upright or lying; the pressed one stands out in the highlight colour.
-QToolButton* BoutonOrientation(QWidget* Parent, const QString& Nom, bool Portrait);
 // The report-card dialog's sketch of a basic table cell: the subject and its teacher.
 QPixmap ImageCelluleBulletin();
-QString RemplirPolices(QComboBox* Combo, const QStringList& Familles, const QString& Nom);
 void TextePeriodeImprimee(QString& Texte, bool AvecAnnee);
 
 // ---- Print job and preview flags ----

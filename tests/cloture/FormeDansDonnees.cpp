@@ -1,0 +1,2 @@
+// Must not compile: a data half sees no form header.
+#include "EcnAffNote.h"
