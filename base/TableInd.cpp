@@ -14,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 int32_t StatutTable = 0;
 
 namespace {
@@ -607,10 +610,26 @@ struct ReserveBlocs {
   uint32_t Nombre = 0;
 };
 
+// Memory about to be written whole: its pages taken in one call rather than one fault each;
+// nothing done where the system cannot.
+void PrendrePages(uint8_t* Debut, std::size_t Octets) {
+#ifdef MADV_POPULATE_WRITE
+  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  if (page == 0 || (page & (page - 1)) != 0) return;
+  const uintptr_t debut = (reinterpret_cast<uintptr_t>(Debut) + page - 1) & ~(page - 1);
+  const uintptr_t fin = (reinterpret_cast<uintptr_t>(Debut) + Octets) & ~(page - 1);
+  if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_POPULATE_WRITE);
+#else
+  (void)Debut;
+  (void)Octets;
+#endif
+}
+
 // Room after each record area, so that a short string with a corrupt length byte
 // never reads outside the allocation.
 constexpr std::size_t Marge = 256;
 constexpr uint32_t TailleMaxBlocMemoire = 16384;
+constexpr uint32_t BlocsPrisEnAvance = 64;
 constexpr uint32_t Aucun = UINT32_MAX;
 
 struct EnteteTable {
@@ -1321,8 +1340,14 @@ struct EnteteTable {
     const auto numero = static_cast<uint32_t>(Blocs.size());
     BlocEnregistrements b;
     for (const ReserveBlocs& r : Reserves)
-      if (numero >= r.Premier && numero - r.Premier < r.Nombre)
-        b.Memoire = r.Memoire.get() + static_cast<std::size_t>(numero - r.Premier) * octets;
+      if (numero >= r.Premier && numero - r.Premier < r.Nombre) {
+        const uint32_t rang = numero - r.Premier;
+        b.Memoire = r.Memoire.get() + static_cast<std::size_t>(rang) * octets;
+        // A reserve is filled chunk after chunk: the chunks that follow are taken ahead, a
+        // stretch at a time, only once the table starts using them.
+        if (rang % BlocsPrisEnAvance == 0)
+          PrendrePages(b.Memoire, static_cast<std::size_t>(std::min(BlocsPrisEnAvance, r.Nombre - rang)) * octets);
+      }
     if (b.Memoire != nullptr) {
       if (!Recouvert) std::memset(b.Memoire, 0, octets);
     } else if (Recouvert) {
