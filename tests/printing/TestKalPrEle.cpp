@@ -1,12 +1,11 @@
-#include "DemandeEcrans.h"
 #include "KalPrEle.h"
+
+#include "DemandeDirecte.h"
 
 #include "EcoleListes.h"
 #include "FichePrevoir.h"
 
 #include "Dates.h"
-#include "EcnAffDonneeClasse.h"
-#include "EcnLstEleveSelection.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -40,10 +39,7 @@ class FichesImprimees : public ListesImprimees {
 };
 
 TEST_F(FichesImprimees, TroisElevesSelectionnesTroisPages) {
-  ListeRessourceCourante = 5;
-  ChoixDocuments = ChoixSelection;
-  for (uint32_t e : {Maiwenn, Yann, Loic}) AjouterElement(e, DescripteursListesRessources[5].Selection);
-  MoteurFichesEleves(DemandeImpressionEcrans());
+  MoteurFichesEleves(DemandeDe(OngletRessources, 5, {Maiwenn, Yann, Loic}));
   EXPECT_EQ(InfoPdf(Fichier, u"Title"_s), u"Tableau des élèves"_s);
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 3);
@@ -62,10 +58,7 @@ TEST_F(FichesImprimees, TroisElevesSelectionnesTroisPages) {
 }
 
 TEST_F(FichesImprimees, ValeursEnGrasLibellesEnMaigreOuiPourLeMajeurSeul) {
-  ListeRessourceCourante = 5;
-  ChoixDocuments = ChoixSelection;
-  for (uint32_t e : {Yann, Anna}) AjouterElement(e, DescripteursListesRessources[5].Selection);
-  MoteurFichesEleves(DemandeImpressionEcrans());
+  MoteurFichesEleves(DemandeDe(OngletRessources, 5, {Yann, Anna}));
   const QString xml = SortieOutil(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-stdout"_s, Fichier});
   const QStringList pages = xml.split(u"<page "_s, Qt::SkipEmptyParts).mid(1);
   ASSERT_EQ(pages.size(), 2);
@@ -82,18 +75,13 @@ TEST_F(FichesImprimees, ValeursEnGrasLibellesEnMaigreOuiPourLeMajeurSeul) {
 }
 
 TEST_F(FichesImprimees, DeuxClassesUneApresLAutre) {
-  ListeRessourceCourante = 3;
-  ChoixDocuments = ChoixExtraction;
-  AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
-  AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
   AllerAEnregistrement(TableClasses, ClasseC);
-  MoteurFichesEleves(DemandeImpressionEcrans());
+  MoteurFichesEleves(DemandeDe(OngletRessources, 3, {ClasseB, ClasseA}, ChoixExtraction));
   EXPECT_EQ(PrenomsParPage(), (QStringList{u"Anna"_s, u"Yann"_s, u"Maïwenn"_s}));
   // The current class is back.
   EXPECT_EQ(NumeroEnregistrement(TableClasses), ClasseC);
 
-  ChoixDocuments = ChoixTout;
-  MoteurFichesEleves(DemandeImpressionEcrans());
+  MoteurFichesEleves(DemandeDe(OngletRessources, 3, {ClasseB, ClasseA}, ChoixTout));
   EXPECT_EQ(PrenomsParPage(), (QStringList{u"Anna"_s, u"Yann"_s, u"Maïwenn"_s, u"Loïc"_s}));
 }
 
@@ -112,12 +100,10 @@ TEST_F(FichesImprimees, LesDocumentsParListeEtChoix) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(::testing::Message() << int(c.Liste) << " " << int(c.Choix));
-    ListeRessourceCourante = c.Liste;
-    ChoixDocuments = c.Choix;
     TypeTableauIndices e;
     InitialiserEnsemble(e);
     uint8_t index = 0;
-    EXPECT_EQ(ListerDocumentsEleves(DemandeImpressionEcrans(), e, index), !c.Eleves.empty());
+    EXPECT_EQ(ListerDocumentsEleves(DemandeDe(OngletRessources, c.Liste, {}, c.Choix), e, index), !c.Eleves.empty());
     std::vector<uint32_t> eleves;
     for (uint32_t i = 1; i <= e.Nombre; ++i) {
       AllerAPosition(TableEleves, index, e[i]);
@@ -134,29 +120,22 @@ TEST_F(FichesImprimees, LesNombresAnnoncesSontCeuxImprimes) {
   AllerAEnregistrement(TableEleves, Anna);
   TableEleves->Annees[1].Classe = ClasseB;
   ModifierEnregistrement(TableEleves);
-  OngletCourant = OngletRessources;
-  ListeRessourceCourante = 3;
-  VuesDonneeClasse.Courante = 2;
-  AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
   for (uint8_t choix : {ChoixExtraction, ChoixTout}) {
     SCOPED_TRACE(int(choix));
-    ChoixDocuments = choix;
+    TDemandeImpression demande = DemandeDe(OngletRessources, 3, {ClasseB}, choix);
+    demande.VueClasses = 2;
     TypeTableauIndices e;
     InitialiserEnsemble(e);
     uint8_t index = 0;
-    ListerDocumentsEleves(DemandeImpressionEcrans(), e, index);
+    ListerDocumentsEleves(demande, e, index);
     EXPECT_GT(e.Nombre, 0u);
-    EXPECT_EQ(NombreDocumentsAImprimer(DemandeImpressionEcrans(), choix), e.Nombre);
+    EXPECT_EQ(NombreDocumentsAImprimer(demande, choix), e.Nombre);
     LibererEnsemble(e);
   }
-  VuesDonneeClasse.Courante = 1;
-  ViderEnsemble(DescripteursListesRessources[3].Selection);
 }
 
 TEST_F(FichesImprimees, UnEnsembleVideDonneUnePageSurLImprimante) {
-  ListeRessourceCourante = 5;
-  ChoixDocuments = ChoixExtraction;
-  MoteurFichesEleves(DemandeImpressionEcrans());
+  MoteurFichesEleves(DemandeDe(OngletRessources, 5, {}, ChoixExtraction));
   const QStringList pages = Pages();
   ASSERT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s);
   const QString texte = TextePdf(Fichier);
@@ -166,11 +145,8 @@ TEST_F(FichesImprimees, UnEnsembleVideDonneUnePageSurLImprimante) {
 }
 
 TEST_F(FichesImprimees, UneFicheRessembleALaReference) {
-  ListeRessourceCourante = 5;
-  ChoixDocuments = ChoixSelection;
-  AjouterElement(Yann, DescripteursListesRessources[5].Selection);
   ParametresImpressionEleves.Portrait = 1;
-  MoteurFichesEleves(DemandeImpressionEcrans());
+  MoteurFichesEleves(DemandeDe(OngletRessources, 5, {Yann}));
   const QString base = Dossier.filePath(u"fiche"_s);
   SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"20"_s, u"-gray"_s, u"-png"_s, u"-singlefile"_s, Fichier, base});
   QImage image(base + u".png"_s);
