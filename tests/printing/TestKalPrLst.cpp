@@ -1,5 +1,6 @@
-#include "DemandeEcrans.h"
 #include "KalPrLst.h"
+
+#include "DemandeDirecte.h"
 
 #include "EcoleListes.h"
 #include "PatienterImp.h"
@@ -37,10 +38,9 @@ bool LigneDansLOrdre(const QString& Page, const QStringList& Mots) {
 
 TEST_F(ListesImprimees, ElevesColonnesChoisiesDansLOrdreChoisi) {
   EleveNomme(104, "Abgrall", "Erwan", ClasseB);
-  ListeRessourceCourante = 5;
   VarianteListes = 4;
   Imprimees(GenreElevesImpression, {u"ColEleveClasse"_s, u"ColEleveNom"_s, u"ColElevePrenom"_s, u"ColEleveTransport"_s});
-  MoteurListeEleves(DemandeImpressionEcrans());
+  MoteurListeEleves(DemandeDe(OngletRessources, 5, {}, ChoixTout));
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s);
   EXPECT_EQ(InfoPdf(Fichier, u"Title"_s), u"Impression de liste des élèves"_s);
   const QStringList pages = Pages();
@@ -61,9 +61,7 @@ TEST_F(ListesImprimees, ElevesColonnesChoisiesDansLOrdreChoisi) {
   EXPECT_TRUE(LigneDansLOrdre(p, {u"2nde A"_s, u"Le Gall"_s, u"Anna"_s})) << p.toStdString();
 
   // The selection alone prints the selected rows.
-  ChoixDocuments = ChoixSelection;
-  AjouterElement(Yann, DescripteursListesRessources[5].Selection);
-  EXPECT_EQ(ElevesAImprimer(DemandeImpressionEcrans()), std::vector<uint32_t>{Yann});
+  EXPECT_EQ(ElevesAImprimer(DemandeDe(OngletRessources, 5, {Yann})), std::vector<uint32_t>{Yann});
 }
 
 // Word boxes of pdftotext -bbox: word, xMin and yMin in points.
@@ -83,12 +81,11 @@ std::vector<MotPdf> MotsPdf(const QString& Fichier) {
 }
 
 TEST_F(ListesImprimees, LaDeuxiemeColonneCommenceAuPixelPres) {
-  ListeRessourceCourante = 5;
   VarianteListes = 4;
   // Two titles of the same first letter: the glyphs' bearings cancel out.
   Imprimees(GenreElevesImpression, {u"ColEleveNom"_s, u"ColEleveNaissance"_s, u"ColEleveClasse"_s});
   FixerLargeurImpressionColonne(GenreElevesImpression, u"ColEleveNom"_s, 97);
-  MoteurListeEleves(DemandeImpressionEcrans());
+  MoteurListeEleves(DemandeDe(OngletRessources, 5, {}, ChoixTout));
   const double pixel = 72.0 / Imprimante.ResolutionX();
   const auto attendu = static_cast<int32_t>(std::lround(98.0 * LargeurUtile / 461));
   const std::vector<MotPdf> mots = MotsPdf(Fichier);
@@ -106,9 +103,8 @@ TEST_F(ListesImprimees, LaDeuxiemeColonneCommenceAuPixelPres) {
 }
 
 TEST_F(ListesImprimees, ClassesAvecLeursElevesUnePageParClasse) {
-  ListeRessourceCourante = 3;
   VarianteListes = 6;
-  MoteurListeElevesParClasseOuGroupe(DemandeImpressionEcrans());
+  MoteurListeElevesParClasseOuGroupe(DemandeDe(OngletRessources, 3, {}, ChoixTout));
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"3"_s);
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 3);
@@ -127,14 +123,11 @@ TEST_F(ListesImprimees, ClassesAvecLeursElevesUnePageParClasse) {
 }
 
 TEST_F(ListesImprimees, LOrdreDeLAffichageEcranEtSonRetourMemeApresUneErreur) {
-  ListeRessourceCourante = 3;
   VarianteListes = 6;
-  ChoixDocuments = ChoixSelection;
-  AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
   AffichageElevesCourant = &AffichageEleves;
   Renommer(Anna, u"Zoé"_s);
   // The students list sorted by first name, as the print command takes it into the request.
-  TDemandeImpression demande = DemandeImpressionEcrans();
+  TDemandeImpression demande = DemandeDe(OngletRessources, 3, {ClasseA});
   demande.ColonneTriEleves.Affecter(QString(u"ColPrenomEleve"_s));
   MoteurListeElevesParClasseOuGroupe(demande);
   const QStringList pages = Pages();
@@ -160,22 +153,19 @@ TEST_F(ListesImprimees, LOrdreDeLAffichageEcranEtSonRetourMemeApresUneErreur) {
 }
 
 TEST_F(ListesImprimees, UneDerniereLigneALaLimiteNAjouteAucunePage) {
-  ListeRessourceCourante = 5;
   VarianteListes = 4;
-  ChoixDocuments = ChoixSelection;
-  MoteurListeEleves(DemandeImpressionEcrans());  // nothing selected: geometry only
+  MoteurListeEleves(DemandeDe(OngletRessources, 5, {}, ChoixSelection));  // nothing selected: geometry only
   const int32_t h = TaillePolice, pas = 6 * TaillePolice / 5, limite = HauteurUtile - h;
   // Rows that exactly reach the limit.
   int32_t n = 1;
   while (7 * h + n * pas < limite) ++n;
-  ChoixDocuments = ChoixTout;
   const int32_t deja = static_cast<int32_t>(NombreEnregistrements(TableEleves));
   for (int32_t i = deja; i < n; ++i) EleveNomme(200 + i, "Kerouac", QString(u"Jean%1"_s).arg(i).toLatin1().constData(), ClasseB);
   ASSERT_EQ(static_cast<int32_t>(NombreEnregistrements(TableEleves)), n);
-  MoteurListeEleves(DemandeImpressionEcrans());
+  MoteurListeEleves(DemandeDe(OngletRessources, 5, {}, ChoixTout));
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s) << n << " lignes";
   EleveNomme(500, "Kerouac", "Jeanne", ClasseB);
-  MoteurListeEleves(DemandeImpressionEcrans());
+  MoteurListeEleves(DemandeDe(OngletRessources, 5, {}, ChoixTout));
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"2"_s);
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 2);
@@ -184,12 +174,11 @@ TEST_F(ListesImprimees, UneDerniereLigneALaLimiteNAjouteAucunePage) {
 }
 
 TEST_F(ListesImprimees, UneInterruptionDansLaDeuxiemeClasse) {
-  ListeRessourceCourante = 3;
   VarianteListes = 6;
   Interaction.Reponses = {mrYes};
   EXPECT_TRUE(
       InterrompreQuand([&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableClasses) == ClasseA; },
-                       [] { ImprimerListeRessources(DemandeImpressionEcrans()); }));
+                       [] { ImprimerListeRessources(DemandeDe(OngletRessources, 3, {}, ChoixTout)); }));
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"2"_s);
   const QString texte = TextePdf(Fichier);
   EXPECT_TRUE(texte.contains(u"classe 2nde A"_s));
@@ -198,24 +187,22 @@ TEST_F(ListesImprimees, UneInterruptionDansLaDeuxiemeClasse) {
 }
 
 TEST_F(ListesImprimees, SeptParagraphesDePiedCinqLignes) {
-  ListeRessourceCourante = 2;
   VarianteListes = 1;
   ParametresImpressionListes.PiedDePage[1].Affecter(QString(u"Pied1\r\nPied2\r\nPied3\r\nPied4\r\nPied5\r\nPied6\r\nPied7"_s));
-  MoteurListeProfesseurs(DemandeImpressionEcrans());
+  MoteurListeProfesseurs(DemandeDe(OngletRessources, 2, {}, ChoixTout));
   const QString texte = TextePdf(Fichier);
   for (int i = 1; i <= 5; ++i) EXPECT_TRUE(texte.contains(u"Pied%1"_s.arg(i))) << i;
   EXPECT_FALSE(texte.contains(u"Pied6"_s));
   EXPECT_FALSE(texte.contains(u"Pied7"_s));
   // Teachers in name order, the reserved record left out; the current teacher kept.
   EXPECT_LT(texte.indexOf(u"Durand"_s), texte.indexOf(u"Martin"_s));
-  EXPECT_EQ(ProfesseursAImprimer(DemandeImpressionEcrans()), (std::vector<uint32_t>{Durand, Martin}));
+  EXPECT_EQ(ProfesseursAImprimer(DemandeDe(OngletRessources, 2, {}, ChoixTout)), (std::vector<uint32_t>{Durand, Martin}));
 }
 
 TEST_F(ListesImprimees, SansMatiereAucuneDonneeEtAucunFichier) {
   AllerAEnregistrement(TableMatieres, Anglais);
   SupprimerEnregistrement(TableMatieres);
-  ListeRessourceCourante = 1;
-  ImprimerListeMatieres(DemandeImpressionEcrans());
+  ImprimerListeMatieres(DemandeDe(OngletRessources, 1, {}, ChoixTout));
   ASSERT_EQ(Interaction.Messages.size(), 1u);
   EXPECT_EQ(Interaction.Messages[0], u"Aucune donnée!"_s);
   EXPECT_FALSE(QFile::exists(Fichier));
@@ -233,13 +220,12 @@ TEST_F(ListesImprimees, MatieresGroupesEtClassesAvecLeursTextes) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Liste);
-    ListeRessourceCourante = c.Liste;
     VarianteListes = c.Variante;
     QFile::remove(Fichier);
     if (c.Liste == 1)
-      ImprimerListeMatieres(DemandeImpressionEcrans());
+      ImprimerListeMatieres(DemandeDe(OngletRessources, c.Liste, {}, ChoixTout));
     else
-      ImprimerListeRessources(DemandeImpressionEcrans());
+      ImprimerListeRessources(DemandeDe(OngletRessources, c.Liste, {}, ChoixTout));
     const QString texte = TextePdf(Fichier);
     EXPECT_TRUE(LigneDansLOrdre(texte, c.Attendus)) << texte.toStdString();
     // The default columns stand on the page, the last one too.
@@ -248,10 +234,9 @@ TEST_F(ListesImprimees, MatieresGroupesEtClassesAvecLeursTextes) {
 }
 
 TEST_F(ListesImprimees, LaPremierePageRendueALaBonneForme) {
-  ListeRessourceCourante = 5;
   VarianteListes = 4;
   Imprimees(GenreElevesImpression, {u"ColEleveNom"_s, u"ColElevePrenom"_s, u"ColEleveClasse"_s});
-  MoteurListeEleves(DemandeImpressionEcrans());
+  MoteurListeEleves(DemandeDe(OngletRessources, 5, {}, ChoixTout));
   const QString base = Dossier.filePath(u"page"_s);
   SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"50"_s, u"-png"_s, u"-singlefile"_s, Fichier, base});
   QImage image(base + u".png"_s);
