@@ -1,4 +1,3 @@
-#include "DemandeEssai.h"
 #include "KalPrBulletinClient.h"
 
 #include "EcoleNotes.h"
@@ -34,11 +33,17 @@ class FeuillesAppreciations : public ListesDeNotes {
  protected:
   void SetUp() override {
     ListesDeNotes::SetUp();
-    OngletCourant = OngletBulletins;
-    ChoixDocuments = ChoixExtraction;
     if (NombreBulletins() == 0) AjouterBulletinsParDefaut();
     Rubriques(0b101);
     InitialiserParametresImpressionAppreciations();
+  }
+  // The BULLETINS area's request from the list Liste: the class selected and Martin's English
+  // chosen in the service pick list.
+  // The class selected is 2nde A unless Classe is given.
+  TDemandeImpression Feuilles(uint8_t Liste = 3, uint8_t Choix = ChoixExtraction, uint32_t Classe = 0) const {
+    TDemandeImpression d = DemandeDe(OngletBulletins, Liste, {Classe != 0 ? Classe : ClasseA}, Choix, 3);
+    d.ServiceChoisi = S;
+    return d;
   }
   void TearDown() override {
     ModeleBulletinClient = nullptr;
@@ -74,7 +79,7 @@ TEST_F(FeuillesAppreciations, LesRubriquesDuModeleLeursTitresEtLesMoyennes) {
   Commenter(S, u"Le Gall Y."_s, 3, u"Continuez ainsi"_s);
   TypeBulletinClient ecran;
   ModeleBulletinClient = &ecran;
-  MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
+  MoteurImpressionAppreciations(Feuilles(), LigneServiceCourantSelection);
   EXPECT_EQ(ModeleBulletinClient, &ecran);
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 1);
@@ -98,7 +103,7 @@ TEST_F(FeuillesAppreciations, LesRubriquesDuModeleLeursTitresEtLesMoyennes) {
 
   // Only the second rubric: it takes the whole rest.
   Rubriques(0b010);
-  MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
+  MoteurImpressionAppreciations(Feuilles(), LigneServiceCourantSelection);
   const QString seule = Pages().value(0);
   EXPECT_TRUE(seule.contains(u"Progression"_s));
   EXPECT_FALSE(seule.contains(u"Comportement"_s));
@@ -106,9 +111,7 @@ TEST_F(FeuillesAppreciations, LesRubriquesDuModeleLeursTitresEtLesMoyennes) {
 }
 
 TEST_F(FeuillesAppreciations, UnServiceSansEleveImprimeDesTirets) {
-  DescripteursListesRessources[3].Selection.Nombre = 0;
-  AjouterElement(ClasseC, DescripteursListesRessources[3].Selection);
-  MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
+  MoteurImpressionAppreciations(Feuilles(3, ChoixExtraction, ClasseC), LigneServiceCourantSelection);
   const QString p = Pages().value(0);
   EXPECT_TRUE(p.contains(u"Classe : 1ere C"_s)) << p.toStdString();
   for (const QString& t : {u"Moyenne de classe : -"_s, u"Moyenne inf. : -"_s, u"Moyenne sup. : -"_s})
@@ -126,7 +129,7 @@ TEST_F(FeuillesAppreciations, UnLongCommentaireRepousseLaLigneSuivante) {
   for (int i = 0; i < 35; ++i) long5 += u"bien "_s;
   long5 += u"FIN"_s;
   Commenter(S, u"Le Gall A."_s, 1, long5);
-  MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
+  MoteurImpressionAppreciations(Feuilles(), LigneServiceCourantSelection);
   const std::vector<Mot> mots = Mots();
   const Mot *fin = nullptr, *anna = nullptr, *yann = nullptr;
   for (const Mot& m : mots) {
@@ -140,7 +143,7 @@ TEST_F(FeuillesAppreciations, UnLongCommentaireRepousseLaLigneSuivante) {
   EXPECT_GT(yann->Y1, fin->Y2);
 
   Commenter(S, u"Le Gall A."_s, 1, u"Deux lignes"_s);
-  MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
+  MoteurImpressionAppreciations(Feuilles(), LigneServiceCourantSelection);
   double a = 0, y = 0;
   for (const Mot& m : Mots()) {
     if (m.Texte == u"A."_s) a = m.Y1;
@@ -158,7 +161,7 @@ TEST_F(FeuillesAppreciations, LaFeuilleSuitLaColonneDeTri) {
   };
   for (const Cas& c : {Cas{1, true}, Cas{2, true}, Cas{3, false}}) {
     ColonneTriBulletinClient = c.Colonne;
-    MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
+    MoteurImpressionAppreciations(Feuilles(), LigneServiceCourantSelection);
     const QString p = Pages().value(0);
     ASSERT_TRUE(p.contains(u"Le Gall A."_s) && p.contains(u"Le Gall Y."_s)) << p.toStdString();
     EXPECT_EQ(p.indexOf(u"Le Gall A."_s) < p.indexOf(u"Le Gall Y."_s), c.AnnaDAbord) << c.Colonne;
@@ -167,9 +170,7 @@ TEST_F(FeuillesAppreciations, LaFeuilleSuitLaColonneDeTri) {
 }
 
 TEST_F(FeuillesAppreciations, ToutSurLesProfesseursUnePageParService) {
-  ListeRessourceCourante = 2;
-  ChoixDocuments = ChoixTout;
-  MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
+  MoteurImpressionAppreciations(Feuilles(2, ChoixTout), LigneServiceCourantSelection);
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 3) << TextePdf(Fichier).toStdString();
   // Durand (2nde B, 1ere C) before Martin, by name.
@@ -194,10 +195,8 @@ TEST_F(FeuillesAppreciations, ChaqueFeuilleALaPeriodeDuTypeDeSaClasse) {
   Commenter(S2, u"Le Gall M."_s, 1, u"Semestre de Maiwenn"_s);
   PeriodeCourante = 1;
   // From the teachers list: Durand's 2nde B in semesters, Martin's 2nde A in trimesters.
-  ListeRessourceCourante = 2;
-  ChoixDocuments = ChoixTout;
   AllerAEnregistrement(TableClasses, ClasseA);
-  MoteurImpressionAppreciations(DemandeDesEcrans(), LigneServiceCourantSelection);
+  MoteurImpressionAppreciations(Feuilles(2, ChoixTout), LigneServiceCourantSelection);
   const QString texte = TextePdf(Fichier);
   EXPECT_TRUE(texte.contains(u"Trimestre de Yann"_s)) << texte.toStdString();
   EXPECT_TRUE(texte.contains(u"Semestre de Maiwenn"_s)) << texte.toStdString();
