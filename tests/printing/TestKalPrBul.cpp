@@ -1,3 +1,4 @@
+#include "DemandeDirecte.h"
 #include "DemandeEssai.h"
 #include "EcoleServices.h"
 #include "EcnPrBul.h"
@@ -260,6 +261,8 @@ class BulletinsImprimes : public ::testing::Test, public EcoleServices {
     CalculerStatistiquesDevoirNumero(d);
   }
   QStringList Pages() const { return TextePdf(Fichier).split(u'\f', Qt::SkipEmptyParts); }
+  // The BULLETINS area's request from the classes list: every class, nothing selected.
+  static TDemandeImpression Bulletins() { return DemandeDe(OngletBulletins, 3, {}, ChoixTout); }
 
   InteractionReponses Interaction;
   QTemporaryDir Dossier;
@@ -273,7 +276,7 @@ TEST_F(BulletinsImprimes, UneCarteParDestinataireSurSesPropresPages) {
   TypeListeServices services;
   GardeAffichageBulletin gardeEcran(&ecran);
   GardeListeServices gardeServices(&services);
-  MoteurImpressionBulletins(DemandeDesEcrans());
+  MoteurImpressionBulletins(Bulletins());
   EXPECT_EQ(AffichageBulletinCourant, &ecran);
   EXPECT_EQ(ListeServicesCourante, &services);
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"4"_s);
@@ -317,7 +320,9 @@ TEST_F(BulletinsImprimes, UnProfesseurNImprimeNiAdresseNiAbsences) {
   TableClasses->ProfesseurPrincipal = Martin;
   ModifierEnregistrement(TableClasses);
   ProfesseurCourant = Martin;
-  MoteurImpressionBulletins(DemandeDesEcrans());
+  TDemandeImpression demande = Bulletins();
+  demande.ProfesseurPrincipal = Martin;
+  MoteurImpressionBulletins(demande);
   const QStringList pages = Pages();
   ASSERT_FALSE(pages.isEmpty());
   for (const QString& p : pages) {
@@ -336,13 +341,13 @@ TEST_F(BulletinsImprimes, UnCoefficientNulRetenuEnGrasItaliqueEtSaMoyenneEntrePa
   c.Coefficient = 0;
   Inserer(TableCoefficientsGeneraux, c);
   ParametresImpressionBulletins.OptionsServices[2 * 5] = 1;  // services of coefficient 0 kept
-  MoteurImpressionBulletins(DemandeDesEcrans());
+  MoteurImpressionBulletins(Bulletins());
   EXPECT_TRUE(TextePdf(Fichier).contains(u"(10,00)"_s));
   EXPECT_TRUE(SortieOutil(u"pdffonts"_s, {Fichier}).contains(u"BoldItalic"_s));
   // Without the option the service is left out, and the cards without a row are skipped and named.
   ParametresImpressionBulletins.OptionsServices[2 * 5] = 0;
   Interaction.Messages.clear();
-  MoteurImpressionBulletins(DemandeDesEcrans());
+  MoteurImpressionBulletins(Bulletins());
   EXPECT_EQ(DernierBilanBulletins.Imprimes, 0);
   EXPECT_EQ(DernierBilanBulletins.Ignores, 3);
   ASSERT_EQ(Interaction.Messages.size(), 1u);
@@ -353,7 +358,7 @@ TEST_F(BulletinsImprimes, UnCoefficientNulRetenuEnGrasItaliqueEtSaMoyenneEntrePa
 TEST_F(BulletinsImprimes, UneInterruptionArreteLeTravailAvantLaCarteSuivante) {
   Interaction.Reponses = {mrYes};
   EXPECT_TRUE(InterrompreQuand(
-      [&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna; }, [] { ImprimerBulletins(DemandeDesEcrans()); }));
+      [&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna; }, [] { ImprimerBulletins(Bulletins()); }));
   const QString texte = TextePdf(Fichier);
   EXPECT_FALSE(texte.contains(u"Erwan"_s));
   EXPECT_FALSE(texte.contains(u"Yann"_s));
@@ -372,7 +377,7 @@ TEST_F(BulletinsImprimes, LesReglagesParDefautDonnentUneCarteA4PortraitLisible) 
       ModifierEnregistrement(TableNotesDEleve);
     }
   CalculerStatistiquesDevoirNumero(d);
-  MoteurImpressionBulletins(DemandeDesEcrans());
+  MoteurImpressionBulletins(Bulletins());
   EXPECT_TRUE(InfoPdf(Fichier, u"Page size"_s).startsWith(u"595 x 842"_s)) << InfoPdf(Fichier, u"Page size"_s).toStdString();
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 4);
@@ -394,7 +399,7 @@ TEST_F(BulletinsImprimes, UnLongCommentaireEstEcritEntierDansSaCase) {
   for (uint8_t portrait : {1, 0}) {
     SCOPED_TRACE(int(portrait));
     ParametresImpressionBulletins.Portrait[3] = portrait;
-    MoteurImpressionBulletins(DemandeDesEcrans());
+    MoteurImpressionBulletins(Bulletins());
     const QStringList pages = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).split(u'\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 3);
     const auto page = std::find_if(pages.begin(), pages.end(), [](const QString& p) { return p.contains(u"Yann"_s); });
@@ -513,7 +518,7 @@ TEST_F(BulletinsImprimes, LEtablissementTapeDansLesParametresEstSurLeBulletin) {
   }
   EXPECT_EQ(NomEtablissement.EnQString(), u"Lycée Kerichen"_s);
   ReglerSelonBoutonImpression(1);
-  MoteurImpressionBulletins(DemandeDesEcrans());
+  MoteurImpressionBulletins(Bulletins());
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 4);
   for (const QString& p : pages) {
@@ -543,7 +548,7 @@ TEST_F(BulletinsImprimes, LEnTeteDuBulletinEstEntierEtSansTexteDExemple) {
   };
   auto imprimer = [this] {
     ReglerSelonBoutonImpression(1);
-    MoteurImpressionBulletins(DemandeDesEcrans());
+    MoteurImpressionBulletins(Bulletins());
     return Pages();
   };
   // The sample lines; "Etablissement" is also in the product mark "Eskolan Etablissement".
