@@ -1,4 +1,4 @@
-#include "DemandeEssai.h"
+#include "DemandeDirecte.h"
 #include "EcoleServices.h"
 #include "KalPrChoix.h"
 #include "KalPrRel.h"
@@ -155,6 +155,17 @@ class RelevesImprimes : public ::testing::Test, public EcoleServices {
     ChoixDocuments = ChoixSelection;
   }
   QStringList Pages() const { return TextePdf(Fichier).split(u'\f', Qt::SkipEmptyParts); }
+  // The NOTES area's request from the classes list, these classes selected.
+  static TDemandeImpression Releves(const std::vector<uint32_t>& Classes = {}, uint8_t Choix = ChoixTout) {
+    return DemandeDe(OngletNotes, 3, Classes, Choix);
+  }
+  // The same with these students picked in the pick list, in its rows' order.
+  static TDemandeImpression Choisis(std::initializer_list<uint32_t> Eleves) {
+    TDemandeImpression d = Releves({}, ChoixSelection);
+    for (uint32_t e : Eleves) AjouterElementEnFin(e, d.ElevesChoisis);
+    d.LignesElevesChoisies = d.ElevesChoisis.Nombre;
+    return d;
+  }
 
   InteractionReponses Interaction;
   QTemporaryDir Dossier;
@@ -172,7 +183,7 @@ TEST_F(RelevesImprimes, UnReleveParDestinataireChacunSurSaPage) {
   AllerAEnregistrement(TableEleves, Anna);
   CalculerReleve(false);
   const TypeLigneReleve* lignesEcran = ecran.Lignes;
-  MoteurRelevesNotes(DemandeDesEcrans());
+  MoteurRelevesNotes(Releves());
   EXPECT_EQ(ContexteReleveCourant, &ecran);
   EXPECT_EQ(ListeServicesCourante, &services);
   EXPECT_EQ(ListeElevesCourante, &ListeElevesEcran);
@@ -219,7 +230,7 @@ TEST_F(RelevesImprimes, ToutDUnEnseignantNImprimeQueSesClasses) {
   TableClasses->ProfesseurPrincipal = Martin;
   ModifierEnregistrement(TableClasses);
   for (uint32_t professeur : {0u, Martin}) {
-    TDemandeImpression demande = DemandeDesEcrans();
+    TDemandeImpression demande = Releves();
     demande.ProfesseurPrincipal = professeur;
     MoteurRelevesNotes(demande);
     const QString texte = TextePdf(Fichier);
@@ -236,7 +247,7 @@ TEST_F(RelevesImprimes, UneErreurDImprimanteRendSesInstancesALEcran) {
   GardeListeServices gardeServices(&services);
   GardeListeEleves gardeEleves(&eleves);
   Imprimante.FichierPdf = Dossier.filePath(u"absent/releves.pdf"_s);
-  EXPECT_THROW(MoteurRelevesNotes(DemandeDesEcrans()), EVekPrinter);
+  EXPECT_THROW(MoteurRelevesNotes(Releves()), EVekPrinter);
   EXPECT_EQ(ContexteReleveCourant, &ecran);
   EXPECT_EQ(ListeServicesCourante, &services);
   EXPECT_EQ(ListeElevesCourante, &eleves);
@@ -247,8 +258,7 @@ TEST_F(RelevesImprimes, UnMotPlusLargeQueLaLigneEstCoupeEtLePiedSuitSesLignes) {
   const QString mot(200, u'W');
   ASSERT_EQ(EnregistrerAppreciationReleve(Anna, mot), AppreciationEnregistree);
   ParametresImpressionReleves.PiedDePage[3].Affecter(u"Lycée de Cornouaille\r\n29000 Quimper"_s);
-  Selectionner({Anna}, {ClasseA});
-  MoteurRelevesNotes(DemandeDesEcrans());
+  MoteurRelevesNotes(Choisis({Anna}));
   const QString texte = TextePdf(Fichier);
   EXPECT_EQ(texte.count(u'W'), 200);
   EXPECT_FALSE(texte.contains(mot));
@@ -259,7 +269,7 @@ TEST_F(RelevesImprimes, UnMotPlusLargeQueLaLigneEstCoupeEtLePiedSuitSesLignes) {
 TEST_F(RelevesImprimes, UneInterruptionArreteLeTravailAvantLEleveSuivant) {
   Interaction.Reponses = {mrYes};
   EXPECT_TRUE(InterrompreQuand(
-      [&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna; }, [] { ImprimerRelevesNotes(DemandeDesEcrans()); }));
+      [&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna; }, [] { ImprimerRelevesNotes(Releves()); }));
   const QString texte = TextePdf(Fichier);
   EXPECT_TRUE(texte.contains(u"Anna"_s));
   EXPECT_FALSE(texte.contains(u"Yann"_s));
@@ -267,25 +277,20 @@ TEST_F(RelevesImprimes, UneInterruptionArreteLeTravailAvantLEleveSuivant) {
 }
 
 TEST_F(RelevesImprimes, LesClassesSelectionneesEtUnEleveSansLigneNAjouteAucunePage) {
-  ChoixDocuments = ChoixExtraction;
-  AjouterElement(ClasseB, DescripteursListesRessources[3].Selection);
-  MoteurRelevesNotes(DemandeDesEcrans());
+  MoteurRelevesNotes(Releves({ClasseB}, ChoixExtraction));
   // Only Maïwenn, without any row: the job holds its first page and nothing else.
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s);
   EXPECT_FALSE(TextePdf(Fichier).contains(u"Relevé de notes"_s));
 
-  AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
   // The pick list on 2nde B: the engine fills a list of its own.
   Selectionner({}, {ClasseB});
   const TypeLigneEleveSelection* lignesEcran = TableLignesElevesSelection;
-  ChoixDocuments = ChoixExtraction;
-  MoteurRelevesNotes(DemandeDesEcrans());
+  MoteurRelevesNotes(Releves({ClasseB, ClasseA}, ChoixExtraction));
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"3"_s);
   EXPECT_EQ(TableLignesElevesSelection, lignesEcran);
   EXPECT_EQ(NombreEnregistrements(TableLignesElevesSelection), 1u);
   // Selected students: a last one without rows leaves no page behind.
-  Selectionner({Maiwenn, Anna}, {ClasseA, ClasseB});
-  MoteurRelevesNotes(DemandeDesEcrans());
+  MoteurRelevesNotes(Choisis({Anna, Maiwenn}));
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"1"_s);
   EXPECT_TRUE(TextePdf(Fichier).contains(u"Anna"_s));
 }
@@ -306,10 +311,9 @@ TEST_F(RelevesImprimes, LesCoefficientsEtUnServiceDecoupe) {
     TableDevoirs->Coefficient = coefficient;
     ModifierEnregistrement(TableDevoirs);
   }
-  Selectionner({Yann}, {ClasseA});
   ParametresImpressionReleves.ImprimerAdresseResponsable = 0;
   ParametresImpressionReleves.ImprimerCoefficients = 1;
-  MoteurRelevesNotes(DemandeDesEcrans());
+  MoteurRelevesNotes(Choisis({Yann}));
   // Two copies, for Pierre and Marie, without address.
   const QStringList pages = Pages();
   ASSERT_EQ(pages.size(), 2);
@@ -324,7 +328,7 @@ TEST_F(RelevesImprimes, LesCoefficientsEtUnServiceDecoupe) {
     EXPECT_EQ(p.count(u"Anglais"_s), 1);
   }
   ParametresImpressionReleves.ImprimerCoefficients = 0;
-  MoteurRelevesNotes(DemandeDesEcrans());
+  MoteurRelevesNotes(Choisis({Yann}));
   EXPECT_FALSE(TextePdf(Fichier).contains(u"(2)"_s));
 }
 
@@ -337,7 +341,6 @@ QPointF PlaceDuMot(const QString& Fichier, const QString& Mot) {
 }
 
 TEST_F(RelevesImprimes, LaPlaceDuTitreDansLesQuatreDispositions) {
-  Selectionner({Anna}, {ClasseA});
   ParametresImpressionReleves.ImprimerAppreciation = 0;
   // Margins of 1 cm (28 points); the header box ends about 280 points from the page's left.
   struct Cas {
@@ -356,7 +359,7 @@ TEST_F(RelevesImprimes, LaPlaceDuTitreDansLesQuatreDispositions) {
     ParametresImpressionReleves.Portrait[3] = c.Portrait;
     ParametresImpressionReleves.ImprimerAdresseResponsable = c.Adresse;
     ParametresImpressionReleves.ImprimerEnTeteEtablissement = c.EnTete;
-    MoteurRelevesNotes(DemandeDesEcrans());
+    MoteurRelevesNotes(Choisis({Anna}));
     const QPointF p = PlaceDuMot(Fichier, u"Anna"_s);
     ASSERT_GE(p.x(), 0) << TextePdf(Fichier).toStdString();
     if (c.Droite)
