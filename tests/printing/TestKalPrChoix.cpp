@@ -1,5 +1,6 @@
 #include "KalPrChoix.h"
 
+#include "DemandeDirecte.h"
 #include "DemandeEcrans.h"
 
 #include "EcnAffDonneeClasse.h"
@@ -72,11 +73,6 @@ class Documents : public ::testing::Test, public EcoleServices {
 };
 
 TEST_F(Documents, ParOngletListeEtChoix) {
-  Choisir(2, {Martin});
-  Choisir(3, {ClasseA, ClasseC});
-  Choisir(4, {Latin});
-  Choisir(5, {Yann, Maiwenn});
-  for (uint32_t ligne = 1; ligne <= 7; ++ligne) AjouterElement(ligne, SelectionListeElevesSelection);
   struct Cas {
     uint8_t Onglet, Liste, VueClasses, VueGroupes;
     bool Releve;
@@ -108,16 +104,20 @@ TEST_F(Documents, ParOngletListeEtChoix) {
       {0, 1, 1, 1, false, 0, 0, 0},
   };
   for (const Cas& c : cas) {
-    OngletCourant = c.Onglet;
-    ListeRessourceCourante = c.Liste;
-    VuesDonneeClasse.Courante = c.VueClasses;  // the data tabs' own views
-    VuesDonneeGroupe.Courante = c.VueGroupes;
-    ReleveOuvert = c.Releve;
+    // Martin, 2nde A and 1ere C, Latin, Yann and Maïwenn selected; seven rows picked.
+    TDemandeImpression d = DemandeDe(c.Onglet, c.Liste, {Martin}, ChoixSelection, 2);
+    for (uint32_t r : {ClasseA, ClasseC}) AjouterElement(r, d.Selection(3));
+    AjouterElement(Latin, d.Selection(4));
+    for (uint32_t r : {Yann, Maiwenn}) AjouterElement(r, d.Selection(5));
+    d.LignesElevesChoisies = 7;
+    d.VueClasses = c.VueClasses;  // the data tabs' own views
+    d.VueGroupes = c.VueGroupes;
+    d.ReleveNotes = c.Releve;
     const uint32_t attendu[3] = {c.Selection, c.Extraction, c.Tout};
     for (uint8_t choix = 0; choix < 3; ++choix)
-      EXPECT_EQ(NombreDocumentsAImprimer(DemandeImpressionEcrans(), choix), attendu[choix])
+      EXPECT_EQ(NombreDocumentsAImprimer(d, choix), attendu[choix])
           << "onglet " << int(c.Onglet) << " liste " << int(c.Liste) << " choix " << int(choix);
-    EXPECT_EQ(NombreDocumentsAImprimer(DemandeImpressionEcrans(), 3), 0u);
+    EXPECT_EQ(NombreDocumentsAImprimer(d, 3), 0u);
   }
 }
 
@@ -144,14 +144,13 @@ TEST_F(Documents, AucuneMatiereSansAutreQueLaReservee) {
   EXPECT_FALSE(AucuneMatiere());
   AllerAEnregistrement(TableMatieres, Anglais);
   SupprimerEnregistrement(TableMatieres);
-  OngletCourant = 1;
-  ListeRessourceCourante = 1;
-  EXPECT_EQ(NombreDocumentsAImprimer(DemandeImpressionEcrans(), 2), 0u);
+  EXPECT_EQ(NombreDocumentsAImprimer(DemandeDe(1, 1, {}), 2), 0u);
   EXPECT_TRUE(AucuneMatiere());
 }
 
 TEST_F(Documents, EnsemblesDuMoteurDeListes) {
-  Choisir(2, {Durand, Martin});
+  // Durand and Martin selected in the teachers list.
+  auto demande = [this](uint8_t Choix) { return DemandeDe(0, 0, {Durand, Martin}, Choix, 2); };
   auto nomsDe = [](const TypeTableauIndices& e) {
     std::vector<QString> noms;
     for (uint32_t i = 1; i <= e.Nombre; ++i) {
@@ -161,20 +160,15 @@ TEST_F(Documents, EnsemblesDuMoteurDeListes) {
     return noms;
   };
   TypeTableauIndices e;
-  ChoixDocuments = ChoixSelection;
-  EXPECT_TRUE(EnsembleProfesseursAImprimer(DemandeImpressionEcrans(), e));
+  EXPECT_TRUE(EnsembleProfesseursAImprimer(demande(ChoixSelection), e));
   EXPECT_EQ(e.Nombre, 2u);
-  ChoixDocuments = ChoixExtraction;
-  EXPECT_TRUE(EnsembleProfesseursAImprimer(DemandeImpressionEcrans(), e));
+  EXPECT_TRUE(EnsembleProfesseursAImprimer(demande(ChoixExtraction), e));
   EXPECT_EQ(nomsDe(e), (std::vector<QString>{u"Durand"_s}));
-  ChoixDocuments = ChoixTout;
-  EXPECT_TRUE(EnsembleProfesseursAImprimer(DemandeImpressionEcrans(), e));
+  EXPECT_TRUE(EnsembleProfesseursAImprimer(demande(ChoixTout), e));
   EXPECT_EQ(e.Nombre, 2u);
-  EXPECT_EQ(EnsembleClassesAImprimer(DemandeImpressionEcrans(), e), true);
+  EXPECT_EQ(EnsembleClassesAImprimer(demande(ChoixTout), e), true);
   EXPECT_EQ(e.Nombre, 3u);
-  ChoixDocuments = ChoixExtraction;
-  EXPECT_FALSE(EnsembleGroupesAImprimer(DemandeImpressionEcrans(), e));
-  ChoixDocuments = ChoixSelection;
+  EXPECT_FALSE(EnsembleGroupesAImprimer(demande(ChoixExtraction), e));
   LibererEnsemble(e);
 }
 
@@ -200,7 +194,6 @@ TEST_F(Documents, TablesDeNotesParServiceParentOuAvecDevoirs) {
     if (TableServices->Parent == latin && NumeroEnregistrement(TableServices) != latin) ++parties;
   ASSERT_EQ(parties, 2u);  // 2nde A and 2nde B
   Devoir(anglaisA, 1, {Yann});
-  OngletCourant = OngletNotes;
   const uint8_t mode = ModeSelectionPeriode, type = TypeNotationCourant;
   const int32_t periode = PeriodeChoisieParType[1];
   TypeNotationCourant = 1;
@@ -226,17 +219,13 @@ TEST_F(Documents, TablesDeNotesParServiceParentOuAvecDevoirs) {
       {"les eleves n'ont pas de tables", 1, 0, 5, {Yann}, 7, 0, 0, 0},
   };
   for (const Cas& c : cas) {
-    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
-    Choisir(c.Liste, c.Choisis);
-    AvecServicesSansNote = c.SansNote;
     ModeSelectionPeriode = c.Mode;
-    ListeRessourceCourante = c.Liste;
-    ServiceCourantSelection = c.ServiceChoisi;
+    TDemandeImpression d = DemandeDe(OngletNotes, c.Liste, c.Choisis);
+    d.ServiceChoisi = c.ServiceChoisi;
+    d.AvecServicesSansNote = c.SansNote;
     const uint32_t attendu[3] = {c.Selection, c.Extraction, c.Tout};
-    for (uint8_t choix = 0; choix < 3; ++choix) EXPECT_EQ(NombreDocumentsAImprimer(DemandeImpressionEcrans(), choix), attendu[choix]) << c.Nom << " " << int(choix);
+    for (uint8_t choix = 0; choix < 3; ++choix) EXPECT_EQ(NombreDocumentsAImprimer(d, choix), attendu[choix]) << c.Nom << " " << int(choix);
   }
-  ServiceCourantSelection = 0;
-  AvecServicesSansNote = 1;
   ModeSelectionPeriode = mode;
   TypeNotationCourant = type;
   PeriodeChoisieParType[1] = periode;
@@ -248,10 +237,8 @@ TEST_F(Documents, LesProfesseursChoisisSortentParNom) {
   prof.Identifiant = 72;
   prof.Nom = "Abalain";
   const uint32_t abalain = Inserer(TableProfesseurs, prof);
-  Choisir(2, {Martin, abalain});
   TypeTableauIndices e;
-  ChoixDocuments = ChoixSelection;
-  ASSERT_TRUE(EnsembleProfesseursAImprimer(DemandeImpressionEcrans(), e));
+  ASSERT_TRUE(EnsembleProfesseursAImprimer(DemandeDe(0, 0, {Martin, abalain}, ChoixSelection, 2), e));
   std::vector<QString> noms;
   for (uint32_t i = 1; i <= e.Nombre; ++i) {
     AllerAPosition(TableProfesseurs, 2, e[i]);
