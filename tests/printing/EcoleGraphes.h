@@ -65,6 +65,21 @@ class GraphesImprimes : public EcoleProfesseurs {
     for (uint32_t e : Eleves) AjouterElementEnFin(e, SelectionOrdonneeEleves);
     FixerDemandeGraphe(DemandeImpressionEcrans());
   }
+  // The same handed to the engine as its request, no screen involved; the students stay in
+  // their slots of the model's ordered selection.
+  static void ChoisirDemande(std::initializer_list<uint32_t> Classes, std::initializer_list<uint32_t> Eleves) {
+    TDemandeImpression d;
+    for (uint32_t c : Classes) {
+      AjouterElement(c, d.Selection(3));
+      d.ClassesDansLOrdre.push_back(c);
+    }
+    ViderEnsemble(SelectionOrdonneeEleves);
+    for (uint32_t e : Eleves) {
+      AjouterElementEnFin(e, SelectionOrdonneeEleves);
+      AjouterElementEnFin(e, d.ElevesChoisisDansLOrdre);
+    }
+    FixerDemandeGraphe(d);
+  }
 
   static void Documents(uint8_t Choix) {
     DocumentsGraphe = Choix;

@@ -137,7 +137,7 @@ TEST_F(Repartition, ProfilSurUnePage) {
 // ---- Documents and titles on the school ----
 
 TEST_F(GraphesImprimes, DocumentsDesChoix) {
-  Choisir({ClasseB, ClasseA}, {Anne, Yann});
+  ChoisirDemande({ClasseB, ClasseA}, {Anne, Yann});
   EXPECT_EQ(NombreDocumentsDuChoix(1), 2);
   EXPECT_EQ(NombreDocumentsDuChoix(2), 3);  // Yann, Anne, Maiwenn
   EXPECT_EQ(NombreDocumentsDuChoix(3), 4);
@@ -182,9 +182,9 @@ TEST_F(GraphesImprimes, Titres) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Titre.toStdString());
     if (c.AvecEleves)
-      Choisir({ClasseA, ClasseB}, {Yann, Anne});
+      ChoisirDemande({ClasseA, ClasseB}, {Yann, Anne});
     else
-      Choisir({ClasseA, ClasseB}, {});
+      ChoisirDemande({ClasseA, ClasseB}, {});
     GenreGraphe = c.Genre;
     AjouterIdentiteGraphe = c.Identite;
     Documents(c.Documents);
@@ -198,7 +198,7 @@ TEST_F(GraphesImprimes, Titres) {
 
 // A document past the selection: no data, one empty page, no short title, the bare prefix.
 TEST_F(GraphesImprimes, DocumentAbsent) {
-  Choisir({ClasseA}, {Yann});
+  ChoisirDemande({ClasseA}, {Yann});
   GenreGraphe = 1;
   Documents(1);
   EXPECT_GT(PreparerDocumentGraphe(1), 0);
@@ -219,7 +219,7 @@ TEST_F(GraphesImprimes, DocumentAbsent) {
 TEST_F(GraphesImprimes, DonneesDuDocumentSansToucherLesEcrans) {
   TableGrapheMatieres.push_back(GrapheEssai(u"Ecran"_s, 0, N(10), {{N(5), {}}}));
   TypeListeServices* courante = ListeServicesCourante;
-  Choisir({ClasseA}, {Anne, Yann});
+  ChoisirDemande({ClasseA}, {Anne, Yann});
   GenreGraphe = 1;
   Documents(1);
   ASSERT_EQ(PreparerDocumentGraphe(2), 2);  // Yann: English and maths
@@ -236,7 +236,7 @@ TEST_F(GraphesImprimes, DonneesDuDocumentSansToucherLesEcrans) {
   EXPECT_EQ(vues, (std::vector<std::string>{"Langues " + std::to_string(N(14)) + " " + std::to_string(N(12)),
                                             "Sciences " + std::to_string(N(9)) + " " + std::to_string(N(8))}));
   // A class document: its own entries without sub-entries.
-  Choisir({ClasseB, ClasseC}, {});
+  ChoisirDemande({ClasseB, ClasseC}, {});
   Documents(5);
   ASSERT_EQ(PreparerDocumentGraphe(3), 1);  // 2nde B
   EXPECT_EQ(EnregistrementsGraphe()[0]->Ressources[0].Nom, u"2nde B"_s);
@@ -251,7 +251,7 @@ TEST_F(GraphesImprimes, DonneesDuDocumentSansToucherLesEcrans) {
 // Every student's document: the same data whether the level averages and distributions are
 // kept from one document to the next or computed each time.
 TEST_F(GraphesImprimes, CalculsGardesIdentiques) {
-  Choisir({}, {});
+  ChoisirDemande({}, {});
   GenreGraphe = 1;
   Documents(3);
   auto lire = [] {
