@@ -449,66 +449,55 @@ struct Ouverture {
   bool Entete = false;
 };
 
-enum class EnteteFichier { Acceptee, Refusee, Absent, Illisible };
+enum class EnteteFichier { Acceptee, Refusee, Illisible };
 
 // The header alone, then the size it announces to the file's: a file that is no base (a disk
 // image, a file of zeros) is refused without being read whole. Refused: EchecChargement set,
 // the user told as the whole read would tell him.
-EnteteFichier ExaminerEnteteFichier(const QString& Chemin, ContexteLecture& Contexte) {
-  const int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? EnteteFichier::Absent : EnteteFichier::Illisible;
-  struct stat etat {};
-  if (::fstat(fd, &etat) != 0 || etat.st_size < 0) {
-    ::close(fd);
-    return EnteteFichier::Illisible;
-  }
-  if (!S_ISREG(etat.st_mode)) {
-    ::close(fd);
-    return EnteteFichier::Absent;
-  }
-  std::vector<uint8_t> entete(static_cast<std::size_t>(std::min<int64_t>(etat.st_size, TailleEnteteBase)));
+EnteteFichier ExaminerEnteteFichier(const FichierOuvert& Fichier, ContexteLecture& Contexte) {
+  std::vector<uint8_t> entete(std::min<std::size_t>(Fichier.Taille, TailleEnteteBase));
   std::size_t lus = 0;
   while (lus < entete.size()) {
-    const ssize_t n = ::pread(fd, entete.data() + lus, entete.size() - lus, static_cast<off_t>(lus));
+    const ssize_t n = ::pread(Fichier.Fd, entete.data() + lus, entete.size() - lus, static_cast<off_t>(lus));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     lus += static_cast<std::size_t>(n);
   }
-  ::close(fd);
   if (lus < entete.size()) return EnteteFichier::Illisible;
   TFluxLecture flux(entete);
   uint32_t erreurs = 0;
   if (!LireEnteteBase(flux, Contexte, false, erreurs)) return EnteteFichier::Refusee;
   // A merged copy that its sections do not fill is reported by the import, as a copy cut short.
+  const int64_t taille = static_cast<int64_t>(Fichier.Taille);
   const int64_t annoncee = TailleAnnoncee(Contexte);
-  if (Contexte.Fusion || annoncee == -1 || annoncee == etat.st_size) return EnteteFichier::Acceptee;
+  if (Contexte.Fusion || annoncee == -1 || annoncee == taille) return EnteteFichier::Acceptee;
   QString texte = Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible"));
-  if (annoncee >= 0 && etat.st_size > annoncee) texte += Retour + RaisonOctetsEnTrop(static_cast<uint64_t>(etat.st_size - annoncee)) + ConseilSauvegardeBase(Contexte.Chemin);
+  if (annoncee >= 0 && taille > annoncee)
+    texte += Retour + RaisonOctetsEnTrop(static_cast<uint64_t>(taille - annoncee)) + ConseilSauvegardeBase(Contexte.Chemin);
   Alerte(texte);
   EchecChargement = true;
   return EnteteFichier::Refusee;
 }
 
-// The read, first half: the header and the size it announces, then the file opened and its
-// header read (the version into the context). False when the file cannot be read at all, the user
+// The read, first half: the file opened once, its header and the size it announces checked,
+// then its header read through the window (the version into the context). False when the file cannot be read at all, the user
 // told; a header or a size refused leaves EchecChargement set.
 bool LireFichierBase(const QString& Chemin, Ouverture& O) {
   O.Contexte.Chemin = Chemin;
-  switch (ExaminerEnteteFichier(Chemin, O.Contexte)) {
-    case EnteteFichier::Acceptee: break;
-    case EnteteFichier::Refusee: O.Entete = false; return true;
-    case EnteteFichier::Absent: Alerte(Traduire("KalFichiBaseInexistante", QStringLiteral("La base n'existe pas !"))); return false;
-    case EnteteFichier::Illisible:
-      Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
-      return false;
-  }
   const LectureFichier lecture = OuvrirFichierRegulier(Chemin, O.Fichier);
-  if (lecture != LectureFichier::Lu) {
-    if (lecture == LectureFichier::Absent)
-      Alerte(Traduire("KalFichiBaseInexistante", QStringLiteral("La base n'existe pas !")));
-    else
-      Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
+  if (lecture == LectureFichier::Absent) {
+    Alerte(Traduire("KalFichiBaseInexistante", QStringLiteral("La base n'existe pas !")));
     return false;
+  }
+  const EnteteFichier entete =
+      lecture == LectureFichier::Lu ? ExaminerEnteteFichier(O.Fichier, O.Contexte) : EnteteFichier::Illisible;
+  if (entete == EnteteFichier::Illisible) {
+    Alerte(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement Impossible")));
+    return false;
+  }
+  if (entete == EnteteFichier::Refusee) {
+    O.Entete = false;
+    return true;
   }
   O.Fenetre.resize(TailleFenetreLecture);
   O.Flux.emplace(O.Fichier.Fd, O.Fichier.Taille, O.Fenetre);
