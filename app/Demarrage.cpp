@@ -57,6 +57,7 @@
 #include "KalTablesGEP.h"
 #include "Messages.h"
 #include "ParamRegistre.h"
+#include "PolicesSysteme.h"
 #include "SortieImpression.h"
 #include "Traduc.h"
 #include "VCLAlign.h"
@@ -329,6 +330,8 @@ bool Demarrer(const QStringList& Arguments) {
   FixerInterfaceImpression(&InterfaceImpressionProgramme());
   ConstruireCatalogueColonnes();
 
+  // The wait window is the first text drawn.
+  AttendrePolicesSysteme();
   Patienter(Traduire("strChargementEnCours", QStringLiteral("Chargement en cours ...")), CreerFiches);
 
   QRect depart = EcranPrincipal->geometry();

@@ -1,8 +1,10 @@
 // Eskolan Etablissement: the grade book and report cards of one secondary school.
 #include "ApplicationEskolan.h"
 #include "Demarrage.h"
+#include "PolicesSysteme.h"
 
 int main(int argc, char** argv) {
+  PrechargerPolicesSysteme();
   TApplicationEskolan application(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
   QCoreApplication::setApplicationName(QStringLiteral("Eskolan Etablissement"));

@@ -7,6 +7,7 @@
 #include "ApplicationEskolan.h"
 #include "Demarrage.h"
 #include "EcnPrincipal.h"
+#include "PolicesSysteme.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -50,6 +51,7 @@ class PremierAffichage : public QObject {
 
 int main(int argc, char** argv) {
   const bool plancher = argc > 1 && std::strcmp(argv[1], "plancher") == 0;
+  if (!plancher) PrechargerPolicesSysteme();
   TApplicationEskolan application(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
   QCoreApplication::setApplicationName(QStringLiteral("Eskolan Etablissement"));

@@ -2,10 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 constexpr char MessageActivation[] = "activer\n";
@@ -21,12 +27,17 @@ TExemplaireUnique::TExemplaireUnique(const QString& Nom, const QString& Dossier)
   CheminServeur = QDir(dossier).filePath(nom + ".socket");
 }
 
-TExemplaireUnique::~TExemplaireUnique() = default;
+TExemplaireUnique::~TExemplaireUnique() {
+  if (Verrou >= 0) ::close(Verrou);
+}
 
 bool TExemplaireUnique::AutreExemplaire() {
-  Verrou = std::make_unique<QLockFile>(CheminVerrou);
-  Verrou->setStaleLockTime(0);
-  if (Verrou->tryLock(0)) {
+  // The file stays after the end: only the lock on it counts, and the kernel drops that with
+  // the process, whatever way it ends.
+  if (Verrou >= 0) ::close(Verrou);
+  Verrou = ::open(QFile::encodeName(CheminVerrou).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (Verrou < 0) return false;  // no lock possible: start normally
+  if (::flock(Verrou, LOCK_EX | LOCK_NB) == 0) {
     QLocalServer::removeServer(CheminServeur);
     Serveur = std::make_unique<QLocalServer>();
     Serveur->setSocketOptions(QLocalServer::UserAccessOption);
@@ -41,9 +52,10 @@ bool TExemplaireUnique::AutreExemplaire() {
     Serveur->listen(CheminServeur);
     return false;
   }
-  QLockFile::LockError erreur = Verrou->error();
-  Verrou.reset();
-  if (erreur != QLockFile::LockFailedError) return false;  // no lock possible: start normally
+  const int erreur = errno;
+  ::close(Verrou);
+  Verrou = -1;
+  if (erreur != EWOULDBLOCK) return false;  // no lock possible: start normally
 
   QLocalSocket socket;
   socket.connectToServer(CheminServeur);

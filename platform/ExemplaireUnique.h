@@ -1,8 +1,7 @@
-// Single instance: a lock file in the user's runtime folder marks the running instance,
-// and a local socket beside it carries a second start's request to raise the window.
+// Single instance: a lock held on a file in the user's runtime folder marks the running
+// instance, and a local socket beside it carries a second start's request to raise the window.
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
 #include <functional>
@@ -25,7 +24,8 @@ class TExemplaireUnique {
 
  private:
   QString CheminVerrou, CheminServeur;
-  std::unique_ptr<QLockFile> Verrou;
+  // The lock goes with the descriptor, also when the process dies.
+  int Verrou = -1;
   std::unique_ptr<QLocalServer> Serveur;
 };
 

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QGridLayout>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,7 +50,9 @@ const QImage& ImageEskolan() {
   return image;
 }
 
-QIcon IconeEskolan() {
+namespace {
+
+QIcon DessinerIconeEskolan() {
   QIcon icone;
   for (const int taille : {16, 24, 32, 48, 64, 128, 256}) {
     QPixmap image(taille, taille);
@@ -70,6 +73,40 @@ QIcon IconeEskolan() {
   }
   return icone;
 }
+
+// The icon drawn the first time a window system asks for it: a start without a window
+// manager (or a window that never shows) does not draw seven sizes of text.
+class TMoteurIconeEskolan : public QIconEngine {
+ public:
+  void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override {
+    Icone().paint(Painter, Rect, Qt::AlignCenter, Mode, State);
+  }
+  QSize actualSize(const QSize& Taille, QIcon::Mode Mode, QIcon::State State) override {
+    return Icone().actualSize(Taille, Mode, State);
+  }
+  QPixmap pixmap(const QSize& Taille, QIcon::Mode Mode, QIcon::State State) override {
+    return Icone().pixmap(Taille, 1.0, Mode, State);
+  }
+  QPixmap scaledPixmap(const QSize& Taille, QIcon::Mode Mode, QIcon::State State, qreal Echelle) override {
+    return Icone().pixmap(Taille / Echelle, Echelle, Mode, State);
+  }
+  QList<QSize> availableSizes(QIcon::Mode Mode, QIcon::State State) override {
+    return Icone().availableSizes(Mode, State);
+  }
+  bool isNull() override { return false; }
+  QString key() const override { return QStringLiteral("TMoteurIconeEskolan"); }
+  QIconEngine* clone() const override { return new TMoteurIconeEskolan; }
+
+ private:
+  static const QIcon& Icone() {
+    static const QIcon icone = DessinerIconeEskolan();
+    return icone;
+  }
+};
+
+}  // namespace
+
+QIcon IconeEskolan() { return QIcon(new TMoteurIconeEskolan); }
 
 TFormImageEskolan::TFormImageEskolan(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FormImageEskolan"));
