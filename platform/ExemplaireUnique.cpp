@@ -40,7 +40,12 @@ bool TExemplaireUnique::AutreExemplaire() {
   if (::flock(Verrou, LOCK_EX | LOCK_NB) == 0) {
     QLocalServer::removeServer(CheminServeur);
     Serveur = std::make_unique<QLocalServer>();
-    Serveur->setSocketOptions(QLocalServer::UserAccessOption);
+    // In a folder only the user enters (the runtime folder) the socket is already the user's
+    // alone; elsewhere Qt makes it so, through a temporary folder it creates and removes.
+    constexpr QFile::Permissions Autres = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if (QFileInfo(QFileInfo(CheminServeur).absolutePath()).permissions() & Autres)
+      Serveur->setSocketOptions(QLocalServer::UserAccessOption);
     QObject::connect(Serveur.get(), &QLocalServer::newConnection, Serveur.get(), [this] {
       while (QLocalSocket* client = Serveur->nextPendingConnection()) {
         QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
