@@ -6,6 +6,7 @@
 #include "EcnPrincipal.h"
 #include "KalFichier.h"
 #include "Traduc.h"
+#include "VCLGraphique.h"
 #include "VekSpeedButton.h"
 
 #include <QAction>
@@ -20,12 +21,8 @@ TFormImageEskolan* FormImageEskolan = nullptr;
 
 namespace {
 
-QFont Police(int Pixels) {
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(Pixels);
-  f.setBold(true);
-  return f;
-}
+// Named by the installed family: no lookup of "Arial" among the fonts at each size.
+QFont Police(int Pixels) { return PolicePixels(QStringLiteral("Arial"), -Pixels, true); }
 
 }  // namespace
 

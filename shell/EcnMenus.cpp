@@ -23,6 +23,7 @@
 #include "TableInd.h"
 #include "Traduc.h"
 #include "VCLAlign.h"
+#include "VCLGraphique.h"
 #include "VCLListeTriee.h"
 #include "VekSpeedButton.h"
 
@@ -268,10 +269,7 @@ QImage BandeEskolan() {
   QImage image(56, 12, QImage::Format_RGB32);
   image.fill(QColor(0, 0, 128));
   QPainter p(&image);
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(9);
-  f.setBold(true);
-  p.setFont(f);
+  p.setFont(PolicePixels(QStringLiteral("Arial"), -9, true));
   p.setPen(Qt::white);
   p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("ESKOLAN"));
   return image;
@@ -791,10 +789,7 @@ void TFicheMenus::CreerBarreOutils() {
   ComboIntervalle->setObjectName("ComboIntervalle");
   ComboIntervalle->setGeometry(205, 3, 43, 14);
   ComboIntervalle->setMaxVisibleItems(12);
-  QFont police(QStringLiteral("Arial"));
-  police.setPixelSize(9);
-  police.setBold(true);
-  ComboIntervalle->setFont(police);
+  ComboIntervalle->setFont(PolicePixels(QStringLiteral("Arial"), -9, true));
   ComboIntervalle->setToolTip(Traduire("EcnMenusComboIntervalle.Hint", Utf8("Intervalle de sauvegarde automatique")));
   for (const char* t : {"05 mn", "10 mn", "15 mn", "20 mn", "25 mn", "30 mn", "35 mn", "40 mn", "45 mn", "50 mn", "55 mn", "1h"})
     ComboIntervalle->addItem(QString::fromLatin1(t));

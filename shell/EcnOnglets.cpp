@@ -270,10 +270,7 @@ void RemplirPagesZone(QTabWidget* Onglets, const QString (&Titres)[5], const cha
     auto* panneau = new TVekPanel;
     panneau->setObjectName(QLatin1String(Noms[i]));
     panneau->SetBevelOuter(bvNone);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(12);
-    f.setBold(true);
-    panneau->setFont(f);
+    panneau->setFont(PolicePixels(QStringLiteral("Arial"), -12, true));
     panneau->OnPreResize = [](TVekCustomPanel*) { CalculerTailleEcran(false); };
     Panneaux[static_cast<std::size_t>(i)] = panneau;
     Onglets->addTab(panneau, Titres[i]);
