@@ -318,6 +318,12 @@ bool Demarrer(const QStringList& Arguments) {
   QApplication::setWindowIcon(IconeEskolan());
   FixerActivationExemplaire(RamenerAuPremierPlan);
   if (ExemplaireUnique(QStringLiteral("Eskolan Etablissement"))) return false;
+  // The pictures the first windows show (the icon of their frames, the start panel's logo) are
+  // drawn on the font thread while the forms are built.
+  PreparerEnArrierePlan([] {
+    ImagesIconeEskolan();
+    ImageEskolan();
+  });
   NomApplication = QStringLiteral("ESKOLAN");
   InitialiserRegistre(InitialiserVersion);
   EcrireParametreSession(QStringLiteral("Chemin Executable"), RepertoireExecutable() + QStringLiteral("/"));
@@ -352,6 +358,7 @@ bool Demarrer(const QStringList& Arguments) {
   // The window is painted now; what it does not show waits until then.
   EcranPrincipal->repaint();
   TraiterMessagesHorsSaisie();
+  TerminerArrierePlan();
   InitialiserModesConsultation();
   ChargerComptes();
 

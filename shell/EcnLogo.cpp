@@ -21,8 +21,14 @@ TFormImageEskolan* FormImageEskolan = nullptr;
 
 namespace {
 
-// Named by the installed family: no lookup of "Arial" among the fonts at each size.
-QFont Police(int Pixels) { return PolicePixels(QStringLiteral("Arial"), -Pixels, true); }
+// Named by the installed family: no lookup of "Arial" among the fonts at each size. Built
+// here, without the shared table of fonts: the drawings below may be made on another thread.
+QFont Police(int Pixels) {
+  QFont f(NomPoliceInstallee(QStringLiteral("Arial")));
+  f.setBold(true);
+  f.setPixelSize(Pixels);
+  return f;
+}
 
 }  // namespace
 
@@ -47,27 +53,36 @@ const QImage& ImageEskolan() {
   return image;
 }
 
+const std::vector<QImage>& ImagesIconeEskolan() {
+  static const std::vector<QImage> images = [] {
+    std::vector<QImage> i;
+    for (const int taille : {16, 24, 32, 48, 64, 128, 256}) {
+      QImage image(taille, taille, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      QPainter p(&image);
+      p.setRenderHint(QPainter::Antialiasing);
+      QLinearGradient g(0, 0, 0, taille);
+      g.setColorAt(0, QColor(0x40, 0x80, 0x80));
+      g.setColorAt(1, QColor(0x10, 0x30, 0x50));
+      p.setPen(Qt::NoPen);
+      p.setBrush(g);
+      p.drawRoundedRect(QRectF(0, 0, taille, taille), taille / 6.0, taille / 6.0);
+      p.setPen(QColor(0xFF, 0xFF, 0x80));
+      p.setFont(Police(taille * 3 / 4));
+      p.drawText(QRect(0, 0, taille, taille), Qt::AlignCenter, QStringLiteral("E"));
+      p.end();
+      i.push_back(std::move(image));
+    }
+    return i;
+  }();
+  return images;
+}
+
 namespace {
 
 QIcon DessinerIconeEskolan() {
   QIcon icone;
-  for (const int taille : {16, 24, 32, 48, 64, 128, 256}) {
-    QPixmap image(taille, taille);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, taille);
-    g.setColorAt(0, QColor(0x40, 0x80, 0x80));
-    g.setColorAt(1, QColor(0x10, 0x30, 0x50));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(0, 0, taille, taille), taille / 6.0, taille / 6.0);
-    p.setPen(QColor(0xFF, 0xFF, 0x80));
-    p.setFont(Police(taille * 3 / 4));
-    p.drawText(QRect(0, 0, taille, taille), Qt::AlignCenter, QStringLiteral("E"));
-    p.end();
-    icone.addPixmap(image);
-  }
+  for (const QImage& image : ImagesIconeEskolan()) icone.addPixmap(QPixmap::fromImage(image));
   return icone;
 }
 

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <vector>
+
 class TVekSpeedButton;
 
 // Our own logo picture, drawn once: the title stands in the right half, clear of the button
@@ -16,6 +18,8 @@ class TVekSpeedButton;
 const QImage& ImageEskolan();
 // The program's icon, in the logo's colours, drawn at the sizes a window frame and a task bar ask.
 QIcon IconeEskolan();
+// The icon's pictures, drawn once; like ImageEskolan, callable from any thread.
+const std::vector<QImage>& ImagesIconeEskolan();
 
 // The picture-only form, never shown: its image Logo is what the start panel and the about box
 // show. It exists while one of them needs it.
