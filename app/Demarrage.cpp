@@ -66,8 +66,10 @@
 #include "VekMessage.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFontInfo>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
@@ -323,6 +325,11 @@ bool Demarrer(const QStringList& Arguments) {
   PreparerEnArrierePlan([] {
     ImagesIconeEskolan();
     ImageEskolan();
+    // The menu bar's icons make Qt ask every picture plug-in whether it reads PNG: the plug-ins
+    // are loaded here meanwhile.
+    QBuffer vide;
+    vide.open(QIODevice::ReadOnly);
+    QImageReader(&vide, "png").canRead();
   });
   NomApplication = QStringLiteral("ESKOLAN");
   InitialiserRegistre(InitialiserVersion);
