@@ -593,6 +593,10 @@ struct DescripteurIndex {
   // The table's Version while this index is known to list the live records in increasing
   // number, as index 0 does; any other value: not known.
   uint64_t VersionStockage = 0;
+  // The index lists the live records in increasing number and Ordre holds no entry: its
+  // positions, searches and walks are read from storage, as index 0's are. Kept while the
+  // changes leave it so; a change that would not gets the entries made first.
+  bool SansEntrees = true;
   ListeOrdonnee Ordre;  // unused for index 0, whose order follows from the free numbers
 };
 
@@ -711,7 +715,31 @@ struct EnteteTable {
   }
 
   uint32_t NumeroAPosition(uint32_t i, uint32_t p) const {
-    return i == 0 ? NumeroAPositionZero(p) : Index[i].Ordre.Element(p - 1);
+    return i == 0 || Index[i].SansEntrees ? NumeroAPositionZero(p) : Index[i].Ordre.Element(p - 1);
+  }
+
+  uint32_t TailleIndex(uint32_t i) const { return Index[i].SansEntrees ? Nombre : Index[i].Ordre.Taille(); }
+
+  // The entries of an index that held none, made from the live records in increasing number:
+  // before a change that would take the index out of storage order.
+  void FaireEntrees(uint32_t i) {
+    DescripteurIndex& d = Index[i];
+    if (!d.SansEntrees) return;
+    d.SansEntrees = false;
+    ListeOrdonnee& ordre = d.Ordre;
+    ordre.Preparer(Nombre);
+    ListeOrdonnee::Curseur c = ordre.CurseurAuRang(0);
+    const Resume& resume = d.Prefixe;
+    PourChaqueVivant([&](uint32_t n, const uint8_t* e) { ordre.Ecrire(c, {resume.Calculer(e), n}); });
+    ordre.Achever();
+  }
+
+  // Index i found listing the live records in increasing number: its entries are not kept.
+  void SuivreLeStockage(uint32_t i) {
+    DescripteurIndex& d = Index[i];
+    d.Ordre = ListeOrdonnee();
+    d.SansEntrees = true;
+    d.VersionStockage = Version;
   }
 
   int ComparerCles(uint32_t i, const uint8_t* Stocke, const uint8_t* Cle) const {
@@ -729,6 +757,7 @@ struct EnteteTable {
   // Rank (0-based) of the first record of index i that does not sort before (Cle, r).
   uint32_t Rang(uint32_t i, const uint8_t* Cle, uint32_t r) const {
     if (i == 0) return r == 0 ? 0 : std::min(Nombre, (r - 1) - LibresAvant(r));
+    if (Index[i].SansEntrees) return RangDansLeStockage(i, Cle, r);
     uint64_t p = Prefixe(i, Cle);
     if (Index[i].Prefixe.Complet) return Index[i].Ordre.BorneInferieure(p, r);
     return Index[i].Ordre.BorneInferieure([&](const Entree& e) {
@@ -736,6 +765,31 @@ struct EnteteTable {
       int c = ComparerCles(i, Emplacement(e.Numero), Cle);
       return c < 0 || (c == 0 && e.Numero < r);
     });
+  }
+
+  // The same for an index without entries: a search over the live records by position.
+  uint32_t RangDansLeStockage(uint32_t i, const uint8_t* Cle, uint32_t r) const {
+    const uint64_t p = Prefixe(i, Cle);
+    const bool complet = Index[i].Prefixe.Complet;
+    const bool sansLibres = Libres.Nombre == 0;
+    const auto avant = [&](uint32_t Position) {
+      const uint32_t n = sansLibres ? Position + 1 : NumeroAPositionZero(Position + 1);
+      const uint8_t* e = Emplacement(n);
+      const uint64_t q = Prefixe(i, e);
+      if (q != p) return q < p;
+      if (complet) return n < r;
+      const int c = ComparerCles(i, e, Cle);
+      return c < 0 || (c == 0 && n < r);
+    };
+    uint32_t bas = 0, haut = Nombre;
+    while (bas < haut) {
+      const uint32_t milieu = bas + (haut - bas) / 2;
+      if (avant(milieu))
+        bas = milieu + 1;
+      else
+        haut = milieu;
+    }
+    return bas;
   }
 
   // Position of the first record whose key is not less than Cle (r = 0), or of record r among equal keys.
@@ -748,7 +802,7 @@ struct EnteteTable {
 
   // Position of live record r, whose stored content is Enregistrement.
   uint32_t ChercherExact(uint32_t i, const uint8_t* Enregistrement, uint32_t r) {
-    if (i == 0) return r - LibresAvant(r);
+    if (i == 0 || Index[i].SansEntrees) return r - LibresAvant(r);
     uint32_t cache = Index[i].PositionCache;
     if (cache >= 1 && cache <= Nombre && Index[i].Ordre.Element(cache - 1) == r) return cache;
     uint32_t p = Rang(i, Enregistrement, r) + 1;
@@ -758,12 +812,14 @@ struct EnteteTable {
 
   // Whether Cle sorts after every key of index i (records read in index order do).
   bool ApresDernier(uint32_t i, const uint8_t* Cle) const {
+    if (TailleIndex(i) == 0) return true;
+    // The last entry, or the highest live record for an index without entries.
     const ListeOrdonnee& ordre = Index[i].Ordre;
-    if (ordre.Taille() == 0) return true;
-    const Entree& e = ordre.Dernier();
+    const uint32_t numero = Index[i].SansEntrees ? PlusHautVivant() : ordre.Dernier().Numero;
+    const uint64_t dernier = Index[i].SansEntrees ? Prefixe(i, Emplacement(numero)) : ordre.Dernier().Prefixe;
     const uint64_t p = Prefixe(i, Cle);
-    if (p != e.Prefixe) return p > e.Prefixe;
-    return !Index[i].Prefixe.Complet && ComparerCles(i, Emplacement(e.Numero), Cle) < 0;
+    if (p != dernier) return p > dernier;
+    return !Index[i].Prefixe.Complet && ComparerCles(i, Emplacement(numero), Cle) < 0;
   }
 
   // A unique index that already holds the buffer's key on a record other than Exclu.
@@ -777,13 +833,13 @@ struct EnteteTable {
       if (!Index[i].Unique) continue;
       if (Stocke != nullptr && ComparerCles(i, Stocke, cle) == 0) continue;
       if (ApresDernier(i, cle)) {
-        if (Rangs) (*Rangs)[i] = Index[i].Ordre.Taille();
+        if (Rangs) (*Rangs)[i] = TailleIndex(i);
         continue;
       }
       uint32_t rang = Rang(i, cle, 0);
       if (Rangs) (*Rangs)[i] = rang;
       if (rang >= Nombre) continue;
-      uint32_t e = Index[i].Ordre.Element(rang);
+      uint32_t e = NumeroAPosition(i, rang + 1);
       if (e != Exclu && ComparerCles(i, Emplacement(e), cle) == 0) return true;
     }
     return false;
@@ -911,6 +967,9 @@ struct EnteteTable {
       if (enOrdre ? !ApresDernier(i, Source) : !TrierLotUnique(i, Source, premier, e, e + Lot)) return false;
       Index[i].LotTrie = !enOrdre;
     }
+    // A lot whose keys needed a sort leaves storage order: the entries are made before it goes in.
+    for (uint32_t i = 1; i <= NombreIndex; ++i)
+      if (Index[i].Unique && Index[i].LotTrie) FaireEntrees(i);
     // An index in storage order stays so when the lot goes at its end in the lot's order.
     const uint64_t avant = AvantChangement();
     for (uint32_t n = premier; n <= dernier;) {
@@ -931,12 +990,14 @@ struct EnteteTable {
       DescripteurIndex& d = Index[i];
       if (!d.Unique) {
         d.Differe = true;
+        d.SansEntrees = false;
         d.VersionStockage = 0;
         continue;
       }
       IndexPret(i);
       if (d.LotTrie) d.VersionStockage = 0;
-      d.Ordre.AjouterFin(fins.data() + debut, Lot);
+      // In the lot's order after every key held: an index without entries needs none.
+      if (!d.SansEntrees) d.Ordre.AjouterFin(fins.data() + debut, Lot);
       debut += Lot;
     }
     Nombre = dernier;
@@ -949,6 +1010,18 @@ struct EnteteTable {
     return true;
   }
 
+  // Before record Cle is added as Candidat (the lowest free number or the next one), with Rangs
+  // its ranks in the unique indexes: the indexes without entries where it would not go at that
+  // number's rank get them, the table not yet changed.
+  void EntreesAvantAjout(const uint8_t* Cle, uint32_t Candidat, const std::vector<uint32_t>& Rangs) {
+    for (uint32_t i = 1; i <= NombreIndex; ++i) {
+      const DescripteurIndex& d = Index[i];
+      if (!d.SansEntrees || AttendLaFin(i)) continue;
+      const uint32_t rang = d.Unique ? Rangs[i] : Rang(i, Cle, Candidat);
+      if (rang != Candidat - 1) FaireEntrees(i);
+    }
+  }
+
   // Added record Candidat, stored at Emplacement, entered into index i (at RangUnique in a
   // unique index) or left for the end of the load. Candidat is the lowest free number or the
   // next one: the index keeps following storage when the record goes at that number's rank.
@@ -956,10 +1029,13 @@ struct EnteteTable {
     DescripteurIndex& d = Index[i];
     if (AttendLaFin(i)) {
       d.Differe = true;
+      d.SansEntrees = false;
       d.VersionStockage = 0;
       return;
     }
     IndexPret(i);
+    // Left without entries by EntreesAvantAjout: the record goes at its number's rank.
+    if (d.SansEntrees) return;
     const uint32_t rang = d.Unique ? RangUnique : Rang(i, Emplacement, Candidat);
     if (rang != Candidat - 1) d.VersionStockage = 0;
     d.Ordre.Inserer(rang, {Prefixe(i, Emplacement), Candidat});
@@ -1089,11 +1165,7 @@ struct EnteteTable {
     // The first record has no predecessor: precedent = 0 never breaks the order.
     ListeOrdonnee& ordre = Index[i].Ordre;
     if (niveau == niveaux) {
-      ordre.Preparer(Nombre);
-      ListeOrdonnee::Curseur c = ordre.CurseurAuRang(0);
-      PourChaqueVivant([&](uint32_t n, const uint8_t* e) { ordre.Ecrire(c, {Resumer(e), n}); });
-      ordre.Achever();
-      d.VersionStockage = Version;
+      SuivreLeStockage(i);
       return true;
     }
     // The entries go by the value of their digits from niveau up, less the smallest (base).
@@ -1140,6 +1212,7 @@ struct EnteteTable {
     });
     ordre.Achever();
     // A lower digit fell somewhere, the whole summary perhaps not: not known.
+    d.SansEntrees = false;
     d.VersionStockage = 0;
     return true;
   }
@@ -1253,12 +1326,17 @@ struct EnteteTable {
           }
         }
         const bool compactesEnPlace = TrierParPrefixe(compactes);
+        d.PositionCache = 0;
+        d.Differe = false;
+        if (compactesEnPlace) {
+          SuivreLeStockage(i);
+          return;
+        }
         std::vector<Entree> triees(entrees.size());
         for (std::size_t k = 0; k < entrees.size(); ++k) triees[k] = entrees[compactes[k].Numero];
         d.Ordre.Construire(triees);
-        d.PositionCache = 0;
-        d.Differe = false;
-        d.VersionStockage = compactesEnPlace ? Version : 0;
+        d.SansEntrees = false;
+        d.VersionStockage = 0;
         return;
       }
       struct EntreeEntiere {
@@ -1314,10 +1392,15 @@ struct EnteteTable {
       if (!enPlace) std::sort(localisees.begin(), localisees.end(), avant);
       for (const EntreeLocalisee& e : localisees) entrees.push_back(e.Cle);
     }
-    d.Ordre.Construire(entrees);
     d.PositionCache = 0;
     d.Differe = false;
-    d.VersionStockage = enPlace ? Version : 0;
+    if (enPlace) {
+      SuivreLeStockage(i);
+      return;
+    }
+    d.Ordre.Construire(entrees);
+    d.SansEntrees = false;
+    d.VersionStockage = 0;
   }
 
   // Index i brought up to date before it is used; used while loading, it is kept up to date
@@ -1718,6 +1801,7 @@ void AjouterEnregistrement(void* Tampon) {
   // is taken from the free ones.
   for (uint32_t i = 1; i <= t.NombreIndex; ++i)
     if (!t.AttendLaFin(i)) t.IndexPret(i);
+  t.EntreesAvantAjout(t.Tampon, candidat, rangs);
   const uint64_t avant = t.AvantChangement();
   if (t.Libres.Nombre > 0) SupprimerPosition(1, t.Libres);
   while (candidat > t.Emplacements()) t.AjouterBloc();
@@ -1759,6 +1843,7 @@ void SupprimerEnregistrement(void* Tampon) {
   uint8_t* emplacement = t.Emplacement(n);
   std::memcpy(t.Tampon, emplacement, t.Taille());
   for (uint32_t i = 1; i <= t.NombreIndex; ++i) {
+    if (t.Index[i].SansEntrees) continue;
     uint32_t p = t.ChercherExact(i, emplacement, n);
     t.Index[i].Ordre.Retirer(p - 1);
   }
@@ -1785,6 +1870,9 @@ void ModifierEnregistrement(void* Tampon) {
     return;
   }
   t.IndexPrets();
+  // A key that changes moves its record in the index: entries first.
+  for (uint32_t i = 1; i <= t.NombreIndex; ++i)
+    if (t.Index[i].SansEntrees && t.ComparerCles(i, t.Emplacement(n), t.Tampon) != 0) t.FaireEntrees(i);
   const uint64_t avant = t.AvantChangement();
   uint8_t* emplacement = t.Emplacement(n);
   const uint8_t* tampon = t.Tampon;
@@ -1849,6 +1937,7 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
       statut = StatutDoublon;
     } else {
       statut = StatutTrouve;
+      t.EntreesAvantAjout(r, candidat, rangs);
       t.Courant = candidat;
       if (t.Libres.Nombre > 0) SupprimerPosition(1, t.Libres);
       while (candidat > t.Emplacements()) t.AjouterBloc();
@@ -1961,6 +2050,7 @@ uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Positio
   // The numbers block by block, then their addresses.
   std::vector<uint32_t>& numeros = t.NumerosLus;
   numeros.resize(n);
+  t.FaireEntrees(Index);
   t.Index[Index].Ordre.Numeros(Position - 1, n, numeros.data());
   // Records often follow each other in the index as in storage: the next one in the same
   // chunk is found without a division.
@@ -2016,6 +2106,7 @@ void ParcourirIndexParLots(void* Tampon, uint32_t Index, RappelLotEnregistrement
   // chunk is found without a division.
   uint32_t precedent = 0, decalage = 0;
   const uint8_t* adresse = nullptr;
+  t.FaireEntrees(Index);
   t.Index[Index].Ordre.ParcourirBlocs([&](const Entree* Entrees, std::size_t Nombre) {
     for (std::size_t j = 0; j < Nombre; ++j) {
       const uint32_t numero = Entrees[j].Numero;
@@ -2052,6 +2143,7 @@ void ParcourirIndexParSuites(void* Tampon, uint32_t Index, RappelSuiteEnregistre
   const uint32_t parBloc = t.EnregistrementsParBloc;
   const uint8_t* debut = nullptr;
   uint32_t longueur = 0, precedent = 0, decalage = 0;
+  t.FaireEntrees(Index);
   t.Index[Index].Ordre.ParcourirBlocs([&](const Entree* Entrees, std::size_t Nombre) {
     for (std::size_t j = 0; j < Nombre; ++j) {
       const uint32_t numero = Entrees[j].Numero;
