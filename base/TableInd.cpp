@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -581,6 +582,67 @@ struct PartieCle {
 
 ResumeEntier ResumerLong(const std::vector<PartieCle>& Parties);
 
+// The first pass of a counting sort of an index's summaries by digits of Bits bits, records
+// given in increasing number: the lowest digit that some record has below its predecessor's
+// (Niveaux: none) — the records come in order of the digits under it, as a record whose
+// lowest n digits are none below its predecessor's sorts after it on those digits — and the
+// counts of that digit's values, from the record that lowered it on, numbered Recompter
+// (before any, those of the highest digit, not used).
+template <uint32_t Bits>
+struct PremierPassage {
+  using Chiffre = std::conditional_t<Bits == 16, uint16_t, uint8_t>;
+  typedef Chiffre Chiffres __attribute__((vector_size(8)));
+  static constexpr uint32_t Niveaux = 64 / Bits;
+  static constexpr uint64_t Masque = (uint64_t{1} << Bits) - 1;
+
+  uint32_t Niveau = Niveaux;
+  uint64_t SousNiveau = ~uint64_t{0};  // the digits under Niveau
+  uint32_t Decalage = (Niveaux - 1) * Bits;
+  std::vector<uint32_t> Comptes = std::vector<uint32_t>(Masque + 1, 0);
+  uint32_t Recompter = 0;
+  uint64_t Tous = 0, Communs = ~uint64_t{0}, Precedent = 0;
+  // The first pass as a load makes it, lot by lot: the records 1 to Jusque counted, the
+  // table's Version when the last was.
+  uint32_t Jusque = 0;
+  uint64_t Version = 0;
+
+  // Records Premier to Premier + Nombre - 1, laid Taille bytes apart from Debut.
+  template <class Calcul>
+  void Compter(const uint8_t* Debut, uint32_t Premier, uint32_t Nombre, uint32_t Taille, Calcul Resumer) {
+    uint64_t sousNiveau = SousNiveau, tous = Tous, communs = Communs, precedent = Precedent;
+    uint32_t decalage = Decalage;
+    uint32_t* comptes = Comptes.data();
+    for (uint32_t n = Premier, fin = Premier + Nombre; n < fin; ++n, Debut += Taille) {
+      const uint64_t p = Resumer(Debut);
+      Chiffres avant, apres;
+      std::memcpy(&avant, &precedent, 8);
+      std::memcpy(&apres, &p, 8);
+      const auto plusBas = avant > apres;  // all ones in each digit below its predecessor's
+      uint64_t baisses;
+      std::memcpy(&baisses, &plusBas, 8);
+      if ((baisses & sousNiveau) != 0) [[unlikely]] {
+        Niveau = static_cast<uint32_t>(std::countr_zero(baisses)) / Bits;
+        decalage = Niveau * Bits;
+        sousNiveau = (uint64_t{1} << decalage) - 1;
+        std::fill(Comptes.begin(), Comptes.end(), 0u);
+        Recompter = n;
+      }
+      ++comptes[(p >> decalage) & Masque];
+      precedent = p;
+      tous |= p;
+      communs &= p;
+    }
+    SousNiveau = sousNiveau;
+    Tous = tous;
+    Communs = communs;
+    Precedent = precedent;
+    Decalage = decalage;
+  }
+};
+
+// Tables of at least this many records sort by digits of 16 bits, smaller ones by bytes.
+constexpr uint32_t ComptageSur16Bits = 65536;
+
 struct DescripteurIndex {
   std::vector<PartieCle> Parties;
   Resume Prefixe;
@@ -598,6 +660,8 @@ struct DescripteurIndex {
   // changes leave it so; a change that would not gets the entries made first.
   bool SansEntrees = true;
   ListeOrdonnee Ordre;  // unused for index 0, whose order follows from the free numbers
+  // While a large load adds its lots, the first pass of this index's sort at the load's end.
+  std::unique_ptr<PremierPassage<16>> Comptage;
 };
 
 struct BlocEnregistrements {
@@ -992,6 +1056,7 @@ struct EnteteTable {
         d.Differe = true;
         d.SansEntrees = false;
         d.VersionStockage = 0;
+        CompterLot(i, Source, premier, Lot, avant);
         continue;
       }
       IndexPret(i);
@@ -1006,8 +1071,47 @@ struct EnteteTable {
     std::memcpy(Tampon, Source + static_cast<std::size_t>(Lot - 1) * taille, taille);
     IndexCourant = -1;
     ApresChangement(avant);
+    for (uint32_t i = 1; i <= NombreIndex; ++i)
+      if (Index[i].Comptage != nullptr && Index[i].Comptage->Jusque == dernier) Index[i].Comptage->Version = Version;
     StatutTable = StatutTrouve;
     return true;
+  }
+
+  // Room for records without a new allocation: the chunks held and those reserved.
+  uint64_t EmplacementsPrevus() const {
+    uint64_t blocs = Blocs.size();
+    for (const ReserveBlocs& r : Reserves) blocs = std::max<uint64_t>(blocs, uint64_t{r.Premier} + r.Nombre);
+    return blocs * EnregistrementsParBloc;
+  }
+
+  // The lot of records Premier on, about to go at the end of a table whose Version was Avant,
+  // counted for the sort that waiting index i gets at the end of the load, while the lot is at
+  // hand: from the first record of a table that has room for a large load, then lot after
+  // lot while nothing else changes the table.
+  void CompterLot(uint32_t i, const uint8_t* Source, uint32_t Premier, uint32_t Lot, uint64_t Avant) {
+    DescripteurIndex& d = Index[i];
+    std::unique_ptr<PremierPassage<16>>& c = d.Comptage;
+    if (!d.Prefixe.Complet) return;
+    if (Premier == 1 && EmplacementsPrevus() >= ComptageSur16Bits) {
+      c = std::make_unique<PremierPassage<16>>();
+    } else if (c == nullptr || c->Jusque + 1 != Premier || c->Version != Avant) {
+      c.reset();
+      return;
+    }
+    const Resume& r = d.Prefixe;
+    const uint32_t taille = Taille();
+    if (r.UnCardinal) {
+      const uint32_t a = r.Parties[0].Decalage;
+      c->Compter(Source, Premier, Lot, taille, [a](const uint8_t* e) { return uint64_t{LireValeur<uint32_t>(e + a)}; });
+    } else if (r.DeuxCardinaux) {
+      const uint32_t a = r.Parties[0].Decalage, b = r.Parties[1].Decalage;
+      c->Compter(Source, Premier, Lot, taille, [a, b](const uint8_t* e) {
+        return (uint64_t{LireValeur<uint32_t>(e + a)} << 32) | LireValeur<uint32_t>(e + b);
+      });
+    } else {
+      c->Compter(Source, Premier, Lot, taille, [&r](const uint8_t* e) { return r.CalculerParParties(e); });
+    }
+    c->Jusque = Premier + Lot - 1;
   }
 
   // Before record Cle is added as Candidat (the lowest free number or the next one), with Rangs
@@ -1120,48 +1224,37 @@ struct EnteteTable {
   // wide a range for a count of each value.
   template <class Calcul>
   bool ConstruireIndexParComptage(uint32_t i, Calcul Resumer) {
-    return Nombre >= 65536 ? ConstruireIndexParComptage<16>(i, Resumer) : ConstruireIndexParComptage<8>(i, Resumer);
+    return Nombre >= ComptageSur16Bits ? ConstruireIndexParComptage<16>(i, Resumer)
+                                       : ConstruireIndexParComptage<8>(i, Resumer);
   }
 
   // The same with digits of Bits bits.
   template <uint32_t Bits, class Calcul>
   bool ConstruireIndexParComptage(uint32_t i, Calcul Resumer) {
     DescripteurIndex& d = Index[i];
-    using Chiffre = std::conditional_t<Bits == 16, uint16_t, uint8_t>;
-    typedef Chiffre Chiffres __attribute__((vector_size(8)));
-    constexpr uint32_t niveaux = 64 / Bits;
-    constexpr uint64_t masque = (uint64_t{1} << Bits) - 1;
-    // The lowest digit that some record has below its predecessor's (niveaux: none): the
-    // records come in order of the digits under it, as a record whose lowest n digits are
-    // none below its predecessor's sorts after it on those digits. The values of that digit
-    // are counted as the records go, from the record that lowered it on, numbered recompter
-    // (before any, those of the highest digit, not used).
-    uint32_t niveau = niveaux;
-    uint64_t sousNiveau = ~uint64_t{0};  // the digits under niveau
-    uint32_t decalage = (niveaux - 1) * Bits;
-    std::vector<uint32_t> comptes(masque + 1, 0);
-    uint32_t recompter = 0;
-    uint64_t tous = 0, communs = ~uint64_t{0}, precedent = 0;
-    PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
-      const uint64_t p = Resumer(e);
-      Chiffres avant, apres;
-      std::memcpy(&avant, &precedent, 8);
-      std::memcpy(&apres, &p, 8);
-      const auto plusBas = avant > apres;  // all ones in each digit below its predecessor's
-      uint64_t baisses;
-      std::memcpy(&baisses, &plusBas, 8);
-      if ((baisses & sousNiveau) != 0) [[unlikely]] {
-        niveau = static_cast<uint32_t>(std::countr_zero(baisses)) / Bits;
-        decalage = niveau * Bits;
-        sousNiveau = (uint64_t{1} << decalage) - 1;
-        std::fill(comptes.begin(), comptes.end(), 0u);
-        recompter = n;
-      }
-      ++comptes[(p >> decalage) & masque];
-      precedent = p;
-      tous |= p;
-      communs &= p;
-    });
+    constexpr uint32_t niveaux = PremierPassage<Bits>::Niveaux;
+    constexpr uint64_t masque = PremierPassage<Bits>::Masque;
+    // The first pass, made while the load added the records when it covers them all as they are.
+    std::unique_ptr<PremierPassage<Bits>> fait;
+    if constexpr (Bits == 16) {
+      if (d.Comptage != nullptr && d.Comptage->Jusque == Nombre && d.Comptage->Version == Version &&
+          Libres.Nombre == 0)
+        fait = std::move(d.Comptage);
+      d.Comptage.reset();
+    }
+    std::optional<PremierPassage<Bits>> local;
+    if (fait == nullptr) {
+      local.emplace();
+      PourChaqueSuite(1, [&](uint32_t n, const uint8_t* e, uint32_t Suite) {
+        local->Compter(e, n, Suite, Taille(), Resumer);
+        return true;
+      });
+    }
+    PremierPassage<Bits>& passage = fait != nullptr ? *fait : *local;
+    const uint32_t niveau = passage.Niveau;
+    std::vector<uint32_t>& comptes = passage.Comptes;
+    const uint32_t recompter = passage.Recompter;
+    const uint64_t tous = passage.Tous, communs = passage.Communs;
     // The first record has no predecessor: precedent = 0 never breaks the order.
     ListeOrdonnee& ordre = Index[i].Ordre;
     if (niveau == niveaux) {
@@ -1409,6 +1502,7 @@ struct EnteteTable {
     if (i == 0 || i > NombreIndex) return;
     if (Chargement) Index[i].Incremental = true;
     if (Index[i].Differe) ConstruireIndex(i);
+    Index[i].Comptage.reset();
   }
 
   void IndexPrets() {
