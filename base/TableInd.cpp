@@ -52,6 +52,34 @@ struct SansMiseAZero : std::allocator<T> {
 
 using BlocEntrees = std::vector<Entree, SansMiseAZero<Entree>>;
 
+// A block of a list's entries, in a place of the list's stock that holds one more than a block
+// keeps between two changes.
+struct Bloc {
+  Entree* Donnees = nullptr;
+  uint32_t Nombre = 0;
+  std::size_t size() const { return Nombre; }
+  Entree* data() const { return Donnees; }
+  Entree* begin() const { return Donnees; }
+  Entree* end() const { return Donnees + Nombre; }
+  Entree& operator[](std::size_t k) const { return Donnees[k]; }
+  Entree& back() const { return Donnees[Nombre - 1]; }
+};
+
+// Memory about to be written whole: its pages taken in one call rather than one fault each;
+// nothing done where the system cannot.
+void PrendrePages(uint8_t* Debut, std::size_t Octets) {
+#ifdef MADV_POPULATE_WRITE
+  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  if (page == 0 || (page & (page - 1)) != 0) return;
+  const uintptr_t debut = (reinterpret_cast<uintptr_t>(Debut) + page - 1) & ~(page - 1);
+  const uintptr_t fin = (reinterpret_cast<uintptr_t>(Debut) + Octets) & ~(page - 1);
+  if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_POPULATE_WRITE);
+#else
+  (void)Debut;
+  (void)Octets;
+#endif
+}
+
 // Index entries in order, kept in blocks, with the blocks' last entries side by side for
 // the search and a Fenwick tree of the blocks' sizes for ranks: inserting, removing and
 // finding the n-th entry cost a logarithmic search plus a short move.
@@ -123,8 +151,7 @@ class ListeOrdonnee {
   void Inserer(uint32_t Rang, Entree Valeur) {
     DernierBloc = AucunBloc;
     if (Blocs.empty()) {
-      Blocs.emplace_back();
-      Blocs.back().reserve(TailleMaxBloc + 1);
+      Blocs.push_back({Prendre(), 0});
       Derniers.push_back(Valeur);
       Arbre.assign(2, 0);
     }
@@ -142,22 +169,23 @@ class ListeOrdonnee {
     } else {
       std::tie(b, o) = Localiser(Rang);
     }
-    auto& bloc = Blocs[b];
-    bloc.insert(bloc.begin() + static_cast<std::ptrdiff_t>(o), Valeur);
+    Bloc& bloc = Blocs[b];
+    std::memmove(static_cast<void*>(bloc.Donnees + o + 1), bloc.Donnees + o, (bloc.Nombre - o) * sizeof(Entree));
+    bloc.Donnees[o] = Valeur;
+    ++bloc.Nombre;
     Derniers[b] = bloc.back();
     ++Total;
     if (bloc.size() <= TailleMaxBloc) {
       Ajuster(b, 1);
       return;
     }
-    std::size_t moitie = bloc.size() / 2;
-    BlocEntrees suite;
-    suite.reserve(TailleMaxBloc + 1);
-    suite.assign(bloc.begin() + static_cast<std::ptrdiff_t>(moitie), bloc.end());
-    bloc.resize(moitie);
+    const uint32_t moitie = bloc.Nombre / 2;
+    const Bloc suite{Prendre(), bloc.Nombre - moitie};
+    std::memcpy(static_cast<void*>(suite.Donnees), bloc.Donnees + moitie, suite.Nombre * sizeof(Entree));
+    bloc.Nombre = moitie;
     Derniers[b] = bloc.back();
     Derniers.insert(Derniers.begin() + static_cast<std::ptrdiff_t>(b + 1), suite.back());
-    Blocs.insert(Blocs.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(suite));
+    Blocs.insert(Blocs.begin() + static_cast<std::ptrdiff_t>(b + 1), suite);
     Reconstruire();
   }
 
@@ -169,7 +197,7 @@ class ListeOrdonnee {
     if (Blocs.empty()) {
       Arbre.assign(1, 0);
     } else if (Blocs.back().size() < TailleMaxBloc && Nombre > 0) {
-      auto& bloc = Blocs.back();
+      Bloc& bloc = Blocs.back();
       k = std::min(Nombre, TailleMaxBloc - bloc.size());
       Copier(bloc, Valeurs, k);
       Derniers.back() = Valeurs[k - 1];
@@ -181,32 +209,25 @@ class ListeOrdonnee {
 
   // The whole list at once from entries already in order, in full blocks.
   void Construire(const std::vector<Entree>& Entrees) {
-    DernierBloc = AucunBloc;
-    Blocs.clear();
-    Derniers.clear();
-    Total = static_cast<uint32_t>(Entrees.size());
-    for (std::size_t debut = 0; debut < Entrees.size(); debut += TailleMaxBloc) {
-      const std::size_t fin = std::min(Entrees.size(), debut + TailleMaxBloc);
-      auto& bloc = Blocs.emplace_back();
-      bloc.reserve(TailleMaxBloc + 1);
-      bloc.assign(Entrees.begin() + static_cast<std::ptrdiff_t>(debut), Entrees.begin() + static_cast<std::ptrdiff_t>(fin));
-      Derniers.push_back(bloc.back());
-    }
-    Reconstruire();
+    Preparer(static_cast<uint32_t>(Entrees.size()));
+    for (std::size_t b = 0; b < Blocs.size(); ++b)
+      std::memcpy(static_cast<void*>(Blocs[b].Donnees), Entrees.data() + b * TailleMaxBloc, Blocs[b].Nombre * sizeof(Entree));
+    Achever();
   }
 
   // The same filled in place: Preparer makes room for Nombre entries in full blocks, the
   // entry of each rank is then written once in its block (DebutBloc), and Achever ends the list.
+  // The blocks' places are taken at once, in one allocation.
   void Preparer(uint32_t Nombre) {
     DernierBloc = AucunBloc;
     Blocs.clear();
     Derniers.clear();
+    Stock.clear();
+    Places.clear();
     Total = Nombre;
-    for (std::size_t debut = 0; debut < Nombre; debut += TailleMaxBloc) {
-      auto& bloc = Blocs.emplace_back();
-      bloc.reserve(TailleMaxBloc + 1);
-      bloc.resize(std::min<std::size_t>(Nombre - debut, TailleMaxBloc));
-    }
+    Approvisionner((Nombre + TailleMaxBloc - 1) / TailleMaxBloc);
+    for (std::size_t debut = 0; debut < Nombre; debut += TailleMaxBloc)
+      Blocs.push_back({Prendre(), static_cast<uint32_t>(std::min<std::size_t>(Nombre - debut, TailleMaxBloc))});
   }
 
   Entree* DebutBloc(std::size_t Bloc) { return Blocs[Bloc].data(); }
@@ -241,16 +262,21 @@ class ListeOrdonnee {
   void Retirer(uint32_t Rang) {
     DernierBloc = AucunBloc;
     auto [b, o] = Localiser(Rang);
-    auto& bloc = Blocs[b];
-    bloc.erase(bloc.begin() + static_cast<std::ptrdiff_t>(o));
+    Bloc& bloc = Blocs[b];
+    std::memmove(static_cast<void*>(bloc.Donnees + o), bloc.Donnees + o + 1, (bloc.Nombre - o - 1) * sizeof(Entree));
+    --bloc.Nombre;
     --Total;
-    if (bloc.empty()) {
+    if (bloc.Nombre == 0) {
+      Places.push_back(bloc.Donnees);
       Blocs.erase(Blocs.begin() + static_cast<std::ptrdiff_t>(b));
       Derniers.erase(Derniers.begin() + static_cast<std::ptrdiff_t>(b));
       Reconstruire();
     } else if (bloc.size() < TailleMaxBloc / 8 && b + 1 < Blocs.size() &&
                bloc.size() + Blocs[b + 1].size() <= TailleMaxBloc) {
-      bloc.insert(bloc.end(), Blocs[b + 1].begin(), Blocs[b + 1].end());
+      const Bloc suivant = Blocs[b + 1];
+      std::memcpy(static_cast<void*>(bloc.end()), suivant.Donnees, suivant.Nombre * sizeof(Entree));
+      bloc.Nombre += suivant.Nombre;
+      Places.push_back(suivant.Donnees);
       Blocs.erase(Blocs.begin() + static_cast<std::ptrdiff_t>(b + 1));
       Derniers.erase(Derniers.begin() + static_cast<std::ptrdiff_t>(b + 1));
       Derniers[b] = bloc.back();
@@ -277,8 +303,7 @@ class ListeOrdonnee {
   void AjouterBlocFin(Entree Valeur) { AjouterBlocFin(&Valeur, 1); }
 
   void AjouterBlocFin(const Entree* Valeurs, std::size_t Nombre) {
-    auto& bloc = Blocs.emplace_back();
-    bloc.reserve(TailleMaxBloc + 1);
+    Bloc& bloc = Blocs.emplace_back(Bloc{Prendre(), 0});
     Copier(bloc, Valeurs, Nombre);
     Derniers.push_back(Valeurs[Nombre - 1]);
     Total += static_cast<uint32_t>(Nombre);
@@ -288,10 +313,29 @@ class ListeOrdonnee {
   }
 
   // Entries put at the end of a block in one copy (inserting them constructs one at a time).
-  static void Copier(BlocEntrees& Bloc, const Entree* Valeurs, std::size_t Nombre) {
-    const std::size_t debut = Bloc.size();
-    Bloc.resize(debut + Nombre);
-    std::memcpy(static_cast<void*>(Bloc.data() + debut), Valeurs, Nombre * sizeof(Entree));
+  static void Copier(Bloc& B, const Entree* Valeurs, std::size_t Nombre) {
+    std::memcpy(static_cast<void*>(B.end()), Valeurs, Nombre * sizeof(Entree));
+    B.Nombre += static_cast<uint32_t>(Nombre);
+  }
+
+  // Room for the entries of a block, and what a block keeps while a change is under way.
+  static constexpr std::size_t PlaceBloc = TailleMaxBloc + 1;
+
+  // A free place of the stock; the stock grows by a share of the blocks held, in one allocation.
+  Entree* Prendre() {
+    if (Places.empty()) Approvisionner(std::max<std::size_t>(1, Blocs.size() / 8));
+    Entree* p = Places.back();
+    Places.pop_back();
+    return p;
+  }
+
+  // Nombre more free places, the first taken first.
+  void Approvisionner(std::size_t Nombre) {
+    if (Nombre == 0) return;
+    auto memoire = std::make_unique_for_overwrite<Entree[]>(Nombre * PlaceBloc);
+    PrendrePages(reinterpret_cast<uint8_t*>(memoire.get()), Nombre * PlaceBloc * sizeof(Entree));
+    for (std::size_t k = Nombre; k-- > 0;) Places.push_back(memoire.get() + k * PlaceBloc);
+    Stock.push_back(std::move(memoire));
   }
 
   // Fenwick tree over the block sizes (1-based).
@@ -329,7 +373,9 @@ class ListeOrdonnee {
     return {pos, reste};
   }
 
-  std::vector<BlocEntrees> Blocs;
+  std::vector<Bloc> Blocs;
+  std::vector<std::unique_ptr<Entree[]>> Stock;  // the places of the blocks
+  std::vector<Entree*> Places;                   // those no block holds
   std::vector<Entree> Derniers;  // last entry of each block
   std::vector<uint32_t> Arbre;
   uint32_t Total = 0;
@@ -606,31 +652,42 @@ struct PremierPassage {
   uint32_t Jusque = 0;
   uint64_t Version = 0;
 
-  // Records Premier to Premier + Nombre - 1, laid Taille bytes apart from Debut.
+  // Records Premier to Premier + Nombre - 1, laid Taille bytes apart from Debut. The loop over
+  // the records calls nothing: a digit that goes down leaves it, to start again after.
   template <class Calcul>
   void Compter(const uint8_t* Debut, uint32_t Premier, uint32_t Nombre, uint32_t Taille, Calcul Resumer) {
     uint64_t sousNiveau = SousNiveau, tous = Tous, communs = Communs, precedent = Precedent;
     uint32_t decalage = Decalage;
-    uint32_t* comptes = Comptes.data();
-    for (uint32_t n = Premier, fin = Premier + Nombre; n < fin; ++n, Debut += Taille) {
-      const uint64_t p = Resumer(Debut);
-      Chiffres avant, apres;
-      std::memcpy(&avant, &precedent, 8);
-      std::memcpy(&apres, &p, 8);
-      const auto plusBas = avant > apres;  // all ones in each digit below its predecessor's
-      uint64_t baisses;
-      std::memcpy(&baisses, &plusBas, 8);
-      if ((baisses & sousNiveau) != 0) [[unlikely]] {
-        Niveau = static_cast<uint32_t>(std::countr_zero(baisses)) / Bits;
-        decalage = Niveau * Bits;
-        sousNiveau = (uint64_t{1} << decalage) - 1;
-        std::fill(Comptes.begin(), Comptes.end(), 0u);
-        Recompter = n;
+    uint32_t* const comptes = Comptes.data();
+    for (uint32_t k = 0; k < Nombre;) {
+      uint64_t p = 0;
+      uint64_t baisses = 0;
+      for (; k < Nombre; ++k, Debut += Taille) {
+        p = Resumer(Debut);
+        Chiffres avant, apres;
+        std::memcpy(&avant, &precedent, 8);
+        std::memcpy(&apres, &p, 8);
+        const auto plusBas = avant > apres;  // all ones in each digit below its predecessor's
+        std::memcpy(&baisses, &plusBas, 8);
+        if ((baisses & sousNiveau) != 0) [[unlikely]]
+          break;
+        ++comptes[(p >> decalage) & Masque];
+        precedent = p;
+        tous |= p;
+        communs &= p;
       }
+      if (k == Nombre) break;
+      Niveau = static_cast<uint32_t>(std::countr_zero(baisses)) / Bits;
+      decalage = Niveau * Bits;
+      sousNiveau = (uint64_t{1} << decalage) - 1;
+      std::fill(Comptes.begin(), Comptes.end(), 0u);
+      Recompter = Premier + k;
       ++comptes[(p >> decalage) & Masque];
       precedent = p;
       tous |= p;
       communs &= p;
+      ++k;
+      Debut += Taille;
     }
     SousNiveau = sousNiveau;
     Tous = tous;
@@ -678,20 +735,6 @@ struct ReserveBlocs {
   uint32_t Nombre = 0;
 };
 
-// Memory about to be written whole: its pages taken in one call rather than one fault each;
-// nothing done where the system cannot.
-void PrendrePages(uint8_t* Debut, std::size_t Octets) {
-#ifdef MADV_POPULATE_WRITE
-  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  if (page == 0 || (page & (page - 1)) != 0) return;
-  const uintptr_t debut = (reinterpret_cast<uintptr_t>(Debut) + page - 1) & ~(page - 1);
-  const uintptr_t fin = (reinterpret_cast<uintptr_t>(Debut) + Octets) & ~(page - 1);
-  if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_POPULATE_WRITE);
-#else
-  (void)Debut;
-  (void)Octets;
-#endif
-}
 
 // Room after each record area, so that a short string with a corrupt length byte
 // never reads outside the allocation.
@@ -1040,8 +1083,8 @@ struct EnteteTable {
       const uint32_t bloc = (n - 1) / EnregistrementsParBloc;
       const uint32_t o = n - 1 - bloc * EnregistrementsParBloc;
       const uint32_t k = std::min(dernier - n + 1, EnregistrementsParBloc - o);
-      // A new chunk the lot fills whole needs no zeroing first.
-      while (bloc >= Blocs.size()) AjouterBloc(bloc == Blocs.size() && o == 0 && k == EnregistrementsParBloc);
+      // The records of a new chunk the lot starts need no zeroing first.
+      while (bloc >= Blocs.size()) AjouterBloc(bloc == Blocs.size() && o == 0 ? k : 0);
       // Records built where they go (EmplacementsEnFin) are already there.
       uint8_t* destination = Blocs[bloc].Memoire + static_cast<std::size_t>(o) * taille;
       const uint8_t* origine = Source + static_cast<std::size_t>(n - premier) * taille;
@@ -1509,10 +1552,11 @@ struct EnteteTable {
     for (uint32_t i = 1; i <= NombreIndex; ++i) IndexPret(i);
   }
 
-  // A chunk of zeroed records, in a reserve that holds its place or else of its own;
-  // Recouvert: its records are written before any other use, only the margin after them is
-  // zeroed (in a reserve, the next chunk or the reserve's own margin follows).
-  void AjouterBloc(bool Recouvert = false) {
+  // A chunk of zeroed records, in a reserve that holds its place or else of its own; its first
+  // Ecrits records are written before any other use (or already are, built where they go), only
+  // the records and the margin after them are zeroed (in a reserve, the next chunk or the
+  // reserve's own margin follows).
+  void AjouterBloc(uint32_t Ecrits = 0) {
     const std::size_t octets = static_cast<std::size_t>(EnregistrementsParBloc) * Taille();
     const auto numero = static_cast<uint32_t>(Blocs.size());
     BlocEnregistrements b;
@@ -1525,12 +1569,13 @@ struct EnteteTable {
         if (rang % BlocsPrisEnAvance == 0)
           PrendrePages(b.Memoire, static_cast<std::size_t>(std::min(BlocsPrisEnAvance, r.Nombre - rang)) * octets);
       }
+    const std::size_t ecrits = static_cast<std::size_t>(std::min(Ecrits, EnregistrementsParBloc)) * Taille();
     if (b.Memoire != nullptr) {
-      if (!Recouvert) std::memset(b.Memoire, 0, octets);
-    } else if (Recouvert) {
+      std::memset(b.Memoire + ecrits, 0, octets - ecrits);
+    } else if (ecrits > 0) {
       b.Propre = std::make_unique_for_overwrite<uint8_t[]>(octets + Marge);
       b.Memoire = b.Propre.get();
-      std::memset(b.Memoire + octets, 0, Marge);
+      std::memset(b.Memoire + ecrits, 0, octets + Marge - ecrits);
     } else {
       b.Propre = std::make_unique<uint8_t[]>(octets + Marge);
       b.Memoire = b.Propre.get();
@@ -1539,16 +1584,31 @@ struct EnteteTable {
   }
 
   // Where the Lot records that follow the last one will be stored, when the table has no free
-  // number and they fit in the chunk they start (made if needed); nullptr otherwise.
+  // number and they fit in the chunk they start (made if needed), or in the chunks of one
+  // reserve from that one on; nullptr otherwise.
   uint8_t* PlaceEnFin(uint32_t Lot) {
     if (Lot == 0 || Libres.Nombre != 0) return nullptr;
     if (MaxEnregistrements > 0 && static_cast<uint64_t>(Nombre) + Lot > static_cast<uint64_t>(MaxEnregistrements))
       return nullptr;
     const uint32_t bloc = Nombre / EnregistrementsParBloc;
     const uint32_t o = Nombre - bloc * EnregistrementsParBloc;
-    if (o + Lot > EnregistrementsParBloc || bloc > Blocs.size()) return nullptr;
-    if (bloc == Blocs.size()) AjouterBloc(o == 0 && Lot == EnregistrementsParBloc);
+    if (bloc > Blocs.size()) return nullptr;
+    if (o + Lot > EnregistrementsParBloc && !DansUneReserve(bloc, (uint64_t{Nombre} + Lot - 1) / EnregistrementsParBloc))
+      return nullptr;
+    if (bloc == Blocs.size()) AjouterBloc(Lot);
     return Blocs[bloc].Memoire + static_cast<std::size_t>(o) * Taille();
+  }
+
+  // Whether chunks Premier to Dernier lie side by side in one reserve, those already made in it.
+  bool DansUneReserve(uint32_t Premier, uint64_t Dernier) const {
+    const std::size_t octets = static_cast<std::size_t>(EnregistrementsParBloc) * Taille();
+    for (const ReserveBlocs& r : Reserves) {
+      if (Premier < r.Premier || Dernier >= uint64_t{r.Premier} + r.Nombre) continue;
+      for (uint32_t b = Premier; b < Blocs.size() && b <= Dernier; ++b)
+        if (Blocs[b].Memoire != r.Memoire.get() + static_cast<std::size_t>(b - r.Premier) * octets) return false;
+      return true;
+    }
+    return false;
   }
 
   // The chunks that Nombre more records need beyond those held, taken in one allocation.
