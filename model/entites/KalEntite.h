@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -225,21 +226,31 @@ void LireTableEntiteEnLot(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
   }
   VerifierNombreEnregistrements(Flux, n, TailleLue);
   ChargementTable chargement(Table);
-  std::vector<T> lot;
-  lot.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  // The records kept go where the table stores them when it says where (the room the load
+  // reserved), else into a lot of their own; the room they leave is zeroed.
+  const auto nombre = static_cast<uint32_t>(std::max(n, 0));
+  std::unique_ptr<T[]> propre;
+  T* lot = sizeof(T) == static_cast<std::size_t>(TailleEnregistrementTable(Table)) && nombre > 0
+               ? static_cast<T*>(EmplacementsEnFin(Table, nombre))
+               : nullptr;
+  if (lot == nullptr) {
+    propre = std::make_unique_for_overwrite<T[]>(nombre);
+    lot = propre.get();
+  }
+  uint32_t gardes = 0;
   const auto ajouter = [&] {
-    if (lot.empty()) return;
-    AjouterEnregistrements(Table, lot.data(), static_cast<uint32_t>(lot.size()), sizeof(T), nullptr, true);
-    lot.clear();
+    if (gardes < nombre) std::memset(static_cast<void*>(lot + gardes), 0, (nombre - gardes) * sizeof(T));
+    if (gardes == 0) return;
+    AjouterEnregistrements(Table, lot, gardes, sizeof(T), nullptr, true);
     VerifierLecture();
   };
   try {
-    for (int32_t i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < nombre; ++i) {
       T r;
       std::memset(static_cast<void*>(&r), 0, sizeof(T));
       LireEnregistrement(Lire, Flux, r, Contexte);
       VerifierChaines(r, Chaines);
-      if (Resoudre(r)) lot.push_back(r);
+      if (Resoudre(r)) std::memcpy(static_cast<void*>(lot + gardes++), &r, sizeof(T));
     }
   } catch (...) {
     ajouter();

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 TypeRelationDevoirService* TableRelationsDevoirService = nullptr;
 TPile PileRelationsDevoirService;
@@ -144,17 +145,37 @@ void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n, const Contex
     const RepertoireIdentifiants services(SectionServices, false);
     const RepertoireIdentifiants devoirs(SectionDevoirs, false);
     const RepertoireIdentifiants periodes(SectionPeriodes, false);
-    std::vector<TypeRelationDevoirService> lot(static_cast<std::size_t>(std::max(n, 0)));
-    Flux.Lire(lot.data(), lot.size() * sizeof(TypeRelationDevoirService));
+    // Read where the table stores the links when it says where (the room the load reserved);
+    // the room the links kept leave is zeroed.
+    const auto nombre = static_cast<std::size_t>(std::max(n, 0));
+    auto* lot = nombre > 0 && TailleEnregistrementTable(TableRelationsDevoirService) ==
+                                  static_cast<int32_t>(sizeof(TypeRelationDevoirService))
+                    ? static_cast<TypeRelationDevoirService*>(
+                          EmplacementsEnFin(TableRelationsDevoirService, static_cast<uint32_t>(nombre)))
+                    : nullptr;
+    std::unique_ptr<TypeRelationDevoirService[]> propre;
+    if (lot == nullptr) {
+      propre = std::make_unique_for_overwrite<TypeRelationDevoirService[]>(nombre);
+      lot = propre.get();
+    }
     std::size_t gardes = 0;
-    for (TypeRelationDevoirService& r : lot) {
+    try {
+      Flux.Lire(lot, nombre * sizeof(TypeRelationDevoirService));
+    } catch (...) {
+      std::memset(static_cast<void*>(lot), 0, nombre * sizeof(TypeRelationDevoirService));
+      throw;
+    }
+    for (std::size_t k = 0; k < nombre; ++k) {
+      TypeRelationDevoirService r = lot[k];
       const bool service = services.ChampVersEnregistrement(&r.Service);
       const bool devoir = devoirs.ChampVersEnregistrement(&r.Devoir);
       const bool periode = periodes.ChampVersEnregistrement(&r.Periode);
       if (service && devoir && periode && r.Service != 0 && r.Devoir != 0 && r.Periode != 0) lot[gardes++] = r;
     }
+    if (gardes < nombre)
+      std::memset(static_cast<void*>(lot + gardes), 0, (nombre - gardes) * sizeof(TypeRelationDevoirService));
     if (gardes > 0) {
-      AjouterEnregistrements(TableRelationsDevoirService, lot.data(), static_cast<uint32_t>(gardes),
+      AjouterEnregistrements(TableRelationsDevoirService, lot, static_cast<uint32_t>(gardes),
                              sizeof(TypeRelationDevoirService), nullptr, true);
       VerifierLecture();
     }
