@@ -20,7 +20,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 
 TypeDevoir* TableDevoirs = nullptr;
 TPile PileDevoirs;
@@ -117,19 +116,12 @@ void LireTableDevoirs(TFluxLecture& Flux, int32_t n, const ContexteLecture& Cont
     // one read after it.
     ChargementTable chargement(TableDevoirs);
     const RepertoireIdentifiants services(SectionServices, false);
-    // The section read at once, where the table stores it when it says where (the room the load
-    // reserved); the room the assignments added leave is zeroed.
+    // The section read at once.
     const auto nombre = static_cast<std::size_t>(std::max(n, 0));
-    TypeDevoir* lot = nombre > 0 && TailleEnregistrementTable(TableDevoirs) == static_cast<int32_t>(sizeof(TypeDevoir))
-                          ? static_cast<TypeDevoir*>(EmplacementsEnFin(TableDevoirs, static_cast<uint32_t>(nombre)))
-                          : nullptr;
-    std::unique_ptr<TypeDevoir[]> propre;
-    if (lot == nullptr) {
-      propre = std::make_unique_for_overwrite<TypeDevoir[]>(nombre);
-      lot = propre.get();
-    }
+    const PlaceDeSection<TypeDevoir> place(TableDevoirs, static_cast<uint32_t>(nombre));
+    TypeDevoir* const lot = place.Enregistrements();
     const auto ajouter = [&](std::size_t Nombre) {
-      if (Nombre < nombre) std::memset(static_cast<void*>(lot + Nombre), 0, (nombre - Nombre) * sizeof(TypeDevoir));
+      place.Vider(Nombre);
       if (Nombre == 0) return;
       AjouterEnregistrements(TableDevoirs, lot, static_cast<uint32_t>(Nombre), sizeof(TypeDevoir), nullptr, true);
       VerifierLecture();

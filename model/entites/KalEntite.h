@@ -212,6 +212,31 @@ void LireTableEntite(TFluxLecture& Flux, int32_t n, const ContexteLecture& Conte
   if (chargement) chargement->Terminer();
 }
 
+// Room for a section's Nombre records, read straight where Table stores them when it says where
+// (the room the load reserved), else a lot of their own. Vider(Gardes): the room the first
+// Gardes records leave is zeroed, before they are added.
+template <class T>
+class PlaceDeSection {
+ public:
+  PlaceDeSection(void* Table, uint32_t Nombre) : Nombre(Nombre) {
+    if (Nombre > 0 && TailleEnregistrementTable(Table) == static_cast<int32_t>(sizeof(T)))
+      Debut = static_cast<T*>(EmplacementsEnFin(Table, Nombre));
+    if (Debut == nullptr) {
+      Propre = std::make_unique_for_overwrite<T[]>(Nombre);
+      Debut = Propre.get();
+    }
+  }
+  T* Enregistrements() const { return Debut; }
+  void Vider(std::size_t Gardes) const {
+    if (Gardes < Nombre) std::memset(static_cast<void*>(Debut + Gardes), 0, (Nombre - Gardes) * sizeof(T));
+  }
+
+ private:
+  std::size_t Nombre;
+  T* Debut = nullptr;
+  std::unique_ptr<T[]> Propre;
+};
+
 // The same for a reader whose Resoudre moves no record of Table: outside a merge, the records
 // kept go in as one lot, a unique key that comes out of order sorted once; the first refusal
 // ends the load as it would one record at a time, before an unreadable record read after it.
@@ -226,20 +251,12 @@ void LireTableEntiteEnLot(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
   }
   VerifierNombreEnregistrements(Flux, n, TailleLue);
   ChargementTable chargement(Table);
-  // The records kept go where the table stores them when it says where (the room the load
-  // reserved), else into a lot of their own; the room they leave is zeroed.
   const auto nombre = static_cast<uint32_t>(std::max(n, 0));
-  std::unique_ptr<T[]> propre;
-  T* lot = sizeof(T) == static_cast<std::size_t>(TailleEnregistrementTable(Table)) && nombre > 0
-               ? static_cast<T*>(EmplacementsEnFin(Table, nombre))
-               : nullptr;
-  if (lot == nullptr) {
-    propre = std::make_unique_for_overwrite<T[]>(nombre);
-    lot = propre.get();
-  }
+  const PlaceDeSection<T> place(Table, nombre);
+  T* const lot = place.Enregistrements();
   uint32_t gardes = 0;
   const auto ajouter = [&] {
-    if (gardes < nombre) std::memset(static_cast<void*>(lot + gardes), 0, (nombre - gardes) * sizeof(T));
+    place.Vider(gardes);
     if (gardes == 0) return;
     AjouterEnregistrements(Table, lot, gardes, sizeof(T), nullptr, true);
     VerifierLecture();

@@ -15,7 +15,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 
 TypeRelationDevoirService* TableRelationsDevoirService = nullptr;
 TPile PileRelationsDevoirService;
@@ -145,24 +144,14 @@ void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n, const Contex
     const RepertoireIdentifiants services(SectionServices, false);
     const RepertoireIdentifiants devoirs(SectionDevoirs, false);
     const RepertoireIdentifiants periodes(SectionPeriodes, false);
-    // Read where the table stores the links when it says where (the room the load reserved);
-    // the room the links kept leave is zeroed.
     const auto nombre = static_cast<std::size_t>(std::max(n, 0));
-    auto* lot = nombre > 0 && TailleEnregistrementTable(TableRelationsDevoirService) ==
-                                  static_cast<int32_t>(sizeof(TypeRelationDevoirService))
-                    ? static_cast<TypeRelationDevoirService*>(
-                          EmplacementsEnFin(TableRelationsDevoirService, static_cast<uint32_t>(nombre)))
-                    : nullptr;
-    std::unique_ptr<TypeRelationDevoirService[]> propre;
-    if (lot == nullptr) {
-      propre = std::make_unique_for_overwrite<TypeRelationDevoirService[]>(nombre);
-      lot = propre.get();
-    }
+    const PlaceDeSection<TypeRelationDevoirService> place(TableRelationsDevoirService, static_cast<uint32_t>(nombre));
+    TypeRelationDevoirService* const lot = place.Enregistrements();
     std::size_t gardes = 0;
     try {
       Flux.Lire(lot, nombre * sizeof(TypeRelationDevoirService));
     } catch (...) {
-      std::memset(static_cast<void*>(lot), 0, nombre * sizeof(TypeRelationDevoirService));
+      place.Vider(0);
       throw;
     }
     for (std::size_t k = 0; k < nombre; ++k) {
@@ -172,8 +161,7 @@ void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n, const Contex
       const bool periode = periodes.ChampVersEnregistrement(&r.Periode);
       if (service && devoir && periode && r.Service != 0 && r.Devoir != 0 && r.Periode != 0) lot[gardes++] = r;
     }
-    if (gardes < nombre)
-      std::memset(static_cast<void*>(lot + gardes), 0, (nombre - gardes) * sizeof(TypeRelationDevoirService));
+    place.Vider(gardes);
     if (gardes > 0) {
       AjouterEnregistrements(TableRelationsDevoirService, lot, static_cast<uint32_t>(gardes),
                              sizeof(TypeRelationDevoirService), nullptr, true);
