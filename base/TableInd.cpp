@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -50,6 +51,34 @@ struct SansMiseAZero : std::allocator<T> {
 };
 
 using BlocEntrees = std::vector<Entree, SansMiseAZero<Entree>>;
+
+// A block of a list's entries, in a place of the list's stock that holds one more than a block
+// keeps between two changes.
+struct Bloc {
+  Entree* Donnees = nullptr;
+  uint32_t Nombre = 0;
+  std::size_t size() const { return Nombre; }
+  Entree* data() const { return Donnees; }
+  Entree* begin() const { return Donnees; }
+  Entree* end() const { return Donnees + Nombre; }
+  Entree& operator[](std::size_t k) const { return Donnees[k]; }
+  Entree& back() const { return Donnees[Nombre - 1]; }
+};
+
+// Memory about to be written whole: its pages taken in one call rather than one fault each;
+// nothing done where the system cannot.
+void PrendrePages(uint8_t* Debut, std::size_t Octets) {
+#ifdef MADV_POPULATE_WRITE
+  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  if (page == 0 || (page & (page - 1)) != 0) return;
+  const uintptr_t debut = (reinterpret_cast<uintptr_t>(Debut) + page - 1) & ~(page - 1);
+  const uintptr_t fin = (reinterpret_cast<uintptr_t>(Debut) + Octets) & ~(page - 1);
+  if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_POPULATE_WRITE);
+#else
+  (void)Debut;
+  (void)Octets;
+#endif
+}
 
 // Index entries in order, kept in blocks, with the blocks' last entries side by side for
 // the search and a Fenwick tree of the blocks' sizes for ranks: inserting, removing and
@@ -122,8 +151,7 @@ class ListeOrdonnee {
   void Inserer(uint32_t Rang, Entree Valeur) {
     DernierBloc = AucunBloc;
     if (Blocs.empty()) {
-      Blocs.emplace_back();
-      Blocs.back().reserve(TailleMaxBloc + 1);
+      Blocs.push_back({Prendre(), 0});
       Derniers.push_back(Valeur);
       Arbre.assign(2, 0);
     }
@@ -141,22 +169,23 @@ class ListeOrdonnee {
     } else {
       std::tie(b, o) = Localiser(Rang);
     }
-    auto& bloc = Blocs[b];
-    bloc.insert(bloc.begin() + static_cast<std::ptrdiff_t>(o), Valeur);
+    Bloc& bloc = Blocs[b];
+    std::memmove(static_cast<void*>(bloc.Donnees + o + 1), bloc.Donnees + o, (bloc.Nombre - o) * sizeof(Entree));
+    bloc.Donnees[o] = Valeur;
+    ++bloc.Nombre;
     Derniers[b] = bloc.back();
     ++Total;
     if (bloc.size() <= TailleMaxBloc) {
       Ajuster(b, 1);
       return;
     }
-    std::size_t moitie = bloc.size() / 2;
-    BlocEntrees suite;
-    suite.reserve(TailleMaxBloc + 1);
-    suite.assign(bloc.begin() + static_cast<std::ptrdiff_t>(moitie), bloc.end());
-    bloc.resize(moitie);
+    const uint32_t moitie = bloc.Nombre / 2;
+    const Bloc suite{Prendre(), bloc.Nombre - moitie};
+    std::memcpy(static_cast<void*>(suite.Donnees), bloc.Donnees + moitie, suite.Nombre * sizeof(Entree));
+    bloc.Nombre = moitie;
     Derniers[b] = bloc.back();
     Derniers.insert(Derniers.begin() + static_cast<std::ptrdiff_t>(b + 1), suite.back());
-    Blocs.insert(Blocs.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(suite));
+    Blocs.insert(Blocs.begin() + static_cast<std::ptrdiff_t>(b + 1), suite);
     Reconstruire();
   }
 
@@ -168,7 +197,7 @@ class ListeOrdonnee {
     if (Blocs.empty()) {
       Arbre.assign(1, 0);
     } else if (Blocs.back().size() < TailleMaxBloc && Nombre > 0) {
-      auto& bloc = Blocs.back();
+      Bloc& bloc = Blocs.back();
       k = std::min(Nombre, TailleMaxBloc - bloc.size());
       Copier(bloc, Valeurs, k);
       Derniers.back() = Valeurs[k - 1];
@@ -180,32 +209,25 @@ class ListeOrdonnee {
 
   // The whole list at once from entries already in order, in full blocks.
   void Construire(const std::vector<Entree>& Entrees) {
-    DernierBloc = AucunBloc;
-    Blocs.clear();
-    Derniers.clear();
-    Total = static_cast<uint32_t>(Entrees.size());
-    for (std::size_t debut = 0; debut < Entrees.size(); debut += TailleMaxBloc) {
-      const std::size_t fin = std::min(Entrees.size(), debut + TailleMaxBloc);
-      auto& bloc = Blocs.emplace_back();
-      bloc.reserve(TailleMaxBloc + 1);
-      bloc.assign(Entrees.begin() + static_cast<std::ptrdiff_t>(debut), Entrees.begin() + static_cast<std::ptrdiff_t>(fin));
-      Derniers.push_back(bloc.back());
-    }
-    Reconstruire();
+    Preparer(static_cast<uint32_t>(Entrees.size()));
+    for (std::size_t b = 0; b < Blocs.size(); ++b)
+      std::memcpy(static_cast<void*>(Blocs[b].Donnees), Entrees.data() + b * TailleMaxBloc, Blocs[b].Nombre * sizeof(Entree));
+    Achever();
   }
 
   // The same filled in place: Preparer makes room for Nombre entries in full blocks, the
   // entry of each rank is then written once in its block (DebutBloc), and Achever ends the list.
+  // The blocks' places are taken at once, in one allocation.
   void Preparer(uint32_t Nombre) {
     DernierBloc = AucunBloc;
     Blocs.clear();
     Derniers.clear();
+    Stock.clear();
+    Places.clear();
     Total = Nombre;
-    for (std::size_t debut = 0; debut < Nombre; debut += TailleMaxBloc) {
-      auto& bloc = Blocs.emplace_back();
-      bloc.reserve(TailleMaxBloc + 1);
-      bloc.resize(std::min<std::size_t>(Nombre - debut, TailleMaxBloc));
-    }
+    Approvisionner((Nombre + TailleMaxBloc - 1) / TailleMaxBloc);
+    for (std::size_t debut = 0; debut < Nombre; debut += TailleMaxBloc)
+      Blocs.push_back({Prendre(), static_cast<uint32_t>(std::min<std::size_t>(Nombre - debut, TailleMaxBloc))});
   }
 
   Entree* DebutBloc(std::size_t Bloc) { return Blocs[Bloc].data(); }
@@ -240,16 +262,21 @@ class ListeOrdonnee {
   void Retirer(uint32_t Rang) {
     DernierBloc = AucunBloc;
     auto [b, o] = Localiser(Rang);
-    auto& bloc = Blocs[b];
-    bloc.erase(bloc.begin() + static_cast<std::ptrdiff_t>(o));
+    Bloc& bloc = Blocs[b];
+    std::memmove(static_cast<void*>(bloc.Donnees + o), bloc.Donnees + o + 1, (bloc.Nombre - o - 1) * sizeof(Entree));
+    --bloc.Nombre;
     --Total;
-    if (bloc.empty()) {
+    if (bloc.Nombre == 0) {
+      Places.push_back(bloc.Donnees);
       Blocs.erase(Blocs.begin() + static_cast<std::ptrdiff_t>(b));
       Derniers.erase(Derniers.begin() + static_cast<std::ptrdiff_t>(b));
       Reconstruire();
     } else if (bloc.size() < TailleMaxBloc / 8 && b + 1 < Blocs.size() &&
                bloc.size() + Blocs[b + 1].size() <= TailleMaxBloc) {
-      bloc.insert(bloc.end(), Blocs[b + 1].begin(), Blocs[b + 1].end());
+      const Bloc suivant = Blocs[b + 1];
+      std::memcpy(static_cast<void*>(bloc.end()), suivant.Donnees, suivant.Nombre * sizeof(Entree));
+      bloc.Nombre += suivant.Nombre;
+      Places.push_back(suivant.Donnees);
       Blocs.erase(Blocs.begin() + static_cast<std::ptrdiff_t>(b + 1));
       Derniers.erase(Derniers.begin() + static_cast<std::ptrdiff_t>(b + 1));
       Derniers[b] = bloc.back();
@@ -276,8 +303,7 @@ class ListeOrdonnee {
   void AjouterBlocFin(Entree Valeur) { AjouterBlocFin(&Valeur, 1); }
 
   void AjouterBlocFin(const Entree* Valeurs, std::size_t Nombre) {
-    auto& bloc = Blocs.emplace_back();
-    bloc.reserve(TailleMaxBloc + 1);
+    Bloc& bloc = Blocs.emplace_back(Bloc{Prendre(), 0});
     Copier(bloc, Valeurs, Nombre);
     Derniers.push_back(Valeurs[Nombre - 1]);
     Total += static_cast<uint32_t>(Nombre);
@@ -287,10 +313,29 @@ class ListeOrdonnee {
   }
 
   // Entries put at the end of a block in one copy (inserting them constructs one at a time).
-  static void Copier(BlocEntrees& Bloc, const Entree* Valeurs, std::size_t Nombre) {
-    const std::size_t debut = Bloc.size();
-    Bloc.resize(debut + Nombre);
-    std::memcpy(static_cast<void*>(Bloc.data() + debut), Valeurs, Nombre * sizeof(Entree));
+  static void Copier(Bloc& B, const Entree* Valeurs, std::size_t Nombre) {
+    std::memcpy(static_cast<void*>(B.end()), Valeurs, Nombre * sizeof(Entree));
+    B.Nombre += static_cast<uint32_t>(Nombre);
+  }
+
+  // Room for the entries of a block, and what a block keeps while a change is under way.
+  static constexpr std::size_t PlaceBloc = TailleMaxBloc + 1;
+
+  // A free place of the stock; the stock grows by a share of the blocks held, in one allocation.
+  Entree* Prendre() {
+    if (Places.empty()) Approvisionner(std::max<std::size_t>(1, Blocs.size() / 8));
+    Entree* p = Places.back();
+    Places.pop_back();
+    return p;
+  }
+
+  // Nombre more free places, the first taken first.
+  void Approvisionner(std::size_t Nombre) {
+    if (Nombre == 0) return;
+    auto memoire = std::make_unique_for_overwrite<Entree[]>(Nombre * PlaceBloc);
+    PrendrePages(reinterpret_cast<uint8_t*>(memoire.get()), Nombre * PlaceBloc * sizeof(Entree));
+    for (std::size_t k = Nombre; k-- > 0;) Places.push_back(memoire.get() + k * PlaceBloc);
+    Stock.push_back(std::move(memoire));
   }
 
   // Fenwick tree over the block sizes (1-based).
@@ -328,7 +373,9 @@ class ListeOrdonnee {
     return {pos, reste};
   }
 
-  std::vector<BlocEntrees> Blocs;
+  std::vector<Bloc> Blocs;
+  std::vector<std::unique_ptr<Entree[]>> Stock;  // the places of the blocks
+  std::vector<Entree*> Places;                   // those no block holds
   std::vector<Entree> Derniers;  // last entry of each block
   std::vector<uint32_t> Arbre;
   uint32_t Total = 0;
@@ -581,6 +628,78 @@ struct PartieCle {
 
 ResumeEntier ResumerLong(const std::vector<PartieCle>& Parties);
 
+// The first pass of a counting sort of an index's summaries by digits of Bits bits, records
+// given in increasing number: the lowest digit that some record has below its predecessor's
+// (Niveaux: none) — the records come in order of the digits under it, as a record whose
+// lowest n digits are none below its predecessor's sorts after it on those digits — and the
+// counts of that digit's values, from the record that lowered it on, numbered Recompter
+// (before any, those of the highest digit, not used).
+template <uint32_t Bits>
+struct PremierPassage {
+  using Chiffre = std::conditional_t<Bits == 16, uint16_t, uint8_t>;
+  typedef Chiffre Chiffres __attribute__((vector_size(8)));
+  static constexpr uint32_t Niveaux = 64 / Bits;
+  static constexpr uint64_t Masque = (uint64_t{1} << Bits) - 1;
+
+  uint32_t Niveau = Niveaux;
+  uint64_t SousNiveau = ~uint64_t{0};  // the digits under Niveau
+  uint32_t Decalage = (Niveaux - 1) * Bits;
+  std::vector<uint32_t> Comptes = std::vector<uint32_t>(Masque + 1, 0);
+  uint32_t Recompter = 0;
+  uint64_t Tous = 0, Communs = ~uint64_t{0}, Precedent = 0;
+  // The first pass as a load makes it, lot by lot: the records 1 to Jusque counted, the
+  // table's Version when the last was.
+  uint32_t Jusque = 0;
+  uint64_t Version = 0;
+
+  // Records Premier to Premier + Nombre - 1, laid Taille bytes apart from Debut. The loop over
+  // the records calls nothing: a digit that goes down leaves it, to start again after.
+  template <class Calcul>
+  void Compter(const uint8_t* Debut, uint32_t Premier, uint32_t Nombre, uint32_t Taille, Calcul Resumer) {
+    uint64_t sousNiveau = SousNiveau, tous = Tous, communs = Communs, precedent = Precedent;
+    uint32_t decalage = Decalage;
+    uint32_t* const comptes = Comptes.data();
+    for (uint32_t k = 0; k < Nombre;) {
+      uint64_t p = 0;
+      uint64_t baisses = 0;
+      for (; k < Nombre; ++k, Debut += Taille) {
+        p = Resumer(Debut);
+        Chiffres avant, apres;
+        std::memcpy(&avant, &precedent, 8);
+        std::memcpy(&apres, &p, 8);
+        const auto plusBas = avant > apres;  // all ones in each digit below its predecessor's
+        std::memcpy(&baisses, &plusBas, 8);
+        if ((baisses & sousNiveau) != 0) [[unlikely]]
+          break;
+        ++comptes[(p >> decalage) & Masque];
+        precedent = p;
+        tous |= p;
+        communs &= p;
+      }
+      if (k == Nombre) break;
+      Niveau = static_cast<uint32_t>(std::countr_zero(baisses)) / Bits;
+      decalage = Niveau * Bits;
+      sousNiveau = (uint64_t{1} << decalage) - 1;
+      std::fill(Comptes.begin(), Comptes.end(), 0u);
+      Recompter = Premier + k;
+      ++comptes[(p >> decalage) & Masque];
+      precedent = p;
+      tous |= p;
+      communs &= p;
+      ++k;
+      Debut += Taille;
+    }
+    SousNiveau = sousNiveau;
+    Tous = tous;
+    Communs = communs;
+    Precedent = precedent;
+    Decalage = decalage;
+  }
+};
+
+// Tables of at least this many records sort by digits of 16 bits, smaller ones by bytes.
+constexpr uint32_t ComptageSur16Bits = 65536;
+
 struct DescripteurIndex {
   std::vector<PartieCle> Parties;
   Resume Prefixe;
@@ -593,7 +712,13 @@ struct DescripteurIndex {
   // The table's Version while this index is known to list the live records in increasing
   // number, as index 0 does; any other value: not known.
   uint64_t VersionStockage = 0;
+  // The index lists the live records in increasing number and Ordre holds no entry: its
+  // positions, searches and walks are read from storage, as index 0's are. Kept while the
+  // changes leave it so; a change that would not gets the entries made first.
+  bool SansEntrees = true;
   ListeOrdonnee Ordre;  // unused for index 0, whose order follows from the free numbers
+  // While a large load adds its lots, the first pass of this index's sort at the load's end.
+  std::unique_ptr<PremierPassage<16>> Comptage;
 };
 
 struct BlocEnregistrements {
@@ -610,20 +735,6 @@ struct ReserveBlocs {
   uint32_t Nombre = 0;
 };
 
-// Memory about to be written whole: its pages taken in one call rather than one fault each;
-// nothing done where the system cannot.
-void PrendrePages(uint8_t* Debut, std::size_t Octets) {
-#ifdef MADV_POPULATE_WRITE
-  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  if (page == 0 || (page & (page - 1)) != 0) return;
-  const uintptr_t debut = (reinterpret_cast<uintptr_t>(Debut) + page - 1) & ~(page - 1);
-  const uintptr_t fin = (reinterpret_cast<uintptr_t>(Debut) + Octets) & ~(page - 1);
-  if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_POPULATE_WRITE);
-#else
-  (void)Debut;
-  (void)Octets;
-#endif
-}
 
 // Room after each record area, so that a short string with a corrupt length byte
 // never reads outside the allocation.
@@ -711,7 +822,31 @@ struct EnteteTable {
   }
 
   uint32_t NumeroAPosition(uint32_t i, uint32_t p) const {
-    return i == 0 ? NumeroAPositionZero(p) : Index[i].Ordre.Element(p - 1);
+    return i == 0 || Index[i].SansEntrees ? NumeroAPositionZero(p) : Index[i].Ordre.Element(p - 1);
+  }
+
+  uint32_t TailleIndex(uint32_t i) const { return Index[i].SansEntrees ? Nombre : Index[i].Ordre.Taille(); }
+
+  // The entries of an index that held none, made from the live records in increasing number:
+  // before a change that would take the index out of storage order.
+  void FaireEntrees(uint32_t i) {
+    DescripteurIndex& d = Index[i];
+    if (!d.SansEntrees) return;
+    d.SansEntrees = false;
+    ListeOrdonnee& ordre = d.Ordre;
+    ordre.Preparer(Nombre);
+    ListeOrdonnee::Curseur c = ordre.CurseurAuRang(0);
+    const Resume& resume = d.Prefixe;
+    PourChaqueVivant([&](uint32_t n, const uint8_t* e) { ordre.Ecrire(c, {resume.Calculer(e), n}); });
+    ordre.Achever();
+  }
+
+  // Index i found listing the live records in increasing number: its entries are not kept.
+  void SuivreLeStockage(uint32_t i) {
+    DescripteurIndex& d = Index[i];
+    d.Ordre = ListeOrdonnee();
+    d.SansEntrees = true;
+    d.VersionStockage = Version;
   }
 
   int ComparerCles(uint32_t i, const uint8_t* Stocke, const uint8_t* Cle) const {
@@ -729,6 +864,7 @@ struct EnteteTable {
   // Rank (0-based) of the first record of index i that does not sort before (Cle, r).
   uint32_t Rang(uint32_t i, const uint8_t* Cle, uint32_t r) const {
     if (i == 0) return r == 0 ? 0 : std::min(Nombre, (r - 1) - LibresAvant(r));
+    if (Index[i].SansEntrees) return RangDansLeStockage(i, Cle, r);
     uint64_t p = Prefixe(i, Cle);
     if (Index[i].Prefixe.Complet) return Index[i].Ordre.BorneInferieure(p, r);
     return Index[i].Ordre.BorneInferieure([&](const Entree& e) {
@@ -736,6 +872,31 @@ struct EnteteTable {
       int c = ComparerCles(i, Emplacement(e.Numero), Cle);
       return c < 0 || (c == 0 && e.Numero < r);
     });
+  }
+
+  // The same for an index without entries: a search over the live records by position.
+  uint32_t RangDansLeStockage(uint32_t i, const uint8_t* Cle, uint32_t r) const {
+    const uint64_t p = Prefixe(i, Cle);
+    const bool complet = Index[i].Prefixe.Complet;
+    const bool sansLibres = Libres.Nombre == 0;
+    const auto avant = [&](uint32_t Position) {
+      const uint32_t n = sansLibres ? Position + 1 : NumeroAPositionZero(Position + 1);
+      const uint8_t* e = Emplacement(n);
+      const uint64_t q = Prefixe(i, e);
+      if (q != p) return q < p;
+      if (complet) return n < r;
+      const int c = ComparerCles(i, e, Cle);
+      return c < 0 || (c == 0 && n < r);
+    };
+    uint32_t bas = 0, haut = Nombre;
+    while (bas < haut) {
+      const uint32_t milieu = bas + (haut - bas) / 2;
+      if (avant(milieu))
+        bas = milieu + 1;
+      else
+        haut = milieu;
+    }
+    return bas;
   }
 
   // Position of the first record whose key is not less than Cle (r = 0), or of record r among equal keys.
@@ -748,7 +909,7 @@ struct EnteteTable {
 
   // Position of live record r, whose stored content is Enregistrement.
   uint32_t ChercherExact(uint32_t i, const uint8_t* Enregistrement, uint32_t r) {
-    if (i == 0) return r - LibresAvant(r);
+    if (i == 0 || Index[i].SansEntrees) return r - LibresAvant(r);
     uint32_t cache = Index[i].PositionCache;
     if (cache >= 1 && cache <= Nombre && Index[i].Ordre.Element(cache - 1) == r) return cache;
     uint32_t p = Rang(i, Enregistrement, r) + 1;
@@ -758,12 +919,14 @@ struct EnteteTable {
 
   // Whether Cle sorts after every key of index i (records read in index order do).
   bool ApresDernier(uint32_t i, const uint8_t* Cle) const {
+    if (TailleIndex(i) == 0) return true;
+    // The last entry, or the highest live record for an index without entries.
     const ListeOrdonnee& ordre = Index[i].Ordre;
-    if (ordre.Taille() == 0) return true;
-    const Entree& e = ordre.Dernier();
+    const uint32_t numero = Index[i].SansEntrees ? PlusHautVivant() : ordre.Dernier().Numero;
+    const uint64_t dernier = Index[i].SansEntrees ? Prefixe(i, Emplacement(numero)) : ordre.Dernier().Prefixe;
     const uint64_t p = Prefixe(i, Cle);
-    if (p != e.Prefixe) return p > e.Prefixe;
-    return !Index[i].Prefixe.Complet && ComparerCles(i, Emplacement(e.Numero), Cle) < 0;
+    if (p != dernier) return p > dernier;
+    return !Index[i].Prefixe.Complet && ComparerCles(i, Emplacement(numero), Cle) < 0;
   }
 
   // A unique index that already holds the buffer's key on a record other than Exclu.
@@ -777,13 +940,13 @@ struct EnteteTable {
       if (!Index[i].Unique) continue;
       if (Stocke != nullptr && ComparerCles(i, Stocke, cle) == 0) continue;
       if (ApresDernier(i, cle)) {
-        if (Rangs) (*Rangs)[i] = Index[i].Ordre.Taille();
+        if (Rangs) (*Rangs)[i] = TailleIndex(i);
         continue;
       }
       uint32_t rang = Rang(i, cle, 0);
       if (Rangs) (*Rangs)[i] = rang;
       if (rang >= Nombre) continue;
-      uint32_t e = Index[i].Ordre.Element(rang);
+      uint32_t e = NumeroAPosition(i, rang + 1);
       if (e != Exclu && ComparerCles(i, Emplacement(e), cle) == 0) return true;
     }
     return false;
@@ -911,14 +1074,17 @@ struct EnteteTable {
       if (enOrdre ? !ApresDernier(i, Source) : !TrierLotUnique(i, Source, premier, e, e + Lot)) return false;
       Index[i].LotTrie = !enOrdre;
     }
+    // A lot whose keys needed a sort leaves storage order: the entries are made before it goes in.
+    for (uint32_t i = 1; i <= NombreIndex; ++i)
+      if (Index[i].Unique && Index[i].LotTrie) FaireEntrees(i);
     // An index in storage order stays so when the lot goes at its end in the lot's order.
     const uint64_t avant = AvantChangement();
     for (uint32_t n = premier; n <= dernier;) {
       const uint32_t bloc = (n - 1) / EnregistrementsParBloc;
       const uint32_t o = n - 1 - bloc * EnregistrementsParBloc;
       const uint32_t k = std::min(dernier - n + 1, EnregistrementsParBloc - o);
-      // A new chunk the lot fills whole needs no zeroing first.
-      while (bloc >= Blocs.size()) AjouterBloc(bloc == Blocs.size() && o == 0 && k == EnregistrementsParBloc);
+      // The records of a new chunk the lot starts need no zeroing first.
+      while (bloc >= Blocs.size()) AjouterBloc(bloc == Blocs.size() && o == 0 ? k : 0);
       // Records built where they go (EmplacementsEnFin) are already there.
       uint8_t* destination = Blocs[bloc].Memoire + static_cast<std::size_t>(o) * taille;
       const uint8_t* origine = Source + static_cast<std::size_t>(n - premier) * taille;
@@ -931,12 +1097,15 @@ struct EnteteTable {
       DescripteurIndex& d = Index[i];
       if (!d.Unique) {
         d.Differe = true;
+        d.SansEntrees = false;
         d.VersionStockage = 0;
+        CompterLot(i, Source, premier, Lot, avant);
         continue;
       }
       IndexPret(i);
       if (d.LotTrie) d.VersionStockage = 0;
-      d.Ordre.AjouterFin(fins.data() + debut, Lot);
+      // In the lot's order after every key held: an index without entries needs none.
+      if (!d.SansEntrees) d.Ordre.AjouterFin(fins.data() + debut, Lot);
       debut += Lot;
     }
     Nombre = dernier;
@@ -945,8 +1114,59 @@ struct EnteteTable {
     std::memcpy(Tampon, Source + static_cast<std::size_t>(Lot - 1) * taille, taille);
     IndexCourant = -1;
     ApresChangement(avant);
+    for (uint32_t i = 1; i <= NombreIndex; ++i)
+      if (Index[i].Comptage != nullptr && Index[i].Comptage->Jusque == dernier) Index[i].Comptage->Version = Version;
     StatutTable = StatutTrouve;
     return true;
+  }
+
+  // Room for records without a new allocation: the chunks held and those reserved.
+  uint64_t EmplacementsPrevus() const {
+    uint64_t blocs = Blocs.size();
+    for (const ReserveBlocs& r : Reserves) blocs = std::max<uint64_t>(blocs, uint64_t{r.Premier} + r.Nombre);
+    return blocs * EnregistrementsParBloc;
+  }
+
+  // The lot of records Premier on, about to go at the end of a table whose Version was Avant,
+  // counted for the sort that waiting index i gets at the end of the load, while the lot is at
+  // hand: from the first record of a table that has room for a large load, then lot after
+  // lot while nothing else changes the table.
+  void CompterLot(uint32_t i, const uint8_t* Source, uint32_t Premier, uint32_t Lot, uint64_t Avant) {
+    DescripteurIndex& d = Index[i];
+    std::unique_ptr<PremierPassage<16>>& c = d.Comptage;
+    if (!d.Prefixe.Complet) return;
+    if (Premier == 1 && EmplacementsPrevus() >= ComptageSur16Bits) {
+      c = std::make_unique<PremierPassage<16>>();
+    } else if (c == nullptr || c->Jusque + 1 != Premier || c->Version != Avant) {
+      c.reset();
+      return;
+    }
+    const Resume& r = d.Prefixe;
+    const uint32_t taille = Taille();
+    if (r.UnCardinal) {
+      const uint32_t a = r.Parties[0].Decalage;
+      c->Compter(Source, Premier, Lot, taille, [a](const uint8_t* e) { return uint64_t{LireValeur<uint32_t>(e + a)}; });
+    } else if (r.DeuxCardinaux) {
+      const uint32_t a = r.Parties[0].Decalage, b = r.Parties[1].Decalage;
+      c->Compter(Source, Premier, Lot, taille, [a, b](const uint8_t* e) {
+        return (uint64_t{LireValeur<uint32_t>(e + a)} << 32) | LireValeur<uint32_t>(e + b);
+      });
+    } else {
+      c->Compter(Source, Premier, Lot, taille, [&r](const uint8_t* e) { return r.CalculerParParties(e); });
+    }
+    c->Jusque = Premier + Lot - 1;
+  }
+
+  // Before record Cle is added as Candidat (the lowest free number or the next one), with Rangs
+  // its ranks in the unique indexes: the indexes without entries where it would not go at that
+  // number's rank get them, the table not yet changed.
+  void EntreesAvantAjout(const uint8_t* Cle, uint32_t Candidat, const std::vector<uint32_t>& Rangs) {
+    for (uint32_t i = 1; i <= NombreIndex; ++i) {
+      const DescripteurIndex& d = Index[i];
+      if (!d.SansEntrees || AttendLaFin(i)) continue;
+      const uint32_t rang = d.Unique ? Rangs[i] : Rang(i, Cle, Candidat);
+      if (rang != Candidat - 1) FaireEntrees(i);
+    }
   }
 
   // Added record Candidat, stored at Emplacement, entered into index i (at RangUnique in a
@@ -956,10 +1176,13 @@ struct EnteteTable {
     DescripteurIndex& d = Index[i];
     if (AttendLaFin(i)) {
       d.Differe = true;
+      d.SansEntrees = false;
       d.VersionStockage = 0;
       return;
     }
     IndexPret(i);
+    // Left without entries by EntreesAvantAjout: the record goes at its number's rank.
+    if (d.SansEntrees) return;
     const uint32_t rang = d.Unique ? RangUnique : Rang(i, Emplacement, Candidat);
     if (rang != Candidat - 1) d.VersionStockage = 0;
     d.Ordre.Inserer(rang, {Prefixe(i, Emplacement), Candidat});
@@ -1044,56 +1267,41 @@ struct EnteteTable {
   // wide a range for a count of each value.
   template <class Calcul>
   bool ConstruireIndexParComptage(uint32_t i, Calcul Resumer) {
-    return Nombre >= 65536 ? ConstruireIndexParComptage<16>(i, Resumer) : ConstruireIndexParComptage<8>(i, Resumer);
+    return Nombre >= ComptageSur16Bits ? ConstruireIndexParComptage<16>(i, Resumer)
+                                       : ConstruireIndexParComptage<8>(i, Resumer);
   }
 
   // The same with digits of Bits bits.
   template <uint32_t Bits, class Calcul>
   bool ConstruireIndexParComptage(uint32_t i, Calcul Resumer) {
     DescripteurIndex& d = Index[i];
-    using Chiffre = std::conditional_t<Bits == 16, uint16_t, uint8_t>;
-    typedef Chiffre Chiffres __attribute__((vector_size(8)));
-    constexpr uint32_t niveaux = 64 / Bits;
-    constexpr uint64_t masque = (uint64_t{1} << Bits) - 1;
-    // The lowest digit that some record has below its predecessor's (niveaux: none): the
-    // records come in order of the digits under it, as a record whose lowest n digits are
-    // none below its predecessor's sorts after it on those digits. The values of that digit
-    // are counted as the records go, from the record that lowered it on, numbered recompter
-    // (before any, those of the highest digit, not used).
-    uint32_t niveau = niveaux;
-    uint64_t sousNiveau = ~uint64_t{0};  // the digits under niveau
-    uint32_t decalage = (niveaux - 1) * Bits;
-    std::vector<uint32_t> comptes(masque + 1, 0);
-    uint32_t recompter = 0;
-    uint64_t tous = 0, communs = ~uint64_t{0}, precedent = 0;
-    PourChaqueVivant([&](uint32_t n, const uint8_t* e) {
-      const uint64_t p = Resumer(e);
-      Chiffres avant, apres;
-      std::memcpy(&avant, &precedent, 8);
-      std::memcpy(&apres, &p, 8);
-      const auto plusBas = avant > apres;  // all ones in each digit below its predecessor's
-      uint64_t baisses;
-      std::memcpy(&baisses, &plusBas, 8);
-      if ((baisses & sousNiveau) != 0) [[unlikely]] {
-        niveau = static_cast<uint32_t>(std::countr_zero(baisses)) / Bits;
-        decalage = niveau * Bits;
-        sousNiveau = (uint64_t{1} << decalage) - 1;
-        std::fill(comptes.begin(), comptes.end(), 0u);
-        recompter = n;
-      }
-      ++comptes[(p >> decalage) & masque];
-      precedent = p;
-      tous |= p;
-      communs &= p;
-    });
+    constexpr uint32_t niveaux = PremierPassage<Bits>::Niveaux;
+    constexpr uint64_t masque = PremierPassage<Bits>::Masque;
+    // The first pass, made while the load added the records when it covers them all as they are.
+    std::unique_ptr<PremierPassage<Bits>> fait;
+    if constexpr (Bits == 16) {
+      if (d.Comptage != nullptr && d.Comptage->Jusque == Nombre && d.Comptage->Version == Version &&
+          Libres.Nombre == 0)
+        fait = std::move(d.Comptage);
+      d.Comptage.reset();
+    }
+    std::optional<PremierPassage<Bits>> local;
+    if (fait == nullptr) {
+      local.emplace();
+      PourChaqueSuite(1, [&](uint32_t n, const uint8_t* e, uint32_t Suite) {
+        local->Compter(e, n, Suite, Taille(), Resumer);
+        return true;
+      });
+    }
+    PremierPassage<Bits>& passage = fait != nullptr ? *fait : *local;
+    const uint32_t niveau = passage.Niveau;
+    std::vector<uint32_t>& comptes = passage.Comptes;
+    const uint32_t recompter = passage.Recompter;
+    const uint64_t tous = passage.Tous, communs = passage.Communs;
     // The first record has no predecessor: precedent = 0 never breaks the order.
     ListeOrdonnee& ordre = Index[i].Ordre;
     if (niveau == niveaux) {
-      ordre.Preparer(Nombre);
-      ListeOrdonnee::Curseur c = ordre.CurseurAuRang(0);
-      PourChaqueVivant([&](uint32_t n, const uint8_t* e) { ordre.Ecrire(c, {Resumer(e), n}); });
-      ordre.Achever();
-      d.VersionStockage = Version;
+      SuivreLeStockage(i);
       return true;
     }
     // The entries go by the value of their digits from niveau up, less the smallest (base).
@@ -1140,6 +1348,7 @@ struct EnteteTable {
     });
     ordre.Achever();
     // A lower digit fell somewhere, the whole summary perhaps not: not known.
+    d.SansEntrees = false;
     d.VersionStockage = 0;
     return true;
   }
@@ -1253,12 +1462,17 @@ struct EnteteTable {
           }
         }
         const bool compactesEnPlace = TrierParPrefixe(compactes);
+        d.PositionCache = 0;
+        d.Differe = false;
+        if (compactesEnPlace) {
+          SuivreLeStockage(i);
+          return;
+        }
         std::vector<Entree> triees(entrees.size());
         for (std::size_t k = 0; k < entrees.size(); ++k) triees[k] = entrees[compactes[k].Numero];
         d.Ordre.Construire(triees);
-        d.PositionCache = 0;
-        d.Differe = false;
-        d.VersionStockage = compactesEnPlace ? Version : 0;
+        d.SansEntrees = false;
+        d.VersionStockage = 0;
         return;
       }
       struct EntreeEntiere {
@@ -1314,10 +1528,15 @@ struct EnteteTable {
       if (!enPlace) std::sort(localisees.begin(), localisees.end(), avant);
       for (const EntreeLocalisee& e : localisees) entrees.push_back(e.Cle);
     }
-    d.Ordre.Construire(entrees);
     d.PositionCache = 0;
     d.Differe = false;
-    d.VersionStockage = enPlace ? Version : 0;
+    if (enPlace) {
+      SuivreLeStockage(i);
+      return;
+    }
+    d.Ordre.Construire(entrees);
+    d.SansEntrees = false;
+    d.VersionStockage = 0;
   }
 
   // Index i brought up to date before it is used; used while loading, it is kept up to date
@@ -1326,16 +1545,18 @@ struct EnteteTable {
     if (i == 0 || i > NombreIndex) return;
     if (Chargement) Index[i].Incremental = true;
     if (Index[i].Differe) ConstruireIndex(i);
+    Index[i].Comptage.reset();
   }
 
   void IndexPrets() {
     for (uint32_t i = 1; i <= NombreIndex; ++i) IndexPret(i);
   }
 
-  // A chunk of zeroed records, in a reserve that holds its place or else of its own;
-  // Recouvert: its records are written before any other use, only the margin after them is
-  // zeroed (in a reserve, the next chunk or the reserve's own margin follows).
-  void AjouterBloc(bool Recouvert = false) {
+  // A chunk of zeroed records, in a reserve that holds its place or else of its own; its first
+  // Ecrits records are written before any other use (or already are, built where they go), only
+  // the records and the margin after them are zeroed (in a reserve, the next chunk or the
+  // reserve's own margin follows).
+  void AjouterBloc(uint32_t Ecrits = 0) {
     const std::size_t octets = static_cast<std::size_t>(EnregistrementsParBloc) * Taille();
     const auto numero = static_cast<uint32_t>(Blocs.size());
     BlocEnregistrements b;
@@ -1348,12 +1569,13 @@ struct EnteteTable {
         if (rang % BlocsPrisEnAvance == 0)
           PrendrePages(b.Memoire, static_cast<std::size_t>(std::min(BlocsPrisEnAvance, r.Nombre - rang)) * octets);
       }
+    const std::size_t ecrits = static_cast<std::size_t>(std::min(Ecrits, EnregistrementsParBloc)) * Taille();
     if (b.Memoire != nullptr) {
-      if (!Recouvert) std::memset(b.Memoire, 0, octets);
-    } else if (Recouvert) {
+      std::memset(b.Memoire + ecrits, 0, octets - ecrits);
+    } else if (ecrits > 0) {
       b.Propre = std::make_unique_for_overwrite<uint8_t[]>(octets + Marge);
       b.Memoire = b.Propre.get();
-      std::memset(b.Memoire + octets, 0, Marge);
+      std::memset(b.Memoire + ecrits, 0, octets + Marge - ecrits);
     } else {
       b.Propre = std::make_unique<uint8_t[]>(octets + Marge);
       b.Memoire = b.Propre.get();
@@ -1362,16 +1584,31 @@ struct EnteteTable {
   }
 
   // Where the Lot records that follow the last one will be stored, when the table has no free
-  // number and they fit in the chunk they start (made if needed); nullptr otherwise.
+  // number and they fit in the chunk they start (made if needed), or in the chunks of one
+  // reserve from that one on; nullptr otherwise.
   uint8_t* PlaceEnFin(uint32_t Lot) {
     if (Lot == 0 || Libres.Nombre != 0) return nullptr;
     if (MaxEnregistrements > 0 && static_cast<uint64_t>(Nombre) + Lot > static_cast<uint64_t>(MaxEnregistrements))
       return nullptr;
     const uint32_t bloc = Nombre / EnregistrementsParBloc;
     const uint32_t o = Nombre - bloc * EnregistrementsParBloc;
-    if (o + Lot > EnregistrementsParBloc || bloc > Blocs.size()) return nullptr;
-    if (bloc == Blocs.size()) AjouterBloc(o == 0 && Lot == EnregistrementsParBloc);
+    if (bloc > Blocs.size()) return nullptr;
+    if (o + Lot > EnregistrementsParBloc && !DansUneReserve(bloc, (uint64_t{Nombre} + Lot - 1) / EnregistrementsParBloc))
+      return nullptr;
+    if (bloc == Blocs.size()) AjouterBloc(Lot);
     return Blocs[bloc].Memoire + static_cast<std::size_t>(o) * Taille();
+  }
+
+  // Whether chunks Premier to Dernier lie side by side in one reserve, those already made in it.
+  bool DansUneReserve(uint32_t Premier, uint64_t Dernier) const {
+    const std::size_t octets = static_cast<std::size_t>(EnregistrementsParBloc) * Taille();
+    for (const ReserveBlocs& r : Reserves) {
+      if (Premier < r.Premier || Dernier >= uint64_t{r.Premier} + r.Nombre) continue;
+      for (uint32_t b = Premier; b < Blocs.size() && b <= Dernier; ++b)
+        if (Blocs[b].Memoire != r.Memoire.get() + static_cast<std::size_t>(b - r.Premier) * octets) return false;
+      return true;
+    }
+    return false;
   }
 
   // The chunks that Nombre more records need beyond those held, taken in one allocation.
@@ -1718,6 +1955,7 @@ void AjouterEnregistrement(void* Tampon) {
   // is taken from the free ones.
   for (uint32_t i = 1; i <= t.NombreIndex; ++i)
     if (!t.AttendLaFin(i)) t.IndexPret(i);
+  t.EntreesAvantAjout(t.Tampon, candidat, rangs);
   const uint64_t avant = t.AvantChangement();
   if (t.Libres.Nombre > 0) SupprimerPosition(1, t.Libres);
   while (candidat > t.Emplacements()) t.AjouterBloc();
@@ -1759,6 +1997,7 @@ void SupprimerEnregistrement(void* Tampon) {
   uint8_t* emplacement = t.Emplacement(n);
   std::memcpy(t.Tampon, emplacement, t.Taille());
   for (uint32_t i = 1; i <= t.NombreIndex; ++i) {
+    if (t.Index[i].SansEntrees) continue;
     uint32_t p = t.ChercherExact(i, emplacement, n);
     t.Index[i].Ordre.Retirer(p - 1);
   }
@@ -1785,6 +2024,9 @@ void ModifierEnregistrement(void* Tampon) {
     return;
   }
   t.IndexPrets();
+  // A key that changes moves its record in the index: entries first.
+  for (uint32_t i = 1; i <= t.NombreIndex; ++i)
+    if (t.Index[i].SansEntrees && t.ComparerCles(i, t.Emplacement(n), t.Tampon) != 0) t.FaireEntrees(i);
   const uint64_t avant = t.AvantChangement();
   uint8_t* emplacement = t.Emplacement(n);
   const uint8_t* tampon = t.Tampon;
@@ -1849,6 +2091,7 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
       statut = StatutDoublon;
     } else {
       statut = StatutTrouve;
+      t.EntreesAvantAjout(r, candidat, rangs);
       t.Courant = candidat;
       if (t.Libres.Nombre > 0) SupprimerPosition(1, t.Libres);
       while (candidat > t.Emplacements()) t.AjouterBloc();
@@ -1961,6 +2204,7 @@ uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Positio
   // The numbers block by block, then their addresses.
   std::vector<uint32_t>& numeros = t.NumerosLus;
   numeros.resize(n);
+  t.FaireEntrees(Index);
   t.Index[Index].Ordre.Numeros(Position - 1, n, numeros.data());
   // Records often follow each other in the index as in storage: the next one in the same
   // chunk is found without a division.
@@ -2016,6 +2260,7 @@ void ParcourirIndexParLots(void* Tampon, uint32_t Index, RappelLotEnregistrement
   // chunk is found without a division.
   uint32_t precedent = 0, decalage = 0;
   const uint8_t* adresse = nullptr;
+  t.FaireEntrees(Index);
   t.Index[Index].Ordre.ParcourirBlocs([&](const Entree* Entrees, std::size_t Nombre) {
     for (std::size_t j = 0; j < Nombre; ++j) {
       const uint32_t numero = Entrees[j].Numero;
@@ -2052,6 +2297,7 @@ void ParcourirIndexParSuites(void* Tampon, uint32_t Index, RappelSuiteEnregistre
   const uint32_t parBloc = t.EnregistrementsParBloc;
   const uint8_t* debut = nullptr;
   uint32_t longueur = 0, precedent = 0, decalage = 0;
+  t.FaireEntrees(Index);
   t.Index[Index].Ordre.ParcourirBlocs([&](const Entree* Entrees, std::size_t Nombre) {
     for (std::size_t j = 0; j < Nombre; ++j) {
       const uint32_t numero = Entrees[j].Numero;

@@ -62,7 +62,8 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
 // Where the next Nombre records added at the end of the table will be stored, for a reader that
 // builds them there and then adds them with AjouterEnregistrements from that address (nothing
 // is counted before): nullptr unless the table has no free number and they fit in the chunk of
-// storage they start. Valid until the table changes.
+// storage they start, or in storage reserved at once (ReserverEnregistrements) from that chunk
+// on. Valid until the table changes.
 void* EmplacementsEnFin(void* Tampon, uint32_t Nombre);
 // Room for Nombre more records taken at once, for a reader that knows how many records it is
 // about to add: the chunks they fill are then laid in one allocation, not one each.

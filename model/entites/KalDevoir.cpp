@@ -117,16 +117,19 @@ void LireTableDevoirs(TFluxLecture& Flux, int32_t n, const ContexteLecture& Cont
     ChargementTable chargement(TableDevoirs);
     const RepertoireIdentifiants services(SectionServices, false);
     // The section read at once.
-    std::vector<TypeDevoir> lot(static_cast<std::size_t>(std::max(n, 0)));
-    Flux.Lire(lot.data(), lot.size() * sizeof(TypeDevoir));
+    const auto nombre = static_cast<std::size_t>(std::max(n, 0));
+    const PlaceDeSection<TypeDevoir> place(TableDevoirs, static_cast<uint32_t>(nombre));
+    TypeDevoir* const lot = place.Enregistrements();
     const auto ajouter = [&](std::size_t Nombre) {
+      place.Vider(Nombre);
       if (Nombre == 0) return;
-      AjouterEnregistrements(TableDevoirs, lot.data(), static_cast<uint32_t>(Nombre), sizeof(TypeDevoir), nullptr, true);
+      AjouterEnregistrements(TableDevoirs, lot, static_cast<uint32_t>(Nombre), sizeof(TypeDevoir), nullptr, true);
       VerifierLecture();
     };
     std::size_t prets = 0;
     try {
-      for (; prets < lot.size(); ++prets) {
+      Flux.Lire(lot, nombre * sizeof(TypeDevoir));
+      for (; prets < nombre; ++prets) {
         corriger(lot[prets]);
         services.ChampVersEnregistrement(&lot[prets].Service);
       }
@@ -546,56 +549,84 @@ class StatistiquesParDevoir {
   std::size_t Suivant = 0;
 };
 
-// The statistics from one walk of the grades where they are stored, chunk by chunk, when they
-// are all live and stored in the order of the assignment index, as a load leaves them: their
-// (assignment, student) keys rise from record to record. False otherwise, found on the way (a
-// first key of 0, a grade of no assignment, goes the other way too: it gives the same).
+// The statistics from the grades as they are stored, when they are all live and stored in the
+// order of the assignment index, as a load leaves them: their (assignment, student) keys rise
+// from record to record. Given the stored grades a run at a time, in increasing number; false
+// from the first key that does not rise (a first key of 0, a grade of no assignment, goes the
+// other way too: it gives the same).
+class NotesRangees {
+ public:
+  explicit NotesRangees(std::vector<StatistiquesDevoir>& Devoirs) : Statistiques(Devoirs) {}
+
+  // Nombre grades laid side by side from Adresse, the next ones in storage.
+  bool Lire(const uint8_t* Adresse, uint32_t Nombre) {
+    if (!Croissantes) return false;
+    Lues += Nombre;
+    const uint8_t* const fin = Adresse + static_cast<std::size_t>(Nombre) * sizeof(TypeNoteDEleve);
+    // Room for the whole run: no check per grade.
+    if (Ecrites + Nombre > Notes.size()) Notes.resize(std::max<std::size_t>(Ecrites + Nombre, 2 * Notes.size()));
+    ValeurNote* const debut = Notes.data();
+    while (Adresse != fin) {
+      // The grades of the current assignment that follow, in a loop without a call.
+      ValeurNote* ecrit = debut + Ecrites;
+      uint32_t devoir = Courant;
+      for (; Adresse != fin; Adresse += sizeof(TypeNoteDEleve)) {
+        ValeurNote note;
+        uint32_t eleve;
+        std::memcpy(&note, Adresse + offsetof(TypeNoteDEleve, Note), sizeof note);
+        std::memcpy(&eleve, Adresse + offsetof(TypeNoteDEleve, Eleve), sizeof eleve);
+        std::memcpy(&devoir, Adresse + offsetof(TypeNoteDEleve, Devoir), sizeof devoir);
+        const uint64_t cle = (static_cast<uint64_t>(devoir) << 32) | eleve;
+        if (cle <= Precedente) return Croissantes = false;
+        if (devoir != Courant) break;
+        Precedente = cle;
+        *ecrit++ = note;
+      }
+      Ecrites = static_cast<std::size_t>(ecrit - debut);
+      if (Adresse == fin) break;
+      // The grade at Adresse, read again next, is the first of another assignment.
+      Statistiques.Noter(Courant, std::span<const ValeurNote>(debut, Ecrites));
+      Ecrites = 0;
+      Courant = devoir;
+    }
+    return true;
+  }
+
+  // The statistics of every assignment, when the grades read were the table's, all rising.
+  bool Finir() {
+    if (!Croissantes || Lues != NombreEnregistrements(TableNotesDEleve) ||
+        NumeroMaximalTable(TableNotesDEleve) != Lues)
+      return false;
+    Statistiques.Noter(Courant, std::span<const ValeurNote>(Notes.data(), Ecrites));
+    Statistiques.Finir();
+    return true;
+  }
+
+ private:
+  StatistiquesParDevoir Statistiques;
+  std::vector<ValeurNote> Notes;  // the current assignment's, from the start
+  std::size_t Ecrites = 0;
+  uint32_t Courant = 0;
+  uint64_t Precedente = 0;
+  uint32_t Lues = 0;
+  bool Croissantes = true;
+};
+
+// The same from one walk of the grades where they are stored, chunk by chunk.
 bool StatistiquesDesNotesRangees(std::vector<StatistiquesDevoir>& Devoirs) {
   const uint32_t nombre = NombreEnregistrements(TableNotesDEleve);
   if (NumeroMaximalTable(TableNotesDEleve) != nombre ||
       TailleEnregistrementTable(TableNotesDEleve) != static_cast<int32_t>(sizeof(TypeNoteDEleve)))
     return false;
   const uint32_t parBloc = EnregistrementsParBlocTable(TableNotesDEleve);
-  StatistiquesParDevoir statistiques(Devoirs);
-  std::vector<ValeurNote> notes;  // the current assignment's, from the start
-  std::size_t ecrites = 0;
-  uint32_t courant = 0;
-  uint64_t precedente = 0;
+  NotesRangees rangees(Devoirs);
   for (uint32_t premier = 1; premier <= nombre; premier += parBloc) {
     // Record numbers are positions: within a chunk, records follow each other.
     const uint32_t dansBloc = std::min(parBloc, nombre - premier + 1);
-    const auto* adresse = static_cast<const uint8_t*>(EnregistrementStocke(TableNotesDEleve, premier));
-    const uint8_t* const fin = adresse + dansBloc * sizeof(TypeNoteDEleve);
-    // Room for the whole chunk: no check per grade.
-    if (ecrites + dansBloc > notes.size()) notes.resize(std::max<std::size_t>(ecrites + dansBloc, 2 * notes.size()));
-    ValeurNote* const debut = notes.data();
-    while (adresse != fin) {
-      // The grades of the current assignment that follow, in a loop without a call.
-      ValeurNote* ecrit = debut + ecrites;
-      uint32_t devoir = courant;
-      for (; adresse != fin; adresse += sizeof(TypeNoteDEleve)) {
-        ValeurNote note;
-        uint32_t eleve;
-        std::memcpy(&note, adresse + offsetof(TypeNoteDEleve, Note), sizeof note);
-        std::memcpy(&eleve, adresse + offsetof(TypeNoteDEleve, Eleve), sizeof eleve);
-        std::memcpy(&devoir, adresse + offsetof(TypeNoteDEleve, Devoir), sizeof devoir);
-        const uint64_t cle = (static_cast<uint64_t>(devoir) << 32) | eleve;
-        if (cle <= precedente) return false;
-        if (devoir != courant) break;
-        precedente = cle;
-        *ecrit++ = note;
-      }
-      ecrites = static_cast<std::size_t>(ecrit - debut);
-      if (adresse == fin) break;
-      // The grade at adresse, read again next, is the first of another assignment.
-      statistiques.Noter(courant, std::span<const ValeurNote>(debut, ecrites));
-      ecrites = 0;
-      courant = devoir;
-    }
+    if (!rangees.Lire(static_cast<const uint8_t*>(EnregistrementStocke(TableNotesDEleve, premier)), dansBloc))
+      return false;
   }
-  statistiques.Noter(courant, std::span<const ValeurNote>(notes.data(), ecrites));
-  statistiques.Finir();
-  return true;
+  return rangees.Finir();
 }
 
 // The statistics from one walk of the grades on their assignment index, 256 at a time.
@@ -625,14 +656,8 @@ void StatistiquesParLIndex(std::vector<StatistiquesDevoir>& Devoirs) {
   statistiques.Finir();
 }
 
-}  // namespace
-
-bool StatistiquesDevoirsOmises = false;
-
-void CalculerStatistiquesDevoirs() {
-  if (TableDevoirs == nullptr || StatistiquesDevoirsOmises) return;
-  GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
-  // The live assignments in record order, read where they are stored.
+// The live assignments in record order, read where they are stored.
+std::vector<StatistiquesDevoir> DevoirsStockes() {
   std::vector<StatistiquesDevoir> devoirs;
   devoirs.reserve(NombreEnregistrements(TableDevoirs));
   PourChaqueStocke(TableDevoirs, [&](uint32_t Numero, const uint8_t* Adresse) {
@@ -640,6 +665,68 @@ void CalculerStatistiquesDevoirs() {
     std::memcpy(&optionnel, Adresse + offsetof(TypeDevoir, Optionnel), sizeof optionnel);
     devoirs.push_back({Numero, optionnel != 0});
   });
+  return devoirs;
+}
+
+// Statistics of Devoirs (DevoirsStockes) stored for those that change.
+void EnregistrerStatistiquesDevoirs(const std::vector<StatistiquesDevoir>& Devoirs);
+
+}  // namespace
+
+bool StatistiquesDevoirsOmises = false;
+
+struct StatistiquesEnLecture::Etat {
+  std::vector<StatistiquesDevoir> Devoirs = DevoirsStockes();
+  NotesRangees Rangees{Devoirs};
+};
+
+StatistiquesEnLecture::StatistiquesEnLecture() {
+  if (TableDevoirs != nullptr && TableNotesDEleve != nullptr && !StatistiquesDevoirsOmises &&
+      NombreEnregistrements(TableNotesDEleve) == 0 && NumeroMaximalTable(TableNotesDEleve) == 0)
+    Calcul = std::make_unique<Etat>();
+}
+
+StatistiquesEnLecture::~StatistiquesEnLecture() = default;
+
+void StatistiquesEnLecture::Lire(const TypeNoteDEleve* Notes, uint32_t Nombre) {
+  if (Calcul != nullptr && !Calcul->Rangees.Lire(reinterpret_cast<const uint8_t*>(Notes), Nombre)) Calcul.reset();
+}
+
+void StatistiquesEnLecture::Enregistrer() {
+  if (Calcul == nullptr || !Calcul->Rangees.Finir()) {
+    CalculerStatistiquesDevoirs();
+    return;
+  }
+  GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+  EnregistrerStatistiquesDevoirs(Calcul->Devoirs);
+}
+
+namespace {
+
+void EnregistrerStatistiquesDevoirs(const std::vector<StatistiquesDevoir>& Devoirs) {
+  // Only an assignment whose statistics change is moved to, and stored.
+  std::vector<std::size_t> changes;
+  std::size_t i = 0;
+  PourChaqueStocke(TableDevoirs, [&](uint32_t, const uint8_t* Adresse) {
+    TypeDevoir d;
+    std::memcpy(&d, Adresse, sizeof d);
+    const StatistiquesDevoir& s = Devoirs[i];
+    if (d.Moyenne != s.Moyenne || d.EcartHaut != s.EcartHaut || d.EcartBas != s.EcartBas) changes.push_back(i);
+    ++i;
+  });
+  for (std::size_t k : changes) {
+    const StatistiquesDevoir& s = Devoirs[k];
+    AllerAEnregistrement(TableDevoirs, s.Numero);
+    if (StatutTable == StatutTrouve) EnregistrerStatistiquesDevoir(s.Moyenne, s.EcartHaut, s.EcartBas);
+  }
+}
+
+}  // namespace
+
+void CalculerStatistiquesDevoirs() {
+  if (TableDevoirs == nullptr || StatistiquesDevoirsOmises) return;
+  GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+  std::vector<StatistiquesDevoir> devoirs = DevoirsStockes();
   if (TableNotesDEleve == nullptr) {
     for (const StatistiquesDevoir& s : devoirs) {
       AllerAEnregistrement(TableDevoirs, s.Numero);
@@ -649,21 +736,7 @@ void CalculerStatistiquesDevoirs() {
   }
   GardePosition gardeNotes(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
   if (!StatistiquesDesNotesRangees(devoirs)) StatistiquesParLIndex(devoirs);
-  // Only an assignment whose statistics change is moved to, and stored.
-  std::vector<std::size_t> changes;
-  std::size_t i = 0;
-  PourChaqueStocke(TableDevoirs, [&](uint32_t, const uint8_t* Adresse) {
-    TypeDevoir d;
-    std::memcpy(&d, Adresse, sizeof d);
-    const StatistiquesDevoir& s = devoirs[i];
-    if (d.Moyenne != s.Moyenne || d.EcartHaut != s.EcartHaut || d.EcartBas != s.EcartBas) changes.push_back(i);
-    ++i;
-  });
-  for (std::size_t k : changes) {
-    const StatistiquesDevoir& s = devoirs[k];
-    AllerAEnregistrement(TableDevoirs, s.Numero);
-    if (StatutTable == StatutTrouve) EnregistrerStatistiquesDevoir(s.Moyenne, s.EcartHaut, s.EcartBas);
-  }
+  EnregistrerStatistiquesDevoirs(devoirs);
 }
 
 void ChangerCoefficientDevoir(uint16_t Coefficient) {

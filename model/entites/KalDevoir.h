@@ -9,6 +9,7 @@
 #include "Stockage.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #pragma pack(push, 1)
@@ -95,6 +96,23 @@ void AjouterStatistiquesDevoir();
 void CalculerStatistiquesDevoir();
 void CalculerStatistiquesDevoirNumero(uint32_t Devoir);
 void CalculerStatistiquesDevoirs();
+// The same worked out while a load adds the grades to an empty table: each lot given as it is
+// stored (in increasing record number), then Enregistrer at the load's end, which computes them
+// as CalculerStatistiquesDevoirs does when the grades read do not tell them.
+struct TypeNoteDEleve;
+class StatistiquesEnLecture {
+ public:
+  StatistiquesEnLecture();
+  ~StatistiquesEnLecture();
+  StatistiquesEnLecture(const StatistiquesEnLecture&) = delete;
+  StatistiquesEnLecture& operator=(const StatistiquesEnLecture&) = delete;
+  void Lire(const TypeNoteDEleve* Notes, uint32_t Nombre);
+  void Enregistrer();
+
+ private:
+  struct Etat;
+  std::unique_ptr<Etat> Calcul;
+};
 // True in a process that only checks that a file reads back: the statistics of all assignments,
 // which never refuse a file, stay as the file holds them.
 extern bool StatistiquesDevoirsOmises;

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -211,6 +212,31 @@ void LireTableEntite(TFluxLecture& Flux, int32_t n, const ContexteLecture& Conte
   if (chargement) chargement->Terminer();
 }
 
+// Room for a section's Nombre records, read straight where Table stores them when it says where
+// (the room the load reserved), else a lot of their own. Vider(Gardes): the room the first
+// Gardes records leave is zeroed, before they are added.
+template <class T>
+class PlaceDeSection {
+ public:
+  PlaceDeSection(void* Table, uint32_t Nombre) : Nombre(Nombre) {
+    if (Nombre > 0 && TailleEnregistrementTable(Table) == static_cast<int32_t>(sizeof(T)))
+      Debut = static_cast<T*>(EmplacementsEnFin(Table, Nombre));
+    if (Debut == nullptr) {
+      Propre = std::make_unique_for_overwrite<T[]>(Nombre);
+      Debut = Propre.get();
+    }
+  }
+  T* Enregistrements() const { return Debut; }
+  void Vider(std::size_t Gardes) const {
+    if (Gardes < Nombre) std::memset(static_cast<void*>(Debut + Gardes), 0, (Nombre - Gardes) * sizeof(T));
+  }
+
+ private:
+  std::size_t Nombre;
+  T* Debut = nullptr;
+  std::unique_ptr<T[]> Propre;
+};
+
 // The same for a reader whose Resoudre moves no record of Table: outside a merge, the records
 // kept go in as one lot, a unique key that comes out of order sorted once; the first refusal
 // ends the load as it would one record at a time, before an unreadable record read after it.
@@ -225,21 +251,23 @@ void LireTableEntiteEnLot(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
   }
   VerifierNombreEnregistrements(Flux, n, TailleLue);
   ChargementTable chargement(Table);
-  std::vector<T> lot;
-  lot.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  const auto nombre = static_cast<uint32_t>(std::max(n, 0));
+  const PlaceDeSection<T> place(Table, nombre);
+  T* const lot = place.Enregistrements();
+  uint32_t gardes = 0;
   const auto ajouter = [&] {
-    if (lot.empty()) return;
-    AjouterEnregistrements(Table, lot.data(), static_cast<uint32_t>(lot.size()), sizeof(T), nullptr, true);
-    lot.clear();
+    place.Vider(gardes);
+    if (gardes == 0) return;
+    AjouterEnregistrements(Table, lot, gardes, sizeof(T), nullptr, true);
     VerifierLecture();
   };
   try {
-    for (int32_t i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < nombre; ++i) {
       T r;
       std::memset(static_cast<void*>(&r), 0, sizeof(T));
       LireEnregistrement(Lire, Flux, r, Contexte);
       VerifierChaines(r, Chaines);
-      if (Resoudre(r)) lot.push_back(r);
+      if (Resoudre(r)) std::memcpy(static_cast<void*>(lot + gardes++), &r, sizeof(T));
     }
   } catch (...) {
     ajouter();

@@ -194,6 +194,8 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
     // stream where it is stored, the student index sorted once at the end; the first refusal
     // ends the load as it would one grade at a time.
     ChargementTable chargement(TableNotesDEleve);
+    // The assignments' statistics worked out from each lot while it is at hand.
+    StatistiquesEnLecture statistiques;
     const uint32_t parBloc = EnregistrementsParBlocTable(TableNotesDEleve);
     std::vector<TypeNoteDEleve> lot;
     for (int32_t lus = 0; lus < n;) {
@@ -207,10 +209,11 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
       ConvertirLot(Flux.Prendre(static_cast<std::size_t>(k) * sizeof(TypeNoteDEleve)), cible, k, devoirs, eleves);
       AjouterEnregistrements(TableNotesDEleve, cible, k, sizeof(TypeNoteDEleve), nullptr, true);
       VerifierLecture();
+      statistiques.Lire(cible, k);
       lus += static_cast<int32_t>(k);
     }
     chargement.Terminer();
-    CalculerStatistiquesDevoirs();
+    statistiques.Enregistrer();
     return;
   }
   // Outside a merge the grades only go in: the student index is sorted once at the end.

@@ -144,17 +144,26 @@ void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n, const Contex
     const RepertoireIdentifiants services(SectionServices, false);
     const RepertoireIdentifiants devoirs(SectionDevoirs, false);
     const RepertoireIdentifiants periodes(SectionPeriodes, false);
-    std::vector<TypeRelationDevoirService> lot(static_cast<std::size_t>(std::max(n, 0)));
-    Flux.Lire(lot.data(), lot.size() * sizeof(TypeRelationDevoirService));
+    const auto nombre = static_cast<std::size_t>(std::max(n, 0));
+    const PlaceDeSection<TypeRelationDevoirService> place(TableRelationsDevoirService, static_cast<uint32_t>(nombre));
+    TypeRelationDevoirService* const lot = place.Enregistrements();
     std::size_t gardes = 0;
-    for (TypeRelationDevoirService& r : lot) {
+    try {
+      Flux.Lire(lot, nombre * sizeof(TypeRelationDevoirService));
+    } catch (...) {
+      place.Vider(0);
+      throw;
+    }
+    for (std::size_t k = 0; k < nombre; ++k) {
+      TypeRelationDevoirService r = lot[k];
       const bool service = services.ChampVersEnregistrement(&r.Service);
       const bool devoir = devoirs.ChampVersEnregistrement(&r.Devoir);
       const bool periode = periodes.ChampVersEnregistrement(&r.Periode);
       if (service && devoir && periode && r.Service != 0 && r.Devoir != 0 && r.Periode != 0) lot[gardes++] = r;
     }
+    place.Vider(gardes);
     if (gardes > 0) {
-      AjouterEnregistrements(TableRelationsDevoirService, lot.data(), static_cast<uint32_t>(gardes),
+      AjouterEnregistrements(TableRelationsDevoirService, lot, static_cast<uint32_t>(gardes),
                              sizeof(TypeRelationDevoirService), nullptr, true);
       VerifierLecture();
     }

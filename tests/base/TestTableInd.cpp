@@ -1010,8 +1010,10 @@ enum class OrdreLu {
 // records are stored before the load and Trous of them deleted, leaving free numbers the load may
 // not fill. EnPlace: the load reserves room for its records, and each lot is split where storage
 // chunks end, each part built where the table stores it (EmplacementsEnFin) when it says where.
+// Doublons: every thousandth record repeats the identifier before it, and is refused.
 std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre, uint32_t Lot = 0,
-                                     bool ParLots = false, uint32_t Trous = 0, bool EnPlace = false) {
+                                     bool ParLots = false, uint32_t Trous = 0, bool EnPlace = false,
+                                     bool Doublons = true) {
   ChargementEnBloc = EnBloc;
   Couple* t = nullptr;
   CreerTable(t, 0, 3);
@@ -1098,7 +1100,7 @@ std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre
       const std::string nom = "n" + std::to_string(100000 + rang);
       c.Longueur = 7;
       std::memcpy(c.Nom, nom.data(), 7);
-      if (i % 1000 == 999) c.Identifiant = i;  // a duplicate, refused
+      if (Doublons && i % 1000 == 999) c.Identifiant = i;  // a duplicate, refused
       if (Lot > 0) {
         lot.push_back(c);
         if (lot.size() == Lot) ajouterLot();
@@ -1180,6 +1182,26 @@ TEST(TableInd, UnGrandChargementEnBlocRangeCommeLesAjoutsUnParUn) {
         EXPECT_TRUE(p.first == enPlace.end()) << "en place, élément " << (p.first - enPlace.begin());
       }
     }
+  }
+}
+
+// A large load whose every lot goes in at the end, built where the table stores it in room
+// reserved at once: the index waiting for the load's end is counted lot by lot, while A's digits
+// rise, go down early, late, between lots or within one, or spread over a digit's end. Against
+// the same records one at a time.
+TEST(TableInd, UnGrandChargementParLotsCompteSonIndexEnChemin) {
+  const struct {
+    OrdreLu Ordre;
+    uint32_t Lot;
+  } cas[] = {{OrdreLu::RompuTard, 1000}, {OrdreLu::RompuTard, 333}, {OrdreLu::RompuTot, 1000},
+             {OrdreLu::AChevauchant, 1000}, {OrdreLu::BCroissant, 333}};
+  for (const auto [ordre, taille] : cas) {
+    SCOPED_TRACE(testing::Message() << "ordre " << static_cast<int>(ordre) << ", lots de " << taille);
+    const std::vector<uint32_t> unParUn = ChargerCouples(false, 70000, ordre, taille, false, 0, false, false);
+    const std::vector<uint32_t> lots = ChargerCouples(true, 70000, ordre, taille, true, 0, true, false);
+    ASSERT_EQ(lots.size(), unParUn.size());
+    const auto ecart = std::mismatch(lots.begin(), lots.end(), unParUn.begin());
+    EXPECT_TRUE(ecart.first == lots.end()) << "élément " << (ecart.first - lots.begin());
   }
 }
 
