@@ -1286,6 +1286,8 @@ void MoteurImpressionBulletins(const TDemandeImpression& Demande) {
   TypeListeServices services;
   GardeAffichageBulletin gardeAffichage(&affichage);
   etat.Affichage = &affichage;
+  // Nothing changes the records during the run: the cards of a class share its values.
+  affichage.ValeursDeClasseRetenues = true;
   GardeListeServices gardeServices(&services);
   struct Vider {
     ~Vider() { ViderAffichageBulletin(); }
