@@ -239,7 +239,11 @@ void CalculerLignesBulletin(uint8_t Filtre) {
   GardeListeServices gardeListe(ListeServicesCourante != nullptr ? ListeServicesCourante : &locale);
   TypeTableauIndices eleves;
   AjouterElement(eleve, eleves);
+  // The rows' assignment counts are the services screen's; a print run does without them.
+  const uint8_t sansNombres = ListeServicesCourante->SansNombreDevoirs;
+  if (a.ValeursDeClasseRetenues) ListeServicesCourante->SansNombreDevoirs = 1;
   CalculerListeServices(5, eleves);
+  ListeServicesCourante->SansNombreDevoirs = sansNombres;
   LibererEnsemble(eleves);
   std::vector<std::pair<uint32_t, TypeLigneService>> rangs;
   if (ListeServicesCourante->Lignes != nullptr) {

@@ -255,7 +255,9 @@ void CompleterListeServices() {
     const bool tout = l.LignePrincipale != 0;
     const TypeLigneService copie = l;
     uint32_t nb = 0;
-    if (liste.Genre == 5)
+    if (liste.SansNombreDevoirs != 0)
+      nb = 0;
+    else if (liste.Genre == 5)
       nb = NombreDevoirsEleveAvecNote(tout, tout, profs);
     else if (liste.Genre == 0)
       nb = NombreDevoirsDuService(tout, tout, profs);
