@@ -80,8 +80,8 @@ QString TexteNote(ValeurNote Valeur) {
   return t;
 }
 
-// In a run that keeps class values: every student's counts in the current service for the
-// students of one class, from one walk of its assignments and their grades.
+// For a print run's model: the counts of every student of one class in the current service,
+// from one walk of its assignments and their grades.
 struct CollecteComptes {
   uint32_t Classe;
   std::unordered_map<uint32_t, ComptesDevoirsEleve>* Comptes;
@@ -108,9 +108,9 @@ bool CompterNotesDuDevoir(void* Donnees) {
 }
 
 // The current student's counts in the current service, with its sub-services and attached
-// services when Avec; null when the owner keeps no class values.
+// services when Avec; null outside a print run's model.
 const ComptesDevoirsEleve* ComptesRetenus(bool Avec) {
-  if (A() == nullptr || !A()->ValeursDeClasseRetenues || TableEleves == nullptr || NumeroEnregistrement(TableEleves) == 0 ||
+  if (A() == nullptr || !A()->ModeleDImpression || TableEleves == nullptr || NumeroEnregistrement(TableEleves) == 0 ||
       TableServices == nullptr || NumeroEnregistrement(TableServices) == 0)
     return nullptr;
   static const ComptesDevoirsEleve aucun{};
@@ -138,7 +138,7 @@ uint32_t NombreDevoirs(bool Avec, uint32_t ComptesDevoirsEleve::*Champ) {
 }
 
 bool DevoirsDansPeriode() {
-  if (A() == nullptr || !A()->ValeursDeClasseRetenues || TableServices == nullptr) return ServiceADevoirDansPeriode();
+  if (A() == nullptr || !A()->ModeleDImpression || TableServices == nullptr) return ServiceADevoirDansPeriode();
   const auto cle = std::make_pair(NumeroEnregistrement(TableServices), TablePeriodes != nullptr ? NumeroEnregistrement(TablePeriodes) : 0);
   auto& retenus = A()->ValeursDeClasse.DevoirsDansPeriode;
   if (const auto it = retenus.find(cle); it != retenus.end()) return it->second;
@@ -173,7 +173,7 @@ ValeurNote MoyenneDeClasse(uint32_t Service, bool LigneService, uint32_t Positio
   const bool groupe = PositionGroupe != 0 && TableGroupes != nullptr;
   const uint32_t classe = !groupe && TableClasses != nullptr ? NumeroEnregistrement(TableClasses) : 0;
   const auto cle = std::make_tuple(Service, LigneService, groupe ? PositionGroupe : 0, classe);
-  const bool retenues = A() != nullptr && A()->ValeursDeClasseRetenues;
+  const bool retenues = A() != nullptr && A()->ModeleDImpression;
   if (retenues)
     if (const auto it = A()->ValeursDeClasse.MoyennesClasse.find(cle); it != A()->ValeursDeClasse.MoyennesClasse.end())
       return it->second;
@@ -187,9 +187,9 @@ ValeurNote MoyenneDeClasse(uint32_t Service, bool LigneService, uint32_t Positio
   return nette;
 }
 
-// The lowest and highest student averages of the service, made current.
+// The lowest and highest student averages of the service.
 std::pair<ValeurNote, ValeurNote> ExtremesDuService(uint32_t Service) {
-  const bool retenues = A() != nullptr && A()->ValeursDeClasseRetenues;
+  const bool retenues = A() != nullptr && A()->ModeleDImpression;
   if (retenues)
     if (const auto it = A()->ValeursDeClasse.Extremes.find(Service); it != A()->ValeursDeClasse.Extremes.end())
       return it->second;
@@ -241,7 +241,7 @@ void CalculerLignesBulletin(uint8_t Filtre) {
   AjouterElement(eleve, eleves);
   // The rows' assignment counts are the services screen's; a print run does without them.
   const uint8_t sansNombres = ListeServicesCourante->SansNombreDevoirs;
-  if (a.ValeursDeClasseRetenues) ListeServicesCourante->SansNombreDevoirs = 1;
+  if (a.ModeleDImpression) ListeServicesCourante->SansNombreDevoirs = 1;
   CalculerListeServices(5, eleves);
   ListeServicesCourante->SansNombreDevoirs = sansNombres;
   LibererEnsemble(eleves);
@@ -353,6 +353,7 @@ void CalculerLignesBulletin(uint8_t Filtre) {
     AllerAEnregistrement(TableServices, static_cast<uint32_t>(l.Service));
     *a.LignesBulletin = l;
     ModifierEnregistrement(a.LignesBulletin);
+    if (a.ModeleDImpression) continue;
     AllerAEnregistrement(a.LignesBulletin, r);
     l.NombreLignes = CalculerLignesAppreciationsBulletin(l.NombreLignes);
     AllerAEnregistrement(a.LignesBulletin, r);

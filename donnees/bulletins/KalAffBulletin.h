@@ -116,9 +116,10 @@ struct TypeAffichageBulletin {
   // The string lists the rows and the council entries own, by record number.
   std::map<uint32_t, std::array<QStringList, 3>> LignesAppreciations;
   std::map<uint32_t, QStringList> LignesTexte;
-  // Only for an owner under which no record, setting or period changes while it lives (a print
-  // run): the class values are then kept from card to card.
-  bool ValeursDeClasseRetenues = false;
+  // The model of a print run, under which no record, setting or period changes: the class
+  // values are kept from card to card, and the rows' comments are left to the printing, which
+  // fits them in its own cells.
+  bool ModeleDImpression = false;
   ValeursDeClasseBulletin ValeursDeClasse;
 };
 

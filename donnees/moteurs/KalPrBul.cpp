@@ -290,6 +290,8 @@ struct EtatMoteur {
   TypeAffichageBulletin* Affichage = nullptr;
   // The class's general average, the same on every card of the class within a run.
   std::map<uint32_t, std::pair<ValeurNote, QString>> MoyennesClasses;
+  // The size of each class, by class record.
+  std::map<uint32_t, uint32_t> Effectifs;
   // A comment fitted in its cell, by text, cell size and font: its height and its lines.
   struct CaseAjustee {
     QString Texte;
@@ -571,10 +573,13 @@ QString TexteAnnee() {
 uint32_t EffectifClasse() {
   const uint32_t classe = TableEleves->Annees[1].Classe;
   if (classe == 0 || TableClasses == nullptr) return 0;
+  if (const auto it = M->Effectifs.find(classe); it != M->Effectifs.end()) return it->second;
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAEnregistrement(TableClasses, classe);
-  return StatutTable == StatutTrouve ? NombreElevesDeLaClasse() : 0;
+  const uint32_t n = StatutTable == StatutTrouve ? NombreElevesDeLaClasse() : 0;
+  M->Effectifs.emplace(classe, n);
+  return n;
 }
 
 // The class name and, beside it, the size of the class; the height of the name line.
@@ -1317,8 +1322,7 @@ void MoteurImpressionBulletins(const TDemandeImpression& Demande) {
   TypeListeServices services;
   GardeAffichageBulletin gardeAffichage(&affichage);
   etat.Affichage = &affichage;
-  // Nothing changes the records during the run: the cards of a class share its values.
-  affichage.ValeursDeClasseRetenues = true;
+  affichage.ModeleDImpression = true;
   GardeListeServices gardeServices(&services);
   struct Vider {
     ~Vider() { ViderAffichageBulletin(); }
