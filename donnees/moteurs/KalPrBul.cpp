@@ -390,8 +390,8 @@ QStringList Couper(const QString& Texte, int32_t Largeur, qsizetype Maximum = st
   return lignes;
 }
 
-// Writes the text word-wrapped between Gauche and Droite from Haut, the font reduced until it
-// fits above Bas; at height 1 the lines below Bas are left out.
+// The font height, line step and lines of the text word-wrapped between Gauche and Droite from
+// Haut, the font reduced until it fits above Bas; the font is put back.
 EtatMoteur::Ajustement AjusterTexte(int32_t Gauche, int32_t Haut, int32_t Droite, const QString& Texte, int32_t Bas) {
   const int32_t memoire = HauteurPoliceImprimante();
   QStringList lignes;
@@ -430,6 +430,7 @@ EtatMoteur::Ajustement AjusterTexte(int32_t Gauche, int32_t Haut, int32_t Droite
   return a;
 }
 
+// Writes the text so fitted; at height 1 the lines below Bas are left out.
 void EcrireTexteAjuste(int32_t Gauche, int32_t Haut, int32_t Droite, const QString& Texte, int32_t Bas) {
   if (Texte.trimmed().isEmpty()) return;
   const int32_t memoire = HauteurPoliceImprimante();
