@@ -11,6 +11,7 @@
 #include "KalGroupe.h"
 #include "KalMatiere.h"
 #include "KalMoyenne.h"
+#include "KalNoteDEleve.h"
 #include "KalParametresImpression.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
@@ -79,6 +80,73 @@ QString TexteNote(ValeurNote Valeur) {
   return t;
 }
 
+// For a print run's model: the counts of every student of one class in the current service,
+// from one walk of its assignments and their grades.
+struct CollecteComptes {
+  uint32_t Classe;
+  std::unordered_map<uint32_t, ComptesDevoirsEleve>* Comptes;
+};
+
+bool CompterNotesDuDevoir(void* Donnees) {
+  auto& c = *static_cast<CollecteComptes*>(Donnees);
+  if (TableNotesDEleve == nullptr || !DevoirDansPeriodeSelectionnee(c.Classe)) return false;
+  GardePosition garde(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
+  const uint32_t devoir = NumeroEnregistrement(TableDevoirs);
+  ViderNoteDEleve(*TableNotesDEleve);
+  TableNotesDEleve->Devoir = devoir;
+  for (ChercherCle(TableNotesDEleve, 1); StatutTable > 0 && TableNotesDEleve->Devoir == devoir;
+       EnregistrementSuivant(TableNotesDEleve, 1)) {
+    ComptesDevoirsEleve& e = (*c.Comptes)[TableNotesDEleve->Eleve];
+    const ValeurNote note = TableNotesDEleve->Note;
+    ++e.AvecNote;
+    if (EstNote(note)) ++e.Notes;
+    if (note == NoteAbsent) ++e.Absences;
+    if (note == NoteDispense) ++e.Dispenses;
+    if (note == NoteNonNotee) ++e.NonNotes;
+  }
+  return false;
+}
+
+// The current student's counts in the current service, with its sub-services and attached
+// services when Avec; null outside a print run's model.
+const ComptesDevoirsEleve* ComptesRetenus(bool Avec) {
+  if (A() == nullptr || !A()->ModeleDImpression || TableEleves == nullptr || NumeroEnregistrement(TableEleves) == 0 ||
+      TableServices == nullptr || NumeroEnregistrement(TableServices) == 0)
+    return nullptr;
+  static const ComptesDevoirsEleve aucun{};
+  const uint32_t classe = TableEleves->Annees[1].Classe;
+  auto& comptes = A()->ValeursDeClasse.Comptes;
+  const auto cle = std::make_tuple(NumeroEnregistrement(TableServices), Avec, classe);
+  auto it = comptes.find(cle);
+  if (it == comptes.end()) {
+    it = comptes.emplace(cle, std::unordered_map<uint32_t, ComptesDevoirsEleve>{}).first;
+    CollecteComptes c{classe, &it->second};
+    ParcourirDevoirsDuService(CompterNotesDuDevoir, &c, Avec, nullptr, false, false, Avec);
+  }
+  const auto e = it->second.find(NumeroEnregistrement(TableEleves));
+  return e != it->second.end() ? &e->second : &aucun;
+}
+
+// The current student's assignments in the current service with a grade of that kind.
+uint32_t NombreDevoirs(bool Avec, uint32_t ComptesDevoirsEleve::*Champ) {
+  if (const ComptesDevoirsEleve* c = ComptesRetenus(Avec)) return c->*Champ;
+  if (Champ == &ComptesDevoirsEleve::AvecNote) return NombreDevoirsEleveAvecNote(Avec, Avec, nullptr);
+  if (Champ == &ComptesDevoirsEleve::Notes) return NombreDevoirsEleveNote(Avec, Avec);
+  if (Champ == &ComptesDevoirsEleve::Absences) return NombreDevoirsEleveAbsent(Avec, Avec);
+  if (Champ == &ComptesDevoirsEleve::Dispenses) return NombreDevoirsEleveDispense(Avec, Avec);
+  return NombreDevoirsEleveNonNote(Avec, Avec);
+}
+
+bool DevoirsDansPeriode() {
+  if (A() == nullptr || !A()->ModeleDImpression || TableServices == nullptr) return ServiceADevoirDansPeriode();
+  const auto cle = std::make_pair(NumeroEnregistrement(TableServices), TablePeriodes != nullptr ? NumeroEnregistrement(TablePeriodes) : 0);
+  auto& retenus = A()->ValeursDeClasse.DevoirsDansPeriode;
+  if (const auto it = retenus.find(cle); it != retenus.end()) return it->second;
+  const bool devoirs = ServiceADevoirDansPeriode();
+  retenus.emplace(cle, devoirs);
+  return devoirs;
+}
+
 // Whether a service or sub-service line passes the print settings' options (its own record
 // current in TableServices, the student current).
 bool LigneRetenue(bool LigneService, ValeurNote Coefficient) {
@@ -86,17 +154,50 @@ bool LigneRetenue(bool LigneService, ValeurNote Coefficient) {
   auto option = [&](int j) { return o[2 * j + (LigneService ? 0 : 1)] != 0; };
   const bool drapeau = LigneService;
   bool passe = false;
-  const bool devoirs = ServiceADevoirDansPeriode();
+  const bool devoirs = DevoirsDansPeriode();
   if (option(OptionSansDevoir) && !devoirs) passe = true;
-  if (!passe && devoirs && option(OptionSansAnnotation) && NombreDevoirsEleveAvecNote(drapeau, drapeau, nullptr) == 0)
+  if (!passe && devoirs && option(OptionSansAnnotation) && NombreDevoirs(drapeau, &ComptesDevoirsEleve::AvecNote) == 0)
     passe = true;
-  const bool notee = NombreDevoirsEleveNote(true, true) > 0;
+  const bool notee = NombreDevoirs(true, &ComptesDevoirsEleve::Notes) > 0;
   if (!passe && notee) passe = true;
   if (!passe && !notee)
-    passe = (option(OptionAbs) && NombreDevoirsEleveAbsent(drapeau, drapeau) > 0) ||
-            (option(OptionNonNote) && NombreDevoirsEleveNonNote(drapeau, drapeau) > 0) ||
-            (option(OptionDispense) && NombreDevoirsEleveDispense(drapeau, drapeau) > 0);
+    passe = (option(OptionAbs) && NombreDevoirs(drapeau, &ComptesDevoirsEleve::Absences) > 0) ||
+            (option(OptionNonNote) && NombreDevoirs(drapeau, &ComptesDevoirsEleve::NonNotes) > 0) ||
+            (option(OptionDispense) && NombreDevoirs(drapeau, &ComptesDevoirsEleve::Dispenses) > 0);
   return passe && (Coefficient != 0 || option(OptionCoefficientNul));
+}
+
+// The class's (or the group's) average of a service; the service current.
+ValeurNote MoyenneDeClasse(uint32_t Service, bool LigneService, uint32_t PositionGroupe) {
+  ValeurNote brute = 0, nette = NoteSansResultat, ecartis = 0;
+  const bool groupe = PositionGroupe != 0 && TableGroupes != nullptr;
+  const uint32_t classe = !groupe && TableClasses != nullptr ? NumeroEnregistrement(TableClasses) : 0;
+  const auto cle = std::make_tuple(Service, LigneService, groupe ? PositionGroupe : 0, classe);
+  const bool retenues = A() != nullptr && A()->ModeleDImpression;
+  if (retenues)
+    if (const auto it = A()->ValeursDeClasse.MoyennesClasse.find(cle); it != A()->ValeursDeClasse.MoyennesClasse.end())
+      return it->second;
+  if (groupe) {
+    GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
+    if (AllerPositionNom(TableGroupes, PositionGroupe)) MoyennesGroupeService(Service, LigneService, LigneService, brute, nette, ecartis);
+  } else {
+    MoyennesClasseService(Service, LigneService, LigneService, brute, nette, ecartis);
+  }
+  if (retenues) A()->ValeursDeClasse.MoyennesClasse.emplace(cle, nette);
+  return nette;
+}
+
+// The lowest and highest student averages of the service.
+std::pair<ValeurNote, ValeurNote> ExtremesDuService(uint32_t Service) {
+  const bool retenues = A() != nullptr && A()->ModeleDImpression;
+  if (retenues)
+    if (const auto it = A()->ValeursDeClasse.Extremes.find(Service); it != A()->ValeursDeClasse.Extremes.end())
+      return it->second;
+  ValeurNote bb = 0, bh = 0, nb = NoteSansResultat, nh = NoteSansResultat, eb = 0, eh = 0;
+  AllerAEnregistrement(TableServices, Service);
+  ExtremesMoyennesService(bb, bh, nb, nh, eb, eh, true, true);
+  if (retenues) A()->ValeursDeClasse.Extremes.emplace(Service, std::make_pair(nb, nh));
+  return {nb, nh};
 }
 
 // The averages and counts of a sub-row; its service current, the student and his class current.
@@ -105,23 +206,14 @@ void RemplirMoyennes(TypeSousLigneBulletin& z, uint32_t Service, bool LigneServi
   MoyennesEleveService(Service, 0, LigneService, LigneService, brute, nette, ecartis);
   if (Filtre == 1 && !EstNote(nette) && ParametresImpressionBulletins.ImprimerAnnotations == 0) nette = NoteSansResultat;
   z.MoyenneEleve = nette;
-  nette = NoteSansResultat;
-  if (PositionGroupe != 0 && TableGroupes != nullptr) {
-    GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
-    if (AllerPositionNom(TableGroupes, PositionGroupe)) MoyennesGroupeService(Service, LigneService, LigneService, brute, nette, ecartis);
-  } else {
-    MoyennesClasseService(Service, LigneService, LigneService, brute, nette, ecartis);
-  }
-  z.MoyenneClasse = nette;
-  ValeurNote bb = 0, bh = 0, nb = NoteSansResultat, nh = NoteSansResultat, eb = 0, eh = 0;
+  z.MoyenneClasse = MoyenneDeClasse(Service, LigneService, PositionGroupe);
+  const auto [inf, sup] = ExtremesDuService(Service);
+  z.MoyenneInf = inf;
+  z.MoyenneSup = sup;
   AllerAEnregistrement(TableServices, Service);
-  ExtremesMoyennesService(bb, bh, nb, nh, eb, eh, true, true);
-  z.MoyenneInf = nb;
-  z.MoyenneSup = nh;
+  z.NombreDevoirsEvalues = static_cast<int32_t>(NombreDevoirs(true, &ComptesDevoirsEleve::Notes));
   AllerAEnregistrement(TableServices, Service);
-  z.NombreDevoirsEvalues = static_cast<int32_t>(NombreDevoirsEleveNote(true, true));
-  AllerAEnregistrement(TableServices, Service);
-  z.NombreDevoirs = static_cast<int32_t>(NombreDevoirsEleveAvecNote(true, true, nullptr));
+  z.NombreDevoirs = static_cast<int32_t>(NombreDevoirs(true, &ComptesDevoirsEleve::AvecNote));
   AllerAEnregistrement(TableServices, Service);
 }
 
@@ -147,7 +239,11 @@ void CalculerLignesBulletin(uint8_t Filtre) {
   GardeListeServices gardeListe(ListeServicesCourante != nullptr ? ListeServicesCourante : &locale);
   TypeTableauIndices eleves;
   AjouterElement(eleve, eleves);
+  // The rows' assignment counts are the services screen's; a print run does without them.
+  const uint8_t sansNombres = ListeServicesCourante->SansNombreDevoirs;
+  if (a.ModeleDImpression) ListeServicesCourante->SansNombreDevoirs = 1;
   CalculerListeServices(5, eleves);
+  ListeServicesCourante->SansNombreDevoirs = sansNombres;
   LibererEnsemble(eleves);
   std::vector<std::pair<uint32_t, TypeLigneService>> rangs;
   if (ListeServicesCourante->Lignes != nullptr) {
@@ -257,6 +353,7 @@ void CalculerLignesBulletin(uint8_t Filtre) {
     AllerAEnregistrement(TableServices, static_cast<uint32_t>(l.Service));
     *a.LignesBulletin = l;
     ModifierEnregistrement(a.LignesBulletin);
+    if (a.ModeleDImpression) continue;
     AllerAEnregistrement(a.LignesBulletin, r);
     l.NombreLignes = CalculerLignesAppreciationsBulletin(l.NombreLignes);
     AllerAEnregistrement(a.LignesBulletin, r);

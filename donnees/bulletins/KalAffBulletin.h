@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <tuple>
+#include <unordered_map>
 
 #pragma pack(push, 1)
 struct TypeLigneBulletin {
@@ -62,6 +64,27 @@ struct TypeAppreciationGeneraleBulletin {
 };
 #pragma pack(pop)
 
+// A student's assignments in a service that have a grade of each kind.
+struct ComptesDevoirsEleve {
+  uint32_t AvecNote = 0;
+  uint32_t Notes = 0;  // numeric grades
+  uint32_t Absences = 0;
+  uint32_t Dispenses = 0;
+  uint32_t NonNotes = 0;
+};
+
+// What the cards of one class share, worked out for the first card that needs it.
+struct ValeursDeClasseBulletin {
+  // By service, line kind, group position (0: the class) and class record.
+  std::map<std::tuple<uint32_t, bool, uint32_t, uint32_t>, ValeurNote> MoyennesClasse;
+  // By service: the lowest and highest averages.
+  std::map<uint32_t, std::pair<ValeurNote, ValeurNote>> Extremes;
+  // By service, line kind and the students' class: their counts by student.
+  std::map<std::tuple<uint32_t, bool, uint32_t>, std::unordered_map<uint32_t, ComptesDevoirsEleve>> Comptes;
+  // By service and period record.
+  std::map<std::pair<uint32_t, uint32_t>, bool> DevoirsDansPeriode;
+};
+
 // One owner's model (the screen's, the printing's).
 struct TypeAffichageBulletin {
   ValeurNote MoyenneGeneraleEleve = NoteSansResultat;
@@ -93,6 +116,11 @@ struct TypeAffichageBulletin {
   // The string lists the rows and the council entries own, by record number.
   std::map<uint32_t, std::array<QStringList, 3>> LignesAppreciations;
   std::map<uint32_t, QStringList> LignesTexte;
+  // The model of a print run, under which no record, setting or period changes: the class
+  // values are kept from card to card, and the rows' comments are left to the printing, which
+  // fits them in its own cells.
+  bool ModeleDImpression = false;
+  ValeursDeClasseBulletin ValeursDeClasse;
 };
 
 // Bits of ColonnesBulletin.

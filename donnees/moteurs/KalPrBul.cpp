@@ -27,6 +27,7 @@
 
 #include <QDate>
 #include <QFontMetrics>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -289,7 +290,26 @@ struct EtatMoteur {
   TypeAffichageBulletin* Affichage = nullptr;
   // The class's general average, the same on every card of the class within a run.
   std::map<uint32_t, std::pair<ValeurNote, QString>> MoyennesClasses;
+  // The size of each class, by class record.
+  std::map<uint32_t, uint32_t> Effectifs;
+  // A comment fitted in its cell, by text, cell size and font: its height and its lines.
+  struct CaseAjustee {
+    QString Texte;
+    int32_t Largeur, Hauteur, Police;
+    bool Gras, Italique, Souligne;
+    bool operator==(const CaseAjustee&) const = default;
+  };
+  struct Ajustement {
+    int32_t Police = 1;
+    int32_t Pas = 0;
+    QStringList Lignes;
+  };
+  QHash<CaseAjustee, Ajustement> Ajustements;
 };
+
+size_t qHash(const EtatMoteur::CaseAjustee& c, size_t Graine = 0) {
+  return qHashMulti(Graine, c.Texte, c.Largeur, c.Hauteur, c.Police, c.Gras, c.Italique, c.Souligne);
+}
 
 EtatMoteur* M = nullptr;
 
@@ -370,10 +390,9 @@ QStringList Couper(const QString& Texte, int32_t Largeur, qsizetype Maximum = st
   return lignes;
 }
 
-// Writes the text word-wrapped between Gauche and Droite from Haut, the font reduced until it
-// fits above Bas; at height 1 the lines below Bas are left out.
-void EcrireTexteAjuste(int32_t Gauche, int32_t Haut, int32_t Droite, const QString& Texte, int32_t Bas) {
-  if (Texte.trimmed().isEmpty()) return;
+// The font height, line step and lines of the text word-wrapped between Gauche and Droite from
+// Haut, the font reduced until it fits above Bas; the font is put back.
+EtatMoteur::Ajustement AjusterTexte(int32_t Gauche, int32_t Haut, int32_t Droite, const QString& Texte, int32_t Bas) {
   const int32_t memoire = HauteurPoliceImprimante();
   QStringList lignes;
   int32_t hauteurLignes = 0;
@@ -406,14 +425,29 @@ void EcrireTexteAjuste(int32_t Gauche, int32_t Haut, int32_t Droite, const QStri
   }
   AppliquerHauteurPolice(f);
   if (hauteurLignes != f) lignes = Couper(Texte, std::max(Droite - Gauche - f / 6, 1));
-  const int32_t h = HauteurTexte(u"A"_s);
-  int32_t y = Haut;
-  for (const QString& l : lignes) {
-    if (y + h > Bas && y != Haut) break;
-    ImprimerTexte(Gauche, y, l);
-    y += h;
-  }
+  EtatMoteur::Ajustement a{f, HauteurTexte(u"A"_s), std::move(lignes)};
   AppliquerHauteurPolice(memoire);
+  return a;
+}
+
+// Writes the text so fitted; at height 1 the lines below Bas are left out.
+void EcrireTexteAjuste(int32_t Gauche, int32_t Haut, int32_t Droite, const QString& Texte, int32_t Bas) {
+  if (Texte.trimmed().isEmpty()) return;
+  const int32_t memoire = HauteurPoliceImprimante();
+  const QFont& police = Imprimante.Canvas().Font;
+  // The same comment in a cell of the same size comes out the same on every card.
+  const EtatMoteur::CaseAjustee cle{Texte, Droite - Gauche, Bas - Haut, memoire, police.bold(), police.italic(), police.underline()};
+  auto it = M->Ajustements.constFind(cle);
+  if (it == M->Ajustements.cend()) it = M->Ajustements.insert(cle, AjusterTexte(Gauche, Haut, Droite, Texte, Bas));
+  const EtatMoteur::Ajustement& a = *it;
+  if (a.Police != memoire) AppliquerHauteurPolice(a.Police);
+  int32_t y = Haut;
+  for (const QString& l : a.Lignes) {
+    if (y + a.Pas > Bas && y != Haut) break;
+    ImprimerTexte(Gauche, y, l);
+    y += a.Pas;
+  }
+  if (a.Police != memoire) AppliquerHauteurPolice(memoire);
 }
 
 // ---- Page blocks ----
@@ -540,10 +574,13 @@ QString TexteAnnee() {
 uint32_t EffectifClasse() {
   const uint32_t classe = TableEleves->Annees[1].Classe;
   if (classe == 0 || TableClasses == nullptr) return 0;
+  if (const auto it = M->Effectifs.find(classe); it != M->Effectifs.end()) return it->second;
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAEnregistrement(TableClasses, classe);
-  return StatutTable == StatutTrouve ? NombreElevesDeLaClasse() : 0;
+  const uint32_t n = StatutTable == StatutTrouve ? NombreElevesDeLaClasse() : 0;
+  M->Effectifs.emplace(classe, n);
+  return n;
 }
 
 // The class name and, beside it, the size of the class; the height of the name line.
@@ -1286,6 +1323,7 @@ void MoteurImpressionBulletins(const TDemandeImpression& Demande) {
   TypeListeServices services;
   GardeAffichageBulletin gardeAffichage(&affichage);
   etat.Affichage = &affichage;
+  affichage.ModeleDImpression = true;
   GardeListeServices gardeServices(&services);
   struct Vider {
     ~Vider() { ViderAffichageBulletin(); }

@@ -255,12 +255,14 @@ void CompleterListeServices() {
     const bool tout = l.LignePrincipale != 0;
     const TypeLigneService copie = l;
     uint32_t nb = 0;
-    if (liste.Genre == 5)
-      nb = NombreDevoirsEleveAvecNote(tout, tout, profs);
-    else if (liste.Genre == 0)
-      nb = NombreDevoirsDuService(tout, tout, profs);
-    else
-      nb = NombreDevoirsDuServiceEnPeriode(tout, tout, profs);
+    if (liste.SansNombreDevoirs == 0) {
+      if (liste.Genre == 5)
+        nb = NombreDevoirsEleveAvecNote(tout, tout, profs);
+      else if (liste.Genre == 0)
+        nb = NombreDevoirsDuService(tout, tout, profs);
+      else
+        nb = NombreDevoirsDuServiceEnPeriode(tout, tout, profs);
+    }
     AllerAEnregistrement(liste.Lignes, r);
     *liste.Lignes = copie;
     liste.Lignes->NombreDevoirs = nb;

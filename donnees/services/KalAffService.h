@@ -55,6 +55,7 @@ struct TypeListeServices {
   uint8_t GroupeeParClasse = 0;
   TypeTableauIndices Professeurs;  // the selected teachers of the teacher kind
   uint8_t Genre = 0;               // 0 all, 2 teachers, 3 classes, 4 groups, 5 students
+  uint8_t SansNombreDevoirs = 0;   // rows left without their assignment counts
   ChaineCourte<30> ColonneTri1;
   ChaineCourte<30> ColonneTri2;
 };

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -442,6 +443,52 @@ TEST_F(AffBulletin, DroitsEtPeriodeClotureeRefusentSansRienChanger) {
   EXPECT_EQ(SupprimerAppreciationsServiceBulletin(S), AppreciationPeriodeCloturee);
   EXPECT_EQ(NombreAppreciations(), 0u);
   EXPECT_EQ(Marques, marques);
+}
+
+// A print run keeps the class's values from card to card: each card still shows what it
+// shows built alone, its own grade counts and averages, the class's and the group's.
+TEST_F(AffBulletin, LesCartesDUnTirageMontrentCeQuElleMontrentSeules) {
+  const uint32_t latin = MatiereNommee(94, "Latin");
+  DansGroupe(Yann, Latin);
+  DansGroupe(Nolwenn, Latin);
+  LienGroupeClasse(Latin, ClasseA);
+  ASSERT_NE(Service(Durand, latin, 0, Latin), 0u);
+  ASSERT_TRUE(AjouterSousService(S, Oral, 256, false, true));
+  const uint32_t oral = NumeroEnregistrement(TableServices);
+  NoterEleve(S, Yann, N(12));       // Nolwenn 14
+  NoterEleve(S, Yann, NoteAbsent);  // Nolwenn 14
+  NoterEleve(S, Nolwenn, N(8));     // Yann without grade
+  NoterEleve(oral, Yann, N(17));    // Nolwenn 14
+  ParametresImpressionBulletins.OptionsServices[0] = 1;  // Abs
+  using Valeurs = std::vector<std::vector<int>>;
+  const auto valeurs = [this](uint32_t Eleve, uint8_t Filtre) {
+    Construire(Filtre, Eleve);
+    TypeSousLigneBulletin* t = AffichageBulletinCourant->SousLignesBulletin;
+    Valeurs v;
+    for (PremierEnregistrement(t, 1); StatutTable > 0; EnregistrementSuivant(t, 1)) {
+      const TypeSousLigneBulletin z = *t;
+      v.push_back({z.NumeroLigneService, z.PositionMatiere, z.MoyenneEleve, z.MoyenneClasse, z.MoyenneInf, z.MoyenneSup,
+                   z.NombreDevoirsEvalues, z.NombreDevoirs, z.HorsImpression, z.Coefficient});
+    }
+    return v;
+  };
+  for (uint8_t filtre : {uint8_t{0}, uint8_t{1}}) {
+    SCOPED_TRACE(int(filtre));
+    std::map<uint32_t, Valeurs> seules;
+    for (uint32_t e : {Yann, Nolwenn}) seules[e] = valeurs(e, filtre);
+    ASSERT_GE(seules[Yann].size(), 2u);
+    EXPECT_NE(seules[Yann], seules[Nolwenn]);
+    for (const auto& ordre : {std::vector<uint32_t>{Yann, Nolwenn}, std::vector<uint32_t>{Nolwenn, Yann}}) {
+      TypeAffichageBulletin tirage;
+      tirage.ModeleDImpression = true;
+      GardeAffichageBulletin garde(&tirage);
+      for (uint32_t e : ordre) {
+        SCOPED_TRACE(e == Yann ? "Yann" : "Nolwenn");
+        EXPECT_EQ(valeurs(e, filtre), seules[e]);
+      }
+      ViderAffichageBulletin();
+    }
+  }
 }
 
 TEST(CouperTexteBulletin, LesLignesTiennentDansLaLargeur) {
