@@ -50,6 +50,8 @@ class TVekCanvasDestination {
   TVekCanvasDestination& operator=(const TVekCanvasDestination&) = delete;
 
   bool SurImprimante() const { return FSurImprimante; }
+  // Whether the drawing goes to the printer's painter rather than to a preview image.
+  bool SurPapier() const { return !FCibleImage || !FImage; }
   // The printer whose canvas holds the font, pen and brush drawn with.
   TVekPrinter& ImprimanteCible() const { return FImprimante; }
   bool AvecZoom() const { return FAvecZoom; }
@@ -87,8 +89,6 @@ class TVekCanvasDestination {
   QFontMetrics Mesures();
   // TextOut on the printer's painter, with what the job has measured and shaped already.
   void TexteSurPapier(int X, int Y, const QString& Texte);
-  // Whether the drawing goes to the printer's painter rather than to a preview image.
-  bool SurPapier() const { return !FCibleImage || !FImage; }
 
   TVekPrinter& FImprimante;
   bool FCibleImage = false;
