@@ -4,14 +4,59 @@
 #include "KalFichier.h"
 #include "VCLGraphique.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
 int Arrondi(double v) { return static_cast<int>(std::lround(v)); }
+
+// The logo file as last read, kept while the file is unchanged: drawing the same image again
+// lets the PDF file hold it once instead of once per page.
+QImage LogoDuFichier(const QString& Chemin) {
+  static QString chemin;
+  static QDateTime modification;
+  static qint64 taille = -1;
+  static QImage logo;
+  const QFileInfo info(Chemin);
+  if (!info.exists()) return QImage();
+  if (Chemin != chemin || info.lastModified() != modification || info.size() != taille) {
+    logo = QImage();
+    logo.load(Chemin);
+    chemin = Chemin;
+    modification = info.lastModified();
+    taille = info.size();
+  }
+  return logo;
+}
+
+QImage LogoParDefaut() {
+  static const QImage logo = ImagePatienter();
+  return logo;
+}
+
+// The header's lines as a job prints them: their font and place, worked out once for the
+// job, the header and the rectangle, since fitting the lines measures them again and again.
+struct LigneImprimee {
+  QFont Police;
+  QPoint Position;
+  QString Texte;
+};
+
+struct LignesDuTravail {
+  uint32_t Travail = 0;
+  std::array<uint8_t, TailleEnTeteDocuments> Octets{};
+  QString Lignes[5];
+  QRect Rectangle;
+  std::vector<LigneImprimee> Imprimees;
+  bool Valides = false;
+};
 
 }  // namespace
 
@@ -26,10 +71,7 @@ void DessinerEnTeteEtablissement(TVekCanvasDestination& Destination, const QRect
     QImage logo;
     if (DepuisFichier) {
       const QString chemin = e.CheminLogo.EnQString();
-      if (chemin.isEmpty())
-        logo = ImagePatienter();
-      else if (QFileInfo::exists(chemin))
-        logo.load(chemin);
+      logo = chemin.isEmpty() ? LogoParDefaut() : LogoDuFichier(chemin);
     } else if (ImageApercu != nullptr) {
       logo = *ImageApercu;
     }
@@ -48,6 +90,21 @@ void DessinerEnTeteEtablissement(TVekCanvasDestination& Destination, const QRect
   if (zone.width() <= 0) return;
   TVekPrinterCanvas& canvas = Destination.ImprimanteCible().Canvas();
   const QFont sauvee = canvas.Font;
+  QString lignes[5];
+  for (std::size_t i = 0; i < 5; ++i) lignes[i] = LigneEnTeteImprimee(e, i);
+  static LignesDuTravail memoire;
+  const bool memorisable = DepuisFichier && Destination.SurPapier();
+  const uint32_t travail = Destination.ImprimanteCible().NumeroTravail();
+  if (memorisable && memoire.Valides && memoire.Travail == travail && memoire.Rectangle == Rectangle &&
+      std::memcmp(memoire.Octets.data(), &e, sizeof e) == 0 && std::equal(lignes, lignes + 5, memoire.Lignes)) {
+    for (const LigneImprimee& l : memoire.Imprimees) {
+      canvas.Font = l.Police;
+      Destination.TextOut(l.Position.x(), l.Position.y(), l.Texte);
+    }
+    canvas.Font = sauvee;
+    return;
+  }
+  std::vector<LigneImprimee> imprimees;
   auto appliquerPolice = [&](std::size_t i, double Points) {
     QString nom = (i == 0 ? e.Police1 : e.Police2).EnQString();
     if (nom.isEmpty()) nom = NomPoliceInstallee(QStringLiteral("Arial"));
@@ -72,11 +129,9 @@ void DessinerEnTeteEtablissement(TVekCanvasDestination& Destination, const QRect
   // A line too wide for the zone gets a smaller font, down to a readable size, before it is
   // cut; lines too high together for the box shrink alike.
   constexpr double PointsMinimum = 6;
-  QString lignes[5];
   double points[5];
   int derniere = -1;
   for (std::size_t i = 0; i < 5; ++i) {
-    lignes[i] = LigneEnTeteImprimee(e, i);
     points[i] = e.Tailles[i];
     if (!lignes[i].isEmpty()) derniere = static_cast<int>(i);
     appliquerPolice(i, points[i]);
@@ -113,8 +168,19 @@ void DessinerEnTeteEtablissement(TVekCanvasDestination& Destination, const QRect
     const int x = e.Alignement == 1 ? zone.left() + (zone.width() - largeur) / 2
                   : e.Alignement == 2 ? Droite(zone) - largeur
                                       : zone.left();
-    if (!t.isEmpty()) Destination.TextOut(x, zone.top() + decalage, t);
+    if (!t.isEmpty()) {
+      Destination.TextOut(x, zone.top() + decalage, t);
+      imprimees.push_back({canvas.Font, QPoint(x, zone.top() + decalage), t});
+    }
     decalage += Destination.TextHeight(ligne.isEmpty() ? QStringLiteral("A") : ligne);
   }
   canvas.Font = sauvee;
+  if (memorisable) {
+    memoire.Travail = travail;
+    std::memcpy(memoire.Octets.data(), &e, sizeof e);
+    std::copy(lignes, lignes + 5, memoire.Lignes);
+    memoire.Rectangle = Rectangle;
+    memoire.Imprimees = std::move(imprimees);
+    memoire.Valides = true;
+  }
 }

@@ -225,13 +225,29 @@ QFont ConstruirePolicePixels(const QString& Nom, int Hauteur, bool Gras) {
 
 }  // namespace
 
+namespace {
+
+struct ClePolicePixels {
+  QString Nom;
+  int Hauteur = 0;
+  bool Gras = false;
+  bool operator==(const ClePolicePixels& Autre) const {
+    return Hauteur == Autre.Hauteur && Gras == Autre.Gras && Nom == Autre.Nom;
+  }
+};
+
+size_t qHash(const ClePolicePixels& Cle, size_t Graine = 0) { return qHashMulti(Graine, Cle.Nom, Cle.Hauteur, Cle.Gras); }
+
+}  // namespace
+
 QFont PolicePixels(const QString& Nom, int Hauteur, bool Gras) {
   // Scaling to a cell height loads the family at 1000 pixels: each font asked is built once.
-  static QHash<QString, QFont> Construites;
-  const QString cle = Nom + QChar(Gras ? u'g' : u'n') + QString::number(Hauteur);
+  static QHash<ClePolicePixels, QFont> Construites;
+  ClePolicePixels cle{Nom, Hauteur, Gras};
   if (const auto it = Construites.constFind(cle); it != Construites.cend()) return *it;
   if (Construites.size() > 4096) Construites.clear();
-  return *Construites.insert(cle, ConstruirePolicePixels(Nom, Hauteur, Gras));
+  QFont police = ConstruirePolicePixels(Nom, Hauteur, Gras);
+  return *Construites.insert(std::move(cle), police);
 }
 
 QFont PolicePoints(const QString& Nom, int Points, bool Gras, int Dpi) {

@@ -4,8 +4,12 @@
 #include "Writetxt.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +22,60 @@ void TPageApercu::BoiteChangee() {
   FDestination->RefuserPendantImpression();
   FDestination->RecalculerEchelle();
 }
+
+// What a job has printed already, by font: a card writes the same labels, names and marks
+// again and again, and shaping a text is the costly part of writing it.
+struct MemoireTextesImprimes {
+  struct Texte {
+    int Largeur = 0;
+    // Its glyphs, placed from the start of its base line; none: the text is drawn as it is.
+    QList<QGlyphRun> Passages;
+    bool Direct = false;
+  };
+  struct Police {
+    // The font as the painter resolves it on the job's device.
+    QFont Resolue;
+    int Hauteur = 0;
+    int Ascendante = 0;
+    QHash<QString, Texte> Textes;
+  };
+  uint32_t Travail = 0;
+  QHash<QFont, Police> Polices;
+  QFont Derniere;
+  Police* Courante = nullptr;
+  qsizetype Nombre = 0;
+};
+
+namespace {
+
+// Texts that the painter lays out by more than their glyphs (tabs, line breaks, right to left
+// writing) are drawn by the painter itself.
+bool TexteSimple(const QString& Texte) {
+  for (const QChar c : Texte) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+    switch (c.direction()) {
+      case QChar::DirR:
+      case QChar::DirAL:
+      case QChar::DirRLE:
+      case QChar::DirRLO:
+      case QChar::DirRLI:
+      case QChar::DirLRE:
+      case QChar::DirLRO:
+      case QChar::DirLRI:
+      case QChar::DirFSI:
+      case QChar::DirPDF:
+      case QChar::DirPDI:
+      case QChar::DirB:
+      case QChar::DirS: return false;
+      default: break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TVekCanvasDestination::TVekCanvasDestination(TVekPrinter& AImprimante) : FImprimante(AImprimante) {}
 
 TVekCanvasDestination::~TVekCanvasDestination() {
   if (FImage) FImage->FDestination = nullptr;
@@ -144,12 +202,10 @@ void TVekCanvasDestination::AppliquerEchelle(QPainter& p) const {
 template <typename F>
 void TVekCanvasDestination::Dessiner(F&& Travail) {
   TVekPrinterCanvas& modele = FImprimante.Canvas();
-  if (!FCibleImage || !FImage) {
-    // On paper the printer's canvas is the target, at printer pixels one to one.
-    QPainter& p = modele.Peintre();
-    p.save();
-    Travail(p);
-    p.restore();
+  if (SurPapier()) {
+    // On paper the printer's canvas is the target, at printer pixels one to one; each drawing
+    // leaves the painter as it found it.
+    Travail(modele.Peintre());
     return;
   }
   if (FImage->Image.isNull()) return;
@@ -176,6 +232,10 @@ QPen PlumeVisible(const QPen& Plume) {
 }  // namespace
 
 void TVekCanvasDestination::TextOut(int X, int Y, const QString& Texte) {
+  if (SurPapier()) {
+    TexteSurPapier(X, Y, Texte);
+    return;
+  }
   Dessiner([&](QPainter& p) {
     const QFontMetrics fm(p.font(), p.device());
     if (p.brush().style() != Qt::NoBrush)
@@ -190,22 +250,26 @@ void TVekCanvasDestination::DessinerTexte(QRect& Rectangle, int X, int Y, int An
   if ((Drapeaux & DT_CALCRECT) && t.isEmpty()) t = u" "_s;
   t.truncate(255);
   Dessiner([&](QPainter& p) {
+    p.save();
     if (Angle != 0) {
       p.setClipRect(Rectangle, Qt::IntersectClip);
       EcrireAvecPoliceInclinee(p, CreerPoliceInclinee(p.font(), Angle), QPoint(X, Y), t);
-      return;
+    } else {
+      // The brush does not fill behind drawn text.
+      p.setBrush(Qt::NoBrush);
+      ::DessinerTexte(p, Rectangle, t, static_cast<uint32_t>(Drapeaux) | DT_NOPREFIX);
     }
-    // The brush does not fill behind drawn text.
-    p.setBrush(Qt::NoBrush);
-    ::DessinerTexte(p, Rectangle, t, static_cast<uint32_t>(Drapeaux) | DT_NOPREFIX);
+    p.restore();
   });
 }
 
 void TVekCanvasDestination::Rectangle(int X1, int Y1, int X2, int Y2) {
   Dessiner([&](QPainter& p) {
-    p.setPen(PlumeVisible(p.pen()));
+    const QPen plume = p.pen();
+    p.setPen(PlumeVisible(plume));
     // The pen's frame covers the corners; right and bottom edges stay outside, as in GDI.
     p.drawRect(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
+    p.setPen(plume);
   });
 }
 
@@ -221,11 +285,78 @@ void TVekCanvasDestination::LineTo(int X, int Y) {
     if (p.pen().width() <= 1 && p.worldTransform().isIdentity() && p.window() == p.viewport()) {
       LigneGDI(p, de, a);
     } else {
-      p.setPen(PlumeVisible(p.pen()));
+      const QPen plume = p.pen();
+      p.setPen(PlumeVisible(plume));
       p.drawLine(de, a);
+      p.setPen(plume);
     }
   });
   FPosition = a;
+}
+
+void TVekCanvasDestination::TexteSurPapier(int X, int Y, const QString& Texte) {
+  TVekPrinterCanvas& canvas = FImprimante.Canvas();
+  QPainter& p = canvas.PeintreSansPolice();
+  if (!FTextes) FTextes = std::make_unique<MemoireTextesImprimes>();
+  MemoireTextesImprimes& m = *FTextes;
+  constexpr qsizetype Limite = 100000;
+  if (m.Travail != FImprimante.NumeroTravail() || m.Nombre > Limite) {
+    m.Polices.clear();
+    m.Courante = nullptr;
+    m.Nombre = 0;
+    m.Travail = FImprimante.NumeroTravail();
+  }
+  if (m.Courante == nullptr || !(canvas.Font == m.Derniere)) {
+    m.Derniere = canvas.Font;
+    auto it = m.Polices.find(canvas.Font);
+    if (it == m.Polices.end()) {
+      MemoireTextesImprimes::Police police;
+      if (!(p.font() == canvas.Font)) p.setFont(canvas.Font);
+      police.Resolue = p.font();
+      const QFontMetrics fm(police.Resolue, p.device());
+      police.Hauteur = fm.height();
+      police.Ascendante = fm.ascent();
+      it = m.Polices.insert(canvas.Font, police);
+    }
+    m.Courante = &*it;
+  }
+  MemoireTextesImprimes::Police& police = *m.Courante;
+  auto t = police.Textes.constFind(Texte);
+  if (t == police.Textes.constEnd()) {
+    MemoireTextesImprimes::Texte nouveau;
+    nouveau.Largeur = QFontMetrics(police.Resolue, p.device()).horizontalAdvance(Texte);
+    const bool decore = police.Resolue.underline() || police.Resolue.overline() || police.Resolue.strikeOut();
+    nouveau.Direct = decore || !TexteSimple(Texte);
+    if (!nouveau.Direct && !Texte.isEmpty()) {
+      // Laid out as the painter lays out one line, then placed from its base line.
+      QTextLayout mise(Texte, police.Resolue, p.device());
+      QTextOption option;
+      option.setWrapMode(QTextOption::NoWrap);
+      option.setTextDirection(p.layoutDirection());
+      mise.setTextOption(option);
+      mise.beginLayout();
+      QTextLine ligne = mise.createLine();
+      ligne.setLineWidth(1e9);
+      mise.endLayout();
+      const QPointF base(ligne.x(), ligne.y() + ligne.ascent());
+      for (QGlyphRun passage : ligne.glyphRuns()) {
+        QList<QPointF> positions = passage.positions();
+        for (QPointF& pos : positions) pos -= base;
+        passage.setPositions(positions);
+        nouveau.Passages.append(passage);
+      }
+    }
+    t = police.Textes.insert(Texte, nouveau);
+    ++m.Nombre;
+  }
+  if (p.brush().style() != Qt::NoBrush) p.fillRect(QRect(X, Y, t->Largeur, police.Hauteur), p.brush());
+  const QPoint base(X, Y + police.Ascendante);
+  if (t->Direct) {
+    if (!(p.font() == canvas.Font)) p.setFont(canvas.Font);
+    p.drawText(base, Texte);
+    return;
+  }
+  for (const QGlyphRun& passage : t->Passages) p.drawGlyphRun(base, passage);
 }
 
 QFontMetrics TVekCanvasDestination::Mesures() {

@@ -10,8 +10,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class TVekCanvasDestination;
+struct MemoireTextesImprimes;
 
 // A preview page: the bitmap the destination draws on, and what shows it. Without a box the
 // page keeps its size; in a box it is sized to the printer's page at the screen's scale.
@@ -42,12 +44,14 @@ class TPageApercu {
 
 class TVekCanvasDestination {
  public:
-  explicit TVekCanvasDestination(TVekPrinter& AImprimante = Imprimante) : FImprimante(AImprimante) {}
+  explicit TVekCanvasDestination(TVekPrinter& AImprimante = Imprimante);
   ~TVekCanvasDestination();
   TVekCanvasDestination(const TVekCanvasDestination&) = delete;
   TVekCanvasDestination& operator=(const TVekCanvasDestination&) = delete;
 
   bool SurImprimante() const { return FSurImprimante; }
+  // Whether the drawing goes to the printer's painter rather than to a preview image.
+  bool SurPapier() const { return !FCibleImage || !FImage; }
   // The printer whose canvas holds the font, pen and brush drawn with.
   TVekPrinter& ImprimanteCible() const { return FImprimante; }
   bool AvecZoom() const { return FAvecZoom; }
@@ -83,6 +87,8 @@ class TVekCanvasDestination {
   void AppliquerEchelle(QPainter& p) const;
   void RefuserPendantImpression() const;
   QFontMetrics Mesures();
+  // TextOut on the printer's painter, with what the job has measured and shaped already.
+  void TexteSurPapier(int X, int Y, const QString& Texte);
 
   TVekPrinter& FImprimante;
   bool FCibleImage = false;
@@ -95,4 +101,5 @@ class TVekCanvasDestination {
   bool FSurImprimante = false;
   QPoint FPosition;
   QBrush FPinceauImage{QColor(Qt::white)};
+  std::unique_ptr<MemoireTextesImprimes> FTextes;
 };

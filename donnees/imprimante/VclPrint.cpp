@@ -216,11 +216,18 @@ void TVekPrinterCanvas::Changing() {
 }
 
 QPainter& TVekPrinterCanvas::Peintre() {
+  QPainter& p = PeintreSansPolice();
+  // Setting a font, even the same, makes the painter look its font engine up again.
+  if (!(p.font() == Font)) p.setFont(Font);
+  return p;
+}
+
+QPainter& TVekPrinterCanvas::PeintreSansPolice() {
   Changing();
   QPainter& p = *FImprimante.FPeintre;
-  p.setFont(Font);
-  p.setPen(Pen);
-  p.setBrush(Brush);
+  // The PDF engine writes out every pen or brush set, even the one it already has.
+  if (!(p.pen() == Pen)) p.setPen(Pen);
+  if (!(p.brush() == Brush)) p.setBrush(Brush);
   return p;
 }
 
@@ -468,6 +475,7 @@ void TVekPrinter::FixerEtat(int Etat) {
     auto peintre = std::make_unique<QPainter>();
     if (!peintre->begin(contexte.get())) throw EVekPrinter(TexteImprimanteIncorrecte);
     FPeintre = std::move(peintre);
+    ++FNumeroTravail;
   }
   FContexte = std::move(contexte);
   FState = Etat;

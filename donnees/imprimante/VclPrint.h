@@ -137,6 +137,8 @@ class TVekPrinterCanvas {
   QBrush Brush{QColor(Qt::white)};
   // The painter of the open job with the font, pen and brush applied; raises without a job.
   QPainter& Peintre();
+  // The same with only the pen and brush applied: for drawing that brings its own font.
+  QPainter& PeintreSansPolice();
 
  private:
   void Changing();
@@ -203,6 +205,8 @@ class TVekPrinter {
   void LibererContexte();
   // The painter of the open job, or none.
   QPainter* PeintreTravail() { return FPeintre.get(); }
+  // Changes with every painter opened on a job: what was measured on the last one is stale.
+  uint32_t NumeroTravail() const { return FNumeroTravail; }
 
  private:
   friend class TVekPrinterCanvas;
@@ -227,6 +231,7 @@ class TVekPrinter {
   std::unique_ptr<QPrinter> FContexte;
   std::unique_ptr<QPainter> FPeintre;
   bool FPageOuverte = false;
+  uint32_t FNumeroTravail = 0;
 };
 
 extern TVekPrinter Imprimante;

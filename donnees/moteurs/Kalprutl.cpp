@@ -64,6 +64,18 @@ QPaintDevice* AppareilMesures() {
   return Imprimante.Handle();
 }
 
+// A text cut into lines for a width and a most lines.
+struct CleCoupe {
+  QString Texte;
+  int32_t Largeur = 0;
+  qsizetype Maximum = 0;
+  bool operator==(const CleCoupe& Autre) const {
+    return Largeur == Autre.Largeur && Maximum == Autre.Maximum && Texte == Autre.Texte;
+  }
+};
+
+size_t qHash(const CleCoupe& Cle, size_t Graine = 0) { return qHashMulti(Graine, Cle.Texte, Cle.Largeur, Cle.Maximum); }
+
 // Text widths and line heights already measured, per device resolution and font: a card
 // measures the same labels and words again and again, and shaping a text is the costly part
 // of printing.
@@ -76,8 +88,8 @@ struct MemoireLargeurs {
   // By font as QFont compares them: its key would be written out at every change of font.
   QHash<QFont, QHash<QString, int32_t>> ParPolice;
   QHash<QString, int32_t>* Courante = nullptr;
-  QHash<QFont, QHash<QString, QStringList>> CoupesParPolice;
-  QHash<QString, QStringList>* CoupesCourantes = nullptr;
+  QHash<QFont, QHash<CleCoupe, QStringList>> CoupesParPolice;
+  QHash<CleCoupe, QStringList>* CoupesCourantes = nullptr;
   QHash<QFont, int32_t> Hauteurs;
   int32_t* HauteurCourante = nullptr;
   qsizetype Nombre = 0;
@@ -112,24 +124,49 @@ void MettreALEchelle(int32_t& Taille) {
   MettreALEchelleSur(Taille, LargeurPage(), HauteurPage(), Imprimante.Orientation());
 }
 
-void AppliquerHauteurPolice(int32_t Hauteur) {
+namespace {
+
+struct ClePolicePage {
+  QString Nom;
+  int32_t Hauteur = 0;
+  bool Gras = false, Italique = false, Souligne = false;
+  bool operator==(const ClePolicePage& Autre) const {
+    return Hauteur == Autre.Hauteur && Gras == Autre.Gras && Italique == Autre.Italique && Souligne == Autre.Souligne &&
+           Nom == Autre.Nom;
+  }
+};
+
+size_t qHash(const ClePolicePage& Cle, size_t Graine = 0) {
+  return qHashMulti(Graine, Cle.Nom, Cle.Hauteur, Cle.Gras, Cle.Italique, Cle.Souligne);
+}
+
+// The printer font of the current name at a height: a card changes font at every cell, and
+// the same font object each time spares the painter from looking its engine up again.
+void AppliquerPolice(int32_t Hauteur, bool Gras, bool Italique, bool Souligne) {
   HauteurPolice = Hauteur;
-  QFont& police = Imprimante.Canvas().Font;
-  QFont f = PolicePixels(NomPoliceCourant, Hauteur, police.bold());
-  f.setItalic(police.italic());
-  f.setUnderline(police.underline());
-  police = f;
+  static QHash<ClePolicePage, QFont> Polices;
+  ClePolicePage cle{NomPoliceCourant, Hauteur, Gras, Italique, Souligne};
+  auto it = Polices.constFind(cle);
+  if (it == Polices.cend()) {
+    if (Polices.size() > 4096) Polices.clear();
+    QFont f = PolicePixels(NomPoliceCourant, Hauteur, Gras);
+    f.setItalic(Italique);
+    f.setUnderline(Souligne);
+    it = Polices.insert(std::move(cle), f);
+  }
+  Imprimante.Canvas().Font = *it;
+}
+
+}  // namespace
+
+void AppliquerHauteurPolice(int32_t Hauteur) {
+  const QFont& police = Imprimante.Canvas().Font;
+  AppliquerPolice(Hauteur, police.bold(), police.italic(), police.underline());
 }
 
 int32_t HauteurPoliceImprimante() { return HauteurPolice; }
 
-void PolicePage(int32_t Hauteur, bool Gras, bool Italique) {
-  QFont& police = Imprimante.Canvas().Font;
-  police.setBold(Gras);
-  police.setItalic(Italique);
-  police.setUnderline(false);
-  AppliquerHauteurPolice(std::max(Hauteur, 1));
-}
+void PolicePage(int32_t Hauteur, bool Gras, bool Italique) { AppliquerPolice(std::max(Hauteur, 1), Gras, Italique, false); }
 
 void AppliquerNomPolice(const QString& Nom) {
   NomPoliceCourant = Nom.isEmpty() ? u"Arial"_s : Nom;
@@ -167,9 +204,7 @@ MemoireLargeurs& MemoireCourante(QPaintDevice* Appareil) {
   return m;
 }
 
-QString CleCoupe(const QString& Texte, int32_t Largeur, qsizetype Maximum) {
-  return QString::number(Largeur) + u'|' + QString::number(Maximum) + u'|' + Texte;
-}
+
 
 }  // namespace
 
@@ -186,13 +221,13 @@ int32_t LargeurTexte(const QString& Texte) {
 
 const QStringList* LignesMemorisees(const QString& Texte, int32_t Largeur, qsizetype Maximum) {
   MemoireLargeurs& m = MemoireCourante(AppareilMesures());
-  auto it = m.CoupesCourantes->constFind(CleCoupe(Texte, Largeur, Maximum));
+  auto it = m.CoupesCourantes->constFind(CleCoupe{Texte, Largeur, Maximum});
   return it != m.CoupesCourantes->constEnd() ? &*it : nullptr;
 }
 
 void MemoriserLignes(const QString& Texte, int32_t Largeur, qsizetype Maximum, const QStringList& Lignes) {
   MemoireLargeurs& m = MemoireCourante(AppareilMesures());
-  m.CoupesCourantes->insert(CleCoupe(Texte, Largeur, Maximum), Lignes);
+  m.CoupesCourantes->insert(CleCoupe{Texte, Largeur, Maximum}, Lignes);
   ++m.Nombre;
 }
 

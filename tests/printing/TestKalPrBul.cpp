@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -616,6 +617,48 @@ TEST_F(BulletinsImprimes, LEnTeteDuBulletinEstEntierEtSansTexteDExemple) {
   QFile::copy(Fichier, QDir::temp().filePath(u"entete-long.pdf"_s));
   FixerRepertoireProgramme(QString());
   NomEtablissement.Affecter(std::string_view());
+}
+
+// The logo chosen in the settings is on every card, and the file holds its picture once.
+TEST_F(BulletinsImprimes, LeLogoDeChaqueCarteEstUneSeuleImageDuFichier) {
+  QTemporaryDir programme;
+  FixerRepertoireProgramme(programme.path());
+  ShellScripte shell;
+  const QString logo = programme.filePath(u"ecole.bmp"_s);
+  {
+    QImage i(150, 100, QImage::Format_RGB32);
+    i.fill(Qt::darkBlue);
+    ASSERT_TRUE(i.save(logo, "BMP"));
+  }
+  shell.ChoisirFichiersOuverture = [&](const QString&, const QString&, const QString&, int, bool, QStringList& C) {
+    C = {logo};
+    return true;
+  };
+  {
+    TFicheParametre f;
+    f.AfficherOnglet(0);
+    f.OngletParametreChange();
+    f.show();
+    QTest::mouseClick(f.Etablissement->BtnFormationAC, Qt::LeftButton);
+    ASSERT_FALSE(LireEnTeteDocuments().CheminLogo.EnQString().isEmpty());
+  }
+  ReglerSelonBoutonImpression(1);
+  MoteurImpressionBulletins(Bulletins());
+  ASSERT_EQ(InfoPdf(Fichier, u"Pages"_s), u"4"_s);
+  // pdfimages lists the picture once per page it is drawn on, with the object that holds it.
+  const QStringList lignes =
+      SortieOutil(u"pdfimages"_s, {u"-list"_s, Fichier}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+  ASSERT_EQ(lignes.size(), 4) << lignes.join(u'\n').toStdString();
+  QSet<QString> pages, objets;
+  for (const QString& l : lignes) {
+    const QStringList champs = l.simplified().split(u' ');
+    ASSERT_GE(champs.size(), 12) << l.toStdString();
+    pages.insert(champs[0]);
+    objets.insert(champs[10] + u' ' + champs[11]);
+  }
+  EXPECT_EQ(pages.size(), 4);
+  EXPECT_EQ(objets.size(), 1) << lignes.join(u'\n').toStdString();
+  FixerRepertoireProgramme(QString());
 }
 
 // On the PDF printer the file is asked under the document's name, and said once written.
