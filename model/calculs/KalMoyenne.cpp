@@ -625,6 +625,25 @@ void AjouterNonConcerne(LigneMoyenne& Ligne) {
   if (AffichageEcartis != 0) AjouterNoteAccumulateur(NoteNonConcernee, CoefficientUn, false, Ligne.NotesEcartis);
 }
 
+// The position in index 1 of the first grade at or after (Devoir, Eleve): read on from Depuis,
+// before which every key is smaller, when it lies within a batch from there; else searched.
+template <std::size_t Taille>
+uint32_t PositionNote(uint32_t Depuis, uint32_t Devoir, uint32_t Eleve, std::array<const void*, Taille>& Lus) {
+  if (Depuis != 0) {
+    const uint32_t n = EnregistrementsDansIndex(TableNotesDEleve, 1, Depuis, Lus.data(), static_cast<uint32_t>(Taille));
+    if (n == 0) return Depuis;
+    for (uint32_t k = 0; k < n; ++k) {
+      TypeNoteDEleve lue;
+      std::memcpy(&lue, Lus[k], sizeof lue);
+      if (lue.Devoir > Devoir || (lue.Devoir == Devoir && lue.Eleve >= Eleve)) return Depuis + k;
+    }
+  }
+  ViderNoteDEleve(*TableNotesDEleve);
+  TableNotesDEleve->Devoir = Devoir;
+  TableNotesDEleve->Eleve = Eleve;
+  return ChercherCle(TableNotesDEleve, 1);
+}
+
 // The assignments of a class-level record (the current service) for the students of G.Suivent,
 // as AccumulerDevoirsDuServiceDeClasse gives them to each: the links read once, whether an
 // assignment counts decided once per class, its grades read where they are stored in one walk
@@ -654,6 +673,7 @@ void AccumulerDevoirsDuServiceDeClasseEleves(BrouillonEleves& G, const uint32_t*
   const bool parPeriode = ModeSelectionPeriode <= 2;
   const bool ecartis = AffichageEcartis != 0;
   const std::size_t nombre = G.Suivent.size();
+  uint32_t suite = 0;  // in index 1, where the last assignment's grades were left
   for (const LienLu& l : Liens) {
     // The assignment read where it is stored; made current, with the link, only for the rules
     // that read them there.
@@ -694,17 +714,16 @@ void AccumulerDevoirsDuServiceDeClasseEleves(BrouillonEleves& G, const uint32_t*
     if (ecartis) rendreCourants();
     const int16_t coefficientDevoir = static_cast<int16_t>(devoir.Coefficient);
     const bool optionnel = devoir.Optionnel != 0;
-    // The assignment's grades by student: one search, then the index read on in student order.
+    // The assignment's grades by student, in student order: index 1 read on from where the
+    // previous assignment's grades ended when they lie a few records further, else searched.
     std::size_t j = 0;
     while (j < nombre && G.Retenu[G.RangClasse[G.Suivent[j]]] == 0) ++j;
     if (j == nombre) continue;
-    ViderNoteDEleve(*TableNotesDEleve);
-    TableNotesDEleve->Devoir = l.Devoir;
-    TableNotesDEleve->Eleve = Eleves[G.Suivent[j]];
-    for (uint32_t position = ChercherCle(TableNotesDEleve, 1), n = 1; n != 0 && j < nombre; position += n) {
+    uint32_t position = PositionNote(suite, l.Devoir, Eleves[G.Suivent[j]], lus);
+    for (uint32_t n = 1; n != 0 && j < nombre;) {
       n = EnregistrementsDansIndex(TableNotesDEleve, 1, position, lus.data(),
                                    static_cast<uint32_t>(std::clamp<std::size_t>(nombre - j, 8, TailleLot)));
-      for (uint32_t k = 0; k < n && j < nombre; ++k) {
+      for (uint32_t k = 0; k < n && j < nombre; ++k, ++position) {
         TypeNoteDEleve lue;
         std::memcpy(&lue, lus[k], sizeof lue);
         if (lue.Devoir != l.Devoir) {
@@ -722,6 +741,8 @@ void AccumulerDevoirsDuServiceDeClasseEleves(BrouillonEleves& G, const uint32_t*
         }
       }
     }
+    // Every grade before it belongs to this assignment or an earlier one.
+    suite = position;
   }
 }
 
