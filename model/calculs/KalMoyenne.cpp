@@ -85,11 +85,59 @@ void NonConcerne(ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
 
 // ---- Who is where ----
 
+bool NoterClasses(void* Donnees) {
+  static_cast<std::vector<uint32_t>*>(Donnees)->push_back(NumeroEnregistrement(TableClasses));
+  return false;
+}
+
+// Each student's classes today by his memberships, in the order ParcourirClassesDeLEleve visits
+// them; kept while the memberships, classes and students and the moment asked stay as they were.
+class ClassesDuJourRetenues {
+ public:
+  // The student is current; his classes.
+  const std::vector<uint32_t>& Classes(uint32_t Eleve, TypeDate Moment) {
+    const uint64_t relations = VersionTable(TableRelationsClasseEleve);
+    const uint64_t classes = VersionTable(TableClasses);
+    const uint64_t eleves = VersionTable(TableEleves);
+    if (relations != VersionRelations || classes != VersionClasses || eleves != VersionEleves || Moment != Quand) {
+      VersionRelations = relations;
+      VersionClasses = classes;
+      VersionEleves = eleves;
+      Quand = Moment;
+      std::fill(Lues.begin(), Lues.end(), uint8_t{0});
+    }
+    if (Eleve >= Lues.size()) {
+      Lues.resize(Eleve + 1, 0);
+      ParEleve.resize(Eleve + 1);
+    }
+    if (Lues[Eleve] == 0) {
+      ParEleve[Eleve].clear();
+      ParcourirClassesDeLEleve(NoterClasses, &ParEleve[Eleve], Moment, Moment);
+      Lues[Eleve] = 1;
+    }
+    return ParEleve[Eleve];
+  }
+
+ private:
+  uint64_t VersionRelations = 0, VersionClasses = 0, VersionEleves = 0;
+  TypeDate Quand = 0;
+  std::vector<uint8_t> Lues;
+  std::vector<std::vector<uint32_t>> ParEleve;
+};
+
+ClassesDuJourRetenues& ClassesRetenues() {
+  static ClassesDuJourRetenues r;
+  return r;
+}
+
 // In the class at that moment by his memberships: the rule of SuitService, whatever his
-// record's current-class field says.
+// record's current-class field says; his classes kept for the computation that follows.
 bool DansClasseAuMoment(uint32_t Eleve, uint32_t Classe, TypeDate Moment) {
   AllerAEnregistrement(TableEleves, Eleve);
-  return StatutTable == StatutTrouve && EleveDansClasseALaDate(Classe, Moment);
+  if (StatutTable != StatutTrouve || Classe == 0 || TableRelationsClasseEleve == nullptr || TableClasses == nullptr)
+    return false;
+  const std::vector<uint32_t>& classes = ClassesRetenues().Classes(Eleve, Moment);
+  return std::find(classes.begin(), classes.end(), Classe) != classes.end();
 }
 
 bool NoterClasse(void* Donnees) {
@@ -306,7 +354,7 @@ bool AccumulerDevoir(void* Donnees) {
 }
 
 struct LienLu {
-  uint32_t Lien, Devoir, Periode;
+  uint32_t Position, Devoir, Periode;  // the link's position in index 3
 };
 
 // The subject the current service counts under: its own, its sub-subject's, or that of the
@@ -463,10 +511,32 @@ void ListerServices(uint32_t Service, bool AvecSousServices, bool AvecRattaches,
 // count by their own average.
 void CombinerLignes(LigneMoyenne* Lignes, std::size_t NombreLignes, AccumulateurNotes& b, AccumulateurNotes& n,
                     AccumulateurNotes& e, uint8_t Arrondi, ValeurNote& Brute, ValeurNote& Nette, ValeurNote& Ecartis) {
+  const bool ecartis = AffichageEcartis != 0;
+  // Pooling rows of which one at most has grades: the result is that row's own, which merged
+  // alone into empty accumulators is itself.
+  if (!ecartis) {
+    LigneMoyenne* seule = nullptr;
+    std::size_t i = 0;
+    for (; i < NombreLignes && Lignes[i].ParSousMatiere == 0; ++i) {
+      if (Lignes[i].Notes.Longueur == 0) continue;
+      if (seule != nullptr) break;
+      seule = &Lignes[i];
+    }
+    if (i == NombreLignes) {
+      if (seule == nullptr) {
+        Brute = Nette = NoteSansResultat;
+        return;
+      }
+      PondererExtremes(seule->Notes, static_cast<uint16_t>(seule->PoidsPlusHaute),
+                       static_cast<uint16_t>(seule->PoidsPlusBasse));
+      Brute = MoyenneAccumulateur(seule->Notes, false, CoefficientUn, CoefficientUn, ArrondiAucun);
+      Nette = MoyenneAccumulateur(seule->Notes, true, CoefficientUn, CoefficientUn, Arrondi);
+      return;
+    }
+  }
   Recommencer(b);
   Recommencer(n);
   Recommencer(e);
-  const bool ecartis = AffichageEcartis != 0;
   for (std::size_t i = 0; i < NombreLignes; ++i) {
     LigneMoyenne& l = Lignes[i];
     const uint16_t haute = static_cast<uint16_t>(l.PoidsPlusHaute);
@@ -514,51 +584,6 @@ struct BrouillonEleves {
   }
 };
 
-bool NoterClasses(void* Donnees) {
-  static_cast<std::vector<uint32_t>*>(Donnees)->push_back(NumeroEnregistrement(TableClasses));
-  return false;
-}
-
-// Each student's classes today by his memberships, in the order ParcourirClassesDeLEleve visits
-// them; kept while the memberships, classes and students and the moment asked stay as they were.
-class ClassesDuJourRetenues {
- public:
-  // The student is current; his classes.
-  const std::vector<uint32_t>& Classes(uint32_t Eleve, TypeDate Moment) {
-    const uint64_t relations = VersionTable(TableRelationsClasseEleve);
-    const uint64_t classes = VersionTable(TableClasses);
-    const uint64_t eleves = VersionTable(TableEleves);
-    if (relations != VersionRelations || classes != VersionClasses || eleves != VersionEleves || Moment != Quand) {
-      VersionRelations = relations;
-      VersionClasses = classes;
-      VersionEleves = eleves;
-      Quand = Moment;
-      std::fill(Lues.begin(), Lues.end(), uint8_t{0});
-    }
-    if (Eleve >= Lues.size()) {
-      Lues.resize(Eleve + 1, 0);
-      ParEleve.resize(Eleve + 1);
-    }
-    if (Lues[Eleve] == 0) {
-      ParEleve[Eleve].clear();
-      ParcourirClassesDeLEleve(NoterClasses, &ParEleve[Eleve], Moment, Moment);
-      Lues[Eleve] = 1;
-    }
-    return ParEleve[Eleve];
-  }
-
- private:
-  uint64_t VersionRelations = 0, VersionClasses = 0, VersionEleves = 0;
-  TypeDate Quand = 0;
-  std::vector<uint8_t> Lues;
-  std::vector<std::vector<uint32_t>> ParEleve;
-};
-
-ClassesDuJourRetenues& ClassesRetenues() {
-  static ClassesDuJourRetenues r;
-  return r;
-}
-
 // For a service record of a class: whether the student follows it and his class, the answers
 // of SuitService and ClasseDuJour; the student is current after.
 bool SuitServiceDeClasse(uint32_t Eleve, const TypeService& Service, TypeDate Maintenant, uint32_t& Classe) {
@@ -600,29 +625,67 @@ void AjouterNonConcerne(LigneMoyenne& Ligne) {
   if (AffichageEcartis != 0) AjouterNoteAccumulateur(NoteNonConcernee, CoefficientUn, false, Ligne.NotesEcartis);
 }
 
+// The position in index 1 of the first grade at or after (Devoir, Eleve): read on from Depuis,
+// before which every key is smaller, when it lies within a batch from there; else searched.
+template <std::size_t Taille>
+uint32_t PositionNote(uint32_t Depuis, uint32_t Devoir, uint32_t Eleve, std::array<const void*, Taille>& Lus) {
+  if (Depuis != 0) {
+    const uint32_t n = EnregistrementsDansIndex(TableNotesDEleve, 1, Depuis, Lus.data(), static_cast<uint32_t>(Taille));
+    if (n == 0) return Depuis;
+    for (uint32_t k = 0; k < n; ++k) {
+      TypeNoteDEleve lue;
+      std::memcpy(&lue, Lus[k], sizeof lue);
+      if (lue.Devoir > Devoir || (lue.Devoir == Devoir && lue.Eleve >= Eleve)) return Depuis + k;
+    }
+  }
+  ViderNoteDEleve(*TableNotesDEleve);
+  TableNotesDEleve->Devoir = Devoir;
+  TableNotesDEleve->Eleve = Eleve;
+  return ChercherCle(TableNotesDEleve, 1);
+}
+
 // The assignments of a class-level record (the current service) for the students of G.Suivent,
 // as AccumulerDevoirsDuServiceDeClasse gives them to each: the links read once, whether an
-// assignment counts decided once per class, its grades met in one walk of index 1.
+// assignment counts decided once per class, its grades read where they are stored in one walk
+// of index 1.
 void AccumulerDevoirsDuServiceDeClasseEleves(BrouillonEleves& G, const uint32_t* Eleves, uint32_t Ligne,
                                              PeriodesAcceptees& Periodes, std::vector<LienLu>& Liens) {
+  constexpr uint32_t TailleLot = 64;
+  std::array<const void*, TailleLot> lus;
   const uint32_t service = NumeroEnregistrement(TableServices);
   const TypeService s = *TableServices;
   Liens.clear();
   GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
   ViderRelationDevoirService(*TableRelationsDevoirService);
   TableRelationsDevoirService->Service = service;
-  ChercherCle(TableRelationsDevoirService, 3);
-  while (StatutTable > 0 && TableRelationsDevoirService->Service == service) {
-    Liens.push_back({NumeroEnregistrement(TableRelationsDevoirService), TableRelationsDevoirService->Devoir,
-                     TableRelationsDevoirService->Periode});
-    EnregistrementSuivant(TableRelationsDevoirService, 3);
+  for (uint32_t position = ChercherCle(TableRelationsDevoirService, 3), n = TailleLot; n == TailleLot; position += n) {
+    n = EnregistrementsDansIndex(TableRelationsDevoirService, 3, position, lus.data(), TailleLot);
+    for (uint32_t k = 0; k < n; ++k) {
+      TypeRelationDevoirService r;
+      std::memcpy(&r, lus[k], sizeof r);
+      if (r.Service != service) {
+        n = 0;
+        break;
+      }
+      Liens.push_back({position + k, r.Devoir, r.Periode});
+    }
   }
   const bool parPeriode = ModeSelectionPeriode <= 2;
   const bool ecartis = AffichageEcartis != 0;
   const std::size_t nombre = G.Suivent.size();
+  uint32_t suite = 0;  // in index 1, where the last assignment's grades were left
   for (const LienLu& l : Liens) {
+    // The assignment read where it is stored; made current, with the link, only for the rules
+    // that read them there.
+    TypeDevoir devoir{};
     bool devoirLu = false;
     bool devoirVivant = false;
+    bool devoirCourant = false;
+    const auto rendreCourants = [&] {
+      if (!devoirCourant) AllerAEnregistrement(TableDevoirs, l.Devoir);
+      devoirCourant = true;
+      AllerAEnregistrement(TableRelationsDevoirService, NumeroAPositionIndex(TableRelationsDevoirService, 3, l.Position));
+    };
     bool retenu = false;
     std::fill(G.Retenu.begin(), G.Retenu.end(), uint8_t{0});
     for (std::size_t k = 0; k < G.ClassesVues.size(); ++k) {
@@ -630,41 +693,56 @@ void AccumulerDevoirsDuServiceDeClasseEleves(BrouillonEleves& G, const uint32_t*
       const bool saClasse = s.Supprime == 0 && s.Classe == classe;
       if (parPeriode && saClasse && !Periodes.Accepte(l.Periode)) continue;
       if (!devoirLu) {
-        AllerAEnregistrement(TableDevoirs, l.Devoir);
-        devoirVivant = StatutTable == StatutTrouve && TableDevoirs->Supprime == 0;
+        const void* stocke = EnregistrementStocke(TableDevoirs, l.Devoir);
+        if (stocke != nullptr) std::memcpy(&devoir, stocke, sizeof devoir);
+        devoirVivant = stocke != nullptr && devoir.Supprime == 0;
         devoirLu = true;
       }
       if (!devoirVivant) break;
-      AllerAEnregistrement(TableRelationsDevoirService, l.Lien);
-      DonneesLigne d{nullptr, 0, classe, &Periodes, nullptr};
-      G.Retenu[k] = DevoirRetenu(d) ? 1 : 0;
+      if (parPeriode && saClasse) {
+        // DevoirRetenu's first rule: the record's own class, its period accepted.
+        G.Retenu[k] = 1;
+      } else {
+        rendreCourants();
+        DonneesLigne d{nullptr, 0, classe, &Periodes, nullptr};
+        G.Retenu[k] = DevoirRetenu(d) ? 1 : 0;
+      }
       retenu = retenu || G.Retenu[k] != 0;
     }
     if (!retenu) continue;
-    const int16_t coefficientDevoir = static_cast<int16_t>(TableDevoirs->Coefficient);
-    const bool optionnel = TableDevoirs->Optionnel != 0;
-    // The assignment's grades by student: one search, then steps in student order.
+    // The Ecartis grade reads the current assignment.
+    if (ecartis) rendreCourants();
+    const int16_t coefficientDevoir = static_cast<int16_t>(devoir.Coefficient);
+    const bool optionnel = devoir.Optionnel != 0;
+    // The assignment's grades by student, in student order: index 1 read on from where the
+    // previous assignment's grades ended when they lie a few records further, else searched.
     std::size_t j = 0;
     while (j < nombre && G.Retenu[G.RangClasse[G.Suivent[j]]] == 0) ++j;
     if (j == nombre) continue;
-    ViderNoteDEleve(*TableNotesDEleve);
-    TableNotesDEleve->Devoir = l.Devoir;
-    TableNotesDEleve->Eleve = Eleves[G.Suivent[j]];
-    ChercherCle(TableNotesDEleve, 1);
-    while (j < nombre && StatutTable > 0 && TableNotesDEleve->Devoir == l.Devoir) {
-      const uint32_t eleve = TableNotesDEleve->Eleve;
-      while (j < nombre && Eleves[G.Suivent[j]] < eleve) ++j;
-      for (; j < nombre && Eleves[G.Suivent[j]] == eleve; ++j) {
-        const uint32_t i = G.Suivent[j];
-        if (G.Retenu[G.RangClasse[i]] == 0) continue;
-        LigneMoyenne& ligne = G.Rangs[i].Lignes[Ligne];
-        const ValeurNote note = TableNotesDEleve->Note;
-        const int16_t coefficient = CoefficientDansLigne(ligne, coefficientDevoir);
-        AjouterNoteAccumulateur(note, coefficient, optionnel, ligne.Notes);
-        if (ecartis) AjouterNoteAccumulateur(NoteEcartis(note), coefficient, optionnel, ligne.NotesEcartis);
+    uint32_t position = PositionNote(suite, l.Devoir, Eleves[G.Suivent[j]], lus);
+    for (uint32_t n = 1; n != 0 && j < nombre;) {
+      n = EnregistrementsDansIndex(TableNotesDEleve, 1, position, lus.data(),
+                                   static_cast<uint32_t>(std::clamp<std::size_t>(nombre - j, 8, TailleLot)));
+      for (uint32_t k = 0; k < n && j < nombre; ++k, ++position) {
+        TypeNoteDEleve lue;
+        std::memcpy(&lue, lus[k], sizeof lue);
+        if (lue.Devoir != l.Devoir) {
+          j = nombre;
+          break;
+        }
+        while (j < nombre && Eleves[G.Suivent[j]] < lue.Eleve) ++j;
+        for (; j < nombre && Eleves[G.Suivent[j]] == lue.Eleve; ++j) {
+          const uint32_t i = G.Suivent[j];
+          if (G.Retenu[G.RangClasse[i]] == 0) continue;
+          LigneMoyenne& ligne = G.Rangs[i].Lignes[Ligne];
+          const int16_t coefficient = CoefficientDansLigne(ligne, coefficientDevoir);
+          AjouterNoteAccumulateur(lue.Note, coefficient, optionnel, ligne.Notes);
+          if (ecartis) AjouterNoteAccumulateur(NoteEcartis(lue.Note), coefficient, optionnel, ligne.NotesEcartis);
+        }
       }
-      EnregistrementSuivant(TableNotesDEleve, 1);
     }
+    // Every grade before it belongs to this assignment or an earlier one.
+    suite = position;
   }
 }
 
@@ -744,16 +822,24 @@ void CalculerElevesService(uint32_t Service, uint32_t Professeur, bool AvecSousS
 
   PeriodesAcceptees periodes;
   for (const auto& [s, r] : g.ServicesLignes) {
+    AllerAEnregistrement(TableServices, s);
+    const TypeService enregistrement = *TableServices;
+    // A record of the service's class and group has the service's students; another record of a
+    // class is followed by the classes already found for each student (the rule of SuitService).
+    const bool memesEleves =
+        s == Service || (deClasse && enregistrement.Classe == service.Classe && enregistrement.Groupe == service.Groupe);
     g.Suivent.clear();
     for (uint32_t i : g.Ordre) {
-      if (s == Service || SuitService(Eleves[i], s, Moment))
+      uint32_t classe = 0;
+      if (memesEleves || (enregistrement.Classe != 0 ? SuitServiceDeClasse(Eleves[i], enregistrement, Moment, classe)
+                                                     : SuitService(Eleves[i], s, Moment)))
         g.Suivent.push_back(i);
       else
         AjouterNonConcerne(g.Rangs[i].Lignes[r]);
     }
     if (g.Suivent.empty()) continue;
     AllerAEnregistrement(TableServices, s);
-    if (TableServices->Classe != 0) {
+    if (enregistrement.Classe != 0) {
       AccumulerDevoirsDuServiceDeClasseEleves(g, Eleves, r, periodes, table.Liens);
       continue;
     }

@@ -163,6 +163,16 @@ TEST_F(Moyennes, CasTypes) {
        N(17), N(17)},
       {"autre période ignorée", [](Moyennes& f) { f.Noter(f.S, N(12)); f.Noter(f.S, N(4), 256, false, 2); }, N(12), N(12)},
       {"aucun devoir", [](Moyennes&) {}, NoteSansResultat, NoteSansResultat},
+      {"notes d'autres devoirs entre les siennes, un devoir sans note",
+       [](Moyennes& f) {
+         const uint32_t autre = f.Service(f.Durand, f.Anglais, f.ClasseB, 0);
+         f.Noter(f.S, N(12));
+         for (int k = 0; k < 70; ++k) f.Devoir(autre, 1, {f.Yann});
+         f.Devoir(f.S, 1, {});
+         f.Devoir(autre, 1, {f.Yann});
+         f.Noter(f.S, N(16));
+       },
+       N(14), N(14)},
 
   };
   for (const CasMoyenne& c : cas) {
