@@ -37,7 +37,9 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <utility>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -378,10 +380,84 @@ Relecture RelireDescripteur(int Descripteur) {
   return lisible ? Relecture::Lisible : Relecture::Illisible;
 }
 
+// The file the last save put in place, which passed the check: watched from before it was read
+// back, so that while nothing has written to it since (no write reported, the same inode, size
+// and times) the check it passed holds and is not run again.
+class FichierControle {
+ public:
+  FichierControle() = default;
+  FichierControle(const FichierControle&) = delete;
+  FichierControle& operator=(const FichierControle&) = delete;
+
+  // Watches a written file from now on, before it is read back.
+  void Surveiller(const QString& Chemin) {
+    Abandonner(EnCours);
+    if (Notifications < 0) Notifications = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (Notifications >= 0) EnCours = ::inotify_add_watch(Notifications, QFile::encodeName(Chemin).constData(), IN_MODIFY);
+  }
+  // The watched file, open on Descripteur, is the base now, checked in that conversion mode.
+  void Retenir(int Descripteur, bool Conversion) {
+    Abandonner(Retenu);
+    Retenu = std::exchange(EnCours, -1);
+    RetenuConversion = Conversion;
+    if (Retenu >= 0 && ::fstat(Descripteur, &RetenuEtat) != 0) Abandonner(Retenu);
+  }
+  // A save that did not put its file in place.
+  void Renoncer() { Abandonner(EnCours); }
+  // Whether the file open on Descripteur is the retained one, untouched since.
+  bool Intact(int Descripteur, bool Conversion) {
+    Relever();
+    struct stat etat {};
+    return Retenu >= 0 && RetenuConversion == Conversion && ::fstat(Descripteur, &etat) == 0 &&
+           etat.st_dev == RetenuEtat.st_dev && etat.st_ino == RetenuEtat.st_ino &&
+           etat.st_size == RetenuEtat.st_size && etat.st_mtim.tv_sec == RetenuEtat.st_mtim.tv_sec &&
+           etat.st_mtim.tv_nsec == RetenuEtat.st_mtim.tv_nsec && etat.st_ctim.tv_sec == RetenuEtat.st_ctim.tv_sec &&
+           etat.st_ctim.tv_nsec == RetenuEtat.st_ctim.tv_nsec;
+  }
+
+ private:
+  int Notifications = -1;
+  int EnCours = -1;
+  int Retenu = -1;
+  bool RetenuConversion = false;
+  struct stat RetenuEtat {};
+
+  void Abandonner(int& Surveillance) {
+    if (Surveillance < 0) return;
+    ::inotify_rm_watch(Notifications, Surveillance);
+    Surveillance = -1;
+  }
+  // Any write reported, a lost report or a watch ended drops the watched file.
+  void Relever() {
+    alignas(struct inotify_event) char tampon[4096];
+    for (;;) {
+      const ssize_t n = ::read(Notifications, tampon, sizeof tampon);
+      if (n <= 0) return;
+      for (ssize_t i = 0; i < n;) {
+        const auto* e = reinterpret_cast<const struct inotify_event*>(tampon + i);
+        if (e->mask & IN_Q_OVERFLOW) {
+          Abandonner(Retenu);
+          Abandonner(EnCours);
+        } else if (e->wd == Retenu) {
+          Abandonner(Retenu);
+        } else if (e->wd == EnCours) {
+          Abandonner(EnCours);
+        }
+        i += static_cast<ssize_t>(sizeof(struct inotify_event) + e->len);
+      }
+    }
+  }
+};
+
+FichierControle& Controle() {
+  static FichierControle controle;
+  return controle;
+}
+
 Relecture RelireFichier(const QString& Chemin) {
   const int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Relecture::Illisible;
-  const Relecture relue = RelireDescripteur(fd);
+  const Relecture relue = Controle().Intact(fd, ModeConversion) ? Relecture::Lisible : RelireDescripteur(fd);
   ::close(fd);
   return relue;
 }
@@ -835,6 +911,7 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
     // The written bytes are read back, from the file written and not by its name, while they
     // go to the disk.
     if (sain && taille == attendu && !EchecChargement) {
+      Controle().Surveiller(temporaire->Nom());
       ::sync_file_range(temporaire->Handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
       relue = RelireDescripteur(temporaire->Handle());
     }
@@ -879,6 +956,10 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
       if (enPlace) SynchroniserDossier(dossier);
     }
   }
+  if (enPlace && relue == Relecture::Lisible)
+    Controle().Retenir(temporaire->Handle(), ModeConversion);
+  else
+    Controle().Renoncer();
   temporaire.reset();
   if (!enPlace) {
     NomBaseOrigine = origineAvant;
