@@ -17,12 +17,14 @@
 #include "ParamRegistre.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -825,6 +827,65 @@ TEST_F(CycleBase, UnFichierQuiNeSOuvrePlusNeRemplaceJamaisLaSauvegarde) {
   EnregistrerBase();
   EXPECT_EQ(Lire(sauvegarde), precedent);
   EXPECT_TRUE(Interaction.Messages.empty());
+}
+
+// The file a save just put in place, damaged at once with its size and dates kept, in place or
+// by another file put over it, is judged again by the next save: it never becomes the backup.
+TEST_F(CycleBase, UnFichierAbimeJusteApresUnEnregistrementEstJugeDeNouveau) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  MarquerBaseModifiee();
+  EnregistrerBase();
+  const QString chemin = Bases + QStringLiteral("/Lycée.kal");
+  const QString sauvegarde = Bases + QStringLiteral("/Lycée.kal.bak");
+  const QString gardee = Bases + QStringLiteral("/Lycée (endommagé).kal");
+  const QString autre = Bases + QStringLiteral("/Autre.kal");
+  // Two grades of one student and assignment: same size, refused only by the sections' check.
+  auto abimer = [](QByteArray b) {
+    const qsizetype notes = DebutSectionFichier(b, SectionNotesDEleve);
+    const qsizetype devoir = offsetof(TypeNoteDEleve, Devoir);
+    std::memcpy(b.data() + notes + sizeof(TypeNoteDEleve) + devoir, b.constData() + notes + devoir, 4);
+    return b;
+  };
+  auto ecrire = [](const QString& Chemin, const QByteArray& Octets) {
+    QFile f(Chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(Octets), Octets.size());
+    f.close();
+  };
+  struct Cas {
+    const char* Nom;
+    std::function<void(const QByteArray&)> Poser;
+  } cas[] = {
+      {"sur place", [&](const QByteArray& b) { ecrire(chemin, b); }},
+      {"remplacé", [&](const QByteArray& b) {
+         ecrire(autre, b);
+         ASSERT_EQ(std::rename(QFile::encodeName(autre).constData(), QFile::encodeName(chemin).constData()), 0);
+       }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    MarquerBaseModifiee();
+    EnregistrerBase();
+    const QByteArray bonneSauvegarde = Lire(sauvegarde);
+    const QFileInfo avant(chemin);
+    const QDateTime modifie = avant.lastModified();
+    const QByteArray abime = abimer(Lire(chemin));
+    c.Poser(abime);
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(modifie, QFileDevice::FileModificationTime));
+    f.close();
+    ASSERT_EQ(QFileInfo(chemin).size(), avant.size());
+    MarquerBaseModifiee();
+    Interaction.Messages.clear();
+    EnregistrerBase();
+    EXPECT_EQ(Lire(sauvegarde), bonneSauvegarde);
+    EXPECT_EQ(Lire(gardee), abime);
+    EXPECT_TRUE(BaseLisible(chemin));
+    EXPECT_EQ(Interaction.Messages.size(), 1u);
+    QFile::remove(gardee);
+  }
 }
 
 // The written file is read back before it replaces the base: a file an open would refuse
