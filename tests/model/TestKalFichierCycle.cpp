@@ -163,6 +163,14 @@ class CycleBase : public ::testing::Test {
     ChargeeSansNom();
   }
 
+  // The filled base saved as Lycée.kal, then saved again so that it has a backup.
+  void LyceeAvecSauvegarde() {
+    BaseRemplie();
+    ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+    MarquerBaseModifiee();
+    EnregistrerBase();
+  }
+
   // The base in memory given the program's establishment password, loaded as "Sans_Nom".
   void ChargeeSansNom() {
     AllerAEnregistrement(TableProfesseurs, 1);
@@ -710,6 +718,15 @@ qsizetype DebutSectionFichier(const QByteArray& b, int32_t Section) {
   return static_cast<qsizetype>(debut);
 }
 
+// A base file with its second grade given the first one's assignment: as long, refused only by
+// the check of its sections.
+QByteArray NoteRepetee(QByteArray b) {
+  const qsizetype notes = DebutSectionFichier(b, SectionNotesDEleve);
+  const qsizetype devoir = offsetof(TypeNoteDEleve, Devoir);
+  std::memcpy(b.data() + notes + sizeof(TypeNoteDEleve) + devoir, b.constData() + notes + devoir, 4);
+  return b;
+}
+
 // Bytes this process has read from files so far.
 int64_t OctetsLus() {
   QFile io(QStringLiteral("/proc/self/io"));
@@ -765,10 +782,7 @@ TEST_F(CycleBase, UnTresGrosFichierEstRefuseSansEtreLu) {
 // says so, and tells the user once. Damaged in its header or in its sections (two grades of one
 // student and assignment), full of zeros or empty, it is judged by the check of the saved file.
 TEST_F(CycleBase, UnFichierQuiNeSOuvrePlusNeRemplaceJamaisLaSauvegarde) {
-  BaseRemplie();
-  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
-  MarquerBaseModifiee();
-  EnregistrerBase();
+  LyceeAvecSauvegarde();
   const QString chemin = Bases + QStringLiteral("/Lycée.kal");
   const QString sauvegarde = Bases + QStringLiteral("/Lycée.kal.bak");
   const QString gardee = Bases + QStringLiteral("/Lycée (endommagé).kal");
@@ -777,12 +791,7 @@ TEST_F(CycleBase, UnFichierQuiNeSOuvrePlusNeRemplaceJamaisLaSauvegarde) {
   std::vector<std::pair<const char*, std::function<QByteArray(const QByteArray&)>>> cas;
   for (const FichierAbime& c : FichiersAbimes) cas.emplace_back(c.Nom, c.Abimer);
   cas.emplace_back("vide", [](const QByteArray&) { return QByteArray(); });
-  cas.emplace_back("note répétée", [](QByteArray b) {
-    const qsizetype notes = DebutSectionFichier(b, SectionNotesDEleve);
-    const qsizetype devoir = offsetof(TypeNoteDEleve, Devoir);
-    std::memcpy(b.data() + notes + sizeof(TypeNoteDEleve) + devoir, b.constData() + notes + devoir, 4);
-    return b;
-  });
+  cas.emplace_back("note répétée", NoteRepetee);
   for (const auto& [nom, abimer] : cas) {
     SCOPED_TRACE(nom);
     const QByteArray abime = abimer(Lire(sauvegarde));
@@ -832,21 +841,11 @@ TEST_F(CycleBase, UnFichierQuiNeSOuvrePlusNeRemplaceJamaisLaSauvegarde) {
 // The file a save just put in place, damaged at once with its size and dates kept, in place or
 // by another file put over it, is judged again by the next save: it never becomes the backup.
 TEST_F(CycleBase, UnFichierAbimeJusteApresUnEnregistrementEstJugeDeNouveau) {
-  BaseRemplie();
-  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
-  MarquerBaseModifiee();
-  EnregistrerBase();
+  LyceeAvecSauvegarde();
   const QString chemin = Bases + QStringLiteral("/Lycée.kal");
   const QString sauvegarde = Bases + QStringLiteral("/Lycée.kal.bak");
   const QString gardee = Bases + QStringLiteral("/Lycée (endommagé).kal");
   const QString autre = Bases + QStringLiteral("/Autre.kal");
-  // Two grades of one student and assignment: same size, refused only by the sections' check.
-  auto abimer = [](QByteArray b) {
-    const qsizetype notes = DebutSectionFichier(b, SectionNotesDEleve);
-    const qsizetype devoir = offsetof(TypeNoteDEleve, Devoir);
-    std::memcpy(b.data() + notes + sizeof(TypeNoteDEleve) + devoir, b.constData() + notes + devoir, 4);
-    return b;
-  };
   auto ecrire = [](const QString& Chemin, const QByteArray& Octets) {
     QFile f(Chemin);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -870,7 +869,7 @@ TEST_F(CycleBase, UnFichierAbimeJusteApresUnEnregistrementEstJugeDeNouveau) {
     const QByteArray bonneSauvegarde = Lire(sauvegarde);
     const QFileInfo avant(chemin);
     const QDateTime modifie = avant.lastModified();
-    const QByteArray abime = abimer(Lire(chemin));
+    const QByteArray abime = NoteRepetee(Lire(chemin));
     c.Poser(abime);
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
