@@ -45,6 +45,7 @@
 #include "ExemplaireUnique.h"
 #include "FichePrevoir.h"
 #include "FicheSaisies.h"
+#include "ImagesPatience.h"
 #include "Interaction.h"
 #include "KalColon.h"
 #include "EcnImprimerAffichage.h"
@@ -343,6 +344,8 @@ bool Demarrer(const QStringList& Arguments) {
   FixerInterfaceImpression(&InterfaceImpressionProgramme());
   ConstruireCatalogueColonnes();
 
+  // The wait window's picture needs no font: it is drawn while the font configuration is read.
+  ImagePatienter();
   // The wait window is the first text drawn.
   AttendrePolicesSysteme();
   Patienter(Traduire("strChargementEnCours", QStringLiteral("Chargement en cours ...")), CreerFiches);

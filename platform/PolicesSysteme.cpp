@@ -2,6 +2,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -33,6 +36,17 @@ Lecture& LectureEnCours() {
   return lecture;
 }
 
+// Keeps the thread off the processor the start runs on: a scheduler that places a new thread
+// beside its parent would otherwise share that processor between both.
+void EcarterDuFilPrincipal(std::thread& Fil) {
+  cpu_set_t permis;
+  if (sched_getaffinity(0, sizeof permis, &permis) != 0) return;
+  const int courant = sched_getcpu();
+  if (courant < 0 || !CPU_ISSET(courant, &permis) || CPU_COUNT(&permis) < 2) return;
+  CPU_CLR(courant, &permis);
+  pthread_setaffinity_np(Fil.native_handle(), sizeof permis, &permis);
+}
+
 }  // namespace
 
 void PrechargerPolicesSysteme() {
@@ -52,6 +66,7 @@ void PrechargerPolicesSysteme() {
     }
     if (travail) travail();
   });
+  EcarterDuFilPrincipal(l.Fil);
 }
 
 void AttendrePolicesSysteme() {
