@@ -204,8 +204,6 @@ MemoireLargeurs& MemoireCourante(QPaintDevice* Appareil) {
   return m;
 }
 
-
-
 }  // namespace
 
 int32_t LargeurTexte(const QString& Texte) {
