@@ -324,13 +324,13 @@ bool Demarrer(const QStringList& Arguments) {
   // The pictures the first windows show (the icon of their frames, the start panel's logo) are
   // drawn on the font thread while the forms are built.
   PreparerEnArrierePlan([] {
-    ImagesIconeEskolan();
-    ImageEskolan();
     // The menu bar's icons make Qt ask every picture plug-in whether it reads PNG: the plug-ins
     // are loaded here meanwhile.
     QBuffer vide;
     vide.open(QIODevice::ReadOnly);
     QImageReader(&vide, "png").canRead();
+    ImagesIconeEskolan();
+    ImageEskolan();
   });
   NomApplication = QStringLiteral("ESKOLAN");
   InitialiserRegistre(InitialiserVersion);

@@ -603,6 +603,7 @@ TFicheMenus::TFicheMenus(QWidget* Parent) : QWidget(Parent) {
 }
 
 void TFicheMenus::CreerMenus() {
+  Elements.reserve(static_cast<qsizetype>(std::size(DefinitionsCharge) + std::size(DefinitionsDebut) + std::size(DefinitionsPopup)));
   auto construire = [this](const DefinitionElement* Debut, const DefinitionElement* Fin, QList<QMenu*>* Barre) {
     QHash<QString, QMenu*> menus;
     for (const DefinitionElement* d = Debut; d != Fin; ++d) {
@@ -621,8 +622,11 @@ void TFicheMenus::CreerMenus() {
         QMenu* parent = menus.value(QString::fromLatin1(d->Parent));
         if (parent == nullptr) parent = PopupReouvrir;
         a = d->Genre == '-' ? parent->addSeparator() : parent->addAction(Utf8(d->Legende));
-        if (d->Raccourci[0] != '\0') a->setShortcut(QKeySequence(QString::fromLatin1(d->Raccourci)));
-        a->setProperty("Tag", d->Tag);
+        // The keys of the table are written in the portable form: no translation to read them.
+        if (d->Raccourci[0] != '\0')
+          a->setShortcut(QKeySequence(QString::fromLatin1(d->Raccourci), QKeySequence::PortableText));
+        // An item without a tag reads 0 as well.
+        if (d->Tag != 0) a->setProperty("Tag", d->Tag);
         if (d->Genre == 'I') {
           if (d->Commande == nullptr) {
             NonConstruits.insert(nom);
@@ -648,8 +652,8 @@ void TFicheMenus::CreerMenus() {
   const QString rouvrir = Traduire("EcnMenusReouvrirUneBase", Utf8("Rouvrir une base"));
   Elements.value("ReouvrirUneBaseDebut")->setText(rouvrir);
   Elements.value("ReouvrirUneBase")->setText(rouvrir);
-  for (QAction* a : Elements)
-    if (!Construit(a->objectName())) a->setEnabled(false);
+  for (auto e = Elements.cbegin(); e != Elements.cend(); ++e)
+    if (!Construit(e.key())) e.value()->setEnabled(false);
 }
 
 namespace {
@@ -732,6 +736,30 @@ QImage GlypheBarreOutils(const QString& Nom) {
   return image;
 }
 
+// The autosave interval box. On a change of its font Qt builds the box's list (a window of its
+// own) to pass the font on; the list takes the box's font anyway when it is built, so the font is
+// set here without it, and the list waits for the first opening.
+class TComboIntervalle : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  void FixerPolice(const QFont& Police) {
+    SansListe = true;
+    setFont(Police);
+    SansListe = false;
+  }
+
+ protected:
+  void changeEvent(QEvent* Evenement) override {
+    if (SansListe && Evenement->type() == QEvent::FontChange)
+      QWidget::changeEvent(Evenement);
+    else
+      QComboBox::changeEvent(Evenement);
+  }
+
+ private:
+  bool SansListe = false;
+};
+
 }  // namespace
 
 void TFicheMenus::CreerBarreOutils() {
@@ -785,14 +813,16 @@ void TFicheMenus::CreerBarreOutils() {
     b->OnClick = [this](TVekSpeedButton* s) { BtnActiverDesactiverSauvegardeClick(s); };
     b->SetGlyph(GlypheBarreOutils(b->objectName()));
   }
-  ComboIntervalle = new QComboBox(SpeedPanel);
+  auto* combo = new TComboIntervalle(SpeedPanel);
+  ComboIntervalle = combo;
   ComboIntervalle->setObjectName("ComboIntervalle");
   ComboIntervalle->setGeometry(205, 3, 43, 14);
   ComboIntervalle->setMaxVisibleItems(12);
-  ComboIntervalle->setFont(PolicePixels(QStringLiteral("Arial"), -9, true));
+  combo->FixerPolice(PolicePixels(QStringLiteral("Arial"), -9, true));
   ComboIntervalle->setToolTip(Traduire("EcnMenusComboIntervalle.Hint", Utf8("Intervalle de sauvegarde automatique")));
-  for (const char* t : {"05 mn", "10 mn", "15 mn", "20 mn", "25 mn", "30 mn", "35 mn", "40 mn", "45 mn", "50 mn", "55 mn", "1h"})
-    ComboIntervalle->addItem(QString::fromLatin1(t));
+  ComboIntervalle->addItems({QStringLiteral("05 mn"), QStringLiteral("10 mn"), QStringLiteral("15 mn"), QStringLiteral("20 mn"),
+                             QStringLiteral("25 mn"), QStringLiteral("30 mn"), QStringLiteral("35 mn"), QStringLiteral("40 mn"),
+                             QStringLiteral("45 mn"), QStringLiteral("50 mn"), QStringLiteral("55 mn"), QStringLiteral("1h")});
   // Wide enough for its longest item and the arrow at the current font.
   ComboIntervalle->resize(std::max(43, ComboIntervalle->sizeHint().width()), 14);
   ComboIntervalle->setCurrentIndex(-1);
