@@ -80,6 +80,7 @@
 
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -325,12 +326,15 @@ bool Demarrer(const QStringList& Arguments) {
   // drawn on the font thread while the forms are built.
   PreparerEnArrierePlan([] {
     // The menu bar's icons make Qt ask every picture plug-in whether it reads PNG: the plug-ins
-    // are loaded here meanwhile.
-    QBuffer vide;
-    vide.open(QIODevice::ReadOnly);
-    QImageReader(&vide, "png").canRead();
+    // are loaded meanwhile beside the drawing, which the wait window's frame may wait for.
+    std::thread extensions([] {
+      QBuffer vide;
+      vide.open(QIODevice::ReadOnly);
+      QImageReader(&vide, "png").canRead();
+    });
     ImagesIconeEskolan();
     ImageEskolan();
+    extensions.join();
   });
   NomApplication = QStringLiteral("ESKOLAN");
   InitialiserRegistre(InitialiserVersion);
