@@ -324,15 +324,17 @@ bool Demarrer(const QStringList& Arguments) {
   if (ExemplaireUnique(QStringLiteral("Eskolan Etablissement"))) return false;
   // The pictures the first windows show (the icon of their frames, the start panel's logo) are
   // drawn on the font thread while the forms are built.
-  PreparerEnArrierePlan([] {
+  PreparerEnArrierePlan([barre = PreparationBarreOutils()] {
+    // The wait window's frame may wait for its icon: it comes first, alone.
+    ImagesIconeEskolan();
     // The menu bar's icons make Qt ask every picture plug-in whether it reads PNG: the plug-ins
-    // are loaded meanwhile beside the drawing, which the wait window's frame may wait for.
+    // are loaded beside the rest.
     std::thread extensions([] {
       QBuffer vide;
       vide.open(QIODevice::ReadOnly);
       QImageReader(&vide, "png").canRead();
     });
-    ImagesIconeEskolan();
+    barre();
     ImageEskolan();
     extensions.join();
   });

@@ -736,6 +736,39 @@ QImage GlypheBarreOutils(const QString& Nom) {
   return image;
 }
 
+const char* const LegendesAffichage[] = {"", "RESSOURCES", "SERVICES", "NOTES", "RESULTATS", "BULLETINS"};
+
+struct MesureLegendes {
+  QFont Police;
+  int Dpi = 0;
+  std::array<int, 6> Largeurs{};
+};
+
+MesureLegendes MesurerLegendes(const QFont& Police, int Dpi) {
+  MesureLegendes m{Police, Dpi, {}};
+  QImage support(1, 1, QImage::Format_RGB32);
+  support.setDotsPerMeterX(qRound(Dpi / 0.0254));
+  support.setDotsPerMeterY(qRound(Dpi / 0.0254));
+  const QFontMetrics mesure(Police, &support);
+  for (std::size_t i = 1; i < m.Largeurs.size(); ++i)
+    m.Largeurs[i] = mesure.horizontalAdvance(QString::fromLatin1(LegendesAffichage[i]));
+  return m;
+}
+
+// The area captions at the application's font, the buttons' font until the tool bar docks:
+// measured once, by the first thread that asks.
+const MesureLegendes& LegendesPoliceApplication(int Dpi) {
+  static const MesureLegendes m = MesurerLegendes(QApplication::font(), Dpi);
+  return m;
+}
+
+std::array<int, 6> LargeursLegendes(const QWidget* Panneau) {
+  const QFont police = Panneau->font();
+  const int dpi = Panneau->logicalDpiY();
+  const MesureLegendes& m = LegendesPoliceApplication(dpi);
+  return police == m.Police && dpi == m.Dpi ? m.Largeurs : MesurerLegendes(police, dpi).Largeurs;
+}
+
 // The autosave interval box. On a change of its font Qt builds the box's list (a window of its
 // own) to pass the font on; the list takes the box's font anyway when it is built, so the font is
 // set here without it, and the list waits for the first opening.
@@ -843,12 +876,12 @@ void TFicheMenus::CreerBarreOutils() {
   PanelDonnees = new TVekPanel(SpeedPanel);
   PanelDonnees->setObjectName("PanelDonnees");
   static const char* const noms[] = {"", "BtnAffDonnees", "BtnAffServices", "BtnAffNotes", "BtnAffResultats", "BtnAffBulletins"};
-  static const char* const legendes[] = {"", "RESSOURCES", "SERVICES", "NOTES", "RESULTATS", "BULLETINS"};
+  const std::array<int, 6> largeursLegendes = LargeursLegendes(PanelDonnees);
   int gaucheBouton = 9;
   for (int i = 1; i <= 5; ++i) {
     // At least as wide as the caption at the button's font.
-    const QString legende = QString::fromLatin1(legendes[i]);
-    const int largeurBouton = std::max(69, QFontMetrics(PanelDonnees->font()).horizontalAdvance(legende) + 10);
+    const QString legende = QString::fromLatin1(LegendesAffichage[i]);
+    const int largeurBouton = std::max(69, largeursLegendes[static_cast<std::size_t>(i)] + 10);
     TVekSpeedButton* b = bouton(PanelDonnees, noms[i], gaucheBouton, 3, largeurBouton, 27, QString());
     gaucheBouton += largeurBouton;
     b->SetCaption(legende);
@@ -862,6 +895,10 @@ void TFicheMenus::CreerBarreOutils() {
   }
   PlacerPanelDonnees();
   SpeedPanel->installEventFilter(this);
+}
+
+std::function<void()> PreparationBarreOutils() {
+  return [dpi = DpiEcran()] { LegendesPoliceApplication(dpi); };
 }
 
 void TFicheMenus::PlacerPanelDonnees() {
