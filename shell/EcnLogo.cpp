@@ -165,12 +165,14 @@ TFicheLogo::TFicheLogo(QWidget* Parent) : QWidget(Parent) {
   Image1 = new QLabel(PanelLogo);
   Image1->setScaledContents(true);
   Image1->setPixmap(PictureLogo());
-  auto etiquette = [this](const char* Nom, const char* Texte) {
+  // Yellow text on the logo, without a style sheet to parse and polish.
+  QPalette jaune;
+  jaune.setColor(QPalette::WindowText, Qt::yellow);
+  auto etiquette = [this, &jaune](const char* Nom, const char* Texte) {
     auto* l = new QLabel(Utf8(Texte), PanelLogo);
     l->setObjectName(QString::fromLatin1(Nom));
     l->setFont(Police(19));
-    l->setStyleSheet(QStringLiteral("color: yellow; background: transparent;"));
-    l->adjustSize();
+    l->setPalette(jaune);
     l->hide();
     return l;
   };
@@ -207,6 +209,13 @@ TFicheLogo::~TFicheLogo() {
 }
 
 void TFicheLogo::Afficher() {
+  // The titles are measured when first shown: the start window does not draw their font.
+  if (!TitresMesures) {
+    LabelNouvelleBase->adjustSize();
+    LabelOuvrirUneBaseExistante->adjustSize();
+    TitresMesures = true;
+    Placer();
+  }
   const bool creation = ModeProgramme.Octets[1] == 1 && !EntreeEnseignant;
   for (QWidget* w : std::initializer_list<QWidget*>{LabelNouvelleBase, ButtonCreer, ButtonConstruire, ButtonConstruireVek}) {
     w->setVisible(creation);
