@@ -71,7 +71,8 @@ const std::vector<QImage>& ImagesIconeEskolan() {
       p.setFont(Police(taille * 3 / 4));
       p.drawText(QRect(0, 0, taille, taille), Qt::AlignCenter, QStringLiteral("E"));
       p.end();
-      i.push_back(std::move(image));
+      // Kept unpremultiplied, as window systems take an icon: a window's creation converts none.
+      i.push_back(image.convertToFormat(QImage::Format_ARGB32));
     }
     return i;
   }();
@@ -82,7 +83,7 @@ namespace {
 
 QIcon DessinerIconeEskolan() {
   QIcon icone;
-  for (const QImage& image : ImagesIconeEskolan()) icone.addPixmap(QPixmap::fromImage(image));
+  for (const QImage& image : ImagesIconeEskolan()) icone.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
   return icone;
 }
 
