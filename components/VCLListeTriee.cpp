@@ -2,6 +2,7 @@
 
 #include "Saisies.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -79,7 +80,15 @@ TCurseurTri::TCurseurTri(TVekSortedStringList* Liste, int Numero, QWidget* Paren
 
 void TCurseurTri::FixerTitre(const QString& Titre) {
   FTitre->setText(Titre);
-  FTitre->adjustSize();
+  // The lists' cursors show the same few titles in the same fonts: each is measured once.
+  static QHash<std::pair<QString, QString>, QSize> Tailles;
+  const std::pair<QString, QString> cle{FTitre->font().key(), Titre};
+  if (const auto it = Tailles.constFind(cle); it != Tailles.cend()) {
+    FTitre->resize(*it);
+  } else {
+    FTitre->adjustSize();
+    Tailles.insert(cle, FTitre->size());
+  }
   Disposer();
   Positionner();
 }

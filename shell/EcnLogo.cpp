@@ -81,9 +81,10 @@ const std::vector<QImage>& ImagesIconeEskolan() {
 
 namespace {
 
-QIcon DessinerIconeEskolan() {
+QIcon IconeDe(QImage::Format Format) {
   QIcon icone;
-  for (const QImage& image : ImagesIconeEskolan()) icone.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
+  for (const QImage& image : ImagesIconeEskolan())
+    icone.addPixmap(QPixmap::fromImage(image.convertToFormat(Format), Qt::NoFormatConversion));
   return icone;
 }
 
@@ -92,28 +93,38 @@ QIcon DessinerIconeEskolan() {
 class TMoteurIconeEskolan : public QIconEngine {
  public:
   void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override {
-    Icone().paint(Painter, Rect, Qt::AlignCenter, Mode, State);
+    Dessin().paint(Painter, Rect, Qt::AlignCenter, Mode, State);
   }
   QSize actualSize(const QSize& Taille, QIcon::Mode Mode, QIcon::State State) override {
-    return Icone().actualSize(Taille, Mode, State);
+    return Fenetre().actualSize(Taille, Mode, State);
   }
   QPixmap pixmap(const QSize& Taille, QIcon::Mode Mode, QIcon::State State) override {
-    return Icone().pixmap(Taille, 1.0, Mode, State);
+    return (Exacte(Taille, Mode) ? Fenetre() : Dessin()).pixmap(Taille, 1.0, Mode, State);
   }
   QPixmap scaledPixmap(const QSize& Taille, QIcon::Mode Mode, QIcon::State State, qreal Echelle) override {
-    return Icone().pixmap(Taille / Echelle, Echelle, Mode, State);
+    if (Echelle == 1.0 && Exacte(Taille, Mode)) return Fenetre().pixmap(Taille, 1.0, Mode, State);
+    return Dessin().pixmap(Taille / Echelle, Echelle, Mode, State);
   }
   QList<QSize> availableSizes(QIcon::Mode Mode, QIcon::State State) override {
-    return Icone().availableSizes(Mode, State);
+    return Fenetre().availableSizes(Mode, State);
   }
   bool isNull() override { return false; }
   QString key() const override { return QStringLiteral("TMoteurIconeEskolan"); }
   QIconEngine* clone() const override { return new TMoteurIconeEskolan; }
 
  private:
-  static const QIcon& Icone() {
-    static const QIcon icone = DessinerIconeEskolan();
+  // The drawn sizes, as a window system takes them.
+  static const QIcon& Fenetre() {
+    static const QIcon icone = IconeDe(QImage::Format_ARGB32);
     return icone;
+  }
+  // Painted, scaled or greyed, the icon is the premultiplied pictures, made when first asked.
+  static const QIcon& Dessin() {
+    static const QIcon icone = IconeDe(QImage::Format_ARGB32_Premultiplied);
+    return icone;
+  }
+  static bool Exacte(const QSize& Taille, QIcon::Mode Mode) {
+    return Mode == QIcon::Normal && Fenetre().availableSizes().contains(Taille);
   }
 };
 
