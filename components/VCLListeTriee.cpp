@@ -2,9 +2,11 @@
 
 #include "Saisies.h"
 
-#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -81,13 +83,20 @@ TCurseurTri::TCurseurTri(TVekSortedStringList* Liste, int Numero, QWidget* Paren
 void TCurseurTri::FixerTitre(const QString& Titre) {
   FTitre->setText(Titre);
   // The lists' cursors show the same few titles in the same fonts: each is measured once.
-  static QHash<std::pair<QString, QString>, QSize> Tailles;
-  const std::pair<QString, QString> cle{FTitre->font().key(), Titre};
-  if (const auto it = Tailles.constFind(cle); it != Tailles.cend()) {
-    FTitre->resize(*it);
+  struct Mesure {
+    QFont Police;
+    QString Titre;
+    QSize Taille;
+  };
+  static std::vector<Mesure> Mesures;
+  const QFont police = FTitre->font();
+  const auto it = std::find_if(Mesures.begin(), Mesures.end(),
+                               [&](const Mesure& m) { return m.Titre == Titre && m.Police == police; });
+  if (it != Mesures.end()) {
+    FTitre->resize(it->Taille);
   } else {
     FTitre->adjustSize();
-    Tailles.insert(cle, FTitre->size());
+    Mesures.push_back({police, Titre, FTitre->size()});
   }
   Disposer();
   Positionner();
