@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPolygonF>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -32,19 +33,25 @@ void DessinerSablier(QPainter& p, const QRectF& r, const QColor& Cadre, const QC
 
 }  // namespace
 
+QImage DessinerImagePatienter() {
+  QImage i(170, 165, QImage::Format_RGB32);
+  QPainter p(&i);
+  QLinearGradient g(0, 0, 0, 165);
+  g.setColorAt(0.0, QColor(255, 255, 255));
+  g.setColorAt(1.0, QColor(170, 190, 230));
+  p.fillRect(i.rect(), g);
+  DessinerSablier(p, QRectF(45, 20, 80, 125), QColor(0, 0, 128), QColor(210, 160, 60));
+  return i;
+}
+
 QImage ImagePatienter() {
-  // Drawn once; every caller gets a shared copy.
-  static const QImage image = [] {
-    QImage i(170, 165, QImage::Format_RGB32);
-    QPainter p(&i);
-    QLinearGradient g(0, 0, 0, 165);
-    g.setColorAt(0.0, QColor(255, 255, 255));
-    g.setColorAt(1.0, QColor(170, 190, 230));
-    p.fillRect(i.rect(), g);
-    DessinerSablier(p, QRectF(45, 20, 80, 125), QColor(0, 0, 128), QColor(210, 160, 60));
-    return i;
-  }();
+  // Drawn once, by whichever thread comes first (the others wait); every caller gets a shared copy.
+  static const QImage image = DessinerImagePatienter();
   return image;
+}
+
+void PreparerImagePatienter() {
+  QThreadPool::globalInstance()->start([] { ImagePatienter(); });
 }
 
 const QImage& ImagePatience2() {
