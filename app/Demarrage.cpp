@@ -354,7 +354,7 @@ bool Demarrer(const QStringList& Arguments) {
     vide.open(QIODevice::ReadOnly);
     QImageReader(&vide, "png").canRead();
   });
-  // The wait window's picture, drawn meanwhile on a pooled thread.
+  // The wait window's picture, drawn meanwhile on a thread of its own.
   PreparerImagePatienter();
   NomApplication = QStringLiteral("ESKOLAN");
   InitialiserRegistre(InitialiserVersion);

@@ -5,9 +5,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPolygonF>
-#include <QThreadPool>
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -44,14 +45,45 @@ QImage DessinerImagePatienter() {
   return i;
 }
 
-QImage ImagePatienter() {
-  // Drawn once, by whichever thread comes first (the others wait); every caller gets a shared copy.
+namespace {
+
+// Drawn once, by whichever thread comes first (the others wait).
+const QImage& ImageDessinee() {
   static const QImage image = DessinerImagePatienter();
   return image;
 }
 
+// The thread PreparerImagePatienter starts, ended by the next ImagePatienter or at exit.
+struct Dessin {
+  std::mutex Verrou;
+  std::thread Fil;
+  bool Demande = false;
+  ~Dessin() { Attendre(); }
+  void Attendre() {
+    const std::lock_guard garde(Verrou);
+    if (Fil.joinable()) Fil.join();
+  }
+};
+
+Dessin& DessinEnCours() {
+  static Dessin dessin;
+  return dessin;
+}
+
+}  // namespace
+
+QImage ImagePatienter() {
+  DessinEnCours().Attendre();
+  // Every caller gets a shared copy.
+  return ImageDessinee();
+}
+
 void PreparerImagePatienter() {
-  QThreadPool::globalInstance()->start([] { ImagePatienter(); });
+  Dessin& d = DessinEnCours();
+  const std::lock_guard garde(d.Verrou);
+  if (d.Demande) return;
+  d.Demande = true;
+  d.Fil = std::thread([] { ImageDessinee(); });
 }
 
 const QImage& ImagePatience2() {

@@ -7,7 +7,7 @@
 QImage ImagePatienter();
 // The wait window's picture drawn anew on the calling thread.
 QImage DessinerImagePatienter();
-// Starts drawing ImagePatienter's picture on a thread of Qt's pool, which fills it alone instead
-// of starting helper threads; ImagePatienter then waits for it if it is not done.
+// Starts drawing ImagePatienter's picture on a thread of its own, which waits for the fills Qt
+// shares among its pool's threads (their start included); ImagePatienter then waits for it.
 void PreparerImagePatienter();
 const QImage& ImagePatience2();
