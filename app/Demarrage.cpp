@@ -62,6 +62,7 @@
 #include "SortieImpression.h"
 #include "Traduc.h"
 #include "VCLAlign.h"
+#include "VCLGraphique.h"
 #include "VclFichi.h"
 #include "VclPrint.h"
 #include "VekMessage.h"
@@ -70,6 +71,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -312,6 +314,19 @@ void AgrandirSansGestionnaire(QWidget* Fenetre) {
   Fenetre->setGeometry(libre);
 }
 
+namespace {
+
+// The platforms whose windows have no frame, hence no icon: no window system, a frame buffer, a
+// remote screen.
+bool IconesDeFenetreAffichees() {
+  static const QStringList SansCadre{QStringLiteral("offscreen"), QStringLiteral("minimal"),
+                                     QStringLiteral("minimalegl"), QStringLiteral("eglfs"),
+                                     QStringLiteral("linuxfb"), QStringLiteral("vnc")};
+  return !SansCadre.contains(QGuiApplication::platformName());
+}
+
+}  // namespace
+
 QSize TailleFenetreDepart(const QRect& Ecran) {
   const QSize souhaitee(800, 600);
   return Ecran.isEmpty() ? souhaitee : souhaitee.boundedTo(Ecran.size());
@@ -322,22 +337,30 @@ bool Demarrer(const QStringList& Arguments) {
   QApplication::setWindowIcon(IconeEskolan());
   FixerActivationExemplaire(RamenerAuPremierPlan);
   if (ExemplaireUnique(QStringLiteral("Eskolan Etablissement"))) return false;
-  // The pictures the first windows show (the icon of their frames, the start panel's logo) are
-  // drawn on the font thread while the forms are built.
-  PreparerEnArrierePlan([barre = PreparationBarreOutils()] {
-    // The wait window's frame may wait for its icon: it comes first, alone.
-    ImagesIconeEskolan();
-    // The menu bar's icons make Qt ask every picture plug-in whether it reads PNG: the plug-ins
-    // are loaded beside the rest.
+  // Work for the font thread once the configuration is read, in the order the start needs it.
+  // Every font lookup there holds Qt's single font lock: only lookups the main thread would make.
+  // The window icon's pictures come first where the window system shows them, as each window asks
+  // for them when it is created; elsewhere they are drawn only when asked for.
+  PreparerEnArrierePlan([icones = IconesDeFenetreAffichees(), barre = PreparationBarreOutils()] {
+    if (icones) ImagesIconeEskolan();
+    // The menu bar's icons make Qt ask every picture plug-in whether it reads PNG: the plug-ins,
+    // which take no font lock, are loaded beside the rest.
     std::thread extensions([] {
       QBuffer vide;
       vide.open(QIODevice::ReadOnly);
       QImageReader(&vide, "png").canRead();
     });
+    // The default font's substitutes for missing characters, kept for the whole process.
+    QFontMetrics(QApplication::font()).height();
+    // The cell heights of the fonts the main window and the service form scale.
+    CelluleMillePixels(QStringLiteral("Arial"), false);
+    CelluleMillePixels(QStringLiteral("Arial"), true);
     barre();
     ImageEskolan();
     extensions.join();
   });
+  // The wait window's picture, drawn meanwhile on a thread of its own.
+  PreparerImagePatienter();
   NomApplication = QStringLiteral("ESKOLAN");
   InitialiserRegistre(InitialiserVersion);
   EcrireParametreSession(QStringLiteral("Chemin Executable"), RepertoireExecutable() + QStringLiteral("/"));
@@ -350,8 +373,6 @@ bool Demarrer(const QStringList& Arguments) {
   FixerInterfaceImpression(&InterfaceImpressionProgramme());
   ConstruireCatalogueColonnes();
 
-  // The wait window's picture needs no font: it is drawn while the font configuration is read.
-  ImagePatienter();
   // The wait window is the first text drawn.
   AttendrePolicesSysteme();
   Patienter(Traduire("strChargementEnCours", QStringLiteral("Chargement en cours ...")), CreerFiches);

@@ -5,6 +5,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int HauteurEntete = 20;
@@ -79,7 +82,22 @@ TCurseurTri::TCurseurTri(TVekSortedStringList* Liste, int Numero, QWidget* Paren
 
 void TCurseurTri::FixerTitre(const QString& Titre) {
   FTitre->setText(Titre);
-  FTitre->adjustSize();
+  // The lists' cursors show the same few titles in the same fonts: each is measured once.
+  struct Mesure {
+    QFont Police;
+    QString Titre;
+    QSize Taille;
+  };
+  static std::vector<Mesure> Mesures;
+  const QFont police = FTitre->font();
+  const auto it = std::find_if(Mesures.begin(), Mesures.end(),
+                               [&](const Mesure& m) { return m.Titre == Titre && m.Police == police; });
+  if (it != Mesures.end()) {
+    FTitre->resize(it->Taille);
+  } else {
+    FTitre->adjustSize();
+    Mesures.push_back({police, Titre, FTitre->size()});
+  }
   Disposer();
   Positionner();
 }

@@ -96,7 +96,8 @@ QRect TVekCustomPanel::PeindrePanneau(QPainter& p) {
     Cadre3D(p, r, creux ? ombre : clair, creux ? clair : ombre, FBevelWidth);
   }
   p.fillRect(r, fond);
-  const int h = QFontMetrics(font(), this).height();
+  // A panel without a caption never loads its font.
+  const int h = FCaption.isEmpty() ? 0 : QFontMetrics(font(), this).height();
   if (!FCaption.isEmpty() && h < r.y() + Bas(r)) {
     const int haut = (r.y() + Bas(r) - h) / 2;
     QRect zone = RectGDI(r.x(), haut, Droite(r), haut + h);

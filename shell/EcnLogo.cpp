@@ -71,7 +71,8 @@ const std::vector<QImage>& ImagesIconeEskolan() {
       p.setFont(Police(taille * 3 / 4));
       p.drawText(QRect(0, 0, taille, taille), Qt::AlignCenter, QStringLiteral("E"));
       p.end();
-      i.push_back(std::move(image));
+      // Kept unpremultiplied, as window systems take an icon: a window's creation converts none.
+      i.push_back(image.convertToFormat(QImage::Format_ARGB32));
     }
     return i;
   }();
@@ -80,9 +81,10 @@ const std::vector<QImage>& ImagesIconeEskolan() {
 
 namespace {
 
-QIcon DessinerIconeEskolan() {
+QIcon IconeDe(QImage::Format Format) {
   QIcon icone;
-  for (const QImage& image : ImagesIconeEskolan()) icone.addPixmap(QPixmap::fromImage(image));
+  for (const QImage& image : ImagesIconeEskolan())
+    icone.addPixmap(QPixmap::fromImage(image.convertToFormat(Format), Qt::NoFormatConversion));
   return icone;
 }
 
@@ -91,28 +93,38 @@ QIcon DessinerIconeEskolan() {
 class TMoteurIconeEskolan : public QIconEngine {
  public:
   void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override {
-    Icone().paint(Painter, Rect, Qt::AlignCenter, Mode, State);
+    Dessin().paint(Painter, Rect, Qt::AlignCenter, Mode, State);
   }
   QSize actualSize(const QSize& Taille, QIcon::Mode Mode, QIcon::State State) override {
-    return Icone().actualSize(Taille, Mode, State);
+    return Fenetre().actualSize(Taille, Mode, State);
   }
   QPixmap pixmap(const QSize& Taille, QIcon::Mode Mode, QIcon::State State) override {
-    return Icone().pixmap(Taille, 1.0, Mode, State);
+    return (Exacte(Taille, Mode) ? Fenetre() : Dessin()).pixmap(Taille, 1.0, Mode, State);
   }
   QPixmap scaledPixmap(const QSize& Taille, QIcon::Mode Mode, QIcon::State State, qreal Echelle) override {
-    return Icone().pixmap(Taille / Echelle, Echelle, Mode, State);
+    if (Echelle == 1.0 && Exacte(Taille, Mode)) return Fenetre().pixmap(Taille, 1.0, Mode, State);
+    return Dessin().pixmap(Taille / Echelle, Echelle, Mode, State);
   }
   QList<QSize> availableSizes(QIcon::Mode Mode, QIcon::State State) override {
-    return Icone().availableSizes(Mode, State);
+    return Fenetre().availableSizes(Mode, State);
   }
   bool isNull() override { return false; }
   QString key() const override { return QStringLiteral("TMoteurIconeEskolan"); }
   QIconEngine* clone() const override { return new TMoteurIconeEskolan; }
 
  private:
-  static const QIcon& Icone() {
-    static const QIcon icone = DessinerIconeEskolan();
+  // The drawn sizes, as a window system takes them.
+  static const QIcon& Fenetre() {
+    static const QIcon icone = IconeDe(QImage::Format_ARGB32);
     return icone;
+  }
+  // Painted, scaled or greyed, the icon is the premultiplied pictures, made when first asked.
+  static const QIcon& Dessin() {
+    static const QIcon icone = IconeDe(QImage::Format_ARGB32_Premultiplied);
+    return icone;
+  }
+  static bool Exacte(const QSize& Taille, QIcon::Mode Mode) {
+    return Mode == QIcon::Normal && Fenetre().availableSizes().contains(Taille);
   }
 };
 
@@ -165,12 +177,14 @@ TFicheLogo::TFicheLogo(QWidget* Parent) : QWidget(Parent) {
   Image1 = new QLabel(PanelLogo);
   Image1->setScaledContents(true);
   Image1->setPixmap(PictureLogo());
-  auto etiquette = [this](const char* Nom, const char* Texte) {
+  // Yellow text on the logo, without a style sheet to parse and polish.
+  QPalette jaune;
+  jaune.setColor(QPalette::WindowText, Qt::yellow);
+  auto etiquette = [this, &jaune](const char* Nom, const char* Texte) {
     auto* l = new QLabel(Utf8(Texte), PanelLogo);
     l->setObjectName(QString::fromLatin1(Nom));
     l->setFont(Police(19));
-    l->setStyleSheet(QStringLiteral("color: yellow; background: transparent;"));
-    l->adjustSize();
+    l->setPalette(jaune);
     l->hide();
     return l;
   };
@@ -207,6 +221,13 @@ TFicheLogo::~TFicheLogo() {
 }
 
 void TFicheLogo::Afficher() {
+  // The titles are measured when first shown: the start window does not draw their font.
+  if (!TitresMesures) {
+    LabelNouvelleBase->adjustSize();
+    LabelOuvrirUneBaseExistante->adjustSize();
+    TitresMesures = true;
+    Placer();
+  }
   const bool creation = ModeProgramme.Octets[1] == 1 && !EntreeEnseignant;
   for (QWidget* w : std::initializer_list<QWidget*>{LabelNouvelleBase, ButtonCreer, ButtonConstruire, ButtonConstruireVek}) {
     w->setVisible(creation);

@@ -44,6 +44,9 @@ class TFicheLogo : public QWidget {
 
   void Afficher();
   void Placer();
+
+ private:
+  bool TitresMesures = false;
 };
 
 extern TFicheLogo* FicheLogo;

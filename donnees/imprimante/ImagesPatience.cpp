@@ -7,6 +7,8 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -32,19 +34,56 @@ void DessinerSablier(QPainter& p, const QRectF& r, const QColor& Cadre, const QC
 
 }  // namespace
 
-QImage ImagePatienter() {
-  // Drawn once; every caller gets a shared copy.
-  static const QImage image = [] {
-    QImage i(170, 165, QImage::Format_RGB32);
-    QPainter p(&i);
-    QLinearGradient g(0, 0, 0, 165);
-    g.setColorAt(0.0, QColor(255, 255, 255));
-    g.setColorAt(1.0, QColor(170, 190, 230));
-    p.fillRect(i.rect(), g);
-    DessinerSablier(p, QRectF(45, 20, 80, 125), QColor(0, 0, 128), QColor(210, 160, 60));
-    return i;
-  }();
+QImage DessinerImagePatienter() {
+  QImage i(170, 165, QImage::Format_RGB32);
+  QPainter p(&i);
+  QLinearGradient g(0, 0, 0, 165);
+  g.setColorAt(0.0, QColor(255, 255, 255));
+  g.setColorAt(1.0, QColor(170, 190, 230));
+  p.fillRect(i.rect(), g);
+  DessinerSablier(p, QRectF(45, 20, 80, 125), QColor(0, 0, 128), QColor(210, 160, 60));
+  return i;
+}
+
+namespace {
+
+// Drawn once, by whichever thread comes first (the others wait).
+const QImage& ImageDessinee() {
+  static const QImage image = DessinerImagePatienter();
   return image;
+}
+
+// The thread PreparerImagePatienter starts, ended by the next ImagePatienter or at exit.
+struct Dessin {
+  std::mutex Verrou;
+  std::thread Fil;
+  bool Demande = false;
+  ~Dessin() { Attendre(); }
+  void Attendre() {
+    const std::lock_guard garde(Verrou);
+    if (Fil.joinable()) Fil.join();
+  }
+};
+
+Dessin& DessinEnCours() {
+  static Dessin dessin;
+  return dessin;
+}
+
+}  // namespace
+
+QImage ImagePatienter() {
+  DessinEnCours().Attendre();
+  // Every caller gets a shared copy.
+  return ImageDessinee();
+}
+
+void PreparerImagePatienter() {
+  Dessin& d = DessinEnCours();
+  const std::lock_guard garde(d.Verrou);
+  if (d.Demande) return;
+  d.Demande = true;
+  d.Fil = std::thread([] { ImageDessinee(); });
 }
 
 const QImage& ImagePatience2() {

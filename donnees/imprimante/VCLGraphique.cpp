@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 QColor CouleurSysteme(uint8_t Index) {
@@ -215,15 +216,42 @@ QFont ConstruirePolicePixels(const QString& Nom, int Hauteur, bool Gras) {
     f.setPixelSize(-Hauteur);
   } else if (Hauteur > 0) {
     // A cell height includes the internal leading: scale the em size down to it.
-    QFont essai = f;
-    essai.setPixelSize(1000);
-    const int cellule = QFontMetrics(essai).height();
+    const int cellule = CelluleMillePixels(Nom, Gras);
     f.setPixelSize(std::max(1, cellule > 0 ? MulDiv(Hauteur, 1000, cellule) : Hauteur));
   }
   return f;
 }
 
 }  // namespace
+
+int CelluleMillePixels(const QString& Nom, bool Gras) {
+  // Font engines are per thread in Qt and the first one of a family costs a font match: a
+  // height measured ahead on another thread is read here. The metrics depend only on the font.
+  struct Mesure {
+    QString Famille;
+    bool Gras;
+    int Cellule;
+  };
+  static std::mutex verrou;
+  static std::vector<Mesure> mesures;
+  const QString famille = NomPoliceInstallee(Nom);
+  const auto chercher = [&]() -> const Mesure* {
+    for (const Mesure& m : mesures)
+      if (m.Gras == Gras && m.Famille == famille) return &m;
+    return nullptr;
+  };
+  {
+    const std::lock_guard garde(verrou);
+    if (const Mesure* m = chercher()) return m->Cellule;
+  }
+  QFont essai(famille);
+  essai.setBold(Gras);
+  essai.setPixelSize(1000);
+  const int cellule = QFontMetrics(essai).height();
+  const std::lock_guard garde(verrou);
+  if (chercher() == nullptr) mesures.push_back({famille, Gras, cellule});
+  return cellule;
+}
 
 namespace {
 

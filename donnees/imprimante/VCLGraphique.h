@@ -104,6 +104,9 @@ QRect MesurerTexte(const QFont& Police, QRect r, const QString& Texte, uint32_t 
 QString NomPoliceInstallee(const QString& Nom);
 // A font of the given Windows name, height in pixels (negative: character height; positive: cell height).
 QFont PolicePixels(const QString& Nom, int Hauteur, bool Gras = false);
+// The cell height at 1000 pixels of the installed font behind Nom, which a positive height is
+// scaled by: measured once per family and weight, on whichever thread asks first, then read.
+int CelluleMillePixels(const QString& Nom, bool Gras);
 // A font of the given name and point size on a screen of Dpi dots per inch (GDI rounding).
 QFont PolicePoints(const QString& Nom, int Points, bool Gras = false, int Dpi = 96);
 // The logical resolution of the primary screen (96 when there is none).

@@ -816,7 +816,7 @@ QString ConseilSauvegardeBase(const QString& Chemin) {
   // The header that says which name the backup took may be the damaged part: both are looked for.
   const QFileInfo info(Chemin);
   const bool amovible = EstSurSupportAmovible(Chemin);
-  for (const QString extension : {QStringLiteral(".kal.bak"), QStringLiteral(".bak")}) {
+  for (const QString& extension : {QStringLiteral(".kal.bak"), QStringLiteral(".bak")}) {
     const QString nom = amovible ? NomDansRepertoireProgramme(Chemin, extension)
                                  : info.absolutePath() + u'/' + SansExtension(info.fileName()) + extension;
     if (QFileInfo(nom).isFile())

@@ -57,12 +57,15 @@ TFicheService::TFicheService(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::W
   PanelInfos->SetBorderWidth(3);
   FixerAlign(PanelInfos, alClient);
   QLabel** labels[3] = {&LabelInfo1, &LabelInfo2, &LabelInfo3};
+  // White text in every state, without a style sheet to parse and polish.
+  QPalette blanc;
+  blanc.setColor(QPalette::WindowText, Qt::white);
   for (int i = 0; i < 3; ++i) {
     auto* l = new QLabel(QString::fromUtf8("Durée"), PanelInfos);
     l->setObjectName(QStringLiteral("LabelInfo%1").arg(i + 1));
     l->setAlignment(Qt::AlignCenter);
     l->setFont(PolicePixels(QStringLiteral("Arial"), 12, true));
-    l->setStyleSheet(QStringLiteral("color: white"));
+    l->setPalette(blanc);
     *labels[i] = l;
   }
   BtnFixerFiche = new TVekSpeedButton(PanelReduire);

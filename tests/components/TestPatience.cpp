@@ -113,4 +113,15 @@ TEST(Patience, ImagesALaTailleVoulue) {
   EXPECT_EQ(ImagePatience2().size(), QSize(32, 29));
 }
 
+// Drawn ahead on a thread of its own while the start goes on, the picture has the pixels of one
+// drawn here.
+TEST(Patience, LImagePrepareeSurUnAutreFilEstCelleDessineeIci) {
+  PreparerImagePatienter();
+  const QImage ici = DessinerImagePatienter();
+  EXPECT_EQ(ImagePatienter(), ici);
+  EXPECT_EQ(ici.pixelColor(85, 120), QColor(210, 160, 60));  // the sand in the lower bulb
+  PreparerImagePatienter();
+  EXPECT_EQ(ImagePatienter(), ici);
+}
+
 }  // namespace

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <thread>
+#include <vector>
+
 namespace {
 
 TEST(VCLGraphique, CouleursBleuDansLOctetHaut) {
@@ -152,6 +156,32 @@ TEST(VCLGraphique, PolicesDeRemplacement) {
   const QFont cellule = PolicePixels("Arial", 16);
   EXPECT_LT(cellule.pixelSize(), 16);
   EXPECT_NEAR(QFontMetrics(cellule).height(), 16, 1);
+}
+
+// Qt builds font engines per thread: a cell height measured on another thread (the start measures
+// them on its font thread) is the one an engine of this thread gives, and fonts scaled by it too.
+TEST(VCLGraphique, UneCelluleMesureeSurUnAutreFilEstCelleDeCeFil) {
+  struct Cas {
+    const char* Nom;
+    bool Gras;
+  };
+  const Cas cas[] = {{"Arial", false}, {"Arial", true}, {"Times New Roman", false}, {"Times New Roman", true},
+                     {"Courier New", false}, {"Courier New", true}, {"DejaVu Sans", false}};
+  std::vector<int> ailleurs;
+  std::thread([&] {
+    for (const Cas& c : cas) ailleurs.push_back(CelluleMillePixels(c.Nom, c.Gras));
+  }).join();
+  ASSERT_EQ(ailleurs.size(), std::size(cas));
+  for (std::size_t i = 0; i < std::size(cas); ++i) {
+    QFont f(NomPoliceInstallee(cas[i].Nom));
+    f.setBold(cas[i].Gras);
+    f.setPixelSize(1000);
+    const int ici = QFontMetrics(f).height();
+    EXPECT_GT(ici, 1000) << cas[i].Nom;
+    EXPECT_EQ(ailleurs[i], ici) << cas[i].Nom << " " << cas[i].Gras;
+    EXPECT_EQ(CelluleMillePixels(cas[i].Nom, cas[i].Gras), ici);
+    EXPECT_EQ(PolicePixels(cas[i].Nom, 13, cas[i].Gras).pixelSize(), MulDiv(13, 1000, ici));
+  }
 }
 
 }  // namespace
