@@ -63,6 +63,7 @@
 #include "Traduc.h"
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
+#include "VCLListeTriee.h"
 #include "VclFichi.h"
 #include "VclPrint.h"
 #include "VekMessage.h"
@@ -341,7 +342,7 @@ bool Demarrer(const QStringList& Arguments) {
   // Every font lookup there holds Qt's single font lock: only lookups the main thread would make.
   // The window icon's pictures come first where the window system shows them, as each window asks
   // for them when it is created; elsewhere they are drawn only when asked for.
-  PreparerEnArrierePlan([icones = IconesDeFenetreAffichees(), barre = PreparationBarreOutils()] {
+  PreparerEnArrierePlan([icones = IconesDeFenetreAffichees(), barre = PreparationBarreOutils(), dpi = DpiEcran()] {
     if (icones) ImagesIconeEskolan();
     // The menu bar's icons make Qt ask every picture plug-in whether it reads PNG: the plug-ins,
     // which take no font lock, are loaded beside the rest.
@@ -356,6 +357,8 @@ bool Demarrer(const QStringList& Arguments) {
     CelluleMillePixels(QStringLiteral("Arial"), false);
     CelluleMillePixels(QStringLiteral("Arial"), true);
     barre();
+    // The resident lists' sort cursors say "Tri" in the application's font.
+    TailleTitreTri(QApplication::font(), dpi, QStringLiteral("Tri"));
     ImageEskolan();
     extensions.join();
   });

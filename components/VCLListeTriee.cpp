@@ -2,10 +2,12 @@
 
 #include "Saisies.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -62,6 +64,36 @@ const QImage& ImageCurseurTri(int Numero) {
   return Images[Numero == 2 ? 1 : 0];
 }
 
+QSize TailleTitreTri(const QFont& Police, int Dpi, const QString& Titre) {
+  // The lists' cursors show the same few titles in the same fonts.
+  struct Mesure {
+    QFont Police;
+    int Dpi;
+    QString Titre;
+    QSize Taille;
+  };
+  static std::mutex Verrou;
+  static std::vector<Mesure> Mesures;
+  const auto chercher = [&]() -> const Mesure* {
+    for (const Mesure& m : Mesures)
+      if (m.Dpi == Dpi && m.Titre == Titre && m.Police == Police) return &m;
+    return nullptr;
+  };
+  {
+    const std::lock_guard garde(Verrou);
+    if (const Mesure* m = chercher()) return m->Taille;
+  }
+  // A label's text without margin, indent or frame: its bounding box, tabs expanded.
+  QImage support(1, 1, QImage::Format_RGB32);
+  support.setDotsPerMeterX(qRound(Dpi / 0.0254));
+  support.setDotsPerMeterY(qRound(Dpi / 0.0254));
+  const QSize taille =
+      QFontMetrics(Police, &support).boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::TextExpandTabs, Titre).size();
+  const std::lock_guard garde(Verrou);
+  if (chercher() == nullptr) Mesures.push_back({Police, Dpi, Titre, taille});
+  return taille;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Sort cursor
 
@@ -82,22 +114,7 @@ TCurseurTri::TCurseurTri(TVekSortedStringList* Liste, int Numero, QWidget* Paren
 
 void TCurseurTri::FixerTitre(const QString& Titre) {
   FTitre->setText(Titre);
-  // The lists' cursors show the same few titles in the same fonts: each is measured once.
-  struct Mesure {
-    QFont Police;
-    QString Titre;
-    QSize Taille;
-  };
-  static std::vector<Mesure> Mesures;
-  const QFont police = FTitre->font();
-  const auto it = std::find_if(Mesures.begin(), Mesures.end(),
-                               [&](const Mesure& m) { return m.Titre == Titre && m.Police == police; });
-  if (it != Mesures.end()) {
-    FTitre->resize(it->Taille);
-  } else {
-    FTitre->adjustSize();
-    Mesures.push_back({police, Titre, FTitre->size()});
-  }
+  FTitre->resize(TailleTitreTri(FTitre->font(), FTitre->logicalDpiY(), Titre));
   Disposer();
   Positionner();
 }

@@ -33,6 +33,10 @@ using Relais = typename EvenementTrie<F>::Type;
 // The 18 x 13 pictures of the two cursors.
 const QImage& ImageCurseurTri(int Numero);
 
+// The size of a cursor's title, one plain line in a font at a resolution, as its label takes it;
+// measured once. Callable from any thread, so that titles can be measured ahead of their lists.
+QSize TailleTitreTri(const QFont& Police, int Dpi, const QString& Titre);
+
 class TCurseurTri : public TVekCustomPanel {
   Q_OBJECT
 

@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 TFicheMenus* FicheMenus = nullptr;
 TypeModeProgramme ModeProgramme;
@@ -264,15 +265,19 @@ bool ChoisirEnregistrementParDialogue(const QString& Dossier, const QString& Nom
   return !Chemin.isEmpty();
 }
 
-// Our own band picture: the program's name on the school's colours.
-QImage BandeEskolan() {
-  QImage image(56, 12, QImage::Format_RGB32);
-  image.fill(QColor(0, 0, 128));
-  QPainter p(&image);
-  p.setFont(PolicePixels(QStringLiteral("Arial"), -9, true));
-  p.setPen(Qt::white);
-  p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("ESKOLAN"));
-  return image;
+// Our own band picture: the program's name on the school's colours. Drawn once, by the first
+// thread that asks.
+const QImage& BandeEskolan() {
+  static const QImage Bande = [] {
+    QImage image(56, 12, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 128));
+    QPainter p(&image);
+    p.setFont(PolicePixels(QStringLiteral("Arial"), -9, true));
+    p.setPen(Qt::white);
+    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("ESKOLAN"));
+    return image;
+  }();
+  return Bande;
 }
 
 }  // namespace
@@ -666,7 +671,7 @@ QImage ToileGlyphe(int Largeur, int Hauteur) {
   return image;
 }
 
-QImage GlypheBarreOutils(const QString& Nom) {
+QImage DessinerGlyphe(const QString& Nom) {
   const QColor Encre(Qt::black), Marine = CouleurQt(clNavy);
   if (Nom == QLatin1String("ReouvreBtn")) {
     QImage image = ToileGlyphe(7, 4);
@@ -734,6 +739,18 @@ QImage GlypheBarreOutils(const QString& Nom) {
     p.drawPolygon(QPolygon({QPoint(11, 4), QPoint(15, 8), QPoint(11, 12)}));
   }
   return image;
+}
+
+// The glyphs, drawn once, by the first thread that asks.
+const QImage& GlypheBarreOutils(const QString& Nom) {
+  static const std::map<QString, QImage> Glyphes = [] {
+    std::map<QString, QImage> g;
+    for (const char* n : {"OpenBtn", "ReouvreBtn", "RechercheBtn", "SaveBtn", "PrintBtn", "ExitBtn",
+                          "BtnDesactiverSauvegardeAutomatique", "BtnActiverSauvegardeAutomatique"})
+      g.emplace(QString::fromLatin1(n), DessinerGlyphe(QString::fromLatin1(n)));
+    return g;
+  }();
+  return Glyphes.at(Nom);
 }
 
 const char* const LegendesAffichage[] = {"", "RESSOURCES", "SERVICES", "NOTES", "RESULTATS", "BULLETINS"};
@@ -898,7 +915,11 @@ void TFicheMenus::CreerBarreOutils() {
 }
 
 std::function<void()> PreparationBarreOutils() {
-  return [dpi = DpiEcran()] { LegendesPoliceApplication(dpi); };
+  return [dpi = DpiEcran()] {
+    LegendesPoliceApplication(dpi);
+    GlypheBarreOutils(QStringLiteral("OpenBtn"));
+    BandeEskolan();
+  };
 }
 
 void TFicheMenus::PlacerPanelDonnees() {

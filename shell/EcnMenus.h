@@ -130,8 +130,8 @@ class TInterfaceImpression {
 void FixerInterfaceImpression(TInterfaceImpression* Interface);
 TInterfaceImpression* InterfaceImpression();
 
-// The tool bar's text measures at the screen's present resolution, as work for another thread
-// while the forms are built.
+// The tool bar's text measures at the screen's present resolution and its pictures, as work for
+// another thread while the forms are built.
 std::function<void()> PreparationBarreOutils();
 
 class TFicheMenus : public QWidget {

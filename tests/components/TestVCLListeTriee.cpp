@@ -2,11 +2,13 @@
 
 #include "Saisies.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -225,3 +227,25 @@ TEST_F(ListeTrieeTest, PrendreUnCurseurAnnuleLaSaisieEnCours) {
 }
 
 }  // namespace
+
+// A title measured ahead, on another thread, is the size its label would take for itself.
+TEST(TitreTri, LaTailleMesureeSurUnAutreFilEstCelleDuLibelle) {
+  QFont gras(QStringLiteral("Liberation Sans"));
+  gras.setPixelSize(9);
+  gras.setBold(true);
+  QFont points(QStringLiteral("DejaVu Serif"));
+  points.setPointSize(11);
+  for (const QFont& police : {QApplication::font(), gras, points}) {
+    for (const QString& titre : {QStringLiteral("Tri"), QStringLiteral("Tri 1"), QStringLiteral("tri"),
+                                 QStringLiteral("Triés"), QStringLiteral("A&B"), QStringLiteral("a\tb")}) {
+      QLabel libelle;
+      libelle.setFont(police);
+      libelle.setText(titre);
+      libelle.adjustSize();
+      QSize ailleurs;
+      std::thread([&] { ailleurs = TailleTitreTri(police, libelle.logicalDpiY(), titre); }).join();
+      EXPECT_EQ(ailleurs, libelle.size()) << police.toString().toStdString() << " " << titre.toStdString();
+      EXPECT_EQ(TailleTitreTri(police, libelle.logicalDpiY(), titre), libelle.size());
+    }
+  }
+}
