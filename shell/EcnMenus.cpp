@@ -38,6 +38,9 @@
 #include <QKeySequence>
 #include <QPainter>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 
 #include <algorithm>
 #include <cstring>
@@ -755,6 +758,14 @@ const QImage& GlypheBarreOutils(const QString& Nom) {
 
 const char* const LegendesAffichage[] = {"", "RESSOURCES", "SERVICES", "NOTES", "RESULTATS", "BULLETINS"};
 
+// A QImage at a resolution, for measuring text as a widget there does.
+QImage SupportMesure(int Dpi) {
+  QImage support(1, 1, QImage::Format_RGB32);
+  support.setDotsPerMeterX(qRound(Dpi / 0.0254));
+  support.setDotsPerMeterY(qRound(Dpi / 0.0254));
+  return support;
+}
+
 struct MesureLegendes {
   QFont Police;
   int Dpi = 0;
@@ -763,9 +774,7 @@ struct MesureLegendes {
 
 MesureLegendes MesurerLegendes(const QFont& Police, int Dpi) {
   MesureLegendes m{Police, Dpi, {}};
-  QImage support(1, 1, QImage::Format_RGB32);
-  support.setDotsPerMeterX(qRound(Dpi / 0.0254));
-  support.setDotsPerMeterY(qRound(Dpi / 0.0254));
+  const QImage support = SupportMesure(Dpi);
   const QFontMetrics mesure(Police, &support);
   for (std::size_t i = 1; i < m.Largeurs.size(); ++i)
     m.Largeurs[i] = mesure.horizontalAdvance(QString::fromLatin1(LegendesAffichage[i]));
@@ -786,6 +795,37 @@ std::array<int, 6> LargeursLegendes(const QWidget* Panneau) {
   return police == m.Police && dpi == m.Dpi ? m.Largeurs : MesurerLegendes(police, dpi).Largeurs;
 }
 
+const QStringList& TextesIntervalles() {
+  static const QStringList Textes{QStringLiteral("05 mn"), QStringLiteral("10 mn"), QStringLiteral("15 mn"),
+                                  QStringLiteral("20 mn"), QStringLiteral("25 mn"), QStringLiteral("30 mn"),
+                                  QStringLiteral("35 mn"), QStringLiteral("40 mn"), QStringLiteral("45 mn"),
+                                  QStringLiteral("50 mn"), QStringLiteral("55 mn"), QStringLiteral("1h")};
+  return Textes;
+}
+
+QFont PoliceIntervalles() { return PolicePixels(QStringLiteral("Arial"), -9, true); }
+
+// The interval box's texts as the box measures them for its size: the widest one and the line
+// height. Measured once, by the first thread that asks.
+struct MesureIntervalles {
+  QFont Police;
+  int Dpi = 0;
+  int Largeur = 0;
+  int Hauteur = 0;
+};
+
+const MesureIntervalles& IntervallesPoliceBarre(int Dpi) {
+  static const MesureIntervalles m = [Dpi] {
+    MesureIntervalles r{PoliceIntervalles(), Dpi};
+    const QImage support = SupportMesure(Dpi);
+    const QFontMetrics mesure(r.Police, &support);
+    for (const QString& t : TextesIntervalles()) r.Largeur = std::max(r.Largeur, mesure.horizontalAdvance(t));
+    r.Hauteur = qCeil(QFontMetricsF(mesure).height());
+    return r;
+  }();
+  return m;
+}
+
 // The autosave interval box. On a change of its font Qt builds the box's list (a window of its
 // own) to pass the font on; the list takes the box's font anyway when it is built, so the font is
 // set here without it, and the list waits for the first opening.
@@ -797,6 +837,17 @@ class TComboIntervalle : public QComboBox {
     setFont(Police);
     SansListe = false;
   }
+  // The width its size hint asks for, from its texts' measures when they were taken ahead at its
+  // font and resolution, as the box itself adds the style's frame and arrow to them.
+  int LargeurSouhaitee() const {
+    const int dpi = logicalDpiY();
+    const MesureIntervalles& m = IntervallesPoliceBarre(dpi);
+    if (m.Dpi != dpi || !(m.Police == font()) || !(itemsDe() == TextesIntervalles())) return sizeHint().width();
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize texte(m.Largeur, std::max(m.Hauteur, 14) + 2);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, texte, this).width();
+  }
 
  protected:
   void changeEvent(QEvent* Evenement) override {
@@ -807,6 +858,15 @@ class TComboIntervalle : public QComboBox {
   }
 
  private:
+  QStringList itemsDe() const {
+    QStringList t;
+    for (int i = 0; i < count(); ++i) {
+      if (!itemIcon(i).isNull()) return {};
+      t.push_back(itemText(i));
+    }
+    return t;
+  }
+
   bool SansListe = false;
 };
 
@@ -868,13 +928,11 @@ void TFicheMenus::CreerBarreOutils() {
   ComboIntervalle->setObjectName("ComboIntervalle");
   ComboIntervalle->setGeometry(205, 3, 43, 14);
   ComboIntervalle->setMaxVisibleItems(12);
-  combo->FixerPolice(PolicePixels(QStringLiteral("Arial"), -9, true));
+  combo->FixerPolice(PoliceIntervalles());
   ComboIntervalle->setToolTip(Traduire("EcnMenusComboIntervalle.Hint", Utf8("Intervalle de sauvegarde automatique")));
-  ComboIntervalle->addItems({QStringLiteral("05 mn"), QStringLiteral("10 mn"), QStringLiteral("15 mn"), QStringLiteral("20 mn"),
-                             QStringLiteral("25 mn"), QStringLiteral("30 mn"), QStringLiteral("35 mn"), QStringLiteral("40 mn"),
-                             QStringLiteral("45 mn"), QStringLiteral("50 mn"), QStringLiteral("55 mn"), QStringLiteral("1h")});
+  ComboIntervalle->addItems(TextesIntervalles());
   // Wide enough for its longest item and the arrow at the current font.
-  ComboIntervalle->resize(std::max(43, ComboIntervalle->sizeHint().width()), 14);
+  ComboIntervalle->resize(std::max(43, combo->LargeurSouhaitee()), 14);
   ComboIntervalle->setCurrentIndex(-1);
   ComboIntervalle->hide();
   connect(ComboIntervalle, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -917,6 +975,7 @@ void TFicheMenus::CreerBarreOutils() {
 std::function<void()> PreparationBarreOutils() {
   return [dpi = DpiEcran()] {
     LegendesPoliceApplication(dpi);
+    IntervallesPoliceBarre(dpi);
     GlypheBarreOutils(QStringLiteral("OpenBtn"));
     BandeEskolan();
   };

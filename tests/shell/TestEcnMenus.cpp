@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -405,6 +406,18 @@ TEST_F(Menus, ToolBarButtonsShowWhatTheyDo) {
   if (qEnvironmentVariableIsSet("ESKOLAN_GRAB")) {
     Fiche->BtnActiverSauvegardeAutomatique->OnClick(Fiche->BtnActiverSauvegardeAutomatique);
     Fiche->SpeedPanel->grab().save(QStringLiteral("/tmp/barre-outils.png"));
+  }
+}
+
+// The interval box is as wide as Qt's own measure of it asks, though its texts were measured
+// ahead, wherever that was.
+TEST_F(Menus, TheIntervalBoxIsAsWideAsItAsks) {
+  std::thread(PreparationBarreOutils()).join();
+  for (TFicheMenus* f : {Fiche, new TFicheMenus}) {
+    QComboBox* c = f->ComboIntervalle;
+    EXPECT_EQ(c->width(), std::max(43, c->sizeHint().width()));
+    EXPECT_EQ(c->height(), 14);
+    if (f != Fiche) delete f;
   }
 }
 
