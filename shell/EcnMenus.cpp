@@ -745,7 +745,7 @@ QImage DessinerGlyphe(const QString& Nom) {
 }
 
 // The glyphs, drawn once, by the first thread that asks.
-const QImage& GlypheBarreOutils(const QString& Nom) {
+QImage GlypheBarreOutils(const QString& Nom) {
   static const std::map<QString, QImage> Glyphes = [] {
     std::map<QString, QImage> g;
     for (const char* n : {"OpenBtn", "ReouvreBtn", "RechercheBtn", "SaveBtn", "PrintBtn", "ExitBtn",
@@ -753,7 +753,8 @@ const QImage& GlypheBarreOutils(const QString& Nom) {
       g.emplace(QString::fromLatin1(n), DessinerGlyphe(QString::fromLatin1(n)));
     return g;
   }();
-  return Glyphes.at(Nom);
+  const auto g = Glyphes.find(Nom);
+  return g != Glyphes.end() ? g->second : DessinerGlyphe(Nom);
 }
 
 const char* const LegendesAffichage[] = {"", "RESSOURCES", "SERVICES", "NOTES", "RESULTATS", "BULLETINS"};
