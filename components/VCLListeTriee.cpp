@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <mutex>
@@ -114,7 +115,11 @@ TCurseurTri::TCurseurTri(TVekSortedStringList* Liste, int Numero, QWidget* Paren
 
 void TCurseurTri::FixerTitre(const QString& Titre) {
   FTitre->setText(Titre);
-  FTitre->resize(TailleTitreTri(FTitre->font(), FTitre->logicalDpiY(), Titre));
+  // A title the label would take for rich text is laid out by the label itself.
+  if (Qt::mightBeRichText(Titre))
+    FTitre->adjustSize();
+  else
+    FTitre->resize(TailleTitreTri(FTitre->font(), FTitre->logicalDpiY(), Titre));
   Disposer();
   Positionner();
 }
