@@ -345,20 +345,22 @@ bool Demarrer(const QStringList& Arguments) {
   PreparerEnArrierePlan([icones = IconesDeFenetreAffichees(), barre = PreparationBarreOutils(), dpi = DpiEcran()] {
     if (icones) ImagesIconeEskolan();
     // The menu bar's icons make Qt ask every picture plug-in whether it reads PNG: the plug-ins,
-    // which take no font lock, are loaded beside the rest.
+    // which take no font lock, are loaded beside the rest, and so are the tool bar's glyphs.
     std::thread extensions([] {
       QBuffer vide;
       vide.open(QIODevice::ReadOnly);
       QImageReader(&vide, "png").canRead();
+      DessinerGlyphesBarreOutils();
     });
     // The default font's substitutes for missing characters, kept for the whole process.
     QFontMetrics(QApplication::font()).height();
-    // The cell heights of the fonts the main window and the service form scale.
+    // The cell heights of the fonts the main window and the service form scale, each before the
+    // form that needs it.
     CelluleMillePixels(QStringLiteral("Arial"), false);
-    CelluleMillePixels(QStringLiteral("Arial"), true);
     barre();
     // The resident lists' sort cursors say "Tri" in the application's font.
     TailleTitreTri(QApplication::font(), dpi, QStringLiteral("Tri"));
+    CelluleMillePixels(QStringLiteral("Arial"), true);
     ImageEskolan();
     extensions.join();
   });

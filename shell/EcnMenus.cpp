@@ -977,10 +977,11 @@ std::function<void()> PreparationBarreOutils() {
   return [dpi = DpiEcran()] {
     LegendesPoliceApplication(dpi);
     IntervallesPoliceBarre(dpi);
-    GlypheBarreOutils(QStringLiteral("OpenBtn"));
     BandeEskolan();
   };
 }
+
+void DessinerGlyphesBarreOutils() { GlypheBarreOutils(QStringLiteral("OpenBtn")); }
 
 void TFicheMenus::PlacerPanelDonnees() {
   const int largeur = BtnAff[4]->geometry().right() + 10 + (BtnAff[5]->isVisibleTo(PanelDonnees) ? BtnAff[5]->width() : 0);

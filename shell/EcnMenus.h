@@ -130,9 +130,11 @@ class TInterfaceImpression {
 void FixerInterfaceImpression(TInterfaceImpression* Interface);
 TInterfaceImpression* InterfaceImpression();
 
-// The tool bar's text measures at the screen's present resolution and its pictures, as work for
+// The tool bar's text measures at the screen's present resolution and its band, as work for
 // another thread while the forms are built.
 std::function<void()> PreparationBarreOutils();
+// Its glyphs, which take no font, from any thread.
+void DessinerGlyphesBarreOutils();
 
 class TFicheMenus : public QWidget {
  public:
