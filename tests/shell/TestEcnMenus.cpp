@@ -409,6 +409,16 @@ TEST_F(Menus, ToolBarButtonsShowWhatTheyDo) {
   }
 }
 
+// Each area button is as wide as its caption at the panel's font asks, however it was measured.
+TEST_F(Menus, TheAreaButtonsAreAsWideAsTheirCaptions) {
+  const QFontMetrics mesure(Fiche->PanelDonnees->font());
+  for (const char* nom : {"BtnAffDonnees", "BtnAffServices", "BtnAffNotes", "BtnAffResultats", "BtnAffBulletins"}) {
+    auto* b = qobject_cast<TVekSpeedButton*>(Fiche->Controle(QString::fromLatin1(nom)));
+    ASSERT_NE(b, nullptr) << nom;
+    EXPECT_EQ(b->width(), std::max(69, mesure.horizontalAdvance(b->Caption()) + 10)) << nom;
+  }
+}
+
 // The interval box is as wide as Qt's own measure of it asks, though its texts were measured
 // ahead, wherever that was.
 TEST_F(Menus, TheIntervalBoxIsAsWideAsItAsks) {
