@@ -1,6 +1,7 @@
 #include "VCLListeTriee.h"
 
 #include "Saisies.h"
+#include "VCLGraphique.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -85,9 +86,7 @@ QSize TailleTitreTri(const QFont& Police, int Dpi, const QString& Titre) {
     if (const Mesure* m = chercher()) return m->Taille;
   }
   // A label's text without margin, indent or frame: its bounding box, tabs expanded.
-  QImage support(1, 1, QImage::Format_RGB32);
-  support.setDotsPerMeterX(qRound(Dpi / 0.0254));
-  support.setDotsPerMeterY(qRound(Dpi / 0.0254));
+  const QImage support = SupportMesure(Dpi);
   const QSize taille =
       QFontMetrics(Police, &support).boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::TextExpandTabs, Titre).size();
   const std::lock_guard garde(Verrou);

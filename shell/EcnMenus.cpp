@@ -759,14 +759,6 @@ QImage GlypheBarreOutils(const QString& Nom) {
 
 const char* const LegendesAffichage[] = {"", "RESSOURCES", "SERVICES", "NOTES", "RESULTATS", "BULLETINS"};
 
-// A QImage at a resolution, for measuring text as a widget there does.
-QImage SupportMesure(int Dpi) {
-  QImage support(1, 1, QImage::Format_RGB32);
-  support.setDotsPerMeterX(qRound(Dpi / 0.0254));
-  support.setDotsPerMeterY(qRound(Dpi / 0.0254));
-  return support;
-}
-
 struct MesureLegendes {
   QFont Police;
   int Dpi = 0;
@@ -843,7 +835,7 @@ class TComboIntervalle : public QComboBox {
   int LargeurSouhaitee() const {
     const int dpi = logicalDpiY();
     const MesureIntervalles& m = IntervallesPoliceBarre(dpi);
-    if (m.Dpi != dpi || !(m.Police == font()) || !(itemsDe() == TextesIntervalles())) return sizeHint().width();
+    if (m.Dpi != dpi || !(m.Police == font()) || !(Textes() == TextesIntervalles())) return sizeHint().width();
     QStyleOptionComboBox option;
     initStyleOption(&option);
     const QSize texte(m.Largeur, std::max(m.Hauteur, 14) + 2);
@@ -859,7 +851,8 @@ class TComboIntervalle : public QComboBox {
   }
 
  private:
-  QStringList itemsDe() const {
+  // Its items' texts; none when an item has an icon, which the measures leave out.
+  QStringList Textes() const {
     QStringList t;
     for (int i = 0; i < count(); ++i) {
       if (!itemIcon(i).isNull()) return {};

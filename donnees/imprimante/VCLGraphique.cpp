@@ -224,6 +224,13 @@ QFont ConstruirePolicePixels(const QString& Nom, int Hauteur, bool Gras) {
 
 }  // namespace
 
+QImage SupportMesure(int Dpi) {
+  QImage support(1, 1, QImage::Format_RGB32);
+  support.setDotsPerMeterX(qRound(Dpi / 0.0254));
+  support.setDotsPerMeterY(qRound(Dpi / 0.0254));
+  return support;
+}
+
 int CelluleMillePixels(const QString& Nom, bool Gras) {
   // Font engines are per thread in Qt and the first one of a family costs a font match: a
   // height measured ahead on another thread is read here. The metrics depend only on the font.

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <QString>
@@ -111,6 +112,9 @@ int CelluleMillePixels(const QString& Nom, bool Gras);
 QFont PolicePoints(const QString& Nom, int Points, bool Gras = false, int Dpi = 96);
 // The logical resolution of the primary screen (96 when there is none).
 int DpiEcran();
+// A 1 x 1 picture at Dpi dots per inch: text measured on it, from any thread, has the widths a
+// widget at that resolution gives it.
+QImage SupportMesure(int Dpi);
 
 // GDI DrawFocusRect: a dotted frame just inside r, drawn by inverting the pixels.
 void RectangleFocusGDI(QPainter& p, const QRect& r);
