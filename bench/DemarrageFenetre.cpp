@@ -1,7 +1,7 @@
 // Starts as the program does, up to its main window's first paint, then ends: the start a user
 // waits for.   DemarrageFenetre [plancher]
-// With "plancher", the same program shows an empty window of the main window's first size
-// instead. When the window's first paint begins, the time since DEMARRAGE_DEBUT_NS (the
+// With "plancher", the same program shows an empty window of the main window's first size,
+// shown the same way, instead. When the window's first paint begins, the time since DEMARRAGE_DEBUT_NS (the
 // starter's monotonic clock at the start, in nanoseconds) is written on standard output in
 // seconds; both end soon after that paint, without tearing anything down.
 #include "ApplicationEskolan.h"
@@ -60,8 +60,10 @@ int main(int argc, char** argv) {
     PremierAffichage filtre([&fenetre] { return &fenetre; });
     application.installEventFilter(&filtre);
     const QScreen* ecran = QGuiApplication::primaryScreen();
+    // Shown as the main window is at a first start: at the start size, maximised. Where the
+    // platform maximises a window by itself (offscreen), both are first painted maximised.
     fenetre.resize(TailleFenetreDepart(ecran != nullptr ? ecran->availableGeometry() : QRect()));
-    fenetre.show();
+    fenetre.showMaximized();
     QApplication::exec();
     return 1;
   }
