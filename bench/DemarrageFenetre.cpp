@@ -1,9 +1,9 @@
 // Starts as the program does, up to its main window's first paint, then ends: the start a user
 // waits for.   DemarrageFenetre [plancher]
-// With "plancher", the same program shows an empty window of the main window's first size,
-// shown the same way, instead. When the window's first paint begins, the time since DEMARRAGE_DEBUT_NS (the
-// starter's monotonic clock at the start, in nanoseconds) is written on standard output in
-// seconds; both end soon after that paint, without tearing anything down.
+// With "plancher", the same program shows instead an empty window of the main window's first
+// size, shown the same way. When the window's first paint begins, the time since
+// DEMARRAGE_DEBUT_NS (the starter's monotonic clock at the start, in nanoseconds) is written on
+// standard output in seconds; both end soon after that paint, without tearing anything down.
 #include "ApplicationEskolan.h"
 #include "Demarrage.h"
 #include "EcnPrincipal.h"
