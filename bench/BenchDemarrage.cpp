@@ -3,8 +3,10 @@
 // the same loop: the same program showing an empty window of the same size. Wall time from the
 // process's start to the window's first paint (the benchmark's time, rapport_plancher), and to
 // the process's end soon after (rapport_processus); the platform is the environment's
-// (offscreen when there is no display). Settings and lock in a folder of the run's own, removed
-// at its end. ESKOLAN_DEMARRAGE_FENETRE names another build of the program, to compare two.
+// (offscreen when there is no display). Under X, use a server that outlives its clients, as a
+// desktop's does (Xvfb -noreset): one that resets when its last client leaves (xvfb-run) adds its
+// restart to every start, the floor's too. Settings and lock in a folder of the run's own,
+// removed at its end. ESKOLAN_DEMARRAGE_FENETRE names another build of the program, to compare two.
 #include "Lancement.h"
 
 #include <QCoreApplication>
