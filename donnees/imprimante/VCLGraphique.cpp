@@ -276,12 +276,18 @@ size_t qHash(const ClePolicePixels& Cle, size_t Graine = 0) { return qHashMulti(
 }  // namespace
 
 QFont PolicePixels(const QString& Nom, int Hauteur, bool Gras) {
-  // Scaling to a cell height loads the family at 1000 pixels: each font asked is built once.
+  // Scaling to a cell height loads the family at 1000 pixels: each font asked is built once. The
+  // start asks from its font thread too; a font is built outside the lock.
+  static std::mutex verrou;
   static QHash<ClePolicePixels, QFont> Construites;
   ClePolicePixels cle{Nom, Hauteur, Gras};
-  if (const auto it = Construites.constFind(cle); it != Construites.cend()) return *it;
-  if (Construites.size() > 4096) Construites.clear();
+  {
+    const std::lock_guard garde(verrou);
+    if (const auto it = Construites.constFind(cle); it != Construites.cend()) return *it;
+  }
   QFont police = ConstruirePolicePixels(Nom, Hauteur, Gras);
+  const std::lock_guard garde(verrou);
+  if (Construites.size() > 4096) Construites.clear();
   return *Construites.insert(std::move(cle), police);
 }
 

@@ -184,4 +184,22 @@ TEST(VCLGraphique, UneCelluleMesureeSurUnAutreFilEstCelleDeCeFil) {
   }
 }
 
+// The start asks for fonts on its font thread while the main thread builds its windows.
+TEST(VCLGraphique, DesPolicesDemandeesSurPlusieursFilsALaFois) {
+  constexpr int Fils = 4, Tailles = 300;
+  std::vector<std::thread> fils;
+  std::vector<int> fausses(Fils, 0);
+  for (int f = 0; f < Fils; ++f)
+    fils.emplace_back([f, &fausses] {
+      // Each thread its own sizes, so that each one adds to the table while the others read it.
+      for (int t = 0; t < Tailles; ++t) {
+        const int pixels = 1000 + t * Fils + f;
+        fausses[f] += PolicePixels(QStringLiteral("Arial"), -pixels, f % 2 == 0).pixelSize() != pixels;
+        fausses[f] += PolicePixels(QStringLiteral("Arial"), -13, true).pixelSize() != 13;
+      }
+    });
+  for (std::thread& f : fils) f.join();
+  for (int f = 0; f < Fils; ++f) EXPECT_EQ(fausses[f], 0) << f;
+}
+
 }  // namespace
