@@ -68,6 +68,7 @@
 #include "VclPrint.h"
 #include "VekMessage.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -340,13 +341,13 @@ bool Demarrer(const QStringList& Arguments) {
   if (ExemplaireUnique(QStringLiteral("Eskolan Etablissement"))) return false;
   // Work for the font thread once the configuration is read, in the order the start needs it.
   // Every font lookup there holds Qt's single font lock: only lookups the main thread would make.
-  // The window icon's pictures come first where the window system shows them, as each window asks
-  // for them when it is created; elsewhere they are drawn only when asked for.
   PreparerEnArrierePlan([icones = IconesDeFenetreAffichees(), barre = PreparationBarreOutils(), dpi = DpiEcran()] {
-    if (icones) ImagesIconeEskolan();
-    // The menu bar's icons make Qt ask every picture plug-in whether it reads PNG: the plug-ins,
-    // which take no font lock, are loaded beside the rest, and so are the tool bar's glyphs.
-    std::thread extensions([] {
+    // Beside it, what takes no font lock. First the window icon's pictures where the window system
+    // shows them, as each window asks for them when it is created (elsewhere they are drawn only
+    // when asked for). Then the picture plug-ins, as the menu bar's icons make Qt ask every one
+    // whether it reads PNG, and the tool bar's glyphs.
+    std::thread extensions([icones] {
+      if (icones) ImagesIconeEskolan();
       QBuffer vide;
       vide.open(QIODevice::ReadOnly);
       QImageReader(&vide, "png").canRead();
@@ -378,6 +379,9 @@ bool Demarrer(const QStringList& Arguments) {
   FixerInterfaceImpression(&InterfaceImpressionProgramme());
   ConstruireCatalogueColonnes();
 
+  // Qt's accessibility bridge asks the session bus before the first window shows: asked now,
+  // while the fonts are made ready.
+  QAccessible::isActive();
   // The wait window is the first text drawn.
   AttendrePolicesSysteme();
   Patienter(Traduire("strChargementEnCours", QStringLiteral("Chargement en cours ...")), CreerFiches);

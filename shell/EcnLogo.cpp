@@ -13,8 +13,11 @@
 #include <QGridLayout>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 TFicheLogo* FicheLogo = nullptr;
 TFormImageEskolan* FormImageEskolan = nullptr;
@@ -28,6 +31,20 @@ QFont Police(int Pixels) {
   f.setBold(true);
   f.setPixelSize(Pixels);
   return f;
+}
+
+// The icon's "E", bold sans, three quarters of the icon high, centred as a line of text: drawn
+// as a shape, for the window system asks for the icon before any font is ready.
+QPolygonF LettreE(int Taille) {
+  static constexpr double Trace[][2] = {{0.0669, 0.0},     {0.0669, -0.688},  {0.6079, -0.688},  {0.6079, -0.5767},
+                                        {0.2109, -0.5767}, {0.2109, -0.4038}, {0.5781, -0.4038}, {0.5781, -0.2925},
+                                        {0.2109, -0.2925}, {0.2109, -0.1113}, {0.6279, -0.1113}, {0.6279, 0.0}};
+  const double corps = Taille * 3 / 4;
+  const double gauche = (Taille - 0.667 * corps) / 2, ligne = (Taille - 1.1172 * corps) / 2 + 0.9053 * corps;
+  QPolygonF e;
+  // On whole pixels, as hinting puts a letter's straight edges: sharp at the small sizes.
+  for (const auto& [x, y] : Trace) e << QPointF(std::round(gauche + x * corps), std::round(ligne + y * corps));
+  return e;
 }
 
 }  // namespace
@@ -56,7 +73,9 @@ const QImage& ImageEskolan() {
 const std::vector<QImage>& ImagesIconeEskolan() {
   static const std::vector<QImage> images = [] {
     std::vector<QImage> i;
-    for (const int taille : {16, 24, 32, 48, 64, 128, 256}) {
+    // The sizes task bars and window switchers take, up to twice over on a dense screen: every
+    // window sends them all to the window system when it is created.
+    for (const int taille : {16, 24, 32, 48, 64, 128}) {
       QImage image(taille, taille, QImage::Format_ARGB32_Premultiplied);
       image.fill(Qt::transparent);
       QPainter p(&image);
@@ -67,9 +86,8 @@ const std::vector<QImage>& ImagesIconeEskolan() {
       p.setPen(Qt::NoPen);
       p.setBrush(g);
       p.drawRoundedRect(QRectF(0, 0, taille, taille), taille / 6.0, taille / 6.0);
-      p.setPen(QColor(0xFF, 0xFF, 0x80));
-      p.setFont(Police(taille * 3 / 4));
-      p.drawText(QRect(0, 0, taille, taille), Qt::AlignCenter, QStringLiteral("E"));
+      p.setBrush(QColor(0xFF, 0xFF, 0x80));
+      p.drawPolygon(LettreE(taille));
       p.end();
       // Kept unpremultiplied, as window systems take an icon: a window's creation converts none.
       i.push_back(image.convertToFormat(QImage::Format_ARGB32));

@@ -1831,6 +1831,14 @@ TEST_F(EcransDuProgramme, LaFenetrePorteLIconeDuProgramme) {
     // Drawn: the corner is clear, the middle is not.
     EXPECT_LT(qAlpha(image.pixel(0, 0)), 64) << taille;
     EXPECT_EQ(qAlpha(image.pixel(taille / 2, taille / 2)), 255) << taille;
+    // The "E" in pale yellow on the blue.
+    int lettre = 0;
+    for (int y = 0; y < taille; ++y)
+      for (int x = 0; x < taille; ++x) {
+        const QRgb p = image.pixel(x, y);
+        lettre += qRed(p) > 224 && qGreen(p) > 224 && qBlue(p) < 160;
+      }
+    EXPECT_GE(lettre, taille * taille / 20) << taille;
   }
   EXPECT_EQ(EcranPrincipal->windowHandle()->icon().cacheKey(), QApplication::windowIcon().cacheKey());
 }
