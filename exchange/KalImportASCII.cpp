@@ -253,6 +253,21 @@ bool AOption(uint32_t Eleve, uint32_t Matiere, uint32_t Rang) {
   return StatutTable == StatutTrouve && TableRelationsMatiereEleve->Matiere == Matiere;
 }
 
+// A line not applied, with its reason.
+bool Refuser(QString* Raison, const QString& Texte) {
+  if (Raison != nullptr) *Raison = Texte;
+  return false;
+}
+
+QString ClasseNonCreee(const QString& Nom) {
+  return Utf8("la classe « ") + Nom.left(16) + Utf8(" » n'a pas pu être créée.");
+}
+
+QString EleveNonCree(const QString& Nom, const QString& Prenom) {
+  const QString qui = Prenom.isEmpty() ? Nom.left(20) : Nom.left(20) + u' ' + Prenom.left(25);
+  return Utf8("l'élève « ") + qui + Utf8(" » n'a pas pu être créé.");
+}
+
 // The students by name for the lines of one import.
 class IndexImport {
  public:
@@ -379,14 +394,17 @@ std::vector<int> ChampsImportChoisis() {
   return champs;
 }
 
-bool ImporterLigneEleve(const LigneEleve& c) {
+bool ImporterLigneEleve(const LigneEleve& c, QString* Raison) {
   if (c[Nom].isEmpty() || TableEleves == nullptr) return false;
   const uint32_t classe = ClasseNommee(c[Classe], true);
+  if (classe == 0 && !c[Classe].isEmpty()) return Refuser(Raison, ClasseNonCreee(c[Classe]));
+  const uint32_t classeAvant = ClasseNommee(c[DernClasse], true);
+  if (classeAvant == 0 && !c[DernClasse].isEmpty()) return Refuser(Raison, ClasseNonCreee(c[DernClasse]));
   const TypeDate naissance = c[Naissance].isEmpty() ? 0 : DateImport(c[Naissance], true);
   IndexDeLigne index;
   uint32_t eleve = EleveCorrespondant(*index, c[Nom], c[Prenom], naissance);
   if (eleve == 0) eleve = AjouterEleveImporte(*index, c[Nom], c[Prenom], naissance, classe);
-  if (eleve == 0) return false;
+  if (eleve == 0) return Refuser(Raison, EleveNonCree(c[Nom], c[Prenom]));
   TypeEleve e;
   if (!Copie(TableEleves, eleve, e)) return false;
   // A file without a class for the student leaves him in his class.
@@ -406,7 +424,7 @@ bool ImporterLigneEleve(const LigneEleve& c) {
   if (!c[Qualite].isEmpty()) e.Annees[1].Regime = EnumerationNommee(2, c[Qualite]);
   if (!c[Transport].isEmpty()) e.Statut = EnumerationNommee(3, c[Transport]);
   if (!c[DernForma].isEmpty()) e.Annees[0].MEF = MEFNomme(c[DernForma]);
-  if (!c[DernClasse].isEmpty()) e.Annees[0].Classe = ClasseNommee(c[DernClasse], true);
+  if (!c[DernClasse].isEmpty()) e.Annees[0].Classe = classeAvant;
   bool responsables = false;
   for (int i : {Resp1Civil + 1, Resp1Civil + 2, Resp2Civil + 1, Resp2Civil + 2}) responsables = responsables || !c[i].isEmpty();
   if (responsables && TableResponsables != nullptr) {
@@ -437,21 +455,27 @@ bool ImporterLigneEleve(const LigneEleve& c) {
   return true;
 }
 
-bool ImporterLigneLiens(const QStringList& Champs) {
+bool ImporterLigneLiens(const QStringList& Champs, QString* Raison) {
   if (Champs.size() < 3 || TableEleves == nullptr) return false;
   const QString nom = Champs[0], prenom = Champs[1];
   if (nom.isEmpty()) return false;
+  // Every group named is found or made before the student is touched.
+  std::vector<uint32_t> groupes;
+  for (qsizetype i = 3; i < Champs.size(); ++i) {
+    if (Champs[i].isEmpty()) continue;
+    const uint32_t groupe = GroupeNomme(Champs[i].left(16));
+    if (groupe == 0)
+      return Refuser(Raison, Utf8("le groupe « ") + Champs[i].left(16) + Utf8(" » n'a pas pu être créé."));
+    groupes.push_back(groupe);
+  }
   const TypeDate date = Champs[2].isEmpty() ? 0 : DateImport(Champs[2], true);
   IndexDeLigne index;
   uint32_t eleve = (*index).Trouver(nom.left(20), [&](const TypeEleve& e) {
     return MemeTexte(e.Nom, nom) && MemeTexte(e.Prenoms, prenom) && e.DateNaissance == date;
   });
   if (eleve == 0) eleve = AjouterEleveImporte(*index, nom, prenom, date, 0);
-  if (eleve == 0) return false;
-  for (qsizetype i = 3; i < Champs.size(); ++i) {
-    const uint32_t groupe = GroupeNomme(Champs[i].left(16));
-    if (groupe != 0) AjouterRelationGroupeEleve(eleve, groupe);
-  }
+  if (eleve == 0) return Refuser(Raison, EleveNonCree(nom, prenom));
+  for (uint32_t groupe : groupes) AjouterRelationGroupeEleve(eleve, groupe);
   return true;
 }
 
@@ -500,8 +524,10 @@ QStringList CaracteresRefusesImport(const QString& Texte, uint8_t Genre, QChar S
   return refus;
 }
 
-int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, bool SauterTitre,
-                      const std::function<void(int)>& Progression) {
+int32_t ImporterTexte(const QString& TexteLu, uint8_t Genre, QChar Separateur, bool SauterTitre,
+                      const std::function<void(int)>& Progression, QStringList* NonFaites) {
+  // Names are looked up and compared as the base holds them: composed.
+  const QString Texte = TexteLu.normalized(QString::NormalizationForm_C);
   if (!CaracteresRefusesImport(Texte, Genre, Separateur, SauterTitre, 1).isEmpty()) return 0;
   const int32_t total = CompterLignesImport(Texte, SauterTitre);
   TLecteurImport lecteur(Texte, Separateur);
@@ -514,22 +540,36 @@ int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, boo
   EnUneEdition([&] {
     while (!lecteur.Fin()) {
       bool ok = false;
+      QString raison;
       if (Genre == ImportEleves) {
         const QStringList l = lecteur.LireLigne(static_cast<int>(champs.size()));
         LigneEleve ligne;
         for (qsizetype k = 0; k < l.size() && k < static_cast<qsizetype>(champs.size()); ++k) ligne[static_cast<std::size_t>(champs[static_cast<std::size_t>(k)])] = l[k];
-        ok = ImporterLigneEleve(ligne);
+        ok = ImporterLigneEleve(ligne, &raison);
       } else {
-        ok = ImporterLigneLiens(lecteur.LireLigne());
+        ok = ImporterLigneLiens(lecteur.LireLigne(), &raison);
       }
       if (ok) ++appliquees;
       ++faites;
+      if (!ok && !raison.isEmpty() && NonFaites != nullptr)
+        *NonFaites << Utf8("Ligne ") + QString::number(faites + (SauterTitre ? 1 : 0)) + Utf8(" : ") + raison;
       if (Progression && total > 0) Progression(std::min(100, faites * 100 / total + 1));
     }
     return appliquees > 0;
   });
   garde.Valider();
   return appliquees;
+}
+
+QString MessageLignesNonFaites(const QStringList& NonFaites) {
+  if (NonFaites.isEmpty()) return QString();
+  const qsizetype n = NonFaites.size();
+  // A long list is cut: the first lines tell what to mend.
+  constexpr qsizetype Montrees = 10;
+  QString t = QString::number(n) + (n < 2 ? Utf8(" ligne n'a pas été importée :") : Utf8(" lignes n'ont pas été importées :"));
+  for (qsizetype i = 0; i < n && i < Montrees; ++i) t += u'\n' + NonFaites[i];
+  if (n > Montrees) t += Utf8("\n...");
+  return t;
 }
 
 QString MessageFinImport(uint8_t Genre, int32_t N) {

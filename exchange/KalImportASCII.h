@@ -55,22 +55,28 @@ int32_t CompterLignesImport(const QString& Texte, bool SauterTitre);
 // indexes into the student column names.
 std::vector<int> ChampsImportChoisis();
 
-// Applies one student line (slots indexed like the student column names); true when applied.
-bool ImporterLigneEleve(const LigneEleve& Champs);
-// Applies one links line: name, first name, birth date, then group names; true when the
-// student was found or added.
-bool ImporterLigneLiens(const QStringList& Champs);
+// Applies one student line (slots indexed like the student column names, composed texts);
+// true when applied. A line whose class cannot be found or created, or whose student cannot
+// be added, is not applied, with the reason in Raison.
+bool ImporterLigneEleve(const LigneEleve& Champs, QString* Raison = nullptr);
+// Applies one links line: name, first name, birth date, then group names (composed texts);
+// true when the student was found or added and put in every group named. A group that cannot
+// be found or created leaves the line undone, with the reason in Raison.
+bool ImporterLigneLiens(const QStringList& Champs, QString* Raison = nullptr);
 
 // The characters of the text that the base cannot hold, each refused with its line (from 1, the
 // title line counted) and its field, at most Maximum; empty when every field can be stored.
 QStringList CaracteresRefusesImport(const QString& Texte, uint8_t Genre, QChar Separateur, bool SauterTitre,
                                     int Maximum = 10);
 
-// The whole import of a decoded text; Progression gets the percent after each line. A text with
-// a character the base cannot hold imports nothing (see CaracteresRefusesImport).
-// The number of lines applied.
+// The whole import of a decoded text, composed first; Progression gets the percent after each
+// line. A text with a character the base cannot hold imports nothing (see
+// CaracteresRefusesImport). The number of lines applied; each line not applied for a reason
+// goes to NonFaites as "Ligne n : reason" (n from 1, the title line counted).
 int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, bool SauterTitre,
-                      const std::function<void(int)>& Progression = {});
+                      const std::function<void(int)>& Progression = {}, QStringList* NonFaites = nullptr);
 
 // The end message of an import of that kind.
 QString MessageFinImport(uint8_t Genre, int32_t Nombre);
+// The lines not applied, told after the end message; empty when there are none.
+QString MessageLignesNonFaites(const QStringList& NonFaites);

@@ -258,11 +258,18 @@ void TFicheImport::BtnValiderClick() {
     erreur = refus.front();
   } else if (lu) {
     try {
+      QStringList nonFaites;
       const int32_t n = ImporterTexte(texte, FGenre, separateur, CheckSauterTitre->isChecked(),
-                                      [this](int p) { JaugeImport->setValue(p); });
+                                      [this](int p) { JaugeImport->setValue(p); }, &nonFaites);
       JaugeImport->setValue(100);
-      Commentaire->setText(MessageFinImport(FGenre, n));
+      QString fin = MessageFinImport(FGenre, n);
+      if (!nonFaites.isEmpty())
+        fin += u' ' + QString::number(nonFaites.size()) +
+               (nonFaites.size() < 2 ? Utf8(" ligne n'a pas été importée.") : Utf8(" lignes n'ont pas été importées."));
+      Commentaire->setText(fin);
       Colorer(Commentaire, clYellow);
+      if (!nonFaites.isEmpty())
+        AfficherMessage(true, MessageLignesNonFaites(nonFaites), QString(), GenreAlerte, Boutons({BoutonOK}));
     } catch (const std::exception& e) {
       // Stopped by a line: the base is as it was before the import.
       erreur = Utf8("Le fichier ") + QFileInfo(EditNomFichier->text()).fileName() + Utf8(" n'a pas été importé : ") +

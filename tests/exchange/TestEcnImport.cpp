@@ -1,11 +1,16 @@
 #include "EcnImport.h"
 
+#include "ClavierAzerty.h"
 #include "InteractionScriptee.h"
+#include "KalClasse.h"
 #include "KalColon.h"
 #include "KalEleve.h"
 #include "KalFichier.h"
+#include "KalGroupe.h"
 #include "KalImportASCII.h"
+#include "KalRelationGroupeEleve.h"
 #include "KalShell.h"
+#include "OctetsBase.h"
 #include "TableInd.h"
 #include "VCLSelection.h"
 
@@ -14,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -208,6 +214,111 @@ TEST_F(EcnImportTest, UnFichierQuiNEstPasUneListeEstRefuse) {
     EXPECT_LE(texte.width(), place.width());
     EXPECT_LE(texte.height(), place.height());
   }
+}
+
+// The same file with its accents composed (NFC) and decomposed (NFD, as many Mac and some Linux
+// tools write them), imported from the dialog into the same base: the same messages and the same
+// saved bytes, and each student in his class and groups. A line whose class or group cannot be
+// made (a name the base already holds, but for the case of its letters) is told, never counted.
+TEST_F(EcnImportTest, UnFichierDecomposeSImporteCommeSonJumeauCompose) {
+  const QLocale avant;
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  const QStringList champs = {"ColEleveNom", "ColElevePrenom", "ColEleveNaissance", "ColEleveClasse"};
+  const char* eleves = "LEFÈVRE\tHélène\t12/03/2011\t3ème A\n"
+                       "BÉRANGER\tJérôme\t04/05/2011\t3ème A\n"
+                       "NOËL\tChloé\t21/09/2011\t3ème Bé\n"
+                       "MÜLLER\tZoé\t30/01/2011\t3ème Bé\n";
+  struct Cas {
+    const char* Nom;
+    uint8_t Genre;
+    const char* Avant;  // already in the base, imported composed
+    const char* Texte;
+    const char* Commentaire;
+    const char* Refus;  // the lines not imported, told in a message
+    uint32_t Eleves, Classes, Groupes, Liens;  // classes and groups made by the file
+    const char* ClasseHelene;
+  } cas[] = {
+      {"élèves et leurs classes", ImportEleves, nullptr,
+       "LEFÈVRE\tHélène\t12/03/2011\t3ème A\n"
+       "BÉRANGER\tJérôme\t04/05/2011\t3ème A\n"
+       "NOËL\tChloé\t21/09/2011\t3ème Bé\n"
+       "MÜLLER\tZoé\t30/01/2011\t3ème Bé\n"
+       "PÉREZ\tLéa\t02/02/2011\t3ème a\n",
+       "4 articles ont pu être créés ! 1 ligne n'a pas été importée.",
+       "1 ligne n'a pas été importée :\nLigne 5 : la classe « 3ème a » n'a pas pu être créée.", 4, 2, 0, 0, "3ème A"},
+      {"élèves déjà dans la base, changés de classe", ImportEleves, eleves,
+       "LEFÈVRE\tHélène\t12/03/2011\t3ème Bé\n"
+       "BÉRANGER\tJérôme\t04/05/2011\t3ème Bé\n"
+       "NOËL\tChloé\t21/09/2011\t4ème Ç\n"
+       "MÜLLER\tZoé\t30/01/2011\t3ème A\n",
+       "4 articles ont pu être créés !", nullptr, 4, 1, 0, 0, "3ème Bé"},
+      {"liens élève/groupe", ImportLiensGroupes, eleves,
+       "LEFÈVRE\tHélène\t12/03/2011\tThéâtre\tGrec ancien\n"
+       "BÉRANGER\tJérôme\t04/05/2011\tThéâtre\n"
+       "NOËL\tChloé\t21/09/2011\tÉchecs\n"
+       "MÜLLER\tZoé\t30/01/2011\tthéâtre\n",
+       "3 élèves ont pu être traités ! 1 ligne n'a pas été importée.",
+       "1 ligne n'a pas été importée :\nLigne 4 : le groupe « théâtre » n'a pas pu être créé.", 4, 0, 3, 4, "3ème A"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QByteArray bases[2];
+    std::vector<QString> messages[2];
+    const auto choisirChamps = [&] {
+      for (const QString& n : NomsColonnesGenre(GenreElevesImport)) AfficherColonneCatalogue(GenreElevesImport, n, false);
+      for (const QString& n : champs) AfficherColonneCatalogue(GenreElevesImport, n, true);
+      NumeroterColonnesAffichees(GenreElevesImport, champs);
+    };
+    // Both forms go into the same base, saved then opened.
+    LibererBase();
+    ASSERT_TRUE(NouvelleBase());
+    choisirChamps();
+    if (c.Avant != nullptr) {
+      ASSERT_EQ(ImporterTexte(QString::fromUtf8(c.Avant), ImportEleves, u'\t', false), 4);
+    }
+    const QString depart = D.filePath("depart.kal");
+    EnregistrerOctetsBase(depart);
+    const uint32_t classes = NombreClasses(), groupes = NombreGroupes();
+    for (int forme = 0; forme < 2; ++forme) {
+      SCOPED_TRACE(forme == 0 ? "NFC" : "NFD");
+      LibererBase();
+      ASSERT_TRUE(OuvrirBase(depart));
+      choisirChamps();
+      const QString texte = QString::fromUtf8(c.Texte);
+      const QString ecrit = forme == 0 ? texte : texte.normalized(QString::NormalizationForm_D);
+      ASSERT_EQ(forme == 1, ecrit != texte);
+      Interaction.Messages.clear();
+      TFicheImport f(c.Genre);
+      f.show();
+      f.EditNomFichier->clear();
+      QTest::mouseClick(f.EditNomFichier, Qt::LeftButton);
+      TaperAzerty(f.EditNomFichier, Fichier(ecrit.toUtf8()));
+      ASSERT_TRUE(f.BtnImporter->isEnabled()) << f.Commentaire->text().toStdString();
+      QTest::mouseClick(f.BtnImporter, Qt::LeftButton);
+      EXPECT_EQ(f.Commentaire->text(), QString::fromUtf8(c.Commentaire));
+      EXPECT_EQ(Interaction.Messages, c.Refus ? std::vector<QString>{QString::fromUtf8(c.Refus)} : std::vector<QString>{});
+      EXPECT_EQ(NombreEleves(), c.Eleves);
+      EXPECT_EQ(NombreClasses() - classes, c.Classes);
+      EXPECT_EQ(NombreGroupes() - groupes, c.Groupes);
+      EXPECT_EQ(NombreRelationsGroupeEleve(), c.Liens);
+      // Every student in a class, Hélène in hers.
+      for (uint32_t k = 1; k <= NumeroMaximalTable(TableEleves); ++k) {
+        auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, k));
+        if (e == nullptr || e->Nom.Taille() == 0) continue;
+        ASSERT_NE(e->Annees[1].Classe, 0u) << e->Nom.Texte();
+        if (e->Prenoms.EnQString() != QString::fromUtf8("Hélène")) continue;
+        auto* classe = static_cast<const TypeClasse*>(EnregistrementStocke(TableClasses, e->Annees[1].Classe));
+        ASSERT_NE(classe, nullptr);
+        EXPECT_EQ(classe->Nom.EnQString(), QString::fromUtf8(c.ClasseHelene));
+      }
+      messages[forme] = {f.Commentaire->text()};
+      messages[forme].insert(messages[forme].end(), Interaction.Messages.begin(), Interaction.Messages.end());
+      bases[forme] = EnregistrerOctetsBase(D.filePath("importee.kal"));
+    }
+    EXPECT_EQ(messages[1], messages[0]);
+    EXPECT_OCTETS_EGAUX(bases[1], bases[0]);
+  }
+  QLocale::setDefault(avant);
 }
 
 }  // namespace
