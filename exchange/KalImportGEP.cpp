@@ -84,19 +84,32 @@ QString MessageRefusGEP(const RefusImportGEP& Refus) {
                             {Refus.Dates, "jour de calendrier impossible", "jours de calendrier impossibles"}};
   QStringList textes;
   uint32_t total = 0;
+  QString eleves;
+  if (const qsizetype n = Refus.ElevesDifferents.size(); n > 0) {
+    constexpr qsizetype Montres = 10;
+    QStringList noms = Refus.ElevesDifferents.mid(0, Montres);
+    if (n > Montres) noms << QStringLiteral("...");
+    eleves = QStringLiteral("Importation GEP : %1 ").arg(n) +
+             QString::fromUtf8(n == 1 ? "élève déjà dans la base porte dans l'export un autre nom, prénom ou date de "
+                                        "naissance ; la base garde les siens, à corriger dans sa fiche s'il le faut : "
+                                      : "élèves déjà dans la base portent dans l'export un autre nom, prénom ou date de "
+                                        "naissance ; la base garde les leurs, à corriger dans leur fiche s'il le faut : ") +
+             noms.join(QStringLiteral(", ")) + u'.';
+  }
   for (const Partie& p : parties) {
     if (p.Nombre == 0) continue;
     textes << QStringLiteral("%1 %2").arg(p.Nombre).arg(QString::fromUtf8(p.Nombre == 1 ? p.Singulier : p.Pluriel));
     total += p.Nombre;
   }
-  if (textes.isEmpty()) return QString();
+  if (textes.isEmpty()) return eleves;
   QString liste = textes.takeLast();
   if (!textes.isEmpty()) liste = textes.join(QStringLiteral(", ")) + QStringLiteral(" et ") + liste;
   // Grades alone agree in the feminine.
   const bool feminin = Refus.Notes == total;
   QString verbe = total == 1 ? QStringLiteral("a été ignoré") : QStringLiteral("ont été ignorés");
   if (feminin) verbe = total == 1 ? QStringLiteral("a été ignorée") : QStringLiteral("ont été ignorées");
-  return QStringLiteral("Importation GEP : %1 %2.").arg(liste, verbe);
+  const QString refus = QStringLiteral("Importation GEP : %1 %2.").arg(liste, verbe);
+  return eleves.isEmpty() ? refus : refus + u'\n' + eleves;
 }
 
 uint32_t CiviliteGEP(std::string_view AICIVI) {

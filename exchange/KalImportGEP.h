@@ -8,6 +8,7 @@
 #include "DBase.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <climits>
 #include <cstdint>
@@ -74,11 +75,18 @@ struct RefusImportGEP {
   uint32_t Periodes = 0;      // assignments whose ENPPNO names no period
   uint32_t Dates = 0;         // calendar days that make no date
   bool PremiereLecture = true;  // a file read again in the same walk counts nothing more
+  // Students already in the base by their GEP number whose name, first name or birth date
+  // the export gives otherwise: "NAME First name (numéro GEP n)", as the base holds them.
+  QStringList ElevesDifferents = {};
 
   void Compter(uint32_t RefusImportGEP::*Genre) {
     if (PremiereLecture) ++(this->*Genre);
   }
+  void NoterEleveDifferent(const QString& Eleve) {
+    if (PremiereLecture) ElevesDifferents << Eleve;
+  }
 };
 extern RefusImportGEP RefusGEP;
-// "Importation GEP : 3 notes hors de 0 à 20, ... ont été ignorés."; empty when nothing was refused.
+// "Importation GEP : 3 notes hors de 0 à 20, ... ont été ignorés.", then the students kept as
+// the base holds them; empty when there is nothing to tell.
 QString MessageRefusGEP(const RefusImportGEP& Refus);

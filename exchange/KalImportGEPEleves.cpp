@@ -298,6 +298,21 @@ bool ImporterF_ELE(TypeFichierDBase& Fichier) {
 
   const std::string ereno = TexteGEP(Fichier, "ERENO");
   const std::string lien1 = TexteGEP(Fichier, "ELELI"), lien2 = TexteGEP(Fichier, "ELEALI");
+  // A student whose GEP number the base holds is that student: never a second record. The
+  // base keeps his name and birth date, and the import tells when the export's differ.
+  if (numero != 0) {
+    ViderEleve(*TableEleves);
+    TableEleves->NumeroExterne = numero;
+    ChercherCle(TableEleves, 5);
+    if (StatutTable == StatutTrouve) {
+      const TypeEleve& deja = *TableEleves;
+      if (deja.Nom.Vue() != eleve.Nom.Vue() || deja.Prenoms.Vue() != eleve.Prenoms.Vue() ||
+          deja.DateNaissance != eleve.DateNaissance)
+        RefusGEP.NoterEleveDifferent(deja.Nom.EnQString() + u' ' + deja.Prenoms.EnQString() +
+                                     QStringLiteral(" (numéro GEP %1)").arg(numero));
+      return false;
+    }
+  }
   *TableEleves = eleve;
   if (!AjouterEleve(classe)) return false;
   const uint32_t e = NumeroEnregistrement(TableEleves);

@@ -7,6 +7,7 @@
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
 #include "ClavierAzerty.h"
+#include "Dates.h"
 #include "EcnPrincipal.h"
 #include "EcrivainDBase.h"
 #include "EcrivainVek.h"
@@ -31,6 +32,7 @@
 #include "TableInd.h"
 #include "VclRepertoires.h"
 
+#include <QDate>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,6 +166,66 @@ TEST_F(ImportElevesGEPTest, ALaterExportAddsOnlyItsNewStudentsAndARunTwiceChange
 
   ImporterEleves(suivant.path());
   EXPECT_TRUE(Interaction.Messages.empty());
+  EXPECT_EQ(CompterTables(), apres);
+  EXPECT_OCTETS_EGAUX(Enregistrer(), fichierApres);
+}
+
+// F_ELE.DBF of an export with one field of a student changed, as the ministry corrects it: the
+// field at Decalage bytes after the start of the student's name (written as the generator does).
+void CorrigerEleveGEP(const QString& Export, const QByteArray& Nom, int Decalage, const QByteArray& Valeur) {
+  QFile f(QDir(Export).filePath(QStringLiteral("F_ELE.DBF")));
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray octets = f.readAll();
+  const QByteArray champ = Nom.leftJustified(20, ' ');
+  const qsizetype i = octets.indexOf(champ);
+  ASSERT_GE(i, 0);
+  ASSERT_EQ(octets.indexOf(champ, i + 1), -1);
+  octets.replace(i + Decalage, Valeur.size(), Valeur);
+  ASSERT_TRUE(f.seek(0));
+  ASSERT_EQ(f.write(octets), octets.size());
+}
+
+// A later export where the ministry corrected one student's name and another's birth date: each
+// stays one record, under his GEP number, with the name and date the base holds (told in a
+// message), with no second guardian pair or group membership; a second run saves the same bytes.
+TEST_F(ImportElevesGEPTest, ACorrectedNameOrBirthDateNeverDoublesTheStudent) {
+  QTemporaryDir premier, suivant;
+  GenererDossierGEP(premier.path(), {50});
+  const ExportGEP b = GenererDossierGEP(suivant.path(), {75});
+  CorrigerEleveGEP(suivant.path(), "ELEVE0003", 0, QByteArray("ELEVE-TROIS").leftJustified(20, ' '));
+  CorrigerEleveGEP(suivant.path(), "ELEVE0004", 20 + 25, "20110315");
+  Construire(premier.path());
+  ASSERT_TRUE(Interaction.Messages.empty());
+  const Comptes construite = CompterTables();
+  Enregistrer();
+
+  const QString message = QString::fromUtf8(
+      "Importation GEP : 2 élèves déjà dans la base portent dans l'export un autre nom, prénom ou date de naissance ; "
+      "la base garde les leurs, à corriger dans leur fiche s'il le faut : ELEVE0003 Prénom02 (numéro GEP 3), "
+      "ELEVE0004 Prénom03 (numéro GEP 4).");
+  ImporterEleves(suivant.path());
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{message});
+  const Comptes apres = CompterTables();
+  EXPECT_EQ(apres.Eleves, b.Eleves);
+  EXPECT_EQ(apres.Responsables, b.Responsables);
+  EXPECT_EQ(apres.LiensGroupes, b.LiensGroupes);
+  EXPECT_EQ(apres.Devoirs, construite.Devoirs);
+  for (uint32_t numero : {3u, 4u}) {
+    uint32_t fiches = 0;
+    for (uint32_t k = 1; k <= NumeroMaximalTable(TableEleves); ++k) {
+      auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, k));
+      if (e == nullptr || e->Nom.Taille() == 0 || e->NumeroExterne != numero) continue;
+      ++fiches;
+      EXPECT_EQ(e->Nom.Texte(), numero == 3 ? "ELEVE0003" : "ELEVE0004");
+      EXPECT_EQ(e->DateNaissance, DateVersJours(QDate(2012, 3, 15)));
+    }
+    EXPECT_EQ(fiches, 1u) << numero;
+  }
+  const QByteArray fichierApres = Enregistrer();
+
+  Interaction.Messages.clear();
+  ImporterEleves(suivant.path());
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{message});
   EXPECT_EQ(CompterTables(), apres);
   EXPECT_OCTETS_EGAUX(Enregistrer(), fichierApres);
 }

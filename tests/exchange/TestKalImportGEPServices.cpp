@@ -262,6 +262,13 @@ TEST(KalImportGEPMessage, CountsAndAgreement) {
       {{3, 1, 2, 0}, "Importation GEP : 3 notes hors de 0 à 20, 1 coefficient hors limites et 2 devoirs de période "
                      "inconnue ont été ignorés."},
       {{0, 0, 0, 2}, "Importation GEP : 2 jours de calendrier impossibles ont été ignorés."},
+      {{0, 0, 0, 0, true, {"DUPONT Marie (numéro GEP 7)"}},
+       "Importation GEP : 1 élève déjà dans la base porte dans l'export un autre nom, prénom ou date de naissance ; la "
+       "base garde les siens, à corriger dans sa fiche s'il le faut : DUPONT Marie (numéro GEP 7)."},
+      {{1, 0, 0, 0, true, {"A a (numéro GEP 1)", "B b (numéro GEP 2)"}},
+       "Importation GEP : 1 note hors de 0 à 20 a été ignorée.\nImportation GEP : 2 élèves déjà dans la base portent "
+       "dans l'export un autre nom, prénom ou date de naissance ; la base garde les leurs, à corriger dans leur fiche "
+       "s'il le faut : A a (numéro GEP 1), B b (numéro GEP 2)."},
   };
   for (const auto& c : Cas) EXPECT_EQ(MessageRefusGEP(c.Refus), QString::fromUtf8(c.Texte));
 }
