@@ -296,6 +296,13 @@ TEST_F(EcnImportTest, UnFichierDecomposeSImporteCommeSonJumeauCompose) {
       ASSERT_TRUE(f.BtnImporter->isEnabled()) << f.Commentaire->text().toStdString();
       QTest::mouseClick(f.BtnImporter, Qt::LeftButton);
       EXPECT_EQ(f.Commentaire->text(), QString::fromUtf8(c.Commentaire));
+      // The end message is read whole in the dialog.
+      QCoreApplication::sendPostedEvents();
+      const QRect place = f.Commentaire->contentsRect();
+      EXPECT_LE(f.Commentaire->fontMetrics()
+                    .boundingRect(QRect(0, 0, place.width(), 10000), Qt::TextWordWrap, f.Commentaire->text())
+                    .height(),
+                place.height());
       EXPECT_EQ(Interaction.Messages, c.Refus ? std::vector<QString>{QString::fromUtf8(c.Refus)} : std::vector<QString>{});
       EXPECT_EQ(NombreEleves(), c.Eleves);
       EXPECT_EQ(NombreClasses() - classes, c.Classes);
