@@ -56,6 +56,11 @@ QStringList Temporaires(const QString& Dossier) {
   return QDir(Dossier).entryList({QStringLiteral("SAV.*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
+// The files that saves make beside the bases: temporary files and provisional backups.
+QStringList FichiersDeSauvegardes(const QString& Dossier) {
+  return QDir(Dossier).entryList({QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
 // Every table as the base file holds it, for comparing two states of the tables.
 std::vector<uint8_t> Instantane() {
   std::vector<uint8_t> octets;
@@ -302,6 +307,40 @@ TEST_F(CycleBase, SurUnSupportAmovibleLaSauvegardeGardeLAncienneBaseDansLeDossie
   ASSERT_TRUE(EcrireBase(chemin, true));
   EXPECT_EQ(examens, 0);
   FixerTestAmovible(nullptr);
+}
+
+// On a removable medium whose program folder lies on another file system, the previous file is
+// copied there with its permissions, and the save removes what stopped saves left in that folder.
+TEST_F(CycleBase, SurUnAutreSystemeDeFichiersLaSauvegardeEstUneCopieEtLesRestesPartent) {
+  QTemporaryDir ailleurs(QStringLiteral("/dev/shm/eskolan-XXXXXX"));
+  struct stat programme {}, bases {};
+  if (!ailleurs.isValid() || ::stat(QFile::encodeName(ailleurs.path()).constData(), &programme) != 0 ||
+      ::stat(QFile::encodeName(Bases).constData(), &bases) != 0 || programme.st_dev == bases.st_dev)
+    GTEST_SKIP() << "no second file system";
+  FixerRepertoireProgramme(ailleurs.path());
+  FixerTestAmovible([](const QString&) { return true; });
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  const QString chemin = Bases + QStringLiteral("/Lycée.kal");
+  ASSERT_EQ(::chmod(QFile::encodeName(chemin).constData(), 0640), 0);
+  const QByteArray premier = Lire(chemin);
+  const QString sauvegarde = NomSauvegardeBase(chemin);
+  ASSERT_TRUE(sauvegarde.startsWith(ailleurs.path() + u'/'));
+  QFile reste(sauvegarde + QStringLiteral(".k7q2x9.$$$"));
+  ASSERT_TRUE(reste.open(QIODevice::WriteOnly));
+  reste.write("reste");
+  reste.close();
+
+  MarquerBaseModifiee();
+  EnregistrerBase();
+  EXPECT_FALSE(FichierKAL.Modifie());
+  EXPECT_EQ(Lire(sauvegarde), premier);
+  struct stat copie {};
+  ASSERT_EQ(::stat(QFile::encodeName(sauvegarde).constData(), &copie), 0);
+  EXPECT_EQ(copie.st_mode & 07777, 0640u);
+  EXPECT_TRUE(FichiersDeSauvegardes(ailleurs.path()).isEmpty());
+  EXPECT_TRUE(FichiersDeSauvegardes(Bases).isEmpty());
+  LibererBase();
 }
 
 TEST_F(CycleBase, LaDispositionDesColonnesSeRetrouveApresReouverture) {
@@ -1121,11 +1160,6 @@ TEST_F(CycleBase, DeuxProgrammesEnregistrantDansUnDossierGardentChacunSaBase) {
     EXPECT_EQ(NomBaseOrigine.EnQString(), nom);
     LibererBase();
   }
-}
-
-// The files that saves make beside the bases: temporary files and provisional backups.
-QStringList FichiersDeSauvegardes(const QString& Dossier) {
-  return QDir(Dossier).entryList({QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
 // A program saving a new base as Nom in Dossier Tours times; with Etape, its last save stops
