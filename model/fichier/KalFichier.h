@@ -253,6 +253,9 @@ void SauvegardeAutomatique();
 QString NomSauvegardeAutomatique();
 // Whether a file name is that of a save's temporary file (in the folder of the base saved).
 bool EstTemporaireDeSauvegarde(const QString& NomFichier);
+// Removes from Dossier the temporary files and provisional backups that no running save holds
+// (each save locks its own): those of saves stopped on the way. The number removed.
+int NettoyerTemporairesDeSauvegarde(const QString& Dossier);
 // Where the previous version of a base goes when it is replaced.
 QString NomSauvegardeBase(const QString& Chemin);
 // The advice to open the previous version of the damaged base at Chemin, as a line of its own;
@@ -297,7 +300,14 @@ class GardeBaseImport {
 
 // The steps of a save, in order, each passed to the shell interface's PointDArretSauvegarde
 // (a test can stop the save between two of them as a crash would).
-enum class EtapeSauvegarde { FichierTemporaireCree, FichierTemporaireEcrit, FichierTemporaireSurDisque, SauvegardeFaite, BaseRemplacee };
+enum class EtapeSauvegarde {
+  FichierTemporaireCree,
+  FichierTemporaireEcrit,
+  FichierTemporaireSurDisque,
+  SauvegardeProvisoire,  // the previous file under the provisional name of the backup
+  SauvegardeFaite,
+  BaseRemplacee
+};
 
 // ---- Teacher copies ----
 

@@ -37,8 +37,11 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <utility>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +105,57 @@ QString NomTemporaire(const QString& Dossier, const QString& Prefixe) {
   return Dossier + u'/' + Prefixe + QString::number(QRandomGenerator::system()->generate64(), 36) + ExtensionTemporaire;
 }
 
+// Whether a file name is one that NomTemporaire gives to a save's temporary file ("SAV.") or to
+// the provisional name of a backup ("<name>.bak.").
+bool EstNomTemporaire(std::string_view Nom) {
+  constexpr std::string_view extension = ".$$$";
+  if (!Nom.ends_with(extension)) return false;
+  Nom.remove_suffix(extension.size());
+  const std::size_t point = Nom.rfind('.');
+  if (point == std::string_view::npos) return false;
+  const std::string_view hasard = Nom.substr(point + 1);
+  // A 64-bit number in base 36.
+  if (hasard.empty() || hasard.size() > 13 ||
+      !std::all_of(hasard.begin(), hasard.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }))
+    return false;
+  const std::string_view racine = Nom.substr(0, point);
+  return racine == "SAV" || (racine.size() > 4 && racine.ends_with(".bak"));
+}
+
+enum class Verrou { Pris, Occupe, Impossible };
+
+// A running save holds a lock on each file of its own (its temporary file, the provisional name
+// of its backup) for as long as it has it open. The lock goes with the process: a file of the
+// kind whose lock is free was left by a save that stopped on the way.
+Verrou Verrouiller(int Fd) {
+  for (;;) {
+    if (::flock(Fd, LOCK_EX | LOCK_NB) == 0) return Verrou::Pris;
+    if (errno != EINTR) return errno == EWOULDBLOCK ? Verrou::Occupe : Verrou::Impossible;
+  }
+}
+
+// Whether Nom still names the file open on Fd.
+bool NommeLeFichier(const QByteArray& Nom, int Fd) {
+  struct stat ouvert {}, nomme {};
+  return ::fstat(Fd, &ouvert) == 0 && ::lstat(Nom.constData(), &nomme) == 0 && ouvert.st_dev == nomme.st_dev &&
+         ouvert.st_ino == nomme.st_ino;
+}
+
+bool CopierContenu(int Source, int Cible) {
+  std::vector<char> tampon(1 << 20);
+  for (;;) {
+    const ssize_t lus = ::read(Source, tampon.data(), tampon.size());
+    if (lus < 0 && errno == EINTR) continue;
+    if (lus <= 0) return lus == 0;
+    for (ssize_t ecrits = 0; ecrits < lus;) {
+      const ssize_t n = ::write(Cible, tampon.data() + ecrits, static_cast<std::size_t>(lus - ecrits));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      ecrits += n;
+    }
+  }
+}
+
 enum class Duplication { Faite, NomPris, Impossible };
 
 // Gives Original the second name Copie, made for it alone; a copy when the file system has no
@@ -113,68 +167,50 @@ Duplication DupliquerSousNom(const QString& Original, const QString& Copie) {
   return QFile::copy(Original, Copie) && SynchroniserFichier(Copie) ? Duplication::Faite : Duplication::Impossible;
 }
 
-// Makes Sauvegarde a copy of Original, replacing the old backup in one step.
-bool FaireSauvegarde(const QString& Original, const QString& Sauvegarde) {
-  const QString dossier = QFileInfo(Sauvegarde).absolutePath();
-  for (int essai = 0; essai < 10; ++essai) {
-    const QString provisoire = NomTemporaire(dossier, QFileInfo(Sauvegarde).fileName() + u'.');
-    const Duplication faite = DupliquerSousNom(Original, provisoire);
-    if (faite == Duplication::NomPris) continue;
-    if (faite == Duplication::Impossible) return false;
-    if (!Remplacer(provisoire, Sauvegarde)) {
-      QFile::remove(provisoire);
-      return false;
-    }
-    SynchroniserDossier(dossier);
-    return true;
-  }
-  return false;
-}
-
-// Keeps the previous file of a base that no longer opens beside the backup, under its name
-// with "(endommagé)", numbered from 2 when that name is taken. The name given, or empty when
-// it cannot be kept.
-QString GarderFichierEndommage(const QString& Chemin, const QString& Sauvegarde) {
-  QString racine = QFileInfo(Sauvegarde).fileName();
-  racine.chop(NomFichierDOS != 0 ? 4 : 8);  // ".bak", ".kal.bak"
-  const QString dossier = QFileInfo(Sauvegarde).absolutePath();
-  for (int n = 1; n <= 99; ++n) {
-    const QString marque = n == 1 ? QStringLiteral(" (endommagé)") : QStringLiteral(" (endommagé ") + QString::number(n) + u')';
-    const QString nom = dossier + u'/' + racine + marque + Extension(QFileInfo(Chemin).fileName());
-    const Duplication faite = DupliquerSousNom(Chemin, nom);
-    if (faite == Duplication::NomPris) continue;
-    if (faite == Duplication::Impossible) return QString();
-    SynchroniserDossier(dossier);
-    return nom;
-  }
-  return QString();
-}
-
-// The temporary file of a save, created in its folder under a name of its own (two programs
-// may save in one folder), open for writing and reading back; removed unless put in place.
+// A file of a save's own in Dossier, under a name of its own (two programs may save in one
+// folder), locked from before it has that name until it is closed; removed unless put in place.
 class FichierTemporaire {
  public:
-  explicit FichierTemporaire(const QString& Dossier) {
-    for (int essai = 0; essai < 10 && Descripteur < 0; ++essai) {
-      const QString chemin = NomTemporaire(Dossier, PrefixeTemporaire);
-      Descripteur = ::open(QFile::encodeName(chemin).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (Descripteur >= 0)
+  // A new empty file, open for writing and reading back.
+  FichierTemporaire(const QString& Dossier, const QString& Prefixe) { Creer(Dossier, Prefixe); }
+  // Original under a second name, or copied when the file system has no second names (the
+  // backup of a base on another medium).
+  FichierTemporaire(const QString& Dossier, const QString& Prefixe, const QString& Original) {
+    const QByteArray original = QFile::encodeName(Original);
+    const int fd = ::open(original.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    // Locked first, the file has its second name locked. A lock another holds (the save that
+    // put the file in place) keeps cleanups away too; should a cleanup take the name once it is
+    // let go, the caller tries another.
+    Verrouiller(fd);
+    for (int essai = 0; essai < 10; ++essai) {
+      const QString chemin = NomTemporaire(Dossier, Prefixe);
+      if (::link(original.constData(), QFile::encodeName(chemin).constData()) == 0) {
+        Descripteur = fd;
         Chemin = chemin;
-      else if (errno != EEXIST)
-        break;
+        return;
+      }
+      if (errno != EEXIST) break;
     }
+    if (errno == EEXIST || errno == ENOENT) {
+      ::close(fd);
+      return;
+    }
+    Creer(Dossier, Prefixe);
+    struct stat etat {};
+    const bool copie = Descripteur >= 0 && ::fstat(fd, &etat) == 0 && CopierContenu(fd, Descripteur);
+    ::close(fd);
+    if (copie) ::fchmod(Descripteur, etat.st_mode & 07777);
+    if (!copie || ::fsync(Descripteur) != 0) Fermer();
   }
-  ~FichierTemporaire() {
-    if (Descripteur >= 0) ::close(Descripteur);
-    if (!Chemin.isEmpty()) ::unlink(QFile::encodeName(Chemin).constData());
-  }
+  ~FichierTemporaire() { Fermer(); }
   FichierTemporaire(const FichierTemporaire&) = delete;
   FichierTemporaire& operator=(const FichierTemporaire&) = delete;
 
   bool Cree() const { return Descripteur >= 0; }
   int Handle() const { return Descripteur; }
   const QString& Nom() const { return Chemin; }
-  // Renamed to Cible: it is the base now.
+  // Renamed to Cible: it is the base now. On failure errno says why.
   bool MettreEnPlace(const QString& Cible) {
     if (!Remplacer(Chemin, Cible)) return false;
     Chemin.clear();
@@ -184,7 +220,103 @@ class FichierTemporaire {
  private:
   int Descripteur = -1;
   QString Chemin;
+
+  void Creer(const QString& Dossier, const QString& Prefixe) {
+    const QByteArray dossier = QFile::encodeName(Dossier);
+    bool sansNomDAbord = true;
+    for (int essai = 0; essai < 10; ++essai) {
+      const QString chemin = NomTemporaire(Dossier, Prefixe);
+      const QByteArray nom = QFile::encodeName(chemin);
+      // Made without a name, locked, then named: no cleanup finds it unlocked.
+      if (sansNomDAbord) {
+        const int fd = ::open(dossier.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+          Verrouiller(fd);
+          const QByteArray anonyme = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+          if (::linkat(AT_FDCWD, anonyme.constData(), AT_FDCWD, nom.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            Descripteur = fd;
+            Chemin = chemin;
+            return;
+          }
+          const int erreur = errno;
+          ::close(fd);
+          if (erreur == EEXIST) continue;
+        }
+        sansNomDAbord = false;
+      }
+      // Where the file system cannot, made under its name and locked at once; a cleanup that
+      // took it in between removes it, and another name is tried.
+      const int fd = ::open(nom.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0) {
+        if (errno == EEXIST) continue;
+        return;
+      }
+      const Verrou verrou = Verrouiller(fd);
+      if (verrou == Verrou::Occupe || (verrou == Verrou::Pris && !NommeLeFichier(nom, fd))) {
+        ::close(fd);
+        continue;
+      }
+      Descripteur = fd;
+      Chemin = chemin;
+      return;
+    }
+  }
+  void Fermer() {
+    if (Descripteur >= 0) ::close(Descripteur);
+    Descripteur = -1;
+    if (!Chemin.isEmpty()) ::unlink(QFile::encodeName(Chemin).constData());
+    Chemin.clear();
+  }
 };
+
+// Makes Sauvegarde a copy of Original, replacing the old backup in one step.
+bool FaireSauvegarde(const QString& Original, const QString& Sauvegarde) {
+  const QString dossier = QFileInfo(Sauvegarde).absolutePath();
+  const QString prefixe = QFileInfo(Sauvegarde).fileName() + u'.';
+  for (int essai = 0; essai < 10; ++essai) {
+    FichierTemporaire provisoire(dossier, prefixe, Original);
+    if (!provisoire.Cree()) return false;
+    Arret(EtapeSauvegarde::SauvegardeProvisoire);
+    if (provisoire.MettreEnPlace(Sauvegarde)) {
+      SynchroniserDossier(dossier);
+      return true;
+    }
+    // A name held without its lock, which a cleanup took meanwhile: another name.
+    if (errno != ENOENT) return false;
+  }
+  return false;
+}
+
+// The damaged files kept beside a base are numbered up to this.
+constexpr int NombreFichiersEndommages = 99;
+
+// The name under which the save kept the previous file of the base at Chemin, whose backup is
+// Sauvegarde, when it no longer opened: its name with "(endommagé)", numbered from 2.
+QString NomFichierEndommage(const QString& Chemin, const QString& Sauvegarde, int Numero) {
+  QString racine = QFileInfo(Sauvegarde).fileName();
+  racine.chop(NomFichierDOS != 0 ? 4 : 8);  // ".bak", ".kal.bak"
+  const QString marque =
+      Numero == 1 ? QStringLiteral(" (endommagé)") : QStringLiteral(" (endommagé ") + QString::number(Numero) + u')';
+  return QFileInfo(Sauvegarde).absolutePath() + u'/' + racine + marque + Extension(QFileInfo(Chemin).fileName());
+}
+
+// Keeps the previous file of a base that no longer opens beside the backup, under the first
+// name of NomFichierEndommage not taken. The name given, or empty when it cannot be kept; Plein
+// set when the names are all taken.
+QString GarderFichierEndommage(const QString& Chemin, const QString& Sauvegarde, bool& Plein) {
+  Plein = false;
+  const QString dossier = QFileInfo(Sauvegarde).absolutePath();
+  for (int n = 1; n <= NombreFichiersEndommages; ++n) {
+    const QString nom = NomFichierEndommage(Chemin, Sauvegarde, n);
+    const Duplication faite = DupliquerSousNom(Chemin, nom);
+    if (faite == Duplication::NomPris) continue;
+    if (faite == Duplication::Impossible) return QString();
+    SynchroniserDossier(dossier);
+    return nom;
+  }
+  Plein = true;
+  return QString();
+}
 
 bool EstModeEcritureCopie() { return ModeCopieProfesseur; }
 
@@ -809,6 +941,27 @@ bool EstTemporaireDeSauvegarde(const QString& NomFichier) {
   return NomFichier.startsWith(PrefixeTemporaire) && NomFichier.endsWith(ExtensionTemporaire);
 }
 
+int NettoyerTemporairesDeSauvegarde(const QString& Dossier) {
+  DIR* dossier = ::opendir(QFile::encodeName(Dossier).constData());
+  if (dossier == nullptr) return 0;
+  const int d = ::dirfd(dossier);
+  int enleves = 0;
+  while (const struct dirent* entree = ::readdir(dossier)) {
+    if (!EstNomTemporaire(entree->d_name)) continue;
+    const int fd = ::openat(d, entree->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Under its lock, a file that still has its name is no running save's.
+    struct stat ouvert {}, nomme {};
+    if (::fstat(fd, &ouvert) == 0 && S_ISREG(ouvert.st_mode) && Verrouiller(fd) == Verrou::Pris &&
+        ::fstatat(d, entree->d_name, &nomme, AT_SYMLINK_NOFOLLOW) == 0 && nomme.st_dev == ouvert.st_dev &&
+        nomme.st_ino == ouvert.st_ino && ::unlinkat(d, entree->d_name, 0) == 0)
+      ++enleves;
+    ::close(fd);
+  }
+  ::closedir(dossier);
+  return enleves;
+}
+
 QString NomSauvegardeBase(const QString& Chemin) { return NomSauvegardeBase(Chemin, EstSurSupportAmovible(Chemin)); }
 
 QString ConseilSauvegardeBase(const QString& Chemin) {
@@ -881,6 +1034,9 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
   const ChaineCourte<40> origineAvant = NomBaseOrigine;
   if (ProfesseurCourant == 0) FixerNomBaseOrigine(copie || SauvegardeAuto ? FichierKAL.NomFichier() : cible.fileName());
 
+  // What saves stopped on the way left there goes before this one adds its own.
+  NettoyerTemporairesDeSauvegarde(dossier);
+
   int tentatives = 0;
   bool ecrit = false;
   Relecture relue = Relecture::Illisible;
@@ -890,7 +1046,7 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
     relue = Relecture::Illisible;
     ModeConversion = ShiftEnfonce();
     temporaire.reset();
-    temporaire.emplace(dossier);
+    temporaire.emplace(dossier, PrefixeTemporaire);
     QFile fichier;
     if (!temporaire->Cree() || !fichier.open(temporaire->Handle(), QIODevice::ReadWrite, QFileDevice::DontCloseHandle))
       continue;
@@ -933,6 +1089,7 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
   bool enPlace = false;
   QString endommage;  // where the previous file, which no longer opened, is kept
   QString sauvegardeGardee;
+  QString sauvegardePleine;  // the backup beside which every name to keep a damaged file is taken
   if (ecrit && !EchecChargement) {
     Arret(EtapeSauvegarde::FichierTemporaireSurDisque);
     const bool existe = QFileInfo::exists(chemin);
@@ -941,10 +1098,14 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
       // The previous file becomes the backup only when it opens, by the check the written file
       // passed: else the backup stays the last good copy, and that file is kept beside it.
       const QString nomSauvegarde = NomSauvegardeBase(chemin);
+      const QString dossierSauvegarde = QFileInfo(nomSauvegarde).absolutePath();
+      if (dossierSauvegarde != dossier) NettoyerTemporairesDeSauvegarde(dossierSauvegarde);
       if (RelireFichier(chemin) == Relecture::Lisible) {
         sauvegarde = FaireSauvegarde(chemin, nomSauvegarde);
       } else {
-        endommage = GarderFichierEndommage(chemin, nomSauvegarde);
+        bool plein = false;
+        endommage = GarderFichierEndommage(chemin, nomSauvegarde, plein);
+        if (plein) sauvegardePleine = nomSauvegarde;
         sauvegarde = !endommage.isEmpty();
         if (QFileInfo::exists(nomSauvegarde)) sauvegardeGardee = nomSauvegarde;
       }
@@ -963,8 +1124,22 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
   temporaire.reset();
   if (!enPlace) {
     NomBaseOrigine = origineAvant;
-    Alerte(QStringLiteral("Sauvegarde sur ce lecteur impossible, aprés ") + QString::number(tentatives) +
-           QStringLiteral(" tentatives !"));
+    if (!sauvegardePleine.isEmpty()) {
+      // Not the drive's fault: the user makes room among the kept files.
+      const QFileInfo premier(NomFichierEndommage(chemin, sauvegardePleine, 1));
+      const QFileInfo dernier(NomFichierEndommage(chemin, sauvegardePleine, NombreFichiersEndommages));
+      Alerte(QStringLiteral("Enregistrement impossible : le fichier ") + cible.fileName() +
+             QStringLiteral(" ne s'ouvre plus et ne peut pas être gardé, car ") +
+             QString::number(NombreFichiersEndommages) +
+             QStringLiteral(" fichiers endommagés de cette base sont déjà gardés dans le dossier ") +
+             premier.absolutePath() + QStringLiteral(" (de « ") + premier.fileName() + QStringLiteral(" » à « ") +
+             dernier.fileName() + QStringLiteral(" »).") + Retour +
+             QStringLiteral("Supprimez ou déplacez ceux dont vous n'avez plus besoin, puis enregistrez de nouveau.") +
+             Retour + QStringLiteral("Le fichier ") + cible.fileName() + QStringLiteral(" n'a pas été modifié."));
+    } else {
+      Alerte(QStringLiteral("Sauvegarde sur ce lecteur impossible, aprés ") + QString::number(tentatives) +
+             QStringLiteral(" tentatives !"));
+    }
     fin();
     return false;
   }

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -33,6 +34,7 @@
 #include <cerrno>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <sys/stat.h>
@@ -52,6 +54,11 @@ QByteArray Lire(const QString& Chemin) {
 // The temporary files of saves left in a folder.
 QStringList Temporaires(const QString& Dossier) {
   return QDir(Dossier).entryList({QStringLiteral("SAV.*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// The files that saves make beside the bases: temporary files and provisional backups.
+QStringList FichiersDeSauvegardes(const QString& Dossier) {
+  return QDir(Dossier).entryList({QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
 // Every table as the base file holds it, for comparing two states of the tables.
@@ -192,6 +199,18 @@ class CycleBase : public ::testing::Test {
     return !FichierKAL.Modifie();
   }
 
+  // Each of Noms opens as the base its program made, named after it.
+  void OuvrentChacunSaBase(std::initializer_list<QString> Noms) {
+    // Made by other programs: the user gives the establishment's password.
+    Shell.SaisirMotDePasseInitial = [] { return true; };
+    for (const QString& nom : Noms) {
+      SCOPED_TRACE(nom.toStdString());
+      ASSERT_TRUE(OuvrirBase(Bases + u'/' + nom));
+      EXPECT_EQ(NomEtablissement.EnQString(), QFileInfo(nom).completeBaseName());
+      LibererBase();
+    }
+  }
+
   QTemporaryDir Dossier;
   QString Bases;
   QString Programme;
@@ -288,6 +307,40 @@ TEST_F(CycleBase, SurUnSupportAmovibleLaSauvegardeGardeLAncienneBaseDansLeDossie
   ASSERT_TRUE(EcrireBase(chemin, true));
   EXPECT_EQ(examens, 0);
   FixerTestAmovible(nullptr);
+}
+
+// On a removable medium whose program folder lies on another file system, the previous file is
+// copied there with its permissions, and the save removes what stopped saves left in that folder.
+TEST_F(CycleBase, SurUnAutreSystemeDeFichiersLaSauvegardeEstUneCopieEtLesRestesPartent) {
+  QTemporaryDir ailleurs(QStringLiteral("/dev/shm/eskolan-XXXXXX"));
+  struct stat programme {}, bases {};
+  if (!ailleurs.isValid() || ::stat(QFile::encodeName(ailleurs.path()).constData(), &programme) != 0 ||
+      ::stat(QFile::encodeName(Bases).constData(), &bases) != 0 || programme.st_dev == bases.st_dev)
+    GTEST_SKIP() << "no second file system";
+  FixerRepertoireProgramme(ailleurs.path());
+  FixerTestAmovible([](const QString&) { return true; });
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  const QString chemin = Bases + QStringLiteral("/Lycée.kal");
+  ASSERT_EQ(::chmod(QFile::encodeName(chemin).constData(), 0640), 0);
+  const QByteArray premier = Lire(chemin);
+  const QString sauvegarde = NomSauvegardeBase(chemin);
+  ASSERT_TRUE(sauvegarde.startsWith(ailleurs.path() + u'/'));
+  QFile reste(sauvegarde + QStringLiteral(".k7q2x9.$$$"));
+  ASSERT_TRUE(reste.open(QIODevice::WriteOnly));
+  reste.write("reste");
+  reste.close();
+
+  MarquerBaseModifiee();
+  EnregistrerBase();
+  EXPECT_FALSE(FichierKAL.Modifie());
+  EXPECT_EQ(Lire(sauvegarde), premier);
+  struct stat copie {};
+  ASSERT_EQ(::stat(QFile::encodeName(sauvegarde).constData(), &copie), 0);
+  EXPECT_EQ(copie.st_mode & 07777, 0640u);
+  EXPECT_TRUE(FichiersDeSauvegardes(ailleurs.path()).isEmpty());
+  EXPECT_TRUE(FichiersDeSauvegardes(Bases).isEmpty());
+  LibererBase();
 }
 
 TEST_F(CycleBase, LaDispositionDesColonnesSeRetrouveApresReouverture) {
@@ -838,6 +891,56 @@ TEST_F(CycleBase, UnFichierQuiNeSOuvrePlusNeRemplaceJamaisLaSauvegarde) {
   EXPECT_TRUE(Interaction.Messages.empty());
 }
 
+// With every name for a damaged file taken beside the base, a save over a base that no longer
+// opens tells what keeps it from going on and what to do, and changes nothing; once one of the
+// kept files is removed, the same save goes through and keeps the damaged file under that name.
+TEST_F(CycleBase, QuatreVingtDixNeufFichiersEndommagesGardesSontNommesDansLeMessage) {
+  LyceeAvecSauvegarde();
+  const QString chemin = Bases + QStringLiteral("/Lycée.kal");
+  const QString sauvegarde = Bases + QStringLiteral("/Lycée.kal.bak");
+  const QByteArray bonneSauvegarde = Lire(sauvegarde);
+  const QByteArray abime(100, '\0');
+  auto gardee = [this](int n) {
+    return Bases + (n == 1 ? QStringLiteral("/Lycée (endommagé).kal")
+                           : QStringLiteral("/Lycée (endommagé %1).kal").arg(n));
+  };
+  for (int n = 1; n <= 99; ++n) {
+    QFile f(gardee(n));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::number(n));
+  }
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(abime);
+  f.close();
+  MarquerBaseModifiee();
+  Interaction.Messages.clear();
+  EnregistrerBase();
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0],
+            QStringLiteral("Enregistrement impossible : le fichier Lycée.kal ne s'ouvre plus et ne peut pas être gardé, "
+                           "car 99 fichiers endommagés de cette base sont déjà gardés dans le dossier ") +
+                Bases +
+                QStringLiteral(" (de « Lycée (endommagé).kal » à « Lycée (endommagé 99).kal »).\r\n"
+                               "Supprimez ou déplacez ceux dont vous n'avez plus besoin, puis enregistrez de nouveau.\r\n"
+                               "Le fichier Lycée.kal n'a pas été modifié."));
+  EXPECT_TRUE(FichierKAL.Modifie());
+  EXPECT_EQ(Lire(chemin), abime);
+  EXPECT_EQ(Lire(sauvegarde), bonneSauvegarde);
+  EXPECT_EQ(Lire(gardee(57)), QByteArrayLiteral("57"));
+  EXPECT_TRUE(Temporaires(Bases).isEmpty());
+
+  QFile::remove(gardee(57));
+  Interaction.Messages.clear();
+  EnregistrerBase();
+  EXPECT_FALSE(FichierKAL.Modifie());
+  EXPECT_TRUE(BaseLisible(chemin));
+  EXPECT_EQ(Lire(gardee(57)), abime);
+  EXPECT_EQ(Lire(sauvegarde), bonneSauvegarde);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_TRUE(Interaction.Messages[0].contains(QStringLiteral("Lycée (endommagé 57).kal")));
+}
+
 // The file a save just put in place, damaged at once with its size and dates kept, in place or
 // by another file put over it, is judged again by the next save: it never becomes the backup.
 TEST_F(CycleBase, UnFichierAbimeJusteApresUnEnregistrementEstJugeDeNouveau) {
@@ -1057,6 +1160,98 @@ TEST_F(CycleBase, DeuxProgrammesEnregistrantDansUnDossierGardentChacunSaBase) {
     EXPECT_EQ(NomBaseOrigine.EnQString(), nom);
     LibererBase();
   }
+}
+
+// A program saving a new base as Nom in Dossier Tours times; with Etape, its last save stops
+// there until a line is written to it.
+void LancerSonde(QProcess& Sonde, const QString& Dossier, const QString& Nom, int Tours,
+                 std::optional<EtapeSauvegarde> Etape = std::nullopt) {
+  QStringList arguments = {Dossier, Nom, QFileInfo(Nom).completeBaseName(), QString::number(Tours)};
+  if (Etape) arguments << QString::number(static_cast<int>(*Etape));
+  Sonde.start(QStringLiteral(SONDE_SAUVEGARDES), arguments);
+}
+
+// Whether the program reached the step where its save stops.
+bool AttendreArret(QProcess& Sonde) {
+  while (!Sonde.canReadLine())
+    if (!Sonde.waitForReadyRead(120000)) return false;
+  return Sonde.readLine() == QByteArrayLiteral("arrêt\n");
+}
+
+
+// Three saves killed on the way, each while the others are stopped too (the temporary file just
+// made, the temporary file written, the previous file under the backup's provisional name): the
+// saves that the others made meanwhile removed none of their files; killed, the files stay until
+// the next save in the folder, which leaves none behind; the killed saves replaced no base.
+TEST_F(CycleBase, LesFichiersDeSauvegardesTueesPartentALaSauvegardeSuivante) {
+  const struct {
+    QString Nom;
+    EtapeSauvegarde Etape;
+  } cas[] = {{QStringLiteral("Lycée Créé.kal"), EtapeSauvegarde::FichierTemporaireCree},
+             {QStringLiteral("Lycée Écrit.kal"), EtapeSauvegarde::FichierTemporaireEcrit},
+             {QStringLiteral("Lycée Sauvé.kal"), EtapeSauvegarde::SauvegardeProvisoire}};
+  QProcess sondes[3];
+  for (int k = 0; k < 3; ++k) {
+    LancerSonde(sondes[k], Bases, cas[k].Nom, 2, cas[k].Etape);
+    ASSERT_TRUE(AttendreArret(sondes[k])) << sondes[k].readAllStandardError().toStdString();
+  }
+  // The third holds its written temporary file too.
+  const QStringList laisses = FichiersDeSauvegardes(Bases);
+  ASSERT_EQ(laisses.size(), 4) << laisses.join(u' ').toStdString();
+  EXPECT_EQ(laisses.filter(QRegularExpression(QStringLiteral("^SAV\\.[0-9a-z]+\\.\\$\\$\\$$"))).size(), 3);
+  EXPECT_EQ(laisses.filter(QRegularExpression(QStringLiteral("^Lycée Sauvé\\.kal\\.bak\\.[0-9a-z]+\\.\\$\\$\\$$"))).size(), 1);
+  QByteArray bases[3];
+  for (int k = 0; k < 3; ++k) {
+    bases[k] = Lire(Bases + u'/' + cas[k].Nom);
+    sondes[k].kill();
+    ASSERT_TRUE(sondes[k].waitForFinished(120000));
+  }
+  EXPECT_EQ(FichiersDeSauvegardes(Bases), laisses);
+
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  EXPECT_TRUE(FichiersDeSauvegardes(Bases).isEmpty()) << FichiersDeSauvegardes(Bases).join(u' ').toStdString();
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(Lire(Bases + u'/' + cas[k].Nom), bases[k]);
+  EXPECT_FALSE(QFileInfo::exists(Bases + QStringLiteral("/Lycée Sauvé.kal.bak")));
+  LibererBase();
+  OuvrentChacunSaBase({cas[0].Nom, cas[1].Nom, cas[2].Nom});
+}
+
+// Two programs save their bases in one folder many times while a third cleans the folder of
+// saves' leftovers over and over, and a fourth is stopped in the middle of its save: every save
+// is its program's own, the cleaning removes nothing, and the stopped save, let go, puts its
+// base in place.
+TEST_F(CycleBase, UnNettoyageNEnleveRienDesSauvegardesEnCours) {
+  const QString arretee = QStringLiteral("Lycée Est.kal");
+  QProcess sondeArretee;
+  LancerSonde(sondeArretee, Bases, arretee, 2, EtapeSauvegarde::FichierTemporaireEcrit);
+  ASSERT_TRUE(AttendreArret(sondeArretee)) << sondeArretee.readAllStandardError().toStdString();
+  const QStringList enCours = FichiersDeSauvegardes(Bases);
+  ASSERT_EQ(enCours.size(), 1);
+
+  QProcess nettoyage;
+  nettoyage.start(QStringLiteral(SONDE_SAUVEGARDES), {QStringLiteral("--nettoyer"), Bases});
+  ASSERT_TRUE(nettoyage.waitForStarted());
+  const QString noms[] = {QStringLiteral("Lycée Nord.kal"), QStringLiteral("Lycée Sud.kal")};
+  QProcess sondes[2];
+  for (int k = 0; k < 2; ++k) LancerSonde(sondes[k], Bases, noms[k], 20);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(noms[k].toStdString());
+    ASSERT_TRUE(sondes[k].waitForFinished(120000));
+    EXPECT_EQ(sondes[k].exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sondes[k].exitCode(), 0) << sondes[k].readAllStandardError().toStdString();
+  }
+  nettoyage.write("fin\n");
+  ASSERT_TRUE(nettoyage.waitForFinished(120000));
+  EXPECT_EQ(nettoyage.readAllStandardOutput(), QByteArrayLiteral("0\n"));
+  EXPECT_EQ(NettoyerTemporairesDeSauvegarde(Bases), 0);
+  EXPECT_EQ(FichiersDeSauvegardes(Bases), enCours);
+
+  sondeArretee.write("\n");
+  ASSERT_TRUE(sondeArretee.waitForFinished(120000));
+  EXPECT_EQ(sondeArretee.exitCode(), 0) << sondeArretee.readAllStandardError().toStdString();
+  EXPECT_TRUE(FichiersDeSauvegardes(Bases).isEmpty());
+  OuvrentChacunSaBase({noms[0], noms[1], arretee});
 }
 
 TEST_F(CycleBase, UneBaseTresRemanieeSEnregistreEtSeRouvre) {
