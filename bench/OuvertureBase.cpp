@@ -1,6 +1,8 @@
 // Opens a base once in a fresh process, then ends: the first open a user meets.
-//   OuvertureBase <base> <dossier du programme> [plancher]
-// With "plancher", the same program reads the same file's sections into plain arrays instead.
+//   OuvertureBase <base> <dossier du programme> [plancher | reouverture | vide]
+// With "plancher", the same program reads the same file's sections into plain arrays instead;
+// with "reouverture", it opens the base, closes it and times a second open; with "vide", it
+// starts and ends without reading anything (the memory of a run that opens nothing).
 // Both start the same way; the work alone is timed on the system clock (wall, then the
 // process's user and system CPU), written on standard output as "<mur s> <cpu s>".
 // The exit code is 0 when the base was opened (or its sections read).
@@ -84,9 +86,14 @@ int main(int argc, char** argv) {
   const QString& base = arguments[1];
   const QString& dossier = arguments[2];
   DemarrerModele(dossier);
-  const bool plancher = arguments.size() > 3 && arguments[3] == u"plancher";
+  const QString mode = arguments.size() > 3 ? arguments[3] : QString();
+  const bool plancher = mode == u"plancher";
+  if (mode == u"reouverture") {
+    if (!OuvrirBase(base)) return 1;
+    LibererBase();
+  }
   const Instant debut = Releve();
-  const bool fait = plancher ? LireSectionsBrutes(base) : OuvrirBase(base);
+  const bool fait = mode == u"vide" || (plancher ? LireSectionsBrutes(base) : OuvrirBase(base));
   const Instant fin = Releve();
   std::printf("%.9f %.9f\n", fin.Mur - debut.Mur, fin.Cpu - debut.Cpu);
   std::fflush(stdout);
