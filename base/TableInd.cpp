@@ -629,15 +629,15 @@ struct PartieCle {
 ResumeEntier ResumerLong(const std::vector<PartieCle>& Parties);
 
 // The first pass of a counting sort of an index's summaries by digits of Bits bits, records
-// given in increasing number: the lowest digit that some record has below its predecessor's
-// (Niveaux: none) — the records come in order of the digits under it, as a record whose
-// lowest n digits are none below its predecessor's sorts after it on those digits — and the
-// counts of that digit's values, from the record that lowered it on, numbered Recompter
-// (before any, those of the highest digit, not used).
+// given in increasing number: the highest digit Niveau under which the summaries' lowest
+// digits, read as one number, never go down from a record to the next (Niveaux: the whole
+// summary never does) — the records then come in order of those digits, and a stable count of
+// the digits from Niveau up orders them all — and the counts of that digit's values, from the
+// record that lowered it on, numbered Recompter (before any, those of the highest digit, not
+// used). The lowest digits are read as one number, not digit by digit: a second key part past
+// a digit's end (assignment 65,535 then 65,536) keeps them in order.
 template <uint32_t Bits>
 struct PremierPassage {
-  using Chiffre = std::conditional_t<Bits == 16, uint16_t, uint8_t>;
-  typedef Chiffre Chiffres __attribute__((vector_size(8)));
   static constexpr uint32_t Niveaux = 64 / Bits;
   static constexpr uint64_t Masque = (uint64_t{1} << Bits) - 1;
 
@@ -647,29 +647,37 @@ struct PremierPassage {
   std::vector<uint32_t> Comptes = std::vector<uint32_t>(Masque + 1, 0);
   uint32_t Recompter = 0;
   uint64_t Tous = 0, Communs = ~uint64_t{0}, Precedent = 0;
+  // Bit n: the digits under n went down somewhere (n = Niveaux: the whole summary).
+  uint32_t Baisses = 0;
   // The first pass as a load makes it, lot by lot: the records 1 to Jusque counted, the
   // table's Version when the last was.
   uint32_t Jusque = 0;
   uint64_t Version = 0;
 
+  // The levels n (1 to Niveaux) under which B's lowest digits are below A's.
+  static uint32_t Descentes(uint64_t A, uint64_t B) {
+    uint32_t d = A > B ? 1u << Niveaux : 0u;
+    for (uint32_t n = 1; n < Niveaux; ++n) {
+      const uint64_t m = (uint64_t{1} << (n * Bits)) - 1;
+      d |= static_cast<uint32_t>((A & m) > (B & m)) << n;
+    }
+    return d;
+  }
+
   // Records Premier to Premier + Nombre - 1, laid Taille bytes apart from Debut. The loop over
-  // the records calls nothing: a digit that goes down leaves it, to start again after.
+  // the records calls nothing: the lowest digits going down leave it, to start again after.
   template <class Calcul>
   void Compter(const uint8_t* Debut, uint32_t Premier, uint32_t Nombre, uint32_t Taille, Calcul Resumer) {
     uint64_t sousNiveau = SousNiveau, tous = Tous, communs = Communs, precedent = Precedent;
     uint32_t decalage = Decalage;
+    uint32_t baisses = Baisses;
     uint32_t* const comptes = Comptes.data();
     for (uint32_t k = 0; k < Nombre;) {
       uint64_t p = 0;
-      uint64_t baisses = 0;
       for (; k < Nombre; ++k, Debut += Taille) {
         p = Resumer(Debut);
-        Chiffres avant, apres;
-        std::memcpy(&avant, &precedent, 8);
-        std::memcpy(&apres, &p, 8);
-        const auto plusBas = avant > apres;  // all ones in each digit below its predecessor's
-        std::memcpy(&baisses, &plusBas, 8);
-        if ((baisses & sousNiveau) != 0) [[unlikely]]
+        baisses |= Descentes(precedent, p);
+        if ((p & sousNiveau) < (precedent & sousNiveau)) [[unlikely]]
           break;
         ++comptes[(p >> decalage) & Masque];
         precedent = p;
@@ -677,7 +685,8 @@ struct PremierPassage {
         communs &= p;
       }
       if (k == Nombre) break;
-      Niveau = static_cast<uint32_t>(std::countr_zero(baisses)) / Bits;
+      // The highest level still kept by every record so far; 0 (nothing in order) at worst.
+      while (Niveau > 0 && (baisses >> Niveau & 1) != 0) --Niveau;
       decalage = Niveau * Bits;
       sousNiveau = (uint64_t{1} << decalage) - 1;
       std::fill(Comptes.begin(), Comptes.end(), 0u);
@@ -694,6 +703,7 @@ struct PremierPassage {
     Communs = communs;
     Precedent = precedent;
     Decalage = decalage;
+    Baisses = baisses;
   }
 };
 

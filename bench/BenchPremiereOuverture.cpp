@@ -103,7 +103,7 @@ struct Execution {
   bool Reussie = false;
   double Mur = 0;           // the whole process
   double Cpu = 0;           // the whole process, user and system
-  double Pic = 0;           // the whole process's peak resident memory, in bytes
+  double Pic = 0;           // the process's peak resident memory, in bytes, as it told it
   double Travail = 0;       // the open or the floor's read, as the process timed it
   double TravailCpu = 0;
 };
@@ -122,10 +122,9 @@ Execution Executer(const QString& Base, const char* Mode) {
                        const_cast<char*>(dossier.constData()), Mode != nullptr ? mode.data() : nullptr, nullptr};
   Execution e;
   const Lancement l = Lancer(programme, arguments);
-  if (!l.Reussi || std::sscanf(l.Sortie.constData(), "%lf %lf", &e.Travail, &e.TravailCpu) != 2) return e;
+  if (!l.Reussi || std::sscanf(l.Sortie.constData(), "%lf %lf %lf", &e.Travail, &e.TravailCpu, &e.Pic) < 2) return e;
   e.Mur = l.Mur;
   e.Cpu = l.Cpu;
-  e.Pic = l.Pic;
   e.Reussie = true;
   return e;
 }

@@ -1,5 +1,5 @@
 // A program started by a benchmark in a fresh process, run to its end: its wall time from the
-// start, its CPU time, its peak memory, its exit and the first line it wrote on standard output.
+// start, its CPU time, its exit and the first line it wrote on standard output.
 #pragma once
 
 #include <QByteArray>
@@ -22,7 +22,6 @@ struct Lancement {
   bool Reussi = false;  // started, and ended with code 0
   double Mur = 0;
   double Cpu = 0;       // user and system
-  double Pic = 0;       // the most resident memory it held, in bytes
   QByteArray Sortie;    // up to 127 bytes
 };
 
@@ -51,7 +50,6 @@ inline Lancement Lancer(const QByteArray& Programme, char* const* Arguments) {
   l.Mur = TempsMonotone() - debut;
   l.Cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-  l.Pic = static_cast<double>(usage.ru_maxrss) * 1024.0;
   char ligne[128] = {};
   const ssize_t lus = read(tube[0], ligne, sizeof ligne - 1);
   close(tube[0]);
