@@ -629,15 +629,15 @@ struct PartieCle {
 ResumeEntier ResumerLong(const std::vector<PartieCle>& Parties);
 
 // The first pass of a counting sort of an index's summaries by digits of Bits bits, records
-// given in increasing number: the lowest digit that some record has below its predecessor's
-// (Niveaux: none) — the records come in order of the digits under it, as a record whose
-// lowest n digits are none below its predecessor's sorts after it on those digits — and the
-// counts of that digit's values, from the record that lowered it on, numbered Recompter
-// (before any, those of the highest digit, not used).
+// given in increasing number: the highest digit Niveau under which the summaries' lowest
+// digits, read as one number, never go down from a record to the next (Niveaux: the whole
+// summary never does) — the records then come in order of those digits, and a stable count of
+// the digits from Niveau up orders them all — and the counts of that digit's values, from the
+// record that lowered it on, numbered Recompter (before any, those of the highest digit, not
+// used). The lowest digits are read as one number, not digit by digit: a second key part past
+// a digit's end (assignment 65,535 then 65,536) keeps them in order.
 template <uint32_t Bits>
 struct PremierPassage {
-  using Chiffre = std::conditional_t<Bits == 16, uint16_t, uint8_t>;
-  typedef Chiffre Chiffres __attribute__((vector_size(8)));
   static constexpr uint32_t Niveaux = 64 / Bits;
   static constexpr uint64_t Masque = (uint64_t{1} << Bits) - 1;
 
@@ -647,29 +647,37 @@ struct PremierPassage {
   std::vector<uint32_t> Comptes = std::vector<uint32_t>(Masque + 1, 0);
   uint32_t Recompter = 0;
   uint64_t Tous = 0, Communs = ~uint64_t{0}, Precedent = 0;
+  // Bit n: the digits under n went down somewhere (n = Niveaux: the whole summary).
+  uint32_t Baisses = 0;
   // The first pass as a load makes it, lot by lot: the records 1 to Jusque counted, the
   // table's Version when the last was.
   uint32_t Jusque = 0;
   uint64_t Version = 0;
 
+  // The levels n (1 to Niveaux) under which B's lowest digits are below A's.
+  static uint32_t Descentes(uint64_t A, uint64_t B) {
+    uint32_t d = A > B ? 1u << Niveaux : 0u;
+    for (uint32_t n = 1; n < Niveaux; ++n) {
+      const uint64_t m = (uint64_t{1} << (n * Bits)) - 1;
+      d |= static_cast<uint32_t>((A & m) > (B & m)) << n;
+    }
+    return d;
+  }
+
   // Records Premier to Premier + Nombre - 1, laid Taille bytes apart from Debut. The loop over
-  // the records calls nothing: a digit that goes down leaves it, to start again after.
+  // the records calls nothing: the lowest digits going down leave it, to start again after.
   template <class Calcul>
   void Compter(const uint8_t* Debut, uint32_t Premier, uint32_t Nombre, uint32_t Taille, Calcul Resumer) {
     uint64_t sousNiveau = SousNiveau, tous = Tous, communs = Communs, precedent = Precedent;
     uint32_t decalage = Decalage;
+    uint32_t baisses = Baisses;
     uint32_t* const comptes = Comptes.data();
     for (uint32_t k = 0; k < Nombre;) {
       uint64_t p = 0;
-      uint64_t baisses = 0;
       for (; k < Nombre; ++k, Debut += Taille) {
         p = Resumer(Debut);
-        Chiffres avant, apres;
-        std::memcpy(&avant, &precedent, 8);
-        std::memcpy(&apres, &p, 8);
-        const auto plusBas = avant > apres;  // all ones in each digit below its predecessor's
-        std::memcpy(&baisses, &plusBas, 8);
-        if ((baisses & sousNiveau) != 0) [[unlikely]]
+        baisses |= Descentes(precedent, p);
+        if ((p & sousNiveau) < (precedent & sousNiveau)) [[unlikely]]
           break;
         ++comptes[(p >> decalage) & Masque];
         precedent = p;
@@ -677,7 +685,8 @@ struct PremierPassage {
         communs &= p;
       }
       if (k == Nombre) break;
-      Niveau = static_cast<uint32_t>(std::countr_zero(baisses)) / Bits;
+      // The highest level still kept by every record so far; 0 (nothing in order) at worst.
+      while (Niveau > 0 && (baisses >> Niveau & 1) != 0) --Niveau;
       decalage = Niveau * Bits;
       sousNiveau = (uint64_t{1} << decalage) - 1;
       std::fill(Comptes.begin(), Comptes.end(), 0u);
@@ -694,6 +703,7 @@ struct PremierPassage {
     Communs = communs;
     Precedent = precedent;
     Decalage = decalage;
+    Baisses = baisses;
   }
 };
 
@@ -709,6 +719,10 @@ struct DescripteurIndex {
   bool Differe = false;      // records were added while loading without entering this index
   bool Incremental = false;  // used during the load: no more deferring until it ends
   bool LotTrie = false;      // scratch of PoserLotEnFin: the lot's entries needed a sort
+  // Scratch of PoserLotEnFin: the lot's keys fall among those held, and Fusion holds the whole
+  // index, the lot's entries merged in.
+  bool LotFusionne = false;
+  std::vector<Entree> Fusion;
   // The table's Version while this index is known to list the live records in increasing
   // number, as index 0 does; any other value: not known.
   uint64_t VersionStockage = 0;
@@ -762,6 +776,9 @@ struct EnteteTable {
   TypeTableauIndices Libres;
   std::vector<BlocEnregistrements> Blocs;
   std::vector<ReserveBlocs> Reserves;
+  // The chunks a reader announced (ReserverEnregistrements) it is about to fill: reserved a step
+  // at a time, each as large as the chunks already held, as the records added bear it out.
+  uint64_t BlocsAnnonces = 0;
   TPile Pile;
   std::vector<uint32_t> RangsUniques;  // scratch of AjouterEnregistrement
   std::vector<uint32_t> NumerosLus;    // scratch of EnregistrementsDansIndex
@@ -953,8 +970,7 @@ struct EnteteTable {
   }
 
   // The entries of a lot on unique index i, Numero from Premier on, put in key order; false
-  // when two of them hold the same key or the smallest does not sort after every key held:
-  // then one-by-one adds would refuse or insert among the stored entries.
+  // when two of them hold the same key: then one-by-one adds would refuse one.
   bool TrierLotUnique(uint32_t i, const uint8_t* Source, uint32_t Premier, Entree* Debut, Entree* Fin) const {
     const uint32_t taille = Taille();
     const auto source = [&](const Entree& e) { return Source + static_cast<std::size_t>(e.Numero - Premier) * taille; };
@@ -982,7 +998,49 @@ struct EnteteTable {
       for (const Entree* e = Debut + 1; e < Fin; ++e)
         if (!avant(e[-1], *e)) return false;
     }
-    return ApresDernier(i, source(*Debut));
+    return true;
+  }
+
+  // Index i's entries with those of a lot, Numero from Premier on, in key order (Debut to Fin),
+  // merged into the index's Fusion in one walk: false, nothing kept, when a key of the lot is
+  // already held (one-by-one adds would refuse it).
+  bool Fusionner(uint32_t i, const uint8_t* Source, uint32_t Premier, const Entree* Debut, const Entree* Fin) {
+    DescripteurIndex& d = Index[i];
+    const uint32_t taille = Taille();
+    const bool complet = d.Prefixe.Complet;
+    std::vector<Entree>& sortie = d.Fusion;
+    sortie.clear();
+    sortie.reserve(TailleIndex(i) + static_cast<std::size_t>(Fin - Debut));
+    const Entree* l = Debut;
+    bool doublon = false;
+    // The lot's entries that sort before held entry A go first.
+    const auto prendre = [&](const Entree& A) {
+      for (; l < Fin; ++l) {
+        if (l->Prefixe != A.Prefixe) {
+          if (l->Prefixe > A.Prefixe) break;
+        } else {
+          const int c = complet ? 0
+                                : ComparerCles(i, Source + static_cast<std::size_t>(l->Numero - Premier) * taille,
+                                               Emplacement(A.Numero));
+          doublon = doublon || c == 0;
+          if (c >= 0) break;
+        }
+        sortie.push_back(*l);
+      }
+      sortie.push_back(A);
+    };
+    if (d.SansEntrees)
+      PourChaqueVivant([&](uint32_t n, const uint8_t* e) { prendre({d.Prefixe.Calculer(e), n}); });
+    else
+      d.Ordre.ParcourirBlocs([&](const Entree* e, std::size_t k) {
+        for (std::size_t j = 0; j < k; ++j) prendre(e[j]);
+      });
+    if (doublon) {
+      std::vector<Entree>().swap(sortie);
+      return false;
+    }
+    sortie.insert(sortie.end(), l, Fin);
+    return true;
   }
 
   // A lot of records laid one after the other that every unique index takes at its end (in
@@ -1045,13 +1103,18 @@ struct EnteteTable {
     const uint32_t dernier = Nombre + Lot;
     BlocEntrees& fins = EntreesEnFin;
     fins.clear();
+    // Nothing done: the merges of the indexes before I are not kept.
+    const auto abandonner = [this](uint32_t I) {
+      for (uint32_t j = 1; j < I; ++j) std::vector<Entree>().swap(Index[j].Fusion);
+      return false;
+    };
     for (uint32_t i = 1; i <= NombreIndex; ++i) {
       const DescripteurIndex& d = Index[i];
       if (!d.Unique) {
-        if (!Chargement || d.Incremental) return false;
+        if (!Chargement || d.Incremental) return abandonner(i);
         continue;
       }
-      if (d.Differe) return false;
+      if (d.Differe) return abandonner(i);
       const std::size_t debut = fins.size();
       fins.resize(debut + Lot);
       Entree* e = fins.data() + debut;
@@ -1071,12 +1134,19 @@ struct EnteteTable {
                                    Source + static_cast<std::size_t>(k) * taille) < 0;
         }
       }
-      if (enOrdre ? !ApresDernier(i, Source) : !TrierLotUnique(i, Source, premier, e, e + Lot)) return false;
+      if (!enOrdre && !TrierLotUnique(i, Source, premier, e, e + Lot)) return abandonner(i);
       Index[i].LotTrie = !enOrdre;
+      Index[i].LotFusionne = false;
+      // Keys that fall among those held: a lot as large as a share of the index is merged into
+      // it in one walk, a smaller one goes in one record at a time.
+      if (!ApresDernier(i, Source + static_cast<std::size_t>(e[0].Numero - premier) * taille)) {
+        if (uint64_t{Lot} * 4 < TailleIndex(i) || !Fusionner(i, Source, premier, e, e + Lot)) return abandonner(i);
+        Index[i].LotFusionne = true;
+      }
     }
     // A lot whose keys needed a sort leaves storage order: the entries are made before it goes in.
     for (uint32_t i = 1; i <= NombreIndex; ++i)
-      if (Index[i].Unique && Index[i].LotTrie) FaireEntrees(i);
+      if (Index[i].Unique && Index[i].LotTrie && !Index[i].LotFusionne) FaireEntrees(i);
     // An index in storage order stays so when the lot goes at its end in the lot's order.
     const uint64_t avant = AvantChangement();
     for (uint32_t n = premier; n <= dernier;) {
@@ -1103,10 +1173,18 @@ struct EnteteTable {
         continue;
       }
       IndexPret(i);
+      debut += Lot;
+      if (d.LotFusionne) {
+        d.Ordre.Construire(d.Fusion);
+        std::vector<Entree>().swap(d.Fusion);
+        d.SansEntrees = false;
+        d.VersionStockage = 0;
+        d.PositionCache = 0;
+        continue;
+      }
       if (d.LotTrie) d.VersionStockage = 0;
       // In the lot's order after every key held: an index without entries needs none.
-      if (!d.SansEntrees) d.Ordre.AjouterFin(fins.data() + debut, Lot);
-      debut += Lot;
+      if (!d.SansEntrees) d.Ordre.AjouterFin(fins.data() + debut - Lot, Lot);
     }
     Nombre = dernier;
     Courant = dernier;
@@ -1120,11 +1198,16 @@ struct EnteteTable {
     return true;
   }
 
-  // Room for records without a new allocation: the chunks held and those reserved.
+  // Room for the records a load expects: the chunks held, reserved and announced.
   uint64_t EmplacementsPrevus() const {
+    return std::max(FinDesReserves(), BlocsAnnonces) * EnregistrementsParBloc;
+  }
+
+  // The first chunk neither held nor reserved.
+  uint64_t FinDesReserves() const {
     uint64_t blocs = Blocs.size();
     for (const ReserveBlocs& r : Reserves) blocs = std::max<uint64_t>(blocs, uint64_t{r.Premier} + r.Nombre);
-    return blocs * EnregistrementsParBloc;
+    return blocs;
   }
 
   // The lot of records Premier on, about to go at the end of a table whose Version was Avant,
@@ -1559,6 +1642,7 @@ struct EnteteTable {
   void AjouterBloc(uint32_t Ecrits = 0) {
     const std::size_t octets = static_cast<std::size_t>(EnregistrementsParBloc) * Taille();
     const auto numero = static_cast<uint32_t>(Blocs.size());
+    if (numero < BlocsAnnonces && numero >= FinDesReserves()) ReserverEtape(numero);
     BlocEnregistrements b;
     for (const ReserveBlocs& r : Reserves)
       if (numero >= r.Premier && numero - r.Premier < r.Nombre) {
@@ -1593,8 +1677,10 @@ struct EnteteTable {
     const uint32_t bloc = Nombre / EnregistrementsParBloc;
     const uint32_t o = Nombre - bloc * EnregistrementsParBloc;
     if (bloc > Blocs.size()) return nullptr;
-    if (o + Lot > EnregistrementsParBloc && !DansUneReserve(bloc, (uint64_t{Nombre} + Lot - 1) / EnregistrementsParBloc))
-      return nullptr;
+    const uint64_t dernier = (uint64_t{Nombre} + Lot - 1) / EnregistrementsParBloc;
+    // A lot that starts a chunk beyond the reserves, within those announced: its step taken now.
+    if (o == 0 && bloc == Blocs.size() && bloc >= FinDesReserves() && dernier < BlocsAnnonces) ReserverEtape(dernier);
+    if (o + Lot > EnregistrementsParBloc && !DansUneReserve(bloc, dernier)) return nullptr;
     if (bloc == Blocs.size()) AjouterBloc(Lot);
     return Blocs[bloc].Memoire + static_cast<std::size_t>(o) * Taille();
   }
@@ -1611,13 +1697,24 @@ struct EnteteTable {
     return false;
   }
 
-  // The chunks that Nombre more records need beyond those held, taken in one allocation.
+  // The chunks that Nombre more records need beyond those held, announced: the first step taken
+  // now, in one allocation.
   void Reserver(uint32_t Nombre) {
     const uint64_t voulus = (uint64_t{PlusHautVivant()} + Nombre + EnregistrementsParBloc - 1) / EnregistrementsParBloc;
-    uint64_t premier = Blocs.size();
-    for (const ReserveBlocs& r : Reserves) premier = std::max<uint64_t>(premier, uint64_t{r.Premier} + r.Nombre);
-    if (voulus <= premier) return;
-    const auto nombre = static_cast<uint32_t>(voulus - premier);
+    const uint64_t fin = FinDesReserves();
+    if (voulus <= fin) return;
+    BlocsAnnonces = std::max(BlocsAnnonces, voulus);
+    if (fin == Blocs.size()) ReserverEtape(0);
+  }
+
+  // The next step of the announced chunks, in one allocation: as many chunks as the table holds
+  // (at least a stretch taken ahead), and at least up to chunk AuMoins, never past those announced.
+  void ReserverEtape(uint64_t AuMoins) {
+    const uint64_t premier = FinDesReserves();
+    const uint64_t fin = std::min(BlocsAnnonces, std::max({premier + std::max<uint64_t>(BlocsPrisEnAvance, Blocs.size()),
+                                                          AuMoins + 1}));
+    if (fin <= premier) return;
+    const auto nombre = static_cast<uint32_t>(fin - premier);
     const std::size_t octets = static_cast<std::size_t>(nombre) * EnregistrementsParBloc * Taille();
     ReserveBlocs r;
     r.Memoire = std::make_unique_for_overwrite<uint8_t[]>(octets + Marge);

@@ -65,8 +65,10 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
 // storage they start, or in storage reserved at once (ReserverEnregistrements) from that chunk
 // on. Valid until the table changes.
 void* EmplacementsEnFin(void* Tampon, uint32_t Nombre);
-// Room for Nombre more records taken at once, for a reader that knows how many records it is
-// about to add: the chunks they fill are then laid in one allocation, not one each.
+// Room for Nombre more records, for a reader that is told how many records it is about to add:
+// the chunks they fill are laid in a few large allocations, not one each, taken a step at a time
+// (each as large as the chunks the table holds), so that a count that the records read do not
+// bear out costs no more than a step.
 void ReserverEnregistrements(void* Tampon, uint32_t Nombre);
 // Where the unique keys lie when the table's only unique index is on two 32-bit unsigned
 // numbers compared as numbers, the first then the second: their offsets in a record, for a

@@ -4,6 +4,10 @@
 // Each process times its own work on the system clock: the open's wall time is the benchmark's
 // time, rapport_plancher its ratio to the floor's read (rapport_plancher_cpu in CPU time); the
 // whole processes, start and end included, give rapport_processus.
+// BM_CroissanceOuverture: schools of 2,000, 8,000 and 16,000 students of one shape (classes
+// "6-00" on, grades in the order a year of typing leaves them), opened in turn, each in a fresh
+// process, beside a reopen in one process and a run that opens nothing: the medians of each
+// size's open, reopen and peak memory above the empty run, and their ratios between sizes.
 #include "DemarrageModele.h"
 #include "GenerateurEcole.h"
 #include "Lancement.h"
@@ -26,14 +30,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
 struct Contexte {
   std::unique_ptr<QTemporaryDir> Dossier;
   QString Chemin;
+  std::vector<QString> Ecoles;  // the schools of TaillesEcoles, in order
 };
 
 Contexte& LeContexte() {
@@ -41,21 +49,53 @@ Contexte& LeContexte() {
   return c;
 }
 
-// The school generated and saved once for the whole run, with the establishment password of the
-// account the program will read.
-bool Preparer() {
+constexpr uint32_t TaillesEcoles[] = {2000, 8000, 16000};
+
+// The program's folder, made once for the whole run.
+bool PreparerDossier() {
   Contexte& c = LeContexte();
-  if (!c.Chemin.isEmpty()) return true;
+  if (c.Dossier != nullptr) return c.Dossier->isValid();
   c.Dossier = std::make_unique<QTemporaryDir>();
   if (!c.Dossier->isValid()) return false;
   DemarrerModele(c.Dossier->path());
-  GenererEcole(ParametresEcole{2000, 1});
+  return true;
+}
+
+// A school generated and saved as Nom in the folder, with the establishment password of the
+// account the program will read; empty when it could not be saved.
+QString EcoleSauvee(const ParametresEcole& Parametres, const QString& Nom) {
+  GenererEcole(Parametres);
   AllerAEnregistrement(TableProfesseurs, 1);
   LireMotDePasseEtablissement(TableProfesseurs->MotDePasse);
   ModifierEnregistrement(TableProfesseurs);
-  c.Chemin = c.Dossier->path() + QStringLiteral("/Lycee.kal");
-  if (!EcrireBase(c.Chemin, false)) return false;
+  const QString chemin = LeContexte().Dossier->path() + u'/' + Nom;
+  const bool ecrite = EcrireBase(chemin, false);
   LibererBase();
+  return ecrite ? chemin : QString();
+}
+
+// The 2,000-student school, saved once for the whole run.
+bool Preparer() {
+  Contexte& c = LeContexte();
+  if (!c.Chemin.isEmpty()) return true;
+  if (!PreparerDossier()) return false;
+  c.Chemin = EcoleSauvee(ParametresEcole{2000, 1}, QStringLiteral("Lycee.kal"));
+  return !c.Chemin.isEmpty();
+}
+
+// The schools of every size, of one shape, saved once for the whole run.
+bool PreparerEcoles() {
+  Contexte& c = LeContexte();
+  if (!c.Ecoles.empty()) return true;
+  if (!PreparerDossier()) return false;
+  for (const uint32_t eleves : TaillesEcoles) {
+    ParametresEcole p{eleves, 1};
+    p.ClassesParNiveau = true;
+    p.NotesDansLOrdreDeSaisie = true;
+    const QString chemin = EcoleSauvee(p, QStringLiteral("College%1.kal").arg(eleves));
+    if (chemin.isEmpty()) return false;
+    c.Ecoles.push_back(chemin);
+  }
   return true;
 }
 
@@ -63,28 +103,39 @@ struct Execution {
   bool Reussie = false;
   double Mur = 0;           // the whole process
   double Cpu = 0;           // the whole process, user and system
+  double Pic = 0;           // the process's peak resident memory, in bytes, as it told it
   double Travail = 0;       // the open or the floor's read, as the process timed it
   double TravailCpu = 0;
 };
 
-// One run of the program to its end, its timing line read from a pipe.
-Execution Executer(bool Plancher) {
+// One run of the program on a base to its end, its timing line read from a pipe. Mode: nil
+// (a first open), "plancher", "reouverture" or "vide".
+Execution Executer(const QString& Base, const char* Mode) {
   const Contexte& c = LeContexte();
   // ESKOLAN_OUVERTURE_BASE names another build of the program, to compare two versions.
   const char* autre = std::getenv("ESKOLAN_OUVERTURE_BASE");
   const QByteArray programme = autre != nullptr ? QByteArray(autre) : QByteArray(OUVERTURE_BASE);
-  const QByteArray base = QFile::encodeName(c.Chemin);
+  const QByteArray base = QFile::encodeName(Base);
   const QByteArray dossier = QFile::encodeName(c.Dossier->path());
-  char plancher[] = "plancher";
+  std::string mode = Mode != nullptr ? Mode : "";
   char* arguments[] = {const_cast<char*>(programme.constData()), const_cast<char*>(base.constData()),
-                       const_cast<char*>(dossier.constData()), Plancher ? plancher : nullptr, nullptr};
+                       const_cast<char*>(dossier.constData()), Mode != nullptr ? mode.data() : nullptr, nullptr};
   Execution e;
   const Lancement l = Lancer(programme, arguments);
-  if (!l.Reussi || std::sscanf(l.Sortie.constData(), "%lf %lf", &e.Travail, &e.TravailCpu) != 2) return e;
+  if (!l.Reussi || std::sscanf(l.Sortie.constData(), "%lf %lf %lf", &e.Travail, &e.TravailCpu, &e.Pic) < 2) return e;
   e.Mur = l.Mur;
   e.Cpu = l.Cpu;
   e.Reussie = true;
   return e;
+}
+
+Execution Executer(bool Plancher) { return Executer(LeContexte().Chemin, Plancher ? "plancher" : nullptr); }
+
+double Mediane(std::vector<double> Valeurs) {
+  if (Valeurs.empty()) return 0;
+  std::sort(Valeurs.begin(), Valeurs.end());
+  const std::size_t m = Valeurs.size() / 2;
+  return Valeurs.size() % 2 == 1 ? Valeurs[m] : (Valeurs[m - 1] + Valeurs[m]) / 2;
 }
 
 void BM_PremiereOuverture(benchmark::State& Etat) {
@@ -114,9 +165,50 @@ void BM_PremiereOuverture(benchmark::State& Etat) {
   Etat.counters["rapport_processus"] = programme.Mur / plancher.Mur;
 }
 
+// Each round: the empty run, then each size's first open and reopen in turn. The round's time
+// is the sum of the first opens.
+void BM_CroissanceOuverture(benchmark::State& Etat) {
+  if (!PreparerEcoles()) return Etat.SkipWithError("écoles non préparées");
+  constexpr std::size_t tailles = std::size(TaillesEcoles);
+  const std::vector<QString>& ecoles = LeContexte().Ecoles;
+  std::vector<double> ouverture[tailles], reouverture[tailles], memoire[tailles];
+  for (auto _ : Etat) {
+    const Execution vide = Executer(ecoles[0], "vide");
+    if (!vide.Reussie) return Etat.SkipWithError("programme non lancé");
+    double total = 0;
+    for (std::size_t k = 0; k < tailles; ++k) {
+      const Execution o = Executer(ecoles[k], nullptr);
+      const Execution r = Executer(ecoles[k], "reouverture");
+      if (!o.Reussie || !r.Reussie) return Etat.SkipWithError("base non ouverte");
+      ouverture[k].push_back(o.Travail);
+      reouverture[k].push_back(r.Travail);
+      memoire[k].push_back(std::max(0.0, o.Pic - vide.Pic));
+      total += o.Travail;
+    }
+    Etat.SetIterationTime(total);
+  }
+  double o[tailles], r[tailles], m[tailles];
+  for (std::size_t k = 0; k < tailles; ++k) {
+    o[k] = Mediane(ouverture[k]);
+    r[k] = Mediane(reouverture[k]);
+    m[k] = Mediane(memoire[k]);
+    const std::string taille = std::to_string(TaillesEcoles[k]);
+    Etat.counters["ouverture_ms_" + taille] = o[k] * 1e3;
+    Etat.counters["reouverture_ms_" + taille] = r[k] * 1e3;
+    Etat.counters["memoire_mio_" + taille] = m[k] / (1024.0 * 1024.0);
+  }
+  for (std::size_t k = 1; k < tailles; ++k) {
+    const std::string entre = std::to_string(TaillesEcoles[k]) + "_" + std::to_string(TaillesEcoles[k - 1]);
+    if (o[k - 1] > 0) Etat.counters["rapport_ouverture_" + entre] = o[k] / o[k - 1];
+    if (r[k - 1] > 0) Etat.counters["rapport_reouverture_" + entre] = r[k] / r[k - 1];
+    if (m[k - 1] > 0) Etat.counters["rapport_memoire_" + entre] = m[k] / m[k - 1];
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_PremiereOuverture)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CroissanceOuverture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
   // The time zone as on a user's desktop, for the program started too: from the system's file.

@@ -1,8 +1,12 @@
 // Opens a base once in a fresh process, then ends: the first open a user meets.
-//   OuvertureBase <base> <dossier du programme> [plancher]
-// With "plancher", the same program reads the same file's sections into plain arrays instead.
+//   OuvertureBase <base> <dossier du programme> [plancher | reouverture | vide]
+// With "plancher", the same program reads the same file's sections into plain arrays instead;
+// with "reouverture", it opens the base, closes it and times a second open; with "vide", it
+// starts and ends without reading anything (the memory of a run that opens nothing).
 // Both start the same way; the work alone is timed on the system clock (wall, then the
-// process's user and system CPU), written on standard output as "<mur s> <cpu s>".
+// process's user and system CPU), written on standard output as "<mur s> <cpu s> <pic octets>",
+// the last the process's peak resident memory (its own: a spawned process's rusage counts the
+// parent's from before the exec).
 // The exit code is 0 when the base was opened (or its sections read).
 #include "DemarrageModele.h"
 
@@ -73,6 +77,18 @@ Instant Releve() {
               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6};
 }
 
+// VmHWM of /proc/self/status, in bytes; 0 when it cannot be read.
+double PicMemoire() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return 0;
+  char ligne[256];
+  double kio = 0;
+  while (std::fgets(ligne, sizeof ligne, f) != nullptr)
+    if (std::sscanf(ligne, "VmHWM: %lf", &kio) == 1) break;
+  std::fclose(f);
+  return kio * 1024.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,11 +100,16 @@ int main(int argc, char** argv) {
   const QString& base = arguments[1];
   const QString& dossier = arguments[2];
   DemarrerModele(dossier);
-  const bool plancher = arguments.size() > 3 && arguments[3] == u"plancher";
+  const QString mode = arguments.size() > 3 ? arguments[3] : QString();
+  const bool plancher = mode == u"plancher";
+  if (mode == u"reouverture") {
+    if (!OuvrirBase(base)) return 1;
+    LibererBase();
+  }
   const Instant debut = Releve();
-  const bool fait = plancher ? LireSectionsBrutes(base) : OuvrirBase(base);
+  const bool fait = mode == u"vide" || (plancher ? LireSectionsBrutes(base) : OuvrirBase(base));
   const Instant fin = Releve();
-  std::printf("%.9f %.9f\n", fin.Mur - debut.Mur, fin.Cpu - debut.Cpu);
+  std::printf("%.9f %.9f %.0f\n", fin.Mur - debut.Mur, fin.Cpu - debut.Cpu, PicMemoire());
   std::fflush(stdout);
   return fait ? 0 : 1;
 }

@@ -111,33 +111,36 @@ void LireTableDevoirs(TFluxLecture& Flux, int32_t n, const ContexteLecture& Cont
     if (!EstNote(r.EcartBas)) r.EcartBas = 0;
   };
   if (ChargementEnBloc && !Contexte.Fusion && TableDevoirs != nullptr) {
-    // The assignments go in as one lot, their services through a directory built once; the
-    // first refusal ends the load as it would one assignment at a time, before an unreadable
-    // one read after it.
+    // The assignments go in by lots, their services through a directory built once; the first
+    // refusal ends the load as it would one assignment at a time, before an unreadable one read
+    // after it.
     ChargementTable chargement(TableDevoirs);
     const RepertoireIdentifiants services(SectionServices, false);
-    // The section read at once.
-    const auto nombre = static_cast<std::size_t>(std::max(n, 0));
-    const PlaceDeSection<TypeDevoir> place(TableDevoirs, static_cast<uint32_t>(nombre));
-    TypeDevoir* const lot = place.Enregistrements();
-    const auto ajouter = [&](std::size_t Nombre) {
-      place.Vider(Nombre);
-      if (Nombre == 0) return;
-      AjouterEnregistrements(TableDevoirs, lot, static_cast<uint32_t>(Nombre), sizeof(TypeDevoir), nullptr, true);
-      VerifierLecture();
-    };
-    std::size_t prets = 0;
-    try {
-      Flux.Lire(lot, nombre * sizeof(TypeDevoir));
-      for (; prets < nombre; ++prets) {
-        corriger(lot[prets]);
-        services.ChampVersEnregistrement(&lot[prets].Service);
+    const auto nombre = static_cast<uint32_t>(std::max(n, 0));
+    for (uint32_t lus = 0; lus < nombre;) {
+      const uint32_t taille = TailleLotSection(lus, nombre - lus);
+      const PlaceDeSection<TypeDevoir> place(TableDevoirs, taille);
+      TypeDevoir* const lot = place.Enregistrements();
+      const auto ajouter = [&](std::size_t Nombre) {
+        place.Vider(Nombre);
+        if (Nombre == 0) return;
+        AjouterEnregistrements(TableDevoirs, lot, static_cast<uint32_t>(Nombre), sizeof(TypeDevoir), nullptr, true);
+        VerifierLecture();
+      };
+      std::size_t prets = 0;
+      try {
+        Flux.Lire(lot, std::size_t{taille} * sizeof(TypeDevoir));
+        for (; prets < taille; ++prets) {
+          corriger(lot[prets]);
+          services.ChampVersEnregistrement(&lot[prets].Service);
+        }
+      } catch (...) {
+        ajouter(prets);
+        throw;
       }
-    } catch (...) {
       ajouter(prets);
-      throw;
+      lus += taille;
     }
-    ajouter(prets);
     chargement.Terminer();
     return;
   }

@@ -237,8 +237,17 @@ class PlaceDeSection {
   std::unique_ptr<T[]> Propre;
 };
 
+// A section's records are read a lot at a time, each lot as large as the records the section
+// kept before it (at least LotMinimalSection): a lot's room is borne out by what the file gave,
+// so a count the file does not bear out is refused before it costs more than twice that.
+constexpr uint32_t LotMinimalSection = 4096;
+
+inline uint32_t TailleLotSection(uint32_t Gardes, uint32_t Restant) {
+  return std::min(Restant, std::max(LotMinimalSection, Gardes));
+}
+
 // The same for a reader whose Resoudre moves no record of Table: outside a merge, the records
-// kept go in as one lot, a unique key that comes out of order sorted once; the first refusal
+// kept go in by lots, a unique key that comes out of order sorted once a lot; the first refusal
 // ends the load as it would one record at a time, before an unreadable record read after it.
 template <class T, class FLire, class FResoudre>
 void LireTableEntiteEnLot(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte, T* Table, int32_t Section,
@@ -252,28 +261,34 @@ void LireTableEntiteEnLot(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
   VerifierNombreEnregistrements(Flux, n, TailleLue);
   ChargementTable chargement(Table);
   const auto nombre = static_cast<uint32_t>(std::max(n, 0));
-  const PlaceDeSection<T> place(Table, nombre);
-  T* const lot = place.Enregistrements();
-  uint32_t gardes = 0;
-  const auto ajouter = [&] {
-    place.Vider(gardes);
-    if (gardes == 0) return;
-    AjouterEnregistrements(Table, lot, gardes, sizeof(T), nullptr, true);
-    VerifierLecture();
-  };
-  try {
-    for (uint32_t i = 0; i < nombre; ++i) {
-      T r;
-      std::memset(static_cast<void*>(&r), 0, sizeof(T));
-      LireEnregistrement(Lire, Flux, r, Contexte);
-      VerifierChaines(r, Chaines);
-      if (Resoudre(r)) std::memcpy(static_cast<void*>(lot + gardes++), &r, sizeof(T));
+  uint32_t ajoutes = 0;
+  for (uint32_t lus = 0; lus < nombre;) {
+    const uint32_t taille = TailleLotSection(ajoutes, nombre - lus);
+    const PlaceDeSection<T> place(Table, taille);
+    T* const lot = place.Enregistrements();
+    uint32_t gardes = 0;
+    const auto ajouter = [&] {
+      place.Vider(gardes);
+      if (gardes == 0) return;
+      AjouterEnregistrements(Table, lot, gardes, sizeof(T), nullptr, true);
+      VerifierLecture();
+    };
+    try {
+      for (uint32_t i = 0; i < taille; ++i) {
+        T r;
+        std::memset(static_cast<void*>(&r), 0, sizeof(T));
+        LireEnregistrement(Lire, Flux, r, Contexte);
+        VerifierChaines(r, Chaines);
+        if (Resoudre(r)) std::memcpy(static_cast<void*>(lot + gardes++), &r, sizeof(T));
+      }
+    } catch (...) {
+      ajouter();
+      throw;
     }
-  } catch (...) {
     ajouter();
-    throw;
+    lus += taille;
+    ajoutes += gardes;
   }
-  ajouter();
   chargement.Terminer();
 }
 

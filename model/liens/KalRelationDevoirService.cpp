@@ -137,35 +137,41 @@ void FusionnerRelationDevoirService(TypeRelationDevoirService r) {
 void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationDevoirService));
   if (ChargementEnBloc && !Contexte.Fusion && TableRelationsDevoirService != nullptr) {
-    // The section read at once, the links kept moved to its front and added as one lot, their
+    // The section read by lots, the links kept moved to a lot's front and added together, their
     // references through directories built once; the first refusal ends the load as it would
     // one link at a time.
     ChargementTable chargement(TableRelationsDevoirService);
     const RepertoireIdentifiants services(SectionServices, false);
     const RepertoireIdentifiants devoirs(SectionDevoirs, false);
     const RepertoireIdentifiants periodes(SectionPeriodes, false);
-    const auto nombre = static_cast<std::size_t>(std::max(n, 0));
-    const PlaceDeSection<TypeRelationDevoirService> place(TableRelationsDevoirService, static_cast<uint32_t>(nombre));
-    TypeRelationDevoirService* const lot = place.Enregistrements();
-    std::size_t gardes = 0;
-    try {
-      Flux.Lire(lot, nombre * sizeof(TypeRelationDevoirService));
-    } catch (...) {
-      place.Vider(0);
-      throw;
-    }
-    for (std::size_t k = 0; k < nombre; ++k) {
-      TypeRelationDevoirService r = lot[k];
-      const bool service = services.ChampVersEnregistrement(&r.Service);
-      const bool devoir = devoirs.ChampVersEnregistrement(&r.Devoir);
-      const bool periode = periodes.ChampVersEnregistrement(&r.Periode);
-      if (service && devoir && periode && r.Service != 0 && r.Devoir != 0 && r.Periode != 0) lot[gardes++] = r;
-    }
-    place.Vider(gardes);
-    if (gardes > 0) {
-      AjouterEnregistrements(TableRelationsDevoirService, lot, static_cast<uint32_t>(gardes),
-                             sizeof(TypeRelationDevoirService), nullptr, true);
-      VerifierLecture();
+    const auto nombre = static_cast<uint32_t>(std::max(n, 0));
+    uint32_t ajoutes = 0;
+    for (uint32_t lus = 0; lus < nombre;) {
+      const uint32_t taille = TailleLotSection(ajoutes, nombre - lus);
+      const PlaceDeSection<TypeRelationDevoirService> place(TableRelationsDevoirService, taille);
+      TypeRelationDevoirService* const lot = place.Enregistrements();
+      std::size_t gardes = 0;
+      try {
+        Flux.Lire(lot, std::size_t{taille} * sizeof(TypeRelationDevoirService));
+      } catch (...) {
+        place.Vider(0);
+        throw;
+      }
+      for (std::size_t k = 0; k < taille; ++k) {
+        TypeRelationDevoirService r = lot[k];
+        const bool service = services.ChampVersEnregistrement(&r.Service);
+        const bool devoir = devoirs.ChampVersEnregistrement(&r.Devoir);
+        const bool periode = periodes.ChampVersEnregistrement(&r.Periode);
+        if (service && devoir && periode && r.Service != 0 && r.Devoir != 0 && r.Periode != 0) lot[gardes++] = r;
+      }
+      place.Vider(gardes);
+      if (gardes > 0) {
+        AjouterEnregistrements(TableRelationsDevoirService, lot, static_cast<uint32_t>(gardes),
+                               sizeof(TypeRelationDevoirService), nullptr, true);
+        VerifierLecture();
+      }
+      lus += taille;
+      ajoutes += static_cast<uint32_t>(gardes);
     }
     chargement.Terminer();
     return;

@@ -55,29 +55,35 @@ int64_t TailleRelationsEleveService(int32_t n) { return static_cast<int64_t>(n) 
 void LireTableRelationsEleveService(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationEleveService));
   if (ChargementEnBloc && !Contexte.Fusion && TableRelationsEleveService != nullptr) {
-    // The links kept go in as one lot, their references through directories built once; the
+    // The links kept go in by lots, their references through directories built once; the
     // first refusal ends the load as it would one link at a time, the counter following the
     // links added before it.
     ChargementTable chargement(TableRelationsEleveService);
     const RepertoireIdentifiants liens(SectionRelationsPeriodeService, false);
     const RepertoireIdentifiants eleves(SectionEleves, false);
-    // The section read at once, the links kept moved to its front.
-    std::vector<TypeRelationEleveService> lot(static_cast<std::size_t>(std::max(n, 0)));
-    Flux.Lire(lot.data(), lot.size() * sizeof(TypeRelationEleveService));
-    std::size_t gardes = 0;
-    for (TypeRelationEleveService& r : lot) {
-      if (!liens.ChampVersEnregistrement(&r.Lien) || r.Lien == 0) continue;
-      eleves.ChampVersEnregistrement(&r.Eleve);
-      lot[gardes++] = r;
-    }
-    lot.resize(gardes);
-    if (!lot.empty()) {
-      const uint32_t ajoutes = AjouterEnregistrements(TableRelationsEleveService, lot.data(), static_cast<uint32_t>(lot.size()),
+    const auto nombre = static_cast<uint32_t>(std::max(n, 0));
+    std::vector<TypeRelationEleveService> lot;
+    uint32_t ajoutes = 0;
+    for (uint32_t lus = 0; lus < nombre;) {
+      // A lot read at once, the links kept moved to its front.
+      lot.resize(TailleLotSection(ajoutes, nombre - lus));
+      Flux.Lire(lot.data(), lot.size() * sizeof(TypeRelationEleveService));
+      lus += static_cast<uint32_t>(lot.size());
+      std::size_t gardes = 0;
+      for (TypeRelationEleveService& r : lot) {
+        if (!liens.ChampVersEnregistrement(&r.Lien) || r.Lien == 0) continue;
+        eleves.ChampVersEnregistrement(&r.Eleve);
+        lot[gardes++] = r;
+      }
+      if (gardes > 0) {
+        const uint32_t faits = AjouterEnregistrements(TableRelationsEleveService, lot.data(), static_cast<uint32_t>(gardes),
                                                       sizeof(TypeRelationEleveService), nullptr, true);
-      for (uint32_t k = 0; k < ajoutes; ++k)
-        if (static_cast<uint32_t>(CompteurRelationsEleveService) < lot[k].Identifiant)
-          CompteurRelationsEleveService = static_cast<int32_t>(lot[k].Identifiant);
-      VerifierLecture();
+        for (uint32_t k = 0; k < faits; ++k)
+          if (static_cast<uint32_t>(CompteurRelationsEleveService) < lot[k].Identifiant)
+            CompteurRelationsEleveService = static_cast<int32_t>(lot[k].Identifiant);
+        VerifierLecture();
+      }
+      ajoutes += static_cast<uint32_t>(gardes);
     }
     chargement.Terminer();
     return;

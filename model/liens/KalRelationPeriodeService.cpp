@@ -56,24 +56,30 @@ int64_t TailleRelationsPeriodeService(int32_t n) { return static_cast<int64_t>(n
 void LireTableRelationsPeriodeService(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationPeriodeService));
   if (ChargementEnBloc && !Contexte.Fusion && TableRelationsPeriodeService != nullptr) {
-    // The links kept go in as one lot, their references through directories built once: the
-    // links come by service, their unique (period, service) key is sorted once; the first
+    // The links kept go in by lots, their references through directories built once: the
+    // links come by service, their unique (period, service) key is sorted once a lot; the first
     // refusal ends the load as it would one link at a time.
     ChargementTable chargement(TableRelationsPeriodeService);
     const RepertoireIdentifiants services(SectionServices, false);
     const RepertoireIdentifiants periodes(SectionPeriodes, false);
-    // The section read at once, the links kept moved to its front.
-    std::vector<TypeRelationPeriodeService> lot(static_cast<std::size_t>(std::max(n, 0)));
-    Flux.Lire(lot.data(), lot.size() * sizeof(TypeRelationPeriodeService));
-    std::size_t gardes = 0;
-    for (TypeRelationPeriodeService& r : lot)
-      if (services.ChampVersEnregistrement(&r.Service) && periodes.ChampVersEnregistrement(&r.Periode) && r.Periode != 0)
-        lot[gardes++] = r;
-    lot.resize(gardes);
-    if (!lot.empty()) {
-      AjouterEnregistrements(TableRelationsPeriodeService, lot.data(), static_cast<uint32_t>(lot.size()),
-                             sizeof(TypeRelationPeriodeService), nullptr, true);
-      VerifierLecture();
+    const auto nombre = static_cast<uint32_t>(std::max(n, 0));
+    std::vector<TypeRelationPeriodeService> lot;
+    uint32_t ajoutes = 0;
+    for (uint32_t lus = 0; lus < nombre;) {
+      // A lot read at once, the links kept moved to its front.
+      lot.resize(TailleLotSection(ajoutes, nombre - lus));
+      Flux.Lire(lot.data(), lot.size() * sizeof(TypeRelationPeriodeService));
+      lus += static_cast<uint32_t>(lot.size());
+      std::size_t gardes = 0;
+      for (TypeRelationPeriodeService& r : lot)
+        if (services.ChampVersEnregistrement(&r.Service) && periodes.ChampVersEnregistrement(&r.Periode) && r.Periode != 0)
+          lot[gardes++] = r;
+      if (gardes > 0) {
+        AjouterEnregistrements(TableRelationsPeriodeService, lot.data(), static_cast<uint32_t>(gardes),
+                               sizeof(TypeRelationPeriodeService), nullptr, true);
+        VerifierLecture();
+      }
+      ajoutes += static_cast<uint32_t>(gardes);
     }
     chargement.Terminer();
     return;

@@ -2281,3 +2281,108 @@ TEST(TableInd, UneCleUniqueDeDeuxNombresSeDecrit) {
     DetruireTable(t);
   }
 }
+
+namespace {
+
+#pragma pack(push, 1)
+struct NoteLue {
+  uint32_t Eleve;
+  uint32_t Devoir;
+  uint8_t LongueurNom;
+  char Nom[15];
+};
+#pragma pack(pop)
+
+// Grades of 30 classes of 25 pupils, 100 assignments a class numbered across a 16-bit digit's
+// end (65,000 on), pupils' names sharing their first 13 characters. Index 1: assignment then
+// pupil, unique; index 2: pupil then assignment; index 3: the name.
+std::vector<NoteLue> NotesDeClasses() {
+  std::vector<NoteLue> notes;
+  for (uint32_t classe = 0; classe < 30; ++classe)
+    for (uint32_t j = 0; j < 100; ++j)
+      for (uint32_t e = 0; e < 25; ++e) {
+        NoteLue n{};
+        n.Eleve = classe * 25 + e + 1;
+        n.Devoir = 65000 + classe * 100 + j;
+        const std::string nom = "martinez-lefe" + std::string{static_cast<char>('a' + (n.Eleve * 7) % 26),
+                                                                static_cast<char>('a' + n.Eleve % 26)};
+        n.LongueurNom = static_cast<uint8_t>(nom.size());
+        std::memcpy(n.Nom, nom.data(), nom.size());
+        notes.push_back(n);
+      }
+  return notes;
+}
+
+// Whether A's key on index i sorts before B's; equal keys keep the order records came in.
+bool AvantSurIndex(uint32_t i, const NoteLue& A, const NoteLue& B) {
+  const auto paire = [](uint32_t a, uint32_t b) { return (uint64_t{a} << 32) | b; };
+  if (i == 1) return paire(A.Devoir, A.Eleve) < paire(B.Devoir, B.Eleve);
+  if (i == 2) return paire(A.Eleve, A.Devoir) < paire(B.Eleve, B.Devoir);
+  return ComparaisonString(&A.LongueurNom, &B.LongueurNom, 16) < 0;
+}
+
+// The same grades arriving in orders that no index follows (or that only the first one does),
+// loaded in lots as a reader adds them: each index lists them as a sort of the arrival order by
+// its key does, equal keys in arrival order, and finds each of them by its key.
+TEST(TableInd, DesIndexSeConstruisentJustesQuelQueSoitLOrdreDArrivee) {
+  const std::vector<NoteLue> reference = NotesDeClasses();
+  std::mt19937 alea(11);
+  std::vector<std::pair<const char*, std::vector<NoteLue>>> ordres;
+  ordres.emplace_back("devoir puis élève", reference);
+  std::vector<NoteLue> saisie = reference;  // a year of typing: the j-th assignment of every class in turn
+  std::stable_sort(saisie.begin(), saisie.end(),
+                   [](const NoteLue& a, const NoteLue& b) { return (a.Devoir - 65000) % 100 < (b.Devoir - 65000) % 100; });
+  ordres.emplace_back("saisie de l'année", saisie);
+  ordres.emplace_back("à rebours", std::vector<NoteLue>(reference.rbegin(), reference.rend()));
+  std::vector<NoteLue> eleves = reference;
+  std::stable_sort(eleves.begin(), eleves.end(), [](const NoteLue& a, const NoteLue& b) { return AvantSurIndex(2, a, b); });
+  ordres.emplace_back("élève puis devoir", eleves);
+  std::vector<NoteLue> melange = reference;
+  std::shuffle(melange.begin(), melange.end(), alea);
+  ordres.emplace_back("au hasard", melange);
+  for (const auto& [nom, arrivee] : ordres) {
+    SCOPED_TRACE(nom);
+    NoteLue* t = nullptr;
+    CreerTable(t, 0, 3);
+    DefinirIndex(t, 1, 2, true);
+    DefinirCle(t, 1, 1, &t->Devoir, 4, ComparaisonCardinaux);
+    DefinirCle(t, 1, 2, &t->Eleve, 4, ComparaisonCardinaux);
+    DefinirIndex(t, 2, 2, false);
+    DefinirCle(t, 2, 1, &t->Eleve, 4, ComparaisonCardinaux);
+    DefinirCle(t, 2, 2, &t->Devoir, 4, ComparaisonCardinaux);
+    DefinirIndex(t, 3, 1, false);
+    DefinirCle(t, 3, 1, &t->LongueurNom, 16, ComparaisonString);
+    {
+      ChargementTable chargement(t);
+      constexpr uint32_t lot = 1365;
+      for (uint32_t k = 0; k < arrivee.size(); k += lot) {
+        const auto nombre = std::min<uint32_t>(lot, static_cast<uint32_t>(arrivee.size()) - k);
+        ASSERT_EQ(AjouterEnregistrements(t, arrivee.data() + k, nombre, sizeof(NoteLue), nullptr, true), nombre);
+      }
+      chargement.Terminer();
+    }
+    ASSERT_EQ(NombreEnregistrements(t), arrivee.size());
+    for (uint32_t i = 1; i <= 3; ++i) {
+      std::vector<uint32_t> attendu(arrivee.size());
+      for (uint32_t k = 0; k < attendu.size(); ++k) attendu[k] = k + 1;
+      std::stable_sort(attendu.begin(), attendu.end(),
+                       [&](uint32_t a, uint32_t b) { return AvantSurIndex(i, arrivee[a - 1], arrivee[b - 1]); });
+      uint32_t ecart = 0;
+      for (uint32_t p = 1; p <= attendu.size() && ecart == 0; ++p)
+        if (NumeroAPositionIndex(t, i, p) != attendu[p - 1]) ecart = p;
+      EXPECT_EQ(ecart, 0u) << "index " << i << ": premier écart à la position " << ecart;
+    }
+    for (uint32_t n = 1; n <= arrivee.size(); n += 997) {
+      *t = arrivee[n - 1];
+      ChercherCle(t, 1);
+      EXPECT_EQ(StatutTable, StatutTrouve);
+      EXPECT_EQ(NumeroEnregistrement(t), n);
+      *t = arrivee[n - 1];
+      ChercherCle(t, 2);
+      EXPECT_EQ(NumeroEnregistrement(t), n);
+    }
+    DetruireTable(t);
+  }
+}
+
+}  // namespace

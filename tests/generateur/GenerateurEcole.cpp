@@ -86,12 +86,21 @@ int16_t NoteAuHasard(Hasard& h, uint32_t& Speciales) {
   return static_cast<int16_t>(((centiemes / 100) << 8) | (centiemes % 100));
 }
 
+// Grades of an assignment for a group of students, typed at the assignment's date.
+struct Saisie {
+  TypeDate Date;
+  uint32_t Devoir;
+  std::vector<uint32_t> Eleves;
+};
+
 struct Contexte {
   Hasard H;
   EcoleGeneree Ecole;
   std::vector<uint32_t> Professeurs, Metas, MatieresCrees, Niveaux;
   uint32_t Ecrit = 0, Oral = 0;  // sub-subjects of Français
   TypeDate Debut = 45537;        // 2 September 2024
+  bool Differer = false;         // grades kept in Saisies, typed at the end
+  std::vector<Saisie> Saisies = {};
 };
 
 uint32_t CreerService(Contexte& c, uint32_t Indice, uint32_t Classe, uint32_t Groupe, uint32_t Numero) {
@@ -167,7 +176,12 @@ void CreerDevoirs(Contexte& c, const std::vector<uint32_t>& Cibles, uint32_t Pre
       TableDevoirs->Texte = "DS" + std::to_string(t * 6 + Premier + k + 1);
       if (!CreerDevoir(Cibles.front(), std::span<const PaireServicePeriode>(liens))) continue;
       const uint32_t d = NumeroEnregistrement(TableDevoirs);
-      for (const auto& eleves : ElevesParCible) Noter(c, d, eleves);
+      for (const auto& eleves : ElevesParCible) {
+        if (c.Differer)
+          c.Saisies.push_back({TableDevoirs->Date, d, eleves});
+        else
+          Noter(c, d, eleves);
+      }
     }
   }
 }
@@ -226,6 +240,7 @@ void AjouterResponsablesEtAppreciations(const EcoleGeneree& Ecole, uint32_t Trim
 
 EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
   Contexte c{Hasard(Parametres.Graine), {}, {}, {}, {}, {}};
+  c.Differer = Parametres.NotesDansLOrdreDeSaisie;
   CreerToutesTables();
   AjouterDonneesParDefaut();
   const uint32_t nombreClasses = std::max<uint32_t>(1, (Parametres.NombreEleves + ElevesParClasse - 1) / ElevesParClasse);
@@ -240,11 +255,14 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
   // The classes' notation comes from the settings' default.
   const uint8_t notationParDefaut = TypeNotationParDefaut;
   TypeNotationParDefaut = 1;
-  for (const char* nom : {"2nde", "1ere", "Tle"}) {
+  const bool parNiveau = Parametres.ClassesParNiveau;
+  for (const char* nom : parNiveau ? std::vector<const char*>{"6e", "5e", "4e", "3e"}
+                                   : std::vector<const char*>{"2nde", "1ere", "Tle"}) {
     ViderNiveau(*TableNiveaux);
     TableNiveaux->Nom = nom;
     c.Niveaux.push_back(Ajoute(AjouterNiveau(), TableNiveaux));
   }
+  const uint32_t classesParNiveau = (nombreClasses + 3) / 4;
   for (uint32_t i = 0; i < ProfesseursGeneres; ++i) {
     std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
     TableProfesseurs->Nom = "Prof" + std::to_string(i + 1);
@@ -273,8 +291,14 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
   // Classes and students first: a group service makes its per-class parts from its members' classes.
   for (uint32_t k = 0; k < nombreClasses; ++k) {
     ViderClasse(*TableClasses);
-    TableClasses->Nom = std::string("C").append(std::to_string(k + 1));
-    TableClasses->Niveau = c.Niveaux[k % 3];
+    if (parNiveau) {
+      const uint32_t niveau = k / classesParNiveau, rang = k % classesParNiveau;
+      TableClasses->Nom = std::to_string(6 - niveau) + (rang < 10 ? "-0" : "-") + std::to_string(rang);
+      TableClasses->Niveau = c.Niveaux[niveau];
+    } else {
+      TableClasses->Nom = std::string("C").append(std::to_string(k + 1));
+      TableClasses->Niveau = c.Niveaux[k % 3];
+    }
     ClasseGeneree g;
     g.Classe = Ajoute(AjouterClasse(), TableClasses);
     for (uint32_t i = 0; i < ElevesParClasse; ++i) {
@@ -328,6 +352,10 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
     }
     std::sort(g.Services.begin(), g.Services.end());
   }
+  // A year of typing: each date's assignments in the order they were made, class after class.
+  std::stable_sort(c.Saisies.begin(), c.Saisies.end(),
+                   [](const Saisie& a, const Saisie& b) { return a.Date < b.Date; });
+  for (const Saisie& s : c.Saisies) Noter(c, s.Devoir, s.Eleves);
   if (Parametres.AvecBulletins) AjouterResponsablesEtAppreciations(c.Ecole, c.Ecole.Trimestres[0]);
   PeriodeCourante = periodeCourante;
   TypeNotationParDefaut = notationParDefaut;

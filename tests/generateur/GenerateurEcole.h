@@ -16,6 +16,11 @@ struct ParametresEcole {
   // only for another, none for the last) and, in the first trimester, comments of the three
   // teacher rubrics for each service and of the six council rubrics.
   bool AvecBulletins = false;
+  // Classes named by level, "6-00" to "3-NN" (a quarter of them each), rather than "C1" on.
+  bool ClassesParNiveau = false;
+  // Grades added at the end, assignment date after assignment date across the classes, as a
+  // year of typing leaves them, rather than with each assignment as it is made.
+  bool NotesDansLOrdreDeSaisie = false;
 };
 
 struct ClasseGeneree {

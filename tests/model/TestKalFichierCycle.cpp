@@ -37,6 +37,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -824,6 +825,48 @@ TEST_F(CycleBase, UnTresGrosFichierEstRefuseSansEtreLu) {
     ASSERT_EQ(Interaction.Messages.size(), 1u);
     // No backup of Image.kal exists: no advice to open one.
     EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Chargement Impossible\r\n") + c.Raison);
+    EXPECT_FALSE(FichierKAL.Charge());
+    QFile::remove(chemin);
+  }
+}
+
+// The most memory this process has held so far, in bytes.
+int64_t PicMemoire() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return int64_t{u.ru_maxrss} * 1024;
+}
+
+// A header whose counts announce, in one section, exactly the size of a 2 GB file of zeros
+// (sparse: nothing written) passes the size check; its records, all alike, are refused at the
+// first lot the open reads, before it has read or held more than a few megabytes.
+TEST_F(CycleBase, UnEnTeteQuiAnnonceDesMilliersDeMegaOctetsEstRefuseSansLesPrendre) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  ASSERT_TRUE(FermerBase());
+  const QByteArray entete = Lire(Bases + QStringLiteral("/Lycée.kal")).left(TailleEnteteBase);
+  const int64_t taille = int64_t{1} << 31;
+  const QString chemin = Bases + QStringLiteral("/Forgee.kal");
+  for (const int32_t section : {SectionEleves, SectionDevoirs, SectionNotesDEleve}) {
+    SCOPED_TRACE(testing::Message() << "section " << section);
+    QByteArray b = entete;
+    for (int32_t s = 1; s <= NombreSections; ++s) std::memset(b.data() + 1166 + 4 * (SlotDeSection(s) - 1), 0, 4);
+    const auto n = static_cast<int32_t>((taille - TailleEnteteBase) / DescriptionSection(section).Taille(1));
+    std::memcpy(b.data() + 1166 + 4 * (SlotDeSection(section) - 1), &n, 4);
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+    ASSERT_TRUE(f.resize(TailleEnteteBase + DescriptionSection(section).Taille(n)));
+    f.close();
+    Interaction.Messages.clear();
+    const int64_t lus = OctetsLus();
+    const int64_t pic = PicMemoire();
+    ASSERT_GE(lus, 0);
+    EXPECT_FALSE(OuvrirBase(chemin));
+    EXPECT_LT(OctetsLus() - lus, 16 << 20);
+    EXPECT_LT(PicMemoire() - pic, int64_t{64} << 20);
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_EQ(Interaction.Messages[0], QStringLiteral("Chargement Impossible"));
     EXPECT_FALSE(FichierKAL.Charge());
     QFile::remove(chemin);
   }
