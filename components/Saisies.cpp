@@ -13,7 +13,9 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTimer>
 #include <QValidator>
@@ -157,7 +159,8 @@ void Cliquer(QWidget* Bouton) {
 }  // namespace
 
 // Keeps the field's window open, ends the run when the field is hidden (when asked), and in a
-// dialog hands a press on one of its buttons to the entry first.
+// dialog hands a click on one of its buttons, or the key that clicks the button holding the
+// focus, to the entry first.
 class TBoucleSaisie::TGarde : public QObject {
  public:
   TGarde(TBoucleSaisie* Boucle, bool FinSiMasque) : FBoucle(Boucle), FFinSiMasque(FinSiMasque) {}
@@ -169,12 +172,24 @@ class TBoucleSaisie::TGarde : public QObject {
       return true;
     }
     if (e->type() == QEvent::Hide && FFinSiMasque && o == FBoucle->FChamp) FBoucle->FBoucle.exit(FinChampMasque);
-    if (!FBoucle->FBoutonsSurveilles) return false;
-    if (e->type() == QEvent::FocusOut) return SortieVersBouton(o, static_cast<QFocusEvent*>(e));
-    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
-        e->type() == QEvent::MouseButtonRelease)
-      return BoutonDeDialogue(o, static_cast<QMouseEvent*>(e));
-    return false;
+    if (!FBoucle->FBoutonsSurveilles || FPassage) return false;
+    switch (e->type()) {
+      case QEvent::FocusOut:
+        if (o == FBoucle->FBoutonAttendu) {
+          BoutonQuitte(static_cast<QFocusEvent*>(e));
+          return false;
+        }
+        return SortieVersBouton(o, static_cast<QFocusEvent*>(e));
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease:
+        return BoutonDeDialogue(o, static_cast<QMouseEvent*>(e));
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        return ToucheSurBouton(o, static_cast<QKeyEvent*>(e));
+      default:
+        return false;
+    }
   }
 
  private:
@@ -186,19 +201,38 @@ class TBoucleSaisie::TGarde : public QObject {
     return Bouton;
   }
 
+  bool DansLeChamp(const QWidget* w) const {
+    const TBoucleSaisie& b = *FBoucle;
+    return w && b.FChamp && (w == b.FChamp || b.FChamp->isAncestorOf(w));
+  }
+
   // A press gives the focus before anyone sees the press: the field's loss of focus to a
-  // validating button waits for the press.
+  // validating button waits, while that button keeps the focus, for a click or its key.
   bool SortieVersBouton(QObject* o, QFocusEvent* e) {
     TBoucleSaisie& b = *FBoucle;
     auto* w = qobject_cast<QWidget*>(o);
-    if (e->reason() != Qt::MouseFocusReason || !w || !b.FChamp || (w != b.FChamp && !b.FChamp->isAncestorOf(w)) ||
-        b.FBouton || w == FRendue)
-      return false;
+    if (e->reason() != Qt::MouseFocusReason || !DansLeChamp(w) || b.FBouton || w == FRendue) return false;
     QWidget* Bouton = BoutonValidant(QApplication::focusWidget());
     if (!Bouton) return false;
     b.FSortieRetenue = w;
     b.FBoutonAttendu = Bouton;
     return true;
+  }
+
+  // The button holding the focus loses it: back to the field, the entry goes on; to another
+  // validating button, that one holds it; elsewhere the field leaves by its own rule.
+  void BoutonQuitte(const QFocusEvent* e) {
+    TBoucleSaisie& b = *FBoucle;
+    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+    QWidget* Focus = QApplication::focusWidget();
+    if (DansLeChamp(Focus)) {
+      b.FSortieRetenue = nullptr;
+      b.FBoutonAttendu = nullptr;
+    } else if (QWidget* Autre = BoutonValidant(Focus)) {
+      b.FBoutonAttendu = Autre;
+    } else {
+      RendreSortie();
+    }
   }
 
   // The loss of focus held back reaches the field after all: it leaves by its own rule.
@@ -207,39 +241,83 @@ class TBoucleSaisie::TGarde : public QObject {
     const QPointer<QWidget> w = b.FSortieRetenue;
     b.FSortieRetenue = nullptr;
     b.FBoutonAttendu = nullptr;
-    if (!w) return;
+    if (!w || DansLeChamp(QApplication::focusWidget())) return;
     FRendue = w;
     QFocusEvent Sortie(QEvent::FocusOut, Qt::MouseFocusReason);
     QApplication::sendEvent(w, &Sortie);
     FRendue = nullptr;
   }
 
+  // A click (press and release on the button) or the button's key: the entry commits its text
+  // and the button is clicked once the run has ended, or refuses it and the click is dropped; a
+  // field that cannot commit leaves by its own rule and the button is clicked all the same.
+  void Engager(QWidget* Bouton) {
+    TBoucleSaisie& b = *FBoucle;
+    const Engagement Fait = b.SurBoutonDialogue();
+    if (Fait == EngagementAucun) {
+      RendreSortie();
+      if (!b.FTerminee) {
+        FPassage = true;
+        Cliquer(Bouton);
+        FPassage = false;
+        return;
+      }
+    }
+    b.FSortieRetenue = nullptr;
+    b.FBoutonAttendu = nullptr;
+    b.FBouton = Bouton;
+    b.FRejouer = Fait != EngagementRefuse;
+  }
+
+  // Only a press of the left button and its release on the same button make a click; the press
+  // itself does nothing, and one slid off the button before its release does nothing at all.
   bool BoutonDeDialogue(QObject* o, QMouseEvent* e) {
     TBoucleSaisie& b = *FBoucle;
-    if (e->button() != Qt::LeftButton || !b.SurBoutonDialogue) return false;
+    if (!b.SurBoutonDialogue) return false;
     auto* Cible = qobject_cast<QWidget*>(o);
     if (!Cible || Cible->isWindow()) return false;
     QWidget* Bouton = BoutonValidant(Cible);
-    // The rest of a press already handed to the entry.
+    // The rest of a click already handed to the entry.
     if (b.FBouton) return Bouton == b.FBouton;
-    if (e->type() == QEvent::MouseButtonRelease) return false;
-    if (!Bouton || Bouton != b.FBoutonAttendu) RendreSortie();
-    if (!Bouton) return false;
-    const Engagement Fait = b.SurBoutonDialogue();
-    b.FBoutonAttendu = nullptr;
-    if (Fait == EngagementAucun) {
-      RendreSortie();
-      return false;
+    if (e->button() != Qt::LeftButton) return false;
+    if (e->type() == QEvent::MouseButtonRelease) {
+      const QPointer<QWidget> Appuye = b.FBoutonAppuye;
+      b.FBoutonAppuye = nullptr;
+      if (!Appuye) return false;
+      if (Appuye->isEnabled() && Appuye->rect().contains(Appuye->mapFromGlobal(e->globalPosition().toPoint())))
+        Engager(Appuye);
+      return true;
     }
-    b.FSortieRetenue = nullptr;
-    b.FBouton = Bouton;
-    b.FRejouer = Fait == EngagementFait;
+    if (!Bouton) return false;
+    b.FBoutonAppuye = Bouton;
     return true;
+  }
+
+  // Space on the validating button holding the focus (Enter too on a push button that takes it)
+  // clicks it as the mouse does.
+  bool ToucheSurBouton(QObject* o, QKeyEvent* e) {
+    TBoucleSaisie& b = *FBoucle;
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || !b.SurBoutonDialogue || !CliqueLeBouton(w, e)) return false;
+    if (b.FBouton) return w == b.FBouton;
+    if (w != b.FBoutonAttendu || e->type() != QEvent::KeyPress) return false;
+    QWidget* Bouton = BoutonValidant(w);
+    if (!Bouton || e->isAutoRepeat()) return Bouton != nullptr;
+    Engager(Bouton);
+    return true;
+  }
+
+  static bool CliqueLeBouton(const QWidget* w, const QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Select) return true;
+    const auto* p = qobject_cast<const QPushButton*>(w);
+    return p && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (p->autoDefault() || p->isDefault());
   }
 
   TBoucleSaisie* FBoucle;
   bool FFinSiMasque;
   QWidget* FRendue = nullptr;
+  // A click made by the guard itself, let through.
+  bool FPassage = false;
 };
 
 TBoucleSaisie::TBoucleSaisie(QWidget* Champ, bool FinSiMasque)
@@ -296,6 +374,14 @@ TBoucleSaisie::Fin TBoucleSaisie::Executer(const std::function<void()>& SurExcep
     });
   }
   return Resultat;
+}
+
+bool ToucheDesCommandes(const QKeyEvent* e) {
+  if (!e || !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+  for (QKeySequence::StandardKey Edition : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+                                            QKeySequence::Redo, QKeySequence::SelectAll})
+    if (e->matches(Edition)) return false;
+  return true;
 }
 
 void MarquerBoutonValidation(QWidget* Bouton) {

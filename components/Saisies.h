@@ -77,10 +77,11 @@ class TBoucleSaisie {
   // Ends the run; before Executer, the run ends at once.
   void Terminer();
 
-  // A press on a validating button of the field's dialog while the run lasts: the entry commits
-  // its text (the button is then clicked once the entry has handed its value back), refuses it
-  // with its message (the click is dropped), or lets the press go on. The focus the press takes
-  // does not end the entry first.
+  // A click on a validating button of the field's dialog while the run lasts (press and release
+  // on the button), or the key that clicks it when it holds the focus: the entry commits its text
+  // (the button is then clicked once the entry has handed its value back), refuses it with its
+  // message (the click is dropped), or cannot commit (it leaves by its own rule, and the button
+  // is clicked). The focus a press gives the button does not end the entry.
   enum Engagement : uint8_t { EngagementAucun, EngagementFait, EngagementRefuse };
   std::function<Engagement()> SurBoutonDialogue;
 
@@ -95,9 +96,16 @@ class TBoucleSaisie {
   // The button pressed while the run lasted, and whether it is clicked once the run has ended.
   QPointer<QWidget> FBouton;
   bool FRejouer = false;
-  // The field's loss of focus to a validating button, held back until the press is handled.
+  // The field's loss of focus to a validating button, held back while that button has the focus.
   QPointer<QWidget> FSortieRetenue, FBoutonAttendu;
+  // The validating button under a press of the left button, until its release.
+  QPointer<QWidget> FBoutonAppuye;
 };
+
+// A key that a running entry field leaves to the commands' shortcuts first (a command then
+// cancels the entry): one with Ctrl, Alt or Meta, except the clipboard, undo and select-all keys.
+// A key no shortcut takes still reaches the field.
+bool ToucheDesCommandes(const QKeyEvent* e);
 
 // Marks a button that validates its dialog ("Créer", "Valider", "OK", or "Fermer" where what is
 // typed is kept as it is typed): a press on it while an in-place entry of the dialog runs
@@ -153,6 +161,10 @@ class TEditeurSaisie : public Base {
       const int k = static_cast<QKeyEvent*>(e)->key();
       if (k == Qt::Key_Escape || (GarderEntree() && (k == Qt::Key_Return || k == Qt::Key_Enter))) {
         e->accept();
+        return true;
+      }
+      if (ToucheDesCommandes(static_cast<QKeyEvent*>(e))) {
+        e->ignore();
         return true;
       }
     }

@@ -215,6 +215,15 @@ void TChampsSaisieNoteOuCoefficient::keyPressEvent(QKeyEvent* e) {
   e->accept();
 }
 
+bool TChampsSaisieNoteOuCoefficient::event(QEvent* e) {
+  // A command's key reaches its command, which cancels the entry.
+  if (e->type() == QEvent::ShortcutOverride && ToucheDesCommandes(static_cast<QKeyEvent*>(e))) {
+    e->ignore();
+    return true;
+  }
+  return TVekEdit::event(e);
+}
+
 void TChampsSaisieNoteOuCoefficient::keyReleaseEvent(QKeyEvent* e) {
   TVekEdit::keyReleaseEvent(e);
   e->accept();

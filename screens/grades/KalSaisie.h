@@ -34,6 +34,7 @@ class TChampsSaisieNoteOuCoefficient : public TVekEdit {
   void DoExit();
 
  protected:
+  bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;

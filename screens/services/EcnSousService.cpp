@@ -212,8 +212,13 @@ bool CreerSousServicesSelection(const QStringList& Noms, const TypeTableauIndice
       if (AfficherMessage(true,
                           Traduire("EcnSousServiceVoulezVousAutre", "Voulez-vous créer un autre sous-service pour affecter les devoirs ? "),
                           QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon})) != mrYes) {
-        AfficherMessage(true, Traduire("EcnSousServiceCreationImpossible", "Création impossible !!"), QString(), GenreAlerte,
-                        Boutons({BoutonOK}));
+        // Both ways of keeping the assignments refused: say so.
+        AfficherMessage(true,
+                        Traduire("EcnSousServiceDevoirsSansSousService",
+                              "Les devoirs déjà créés doivent être affectés à un sous-service : ni le nouveau, ni un "
+                              "autre n'a été choisi.") +
+                            QStringLiteral("\r\n") + Traduire("EcnSousServiceCreationImpossible", "Création impossible !!"),
+                        QString(), GenreAlerte, Boutons({BoutonOK}));
         return false;
       }
       conserver = true;
@@ -473,9 +478,12 @@ void TFicheSousService::EditerNom(TVekStringList* L, int32_t ACol, int32_t ARow,
   bool saisi = false;
   {
     GardeSaisie garde(FSaisie);
+    // The name being typed is the one "Créer" takes: a click validates it, then creates.
+    if (creation) BtnCreer->setEnabled(true);
     saisi = SaisirChampCellule(L, 0, ACol, ARow, 20, !creation, true, texte);
   }
   if (!saisi) {
+    MettreAJourBoutonCreerSousService();
     if (EtatSaisie & SaisieErreur) Pas = 0;
     return;
   }

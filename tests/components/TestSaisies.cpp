@@ -4,6 +4,7 @@
 
 #include "Interaction.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCalendarWidget>
@@ -466,6 +467,41 @@ TEST(BoucleSaisie, FinDemandeeMasquageEtException) {
   }
 }
 
+// While an entry runs, a key that is a command's shortcut goes to the command, which cancels the
+// entry, even when the platform binds it to a motion in a line field (Ctrl+E, the end of the line
+// on X11, Ctrl+Left, the word before, everywhere); the clipboard and select-all keys stay the
+// field's, and the entry goes on.
+TEST_F(SaisiesTest, LesTouchesDesCommandesVontAuxCommandes) {
+  struct Cas {
+    const char* Nom;
+    int Touche;
+    bool Commande;
+  } cas[] = {{"Ctrl+E", Qt::Key_E, true},     {"Ctrl+Gauche", Qt::Key_Left, true}, {"Ctrl+D", Qt::Key_D, true},
+             {"Ctrl+A", Qt::Key_A, false},    {"Ctrl+C", Qt::Key_C, false},       {"Ctrl+X", Qt::Key_X, false}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QAction commande(Fenetre);
+    commande.setShortcut(QKeySequence(static_cast<int>(Qt::ControlModifier) | c.Touche));
+    Fenetre->addAction(&commande);
+    int declenchee = 0;
+    QObject::connect(&commande, &QAction::triggered, [&] {
+      ++declenchee;
+      AnnulerSaisieEnCours();
+    });
+    QString texte = QStringLiteral("avant");
+    bool enCours = false;
+    Plus_tard([&] {
+      QTest::keyClick(ChampSimpleEnCours, static_cast<Qt::Key>(c.Touche), Qt::ControlModifier);
+      enCours = ChampSimpleEnCours != nullptr && ChampSimpleEnCours->Etat == 0;
+      if (enCours) QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+    });
+    EXPECT_EQ(Zone_(texte), !c.Commande);
+    EXPECT_EQ(declenchee, c.Commande ? 1 : 0);
+    EXPECT_EQ(enCours, !c.Commande);
+    Fenetre->removeAction(&commande);
+  }
+}
+
 namespace {
 
 // A window with a zone to edit over, a validating button and a plain one, both taking the focus
@@ -522,6 +558,77 @@ TEST_F(SaisiesBoutonsTest, SeulLeBoutonQuiValideGardeLeTexteTape) {
     QTest::qWait(20);
     EXPECT_EQ(Clics[c.BoutonValidant ? 0 : 1], 1);
     EXPECT_EQ(Clics[c.BoutonValidant ? 1 : 0], 0);
+  }
+}
+
+// Only a real click on the validating button (press and release on it), or Space on it once it
+// holds the focus, validates the entry and then runs the button. A right-click, or a press slid
+// off before its release, leaves the entry running and the button unclicked; the focus going
+// back to the field goes on with the entry, elsewhere it leaves by the field's rule.
+TEST_F(SaisiesBoutonsTest, SeulUnVraiClicOuLEspaceValidentPuisCliquent) {
+  const QPoint dehors(-40, 12);
+  struct Cas {
+    const char* Nom;
+    std::function<void(QPushButton*, QWidget*)> Geste;
+    std::function<void(QPushButton*, QWidget*)> Suite;
+    bool Validee;
+    QString Texte;
+    int Clics;
+  } cas[] = {
+      {"clic droit puis Espace",
+       [](QPushButton* Valider, QWidget*) { QTest::mouseClick(Valider, Qt::RightButton); },
+       [](QPushButton* Valider, QWidget*) { QTest::keyClick(Valider, Qt::Key_Space); }, true, QStringLiteral("abc"), 1},
+      {"appui glissé hors du bouton puis Espace",
+       [&](QPushButton* Valider, QWidget*) {
+         QTest::mousePress(Valider, Qt::LeftButton);
+         QTest::mouseMove(Valider, dehors);
+         QTest::mouseRelease(Valider, Qt::LeftButton, {}, dehors);
+       },
+       [](QPushButton* Valider, QWidget*) { QTest::keyClick(Valider, Qt::Key_Space); }, true, QStringLiteral("abc"), 1},
+      {"appui glissé, retour au champ, Entrée",
+       [&](QPushButton* Valider, QWidget*) {
+         QTest::mousePress(Valider, Qt::LeftButton);
+         QTest::mouseRelease(Valider, Qt::LeftButton, {}, dehors);
+       },
+       [](QPushButton*, QWidget*) {
+         QTest::mouseClick(ChampSimpleEnCours, Qt::LeftButton);
+         QTest::keyClicks(ChampSimpleEnCours, QStringLiteral("d"));
+         QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+       },
+       true, QStringLiteral("abcd"), 0},
+      {"clic droit puis clic sur un autre champ",
+       [](QPushButton* Valider, QWidget*) { QTest::mouseClick(Valider, Qt::RightButton); },
+       [](QPushButton*, QWidget* Autre) { QTest::mouseClick(Autre, Qt::LeftButton); }, false, QStringLiteral("avant"), 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Clics[0] = Clics[1] = 0;
+    QString texte = QStringLiteral("avant");
+    bool enCours = false;
+    int clicsPendant = -1;
+    Plus_tard([&] {
+      ASSERT_EQ(QApplication::focusWidget(), ChampSimpleEnCours.data());
+      ChampSimpleEnCours->selectAll();
+      QTest::keyClicks(ChampSimpleEnCours, QStringLiteral("abc"));
+      c.Geste(Valider, Autre);
+      QTest::qWait(20);
+      enCours = ChampSimpleEnCours != nullptr && ChampSimpleEnCours->isVisible();
+      clicsPendant = Clics[0];
+      c.Suite(Valider, Autre);
+    });
+    // An entry left running fails the case instead of holding the test.
+    QTimer garde;
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, [] { AnnulerSaisieEnCours(); });
+    garde.start(3000);
+    EXPECT_EQ(Zone_(texte), c.Validee);
+    EXPECT_TRUE(garde.isActive());
+    EXPECT_TRUE(enCours);
+    EXPECT_EQ(clicsPendant, 0);
+    EXPECT_EQ(texte, c.Texte);
+    QTest::qWait(20);
+    EXPECT_EQ(Clics[0], c.Clics);
+    EXPECT_EQ(Clics[1], 0);
   }
 }
 

@@ -81,6 +81,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -167,18 +168,24 @@ void EcrireBaseEcole(const QString& Chemin) {
 // A school base written to Chemin: class 2nde A shown in the lists, the default periods and
 // Martin's English service of that class; with Inscrit, Yann is a member of the class; with
 // Groupe, Durand teaches English to the group Latin, which 2nde A takes part in.
-void EcrireEcoleAvecService(const QString& Chemin, bool Inscrit, bool Groupe = false) {
+void EcrireEcoleAvecService(const QString& Chemin, bool Inscrit, bool Groupe = false, bool DeuxEleves = false) {
   EcoleServices ecole;
   ecole.Creer();
   AllerAEnregistrement(TableClasses, ecole.ClasseA);
   TableClasses->Extraite = 1;
   TableClasses->Visible = 1;
   ModifierEnregistrement(TableClasses);
-  if (Inscrit) {
+  std::vector<uint32_t> inscrits;
+  if (Inscrit) inscrits.push_back(ecole.Yann);
+  if (DeuxEleves) {
+    inscrits.push_back(ecole.Eleve(103, "Anne", ecole.ClasseA));
+    DerniersIdentifiants[SectionEleves] = 103;
+  }
+  for (uint32_t eleve : inscrits) {
     auto membre = Zero<TypeRelationClasseEleve>();
     membre.Identifiant = static_cast<uint32_t>(++DerniersIdentifiants[SectionRelationsClasseEleve]);
     membre.Classe = ecole.ClasseA;
-    membre.Eleve = ecole.Yann;
+    membre.Eleve = eleve;
     membre.Fin = FinAppartenanceOuverte;
     Inserer(TableRelationsClasseEleve, membre);
   }
@@ -579,6 +586,95 @@ TEST_F(Demarrage, UneNoteSaisieDansLaGrilleSurvitALEnregistrement) {
   EXPECT_EQ(TableDevoirs->Identifiant, identifiantDevoir);
   AllerAEnregistrement(TableEleves, TableNotesDEleve->Eleve);
   EXPECT_EQ(TableEleves->Prenoms.EnQString(), QStringLiteral("Yann"));
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+  FixerInteraction(nullptr);
+}
+
+// A grade typed in the grid and Return, which opens the next student's cell: Ctrl+E there only
+// cancels that entry (the file on disk is untouched), and the next Ctrl+E saves the grade.
+TEST_F(Demarrage, ApresUneNoteEtEntreeLeDeuxiemeCtrlEEnregistre) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true, false, true));
+  const auto contenu = [&chemin] {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray avant = contenu();
+  ASSERT_FALSE(avant.isEmpty());
+
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  const uint32_t classe = ClasseNommee(QStringLiteral("2nde A"));
+  ASSERT_NE(classe, 0u);
+  FicheMenus->Element("MenuAfficherNotesSaisieClasse")->trigger();
+  Attendre(20);
+  ASSERT_NE(FicheAffichageNote, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ChoisirServiceDansNotes(classe));
+  QTimer::singleShot(20, [] {
+    if (auto* f = dynamic_cast<TFicheDevoir*>(QApplication::activeModalWidget())) f->BtnCreerValider->click();
+  });
+  FicheAffichageNote->BtnCreer->click();
+  TVekStringList* grille = FicheAffichageNote->ListeEleves->Liste();
+  ASSERT_EQ(grille->RowCount() - grille->FixedRows(), 2);
+  // The keys go to the active window, as on a desktop.
+  EcranPrincipal->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(EcranPrincipal));
+
+  // The grade typed and Return; then Ctrl+E in the next student's entry.
+  int champs = 0;
+  bool premierCtrlE = false, modifieApres = false;
+  QByteArray apresPremier;
+  QTimer saisie;
+  QObject::connect(&saisie, &QTimer::timeout, [&] {
+    if (ChampSaisieNote == nullptr || !ChampSaisieNote->isVisible() || ChampSaisieNote->property("Vu").toBool()) return;
+    ChampSaisieNote->setProperty("Vu", true);
+    QWidget* champ = ChampSaisieNote;
+    if (++champs == 1) {
+      TaperAzerty(champ, QStringLiteral("15,5"));
+      QTest::keyClick(champ, Qt::Key_Return);
+    } else if (champs == 2) {
+      ASSERT_EQ(QApplication::focusWidget(), champ);
+      QTest::keyClick(champ, Qt::Key_E, Qt::ControlModifier);
+      premierCtrlE = true;
+      modifieApres = FichierKAL.Modifie();
+      apresPremier = contenu();
+    }
+  });
+  saisie.start(1);
+  const QPoint cellule = grille->CellRect(grille->FixedCols(), grille->FixedRows()).center();
+  QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+  QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+  Attendre(20);
+  saisie.stop();
+  ASSERT_TRUE(premierCtrlE);
+  EXPECT_EQ(champs, 2);
+  EXPECT_TRUE(modifieApres);
+  EXPECT_EQ(apresPremier, avant);
+  EXPECT_FALSE(EditionEnCoursSaisie());
+
+  // The second Ctrl+E, where the focus is.
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+  Attendre(20);
+  EXPECT_FALSE(FichierKAL.Modifie());
+  EXPECT_NE(contenu(), avant);
+  EXPECT_TRUE(interaction.Messages.empty());
+  interaction.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
+
+  // What is on disk holds the grade.
+  InteractionScriptee relecture;
+  FixerInteraction(&relecture);
+  ASSERT_TRUE(OuvrirBase(chemin));
+  ASSERT_EQ(NombreNotesDEleve(), 1u);
+  PremierEnregistrement(TableNotesDEleve, 0);
+  EXPECT_EQ(TableNotesDEleve->Note, 15 * 256 + 50);
   LibererBase();
   FichierKAL.FixerCharge(false);
   FixerInteraction(nullptr);

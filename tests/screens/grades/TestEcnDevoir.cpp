@@ -439,6 +439,84 @@ TEST_F(FicheDevoir, LaTabulationAtteintLeCoefficient) {
   LibererFichesDifferees();
 }
 
+// "Créer un devoir" with 3 typed over the coefficient: only a real click on "Créer" (press and
+// release on it), or Space on it once it holds the focus, validates the 3 and creates the
+// assignment with it. A right-click, or a press slid off "Créer" before its release, creates
+// nothing, whether an entry runs or not.
+TEST_F(FicheDevoir, SeulUnVraiClicSurCreerCreeLeDevoir) {
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  const auto clicDroit = [](QPushButton* b) { QTest::mouseClick(b, Qt::RightButton); };
+  const auto glisse = [](QPushButton* b) {
+    const QPoint dehors(b->width() / 2, -15);
+    QTest::mousePress(b, Qt::LeftButton);
+    QTest::mouseMove(b, dehors);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, dehors);
+  };
+  const auto espace = [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Space); };
+  const auto clic = [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
+  const auto rien = [](QPushButton*) {};
+  struct Cas {
+    const char* Nom;
+    bool Saisie;
+    std::function<void(QPushButton*)> Geste, Suite;
+    bool Cree;
+  } cas[] = {
+      {"clic droit sur Créer, puis Espace", true, clicDroit, espace, true},
+      {"appui glissé hors de Créer, puis un vrai clic", true, glisse, clic, true},
+      {"clic droit sur Créer seul", true, clicDroit, rien, false},
+      {"sans saisie, appui glissé hors de Créer", false, glisse, rien, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Interaction.Messages.clear();
+    const uint32_t devoirs = NombreDevoirs();
+    uint32_t pendant = 0;
+    bool ouvertPendant = false, ouvertApres = false;
+    QTimer::singleShot(0, [&] {
+      TFicheDevoir* f = FicheDevoirAffichee;
+      ASSERT_NE(f, nullptr);
+      Activer(f);
+      const auto geste = [&, f] {
+        c.Geste(f->BtnCreerValider);
+        QTest::qWait(20);
+        pendant = NombreDevoirs();
+        ouvertPendant = f->isVisible();
+        c.Suite(f->BtnCreerValider);
+        if (!c.Cree)
+          QTimer::singleShot(50, [&, f] {
+            ouvertApres = f->isVisible();
+            // An entry still running ends first; then "Annuler" closes.
+            AnnulerEditionEnCoursSaisie();
+            QTimer::singleShot(20, [f] { QTest::mouseClick(f->BtnAnnulerFermer, Qt::LeftButton); });
+          });
+      };
+      if (!c.Saisie) {
+        geste();
+        return;
+      }
+      PendantLaSaisie([&, f, geste] {
+        EXPECT_EQ(QApplication::focusWidget(), ChampSaisieNote.data());
+        ToucheAzerty(ChampSaisieNote, u'3');
+        geste();
+      });
+      QTest::mouseClick(f->PanelCoeffDevoir, Qt::LeftButton);
+    });
+    EXPECT_TRUE(AfficherCreationDevoirSousGarde());
+    EXPECT_EQ(pendant, devoirs);
+    EXPECT_TRUE(ouvertPendant);
+    if (c.Cree) {
+      ASSERT_EQ(NombreDevoirs(), devoirs + 1);
+      AllerAEnregistrement(TableDevoirs, FicheDevoirAffichee->Devoir);
+      EXPECT_EQ(TableDevoirs->Coefficient, 3 * 256);
+    } else {
+      EXPECT_TRUE(ouvertApres);
+      EXPECT_EQ(NombreDevoirs(), devoirs);
+    }
+    EXPECT_TRUE(Interaction.Messages.empty());
+    LibererFichesDifferees();
+  }
+}
+
 // The period cell: a frozen row refuses at once; a frozen choice is refused after the pick
 // list; any other choice becomes the row's period.
 TEST_F(FicheDevoir, PeriodeChangeeParLaListe) {

@@ -7,6 +7,11 @@
 #include "KalPeriode.h"
 #include "KalService.h"
 #include "KalSousMatiere.h"
+#include "Saisies.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -92,7 +97,13 @@ TEST_F(SousServices, LesDevoirsExistantsSuiventLesReponsesAuxDeuxQuestions) {
        true,
        {{"=", 0}, {"Geometrie", 0}, {"Oral", 0}, {"Maths", 2}},
        {attention, autre}},
-      {"non puis non : rien n'est créé", {mrNo, mrNo}, false, {{"=", 2}}, {attention, autre, "Création impossible !!"}},
+      {"non puis non : rien n'est créé, et le message dit pourquoi",
+       {mrNo, mrNo},
+       false,
+       {{"=", 2}},
+       {attention, autre,
+        "Les devoirs déjà créés doivent être affectés à un sous-service : ni le nouveau, ni un autre n'a été "
+        "choisi.\r\nCréation impossible !!"}},
   };
   for (const Cas& c : cas) {
     const uint32_t s = Service(Martin, Maths, ClasseC, 0);
@@ -212,6 +223,51 @@ TEST_F(SousServices, LeBoutonSuitLaSelectionDesNomsEtDesServices) {
   ASSERT_TRUE(f.EnregistrerNom(true, QString(), QStringLiteral("Projet")));
   EXPECT_EQ(f.NomsSelectionnes(), QStringList{QStringLiteral("Projet")});
   EXPECT_EQ(f.BtnCreer->text().toStdString(), "Créer le sous-service");
+}
+
+// A new sub-subject typed in the "Nouveau" row, then "Créer le sous-service" clicked at once,
+// without Return: the click validates the name, then creates the sub-service under it.
+TEST_F(SousServices, UnClicSurCreerPendantLaSaisieDuNomCreeLeSousService) {
+  const uint32_t anglaisC = Service(Martin, Anglais, ClasseC, 0);
+  Choisir({anglaisC});
+  Interaction.Messages.clear();
+  bool saisie = false;
+  QPointer<TFicheSousService> fiche;
+  QTimer ouverture;
+  QObject::connect(&ouverture, &QTimer::timeout, [&] {
+    if (fiche != nullptr || FicheSousService == nullptr || !FicheSousService->isVisible()) return;
+    fiche = FicheSousService;
+    fiche->activateWindow();
+    if (!QTest::qWaitForWindowActive(fiche)) return;
+    // A press on the creation row opens its field.
+    TVekStringList* l = fiche->ListeSousMatiere->Liste();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(10, l->CellRect(0, l->FixedRows() - 1).top() + 5));
+  });
+  QTimer frappe;
+  QObject::connect(&frappe, &QTimer::timeout, [&] {
+    if (saisie || fiche == nullptr || ChampSimpleEnCours == nullptr || !ChampSimpleEnCours->isVisible()) return;
+    saisie = true;
+    EXPECT_EQ(QApplication::focusWidget(), ChampSimpleEnCours.data());
+    QTest::keyClicks(ChampSimpleEnCours, QStringLiteral("Projet"));
+    QTest::mouseClick(fiche->BtnCreer, Qt::LeftButton);
+    QTimer::singleShot(50, [&] {
+      if (fiche != nullptr) QTest::mouseClick(fiche->BtnFermer, Qt::LeftButton);
+    });
+  });
+  QTimer garde;
+  garde.setSingleShot(true);
+  QObject::connect(&garde, &QTimer::timeout, [&] {
+    AnnulerSaisieEnCours();
+    if (fiche != nullptr) fiche->reject();
+  });
+  ouverture.start(5);
+  frappe.start(5);
+  garde.start(5000);
+  AfficherCreationSousServices(Selection);
+  EXPECT_TRUE(garde.isActive());
+  EXPECT_TRUE(saisie);
+  EXPECT_EQ(Devoirs(anglaisC), (std::map<std::string, uint32_t>{{"=", 0}, {"Projet", 0}}));
+  EXPECT_TRUE(Interaction.Messages.empty());
 }
 
 }  // namespace
