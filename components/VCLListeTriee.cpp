@@ -115,12 +115,21 @@ TCurseurTri::TCurseurTri(TVekSortedStringList* Liste, int Numero, QWidget* Paren
 void TCurseurTri::FixerTitre(const QString& Titre) {
   FTitre->setText(Titre);
   // A title the label would take for rich text is laid out by the label itself.
-  if (Qt::mightBeRichText(Titre))
+  if (Qt::mightBeRichText(Titre)) {
     FTitre->adjustSize();
-  else
-    FTitre->resize(TailleTitreTri(FTitre->font(), FTitre->logicalDpiY(), Titre));
+  } else {
+    // As wide as the label's own letters advance, which may round a pixel above the measure.
+    QSize taille = TailleTitreTri(FTitre->font(), FTitre->logicalDpiY(), Titre);
+    taille.setWidth(std::max(taille.width(), FTitre->fontMetrics().horizontalAdvance(Titre)));
+    FTitre->resize(taille);
+  }
   Disposer();
   Positionner();
+}
+
+void TCurseurTri::changeEvent(QEvent* e) {
+  TVekCustomPanel::changeEvent(e);
+  if (e->type() == QEvent::FontChange && !FTitre->text().isEmpty()) FixerTitre(FTitre->text());
 }
 
 void TCurseurTri::Disposer() {

@@ -60,6 +60,8 @@ class TCurseurTri : public TVekCustomPanel {
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  // The title takes a font its container passes down: measured again in it.
+  void changeEvent(QEvent* e) override;
 
  private:
   TVekSortedStringList* FListe;

@@ -1,5 +1,6 @@
 #include "VclControlGrille.h"
 
+#include "AjustementTexte.h"
 #include "Dessin.h"
 
 #include <QFontMetrics>
@@ -109,8 +110,7 @@ void TLibelleGraphe::paintEvent(QPaintEvent*) {
   p.setPen(CouleurQt(FCouleurPolice));
   const TAlignment a = AlignementEffectif();
   const uint32_t h = a == taLeftJustify ? DT_LEFT : a == taRightJustify ? DT_RIGHT : DT_CENTER;
-  QRect r = rect();
-  DessinerTexte(p, r, FCaption, h | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  EcrireTexteAjuste(p, rect(), FCaption, h | DT_VCENTER);
 }
 
 // --- Surface and client zone ---
@@ -143,8 +143,7 @@ void TZoneGraphe::paintEvent(QPaintEvent*) {
   if (FCaption.isEmpty()) return;
   p.setFont(PolicePixels(QStringLiteral("MS Sans Serif"), -11));
   p.setPen(CouleurQt(clBtnText));
-  QRect r = rect();
-  DessinerTexte(p, r, FCaption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  EcrireTexteAjuste(p, rect(), FCaption, DT_CENTER | DT_VCENTER);
 }
 
 TObjetColonne::~TObjetColonne() {

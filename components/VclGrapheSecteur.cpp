@@ -116,14 +116,12 @@ void TVekGrapheSecteur::DessinerAxes(QPainter& p, int c, int l, QPoint C, int R)
     p.setFont(police);
     const QFontMetrics fm(police, p.device());
     const int w = fm.horizontalAdvance(libelle), h = fm.height();
-    int gauche = P.x() - w, droite = P.x();
-    if (P.x() == C.x()) {
-      gauche = P.x() - (w >> 1);
-      droite = P.x() + (w >> 1);
-    } else if (P.x() > C.x()) {
-      gauche = P.x();
-      droite = P.x() + w;
-    }
+    int gauche = P.x() - w;
+    if (P.x() == C.x()) gauche = P.x() - (w >> 1);
+    else if (P.x() > C.x()) gauche = P.x();
+    // The whole label, kept inside the graph when it would run past a side.
+    gauche = std::max(0, std::min(gauche, LargeurColonne(c) - w));
+    const int droite = gauche + w;
     const int haut = P.y() < C.y() ? P.y() - h : P.y();
     p.setBrush(Qt::NoBrush);
     p.setPen(CouleurQt(couleurPolice));

@@ -1,4 +1,5 @@
 #include "EcnOngletMiseEnPage.h"
+#include "EtiquetteAjustee.h"
 
 #include "EcnPrUtl.h"
 #include "Kalprutl.h"
@@ -192,6 +193,9 @@ QWidget* TOngletMiseEnPage::CreerImprimante(const LibellesMiseEnPage& Libelles) 
   LabelFormat = new QLabel(Libelles.Format, imprimante);
   LabelFormat1 = new QLabel(imprimante);
   LabelFormat1->setObjectName(u"LabelFormat1"_s);
+  // A long printer or paper name is fitted to the room the layout gives it.
+  SuivreEtiquette(LabelImprimante1);
+  SuivreEtiquette(LabelFormat1);
   BtnConfig = new QPushButton(Libelles.Configurer, imprimante);
   BtnConfig->setObjectName(u"BtnConfig"_s);
   imp->addWidget(LabelImprimante, 0, 0);
@@ -254,6 +258,7 @@ void TOngletMiseEnPage::MontrerImprimante() {
     const int i = Imprimante.PrinterIndex();
     const QStringList& noms = Imprimante.Printers();
     LabelImprimante1->setText(i >= 0 && i < noms.size() ? noms[i] : QString());
+    AjusterEtiquette(LabelImprimante1);
   });
 }
 
@@ -263,6 +268,7 @@ void TOngletMiseEnPage::MontrerFormat() {
     QString nom;
     Imprimante.InfosPapier(largeur, longueur, nom);
     LabelFormat1->setText(nom);
+    AjusterEtiquette(LabelFormat1);
   });
 }
 

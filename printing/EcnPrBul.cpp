@@ -1,4 +1,5 @@
 #include "EcnPrBul.h"
+#include "EtiquetteAjustee.h"
 
 #include "DemandeEcrans.h"
 #include "DemandeImpression.h"
@@ -90,6 +91,8 @@ TFicheParamImpListeBulletin::TFicheParamImpListeBulletin(QWidget* Parent) : QDia
   LabelImprimante1 = new QLabel(this);
   LabelFormat = new QLabel(Traduire("EcnPrBulFormat", u"Format :"), this);
   LabelFormat1 = new QLabel(this);
+  SuivreEtiquette(LabelImprimante1);
+  SuivreEtiquette(LabelFormat1);
   BtnConfig = new QPushButton(Traduire("EcnPrBulConfigurer", u"&Configurer"), this);
   Label1 = new QLabel(Traduire("EcnPrBulNbdecopies", u"Nb. de copies"), this);
   ComboBoxNumCopies = new QComboBox(this);
@@ -268,10 +271,12 @@ void TFicheParamImpListeBulletin::showEvent(QShowEvent* e) {
       const int i = Imprimante.PrinterIndex();
       const QStringList& noms = Imprimante.Printers();
       LabelImprimante1->setText(i >= 0 && i < noms.size() ? noms[i] : QString());
+      AjusterEtiquette(LabelImprimante1);
       int32_t largeur = 0, longueur = 0;
       QString nom;
       Imprimante.InfosPapier(largeur, longueur, nom);
       LabelFormat1->setText(nom);
+      AjusterEtiquette(LabelFormat1);
     });
   }
   AffecterLesValeurs();

@@ -1,4 +1,5 @@
 #include "EcnPrLst.h"
+#include "EtiquetteAjustee.h"
 
 #include "EcnOngletMiseEnPage.h"
 #include "DemandeEcrans.h"
@@ -572,6 +573,7 @@ void TFicheParamImpListe::ChangerOrientation(bool Portrait) {
   QString nom;
   Imprimante.InfosPapier(largeur, longueur, nom);
   OngletMiseEnPage->LabelFormat1->setText(nom);
+  AjusterEtiquette(OngletMiseEnPage->LabelFormat1);
   const TypeParametresImpressionListes& r = ParametresImpressionListes;
   const int32_t marges = r.MargeGauche[FVariante] + r.MargeDroite[FVariante];
   const int32_t zone = (Portrait ? largeur : longueur) - marges;
@@ -624,6 +626,7 @@ void TFicheParamImpListe::BtnConfigClick() {
     QString nom;
     Imprimante.InfosPapier(largeur, longueur, nom);
     OngletMiseEnPage->LabelFormat1->setText(nom);
+    AjusterEtiquette(OngletMiseEnPage->LabelFormat1);
     CalculerZonesImprimees();
     MontrerZone();
     AppliquerCatalogueApercu(FVariante);

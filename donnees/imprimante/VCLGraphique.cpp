@@ -1,5 +1,7 @@
 #include "VCLGraphique.h"
 
+#include "AjustementTexte.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
@@ -7,6 +9,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPen>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <cmath>
@@ -173,6 +176,27 @@ QRect Mesure(const QFontMetrics& fm, const QRect& r, const QString& t, uint32_t 
   return QRect(r.x(), r.y(), b.width(), b.height());
 }
 
+// Tells the observer of a text Qt would clip: a line wider than r, a word it would break
+// inside, wrapped lines below r's bottom.
+void VerifierTexte(const QFontMetrics& fm, const QRect& r, const QString& t, uint32_t Drapeaux, const QRect& m) {
+  if (r.width() <= 0 || r.height() <= 0) return;
+  const bool enBloc = (Drapeaux & DT_WORDBREAK) && !(Drapeaux & DT_SINGLELINE);
+  if (!enBloc) {
+    if (m.width() > r.width()) SignalerTexteRogne(t, r, m.width());
+    return;
+  }
+  static const QRegularExpression blancs(QStringLiteral("\\s+"));
+  for (const QString& mot : t.split(blancs, Qt::SkipEmptyParts)) {
+    const int largeur = fm.horizontalAdvance(mot);
+    if (largeur > r.width()) {
+      SignalerTexteRogne(t, r, largeur);
+      return;
+    }
+  }
+  // A line's lower part is clipped only when its glyphs go below: the leading is left out.
+  if (m.height() - fm.leading() > r.height()) SignalerTexteRogne(t, r, m.width());
+}
+
 }  // namespace
 
 QRect MesurerTexte(const QFont& Police, QRect r, const QString& Texte, uint32_t Drapeaux) {
@@ -193,6 +217,7 @@ int DessinerTexte(QPainter& p, QRect& r, const QString& Texte, uint32_t Drapeaux
     return r.height();
   }
   const QRect m = Mesure(fm, r, t, Drapeaux);
+  if (!(Drapeaux & DT_NOCLIP) && ObservationTexte()) VerifierTexte(fm, r, t, Drapeaux, m);
   p.drawText(r, DrapeauxTexteQt(Drapeaux), t);
   return m.height();
 }

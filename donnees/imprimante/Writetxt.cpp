@@ -1,5 +1,7 @@
 #include "Writetxt.h"
 
+#include "AjustementTexte.h"
+
 #include <QFontMetrics>
 
 namespace {
@@ -9,6 +11,9 @@ int LargeurTexte(const QPainter& p, const QString& Texte) {
 }
 
 int CurseursUtilises = 0;
+
+void EcrireBlocCentre(QPainter& p, const QRect& r, const QString& Texte, bool Plat);
+void EcrireLigneVerticale(QPainter& p, const QRect& r, const QString& Texte, bool Plat);
 
 }  // namespace
 
@@ -35,7 +40,17 @@ void EcrireTexteRect(QPainter& p, QRect r, const QString& Texte, uint32_t Drapea
   const Qt::BGMode mode = p.backgroundMode();
   p.setBackgroundMode(Qt::TransparentMode);
   PreparerTexteRect(LargeurTexte(p, texte), r, Drapeaux);
-  DessinerTexte(p, r, texte, Drapeaux);
+  if (Drapeaux & DT_SINGLELINE) {
+    // A line too wide even so: a smaller font, then an ellipsis, never a clipped letter.
+    const QFont police = p.font();
+    QFont f = police;
+    const QString ajuste = AjusterTexteLigne(f, p.device(), TexteSelonDrapeaux(texte, Drapeaux), r.width());
+    p.setFont(f);
+    DessinerTexte(p, r, ajuste, Drapeaux);
+    p.setFont(police);
+  } else {
+    DessinerTexte(p, r, texte, Drapeaux);
+  }
   p.setBackgroundMode(mode);
 }
 
@@ -68,6 +83,18 @@ QRect RectangleTexteVertical(const QRect& r, QSize Mesure) {
 void EcrireTexteCentre(QPainter& p, const QRect& r, const QString& Texte, bool Plat) {
   p.fillRect(r, p.brush());
   if (Texte.isEmpty()) return;
+  // Words are never broken inside: a smaller font, then an ellipsis.
+  const QFont police = p.font();
+  QFont ajustee = police;
+  const QString texte = AjusterTexteBloc(ajustee, p.device(), Texte, r.size());
+  p.setFont(ajustee);
+  EcrireBlocCentre(p, r, texte, Plat);
+  p.setFont(police);
+}
+
+namespace {
+
+void EcrireBlocCentre(QPainter& p, const QRect& r, const QString& Texte, bool Plat) {
   QRect mesure(0, 0, r.width(), 0);
   DessinerTexte(p, mesure, Texte, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
   QRect zone = RectangleTexteCentre(r, QSize(mesure.width(), mesure.height()), Plat);
@@ -83,9 +110,23 @@ void EcrireTexteCentre(QPainter& p, const QRect& r, const QString& Texte, bool P
   p.setBackgroundMode(mode);
 }
 
+}  // namespace
+
 void EcrireTexteVertical(QPainter& p, const QRect& r, const QString& Texte, bool Plat) {
   p.fillRect(r, p.brush());
   if (Texte.isEmpty()) return;
+  // Written on one line along the height: a smaller font, then an ellipsis, when it is longer.
+  const QFont police = p.font();
+  QFont ajustee = police;
+  const QString texte = AjusterTexteLigne(ajustee, p.device(), Texte, r.height() - 4);
+  p.setFont(ajustee);
+  EcrireLigneVerticale(p, r, texte, Plat);
+  p.setFont(police);
+}
+
+namespace {
+
+void EcrireLigneVerticale(QPainter& p, const QRect& r, const QString& Texte, bool Plat) {
   QRect mesure(0, 0, r.height(), 0);
   DessinerTexte(p, mesure, Texte, DT_CALCRECT | DT_WORDBREAK);
   const QRect zone = RectangleTexteVertical(r, QSize(mesure.width(), mesure.height()));
@@ -107,12 +148,20 @@ void EcrireTexteVertical(QPainter& p, const QRect& r, const QString& Texte, bool
   p.setBackgroundMode(mode);
 }
 
+}  // namespace
+
 void EcrireTexteIncline(QPainter& p, const QRect& r, int DecalageH, int DecalageV, int Angle, const QString& Texte) {
   p.setBrush(Qt::NoBrush);
   const TPoliceInclinee police = CreerPoliceInclinee(p.font(), Angle);
   p.save();
   p.setBackgroundMode(Qt::TransparentMode);
   p.setClipRect(r, Qt::IntersectClip);
+  if ((Angle == 0 || Angle == 90) && ObservationTexte()) {
+    // Straight or upright, the room is what the rectangle leaves after the offset.
+    const int largeur = QFontMetrics(police.Police, p.device()).horizontalAdvance(Texte.left(255));
+    const int place = Angle == 0 ? r.width() - DecalageH : r.height() - DecalageV;
+    if (largeur > place) SignalerTexteRogne(Texte, r, largeur);
+  }
   EcrireAvecPoliceInclinee(p, police, QPoint(r.x() + DecalageH, Bas(r) - DecalageV), Texte.left(255));
   p.restore();
 }

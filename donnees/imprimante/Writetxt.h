@@ -21,11 +21,14 @@ void EcrireTexteCellule(QPainter& p, const QRect& r, int32_t MargeCote, int32_t 
 // The text cut at its end with "." so that EcrireTexteCellule, with this side margin and centred,
 // writes it whole into a cell LargeurCellule pixels wide (measured with Mesure, the cell's font).
 QString CouperTexteCellule(const QFontMetrics& Mesure, const QString& Texte, int32_t LargeurCellule, int32_t MargeCote);
-// Writes at most 255 characters, transparent; a centred text too wide for r goes left, 3 pixels in.
+// Writes at most 255 characters, transparent; a centred text too wide for r goes left, 3 pixels in;
+// a line still too wide is written smaller, then cut with "…" (AjustementTexte.h).
 void EcrireTexteRect(QPainter& p, QRect r, const QString& Texte, uint32_t Drapeaux);
-// Fills, then writes the text word-wrapped and centred both ways, embossed unless Plat.
+// Fills, then writes the text word-wrapped and centred both ways, embossed unless Plat; a word
+// too wide for r makes the font smaller, then is cut with "…", never broken inside.
 void EcrireTexteCentre(QPainter& p, const QRect& r, const QString& Texte, bool Plat);
-// The same turned 90 degrees, reading upwards from the bottom-left corner.
+// The same turned 90 degrees, reading upwards from the bottom-left corner, on one line fitted
+// to r's height.
 void EcrireTexteVertical(QPainter& p, const QRect& r, const QString& Texte, bool Plat);
 // Writes the text with the font turned by Angle degrees at (Left + DecalageH, Bottom - DecalageV),
 // clipped to r.

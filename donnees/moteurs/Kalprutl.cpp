@@ -1,6 +1,7 @@
 #include "Kalprutl.h"
 
 
+#include "AjustementTexte.h"
 #include "Dates.h"
 #include "KalFichier.h"
 #include "KalPeriode.h"
@@ -262,7 +263,13 @@ void PreparerPage(int32_t AMargeGauche, int32_t AMargeHaut, int32_t AMargeDroite
 // ---- Drawing ----
 
 void ImprimerTexte(int32_t X, int32_t Y, const QString& Texte) {
-  VekCanvasDestination.TextOut(std::max(0, X + MargeGauche + DecalageX), std::max(0, Y + MargeHaut), Texte);
+  const int32_t x = std::max(0, X + MargeGauche + DecalageX);
+  if (ObservationTexte()) {
+    // A line that runs past the paper's right edge is cut by it.
+    const int32_t largeur = LargeurTexte(Texte);
+    if (x + largeur > LargeurPage()) SignalerTexteRogne(Texte, QRect(x, Y + MargeHaut, LargeurPage() - x, 1), largeur);
+  }
+  VekCanvasDestination.TextOut(x, std::max(0, Y + MargeHaut), Texte);
 }
 
 void ImprimerTexteTronque(int32_t Largeur, int32_t X, int32_t Y, const QString& Texte) {
@@ -398,7 +405,11 @@ void ExtraireLigne(QString& Texte, QString& Ligne) {
 }
 
 void TronquerTexte(QString& Texte, int32_t Largeur) {
-  while (!Texte.isEmpty() && LargeurTexte(Texte) > Largeur) Texte.chop(1);
+  if (LargeurTexte(Texte) <= Largeur) return;
+  // What is cut shows it: the text ends with an ellipsis.
+  const QChar points(0x2026);
+  while (!Texte.isEmpty() && LargeurTexte(Texte + points) > Largeur) Texte.chop(1);
+  if (!Texte.isEmpty()) Texte += points;
 }
 
 void CouperTexteAuxVirgules(QString& Reste, QString& Ligne, int32_t Largeur) {

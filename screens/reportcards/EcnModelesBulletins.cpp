@@ -1,4 +1,5 @@
 #include "EcnModelesBulletins.h"
+#include "EtiquetteAjustee.h"
 
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
@@ -664,8 +665,10 @@ void TFicheAffichageModelesBulletins::VekPanelParam2PreResize() {
   const int z = l.z, t = l.t;
   const int gauche = W * 21 / 40, droite = W * 19 / 40;
   auto etiquette = [&](const char* Nom, int x, int y, int w) {
-    if (auto* e = VekPanelParam2->findChild<QLabel*>(QString::fromLatin1(Nom), Qt::FindDirectChildrenOnly))
+    if (auto* e = VekPanelParam2->findChild<QLabel*>(QString::fromLatin1(Nom), Qt::FindDirectChildrenOnly)) {
       e->setGeometry(x, y, w, t);
+      AjusterEtiquette(e);
+    }
   };
   int y = 4;
   etiquette("LabelZone1", 4, y, gauche - 8);

@@ -1,5 +1,7 @@
 #include "EcnAffAbsence.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnChoixDate.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleve.h"
@@ -52,7 +54,8 @@ void Refuser(const QString& Message) {
 void Ecrire(TVekStringList* L, const QRect& R, const QString& T, Qt::Alignment A = Qt::AlignRight) {
   QPainter* p = L->Canvas();
   if (p == nullptr) return;
-  p->drawText(R.adjusted(3, 0, -3, 0), A | Qt::AlignVCenter | Qt::TextSingleLine, T);
+  const uint32_t drapeaux = (A & Qt::AlignHCenter) ? DT_CENTER : (A & Qt::AlignRight) ? DT_RIGHT : DT_LEFT;
+  EcrireTexteAjuste(*p, R.adjusted(3, 0, -3, 0), T, drapeaux | DT_VCENTER);
 }
 
 TProcedureDessin Titre(const QString& T) {

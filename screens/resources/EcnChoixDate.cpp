@@ -1,5 +1,6 @@
 #include "EcnChoixDate.h"
 
+#include "AjustementTexte.h"
 #include "EcnAffAbsence.h"
 #include "EcnInactivite.h"
 #include "EcnPrincipal.h"
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTextCharFormat>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +31,25 @@ class TPanneauBouton : public TVekPanel {
   }
 };
 
+// The weekday names of the calendar's header in a font that writes them whole in a day's
+// column (the text margins of a cell left out): lowered down to the floor, then one letter.
+void AjusterJoursCalendrier(QCalendarWidget* Calendrier) {
+  const int colonne = Calendrier->width() / 7 - 8;
+  QFont police = Calendrier->font();
+  const QLocale langue = Calendrier->locale();
+  QString plusLong;
+  for (int j = 1; j <= 7; ++j) {
+    const QString nom = langue.dayName(j, QLocale::ShortFormat);
+    if (QFontMetrics(police).horizontalAdvance(nom) > QFontMetrics(police).horizontalAdvance(plusLong)) plusLong = nom;
+  }
+  const QString ajuste = AjusterTexteLigne(police, nullptr, plusLong, colonne);
+  QTextCharFormat format = Calendrier->headerTextFormat();
+  format.setFont(police);
+  Calendrier->setHeaderTextFormat(format);
+  Calendrier->setHorizontalHeaderFormat(ajuste == plusLong ? QCalendarWidget::ShortDayNames
+                                                           : QCalendarWidget::SingleLetterDayNames);
+}
+
 }  // namespace
 
 TFicheChoixDate::TFicheChoixDate(QWidget* Parent)
@@ -46,6 +67,7 @@ TFicheChoixDate::TFicheChoixDate(QWidget* Parent)
   Calendrier->setObjectName(QStringLiteral("Calendrier"));
   Calendrier->setGeometry(0, 40, 217, 177);
   Calendrier->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  AjusterJoursCalendrier(Calendrier);
   BtnOk = new QPushButton(QStringLiteral("OK"), this);
   BtnOk->setGeometry(52, 224, 75, 25);
   BtnOk->setDefault(true);

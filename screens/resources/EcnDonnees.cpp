@@ -13,6 +13,7 @@
 #include "KalProfesseur.h"
 #include "KalTables.h"
 #include "TableInd.h"
+#include "AjustementTexte.h"
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
 
@@ -484,7 +485,7 @@ void DessinerTitreColonne(TVekStringList* L, QRect& R, const QString& Titre) {
   f.setBold(true);
   p->setFont(f);
   p->setPen(Qt::black);
-  p->drawText(R, Qt::AlignCenter, Titre);
+  EcrireTexteAjuste(*p, R, Titre, DT_CENTER | DT_VCENTER);
 }
 
 void DessinerCreationColonne(TVekStringList* L, QRect& R, const QString& Texte) {
@@ -495,7 +496,7 @@ void DessinerCreationColonne(TVekStringList* L, QRect& R, const QString& Texte) 
   f.setPointSize(PetitesPolices ? 8 : 7);
   p->setFont(f);
   p->setPen(CouleurQt(clNavy));
-  p->drawText(R, Qt::AlignCenter, Texte);
+  EcrireTexteAjuste(*p, R, Texte, DT_CENTER | DT_VCENTER);
 }
 
 void DessinerTexteCellule(TVekStringList* L, QRect& R, TListVekDrawState Etat, const QString& Texte,
@@ -505,7 +506,10 @@ void DessinerTexteCellule(TVekStringList* L, QRect& R, TListVekDrawState Etat, c
   const bool choisie = (Etat & gdSelected) != 0;
   p->fillRect(R, choisie ? QColor(0, 0, 128) : QColor(Qt::white));
   p->setPen(choisie ? QColor(Qt::white) : CouleurQt(Couleur));
-  p->drawText(R.adjusted(Marge, 0, -Marge, 0), Alignement | Qt::AlignVCenter, Texte);
+  const uint32_t drapeaux = (Alignement & Qt::AlignHCenter)  ? DT_CENTER
+                            : (Alignement & Qt::AlignRight) ? DT_RIGHT
+                                                            : DT_LEFT;
+  EcrireTexteAjuste(*p, R.adjusted(Marge, 0, -Marge, 0), Texte, drapeaux | DT_VCENTER);
 }
 
 namespace {

@@ -518,7 +518,7 @@ void TFicheListeEleves::ModifierPrenomEleve(int32_t ACol, int32_t ARow, int32_t&
     if (LireEleve(eleve, e)) prenoms = e.Prenoms.EnQString();
   }
   const bool valide = SaisirChampCellule(l, 0, ACol, ARow, 25, true, false, prenoms,
-                                        Traduire("EcnLstElevePrenoms", QString::fromUtf8("Prénoms")));
+                                        Traduire("EcnLstEleveTitreColonnePrenom", QString::fromUtf8("Prénom")));
   Continuer = (EtatSaisie & SaisieAnnulee) == 0;
   if (!valide) {
     Pas = (EtatSaisie & SaisieErreur) != 0 ? 0 : 1;

@@ -1,4 +1,5 @@
 #include "EcnParametre.h"
+#include "EtiquetteAjustee.h"
 
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
@@ -308,7 +309,10 @@ void TFicheParametre::OngletParametreChange() {
                     "En revanche, au-delà de la 3EME, la filière pédagogique est primordiale et il ne sert à rien de "
                     "vouloir comparer entre elles toutes les Terminales, par exemple."),
               Traduire("EcnParamExplNiveau5", "Pour cela, diversifiez les niveaux (TS, TES, TL, etc.) pour comparer ce qui est comparable.")};
-  for (std::size_t i = 0; i < Explications.size(); ++i) Explications[i]->setText(textes[static_cast<qsizetype>(i)]);
+  for (std::size_t i = 0; i < Explications.size(); ++i) {
+    Explications[i]->setText(textes[static_cast<qsizetype>(i)]);
+    AjusterEtiquette(Explications[i]);
+  }
   ModifierCouleurEquivalences->setVisible(e);
   DefinirColonnes();
   ListeArticles->ViderSelection();

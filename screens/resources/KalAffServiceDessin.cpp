@@ -79,13 +79,15 @@ TProcedureDessin TitreColonneService(const QString& Nom) {
     else if (Nom == QLatin1String("ColServiceProfesseur"))
       texte = Traduire("EcnServiTitreProfesseur", QStringLiteral("Professeur"));
     else if (Nom == QLatin1String("ColServiceFacultatif"))
-      texte = Traduire("EcnServiTitreFacultatif", QStringLiteral("Fac ulta tif"));
+      texte = Traduire("EcnServiTitreFacultatif", QStringLiteral("Facultatif"));
     QFont f = List->font();
     f.setBold(true);
     p->setFont(f);
     p->setBrush(CouleurQt(List->FixedColor()));
     p->setPen(CouleurQt(clBlack));
-    EcrireTexteCentre(*p, Rect, texte, List->isEnabled());
+    // The narrow optional column reads its title upwards, as one word.
+    if (Nom == QLatin1String("ColServiceFacultatif")) EcrireTexteVertical(*p, Rect, texte, List->isEnabled());
+    else EcrireTexteCentre(*p, Rect, texte, List->isEnabled());
   };
 }
 

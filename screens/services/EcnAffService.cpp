@@ -29,6 +29,7 @@
 #include "VCLGraphique.h"
 #include "Saisies.h"
 #include "Writetxt.h"
+#include "AjustementTexte.h"
 
 #include <QPainter>
 
@@ -212,7 +213,7 @@ void DessinerCreation(TVekStringList* List, const QString& Colonne, QRect& Rect)
     f.setPointSize(PetitesPolices ? 8 : 7);
     p->setFont(f);
     p->setPen(CouleurQt(clNavy));
-    p->drawText(Rect, Qt::AlignCenter, Traduire("EcnServiNouveau", QStringLiteral("Nouveau")));
+    EcrireTexteAjuste(*p, Rect, Traduire("EcnServiNouveau", QStringLiteral("Nouveau")), DT_CENTER | DT_VCENTER);
     return;
   }
   QString texte;
@@ -464,7 +465,7 @@ TProcedureDessin TitreSimple(const QString& Texte) {
     f.setBold(true);
     p->setFont(f);
     p->setPen(CouleurQt(clBlack));
-    p->drawText(Rect, Qt::AlignCenter | Qt::TextWordWrap, Texte);
+    EcrireTexteBlocAjuste(*p, Rect, Texte);
   };
 }
 
@@ -937,7 +938,8 @@ bool SelectionnerSousMatiere(uint32_t Matiere, uint32_t& SousMatiere) {
             f.setBold(true);
             p->setFont(f);
             p->setPen(CouleurQt(clBlack));
-            p->drawText(R, Qt::AlignCenter, Traduire("KalAffServiceTitreSelectionSousMatiere", Utf8("Sous-matières")));
+            EcrireTexteAjuste(*p, R, Traduire("KalAffServiceTitreSelectionSousMatiere", Utf8("Sous-matières")),
+                              DT_CENTER | DT_VCENTER);
           }
         };
         auto creation = [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
@@ -947,7 +949,7 @@ bool SelectionnerSousMatiere(uint32_t Matiere, uint32_t& SousMatiere) {
             f.setPointSize(PetitesPolices ? 8 : 7);
             p->setFont(f);
             p->setPen(CouleurQt(clNavy));
-            p->drawText(R, Qt::AlignCenter, Traduire("KalAffServiceNouveau", QStringLiteral("Nouveau")));
+            EcrireTexteAjuste(*p, R, Traduire("KalAffServiceNouveau", QStringLiteral("Nouveau")), DT_CENTER | DT_VCENTER);
           }
         };
         auto donnee = [lignes, courante](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {

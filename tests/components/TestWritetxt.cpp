@@ -1,8 +1,11 @@
 #include "Writetxt.h"
 
+#include "AjustementTexte.h"
+
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -219,3 +222,95 @@ TEST(Writetxt, CurseursComptesParUtilisateur) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texts the helpers report clipped while it lives.
+struct Rognes : TObservateurTexte {
+  Rognes() : Avant(FixerObservateurTexte(this)) {}
+  ~Rognes() override { FixerObservateurTexte(Avant); }
+  void TexteRogne(const QString& Texte, const QRect&, int) override { Textes << Texte; }
+  QStringList Textes;
+  TObservateurTexte* Avant;
+};
+
+QFont Arial(int Pixels, bool Gras = false) {
+  QFont f(QStringLiteral("Liberation Sans"));
+  f.setPixelSize(Pixels);
+  f.setBold(Gras);
+  return f;
+}
+
+}  // namespace
+
+// A line too wide for its box: written whole in a smaller font while one fits, never below 8
+// pixels; past that cut with "…" to the box's width. A text that fits is left alone.
+TEST(Writetxt, UneLigneTropLongeRapetissePuisSeTermineParDesPoints) {
+  const QImage support = SupportMesure(96);
+  const QString maths = QString::fromUtf8("Mathématiques");
+  // Widths as the line is drawn: its box, rounded up.
+  const auto largeur = [&support](int Pixels, const QString& T) {
+    return QFontMetrics(Arial(Pixels), &support).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::TextSingleLine, T).width();
+  };
+  const int a11 = largeur(11, maths), a9 = largeur(9, maths), a8 = largeur(8, maths);
+  struct {
+    const char* Nom;
+    int Largeur;
+    bool Entier;
+    int Hauteur;  // of the font used
+  } cas[] = {
+      {"fits", a11, true, 11},
+      {"one pixel short: smaller", a11 - 1, true, 10},
+      {"room for 9 pixels", a9, true, 9},
+      {"the floor", a8, true, 8},
+      {"below the floor: cut", a8 - 1, false, 8},
+      {"a narrow column", 20, false, 8},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QFont f = Arial(11);
+    const QString t = AjusterTexteLigne(f, &support, maths, c.Largeur);
+    EXPECT_EQ(f.pixelSize(), c.Hauteur);
+    if (c.Entier) {
+      EXPECT_EQ(t, maths);
+    } else {
+      EXPECT_TRUE(t.endsWith(QChar(0x2026))) << t.toStdString();
+      EXPECT_TRUE(maths.startsWith(t.chopped(1))) << t.toStdString();
+    }
+    EXPECT_LE(largeur(f.pixelSize(), t), c.Largeur);
+  }
+}
+
+// A wrapped text never breaks a word: "Facultatif" in a narrow title cell comes out smaller or
+// cut with "…", not as "Fac" over "ulta" over "tif"; the helpers report nothing clipped. Drawn
+// straight into the same box, it is reported.
+TEST(Writetxt, UnMotNEstJamaisCoupeEnDeux) {
+  QImage toile = Toile(30, 60);
+  toile.setDotsPerMeterX(3780);  // 96 dpi, as a window
+  toile.setDotsPerMeterY(3780);
+  QPainter p(&toile);
+  p.setFont(Arial(11, true));
+  p.setPen(Qt::black);
+  Rognes rognes;
+  const QString titre = QStringLiteral("Facultatif");
+  EcrireTexteCentre(p, QRect(0, 0, 30, 60), titre, true);
+  EcrireTexteBlocAjuste(p, QRect(0, 0, 30, 60), titre);
+  EcrireTexteVertical(p, QRect(0, 0, 30, 60), titre, true);
+  EcrireTexteRect(p, QRect(0, 0, 30, 20), titre, DT_CENTER);
+  EcrireTexteAjuste(p, QRect(0, 0, 30, 20), titre, DT_CENTER);
+  EXPECT_TRUE(rognes.Textes.isEmpty()) << rognes.Textes.join(u'|').toStdString();
+  QFont f = Arial(11, true);
+  const QString bloc = AjusterTexteBloc(f, &toile, titre, QSize(30, 60));
+  EXPECT_FALSE(bloc.contains(u' '));
+  EXPECT_TRUE(bloc == titre || bloc.endsWith(QChar(0x2026))) << bloc.toStdString();
+  // The same text without the fitting: a word Qt would break, a line it would clip.
+  QRect bloc30(0, 0, 30, 60), ligne30(0, 0, 30, 20);
+  DessinerTexte(p, bloc30, titre, DT_WORDBREAK | DT_CENTER);
+  DessinerTexte(p, ligne30, titre, DT_SINGLELINE);
+  EXPECT_EQ(rognes.Textes, (QStringList{titre, titre}));
+  // Lines below the box's bottom are clipped too.
+  rognes.Textes.clear();
+  QRect bas(0, 0, 30, 10);
+  DessinerTexte(p, bas, QStringLiteral("un deux trois"), DT_WORDBREAK);
+  EXPECT_EQ(rognes.Textes.size(), 1);
+}

@@ -129,6 +129,20 @@ TEST_F(Mesures, CouperTexteAuxVirgules) {
   EXPECT_LT(coupe.size(), sansVirgule.size());
 }
 
+// A text cut to a width shows it was cut: it ends with "…" and fits; a text that fits is kept.
+TEST_F(Mesures, UnTexteTronqueSeTermineParDesPoints) {
+  const QString long_ = u"Histoire-Géographie et éducation civique"_s;
+  const int32_t largeur = LargeurTexte(u"Histoire-Géo"_s);
+  QString coupe = long_;
+  TronquerTexte(coupe, largeur);
+  EXPECT_TRUE(coupe.endsWith(QChar(0x2026))) << coupe.toStdString();
+  EXPECT_TRUE(long_.startsWith(coupe.chopped(1))) << coupe.toStdString();
+  EXPECT_LE(LargeurTexte(coupe), largeur);
+  QString entier = long_;
+  TronquerTexte(entier, LargeurTexte(long_));
+  EXPECT_EQ(entier, long_);
+}
+
 TEST_F(Mesures, HauteurPiedDePageSixLignesAuPlus) {
   const int32_t h = HauteurTexte(u"X"_s);
   const QString court = u"Court"_s;

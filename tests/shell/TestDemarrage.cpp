@@ -1,3 +1,5 @@
+#include "AjustementTexte.h"
+#include "GenerateurEcole.h"
 #include "KalAnnexes.h"
 #include "DemandeEcrans.h"
 #include "KalPrChoix.h"
@@ -41,6 +43,7 @@
 #include "EcnMotDePasse.h"
 #include "EcnOnglets.h"
 #include "EcnPrincipal.h"
+#include "FichePrevoir.h"
 #include "EcnVide.h"
 #include "VekMessage.h"
 #include "EcnBaseGep1.h"
@@ -93,6 +96,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
+#include <QTableView>
 #include <QCalendarWidget>
 #include <QGuiApplication>
 #include <QWindow>
@@ -2042,3 +2046,196 @@ TEST_F(EcransDuProgramme, LeBulletinLaisseLesListesVisibles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texts the drawing helpers had to clip, and the plain labels of the windows shown whose
+// text does not fit them, each noted with the place it was seen.
+class TextesRognes : public TObservateurTexte {
+ public:
+  TextesRognes() : Avant(FixerObservateurTexte(this)) {}
+  ~TextesRognes() override { FixerObservateurTexte(Avant); }
+  TextesRognes(const TextesRognes&) = delete;
+  TextesRognes& operator=(const TextesRognes&) = delete;
+  void TexteRogne(const QString& Texte, const QRect& R, int Largeur) override {
+    Noter(QStringLiteral("« %1 » %2 px dans %3 x %4").arg(Texte).arg(Largeur).arg(R.width()).arg(R.height()));
+  }
+  // Paints the window and looks at its labels.
+  void Regarder(QWidget* Fenetre, const QString& Lieu) {
+    Ou = Lieu;
+    Fenetre->grab();
+    for (const QLabel* l : Fenetre->findChildren<QLabel*>()) {
+      if (!l->isVisibleTo(Fenetre) || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
+      const QRect zone = l->contentsRect();
+      if (zone.width() <= 0) continue;
+      const QFontMetrics fm = l->fontMetrics();
+      const int drapeaux = Qt::TextShowMnemonic | (l->wordWrap() ? Qt::TextWordWrap : 0);
+      QRect texte = fm.boundingRect(QRect(0, 0, l->wordWrap() ? zone.width() : 1 << 20, 1 << 20), drapeaux, l->text());
+      // A line is clipped by what its letters advance, not by the rounding up of its box.
+      if (!l->wordWrap()) texte.setWidth(fm.horizontalAdvance(l->text()));
+      if (texte.width() > zone.width() || texte.height() - fm.leading() > zone.height())
+        Noter(QStringLiteral("étiquette %1 « %2 » %3 x %4 dans %5 x %6")
+                  .arg(l->objectName(), l->text())
+                  .arg(texte.width())
+                  .arg(texte.height())
+                  .arg(zone.width())
+                  .arg(zone.height()));
+    }
+  }
+  QString Ou;
+  QStringList Textes;
+
+ private:
+  void Noter(const QString& Texte) {
+    const QString t = Ou + QStringLiteral(" : ") + Texte;
+    if (!Textes.contains(t)) Textes << t;
+  }
+  TObservateurTexte* Avant;
+};
+
+// The screens of every area that the menus reach, each with every row of its resource list
+// selected.
+const char* const VuesDesMenus[] = {
+    "MenuAfficherDonneesMatieres", "MenuAfficherDonneesProfesseurs", "MenuAfficherDonneesClassesListe",
+    "MenuAfficherDonneesclassesFiche", "MenuAfficherDonneesGroupesListe", "MenuAfficherDonneesGroupesFiche",
+    "MenuAfficherDonneesElevesListe", "MenuAfficherDonneesElevesFiche", "MenuAfficherServicesTousLesServices",
+    "MenuAfficherServicesParProfesseurs", "MenuAfficherServicesParClasses", "MenuAfficherServicesParGoupes",
+    "MenuAfficherServicesParEleves", "MenuAfficherNotesSaisieProf", "MenuAfficherNotesSaisieClasse",
+    "MenuAfficherNotesSaisieGroupe", "MenuAfficherNotesReleveNotes", "MenuAfficherResultatsProfesseursMoyennes",
+    "MenuAfficherResultatsProfesseursGraphes", "MenuAfficherResultatsClassesMoyennes",
+    "MenuAfficherResultatsClassesGraphes", "MenuAfficherResultatsSimulations", "MenuAfficherResultatsEcartis",
+    "MenuAfficherBulletinsMaquettes", "MenuAfficherBulletinsPersonnalisation", "MenuAfficherBulletinsBulletins",
+    "MenuAfficherSaisieAppreciations"};
+
+// The dialogs of the menus, each tab of each: the settings (the periods and their closing among
+// them), the preferences and the consultation modes.
+const char* const DialoguesDesMenus[] = {"CmdGeneralites", "CmdGeneral", "CmdModeConsult"};
+
+}  // namespace
+
+// Every screen, view and graph of the areas, on a school of four classes with its grades and
+// comments, at 1280 x 1024 and at 1024 x 768, and the dialogs of the menus: no text is drawn
+// clipped (a text cut with an ellipsis is whole as far as it goes) and no label of a window is
+// smaller than its text.
+TEST_F(Demarrage, AucunTexteNEstRogneDansLesEcransDuProgramme) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  {
+    ParametresEcole parametres;
+    parametres.NombreEleves = 100;
+    parametres.AvecBulletins = true;
+    GenererEcole(parametres);
+    ASSERT_TRUE(EcrireBase(chemin, false));
+    LibererBase();
+    FichierKAL.FixerCharge(false);
+  }
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  EcranPrincipal->showNormal();
+  TextesRognes rognes;
+  for (const QSize taille : {QSize(1280, 1024), QSize(1024, 768)}) {
+    EcranPrincipal->resize(taille);
+    Attendre(20);
+    const QString format = QStringLiteral("%1x%2 ").arg(taille.width()).arg(taille.height());
+    for (const char* vue : VuesDesMenus) {
+      QAction* a = FicheMenus->Element(vue);
+      ASSERT_NE(a, nullptr) << vue;
+      if (!a->isEnabled()) continue;
+      a->trigger();
+      Attendre(20);
+      FicheMenus->GererInactivite();
+      QAction* tout = FicheMenus->Element("CmdToutSelectionner");
+      if (tout != nullptr && tout->isVisible() && tout->isEnabled()) {
+        tout->trigger();
+        Attendre(20);
+        FicheMenus->GererInactivite();
+      }
+      rognes.Regarder(EcranPrincipal, format + QString::fromLatin1(vue));
+    }
+  }
+  {
+    // The dialogs, looked at once shown, then cancelled.
+    for (const char* dialogue : DialoguesDesMenus) {
+      QAction* a = FicheMenus->Element(dialogue);
+      ASSERT_NE(a, nullptr) << dialogue;
+      if (!a->isEnabled()) continue;
+      QTimer regard;
+      regard.setInterval(10);
+      QObject::connect(&regard, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (d == nullptr || !d->isVisible()) return;
+        if (auto* onglets = d->findChild<QTabWidget*>()) {
+          for (int i = 0; i < onglets->count(); ++i) {
+            onglets->setCurrentIndex(i);
+            rognes.Regarder(d, QString::fromLatin1(dialogue) + QStringLiteral(" / ") + onglets->tabText(i));
+          }
+        } else {
+          rognes.Regarder(d, QString::fromLatin1(dialogue));
+        }
+        d->reject();
+      });
+      regard.start();
+      a->trigger();
+      regard.stop();
+      Attendre(20);
+    }
+  }
+  // The first page of each print engine the views offer, in the preview: the print dialog is
+  // looked at, its preview asked for, the page looked at, and the preview and dialog closed.
+  for (const char* vue : VuesDesMenus) {
+    QAction* a = FicheMenus->Element(vue);
+    if (!a->isEnabled()) continue;
+    a->trigger();
+    Attendre(20);
+    FicheMenus->GererInactivite();
+    QAction* imprimer = FicheMenus->Element("CmdImpressionContexte");
+    if (imprimer == nullptr || !imprimer->isVisible() || !imprimer->isEnabled()) continue;
+    bool apercu = false;
+    QTimer regard;
+    regard.setInterval(10);
+    QObject::connect(&regard, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || !modal->isVisible()) return;
+      if (auto* page = qobject_cast<TFichePrevoir*>(modal)) {
+        rognes.Regarder(page, QStringLiteral("aperçu ") + QString::fromLatin1(vue));
+        page->BtnTerminer->click();
+      } else if (auto* m = dynamic_cast<TVekMessageForm*>(modal)) {
+        QTest::keyClick(m, Qt::Key_Escape);
+      } else if (auto* d = qobject_cast<QDialog*>(modal)) {
+        QPushButton* prevoir = nullptr;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+          if (b->isVisible() && b->isEnabled() && b->text().remove(u'&').startsWith(QString::fromUtf8("Aperçu"))) prevoir = b;
+        if (!apercu && prevoir != nullptr) {
+          apercu = true;
+          rognes.Regarder(d, QStringLiteral("impression ") + QString::fromLatin1(vue));
+          prevoir->click();
+        } else {
+          d->reject();
+        }
+      }
+    });
+    regard.start();
+    imprimer->trigger();
+    regard.stop();
+    Attendre(20);
+  }
+  // The calendar of the absence dates.
+  {
+    TFicheChoixDate date;
+    date.show();
+    Attendre(20);
+    rognes.Regarder(&date, QStringLiteral("Choix de la date"));
+    // Its weekday names, written by the calendar's own view in a day's column.
+    auto* vue = date.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(vue, nullptr);
+    for (int c = 0; c < vue->model()->columnCount(); ++c) {
+      const QModelIndex jour = vue->model()->index(0, c);
+      const QString nom = jour.data(Qt::DisplayRole).toString();
+      const QVariant police = jour.data(Qt::FontRole);
+      const QFontMetrics fm(police.isValid() ? police.value<QFont>() : vue->font());
+      EXPECT_LE(fm.horizontalAdvance(nom) + 8, vue->columnWidth(c)) << nom.toStdString();
+    }
+  }
+  EXPECT_TRUE(rognes.Textes.isEmpty()) << rognes.Textes.join(QLatin1Char('\n')).toStdString();
+  Quitter(interaction);
+}

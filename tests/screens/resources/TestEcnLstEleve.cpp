@@ -527,6 +527,43 @@ TEST_F(ListeEleves, UnNomNeGardeQueDesCaracteresDeLaBase) {
   EXPECT_EQ(Interaction.Messages, (std::vector<QString>{refus, refus}));
 }
 
+// The first-name field's refusal names the field as its column's title does, « Prénom ».
+TEST_F(ListeEleves, LeRefusDUnCaractereDuPrenomNommeLaColonne) {
+  const uint32_t albert = Eleve("ALBERT", "Jo");
+  Ouvrir();
+  const int32_t colonne = FicheListeEleves->Liste->RangColonneNommee(QStringLiteral("ColElevePrenom")) - 1;
+  L()->SelectionnerLigne(1);
+  NoterSelectionEleves();
+  int champs = 0, attentes = 0;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (ChampSimpleEnCours.isNull() || !ChampSimpleEnCours->isVisible()) return;
+    TChampsSaisieSimple* c = ChampSimpleEnCours;
+    if (champs++ > 0) {
+      QTest::keyClick(c, Qt::Key_Escape);
+      return;
+    }
+    // As for the user, the field holds the keyboard (a loaded machine activates the window late).
+    if (!c->hasFocus() && attentes++ < 400) {
+      champs = 0;
+      c->activateWindow();
+      c->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+    QTest::keyClick(c, Qt::Key_End);
+    QTest::sendKeyEvent(QTest::Click, c, Qt::Key_unknown, QString::fromUtf8("Ł"), Qt::NoModifier);
+    QCoreApplication::processEvents();
+    QTest::keyClick(c, Qt::Key_Return);
+  });
+  pilote.start(5);
+  L()->ModifierLigne({colonne, L()->FixedRows()});
+  pilote.stop();
+  EXPECT_EQ(Lire(albert).Prenoms.Texte(), std::string("Jo"));
+  EXPECT_EQ(Interaction.Messages,
+            (std::vector<QString>{QString::fromUtf8("Le caractère « Ł » (U+0141) du champ « Prénom » ne peut pas être "
+                                                    "enregistré dans la base : elle n'a pas ce caractère.")}));
+}
+
 TEST_F(ListeEleves, DateDeNaissanceAbandonneeOuEnregistree) {
   const uint32_t albert = Eleve("ALBERT", "Jo", 0, Jour(2008, 3, 1));
   FixerMarquageBase(nullptr);

@@ -1,0 +1,142 @@
+#include "AjustementTexte.h"
+
+#include "VCLGraphique.h"
+
+#include <QFontMetrics>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+TObservateurTexte* Observateur = nullptr;
+
+int DpiVertical(const QPaintDevice* Support) { return Support != nullptr ? Support->logicalDpiY() : 96; }
+
+QFontMetrics Metriques(const QFont& Police, const QPaintDevice* Support) {
+  return Support != nullptr ? QFontMetrics(Police, Support) : QFontMetrics(Police);
+}
+
+QFont PoliceDeHauteur(const QFont& Police, int Pixels) {
+  QFont f = Police;
+  f.setPixelSize(std::max(1, Pixels));
+  return f;
+}
+
+// The width DessinerTexte measures a line at.
+int LargeurLigne(const QFontMetrics& fm, const QString& Texte) {
+  return fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Texte).width();
+}
+
+int LargeurMotLePlusLong(const QFontMetrics& fm, const QString& Texte) {
+  int largeur = 0;
+  for (const QString& mot : Texte.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    largeur = std::max(largeur, LargeurLigne(fm, mot));
+  return largeur;
+}
+
+bool BlocTient(const QFontMetrics& fm, const QString& Texte, QSize Boite) {
+  if (LargeurMotLePlusLong(fm, Texte) > Boite.width()) return false;
+  const QRect b = fm.boundingRect(QRect(0, 0, Boite.width(), 1 << 20), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, Texte);
+  return b.height() <= Boite.height();
+}
+
+// The largest height from Plancher to Haut - 1 at which Tient holds, else Plancher - 1.
+template <class F>
+int PlusGrandeHauteur(int Plancher, int Haut, F Tient) {
+  int bas = Plancher, haut = Haut - 1, trouvee = Plancher - 1;
+  while (bas <= haut) {
+    const int milieu = bas + (haut - bas) / 2;
+    if (Tient(milieu)) {
+      trouvee = milieu;
+      bas = milieu + 1;
+    } else {
+      haut = milieu - 1;
+    }
+  }
+  return trouvee;
+}
+
+}  // namespace
+
+TObservateurTexte* FixerObservateurTexte(TObservateurTexte* Nouvel) {
+  TObservateurTexte* ancien = Observateur;
+  Observateur = Nouvel;
+  return ancien;
+}
+
+bool ObservationTexte() { return Observateur != nullptr; }
+
+void SignalerTexteRogne(const QString& Texte, const QRect& Rectangle, int LargeurTexte) {
+  if (Observateur != nullptr) Observateur->TexteRogne(Texte, Rectangle, LargeurTexte);
+}
+
+int HauteurPlancherPolice(const QPaintDevice* Support) { return std::max(1, (8 * DpiVertical(Support) + 48) / 96); }
+
+int HauteurPixelsPolice(const QFont& Police, const QPaintDevice* Support) {
+  if (Police.pixelSize() > 0) return Police.pixelSize();
+  return std::max(1, qRound(Police.pointSizeF() * DpiVertical(Support) / 72.0));
+}
+
+QString AjusterTexteLigne(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur) {
+  if (Texte.isEmpty()) return Texte;
+  {
+    // Most texts fit with room to spare: only their advance is measured.
+    const QFontMetrics fm = Metriques(Police, Support);
+    if (fm.horizontalAdvance(Texte) + 2 <= Largeur || LargeurLigne(fm, Texte) <= Largeur) return Texte;
+  }
+  const int hauteur = HauteurPixelsPolice(Police, Support), plancher = HauteurPlancherPolice(Support);
+  if (hauteur > plancher) {
+    const int h = PlusGrandeHauteur(plancher, hauteur, [&](int px) {
+      return LargeurLigne(Metriques(PoliceDeHauteur(Police, px), Support), Texte) <= Largeur;
+    });
+    Police = PoliceDeHauteur(Police, std::max(h, plancher));
+    if (h >= plancher) return Texte;
+  }
+  const QFontMetrics fm = Metriques(Police, Support);
+  QString coupe = fm.elidedText(Texte, Qt::ElideRight, std::max(0, Largeur));
+  // The ellipsis measured as the line is drawn: a letter less when a rounding makes it overflow.
+  while (coupe.size() > 1 && LargeurLigne(fm, coupe) > Largeur) coupe = coupe.chopped(2) + QChar(0x2026);
+  return coupe;
+}
+
+QString AjusterTexteBloc(QFont& Police, const QPaintDevice* Support, const QString& Texte, QSize Boite) {
+  if (Texte.isEmpty() || BlocTient(Metriques(Police, Support), Texte, Boite)) return Texte;
+  const int hauteur = HauteurPixelsPolice(Police, Support), plancher = HauteurPlancherPolice(Support);
+  if (hauteur > plancher) {
+    const int h = PlusGrandeHauteur(plancher, hauteur, [&](int px) {
+      return BlocTient(Metriques(PoliceDeHauteur(Police, px), Support), Texte, Boite);
+    });
+    Police = PoliceDeHauteur(Police, std::max(h, plancher));
+    if (h >= plancher) return Texte;
+  }
+  const QFontMetrics fm = Metriques(Police, Support);
+  QStringList mots = Texte.split(QLatin1Char(' '));
+  for (QString& mot : mots)
+    if (fm.horizontalAdvance(mot) > Boite.width()) mot = fm.elidedText(mot, Qt::ElideRight, std::max(0, Boite.width()));
+  return mots.join(QLatin1Char(' '));
+}
+
+void EcrireTexteAjuste(QPainter& p, const QRect& r, const QString& Texte, uint32_t Drapeaux) {
+  const QFont police = p.font();
+  QFont f = police;
+  const QString t = AjusterTexteLigne(f, p.device(), TexteSelonDrapeaux(Texte, Drapeaux | DT_SINGLELINE), r.width());
+  p.setFont(f);
+  QRect zone = r;
+  DessinerTexte(p, zone, t, (Drapeaux & ~DT_WORDBREAK) | DT_SINGLELINE | DT_NOPREFIX);
+  p.setFont(police);
+}
+
+void EcrireTexteBlocAjuste(QPainter& p, const QRect& r, const QString& Texte) {
+  const QFont police = p.font();
+  QFont f = police;
+  const QString t = AjusterTexteBloc(f, p.device(), Texte, r.size());
+  p.setFont(f);
+  const QFontMetrics fm(f, p.device());
+  const QRect b = fm.boundingRect(QRect(0, 0, r.width(), 1 << 20), Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, t);
+  // Centred both ways: the wrapped lines' height placed in the middle of the box.
+  QRect zone(r.x(), r.y() + std::max(0, (r.height() - b.height()) / 2), r.width(), std::min(r.height(), b.height()));
+  DessinerTexte(p, zone, t, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+  p.setFont(police);
+}
