@@ -72,8 +72,8 @@ struct TDemandeImpression {
   uint8_t AvecMoyenneNiveau = 1;
   // The services list shown, whose chosen row the comment sheets print (none: not shown).
   TypeListeServices* ListeServicesAffichee = nullptr;
-  // A teacher logged in: statements and report cards reach only the classes he is main teacher
-  // of (0: no such limit).
+  // A teacher logged in: statements, report cards and simulations reach only the classes he is
+  // main teacher of, as his screens of those show no other (0: no such limit).
   uint32_t ProfesseurPrincipal = 0;
   // Set from the settings dialog before the engine runs.
   uint8_t Choix = ChoixSelection;
@@ -83,6 +83,10 @@ struct TDemandeImpression {
   const TypeTableauIndices& Selection(uint8_t Genre) const;
   TypeTableauIndices& Selection(uint8_t Genre);
 };
+
+// Whether the request may print a class's statements, report cards and simulations (its
+// ProfesseurPrincipal); the class table keeps its position.
+bool ClasseImprimable(const TDemandeImpression& Demande, uint32_t Classe);
 
 // The preview of the pages an engine draws. The preview dialog implements it; without one
 // installed no page is shown.

@@ -40,16 +40,15 @@ uint32_t SansLePremier(T* Table) {
   return n > 0 ? n - 1 : 0;
 }
 
-// The students of today of the selected classes (Tous: of every class after the reserved one).
-// Tous with a teacher: only the classes he is main teacher of.
-uint32_t ElevesDesClasses(const TypeTableauIndices& s, bool Tous, uint32_t ProfesseurPrincipal = 0) {
+// The students of today of the selected classes (Tous: of every class after the reserved one
+// that the request may print).
+uint32_t ElevesDesClasses(const TDemandeImpression& Demande, const TypeTableauIndices& s, bool Tous) {
   if (TableClasses == nullptr) return 0;
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   uint32_t n = 0;
   if (Tous) {
     for (PremierEnregistrement(TableClasses, 0); StatutTable > 0; EnregistrementSuivant(TableClasses, 0))
-      if (NumeroEnregistrement(TableClasses) != 1 &&
-          (ProfesseurPrincipal == 0 || TableClasses->ProfesseurPrincipal == ProfesseurPrincipal))
+      if (NumeroEnregistrement(TableClasses) != 1 && ClasseImprimable(Demande, NumeroEnregistrement(TableClasses)))
         n += NombreElevesDeLaClasse();
     return n;
   }
@@ -103,6 +102,16 @@ uint32_t AvecServices(T* Table, void (*Empiler)(), void (*Depiler)(), uint32_t (
 }
 
 uint32_t ServicesDeLaClasse() { return NombreServicesDeLaClasse(false); }
+
+// The classes after the reserved one that the request may print.
+uint32_t ClassesImprimables(const TDemandeImpression& Demande) {
+  if (TableClasses == nullptr) return 0;
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+  uint32_t n = 0;
+  for (PremierEnregistrement(TableClasses, 0); StatutTable > 0; EnregistrementSuivant(TableClasses, 0))
+    if (NumeroEnregistrement(TableClasses) != 1 && ClasseImprimable(Demande, NumeroEnregistrement(TableClasses))) ++n;
+  return n;
+}
 
 // The grade tables of the current teacher, group or class: one per distinct parent service of
 // its services, or, without the services lacking assignments, one per service with an
@@ -250,8 +259,8 @@ uint32_t NombreDocumentsAImprimer(const TDemandeImpression& Demande, uint8_t Cho
     }
     case OngletNotes:
       if (Demande.ReleveNotes)
-        return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(classes, false) : 0,
-                        Choix == 2 ? ElevesDesClasses(classes, true, Demande.ProfesseurPrincipal) : 0);
+        return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(Demande, classes, false) : 0,
+                        Choix == 2 ? ElevesDesClasses(Demande, classes, true) : 0);
       if (liste == ListeProfesseurs || liste == ListeGroupes || liste == ListeClasses)
         return ParChoix(Choix, Choix == 0 ? TableDeNotesChoisie(Demande, liste) : 0,
                         Choix == 1 ? TablesDeNotesDes(Demande, liste, false) : 0, Choix == 2 ? TablesDeNotesDes(Demande, liste, true) : 0);
@@ -259,11 +268,11 @@ uint32_t NombreDocumentsAImprimer(const TDemandeImpression& Demande, uint8_t Cho
     case OngletResultats:
       // The simulations print the classes of the class list, whichever list opened the dialog.
       if (liste != ListeEleves && liste != 0 && Demande.Simulations)
-        return ParChoix(Choix, Selectionnes(ListeClasses), 0, SansLePremier(TableClasses));
+        return ParChoix(Choix, Selectionnes(ListeClasses), 0, Choix == 2 ? ClassesImprimables(Demande) : 0);
       if (liste == ListeProfesseurs)
         return ParChoix(Choix, Selectionnes(liste), Selectionnes(liste), SansLePremier(TableProfesseurs));
       if (liste == ListeClasses)
-        return ParChoix(Choix, Selectionnes(liste) > 0 ? 1 : 0, Choix == 1 ? ElevesDesClasses(classes, false) : 0,
+        return ParChoix(Choix, Selectionnes(liste) > 0 ? 1 : 0, Choix == 1 ? ElevesDesClasses(Demande, classes, false) : 0,
                         SansLePremier(TableClasses));
       // A table per group; the subjects print one table of the classes by subject.
       if (liste == ListeGroupes) return ParChoix(Choix, Selectionnes(liste), 0, SansLePremier(TableGroupes));
@@ -272,8 +281,8 @@ uint32_t NombreDocumentsAImprimer(const TDemandeImpression& Demande, uint8_t Cho
       return 0;
     case OngletBulletins:
       if (liste == 0 || liste == ListeClasses)
-        return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(classes, false) : 0,
-                        Choix == 2 ? ElevesDesClasses(classes, true, Demande.ProfesseurPrincipal) : 0);
+        return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(Demande, classes, false) : 0,
+                        Choix == 2 ? ElevesDesClasses(Demande, classes, true) : 0);
       if (liste == ListeEleves)
         return ParChoix(Choix, Selectionnes(liste), Selectionnes(liste), NombreEntite(TableEleves));
       return 0;

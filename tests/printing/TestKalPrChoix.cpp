@@ -121,6 +121,33 @@ TEST_F(Documents, ParOngletListeEtChoix) {
   }
 }
 
+// A teacher main teacher of 2nde A: "Tout" counts only that class where his pages show him no
+// other (the statements, the report cards, the simulations), every class elsewhere.
+TEST_F(Documents, ToutDUnEnseignantCompteSesClassesDeProfPrincipal) {
+  AllerAEnregistrement(TableClasses, ClasseA);
+  TableClasses->ProfesseurPrincipal = Martin;
+  ModifierEnregistrement(TableClasses);
+  struct Cas {
+    uint8_t Onglet;
+    bool Releve, Simulations;
+    uint32_t Chef, Enseignant;
+  };
+  const Cas cas[] = {
+      {3, true, false, 3, 2},   // statements: the students of 2nde A
+      {5, false, false, 3, 2},  // report cards
+      {4, false, true, 3, 1},   // simulations: 2nde A
+      {4, false, false, 3, 3},  // class results: every class
+  };
+  for (const Cas& c : cas) {
+    TDemandeImpression d = DemandeDe(c.Onglet, 3, {});
+    d.ReleveNotes = c.Releve;
+    d.Simulations = c.Simulations;
+    EXPECT_EQ(NombreDocumentsAImprimer(d, ChoixTout), c.Chef) << int(c.Onglet) << c.Simulations;
+    d.ProfesseurPrincipal = Martin;
+    EXPECT_EQ(NombreDocumentsAImprimer(d, ChoixTout), c.Enseignant) << int(c.Onglet) << c.Simulations;
+  }
+}
+
 // The grades tab counts the picked students while the statement screen is open, the classes' once it is closed.
 TEST_F(Documents, ReleveOuvertSurLEcran) {
   Choisir(3, {ClasseA, ClasseC});
