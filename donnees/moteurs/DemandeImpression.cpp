@@ -1,6 +1,7 @@
 #include "DemandeImpression.h"
 
 #include "KalClasse.h"
+#include "KalEleve.h"
 #include "Stockage.h"
 #include "TableInd.h"
 
@@ -29,6 +30,18 @@ bool ClasseImprimable(const TDemandeImpression& Demande, uint32_t Classe) {
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   AllerAEnregistrement(TableClasses, Classe);
   return StatutTable == StatutTrouve && TableClasses->ProfesseurPrincipal == Demande.ProfesseurPrincipal;
+}
+
+bool ClasseVisible(const TDemandeImpression& Demande, uint32_t Classe) {
+  if (!Demande.MasquerAutresClasses) return true;
+  if (TableClasses == nullptr || Classe == 0) return false;
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+  AllerAEnregistrement(TableClasses, Classe);
+  return StatutTable == StatutTrouve && TableClasses->Visible != 0;
+}
+
+bool EleveCourantVisible(const TDemandeImpression& Demande) {
+  return !Demande.MasquerAutresClasses || (TableEleves != nullptr && ClasseVisible(Demande, TableEleves->Annees[1].Classe));
 }
 
 void FixerInterfaceApercu(TInterfaceApercu* Interface) { ApercuInstalle = Interface ? Interface : &ApercuParDefaut; }

@@ -75,6 +75,9 @@ struct TDemandeImpression {
   // A teacher logged in: statements, report cards and simulations reach only the classes he is
   // main teacher of, as his screens of those show no other (0: no such limit).
   uint32_t ProfesseurPrincipal = 0;
+  // A teacher logged in while the base hides the other teachers' information: his screens show
+  // only the classes left visible to him and their students, and so do his prints.
+  bool MasquerAutresClasses = false;
   // Set from the settings dialog before the engine runs.
   uint8_t Choix = ChoixSelection;
   int32_t Copies = 1;
@@ -87,6 +90,11 @@ struct TDemandeImpression {
 // Whether the request may print a class's statements, report cards and simulations (its
 // ProfesseurPrincipal); the class table keeps its position.
 bool ClasseImprimable(const TDemandeImpression& Demande, uint32_t Classe);
+// Whether the request may print a class, or the current student, as any print reaches them: with
+// MasquerAutresClasses, only a class whose visible flag is set, and a student of such a class.
+// The class table keeps its position.
+bool ClasseVisible(const TDemandeImpression& Demande, uint32_t Classe);
+bool EleveCourantVisible(const TDemandeImpression& Demande);
 
 // The preview of the pages an engine draws. The preview dialog implements it; without one
 // installed no page is shown.
