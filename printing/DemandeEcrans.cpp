@@ -19,6 +19,7 @@
 #include "KalAffResultatSimulationVisualisation.h"
 #include "KalAffService.h"
 #include "KalEleve.h"
+#include "KalFichier.h"
 #include "KalPrChoix.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
@@ -100,6 +101,7 @@ TDemandeImpression DemandeImpressionEcrans() {
   d.VueGroupes = VuesDonneeGroupe.Courante;
   d.ReleveNotes = ReleveOuvert;
   d.ProfesseurPrincipal = ProfesseurCourant > 1 ? ProfesseurCourant : 0;
+  d.MasquerAutresClasses = MasquerAutresProfs != 0 && ProfesseurCourant > 1;
   EtatEcrans e;
   InterfaceEcrans().LireEtatEcrans(e);
   d.Simulations = e.SimulationVisualisation;

@@ -1,5 +1,10 @@
 #include "DemandeImpression.h"
 
+#include "KalClasse.h"
+#include "KalEleve.h"
+#include "Stockage.h"
+#include "TableInd.h"
+
 namespace {
 
 TInterfaceApercu ApercuParDefaut;
@@ -18,6 +23,26 @@ std::array<std::array<QString, 2>, 6> TriServicesInitial() {
 
 const TypeTableauIndices& TDemandeImpression::Selection(uint8_t Genre) const { return Selections[Genre <= 5 ? Genre : 0]; }
 TypeTableauIndices& TDemandeImpression::Selection(uint8_t Genre) { return Selections[Genre <= 5 ? Genre : 0]; }
+
+bool ClasseImprimable(const TDemandeImpression& Demande, uint32_t Classe) {
+  if (Demande.ProfesseurPrincipal == 0) return true;
+  if (TableClasses == nullptr || Classe == 0) return false;
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+  AllerAEnregistrement(TableClasses, Classe);
+  return StatutTable == StatutTrouve && TableClasses->ProfesseurPrincipal == Demande.ProfesseurPrincipal;
+}
+
+bool ClasseVisible(const TDemandeImpression& Demande, uint32_t Classe) {
+  if (!Demande.MasquerAutresClasses) return true;
+  if (TableClasses == nullptr || Classe == 0) return false;
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+  AllerAEnregistrement(TableClasses, Classe);
+  return StatutTable == StatutTrouve && TableClasses->Visible != 0;
+}
+
+bool EleveCourantVisible(const TDemandeImpression& Demande) {
+  return !Demande.MasquerAutresClasses || (TableEleves != nullptr && ClasseVisible(Demande, TableEleves->Annees[1].Classe));
+}
 
 void FixerInterfaceApercu(TInterfaceApercu* Interface) { ApercuInstalle = Interface ? Interface : &ApercuParDefaut; }
 TInterfaceApercu& InterfaceApercu() { return *ApercuInstalle; }

@@ -72,9 +72,12 @@ struct TDemandeImpression {
   uint8_t AvecMoyenneNiveau = 1;
   // The services list shown, whose chosen row the comment sheets print (none: not shown).
   TypeListeServices* ListeServicesAffichee = nullptr;
-  // A teacher logged in: statements and report cards reach only the classes he is main teacher
-  // of (0: no such limit).
+  // A teacher logged in: statements, report cards and simulations reach only the classes he is
+  // main teacher of, as his screens of those show no other (0: no such limit).
   uint32_t ProfesseurPrincipal = 0;
+  // A teacher logged in while the base hides the other teachers' information: his screens show
+  // only the classes left visible to him and their students, and so do his prints.
+  bool MasquerAutresClasses = false;
   // Set from the settings dialog before the engine runs.
   uint8_t Choix = ChoixSelection;
   int32_t Copies = 1;
@@ -83,6 +86,15 @@ struct TDemandeImpression {
   const TypeTableauIndices& Selection(uint8_t Genre) const;
   TypeTableauIndices& Selection(uint8_t Genre);
 };
+
+// Whether the request may print a class's statements, report cards and simulations (its
+// ProfesseurPrincipal); the class table keeps its position.
+bool ClasseImprimable(const TDemandeImpression& Demande, uint32_t Classe);
+// Whether the request may print a class, or the current student, as any print reaches them: with
+// MasquerAutresClasses, only a class whose visible flag is set, and a student of such a class.
+// The class table keeps its position.
+bool ClasseVisible(const TDemandeImpression& Demande, uint32_t Classe);
+bool EleveCourantVisible(const TDemandeImpression& Demande);
 
 // The preview of the pages an engine draws. The preview dialog implements it; without one
 // installed no page is shown.

@@ -1304,14 +1304,6 @@ QString NomPrenomsEleveCourant() {
   return TableEleves->Nom.EnQString() + u' ' + TableEleves->Prenoms.EnQString();
 }
 
-bool ClasseImprimable(const TDemandeImpression& Demande, uint32_t Classe) {
-  if (Demande.ProfesseurPrincipal == 0) return true;
-  if (TableClasses == nullptr || Classe == 0) return false;
-  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
-  AllerAEnregistrement(TableClasses, Classe);
-  return StatutTable == StatutTrouve && TableClasses->ProfesseurPrincipal == Demande.ProfesseurPrincipal;
-}
-
 void MoteurImpressionBulletins(const TDemandeImpression& Demande) {
   EtatMoteur etat;
   M = &etat;

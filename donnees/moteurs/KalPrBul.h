@@ -87,8 +87,6 @@ AjustementTableau AjusterTableau(const std::vector<LigneTableauBulletin>& Lignes
 // The engine body: every card of the request's scope to the current destination. From the
 // students list, or with the selection, the students are those selected in that list.
 void MoteurImpressionBulletins(const TDemandeImpression& Demande);
-// Whether the request may print a class's statements and report cards (its ProfesseurPrincipal).
-bool ClasseImprimable(const TDemandeImpression& Demande, uint32_t Classe);
 // The engine under the print wait window.
 void ImprimerBulletins(const TDemandeImpression& Demande);
 // After the last run: cards printed and cards skipped because they could not be laid out.

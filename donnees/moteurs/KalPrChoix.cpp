@@ -40,16 +40,15 @@ uint32_t SansLePremier(T* Table) {
   return n > 0 ? n - 1 : 0;
 }
 
-// The students of today of the selected classes (Tous: of every class after the reserved one).
-// Tous with a teacher: only the classes he is main teacher of.
-uint32_t ElevesDesClasses(const TypeTableauIndices& s, bool Tous, uint32_t ProfesseurPrincipal = 0) {
+// The students of today of the selected classes (Tous: of every class after the reserved one
+// that the request may print).
+uint32_t ElevesDesClasses(const TDemandeImpression& Demande, const TypeTableauIndices& s, bool Tous) {
   if (TableClasses == nullptr) return 0;
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   uint32_t n = 0;
   if (Tous) {
     for (PremierEnregistrement(TableClasses, 0); StatutTable > 0; EnregistrementSuivant(TableClasses, 0))
-      if (NumeroEnregistrement(TableClasses) != 1 &&
-          (ProfesseurPrincipal == 0 || TableClasses->ProfesseurPrincipal == ProfesseurPrincipal))
+      if (NumeroEnregistrement(TableClasses) != 1 && ClasseImprimable(Demande, NumeroEnregistrement(TableClasses)))
         n += NombreElevesDeLaClasse();
     return n;
   }
@@ -62,7 +61,7 @@ uint32_t ElevesDesClasses(const TypeTableauIndices& s, bool Tous, uint32_t Profe
 
 // The students whose class field is one of the selected classes (or any class): the identity
 // sheets print these, so they are the ones announced.
-uint32_t ElevesParLeurClasse(const TypeTableauIndices& s, bool Tous) {
+uint32_t ElevesParLeurClasse(const TDemandeImpression& Demande, const TypeTableauIndices& s, bool Tous) {
   if (TableEleves == nullptr) return 0;
   std::set<uint32_t> classes;
   for (uint32_t i = 1; i <= s.Nombre; ++i) classes.insert(s[i]);
@@ -70,8 +69,29 @@ uint32_t ElevesParLeurClasse(const TypeTableauIndices& s, bool Tous) {
   uint32_t n = 0;
   for (PremierEnregistrement(TableEleves, 0); StatutTable > 0; EnregistrementSuivant(TableEleves, 0)) {
     const uint32_t c = TableEleves->Annees[1].Classe;
-    if (Tous ? c != 0 && c != 1 : classes.count(c) != 0) ++n;
+    if ((Tous ? c != 0 && c != 1 : classes.count(c) != 0) && ClasseVisible(Demande, c)) ++n;
   }
+  return n;
+}
+
+// The classes after the reserved one, or the students, that the request's screens show.
+uint32_t ClassesVisibles(const TDemandeImpression& Demande) {
+  if (!Demande.MasquerAutresClasses) return SansLePremier(TableClasses);
+  if (TableClasses == nullptr) return 0;
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+  uint32_t n = 0;
+  for (PremierEnregistrement(TableClasses, 0); StatutTable > 0; EnregistrementSuivant(TableClasses, 0))
+    if (NumeroEnregistrement(TableClasses) != 1 && ClasseVisible(Demande, NumeroEnregistrement(TableClasses))) ++n;
+  return n;
+}
+
+uint32_t ElevesVisibles(const TDemandeImpression& Demande) {
+  if (!Demande.MasquerAutresClasses) return NombreEntite(TableEleves);
+  if (TableEleves == nullptr) return 0;
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+  uint32_t n = 0;
+  for (PremierEnregistrement(TableEleves, 0); StatutTable > 0; EnregistrementSuivant(TableEleves, 0))
+    if (EleveCourantVisible(Demande)) ++n;
   return n;
 }
 
@@ -103,6 +123,16 @@ uint32_t AvecServices(T* Table, void (*Empiler)(), void (*Depiler)(), uint32_t (
 }
 
 uint32_t ServicesDeLaClasse() { return NombreServicesDeLaClasse(false); }
+
+// The classes after the reserved one that the request may print.
+uint32_t ClassesImprimables(const TDemandeImpression& Demande) {
+  if (TableClasses == nullptr) return 0;
+  GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+  uint32_t n = 0;
+  for (PremierEnregistrement(TableClasses, 0); StatutTable > 0; EnregistrementSuivant(TableClasses, 0))
+    if (NumeroEnregistrement(TableClasses) != 1 && ClasseImprimable(Demande, NumeroEnregistrement(TableClasses))) ++n;
+  return n;
+}
 
 // The grade tables of the current teacher, group or class: one per distinct parent service of
 // its services, or, without the services lacking assignments, one per service with an
@@ -224,12 +254,12 @@ uint32_t NombreDocumentsAImprimer(const TDemandeImpression& Demande, uint8_t Cho
                           Choix == 2 ? SansLePremier(TableGroupes) : 0);
         case ListeClasses:
           if (Demande.VueClasses == 2)
-            return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesParLeurClasse(classes, false) : 0,
-                            Choix == 2 ? ElevesParLeurClasse(classes, true) : 0);
+            return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesParLeurClasse(Demande, classes, false) : 0,
+                            Choix == 2 ? ElevesParLeurClasse(Demande, classes, true) : 0);
           return ParChoix(Choix, Selectionnes(liste), Choix == 1 ? NombreClassesExtraites() : 0,
-                          Choix == 2 ? SansLePremier(TableClasses) : 0);
+                          Choix == 2 ? ClassesVisibles(Demande) : 0);
         case ListeEleves:
-          return ParChoix(Choix, Selectionnes(liste), Selectionnes(liste), NombreEntite(TableEleves));
+          return ParChoix(Choix, Selectionnes(liste), Selectionnes(liste), Choix == 2 ? ElevesVisibles(Demande) : 0);
         default:
           return 0;
       }
@@ -250,8 +280,8 @@ uint32_t NombreDocumentsAImprimer(const TDemandeImpression& Demande, uint8_t Cho
     }
     case OngletNotes:
       if (Demande.ReleveNotes)
-        return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(classes, false) : 0,
-                        Choix == 2 ? ElevesDesClasses(classes, true, Demande.ProfesseurPrincipal) : 0);
+        return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(Demande, classes, false) : 0,
+                        Choix == 2 ? ElevesDesClasses(Demande, classes, true) : 0);
       if (liste == ListeProfesseurs || liste == ListeGroupes || liste == ListeClasses)
         return ParChoix(Choix, Choix == 0 ? TableDeNotesChoisie(Demande, liste) : 0,
                         Choix == 1 ? TablesDeNotesDes(Demande, liste, false) : 0, Choix == 2 ? TablesDeNotesDes(Demande, liste, true) : 0);
@@ -259,21 +289,21 @@ uint32_t NombreDocumentsAImprimer(const TDemandeImpression& Demande, uint8_t Cho
     case OngletResultats:
       // The simulations print the classes of the class list, whichever list opened the dialog.
       if (liste != ListeEleves && liste != 0 && Demande.Simulations)
-        return ParChoix(Choix, Selectionnes(ListeClasses), 0, SansLePremier(TableClasses));
+        return ParChoix(Choix, Selectionnes(ListeClasses), 0, Choix == 2 ? ClassesImprimables(Demande) : 0);
       if (liste == ListeProfesseurs)
         return ParChoix(Choix, Selectionnes(liste), Selectionnes(liste), SansLePremier(TableProfesseurs));
       if (liste == ListeClasses)
-        return ParChoix(Choix, Selectionnes(liste) > 0 ? 1 : 0, Choix == 1 ? ElevesDesClasses(classes, false) : 0,
-                        SansLePremier(TableClasses));
+        return ParChoix(Choix, Selectionnes(liste) > 0 ? 1 : 0, Choix == 1 ? ElevesDesClasses(Demande, classes, false) : 0,
+                        Choix == 2 ? ClassesVisibles(Demande) : 0);
       // A table per group; the subjects print one table of the classes by subject.
       if (liste == ListeGroupes) return ParChoix(Choix, Selectionnes(liste), 0, SansLePremier(TableGroupes));
       if (liste == ListeMatieres)
-        return ParChoix(Choix, Selectionnes(liste) > 0 ? 1 : 0, 0, SansLePremier(TableClasses) > 0 ? 1 : 0);
+        return ParChoix(Choix, Selectionnes(liste) > 0 ? 1 : 0, 0, Choix == 2 && ClassesVisibles(Demande) > 0 ? 1 : 0);
       return 0;
     case OngletBulletins:
       if (liste == 0 || liste == ListeClasses)
-        return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(classes, false) : 0,
-                        Choix == 2 ? ElevesDesClasses(classes, true, Demande.ProfesseurPrincipal) : 0);
+        return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesClasses(Demande, classes, false) : 0,
+                        Choix == 2 ? ElevesDesClasses(Demande, classes, true) : 0);
       if (liste == ListeEleves)
         return ParChoix(Choix, Selectionnes(liste), Selectionnes(liste), NombreEntite(TableEleves));
       return 0;

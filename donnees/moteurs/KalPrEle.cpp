@@ -207,6 +207,18 @@ bool ListerDocumentsEleves(const TDemandeImpression& Demande, TypeTableauIndices
         AjouterEleveCourant(Index, Ensemble);
     }
   }
+  // A teacher's sheets hold only the students his screens show him.
+  if (Demande.MasquerAutresClasses) {
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+    TypeTableauIndices visibles;
+    InitialiserEnsemble(visibles);
+    for (uint32_t i = 1; i <= Ensemble.Nombre; ++i) {
+      AllerAPosition(TableEleves, Index, Ensemble[i]);
+      if (StatutTable > 0 && EleveCourantVisible(Demande)) AjouterElementEnFin(Ensemble[i], visibles);
+    }
+    CopierEnsemble(visibles, Ensemble);
+    LibererEnsemble(visibles);
+  }
   return Ensemble.Nombre > 0;
 }
 

@@ -442,8 +442,13 @@ std::vector<uint32_t> MatieresAImprimer(const TDemandeImpression& Demande) {
 
 std::vector<uint32_t> ElevesAImprimer(const TDemandeImpression& Demande) {
   const TypeTableauIndices* s = SelectionSiChoisie(Demande, ListeEleves);
-  if (Demande.ListesAffichees[ListeEleves]) return LignesTri(Demande.LignesListes[ListeEleves], s);
-  return ParIndex(TableEleves, 2, false, s);
+  std::vector<uint32_t> v = Demande.ListesAffichees[ListeEleves] ? LignesTri(Demande.LignesListes[ListeEleves], s)
+                                                                 : ParIndex(TableEleves, 2, false, s);
+  if (Demande.MasquerAutresClasses && TableEleves != nullptr) {
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+    std::erase_if(v, [&Demande](uint32_t n) { return !Courant(TableEleves, n) || !EleveCourantVisible(Demande); });
+  }
+  return v;
 }
 
 std::vector<uint32_t> ProfesseursAImprimer(const TDemandeImpression& Demande) {
@@ -451,8 +456,10 @@ std::vector<uint32_t> ProfesseursAImprimer(const TDemandeImpression& Demande) {
 }
 
 std::vector<uint32_t> ClassesAImprimer(const TDemandeImpression& Demande) {
-  return ClassesOuGroupes(Demande, TableClasses, ListeClasses, EnsembleClassesAImprimer,
-                          Demande.LignesListes[ListeClasses], [](const TypeClasse& c) { return c.Extraite != 0; });
+  std::vector<uint32_t> v = ClassesOuGroupes(Demande, TableClasses, ListeClasses, EnsembleClassesAImprimer,
+                                             Demande.LignesListes[ListeClasses], [](const TypeClasse& c) { return c.Extraite != 0; });
+  std::erase_if(v, [&Demande](uint32_t n) { return !ClasseVisible(Demande, n); });
+  return v;
 }
 
 std::vector<uint32_t> GroupesAImprimer(const TDemandeImpression& Demande) {

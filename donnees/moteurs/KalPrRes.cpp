@@ -379,6 +379,13 @@ void PreterChoix(const TDemandeImpression& Demande) {
   }
 }
 
+// Whether the request may print the current record: a class only when visible to it.
+template <class T>
+bool Imprimable(const TDemandeImpression&, T*) {
+  return true;
+}
+bool Imprimable(const TDemandeImpression& Demande, TypeClasse*) { return ClasseVisible(Demande, NumeroEnregistrement(TableClasses)); }
+
 // The scope of the current list: positions in index 2 (Positions) or record numbers.
 template <class T>
 void Collecter(const TDemandeImpression& Demande, T* Table, uint8_t Liste, bool Positions, TypeTableauIndices& Ensemble) {
@@ -387,13 +394,15 @@ void Collecter(const TDemandeImpression& Demande, T* Table, uint8_t Liste, bool 
     const TypeTableauIndices& s = Demande.Selection(Liste);
     for (uint32_t i = 1; i <= s.Nombre; ++i) {
       AllerAEnregistrement(Table, s[i]);
-      if (StatutTable == StatutTrouve) AjouterElement(Positions ? PositionDansIndex(Table, 2) : s[i], Ensemble);
+      if (StatutTable == StatutTrouve && Imprimable(Demande, Table))
+        AjouterElement(Positions ? PositionDansIndex(Table, 2) : s[i], Ensemble);
     }
   } else if (Demande.Choix == ChoixTout) {
     PremierEnregistrement(Table, 2);
     if (StatutTable > 0) EnregistrementSuivant(Table, 2);
     for (; StatutTable > 0; EnregistrementSuivant(Table, 2))
-      AjouterElement(Positions ? PositionDansIndex(Table, 2) : NumeroEnregistrement(Table), Ensemble);
+      if (Imprimable(Demande, Table))
+        AjouterElement(Positions ? PositionDansIndex(Table, 2) : NumeroEnregistrement(Table), Ensemble);
   }
 }
 
@@ -463,12 +472,13 @@ void MoteurParClasse(const TDemandeImpression& Demande, uint8_t Liste) {
   MontrerFinApercu();
 }
 
-// Every class after the reserved first one, as record numbers.
-void ToutesLesClasses(TypeTableauIndices& Ensemble) {
+// Every class after the reserved first one that the request may print, as record numbers.
+void ToutesLesClasses(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble) {
   if (TableClasses == nullptr) return;
   PremierEnregistrement(TableClasses, 2);
   if (StatutTable > 0) EnregistrementSuivant(TableClasses, 2);
-  for (; StatutTable > 0; EnregistrementSuivant(TableClasses, 2)) AjouterElement(NumeroEnregistrement(TableClasses), Ensemble);
+  for (; StatutTable > 0; EnregistrementSuivant(TableClasses, 2))
+    if (ClasseVisible(Demande, NumeroEnregistrement(TableClasses))) AjouterElement(NumeroEnregistrement(TableClasses), Ensemble);
 }
 
 // Keeps the columns of the selected subjects' equivalences.
@@ -505,7 +515,7 @@ void MoteurTableauClasses(const TDemandeImpression& Demande, uint8_t Liste) {
   if (groupes)
     Collecter(Demande, TableGroupes, Liste, false, e.E);
   else if (matieres)
-    ToutesLesClasses(e.E);
+    ToutesLesClasses(Demande, e.E);
   else
     Collecter(Demande, TableClasses, Liste, false, e.E);
   {

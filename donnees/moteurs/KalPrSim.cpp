@@ -382,15 +382,18 @@ bool CollecterClassesAImprimer(const TDemandeImpression& Demande, TypeTableauInd
   Index = 2;
   // The pages are the classes of the class list, whatever list opened the dialog.
   if (Demande.Onglet != OngletResultats || Demande.Liste == ListeEleves || TableClasses == nullptr) return false;
+  // A teacher's pages are only those of the classes the request may print.
   if (Demande.Choix == ChoixSelection) {
     const TypeTableauIndices& s = Demande.Selection(ListeClasses);
-    for (uint32_t i = 1; i <= s.Nombre; ++i) AjouterElement(s[i], Ensemble);
+    for (uint32_t i = 1; i <= s.Nombre; ++i)
+      if (ClasseImprimable(Demande, s[i])) AjouterElement(s[i], Ensemble);
   } else if (Demande.Choix == ChoixTout) {
     GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
     PremierEnregistrement(TableClasses, 2);
     if (StatutTable > 0) EnregistrementSuivant(TableClasses, 2);
     for (; StatutTable > 0; EnregistrementSuivant(TableClasses, 2))
-      AjouterElement(PositionDansIndex(TableClasses, 2), Ensemble);
+      if (ClasseImprimable(Demande, NumeroEnregistrement(TableClasses)))
+        AjouterElement(PositionDansIndex(TableClasses, 2), Ensemble);
   }
   return Ensemble.Nombre > 0;
 }

@@ -23,7 +23,8 @@ void RestaurerContexteVisualisationSimulation();
 uint32_t LargeurColonneSimulation(uint32_t i, uint32_t n, uint32_t Total);
 
 // The classes to print in the results area, from the class list: the selected record numbers,
-// or with "Tout" the index-2 positions of every class after the reserved first one; Index is 2.
+// or with "Tout" the index-2 positions of every class after the reserved first one; only the
+// classes the request may print (ClasseImprimable). Index is 2.
 bool CollecterClassesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble, uint8_t& Index);
 
 void MoteurSimulations(const TDemandeImpression& Demande);

@@ -121,6 +121,68 @@ TEST_F(Documents, ParOngletListeEtChoix) {
   }
 }
 
+// A teacher main teacher of 2nde A: "Tout" counts only that class where his pages show him no
+// other (the statements, the report cards, the simulations), every class elsewhere.
+TEST_F(Documents, ToutDUnEnseignantCompteSesClassesDeProfPrincipal) {
+  AllerAEnregistrement(TableClasses, ClasseA);
+  TableClasses->ProfesseurPrincipal = Martin;
+  ModifierEnregistrement(TableClasses);
+  struct Cas {
+    uint8_t Onglet;
+    bool Releve, Simulations;
+    uint32_t Chef, Enseignant;
+  };
+  const Cas cas[] = {
+      {3, true, false, 3, 2},   // statements: the students of 2nde A
+      {5, false, false, 3, 2},  // report cards
+      {4, false, true, 3, 1},   // simulations: 2nde A
+      {4, false, false, 3, 3},  // class results: every class
+  };
+  for (const Cas& c : cas) {
+    TDemandeImpression d = DemandeDe(c.Onglet, 3, {});
+    d.ReleveNotes = c.Releve;
+    d.Simulations = c.Simulations;
+    EXPECT_EQ(NombreDocumentsAImprimer(d, ChoixTout), c.Chef) << int(c.Onglet) << c.Simulations;
+    d.ProfesseurPrincipal = Martin;
+    EXPECT_EQ(NombreDocumentsAImprimer(d, ChoixTout), c.Enseignant) << int(c.Onglet) << c.Simulations;
+  }
+}
+
+// The base hides the other teachers' information: a teacher sees 2nde A alone (the other classes
+// not visible to him), and "Tout" counts only it and its students; the head counts every one.
+TEST_F(Documents, ToutDUnEnseignantSousMasqueCompteLesClassesQuIlVoit) {
+  for (uint32_t c : {ClasseA, ClasseB, ClasseC}) {
+    AllerAEnregistrement(TableClasses, c);
+    TableClasses->Visible = c == ClasseA ? 1 : 0;
+    ModifierEnregistrement(TableClasses);
+  }
+  struct Cas {
+    uint8_t Onglet, Liste, VueClasses;
+    uint32_t Chef, Enseignant;
+  };
+  const Cas cas[] = {
+      {1, 3, 1, 3, 1},  // class list
+      {1, 3, 2, 4, 2},  // student sheets: Yann and Anna of 2nde A
+      {1, 5, 1, 4, 2},  // student list
+      {4, 3, 1, 3, 1},  // results by class
+      {4, 1, 1, 1, 1},  // the one table of the classes by subject
+  };
+  for (const Cas& c : cas) {
+    TDemandeImpression d = DemandeDe(c.Onglet, c.Liste, {});
+    d.VueClasses = c.VueClasses;
+    EXPECT_EQ(NombreDocumentsAImprimer(d, ChoixTout), c.Chef) << int(c.Onglet) << " " << int(c.Liste);
+    d.MasquerAutresClasses = true;
+    EXPECT_EQ(NombreDocumentsAImprimer(d, ChoixTout), c.Enseignant) << int(c.Onglet) << " " << int(c.Liste);
+  }
+  // Nothing visible: not even the subjects' table of the classes.
+  AllerAEnregistrement(TableClasses, ClasseA);
+  TableClasses->Visible = 0;
+  ModifierEnregistrement(TableClasses);
+  TDemandeImpression d = DemandeDe(4, 1, {});
+  d.MasquerAutresClasses = true;
+  EXPECT_EQ(NombreDocumentsAImprimer(d, ChoixTout), 0u);
+}
+
 // The grades tab counts the picked students while the statement screen is open, the classes' once it is closed.
 TEST_F(Documents, ReleveOuvertSurLEcran) {
   Choisir(3, {ClasseA, ClasseC});

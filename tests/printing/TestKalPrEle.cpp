@@ -89,21 +89,33 @@ TEST_F(FichesImprimees, LesDocumentsParListeEtChoix) {
   const uint32_t latin = Latin;
   DansGroupe(Maiwenn, latin);
   DansGroupe(Yann, latin);
+  // A teacher of a base hiding the other teachers' information sees 2nde A alone.
+  for (uint32_t c : {ClasseA, ClasseB, ClasseC}) {
+    AllerAEnregistrement(TableClasses, c);
+    TableClasses->Visible = c == ClasseA ? 1 : 0;
+    ModifierEnregistrement(TableClasses);
+  }
   struct Cas {
     uint8_t Liste, Choix;
     std::vector<uint32_t> Eleves;  // in print order
+    bool Masque = false;
   } cas[] = {
       {5, ChoixExtraction, {}},
       {5, ChoixTout, {Anna, Yann, Maiwenn, Loic}},
       {4, ChoixTout, {Yann, Maiwenn}},
       {3, ChoixSelection, {}},
+      {5, ChoixTout, {Anna, Yann}, true},
+      {3, ChoixTout, {Anna, Yann}, true},
+      {4, ChoixTout, {Yann}, true},
   };
   for (const Cas& c : cas) {
-    SCOPED_TRACE(::testing::Message() << int(c.Liste) << " " << int(c.Choix));
+    SCOPED_TRACE(::testing::Message() << int(c.Liste) << " " << int(c.Choix) << " " << c.Masque);
     TypeTableauIndices e;
     InitialiserEnsemble(e);
     uint8_t index = 0;
-    EXPECT_EQ(ListerDocumentsEleves(DemandeDe(OngletRessources, c.Liste, {}, c.Choix), e, index), !c.Eleves.empty());
+    TDemandeImpression d = DemandeDe(OngletRessources, c.Liste, {}, c.Choix);
+    d.MasquerAutresClasses = c.Masque;
+    EXPECT_EQ(ListerDocumentsEleves(d, e, index), !c.Eleves.empty());
     std::vector<uint32_t> eleves;
     for (uint32_t i = 1; i <= e.Nombre; ++i) {
       AllerAPosition(TableEleves, index, e[i]);
@@ -112,6 +124,10 @@ TEST_F(FichesImprimees, LesDocumentsParListeEtChoix) {
     EXPECT_EQ(eleves, c.Eleves);
     LibererEnsemble(e);
   }
+  TDemandeImpression d = DemandeDe(OngletRessources, 3, {}, ChoixTout);
+  d.MasquerAutresClasses = true;
+  MoteurFichesEleves(d);
+  EXPECT_EQ(PrenomsParPage(), (QStringList{u"Anna"_s, u"Yann"_s}));
 }
 
 // The classes' sheets announced by the dialog are those printed, also for a student who is in

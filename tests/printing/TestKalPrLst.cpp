@@ -233,6 +233,38 @@ TEST_F(ListesImprimees, MatieresGroupesEtClassesAvecLeursTextes) {
   }
 }
 
+// The base hides the other teachers' information and a teacher sees 2nde A alone: "Tout" in the
+// class list, the students by class and the student list prints nothing of the other classes or
+// their students; the head's prints them all.
+TEST_F(ListesImprimees, UnEnseignantSousMasqueNImprimeQueLesClassesQuIlVoit) {
+  for (uint32_t c : {ClasseA, ClasseB, ClasseC}) {
+    AllerAEnregistrement(TableClasses, c);
+    TableClasses->Visible = c == ClasseA ? 1 : 0;
+    ModifierEnregistrement(TableClasses);
+  }
+  struct Cas {
+    uint8_t Liste, Variante;
+    QStringList Vus, Caches;
+  };
+  const Cas cas[] = {
+      {3, 3, {u"2nde A"_s}, {u"2nde B"_s, u"1ere C"_s}},
+      {3, 6, {u"2nde A"_s, u"Yann"_s, u"Anna"_s}, {u"2nde B"_s, u"1ere C"_s, u"Maïwenn"_s}},
+      {5, 4, {u"Yann"_s, u"Anna"_s}, {u"Maïwenn"_s, u"Loïc"_s}},
+  };
+  for (const Cas& c : cas)
+    for (bool masque : {false, true}) {
+      SCOPED_TRACE(testing::Message() << int(c.Liste) << " " << int(c.Variante) << " " << masque);
+      VarianteListes = c.Variante;
+      QFile::remove(Fichier);
+      TDemandeImpression d = DemandeDe(OngletRessources, c.Liste, {}, ChoixTout);
+      d.MasquerAutresClasses = masque;
+      MoteurListeRessources(d);
+      const QString texte = TextePdf(Fichier);
+      for (const QString& vu : c.Vus) EXPECT_TRUE(texte.contains(vu)) << vu.toStdString();
+      for (const QString& cache : c.Caches) EXPECT_EQ(texte.contains(cache), !masque) << cache.toStdString();
+    }
+}
+
 TEST_F(ListesImprimees, LaPremierePageRendueALaBonneForme) {
   VarianteListes = 4;
   Imprimees(GenreElevesImpression, {u"ColEleveNom"_s, u"ColElevePrenom"_s, u"ColEleveClasse"_s});

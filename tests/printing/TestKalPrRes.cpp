@@ -7,6 +7,7 @@
 #include "KalAffResultatProfesseurMoyenne.h"
 #include "PatienterImp.h"
 
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTimer>
@@ -211,6 +212,36 @@ TEST_F(ResultatsClasses, TroisClassesUnTableauDeTroisLignes) {
   EXPECT_EQ(rangees[0], u"1ere C"_s);
   EXPECT_EQ(rangees[1], u"2nde A 13,25 14,50 8,00"_s);
   EXPECT_EQ(rangees[2], u"2nde B 15,00 15,00"_s);
+}
+
+// The base hides the other teachers' information and a teacher sees 2nde A alone: "Tout", per
+// class, in the table of the classes or by subject, prints no other class; the head's prints them.
+TEST_F(ResultatsClasses, UnEnseignantSousMasqueNImprimeQueLesClassesQuIlVoit) {
+  for (uint32_t c : {ClasseA, ClasseB, ClasseC}) {
+    AllerAEnregistrement(TableClasses, c);
+    TableClasses->Visible = c == ClasseA ? 1 : 0;
+    ModifierEnregistrement(TableClasses);
+  }
+  struct Cas {
+    uint8_t Liste, Variante;
+    QString Vu;
+  };
+  // By subject, 2nde A alone is tabled by its students.
+  for (const Cas& c : {Cas{3, 0, u"2nde A"_s}, Cas{3, 3, u"2nde A"_s}, Cas{1, 3, u"Yann"_s}})
+    for (bool masque : {false, true}) {
+      SCOPED_TRACE(testing::Message() << int(c.Liste) << " " << int(c.Variante) << " " << masque);
+      for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+      Choisir(c.Liste, {});
+      VarianteResultats = c.Variante;
+      QFile::remove(Fichier);
+      TDemandeImpression d = Demande();
+      d.Choix = ChoixTout;
+      d.MasquerAutresClasses = masque;
+      ImprimerResultatsClasses(d);
+      const QString texte = TextePdf(Fichier);
+      EXPECT_TRUE(texte.contains(masque ? c.Vu : u"2nde A"_s)) << texte.toStdString();
+      EXPECT_EQ(texte.contains(u"2nde B"_s), !masque) << texte.toStdString();
+    }
 }
 
 // Per class: a class without students is skipped; a group prints as itself.

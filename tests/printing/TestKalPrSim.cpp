@@ -310,6 +310,38 @@ TEST_F(SimulationsPdf, LaSelectionParNumeroToutParNom) {
   }
 }
 
+// A teacher's request prints only the classes he is main teacher of (2nde A), whatever the scope
+// and whatever else the request selects; the head's prints them all.
+TEST_F(SimulationsPdf, UnEnseignantNImprimeQueSesClassesDeProfPrincipal) {
+  AllerAEnregistrement(TableClasses, ClasseA);
+  TableClasses->ProfesseurPrincipal = Martin;
+  ModifierEnregistrement(TableClasses);
+  struct Cas {
+    uint32_t Professeur;
+    uint8_t Choix;
+    std::vector<uint32_t> Choisies;
+    QStringList Classes;
+  } cas[] = {
+      {0, ChoixTout, {}, {u"1ere C"_s, u"2nde A"_s, u"2nde B"_s}},
+      {Martin, ChoixTout, {}, {u"2nde A"_s}},
+      {Martin, ChoixSelection, {ClasseC, ClasseB, ClasseA}, {u"2nde A"_s}},
+      {Durand, ChoixTout, {}, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.Professeur << " " << int(c.Choix));
+    TDemandeImpression d = Demande(c.Choisies, c.Choix);
+    d.ProfesseurPrincipal = c.Professeur;
+    MoteurSimulations(d);
+    const QString texte = TextePdf(Fichier);
+    QStringList classes;
+    for (auto it = QRegularExpression(u"de la classe (\\S+ \\S+)"_s).globalMatch(texte); it.hasNext();)
+      classes << it.next().captured(1);
+    EXPECT_EQ(classes, c.Classes);
+    for (const char* autre : {"1ere C", "2nde B"})
+      if (!c.Classes.contains(QString::fromUtf8(autre))) EXPECT_FALSE(texte.contains(QString::fromUtf8(autre))) << autre;
+  }
+}
+
 // The subjects and teachers lists open the results dialog: what is edited there is printed, on
 // the classes of the class list. The list is the request's, the one shown when the command started.
 TEST_F(SimulationsPdf, LesReglagesDuDialogueDesResultatsPourLesMatieresEtLesProfesseurs) {

@@ -4,6 +4,8 @@
 #include "DemandeEcrans.h"
 #include "KalPrChoix.h"
 #include "../model/EcoleServices.h"
+#include "../components/OutilsPdf.h"
+#include "../printing/QuestionEssai.h"
 
 #include "Demarrage.h"
 #include "KalSequenceAbsence.h"
@@ -55,6 +57,8 @@
 #include "Saisies.h"
 #include "KalFichier.h"
 #include "EcnImprimerAffichage.h"
+#include "EcnPrSim.h"
+#include "VclPrint.h"
 #include "KalLstDevoir.h"
 #include "KalNoteDEleve.h"
 #include "KalSaisie.h"
@@ -239,6 +243,33 @@ Reponses ConnexionDeMartin() {
   r.Nom = QStringLiteral("MARTIN");
   r.MotDePasse = QStringLiteral("SECRET");
   return r;
+}
+
+// A school base written to Chemin: the three classes shown in the lists, Martin (password
+// "SECRET") main teacher of 2nde A, Durand of 2nde B, one student in each class.
+void EcrireEcoleDesProfesseursPrincipaux(const QString& Chemin, uint32_t* ClasseA = nullptr, uint32_t* ClasseB = nullptr) {
+  EcoleServices ecole;
+  ecole.Creer();
+  if (ClasseA != nullptr) *ClasseA = ecole.ClasseA;
+  if (ClasseB != nullptr) *ClasseB = ecole.ClasseB;
+  AllerAEnregistrement(TableProfesseurs, ecole.Martin);
+  CoderMotDePasse("SECRET", TableProfesseurs->MotDePasse);
+  ModifierEnregistrement(TableProfesseurs);
+  for (uint32_t c : {ecole.ClasseA, ecole.ClasseB, ecole.ClasseC}) {
+    AllerAEnregistrement(TableClasses, c);
+    TableClasses->Extraite = 1;
+    TableClasses->Visible = 1;
+    if (c == ecole.ClasseA) TableClasses->ProfesseurPrincipal = ecole.Martin;
+    if (c == ecole.ClasseB) TableClasses->ProfesseurPrincipal = ecole.Durand;
+    ModifierEnregistrement(TableClasses);
+  }
+  EcoleServices::Membre(200, ecole.ClasseA, ecole.Yann);
+  EcoleServices::Membre(201, ecole.ClasseB, ecole.Maiwenn);
+  EcoleServices::Membre(202, ecole.ClasseC, ecole.Loic);
+  DerniersIdentifiants[SectionRelationsClasseEleve] = 202;
+  ASSERT_TRUE(EcrireBase(Chemin, false));
+  LibererBase();
+  FichierKAL.FixerCharge(false);
 }
 
 // A menu command run as from the menu, then the idle pass.
@@ -1137,35 +1168,12 @@ TEST_F(Demarrage, UnEnseignantAutoriseImprimeLesBulletins) {
 }
 
 // A teacher logged in sees, on the grade statement, the simulations and the report cards by
-// student, only the classes he is main teacher of, and prints no other class's statements or
-// report cards with "Tout"; on the grade entry by class he sees them all.
+// student, only the classes he is main teacher of, and prints no other class's statements, report
+// cards or simulations with "Tout"; on the grade entry by class he sees them all.
 TEST_F(Demarrage, UnEnseignantNeVoitQueSesClassesDeProfPrincipal) {
   const QString chemin = donnees.filePath("Lycée.kal");
   uint32_t classeA = 0, classeB = 0;
-  {
-    EcoleServices ecole;
-    ecole.Creer();
-    classeA = ecole.ClasseA;
-    classeB = ecole.ClasseB;
-    AllerAEnregistrement(TableProfesseurs, ecole.Martin);
-    CoderMotDePasse("SECRET", TableProfesseurs->MotDePasse);
-    ModifierEnregistrement(TableProfesseurs);
-    for (uint32_t c : {ecole.ClasseA, ecole.ClasseB, ecole.ClasseC}) {
-      AllerAEnregistrement(TableClasses, c);
-      TableClasses->Extraite = 1;
-      TableClasses->Visible = 1;
-      if (c == ecole.ClasseA) TableClasses->ProfesseurPrincipal = ecole.Martin;
-      if (c == ecole.ClasseB) TableClasses->ProfesseurPrincipal = ecole.Durand;
-      ModifierEnregistrement(TableClasses);
-    }
-    EcoleServices::Membre(200, ecole.ClasseA, ecole.Yann);
-    EcoleServices::Membre(201, ecole.ClasseB, ecole.Maiwenn);
-    EcoleServices::Membre(202, ecole.ClasseC, ecole.Loic);
-    DerniersIdentifiants[SectionRelationsClasseEleve] = 202;
-    ASSERT_TRUE(EcrireBase(chemin, false));
-    LibererBase();
-    FichierKAL.FixerCharge(false);
-  }
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleDesProfesseursPrincipaux(chemin, &classeA, &classeB));
   Reponses reponses = ConnexionDeMartin();
   InteractionScriptee interaction;
   ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
@@ -1204,11 +1212,67 @@ TEST_F(Demarrage, UnEnseignantNeVoitQueSesClassesDeProfPrincipal) {
     EXPECT_FALSE(ContientElement(classeB, s)) << c.Commande;
     ExecuterCommandeListe(QStringLiteral("CmdToutSelectionner"));
     EXPECT_EQ(s.Nombre, 1u) << c.Commande;
-    if (c.Onglet == OngletResultats) continue;
-    // "Tout": the students of his class only (Yann).
+    // "Tout": the students of his class only (Yann), or his class's simulations.
     TDemandeImpression d = DemandeImpressionEcrans();
     EXPECT_EQ(NombreDocumentsAImprimer(d, ChoixTout), 1u) << c.Commande;
   }
+
+  QuitterCommeEnseignant(interaction);
+}
+
+// The teacher main teacher of 2nde A prints the simulations with "Tout" from the print button,
+// its dialog and the PDF file asked: the dialog counts his class alone and the file holds no
+// other class.
+TEST_F(Demarrage, LesSimulationsDUnEnseignantNImprimentQueSaClasse) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  const QString pdf = donnees.filePath("simulations.pdf");
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleDesProfesseursPrincipaux(chemin));
+  Reponses reponses = ConnexionDeMartin();
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  ASSERT_GT(ProfesseurCourant, 1u);
+  Attendre(20);
+  FicheMenus->GererInactivite();
+  Afficher("MenuAfficherResultatsSimulations");
+  ASSERT_EQ(OngletCourant, OngletResultats);
+  ASSERT_TRUE(EtatProgrammeCourant().Ecrans.SimulationVisualisation);
+  ASSERT_NO_FATAL_FAILURE(ChoisirClasse(ClasseNommee(QStringLiteral("2nde A"))));
+  // The machine's one printer, the PDF file printer.
+  Imprimante.SetPrinterIndex(static_cast<int>(Imprimante.Printers().indexOf(TVekPrinter::NomImprimantePdf())));
+  Imprimante.FichierPdf.clear();
+
+  // The dialog: "Tout", then "Imprimer", clicked; the file typed into the save dialog.
+  QString tout;
+  bool vu = false, coche = false;
+  QTimer dialogue;
+  dialogue.setInterval(5);
+  QObject::connect(&dialogue, &QTimer::timeout, [&] {
+    auto* f = qobject_cast<TFicheParamImpListeSimulation*>(QApplication::activeModalWidget());
+    if (f == nullptr || !f->isVisible() || vu) return;
+    vu = true;
+    tout = f->RadioBtnTotalite->text();
+    // On its button and caption, at the left of the widget.
+    QTest::mouseClick(f->RadioBtnTotalite, Qt::LeftButton, {}, QPoint(6, f->RadioBtnTotalite->height() / 2));
+    coche = f->RadioBtnTotalite->isChecked();
+    QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+  });
+  dialogue.start();
+  {
+    RepondreDialoguePdf fichier(pdf);
+    ASSERT_TRUE(FicheMenus->PrintBtn->isEnabled());
+    QTest::mouseClick(FicheMenus->PrintBtn, Qt::LeftButton);
+    dialogue.stop();
+    EXPECT_TRUE(fichier.Refuse.isEmpty()) << fichier.Refuse.toStdString();
+  }
+  ASSERT_TRUE(vu);
+  EXPECT_TRUE(coche);
+  EXPECT_EQ(tout.toStdString(), "Tout (1)");
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << (interaction.Messages.empty() ? std::string() : interaction.Messages[0].toStdString());
+  const QString texte = TextePdf(pdf);
+  EXPECT_TRUE(texte.contains(QStringLiteral("de la classe 2nde A"))) << texte.toStdString();
+  EXPECT_TRUE(texte.contains(QStringLiteral("Yann"))) << texte.toStdString();
+  for (const char* autre : {"2nde B", "1ere C"})
+    EXPECT_FALSE(texte.contains(QString::fromUtf8(autre))) << autre << "\n" << texte.toStdString();
 
   QuitterCommeEnseignant(interaction);
 }
