@@ -195,7 +195,7 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
     FicheBasesGEP = new TFicheBasesGEP(EcranPrincipal);
     return FicheBasesGEP;
   }
-  void ArchiverRestaurerBase(bool Archive) override { ::ArchiverRestaurerBase(Archive); }
+  QString ArchiverRestaurerBase(bool Archive) override { return ::ArchiverRestaurerBase(Archive); }
   void AfficherImportASCII(uint8_t Genre) override { ::AfficherImportASCII(Genre); }
   void ChoisirRepertoireCopies(QString& Dossier) override { ChoisirRepertoireCopiesFiche(Dossier); }
   void PreparerProgression(int32_t Nombre) override { PreparerProgressionFiche(Nombre); }

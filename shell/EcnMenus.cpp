@@ -1246,8 +1246,13 @@ void TFicheMenus::CmdImporterASCIIClick(QObject* Sender) {
 
 void TFicheMenus::ArchiveClick(QObject* Sender) {
   TimerSauvegarde->stop();
-  InterfaceEcrans().ArchiverRestaurerBase(TagDe(Sender) == 0);
+  const QString restauree = InterfaceEcrans().ArchiverRestaurerBase(TagDe(Sender) == 0);
   if (SauvegardeAutoActive) TimerSauvegarde->start();
+  // The restored base the user asked to open, as the open command does.
+  if (restauree.isEmpty()) return;
+  ActionDifferee = {};
+  InterfaceEcrans().MasquerFicheLogo();
+  OuvrirBase(restauree);
 }
 
 void TFicheMenus::CmdParametresClick(QObject* Sender) {

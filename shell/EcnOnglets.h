@@ -155,8 +155,9 @@ class TInterfaceEcrans {
   virtual void AfficherImportAbsencesGEP() {}
   // The same dialog, choosing the folder whose students are added to the open base.
   virtual void AfficherImportElevesGEP() {}
-  // Archives (true) or restores a base file with its dialogs (default: nothing).
-  virtual void ArchiverRestaurerBase(bool Archive) {}
+  // Archives (true) or restores a base file with its dialogs; the restored base when the user
+  // asked to open it (default: nothing done, none).
+  virtual QString ArchiverRestaurerBase(bool Archive) { return QString(); }
   // The text import dialog of that kind (5 students, 4 student x group links), modal (default: nothing).
   virtual void AfficherImportASCII(uint8_t Genre) {}
   // The teacher copies' window: folder, progress, merge report (defaults as the model's).

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <array>
@@ -47,6 +48,8 @@ struct LigneImprimee {
   QFont Police;
   QPoint Position;
   QString Texte;
+  std::size_t Ligne = 0;
+  int Largeur = 0, Hauteur = 0;
 };
 
 struct LignesDuTravail {
@@ -57,6 +60,107 @@ struct LignesDuTravail {
   std::vector<LigneImprimee> Imprimees;
   bool Valides = false;
 };
+
+// The last drawing's pieces, for the tests.
+std::vector<LigneImprimee>& DerniersMorceaux() {
+  static std::vector<LigneImprimee> morceaux;
+  return morceaux;
+}
+
+// The lines are fitted in the units of a box 840 high, ten times the 84-pixel preview, with
+// fonts large enough that their widths scale: the preview and the paper break and size the
+// lines alike, whatever the resolution.
+constexpr double HauteurReference = 840;
+constexpr double PixelsParPoint = 96.0 / 72.0;
+// A line too wide first gets a smaller font down to PointsLisibles, then goes on to more
+// lines; lines too high together for the box shrink alike down to PointsMinimum, which stays
+// readable on paper (the printed box is about 1.4 times the preview).
+constexpr double PointsLisibles = 6;
+constexpr double PointsMinimum = 4;
+
+QFont PoliceLigne(const TypeEnTeteDocuments& e, std::size_t i, double Pixels) {
+  QString nom = (i == 0 ? e.Police1 : e.Police2).EnQString();
+  if (nom.isEmpty()) nom = NomPoliceInstallee(QStringLiteral("Arial"));
+  QFont police(nom);
+  police.setItalic(e.Styles[i] == 1 || e.Styles[i] == 3);
+  police.setBold(e.Styles[i] >= 2);
+  police.setPixelSize(std::max(1, Arrondi(Pixels)));
+  return police;
+}
+
+// Ligne in pieces no wider than Largeur: whole when it fits, else broken between words, a word
+// wider than Largeur between its characters.
+QStringList CouperLigne(const QString& Ligne, const QFontMetricsF& m, double Largeur) {
+  if (m.horizontalAdvance(Ligne) <= Largeur) return {Ligne};
+  QStringList morceaux;
+  QString courant;
+  for (const QString& mot : Ligne.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString essai = courant.isEmpty() ? mot : courant + QLatin1Char(' ') + mot;
+    if (m.horizontalAdvance(essai) <= Largeur) {
+      courant = essai;
+      continue;
+    }
+    if (!courant.isEmpty()) morceaux << courant;
+    courant = mot;
+    while (courant.size() > 1 && m.horizontalAdvance(courant) > Largeur) {
+      qsizetype n = courant.size() - 1;
+      while (n > 1 && m.horizontalAdvance(courant.left(n)) > Largeur) --n;
+      morceaux << courant.left(n);
+      courant = courant.mid(n);
+    }
+  }
+  if (!courant.isEmpty()) morceaux << courant;
+  return morceaux;
+}
+
+struct MiseEnPage {
+  double Points[5] = {};
+  QStringList Morceaux[5];
+  double Hauteurs[5] = {};  // of one piece, reference units
+  double Decalage = 0;
+  double Total = 0;
+};
+
+// Sizes and breaks of the five lines for a text zone Largeur wide and Hauteur high, in
+// reference units.
+MiseEnPage MettreEnPage(const TypeEnTeteDocuments& e, const QString (&Lignes)[5], double Largeur, double Hauteur) {
+  MiseEnPage p;
+  int derniere = -1;
+  for (std::size_t i = 0; i < 5; ++i) {
+    p.Points[i] = e.Tailles[i];
+    if (Lignes[i].isEmpty()) continue;
+    derniere = static_cast<int>(i);
+    while (p.Points[i] > PointsLisibles &&
+           QFontMetricsF(PoliceLigne(e, i, p.Points[i] * PixelsParPoint * 10)).horizontalAdvance(Lignes[i]) > Largeur)
+      p.Points[i] = std::max(PointsLisibles, p.Points[i] - 0.5);
+  }
+  auto disposer = [&] {
+    p.Total = p.Decalage;
+    for (std::size_t i = 0; i < 5; ++i) {
+      const QFontMetricsF m(PoliceLigne(e, i, p.Points[i] * PixelsParPoint * 10));
+      p.Hauteurs[i] = m.height();
+      p.Morceaux[i] = Lignes[i].isEmpty() ? QStringList() : CouperLigne(Lignes[i], m, Largeur);
+      if (static_cast<int>(i) <= derniere) p.Total += p.Hauteurs[i] * static_cast<double>(std::max<qsizetype>(1, p.Morceaux[i].size()));
+    }
+  };
+  // The lines start 10 preview pixels down, less when they need the room.
+  for (const double decalage : {100.0, 50.0, 20.0}) {
+    p.Decalage = decalage;
+    disposer();
+    if (p.Total <= Hauteur) return p;
+  }
+  for (int essais = 0; essais < 30 && p.Total > Hauteur; ++essais) {
+    bool reduit = false;
+    for (double& points : p.Points) {
+      const double nouveau = std::max(PointsMinimum, points * 0.95);
+      reduit = reduit || nouveau < points;
+      points = nouveau;
+    }
+    if (!reduit) break;
+    disposer();
+  }
+  return p;
+}
 
 }  // namespace
 
@@ -95,86 +199,46 @@ void DessinerEnTeteEtablissement(TVekCanvasDestination& Destination, const QRect
   static LignesDuTravail memoire;
   const bool memorisable = DepuisFichier && Destination.SurPapier();
   const uint32_t travail = Destination.ImprimanteCible().NumeroTravail();
-  if (memorisable && memoire.Valides && memoire.Travail == travail && memoire.Rectangle == Rectangle &&
-      std::memcmp(memoire.Octets.data(), &e, sizeof e) == 0 && std::equal(lignes, lignes + 5, memoire.Lignes)) {
-    for (const LigneImprimee& l : memoire.Imprimees) {
+  auto ecrire = [&](const std::vector<LigneImprimee>& Morceaux) {
+    for (const LigneImprimee& l : Morceaux) {
       canvas.Font = l.Police;
       Destination.TextOut(l.Position.x(), l.Position.y(), l.Texte);
     }
     canvas.Font = sauvee;
+    DerniersMorceaux() = Morceaux;
+  };
+  if (memorisable && memoire.Valides && memoire.Travail == travail && memoire.Rectangle == Rectangle &&
+      std::memcmp(memoire.Octets.data(), &e, sizeof e) == 0 && std::equal(lignes, lignes + 5, memoire.Lignes)) {
+    ecrire(memoire.Imprimees);
     return;
   }
+  // Destination units per reference unit: the same layout on the preview and on paper.
+  const double u = hauteurBoite / HauteurReference;
+  const MiseEnPage p = MettreEnPage(e, lignes, zone.width() / u, zone.height() / u);
   std::vector<LigneImprimee> imprimees;
-  auto appliquerPolice = [&](std::size_t i, double Points) {
-    QString nom = (i == 0 ? e.Police1 : e.Police2).EnQString();
-    if (nom.isEmpty()) nom = NomPoliceInstallee(QStringLiteral("Arial"));
-    QFont police(nom);
-    police.setItalic(e.Styles[i] == 1 || e.Styles[i] == 3);
-    police.setBold(e.Styles[i] >= 2);
-    if (DepuisFichier) {
-      // The size scales with the rectangle as in the 84-pixel preview: taken as points at the
-      // screen's 96 dpi, so the text keeps its share of the box at any printer resolution.
-      const double taille = std::max(1.0, std::floor(hauteurBoite * Points / 84.0));
-      police.setPixelSize(std::max(1, Arrondi(taille * 96.0 / 72.0)));
-      canvas.Font = police;
-    } else {
-      police.setPointSizeF(Points);
-      canvas.Font = police;
-      const int hauteur = Destination.TextHeight(QStringLiteral("A"));
-      QFont pixels = PolicePixels(nom, std::max(1, hauteur), police.bold());
-      pixels.setItalic(police.italic());
-      canvas.Font = pixels;
-    }
-  };
-  // A line too wide for the zone gets a smaller font, down to a readable size, before it is
-  // cut; lines too high together for the box shrink alike.
-  constexpr double PointsMinimum = 6;
-  double points[5];
-  int derniere = -1;
+  double y = p.Decalage;
   for (std::size_t i = 0; i < 5; ++i) {
-    points[i] = e.Tailles[i];
-    if (!lignes[i].isEmpty()) derniere = static_cast<int>(i);
-    appliquerPolice(i, points[i]);
-    while (!lignes[i].isEmpty() && points[i] > PointsMinimum && Destination.TextWidth(lignes[i]) >= zone.width()) {
-      points[i] = std::max(PointsMinimum, points[i] - 0.5);
-      appliquerPolice(i, points[i]);
+    double pixels = p.Points[i] * PixelsParPoint * 10 * u;
+    for (const QString& morceau : p.Morceaux[i]) {
+      canvas.Font = PoliceLigne(e, i, pixels);
+      int largeur = Destination.TextWidth(morceau);
+      // The destination's own measure has the last word: a piece its rounding widens is made
+      // smaller, never cut.
+      while (largeur > zone.width() && pixels > 1) {
+        pixels = std::max(1.0, pixels * 0.95);
+        canvas.Font = PoliceLigne(e, i, pixels);
+        largeur = Destination.TextWidth(morceau);
+      }
+      const int x = e.Alignement == 1 ? zone.left() + (zone.width() - largeur) / 2
+                    : e.Alignement == 2 ? Droite(zone) - largeur
+                                        : zone.left();
+      imprimees.push_back({canvas.Font, QPoint(x, zone.top() + Arrondi(y * u)), morceau, i, largeur,
+                           Destination.TextHeight(morceau)});
+      y += p.Hauteurs[i];
     }
+    if (p.Morceaux[i].isEmpty()) y += p.Hauteurs[i];
   }
-  const int decalageDepart = echelle(10);
-  auto hauteurTexte = [&] {
-    int h = decalageDepart;
-    for (int i = 0; i <= derniere; ++i) {
-      appliquerPolice(static_cast<std::size_t>(i), points[i]);
-      h += Destination.TextHeight(lignes[i].isEmpty() ? QStringLiteral("A") : lignes[i]);
-    }
-    return h;
-  };
-  for (int essais = 0; essais < 20 && derniere >= 0 && hauteurTexte() > hauteurBoite; ++essais) {
-    bool reduit = false;
-    for (double& p : points) {
-      const double nouveau = std::max(PointsMinimum, p * 0.92);
-      reduit = reduit || nouveau < p;
-      p = nouveau;
-    }
-    if (!reduit) break;
-  }
-  int decalage = decalageDepart;
-  for (std::size_t i = 0; i < 5; ++i) {
-    appliquerPolice(i, points[i]);
-    const QString& ligne = lignes[i];
-    QString t = ligne;
-    while (!t.isEmpty() && Destination.TextWidth(t) >= zone.width()) t.chop(1);
-    const int largeur = Destination.TextWidth(t);
-    const int x = e.Alignement == 1 ? zone.left() + (zone.width() - largeur) / 2
-                  : e.Alignement == 2 ? Droite(zone) - largeur
-                                      : zone.left();
-    if (!t.isEmpty()) {
-      Destination.TextOut(x, zone.top() + decalage, t);
-      imprimees.push_back({canvas.Font, QPoint(x, zone.top() + decalage), t});
-    }
-    decalage += Destination.TextHeight(ligne.isEmpty() ? QStringLiteral("A") : ligne);
-  }
-  canvas.Font = sauvee;
+  ecrire(imprimees);
   if (memorisable) {
     memoire.Travail = travail;
     std::memcpy(memoire.Octets.data(), &e, sizeof e);
@@ -183,4 +247,11 @@ void DessinerEnTeteEtablissement(TVekCanvasDestination& Destination, const QRect
     memoire.Imprimees = std::move(imprimees);
     memoire.Valides = true;
   }
+}
+
+std::vector<MorceauEnTete> MorceauxEnTeteDessines() {
+  std::vector<MorceauEnTete> m;
+  for (const LigneImprimee& l : DerniersMorceaux())
+    m.push_back({l.Ligne, l.Texte, QRect(l.Position, QSize(l.Largeur, l.Hauteur))});
+  return m;
 }

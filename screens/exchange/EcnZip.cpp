@@ -94,21 +94,38 @@ QString NomArchiveProposee(const QString& Base) {
   return Base.left(Base.size() - 4) + (suffixe.isEmpty() ? QString() : QLatin1Char('.') + suffixe) + QStringLiteral(".zip");
 }
 
-QString NomRestaurationProposee(const QString& Archive, QString* Filtre) {
-  const QString nom = Archive.toLower();
-  QString extension, filtre;
-  if (nom.contains(QStringLiteral(".kal"))) {
-    filtre = Traduire("EcnZipFichiersVek", Utf8("Fichiers Eskolan")) + QStringLiteral(" (*.KAL)|*.KAL");
-    extension = QStringLiteral("kal");
-  } else if (nom.contains(QStringLiteral(".tut"))) {
-    filtre = Traduire("EcnZipFichiersVek", Utf8("Fichiers Tutorin")) + QStringLiteral(" (*.TUT)|*.TUT");
-    extension = QStringLiteral("tut");
-  } else {
-    filtre = Traduire("EcnZipFichiersIndetermine", Utf8("Fichiers Indéterminés")) + QStringLiteral(" (*.*)|*.*");
-    extension = QStringLiteral("???");
-  }
-  if (Filtre != nullptr) *Filtre = filtre;
-  return Archive.left(Archive.size() - 4) + Traduire("EcnZipArchive", Utf8("_Archive.")) + extension;
+int MembreBaseAExtraire(const std::vector<MembreZip>& Membres) {
+  const int defaut = MembreZipAExtraire(static_cast<int>(Membres.size()));
+  auto base = [&Membres](int i) {
+    const MembreZip& m = Membres[static_cast<std::size_t>(i)];
+    const QString nom = m.Nom.toLower();
+    return !m.Repertoire && (nom.endsWith(QStringLiteral(".kal")) || nom.endsWith(QStringLiteral(".tut")));
+  };
+  if (defaut >= 0 && base(defaut)) return defaut;
+  for (int i = 0; i < static_cast<int>(Membres.size()); ++i)
+    if (base(i)) return i;
+  return defaut;
+}
+
+QString NomBaseRestauree(const QString& Archive, const QString& Membre) {
+  // Only the member's last part: its folders are never used.
+  const QString membre = QFileInfo(QString(Membre).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+  const QString m = membre.toLower();
+  if (m.endsWith(QStringLiteral(".kal")) || m.endsWith(QStringLiteral(".tut"))) return membre;
+  QString nom = QFileInfo(Archive).fileName();
+  if (nom.toLower().endsWith(QStringLiteral(".zip"))) nom.chop(4);
+  if (!nom.toLower().endsWith(QStringLiteral(".kal"))) nom += QStringLiteral(".kal");
+  return nom;
+}
+
+QString CheminLibre(const QString& Dossier, const QString& Nom) {
+  const QDir dossier(Dossier);
+  QString chemin = dossier.filePath(Nom);
+  const qsizetype point = Nom.lastIndexOf(QLatin1Char('.'));
+  const QString racine = point > 0 ? Nom.left(point) : Nom, extension = point > 0 ? Nom.mid(point) : QString();
+  for (int n = 2; QFileInfo::exists(chemin); ++n)
+    chemin = dossier.filePath(racine + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + extension);
+  return chemin;
 }
 
 bool ChoisirFichiersArchive(bool Archive, TDialoguesArchive& Dialogues, ChoixArchive& Choix) {
@@ -123,11 +140,13 @@ bool ChoisirFichiersArchive(bool Archive, TDialoguesArchive& Dialogues, ChoixArc
         AfficherMessage(true, Traduire("EcnZipDesirezEnregistrerBase", Utf8("Désirez vous enregistrer votre base")),
                         QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon})) == mrYes)
       EnregistrerBase();
-    if (!Dialogues.Enregistrer(QFileInfo(source).absolutePath(),
-                               Traduire("EcnZipChoixRepertoire", Utf8("Choix du répertoire où archiver et compacter la base.")),
-                               Traduire("EncZipFichiersArchives", Utf8("Fichiers archives")) + QStringLiteral(" (*.ZIP)|*.ZIP"),
-                               NomArchiveProposee(Choix.Source), Choix.Cible))
+    // The archive goes into the folder chosen, under the proposed name.
+    QString repertoire;
+    if (!Dialogues.Repertoire(QFileInfo(source).absolutePath(),
+                              Traduire("EcnZipChoixRepertoire", Utf8("Choix du répertoire où archiver et compacter la base.")),
+                              repertoire))
       return false;
+    Choix.Cible = QDir(repertoire).filePath(QFileInfo(NomArchiveProposee(Choix.Source)).fileName());
     // The old archive is replaced only once the new one is complete.
     return !QFileInfo::exists(Choix.Cible) || Ecraser(Choix.Cible);
   }
@@ -135,38 +154,48 @@ bool ChoisirFichiersArchive(bool Archive, TDialoguesArchive& Dialogues, ChoixArc
                         Traduire("EcnZipFichiersArchives", Utf8("Fichiers archives")) + QStringLiteral(" (*.ZIP)|*.ZIP"),
                         Choix.Source))
     return false;
-  // The base is restored under the proposed name, in the folder the user chooses.
-  QString repertoire;
-  if (!Dialogues.Repertoire(dossier,
-                            Traduire("FicZipChoixRepDecompacterArchive", Utf8("Choix du répertoire où décompacter l'archive")),
-                            repertoire))
-    return false;
-  Choix.Cible = QDir(repertoire).filePath(QFileInfo(NomRestaurationProposee(Choix.Source)).fileName());
-  // A file already there is replaced only when the user says so.
-  return !QFileInfo::exists(Choix.Cible) || Ecraser(Choix.Cible);
+  // The base's name comes from the archive once it is read.
+  return Dialogues.Repertoire(dossier,
+                              Traduire("FicZipChoixRepDecompacterArchive", Utf8("Choix du répertoire où décompacter l'archive")),
+                              Choix.Cible);
 }
 
-void ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues) {
+QString ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues) {
   TDialoguesArchive defaut;
   ChoixArchive choix;
-  if (!ChoisirFichiersArchive(Archive, Dialogues != nullptr ? *Dialogues : defaut, choix)) return;
+  if (!ChoisirFichiersArchive(Archive, Dialogues != nullptr ? *Dialogues : defaut, choix)) return QString();
   TFicheZip fiche;
   fiche.Panel1->setText(Archive ? Traduire("EcnZipCompactageBaseCours", Utf8("Compactage de la base en cours ..."))
                                 : Traduire("EcnZipDecompactageBaseCours", Utf8("Decompactage de la base en cours ...")));
   fiche.show();
   const ProgressionZip progression = [&fiche](int p) { fiche.StatusBar(p); };
-  QString erreur;
+  QString erreur, cible;
   bool reussi = false;
   if (Archive) {
-    reussi = CompacterFichierZip(choix.Cible, choix.Source, progression, erreur);
+    cible = choix.Cible;
+    reussi = CompacterFichierZip(cible, choix.Source, progression, erreur);
   } else {
     std::vector<MembreZip> membres;
     reussi = LireMembresZip(choix.Source, membres, erreur);
     if (reussi) {
-      const int index = MembreZipAExtraire(static_cast<int>(membres.size()));
-      reussi = ExtraireMembreZip(choix.Source, index, choix.Cible, progression, erreur);
+      const int index = MembreBaseAExtraire(membres);
+      const QString nom = index >= 0 ? membres[static_cast<std::size_t>(index)].Nom : QString();
+      cible = CheminLibre(choix.Cible, NomBaseRestauree(choix.Source, nom));
+      reussi = ExtraireMembreZip(choix.Source, index, cible, progression, erreur);
     }
   }
   fiche.hide();
-  if (!reussi) AfficherMessage(true, erreur, QString(), GenreAlerte, Boutons({BoutonOK}));
+  const QString ou = QDir::toNativeSeparators(cible);
+  if (!reussi) {
+    AfficherMessage(true, erreur, QString(), GenreAlerte, Boutons({BoutonOK}));
+  } else if (Archive) {
+    AfficherMessage(true, Traduire("EcnZipBaseArchivee", Utf8("La base a été archivée dans le fichier ")) + ou + QLatin1Char('.'),
+                    QString(), GenreInformation, Boutons({BoutonOK}));
+  } else if (AfficherMessage(true,
+                             Traduire("EcnZipBaseRecuperee", Utf8("La base a été récupérée dans le fichier ")) + ou +
+                                 Traduire("EcnZipOuvrirBaseRecuperee", Utf8(".\nVoulez-vous l'ouvrir ?")),
+                             QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon})) == mrYes) {
+    return cible;
+  }
+  return QString();
 }

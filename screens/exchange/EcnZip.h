@@ -5,8 +5,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 class QLabel;
 class QProgressBar;
+struct MembreZip;
 
 // A frameless panel centred on the screen: the wait picture, the status text and the percent bar.
 class TFicheZip : public QWidget {
@@ -35,15 +38,23 @@ class TDialoguesArchive {
 
 struct ChoixArchive {
   QString Source;  // the base to archive, or the archive to read
-  QString Cible;   // the archive to write, or the file to restore
+  QString Cible;   // the archive to write, or the folder to restore into
 };
 
-// The dialogs and questions; true when the operation may run. A restore asks for a folder and
-// writes the proposed name there.
+// The dialogs and questions; true when the operation may run. Both ask for a folder: the
+// archive is written there under the proposed name, the base restored there under its own.
 bool ChoisirFichiersArchive(bool Archive, TDialoguesArchive& Dialogues, ChoixArchive& Choix);
-// The names proposed: X.kal -> X.kal.zip; X.kal.zip -> X.kal_Archive.kal (or .tut, or .???).
+// The archive proposed for a base: X.kal -> X.kal.zip.
 QString NomArchiveProposee(const QString& Base);
-QString NomRestaurationProposee(const QString& Archive, QString* Filtre = nullptr);
+// The member restored from an archive's members: its base (.kal or .tut) when it holds one,
+// else the member an archive of that many members gives; -1 for none.
+int MembreBaseAExtraire(const std::vector<MembreZip>& Membres);
+// The name of the restored base: the member's own file name when it is a base, else the
+// archive's name with ".kal" in place of ".zip" (a.kal.zip -> a.kal, sauvegarde.zip -> sauvegarde.kal).
+QString NomBaseRestauree(const QString& Archive, const QString& Membre);
+// Nom in Dossier, or "name (2).ext", "name (3).ext"... when taken: nothing is overwritten.
+QString CheminLibre(const QString& Dossier, const QString& Nom);
 
-// The whole command (archive flag); the default dialogs when none is given.
-void ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues = nullptr);
+// The whole command (archive flag); the default dialogs when none is given. Returns the
+// restored base when the user asked to open it, else an empty text.
+QString ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues = nullptr);

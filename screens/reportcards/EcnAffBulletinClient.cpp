@@ -24,6 +24,7 @@
 #include "VCLGraphique.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -50,6 +51,18 @@ void FixerPolice(QFont& f) {
     f.setPixelSize(HauteurPoliceBulletinClient(ClasseLargeurEcran));
   else
     f.setPointSize(std::clamp(ClasseLargeurEcran, 1, 4) == 1 ? 6 : 7);
+}
+
+// The average column: as wide as the layout says, and wider when its font needs it, so that the
+// widest average (20,00, or an optional one in parentheses) shows whole between the cell's margins.
+int32_t LargeurColonneMoyenne(int32_t ClasseLargeur) {
+  QFont f(QStringLiteral("Arial"));
+  FixerPolice(f);
+  const QFontMetrics m(f);
+  int32_t texte = 0;
+  for (const QString& t : {QStringLiteral("00,00"), QStringLiteral("(0,00)")}) texte = std::max(texte, m.horizontalAdvance(t));
+  // The two margins Ecrire leaves, one pixel for the rounding of the text's width, and the grid line.
+  return std::max(LargeursMoyenne[ClasseLargeur], texte + 2 + 2 + 1 + 1);
 }
 
 // The model row shown on a grid row (index 1 order); false when none.
@@ -260,7 +273,7 @@ void TFicheBulletinClient::PanelBulletinClientPreResize() {
   if (ListeBulletinClient->NombreColonnes() > 0) {
     ListeBulletinClient->FixerLargeurColonneNommee(QStringLiteral("1"), LargeursEleve[c]);
     ListeBulletinClient->FixerLargeurColonneNommee(QStringLiteral("2"), LargeursDevoirs[c]);
-    ListeBulletinClient->FixerLargeurColonneNommee(QStringLiteral("3"), LargeursMoyenne[c]);
+    ListeBulletinClient->FixerLargeurColonneNommee(QStringLiteral("3"), LargeurColonneMoyenne(c));
     const int32_t n = std::max(NombreRubriquesProfesseursAffichees(), 1);
     const int32_t largeur = static_cast<int32_t>(std::nearbyint(static_cast<double>(LargeurAppreciationsClient(c + 1)) / n));
     for (int k = 1; k <= 3; ++k) {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,19 @@ QByteArray Lire(const QString& Chemin) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// An archive as another tool writes it: Python's zipfile, members and contents given.
+void ArchivePython(const QString& Archive, const QStringList& Membres, const QByteArray& Contenu) {
+  QProcess p;
+  QStringList arguments{QStringLiteral("-c"),
+                        QStringLiteral("import sys, zipfile\n"
+                                       "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                       "    for m in sys.argv[3:]: z.writestr(m, sys.argv[2] + ' ' + m)\n"),
+                        Archive, QString::fromUtf8(Contenu)};
+  p.start(QStringLiteral("/usr/bin/python3"), arguments + Membres);
+  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
 class EcnZipTest : public ::testing::Test {
  protected:
   QTemporaryDir D;
@@ -73,41 +87,113 @@ class EcnZipTest : public ::testing::Test {
 
 TEST(EcnZip, NomsProposes) {
   EXPECT_EQ(NomArchiveProposee("/b/lycee.kal"), "/b/lycee.kal.zip");
+  // The restored base: the member's name when it is a base, else the archive's with ".kal".
   struct Cas {
     const char* Archive;
+    const char* Membre;
     const char* Nom;
-    const char* Filtre;
   };
-  for (Cas c : {Cas{"/b/lycee.kal.zip", "/b/lycee.kal_Archive.kal", "Fichiers Eskolan (*.KAL)|*.KAL"},
-                Cas{"/b/Prof.TUT.zip", "/b/Prof.TUT_Archive.tut", "Fichiers Tutorin (*.TUT)|*.TUT"},
-                Cas{"/b/divers.zip", "/b/divers_Archive.???", "Fichiers Indéterminés (*.*)|*.*"}}) {
-    QString filtre;
-    EXPECT_EQ(NomRestaurationProposee(c.Archive, &filtre), QString::fromUtf8(c.Nom));
-    EXPECT_EQ(filtre, QString::fromUtf8(c.Filtre));
+  for (Cas c : {Cas{"/b/lycee.kal.zip", "lycee.kal", "lycee.kal"}, Cas{"/b/sauvegarde.zip", "arch.kal", "arch.kal"},
+                Cas{"/b/sauvegarde.zip", "dossier/sous/Arch.KAL", "Arch.KAL"},
+                Cas{"/b/sauvegarde.zip", "c:\\bases\\arch.kal", "arch.kal"}, Cas{"/b/Prof.zip", "Martin.tut", "Martin.tut"},
+                Cas{"/b/sauvegarde.zip", "notes.dat", "sauvegarde.kal"}, Cas{"/b/lycee.kal.zip", "notes.dat", "lycee.kal"},
+                Cas{"/b/SAUVE.ZIP", "", "SAUVE.kal"}})
+    EXPECT_EQ(NomBaseRestauree(c.Archive, c.Membre), QString::fromUtf8(c.Nom)) << c.Archive << " " << c.Membre;
+  // The base among the members, else the usual one (the second of two).
+  auto membres = [](std::initializer_list<const char*> Noms) {
+    std::vector<MembreZip> m;
+    for (const char* n : Noms) m.push_back({n});
+    return m;
+  };
+  EXPECT_EQ(MembreBaseAExtraire(membres({"arch.kal"})), 0);
+  EXPECT_EQ(MembreBaseAExtraire(membres({"arch.kal", "lisezmoi.txt"})), 0);
+  EXPECT_EQ(MembreBaseAExtraire(membres({"a.txt", "b.txt", "arch.kal"})), 2);
+  EXPECT_EQ(MembreBaseAExtraire(membres({"a.txt", "b.txt"})), 1);
+  EXPECT_EQ(MembreBaseAExtraire({}), -1);
+}
+
+// A name already taken gets a number; nothing is overwritten.
+TEST_F(EcnZipTest, UnNomPrisEstNumerote) {
+  EXPECT_EQ(CheminLibre(D.path(), "arch.kal"), D.filePath("arch.kal"));
+  Ecrire(D.filePath("arch.kal"), "x");
+  EXPECT_EQ(CheminLibre(D.path(), "arch.kal"), D.filePath("arch (2).kal"));
+  Ecrire(D.filePath("arch (2).kal"), "x");
+  EXPECT_EQ(CheminLibre(D.path(), "arch.kal"), D.filePath("arch (3).kal"));
+}
+
+// Archives written by another tool, named without ".kal": the base is restored under the
+// member's name (or the archive's with ".kal"), numbered beside a file of that name, and the
+// message tells where it went.
+TEST_F(EcnZipTest, UneArchiveDAutreOutilDonneUneBaseNommee) {
+  struct Cas {
+    const char* Archive;
+    QStringList Membres;
+    const char* Deja;  // a file already in the folder, kept
+    const char* Restauree;
+    const char* Membre;  // the member restored
+  };
+  const Cas cas[] = {{"sauvegarde.zip", {"arch.kal"}, nullptr, "arch.kal", "arch.kal"},
+                     {"sauvegarde.zip", {"arch.kal"}, "arch.kal", "arch (2).kal", "arch.kal"},
+                     {"copie.zip", {"lisezmoi.txt", "base/Lycee.kal", "autre.txt"}, nullptr, "Lycee.kal", "base/Lycee.kal"},
+                     {"donnees.zip", {"notes.dat"}, nullptr, "donnees.kal", "notes.dat"}};
+  int n = 0;
+  for (const Cas& c : cas) {
+    QTemporaryDir dossier;
+    const QString archive = D.filePath(QString::number(++n) + QLatin1Char('/') + QString::fromUtf8(c.Archive));
+    ASSERT_TRUE(QDir(D.path()).mkpath(QString::number(n)));
+    ASSERT_NO_FATAL_FAILURE(ArchivePython(archive, c.Membres, "base"));
+    if (c.Deja != nullptr) Ecrire(dossier.filePath(c.Deja), "a garder");
+    Interaction.Messages.clear();
+    Interaction.Reponses = {mrNo};
+    Dialogues.Reponses = {archive, dossier.path()};
+    EXPECT_EQ(ArchiverRestaurerBase(false, &Dialogues), QString()) << "Non: rien à ouvrir";
+    const QString restauree = dossier.filePath(QString::fromUtf8(c.Restauree));
+    EXPECT_EQ(Lire(restauree), QByteArray("base ") + c.Membre) << c.Archive;
+    if (c.Deja != nullptr) EXPECT_EQ(Lire(dossier.filePath(c.Deja)), "a garder");
+    ASSERT_EQ(Interaction.Messages.size(), 1u) << c.Archive;
+    EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("La base a été récupérée dans le fichier ") +
+                                           QDir::toNativeSeparators(restauree) +
+                                           QString::fromUtf8(".\nVoulez-vous l'ouvrir ?"));
+    // "Oui": the command hands the base back to be opened.
+    Interaction.Reponses = {mrYes};
+    Dialogues.Reponses = {archive, dossier.path()};
+    const QString ouverte = ArchiverRestaurerBase(false, &Dialogues);
+    EXPECT_TRUE(ouverte.startsWith(dossier.path())) << ouverte.toStdString();
+    EXPECT_NE(ouverte, restauree) << "pas d'écrasement";
+    EXPECT_EQ(Lire(ouverte), QByteArray("base ") + c.Membre);
   }
 }
 
 TEST_F(EcnZipTest, ArchiverPuisRestaurerSousUnAutreNom) {
   Ecrire(D.filePath("lycee.kal"), "contenu de la base");
-  Dialogues.Reponses = {D.filePath("lycee.kal"), D.filePath("lycee.kal.zip")};
-  ArchiverRestaurerBase(true, &Dialogues);
-  EXPECT_EQ(Dialogues.Noms.value(0), D.filePath("lycee.kal.zip"));
-  EXPECT_EQ(Dialogues.Titres.value(0), QString::fromUtf8("Choix de la base à archiver"));
-  EXPECT_TRUE(Interaction.Messages.empty());
+  // The archive goes into the folder chosen, under the proposed name; the message says where.
+  ASSERT_TRUE(QDir(D.path()).mkdir("archives"));
+  Dialogues.Reponses = {D.filePath("lycee.kal"), D.filePath("archives")};
+  EXPECT_EQ(ArchiverRestaurerBase(true, &Dialogues), QString());
+  EXPECT_EQ(Dialogues.Titres, (QStringList{QString::fromUtf8("Choix de la base à archiver"),
+                                           QString::fromUtf8("Choix du répertoire où archiver et compacter la base.")}));
+  EXPECT_EQ(Dialogues.Repertoires.size(), 1) << "un dossier est demandé";
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("La base a été archivée dans le fichier ") +
+                                         QDir::toNativeSeparators(D.filePath("archives/lycee.kal.zip")) + QLatin1Char('.'));
+  ASSERT_TRUE(QFile::rename(D.filePath("archives/lycee.kal.zip"), D.filePath("lycee.kal.zip")));
+  Interaction.Messages.clear();
+  Dialogues.Repertoires.clear();
   std::vector<MembreZip> membres;
   QString erreur;
   ASSERT_TRUE(LireMembresZip(D.filePath("lycee.kal.zip"), membres, erreur));
   ASSERT_EQ(membres.size(), 1u);
   EXPECT_EQ(membres[0].Nom, "lycee.kal");
 
-  // The restore asks for a folder, not a file, and writes the proposed name there.
+  // The restore asks for a folder, not a file, and writes the base there under its own name.
   ASSERT_TRUE(QDir(D.path()).mkdir("restaurees"));
+  Interaction.Reponses = {mrNo};
   Dialogues.Reponses = {D.filePath("lycee.kal.zip"), D.filePath("restaurees")};
   ArchiverRestaurerBase(false, &Dialogues);
-  EXPECT_EQ(Dialogues.Noms.size(), 1) << "aucun nom de fichier demandé";
+  EXPECT_TRUE(Dialogues.Noms.empty()) << "aucun nom de fichier demandé";
   EXPECT_EQ(Dialogues.Repertoires, QStringList{QString::fromUtf8("Choix du répertoire où décompacter l'archive")});
-  EXPECT_EQ(Lire(D.filePath("restaurees/lycee.kal_Archive.kal")), "contenu de la base");
-  EXPECT_EQ(QDir(D.filePath("restaurees")).entryList(QDir::Files), QStringList{"lycee.kal_Archive.kal"});
+  EXPECT_EQ(Lire(D.filePath("restaurees/lycee.kal")), "contenu de la base");
+  EXPECT_EQ(QDir(D.filePath("restaurees")).entryList(QDir::Files), QStringList{"lycee.kal"});
 }
 
 TEST_F(EcnZipTest, LaBaseOuverteModifieeEstProposeeALEnregistrement) {
@@ -116,9 +202,9 @@ TEST_F(EcnZipTest, LaBaseOuverteModifieeEstProposeeALEnregistrement) {
   FichierKAL.FixerNomFichier("ouverte.kal");
   FichierKAL.FixerModifie(true);
   Interaction.Reponses = {mrNo};
-  Dialogues.Reponses = {D.filePath("ouverte.kal"), D.filePath("ouverte.kal.zip")};
+  Dialogues.Reponses = {D.filePath("ouverte.kal"), D.path()};
   ArchiverRestaurerBase(true, &Dialogues);
-  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  ASSERT_EQ(Interaction.Messages.size(), 2u);
   EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("Désirez vous enregistrer votre base"));
   EXPECT_TRUE(QFile::exists(D.filePath("ouverte.kal.zip")));
   FichierKAL.FixerCharge(false);
@@ -129,7 +215,7 @@ TEST_F(EcnZipTest, RienNEstEcraseSansLaQuestion) {
   Ecrire(D.filePath("b.kal.zip"), "ancienne archive");
   // Archive: "Non" keeps the old archive.
   Interaction.Reponses = {mrNo};
-  Dialogues.Reponses = {D.filePath("b.kal"), D.filePath("b.kal.zip")};
+  Dialogues.Reponses = {D.filePath("b.kal"), D.path()};
   ArchiverRestaurerBase(true, &Dialogues);
   ASSERT_EQ(Interaction.Messages.size(), 1u);
   EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("Le fichier ") + D.filePath("b.kal.zip") +
@@ -137,32 +223,32 @@ TEST_F(EcnZipTest, RienNEstEcraseSansLaQuestion) {
   EXPECT_EQ(Lire(D.filePath("b.kal.zip")), "ancienne archive");
   // "Oui": replaced by the new archive.
   Interaction.Reponses = {mrYes};
-  Dialogues.Reponses = {D.filePath("b.kal"), D.filePath("b.kal.zip")};
+  Dialogues.Reponses = {D.filePath("b.kal"), D.path()};
   ArchiverRestaurerBase(true, &Dialogues);
   std::vector<MembreZip> membres;
   QString erreur;
   ASSERT_TRUE(LireMembresZip(D.filePath("b.kal.zip"), membres, erreur));
-  // Restore over an existing file: "Non" keeps it.
-  Ecrire(D.filePath("b.kal_Archive.kal"), "a garder");
+  // Restore beside the base of the same name: the base is kept, the restored one numbered.
+  Interaction.Messages.clear();
   Interaction.Reponses = {mrNo};
   Dialogues.Reponses = {D.filePath("b.kal.zip"), D.path()};
   ArchiverRestaurerBase(false, &Dialogues);
-  EXPECT_EQ(Interaction.Messages.back(), QString::fromUtf8("Le fichier ") + D.filePath("b.kal_Archive.kal") +
-                                             QString::fromUtf8(" est present sur le disque, désirez vous l'ecraser."));
-  EXPECT_EQ(Lire(D.filePath("b.kal_Archive.kal")), "a garder");
-  // A broken archive: told, the file kept.
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_TRUE(Interaction.Messages[0].contains(QDir::toNativeSeparators(D.filePath("b (2).kal"))));
+  EXPECT_EQ(Lire(D.filePath("b.kal")), "nouvelle");
+  EXPECT_EQ(Lire(D.filePath("b (2).kal")), "nouvelle");
+  // A broken archive: told, nothing written.
   Ecrire(D.filePath("casse.zip"), "PK pas une archive");
-  Ecrire(D.filePath("casse_Archive.???"), "a garder");
   Interaction.Messages.clear();
-  Interaction.Reponses = {mrYes};
   Dialogues.Reponses = {D.filePath("casse.zip"), D.path()};
+  const QStringList avant = QDir(D.path()).entryList(QDir::Files);
   ArchiverRestaurerBase(false, &Dialogues);
-  ASSERT_EQ(Interaction.Messages.size(), 2u);
-  EXPECT_TRUE(Interaction.Messages[1].startsWith("Archive illisible"));
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_TRUE(Interaction.Messages[0].startsWith("Archive illisible"));
   // The zip library's reason, in French.
-  EXPECT_TRUE(Interaction.Messages[1].endsWith(QString::fromUtf8("(ce fichier n'est pas une archive zip)")))
-      << Interaction.Messages[1].toStdString();
-  EXPECT_EQ(Lire(D.filePath("casse_Archive.???")), "a garder");
+  EXPECT_TRUE(Interaction.Messages[0].endsWith(QString::fromUtf8("(ce fichier n'est pas une archive zip)")))
+      << Interaction.Messages[0].toStdString();
+  EXPECT_EQ(QDir(D.path()).entryList(QDir::Files), avant);
 }
 
 TEST_F(EcnZipTest, AnnulerUnDialogueNeFaitRien) {

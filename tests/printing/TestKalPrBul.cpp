@@ -14,6 +14,7 @@
 #include "EcnOnglets.h"
 #include "EcnParametre.h"
 #include "EcnParametreEtablissement.h"
+#include "EnTeteEtablissement.h"
 #include "KalAffBulletin.h"
 #include "KalAffService.h"
 #include "KalAppreciation.h"
@@ -615,6 +616,71 @@ TEST_F(BulletinsImprimes, LEnTeteDuBulletinEstEntierEtSansTexteDExemple) {
   for (const QString& p : pages) EXPECT_TRUE(p.contains(long40)) << p.toStdString();
   QFile::remove(QDir::temp().filePath(u"entete-long.pdf"_s));
   QFile::copy(Fichier, QDir::temp().filePath(u"entete-long.pdf"_s));
+  FixerRepertoireProgramme(QString());
+  NomEtablissement.Affecter(std::string_view());
+}
+
+// The longest lines the header's fields take, typed in Paramètres → Etablissement, with a 3 by 2
+// logo beside them and without one: every card prints each line whole (broken onto more lines
+// where the box is narrow, never cut), in the order drawn.
+TEST_F(BulletinsImprimes, LesPlusLonguesLignesDeLEnTeteSImprimentEntieres) {
+  QTemporaryDir programme;
+  FixerRepertoireProgramme(programme.path());
+  ShellScripte shell;
+  const QString logo = programme.filePath(u"ecole.bmp"_s);
+  {
+    QImage i(150, 100, QImage::Format_RGB32);
+    i.fill(Qt::darkBlue);
+    ASSERT_TRUE(i.save(logo, "BMP"));
+  }
+  shell.ChoisirFichiersOuverture = [&](const QString&, const QString&, const QString&, int, bool, QStringList& C) {
+    C = {logo};
+    return true;
+  };
+  const QString lignes[5] = {u"Collège et lycée Jean Moulin et Lucie Aubrac-Lyon."_s,
+                             u"Cité scolaire internationale Jean Moulin-Aubrac 3e"_s,
+                             u"12 boulevard des Belges, bâtiment B, 69006 Lyon 6e"_s,
+                             u"Téléphone 04 78 00 00 00 - Télécopie 04 78 00 00 1"_s,
+                             u"Courriel : secretariat.moulin-aubrac@ac-lyon.fr ok"_s};
+  // What a page prints, in the order drawn, without the spaces that breaking lines adds or takes.
+  auto sansBlancs = [](QString t) { return t.remove(QRegularExpression(u"\\s+"_s)); };
+  for (const bool avecLogo : {true, false}) {
+    {
+      TFicheParametre f;
+      f.AfficherOnglet(0);
+      f.OngletParametreChange();
+      f.show();
+      TPageEtablissement& e = *f.Etablissement;
+      if (avecLogo) QTest::mouseClick(e.BtnFormationAC, Qt::LeftButton);
+      if ((LireEnTeteDocuments().AfficherLogo != 0) != avecLogo)
+        QTest::mouseClick(e.AffLogoType, Qt::LeftButton, {}, QPoint(5, e.AffLogoType->height() / 2));
+      ASSERT_EQ(LireEnTeteDocuments().AfficherLogo != 0, avecLogo);
+      for (std::size_t i = 0; i < 5; ++i) {
+        ASSERT_EQ(lignes[i].size(), 50);
+        Taper(e.Lignes[i], lignes[i]);
+        EXPECT_EQ(e.Lignes[i]->text(), lignes[i]);
+        // One more character is refused: 50 is the longest the field takes.
+        QTest::sendKeyEvent(QTest::Click, e.Lignes[i], Qt::Key_unknown, u"x"_s, Qt::NoModifier);
+        EXPECT_EQ(e.Lignes[i]->text(), lignes[i]);
+      }
+      if (avecLogo) EXPECT_EQ(LireEnTeteDocuments().LargeurLogo, 126);
+    }
+    ReglerSelonBoutonImpression(1);
+    MoteurImpressionBulletins(Bulletins());
+    const QStringList pages = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 4) << avecLogo;
+    for (const QString& p : pages)
+      for (const QString& l : lignes) EXPECT_TRUE(sansBlancs(p).contains(sansBlancs(l))) << avecLogo << " " << l.toStdString() << "\n" << p.toStdString();
+    // The pieces drawn are the lines, each in one piece or more.
+    const std::vector<MorceauEnTete> morceaux = MorceauxEnTeteDessines();
+    ASSERT_GE(morceaux.size(), 5u);
+    QString relus[5];
+    for (const MorceauEnTete& m : morceaux) relus[m.Ligne] += m.Texte;
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(sansBlancs(relus[i]), sansBlancs(lignes[i])) << i;
+    const QString copie = QDir::temp().filePath(avecLogo ? u"entete-longue-logo.pdf"_s : u"entete-longue.pdf"_s);
+    QFile::remove(copie);
+    QFile::copy(Fichier, copie);
+  }
   FixerRepertoireProgramme(QString());
   NomEtablissement.Affecter(std::string_view());
 }

@@ -93,6 +93,7 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QProcess>
 #include <QTimer>
 #include <QTranslator>
 #include <QCheckBox>
@@ -1366,7 +1367,7 @@ TEST_F(Demarrage, UneArchiveIllisibleRecupereeDuMenuSeDitEnFrancais) {
 
 // "Récupérer une base compactée" from the menu: after the archive, the question is a folder
 // chooser (no file name to type, "Choisir" clickable at once); the base is written there under
-// the proposed name, byte for byte as it was archived.
+// its own name, byte for byte as it was archived, and the message says where.
 TEST_F(Demarrage, UneBaseCompacteeSeRecupereDansLeDossierChoisi) {
   const QString chemin = donnees.filePath("Lycée.kal");
   ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
@@ -1424,11 +1425,96 @@ TEST_F(Demarrage, UneBaseCompacteeSeRecupereDansLeDossierChoisi) {
   EXPECT_EQ(questions[1].Titre, QString::fromUtf8("Choix du répertoire où décompacter l'archive"));
   EXPECT_EQ(questions[1].Mode, QFileDialog::Directory) << "un dossier, pas un fichier, est demandé";
   EXPECT_TRUE(questions[1].ChoixPossible);
-  EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
-  QFile restauree(QDir(dossier).filePath(QString::fromUtf8("Lycée.kal_Archive.kal")));
+  const QString cible = QDir(dossier).filePath(QString::fromUtf8("Lycée.kal"));
+  ASSERT_EQ(interaction.Messages.size(), 1u);
+  EXPECT_EQ(interaction.Messages[0], QString::fromUtf8("La base a été récupérée dans le fichier ") +
+                                         QDir::toNativeSeparators(cible) + QString::fromUtf8(".\nVoulez-vous l'ouvrir ?"));
+  QFile restauree(cible);
   ASSERT_TRUE(restauree.open(QIODevice::ReadOnly));
   EXPECT_EQ(restauree.readAll(), octets);
   EXPECT_TRUE(FichierKAL.Charge()) << "la base ouverte le reste";
+  Quitter(interaction);
+}
+
+// An archive written by another tool and named without ".kal" (sauvegarde.zip holding
+// arch.kal), restored from the menu: the base goes into the folder chosen as arch.kal, the
+// message offers to open it and "Oui" opens it; restored again, it is numbered beside the
+// first, and the "Ouvrir" dialog's filter lists it and opens it.
+TEST_F(Demarrage, UneArchiveDAutreOutilSeRecupereEnBaseQueLOuvrirListe) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
+  const QString archive = donnees.filePath("sauvegarde.zip");
+  {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, zipfile\n"
+                                 "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                 "    z.write(sys.argv[2], 'arch.kal')\n"),
+                  archive, chemin});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  }
+  ASSERT_TRUE(QDir(donnees.path()).mkdir("Restaurations"));
+  const QString dossier = donnees.filePath("Restaurations");
+
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  Attendre(20);
+  FicheMenus->GererInactivite();
+
+  // The dialogs as the user answers them: the archive, then the folder; the "Ouvrir" dialog
+  // notes the files its chosen filter lists in the folder and opens the one asked.
+  QString aOuvrir;
+  QStringList listes;
+  int questions = 0;
+  QTimer dialogues;
+  dialogues.setInterval(5);
+  QObject::connect(&dialogues, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (d == nullptr || !d->isVisible()) return;
+    ++questions;
+    if (d->fileMode() == QFileDialog::Directory) {
+      d->setDirectory(dossier);
+    } else if (!aOuvrir.isEmpty()) {
+      const QString filtre = d->selectedNameFilter();
+      const QString motifs = filtre.mid(filtre.indexOf(u'(') + 1).chopped(1);
+      listes = QDir(dossier).entryList(motifs.split(u' ', Qt::SkipEmptyParts), QDir::Files);
+      d->selectFile(aOuvrir);
+    } else {
+      d->selectFile(archive);
+    }
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  dialogues.start();
+  QAction* recuperer = FicheMenus->Element("RecuprerUneBaseCompactee");
+  ASSERT_TRUE(recuperer != nullptr && recuperer->isEnabled());
+  // "Non" to the offer: the open base stays.
+  interaction.Reponses = {mrNo};
+  recuperer->trigger();
+  const QString premiere = QDir(dossier).filePath("arch.kal");
+  ASSERT_EQ(interaction.Messages.size(), 1u);
+  EXPECT_EQ(interaction.Messages[0], QString::fromUtf8("La base a été récupérée dans le fichier ") +
+                                         QDir::toNativeSeparators(premiere) + QString::fromUtf8(".\nVoulez-vous l'ouvrir ?"));
+  EXPECT_EQ(FichierKAL.NomFichier(), QString::fromUtf8("Lycée.kal"));
+  // Again, "Oui": numbered beside the first, and opened.
+  interaction.Reponses = {mrYes};
+  recuperer->trigger();
+  const QString seconde = QDir(dossier).filePath("arch (2).kal");
+  EXPECT_EQ(QDir(dossier).entryList(QDir::Files), (QStringList{"arch (2).kal", "arch.kal"}));
+  EXPECT_TRUE(FichierKAL.Charge());
+  EXPECT_EQ(QDir(FichierKAL.Repertoire()).filePath(FichierKAL.NomFichier()), seconde);
+  // "Ouvrir une base ...": its filter lists both restored bases, and the first opens.
+  aOuvrir = premiere;
+  QAction* ouvrir = FicheMenus->Element("CmdChargerBase");
+  ASSERT_TRUE(ouvrir != nullptr && ouvrir->isEnabled());
+  ouvrir->trigger();
+  dialogues.stop();
+  EXPECT_EQ(questions, 5);
+  EXPECT_EQ(listes, (QStringList{"arch (2).kal", "arch.kal"}));
+  EXPECT_TRUE(FichierKAL.Charge());
+  EXPECT_EQ(QDir(FichierKAL.Repertoire()).filePath(FichierKAL.NomFichier()), premiere);
   Quitter(interaction);
 }
 

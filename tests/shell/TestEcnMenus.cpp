@@ -821,6 +821,7 @@ TEST_F(Menus, ArchiverEtRecupererGardentLaSauvegardeAuto) {
   Ecrans.ArchiverRestaurerBase = [&](bool Archive) {
     appels.push_back(Archive);
     minuterie.push_back(Fiche->TimerSauvegarde->isActive());
+    return QString();
   };
   const bool avant = SauvegardeAutoActive;
   for (bool active : {true, false}) {

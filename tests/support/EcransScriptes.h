@@ -36,7 +36,7 @@ class EcransScriptes {
   std::function<void()> AfficherConstructionBaseGEP;
   std::function<void()> AfficherImportAbsencesGEP;
   std::function<void()> AfficherImportElevesGEP;
-  std::function<void(bool)> ArchiverRestaurerBase;
+  std::function<QString(bool)> ArchiverRestaurerBase;
   std::function<void(uint8_t)> AfficherImportASCII;
   std::function<void(EtatEcrans&)> LireEtatEcrans;
 
@@ -69,7 +69,7 @@ class EcransScriptes {
     ESKOLAN_RELAIS(AfficherConstructionBaseGEP, void, (), ())
     ESKOLAN_RELAIS(AfficherImportAbsencesGEP, void, (), ())
     ESKOLAN_RELAIS(AfficherImportElevesGEP, void, (), ())
-    ESKOLAN_RELAIS(ArchiverRestaurerBase, void, (bool A), (A))
+    ESKOLAN_RELAIS(ArchiverRestaurerBase, QString, (bool A), (A))
     ESKOLAN_RELAIS(AfficherImportASCII, void, (uint8_t G), (G))
     ESKOLAN_RELAIS(LireEtatEcrans, void, (EtatEcrans & E), (E))
 #undef ESKOLAN_RELAIS

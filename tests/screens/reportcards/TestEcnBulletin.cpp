@@ -871,6 +871,70 @@ TEST_F(SaisieAppreciations, TrieParLaMoyenneLEleveSansNoteResteEnTete) {
   ColonneTriBulletinClient = 1;
 }
 
+// The "Moy" column shows each average whole: from 10,00 to 20,00 the leading 1 is not cut off
+// by the cell (it read "l4,00"), at each width class and with either font setting. The grabbed
+// list has the text's ink inside the cell's margins, clear of its left edge.
+TEST_F(SaisieAppreciations, LaColonneMoyMontreLesMoyennesEntieres) {
+  const uint32_t devoir = Devoir(AnglaisA, 1, {Yann, Nolwenn});
+  auto noter = [devoir](uint32_t Eleve, int32_t Note) {
+    for (uint32_t i = 1; i <= NombreEnregistrements(TableNotesDEleve); ++i) {
+      AllerAPosition(TableNotesDEleve, 1, i);
+      if (TableNotesDEleve->Devoir != devoir || TableNotesDEleve->Eleve != Eleve) continue;
+      TableNotesDEleve->Note = static_cast<decltype(TableNotesDEleve->Note)>(Note);
+      ModifierEnregistrement(TableNotesDEleve);
+    }
+  };
+  struct Cas {
+    int32_t Classe;
+    bool Petites;
+    int32_t Yann, Nolwenn;  // grades, in 256ths
+    const char* TexteYann;
+    const char* TexteNolwenn;
+  };
+  const Cas cas[] = {{4, true, 14 * 256, 20 * 256, "14,00", "20,00"}, {3, true, 10 * 256, 18 * 256 + 128, "10,00", "18,50"},
+                     {1, true, 11 * 256, 13 * 256 + 85, "11,00", "13,33"}, {4, false, 17 * 256, 15 * 256 + 192, "17,00", "15,75"}};
+  const bool petites = PetitesPolices;
+  for (const Cas& c : cas) {
+    noter(Yann, c.Yann);
+    noter(Nolwenn, c.Nolwenn);
+    CalculerStatistiquesDevoirNumero(devoir);
+    ClasseLargeurEcran = c.Classe;
+    PetitesPolices = c.Petites;
+    Ouvrir(AnglaisA);
+    TVekStringList* L = Liste();
+    L->viewport()->repaint();
+    const QImage image = L->viewport()->grab().toImage();
+    for (auto [nom, attendu] : {std::pair{"Le Gall Y.", c.TexteYann}, std::pair{"Le Gall N.", c.TexteNolwenn}}) {
+      const int32_t ligne = LigneDe(nom);
+      ASSERT_GE(ligne, L->FixedRows()) << nom;
+      ASSERT_TRUE(AllerLigneBulletinClient(static_cast<uint32_t>(ligne - L->FixedRows() + 1)));
+      QString texte;
+      TexteMoyenneEleveClient(texte);
+      // An average of 10 or more (the others may have moved it a little, never below 10).
+      EXPECT_TRUE(texte.size() == 5 && (texte.startsWith(u'1') || texte.startsWith(u"20"))) << texte.toStdString();
+      const QRect rangee = L->CellRect(0, ligne);
+      const QRect cellule(L->XColonneNommee(QStringLiteral("3")), rangee.top(), L->LargeurColonneNommee(QStringLiteral("3")),
+                          rangee.height());
+      ASSERT_FALSE(cellule.isEmpty());
+      // The text's ink: dark pixels, the grid's lines (dark over the cell's whole height) aside.
+      int gauche = -1, droite = -1;
+      for (int x = cellule.left(); x <= cellule.right(); ++x) {
+        int n = 0;
+        for (int y = cellule.top() + 1; y < cellule.bottom(); ++y) n += qGray(image.pixel(x, y)) < 140;
+        if (n == 0 || n >= cellule.height() - 3) continue;
+        if (gauche < 0) gauche = x;
+        droite = x;
+      }
+      ASSERT_GE(gauche, 0) << attendu << " classe " << c.Classe;
+      // Cut at the cell's left margin, the 1's flag is gone: the ink would start right on it.
+      EXPECT_GT(gauche, cellule.left() + 2) << attendu << " classe " << c.Classe << " petites " << c.Petites;
+      EXPECT_LT(droite, cellule.right()) << attendu;
+    }
+    image.save(QDir::temp().filePath(QStringLiteral("colonne-moy-%1.png").arg(c.Classe)));
+  }
+  PetitesPolices = petites;
+}
+
 // The assistant: the answers as the caller sees them, and the library's refusals.
 TEST_F(SaisieAppreciations, LAssistantEtSesReponses) {
   Ouvrir(AnglaisA);

@@ -137,7 +137,8 @@ TEST_F(Onglets, LesValeursHorsLimitesSontRamenees) {
   EXPECT_EQ(f.Etablissement->Styles[2]->currentText(), "Normal");
 }
 
-// Printed: the five lines in order, a long one cut, fonts scaled with the rectangle's height.
+// Printed: the five lines in order, a long one whole on more lines, fonts scaled with the
+// rectangle's height.
 TEST_F(Onglets, LEnTeteSImprimeSurLeFichierPdf) {
   const QString w50(50, u'W');
   TypeEnTeteDocuments e = LireEnTeteDocuments();
@@ -161,10 +162,8 @@ TEST_F(Onglets, LEnTeteSImprimeSurLeFichierPdf) {
     ASSERT_GT(p, position) << lignes[i] << "\n" << texte.toStdString();
     position = p;
   }
-  const QRegularExpressionMatch w = QRegularExpression(u"W+"_s).match(texte, position);
-  ASSERT_TRUE(w.hasMatch());
-  EXPECT_GT(w.capturedLength(), 5);
-  EXPECT_LT(w.capturedLength(), 50);  // cut at the zone's right edge
+  // The line of 50 W, wider than the zone, prints whole over more lines.
+  EXPECT_EQ(texte.mid(position).count(u'W'), 50) << texte.toStdString();
 
   // Line 1 is 12 points in a box 84 pixels high on a 96-dpi screen: it keeps that share of a box
   // 168 printer pixels high (24 screen points, 32 pixels); line 4, 9 points, prints at 24 pixels.
@@ -238,6 +237,66 @@ TEST_F(Onglets, LApercuSuitLesControles) {
   p.AffTexte->setChecked(false);
   EXPECT_EQ(LireEnTeteDocuments().AfficherTexte, 0);
   EXPECT_EQ(encre(LireEnTeteDocuments().LargeurLogo + 2, 252), 0);
+}
+
+// The preview shows what prints: the longest lines the fields take, typed with a 3 by 2 logo
+// beside them and without one, are drawn whole in the 252 x 84 preview, broken where the
+// printed header breaks them; the grabbed preview has ink in each piece's place.
+TEST_F(Onglets, LApercuMontreLesLignesEntieresCommeImprimees) {
+  const QString lignes[5] = {u"Collège et lycée Jean Moulin et Lucie Aubrac-Lyon."_s,
+                             u"Cité scolaire internationale Jean Moulin-Aubrac 3e"_s,
+                             u"12 boulevard des Belges, bâtiment B, 69006 Lyon 6e"_s,
+                             u"Téléphone 04 78 00 00 00 - Télécopie 04 78 00 00 1"_s,
+                             u"Courriel : secretariat.moulin-aubrac@ac-lyon.fr ok"_s};
+  auto sansBlancs = [](QString t) { return t.remove(QRegularExpression(u"\\s+"_s)); };
+  auto textes = [](const std::vector<MorceauEnTete>& Morceaux) {
+    QStringList t;
+    for (const MorceauEnTete& m : Morceaux) t << m.Texte;
+    return t;
+  };
+  for (const bool avecLogo : {true, false}) {
+    TFicheParametre& f = Ouvrir(0);
+    f.show();
+    TPageEtablissement& p = *f.Etablissement;
+    if (avecLogo) ASSERT_TRUE(p.ChoisirLogo(Image(u"logo.bmp"_s, Qt::blue, {150, 100})));
+    if (p.AffLogoType->isChecked() != avecLogo)
+      QTest::mouseClick(p.AffLogoType, Qt::LeftButton, {}, QPoint(5, p.AffLogoType->height() / 2));
+    ASSERT_EQ(LireEnTeteDocuments().AfficherLogo != 0, avecLogo);
+    for (std::size_t i = 0; i < 5; ++i) {
+      p.Lignes[i]->setFocus();
+      p.Lignes[i]->selectAll();
+      for (QChar c : lignes[i]) QTest::sendKeyEvent(QTest::Click, p.Lignes[i], Qt::Key_unknown, QString(c), Qt::NoModifier);
+      ASSERT_EQ(p.Lignes[i]->text(), lignes[i]);
+    }
+    // The last drawing is the preview's: each line whole, in one piece or more, inside the text zone.
+    const std::vector<MorceauEnTete> apercu = MorceauxEnTeteDessines();
+    QString relues[5];
+    for (const MorceauEnTete& m : apercu) relues[m.Ligne] += m.Texte;
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(sansBlancs(relues[i]), sansBlancs(lignes[i])) << avecLogo << " " << i;
+    const int gauche = avecLogo ? LireEnTeteDocuments().LargeurLogo : 0;
+    const QImage image = p.CadreCanvas->grab().toImage();
+    ASSERT_GE(image.width(), 252);
+    for (const MorceauEnTete& m : apercu) {
+      EXPECT_GE(m.Rectangle.left(), gauche) << m.Texte.toStdString();
+      EXPECT_LE(m.Rectangle.right(), 251) << m.Texte.toStdString();
+      EXPECT_LE(m.Rectangle.bottom(), 83) << m.Texte.toStdString();
+      int encre = 0;
+      for (int y = m.Rectangle.top(); y <= std::min(m.Rectangle.bottom(), 83); ++y)
+        for (int x = m.Rectangle.left(); x <= std::min(m.Rectangle.right(), 251); ++x) encre += qGray(image.pixel(x, y)) < 128;
+      EXPECT_GT(encre, m.Texte.size()) << m.Texte.toStdString();
+    }
+    image.save(QDir::temp().filePath(avecLogo ? u"entete-apercu-logo.png"_s : u"entete-apercu.png"_s));
+    // Printed in a box of the same shape, as the report card draws it: the same pieces.
+    TVekPrinter imprimante{SansImprimante()};
+    imprimante.FichierPdf = Dossier.filePath(u"apercu.pdf"_s);
+    TVekCanvasDestination destination{imprimante};
+    destination.SetSurImprimante(true);
+    imprimante.BeginDoc();
+    DessinerEnTeteEtablissement(destination, QRect(150, 150, 1800, 600), true);
+    imprimante.EndDoc();
+    EXPECT_EQ(textes(MorceauxEnTeteDessines()), textes(apercu)) << avecLogo;
+    f.hide();
+  }
 }
 
 // The logo chosen through its dialog: the path field shows the base's copy, the header holds
