@@ -511,7 +511,7 @@ int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, boo
   GardeBaseImport garde;
   IndexImport index;
   int32_t appliquees = 0, faites = 0;
-  EnUneEdition([&] {
+  GrouperEcritures([&] {
     while (!lecteur.Fin()) {
       bool ok = false;
       if (Genre == ImportEleves) {
@@ -526,7 +526,6 @@ int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, boo
       ++faites;
       if (Progression && total > 0) Progression(std::min(100, faites * 100 / total + 1));
     }
-    return appliquees > 0;
   });
   garde.Valider();
   return appliquees;
