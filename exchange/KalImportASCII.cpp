@@ -537,7 +537,7 @@ int32_t ImporterTexte(const QString& TexteLu, uint8_t Genre, QChar Separateur, b
   GardeBaseImport garde;
   IndexImport index;
   int32_t appliquees = 0, faites = 0;
-  EnUneEdition([&] {
+  GrouperEcritures([&] {
     while (!lecteur.Fin()) {
       bool ok = false;
       QString raison;
@@ -555,7 +555,6 @@ int32_t ImporterTexte(const QString& TexteLu, uint8_t Genre, QChar Separateur, b
         *NonFaites << Utf8("Ligne ") + QString::number(faites + (SauterTitre ? 1 : 0)) + Utf8(" : ") + raison;
       if (Progression && total > 0) Progression(std::min(100, faites * 100 / total + 1));
     }
-    return appliquees > 0;
   });
   garde.Valider();
   return appliquees;

@@ -479,7 +479,7 @@ bool SurMatierePresentePerso(int32_t Position) {
 
 void BasculerSousServicesPerso() {
   if (!LignePersoCourante() || TableServices == nullptr) return;
-  EnUneEdition([] {
+  GrouperEcritures([] {
     GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
     const uint32_t ligne = NumeroEnregistrement(TableLignesPerso);
     TypeLignePersoBulletin l = *TableLignesPerso;
@@ -497,7 +497,6 @@ void BasculerSousServicesPerso() {
     AllerAEnregistrement(TableLignesPerso, ligne);
     *TableLignesPerso = l;
     ModifierEnregistrement(TableLignesPerso);
-    return true;
   });
 }
 
@@ -592,12 +591,11 @@ void EcrirePlace(uint32_t Ligne, int32_t Ordre, int32_t SousOrdre) {
 
 // Applies the lines' new keys, then as after every change of groups.
 void TerminerRegroupement(bool MoyenneRegroupement) {
-  EnUneEdition([MoyenneRegroupement] {
+  GrouperEcritures([MoyenneRegroupement] {
     AppliquerOrdrePerso();
     FixerMoyenneRegroupementPerso(MoyenneRegroupement);
     CalculerPersoBulletin();
     CalculerClassePersonnalisee();
-    return true;
   });
 }
 
@@ -700,7 +698,7 @@ void DissocierLignesPerso(const std::vector<uint32_t>& Lignes, bool MoyenneRegro
 bool DeplacerLignesPerso(const std::vector<uint32_t>& Lignes, bool Haut) {
   if (TableLignesPerso == nullptr || TableServices == nullptr || Lignes.empty()) return false;
   bool deplace = false;
-  EnUneEdition([&] {
+  GrouperEcritures([&] {
     GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
     const std::vector<uint32_t> ordre = LignesPersoEnOrdre();
     std::vector<std::size_t> rangs;
@@ -708,9 +706,9 @@ bool DeplacerLignesPerso(const std::vector<uint32_t>& Lignes, bool Haut) {
       const auto it = std::find(ordre.begin(), ordre.end(), r);
       if (it != ordre.end()) rangs.push_back(static_cast<std::size_t>(it - ordre.begin()));
     }
-    if (rangs.empty()) return false;
+    if (rangs.empty()) return;
     std::sort(rangs.begin(), rangs.end());
-    if (Haut ? rangs.front() == 0 : rangs.back() + 1 == ordre.size()) return false;
+    if (Haut ? rangs.front() == 0 : rangs.back() + 1 == ordre.size()) return;
     const TypeLignePersoBulletin premiere = LignePerso(ordre[rangs.front()]);
     std::vector<uint32_t> suite;  // the lines of the selection's Ordre, in order
     for (uint32_t r : ordre)
@@ -735,7 +733,7 @@ bool DeplacerLignesPerso(const std::vector<uint32_t>& Lignes, bool Haut) {
     } else {
       // The selection's run and the run beside it swap their Ordre.
       const uint32_t voisin = LignePerso(ordre[Haut ? rangs.front() - 1 : rangs.back() + 1]).Ordre;
-      if (voisin == premiere.Ordre) return false;
+      if (voisin == premiere.Ordre) return;
       for (uint32_t r : ordre) {
         const TypeLignePersoBulletin l = LignePerso(r);
         if (l.Ordre == premiere.Ordre)
@@ -745,17 +743,16 @@ bool DeplacerLignesPerso(const std::vector<uint32_t>& Lignes, bool Haut) {
       }
       deplace = true;
     }
-    if (!deplace) return false;
+    if (!deplace) return;
     CalculerPersoBulletin();
     CalculerClassePersonnalisee();
-    return true;
   });
   return deplace;
 }
 
 bool BasculerMoyenneDisciplinePerso() {
   if (!LignePersoCourante() || TableServices == nullptr || TableLignesPerso->AfficherSousServices == 0) return false;
-  EnUneEdition([] {
+  GrouperEcritures([] {
     GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
     const uint32_t ligne = NumeroEnregistrement(TableLignesPerso);
     TypeLignePersoBulletin l = *TableLignesPerso;
@@ -767,7 +764,6 @@ bool BasculerMoyenneDisciplinePerso() {
     AllerAEnregistrement(TableLignesPerso, ligne);
     *TableLignesPerso = l;
     ModifierEnregistrement(TableLignesPerso);
-    return true;
   });
   return true;
 }
@@ -792,13 +788,12 @@ bool SousMatieresLignePerso() {
 
 void FixerMoyenneRegroupementPerso(bool Afficher) {
   if (TableLignesPerso == nullptr || TableServices == nullptr) return;
-  EnUneEdition([Afficher] {
+  GrouperEcritures([Afficher] {
     GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
     for (const TypeTableauIndices& services : ServicesDesLignes)
       for (uint32_t i = 1; i <= services.Nombre; ++i)
         ChangerMiseEnPageService(services[i],
                                  [Afficher](MiseEnPageService& m) { m.AfficherMoyenneRegroupement = Afficher ? 1 : 0; });
-    return true;
   });
 }
 
@@ -815,19 +810,18 @@ bool MoyenneRegroupementPerso() {
 
 void OrdreParDefautClassePerso() {
   if (TableLignesPerso == nullptr || TableClasses == nullptr || NumeroEnregistrement(TableClasses) == 0) return;
-  EnUneEdition([] {
+  GrouperEcritures([] {
     GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
     OrdreParDefautPerso();
     FixerMoyenneRegroupementPerso(false);
     CalculerPersoBulletin();
     FixerClassePersonnalisee(NumeroEnregistrement(TableClasses), false);
-    return true;
   });
 }
 
 void CopierModeleSurClassesPerso(const TypeTableauIndices& Classes) {
   if (TableClasses == nullptr || TableServices == nullptr || ClasseModelePerso <= 0) return;
-  EnUneEdition([&Classes] {
+  GrouperEcritures([&Classes] {
     const uint32_t courante = NumeroEnregistrement(TableClasses);
     const uint32_t bulletin = TableBulletins != nullptr ? NumeroEnregistrement(TableBulletins) : 0;
     for (uint32_t i = 1; i <= Classes.Nombre; ++i) {
@@ -842,6 +836,5 @@ void CopierModeleSurClassesPerso(const TypeTableauIndices& Classes) {
     if (courante != 0) AllerAEnregistrement(TableClasses, courante);
     if (bulletin != 0) AllerAEnregistrement(TableBulletins, bulletin);
     ActualiserPersoBulletin();
-    return true;
   });
 }

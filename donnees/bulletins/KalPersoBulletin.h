@@ -83,8 +83,8 @@ void TexteGroupeSousLignePerso(int32_t n, QString& Texte);
 void TexteProfesseurPerso(int32_t n, QString& Texte);
 
 // The actions of the layout screen. Each writes the services of the current class, rebuilds the
-// working lines from them and marks the base modified; Lignes are record numbers of
-// TableLignesPerso.
+// working lines from them and marks the base modified once, when a stored value changed; Lignes
+// are record numbers of TableLignesPerso.
 
 // The current class's template made current, else the first in name order.
 void AllerBulletinClassePerso();

@@ -192,7 +192,10 @@ bool FixerChampClasse(uint32_t Classe, uint8_t TypeClasse::*Champ, uint8_t Valeu
   if (TableClasses->*Champ == Valeur) return true;
   TableClasses->*Champ = Valeur;
   ModifierEnregistrement(TableClasses);
-  if (StatutTable >= 0) return true;
+  if (StatutTable >= 0) {
+    ValiderEditionEnCours();
+    return true;
+  }
   AllerAEnregistrement(TableClasses, Classe);  // the buffer back to the stored record
   return false;
 }

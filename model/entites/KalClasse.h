@@ -66,7 +66,8 @@ bool ChangerNomClasse(uint32_t Classe, const QString& Nom);
 // Whether class Classe's report-card layout differs from its model's; the grading type an
 // import found for it, set as it stands (nothing of the class converted). Each is written when it
 // changes; false when the class is missing or the write refused. The class is left current. The
-// base is not marked: the layout action or the import marks it once for all its writes.
+// base is not marked here: a change commits the edit in progress (the layout action or the import
+// marks it once for all its writes).
 bool FixerClassePersonnalisee(uint32_t Classe, bool Personnalisee);
 bool FixerNotationClasseImportee(uint32_t Classe, uint8_t TypeNotation);
 void AttribuerNiveauParInitiale();

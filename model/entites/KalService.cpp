@@ -1198,7 +1198,10 @@ bool ChangerMiseEnPageService(uint32_t Service, const std::function<void(MiseEnP
   if (std::memcmp(&s, static_cast<const void*>(TableServices), sizeof s) == 0) return true;
   std::memcpy(static_cast<void*>(TableServices), &s, sizeof s);
   ModifierEnregistrement(TableServices);
-  if (StatutTable >= 0) return true;
+  if (StatutTable >= 0) {
+    ValiderEditionEnCours();
+    return true;
+  }
   AllerAEnregistrement(TableServices, Service);  // the buffer back to the stored record
   return false;
 }

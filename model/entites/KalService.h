@@ -79,7 +79,8 @@ struct MiseEnPageService {
 };
 // Changer changes the layout of service Service (record number); it is written when it changed.
 // False when the service is missing or the table refuses the write (the record unchanged). The
-// service is left current. The base is not marked: a layout action marks it once for all its writes.
+// service is left current. The base is not marked here: a change commits the edit in progress, so
+// that a layout action marks it once for all its writes, and only when one changed something.
 bool ChangerMiseEnPageService(uint32_t Service, const std::function<void(MiseEnPageService&)>& Changer);
 
 struct DonneesChangerMatiere {

@@ -319,6 +319,15 @@ void EnUneEdition(const std::function<bool()>& Etapes) {
   if (Etapes()) edition.Valider();
 }
 
+void GrouperEcritures(const std::function<void()>& Etapes) {
+  EditionBase edition;
+  Etapes();
+}
+
+void ValiderEditionEnCours() {
+  if (ProfondeurEdition > 0) EditionValidee = true;
+}
+
 MarquageSuspendu::MarquageSuspendu() : Validee(EditionValidee) { ++Suspensions; }
 
 MarquageSuspendu::~MarquageSuspendu() {

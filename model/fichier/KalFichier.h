@@ -182,11 +182,20 @@ class EditionBase {
 };
 
 // Runs Etapes as one edit of the base: the operations inside mark it once, at the end; Etapes
-// returns whether the edit is committed even when none of them wrote.
+// returns whether the edit is committed even when none of them wrote. For the model only: it
+// marks whatever its steps did.
 void EnUneEdition(const std::function<bool()>& Etapes);
 
+// Runs Etapes as one edit that commits nothing of its own: the base is marked once, at the end,
+// only when an operation inside changed a stored value.
+void GrouperEcritures(const std::function<void()>& Etapes);
+
+// For a model write that does not mark on its own: a stored value it changed commits the edit
+// in progress; outside an edit nothing is marked.
+void ValiderEditionEnCours();
+
 // While one lives, edits mark nothing: the tables edited are not the open base's (a file is
-// being checked).
+// being checked), or what is written is the default rows every read adds again.
 class MarquageSuspendu {
  public:
   MarquageSuspendu();

@@ -822,7 +822,12 @@ void ChargerNouvelleBase(const QString& Nom, const QString& Repertoire) {
 }
 
 void ApresLectureBase(const ContexteLecture& Contexte) {
-  AjouterDonneesParDefaut();
+  {
+    // The rows every base gets after a read are no change of the user's: a teacher copy is
+    // written without the countries and the absence reasons.
+    MarquageSuspendu suspendu;
+    AjouterDonneesParDefaut();
+  }
   ExecuterEtapesConversion(EtapesConversion(), MomentConversion::ApresLecture, 0, Contexte);
 }
 

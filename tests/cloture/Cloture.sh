@@ -7,10 +7,12 @@
 #      ::Name), and a memcpy/memmove into its buffer. The model's operations are the door. Filling
 #      fields of the buffer is not a write: it is a search key, or the record handed to the
 #      owner's insert operation, which checks it.
-#   b. a modified mark outside model/ and base/: EditionBase, FixerModifie, MarquerBaseModifiee;
+#   b. a modified mark outside model/ and base/: EditionBase, FixerModifie, MarquerBaseModifiee,
+#      and the grouped edit EnUneEdition, which marks whatever its steps did;
 #   c. an event loop made by hand: processEvents outside base/Messages.cpp (the pumps, one pass
 #      each), WaitForMoreEvents, a while, do or for loop that pumps in its condition or whose
-#      body only pumps (and sleeps);
+#      body only pumps (and sleeps, and leaves on a test: if (...) break, continue or return,
+#      braced or not);
 #   d. a std::function hook: extern, or a variable of namespace scope (inline, static, a class's
 #      static member defined outside it), std::function itself or an alias of it;
 #   e. a print engine (KalPr*, Kalprutl) including a form header.
@@ -125,7 +127,7 @@ function commencerFichier() {
   fichier = chemin; sub(/.*\//, "", fichier)
   dansCommentaire = 0; finBrute = ""; suitePreprocesseur = 0
   enonce = ""; nbPos = 0; parentheses = 0; profondeur = 0; horsEspace = 0
-  etatBoucle = 0
+  etatBoucle = 0; dansSortie = 0
   split("", brut)
   debutFichier()
 }
@@ -194,12 +196,15 @@ BEGIN {
               "DetruireTableEntite)" S "(<[^>]*>)?" S "\\(" S "[(&*]*" S table
   copies = "(^|[^A-Za-z0-9_.>:])(::" S ")?(std" S "::" S ")?mem(cpy|move)" S "\\(" S \
            "((static|reinterpret)_cast" S "<[^>]*>" S "\\(" S ")*[ \t(&*]*" table
-  marques = "(^|[^A-Za-z0-9_])(EditionBase|FixerModifie|MarquerBaseModifiee)" nom
+  marques = "(^|[^A-Za-z0-9_])(EditionBase|FixerModifie|MarquerBaseModifiee|EnUneEdition)" nom
   pompe = "(processEvents|TraiterMessagesEnAttente)" S "\\("
   seulePompe = "^((::" S ")?(QCoreApplication|QApplication|QGuiApplication)" S "::" S "|qApp" S "->" S \
                "|[A-Za-z_][A-Za-z0-9_]*" S "(\\.|->)" S ")?" pompe ".*\\)$"
   sommeil = "^[A-Za-z0-9_:. \t>-]*(msleep|usleep|sleep_for|sleep_until|sleep|Sleep)" S "\\(.*\\)$"
   boucle = "^(else[ \t]+)?(while|for)" S "\\(|^do" nom
+  quitter = "^(break|continue|return([^A-Za-z0-9_].*)?)$"
+  test = "^if" S "\\(.*\\)"
+  sortie = test S "(break|continue|return([^A-Za-z0-9_].*)?)$"
   fonctionStd = "(::" S ")?std" S "::" S "function" S "<"
   typeAlias = "([A-Za-z_][A-Za-z0-9_]*" S "::" S ")*(" ALIAS ")" nom
   fonction = ALIAS == "" ? fonctionStd : "(" fonctionStd "|(^|[^A-Za-z0-9_:])" typeAlias ")"
@@ -234,16 +239,23 @@ function traiter(t, c) {
   if (horsEspace == 0 && (c == ";" || c == "{") &&
       (t ~ (specifieurs fonctionStd ".*>" declarateur) || (ALIAS != "" && t ~ (specifieurs typeAlias declarateur))))
     signaler(ligneDe(1), "std::function variable of namespace scope (a hook global: use an interface)")
-  # Event loops: a loop pumping in its condition, or a body that only pumps.
-  if (etatBoucle > 0 && profondeur == profondeurBoucle) {
+  # Event loops: a loop pumping in its condition, or a body that only pumps (sleeps, and tests
+  # whether to leave, the test braced or not).
+  if (etatBoucle > 0 && dansSortie && profondeur == profondeurBoucle + 1) {
+    if (c == "}" && t == "") dansSortie = 0
+    else if (!(c == ";" && t ~ quitter)) etatBoucle = 0
+  } else if (etatBoucle > 0 && profondeur == profondeurBoucle && !dansSortie) {
     if (c == ";" && t ~ seulePompe) etatBoucle = 2
+    else if (c == ";" && t ~ sortie) { if (t ~ pompe) etatBoucle = 2 }
+    else if (c == "{" && t ~ (test "$")) { dansSortie = 1; if (t ~ pompe) etatBoucle = 2 }
     else if (c == "}" && t == "" && etatBoucle == 2) signaler(ligneBoucle, "hand-made event loop (use TBoucleSaisie or a QEventLoop)")
     else if (!(c == ";" && t ~ sommeil)) etatBoucle = 0
     if (c == "}") etatBoucle = 0
   } else if (etatBoucle > 0 && c != "}") etatBoucle = 0
+  if (etatBoucle == 0) dansSortie = 0
   if (match(t, boucle)) {
     if (t ~ ("(^|[^A-Za-z0-9_])" pompe)) signaler(ligneDe(1), "hand-made event loop (use TBoucleSaisie or a QEventLoop)")
-    else if (c == "{") { etatBoucle = 1; profondeurBoucle = profondeur + 1; ligneBoucle = ligneDe(1) }
+    else if (c == "{") { etatBoucle = 1; dansSortie = 0; profondeurBoucle = profondeur + 1; ligneBoucle = ligneDe(1) }
   }
 }
 function fin() {}

@@ -104,6 +104,12 @@ void Fermer(TFichier* f) {
   f
       ->FixerModifie(true);  // faute
   auto m = &MarquerBaseModifiee;  // faute
+  EnUneEdition([] { return true; });  // faute
+  ::EnUneEdition(  // faute
+      [&] {
+        Appliquer();
+        return false;
+      });
 }
 FIN
 cat > outils/Outil.cpp <<'FIN'
@@ -142,6 +148,25 @@ void Attendre() {
   }
   QCoreApplication::
       processEvents();  // faute
+  for (;;) {  // faute
+    TraiterMessagesEnAttente();
+    if (Fini) break;
+  }
+  while (true) {  // faute
+    if (Fini) {
+      break;
+    }
+    TraiterMessagesEnAttente();
+    QThread::msleep(10);
+  }
+  do {  // faute
+    TraiterMessagesEnAttente();
+    if (Fini) return false;
+  } while (true);
+  for (int i = 0;; ++i) {  // faute
+    if (i > 100) continue;
+    if (TraiterMessagesEnAttente(), Fini) break;
+  }
 }
 FIN
 cat > components/Crochets.h <<'FIN'
@@ -221,6 +246,22 @@ std::function<void()> Fabriquer(int n) {
     TraiterMessagesEnAttente();
   }
   while (Suivant()) { Lire(); TraiterMessagesEnAttente(); }
+  for (;;) {
+    TraiterMessagesEnAttente();
+    if (Fini) break;
+    Imprimer(0);
+  }
+  while (!Fini) {
+    if (Annule) {
+      Arreter();
+      break;
+    }
+    TraiterMessagesEnAttente();
+  }
+  for (;;) {
+    if (Fini) break;
+    QThread::msleep(10);
+  }
   do Lire(); while (Suivant());
   char q = '"'; const char* r = R"(while (x) processEvents(); EditionBase)";
   return local;
@@ -234,6 +275,8 @@ FIN
 cat > model/KalFichier.cpp <<'FIN'
 EditionBase::EditionBase() { ++Profondeur; }
 void Grouper() { EditionBase edition; FixerModifie(true); }
+void EnUneEdition(const std::function<bool()>& Etapes) { EditionBase edition; }
+void Appliquer() { EnUneEdition([] { return true; }); }
 FIN
 cat > base/VclFichi.cpp <<'FIN'
 void TFichier::FixerModifie(bool Valeur) { FModifie = Valeur; }

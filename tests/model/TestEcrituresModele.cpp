@@ -498,4 +498,31 @@ TEST_F(EditionsBase, UneEditionGroupeeMarqueUneFoisALaFin) {
   }
 }
 
+// Writes grouped without a commit of their own: the base is marked once when one of them changed
+// a stored value, never for steps that changed nothing. A change that does not mark on its own
+// commits the edit it runs in, and marks nothing outside one.
+TEST_F(EditionsBase, DesEcrituresGroupeesNeMarquentQueSiUneAChangeUneValeur) {
+  struct Cas {
+    int Marques;     // operations that mark on their own
+    int Changements;  // changes that commit the edit in progress
+    int Marquages;
+  };
+  for (const Cas& c : {Cas{0, 0, 0}, Cas{0, 2, 1}, Cas{2, 0, 1}, Cas{1, 1, 1}}) {
+    SCOPED_TRACE(std::to_string(c.Marques) + " " + std::to_string(c.Changements));
+    Shell.Marquages = 0;
+    FichierKAL.FixerModifie(false);
+    GrouperEcritures([&] {
+      for (int i = 0; i < c.Marques; ++i) MarquerBaseModifiee();
+      for (int i = 0; i < c.Changements; ++i) ValiderEditionEnCours();
+      EXPECT_EQ(Shell.Marquages, 0);
+    });
+    EXPECT_EQ(Shell.Marquages, c.Marquages);
+    EXPECT_EQ(FichierKAL.Modifie(), c.Marquages > 0);
+  }
+  Shell.Marquages = 0;
+  ValiderEditionEnCours();
+  { EditionBase suivante; }
+  EXPECT_EQ(Shell.Marquages, 0) << "hors d'une édition, rien n'est validé pour la suivante";
+}
+
 }  // namespace

@@ -49,6 +49,7 @@
 #include "EcnVide.h"
 #include "VekMessage.h"
 #include "EcnBaseGep1.h"
+#include "EcnTransfertClient.h"
 #include "EcrivainDBase.h"
 #include "FicheSaisies.h"
 #include "Interaction.h"
@@ -1276,6 +1277,72 @@ TEST_F(Demarrage, LesSimulationsDUnEnseignantNImprimentQueSaClasse) {
     EXPECT_FALSE(texte.contains(QString::fromUtf8(autre))) << autre << "\n" << texte.toStdString();
 
   QuitterCommeEnseignant(interaction);
+}
+
+// A teacher generates his copy from the school base with the File menu, then opens it with his
+// password: nothing he did changed it, so it is not marked modified and closing asks nothing.
+TEST_F(Demarrage, UneCopieProfesseurNeuveSOuvreSansEtreModifiee) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  {
+    EcoleServices ecole;
+    ecole.Creer();
+    AllerAEnregistrement(TableProfesseurs, ecole.Martin);
+    CoderMotDePasse("SECRET", TableProfesseurs->MotDePasse);
+    ModifierEnregistrement(TableProfesseurs);
+    AllerAEnregistrement(TableClasses, ecole.ClasseA);
+    TableClasses->Extraite = 1;
+    TableClasses->Visible = 1;
+    ModifierEnregistrement(TableClasses);
+    EcoleServices::Membre(200, ecole.ClasseA, ecole.Yann);
+    DerniersIdentifiants[SectionRelationsClasseEleve] = 200;
+    ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, ecole.ClasseA, 0), 0u);
+    ASSERT_TRUE(EcrireBase(chemin, false));
+    LibererBase();
+    FichierKAL.FixerCharge(false);
+  }
+  Reponses reponses = ConnexionDeMartin();
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  ASSERT_GT(ProfesseurCourant, 1u);
+  Attendre(20);
+  FicheMenus->GererInactivite();
+  // The folder dialog offers the base's folder: "Générer" is clicked.
+  QTimer generer;
+  generer.setInterval(5);
+  QObject::connect(&generer, &QTimer::timeout, [&generer] {
+    auto* f = dynamic_cast<TFicheTransfertClient*>(QApplication::activeModalWidget());
+    if (f == nullptr || !f->isVisible() || !f->BtnOui->isVisible()) return;
+    generer.stop();
+    QTest::mouseClick(f->BtnOui, Qt::LeftButton);
+  });
+  generer.start();
+  const QAction* commande = FicheMenus->Element("CmdGenererCopieProf");
+  ASSERT_TRUE(commande != nullptr && commande->isEnabled());
+  Afficher("CmdGenererCopieProf");
+  generer.stop();
+  ASSERT_FALSE(interaction.Messages.empty());
+  EXPECT_EQ(interaction.Messages.back(), QString::fromUtf8("Génération de la copie effectuée avec succès !"));
+  QuitterCommeEnseignant(interaction);
+  const QStringList copies = QDir(donnees.path()).entryList({QStringLiteral("*.tut")}, QDir::Files);
+  ASSERT_EQ(copies.size(), 1);
+
+  Reponses enseignant = ConnexionDeMartin();
+  InteractionScriptee copie;
+  ASSERT_TRUE(DemarrerSur(donnees.filePath(copies.front()), enseignant, copie));
+  EXPECT_EQ(enseignant.Dialogues[2], 1) << "son mot de passe";
+  ASSERT_GT(ProfesseurCourant, 1u);
+  Attendre(20);
+  EXPECT_FALSE(FichierKAL.Modifie());
+  EXPECT_FALSE(EcranPrincipal->windowTitle().contains(QString::fromUtf8("modifié"))) << EcranPrincipal->windowTitle().toStdString();
+  copie.Messages.clear();
+  copie.ReponseParDefaut = mrNo;
+  EXPECT_TRUE(EcranPrincipal->close());
+  EXPECT_TRUE(copie.Messages.empty()) << copie.Messages.front().toStdString();
+  FixerInteraction(nullptr);
+  Terminer();
+  LibererRegistre();
+  EntreeEnseignant = false;
+  EntreeEnseignantDemarrage = false;
 }
 
 // Every page of NOTES the menu reaches: the print command is offered only where it prints a

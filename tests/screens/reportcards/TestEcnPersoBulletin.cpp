@@ -259,6 +259,31 @@ TEST_F(EcranPerso, LesColonnesDesSousServicesEtLaCaseDesRegroupements) {
   EXPECT_EQ(TableClasses->ClassePersonnalisee, 0);
 }
 
+// "Ordre par défaut" on a class already in that order changes nothing and marks nothing; after
+// the box of the groups' means is ticked, it changes the services once, then nothing again.
+TEST_F(EcranPerso, UnClicQuiNeChangeRienNeMarquePasLaBase) {
+  Ouvrir();
+  TFichePersoBulletin* f = FichePersoBulletin;
+  ASSERT_EQ(Marques, 0);
+  struct Cas {
+    const char* Nom;
+    QWidget* Bouton;
+    int Marques;
+  } cas[] = {
+      {"l'ordre par défaut d'une classe dans l'ordre des noms", f->BtnOrdreParDefaut, 0},
+      {"la moyenne des regroupements cochée", f->CheckBoxAfficherMoyenneRegroupement, 1},
+      {"l'ordre par défaut, qui la décoche", f->BtnOrdreParDefaut, 1},
+      {"l'ordre par défaut une seconde fois", f->BtnOrdreParDefaut, 0},
+  };
+  for (const Cas& c : cas) {
+    const int avant = Marques;
+    QTest::mouseClick(c.Bouton, Qt::LeftButton, {}, QPoint(5, 8));
+    EXPECT_EQ(Marques - avant, c.Marques) << c.Nom;
+  }
+  EXPECT_FALSE(f->CheckBoxAfficherMoyenneRegroupement->isChecked());
+  EXPECT_EQ(Lire(MathsA).AfficherMoyenneRegroupement, 0);
+}
+
 }  // namespace
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -359,6 +360,49 @@ TEST_F(ActionsPerso, LeModeleDUneClasseSAppliqueAuxClassesChoisiesEtLaClasseCour
     EXPECT_EQ(TableClasses->ClassePersonnalisee, 1) << c;
   }
   EXPECT_EQ(Marques, 1);
+}
+
+// Each action in turn marks the base once when it changed a stored value, never when it changed
+// nothing.
+TEST_F(ActionsPerso, UneActionQuiNeChangeRienNeMarquePasLaBase) {
+  for (auto [service, ordre] : {std::pair{MathsB, 1}, {AnglaisB, 2}}) {
+    AllerAEnregistrement(TableServices, service);
+    TableServices->Ordre = ordre;
+    TableServices->SousOrdre = 1;
+    ModifierEnregistrement(TableServices);
+  }
+  ClasseModelePerso = static_cast<int32_t>(ClasseB);
+  TypeTableauIndices classeA;
+  AjouterElement(ClasseA, classeA);
+  struct Cas {
+    const char* Nom;
+    std::function<void()> Action;
+    int Marques;
+  };
+  const Cas cas[] = {
+      {"la moyenne des regroupements déjà cachée", [] { FixerMoyenneRegroupementPerso(false); }, 0},
+      {"l'ordre par défaut d'une classe dans l'ordre des noms", [] { OrdreParDefautClassePerso(); }, 0},
+      {"la dernière matière dissociée hors de tout groupe", [this] { DissocierLignesPerso(Lignes({"Maths"}), false); }, 0},
+      {"la moyenne des regroupements affichée", [] { FixerMoyenneRegroupementPerso(true); }, 1},
+      {"affichée une seconde fois", [] { FixerMoyenneRegroupementPerso(true); }, 0},
+      {"l'ordre par défaut, qui la cache", [] { OrdreParDefautClassePerso(); }, 1},
+      {"l'ordre par défaut une seconde fois", [] { OrdreParDefautClassePerso(); }, 0},
+      {"deux matières regroupées", [this] { Regrouper({"Allemand", "Histoire"}); }, 1},
+      {"la première ligne ne monte pas", [this] { DeplacerLignesPerso(Lignes({"Anglais"}), true); }, 0},
+      {"le modèle de 2nde B copié", [&classeA] { CopierModeleSurClassesPerso(classeA); }, 1},
+      {"le même modèle copié une seconde fois", [&classeA] { CopierModeleSurClassesPerso(classeA); }, 0},
+      {"les sous-services d'Anglais affichés", [] {
+         ASSERT_TRUE(AllerLigneDe("Anglais"));
+         BasculerSousServicesPerso();
+       }, 1},
+  };
+  for (const Cas& c : cas) {
+    AllerAEnregistrement(TableClasses, ClasseA);
+    const int avant = Marques;
+    c.Action();
+    EXPECT_EQ(Marques - avant, c.Marques) << c.Nom;
+  }
+  LibererEnsemble(classeA);
 }
 
 TEST_F(ActionsPerso, LaMoyenneDeLaDisciplineNeSeBasculeQuAvecLesSousServices) {
