@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QRadialGradient>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWindow>
 
 #if __has_include(<xcb/xcb.h>)
@@ -193,6 +195,27 @@ void AjusterMessage(QLabel* Message) {
   Message->resize(l, Message->height());
 }
 
+bool DefilerMessageLong(QLabel* Message) {
+  if (Message == nullptr || Message->heightForWidth(Message->width()) <= Message->height()) return false;
+  QWidget* fiche = Message->parentWidget();
+  auto* zone = new QScrollArea(fiche);
+  zone->setObjectName(QStringLiteral("DefilementMessage"));
+  zone->setGeometry(Message->geometry());
+  zone->setFrameShape(QFrame::NoFrame);
+  zone->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  zone->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The picture shows through, as behind a short message.
+  zone->setAutoFillBackground(false);
+  zone->viewport()->setAutoFillBackground(false);
+  const int largeur = zone->width() - zone->verticalScrollBar()->sizeHint().width();
+  Message->setParent(nullptr);
+  Message->resize(largeur, Message->heightForWidth(largeur));
+  zone->setWidget(Message);
+  Message->setAutoFillBackground(false);  // the scroll area fills its widget
+  zone->setFocusPolicy(Qt::NoFocus);
+  return true;
+}
+
 TVekMessageForm* CreerFicheMessage(const QString& Message, const QString& Titre, uint8_t Genre, EnsembleBoutons Boutons,
                                    const RappelFicheMessage&, const RappelFicheMessage&) {
   TVekMessageJPEG& images = FicheMessageJPEG();
@@ -239,7 +262,8 @@ TVekMessageForm* CreerFicheMessage(const QString& Message, const QString& Titre,
   message->setText(texte);
   message->setFont(PoliceMessage(PointsEchelle(12, facteur), true));
   FixerCouleurTexte(message, CouleurQt(0x804000));
-  AjusterMessage(message);
+  // A long message takes its whole place and scrolls; a short one may be narrowed.
+  if (!DefilerMessageLong(message)) AjusterMessage(message);
 
   auto* nomType = new QLabel(f);
   nomType->setObjectName(QStringLiteral("NomType"));

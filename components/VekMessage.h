@@ -71,6 +71,9 @@ TVekMessageForm* CreerFicheMessage(const QString& Message, const QString& Titre,
                                    const RappelFicheMessage& ApresFermeture = nullptr);
 // Narrows and moves the message label when its widest line only just passes the label width.
 void AjusterMessage(QLabel* Message);
+// A message taller than its place scrolls there, whole: the label goes into a scroll area of
+// the same place, with a vertical scroll bar. False, and nothing done, for a message that fits.
+bool DefilerMessageLong(QLabel* Message);
 
 // Shows the message box and returns the chosen button's result.
 int32_t AfficherMessage(bool Afficher, const QString& Message, const QString& Titre, uint8_t Genre,

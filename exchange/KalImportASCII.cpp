@@ -268,6 +268,13 @@ QString EleveNonCree(const QString& Nom, const QString& Prenom) {
   return Utf8("l'élève « ") + qui + Utf8(" » n'a pas pu être créé.");
 }
 
+QString EleveAbsent(const QString& Nom, const QString& Prenom, const QString& Date) {
+  QString qui = Prenom.isEmpty() ? Nom.left(20) : Nom.left(20) + u' ' + Prenom.left(25);
+  if (!Date.isEmpty()) qui += Utf8(" » né(e) le ") + Date + Utf8(" n'est pas dans la base.");
+  else qui += Utf8(" » n'est pas dans la base.");
+  return Utf8("l'élève « ") + qui;
+}
+
 // The students by name for the lines of one import.
 class IndexImport {
  public:
@@ -459,7 +466,12 @@ bool ImporterLigneLiens(const QStringList& Champs, QString* Raison) {
   if (Champs.size() < 3 || TableEleves == nullptr) return false;
   const QString nom = Champs[0], prenom = Champs[1];
   if (nom.isEmpty()) return false;
-  // Every group named is found or made before the student is touched.
+  // The student is found as the students' import finds him; a links line never makes one.
+  const TypeDate date = Champs[2].isEmpty() ? 0 : DateImport(Champs[2], true);
+  IndexDeLigne index;
+  const uint32_t eleve = EleveCorrespondant(*index, nom, prenom, date);
+  if (eleve == 0) return Refuser(Raison, EleveAbsent(nom, prenom, Champs[2]));
+  // Every group named is found or made before the student is put in any.
   std::vector<uint32_t> groupes;
   for (qsizetype i = 3; i < Champs.size(); ++i) {
     if (Champs[i].isEmpty()) continue;
@@ -468,13 +480,6 @@ bool ImporterLigneLiens(const QStringList& Champs, QString* Raison) {
       return Refuser(Raison, Utf8("le groupe « ") + Champs[i].left(16) + Utf8(" » n'a pas pu être créé."));
     groupes.push_back(groupe);
   }
-  const TypeDate date = Champs[2].isEmpty() ? 0 : DateImport(Champs[2], true);
-  IndexDeLigne index;
-  uint32_t eleve = (*index).Trouver(nom.left(20), [&](const TypeEleve& e) {
-    return MemeTexte(e.Nom, nom) && MemeTexte(e.Prenoms, prenom) && e.DateNaissance == date;
-  });
-  if (eleve == 0) eleve = AjouterEleveImporte(*index, nom, prenom, date, 0);
-  if (eleve == 0) return Refuser(Raison, EleveNonCree(nom, prenom));
   for (uint32_t groupe : groupes) AjouterRelationGroupeEleve(eleve, groupe);
   return true;
 }

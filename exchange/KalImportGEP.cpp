@@ -84,32 +84,59 @@ QString MessageRefusGEP(const RefusImportGEP& Refus) {
                             {Refus.Dates, "jour de calendrier impossible", "jours de calendrier impossibles"}};
   QStringList textes;
   uint32_t total = 0;
-  QString eleves;
-  if (const qsizetype n = Refus.ElevesDifferents.size(); n > 0) {
-    constexpr qsizetype Montres = 10;
-    QStringList noms = Refus.ElevesDifferents.mid(0, Montres);
-    if (n > Montres) noms << QStringLiteral("...");
-    eleves = QStringLiteral("Importation GEP : %1 ").arg(n) +
-             QString::fromUtf8(n == 1 ? "élève déjà dans la base porte dans l'export un autre nom, prénom ou date de "
-                                        "naissance ; la base garde les siens, à corriger dans sa fiche s'il le faut : "
-                                      : "élèves déjà dans la base portent dans l'export un autre nom, prénom ou date de "
-                                        "naissance ; la base garde les leurs, à corriger dans leur fiche s'il le faut : ") +
-             noms.join(QStringLiteral(", ")) + u'.';
-  }
   for (const Partie& p : parties) {
     if (p.Nombre == 0) continue;
     textes << QStringLiteral("%1 %2").arg(p.Nombre).arg(QString::fromUtf8(p.Nombre == 1 ? p.Singulier : p.Pluriel));
     total += p.Nombre;
   }
-  if (textes.isEmpty()) return eleves;
-  QString liste = textes.takeLast();
-  if (!textes.isEmpty()) liste = textes.join(QStringLiteral(", ")) + QStringLiteral(" et ") + liste;
-  // Grades alone agree in the feminine.
-  const bool feminin = Refus.Notes == total;
-  QString verbe = total == 1 ? QStringLiteral("a été ignoré") : QStringLiteral("ont été ignorés");
-  if (feminin) verbe = total == 1 ? QStringLiteral("a été ignorée") : QStringLiteral("ont été ignorées");
-  const QString refus = QStringLiteral("Importation GEP : %1 %2.").arg(liste, verbe);
-  return eleves.isEmpty() ? refus : refus + u'\n' + eleves;
+  QStringList paragraphes;
+  if (!textes.isEmpty()) {
+    QString liste = textes.takeLast();
+    if (!textes.isEmpty()) liste = textes.join(QStringLiteral(", ")) + QStringLiteral(" et ") + liste;
+    // Grades alone agree in the feminine.
+    const bool feminin = Refus.Notes == total;
+    QString verbe = total == 1 ? QStringLiteral("a été ignoré") : QStringLiteral("ont été ignorés");
+    if (feminin) verbe = total == 1 ? QStringLiteral("a été ignorée") : QStringLiteral("ont été ignorées");
+    paragraphes << QStringLiteral("Importation GEP : %1 %2.").arg(liste, verbe);
+  }
+  // A heading with the count, then one line a student.
+  const auto liste = [&](const QStringList& Lignes, const char* Singulier, const char* Pluriel) {
+    const qsizetype n = Lignes.size();
+    if (n == 0) return;
+    QString t = QStringLiteral("Importation GEP : %1 ").arg(n) + QString::fromUtf8(n == 1 ? Singulier : Pluriel);
+    for (const QString& l : Lignes) t += QStringLiteral("\n- ") + l;
+    paragraphes << t;
+  };
+  liste(Refus.ElevesDifferents,
+        "élève déjà dans la base porte dans l'export un autre nom, prénom ou date de naissance ; la base garde les "
+        "siens, à corriger dans sa fiche s'il le faut :",
+        "élèves déjà dans la base portent dans l'export un autre nom, prénom ou date de naissance ; la base garde les "
+        "leurs, à corriger dans leur fiche s'il le faut :");
+  liste(Refus.NumerosChanges,
+        "élève de l'export n'a pas été pris : la base a un élève de mêmes nom, prénom et date de naissance sous un "
+        "autre numéro GEP et garde le sien :",
+        "élèves de l'export n'ont pas été pris : la base a un élève de mêmes nom, prénom et date de naissance sous un "
+        "autre numéro GEP et garde le sien :");
+  liste(Refus.NumerosDoubles,
+        "élève de l'export n'a pas été pris : son numéro GEP est celui d'un autre élève de l'export ; les groupes et "
+        "les notes de ce numéro ne sont donnés à personne :",
+        "élèves de l'export n'ont pas été pris : leur numéro GEP est celui d'un autre élève de l'export ; les groupes "
+        "et les notes de ces numéros ne sont donnés à personne :");
+  liste(Refus.ElevesRefuses, "élève de l'export n'a pas pu être ajouté :", "élèves de l'export n'ont pas pu être ajoutés :");
+  if (!Refus.AbsencesSansEleve.empty()) {
+    uint32_t n = 0;
+    QStringList lignes;
+    for (const auto& [numero, absences] : Refus.AbsencesSansEleve) {
+      n += absences;
+      lignes << QStringLiteral("numéro GEP %1 : %2 absence%3").arg(numero).arg(absences).arg(absences > 1 ? QStringLiteral("s") : QString());
+    }
+    QString t = QStringLiteral("Importation GEP : %1 ").arg(n) +
+                (n == 1 ? QStringLiteral("absence n'a pas été importée : son numéro GEP n'est celui d'aucun élève de la base :")
+                        : QStringLiteral("absences n'ont pas été importées : leur numéro GEP n'est celui d'aucun élève de la base :"));
+    for (const QString& l : lignes) t += QStringLiteral("\n- ") + l;
+    paragraphes << t;
+  }
+  return paragraphes.join(u'\n');
 }
 
 uint32_t CiviliteGEP(std::string_view AICIVI) {

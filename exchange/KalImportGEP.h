@@ -7,11 +7,14 @@
 
 #include "DBase.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <climits>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -76,17 +79,42 @@ struct RefusImportGEP {
   uint32_t Dates = 0;         // calendar days that make no date
   bool PremiereLecture = true;  // a file read again in the same walk counts nothing more
   // Students already in the base by their GEP number whose name, first name or birth date
-  // the export gives otherwise: "NAME First name (numéro GEP n)", as the base holds them.
+  // the export gives otherwise: who, then each field that differs with the base's value and
+  // the export's.
   QStringList ElevesDifferents = {};
+  // Students of the export not taken: the base holds a student of the same name, first name
+  // and birth date under another number (or none).
+  QStringList NumerosChanges = {};
+  // Students of the export not taken: their number is that of another student read before in
+  // the same export.
+  QStringList NumerosDoubles = {};
+  // Students of the export that the base refused for another reason.
+  QStringList ElevesRefuses = {};
+  // Absences not imported, by the GEP number that names no student of the base.
+  std::map<uint32_t, uint32_t> AbsencesSansEleve = {};
+
+  // The first student read under each GEP number in this walk, and the numbers read for two
+  // students (their group memberships are given to nobody).
+  struct EleveLu {
+    std::string Nom, Prenom;
+    double Naissance = 0;
+    QString Texte;
+  };
+  QHash<uint32_t, EleveLu> NumerosLus = {};
+  QSet<uint32_t> NumerosEnDouble = {};
 
   void Compter(uint32_t RefusImportGEP::*Genre) {
     if (PremiereLecture) ++(this->*Genre);
   }
-  void NoterEleveDifferent(const QString& Eleve) {
-    if (PremiereLecture) ElevesDifferents << Eleve;
+  void Noter(QStringList RefusImportGEP::*Liste, const QString& Ligne) {
+    if (PremiereLecture) (this->*Liste) << Ligne;
+  }
+  void NoterEleveDifferent(const QString& Eleve) { Noter(&RefusImportGEP::ElevesDifferents, Eleve); }
+  void CompterAbsenceSansEleve(uint32_t Numero) {
+    if (PremiereLecture) ++AbsencesSansEleve[Numero];
   }
 };
 extern RefusImportGEP RefusGEP;
-// "Importation GEP : 3 notes hors de 0 à 20, ... ont été ignorés.", then the students kept as
-// the base holds them; empty when there is nothing to tell.
+// "Importation GEP : 3 notes hors de 0 à 20, ... ont été ignorés.", then each list of students
+// and absences not taken, one per line after its heading; empty when there is nothing to tell.
 QString MessageRefusGEP(const RefusImportGEP& Refus);

@@ -69,7 +69,10 @@ bool ImporterF_EABS(TypeFichierDBase& Fichier) {
   ViderEleve(*TableEleves);
   TableEleves->NumeroExterne = numero;
   ChercherCle(TableEleves, 5);
-  if (StatutTable != StatutTrouve) return false;
+  if (StatutTable != StatutTrouve) {
+    RefusGEP.CompterAbsenceSansEleve(numero);
+    return false;
+  }
   const uint32_t eleve = NumeroEnregistrement(TableEleves);
   const TypeDate heureDebut = HoraireSequenceAbsence(AnsiVersQString(TexteGEP(Fichier, "ABSSEQD")), true);
   TypeDate premier = 0, dernier = 0;

@@ -1,6 +1,7 @@
 // The record callbacks of F_ERE.DBF (guardian pairs), F_ELE.DBF (students) and F_EAG.DBF
 // (group memberships).
 #include "Comparai.h"
+#include "Dates.h"
 #include "KalClasse.h"
 #include "KalDepartement.h"
 #include "KalEleve.h"
@@ -184,6 +185,58 @@ void LireOptions(TypeFichierDBase& Fichier, const char* Suffixe, uint8_t Annee, 
   }
 }
 
+// "NAME First name, né(e) le 15/03/2012" of a student buffer.
+QString QuiEstLEleve(const TypeEleve& Eleve) {
+  QString t = Eleve.Nom.EnQString() + u' ' + Eleve.Prenoms.EnQString();
+  if (const QDate d = JoursVersDate(Eleve.DateNaissance); Eleve.DateNaissance != 0 && d.isValid())
+    t += QStringLiteral(", né(e) le ") + d.toString(QStringLiteral("dd/MM/yyyy"));
+  return t;
+}
+
+QString TexteNaissance(TypeDate Date) {
+  const QDate d = JoursVersDate(Date);
+  return Date != 0 && d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("aucune");
+}
+
+// Each field of the base's student that the export gives otherwise: its name, the base's value
+// and the export's.
+QString ChampsDifferents(const TypeEleve& Base, const TypeEleve& Export) {
+  QStringList champs;
+  const auto champ = [&](const char* Nom, const QString& b, const QString& e) {
+    champs << QString::fromUtf8(Nom) + QStringLiteral(" « ") + b + QStringLiteral(" » dans la base, « ") + e +
+                  QStringLiteral(" » dans l'export");
+  };
+  if (Base.Nom.Vue() != Export.Nom.Vue()) champ("nom", Base.Nom.EnQString(), Export.Nom.EnQString());
+  if (Base.Prenoms.Vue() != Export.Prenoms.Vue()) champ("prénom", Base.Prenoms.EnQString(), Export.Prenoms.EnQString());
+  if (Base.DateNaissance != Export.DateNaissance)
+    champ("date de naissance", TexteNaissance(Base.DateNaissance), TexteNaissance(Export.DateNaissance));
+  return champs.join(QStringLiteral(" ; "));
+}
+
+// Why the base refused the student of the export: a student of the same name, first name and
+// birth date under another number (or none), else another reason.
+void NoterEleveNonPris(const TypeEleve& Eleve) {
+  ViderEleve(*TableEleves);
+  TableEleves->Nom = Eleve.Nom;
+  TableEleves->Prenoms = Eleve.Prenoms;
+  TableEleves->DateNaissance = Eleve.DateNaissance;
+  ChercherCle(TableEleves, 2);
+  if (StatutTable != StatutTrouve) {
+    RefusGEP.Noter(&RefusImportGEP::ElevesRefuses,
+                   QuiEstLEleve(Eleve) + QStringLiteral(" (numéro GEP %1)").arg(Eleve.NumeroExterne));
+    return;
+  }
+  const uint32_t base = TableEleves->NumeroExterne;
+  QString numeros;
+  if (base == 0)
+    numeros = QStringLiteral("aucun numéro GEP dans la base, %1 dans l'export").arg(Eleve.NumeroExterne);
+  else if (RefusGEP.NumerosLus.contains(base))
+    numeros = QStringLiteral("numéros GEP %1 et %2 dans l'export, le premier pris").arg(base).arg(Eleve.NumeroExterne);
+  else
+    numeros = QStringLiteral("numéro GEP %1 dans la base, %2 dans l'export").arg(base).arg(Eleve.NumeroExterne);
+  RefusGEP.Noter(&RefusImportGEP::NumerosChanges, QuiEstLEleve(Eleve) + QStringLiteral(" : ") + numeros);
+}
+
 }  // namespace
 
 uint32_t CiviliteResponsableGEP(int32_t Code) {
@@ -242,6 +295,19 @@ bool ImporterF_ELE(TypeFichierDBase& Fichier) {
   TypeDate date = 0;  // the records are packed: read into an aligned date
   DBase2Date(Fichier, "ELEDATNAIS", date);
   eleve.DateNaissance = date;
+  // One number for two students of the export: the first read keeps it, the next is not
+  // taken, and neither gets the groups or grades of that number.
+  if (const auto lu = RefusGEP.NumerosLus.constFind(numero); lu != RefusGEP.NumerosLus.cend()) {
+    if (lu->Nom != eleve.Nom.Vue() || lu->Prenom != eleve.Prenoms.Vue() || lu->Naissance != eleve.DateNaissance) {
+      RefusGEP.NumerosEnDouble.insert(numero);
+      RefusGEP.Noter(&RefusImportGEP::NumerosDoubles,
+                     QuiEstLEleve(eleve) + QStringLiteral(" : numéro GEP %1, déjà celui de ").arg(numero) + lu->Texte);
+      return false;
+    }
+  } else {
+    RefusGEP.NumerosLus.insert(numero, {std::string(eleve.Nom.Vue()), std::string(eleve.Prenoms.Vue()),
+                                        eleve.DateNaissance, QuiEstLEleve(eleve)});
+  }
   eleve.Sexe = TexteGEP(Fichier, "ELESEXE") == "F" ? 1 : 0;
   NaissanceEleve(Fichier, eleve);
   eleve.NumeroNational = TexteGEP(Fichier, "ELENONAT");
@@ -306,15 +372,18 @@ bool ImporterF_ELE(TypeFichierDBase& Fichier) {
     ChercherCle(TableEleves, 5);
     if (StatutTable == StatutTrouve) {
       const TypeEleve& deja = *TableEleves;
-      if (deja.Nom.Vue() != eleve.Nom.Vue() || deja.Prenoms.Vue() != eleve.Prenoms.Vue() ||
-          deja.DateNaissance != eleve.DateNaissance)
+      const QString champs = ChampsDifferents(deja, eleve);
+      if (!champs.isEmpty())
         RefusGEP.NoterEleveDifferent(deja.Nom.EnQString() + u' ' + deja.Prenoms.EnQString() +
-                                     QStringLiteral(" (numéro GEP %1)").arg(numero));
+                                     QStringLiteral(" (numéro GEP %1) : ").arg(numero) + champs);
       return false;
     }
   }
   *TableEleves = eleve;
-  if (!AjouterEleve(classe)) return false;
+  if (!AjouterEleve(classe)) {
+    NoterEleveNonPris(eleve);
+    return false;
+  }
   const uint32_t e = NumeroEnregistrement(TableEleves);
 
   // The guardians only for a student added: a pair made for a refused student would belong
@@ -366,7 +435,7 @@ bool ImporterF_EAG(TypeFichierDBase& Fichier) {
   const std::string noet = TexteGEP(Fichier, "ELENOET");
   const uint32_t groupe = GroupeNomme(grocod);
   const auto numero = static_cast<uint32_t>(EntierDecimal(noet));
-  if (groupe == 0) return false;
+  if (groupe == 0 || RefusGEP.NumerosEnDouble.contains(numero)) return false;
   Effacer(TableElevesGEP);
   TableElevesGEP->ELENOET = numero;
   ChercherCle(TableElevesGEP, 2);

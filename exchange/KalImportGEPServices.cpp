@@ -334,8 +334,11 @@ bool ImporterF_ENCT(TypeFichierDBase& Fichier) {
 bool ImporterF_ENCN(TypeFichierDBase& Fichier) {
   const std::string noet = TexteGEP(Fichier, "ELENOET");
   if (noet.empty()) return false;
+  const auto numero = static_cast<uint32_t>(EntierDecimal(noet));
+  // A number of two students of the export names neither.
+  if (RefusGEP.NumerosEnDouble.contains(numero)) return false;
   Effacer(TableElevesGEP);
-  TableElevesGEP->ELENOET = static_cast<uint32_t>(EntierDecimal(noet));
+  TableElevesGEP->ELENOET = numero;
   ChercherCle(TableElevesGEP, 2);
   if (StatutTable != StatutTrouve || TableElevesGEP->Eleve == 0) return false;
   const uint32_t eleve = TableElevesGEP->Eleve;

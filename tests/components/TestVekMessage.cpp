@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -236,6 +239,39 @@ TEST(VekMessage, BoutonsSansFeuEtNomsDesGenres) {
     // White captions on the dark alert and confirmation pictures only.
     EXPECT_EQ(r->palette().color(QPalette::WindowText) == QColor(Qt::white), g <= GenreConfirmation) << int(g);
   }
+}
+
+// A message taller than its place scrolls there, whole: the scroll bar clicked as a user does
+// brings its last line into view; the box keeps its size, and a short message stays a plain
+// label in its place.
+TEST(VekMessage, UnLongMessageDefileEntierDansSaPlace) {
+  QStringList lignes;
+  for (int i = 1; i <= 40; ++i) lignes << QString::fromUtf8("- ELEVE%1 Prénom : numéro GEP %1 dans la base").arg(i);
+  const QString texte = QString::fromUtf8("Importation GEP : 40 élèves :\n") + lignes.join(u'\n');
+  std::unique_ptr<TVekMessageForm> f(CreerFicheMessage(texte, "", GenreInformation, Boutons({BoutonOK})));
+  EXPECT_EQ(f->size(), QSize(494, 231));
+  auto* zone = f->findChild<QScrollArea*>("DefilementMessage");
+  ASSERT_NE(zone, nullptr);
+  EXPECT_EQ(zone->geometry(), QRect(96, 40, 377, 113));
+  auto* message = f->findChild<QLabel*>("Message");
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(zone->widget(), message);
+  EXPECT_EQ(message->text(), texte);
+  f->show();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+  EXPECT_LE(message->width(), zone->viewport()->width());
+  QScrollBar* barre = zone->verticalScrollBar();
+  ASSERT_GT(barre->maximum(), 0);
+  // The bar's down arrow, at its bottom.
+  for (int i = 0; i < 200 && barre->value() < barre->maximum(); ++i)
+    QTest::mouseClick(barre, Qt::LeftButton, {}, QPoint(barre->width() / 2, barre->height() - 3));
+  EXPECT_EQ(barre->value(), barre->maximum());
+  EXPECT_EQ(message->geometry().bottom(), zone->viewport()->rect().bottom());
+
+  std::unique_ptr<TVekMessageForm> court(CreerFicheMessage("Court", "", GenreInformation, Boutons({BoutonOK})));
+  EXPECT_EQ(court->findChild<QScrollArea*>(), nullptr);
+  EXPECT_EQ(court->findChild<QLabel*>("Message")->geometry(), QRect(96, 40, 377, 113));
 }
 
 TEST(VekMessage, MessageRetreciQuandLaDerniereLigneSeraitCourte) {

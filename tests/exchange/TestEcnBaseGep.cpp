@@ -201,8 +201,10 @@ TEST_F(ImportElevesGEPTest, ACorrectedNameOrBirthDateNeverDoublesTheStudent) {
 
   const QString message = QString::fromUtf8(
       "Importation GEP : 2 élèves déjà dans la base portent dans l'export un autre nom, prénom ou date de naissance ; "
-      "la base garde les leurs, à corriger dans leur fiche s'il le faut : ELEVE0003 Prénom02 (numéro GEP 3), "
-      "ELEVE0004 Prénom03 (numéro GEP 4).");
+      "la base garde les leurs, à corriger dans leur fiche s'il le faut :\n"
+      "- ELEVE0003 Prénom02 (numéro GEP 3) : nom « ELEVE0003 » dans la base, « ELEVE-TROIS » dans l'export\n"
+      "- ELEVE0004 Prénom03 (numéro GEP 4) : date de naissance « 15/03/2012 » dans la base, « 15/03/2011 » dans "
+      "l'export");
   ImporterEleves(suivant.path());
   EXPECT_EQ(Interaction.Messages, std::vector<QString>{message});
   const Comptes apres = CompterTables();
@@ -228,6 +230,108 @@ TEST_F(ImportElevesGEPTest, ACorrectedNameOrBirthDateNeverDoublesTheStudent) {
   EXPECT_EQ(Interaction.Messages, std::vector<QString>{message});
   EXPECT_EQ(CompterTables(), apres);
   EXPECT_OCTETS_EGAUX(Enregistrer(), fichierApres);
+}
+
+// A later export where one student's GEP number changed, two students share a number and
+// sixteen students' names, first names or birth dates differ, with absences under the changed
+// number and under a number nobody has. Built into a new base, then imported into the base of
+// the earlier export (students, then absences alone): every student not taken is named with
+// why, every difference with its field and both values, whole; the absences of no student of
+// the base are counted and named; the shared number gives its groups to nobody; the base keeps
+// the changed student's old number; a second run tells the same and saves the same bytes.
+TEST_F(ImportElevesGEPTest, EveryStudentNotTakenAndEveryAbsenceDroppedIsNamed) {
+  QTemporaryDir premier, suivant;
+  const ExportGEP a = GenererDossierGEP(premier.path(), {50});
+  GenererDossierGEP(suivant.path(), {50});
+  const auto f = [](const char* t) { return QString::fromUtf8(t); };
+  // The ELENOET field is the 6 bytes before the name.
+  CorrigerEleveGEP(suivant.path(), "ELEVE0011", -6, "111   ");
+  CorrigerEleveGEP(suivant.path(), "ELEVE0021", -6, "20    ");
+  QStringList differents;
+  for (int i = 30; i < 46; ++i) {
+    const QByteArray nom = "ELEVE00" + QByteArray::number(i);
+    const QString qui = f(nom) + QStringLiteral(" Prénom%1 (numéro GEP %2) : ").arg(i - 1).arg(i);
+    if (i < 38) {
+      CorrigerEleveGEP(suivant.path(), nom, 20, QByteArray("Autre").leftJustified(25, ' '));
+      differents << qui + QStringLiteral("prénom « Prénom%1 » dans la base, « Autre » dans l'export").arg(i - 1);
+    } else if (i < 42) {
+      CorrigerEleveGEP(suivant.path(), nom, 45, "20110101");
+      differents << qui + f("date de naissance « 15/03/2012 » dans la base, « 01/01/2011 » dans l'export");
+    } else {
+      CorrigerEleveGEP(suivant.path(), nom, 0, QByteArray("AUTRE" + QByteArray::number(i)).leftJustified(20, ' '));
+      differents << qui + QStringLiteral("nom « %1 » dans la base, « AUTRE%2 » dans l'export").arg(f(nom)).arg(i);
+    }
+  }
+  EcrivainDBase eabs({{"ABSTYPE", 'C', 1}, {"ELENOET", 'C', 6}, {"ABSSEQD", 'C', 2}, {"ABSDATD", 'D', 8},
+                      {"ABSDATF", 'D', 8}, {"ABSSEQF", 'C', 2}, {"ABSMOTI", 'C', 12}});
+  eabs.Ajouter({"A", "1", "M1", "20241004", "20241004", "M2", "MALADIE"});
+  eabs.Ajouter({"A", "111", "M1", "20241007", "20241007", "M2", ""});
+  eabs.Ajouter({"A", "111", "M1", "20241008", "20241008", "M2", ""});
+  eabs.Ajouter({"A", "999", "M1", "20241004", "20241004", "M2", ""});
+  ASSERT_TRUE(eabs.Ecrire(QDir(suivant.path()).filePath("F_EABS.DBF")));
+
+  const QString doubles = f("Importation GEP : 1 élève de l'export n'a pas été pris : son numéro GEP est celui d'un "
+                            "autre élève de l'export ; les groupes et les notes de ce numéro ne sont donnés à personne :\n"
+                            "- ELEVE0021 Prénom20, né(e) le 15/03/2012 : numéro GEP 20, déjà celui de ELEVE0020 "
+                            "Prénom19, né(e) le 15/03/2012");
+  const QString uneAbsence = f("Importation GEP : 1 absence n'a pas été importée : son numéro GEP n'est celui d'aucun "
+                               "élève de la base :\n- numéro GEP 999 : 1 absence");
+  const QString troisAbsences = f("Importation GEP : 3 absences n'ont pas été importées : leur numéro GEP n'est celui "
+                                  "d'aucun élève de la base :\n- numéro GEP 111 : 2 absences\n- numéro GEP 999 : 1 absence");
+  // Built from the later export alone: the shared number is told as such, never as a student
+  // already in the base, and its groups go to nobody (nor do those of 11 and 21, numbers that
+  // the export gives no student).
+  Construire(suivant.path());
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0].toStdString(), (doubles + u'\n' + uneAbsence).toStdString());
+  EXPECT_EQ(NombreEleves(), a.Eleves - 1);
+  EXPECT_EQ(NombreRelationsGroupeEleve(), a.LiensGroupes - 3);
+  EXPECT_EQ(NombreAbsences(), 3u);
+  Enregistrer();
+
+  Interaction.Messages.clear();
+  Construire(premier.path());
+  ASSERT_TRUE(Interaction.Messages.empty());
+  const Comptes construite = CompterTables();
+  Enregistrer();
+  const QString message =
+      f("Importation GEP : 16 élèves déjà dans la base portent dans l'export un autre nom, prénom ou date de naissance ; "
+        "la base garde les leurs, à corriger dans leur fiche s'il le faut :\n- ") +
+      differents.join(f("\n- ")) +
+      f("\nImportation GEP : 1 élève de l'export n'a pas été pris : la base a un élève de mêmes nom, prénom et date de "
+        "naissance sous un autre numéro GEP et garde le sien :\n"
+        "- ELEVE0011 Prénom10, né(e) le 15/03/2012 : numéro GEP 11 dans la base, 111 dans l'export\n") +
+      doubles + u'\n' + troisAbsences;
+  QByteArray fichiers[2];
+  for (QByteArray& fichier : fichiers) {
+    Interaction.Messages.clear();
+    ImporterEleves(suivant.path());
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_EQ(Interaction.Messages[0].toStdString(), message.toStdString());
+    const Comptes apres = CompterTables();
+    EXPECT_EQ(apres.Eleves, construite.Eleves);
+    EXPECT_EQ(apres.LiensGroupes, construite.LiensGroupes);
+    EXPECT_EQ(apres.Absences, 1u);
+    // The changed student keeps his number, the one left out of the shared number his own.
+    for (const auto& [nom, numero] : {std::pair{"ELEVE0011", 11u}, std::pair{"ELEVE0021", 21u}}) {
+      uint32_t trouves = 0;
+      for (uint32_t k = 1; k <= NumeroMaximalTable(TableEleves); ++k) {
+        auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, k));
+        if (e == nullptr || e->Nom.Texte() != nom) continue;
+        ++trouves;
+        EXPECT_EQ(+e->NumeroExterne, numero) << nom;
+      }
+      EXPECT_EQ(trouves, 1u) << nom;
+    }
+    fichier = Enregistrer();
+  }
+  EXPECT_OCTETS_EGAUX(fichiers[1], fichiers[0]);
+
+  // The absences alone: those of no student of the base are told the same way.
+  Interaction.Messages.clear();
+  ImporterAbsences(suivant.path());
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{troisAbsences});
+  EXPECT_EQ(NombreAbsences(), 1u);
 }
 
 // Every import command, each on a few broken inputs: the command fails with a message that

@@ -143,6 +143,10 @@ TEST_F(EcnImportTest, LeChampNomResteAImporter) {
 }
 
 TEST_F(EcnImportTest, LesLiensEtLeSeparateurMemorise) {
+  // The links name a student of the base.
+  AfficherColonneCatalogue(GenreElevesImport, "ColEleveNaissance", true);
+  NumeroterColonnesAffichees(GenreElevesImport, {"ColEleveNom", "ColElevePrenom", "ColEleveNaissance"});
+  ASSERT_EQ(ImporterTexte("PETIT\tJean\t05/06/2011\n", ImportEleves, u'\t', false), 1);
   SeparateurImport = '|';
   TFicheImport f(ImportLiensGroupes);
   EXPECT_EQ(f.TitreImport->text(), QString::fromUtf8("       Importation des liens élève/groupe"));

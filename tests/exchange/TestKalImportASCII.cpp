@@ -11,12 +11,14 @@
 #include "KalRelationMatiereEleve.h"
 #include "KalResponsable.h"
 #include "KalShell.h"
+#include "OctetsBase.h"
 #include "Dates.h"
 #include "TableInd.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,8 @@ TEST_F(KalImportASCIITest, UnEleveSeRetrouveQuelleQueSoitLaCasse) {
 }
 
 TEST_F(KalImportASCIITest, LesLiensElevesGroupes) {
+  Choisir({"Nom", "Prenom", "Naissance"});
+  ASSERT_EQ(ImporterTexte("PETIT;Jean;05/06/2011\n", ImportEleves, ';', false), 1);
   EXPECT_EQ(ImporterTexte("PETIT;Jean;05/06/2011;LATIN;GREC\nPETIT;Jean;05/06/2011;LATIN\n", ImportLiensGroupes, ';',
                           false),
             2);
@@ -195,6 +199,84 @@ TEST_F(KalImportASCIITest, LesLiensElevesGroupes) {
   }
   std::sort(groupes.begin(), groupes.end());
   EXPECT_EQ(groupes, (std::vector<QString>{"GREC", "LATIN"}));
+}
+
+// A links file names the students of a base built by the students' import in every case form
+// of their names (ASCII and accented capitals, composed or not): each line finds its student,
+// none is added, and the saved base is the same bytes whatever the form. A student the base
+// does not hold is named, never made, and his line makes no group.
+TEST_F(KalImportASCIITest, LesLiensTrouventLEleveQuelleQueSoitLaCasse) {
+  Choisir({"Nom", "Prenom", "Naissance", "Classe"});
+  ASSERT_EQ(ImporterTexte(QString::fromUtf8("DUPONT;Jean;03/02/2010;3A\n"
+                                            "NOUVEAU;Élise;01/06/2010;3A\n"
+                                            "NOËL;Zoë;14/11/2010;3B\n"
+                                            "BŒUF;Anaïs;25/12/2009;3B\n"),
+                          ImportEleves, ';', false),
+            4);
+  ASSERT_EQ(NombreEleves(), 4u);
+  QTemporaryDir dossier;
+  const QString depart = dossier.filePath("depart.kal");
+  EnregistrerOctetsBase(depart);
+  const uint32_t groupesAvant = NombreGroupes();
+  // Name and first name of each student, in the form of the case.
+  const struct {
+    const char* Forme;
+    const char* Noms[4][2];
+    bool Decomposee;
+  } cas[] = {
+      {"telle quelle", {{"DUPONT", "Jean"}, {"NOUVEAU", "Élise"}, {"NOËL", "Zoë"}, {"BŒUF", "Anaïs"}}, false},
+      {"minuscules", {{"dupont", "jean"}, {"nouveau", "élise"}, {"noël", "zoë"}, {"bœuf", "anaïs"}}, false},
+      {"capitales", {{"DUPONT", "JEAN"}, {"NOUVEAU", "ÉLISE"}, {"NOËL", "ZOË"}, {"BŒUF", "ANAÏS"}}, false},
+      {"initiales", {{"Dupont", "Jean"}, {"Nouveau", "Élise"}, {"Noël", "Zoë"}, {"Bœuf", "Anaïs"}}, false},
+      {"mêlées", {{"dUpOnT", "jEAN"}, {"nOuVeAu", "éLISE"}, {"nOëL", "ZOë"}, {"bŒuF", "AnAÏs"}}, false},
+      {"minuscules décomposées", {{"dupont", "jean"}, {"nouveau", "élise"}, {"noël", "zoë"}, {"bœuf", "anaïs"}}, true},
+      {"capitales décomposées", {{"DUPONT", "JEAN"}, {"NOUVEAU", "ÉLISE"}, {"NOËL", "ZOË"}, {"BŒUF", "ANAÏS"}}, true},
+  };
+  const char* dates[4] = {"03/02/2010", "01/06/2010", "14/11/2010", "25/12/2009"};
+  const char* groupes[4] = {";Allemand;Latin", ";Allemand", ";Théâtre;Latin", ";Théâtre"};
+  QByteArray reference;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Forme);
+    LibererBase();
+    ASSERT_TRUE(OuvrirBase(depart));
+    QString texte;
+    for (int i = 0; i < 4; ++i)
+      texte += QString::fromUtf8(c.Noms[i][0]) + u';' + QString::fromUtf8(c.Noms[i][1]) + u';' +
+               QString::fromUtf8(dates[i]) + QString::fromUtf8(groupes[i]) + u'\n';
+    texte += QString::fromUtf8("MARTIN;Paul;05/05/2010;Chinois\n");
+    if (c.Decomposee) {
+      const QString d = texte.normalized(QString::NormalizationForm_D);
+      ASSERT_NE(d, texte);
+      texte = d;
+    }
+    QStringList nonFaites;
+    EXPECT_EQ(ImporterTexte(texte, ImportLiensGroupes, ';', false, {}, &nonFaites), 4);
+    EXPECT_EQ(nonFaites,
+              QStringList{QString::fromUtf8("Ligne 5 : l'élève « MARTIN Paul » né(e) le 05/05/2010 n'est pas dans la base.")});
+    EXPECT_EQ(NombreEleves(), 4u);
+    EXPECT_EQ(NombreGroupes() - groupesAvant, 3u);
+    std::vector<std::pair<QString, QString>> liens;
+    for (const TypeRelationGroupeEleve& r : Enregistrements(TableRelationsGroupeEleve)) {
+      TypeGroupe g;
+      TypeEleve e;
+      std::memcpy(static_cast<void*>(&g), EnregistrementStocke(TableGroupes, r.Groupe), sizeof g);
+      std::memcpy(static_cast<void*>(&e), EnregistrementStocke(TableEleves, r.Eleve), sizeof e);
+      liens.emplace_back(e.Nom.EnQString(), g.Nom.EnQString());
+    }
+    std::sort(liens.begin(), liens.end());
+    const auto u = [](const char* t) { return QString::fromUtf8(t); };
+    EXPECT_EQ(liens, (std::vector<std::pair<QString, QString>>{{u("BŒUF"), u("Théâtre")},
+                                                                {u("DUPONT"), u("Allemand")},
+                                                                {u("DUPONT"), u("Latin")},
+                                                                {u("NOUVEAU"), u("Allemand")},
+                                                                {u("NOËL"), u("Latin")},
+                                                                {u("NOËL"), u("Théâtre")}}));
+    const QByteArray octets = EnregistrerOctetsBase(dossier.filePath("liens.kal"));
+    if (reference.isEmpty())
+      reference = octets;
+    else
+      EXPECT_OCTETS_EGAUX(octets, reference);
+  }
 }
 
 TEST_F(KalImportASCIITest, OptionsEtResponsables) {

@@ -125,9 +125,13 @@ TEST_F(KalImportGEPAbsencesTest, FirstDayFromTheFirstRecordAndCalendarDaysOfTheR
   EXPECT_FALSE(EstJourFerie(Date(2003, 3, 1)));  // 29 February 2003 is no day
   EXPECT_EQ(DemiJourneesOuvrees[10], 1);  // Saturday 7 September 2002 worked
   EXPECT_EQ(DemiJourneesOuvrees[11], 1);
-  // 31 April and month 13 are counted, the empty month is not.
+  // 31 April and month 13 are counted, the empty month is not; the absence of number 999, a
+  // student the base does not hold, is told too.
   ASSERT_EQ(Interaction->Messages.size(), 1u);
-  EXPECT_EQ(Interaction->Messages[0], QStringLiteral("Importation GEP : 2 jours de calendrier impossibles ont été ignorés."));
+  EXPECT_EQ(Interaction->Messages[0],
+            QStringLiteral("Importation GEP : 2 jours de calendrier impossibles ont été ignorés.\n"
+                           "Importation GEP : 1 absence n'a pas été importée : son numéro GEP n'est celui d'aucun "
+                           "élève de la base :\n- numéro GEP 999 : 1 absence"));
 }
 
 TEST_F(KalImportGEPAbsencesTest, AbsencesOverTwoDaysFromSlotToSlotWithTheirReasonAddedOnce) {

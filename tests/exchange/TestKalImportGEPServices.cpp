@@ -262,13 +262,31 @@ TEST(KalImportGEPMessage, CountsAndAgreement) {
       {{3, 1, 2, 0}, "Importation GEP : 3 notes hors de 0 à 20, 1 coefficient hors limites et 2 devoirs de période "
                      "inconnue ont été ignorés."},
       {{0, 0, 0, 2}, "Importation GEP : 2 jours de calendrier impossibles ont été ignorés."},
-      {{0, 0, 0, 0, true, {"DUPONT Marie (numéro GEP 7)"}},
+      {{0, 0, 0, 0, true, {"DUPONT Marie (numéro GEP 7) : prénom « Marie » dans la base, « Maria » dans l'export"}},
        "Importation GEP : 1 élève déjà dans la base porte dans l'export un autre nom, prénom ou date de naissance ; la "
-       "base garde les siens, à corriger dans sa fiche s'il le faut : DUPONT Marie (numéro GEP 7)."},
+       "base garde les siens, à corriger dans sa fiche s'il le faut :\n- DUPONT Marie (numéro GEP 7) : prénom « Marie » "
+       "dans la base, « Maria » dans l'export"},
       {{1, 0, 0, 0, true, {"A a (numéro GEP 1)", "B b (numéro GEP 2)"}},
        "Importation GEP : 1 note hors de 0 à 20 a été ignorée.\nImportation GEP : 2 élèves déjà dans la base portent "
        "dans l'export un autre nom, prénom ou date de naissance ; la base garde les leurs, à corriger dans leur fiche "
-       "s'il le faut : A a (numéro GEP 1), B b (numéro GEP 2)."},
+       "s'il le faut :\n- A a (numéro GEP 1)\n- B b (numéro GEP 2)"},
+      {{0, 0, 0, 0, true, {}, {"A a : numéro GEP 1 dans la base, 2 dans l'export"}, {"B b : numéro GEP 3, déjà celui de C c"},
+        {}, {{9, 1}}},
+       "Importation GEP : 1 élève de l'export n'a pas été pris : la base a un élève de mêmes nom, prénom et date de "
+       "naissance sous un autre numéro GEP et garde le sien :\n- A a : numéro GEP 1 dans la base, 2 dans l'export\n"
+       "Importation GEP : 1 élève de l'export n'a pas été pris : son numéro GEP est celui d'un autre élève de l'export ; "
+       "les groupes et les notes de ce numéro ne sont donnés à personne :\n- B b : numéro GEP 3, déjà celui de C c\n"
+       "Importation GEP : 1 absence n'a pas été importée : son numéro GEP n'est celui d'aucun élève de la base :\n"
+       "- numéro GEP 9 : 1 absence"},
+      {{0, 0, 0, 1, true, {}, {"A a : x", "B b : y"}, {"C c : z", "D d : t"}, {"E e (numéro GEP 5)"}, {{12, 2}, {4, 1}}},
+       "Importation GEP : 1 jour de calendrier impossible a été ignoré.\n"
+       "Importation GEP : 2 élèves de l'export n'ont pas été pris : la base a un élève de mêmes nom, prénom et date de "
+       "naissance sous un autre numéro GEP et garde le sien :\n- A a : x\n- B b : y\n"
+       "Importation GEP : 2 élèves de l'export n'ont pas été pris : leur numéro GEP est celui d'un autre élève de "
+       "l'export ; les groupes et les notes de ces numéros ne sont donnés à personne :\n- C c : z\n- D d : t\n"
+       "Importation GEP : 1 élève de l'export n'a pas pu être ajouté :\n- E e (numéro GEP 5)\n"
+       "Importation GEP : 3 absences n'ont pas été importées : leur numéro GEP n'est celui d'aucun élève de la base :\n"
+       "- numéro GEP 4 : 1 absence\n- numéro GEP 12 : 2 absences"},
   };
   for (const auto& c : Cas) EXPECT_EQ(MessageRefusGEP(c.Refus), QString::fromUtf8(c.Texte));
 }
