@@ -32,6 +32,8 @@
 #include "EcnAffPeriode.h"
 #include "EcnDevoir.h"
 #include "EcnLstClasse.h"
+#include "EcnLstGroupe.h"
+#include "EcnPrLst.h"
 #include "EcnLstService.h"
 #include "EcnNote.h"
 #include "EcnInactivite.h"
@@ -1517,6 +1519,62 @@ TEST_F(Demarrage, LaCopieDUnEnseignantSousMasqueMontreSesClassesEtServices) {
     EXPECT_EQ(TableEleves->Prenoms.EnQString(), QStringLiteral("Yann"));
     QuitterCommeEnseignant(interaction);
   }
+}
+
+// The base hides the other teachers' information: Martin's group list shows the Latin group alone,
+// and the print command with "Tout" announces that one group and prints it, not Durand's Grec.
+TEST_F(Demarrage, UnEnseignantSousMasqueNImprimeQueSesGroupes) {
+  // The option read from the files stays with the program: the next tests start without it.
+  struct Remise {
+    ~Remise() { MasquerAutresProfs = 0; }
+  } remise;
+  const QString chemin = donnees.filePath("Lycée.kal");
+  const QString pdf = donnees.filePath("groupes.pdf");
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleMasquee(chemin));
+  Reponses reponses = ConnexionDeMartin();
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  ASSERT_GT(ProfesseurCourant, 1u);
+  Attendre(20);
+  FicheMenus->GererInactivite();
+  Afficher("MenuAfficherDonneesGroupesListe");
+  ASSERT_EQ(OngletCourant, OngletRessources);
+  ASSERT_EQ(ListeRessourceCourante, 4);
+  ASSERT_NE(FicheListeGroupes, nullptr);
+  EXPECT_EQ(FicheListeGroupes->LabelGroupes->text(), QStringLiteral("Groupes : 1"));
+  Imprimante.SetPrinterIndex(static_cast<int>(Imprimante.Printers().indexOf(TVekPrinter::NomImprimantePdf())));
+  Imprimante.FichierPdf.clear();
+
+  QString tout;
+  bool vu = false, coche = false;
+  QTimer dialogue;
+  dialogue.setInterval(5);
+  QObject::connect(&dialogue, &QTimer::timeout, [&] {
+    auto* f = qobject_cast<TFicheParamImpListe*>(QApplication::activeModalWidget());
+    if (f == nullptr || !f->isVisible() || vu) return;
+    vu = true;
+    tout = f->RadioBtnTotalite->text();
+    QTest::mouseClick(f->RadioBtnTotalite, Qt::LeftButton, {}, QPoint(6, f->RadioBtnTotalite->height() / 2));
+    coche = f->RadioBtnTotalite->isChecked();
+    QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+  });
+  dialogue.start();
+  {
+    RepondreDialoguePdf fichier(pdf);
+    ASSERT_TRUE(FicheMenus->PrintBtn->isEnabled());
+    QTest::mouseClick(FicheMenus->PrintBtn, Qt::LeftButton);
+    dialogue.stop();
+    EXPECT_TRUE(fichier.Refuse.isEmpty()) << fichier.Refuse.toStdString();
+  }
+  ASSERT_TRUE(vu);
+  EXPECT_TRUE(coche);
+  EXPECT_EQ(tout.toStdString(), "Tout (1)");
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << (interaction.Messages.empty() ? std::string() : interaction.Messages[0].toStdString());
+  const QString texte = TextePdf(pdf);
+  EXPECT_TRUE(texte.contains(QStringLiteral("Latin"))) << texte.toStdString();
+  EXPECT_FALSE(texte.contains(QStringLiteral("Grec"))) << texte.toStdString();
+
+  QuitterCommeEnseignant(interaction);
 }
 
 // Every page of NOTES the menu reaches: the print command is offered only where it prints a
