@@ -2,6 +2,7 @@
 
 #include "KalClasse.h"
 #include "KalEleve.h"
+#include "KalGroupe.h"
 #include "Stockage.h"
 #include "TableInd.h"
 
@@ -38,6 +39,14 @@ bool ClasseVisible(const TDemandeImpression& Demande, uint32_t Classe) {
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   AllerAEnregistrement(TableClasses, Classe);
   return StatutTable == StatutTrouve && TableClasses->Visible != 0;
+}
+
+bool GroupeVisible(const TDemandeImpression& Demande, uint32_t Groupe) {
+  if (!Demande.MasquerAutresClasses) return true;
+  if (TableGroupes == nullptr || Groupe == 0) return false;
+  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
+  AllerAEnregistrement(TableGroupes, Groupe);
+  return StatutTable == StatutTrouve && TableGroupes->Visible != 0;
 }
 
 bool EleveCourantVisible(const TDemandeImpression& Demande) {

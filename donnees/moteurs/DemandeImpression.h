@@ -76,7 +76,8 @@ struct TDemandeImpression {
   // main teacher of, as his screens of those show no other (0: no such limit).
   uint32_t ProfesseurPrincipal = 0;
   // A teacher logged in while the base hides the other teachers' information: his screens show
-  // only the classes left visible to him and their students, and so do his prints.
+  // only the classes and groups left visible to him and the students of those classes, and so do
+  // his prints.
   bool MasquerAutresClasses = false;
   // Set from the settings dialog before the engine runs.
   uint8_t Choix = ChoixSelection;
@@ -95,6 +96,9 @@ bool ClasseImprimable(const TDemandeImpression& Demande, uint32_t Classe);
 // The class table keeps its position.
 bool ClasseVisible(const TDemandeImpression& Demande, uint32_t Classe);
 bool EleveCourantVisible(const TDemandeImpression& Demande);
+// The same for a group: with MasquerAutresClasses, only a group whose visible flag is set. The
+// group table keeps its position.
+bool GroupeVisible(const TDemandeImpression& Demande, uint32_t Groupe);
 
 // The preview of the pages an engine draws. The preview dialog implements it; without one
 // installed no page is shown.

@@ -95,6 +95,19 @@ uint32_t ElevesVisibles(const TDemandeImpression& Demande) {
   return n;
 }
 
+// The groups after the reserved one that the request's screens show (Extraits: those extracted).
+uint32_t GroupesVisibles(const TDemandeImpression& Demande, bool Extraits) {
+  if (!Demande.MasquerAutresClasses) return Extraits ? NombreGroupesExtraits() : SansLePremier(TableGroupes);
+  if (TableGroupes == nullptr) return 0;
+  GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
+  uint32_t n = 0;
+  for (PremierEnregistrement(TableGroupes, 0); StatutTable > 0; EnregistrementSuivant(TableGroupes, 0))
+    if (NumeroEnregistrement(TableGroupes) != 1 && GroupeVisible(Demande, NumeroEnregistrement(TableGroupes)) &&
+        (!Extraits || TableGroupes->Extrait != 0))
+      ++n;
+  return n;
+}
+
 uint32_t ElevesDesGroupes(const TypeTableauIndices& s, bool Tous) {
   if (TableGroupes == nullptr) return 0;
   GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
@@ -250,8 +263,8 @@ uint32_t NombreDocumentsAImprimer(const TDemandeImpression& Demande, uint8_t Cho
           if (Demande.VueGroupes == 2)
             return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesGroupes(groupes, false) : 0,
                             Choix == 2 ? ElevesDesGroupes(groupes, true) : 0);
-          return ParChoix(Choix, Selectionnes(liste), Choix == 1 ? NombreGroupesExtraits() : 0,
-                          Choix == 2 ? SansLePremier(TableGroupes) : 0);
+          return ParChoix(Choix, Selectionnes(liste), Choix == 1 ? GroupesVisibles(Demande, true) : 0,
+                          Choix == 2 ? GroupesVisibles(Demande, false) : 0);
         case ListeClasses:
           if (Demande.VueClasses == 2)
             return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesParLeurClasse(Demande, classes, false) : 0,
@@ -296,7 +309,7 @@ uint32_t NombreDocumentsAImprimer(const TDemandeImpression& Demande, uint8_t Cho
         return ParChoix(Choix, Selectionnes(liste) > 0 ? 1 : 0, Choix == 1 ? ElevesDesClasses(Demande, classes, false) : 0,
                         Choix == 2 ? ClassesVisibles(Demande) : 0);
       // A table per group; the subjects print one table of the classes by subject.
-      if (liste == ListeGroupes) return ParChoix(Choix, Selectionnes(liste), 0, SansLePremier(TableGroupes));
+      if (liste == ListeGroupes) return ParChoix(Choix, Selectionnes(liste), 0, Choix == 2 ? GroupesVisibles(Demande, false) : 0);
       if (liste == ListeMatieres)
         return ParChoix(Choix, Selectionnes(liste) > 0 ? 1 : 0, 0, Choix == 2 && ClassesVisibles(Demande) > 0 ? 1 : 0);
       return 0;

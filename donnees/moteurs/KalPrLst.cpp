@@ -463,8 +463,10 @@ std::vector<uint32_t> ClassesAImprimer(const TDemandeImpression& Demande) {
 }
 
 std::vector<uint32_t> GroupesAImprimer(const TDemandeImpression& Demande) {
-  return ClassesOuGroupes(Demande, TableGroupes, ListeGroupes, EnsembleGroupesAImprimer,
-                          Demande.LignesListes[ListeGroupes], [](const TypeGroupe& g) { return g.Extrait != 0; });
+  std::vector<uint32_t> v = ClassesOuGroupes(Demande, TableGroupes, ListeGroupes, EnsembleGroupesAImprimer,
+                                             Demande.LignesListes[ListeGroupes], [](const TypeGroupe& g) { return g.Extrait != 0; });
+  std::erase_if(v, [&Demande](uint32_t n) { return !GroupeVisible(Demande, n); });
+  return v;
 }
 
 void MoteurListeMatieres(const TDemandeImpression& Demande) {

@@ -379,12 +379,13 @@ void PreterChoix(const TDemandeImpression& Demande) {
   }
 }
 
-// Whether the request may print the current record: a class only when visible to it.
+// Whether the request may print the current record: a class or a group only when visible to it.
 template <class T>
 bool Imprimable(const TDemandeImpression&, T*) {
   return true;
 }
 bool Imprimable(const TDemandeImpression& Demande, TypeClasse*) { return ClasseVisible(Demande, NumeroEnregistrement(TableClasses)); }
+bool Imprimable(const TDemandeImpression& Demande, TypeGroupe*) { return GroupeVisible(Demande, NumeroEnregistrement(TableGroupes)); }
 
 // The scope of the current list: positions in index 2 (Positions) or record numbers.
 template <class T>

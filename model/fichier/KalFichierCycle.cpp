@@ -909,7 +909,9 @@ bool OuvrirBase(const QString& Chemin) {
     return true;
   }
 
-  if (MasquerAutresProfs != 0 && ProfesseurCourant > 1 && !EstCopieProfesseur) MarquerDonneesProfesseur();
+  // The readers hid every class, group and service from a teacher, in his copy too: his own are
+  // shown again.
+  if (MasquerAutresProfs != 0 && ProfesseurCourant > 1) MarquerDonneesProfesseur();
   FichierKAL.FixerNomFichier(nomFichier);
   FichierKAL.FixerRepertoire(info.absolutePath());
   FichierKAL.FixerCharge(true);
@@ -1359,7 +1361,7 @@ bool RestaurerImageBase(const std::vector<uint8_t>& Image) {
   }
   EnregistrementDIdentifiant(professeur, SectionProfesseurs, ModeCopieProfesseur);
   ProfesseurCourant = professeur;
-  if (MasquerAutresProfs != 0 && ProfesseurCourant > 1 && !EstCopieProfesseur) MarquerDonneesProfesseur();
+  if (MasquerAutresProfs != 0 && ProfesseurCourant > 1) MarquerDonneesProfesseur();
   FichierKAL.FixerCharge(charge);
   FichierKAL.FixerModifie(modifie);
   FichierSauvegarde.FixerModifie(sauvegarde);

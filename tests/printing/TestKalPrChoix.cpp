@@ -183,6 +183,39 @@ TEST_F(Documents, ToutDUnEnseignantSousMasqueCompteLesClassesQuIlVoit) {
   EXPECT_EQ(NombreDocumentsAImprimer(d, ChoixTout), 0u);
 }
 
+// The base hides the other teachers' information: a teacher sees the Latin group alone (Grec is
+// not visible to him). The group list and the results by group count only Latin, whatever the
+// extraction flags; the head counts both groups.
+TEST_F(Documents, UnEnseignantSousMasqueNeCompteQueLesGroupesQuIlVoit) {
+  auto grec = Zero<TypeGroupe>();
+  grec.Identifiant = 111;
+  grec.Nom = "Grec";
+  const uint32_t Grec = Inserer(TableGroupes, grec);
+  for (uint32_t g : {Latin, Grec}) {
+    AllerAEnregistrement(TableGroupes, g);
+    TableGroupes->Visible = g == Latin ? 1 : 0;
+    TableGroupes->Extrait = 1;  // a teacher's read extracts every group
+    ModifierEnregistrement(TableGroupes);
+  }
+  struct Cas {
+    uint8_t Onglet, VueGroupes, Choix;
+    uint32_t Chef, Enseignant;
+  };
+  const Cas cas[] = {
+      {1, 1, ChoixExtraction, 2, 1},
+      {1, 1, ChoixTout, 2, 1},
+      {4, 1, ChoixTout, 2, 1},  // a results table per group
+  };
+  for (const Cas& c : cas) {
+    TDemandeImpression d = DemandeDe(c.Onglet, 4, {});
+    d.VueGroupes = c.VueGroupes;
+    EXPECT_EQ(NombreDocumentsAImprimer(d, c.Choix), c.Chef) << int(c.Onglet) << " " << int(c.VueGroupes) << " " << int(c.Choix);
+    d.MasquerAutresClasses = true;
+    EXPECT_EQ(NombreDocumentsAImprimer(d, c.Choix), c.Enseignant)
+        << int(c.Onglet) << " " << int(c.VueGroupes) << " " << int(c.Choix);
+  }
+}
+
 // The grades tab counts the picked students while the statement screen is open, the classes' once it is closed.
 TEST_F(Documents, ReleveOuvertSurLEcran) {
   Choisir(3, {ClasseA, ClasseC});

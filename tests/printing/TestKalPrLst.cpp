@@ -265,6 +265,44 @@ TEST_F(ListesImprimees, UnEnseignantSousMasqueNImprimeQueLesClassesQuIlVoit) {
     }
 }
 
+// The same teacher sees the Latin group alone, Grec hidden from him: the group list and the
+// students by group print Latin and its students only, with each choice; the head's print both.
+TEST_F(ListesImprimees, UnEnseignantSousMasqueNImprimeQueLesGroupesQuIlVoit) {
+  auto grec = Zero<TypeGroupe>();
+  grec.Identifiant = 111;
+  grec.Nom = "Grec";
+  const uint32_t Grec = Inserer(TableGroupes, grec);
+  DansGroupe(Yann, Latin);
+  DansGroupe(Maiwenn, Grec);
+  for (uint32_t g : {Latin, Grec}) {
+    AllerAEnregistrement(TableGroupes, g);
+    TableGroupes->Visible = g == Latin ? 1 : 0;
+    TableGroupes->Extrait = 1;
+    ModifierEnregistrement(TableGroupes);
+  }
+  struct Cas {
+    uint8_t Variante, Choix;
+    QStringList Vus, Caches;
+  };
+  const Cas cas[] = {
+      {2, ChoixTout, {u"Latin"_s}, {u"Grec"_s}},
+      {2, ChoixExtraction, {u"Latin"_s}, {u"Grec"_s}},
+      {5, ChoixTout, {u"Latin"_s, u"Yann"_s}, {u"Grec"_s, u"Maïwenn"_s}},
+  };
+  for (const Cas& c : cas)
+    for (bool masque : {false, true}) {
+      SCOPED_TRACE(testing::Message() << int(c.Variante) << " " << int(c.Choix) << " " << masque);
+      VarianteListes = c.Variante;
+      QFile::remove(Fichier);
+      TDemandeImpression d = DemandeDe(OngletRessources, 4, {}, c.Choix);
+      d.MasquerAutresClasses = masque;
+      MoteurListeRessources(d);
+      const QString texte = TextePdf(Fichier);
+      for (const QString& vu : c.Vus) EXPECT_TRUE(texte.contains(vu)) << vu.toStdString() << "\n" << texte.toStdString();
+      for (const QString& cache : c.Caches) EXPECT_EQ(texte.contains(cache), !masque) << cache.toStdString();
+    }
+}
+
 TEST_F(ListesImprimees, LaPremierePageRendueALaBonneForme) {
   VarianteListes = 4;
   Imprimees(GenreElevesImpression, {u"ColEleveNom"_s, u"ColElevePrenom"_s, u"ColEleveClasse"_s});

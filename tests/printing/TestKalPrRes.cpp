@@ -244,6 +244,36 @@ TEST_F(ResultatsClasses, UnEnseignantSousMasqueNImprimeQueLesClassesQuIlVoit) {
     }
 }
 
+// The same teacher sees the Latin group alone: the results by group with "Tout" print Latin and
+// not Grec, which is hidden from him; the head's print both.
+TEST_F(ResultatsClasses, UnEnseignantSousMasqueNImprimeQueLesGroupesQuIlVoit) {
+  DansGroupe(Yann, Latin);
+  auto gro = Zero<TypeGroupe>();
+  gro.Identifiant = 111;
+  gro.Nom = "Grec";
+  const uint32_t grec = Inserer(TableGroupes, gro);
+  DansGroupe(Anne, grec);
+  for (uint32_t g : {Latin, grec}) {
+    AllerAEnregistrement(TableGroupes, g);
+    TableGroupes->Visible = g == Latin ? 1 : 0;
+    ModifierEnregistrement(TableGroupes);
+  }
+  VarianteResultats = 2;
+  for (bool masque : {false, true}) {
+    SCOPED_TRACE(masque);
+    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+    Choisir(4, {});
+    QFile::remove(Fichier);
+    TDemandeImpression d = Demande();
+    d.Choix = ChoixTout;
+    d.MasquerAutresClasses = masque;
+    ImprimerResultatsClasses(d);
+    const QString texte = TextePdf(Fichier);
+    EXPECT_TRUE(texte.contains(u"Groupe : Latin"_s)) << texte.toStdString();
+    EXPECT_EQ(texte.contains(u"Groupe : Grec"_s), !masque) << texte.toStdString();
+  }
+}
+
 // Per class: a class without students is skipped; a group prints as itself.
 TEST_F(ResultatsClasses, ClasseSansEleveSauteeGroupeImprimeCommeTel) {
   Choisir(3, {ClasseC, ClasseA});

@@ -32,6 +32,8 @@
 #include "EcnAffPeriode.h"
 #include "EcnDevoir.h"
 #include "EcnLstClasse.h"
+#include "EcnLstGroupe.h"
+#include "EcnPrLst.h"
 #include "EcnLstService.h"
 #include "EcnNote.h"
 #include "EcnInactivite.h"
@@ -272,6 +274,47 @@ void EcrireEcoleDesProfesseursPrincipaux(const QString& Chemin, uint32_t* Classe
   ASSERT_TRUE(EcrireBase(Chemin, false));
   LibererBase();
   FichierKAL.FixerCharge(false);
+}
+
+// A school base written to Chemin that hides the other teachers' information: the three classes
+// shown, Martin (password "SECRET") teaching English to 2nde A (Yann) and to the Latin group,
+// Durand teaching Maths to 2nde A and 2nde B (Maïwenn) and English to the Grec group.
+void EcrireEcoleMasquee(const QString& Chemin) {
+  EcoleServices ecole;
+  ecole.Creer();
+  AllerAEnregistrement(TableProfesseurs, ecole.Martin);
+  CoderMotDePasse("SECRET", TableProfesseurs->MotDePasse);
+  ModifierEnregistrement(TableProfesseurs);
+  for (uint32_t c : {ecole.ClasseA, ecole.ClasseB, ecole.ClasseC}) {
+    AllerAEnregistrement(TableClasses, c);
+    TableClasses->Extraite = 1;
+    TableClasses->Visible = 1;
+    ModifierEnregistrement(TableClasses);
+  }
+  EcoleServices::Membre(200, ecole.ClasseA, ecole.Yann);
+  EcoleServices::Membre(201, ecole.ClasseB, ecole.Maiwenn);
+  DerniersIdentifiants[SectionRelationsClasseEleve] = 201;
+  const uint32_t maths = EcoleServices::MatiereMaths();
+  DerniersIdentifiants[SectionMatieres] = 91;
+  auto gro = Zero<TypeGroupe>();
+  gro.Identifiant = 111;
+  gro.Nom = "Grec";
+  const uint32_t grec = Inserer(TableGroupes, gro);
+  DerniersIdentifiants[SectionGroupes] = 111;
+  ecole.LienGroupeClasse(ecole.Latin, ecole.ClasseA);
+  ecole.DansGroupe(ecole.Yann, ecole.Latin);
+  ecole.LienGroupeClasse(grec, ecole.ClasseB);
+  ecole.DansGroupe(ecole.Maiwenn, grec);
+  ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, ecole.ClasseA, 0), 0u);
+  ASSERT_NE(EcoleServices::Service(ecole.Durand, maths, ecole.ClasseA, 0), 0u);
+  ASSERT_NE(EcoleServices::Service(ecole.Durand, maths, ecole.ClasseB, 0), 0u);
+  ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, 0, ecole.Latin), 0u);
+  ASSERT_NE(EcoleServices::Service(ecole.Durand, ecole.Anglais, 0, grec), 0u);
+  MasquerAutresProfs = 1;
+  ASSERT_TRUE(EcrireBase(Chemin, false));
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+  MasquerAutresProfs = 0;
 }
 
 // A menu command run as from the menu, then the idle pass.
@@ -1343,6 +1386,195 @@ TEST_F(Demarrage, UneCopieProfesseurNeuveSOuvreSansEtreModifiee) {
   LibererRegistre();
   EntreeEnseignant = false;
   EntreeEnseignantDemarrage = false;
+}
+
+// The base hides the other teachers' information. Martin generates his copy, then opens it with
+// his password: it opens unmarked, NOTES lists his class and, for it, only his services (not
+// Durand's Maths of the same class); a grade typed in his English service is saved, and the copy
+// opened again holds it and still lists his class.
+TEST_F(Demarrage, LaCopieDUnEnseignantSousMasqueMontreSesClassesEtServices) {
+  // The option read from the files stays with the program: the next tests start without it.
+  struct Remise {
+    ~Remise() { MasquerAutresProfs = 0; }
+  } remise;
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleMasquee(chemin));
+  {
+    Reponses reponses = ConnexionDeMartin();
+    InteractionScriptee interaction;
+    ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+    ASSERT_GT(ProfesseurCourant, 1u);
+    ASSERT_NE(MasquerAutresProfs, 0);
+    Attendre(20);
+    FicheMenus->GererInactivite();
+    QTimer generer;
+    generer.setInterval(5);
+    QObject::connect(&generer, &QTimer::timeout, [&generer] {
+      auto* f = dynamic_cast<TFicheTransfertClient*>(QApplication::activeModalWidget());
+      if (f == nullptr || !f->isVisible() || !f->BtnOui->isVisible()) return;
+      generer.stop();
+      QTest::mouseClick(f->BtnOui, Qt::LeftButton);
+    });
+    generer.start();
+    Afficher("CmdGenererCopieProf");
+    generer.stop();
+    ASSERT_FALSE(interaction.Messages.empty());
+    EXPECT_EQ(interaction.Messages.back(), QString::fromUtf8("Génération de la copie effectuée avec succès !"));
+    QuitterCommeEnseignant(interaction);
+  }
+  const QStringList copies = QDir(donnees.path()).entryList({QStringLiteral("*.tut")}, QDir::Files);
+  ASSERT_EQ(copies.size(), 1);
+  const QString copie = donnees.filePath(copies.front());
+
+  // In NOTES by class: his class alone, and his services of it alone.
+  const auto notesDeSaClasse = [](uint32_t& Classe) {
+    Afficher("MenuAfficherNotesSaisieClasse");
+    ASSERT_EQ(OngletCourant, OngletNotes);
+    Classe = ClasseNommee(QStringLiteral("2nde A"));
+    ASSERT_NE(Classe, 0u);
+    EXPECT_EQ(FicheListeClasses->Lignes, std::vector<uint32_t>{Classe});
+    EXPECT_EQ(FicheListeClasses->LabelTitre->text(), QStringLiteral("Classes : 1"));
+    ASSERT_NO_FATAL_FAILURE(ChoisirClasse(Classe));
+    QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
+    periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
+  };
+  uint32_t classe = 0;
+  {
+    Reponses enseignant = ConnexionDeMartin();
+    InteractionScriptee interaction;
+    ASSERT_TRUE(DemarrerSur(copie, enseignant, interaction));
+    EXPECT_EQ(enseignant.Dialogues[2], 1) << "son mot de passe";
+    ASSERT_GT(ProfesseurCourant, 1u);
+    ASSERT_TRUE(EstCopieProfesseur);
+    Attendre(20);
+    EXPECT_FALSE(FichierKAL.Modifie());
+    ASSERT_NO_FATAL_FAILURE(notesDeSaClasse(classe));
+    TVekSortedStringList* choix = FicheListeServicesSelection->ListeServicesSelection;
+    const int lignes = choix->Liste()->RowCount() - choix->Liste()->FixedRows();
+    ASSERT_GE(lignes, 1);
+    uint32_t anglais = 0;
+    int ligneAnglais = 0;
+    for (int l = 1; l <= lignes; ++l) {
+      choix->ViderSelection();
+      choix->SelectionnerLigne(static_cast<uint32_t>(l));
+      ChoisirServiceCourantSelection();
+      ASSERT_NE(ServiceCourantSelection, 0u);
+      AllerAEnregistrement(TableServices, ServiceCourantSelection);
+      EXPECT_EQ(TableServices->Professeur, ProfesseurCourant) << "ligne " << l;
+      if (TableServices->Groupe == 0 && TableServices->Classe == classe) {
+        anglais = ServiceCourantSelection;
+        ligneAnglais = l;
+      }
+    }
+    ASSERT_NE(anglais, 0u);
+    // Nothing but his own services is visible in his copy.
+    for (PremierEnregistrement(TableServices, 0); StatutTable > 0; EnregistrementSuivant(TableServices, 0))
+      EXPECT_EQ(TableServices->Visible != 0, TableServices->Professeur == ProfesseurCourant)
+          << "service " << NumeroEnregistrement(TableServices);
+    choix->ViderSelection();
+    choix->SelectionnerLigne(static_cast<uint32_t>(ligneAnglais));
+    ChoisirServiceCourantSelection();
+    ASSERT_EQ(ServiceCourantSelection, anglais);
+
+    // An assignment created through its dialog, a grade typed in its cell.
+    ASSERT_TRUE(FicheAffichageNote->BtnCreer->isEnabled());
+    QTimer::singleShot(20, [] {
+      if (auto* f = dynamic_cast<TFicheDevoir*>(QApplication::activeModalWidget()))
+        QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
+    });
+    QTest::mouseClick(FicheAffichageNote->BtnCreer, Qt::LeftButton);
+    TVekStringList* grille = FicheAffichageNote->ListeEleves->Liste();
+    ASSERT_EQ(grille->RowCount() - grille->FixedRows(), 1);
+    ASSERT_EQ(grille->ColCount() - grille->FixedCols(), 1);
+    QTimer saisie;
+    QObject::connect(&saisie, &QTimer::timeout, [] {
+      if (ChampSaisieNote == nullptr || !ChampSaisieNote->isVisible() || ChampSaisieNote->property("Vu").toBool()) return;
+      ChampSaisieNote->setProperty("Vu", true);
+      ChampSaisieNote->selectAll();
+      TaperAzerty(ChampSaisieNote, QStringLiteral("12,5"));
+      QTest::keyClick(ChampSaisieNote, Qt::Key_Return);
+    });
+    saisie.start(1);
+    const QPoint cellule = grille->CellRect(grille->FixedCols(), grille->FixedRows()).center();
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+    QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+    saisie.stop();
+    EXPECT_EQ(TexteNoteGrille(1), QStringLiteral("12,50"));
+    FicheMenus->Element("CmdEnregistrer")->trigger();
+    EXPECT_FALSE(FichierKAL.Modifie());
+    QuitterCommeEnseignant(interaction);
+  }
+
+  // The copy opened again: his class still listed, the grade kept.
+  {
+    Reponses enseignant = ConnexionDeMartin();
+    InteractionScriptee interaction;
+    ASSERT_TRUE(DemarrerSur(copie, enseignant, interaction));
+    Attendre(20);
+    ASSERT_NO_FATAL_FAILURE(notesDeSaClasse(classe));
+    ASSERT_EQ(NombreNotesDEleve(), 1u);
+    PremierEnregistrement(TableNotesDEleve, 0);
+    EXPECT_EQ(TableNotesDEleve->Note, 12 * 256 + 50);
+    AllerAEnregistrement(TableEleves, TableNotesDEleve->Eleve);
+    EXPECT_EQ(TableEleves->Prenoms.EnQString(), QStringLiteral("Yann"));
+    QuitterCommeEnseignant(interaction);
+  }
+}
+
+// The base hides the other teachers' information: Martin's group list shows the Latin group alone,
+// and the print command with "Tout" announces that one group and prints it, not Durand's Grec.
+TEST_F(Demarrage, UnEnseignantSousMasqueNImprimeQueSesGroupes) {
+  // The option read from the files stays with the program: the next tests start without it.
+  struct Remise {
+    ~Remise() { MasquerAutresProfs = 0; }
+  } remise;
+  const QString chemin = donnees.filePath("Lycée.kal");
+  const QString pdf = donnees.filePath("groupes.pdf");
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleMasquee(chemin));
+  Reponses reponses = ConnexionDeMartin();
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  ASSERT_GT(ProfesseurCourant, 1u);
+  Attendre(20);
+  FicheMenus->GererInactivite();
+  Afficher("MenuAfficherDonneesGroupesListe");
+  ASSERT_EQ(OngletCourant, OngletRessources);
+  ASSERT_EQ(ListeRessourceCourante, 4);
+  ASSERT_NE(FicheListeGroupes, nullptr);
+  EXPECT_EQ(FicheListeGroupes->LabelGroupes->text(), QStringLiteral("Groupes : 1"));
+  Imprimante.SetPrinterIndex(static_cast<int>(Imprimante.Printers().indexOf(TVekPrinter::NomImprimantePdf())));
+  Imprimante.FichierPdf.clear();
+
+  QString tout;
+  bool vu = false, coche = false;
+  QTimer dialogue;
+  dialogue.setInterval(5);
+  QObject::connect(&dialogue, &QTimer::timeout, [&] {
+    auto* f = qobject_cast<TFicheParamImpListe*>(QApplication::activeModalWidget());
+    if (f == nullptr || !f->isVisible() || vu) return;
+    vu = true;
+    tout = f->RadioBtnTotalite->text();
+    QTest::mouseClick(f->RadioBtnTotalite, Qt::LeftButton, {}, QPoint(6, f->RadioBtnTotalite->height() / 2));
+    coche = f->RadioBtnTotalite->isChecked();
+    QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+  });
+  dialogue.start();
+  {
+    RepondreDialoguePdf fichier(pdf);
+    ASSERT_TRUE(FicheMenus->PrintBtn->isEnabled());
+    QTest::mouseClick(FicheMenus->PrintBtn, Qt::LeftButton);
+    dialogue.stop();
+    EXPECT_TRUE(fichier.Refuse.isEmpty()) << fichier.Refuse.toStdString();
+  }
+  ASSERT_TRUE(vu);
+  EXPECT_TRUE(coche);
+  EXPECT_EQ(tout.toStdString(), "Tout (1)");
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << (interaction.Messages.empty() ? std::string() : interaction.Messages[0].toStdString());
+  const QString texte = TextePdf(pdf);
+  EXPECT_TRUE(texte.contains(QStringLiteral("Latin"))) << texte.toStdString();
+  EXPECT_FALSE(texte.contains(QStringLiteral("Grec"))) << texte.toStdString();
+
+  QuitterCommeEnseignant(interaction);
 }
 
 // Every page of NOTES the menu reaches: the print command is offered only where it prints a
