@@ -2141,12 +2141,13 @@ TEST_F(EcransDuProgramme, LesClassesGardentLOrdreDeLeurChoix) {
   }
 }
 
-// The name cell of a list's creation row holds navy ink (its "Ajouter" or "Nouveau").
+// The name cell of a list's creation row holds navy ink in its middle, where its centred
+// "Ajouter" or "Nouveau" goes (the row's picture sits at the left edge).
 bool CelluleCreationEcrite(TVekStringList* L, int32_t Colonne) {
   const QImage image = L->viewport()->grab().toImage();
   const QRect r = L->CellRect(Colonne, L->FixedRows() - 1).intersected(image.rect());
   int encre = 0;
-  for (int x = r.left(); x <= r.right(); ++x)
+  for (int x = r.left() + r.width() / 4; x <= r.right() - r.width() / 4; ++x)
     for (int y = r.top(); y <= r.bottom(); ++y) {
       const QRgb p = image.pixel(x, y);
       if (qBlue(p) > 90 && qRed(p) < 80 && qGreen(p) < 80) ++encre;
