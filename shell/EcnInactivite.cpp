@@ -62,6 +62,13 @@ void FixerActionDifferee(std::function<void(QObject*)> Methode, QObject* Argumen
 
 void EffacerActionDifferee() { ActionDifferee = TActionDifferee{}; }
 
+bool ExecuterActionDifferee() {
+  if (!ActionDifferee.Methode) return false;
+  const TActionDifferee action = ActionDifferee;
+  action.Methode(action.Argument.data());
+  return true;
+}
+
 TPiloteInactivite::TPiloteInactivite(std::function<void()> Gestionnaire) : Gestionnaire(std::move(Gestionnaire)) {
   QCoreApplication::instance()->installEventFilter(this);
   auto* repartiteur = QAbstractEventDispatcher::instance(QThread::currentThread());

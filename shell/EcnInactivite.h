@@ -31,6 +31,9 @@ struct TActionDifferee {
 extern TActionDifferee ActionDifferee;
 void FixerActionDifferee(std::function<void(QObject*)> Methode, QObject* Argument = nullptr);
 void EffacerActionDifferee();
+// Runs the pending action, from a copy so that it may clear or replace itself while it runs;
+// false when none is pending. The pending action is left as the action leaves it.
+bool ExecuterActionDifferee();
 
 // Whether the current resource list (or the assignment list) has a selection; recomputed at each pass.
 extern bool SelectionNonVide;

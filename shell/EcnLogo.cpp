@@ -218,7 +218,14 @@ TFicheLogo::TFicheLogo(QWidget* Parent) : QWidget(Parent) {
     b->OnClick = [element](TVekSpeedButton*) {
       if (FicheMenus == nullptr) return;
       QAction* a = FicheMenus->Element(element);
-      if (a != nullptr && a->isEnabled()) FixerActionDifferee([](QObject* o) { static_cast<QAction*>(o)->trigger(); }, a);
+      if (a == nullptr || !a->isEnabled()) return;
+      // Cleared before the command runs: a command left disabled meanwhile would stay queued.
+      FixerActionDifferee(
+          [](QObject* o) {
+            EffacerActionDifferee();
+            if (auto* action = qobject_cast<QAction*>(o)) action->trigger();
+          },
+          a);
     };
     return b;
   };

@@ -1057,8 +1057,7 @@ void TFicheMenus::GererInactivite() {
     Retourner(TableGroupes, groupe);
   }
 
-  if (ActionDifferee.Methode && !EditionEnCours())
-    ActionDifferee.Methode(ActionDifferee.Argument.data());
+  if (ActionDifferee.Methode && !EditionEnCours()) ExecuterActionDifferee();
 }
 
 

@@ -346,8 +346,10 @@ void TFicheAffichageEleve::DefinirColonnes() {
       DessinerTexteCellule(L, R, Etat, TexteCellule(Colonne), Qt::AlignLeft, 0, 3);
     };
   };
-  TProcedureDessin creation = [groupes, prof](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
-    const bool nouveau = prof && !groupes;
+  // Read when drawn: the list may be drawn before its columns are defined again for another
+  // resource list or user.
+  TProcedureDessin creation = [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+    const bool nouveau = ProfesseurCourant == 1 && ListeRessourceCourante != 4;
     // While a student is created: the name typed so far.
     if (L->OperationEnCours() == OperationCreation && nouveau)
       return DessinerTexteCellule(L, R, 0, EleveCreation.Nom.EnQString(), Qt::AlignLeft, 0, 3);

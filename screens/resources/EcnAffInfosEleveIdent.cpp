@@ -804,7 +804,12 @@ void TFicheAffichageInfosEleveIdent::ComboChange(QComboBox* Combo) {
       ++Remplissage;
       SelectionnerComboClasse(r.Annees[1].Classe, CBClasseAC);
       --Remplissage;
-      FixerActionDifferee([](QObject*) { AfficherMessageNotes(); });
+      // Shown once the change is over; the action clears itself first, or every idle pass,
+      // the message box's own among them, would show it again.
+      FixerActionDifferee([](QObject*) {
+        EffacerActionDifferee();
+        AfficherMessageNotes();
+      });
       return;
     }
     const uint32_t classe = EnregistrementItemComboIdent({ComboClasses}, item);

@@ -6,6 +6,7 @@
 #include "KalClasse.h"
 #include "KalEleve.h"
 #include "KalRelationClasseEleve.h"
+#include "KalRelationGroupeEleve.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
 #include "KalMetaMatiere.h"
@@ -243,11 +244,12 @@ int32_t TFicheSelection::NumeroSelectionne(uint32_t n) const {
 }
 
 void TFicheSelection::Inserer(uint8_t Genre, int32_t Numero, int32_t Cle, bool Element, bool Visible,
-                              bool Selectionnable) {
+                              bool Selectionnable, bool Marque) {
   std::memset(static_cast<void*>(TableSelection), 0, sizeof(TypeLigneSelection));
   TableSelection->Selectionnable = Selectionnable ? 1 : 0;
   TableSelection->EstElement = Element ? 1 : 0;
   TableSelection->Visible = Visible ? 1 : 0;
+  TableSelection->Marque = Marque ? 1 : 0;
   TableSelection->Numero = Numero;
   TableSelection->Genre = Genre;
   TableSelection->Cle = Cle;
@@ -380,13 +382,19 @@ void TFicheSelection::ProduireLignes() {
 }
 
 void TFicheSelection::ProduireEleves() {
-  if (ListeRessourceCourante != 3 || TableEleves == nullptr || TableClasses == nullptr) return;
+  const bool depuisGroupe = ListeRessourceCourante == 4;
+  if ((ListeRessourceCourante != 3 && !depuisGroupe) || TableEleves == nullptr || TableClasses == nullptr) return;
+  const TypeTableauIndices& sel = DescripteursListesRessources[ListeRessourceCourante].Selection;
+  // The class or group being edited.
+  const uint32_t editee = sel.Nombre > 0 ? sel[1] : 0;
+  if (depuisGroupe && editee == 0) return;
   const std::vector<uint32_t> eleves =
       EnregistrementsParNom(TableEleves, [](const TypeEleve& e) { return e.Nom.EnQString() + QChar(1) + e.Prenoms.EnQString(); });
   std::map<uint32_t, int32_t> positions;
   int32_t cle = 0;
   for (uint32_t e : eleves) {
     positions[e] = static_cast<int32_t>(positions.size()) + 1;
+    if (depuisGroupe) continue;
     AllerAEnregistrement(TableEleves, e);
     if (TableEleves->Annees[1].Classe == 0) Inserer(10, static_cast<int32_t>(e), ++cle);
   }
@@ -401,18 +409,46 @@ void TFicheSelection::ProduireEleves() {
       EnregistrementSuivant(TableRelationsClasseEleve, 0);
     }
   }
-  const TypeTableauIndices& sel = DescripteursListesRessources[3].Selection;
-  const uint32_t editee = sel.Nombre > 0 ? sel[1] : 0;
   const std::vector<uint32_t> classes = EnregistrementsParNom(TableClasses, [](const TypeClasse& c) { return c.Nom.EnQString(); });
-  int32_t position = 0;
-  for (uint32_t c : classes) {
-    ++position;
+  if (!depuisGroupe) {
+    int32_t position = 0;
+    for (uint32_t c : classes) {
+      ++position;
+      AllerAEnregistrement(TableClasses, c);
+      if (TableClasses->Nom.Longueur == 0 || c == editee) continue;
+      const int32_t entete = position * 10000;
+      // A heading is neither an element nor selectable; its students start hidden.
+      Inserer(8, static_cast<int32_t>(c), entete, false, true, false);
+      for (uint32_t e : membres[c]) Inserer(10, static_cast<int32_t>(e), entete + positions[e], true, false);
+    }
+    return;
+  }
+  // From a group: the classes that have students in it come first, marked, in record order;
+  // each lists its students of today who are not in the group yet.
+  std::set<uint32_t> dansLeGroupe;
+  if (TableRelationsGroupeEleve != nullptr) {
+    GardePosition garde(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
+    PremierEnregistrement(TableRelationsGroupeEleve, 0);
+    while (StatutTable > 0) {
+      if (TableRelationsGroupeEleve->Groupe == editee) dansLeGroupe.insert(TableRelationsGroupeEleve->Eleve);
+      EnregistrementSuivant(TableRelationsGroupeEleve, 0);
+    }
+  }
+  std::set<uint32_t> marquees;
+  for (const auto& [classe, liste] : membres)
+    if (std::any_of(liste.begin(), liste.end(), [&](uint32_t e) { return dansLeGroupe.count(e) > 0; }))
+      marquees.insert(classe);
+  std::vector<uint32_t> ordre(marquees.begin(), marquees.end());
+  for (uint32_t c : classes)
+    if (marquees.count(c) == 0) ordre.push_back(c);
+  int32_t rang = 0;
+  for (uint32_t c : ordre) {
     AllerAEnregistrement(TableClasses, c);
-    if (TableClasses->Nom.Longueur == 0 || c == editee) continue;
-    const int32_t entete = position * 10000;
-    // A heading is neither an element nor selectable; its students start hidden.
-    Inserer(8, static_cast<int32_t>(c), entete, false, true, false);
-    for (uint32_t e : membres[c]) Inserer(10, static_cast<int32_t>(e), entete + positions[e], true, false);
+    if (StatutTable != StatutTrouve || TableClasses->Nom.Longueur == 0) continue;
+    const int32_t entete = ++rang * 10000;
+    Inserer(7, static_cast<int32_t>(c), entete, false, true, false, marquees.count(c) > 0);
+    for (uint32_t e : membres[c])
+      if (dansLeGroupe.count(e) == 0) Inserer(10, static_cast<int32_t>(e), entete + positions[e], true, false);
   }
 }
 

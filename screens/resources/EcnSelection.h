@@ -113,7 +113,7 @@ class TFicheSelection : public QDialog {
   void DisposerCoches();
   void CalculTailleFenetre(bool AvecHauteur);
   void Inserer(uint8_t Genre, int32_t Numero, int32_t Cle, bool Element = true, bool Visible = true,
-               bool Selectionnable = true);
+               bool Selectionnable = true, bool Marque = false);
 
   uint8_t FGenre = 0;
   std::function<void()> FActionNouveau;
@@ -137,7 +137,8 @@ bool ChoisirProfesseurDeLaClasseSelection(QWidget* Controle, const QString& Titr
 bool ChoisirGroupeOuClasseSelection(QWidget* Controle);
 bool ChoisirPeriodeSelection(QWidget* Controle);
 // Kind 10, from the class list: students without class, then the other classes as headings
-// that open and close; several students may be chosen.
+// that open and close; from the group list: the classes, those with students in the group
+// first and marked, each with its students not in the group. Several students may be chosen.
 bool ChoisirElevesSelection(QWidget* Controle);
 // How a row of the caller's list is written; a row without one keeps the popup's font, on the left.
 struct StyleLigneChoix {

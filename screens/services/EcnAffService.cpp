@@ -368,7 +368,13 @@ void EditionParDefautService(int32_t Ligne, bool DerniereColonne) {
     // The attach dialog opens once the edit has ended.
     auto* f = FicheAffichageService;
     if (f != nullptr && !f->BtnDetail->isHidden() && f->BtnDetail->isEnabled())
-      FixerActionDifferee([](QObject* Bouton) { static_cast<QPushButton*>(Bouton)->click(); }, f->BtnDetail);
+      FixerActionDifferee(
+          [](QObject* Bouton) {
+            // Cleared first: a button hidden, disabled or gone meanwhile does not clear it.
+            EffacerActionDifferee();
+            if (auto* b = qobject_cast<QPushButton*>(Bouton)) b->click();
+          },
+          f->BtnDetail);
     return;
   }
   if (!ServiceModifiable(l.Service)) {

@@ -38,6 +38,11 @@
 #include "EcnNote.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleve.h"
+#include "EcnLstGroupe.h"
+#include "EcnAffEleve.h"
+#include "EcnSelection.h"
+#include "KalRelationGroupeEleve.h"
+#include "KalService.h"
 #include "EcnMenus.h"
 #include "KalCivilite.h"
 #include "Compactage.h"
@@ -2366,6 +2371,144 @@ TEST_F(EcransDuProgramme, LesClassesGardentLOrdreDeLeurChoix) {
     CliquerLigne(liste, ligne, c.Touches);
     EXPECT_EQ(OrdreSelectionClasses, c.Ordre) << "après la classe " << c.Classe;
   }
+}
+
+// The name cell of a list's creation row holds navy ink in its middle, where its centred
+// "Ajouter" or "Nouveau" goes (the row's picture sits at the left edge).
+bool CelluleCreationEcrite(TVekStringList* L, int32_t Colonne) {
+  const QImage image = L->viewport()->grab().toImage();
+  const QRect r = L->CellRect(Colonne, L->FixedRows() - 1).intersected(image.rect());
+  int encre = 0;
+  for (int x = r.left() + r.width() / 4; x <= r.right() - r.width() / 4; ++x)
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const QRgb p = image.pixel(x, y);
+      if (qBlue(p) > 90 && qRed(p) < 80 && qGreen(p) < 80) ++encre;
+    }
+  return encre > 10;
+}
+
+// The records of the services of that group and subject whose class is Classe (0: the group's
+// own service), with their parent.
+std::vector<std::pair<uint32_t, uint32_t>> ServicesDuGroupe(uint32_t Groupe, uint32_t Classe) {
+  std::vector<std::pair<uint32_t, uint32_t>> r;
+  for (PremierEnregistrement(TableServices, 0); StatutTable > 0; EnregistrementSuivant(TableServices, 0))
+    if (TableServices->Groupe == Groupe && TableServices->Classe == Classe)
+      r.emplace_back(NumeroEnregistrement(TableServices), TableServices->Parent);
+  return r;
+}
+
+// A group filled by hand: RESSOURCES › Groupes, a click on the group, a double-click on the
+// creation row of its students ("Ajouter"), and in the "Elèves" pick list a click on the
+// heading of 2nde B, a click on its student and "Valider". The student is in the group, the
+// group's service has a part for his class, and the saved base opened again holds both.
+TEST_F(EcransDuProgramme, UnGroupeSeRemplitALaMain) {
+  uint32_t maiwenn = 0;
+  {
+    EcoleServices ecole;
+    ecole.Creer();
+    for (uint32_t c : {ecole.ClasseA, ecole.ClasseB, ecole.ClasseC}) {
+      AllerAEnregistrement(TableClasses, c);
+      TableClasses->Extraite = 1;
+      TableClasses->Visible = 1;
+      ModifierEnregistrement(TableClasses);
+    }
+    AllerAEnregistrement(TableGroupes, ecole.Latin);
+    TableGroupes->Extrait = 1;
+    TableGroupes->Visible = 1;
+    ModifierEnregistrement(TableGroupes);
+    EcoleServices::Membre(200, ecole.ClasseA, ecole.Yann);
+    EcoleServices::Membre(201, ecole.ClasseB, ecole.Maiwenn);
+    EcoleServices::Membre(202, ecole.ClasseC, ecole.Loic);
+    DerniersIdentifiants[SectionRelationsClasseEleve] = 202;
+    ASSERT_NE(EcoleServices::Service(ecole.Durand, ecole.Anglais, 0, ecole.Latin), 0u);
+    ASSERT_TRUE(AjouterRelationGroupeEleve(ecole.Yann, ecole.Latin));
+    maiwenn = ecole.Maiwenn;
+    ASSERT_NO_FATAL_FAILURE(EcrireEtFermerBase(Chemin));
+  }
+  ASSERT_NO_FATAL_FAILURE(Lancer());
+  const uint32_t A = ClasseNommee(QStringLiteral("2nde A")), B = ClasseNommee(QStringLiteral("2nde B"));
+  QTabBar* onglets = FicheDonnees->OngletDonnees->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(3).center());
+  ASSERT_EQ(ListeRessourceCourante, 4);
+  ASSERT_NE(FicheListeGroupes, nullptr);
+  ASSERT_EQ(TableTriGroupes.size(), 1u);
+  const uint32_t latin = TableTriGroupes[0].Numero;
+  TVekStringList* groupes = FicheListeGroupes->ListeGroupes->Liste();
+  CliquerLigne(groupes, groupes->FixedRows());
+  ASSERT_NE(FicheAffichageEleve, nullptr);
+  ASSERT_TRUE(FicheAffichageEleve->Affichee);
+  EXPECT_EQ(FicheAffichageEleve->PanelTitreEleve->Caption(), QString::fromUtf8("Elèves du groupe Latin"));
+  TVekStringList* eleves = FicheAffichageEleve->ListeEleve->Liste();
+  ASSERT_EQ(eleves->FixedRows(), 2) << "la ligne de création";
+  EXPECT_TRUE(CelluleCreationEcrite(eleves, 0)) << "« Ajouter » dans la ligne de création";
+  ASSERT_EQ(FicheAffichageEleve->Lignes.size(), 1u);
+
+  // The pick list: the classes with students in the group first (2nde A, marked), then the
+  // others by name; a heading clicked opens on its students who are not in the group.
+  std::vector<std::pair<int32_t, bool>> entetes;  // class and mark of each heading shown
+  int ouvertures = 0;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (FicheSelection == nullptr || !FicheSelection->isVisible()) return;
+    // The double-click's second press opens the list again: "Fermer" there.
+    if (++ouvertures > 1) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+    TVekStringList* l = FicheSelection->ListeSelection;
+    int32_t enteteB = 0;
+    for (int32_t i = 1; i <= FicheSelection->NombreLignesSelection(); ++i) {
+      if (!FicheSelection->AllerALigne(i)) break;
+      entetes.emplace_back(TableSelection->Numero, TableSelection->Marque != 0);
+      if (TableSelection->Numero == static_cast<int32_t>(B) && TableSelection->EstElement == 0) enteteB = i;
+    }
+    if (enteteB == 0) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, enteteB - 1).center());
+    // Maïwenn is the only student of 2nde B: the row under its heading.
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, enteteB).center());
+    EXPECT_EQ(FicheSelection->NumeroSelectionne(1), static_cast<int32_t>(maiwenn));
+    QTest::mouseClick(FicheSelection->BoutonValider, Qt::LeftButton);
+  });
+  pilote.start(10);
+  const QPoint creation = eleves->CellRect(0, 1).center();
+  QTest::mouseDClick(eleves->viewport(), Qt::LeftButton, Qt::NoModifier, creation);
+  pilote.stop();
+  ASSERT_GE(ouvertures, 1);
+  const uint32_t C = ClasseNommee(QStringLiteral("1ere C"));
+  EXPECT_EQ(entetes, (std::vector<std::pair<int32_t, bool>>{{static_cast<int32_t>(A), true},
+                                                            {static_cast<int32_t>(C), false},
+                                                            {static_cast<int32_t>(B), false}}));
+  AllerAEnregistrement(TableEleves, maiwenn);
+  EXPECT_TRUE(EleveDansGroupe(latin));
+  EXPECT_EQ(FicheAffichageEleve->Lignes.size(), 2u);
+  const auto groupe = ServicesDuGroupe(latin, 0);
+  ASSERT_EQ(groupe.size(), 1u);
+  const auto partB = ServicesDuGroupe(latin, B);
+  ASSERT_EQ(partB.size(), 1u);
+  EXPECT_EQ(partB[0].second, groupe[0].first);
+  EXPECT_TRUE(CelluleCreationEcrite(eleves, 0)) << "« Ajouter » après l'ajout";
+
+  // Saved by the save command, the program ended, the base opened again.
+  FicheMenus->Element("CmdEnregistrer")->trigger();
+  EXPECT_FALSE(FichierKAL.Modifie());
+  Quitter(interaction);
+  InteractionScriptee relecture;
+  FixerInteraction(&relecture);
+  ASSERT_TRUE(OuvrirBase(Chemin));
+  uint32_t latinLu = 0;
+  for (PremierEnregistrement(TableGroupes, 0); StatutTable > 0; EnregistrementSuivant(TableGroupes, 0))
+    if (TableGroupes->Nom.EnQString() == QStringLiteral("Latin")) latinLu = NumeroEnregistrement(TableGroupes);
+  ASSERT_NE(latinLu, 0u);
+  // Maïwenn, by her identifier.
+  PremierEnregistrement(TableEleves, 0);
+  while (StatutTable > 0 && TableEleves->Identifiant != 101) EnregistrementSuivant(TableEleves, 0);
+  ASSERT_GT(StatutTable, 0);
+  EXPECT_TRUE(EleveDansGroupe(latinLu));
+  const auto groupeLu = ServicesDuGroupe(latinLu, 0);
+  const auto partLue = ServicesDuGroupe(latinLu, ClasseNommee(QStringLiteral("2nde B")));
+  ASSERT_EQ(groupeLu.size(), 1u);
+  ASSERT_EQ(partLue.size(), 1u);
+  EXPECT_EQ(partLue[0].second, groupeLu[0].first);
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+  FixerInteraction(nullptr);
 }
 
 // The program's icon is every window's: the main window's frame and the task bar show it.

@@ -1,11 +1,13 @@
 #include "EcnLogo.h"
 
+#include "ActionsDifferees.h"
 #include "EcnInactivite.h"
 #include "EcnMenus.h"
 #include "KalFichier.h"
 #include "VekSpeedButton.h"
 
 #include <QAction>
+#include <QTest>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,38 @@ TEST(PanneauAccueil, ButtonsRunTheirMenuCommandAtTheNextIdlePass) {
   ActionDifferee.Methode(ActionDifferee.Argument.data());
   EXPECT_TRUE(declenche);
   EffacerActionDifferee();
+  FicheMenus = nullptr;
+}
+
+// A click on a button queues its command once: the pass runs it and leaves nothing queued,
+// also when the command was disabled before the pass came.
+TEST(PanneauAccueil, AButtonsCommandRunsOnceAndLeavesNothingQueued) {
+  TFicheMenus menus;
+  FicheMenus = &menus;
+  int declenchements = 0;
+  QAction* a = menus.Element("CmdNouvelleBase");
+  a->setEnabled(true);
+  QObject::disconnect(a, nullptr, nullptr, nullptr);
+  QObject::connect(a, &QAction::triggered, [&] { ++declenchements; });
+  const auto mode = ModeProgramme.Octets[1];
+  ModeProgramme.Octets[1] = 1;  // the new-base buttons shown
+  TFicheLogo fiche;
+  fiche.resize(700, 600);
+  fiche.PanelLogo->resize(700, 600);
+  fiche.Afficher();
+  fiche.Placer();
+  fiche.show();
+  ModeProgramme.Octets[1] = mode;
+  ASSERT_TRUE(fiche.ButtonCreer->isVisible());
+  ASSERT_TRUE(fiche.ButtonCreer->isEnabled());
+  QTest::mouseClick(fiche.ButtonCreer, Qt::LeftButton, Qt::NoModifier, fiche.ButtonCreer->rect().center());
+  EXPECT_EQ(declenchements, 0);
+  EXPECT_TRUE(ExecuterActionDiffereeUneFois());
+  EXPECT_EQ(declenchements, 1);
+  QTest::mouseClick(fiche.ButtonCreer, Qt::LeftButton, Qt::NoModifier, fiche.ButtonCreer->rect().center());
+  a->setEnabled(false);
+  EXPECT_TRUE(ExecuterActionDiffereeUneFois());
+  EXPECT_EQ(declenchements, 1);
   FicheMenus = nullptr;
 }
 

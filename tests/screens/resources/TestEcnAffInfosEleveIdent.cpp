@@ -1,5 +1,7 @@
 #include "EcnAffInfosEleveIdent.h"
 
+#include "ActionsDifferees.h"
+
 #include "EcnAffDonneeClasse.h"
 #include "EcnAffDonneeEleve.h"
 #include "EcnAffInfosEleve.h"
@@ -26,6 +28,7 @@
 #include "Saisies.h"
 #include "TableInd.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -262,6 +265,54 @@ TEST_F(PageIdentite, UnEleveNoteNeChangePasDeClasse) {
   f->BtnClasseAC->click();
   EXPECT_EQ(Interaction.Messages, (std::vector<QString>{message, message}));
   EXPECT_EQ(FicheListeSelection, nullptr);
+}
+
+// The combo opened with a click, the item of that text reached with the arrow keys and taken
+// with Entrée, as a user does in the open list.
+void ChoisirDansCombo(QComboBox* Combo, const QString& Texte) {
+  const int cible = Combo->findText(Texte);
+  ASSERT_GE(cible, 0) << Texte.toStdString();
+  Combo->window()->activateWindow();
+  QTest::mouseClick(Combo, Qt::LeftButton, Qt::NoModifier, Combo->rect().center());
+  QAbstractItemView* vue = Combo->view();
+  ASSERT_TRUE(vue->isVisible()) << "la liste du choix ne s'est pas ouverte";
+  const int depart = vue->currentIndex().isValid() ? vue->currentIndex().row() : Combo->currentIndex();
+  for (int i = depart; i < cible; ++i) QTest::keyClick(vue, Qt::Key_Down);
+  for (int i = depart; i > cible; --i) QTest::keyClick(vue, Qt::Key_Up);
+  QTest::keyClick(vue, Qt::Key_Return);
+  EXPECT_FALSE(vue->isVisible());
+}
+
+// Another class picked for a student with grades: the alert shows once, at the idle pass after
+// the pick, and is gone after its OK; the box shows the student's class again and nothing is
+// stored. The screen then goes on answering.
+TEST_F(PageIdentite, LAlerteDUnEleveNoteNeRevientPas) {
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  Hote.show();
+  ViderNoteDEleve(*TableNotesDEleve);
+  TableNotesDEleve->Note = 1200;
+  TableNotesDEleve->Eleve = Dupont;
+  TableNotesDEleve->Devoir = 1;
+  AjouterEnregistrement(TableNotesDEleve);
+  ASSERT_EQ(StatutTable, StatutTrouve);
+
+  ASSERT_NO_FATAL_FAILURE(ChoisirDansCombo(f->CBClasseAC, "5B"));
+  EXPECT_EQ(f->CBClasseAC->currentText(), "6A");
+  EXPECT_TRUE(Interaction.Messages.empty()) << "l'alerte attend la fin du choix";
+  Interaction.Reponses = {mrOk};
+  EXPECT_TRUE(ExecuterActionDiffereeUneFois());
+  // The passes that follow, the message box's own among them, run nothing.
+  for (int passe = 0; passe < 3; ++passe) EXPECT_FALSE(ExecuterActionDifferee()) << passe;
+  const QString message = QString::fromUtf8("Cet élève ne peut changer de classe car il a déjà des notes.");
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{message});
+  EXPECT_EQ(Lu(Dupont).Annees[1].Classe, C6A);
+  EXPECT_EQ(f->CBClasseAC->currentText(), "6A");
+
+  // The screen still answers: a place of birth picked the same way is stored at once.
+  ASSERT_NO_FATAL_FAILURE(ChoisirDansCombo(f->CBLieuNaissance, "Arras"));
+  EXPECT_EQ(Lu(Dupont).LieuNaissance, Arras);
+  EXPECT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_FALSE(ActionDifferee.Methode);
 }
 
 // A class chosen gives its formation; a formation chosen leaves the class.

@@ -170,6 +170,65 @@ TEST_F(Selection, ElevesParClasseDepuisLaListeDesClasses) {
   EXPECT_EQ(FicheSelection->NombreLignesSelection(), 3);
 }
 
+// From the group list: the classes that have students in the group first, marked, in record
+// order, then the others in name order; each opens on its students of today not in the group.
+// Students without a class are not offered.
+TEST_F(Selection, ElevesParClasseDepuisLaListeDesGroupes) {
+  Membre(121, ClasseB, Maiwenn);
+  Membre(122, ClasseC, Loic);
+  const uint32_t anne = Eleve(103, "Anne", ClasseC);
+  Membre(123, ClasseC, anne);
+  Eleve(104, "Zoé", 0);
+  DansGroupe(Loic, Latin);
+  DansGroupe(Maiwenn, Latin);
+  ListeRessourceCourante = 4;
+  InitialiserEnsemble(DescripteursListesRessources[4].Selection);
+  AjouterElement(Latin, DescripteursListesRessources[4].Selection);
+  FicheSelection->ListeSelection->SetVekOptions(static_cast<TVekOptions>(AvecModification | AvecMultiSelec));
+  FicheSelection->RemplirSelection(10, {}, false, false);
+  struct Entete {
+    uint32_t Classe;
+    bool Marque;
+  };
+  // "2nde B" (record 2) before "1ere C" (record 3), though "1ere C" comes first by name.
+  const Entete attendues[] = {{ClasseB, true}, {ClasseC, true}, {ClasseA, false}};
+  ASSERT_EQ(FicheSelection->NombreLignesSelection(), 3);
+  for (int32_t l = 1; l <= 3; ++l) {
+    ASSERT_TRUE(FicheSelection->AllerALigne(l));
+    const Entete& e = attendues[l - 1];
+    EXPECT_EQ(TableSelection->Numero, static_cast<int32_t>(e.Classe)) << l;
+    EXPECT_EQ(TableSelection->Genre, 7) << l;
+    EXPECT_EQ(TableSelection->Marque != 0, e.Marque) << l;
+    EXPECT_EQ(TableSelection->EstElement, 0) << l;
+  }
+  struct Ouverture {
+    int32_t Ligne;  // the heading clicked
+    std::vector<int32_t> Lignes;
+  };
+  const auto n = [](uint32_t v) { return static_cast<int32_t>(v); };
+  const Ouverture ouvertures[] = {
+      {1, {n(ClasseB), n(ClasseC), n(ClasseA)}},           // all of 2nde B is in the group
+      {2, {n(ClasseB), n(ClasseC), n(anne), n(ClasseA)}},  // Loïc is in it, Anne is not
+      {4, {n(ClasseB), n(ClasseC), n(anne), n(ClasseA), n(Yann)}},
+  };
+  TVekStringList* l = FicheSelection->ListeSelection;
+  for (const Ouverture& o : ouvertures) {
+    l->ViderSelection();
+    l->SelectionnerLigne(static_cast<uint32_t>(o.Ligne));
+    FicheSelection->ListeSelectionSurSelection();
+    EXPECT_EQ(Numeros(), o.Lignes) << o.Ligne;
+    EXPECT_FALSE(FicheSelection->BoutonValider->isEnabled()) << o.Ligne;
+  }
+  l->ViderSelection();
+  l->SelectionnerLigne(3);
+  l->SelectionnerLigne(5);
+  FicheSelection->ListeSelectionSurSelection();
+  EXPECT_TRUE(FicheSelection->BoutonValider->isEnabled());
+  EXPECT_EQ(FicheSelection->NumeroSelectionne(1), n(anne));
+  EXPECT_EQ(FicheSelection->NumeroSelectionne(2), n(Yann));
+  LibererEnsemble(DescripteursListesRessources[4].Selection);
+}
+
 TEST_F(Selection, RienAChoisir) {
   FicheSelection->RemplirSelection(7, {}, false, false);
   ASSERT_EQ(FicheSelection->NombreLignesSelection(), 0);

@@ -8,6 +8,7 @@
 #include "EcnAffPeriode.h"
 #include "EcnDetailService.h"
 #include "EcnInactivite.h"
+#include "ActionsDifferees.h"
 #include "EcnLstClasse.h"
 #include "EcnLstSelection.h"
 #include "EcnMenus.h"
@@ -761,6 +762,26 @@ TEST_F(EcranServices, LesBoutonsOuvrentLeursDialogues) {
   ActionDifferee.Methode(ActionDifferee.Argument.data());
   EXPECT_EQ(titre.toStdString(), "Détail du service [Allemand / Latin / 2nde B / Durand] ");
   EXPECT_FALSE(ActionDifferee.Methode);
+}
+
+// The attach dialog queued by an edit is not queued any more after its pass, even when the
+// selection changed meanwhile and the button no longer opens it.
+TEST_F(EcranServices, LeRattachementDiffereNeResteJamaisEnAttente) {
+  Montrer(3, {ClasseB});
+  Selectionner({PartieB});
+  ASSERT_TRUE(FicheAffichageService->BtnDetail->isEnabled());
+  EffacerActionDifferee();
+  TVekStringList* l = Liste()->Liste();
+  const int32_t n = l->NumeroColonne(QStringLiteral("ColServiceNombreDevoirs"));
+  ASSERT_GT(n, 0);
+  int32_t pas = 1;
+  bool continuer = true;
+  l->Colonne(n)->SurEditer(l, 0, l->FixedRows() + Ligne(PartieB) - 1, pas, continuer);
+  ASSERT_TRUE(ActionDifferee.Methode);
+  Selectionner({});
+  ASSERT_FALSE(FicheAffichageService->BtnDetail->isEnabled());
+  EXPECT_TRUE(ExecuterActionDiffereeUneFois());
+  EXPECT_EQ(FicheDetailService, nullptr);
 }
 
 // The general coefficient is stored per class and subject, its record deleted at 1.00.
