@@ -76,6 +76,8 @@
 #include "KalAppreciationGenerique.h"
 #include "KalFamilleGenerique.h"
 #include "KalMatiere.h"
+#include "KalRelationClasseSimulation.h"
+#include "KalSimulation.h"
 
 #include <QAbstractFileIconProvider>
 #include <QPaintDevice>
@@ -2310,8 +2312,10 @@ class TextesHorsRegle : public QPaintDevice, public QPaintEngine {
     if (TexteSousLaRegle() || painter() == nullptr) return;
     const auto* w = dynamic_cast<const QWidget*>(painter()->device());
     if (w != nullptr && TexteDeQt(w)) return;
+    // A scroll area's viewport is named by its area.
+    const QWidget* nomme = w != nullptr && w->objectName() == u"qt_scrollarea_viewport" && w->parentWidget() != nullptr ? w->parentWidget() : w;
     Textes << QStringLiteral("« %1 » écrit hors des aides de dessin dans %2")
-                  .arg(Texte.text(), w != nullptr ? QString::fromLatin1(w->metaObject()->className()) : QStringLiteral("?"));
+                  .arg(Texte.text(), nomme != nullptr ? QString::fromLatin1(nomme->metaObject()->className()) : QStringLiteral("?"));
   }
   QStringList Textes;
 
@@ -2413,7 +2417,20 @@ TEST_F(Demarrage, AucunTexteNEstRogneDansLesEcransDuProgramme) {
     parametres.NombreEleves = 100;
     parametres.AvecBulletins = true;
     parametres.NomsLongs = true;
-    GenererEcole(parametres);
+    const EcoleGeneree ecole = GenererEcole(parametres);
+    // Two simulations over every class, for the view of the simulated averages.
+    for (const char* nom : {"Renforcement", "Langues"}) {
+      ViderSimulation(*TableSimulations);
+      TableSimulations->Nom = nom;
+      ASSERT_TRUE(AjouterSimulation());
+      const uint32_t simulation = NumeroEnregistrement(TableSimulations);
+      for (const ClasseGeneree& c : ecole.Classes) ASSERT_TRUE(AjouterRelationClasseSimulation(c.Classe, simulation));
+      for (uint32_t matiere = 1; matiere <= 3; ++matiere) {
+        ViderCoefficientGeneral(*TableCoefficientsGeneraux);
+        TableCoefficientsGeneraux->Coefficient = 512;
+        AjouterCoefficientGeneral(matiere, simulation, 0);
+      }
+    }
     ASSERT_TRUE(EcrireBase(chemin, false));
     LibererBase();
     FichierKAL.FixerCharge(false);
