@@ -1,5 +1,7 @@
 #include "VekMessage.h"
 
+#include "AjustementTexte.h"
+
 #include "Patience.h"
 
 #include <QAbstractNativeEventFilter>
@@ -61,7 +63,7 @@ QImage FondMessage(QColor Haut, QColor BasCouleur, QColor Signe, QChar Symbole) 
   f.setBold(true);
   p.setFont(f);
   p.setPen(Qt::white);
-  p.drawText(QRect(16, 52, 64, 64), Qt::AlignCenter, QString(Symbole));
+  EcrireTexteAligne(p, QRect(16, 52, 64, 64), Qt::AlignCenter, QString(Symbole));
   return image;
 }
 

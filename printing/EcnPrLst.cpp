@@ -1,4 +1,6 @@
 #include "EcnPrLst.h"
+
+#include "AjustementTexte.h"
 #include "EtiquetteAjustee.h"
 
 #include "EcnOngletMiseEnPage.h"
@@ -86,7 +88,7 @@ void DessinerTitre(QPainter& p, const QRect& R, const QString& Long, const QStri
   const QFontMetrics m(f);
   const QString t = m.horizontalAdvance(Long) > R.width() - Retrait ? Court : Long;
   p.setPen(Qt::black);
-  p.drawText(R, Qt::AlignCenter, t);
+  EcrireTexteAligne(p, R, Qt::AlignCenter, t);
 }
 
 bool AvecExtraction() {
@@ -452,7 +454,7 @@ void TFicheParamImpListe::DefinirColonnesApercu() {
       const bool horsZone = R.right() + 1 > PanelLargeurImp->width() - 2;
       p.fillRect(R, horsZone ? QColor(255, 193, 254) : QColor(Qt::white));
       p.setPen(Qt::black);
-      p.drawText(R, Qt::AlignCenter, TexteLargeurColonne(w, R.width()));
+      EcrireTexteAligne(p, R, Qt::AlignCenter, TexteLargeurColonne(w, R.width()));
     };
     g->AjouterColonne(nom, largeur, titre, {}, cellule, {}, QString());
   }

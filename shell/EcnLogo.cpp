@@ -1,5 +1,7 @@
 #include "EcnLogo.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnInactivite.h"
 #include "EcnMenus.h"
 #include "EcnOnglets.h"
@@ -61,10 +63,10 @@ const QImage& ImageEskolan() {
     const QRect titre(360, 40, 318, 90), sousTitre(360, 130, 318, 40);
     p.setPen(QColor(0xFF, 0xFF, 0x80));
     p.setFont(Police(60));
-    p.drawText(titre, Qt::AlignCenter, QStringLiteral("ESKOLAN"));
+    EcrireTexteAligne(p, titre, Qt::AlignCenter, QStringLiteral("ESKOLAN"));
     p.setPen(Qt::white);
     p.setFont(Police(20));
-    p.drawText(sousTitre, Qt::AlignCenter, Utf8("Logiciel de gestion de notes"));
+    EcrireTexteAligne(p, sousTitre, Qt::AlignCenter, Utf8("Logiciel de gestion de notes"));
     return i;
   }();
   return image;

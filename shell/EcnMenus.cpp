@@ -1,5 +1,7 @@
 #include "EcnMenus.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnCompteEtablissement.h"
 #include "EcnInactivite.h"
 #include "EcnLogo.h"
@@ -277,7 +279,7 @@ const QImage& BandeEskolan() {
     QPainter p(&image);
     p.setFont(PolicePixels(QStringLiteral("Arial"), -9, true));
     p.setPen(Qt::white);
-    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("ESKOLAN"));
+    EcrireTexteAligne(p, image.rect(), Qt::AlignCenter, QStringLiteral("ESKOLAN"));
     return image;
   }();
   return Bande;

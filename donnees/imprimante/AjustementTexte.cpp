@@ -11,6 +11,7 @@
 namespace {
 
 TObservateurTexte* Observateur = nullptr;
+int TextesSousLaRegle = 0;
 
 int DpiVertical(const QPaintDevice* Support) { return Support != nullptr ? Support->logicalDpiY() : 96; }
 
@@ -71,6 +72,10 @@ bool ObservationTexte() { return Observateur != nullptr; }
 void SignalerTexteRogne(const QString& Texte, const QRect& Rectangle, int LargeurTexte) {
   if (Observateur != nullptr) Observateur->TexteRogne(Texte, Rectangle, LargeurTexte);
 }
+
+TTexteSousLaRegle::TTexteSousLaRegle() { ++TextesSousLaRegle; }
+TTexteSousLaRegle::~TTexteSousLaRegle() { --TextesSousLaRegle; }
+bool TexteSousLaRegle() { return TextesSousLaRegle > 0; }
 
 int HauteurPlancherPolice(const QPaintDevice* Support) { return std::max(1, (8 * DpiVertical(Support) + 48) / 96); }
 
@@ -138,5 +143,43 @@ void EcrireTexteBlocAjuste(QPainter& p, const QRect& r, const QString& Texte) {
   // Centred both ways: the wrapped lines' height placed in the middle of the box.
   QRect zone(r.x(), r.y() + std::max(0, (r.height() - b.height()) / 2), r.width(), std::min(r.height(), b.height()));
   DessinerTexte(p, zone, t, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+  p.setFont(police);
+}
+
+void EcrireTexteAligne(QPainter& p, const QRect& r, int Alignement, const QString& Texte) {
+  if (Texte.isEmpty() || r.width() <= 0 || r.height() <= 0) return;
+  const QFont police = p.font();
+  QFont f = police;
+  const bool enBloc = (Alignement & Qt::TextWordWrap) != 0;
+  QString t;
+  if (enBloc) {
+    t = AjusterTexteBloc(f, p.device(), Texte, r.size());
+  } else {
+    t = TexteSelonDrapeaux(Texte, DT_SINGLELINE);
+    // A line taller than its box: the font lowered first, then fitted to the width.
+    const int plancher = HauteurPlancherPolice(p.device());
+    for (int px = HauteurPixelsPolice(f, p.device()); px > plancher; --px) {
+      const QFontMetrics fm = Metriques(f, p.device());
+      if (fm.ascent() + fm.descent() <= r.height()) break;
+      f = PoliceDeHauteur(f, px - 1);
+    }
+    t = AjusterTexteLigne(f, p.device(), t, r.width());
+  }
+  p.setFont(f);
+  const QFontMetrics fm = Metriques(f, p.device());
+  const int drapeaux = enBloc ? Alignement : (Alignement | Qt::TextSingleLine);
+  if (ObservationTexte()) {
+    if (enBloc) {
+      const int largeur = LargeurMotLePlusLong(fm, t);
+      if (largeur > r.width() || !BlocTient(fm, t, r.size())) SignalerTexteRogne(t, r, largeur);
+    } else {
+      const int largeur = LargeurLigne(fm, t);
+      if (largeur > r.width() || fm.ascent() + fm.descent() > r.height()) SignalerTexteRogne(t, r, largeur);
+    }
+  }
+  {
+    const TTexteSousLaRegle regle;
+    p.drawText(r, drapeaux, t);
+  }
   p.setFont(police);
 }

@@ -27,6 +27,18 @@ TObservateurTexte* FixerObservateurTexte(TObservateurTexte* Observateur);
 bool ObservationTexte();
 void SignalerTexteRogne(const QString& Texte, const QRect& Rectangle, int LargeurTexte);
 
+// Held by the drawing layer around each text it draws fitted or checked, so that a test painting
+// a window tells the texts drawn through this layer from those drawn past it.
+class TTexteSousLaRegle {
+ public:
+  TTexteSousLaRegle();
+  ~TTexteSousLaRegle();
+  TTexteSousLaRegle(const TTexteSousLaRegle&) = delete;
+  TTexteSousLaRegle& operator=(const TTexteSousLaRegle&) = delete;
+};
+// True while the drawing layer draws a text.
+bool TexteSousLaRegle();
+
 // The smallest font height, in pixels of the device, a label is lowered to: 8 pixels at 96 dpi.
 int HauteurPlancherPolice(const QPaintDevice* Support);
 // The font's height in pixels on the device.
@@ -44,3 +56,7 @@ QString AjusterTexteBloc(QFont& Police, const QPaintDevice* Support, const QStri
 void EcrireTexteAjuste(QPainter& p, const QRect& r, const QString& Texte, uint32_t Drapeaux);
 // Writes the text wrapped at its blanks, centred both ways in r, fitted as above.
 void EcrireTexteBlocAjuste(QPainter& p, const QRect& r, const QString& Texte);
+// Writes the text in r placed by Qt's alignment flags, fitted as above: on one line (its font
+// also lowered, not below the floor, until the line's height fits r), or wrapped at its blanks
+// with Qt::TextWordWrap. What still does not fit is told to the observer.
+void EcrireTexteAligne(QPainter& p, const QRect& r, int Alignement, const QString& Texte);

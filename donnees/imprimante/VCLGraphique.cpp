@@ -218,6 +218,7 @@ int DessinerTexte(QPainter& p, QRect& r, const QString& Texte, uint32_t Drapeaux
   }
   const QRect m = Mesure(fm, r, t, Drapeaux);
   if (!(Drapeaux & DT_NOCLIP) && ObservationTexte()) VerifierTexte(fm, r, t, Drapeaux, m);
+  const TTexteSousLaRegle regle;
   p.drawText(r, DrapeauxTexteQt(Drapeaux), t);
   return m.height();
 }

@@ -1,5 +1,6 @@
 #include "VclCanva.h"
 
+#include "AjustementTexte.h"
 #include "VCLGraphique.h"
 #include "Writetxt.h"
 
@@ -240,6 +241,7 @@ void TVekCanvasDestination::TextOut(int X, int Y, const QString& Texte) {
     const QFontMetrics fm(p.font(), p.device());
     if (p.brush().style() != Qt::NoBrush)
       p.fillRect(QRect(X, Y, fm.horizontalAdvance(Texte), fm.height()), p.brush());
+    const TTexteSousLaRegle regle;
     p.drawText(QPoint(X, Y + fm.ascent()), Texte);
   });
 }
@@ -351,6 +353,7 @@ void TVekCanvasDestination::TexteSurPapier(int X, int Y, const QString& Texte) {
   }
   if (p.brush().style() != Qt::NoBrush) p.fillRect(QRect(X, Y, t->Largeur, police.Hauteur), p.brush());
   const QPoint base(X, Y + police.Ascendante);
+  const TTexteSousLaRegle regle;
   if (t->Direct) {
     if (!(p.font() == canvas.Font)) p.setFont(canvas.Font);
     p.drawText(base, Texte);

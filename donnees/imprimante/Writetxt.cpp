@@ -4,6 +4,8 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+
 namespace {
 
 int LargeurTexte(const QPainter& p, const QString& Texte) {
@@ -14,6 +16,7 @@ int CurseursUtilises = 0;
 
 void EcrireBlocCentre(QPainter& p, const QRect& r, const QString& Texte, bool Plat);
 void EcrireLigneVerticale(QPainter& p, const QRect& r, const QString& Texte, bool Plat);
+QRect ZoneVerticale(QPainter& p, const QRect& r, const QString& Texte);
 
 }  // namespace
 
@@ -118,18 +121,33 @@ void EcrireTexteVertical(QPainter& p, const QRect& r, const QString& Texte, bool
   // Written on one line along the height: a smaller font, then an ellipsis, when it is longer.
   const QFont police = p.font();
   QFont ajustee = police;
-  const QString texte = AjusterTexteLigne(ajustee, p.device(), Texte, r.height() - 4);
+  QString texte = AjusterTexteLigne(ajustee, p.device(), Texte, r.height() - 4);
   p.setFont(ajustee);
+  // The line is clipped to a zone raised above the bottom: fitted again to that zone's height,
+  // its last letter clear of the top edge.
+  QRect zone = ZoneVerticale(p, r, texte);
+  if (LargeurTexte(p, texte) > zone.height() - 2) {
+    ajustee = police;
+    texte = AjusterTexteLigne(ajustee, p.device(), Texte, std::max(0, zone.height() - 2));
+    p.setFont(ajustee);
+    zone = ZoneVerticale(p, r, texte);
+  }
+  if (ObservationTexte() && (LargeurTexte(p, texte) > zone.height() || QFontMetrics(ajustee, p.device()).height() > r.width()))
+    SignalerTexteRogne(texte, zone, LargeurTexte(p, texte));
   EcrireLigneVerticale(p, r, texte, Plat);
   p.setFont(police);
 }
 
 namespace {
 
-void EcrireLigneVerticale(QPainter& p, const QRect& r, const QString& Texte, bool Plat) {
+QRect ZoneVerticale(QPainter& p, const QRect& r, const QString& Texte) {
   QRect mesure(0, 0, r.height(), 0);
   DessinerTexte(p, mesure, Texte, DT_CALCRECT | DT_WORDBREAK);
-  const QRect zone = RectangleTexteVertical(r, QSize(mesure.width(), mesure.height()));
+  return RectangleTexteVertical(r, QSize(mesure.width(), mesure.height()));
+}
+
+void EcrireLigneVerticale(QPainter& p, const QRect& r, const QString& Texte, bool Plat) {
+  const QRect zone = ZoneVerticale(p, r, Texte);
   const TPoliceInclinee police = CreerPoliceInclinee(p.font(), 90);
   const Qt::BGMode mode = p.backgroundMode();
   p.setBackgroundMode(Qt::TransparentMode);
@@ -186,6 +204,7 @@ void EcrireAvecPoliceInclinee(QPainter& p, const TPoliceInclinee& Police, QPoint
   p.translate(Point);
   p.rotate(-Police.Angle);
   const QFontMetrics fm(Police.Police, p.device());
+  const TTexteSousLaRegle regle;
   p.drawText(QPoint(0, fm.ascent()), Texte);
   p.restore();
 }

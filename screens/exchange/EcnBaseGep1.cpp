@@ -1,5 +1,7 @@
 #include "EcnBaseGep1.h"
 
+#include "AjustementTexte.h"
+
 #include "VCLGraphique.h"
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
@@ -173,7 +175,7 @@ void TFicheBasesGEP1::FormCreate() {
       f.setBold(true);
       p->setFont(f);
       p->setPen(Qt::black);
-      p->drawText(R, Qt::AlignCenter, Traduire(Cle, Utf8(Texte)));
+      EcrireTexteAligne(*p, R, Qt::AlignCenter, Traduire(Cle, Utf8(Texte)));
     };
   };
   auto noeud = [](TVekStringList* L, int32_t ARow) -> uint32_t {
@@ -190,7 +192,7 @@ void TFicheBasesGEP1::FormCreate() {
     QPainter* p = L->Canvas();
     if (p == nullptr || noeud(L, ARow) == 0) return;
     p->setPen(CouleurCible(EstManquant(), TableNoeudsGEP->Drapeau != 1));
-    p->drawText(R.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, TableNoeudsGEP->Nom.EnQString());
+    EcrireTexteAligne(*p, R.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, TableNoeudsGEP->Nom.EnQString());
   };
   auto cibles = [noeud](bool Obligatoires) {
     return [noeud, Obligatoires](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState) {
@@ -214,11 +216,11 @@ void TFicheBasesGEP1::FormCreate() {
         QRect ligne(R.left() + 4, R.top() + static_cast<int>(i) * h, R.width() - 4, h);
         const QString texte = (i == 0 ? QString() : QStringLiteral("+")) + c.Nom + QLatin1Char(' ');
         p->setFont(gras);
-        p->drawText(ligne, Qt::AlignLeft | Qt::AlignVCenter, texte);
+        EcrireTexteAligne(*p, ligne, Qt::AlignLeft | Qt::AlignVCenter, texte);
         if (Obligatoires && !c.Description.isEmpty()) {
           const int largeur = QFontMetrics(gras).horizontalAdvance(texte);
           p->setFont(normal);
-          p->drawText(ligne.adjusted(largeur, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, c.Description);
+          EcrireTexteAligne(*p, ligne.adjusted(largeur, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, c.Description);
         }
       }
       p->setFont(normal);

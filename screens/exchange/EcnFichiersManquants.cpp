@@ -1,5 +1,7 @@
 #include "EcnFichiersManquants.h"
 
+#include "AjustementTexte.h"
+
 #include "KalGEP.h"
 #include "TableInd.h"
 #include "VCLListeColonnes.h"
@@ -37,9 +39,9 @@ TFicheFichiersManquants::TFicheFichiersManquants(const QString& Titre, QWidget* 
         p->setFont(f);
         // Embossed: a light copy one pixel up and left, the text over it.
         p->setPen(Qt::white);
-        p->drawText(R.translated(-1, -1), Qt::AlignCenter, QStringLiteral("Nom"));
+        EcrireTexteAligne(*p, R.translated(-1, -1), Qt::AlignCenter, QStringLiteral("Nom"));
         p->setPen(Qt::black);
-        p->drawText(R, Qt::AlignCenter, QStringLiteral("Nom"));
+        EcrireTexteAligne(*p, R, Qt::AlignCenter, QStringLiteral("Nom"));
       },
       {},
       [](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState) {
@@ -49,7 +51,7 @@ TFicheFichiersManquants::TFicheFichiersManquants(const QString& Titre, QWidget* 
             static_cast<uint32_t>(n) > NombreFichiersManquants())
           return;
         AllerAPosition(TableFichiersManquants, 1, static_cast<uint32_t>(n));
-        p->drawText(R.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, TableFichiersManquants->Nom.EnQString());
+        EcrireTexteAligne(*p, R.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, TableFichiersManquants->Nom.EnQString());
       },
       {}, QString());
   ListeFichiersManquants->AjouterColonne(QStringLiteral("2"), barre, {}, {}, DessinerColonneVide, {}, QString());

@@ -274,12 +274,6 @@ void DessinerTitreDevoir(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRec
       }
       if (sousService) f.setPointSize(8);
       p->setFont(f);
-      const QFontMetrics fm(f);
-      const int place = R.width() - 4;
-      if (fm.horizontalAdvance(matiere) > place) {
-        while (!matiere.isEmpty() && fm.horizontalAdvance(matiere + QLatin1Char('.')) > place) matiere.chop(1);
-        matiere += QLatin1Char('.');
-      }
       p->setPen(CouleurQt(clBlack));
       EcrireTexteCellule(*p, R, 0, 2, matiere, Centre_);
       p->fillRect(QRect(R.left(), R.top(), R.width(), 2), CouleurQt(couleur));

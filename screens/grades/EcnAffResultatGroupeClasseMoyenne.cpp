@@ -139,12 +139,12 @@ void DessinerTitreService(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRe
     return;
   }
   QFont f = PolicePoints(QStringLiteral("Arial"), 8);
-  // A name uses the cell's whole width (no side margin): centred when it leaves room, from the
-  // left edge when it just fits (a bold "Anglais" in 40 pixels), else cut with ".".
+  // A name uses the cell's whole width (no side margin): centred when it leaves room, else from
+  // the left edge, written smaller, then cut with "…" when it still does not fit.
   auto ecrire = [p](const QRect& r, const QString& t) {
     const QFontMetrics fm(p->font(), p->device());
-    const bool juste = fm.horizontalAdvance(t) <= r.width() && CouperTexteCellule(fm, t, r.width(), 0) != t;
-    EcrireTexteCellule(*p, r, 0, 2, juste ? t : CouperTexteCellule(fm, t, r.width(), 0), juste ? Gauche_ : Centre_);
+    const bool centre = fm.horizontalAdvance(t) + 4 <= r.width() + 1;
+    EcrireTexteCellule(*p, r, 0, 2, t, centre ? Centre_ : Gauche_);
   };
   if (ContexteEcran.Services.ParEquivalence != 0) {
     // One cell over both rows in the equivalence's colour.

@@ -121,23 +121,19 @@ void DessinerTitre(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R, 
       couleur = TableMetaMatieres->Couleur;
     }
   }
-  // A name too wide for its column is written smaller, down to 6 points, before it is cut.
-  QFont f = PolicePoints(QStringLiteral("Arial"), 8, true);
-  for (int points = 7; points >= 6 && CouperTexteCellule(QFontMetrics(f), nom, R.width(), 1) != nom; --points)
-    f = PolicePoints(QStringLiteral("Arial"), points, true);
-  const QFontMetrics fm(f);
-  p->setFont(f);
+  // A name too wide for its column is written smaller, then cut with "…" (EcrireTexteRect).
+  p->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
   p->setBrush(CouleurQt(couleur));
   p->setPen(CouleurQt(CouleurTexteSurFond(couleur)));
   const bool deuxLignes = ResultatsProfesseurEcran.UnProfesseur == 0;
   if (!deuxLignes) {
     // The colour fills both rows; the name sits in the top one, clear of the line between them.
     p->fillRect(R, p->brush());
-    if (ARow == 0) EcrireTexteCellule(*p, R, 1, 2, CouperTexteCellule(fm, nom, R.width(), 1), Centre_);
+    if (ARow == 0) EcrireTexteCellule(*p, R, 1, 2, nom, Centre_);
     return;
   }
   if (ARow == 0) {
-    EcrireTexteCellule(*p, R, 1, 2, CouperTexteCellule(fm, nom, R.width(), 1), Centre_);
+    EcrireTexteCellule(*p, R, 1, 2, nom, Centre_);
     return;
   }
   p->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
@@ -147,7 +143,7 @@ void DessinerTitre(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R, 
     if (AllerPositionNom(TableNiveaux, s.PositionNiveau))
       niveau = Traduire("EcnAffResultatNiveau", "Niv. ") + TableNiveaux->Nom.EnQString().left(11);
   }
-  EcrireTexteCellule(*p, R, 1, 2, CouperTexteCellule(QFontMetrics(p->font()), niveau, R.width(), 1), Centre_);
+  EcrireTexteCellule(*p, R, 1, 2, niveau, Centre_);
 }
 
 void DessinerMoyenneColonne(TVekStringList* Liste, int32_t ACol, int32_t, QRect& R, TListVekDrawState) {

@@ -1,5 +1,7 @@
 #include "EcnAffResultatSimulationDefinition.h"
 
+#include "AjustementTexte.h"
+
 #include "Couleurs.h"
 #include "EcnAffResultatSimulation.h"
 #include "EcnInactivite.h"
@@ -112,8 +114,7 @@ void DessinerTitreClasse(TVekStringList* Liste, int32_t ACol, int32_t, QRect& R,
   const TypeClasseSimulation* c = ClasseColonne(Liste, ACol);
   p->fillRect(R, CouleurQt(clBtnFace));
   if (c == nullptr) return;
-  QString nom = NomClasse(c->Classe);
-  if (nom.size() > 10) nom = nom.left(10) + QLatin1Char('.');
+  const QString nom = NomClasse(c->Classe);
   p->setFont(PolicePoints(QStringLiteral("Arial"), 9, true));
   p->setPen(CouleurQt(Liste->isEnabled() ? clBlack : clGray));
   EcrireTexteVertical(*p, R, nom, true);
@@ -164,7 +165,7 @@ TProcedureDessin Titre(const QString& Texte_) {
     p->fillRect(R, CouleurQt(clBtnFace));
     p->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
     p->setPen(CouleurQt(clBlack));
-    p->drawText(R, Qt::AlignCenter, Texte_);
+    EcrireTexteAligne(*p, R, Qt::AlignCenter, Texte_);
   };
 }
 

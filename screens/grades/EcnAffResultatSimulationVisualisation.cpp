@@ -1,5 +1,7 @@
 #include "EcnAffResultatSimulationVisualisation.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnAffNote.h"
 
 #include "Couleurs.h"
@@ -101,12 +103,6 @@ bool MatiereService(uint32_t i, QString& Nom, TCouleur& Couleur) {
   return true;
 }
 
-QString Couper(const QFontMetrics& fm, QString t, int Largeur) {
-  if (fm.horizontalAdvance(t) <= Largeur) return t;
-  while (!t.isEmpty() && fm.horizontalAdvance(t + QLatin1Char('.')) > Largeur) t.chop(1);
-  return t + QLatin1Char('.');
-}
-
 // The header over the average columns: "MOYENNES" across them, then the labels in a staircase.
 void DessinerTitreMoyenne(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R, TListVekDrawState) {
   QPainter* p = Liste->Canvas();
@@ -114,24 +110,27 @@ void DessinerTitreMoyenne(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRe
   p->fillRect(R, CouleurQt(clBtnFace));
   const int32_t colonnes = static_cast<int32_t>(NombreColonnesSimulation());
   const int32_t n = NumeroGrille(Liste, ACol) - 1;
-  // The area from average column Debut, row ARow, to the last average column.
+  // The area from average column Debut, row ARow, to the last average column, measured from
+  // this cell by the columns' widths: a column scrolled out of view still counts.
+  const int32_t trait = (Liste->Options() & (goFixedVertLine | goVertLine)) ? Liste->ListLineWidth() : 0;
   auto zone = [&](int32_t Debut) {
-    const QRect debut = Liste->CellRect(ACol - (n - Debut), ARow);
-    const QRect fin = Liste->CellRect(ACol + (colonnes - n), ARow);
-    return QRect(QPoint(debut.left(), R.top()), QPoint(fin.right(), R.bottom()));
+    int gauche = R.left(), droite = R.right();
+    for (int32_t k = Debut; k < n; ++k) gauche -= Liste->ColWidths(ACol - (n - k)) + trait;
+    for (int32_t k = n + 1; k <= colonnes; ++k) droite += Liste->ColWidths(ACol + (k - n)) + trait;
+    return QRect(QPoint(gauche, R.top()), QPoint(droite, R.bottom()));
   };
   p->save();
   p->setClipRect(R);
   if (ARow == 0) {
     p->setFont(PolicePoints(QStringLiteral("Arial"), 9, true));
     p->setPen(CouleurQt(clBlue));
-    p->drawText(zone(1), Qt::AlignCenter, Traduire("EcnAffResultatSimulationVisualisation", "MOYENNES"));
+    EcrireTexteAligne(*p, zone(1), Qt::AlignCenter, Traduire("EcnAffResultatSimulationVisualisation", "MOYENNES"));
   } else if (n >= ARow) {
     const QRect z = zone(ARow);
     const bool bulletin = ARow == colonnes;
     p->setFont(PolicePoints(QStringLiteral("Arial"), 9, true));
     p->setPen(CouleurQt(bulletin ? clTeal : clBlack));
-    p->drawText(z.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, NomColonneSimulation(static_cast<uint32_t>(ARow)));
+    EcrireTexteAligne(*p, z.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, NomColonneSimulation(static_cast<uint32_t>(ARow)));
     if (ARow > 1) {
       p->setPen(CouleurQt(clBlack));
       p->drawLine(z.topLeft(), z.topRight());
@@ -157,7 +156,7 @@ void DessinerTitreService(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRe
   p->setFont(f);
   if (ARow == 0) {
     p->setPen(CouleurQt(clBlack));
-    p->drawText(R, Qt::AlignCenter, Couper(QFontMetrics(f), nom, R.width() - 4));
+    EcrireTexteAligne(*p, R.adjusted(2, 0, -2, 0), Qt::AlignCenter, nom);
     return;
   }
   const int16_t c = CoefficientColonneSimulation(static_cast<uint32_t>(ARow), i);
@@ -165,7 +164,7 @@ void DessinerTitreService(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRe
   const QRect r = R.adjusted(2, 2, -2, -2);
   p->fillRect(r, CouleurQt(couleur));
   p->setPen(CouleurQt(CouleurTexteSurFond(couleur)));
-  p->drawText(r, Qt::AlignCenter, TexteCoefficientSimulation(c));
+  EcrireTexteAligne(*p, r, Qt::AlignCenter, TexteCoefficientSimulation(c));
 }
 
 void DessinerMoyenneClasse(TVekStringList* Liste, int32_t ACol, int32_t, QRect& R, TListVekDrawState) {

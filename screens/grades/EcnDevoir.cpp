@@ -1,5 +1,7 @@
 #include "EcnDevoir.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnAffNote.h"
 #include "EcnInactivite.h"
 #include "EcnLstService.h"
@@ -271,7 +273,7 @@ void TFicheDevoir::DefinirColonnes() {
             LireNom(TableServices, paire.Service, [](const TypeService& e) { return QString::number(e.Classe); }).toUInt();
         texte = LireNom(TableClasses, classe, [](const TypeClasse& e) { return e.Nom.EnQString(); });
       }
-      p->drawText(R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, texte);
+      EcrireTexteAligne(*p, R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, texte);
     };
   };
   l->AjouterColonne(QStringLiteral("1"), 170, titre(Traduire("EcnDevoirEleve", "Elèves de ")), {}, donnee(false), {},

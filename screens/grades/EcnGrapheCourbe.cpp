@@ -1,5 +1,7 @@
 #include "EcnGrapheCourbe.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnInactivite.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnOnglets.h"
@@ -292,7 +294,7 @@ void TFicheGrapheCourbe::Preparer(const QString& Titre) {
       p.fillRect(R, CouleurQt(clSilver));
       p.fillRect(QRect(R.left() + 2, R.top() + (R.height() - 16) / 2, 16, 16), CouleurQt(TableCourbes[k].Couleur));
       p.setPen(Qt::black);
-      p.drawText(R.adjusted(22, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, TableCourbes[k].Nom);
+      EcrireTexteAligne(p, R.adjusted(22, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, TableCourbes[k].Nom);
       p.restore();
     };
     ListeLegende->AjouterColonne(QString::number(k), w, {}, {}, dessin, {}, QString());

@@ -1,5 +1,7 @@
 #include "EcnOptionGraphe.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnAffResultatClasseGraphique.h"
 #include "EcnAffResultatGroupeClasse.h"
 #include "EcnAffResultatGroupeClasseMoyenne.h"
@@ -216,7 +218,7 @@ TFicheOptionGraphe::TFicheOptionGraphe(QWidget* Parent) : QDialog(Parent) {
       f.setBold(true);
       p.setFont(f);
       p.setPen(Qt::black);
-      p.drawText(R.adjusted(c + 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, nom);
+      EcrireTexteAligne(p, R.adjusted(c + 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, nom);
       p.restore();
       (void)Etat;
     };

@@ -1,5 +1,7 @@
 #include "EcnAffAppreciationBulletin.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnAffBulletin.h"
 #include "EcnAffBulletinClient.h"
 #include "EcnBulletin.h"
@@ -66,7 +68,7 @@ void Ecrire(QPainter* p, const QRect& R, const QString& T, int32_t Taille, bool 
   f.setBold(Gras);
   p->setFont(f);
   p->setPen(Qt::black);
-  p->drawText(R.adjusted(Marge, 0, -Marge, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T);
+  EcrireTexteAligne(*p, R.adjusted(Marge, 0, -Marge, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T);
 }
 
 QString TexteNote(ValeurNote v) {
@@ -237,7 +239,7 @@ void TRotatedLabel::paintEvent(QPaintEvent*) {
   p.setPen(Qt::black);
   p.translate(0, height());
   p.rotate(-90);
-  p.drawText(QRect(0, 0, height(), width()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FCaption);
+  EcrireTexteAligne(p, QRect(0, 0, height(), width()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FCaption);
 }
 
 TCouleur CouleurColonneCourbe(int32_t n) {
@@ -875,7 +877,7 @@ void TFicheAppreciationBulletin::DefinirGrilleAppreciation() {
           t.setBold(true);
           p->setFont(t);
           p->setPen(Qt::black);
-          p->drawText(R.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, titre);
+          EcrireTexteAligne(*p, R.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, titre);
         },
         nullptr,
         [this](TVekStringList*, int32_t ACol, int32_t ARow, QRect& R, TListVekDrawState Etat) {
@@ -987,7 +989,7 @@ void TFicheAppreciationBulletin::PeindreAppreciation(int32_t ACol, int32_t ARow,
   p->setPen(Qt::black);
   for (int i = 0; i < lignes.size(); ++i) {
     const QRect bande(R.left() + 5, R.top() + HauteurBandeAppreciation * i, R.width() - 5, HauteurBandeAppreciation);
-    p->drawText(bande, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lignes[i]);
+    EcrireTexteAligne(*p, bande, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lignes[i]);
   }
   p->restore();
 }

@@ -1,4 +1,6 @@
 #include "EcnAffBulletin.h"
+
+#include "AjustementTexte.h"
 #include "VCLAlign.h"
 
 #include "EcnDonnees.h"
@@ -64,7 +66,7 @@ void Ecrire(QPainter* p, const QRect& R, const QString& T, int Hauteur, bool Gra
   f.setBold(Gras);
   p->setFont(f);
   p->setPen(Encre);
-  p->drawText(R.adjusted(2, 0, -2, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T);
+  EcrireTexteAligne(*p, R.adjusted(2, 0, -2, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T);
 }
 
 // Line i (from 0) of a row whose top is Haut.
@@ -136,7 +138,7 @@ void DessinerMatiere(TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVe
     p->setPen(Qt::black);
     p->translate(bande.left(), bande.bottom());
     p->rotate(-90);
-    p->drawText(QRect(0, 0, bande.height(), bande.width()), Qt::AlignCenter | Qt::TextSingleLine, titre);
+    EcrireTexteAligne(*p, QRect(0, 0, bande.height(), bande.width()), Qt::AlignCenter | Qt::TextSingleLine, titre);
     p->restore();
     p->setPen(Qt::black);
     p->drawLine(R.left() + largeur, R.top(), R.left() + largeur, R.bottom());
@@ -445,7 +447,7 @@ void TFicheAffichageBulletin::DefinirColonnes() {
           }
           p->setFont(f);
           p->setPen(Qt::black);
-          p->drawText(cadre, Drapeaux, libelle);
+          EcrireTexteAligne(*p, cadre, Drapeaux, libelle);
         },
         nullptr, QString());
     liste->AjouterColonne(

@@ -1,5 +1,7 @@
 #include "EcnAffBulletinClient.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnAffAppreciationBulletin.h"
 #include "EcnAffBulletin.h"
 #include "EcnBulletin.h"
@@ -78,7 +80,7 @@ void Ecrire(QPainter* p, const QRect& R, const QString& T, bool Gras, Qt::Alignm
   f.setBold(Gras);
   p->setFont(f);
   p->setPen(Qt::black);
-  p->drawText(R.adjusted(Marge, 0, -2, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T);
+  EcrireTexteAligne(*p, R.adjusted(Marge, 0, -2, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T);
 }
 
 void Fond(QPainter* p, const QRect& R, TListVekDrawState Etat, QColor Couleur = Qt::white) {
@@ -95,7 +97,7 @@ TProcedureDessin Titre(std::function<QString()> Texte) {
     f.setBold(true);
     p->setFont(f);
     p->setPen(Qt::black);
-    p->drawText(R.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, Texte());
+    EcrireTexteAligne(*p, R.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, Texte());
   };
 }
 

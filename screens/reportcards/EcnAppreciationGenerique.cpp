@@ -1,5 +1,7 @@
 #include "EcnAppreciationGenerique.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnInactivite.h"
 #include "EcnVide.h"
 #include "Interaction.h"
@@ -62,7 +64,7 @@ void Ecrire(QPainter* p, const QRect& R, const QString& T, bool Gras, Qt::Alignm
   f.setBold(Gras);
   p->setFont(f);
   p->setPen(Encre);
-  p->drawText(R.adjusted(2, 0, -2, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T);
+  EcrireTexteAligne(*p, R.adjusted(2, 0, -2, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T);
 }
 
 TProcedureDessin Titre(std::function<QString()> Texte) {

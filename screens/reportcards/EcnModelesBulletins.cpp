@@ -1,4 +1,6 @@
 #include "EcnModelesBulletins.h"
+
+#include "AjustementTexte.h"
 #include "EtiquetteAjustee.h"
 
 #include "EcnDonnees.h"
@@ -300,7 +302,7 @@ QImage ImageZone(int Numero) {
   f.setBold(true);
   p.setFont(f);
   p.setPen(Qt::black);
-  p.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, QString::number(Numero));
+  EcrireTexteAligne(p, QRect(0, 0, 14, 14), Qt::AlignCenter, QString::number(Numero));
   return image;
 }
 

@@ -1,5 +1,7 @@
 #include "EcnPersoBulletin.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnLstSelection.h"
@@ -65,7 +67,7 @@ void Ecrire(QPainter* p, const QRect& R, const QString& T, const QFont& F, Qt::A
   if (T.isEmpty()) return;
   p->setFont(F);
   p->setPen(Encre);
-  p->drawText(R.adjusted(2, 0, -2, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T);
+  EcrireTexteAligne(*p, R.adjusted(2, 0, -2, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T);
 }
 
 // Line i (from 0) of a row.
@@ -136,7 +138,7 @@ void TitreColonne(TVekStringList* L, QRect& R, const QString& Titre) {
   p->fillRect(R, CouleurQt(clBtnFace));
   p->setFont(Police(12, true));  // a cell 14 pixels high
   p->setPen(Qt::black);
-  p->drawText(R.adjusted(1, 0, -1, 0), Qt::AlignCenter | Qt::TextWordWrap, Titre);
+  EcrireTexteAligne(*p, R.adjusted(1, 0, -1, 0), Qt::AlignCenter | Qt::TextWordWrap, Titre);
 }
 
 // The first and last grid rows of the current line's group.
@@ -172,7 +174,7 @@ void DessinerMatiere(TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVe
     p->setPen(Qt::black);
     p->translate(bande.left(), bande.bottom());
     p->rotate(-90);
-    p->drawText(QRect(0, 0, bande.height(), bande.width()), Qt::AlignCenter | Qt::TextSingleLine, titre);
+    EcrireTexteAligne(*p, QRect(0, 0, bande.height(), bande.width()), Qt::AlignCenter | Qt::TextSingleLine, titre);
     p->restore();
     p->setPen(Qt::black);
     p->drawLine(R.left() + largeur, R.top(), R.left() + largeur, R.bottom());

@@ -1,5 +1,7 @@
 #include "EcnSelectPeriodeBulletin.h"
 
+#include "AjustementTexte.h"
+
 #include "KalBulletin.h"
 #include "TableInd.h"
 #include "Traduc.h"
@@ -86,14 +88,14 @@ TFichePeriodeBulletin::TFichePeriodeBulletin(QWidget* Parent) : QDialog(Parent) 
           f.setBold(true);
           p->setFont(f);
           p->setPen(Qt::black);
-          p->drawText(R.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, r.Libelle.EnQString());
+          EcrireTexteAligne(*p, R.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, r.Libelle.EnQString());
           return;
         }
         p->fillRect(R, Qt::white);
         if (r.Coche != 0) p->drawImage(R.left() + 1, R.top() + (R.height() - 15) / 2, CocheVerte());
         p->setFont(f);
         p->setPen(Qt::black);
-        p->drawText(R.adjusted(17, 0, 0, 0), Qt::AlignCenter, r.Libelle.EnQString());
+        EcrireTexteAligne(*p, R.adjusted(17, 0, 0, 0), Qt::AlignCenter, r.Libelle.EnQString());
       },
       nullptr, QString());
   l->ReconstruireColonnes();

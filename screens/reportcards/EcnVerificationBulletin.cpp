@@ -1,5 +1,7 @@
 #include "EcnVerificationBulletin.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnAffPeriode.h"
 #include "EcnInactivite.h"
 #include "EcnVide.h"
@@ -66,7 +68,7 @@ void Ecrire(QPainter* p, const QRect& R, const QString& T, bool Gras, Qt::Alignm
   f.setBold(Gras);
   p->setFont(f);
   p->setPen(Qt::black);
-  p->drawText(R.adjusted(2, 0, -2, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T);
+  EcrireTexteAligne(*p, R.adjusted(2, 0, -2, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T);
 }
 
 // Row 0: the group over columns 3-5, 6-8, 9-11, painted whole from each of its columns (the

@@ -1,5 +1,7 @@
 #include "KalPersoBulletinChoix.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnLstSelection.h"
 #include "KalClasse.h"
 #include "KalPersoBulletin.h"
@@ -38,7 +40,7 @@ void Ecrire(TVekStringList* L, const QRect& R, const QString& Texte, Qt::Alignme
   QFont f = p->font();
   f.setBold(Gras);
   p->setFont(f);
-  p->drawText(R.adjusted(3, 0, -2, 0), Alignement | Qt::AlignVCenter | Qt::TextSingleLine, Texte);
+  EcrireTexteAligne(*p, R.adjusted(3, 0, -2, 0), Alignement | Qt::AlignVCenter | Qt::TextSingleLine, Texte);
 }
 
 }  // namespace

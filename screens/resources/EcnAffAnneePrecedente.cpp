@@ -1,5 +1,7 @@
 #include "EcnAffAnneePrecedente.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnAffInfosEleveIdent.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleve.h"
@@ -47,12 +49,12 @@ void DessinerTitre(TVekStringList* L, const QRect& R, const QString& Texte_) {
   p->setFont(f);
   if (!L->isEnabled()) {
     p->setPen(Qt::white);
-    p->drawText(R.translated(1, 1), Qt::AlignCenter | Qt::TextSingleLine, Texte_);
+    EcrireTexteAligne(*p, R.translated(1, 1), Qt::AlignCenter | Qt::TextSingleLine, Texte_);
     p->setPen(Qt::gray);
   } else {
     p->setPen(Qt::black);
   }
-  p->drawText(R, Qt::AlignCenter | Qt::TextSingleLine, Texte_);
+  EcrireTexteAligne(*p, R, Qt::AlignCenter | Qt::TextSingleLine, Texte_);
 }
 
 QLabel* Libelle(QWidget* Parent, const char* Nom, const QString& Texte_) {
@@ -121,7 +123,7 @@ TFicheAnneePrecedente::TFicheAnneePrecedente(QWidget* Parent) : QWidget(Parent) 
       AllerAEnregistrement(TableMatieres, m);
       if (StatutTable != StatutTrouve) return;
       if (QPainter* p = L->Canvas())
-        p->drawText(R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        EcrireTexteAligne(*p, R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                     Colonne == 2 ? TableMatieres->Code.EnQString() : TableMatieres->Libelle.EnQString());
     };
   };

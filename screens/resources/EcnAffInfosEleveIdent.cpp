@@ -1,4 +1,6 @@
 #include "EcnAffInfosEleveIdent.h"
+
+#include "AjustementTexte.h"
 #include "VCLAlign.h"
 
 #include "EcnInactivite.h"
@@ -365,16 +367,16 @@ void DessinerTitreListe(TVekStringList* L, QRect& R, const QString& Texte_) {
   if (!L->isEnabled()) {
     // Embossed while the list is disabled.
     p->setPen(Qt::white);
-    p->drawText(R.translated(1, 1), Qt::AlignCenter | Qt::TextSingleLine, Texte_);
+    EcrireTexteAligne(*p, R.translated(1, 1), Qt::AlignCenter | Qt::TextSingleLine, Texte_);
     p->setPen(Qt::gray);
   } else {
     p->setPen(Qt::black);
   }
-  p->drawText(R, Qt::AlignCenter | Qt::TextSingleLine, Texte_);
+  EcrireTexteAligne(*p, R, Qt::AlignCenter | Qt::TextSingleLine, Texte_);
 }
 
 void EcrireTexte(TVekStringList* L, const QRect& R, const QString& Texte_) {
-  if (QPainter* p = L->Canvas()) p->drawText(R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Texte_);
+  if (QPainter* p = L->Canvas()) EcrireTexteAligne(*p, R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Texte_);
 }
 
 }  // namespace

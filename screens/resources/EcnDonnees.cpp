@@ -92,7 +92,7 @@ void EcrireCellule(TVekStringList* L, const QRect& R, const QString& Texte, Qt::
   f.setBold(Gras);
   p->setFont(f);
   if (EnRouge) p->setPen(CouleurQt(clRed));
-  p->drawText(R.adjusted(Marge, 0, -2, 0), Alignement | Qt::AlignVCenter | Qt::TextSingleLine, Texte);
+  EcrireTexteAligne(*p, R.adjusted(Marge, 0, -2, 0), Alignement | Qt::AlignVCenter | Qt::TextSingleLine, Texte);
 }
 
 void PlacerVueDroite(QWidget* Vue) {

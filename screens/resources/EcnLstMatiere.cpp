@@ -1,5 +1,7 @@
 #include "EcnLstMatiere.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnParametre.h"
 #include "EcnPrincipal.h"
 #include "EcnSelection.h"
@@ -225,7 +227,7 @@ void TFicheListeMatieres::DefinirColonnes() {
     if (p == nullptr) return;
     p->fillRect(R, Qt::white);
     p->setPen(Qt::black);
-    p->drawText(R.adjusted(5, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, T);
+    EcrireTexteAligne(*p, R.adjusted(5, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, T);
   };
   auto edition = [this](int32_t Quoi) -> TProcedureEdition {
     return [this, Quoi](TVekStringList*, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
@@ -265,7 +267,7 @@ void TFicheListeMatieres::DefinirColonnes() {
     const QRect c(R.left() + 2, R.top() + 2, std::max(0, carre - 4), std::max(0, R.height() - 4));
     p->fillRect(c, CouleurQt(couleur));
     p->setPen(choisie ? QColor(Qt::white) : QColor(Qt::black));
-    p->drawText(R.adjusted(carre + 5, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, nom);
+    EcrireTexteAligne(*p, R.adjusted(carre + 5, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, nom);
   };
   const int32_t equiv = Liste->AjouterColonne(
       ColonneEquivalence, carre + LargeursLibelle[i], titre(Traduire("KalColonEquivalenceLong", "Equivalence")),

@@ -1,4 +1,6 @@
 #include "EcnLstProfesseur.h"
+
+#include "AjustementTexte.h"
 #include "VCLAlign.h"
 
 #include "KalColon.h"
@@ -65,7 +67,7 @@ bool ChoisirCiviliteParListe(QWidget* Ancre, const QString& Titre, const QString
       f.setBold(true);
       f.setItalic(curseur == 0);
       p->setFont(f);
-      p->drawText(R.adjusted(3, 0, -2, 0), (curseur == 0 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
+      EcrireTexteAligne(*p, R.adjusted(3, 0, -2, 0), (curseur == 0 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
                   Lignes[static_cast<qsizetype>(curseur)]);
     };
     liste->AjouterColonne(QStringLiteral("1"), 140, {}, {}, donnee, {}, QString());

@@ -1,5 +1,7 @@
 #include "EcnLstSelection.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnInactivite.h"
 #include "EcnVide.h"
 #include "Interaction.h"
@@ -33,7 +35,7 @@ void EcrireCellule(TVekStringList* L, const QRect& R, const QString& Texte, Qt::
   QFont f = p->font();
   f.setBold(Gras);
   p->setFont(f);
-  p->drawText(R.adjusted(Marge, 0, -2, 0), Alignement | Qt::AlignVCenter | Qt::TextSingleLine, Texte);
+  EcrireTexteAligne(*p, R.adjusted(Marge, 0, -2, 0), Alignement | Qt::AlignVCenter | Qt::TextSingleLine, Texte);
 }
 
 TProcedureDessin DessinTitre(const QString& Titre) {

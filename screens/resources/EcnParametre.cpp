@@ -1,4 +1,6 @@
 #include "EcnParametre.h"
+
+#include "AjustementTexte.h"
 #include "EtiquetteAjustee.h"
 
 #include "EcnDonnees.h"
@@ -539,7 +541,7 @@ uint32_t ChoisirArticleSelection(bool Equivalences, const QRect& Ancre) {
           marge = 21;
         }
         p->setPen(choisie ? QColor(Qt::white) : a.Utilise ? QColor(Qt::black) : CouleurQt(clRed));
-        p->drawText(R.adjusted(marge, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, a.Nom);
+        EcrireTexteAligne(*p, R.adjusted(marge, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, a.Nom);
       },
       {}, QString());
   liste->ReconstruireColonnes();

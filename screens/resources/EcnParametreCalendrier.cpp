@@ -1,5 +1,7 @@
 #include "EcnParametreCalendrier.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnDonnees.h"
 #include "KalFichier.h"
 #include "KalJourFerie.h"
@@ -273,8 +275,8 @@ void TPageCalendrier::DessinerJour(int Col, int Row, QPainter& p, const QRect& R
   p.setPen(texte);
   const QRect haut(R.left(), R.top(), R.width(), R.height() / 2), bas(R.left(), R.top() + R.height() / 2, R.width(),
                                                                        R.height() - R.height() / 2);
-  p.drawText(haut, Qt::AlignCenter, QString::number(date.day()));
-  p.drawText(bas, Qt::AlignCenter, QLocale().monthName(date.month(), QLocale::ShortFormat));
+  EcrireTexteAligne(p, haut, Qt::AlignCenter, QString::number(date.day()));
+  EcrireTexteAligne(p, bas, Qt::AlignCenter, QLocale().monthName(date.month(), QLocale::ShortFormat));
 }
 
 void TPageCalendrier::DessinerDemiJournee(int Col, int Row, QPainter& p, const QRect& R) {

@@ -1,5 +1,7 @@
 #include "EcnSelection.h"
 
+#include "AjustementTexte.h"
+
 #include "AllerEnregistrement.h"
 #include "EcnOnglets.h"
 #include "Interaction.h"
@@ -670,9 +672,9 @@ TProcedureDessin DessinElements(const QString& Aucun) {
     const uint8_t genre = TableSelection->Genre;
     const int32_t numero = TableSelection->Numero;
     if (aucun && !Aucun.isEmpty())
-      p->drawText(R, Qt::AlignCenter, Aucun);
+      EcrireTexteAligne(*p, R, Qt::AlignCenter, Aucun);
     else
-      p->drawText(R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, NomElement(genre, numero));
+      EcrireTexteAligne(*p, R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, NomElement(genre, numero));
   };
 }
 
@@ -752,14 +754,14 @@ bool ChoisirElevesSelection(QWidget* Controle) {
                             if (entete) {
                               p->fillRect(R, TableSelection->Marque != 0 ? QColor(0, 0, 255) : QColor(128, 128, 128));
                               p->setPen(Qt::white);
-                              if (c == 0) p->drawText(R.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, NomElement(8, static_cast<int32_t>(n)));
+                              if (c == 0) EcrireTexteAligne(*p, R.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, NomElement(8, static_cast<int32_t>(n)));
                               return;
                             }
                             const bool choisie = (Etat & gdSelected) != 0;
                             p->fillRect(R, choisie ? QColor(0, 0, 128) : QColor(Qt::white));
                             p->setPen(choisie ? Qt::white : Qt::black);
                             if (c == 2 || !Aller(TableEleves, n)) return;
-                            p->drawText(R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                            EcrireTexteAligne(*p, R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
                                         c == 0 ? TableEleves->Nom.EnQString() : TableEleves->Prenoms.EnQString());
                           },
                           {}, QString());
@@ -804,7 +806,7 @@ int32_t ChoisirLignesSelection(const QRect& Ancre, const QString& Titre, const Q
         police.setItalic(style.Italique);
         p->setFont(police);
       }
-      p->drawText(R.adjusted(3, 0, -2, 0), (style.Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
+      EcrireTexteAligne(*p, R.adjusted(3, 0, -2, 0), (style.Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
                   c < static_cast<std::size_t>(ligne.size()) ? ligne[static_cast<qsizetype>(c)] : QString());
     };
     liste->AjouterColonne(QString::number(c + 1), Largeurs[c], {}, {}, donnee, {}, QString());

@@ -290,7 +290,7 @@ void DessinerNombre(TVekStringList* List, int32_t ARow, QRect& Rect, TListVekDra
     police.setPointSize(12);
     p->setFont(police);
     p->setPen(CouleurQt(encre));
-    p->drawText(Rect, Qt::AlignCenter, QString(QChar(0x2260)));
+    EcrireTexteAligne(*p, Rect, Qt::AlignCenter, QString(QChar(0x2260)));
     return;
   }
   p->setFont(police);

@@ -1,5 +1,7 @@
 #include "EcnDetailService.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
@@ -49,7 +51,7 @@ void Ecrire(QPainter* p, const QRect& R, TListVekDrawState Etat, const QString& 
   f.setBold(Gras);
   p->setFont(f);
   p->setPen((Etat & gdSelected) != 0 ? QColor(Qt::white) : CouleurQt(Encre));
-  p->drawText(R.adjusted(Marge, 0, -2, 0), A | Qt::AlignVCenter, T);
+  EcrireTexteAligne(*p, R.adjusted(Marge, 0, -2, 0), A | Qt::AlignVCenter, T);
 }
 
 }  // namespace

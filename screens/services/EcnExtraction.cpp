@@ -1,5 +1,7 @@
 #include "EcnExtraction.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnOnglets.h"
@@ -78,7 +80,7 @@ TFicheExtraction::TFicheExtraction(QWidget* Parent) : QDialog(Parent) {
           if (StatutTable == StatutTrouve) nom = TableMetaMatieres->Nom.EnQString();
         }
         p->setPen(Qt::black);
-        p->drawText(R.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, nom);
+        EcrireTexteAligne(*p, R.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, nom);
         if (ContientElement(e, EquivalencesCochees)) DessinerCoche(*p, R);
       },
       nullptr, QString());

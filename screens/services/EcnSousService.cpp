@@ -1,5 +1,7 @@
 #include "EcnSousService.h"
 
+#include "AjustementTexte.h"
+
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "Interaction.h"
@@ -360,7 +362,7 @@ TFicheSousService::TFicheSousService(const TypeTableauIndices& Services, QWidget
           f.setItalic(true);
           p->setFont(f);
           p->setPen(CouleurQt(clSilver));
-          p->drawText(R.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, nom);
+          EcrireTexteAligne(*p, R.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, nom);
         }
       },
       nullptr, QString());

@@ -15,7 +15,10 @@
 #      braced or not);
 #   d. a std::function hook: extern, or a variable of namespace scope (inline, static, a class's
 #      static member defined outside it), std::function itself or an alias of it;
-#   e. a print engine (KalPr*, Kalprutl) including a form header.
+#   e. a print engine (KalPr*, Kalprutl) including a form header;
+#   f. a text drawn straight on a painter (drawText, drawStaticText, drawTextItem, drawGlyphRun)
+#      outside the drawing layer donnees/imprimante/, whose helpers fit the text to its box and
+#      tell the clipping observer; the print engines of donnees/moteurs/ are let through.
 # Tests, benchmarks and build folders are not fenced.
 # Usage: Cloture.sh [source folder].
 set -euo pipefail
@@ -179,6 +182,7 @@ function debutFichier() {
   pompeAdmise = chemin == "base/Messages.cpp"
   moteur = fichier ~ /^(KalPr[A-Za-z0-9_]*|Kalprutl)\.(cpp|h|hpp)$/
   modele = dossier == "model" || dossier == "base"
+  dessinAdmis = chemin ~ /^donnees\/(imprimante|moteurs)\//
 }
 function signaler(ligne, regle,   texte, cle) {
   cle = chemin SUBSEP ligne SUBSEP regle
@@ -210,6 +214,7 @@ BEGIN {
   fonction = ALIAS == "" ? fonctionStd : "(" fonctionStd "|(^|[^A-Za-z0-9_:])" typeAlias ")"
   specifieurs = "^((extern|inline|static|const|constexpr|constinit|thread_local|volatile)[ \t]+)*"
   declarateur = "[ \t]*(const[ \t]+)?[A-Za-z_][A-Za-z0-9_:]*" S "(([=[,]|\\{).*)?$"
+  texteDirect = "(^|[^A-Za-z0-9_])(drawText|drawStaticText|drawTextItem|drawGlyphRun)" S "\\("
   formes = "^[ \t]*#[ \t]*include[ \t]*[<\"]([A-Za-z0-9_]+/)*(Ecn[A-Za-z0-9_]*|FichePrevoir|PatienterImp)\\.h[>\"]"
 }
 function preprocesseur(ligne, code, n) {
@@ -230,6 +235,8 @@ function appels(t) {
     signaler(ligneTrouvee(t), "processEvents outside base/Messages.cpp (use TBoucleSaisie or a QEventLoop)")
   if (match(t, "(^|[^A-Za-z0-9_])WaitForMoreEvents" nom))
     signaler(ligneTrouvee(t), "hand-made event loop (use TBoucleSaisie or a QEventLoop)")
+  if (!dessinAdmis && match(t, texteDirect))
+    signaler(ligneTrouvee(t), "text drawn past the drawing layer (write it with a helper of donnees/imprimante/)")
   if (match(t, "(^|[^A-Za-z0-9_])extern([^A-Za-z0-9_].*)?" fonction))
     signaler(ligneTrouvee(t), "extern std::function (a hook global: use an interface)")
 }

@@ -7,7 +7,8 @@ cloture="$(cd "$(dirname "$0")" && pwd)/Cloture.sh"
 arbre=$(mktemp -d)
 trap 'rm -rf "$arbre"' EXIT
 cd "$arbre"
-mkdir -p base model screens/reportcards/donnees shell printing exchange components tests outils build
+mkdir -p base model screens/reportcards/donnees shell printing exchange components tests outils build \
+  donnees/imprimante donnees/moteurs donnees/notes
 
 cat > model/KalEleve.h <<'FIN'
 extern TypeEleve* TableEleves;
@@ -280,6 +281,34 @@ void Appliquer() { EnUneEdition([] { return true; }); }
 FIN
 cat > base/VclFichi.cpp <<'FIN'
 void TFichier::FixerModifie(bool Valeur) { FModifie = Valeur; }
+FIN
+
+# Texts drawn on a painter: only the drawing layer (and, for now, the print engines) may.
+cat > screens/Cellules.cpp <<'FIN'
+void Cellule(QPainter* p, QPainter& q, const QRect& R, const QString& T) {
+  p->drawText(R, Qt::AlignLeft, T);  // faute
+  q.drawText(QPoint(0, 0), T);  // faute
+  q
+      .drawText(R.adjusted(2, 0, -2, 0), Qt::AlignCenter,  // faute
+                T);
+  q.drawStaticText(0, 0, QStaticText(T));  // faute
+  q.drawGlyphRun(QPointF(), passage);  // faute
+  EcrireTexteAligne(q, R, Qt::AlignLeft, T);
+  const char* s = "p->drawText(R, 0, T)";  // drawText(
+  MonDrawText(q, R);
+}
+FIN
+cat > components/Titre.cpp <<'FIN'
+void Titre(QPainter& p) { p.drawText(QRect(0, 0, 9, 9), 0, QStringLiteral("x")); }  // faute
+FIN
+cat > donnees/notes/Releve.cpp <<'FIN'
+void Releve(QPainter& p) { p.drawText(0, 9, QString()); }  // faute
+FIN
+cat > donnees/imprimante/Writetxt.cpp <<'FIN'
+void EcrireAvecPoliceInclinee(QPainter& p, QPoint Point, const QString& Texte) { p.drawText(Point, Texte); }
+FIN
+cat > donnees/moteurs/Kalprutl.cpp <<'FIN'
+void Ecrire(QPainter& p, const QString& Texte) { p.drawText(QPoint(), Texte); }
 FIN
 
 echecs=0

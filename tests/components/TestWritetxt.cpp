@@ -314,3 +314,88 @@ TEST(Writetxt, UnMotNEstJamaisCoupeEnDeux) {
   DessinerTexte(p, bas, QStringLiteral("un deux trois"), DT_WORDBREAK);
   EXPECT_EQ(rognes.Textes.size(), 1);
 }
+
+namespace {
+
+// The box around the black pixels of a picture (empty when there are none).
+QRect Encre(const QImage& i) {
+  QRect r;
+  for (int y = 0; y < i.height(); ++y)
+    for (int x = 0; x < i.width(); ++x)
+      if (QColor(i.pixel(x, y)).lightness() < 128) r = r.united(QRect(x, y, 1, 1));
+  return r;
+}
+
+}  // namespace
+
+// A text written by Qt's flags in a box keeps its ink inside the box: a name too long for its
+// column, a bracketed average in a narrow cell, a line taller than its row, a title wrapped in
+// a cell; written whole, smaller, when a size at or above the floor fits, else cut with "…".
+// Nothing is told clipped, and the painter's font is left as it was.
+TEST(Writetxt, UnTexteAligneResteDansSaBoite) {
+  struct {
+    const char* Texte;
+    QRect Boite;
+    int Drapeaux, Pixels;
+    bool Entier;
+  } cas[] = {
+      {"Delacroix-Montmorin", QRect(10, 10, 150, 20), Qt::AlignLeft | Qt::AlignVCenter, 11, true},
+      {"Delacroix-Montmorin", QRect(10, 10, 100, 20), Qt::AlignLeft | Qt::AlignVCenter, 11, true},
+      {"Delacroix-Montmorin", QRect(10, 10, 40, 20), Qt::AlignLeft | Qt::AlignVCenter, 11, false},
+      {"(14,00)", QRect(10, 10, 39, 20), Qt::AlignRight | Qt::AlignVCenter, 14, true},
+      {"Physique-Chimie", QRect(10, 10, 60, 12), Qt::AlignCenter, 14, false},
+      {"MOYENNES", QRect(10, 10, 70, 12), Qt::AlignCenter, 12, true},
+      {"Lettres modernes", QRect(10, 10, 50, 40), Qt::AlignCenter | Qt::TextWordWrap, 11, true},
+  };
+  for (const auto& c : cas) {
+    const QString texte = QString::fromUtf8(c.Texte);
+    SCOPED_TRACE(texte.toStdString() + " in " + std::to_string(c.Boite.width()) + " x " + std::to_string(c.Boite.height()));
+    QImage toile = Toile(200, 60);
+    toile.setDotsPerMeterX(3780);
+    toile.setDotsPerMeterY(3780);
+    QPainter p(&toile);
+    p.setFont(Arial(c.Pixels, true));
+    p.setPen(Qt::black);
+    Rognes rognes;
+    EcrireTexteAligne(p, c.Boite, c.Drapeaux, texte);
+    EXPECT_EQ(p.font().pixelSize(), c.Pixels);
+    p.end();
+    EXPECT_TRUE(rognes.Textes.isEmpty()) << rognes.Textes.join(u'|').toStdString();
+    const QRect encre = Encre(toile);
+    ASSERT_FALSE(encre.isEmpty());
+    EXPECT_TRUE(c.Boite.contains(encre)) << encre.x() << "," << encre.y() << " " << encre.width() << " x " << encre.height();
+    // Whole or cut, the text read back is the one written: fitted the same way again.
+    QFont f = Arial(c.Pixels, true);
+    const QString ecrit = (c.Drapeaux & Qt::TextWordWrap) ? AjusterTexteBloc(f, &toile, texte, c.Boite.size())
+                                                          : AjusterTexteLigne(f, &toile, texte, c.Boite.width());
+    EXPECT_EQ(ecrit == texte, c.Entier) << ecrit.toStdString();
+  }
+}
+
+// A title written upwards in a column wider than its line is raised above the bottom by half the
+// spare width: it is fitted to what is left above, its last letter clear of the top edge, where
+// it used to run out of the box ("Facultatif" touching or cut at the top).
+TEST(Writetxt, UnTitreVerticalResteSousLeHautDeSaCellule) {
+  const QImage support = SupportMesure(96);
+  const QString titre = QStringLiteral("Facultatif");
+  const int longueur = QFontMetrics(Arial(11, true), &support).horizontalAdvance(titre);
+  for (const int marge : {4, 6, 10}) {
+    SCOPED_TRACE(marge);
+    QImage toile = Toile(40, longueur + marge + 20);
+    toile.setDotsPerMeterX(3780);
+    toile.setDotsPerMeterY(3780);
+    QPainter p(&toile);
+    p.setFont(Arial(11, true));
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    Rognes rognes;
+    const QRect cellule(5, 10, 30, longueur + marge);
+    EcrireTexteVertical(p, cellule, titre, true);
+    p.end();
+    EXPECT_TRUE(rognes.Textes.isEmpty()) << rognes.Textes.join(u'|').toStdString();
+    const QRect encre = Encre(toile);
+    ASSERT_FALSE(encre.isEmpty());
+    EXPECT_GE(encre.top(), cellule.top() + 1);
+    EXPECT_TRUE(cellule.contains(encre));
+  }
+}

@@ -64,6 +64,11 @@ struct Matiere {
 };
 
 constexpr const char* NomsMetas[] = {"Lettres", "Sciences", "Langues", "Humanités", "Arts", "Sport"};
+constexpr const char* NomsMetasLongs[] = {"Lettres modernes", "Physique-Chimie", "Langues vivantes",
+                                          "Histoire-Géographie", "Arts plastiques", "Éducation physique"};
+// Longer labels of some subjects, by index, with long names.
+constexpr const char* LibellesLongs[12] = {nullptr, nullptr, nullptr, nullptr, "Histoire-Géographie", "Physique-Chimie",
+                                           "Sciences de la vie", nullptr, nullptr, nullptr, nullptr, "Éducation physique"};
 constexpr Matiere Matieres[12] = {
     {"FRA", "Français", 0},     {"MAT", "Mathématiques", 1}, {"ANG", "Anglais", 2}, {"ESP", "Espagnol", 2},
     {"HG", "Histoire-Géo", 3},  {"PHY", "Physique", 1},      {"SVT", "SVT", 1},     {"SES", "SES", 3},
@@ -269,7 +274,7 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
     TableProfesseurs->Prenom = "Camille";
     c.Professeurs.push_back(Ajoute(AjouterProfesseur(), TableProfesseurs));
   }
-  for (const char* nom : NomsMetas) {
+  for (const char* nom : Parametres.NomsLongs ? NomsMetasLongs : NomsMetas) {
     ViderMetaMatiere(*TableMetaMatieres);
     TableMetaMatieres->Nom.Affecter(QString::fromUtf8(nom));
     c.Metas.push_back(Ajoute(AjouterMetaMatiere(), TableMetaMatieres));
@@ -277,7 +282,8 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
   for (const Matiere& m : Matieres) {
     ViderMatiere(*TableMatieres);
     TableMatieres->Code = m.Code;
-    TableMatieres->Libelle.Affecter(QString::fromUtf8(m.Libelle));
+    const char* libelle = Parametres.NomsLongs && LibellesLongs[&m - Matieres] != nullptr ? LibellesLongs[&m - Matieres] : m.Libelle;
+    TableMatieres->Libelle.Affecter(QString::fromUtf8(libelle));
     TableMatieres->MetaMatiere = c.Metas[m.Meta];
     c.MatieresCrees.push_back(Ajoute(AjouterMatiere(TableMatieres->Couleur, false), TableMatieres));
   }
@@ -305,6 +311,9 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
       ViderEleve(*TableEleves);
       TableEleves->Nom = "Eleve" + std::to_string(k * ElevesParClasse + i + 1);
       TableEleves->Prenoms = "Yann";
+      if (Parametres.NomsLongs && i % 5 == 1) TableEleves->Nom.Affecter(QStringLiteral("Delacroix-Montmorin"));
+      if (Parametres.NomsLongs && i % 5 == 2) TableEleves->Nom.Affecter(QString::fromUtf8("Le Goff de Kerguélen"));
+      if (Parametres.NomsLongs && i % 5 == 3) TableEleves->Prenoms = std::string(25, 'W');
       g.Eleves.push_back(Ajoute(AjouterEleve(g.Classe), TableEleves));
     }
     c.Ecole.Classes.push_back(std::move(g));

@@ -21,6 +21,9 @@ struct ParametresEcole {
   // Grades added at the end, assignment date after assignment date across the classes, as a
   // year of typing leaves them, rather than with each assignment as it is made.
   bool NotesDansLOrdreDeSaisie = false;
+  // Names as long as their fields take: students "Delacroix-Montmorin" and "Le Goff de Kerguélen",
+  // first names of 25 W, equivalences and subjects such as "Physique-Chimie", one in five each.
+  bool NomsLongs = false;
 };
 
 struct ClasseGeneree {

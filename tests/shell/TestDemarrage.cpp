@@ -83,8 +83,12 @@
 #include "KalAppreciationGenerique.h"
 #include "KalFamilleGenerique.h"
 #include "KalMatiere.h"
+#include "KalRelationClasseSimulation.h"
+#include "KalSimulation.h"
 
 #include <QAbstractFileIconProvider>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -119,6 +123,7 @@
 
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -2641,8 +2646,76 @@ TEST_F(EcransDuProgramme, LeBulletinLaisseLesListesVisibles) {
 
 namespace {
 
-// The texts the drawing helpers had to clip, and the plain labels of the windows shown whose
-// text does not fit them, each noted with the place it was seen.
+// Widgets of Qt that write their own texts (labels, buttons, tabs, item views...): their texts
+// are looked at as labels, not as the program's drawing.
+bool TexteDeQt(const QWidget* W) {
+  static const char* const classes[] = {"QLabel", "QAbstractButton", "QLineEdit", "QComboBox", "QTabBar",
+                                        "QAbstractSpinBox", "QGroupBox", "QMenu", "QMenuBar", "QStatusBar",
+                                        "QProgressBar", "QDockWidget", "QAbstractItemView", "QTextEdit",
+                                        "QPlainTextEdit", "QCalendarWidget"};
+  for (const QWidget* w = W; w != nullptr; w = w->objectName() == u"qt_scrollarea_viewport" ? w->parentWidget() : nullptr)
+    for (const char* c : classes)
+      if (w->inherits(c)) return true;
+  return false;
+}
+
+// A paint device that keeps no picture: its engine notes the texts a widget of the program
+// writes past the drawing layer's helpers.
+class TextesHorsRegle : public QPaintDevice, public QPaintEngine {
+ public:
+  TextesHorsRegle() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  QPaintEngine* paintEngine() const override { return const_cast<TextesHorsRegle*>(this); }
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  Type type() const override { return QPaintEngine::User; }
+  void updateState(const QPaintEngineState&) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+  void drawPath(const QPainterPath&) override {}
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+  void drawRects(const QRectF*, int) override {}
+  void drawRects(const QRect*, int) override {}
+  void drawLines(const QLineF*, int) override {}
+  void drawLines(const QLine*, int) override {}
+  void drawEllipse(const QRectF&) override {}
+  void drawEllipse(const QRect&) override {}
+  void drawPoints(const QPointF*, int) override {}
+  void drawPoints(const QPoint*, int) override {}
+  void drawTextItem(const QPointF&, const QTextItem& Texte) override {
+    if (TexteSousLaRegle() || painter() == nullptr) return;
+    const auto* w = dynamic_cast<const QWidget*>(painter()->device());
+    if (w != nullptr && TexteDeQt(w)) return;
+    // A scroll area's viewport is named by its area.
+    const QWidget* nomme = w != nullptr && w->objectName() == u"qt_scrollarea_viewport" && w->parentWidget() != nullptr ? w->parentWidget() : w;
+    Textes << QStringLiteral("« %1 » écrit hors des aides de dessin dans %2")
+                  .arg(Texte.text(), nomme != nullptr ? QString::fromLatin1(nomme->metaObject()->className()) : QStringLiteral("?"));
+  }
+  QStringList Textes;
+
+ protected:
+  int metric(PaintDeviceMetric M) const override {
+    switch (M) {
+      case PdmWidth:
+      case PdmHeight: return 4096;
+      case PdmWidthMM:
+      case PdmHeightMM: return 1084;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 96;
+      case PdmDepth: return 32;
+      case PdmNumColors: return std::numeric_limits<int>::max();
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+      default: return QPaintDevice::metric(M);
+    }
+  }
+};
+
+// The texts the drawing helpers had to clip, the texts written past them, and the plain labels
+// of the windows shown whose text does not fit them, each noted with the place it was seen.
 class TextesRognes : public TObservateurTexte {
  public:
   TextesRognes() : Avant(FixerObservateurTexte(this)) {}
@@ -2655,7 +2728,9 @@ class TextesRognes : public TObservateurTexte {
   // Paints the window and looks at its labels.
   void Regarder(QWidget* Fenetre, const QString& Lieu) {
     Ou = Lieu;
-    Fenetre->grab();
+    TextesHorsRegle support;
+    Fenetre->render(&support);
+    for (const QString& t : support.Textes) Noter(t);
     for (const QLabel* l : Fenetre->findChildren<QLabel*>()) {
       if (!l->isVisibleTo(Fenetre) || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
       const QRect zone = l->contentsRect();
@@ -2706,16 +2781,31 @@ const char* const DialoguesDesMenus[] = {"CmdGeneralites", "CmdGeneral", "CmdMod
 }  // namespace
 
 // Every screen, view and graph of the areas, on a school of four classes with its grades and
-// comments, at 1280 x 1024 and at 1024 x 768, and the dialogs of the menus: no text is drawn
-// clipped (a text cut with an ellipsis is whole as far as it goes) and no label of a window is
-// smaller than its text.
+// comments and names as long as their fields take, at 1280 x 1024 and at 1024 x 768, then at
+// 1024 x 768 with the fonts of a larger-font display, and the dialogs of the menus: no text is
+// drawn clipped (a text cut with an ellipsis is whole as far as it goes), none is written past
+// the drawing helpers, and no label of a window is smaller than its text.
 TEST_F(Demarrage, AucunTexteNEstRogneDansLesEcransDuProgramme) {
   const QString chemin = donnees.filePath("Lycée.kal");
   {
     ParametresEcole parametres;
     parametres.NombreEleves = 100;
     parametres.AvecBulletins = true;
-    GenererEcole(parametres);
+    parametres.NomsLongs = true;
+    const EcoleGeneree ecole = GenererEcole(parametres);
+    // Two simulations over every class, for the view of the simulated averages.
+    for (const char* nom : {"Renforcement", "Langues"}) {
+      ViderSimulation(*TableSimulations);
+      TableSimulations->Nom = nom;
+      ASSERT_TRUE(AjouterSimulation());
+      const uint32_t simulation = NumeroEnregistrement(TableSimulations);
+      for (const ClasseGeneree& c : ecole.Classes) ASSERT_TRUE(AjouterRelationClasseSimulation(c.Classe, simulation));
+      for (uint32_t matiere = 1; matiere <= 3; ++matiere) {
+        ViderCoefficientGeneral(*TableCoefficientsGeneraux);
+        TableCoefficientsGeneraux->Coefficient = 512;
+        AjouterCoefficientGeneral(matiere, simulation, 0);
+      }
+    }
     ASSERT_TRUE(EcrireBase(chemin, false));
     LibererBase();
     FichierKAL.FixerCharge(false);
@@ -2725,10 +2815,22 @@ TEST_F(Demarrage, AucunTexteNEstRogneDansLesEcransDuProgramme) {
   ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
   EcranPrincipal->showNormal();
   TextesRognes rognes;
-  for (const QSize taille : {QSize(1280, 1024), QSize(1024, 768)}) {
+  struct Passe {
+    QSize Taille;
+    bool Petites;
+  };
+  struct RemettrePolices {
+    ~RemettrePolices() { PetitesPolices = true; }
+  } remettre;
+  for (const Passe passe : {Passe{QSize(1280, 1024), true}, Passe{QSize(1024, 768), true}, Passe{QSize(1024, 768), false}}) {
+    const QSize taille = passe.Taille;
+    PetitesPolices = passe.Petites;
+    EcranPrincipal->resize(taille - QSize(1, 1));
+    Attendre(20);
     EcranPrincipal->resize(taille);
     Attendre(20);
-    const QString format = QStringLiteral("%1x%2 ").arg(taille.width()).arg(taille.height());
+    const QString format =
+        QStringLiteral("%1x%2%3 ").arg(taille.width()).arg(taille.height()).arg(passe.Petites ? QString() : QStringLiteral(" grandes polices"));
     for (const char* vue : VuesDesMenus) {
       QAction* a = FicheMenus->Element(vue);
       ASSERT_NE(a, nullptr) << vue;
@@ -2745,6 +2847,9 @@ TEST_F(Demarrage, AucunTexteNEstRogneDansLesEcransDuProgramme) {
       rognes.Regarder(EcranPrincipal, format + QString::fromLatin1(vue));
     }
   }
+  PetitesPolices = true;
+  EcranPrincipal->resize(1024, 768);
+  Attendre(20);
   {
     // The dialogs, looked at once shown, then cancelled.
     for (const char* dialogue : DialoguesDesMenus) {
