@@ -394,7 +394,10 @@ void VerifierSectionLue(uint64_t GardesEnAttente) {
   const SectionEnLecture& s = SectionLue;
   if (s.Flux == nullptr) return;
   const uint64_t lus = (s.Flux->Position() - s.Debut) / static_cast<uint64_t>(s.TailleEnregistrement);
+  // Counting the table sets the status a refusal left: it is kept for the caller.
+  const int32_t statut = StatutTable;
   const uint64_t nombre = s.Description->Tampon() != nullptr ? s.Description->Nombre() : 0;
+  StatutTable = statut;
   const uint64_t gardes = (nombre > s.NombreAvant ? nombre - s.NombreAvant : 0) + GardesEnAttente;
   if (lus <= gardes) return;
   // The records read but not yet added (a lot in the making) count as dropped: the tolerance
@@ -406,12 +409,12 @@ void VerifierSectionLue(uint64_t GardesEnAttente) {
 }
 
 void VerifierLecture() {
-  VerifierSectionLue();
   if (EchecChargement || StatutTable < 0) {
     EchecChargement = true;
     throw EReadVekError(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement impossible !"))
                             .toStdString());
   }
+  VerifierSectionLue();
 }
 
 bool LireEnteteBase(TFluxLecture& Flux, ContexteLecture& Contexte, bool ExamenSeul, uint32_t& Erreurs) {
