@@ -1,6 +1,9 @@
 // Writing and reading a base of a large school: 2,000 students, 80 classes, 960 services,
 // 17,280 assignments and 432,000 grades, filled directly through the table layer. The floor
 // beside them: the same file bytes copied into one plain array per section, and written back.
+// Then the refusal of a forged header whose count in one section announces a 2 GB file of
+// zeros (sparse: nothing written), for the sections whose records are dropped rather than
+// refused.
 #include "KalClasse.h"
 #include "KalDevoir.h"
 #include "KalEleve.h"
@@ -13,7 +16,13 @@
 
 #include "TableInd.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -172,8 +181,49 @@ void BM_PlancherLire(benchmark::State& Etat) {
 
 }  // namespace
 
+// Section Etat.range(0) of a valid header announcing 2 GB of zeros, read until refused.
+void BM_RefuserEnTeteForge(benchmark::State& Etat) {
+  const auto section = static_cast<int32_t>(Etat.range(0));
+  GenererBase();
+  std::vector<uint8_t> entete = Ecrire();
+  DetruireToutesTables();
+  entete.resize(TailleEnteteBase);
+  for (int32_t s = 1; s <= NombreSections; ++s) std::memset(entete.data() + 1166 + 4 * (SlotDeSection(s) - 1), 0, 4);
+  const int64_t taille = int64_t{1} << 31;
+  const auto n = static_cast<int32_t>((taille - TailleEnteteBase) / DescriptionSection(section).Taille(1));
+  std::memcpy(entete.data() + 1166 + 4 * (SlotDeSection(section) - 1), &n, 4);
+  QTemporaryDir dossier;
+  QFile f(dossier.filePath(QStringLiteral("forgee.kal")));
+  if (!f.open(QIODevice::WriteOnly) || f.write(reinterpret_cast<const char*>(entete.data()), TailleEnteteBase) != TailleEnteteBase ||
+      !f.resize(TailleEnteteBase + DescriptionSection(section).Taille(n))) {
+    Etat.SkipWithError("fichier non écrit");
+    return;
+  }
+  f.close();
+  std::vector<uint8_t> fenetre(1 << 20);
+  for (auto _ : Etat) {
+    CreerToutesTables();
+    const int fd = ::open(QFile::encodeName(f.fileName()).constData(), O_RDONLY | O_CLOEXEC);
+    TFluxLecture flux(fd, static_cast<std::size_t>(f.size()), fenetre);
+    uint32_t erreurs = 0;
+    ContexteLecture contexte;
+    const bool lue = LireEnteteBase(flux, contexte, false, erreurs) && LireTablesBase(flux, contexte);
+    ::close(fd);
+    if (lue) Etat.SkipWithError("en-tête forgé accepté");
+  }
+  DetruireToutesTables();
+}
+
 BENCHMARK(BM_PlancherEcrire)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EcrireBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlancherLire)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireBase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuserEnTeteForge)
+    ->Arg(SectionRelationsMatiereMEF)
+    ->Arg(SectionEleves)
+    ->Arg(SectionPeriodes)
+    ->Arg(SectionServices)
+    ->Arg(SectionRelationsDevoirService)
+    ->Arg(SectionAppreciations)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

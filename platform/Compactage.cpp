@@ -137,6 +137,15 @@ bool LireMembresZip(const QString& Archive, std::vector<MembreZip>& Membres, QSt
     m.Nom = (s.valid & ZIP_STAT_NAME) != 0 ? QString::fromUtf8(s.name) : QString();
     m.Taille = (s.valid & ZIP_STAT_SIZE) != 0 ? s.size : 0;
     m.Repertoire = m.Nom.endsWith(QLatin1Char('/'));
+    // Unix attributes (the mode in the high half) tell a link stored as such ("zip -y").
+    zip_uint8_t systeme = 0;
+    zip_uint32_t attributs = 0;
+    if (zip_file_get_external_attributes(z.get(), static_cast<zip_uint64_t>(i), 0, &systeme, &attributs) == 0 &&
+        systeme == ZIP_OPSYS_UNIX) {
+      const uint32_t type = (attributs >> 16) & 0170000;
+      m.Lien = type == 0120000;
+      m.Repertoire = m.Repertoire || type == 0040000;
+    }
     m.Chiffre = (s.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && s.encryption_method != ZIP_EM_NONE;
     Membres.push_back(m);
   }
@@ -163,7 +172,7 @@ bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, 
     return false;
   }
   const MembreZip& m = membres[static_cast<std::size_t>(Index)];
-  if (m.Repertoire || m.Chiffre) {
+  if (m.Repertoire || m.Lien || m.Chiffre) {
     Erreur = Utf8("Le membre ") + m.Nom + Utf8(" de l'archive ne peut pas être récupéré.");
     return false;
   }

@@ -15,6 +15,7 @@ struct MembreZip {
   QString Nom;
   uint64_t Taille = 0;
   bool Repertoire = false;
+  bool Lien = false;  // a symbolic link (its text is the path it points to)
   bool Chiffre = false;
 };
 
@@ -41,7 +42,7 @@ constexpr uint64_t TailleMaximaleMembreZip = uint64_t{256} << 20;
 QString TextePlaceInsuffisante(const QString& Nom, uint64_t Necessaires, uint64_t Libres);
 
 // Writes member Index of Archive to Cible through a temporary file in Cible's folder, renamed
-// when complete. A folder or an encrypted member, a member announcing more than
+// when complete. A folder, a link or an encrypted member, a member announcing more than
 // TailleMaximaleMembreZip or than the free space, a damaged member: false, with Erreur, and
 // Cible as it was.
 bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, const ProgressionZip& Progression,

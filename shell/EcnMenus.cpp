@@ -1249,8 +1249,16 @@ void TFicheMenus::ArchiveClick(QObject* Sender) {
   TimerSauvegarde->stop();
   const QString restauree = InterfaceEcrans().ArchiverRestaurerBase(TagDe(Sender) == 0);
   if (SauvegardeAutoActive) TimerSauvegarde->start();
-  // The restored base the user asked to open, as the open command does.
+  // The restored base the user asked to open, as the open command does; the open base is
+  // closed only for a file that opens.
   if (restauree.isEmpty()) return;
+  if (!FichierBaseLisible(restauree)) {
+    AfficherMessage(true,
+                    Utf8("Le fichier ") + QDir::toNativeSeparators(restauree) +
+                        Utf8(" n'est pas une base lisible : il n'a pas été ouvert."),
+                    QString(), GenreAlerte, Boutons({BoutonOK}));
+    return;
+  }
   ActionDifferee = {};
   InterfaceEcrans().MasquerFicheLogo();
   OuvrirBase(restauree);

@@ -286,6 +286,7 @@ void LireTableEntiteEnLot(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
       throw;
     }
     ajouter();
+    VerifierSectionLue();
     lus += taille;
     ajoutes += gardes;
   }

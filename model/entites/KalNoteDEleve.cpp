@@ -400,6 +400,23 @@ void SupprimerNotesDeLEleve(bool& Recalculer) {
 }
 
 // In index-1 order; a teacher copy's set holds record numbers.
+namespace {
+
+// Whether the identifiers of the live records (0 for a number not live) rise with their
+// record numbers; false without the save's arrays.
+bool NumerosDansLOrdreDesIdentifiants(const std::vector<uint32_t>* Identifiants) {
+  if (Identifiants == nullptr) return false;
+  uint32_t precedent = 0;
+  for (const uint32_t id : *Identifiants) {
+    if (id == 0) continue;
+    if (id <= precedent) return false;
+    precedent = id;
+  }
+  return true;
+}
+
+}  // namespace
+
 void EcrireTableNotesDEleve(TFluxEcriture& Flux, const TypeTableauIndices* Numeros) {
   if (TableNotesDEleve == nullptr) return;
   auto ecrire = [&Flux]() {
@@ -414,6 +431,41 @@ void EcrireTableNotesDEleve(TFluxEcriture& Flux, const TypeTableauIndices* Numer
       AllerAEnregistrement(TableNotesDEleve, (*Numeros)[i]);
       if (StatutTable == StatutTrouve) ecrire();
     }
+  } else if (!NumerosDansLOrdreDesIdentifiants(IdentifiantsParNumero(SectionDevoirs)) ||
+             !NumerosDansLOrdreDesIdentifiants(IdentifiantsParNumero(SectionEleves))) {
+    // Index 1 orders record numbers; the file holds identifiers, in their order. When the
+    // numbers do not follow the identifiers (a file read with its students or assignments out
+    // of order), the grades are put in the identifiers' order before they are written.
+    const std::vector<uint32_t>* devoirs = IdentifiantsParNumero(SectionDevoirs);
+    const std::vector<uint32_t>* eleves = IdentifiantsParNumero(SectionEleves);
+    std::vector<TypeNoteDEleve> notes;
+    notes.reserve(NombreEnregistrements(TableNotesDEleve));
+    struct Collecte {
+      std::vector<TypeNoteDEleve>& Notes;
+      const std::vector<uint32_t>* Devoirs;
+      const std::vector<uint32_t>* Eleves;
+    } c{notes, devoirs, eleves};
+    ParcourirIndexParSuites(TableNotesDEleve, 1, [](void* Donnees, const void* Premier, uint32_t Nombre) {
+      Collecte& c = *static_cast<Collecte*>(Donnees);
+      const auto* octets = static_cast<const uint8_t*>(Premier);
+      for (uint32_t j = 0; j < Nombre; ++j) {
+        TypeNoteDEleve r;
+        std::memcpy(&r, octets + j * sizeof r, sizeof r);
+        // The first through the lookup, for its effects on the two tables, as below.
+        if (c.Notes.empty() || c.Devoirs == nullptr || c.Eleves == nullptr) {
+          ChampVersIdentifiant(&r.Devoir, SectionDevoirs);
+          ChampVersIdentifiant(&r.Eleve, SectionEleves);
+        } else {
+          r.Devoir = r.Devoir < c.Devoirs->size() ? (*c.Devoirs)[r.Devoir] : 0u;
+          r.Eleve = r.Eleve < c.Eleves->size() ? (*c.Eleves)[r.Eleve] : 0u;
+        }
+        c.Notes.push_back(r);
+      }
+    }, &c);
+    std::sort(notes.begin(), notes.end(), [](const TypeNoteDEleve& a, const TypeNoteDEleve& b) {
+      return a.Devoir != b.Devoir ? a.Devoir < b.Devoir : a.Eleve < b.Eleve;
+    });
+    Flux.Ecrire(notes.data(), notes.size() * sizeof(TypeNoteDEleve));
   } else {
     // In the order of index 1, each grade read where it is stored: the table is not moved.
     // The first grade's references go through ChampVersIdentifiant, whose effects on the

@@ -77,6 +77,8 @@ void LireTablePeriodes(TFluxLecture& Flux, int32_t n, const ContexteLecture& Con
       TablePeriodes->Cloturee = r.Cloturee;
       ModifierEnregistrement(TablePeriodes);
     }
+    // A file of such periods beyond what the base holds is not a base.
+    VerifierSectionLue();
   }
 }
 

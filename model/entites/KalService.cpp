@@ -100,8 +100,10 @@ void LireServicesEnLot(TFluxLecture& Flux, int32_t n, const ContexteLecture& Con
       {SectionRelationsMatiereMEF, RepertoireIdentifiants(SectionRelationsMatiereMEF, false)},
       {SectionSurMatieres, RepertoireIdentifiants(SectionSurMatieres, false)},
   };
+  // Room for what the file bears out: the count announced is not taken on trust.
+  const auto place = static_cast<std::size_t>(std::min<int64_t>(std::max(n, 0), int64_t{1} << 16));
   std::unordered_map<uint32_t, uint32_t> numeros;  // identifier -> record number, services kept so far
-  numeros.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  numeros.reserve(place);
   const auto versService = [&](uint32_t* Champ) {
     uint32_t v = LireCardinalChamp(Champ);
     if (v == 0) return true;
@@ -117,11 +119,14 @@ void LireServicesEnLot(TFluxLecture& Flux, int32_t n, const ContexteLecture& Con
     return ChampVersEnregistrement(Champ, Section, false);
   };
   std::vector<TypeService> lot;
-  lot.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  lot.reserve(place);
   for (int32_t i = 0; i < n; ++i) {
     TypeService r;
     LireService(Flux, r, Contexte);
-    if (!ResoudreServiceAvec(r, Contexte, vers)) continue;
+    if (!ResoudreServiceAvec(r, Contexte, vers)) {
+      if ((i & 1023) == 0) VerifierSectionLue(lot.size());
+      continue;
+    }
     // Its record number once the services kept before it are in.
     numeros.emplace(r.Identifiant, static_cast<uint32_t>(lot.size() + 1));
     // A service's parent is itself or its group service, known once it is inserted.

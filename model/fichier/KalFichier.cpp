@@ -18,7 +18,9 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 bool EchecChargement = false;
@@ -346,12 +348,73 @@ void TexteAnneeScolaire(QString& Texte) {
   Texte = QString::number(annee) + u'-' + QString::number(annee + 1);
 }
 
+namespace {
+
+// The section being read outside a merge: where it began in the stream, the size of one of its
+// records in the file, its table and how many records it held then, and the records every
+// table held then.
+struct SectionEnLecture {
+  const TFluxLecture* Flux = nullptr;
+  std::size_t Debut = 0;
+  int64_t TailleEnregistrement = 0;
+  const DescriptionTable* Description = nullptr;
+  uint64_t NombreAvant = 0;
+  uint64_t TenusAvant = 0;
+  int32_t Section = 0;
+};
+SectionEnLecture SectionLue;
+
+// Records a section may drop (references that do not resolve: links of deleted records) beyond
+// those it keeps: a small multiple of what the base holds. A file that drops more is not the
+// base its header describes (a count the file does not bear out over a hole of zeros).
+constexpr uint64_t AbandonsToleresMinimum = 16384;
+constexpr uint64_t AbandonsToleresParEnregistrement = 64;
+
+class SectionSuivie {
+ public:
+  SectionSuivie(const TFluxLecture& Flux, int32_t Section, const DescriptionTable& Description) {
+    Avant = SectionLue;
+    uint64_t tenus = 0;
+    for (int32_t s = 1; s <= NombreSections; ++s)
+      if (DescriptionSection(s).Tampon() != nullptr) tenus += DescriptionSection(s).Nombre();
+    SectionLue = {&Flux,     Flux.Position(), std::max<int64_t>(Description.Taille(1), 1),
+                  &Description, Description.Tampon() != nullptr ? Description.Nombre() : 0, tenus, Section};
+  }
+  ~SectionSuivie() { SectionLue = Avant; }
+  SectionSuivie(const SectionSuivie&) = delete;
+  SectionSuivie& operator=(const SectionSuivie&) = delete;
+
+ private:
+  SectionEnLecture Avant;
+};
+
+}  // namespace
+
+void VerifierSectionLue(uint64_t GardesEnAttente) {
+  const SectionEnLecture& s = SectionLue;
+  if (s.Flux == nullptr) return;
+  const uint64_t lus = (s.Flux->Position() - s.Debut) / static_cast<uint64_t>(s.TailleEnregistrement);
+  // Counting the table sets the status a refusal left: it is kept for the caller.
+  const int32_t statut = StatutTable;
+  const uint64_t nombre = s.Description->Tampon() != nullptr ? s.Description->Nombre() : 0;
+  StatutTable = statut;
+  const uint64_t gardes = (nombre > s.NombreAvant ? nombre - s.NombreAvant : 0) + GardesEnAttente;
+  if (lus <= gardes) return;
+  // The records read but not yet added (a lot in the making) count as dropped: the tolerance
+  // covers a lot.
+  if (lus - gardes <= AbandonsToleresMinimum + AbandonsToleresParEnregistrement * (s.TenusAvant + gardes)) return;
+  // Refused as a record the engine refuses is.
+  EchecChargement = true;
+  throw EReadVekError(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement impossible !")).toStdString());
+}
+
 void VerifierLecture() {
   if (EchecChargement || StatutTable < 0) {
     EchecChargement = true;
     throw EReadVekError(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement impossible !"))
                             .toStdString());
   }
+  VerifierSectionLue();
 }
 
 bool LireEnteteBase(TFluxLecture& Flux, ContexteLecture& Contexte, bool ExamenSeul, uint32_t& Erreurs) {
@@ -506,6 +569,8 @@ void LireSection(TFluxLecture& Flux, int32_t Section, int32_t n, const ContexteL
   void* table = description.Tampon();
   if (!Contexte.Fusion && table != nullptr && n > 0 && description.Taille(n) <= static_cast<int64_t>(Flux.Restant()))
     ReserverEnregistrements(table, static_cast<uint32_t>(n));
+  std::optional<SectionSuivie> suivie;
+  if (!Contexte.Fusion && n > 0) suivie.emplace(Flux, Section, description);
   description.Lire(Flux, n, Contexte);
 }
 

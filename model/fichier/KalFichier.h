@@ -158,8 +158,12 @@ void LireSectionsBase(TFluxLecture& Flux, const ContexteLecture& Contexte);
 void LireSection(TFluxLecture& Flux, int32_t Section, int32_t n, const ContexteLecture& Contexte);
 int64_t TailleBasePrevue();
 
-// After every record read: abandons the load when it has failed or the engine refused.
+// After every record read: abandons the load when it has failed or the engine refused, or when
+// the section being read has dropped far more records than the base holds.
 void VerifierLecture();
+// The last check alone, for a reader between two records it keeps none of; GardesEnAttente:
+// the records it kept that are not in the table yet.
+void VerifierSectionLue(uint64_t GardesEnAttente = 0);
 
 // Marks the base modified: FichierKAL and FichierSauvegarde, then the caption (a test may
 // install its own marking). Model operations mark through an EditionBase; inside one, this
@@ -262,9 +266,11 @@ void SauvegardeAutomatique();
 QString NomSauvegardeAutomatique();
 // Whether a file name is that of a save's temporary file (in the folder of the base saved).
 bool EstTemporaireDeSauvegarde(const QString& NomFichier);
-// Removes from Dossier the temporary files and provisional backups that no running save holds
-// (each save locks its own): those of saves stopped on the way. The number removed.
-int NettoyerTemporairesDeSauvegarde(const QString& Dossier);
+// Removes from Dossier the temporary files, and the provisional names of the backup named
+// Sauvegarde (a file name in Dossier, none when empty), that no running save holds (each save
+// locks its own): those of saves stopped on the way. Only names of exactly the shape a save
+// gives, on its user's writable regular files, are taken. The number removed.
+int NettoyerTemporairesDeSauvegarde(const QString& Dossier, const QString& Sauvegarde = QString());
 // Where the previous version of a base goes when it is replaced.
 QString NomSauvegardeBase(const QString& Chemin);
 // The advice to open the previous version of the damaged base at Chemin, as a line of its own;
@@ -280,6 +286,8 @@ QString NomBaseSansGeneration(const QString& Nom);
 // state a read sets are put aside meanwhile and put back.
 bool BaseRelisible(const uint8_t* Octets, std::size_t Taille);
 bool BaseRelisible(TFluxLecture& Flux);
+// Whether the file at Chemin would open as a base, by the same reading; the open base untouched.
+bool FichierBaseLisible(const QString& Chemin);
 
 // The open base as its file would hold it, and the base put back from such an image (its
 // file state and current teacher kept); false, with no base loaded, when it cannot be read.

@@ -100,26 +100,30 @@ bool Remplacer(const QString& Source, const QString& Cible) {
 const QString PrefixeTemporaire = QStringLiteral("SAV.");
 const QString ExtensionTemporaire = QStringLiteral(".$$$");
 
+// The random part of a temporary file's name: a 64-bit number in base 36, always 13 digits.
+constexpr std::size_t LongueurHasard = 13;
+
 // A name of Dossier for a temporary file that no other program saving there can choose.
 QString NomTemporaire(const QString& Dossier, const QString& Prefixe) {
-  return Dossier + u'/' + Prefixe + QString::number(QRandomGenerator::system()->generate64(), 36) + ExtensionTemporaire;
+  const QString hasard = QString::number(QRandomGenerator::system()->generate64(), 36);
+  return Dossier + u'/' + Prefixe + hasard.rightJustified(LongueurHasard, u'0') + ExtensionTemporaire;
 }
 
-// Whether a file name is one that NomTemporaire gives to a save's temporary file ("SAV.") or to
-// the provisional name of a backup ("<name>.bak.").
-bool EstNomTemporaire(std::string_view Nom) {
+// Whether a file name is one that NomTemporaire gives to a save's temporary file ("SAV.") or,
+// when Sauvegarde (a backup's file name) is given, to the provisional name of that backup
+// ("<Sauvegarde>."); nothing else is a save's.
+bool EstNomTemporaire(std::string_view Nom, std::string_view Sauvegarde) {
   constexpr std::string_view extension = ".$$$";
   if (!Nom.ends_with(extension)) return false;
   Nom.remove_suffix(extension.size());
-  const std::size_t point = Nom.rfind('.');
-  if (point == std::string_view::npos) return false;
-  const std::string_view hasard = Nom.substr(point + 1);
-  // A 64-bit number in base 36.
-  if (hasard.empty() || hasard.size() > 13 ||
-      !std::all_of(hasard.begin(), hasard.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }))
+  if (Nom.size() < LongueurHasard + 1 || Nom[Nom.size() - LongueurHasard - 1] != '.') return false;
+  const std::string_view hasard = Nom.substr(Nom.size() - LongueurHasard);
+  if (!std::all_of(hasard.begin(), hasard.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }))
     return false;
-  const std::string_view racine = Nom.substr(0, point);
-  return racine == "SAV" || (racine.size() > 4 && racine.ends_with(".bak"));
+  // Above 2^64 - 1 ("3w5e11264sgsf") no number was written.
+  if (hasard > std::string_view("3w5e11264sgsf")) return false;
+  const std::string_view racine = Nom.substr(0, Nom.size() - LongueurHasard - 1);
+  return racine == "SAV" || (!Sauvegarde.empty() && racine == Sauvegarde);
 }
 
 enum class Verrou { Pris, Occupe, Impossible };
@@ -185,10 +189,23 @@ class FichierTemporaire {
     Verrouiller(fd);
     for (int essai = 0; essai < 10; ++essai) {
       const QString chemin = NomTemporaire(Dossier, Prefixe);
-      if (::link(original.constData(), QFile::encodeName(chemin).constData()) == 0) {
-        Descripteur = fd;
-        Chemin = chemin;
-        return;
+      const QByteArray nom = QFile::encodeName(chemin);
+      if (::link(original.constData(), nom.constData()) == 0) {
+        // Locked through the name it now has too: where a lock taken through one name does not
+        // cover another (some network file systems), a cleanup would find this one free.
+        const int parLeNom = ::open(nom.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat lie {}, ouvert {};
+        if (parLeNom >= 0 && ::fstat(fd, &lie) == 0 && ::fstat(parLeNom, &ouvert) == 0 && lie.st_dev == ouvert.st_dev &&
+            lie.st_ino == ouvert.st_ino && Verrouiller(parLeNom) != Verrou::Impossible) {
+          Descripteur = fd;
+          DescripteurNom = parLeNom;
+          Chemin = chemin;
+          return;
+        }
+        // Taken meanwhile: the name is no longer this file's.
+        if (parLeNom >= 0) ::close(parLeNom);
+        errno = EEXIST;
+        continue;
       }
       if (errno != EEXIST) break;
     }
@@ -219,6 +236,7 @@ class FichierTemporaire {
 
  private:
   int Descripteur = -1;
+  int DescripteurNom = -1;  // the same file opened through Chemin, for its lock
   QString Chemin;
 
   void Creer(const QString& Dossier, const QString& Prefixe) {
@@ -263,7 +281,8 @@ class FichierTemporaire {
   }
   void Fermer() {
     if (Descripteur >= 0) ::close(Descripteur);
-    Descripteur = -1;
+    if (DescripteurNom >= 0) ::close(DescripteurNom);
+    Descripteur = DescripteurNom = -1;
     if (!Chemin.isEmpty()) ::unlink(QFile::encodeName(Chemin).constData());
     Chemin.clear();
   }
@@ -948,18 +967,21 @@ bool EstTemporaireDeSauvegarde(const QString& NomFichier) {
   return NomFichier.startsWith(PrefixeTemporaire) && NomFichier.endsWith(ExtensionTemporaire);
 }
 
-int NettoyerTemporairesDeSauvegarde(const QString& Dossier) {
+int NettoyerTemporairesDeSauvegarde(const QString& Dossier, const QString& Sauvegarde) {
   DIR* dossier = ::opendir(QFile::encodeName(Dossier).constData());
   if (dossier == nullptr) return 0;
+  const QByteArray sauvegarde = QFile::encodeName(Sauvegarde);
   const int d = ::dirfd(dossier);
   int enleves = 0;
   while (const struct dirent* entree = ::readdir(dossier)) {
-    if (!EstNomTemporaire(entree->d_name)) continue;
+    if (!EstNomTemporaire(entree->d_name, std::string_view(sauvegarde.constData(), sauvegarde.size()))) continue;
     const int fd = ::openat(d, entree->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
-    // Under its lock, a file that still has its name is no running save's.
+    // Under its lock, a file that still has its name is no running save's. A save makes its
+    // files writable and its user's: a file that is not is someone else's.
     struct stat ouvert {}, nomme {};
-    if (::fstat(fd, &ouvert) == 0 && S_ISREG(ouvert.st_mode) && Verrouiller(fd) == Verrou::Pris &&
+    if (::fstat(fd, &ouvert) == 0 && S_ISREG(ouvert.st_mode) && ouvert.st_uid == ::geteuid() &&
+        (ouvert.st_mode & S_IWUSR) != 0 && Verrouiller(fd) == Verrou::Pris &&
         ::fstatat(d, entree->d_name, &nomme, AT_SYMLINK_NOFOLLOW) == 0 && nomme.st_dev == ouvert.st_dev &&
         nomme.st_ino == ouvert.st_ino && ::unlinkat(d, entree->d_name, 0) == 0)
       ++enleves;
@@ -1041,8 +1063,11 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
   const ChaineCourte<40> origineAvant = NomBaseOrigine;
   if (ProfesseurCourant == 0) FixerNomBaseOrigine(copie || SauvegardeAuto ? FichierKAL.NomFichier() : cible.fileName());
 
-  // What saves stopped on the way left there goes before this one adds its own.
-  NettoyerTemporairesDeSauvegarde(dossier);
+  // What saves stopped on the way left there goes before this one adds its own: their
+  // temporary files, and this base's provisional backups.
+  // (Beside the base is where its backup goes unless its medium is removable; the medium is
+  // looked at only when a backup is made.)
+  NettoyerTemporairesDeSauvegarde(dossier, QFileInfo(NomSauvegardeBase(chemin, false)).fileName());
 
   int tentatives = 0;
   bool ecrit = false;
@@ -1106,7 +1131,8 @@ bool EcrireBase(const QString& Chemin, bool SauvegardeAuto) {
       // passed: else the backup stays the last good copy, and that file is kept beside it.
       const QString nomSauvegarde = NomSauvegardeBase(chemin);
       const QString dossierSauvegarde = QFileInfo(nomSauvegarde).absolutePath();
-      if (dossierSauvegarde != dossier) NettoyerTemporairesDeSauvegarde(dossierSauvegarde);
+      if (dossierSauvegarde != dossier)
+        NettoyerTemporairesDeSauvegarde(dossierSauvegarde, QFileInfo(nomSauvegarde).fileName());
       if (RelireFichier(chemin) == Relecture::Lisible) {
         sauvegarde = FaireSauvegarde(chemin, nomSauvegarde);
       } else {
@@ -1411,4 +1437,8 @@ GardeBaseImport::~GardeBaseImport() {
     // Out of memory while putting it back: no half base stays open.
     LibererBase();
   }
+}
+
+bool FichierBaseLisible(const QString& Chemin) {
+  return QFileInfo(Chemin).isFile() && RelireFichier(Chemin) == Relecture::Lisible;
 }

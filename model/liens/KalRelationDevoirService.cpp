@@ -171,6 +171,7 @@ void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n, const Contex
         VerifierLecture();
       }
       lus += taille;
+      VerifierSectionLue();
       ajoutes += static_cast<uint32_t>(gardes);
     }
     chargement.Terminer();

@@ -83,6 +83,7 @@ void LireTableRelationsEleveService(TFluxLecture& Flux, int32_t n, const Context
             CompteurRelationsEleveService = static_cast<int32_t>(lot[k].Identifiant);
         VerifierLecture();
       }
+      VerifierSectionLue();
       ajoutes += static_cast<uint32_t>(gardes);
     }
     chargement.Terminer();

@@ -79,6 +79,7 @@ void LireTableRelationsPeriodeService(TFluxLecture& Flux, int32_t n, const Conte
                                sizeof(TypeRelationPeriodeService), nullptr, true);
         VerifierLecture();
       }
+      VerifierSectionLue();
       ajoutes += static_cast<uint32_t>(gardes);
     }
     chargement.Terminer();

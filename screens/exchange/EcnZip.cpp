@@ -94,17 +94,15 @@ QString NomArchiveProposee(const QString& Base) {
   return Base.left(Base.size() - 4) + (suffixe.isEmpty() ? QString() : QLatin1Char('.') + suffixe) + QStringLiteral(".zip");
 }
 
-int MembreBaseAExtraire(const std::vector<MembreZip>& Membres) {
-  const int defaut = MembreZipAExtraire(static_cast<int>(Membres.size()));
-  auto base = [&Membres](int i) {
+std::vector<int> MembresBases(const std::vector<MembreZip>& Membres) {
+  std::vector<int> bases;
+  for (int i = 0; i < static_cast<int>(Membres.size()); ++i) {
     const MembreZip& m = Membres[static_cast<std::size_t>(i)];
-    const QString nom = m.Nom.toLower();
-    return !m.Repertoire && (nom.endsWith(QStringLiteral(".kal")) || nom.endsWith(QStringLiteral(".tut")));
-  };
-  if (defaut >= 0 && base(defaut)) return defaut;
-  for (int i = 0; i < static_cast<int>(Membres.size()); ++i)
-    if (base(i)) return i;
-  return defaut;
+    const QString nom = QFileInfo(QString(m.Nom).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName().toLower();
+    if (!m.Repertoire && !m.Lien && nom.size() > 4 && (nom.endsWith(QStringLiteral(".kal")) || nom.endsWith(QStringLiteral(".tut"))))
+      bases.push_back(i);
+  }
+  return bases;
 }
 
 QString NomBaseRestauree(const QString& Archive, const QString& Membre) {
@@ -169,33 +167,50 @@ QString ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues) {
                                 : Traduire("EcnZipDecompactageBaseCours", Utf8("Decompactage de la base en cours ...")));
   fiche.show();
   const ProgressionZip progression = [&fiche](int p) { fiche.StatusBar(p); };
-  QString erreur, cible;
+  QString erreur;
   bool reussi = false;
+  QStringList restaurees;
   if (Archive) {
-    cible = choix.Cible;
-    reussi = CompacterFichierZip(cible, choix.Source, progression, erreur);
+    reussi = CompacterFichierZip(choix.Cible, choix.Source, progression, erreur);
   } else {
     std::vector<MembreZip> membres;
     reussi = LireMembresZip(choix.Source, membres, erreur);
-    if (reussi) {
-      const int index = MembreBaseAExtraire(membres);
-      const QString nom = index >= 0 ? membres[static_cast<std::size_t>(index)].Nom : QString();
-      cible = CheminLibre(choix.Cible, NomBaseRestauree(choix.Source, nom));
+    const std::vector<int> bases = reussi ? MembresBases(membres) : std::vector<int>();
+    if (reussi && bases.empty()) {
+      reussi = false;
+      erreur = Utf8("L'archive ") + QDir::toNativeSeparators(choix.Source) +
+               Utf8(" ne contient aucune base (fichier .kal ou .tut) : rien n'a été récupéré.");
+    }
+    for (std::size_t i = 0; reussi && i < bases.size(); ++i) {
+      const int index = bases[i];
+      const QString cible = CheminLibre(choix.Cible, NomBaseRestauree(choix.Source, membres[static_cast<std::size_t>(index)].Nom));
       reussi = ExtraireMembreZip(choix.Source, index, cible, progression, erreur);
+      if (reussi) restaurees << QDir::toNativeSeparators(cible);
     }
   }
   fiche.hide();
-  const QString ou = QDir::toNativeSeparators(cible);
   if (!reussi) {
+    // What was restored before the failure is named too.
+    if (!restaurees.isEmpty())
+      erreur += QLatin1Char('\n') + Utf8("Déjà récupérées : ") + restaurees.join(QStringLiteral(", ")) + QLatin1Char('.');
     AfficherMessage(true, erreur, QString(), GenreAlerte, Boutons({BoutonOK}));
   } else if (Archive) {
-    AfficherMessage(true, Traduire("EcnZipBaseArchivee", Utf8("La base a été archivée dans le fichier ")) + ou + QLatin1Char('.'),
+    AfficherMessage(true,
+                    Traduire("EcnZipBaseArchivee", Utf8("La base a été archivée dans le fichier ")) +
+                        QDir::toNativeSeparators(choix.Cible) + QLatin1Char('.'),
+                    QString(), GenreInformation, Boutons({BoutonOK}));
+  } else if (restaurees.size() > 1) {
+    AfficherMessage(true,
+                    Utf8("Les ") + QString::number(restaurees.size()) +
+                        Utf8(" bases de l'archive ont été récupérées dans les fichiers :\n") +
+                        restaurees.join(QLatin1Char('\n')),
                     QString(), GenreInformation, Boutons({BoutonOK}));
   } else if (AfficherMessage(true,
-                             Traduire("EcnZipBaseRecuperee", Utf8("La base a été récupérée dans le fichier ")) + ou +
+                             Traduire("EcnZipBaseRecuperee", Utf8("La base a été récupérée dans le fichier ")) +
+                                 restaurees.first() +
                                  Traduire("EcnZipOuvrirBaseRecuperee", Utf8(".\nVoulez-vous l'ouvrir ?")),
                              QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon})) == mrYes) {
-    return cible;
+    return QDir::fromNativeSeparators(restaurees.first());
   }
   return QString();
 }

@@ -46,15 +46,17 @@ struct ChoixArchive {
 bool ChoisirFichiersArchive(bool Archive, TDialoguesArchive& Dialogues, ChoixArchive& Choix);
 // The archive proposed for a base: X.kal -> X.kal.zip.
 QString NomArchiveProposee(const QString& Base);
-// The member restored from an archive's members: its base (.kal or .tut) when it holds one,
-// else the member an archive of that many members gives; -1 for none.
-int MembreBaseAExtraire(const std::vector<MembreZip>& Membres);
+// The members restored from an archive's members: its bases (files named .kal or .tut, not
+// folders nor links), in their order; none when it holds no base.
+std::vector<int> MembresBases(const std::vector<MembreZip>& Membres);
 // The name of the restored base: the member's own file name when it is a base, else the
 // archive's name with ".kal" in place of ".zip" (a.kal.zip -> a.kal, sauvegarde.zip -> sauvegarde.kal).
 QString NomBaseRestauree(const QString& Archive, const QString& Membre);
 // Nom in Dossier, or "name (2).ext", "name (3).ext"... when taken: nothing is overwritten.
 QString CheminLibre(const QString& Dossier, const QString& Nom);
 
-// The whole command (archive flag); the default dialogs when none is given. Returns the
-// restored base when the user asked to open it, else an empty text.
+// The whole command (archive flag); the default dialogs when none is given. An archive without
+// a base is refused, nothing written; an archive of several bases has each restored, all
+// named in the message. Returns the restored base when the user asked to open it (one base
+// restored), else an empty text.
 QString ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues = nullptr);

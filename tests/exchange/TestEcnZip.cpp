@@ -1,5 +1,6 @@
 #include "EcnZip.h"
 
+#include "ArchivePython.h"
 #include "Compactage.h"
 #include "InteractionScriptee.h"
 #include "KalFichier.h"
@@ -99,17 +100,23 @@ TEST(EcnZip, NomsProposes) {
                 Cas{"/b/sauvegarde.zip", "notes.dat", "sauvegarde.kal"}, Cas{"/b/lycee.kal.zip", "notes.dat", "lycee.kal"},
                 Cas{"/b/SAUVE.ZIP", "", "SAUVE.kal"}})
     EXPECT_EQ(NomBaseRestauree(c.Archive, c.Membre), QString::fromUtf8(c.Nom)) << c.Archive << " " << c.Membre;
-  // The base among the members, else the usual one (the second of two).
+  // The bases among the members, every one of them; none when the archive holds no base.
   auto membres = [](std::initializer_list<const char*> Noms) {
     std::vector<MembreZip> m;
     for (const char* n : Noms) m.push_back({n});
     return m;
   };
-  EXPECT_EQ(MembreBaseAExtraire(membres({"arch.kal"})), 0);
-  EXPECT_EQ(MembreBaseAExtraire(membres({"arch.kal", "lisezmoi.txt"})), 0);
-  EXPECT_EQ(MembreBaseAExtraire(membres({"a.txt", "b.txt", "arch.kal"})), 2);
-  EXPECT_EQ(MembreBaseAExtraire(membres({"a.txt", "b.txt"})), 1);
-  EXPECT_EQ(MembreBaseAExtraire({}), -1);
+  using Indices = std::vector<int>;
+  EXPECT_EQ(MembresBases(membres({"arch.kal"})), Indices{0});
+  EXPECT_EQ(MembresBases(membres({"arch.kal", "lisezmoi.txt"})), Indices{0});
+  EXPECT_EQ(MembresBases(membres({"a.txt", "b.txt", "arch.kal"})), Indices{2});
+  EXPECT_EQ(MembresBases(membres({"a.kal", "b.TUT", "c.csv", "d/e.Kal"})), (Indices{0, 1, 3}));
+  EXPECT_EQ(MembresBases(membres({"a.txt", "b.txt"})), Indices{});
+  EXPECT_EQ(MembresBases(membres({"dossier.kal/", ".kal", "kal", "a.kal.txt"})), Indices{});
+  std::vector<MembreZip> lien = membres({"lien.kal"});
+  lien[0].Lien = true;
+  EXPECT_EQ(MembresBases(lien), Indices{});
+  EXPECT_EQ(MembresBases({}), Indices{});
 }
 
 // A name already taken gets a number; nothing is overwritten.
@@ -134,8 +141,7 @@ TEST_F(EcnZipTest, UneArchiveDAutreOutilDonneUneBaseNommee) {
   };
   const Cas cas[] = {{"sauvegarde.zip", {"arch.kal"}, nullptr, "arch.kal", "arch.kal"},
                      {"sauvegarde.zip", {"arch.kal"}, "arch.kal", "arch (2).kal", "arch.kal"},
-                     {"copie.zip", {"lisezmoi.txt", "base/Lycee.kal", "autre.txt"}, nullptr, "Lycee.kal", "base/Lycee.kal"},
-                     {"donnees.zip", {"notes.dat"}, nullptr, "donnees.kal", "notes.dat"}};
+                     {"copie.zip", {"lisezmoi.txt", "base/Lycee.kal", "autre.txt"}, nullptr, "Lycee.kal", "base/Lycee.kal"}};
   int n = 0;
   for (const Cas& c : cas) {
     QTemporaryDir dossier;
@@ -161,6 +167,59 @@ TEST_F(EcnZipTest, UneArchiveDAutreOutilDonneUneBaseNommee) {
     EXPECT_TRUE(ouverte.startsWith(dossier.path())) << ouverte.toStdString();
     EXPECT_NE(ouverte, restauree) << "pas d'écrasement";
     EXPECT_EQ(Lire(ouverte), QByteArray("base ") + c.Membre);
+  }
+}
+
+// Archives of another tool: without a base (a text, a text and a csv, a link named as a base,
+// nothing at all) they are refused and nothing is written; with several bases each is
+// restored under its own name, all named in the message, and none is offered to open.
+TEST_F(EcnZipTest, UneArchiveSansBaseEstRefuseeEtPlusieursBasesSontToutesRecuperees) {
+  const struct Cas {
+    const char* Archive;
+    QStringList Membres;
+    QStringList Restaurees;  // the files written, in the message's order; none: refused
+  } cas[] = {
+      {"notes.zip", {"notes.txt=des notes"}, {}},
+      {"textes.zip", {"lisezmoi.txt=lisez", "eleves.csv=NOM;PRENOM"}, {}},
+      {"lien.zip", {"Lycee.kal->../../etc/passwd"}, {}},
+      {"vide.zip", {}, {}},
+      {"deux.zip", {"Nord.kal=base nord", "Sud.kal=base sud"}, {"Nord.kal", "Sud.kal"}},
+      {"trois.zip", {"a/Nord.kal=base a", "lisezmoi.txt=x", "b/Nord.kal=base b", "Est.TUT=copie"},
+       {"Nord.kal", "Nord (2).kal", "Est.TUT"}},
+  };
+  const QByteArray contenus[][3] = {{}, {}, {}, {}, {"base nord", "base sud"}, {"base a", "base b", "copie"}};
+  int n = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Archive);
+    QTemporaryDir dossier;
+    const QString archive = D.filePath(QString::fromUtf8(c.Archive));
+    ASSERT_NO_FATAL_FAILURE(ArchivePython(archive, c.Membres));
+    Interaction.Messages.clear();
+    Interaction.Reponses = {mrYes};
+    Dialogues.Reponses = {archive, dossier.path()};
+    EXPECT_EQ(ArchiverRestaurerBase(false, &Dialogues), QString()) << "rien à ouvrir";
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
+              [&] {
+                QStringList l = c.Restaurees;
+                l.sort();
+                return l;
+              }());
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    if (c.Restaurees.isEmpty()) {
+      EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("L'archive ") + archive +
+                                             QString::fromUtf8(" ne contient aucune base (fichier .kal ou .tut) : "
+                                                               "rien n'a été récupéré."));
+      EXPECT_EQ(Interaction.Genres[0], GenreAlerte);
+    } else {
+      QString attendu = QStringLiteral("Les ") + QString::number(c.Restaurees.size()) +
+                        QString::fromUtf8(" bases de l'archive ont été récupérées dans les fichiers :");
+      for (int i = 0; i < c.Restaurees.size(); ++i) {
+        attendu += u'\n' + dossier.filePath(c.Restaurees[i]);
+        EXPECT_EQ(Lire(dossier.filePath(c.Restaurees[i])), contenus[n][i]) << c.Restaurees[i].toStdString();
+      }
+      EXPECT_EQ(Interaction.Messages[0], attendu);
+    }
+    ++n;
   }
 }
 

@@ -327,7 +327,7 @@ TEST_F(CycleBase, SurUnAutreSystemeDeFichiersLaSauvegardeEstUneCopieEtLesRestesP
   const QByteArray premier = Lire(chemin);
   const QString sauvegarde = NomSauvegardeBase(chemin);
   ASSERT_TRUE(sauvegarde.startsWith(ailleurs.path() + u'/'));
-  QFile reste(sauvegarde + QStringLiteral(".k7q2x9.$$$"));
+  QFile reste(sauvegarde + QStringLiteral(".00000000k7q2x.$$$"));
   ASSERT_TRUE(reste.open(QIODevice::WriteOnly));
   reste.write("reste");
   reste.close();
@@ -872,6 +872,41 @@ TEST_F(CycleBase, UnEnTeteQuiAnnonceDesMilliersDeMegaOctetsEstRefuseSansLesPrend
   }
 }
 
+// The same header for every section in turn, each opened by a program of its own: whatever
+// the section, the open refuses the file and neither holds nor reads more than a few tens of
+// megabytes of the 2 GB it announces.
+TEST_F(CycleBase, UnEnTeteForgeEstRefuseSansLePrendreQuelleQueSoitLaSection) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  ASSERT_TRUE(FermerBase());
+  const QByteArray entete = Lire(Bases + QStringLiteral("/Lycée.kal")).left(TailleEnteteBase);
+  const int64_t taille = int64_t{1} << 31;
+  for (int32_t section = 1; section <= NombreSections; ++section) {
+    SCOPED_TRACE(testing::Message() << "section " << section);
+    QByteArray b = entete;
+    for (int32_t s = 1; s <= NombreSections; ++s) std::memset(b.data() + 1166 + 4 * (SlotDeSection(s) - 1), 0, 4);
+    const auto n = static_cast<int32_t>((taille - TailleEnteteBase) / DescriptionSection(section).Taille(1));
+    std::memcpy(b.data() + 1166 + 4 * (SlotDeSection(section) - 1), &n, 4);
+    const QString chemin = Bases + QStringLiteral("/Forgee ") + QString::number(section) + QStringLiteral(".kal");
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+    ASSERT_TRUE(f.resize(TailleEnteteBase + DescriptionSection(section).Taille(n)));
+    f.close();
+    QProcess sonde;
+    sonde.start(QStringLiteral(SONDE_SAUVEGARDES), {QStringLiteral("--ouvrir"), chemin});
+    ASSERT_TRUE(sonde.waitForFinished(120000));
+    ASSERT_EQ(sonde.exitCode(), 0) << sonde.readAllStandardError().toStdString();
+    const QList<QByteArray> lignes = sonde.readAllStandardOutput().split('\n');
+    ASSERT_GE(lignes.size(), 4);
+    EXPECT_EQ(lignes[0], "0") << "refusée";
+    EXPECT_LT(lignes[1].toLongLong(), 64 << 10) << "kilo-octets de mémoire en plus";
+    EXPECT_LT(lignes[2].toLongLong(), int64_t{64} << 20) << "octets lus";
+    EXPECT_TRUE(lignes[3].startsWith("Chargement Impossible")) << lignes[3].toStdString();
+    QFile::remove(chemin);
+  }
+}
+
 // A base file damaged on disk while the base is open (a power cut during another program's
 // write, a disk fault) is not what the user would want back: the save replaces it but leaves
 // the backup, the last good file, as it was, keeps the damaged file beside it under a name that
@@ -1253,11 +1288,102 @@ TEST_F(CycleBase, LesFichiersDeSauvegardesTueesPartentALaSauvegardeSuivante) {
 
   BaseRemplie();
   ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
-  EXPECT_TRUE(FichiersDeSauvegardes(Bases).isEmpty()) << FichiersDeSauvegardes(Bases).join(u' ').toStdString();
+  // Another base's provisional backup is left to that base's next save.
+  EXPECT_EQ(FichiersDeSauvegardes(Bases), laisses.filter(QStringLiteral("Lycée Sauvé")))
+      << FichiersDeSauvegardes(Bases).join(u' ').toStdString();
   for (int k = 0; k < 3; ++k) EXPECT_EQ(Lire(Bases + u'/' + cas[k].Nom), bases[k]);
   EXPECT_FALSE(QFileInfo::exists(Bases + QStringLiteral("/Lycée Sauvé.kal.bak")));
   LibererBase();
   OuvrentChacunSaBase({cas[0].Nom, cas[1].Nom, cas[2].Nom});
+  QProcess suivante;
+  LancerSonde(suivante, Bases, cas[2].Nom, 1);
+  ASSERT_TRUE(suivante.waitForFinished(120000));
+  EXPECT_EQ(suivante.exitCode(), 0) << suivante.readAllStandardError().toStdString();
+  EXPECT_TRUE(FichiersDeSauvegardes(Bases).isEmpty()) << FichiersDeSauvegardes(Bases).join(u' ').toStdString();
+}
+
+// The cleanup before a save takes only what a save of this program makes: a temporary file
+// ("SAV.", 13 base-36 digits) or this base's provisional backup, its user's and writable, and no
+// running save's. Every other file of the folder stays, whatever its name looks like.
+TEST_F(CycleBase, LeNettoyageNEnleveQueLesFichiersDesSauvegardes) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée.kal")));
+  enum Genre { Fichier, LectureSeule, Repertoire, Lien };
+  const struct {
+    const char* Nom;
+    Genre Type;
+    bool Enleve;
+  } cas[] = {
+      {"SAV.0123456789abc.$$$", Fichier, true},
+      {"SAV.3w5e11264sgsf.$$$", Fichier, true},
+      {"Lycée.kal.bak.00000000k7q2x.$$$", Fichier, true},
+      {"SAV.abc.$$$", Fichier, false},                      // shorter than a save writes
+      {"SAV.0123456789abcd.$$$", Fichier, false},           // longer
+      {"SAV.3w5e11264sgsg.$$$", Fichier, false},            // above any 64-bit number
+      {"SAV.0123456789ABC.$$$", Fichier, false},            // capitals
+      {"SAV.0123456789ab-.$$$", Fichier, false},
+      {"sav.0123456789abc.$$$", Fichier, false},
+      {"XSAV.0123456789abc.$$$", Fichier, false},
+      {"notes.bak.2024.$$$", Fichier, false},               // a user's file
+      {"notes.bak.0123456789abc.$$$", Fichier, false},
+      {"Lycée.bak.0123456789abc.$$$", Fichier, false},      // not this base's backup name
+      {"Lycée Nord.kal.bak.0123456789abc.$$$", Fichier, false},  // another base's
+      {"Lycée.kal.bak.2024.$$$", Fichier, false},
+      {"Lycée.kal.bak.0123456789abc.$$", Fichier, false},
+      {"Lycée.kal.0123456789abc.$$$", Fichier, false},
+      {"SAV.000000000000r.$$$", LectureSeule, false},
+      {"Lycée.kal.bak.000000000000r.$$$", LectureSeule, false},
+      {"SAV.00000000000d1.$$$", Repertoire, false},
+      {"SAV.00000000000l1.$$$", Lien, false},
+  };
+  const QString cible = Bases + QStringLiteral("/cible du lien");
+  {
+    QFile f(cible);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("cible");
+  }
+  for (const auto& c : cas) {
+    const QString chemin = Bases + u'/' + QString::fromUtf8(c.Nom);
+    if (c.Type == Repertoire) {
+      ASSERT_TRUE(QDir().mkdir(chemin));
+    } else if (c.Type == Lien) {
+      ASSERT_TRUE(QFile::link(cible, chemin));
+    } else {
+      QFile f(chemin);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("reste");
+      f.close();
+      if (c.Type == LectureSeule) {
+        ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::ReadGroup));
+      }
+    }
+  }
+  MarquerBaseModifiee();
+  EnregistrerBase();
+  ASSERT_FALSE(FichierKAL.Modifie());
+  for (const auto& c : cas)
+    EXPECT_EQ(QFileInfo::exists(Bases + u'/' + QString::fromUtf8(c.Nom)) || QFileInfo(Bases + u'/' + QString::fromUtf8(c.Nom)).isSymLink(),
+              !c.Enleve)
+        << c.Nom;
+  EXPECT_TRUE(QFileInfo(cible).isFile());
+  // The names a save gives itself are of that shape: the files a stopped save leaves are taken.
+  QStringList laisses;
+  Shell.PointDArretSauvegarde = [&](EtapeSauvegarde Etape) {
+    if (Etape == EtapeSauvegarde::SauvegardeProvisoire)
+      laisses = QDir(Bases).entryList({QStringLiteral("SAV.*.$$$"), QStringLiteral("Lycée.kal.bak.*.$$$")}, QDir::Files);
+  };
+  MarquerBaseModifiee();
+  EnregistrerBase();
+  Shell.PointDArretSauvegarde = nullptr;
+  ASSERT_FALSE(FichierKAL.Modifie());
+  const QRegularExpression forme(QStringLiteral("^(SAV|Lycée\\.kal\\.bak)\\.[0-9a-z]{13}\\.\\$\\$\\$$"));
+  // Those of the save running then, the files left above aside.
+  laisses.removeIf([&cas](const QString& Nom) {
+    return std::any_of(std::begin(cas), std::end(cas), [&Nom](const auto& c) { return Nom == QString::fromUtf8(c.Nom); });
+  });
+  EXPECT_EQ(laisses.size(), 2) << laisses.join(u' ').toStdString();
+  EXPECT_EQ(laisses.filter(forme).size(), 2) << laisses.join(u' ').toStdString();
+  LibererBase();
 }
 
 // Two programs save their bases in one folder many times while a third cleans the folder of

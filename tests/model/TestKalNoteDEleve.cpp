@@ -2,6 +2,12 @@
 
 #include "KalRelationProfMetaMatiere.h"
 
+#include "KalFichier.h"
+#include "OctetsBase.h"
+
+#include <QByteArray>
+
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -194,6 +200,90 @@ TEST_F(Devoirs, UnChargementRecalculeLesStatistiquesDesNotes) {
   ASSERT_TRUE(ChercherRelationProfMetaMatiere(martin, MetaMatiereDuService(), NiveauDuService()));
   EXPECT_EQ(TableRelationsProfMetaMatiere->SommeCoefficients, 256u);
   EXPECT_EQ(TableRelationsProfMetaMatiere->SommeMoyennes, MultiplierValeurs(1024, 256));
+}
+
+// The whole base as a save writes it, and the base read back from such bytes.
+QByteArray OctetsDesTables() {
+  std::vector<uint8_t> octets;
+  TFluxEcriture ecriture(octets);
+  EcrireTablesBase(ecriture);
+  ecriture.Vider();
+  return QByteArray(reinterpret_cast<const char*>(octets.data()), static_cast<qsizetype>(octets.size()));
+}
+
+::testing::AssertionResult Relire(const QByteArray& Octets) {
+  CreerToutesTables();
+  TFluxLecture lecture(reinterpret_cast<const uint8_t*>(Octets.constData()), static_cast<std::size_t>(Octets.size()));
+  uint32_t erreurs = 0;
+  ContexteLecture contexte;
+  if (!LireEnteteBase(lecture, contexte, true, erreurs) || !LireTablesBase(lecture, contexte))
+    return ::testing::AssertionFailure() << "la base ne se relit pas";
+  return ::testing::AssertionSuccess();
+}
+
+// Where section Section starts in a saved base, and its size.
+std::pair<qsizetype, qsizetype> PlaceSection(const QByteArray& Octets, int32_t Section) {
+  BlocCompteurs nombres;
+  std::memcpy(&nombres, Octets.constData() + TailleEnteteBase - 3 * sizeof nombres, sizeof nombres);
+  qsizetype debut = TailleEnteteBase;
+  for (int32_t s = 1; s < Section; ++s) debut += DescriptionSection(s).Taille(nombres[SlotDeSection(s)]);
+  return {debut, DescriptionSection(Section).Taille(nombres[SlotDeSection(Section)])};
+}
+
+// The records of a section in the reverse order.
+QByteArray Inverser(QByteArray Octets, int32_t Section) {
+  const auto [debut, taille] = PlaceSection(Octets, Section);
+  BlocCompteurs nombres;
+  std::memcpy(&nombres, Octets.constData() + TailleEnteteBase - 3 * sizeof nombres, sizeof nombres);
+  const int32_t n = nombres[SlotDeSection(Section)];
+  const qsizetype t = n > 0 ? taille / n : 0;
+  const QByteArray section = Octets.mid(debut, taille);
+  for (int32_t i = 0; i < n; ++i) Octets.replace(debut + i * t, t, section.mid((n - 1 - i) * t, t));
+  return Octets;
+}
+
+// A base whose students (or assignments) are stored against the order of their identifiers
+// opens, and its first save writes the grades in the order of (assignment, student)
+// identifiers, as the next save does and as the base saved before did.
+TEST_F(Devoirs, LesNotesSEnregistrentDansLOrdreDesIdentifiantsQuelQueSoitLOrdreLu) {
+  const uint32_t d1 = NouveauDevoir(1, 3072);
+  const uint32_t d2 = NouveauDevoir(1, 2048);
+  const uint32_t d3 = NouveauDevoir(1, 1024);
+  for (uint32_t d : {d1, d2, d3}) {
+    NoterEleve(d, Maiwenn, static_cast<int16_t>(1000 + d));
+    NoterEleve(d, Loic, static_cast<int16_t>(2000 + d));
+  }
+  const QByteArray rangee = OctetsDesTables();
+  const auto [debutNotes, tailleNotes] = PlaceSection(rangee, SectionNotesDEleve);
+  ASSERT_EQ(tailleNotes, 9 * qsizetype{sizeof(TypeNoteDEleve)});
+  // The saved grades: assignment then student identifiers rising.
+  std::vector<std::pair<uint32_t, uint32_t>> cles;
+  for (qsizetype i = 0; i < 9; ++i) {
+    TypeNoteDEleve n;
+    std::memcpy(&n, rangee.constData() + debutNotes + i * qsizetype{sizeof n}, sizeof n);
+    cles.emplace_back(n.Devoir, n.Eleve);
+  }
+  ASSERT_TRUE(std::is_sorted(cles.begin(), cles.end()));
+  ASSERT_EQ(std::adjacent_find(cles.begin(), cles.end()), cles.end());
+
+  const struct {
+    const char* Nom;
+    std::vector<int32_t> Sections;
+  } cas[] = {{"élèves à l'envers", {SectionEleves}},
+             {"devoirs à l'envers", {SectionDevoirs}},
+             {"élèves et devoirs à l'envers", {SectionEleves, SectionDevoirs}}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QByteArray desordre = rangee;
+    for (int32_t s : c.Sections) desordre = Inverser(desordre, s);
+    ASSERT_NE(desordre, rangee);
+    ASSERT_TRUE(Relire(desordre));
+    const QByteArray premiere = OctetsDesTables();
+    ASSERT_TRUE(Relire(premiere));
+    const QByteArray seconde = OctetsDesTables();
+    EXPECT_OCTETS_EGAUX(premiere.mid(debutNotes, tailleNotes), rangee.mid(debutNotes, tailleNotes));
+    EXPECT_OCTETS_EGAUX(premiere, seconde);
+  }
 }
 
 }  // namespace

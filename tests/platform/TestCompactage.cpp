@@ -179,6 +179,40 @@ TEST(Compactage, MembresRefusesEtArchivesCassees) {
   EXPECT_EQ(Fichiers(d.path()), QStringList({"cible.kal", "coupe.zip", "faux.zip", "ok.zip", "r.zip"}));
 }
 
+// A symbolic link stored as such ("zip -y": Unix attributes of a link, the path it points to
+// as its content) is told apart from a file and is never written; a file with Unix attributes
+// is restored.
+TEST(Compactage, UnLienStockeCommeTelNEstPasRecupere) {
+  QTemporaryDir d;
+  int code = 0;
+  zip_t* z = zip_open(QFile::encodeName(d.filePath("l.zip")).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(z, nullptr);
+  const std::string cible = "../../etc/passwd", base = "une base";
+  const struct {
+    const char* Nom;
+    const std::string& Contenu;
+    zip_uint32_t Mode;
+  } membres[] = {{"lien.kal", cible, 0120777}, {"base.kal", base, 0100644}};
+  for (const auto& m : membres) {
+    const zip_int64_t i = zip_file_add(z, m.Nom, zip_source_buffer(z, m.Contenu.data(), m.Contenu.size(), 0), 0);
+    ASSERT_GE(i, 0);
+    ASSERT_EQ(zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX, m.Mode << 16), 0);
+  }
+  ASSERT_EQ(zip_close(z), 0);
+  std::vector<MembreZip> lus;
+  QString erreur;
+  ASSERT_TRUE(LireMembresZip(d.filePath("l.zip"), lus, erreur));
+  ASSERT_EQ(lus.size(), 2u);
+  EXPECT_TRUE(lus[0].Lien);
+  EXPECT_FALSE(lus[1].Lien);
+  EXPECT_FALSE(lus[0].Repertoire || lus[1].Repertoire);
+  EXPECT_FALSE(ExtraireMembreZip(d.filePath("l.zip"), 0, d.filePath("lien.kal"), {}, erreur));
+  EXPECT_EQ(erreur, QString::fromUtf8("Le membre lien.kal de l'archive ne peut pas être récupéré."));
+  EXPECT_FALSE(QFileInfo::exists(d.filePath("lien.kal")));
+  ASSERT_TRUE(ExtraireMembreZip(d.filePath("l.zip"), 1, d.filePath("base.kal"), {}, erreur)) << erreur.toStdString();
+  EXPECT_EQ(Lire(d.filePath("base.kal")), "une base");
+}
+
 // A member whose directory entries declare far more bytes than it holds: refused (by the
 // free-space check or by the length check), the target untouched.
 TEST(Compactage, UnMembreQuiDeclareTropDOctets) {

@@ -1,4 +1,5 @@
 #include "AjustementTexte.h"
+#include "ArchivePython.h"
 #include "GenerateurEcole.h"
 #include "KalAnnexes.h"
 #include "DemandeEcrans.h"
@@ -1824,6 +1825,117 @@ TEST_F(Demarrage, UneArchiveDAutreOutilSeRecupereEnBaseQueLOuvrirListe) {
   EXPECT_EQ(listes, (QStringList{"arch (2).kal", "arch.kal"}));
   EXPECT_TRUE(FichierKAL.Charge());
   EXPECT_EQ(QDir(FichierKAL.Repertoire()).filePath(FichierKAL.NomFichier()), premiere);
+  Quitter(interaction);
+}
+
+// "Récupérer une base compactée" from the menu, every question answered by a click on its
+// button, with a base open: an archive without a base (a text, a text and a csv, a link named
+// as a base) is refused and writes nothing; a member named as a base that is none is written
+// but, "Oui" clicked, not opened; two or three bases are each written and named; the open base
+// stays open through all of these. Then one base, "Oui": it is opened.
+TEST_F(Demarrage, UneArchiveSansBaseNeFermePasLaBaseOuverte) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
+  const QByteArray base = [&] {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  const QString b = QStringLiteral("<") + chemin;
+  const struct Cas {
+    const char* Archive;
+    QStringList Membres;
+    QStringList Ecrits;  // the files written, sorted
+    const char* Bouton;  // the button clicked in the message
+    const char* Message;  // the start of the message
+    bool Ouverte;  // the restored base is open afterwards
+    const char* Suite = nullptr;  // the start of a second message
+  } cas[] = {
+      {"notes.zip", {"notes.txt=des notes"}, {}, "OK", "L'archive ", false},
+      {"textes.zip", {"lisezmoi.txt=lisez", "eleves.csv=NOM;PRENOM"}, {}, "OK", "L'archive ", false},
+      {"lien.zip", {"Lycée.kal->../../etc/passwd"}, {}, "OK", "L'archive ", false},
+      {"faux.zip", {"faux.kal=pas une base"}, {"faux.kal"}, "Yes", "La base a été récupérée dans le fichier ", false,
+       "Le fichier "},
+      {"deux.zip", {"Nord.kal" + b, "Sud.kal" + b}, {"Nord.kal", "Sud.kal"}, "OK", "Les 2 bases de l'archive", false},
+      {"trois.zip", {"a/Nord.kal" + b, "notes.txt=x", "b/Nord.kal" + b, "Est.kal" + b},
+       {"Est.kal", "Nord (2).kal", "Nord.kal"}, "OK", "Les 3 bases de l'archive", false},
+      {"une.zip", {"Ouest.kal" + b}, {"Ouest.kal"}, "Yes", "La base a été récupérée dans le fichier ", true},
+  };
+
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  Attendre(20);
+  FicheMenus->GererInactivite();
+  InstallerInteractionGraphique();
+
+  QString archive, dossier;
+  QStringList messages;
+  std::deque<QString> boutons;
+  QTimer reponse;
+  reponse.setInterval(5);
+  QObject::connect(&reponse, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    if (auto* boite = dynamic_cast<TVekMessageForm*>(modal)) {
+      messages << boite->findChild<QLabel*>(QStringLiteral("Message"))->text();
+      QWidget* bouton = boutons.empty() ? nullptr : boite->findChild<QWidget*>(boutons.front());
+      if (!boutons.empty()) boutons.pop_front();
+      if (bouton != nullptr) QTest::mouseClick(bouton, Qt::LeftButton, {}, bouton->rect().center());
+      if (boite->isVisible()) boite->close();
+      return;
+    }
+    auto* d = qobject_cast<QFileDialog*>(modal);
+    if (d == nullptr) return;
+    auto* boites = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QPushButton* accepter = boites != nullptr ? boites->button(QDialogButtonBox::Open) : nullptr;
+    if (accepter == nullptr) accepter = boites != nullptr ? boites->button(QDialogButtonBox::Save) : nullptr;
+    if (accepter == nullptr) {
+      d->reject();
+      return;
+    }
+    if (d->fileMode() == QFileDialog::Directory) {
+      d->setDirectory(dossier);
+      QApplication::processEvents();
+    } else {
+      d->selectFile(archive);
+    }
+    QTest::mouseClick(accepter, Qt::LeftButton);
+  });
+  reponse.start();
+  QAction* recuperer = FicheMenus->Element("RecuprerUneBaseCompactee");
+  ASSERT_TRUE(recuperer != nullptr && recuperer->isEnabled());
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Archive);
+    archive = donnees.filePath(QString::fromUtf8(c.Archive));
+    ASSERT_NO_FATAL_FAILURE(ArchivePython(archive, c.Membres));
+    dossier = donnees.filePath(QFileInfo(archive).completeBaseName());
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    messages.clear();
+    boutons = {QString::fromUtf8(c.Bouton), QStringLiteral("OK")};
+    recuperer->trigger();
+    EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), c.Ecrits);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(c.Message))) << messages[0].toStdString();
+    for (const QString& e : c.Ecrits) {
+      if (e == QLatin1String("faux.kal")) continue;
+      QFile f(QDir(dossier).filePath(e));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.toStdString();
+      EXPECT_EQ(f.readAll(), base) << e.toStdString();
+    }
+    EXPECT_TRUE(FichierKAL.Charge());
+    const QString ouverte = QDir(FichierKAL.Repertoire()).filePath(FichierKAL.NomFichier());
+    ASSERT_EQ(messages.size(), c.Suite != nullptr ? 2 : 1);
+    if (c.Suite != nullptr)
+      EXPECT_EQ(messages[1], QString::fromUtf8(c.Suite) + QDir(dossier).filePath(c.Ecrits[0]) +
+                                 QString::fromUtf8(" n'est pas une base lisible : il n'a pas été ouvert."));
+    if (c.Ouverte) {
+      EXPECT_EQ(ouverte, QDir(dossier).filePath(c.Ecrits[0]));
+    } else {
+      EXPECT_EQ(ouverte, chemin) << "la base ouverte le reste";
+    }
+  }
+  reponse.stop();
+  FixerInteraction(&interaction);
   Quitter(interaction);
 }
 
