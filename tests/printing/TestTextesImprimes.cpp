@@ -122,13 +122,17 @@ TEST_F(TextesImprimes, ListesEntieresAuDessusDuPlancherEtDansLeursColonnes) {
     uint8_t Liste, Variante, Genre;
     std::vector<Cellules> Attendues;
     std::vector<uint32_t> Selection = {};
+    // A column made narrow: its title goes on two lines.
+    const char16_t* Etroite = nullptr;
   };
   const Cas cas[] = {
       {3, 3, GenreClassesImpression,
        {{u"ColClasseNiveau", {u"2nde"_s, u"WWWWWW"_s}}, {u"ColClasseNotation", {u"Trimestrielle"_s}}}},
       {5, 4, GenreElevesImpression,
        {{u"ColEleveNom", {u"D'AUVERGNE-LAMOTTE"_s, u"WWWWWWWWWWWWWWWWWWWW"_s}},
-        {u"ColElevePrenom", {u"Jean-Christophe"_s}}}},
+        {u"ColElevePrenom", {u"Jean-Christophe"_s}}},
+       {},
+       u"ColEleveNoNation"},
       {3, 6, GenreElevesDesClasses,
        {{u"ColCEleveNom", {u"D'AUVERGNE-LAMOTTE"_s, u"WWWWWWWWWWWWWWWWWWWW"_s}},
         {u"ColCElevePrenom", {u"Jean-Christophe"_s}}},
@@ -140,6 +144,7 @@ TEST_F(TextesImprimes, ListesEntieresAuDessusDuPlancherEtDansLeursColonnes) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(testing::Message() << "liste " << int(c.Liste) << " variante " << int(c.Variante));
     VarianteListes = c.Variante;
+    if (c.Etroite != nullptr) FixerLargeurImpressionColonne(c.Genre, QString::fromUtf16(c.Etroite), 40);
     QFile::remove(Fichier);
     const TDemandeImpression demande =
         DemandeDe(OngletRessources, c.Liste, c.Selection, c.Selection.empty() ? ChoixTout : ChoixSelection);
@@ -177,6 +182,17 @@ TEST_F(TextesImprimes, ListesEntieresAuDessusDuPlancherEtDansLeursColonnes) {
             v = Entier;
       }
       VerifierTexte(TexteColonne(mots, g, d, titres, lignes), titre, v);
+      if (c.Etroite != nullptr && col.Nom.EnQString() == QString::fromUtf16(c.Etroite)) {
+        // Too wide on one line at the floor, whole on two.
+        EXPECT_EQ(AuPlancher(titre, droite - x, true, c.Variante), Coupe);
+        EXPECT_EQ(v, Entier);
+        double premiere = 0, seconde = 0;
+        for (const Mot& m : mots)
+          if (m.X1 >= g - 0.5 && m.X1 < d - 0.5 && m.Y1 >= titres && m.Y1 < lignes)
+            (m.Texte == titre.section(u' ', 0, 0) ? premiere : seconde) = m.Y1;
+        EXPECT_GT(premiere, 0);
+        EXPECT_GT(seconde, premiere + 0.5 * h * k);
+      }
       verifies += v != Limite;
       // The cells, inset by 20 pixels.
       int32_t n = std::min(l, W - x - 20);
