@@ -159,6 +159,40 @@ MiseEnPage MettreEnPage(const TypeEnTeteDocuments& e, const QString (&Lignes)[5]
     if (!reduit) break;
     disposer();
   }
+  if (p.Total <= Hauteur) return p;
+  // Still too high at the smallest size: the pieces below the box are left out and the last
+  // piece kept ends with "…".
+  const QChar points(0x2026);
+  double y = p.Decalage;
+  int ligneGardee = -1;
+  bool plein = false;
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (plein) {
+      p.Morceaux[i].clear();
+      continue;
+    }
+    if (p.Morceaux[i].isEmpty()) {
+      y += p.Hauteurs[i];
+      continue;
+    }
+    qsizetype gardes = 0;
+    while (gardes < p.Morceaux[i].size() && y + p.Hauteurs[i] <= Hauteur) {
+      y += p.Hauteurs[i];
+      ++gardes;
+    }
+    if (gardes > 0) ligneGardee = static_cast<int>(i);
+    if (gardes < p.Morceaux[i].size()) {
+      plein = true;
+      p.Morceaux[i] = p.Morceaux[i].mid(0, gardes);
+    }
+  }
+  if (ligneGardee >= 0) {
+    const auto i = static_cast<std::size_t>(ligneGardee);
+    const QFontMetricsF m(PoliceLigne(e, i, p.Points[i] * PixelsParPoint * 10));
+    QString& dernier = p.Morceaux[i].last();
+    while (!dernier.isEmpty() && m.horizontalAdvance(dernier + points) > Largeur) dernier.chop(1);
+    dernier = dernier.trimmed() + points;
+  }
   return p;
 }
 
@@ -237,6 +271,33 @@ void DessinerEnTeteEtablissement(TVekCanvasDestination& Destination, const QRect
       y += p.Hauteurs[i];
     }
     if (p.Morceaux[i].isEmpty()) y += p.Hauteurs[i];
+  }
+  // The destination's rounding may still take the last piece past the box: the lines move up
+  // into the room left above them, then what stays below is left out, the last piece kept
+  // ending with "…".
+  if (!imprimees.empty()) {
+    const int bas = Bas(zone);
+    auto depassement = [&] { return imprimees.back().Position.y() + imprimees.back().Hauteur - bas; };
+    if (const int monte = std::min(depassement(), imprimees.front().Position.y() - zone.top()); monte > 0)
+      for (LigneImprimee& l : imprimees) l.Position.ry() -= monte;
+    bool coupe = false;
+    while (!imprimees.empty() && depassement() > 0) {
+      imprimees.pop_back();
+      coupe = true;
+    }
+    if (coupe && !imprimees.empty()) {
+      LigneImprimee& l = imprimees.back();
+      canvas.Font = l.Police;
+      const QChar points(0x2026);
+      QString t = l.Texte;
+      if (t.endsWith(points)) t.chop(1);
+      while (!t.isEmpty() && Destination.TextWidth(t + points) > zone.width()) t.chop(1);
+      l.Texte = t.trimmed() + points;
+      l.Largeur = Destination.TextWidth(l.Texte);
+      l.Position.setX(e.Alignement == 1   ? zone.left() + (zone.width() - l.Largeur) / 2
+                      : e.Alignement == 2 ? Droite(zone) - l.Largeur
+                                          : zone.left());
+    }
   }
   ecrire(imprimees);
   if (memorisable) {

@@ -14,9 +14,11 @@
 // Draws the header into the rectangle: with DepuisFichier the logo is read from the file the
 // header names (printing); otherwise the logo is ImageApercu (the dialog's preview). The fonts
 // scale with the rectangle's height, their sizes being those of the 84-pixel preview, so that
-// the preview shows what prints. The text takes the room beside or below the logo; every line
-// is drawn whole: a line too wide gets a smaller font down to 6 points, then goes on to more
-// lines, broken between words; lines too high together for the box shrink alike.
+// the preview shows what prints. The text takes the room beside or below the logo; a line is
+// drawn whole where the box lets it: a line too wide gets a smaller font down to 6 points, then
+// goes on to more lines, broken between words; lines too high together for the box shrink
+// alike, and what the box cannot hold at the smallest size is left out, the last piece drawn
+// ending with "…".
 void DessinerEnTeteEtablissement(TVekCanvasDestination& Destination, const QRect& Rectangle, bool DepuisFichier,
                                  const QImage* ImageApercu = nullptr);
 

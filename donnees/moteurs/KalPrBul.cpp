@@ -890,9 +890,7 @@ void DessinerRangee(int32_t Haut, int32_t d) {
     for (const QString* droite : {&li.SousMatiere, &li.SousProfesseur}) {
       if (droite->isEmpty()) continue;
       PolicePage(M->PoliceTableau, false, droite == &li.SousMatiere && nul);
-      QString t = *droite;
-      TronquerTexte(t, l[CMatiere] - decalageGroupe - p);
-      ImprimerTexte(z.X0 + l[CMatiere] - p - LargeurTexte(t), y, t);
+      ImprimerTexteTronqueADroite(l[CMatiere] - decalageGroupe - p, z.X0 + l[CMatiere] - p, y, *droite);
     }
     if (li.Numerique && (i > 0 || r.AfficherMoyenneDiscipline != 0)) {
       constexpr Colonne colonnes[6] = {CCoef, CNb, CEleve, CClasse, CSup, CInf};

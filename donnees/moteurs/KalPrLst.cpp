@@ -181,7 +181,8 @@ struct Page {
     for (const ColonneImprimee& c : Colonnes) {
       if (x >= W) break;
       const int32_t l = LargeurImprimee(c.Largeur, W);
-      ImprimerTexteTronque(l, x, 5 * h(), c.Titre);
+      // The room between the page title and the column titles takes a title's first line.
+      ImprimerTitreColonne(std::min(l, W - x), x, 5 * h(), h(), c.Titre);
       x += l;
       if (x < W) {
         AllerA(x, 6 * h());
@@ -212,14 +213,15 @@ struct Page {
     while (i < 5 && !(reste.isEmpty() && paragraphe.isEmpty())) {
       if (paragraphe.isEmpty()) ExtraireLigne(reste, paragraphe);
       QString ligne;
+      bool motSeul = false;
       while (!paragraphe.isEmpty()) {
         const qsizetype blanc = paragraphe.indexOf(u' ');
         const QString mot = blanc < 0 ? paragraphe : paragraphe.left(blanc + 1);
         if (LargeurTexte(ligne) + LargeurTexte(mot) >= W) {
-          // A word wider than the whole line is printed cut rather than never.
+          // A word wider than the whole line is printed smaller or cut rather than never.
           if (ligne.isEmpty()) {
             ligne = mot;
-            TronquerTexte(ligne, W - 1);
+            motSeul = true;
             paragraphe.remove(0, mot.size());
           }
           break;
@@ -228,7 +230,10 @@ struct Page {
         paragraphe.remove(0, mot.size());
       }
       ++i;
-      ImprimerTexte(0, HauteurUtile + i * h(), ligne);
+      if (motSeul)
+        ImprimerTexteTronque(W - 1, 0, HauteurUtile + i * h(), ligne);
+      else
+        ImprimerTexte(0, HauteurUtile + i * h(), ligne);
     }
   }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AjustementTexte.h"
 #include "VCLGraphique.h"
 
 namespace {
@@ -78,20 +79,25 @@ void TQRLabel::Peindre(QPainter& p) const {
   const QRect r(Left, Top, Width, Height);
   if (!Transparent) p.fillRect(r, CouleurQt(Color));
   p.save();
-  p.setFont(Police());
+  // Lengths are in units of 96 per inch whatever the painter's scale: the text is fitted there.
+  QFont police = Police();
   p.setPen(CouleurQt(CouleurPolice));
   if (Angle == 90) {
     // Read upwards: the text's baseline runs along the left edge, from the bottom.
     p.translate(Left, Top + Height);
     p.rotate(-90);
-    p.drawText(QRect(0, 0, Height, Width), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Caption);
+    const QString t = AjusterTexteLigne(police, nullptr, Caption, Height);
+    p.setFont(police);
+    QRect zone(0, 0, Height, Width);
+    DessinerTexte(p, zone, t, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
   } else {
-    int drapeaux = Alignment == taRightJustify ? Qt::AlignRight
-                   : Alignment == taCenter     ? Qt::AlignHCenter
-                                               : Qt::AlignLeft;
-    drapeaux |= Qt::AlignTop;
-    drapeaux |= WordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-    p.drawText(r, drapeaux, Caption);
+    uint32_t drapeaux = Alignment == taRightJustify ? DT_RIGHT : Alignment == taCenter ? DT_CENTER : DT_LEFT;
+    drapeaux |= DT_TOP | DT_NOPREFIX | (WordWrap ? DT_WORDBREAK : DT_SINGLELINE);
+    const QString t = WordWrap ? AjusterTexteBloc(police, nullptr, Caption, r.size())
+                               : AjusterTexteLigne(police, nullptr, Caption, Width);
+    p.setFont(police);
+    QRect zone = r;
+    DessinerTexte(p, zone, t, drapeaux);
   }
   p.restore();
 }

@@ -272,10 +272,77 @@ void ImprimerTexte(int32_t X, int32_t Y, const QString& Texte) {
   VekCanvasDestination.TextOut(x, std::max(0, Y + MargeHaut), Texte);
 }
 
+QString TexteAjuste(const QString& Texte, int32_t Largeur, QFont& Police) {
+  Police = Imprimante.Canvas().Font;
+  // Most cells fit with room to spare: their width is known already.
+  if (LargeurTexte(Texte) + 2 <= Largeur) return Texte;
+  return AjusterTexteLigne(Police, AppareilMesures(), Texte, Largeur);
+}
+
+namespace {
+
+// Writes Texte in Police at (X, Y), the line's baseline kept where the canvas font puts it.
+void ImprimerEnPolice(int32_t X, int32_t Y, const QString& Texte, const QFont& Police) {
+  QFont& courante = Imprimante.Canvas().Font;
+  if (Police == courante) {
+    ImprimerTexte(X, Y, Texte);
+    return;
+  }
+  const QFont sauvee = courante;
+  QPaintDevice* appareil = AppareilMesures();
+  const int32_t descente = QFontMetrics(sauvee, appareil).ascent() - QFontMetrics(Police, appareil).ascent();
+  courante = Police;
+  ImprimerTexte(X, Y + std::max(0, descente), Texte);
+  courante = sauvee;
+}
+
+}  // namespace
+
 void ImprimerTexteTronque(int32_t Largeur, int32_t X, int32_t Y, const QString& Texte) {
-  QString t = Texte;
-  TronquerTexte(t, Largeur);
-  ImprimerTexte(X, Y, t);
+  QFont police;
+  const QString t = TexteAjuste(Texte, Largeur, police);
+  ImprimerEnPolice(X, Y, t, police);
+}
+
+void ImprimerTexteTronqueADroite(int32_t Largeur, int32_t XDroite, int32_t Y, const QString& Texte) {
+  QFont police;
+  const QString t = TexteAjuste(Texte, Largeur, police);
+  ImprimerEnPolice(XDroite - QFontMetrics(police, AppareilMesures()).horizontalAdvance(t), Y, t, police);
+}
+
+int32_t ImprimerTitreColonne(int32_t Largeur, int32_t X, int32_t Y, int32_t Interligne, const QString& Texte) {
+  QFont police;
+  const QString t = TexteAjuste(Texte, Largeur, police);
+  if (t == Texte || !Texte.contains(u' ')) {
+    ImprimerEnPolice(X, Y, t, police);
+    return 1;
+  }
+  // Too wide at the floor on one line: the two lines whose font is the largest, the second on Y.
+  QFont meilleure;
+  QString haut, bas;
+  int meilleurePixels = 0;
+  for (qsizetype i = Texte.indexOf(u' '); i >= 0; i = Texte.indexOf(u' ', i + 1)) {
+    const QString a = Texte.left(i).trimmed(), b = Texte.mid(i + 1).trimmed();
+    if (a.isEmpty() || b.isEmpty()) continue;
+    QFont pa, pb;
+    const bool entiers = TexteAjuste(a, Largeur, pa) == a && TexteAjuste(b, Largeur, pb) == b;
+    if (!entiers) continue;
+    QFont& plusPetite = HauteurPixelsPolice(pa, AppareilMesures()) <= HauteurPixelsPolice(pb, AppareilMesures()) ? pa : pb;
+    const int pixels = HauteurPixelsPolice(plusPetite, AppareilMesures());
+    if (pixels > meilleurePixels) {
+      meilleurePixels = pixels;
+      meilleure = plusPetite;
+      haut = a;
+      bas = b;
+    }
+  }
+  if (meilleurePixels == 0) {
+    ImprimerEnPolice(X, Y, t, police);
+    return 1;
+  }
+  ImprimerEnPolice(X, Y - std::min(Interligne, QFontMetrics(meilleure, AppareilMesures()).height()), haut, meilleure);
+  ImprimerEnPolice(X, Y, bas, meilleure);
+  return 2;
 }
 
 void AllerA(int32_t X, int32_t Y) { VekCanvasDestination.MoveTo(X + MargeGauche + DecalageX, Y + MargeHaut); }
@@ -504,10 +571,10 @@ QPixmap ImageCelluleBulletin() {
   f.setPixelSize(11);
   f.setBold(true);
   p.setFont(f);
-  p.drawText(QRect(6, 4, 100, 16), Qt::AlignLeft | Qt::AlignVCenter, u"DISCIPLINE"_s);
+  EcrireTexteAjuste(p, QRect(6, 4, 100, 16), u"DISCIPLINE"_s, DT_LEFT | DT_VCENTER);
   f.setBold(false);
   p.setFont(f);
-  p.drawText(QRect(10, 22, 96, 16), Qt::AlignLeft | Qt::AlignVCenter, u"Professeur"_s);
+  EcrireTexteAjuste(p, QRect(10, 22, 96, 16), u"Professeur"_s, DT_LEFT | DT_VCENTER);
   // The height measured: an arrow down the right side.
   p.drawLine(100, 4, 100, 39);
   p.drawLine(97, 7, 100, 4);

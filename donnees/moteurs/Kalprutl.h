@@ -8,6 +8,7 @@
 #include "TableInd.h"
 #include "VclCanva.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -66,7 +67,17 @@ void PreparerPage(int32_t AMargeGauche, int32_t AMargeHaut, int32_t AMargeDroite
 
 // ---- Drawing, relative to the inner corner of the margins ----
 void ImprimerTexte(int32_t X, int32_t Y, const QString& Texte);
+// A text on one line in Largeur pixels: whole in a smaller font down to the legible floor, else
+// cut with "…" at the floor (AjusterTexteLigne); a smaller font keeps the line's baseline.
 void ImprimerTexteTronque(int32_t Largeur, int32_t X, int32_t Y, const QString& Texte);
+// The same ending at XDroite.
+void ImprimerTexteTronqueADroite(int32_t Largeur, int32_t XDroite, int32_t Y, const QString& Texte);
+// A column title: on one line as above when it is whole there; else, when it has blanks, on
+// two lines in the font of the largest size at which both are whole, the second at Y and the
+// first at most Interligne above. Returns the number of lines.
+int32_t ImprimerTitreColonne(int32_t Largeur, int32_t X, int32_t Y, int32_t Interligne, const QString& Texte);
+// The text as the two above write it in Largeur pixels, and the font they write it in.
+QString TexteAjuste(const QString& Texte, int32_t Largeur, QFont& Police);
 void AllerA(int32_t X, int32_t Y);
 void TracerVers(int32_t X, int32_t Y);
 void DessinerLigne(int32_t X1, int32_t X2, int32_t Y);
