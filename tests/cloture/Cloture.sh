@@ -18,7 +18,7 @@
 #   e. a print engine (KalPr*, Kalprutl) including a form header;
 #   f. a text drawn straight on a painter (drawText, drawStaticText, drawTextItem, drawGlyphRun)
 #      outside the drawing layer donnees/imprimante/, whose helpers fit the text to its box and
-#      tell the clipping observer; the print engines of donnees/moteurs/ are let through.
+#      tell the clipping observer.
 # Tests, benchmarks and build folders are not fenced.
 # Usage: Cloture.sh [source folder].
 set -euo pipefail
@@ -182,7 +182,7 @@ function debutFichier() {
   pompeAdmise = chemin == "base/Messages.cpp"
   moteur = fichier ~ /^(KalPr[A-Za-z0-9_]*|Kalprutl)\.(cpp|h|hpp)$/
   modele = dossier == "model" || dossier == "base"
-  dessinAdmis = chemin ~ /^donnees\/(imprimante|moteurs)\//
+  dessinAdmis = chemin ~ /^donnees\/imprimante\//
 }
 function signaler(ligne, regle,   texte, cle) {
   cle = chemin SUBSEP ligne SUBSEP regle

@@ -308,7 +308,7 @@ cat > donnees/imprimante/Writetxt.cpp <<'FIN'
 void EcrireAvecPoliceInclinee(QPainter& p, QPoint Point, const QString& Texte) { p.drawText(Point, Texte); }
 FIN
 cat > donnees/moteurs/Kalprutl.cpp <<'FIN'
-void Ecrire(QPainter& p, const QString& Texte) { p.drawText(QPoint(), Texte); }
+void Ecrire(QPainter& p, const QString& Texte) { p.drawText(QPoint(), Texte); }  // faute
 FIN
 
 echecs=0
