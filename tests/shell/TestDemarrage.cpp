@@ -2180,6 +2180,36 @@ TEST_F(EcransDuProgramme, LePremierDemarrageOuvreLaFenetreEnGrand) {
   EXPECT_EQ(seule.geometry(), libre);
 }
 
+// The main window's placement written in the settings before a start, put back to maximised after.
+class FenetreSauvee : public EcransDuProgramme {
+ protected:
+  static void Ecrire(std::initializer_list<std::pair<const char*, const char*>> Valeurs) {
+    InitialiserRegistre(InitialiserVersion);
+    for (const auto& [nom, valeur] : Valeurs)
+      Registre->EcrireChaine(RacineRegistre + QStringLiteral("Main Window"), QString::fromLatin1(nom), QString::fromLatin1(valeur));
+    LibererRegistre();
+  }
+  void TearDown() override {
+    EcransDuProgramme::TearDown();
+    Ecrire({{"FullSize", "1"}});
+  }
+};
+
+// A window left at 1280 x 1024 opens on a smaller screen inside its free area.
+TEST_F(FenetreSauvee, UneFenetreSauveeSurUnGrandEcranTientDansLePetit) {
+  const QRect libre = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_LT(libre.width(), 1280);
+  Ecrire({{"Left", "0"}, {"Top", "0"}, {"Width", "1280"}, {"Height", "1024"}, {"FullSize", "0"}});
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(Chemin));
+  ASSERT_NO_FATAL_FAILURE(Lancer());
+  EXPECT_FALSE(EcranPrincipal->isMaximized());
+  const QRect g = EcranPrincipal->frameGeometry();
+  EXPECT_TRUE(libre.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << " dans " << libre.x()
+                                 << "," << libre.y() << " " << libre.width() << "x" << libre.height();
+  EXPECT_GE(g.width(), libre.width() - 8) << "aussi large que l'écran le permet";
+  EXPECT_GE(g.height(), libre.height() - 40);
+}
+
 // A new base has no comment category: the assistant opened from a comment cell says how to start
 // one; a category created from "Nouveau" takes the hint away.
 TEST_F(EcransDuProgramme, LAssistantSansCategorieDitCommentEnCommencerUne) {
