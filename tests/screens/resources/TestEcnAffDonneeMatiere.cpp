@@ -153,7 +153,7 @@ TEST_F(SousMatieresAffichees, SuppressionDepuisLaListeSousChaqueMatiere) {
   EXPECT_EQ(NomsDe(Anglais), (std::vector<QString>{"Oral"}));
 }
 
-// Suppr on a clicked row asks what a row dropped out of the list asks, and deletes the same.
+// Suppr on a clicked row asks what a drag of the row out of the list asks, and deletes the same.
 TEST_F(SousMatieresAffichees, SupprFaitCeQueFaitLeGlisserHorsDeLaListe) {
   Selectionner({Allemand, Latin});
   Hote.resize(600, 400);
@@ -169,11 +169,13 @@ TEST_F(SousMatieresAffichees, SupprFaitCeQueFaitLeGlisserHorsDeLaListe) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, point(Ligne));
     QTest::keyClick(g, Qt::Key_Delete);
   };
-  // A row dropped out of the list raises the list's deletion event on the selected row.
+  // The row pressed, dragged and dropped out of the list.
   const auto glisser = [&](int Ligne) {
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, point(Ligne));
-    TVekSortedStringList* l = FicheAffichageDonneeMatiere->ListeDonneeMatiere;
-    l->SurSuppression(l);
+    const QPoint dehors(g->viewport()->width() + 40, point(Ligne).y());
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, point(Ligne));
+    QTest::mouseMove(g->viewport(), point(Ligne) + QPoint(8, 0));
+    QTest::mouseMove(g->viewport(), dehors);
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, dehors);
   };
   struct Cas {
     const char* Nom;
