@@ -341,7 +341,8 @@ std::vector<PlaceLigne> PlanOrdrePerso() {
       }
       ++k;
       const uint8_t regroupee = premiere.Ordre == JamaisOrdonnee ? 1 : l.Regroupee;
-      plan.push_back({NumeroEnregistrement(TableLignesPerso), {a, k, SurMatiereDePosition(l.PositionSurMatiere), regroupee}});
+      const Disposition place{a, k, SurMatiereDePosition(l.PositionSurMatiere), regroupee};
+      plan.push_back({NumeroEnregistrement(TableLignesPerso), place});
       EnregistrementSuivant(TableLignesPerso, 1);
       if (premiere.Ordre != JamaisOrdonnee && l.PositionSurMatiere <= 0) break;
     }
@@ -358,8 +359,9 @@ std::vector<Mise> MiseEnPageLignes() {
   for (const PlaceLigne& p : PlanOrdrePerso()) {
     AllerAEnregistrement(TableLignesPerso, p.Ligne);
     const TypeLignePersoBulletin l = *TableLignesPerso;
-    v.emplace_back(l.PositionMatiere, l.Professeur, p.Place.Ordre, p.Place.SousOrdre, p.Place.SurMatiere, p.Place.Regroupee,
-                   l.AfficherSousServices, l.AfficherMoyenneDiscipline, l.AfficherMoyenneRegroupement);
+    v.emplace_back(l.PositionMatiere, l.Professeur, p.Place.Ordre, p.Place.SousOrdre, p.Place.SurMatiere,
+                   p.Place.Regroupee, l.AfficherSousServices, l.AfficherMoyenneDiscipline,
+                   l.AfficherMoyenneRegroupement);
   }
   return v;
 }
