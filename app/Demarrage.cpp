@@ -306,6 +306,18 @@ QTranslator* ChargerTraductionsQt() {
   return traducteur;
 }
 
+void GarderDansEcran(QWidget* Fenetre, const QRect& Libre) {
+  if (Fenetre == nullptr || !Libre.isValid()) return;
+  const QRect cadre = Fenetre->frameGeometry(), client = Fenetre->geometry();
+  const int margeL = cadre.width() - client.width(), margeH = cadre.height() - client.height();
+  const int largeur = std::min(client.width(), Libre.width() - margeL);
+  const int hauteur = std::min(client.height(), Libre.height() - margeH);
+  const int gauche = std::clamp(cadre.left(), Libre.left(), Libre.left() + Libre.width() - largeur - margeL);
+  const int haut = std::clamp(cadre.top(), Libre.top(), Libre.top() + Libre.height() - hauteur - margeH);
+  const QRect voulu(gauche + client.left() - cadre.left(), haut + client.top() - cadre.top(), largeur, hauteur);
+  if (voulu != client) Fenetre->setGeometry(voulu);
+}
+
 void AgrandirSansGestionnaire(QWidget* Fenetre) {
   if (Fenetre == nullptr || !Fenetre->isMaximized() || Fenetre->screen() == nullptr) return;
   const QRect libre = Fenetre->screen()->availableGeometry();
@@ -388,9 +400,10 @@ bool Demarrer(const QStringList& Arguments) {
 
   QRect depart = EcranPrincipal->geometry();
   const QScreen* ecran = QGuiApplication::primaryScreen();
-  depart.setSize(TailleFenetreDepart(ecran != nullptr ? ecran->availableGeometry() : QRect()));
+  const QRect libre = ecran != nullptr ? ecran->availableGeometry() : QRect();
+  depart.setSize(TailleFenetreDepart(libre));
   PlacementFenetre placement{depart, false};
-  RestaurerFenetrePrincipale(placement);
+  RestaurerFenetrePrincipale(placement, libre);
   EcranPrincipal->setGeometry(placement.Bornes);
   if (placement.Maximisee) {
     EcranPrincipal->showMaximized();
@@ -398,6 +411,8 @@ bool Demarrer(const QStringList& Arguments) {
     QTimer::singleShot(DelaiAgrandissement, EcranPrincipal, [] { AgrandirSansGestionnaire(EcranPrincipal); });
   } else {
     EcranPrincipal->show();
+    // The window's frame counts too: all of it stays in the free area.
+    GarderDansEcran(EcranPrincipal, libre);
   }
   EcranPrincipal->RealignerZoneClient();
   CalculerTailleEcran(true);

@@ -16,6 +16,8 @@ QTranslator* ChargerTraductionsQt();
 // The main window's size before any size is stored: room for the start panel's logo beside its
 // button column, within the screen's free area.
 QSize TailleFenetreDepart(const QRect& Ecran);
+// A shown window's frame moved, then cut, into the screen's free area.
+void GarderDansEcran(QWidget* Fenetre, const QRect& Libre);
 // A window shown maximised that still lies well inside its screen's free area (no window manager
 // maximised it) is given that area; its maximised state stays.
 void AgrandirSansGestionnaire(QWidget* Fenetre);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 QString RacineRegistre;
@@ -105,7 +106,7 @@ void CheminParDefaut(const QString& Extension, const QString& SousDossier, QStri
   if (dossier.isEmpty() || !QFileInfo(dossier).isDir()) Chemin = QLatin1Char('*') + extension;
 }
 
-void RestaurerFenetrePrincipale(PlacementFenetre& Fenetre) {
+void RestaurerFenetrePrincipale(PlacementFenetre& Fenetre, const QRect& Ecran) {
   auto lireEntier = [](const QString& Nom, int& Valeur, int Minimum) {
     QString texte;
     if (!LireFenetre(Nom, texte)) return;
@@ -120,6 +121,13 @@ void RestaurerFenetrePrincipale(PlacementFenetre& Fenetre) {
   lireEntier(QStringLiteral("Top"), haut, SansMinimum);
   lireEntier(QStringLiteral("Width"), largeur, 1);
   lireEntier(QStringLiteral("Height"), hauteur, 1);
+  if (Ecran.isValid()) {
+    // A window saved on a larger screen would leave its buttons out of sight.
+    largeur = std::min(largeur, Ecran.width());
+    hauteur = std::min(hauteur, Ecran.height());
+    gauche = std::clamp(gauche, Ecran.left(), Ecran.left() + Ecran.width() - largeur);
+    haut = std::clamp(haut, Ecran.top(), Ecran.top() + Ecran.height() - hauteur);
+  }
   Fenetre.Bornes = QRect(gauche, haut, largeur, hauteur);
   QString pleinEcran;
   Fenetre.Maximisee = !(LireFenetre(QStringLiteral("FullSize"), pleinEcran) && pleinEcran == QLatin1String("0"));

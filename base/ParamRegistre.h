@@ -48,8 +48,9 @@ struct PlacementFenetre {
   bool Maximisee = false;
 };
 // From the present bounds, each stored bound replaces its own; maximised unless "FullSize" is "0".
-// A stored value that is not an integer, or a width or height below 1, is passed over.
-void RestaurerFenetrePrincipale(PlacementFenetre& Fenetre);
+// A stored value that is not an integer, or a width or height below 1, is passed over. Given the
+// screen's free area, the bounds are then cut to its size and moved inside it.
+void RestaurerFenetrePrincipale(PlacementFenetre& Fenetre, const QRect& Ecran = QRect());
 void SauverFenetrePrincipale(const PlacementFenetre& Fenetre);
 
 // Two-digit years: the number of years before the current year from which a two-digit

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 TypeLignePersoBulletin* TableLignesPerso = nullptr;
@@ -306,9 +307,17 @@ void CalculerPersoBulletin() {
   }
 }
 
-void AppliquerOrdrePerso() {
-  if (TableLignesPerso == nullptr || TableServices == nullptr) return;
-  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+namespace {
+
+// The place AppliquerOrdrePerso gives each line, in index 1 order.
+struct PlaceLigne {
+  uint32_t Ligne;
+  Disposition Place;
+};
+
+std::vector<PlaceLigne> PlanOrdrePerso() {
+  std::vector<PlaceLigne> plan;
+  if (TableLignesPerso == nullptr) return plan;
   int32_t a = 0;
   PremierEnregistrement(TableLignesPerso, 1);
   while (StatutTable > 0) {
@@ -316,7 +325,7 @@ void AppliquerOrdrePerso() {
     const TypeLignePersoBulletin premiere = *TableLignesPerso;
     const bool enGroupe = premiere.PositionSurMatiere > 0;
     if (premiere.Ordre == JamaisOrdonnee && !enGroupe) {
-      EcrireServicesLigne(premiere, {a, 1, 0, 0});
+      plan.push_back({NumeroEnregistrement(TableLignesPerso), {a, 1, 0, 0}});
       EnregistrementSuivant(TableLignesPerso, 1);
       continue;
     }
@@ -331,19 +340,60 @@ void AppliquerOrdrePerso() {
         if (!suite) break;
       }
       ++k;
-      const uint32_t numero = NumeroEnregistrement(TableLignesPerso);
-      if (premiere.Ordre == JamaisOrdonnee)
-        EcrireServicesLigne(l, {a, k, SurMatiereDePosition(l.PositionSurMatiere), 1});
-      else
-        EcrireServicesLigne(l, {a, k, SurMatiereDePosition(l.PositionSurMatiere), l.Regroupee});
-      AllerAEnregistrement(TableLignesPerso, numero);
+      const uint8_t regroupee = premiere.Ordre == JamaisOrdonnee ? 1 : l.Regroupee;
+      const Disposition place{a, k, SurMatiereDePosition(l.PositionSurMatiere), regroupee};
+      plan.push_back({NumeroEnregistrement(TableLignesPerso), place});
       EnregistrementSuivant(TableLignesPerso, 1);
       if (premiere.Ordre != JamaisOrdonnee && l.PositionSurMatiere <= 0) break;
     }
   }
+  return plan;
 }
 
-void OrdreParDefautPerso() {
+// The layout the lines stand for, each line named by its subject and teacher, with the display
+// flags each service would get.
+using Mise = std::tuple<int32_t, int32_t, int32_t, int32_t, uint32_t, uint8_t, uint8_t, uint8_t, uint8_t>;
+
+std::vector<Mise> MiseEnPageLignes() {
+  std::vector<Mise> v;
+  for (const PlaceLigne& p : PlanOrdrePerso()) {
+    AllerAEnregistrement(TableLignesPerso, p.Ligne);
+    const TypeLignePersoBulletin l = *TableLignesPerso;
+    v.emplace_back(l.PositionMatiere, l.Professeur, p.Place.Ordre, p.Place.SousOrdre, p.Place.SurMatiere,
+                   p.Place.Regroupee, l.AfficherSousServices, l.AfficherMoyenneDiscipline,
+                   l.AfficherMoyenneRegroupement);
+  }
+  return v;
+}
+
+}  // namespace
+
+void AppliquerOrdrePerso() {
+  if (TableLignesPerso == nullptr || TableServices == nullptr) return;
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  for (const PlaceLigne& p : PlanOrdrePerso()) {
+    AllerAEnregistrement(TableLignesPerso, p.Ligne);
+    EcrireServicesLigne(*TableLignesPerso, p.Place);
+  }
+}
+
+void NumeroterLignesPerso() {
+  if (TableLignesPerso == nullptr) return;
+  for (const PlaceLigne& p : PlanOrdrePerso()) {
+    AllerAEnregistrement(TableLignesPerso, p.Ligne);
+    TypeLignePersoBulletin l = *TableLignesPerso;
+    l.Ordre = static_cast<uint32_t>(p.Place.Ordre);
+    l.SousOrdre = p.Place.SousOrdre;
+    l.Regroupee = p.Place.Regroupee;
+    *TableLignesPerso = l;
+    ModifierEnregistrement(TableLignesPerso);
+  }
+}
+
+namespace {
+
+// The default order given to the lines, the services left as they are.
+void OrdreParDefautLignesPerso() {
   if (TableLignesPerso == nullptr) return;
   const std::vector<uint32_t> lignes = NumerosLignes();
   DetruireTableNomsPerso();
@@ -371,6 +421,13 @@ void OrdreParDefautPerso() {
     ModifierEnregistrement(TableLignesPerso);
   }
   DetruireTableNomsPerso();
+}
+
+}  // namespace
+
+void OrdreParDefautPerso() {
+  if (TableLignesPerso == nullptr) return;
+  OrdreParDefautLignesPerso();
   AppliquerOrdrePerso();
 }
 
@@ -589,12 +646,13 @@ void EcrirePlace(uint32_t Ligne, int32_t Ordre, int32_t SousOrdre) {
     });
 }
 
-// Applies the lines' new keys, then as after every change of groups.
-void TerminerRegroupement(bool MoyenneRegroupement) {
-  GrouperEcritures([MoyenneRegroupement] {
-    AppliquerOrdrePerso();
+// Applies the lines' new keys when they change the layout Avant, then as after every change of
+// groups.
+void TerminerRegroupement(const std::vector<Mise>& Avant, bool MoyenneRegroupement) {
+  GrouperEcritures([&Avant, MoyenneRegroupement] {
+    if (MiseEnPageLignes() != Avant) AppliquerOrdrePerso();
     FixerMoyenneRegroupementPerso(MoyenneRegroupement);
-    CalculerPersoBulletin();
+    ActualiserPersoBulletin();
     CalculerClassePersonnalisee();
   });
 }
@@ -613,9 +671,8 @@ void AllerBulletinClassePerso() {
 
 void ActualiserPersoBulletin() {
   CalculerPersoBulletin();
-  AppliquerOrdrePerso();
-  // Lines never laid out keep 0xFFFFFFFF until rebuilt: a group made next would be split by them.
-  CalculerPersoBulletin();
+  // Lines never laid out would keep 0xFFFFFFFF: a group made next would be split by them.
+  NumeroterLignesPerso();
 }
 
 std::vector<uint32_t> LignesPersoEnOrdre() {
@@ -655,6 +712,7 @@ uint32_t LigneDeClePerso(std::pair<int32_t, int32_t> Cle) {
 void RegrouperLignesPerso(const std::vector<uint32_t>& Lignes, int32_t PositionSurMatiere, bool MoyenneRegroupement) {
   if (TableLignesPerso == nullptr || TableServices == nullptr || Lignes.empty() || PositionSurMatiere <= 0) return;
   GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+  const std::vector<Mise> avant = MiseEnPageLignes();
   // The group's last line in the class, when it has one: the lines follow it.
   uint32_t a = JamaisOrdonnee;
   int32_t b = 0;
@@ -676,12 +734,13 @@ void RegrouperLignesPerso(const std::vector<uint32_t>& Lignes, int32_t PositionS
     *TableLignesPerso = l;
     ModifierEnregistrement(TableLignesPerso);
   }
-  TerminerRegroupement(MoyenneRegroupement);
+  TerminerRegroupement(avant, MoyenneRegroupement);
 }
 
 void DissocierLignesPerso(const std::vector<uint32_t>& Lignes, bool MoyenneRegroupement) {
   if (TableLignesPerso == nullptr || TableServices == nullptr || Lignes.empty()) return;
   GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+  const std::vector<Mise> avant = MiseEnPageLignes();
   for (uint32_t r : Lignes) {
     TypeLignePersoBulletin l = LignePerso(r);
     if (StatutTable != StatutTrouve) continue;
@@ -692,7 +751,7 @@ void DissocierLignesPerso(const std::vector<uint32_t>& Lignes, bool MoyenneRegro
     *TableLignesPerso = l;
     ModifierEnregistrement(TableLignesPerso);
   }
-  TerminerRegroupement(MoyenneRegroupement);
+  TerminerRegroupement(avant, MoyenneRegroupement);
 }
 
 bool DeplacerLignesPerso(const std::vector<uint32_t>& Lignes, bool Haut) {
@@ -700,6 +759,7 @@ bool DeplacerLignesPerso(const std::vector<uint32_t>& Lignes, bool Haut) {
   bool deplace = false;
   GrouperEcritures([&] {
     GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+    NumeroterLignesPerso();
     const std::vector<uint32_t> ordre = LignesPersoEnOrdre();
     std::vector<std::size_t> rangs;
     for (uint32_t r : Lignes) {
@@ -728,12 +788,15 @@ bool DeplacerLignesPerso(const std::vector<uint32_t>& Lignes, bool Haut) {
         std::swap(choisie[k], choisie[voisine]);
         deplace = true;
       }
+      // The class's whole layout is written with the move: services never laid out get their place.
+      if (deplace) AppliquerOrdrePerso();
       if (deplace)
         for (std::size_t k = 0; k < n; ++k) EcrirePlace(suite[k], static_cast<int32_t>(premiere.Ordre), static_cast<int32_t>(k + 1));
     } else {
       // The selection's run and the run beside it swap their Ordre.
       const uint32_t voisin = LignePerso(ordre[Haut ? rangs.front() - 1 : rangs.back() + 1]).Ordre;
       if (voisin == premiere.Ordre) return;
+      AppliquerOrdrePerso();
       for (uint32_t r : ordre) {
         const TypeLignePersoBulletin l = LignePerso(r);
         if (l.Ordre == premiere.Ordre)
@@ -795,6 +858,12 @@ void FixerMoyenneRegroupementPerso(bool Afficher) {
         ChangerMiseEnPageService(services[i],
                                  [Afficher](MiseEnPageService& m) { m.AfficherMoyenneRegroupement = Afficher ? 1 : 0; });
   });
+  // The lines follow, so that a layout written next keeps the choice.
+  for (uint32_t r : NumerosLignes()) {
+    AllerAEnregistrement(TableLignesPerso, r);
+    TableLignesPerso->AfficherMoyenneRegroupement = Afficher ? 1 : 0;
+    ModifierEnregistrement(TableLignesPerso);
+  }
 }
 
 bool MoyenneRegroupementPerso() {
@@ -812,9 +881,12 @@ void OrdreParDefautClassePerso() {
   if (TableLignesPerso == nullptr || TableClasses == nullptr || NumeroEnregistrement(TableClasses) == 0) return;
   GrouperEcritures([] {
     GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
-    OrdreParDefautPerso();
+    // A class already shown in the default order keeps its services as they are.
+    const std::vector<Mise> avant = MiseEnPageLignes();
+    OrdreParDefautLignesPerso();
+    if (MiseEnPageLignes() != avant) AppliquerOrdrePerso();
     FixerMoyenneRegroupementPerso(false);
-    CalculerPersoBulletin();
+    ActualiserPersoBulletin();
     FixerClassePersonnalisee(NumeroEnregistrement(TableClasses), false);
   });
 }

@@ -58,6 +58,8 @@ const TypeTableauIndices& ServicesLignePerso();
 void CalculerPersoBulletin();
 // Numbers the lines and writes the layout into their services.
 void AppliquerOrdrePerso();
+// Gives the lines the keys AppliquerOrdrePerso would write, the services left as they are.
+void NumeroterLignesPerso();
 // The alphabetical order of subjects and group labels, groups kept together.
 void OrdreParDefautPerso();
 // The layout of class ClasseModelePerso on the current class's lines; the subjects it lacks go last.
@@ -88,8 +90,7 @@ void TexteProfesseurPerso(int32_t n, QString& Texte);
 
 // The current class's template made current, else the first in name order.
 void AllerBulletinClassePerso();
-// The lines rebuilt from the services once these are numbered, so that the lines' keys are the
-// services' layout.
+// The lines rebuilt from the services and numbered; nothing is written.
 void ActualiserPersoBulletin();
 // The lines grouped under the group at that label-index position: after its lines when the
 // class has it already, else after every line.

@@ -163,8 +163,14 @@ void TChampsSaisieNoteOuCoefficient::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  if (ModeCoefficient == 0 && (k == Qt::Key_Delete || k == Qt::Key_Backspace) &&
-      (text() == TexteZero() || TexteSpecial())) {
+  // A grade cleared whole (its zero, a special grade, or all of its text selected) empties the
+  // field, which deletes the grade; it never leaves a 0 behind.
+  const bool toutSelectionne = hasSelectedText() && selectedText() == text();
+  const bool couper = e->matches(QKeySequence::Cut) && toutSelectionne;
+  const bool effacement = (k == Qt::Key_Delete || k == Qt::Key_Backspace) &&
+                          (text() == TexteZero() || TexteSpecial() || toutSelectionne);
+  if (ModeCoefficient == 0 && (effacement || couper)) {
+    if (couper) copy();
     clear();
     FCaractereRefuse = QChar();
     FFrappeSpeciale.clear();

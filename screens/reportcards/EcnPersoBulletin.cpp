@@ -355,7 +355,7 @@ void TFichePersoBulletin::DefinirColonnes() {
       [this](TVekStringList* L, int32_t, int32_t ARow, int32_t& Pas, bool& Continuer) {
         Continuer = false;
         Pas = 0;
-        if (!AllerLigne(L, ARow) || !SousMatieresLignePerso()) return;
+        if (!AllerClasse() || !AllerLigne(L, ARow) || !SousMatieresLignePerso()) return;
         BasculerSousServicesPerso();
         CalculerClassePersonnalisee();
         FixerHauteursLignes();
@@ -368,7 +368,7 @@ void TFichePersoBulletin::DefinirColonnes() {
       [this](TVekStringList* L, int32_t, int32_t ARow, int32_t& Pas, bool& Continuer) {
         Continuer = false;
         Pas = 0;
-        if (!AllerLigne(L, ARow) || !BasculerMoyenneDisciplinePerso()) return;
+        if (!AllerClasse() || !AllerLigne(L, ARow) || !BasculerMoyenneDisciplinePerso()) return;
         FixerHauteursLignes();
         L->InvaliderListe();
       },
@@ -395,8 +395,16 @@ void TFichePersoBulletin::FixerHauteursLignes() {
   l->InvaliderListe();
 }
 
-void TFichePersoBulletin::Afficher(bool Classe) {
-  for (TVekPanel* p : {PanelGauche, PanelCentre, PanelDroite}) p->setVisible(Classe);
+void TFichePersoBulletin::Afficher(bool AvecClasse) {
+  for (TVekPanel* p : {PanelGauche, PanelCentre, PanelDroite}) p->setVisible(AvecClasse);
+}
+
+bool TFichePersoBulletin::AllerClasse() const {
+  if (Classe == 0 || TableClasses == nullptr || TableLignesPerso == nullptr) return false;
+  AllerAEnregistrement(TableClasses, Classe);
+  if (StatutTable != StatutTrouve) return false;
+  AllerBulletinClassePerso();
+  return true;
 }
 
 bool TFichePersoBulletin::eventFilter(QObject* Objet, QEvent* Evenement) {
@@ -462,7 +470,7 @@ void TFichePersoBulletin::ApresRegroupement() {
 }
 
 void TFichePersoBulletin::BtnRegrouperClick() {
-  if (Selection.empty() || TableSurMatieres == nullptr) return;
+  if (Selection.empty() || TableSurMatieres == nullptr || !AllerClasse()) return;
   int32_t position = 0;
   {
     GardePosition garde(EmpilerPositionSurMatieres, DepilerPositionSurMatieres);
@@ -470,13 +478,14 @@ void TFichePersoBulletin::BtnRegrouperClick() {
     position = static_cast<int32_t>(PositionDansIndex(TableSurMatieres, 2));
   }
   const auto cles = ClesSelection();
+  if (!AllerClasse()) return;
   RegrouperLignesPerso(Selection, position, CheckBoxAfficherMoyenneRegroupement->isChecked());
   Reselectionner(cles);
   RafraichirListePersoBulletin();
 }
 
 void TFichePersoBulletin::BtnDissocierClick() {
-  if (Selection.empty()) return;
+  if (Selection.empty() || !AllerClasse()) return;
   const auto cles = ClesSelection();
   DissocierLignesPerso(Selection, CheckBoxAfficherMoyenneRegroupement->isChecked());
   Reselectionner(cles);
@@ -484,13 +493,13 @@ void TFichePersoBulletin::BtnDissocierClick() {
 }
 
 void TFichePersoBulletin::BtnFlecheClick(bool Haut) {
-  if (Selection.empty()) return;
+  if (Selection.empty() || !AllerClasse()) return;
   const auto cles = ClesSelection();
   if (DeplacerLignesPerso(Selection, Haut)) Reselectionner(cles);
 }
 
 void TFichePersoBulletin::BtnOrdreParDefautClick() {
-  if (TableLignesPerso == nullptr) return;
+  if (!AllerClasse()) return;
   OrdreParDefautClassePerso();
   CheckBoxAfficherMoyenneRegroupement->setChecked(false);
   Selection.clear();
@@ -500,7 +509,7 @@ void TFichePersoBulletin::BtnOrdreParDefautClick() {
 }
 
 void TFichePersoBulletin::BtnChoixModeleClick() {
-  if (!ChoisirClasseModele()) return;
+  if (!AllerClasse() || !ChoisirClasseModele() || !AllerClasse()) return;
   CopierModeleSurClassesPerso(DescripteursListesRessources[3].Selection);
   CheckBoxAfficherMoyenneRegroupement->setChecked(MoyenneRegroupementPerso());
   ListePerso->ViderSelection();
@@ -509,7 +518,7 @@ void TFichePersoBulletin::BtnChoixModeleClick() {
 }
 
 void TFichePersoBulletin::CheckBoxAfficherMoyenneRegroupementClick(bool Coche) {
-  FixerMoyenneRegroupementPerso(Coche);
+  if (AllerClasse()) FixerMoyenneRegroupementPerso(Coche);
 }
 
 void TFichePersoBulletin::PanelPrincipalPreResize() {
@@ -601,15 +610,32 @@ void RetaillerPersoBulletin() {
   f->PanelPrincipalPreResize();
 }
 
+namespace {
+
+// The class the list highlights: the current class when it is selected, else the first selected.
+uint32_t ClasseSelectionnee() {
+  const TypeTableauIndices& s = DescripteursListesRessources[3].Selection;
+  if (ListeRessourceCourante != 3 || s.Nombre == 0 || TableClasses == nullptr) return 0;
+  const uint32_t courante = NumeroEnregistrement(TableClasses);
+  for (uint32_t i = 1; i <= s.Nombre; ++i)
+    if (s[i] == courante) return courante;
+  return s[1];
+}
+
+}  // namespace
+
 void RafraichirPersoBulletin() {
   TFichePersoBulletin* f = FichePersoBulletin;
   if (!PersoAffiche || f == nullptr) return;
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   f->Selection.clear();
   f->ListePerso->ViderSelection();
-  const bool classe = ListeRessourceCourante == 3 && DescripteursListesRessources[3].Selection.Nombre > 0 &&
-                      TableClasses != nullptr && NumeroEnregistrement(TableClasses) != 0;
-  if (!classe) {
+  f->Classe = ClasseSelectionnee();
+  if (f->Classe != 0) {
+    AllerAEnregistrement(TableClasses, f->Classe);
+    if (StatutTable != StatutTrouve) f->Classe = 0;
+  }
+  if (f->Classe == 0) {
     f->Afficher(false);
     f->PanelTitrePerso->SetCaption(Traduire("EcnPersoBulletinSelectionnez", "Sélectionnez une classe"));
     DetruireTablesPerso();

@@ -42,11 +42,15 @@ class TFichePersoBulletin : public QWidget {
 
   // The selected lines (record numbers of TableLignesPerso).
   std::vector<uint32_t> Selection;
+  // The class shown (record number), 0 when none; the commands act on it alone.
+  uint32_t Classe = 0;
+  // That class made current; false when none is shown.
+  bool AllerClasse() const;
 
   void DefinirColonnes();
   void FixerHauteursLignes();
   // Shows the class's lines, or the title alone when no class is selected.
-  void Afficher(bool Classe);
+  void Afficher(bool AvecClasse);
 
   void ListePersoSurSelection();
   void BtnRegrouperClick();

@@ -595,19 +595,19 @@ void TFicheListeClasses::SurSelection() {
   ActualiserOrdreSelection(ordre, s);
   OrdreSelectionClasses.assign(ordre.Elements.begin(), ordre.Elements.begin() + ordre.Nombre);
   LibererEnsemble(ordre);
-  MettreAJourTitre();
-  if (FActive) RafraichirAffichage(false, 1);
-  // The creation row inherits the last selected class, else the first of the name order.
+  // The creation row inherits the last selected class, else the first of the name order; that
+  // class is current before the views refresh, so that they show the class just chosen.
   if (derniere == 0 && TableClasses != nullptr) {
     const auto ordre = EnregistrementsParNom(TableClasses, [](const TypeClasse& k) { return k.Nom.EnQString(); });
     if (!ordre.empty()) derniere = ordre.front();
   }
   if (derniere != 0 && LireClasse(derniere, c)) {
     ClasseCreation = c;
-    if (TableClasses != nullptr) {
-      AllerAEnregistrement(TableClasses, derniere);
-    }
+    if (TableClasses != nullptr) AllerAEnregistrement(TableClasses, derniere);
   }
+  MettreAJourTitre();
+  if (FActive) RafraichirAffichage(false, 1);
+  if (derniere != 0 && TableClasses != nullptr) AllerAEnregistrement(TableClasses, derniere);
 }
 
 void TFicheListeClasses::Retailler() {

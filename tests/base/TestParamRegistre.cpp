@@ -149,6 +149,35 @@ TEST_F(ParamRegistre, FenetrePrincipale) {
   EXPECT_EQ(brut.value("1.1/Main Window/Width").toString(), "800");
 }
 
+// Bounds saved on a larger screen come back inside the free area of the present one.
+TEST_F(ParamRegistre, LaFenetreRestaureeTientDansLEcran) {
+  struct Cas {
+    QRect Sauvee, Ecran, Attendue;
+  } cas[] = {
+      {QRect(0, 0, 1280, 1024), QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)},
+      {QRect(600, 500, 800, 600), QRect(0, 0, 1024, 768), QRect(224, 168, 800, 600)},
+      {QRect(-40, -10, 800, 600), QRect(0, 0, 1024, 768), QRect(0, 0, 800, 600)},
+      {QRect(10, 0, 1280, 1024), QRect(0, 28, 1024, 740), QRect(0, 28, 1024, 740)},  // a panel at the top
+      {QRect(1300, 100, 640, 480), QRect(1280, 0, 1024, 768), QRect(1300, 100, 640, 480)},  // the second screen
+      {QRect(50, 60, 640, 480), QRect(0, 0, 1024, 768), QRect(50, 60, 640, 480)},  // fits: unchanged
+  };
+  for (const Cas& c : cas) {
+    SauverFenetrePrincipale(PlacementFenetre{c.Sauvee, false});
+    PlacementFenetre f{QRect(0, 0, 640, 480), true};
+    RestaurerFenetrePrincipale(f, c.Ecran);
+    EXPECT_EQ(f.Bornes, c.Attendue) << c.Sauvee.x() << "," << c.Sauvee.y() << " " << c.Sauvee.width() << "x"
+                                    << c.Sauvee.height();
+    EXPECT_FALSE(f.Maximisee);
+  }
+  // Maximised as saved, its normal bounds inside the screen too.
+  SauverFenetrePrincipale(PlacementFenetre{QRect(0, 0, 1280, 1024), false});
+  SauverFenetrePrincipale(PlacementFenetre{QRect(0, 0, 1280, 1024), true});
+  PlacementFenetre f{QRect(0, 0, 640, 480), false};
+  RestaurerFenetrePrincipale(f, QRect(0, 0, 1024, 768));
+  EXPECT_TRUE(f.Maximisee);
+  EXPECT_EQ(f.Bornes, QRect(0, 0, 1024, 768));
+}
+
 TEST_F(ParamRegistre, PlacementIllisiblePasseSonTour) {
   const QString cle = RacineRegistre + "Main Window";
   Registre->EcrireChaine(cle, "Left", "abc");

@@ -81,6 +81,7 @@
 #include "EcnDonnees.h"
 #include "EcnLstMatiere.h"
 #include "EcnPersoBulletin.h"
+#include "KalPersoBulletin.h"
 #include "KalAppreciationGenerique.h"
 #include "KalFamilleGenerique.h"
 #include "KalMatiere.h"
@@ -123,6 +124,8 @@
 #include <QAction>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <deque>
 #include <limits>
 #include <vector>
@@ -2669,6 +2672,36 @@ TEST_F(EcransDuProgramme, LePremierDemarrageOuvreLaFenetreEnGrand) {
   EXPECT_EQ(seule.geometry(), libre);
 }
 
+// The main window's placement written in the settings before a start, put back to maximised after.
+class FenetreSauvee : public EcransDuProgramme {
+ protected:
+  static void Ecrire(std::initializer_list<std::pair<const char*, const char*>> Valeurs) {
+    InitialiserRegistre(InitialiserVersion);
+    for (const auto& [nom, valeur] : Valeurs)
+      Registre->EcrireChaine(RacineRegistre + QStringLiteral("Main Window"), QString::fromLatin1(nom), QString::fromLatin1(valeur));
+    LibererRegistre();
+  }
+  void TearDown() override {
+    EcransDuProgramme::TearDown();
+    Ecrire({{"FullSize", "1"}});
+  }
+};
+
+// A window left at 1280 x 1024 opens on a smaller screen inside its free area.
+TEST_F(FenetreSauvee, UneFenetreSauveeSurUnGrandEcranTientDansLePetit) {
+  const QRect libre = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_LT(libre.width(), 1280);
+  Ecrire({{"Left", "0"}, {"Top", "0"}, {"Width", "1280"}, {"Height", "1024"}, {"FullSize", "0"}});
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(Chemin));
+  ASSERT_NO_FATAL_FAILURE(Lancer());
+  EXPECT_FALSE(EcranPrincipal->isMaximized());
+  const QRect g = EcranPrincipal->frameGeometry();
+  EXPECT_TRUE(libre.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << " dans " << libre.x()
+                                 << "," << libre.y() << " " << libre.width() << "x" << libre.height();
+  EXPECT_GE(g.width(), libre.width() - 8) << "aussi large que l'écran le permet";
+  EXPECT_GE(g.height(), libre.height() - 40);
+}
+
 // A new base has no comment category: the assistant opened from a comment cell says how to start
 // one; a category created from "Nouveau" takes the hint away.
 TEST_F(EcransDuProgramme, LAssistantSansCategorieDitCommentEnCommencerUne) {
@@ -2752,6 +2785,158 @@ TEST_F(EcransDuProgramme, LeBulletinLaisseLesListesVisibles) {
   verifier(FichePersoBulletin->PanelPrincipal, QStringLiteral("personnalisation-800x600.png"));
   ASSERT_NO_FATAL_FAILURE(OuvrirBulletinDeYann());
   verifier(FicheAffichageBulletin->PanelBulletin, QStringLiteral("bulletin-800x600.png"));
+}
+
+// The layout of each class: every service's place and options, and the class's customised mark.
+std::map<uint32_t, std::vector<std::string>> MisesEnPageDesClasses() {
+  std::map<uint32_t, std::vector<std::string>> v;
+  PremierEnregistrement(TableServices, 0);
+  while (StatutTable > 0) {
+    const TypeService s = *TableServices;
+    v[s.Classe].push_back(QStringLiteral("%1:%2.%3 g%4 r%5 %6%7%8")
+                              .arg(NumeroEnregistrement(TableServices))
+                              .arg(s.Ordre)
+                              .arg(s.SousOrdre)
+                              .arg(s.SurMatiere)
+                              .arg(s.Regroupee)
+                              .arg(s.AfficherSousServices)
+                              .arg(s.AfficherMoyenneDiscipline)
+                              .arg(s.AfficherMoyenneRegroupement)
+                              .toStdString());
+    EnregistrementSuivant(TableServices, 0);
+  }
+  PremierEnregistrement(TableClasses, 0);
+  while (StatutTable > 0) {
+    v[NumeroEnregistrement(TableClasses)].push_back("personnalisée " + std::to_string(TableClasses->ClassePersonnalisee));
+    EnregistrementSuivant(TableClasses, 0);
+  }
+  return v;
+}
+
+// BULLETINS › "Personnalisation par classe" over the real class list: each class clicked shows
+// its own subjects and every button acts on it alone; showing a class stores nothing, nor does
+// "Ordre par défaut" on a class already in that order.
+TEST_F(EcransDuProgramme, LaPersonnalisationSuitLaClasseCliquee) {
+  uint32_t A = 0, B = 0, C = 0;
+  {
+    EcoleServices ecole;
+    ecole.Creer();
+    A = ecole.ClasseA;
+    B = ecole.ClasseB;
+    C = ecole.ClasseC;
+    for (uint32_t c : {A, B, C}) {
+      AllerAEnregistrement(TableClasses, c);
+      TableClasses->Extraite = 1;
+      TableClasses->Visible = 1;
+      ModifierEnregistrement(TableClasses);
+    }
+    const uint32_t maths = EcoleServices::MatiereMaths();
+    DerniersIdentifiants[SectionMatieres] = 91;
+    const uint32_t allemand = EcoleServices::MatiereAvecSousMatieres("Allemand", "ALL", {});
+    for (auto [prof, matiere, classe] : {std::tuple{ecole.Durand, allemand, A}, {ecole.Martin, ecole.Anglais, A},
+                                        {ecole.Durand, maths, A}, {ecole.Martin, ecole.Anglais, B},
+                                        {ecole.Durand, maths, B}, {ecole.Martin, allemand, C}, {ecole.Durand, maths, C}})
+      ASSERT_NE(EcoleServices::Service(prof, matiere, classe, 0), 0u);
+    ASSERT_NO_FATAL_FAILURE(EcrireEtFermerBase(Chemin));
+  }
+  ASSERT_NO_FATAL_FAILURE(Lancer());
+  const auto depart = MisesEnPageDesClasses();
+  ASSERT_FALSE(FichierKAL.Modifie());
+
+  FicheMenus->Element("MenuAfficherBulletins")->trigger();
+  Attendre(20);
+  QTabBar* onglets = FicheBulletins->OngletBulletins->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(1).center());
+  TFichePersoBulletin* f = FichePersoBulletin;
+  ASSERT_NE(f, nullptr);
+  const QString pourLaClasse = QStringLiteral("\" pour la classe ");
+  const auto titre = [f] { return f->PanelTitrePerso->Caption(); };
+  // Open with no class picked: the title asks for one, it never names an empty class.
+  EXPECT_FALSE(titre().endsWith(pourLaClasse)) << titre().toStdString();
+
+  const auto matieres = [] {
+    std::vector<std::string> v;
+    for (uint32_t r : LignesPersoEnOrdre()) {
+      AllerAEnregistrement(TableLignesPerso, r);
+      QString m;
+      TexteMatierePerso(m);
+      v.push_back(m.toStdString());
+    }
+    return v;
+  };
+  TVekStringList* classes = FicheListeClasses->Liste->Liste();
+  const auto cliquerClasse = [classes](uint32_t Classe) {
+    const int32_t ligne = LigneGrille(FicheListeClasses, Classe);
+    ASSERT_GT(ligne, 0);
+    CliquerLigne(classes, ligne);
+  };
+  struct Vue {
+    uint32_t Classe;
+    const char* Nom;
+    std::vector<std::string> Matieres;
+  };
+  const Vue vues[] = {{C, "1ere C", {"Allemand", "Maths"}},
+                      {A, "2nde A", {"Allemand", "Anglais", "Maths"}},
+                      {B, "2nde B", {"Anglais", "Maths"}}};
+  for (const Vue& v : vues) {
+    ASSERT_NO_FATAL_FAILURE(cliquerClasse(v.Classe));
+    EXPECT_TRUE(titre().endsWith(pourLaClasse + QString::fromUtf8(v.Nom))) << v.Nom << ": " << titre().toStdString();
+    EXPECT_EQ(matieres(), v.Matieres) << v.Nom;
+    EXPECT_EQ(f->Classe, v.Classe) << v.Nom;
+  }
+  EXPECT_EQ(MisesEnPageDesClasses(), depart) << "afficher les classes n'écrit rien";
+  EXPECT_FALSE(FichierKAL.Modifie());
+
+  // 2nde B, never laid out, is already in the default order: two clicks change nothing.
+  for (int i = 0; i < 2; ++i) QTest::mouseClick(f->BtnOrdreParDefaut, Qt::LeftButton);
+  EXPECT_EQ(MisesEnPageDesClasses(), depart);
+  EXPECT_FALSE(FichierKAL.Modifie());
+
+  // Maths moved up in 2nde A, then in 1ere C: each click acts on the class shown.
+  const auto monterMaths = [&](uint32_t Classe, std::vector<std::string> Attendu) {
+    ASSERT_NO_FATAL_FAILURE(cliquerClasse(Classe));
+    TVekStringList* g = f->ListePerso;
+    const auto m = matieres();
+    const auto it = std::find(m.begin(), m.end(), std::string("Maths"));
+    ASSERT_NE(it, m.end());
+    const int32_t rangee = g->FixedRows() + static_cast<int32_t>(it - m.begin());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(g->XColonneNommee(QStringLiteral("1")) + 30, g->CellRect(0, rangee).top() + 5));
+    ASSERT_TRUE(f->BtnFlecheHaut->isEnabled());
+    QTest::mouseClick(f->BtnFlecheHaut, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(matieres(), Attendu) << Classe;
+  };
+  ASSERT_NO_FATAL_FAILURE(monterMaths(A, {"Allemand", "Maths", "Anglais"}));
+  auto apresA = MisesEnPageDesClasses();
+  EXPECT_NE(apresA[A], depart.at(A));
+  EXPECT_EQ(apresA[A].back(), "personnalisée 1");
+  for (uint32_t c : {B, C}) EXPECT_EQ(apresA[c], depart.at(c)) << c;
+  ASSERT_NO_FATAL_FAILURE(monterMaths(C, {"Maths", "Allemand"}));
+  const auto personnalisees = MisesEnPageDesClasses();
+  EXPECT_EQ(personnalisees.at(A), apresA[A]) << "2nde A garde sa disposition";
+  EXPECT_EQ(personnalisees.at(C).back(), "personnalisée 1");
+  EXPECT_EQ(personnalisees.at(B), depart.at(B));
+
+  // "Ordre par défaut" on 2nde A resets 2nde A alone.
+  ASSERT_NO_FATAL_FAILURE(cliquerClasse(A));
+  EXPECT_EQ(matieres(), (std::vector<std::string>{"Allemand", "Maths", "Anglais"}));
+  QTest::mouseClick(f->BtnOrdreParDefaut, Qt::LeftButton);
+  EXPECT_EQ(matieres(), (std::vector<std::string>{"Allemand", "Anglais", "Maths"}));
+  auto remise = MisesEnPageDesClasses();
+  EXPECT_EQ(remise[A].back(), "personnalisée 0");
+  for (uint32_t c : {B, C}) EXPECT_EQ(remise[c], personnalisees.at(c)) << c;
+  // The class chooser of the model marks 1ere C only.
+  PremierEnregistrement(TableClasses, 0);
+  for (; StatutTable > 0; EnregistrementSuivant(TableClasses, 0))
+    EXPECT_EQ(TableClasses->ClassePersonnalisee, NumeroEnregistrement(TableClasses) == C ? 1 : 0)
+        << TableClasses->Nom.EnQString().toStdString();
+
+  // Back from the report card, the tab opens again on the class still highlighted.
+  QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(2).center());
+  QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(1).center());
+  ASSERT_NE(FichePersoBulletin, nullptr);
+  EXPECT_TRUE(FichePersoBulletin->PanelTitrePerso->Caption().endsWith(pourLaClasse + QStringLiteral("2nde A")))
+      << FichePersoBulletin->PanelTitrePerso->Caption().toStdString();
+  EXPECT_EQ(matieres(), (std::vector<std::string>{"Allemand", "Anglais", "Maths"}));
 }
 
 }  // namespace

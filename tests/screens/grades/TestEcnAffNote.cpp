@@ -458,6 +458,53 @@ TEST_F(EcranNotes, UneCelluleVideeSupprimeLaNote) {
   EXPECT_EQ(Note(d, Yann), N(12));
 }
 
+// Every way of clearing a grade's whole text, typed as keys on the open cell, deletes the grade
+// on Enter: no 0,00 is stored in its place.
+TEST_F(EcranNotes, UneNoteEffaceeEnEntierEstSupprimeeSansZero) {
+  const uint32_t d = Noter(MathsA, 45600, {{Yann, N(12)}});
+  Ouvrir(1, {ClasseA}, MathsA);
+  struct Cas {
+    const char* Nom;
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> Touches;
+  } cas[] = {
+      {"Ctrl+A, Retour arrière", {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Backspace, Qt::NoModifier}}},
+      {"Ctrl+A, Suppr", {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier}}},
+      {"Ctrl+A, Ctrl+X", {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier}}},
+      {"la note sélectionnée à l'ouverture, Retour arrière", {{Qt::Key_Backspace, Qt::NoModifier}}},
+  };
+  for (const Cas& c : cas) {
+    ASSERT_EQ(Note(d, Yann), N(12)) << c.Nom;
+    QString texte;
+    {
+      Pilote pilote({[&c, &texte](QWidget* champ) {
+        for (const auto& [cle, touches] : c.Touches) QTest::keyClick(champ, static_cast<Qt::Key>(cle), touches);
+        texte = static_cast<QLineEdit*>(champ)->text();
+        QTest::keyClick(champ, Qt::Key_Return);
+      }});
+      DoubleClic(Colonne(1), Ligne(Yann));
+    }
+    EXPECT_EQ(texte, QString()) << c.Nom;
+    EXPECT_EQ(Note(d, Yann), -99) << c.Nom;
+    ASSERT_TRUE(LigneModele(Yann));
+    EXPECT_EQ(TexteNoteGrille(1), QString()) << c.Nom;
+    {
+      Pilote pilote({Valider(QStringLiteral("12,00"))});
+      DoubleClic(Colonne(1), Ligne(Yann));
+    }
+  }
+  // Part of the text rubbed out leaves the number typed.
+  Pilote pilote({[](QWidget* champ) {
+    QTest::keyClick(champ, Qt::Key_End);
+    QTest::keyClick(champ, Qt::Key_Left);
+    QTest::keyClick(champ, Qt::Key_Left);
+    QTest::keyClick(champ, Qt::Key_Left);
+    QTest::keyClick(champ, Qt::Key_Backspace);
+    QTest::keyClick(champ, Qt::Key_Return);
+  }});
+  DoubleClic(Colonne(1), Ligne(Yann));
+  EXPECT_EQ(Note(d, Yann), N(1)) << "12,00 privé de son 2";
+}
+
 // The refusals stop the walk with their alerts; a student not concerned is passed over before
 // any period is looked at.
 TEST_F(EcranNotes, DevoirVerrouilleEtPeriodeCloturee) {

@@ -129,6 +129,16 @@ class EcranPerso : public EcoleListeServices {
     return v;
   }
 
+  // The lines' Ordre, in the grid's order.
+  static std::vector<uint32_t> OrdresDesLignes() {
+    std::vector<uint32_t> v;
+    for (uint32_t r : LignesPersoEnOrdre()) {
+      AllerAEnregistrement(TableLignesPerso, r);
+      v.push_back(TableLignesPerso->Ordre);
+    }
+    return v;
+  }
+
   static int32_t RangeeDe(const char* Matiere) {
     const std::vector<std::string> v = Rangees();
     for (std::size_t i = 0; i < v.size(); ++i)
@@ -164,10 +174,11 @@ TEST_F(EcranPerso, LeTitreLesColonnesEtLesAides) {
   ASSERT_EQ(Grille()->NombreColonnes(), 4);
   for (int c = 1; c <= 4; ++c) EXPECT_EQ(Grille()->NomColonne(c), QString::number(c));
   EXPECT_EQ(Rangees(), (std::vector<std::string>{"Allemand", "Anglais", "Maths"}));
-  // The services are numbered on showing, in name order.
-  EXPECT_EQ(Lire(AllemandA).Ordre, 1);
-  EXPECT_EQ(Lire(AnglaisA).Ordre, 2);
-  EXPECT_EQ(Lire(MathsA).Ordre, 3);
+  // The lines are numbered on showing, in name order; the services are left as they are.
+  EXPECT_EQ(OrdresDesLignes(), (std::vector<uint32_t>{1, 2, 3}));
+  EXPECT_EQ(Lire(AllemandA).Ordre, 0);
+  EXPECT_EQ(Lire(AnglaisA).Ordre, 0);
+  EXPECT_EQ(Lire(MathsA).Ordre, 0);
   struct {
     QLabel* Etiquette;
     const char* Texte;
@@ -293,7 +304,8 @@ TEST_F(EcranPerso, UneMatiereADeuxProfesseursEnOrdreParDefautNEstPasPersonnalise
   const uint32_t mathsMartin = Service(Martin, Maths, ClasseA, 0);
   Ouvrir();
   EXPECT_EQ(Rangees(), (std::vector<std::string>{"Allemand", "Anglais", "Maths", "Maths"}));
-  EXPECT_EQ(Lire(MathsA).Ordre + Lire(mathsMartin).Ordre, 3 + 4);
+  EXPECT_EQ(OrdresDesLignes(), (std::vector<uint32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(Lire(MathsA).Ordre + Lire(mathsMartin).Ordre, 0) << "afficher n'écrit rien";
   auto personnalisee = [this] {
     AllerAEnregistrement(TableClasses, ClasseA);
     return TableClasses->ClassePersonnalisee;

@@ -405,6 +405,19 @@ TEST_F(ActionsPerso, UneActionQuiNeChangeRienNeMarquePasLaBase) {
   LibererEnsemble(classeA);
 }
 
+// Shown, 2nde A keeps its services as stored; the first move writes the whole layout with the
+// choices made before it.
+TEST_F(ActionsPerso, AfficherNEcritRienEtLePremierDeplacementEcritTout) {
+  EXPECT_EQ(Dispositions(), (std::vector<std::string>{"0.0 -", "0.0 -", "0.0 -", "0.0 -"}));
+  EXPECT_EQ(OrdreDesLignes(), (std::vector<std::string>{"Allemand", "Anglais", "Histoire", "Maths"}));
+  EXPECT_EQ(Marques, 0);
+  FixerMoyenneRegroupementPerso(true);
+  ASSERT_TRUE(DeplacerLignesPerso(Lignes({"Maths"}), true));
+  EXPECT_EQ(Dispositions(), (std::vector<std::string>{"1.1 -", "2.1 -", "4.1 -", "3.1 -"}));
+  for (uint32_t s : {AllemandA, AnglaisA, HistoireA, MathsA}) EXPECT_EQ(Lire(s).AfficherMoyenneRegroupement, 1) << s;
+  EXPECT_EQ(Marques, 2);
+}
+
 TEST_F(ActionsPerso, LaMoyenneDeLaDisciplineNeSeBasculeQuAvecLesSousServices) {
   ASSERT_TRUE(AllerLigneDe("Anglais"));
   EXPECT_TRUE(SousMatieresLignePerso());

@@ -10,6 +10,7 @@
 #include "KalTables.h"
 #include "Saisies.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -150,6 +151,61 @@ TEST_F(SousMatieresAffichees, SuppressionDepuisLaListeSousChaqueMatiere) {
   // The list shows what is left; the school's Anglais kept its own.
   EXPECT_EQ(l->Liste()->RowCount() - l->Liste()->FixedRows(), 2);
   EXPECT_EQ(NomsDe(Anglais), (std::vector<QString>{"Oral"}));
+}
+
+// Suppr on a clicked row asks what a drag of the row out of the list asks, and deletes the same.
+TEST_F(SousMatieresAffichees, SupprFaitCeQueFaitLeGlisserHorsDeLaListe) {
+  Selectionner({Allemand, Latin});
+  Hote.resize(600, 400);
+  Hote.show();
+  AfficherSousMatieres(&Hote);
+  FicheAffichageDonneeMatiere->PanelDonneeMatiere->setGeometry(0, 0, 600, 400);
+  QApplication::processEvents();
+  ASSERT_EQ(Lignes(), (std::vector<QString>{"Ecrit", "Oral*"}));
+  TVekStringList* g = FicheAffichageDonneeMatiere->ListeDonneeMatiere->Liste();
+  ASSERT_GT(g->viewport()->height(), g->CellRect(0, g->FixedRows() + 1).bottom());
+  const auto point = [g](int Ligne) { return QPoint(10, g->CellRect(0, g->FixedRows() + Ligne - 1).top() + 5); };
+  const auto suppr = [&](int Ligne) {
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, point(Ligne));
+    QTest::keyClick(g, Qt::Key_Delete);
+  };
+  // The row pressed, dragged and dropped out of the list.
+  const auto glisser = [&](int Ligne) {
+    const QPoint dehors(g->viewport()->width() + 40, point(Ligne).y());
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, point(Ligne));
+    QTest::mouseMove(g->viewport(), point(Ligne) + QPoint(8, 0));
+    QTest::mouseMove(g->viewport(), dehors);
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, dehors);
+  };
+  struct Cas {
+    const char* Nom;
+    std::function<void(int)> Geste;
+    int Ligne;
+    int32_t Reponse;
+    std::vector<QString> Allemand, Latin;
+  };
+  const Cas cas[] = {
+      {"Ecrit glissé, refusé", glisser, 1, mrCancel, {"Ecrit", "Oral"}, {"Ecrit"}},
+      {"Ecrit et Suppr, refusé", suppr, 1, mrCancel, {"Ecrit", "Oral"}, {"Ecrit"}},
+      {"Ecrit et Suppr, accepté", suppr, 1, mrYes, {"Oral"}, {}},
+      {"Oral et Suppr, accepté", suppr, 1, mrYes, {}, {}},
+  };
+  std::vector<QString> questions;
+  for (const Cas& c : cas) {
+    Interaction.Messages.clear();
+    Interaction.Reponses.push_back(c.Reponse);
+    c.Geste(c.Ligne);
+    ASSERT_EQ(Interaction.Messages.size(), 1u) << c.Nom;
+    questions.push_back(Interaction.Messages.front());
+    EXPECT_EQ(NomsDe(Allemand), c.Allemand) << c.Nom;
+    EXPECT_EQ(NomsDe(Latin), c.Latin) << c.Nom;
+  }
+  EXPECT_EQ(questions[0], questions[1]) << "la même question";
+  EXPECT_EQ(g->RowCount() - g->FixedRows(), 0);
+  // No row left to select: Suppr does nothing.
+  Interaction.Messages.clear();
+  QTest::keyClick(g, Qt::Key_Delete);
+  EXPECT_TRUE(Interaction.Messages.empty());
 }
 
 TEST_F(SousMatieresAffichees, LaSelectionRendCouranteLaSousMatiereDeLaDerniereMatiere) {
