@@ -810,6 +810,14 @@ struct EnteteTable {
 
   // Whether index i takes an added record only at the end of the load.
   bool AttendLaFin(uint32_t i) const { return Chargement && !Index[i].Unique && !Index[i].Incremental; }
+  // Left out of the changes: waits for the load's end, or was left by a load for its first use,
+  // whose build from the live records then takes every change made since.
+  bool Attend(uint32_t i) const { return AttendLaFin(i) || (!Chargement && Index[i].Differe); }
+  // Every index a change enters or leaves, brought up to date first.
+  void IndexPretsSaufEnAttente() {
+    for (uint32_t i = 1; i <= NombreIndex; ++i)
+      if (!Attend(i)) IndexPret(i);
+  }
 
   uint32_t Taille() const { return static_cast<uint32_t>(TailleEnregistrement); }
   uint32_t Emplacements() const { return static_cast<uint32_t>(Blocs.size()) * EnregistrementsParBloc; }
@@ -1246,7 +1254,7 @@ struct EnteteTable {
   void EntreesAvantAjout(const uint8_t* Cle, uint32_t Candidat, const std::vector<uint32_t>& Rangs) {
     for (uint32_t i = 1; i <= NombreIndex; ++i) {
       const DescripteurIndex& d = Index[i];
-      if (!d.SansEntrees || AttendLaFin(i)) continue;
+      if (!d.SansEntrees || Attend(i)) continue;
       const uint32_t rang = d.Unique ? Rangs[i] : Rang(i, Cle, Candidat);
       if (rang != Candidat - 1) FaireEntrees(i);
     }
@@ -1257,7 +1265,7 @@ struct EnteteTable {
   // next one: the index keeps following storage when the record goes at that number's rank.
   void EntrerDansIndex(uint32_t i, const uint8_t* Emplacement, uint32_t Candidat, uint32_t RangUnique) {
     DescripteurIndex& d = Index[i];
-    if (AttendLaFin(i)) {
+    if (Attend(i)) {
       d.Differe = true;
       d.SansEntrees = false;
       d.VersionStockage = 0;
@@ -2050,8 +2058,7 @@ void AjouterEnregistrement(void* Tampon) {
   t.Courant = candidat;
   // The indexes that take the record now are built from the live records before its number
   // is taken from the free ones.
-  for (uint32_t i = 1; i <= t.NombreIndex; ++i)
-    if (!t.AttendLaFin(i)) t.IndexPret(i);
+  t.IndexPretsSaufEnAttente();
   t.EntreesAvantAjout(t.Tampon, candidat, rangs);
   const uint64_t avant = t.AvantChangement();
   if (t.Libres.Nombre > 0) SupprimerPosition(1, t.Libres);
@@ -2076,7 +2083,7 @@ void SupprimerEnregistrement(void* Tampon) {
     StatutTable = StatutSuppressionSansCourant;
     return;
   }
-  t.IndexPrets();
+  t.IndexPretsSaufEnAttente();
   // A record taken out of an index in storage order leaves it in storage order.
   const uint64_t avant = t.AvantChangement();
   uint32_t plusHaut = t.PlusHautVivant();
@@ -2094,7 +2101,7 @@ void SupprimerEnregistrement(void* Tampon) {
   uint8_t* emplacement = t.Emplacement(n);
   std::memcpy(t.Tampon, emplacement, t.Taille());
   for (uint32_t i = 1; i <= t.NombreIndex; ++i) {
-    if (t.Index[i].SansEntrees) continue;
+    if (t.Index[i].SansEntrees || t.Attend(i)) continue;
     uint32_t p = t.ChercherExact(i, emplacement, n);
     t.Index[i].Ordre.Retirer(p - 1);
   }
@@ -2120,16 +2127,16 @@ void ModifierEnregistrement(void* Tampon) {
     StatutTable = StatutModificationDoublon;
     return;
   }
-  t.IndexPrets();
+  t.IndexPretsSaufEnAttente();
   // A key that changes moves its record in the index: entries first.
   for (uint32_t i = 1; i <= t.NombreIndex; ++i)
-    if (t.Index[i].SansEntrees && t.ComparerCles(i, t.Emplacement(n), t.Tampon) != 0) t.FaireEntrees(i);
+    if (!t.Attend(i) && t.Index[i].SansEntrees && t.ComparerCles(i, t.Emplacement(n), t.Tampon) != 0) t.FaireEntrees(i);
   const uint64_t avant = t.AvantChangement();
   uint8_t* emplacement = t.Emplacement(n);
   const uint8_t* tampon = t.Tampon;
   std::vector<std::pair<uint32_t, uint32_t>> deplaces;  // index, rank the record left
   for (uint32_t i = 1; i <= t.NombreIndex; ++i) {
-    if (t.ComparerCles(i, emplacement, tampon) == 0) continue;
+    if (t.Attend(i) || t.ComparerCles(i, emplacement, tampon) == 0) continue;
     const uint32_t rang = t.ChercherExact(i, emplacement, n) - 1;
     t.Index[i].Ordre.Retirer(rang);
     t.Index[i].PositionCache = 0;
@@ -2172,8 +2179,7 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
   }
   std::vector<uint32_t>& rangs = t.RangsUniques;
   rangs.assign(t.NombreIndex + 1, 0);
-  for (uint32_t i = 1; i <= t.NombreIndex; ++i)
-    if (!t.AttendLaFin(i)) t.IndexPret(i);
+  t.IndexPretsSaufEnAttente();
   const uint64_t avant = t.AvantChangement();
   const uint8_t* dernier = nullptr;  // the last record given, left in the buffer
   uint8_t* stocke = nullptr;         // where the last record added went
@@ -2418,6 +2424,12 @@ bool IndexEnOrdreDeStockage(void* Tampon, uint32_t Index) {
   if (!IndexValide(t, Index)) return false;
   t.IndexPret(Index);
   return t.SuitLeStockage(Index);
+}
+
+void PreparerChangements(void* Tampon) {
+  EnteteTable& t = Table(Tampon);
+  t.IndexPrets();
+  for (uint32_t i = 1; i <= t.NombreIndex; ++i) t.FaireEntrees(i);
 }
 
 uint64_t VersionTable(void* Tampon) { return Table(Tampon).Version; }

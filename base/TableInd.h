@@ -131,6 +131,10 @@ void ParcourirIndexParSuites(void* Tampon, uint32_t Index, RappelSuiteEnregistre
 // a build that finds it. Builds the index if its load deferred it.
 bool IndexEnOrdreDeStockage(void* Tampon, uint32_t Index);
 uint64_t VersionTable(void* Tampon);
+// Readies the table for a run of one-record changes (a user typing): the indexes a load left for
+// their first use are built, and those that follow storage get their entries, so that no change
+// of the run has to go through the whole table. Nothing a reader sees changes.
+void PreparerChangements(void* Tampon);
 
 // Layout figures of a table, for the units that size their files from them.
 int32_t TailleEnregistrementTable(void* Tampon);     // the size asked for, rounded up to even

@@ -8,6 +8,11 @@
 // "6-00" on, grades in the order a year of typing leaves them), opened in turn, each in a fresh
 // process, beside a reopen in one process and a run that opens nothing: the medians of each
 // size's open, reopen and peak memory above the empty run, and their ratios between sizes.
+// BM_PremiereNote: in a fresh process (TravailApresOuverture) that has just opened the 16,000-
+// student school, a student's first grade, then his second one (the floor), once the grid where
+// they are typed is shown (preparation_grille_ms: what its display spends readying the grades).
+// BM_ImportUneLigne: in a fresh process that has just opened the 8,000-student school, a save of
+// it (the floor), then a one-line text import into it; rapport_sauvegarde is their ratio.
 #include "DemarrageModele.h"
 #include "GenerateurEcole.h"
 #include "Lancement.h"
@@ -131,6 +136,21 @@ Execution Executer(const QString& Base, const char* Mode) {
 
 Execution Executer(bool Plancher) { return Executer(LeContexte().Chemin, Plancher ? "plancher" : nullptr); }
 
+// The three times TravailApresOuverture gives after opening the school of Eleves students in Mode;
+// false when it failed.
+bool TravailApresOuverture(uint32_t Eleves, const char* Mode, double (&Temps)[3]) {
+  const auto taille = std::find(std::begin(TaillesEcoles), std::end(TaillesEcoles), Eleves);
+  const QString& base = LeContexte().Ecoles[static_cast<std::size_t>(taille - std::begin(TaillesEcoles))];
+  const QByteArray programme(TRAVAIL_APRES_OUVERTURE);
+  const QByteArray chemin = QFile::encodeName(base);
+  const QByteArray dossier = QFile::encodeName(LeContexte().Dossier->path());
+  std::string mode = Mode;
+  char* arguments[] = {const_cast<char*>(programme.constData()), const_cast<char*>(chemin.constData()),
+                       const_cast<char*>(dossier.constData()), mode.data(), nullptr};
+  const Lancement l = Lancer(programme, arguments);
+  return l.Reussi && std::sscanf(l.Sortie.constData(), "%lf %lf %lf", &Temps[0], &Temps[1], &Temps[2]) == 3;
+}
+
 double Mediane(std::vector<double> Valeurs) {
   if (Valeurs.empty()) return 0;
   std::sort(Valeurs.begin(), Valeurs.end());
@@ -205,8 +225,41 @@ void BM_CroissanceOuverture(benchmark::State& Etat) {
   }
 }
 
+void BM_PremiereNote(benchmark::State& Etat) {
+  if (!PreparerEcoles()) return Etat.SkipWithError("écoles non préparées");
+  std::vector<double> premiere, seconde, preparation;
+  for (auto _ : Etat) {
+    double t[3];
+    if (!TravailApresOuverture(16000, "note", t)) return Etat.SkipWithError("note non enregistrée");
+    Etat.SetIterationTime(t[0]);
+    premiere.push_back(t[0]);
+    seconde.push_back(t[1]);
+    preparation.push_back(t[2]);
+  }
+  Etat.counters["premiere_ms_max"] = *std::max_element(premiere.begin(), premiere.end()) * 1e3;
+  Etat.counters["seconde_ms"] = Mediane(seconde) * 1e3;
+  Etat.counters["preparation_grille_ms"] = Mediane(preparation) * 1e3;
+}
+
+void BM_ImportUneLigne(benchmark::State& Etat) {
+  if (!PreparerEcoles()) return Etat.SkipWithError("écoles non préparées");
+  std::vector<double> import, sauvegarde;
+  for (auto _ : Etat) {
+    double t[3];
+    if (!TravailApresOuverture(8000, "import", t)) return Etat.SkipWithError("ligne non importée");
+    Etat.SetIterationTime(t[0]);
+    import.push_back(t[0]);
+    sauvegarde.push_back(t[1]);
+  }
+  const double i = Mediane(import), s = Mediane(sauvegarde);
+  Etat.counters["sauvegarde_ms"] = s * 1e3;
+  if (s > 0) Etat.counters["rapport_sauvegarde"] = i / s;
+}
+
 }  // namespace
 
+BENCHMARK(BM_PremiereNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportUneLigne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PremiereOuverture)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_CroissanceOuverture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -330,6 +330,10 @@ bool EnregistrerNoteDEleve(uint32_t Eleve, uint32_t Devoir, int16_t Note, bool& 
   return ok;
 }
 
+void PreparerSaisieNotes() {
+  if (TableNotesDEleve != nullptr) PreparerChangements(TableNotesDEleve);
+}
+
 void SupprimerNoteDEleve(bool& Recalculer) {
   EditionBase edition;
   if (TableNotesDEleve == nullptr || NumeroEnregistrement(TableNotesDEleve) == 0) return;

@@ -46,6 +46,9 @@ bool PeriodeDeLaNoteCloturee(uint32_t Eleve, uint32_t Devoir);
 // modified; Change tells whether the base changed. False when refused: the assignment missing
 // or locked, the grade's period closed, or the table refusing. Positions are kept.
 bool EnregistrerNoteDEleve(uint32_t Eleve, uint32_t Devoir, int16_t Note, bool& Change);
+// The grades table readied for typing, when a grid where grades can be typed is shown: the
+// first grade typed after an open then costs no more than the next ones.
+void PreparerSaisieNotes();
 // Deletes the current grade; with Recalculer the assignment's statistics follow.
 void SupprimerNoteDEleve(bool& Recalculer);
 void SupprimerNotesDeLEleve(bool& Recalculer);

@@ -1321,6 +1321,8 @@ std::vector<uint8_t> ImageBase() {
   const bool echec = EchecChargement;
   const BlocCompteurs nombres = NombresEnregistrements;
   ModeCopieProfesseur = false;
+  // Its size known before, the image is written once, never moved as it grows.
+  octets.reserve(static_cast<std::size_t>(TailleBasePrevue()));
   {
     TFluxEcriture flux(octets);
     EcrireTablesBase(flux);

@@ -1219,6 +1219,7 @@ void RafraichirGrilleNotes() {
     f->LabelNomEleve->setText(TexteNombreEleves(NombreLignesModele()));
     const bool periodeOuverte = PeriodeCourante <= 0 || !PeriodeCloturee(static_cast<uint32_t>(PeriodeCourante));
     creer = AutoriseService(service) && periodeOuverte && !LigneDeTitreSelection();
+    if (creer) PreparerSaisieNotes();
     CalculerStatistiquesGrilleNotes();
   } else {
     TypeTableauIndices vide;

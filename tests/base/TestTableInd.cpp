@@ -1239,6 +1239,60 @@ TEST(TableInd, DesIndexConstruitsALUsageDonnentCeQueDonnentLesAjoutsUnParUn) {
   }
 }
 
+// Adds, key changes and deletions made after a load whose indexes wait for their first use,
+// before it: the waiting indexes are not built by the changes, and once used they list the
+// records as if every record had entered them one by one.
+TEST(TableInd, LesChangementsApresUnChargementLaissentSesIndexAttendreSansRienPerdre) {
+  struct Mode {
+    explicit Mode(bool ALaDemande) { IndexALaDemande = ALaDemande; }
+    ~Mode() { IndexALaDemande = false; }
+  };
+  const auto derouler = [](bool EnBloc) {
+    ChargementEnBloc = EnBloc;
+    const Mode mode(EnBloc);
+    Couple* t = nullptr;
+    CreerTable(t, 0, 2);
+    DefinirIndex(t, 1, 1, true);
+    DefinirCle(t, 1, 1, &t->Identifiant, 4, ComparaisonCardinaux);
+    DefinirIndex(t, 2, 2, false);
+    DefinirCle(t, 2, 1, &t->A, 4, ComparaisonCardinaux);
+    DefinirCle(t, 2, 2, &t->B, 4, ComparaisonCardinaux);
+    std::mt19937 alea(7);
+    {
+      ChargementTable chargement(t);
+      for (uint32_t i = 1; i <= 5000; ++i) {
+        *t = Couple{i, static_cast<uint32_t>(alea() % 97), static_cast<uint32_t>(alea() % 5), 0, {}};
+        AjouterEnregistrement(t);
+      }
+      chargement.Terminer();
+    }
+    const uint64_t version = VersionTable(t);
+    // A grade typed, then corrected, then one removed: each a change of one record.
+    *t = Couple{6001, 3, 2, 0, {}};
+    AjouterEnregistrement(t);
+    AllerAEnregistrement(t, 17);
+    t->A = 96;
+    ModifierEnregistrement(t);
+    AllerAEnregistrement(t, 40);
+    SupprimerEnregistrement(t);
+    *t = Couple{6002, 0, 0, 0, {}};
+    AjouterEnregistrement(t);  // takes the freed number 40
+    std::vector<uint32_t> trace = {NumeroEnregistrement(t), static_cast<uint32_t>(VersionTable(t) != version)};
+    for (uint32_t p = 1; p <= NombreEnregistrements(t); ++p) trace.push_back(NumeroAPositionIndex(t, 2, p));
+    *t = Couple{};
+    t->A = 96;
+    trace.insert(trace.end(), {ChercherCle(t, 2), NumeroEnregistrement(t)});
+    DetruireTable(t);
+    ChargementEnBloc = true;
+    return trace;
+  };
+  const std::vector<uint32_t> unParUn = derouler(false);
+  const std::vector<uint32_t> enAttente = derouler(true);
+  ASSERT_EQ(enAttente.size(), unParUn.size());
+  const auto e = std::mismatch(enAttente.begin(), enAttente.end(), unParUn.begin());
+  EXPECT_TRUE(e.first == enAttente.end()) << "élément " << (e.first - enAttente.begin());
+}
+
 }  // namespace
 
 namespace {
