@@ -12,6 +12,9 @@
 #include "EcnAffEleve.h"
 #include "EcnAffInfosEleveIdent.h"
 #include "EcnAffNote.h"
+#include "EcnAffService.h"
+#include "EcnAffResultatSimulation.h"
+#include "EcnAffResultatSimulationDefinition.h"
 #include "EcnAffPeriode.h"
 #include "EcnBulletin.h"
 #include "EcnDevoir.h"
@@ -47,6 +50,7 @@
 #include "KalRelationGroupeEleve.h"
 #include "KalSaisie.h"
 #include "KalService.h"
+#include "KalSimulation.h"
 #include "KalSousMatiere.h"
 #include "KalTables.h"
 #include "KalAffNote.h"
@@ -93,6 +97,7 @@ const std::set<std::string> LignesEnAttente = {
     "Notes › cellule vidée",
     "Notes › Créer un devoir",
     "Bulletins › personnalisation, la classe surlignée",
+    "Résultats › simulation, Suppr",
 };
 
 void Attendre(int Millisecondes) {
@@ -161,6 +166,7 @@ const TableSuivie TablesSuivies[] = {
     {"services", [] { return static_cast<void*>(TableServices); }},
     {"devoirs", [] { return static_cast<void*>(TableDevoirs); }},
     {"appréciations", [] { return static_cast<void*>(TableAppreciations); }},
+    {"simulations", [] { return static_cast<void*>(TableSimulations); }},
     {"notes", [] { return static_cast<void*>(TableNotesDEleve); }},
 };
 
@@ -296,6 +302,25 @@ int32_t ElementsOfferts() {
   return n;
 }
 
+// Calls its action with each window that shows, while it lives.
+class AuxOuvertures : public QObject {
+ public:
+  explicit AuxOuvertures(std::function<void(QWidget*)> Action) : FAction(std::move(Action)) {
+    qApp->installEventFilter(this);
+  }
+  ~AuxOuvertures() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* Objet, QEvent* e) override {
+    if (e->type() == QEvent::Show && Objet->isWidgetType() && static_cast<QWidget*>(Objet)->isWindow())
+      FAction(static_cast<QWidget*>(Objet));
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget*)> FAction;
+};
+
 // One command.
 struct Commande {
   const char* Nom;
@@ -320,47 +345,45 @@ void Parcourir(const std::vector<Commande>& Commandes, InteractionScriptee& Inte
     Interaction.Reponses.clear();
     Interaction.ReponseParDefaut = mrOk;
     for (const TableSuivie& t : TablesSuivies) m.Avant[t.Nom] = Prendre(t.Tampon());
-    QPointer<QWidget> dialogueVu, choixVu;
+    // The fields, as they open in their own loop.
     QTimer pilote;
     QObject::connect(&pilote, &QTimer::timeout, [&] {
-      if (QWidget* champ = ChampEnCours(); champ != nullptr && !champ->property("Vu").toBool()) {
-        champ->setProperty("Vu", true);
-        ++m.ChampsVus;
-        if (m.Frappes.empty()) {
-          QTest::keyClick(champ, Qt::Key_Escape);
-        } else {
-          const QString t = m.Frappes.front();
-          m.Frappes.pop_front();
-          if (!t.isEmpty()) TaperAzerty(champ, t);
-          QTest::keyClick(champ, Qt::Key_Return);
-        }
-        return;
+      QWidget* champ = ChampEnCours();
+      if (champ == nullptr || champ->property("Vu").toBool()) return;
+      champ->setProperty("Vu", true);
+      ++m.ChampsVus;
+      if (m.Frappes.empty()) {
+        QTest::keyClick(champ, Qt::Key_Escape);
+      } else {
+        const QString t = m.Frappes.front();
+        m.Frappes.pop_front();
+        if (!t.isEmpty()) TaperAzerty(champ, t);
+        QTest::keyClick(champ, Qt::Key_Return);
       }
-      if (FicheSelection != nullptr && FicheSelection->isVisible()) {
-        if (choixVu == FicheSelection) return;
-        choixVu = FicheSelection;
+    });
+    // The pick list and the dialogs, each time one shows.
+    const AuxOuvertures ouvertures([&m](QWidget* Fenetre) {
+      if (auto* f = dynamic_cast<TFicheSelection*>(Fenetre)) {
         const int fois = ++m.ChoixVus;
-        QTimer::singleShot(0, FicheSelection, [&m, fois] {
+        QTimer::singleShot(0, f, [&m, f, fois] {
+          if (!f->isVisible()) return;
           if (m.Choix) {
-            m.Choix(FicheSelection, fois);
+            m.Choix(f, fois);
           } else {
-            QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+            QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
           }
         });
-        return;
+      } else if (auto* d = qobject_cast<QDialog*>(Fenetre)) {
+        ++m.DialoguesVus;
+        QTimer::singleShot(0, d, [&m, d] {
+          if (!d->isVisible()) return;
+          if (m.Dialogue) {
+            m.Dialogue(d);
+          } else {
+            d->reject();
+          }
+        });
       }
-      choixVu = nullptr;
-      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (d == nullptr || !d->isVisible() || d == dialogueVu) return;
-      dialogueVu = d;
-      ++m.DialoguesVus;
-      QTimer::singleShot(0, d, [&m, d] {
-        if (m.Dialogue) {
-          m.Dialogue(d);
-        } else {
-          d->reject();
-        }
-      });
     });
     // Whatever goes wrong, nothing stays open.
     QTimer garde;
@@ -927,6 +950,66 @@ std::vector<Commande> CommandesDuChef(const Ecole& E) {
                      return TableClasses->Nom.EnQString();
                    }());
        }},
+      {"Services › Nouveau", {"services"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherServicesParClasses"));
+         ASSERT_NE(FicheAffichageService, nullptr);
+         m.Cible = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         const uint32_t francais = EnregistrementNomme(TableMatieres, &TypeMatiere::Libelle, QString::fromUtf8("Français"));
+         ASSERT_NE(francais, 0u);
+         // The teachers who already teach it there.
+         std::set<uint32_t> deja;
+         for (uint32_t n = 1; n <= NumeroMaximalTable(TableServices); ++n)
+           if (const auto* r = static_cast<const TypeService*>(EnregistrementStocke(TableServices, n));
+               r != nullptr && r->Classe == m.Cible && r->Matiere == francais && r->EstService == 1)
+             deja.insert(r->Professeur);
+         // The subject, then a teacher who does not teach it there.
+         m.Choix = [&m, francais, deja](TFicheSelection* f, int Fois) {
+           int32_t r = 0;
+           if (Fois == 1) {
+             r = LigneChoix(true, francais);
+           } else if (Fois == 2) {
+             for (int32_t i = 1; i <= FicheSelection->NombreLignesSelection() && r == 0; ++i)
+               if (FicheSelection->AllerALigne(i) && TableSelection->EstElement != 0 && TableSelection->Numero != 0 &&
+                   !deja.contains(static_cast<uint32_t>(TableSelection->Numero)))
+                 r = i;
+             if (r > 0 && FicheSelection->AllerALigne(r)) m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
+           }
+           EXPECT_TRUE(Fois > 2 || r > 0) << "pick list " << Fois << " sans la ligne attendue";
+           if (r == 0) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(r);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         m.Interaction->ReponseParDefaut = mrYes;
+         CliquerCreation(FicheAffichageService->ListeService->Liste());
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 2);
+         const Ecart& e = m.Changes("services");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty() && e.Modifies.empty()) << Decrire(e);
+         AllerAEnregistrement(TableServices, *e.Ajoutes.begin());
+         EXPECT_EQ(TableServices->Classe, m.Cible);
+         EXPECT_EQ(TableServices->Professeur, m.Choisi);
+         EXPECT_EQ(TableServices->EstService, 1);
+         m.Choisi = *e.Ajoutes.begin();
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Services › Supprimer les services sélectionnés", {"services"},
+       [](Marche& m) {
+         // The new service is the one selected.
+         TypeTableauIndices choisis;
+         ServicesSelectionnes(choisis);
+         ASSERT_EQ(choisis.Nombre, 1u);
+         m.Cible = choisis[1];
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdSupprimerSelectionServices"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("services").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_TRUE(m.Changes("services").Modifies.empty());
+       }},
       {"Notes › une note tapée", {"notes"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirNotes(PremiereClasse()));
@@ -987,6 +1070,64 @@ std::vector<Commande> CommandesDuChef(const Ecole& E) {
          EXPECT_EQ(m.Changes("devoirs").Ajoutes.size(), 1u) << Messages(m);
          EXPECT_TRUE(m.Changes("devoirs").Modifies.empty());
          EXPECT_TRUE(m.Changes("notes").Vide());
+       }},
+      {"Résultats › Nouvelle simulation", {"simulations"},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsSimulations"));
+         ASSERT_NE(FicheAffichageResultatSimulation, nullptr);
+         QTest::mouseClick(FicheAffichageResultatSimulation->BtnAffResultatDefinition, Qt::LeftButton);
+         ASSERT_NE(FicheAffichageResultatSimulationDefinition, nullptr);
+         QTest::mouseClick(FicheAffichageResultatSimulationDefinition->BtnNouvelleSimulation, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("simulations");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e);
+         EXPECT_TRUE(e.Modifies.empty() && e.Supprimes.empty());
+         AllerAEnregistrement(TableSimulations, *e.Ajoutes.begin());
+         EXPECT_TRUE(TableSimulations->Nom.EnQString().startsWith(QStringLiteral("Simul "))) << TableSimulations->Nom.EnQString().toStdString();
+         EXPECT_EQ(SimulationCourante, *e.Ajoutes.begin());
+       }},
+      {"Résultats › Dupliquer la simulation", {"simulations"},
+       [](Marche& m) {
+         m.Cible = SimulationCourante;
+         ASSERT_NE(m.Cible, 0u);
+         QTest::mouseClick(FicheAffichageResultatSimulationDefinition->BtnDupliquerSimulation, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("simulations");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e);
+         EXPECT_TRUE(e.Modifies.empty() && e.Supprimes.empty()) << Decrire(e);
+         AllerAEnregistrement(TableSimulations, m.Cible);
+         const QString source = TableSimulations->Nom.EnQString();
+         AllerAEnregistrement(TableSimulations, *e.Ajoutes.begin());
+         EXPECT_EQ(TableSimulations->Nom.EnQString(), source + QStringLiteral(" a"));
+         EXPECT_EQ(SimulationCourante, *e.Ajoutes.begin());
+       }},
+      {"Résultats › simulation, Suppr", {"simulations"},
+       [](Marche& m) {
+         m.Cible = SimulationCourante;
+         ASSERT_NE(m.Cible, 0u);
+         m.Interaction->ReponseParDefaut = mrYes;
+         TVekStringList* l = FicheAffichageResultatSimulationDefinition->ListeSimulations->Liste();
+         l->setFocus(Qt::OtherFocusReason);
+         QTest::keyClick(l, Qt::Key_Delete);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("simulations").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(SimulationCourante, 0u);
+       }},
+      {"Résultats › Supprimer la simulation sélectionnée", {"simulations"},
+       [](Marche& m) {
+         m.Cible = SimulationCourante;
+         ASSERT_NE(m.Cible, 0u);
+         m.Interaction->ReponseParDefaut = mrYes;
+         QTest::mouseClick(FicheAffichageResultatSimulationDefinition->BtnSupprimerSimulation, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QStringLiteral("Voulez-vous vraiment supprimer cette simulation ?")});
+         EXPECT_EQ(m.Changes("simulations").Supprimes, std::set<uint32_t>{m.Cible});
+         EXPECT_EQ(SimulationCourante, 0u);
        }},
       {"Bulletins › appréciation de l'élève surligné", {"appréciations"},
        [](Marche& m) {
