@@ -980,8 +980,9 @@ std::vector<Commande> CommandesDuChef(const Ecole& E) {
          m.Cible = TableNotesDEleve->Eleve;
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeEleves, m.Cible));
          QComboBox* b = FicheAffichageInfosEleveIdent->CBClasseAC;
-         const int autre = b->currentIndex() + 1 < b->count() ? b->currentIndex() + 1 : b->currentIndex() - 1;
-         ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(b, b->itemText(autre)));
+         // One key to the next class: the box must come back to his own.
+         b->setFocus(Qt::OtherFocusReason);
+         QTest::keyClick(b, b->currentIndex() + 1 < b->count() ? Qt::Key_Down : Qt::Key_Up);
          Attendre(50);
        },
        [](Marche& m) {
