@@ -373,6 +373,14 @@ bool AjouterDevoir() {
 bool CreerDevoir(uint32_t Service, std::span<const PaireServicePeriode> Liens) {
   EditionBase edition;
   if (TableDevoirs == nullptr) return false;
+  // A class's part of a group service: the assignment is owned by the group service, as the
+  // walks of its links make it.
+  if (TableServices != nullptr && Service != 0) {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, Service);
+    if (StatutTable == StatutTrouve && TableServices->Classe != 0 && TableServices->Groupe != 0 && AllerServiceDuGroupe())
+      Service = NumeroEnregistrement(TableServices);
+  }
   TableDevoirs->Service = Service;
   if (!AjouterDevoir()) return false;
   const uint32_t devoir = NumeroEnregistrement(TableDevoirs);

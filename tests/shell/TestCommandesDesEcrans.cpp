@@ -92,22 +92,11 @@ namespace {
 // The rows whose fault is known and not yet mended: written as the command must behave, left
 // out and named in the output until the mend is in (ESKOLAN_LIGNES_EN_ATTENTE=1 runs them).
 const std::set<std::string> LignesEnAttente = {
-    // Mended on other branches.
-    "Matières › sous-matière, Suppr",
-    "Groupes › élèves du groupe, Ajouter",
-    "Elèves › fiche, classe d'un élève noté",
-    "Notes › cellule vidée",
-    "Notes › Créer un devoir",
-    "Bulletins › personnalisation, la classe surlignée",
     // Found by the walk, open: the lists have no Delete key.
     "Résultats › simulation, Suppr",
     // Found by the walk, open: the pick is validated and the class keeps its value.
     "Classes › Niveau",
     "Classes › Professeur principal",
-    // Found by the walk, open: a new service of a class rewrites the service of the
-    // assignments of that class's part of a group service.
-    "Services › Nouveau",
-    "Services › Supprimer les services sélectionnés",
     // Found by the walk, open: the comment's field is validated and the command does not end.
     "Bulletins › appréciation de l'élève surligné",
 };
@@ -382,8 +371,12 @@ void Parcourir(const std::vector<Commande>& Commandes, InteractionScriptee& Inte
       } else {
         const QString t = m.Frappes.front();
         m.Frappes.pop_front();
-        if (m.Remplacer && !t.isEmpty()) QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
-        if (!t.isEmpty()) TaperAzerty(champ, t);
+        // Replacing with nothing: the whole text selected, then erased.
+        if (m.Remplacer) QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+        if (!t.isEmpty())
+          TaperAzerty(champ, t);
+        else if (m.Remplacer)
+          QTest::keyClick(champ, Qt::Key_Backspace);
         QTest::keyClick(champ, Qt::Key_Return);
       }
     });
@@ -1056,9 +1049,7 @@ std::vector<Commande> CommandesDuChef(const Ecole& E) {
          EXPECT_EQ(m.Changes("services").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_TRUE(m.Changes("services").Modifies.empty());
        }},
-      // Showing the grades of a class moves the assignments of its part of a group service onto
-      // the group service (found by the walk, open): the assignments may change until mended.
-      {"Notes › une note tapée", {"notes", "devoirs"},
+      {"Notes › une note tapée", {"notes"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirNotes());
          m.Frappes = {QStringLiteral("12,5")};
@@ -1081,20 +1072,9 @@ std::vector<Commande> CommandesDuChef(const Ecole& E) {
          m.Cible = NoteDe(PremiereCellule());
          ASSERT_NE(m.Cible, 0u);
          // Ctrl+A, Backspace and Entrée in the cell.
-         QTimer vider;
-         QObject::connect(&vider, &QTimer::timeout, [&vider] {
-           QWidget* champ = ChampEnCours();
-           if (champ == nullptr) return;
-           vider.stop();
-           champ->setProperty("Vu", true);
-           QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
-           QTest::keyClick(champ, Qt::Key_Backspace);
-           QTest::keyClick(champ, Qt::Key_Return);
-         });
-         vider.start(2);
+         m.Frappes = {QString()};
+         m.Remplacer = true;
          ASSERT_NO_FATAL_FAILURE(OuvrirPremiereCellule());
-         Attendre(20);
-         AnnulerEditionEnCoursSaisie();
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("notes");
@@ -1108,7 +1088,8 @@ std::vector<Commande> CommandesDuChef(const Ecole& E) {
          m.Dialogue = [&m](QDialog* d) {
            auto* f = dynamic_cast<TFicheDevoir*>(d);
            if (f == nullptr) return d->reject();
-           EXPECT_TRUE(f->CBDevoirVerrouille->isVisible());
+           // Locking is for an assignment that exists: hidden while it is created.
+           EXPECT_FALSE(f->CBDevoirVerrouille->isVisible());
            EXPECT_TRUE(f->CBDevoirFacultatif->isVisible());
            QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
          };
@@ -1262,7 +1243,7 @@ TEST_F(CommandesDesEcrans, ChaqueCommandeDUnEnseignantAgitSurSesClasses) {
          EXPECT_EQ(ChampEnCours(), nullptr);
          EXPECT_EQ(l->RowCount(), compte);
        }},
-      {"Enseignant › Notes, ses classes et ses services", {"notes", "devoirs"},
+      {"Enseignant › Notes, ses classes et ses services", {"notes"},
        [siennes](Marche& m) {
          ASSERT_FALSE(siennes.empty());
          ASSERT_NO_FATAL_FAILURE(OuvrirNotes(*siennes.begin()));
