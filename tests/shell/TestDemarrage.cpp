@@ -1279,6 +1279,37 @@ TEST_F(Demarrage, UnEnseignantNeVoitQueSesClassesDeProfPrincipal) {
   QuitterCommeEnseignant(interaction);
 }
 
+// The print button of the current view on the PDF file printer: in its dialog (of type F) "Tout"
+// clicked on its button and caption, then "Imprimer"; Pdf typed into the save dialog. Tout
+// receives the caption "Tout" had.
+template <class F>
+void ImprimerToutEnPdf(const QString& Pdf, QString& Tout) {
+  Imprimante.SetPrinterIndex(static_cast<int>(Imprimante.Printers().indexOf(TVekPrinter::NomImprimantePdf())));
+  Imprimante.FichierPdf.clear();
+  bool vu = false, coche = false;
+  QTimer dialogue;
+  dialogue.setInterval(5);
+  QObject::connect(&dialogue, &QTimer::timeout, [&] {
+    auto* f = qobject_cast<F*>(QApplication::activeModalWidget());
+    if (f == nullptr || !f->isVisible() || vu) return;
+    vu = true;
+    Tout = f->RadioBtnTotalite->text();
+    QTest::mouseClick(f->RadioBtnTotalite, Qt::LeftButton, {}, QPoint(6, f->RadioBtnTotalite->height() / 2));
+    coche = f->RadioBtnTotalite->isChecked();
+    QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+  });
+  dialogue.start();
+  {
+    RepondreDialoguePdf fichier(Pdf);
+    ASSERT_TRUE(FicheMenus->PrintBtn->isEnabled());
+    QTest::mouseClick(FicheMenus->PrintBtn, Qt::LeftButton);
+    dialogue.stop();
+    EXPECT_TRUE(fichier.Refuse.isEmpty()) << fichier.Refuse.toStdString();
+  }
+  ASSERT_TRUE(vu);
+  EXPECT_TRUE(coche);
+}
+
 // The teacher main teacher of 2nde A prints the simulations with "Tout" from the print button,
 // its dialog and the PDF file asked: the dialog counts his class alone and the file holds no
 // other class.
@@ -1296,35 +1327,8 @@ TEST_F(Demarrage, LesSimulationsDUnEnseignantNImprimentQueSaClasse) {
   ASSERT_EQ(OngletCourant, OngletResultats);
   ASSERT_TRUE(EtatProgrammeCourant().Ecrans.SimulationVisualisation);
   ASSERT_NO_FATAL_FAILURE(ChoisirClasse(ClasseNommee(QStringLiteral("2nde A"))));
-  // The machine's one printer, the PDF file printer.
-  Imprimante.SetPrinterIndex(static_cast<int>(Imprimante.Printers().indexOf(TVekPrinter::NomImprimantePdf())));
-  Imprimante.FichierPdf.clear();
-
-  // The dialog: "Tout", then "Imprimer", clicked; the file typed into the save dialog.
   QString tout;
-  bool vu = false, coche = false;
-  QTimer dialogue;
-  dialogue.setInterval(5);
-  QObject::connect(&dialogue, &QTimer::timeout, [&] {
-    auto* f = qobject_cast<TFicheParamImpListeSimulation*>(QApplication::activeModalWidget());
-    if (f == nullptr || !f->isVisible() || vu) return;
-    vu = true;
-    tout = f->RadioBtnTotalite->text();
-    // On its button and caption, at the left of the widget.
-    QTest::mouseClick(f->RadioBtnTotalite, Qt::LeftButton, {}, QPoint(6, f->RadioBtnTotalite->height() / 2));
-    coche = f->RadioBtnTotalite->isChecked();
-    QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-  });
-  dialogue.start();
-  {
-    RepondreDialoguePdf fichier(pdf);
-    ASSERT_TRUE(FicheMenus->PrintBtn->isEnabled());
-    QTest::mouseClick(FicheMenus->PrintBtn, Qt::LeftButton);
-    dialogue.stop();
-    EXPECT_TRUE(fichier.Refuse.isEmpty()) << fichier.Refuse.toStdString();
-  }
-  ASSERT_TRUE(vu);
-  EXPECT_TRUE(coche);
+  ASSERT_NO_FATAL_FAILURE(ImprimerToutEnPdf<TFicheParamImpListeSimulation>(pdf, tout));
   EXPECT_EQ(tout.toStdString(), "Tout (1)");
   ASSERT_TRUE(QFileInfo::exists(pdf)) << (interaction.Messages.empty() ? std::string() : interaction.Messages[0].toStdString());
   const QString texte = TextePdf(pdf);
@@ -1556,32 +1560,8 @@ TEST_F(Demarrage, UnEnseignantSousMasqueNImprimeQueSesGroupes) {
   ASSERT_EQ(ListeRessourceCourante, 4);
   ASSERT_NE(FicheListeGroupes, nullptr);
   EXPECT_EQ(FicheListeGroupes->LabelGroupes->text(), QStringLiteral("Groupes : 1"));
-  Imprimante.SetPrinterIndex(static_cast<int>(Imprimante.Printers().indexOf(TVekPrinter::NomImprimantePdf())));
-  Imprimante.FichierPdf.clear();
-
   QString tout;
-  bool vu = false, coche = false;
-  QTimer dialogue;
-  dialogue.setInterval(5);
-  QObject::connect(&dialogue, &QTimer::timeout, [&] {
-    auto* f = qobject_cast<TFicheParamImpListe*>(QApplication::activeModalWidget());
-    if (f == nullptr || !f->isVisible() || vu) return;
-    vu = true;
-    tout = f->RadioBtnTotalite->text();
-    QTest::mouseClick(f->RadioBtnTotalite, Qt::LeftButton, {}, QPoint(6, f->RadioBtnTotalite->height() / 2));
-    coche = f->RadioBtnTotalite->isChecked();
-    QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-  });
-  dialogue.start();
-  {
-    RepondreDialoguePdf fichier(pdf);
-    ASSERT_TRUE(FicheMenus->PrintBtn->isEnabled());
-    QTest::mouseClick(FicheMenus->PrintBtn, Qt::LeftButton);
-    dialogue.stop();
-    EXPECT_TRUE(fichier.Refuse.isEmpty()) << fichier.Refuse.toStdString();
-  }
-  ASSERT_TRUE(vu);
-  EXPECT_TRUE(coche);
+  ASSERT_NO_FATAL_FAILURE(ImprimerToutEnPdf<TFicheParamImpListe>(pdf, tout));
   EXPECT_EQ(tout.toStdString(), "Tout (1)");
   ASSERT_TRUE(QFileInfo::exists(pdf)) << (interaction.Messages.empty() ? std::string() : interaction.Messages[0].toStdString());
   const QString texte = TextePdf(pdf);
