@@ -156,6 +156,20 @@ class EcranServices : public EcoleListeServices {
     return 0;
   }
 
+  // An edit of the service's assignment count, which queues the attach dialog as a deferred
+  // action; the service is selected and the dialog's button enabled.
+  void EditerNombreDevoirs(uint32_t Service) {
+    ASSERT_TRUE(FicheAffichageService->BtnDetail->isEnabled());
+    EffacerActionDifferee();
+    TVekStringList* l = Liste()->Liste();
+    const int32_t n = l->NumeroColonne(QStringLiteral("ColServiceNombreDevoirs"));
+    ASSERT_GT(n, 0);
+    int32_t pas = 1;
+    bool continuer = true;
+    l->Colonne(n)->SurEditer(l, 0, l->FixedRows() + Ligne(Service) - 1, pas, continuer);
+    ASSERT_TRUE(ActionDifferee.Methode);
+  }
+
   void Selectionner(std::initializer_list<uint32_t> Services) {
     Liste()->ViderSelection();
     for (uint32_t s : Services) Liste()->SelectionnerLigne(static_cast<uint32_t>(Ligne(s)));
@@ -744,15 +758,7 @@ TEST_F(EcranServices, LesBoutonsOuvrentLeursDialogues) {
   EXPECT_EQ(services, 1u);
 
   Selectionner({PartieB});
-  ASSERT_TRUE(FicheAffichageService->BtnDetail->isEnabled());
-  EffacerActionDifferee();
-  TVekStringList* l = Liste()->Liste();
-  const int32_t n = l->NumeroColonne(QStringLiteral("ColServiceNombreDevoirs"));
-  ASSERT_GT(n, 0);
-  int32_t pas = 1;
-  bool continuer = true;
-  l->Colonne(n)->SurEditer(l, 0, l->FixedRows() + Ligne(PartieB) - 1, pas, continuer);
-  ASSERT_TRUE(ActionDifferee.Methode);
+  ASSERT_NO_FATAL_FAILURE(EditerNombreDevoirs(PartieB));
   titre.clear();
   QTimer::singleShot(10, [&] {
     if (FicheDetailService == nullptr) return;
@@ -769,15 +775,7 @@ TEST_F(EcranServices, LesBoutonsOuvrentLeursDialogues) {
 TEST_F(EcranServices, LeRattachementDiffereNeResteJamaisEnAttente) {
   Montrer(3, {ClasseB});
   Selectionner({PartieB});
-  ASSERT_TRUE(FicheAffichageService->BtnDetail->isEnabled());
-  EffacerActionDifferee();
-  TVekStringList* l = Liste()->Liste();
-  const int32_t n = l->NumeroColonne(QStringLiteral("ColServiceNombreDevoirs"));
-  ASSERT_GT(n, 0);
-  int32_t pas = 1;
-  bool continuer = true;
-  l->Colonne(n)->SurEditer(l, 0, l->FixedRows() + Ligne(PartieB) - 1, pas, continuer);
-  ASSERT_TRUE(ActionDifferee.Methode);
+  ASSERT_NO_FATAL_FAILURE(EditerNombreDevoirs(PartieB));
   Selectionner({});
   ASSERT_FALSE(FicheAffichageService->BtnDetail->isEnabled());
   EXPECT_TRUE(ExecuterActionDiffereeUneFois());
