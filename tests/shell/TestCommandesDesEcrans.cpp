@@ -13,6 +13,7 @@
 #include "EcnAffInfosEleveIdent.h"
 #include "EcnAffNote.h"
 #include "EcnAffService.h"
+#include "EcnAppreciationGenerique.h"
 #include "EcnAffResultatSimulation.h"
 #include "EcnAffResultatSimulationDefinition.h"
 #include "EcnAffPeriode.h"
@@ -91,15 +92,7 @@ namespace {
 
 // The rows whose fault is known and not yet mended: written as the command must behave, left
 // out and named in the output until the mend is in (ESKOLAN_LIGNES_EN_ATTENTE=1 runs them).
-const std::set<std::string> LignesEnAttente = {
-    // Found by the walk, open: the lists have no Delete key.
-    "Résultats › simulation, Suppr",
-    // Found by the walk, open: the pick is validated and the class keeps its value.
-    "Classes › Niveau",
-    "Classes › Professeur principal",
-    // Found by the walk, open: the comment's field is validated and the command does not end.
-    "Bulletins › appréciation de l'élève surligné",
-};
+const std::set<std::string> LignesEnAttente = {};
 
 void Attendre(int Millisecondes) {
   QEventLoop boucle;
@@ -623,14 +616,18 @@ void DonnerParCellule(Marche& M, const ChoixDansCellule& C) {
   M.Choix = [&M, avant](TFicheSelection* f, int Fois) {
     // Shown again (the editing goes on to the next row): closed, which ends it.
     if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+    // The element is noted as the row is found: counting the rows moves the list's table. The
+    // row that stands for none (key 0) is no other value.
+    const int32_t lignes = FicheSelection->NombreLignesSelection();
     int32_t r = 1;
-    while (r <= FicheSelection->NombreLignesSelection() &&
-           !(FicheSelection->AllerALigne(r) && TableSelection->Numero != 0 &&
-             static_cast<uint32_t>(TableSelection->Numero) != avant))
-      ++r;
-    EXPECT_LE(r, FicheSelection->NombreLignesSelection()) << "rien d'autre à choisir que " << avant;
-    if (r > FicheSelection->NombreLignesSelection()) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-    M.Choisi = static_cast<uint32_t>(TableSelection->Numero);
+    for (; r <= lignes; ++r)
+      if (FicheSelection->AllerALigne(r) && TableSelection->Numero != 0 && TableSelection->Cle != 0 &&
+          static_cast<uint32_t>(TableSelection->Numero) != avant) {
+        M.Choisi = static_cast<uint32_t>(TableSelection->Numero);
+        break;
+      }
+    EXPECT_LE(r, lignes) << "rien d'autre à choisir que " << avant;
+    if (r > lignes) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
     CliquerChoix(r);
     QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
   };
@@ -1143,8 +1140,15 @@ std::vector<Commande> CommandesDuChef(const Ecole& E) {
          QTest::keyClick(l, Qt::Key_Delete);
        },
        [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QStringLiteral("Voulez-vous vraiment supprimer cette simulation ?")});
          EXPECT_EQ(m.Changes("simulations").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(SimulationCourante, 0u);
+         // The simulation left is highlighted again, by a click on its name, for the next command.
+         TVekStringList* l = FicheAffichageResultatSimulationDefinition->ListeSimulations->Liste();
+         ASSERT_GT(l->RowCount(), l->FixedRows());
+         CliquerLigne(l, l->FixedRows());
+         EXPECT_NE(SimulationCourante, 0u);
        }},
       {"Résultats › Supprimer la simulation sélectionnée", {"simulations"},
        [](Marche& m) {
@@ -1179,7 +1183,18 @@ std::vector<Commande> CommandesDuChef(const Ecole& E) {
          const int x = carte->XColonneNommee(QStringLiteral("ColAffichageAppreciation1"));
          ASSERT_GE(x, 0);
          m.Frappes = {QStringLiteral("Bon travail")};
+         // The comment assistant shows first (it is on by default): "Passer en saisie" opens the cell.
+         int assistants = 0;
+         const AuxOuvertures assistant([&assistants](QWidget* Fenetre) {
+           auto* a = dynamic_cast<TFicheAppreciation*>(Fenetre);
+           if (a == nullptr) return;
+           ++assistants;
+           QTimer::singleShot(0, a, [a] {
+             if (a->isVisible()) QTest::mouseClick(a->BtnAnnuler, Qt::LeftButton);
+           });
+         });
          DoubleCliquerLigne(carte, carte->FixedRows(), x + 5);
+         EXPECT_EQ(assistants, 1);
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("appréciations");
