@@ -54,6 +54,8 @@
 #include "KalSousMatiere.h"
 #include "KalTables.h"
 #include "KalAffNote.h"
+#include "KalAffService.h"
+#include "KalCoefficientGeneral.h"
 #include "ParamRegistre.h"
 #include "Saisies.h"
 #include "TableInd.h"
@@ -178,6 +180,7 @@ const TableSuivie TablesSuivies[] = {
     {"appréciations", [] { return static_cast<void*>(TableAppreciations); }},
     {"simulations", [] { return static_cast<void*>(TableSimulations); }},
     {"notes", [] { return static_cast<void*>(TableNotesDEleve); }},
+    {"coefficients généraux", [] { return static_cast<void*>(TableCoefficientsGeneraux); }},
 };
 
 // ---- The walk ----
@@ -199,6 +202,8 @@ struct Marche {
   uint32_t Choisi = 0;
   // The record the command is given on (the highlighted one), as the gesture found it.
   uint32_t Cible = 0;
+  // A value the row keeps from its gesture for its check.
+  uint32_t Verifie = 0;
   std::map<std::string, Empreinte> Avant;
   std::map<std::string, Ecart> Ecarts;
 
@@ -1216,13 +1221,163 @@ std::vector<Commande> CommandesDuChef(const Ecole& E) {
   };
 }
 
+// The first grid row of the services screen whose display row meets the test, with its row.
+struct LigneDeService {
+  int32_t Grille = 0;
+  TypeLigneService Ligne{};
+};
+LigneDeService TrouverLigneService(const std::function<bool(const TypeLigneService&)>& Test) {
+  LigneDeService r;
+  TVekStringList* l = FicheAffichageService->ListeService->Liste();
+  if (ListeServicesEcran.Lignes == nullptr) return r;
+  EmpilerPositionListeServices();
+  for (int32_t g = l->FixedRows(); g < l->RowCount() && r.Grille == 0; ++g) {
+    const int32_t d = FicheAffichageService->LigneDonnee(g);
+    if (d < 1) continue;
+    AllerAPosition(ListeServicesEcran.Lignes, 1, static_cast<uint32_t>(d));
+    if (StatutTable > 0 && Test(*ListeServicesEcran.Lignes)) {
+      r.Grille = g;
+      r.Ligne = *ListeServicesEcran.Lignes;
+    }
+  }
+  DepilerPositionListeServices();
+  return r;
+}
+// A plain service of a class (no group, no sub-service, no part) on the services screen by
+// classes, the second class highlighted.
+LigneDeService ServiceSimpleDeClasse(bool Note = false) {
+  return TrouverLigneService([Note](const TypeLigneService& L) {
+    return L.LignePrincipale != 0 && L.Service != 0 && L.Classe != 0 && L.Groupe == 0 && L.SousMatiere == 0 &&
+           L.NombreSousServices == 0 && L.NombreServicesRattaches == 0 && (!Note || L.NombreDevoirs > 0);
+  });
+}
+void OuvrirServicesDeClasse() {
+  ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherServicesParClasses"));
+  ASSERT_NE(FicheAffichageService, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, DeuxiemeClasse()));
+}
+// A double-click on a cell of the services screen, the column by name.
+void DoubleCliquerService(int32_t Grille, const char* Colonne, int Decalage = 4) {
+  TVekStringList* l = FicheAffichageService->ListeService->Liste();
+  const int x = l->XColonneNommee(QString::fromLatin1(Colonne));
+  ASSERT_GE(x, 0) << Colonne;
+  CliquerLigne(l, Grille);
+  DoubleCliquerLigne(l, Grille, x + Decalage);
+}
+
+// The commands of the screens the first list leaves out, as the head gives them.
+std::vector<Commande> AutresCommandesDuChef() {
+  return {
+      {"Services › Facultatif", {"services"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = ServiceSimpleDeClasse();
+         ASSERT_GT(s.Grille, 0) << "aucun service simple de classe";
+         m.Cible = s.Ligne.Service;
+         AllerAEnregistrement(TableServices, m.Cible);
+         m.Choisi = TableServices->Optionnel;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceFacultatif"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableServices, m.Cible);
+         EXPECT_EQ(TableServices->Optionnel, m.Choisi != 0 ? 0 : 1);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Services › Coeff. général", {"coefficients généraux"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) {
+           return L.Service != 0 && L.Classe != 0 && L.Groupe == 0 && L.CoefficientGeneralApplicable != 0 &&
+                  L.CoefficientGeneralDifferent == 0 && L.CoefficientGeneral != 3 * 256;
+         });
+         ASSERT_GT(s.Grille, 0) << "aucun coefficient général modifiable";
+         m.Cible = s.Ligne.Service;
+         m.Frappes = {QStringLiteral("3")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceCoefficientGeneral"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         const Ecart& e = m.Changes("coefficients généraux");
+         ASSERT_EQ(e.Ajoutes.size() + e.Modifies.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty());
+         AllerAEnregistrement(TableCoefficientsGeneraux, e.Ajoutes.empty() ? *e.Modifies.begin() : *e.Ajoutes.begin());
+         const uint32_t classe = TableCoefficientsGeneraux->Classe;
+         EXPECT_EQ(TableCoefficientsGeneraux->Coefficient, 3 * 256);
+         EXPECT_EQ(TableCoefficientsGeneraux->Simulation, 0u);
+         AllerAEnregistrement(TableServices, m.Cible);
+         AllerAEnregistrement(TableClasses, TableServices->Classe);
+         EXPECT_TRUE(classe == TableServices->Classe || classe == TableClasses->Identifiant) << classe;
+       }},
+      {"Services › Professeur d'un service noté", {"services", "sous-matières", "devoirs"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = ServiceSimpleDeClasse(true);
+         ASSERT_GT(s.Grille, 0) << "aucun service simple de classe";
+         m.Cible = s.Ligne.Service;
+         AllerAEnregistrement(TableServices, m.Cible);
+         const uint32_t avant = TableServices->Professeur;
+         m.Verifie = avant;
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           int32_t r = 1;
+           while (r <= FicheSelection->NombreLignesSelection() &&
+                  !(FicheSelection->AllerALigne(r) && TableSelection->EstElement != 0 && TableSelection->Numero > 1 &&
+                    static_cast<uint32_t>(TableSelection->Numero) != avant))
+             ++r;
+           EXPECT_LE(r, FicheSelection->NombreLignesSelection()) << "aucun autre professeur offert";
+           if (r > FicheSelection->NombreLignesSelection() || !FicheSelection->AllerALigne(r))
+             return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
+           CliquerChoix(r);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceProfesseur"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         const Ecart& e = m.Changes("services");
+         EXPECT_EQ(e.Modifies, std::set<uint32_t>{m.Cible}) << Decrire(e) << Messages(m);
+         AllerAEnregistrement(TableServices, m.Cible);
+         const uint32_t matiere = TableServices->Matiere;
+         EXPECT_EQ(TableServices->Professeur, m.Choisi);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         // A graded service is split: a sub-service for each teacher under a sub-subject named
+         // like the subject, the assignments kept by the old teacher's.
+         ASSERT_EQ(e.Ajoutes.size(), 2u) << Decrire(e);
+         std::map<uint32_t, uint32_t> parProfesseur;
+         for (uint32_t n : e.Ajoutes) {
+           AllerAEnregistrement(TableServices, n);
+           EXPECT_EQ(TableServices->EstService, 0);
+           EXPECT_EQ(TableServices->Parent, m.Cible);
+           parProfesseur[TableServices->Professeur] = n;
+         }
+         ASSERT_TRUE(parProfesseur.contains(m.Choisi) && parProfesseur.contains(m.Verifie)) << Decrire(e);
+         AllerAEnregistrement(TableServices, parProfesseur[m.Choisi]);
+         AllerAEnregistrement(TableSousMatieres, TableServices->Matiere);
+         const QString sousMatiere = TableSousMatieres->Libelle.EnQString();
+         AllerAEnregistrement(TableMatieres, matiere);
+         EXPECT_EQ(sousMatiere, TableMatieres->Libelle.EnQString());
+         const std::set<uint32_t> devoirs = m.Changes("devoirs").Modifies;
+         ASSERT_FALSE(devoirs.empty());
+         for (uint32_t d : devoirs) {
+           AllerAEnregistrement(TableDevoirs, d);
+           EXPECT_EQ(TableDevoirs->Service, parProfesseur[m.Verifie]) << "devoir " << d;
+         }
+       }},
+  };
+}
+
 }  // namespace
 
 // The head of establishment gives every command of the resource, grade and report-card
 // screens once, on the record he highlighted.
 TEST_F(CommandesDesEcrans, ChaqueCommandeDuChefAgitSurLaLigneSurlignee) {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
-  Parcourir(CommandesDuChef(Donnees), interaction);
+  std::vector<Commande> commandes = CommandesDuChef(Donnees);
+  for (Commande& c : AutresCommandesDuChef()) commandes.push_back(std::move(c));
+  Parcourir(commandes, interaction);
 }
 
 // A teacher opens the school base with his password: the class list and the grade screens
