@@ -33,6 +33,7 @@
 #include "EcnPersoBulletin.h"
 #include "EcnPrincipal.h"
 #include "EcnSelection.h"
+#include "EcnSousService.h"
 #include "FicheSaisies.h"
 #include "GenerateurEcole.h"
 #include "Interaction.h"
@@ -1365,6 +1366,57 @@ std::vector<Commande> AutresCommandesDuChef() {
            AllerAEnregistrement(TableDevoirs, d);
            EXPECT_EQ(TableDevoirs->Service, parProfesseur[m.Verifie]) << "devoir " << d;
          }
+       }},
+      {"Services › Créer un sous-service de la sélection", {"services", "sous-matières", "devoirs"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = ServiceSimpleDeClasse(true);
+         ASSERT_GT(s.Grille, 0) << "aucun service noté de classe";
+         m.Cible = s.Ligne.Service;
+         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         ASSERT_TRUE(FicheAffichageService->BtnCreer->isEnabled());
+         // In the dialog: a new sub-subject typed in the creation row, it stays selected, the
+         // creation asked, then "Fermer". The graded service's assignments go to it (Oui).
+         m.Interaction->ReponseParDefaut = mrYes;
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheSousService*>(d);
+           if (f == nullptr) return d->reject();
+           m.Frappes = {QStringLiteral("Oral")};
+           CliquerCreation(f->ListeSousMatiere->Liste());
+           Attendre(20);
+           EXPECT_TRUE(f->BtnCreer->isEnabled());
+           QTest::mouseClick(f->BtnCreer, Qt::LeftButton);
+           EXPECT_GT(f->ListeSousService->Liste()->RowCount(), 0);
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheAffichageService->BtnCreer, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.ChampsVus, 1);
+         const Ecart& s = m.Changes("sous-matières");
+         ASSERT_EQ(s.Ajoutes.size(), 1u) << Decrire(s) << Messages(m);
+         const uint32_t sousMatiere = *s.Ajoutes.begin();
+         AllerAEnregistrement(TableSousMatieres, sousMatiere);
+         EXPECT_EQ(TableSousMatieres->Libelle.EnQString(), QStringLiteral("Oral"));
+         const Ecart& e = m.Changes("services");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty());
+         const uint32_t sous = *e.Ajoutes.begin();
+         AllerAEnregistrement(TableServices, sous);
+         EXPECT_EQ(TableServices->EstService, 0);
+         EXPECT_EQ(TableServices->Parent, m.Cible);
+         EXPECT_EQ(TableServices->Coefficient, 256);
+         AllerAEnregistrement(TableSousMatieres, sousMatiere);
+         EXPECT_TRUE(TableServices->Matiere == sousMatiere || TableServices->Matiere == TableSousMatieres->Identifiant);
+         const std::set<uint32_t> devoirs = m.Changes("devoirs").Modifies;
+         ASSERT_FALSE(devoirs.empty()) << "les devoirs du service restent où ils étaient";
+         for (uint32_t d : devoirs) {
+           AllerAEnregistrement(TableDevoirs, d);
+           EXPECT_EQ(TableDevoirs->Service, sous) << "devoir " << d;
+         }
+         ASSERT_FALSE(m.Interaction->Messages.empty());
+         EXPECT_TRUE(m.Interaction->Messages.front().startsWith(QStringLiteral("Attention : des devoirs"))) << Messages(m);
        }},
   };
 }
