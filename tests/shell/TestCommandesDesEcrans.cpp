@@ -48,6 +48,7 @@
 #include "KalNoteDEleve.h"
 #include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
+#include "KalRelationClasseSimulation.h"
 #include "KalRelationGroupeEleve.h"
 #include "KalSaisie.h"
 #include "KalService.h"
@@ -182,6 +183,7 @@ const TableSuivie TablesSuivies[] = {
     {"simulations", [] { return static_cast<void*>(TableSimulations); }},
     {"notes", [] { return static_cast<void*>(TableNotesDEleve); }},
     {"coefficients généraux", [] { return static_cast<void*>(TableCoefficientsGeneraux); }},
+    {"classes des simulations", [] { return static_cast<void*>(TableRelationsClasseSimulation); }},
 };
 
 // ---- The walk ----
@@ -1266,6 +1268,13 @@ void DoubleCliquerService(int32_t Grille, const char* Colonne, int Decalage = 4)
   DoubleCliquerLigne(l, Grille, x + Decalage);
 }
 
+// The current simulation, as its record or its id.
+bool EstSimulationCourante(uint32_t Simulation) {
+  if (Simulation == SimulationCourante) return true;
+  AllerAEnregistrement(TableSimulations, SimulationCourante);
+  return StatutTable == StatutTrouve && TableSimulations->Identifiant == Simulation;
+}
+
 // The commands of the screens the first list leaves out, as the head gives them.
 std::vector<Commande> AutresCommandesDuChef() {
   return {
@@ -1417,6 +1426,81 @@ std::vector<Commande> AutresCommandesDuChef() {
          }
          ASSERT_FALSE(m.Interaction->Messages.empty());
          EXPECT_TRUE(m.Interaction->Messages.front().startsWith(QStringLiteral("Attention : des devoirs"))) << Messages(m);
+       }},
+      {"Résultats › simulation, clic sur son nom", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsSimulations"));
+         QTest::mouseClick(FicheAffichageResultatSimulation->BtnAffResultatDefinition, Qt::LeftButton);
+         ASSERT_NE(FicheAffichageResultatSimulationDefinition, nullptr);
+         TVekStringList* l = FicheAffichageResultatSimulationDefinition->ListeSimulations->Liste();
+         ASSERT_GT(l->RowCount(), l->FixedRows()) << "aucune simulation";
+         CliquerLigne(l, l->FixedRows());
+       },
+       [](Marche&) {
+         ASSERT_NE(SimulationCourante, 0u);
+         AllerAEnregistrement(TableSimulations, SimulationCourante);
+         ASSERT_EQ(StatutTable, StatutTrouve);
+         EXPECT_EQ(FicheAffichageResultatSimulationDefinition->PanelLibelleSimulation->Caption().trimmed(), TableSimulations->Nom.EnQString());
+         EXPECT_TRUE(FicheAffichageResultatSimulationDefinition->BtnDupliquerSimulation->isEnabled());
+       }},
+      {"Résultats › simulation, classe cochée", {"classes des simulations"},
+       [](Marche& m) {
+         ASSERT_NE(SimulationCourante, 0u);
+         m.Cible = SimulationCourante;
+         TVekStringList* l = FicheAffichageResultatSimulationDefinition->ListeSimulations->Liste();
+         const int x = l->XColonneNommee(QStringLiteral("2"));
+         ASSERT_GE(x, 0);
+         ASSERT_EQ(FicheAffichageResultatSimulationDefinition->ListeCoefficients->Liste()->RowCount(),
+                   FicheAffichageResultatSimulationDefinition->ListeCoefficients->Liste()->FixedRows())
+             << "la simulation a déjà des classes";
+         DoubleCliquerLigne(l, l->FixedRows(), x + 4);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("classes des simulations");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty() && e.Modifies.empty());
+         AllerAEnregistrement(TableRelationsClasseSimulation, *e.Ajoutes.begin());
+         EXPECT_TRUE(EstSimulationCourante(TableRelationsClasseSimulation->Simulation));
+         EXPECT_EQ(SimulationCourante, m.Cible);
+         // The subjects of the class now listed for their coefficients.
+         TVekStringList* c = FicheAffichageResultatSimulationDefinition->ListeCoefficients->Liste();
+         EXPECT_GT(c->RowCount(), c->FixedRows());
+       }},
+      {"Résultats › coefficient de simulation", {"coefficients généraux"},
+       [](Marche& m) {
+         TVekStringList* c = FicheAffichageResultatSimulationDefinition->ListeCoefficients->Liste();
+         ASSERT_GT(c->RowCount(), c->FixedRows());
+         const int x = c->XColonneNommee(QStringLiteral("3"));
+         ASSERT_GE(x, 0);
+         m.Frappes = {QStringLiteral("2,5")};
+         m.Remplacer = true;
+         DoubleCliquerLigne(c, c->FixedRows(), x + 4);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         const Ecart& e = m.Changes("coefficients généraux");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty() && e.Modifies.empty());
+         AllerAEnregistrement(TableCoefficientsGeneraux, *e.Ajoutes.begin());
+         EXPECT_EQ(TableCoefficientsGeneraux->Coefficient, 2 * 256 + 50);
+         EXPECT_EQ(TableCoefficientsGeneraux->Classe, 0u);
+         EXPECT_TRUE(EstSimulationCourante(TableCoefficientsGeneraux->Simulation));
+       }},
+      {"Résultats › simulation renommée", {"simulations"},
+       [](Marche& m) {
+         m.Cible = SimulationCourante;
+         ASSERT_NE(m.Cible, 0u);
+         m.Frappes = {QStringLiteral("Essai")};
+         m.Remplacer = true;
+         QTest::mouseClick(FicheAffichageResultatSimulationDefinition->PanelLibelleSimulation, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_EQ(m.Changes("simulations").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableSimulations, m.Cible);
+         EXPECT_EQ(TableSimulations->Nom.EnQString(), QStringLiteral("Essai"));
+         EXPECT_EQ(SimulationCourante, m.Cible);
+         EXPECT_EQ(FicheAffichageResultatSimulationDefinition->PanelLibelleSimulation->Caption().trimmed(), QStringLiteral("Essai"));
        }},
   };
 }
