@@ -28,6 +28,7 @@
 #include "EcnLstService.h"
 #include "KalShell.h"
 #include "EcnMenus.h"
+#include "EcnModelesBulletins.h"
 #include "EcnMotDePasse.h"
 #include "EcnOnglets.h"
 #include "EcnPersoBulletin.h"
@@ -39,6 +40,7 @@
 #include "Interaction.h"
 #include "InteractionScriptee.h"
 #include "KalAppreciation.h"
+#include "KalBulletin.h"
 #include "KalClasse.h"
 #include "KalDevoir.h"
 #include "KalEleve.h"
@@ -103,6 +105,9 @@ const std::set<std::string> LignesEnAttente = {
     "Classes › Professeur principal",
     // Found by the walk, open: the comment's field is validated and the command does not end.
     "Bulletins › appréciation de l'élève surligné",
+    // Found by the walk, open: the template list has no Delete key either.
+    "Maquettes › Suppr",
+    "Maquettes › Suppr, maquette utilisée",
 };
 
 void Attendre(int Millisecondes) {
@@ -184,6 +189,7 @@ const TableSuivie TablesSuivies[] = {
     {"notes", [] { return static_cast<void*>(TableNotesDEleve); }},
     {"coefficients généraux", [] { return static_cast<void*>(TableCoefficientsGeneraux); }},
     {"classes des simulations", [] { return static_cast<void*>(TableRelationsClasseSimulation); }},
+    {"maquettes", [] { return static_cast<void*>(TableBulletins); }},
 };
 
 // ---- The walk ----
@@ -1275,6 +1281,35 @@ bool EstSimulationCourante(uint32_t Simulation) {
   return StatutTable == StatutTrouve && TableSimulations->Identifiant == Simulation;
 }
 
+// The report-card templates tab, by a click on it.
+void OuvrirMaquettes() {
+  ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherBulletins"));
+  QTabBar* onglets = FicheBulletins->OngletBulletins->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(0).center());
+  ASSERT_NE(FicheAffichageModelesBulletins, nullptr);
+}
+// The grid row of a template (the list is in name order), 0 when not listed.
+int32_t LigneMaquette(uint32_t Maquette) {
+  TVekStringList* l = FicheAffichageModelesBulletins->ListeModeles;
+  for (int32_t r = l->FixedRows(); r < l->RowCount(); ++r) {
+    AllerAPosition(TableBulletins, 2, static_cast<uint32_t>(r - l->FixedRows() + 1));
+    if (StatutTable > 0 && NumeroEnregistrement(TableBulletins) == Maquette) return r;
+  }
+  return 0;
+}
+void SurlignerMaquette(uint32_t Maquette) {
+  const int32_t r = LigneMaquette(Maquette);
+  ASSERT_GT(r, 0) << "maquette " << Maquette << " absente de la liste";
+  CliquerLigne(FicheAffichageModelesBulletins->ListeModeles, r);
+}
+// A template's bytes past its id and name, which a copy keeps.
+QByteArray CorpsMaquette(uint32_t Maquette) {
+  AllerAEnregistrement(TableBulletins, Maquette);
+  const auto* d = reinterpret_cast<const char*>(TableBulletins);
+  const qsizetype debut = static_cast<qsizetype>(offsetof(TypeBulletin, Nom) + sizeof(TableBulletins->Nom));
+  return QByteArray(d + debut, static_cast<qsizetype>(sizeof(TypeBulletin)) - debut);
+}
+
 // The commands of the screens the first list leaves out, as the head gives them.
 std::vector<Commande> AutresCommandesDuChef() {
   return {
@@ -1501,6 +1536,70 @@ std::vector<Commande> AutresCommandesDuChef() {
          EXPECT_EQ(TableSimulations->Nom.EnQString(), QStringLiteral("Essai"));
          EXPECT_EQ(SimulationCourante, m.Cible);
          EXPECT_EQ(FicheAffichageResultatSimulationDefinition->PanelLibelleSimulation->Caption().trimmed(), QStringLiteral("Essai"));
+       }},
+      {"Maquettes › Nouveau", {"maquettes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+         m.Frappes = {QStringLiteral("Essai")};
+         CliquerCreation(FicheAffichageModelesBulletins->ListeModeles);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("maquettes");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Modifies.empty() && e.Supprimes.empty());
+         const uint32_t n = *e.Ajoutes.begin();
+         AllerAEnregistrement(TableBulletins, n);
+         EXPECT_EQ(TableBulletins->Nom.EnQString(), QStringLiteral("Essai"));
+         // A copy of the first template.
+         EXPECT_EQ(CorpsMaquette(n), CorpsMaquette(1));
+         EXPECT_GT(LigneMaquette(n), 0);
+       }},
+      {"Maquettes › Dupliquer une maquette", {"maquettes"},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableBulletins, &TypeBulletin::Nom, QStringLiteral("Essai"));
+         ASSERT_NE(m.Cible, 0u);
+         ASSERT_NO_FATAL_FAILURE(SurlignerMaquette(m.Cible));
+         // The field opens on "Sans nom": replaced.
+         m.Frappes = {QStringLiteral("Copie")};
+         m.Remplacer = true;
+         QTest::mouseClick(FicheAffichageModelesBulletins->BtnCreer, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         const Ecart& e = m.Changes("maquettes");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Modifies.empty() && e.Supprimes.empty());
+         const uint32_t n = *e.Ajoutes.begin();
+         AllerAEnregistrement(TableBulletins, n);
+         EXPECT_EQ(TableBulletins->Nom.EnQString(), QStringLiteral("Copie"));
+         EXPECT_EQ(CorpsMaquette(n), CorpsMaquette(m.Cible));
+         EXPECT_TRUE(FicheAffichageModelesBulletins->BtnCreer->isEnabled());
+       }},
+      {"Maquettes › Suppr", {"maquettes"},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableBulletins, &TypeBulletin::Nom, QStringLiteral("Copie"));
+         ASSERT_NE(m.Cible, 0u);
+         ASSERT_NO_FATAL_FAILURE(SurlignerMaquette(m.Cible));
+         m.Interaction->ReponseParDefaut = mrYes;
+         QTest::keyClick(FicheAffichageModelesBulletins->ListeModeles, Qt::Key_Delete);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QStringLiteral("Voulez-vous vraiment supprimer cette maquette ?")});
+         EXPECT_EQ(m.Changes("maquettes").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(LigneMaquette(m.Cible), 0);
+       }},
+      {"Maquettes › Suppr, maquette utilisée", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(SurlignerMaquette(1));
+         m.Interaction->ReponseParDefaut = mrYes;
+         QTest::keyClick(FicheAffichageModelesBulletins->ListeModeles, Qt::Key_Delete);
+       },
+       [](Marche& m) {
+         ASSERT_EQ(m.Interaction->Messages.size(), 1u) << Messages(m);
+         EXPECT_TRUE(m.Interaction->Messages.front().startsWith(QStringLiteral("Suppression impossible : ")));
+         EXPECT_TRUE(m.Interaction->Messages.front().endsWith(QString::fromUtf8("Cette maquette est utilisée."))) << Messages(m);
+         EXPECT_GT(LigneMaquette(1), 0);
        }},
   };
 }
