@@ -1601,6 +1601,29 @@ std::vector<Commande> AutresCommandesDuChef() {
          EXPECT_TRUE(m.Interaction->Messages.front().endsWith(QString::fromUtf8("Cette maquette est utilisée."))) << Messages(m);
          EXPECT_GT(LigneMaquette(1), 0);
        }},
+      {"Elèves › Nouveau", {"élèves"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe"));
+         // Name, first names, birth date, sex; the next new student's name left by Escape.
+         m.Frappes = {QStringLiteral("Martin"), QStringLiteral("Paule"), QStringLiteral("03/04/2011"), QStringLiteral("F")};
+         m.Remplacer = true;
+         CliquerCreation(FicheListeEleves->Liste->Liste());
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 5);
+         const Ecart& e = m.Changes("élèves");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty() && e.Modifies.empty()) << Decrire(e);
+         const uint32_t n = *e.Ajoutes.begin();
+         AllerAEnregistrement(TableEleves, n);
+         EXPECT_EQ(TableEleves->Nom.EnQString(), QStringLiteral("Martin"));
+         EXPECT_EQ(TableEleves->Prenoms.EnQString(), QStringLiteral("Paule"));
+         EXPECT_EQ(TableEleves->Sexe, 1);
+         EXPECT_NE(TableEleves->DateNaissance, 0.0);
+         EXPECT_EQ(TableEleves->Annees[1].Classe, 0u);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         EXPECT_GT(LigneGrille(FicheListeEleves, n), 0);
+       }},
   };
 }
 
