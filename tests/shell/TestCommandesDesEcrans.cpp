@@ -1678,4 +1678,29 @@ TEST_F(CommandesDesEcrans, ChaqueCommandeDUnEnseignantAgitSurSesClasses) {
        }},
   };
   Parcourir(commandes, interaction);
+  // The services screen: no creation row, and the cells a teacher may not edit change nothing.
+  const std::vector<Commande> services = {
+      {"Enseignant › Services, Facultatif et Professeur refusés", {},
+       [siennes](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherServicesParClasses"));
+         ASSERT_NE(FicheAffichageService, nullptr);
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, *siennes.begin()));
+         EXPECT_EQ(FicheAffichageService->ListeService->Liste()->FixedRows(), 1);
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) {
+           return L.LignePrincipale != 0 && L.Service != 0 && L.Classe != 0 && L.Groupe == 0;
+         });
+         ASSERT_GT(s.Grille, 0) << "aucun service de classe";
+         m.Cible = s.Ligne.Service;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceFacultatif"));
+         Attendre(20);
+         if (FicheAffichageService->ListeService->Liste()->XColonneNommee(QStringLiteral("ColServiceProfesseur")) >= 0)
+           ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceProfesseur"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 0);
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_TRUE(m.Changes("services").Vide());
+       }},
+  };
+  Parcourir(services, interaction);
 }
