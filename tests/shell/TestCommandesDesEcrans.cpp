@@ -28,6 +28,8 @@
 #include "EcnLstService.h"
 #include "KalShell.h"
 #include "EcnMenus.h"
+#include "EcnAppreciationGenerique.h"
+#include "EcnParamAppreciation.h"
 #include "EcnModelesBulletins.h"
 #include "EcnMotDePasse.h"
 #include "EcnOnglets.h"
@@ -41,6 +43,8 @@
 #include "InteractionScriptee.h"
 #include "KalAppreciation.h"
 #include "KalBulletin.h"
+#include "KalAppreciationGenerique.h"
+#include "KalFamilleGenerique.h"
 #include "KalClasse.h"
 #include "KalDevoir.h"
 #include "KalEleve.h"
@@ -125,6 +129,7 @@ using Empreinte = std::map<uint32_t, QByteArray>;
 // grades are shown) are left out: only what a command stores counts.
 Empreinte Prendre(void* Table) {
   Empreinte e;
+  if (Table == nullptr) return e;
   const int32_t taille = TailleEnregistrementTable(Table);
   for (uint32_t n = 1; n <= NumeroMaximalTable(Table); ++n) {
     const void* r = EnregistrementStocke(Table, n);
@@ -190,6 +195,8 @@ const TableSuivie TablesSuivies[] = {
     {"coefficients généraux", [] { return static_cast<void*>(TableCoefficientsGeneraux); }},
     {"classes des simulations", [] { return static_cast<void*>(TableRelationsClasseSimulation); }},
     {"maquettes", [] { return static_cast<void*>(TableBulletins); }},
+    {"catégories d'appréciations", [] { return static_cast<void*>(TableFamillesGeneriques); }},
+    {"appréciations de la bibliothèque", [] { return static_cast<void*>(TableAppreciationsGeneriques); }},
 };
 
 // ---- The walk ----
@@ -1623,6 +1630,32 @@ std::vector<Commande> AutresCommandesDuChef() {
          EXPECT_EQ(TableEleves->Annees[1].Classe, 0u);
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
          EXPECT_GT(LigneGrille(FicheListeEleves, n), 0);
+       }},
+      {"Appréciations › catégorie, Nouveau", {"catégories d'appréciations"},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheParamAppreciation*>(d);
+           if (f == nullptr) return d->reject();
+           EXPECT_NE(FicheAppreciation, nullptr);
+           if (FicheAppreciation != nullptr) {
+             m.Choisi = TypeAppreciationCourant;
+             m.Frappes = {QStringLiteral("Travail")};
+             CliquerCreation(FicheAppreciation->ListeFamille->Liste());
+             Attendre(20);
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAppreciations"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         const Ecart& e = m.Changes("catégories d'appréciations");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty() && e.Modifies.empty());
+         AllerAEnregistrement(TableFamillesGeneriques, *e.Ajoutes.begin());
+         EXPECT_EQ(TableFamillesGeneriques->Nom.EnQString(), QStringLiteral("Travail"));
+         EXPECT_EQ(TableFamillesGeneriques->Type, m.Choisi);
+         EXPECT_EQ(TableFamillesGeneriques->FamilleProfesseur, 0);
        }},
   };
 }
