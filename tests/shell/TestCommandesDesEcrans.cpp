@@ -1657,6 +1657,45 @@ std::vector<Commande> AutresCommandesDuChef() {
          EXPECT_EQ(TableFamillesGeneriques->Type, m.Choisi);
          EXPECT_EQ(TableFamillesGeneriques->FamilleProfesseur, 0);
        }},
+      {"Appréciations › appréciation, Nouveau", {"appréciations de la bibliothèque"},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableFamillesGeneriques, &TypeFamilleGenerique::Nom, QStringLiteral("Travail"));
+         ASSERT_NE(m.Cible, 0u);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheParamAppreciation*>(d);
+           if (f == nullptr) return d->reject();
+           EXPECT_NE(FicheAppreciation, nullptr);
+           if (FicheAppreciation != nullptr) {
+             // The family's row (families of the kind in name order), then the comment's
+             // creation row.
+             TVekStringList* familles = FicheAppreciation->ListeFamille->Liste();
+             int32_t ligne = 0;
+             for (uint32_t n = 1; n <= NombreFamillesGeneriquesDuType(TypeAppreciationCourant) && ligne == 0; ++n) {
+               AllerFamilleGenerique(n, TypeAppreciationCourant);
+               if (StatutTable > 0 && NumeroEnregistrement(TableFamillesGeneriques) == m.Cible)
+                 ligne = familles->FixedRows() + static_cast<int32_t>(n) - 1;
+             }
+             EXPECT_GT(ligne, 0) << "catégorie absente de la liste";
+             if (ligne > 0) {
+               CliquerLigne(familles, ligne);
+               m.Frappes = {QStringLiteral("Peut mieux faire")};
+               CliquerCreation(FicheAppreciation->ListeAppreciation->Liste());
+               Attendre(20);
+             }
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAppreciations"));
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("appréciations de la bibliothèque");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty() && e.Modifies.empty());
+         AllerAEnregistrement(TableAppreciationsGeneriques, *e.Ajoutes.begin());
+         EXPECT_EQ(TableAppreciationsGeneriques->Texte.EnQString(), QStringLiteral("Peut mieux faire"));
+         EXPECT_EQ(TableAppreciationsGeneriques->Famille, m.Cible);
+         EXPECT_EQ(TableAppreciationsGeneriques->AppreciationProfesseur, 0);
+       }},
   };
 }
 
