@@ -1696,6 +1696,27 @@ std::vector<Commande> AutresCommandesDuChef() {
          EXPECT_EQ(TableAppreciationsGeneriques->Famille, m.Cible);
          EXPECT_EQ(TableAppreciationsGeneriques->AppreciationProfesseur, 0);
        }},
+      {"Classes › Fiche puis Liste", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+         m.Cible = PremiereClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NE(FicheAffichageDonneeClasse, nullptr);
+         QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherInfosEleves, Qt::LeftButton);
+         Attendre(10);
+         // The student sheet in place of the list, then the list back.
+         EXPECT_TRUE(FicheAffichageDonneeClasse->BtnAfficherInfosEleves->Down());
+         EXPECT_FALSE(FicheAffichageDonneeClasse->BtnAfficherListe->Down());
+         EXPECT_TRUE(FicheAffichageEleve == nullptr || !FicheAffichageEleve->ListeEleve->isVisible());
+         QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherListe, Qt::LeftButton);
+         Attendre(10);
+       },
+       [](Marche&) {
+         EXPECT_TRUE(FicheAffichageDonneeClasse->BtnAfficherListe->Down());
+         EXPECT_FALSE(FicheAffichageDonneeClasse->BtnAfficherInfosEleves->Down());
+         ASSERT_NE(FicheAffichageEleve, nullptr);
+         EXPECT_TRUE(FicheAffichageEleve->ListeEleve->isVisible());
+       }},
   };
 }
 
