@@ -1717,6 +1717,22 @@ std::vector<Commande> AutresCommandesDuChef() {
          ASSERT_NE(FicheAffichageEleve, nullptr);
          EXPECT_TRUE(FicheAffichageEleve->ListeEleve->isVisible());
        }},
+      {"Services › Matière d'un service à sous-services", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) {
+           return L.LignePrincipale != 0 && L.Service != 0 && L.SousMatiere == 0 && L.Groupe == 0 && L.NombreSousServices > 0;
+         });
+         ASSERT_GT(s.Grille, 0) << "aucun service à sous-services";
+         m.Cible = s.Ligne.Service;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceMatiere", 20));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 0);
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8(
+                       "Impossible de remplacer la matière d'un service contenant des sous-services !")});
+       }},
   };
 }
 
