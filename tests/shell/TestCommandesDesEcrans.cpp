@@ -29,16 +29,23 @@
 #include "EcnLstService.h"
 #include "KalShell.h"
 #include "EcnMenus.h"
+#include "EcnAppreciationGenerique.h"
+#include "EcnParamAppreciation.h"
+#include "EcnModelesBulletins.h"
 #include "EcnMotDePasse.h"
 #include "EcnOnglets.h"
 #include "EcnPersoBulletin.h"
 #include "EcnPrincipal.h"
 #include "EcnSelection.h"
+#include "EcnSousService.h"
 #include "FicheSaisies.h"
 #include "GenerateurEcole.h"
 #include "Interaction.h"
 #include "InteractionScriptee.h"
 #include "KalAppreciation.h"
+#include "KalBulletin.h"
+#include "KalAppreciationGenerique.h"
+#include "KalFamilleGenerique.h"
 #include "KalClasse.h"
 #include "KalDevoir.h"
 #include "KalEleve.h"
@@ -48,6 +55,7 @@
 #include "KalNoteDEleve.h"
 #include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
+#include "KalRelationClasseSimulation.h"
 #include "KalRelationGroupeEleve.h"
 #include "KalSaisie.h"
 #include "KalService.h"
@@ -55,6 +63,8 @@
 #include "KalSousMatiere.h"
 #include "KalTables.h"
 #include "KalAffNote.h"
+#include "KalAffService.h"
+#include "KalCoefficientGeneral.h"
 #include "ParamRegistre.h"
 #include "Saisies.h"
 #include "TableInd.h"
@@ -92,7 +102,11 @@ namespace {
 
 // The rows whose fault is known and not yet mended: written as the command must behave, left
 // out and named in the output until the mend is in (ESKOLAN_LIGNES_EN_ATTENTE=1 runs them).
-const std::set<std::string> LignesEnAttente = {};
+const std::set<std::string> LignesEnAttente = {
+    // Found by the walk, open: the template list has no Delete key.
+    "Maquettes › Suppr",
+    "Maquettes › Suppr, maquette utilisée",
+};
 
 void Attendre(int Millisecondes) {
   QEventLoop boucle;
@@ -109,6 +123,7 @@ using Empreinte = std::map<uint32_t, QByteArray>;
 // grades are shown) are left out: only what a command stores counts.
 Empreinte Prendre(void* Table) {
   Empreinte e;
+  if (Table == nullptr) return e;
   const int32_t taille = TailleEnregistrementTable(Table);
   for (uint32_t n = 1; n <= NumeroMaximalTable(Table); ++n) {
     const void* r = EnregistrementStocke(Table, n);
@@ -171,6 +186,11 @@ const TableSuivie TablesSuivies[] = {
     {"appréciations", [] { return static_cast<void*>(TableAppreciations); }},
     {"simulations", [] { return static_cast<void*>(TableSimulations); }},
     {"notes", [] { return static_cast<void*>(TableNotesDEleve); }},
+    {"coefficients généraux", [] { return static_cast<void*>(TableCoefficientsGeneraux); }},
+    {"classes des simulations", [] { return static_cast<void*>(TableRelationsClasseSimulation); }},
+    {"maquettes", [] { return static_cast<void*>(TableBulletins); }},
+    {"catégories d'appréciations", [] { return static_cast<void*>(TableFamillesGeneriques); }},
+    {"appréciations de la bibliothèque", [] { return static_cast<void*>(TableAppreciationsGeneriques); }},
 };
 
 // ---- The walk ----
@@ -192,6 +212,8 @@ struct Marche {
   uint32_t Choisi = 0;
   // The record the command is given on (the highlighted one), as the gesture found it.
   uint32_t Cible = 0;
+  // A value the row keeps from its gesture for its check.
+  uint32_t Verifie = 0;
   std::map<std::string, Empreinte> Avant;
   std::map<std::string, Ecart> Ecarts;
 
@@ -1231,13 +1253,514 @@ std::vector<Commande> CommandesDuChef(const Ecole& E) {
   };
 }
 
+// The first grid row of the services screen whose display row meets the test, with its row.
+struct LigneDeService {
+  int32_t Grille = 0;
+  TypeLigneService Ligne{};
+};
+LigneDeService TrouverLigneService(const std::function<bool(const TypeLigneService&)>& Test) {
+  LigneDeService r;
+  TVekStringList* l = FicheAffichageService->ListeService->Liste();
+  if (ListeServicesEcran.Lignes == nullptr) return r;
+  EmpilerPositionListeServices();
+  for (int32_t g = l->FixedRows(); g < l->RowCount() && r.Grille == 0; ++g) {
+    const int32_t d = FicheAffichageService->LigneDonnee(g);
+    if (d < 1) continue;
+    AllerAPosition(ListeServicesEcran.Lignes, 1, static_cast<uint32_t>(d));
+    if (StatutTable > 0 && Test(*ListeServicesEcran.Lignes)) {
+      r.Grille = g;
+      r.Ligne = *ListeServicesEcran.Lignes;
+    }
+  }
+  DepilerPositionListeServices();
+  return r;
+}
+// A plain service of a class (no group, no sub-service, no part) on the services screen by
+// classes, the second class highlighted.
+LigneDeService ServiceSimpleDeClasse(bool Note = false) {
+  return TrouverLigneService([Note](const TypeLigneService& L) {
+    return L.LignePrincipale != 0 && L.Service != 0 && L.Classe != 0 && L.Groupe == 0 && L.SousMatiere == 0 &&
+           L.NombreSousServices == 0 && L.NombreServicesRattaches == 0 && (!Note || L.NombreDevoirs > 0);
+  });
+}
+void OuvrirServicesDeClasse() {
+  ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherServicesParClasses"));
+  ASSERT_NE(FicheAffichageService, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, DeuxiemeClasse()));
+}
+// A double-click on a cell of the services screen, the column by name.
+void DoubleCliquerService(int32_t Grille, const char* Colonne, int Decalage = 4) {
+  TVekStringList* l = FicheAffichageService->ListeService->Liste();
+  const int x = l->XColonneNommee(QString::fromLatin1(Colonne));
+  ASSERT_GE(x, 0) << Colonne;
+  CliquerLigne(l, Grille);
+  DoubleCliquerLigne(l, Grille, x + Decalage);
+}
+
+// The current simulation, as its record or its id.
+bool EstSimulationCourante(uint32_t Simulation) {
+  if (Simulation == SimulationCourante) return true;
+  AllerAEnregistrement(TableSimulations, SimulationCourante);
+  return StatutTable == StatutTrouve && TableSimulations->Identifiant == Simulation;
+}
+
+// The report-card templates tab, by a click on it.
+void OuvrirMaquettes() {
+  ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherBulletins"));
+  QTabBar* onglets = FicheBulletins->OngletBulletins->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(0).center());
+  ASSERT_NE(FicheAffichageModelesBulletins, nullptr);
+}
+// The grid row of a template (the list is in name order), 0 when not listed.
+int32_t LigneMaquette(uint32_t Maquette) {
+  TVekStringList* l = FicheAffichageModelesBulletins->ListeModeles;
+  for (int32_t r = l->FixedRows(); r < l->RowCount(); ++r) {
+    AllerAPosition(TableBulletins, 2, static_cast<uint32_t>(r - l->FixedRows() + 1));
+    if (StatutTable > 0 && NumeroEnregistrement(TableBulletins) == Maquette) return r;
+  }
+  return 0;
+}
+void SurlignerMaquette(uint32_t Maquette) {
+  const int32_t r = LigneMaquette(Maquette);
+  ASSERT_GT(r, 0) << "maquette " << Maquette << " absente de la liste";
+  CliquerLigne(FicheAffichageModelesBulletins->ListeModeles, r);
+}
+// A template's bytes past its id and name, which a copy keeps.
+QByteArray CorpsMaquette(uint32_t Maquette) {
+  AllerAEnregistrement(TableBulletins, Maquette);
+  const auto* d = reinterpret_cast<const char*>(TableBulletins);
+  const qsizetype debut = static_cast<qsizetype>(offsetof(TypeBulletin, Nom) + sizeof(TableBulletins->Nom));
+  return QByteArray(d + debut, static_cast<qsizetype>(sizeof(TypeBulletin)) - debut);
+}
+
+// The commands of the screens the first list leaves out, as the head gives them.
+std::vector<Commande> AutresCommandesDuChef() {
+  return {
+      {"Services › Facultatif", {"services"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = ServiceSimpleDeClasse();
+         ASSERT_GT(s.Grille, 0) << "aucun service simple de classe";
+         m.Cible = s.Ligne.Service;
+         AllerAEnregistrement(TableServices, m.Cible);
+         m.Choisi = TableServices->Optionnel;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceFacultatif"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableServices, m.Cible);
+         EXPECT_EQ(TableServices->Optionnel, m.Choisi != 0 ? 0 : 1);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Services › Coeff. général", {"coefficients généraux"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) {
+           return L.Service != 0 && L.Classe != 0 && L.Groupe == 0 && L.CoefficientGeneralApplicable != 0 &&
+                  L.CoefficientGeneralDifferent == 0 && L.CoefficientGeneral != 3 * 256;
+         });
+         ASSERT_GT(s.Grille, 0) << "aucun coefficient général modifiable";
+         m.Cible = s.Ligne.Service;
+         m.Frappes = {QStringLiteral("3")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceCoefficientGeneral"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         const Ecart& e = m.Changes("coefficients généraux");
+         ASSERT_EQ(e.Ajoutes.size() + e.Modifies.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty());
+         AllerAEnregistrement(TableCoefficientsGeneraux, e.Ajoutes.empty() ? *e.Modifies.begin() : *e.Ajoutes.begin());
+         const uint32_t classe = TableCoefficientsGeneraux->Classe;
+         EXPECT_EQ(TableCoefficientsGeneraux->Coefficient, 3 * 256);
+         EXPECT_EQ(TableCoefficientsGeneraux->Simulation, 0u);
+         AllerAEnregistrement(TableServices, m.Cible);
+         AllerAEnregistrement(TableClasses, TableServices->Classe);
+         EXPECT_TRUE(classe == TableServices->Classe || classe == TableClasses->Identifiant) << classe;
+       }},
+      {"Services › Professeur d'un service noté", {"services", "sous-matières", "devoirs"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = ServiceSimpleDeClasse(true);
+         ASSERT_GT(s.Grille, 0) << "aucun service simple de classe";
+         m.Cible = s.Ligne.Service;
+         AllerAEnregistrement(TableServices, m.Cible);
+         const uint32_t avant = TableServices->Professeur;
+         m.Verifie = avant;
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           int32_t r = 1;
+           while (r <= FicheSelection->NombreLignesSelection() &&
+                  !(FicheSelection->AllerALigne(r) && TableSelection->EstElement != 0 && TableSelection->Numero > 1 &&
+                    static_cast<uint32_t>(TableSelection->Numero) != avant))
+             ++r;
+           EXPECT_LE(r, FicheSelection->NombreLignesSelection()) << "aucun autre professeur offert";
+           if (r > FicheSelection->NombreLignesSelection() || !FicheSelection->AllerALigne(r))
+             return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
+           CliquerChoix(r);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceProfesseur"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         const Ecart& e = m.Changes("services");
+         EXPECT_EQ(e.Modifies, std::set<uint32_t>{m.Cible}) << Decrire(e) << Messages(m);
+         AllerAEnregistrement(TableServices, m.Cible);
+         const uint32_t matiere = TableServices->Matiere;
+         EXPECT_EQ(TableServices->Professeur, m.Choisi);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         // A graded service is split: a sub-service for each teacher under a sub-subject named
+         // like the subject, the assignments kept by the old teacher's.
+         ASSERT_EQ(e.Ajoutes.size(), 2u) << Decrire(e);
+         std::map<uint32_t, uint32_t> parProfesseur;
+         for (uint32_t n : e.Ajoutes) {
+           AllerAEnregistrement(TableServices, n);
+           EXPECT_EQ(TableServices->EstService, 0);
+           EXPECT_EQ(TableServices->Parent, m.Cible);
+           parProfesseur[TableServices->Professeur] = n;
+         }
+         ASSERT_TRUE(parProfesseur.contains(m.Choisi) && parProfesseur.contains(m.Verifie)) << Decrire(e);
+         AllerAEnregistrement(TableServices, parProfesseur[m.Choisi]);
+         AllerAEnregistrement(TableSousMatieres, TableServices->Matiere);
+         const QString sousMatiere = TableSousMatieres->Libelle.EnQString();
+         AllerAEnregistrement(TableMatieres, matiere);
+         EXPECT_EQ(sousMatiere, TableMatieres->Libelle.EnQString());
+         const std::set<uint32_t> devoirs = m.Changes("devoirs").Modifies;
+         ASSERT_FALSE(devoirs.empty());
+         for (uint32_t d : devoirs) {
+           AllerAEnregistrement(TableDevoirs, d);
+           EXPECT_EQ(TableDevoirs->Service, parProfesseur[m.Verifie]) << "devoir " << d;
+         }
+       }},
+      {"Services › Créer un sous-service de la sélection", {"services", "sous-matières", "devoirs"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = ServiceSimpleDeClasse(true);
+         ASSERT_GT(s.Grille, 0) << "aucun service noté de classe";
+         m.Cible = s.Ligne.Service;
+         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         ASSERT_TRUE(FicheAffichageService->BtnCreer->isEnabled());
+         // In the dialog: a new sub-subject typed in the creation row, it stays selected, the
+         // creation asked, then "Fermer". The graded service's assignments go to it (Oui).
+         m.Interaction->ReponseParDefaut = mrYes;
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheSousService*>(d);
+           if (f == nullptr) return d->reject();
+           m.Frappes = {QStringLiteral("Oral")};
+           CliquerCreation(f->ListeSousMatiere->Liste());
+           Attendre(20);
+           EXPECT_TRUE(f->BtnCreer->isEnabled());
+           QTest::mouseClick(f->BtnCreer, Qt::LeftButton);
+           EXPECT_GT(f->ListeSousService->Liste()->RowCount(), 0);
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheAffichageService->BtnCreer, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.ChampsVus, 1);
+         const Ecart& s = m.Changes("sous-matières");
+         ASSERT_EQ(s.Ajoutes.size(), 1u) << Decrire(s) << Messages(m);
+         const uint32_t sousMatiere = *s.Ajoutes.begin();
+         AllerAEnregistrement(TableSousMatieres, sousMatiere);
+         EXPECT_EQ(TableSousMatieres->Libelle.EnQString(), QStringLiteral("Oral"));
+         const Ecart& e = m.Changes("services");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty());
+         const uint32_t sous = *e.Ajoutes.begin();
+         AllerAEnregistrement(TableServices, sous);
+         EXPECT_EQ(TableServices->EstService, 0);
+         EXPECT_EQ(TableServices->Parent, m.Cible);
+         EXPECT_EQ(TableServices->Coefficient, 256);
+         AllerAEnregistrement(TableSousMatieres, sousMatiere);
+         EXPECT_TRUE(TableServices->Matiere == sousMatiere || TableServices->Matiere == TableSousMatieres->Identifiant);
+         const std::set<uint32_t> devoirs = m.Changes("devoirs").Modifies;
+         ASSERT_FALSE(devoirs.empty()) << "les devoirs du service restent où ils étaient";
+         for (uint32_t d : devoirs) {
+           AllerAEnregistrement(TableDevoirs, d);
+           EXPECT_EQ(TableDevoirs->Service, sous) << "devoir " << d;
+         }
+         ASSERT_FALSE(m.Interaction->Messages.empty());
+         EXPECT_TRUE(m.Interaction->Messages.front().startsWith(QStringLiteral("Attention : des devoirs"))) << Messages(m);
+       }},
+      {"Résultats › simulation, clic sur son nom", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsSimulations"));
+         QTest::mouseClick(FicheAffichageResultatSimulation->BtnAffResultatDefinition, Qt::LeftButton);
+         ASSERT_NE(FicheAffichageResultatSimulationDefinition, nullptr);
+         TVekStringList* l = FicheAffichageResultatSimulationDefinition->ListeSimulations->Liste();
+         ASSERT_GT(l->RowCount(), l->FixedRows()) << "aucune simulation";
+         CliquerLigne(l, l->FixedRows());
+       },
+       [](Marche&) {
+         ASSERT_NE(SimulationCourante, 0u);
+         AllerAEnregistrement(TableSimulations, SimulationCourante);
+         ASSERT_EQ(StatutTable, StatutTrouve);
+         EXPECT_EQ(FicheAffichageResultatSimulationDefinition->PanelLibelleSimulation->Caption().trimmed(), TableSimulations->Nom.EnQString());
+         EXPECT_TRUE(FicheAffichageResultatSimulationDefinition->BtnDupliquerSimulation->isEnabled());
+       }},
+      {"Résultats › simulation, classe cochée", {"classes des simulations"},
+       [](Marche& m) {
+         ASSERT_NE(SimulationCourante, 0u);
+         m.Cible = SimulationCourante;
+         TVekStringList* l = FicheAffichageResultatSimulationDefinition->ListeSimulations->Liste();
+         const int x = l->XColonneNommee(QStringLiteral("2"));
+         ASSERT_GE(x, 0);
+         ASSERT_EQ(FicheAffichageResultatSimulationDefinition->ListeCoefficients->Liste()->RowCount(),
+                   FicheAffichageResultatSimulationDefinition->ListeCoefficients->Liste()->FixedRows())
+             << "la simulation a déjà des classes";
+         DoubleCliquerLigne(l, l->FixedRows(), x + 4);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("classes des simulations");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty() && e.Modifies.empty());
+         AllerAEnregistrement(TableRelationsClasseSimulation, *e.Ajoutes.begin());
+         EXPECT_TRUE(EstSimulationCourante(TableRelationsClasseSimulation->Simulation));
+         EXPECT_EQ(SimulationCourante, m.Cible);
+         // The subjects of the class now listed for their coefficients.
+         TVekStringList* c = FicheAffichageResultatSimulationDefinition->ListeCoefficients->Liste();
+         EXPECT_GT(c->RowCount(), c->FixedRows());
+       }},
+      {"Résultats › coefficient de simulation", {"coefficients généraux"},
+       [](Marche& m) {
+         TVekStringList* c = FicheAffichageResultatSimulationDefinition->ListeCoefficients->Liste();
+         ASSERT_GT(c->RowCount(), c->FixedRows());
+         const int x = c->XColonneNommee(QStringLiteral("3"));
+         ASSERT_GE(x, 0);
+         m.Frappes = {QStringLiteral("2,5")};
+         m.Remplacer = true;
+         DoubleCliquerLigne(c, c->FixedRows(), x + 4);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         const Ecart& e = m.Changes("coefficients généraux");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty() && e.Modifies.empty());
+         AllerAEnregistrement(TableCoefficientsGeneraux, *e.Ajoutes.begin());
+         EXPECT_EQ(TableCoefficientsGeneraux->Coefficient, 2 * 256 + 50);
+         EXPECT_EQ(TableCoefficientsGeneraux->Classe, 0u);
+         EXPECT_TRUE(EstSimulationCourante(TableCoefficientsGeneraux->Simulation));
+       }},
+      {"Résultats › simulation renommée", {"simulations"},
+       [](Marche& m) {
+         m.Cible = SimulationCourante;
+         ASSERT_NE(m.Cible, 0u);
+         m.Frappes = {QStringLiteral("Essai")};
+         m.Remplacer = true;
+         QTest::mouseClick(FicheAffichageResultatSimulationDefinition->PanelLibelleSimulation, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_EQ(m.Changes("simulations").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableSimulations, m.Cible);
+         EXPECT_EQ(TableSimulations->Nom.EnQString(), QStringLiteral("Essai"));
+         EXPECT_EQ(SimulationCourante, m.Cible);
+         EXPECT_EQ(FicheAffichageResultatSimulationDefinition->PanelLibelleSimulation->Caption().trimmed(), QStringLiteral("Essai"));
+       }},
+      {"Maquettes › Nouveau", {"maquettes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+         m.Frappes = {QStringLiteral("Essai")};
+         CliquerCreation(FicheAffichageModelesBulletins->ListeModeles);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("maquettes");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Modifies.empty() && e.Supprimes.empty());
+         const uint32_t n = *e.Ajoutes.begin();
+         AllerAEnregistrement(TableBulletins, n);
+         EXPECT_EQ(TableBulletins->Nom.EnQString(), QStringLiteral("Essai"));
+         // A copy of the first template.
+         EXPECT_EQ(CorpsMaquette(n), CorpsMaquette(1));
+         EXPECT_GT(LigneMaquette(n), 0);
+       }},
+      {"Maquettes › Dupliquer une maquette", {"maquettes"},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableBulletins, &TypeBulletin::Nom, QStringLiteral("Essai"));
+         ASSERT_NE(m.Cible, 0u);
+         ASSERT_NO_FATAL_FAILURE(SurlignerMaquette(m.Cible));
+         // The field opens on "Sans nom": replaced.
+         m.Frappes = {QStringLiteral("Copie")};
+         m.Remplacer = true;
+         QTest::mouseClick(FicheAffichageModelesBulletins->BtnCreer, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         const Ecart& e = m.Changes("maquettes");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Modifies.empty() && e.Supprimes.empty());
+         const uint32_t n = *e.Ajoutes.begin();
+         AllerAEnregistrement(TableBulletins, n);
+         EXPECT_EQ(TableBulletins->Nom.EnQString(), QStringLiteral("Copie"));
+         EXPECT_EQ(CorpsMaquette(n), CorpsMaquette(m.Cible));
+         EXPECT_TRUE(FicheAffichageModelesBulletins->BtnCreer->isEnabled());
+       }},
+      {"Maquettes › Suppr", {"maquettes"},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableBulletins, &TypeBulletin::Nom, QStringLiteral("Copie"));
+         ASSERT_NE(m.Cible, 0u);
+         ASSERT_NO_FATAL_FAILURE(SurlignerMaquette(m.Cible));
+         m.Interaction->ReponseParDefaut = mrYes;
+         QTest::keyClick(FicheAffichageModelesBulletins->ListeModeles, Qt::Key_Delete);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QStringLiteral("Voulez-vous vraiment supprimer cette maquette ?")});
+         EXPECT_EQ(m.Changes("maquettes").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(LigneMaquette(m.Cible), 0);
+       }},
+      {"Maquettes › Suppr, maquette utilisée", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(SurlignerMaquette(1));
+         m.Interaction->ReponseParDefaut = mrYes;
+         QTest::keyClick(FicheAffichageModelesBulletins->ListeModeles, Qt::Key_Delete);
+       },
+       [](Marche& m) {
+         ASSERT_EQ(m.Interaction->Messages.size(), 1u) << Messages(m);
+         EXPECT_TRUE(m.Interaction->Messages.front().startsWith(QStringLiteral("Suppression impossible : ")));
+         EXPECT_TRUE(m.Interaction->Messages.front().endsWith(QString::fromUtf8("Cette maquette est utilisée."))) << Messages(m);
+         EXPECT_GT(LigneMaquette(1), 0);
+       }},
+      {"Elèves › Nouveau", {"élèves"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe"));
+         // Name, first names, birth date, sex; the next new student's name left by Escape.
+         m.Frappes = {QStringLiteral("Martin"), QStringLiteral("Paule"), QStringLiteral("03/04/2011"), QStringLiteral("F")};
+         m.Remplacer = true;
+         CliquerCreation(FicheListeEleves->Liste->Liste());
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 5);
+         const Ecart& e = m.Changes("élèves");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty() && e.Modifies.empty()) << Decrire(e);
+         const uint32_t n = *e.Ajoutes.begin();
+         AllerAEnregistrement(TableEleves, n);
+         EXPECT_EQ(TableEleves->Nom.EnQString(), QStringLiteral("Martin"));
+         EXPECT_EQ(TableEleves->Prenoms.EnQString(), QStringLiteral("Paule"));
+         EXPECT_EQ(TableEleves->Sexe, 1);
+         EXPECT_NE(TableEleves->DateNaissance, 0.0);
+         EXPECT_EQ(TableEleves->Annees[1].Classe, 0u);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         EXPECT_GT(LigneGrille(FicheListeEleves, n), 0);
+       }},
+      {"Appréciations › catégorie, Nouveau", {"catégories d'appréciations"},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheParamAppreciation*>(d);
+           if (f == nullptr) return d->reject();
+           EXPECT_NE(FicheAppreciation, nullptr);
+           if (FicheAppreciation != nullptr) {
+             m.Choisi = TypeAppreciationCourant;
+             m.Frappes = {QStringLiteral("Travail")};
+             CliquerCreation(FicheAppreciation->ListeFamille->Liste());
+             Attendre(20);
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAppreciations"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         const Ecart& e = m.Changes("catégories d'appréciations");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty() && e.Modifies.empty());
+         AllerAEnregistrement(TableFamillesGeneriques, *e.Ajoutes.begin());
+         EXPECT_EQ(TableFamillesGeneriques->Nom.EnQString(), QStringLiteral("Travail"));
+         EXPECT_EQ(TableFamillesGeneriques->Type, m.Choisi);
+         EXPECT_EQ(TableFamillesGeneriques->FamilleProfesseur, 0);
+       }},
+      {"Appréciations › appréciation, Nouveau", {"appréciations de la bibliothèque"},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableFamillesGeneriques, &TypeFamilleGenerique::Nom, QStringLiteral("Travail"));
+         ASSERT_NE(m.Cible, 0u);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheParamAppreciation*>(d);
+           if (f == nullptr) return d->reject();
+           EXPECT_NE(FicheAppreciation, nullptr);
+           if (FicheAppreciation != nullptr) {
+             // The family's row (families of the kind in name order), then the comment's
+             // creation row.
+             TVekStringList* familles = FicheAppreciation->ListeFamille->Liste();
+             int32_t ligne = 0;
+             for (uint32_t n = 1; n <= NombreFamillesGeneriquesDuType(TypeAppreciationCourant) && ligne == 0; ++n) {
+               AllerFamilleGenerique(n, TypeAppreciationCourant);
+               if (StatutTable > 0 && NumeroEnregistrement(TableFamillesGeneriques) == m.Cible)
+                 ligne = familles->FixedRows() + static_cast<int32_t>(n) - 1;
+             }
+             EXPECT_GT(ligne, 0) << "catégorie absente de la liste";
+             if (ligne > 0) {
+               CliquerLigne(familles, ligne);
+               m.Frappes = {QStringLiteral("Peut mieux faire")};
+               CliquerCreation(FicheAppreciation->ListeAppreciation->Liste());
+               Attendre(20);
+             }
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAppreciations"));
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("appréciations de la bibliothèque");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty() && e.Modifies.empty());
+         AllerAEnregistrement(TableAppreciationsGeneriques, *e.Ajoutes.begin());
+         EXPECT_EQ(TableAppreciationsGeneriques->Texte.EnQString(), QStringLiteral("Peut mieux faire"));
+         EXPECT_EQ(TableAppreciationsGeneriques->Famille, m.Cible);
+         EXPECT_EQ(TableAppreciationsGeneriques->AppreciationProfesseur, 0);
+       }},
+      {"Classes › Fiche puis Liste", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+         m.Cible = PremiereClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NE(FicheAffichageDonneeClasse, nullptr);
+         QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherInfosEleves, Qt::LeftButton);
+         Attendre(10);
+         // The student sheet in place of the list, then the list back.
+         EXPECT_TRUE(FicheAffichageDonneeClasse->BtnAfficherInfosEleves->Down());
+         EXPECT_FALSE(FicheAffichageDonneeClasse->BtnAfficherListe->Down());
+         EXPECT_TRUE(FicheAffichageEleve == nullptr || !FicheAffichageEleve->ListeEleve->isVisible());
+         QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherListe, Qt::LeftButton);
+         Attendre(10);
+       },
+       [](Marche&) {
+         EXPECT_TRUE(FicheAffichageDonneeClasse->BtnAfficherListe->Down());
+         EXPECT_FALSE(FicheAffichageDonneeClasse->BtnAfficherInfosEleves->Down());
+         ASSERT_NE(FicheAffichageEleve, nullptr);
+         EXPECT_TRUE(FicheAffichageEleve->ListeEleve->isVisible());
+       }},
+      {"Services › Matière d'un service à sous-services", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) {
+           return L.LignePrincipale != 0 && L.Service != 0 && L.SousMatiere == 0 && L.Groupe == 0 && L.NombreSousServices > 0;
+         });
+         ASSERT_GT(s.Grille, 0) << "aucun service à sous-services";
+         m.Cible = s.Ligne.Service;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceMatiere", 20));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 0);
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8(
+                       "Impossible de remplacer la matière d'un service contenant des sous-services !")});
+       }},
+  };
+}
+
 }  // namespace
 
 // The head of establishment gives every command of the resource, grade and report-card
 // screens once, on the record he highlighted.
 TEST_F(CommandesDesEcrans, ChaqueCommandeDuChefAgitSurLaLigneSurlignee) {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
-  Parcourir(CommandesDuChef(Donnees), interaction);
+  std::vector<Commande> commandes = CommandesDuChef(Donnees);
+  for (Commande& c : AutresCommandesDuChef()) commandes.push_back(std::move(c));
+  Parcourir(commandes, interaction);
 }
 
 // A teacher opens the school base with his password: the class list and the grade screens
@@ -1280,4 +1803,29 @@ TEST_F(CommandesDesEcrans, ChaqueCommandeDUnEnseignantAgitSurSesClasses) {
        }},
   };
   Parcourir(commandes, interaction);
+  // The services screen: no creation row, and the cells a teacher may not edit change nothing.
+  const std::vector<Commande> services = {
+      {"Enseignant › Services, Facultatif et Professeur refusés", {},
+       [siennes](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherServicesParClasses"));
+         ASSERT_NE(FicheAffichageService, nullptr);
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, *siennes.begin()));
+         EXPECT_EQ(FicheAffichageService->ListeService->Liste()->FixedRows(), 1);
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) {
+           return L.LignePrincipale != 0 && L.Service != 0 && L.Classe != 0 && L.Groupe == 0;
+         });
+         ASSERT_GT(s.Grille, 0) << "aucun service de classe";
+         m.Cible = s.Ligne.Service;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceFacultatif"));
+         Attendre(20);
+         if (FicheAffichageService->ListeService->Liste()->XColonneNommee(QStringLiteral("ColServiceProfesseur")) >= 0)
+           ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceProfesseur"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 0);
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_TRUE(m.Changes("services").Vide());
+       }},
+  };
+  Parcourir(services, interaction);
 }
