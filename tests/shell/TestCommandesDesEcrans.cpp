@@ -1152,39 +1152,6 @@ std::vector<Commande> CommandesDuChef(const Ecole& E) {
          EXPECT_EQ(TableSimulations->Nom.EnQString(), source + QStringLiteral(" a"));
          EXPECT_EQ(SimulationCourante, *e.Ajoutes.begin());
        }},
-      {"Résultats › simulation, Suppr", {"simulations"},
-       [](Marche& m) {
-         m.Cible = SimulationCourante;
-         ASSERT_NE(m.Cible, 0u);
-         m.Interaction->ReponseParDefaut = mrYes;
-         TVekStringList* l = FicheAffichageResultatSimulationDefinition->ListeSimulations->Liste();
-         l->setFocus(Qt::OtherFocusReason);
-         QTest::keyClick(l, Qt::Key_Delete);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QStringLiteral("Voulez-vous vraiment supprimer cette simulation ?")});
-         EXPECT_EQ(m.Changes("simulations").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(SimulationCourante, 0u);
-         // The simulation left is highlighted again, by a click on its name, for the next command.
-         TVekStringList* l = FicheAffichageResultatSimulationDefinition->ListeSimulations->Liste();
-         ASSERT_GT(l->RowCount(), l->FixedRows());
-         CliquerLigne(l, l->FixedRows());
-         EXPECT_NE(SimulationCourante, 0u);
-       }},
-      {"Résultats › Supprimer la simulation sélectionnée", {"simulations"},
-       [](Marche& m) {
-         m.Cible = SimulationCourante;
-         ASSERT_NE(m.Cible, 0u);
-         m.Interaction->ReponseParDefaut = mrYes;
-         QTest::mouseClick(FicheAffichageResultatSimulationDefinition->BtnSupprimerSimulation, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QStringLiteral("Voulez-vous vraiment supprimer cette simulation ?")});
-         EXPECT_EQ(m.Changes("simulations").Supprimes, std::set<uint32_t>{m.Cible});
-         EXPECT_EQ(SimulationCourante, 0u);
-       }},
       {"Bulletins › appréciation de l'élève surligné", {"appréciations"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherBulletins"));
@@ -1559,6 +1526,40 @@ std::vector<Commande> AutresCommandesDuChef() {
          EXPECT_EQ(TableSimulations->Nom.EnQString(), QStringLiteral("Essai"));
          EXPECT_EQ(SimulationCourante, m.Cible);
          EXPECT_EQ(FicheAffichageResultatSimulationDefinition->PanelLibelleSimulation->Caption().trimmed(), QStringLiteral("Essai"));
+       }},
+      // The deletions last, once the simulations' other commands have run on them.
+      {"Résultats › simulation, Suppr", {"simulations", "coefficients généraux", "classes des simulations"},
+       [](Marche& m) {
+         m.Cible = SimulationCourante;
+         ASSERT_NE(m.Cible, 0u);
+         m.Interaction->ReponseParDefaut = mrYes;
+         TVekStringList* l = FicheAffichageResultatSimulationDefinition->ListeSimulations->Liste();
+         l->setFocus(Qt::OtherFocusReason);
+         QTest::keyClick(l, Qt::Key_Delete);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QStringLiteral("Voulez-vous vraiment supprimer cette simulation ?")});
+         EXPECT_EQ(m.Changes("simulations").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(SimulationCourante, 0u);
+         // The simulation left is highlighted again, by a click on its name, for the next command.
+         TVekStringList* l = FicheAffichageResultatSimulationDefinition->ListeSimulations->Liste();
+         ASSERT_GT(l->RowCount(), l->FixedRows());
+         CliquerLigne(l, l->FixedRows());
+         EXPECT_NE(SimulationCourante, 0u);
+       }},
+      {"Résultats › Supprimer la simulation sélectionnée", {"simulations", "coefficients généraux", "classes des simulations"},
+       [](Marche& m) {
+         m.Cible = SimulationCourante;
+         ASSERT_NE(m.Cible, 0u);
+         m.Interaction->ReponseParDefaut = mrYes;
+         QTest::mouseClick(FicheAffichageResultatSimulationDefinition->BtnSupprimerSimulation, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QStringLiteral("Voulez-vous vraiment supprimer cette simulation ?")});
+         EXPECT_EQ(m.Changes("simulations").Supprimes, std::set<uint32_t>{m.Cible});
+         EXPECT_EQ(SimulationCourante, 0u);
        }},
       {"Maquettes › Nouveau", {"maquettes"},
        [](Marche& m) {
