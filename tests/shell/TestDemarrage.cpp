@@ -372,6 +372,15 @@ class Demarrage : public ::testing::Test {
     if (!FichierKAL.Charge()) return ::testing::AssertionFailure() << "la base n'est pas chargée";
     return ::testing::AssertionSuccess();
   }
+  // The program started on Chemin with Martin's entry (R receives it) and his password, then
+  // its first idle pass run.
+  void DemarrerCommeMartin(const QString& Chemin, Reponses& R, InteractionScriptee& Interaction) {
+    R = ConnexionDeMartin();
+    ASSERT_TRUE(DemarrerSur(Chemin, R, Interaction));
+    ASSERT_GT(ProfesseurCourant, 1u);
+    Attendre(20);
+    FicheMenus->GererInactivite();
+  }
   // The program closed, a question to save answered "Non", and its state released.
   static void Quitter(InteractionScriptee& Interaction) {
     Interaction.ReponseParDefaut = mrNo;
@@ -1233,12 +1242,9 @@ TEST_F(Demarrage, UnEnseignantNeVoitQueSesClassesDeProfPrincipal) {
   const QString chemin = donnees.filePath("Lycée.kal");
   uint32_t classeA = 0, classeB = 0;
   ASSERT_NO_FATAL_FAILURE(EcrireEcoleDesProfesseursPrincipaux(chemin, &classeA, &classeB));
-  Reponses reponses = ConnexionDeMartin();
+  Reponses reponses;
   InteractionScriptee interaction;
-  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
-  ASSERT_GT(ProfesseurCourant, 1u);
-  Attendre(20);
-  FicheMenus->GererInactivite();
+  ASSERT_NO_FATAL_FAILURE(DemarrerCommeMartin(chemin, reponses, interaction));
   auto afficher = [](const char* Element) {
     const QAction* a = FicheMenus->Element(Element);
     ASSERT_TRUE(a != nullptr && a->isVisible() && a->isEnabled()) << Element;
@@ -1317,12 +1323,9 @@ TEST_F(Demarrage, LesSimulationsDUnEnseignantNImprimentQueSaClasse) {
   const QString chemin = donnees.filePath("Lycée.kal");
   const QString pdf = donnees.filePath("simulations.pdf");
   ASSERT_NO_FATAL_FAILURE(EcrireEcoleDesProfesseursPrincipaux(chemin));
-  Reponses reponses = ConnexionDeMartin();
+  Reponses reponses;
   InteractionScriptee interaction;
-  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
-  ASSERT_GT(ProfesseurCourant, 1u);
-  Attendre(20);
-  FicheMenus->GererInactivite();
+  ASSERT_NO_FATAL_FAILURE(DemarrerCommeMartin(chemin, reponses, interaction));
   Afficher("MenuAfficherResultatsSimulations");
   ASSERT_EQ(OngletCourant, OngletResultats);
   ASSERT_TRUE(EtatProgrammeCourant().Ecrans.SimulationVisualisation);
@@ -1361,12 +1364,9 @@ TEST_F(Demarrage, UneCopieProfesseurNeuveSOuvreSansEtreModifiee) {
     LibererBase();
     FichierKAL.FixerCharge(false);
   }
-  Reponses reponses = ConnexionDeMartin();
+  Reponses reponses;
   InteractionScriptee interaction;
-  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
-  ASSERT_GT(ProfesseurCourant, 1u);
-  Attendre(20);
-  FicheMenus->GererInactivite();
+  ASSERT_NO_FATAL_FAILURE(DemarrerCommeMartin(chemin, reponses, interaction));
   // The folder dialog offers the base's folder: "Générer" is clicked.
   QTimer generer;
   generer.setInterval(5);
@@ -1549,12 +1549,9 @@ TEST_F(Demarrage, UnEnseignantSousMasqueNImprimeQueSesGroupes) {
   const QString chemin = donnees.filePath("Lycée.kal");
   const QString pdf = donnees.filePath("groupes.pdf");
   ASSERT_NO_FATAL_FAILURE(EcrireEcoleMasquee(chemin));
-  Reponses reponses = ConnexionDeMartin();
+  Reponses reponses;
   InteractionScriptee interaction;
-  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
-  ASSERT_GT(ProfesseurCourant, 1u);
-  Attendre(20);
-  FicheMenus->GererInactivite();
+  ASSERT_NO_FATAL_FAILURE(DemarrerCommeMartin(chemin, reponses, interaction));
   Afficher("MenuAfficherDonneesGroupesListe");
   ASSERT_EQ(OngletCourant, OngletRessources);
   ASSERT_EQ(ListeRessourceCourante, 4);
