@@ -15,6 +15,7 @@
 #include "EcnLstProfesseur.h"
 #include "EcnLstService.h"
 #include "EcnMenus.h"
+#include "EcnOnglets.h"
 #include "EcnNote.h"
 #include "EcnSelection.h"
 #include "InteractionScriptee.h"
@@ -25,9 +26,11 @@
 #include "KalDevoir.h"
 #include "KalEleve.h"
 #include "KalGroupe.h"
+#include "KalLstDevoir.h"
 #include "KalNoteDEleve.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
+#include "KalShell.h"
 #include "KalRelationDevoirService.h"
 #include "KalRelationEleveService.h"
 #include "KalRelationPeriodeService.h"
@@ -187,9 +190,49 @@ uint32_t ChampDuService(uint32_t Service, uint32_t TypeService::*Champ) {
   return (*TableServices).*Champ;
 }
 
+// The teacher of the resource list's first selected row, 0 when none.
+uint32_t PremierSelectionne(uint8_t Liste) {
+  const TypeTableauIndices& s = DescripteursListesRessources[Liste].Selection;
+  return s.Nombre > 0 ? s[1] : 0;
+}
+
+// The tab of the NOTES area, by a click on it.
+void OngletNotes(int Page) {
+  ASSERT_NE(FicheNotes, nullptr);
+  QTabBar* onglets = FicheNotes->OngletNotes->tabBar();
+  ASSERT_TRUE(FicheNotes->OngletNotes->isTabVisible(Page));
+  QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(Page).center());
+  ASSERT_EQ(FicheNotes->OngletNotes->currentIndex(), Page);
+}
+
+// The first row of a list pressed, dragged and dropped under it.
+void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne) {
+  const QPoint point(10, L->CellRect(0, Ligne).top() + 5);
+  const QPoint dehors(point.x(), L->viewport()->height() + 40);
+  QTest::mousePress(L->viewport(), Qt::LeftButton, {}, point);
+  QTest::mouseMove(L->viewport(), point + QPoint(0, 8));
+  QTest::mouseMove(L->viewport(), dehors);
+  QTest::mouseRelease(L->viewport(), Qt::LeftButton, {}, dehors);
+}
+
+// The student chosen in the student pick list, 0 when none.
+uint32_t EleveChoisiReleve() {
+  return ListeElevesSelectionAffichee && PositionnerEleveSelection(1) ? NumeroEnregistrement(TableEleves) : 0;
+}
+
+// The statement comment of a student in the current period, 0 when none.
+uint32_t AppreciationReleve(uint32_t Eleve) {
+  for (uint32_t n = 1; n <= NumeroMaximalTable(TableAppreciations); ++n)
+    if (const auto* r = static_cast<const TypeAppreciation*>(EnregistrementStocke(TableAppreciations, n));
+        r != nullptr && r->Eleve == Eleve && r->Service == 0 && r->Rubrique == 0 &&
+        r->Periode == static_cast<uint32_t>(PeriodeCourante))
+      return n;
+  return 0;
+}
+
 // ---- The head's rows ----
 
-std::vector<Commande> CommandesDesNotes() {
+std::vector<Commande> CommandesDesNotes(const Ecole& E) {
   return {
       {"Notes › a, d, n tapés dans trois cellules", {"notes"},
        [](Marche& m) {
@@ -473,6 +516,194 @@ std::vector<Commande> CommandesDesNotes() {
          for (uint32_t n = 1; n <= NombreEnregistrements(ContexteGrille->Colonnes); ++n)
            EXPECT_NE(Cellule(1, n).Devoir, m.Cible);
        }},
+      {"Notes › liste des services, ceux de la classe surlignée", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirNotes());
+         m.Cible = PremiereClasse();
+         const std::vector<uint32_t> offerts = ServicesOfferts();
+         ASSERT_GT(offerts.size(), 1u);
+         for (uint32_t s : offerts) {
+           AllerAEnregistrement(TableServices, s);
+           const uint32_t classe = TableServices->Classe, groupe = TableServices->Groupe;
+           // A group service counts a student of the class among its own.
+           bool dans = classe == m.Cible;
+           if (!dans && groupe != 0)
+             for (uint32_t e : ElevesDuGroupe(groupe)) dans = dans || ClasseDeLEleve(e) == m.Cible;
+           EXPECT_TRUE(dans) << "service " << s;
+         }
+         // The second service chosen again.
+         CliquerLigne(FicheListeServicesSelection->ListeServicesSelection->Liste(),
+                      FicheListeServicesSelection->ListeServicesSelection->Liste()->FixedRows() + 1);
+         m.Verifie = offerts[1];
+       },
+       [](Marche& m) {
+         EXPECT_EQ(ServiceCourantSelection, m.Verifie);
+         AllerAEnregistrement(TableClasses, m.Cible);
+         const QString classe = TableClasses->Nom.EnQString();
+         const QString titre = FicheAffichageNote->PanelTitreNote->Caption();
+         EXPECT_TRUE(titre.contains(classe + QStringLiteral(" ("))) << titre.toStdString();
+         EXPECT_EQ(Cellule(1, 1).Eleve != 0, true);
+         AllerAEnregistrement(TableDevoirs, Cellule(1, 1).Devoir);
+         EXPECT_EQ(TableDevoirs->Service, m.Verifie);
+       }},
+      {"Notes par groupe › services du groupe, une note tapée", {"notes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherNotesSaisieGroupe"));
+         ASSERT_EQ(ListeRessourceCourante, 4);
+         m.Cible = EnregistrementNomme(TableGroupes, &TypeGroupe::Nom, QStringLiteral("ESP1"));
+         ASSERT_NE(m.Cible, 0u);
+         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(m.Cible));
+         const std::vector<uint32_t> offerts = ServicesOfferts();
+         ASSERT_FALSE(offerts.empty()) << "aucun service offert";
+         for (uint32_t s : offerts) EXPECT_EQ(ChampDuService(s, &TypeService::Groupe), m.Cible) << "service " << s;
+         CliquerLigne(FicheListeServicesSelection->ListeServicesSelection->Liste(),
+                      FicheListeServicesSelection->ListeServicesSelection->Liste()->FixedRows());
+         ASSERT_GT(NombreEnregistrements(ContexteGrille->Colonnes), 0u);
+         m.Frappes = {QStringLiteral("11")};
+         m.Remplacer = true;
+         DoubleCliquerNote(1, 1);
+       },
+       [](Marche& m) {
+         const QString titre = FicheAffichageNote->PanelTitreNote->Caption();
+         EXPECT_TRUE(titre.endsWith(QStringLiteral("ESP1"))) << titre.toStdString();
+         const CelluleNote c = Cellule(1, 1);
+         EXPECT_EQ(Valeur(c), 11 * 256) << Messages(m);
+         EXPECT_TRUE(ElevesDuGroupe(m.Cible).contains(c.Eleve));
+         EXPECT_EQ(m.Changes("notes").Ajoutes.size() + m.Changes("notes").Modifies.size(), 1u);
+       }},
+      {"Notes par professeur › services du professeur, une note tapée", {"notes"},
+       [E](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherNotesSaisieProf"));
+         ASSERT_EQ(ListeRessourceCourante, 2);
+         m.Cible = EnregistrementNomme(TableProfesseurs, &TypeProfesseur::Nom, E.Enseignant);
+         ASSERT_NE(m.Cible, 0u);
+         TVekStringList* l = FicheListeProfesseurs->ListeProfesseurs->Liste();
+         for (int32_t r = l->FixedRows(); r < l->RowCount() && PremierSelectionne(2) != m.Cible; ++r) CliquerLigne(l, r);
+         ASSERT_EQ(PremierSelectionne(2), m.Cible);
+         const std::vector<uint32_t> offerts = ServicesOfferts();
+         ASSERT_FALSE(offerts.empty()) << "aucun service offert";
+         for (uint32_t s : offerts) EXPECT_EQ(ChampDuService(s, &TypeService::Professeur), m.Cible) << "service " << s;
+         CliquerLigne(FicheListeServicesSelection->ListeServicesSelection->Liste(),
+                      FicheListeServicesSelection->ListeServicesSelection->Liste()->FixedRows());
+         ASSERT_GT(NombreEnregistrements(ContexteGrille->Colonnes), 0u);
+         m.Frappes = {QStringLiteral("13")};
+         m.Remplacer = true;
+         DoubleCliquerNote(1, 1);
+       },
+       [](Marche& m) {
+         const CelluleNote c = Cellule(1, 1);
+         EXPECT_EQ(Valeur(c), 13 * 256) << Messages(m);
+         AllerAEnregistrement(TableDevoirs, c.Devoir);
+         EXPECT_EQ(ChampDuService(TableDevoirs->Service, &TypeService::Professeur), m.Cible);
+         EXPECT_EQ(m.Changes("notes").Ajoutes.size() + m.Changes("notes").Modifies.size(), 1u);
+       }},
+      {"Notes › onglet Saisie par classe", {},
+       [](Marche&) {
+         QTabWidget* o = FicheNotes->OngletNotes;
+         for (int p = 0; p < 4; ++p) EXPECT_TRUE(o->isTabVisible(p)) << p;
+         EXPECT_FALSE(o->isTabVisible(4));
+         ASSERT_NO_FATAL_FAILURE(OngletNotes(1));
+       },
+       [](Marche&) {
+         EXPECT_EQ(ListeRessourceCourante, 3);
+         EXPECT_NE(FicheAffichageNote, nullptr);
+         EXPECT_TRUE(FicheListeServicesSelection != nullptr && FicheListeServicesSelection->ListeServicesSelection->isVisible());
+       }},
+      {"Notes › Liste des devoirs, en lecture seule", {},
+       [](Marche& m) {
+         // No tab nor menu leads there: it is made current as the program would.
+         ASSERT_FALSE(FicheNotes->OngletNotes->isTabVisible(4));
+         FicheNotes->OngletNotes->setCurrentIndex(4);
+         ASSERT_TRUE(ListeDevoirsAffichee);
+         TVekStringList* l = FicheListeDevoir->ListeDesDevoirs->Liste();
+         ASSERT_GT(l->RowCount(), l->FixedRows());
+         CliquerLigne(l, l->FixedRows());
+         m.Cible = DevoirSelectionneListe();
+         ASSERT_NE(m.Cible, 0u);
+         TVekStringList* e = FicheListeDevoir->ListeDesEleves->Liste();
+         m.Verifie = static_cast<uint32_t>(e->RowCount() - e->FixedRows());
+         // Every gesture that writes elsewhere: a double-click, Suppr, Entrée, a drag out.
+         DoubleCliquerLigne(l, l->FixedRows());
+         QTest::keyClick(l, Qt::Key_Delete);
+         QTest::keyClick(l, Qt::Key_Return);
+         GlisserHorsDeLaListe(l, l->FixedRows());
+         DoubleCliquerLigne(e, e->FixedRows());
+         QTest::keyClick(e, Qt::Key_Delete);
+         GlisserHorsDeLaListe(e, e->FixedRows());
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, NotesDuDevoir(m.Cible).size());
+         EXPECT_EQ(DevoirSelectionneListe(), m.Cible);
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_EQ(m.DialoguesVus, 0);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Relevé › un élève choisi", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherNotesReleveNotes"));
+         ASSERT_NE(FicheAffichageReleve, nullptr);
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
+         TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
+         ASSERT_GT(l->RowCount(), l->FixedRows());
+         CliquerLigne(l, l->FixedRows());
+         m.Cible = EleveChoisiReleve();
+         ASSERT_NE(m.Cible, 0u);
+       },
+       [](Marche& m) {
+         AllerAEnregistrement(TableEleves, m.Cible);
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), PremiereClasse());
+         AllerAEnregistrement(TableEleves, m.Cible);
+         const QString attendu = QStringLiteral("Relevé de notes de ") + TableEleves->Nom.EnQString() + QLatin1Char(' ') +
+                                 TableEleves->Prenoms.EnQString();
+         EXPECT_EQ(FicheAffichageReleve->PanelTitreReleve->Caption(), attendu);
+         EXPECT_TRUE(FicheAffichageReleve->ListeReleve->isVisible());
+         EXPECT_TRUE(FicheAffichageReleve->CadreAppreciation->isVisible());
+       }},
+      {"Relevé › appréciation tapée", {"appréciations"},
+       [](Marche& m) {
+         m.Cible = EleveChoisiReleve();
+         ASSERT_NE(m.Cible, 0u);
+         m.Frappes = {QStringLiteral("Bon trimestre")};
+         m.Remplacer = true;
+         TVekStringList* c = FicheAffichageReleve->CadreAppreciation;
+         DoubleCliquerLigne(c, 1);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_EQ(TexteAppreciationReleve(m.Cible), QStringLiteral("Bon trimestre")) << Messages(m);
+         const uint32_t a = AppreciationReleve(m.Cible);
+         ASSERT_NE(a, 0u);
+         const Ecart& e = m.Changes("appréciations");
+         EXPECT_TRUE(e.Ajoutes == std::set<uint32_t>{a} || e.Modifies == std::set<uint32_t>{a}) << Decrire(e);
+         EXPECT_EQ(e.Ajoutes.size() + e.Modifies.size(), 1u);
+       }},
+      {"Relevé › appréciation glissée hors du cadre", {"appréciations"},
+       [](Marche& m) {
+         const uint32_t eleve = EleveChoisiReleve();
+         m.Verifie = eleve;
+         m.Cible = AppreciationReleve(eleve);
+         ASSERT_NE(m.Cible, 0u);
+         GlisserHorsDeLaListe(FicheAffichageReleve->CadreAppreciation, 1);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("appréciations").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_TRUE(m.Changes("appréciations").Modifies.empty());
+         EXPECT_TRUE(TexteAppreciationReleve(m.Verifie).isEmpty());
+       }},
+      {"Fiche service › Fermer la fiche", {},
+       [](Marche&) {
+         ASSERT_NE(FicheService, nullptr);
+         FicheService->show();
+         Attendre(10);
+         ASSERT_TRUE(FicheService->isVisible());
+         QTest::mouseClick(FicheService->BtnFixerFiche, Qt::LeftButton);
+       },
+       [](Marche&) {
+         EXPECT_FALSE(FicheService->isVisible());
+         QString mode;
+         LireParametreSession(QStringLiteral("ModeFicheDetache"), mode);
+         EXPECT_EQ(mode, QStringLiteral("0"));
+       }},
   };
 }
 
@@ -483,5 +714,5 @@ std::vector<Commande> CommandesDesNotes() {
 // assignment, the service pick list in each resource list, the statement and the assignment list.
 TEST_F(CommandesDesEcrans, LesNotesEtLesDevoirs) {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
-  Parcourir(AvecLiens(CommandesDesNotes()), interaction);
+  Parcourir(AvecLiens(CommandesDesNotes(Donnees)), interaction);
 }
