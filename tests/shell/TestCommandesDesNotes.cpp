@@ -707,6 +707,126 @@ std::vector<Commande> CommandesDesNotes(const Ecole& E) {
   };
 }
 
+// ---- The teacher's rows ----
+
+// The pick list's first row whose service is (or is not) the logged-in teacher's, with
+// assignments, chosen by a click; his own is one he may create in (no heading row).
+void ChoisirService(bool Sien) {
+  TVekStringList* l = FicheListeServicesSelection->ListeServicesSelection->Liste();
+  for (int32_t r = l->FixedRows(); r < l->RowCount(); ++r) {
+    CliquerLigne(l, r);
+    if ((ChampDuService(ServiceCourantSelection, &TypeService::Professeur) == ProfesseurCourant) == Sien &&
+        NombreEnregistrements(ContexteGrille->Colonnes) > 0 && !(Sien && LigneDeTitreSelection()))
+      return;
+  }
+  FAIL() << (Sien ? "aucun service noté de l'enseignant" : "aucun service noté d'un autre professeur");
+}
+
+std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) {
+  const uint32_t classe = *Siennes.begin();
+  return {
+      {"Enseignant › Notes, ses onglets", {},
+       [classe](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirNotes(classe));
+         QAction* parProfesseur = FicheMenus->Element(QStringLiteral("MenuAfficherNotesSaisieProf"));
+         ASSERT_NE(parProfesseur, nullptr);
+         EXPECT_FALSE(parProfesseur->isVisible() && parProfesseur->isEnabled());
+       },
+       [](Marche&) {
+         QTabWidget* o = FicheNotes->OngletNotes;
+         EXPECT_FALSE(o->isTabVisible(0));
+         EXPECT_TRUE(o->isTabVisible(1));
+         EXPECT_TRUE(o->isTabVisible(2));
+         EXPECT_EQ(o->isTabVisible(3), EstProfesseurPrincipal);
+         EXPECT_FALSE(o->isTabVisible(4));
+       }},
+      {"Enseignant › service d'un autre, grille en lecture seule", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(ChoisirService(false));
+         m.Cible = ServiceCourantSelection;
+         m.Frappes = {QStringLiteral("8")};
+         m.Remplacer = true;
+         DoubleCliquerNote(1, 1);
+         DoubleCliquer(Grille(), PointGrille(QStringLiteral("NomEleve"), Grille()->FixedRows()));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_FALSE(FicheAffichageNote->BtnCreer->isEnabled());
+         const QString attendu = AfficherParametresGrille
+                                     ? QString::fromUtf8("Vous n'êtes pas autorisé à modifier les paramètres de ce service")
+                                     : QString::fromUtf8("Vous n'êtes pas autorisé à créer un devoir dans ce service");
+         EXPECT_EQ(FicheAffichageNote->SBMessage->text(), attendu);
+         EXPECT_FALSE(FicheAffichageNote->PanelMessage->isHidden());
+         EXPECT_TRUE(FicheAffichageNote->PanelArrondir->isHidden());
+         EXPECT_TRUE(FicheAffichageNote->PanelPonderer->isHidden());
+       }},
+      {"Enseignant › devoir d'un autre, en visualisation", {},
+       [](Marche& m) {
+         OuvrirDevoir(m, 1, [](TFicheDevoir* f) {
+           EXPECT_EQ(f->windowTitle(), QStringLiteral("Visualisation d'un devoir"));
+           EXPECT_EQ(f->BtnCreerValider->text(), QStringLiteral("Valider"));
+           EXPECT_FALSE(f->BtnCreerValider->isEnabled());
+           EXPECT_FALSE(f->BtnSupprimer->isVisible());
+           EXPECT_FALSE(f->CBDevoirVerrouille->isEnabled());
+           EXPECT_FALSE(f->CBDevoirFacultatif->isEnabled());
+           EXPECT_FALSE(f->SaisieDateDevoir->isEnabled());
+           EXPECT_FALSE(f->LabelProfesseur->isVisible());
+           // Neither the coefficient, nor a box, nor the period opens.
+           QTest::mouseClick(f->PanelCoeffDevoir, Qt::LeftButton);
+           Cocher(f->CBDevoirFacultatif);
+           TVekStringList* l = f->ListeDetailDevoir;
+           DoubleCliquer(l, QPoint(l->XColonneNommee(QStringLiteral("2")) + 6, l->CellRect(0, 1).top() + 5));
+           QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
+           EXPECT_TRUE(f->isVisible());
+         });
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_EQ(m.ChoixVus, 0);
+       }},
+      {"Enseignant › son devoir, coefficient changé", {"devoirs"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(ChoisirService(true));
+         // A coefficient other than the assignment's.
+         m.Verifie = Devoir(Cellule(1, 1).Devoir).Coefficient == 3 * 256 ? 4 * 256 : 3 * 256;
+         m.Frappes = {QString::number(m.Verifie / 256)};
+         m.Remplacer = true;
+         OuvrirDevoir(m, 1, [](TFicheDevoir* f) {
+           EXPECT_EQ(f->windowTitle(), QStringLiteral("Modification d'un devoir"));
+           EXPECT_FALSE(f->LabelProfesseur->isVisible());
+           QTest::mouseClick(f->PanelCoeffDevoir, Qt::LeftButton);
+           QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
+         });
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_EQ(m.Changes("devoirs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Devoir(m.Cible).Coefficient, m.Verifie);
+       }},
+      {"Enseignant › Créer un devoir dans son service", {"devoirs", "devoirs des services"},
+       [](Marche& m) {
+         m.Cible = ServiceCourantSelection;
+         ASSERT_TRUE(FicheAffichageNote->BtnCreer->isEnabled());
+         m.Dialogue = [](QDialog* d) {
+           auto* f = dynamic_cast<TFicheDevoir*>(d);
+           if (f == nullptr) return d->reject();
+           EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Création d'un devoir"));
+           QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheAffichageNote->BtnCreer, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("devoirs");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Messages(m);
+         EXPECT_TRUE(e.Modifies.empty());
+         EXPECT_EQ(Devoir(*e.Ajoutes.begin()).Service, m.Cible);
+         EXPECT_EQ(ChampDuService(m.Cible, &TypeService::Professeur), ProfesseurCourant);
+         EXPECT_EQ(m.Changes("devoirs des services").Ajoutes.size(), 1u);
+       }},
+  };
+}
+
 }  // namespace
 
 // The head of establishment gives every command of the grade screens once: the grade cells
@@ -715,4 +835,13 @@ std::vector<Commande> CommandesDesNotes(const Ecole& E) {
 TEST_F(CommandesDesEcrans, LesNotesEtLesDevoirs) {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   Parcourir(AvecLiens(CommandesDesNotes(Donnees)), interaction);
+}
+
+// A teacher sees the grade screens of his classes: every service of the class is listed, but
+// only his own open their cells, their options and their assignments to changes.
+TEST_F(CommandesDesEcrans, LesNotesDUnEnseignant) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
+  ASSERT_GT(ProfesseurCourant, 1u);
+  ASSERT_FALSE(Donnees.ClassesEnseignant.empty());
+  Parcourir(AvecLiens(CommandesDeLEnseignant(Donnees.ClassesEnseignant)), interaction);
 }
