@@ -155,6 +155,24 @@ TypeDevoir Devoir(uint32_t Numero) {
 // A click on a check box's square.
 void Cocher(QCheckBox* Case) { QTest::mouseClick(Case, Qt::LeftButton, {}, QPoint(8, Case->height() / 2)); }
 
+// The first sort cursor of a sorted list dragged onto a column.
+void GlisserTri(TVekSortedStringList* L, const QString& Colonne) {
+  TCurseurTri* c = L->Curseur(1);
+  const int cible = L->Liste()->XColonneNommee(Colonne) + 10;
+  QTest::mousePress(c, Qt::LeftButton, {}, QPoint(9, 9));
+  QTest::mouseMove(c, QPoint(cible - c->x(), 9));
+  QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(cible - c->x(), 9));
+}
+
+// The sort key of a display row (from 1) for assignment column n: the highest grade first, a
+// student without a grade last.
+uint32_t CleNote(uint32_t Ligne, uint32_t n) {
+  AllerAPosition(ContexteGrille->Lignes, 2, Ligne);
+  const AccumulateurNotes& a = NotesLigneGrille();
+  const auto note = static_cast<uint16_t>(a.Notes[n - 1]);
+  return note == static_cast<uint16_t>(NoteSansResultat) ? 65535u : 65534u - note;
+}
+
 // The grade records of an assignment.
 std::set<uint32_t> NotesDuDevoir(uint32_t Devoir_) {
   std::set<uint32_t> s;
@@ -377,6 +395,25 @@ std::vector<Commande> CommandesDesNotes(const Ecole& E) {
          AllerAPosition(ContexteGrille->Colonnes, 1, n);
          const TypeDate dernier = ContexteGrille->Colonnes->Date;
          EXPECT_GT(premier, dernier);
+       }},
+      {"Notes › curseur de tri sur un devoir", {},
+       [](Marche&) { GlisserTri(FicheAffichageNote->ListeEleves, ColonneDevoir(1)); },
+       [](Marche&) {
+         EXPECT_EQ(FicheAffichageNote->ListeEleves->ColonneTri(1), ColonneDevoir(1));
+         EXPECT_EQ(ContexteGrille->ColonneTri, 4);
+         const uint32_t lignes = NombreEnregistrements(ContexteGrille->Lignes);
+         ASSERT_GT(lignes, 2u);
+         for (uint32_t k = 1; k < lignes; ++k) EXPECT_LE(CleNote(k, 1), CleNote(k + 1, 1)) << "ligne " << k;
+       }},
+      {"Notes › curseur de tri sur les noms", {},
+       [](Marche&) { GlisserTri(FicheAffichageNote->ListeEleves, QStringLiteral("NomEleve")); },
+       [](Marche&) {
+         EXPECT_EQ(FicheAffichageNote->ListeEleves->ColonneTri(1), QStringLiteral("NomEleve"));
+         EXPECT_EQ(ContexteGrille->ColonneTri, 0);
+         AllerAPosition(ContexteGrille->Lignes, 2, 1);
+         const uint32_t premier = ContexteGrille->Lignes->RangEleve;
+         AllerAPosition(ContexteGrille->Lignes, 2, 2);
+         EXPECT_LT(premier, ContexteGrille->Lignes->RangEleve);
        }},
       {"Notes › en-tête d'un devoir, coefficient changé", {"devoirs"},
        [](Marche& m) {
