@@ -4,6 +4,8 @@
 #include "MarcheDesCommandes.h"
 
 #include "EcnAffNote.h"
+#include "EcnAffPeriode.h"
+#include "Dates.h"
 #include "EcnAffReleve.h"
 #include "EcnDevoir.h"
 #include "EcnDonnees.h"
@@ -40,6 +42,7 @@
 #include "TableInd.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QPushButton>
 #include <QTabBar>
@@ -288,6 +291,20 @@ std::vector<Commande> CommandesDesNotes(const Ecole& E) {
          EXPECT_EQ(m.ChampsVus, 1);
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
+      {"Notes › noms et moyennes non modifiables, Suppr et Entrée", {},
+       [](Marche&) {
+         TVekStringList* g = Grille();
+         for (const char* c : {"NomEleve", "MoyNetteEleve", "MoyBruteEleve"})
+           DoubleCliquer(g, PointGrille(QString::fromLatin1(c), g->FixedRows() + 1));
+         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, PointGrille(ColonneDevoir(1), g->FixedRows() + 1));
+         QTest::keyClick(g, Qt::Key_Delete);
+         QTest::keyClick(g, Qt::Key_Return);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_EQ(m.DialoguesVus, 0);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
       {"Notes › Affichage des paramètres", {},
        [](Marche&) {
          ASSERT_FALSE(FicheAffichageNote->BtnOutil->Down());
@@ -446,6 +463,37 @@ std::vector<Commande> CommandesDesNotes(const Ecole& E) {
          EXPECT_EQ(Devoir(m.Cible).Optionnel, 1);
          EXPECT_EQ(Devoir(m.Cible).Coefficient, 768);
        }},
+      {"Notes › en-tête d'un devoir, date avancée d'un jour", {"devoirs"},
+       [](Marche& m) {
+         OuvrirDevoir(m, 2, [&m](TFicheDevoir* f) {
+           m.Verifie = static_cast<uint32_t>(f->SaisieDateDevoir->date().toJulianDay());
+           f->SaisieDateDevoir->setFocus(Qt::TabFocusReason);
+           f->SaisieDateDevoir->setSelectedSection(QDateTimeEdit::DaySection);
+           QTest::keyClick(f->SaisieDateDevoir, Qt::Key_Up);
+           QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
+         });
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("devoirs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         const TypeDate date = Devoir(m.Cible).Date;
+         EXPECT_EQ(JoursVersDate(date).toJulianDay(), static_cast<qint64>(m.Verifie) + 1);
+       }},
+      {"Notes › en-tête d'un devoir, coefficient hors limites", {},
+       [](Marche& m) {
+         m.Frappes = {QStringLiteral("99,5")};
+         m.Remplacer = true;
+         OuvrirDevoir(m, 2, [](TFicheDevoir* f) {
+           const QString avant = f->PanelCoeffDevoir->Caption();
+           QTest::mouseClick(f->PanelCoeffDevoir, Qt::LeftButton);
+           EXPECT_EQ(f->PanelCoeffDevoir->Caption(), avant);
+           QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
+         });
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("La valeur doit être comprise entre  0,00 et 99,00.")});
+       }},
       {"Notes › en-tête d'un devoir, Devoir verrouillé", {"devoirs"},
        [](Marche& m) {
          OuvrirDevoir(m, 2, [](TFicheDevoir* f) {
@@ -552,6 +600,55 @@ std::vector<Commande> CommandesDesNotes(const Ecole& E) {
          EXPECT_TRUE(m.Changes("devoirs des services").Modifies.empty());
          for (uint32_t n = 1; n <= NombreEnregistrements(ContexteGrille->Colonnes); ++n)
            EXPECT_NE(Cellule(1, n).Devoir, m.Cible);
+       }},
+      {"Notes › période Année, paramètres à choisir", {},
+       [](Marche&) {
+         ASSERT_TRUE(AfficherParametresGrille);
+         ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, QStringLiteral("Année (Trois trimestres)")));
+         // No period: nothing to check or weight.
+         Cocher(FicheAffichageNote->CheckBoxArrondiPoint);
+       },
+       [](Marche&) {
+         EXPECT_EQ(PeriodeCourante, 0);
+         EXPECT_EQ(FicheAffichageNote->SBMessage->text(), QString::fromUtf8("Choisissez une période pour modifier les paramètres"));
+         EXPECT_FALSE(FicheAffichageNote->PanelMessage->isHidden());
+         EXPECT_TRUE(FicheAffichageNote->PanelOptions->isHidden());
+         EXPECT_FALSE(FicheAffichageNote->ListeEleves->ColonneNommeeAffichee(QStringLiteral("BONUS")));
+       }},
+      {"Notes › ligne de titre d'un service à sous-services", {},
+       [](Marche& m) {
+         // A service split into sub-services of a class.
+         for (uint32_t n = 1; n <= NumeroMaximalTable(TableServices) && m.Cible == 0; ++n) {
+           if (EnregistrementStocke(TableServices, n) == nullptr) continue;
+           AllerAEnregistrement(TableServices, n);
+           if (TableServices->EstService == 0 && TableServices->Parent != 0 &&
+               ChampDuService(TableServices->Parent, &TypeService::Classe) != 0)
+             m.Cible = TableServices->Parent;
+           AllerAEnregistrement(TableServices, n);
+         }
+         ASSERT_NE(m.Cible, 0u) << "aucun service à sous-services";
+         ASSERT_NO_FATAL_FAILURE(OuvrirNotes(ChampDuService(m.Cible, &TypeService::Classe)));
+         TVekStringList* l = FicheListeServicesSelection->ListeServicesSelection->Liste();
+         for (int32_t r = l->FixedRows(); r < l->RowCount(); ++r) {
+           CliquerLigne(l, r);
+           if (ServiceCourantSelection == m.Cible && LigneDeTitreSelection()) break;
+         }
+         ASSERT_EQ(ServiceCourantSelection, m.Cible);
+         ASSERT_TRUE(LigneDeTitreSelection());
+         QTest::mouseClick(FicheAffichageNote->BtnCreer, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_FALSE(FicheAffichageNote->BtnCreer->isEnabled());
+         EXPECT_EQ(m.DialoguesVus, 0);
+         EXPECT_TRUE(FicheAffichageNote->PanelPonderer->isHidden());
+         EXPECT_TRUE(FicheAffichageNote->PanelCoeffHaute->Caption().isEmpty());
+         // Its sub-services are offered too, on their own rows.
+         uint32_t sous = 0;
+         for (uint32_t s : ServicesOfferts()) {
+           AllerAEnregistrement(TableServices, s);
+           if (TableServices->EstService == 0 && TableServices->Parent == m.Cible) ++sous;
+         }
+         EXPECT_GE(sous, 2u);
        }},
       {"Notes › liste des services, ceux de la classe surlignée", {},
        [](Marche& m) {
