@@ -680,6 +680,26 @@ std::vector<Commande> CommandesDesNotes(const Ecole& E) {
          AllerAEnregistrement(TableDevoirs, Cellule(1, 1).Devoir);
          EXPECT_EQ(TableDevoirs->Service, m.Verifie);
        }},
+      {"Notes › partie de classe d'un service de groupe", {},
+       [](Marche& m) {
+         ASSERT_TRUE(AfficherParametresGrille);
+         TVekStringList* l = FicheListeServicesSelection->ListeServicesSelection->Liste();
+         for (int32_t r = l->FixedRows(); r < l->RowCount() && m.Cible == 0; ++r) {
+           CliquerLigne(l, r);
+           if (ChampDuService(ServiceCourantSelection, &TypeService::Groupe) != 0 &&
+               ChampDuService(ServiceCourantSelection, &TypeService::Classe) != 0)
+             m.Cible = ServiceCourantSelection;
+         }
+         ASSERT_NE(m.Cible, 0u) << "aucune partie de classe offerte";
+         // The options are closed here: a click on a box changes nothing.
+         Cocher(FicheAffichageNote->CheckBoxArrondiPoint);
+       },
+       [](Marche&) {
+         EXPECT_EQ(FicheAffichageNote->SBMessage->text(),
+                   QStringLiteral("Allez dans 'Saisie par groupe' pour pouvoir créer un devoir ou modifier les paramètres de ce service"));
+         EXPECT_FALSE(FicheAffichageNote->PanelMessage->isHidden());
+         EXPECT_FALSE(FicheAffichageNote->PanelOptions->isEnabled());
+       }},
       {"Notes par groupe › services du groupe, une note tapée", {"notes"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherNotesSaisieGroupe"));
@@ -957,6 +977,32 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
          EXPECT_EQ(Devoir(*e.Ajoutes.begin()).Service, m.Cible);
          EXPECT_EQ(ChampDuService(m.Cible, &TypeService::Professeur), ProfesseurCourant);
          EXPECT_EQ(m.Changes("devoirs des services").Ajoutes.size(), 1u);
+       }},
+      {"Enseignant › Saisie par groupe, ses services seuls ouverts", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OngletNotes(2));
+         ASSERT_EQ(ListeRessourceCourante, 4);
+         TVekStringList* g = FicheListeGroupes->ListeGroupes->Liste();
+         ASSERT_GT(g->RowCount(), g->FixedRows()) << "aucun groupe offert";
+         CliquerLigne(g, g->FixedRows());
+         TVekStringList* l = FicheListeServicesSelection->ListeServicesSelection->Liste();
+         ASSERT_GT(l->RowCount(), l->FixedRows()) << "aucun service offert";
+         for (int32_t r = l->FixedRows(); r < l->RowCount(); ++r) {
+           CliquerLigne(l, r);
+           const bool sien = ChampDuService(ServiceCourantSelection, &TypeService::Professeur) == ProfesseurCourant;
+           EXPECT_EQ(FicheAffichageNote->BtnCreer->isEnabled(), sien && !LigneDeTitreSelection())
+               << "service " << ServiceCourantSelection;
+           m.Verifie += sien ? 0 : 1;
+           if (!sien && NombreEnregistrements(ContexteGrille->Colonnes) > 0 && m.Cible == 0) {
+             m.Cible = ServiceCourantSelection;
+             m.Frappes = {QStringLiteral("5")};
+             DoubleCliquerNote(1, 1);
+           }
+         }
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
   };
 }
