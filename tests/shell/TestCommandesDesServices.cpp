@@ -3,6 +3,497 @@
 
 #include "MarcheDesCommandes.h"
 
+#include "EcnAffService.h"
+#include "EcnDetailService.h"
+#include "EcnExtraction.h"
+#include "EcnExtractionDevoir.h"
+#include "EcnLstClasse.h"
+#include "EcnLstEleve.h"
+#include "EcnLstGroupe.h"
+#include "EcnLstProfesseur.h"
+#include "EcnLstSelection.h"
+#include "EcnMenus.h"
+#include "EcnNote.h"
+#include "EcnOnglets.h"
+#include "EcnSelection.h"
+#include "EcnService.h"
+#include "EcnSousService.h"
+#include "KalClasse.h"
+#include "KalGroupe.h"
+#include "KalLstDevoir.h"
+#include "KalMatiere.h"
+#include "KalProfesseur.h"
+#include "KalService.h"
+#include "KalSousMatiere.h"
+#include "KalSurMatiere.h"
+#include "TableInd.h"
+#include "VekMessage.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
 using namespace commandes;
 
-TEST_F(CommandesDesEcrans, LesServicesEtLeursRattachements) { GTEST_SKIP() << "à venir"; }
+namespace {
+
+// A tab of the SERVICES area, by a click on it.
+void OngletServices(int Page) {
+  ASSERT_NE(FicheServices, nullptr);
+  QTabBar* onglets = FicheServices->OngletServices->tabBar();
+  ASSERT_TRUE(onglets->isTabVisible(Page)) << "onglet " << Page;
+  QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(Page).center());
+  ASSERT_EQ(FicheServices->OngletServices->currentIndex(), Page);
+  ASSERT_NE(FicheAffichageService, nullptr);
+  FicheMenus->GererInactivite();
+}
+
+void OuvrirOngletServices(int Page) {
+  ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherServices"));
+  ASSERT_NO_FATAL_FAILURE(OngletServices(Page));
+}
+
+const TypeService* Service(uint32_t n) { return static_cast<const TypeService*>(EnregistrementStocke(TableServices, n)); }
+
+// A part of a group service for one of its classes.
+bool EstPartie(const TypeService& s) { return s.Classe != 0 && s.Groupe != 0; }
+
+// The services of the list's main rows, and of all its rows.
+std::set<uint32_t> ServicesAffiches(bool Principales) {
+  std::set<uint32_t> s;
+  TrouverLigneService([&s, Principales](const TypeLigneService& L) {
+    // The row may lie unaligned: its fields are read by value.
+    const uint32_t n = L.Service;
+    if (n != 0 && (!Principales || L.LignePrincipale != 0)) s.insert(n);
+    return false;
+  });
+  return s;
+}
+
+QString Titre() { return FicheAffichageService->PanelTitreService->Caption(); }
+
+uint32_t MatiereNommee(const char* Nom) { return EnregistrementNomme(TableMatieres, &TypeMatiere::Libelle, QString::fromUtf8(Nom)); }
+uint32_t GroupeNomme(const char* Nom) { return EnregistrementNomme(TableGroupes, &TypeGroupe::Nom, QString::fromUtf8(Nom)); }
+
+// Whether a service of that subject, teacher, class and group exists.
+bool ServiceExiste(uint32_t Matiere, uint32_t Professeur, uint32_t Classe, uint32_t Groupe) {
+  for (uint32_t n = 1; n <= NumeroMaximalTable(TableServices); ++n)
+    if (const TypeService* s = Service(n); s != nullptr && s->EstService == 1 && s->Matiere == Matiere &&
+                                           s->Professeur == Professeur && s->Classe == Classe && s->Groupe == Groupe)
+      return true;
+  return false;
+}
+
+// The pick list's first element row meeting the test, clicked and validated; the element noted.
+void Prendre(Marche& M, TFicheSelection* F, const std::function<bool()>& Test, const char* Quoi) {
+  const int32_t lignes = FicheSelection->NombreLignesSelection();
+  int32_t r = 1;
+  for (; r <= lignes; ++r)
+    if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && Test()) {
+      M.Choisi = static_cast<uint32_t>(TableSelection->Numero);
+      break;
+    }
+  EXPECT_LE(r, lignes) << "aucune ligne offerte : " << Quoi;
+  if (r > lignes) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
+  CliquerChoix(r);
+  QTest::mouseClick(F->BoutonValider, Qt::LeftButton);
+}
+
+// The first data row of the teacher list clicked: its teacher.
+uint32_t SurlignerPremierProfesseur() {
+  TVekStringList* l = FicheListeProfesseurs->ListeProfesseurs->Liste();
+  if (l->RowCount() <= l->FixedRows()) return 0;
+  CliquerLigne(l, l->FixedRows());
+  const TypeTableauIndices& s = DescripteursListesRessources[2].Selection;
+  return s.Nombre == 1 ? s[1] : 0;
+}
+
+// A row pressed, dragged and dropped out of its list: the list's way to delete.
+void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne) {
+  L->SetTopRow(std::max(L->FixedRows(), std::min(Ligne, L->RowCount() - 1)));
+  const QPoint point(10, L->CellRect(0, Ligne).top() + 5);
+  const QPoint dehors(L->viewport()->width() + 40, point.y());
+  QTest::mousePress(L->viewport(), Qt::LeftButton, {}, point);
+  QTest::mouseMove(L->viewport(), point + QPoint(8, 0));
+  QTest::mouseMove(L->viewport(), dehors);
+  QTest::mouseRelease(L->viewport(), Qt::LeftButton, {}, dehors);
+}
+void GlisserServiceHorsDeLaListe(int32_t Grille) { GlisserHorsDeLaListe(FicheAffichageService->ListeService->Liste(), Grille); }
+
+// The part of a group service shown as a heading in the classes view.
+LigneDeService PartieEnTete() {
+  return TrouverLigneService([](const TypeLigneService& L) {
+    return L.LignePrincipale != 0 && L.Service != 0 && L.Classe != 0 && L.Groupe != 0;
+  });
+}
+
+std::vector<Commande> CommandesDesServices() {
+  static uint32_t professeur = 0, arts = 0, parProfesseur = 0;
+  return {
+      {"Services › onglet Tous les services", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(OuvrirOngletServices(0)); },
+       [](Marche&) {
+         // Every service but the parts of group services, each as a heading.
+         std::set<uint32_t> attendus;
+         for (uint32_t n = 1; n <= NumeroMaximalTable(TableServices); ++n)
+           if (const TypeService* s = Service(n); s != nullptr && s->EstService == 1 && s->Visible != 0 && !EstPartie(*s))
+             attendus.insert(n);
+         ASSERT_FALSE(attendus.empty());
+         EXPECT_EQ(ServicesAffiches(true), attendus);
+         EXPECT_EQ(Titre(), QString::number(attendus.size()) + QStringLiteral(" services de notation"));
+         EXPECT_EQ(FicheAffichageService->ListeService->Liste()->FixedRows(), 2);
+         EXPECT_EQ(ListeRessourceCourante, 0);
+       }},
+      {"Services › onglet Par professeur, un professeur surligné", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OngletServices(1));
+         EXPECT_EQ(Titre(), QStringLiteral("Sélectionnez un professeur dans la liste"));
+         EXPECT_EQ(FicheAffichageService->ListeService->Liste()->FixedRows(), 1);
+         ASSERT_NE(FicheListeProfesseurs, nullptr);
+         professeur = SurlignerPremierProfesseur();
+         ASSERT_NE(professeur, 0u);
+         m.Cible = professeur;
+       },
+       [](Marche& m) {
+         std::set<uint32_t> siens;
+         for (uint32_t n = 1; n <= NumeroMaximalTable(TableServices); ++n)
+           if (const TypeService* s = Service(n); s != nullptr && s->EstService == 1 && s->Professeur == m.Cible && !EstPartie(*s))
+             siens.insert(n);
+         const std::set<uint32_t> affiches = ServicesAffiches(true);
+         for (uint32_t s : siens) EXPECT_TRUE(affiches.contains(s)) << "service " << s << " absent";
+         for (uint32_t s : affiches) EXPECT_EQ(Service(s)->Professeur, m.Cible) << "service " << s;
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         const QString nom = (TableProfesseurs->Nom.EnQString() + QLatin1Char(' ') + TableProfesseurs->Prenom.EnQString()).trimmed();
+         EXPECT_EQ(Titre(), QString::number(affiches.size()) +
+                                (affiches.size() < 2 ? QStringLiteral(" service de notation du professeur ")
+                                                     : QStringLiteral(" services de notation du professeur ")) + nom);
+         EXPECT_EQ(FicheAffichageService->ListeService->Liste()->FixedRows(), 2);
+       }},
+      {"Services › Nouveau, par professeur, une classe choisie", {"services"},
+       [](Marche& m) {
+         arts = MatiereNommee("Arts plastiques");
+         ASSERT_NE(arts, 0u);
+         // The subject, then a class where he does not teach it; his name goes in at once.
+         m.Choix = [&m](TFicheSelection* f, int Fois) {
+           if (Fois == 1) return Prendre(m, f, [] { return static_cast<uint32_t>(TableSelection->Numero) == arts; }, "la matière");
+           if (Fois == 2)
+             return Prendre(m, f, [] {
+               return TableSelection->Genre == 8 && TableSelection->Numero > 0 &&
+                      !ServiceExiste(arts, professeur, static_cast<uint32_t>(TableSelection->Numero), 0);
+             }, "une classe");
+           QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+         };
+         CliquerCreation(FicheAffichageService->ListeService->Liste());
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 2);
+         const Ecart& e = m.Changes("services");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Modifies.empty() && e.Supprimes.empty()) << Decrire(e);
+         parProfesseur = *e.Ajoutes.begin();
+         const TypeService* s = Service(parProfesseur);
+         EXPECT_EQ(s->Matiere, arts);
+         EXPECT_EQ(s->Professeur, professeur);
+         EXPECT_EQ(s->Classe, m.Choisi);
+         EXPECT_EQ(s->Groupe, 0u);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         // The new row is the selected one.
+         TypeTableauIndices choisis;
+         ServicesSelectionnes(choisis);
+         EXPECT_EQ(choisis.Nombre, 1u);
+         if (choisis.Nombre == 1) EXPECT_EQ(choisis[1], parProfesseur);
+       }},
+      {"Services › ligne glissée hors de la liste", {"services"},
+       [](Marche& m) {
+         m.Cible = parProfesseur;
+         ASSERT_NE(m.Cible, 0u);
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) { return L.Service == parProfesseur; });
+         ASSERT_GT(s.Grille, 0);
+         m.Interaction->ReponseParDefaut = mrYes;
+         GlisserServiceHorsDeLaListe(s.Grille);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("services").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_TRUE(m.Changes("services").Modifies.empty());
+         EXPECT_FALSE(ServicesAffiches(false).contains(m.Cible));
+       }},
+      {"Services › Nouveau, tous les services, un groupe choisi", {"services"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OngletServices(0));
+         m.Cible = GroupeNomme("ESP1");
+         ASSERT_NE(m.Cible, 0u);
+         m.Choix = [&m](TFicheSelection* f, int Fois) {
+           if (Fois == 1) return Prendre(m, f, [] { return static_cast<uint32_t>(TableSelection->Numero) == arts; }, "la matière");
+           if (Fois == 2) {
+             // The groups, by their radio button.
+             QTest::mouseClick(f->RBGroupes, Qt::LeftButton);
+             return Prendre(m, f, [&m] { return TableSelection->Genre == 7 && static_cast<uint32_t>(TableSelection->Numero) == m.Cible; },
+                            "le groupe");
+           }
+           if (Fois == 3) return Prendre(m, f, [] { return TableSelection->Numero > 1; }, "un professeur");
+           QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+         };
+         CliquerCreation(FicheAffichageService->ListeService->Liste());
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 3);
+         const Ecart& e = m.Changes("services");
+         ASSERT_FALSE(e.Ajoutes.empty()) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Modifies.empty() && e.Supprimes.empty()) << Decrire(e);
+         // The group service, and its parts for the group's classes.
+         int principaux = 0;
+         for (uint32_t n : e.Ajoutes) {
+           const TypeService* s = Service(n);
+           EXPECT_EQ(s->Groupe, m.Cible) << "service " << n;
+           EXPECT_EQ(s->Matiere, arts);
+           EXPECT_EQ(s->Professeur, m.Choisi);
+           if (s->Classe == 0) ++principaux;
+         }
+         EXPECT_EQ(principaux, 1);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Services › onglet Par groupe, Nouveau", {"services"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OngletServices(3));
+         EXPECT_EQ(Titre(), QStringLiteral("Sélectionnez un groupe dans la liste"));
+         m.Cible = GroupeNomme("ESP2");
+         ASSERT_NE(m.Cible, 0u);
+         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(m.Cible));
+         // The group's services only, without their parts.
+         const std::set<uint32_t> affiches = ServicesAffiches(false);
+         ASSERT_FALSE(affiches.empty());
+         for (uint32_t n : affiches) {
+           EXPECT_EQ(Service(n)->Groupe, m.Cible) << "service " << n;
+           EXPECT_FALSE(EstPartie(*Service(n))) << "service " << n;
+         }
+         EXPECT_TRUE(Titre().endsWith(QStringLiteral(" de notation du groupe ESP2"))) << Titre().toStdString();
+         // The subject, then the teacher: the group is the highlighted one.
+         m.Choix = [&m](TFicheSelection* f, int Fois) {
+           if (Fois == 1) return Prendre(m, f, [] { return static_cast<uint32_t>(TableSelection->Numero) == arts; }, "la matière");
+           if (Fois == 2) return Prendre(m, f, [] { return TableSelection->Numero > 1; }, "un professeur");
+           QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+         };
+         CliquerCreation(FicheAffichageService->ListeService->Liste());
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 2);
+         const Ecart& e = m.Changes("services");
+         ASSERT_FALSE(e.Ajoutes.empty()) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Modifies.empty() && e.Supprimes.empty()) << Decrire(e);
+         uint32_t principal = 0;
+         for (uint32_t n : e.Ajoutes) {
+           const TypeService* s = Service(n);
+           EXPECT_EQ(s->Groupe, m.Cible) << "service " << n;
+           EXPECT_EQ(s->Matiere, arts);
+           EXPECT_EQ(s->Professeur, m.Choisi);
+           if (s->Classe == 0) principal = n;
+         }
+         ASSERT_NE(principal, 0u);
+         EXPECT_TRUE(ServicesAffiches(true).contains(principal));
+       }},
+      {"Services › onglet Par élève, en lecture seule", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OngletServices(4));
+         EXPECT_EQ(Titre(), QStringLiteral("Sélectionnez un élève dans la liste"));
+         ASSERT_NE(FicheListeEleves, nullptr);
+         // A student of the first class, who is in ESP1.
+         const uint32_t classe = FicheListeClasses != nullptr ? PremiereClasse() : 0;
+         for (uint32_t n = 1; n <= NumeroMaximalTable(TableEleves) && m.Cible == 0; ++n)
+           if (EnregistrementStocke(TableEleves, n) != nullptr && ClasseDeLEleve(n) != 0 &&
+               ElevesDuGroupe(GroupeNomme("ESP1")).contains(n) && (classe == 0 || ClasseDeLEleve(n) == classe))
+             m.Cible = n;
+         ASSERT_NE(m.Cible, 0u);
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeEleves, m.Cible));
+       },
+       [](Marche& m) {
+         const uint32_t classe = ClasseDeLEleve(m.Cible);
+         const std::set<uint32_t> affiches = ServicesAffiches(true);
+         ASSERT_FALSE(affiches.empty());
+         bool partie = false;
+         for (uint32_t n : affiches) {
+           EXPECT_EQ(Service(n)->Classe, classe) << "service " << n;
+           partie = partie || EstPartie(*Service(n));
+         }
+         EXPECT_TRUE(partie) << "la partie de son groupe n'est pas listée";
+         EXPECT_TRUE(Titre().contains(QStringLiteral(" de notation de l'élève "))) << Titre().toStdString();
+         EXPECT_EQ(FicheAffichageService->ListeService->Liste()->FixedRows(), 1);
+         EXPECT_TRUE(FicheAffichageService->BtnCreer->isHidden());
+         EXPECT_TRUE(FicheAffichageService->BtnDetail->isHidden());
+         // A double-click on a cell edits nothing.
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) { return L.LignePrincipale != 0; });
+         ASSERT_GT(s.Grille, 0);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceFacultatif"));
+         EXPECT_EQ(ChampEnCours(), nullptr);
+       }},
+      {"Services › Nouveau, service existant", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         m.Cible = DeuxiemeClasse();
+         const uint32_t francais = MatiereNommee("Français");
+         ASSERT_NE(francais, 0u);
+         uint32_t deja = 0;
+         for (uint32_t n = 1; n <= NumeroMaximalTable(TableServices) && deja == 0; ++n)
+           if (const TypeService* s = Service(n); s != nullptr && s->EstService == 1 && s->Classe == m.Cible &&
+                                                  s->Groupe == 0 && s->Matiere == francais)
+             deja = s->Professeur;
+         ASSERT_NE(deja, 0u);
+         m.Choix = [&m, francais, deja](TFicheSelection* f, int Fois) {
+           if (Fois == 1)
+             return Prendre(m, f, [francais] { return static_cast<uint32_t>(TableSelection->Numero) == francais; }, "la matière");
+           if (Fois == 2)
+             return Prendre(m, f, [deja] { return static_cast<uint32_t>(TableSelection->Numero) == deja; }, "son professeur");
+           QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+         };
+         CliquerCreation(FicheAffichageService->ListeService->Liste());
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 2);
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Ce service existe déjà !")});
+       }},
+      {"Services › Matière d'un service", {"services"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = ServiceSimpleDeClasse();
+         ASSERT_GT(s.Grille, 0);
+         m.Cible = s.Ligne.Service;
+         const TypeService avant = *Service(m.Cible);
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           Prendre(m, f, [avant] {
+             const auto n = static_cast<uint32_t>(TableSelection->Numero);
+             return n != 0 && n != avant.Matiere && !ServiceExiste(n, avant.Professeur, avant.Classe, avant.Groupe);
+           }, "une autre matière");
+         };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceMatiere", 20));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Service(m.Cible)->Matiere, m.Choisi);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Services › Matière d'une partie de service en groupe", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = PartieEnTete();
+         ASSERT_GT(s.Grille, 0) << "aucune partie de service en groupe";
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceMatiere", 20));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 0);
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8(
+                       "Impossible de remplacer la matière d'un service en groupe à partir des classes !")});
+       }},
+      {"Services › Professeur d'une partie de service en groupe", {},
+       [](Marche& m) {
+         const LigneDeService s = PartieEnTete();
+         ASSERT_GT(s.Grille, 0);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceProfesseur"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 0);
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8(
+                       "Impossible de remplacer le professeur d'un service en groupe à partir des classes !")});
+       }},
+      {"Services › partie de service en groupe glissée hors de la liste", {},
+       [](Marche& m) {
+         const LigneDeService s = PartieEnTete();
+         ASSERT_GT(s.Grille, 0);
+         m.Interaction->ReponseParDefaut = mrYes;
+         GlisserServiceHorsDeLaListe(s.Grille);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8(
+                       "Pour pouvoir supprimer ce service, vous devez supprimer le service du groupe !")});
+       }},
+      {"Services › cellule sans saisie d'une ligne en groupe", {},
+       [](Marche& m) {
+         const LigneDeService s = PartieEnTete();
+         ASSERT_GT(s.Grille, 0);
+         m.Cible = s.Ligne.Service;
+         // The attach dialog opens once the edit has ended; it is closed by "Fermer".
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheDetailService*>(d);
+           if (f == nullptr) return d->reject();
+           m.Verifie = f->NumeroServicePrincipal();
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceNombreDevoirs"));
+         Attendre(20);
+         FicheMenus->GererInactivite();
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Verifie, m.Cible);
+       }},
+      {"Services › Rattacher le service en groupe sélectionné", {"services", "sous-matières", "devoirs"},
+       [](Marche& m) {
+         const LigneDeService s = PartieEnTete();
+         ASSERT_GT(s.Grille, 0);
+         m.Cible = s.Ligne.Service;
+         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         ASSERT_TRUE(FicheAffichageService->BtnDetail->isEnabled());
+         // In the dialog, the part's heading: its attachment cell, the first service offered.
+         m.Choix = [&m](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           EXPECT_GT(FicheSelection->NombreLignesSelection(), 1) << "aucun service offert";
+           if (FicheSelection->NombreLignesSelection() < 2) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(2);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheDetailService*>(d);
+           if (f == nullptr) return d->reject();
+           EXPECT_EQ(f->NumeroServicePrincipal(), m.Cible);
+           TVekStringList* l = f->ListeDetail->Liste();
+           const int x = l->XColonneNommee(QStringLiteral("ColServiceServiceRattachement"));
+           EXPECT_GE(x, 0);
+           if (x >= 0 && l->RowCount() > l->FixedRows()) DoubleCliquerLigne(l, l->FixedRows(), x + 10);
+           Attendre(20);
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheAffichageService->BtnDetail, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.ChoixVus, 1);
+         const Ecart& e = m.Changes("services");
+         EXPECT_TRUE(e.Modifies.contains(m.Cible)) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.empty());
+         // The part is attached to a service of its class without group.
+         const TypeService partie = *Service(m.Cible);
+         ASSERT_NE(partie.Rattachement, 0u);
+         uint32_t cible = 0;
+         for (uint32_t n = 1; n <= NumeroMaximalTable(TableServices); ++n)
+           if (const TypeService* s = Service(n); s != nullptr && (n == partie.Rattachement || s->Identifiant == partie.Rattachement))
+             cible = n;
+         ASSERT_NE(cible, 0u);
+         EXPECT_EQ(Service(cible)->Classe, partie.Classe);
+         EXPECT_EQ(Service(cible)->Groupe, 0u);
+         for (uint32_t n : e.Modifies)
+           EXPECT_TRUE(n == m.Cible || n == cible) << "service " << n;
+         // The part now hangs under that service.
+         const LigneDeService l = TrouverLigneService([&m](const TypeLigneService& L) { return L.Service == m.Cible; });
+         EXPECT_TRUE(l.Grille == 0 || l.Ligne.LignePrincipale == 0);
+       }},
+  };
+}
+
+}  // namespace
+
+// The head of establishment gives each command of the services screens once.
+TEST_F(CommandesDesEcrans, LesServicesEtLeursRattachements) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({}));
+  Parcourir(CommandesDesServices(), interaction);
+}
