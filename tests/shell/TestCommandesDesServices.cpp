@@ -5,6 +5,8 @@
 
 #include "EcnAffService.h"
 #include "EcnDetailService.h"
+#include "KalDetailService.h"
+#include "KalCoefficientGeneral.h"
 #include "EcnExtraction.h"
 #include "EcnExtractionDevoir.h"
 #include "EcnLstClasse.h"
@@ -37,6 +39,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -133,6 +136,69 @@ LigneDeService PartieEnTete() {
   return TrouverLigneService([](const TypeLigneService& L) {
     return L.LignePrincipale != 0 && L.Service != 0 && L.Classe != 0 && L.Groupe != 0;
   });
+}
+
+
+// A record, or the record of that id, is the one named.
+template <class T>
+bool Designe(T* Table, uint32_t Champ, uint32_t Enregistrement) {
+  if (Champ == Enregistrement) return true;
+  AllerAEnregistrement(Table, Enregistrement);
+  return StatutTable == StatutTrouve && Table->Identifiant == Champ;
+}
+
+// A sub-service row of the classes view.
+LigneDeService SousServiceAffiche() {
+  return TrouverLigneService([](const TypeLigneService& L) {
+    return L.LignePrincipale == 0 && L.Service != 0 && L.SousMatiere != 0 && L.Groupe == 0;
+  });
+}
+
+// The row of a service with sub-services of the classes view clicked, then "Créer un
+// sous-service de la sélection".
+void OuvrirSousServices(Marche& M, bool AvecSousServices) {
+  ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+  // Français, written and oral.
+  const uint32_t francais = MatiereNommee("Français");
+  const LigneDeService s = AvecSousServices ? TrouverLigneService([francais](const TypeLigneService& L) {
+    const uint32_t n = L.Service;
+    return L.LignePrincipale != 0 && n != 0 && L.Groupe == 0 && L.SousMatiere == 0 && L.NombreSousServices > 0 &&
+           Service(n)->Matiere == francais;
+  })
+                                            : ServiceSimpleDeClasse(true);
+  ASSERT_GT(s.Grille, 0);
+  M.Cible = s.Ligne.Service;
+  CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+  ASSERT_TRUE(FicheAffichageService->BtnCreer->isEnabled());
+  QTest::mouseClick(FicheAffichageService->BtnCreer, Qt::LeftButton);
+}
+
+// The sub-subjects of a subject, by label.
+std::map<QString, uint32_t> SousMatieresDe(uint32_t Matiere) {
+  std::map<QString, uint32_t> m;
+  for (uint32_t n = 1; n <= NumeroMaximalTable(TableSousMatieres); ++n) {
+    if (EnregistrementStocke(TableSousMatieres, n) == nullptr) continue;
+    AllerAEnregistrement(TableSousMatieres, n);
+    const uint32_t matiere = TableSousMatieres->Matiere;
+    const QString libelle = TableSousMatieres->Libelle.EnQString();
+    if (Designe(TableMatieres, matiere, Matiere)) m[libelle] = n;
+  }
+  return m;
+}
+
+// The rank (from 1) of a label among others, case-insensitively.
+int32_t Rang(const std::map<QString, uint32_t>& Noms, const QString& Nom) {
+  int32_t r = 1;
+  for (const auto& [n, e] : Noms)
+    if (n.compare(Nom, Qt::CaseInsensitive) < 0) ++r;
+  return r;
+}
+
+// The subject of a service, or of the parent of a sub-service.
+uint32_t MatiereDuServiceOuParent(uint32_t Numero) {
+  const TypeService* s = Service(Numero);
+  if (s->EstService != 0) return s->Matiere;
+  return Service(s->Parent)->Matiere;
 }
 
 std::vector<Commande> CommandesDesServices() {
@@ -486,6 +552,240 @@ std::vector<Commande> CommandesDesServices() {
          // The part now hangs under that service.
          const LigneDeService l = TrouverLigneService([&m](const TypeLigneService& L) { return L.Service == m.Cible; });
          EXPECT_TRUE(l.Grille == 0 || l.Ligne.LignePrincipale == 0);
+       }},
+
+      {"Services › Coeff. Moy. Mat. d'une partie rattachée, dans le détail", {"services"},
+       [](Marche& m) {
+         // The part attached by the row before now hangs under its class service.
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) {
+           return L.LignePrincipale == 0 && L.Service != 0 && L.Classe != 0 && L.Groupe != 0;
+         });
+         ASSERT_GT(s.Grille, 0) << "aucune partie rattachée";
+         m.Cible = s.Ligne.Service;
+         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         ASSERT_TRUE(FicheAffichageService->BtnDetail->isEnabled());
+         m.Frappes = {QStringLiteral("2")};
+         m.Remplacer = true;
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheDetailService*>(d);
+           if (f == nullptr) return d->reject();
+           TVekStringList* l = f->ListeDetail->Liste();
+           const int x = l->XColonneNommee(QStringLiteral("ColServiceCoefficientMatiere"));
+           EXPECT_GE(x, 0);
+           // The part's row.
+           int32_t ligne = 0;
+           for (uint32_t r = 1; r <= NombreLignesDetail() && ligne == 0; ++r)
+             if (AllerLigneDetail(r) && TableDetailService->Service == m.Cible) ligne = l->FixedRows() + static_cast<int32_t>(r) - 1;
+           EXPECT_GT(ligne, 0) << "la partie n'est pas dans le détail";
+           if (x >= 0 && ligne > 0) DoubleCliquerLigne(l, ligne, x + 10);
+           Attendre(30);
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheAffichageService->BtnDetail, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Service(m.Cible)->Coefficient, 2 * 256);
+       }},
+      {"Services › Coeff. général d'une partie, dans le détail", {"coefficients généraux"},
+       [](Marche& m) {
+         // The third class, in the second group: its part is attached to nothing.
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, FicheListeClasses->EnregistrementLigne(3)));
+         const LigneDeService s = PartieEnTete();
+         ASSERT_GT(s.Grille, 0);
+         m.Cible = s.Ligne.Service;
+         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         m.Frappes = {QStringLiteral("3")};
+         m.Remplacer = true;
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheDetailService*>(d);
+           if (f == nullptr) return d->reject();
+           TVekStringList* l = f->ListeDetail->Liste();
+           const int x = l->XColonneNommee(QStringLiteral("ColServiceCoefficientGeneral"));
+           EXPECT_GE(x, 0);
+           if (x >= 0 && l->RowCount() > l->FixedRows()) DoubleCliquerLigne(l, l->FixedRows(), x + 10);
+           Attendre(30);
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheAffichageService->BtnDetail, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         const Ecart& e = m.Changes("coefficients généraux");
+         ASSERT_EQ(e.Ajoutes.size() + e.Modifies.size(), 1u) << Decrire(e) << Messages(m);
+         AllerAEnregistrement(TableCoefficientsGeneraux, e.Ajoutes.empty() ? *e.Modifies.begin() : *e.Ajoutes.begin());
+         const TypeCoefficientGeneral c = *TableCoefficientsGeneraux;
+         EXPECT_EQ(c.Coefficient, 3 * 256);
+         EXPECT_EQ(c.Simulation, 0u);
+         const TypeService partie = *Service(m.Cible);
+         EXPECT_TRUE(Designe(TableClasses, c.Classe, partie.Classe)) << c.Classe;
+         EXPECT_TRUE(Designe(TableMatieres, c.Matiere, partie.Matiere)) << c.Matiere;
+       }},
+      {"Services › Sous-matière d'un sous-service, une nouvelle", {"services", "sous-matières"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = SousServiceAffiche();
+         ASSERT_GT(s.Grille, 0) << "aucun sous-service";
+         m.Cible = s.Ligne.Service;
+         const uint32_t matiere = MatiereDuServiceOuParent(m.Cible);
+         // "Projet" typed in the creation row, then its row chosen and validated.
+         m.Dialogue = [&m, matiere](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           TVekStringList* l = f->ListeSelection->Liste();
+           m.Frappes = {QStringLiteral("Projet")};
+           CliquerCreation(l);
+           Attendre(20);
+           const std::map<QString, uint32_t> noms = SousMatieresDe(matiere);
+           EXPECT_TRUE(noms.contains(QStringLiteral("Projet")));
+           m.Verifie = noms.contains(QStringLiteral("Projet")) ? noms.at(QStringLiteral("Projet")) : 0;
+           CliquerLigne(l, l->FixedRows() + Rang(noms, QStringLiteral("Projet")) - 1);
+           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceMatiere", 30));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("sous-matières").Ajoutes, std::set<uint32_t>{m.Verifie}) << Messages(m);
+         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_TRUE(Designe(TableSousMatieres, Service(m.Cible)->Matiere, m.Verifie));
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Services › coefficient d'un sous-service, dernière colonne", {"services"},
+       [](Marche& m) {
+         const LigneDeService s = SousServiceAffiche();
+         ASSERT_GT(s.Grille, 0);
+         m.Cible = s.Ligne.Service;
+         m.Frappes = {QStringLiteral("3")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceCoefficientGeneral"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Service(m.Cible)->Coefficient, 3 * 256);
+       }},
+      {"Services › Regrouper les matières des services sélectionnés", {"services"},
+       [](Marche& m) {
+         const LigneDeService s = ServiceSimpleDeClasse();
+         ASSERT_GT(s.Grille, 0);
+         m.Cible = s.Ligne.Service;
+         m.Verifie = Service(m.Cible)->SurMatiere;
+         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         // A group typed in the creation row when there is none, then the first one chosen.
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           TVekStringList* l = f->ListeSelection->Liste();
+           if (l->RowCount() <= l->FixedRows()) {
+             m.Frappes = {QStringLiteral("Sciences")};
+             CliquerCreation(l);
+             Attendre(20);
+           }
+           EXPECT_GT(l->RowCount(), l->FixedRows());
+           CliquerLigne(l, l->FixedRows());
+           AllerAPosition(TableSurMatieres, 2, 1);
+           m.Choisi = NumeroEnregistrement(TableSurMatieres);
+           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         ASSERT_NE(m.Choisi, 0u);
+         EXPECT_TRUE(Designe(TableSurMatieres, Service(m.Cible)->SurMatiere, m.Choisi));
+       }},
+      {"Sous-services › coefficient d'un sous-service existant", {"services"},
+       [](Marche& m) {
+         m.Frappes = {QStringLiteral("4")};
+         m.Remplacer = true;
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheSousService*>(d);
+           if (f == nullptr) return d->reject();
+           EXPECT_GT(f->SousServices().Nombre, 0u);
+           TVekStringList* l = f->ListeSousService->Liste();
+           if (f->SousServices().Nombre > 0) {
+             AllerAPosition(TableServices, 7, f->SousServices()[1]);
+             m.Verifie = NumeroEnregistrement(TableServices);
+             const int x = l->XColonneNommee(QStringLiteral("3"));
+             EXPECT_GE(x, 0);
+             if (x >= 0) DoubleCliquerLigne(l, 0, x + 10);
+             Attendre(20);
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(OuvrirSousServices(m, true));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Verifie}) << Messages(m);
+         EXPECT_EQ(Service(m.Verifie)->Parent, m.Cible);
+         EXPECT_EQ(Service(m.Verifie)->Coefficient, 4 * 256);
+       }},
+      {"Sous-services › sous-matière renommée", {"sous-matières"},
+       [](Marche& m) {
+         m.Frappes = {QStringLiteral("Orale")};
+         m.Remplacer = true;
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheSousService*>(d);
+           if (f == nullptr) return d->reject();
+           const std::map<QString, uint32_t> noms = SousMatieresDe(Service(m.Cible)->Matiere);
+           EXPECT_TRUE(noms.contains(QStringLiteral("Oral")));
+           if (noms.contains(QStringLiteral("Oral"))) {
+             m.Verifie = noms.at(QStringLiteral("Oral"));
+             TVekStringList* l = f->ListeSousMatiere->Liste();
+             DoubleCliquerLigne(l, l->FixedRows() + Rang(noms, QStringLiteral("Oral")) - 1, 20);
+             Attendre(20);
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(OuvrirSousServices(m, true));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_EQ(m.Changes("sous-matières").Modifies, std::set<uint32_t>{m.Verifie}) << Messages(m);
+         AllerAEnregistrement(TableSousMatieres, m.Verifie);
+         EXPECT_EQ(TableSousMatieres->Libelle.EnQString(), QStringLiteral("Orale"));
+       }},
+      {"Sous-services › nom déjà dans la liste", {},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheSousService*>(d);
+           if (f == nullptr) return d->reject();
+           m.Frappes = {QStringLiteral("Orale")};
+           CliquerCreation(f->ListeSousMatiere->Liste());
+           Attendre(20);
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(OuvrirSousServices(m, true));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Ce nom est déjà dans la liste")});
+       }},
+      {"Sous-services › devoirs ni affectés ni gardés", {"sous-matières"},
+       [](Marche& m) {
+         // No, then No: nothing is created.
+         m.Interaction->Reponses = {mrNo, mrNo};
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheSousService*>(d);
+           if (f == nullptr) return d->reject();
+           m.Frappes = {QStringLiteral("Dossier")};
+           CliquerCreation(f->ListeSousMatiere->Liste());
+           Attendre(20);
+           EXPECT_TRUE(f->BtnCreer->isEnabled());
+           QTest::mouseClick(f->BtnCreer, Qt::LeftButton);
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(OuvrirSousServices(m, false));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("sous-matières").Ajoutes.size(), 1u) << Messages(m);
+         ASSERT_EQ(m.Interaction->Messages.size(), 3u) << Messages(m);
+         EXPECT_TRUE(m.Interaction->Messages[0].startsWith(QStringLiteral("Attention : des devoirs")));
+         EXPECT_TRUE(m.Interaction->Messages[1].startsWith(QStringLiteral("Voulez-vous créer un autre sous-service")));
+         EXPECT_TRUE(m.Interaction->Messages[2].endsWith(QStringLiteral("Création impossible !!"))) << Messages(m);
        }},
   };
 }
