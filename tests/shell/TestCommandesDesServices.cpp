@@ -24,6 +24,8 @@
 #include "KalGroupe.h"
 #include "KalLstDevoir.h"
 #include "KalMatiere.h"
+#include "KalMetaMatiere.h"
+#include "KalDevoir.h"
 #include "KalProfesseur.h"
 #include "KalService.h"
 #include "KalSousMatiere.h"
@@ -199,6 +201,63 @@ uint32_t MatiereDuServiceOuParent(uint32_t Numero) {
   const TypeService* s = Service(Numero);
   if (s->EstService != 0) return s->Matiere;
   return Service(s->Parent)->Matiere;
+}
+
+
+// The assignments listed, by record.
+std::set<uint32_t> DevoirsListes() {
+  std::set<uint32_t> s;
+  if (TableListeDevoirs == nullptr) return s;
+  PremierEnregistrement(TableListeDevoirs, 1);
+  for (; StatutTable > 0; EnregistrementSuivant(TableListeDevoirs, 1))
+    if (TableListeDevoirs->Listee != 0) s.insert(TableListeDevoirs->Devoir);
+  return s;
+}
+
+// The assignments of a class's services, with those of its groups (all their classes).
+std::set<uint32_t> DevoirsDeLaClasse(uint32_t Classe) {
+  std::set<uint32_t> groupes;
+  for (uint32_t n = 1; n <= NumeroMaximalTable(TableServices); ++n)
+    if (const TypeService* v = Service(n); v != nullptr && v->Classe == Classe && v->Groupe != 0) groupes.insert(v->Groupe);
+  std::set<uint32_t> s;
+  for (uint32_t n = 1; n <= NumeroMaximalTable(TableDevoirs); ++n) {
+    if (EnregistrementStocke(TableDevoirs, n) == nullptr) continue;
+    AllerAEnregistrement(TableDevoirs, n);
+    const TypeService* v = Service(TableDevoirs->Service);
+    if (v != nullptr && v->EstService == 0 && v->Parent != 0 && Service(v->Parent) != nullptr && v->Classe == 0)
+      v = Service(v->Parent);
+    if (v != nullptr && (v->Classe == Classe || groupes.contains(v->Groupe))) s.insert(n);
+  }
+  return s;
+}
+
+// The assignment extraction from the menu, its first class ticked, closed by a button.
+void ExtraireDevoirs(Marche& M, QPushButton* TFicheExtractionDevoir::*Bouton) {
+  M.Dialogue = [&M, Bouton](QDialog* d) {
+    auto* f = dynamic_cast<TFicheExtractionDevoir*>(d);
+    if (f == nullptr) return d->reject();
+    TVekStringList* l = f->ListeClasses->Liste();
+    CliquerLigne(l, l->FixedRows());
+    EXPECT_EQ(ClassesExtraction.Nombre, 1u);
+    if (ClassesExtraction.Nombre == 1) M.Choisi = ClassesExtraction[1];
+    EXPECT_EQ(f->PanelTitreClasse->Caption(),
+              QStringLiteral("Classes : 1/") + QString::number(NombreEnregistrements(TableClasses) - 1));
+    QTest::mouseClick(f->*Bouton, Qt::LeftButton);
+  };
+  ASSERT_NO_FATAL_FAILURE(Menu("CmdDefinirExtraction"));
+}
+
+// Whether a teacher teaches a subject of that equivalence.
+bool EnseigneLEquivalence(uint32_t Professeur, uint32_t Equivalence) {
+  for (uint32_t n = 1; n <= NumeroMaximalTable(TableServices); ++n) {
+    const TypeService* s = Service(n);
+    if (s == nullptr || s->EstService == 0 || s->Professeur != Professeur) continue;
+    AllerAEnregistrement(TableMatieres, s->Matiere);
+    if (StatutTable != StatutTrouve) continue;
+    const uint32_t meta = TableMatieres->MetaMatiere;
+    if (Designe(TableMetaMatieres, meta, Equivalence)) return true;
+  }
+  return false;
 }
 
 std::vector<Commande> CommandesDesServices() {
@@ -786,6 +845,95 @@ std::vector<Commande> CommandesDesServices() {
          EXPECT_TRUE(m.Interaction->Messages[0].startsWith(QStringLiteral("Attention : des devoirs")));
          EXPECT_TRUE(m.Interaction->Messages[1].startsWith(QStringLiteral("Voulez-vous créer un autre sous-service")));
          EXPECT_TRUE(m.Interaction->Messages[2].endsWith(QStringLiteral("Création impossible !!"))) << Messages(m);
+       }},
+
+      {"Extraction des devoirs › Remplacer dans la liste", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherNotes"));
+         ASSERT_NE(FicheNotes, nullptr);
+         // The assignment list's tab is hidden: it is docked as the area's tab change docks it.
+         EXPECT_FALSE(FicheNotes->OngletNotes->isTabVisible(4));
+         FicheNotes->OngletNotesChange(4);
+         ASSERT_TRUE(ListeDevoirsAffichee);
+         FicheMenus->GererInactivite();
+         ASSERT_NO_FATAL_FAILURE(ExtraireDevoirs(m, &TFicheExtractionDevoir::BtnRemplacer));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         ASSERT_NE(m.Choisi, 0u);
+         const std::set<uint32_t> attendus = DevoirsDeLaClasse(m.Choisi);
+         EXPECT_FALSE(attendus.empty());
+         EXPECT_EQ(DevoirsListes(), attendus);
+         EXPECT_EQ(NombreDevoirsListes(), attendus.size());
+       }},
+      {"Extraction des devoirs › Enlever de la liste", {},
+       [](Marche& m) { ASSERT_NO_FATAL_FAILURE(ExtraireDevoirs(m, &TFicheExtractionDevoir::BtnEnlever)); },
+       [](Marche&) {
+         EXPECT_TRUE(DevoirsListes().empty());
+         EXPECT_EQ(NombreDevoirsListes(), 0u);
+       }},
+      {"Extraction des devoirs › Ajouter dans la liste", {},
+       [](Marche& m) { ASSERT_NO_FATAL_FAILURE(ExtraireDevoirs(m, &TFicheExtractionDevoir::BtnAjouter)); },
+       [](Marche& m) { EXPECT_EQ(DevoirsListes(), DevoirsDeLaClasse(m.Choisi)); }},
+      {"Extraction des devoirs › Annuler", {},
+       [](Marche& m) {
+         m.Verifie = static_cast<uint32_t>(DevoirsListes().size());
+         ASSERT_NO_FATAL_FAILURE(ExtraireDevoirs(m, &TFicheExtractionDevoir::BtnAnnuler));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(DevoirsListes().size(), m.Verifie);
+       }},
+      {"Extraction des professeurs › case cochée deux fois, Fermer", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirOngletServices(1));
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheExtraction*>(d);
+           if (f == nullptr) return d->reject();
+           TVekStringList* l = f->ListeMatieres->Liste();
+           EXPECT_FALSE(f->BtnValider->isEnabled());
+           CliquerLigne(l, l->FixedRows());
+           EXPECT_EQ(f->EquivalencesCochees.Nombre, 1u);
+           EXPECT_TRUE(f->BtnValider->isEnabled());
+           CliquerLigne(l, l->FixedRows());
+           EXPECT_EQ(f->EquivalencesCochees.Nombre, 0u);
+           EXPECT_FALSE(f->BtnValider->isEnabled());
+           CliquerLigne(l, l->FixedRows());
+           m.Verifie = f->EquivalencesCochees.Nombre;
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdExtraireParMetaMatiere"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Verifie, 1u);
+       }},
+      {"Extraction des professeurs › Extraire", {"professeurs"},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheExtraction*>(d);
+           if (f == nullptr) return d->reject();
+           TVekStringList* l = f->ListeMatieres->Liste();
+           CliquerLigne(l, l->FixedRows());
+           EXPECT_EQ(f->EquivalencesCochees.Nombre, 1u);
+           if (f->EquivalencesCochees.Nombre == 1) m.Choisi = f->EquivalencesCochees[1];
+           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdExtraireParMetaMatiere"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         ASSERT_NE(m.Choisi, 0u);
+         EXPECT_FALSE(m.Changes("professeurs").Modifies.empty()) << Messages(m);
+         int extraits = 0;
+         for (uint32_t n = 2; n <= NumeroMaximalTable(TableProfesseurs); ++n) {
+           if (EnregistrementStocke(TableProfesseurs, n) == nullptr) continue;
+           AllerAEnregistrement(TableProfesseurs, n);
+           const bool extrait = TableProfesseurs->Extrait != 0;
+           extraits += extrait ? 1 : 0;
+           EXPECT_EQ(extrait, EnseigneLEquivalence(n, m.Choisi)) << "professeur " << n;
+         }
+         EXPECT_GT(extraits, 0);
        }},
   };
 }
