@@ -938,10 +938,156 @@ std::vector<Commande> CommandesDesServices() {
   };
 }
 
+
+// A teacher's commands where they differ: his classes, his own services and sub-services.
+std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
+  static uint32_t sien = 0, sousService = 0;
+  const uint32_t classe = *E.ClassesEnseignant.begin();
+  return {
+      {"Enseignant › Services, sans onglet Par professeur ni Rattacher", {},
+       [classe](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherServices"));
+         ASSERT_NE(FicheServices, nullptr);
+         EXPECT_FALSE(FicheServices->OngletServices->isTabVisible(1));
+         ASSERT_NO_FATAL_FAILURE(OngletServices(2));
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, classe));
+       },
+       [](Marche&) {
+         EXPECT_EQ(FicheAffichageService->ListeService->Liste()->FixedRows(), 1);
+         EXPECT_TRUE(FicheAffichageService->BtnDetail->isHidden());
+         EXPECT_FALSE(FicheAffichageService->BtnCreer->isHidden());
+         // His service, and the class's others.
+         const std::set<uint32_t> affiches = ServicesAffiches(true);
+         for (uint32_t n : affiches)
+           if (Service(n)->Professeur == ProfesseurCourant && Service(n)->EstService == 1) sien = n;
+         EXPECT_NE(sien, 0u) << "son service n'est pas listé";
+         EXPECT_GT(affiches.size(), 1u);
+       }},
+      {"Enseignant › Coeff. général et Rattacher refusés", {},
+       [](Marche& m) {
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) { return L.Service == sien; });
+         ASSERT_GT(s.Grille, 0);
+         m.Frappes = {QStringLiteral("5")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceCoefficientGeneral"));
+         Attendre(20);
+         FicheMenus->GererInactivite();
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_EQ(m.DialoguesVus, 0);
+       }},
+      {"Enseignant › Créer un sous-service, le service d'un autre", {},
+       [](Marche& m) {
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) {
+           const uint32_t n = L.Service;
+           return L.LignePrincipale != 0 && n != 0 && L.Groupe == 0 && Service(n)->Professeur != ProfesseurCourant;
+         });
+         ASSERT_GT(s.Grille, 0);
+         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         m.Verifie = FicheAffichageService->BtnCreer->isEnabled() ? 1 : 0;
+         QTest::mouseClick(FicheAffichageService->BtnCreer, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 0u);
+         EXPECT_EQ(m.DialoguesVus, 0);
+       }},
+      {"Enseignant › Créer un sous-service de son service", {"services", "sous-matières"},
+       [](Marche& m) {
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) { return L.Service == sien; });
+         ASSERT_GT(s.Grille, 0);
+         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         ASSERT_TRUE(FicheAffichageService->BtnCreer->isEnabled());
+         m.Interaction->ReponseParDefaut = mrYes;
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheSousService*>(d);
+           if (f == nullptr) return d->reject();
+           m.Frappes = {QStringLiteral("Projet")};
+           CliquerCreation(f->ListeSousMatiere->Liste());
+           Attendre(20);
+           EXPECT_TRUE(f->BtnCreer->isEnabled());
+           QTest::mouseClick(f->BtnCreer, Qt::LeftButton);
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheAffichageService->BtnCreer, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("services");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         sousService = *e.Ajoutes.begin();
+         EXPECT_EQ(Service(sousService)->Parent, sien);
+         EXPECT_EQ(Service(sousService)->Professeur, ProfesseurCourant);
+         EXPECT_EQ(m.Changes("sous-matières").Ajoutes.size(), 1u);
+       }},
+      {"Enseignant › Sous-matière de son sous-service", {"services", "sous-matières"},
+       [](Marche& m) {
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) { return L.Service == sousService; });
+         ASSERT_GT(s.Grille, 0) << "son sous-service n'est pas listé";
+         m.Cible = sousService;
+         const uint32_t matiere = Service(sien)->Matiere;
+         m.Dialogue = [&m, matiere](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           TVekStringList* l = f->ListeSelection->Liste();
+           m.Frappes = {QStringLiteral("Dossier")};
+           CliquerCreation(l);
+           Attendre(20);
+           const std::map<QString, uint32_t> noms = SousMatieresDe(matiere);
+           m.Verifie = noms.contains(QStringLiteral("Dossier")) ? noms.at(QStringLiteral("Dossier")) : 0;
+           EXPECT_NE(m.Verifie, 0u);
+           CliquerLigne(l, l->FixedRows() + Rang(noms, QStringLiteral("Dossier")) - 1);
+           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceMatiere", 30));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_TRUE(Designe(TableSousMatieres, Service(m.Cible)->Matiere, m.Verifie));
+       }},
+      {"Enseignant › son service glissé hors de la liste, refusé", {},
+       [](Marche& m) {
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) { return L.Service == sien; });
+         ASSERT_GT(s.Grille, 0);
+         m.Interaction->ReponseParDefaut = mrYes;
+         GlisserServiceHorsDeLaListe(s.Grille);
+       },
+       [](Marche& m) {
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         EXPECT_TRUE(ServicesAffiches(true).contains(sien));
+       }},
+      {"Enseignant › son sous-service glissé hors de la liste", {"services"},
+       [](Marche& m) {
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) { return L.Service == sousService; });
+         ASSERT_GT(s.Grille, 0);
+         m.Cible = sousService;
+         m.Interaction->ReponseParDefaut = mrYes;
+         GlisserServiceHorsDeLaListe(s.Grille);
+       },
+       [](Marche& m) {
+         // In his copy the record stays, marked deleted for the merge.
+         const Ecart& e = m.Changes("services");
+         EXPECT_EQ(e.Supprimes.size() + e.Modifies.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Supprimes.contains(m.Cible) || (e.Modifies.contains(m.Cible) && Service(m.Cible)->Supprime == 1))
+             << Decrire(e);
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QStringLiteral("Voulez-vous supprimer la sélection ?")});
+         EXPECT_FALSE(ServicesAffiches(false).contains(m.Cible));
+       }},
+  };
+}
+
 }  // namespace
 
 // The head of establishment gives each command of the services screens once.
 TEST_F(CommandesDesEcrans, LesServicesEtLeursRattachements) {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   Parcourir(CommandesDesServices(), interaction);
+}
+
+// A teacher edits only his own services and sub-services, and cannot attach.
+TEST_F(CommandesDesEcrans, LesServicesDUnEnseignant) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
+  ASSERT_GT(ProfesseurCourant, 1u);
+  ASSERT_FALSE(Donnees.ClassesEnseignant.empty());
+  Parcourir(CommandesDeLEnseignant(Donnees), interaction);
 }
