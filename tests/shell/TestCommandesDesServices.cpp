@@ -260,6 +260,56 @@ bool EnseigneLEquivalence(uint32_t Professeur, uint32_t Equivalence) {
   return false;
 }
 
+
+// Two plain services of the highlighted class, of other subjects and teachers.
+std::pair<uint32_t, uint32_t> DeuxServicesSimples() {
+  std::vector<uint32_t> v;
+  TrouverLigneService([&v](const TypeLigneService& L) {
+    const uint32_t n = L.Service;
+    if (L.LignePrincipale != 0 && n != 0 && L.Classe != 0 && L.Groupe == 0 && L.SousMatiere == 0 && L.NombreSousServices == 0 &&
+        L.NombreServicesRattaches == 0)
+      v.push_back(n);
+    return false;
+  });
+  for (uint32_t a : v)
+    for (uint32_t b : v)
+      if (Service(a)->Matiere != Service(b)->Matiere && Service(a)->Professeur != Service(b)->Professeur) return {a, b};
+  return {0, 0};
+}
+
+// The teachers' names of the main rows, in their order.
+std::vector<QString> ProfesseursAffiches() {
+  std::vector<uint32_t> services;
+  TrouverLigneService([&services](const TypeLigneService& L) {
+    const uint32_t n = L.Service;
+    if (L.LignePrincipale != 0 && n != 0) services.push_back(n);
+    return false;
+  });
+  std::vector<QString> noms;
+  for (uint32_t n : services) {
+    AllerAEnregistrement(TableProfesseurs, Service(n)->Professeur);
+    noms.push_back(TableProfesseurs->Nom.EnQString() + QLatin1Char(' ') + TableProfesseurs->Prenom.EnQString());
+  }
+  return noms;
+}
+
+// The sort cursor pressed and dropped on a column; the cursor follows the mouse, so each point is
+// taken from where it stands.
+void GlisserCurseurTri(const char* Colonne) {
+  TVekSortedStringList* liste = FicheAffichageService->ListeService;
+  TCurseurTri* c = liste->Curseur(1);
+  ASSERT_NE(c, nullptr);
+  const int x = liste->Liste()->XColonneNommee(QString::fromLatin1(Colonne));
+  ASSERT_GE(x, 0) << Colonne;
+  const int y = c->height() / 2;
+  const int cible = x + 12;
+  QTest::mousePress(c, Qt::LeftButton, {}, QPoint(3, y));
+  QTest::mouseMove(c, QPoint((cible - c->x()) / 2, y));
+  QTest::mouseMove(c, QPoint(cible - c->x(), y));
+  QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(cible - c->x(), y));
+  Attendre(10);
+}
+
 std::vector<Commande> CommandesDesServices() {
   static uint32_t professeur = 0, arts = 0, parProfesseur = 0;
   return {
@@ -504,6 +554,96 @@ std::vector<Commande> CommandesDesServices() {
          EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Service(m.Cible)->Matiere, m.Choisi);
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+
+      {"Services › Professeur remplacé, service identique refusé", {"services"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const auto [a, b] = DeuxServicesSimples();
+         ASSERT_NE(a, 0u) << "pas deux services simples";
+         const TypeService sa = *Service(a), sb = *Service(b);
+         // A new service of b's subject for a's teacher, by the creation row; then its teacher
+         // replaced by b's: b again.
+         m.Verifie = b;
+         m.Choix = [&m, sa, sb](TFicheSelection* f, int Fois) {
+           if (Fois == 1)
+             return Prendre(m, f, [sb] { return static_cast<uint32_t>(TableSelection->Numero) == sb.Matiere; }, "la matière");
+           if (Fois == 2)
+             return Prendre(m, f, [sa] { return static_cast<uint32_t>(TableSelection->Numero) == sa.Professeur; }, "le professeur");
+           if (Fois == 3)
+             return Prendre(m, f, [sb] { return static_cast<uint32_t>(TableSelection->Numero) == sb.Professeur; }, "l'autre");
+           QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+         };
+         CliquerCreation(FicheAffichageService->ListeService->Liste());
+         Attendre(20);
+         for (uint32_t n = 1; n <= NumeroMaximalTable(TableServices) && m.Cible == 0; ++n)
+           if (const TypeService* s = Service(n); s != nullptr && n != b && s->EstService == 1 && s->Matiere == sb.Matiere &&
+                                                  s->Professeur == sa.Professeur && s->Classe == sb.Classe)
+             m.Cible = n;
+         ASSERT_NE(m.Cible, 0u) << "service non créé" << Messages(m);
+         m.Interaction->Messages.clear();
+         const LigneDeService l = TrouverLigneService([&m](const TypeLigneService& L) { return L.Service == m.Cible; });
+         ASSERT_GT(l.Grille, 0);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(l.Grille, "ColServiceProfesseur"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 3);
+         EXPECT_EQ(m.Changes("services").Ajoutes, std::set<uint32_t>{m.Cible});
+         EXPECT_TRUE(m.Changes("services").Modifies.empty()) << Decrire(m.Changes("services"));
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("Modification impossible :\r\nCette opération crée des services identiques")});
+       }},
+      {"Services › Matière remplacée, service identique refusé", {},
+       [](Marche& m) {
+         // The service made by the row before: a's subject would make a again.
+         const auto [a, b] = DeuxServicesSimples();
+         (void)b;
+         ASSERT_NE(a, 0u);
+         const uint32_t matiere = Service(a)->Matiere;
+         const uint32_t professeur = Service(a)->Professeur;
+         for (uint32_t n = 1; n <= NumeroMaximalTable(TableServices) && m.Cible == 0; ++n)
+           if (const TypeService* s = Service(n); s != nullptr && n != a && s->EstService == 1 && s->Professeur == professeur &&
+                                                  s->Classe == Service(a)->Classe && s->Groupe == 0)
+             m.Cible = n;
+         ASSERT_NE(m.Cible, 0u);
+         m.Choix = [&m, matiere](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           Prendre(m, f, [matiere] { return static_cast<uint32_t>(TableSelection->Numero) == matiere; }, "la matière");
+         };
+         AllerAEnregistrement(TableMatieres, matiere);
+         m.Verifie = matiere;
+         const LigneDeService l = TrouverLigneService([&m](const TypeLigneService& L) { return L.Service == m.Cible; });
+         ASSERT_GT(l.Grille, 0);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(l.Grille, "ColServiceMatiere", 30));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         AllerAEnregistrement(TableMatieres, m.Verifie);
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("Le remplacement par la matière '") + TableMatieres->Libelle.EnQString() +
+                                        QString::fromUtf8("' est impossible :\r\nCe service existe déjà !")});
+       }},
+      {"Services › recherche au clavier", {},
+       [](Marche&) {
+         TVekStringList* l = FicheAffichageService->ListeService->Liste();
+         l->setFocus(Qt::OtherFocusReason);
+         QTest::keyClick(l, Qt::Key_M);
+       },
+       [](Marche&) {
+         TypeTableauIndices choisis;
+         ServicesSelectionnes(choisis);
+         ASSERT_EQ(choisis.Nombre, 1u);
+         AllerAEnregistrement(TableMatieres, Service(choisis[1])->Matiere);
+         EXPECT_TRUE(TableMatieres->Libelle.EnQString().startsWith(QLatin1Char('M'))) << TableMatieres->Libelle.EnQString().toStdString();
+       }},
+      {"Services › curseur de tri sur Professeur", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri("ColServiceProfesseur")); },
+       [](Marche&) {
+         EXPECT_EQ(FicheAffichageService->ListeService->ColonneTri(1), QStringLiteral("ColServiceProfesseur"));
+         const std::vector<QString> noms = ProfesseursAffiches();
+         ASSERT_GT(noms.size(), 2u);
+         for (std::size_t i = 1; i < noms.size(); ++i)
+           EXPECT_LE(noms[i - 1].compare(noms[i], Qt::CaseInsensitive), 0) << noms[i - 1].toStdString() << " / " << noms[i].toStdString();
        }},
       {"Services › Matière d'une partie de service en groupe", {},
        [](Marche& m) {
