@@ -787,6 +787,42 @@ std::vector<Commande> CommandesDesServices() {
          EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Service(m.Cible)->Coefficient, 2 * 256);
        }},
+
+      {"Services › Rattacher, Aucun", {"services"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) {
+           return L.LignePrincipale == 0 && L.Service != 0 && L.Classe != 0 && L.Groupe != 0;
+         });
+         ASSERT_GT(s.Grille, 0) << "aucune partie rattachée";
+         m.Cible = s.Ligne.Service;
+         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         // "Aucun", the first row of the pick list.
+         m.Choix = [](TFicheSelection* f, int Fois) {
+           if (Fois > 1 || FicheSelection->NombreLignesSelection() < 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(1);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         m.Dialogue = [](QDialog* d) {
+           auto* f = dynamic_cast<TFicheDetailService*>(d);
+           if (f == nullptr) return d->reject();
+           TVekStringList* l = f->ListeDetail->Liste();
+           const int x = l->XColonneNommee(QStringLiteral("ColServiceServiceRattachement"));
+           EXPECT_GE(x, 0);
+           if (x >= 0 && l->RowCount() > l->FixedRows()) DoubleCliquerLigne(l, l->FixedRows(), x + 10);
+           Attendre(20);
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheAffichageService->BtnDetail, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_TRUE(m.Changes("services").Modifies.contains(m.Cible)) << Messages(m);
+         EXPECT_EQ(Service(m.Cible)->Rattachement, 0u);
+         // A heading of the class again.
+         const uint32_t tete = PartieEnTete().Ligne.Service;
+         EXPECT_EQ(tete, m.Cible);
+       }},
       {"Services › Coeff. général d'une partie, dans le détail", {"coefficients généraux"},
        [](Marche& m) {
          // The third class, in the second group: its part is attached to nothing.
@@ -987,6 +1023,41 @@ std::vector<Commande> CommandesDesServices() {
          EXPECT_TRUE(m.Interaction->Messages[2].endsWith(QStringLiteral("Création impossible !!"))) << Messages(m);
        }},
 
+
+      {"Sous-services › devoirs gardés dans un autre sous-service", {"services", "sous-matières", "devoirs"},
+       [](Marche& m) {
+         // No, then Yes: the assignments go to a sub-service named after the subject.
+         m.Interaction->Reponses = {mrNo, mrYes};
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheSousService*>(d);
+           if (f == nullptr) return d->reject();
+           m.Frappes = {QStringLiteral("Pratique")};
+           CliquerCreation(f->ListeSousMatiere->Liste());
+           Attendre(20);
+           QTest::mouseClick(f->BtnCreer, Qt::LeftButton);
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(OuvrirSousServices(m, false));
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("services");
+         ASSERT_EQ(e.Ajoutes.size(), 2u) << Decrire(e) << Messages(m);
+         AllerAEnregistrement(TableMatieres, Service(m.Cible)->Matiere);
+         const QString matiere = TableMatieres->Libelle.EnQString();
+         std::map<QString, uint32_t> parNom;
+         for (uint32_t n : e.Ajoutes) {
+           EXPECT_EQ(Service(n)->Parent, m.Cible);
+           AllerAEnregistrement(TableSousMatieres, Service(n)->Matiere);
+           parNom[TableSousMatieres->Libelle.EnQString()] = n;
+         }
+         ASSERT_TRUE(parNom.contains(QStringLiteral("Pratique")) && parNom.contains(matiere)) << Decrire(e);
+         const std::set<uint32_t> devoirs = m.Changes("devoirs").Modifies;
+         ASSERT_FALSE(devoirs.empty());
+         for (uint32_t d : devoirs) {
+           AllerAEnregistrement(TableDevoirs, d);
+           EXPECT_EQ(TableDevoirs->Service, parNom[matiere]) << "devoir " << d;
+         }
+       }},
       {"Extraction des devoirs › Remplacer dans la liste", {},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherNotes"));
