@@ -1291,6 +1291,8 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
 
 // The head of establishment gives each command of the services screens once.
 TEST_F(CommandesDesEcrans, LesServicesEtLeursRattachements) {
+  // A program that starts has no teacher yet: a teacher's walk before this one leaves his.
+  InitialiserProfesseurCourant();
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   Parcourir(CommandesDesServices(), interaction);
 }
