@@ -17,6 +17,7 @@
 #include "EcnMenus.h"
 #include "EcnNote.h"
 #include "EcnOnglets.h"
+#include "EcnPreference.h"
 #include "EcnSelection.h"
 #include "EcnService.h"
 #include "EcnSousService.h"
@@ -26,6 +27,7 @@
 #include "KalMatiere.h"
 #include "KalMetaMatiere.h"
 #include "KalDevoir.h"
+#include "KalFichier.h"
 #include "KalProfesseur.h"
 #include "KalService.h"
 #include "KalSousMatiere.h"
@@ -309,6 +311,7 @@ void GlisserCurseurTri(const char* Colonne) {
   QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(cible - c->x(), y));
   Attendre(10);
 }
+
 
 std::vector<Commande> CommandesDesServices() {
   static uint32_t professeur = 0, arts = 0, parProfesseur = 0;
@@ -1057,6 +1060,42 @@ std::vector<Commande> CommandesDesServices() {
            AllerAEnregistrement(TableDevoirs, d);
            EXPECT_EQ(TableDevoirs->Service, parNom[matiere]) << "devoir " << d;
          }
+       }},
+
+      {"Services › Coef. Moy. Mat. d'un sous-service", {"services"},
+       [](Marche& m) {
+         // The averages by sub-service chosen in the preferences: the column shows on the
+         // services screen docked next.
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFichePreference*>(d);
+           if (f == nullptr) return d->reject();
+           // The page that holds the choice of average.
+           for (int i = 0; i < f->PageControl->count() && !f->RBMoyenneParSousMatiere->isVisible(); ++i) {
+             QTabBar* onglets = f->PageControl->tabBar();
+             QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(i).center());
+           }
+           QTest::mouseClick(f->RBMoyenneParSousMatiere, Qt::LeftButton);
+           m.Verifie = MoyenneParSousMatiere;
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdPreferences"));
+         ASSERT_EQ(m.Verifie, 1u);
+         m.Dialogue = nullptr;
+         // A new screen, by a tab change.
+         ASSERT_NO_FATAL_FAILURE(OuvrirOngletServices(0));
+         ASSERT_NO_FATAL_FAILURE(OngletServices(2));
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, DeuxiemeClasse()));
+         const LigneDeService s = SousServiceAffiche();
+         ASSERT_GT(s.Grille, 0);
+         m.Cible = s.Ligne.Service;
+         m.Frappes = {QStringLiteral("2,5")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceCoefficientMatiere"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Service(m.Cible)->Coefficient, 2 * 256 + 50);
        }},
       {"Extraction des devoirs › Remplacer dans la liste", {},
        [](Marche& m) {
