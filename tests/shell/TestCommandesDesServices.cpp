@@ -1097,6 +1097,59 @@ std::vector<Commande> CommandesDesServices() {
          EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Service(m.Cible)->Coefficient, 2 * 256 + 50);
        }},
+
+      {"Services › Rattacher, depuis le service du groupe", {"services", "sous-matières", "devoirs"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OngletServices(3));
+         const uint32_t groupe = GroupeNomme("ESP2");
+         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(groupe));
+         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) {
+           const uint32_t n = L.Service;
+           return L.LignePrincipale != 0 && n != 0 && Service(n)->Classe == 0 && Service(n)->Matiere == MatiereNommee("Espagnol");
+         });
+         ASSERT_GT(s.Grille, 0) << "aucun service du groupe";
+         m.Cible = s.Ligne.Service;
+         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         ASSERT_TRUE(FicheAffichageService->BtnDetail->isEnabled());
+         m.Choix = [](TFicheSelection* f, int Fois) {
+           if (Fois > 1 || FicheSelection->NombreLignesSelection() < 2) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(2);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         // Its parts as headings, one per class; the second one's attachment given.
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheDetailService*>(d);
+           if (f == nullptr) return d->reject();
+           EXPECT_EQ(f->Mode(), ModeDetailService::Groupe);
+           std::vector<std::pair<int32_t, uint32_t>> tetes;
+           TVekStringList* l = f->ListeDetail->Liste();
+           for (uint32_t r = 1; r <= NombreLignesDetail(); ++r)
+             if (AllerLigneDetail(r) && TableDetailService->Entete != 0) {
+               const uint32_t partie = TableDetailService->Service;
+               tetes.emplace_back(l->FixedRows() + static_cast<int32_t>(r) - 1, partie);
+             }
+           EXPECT_EQ(tetes.size(), 2u);
+           for (const auto& [ligne, partie] : tetes) EXPECT_EQ(Service(partie)->Parent, m.Cible) << "partie " << partie;
+           const int x = l->XColonneNommee(QStringLiteral("ColServiceServiceRattachement"));
+           if (tetes.size() == 2 && x >= 0) {
+             m.Verifie = tetes[1].second;
+             DoubleCliquerLigne(l, tetes[1].first, x + 10);
+             Attendre(20);
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheAffichageService->BtnDetail, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.ChoixVus, 1);
+         ASSERT_NE(m.Verifie, 0u);
+         EXPECT_TRUE(m.Changes("services").Modifies.contains(m.Verifie)) << Decrire(m.Changes("services")) << Messages(m);
+         const TypeService partie = *Service(m.Verifie);
+         EXPECT_NE(partie.Rattachement, 0u);
+         for (uint32_t n : m.Changes("services").Modifies)
+           EXPECT_TRUE(n == m.Verifie || Service(n)->Classe == partie.Classe) << "service " << n;
+       }},
       {"Extraction des devoirs › Remplacer dans la liste", {},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherNotes"));
