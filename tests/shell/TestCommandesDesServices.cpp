@@ -1280,6 +1280,26 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
          EXPECT_EQ(m.ChampsVus, 0);
          EXPECT_EQ(m.DialoguesVus, 0);
        }},
+
+      {"Enseignant › Matière d'un service, le sien ou d'un autre, refusée", {},
+       [](Marche&) {
+         // A service, his own or another's, keeps its subject: only his sub-services' change.
+         for (const bool sienne : {true, false}) {
+           const LigneDeService s = TrouverLigneService([sienne](const TypeLigneService& L) {
+             const uint32_t n = L.Service;
+             return L.LignePrincipale != 0 && n != 0 && L.Groupe == 0 && (Service(n)->Professeur == ProfesseurCourant) == sienne;
+           });
+           ASSERT_GT(s.Grille, 0);
+           ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceMatiere", 30));
+           Attendre(20);
+         }
+         FicheMenus->GererInactivite();
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 0);
+         EXPECT_EQ(m.DialoguesVus, 0);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
       {"Enseignant › Créer un sous-service, le service d'un autre", {},
        [](Marche& m) {
          const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) {
