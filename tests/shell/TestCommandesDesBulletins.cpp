@@ -3,6 +3,769 @@
 
 #include "MarcheDesCommandes.h"
 
+#include "EcnAffAppreciationBulletin.h"
+#include "EcnAffBulletin.h"
+#include "EcnAffBulletinClient.h"
+#include "EcnAppreciationGenerique.h"
+#include "EcnBulletin.h"
+#include "EcnLstClasse.h"
+#include "EcnLstEleveSelection.h"
+#include "EcnLstSelection.h"
+#include "EcnLstService.h"
+#include "EcnAffPeriode.h"
+#include "EcnMenus.h"
+#include "EcnModelesBulletins.h"
+#include "EcnParamAppreciation.h"
+#include "EcnPersoBulletin.h"
+#include "EcnSelectPeriodeBulletin.h"
+#include "Interaction.h"
+#include "KalAffBulletinClient.h"
+#include "KalAppreciation.h"
+#include "KalAppreciationGenerique.h"
+#include "KalBulletin.h"
+#include "KalClasse.h"
+#include "KalEleve.h"
+#include "KalFamilleGenerique.h"
+#include "KalPersoBulletin.h"
+#include "KalService.h"
+#include "Saisies.h"
+#include "KalAnnexes.h"
+#include "TableInd.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
 using namespace commandes;
 
-TEST_F(CommandesDesEcrans, LesBulletinsEtLesAppreciations) { GTEST_SKIP() << "à venir"; }
+namespace {
+
+// ---- Gestures of these screens ----
+
+// A tab of the BULLETINS area, by a click on it.
+void OngletBulletins(int Page) {
+  if (FicheBulletins == nullptr || !FicheBulletins->OngletBulletins->isVisible()) {
+    ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherBulletins"));
+  }
+  ASSERT_NE(FicheBulletins, nullptr);
+  QTabBar* onglets = FicheBulletins->OngletBulletins->tabBar();
+  ASSERT_TRUE(onglets->isTabVisible(Page)) << "onglet " << Page;
+  QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(Page).center());
+  ASSERT_EQ(FicheBulletins->OngletBulletins->currentIndex(), Page);
+}
+
+// A template's record as it stands.
+TypeBulletin Maquette(uint32_t Numero) {
+  AllerAEnregistrement(TableBulletins, Numero);
+  return *TableBulletins;
+}
+
+// The template named so, highlighted in the editor.
+uint32_t SurlignerMaquetteNommee(const char* Nom) {
+  const uint32_t n = EnregistrementNomme(TableBulletins, &TypeBulletin::Nom, QString::fromUtf8(Nom));
+  EXPECT_NE(n, 0u) << Nom;
+  if (n != 0) SurlignerMaquette(n);
+  return n;
+}
+
+// A click with the left button on a box of the editor (its handler runs on the press).
+void Cocher(QAbstractButton* Case) {
+  ASSERT_NE(Case, nullptr);
+  ASSERT_TRUE(Case->isVisible());
+  QTest::mouseClick(Case, Qt::LeftButton, {}, QPoint(6, Case->height() / 2));
+}
+
+// The change of one template, the highlighted one, and of nothing else of its table.
+void SeuleMaquetteModifiee(const Marche& m) {
+  const Ecart& e = m.Changes("maquettes");
+  EXPECT_EQ(e.Modifies, std::set<uint32_t>{m.Cible}) << Decrire(e) << Messages(m);
+  EXPECT_TRUE(e.Ajoutes.empty() && e.Supprimes.empty()) << Decrire(e);
+}
+
+// A template row: the template "Plan" highlighted, then the gesture; the check reads the
+// template before and after.
+Commande SurPlan(const char* Nom, std::function<void(Marche&)> Geste,
+                       std::function<void(Marche&, const TypeBulletin&, const TypeBulletin&)> Test) {
+  return {Nom, {"maquettes"},
+          [Geste](Marche& m) {
+            ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+            m.Cible = SurlignerMaquetteNommee("Plan");
+            ASSERT_NE(m.Cible, 0u);
+            Geste(m);
+          },
+          [Test](Marche& m) {
+            SeuleMaquetteModifiee(m);
+            TypeBulletin avant;
+            std::memcpy(static_cast<void*>(&avant), m.Avant.at("maquettes").at(m.Cible).constData(), sizeof avant);
+            Test(m, avant, Maquette(m.Cible));
+          }};
+}
+
+std::vector<Commande> CommandesDesMaquettes() {
+  return {
+      {"Maquettes › Nouveau, nom entouré de blancs", {"maquettes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+         m.Frappes = {QStringLiteral("  Plan ")};
+         CliquerCreation(FicheAffichageModelesBulletins->ListeModeles);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("maquettes");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_EQ(Maquette(*e.Ajoutes.begin()).Nom.EnQString(), QStringLiteral("Plan"));
+       }},
+      {"Maquettes › Nouveau, nom déjà dans la liste", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+         m.Frappes = {QStringLiteral("Standard")};
+         CliquerCreation(FicheAffichageModelesBulletins->ListeModeles);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Ce nom est déjà dans la liste.")});
+       }},
+      {"Maquettes › renommée d'un double clic", {"maquettes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+         m.Cible = SurlignerMaquetteNommee("Plan");
+         ASSERT_NE(m.Cible, 0u);
+         m.Frappes = {QStringLiteral("Trame")};
+         m.Remplacer = true;
+         DoubleCliquerLigne(FicheAffichageModelesBulletins->ListeModeles, LigneMaquette(m.Cible));
+       },
+       [](Marche& m) {
+         SeuleMaquetteModifiee(m);
+         EXPECT_EQ(Maquette(m.Cible).Nom.EnQString(), QStringLiteral("Trame"));
+         EXPECT_EQ(Maquette(1).Nom.EnQString(), QStringLiteral("Standard"));
+         // Back to its name for the rows that follow.
+         AllerAEnregistrement(TableBulletins, m.Cible);
+         TableBulletins->Nom = "Plan";
+         ModifierEnregistrement(TableBulletins);
+       }},
+      {"Maquettes › la première garde son nom", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+         ASSERT_NO_FATAL_FAILURE(SurlignerMaquette(1));
+         m.Frappes = {QStringLiteral("Autre")};
+         m.Remplacer = true;
+         DoubleCliquerLigne(FicheAffichageModelesBulletins->ListeModeles, LigneMaquette(1));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_EQ(Maquette(1).Nom.EnQString(), QStringLiteral("Standard"));
+       }},
+      SurPlan(
+          "Maquettes › rubrique B des professeurs masquée",
+          [](Marche&) { Cocher(FicheAffichageModelesBulletins->RubriquesProfesseurs[1].Case); },
+          [](Marche&, const TypeBulletin& Avant, const TypeBulletin& Apres) {
+            EXPECT_EQ(Avant.RubriquesProfesseurs[1].Affichee, 1);
+            EXPECT_EQ(Apres.RubriquesProfesseurs[1].Affichee, 0);
+            EXPECT_EQ(Apres.RubriquesProfesseurs[0].Affichee, 1);
+            EXPECT_FALSE(FicheAffichageModelesBulletins->RubriquesProfesseurs[1].Case->isChecked());
+            EXPECT_FALSE(FicheAffichageModelesBulletins->RubriquesProfesseurs[1].Libelle->isEnabled());
+          }),
+      SurPlan(
+          "Maquettes › rubriques A puis C, la dernière refusée",
+          [](Marche&) {
+            Cocher(FicheAffichageModelesBulletins->RubriquesProfesseurs[0].Case);
+            Cocher(FicheAffichageModelesBulletins->RubriquesProfesseurs[2].Case);
+          },
+          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
+            EXPECT_EQ(Apres.RubriquesProfesseurs[0].Affichee, 0);
+            EXPECT_EQ(Apres.RubriquesProfesseurs[2].Affichee, 1);
+            EXPECT_TRUE(FicheAffichageModelesBulletins->RubriquesProfesseurs[2].Case->isChecked());
+          }),
+      SurPlan(
+          "Maquettes › rubrique générale 2 masquée",
+          [](Marche&) { Cocher(FicheAffichageModelesBulletins->RubriquesGenerales[1].Case); },
+          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
+            EXPECT_EQ(Apres.RubriquesConseil[1].Affichee, 0);
+            EXPECT_EQ(Apres.RubriquesConseil[0].Affichee, 1);
+            EXPECT_EQ(Apres.RubriquesConseil[2].Affichee, 1);
+          }),
+      SurPlan(
+          "Maquettes › libellé de la rubrique C",
+          [](Marche& m) {
+            m.Frappes = {QStringLiteral("Soin")};
+            m.Remplacer = true;
+            QTest::mouseDClick(FicheAffichageModelesBulletins->RubriquesProfesseurs[2].Libelle, Qt::LeftButton);
+          },
+          [](Marche& m, const TypeBulletin&, const TypeBulletin& Apres) {
+            EXPECT_EQ(m.ChampsVus, 1);
+            EXPECT_EQ(Apres.RubriquesProfesseurs[2].Libelle.EnQString(), QStringLiteral("Soin"));
+            EXPECT_EQ(FicheAffichageModelesBulletins->RubriquesProfesseurs[2].Libelle->Caption(), QStringLiteral("Soin"));
+          }),
+      SurPlan(
+          "Maquettes › libellé de la rubrique générale 3",
+          [](Marche& m) {
+            m.Frappes = {QStringLiteral("Bilan")};
+            m.Remplacer = true;
+            QTest::mouseDClick(FicheAffichageModelesBulletins->RubriquesGenerales[2].Libelle, Qt::LeftButton);
+          },
+          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
+            EXPECT_EQ(Apres.RubriquesConseil[2].Libelle.EnQString(), QStringLiteral("Bilan"));
+          }),
+      SurPlan(
+          "Maquettes › les coefficients",
+          [](Marche&) { Cocher(FicheAffichageModelesBulletins->OptionsColonnes[2]); },
+          [](Marche&, const TypeBulletin& Avant, const TypeBulletin& Apres) {
+            EXPECT_EQ(Avant.AfficherCoefficients, 0);
+            EXPECT_EQ(Apres.AfficherCoefficients, 1);
+            EXPECT_TRUE(FicheAffichageModelesBulletins->OptionsColonnes[2]->isChecked());
+          }),
+      SurPlan(
+          "Maquettes › les moyennes sup et inf",
+          [](Marche&) { Cocher(FicheAffichageModelesBulletins->OptionsColonnes[4]); },
+          [](Marche&, const TypeBulletin& Avant, const TypeBulletin& Apres) {
+            EXPECT_EQ(Avant.AfficherMoyennesInfSup, 1);
+            EXPECT_EQ(Apres.AfficherMoyennesInfSup, 0);
+          }),
+      SurPlan(
+          "Maquettes › option d'en-tête Date",
+          [](Marche&) { Cocher(FicheAffichageModelesBulletins->OptionsEntete[4]); },
+          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
+            EXPECT_EQ(Apres.AfficherDate, 1);
+            EXPECT_EQ(Apres.AfficherNaissance, 1);
+          }),
+      SurPlan(
+          "Maquettes › option d'en-tête Redoublant",
+          [](Marche&) { Cocher(FicheAffichageModelesBulletins->OptionsEntete[1]); },
+          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) { EXPECT_EQ(Apres.AfficherRedoublant, 0); }),
+      SurPlan(
+          "Maquettes › adresse d'envoi",
+          [](Marche&) { Cocher(FicheAffichageModelesBulletins->CheckBoxAdresseEnvoi); },
+          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
+            EXPECT_EQ(Apres.ImprimerAdresseResponsable, 0);
+            // Portrait without the address.
+            EXPECT_TRUE(FicheAffichageModelesBulletins->Apercus[1]->isVisibleTo(FicheAffichageModelesBulletins->PanelFormat));
+            EXPECT_FALSE(FicheAffichageModelesBulletins->Apercus[0]->isVisibleTo(FicheAffichageModelesBulletins->PanelFormat));
+          }),
+      SurPlan(
+          "Maquettes › page Paysage",
+          [](Marche&) { QTest::mouseClick(FicheAffichageModelesBulletins->SpeedButton2, Qt::LeftButton); },
+          [](Marche&, const TypeBulletin& Avant, const TypeBulletin& Apres) {
+            EXPECT_EQ(Avant.Portrait, 1);
+            EXPECT_EQ(Apres.Portrait, 0);
+            EXPECT_TRUE(FicheAffichageModelesBulletins->Apercus[3]->isVisibleTo(FicheAffichageModelesBulletins->PanelFormat));
+          }),
+      SurPlan(
+          "Maquettes › en-tête Nom et son texte",
+          [](Marche& m) {
+            Cocher(FicheAffichageModelesBulletins->RadioButtonNom);
+            m.Frappes = {QStringLiteral("Lycée Sud")};
+            m.Remplacer = true;
+            QTest::mouseDClick(FicheAffichageModelesBulletins->VekPanelNom, Qt::LeftButton);
+          },
+          [](Marche&, const TypeBulletin& Avant, const TypeBulletin& Apres) {
+            EXPECT_EQ(Avant.EnTeteDesParametres, 1);
+            EXPECT_EQ(Apres.EnTeteDesParametres, 0);
+            EXPECT_EQ(Apres.NomEnTete.EnQString(), QString::fromUtf8("Lycée Sud"));
+          }),
+      SurPlan(
+          "Maquettes › en-tête défini dans les paramètres",
+          [](Marche&) { Cocher(FicheAffichageModelesBulletins->RadioButtonEnTete); },
+          [](Marche&, const TypeBulletin& Avant, const TypeBulletin& Apres) {
+            EXPECT_EQ(Apres.EnTeteDesParametres, 1);
+            EXPECT_FALSE(FicheAffichageModelesBulletins->VekPanelNom->isEnabled());
+          }),
+      SurPlan(
+          "Maquettes › fonction du signataire",
+          [](Marche& m) {
+            m.Frappes = {QStringLiteral("Proviseur")};
+            m.Remplacer = true;
+            QTest::mouseDClick(FicheAffichageModelesBulletins->VekPanelResp1, Qt::LeftButton);
+          },
+          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
+            EXPECT_EQ(Apres.FonctionSignataire.EnQString(), QStringLiteral("Proviseur"));
+          }),
+      SurPlan(
+          "Maquettes › signataire non imprimé",
+          [](Marche&) { Cocher(FicheAffichageModelesBulletins->CheckBoxResponsable); },
+          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
+            EXPECT_EQ(Apres.AfficherSignataire, 0);
+            EXPECT_FALSE(FicheAffichageModelesBulletins->VekPanelResp1->isEnabled());
+          }),
+      SurPlan(
+          "Maquettes › orientation A, périodes choisies par « ... »",
+          [](Marche& m) {
+            // The period dialog: S1 toggled on (row 6 of nine), then "Fermer".
+            m.Dialogue = [&m](QDialog* d) {
+              auto* f = dynamic_cast<TFichePeriodeBulletin*>(d);
+              if (f == nullptr) return d->reject();
+              ++m.Verifie;
+              TVekStringList* l = f->ListePeriode->Liste();
+              CliquerLigne(l, l->FixedRows() + 5);
+              QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
+            };
+            QTest::mouseClick(FicheAffichageModelesBulletins->RubriquesOrientation[0].Bouton, Qt::LeftButton);
+          },
+          [](Marche& m, const TypeBulletin& Avant, const TypeBulletin& Apres) {
+            EXPECT_EQ(m.Verifie, 1u);
+            const uint16_t avant = Avant.RubriquesConseil[3].Periodes, apres = Apres.RubriquesConseil[3].Periodes;
+            EXPECT_EQ(avant, 0x000E);
+            EXPECT_EQ(apres, 0x000E | (1 << 5));
+            EXPECT_EQ(FicheAffichageModelesBulletins->RubriquesOrientation[0].Periodes->text(),
+                      QStringLiteral("(T1 T2 T3 S1 )"));
+          }),
+      SurPlan(
+          "Maquettes › orientation B masquée",
+          [](Marche&) { Cocher(FicheAffichageModelesBulletins->RubriquesOrientation[1].Case); },
+          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
+            EXPECT_EQ(Apres.RubriquesConseil[4].Affichee, 0);
+            const uint16_t periodes = Apres.RubriquesConseil[4].Periodes;
+            EXPECT_EQ(periodes, 0);
+            EXPECT_FALSE(FicheAffichageModelesBulletins->RubriquesOrientation[1].Bouton->isEnabled());
+          }),
+  };
+}
+
+
+// ---- The per-class layout ----
+
+// The services of the class's layout line of that rank (from 0, report-card order).
+std::set<uint32_t> ServicesDeLaLigne(std::size_t Rang) {
+  std::set<uint32_t> s;
+  const std::vector<uint32_t> lignes = LignesPersoEnOrdre();
+  if (Rang >= lignes.size()) return s;
+  AllerAEnregistrement(TableLignesPerso, lignes[Rang]);
+  const TypeTableauIndices& services = ServicesLignePerso();
+  for (uint32_t i = 1; i <= services.Nombre; ++i) s.insert(services[i]);
+  return s;
+}
+// Every service of the class's layout.
+std::set<uint32_t> ServicesDeLaMiseEnPage() {
+  std::set<uint32_t> s;
+  for (std::size_t r = 0; r < LignesPersoEnOrdre().size(); ++r) s.merge(ServicesDeLaLigne(r));
+  return s;
+}
+int32_t OrdreDuService(uint32_t Service) {
+  AllerAEnregistrement(TableServices, Service);
+  return TableServices->Ordre;
+}
+// The layout screen on the class of that row of the class list.
+void OuvrirMiseEnPage(uint32_t& Classe, int32_t Rang = 1) {
+  ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherBulletinsPersonnalisation"));
+  ASSERT_NE(FichePersoBulletin, nullptr);
+  Classe = FicheListeClasses->EnregistrementLigne(Rang);
+  ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, Classe));
+  ASSERT_EQ(FichePersoBulletin->Classe, Classe);
+  ASSERT_GE(LignesPersoEnOrdre().size(), 2u);
+}
+// A click on the subject cell of the layout line of that rank (right of the group band).
+void CliquerLignePerso(std::size_t Rang) {
+  TVekStringList* l = FichePersoBulletin->ListePerso;
+  CliquerLigne(l, l->FixedRows() + static_cast<int32_t>(Rang), 40);
+}
+// The services changed are those of the class's layout, and the class alone is marked.
+void SeuleClasseMiseEnPage(const Marche& m) {
+  const std::set<uint32_t> siens = ServicesDeLaMiseEnPage();
+  for (uint32_t n : m.Changes("services").Modifies) EXPECT_TRUE(siens.contains(n)) << "service " << n << " d'une autre classe";
+  EXPECT_TRUE(m.Changes("services").Ajoutes.empty() && m.Changes("services").Supprimes.empty());
+  for (uint32_t n : m.Changes("classes").Modifies) EXPECT_EQ(n, m.Cible) << "classe " << n;
+}
+bool Personnalisee(uint32_t Classe) {
+  AllerAEnregistrement(TableClasses, Classe);
+  return TableClasses->ClassePersonnalisee != 0;
+}
+
+std::vector<Commande> CommandesDeLaMiseEnPage() {
+  return {
+      {"Personnalisation › flèche bas sur la première discipline", {"services", "classes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
+         m.Choisi = *ServicesDeLaLigne(0).begin();
+         m.Verifie = *ServicesDeLaLigne(1).begin();
+         CliquerLignePerso(0);
+         ASSERT_TRUE(FichePersoBulletin->BtnFlecheBas->isEnabled());
+         QTest::mouseClick(FichePersoBulletin->BtnFlecheBas, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         SeuleClasseMiseEnPage(m);
+         EXPECT_FALSE(m.Changes("services").Vide());
+         EXPECT_GT(OrdreDuService(m.Choisi), OrdreDuService(m.Verifie));
+         EXPECT_EQ(ServicesDeLaLigne(1).count(m.Choisi), 1u);
+         EXPECT_TRUE(Personnalisee(m.Cible));
+       }},
+      {"Personnalisation › Ordre par défaut", {"services", "classes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
+         ASSERT_TRUE(Personnalisee(m.Cible));
+         m.Choisi = *ServicesDeLaLigne(1).begin();
+         QTest::mouseClick(FichePersoBulletin->BtnOrdreParDefaut, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         SeuleClasseMiseEnPage(m);
+         EXPECT_EQ(ServicesDeLaLigne(0).count(m.Choisi), 1u);
+         EXPECT_FALSE(Personnalisee(m.Cible));
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible});
+       }},
+      {"Personnalisation › flèche haut sur la deuxième discipline", {"services", "classes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
+         m.Choisi = *ServicesDeLaLigne(1).begin();
+         CliquerLignePerso(1);
+         ASSERT_TRUE(FichePersoBulletin->BtnFlecheHaut->isEnabled());
+         QTest::mouseClick(FichePersoBulletin->BtnFlecheHaut, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         SeuleClasseMiseEnPage(m);
+         EXPECT_EQ(ServicesDeLaLigne(0).count(m.Choisi), 1u);
+         EXPECT_TRUE(Personnalisee(m.Cible));
+       }},
+      {"Personnalisation › Choisir le modèle d'une classe", {"services", "classes"},
+       [](Marche& m) {
+         // The second class takes the first one's layout (its second subject first).
+         uint32_t modele = 0;
+         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(modele));
+         AllerAEnregistrement(TableLignesPerso, LignesPersoEnOrdre().front());
+         m.Verifie = static_cast<uint32_t>(TableLignesPerso->PositionMatiere);
+         m.Cible = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         // The model's row: the named classes in name order.
+         int32_t rang = 0;
+         for (PremierEnregistrement(TableClasses, 2); StatutTable > 0; EnregistrementSuivant(TableClasses, 2)) {
+           if (TableClasses->Nom.Longueur == 0) continue;
+           ++rang;
+           if (NumeroEnregistrement(TableClasses) == modele) break;
+         }
+         m.Dialogue = [&m, rang](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           ++m.ChoixVus;
+           TVekStringList* l = f->ListeSelection->Liste();
+           CliquerLigne(l, l->FixedRows() + rang - 1);
+           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+         };
+         QTest::mouseClick(FichePersoBulletin->BtnChoixModele, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(FichePersoBulletin->Classe, m.Cible);
+         SeuleClasseMiseEnPage(m);
+         AllerAEnregistrement(TableLignesPerso, LignesPersoEnOrdre().front());
+         EXPECT_EQ(static_cast<uint32_t>(TableLignesPerso->PositionMatiere), m.Verifie);
+         EXPECT_TRUE(Personnalisee(m.Cible));
+       }},
+  };
+}
+
+// ---- The report card of a student ----
+
+// The report card of the class's second student, trimester 1; his id.
+void OuvrirBulletin(Marche& m) {
+  ASSERT_NO_FATAL_FAILURE(OngletBulletins(2));
+  ASSERT_TRUE(AffichageBulletinAffiche);
+  ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
+  if (SelecteurPeriodeAffiche && FicheAffichagePeriode != nullptr) {
+    ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, QStringLiteral("Trimestre 1")));
+  }
+  TVekStringList* eleves = FicheListeElevesSelection->ListeElevesSelection->Liste();
+  ASSERT_GT(eleves->RowCount(), eleves->FixedRows() + 1);
+  CliquerLigne(eleves, eleves->FixedRows() + 1);
+  m.Cible = EleveCourantSelection.Identifiant;
+}
+// A double-click on the first row of a list of the card, in a column.
+void DoubleCliquerCellule(TVekStringList* L, const char* Colonne, int32_t Ligne = -1) {
+  const int x = L->XColonneNommee(QString::fromLatin1(Colonne));
+  ASSERT_GE(x, 0) << Colonne;
+  DoubleCliquerLigne(L, Ligne >= 0 ? Ligne : L->FixedRows(), x + 5);
+}
+// The student of a comment record is the one shown.
+bool DeLEleve(uint32_t Eleve, uint32_t Identifiant) {
+  AllerAEnregistrement(TableEleves, Eleve);
+  return Eleve == Identifiant || (StatutTable == StatutTrouve && TableEleves->Identifiant == Identifiant);
+}
+TypeAppreciation Appreciation(uint32_t n) {
+  AllerAEnregistrement(TableAppreciations, n);
+  return *TableAppreciations;
+}
+TypeAppreciation AppreciationAvant(const Marche& m, uint32_t n) {
+  TypeAppreciation a;
+  std::memcpy(static_cast<void*>(&a), m.Avant.at("appréciations").at(n).constData(), sizeof a);
+  return a;
+}
+// The one comment a row changed or added.
+uint32_t SeuleAppreciation(const Marche& m) {
+  const Ecart& e = m.Changes("appréciations");
+  EXPECT_EQ(e.Ajoutes.size() + e.Modifies.size(), 1u) << Decrire(e) << Messages(m);
+  if (e.Ajoutes.size() + e.Modifies.size() != 1) return 0;
+  return e.Ajoutes.empty() ? *e.Modifies.begin() : *e.Ajoutes.begin();
+}
+
+// The assistant window, each time it opens: its answer given by the action.
+class AuxAssistants : public AuxOuvertures {
+ public:
+  explicit AuxAssistants(std::function<void(TFicheAppreciation*)> Action)
+      : AuxOuvertures([this, Action](QWidget* Fenetre) {
+          auto* a = dynamic_cast<TFicheAppreciation*>(Fenetre);
+          if (a == nullptr) return;
+          ++Vus;
+          QTimer::singleShot(0, a, [a, Action] {
+            if (a->isVisible()) Action(a);
+          });
+        }) {}
+  int Vus = 0;
+};
+void PasserEnSaisie(TFicheAppreciation* a) { QTest::mouseClick(a->BtnAnnuler, Qt::LeftButton); }
+
+// A row of a list dragged and dropped out of it: the list's way to delete.
+void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne) {
+  const QPoint point(10, L->CellRect(0, Ligne).top() + 5);
+  const QPoint dehors(L->viewport()->width() + 40, point.y());
+  QTest::mousePress(L->viewport(), Qt::LeftButton, {}, point);
+  QTest::mouseMove(L->viewport(), point + QPoint(8, 0));
+  QTest::mouseMove(L->viewport(), dehors);
+  QTest::mouseRelease(L->viewport(), Qt::LeftButton, {}, dehors);
+}
+
+std::vector<Commande> CommandesDuBulletin() {
+  return {
+      {"Bulletins › appréciation générale de l'élève surligné", {"appréciations"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
+         m.Frappes = {QStringLiteral("Assidu")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->ListeAppreciationsGenerales->Liste(), "2"));
+       },
+       [](Marche& m) {
+         const uint32_t n = SeuleAppreciation(m);
+         ASSERT_NE(n, 0u);
+         const TypeAppreciation a = Appreciation(n);
+         EXPECT_EQ(a.Texte.EnQString(), QStringLiteral("Assidu"));
+         EXPECT_EQ(a.Service, 0u);
+         EXPECT_EQ(a.Rubrique, 1u);
+         EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << a.Eleve;
+       }},
+      {"Bulletins › appréciation vidée", {"appréciations"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
+         const AuxAssistants assistant(PasserEnSaisie);
+         m.Frappes = {QString()};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->BulletinEleve->Liste(), "ColAffichageAppreciation2"));
+         EXPECT_EQ(assistant.Vus, 1);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("appréciations");
+         ASSERT_EQ(e.Supprimes.size() + e.Modifies.size(), 1u) << Decrire(e) << Messages(m);
+         const uint32_t n = e.Supprimes.empty() ? *e.Modifies.begin() : *e.Supprimes.begin();
+         const TypeAppreciation a = AppreciationAvant(m, n);
+         EXPECT_EQ(a.Rubrique, 2u);
+         EXPECT_NE(a.Service, 0u);
+         EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << a.Eleve;
+         if (e.Supprimes.empty()) EXPECT_NE(Appreciation(n).Supprimee, 0);
+       }},
+      {"Bulletins › orientation, assistant fermé", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
+         ASSERT_TRUE(FicheAffichageBulletin->ListeOrientation->isVisible());
+         const AuxAssistants assistant([](TFicheAppreciation* a) { QTest::mouseClick(a->BtnFermer, Qt::LeftButton); });
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->ListeOrientation->Liste(), "2"));
+         m.Verifie = static_cast<uint32_t>(assistant.Vus);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 1u);
+         EXPECT_EQ(m.ChampsVus, 0);
+       }},
+      {"Bulletins › assistant, appréciation de la bibliothèque validée",
+       {"appréciations", "catégories d'appréciations", "appréciations de la bibliothèque"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
+         // A new category and a new comment of the kind "Observation A", then that comment validated.
+         const AuxAssistants assistant([&m](TFicheAppreciation* a) {
+           m.Frappes = {QStringLiteral("Soin")};
+           CliquerCreation(a->ListeFamille->Liste());
+           Attendre(20);
+           m.Frappes = {QString::fromUtf8("Copie soignée")};
+           CliquerCreation(a->ListeAppreciation->Liste());
+           Attendre(20);
+           TVekStringList* l = a->ListeAppreciation->Liste();
+           CliquerLigne(l, l->FixedRows());
+           EXPECT_TRUE(a->BtnValider->isEnabled());
+           QTest::mouseClick(a->BtnValider, Qt::LeftButton);
+         });
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->BulletinEleve->Liste(), "ColAffichageAppreciation1"));
+         EXPECT_EQ(assistant.Vus, 1);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("catégories d'appréciations").Ajoutes.size(), 1u);
+         EXPECT_EQ(m.Changes("appréciations de la bibliothèque").Ajoutes.size(), 1u);
+         const uint32_t n = SeuleAppreciation(m);
+         ASSERT_NE(n, 0u);
+         const TypeAppreciation a = Appreciation(n);
+         EXPECT_EQ(a.Texte.EnQString(), QString::fromUtf8("Copie soignée"));
+         EXPECT_EQ(a.Rubrique, 1u);
+         EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << a.Eleve;
+       }},
+      {"Bulletins › assistant, « Ne pas utiliser l'assistant de saisie »", {"appréciations"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
+         // Switched off in its window, which stays open; then "Passer en saisie"; the next
+         // cell opens its field at once.
+         AuxAssistants assistant([](TFicheAppreciation* a) {
+           QTest::mouseClick(a->CBAffichageAssistant, Qt::LeftButton, {}, QPoint(6, a->CBAffichageAssistant->height() / 2));
+           EXPECT_TRUE(a->isVisible());
+           PasserEnSaisie(a);
+         });
+         m.Frappes = {QStringLiteral("Un"), QStringLiteral("Deux")};
+         m.Remplacer = true;
+         TVekStringList* carte = FicheAffichageBulletin->BulletinEleve->Liste();
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(carte, "ColAffichageAppreciation1"));
+         EXPECT_FALSE(AssistantSaisieActif);
+         Attendre(20);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(carte, "ColAffichageAppreciation3"));
+         m.Verifie = static_cast<uint32_t>(assistant.Vus);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 1u);
+         EXPECT_EQ(m.ChampsVus, 2);
+         const Ecart& e = m.Changes("appréciations");
+         EXPECT_EQ(e.Modifies.size(), 2u) << Decrire(e) << Messages(m);
+         std::set<QString> textes;
+         for (uint32_t n : e.Modifies) textes.insert(Appreciation(n).Texte.EnQString());
+         EXPECT_EQ(textes, (std::set<QString>{QStringLiteral("Un"), QStringLiteral("Deux")}));
+         AssistantSaisieActif = true;
+       }},
+  };
+}
+
+// ---- The library of generic comments, in the settings window ----
+
+// The settings window "Edition des appréciations", its library docked; the action given on it.
+void DansLaBibliotheque(Marche& m, std::function<void(TFicheAppreciation*)> Action) {
+  m.Dialogue = [&m, Action](QDialog* d) {
+    auto* f = dynamic_cast<TFicheParamAppreciation*>(d);
+    if (f == nullptr) return d->reject();
+    ++m.Verifie;
+    EXPECT_NE(FicheAppreciation, nullptr);
+    if (FicheAppreciation != nullptr) Action(FicheAppreciation);
+    Attendre(20);
+    QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+  };
+  ASSERT_NO_FATAL_FAILURE(Menu("CmdAppreciations"));
+}
+// The family's row in the family list (kind "Observation A").
+int32_t LigneFamille(TFicheAppreciation* a, uint32_t Famille) {
+  for (uint32_t n = 1; n <= NombreFamillesGeneriquesDuType(TypeAppreciationCourant); ++n) {
+    AllerFamilleGenerique(n, TypeAppreciationCourant);
+    if (StatutTable > 0 && NumeroEnregistrement(TableFamillesGeneriques) == Famille)
+      return a->ListeFamille->Liste()->FixedRows() + static_cast<int32_t>(n) - 1;
+  }
+  return 0;
+}
+uint32_t FamilleNommee(const char* Nom) {
+  return EnregistrementNomme(TableFamillesGeneriques, &TypeFamilleGenerique::Nom, QString::fromUtf8(Nom));
+}
+// The family highlighted in the list.
+void SurlignerFamille(TFicheAppreciation* a, uint32_t Famille) {
+  const int32_t l = LigneFamille(a, Famille);
+  EXPECT_GT(l, 0) << "catégorie absente de la liste";
+  if (l > 0) CliquerLigne(a->ListeFamille->Liste(), l);
+}
+
+std::vector<Commande> CommandesDeLaBibliotheque() {
+  return {
+      {"Appréciations › catégorie en double", {},
+       [](Marche& m) {
+         DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
+           m.Frappes = {QStringLiteral("SOIN")};
+           CliquerCreation(a->ListeFamille->Liste());
+         });
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 1u);
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Cette catégorie existe déjà")});
+       }},
+      {"Appréciations › appréciation en double", {},
+       [](Marche& m) {
+         DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
+           SurlignerFamille(a, FamilleNommee("Soin"));
+           m.Frappes = {QString::fromUtf8("copie soignée")};
+           CliquerCreation(a->ListeAppreciation->Liste());
+         });
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("Cette appréciation est déjà dans la liste")});
+       }},
+      {"Appréciations › catégorie renommée", {"catégories d'appréciations"},
+       [](Marche& m) {
+         m.Cible = FamilleNommee("Soin");
+         ASSERT_NE(m.Cible, 0u);
+         DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
+           const int32_t l = LigneFamille(a, m.Cible);
+           ASSERT_GT(l, 0);
+           m.Frappes = {QStringLiteral("Tenue")};
+           m.Remplacer = true;
+           DoubleCliquerLigne(a->ListeFamille->Liste(), l);
+         });
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("catégories d'appréciations").Modifies, std::set<uint32_t>{m.Cible});
+         AllerAEnregistrement(TableFamillesGeneriques, m.Cible);
+         EXPECT_EQ(TableFamillesGeneriques->Nom.EnQString(), QStringLiteral("Tenue"));
+       }},
+      {"Appréciations › catégorie non vide glissée hors de la liste", {},
+       [](Marche& m) {
+         m.Cible = FamilleNommee("Tenue");
+         ASSERT_NE(m.Cible, 0u);
+         DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
+           SurlignerFamille(a, m.Cible);
+           GlisserHorsDeLaListe(a->ListeFamille->Liste(), LigneFamille(a, m.Cible));
+         });
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8(
+                                                "Suppression impossible !\nCette catégorie contient des appréciations.")});
+       }},
+      {"Appréciations › appréciation glissée hors de la liste", {"appréciations de la bibliothèque"},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableAppreciationsGeneriques, &TypeAppreciationGenerique::Texte,
+                                       QString::fromUtf8("Copie soignée"));
+         ASSERT_NE(m.Cible, 0u);
+         DansLaBibliotheque(m, [](TFicheAppreciation* a) {
+           SurlignerFamille(a, FamilleNommee("Tenue"));
+           TVekStringList* l = a->ListeAppreciation->Liste();
+           CliquerLigne(l, l->FixedRows());
+           GlisserHorsDeLaListe(l, l->FixedRows());
+         });
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("appréciations de la bibliothèque").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Appréciations › catégorie vide glissée hors de la liste", {"catégories d'appréciations"},
+       [](Marche& m) {
+         m.Cible = FamilleNommee("Tenue");
+         ASSERT_NE(m.Cible, 0u);
+         DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
+           SurlignerFamille(a, m.Cible);
+           GlisserHorsDeLaListe(a->ListeFamille->Liste(), LigneFamille(a, m.Cible));
+         });
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("catégories d'appréciations").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
+       }},
+  };
+}
+
+}  // namespace
+
+// The head of establishment gives each command of the report-card screens once, on the record
+// he highlighted.
+TEST_F(CommandesDesEcrans, LesBulletinsEtLesAppreciations) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({}));
+  std::vector<Commande> commandes = CommandesDesMaquettes();
+  for (auto* f : {CommandesDeLaMiseEnPage, CommandesDuBulletin, CommandesDeLaBibliotheque})
+    for (Commande& c : f()) commandes.push_back(std::move(c));
+  Parcourir(commandes, interaction);
+}
