@@ -27,7 +27,9 @@
 #include "KalEleve.h"
 #include "KalFamilleGenerique.h"
 #include "KalPersoBulletin.h"
+#include "KalProfesseur.h"
 #include "KalService.h"
+#include "KalSurMatiere.h"
 #include "Saisies.h"
 #include "KalAnnexes.h"
 #include "TableInd.h"
@@ -455,6 +457,125 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
          EXPECT_EQ(static_cast<uint32_t>(TableLignesPerso->PositionMatiere), m.Verifie);
          EXPECT_TRUE(Personnalisee(m.Cible));
        }},
+      {"Personnalisation › Regrouper la sélection", {"services", "classes", "regroupements"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
+         m.Choisi = *ServicesDeLaLigne(0).begin();
+         m.Verifie = *ServicesDeLaLigne(1).begin();
+         // Two lines (Ctrl + clic), then a new group named in the dialog and validated.
+         CliquerLignePerso(0);
+         TVekStringList* l = FichePersoBulletin->ListePerso;
+         QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(40, l->CellRect(0, l->FixedRows() + 1).top() + 5));
+         ASSERT_EQ(FichePersoBulletin->Selection.size(), 2u);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           ++m.ChoixVus;
+           m.Frappes = {QStringLiteral("Sciences")};
+           CliquerCreation(f->ListeSelection->Liste());
+           Attendre(20);
+           EXPECT_TRUE(f->BtnValider->isEnabled());
+           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+         };
+         QTest::mouseClick(FichePersoBulletin->BtnRegrouper, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         SeuleClasseMiseEnPage(m);
+         const Ecart& e = m.Changes("regroupements");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         const uint32_t groupe = *e.Ajoutes.begin();
+         AllerAEnregistrement(TableSurMatieres, groupe);
+         EXPECT_EQ(TableSurMatieres->Libelle.EnQString(), QStringLiteral("Sciences"));
+         AllerAEnregistrement(TableServices, m.Choisi);
+         const TypeService a = *TableServices;
+         AllerAEnregistrement(TableServices, m.Verifie);
+         const TypeService b = *TableServices;
+         EXPECT_EQ(a.SurMatiere, groupe);
+         EXPECT_EQ(b.SurMatiere, groupe);
+         EXPECT_EQ(a.Regroupee, 1);
+         EXPECT_EQ(b.Regroupee, 1);
+         EXPECT_EQ(a.Ordre, b.Ordre);
+         EXPECT_NE(a.SousOrdre, b.SousOrdre);
+       }},
+      {"Personnalisation › Dissocier la sélection", {"services", "classes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
+         // The line of the first subject grouped just before.
+         std::size_t rang = 0;
+         const std::size_t lignes = LignesPersoEnOrdre().size();
+         for (; rang < lignes; ++rang) {
+           const std::set<uint32_t> s = ServicesDeLaLigne(rang);
+           AllerAEnregistrement(TableServices, *s.begin());
+           if (TableServices->Regroupee != 0) break;
+         }
+         ASSERT_LT(rang, lignes) << "aucune discipline regroupée";
+         m.Choisi = *ServicesDeLaLigne(rang).begin();
+         CliquerLignePerso(rang);
+         ASSERT_TRUE(FichePersoBulletin->BtnDissocier->isEnabled());
+         QTest::mouseClick(FichePersoBulletin->BtnDissocier, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         SeuleClasseMiseEnPage(m);
+         AllerAEnregistrement(TableServices, m.Choisi);
+         EXPECT_EQ(TableServices->SurMatiere, 0u);
+         EXPECT_EQ(TableServices->Regroupee, 0);
+         // Sent to the end of the list.
+         EXPECT_EQ(ServicesDeLaLigne(LignesPersoEnOrdre().size() - 1).count(m.Choisi), 1u);
+         // The other one stays in its group.
+         std::size_t groupees = 0;
+         for (std::size_t r = 0; r < LignesPersoEnOrdre().size(); ++r) {
+           AllerAEnregistrement(TableServices, *ServicesDeLaLigne(r).begin());
+           groupees += TableServices->Regroupee != 0 ? 1 : 0;
+         }
+         EXPECT_EQ(groupees, 1u);
+       }},
+      {"Personnalisation › Afficher la moyenne des regroupements", {"services", "classes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
+         QCheckBox* c = FichePersoBulletin->CheckBoxAfficherMoyenneRegroupement;
+         ASSERT_FALSE(c->isChecked());
+         QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+       },
+       [](Marche& m) {
+         SeuleClasseMiseEnPage(m);
+         EXPECT_FALSE(m.Changes("services").Vide());
+         for (uint32_t s : ServicesDeLaMiseEnPage()) {
+           AllerAEnregistrement(TableServices, s);
+           EXPECT_EQ(TableServices->AfficherMoyenneRegroupement, 1) << "service " << s;
+         }
+       }},
+      {"Personnalisation › Afficher Sous-services d'un double clic", {"services", "classes"},
+       [](Marche& m) {
+         // A class line whose subject has sub-subjects, in the first classes of the list.
+         std::size_t rang = 0;
+         for (int32_t c = 1; c <= 4 && m.Verifie == 0; ++c) {
+           ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible, c));
+           const std::vector<uint32_t> lignes = LignesPersoEnOrdre();
+           for (rang = 0; rang < lignes.size(); ++rang) {
+             AllerAEnregistrement(TableLignesPerso, lignes[rang]);
+             if (SousMatieresLignePerso()) {
+               m.Verifie = 1;
+               break;
+             }
+           }
+         }
+         ASSERT_EQ(m.Verifie, 1u) << "aucune discipline à sous-matières";
+         m.Choisi = *ServicesDeLaLigne(rang).begin();
+         AllerAEnregistrement(TableServices, m.Choisi);
+         ASSERT_EQ(TableServices->AfficherSousServices, 0);
+         TVekStringList* l = FichePersoBulletin->ListePerso;
+         const int x = l->XColonneNommee(QStringLiteral("3"));
+         ASSERT_GE(x, 0);
+         CliquerLigne(l, l->FixedRows() + static_cast<int32_t>(rang), x + 10);
+         DoubleCliquerLigne(l, l->FixedRows() + static_cast<int32_t>(rang), x + 10);
+       },
+       [](Marche& m) {
+         SeuleClasseMiseEnPage(m);
+         AllerAEnregistrement(TableServices, m.Choisi);
+         EXPECT_EQ(TableServices->AfficherSousServices, 1);
+         EXPECT_TRUE(Personnalisee(m.Cible));
+       }},
   };
 }
 
@@ -758,6 +879,173 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
   };
 }
 
+
+// ---- The teacher's comment entry ----
+
+// The comment-entry tab on one of the teacher's classes, trimester 1, and a service of the
+// pick list: his own, or another teacher's; false when the list offers none such.
+bool ChoisirService(uint32_t Classe, bool Sien) {
+  EXPECT_NO_FATAL_FAILURE(OngletBulletins(3));
+  EXPECT_TRUE(BulletinClientAffiche);
+  EXPECT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, Classe));
+  if (SelecteurPeriodeAffiche && FicheAffichagePeriode != nullptr) {
+    EXPECT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, QStringLiteral("Trimestre 1")));
+  }
+  TVekStringList* services = FicheListeServicesSelection->ListeServicesSelection->Liste();
+  for (int32_t r = services->FixedRows(); r < services->RowCount(); ++r) {
+    CliquerLigne(services, r);
+    if (ServiceCourantSelection == 0) continue;
+    AllerAEnregistrement(TableServices, ServiceCourantSelection);
+    if ((TableServices->Professeur == ProfesseurCourant) == Sien) return true;
+  }
+  return false;
+}
+// The student of the list's first row (record number).
+uint32_t EleveDeLaPremiereLigne() {
+  AllerAPosition(FicheBulletinClient->Modele.Lignes, 1, 1);
+  if (StatutTable <= 0) return 0;
+  AllerAPosition(TableEleves, 2, FicheBulletinClient->Modele.Lignes->PositionEleve);
+  return StatutTable > 0 ? NumeroEnregistrement(TableEleves) : 0;
+}
+// The per-student view ("Graphiques").
+void OuvrirGraphiques() {
+  ASSERT_NO_FATAL_FAILURE(OngletBulletins(3));
+  QTest::mouseClick(FicheBulletins->BtnAffEleve, Qt::LeftButton);
+  ASSERT_TRUE(SaisieAppreciationsAffichee);
+  ASSERT_NE(FicheAppreciationBulletin, nullptr);
+  ASSERT_GT(FicheAppreciationBulletin->ComboEleve->count(), 1);
+}
+
+std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) {
+  const uint32_t classe = *Siennes.begin();
+  return {
+      {"Enseignant › Bulletins, ses onglets", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherBulletins")); },
+       [](Marche&) {
+         ASSERT_NE(FicheBulletins, nullptr);
+         QTabBar* onglets = FicheBulletins->OngletBulletins->tabBar();
+         EXPECT_FALSE(onglets->isTabVisible(0));
+         EXPECT_FALSE(onglets->isTabVisible(1));
+         EXPECT_TRUE(onglets->isTabVisible(3));
+         EXPECT_FALSE(onglets->isTabVisible(4));
+         EXPECT_EQ(onglets->tabText(3), QString::fromUtf8("Saisie des appréciations"));
+         if (onglets->isTabVisible(2)) EXPECT_EQ(onglets->tabText(2), QString::fromUtf8("Bulletins par élève"));
+       }},
+      {"Enseignant › Saisie des appréciations, appréciation de son service", {"appréciations"},
+       [classe](Marche& m) {
+         ASSERT_TRUE(ChoisirService(classe, true)) << "aucun service de l'enseignant offert";
+         m.Choisi = ServiceCourantSelection;
+         m.Cible = EleveDeLaPremiereLigne();
+         ASSERT_NE(m.Cible, 0u);
+         const AuxAssistants assistant(PasserEnSaisie);
+         m.Frappes = {QString::fromUtf8("Sérieux")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheBulletinClient->ListeBulletinClient->Liste(), "ColAffichageAppreciation1"));
+         m.Verifie = static_cast<uint32_t>(assistant.Vus);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 1u);
+         const uint32_t n = SeuleAppreciation(m);
+         ASSERT_NE(n, 0u);
+         const TypeAppreciation a = Appreciation(n);
+         EXPECT_EQ(a.Texte.EnQString(), QString::fromUtf8("Sérieux"));
+         EXPECT_EQ(a.Service, m.Choisi);
+         EXPECT_EQ(a.Rubrique, 1u);
+         AllerAEnregistrement(TableEleves, m.Cible);
+         EXPECT_TRUE(DeLEleve(a.Eleve, TableEleves->Identifiant) || a.Eleve == m.Cible) << a.Eleve;
+       }},
+      {"Enseignant › Saisie des appréciations, service d'un autre professeur", {},
+       [classe](Marche& m) {
+         ASSERT_TRUE(ChoisirService(classe, false)) << "aucun service d'un autre professeur offert";
+         m.Choisi = ServiceCourantSelection;
+         TVekStringList* l = FicheBulletinClient->ListeBulletinClient->Liste();
+         const int x = l->XColonneNommee(QStringLiteral("ColAffichageAppreciation1"));
+         ASSERT_GE(x, 0);
+         const QPoint cellule(x + 5, l->CellRect(0, l->FixedRows()).top() + 5);
+         QTest::mouseMove(l->viewport(), cellule);
+         m.Verifie = l->viewport()->cursor().shape() == Qt::ForbiddenCursor || l->cursor().shape() == Qt::ForbiddenCursor;
+         const AuxAssistants assistant(PasserEnSaisie);
+         m.Frappes = {QStringLiteral("Non")};
+         m.Remplacer = true;
+         DoubleCliquerLigne(l, l->FixedRows(), x + 5);
+         m.ChoixVus = assistant.Vus;
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 1u) << "curseur";
+         EXPECT_EQ(m.ChoixVus, 0);
+         EXPECT_EQ(m.ChampsVus, 0);
+       }},
+      {"Enseignant › Graphiques, Suivant >", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirGraphiques());
+         m.Verifie = static_cast<uint32_t>(FicheAppreciationBulletin->ComboEleve->currentIndex());
+         m.Cible = FicheAppreciationBulletin->EleveAffiche;
+         QTest::mouseClick(FicheAppreciationBulletin->BtnSuivant, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         QComboBox* c = FicheAppreciationBulletin->ComboEleve;
+         EXPECT_EQ(c->currentIndex(), (static_cast<int>(m.Verifie) + 1) % c->count());
+         EXPECT_NE(FicheAppreciationBulletin->EleveAffiche, m.Cible);
+       }},
+      {"Enseignant › Graphiques, < Précédent sur le premier élève", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirGraphiques());
+         QComboBox* c = FicheAppreciationBulletin->ComboEleve;
+         ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(c, c->itemText(0)));
+         QTest::mouseClick(FicheAppreciationBulletin->BtnPrecedent, Qt::LeftButton);
+         m.Verifie = static_cast<uint32_t>(c->count() - 1);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(FicheAppreciationBulletin->ComboEleve->currentIndex(), static_cast<int>(m.Verifie));
+         AllerAEnregistrement(TableEleves, FicheAppreciationBulletin->EleveAffiche);
+         EXPECT_TRUE(FicheAppreciationBulletin->ComboEleve->currentText().contains(TableEleves->Nom.EnQString()));
+       }},
+      {"Enseignant › Graphiques, appréciation du trimestre 2", {"appréciations"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirGraphiques());
+         // One of his services.
+         QComboBox* services = FicheAppreciationBulletin->ComboService;
+         for (int i = 0; i < services->count(); ++i) {
+           ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(services, services->itemText(i)));
+           AllerAEnregistrement(TableServices, ServiceCourantSelection);
+           if (TableServices->Professeur == ProfesseurCourant) break;
+         }
+         ASSERT_EQ(TableServices->Professeur, ProfesseurCourant) << "aucun service de l'enseignant";
+         m.Cible = FicheAppreciationBulletin->EleveAffiche;
+         m.Choisi = ServiceCourantSelection;
+         const AuxAssistants assistant(PasserEnSaisie);
+         m.Frappes = {QString::fromUtf8("Progrès")};
+         TVekStringList* l = FicheAppreciationBulletin->ListeAppreciation;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, "1", l->FixedRows() + 1));
+         m.Verifie = static_cast<uint32_t>(assistant.Vus);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 1u);
+         const uint32_t n = SeuleAppreciation(m);
+         ASSERT_NE(n, 0u);
+         const TypeAppreciation a = Appreciation(n);
+         EXPECT_EQ(a.Texte.EnQString(), QString::fromUtf8("Progrès"));
+         EXPECT_EQ(a.Periode, 2u);
+         EXPECT_EQ(a.Rubrique, 1u);
+         AllerAEnregistrement(TableServices, m.Choisi);
+         EXPECT_TRUE(a.Service == m.Choisi || a.Service == TableServices->Parent) << a.Service;
+         AllerAEnregistrement(TableEleves, m.Cible);
+         EXPECT_TRUE(a.Eleve == m.Cible || a.Eleve == TableEleves->Identifiant) << a.Eleve;
+         EXPECT_FALSE(FicheAppreciationBulletin->LignesCase(0, FicheAppreciationBulletin->ListeAppreciation->FixedRows() + 1).isEmpty());
+       }},
+      {"Enseignant › Graphiques, puis la liste", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirGraphiques());
+         QTest::mouseClick(FicheBulletins->BtnAffListe, Qt::LeftButton);
+       },
+       [](Marche&) {
+         EXPECT_EQ(ModeAffichageAppreciations, 1);
+         EXPECT_TRUE(BulletinClientAffiche);
+         EXPECT_FALSE(SaisieAppreciationsAffichee);
+       }},
+  };
+}
+
 }  // namespace
 
 // The head of establishment gives each command of the report-card screens once, on the record
@@ -768,4 +1056,14 @@ TEST_F(CommandesDesEcrans, LesBulletinsEtLesAppreciations) {
   for (auto* f : {CommandesDeLaMiseEnPage, CommandesDuBulletin, CommandesDeLaBibliotheque})
     for (Commande& c : f()) commandes.push_back(std::move(c));
   Parcourir(commandes, interaction);
+}
+
+// A teacher enters the comments of his services, in the list and student by student; the
+// template and layout tabs are not his.
+TEST_F(CommandesDesEcrans, LesAppreciationsDUnEnseignant) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
+  ASSERT_GT(ProfesseurCourant, 1u);
+  ASSERT_FALSE(Donnees.ClassesEnseignant.empty());
+  Parcourir(CommandesDeLEnseignant(Donnees.ClassesEnseignant), interaction);
+  ModeAffichageAppreciations = 1;
 }
