@@ -1065,5 +1065,7 @@ TEST_F(CommandesDesEcrans, LesAppreciationsDUnEnseignant) {
   ASSERT_GT(ProfesseurCourant, 1u);
   ASSERT_FALSE(Donnees.ClassesEnseignant.empty());
   Parcourir(CommandesDeLEnseignant(Donnees.ClassesEnseignant), interaction);
+  // The program's globals outlive its start in this process: the next start is the head's.
   ModeAffichageAppreciations = 1;
+  InitialiserProfesseurCourant();
 }
