@@ -29,6 +29,7 @@
 #include "KalPersoBulletin.h"
 #include "KalProfesseur.h"
 #include "KalService.h"
+#include "KalPeriode.h"
 #include "KalSurMatiere.h"
 #include "Saisies.h"
 #include "KalAnnexes.h"
@@ -327,6 +328,87 @@ std::vector<Commande> CommandesDesMaquettes() {
             EXPECT_EQ(periodes, 0);
             EXPECT_FALSE(FicheAffichageModelesBulletins->RubriquesOrientation[1].Bouton->isEnabled());
           }),
+      SurPlan(
+          "Maquettes › orientation A cochée quand aucune ne l'est",
+          [](Marche& m) {
+            // A and C unticked (B is already), then A ticked: the period dialog opens at once;
+            // T2 chosen, then "Fermer".
+            auto& o = FicheAffichageModelesBulletins->RubriquesOrientation;
+            Cocher(o[0].Case);
+            Cocher(o[2].Case);
+            m.Dialogue = [&m](QDialog* d) {
+              auto* f = dynamic_cast<TFichePeriodeBulletin*>(d);
+              if (f == nullptr) return d->reject();
+              ++m.Verifie;
+              TVekStringList* l = f->ListePeriode->Liste();
+              CliquerLigne(l, l->FixedRows() + 2);
+              QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
+            };
+            Cocher(o[0].Case);
+          },
+          [](Marche& m, const TypeBulletin&, const TypeBulletin& Apres) {
+            EXPECT_EQ(m.Verifie, 1u);
+            EXPECT_EQ(Apres.RubriquesConseil[3].Affichee, 1);
+            const uint16_t a = Apres.RubriquesConseil[3].Periodes, c = Apres.RubriquesConseil[5].Periodes;
+            EXPECT_EQ(a, 1 << 2);
+            EXPECT_EQ(Apres.RubriquesConseil[5].Affichee, 0);
+            EXPECT_EQ(c, 0);
+            EXPECT_EQ(FicheAffichageModelesBulletins->RubriquesOrientation[0].Periodes->text(), QStringLiteral("(T2 )"));
+          }),
+      {"Maquettes › clic droit sur une rubrique", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+         ASSERT_NE(SurlignerMaquetteNommee("Plan"), 0u);
+         QCheckBox* c = FicheAffichageModelesBulletins->RubriquesProfesseurs[1].Case;
+         QTest::mouseClick(c, Qt::RightButton, {}, QPoint(6, c->height() / 2));
+       },
+       [](Marche&) { EXPECT_FALSE(FicheAffichageModelesBulletins->RubriquesProfesseurs[1].Case->isChecked()); }},
+      {"Maquettes › renommée en un nom déjà dans la liste", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+         m.Cible = SurlignerMaquetteNommee("Plan");
+         ASSERT_NE(m.Cible, 0u);
+         m.Frappes = {QStringLiteral("Standard")};
+         m.Remplacer = true;
+         DoubleCliquerLigne(FicheAffichageModelesBulletins->ListeModeles, LigneMaquette(m.Cible));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Ce nom est déjà dans la liste.")});
+         EXPECT_EQ(Maquette(m.Cible).Nom.EnQString(), QStringLiteral("Plan"));
+       }},
+      {"Maquettes › Dupliquer sous un nom déjà dans la liste", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+         ASSERT_NE(SurlignerMaquetteNommee("Plan"), 0u);
+         m.Frappes = {QStringLiteral("Standard")};
+         m.Remplacer = true;
+         QTest::mouseClick(FicheAffichageModelesBulletins->BtnCreer, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         EXPECT_TRUE(FicheAffichageModelesBulletins->BtnCreer->isEnabled());
+       }},
+      {"Maquettes › Nouveau, nom fait de blancs", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+         m.Frappes = {QStringLiteral("   ")};
+         CliquerCreation(FicheAffichageModelesBulletins->ListeModeles);
+       },
+       [](Marche& m) { EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m); }},
+      {"Maquettes › glissée hors de la liste, réponse Non", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+         m.Cible = SurlignerMaquetteNommee("Plan");
+         ASSERT_NE(m.Cible, 0u);
+         m.Interaction->ReponseParDefaut = mrNo;
+         ASSERT_NO_FATAL_FAILURE(GlisserMaquetteHorsDeLaListe(m.Cible));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QStringLiteral("Voulez-vous vraiment supprimer cette maquette ?")});
+         EXPECT_GT(LigneMaquette(m.Cible), 0);
+       }},
   };
 }
 
@@ -576,6 +658,69 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
          EXPECT_EQ(TableServices->AfficherSousServices, 1);
          EXPECT_TRUE(Personnalisee(m.Cible));
        }},
+      {"Personnalisation › Moyenne de la discipline d'un double clic", {"services", "classes"},
+       [](Marche& m) {
+         // The line whose sub-services the row before showed, on the class it found.
+         const uint32_t service = []() {
+           for (uint32_t n = 1; n <= NumeroMaximalTable(TableServices); ++n) {
+             const auto* r = static_cast<const TypeService*>(EnregistrementStocke(TableServices, n));
+             if (r != nullptr && r->EstService != 0 && r->AfficherSousServices != 0) return n;
+           }
+           return 0u;
+         }();
+         ASSERT_NE(service, 0u) << "aucune discipline qui montre ses sous-services";
+         AllerAEnregistrement(TableServices, service);
+         const uint32_t classe = TableServices->Classe;
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherBulletinsPersonnalisation"));
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, classe));
+         m.Cible = classe;
+         std::size_t rang = 0;
+         while (rang < LignesPersoEnOrdre().size() && !ServicesDeLaLigne(rang).contains(service)) ++rang;
+         ASSERT_LT(rang, LignesPersoEnOrdre().size());
+         m.Choisi = service;
+         AllerAEnregistrement(TableServices, service);
+         m.Verifie = TableServices->AfficherMoyenneDiscipline;
+         TVekStringList* l = FichePersoBulletin->ListePerso;
+         const int x = l->XColonneNommee(QStringLiteral("4"));
+         ASSERT_GE(x, 0);
+         CliquerLigne(l, l->FixedRows() + static_cast<int32_t>(rang), x + 10);
+         DoubleCliquerLigne(l, l->FixedRows() + static_cast<int32_t>(rang), x + 10);
+       },
+       [](Marche& m) {
+         SeuleClasseMiseEnPage(m);
+         AllerAEnregistrement(TableServices, m.Choisi);
+         EXPECT_EQ(TableServices->AfficherMoyenneDiscipline, m.Verifie == 0 ? 1 : 0);
+       }},
+      {"Personnalisation › flèche haut sur la première discipline", {"services", "classes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
+         m.Choisi = *ServicesDeLaLigne(0).begin();
+         CliquerLignePerso(0);
+         QTest::mouseClick(FichePersoBulletin->BtnFlecheHaut, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         SeuleClasseMiseEnPage(m);
+         EXPECT_EQ(ServicesDeLaLigne(0).count(m.Choisi), 1u);
+       }},
+      {"Personnalisation › Moyenne de la discipline sans sous-services affichés", {"services", "classes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
+         m.Choisi = *ServicesDeLaLigne(0).begin();
+         AllerAEnregistrement(TableServices, m.Choisi);
+         ASSERT_EQ(TableServices->AfficherSousServices, 0);
+         m.Verifie = TableServices->AfficherMoyenneDiscipline;
+         TVekStringList* l = FichePersoBulletin->ListePerso;
+         const int x = l->XColonneNommee(QStringLiteral("4"));
+         ASSERT_GE(x, 0);
+         CliquerLigne(l, l->FixedRows(), x + 10);
+         DoubleCliquerLigne(l, l->FixedRows(), x + 10);
+       },
+       [](Marche& m) {
+         SeuleClasseMiseEnPage(m);
+         AllerAEnregistrement(TableServices, m.Choisi);
+         EXPECT_EQ(TableServices->AfficherMoyenneDiscipline, m.Verifie);
+         EXPECT_EQ(m.ChampsVus, 0);
+       }},
   };
 }
 
@@ -756,6 +901,81 @@ std::vector<Commande> CommandesDuBulletin() {
          EXPECT_EQ(textes, (std::set<QString>{QStringLiteral("Un"), QStringLiteral("Deux")}));
          AssistantSaisieActif = true;
        }},
+      {"Bulletins › orientation tapée après « Passer en saisie »", {"appréciations"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
+         const AuxAssistants assistant(PasserEnSaisie);
+         m.Frappes = {QStringLiteral("Seconde")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->ListeOrientation->Liste(), "2"));
+         EXPECT_EQ(assistant.Vus, 1);
+       },
+       [](Marche& m) {
+         const uint32_t n = SeuleAppreciation(m);
+         ASSERT_NE(n, 0u);
+         const TypeAppreciation a = Appreciation(n);
+         EXPECT_EQ(a.Texte.EnQString(), QStringLiteral("Seconde"));
+         EXPECT_EQ(a.Service, 0u);
+         EXPECT_EQ(a.Rubrique, 4u);
+         EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << a.Eleve;
+       }},
+      {"Bulletins › appréciation générale 3 limitée", {"appréciations"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
+         // Rubrics 1 and 2 shown: 204 characters at most.
+         m.Frappes = {QString(230, u'a')};
+         m.Remplacer = true;
+         TVekStringList* l = FicheAffichageBulletin->ListeAppreciationsGenerales->Liste();
+         ASSERT_GE(l->RowCount() - l->FixedRows(), 3);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, "2", l->FixedRows() + 2));
+       },
+       [](Marche& m) {
+         const uint32_t n = SeuleAppreciation(m);
+         ASSERT_NE(n, 0u);
+         const TypeAppreciation a = Appreciation(n);
+         EXPECT_EQ(a.Rubrique, 3u);
+         EXPECT_EQ(a.Texte.EnQString(), QString(204, u'a'));
+       }},
+      {"Bulletins › période clôturée", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
+         InverserCloturePeriode(static_cast<uint32_t>(PeriodeCourante));
+         ASSERT_TRUE(PeriodeCloturee(static_cast<uint32_t>(PeriodeCourante)));
+         const AuxAssistants assistant(PasserEnSaisie);
+         m.Frappes = {QStringLiteral("Non")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->BulletinEleve->Liste(), "ColAffichageAppreciation1"));
+         Attendre(20);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->ListeAppreciationsGenerales->Liste(), "2"));
+         Attendre(20);
+         m.Verifie = static_cast<uint32_t>(assistant.Vus);
+         InverserCloturePeriode(static_cast<uint32_t>(PeriodeCourante));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 0u);
+         EXPECT_EQ(m.ChampsVus, 0);
+         const QString refus = QString::fromUtf8("Saisie impossible: la période est clôturée.");
+         EXPECT_EQ(m.Interaction->Messages, (std::vector<QString>{refus, refus}));
+       }},
+      {"Bulletins › assistant, double clic sur une appréciation", {"appréciations"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
+         const AuxAssistants assistant([](TFicheAppreciation* a) {
+           TVekStringList* l = a->ListeAppreciation->Liste();
+           EXPECT_GT(l->RowCount(), l->FixedRows()) << "aucune appréciation de la catégorie";
+           DoubleCliquerLigne(l, l->FixedRows());
+         });
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->BulletinEleve->Liste(), "ColAffichageAppreciation1", FicheAffichageBulletin->BulletinEleve->Liste()->FixedRows() + 1));
+         EXPECT_EQ(assistant.Vus, 1);
+       },
+       [](Marche& m) {
+         const uint32_t n = SeuleAppreciation(m);
+         ASSERT_NE(n, 0u);
+         const TypeAppreciation a = Appreciation(n);
+         EXPECT_EQ(a.Texte.EnQString(), QString::fromUtf8("Copie soignée"));
+         EXPECT_EQ(a.Rubrique, 1u);
+         EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << a.Eleve;
+       }},
   };
 }
 
@@ -835,6 +1055,74 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
          AllerAEnregistrement(TableFamillesGeneriques, m.Cible);
          EXPECT_EQ(TableFamillesGeneriques->Nom.EnQString(), QStringLiteral("Tenue"));
        }},
+      {"Appréciations › appréciation renommée", {"appréciations de la bibliothèque"},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableAppreciationsGeneriques, &TypeAppreciationGenerique::Texte,
+                                       QString::fromUtf8("Copie soignée"));
+         ASSERT_NE(m.Cible, 0u);
+         DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
+           SurlignerFamille(a, FamilleNommee("Tenue"));
+           TVekStringList* l = a->ListeAppreciation->Liste();
+           m.Frappes = {QString::fromUtf8("Copie très soignée")};
+           m.Remplacer = true;
+           DoubleCliquerLigne(l, l->FixedRows());
+         });
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("appréciations de la bibliothèque").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableAppreciationsGeneriques, m.Cible);
+         EXPECT_EQ(TableAppreciationsGeneriques->Texte.EnQString(), QString::fromUtf8("Copie très soignée"));
+       }},
+      {"Appréciations › onglet Orientation A, catégorie Nouveau", {"catégories d'appréciations"},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheParamAppreciation*>(d);
+           if (f == nullptr) return d->reject();
+           QTabBar* onglets = f->OngletAppreciationGenerique->tabBar();
+           int page = -1;
+           for (int i = 0; i < onglets->count(); ++i)
+             if (onglets->tabText(i) == QStringLiteral("Orientation A")) page = i;
+           EXPECT_GE(page, 0);
+           if (page >= 0) {
+             QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(page).center());
+             Attendre(20);
+             m.Verifie = TypeAppreciationCourant;
+             if (FicheAppreciation != nullptr) {
+               m.Frappes = {QString::fromUtf8("Vœux")};
+               CliquerCreation(FicheAppreciation->ListeFamille->Liste());
+               Attendre(20);
+             }
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAppreciations"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 6u);
+         const Ecart& e = m.Changes("catégories d'appréciations");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         AllerAEnregistrement(TableFamillesGeneriques, *e.Ajoutes.begin());
+         EXPECT_EQ(TableFamillesGeneriques->Type, 6);
+         EXPECT_EQ(TableFamillesGeneriques->Nom.EnQString(), QString::fromUtf8("Vœux"));
+       }},
+      {"Appréciations › « Ne pas utiliser l'assistant de saisie » des paramètres", {},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheParamAppreciation*>(d);
+           if (f == nullptr) return d->reject();
+           QCheckBox* c = f->CBAffichageAssistant;
+           m.Verifie = c->isChecked() ? 1 : 0;
+           QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         ASSERT_TRUE(AssistantSaisieActif);
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAppreciations"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 0u);
+         EXPECT_FALSE(AssistantSaisieActif);
+         AssistantSaisieActif = true;
+       }},
       {"Appréciations › catégorie non vide glissée hors de la liste", {},
        [](Marche& m) {
          m.Cible = FamilleNommee("Tenue");
@@ -851,7 +1139,7 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
       {"Appréciations › appréciation glissée hors de la liste", {"appréciations de la bibliothèque"},
        [](Marche& m) {
          m.Cible = EnregistrementNomme(TableAppreciationsGeneriques, &TypeAppreciationGenerique::Texte,
-                                       QString::fromUtf8("Copie soignée"));
+                                       QString::fromUtf8("Copie très soignée"));
          ASSERT_NE(m.Cible, 0u);
          DansLaBibliotheque(m, [](TFicheAppreciation* a) {
            SurlignerFamille(a, FamilleNommee("Tenue"));
