@@ -901,6 +901,36 @@ std::vector<Commande> CommandesDuBulletin() {
          EXPECT_EQ(textes, (std::set<QString>{QStringLiteral("Un"), QStringLiteral("Deux")}));
          AssistantSaisieActif = true;
        }},
+      {"Bulletins › les onglets du chef d'établissement", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(OngletBulletins(2)); },
+       [](Marche&) {
+         QTabBar* onglets = FicheBulletins->OngletBulletins->tabBar();
+         for (int i : {0, 1, 2}) EXPECT_TRUE(onglets->isTabVisible(i)) << i;
+         EXPECT_FALSE(onglets->isTabVisible(3));
+         EXPECT_FALSE(onglets->isTabVisible(4));
+         EXPECT_EQ(onglets->tabText(2), QString::fromUtf8("Saisie par élève"));
+         EXPECT_EQ(onglets->tabText(0), QString::fromUtf8("Maquettes des bulletins"));
+       }},
+      {"Bulletins › changement d'onglet pendant une saisie", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
+         // While the field is open, a click on the templates' tab: the entry is cancelled, the
+         // tab stays.
+         QTimer::singleShot(0, [&m] {
+           QWidget* champ = ChampEnCours();
+           if (champ == nullptr) return;
+           champ->setProperty("Vu", true);
+           ++m.Verifie;
+           QTabBar* onglets = FicheBulletins->OngletBulletins->tabBar();
+           QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(0).center());
+         });
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->ListeAppreciationsGenerales->Liste(), "2"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 1u);
+         EXPECT_EQ(FicheBulletins->OngletBulletins->currentIndex(), 2);
+         EXPECT_TRUE(AffichageBulletinAffiche);
+       }},
       {"Bulletins › orientation tapée après « Passer en saisie »", {"appréciations"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
@@ -923,7 +953,7 @@ std::vector<Commande> CommandesDuBulletin() {
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
          // Rubrics 1 and 2 shown: 204 characters at most.
-         m.Frappes = {QString(230, u'a')};
+         m.Frappes = {QString(210, u'a')};
          m.Remplacer = true;
          TVekStringList* l = FicheAffichageBulletin->ListeAppreciationsGenerales->Liste();
          ASSERT_GE(l->RowCount() - l->FixedRows(), 3);
@@ -1242,6 +1272,49 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
          AllerAEnregistrement(TableEleves, m.Cible);
          EXPECT_TRUE(DeLEleve(a.Eleve, TableEleves->Identifiant) || a.Eleve == m.Cible) << a.Eleve;
        }},
+      {"Enseignant › Saisie des appréciations, appréciation vidée", {"appréciations"},
+       [classe](Marche& m) {
+         ASSERT_TRUE(ChoisirService(classe, true));
+         m.Choisi = ServiceCourantSelection;
+         const AuxAssistants assistant(PasserEnSaisie);
+         m.Frappes = {QString()};
+         m.Remplacer = true;
+         TVekStringList* l = FicheBulletinClient->ListeBulletinClient->Liste();
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, "ColAffichageAppreciation2"));
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("appréciations");
+         ASSERT_EQ(e.Supprimes.size() + e.Modifies.size(), 1u) << Decrire(e) << Messages(m);
+         const uint32_t n = e.Supprimes.empty() ? *e.Modifies.begin() : *e.Supprimes.begin();
+         const TypeAppreciation a = AppreciationAvant(m, n);
+         EXPECT_EQ(a.Rubrique, 2u);
+         EXPECT_EQ(a.Service, m.Choisi);
+       }},
+      {"Enseignant › Saisie des appréciations, tri par la moyenne", {},
+       [classe](Marche&) {
+         ASSERT_TRUE(ChoisirService(classe, true));
+         TVekSortedStringList* liste = FicheBulletinClient->ListeBulletinClient;
+         TCurseurTri* c = liste->Curseur(1);
+         ASSERT_NE(c, nullptr);
+         // Dropped on a comment column: the sort goes to the average.
+         const int cible = liste->Liste()->XColonneNommee(QStringLiteral("ColAffichageAppreciation1")) + 30;
+         QTest::mousePress(c, Qt::LeftButton, {}, QPoint(9, 9));
+         QTest::mouseMove(c, QPoint(cible - c->x(), 9));
+         QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(cible - c->x(), 9));
+       },
+       [](Marche&) {
+         EXPECT_EQ(FicheBulletinClient->ListeBulletinClient->ColonneTri(1), QStringLiteral("3"));
+         EXPECT_EQ(ColonneTriBulletinClient, 3);
+         // From the highest average down (the codes first).
+         TypeLigneBulletinClient*& lignes = FicheBulletinClient->Modele.Lignes;
+         uint32_t precedente = 0xFFFFFFFF;
+         for (PremierEnregistrement(lignes, 1); StatutTable > 0; EnregistrementSuivant(lignes, 1)) {
+           const uint32_t cle = static_cast<uint16_t>(lignes->Moyenne);
+           EXPECT_LE(cle, precedente);
+           precedente = cle;
+         }
+         ColonneTriBulletinClient = 1;
+       }},
       {"Enseignant › Saisie des appréciations, service d'un autre professeur", {},
        [classe](Marche& m) {
          ASSERT_TRUE(ChoisirService(classe, false)) << "aucun service d'un autre professeur offert";
@@ -1320,6 +1393,47 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
          AllerAEnregistrement(TableEleves, m.Cible);
          EXPECT_TRUE(a.Eleve == m.Cible || a.Eleve == TableEleves->Identifiant) << a.Eleve;
          EXPECT_FALSE(FicheAppreciationBulletin->LignesCase(0, FicheAppreciationBulletin->ListeAppreciation->FixedRows() + 1).isEmpty());
+       }},
+      {"Enseignant › Graphiques, service d'un autre professeur", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirGraphiques());
+         QComboBox* services = FicheAppreciationBulletin->ComboService;
+         for (int i = 0; i < services->count(); ++i) {
+           ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(services, services->itemText(i)));
+           AllerAEnregistrement(TableServices, ServiceCourantSelection);
+           if (TableServices->Professeur != ProfesseurCourant) break;
+         }
+         ASSERT_NE(TableServices->Professeur, ProfesseurCourant) << "aucun service d'un autre professeur";
+         const AuxAssistants assistant(PasserEnSaisie);
+         m.Frappes = {QStringLiteral("Non")};
+         TVekStringList* l = FicheAppreciationBulletin->ListeAppreciation;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, "1", l->FixedRows()));
+         m.Verifie = static_cast<uint32_t>(assistant.Vus);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 0u);
+         EXPECT_EQ(m.ChampsVus, 0);
+       }},
+      {"Enseignant › Graphiques, une autre classe", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirGraphiques());
+         QComboBox* classes = FicheAppreciationBulletin->ComboClasse;
+         ASSERT_GT(classes->count(), 1);
+         const int autre = classes->currentIndex() == 0 ? 1 : 0;
+         ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(classes, classes->itemText(autre)));
+         m.Cible = FicheAppreciationBulletin->ClassesCombo[static_cast<std::size_t>(autre)];
+       },
+       [](Marche& m) {
+         // The class list follows, and the services offered are the class's.
+         TVekStringList* liste = FicheListeClasses->Liste->Liste();
+         ASSERT_EQ(liste->NombreLignesSelectionnees(), 1u);
+         EXPECT_EQ(FicheListeClasses->EnregistrementLigne(static_cast<int32_t>(liste->LigneSelectionnee(1))), m.Cible);
+         AllerAEnregistrement(TableClasses, m.Cible);
+         EXPECT_EQ(FicheAppreciationBulletin->LabelNomClasse->text(), TableClasses->Nom.EnQString());
+         ASSERT_NE(ServiceCourantSelection, 0u);
+         AllerAEnregistrement(TableServices, ServiceCourantSelection);
+         const uint32_t classe = TableServices->Classe;
+         EXPECT_TRUE(classe == m.Cible || TableServices->Groupe != 0) << "service de la classe " << classe;
        }},
       {"Enseignant › Graphiques, puis la liste", {},
        [](Marche&) {
