@@ -800,7 +800,10 @@ std::vector<Commande> CommandesDuBulletin() {
          ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
          m.Frappes = {QStringLiteral("Assidu")};
          m.Remplacer = true;
+         // No assistant for the general comments.
+         const AuxAssistants assistant(PasserEnSaisie);
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->ListeAppreciationsGenerales->Liste(), "2"));
+         EXPECT_EQ(assistant.Vus, 0);
        },
        [](Marche& m) {
          const uint32_t n = SeuleAppreciation(m);
@@ -834,12 +837,17 @@ std::vector<Commande> CommandesDuBulletin() {
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
          ASSERT_TRUE(FicheAffichageBulletin->ListeOrientation->isVisible());
-         const AuxAssistants assistant([](TFicheAppreciation* a) { QTest::mouseClick(a->BtnFermer, Qt::LeftButton); });
+         // The assistant shows the kind "Orientation A".
+         const AuxAssistants assistant([&m](TFicheAppreciation* a) {
+           m.Choisi = TypeAppreciationCourant;
+           QTest::mouseClick(a->BtnFermer, Qt::LeftButton);
+         });
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->ListeOrientation->Liste(), "2"));
          m.Verifie = static_cast<uint32_t>(assistant.Vus);
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 1u);
+         EXPECT_EQ(m.Choisi, 6u);
          EXPECT_EQ(m.ChampsVus, 0);
        }},
       {"Bulletins › assistant, appréciation de la bibliothèque validée",
@@ -871,6 +879,51 @@ std::vector<Commande> CommandesDuBulletin() {
          EXPECT_EQ(a.Texte.EnQString(), QString::fromUtf8("Copie soignée"));
          EXPECT_EQ(a.Rubrique, 1u);
          EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << a.Eleve;
+       }},
+      {"Bulletins › assistant, appréciation glissée hors de sa liste", {"appréciations de la bibliothèque"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
+         // A second comment of the category, then dragged out: the window stays, then "Fermer".
+         const AuxAssistants assistant([&m](TFicheAppreciation* a) {
+           TVekStringList* l = a->ListeAppreciation->Liste();
+           m.Frappes = {QStringLiteral("Brouillon")};
+           CliquerCreation(l);
+           Attendre(20);
+           m.Cible = EnregistrementNomme(TableAppreciationsGeneriques, &TypeAppreciationGenerique::Texte, QStringLiteral("Brouillon"));
+           // "Brouillon" sorts before "Copie soignée": the first row.
+           const int32_t ligne = l->FixedRows();
+           CliquerLigne(l, ligne);
+           GlisserHorsDeLaListe(l, ligne);
+           Attendre(20);
+           m.Verifie = a->isVisible() ? 1 : 0;
+           QTest::mouseClick(a->BtnFermer, Qt::LeftButton);
+         });
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->BulletinEleve->Liste(), "ColAffichageAppreciation1"));
+         EXPECT_EQ(assistant.Vus, 1);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 1u) << "l'assistant s'est fermé";
+         const Ecart& e = m.Changes("appréciations de la bibliothèque");
+         EXPECT_TRUE(e.Ajoutes.empty() && e.Modifies.empty()) << Decrire(e);
+         EXPECT_TRUE(e.Supprimes.empty()) << Decrire(e);
+         EXPECT_NE(m.Cible, 0u);
+         EXPECT_EQ(EnregistrementNomme(TableAppreciationsGeneriques, &TypeAppreciationGenerique::Texte, QStringLiteral("Brouillon")), 0u);
+         EXPECT_NE(EnregistrementNomme(TableAppreciationsGeneriques, &TypeAppreciationGenerique::Texte, QString::fromUtf8("Copie soignée")), 0u);
+       }},
+      {"Bulletins › assistant, clic sur le bulletin", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
+         const AuxAssistants assistant([](TFicheAppreciation*) {
+           TVekStringList* carte = FicheAffichageBulletin->BulletinEleve->Liste();
+           QTest::mouseClick(carte->viewport(), Qt::LeftButton, {}, carte->CellRect(0, carte->FixedRows() + 1).center());
+         });
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->BulletinEleve->Liste(), "ColAffichageAppreciation1"));
+         m.Verifie = static_cast<uint32_t>(assistant.Vus);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 1u);
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_TRUE(FicheAppreciation == nullptr || !FicheAppreciation->isVisible());
        }},
       {"Bulletins › assistant, « Ne pas utiliser l'assistant de saisie »", {"appréciations"},
        [](Marche& m) {
