@@ -612,6 +612,88 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
          }
          EXPECT_EQ(groupees, 1u);
        }},
+      {"Personnalisation › Regrouper sous un regroupement existant", {"services", "classes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
+         // The group "Sciences" holds one line: the first two lines that are not in it join it.
+         std::vector<std::size_t> libres;
+         for (std::size_t r = 0; r < LignesPersoEnOrdre().size() && libres.size() < 2; ++r) {
+           AllerAEnregistrement(TableServices, *ServicesDeLaLigne(r).begin());
+           if (TableServices->Regroupee == 0) libres.push_back(r);
+         }
+         ASSERT_EQ(libres.size(), 2u);
+         m.Choisi = *ServicesDeLaLigne(libres[0]).begin();
+         m.Verifie = *ServicesDeLaLigne(libres[1]).begin();
+         CliquerLignePerso(libres[0]);
+         TVekStringList* l = FichePersoBulletin->ListePerso;
+         QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                           QPoint(40, l->CellRect(0, l->FixedRows() + static_cast<int32_t>(libres[1])).top() + 5));
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           ++m.ChoixVus;
+           TVekStringList* g = f->ListeSelection->Liste();
+           int32_t ligne = 0;
+           for (uint32_t n = 1; n <= NombreSurMatieres() && ligne == 0; ++n) {
+             AllerAPosition(TableSurMatieres, 2, n);
+             if (StatutTable > 0 && TableSurMatieres->Libelle.EnQString() == QStringLiteral("Sciences"))
+               ligne = g->FixedRows() + static_cast<int32_t>(n) - 1;
+           }
+           EXPECT_GT(ligne, 0) << "regroupement absent de la liste";
+           if (ligne > 0) CliquerLigne(g, ligne);
+           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+         };
+         QTest::mouseClick(FichePersoBulletin->BtnRegrouper, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         SeuleClasseMiseEnPage(m);
+         const uint32_t sciences = EnregistrementNomme(TableSurMatieres, &TypeSurMatiere::Libelle, QStringLiteral("Sciences"));
+         std::vector<TypeService> groupe;
+         for (uint32_t s : ServicesDeLaMiseEnPage()) {
+           AllerAEnregistrement(TableServices, s);
+           if (TableServices->SurMatiere == sciences && TableServices->EstService != 0) groupe.push_back(*TableServices);
+         }
+         ASSERT_GE(groupe.size(), 3u);
+         std::set<int32_t> ordres, sousOrdres;
+         for (const TypeService& g : groupe) {
+           ordres.insert(g.Ordre);
+           sousOrdres.insert(g.SousOrdre);
+         }
+         EXPECT_EQ(ordres.size(), 1u);
+         EXPECT_GE(sousOrdres.size(), 3u);
+       }},
+      {"Personnalisation › clic sur la bande d'un regroupement, puis flèche haut", {"services", "classes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
+         // The first line of the group: a click in its band takes the whole group.
+         std::size_t rang = 0;
+         const std::size_t lignes = LignesPersoEnOrdre().size();
+         for (; rang < lignes; ++rang) {
+           AllerAEnregistrement(TableServices, *ServicesDeLaLigne(rang).begin());
+           if (TableServices->Regroupee != 0) break;
+         }
+         ASSERT_LT(rang, lignes);
+         ASSERT_GT(rang, 0u) << "le regroupement est en tête";
+         m.Choisi = *ServicesDeLaLigne(rang).begin();
+         m.Verifie = static_cast<uint32_t>(OrdreDuService(m.Choisi));
+         TVekStringList* l = FichePersoBulletin->ListePerso;
+         CliquerLigne(l, l->FixedRows() + static_cast<int32_t>(rang), 8);
+         ASSERT_GE(FichePersoBulletin->Selection.size(), 3u);
+         ASSERT_TRUE(FichePersoBulletin->BtnFlecheHaut->isEnabled());
+         QTest::mouseClick(FichePersoBulletin->BtnFlecheHaut, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         SeuleClasseMiseEnPage(m);
+         // The whole group one rank up, its lines together.
+         EXPECT_EQ(OrdreDuService(m.Choisi), static_cast<int32_t>(m.Verifie) - 1);
+         const uint32_t sciences = EnregistrementNomme(TableSurMatieres, &TypeSurMatiere::Libelle, QStringLiteral("Sciences"));
+         for (uint32_t s : ServicesDeLaMiseEnPage()) {
+           AllerAEnregistrement(TableServices, s);
+           if (TableServices->SurMatiere == sciences && TableServices->EstService != 0)
+             EXPECT_EQ(TableServices->Ordre, static_cast<int32_t>(m.Verifie) - 1) << "service " << s;
+         }
+       }},
       {"Personnalisation › Afficher la moyenne des regroupements", {"services", "classes"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
@@ -705,15 +787,21 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
       {"Personnalisation › Moyenne de la discipline sans sous-services affichés", {"services", "classes"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
-         m.Choisi = *ServicesDeLaLigne(0).begin();
+         std::size_t rang = 0;
+         for (; rang < LignesPersoEnOrdre().size(); ++rang) {
+           AllerAEnregistrement(TableServices, *ServicesDeLaLigne(rang).begin());
+           if (TableServices->AfficherSousServices == 0) break;
+         }
+         ASSERT_LT(rang, LignesPersoEnOrdre().size());
+         m.Choisi = *ServicesDeLaLigne(rang).begin();
          AllerAEnregistrement(TableServices, m.Choisi);
-         ASSERT_EQ(TableServices->AfficherSousServices, 0);
          m.Verifie = TableServices->AfficherMoyenneDiscipline;
          TVekStringList* l = FichePersoBulletin->ListePerso;
          const int x = l->XColonneNommee(QStringLiteral("4"));
          ASSERT_GE(x, 0);
-         CliquerLigne(l, l->FixedRows(), x + 10);
-         DoubleCliquerLigne(l, l->FixedRows(), x + 10);
+         const int32_t ligne = l->FixedRows() + static_cast<int32_t>(rang);
+         CliquerLigne(l, ligne, x + 10);
+         DoubleCliquerLigne(l, ligne, x + 10);
        },
        [](Marche& m) {
          SeuleClasseMiseEnPage(m);
