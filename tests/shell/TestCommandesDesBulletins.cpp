@@ -44,6 +44,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <climits>
 #include <cstring>
 #include <set>
 #include <string>
@@ -538,6 +539,65 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
          AllerAEnregistrement(TableLignesPerso, LignesPersoEnOrdre().front());
          EXPECT_EQ(static_cast<uint32_t>(TableLignesPerso->PositionMatiere), m.Verifie);
          EXPECT_TRUE(Personnalisee(m.Cible));
+       }},
+      {"Personnalisation › Choisir le modèle, deux classes sélectionnées", {"services", "classes"},
+       [](Marche& m) {
+         // The third and fourth classes (Ctrl + clic) take the first one's layout.
+         uint32_t modele = 0;
+         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(modele));
+         m.Choisi = modele;
+         AllerAEnregistrement(TableServices, *ServicesDeLaLigne(0).begin());
+         m.Verifie = TableServices->Matiere;
+         const uint32_t troisieme = FicheListeClasses->EnregistrementLigne(3);
+         const uint32_t quatrieme = FicheListeClasses->EnregistrementLigne(4);
+         ASSERT_NE(quatrieme, 0u);
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, troisieme));
+         TVekStringList* classes = FicheListeClasses->Liste->Liste();
+         QTest::mouseClick(classes->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                           QPoint(10, classes->CellRect(0, LigneGrille(FicheListeClasses, quatrieme)).top() + 5));
+         ASSERT_EQ(classes->NombreLignesSelectionnees(), 2u);
+         m.Cible = FichePersoBulletin->Classe;
+         int32_t rang = 0;
+         for (PremierEnregistrement(TableClasses, 2); StatutTable > 0; EnregistrementSuivant(TableClasses, 2)) {
+           if (TableClasses->Nom.Longueur == 0) continue;
+           ++rang;
+           if (NumeroEnregistrement(TableClasses) == modele) break;
+         }
+         m.Dialogue = [&m, rang](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           ++m.ChoixVus;
+           TVekStringList* l = f->ListeSelection->Liste();
+           CliquerLigne(l, l->FixedRows() + rang - 1);
+           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+         };
+         QTest::mouseClick(FichePersoBulletin->BtnChoixModele, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(FichePersoBulletin->Classe, m.Cible);
+         const std::set<uint32_t> cibles = {FicheListeClasses->EnregistrementLigne(3), FicheListeClasses->EnregistrementLigne(4)};
+         EXPECT_EQ(m.Changes("classes").Modifies, cibles) << Decrire(m.Changes("classes"));
+         for (uint32_t classe : cibles) {
+           // The class's first subject is the model's.
+           int32_t premier = INT32_MAX;
+           uint32_t matiere = 0;
+           for (uint32_t n = 1; n <= NumeroMaximalTable(TableServices); ++n) {
+             const auto* r = static_cast<const TypeService*>(EnregistrementStocke(TableServices, n));
+             if (r == nullptr || r->EstService == 0 || r->Classe != classe || r->Ordre <= 0) continue;
+             if (r->Ordre < premier) {
+               premier = r->Ordre;
+               matiere = r->Matiere;
+             }
+           }
+           EXPECT_EQ(matiere, m.Verifie) << "classe " << classe;
+           EXPECT_TRUE(Personnalisee(classe)) << "classe " << classe;
+         }
+         // The model's services are left as they were.
+         for (uint32_t n : m.Changes("services").Modifies) {
+           AllerAEnregistrement(TableServices, n);
+           EXPECT_NE(TableServices->Classe, m.Choisi) << "service " << n << " du modèle";
+         }
        }},
       {"Personnalisation › Regrouper la sélection", {"services", "classes", "regroupements"},
        [](Marche& m) {
@@ -1146,6 +1206,7 @@ std::vector<Commande> CommandesDuBulletin() {
          EXPECT_EQ(a.Texte.EnQString(), QString::fromUtf8("Copie soignée"));
          EXPECT_EQ(a.Rubrique, 1u);
          EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << a.Eleve;
+         EXPECT_EQ(m.ChampsVus, 0);
        }},
   };
 }
