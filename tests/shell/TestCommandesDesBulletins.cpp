@@ -29,6 +29,7 @@
 #include "KalPersoBulletin.h"
 #include "KalProfesseur.h"
 #include "KalService.h"
+#include "KalMatiere.h"
 #include "KalPeriode.h"
 #include "KalSurMatiere.h"
 #include "Saisies.h"
@@ -961,6 +962,11 @@ std::vector<Commande> CommandesDuBulletin() {
          EXPECT_EQ(a.Service, 0u);
          EXPECT_EQ(a.Rubrique, 1u);
          EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << a.Eleve;
+         // The card is the student's.
+         AllerAEnregistrement(TableEleves, a.Eleve);
+         const QString prenom = TableEleves->Prenoms.EnQString();
+         EXPECT_EQ(FicheAffichageBulletin->PanelTitreBulletin->Caption(),
+                   QStringLiteral("Bulletin de ") + TableEleves->Nom.EnQString() + (prenom.isEmpty() ? QString() : QStringLiteral(" ") + prenom));
        }},
       {"Bulletins › appréciation vidée", {"appréciations"},
        [](Marche& m) {
@@ -1470,6 +1476,10 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
          const TypeAppreciation a = Appreciation(n);
          EXPECT_EQ(a.Texte.EnQString(), QString::fromUtf8("Sérieux"));
          EXPECT_EQ(a.Service, m.Choisi);
+         AllerAEnregistrement(TableServices, m.Choisi);
+         AllerAEnregistrement(TableMatieres, TableServices->Matiere);
+         EXPECT_EQ(FicheBulletinClient->PanelTitreBulletinClient->Caption(),
+                   QString::fromUtf8("Appréciations pour le service  ") + TableMatieres->Libelle.EnQString());
          EXPECT_EQ(a.Rubrique, 1u);
          AllerAEnregistrement(TableEleves, m.Cible);
          EXPECT_TRUE(DeLEleve(a.Eleve, TableEleves->Identifiant) || a.Eleve == m.Cible) << a.Eleve;
@@ -1549,6 +1559,10 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
          QComboBox* c = FicheAppreciationBulletin->ComboEleve;
          EXPECT_EQ(c->currentIndex(), (static_cast<int>(m.Verifie) + 1) % c->count());
          EXPECT_NE(FicheAppreciationBulletin->EleveAffiche, m.Cible);
+         AllerAEnregistrement(TableEleves, FicheAppreciationBulletin->EleveAffiche);
+         const QString nom = TableEleves->Nom.EnQString(), prenom = TableEleves->Prenoms.EnQString();
+         EXPECT_EQ(c->currentText(), prenom + QStringLiteral(" ") + nom);
+         EXPECT_EQ(FicheAppreciationBulletin->LabelNomEleve->text(), nom + QStringLiteral(" ") + prenom.left(1) + QStringLiteral("."));
        }},
       {"Enseignant › Graphiques, < Précédent sur le premier élève", {},
        [](Marche& m) {
