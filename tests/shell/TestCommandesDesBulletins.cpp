@@ -600,6 +600,25 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
            EXPECT_NE(TableServices->Classe, m.Choisi) << "service " << n << " du modèle";
          }
        }},
+      {"Personnalisation › Regrouper, dialogue annulé", {"services", "classes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
+         CliquerLignePerso(0);
+         m.Dialogue = [&m](QDialog* d) {
+           ++m.ChoixVus;
+           if (auto* f = dynamic_cast<TFicheListeSelection*>(d)) return QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+           d->reject();
+         };
+         QTest::mouseClick(FichePersoBulletin->BtnRegrouper, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         SeuleClasseMiseEnPage(m);
+         for (uint32_t s : ServicesDeLaMiseEnPage()) {
+           AllerAEnregistrement(TableServices, s);
+           EXPECT_EQ(TableServices->Regroupee, 0) << "service " << s;
+         }
+       }},
       {"Personnalisation › Regrouper la sélection", {"services", "classes", "regroupements"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
@@ -1123,15 +1142,19 @@ std::vector<Commande> CommandesDuBulletin() {
          ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
          // While the field is open, a click on the templates' tab: the entry is cancelled, the
          // tab stays.
-         QTimer::singleShot(0, [&m] {
+         QTimer guet;
+         QObject::connect(&guet, &QTimer::timeout, [&m, &guet] {
            QWidget* champ = ChampEnCours();
-           if (champ == nullptr) return;
+           if (champ == nullptr || champ->property("Vu").toBool()) return;
+           guet.stop();
            champ->setProperty("Vu", true);
            ++m.Verifie;
            QTabBar* onglets = FicheBulletins->OngletBulletins->tabBar();
            QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(0).center());
          });
+         guet.start(0);
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->ListeAppreciationsGenerales->Liste(), "2"));
+         Attendre(20);
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 1u);
@@ -1526,6 +1549,33 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
            precedente = cle;
          }
          ColonneTriBulletinClient = 1;
+       }},
+      {"Enseignant › Graphiques pendant une saisie", {},
+       [classe](Marche& m) {
+         ASSERT_TRUE(ChoisirService(classe, true));
+         // Once the field is open (after the assistant), a click on "Graphiques": the entry is
+         // cancelled, the list stays.
+         QTimer guet;
+         QObject::connect(&guet, &QTimer::timeout, [&m, &guet] {
+           QWidget* champ = ChampEnCours();
+           if (champ == nullptr || champ->property("Vu").toBool()) return;
+           guet.stop();
+           champ->setProperty("Vu", true);
+           ++m.Verifie;
+           QTest::mouseClick(FicheBulletins->BtnAffEleve, Qt::LeftButton);
+         });
+         guet.start(0);
+         const AuxAssistants assistant(PasserEnSaisie);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheBulletinClient->ListeBulletinClient->Liste(), "ColAffichageAppreciation1"));
+         Attendre(20);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 1u);
+         EXPECT_EQ(ModeAffichageAppreciations, 1);
+         EXPECT_TRUE(BulletinClientAffiche);
+         EXPECT_FALSE(SaisieAppreciationsAffichee);
+         EXPECT_FALSE(FicheBulletins->BtnAffEleve->Down());
+         EXPECT_TRUE(FicheBulletins->BtnAffListe->Down());
        }},
       {"Enseignant › Saisie des appréciations, service d'un autre professeur", {},
        [classe](Marche& m) {
