@@ -951,6 +951,32 @@ class AuxAssistants : public AuxOuvertures {
 };
 void PasserEnSaisie(TFicheAppreciation* a) { QTest::mouseClick(a->BtnAnnuler, Qt::LeftButton); }
 
+// The in-place fields, each time one shows: kept from the walk's typing, and given to the
+// action once the field runs.
+class AuxChamps : public QObject {
+ public:
+  explicit AuxChamps(std::function<void(QWidget*)> Action) : FAction(std::move(Action)) { qApp->installEventFilter(this); }
+  ~AuxChamps() override { qApp->removeEventFilter(this); }
+  int Vus = 0;
+
+ protected:
+  bool eventFilter(QObject* Objet, QEvent* e) override {
+    if (e->type() == QEvent::Show &&
+        (dynamic_cast<TChampsSaisieSimple*>(Objet) != nullptr || dynamic_cast<TChampsSaisieTexte*>(Objet) != nullptr)) {
+      auto* champ = static_cast<QWidget*>(Objet);
+      if (!champ->property("Vu").toBool()) {
+        champ->setProperty("Vu", true);
+        ++Vus;
+        QTimer::singleShot(0, champ, [this, champ] { FAction(champ); });
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget*)> FAction;
+};
+
 // A row of a list dragged and dropped out of it: the list's way to delete.
 void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne) {
   const QPoint point(10, L->CellRect(0, Ligne).top() + 5);
@@ -1142,19 +1168,13 @@ std::vector<Commande> CommandesDuBulletin() {
          ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
          // While the field is open, a click on the templates' tab: the entry is cancelled, the
          // tab stays.
-         QTimer guet;
-         QObject::connect(&guet, &QTimer::timeout, [&m, &guet] {
-           QWidget* champ = ChampEnCours();
-           if (champ == nullptr || champ->property("Vu").toBool()) return;
-           guet.stop();
-           champ->setProperty("Vu", true);
-           ++m.Verifie;
+         const AuxChamps champs([](QWidget*) {
            QTabBar* onglets = FicheBulletins->OngletBulletins->tabBar();
            QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(0).center());
          });
-         guet.start(0);
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->ListeAppreciationsGenerales->Liste(), "2"));
          Attendre(20);
+         m.Verifie = static_cast<uint32_t>(champs.Vus);
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 1u);
@@ -1555,19 +1575,11 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
          ASSERT_TRUE(ChoisirService(classe, true));
          // Once the field is open (after the assistant), a click on "Graphiques": the entry is
          // cancelled, the list stays.
-         QTimer guet;
-         QObject::connect(&guet, &QTimer::timeout, [&m, &guet] {
-           QWidget* champ = ChampEnCours();
-           if (champ == nullptr || champ->property("Vu").toBool()) return;
-           guet.stop();
-           champ->setProperty("Vu", true);
-           ++m.Verifie;
-           QTest::mouseClick(FicheBulletins->BtnAffEleve, Qt::LeftButton);
-         });
-         guet.start(0);
+         const AuxChamps champs([](QWidget*) { QTest::mouseClick(FicheBulletins->BtnAffEleve, Qt::LeftButton); });
          const AuxAssistants assistant(PasserEnSaisie);
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheBulletinClient->ListeBulletinClient->Liste(), "ColAffichageAppreciation1"));
          Attendre(20);
+         m.Verifie = static_cast<uint32_t>(champs.Vus);
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 1u);
