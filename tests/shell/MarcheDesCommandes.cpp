@@ -61,6 +61,7 @@
 #include "KalService.h"
 #include "KalSimulation.h"
 #include "KalSousMatiere.h"
+#include "KalSurMatiere.h"
 #include "KalTables.h"
 #include "KalAffNote.h"
 #include "KalAffService.h"
@@ -176,6 +177,7 @@ const TableSuivie TablesSuivies[] = {
     {"maquettes", [] { return static_cast<void*>(TableBulletins); }},
     {"catégories d'appréciations", [] { return static_cast<void*>(TableFamillesGeneriques); }},
     {"appréciations de la bibliothèque", [] { return static_cast<void*>(TableAppreciationsGeneriques); }},
+    {"regroupements", [] { return static_cast<void*>(TableSurMatieres); }},
 };
 
 // ---- The walk ----
