@@ -52,6 +52,9 @@
 #include "KalFichier.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
+#include "KalMetaMatiere.h"
+#include "KalColon.h"
+#include "KalSurMatiere.h"
 #include "KalNoteDEleve.h"
 #include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
@@ -176,6 +179,9 @@ const TableSuivie TablesSuivies[] = {
     {"maquettes", [] { return static_cast<void*>(TableBulletins); }},
     {"catégories d'appréciations", [] { return static_cast<void*>(TableFamillesGeneriques); }},
     {"appréciations de la bibliothèque", [] { return static_cast<void*>(TableAppreciationsGeneriques); }},
+    {"équivalences", [] { return static_cast<void*>(TableMetaMatieres); }},
+    {"colonnes", [] { return static_cast<void*>(TableColonnes); }},
+    {"surmatières", [] { return static_cast<void*>(TableSurMatieres); }},
 };
 
 // ---- The walk ----

@@ -3,6 +3,1063 @@
 
 #include "MarcheDesCommandes.h"
 
+#include "EcnAffDonneeClasse.h"
+#include "EcnAffEleve.h"
+#include "EcnAffPeriode.h"
+#include "EcnChoixDate.h"
+#include "EcnDonnees.h"
+#include "EcnEditionListes.h"
+#include "EcnLstEleve.h"
+#include "EcnAffService.h"
+#include "EcnLstClasse.h"
+#include "EcnLstGroupe.h"
+#include "EcnLstMatiere.h"
+#include "EcnLstProfesseur.h"
+#include "EcnLstSelection.h"
+#include "EcnMenus.h"
+#include "EcnModelesBulletins.h"
+#include "EcnSelection.h"
+#include "Interaction.h"
+#include "KalBulletin.h"
+#include "KalCivilite.h"
+#include "KalClasse.h"
+#include "KalColon.h"
+#include "KalEleve.h"
+#include "KalGroupe.h"
+#include "KalNoteDEleve.h"
+#include "KalService.h"
+#include "KalSurMatiere.h"
+#include "KalAffService.h"
+#include "KalMatiere.h"
+#include "KalMetaMatiere.h"
+#include "KalPeriode.h"
+#include "KalProfesseur.h"
+#include "TableInd.h"
+#include "VCLGraphique.h"
+
+#include <QCalendarWidget>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <iostream>
+
 using namespace commandes;
 
-TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupes) { GTEST_SKIP() << "à venir"; }
+namespace {
+
+// A click, then a double-click, on a cell of a grid row, the column by name.
+void DoubleCliquerCellule(TVekStringList* L, int32_t Ligne, const char* Colonne, int Decalage = 10) {
+  const int x = L->XColonneNommee(QString::fromLatin1(Colonne));
+  ASSERT_GE(x, 0) << Colonne;
+  CliquerLigne(L, Ligne, x + Decalage);
+  DoubleCliquerLigne(L, Ligne, x + Decalage);
+}
+
+// A row pressed, dragged and dropped out of its list: the lists' way to delete.
+void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne) {
+  ASSERT_GT(Ligne, 0);
+  const QPoint point(10, L->CellRect(0, Ligne).top() + 5);
+  const QPoint dehors(L->viewport()->width() + 40, point.y());
+  QTest::mousePress(L->viewport(), Qt::LeftButton, {}, point);
+  QTest::mouseMove(L->viewport(), point + QPoint(8, 0));
+  QTest::mouseMove(L->viewport(), dehors);
+  QTest::mouseRelease(L->viewport(), Qt::LeftButton, {}, dehors);
+}
+
+TVekStringList* GrilleMatieres() { return FicheListeMatieres->Liste->Liste(); }
+TVekStringList* GrilleClasses() { return FicheListeClasses->Liste->Liste(); }
+TVekStringList* GrilleProfesseurs() { return FicheListeProfesseurs->ListeProfesseurs->Liste(); }
+TVekStringList* GrilleGroupes() { return FicheListeGroupes->ListeGroupes->Liste(); }
+
+// The grid row of a teacher of the list (extracted teachers in name order), 0 when not listed.
+int32_t LigneProfesseur(uint32_t Professeur) {
+  for (uint32_t r = 1; r <= NombreProfesseursExtraits(); ++r) {
+    AllerProfesseur(1, r);
+    if (StatutTable > 0 && NumeroEnregistrement(TableProfesseurs) == Professeur)
+      return static_cast<int32_t>(r) + GrilleProfesseurs()->FixedRows() - 1;
+  }
+  return 0;
+}
+uint32_t ProfesseurDeLigne(uint32_t r) {
+  AllerProfesseur(1, r);
+  return StatutTable > 0 ? NumeroEnregistrement(TableProfesseurs) : 0;
+}
+
+// The last class of the class list (in name order, so a name after it keeps it last).
+uint32_t DerniereClasse() {
+  return FicheListeClasses->EnregistrementLigne(static_cast<int32_t>(FicheListeClasses->Lignes.size()));
+}
+
+TypeClasse Classe(uint32_t n) {
+  AllerAEnregistrement(TableClasses, n);
+  return *TableClasses;
+}
+
+// A row of the label-list dialog clicked (data row from 1), then "Valider".
+void ValiderLigneListeSelection(TFicheListeSelection* F, int32_t Ligne) {
+  TVekStringList* l = F->ListeSelection->Liste();
+  const int32_t r = Ligne - 1 + l->FixedRows();
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->CellRect(0, r).center());
+  QTest::mouseClick(F->BtnValider, Qt::LeftButton);
+}
+
+// The colour dialog given a colour and accepted the first time, closed by "Annuler" after.
+const QColor CouleurChoisieTest(0x12, 0x34, 0x56);
+void RepondreCouleur(Marche& M, QDialog* D) {
+  auto* c = qobject_cast<QColorDialog*>(D);
+  if (c == nullptr || M.DialoguesVus > 1) return D->reject();
+  c->setCurrentColor(CouleurChoisieTest);
+  QDialogButtonBox* boutons = c->findChild<QDialogButtonBox*>();
+  if (boutons == nullptr || boutons->button(QDialogButtonBox::Ok) == nullptr) return c->accept();
+  QTest::mouseClick(boutons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+// A pick list answered with the first offered row whose number differs from Avant.
+void ChoisirAutre(Marche& M, TFicheSelection* F, int Fois, int32_t Avant, int32_t Decalage = 0) {
+  if (Fois > 1) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
+  const int32_t lignes = FicheSelection->NombreLignesSelection();
+  int32_t r = 1;
+  for (; r <= lignes; ++r)
+    if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && TableSelection->Numero + Decalage != Avant) {
+      M.Choisi = static_cast<uint32_t>(TableSelection->Numero + Decalage);
+      break;
+    }
+  EXPECT_LE(r, lignes) << "rien d'autre à choisir que " << Avant;
+  if (r > lignes) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
+  CliquerChoix(r);
+  QTest::mouseClick(F->BoutonValider, Qt::LeftButton);
+}
+
+// The pick list of the students: with a class, its heading opened by a click, then the
+// student's row (M.Cible) picked and validated.
+void ChoisirEleveDeClasse(Marche& M, TFicheSelection* F, int Fois, uint32_t Classe) {
+  if (Fois > 1) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
+  if (Classe != 0) {
+    const int32_t entete = LigneChoix(false, Classe);
+    EXPECT_GT(entete, 0) << "classe " << Classe << " absente de la liste";
+    if (entete == 0) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
+    if (LigneChoix(true, M.Cible) == 0) CliquerChoix(entete);
+  }
+  const int32_t r = LigneChoix(true, M.Cible);
+  EXPECT_GT(r, 0) << "l'élève " << M.Cible << " n'est pas offert";
+  if (r == 0) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
+  CliquerChoix(r);
+  QTest::mouseClick(F->BoutonValider, Qt::LeftButton);
+}
+
+// A column of that name is in the list and shown.
+bool ColonneMontree(TVekStringList* L, const char* Nom) {
+  const int32_t n = L->NumeroColonne(QString::fromLatin1(Nom));
+  return n > 0 && L->ColonneAffichee(n);
+}
+
+// The grid row of a student of the class or group data sheet's list, 0 when not listed.
+int32_t LigneEleveAffiche(uint32_t Eleve) {
+  const std::vector<uint32_t>& l = FicheAffichageEleve->Lignes;
+  for (std::size_t i = 0; i < l.size(); ++i)
+    if (l[i] == Eleve) return static_cast<int32_t>(i) + FicheAffichageEleve->ListeEleve->Liste()->FixedRows();
+  return 0;
+}
+
+// The row of a catalogue column in one side of the column editor, -1 when not there.
+int32_t LigneColonne(TVekStringList* L, const TypeTableauIndices& Elements, const char* Nom) {
+  for (uint32_t i = 1; i <= Elements.Nombre; ++i) {
+    AllerAEnregistrement(TableColonnes, Elements[i]);
+    if (StatutTable == StatutTrouve && TableColonnes->Nom.EnQString() == QLatin1String(Nom))
+      return static_cast<int32_t>(i) - 1 + L->FixedRows();
+  }
+  return -1;
+}
+
+std::vector<Commande> CommandesDesListes(const Ecole& E) {
+  static uint32_t matiere = 0, professeur = 0, classe = 0, groupe = 0, eleveAjoute = 0;
+  return {
+      // ---- Subjects ----
+      {"Matières › Libellé renommé", {"matières"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesMatieres"));
+         matiere = m.Cible = FicheListeMatieres->EnregistrementLigne(1);
+         ASSERT_NE(m.Cible, 0u);
+         // The label, then the code's field left by Escape.
+         m.Frappes = {QStringLiteral("Technologie")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), LigneGrille(FicheListeMatieres, m.Cible), "ColMatiereLibelle"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 2);
+         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableMatieres, m.Cible);
+         EXPECT_EQ(TableMatieres->Libelle.EnQString(), QStringLiteral("Technologie"));
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Matières › Code renommé", {"matières"},
+       [](Marche& m) {
+         m.Cible = matiere;
+         ASSERT_GT(LigneGrille(FicheListeMatieres, m.Cible), 0);
+         // The code; the equivalence's pick list that follows is closed.
+         m.Frappes = {QStringLiteral("TECHNO")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), LigneGrille(FicheListeMatieres, m.Cible), "ColMatiereCode"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 2);
+         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableMatieres, m.Cible);
+         EXPECT_EQ(TableMatieres->Code.EnQString(), QStringLiteral("TECHNO"));
+       }},
+      {"Matières › Nouveau, libellé et code déjà pris", {},
+       [](Marche& m) {
+         AllerAEnregistrement(TableMatieres, matiere);
+         const QString code = TableMatieres->Code.EnQString();
+         m.Frappes = {QStringLiteral("Technologie"), code};
+         m.Remplacer = true;
+         CliquerCreation(GrilleMatieres());
+       },
+       [](Marche& m) {
+         ASSERT_FALSE(m.Interaction->Messages.empty());
+         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste.")) << Messages(m);
+       }},
+      {"Matières › carré de couleur", {"équivalences"},
+       [](Marche& m) {
+         m.Cible = matiere;
+         AllerAEnregistrement(TableMatieres, m.Cible);
+         m.Verifie = TableMatieres->MetaMatiere;
+         m.Dialogue = [&m](QDialog* d) { RepondreCouleur(m, d); };
+         // A click in the colour square at the cell's left edge.
+         ASSERT_NO_FATAL_FAILURE(
+             DoubleCliquerCellule(GrilleMatieres(), LigneGrille(FicheListeMatieres, m.Cible), "ColMatiereEquivalence", 4));
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.DialoguesVus, 1);
+         EXPECT_EQ(m.ChoixVus, 0);
+         EXPECT_EQ(m.Changes("équivalences").Modifies, std::set<uint32_t>{m.Verifie}) << Messages(m);
+         AllerAEnregistrement(TableMetaMatieres, m.Verifie);
+         EXPECT_EQ(TableMetaMatieres->Couleur, CouleurDeQt(CouleurChoisieTest));
+       }},
+      {"Matières › Affecter une couleur", {"équivalences"},
+       [](Marche& m) {
+         const uint32_t francais = EnregistrementNomme(TableMatieres, &TypeMatiere::Libelle, QString::fromUtf8("Français"));
+         ASSERT_NE(francais, 0u);
+         m.Cible = francais;
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeMatieres, m.Cible));
+         AllerAEnregistrement(TableMatieres, m.Cible);
+         m.Verifie = TableMatieres->MetaMatiere;
+         m.Dialogue = [&m](QDialog* d) { RepondreCouleur(m, d); };
+         ASSERT_NO_FATAL_FAILURE(Menu("Affecterunecouleur1"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("équivalences").Modifies, std::set<uint32_t>{m.Verifie}) << Messages(m);
+         AllerAEnregistrement(TableMetaMatieres, m.Verifie);
+         EXPECT_EQ(TableMetaMatieres->Couleur, CouleurDeQt(CouleurChoisieTest));
+       }},
+      {"Matières › Affecter une équivalence", {"matières"},
+       [](Marche& m) {
+         m.Cible = matiere;
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeMatieres, m.Cible));
+         AllerAEnregistrement(TableMatieres, m.Cible);
+         const auto avant = static_cast<int32_t>(TableMatieres->MetaMatiere);
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant); };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterMetaMatiere"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableMatieres, m.Cible);
+         EXPECT_EQ(TableMatieres->MetaMatiere, m.Choisi);
+       }},
+      {"Matières › glissée hors de la liste, matière utilisée", {},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableMatieres, &TypeMatiere::Libelle, QString::fromUtf8("Français"));
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeMatieres, m.Cible));
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleMatieres(), LigneGrille(FicheListeMatieres, m.Cible)));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8(
+                       "Cette matière ne peut être supprimée car elle, ou ses sous-matières, sont utilisées dans des services !")})
+             << Messages(m);
+         EXPECT_GT(LigneGrille(FicheListeMatieres, m.Cible), 0);
+       }},
+      {"Matières › Tout sélectionner", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
+       [](Marche&) {
+         EXPECT_EQ(FicheListeMatieres->Liste->NombreLignesSelectionnees(), FicheListeMatieres->Lignes.size());
+         EXPECT_EQ(DescripteursListesRessources[1].Selection.Nombre, FicheListeMatieres->Lignes.size());
+       }},
+
+      // ---- Teachers ----
+      {"Professeurs › Nom renommé", {"professeurs"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesProfesseurs"));
+         professeur = m.Cible = ProfesseurDeLigne(1);
+         ASSERT_GT(m.Cible, 1u);
+         // The name, then the first name's field left by Escape.
+         m.Frappes = {QStringLiteral("Zeller")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfNom"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         EXPECT_EQ(TableProfesseurs->Nom.EnQString(), QStringLiteral("Zeller"));
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         // The walk went on down the column: the next row's name left by Escape.
+         EXPECT_EQ(m.ChampsVus, 2);
+       }},
+      {"Professeurs › Prénom renommé", {"professeurs"},
+       [](Marche& m) {
+         m.Cible = professeur;
+         m.Frappes = {QStringLiteral("Hugo")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         EXPECT_EQ(TableProfesseurs->Prenom.EnQString(), QStringLiteral("Hugo"));
+       }},
+      {"Professeurs › Nouveau, déjà dans la liste", {},
+       [](Marche& m) {
+         m.Frappes = {QStringLiteral("Zeller"), QStringLiteral("Hugo")};
+         m.Remplacer = true;
+         CliquerCreation(GrilleProfesseurs());
+       },
+       [](Marche& m) {
+         ASSERT_FALSE(m.Interaction->Messages.empty());
+         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce professeur est déjà dans la liste !")) << Messages(m);
+       }},
+      {"Professeurs › Civilité", {"professeurs"},
+       [](Marche& m) {
+         m.Cible = professeur;
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         m.Verifie = TableProfesseurs->Civilite;
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           // The second civility, or the first when he has it.
+           ValiderLigneListeSelection(f, m.Verifie == 0 ? 3 : 2);
+         };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfCiv"));
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         EXPECT_NE(TableProfesseurs->Civilite, m.Verifie);
+       }},
+      {"Professeurs › Affecter une civilité, Aucune", {"professeurs"},
+       [](Marche& m) {
+         m.Cible = professeur;
+         ASSERT_NO_FATAL_FAILURE(CliquerLigne(GrilleProfesseurs(), LigneProfesseur(m.Cible)));
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           ValiderLigneListeSelection(f, 1);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterLaCivilite"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         // "Aucune" is the civility table's first record.
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         const uint32_t civilite = TableProfesseurs->Civilite;
+         PremierEnregistrement(TableCivilites, 1);
+         EXPECT_EQ(civilite, NumeroEnregistrement(TableCivilites));
+       }},
+      {"Professeurs › glissé hors de la liste, professeur utilisé", {},
+       [](Marche& m) {
+         m.Cible = professeur;
+         ASSERT_NO_FATAL_FAILURE(CliquerLigne(GrilleProfesseurs(), LigneProfesseur(m.Cible)));
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleProfesseurs(), LigneProfesseur(m.Cible)));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("Ce professeur étant utilisé, il ne peut être supprimé !")})
+             << Messages(m);
+         EXPECT_GT(LigneProfesseur(m.Cible), 0);
+       }},
+      {"Professeurs › Tout sélectionner", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
+       [](Marche&) {
+         EXPECT_EQ(GrilleProfesseurs()->NombreLignesSelectionnees(), NombreProfesseursExtraits());
+         EXPECT_EQ(DescripteursListesRessources[2].Selection.Nombre, NombreProfesseursExtraits());
+       }},
+
+      // ---- Classes ----
+      {"Classes › Nom renommé", {"classes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+         classe = m.Cible = DerniereClasse();
+         ASSERT_NE(m.Cible, 0u);
+         m.Frappes = {QStringLiteral("ZZ")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNom"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Nom.EnQString(), QStringLiteral("ZZ"));
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Classes › Nom déjà pris", {},
+       [](Marche& m) {
+         m.Cible = classe;
+         m.Frappes = {Classe(PremiereClasse()).Nom.EnQString()};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNom"));
+       },
+       [](Marche& m) {
+         ASSERT_FALSE(m.Interaction->Messages.empty());
+         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste !")) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Nom.EnQString(), QStringLiteral("ZZ"));
+       }},
+      // A second template, for the classes to change to.
+      {"Maquettes › Nouveau, une seconde maquette", {"maquettes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+         m.Frappes = {QStringLiteral("Seconde")};
+         CliquerCreation(FicheAffichageModelesBulletins->ListeModeles);
+       },
+       [](Marche& m) {
+         ASSERT_EQ(m.Changes("maquettes").Ajoutes.size(), 1u) << Messages(m);
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+       }},
+      {"Classes › Bulletin", {"classes"},
+       [](Marche& m) {
+         m.Cible = classe;
+         const auto avant = static_cast<int32_t>(Classe(m.Cible).Bulletin);
+         // The templates in name order: the row's number is its place, the record found by it.
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           int32_t r = 1;
+           for (; r <= FicheSelection->NombreLignesSelection(); ++r) {
+             if (!FicheSelection->AllerALigne(r)) continue;
+             AllerAPosition(TableBulletins, 2, static_cast<uint32_t>(TableSelection->Numero + 1));
+             if (StatutTable > 0 && static_cast<int32_t>(NumeroEnregistrement(TableBulletins)) != avant) {
+               m.Choisi = NumeroEnregistrement(TableBulletins);
+               break;
+             }
+           }
+           if (m.Choisi == 0) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(r);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseBulletin"));
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.ChoixVus, 1);
+         ASSERT_NE(m.Choisi, 0u) << "aucune autre maquette offerte";
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Bulletin, m.Choisi);
+       }},
+      {"Classes › Notation", {"classes", "groupes"},
+       [](Marche& m) {
+         m.Cible = classe;
+         const auto avant = static_cast<int32_t>(Classe(m.Cible).TypeNotation);
+         // The rows are the types 1 to 3, numbered from 0.
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant, 1); };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNotation"));
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).TypeNotation, m.Choisi);
+       }},
+      {"Classes › période, Trimestre 2", {},
+       [](Marche& m) {
+         m.Cible = PremiereClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_TRUE(SelecteurPeriodeAffiche);
+         ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, QStringLiteral("Trimestre 2")));
+       },
+       [](Marche&) {
+         EXPECT_EQ(ModeSelectionPeriode, 2);
+         EXPECT_EQ(PeriodeCourante, 2);
+         EXPECT_EQ(FicheAffichagePeriode->CBPeriode->currentText(), QStringLiteral("Trimestre 2"));
+       }},
+      {"Classes › Conseil, date choisie", {"classes"},
+       [](Marche& m) {
+         m.Cible = PremiereClasse();
+         ASSERT_EQ(Classe(m.Cible).TypeNotation, TypeNotationCourant);
+         m.Verifie = static_cast<uint32_t>(NumeroConseilDePeriode(PeriodeCourante));
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheChoixDate*>(d);
+           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           f->Calendrier->setSelectedDate(f->Calendrier->selectedDate().addDays(3));
+           m.Choisi = static_cast<uint32_t>(DateVersJours(f->Calendrier->selectedDate()));
+           QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseDateConseil"));
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         ASSERT_GE(m.Verifie, 1u);
+         EXPECT_EQ(Classe(m.Cible).DatesConseil[m.Verifie - 1], static_cast<TypeDate>(m.Choisi));
+       }},
+      {"Classes › Conseil, Annuler", {},
+       [](Marche& m) {
+         m.Cible = PremiereClasse();
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheChoixDate*>(d);
+           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           f->Calendrier->setSelectedDate(f->Calendrier->selectedDate().addDays(1));
+           QTest::mouseClick(f->BtnCancel, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseDateConseil"));
+       },
+       [](Marche& m) { EXPECT_EQ(m.DialoguesVus, 1); }},
+      {"Classes › Affecter une date de conseil, Aucune date", {"classes"},
+       [](Marche& m) {
+         m.Cible = PremiereClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         m.Verifie = static_cast<uint32_t>(NumeroConseilDePeriode(PeriodeCourante));
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheChoixDate*>(d);
+           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           QTest::mouseClick(f->PanelAucune, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterDateConseil"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         ASSERT_GE(m.Verifie, 1u);
+         EXPECT_EQ(Classe(m.Cible).DatesConseil[m.Verifie - 1], 0.0);
+       }},
+      {"Classes › Affecter un niveau", {"classes"},
+       [](Marche& m) {
+         m.Cible = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         const auto avant = static_cast<int32_t>(Classe(m.Cible).Niveau);
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant); };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterNiveau"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Niveau, m.Choisi);
+       }},
+      {"Classes › Affecter un professeur principal", {"classes"},
+       [](Marche& m) {
+         m.Cible = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         const auto avant = static_cast<int32_t>(Classe(m.Cible).ProfesseurPrincipal);
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           // The teacher is noted as his row is found: counting the rows moves the list's table.
+           const int32_t lignes = FicheSelection->NombreLignesSelection();
+           int32_t r = 1;
+           for (; r <= lignes; ++r)
+             if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && TableSelection->Numero > 1 &&
+                 TableSelection->Numero != avant) {
+               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
+               break;
+             }
+           EXPECT_LE(r, lignes) << "aucun autre professeur offert";
+           if (r > lignes) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(r);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterProfPrincipal"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, m.Choisi);
+       }},
+      {"Classes › Affecter une notation", {"classes", "groupes"},
+       [](Marche& m) {
+         m.Cible = classe;
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         const auto avant = static_cast<int32_t>(Classe(m.Cible).TypeNotation);
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant, 1); };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterLaNotation"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).TypeNotation, m.Choisi);
+       }},
+      {"Classes › Affecter un bulletin", {"classes"},
+       [](Marche& m) {
+         m.Cible = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         const auto avant = static_cast<int32_t>(Classe(m.Cible).Bulletin);
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           int32_t r = 1;
+           for (; r <= FicheSelection->NombreLignesSelection(); ++r) {
+             if (!FicheSelection->AllerALigne(r)) continue;
+             AllerAPosition(TableBulletins, 2, static_cast<uint32_t>(TableSelection->Numero + 1));
+             if (StatutTable > 0 && static_cast<int32_t>(NumeroEnregistrement(TableBulletins)) != avant) {
+               m.Choisi = NumeroEnregistrement(TableBulletins);
+               break;
+             }
+           }
+           if (m.Choisi == 0) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(r);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterlebulletin"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         ASSERT_NE(m.Choisi, 0u) << "aucune autre maquette offerte";
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Bulletin, m.Choisi);
+       }},
+      {"Classes › Tout sélectionner", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
+       [](Marche&) {
+         EXPECT_EQ(FicheListeClasses->Liste->NombreLignesSelectionnees(), FicheListeClasses->Lignes.size());
+         EXPECT_EQ(DescripteursListesRessources[3].Selection.Nombre, FicheListeClasses->Lignes.size());
+       }},
+
+      // ---- Groups ----
+      {"Groupes › Nom renommé", {"groupes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesGroupesListe"));
+         ASSERT_FALSE(TableTriGroupes.empty());
+         groupe = m.Cible = TableTriGroupes.back().Numero;
+         m.Frappes = {QStringLiteral("ZZ groupe")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleGroupes(), LigneGroupe(m.Cible), "ColGroupeNom"));
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.ChampsVus, 1);
+         EXPECT_EQ(m.Changes("groupes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableGroupes, m.Cible);
+         EXPECT_EQ(TableGroupes->Nom.EnQString(), QStringLiteral("ZZ groupe"));
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Groupes › Nom déjà pris", {},
+       [](Marche& m) {
+         m.Cible = groupe;
+         m.Frappes = {QStringLiteral("ESP1")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleGroupes(), LigneGroupe(m.Cible), "ColGroupeNom"));
+       },
+       [](Marche& m) {
+         ASSERT_FALSE(m.Interaction->Messages.empty());
+         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste !")) << Messages(m);
+         AllerAEnregistrement(TableGroupes, m.Cible);
+         EXPECT_EQ(TableGroupes->Nom.EnQString(), QStringLiteral("ZZ groupe"));
+       }},
+      {"Groupes › glissé hors de la liste, groupe utilisé", {},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableGroupes, &TypeGroupe::Nom, QStringLiteral("ESP1"));
+         ASSERT_NE(m.Cible, 0u);
+         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(m.Cible));
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleGroupes(), LigneGroupe(m.Cible)));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("Ce groupe étant utilisé, il ne peut être supprimé !")})
+             << Messages(m);
+         EXPECT_GT(LigneGroupe(m.Cible), 0);
+       }},
+      {"Groupes › Fiche puis Liste", {},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableGroupes, &TypeGroupe::Nom, QStringLiteral("ESP1"));
+         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(m.Cible));
+         ASSERT_NE(FicheAffichageDonneeGroupe, nullptr);
+         QTest::mouseClick(FicheAffichageDonneeGroupe->BtnAfficherInfosEleves, Qt::LeftButton);
+         Attendre(10);
+         EXPECT_TRUE(FicheAffichageDonneeGroupe->BtnAfficherInfosEleves->Down());
+         EXPECT_FALSE(FicheAffichageDonneeGroupe->BtnAfficherListe->Down());
+         EXPECT_TRUE(FicheAffichageEleve == nullptr || !FicheAffichageEleve->ListeEleve->isVisible());
+         QTest::mouseClick(FicheAffichageDonneeGroupe->BtnAfficherListe, Qt::LeftButton);
+         Attendre(10);
+       },
+       [](Marche& m) {
+         EXPECT_TRUE(FicheAffichageDonneeGroupe->BtnAfficherListe->Down());
+         ASSERT_NE(FicheAffichageEleve, nullptr);
+         EXPECT_TRUE(FicheAffichageEleve->ListeEleve->isVisible());
+         // The students of the highlighted group.
+         EXPECT_EQ(FicheAffichageEleve->Lignes.size(), ElevesDuGroupe(m.Cible).size());
+       }},
+      {"Groupes › élèves du groupe, élève noté glissé hors de la liste", {},
+       [](Marche& m) {
+         m.Choisi = EnregistrementNomme(TableGroupes, &TypeGroupe::Nom, QStringLiteral("ESP1"));
+         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(m.Choisi));
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         ASSERT_GT(l->RowCount(), l->FixedRows() + 1);
+         // The second student of the list.
+         CliquerLigne(l, l->FixedRows() + 1);
+         ASSERT_EQ(DescripteursListesRessources[5].Selection.Nombre, 1u);
+         m.Cible = DescripteursListesRessources[5].Selection[1];
+         ASSERT_TRUE(ElevesDuGroupe(m.Choisi).contains(m.Cible));
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, l->FixedRows() + 1));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("Cet élève étant noté dans ce groupe, il ne peut en être retiré !")})
+             << Messages(m);
+         EXPECT_TRUE(ElevesDuGroupe(m.Choisi).contains(m.Cible));
+       }},
+      // A student who has no grade in the group, for the next row to take out.
+      {"Groupes › élèves du groupe, Ajouter un élève d'une classe", {"groupes des élèves", "groupes", "services"},
+       [](Marche& m) {
+         m.Choisi = EnregistrementNomme(TableGroupes, &TypeGroupe::Nom, QStringLiteral("ESP1"));
+         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(m.Choisi));
+         m.Choix = [&m](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           // The last class heading opened by a click, its first student picked.
+           int32_t entete = 0;
+           uint32_t classe = 0;
+           for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
+             if (FicheSelection->AllerALigne(r) && TableSelection->EstElement == 0) {
+               entete = r;
+               classe = static_cast<uint32_t>(TableSelection->Numero);
+             }
+           EXPECT_GT(entete, 0) << "aucune classe offerte";
+           if (entete == 0) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(entete);
+           const int32_t e = LigneChoix(false, classe) + 1;
+           if (!FicheSelection->AllerALigne(e) || TableSelection->EstElement == 0) {
+             ADD_FAILURE() << "aucun élève sous la classe " << classe;
+             return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           }
+           m.Cible = static_cast<uint32_t>(TableSelection->Numero);
+           CliquerChoix(e);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         DoubleCliquerLigne(l, l->FixedRows() - 1);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("groupes des élèves").Ajoutes.size(), 1u) << Messages(m);
+         EXPECT_TRUE(ElevesDuGroupe(m.Choisi).contains(m.Cible));
+         eleveAjoute = m.Cible;
+         EXPECT_GT(LigneEleveAffiche(m.Cible), 0);
+       }},
+      {"Groupes › élèves du groupe, élève sans notes glissé hors de la liste", {"groupes des élèves", "groupes", "services"},
+       [](Marche& m) {
+         m.Choisi = EnregistrementNomme(TableGroupes, &TypeGroupe::Nom, QStringLiteral("ESP1"));
+         m.Cible = eleveAjoute;
+         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(m.Choisi));
+         const int32_t ligne = LigneEleveAffiche(m.Cible);
+         ASSERT_GT(ligne, 0);
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         CliquerLigne(l, ligne);
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("groupes des élèves");
+         EXPECT_EQ(e.Supprimes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Ajoutes.empty() && e.Modifies.empty());
+         EXPECT_FALSE(ElevesDuGroupe(m.Choisi).contains(m.Cible));
+         EXPECT_EQ(LigneEleveAffiche(m.Cible), 0);
+       }},
+      {"Groupes › Tout sélectionner", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
+       [](Marche&) {
+         EXPECT_EQ(GrilleGroupes()->NombreLignesSelectionnees(), TableTriGroupes.size());
+         EXPECT_EQ(DescripteursListesRessources[4].Selection.Nombre, TableTriGroupes.size());
+       }},
+
+      // ---- Students of the highlighted class ----
+      {"Classes › élèves de la classe, Ajouter un élève noté d'une autre classe", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+         m.Choisi = PremiereClasse();
+         const uint32_t autre = DeuxiemeClasse();
+         // A student of the other class who has grades.
+         for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve) && m.Cible == 0; ++n)
+           if (const auto* r = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n));
+               r != nullptr && ClasseDeLEleve(r->Eleve) == autre)
+             m.Cible = r->Eleve;
+         ASSERT_NE(m.Cible, 0u) << "aucun élève noté dans la seconde classe";
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
+         QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherListe, Qt::LeftButton);
+         m.Verifie = autre;
+         m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, m.Verifie); };
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         DoubleCliquerLigne(l, l->FixedRows() - 1);
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.ChoixVus, 1);
+         AllerAEnregistrement(TableEleves, m.Cible);
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("L'élève ") + TableEleves->Nom.EnQString() +
+                                        QString::fromUtf8(" ne peut changer de classe car il a déjà des notes.")})
+             << Messages(m);
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie);
+       }},
+      {"Classes › élèves de la classe, Ajouter un élève sans classe", {"élèves", "classes des élèves"},
+       [E](Marche& m) {
+         m.Choisi = PremiereClasse();
+         m.Cible = E.SansClasse;
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
+         m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, 0); };
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         DoubleCliquerLigne(l, l->FixedRows() - 1);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Classes › élèves de la classe, Ajouter un élève sans notes d'une autre classe", {"élèves", "classes des élèves"},
+       [E](Marche& m) {
+         m.Choisi = DeuxiemeClasse();
+         m.Cible = E.SansClasse;
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
+         m.Verifie = PremiereClasse();
+         m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, m.Verifie); };
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         DoubleCliquerLigne(l, l->FixedRows() - 1);
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.ChoixVus, 1);
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
+         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         EXPECT_GT(LigneEleveAffiche(m.Cible), 0);
+       }},
+      {"Classes › élèves de la classe, élève sans notes glissé hors de la liste", {"élèves", "classes des élèves"},
+       [E](Marche& m) {
+         m.Choisi = DeuxiemeClasse();
+         m.Cible = E.SansClasse;
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
+         const int32_t ligne = LigneEleveAffiche(m.Cible);
+         ASSERT_GT(ligne, 0);
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         CliquerLigne(l, ligne);
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), 0u) << Messages(m);
+         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         EXPECT_EQ(LigneEleveAffiche(m.Cible), 0);
+       }},
+      {"Classes › élèves de la classe, élève noté glissé hors de la liste", {},
+       [](Marche& m) {
+         m.Choisi = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
+         for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve) && m.Cible == 0; ++n)
+           if (const auto* r = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n));
+               r != nullptr && ClasseDeLEleve(r->Eleve) == m.Choisi)
+             m.Cible = r->Eleve;
+         const int32_t ligne = LigneEleveAffiche(m.Cible);
+         ASSERT_GT(ligne, 0);
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         CliquerLigne(l, ligne);
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("Des notes étant définies pour cet élève, il ne peut être retiré de sa classe !")})
+             << Messages(m);
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi);
+       }},
+
+      // ---- The column editor ----
+      {"Elèves › Personnaliser les colonnes, une colonne cachée", {"colonnes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe"));
+         ASSERT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->VekSelectionColonnes;
+           const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveClasse");
+           EXPECT_GE(r, 0) << "colonne absente des colonnes affichées";
+           if (r >= 0) {
+             m.Cible = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 1)];
+             CliquerLigne(s->ListeDestination, r);
+             QTest::mouseClick(s->BtnEnlever, Qt::LeftButton);
+             EXPECT_GE(LigneColonne(s->ListeOrigine, s->ElementsOrigine, "ColEleveClasse"), 0);
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("colonnes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableColonnes, m.Cible);
+         EXPECT_EQ(TableColonnes->Drapeaux & ColonneAffichee, 0);
+         EXPECT_FALSE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
+       }},
+      {"Elèves › Personnaliser les colonnes, la colonne remise", {"colonnes"},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->VekSelectionColonnes;
+           const int32_t r = LigneColonne(s->ListeOrigine, s->ElementsOrigine, "ColEleveClasse");
+           EXPECT_GE(r, 0) << "colonne absente des colonnes cachées";
+           if (r >= 0) {
+             m.Cible = s->ElementsOrigine[static_cast<uint32_t>(r - s->ListeOrigine->FixedRows() + 1)];
+             CliquerLigne(s->ListeOrigine, r);
+             QTest::mouseClick(s->BtnAjouter, Qt::LeftButton);
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("colonnes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableColonnes, m.Cible);
+         EXPECT_NE(TableColonnes->Drapeaux & ColonneAffichee, 0);
+         EXPECT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
+       }},
+      {"Elèves › Personnaliser les colonnes, le nom reste affiché", {},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->VekSelectionColonnes;
+           const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveNom");
+           EXPECT_GE(r, 0);
+           if (r >= 0) {
+             CliquerLigne(s->ListeDestination, r);
+             QTest::mouseClick(s->BtnEnlever, Qt::LeftButton);
+             m.Verifie = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveNom") >= 0 ? 1 : 0;
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Verifie, 1u);
+         EXPECT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveNom"));
+       }},
+      {"Elèves › Personnaliser les colonnes, flèche vers le haut", {"colonnes"},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->VekSelectionColonnes;
+           const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveClasse");
+           EXPECT_GT(r, s->ListeDestination->FixedRows());
+           if (r > s->ListeDestination->FixedRows()) {
+             m.Cible = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 1)];
+             m.Choisi = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows())];
+             CliquerLigne(s->ListeDestination, r);
+             QTest::mouseClick(s->BtnMonter, Qt::LeftButton);
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         // The column goes before the one above it, in the catalogue and in the list.
+         EXPECT_TRUE(m.Changes("colonnes").Modifies.contains(m.Cible)) << Decrire(m.Changes("colonnes")) << Messages(m);
+         AllerAEnregistrement(TableColonnes, m.Choisi);
+         const int32_t rangAvant = TableColonnes->Rang;
+         const QString nomAvant = TableColonnes->Nom.EnQString();
+         AllerAEnregistrement(TableColonnes, m.Cible);
+         EXPECT_LT(TableColonnes->Rang, rangAvant);
+         TVekStringList* l = FicheListeEleves->Liste->Liste();
+         EXPECT_LT(l->XColonneNommee(QStringLiteral("ColEleveClasse")), l->XColonneNommee(nomAvant));
+       }},
+
+      // ---- Report-card subject groups ----
+      {"Services › Regrouper, une SurMatière créée et choisie", {"surmatières", "services"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = ServiceSimpleDeClasse();
+         ASSERT_GT(s.Grille, 0) << "aucun service simple de classe";
+         m.Cible = s.Ligne.Service;
+         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           m.Frappes = {QStringLiteral("Sciences")};
+           CliquerCreation(f->ListeSelection->Liste());
+           Attendre(20);
+           EXPECT_TRUE(f->BtnValider->isEnabled());
+           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         const Ecart& e = m.Changes("surmatières");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         AllerAEnregistrement(TableSurMatieres, *e.Ajoutes.begin());
+         EXPECT_EQ(TableSurMatieres->Libelle.EnQString(), QStringLiteral("Sciences"));
+         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableServices, m.Cible);
+         EXPECT_EQ(TableServices->SurMatiere, *e.Ajoutes.begin());
+       }},
+      {"Services › Regrouper, libellé déjà pris", {},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           m.Frappes = {QStringLiteral("sciences")};
+           CliquerCreation(f->ListeSelection->Liste());
+           Attendre(20);
+           QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+       },
+       [](Marche& m) {
+         ASSERT_FALSE(m.Interaction->Messages.empty());
+         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce libelle est déjà dans la liste !")) << Messages(m);
+       }},
+      {"Services › Regrouper, SurMatière renommée puis Annuler", {"surmatières"},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableSurMatieres, &TypeSurMatiere::Libelle, QStringLiteral("Sciences"));
+         ASSERT_NE(m.Cible, 0u);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           m.Frappes = {QStringLiteral("SVT")};
+           m.Remplacer = true;
+           TVekStringList* l = f->ListeSelection->Liste();
+           DoubleCliquerLigne(l, l->FixedRows());
+           Attendre(20);
+           QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("surmatières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableSurMatieres, m.Cible);
+         EXPECT_EQ(TableSurMatieres->Libelle.EnQString(), QStringLiteral("SVT"));
+       }},
+      {"Services › Regrouper, SurMatière utilisée glissée hors de la liste", {},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           TVekStringList* l = f->ListeSelection->Liste();
+           CliquerLigne(l, l->FixedRows());
+           GlisserHorsDeLaListe(l, l->FixedRows());
+           Attendre(20);
+           QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("Suppression impossible ! Cette SurMatière est utilisée.")})
+             << Messages(m);
+       }},
+  };
+}
+
+}  // namespace
+
+// The head of establishment gives every command of the resource lists and of the class and
+// group data sheets once, on the record he highlighted.
+TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupes) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({}));
+  Parcourir(CommandesDesListes(Donnees), interaction);
+}
