@@ -1063,3 +1063,126 @@ TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupes) {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   Parcourir(CommandesDesListes(Donnees), interaction);
 }
+
+namespace {
+
+// A menu command offered or not, after the idle pass.
+bool MenuActif(const char* Element) {
+  FicheMenus->GererInactivite();
+  QAction* a = FicheMenus->Element(Element);
+  return a != nullptr && a->isVisible() && a->isEnabled();
+}
+
+std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
+  const uint32_t sienne = *E.ClassesEnseignant.begin();
+  return {
+      {"Enseignant › Classes, sans onglet Professeurs ni ligne de création", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe")); },
+       [](Marche& m) {
+         ASSERT_NE(FicheDonnees, nullptr);
+         EXPECT_FALSE(FicheDonnees->OngletDonnees->isTabVisible(1));
+         EXPECT_FALSE(MenuActif("MenuAfficherDonneesProfesseurs"));
+         TVekStringList* l = GrilleClasses();
+         EXPECT_EQ(l->FixedRows(), 1);
+         const int32_t compte = l->RowCount();
+         CliquerCreation(l);
+         EXPECT_EQ(ChampEnCours(), nullptr);
+         EXPECT_EQ(l->RowCount(), compte);
+         EXPECT_EQ(m.ChampsVus, 0);
+       }},
+      {"Enseignant › Classes, nom et notation non modifiables", {},
+       [sienne](Marche& m) {
+         m.Cible = sienne;
+         const int32_t ligne = LigneGrille(FicheListeClasses, m.Cible);
+         ASSERT_GT(ligne, 0) << "sa classe n'est pas listée";
+         m.Frappes = {QStringLiteral("XX")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), ligne, "ColClasseNom"));
+         if (ColonneMontree(GrilleClasses(), "ColClasseNotation")) {
+           ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), ligne, "ColClasseNotation"));
+         }
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_EQ(m.ChoixVus, 0);
+         for (const char* c : {"CmdAffecterNiveau", "CmdAffecterLaNotation", "CmdAffecterProfPrincipal",
+                               "CmdAffecterlebulletin", "CmdAffecterDateConseil", "CmdSupprimerSelection"})
+           EXPECT_FALSE(MenuActif(c)) << c;
+       }},
+      {"Enseignant › Classes, élève glissé hors de la liste de sa classe", {},
+       [sienne](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, sienne));
+         ASSERT_NE(FicheAffichageDonneeClasse, nullptr);
+         QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherListe, Qt::LeftButton);
+         ASSERT_NE(FicheAffichageEleve, nullptr);
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         // No "Ajouter" row.
+         EXPECT_EQ(l->FixedRows(), 1);
+         ASSERT_GT(l->RowCount(), l->FixedRows());
+         CliquerLigne(l, l->FixedRows());
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, l->FixedRows()));
+         DoubleCliquerLigne(l, l->FixedRows() - 1);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 0);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Enseignant › Groupes, ni création ni renommage", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesGroupesListe"));
+         TVekStringList* l = GrilleGroupes();
+         EXPECT_EQ(l->FixedRows(), 1);
+         ASSERT_FALSE(TableTriGroupes.empty());
+         m.Cible = TableTriGroupes.front().Numero;
+         m.Frappes = {QStringLiteral("XX")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, LigneGroupe(m.Cible), "ColGroupeNom"));
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, LigneGroupe(m.Cible)));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         EXPECT_GT(LigneGroupe(m.Cible), 0);
+       }},
+      {"Enseignant › Matières, ni renommage ni couleur ni suppression", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesMatieres"));
+         m.Cible = FicheListeMatieres->EnregistrementLigne(1);
+         const int32_t ligne = LigneGrille(FicheListeMatieres, m.Cible);
+         ASSERT_GT(ligne, 0);
+         m.Frappes = {QStringLiteral("XX")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), ligne, "ColMatiereLibelle"));
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), ligne, "ColMatiereEquivalence", 4));
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleMatieres(), ligne));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_EQ(m.ChoixVus, 0);
+         EXPECT_EQ(m.DialoguesVus, 0);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         EXPECT_FALSE(MenuActif("Affecterunecouleur1"));
+         EXPECT_FALSE(MenuActif("CmdAffecterMetaMatiere"));
+       }},
+      {"Enseignant › Elèves, sans personnalisation des colonnes", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe")); },
+       [](Marche&) {
+         ASSERT_NE(FicheListeEleves, nullptr);
+         EXPECT_FALSE(FicheListeEleves->SButtonEditerColonnesEleves->isVisible());
+       }},
+  };
+}
+
+}  // namespace
+
+// A teacher sees the same lists read-only: no creation row, no in-place edit, no pick list, no
+// deletion, and the teachers' tab hidden.
+TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupesDUnEnseignant) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
+  ASSERT_GT(ProfesseurCourant, 1u);
+  ASSERT_FALSE(Donnees.ClassesEnseignant.empty());
+  Parcourir(CommandesDeLEnseignant(Donnees), interaction);
+}
