@@ -16,9 +16,11 @@
 #include "EcnLstMatiere.h"
 #include "EcnLstProfesseur.h"
 #include "EcnLstSelection.h"
+#include "ClavierAzerty.h"
 #include "EcnMenus.h"
 #include "EcnModelesBulletins.h"
 #include "EcnSelection.h"
+#include "EcnVide.h"
 #include "Interaction.h"
 #include "KalBulletin.h"
 #include "KalCivilite.h"
@@ -43,6 +45,8 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 #include <iostream>
 
@@ -172,6 +176,107 @@ int32_t LigneColonne(TVekStringList* L, const TypeTableauIndices& Elements, cons
       return static_cast<int32_t>(i) - 1 + L->FixedRows();
   }
   return -1;
+}
+
+// A list searched by typing: its menu, its grid, its resource-list kind and its rows (record and
+// the text the search reads), in display order.
+struct ListeCherchee {
+  const char* Nom;
+  const char* Menu;
+  TVekStringList* (*Grille)();
+  uint8_t Genre;
+  std::vector<std::pair<uint32_t, QString>> (*Rangees)();
+};
+
+std::vector<std::pair<uint32_t, QString>> RangeesMatieres() {
+  std::vector<std::pair<uint32_t, QString>> r;
+  for (uint32_t n : FicheListeMatieres->Lignes) {
+    AllerAEnregistrement(TableMatieres, n);
+    r.emplace_back(n, TableMatieres->Code.EnQString());
+  }
+  return r;
+}
+std::vector<std::pair<uint32_t, QString>> RangeesClasses() {
+  std::vector<std::pair<uint32_t, QString>> r;
+  for (uint32_t n : FicheListeClasses->Lignes) r.emplace_back(n, Classe(n).Nom.EnQString());
+  return r;
+}
+std::vector<std::pair<uint32_t, QString>> RangeesGroupes() {
+  std::vector<std::pair<uint32_t, QString>> r;
+  for (const LigneTriGroupe& g : TableTriGroupes) {
+    AllerAEnregistrement(TableGroupes, g.Numero);
+    r.emplace_back(g.Numero, TableGroupes->Nom.EnQString());
+  }
+  return r;
+}
+std::vector<std::pair<uint32_t, QString>> RangeesProfesseurs() {
+  std::vector<std::pair<uint32_t, QString>> r;
+  for (uint32_t l = 1; l <= NombreProfesseursExtraits(); ++l) {
+    const uint32_t n = ProfesseurDeLigne(l);
+    AllerAEnregistrement(TableProfesseurs, n);
+    r.emplace_back(n, TableProfesseurs->Nom.EnQString());
+  }
+  return r;
+}
+
+// The record a typed text reaches: the first whose text is at or after it (case aside), else the
+// last one.
+uint32_t AtteintPar(std::vector<std::pair<uint32_t, QString>> Rangees, const QString& Texte) {
+  std::stable_sort(Rangees.begin(), Rangees.end(), [](const auto& a, const auto& b) {
+    return QString::compare(a.second, b.second, Qt::CaseInsensitive) < 0;
+  });
+  for (const auto& [n, t] : Rangees)
+    if (QString::compare(t, Texte, Qt::CaseInsensitive) >= 0) return n;
+  return Rangees.empty() ? 0 : Rangees.back().first;
+}
+
+// Two searches in each list: the first letter of a row's text, and a capital that starts no row
+// and leads elsewhere than the first row.
+std::vector<Commande> RecherchesAuClavier() {
+  static const ListeCherchee listes[] = {
+      {"Matières", "MenuAfficherDonneesMatieres", GrilleMatieres, 1, RangeesMatieres},
+      {"Professeurs", "MenuAfficherDonneesProfesseurs", GrilleProfesseurs, 2, RangeesProfesseurs},
+      {"Classes", "MenuAfficherDonneesClassesListe", GrilleClasses, 3, RangeesClasses},
+      {"Groupes", "MenuAfficherDonneesGroupesListe", GrilleGroupes, 4, RangeesGroupes},
+  };
+  std::vector<Commande> c;
+  for (const ListeCherchee& l : listes) {
+    for (const bool Presente : {true, false}) {
+      static std::vector<std::string> noms;
+      noms.push_back(std::string(l.Nom) + (Presente ? " › lettre tapée, la première ligne qui commence par elle"
+                                                    : " › lettre tapée que rien ne commence"));
+      c.push_back({noms.back().c_str(), {},
+                   [&l, Presente](Marche& m) {
+                     ASSERT_NO_FATAL_FAILURE(Menu(l.Menu));
+                     const auto rangees = l.Rangees();
+                     ASSERT_GE(rangees.size(), 2u);
+                     QString lettre;
+                     if (Presente) {
+                       lettre = rangees[rangees.size() / 2].second.left(1).toUpper();
+                     } else {
+                       for (char16_t x = u'A'; x <= u'Z' && lettre.isEmpty(); ++x) {
+                         const QString t(QChar{x});
+                         bool commence = false;
+                         for (const auto& r : rangees) commence = commence || r.second.startsWith(t, Qt::CaseInsensitive);
+                         if (!commence && AtteintPar(rangees, t) != rangees.front().first) lettre = t;
+                       }
+                       ASSERT_FALSE(lettre.isEmpty()) << "toutes les lettres commencent une ligne";
+                     }
+                     m.Cible = AtteintPar(rangees, lettre);
+                     TVekStringList* g = l.Grille();
+                     CliquerLigne(g, g->FixedRows());
+                     g->setFocus(Qt::OtherFocusReason);
+                     TaperAzerty(g, lettre);
+                   },
+                   [&l](Marche& m) {
+                     const TypeTableauIndices& s = DescripteursListesRessources[l.Genre].Selection;
+                     ASSERT_EQ(s.Nombre, 1u);
+                     EXPECT_EQ(s[1], m.Cible);
+                     EXPECT_EQ(l.Grille()->NombreLignesSelectionnees(), 1u);
+                   }});
+    }
+  }
+  return c;
 }
 
 std::vector<Commande> CommandesDesListes(const Ecole& E) {
@@ -482,6 +587,9 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_EQ(ModeSelectionPeriode, 2);
          EXPECT_EQ(PeriodeCourante, 2);
          EXPECT_EQ(FicheAffichagePeriode->CBPeriode->currentText(), QStringLiteral("Trimestre 2"));
+         // The class list's selector offers the periods of the scheme only.
+         EXPECT_EQ(FicheAffichagePeriode->CBPeriode->findText(QStringLiteral("Tous les devoirs")), -1);
+         EXPECT_EQ(FicheAffichagePeriode->CBPeriode->findText(QString::fromUtf8("Période au choix")), -1);
        }},
       {"Classes › Conseil, date choisie", {"classes"},
        [](Marche& m) {
@@ -573,6 +681,25 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_EQ(m.ChoixVus, 1);
          EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, m.Choisi);
+       }},
+      {"Classes › Affecter un professeur principal, aucun", {"classes"},
+       [](Marche& m) {
+         m.Cible = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NE(Classe(m.Cible).ProfesseurPrincipal, 0u);
+         // The first row stands for no teacher.
+         m.Choix = [](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           EXPECT_TRUE(FicheSelection->AllerALigne(1) && TableSelection->Cle == 0) << "pas de ligne pour aucun professeur";
+           CliquerChoix(1);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterProfPrincipal"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, 0u);
        }},
       {"Classes › Affecter une notation", {"classes", "groupes"},
        [](Marche& m) {
@@ -968,6 +1095,64 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_LT(l->XColonneNommee(QStringLiteral("ColEleveClasse")), l->XColonneNommee(nomAvant));
        }},
 
+      {"Elèves › Personnaliser les colonnes, Aucune puis Toutes", {"colonnes"},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->VekSelectionColonnes;
+           QTest::mouseClick(s->BtnAucun, Qt::LeftButton);
+           // The four protected columns stay shown, in the catalogue and in the list.
+           m.Verifie = s->ElementsDestination.Nombre;
+           for (const char* c : {"ColEleveNom", "ColElevePrenom", "ColEleveNaissance", "ColEleveSexe"}) {
+             EXPECT_GE(LigneColonne(s->ListeDestination, s->ElementsDestination, c), 0) << c;
+             EXPECT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), c)) << c;
+           }
+           EXPECT_FALSE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
+           QTest::mouseClick(s->BtnTous, Qt::LeftButton);
+           m.Choisi = s->ElementsOrigine.Nombre;
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Verifie, 4u);
+         EXPECT_EQ(m.Choisi, 0u);
+         // Every offered column shown at the end.
+         for (uint32_t n : m.Changes("colonnes").Modifies) {
+           AllerAEnregistrement(TableColonnes, n);
+           EXPECT_EQ(TableColonnes->Genre, GenreElevesEcran);
+           EXPECT_NE(TableColonnes->Drapeaux & ColonneAffichee, 0) << TableColonnes->Nom.EnQString().toStdString();
+         }
+         EXPECT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
+       }},
+      {"Elèves › Personnaliser les colonnes, Largeurs par défaut", {"colonnes"},
+       [](Marche& m) {
+         const int32_t classe = std::clamp(ClasseLargeurEcran, 1, 4);
+         int32_t defaut[NombreLargeursColonne] = {};
+         ASSERT_TRUE(LargeursParDefaut(GenreElevesEcran, QStringLiteral("ColEleveClasse"), defaut));
+         m.Verifie = static_cast<uint32_t>(defaut[classe - 1]);
+         // The column made wider, as by the user's drag, before the dialog opens.
+         FixerLargeurEcranColonne(GenreElevesEcran, QStringLiteral("ColEleveClasse"), classe, defaut[classe - 1] + 40);
+         FicheListeEleves->Liste->FixerLargeurColonneNommee(QStringLiteral("ColEleveClasse"), defaut[classe - 1] + 40);
+         m.Dialogue = [](QDialog* d) {
+           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+           if (f == nullptr) return d->reject();
+           QTest::mouseClick(f->LargeursParDefaut, Qt::LeftButton);
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         const int32_t classe = std::clamp(ClasseLargeurEcran, 1, 4);
+         const uint32_t n = EnregistrementNomme(TableColonnes, &TypeColonne::Nom, QStringLiteral("ColEleveClasse"));
+         ASSERT_NE(n, 0u);
+         AllerAEnregistrement(TableColonnes, n);
+         EXPECT_EQ(TableColonnes->Largeurs[classe - 1], static_cast<int32_t>(m.Verifie));
+         EXPECT_EQ(FicheListeEleves->Liste->LargeurColonneNommee(QStringLiteral("ColEleveClasse")), static_cast<int32_t>(m.Verifie));
+       }},
       // ---- Report-card subject groups ----
       {"Services › Regrouper, une SurMatière créée et choisie", {"surmatières", "services"},
        [](Marche& m) {
@@ -1034,6 +1219,36 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          AllerAEnregistrement(TableSurMatieres, m.Cible);
          EXPECT_EQ(TableSurMatieres->Libelle.EnQString(), QStringLiteral("SVT"));
        }},
+      {"Services › Regrouper, flèches Bas et Haut puis Valider", {"surmatières", "services"},
+       [](Marche& m) {
+         TypeTableauIndices choisis;
+         ServicesSelectionnes(choisis);
+         ASSERT_EQ(choisis.Nombre, 1u);
+         m.Cible = choisis[1];
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           // "Arts" created comes first and stays selected; Down, then Up, come back to it.
+           m.Frappes = {QStringLiteral("Arts")};
+           TVekStringList* l = f->ListeSelection->Liste();
+           CliquerCreation(l);
+           Attendre(20);
+           QTest::keyClick(l, Qt::Key_Down);
+           EXPECT_EQ(l->NombreLignesSelectionnees(), 1u);
+           EXPECT_EQ(l->LigneSelectionnee(1), 2u);
+           QTest::keyClick(l, Qt::Key_Up);
+           EXPECT_EQ(l->LigneSelectionnee(1), 1u);
+           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("surmatières");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableServices, m.Cible);
+         EXPECT_EQ(TableServices->SurMatiere, *e.Ajoutes.begin());
+       }},
       {"Services › Regrouper, SurMatière utilisée glissée hors de la liste", {},
        [](Marche& m) {
          m.Dialogue = [&m](QDialog* d) {
@@ -1061,7 +1276,9 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
 // group data sheets once, on the record he highlighted.
 TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupes) {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
-  Parcourir(CommandesDesListes(Donnees), interaction);
+  std::vector<Commande> commandes = CommandesDesListes(Donnees);
+  for (Commande& c : RecherchesAuClavier()) commandes.push_back(std::move(c));
+  Parcourir(commandes, interaction);
 }
 
 namespace {
