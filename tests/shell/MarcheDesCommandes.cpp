@@ -52,7 +52,6 @@
 #include "KalFichier.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
-#include "KalMetaMatiere.h"
 #include "KalColon.h"
 #include "KalSurMatiere.h"
 #include "KalNoteDEleve.h"
@@ -179,7 +178,6 @@ const TableSuivie TablesSuivies[] = {
     {"maquettes", [] { return static_cast<void*>(TableBulletins); }},
     {"catégories d'appréciations", [] { return static_cast<void*>(TableFamillesGeneriques); }},
     {"appréciations de la bibliothèque", [] { return static_cast<void*>(TableAppreciationsGeneriques); }},
-    {"équivalences", [] { return static_cast<void*>(TableMetaMatieres); }},
     {"colonnes", [] { return static_cast<void*>(TableColonnes); }},
     {"surmatières", [] { return static_cast<void*>(TableSurMatieres); }},
 };
@@ -684,6 +682,8 @@ void CommandesDesEcrans::TearDown() {
   LibererRegistre();
   EntreeEnseignant = false;
   EntreeEnseignantDemarrage = false;
+  // A teacher's session leaves him current: the next start, as a new process would, has none.
+  ProfesseurCourant = 0;
   FixerInterfaceImpression(impressionAvant);
   QDir(execution.path()).removeRecursively();
 }

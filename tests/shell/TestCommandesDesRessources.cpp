@@ -26,6 +26,7 @@
 #include "KalCivilite.h"
 #include "KalClasse.h"
 #include "KalColon.h"
+#include "VCLListeTriee.h"
 #include "KalEleve.h"
 #include "KalGroupe.h"
 #include "KalNoteDEleve.h"
@@ -42,6 +43,8 @@
 #include <QCalendarWidget>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
@@ -182,7 +185,7 @@ int32_t LigneColonne(TVekStringList* L, const TypeTableauIndices& Elements, cons
 // the text the search reads), in display order.
 struct ListeCherchee {
   const char* Nom;
-  const char* Menu;
+  void (*Ouvrir)();
   TVekStringList* (*Grille)();
   uint8_t Genre;
   std::vector<std::pair<uint32_t, QString>> (*Rangees)();
@@ -219,6 +222,23 @@ std::vector<std::pair<uint32_t, QString>> RangeesProfesseurs() {
   return r;
 }
 
+// The students of the first class, on its data sheet.
+void OuvrirElevesDeLaClasse() {
+  ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+  ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
+  QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherListe, Qt::LeftButton);
+  ASSERT_NE(FicheAffichageEleve, nullptr);
+}
+TVekStringList* GrilleElevesDeLaFiche() { return FicheAffichageEleve->ListeEleve->Liste(); }
+std::vector<std::pair<uint32_t, QString>> RangeesElevesDeLaFiche() {
+  std::vector<std::pair<uint32_t, QString>> r;
+  for (uint32_t n : FicheAffichageEleve->Lignes) {
+    AllerAEnregistrement(TableEleves, n);
+    r.emplace_back(n, TableEleves->Nom.EnQString());
+  }
+  return r;
+}
+
 // The record a typed text reaches: the first whose text is at or after it (case aside), else the
 // last one.
 uint32_t AtteintPar(std::vector<std::pair<uint32_t, QString>> Rangees, const QString& Texte) {
@@ -234,10 +254,11 @@ uint32_t AtteintPar(std::vector<std::pair<uint32_t, QString>> Rangees, const QSt
 // and leads elsewhere than the first row.
 std::vector<Commande> RecherchesAuClavier() {
   static const ListeCherchee listes[] = {
-      {"Matières", "MenuAfficherDonneesMatieres", GrilleMatieres, 1, RangeesMatieres},
-      {"Professeurs", "MenuAfficherDonneesProfesseurs", GrilleProfesseurs, 2, RangeesProfesseurs},
-      {"Classes", "MenuAfficherDonneesClassesListe", GrilleClasses, 3, RangeesClasses},
-      {"Groupes", "MenuAfficherDonneesGroupesListe", GrilleGroupes, 4, RangeesGroupes},
+      {"Matières", [] { Menu("MenuAfficherDonneesMatieres"); }, GrilleMatieres, 1, RangeesMatieres},
+      {"Professeurs", [] { Menu("MenuAfficherDonneesProfesseurs"); }, GrilleProfesseurs, 2, RangeesProfesseurs},
+      {"Classes", [] { Menu("MenuAfficherDonneesClassesListe"); }, GrilleClasses, 3, RangeesClasses},
+      {"Groupes", [] { Menu("MenuAfficherDonneesGroupesListe"); }, GrilleGroupes, 4, RangeesGroupes},
+      {"Classes › élèves de la classe", OuvrirElevesDeLaClasse, GrilleElevesDeLaFiche, 5, RangeesElevesDeLaFiche},
   };
   std::vector<Commande> c;
   for (const ListeCherchee& l : listes) {
@@ -247,7 +268,7 @@ std::vector<Commande> RecherchesAuClavier() {
                                                     : " › lettre tapée que rien ne commence"));
       c.push_back({noms.back().c_str(), {},
                    [&l, Presente](Marche& m) {
-                     ASSERT_NO_FATAL_FAILURE(Menu(l.Menu));
+                     ASSERT_NO_FATAL_FAILURE(l.Ouvrir());
                      const auto rangees = l.Rangees();
                      ASSERT_GE(rangees.size(), 2u);
                      QString lettre;
@@ -279,8 +300,100 @@ std::vector<Commande> RecherchesAuClavier() {
   return c;
 }
 
+
+// The first sort cursor of a list dragged onto a column by its picture, as the user does.
+void GlisserCurseurTri(TVekSortedStringList* L, const char* Colonne) {
+  TCurseurTri* c = L->Curseur(1);
+  ASSERT_NE(c, nullptr);
+  QLabel* image = nullptr;
+  for (QLabel* q : c->findChildren<QLabel*>())
+    if (!q->pixmap().isNull()) image = q;
+  ASSERT_NE(image, nullptr);
+  QWidget* entete = c->parentWidget();
+  // The header's point over the column's middle.
+  int32_t debut = -1, fin = -1;
+  for (int32_t x = 0; x < entete->width(); ++x)
+    if (L->Liste()->ColonneEnX(L->XListe(x)) == QLatin1String(Colonne)) {
+      if (debut < 0) debut = x;
+      fin = x;
+    }
+  ASSERT_GE(debut, 0) << Colonne;
+  const QPoint appui = image->geometry().center();
+  QTest::mousePress(c, Qt::LeftButton, {}, appui);
+  const QPoint cible((debut + fin) / 2 - c->x(), appui.y());
+  QMouseEvent deplacement(QEvent::MouseMove, QPointF(cible), c->mapToGlobal(QPointF(cible)), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(c, &deplacement);
+  // Released over the column, from where the cursor now stands.
+  QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint((debut + fin) / 2 - c->x(), appui.y()));
+}
+
+std::vector<Commande> TrisDesListes() {
+  return {
+      {"Classes › tri par effectif", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeClasses->Liste, "ColClasseEffectif"));
+       },
+       [](Marche&) {
+         EXPECT_EQ(ColonneTriClasses, QStringLiteral("ColClasseEffectif"));
+         // The largest classes first, the equal ones by name.
+         const std::vector<uint32_t>& l = FicheListeClasses->Lignes;
+         for (std::size_t i = 1; i < l.size(); ++i) {
+           const uint32_t a = NombreElevesDeLaClasse(l[i - 1]), b = NombreElevesDeLaClasse(l[i]);
+           EXPECT_GE(a, b) << i;
+           if (a == b) EXPECT_LT(QString::compare(Classe(l[i - 1]).Nom.EnQString(), Classe(l[i]).Nom.EnQString(), Qt::CaseInsensitive), 0) << i;
+         }
+       }},
+      {"Classes › tri par nom", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeClasses->Liste, "ColClasseNom")); },
+       [](Marche&) {
+         EXPECT_EQ(ColonneTriClasses, QStringLiteral("ColClasseNom"));
+         const std::vector<uint32_t>& l = FicheListeClasses->Lignes;
+         for (std::size_t i = 1; i < l.size(); ++i)
+           EXPECT_LE(QString::compare(Classe(l[i - 1]).Nom.EnQString(), Classe(l[i]).Nom.EnQString(), Qt::CaseInsensitive), 0) << i;
+       }},
+      {"Matières › tri par libellé", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesMatieres"));
+         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeMatieres->Liste, "ColMatiereLibelle"));
+       },
+       [](Marche&) {
+         EXPECT_EQ(ColonneTriMatieres.EnQString(), QStringLiteral("ColMatiereLibelle"));
+         const std::vector<uint32_t>& l = FicheListeMatieres->Lignes;
+         QString avant;
+         for (uint32_t n : l) {
+           AllerAEnregistrement(TableMatieres, n);
+           const QString libelle = TableMatieres->Libelle.EnQString();
+           EXPECT_LE(QString::compare(avant, libelle, Qt::CaseInsensitive), 0) << libelle.toStdString();
+           avant = libelle;
+         }
+       }},
+      {"Groupes › tri par effectif", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesGroupesListe"));
+         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeGroupes->ListeGroupes, "ColGroupeEffectif"));
+       },
+       [](Marche&) {
+         EXPECT_EQ(ColonneTriGroupes.EnQString(), QStringLiteral("ColGroupeEffectif"));
+         for (std::size_t i = 1; i < TableTriGroupes.size(); ++i)
+           EXPECT_GE(ElevesDuGroupe(TableTriGroupes[i - 1].Numero).size(), ElevesDuGroupe(TableTriGroupes[i].Numero).size()) << i;
+       }},
+      {"Classes › élèves de la classe, tri par option 1", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirElevesDeLaClasse());
+         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheAffichageEleve->ListeEleve, "ColOption1Eleve"));
+       },
+       [](Marche&) {
+         EXPECT_EQ(FicheAffichageEleve->ListeEleve->ColonneTri(1), QStringLiteral("ColOption1Eleve"));
+         EXPECT_EQ(FicheAffichageEleve->Lignes.size(), static_cast<std::size_t>(NombreElevesDeLaClasse(PremiereClasse())));
+       }},
+  };
+}
+
 std::vector<Commande> CommandesDesListes(const Ecole& E) {
   static uint32_t matiere = 0, professeur = 0, classe = 0, groupe = 0, eleveAjoute = 0;
+  // The equivalences, which only the colour rows change, before each of them.
+  static Empreinte equivalences;
   return {
       // ---- Subjects ----
       {"Matières › Libellé renommé", {"matières"},
@@ -327,8 +440,9 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_FALSE(m.Interaction->Messages.empty());
          EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste.")) << Messages(m);
        }},
-      {"Matières › carré de couleur", {"équivalences"},
+      {"Matières › carré de couleur", {},
        [](Marche& m) {
+         equivalences = Prendre(TableMetaMatieres);
          m.Cible = matiere;
          AllerAEnregistrement(TableMatieres, m.Cible);
          m.Verifie = TableMatieres->MetaMatiere;
@@ -340,12 +454,14 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        [](Marche& m) {
          EXPECT_GE(m.DialoguesVus, 1);
          EXPECT_EQ(m.ChoixVus, 0);
-         EXPECT_EQ(m.Changes("équivalences").Modifies, std::set<uint32_t>{m.Verifie}) << Messages(m);
+         EXPECT_TRUE(Comparer(equivalences, Prendre(TableMetaMatieres)).Ajoutes.empty());
+         EXPECT_EQ(Comparer(equivalences, Prendre(TableMetaMatieres)).Modifies, std::set<uint32_t>{m.Verifie}) << Messages(m);
          AllerAEnregistrement(TableMetaMatieres, m.Verifie);
          EXPECT_EQ(TableMetaMatieres->Couleur, CouleurDeQt(CouleurChoisieTest));
        }},
-      {"Matières › Affecter une couleur", {"équivalences"},
+      {"Matières › Affecter une couleur", {},
        [](Marche& m) {
+         equivalences = Prendre(TableMetaMatieres);
          const uint32_t francais = EnregistrementNomme(TableMatieres, &TypeMatiere::Libelle, QString::fromUtf8("Français"));
          ASSERT_NE(francais, 0u);
          m.Cible = francais;
@@ -357,7 +473,8 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("équivalences").Modifies, std::set<uint32_t>{m.Verifie}) << Messages(m);
+         EXPECT_TRUE(Comparer(equivalences, Prendre(TableMetaMatieres)).Ajoutes.empty());
+         EXPECT_EQ(Comparer(equivalences, Prendre(TableMetaMatieres)).Modifies, std::set<uint32_t>{m.Verifie}) << Messages(m);
          AllerAEnregistrement(TableMetaMatieres, m.Verifie);
          EXPECT_EQ(TableMetaMatieres->Couleur, CouleurDeQt(CouleurChoisieTest));
        }},
@@ -1278,6 +1395,7 @@ TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupes) {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   std::vector<Commande> commandes = CommandesDesListes(Donnees);
   for (Commande& c : RecherchesAuClavier()) commandes.push_back(std::move(c));
+  for (Commande& c : TrisDesListes()) commandes.push_back(std::move(c));
   Parcourir(commandes, interaction);
 }
 
