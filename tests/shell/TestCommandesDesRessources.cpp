@@ -43,6 +43,10 @@
 #include <QCalendarWidget>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QDialogButtonBox>
@@ -386,6 +390,105 @@ std::vector<Commande> TrisDesListes() {
        [](Marche&) {
          EXPECT_EQ(FicheAffichageEleve->ListeEleve->ColonneTri(1), QStringLiteral("ColOption1Eleve"));
          EXPECT_EQ(FicheAffichageEleve->Lignes.size(), static_cast<std::size_t>(NombreElevesDeLaClasse(PremiereClasse())));
+       }},
+  };
+}
+
+// A date picker moved to a day with the arrows on its day's section, as many presses as the
+// days between (the selector may show other dates meanwhile).
+void AmenerDate(QDateEdit* D, const QDate& Jour) {
+  D->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(D, Qt::Key_Home);
+  const qint64 jours = D->date().daysTo(Jour);
+  ASSERT_LT(std::abs(jours), 28);
+  for (qint64 i = 0; i < std::abs(jours); ++i) QTest::keyClick(D, jours > 0 ? Qt::Key_Up : Qt::Key_Down);
+}
+
+// The period selector where it offers every choice (the grades by class), and the data area's
+// tabs during an entry.
+std::vector<Commande> PeriodesEtOnglets() {
+  return {
+      {"Notes › période, Tous les devoirs", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherNotesSaisieClasse"));
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
+         ASSERT_TRUE(SelecteurPeriodeAffiche);
+         ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, QStringLiteral("Tous les devoirs")));
+       },
+       [](Marche&) {
+         EXPECT_EQ(ModeSelectionPeriode, 0);
+         EXPECT_EQ(PeriodeCourante, 0);
+         EXPECT_FALSE(FicheAffichagePeriode->PanelDates->isVisible());
+       }},
+      {"Notes › période, l'année", {},
+       [](Marche&) {
+         const int i = FicheAffichagePeriode->CBPeriode->findText(QStringLiteral("Année"), Qt::MatchStartsWith);
+         ASSERT_GE(i, 0);
+         ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, FicheAffichagePeriode->CBPeriode->itemText(i)));
+       },
+       [](Marche&) { EXPECT_EQ(ModeSelectionPeriode, 1); }},
+      {"Notes › période, Trimestre 3", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, QStringLiteral("Trimestre 3"))); },
+       [](Marche&) {
+         EXPECT_EQ(ModeSelectionPeriode, 2);
+         EXPECT_EQ(PeriodeCourante, 3);
+       }},
+      {"Notes › période, Période au choix", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, QString::fromUtf8("Période au choix")));
+       },
+       [](Marche&) {
+         EXPECT_EQ(ModeSelectionPeriode, 3);
+         EXPECT_TRUE(FicheAffichagePeriode->PanelDates->isVisible());
+       }},
+      {"Notes › période au choix, fin puis début mis après elle", {},
+       [](Marche& m) {
+         // The end a day after the first day offered, then the start two days after it.
+         QDateEdit* d = FicheAffichagePeriode->SaisieDateDebutPeriode;
+         QDateEdit* f = FicheAffichagePeriode->SaisieDateFinPeriode;
+         const QDate premier = d->minimumDate();
+         ASSERT_NO_FATAL_FAILURE(AmenerDate(f, premier.addDays(1)));
+         EXPECT_EQ(FinPeriodeAffichee, DateVersJours(premier.addDays(1)));
+         ASSERT_NO_FATAL_FAILURE(AmenerDate(d, premier.addDays(2)));
+         m.Verifie = static_cast<uint32_t>(DateVersJours(premier));
+       },
+       [](Marche& m) {
+         // The two dates exchanged.
+         EXPECT_EQ(DebutPeriodeAffichee, static_cast<TypeDate>(m.Verifie) + 1);
+         EXPECT_EQ(FinPeriodeAffichee, static_cast<TypeDate>(m.Verifie) + 2);
+         EXPECT_EQ(ModeSelectionPeriode, 3);
+       }},
+      {"Données › onglet changé pendant une saisie, refusé", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+         m.Cible = PremiereClasse();
+         const int avant = FicheDonnees->OngletDonnees->currentIndex();
+         m.Verifie = static_cast<uint32_t>(avant);
+         // While the name's field is open, a click on the "Groupes" tab.
+         QTimer guet;
+         QObject::connect(&guet, &QTimer::timeout, [&m, &guet] {
+           QWidget* champ = ChampEnCours();
+           if (champ == nullptr) return;
+           guet.stop();
+           champ->setProperty("Vu", true);
+           ++m.ChampsVus;
+           QTabBar* onglets = FicheDonnees->OngletDonnees->tabBar();
+           QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(3).center());
+           // The field closes as its run ends; one still open is left by Escape.
+           QTimer::singleShot(30, [&m] {
+             m.Choisi = ChampEnCours() == nullptr ? 1 : 0;
+             if (ChampEnCours() != nullptr) QTest::keyClick(ChampEnCours(), Qt::Key_Escape);
+           });
+         });
+         guet.start(1);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNom"));
+         Attendre(60);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_EQ(m.Choisi, 1u) << "la saisie reste ouverte";
+         EXPECT_EQ(FicheDonnees->OngletDonnees->currentIndex(), static_cast<int>(m.Verifie));
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
   };
 }
@@ -1396,6 +1499,7 @@ TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupes) {
   std::vector<Commande> commandes = CommandesDesListes(Donnees);
   for (Commande& c : RecherchesAuClavier()) commandes.push_back(std::move(c));
   for (Commande& c : TrisDesListes()) commandes.push_back(std::move(c));
+  for (Commande& c : PeriodesEtOnglets()) commandes.push_back(std::move(c));
   Parcourir(commandes, interaction);
 }
 
