@@ -18,6 +18,7 @@
 #include "EcnLstSelection.h"
 #include "ClavierAzerty.h"
 #include "EcnMenus.h"
+#include "EcnParametre.h"
 #include "EcnModelesBulletins.h"
 #include "EcnSelection.h"
 #include "EcnVide.h"
@@ -371,6 +372,22 @@ std::vector<Commande> TrisDesListes() {
            EXPECT_LE(QString::compare(avant, libelle, Qt::CaseInsensitive), 0) << libelle.toStdString();
            avant = libelle;
          }
+       }},
+      {"Matières › Libellé renommé, la liste triée par libellé", {"matières"},
+       [](Marche& m) {
+         TVekStringList* g = GrilleMatieres();
+         ASSERT_GT(FicheListeMatieres->Lignes.size(), 2u);
+         m.Cible = FicheListeMatieres->Lignes.back();
+         // The last subject renamed to come first; the next field, on no row, is not opened.
+         m.Frappes = {QStringLiteral("Aaa")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(g, LigneGrille(FicheListeMatieres, m.Cible), "ColMatiereLibelle"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         // The list rebuilt in its order: the subject on the first row.
+         EXPECT_EQ(FicheListeMatieres->Lignes.front(), m.Cible);
+         EXPECT_EQ(LigneGrille(FicheListeMatieres, m.Cible), GrilleMatieres()->FixedRows());
        }},
       {"Groupes › tri par effectif", {},
        [](Marche&) {
@@ -874,6 +891,40 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Classe(m.Cible).Niveau, m.Choisi);
        }},
+      {"Classes › Affecter un niveau, par Nouveau et les paramètres", {"classes"},
+       [](Marche& m) {
+         m.Cible = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         const uint32_t avant = Classe(m.Cible).Niveau;
+         // In the settings, a level other than the class's is clicked, then "Fermer".
+         m.Dialogue = [&m, avant](QDialog* d) {
+           auto* f = dynamic_cast<TFicheParametre*>(d);
+           if (f == nullptr) return d->reject();
+           TVekStringList* l = f->ListeArticles->Liste();
+           for (int32_t r = l->FixedRows(); r < l->RowCount() && m.Verifie == 0; ++r) {
+             CliquerLigne(l, r);
+             if (ArticlesSelectionnes.Nombre == 1 && ArticlesSelectionnes[1] != avant) m.Verifie = ArticlesSelectionnes[1];
+           }
+           EXPECT_NE(m.Verifie, 0u) << "aucun autre niveau dans les paramètres";
+           QTest::mouseClick(f->BtnFermer1, Qt::LeftButton);
+         };
+         // The pick list's "Nouveau", then its row chosen by the settings validated.
+         m.Choix = [&m](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           EXPECT_TRUE(f->PanelNouveau->isVisible());
+           QTest::mouseClick(f->PanelNouveau, Qt::LeftButton);
+           EXPECT_TRUE(f->BoutonValider->isEnabled());
+           if (!f->BoutonValider->isEnabled()) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterNiveau"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Niveau, m.Verifie);
+       }},
       {"Classes › Affecter un professeur principal", {"classes"},
        [](Marche& m) {
          m.Cible = DeuxiemeClasse();
@@ -1372,6 +1423,36 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          AllerAEnregistrement(TableColonnes, n);
          EXPECT_EQ(TableColonnes->Largeurs[classe - 1], static_cast<int32_t>(m.Verifie));
          EXPECT_EQ(FicheListeEleves->Liste->LargeurColonneNommee(QStringLiteral("ColEleveClasse")), static_cast<int32_t>(m.Verifie));
+       }},
+      {"Elèves › Personnaliser les colonnes, flèche vers le bas", {"colonnes"},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->VekSelectionColonnes;
+           const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveClasse");
+           const int32_t derniere = static_cast<int32_t>(s->ElementsDestination.Nombre) - 1 + s->ListeDestination->FixedRows();
+           EXPECT_TRUE(r >= 0 && r < derniere);
+           if (r >= 0 && r < derniere) {
+             m.Cible = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 1)];
+             m.Choisi = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 2)];
+             CliquerLigne(s->ListeDestination, r);
+             QTest::mouseClick(s->BtnDescendre, Qt::LeftButton);
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         // The column goes after the one below it, in the catalogue and in the list.
+         EXPECT_TRUE(m.Changes("colonnes").Modifies.contains(m.Cible)) << Decrire(m.Changes("colonnes")) << Messages(m);
+         AllerAEnregistrement(TableColonnes, m.Choisi);
+         const int32_t rangApres = TableColonnes->Rang;
+         const QString nomApres = TableColonnes->Nom.EnQString();
+         AllerAEnregistrement(TableColonnes, m.Cible);
+         EXPECT_GT(TableColonnes->Rang, rangApres);
+         TVekStringList* l = FicheListeEleves->Liste->Liste();
+         EXPECT_GT(l->XColonneNommee(QStringLiteral("ColEleveClasse")), l->XColonneNommee(nomApres));
        }},
       // ---- Report-card subject groups ----
       {"Services › Regrouper, une SurMatière créée et choisie", {"surmatières", "services"},
