@@ -62,6 +62,15 @@ using namespace commandes;
 
 namespace {
 
+// Two records of a resource list highlighted: a click on the first, Ctrl+click on the second.
+void SurlignerAussi(TFicheListeRessource* F, uint32_t Premier, uint32_t Second) {
+  ASSERT_NO_FATAL_FAILURE(Surligner(F, Premier));
+  const int32_t ligne = LigneGrille(F, Second);
+  ASSERT_GT(ligne, 0);
+  TVekStringList* l = F->Liste->Liste();
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(10, l->CellRect(0, ligne).top() + 5));
+}
+
 // A click, then a double-click, on a cell of a grid row, the column by name.
 void DoubleCliquerCellule(TVekStringList* L, int32_t Ligne, const char* Colonne, int Decalage = 10) {
   const int x = L->XColonneNommee(QString::fromLatin1(Colonne));
@@ -130,12 +139,13 @@ void RepondreCouleur(Marche& M, QDialog* D) {
 }
 
 // A pick list answered with the first offered row whose number differs from Avant.
-void ChoisirAutre(Marche& M, TFicheSelection* F, int Fois, int32_t Avant, int32_t Decalage = 0) {
+void ChoisirAutre(Marche& M, TFicheSelection* F, int Fois, int32_t Avant, int32_t Decalage = 0, int32_t Exclu = -1) {
   if (Fois > 1) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
   const int32_t lignes = FicheSelection->NombreLignesSelection();
   int32_t r = 1;
   for (; r <= lignes; ++r)
-    if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && TableSelection->Numero + Decalage != Avant) {
+    if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && TableSelection->Numero + Decalage != Avant &&
+        TableSelection->Numero + Decalage != Exclu) {
       M.Choisi = static_cast<uint32_t>(TableSelection->Numero + Decalage);
       break;
     }
@@ -506,6 +516,120 @@ std::vector<Commande> PeriodesEtOnglets() {
          EXPECT_EQ(m.Choisi, 1u) << "la saisie reste ouverte";
          EXPECT_EQ(FicheDonnees->OngletDonnees->currentIndex(), static_cast<int>(m.Verifie));
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+  };
+}
+
+// The commands given to two highlighted records at once (the second added by Ctrl+click).
+std::vector<Commande> SelectionsMultiples() {
+  return {
+      {"Classes › deux classes, Affecter un niveau", {"classes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+         const uint32_t a = FicheListeClasses->EnregistrementLigne(2), b = FicheListeClasses->EnregistrementLigne(3);
+         ASSERT_NO_FATAL_FAILURE(SurlignerAussi(FicheListeClasses, a, b));
+         ASSERT_EQ(DescripteursListesRessources[3].Selection.Nombre, 2u);
+         m.Cible = a;
+         m.Verifie = b;
+         // A level neither has.
+         const uint32_t na = Classe(a).Niveau, nb = Classe(b).Niveau;
+         m.Choix = [&m, na, nb](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           const int32_t lignes = FicheSelection->NombreLignesSelection();
+           int32_t r = 1;
+           for (; r <= lignes; ++r)
+             if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 &&
+                 static_cast<uint32_t>(TableSelection->Numero) != na && static_cast<uint32_t>(TableSelection->Numero) != nb) {
+               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
+               break;
+             }
+           if (r > lignes) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(r);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterNiveau"));
+       },
+       [](Marche& m) {
+         ASSERT_NE(m.Choisi, 0u) << "aucun troisième niveau";
+         EXPECT_EQ(m.Changes("classes").Modifies, (std::set<uint32_t>{m.Cible, m.Verifie})) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Niveau, m.Choisi);
+         EXPECT_EQ(Classe(m.Verifie).Niveau, m.Choisi);
+       }},
+      {"Classes › deux classes, leurs élèves", {},
+       [](Marche& m) {
+         m.Cible = FicheListeClasses->EnregistrementLigne(2);
+         m.Verifie = FicheListeClasses->EnregistrementLigne(3);
+         ASSERT_NO_FATAL_FAILURE(SurlignerAussi(FicheListeClasses, m.Cible, m.Verifie));
+         QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherListe, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         ASSERT_NE(FicheAffichageEleve, nullptr);
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         // No creation row; the class shown, the birth date not.
+         EXPECT_EQ(l->FixedRows(), 1);
+         EXPECT_TRUE(ColonneMontree(l, "ColClasseEleve"));
+         EXPECT_FALSE(ColonneMontree(l, "ColDateNaissanceEleve"));
+         EXPECT_EQ(FicheAffichageEleve->PanelTitreEleve->Caption(), QString::fromUtf8("Elèves des classes sélectionnées"));
+         EXPECT_EQ(FicheAffichageEleve->Lignes.size(),
+                   static_cast<std::size_t>(NombreElevesDeLaClasse(m.Cible) + NombreElevesDeLaClasse(m.Verifie)));
+       }},
+      {"Classes › deux classes de notations différentes, Affecter une date de conseil", {"classes"},
+       [](Marche& m) {
+         // The renamed class has another notation than the first one.
+         m.Cible = PremiereClasse();
+         const uint32_t autre = EnregistrementNomme(TableClasses, &TypeClasse::Nom, QStringLiteral("ZZ"));
+         ASSERT_NE(autre, 0u);
+         ASSERT_NE(Classe(autre).TypeNotation, Classe(m.Cible).TypeNotation);
+         m.Verifie = autre;
+         ASSERT_NO_FATAL_FAILURE(SurlignerAussi(FicheListeClasses, m.Cible, autre));
+         // The first class's notation is the one shown.
+         ASSERT_EQ(Classe(m.Cible).TypeNotation, TypeNotationCourant);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheChoixDate*>(d);
+           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           f->Calendrier->setSelectedDate(f->Calendrier->selectedDate().addDays(5));
+           m.Choisi = static_cast<uint32_t>(DateVersJours(f->Calendrier->selectedDate()));
+           QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterDateConseil"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         // The class of the other notation is left out.
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         const auto slot = static_cast<std::size_t>(NumeroConseilDePeriode(PeriodeCourante));
+         ASSERT_GE(slot, 1u);
+         EXPECT_EQ(Classe(m.Cible).DatesConseil[slot - 1], static_cast<TypeDate>(m.Choisi));
+       }},
+      {"Professeurs › deux professeurs, Affecter une civilité", {"professeurs"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesProfesseurs"));
+         m.Cible = ProfesseurDeLigne(2);
+         m.Verifie = ProfesseurDeLigne(3);
+         CliquerLigne(GrilleProfesseurs(), LigneProfesseur(m.Cible));
+         const int32_t ligne = LigneProfesseur(m.Verifie);
+         QTest::mouseClick(GrilleProfesseurs()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                           QPoint(10, GrilleProfesseurs()->CellRect(0, ligne).top() + 5));
+         ASSERT_EQ(DescripteursListesRessources[2].Selection.Nombre, 2u);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           // The last civility of the list.
+           ValiderLigneListeSelection(f, f->NombreLignes);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterLaCivilite"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         std::set<uint32_t> attendus;
+         for (uint32_t p : {m.Cible, m.Verifie})
+           if (m.Avant.at("professeurs").at(p) != Prendre(TableProfesseurs)[p]) attendus.insert(p);
+         EXPECT_EQ(m.Changes("professeurs").Modifies, attendus);
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         const uint32_t civilite = TableProfesseurs->Civilite;
+         AllerAEnregistrement(TableProfesseurs, m.Verifie);
+         EXPECT_EQ(TableProfesseurs->Civilite, civilite);
+         EXPECT_FALSE(attendus.empty()) << "les deux avaient déjà cette civilité";
        }},
   };
 }
@@ -977,7 +1101,8 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Cible = classe;
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
          const auto avant = static_cast<int32_t>(Classe(m.Cible).TypeNotation);
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant, 1); };
+         // Neither its type nor the trimesters of the other classes.
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant, 1, 1); };
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterLaNotation"));
        },
        [](Marche& m) {
@@ -1580,6 +1705,7 @@ TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupes) {
   std::vector<Commande> commandes = CommandesDesListes(Donnees);
   for (Commande& c : RecherchesAuClavier()) commandes.push_back(std::move(c));
   for (Commande& c : TrisDesListes()) commandes.push_back(std::move(c));
+  for (Commande& c : SelectionsMultiples()) commandes.push_back(std::move(c));
   for (Commande& c : PeriodesEtOnglets()) commandes.push_back(std::move(c));
   Parcourir(commandes, interaction);
 }
