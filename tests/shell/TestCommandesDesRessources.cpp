@@ -631,6 +631,60 @@ std::vector<Commande> SelectionsMultiples() {
          EXPECT_EQ(TableProfesseurs->Civilite, civilite);
          EXPECT_FALSE(attendus.empty()) << "les deux avaient déjà cette civilité";
        }},
+      {"Professeurs › A, A et B, A B et C, puis B et C : l'ordre de sélection", {},
+       [](Marche& m) {
+         m.Cible = ProfesseurDeLigne(1);
+         m.Verifie = ProfesseurDeLigne(2);
+         m.Choisi = ProfesseurDeLigne(3);
+         TVekStringList* g = GrilleProfesseurs();
+         auto ctrl = [g](uint32_t p) {
+           QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                             QPoint(10, g->CellRect(0, LigneProfesseur(p)).top() + 5));
+         };
+         CliquerLigne(g, LigneProfesseur(m.Cible));
+         ctrl(m.Verifie);
+         ctrl(m.Choisi);
+         ctrl(m.Cible);
+       },
+       [](Marche& m) {
+         ASSERT_EQ(OrdreSelectionProfesseurs.Nombre, 3u);
+         EXPECT_EQ(OrdreSelectionProfesseurs[1], 0u);
+         EXPECT_EQ(OrdreSelectionProfesseurs[2], m.Verifie);
+         EXPECT_EQ(OrdreSelectionProfesseurs[3], m.Choisi);
+         EXPECT_EQ(FicheListeProfesseurs->TitreSelectionListeProfesseurs->Caption().trimmed(), QStringLiteral("2"));
+       }},
+      {"Classes › A, A et B, A B et C, puis B et C : l'ordre de sélection", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+         m.Cible = FicheListeClasses->EnregistrementLigne(1);
+         m.Verifie = FicheListeClasses->EnregistrementLigne(2);
+         m.Choisi = FicheListeClasses->EnregistrementLigne(3);
+         ASSERT_NO_FATAL_FAILURE(SurlignerAussi(FicheListeClasses, m.Cible, m.Verifie));
+         TVekStringList* g = GrilleClasses();
+         for (uint32_t c : {m.Choisi, m.Cible})
+           QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                             QPoint(10, g->CellRect(0, LigneGrille(FicheListeClasses, c)).top() + 5));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(OrdreSelectionClasses, (std::vector<uint32_t>{0, m.Verifie, m.Choisi}));
+         EXPECT_EQ(DescripteursListesRessources[3].Selection.Nombre, 2u);
+         EXPECT_EQ(FicheListeClasses->TitreSelection->text().trimmed(), QStringLiteral("2"));
+       }},
+      {"Classes › Fiche, onglet Groupes, puis retour aux classes", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
+         QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherInfosEleves, Qt::LeftButton);
+         ASSERT_NO_FATAL_FAILURE(OngletDonnees(3));
+         ASSERT_NO_FATAL_FAILURE(OngletDonnees(2));
+       },
+       [](Marche&) {
+         // The sheets, shown last, come back with the tab.
+         ASSERT_NE(FicheAffichageDonneeClasse, nullptr);
+         EXPECT_TRUE(FicheAffichageDonneeClasse->BtnAfficherInfosEleves->Down());
+         EXPECT_FALSE(FicheAffichageDonneeClasse->BtnAfficherListe->Down());
+         EXPECT_TRUE(FicheAffichageEleve == nullptr || !FicheAffichageEleve->ListeEleve->isVisible());
+         QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherListe, Qt::LeftButton);
+       }},
   };
 }
 
