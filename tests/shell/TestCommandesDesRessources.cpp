@@ -359,6 +359,18 @@ std::vector<Commande> TrisDesListes() {
            if (a == b) EXPECT_LT(QString::compare(Classe(l[i - 1]).Nom.EnQString(), Classe(l[i]).Nom.EnQString(), Qt::CaseInsensitive), 0) << i;
          }
        }},
+      {"Classes › Niveau, la liste triée par effectif", {"classes"},
+       [](Marche& m) {
+         // The class of the second row of the sorted list, whatever its place by name.
+         ASSERT_NO_FATAL_FAILURE(DonnerParCellule(
+             m, {GrilleClasses, [](uint32_t n) { return LigneGrille(FicheListeClasses, n); }, DeuxiemeClasse, "ColClasseNiveau", 10,
+                 [](uint32_t n) { return Classe(n).Niveau; }}));
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Niveau, m.Choisi);
+       }},
       {"Classes › tri par nom", {},
        [](Marche&) { ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeClasses->Liste, "ColClasseNom")); },
        [](Marche&) {
@@ -408,6 +420,20 @@ std::vector<Commande> TrisDesListes() {
          EXPECT_EQ(ColonneTriGroupes.EnQString(), QStringLiteral("ColGroupeEffectif"));
          for (std::size_t i = 1; i < TableTriGroupes.size(); ++i)
            EXPECT_GE(ElevesDuGroupe(TableTriGroupes[i - 1].Numero).size(), ElevesDuGroupe(TableTriGroupes[i].Numero).size()) << i;
+       }},
+      {"Groupes › Nom renommé, la liste triée par effectif", {"groupes"},
+       [](Marche& m) {
+         ASSERT_GE(TableTriGroupes.size(), 2u);
+         m.Cible = TableTriGroupes.back().Numero;
+         m.Frappes = {QStringLiteral("Latin")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleGroupes(), LigneGroupe(m.Cible), "ColGroupeNom"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("groupes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableGroupes, m.Cible);
+         EXPECT_EQ(TableGroupes->Nom.EnQString(), QStringLiteral("Latin"));
+         EXPECT_GT(LigneGroupe(m.Cible), 0);
        }},
       {"Classes › élèves de la classe, tri par option 1", {},
        [](Marche&) {
