@@ -43,6 +43,7 @@
 
 #include <QCalendarWidget>
 #include <QColorDialog>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTabBar>
@@ -1175,6 +1176,41 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_EQ(m.ChoixVus, 1);
          EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, 0u);
+       }},
+      {"Classes › Affecter un professeur principal, parmi tous les professeurs", {"classes"},
+       [](Marche& m) {
+         m.Cible = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         // "Tous les professeurs" ticked: a teacher who was not offered is picked.
+         m.Choix = [&m](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           std::set<int32_t> offerts;
+           for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
+             if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0) offerts.insert(TableSelection->Numero);
+           EXPECT_TRUE(f->CheckBoxTousLesProfs->isVisible());
+           const bool coche = f->CheckBoxTousLesProfs->isChecked();
+           QTest::mouseClick(f->CheckBoxTousLesProfs, Qt::LeftButton);
+           EXPECT_NE(f->CheckBoxTousLesProfs->isChecked(), coche);
+           if (coche) QTest::mouseClick(f->CheckBoxTousLesProfs, Qt::LeftButton);
+           const int32_t lignes = FicheSelection->NombreLignesSelection();
+           int32_t r = 1;
+           for (; r <= lignes; ++r)
+             if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && TableSelection->Numero > 1 &&
+                 !offerts.contains(TableSelection->Numero)) {
+               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
+               break;
+             }
+           EXPECT_LE(r, lignes) << "aucun professeur de plus avec la case cochée";
+           if (r > lignes) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(r);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterProfPrincipal"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, m.Choisi);
        }},
       {"Classes › Affecter une notation", {"classes", "groupes"},
        [](Marche& m) {
