@@ -1435,6 +1435,56 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
              << Messages(m);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie);
        }},
+      {"Classes › élèves de la classe, Ajouter deux élèves notés d'une autre classe", {},
+       [](Marche& m) {
+         m.Choisi = PremiereClasse();
+         m.Verifie = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
+         // The class's heading opened, its first two graded students picked (Ctrl+click on the second).
+         m.Choix = [&m](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           const int32_t entete = LigneChoix(false, m.Verifie);
+           EXPECT_GT(entete, 0);
+           if (entete == 0) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(entete);
+           std::vector<int32_t> lignes;
+           for (int32_t r = entete + 1; r <= FicheSelection->NombreLignesSelection() && lignes.size() < 2; ++r) {
+             if (!FicheSelection->AllerALigne(r) || TableSelection->EstElement == 0) break;
+             const auto e = static_cast<uint32_t>(TableSelection->Numero);
+             bool note = false;
+             for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve) && !note; ++n)
+               if (const auto* x = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n)); x != nullptr && x->Eleve == e)
+                 note = true;
+             if (note) {
+               lignes.push_back(r);
+               (lignes.size() == 1 ? m.Cible : m.Choisi) = e;
+             }
+           }
+           EXPECT_EQ(lignes.size(), 2u) << "pas deux élèves notés dans la classe";
+           if (lignes.size() < 2) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(lignes[0]);
+           TVekStringList* l = FicheSelection->ListeSelection;
+           QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                             l->CellRect(0, lignes[1] - 1 + l->FixedRows()).center());
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         DoubleCliquerLigne(l, l->FixedRows() - 1);
+       },
+       [](Marche& m) {
+         // One message for each, naming him; both stay in their class.
+         std::vector<QString> attendus;
+         for (uint32_t e : {m.Cible, m.Choisi}) {
+           AllerAEnregistrement(TableEleves, e);
+           attendus.push_back(QString::fromUtf8("L'élève ") + TableEleves->Nom.EnQString() +
+                              QString::fromUtf8(" ne peut changer de classe car il a déjà des notes."));
+         }
+         std::vector<QString> vus = m.Interaction->Messages;
+         std::sort(vus.begin(), vus.end());
+         std::sort(attendus.begin(), attendus.end());
+         EXPECT_EQ(vus, attendus) << Messages(m);
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie);
+       }},
       {"Classes › élèves de la classe, Ajouter un élève sans classe", {"élèves", "classes des élèves"},
        [E](Marche& m) {
          m.Choisi = PremiereClasse();
