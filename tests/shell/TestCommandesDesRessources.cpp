@@ -3,61 +3,66 @@
 
 #include "MarcheDesCommandes.h"
 
+#include "ClavierAzerty.h"
 #include "EcnAffDonneeClasse.h"
 #include "EcnAffEleve.h"
 #include "EcnAffPeriode.h"
+#include "EcnAffService.h"
 #include "EcnChoixDate.h"
 #include "EcnDonnees.h"
 #include "EcnEditionListes.h"
-#include "EcnLstEleve.h"
-#include "EcnAffService.h"
 #include "EcnLstClasse.h"
+#include "EcnLstEleve.h"
 #include "EcnLstGroupe.h"
 #include "EcnLstMatiere.h"
 #include "EcnLstProfesseur.h"
 #include "EcnLstSelection.h"
-#include "ClavierAzerty.h"
 #include "EcnMenus.h"
-#include "EcnParametre.h"
 #include "EcnModelesBulletins.h"
+#include "EcnParametre.h"
 #include "EcnSelection.h"
 #include "EcnVide.h"
 #include "Interaction.h"
+#include "KalAffService.h"
 #include "KalBulletin.h"
 #include "KalCivilite.h"
 #include "KalClasse.h"
 #include "KalColon.h"
-#include "VCLListeTriee.h"
 #include "KalEleve.h"
 #include "KalGroupe.h"
-#include "KalNoteDEleve.h"
-#include "KalService.h"
-#include "KalSurMatiere.h"
-#include "KalAffService.h"
 #include "KalMatiere.h"
 #include "KalMetaMatiere.h"
+#include "KalNoteDEleve.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
+#include "KalService.h"
+#include "KalSurMatiere.h"
 #include "TableInd.h"
 #include "VCLGraphique.h"
+#include "VCLListeTriee.h"
 
 #include <QCalendarWidget>
-#include <QColorDialog>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTimer>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
-
-#include <iostream>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace commandes;
 
@@ -72,10 +77,16 @@ void SurlignerAussi(TFicheListeRessource* F, uint32_t Premier, uint32_t Second) 
   QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(10, l->CellRect(0, ligne).top() + 5));
 }
 
+// A column of that name is in the list and shown.
+bool ColonneMontree(TVekStringList* L, const char* Nom) {
+  const int32_t n = L->NumeroColonne(QString::fromLatin1(Nom));
+  return n > 0 && L->ColonneAffichee(n);
+}
+
 // A click, then a double-click, on a cell of a grid row, the column by name.
 void DoubleCliquerCellule(TVekStringList* L, int32_t Ligne, const char* Colonne, int Decalage = 10) {
+  ASSERT_TRUE(ColonneMontree(L, Colonne)) << Colonne;
   const int x = L->XColonneNommee(QString::fromLatin1(Colonne));
-  ASSERT_GE(x, 0) << Colonne;
   CliquerLigne(L, Ligne, x + Decalage);
   DoubleCliquerLigne(L, Ligne, x + Decalage);
 }
@@ -171,12 +182,6 @@ void ChoisirEleveDeClasse(Marche& M, TFicheSelection* F, int Fois, uint32_t Clas
   if (r == 0) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
   CliquerChoix(r);
   QTest::mouseClick(F->BoutonValider, Qt::LeftButton);
-}
-
-// A column of that name is in the list and shown.
-bool ColonneMontree(TVekStringList* L, const char* Nom) {
-  const int32_t n = L->NumeroColonne(QString::fromLatin1(Nom));
-  return n > 0 && L->ColonneAffichee(n);
 }
 
 // The grid row of a student of the class or group data sheet's list, 0 when not listed.
@@ -279,7 +284,7 @@ std::vector<Commande> RecherchesAuClavier() {
   std::vector<Commande> c;
   for (const ListeCherchee& l : listes) {
     for (const bool Presente : {true, false}) {
-      static std::vector<std::string> noms;
+      static std::deque<std::string> noms;
       noms.push_back(std::string(l.Nom) + (Presente ? " › lettre tapée, la première ligne qui commence par elle"
                                                     : " › lettre tapée que rien ne commence"));
       c.push_back({noms.back().c_str(), {},
