@@ -1043,9 +1043,14 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Cible = PremiereClasse();
          ASSERT_EQ(Classe(m.Cible).TypeNotation, TypeNotationCourant);
          m.Verifie = static_cast<uint32_t>(NumeroConseilDePeriode(PeriodeCourante));
+         ASSERT_GE(m.Verifie, 1u);
+         ASSERT_EQ(Classe(m.Cible).DatesConseil[m.Verifie - 1], 0.0) << "la classe a déjà une date de conseil";
          m.Dialogue = [&m](QDialog* d) {
            auto* f = dynamic_cast<TFicheChoixDate*>(d);
            if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           // A class without a council date for the period: today is offered.
+           EXPECT_EQ(f->Calendrier->selectedDate(), QDate::currentDate());
+           EXPECT_EQ(f->windowTitle(), QStringLiteral("Date du conseil"));
            f->Calendrier->setSelectedDate(f->Calendrier->selectedDate().addDays(3));
            m.Choisi = static_cast<uint32_t>(DateVersJours(f->Calendrier->selectedDate()));
            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
@@ -1061,9 +1066,14 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
       {"Classes › Conseil, Annuler", {},
        [](Marche& m) {
          m.Cible = PremiereClasse();
-         m.Dialogue = [&m](QDialog* d) {
+         const auto slot = static_cast<std::size_t>(NumeroConseilDePeriode(PeriodeCourante));
+         ASSERT_GE(slot, 1u);
+         const TypeDate date = Classe(m.Cible).DatesConseil[slot - 1];
+         m.Dialogue = [&m, date](QDialog* d) {
            auto* f = dynamic_cast<TFicheChoixDate*>(d);
            if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           // The class's own date is offered.
+           EXPECT_EQ(DateVersJours(f->Calendrier->selectedDate()), date);
            f->Calendrier->setSelectedDate(f->Calendrier->selectedDate().addDays(1));
            QTest::mouseClick(f->BtnCancel, Qt::LeftButton);
          };
