@@ -721,7 +721,7 @@ std::vector<Commande> SelectionsMultiples() {
 }
 
 std::vector<Commande> CommandesDesListes(const Ecole& E) {
-  static uint32_t matiere = 0, professeur = 0, classe = 0, groupe = 0, eleveAjoute = 0;
+  static uint32_t matiere = 0, professeur = 0, autreProfesseur = 0, classe = 0, groupe = 0, eleveAjoute = 0;
   // The equivalences, which only the colour rows change, before each of them.
   static Empreinte equivalences;
   return {
@@ -874,6 +874,53 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          AllerAEnregistrement(TableProfesseurs, m.Cible);
          EXPECT_EQ(TableProfesseurs->Prenom.EnQString(), QStringLiteral("Hugo"));
+       }},
+      {"Professeurs › Prénom renommé comme celui d'un autre", {"professeurs"},
+       [](Marche& m) {
+         // Another teacher takes the first name of the renamed one: allowed, their names differ.
+         autreProfesseur = m.Cible = ProfesseurDeLigne(1) != professeur ? ProfesseurDeLigne(1) : ProfesseurDeLigne(2);
+         m.Frappes = {QStringLiteral("Hugo")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Professeurs › Nom déjà pris avec ce prénom", {},
+       [](Marche& m) {
+         m.Cible = autreProfesseur;
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         m.Frappes = {QStringLiteral("Zeller")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfNom"));
+       },
+       [](Marche& m) {
+         ASSERT_FALSE(m.Interaction->Messages.empty());
+         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste !")) << Messages(m);
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         EXPECT_NE(TableProfesseurs->Nom.EnQString(), QStringLiteral("Zeller"));
+       }},
+      {"Professeurs › Prénom déjà pris avec ce nom", {"professeurs"},
+       [](Marche& m) {
+         // The other teacher takes the name with another first name, then the same one.
+         m.Cible = autreProfesseur;
+         m.Frappes = {QStringLiteral("Léa")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
+         m.Frappes = {QStringLiteral("Zeller")};
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfNom"));
+         ASSERT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         m.Frappes = {QStringLiteral("Hugo")};
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Ce professeur est déjà dans la liste !")})
+             << Messages(m);
+         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible});
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         EXPECT_EQ(TableProfesseurs->Nom.EnQString(), QStringLiteral("Zeller"));
+         EXPECT_EQ(TableProfesseurs->Prenom.EnQString(), QString::fromUtf8("Léa"));
        }},
       {"Professeurs › Nouveau, déjà dans la liste", {},
        [](Marche& m) {
