@@ -334,14 +334,13 @@ void SelectionnerToutesClasses() {
 TFicheListeClasses::TFicheListeClasses(QWidget* Parent) : TFicheListeRessource(3, QStringLiteral("Classes"), Parent) {
   ViderClasse(ClasseCreation);
   Liste->SurTrierColonnes = [this](TVekSortedStringList*, TypeTrisChanges) { TrierLesClasses(); };
+  // The class at or after the typed text in name order (the last one past every name); none
+  // when it is not listed.
   Liste->SurParseur = [this](TVekSortedStringList*, const QString& Texte) {
-    for (std::size_t i = 0; i < Lignes.size(); ++i) {
-      TypeClasse c;
-      if (LireClasse(Lignes[i], c) &&
-          QString::compare(c.Nom.EnQString().left(Texte.size()), Texte, Qt::CaseInsensitive) == 0)
-        return static_cast<int>(i) + 1;
-    }
-    return 0;
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+    if (!ChercherClasseParNom(Texte)) return -1;
+    const int32_t l = LigneEnregistrement(NumeroEnregistrement(TableClasses));
+    return l > 0 ? l : -1;
   };
   Liste->SurAccederInfoFantome = [this](TVekSortedStringList*, int, int) {
     TypeClasse c;

@@ -52,6 +52,8 @@
 #include "KalFichier.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
+#include "KalColon.h"
+#include "KalSurMatiere.h"
 #include "KalNoteDEleve.h"
 #include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
@@ -178,6 +180,7 @@ const TableSuivie TablesSuivies[] = {
     {"catégories d'appréciations", [] { return static_cast<void*>(TableFamillesGeneriques); }},
     {"appréciations de la bibliothèque", [] { return static_cast<void*>(TableAppreciationsGeneriques); }},
     {"regroupements", [] { return static_cast<void*>(TableSurMatieres); }},
+    {"colonnes", [] { return static_cast<void*>(TableColonnes); }},
 };
 
 // ---- The walk ----
@@ -680,6 +683,8 @@ void CommandesDesEcrans::TearDown() {
   LibererRegistre();
   EntreeEnseignant = false;
   EntreeEnseignantDemarrage = false;
+  // A teacher's session leaves him current: the next start, as a new process would, has none.
+  InitialiserProfesseurCourant();
   FixerInterfaceImpression(impressionAvant);
   QDir(execution.path()).removeRecursively();
 }

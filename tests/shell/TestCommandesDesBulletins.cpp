@@ -770,8 +770,9 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
          const uint32_t sciences = EnregistrementNomme(TableSurMatieres, &TypeSurMatiere::Libelle, QStringLiteral("Sciences"));
          for (uint32_t s : ServicesDeLaMiseEnPage()) {
            AllerAEnregistrement(TableServices, s);
-           if (TableServices->SurMatiere == sciences && TableServices->EstService != 0)
+           if (TableServices->SurMatiere == sciences && TableServices->EstService != 0) {
              EXPECT_EQ(TableServices->Ordre, static_cast<int32_t>(m.Verifie) - 1) << "service " << s;
+           }
          }
        }},
       {"Personnalisation › Afficher la moyenne des regroupements", {"services", "classes"},
@@ -1030,7 +1031,9 @@ std::vector<Commande> CommandesDuBulletin() {
          EXPECT_EQ(a.Rubrique, 2u);
          EXPECT_NE(a.Service, 0u);
          EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << a.Eleve;
-         if (e.Supprimes.empty()) EXPECT_NE(Appreciation(n).Supprimee, 0);
+         if (e.Supprimes.empty()) {
+           EXPECT_NE(Appreciation(n).Supprimee, 0);
+         }
        }},
       {"Bulletins › orientation, assistant fermé", {},
        [](Marche& m) {
@@ -1498,7 +1501,9 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
          EXPECT_TRUE(onglets->isTabVisible(3));
          EXPECT_FALSE(onglets->isTabVisible(4));
          EXPECT_EQ(onglets->tabText(3), QString::fromUtf8("Saisie des appréciations"));
-         if (onglets->isTabVisible(2)) EXPECT_EQ(onglets->tabText(2), QString::fromUtf8("Bulletins par élève"));
+         if (onglets->isTabVisible(2)) {
+           EXPECT_EQ(onglets->tabText(2), QString::fromUtf8("Bulletins par élève"));
+         }
        }},
       {"Enseignant › Saisie des appréciations, appréciation de son service", {"appréciations"},
        [classe](Marche& m) {
@@ -1745,7 +1750,6 @@ TEST_F(CommandesDesEcrans, LesAppreciationsDUnEnseignant) {
   ASSERT_GT(ProfesseurCourant, 1u);
   ASSERT_FALSE(Donnees.ClassesEnseignant.empty());
   Parcourir(CommandesDeLEnseignant(Donnees.ClassesEnseignant), interaction);
-  // The program's globals outlive its start in this process: the next start is the head's.
+  // The view the teacher left outlives his start in this process: the next start is the head's.
   ModeAffichageAppreciations = 1;
-  InitialiserProfesseurCourant();
 }

@@ -86,7 +86,9 @@ std::vector<Commande> AvecLiens(std::vector<Commande> Commandes) {
         m.Ecarts[l.Nom] = Comparer(m.Avant[l.Nom], Prendre(l.Tampon()));
         bool permis = false;
         for (const std::string& t : touchees) permis = permis || t == l.Nom;
-        if (!permis) EXPECT_TRUE(m.Ecarts[l.Nom].Vide()) << l.Nom << " :" << Decrire(m.Ecarts[l.Nom]);
+        if (!permis) {
+          EXPECT_TRUE(m.Ecarts[l.Nom].Vide()) << l.Nom << " :" << Decrire(m.Ecarts[l.Nom]);
+        }
       }
       verifier(m);
     };
@@ -1013,9 +1015,6 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
 // and their special grades, the options of the service, the assignment dialog opened on an
 // assignment, the service pick list in each resource list, the statement and the assignment list.
 TEST_F(CommandesDesEcrans, LesNotesEtLesDevoirs) {
-  // The teacher of an earlier start in this process is no user of this one: a base opened
-  // while a teacher is logged in asks for his password.
-  InitialiserProfesseurCourant();
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   Parcourir(AvecLiens(CommandesDesNotes(Donnees)), interaction);
 }
@@ -1023,7 +1022,6 @@ TEST_F(CommandesDesEcrans, LesNotesEtLesDevoirs) {
 // A teacher sees the grade screens of his classes: every service of the class is listed, but
 // only his own open their cells, their options and their assignments to changes.
 TEST_F(CommandesDesEcrans, LesNotesDUnEnseignant) {
-  InitialiserProfesseurCourant();
   ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
   ASSERT_GT(ProfesseurCourant, 1u);
   ASSERT_FALSE(Donnees.ClassesEnseignant.empty());

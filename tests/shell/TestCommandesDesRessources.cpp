@@ -3,6 +3,2063 @@
 
 #include "MarcheDesCommandes.h"
 
+#include "ClavierAzerty.h"
+#include "EcnAffDonneeClasse.h"
+#include "EcnAffEleve.h"
+#include "EcnAffPeriode.h"
+#include "EcnAffService.h"
+#include "EcnChoixDate.h"
+#include "EcnDonnees.h"
+#include "EcnEditionListes.h"
+#include "EcnLstClasse.h"
+#include "EcnLstEleve.h"
+#include "EcnLstGroupe.h"
+#include "EcnLstMatiere.h"
+#include "EcnLstProfesseur.h"
+#include "EcnLstSelection.h"
+#include "EcnMenus.h"
+#include "EcnModelesBulletins.h"
+#include "EcnParametre.h"
+#include "EcnSelection.h"
+#include "EcnVide.h"
+#include "Interaction.h"
+#include "KalAffService.h"
+#include "KalBulletin.h"
+#include "KalCivilite.h"
+#include "KalClasse.h"
+#include "KalColon.h"
+#include "KalEleve.h"
+#include "KalGroupe.h"
+#include "KalMatiere.h"
+#include "KalMetaMatiere.h"
+#include "KalNoteDEleve.h"
+#include "KalPeriode.h"
+#include "KalProfesseur.h"
+#include "KalService.h"
+#include "KalSurMatiere.h"
+#include "TableInd.h"
+#include "VCLGraphique.h"
+#include "VCLListeTriee.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace commandes;
 
-TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupes) { GTEST_SKIP() << "à venir"; }
+namespace {
+
+// Two records of a resource list highlighted: a click on the first, Ctrl+click on the second.
+void SurlignerAussi(TFicheListeRessource* F, uint32_t Premier, uint32_t Second) {
+  ASSERT_NO_FATAL_FAILURE(Surligner(F, Premier));
+  const int32_t ligne = LigneGrille(F, Second);
+  ASSERT_GT(ligne, 0);
+  TVekStringList* l = F->Liste->Liste();
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(10, l->CellRect(0, ligne).top() + 5));
+}
+
+// A column of that name is in the list and shown.
+bool ColonneMontree(TVekStringList* L, const char* Nom) {
+  const int32_t n = L->NumeroColonne(QString::fromLatin1(Nom));
+  return n > 0 && L->ColonneAffichee(n);
+}
+
+// A click, then a double-click, on a cell of a grid row, the column by name.
+void DoubleCliquerCellule(TVekStringList* L, int32_t Ligne, const char* Colonne, int Decalage = 10) {
+  ASSERT_TRUE(ColonneMontree(L, Colonne)) << Colonne;
+  const int x = L->XColonneNommee(QString::fromLatin1(Colonne));
+  CliquerLigne(L, Ligne, x + Decalage);
+  DoubleCliquerLigne(L, Ligne, x + Decalage);
+}
+
+// A row pressed, dragged and dropped out of its list: the lists' way to delete.
+void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne) {
+  ASSERT_GT(Ligne, 0);
+  const QPoint point(10, L->CellRect(0, Ligne).top() + 5);
+  const QPoint dehors(L->viewport()->width() + 40, point.y());
+  QTest::mousePress(L->viewport(), Qt::LeftButton, {}, point);
+  QTest::mouseMove(L->viewport(), point + QPoint(8, 0));
+  QTest::mouseMove(L->viewport(), dehors);
+  QTest::mouseRelease(L->viewport(), Qt::LeftButton, {}, dehors);
+}
+
+TVekStringList* GrilleMatieres() { return FicheListeMatieres->Liste->Liste(); }
+TVekStringList* GrilleClasses() { return FicheListeClasses->Liste->Liste(); }
+TVekStringList* GrilleProfesseurs() { return FicheListeProfesseurs->ListeProfesseurs->Liste(); }
+TVekStringList* GrilleGroupes() { return FicheListeGroupes->ListeGroupes->Liste(); }
+
+// The grid row of a teacher of the list (extracted teachers in name order), 0 when not listed.
+int32_t LigneProfesseur(uint32_t Professeur) {
+  for (uint32_t r = 1; r <= NombreProfesseursExtraits(); ++r) {
+    AllerProfesseur(1, r);
+    if (StatutTable > 0 && NumeroEnregistrement(TableProfesseurs) == Professeur)
+      return static_cast<int32_t>(r) + GrilleProfesseurs()->FixedRows() - 1;
+  }
+  return 0;
+}
+uint32_t ProfesseurDeLigne(uint32_t r) {
+  AllerProfesseur(1, r);
+  return StatutTable > 0 ? NumeroEnregistrement(TableProfesseurs) : 0;
+}
+
+// The last class of the class list (in name order, so a name after it keeps it last).
+uint32_t DerniereClasse() {
+  return FicheListeClasses->EnregistrementLigne(static_cast<int32_t>(FicheListeClasses->Lignes.size()));
+}
+
+TypeClasse Classe(uint32_t n) {
+  AllerAEnregistrement(TableClasses, n);
+  return *TableClasses;
+}
+
+// A row of the label-list dialog clicked (data row from 1), then "Valider".
+void ValiderLigneListeSelection(TFicheListeSelection* F, int32_t Ligne) {
+  TVekStringList* l = F->ListeSelection->Liste();
+  const int32_t r = Ligne - 1 + l->FixedRows();
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->CellRect(0, r).center());
+  QTest::mouseClick(F->BtnValider, Qt::LeftButton);
+}
+
+// The colour dialog given a colour and accepted the first time, closed by "Annuler" after.
+const QColor CouleurChoisieTest(0x12, 0x34, 0x56);
+void RepondreCouleur(Marche& M, QDialog* D) {
+  auto* c = qobject_cast<QColorDialog*>(D);
+  if (c == nullptr || M.DialoguesVus > 1) return D->reject();
+  c->setCurrentColor(CouleurChoisieTest);
+  QDialogButtonBox* boutons = c->findChild<QDialogButtonBox*>();
+  if (boutons == nullptr || boutons->button(QDialogButtonBox::Ok) == nullptr) return c->accept();
+  QTest::mouseClick(boutons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+// A pick list answered with the first offered row whose number differs from Avant.
+void ChoisirAutre(Marche& M, TFicheSelection* F, int Fois, int32_t Avant, int32_t Decalage = 0, int32_t Exclu = -1) {
+  if (Fois > 1) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
+  const int32_t lignes = FicheSelection->NombreLignesSelection();
+  int32_t r = 1;
+  for (; r <= lignes; ++r)
+    if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && TableSelection->Numero + Decalage != Avant &&
+        TableSelection->Numero + Decalage != Exclu) {
+      M.Choisi = static_cast<uint32_t>(TableSelection->Numero + Decalage);
+      break;
+    }
+  EXPECT_LE(r, lignes) << "rien d'autre à choisir que " << Avant;
+  if (r > lignes) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
+  CliquerChoix(r);
+  QTest::mouseClick(F->BoutonValider, Qt::LeftButton);
+}
+
+// The pick list of the students: with a class, its heading opened by a click, then the
+// student's row (M.Cible) picked and validated.
+void ChoisirEleveDeClasse(Marche& M, TFicheSelection* F, int Fois, uint32_t Classe) {
+  if (Fois > 1) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
+  if (Classe != 0) {
+    const int32_t entete = LigneChoix(false, Classe);
+    EXPECT_GT(entete, 0) << "classe " << Classe << " absente de la liste";
+    if (entete == 0) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
+    if (LigneChoix(true, M.Cible) == 0) CliquerChoix(entete);
+  }
+  const int32_t r = LigneChoix(true, M.Cible);
+  EXPECT_GT(r, 0) << "l'élève " << M.Cible << " n'est pas offert";
+  if (r == 0) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
+  CliquerChoix(r);
+  QTest::mouseClick(F->BoutonValider, Qt::LeftButton);
+}
+
+// The grid row of a student of the class or group data sheet's list, 0 when not listed.
+int32_t LigneEleveAffiche(uint32_t Eleve) {
+  const std::vector<uint32_t>& l = FicheAffichageEleve->Lignes;
+  for (std::size_t i = 0; i < l.size(); ++i)
+    if (l[i] == Eleve) return static_cast<int32_t>(i) + FicheAffichageEleve->ListeEleve->Liste()->FixedRows();
+  return 0;
+}
+
+// The row of a catalogue column in one side of the column editor, -1 when not there.
+int32_t LigneColonne(TVekStringList* L, const TypeTableauIndices& Elements, const char* Nom) {
+  for (uint32_t i = 1; i <= Elements.Nombre; ++i) {
+    AllerAEnregistrement(TableColonnes, Elements[i]);
+    if (StatutTable == StatutTrouve && TableColonnes->Nom.EnQString() == QLatin1String(Nom))
+      return static_cast<int32_t>(i) - 1 + L->FixedRows();
+  }
+  return -1;
+}
+
+// A list searched by typing: its menu, its grid, its resource-list kind and its rows (record and
+// the text the search reads), in display order.
+struct ListeCherchee {
+  const char* Nom;
+  void (*Ouvrir)();
+  TVekStringList* (*Grille)();
+  uint8_t Genre;
+  std::vector<std::pair<uint32_t, QString>> (*Rangees)();
+};
+
+std::vector<std::pair<uint32_t, QString>> RangeesMatieres() {
+  std::vector<std::pair<uint32_t, QString>> r;
+  for (uint32_t n : FicheListeMatieres->Lignes) {
+    AllerAEnregistrement(TableMatieres, n);
+    r.emplace_back(n, TableMatieres->Code.EnQString());
+  }
+  return r;
+}
+std::vector<std::pair<uint32_t, QString>> RangeesClasses() {
+  std::vector<std::pair<uint32_t, QString>> r;
+  for (uint32_t n : FicheListeClasses->Lignes) r.emplace_back(n, Classe(n).Nom.EnQString());
+  return r;
+}
+std::vector<std::pair<uint32_t, QString>> RangeesGroupes() {
+  std::vector<std::pair<uint32_t, QString>> r;
+  for (const LigneTriGroupe& g : TableTriGroupes) {
+    AllerAEnregistrement(TableGroupes, g.Numero);
+    r.emplace_back(g.Numero, TableGroupes->Nom.EnQString());
+  }
+  return r;
+}
+std::vector<std::pair<uint32_t, QString>> RangeesProfesseurs() {
+  std::vector<std::pair<uint32_t, QString>> r;
+  for (uint32_t l = 1; l <= NombreProfesseursExtraits(); ++l) {
+    const uint32_t n = ProfesseurDeLigne(l);
+    AllerAEnregistrement(TableProfesseurs, n);
+    r.emplace_back(n, TableProfesseurs->Nom.EnQString());
+  }
+  return r;
+}
+
+// The students of the first class, on its data sheet.
+void OuvrirElevesDeLaClasse() {
+  ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+  ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
+  QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherListe, Qt::LeftButton);
+  ASSERT_NE(FicheAffichageEleve, nullptr);
+}
+TVekStringList* GrilleElevesDeLaFiche() { return FicheAffichageEleve->ListeEleve->Liste(); }
+std::vector<std::pair<uint32_t, QString>> RangeesElevesDeLaFiche() {
+  std::vector<std::pair<uint32_t, QString>> r;
+  for (uint32_t n : FicheAffichageEleve->Lignes) {
+    AllerAEnregistrement(TableEleves, n);
+    r.emplace_back(n, TableEleves->Nom.EnQString());
+  }
+  return r;
+}
+
+// The record a typed text reaches: the first whose text is at or after it (case aside), else the
+// last one.
+uint32_t AtteintPar(std::vector<std::pair<uint32_t, QString>> Rangees, const QString& Texte) {
+  std::stable_sort(Rangees.begin(), Rangees.end(), [](const auto& a, const auto& b) {
+    return QString::compare(a.second, b.second, Qt::CaseInsensitive) < 0;
+  });
+  for (const auto& [n, t] : Rangees)
+    if (QString::compare(t, Texte, Qt::CaseInsensitive) >= 0) return n;
+  return Rangees.empty() ? 0 : Rangees.back().first;
+}
+
+// Two searches in each list: the first letter of a row's text, and a capital that starts no row
+// and leads elsewhere than the first row.
+std::vector<Commande> RecherchesAuClavier() {
+  static const ListeCherchee listes[] = {
+      {"Matières", [] { Menu("MenuAfficherDonneesMatieres"); }, GrilleMatieres, 1, RangeesMatieres},
+      {"Professeurs", [] { Menu("MenuAfficherDonneesProfesseurs"); }, GrilleProfesseurs, 2, RangeesProfesseurs},
+      {"Classes", [] { Menu("MenuAfficherDonneesClassesListe"); }, GrilleClasses, 3, RangeesClasses},
+      {"Groupes", [] { Menu("MenuAfficherDonneesGroupesListe"); }, GrilleGroupes, 4, RangeesGroupes},
+      {"Classes › élèves de la classe", OuvrirElevesDeLaClasse, GrilleElevesDeLaFiche, 5, RangeesElevesDeLaFiche},
+  };
+  std::vector<Commande> c;
+  for (const ListeCherchee& l : listes) {
+    for (const bool Presente : {true, false}) {
+      static std::deque<std::string> noms;
+      noms.push_back(std::string(l.Nom) + (Presente ? " › lettre tapée, la première ligne qui commence par elle"
+                                                    : " › lettre tapée que rien ne commence"));
+      c.push_back({noms.back().c_str(), {},
+                   [&l, Presente](Marche& m) {
+                     ASSERT_NO_FATAL_FAILURE(l.Ouvrir());
+                     const auto rangees = l.Rangees();
+                     ASSERT_GE(rangees.size(), 2u);
+                     QString lettre;
+                     if (Presente) {
+                       lettre = rangees[rangees.size() / 2].second.left(1).toUpper();
+                     } else {
+                       for (char16_t x = u'A'; x <= u'Z' && lettre.isEmpty(); ++x) {
+                         const QString t(QChar{x});
+                         bool commence = false;
+                         for (const auto& r : rangees) commence = commence || r.second.startsWith(t, Qt::CaseInsensitive);
+                         if (!commence && AtteintPar(rangees, t) != rangees.front().first) lettre = t;
+                       }
+                       ASSERT_FALSE(lettre.isEmpty()) << "toutes les lettres commencent une ligne";
+                     }
+                     m.Cible = AtteintPar(rangees, lettre);
+                     TVekStringList* g = l.Grille();
+                     CliquerLigne(g, g->FixedRows());
+                     g->setFocus(Qt::OtherFocusReason);
+                     TaperAzerty(g, lettre);
+                   },
+                   [&l](Marche& m) {
+                     const TypeTableauIndices& s = DescripteursListesRessources[l.Genre].Selection;
+                     ASSERT_EQ(s.Nombre, 1u);
+                     EXPECT_EQ(s[1], m.Cible);
+                     EXPECT_EQ(l.Grille()->NombreLignesSelectionnees(), 1u);
+                   }});
+    }
+  }
+  return c;
+}
+
+
+// The first sort cursor of a list dragged onto a column by its picture, as the user does.
+void GlisserCurseurTri(TVekSortedStringList* L, const char* Colonne) {
+  TCurseurTri* c = L->Curseur(1);
+  ASSERT_NE(c, nullptr);
+  QLabel* image = nullptr;
+  for (QLabel* q : c->findChildren<QLabel*>())
+    if (!q->pixmap().isNull()) image = q;
+  ASSERT_NE(image, nullptr);
+  QWidget* entete = c->parentWidget();
+  // The header's point over the column's middle.
+  int32_t debut = -1, fin = -1;
+  for (int32_t x = 0; x < entete->width(); ++x)
+    if (L->Liste()->ColonneEnX(L->XListe(x)) == QLatin1String(Colonne)) {
+      if (debut < 0) debut = x;
+      fin = x;
+    }
+  ASSERT_GE(debut, 0) << Colonne;
+  const QPoint appui = image->geometry().center();
+  QTest::mousePress(c, Qt::LeftButton, {}, appui);
+  const QPoint cible((debut + fin) / 2 - c->x(), appui.y());
+  QMouseEvent deplacement(QEvent::MouseMove, QPointF(cible), c->mapToGlobal(QPointF(cible)), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(c, &deplacement);
+  // Released over the column, from where the cursor now stands.
+  QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint((debut + fin) / 2 - c->x(), appui.y()));
+}
+
+std::vector<Commande> TrisDesListes() {
+  return {
+      {"Classes › tri par effectif", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeClasses->Liste, "ColClasseEffectif"));
+       },
+       [](Marche&) {
+         EXPECT_EQ(ColonneTriClasses, QStringLiteral("ColClasseEffectif"));
+         // The largest classes first, the equal ones by name.
+         const std::vector<uint32_t>& l = FicheListeClasses->Lignes;
+         for (std::size_t i = 1; i < l.size(); ++i) {
+           const uint32_t a = NombreElevesDeLaClasse(l[i - 1]), b = NombreElevesDeLaClasse(l[i]);
+           EXPECT_GE(a, b) << i;
+           if (a == b) {
+             EXPECT_LT(QString::compare(Classe(l[i - 1]).Nom.EnQString(), Classe(l[i]).Nom.EnQString(), Qt::CaseInsensitive), 0)
+                 << i;
+           }
+         }
+       }},
+      {"Classes › Niveau, la liste triée par effectif", {"classes"},
+       [](Marche& m) {
+         // The class of the second row of the sorted list, whatever its place by name.
+         ASSERT_NO_FATAL_FAILURE(DonnerParCellule(
+             m, {GrilleClasses, [](uint32_t n) { return LigneGrille(FicheListeClasses, n); }, DeuxiemeClasse, "ColClasseNiveau", 10,
+                 [](uint32_t n) { return Classe(n).Niveau; }}));
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Niveau, m.Choisi);
+       }},
+      {"Classes › tri par nom", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeClasses->Liste, "ColClasseNom")); },
+       [](Marche&) {
+         EXPECT_EQ(ColonneTriClasses, QStringLiteral("ColClasseNom"));
+         const std::vector<uint32_t>& l = FicheListeClasses->Lignes;
+         for (std::size_t i = 1; i < l.size(); ++i)
+           EXPECT_LE(QString::compare(Classe(l[i - 1]).Nom.EnQString(), Classe(l[i]).Nom.EnQString(), Qt::CaseInsensitive), 0) << i;
+       }},
+      {"Matières › tri par libellé", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesMatieres"));
+         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeMatieres->Liste, "ColMatiereLibelle"));
+       },
+       [](Marche&) {
+         EXPECT_EQ(ColonneTriMatieres.EnQString(), QStringLiteral("ColMatiereLibelle"));
+         const std::vector<uint32_t>& l = FicheListeMatieres->Lignes;
+         QString avant;
+         for (uint32_t n : l) {
+           AllerAEnregistrement(TableMatieres, n);
+           const QString libelle = TableMatieres->Libelle.EnQString();
+           EXPECT_LE(QString::compare(avant, libelle, Qt::CaseInsensitive), 0) << libelle.toStdString();
+           avant = libelle;
+         }
+       }},
+      {"Matières › Libellé renommé, la liste triée par libellé", {"matières"},
+       [](Marche& m) {
+         TVekStringList* g = GrilleMatieres();
+         ASSERT_GT(FicheListeMatieres->Lignes.size(), 2u);
+         m.Cible = FicheListeMatieres->Lignes.back();
+         // The last subject renamed to come first; the next field, on no row, is not opened.
+         m.Frappes = {QStringLiteral("Aaa")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(g, LigneGrille(FicheListeMatieres, m.Cible), "ColMatiereLibelle"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         // The list rebuilt in its order: the subject on the first row.
+         EXPECT_EQ(FicheListeMatieres->Lignes.front(), m.Cible);
+         EXPECT_EQ(LigneGrille(FicheListeMatieres, m.Cible), GrilleMatieres()->FixedRows());
+       }},
+      {"Groupes › tri par effectif", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesGroupesListe"));
+         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeGroupes->ListeGroupes, "ColGroupeEffectif"));
+       },
+       [](Marche&) {
+         EXPECT_EQ(ColonneTriGroupes.EnQString(), QStringLiteral("ColGroupeEffectif"));
+         for (std::size_t i = 1; i < TableTriGroupes.size(); ++i)
+           EXPECT_GE(ElevesDuGroupe(TableTriGroupes[i - 1].Numero).size(), ElevesDuGroupe(TableTriGroupes[i].Numero).size()) << i;
+       }},
+      {"Groupes › Nom renommé, la liste triée par effectif", {"groupes"},
+       [](Marche& m) {
+         ASSERT_GE(TableTriGroupes.size(), 2u);
+         m.Cible = TableTriGroupes.back().Numero;
+         m.Frappes = {QStringLiteral("Latin")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleGroupes(), LigneGroupe(m.Cible), "ColGroupeNom"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("groupes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableGroupes, m.Cible);
+         EXPECT_EQ(TableGroupes->Nom.EnQString(), QStringLiteral("Latin"));
+         EXPECT_GT(LigneGroupe(m.Cible), 0);
+       }},
+      {"Classes › élèves de la classe, tri par option 1", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirElevesDeLaClasse());
+         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheAffichageEleve->ListeEleve, "ColOption1Eleve"));
+       },
+       [](Marche&) {
+         EXPECT_EQ(FicheAffichageEleve->ListeEleve->ColonneTri(1), QStringLiteral("ColOption1Eleve"));
+         EXPECT_EQ(FicheAffichageEleve->Lignes.size(), static_cast<std::size_t>(NombreElevesDeLaClasse(PremiereClasse())));
+       }},
+  };
+}
+
+// A date picker moved to a day with the arrows on its day's section, as many presses as the
+// days between (the selector may show other dates meanwhile).
+void AmenerDate(QDateEdit* D, const QDate& Jour) {
+  D->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(D, Qt::Key_Home);
+  const qint64 jours = D->date().daysTo(Jour);
+  ASSERT_LT(std::abs(jours), 28);
+  for (qint64 i = 0; i < std::abs(jours); ++i) QTest::keyClick(D, jours > 0 ? Qt::Key_Up : Qt::Key_Down);
+}
+
+// The period selector where it offers every choice (the grades by class), and the data area's
+// tabs during an entry.
+std::vector<Commande> PeriodesEtOnglets() {
+  return {
+      {"Notes › période, Tous les devoirs", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherNotesSaisieClasse"));
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
+         ASSERT_TRUE(SelecteurPeriodeAffiche);
+         ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, QStringLiteral("Tous les devoirs")));
+       },
+       [](Marche&) {
+         EXPECT_EQ(ModeSelectionPeriode, 0);
+         EXPECT_EQ(PeriodeCourante, 0);
+         EXPECT_FALSE(FicheAffichagePeriode->PanelDates->isVisible());
+       }},
+      {"Notes › période, l'année", {},
+       [](Marche&) {
+         const int i = FicheAffichagePeriode->CBPeriode->findText(QStringLiteral("Année"), Qt::MatchStartsWith);
+         ASSERT_GE(i, 0);
+         ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, FicheAffichagePeriode->CBPeriode->itemText(i)));
+       },
+       [](Marche&) { EXPECT_EQ(ModeSelectionPeriode, 1); }},
+      {"Notes › période, Trimestre 3", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, QStringLiteral("Trimestre 3"))); },
+       [](Marche&) {
+         EXPECT_EQ(ModeSelectionPeriode, 2);
+         EXPECT_EQ(PeriodeCourante, 3);
+       }},
+      {"Notes › période, Période au choix", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, QString::fromUtf8("Période au choix")));
+       },
+       [](Marche&) {
+         EXPECT_EQ(ModeSelectionPeriode, 3);
+         EXPECT_TRUE(FicheAffichagePeriode->PanelDates->isVisible());
+       }},
+      {"Notes › période au choix, fin puis début mis après elle", {},
+       [](Marche& m) {
+         // The end a day after the first day offered, then the start two days after it.
+         QDateEdit* d = FicheAffichagePeriode->SaisieDateDebutPeriode;
+         QDateEdit* f = FicheAffichagePeriode->SaisieDateFinPeriode;
+         const QDate premier = d->minimumDate();
+         ASSERT_NO_FATAL_FAILURE(AmenerDate(f, premier.addDays(1)));
+         EXPECT_EQ(FinPeriodeAffichee, DateVersJours(premier.addDays(1)));
+         ASSERT_NO_FATAL_FAILURE(AmenerDate(d, premier.addDays(2)));
+         m.Verifie = static_cast<uint32_t>(DateVersJours(premier));
+       },
+       [](Marche& m) {
+         // The two dates exchanged.
+         EXPECT_EQ(DebutPeriodeAffichee, static_cast<TypeDate>(m.Verifie) + 1);
+         EXPECT_EQ(FinPeriodeAffichee, static_cast<TypeDate>(m.Verifie) + 2);
+         EXPECT_EQ(ModeSelectionPeriode, 3);
+       }},
+      {"Données › onglet changé pendant une saisie, refusé", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+         m.Cible = PremiereClasse();
+         const int avant = FicheDonnees->OngletDonnees->currentIndex();
+         m.Verifie = static_cast<uint32_t>(avant);
+         // While the name's field is open, a click on the "Groupes" tab.
+         QTimer guet;
+         QObject::connect(&guet, &QTimer::timeout, [&m, &guet] {
+           QWidget* champ = ChampEnCours();
+           if (champ == nullptr) return;
+           guet.stop();
+           champ->setProperty("Vu", true);
+           ++m.ChampsVus;
+           QTabBar* onglets = FicheDonnees->OngletDonnees->tabBar();
+           QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(3).center());
+           // The field closes as its run ends; one still open is left by Escape.
+           QTimer::singleShot(30, [&m] {
+             m.Choisi = ChampEnCours() == nullptr ? 1 : 0;
+             if (ChampEnCours() != nullptr) QTest::keyClick(ChampEnCours(), Qt::Key_Escape);
+           });
+         });
+         guet.start(1);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNom"));
+         Attendre(60);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_EQ(m.Choisi, 1u) << "la saisie reste ouverte";
+         EXPECT_EQ(FicheDonnees->OngletDonnees->currentIndex(), static_cast<int>(m.Verifie));
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+  };
+}
+
+// The commands given to two highlighted records at once (the second added by Ctrl+click).
+std::vector<Commande> SelectionsMultiples() {
+  return {
+      {"Classes › deux classes, Affecter un niveau", {"classes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+         const uint32_t a = FicheListeClasses->EnregistrementLigne(2), b = FicheListeClasses->EnregistrementLigne(3);
+         ASSERT_NO_FATAL_FAILURE(SurlignerAussi(FicheListeClasses, a, b));
+         ASSERT_EQ(DescripteursListesRessources[3].Selection.Nombre, 2u);
+         m.Cible = a;
+         m.Verifie = b;
+         // A level neither has.
+         const uint32_t na = Classe(a).Niveau, nb = Classe(b).Niveau;
+         m.Choix = [&m, na, nb](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           const int32_t lignes = FicheSelection->NombreLignesSelection();
+           int32_t r = 1;
+           for (; r <= lignes; ++r)
+             if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 &&
+                 static_cast<uint32_t>(TableSelection->Numero) != na && static_cast<uint32_t>(TableSelection->Numero) != nb) {
+               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
+               break;
+             }
+           if (r > lignes) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(r);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterNiveau"));
+       },
+       [](Marche& m) {
+         ASSERT_NE(m.Choisi, 0u) << "aucun troisième niveau";
+         EXPECT_EQ(m.Changes("classes").Modifies, (std::set<uint32_t>{m.Cible, m.Verifie})) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Niveau, m.Choisi);
+         EXPECT_EQ(Classe(m.Verifie).Niveau, m.Choisi);
+       }},
+      {"Classes › deux classes, leurs élèves", {},
+       [](Marche& m) {
+         m.Cible = FicheListeClasses->EnregistrementLigne(2);
+         m.Verifie = FicheListeClasses->EnregistrementLigne(3);
+         ASSERT_NO_FATAL_FAILURE(SurlignerAussi(FicheListeClasses, m.Cible, m.Verifie));
+         QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherListe, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         ASSERT_NE(FicheAffichageEleve, nullptr);
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         // No creation row; the class shown, the birth date not.
+         EXPECT_EQ(l->FixedRows(), 1);
+         EXPECT_TRUE(ColonneMontree(l, "ColClasseEleve"));
+         EXPECT_FALSE(ColonneMontree(l, "ColDateNaissanceEleve"));
+         EXPECT_EQ(FicheAffichageEleve->PanelTitreEleve->Caption(), QString::fromUtf8("Elèves des classes sélectionnées"));
+         EXPECT_EQ(FicheAffichageEleve->Lignes.size(),
+                   static_cast<std::size_t>(NombreElevesDeLaClasse(m.Cible) + NombreElevesDeLaClasse(m.Verifie)));
+       }},
+      {"Classes › deux classes de notations différentes, Affecter une date de conseil", {"classes"},
+       [](Marche& m) {
+         // The renamed class has another notation than the first one.
+         m.Cible = PremiereClasse();
+         const uint32_t autre = EnregistrementNomme(TableClasses, &TypeClasse::Nom, QStringLiteral("ZZ"));
+         ASSERT_NE(autre, 0u);
+         ASSERT_NE(Classe(autre).TypeNotation, Classe(m.Cible).TypeNotation);
+         m.Verifie = autre;
+         ASSERT_NO_FATAL_FAILURE(SurlignerAussi(FicheListeClasses, m.Cible, autre));
+         // The first class's notation is the one shown.
+         ASSERT_EQ(Classe(m.Cible).TypeNotation, TypeNotationCourant);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheChoixDate*>(d);
+           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           f->Calendrier->setSelectedDate(f->Calendrier->selectedDate().addDays(5));
+           m.Choisi = static_cast<uint32_t>(DateVersJours(f->Calendrier->selectedDate()));
+           QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterDateConseil"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         // The class of the other notation is left out.
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         const auto slot = static_cast<std::size_t>(NumeroConseilDePeriode(PeriodeCourante));
+         ASSERT_GE(slot, 1u);
+         EXPECT_EQ(Classe(m.Cible).DatesConseil[slot - 1], static_cast<TypeDate>(m.Choisi));
+       }},
+      {"Professeurs › deux professeurs, Affecter une civilité", {"professeurs"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesProfesseurs"));
+         m.Cible = ProfesseurDeLigne(2);
+         m.Verifie = ProfesseurDeLigne(3);
+         CliquerLigne(GrilleProfesseurs(), LigneProfesseur(m.Cible));
+         const int32_t ligne = LigneProfesseur(m.Verifie);
+         QTest::mouseClick(GrilleProfesseurs()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                           QPoint(10, GrilleProfesseurs()->CellRect(0, ligne).top() + 5));
+         ASSERT_EQ(DescripteursListesRessources[2].Selection.Nombre, 2u);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           // The last civility of the list.
+           ValiderLigneListeSelection(f, f->NombreLignes);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterLaCivilite"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         std::set<uint32_t> attendus;
+         for (uint32_t p : {m.Cible, m.Verifie})
+           if (m.Avant.at("professeurs").at(p) != Prendre(TableProfesseurs)[p]) attendus.insert(p);
+         EXPECT_EQ(m.Changes("professeurs").Modifies, attendus);
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         const uint32_t civilite = TableProfesseurs->Civilite;
+         AllerAEnregistrement(TableProfesseurs, m.Verifie);
+         EXPECT_EQ(TableProfesseurs->Civilite, civilite);
+         EXPECT_FALSE(attendus.empty()) << "les deux avaient déjà cette civilité";
+       }},
+      {"Professeurs › A, A et B, A B et C, puis B et C : l'ordre de sélection", {},
+       [](Marche& m) {
+         m.Cible = ProfesseurDeLigne(1);
+         m.Verifie = ProfesseurDeLigne(2);
+         m.Choisi = ProfesseurDeLigne(3);
+         TVekStringList* g = GrilleProfesseurs();
+         auto ctrl = [g](uint32_t p) {
+           QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                             QPoint(10, g->CellRect(0, LigneProfesseur(p)).top() + 5));
+         };
+         CliquerLigne(g, LigneProfesseur(m.Cible));
+         ctrl(m.Verifie);
+         ctrl(m.Choisi);
+         ctrl(m.Cible);
+       },
+       [](Marche& m) {
+         ASSERT_EQ(OrdreSelectionProfesseurs.Nombre, 3u);
+         EXPECT_EQ(OrdreSelectionProfesseurs[1], 0u);
+         EXPECT_EQ(OrdreSelectionProfesseurs[2], m.Verifie);
+         EXPECT_EQ(OrdreSelectionProfesseurs[3], m.Choisi);
+         EXPECT_EQ(FicheListeProfesseurs->TitreSelectionListeProfesseurs->Caption().trimmed(), QStringLiteral("2"));
+       }},
+      {"Classes › A, A et B, A B et C, puis B et C : l'ordre de sélection", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+         m.Cible = FicheListeClasses->EnregistrementLigne(1);
+         m.Verifie = FicheListeClasses->EnregistrementLigne(2);
+         m.Choisi = FicheListeClasses->EnregistrementLigne(3);
+         ASSERT_NO_FATAL_FAILURE(SurlignerAussi(FicheListeClasses, m.Cible, m.Verifie));
+         TVekStringList* g = GrilleClasses();
+         for (uint32_t c : {m.Choisi, m.Cible})
+           QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                             QPoint(10, g->CellRect(0, LigneGrille(FicheListeClasses, c)).top() + 5));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(OrdreSelectionClasses, (std::vector<uint32_t>{0, m.Verifie, m.Choisi}));
+         EXPECT_EQ(DescripteursListesRessources[3].Selection.Nombre, 2u);
+         EXPECT_EQ(FicheListeClasses->TitreSelection->text().trimmed(), QStringLiteral("2"));
+       }},
+      {"Classes › Fiche, onglet Groupes, puis retour aux classes", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
+         QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherInfosEleves, Qt::LeftButton);
+         ASSERT_NO_FATAL_FAILURE(OngletDonnees(3));
+         ASSERT_NO_FATAL_FAILURE(OngletDonnees(2));
+       },
+       [](Marche&) {
+         // The sheets, shown last, come back with the tab.
+         ASSERT_NE(FicheAffichageDonneeClasse, nullptr);
+         EXPECT_TRUE(FicheAffichageDonneeClasse->BtnAfficherInfosEleves->Down());
+         EXPECT_FALSE(FicheAffichageDonneeClasse->BtnAfficherListe->Down());
+         EXPECT_TRUE(FicheAffichageEleve == nullptr || !FicheAffichageEleve->ListeEleve->isVisible());
+         QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherListe, Qt::LeftButton);
+       }},
+  };
+}
+
+std::vector<Commande> CommandesDesListes(const Ecole& E) {
+  static uint32_t matiere = 0, professeur = 0, autreProfesseur = 0, classe = 0, groupe = 0, eleveAjoute = 0;
+  // The equivalences, which only the colour rows change, before each of them.
+  static Empreinte equivalences;
+  return {
+      // ---- Subjects ----
+      {"Matières › Libellé renommé", {"matières"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesMatieres"));
+         matiere = m.Cible = FicheListeMatieres->EnregistrementLigne(1);
+         ASSERT_NE(m.Cible, 0u);
+         // The label, then the code's field left by Escape.
+         m.Frappes = {QStringLiteral("Technologie")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), LigneGrille(FicheListeMatieres, m.Cible), "ColMatiereLibelle"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 2);
+         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableMatieres, m.Cible);
+         EXPECT_EQ(TableMatieres->Libelle.EnQString(), QStringLiteral("Technologie"));
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Matières › Code renommé", {"matières"},
+       [](Marche& m) {
+         m.Cible = matiere;
+         ASSERT_GT(LigneGrille(FicheListeMatieres, m.Cible), 0);
+         // The code; the equivalence's pick list that follows is closed.
+         m.Frappes = {QStringLiteral("TECHNO")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), LigneGrille(FicheListeMatieres, m.Cible), "ColMatiereCode"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 2);
+         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableMatieres, m.Cible);
+         EXPECT_EQ(TableMatieres->Code.EnQString(), QStringLiteral("TECHNO"));
+       }},
+      {"Matières › Nouveau, libellé et code déjà pris", {},
+       [](Marche& m) {
+         AllerAEnregistrement(TableMatieres, matiere);
+         const QString code = TableMatieres->Code.EnQString();
+         m.Frappes = {QStringLiteral("Technologie"), code};
+         m.Remplacer = true;
+         CliquerCreation(GrilleMatieres());
+       },
+       [](Marche& m) {
+         ASSERT_FALSE(m.Interaction->Messages.empty());
+         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste.")) << Messages(m);
+       }},
+      {"Matières › carré de couleur", {},
+       [](Marche& m) {
+         equivalences = Prendre(TableMetaMatieres);
+         m.Cible = matiere;
+         AllerAEnregistrement(TableMatieres, m.Cible);
+         m.Verifie = TableMatieres->MetaMatiere;
+         m.Dialogue = [&m](QDialog* d) { RepondreCouleur(m, d); };
+         // A click in the colour square at the cell's left edge.
+         ASSERT_NO_FATAL_FAILURE(
+             DoubleCliquerCellule(GrilleMatieres(), LigneGrille(FicheListeMatieres, m.Cible), "ColMatiereEquivalence", 4));
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.DialoguesVus, 1);
+         EXPECT_EQ(m.ChoixVus, 0);
+         EXPECT_TRUE(Comparer(equivalences, Prendre(TableMetaMatieres)).Ajoutes.empty());
+         EXPECT_EQ(Comparer(equivalences, Prendre(TableMetaMatieres)).Modifies, std::set<uint32_t>{m.Verifie}) << Messages(m);
+         AllerAEnregistrement(TableMetaMatieres, m.Verifie);
+         EXPECT_EQ(TableMetaMatieres->Couleur, CouleurDeQt(CouleurChoisieTest));
+       }},
+      {"Matières › Affecter une couleur", {},
+       [](Marche& m) {
+         equivalences = Prendre(TableMetaMatieres);
+         const uint32_t francais = EnregistrementNomme(TableMatieres, &TypeMatiere::Libelle, QString::fromUtf8("Français"));
+         ASSERT_NE(francais, 0u);
+         m.Cible = francais;
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeMatieres, m.Cible));
+         AllerAEnregistrement(TableMatieres, m.Cible);
+         m.Verifie = TableMatieres->MetaMatiere;
+         m.Dialogue = [&m](QDialog* d) { RepondreCouleur(m, d); };
+         ASSERT_NO_FATAL_FAILURE(Menu("Affecterunecouleur1"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_TRUE(Comparer(equivalences, Prendre(TableMetaMatieres)).Ajoutes.empty());
+         EXPECT_EQ(Comparer(equivalences, Prendre(TableMetaMatieres)).Modifies, std::set<uint32_t>{m.Verifie}) << Messages(m);
+         AllerAEnregistrement(TableMetaMatieres, m.Verifie);
+         EXPECT_EQ(TableMetaMatieres->Couleur, CouleurDeQt(CouleurChoisieTest));
+       }},
+      {"Matières › Affecter une équivalence", {"matières"},
+       [](Marche& m) {
+         m.Cible = matiere;
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeMatieres, m.Cible));
+         AllerAEnregistrement(TableMatieres, m.Cible);
+         const auto avant = static_cast<int32_t>(TableMatieres->MetaMatiere);
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant); };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterMetaMatiere"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableMatieres, m.Cible);
+         EXPECT_EQ(TableMatieres->MetaMatiere, m.Choisi);
+       }},
+      {"Matières › glissée hors de la liste, matière utilisée", {},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableMatieres, &TypeMatiere::Libelle, QString::fromUtf8("Français"));
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeMatieres, m.Cible));
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleMatieres(), LigneGrille(FicheListeMatieres, m.Cible)));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8(
+                       "Cette matière ne peut être supprimée car elle, ou ses sous-matières, sont utilisées dans des services !")})
+             << Messages(m);
+         EXPECT_GT(LigneGrille(FicheListeMatieres, m.Cible), 0);
+       }},
+      {"Matières › Tout sélectionner", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
+       [](Marche&) {
+         EXPECT_EQ(FicheListeMatieres->Liste->NombreLignesSelectionnees(), FicheListeMatieres->Lignes.size());
+         EXPECT_EQ(DescripteursListesRessources[1].Selection.Nombre, FicheListeMatieres->Lignes.size());
+       }},
+
+      // ---- Teachers ----
+      {"Professeurs › Nom renommé", {"professeurs"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesProfesseurs"));
+         professeur = m.Cible = ProfesseurDeLigne(1);
+         ASSERT_GT(m.Cible, 1u);
+         // The name, then the first name's field left by Escape.
+         m.Frappes = {QStringLiteral("Zeller")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfNom"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         EXPECT_EQ(TableProfesseurs->Nom.EnQString(), QStringLiteral("Zeller"));
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         // The walk went on down the column: the next row's name left by Escape.
+         EXPECT_EQ(m.ChampsVus, 2);
+       }},
+      {"Professeurs › Prénom renommé", {"professeurs"},
+       [](Marche& m) {
+         m.Cible = professeur;
+         m.Frappes = {QStringLiteral("Hugo")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         EXPECT_EQ(TableProfesseurs->Prenom.EnQString(), QStringLiteral("Hugo"));
+       }},
+      {"Professeurs › Prénom renommé comme celui d'un autre", {"professeurs"},
+       [](Marche& m) {
+         // Another teacher takes the first name of the renamed one: allowed, their names differ.
+         autreProfesseur = m.Cible = ProfesseurDeLigne(1) != professeur ? ProfesseurDeLigne(1) : ProfesseurDeLigne(2);
+         m.Frappes = {QStringLiteral("Hugo")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Professeurs › Nom déjà pris avec ce prénom", {},
+       [](Marche& m) {
+         m.Cible = autreProfesseur;
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         m.Frappes = {QStringLiteral("Zeller")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfNom"));
+       },
+       [](Marche& m) {
+         ASSERT_FALSE(m.Interaction->Messages.empty());
+         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste !")) << Messages(m);
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         EXPECT_NE(TableProfesseurs->Nom.EnQString(), QStringLiteral("Zeller"));
+       }},
+      {"Professeurs › Prénom déjà pris avec ce nom", {"professeurs"},
+       [](Marche& m) {
+         // The other teacher takes the name with another first name, then the same one.
+         m.Cible = autreProfesseur;
+         m.Frappes = {QStringLiteral("Léa")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
+         m.Frappes = {QStringLiteral("Zeller")};
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfNom"));
+         ASSERT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         m.Frappes = {QStringLiteral("Hugo")};
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Ce professeur est déjà dans la liste !")})
+             << Messages(m);
+         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible});
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         EXPECT_EQ(TableProfesseurs->Nom.EnQString(), QStringLiteral("Zeller"));
+         EXPECT_EQ(TableProfesseurs->Prenom.EnQString(), QString::fromUtf8("Léa"));
+       }},
+      {"Professeurs › Nouveau, déjà dans la liste", {},
+       [](Marche& m) {
+         m.Frappes = {QStringLiteral("Zeller"), QStringLiteral("Hugo")};
+         m.Remplacer = true;
+         CliquerCreation(GrilleProfesseurs());
+       },
+       [](Marche& m) {
+         ASSERT_FALSE(m.Interaction->Messages.empty());
+         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce professeur est déjà dans la liste !")) << Messages(m);
+       }},
+      {"Professeurs › Civilité", {"professeurs"},
+       [](Marche& m) {
+         m.Cible = professeur;
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         m.Verifie = TableProfesseurs->Civilite;
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           // The second civility, or the first when he has it.
+           ValiderLigneListeSelection(f, m.Verifie == 0 ? 3 : 2);
+         };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfCiv"));
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         EXPECT_NE(TableProfesseurs->Civilite, m.Verifie);
+       }},
+      {"Professeurs › Affecter une civilité, Aucune", {"professeurs"},
+       [](Marche& m) {
+         m.Cible = professeur;
+         ASSERT_NO_FATAL_FAILURE(CliquerLigne(GrilleProfesseurs(), LigneProfesseur(m.Cible)));
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           ValiderLigneListeSelection(f, 1);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterLaCivilite"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         // "Aucune" is the civility table's first record.
+         AllerAEnregistrement(TableProfesseurs, m.Cible);
+         const uint32_t civilite = TableProfesseurs->Civilite;
+         PremierEnregistrement(TableCivilites, 1);
+         EXPECT_EQ(civilite, NumeroEnregistrement(TableCivilites));
+       }},
+      {"Professeurs › glissé hors de la liste, professeur utilisé", {},
+       [](Marche& m) {
+         m.Cible = professeur;
+         ASSERT_NO_FATAL_FAILURE(CliquerLigne(GrilleProfesseurs(), LigneProfesseur(m.Cible)));
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleProfesseurs(), LigneProfesseur(m.Cible)));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("Ce professeur étant utilisé, il ne peut être supprimé !")})
+             << Messages(m);
+         EXPECT_GT(LigneProfesseur(m.Cible), 0);
+       }},
+      {"Professeurs › Tout sélectionner", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
+       [](Marche&) {
+         EXPECT_EQ(GrilleProfesseurs()->NombreLignesSelectionnees(), NombreProfesseursExtraits());
+         EXPECT_EQ(DescripteursListesRessources[2].Selection.Nombre, NombreProfesseursExtraits());
+       }},
+
+      // ---- Classes ----
+      {"Classes › Nom renommé", {"classes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+         classe = m.Cible = DerniereClasse();
+         ASSERT_NE(m.Cible, 0u);
+         m.Frappes = {QStringLiteral("ZZ")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNom"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Nom.EnQString(), QStringLiteral("ZZ"));
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Classes › Nom déjà pris", {},
+       [](Marche& m) {
+         m.Cible = classe;
+         m.Frappes = {Classe(PremiereClasse()).Nom.EnQString()};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNom"));
+       },
+       [](Marche& m) {
+         ASSERT_FALSE(m.Interaction->Messages.empty());
+         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste !")) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Nom.EnQString(), QStringLiteral("ZZ"));
+       }},
+      // A second template, for the classes to change to.
+      {"Maquettes › Nouveau, une seconde maquette", {"maquettes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+         m.Frappes = {QStringLiteral("Seconde")};
+         CliquerCreation(FicheAffichageModelesBulletins->ListeModeles);
+       },
+       [](Marche& m) {
+         ASSERT_EQ(m.Changes("maquettes").Ajoutes.size(), 1u) << Messages(m);
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+       }},
+      {"Classes › Bulletin", {"classes"},
+       [](Marche& m) {
+         m.Cible = classe;
+         const auto avant = static_cast<int32_t>(Classe(m.Cible).Bulletin);
+         // The templates in name order: the row's number is its place, the record found by it.
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           int32_t r = 1;
+           for (; r <= FicheSelection->NombreLignesSelection(); ++r) {
+             if (!FicheSelection->AllerALigne(r)) continue;
+             AllerAPosition(TableBulletins, 2, static_cast<uint32_t>(TableSelection->Numero + 1));
+             if (StatutTable > 0 && static_cast<int32_t>(NumeroEnregistrement(TableBulletins)) != avant) {
+               m.Choisi = NumeroEnregistrement(TableBulletins);
+               break;
+             }
+           }
+           if (m.Choisi == 0) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(r);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseBulletin"));
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.ChoixVus, 1);
+         ASSERT_NE(m.Choisi, 0u) << "aucune autre maquette offerte";
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Bulletin, m.Choisi);
+       }},
+      {"Classes › Notation", {"classes", "groupes"},
+       [](Marche& m) {
+         m.Cible = classe;
+         const auto avant = static_cast<int32_t>(Classe(m.Cible).TypeNotation);
+         // The rows are the types 1 to 3, numbered from 0.
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant, 1); };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNotation"));
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).TypeNotation, m.Choisi);
+       }},
+      {"Classes › période, Trimestre 2", {},
+       [](Marche& m) {
+         m.Cible = PremiereClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_TRUE(SelecteurPeriodeAffiche);
+         ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, QStringLiteral("Trimestre 2")));
+       },
+       [](Marche&) {
+         EXPECT_EQ(ModeSelectionPeriode, 2);
+         EXPECT_EQ(PeriodeCourante, 2);
+         EXPECT_EQ(FicheAffichagePeriode->CBPeriode->currentText(), QStringLiteral("Trimestre 2"));
+         // The class list's selector offers the periods of the scheme only.
+         EXPECT_EQ(FicheAffichagePeriode->CBPeriode->findText(QStringLiteral("Tous les devoirs")), -1);
+         EXPECT_EQ(FicheAffichagePeriode->CBPeriode->findText(QString::fromUtf8("Période au choix")), -1);
+       }},
+      {"Classes › Conseil, date choisie", {"classes"},
+       [](Marche& m) {
+         m.Cible = PremiereClasse();
+         ASSERT_EQ(Classe(m.Cible).TypeNotation, TypeNotationCourant);
+         m.Verifie = static_cast<uint32_t>(NumeroConseilDePeriode(PeriodeCourante));
+         ASSERT_GE(m.Verifie, 1u);
+         ASSERT_EQ(Classe(m.Cible).DatesConseil[m.Verifie - 1], 0.0) << "la classe a déjà une date de conseil";
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheChoixDate*>(d);
+           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           // A class without a council date for the period: today is offered.
+           EXPECT_EQ(f->Calendrier->selectedDate(), QDate::currentDate());
+           EXPECT_EQ(f->windowTitle(), QStringLiteral("Date du conseil"));
+           f->Calendrier->setSelectedDate(f->Calendrier->selectedDate().addDays(3));
+           m.Choisi = static_cast<uint32_t>(DateVersJours(f->Calendrier->selectedDate()));
+           QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseDateConseil"));
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         ASSERT_GE(m.Verifie, 1u);
+         EXPECT_EQ(Classe(m.Cible).DatesConseil[m.Verifie - 1], static_cast<TypeDate>(m.Choisi));
+       }},
+      {"Classes › Conseil, Annuler", {},
+       [](Marche& m) {
+         m.Cible = PremiereClasse();
+         const auto slot = static_cast<std::size_t>(NumeroConseilDePeriode(PeriodeCourante));
+         ASSERT_GE(slot, 1u);
+         const TypeDate date = Classe(m.Cible).DatesConseil[slot - 1];
+         m.Dialogue = [&m, date](QDialog* d) {
+           auto* f = dynamic_cast<TFicheChoixDate*>(d);
+           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           // The class's own date is offered.
+           EXPECT_EQ(DateVersJours(f->Calendrier->selectedDate()), date);
+           f->Calendrier->setSelectedDate(f->Calendrier->selectedDate().addDays(1));
+           QTest::mouseClick(f->BtnCancel, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseDateConseil"));
+       },
+       [](Marche& m) { EXPECT_EQ(m.DialoguesVus, 1); }},
+      {"Classes › Affecter une date de conseil, Aucune date", {"classes"},
+       [](Marche& m) {
+         m.Cible = PremiereClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         m.Verifie = static_cast<uint32_t>(NumeroConseilDePeriode(PeriodeCourante));
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheChoixDate*>(d);
+           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           QTest::mouseClick(f->PanelAucune, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterDateConseil"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         ASSERT_GE(m.Verifie, 1u);
+         EXPECT_EQ(Classe(m.Cible).DatesConseil[m.Verifie - 1], 0.0);
+       }},
+      {"Classes › Affecter un niveau", {"classes"},
+       [](Marche& m) {
+         m.Cible = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         const auto avant = static_cast<int32_t>(Classe(m.Cible).Niveau);
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant); };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterNiveau"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Niveau, m.Choisi);
+       }},
+      {"Classes › Affecter un niveau, par Nouveau et les paramètres", {"classes"},
+       [](Marche& m) {
+         m.Cible = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         const uint32_t avant = Classe(m.Cible).Niveau;
+         // In the settings, a level other than the class's is clicked, then "Fermer".
+         m.Dialogue = [&m, avant](QDialog* d) {
+           auto* f = dynamic_cast<TFicheParametre*>(d);
+           if (f == nullptr) return d->reject();
+           TVekStringList* l = f->ListeArticles->Liste();
+           for (int32_t r = l->FixedRows(); r < l->RowCount() && m.Verifie == 0; ++r) {
+             CliquerLigne(l, r);
+             if (ArticlesSelectionnes.Nombre == 1 && ArticlesSelectionnes[1] != avant) m.Verifie = ArticlesSelectionnes[1];
+           }
+           EXPECT_NE(m.Verifie, 0u) << "aucun autre niveau dans les paramètres";
+           QTest::mouseClick(f->BtnFermer1, Qt::LeftButton);
+         };
+         // The pick list's "Nouveau", then its row chosen by the settings validated.
+         m.Choix = [&m](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           EXPECT_TRUE(f->PanelNouveau->isVisible());
+           QTest::mouseClick(f->PanelNouveau, Qt::LeftButton);
+           EXPECT_TRUE(f->BoutonValider->isEnabled());
+           if (!f->BoutonValider->isEnabled()) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterNiveau"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Niveau, m.Verifie);
+       }},
+      {"Classes › Affecter un professeur principal", {"classes"},
+       [](Marche& m) {
+         m.Cible = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         const auto avant = static_cast<int32_t>(Classe(m.Cible).ProfesseurPrincipal);
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           // The teacher is noted as his row is found: counting the rows moves the list's table.
+           const int32_t lignes = FicheSelection->NombreLignesSelection();
+           int32_t r = 1;
+           for (; r <= lignes; ++r)
+             if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && TableSelection->Numero > 1 &&
+                 TableSelection->Numero != avant) {
+               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
+               break;
+             }
+           EXPECT_LE(r, lignes) << "aucun autre professeur offert";
+           if (r > lignes) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(r);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterProfPrincipal"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, m.Choisi);
+       }},
+      {"Classes › Affecter un professeur principal, aucun", {"classes"},
+       [](Marche& m) {
+         m.Cible = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NE(Classe(m.Cible).ProfesseurPrincipal, 0u);
+         // The first row stands for no teacher.
+         m.Choix = [](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           EXPECT_TRUE(FicheSelection->AllerALigne(1) && TableSelection->Cle == 0) << "pas de ligne pour aucun professeur";
+           CliquerChoix(1);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterProfPrincipal"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, 0u);
+       }},
+      {"Classes › Affecter un professeur principal, parmi tous les professeurs", {"classes"},
+       [](Marche& m) {
+         m.Cible = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         // "Tous les professeurs" ticked: a teacher who was not offered is picked.
+         m.Choix = [&m](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           std::set<int32_t> offerts;
+           for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
+             if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0) offerts.insert(TableSelection->Numero);
+           EXPECT_TRUE(f->CheckBoxTousLesProfs->isVisible());
+           const bool coche = f->CheckBoxTousLesProfs->isChecked();
+           QTest::mouseClick(f->CheckBoxTousLesProfs, Qt::LeftButton);
+           EXPECT_NE(f->CheckBoxTousLesProfs->isChecked(), coche);
+           if (coche) QTest::mouseClick(f->CheckBoxTousLesProfs, Qt::LeftButton);
+           const int32_t lignes = FicheSelection->NombreLignesSelection();
+           int32_t r = 1;
+           for (; r <= lignes; ++r)
+             if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && TableSelection->Numero > 1 &&
+                 !offerts.contains(TableSelection->Numero)) {
+               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
+               break;
+             }
+           EXPECT_LE(r, lignes) << "aucun professeur de plus avec la case cochée";
+           if (r > lignes) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(r);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterProfPrincipal"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, m.Choisi);
+       }},
+      {"Classes › Affecter une notation", {"classes", "groupes"},
+       [](Marche& m) {
+         m.Cible = classe;
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         const auto avant = static_cast<int32_t>(Classe(m.Cible).TypeNotation);
+         // Neither its type nor the trimesters of the other classes.
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant, 1, 1); };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterLaNotation"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).TypeNotation, m.Choisi);
+       }},
+      {"Classes › Affecter un bulletin", {"classes"},
+       [](Marche& m) {
+         m.Cible = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         const auto avant = static_cast<int32_t>(Classe(m.Cible).Bulletin);
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           int32_t r = 1;
+           for (; r <= FicheSelection->NombreLignesSelection(); ++r) {
+             if (!FicheSelection->AllerALigne(r)) continue;
+             AllerAPosition(TableBulletins, 2, static_cast<uint32_t>(TableSelection->Numero + 1));
+             if (StatutTable > 0 && static_cast<int32_t>(NumeroEnregistrement(TableBulletins)) != avant) {
+               m.Choisi = NumeroEnregistrement(TableBulletins);
+               break;
+             }
+           }
+           if (m.Choisi == 0) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(r);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterlebulletin"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         ASSERT_NE(m.Choisi, 0u) << "aucune autre maquette offerte";
+         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Classe(m.Cible).Bulletin, m.Choisi);
+       }},
+      {"Classes › Tout sélectionner", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
+       [](Marche&) {
+         EXPECT_EQ(FicheListeClasses->Liste->NombreLignesSelectionnees(), FicheListeClasses->Lignes.size());
+         EXPECT_EQ(DescripteursListesRessources[3].Selection.Nombre, FicheListeClasses->Lignes.size());
+       }},
+
+      // ---- Groups ----
+      {"Groupes › Nom renommé", {"groupes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesGroupesListe"));
+         ASSERT_FALSE(TableTriGroupes.empty());
+         groupe = m.Cible = TableTriGroupes.back().Numero;
+         m.Frappes = {QStringLiteral("ZZ groupe")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleGroupes(), LigneGroupe(m.Cible), "ColGroupeNom"));
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.ChampsVus, 1);
+         EXPECT_EQ(m.Changes("groupes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableGroupes, m.Cible);
+         EXPECT_EQ(TableGroupes->Nom.EnQString(), QStringLiteral("ZZ groupe"));
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Groupes › Nom déjà pris", {},
+       [](Marche& m) {
+         m.Cible = groupe;
+         m.Frappes = {QStringLiteral("ESP1")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleGroupes(), LigneGroupe(m.Cible), "ColGroupeNom"));
+       },
+       [](Marche& m) {
+         ASSERT_FALSE(m.Interaction->Messages.empty());
+         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste !")) << Messages(m);
+         AllerAEnregistrement(TableGroupes, m.Cible);
+         EXPECT_EQ(TableGroupes->Nom.EnQString(), QStringLiteral("ZZ groupe"));
+       }},
+      {"Groupes › glissé hors de la liste, groupe utilisé", {},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableGroupes, &TypeGroupe::Nom, QStringLiteral("ESP1"));
+         ASSERT_NE(m.Cible, 0u);
+         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(m.Cible));
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleGroupes(), LigneGroupe(m.Cible)));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("Ce groupe étant utilisé, il ne peut être supprimé !")})
+             << Messages(m);
+         EXPECT_GT(LigneGroupe(m.Cible), 0);
+       }},
+      {"Groupes › Fiche puis Liste", {},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableGroupes, &TypeGroupe::Nom, QStringLiteral("ESP1"));
+         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(m.Cible));
+         ASSERT_NE(FicheAffichageDonneeGroupe, nullptr);
+         QTest::mouseClick(FicheAffichageDonneeGroupe->BtnAfficherInfosEleves, Qt::LeftButton);
+         Attendre(10);
+         EXPECT_TRUE(FicheAffichageDonneeGroupe->BtnAfficherInfosEleves->Down());
+         EXPECT_FALSE(FicheAffichageDonneeGroupe->BtnAfficherListe->Down());
+         EXPECT_TRUE(FicheAffichageEleve == nullptr || !FicheAffichageEleve->ListeEleve->isVisible());
+         QTest::mouseClick(FicheAffichageDonneeGroupe->BtnAfficherListe, Qt::LeftButton);
+         Attendre(10);
+       },
+       [](Marche& m) {
+         EXPECT_TRUE(FicheAffichageDonneeGroupe->BtnAfficherListe->Down());
+         ASSERT_NE(FicheAffichageEleve, nullptr);
+         EXPECT_TRUE(FicheAffichageEleve->ListeEleve->isVisible());
+         // The students of the highlighted group.
+         EXPECT_EQ(FicheAffichageEleve->Lignes.size(), ElevesDuGroupe(m.Cible).size());
+       }},
+      {"Groupes › élèves du groupe, élève noté glissé hors de la liste", {},
+       [](Marche& m) {
+         m.Choisi = EnregistrementNomme(TableGroupes, &TypeGroupe::Nom, QStringLiteral("ESP1"));
+         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(m.Choisi));
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         ASSERT_GT(l->RowCount(), l->FixedRows() + 1);
+         // The second student of the list.
+         CliquerLigne(l, l->FixedRows() + 1);
+         ASSERT_EQ(DescripteursListesRessources[5].Selection.Nombre, 1u);
+         m.Cible = DescripteursListesRessources[5].Selection[1];
+         ASSERT_TRUE(ElevesDuGroupe(m.Choisi).contains(m.Cible));
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, l->FixedRows() + 1));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("Cet élève étant noté dans ce groupe, il ne peut en être retiré !")})
+             << Messages(m);
+         EXPECT_TRUE(ElevesDuGroupe(m.Choisi).contains(m.Cible));
+       }},
+      // A student who has no grade in the group, for the next row to take out.
+      {"Groupes › élèves du groupe, Ajouter un élève d'une classe", {"groupes des élèves", "groupes", "services"},
+       [](Marche& m) {
+         m.Choisi = EnregistrementNomme(TableGroupes, &TypeGroupe::Nom, QStringLiteral("ESP1"));
+         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(m.Choisi));
+         m.Choix = [&m](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           // The last class heading opened by a click, its first student picked.
+           int32_t entete = 0;
+           uint32_t classe = 0;
+           for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
+             if (FicheSelection->AllerALigne(r) && TableSelection->EstElement == 0) {
+               entete = r;
+               classe = static_cast<uint32_t>(TableSelection->Numero);
+             }
+           EXPECT_GT(entete, 0) << "aucune classe offerte";
+           if (entete == 0) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(entete);
+           const int32_t e = LigneChoix(false, classe) + 1;
+           if (!FicheSelection->AllerALigne(e) || TableSelection->EstElement == 0) {
+             ADD_FAILURE() << "aucun élève sous la classe " << classe;
+             return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           }
+           m.Cible = static_cast<uint32_t>(TableSelection->Numero);
+           CliquerChoix(e);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         DoubleCliquerLigne(l, l->FixedRows() - 1);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("groupes des élèves").Ajoutes.size(), 1u) << Messages(m);
+         EXPECT_TRUE(ElevesDuGroupe(m.Choisi).contains(m.Cible));
+         eleveAjoute = m.Cible;
+         EXPECT_GT(LigneEleveAffiche(m.Cible), 0);
+       }},
+      {"Groupes › élèves du groupe, élève sans notes glissé hors de la liste", {"groupes des élèves", "groupes", "services"},
+       [](Marche& m) {
+         m.Choisi = EnregistrementNomme(TableGroupes, &TypeGroupe::Nom, QStringLiteral("ESP1"));
+         m.Cible = eleveAjoute;
+         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(m.Choisi));
+         const int32_t ligne = LigneEleveAffiche(m.Cible);
+         ASSERT_GT(ligne, 0);
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         CliquerLigne(l, ligne);
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("groupes des élèves");
+         EXPECT_EQ(e.Supprimes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Ajoutes.empty() && e.Modifies.empty());
+         EXPECT_FALSE(ElevesDuGroupe(m.Choisi).contains(m.Cible));
+         EXPECT_EQ(LigneEleveAffiche(m.Cible), 0);
+       }},
+      {"Groupes › Tout sélectionner", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
+       [](Marche&) {
+         EXPECT_EQ(GrilleGroupes()->NombreLignesSelectionnees(), TableTriGroupes.size());
+         EXPECT_EQ(DescripteursListesRessources[4].Selection.Nombre, TableTriGroupes.size());
+       }},
+
+      // ---- Students of the highlighted class ----
+      {"Classes › élèves de la classe, Ajouter un élève noté d'une autre classe", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
+         m.Choisi = PremiereClasse();
+         const uint32_t autre = DeuxiemeClasse();
+         // A student of the other class who has grades.
+         for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve) && m.Cible == 0; ++n)
+           if (const auto* r = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n));
+               r != nullptr && ClasseDeLEleve(r->Eleve) == autre)
+             m.Cible = r->Eleve;
+         ASSERT_NE(m.Cible, 0u) << "aucun élève noté dans la seconde classe";
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
+         QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherListe, Qt::LeftButton);
+         m.Verifie = autre;
+         m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, m.Verifie); };
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         DoubleCliquerLigne(l, l->FixedRows() - 1);
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.ChoixVus, 1);
+         AllerAEnregistrement(TableEleves, m.Cible);
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("L'élève ") + TableEleves->Nom.EnQString() +
+                                        QString::fromUtf8(" ne peut changer de classe car il a déjà des notes.")})
+             << Messages(m);
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie);
+       }},
+      {"Classes › élèves de la classe, Ajouter deux élèves notés d'une autre classe", {},
+       [](Marche& m) {
+         m.Choisi = PremiereClasse();
+         m.Verifie = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
+         // The class's heading opened, its first two graded students picked (Ctrl+click on the second).
+         m.Choix = [&m](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           const int32_t entete = LigneChoix(false, m.Verifie);
+           EXPECT_GT(entete, 0);
+           if (entete == 0) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(entete);
+           std::vector<int32_t> lignes;
+           for (int32_t r = entete + 1; r <= FicheSelection->NombreLignesSelection() && lignes.size() < 2; ++r) {
+             if (!FicheSelection->AllerALigne(r) || TableSelection->EstElement == 0) break;
+             const auto e = static_cast<uint32_t>(TableSelection->Numero);
+             bool note = false;
+             for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve) && !note; ++n)
+               if (const auto* x = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n)); x != nullptr && x->Eleve == e)
+                 note = true;
+             if (note) {
+               lignes.push_back(r);
+               (lignes.size() == 1 ? m.Cible : m.Choisi) = e;
+             }
+           }
+           EXPECT_EQ(lignes.size(), 2u) << "pas deux élèves notés dans la classe";
+           if (lignes.size() < 2) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(lignes[0]);
+           TVekStringList* l = FicheSelection->ListeSelection;
+           QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                             l->CellRect(0, lignes[1] - 1 + l->FixedRows()).center());
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         DoubleCliquerLigne(l, l->FixedRows() - 1);
+       },
+       [](Marche& m) {
+         // One message for each, naming him; both stay in their class.
+         std::vector<QString> attendus;
+         for (uint32_t e : {m.Cible, m.Choisi}) {
+           AllerAEnregistrement(TableEleves, e);
+           attendus.push_back(QString::fromUtf8("L'élève ") + TableEleves->Nom.EnQString() +
+                              QString::fromUtf8(" ne peut changer de classe car il a déjà des notes."));
+         }
+         std::vector<QString> vus = m.Interaction->Messages;
+         std::sort(vus.begin(), vus.end());
+         std::sort(attendus.begin(), attendus.end());
+         EXPECT_EQ(vus, attendus) << Messages(m);
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie);
+       }},
+      {"Classes › élèves de la classe, Ajouter un élève sans classe", {"élèves", "classes des élèves"},
+       [E](Marche& m) {
+         m.Choisi = PremiereClasse();
+         m.Cible = E.SansClasse;
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
+         m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, 0); };
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         DoubleCliquerLigne(l, l->FixedRows() - 1);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Classes › élèves de la classe, Ajouter un élève sans notes d'une autre classe", {"élèves", "classes des élèves"},
+       [E](Marche& m) {
+         m.Choisi = DeuxiemeClasse();
+         m.Cible = E.SansClasse;
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
+         m.Verifie = PremiereClasse();
+         m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, m.Verifie); };
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         DoubleCliquerLigne(l, l->FixedRows() - 1);
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.ChoixVus, 1);
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
+         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         EXPECT_GT(LigneEleveAffiche(m.Cible), 0);
+       }},
+      {"Classes › élèves de la classe, élève sans notes glissé hors de la liste", {"élèves", "classes des élèves"},
+       [E](Marche& m) {
+         m.Choisi = DeuxiemeClasse();
+         m.Cible = E.SansClasse;
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
+         const int32_t ligne = LigneEleveAffiche(m.Cible);
+         ASSERT_GT(ligne, 0);
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         CliquerLigne(l, ligne);
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), 0u) << Messages(m);
+         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         EXPECT_EQ(LigneEleveAffiche(m.Cible), 0);
+       }},
+      {"Classes › élèves de la classe, élève noté glissé hors de la liste", {},
+       [](Marche& m) {
+         m.Choisi = DeuxiemeClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
+         for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve) && m.Cible == 0; ++n)
+           if (const auto* r = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n));
+               r != nullptr && ClasseDeLEleve(r->Eleve) == m.Choisi)
+             m.Cible = r->Eleve;
+         const int32_t ligne = LigneEleveAffiche(m.Cible);
+         ASSERT_GT(ligne, 0);
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         CliquerLigne(l, ligne);
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("Des notes étant définies pour cet élève, il ne peut être retiré de sa classe !")})
+             << Messages(m);
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi);
+       }},
+
+      // ---- The column editor ----
+      {"Elèves › Personnaliser les colonnes, une colonne cachée", {"colonnes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe"));
+         ASSERT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->VekSelectionColonnes;
+           const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveClasse");
+           EXPECT_GE(r, 0) << "colonne absente des colonnes affichées";
+           if (r >= 0) {
+             m.Cible = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 1)];
+             CliquerLigne(s->ListeDestination, r);
+             QTest::mouseClick(s->BtnEnlever, Qt::LeftButton);
+             EXPECT_GE(LigneColonne(s->ListeOrigine, s->ElementsOrigine, "ColEleveClasse"), 0);
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Changes("colonnes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableColonnes, m.Cible);
+         EXPECT_EQ(TableColonnes->Drapeaux & ColonneAffichee, 0);
+         EXPECT_FALSE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
+       }},
+      {"Elèves › Personnaliser les colonnes, la colonne remise", {"colonnes"},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->VekSelectionColonnes;
+           const int32_t r = LigneColonne(s->ListeOrigine, s->ElementsOrigine, "ColEleveClasse");
+           EXPECT_GE(r, 0) << "colonne absente des colonnes cachées";
+           if (r >= 0) {
+             m.Cible = s->ElementsOrigine[static_cast<uint32_t>(r - s->ListeOrigine->FixedRows() + 1)];
+             CliquerLigne(s->ListeOrigine, r);
+             QTest::mouseClick(s->BtnAjouter, Qt::LeftButton);
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("colonnes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableColonnes, m.Cible);
+         EXPECT_NE(TableColonnes->Drapeaux & ColonneAffichee, 0);
+         EXPECT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
+       }},
+      {"Elèves › Personnaliser les colonnes, le nom reste affiché", {},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->VekSelectionColonnes;
+           const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveNom");
+           EXPECT_GE(r, 0);
+           if (r >= 0) {
+             CliquerLigne(s->ListeDestination, r);
+             QTest::mouseClick(s->BtnEnlever, Qt::LeftButton);
+             m.Verifie = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveNom") >= 0 ? 1 : 0;
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Verifie, 1u);
+         EXPECT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveNom"));
+       }},
+      {"Elèves › Personnaliser les colonnes, flèche vers le haut", {"colonnes"},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->VekSelectionColonnes;
+           const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveClasse");
+           EXPECT_GT(r, s->ListeDestination->FixedRows());
+           if (r > s->ListeDestination->FixedRows()) {
+             m.Cible = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 1)];
+             m.Choisi = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows())];
+             CliquerLigne(s->ListeDestination, r);
+             QTest::mouseClick(s->BtnMonter, Qt::LeftButton);
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         // The column goes before the one above it, in the catalogue and in the list.
+         EXPECT_TRUE(m.Changes("colonnes").Modifies.contains(m.Cible)) << Decrire(m.Changes("colonnes")) << Messages(m);
+         AllerAEnregistrement(TableColonnes, m.Choisi);
+         const int32_t rangAvant = TableColonnes->Rang;
+         const QString nomAvant = TableColonnes->Nom.EnQString();
+         AllerAEnregistrement(TableColonnes, m.Cible);
+         EXPECT_LT(TableColonnes->Rang, rangAvant);
+         TVekStringList* l = FicheListeEleves->Liste->Liste();
+         EXPECT_LT(l->XColonneNommee(QStringLiteral("ColEleveClasse")), l->XColonneNommee(nomAvant));
+       }},
+
+      {"Elèves › Personnaliser les colonnes, Aucune puis Toutes", {"colonnes"},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->VekSelectionColonnes;
+           QTest::mouseClick(s->BtnAucun, Qt::LeftButton);
+           // The four protected columns stay shown, in the catalogue and in the list.
+           m.Verifie = s->ElementsDestination.Nombre;
+           for (const char* c : {"ColEleveNom", "ColElevePrenom", "ColEleveNaissance", "ColEleveSexe"}) {
+             EXPECT_GE(LigneColonne(s->ListeDestination, s->ElementsDestination, c), 0) << c;
+             EXPECT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), c)) << c;
+           }
+           EXPECT_FALSE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
+           QTest::mouseClick(s->BtnTous, Qt::LeftButton);
+           m.Choisi = s->ElementsOrigine.Nombre;
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Verifie, 4u);
+         EXPECT_EQ(m.Choisi, 0u);
+         // Every offered column shown at the end.
+         for (uint32_t n : m.Changes("colonnes").Modifies) {
+           AllerAEnregistrement(TableColonnes, n);
+           EXPECT_EQ(TableColonnes->Genre, GenreElevesEcran);
+           EXPECT_NE(TableColonnes->Drapeaux & ColonneAffichee, 0) << TableColonnes->Nom.EnQString().toStdString();
+         }
+         EXPECT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
+       }},
+      {"Elèves › Personnaliser les colonnes, Largeurs par défaut", {"colonnes"},
+       [](Marche& m) {
+         const int32_t classe = std::clamp(ClasseLargeurEcran, 1, 4);
+         int32_t defaut[NombreLargeursColonne] = {};
+         ASSERT_TRUE(LargeursParDefaut(GenreElevesEcran, QStringLiteral("ColEleveClasse"), defaut));
+         m.Verifie = static_cast<uint32_t>(defaut[classe - 1]);
+         // The column made wider, as by the user's drag, before the dialog opens.
+         FixerLargeurEcranColonne(GenreElevesEcran, QStringLiteral("ColEleveClasse"), classe, defaut[classe - 1] + 40);
+         FicheListeEleves->Liste->FixerLargeurColonneNommee(QStringLiteral("ColEleveClasse"), defaut[classe - 1] + 40);
+         m.Dialogue = [](QDialog* d) {
+           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+           if (f == nullptr) return d->reject();
+           QTest::mouseClick(f->LargeursParDefaut, Qt::LeftButton);
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         const int32_t classe = std::clamp(ClasseLargeurEcran, 1, 4);
+         const uint32_t n = EnregistrementNomme(TableColonnes, &TypeColonne::Nom, QStringLiteral("ColEleveClasse"));
+         ASSERT_NE(n, 0u);
+         AllerAEnregistrement(TableColonnes, n);
+         EXPECT_EQ(TableColonnes->Largeurs[classe - 1], static_cast<int32_t>(m.Verifie));
+         EXPECT_EQ(FicheListeEleves->Liste->LargeurColonneNommee(QStringLiteral("ColEleveClasse")), static_cast<int32_t>(m.Verifie));
+       }},
+      {"Elèves › Personnaliser les colonnes, flèche vers le bas", {"colonnes"},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->VekSelectionColonnes;
+           const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveClasse");
+           const int32_t derniere = static_cast<int32_t>(s->ElementsDestination.Nombre) - 1 + s->ListeDestination->FixedRows();
+           EXPECT_TRUE(r >= 0 && r < derniere);
+           if (r >= 0 && r < derniere) {
+             m.Cible = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 1)];
+             m.Choisi = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 2)];
+             CliquerLigne(s->ListeDestination, r);
+             QTest::mouseClick(s->BtnDescendre, Qt::LeftButton);
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         // The column goes after the one below it, in the catalogue and in the list.
+         EXPECT_TRUE(m.Changes("colonnes").Modifies.contains(m.Cible)) << Decrire(m.Changes("colonnes")) << Messages(m);
+         AllerAEnregistrement(TableColonnes, m.Choisi);
+         const int32_t rangApres = TableColonnes->Rang;
+         const QString nomApres = TableColonnes->Nom.EnQString();
+         AllerAEnregistrement(TableColonnes, m.Cible);
+         EXPECT_GT(TableColonnes->Rang, rangApres);
+         TVekStringList* l = FicheListeEleves->Liste->Liste();
+         EXPECT_GT(l->XColonneNommee(QStringLiteral("ColEleveClasse")), l->XColonneNommee(nomApres));
+       }},
+      // ---- Report-card subject groups ----
+      {"Services › Regrouper, une SurMatière créée et choisie", {"regroupements", "services"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+         const LigneDeService s = ServiceSimpleDeClasse();
+         ASSERT_GT(s.Grille, 0) << "aucun service simple de classe";
+         m.Cible = s.Ligne.Service;
+         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           m.Frappes = {QStringLiteral("Sciences")};
+           CliquerCreation(f->ListeSelection->Liste());
+           Attendre(20);
+           EXPECT_TRUE(f->BtnValider->isEnabled());
+           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         const Ecart& e = m.Changes("regroupements");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         AllerAEnregistrement(TableSurMatieres, *e.Ajoutes.begin());
+         EXPECT_EQ(TableSurMatieres->Libelle.EnQString(), QStringLiteral("Sciences"));
+         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableServices, m.Cible);
+         EXPECT_EQ(TableServices->SurMatiere, *e.Ajoutes.begin());
+       }},
+      {"Services › Regrouper, libellé déjà pris", {},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           m.Frappes = {QStringLiteral("sciences")};
+           CliquerCreation(f->ListeSelection->Liste());
+           Attendre(20);
+           QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+       },
+       [](Marche& m) {
+         ASSERT_FALSE(m.Interaction->Messages.empty());
+         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce libelle est déjà dans la liste !")) << Messages(m);
+       }},
+      {"Services › Regrouper, SurMatière renommée puis Annuler", {"regroupements"},
+       [](Marche& m) {
+         m.Cible = EnregistrementNomme(TableSurMatieres, &TypeSurMatiere::Libelle, QStringLiteral("Sciences"));
+         ASSERT_NE(m.Cible, 0u);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           m.Frappes = {QStringLiteral("SVT")};
+           m.Remplacer = true;
+           TVekStringList* l = f->ListeSelection->Liste();
+           DoubleCliquerLigne(l, l->FixedRows());
+           Attendre(20);
+           QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("regroupements").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableSurMatieres, m.Cible);
+         EXPECT_EQ(TableSurMatieres->Libelle.EnQString(), QStringLiteral("SVT"));
+       }},
+      {"Services › Regrouper, flèches Bas et Haut puis Valider", {"regroupements", "services"},
+       [](Marche& m) {
+         TypeTableauIndices choisis;
+         ServicesSelectionnes(choisis);
+         ASSERT_EQ(choisis.Nombre, 1u);
+         m.Cible = choisis[1];
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           // "Arts" created comes first and stays selected; Down, then Up, come back to it.
+           m.Frappes = {QStringLiteral("Arts")};
+           TVekStringList* l = f->ListeSelection->Liste();
+           CliquerCreation(l);
+           Attendre(20);
+           QTest::keyClick(l, Qt::Key_Down);
+           EXPECT_EQ(l->NombreLignesSelectionnees(), 1u);
+           EXPECT_EQ(l->LigneSelectionnee(1), 2u);
+           QTest::keyClick(l, Qt::Key_Up);
+           EXPECT_EQ(l->LigneSelectionnee(1), 1u);
+           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("regroupements");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         AllerAEnregistrement(TableServices, m.Cible);
+         EXPECT_EQ(TableServices->SurMatiere, *e.Ajoutes.begin());
+       }},
+      {"Services › Regrouper, SurMatière utilisée glissée hors de la liste", {},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           TVekStringList* l = f->ListeSelection->Liste();
+           CliquerLigne(l, l->FixedRows());
+           GlisserHorsDeLaListe(l, l->FixedRows());
+           Attendre(20);
+           QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("Suppression impossible ! Cette SurMatière est utilisée.")})
+             << Messages(m);
+       }},
+  };
+}
+
+}  // namespace
+
+// The head of establishment gives every command of the resource lists and of the class and
+// group data sheets once, on the record he highlighted.
+TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupes) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({}));
+  std::vector<Commande> commandes = CommandesDesListes(Donnees);
+  for (Commande& c : RecherchesAuClavier()) commandes.push_back(std::move(c));
+  for (Commande& c : TrisDesListes()) commandes.push_back(std::move(c));
+  for (Commande& c : SelectionsMultiples()) commandes.push_back(std::move(c));
+  for (Commande& c : PeriodesEtOnglets()) commandes.push_back(std::move(c));
+  Parcourir(commandes, interaction);
+}
+
+namespace {
+
+// A menu command offered or not, after the idle pass.
+bool MenuActif(const char* Element) {
+  FicheMenus->GererInactivite();
+  QAction* a = FicheMenus->Element(Element);
+  return a != nullptr && a->isVisible() && a->isEnabled();
+}
+
+std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
+  const uint32_t sienne = *E.ClassesEnseignant.begin();
+  return {
+      {"Enseignant › Classes, sans onglet Professeurs ni ligne de création", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe")); },
+       [](Marche& m) {
+         ASSERT_NE(FicheDonnees, nullptr);
+         EXPECT_FALSE(FicheDonnees->OngletDonnees->isTabVisible(1));
+         EXPECT_FALSE(MenuActif("MenuAfficherDonneesProfesseurs"));
+         TVekStringList* l = GrilleClasses();
+         EXPECT_EQ(l->FixedRows(), 1);
+         const int32_t compte = l->RowCount();
+         CliquerCreation(l);
+         EXPECT_EQ(ChampEnCours(), nullptr);
+         EXPECT_EQ(l->RowCount(), compte);
+         EXPECT_EQ(m.ChampsVus, 0);
+       }},
+      {"Enseignant › Classes, nom et notation non modifiables", {},
+       [sienne](Marche& m) {
+         m.Cible = sienne;
+         const int32_t ligne = LigneGrille(FicheListeClasses, m.Cible);
+         ASSERT_GT(ligne, 0) << "sa classe n'est pas listée";
+         m.Frappes = {QStringLiteral("XX")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), ligne, "ColClasseNom"));
+         if (ColonneMontree(GrilleClasses(), "ColClasseNotation")) {
+           ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), ligne, "ColClasseNotation"));
+         }
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_EQ(m.ChoixVus, 0);
+         for (const char* c : {"CmdAffecterNiveau", "CmdAffecterLaNotation", "CmdAffecterProfPrincipal",
+                               "CmdAffecterlebulletin", "CmdAffecterDateConseil", "CmdSupprimerSelection"})
+           EXPECT_FALSE(MenuActif(c)) << c;
+       }},
+      {"Enseignant › Classes, élève glissé hors de la liste de sa classe", {},
+       [sienne](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, sienne));
+         ASSERT_NE(FicheAffichageDonneeClasse, nullptr);
+         QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherListe, Qt::LeftButton);
+         ASSERT_NE(FicheAffichageEleve, nullptr);
+         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+         // No "Ajouter" row.
+         EXPECT_EQ(l->FixedRows(), 1);
+         ASSERT_GT(l->RowCount(), l->FixedRows());
+         CliquerLigne(l, l->FixedRows());
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, l->FixedRows()));
+         DoubleCliquerLigne(l, l->FixedRows() - 1);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 0);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Enseignant › Groupes, ni création ni renommage", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesGroupesListe"));
+         TVekStringList* l = GrilleGroupes();
+         EXPECT_EQ(l->FixedRows(), 1);
+         ASSERT_FALSE(TableTriGroupes.empty());
+         m.Cible = TableTriGroupes.front().Numero;
+         m.Frappes = {QStringLiteral("XX")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, LigneGroupe(m.Cible), "ColGroupeNom"));
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, LigneGroupe(m.Cible)));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         EXPECT_GT(LigneGroupe(m.Cible), 0);
+       }},
+      {"Enseignant › Matières, ni renommage ni couleur ni suppression", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesMatieres"));
+         m.Cible = FicheListeMatieres->EnregistrementLigne(1);
+         const int32_t ligne = LigneGrille(FicheListeMatieres, m.Cible);
+         ASSERT_GT(ligne, 0);
+         m.Frappes = {QStringLiteral("XX")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), ligne, "ColMatiereLibelle"));
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), ligne, "ColMatiereEquivalence", 4));
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleMatieres(), ligne));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_EQ(m.ChoixVus, 0);
+         EXPECT_EQ(m.DialoguesVus, 0);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         EXPECT_FALSE(MenuActif("Affecterunecouleur1"));
+         EXPECT_FALSE(MenuActif("CmdAffecterMetaMatiere"));
+       }},
+      {"Enseignant › Elèves, sans personnalisation des colonnes", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe")); },
+       [](Marche&) {
+         ASSERT_NE(FicheListeEleves, nullptr);
+         EXPECT_FALSE(FicheListeEleves->SButtonEditerColonnesEleves->isVisible());
+       }},
+  };
+}
+
+}  // namespace
+
+// A teacher sees the same lists read-only: no creation row, no in-place edit, no pick list, no
+// deletion, and the teachers' tab hidden.
+TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupesDUnEnseignant) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
+  ASSERT_GT(ProfesseurCourant, 1u);
+  ASSERT_FALSE(Donnees.ClassesEnseignant.empty());
+  Parcourir(CommandesDeLEnseignant(Donnees), interaction);
+}

@@ -148,7 +148,7 @@ template <class T>
 bool Designe(T* Table, uint32_t Champ, uint32_t Enregistrement) {
   if (Champ == Enregistrement) return true;
   AllerAEnregistrement(Table, Enregistrement);
-  return StatutTable == StatutTrouve && Table->Identifiant == Champ;
+  return StatutTable == StatutTrouve && static_cast<uint32_t>(Table->Identifiant) == Champ;
 }
 
 // A sub-service row of the classes view.
@@ -387,7 +387,9 @@ std::vector<Commande> CommandesDesServices() {
          TypeTableauIndices choisis;
          ServicesSelectionnes(choisis);
          EXPECT_EQ(choisis.Nombre, 1u);
-         if (choisis.Nombre == 1) EXPECT_EQ(choisis[1], parProfesseur);
+         if (choisis.Nombre == 1) {
+           EXPECT_EQ(choisis[1], parProfesseur);
+         }
        }},
       {"Services › ligne glissée hors de la liste", {"services"},
        [](Marche& m) {
@@ -904,7 +906,7 @@ std::vector<Commande> CommandesDesServices() {
          EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Service(m.Cible)->Coefficient, 3 * 256);
        }},
-      {"Services › Regrouper les matières des services sélectionnés", {"services"},
+      {"Services › Regrouper les matières des services sélectionnés", {"services", "regroupements"},
        [](Marche& m) {
          const LigneDeService s = ServiceSimpleDeClasse();
          ASSERT_GT(s.Grille, 0);
@@ -934,6 +936,10 @@ std::vector<Commande> CommandesDesServices() {
          EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          ASSERT_NE(m.Choisi, 0u);
          EXPECT_TRUE(Designe(TableSurMatieres, Service(m.Cible)->SurMatiere, m.Choisi));
+         // The group typed when there was none is the only one added; no other changes.
+         const Ecart& g = m.Changes("regroupements");
+         EXPECT_LE(g.Ajoutes.size(), 1u) << Decrire(g);
+         EXPECT_TRUE(g.Modifies.empty() && g.Supprimes.empty()) << Decrire(g);
        }},
       {"Sous-services › coefficient d'un sous-service existant", {"services"},
        [](Marche& m) {
@@ -1403,8 +1409,6 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
 
 // The head of establishment gives each command of the services screens once.
 TEST_F(CommandesDesEcrans, LesServicesEtLeursRattachements) {
-  // A program that starts has no teacher yet: a teacher's walk before this one leaves his.
-  InitialiserProfesseurCourant();
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   Parcourir(CommandesDesServices(), interaction);
 }

@@ -2,6 +2,7 @@
 
 #include "../../model/EcoleDevoirs.h"
 
+#include "ClavierAzerty.h"
 #include "EcnOnglets.h"
 #include "EcnSelection.h"
 #include "EcnVide.h"
@@ -94,6 +95,29 @@ TEST_F(ListeClasses, ClesDeTri) {
     FicheListeClasses->TrierLesClasses();
     EXPECT_EQ(ColonneTriClasses, QString::fromLatin1(c.Colonne));
     EXPECT_EQ(Noms(), c.Ordre) << c.Colonne;
+  }
+}
+
+// A typed character reaches the class at or after it in name order (the last one past every
+// name), wherever the sort puts it.
+TEST_F(ListeClasses, UnCaractereTapeMeneALaClasseQuiLeSuitParLeNom) {
+  Membre(121, ClasseB, Maiwenn);
+  Membre(122, ClasseB, Loic);
+  FicheListeClasses->Liste->PlacerTri(1, QStringLiteral("ColClasseEffectif"));
+  FicheListeClasses->TrierLesClasses();
+  ASSERT_EQ(Noms(), (std::vector<QString>{"2nde B", "2nde A", "1ere C"}));
+  struct Cas {
+    const char* Texte;
+    uint32_t Classe;
+  };
+  const Cas cas[] = {{"2", ClasseA}, {"1", ClasseC}, {"3", ClasseB}};
+  TVekStringList* l = FicheListeClasses->Liste->Liste();
+  for (const Cas& c : cas) {
+    Selectionner({ClasseC});
+    TaperAzerty(l, QString::fromLatin1(c.Texte));
+    const TypeTableauIndices& s = DescripteursListesRessources[3].Selection;
+    ASSERT_EQ(s.Nombre, 1u) << c.Texte;
+    EXPECT_EQ(s[1], c.Classe) << c.Texte;
   }
 }
 
