@@ -10,7 +10,9 @@
 #include "EcnAffInfosEleveIdent.h"
 #include "EcnAffInfosEleveResp.h"
 #include "EcnChoixDate.h"
+#include "EcnLstClasse.h"
 #include "EcnLstEleve.h"
+#include "EcnLstEleveSelection.h"
 #include "EcnLstSelection.h"
 #include "EcnMenus.h"
 #include "EcnSelection.h"
@@ -47,6 +49,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -936,6 +939,109 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   };
   c.insert(c.end(), absences.begin(), absences.end());
 
+  // ---- The student pick list, beside the class list ----
+  const std::vector<Commande> choix = {
+      {"Classes › fiche, l'élève cliqué dans la liste de choix", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesclassesFiche"));
+         m.Verifie = ClasseDeLEleve(note);
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Verifie));
+         ASSERT_TRUE(ListeElevesSelectionAffichee);
+         ASSERT_NE(FicheListeElevesSelection, nullptr);
+         // The record reopens on the page shown last: the identity page by its tab.
+         QTabBar* onglets = FicheAffichageInfosEleve->OngletInfosEleve->tabBar();
+         QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(0).center());
+         const std::vector<uint32_t> eleves = ElevesListeSelection();
+         ASSERT_GE(eleves.size(), 2u);
+         // The second row, then the student with grades.
+         TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
+         CliquerLigne(l, l->FixedRows() + 1);
+         m.Choisi = eleves[1];
+         ASSERT_NE(FicheAffichageInfosEleveIdent, nullptr);
+         EXPECT_TRUE(FicheAffichageInfosEleveIdent->PanelTitreEleveIdent->text().contains(Eleve(m.Choisi).Nom.EnQString()));
+         for (std::size_t i = 0; i < eleves.size(); ++i)
+           if (eleves[i] == note) CliquerLigne(l, l->FixedRows() + static_cast<int32_t>(i));
+         m.Cible = note;
+       },
+       [](Marche& m) {
+         EXPECT_TRUE(FicheAffichageInfosEleveIdent->PanelTitreEleveIdent->text().contains(Eleve(m.Cible).Nom.EnQString()));
+         EXPECT_EQ(DescripteursListesRessources[5].Selection.Nombre, 1u);
+         EXPECT_TRUE(PositionnerEleveLigne(1));
+         EXPECT_EQ(NumeroEnregistrement(TableEleves), m.Cible);
+       }},
+      {"Classes › fiche, élève noté glissé hors de la liste de choix", {},
+       [](Marche& m) {
+         m.Cible = note;
+         m.Verifie = ClasseDeLEleve(m.Cible);
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Verifie));
+         const std::vector<uint32_t> eleves = ElevesListeSelection();
+         int32_t r = 0;
+         for (std::size_t i = 0; i < eleves.size(); ++i)
+           if (eleves[i] == m.Cible) r = static_cast<int32_t>(i);
+         TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, l->FixedRows() + r));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8(
+                       "Des notes étant définies pour cet élève, il ne peut être retiré de sa classe !")});
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie) << Messages(m);
+         const std::vector<uint32_t> eleves = ElevesListeSelection();
+         EXPECT_NE(std::find(eleves.begin(), eleves.end(), m.Cible), eleves.end());
+       }},
+      {"Classes › fiche, élève sans note glissé hors de la liste de choix", {"classes des élèves", "élèves"},
+       [](Marche& m) {
+         m.Cible = sansClasse;
+         m.Verifie = ClasseDeLEleve(m.Cible);
+         ASSERT_NE(m.Verifie, 0u);
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesclassesFiche"));
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Verifie));
+         const std::vector<uint32_t> eleves = ElevesListeSelection();
+         int32_t r = -1;
+         for (std::size_t i = 0; i < eleves.size(); ++i)
+           if (eleves[i] == m.Cible) r = static_cast<int32_t>(i);
+         ASSERT_GE(r, 0) << "l'élève n'est pas dans la liste de choix";
+         TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
+         CliquerLigne(l, l->FixedRows() + r);
+         m.Interaction->ReponseParDefaut = mrYes;
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, l->FixedRows() + r));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), 0u) << Messages(m);
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("Voulez-vous retirer cet éléve de sa classe ?")});
+         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         const std::vector<uint32_t> eleves = ElevesListeSelection();
+         EXPECT_EQ(std::find(eleves.begin(), eleves.end(), m.Cible), eleves.end());
+       }},
+      {"Classes › fiche, un élève ajouté par la ligne de création de la liste de choix", {"classes des élèves", "élèves"},
+       [](Marche& m) {
+         m.Cible = sansClasse;
+         m.Choisi = PremiereClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
+         m.Choix = [&m](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           const int32_t r = LigneChoix(true, m.Cible);
+           EXPECT_GT(r, 0) << "l'élève sans classe n'est pas offert";
+           if (r == 0) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(r);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
+         ASSERT_EQ(l->FixedRows(), 2);
+         CliquerCreation(l);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 2);
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
+         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         const std::vector<uint32_t> eleves = ElevesListeSelection();
+         EXPECT_NE(std::find(eleves.begin(), eleves.end(), m.Cible), eleves.end());
+       }},
+  };
+  c.insert(c.end(), choix.begin(), choix.end());
+
   // ---- Last, the deletion of the student of no class ----
   c.push_back({"Elèves › Supprimer la sélection", {"élèves", "classes des élèves", "options des élèves", "responsables"},
                [](Marche& m) {
@@ -947,6 +1053,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
                },
                [](Marche& m) {
                  EXPECT_EQ(m.Changes("élèves").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
+                 EXPECT_EQ(m.Interaction->Messages,
+                           std::vector<QString>{QString::fromUtf8("Voulez-vous supprimer la sélection ?")});
                  EXPECT_TRUE(m.Changes("élèves").Modifies.empty());
                  EXPECT_EQ(LigneEleve(m.Cible), 0);
                }});
@@ -957,7 +1065,9 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
                  ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(FicheListeEleves->Liste->Liste(), LigneEleve(m.Cible)));
                },
                [](Marche& m) {
-                 EXPECT_FALSE(m.Interaction->Messages.empty());
+                 EXPECT_EQ(m.Interaction->Messages,
+                           std::vector<QString>{QString::fromUtf8(
+                               "Des notes sont définies pour cet élève. Voulez-vous vraiment le supprimer ?")});
                  EXPECT_GT(LigneEleve(m.Cible), 0);
                }});
   return c;
@@ -974,4 +1084,60 @@ TEST_F(CommandesDesEcrans, LaFicheDeLEleveEtSesOnglets) {
   // The school's lesson time slots, as the yearly import brings them.
   if (NombreSequencesAbsence() == 0) AjouterSequencesAbsenceParDefaut();
   Parcourir(CommandesDeLEleve(Donnees), interaction);
+}
+
+// A teacher sees the identity page alone, read-only, and the student list without creation row
+// nor editing.
+TEST_F(CommandesDesEcrans, LaFicheDeLEleveVueParUnEnseignant) {
+  InitialiserProfesseurCourant();
+  ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
+  ASSERT_GT(ProfesseurCourant, 1u);
+  static uint32_t eleve = 0;
+  eleve = EleveNote();
+  const std::vector<Commande> commandes = {
+      {"Enseignant › fiche, l'identité seule et en lecture", {},
+       [](Marche& m) {
+         m.Cible = eleve;
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesFiche"));
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeEleves, m.Cible));
+         EXPECT_TRUE(FicheAffichageInfosEleve == nullptr || !FicheAffichageInfosEleve->Affichee);
+         ASSERT_NE(FicheAffichageInfosEleveClient, nullptr);
+         EXPECT_TRUE(FicheAffichageInfosEleveClient->Affichee);
+         TFicheAffichageInfosEleveIdent* f = FicheAffichageInfosEleveIdent;
+         ASSERT_NE(f, nullptr);
+         EXPECT_TRUE(f->PanelTitreEleveIdent->text().contains(Eleve(m.Cible).Nom.EnQString()));
+         EXPECT_FALSE(f->CBLieuNaissance->isVisible());
+         EXPECT_FALSE(f->CBQualite->isVisible());
+         for (QWidget* w : std::initializer_list<QWidget*>{f->VekPanelNom, f->RBFeminin, f->CBClasseAC, f->BtnClasseAC,
+                                                          f->CBFormationAC, f->ListeOptions, f->CBEleveRedoublant})
+           EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+         // Double-clicks and clicks on the disabled controls.
+         QTest::mouseDClick(f->VekPanelNom, Qt::LeftButton, {}, f->VekPanelNom->rect().center());
+         QTest::mouseClick(f->RBMasculin->isChecked() ? f->RBFeminin : f->RBMasculin, Qt::LeftButton);
+         QTest::mouseClick(f->CBEleveRedoublant, Qt::LeftButton);
+         QTest::mouseClick(f->BtnFormationAC, Qt::LeftButton);
+         TVekStringList* l = f->ListeOptions;
+         DoubleCliquerLigne(l, l->FixedRows(), l->CellRect(2, l->FixedRows()).center().x());
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_EQ(m.ChoixVus, 0);
+         EXPECT_EQ(m.DialoguesVus, 0);
+       }},
+      {"Enseignant › liste des élèves, sans création ni édition", {},
+       [](Marche& m) {
+         m.Cible = eleve;
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe"));
+         TVekStringList* l = FicheListeEleves->Liste->Liste();
+         EXPECT_EQ(l->FixedRows(), 1);
+         EXPECT_LE(l->NumeroColonne(QStringLiteral("ColEleveNoNation")), 0);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColEleveNom"));
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColEleveClasse"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_EQ(m.ChoixVus, 0);
+       }},
+  };
+  Parcourir(commandes, interaction);
 }
