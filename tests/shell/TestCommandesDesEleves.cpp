@@ -50,6 +50,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -158,6 +160,30 @@ void CreerEtChoisir(Marche& M, QDialog* D, std::deque<QString> Textes, const std
   ValiderLigne(f, Ligne());
 }
 
+// Texts typed on the dialog's creation row, then the dialog closed by its cancel button.
+void CreerEtFermer(Marche& M, QDialog* D, std::deque<QString> Textes) {
+  auto* f = dynamic_cast<TFicheListeSelection*>(D);
+  EXPECT_NE(f, nullptr) << D->metaObject()->className();
+  if (f == nullptr) return D->reject();
+  M.Frappes = std::move(Textes);
+  M.Remplacer = true;
+  CliquerCreation(f->ListeSelection->Liste());
+  Attendre(20);
+  QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+}
+
+// A data row (from 1) of the dialog dragged out of its list, then the dialog closed.
+void GlisserDuDialogueEtFermer(QDialog* D, int32_t Ligne) {
+  auto* f = dynamic_cast<TFicheListeSelection*>(D);
+  EXPECT_NE(f, nullptr) << D->metaObject()->className();
+  if (f == nullptr) return D->reject();
+  EXPECT_GT(Ligne, 0) << "ligne absente du dialogue";
+  TVekStringList* l = f->ListeSelection->Liste();
+  if (Ligne > 0) GlisserHorsDeLaListe(l, l->FixedRows() + Ligne - 1);
+  Attendre(10);
+  QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+}
+
 // The date editor, when it opens: one day up, then Entrée.
 struct DateSuivante {
   QTimer Minuterie;
@@ -236,7 +262,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Eleve(m.Cible).DateNaissance, DateVersJours(QDate(2010, 6, 5)));
+         const TypeDate naissance = Eleve(m.Cible).DateNaissance;
+         EXPECT_EQ(naissance, DateVersJours(QDate(2010, 6, 5)));
        }},
       {"Elèves › liste, sexe", {"élèves"},
        [](Marche& m) {
@@ -351,7 +378,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Eleve(m.Cible).DateNaissance, DateVersJours(QDate(2010, 6, 6)));
+         const TypeDate naissance = Eleve(m.Cible).DateNaissance;
+         EXPECT_EQ(naissance, DateVersJours(QDate(2010, 6, 6)));
        }},
       {"Identité › Féminin puis Masculin", {"élèves"},
        [](Marche& m) {
@@ -602,6 +630,105 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_EQ(MatiereOptionEleve(m.Cible, 1), m.Choisi) << Messages(m);
          EXPECT_EQ(m.Changes("options des élèves").Ajoutes.size(), 1u);
        }},
+      {"Identité › Lieu de naissance en double, refusé", {},
+       [](Marche& m) {
+         m.Cible = sansClasse;
+         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("brest")}); };
+         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnLieuNaissance, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Ce nom est déjà dans la liste.")});
+         EXPECT_EQ(Eleve(m.Cible).LieuNaissance, lieu);
+       }},
+      {"Identité › Lieu de naissance renommé dans son dialogue", {"lieux"},
+       [](Marche& m) {
+         m.Cible = sansClasse;
+         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           TVekStringList* l = f->ListeSelection->Liste();
+           m.Frappes = {QStringLiteral("Brest Iroise")};
+           m.Remplacer = true;
+           const int32_t r = l->FixedRows() + LigneIdent(TableIdentLieux, lieu) - 1;
+           DoubleCliquerLigne(l, r, l->CellRect(0, r).center().x());
+           Attendre(20);
+           QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnLieuNaissance, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_EQ(m.Changes("lieux").Modifies, std::set<uint32_t>{lieu}) << Messages(m);
+         AllerAEnregistrement(TableLieux, lieu);
+         EXPECT_EQ(TableLieux->Nom.EnQString(), QStringLiteral("Brest Iroise"));
+         EXPECT_EQ(Eleve(m.Cible).LieuNaissance, lieu);
+         EXPECT_EQ(FicheAffichageInfosEleveIdent->CBLieuNaissance->currentText(), QStringLiteral("Brest Iroise"));
+       }},
+      {"Identité › Dernier établissement, Echap au milieu de sa création", {},
+       [](Marche& m) {
+         m.Cible = sansClasse;
+         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("LYC")}); };
+         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnDernierEtablissement, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 2);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
+      {"Identité › Classe, créée par son bouton", {"classes", "élèves", "classes des élèves"},
+       [](Marche& m) {
+         m.Cible = sansClasse;
+         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         m.Dialogue = [&m](QDialog* d) {
+           CreerEtChoisir(m, d, {QStringLiteral("6Z")}, [&m] {
+             m.Choisi = EnregistrementNomme(TableClasses, &TypeClasse::Nom, QStringLiteral("6Z"));
+             return m.Choisi != 0 ? LigneIdent(TableIdentClasses, m.Choisi) : 0;
+           });
+         };
+         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnClasseAC, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("classes").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi);
+         EXPECT_EQ(FicheAffichageInfosEleveIdent->CBClasseAC->currentText(), QStringLiteral("6Z"));
+       }},
+      {"Identité › Date d'entrée", {"élèves"},
+       [](Marche& m) {
+         m.Cible = sansClasse;
+         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         const TypeDate entree = Eleve(m.Cible).DateEntree;
+         ASSERT_EQ(entree, 0.0);
+         const DateSuivante date;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveIdent->VekPanelDateDEntree));
+         Attendre(20);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         const TypeDate entree = Eleve(m.Cible).DateEntree;
+         EXPECT_EQ(std::floor(entree), DateVersJours(QDate::currentDate().addDays(1)));
+       }},
+      {"Identité › Statut utilisé, glissé hors de son dialogue", {"élèves", "énumérations"},
+       [](Marche& m) {
+         m.Cible = sansClasse;
+         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         m.Choisi = Eleve(m.Cible).Statut;
+         ASSERT_NE(m.Choisi, 0u);
+         m.Interaction->ReponseParDefaut = mrYes;
+         m.Dialogue = [&m](QDialog* d) { GlisserDuDialogueEtFermer(d, LigneIdent(TableIdentStatuts, m.Choisi)); };
+         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnStatutEleve, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         // Deleted as a regime is, after the same kind of question.
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("Ce statut est utilisé dans la fiche d'un élève.\n"
+                                                          "Souhaitez-vous vraiment supprimer ce statut ?")});
+         EXPECT_EQ(m.Changes("énumérations").Supprimes, std::set<uint32_t>{m.Choisi});
+         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         EXPECT_EQ(Eleve(m.Cible).Statut, 0u);
+       }},
       {"Identité › Lieu de naissance utilisé, glissé hors du dialogue, Oui", {"élèves", "lieux"},
        [](Marche& m) {
          m.Cible = sansClasse;
@@ -630,6 +757,33 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   };
   c.insert(c.end(), identite.begin(), identite.end());
 
+
+  // Each combo of the identity page set back to its empty item: the field holds no record.
+  struct ComboVide {
+    const char* Nom;
+    QComboBox* TFicheAffichageInfosEleveIdent::*Boite;
+    uint32_t (*Valeur)(const TypeEleve&);
+  };
+  const ComboVide vides[] = {
+      {"Identité › Nationalité, l'élément vide", &TFicheAffichageInfosEleveIdent::CBNationalite,
+       [](const TypeEleve& e) { return e.Nationalite; }},
+      {"Identité › Dernier établissement, l'élément vide", &TFicheAffichageInfosEleveIdent::CBDernierEtablissement,
+       [](const TypeEleve& e) { return e.DernierEtablissement; }},
+      {"Identité › Qualité, l'élément vide", &TFicheAffichageInfosEleveIdent::CBQualite,
+       [](const TypeEleve& e) { return e.Annees[1].Regime; }},
+  };
+  for (const ComboVide& v : vides)
+    c.push_back({v.Nom, {"élèves"},
+                 [v](Marche& m) {
+                   m.Cible = sansClasse;
+                   ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+                   ASSERT_NE(v.Valeur(Eleve(m.Cible)), 0u);
+                   ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichageInfosEleveIdent->*v.Boite, QString()));
+                 },
+                 [v](Marche& m) {
+                   EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+                   EXPECT_EQ(v.Valeur(Eleve(m.Cible)), 0u);
+                 }});
   // ---- Guardians ----
   const ChampResponsable responsables[] = {
       {"Responsables › Nom du premier", [] { return FicheAffichageInfosEleveResp->Parties[0].VekPanelNom; }, "Martin",
@@ -759,6 +913,27 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_EQ(TableResponsables->Parties[1].Destinataire, m.Verifie == 0 ? 1 : 0);
          EXPECT_EQ(FicheAffichageInfosEleveResp->Parties[1].CheckBoxDestinataire->isChecked(), m.Verifie == 0);
        }},
+      {"Responsables › Enfants à charge, texte refusé", {},
+       [](Marche& m) {
+         m.Cible = note;
+         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
+         m.Frappes = {QStringLiteral("abc")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveResp->VekPanelNbACharge));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QStringLiteral("Format non valide")});
+         AllerAEnregistrement(TableResponsables, Eleve(m.Cible).Responsable);
+         EXPECT_EQ(TableResponsables->EnfantsACharge, 3);
+       }},
+      {"Responsables › Civilité dans la liste, élève sans responsable", {},
+       [](Marche& m) {
+         m.Cible = sansClasse;
+         ASSERT_EQ(Eleve(m.Cible).Responsable, 0u);
+         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
+         ASSERT_NO_FATAL_FAILURE(CliquerDansLaListe(FicheAffichageInfosEleveResp->Parties[0].CBCivilite, QStringLiteral("Mme")));
+       },
+       [](Marche& m) { EXPECT_EQ(Eleve(m.Cible).Responsable, 0u); }},
       {"Responsables › un nom tapé pour un élève sans responsable", {"responsables", "élèves"},
        [](Marche& m) {
          m.Cible = sansClasse;
@@ -780,6 +955,39 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   };
   c.insert(c.end(), resp.begin(), resp.end());
 
+
+  // The persons to contact and their phones: a new rank's entry, then another field of it.
+  struct ChampUrgence {
+    const char* Nom;
+    std::array<TVekPanel*, 3> TFicheAffichageInfosEleveResp::*Panels;
+    uint32_t Rang;
+    const char* Texte;
+    QString (*Valeur)(const TypeTelephoneEleve&);
+    bool Nouveau;
+  };
+  const ChampUrgence urgences[] = {
+      {"Responsables › Personne à contacter, rang 1", &TFicheAffichageInfosEleveResp::VekPanelPersonne, 1, "Tante Jeanne",
+       [](const TypeTelephoneEleve& t) { return t.Identite.EnQString(); }, true},
+      {"Responsables › Tél. professionnel, rang 2", &TFicheAffichageInfosEleveResp::VekPanelTelProfession, 2, "0298111111",
+       [](const TypeTelephoneEleve& t) { return t.TelephoneProfessionnel.EnQString(); }, false},
+  };
+  for (const ChampUrgence& u : urgences)
+    c.push_back({u.Nom, {"téléphones des élèves"},
+                 [u](Marche& m) {
+                   m.Cible = note;
+                   ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
+                   m.Frappes = {QString::fromUtf8(u.Texte)};
+                   m.Remplacer = true;
+                   ASSERT_NO_FATAL_FAILURE(DoubleCliquer((FicheAffichageInfosEleveResp->*u.Panels)[u.Rang - 1]));
+                 },
+                 [u](Marche& m) {
+                   const Ecart& e = m.Changes("téléphones des élèves");
+                   ASSERT_EQ((u.Nouveau ? e.Ajoutes : e.Modifies).size(), 1u) << Messages(m) << Decrire(e);
+                   AllerAEnregistrement(TableTelephonesEleve, *(u.Nouveau ? e.Ajoutes : e.Modifies).begin());
+                   EXPECT_EQ(TableTelephonesEleve->Eleve, m.Cible);
+                   EXPECT_EQ(TableTelephonesEleve->Rang, u.Rang);
+                   EXPECT_EQ(u.Valeur(*TableTelephonesEleve), QString::fromUtf8(u.Texte));
+                 }});
   // ---- Previous year ----
   const std::vector<Commande> precedente = {
       {"Année précédente › Etablissement", {"élèves"},
