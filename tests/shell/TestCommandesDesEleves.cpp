@@ -39,6 +39,7 @@
 #include "VCLListe.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -314,6 +315,61 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
                    std::vector<QString>{QStringLiteral("L'élève ") + Eleve(m.Cible).Nom.EnQString() +
                                         QStringLiteral(" ne peut être enlevé de la classe car il a des notes.")});
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie);
+       }},
+      {"Elèves › liste, prénoms", {"élèves"},
+       [](Marche& m) {
+         m.Cible = note;
+         m.Frappes = {QStringLiteral("Jeanne")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColElevePrenom"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EXPECT_EQ(Eleve(m.Cible).Prenoms.EnQString(), QStringLiteral("Jeanne"));
+       }},
+      {"Elèves › liste, naissance future refusée", {},
+       [](Marche& m) {
+         m.Cible = note;
+         m.Frappes = {QStringLiteral("01/01/2099")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColEleveNaissance"));
+       },
+       [](Marche& m) {
+         // Refused, the cell edited again, then left.
+         EXPECT_EQ(m.ChampsVus, 2);
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QStringLiteral("01/01/2099 n'est pas une date valide")});
+       }},
+      {"Elèves › création, un sexe autre que M ou F refusé", {"élèves"},
+       [](Marche& m) {
+         m.Frappes = {QStringLiteral("Le Goff"), QStringLiteral("Yann"), QStringLiteral("02/03/2011"), QStringLiteral("m"),
+                      QStringLiteral("F")};
+         m.Remplacer = true;
+         CliquerCreation(FicheListeEleves->Liste->Liste());
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QStringLiteral("m n'est pas valide")});
+         const Ecart& e = m.Changes("élèves");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Modifies.empty());
+         const TypeEleve n = Eleve(*e.Ajoutes.begin());
+         EXPECT_EQ(n.Nom.EnQString(), QStringLiteral("Le Goff"));
+         EXPECT_EQ(n.Sexe, 1);
+       }},
+      {"Elèves › Personnaliser les colonnes", {},
+       [](Marche& m) {
+         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+         (void)m;
+       },
+       [](Marche& m) { EXPECT_EQ(m.DialoguesVus, 1); }},
+      {"Elèves › Liste des élèves, déjà affichée", {},
+       [](Marche&) {
+         ASSERT_NE(FicheAffichageDonneeEleve, nullptr);
+         ASSERT_TRUE(FicheAffichageDonneeEleve->BtnAfficherListe->Down());
+         QTest::mouseClick(FicheAffichageDonneeEleve->BtnAfficherListe, Qt::LeftButton);
+       },
+       [](Marche&) {
+         EXPECT_TRUE(FicheAffichageDonneeEleve->BtnAfficherListe->Down());
+         EXPECT_FALSE(FicheAffichageDonneeEleve->BtnAfficherInfosEleves->Down());
        }},
       {"Elèves › Tout sélectionner", {},
        [](Marche&) {
@@ -1030,6 +1086,23 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Eleve(m.Cible).Annees[0].MEF, m.Choisi);
        }},
+      {"Année précédente › Option 3, Aucune sans option", {},
+       [](Marche& m) {
+         m.Cible = note;
+         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 3));
+         ASSERT_EQ(MatiereOptionEleve(m.Cible, 3, 0), 0u);
+         m.Choix = [](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(1);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         TVekStringList* l = FicheAnneePrecedente->ListeOptionsAnneePrecedente;
+         DoubleCliquerLigne(l, l->FixedRows() + 2, l->CellRect(2, l->FixedRows() + 2).center().x());
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChoixVus, 1);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
       {"Année précédente › Option 2", {"options des élèves"},
        [](Marche& m) {
          m.Cible = note;
@@ -1130,6 +1203,81 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          ASSERT_EQ(e.Modifies.size(), 1u);
          AllerAEnregistrement(TableAbsences, *e.Modifies.begin());
          EXPECT_EQ(static_cast<uint32_t>(TableAbsences->Motif), m.Choisi);
+       }},
+      {"Absences › Date de fin, un jour plus tard", {"absences"},
+       [](Marche& m) {
+         m.Cible = note;
+         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
+         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         ASSERT_GT(l->RowCount(), l->FixedRows());
+         m.Dialogue = [](QDialog* d) {
+           auto* f = dynamic_cast<TFicheChoixDate*>(d);
+           if (f == nullptr) return d->reject();
+           // The next day in the calendar, by the keyboard.
+           QWidget* jours = f->Calendrier->findChild<QAbstractItemView*>();
+           if (jours != nullptr) QTest::keyClick(jours, Qt::Key_Right);
+           QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+         };
+         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("3")) + 10);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         const Ecart& e = m.Changes("absences");
+         ASSERT_EQ(e.Modifies.size(), 1u) << Messages(m) << Decrire(e);
+         const uint32_t a = *e.Modifies.begin();
+         const auto* avant = reinterpret_cast<const TypeAbsence*>(m.Avant["absences"][a].constData());
+         const TypeDate finAvant = avant->Fin, debutAvant = avant->Debut;
+         AllerAEnregistrement(TableAbsences, a);
+         const TypeDate fin = TableAbsences->Fin, debut = TableAbsences->Debut;
+         EXPECT_DOUBLE_EQ(fin, finAvant + 1);
+         EXPECT_DOUBLE_EQ(debut, debutAvant);
+       }},
+      {"Absences › motif en double refusé", {},
+       [](Marche& m) {
+         m.Cible = note;
+         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
+         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("aucun")}); };
+         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("5")) + 10);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Ce nom est déjà dans la liste.")});
+       }},
+      {"Absences › motif créé, le dialogue fermé sans choix", {"motifs d'absence"},
+       [](Marche& m) {
+         m.Cible = note;
+         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
+         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("Sport")}); };
+         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("5")) + 10);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("motifs d'absence");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Messages(m);
+         AllerAEnregistrement(TableMotifsDAbsence, *e.Ajoutes.begin());
+         EXPECT_EQ(TableMotifsDAbsence->Libelle.EnQString(), QStringLiteral("Sport"));
+       }},
+      {"Absences › motif libre glissé hors du dialogue, Aucun gardé", {"motifs d'absence"},
+       [](Marche& m) {
+         m.Cible = note;
+         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
+         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         m.Choisi = EnregistrementNomme(TableMotifsDAbsence, &TypeMotifDAbsence::Libelle, QStringLiteral("Sport"));
+         ASSERT_NE(m.Choisi, 0u);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           TVekStringList* dl = f->ListeSelection->Liste();
+           GlisserHorsDeLaListe(dl, dl->FixedRows() + Position(TableMotifsDAbsence, 2, 1) - 1);
+           Attendre(10);
+           GlisserDuDialogueEtFermer(d, Position(TableMotifsDAbsence, 2, m.Choisi));
+         };
+         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("5")) + 10);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("motifs d'absence").Supprimes, std::set<uint32_t>{m.Choisi}) << Messages(m);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
       {"Absences › glissée hors de la liste", {"absences"},
        [](Marche& m) {
@@ -1250,6 +1398,19 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   };
   c.insert(c.end(), choix.begin(), choix.end());
 
+  c.push_back({"Elèves › création d'un élève déjà dans la liste, refusée", {},
+               [](Marche& m) {
+                 ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe"));
+                 // The student of no class, renamed on his identity page, has no birth date.
+                 const TypeEleve e = Eleve(sansClasse);
+                 ASSERT_EQ(e.DateNaissance, 0.0);
+                 m.Frappes = {e.Nom.EnQString(), e.Prenoms.EnQString()};
+                 m.Remplacer = true;
+                 CliquerCreation(FicheListeEleves->Liste->Liste());
+               },
+               [](Marche& m) {
+                 EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Cet élève est déjà dans la liste.")});
+               }});
   // ---- Last, the deletion of the student of no class ----
   c.push_back({"Elèves › Supprimer la sélection", {"élèves", "classes des élèves", "options des élèves", "responsables"},
                [](Marche& m) {
