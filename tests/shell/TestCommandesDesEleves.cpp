@@ -785,6 +785,37 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
          EXPECT_EQ(Eleve(m.Cible).Statut, 0u);
        }},
+      {"Identité › Option 1, Aucune", {"options des élèves"},
+       [](Marche& m) {
+         m.Cible = sansClasse;
+         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         m.Choisi = MatiereOptionEleve(m.Cible, 1);
+         ASSERT_NE(m.Choisi, 0u);
+         m.Choix = [](TFicheSelection* f, int Fois) {
+           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           CliquerChoix(1);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         TVekStringList* l = FicheAffichageInfosEleveIdent->ListeOptions;
+         DoubleCliquerLigne(l, l->FixedRows(), l->CellRect(2, l->FixedRows()).center().x());
+       },
+       [](Marche& m) {
+         EXPECT_EQ(MatiereOptionEleve(m.Cible, 1), 0u) << Messages(m);
+         EXPECT_EQ(m.Changes("options des élèves").Supprimes.size(), 1u);
+       }},
+      {"Identité › Classe, glissée hors de son dialogue qui ne supprime pas", {},
+       [](Marche& m) {
+         m.Cible = sansClasse;
+         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         m.Choisi = ClasseDeLEleve(m.Cible);
+         m.Dialogue = [&m](QDialog* d) { GlisserDuDialogueEtFermer(d, LigneIdent(TableIdentClasses, m.Choisi)); };
+         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnClasseAC, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi);
+       }},
       {"Identité › Lieu de naissance utilisé, glissé hors du dialogue, Oui", {"élèves", "lieux"},
        [](Marche& m) {
          m.Cible = sansClasse;
@@ -1231,6 +1262,67 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          const TypeDate fin = TableAbsences->Fin, debut = TableAbsences->Debut;
          EXPECT_DOUBLE_EQ(fin, finAvant + 1);
          EXPECT_DOUBLE_EQ(debut, debutAvant);
+       }},
+      {"Absences › Heure de début, la deuxième séquence", {"absences"},
+       [](Marche& m) {
+         m.Cible = note;
+         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
+         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         m.Dialogue = [](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr) return d->reject();
+           ValiderLigne(f, 2);
+         };
+         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("2")) + 10);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("absences");
+         ASSERT_EQ(e.Modifies.size(), 1u) << Messages(m) << Decrire(e);
+         AllerAEnregistrement(TableAbsences, *e.Modifies.begin());
+         const TypeDate debut = TableAbsences->Debut;
+         EXPECT_NEAR((debut - std::floor(debut)) * 24, 9.0, 1e-6);
+       }},
+      {"Absences › Date de fin, ramenée au jour du début", {"absences"},
+       [](Marche& m) {
+         m.Cible = note;
+         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
+         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         m.Dialogue = [](QDialog* d) {
+           auto* f = dynamic_cast<TFicheChoixDate*>(d);
+           if (f == nullptr) return d->reject();
+           PremierEnregistrement(TableAbsences, 0);
+           const TypeDate debut = TableAbsences->Debut, fin = TableAbsences->Fin;
+           QWidget* jours = f->Calendrier->findChild<QAbstractItemView*>();
+           for (int i = 0; jours != nullptr && i < std::floor(fin) - std::floor(debut); ++i) QTest::keyClick(jours, Qt::Key_Left);
+           QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+         };
+         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("3")) + 10);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("absences");
+         ASSERT_EQ(e.Modifies.size(), 1u) << Messages(m) << Decrire(e);
+         AllerAEnregistrement(TableAbsences, *e.Modifies.begin());
+         const TypeDate debut = TableAbsences->Debut, fin = TableAbsences->Fin;
+         EXPECT_EQ(std::floor(fin), std::floor(debut));
+       }},
+      {"Absences › Heure de fin avant le début, refusée", {},
+       [](Marche& m) {
+         m.Cible = note;
+         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
+         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         // The first slot ends at 9:00, when the absence starts; shown again on the refusal, the
+         // dialog is closed.
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheListeSelection*>(d);
+           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+           ValiderLigne(f, 1);
+         };
+         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("4")) + 10);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 2);
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QString::fromUtf8("La date de fin est antérieure à la date de début")});
        }},
       {"Absences › motif en double refusé", {},
        [](Marche& m) {
