@@ -1162,6 +1162,61 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   };
   c.insert(c.end(), precedente.begin(), precedente.end());
 
+  // ---- Deletions in the identity page's dialogs, a row dragged out ----
+  struct SuppressionIdent {
+    const char* Nom;
+    QToolButton* TFicheAffichageInfosEleveIdent::*Bouton;
+    GenreTableIdent Table;
+    const char* Suivie;
+    uint32_t (*Enregistrement)();
+    int Reponse;
+    const char* Question;  // none: an unused record goes without one
+    bool Supprime;
+  };
+  const SuppressionIdent suppressions[] = {
+      {"Identité › Nationalité inutilisée, glissée hors de son dialogue", &TFicheAffichageInfosEleveIdent::BtnNationalite,
+       TableIdentNationalites, "pays",
+       [] { return EnregistrementNomme(TablePays, &TypePays::Nationalite, QStringLiteral("Breton")); }, mrYes, nullptr, true},
+      {"Identité › Qualité inutilisée, glissée hors de son dialogue", &TFicheAffichageInfosEleveIdent::BtnQualite,
+       TableIdentRegimes, "énumérations",
+       [] { return EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Interne")); }, mrYes,
+       nullptr, true},
+      {"Identité › Etablissement utilisé, glissé hors de son dialogue, Oui", &TFicheAffichageInfosEleveIdent::BtnDernierEtablissement,
+       TableIdentEtablissements, "établissements",
+       [] { return EnregistrementNomme(TableEtablissements, &TypeEtablissement::Nom, QStringLiteral("Jean Moulin")); }, mrYes,
+       "Cet établissement est utilisé dans la fiche d'un élève.\nSouhaitez-vous vraiment supprimer cet établissement ?", true},
+      {"Identité › Formation utilisée, glissée hors de son dialogue, Non", &TFicheAffichageInfosEleveIdent::BtnFormationAC,
+       TableIdentMEF, "formations",
+       [] { return EnregistrementNomme(TableMEF, &TypeMEF::LibelleLong, QString::fromUtf8("Quatrième bilangue")); }, mrNo,
+       "Cette formation est utilisée dans la fiche d'un élève.\nSouhaitez-vous vraiment supprimer cette formation ?", false},
+  };
+  for (const SuppressionIdent& x : suppressions)
+    c.push_back({x.Nom, {x.Suivie, "élèves"},
+                 [x](Marche& m) {
+                   m.Cible = sansClasse;
+                   ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+                   m.Choisi = x.Enregistrement();
+                   ASSERT_NE(m.Choisi, 0u);
+                   m.Interaction->ReponseParDefaut = x.Reponse;
+                   m.Dialogue = [&m, x](QDialog* d) { GlisserDuDialogueEtFermer(d, LigneIdent(x.Table, m.Choisi)); };
+                   QTest::mouseClick(FicheAffichageInfosEleveIdent->*x.Bouton, Qt::LeftButton);
+                 },
+                 [x](Marche& m) {
+                   EXPECT_EQ(m.DialoguesVus, 1);
+                   if (x.Question != nullptr)
+                     EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8(x.Question)});
+                   else
+                     EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+                   EXPECT_EQ(m.Changes(x.Suivie).Supprimes, x.Supprime ? std::set<uint32_t>{m.Choisi} : std::set<uint32_t>{});
+                   // A used record deleted: the student who had it has none.
+                   if (x.Question != nullptr && x.Supprime) {
+                     EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{note});
+                     EXPECT_EQ(Eleve(note).Annees[0].Etablissement, 0u);
+                   } else {
+                     EXPECT_TRUE(m.Changes("élèves").Vide());
+                   }
+                 }});
+
   // ---- Absences ----
   const std::vector<Commande> absences = {
       {"Absences › Nouveau", {"absences"},
