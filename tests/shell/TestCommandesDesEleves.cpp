@@ -371,6 +371,21 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_TRUE(FicheAffichageDonneeEleve->BtnAfficherListe->Down());
          EXPECT_FALSE(FicheAffichageDonneeEleve->BtnAfficherInfosEleves->Down());
        }},
+      {"Elèves › liste, une lettre tapée", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeEleves, note));
+         QTest::keyClick(FicheListeEleves->Liste->Liste(), Qt::Key_L);
+         Attendre(10);
+         ASSERT_TRUE(ChercherEleveParNom(QStringLiteral("L")));
+         m.Cible = NumeroEnregistrement(TableEleves);
+       },
+       [](Marche& m) {
+         // The first student whose name sorts at or after the letter, selected alone.
+         EXPECT_EQ(DescripteursListesRessources[5].Selection.Nombre, 1u);
+         ASSERT_TRUE(PositionnerEleveLigne(1));
+         EXPECT_EQ(NumeroEnregistrement(TableEleves), m.Cible);
+         EXPECT_GE(QString::compare(Eleve(m.Cible).Nom.EnQString(), QStringLiteral("L"), Qt::CaseInsensitive), 0);
+       }},
       {"Elèves › Tout sélectionner", {},
        [](Marche&) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe"));
