@@ -1573,6 +1573,41 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
                [](Marche& m) {
                  EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Cet élève est déjà dans la liste.")});
                }});
+  // A second student without birth date, renamed on his identity page as the first one is.
+  static uint32_t second = 0;
+  c.push_back({"Elèves › création, Echap sur la date de naissance", {"élèves"},
+               [](Marche& m) {
+                 m.Frappes = {QStringLiteral("Kermarec"), QStringLiteral("Anne")};
+                 m.Remplacer = true;
+                 CliquerCreation(FicheListeEleves->Liste->Liste());
+               },
+               [](Marche& m) {
+                 const Ecart& e = m.Changes("élèves");
+                 ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
+                 second = *e.Ajoutes.begin();
+                 const TypeEleve n = Eleve(second);
+                 EXPECT_EQ(n.Nom.EnQString(), QStringLiteral("Kermarec"));
+                 EXPECT_EQ(n.DateNaissance, 0.0);
+               }});
+  c.push_back({"Identité › Nom, puis des prénoms qui font un élève déjà là, refusés", {"élèves"},
+               [](Marche& m) {
+                 m.Cible = second;
+                 ASSERT_NE(m.Cible, 0u);
+                 ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+                 const TypeEleve premier = Eleve(sansClasse);
+                 m.Frappes = {premier.Nom.EnQString()};
+                 m.Remplacer = true;
+                 ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveIdent->VekPanelNom));
+                 EXPECT_EQ(Eleve(m.Cible).Nom.EnQString(), premier.Nom.EnQString()) << Messages(m);
+                 m.Frappes = {premier.Prenoms.EnQString()};
+                 ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveIdent->VekPanelPrenoms));
+               },
+               [](Marche& m) {
+                 EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Cet élève existe déjà !")});
+                 EXPECT_EQ(Eleve(m.Cible).Prenoms.EnQString(), QStringLiteral("Anne"));
+                 EXPECT_EQ(FicheAffichageInfosEleveIdent->VekPanelPrenoms->Caption().trimmed(), QStringLiteral("Anne"));
+                 EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+               }});
   // ---- Last, the deletion of the student of no class ----
   c.push_back({"Elèves › Supprimer la sélection", {"élèves", "classes des élèves", "options des élèves", "responsables"},
                [](Marche& m) {
