@@ -961,6 +961,19 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_EQ(TableResponsables->Parties[1].Civilite, m.Choisi);
          EXPECT_EQ(FicheAffichageInfosEleveResp->Parties[1].CBCivilite->currentText(), QStringLiteral("Dr"));
        }},
+      {"Responsables › Civilité utilisée, glissée hors de son dialogue, gardée", {},
+       [](Marche& m) {
+         m.Cible = note;
+         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
+         m.Choisi = EnregistrementNomme(TableCivilites, &TypeCivilite::Libelle, QStringLiteral("Dr"));
+         ASSERT_NE(m.Choisi, 0u);
+         m.Dialogue = [&m](QDialog* d) { GlisserDuDialogueEtFermer(d, Position(TableCivilites, 2, m.Choisi) - 1); };
+         QTest::mouseClick(FicheAffichageInfosEleveResp->Parties[0].BtnCivilite, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+       }},
       {"Responsables › Situation du premier, créée et choisie", {"responsables", "situations"},
        [](Marche& m) {
          m.Cible = note;
