@@ -400,6 +400,8 @@ void AfficherAbsencesEleve(QWidget* Hote) {
   p->hide();
   AncrerDansHote(p, Hote);
   FixerAlign(p, alClient);
+  // The host keeps its size: the page takes it now, not at its next resize.
+  p->setGeometry(Hote->rect());
   RafraichirAbsencesEleve();
   p->show();
   FicheAbsencesEleve->RetaillerAbsencesEleve();

@@ -42,29 +42,41 @@
 #include "GenerateurEcole.h"
 #include "Interaction.h"
 #include "InteractionScriptee.h"
+#include "KalAbsence.h"
 #include "KalAppreciation.h"
 #include "KalBulletin.h"
 #include "KalAppreciationGenerique.h"
 #include "KalFamilleGenerique.h"
+#include "KalCivilite.h"
 #include "KalClasse.h"
 #include "KalDevoir.h"
+#include "KalEnumeration.h"
+#include "KalEtablissement.h"
 #include "KalEleve.h"
 #include "KalFichier.h"
 #include "KalGroupe.h"
+#include "KalLieu.h"
+#include "KalMEF.h"
 #include "KalMatiere.h"
 #include "KalColon.h"
 #include "KalSurMatiere.h"
+#include "KalMotifDAbsence.h"
 #include "KalNoteDEleve.h"
+#include "KalPays.h"
 #include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
 #include "KalRelationClasseSimulation.h"
 #include "KalRelationGroupeEleve.h"
+#include "KalRelationMatiereEleve.h"
+#include "KalResponsable.h"
 #include "KalSaisie.h"
 #include "KalService.h"
 #include "KalSimulation.h"
+#include "KalSituation.h"
 #include "KalSousMatiere.h"
 #include "KalSurMatiere.h"
 #include "KalTables.h"
+#include "KalTelephoneEleve.h"
 #include "KalAffNote.h"
 #include "KalAffService.h"
 #include "KalCoefficientGeneral.h"
@@ -181,6 +193,18 @@ const TableSuivie TablesSuivies[] = {
     {"appréciations de la bibliothèque", [] { return static_cast<void*>(TableAppreciationsGeneriques); }},
     {"regroupements", [] { return static_cast<void*>(TableSurMatieres); }},
     {"colonnes", [] { return static_cast<void*>(TableColonnes); }},
+    {"responsables", [] { return static_cast<void*>(TableResponsables); }},
+    {"téléphones des élèves", [] { return static_cast<void*>(TableTelephonesEleve); }},
+    {"absences", [] { return static_cast<void*>(TableAbsences); }},
+    {"motifs d'absence", [] { return static_cast<void*>(TableMotifsDAbsence); }},
+    {"civilités", [] { return static_cast<void*>(TableCivilites); }},
+    {"situations", [] { return static_cast<void*>(TableSituations); }},
+    {"énumérations", [] { return static_cast<void*>(TableEnumerations); }},
+    {"établissements", [] { return static_cast<void*>(TableEtablissements); }},
+    {"lieux", [] { return static_cast<void*>(TableLieux); }},
+    {"pays", [] { return static_cast<void*>(TablePays); }},
+    {"formations", [] { return static_cast<void*>(TableMEF); }},
+    {"options des élèves", [] { return static_cast<void*>(TableRelationsMatiereEleve); }},
 };
 
 // ---- The walk ----

@@ -129,6 +129,17 @@ TEST_F(PageAbsences, UneAbsenceSaisieParLaMarcheDeCreation) {
   Hote.grab().save(QStringLiteral("/tmp/page-absences.png"));
 }
 
+// The record's page is sized before the page docks into it: the page takes that size at once,
+// so that the list shows its creation row.
+TEST_F(PageAbsences, LaPagePrendLaTailleDeSonHoteDesQuElleYEstPlacee) {
+  Hote.show();
+  AfficherAbsencesEleve(&Hote);
+  ASSERT_NE(Fiche(), nullptr);
+  EXPECT_EQ(Fiche()->PanelAffichageAbsences->size(), Hote.size());
+  TVekStringList* l = Fiche()->ListeAbsences;
+  EXPECT_GT(l->height(), l->CellRect(0, l->FixedRows() - 1).bottom());
+}
+
 // The calendar starts on the first day of the year: only a day past its end can be refused.
 TEST_F(PageAbsences, UneDateHorsDeLAnneeEstRefuseeEtLaMarcheResteSurLaCellule) {
   AfficherAbsencesEleve(&Hote);
