@@ -66,8 +66,11 @@
 #include "KalProfesseur.h"
 #include "KalRelationClasseEleve.h"
 #include "KalRelationClasseSimulation.h"
+#include "KalRelationDevoirService.h"
+#include "KalRelationEleveService.h"
 #include "KalRelationGroupeEleve.h"
 #include "KalRelationMatiereEleve.h"
+#include "KalRelationPeriodeService.h"
 #include "KalResponsable.h"
 #include "KalSaisie.h"
 #include "KalService.h"
@@ -103,6 +106,7 @@
 #include <QTimer>
 
 #include <cstddef>
+#include <cstring>
 #include <deque>
 #include <iostream>
 #include <functional>
@@ -205,6 +209,9 @@ const TableSuivie TablesSuivies[] = {
     {"pays", [] { return static_cast<void*>(TablePays); }},
     {"formations", [] { return static_cast<void*>(TableMEF); }},
     {"options des élèves", [] { return static_cast<void*>(TableRelationsMatiereEleve); }},
+    {"devoirs des services", [] { return static_cast<void*>(TableRelationsDevoirService); }},
+    {"périodes des services", [] { return static_cast<void*>(TableRelationsPeriodeService); }},
+    {"bonus des élèves", [] { return static_cast<void*>(TableRelationsEleveService); }},
 };
 
 // ---- The walk ----
@@ -310,6 +317,49 @@ int32_t ElementsOfferts() {
 
 
 
+// Links that follow their owner: a command that may write the owners may write the links of
+// the owners it added, removed or changed (a new service's settings by period, an assignment
+// moved with its period), and no other. The link names its owner by record number.
+struct LienSuivant {
+  const char* Lien;
+  const char* Proprietaire;
+  std::size_t Champ;  // the owner's field in the link
+};
+const LienSuivant LiensSuivants[] = {
+    {"périodes des services", "services", offsetof(TypeRelationPeriodeService, Service)},
+    {"devoirs des services", "devoirs", offsetof(TypeRelationDevoirService, Devoir)},
+};
+
+uint32_t Lire32(const QByteArray& Octets, std::size_t Position) {
+  uint32_t v = 0;
+  if (Octets.size() >= static_cast<qsizetype>(Position + sizeof v)) std::memcpy(&v, Octets.constData() + Position, sizeof v);
+  return v;
+}
+
+// The changes of a table a command may not write, less the links of the owners it changed.
+Ecart HorsLiensSuivants(const std::string& Table, const std::vector<const char*>& Touchees,
+                        std::map<std::string, Empreinte>& Avant, std::map<std::string, Empreinte>& Apres,
+                        std::map<std::string, Ecart>& Ecarts) {
+  Ecart reste = Ecarts[Table];
+  for (const LienSuivant& l : LiensSuivants) {
+    if (Table != l.Lien) continue;
+    bool permis = false;
+    for (const char* n : Touchees) permis = permis || std::string(n) == l.Proprietaire;
+    if (!permis) continue;
+    std::set<uint32_t> cles;
+    const Ecart& e = Ecarts[l.Proprietaire];
+    for (const std::set<uint32_t>* s : {&e.Ajoutes, &e.Supprimes, &e.Modifies}) cles.insert(s->begin(), s->end());
+    const auto suit = [&](const Empreinte& Cote, uint32_t n) {
+      const auto i = Cote.find(n);
+      return i == Cote.end() || cles.contains(Lire32(i->second, l.Champ));
+    };
+    std::erase_if(reste.Ajoutes, [&](uint32_t n) { return suit(Apres[Table], n); });
+    std::erase_if(reste.Supprimes, [&](uint32_t n) { return suit(Avant[Table], n); });
+    std::erase_if(reste.Modifies, [&](uint32_t n) { return suit(Avant[Table], n) && suit(Apres[Table], n); });
+  }
+  return reste;
+}
+
 // Runs each command with its driver: the fields typed, the pick list and the dialogs answered
 // as they show; then checks what it changed and that no other table moved.
 void Parcourir(const std::vector<Commande>& Commandes, InteractionScriptee& Interaction,
@@ -393,7 +443,11 @@ void Parcourir(const std::vector<Commande>& Commandes, InteractionScriptee& Inte
     pilote.stop();
     garde.stop();
     FicheMenus->GererInactivite();
-    for (const TableSuivie& t : TablesSuivies) m.Ecarts[t.Nom] = Comparer(m.Avant[t.Nom], Prendre(t.Tampon()));
+    std::map<std::string, Empreinte> apres;
+    for (const TableSuivie& t : TablesSuivies) {
+      apres[t.Nom] = Prendre(t.Tampon());
+      m.Ecarts[t.Nom] = Comparer(m.Avant[t.Nom], apres[t.Nom]);
+    }
     bool interrompue = false;
     for (int i = partsAvant; i < resultat->total_part_count(); ++i)
       interrompue = interrompue || resultat->GetTestPartResult(i).fatally_failed();
@@ -402,14 +456,15 @@ void Parcourir(const std::vector<Commande>& Commandes, InteractionScriptee& Inte
       bool permise = false;
       for (const char* n : c.Touchees) permise = permise || std::string(n) == t.Nom;
       if (!permise) {
+        const Ecart reste = HorsLiensSuivants(t.Nom, c.Touchees, m.Avant, apres, m.Ecarts);
         std::string octets;
-        if (!m.Ecarts[t.Nom].Modifies.empty()) {
-          const uint32_t n = *m.Ecarts[t.Nom].Modifies.begin();
-          const QByteArray a = m.Avant[t.Nom][n], b = Prendre(t.Tampon())[n];
+        if (!reste.Modifies.empty()) {
+          const uint32_t n = *reste.Modifies.begin();
+          const QByteArray a = m.Avant[t.Nom][n], b = apres[t.Nom][n];
           for (qsizetype i = 0; i < a.size(); ++i)
             if (a[i] != b[i]) octets += " @" + std::to_string(i) + ":" + std::to_string(uint8_t(a[i])) + ">" + std::to_string(uint8_t(b[i]));
         }
-        EXPECT_TRUE(m.Ecarts[t.Nom].Vide()) << t.Nom << " :" << Decrire(m.Ecarts[t.Nom]) << octets;
+        EXPECT_TRUE(reste.Vide()) << t.Nom << " :" << Decrire(reste) << octets;
       }
     }
     EXPECT_EQ(ChampEnCours(), nullptr);

@@ -59,43 +59,6 @@ using namespace commandes;
 
 namespace {
 
-// ---- The links these screens write beside the tables the walk follows ----
-
-// An assignment's period per class, a service's settings by period, a student's bonus.
-struct LienSuivi {
-  const char* Nom;
-  void* (*Tampon)();
-};
-const LienSuivi LiensSuivis[] = {
-    {"devoirs des services", [] { return static_cast<void*>(TableRelationsDevoirService); }},
-    {"périodes des services", [] { return static_cast<void*>(TableRelationsPeriodeService); }},
-    {"bonus des élèves", [] { return static_cast<void*>(TableRelationsEleveService); }},
-};
-
-// Each row also compares these links before and after, as the walk does for its tables: a
-// link the row does not name in Touchees must not move.
-std::vector<Commande> AvecLiens(std::vector<Commande> Commandes) {
-  for (Commande& c : Commandes) {
-    const std::vector<std::string> touchees(c.Touchees.begin(), c.Touchees.end());
-    c.Faire = [faire = c.Faire](Marche& m) {
-      for (const LienSuivi& l : LiensSuivis) m.Avant[l.Nom] = Prendre(l.Tampon());
-      faire(m);
-    };
-    c.Verifier = [verifier = c.Verifier, touchees](Marche& m) {
-      for (const LienSuivi& l : LiensSuivis) {
-        m.Ecarts[l.Nom] = Comparer(m.Avant[l.Nom], Prendre(l.Tampon()));
-        bool permis = false;
-        for (const std::string& t : touchees) permis = permis || t == l.Nom;
-        if (!permis) {
-          EXPECT_TRUE(m.Ecarts[l.Nom].Vide()) << l.Nom << " :" << Decrire(m.Ecarts[l.Nom]);
-        }
-      }
-      verifier(m);
-    };
-  }
-  return Commandes;
-}
-
 // ---- The grade grid ----
 
 TVekStringList* Grille() { return FicheAffichageNote->ListeEleves->Liste(); }
@@ -1016,7 +979,7 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
 // assignment, the service pick list in each resource list, the statement and the assignment list.
 TEST_F(CommandesDesEcrans, LesNotesEtLesDevoirs) {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
-  Parcourir(AvecLiens(CommandesDesNotes(Donnees)), interaction);
+  Parcourir(CommandesDesNotes(Donnees), interaction);
 }
 
 // A teacher sees the grade screens of his classes: every service of the class is listed, but
@@ -1025,5 +988,5 @@ TEST_F(CommandesDesEcrans, LesNotesDUnEnseignant) {
   ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
   ASSERT_GT(ProfesseurCourant, 1u);
   ASSERT_FALSE(Donnees.ClassesEnseignant.empty());
-  Parcourir(AvecLiens(CommandesDeLEnseignant(Donnees.ClassesEnseignant)), interaction);
+  Parcourir(CommandesDeLEnseignant(Donnees.ClassesEnseignant), interaction);
 }

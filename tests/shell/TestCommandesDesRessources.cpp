@@ -35,6 +35,8 @@
 #include "KalNoteDEleve.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
+#include "KalRelationDevoirService.h"
+#include "KalRelationEleveService.h"
 #include "KalService.h"
 #include "KalSurMatiere.h"
 #include "TableInd.h"
@@ -129,6 +131,32 @@ uint32_t DerniereClasse() {
 TypeClasse Classe(uint32_t n) {
   AllerAEnregistrement(TableClasses, n);
   return *TableClasses;
+}
+
+// A class's new notation moves the periods of its services' assignments (its groups' included)
+// and of its students' bonus entries, and of no other class.
+void VerifierPeriodesDeLaClasse(const Marche& M) {
+  // The links name their records by record number.
+  EXPECT_FALSE(M.Changes("devoirs des services").Modifies.empty()) << "aucun devoir de la classe n'a changé de période";
+  for (uint32_t n : M.Changes("devoirs des services").Modifies) {
+    AllerAEnregistrement(TableRelationsDevoirService, n);
+    const uint32_t s = TableRelationsDevoirService->Service;
+    AllerAEnregistrement(TableServices, s);
+    ASSERT_EQ(StatutTable, StatutTrouve) << "lien " << n;
+    EXPECT_TRUE(TableServices->Groupe != 0 || TableServices->Classe == M.Cible)
+        << "lien " << n << " du service " << s << " de la classe " << TableServices->Classe;
+  }
+  for (uint32_t n : M.Changes("bonus des élèves").Modifies) {
+    AllerAEnregistrement(TableRelationsEleveService, n);
+    AllerAEnregistrement(TableEleves, TableRelationsEleveService->Eleve);
+    ASSERT_EQ(StatutTable, StatutTrouve) << "bonus " << n;
+    EXPECT_EQ(TableEleves->Annees[1].Classe, M.Cible) << "bonus " << n << " d'un élève d'une autre classe";
+  }
+  const auto rien = [&](const char* Table) {
+    EXPECT_TRUE(M.Changes(Table).Ajoutes.empty() && M.Changes(Table).Supprimes.empty()) << Table << Decrire(M.Changes(Table));
+  };
+  rien("devoirs des services");
+  rien("bonus des élèves");
 }
 
 // A row of the label-list dialog clicked (data row from 1), then "Valider".
@@ -1060,7 +1088,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Classe(m.Cible).Bulletin, m.Choisi);
        }},
-      {"Classes › Notation", {"classes", "groupes"},
+      {"Classes › Notation", {"classes", "groupes", "devoirs des services", "bonus des élèves"},
        [](Marche& m) {
          m.Cible = classe;
          const auto avant = static_cast<int32_t>(Classe(m.Cible).TypeNotation);
@@ -1072,6 +1100,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_GE(m.ChoixVus, 1);
          EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Classe(m.Cible).TypeNotation, m.Choisi);
+         VerifierPeriodesDeLaClasse(m);
        }},
       {"Classes › période, Trimestre 2", {},
        [](Marche& m) {
@@ -1277,7 +1306,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, m.Choisi);
        }},
-      {"Classes › Affecter une notation", {"classes", "groupes"},
+      {"Classes › Affecter une notation", {"classes", "groupes", "devoirs des services", "bonus des élèves"},
        [](Marche& m) {
          m.Cible = classe;
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
@@ -1290,6 +1319,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_EQ(m.ChoixVus, 1);
          EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Classe(m.Cible).TypeNotation, m.Choisi);
+         VerifierPeriodesDeLaClasse(m);
        }},
       {"Classes › Affecter un bulletin", {"classes"},
        [](Marche& m) {
