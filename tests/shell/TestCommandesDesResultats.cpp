@@ -15,15 +15,20 @@
 #include "EcnLstClasse.h"
 #include "EcnLstProfesseur.h"
 #include "EcnOptionGraphe.h"
+#include "EcnPreference.h"
 #include "EcnResultat.h"
+#include "KalAffResultatClasseGraphique.h"
 #include "KalAffResultatClasseMoyenne.h"
+#include "KalCalcul.h"
 #include "KalClasse.h"
 #include "KalEleve.h"
 #include "KalCoefficientGeneral.h"
 #include "KalProfesseur.h"
+#include "KalRelationNiveauMetaMatiere.h"
 #include "KalRelationClasseSimulation.h"
 #include "KalRelationProfMetaMatiere.h"
 #include "KalService.h"
+#include "KalShell.h"
 #include "KalSimulation.h"
 #include "KalTables.h"
 #include "TableInd.h"
@@ -107,11 +112,71 @@ QString TitreGraphes() { return FicheAffichageResultatClasseGraphique->LabelTitr
 
 void Cliquer(TVekSpeedButton* B) { QTest::mouseClick(B, Qt::LeftButton); }
 
+// The link of an equivalence, among the changed ones.
+const TypeRelationNiveauMetaMatiere* LienChange(const Marche& M, uint32_t Equivalence) {
+  const Ecart& e = M.Changes("matières des niveaux");
+  for (const std::set<uint32_t>* ens : {&e.Modifies, &e.Ajoutes})
+    for (uint32_t n : *ens) {
+      AllerAEnregistrement(TableRelationsNiveauMetaMatiere, n);
+      if (TableRelationsNiveauMetaMatiere->MetaMatiere == Equivalence) return TableRelationsNiveauMetaMatiere;
+    }
+  return nullptr;
+}
+// A row of a selection list clicked (its lists have no fixed row).
+void CliquerElement(TVekStringList* L, const TypeTableauIndices& Elements, uint32_t Element) {
+  for (uint32_t i = 1; i <= Elements.Nombre; ++i)
+    if (Elements[i] == Element) return CliquerLigne(L, L->FixedRows() + static_cast<int32_t>(i) - 1);
+  ADD_FAILURE() << "élément " << Element << " absent";
+}
+// The order of the table's columns by equivalence.
+std::vector<uint32_t> EquivalencesDuTableau() {
+  GardeContexteResultats garde(ContexteTableauMoyennes());
+  return EquivalencesColonnesResultats();
+}
+int Rang(const std::vector<uint32_t>& V, uint32_t E) {
+  return static_cast<int>(std::find(V.begin(), V.end(), E) - V.begin());
+}
+
+// A cell of the Ecartis table whose Ecartis average is a grade, shown on screen: its row's
+// position, its column and its choice now.
+struct CelluleEcartis {
+  uint32_t Position = 0, Colonne = 0;
+  int32_t Ligne = 0, X = -1;
+};
+CelluleEcartis TrouverCelluleEcartis() {
+  CelluleEcartis r;
+  TVekStringList* l = FicheAffichageResultatGroupeClasseMoyenne->ListeEleves->Liste();
+  GardeContexteResultats garde(ContexteTableauMoyennes());
+  ContexteResultatsClasse& c = *ContexteResultats;
+  for (uint32_t p = 1; p <= NombreLignesResultats() && p + l->FixedRows() - 1 < static_cast<uint32_t>(l->RowCount()); ++p) {
+    if (!AllerLigneResultats(p)) continue;
+    const AccumulateurNotes& a = c.MoyennesEcartis[c.Lignes->Colonnes];
+    for (uint32_t i = 1; i <= a.Longueur; ++i) {
+      const int x = l->XColonneNommee(QString::number(4 + i));
+      if (x < 0 || x + 20 > l->viewport()->width() || !EstNote(static_cast<ValeurNote>(a.Notes[i - 1]))) continue;
+      r.Position = p;
+      r.Colonne = i;
+      r.Ligne = l->FixedRows() + static_cast<int32_t>(p) - 1;
+      r.X = x + 4;
+      return r;
+    }
+  }
+  return r;
+}
+uint32_t ChoixEcartis(uint32_t Position, uint32_t Colonne, ValeurNote* Simulee = nullptr) {
+  GardeContexteResultats garde(ContexteTableauMoyennes());
+  if (!AllerLigneResultats(Position)) return 99;
+  if (Simulee != nullptr) *Simulee = ContexteResultats->Lignes->MoyenneSimulee;
+  const auto& choix = ContexteResultats->Choix[ContexteResultats->Lignes->Colonnes];
+  return Colonne <= choix.size() ? choix[Colonne - 1] : 0;
+}
+
 }  // namespace
 
 TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
-  static uint32_t professeur = 0, classe = 0;
+  static uint32_t professeur = 0, classe = 0, equivalence = 0;
+  static CelluleEcartis cellule;
   const std::vector<Commande> commandes = {
       // ---- Professeurs ----
       {"Résultats › Professeurs, Tableau de moyennes", {},
@@ -224,14 +289,100 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          QTest::mouseClick(f->CBOptions, Qt::LeftButton, {}, QPoint(6, f->CBOptions->height() / 2));
          EXPECT_EQ(f->CBOptions->isChecked() ? 1u : 0u, m.Verifie);
        }},
-      {"Résultats › Classes, Paramètres des moyennes", {},
-       [](Marche&) {
+      {"Résultats › Paramètres des moyennes, une matière retirée des Affichées", {"matières des niveaux"},
+       [](Marche& m) {
          TFicheAffichageResultatGroupeClasseMoyenne* f = FicheAffichageResultatGroupeClasseMoyenne;
          ASSERT_TRUE(f->BtnParam->isVisible() && f->BtnParam->isEnabled());
+         m.Verifie = static_cast<uint32_t>(f->ListeEleves->Liste()->ColCount());
+         m.Dialogue = [&m](QDialog* d) {
+           auto* o = dynamic_cast<TFicheOptionGraphe*>(d);
+           if (o == nullptr) return d->reject();
+           EXPECT_EQ(o->windowTitle(), QStringLiteral("Paramètres des moyennes"));
+           EXPECT_FALSE(o->GroupOptions->isVisible());
+           TVekSelection* s = o->SelectionMatiere;
+           EXPECT_GE(s->ElementsDestination.Nombre, 2u);
+           if (s->ElementsDestination.Nombre >= 2) {
+             m.Choisi = s->ElementsDestination[1];
+             CliquerElement(s->ListeDestination, s->ElementsDestination, m.Choisi);
+             QTest::mouseClick(s->BtnEnlever, Qt::LeftButton);
+           }
+           QTest::mouseClick(o->BtnFermer, Qt::LeftButton);
+         };
          Cliquer(f->BtnParam);
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
+         ASSERT_NE(m.Choisi, 0u);
+         equivalence = m.Choisi;
+         const TypeRelationNiveauMetaMatiere* lien = LienChange(m, m.Choisi);
+         ASSERT_NE(lien, nullptr) << Decrire(m.Changes("matières des niveaux"));
+         EXPECT_EQ(lien->Affichee, 0);
+         EXPECT_EQ(lien->Position, 0u);
+         EXPECT_EQ(m.Changes("matières des niveaux").Ajoutes.size() + m.Changes("matières des niveaux").Modifies.size(), 1u);
+         // Its columns left the table, which is no longer the general average.
+         TFicheAffichageResultatGroupeClasseMoyenne* f = FicheAffichageResultatGroupeClasseMoyenne;
+         EXPECT_LT(static_cast<uint32_t>(f->ListeEleves->Liste()->ColCount()), m.Verifie);
+         EXPECT_EQ(f->LabelMoyenneEleve->text(), QStringLiteral("Moyenne partielle"));
+       }},
+      {"Résultats › Paramètres des moyennes, la matière rendue aux Affichées", {"matières des niveaux"},
+       [](Marche& m) {
+         ASSERT_NE(equivalence, 0u);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* o = dynamic_cast<TFicheOptionGraphe*>(d);
+           if (o == nullptr) return d->reject();
+           TVekSelection* s = o->SelectionMatiere;
+           CliquerElement(s->ListeOrigine, s->ElementsOrigine, equivalence);
+           QTest::mouseClick(s->BtnAjouter, Qt::LeftButton);
+           EXPECT_GT(s->ElementsDestination.Nombre, 0u);
+           if (s->ElementsDestination.Nombre > 0) {
+             EXPECT_EQ(s->ElementsDestination[s->ElementsDestination.Nombre], equivalence);
+           }
+           QTest::mouseClick(o->BtnFermer, Qt::LeftButton);
+         };
+         Cliquer(FicheAffichageResultatGroupeClasseMoyenne->BtnParam);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         const TypeRelationNiveauMetaMatiere* lien = LienChange(m, equivalence);
+         ASSERT_NE(lien, nullptr) << Decrire(m.Changes("matières des niveaux"));
+         EXPECT_EQ(lien->Affichee, 1);
+         EXPECT_GT(lien->Position, 0u);
+         EXPECT_EQ(FicheAffichageResultatGroupeClasseMoyenne->LabelMoyenneEleve->text(), QStringLiteral("Moyenne générale"));
+         // Shown last.
+         const std::vector<uint32_t> v = EquivalencesDuTableau();
+         EXPECT_NE(std::find(v.begin(), v.end(), equivalence), v.end());
+       }},
+      {"Résultats › Paramètres des moyennes, la matière montée", {"matières des niveaux"},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* o = dynamic_cast<TFicheOptionGraphe*>(d);
+           if (o == nullptr) return d->reject();
+           TVekSelection* s = o->SelectionMatiere;
+           const uint32_t n = s->ElementsDestination.Nombre;
+           EXPECT_GE(n, 2u);
+           EXPECT_EQ(s->ElementsDestination[n], equivalence);
+           m.Choisi = s->ElementsDestination[n - 1];
+           CliquerElement(s->ListeDestination, s->ElementsDestination, equivalence);
+           QTest::mouseClick(s->BtnMonter, Qt::LeftButton);
+           EXPECT_EQ(s->ElementsDestination[n - 1], equivalence);
+           QTest::mouseClick(o->BtnFermer, Qt::LeftButton);
+         };
+         Cliquer(FicheAffichageResultatGroupeClasseMoyenne->BtnParam);
+       },
+       [](Marche& m) {
+         // The one passed over goes after it; the moved one keeps its order.
+         const TypeRelationNiveauMetaMatiere* voisin = LienChange(m, m.Choisi);
+         ASSERT_NE(voisin, nullptr) << Decrire(m.Changes("matières des niveaux"));
+         const uint32_t niveau = voisin->Niveau, bas = voisin->Position;
+         EXPECT_EQ(LienChange(m, equivalence), nullptr);
+         uint32_t haut = 0;
+         for (uint32_t n = 1; n <= NumeroMaximalTable(TableRelationsNiveauMetaMatiere); ++n)
+           if (const auto* r = static_cast<const TypeRelationNiveauMetaMatiere*>(EnregistrementStocke(TableRelationsNiveauMetaMatiere, n));
+               r != nullptr && r->Niveau == niveau && r->MetaMatiere == equivalence)
+             haut = r->Position;
+         EXPECT_LT(haut, bas);
+         const std::vector<uint32_t> v = EquivalencesDuTableau();
+         EXPECT_LT(Rang(v, equivalence), Rang(v, m.Choisi));
        }},
       // ---- Classes: the graphs ----
       {"Résultats › Classes, Graphiques", {},
@@ -309,6 +460,11 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
            EXPECT_EQ(f->windowTitle(), QStringLiteral("Paramètres des graphiques"));
            EXPECT_TRUE(f->GroupOptions->isVisible());
            EXPECT_TRUE(f->CheckBoxMoyenneNiveau->isVisible());
+           EXPECT_EQ(f->CheckBoxRepartition->isChecked(), AvecRepartition != 0);
+           const uint8_t avant = AvecRepartition;
+           QTest::mouseClick(f->CheckBoxRepartition, Qt::LeftButton, {}, QPoint(6, f->CheckBoxRepartition->height() / 2));
+           EXPECT_NE(AvecRepartition, avant);
+           EXPECT_EQ(f->CheckBoxRepartition->isChecked(), AvecRepartition != 0);
            QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
          };
          Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
@@ -378,6 +534,82 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        [](Marche& m) {
          VerifierTableauDeLaClasse(m.Cible, "Simulations avec Ecartis pour la classe ");
          EXPECT_TRUE(FicheAffichageResultatEcartis->RadioEcartisNiveau->isEnabled());
+       }},
+      {"Ecartis › l'autre référence", {},
+       [](Marche& m) {
+         m.Cible = PremiereClasse();
+         // The reference not in use.
+         QRadioButton* r = FicheAffichageResultatEcartis->RadioEcartisEtablissement;
+         if (r->isChecked()) r = FicheAffichageResultatEcartis->RadioEcartisNiveau;
+         ASSERT_FALSE(r->isChecked());
+         m.Verifie = r == FicheAffichageResultatEcartis->RadioEcartisNiveau ? 1 : 2;
+         FichierKAL.FixerModifie(false);
+         QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+       },
+       [](Marche& m) {
+         EXPECT_TRUE((m.Verifie == 1 ? FicheAffichageResultatEcartis->RadioEcartisNiveau
+                                     : FicheAffichageResultatEcartis->RadioEcartisEtablissement)->isChecked());
+         EXPECT_EQ(ModeEcartis, m.Verifie);
+         EXPECT_EQ(AffichageEcartis, m.Verifie);
+         EXPECT_TRUE(FichierKAL.Modifie());
+         VerifierTableauDeLaClasse(m.Cible, "Simulations avec Ecartis pour la classe ");
+       }},
+      {"Ecartis › E+ augmenté", {},
+       [](Marche& m) {
+         m.Verifie = EcartHaut;
+         QTest::keyClick(FicheAffichageResultatEcartis->UpDownEcartHaut, Qt::Key_Up);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(EcartHaut, m.Verifie + 1);
+         EXPECT_EQ(FicheAffichageResultatEcartis->LabelEcartHaut->text(),
+                   QStringLiteral("+%1").arg(QLocale().toString(EcartHaut / 4.0, 'f', 2)));
+       }},
+      {"Ecartis › E- augmenté", {},
+       [](Marche& m) {
+         m.Verifie = EcartBas;
+         QTest::keyClick(FicheAffichageResultatEcartis->UpDownEcartBas, Qt::Key_Down);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(EcartBas, m.Verifie + 1);
+         EXPECT_EQ(FicheAffichageResultatEcartis->LabelEcartBas->text(),
+                   QStringLiteral("-%1").arg(QLocale().toString(EcartBas / 4.0, 'f', 2)));
+       }},
+      {"Ecartis › moyenne Ecartis choisie", {},
+       [](Marche& m) {
+         cellule = TrouverCelluleEcartis();
+         ASSERT_NE(cellule.Colonne, 0u) << "aucune moyenne Ecartis à l'écran";
+         ASSERT_EQ(ChoixEcartis(cellule.Position, cellule.Colonne), 0u);
+         DoubleCliquerLigne(FicheAffichageResultatGroupeClasseMoyenne->ListeEleves->Liste(), cellule.Ligne, cellule.X);
+       },
+       [](Marche&) {
+         ValeurNote simulee = 0;
+         EXPECT_EQ(ChoixEcartis(cellule.Position, cellule.Colonne, &simulee), 1u);
+         EXPECT_TRUE(EstNote(simulee)) << simulee;
+       }},
+      {"Ecartis › moyenne Ecartis rendue", {},
+       [](Marche&) {
+         DoubleCliquerLigne(FicheAffichageResultatGroupeClasseMoyenne->ListeEleves->Liste(), cellule.Ligne, cellule.X);
+       },
+       [](Marche&) {
+         ValeurNote simulee = 0;
+         EXPECT_EQ(ChoixEcartis(cellule.Position, cellule.Colonne, &simulee), 0u);
+         EXPECT_EQ(simulee, NoteSansResultat);
+       }},
+      {"Ecartis › Masquer l'onglet Ecartis", {},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* p = dynamic_cast<TFichePreference*>(d);
+           m.Verifie = p != nullptr ? 1 : 0;
+           if (p != nullptr) {
+             EXPECT_EQ(p->PageControl->currentIndex(), 0);
+           }
+           d->reject();
+         };
+         QTest::mouseClick(FicheAffichageResultatEcartis->BtnMasquerEcartis, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Verifie, 1u);
        }},
   };
   Parcourir(commandes, interaction);
