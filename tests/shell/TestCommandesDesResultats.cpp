@@ -17,6 +17,7 @@
 #include "EcnOptionGraphe.h"
 #include "EcnPreference.h"
 #include "EcnResultat.h"
+#include "KalAffResultatSimulationDefinition.h"
 #include "KalAffResultatClasseGraphique.h"
 #include "KalAffResultatClasseMoyenne.h"
 #include "KalCalcul.h"
@@ -135,6 +136,36 @@ std::vector<uint32_t> EquivalencesDuTableau() {
 }
 int Rang(const std::vector<uint32_t>& V, uint32_t E) {
   return static_cast<int>(std::find(V.begin(), V.end(), E) - V.begin());
+}
+
+TFicheAffichageResultatSimulationDefinition* Definition() { return FicheAffichageResultatSimulationDefinition; }
+// The grid row of a simulation, 0 when not listed.
+int32_t LigneSimulation(uint32_t Simulation) {
+  const auto& v = Definition()->Simulations;
+  const auto i = std::find(v.begin(), v.end(), Simulation);
+  return i == v.end() ? 0 : Definition()->ListeSimulations->Liste()->FixedRows() + static_cast<int32_t>(i - v.begin());
+}
+// The grid column of a class, by its name.
+QString ColonneClasse(uint32_t Classe) {
+  const auto& v = Definition()->Classes;
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (v[i].Classe == Classe) return QString::number(i + 2);
+  return {};
+}
+// The coefficient list's row of a subject, and its record, from 0.
+int32_t LigneCoefficient(uint32_t Matiere) {
+  const auto& v = Definition()->Coefficients;
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (v[i].Matiere == Matiere) return Definition()->ListeCoefficients->Liste()->FixedRows() + static_cast<int32_t>(i);
+  return 0;
+}
+void DoubleCliquerCoefficient(uint32_t Matiere) {
+  TVekStringList* c = Definition()->ListeCoefficients->Liste();
+  const int32_t ligne = LigneCoefficient(Matiere);
+  ASSERT_GT(ligne, 0) << "matière " << Matiere << " absente";
+  const int x = c->XColonneNommee(QStringLiteral("3"));
+  ASSERT_GE(x, 0);
+  DoubleCliquerLigne(c, ligne, x + 4);
 }
 
 // A cell of the Ecartis table whose Ecartis average is a grade, shown on screen: its row's
@@ -502,6 +533,8 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          const int eleves = ElevesDeLaClasse(m.Cible);
          EXPECT_EQ(f->LabelNomEleve->text(), QStringLiteral("%1 élèves").arg(eleves));
          EXPECT_EQ(Lignes(f->ListeEleves->Liste()), eleves);
+         // No simulation of the class: the report card's column alone.
+         EXPECT_EQ(f->ListeEleves->Liste()->FixedRows(), 2);
        }},
       {"Résultats › Simulations, Visualisation d'une autre classe", {},
        [](Marche& m) {
@@ -613,4 +646,148 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
   };
   Parcourir(commandes, interaction);
+
+  // The simulations' definition, on two simulations made by the model: the first applies to the
+  // first class and has a coefficient.
+  ViderSimulation(*TableSimulations);
+  static uint32_t premiere = 0, seconde = 0, matiere = 0;
+  premiere = CreerSimulationNumerotee();
+  seconde = CreerSimulationNumerotee();
+  ASSERT_NE(premiere, 0u);
+  ASSERT_NE(seconde, 0u);
+  ASSERT_TRUE(BasculerClasseSimulation(premiere, PremiereClasse()));
+  const std::vector<TypeLigneCoefficientSimulation> lignes = CalculerCoefficientsSimulation(premiere);
+  ASSERT_FALSE(lignes.empty());
+  matiere = lignes.front().Matiere;
+  ASSERT_TRUE(FixerCoefficientSimulation(premiere, matiere, 2 * 256));
+  const std::vector<Commande> definition = {
+      {"Simulations › l'onglet rouvert sur l'édition, la simulation cliquée", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsSimulations"));
+         ASSERT_EQ(VueSimulationCourante, 2);
+         ASSERT_NE(Definition(), nullptr);
+         const int32_t ligne = LigneSimulation(premiere);
+         ASSERT_GT(ligne, 0);
+         CliquerLigne(Definition()->ListeSimulations->Liste(), ligne);
+       },
+       [](Marche&) {
+         EXPECT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatDefinition->Down());
+         EXPECT_EQ(SimulationCourante, premiere);
+         EXPECT_EQ(Definition()->Coefficients.size(), CalculerCoefficientsSimulation(premiere).size());
+         EXPECT_GT(LigneCoefficient(matiere), 0);
+       }},
+      {"Simulations › coefficient modifié", {"coefficients généraux"},
+       [](Marche& m) {
+         m.Frappes = {QStringLiteral("3")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         const Ecart& e = m.Changes("coefficients généraux");
+         ASSERT_EQ(e.Modifies.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Ajoutes.empty() && e.Supprimes.empty());
+         EXPECT_EQ(CoefficientSimulation(premiere, matiere), 3 * 256);
+       }},
+      {"Simulations › Visualisation, une colonne par simulation de la classe", {},
+       [](Marche& m) {
+         Cliquer(FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
+         ASSERT_EQ(VueSimulationCourante, 1);
+         m.Cible = PremiereClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+       },
+       [](Marche& m) {
+         TFicheAffichageResultatSimulationVisualisation* f = FicheAffichageResultatSimulationVisualisation;
+         EXPECT_EQ(f->PanelTitreNote->Caption(), QStringLiteral("Simulations pour la classe ") + NomClasse(m.Cible));
+         // The simulation's column and the report card's.
+         EXPECT_EQ(f->ListeEleves->Liste()->FixedRows(), 3);
+         EXPECT_EQ(Lignes(f->ListeEleves->Liste()), ElevesDeLaClasse(m.Cible));
+       }},
+      {"Simulations › coefficient mis à zéro", {"coefficients généraux"},
+       [](Marche& m) {
+         Cliquer(FicheAffichageResultatSimulation->BtnAffResultatDefinition);
+         ASSERT_EQ(VueSimulationCourante, 2);
+         ASSERT_EQ(SimulationCourante, premiere);
+         m.Frappes = {QStringLiteral("0")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         const Ecart& e = m.Changes("coefficients généraux");
+         EXPECT_EQ(e.Supprimes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Ajoutes.empty() && e.Modifies.empty());
+         EXPECT_EQ(CoefficientSimulation(premiere, matiere), 0);
+         // Its row stays, without a coefficient.
+         ASSERT_GT(LigneCoefficient(matiere), 0);
+         EXPECT_EQ(Definition()->Coefficients[static_cast<std::size_t>(LigneCoefficient(matiere) -
+                                                                       Definition()->ListeCoefficients->Liste()->FixedRows())]
+                       .Coefficient,
+                   0u);
+       }},
+      {"Simulations › classe décochée", {"classes des simulations"},
+       [](Marche& m) {
+         m.Cible = PremiereClasse();
+         const QString colonne = ColonneClasse(m.Cible);
+         ASSERT_FALSE(colonne.isEmpty());
+         TVekStringList* l = Definition()->ListeSimulations->Liste();
+         const int x = l->XColonneNommee(colonne);
+         ASSERT_GE(x, 0);
+         DoubleCliquerLigne(l, LigneSimulation(premiere), x + 4);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("classes des simulations");
+         EXPECT_EQ(e.Supprimes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Ajoutes.empty() && e.Modifies.empty());
+         EXPECT_FALSE(ChercherRelationClasseSimulation(m.Cible, premiere));
+         EXPECT_EQ(SimulationCourante, premiere);
+         EXPECT_TRUE(Definition()->Coefficients.empty());
+       }},
+      {"Simulations › renommée d'un nom déjà pris", {},
+       [](Marche& m) {
+         AllerAEnregistrement(TableSimulations, seconde);
+         m.Frappes = {TableSimulations->Nom.EnQString().toLower()};
+         m.Remplacer = true;
+         QTest::mouseClick(Definition()->PanelLibelleSimulation, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QStringLiteral("Ce nom est déjà dans la liste !")});
+         AllerAEnregistrement(TableSimulations, premiere);
+         EXPECT_EQ(Definition()->PanelLibelleSimulation->Caption().trimmed(), TableSimulations->Nom.EnQString());
+         EXPECT_EQ(SimulationCourante, premiere);
+       }},
+      {"Simulations › Afficher uniquement les classes extraites", {},
+       [](Marche&) {
+         QCheckBox* b = Definition()->CheckBoxUniquementExtraits;
+         ASSERT_FALSE(b->isChecked());
+         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+       },
+       [](Marche&) {
+         EXPECT_TRUE(Definition()->CheckBoxUniquementExtraits->isChecked());
+         uint32_t extraites = 0;
+         for (uint32_t n = 2; n <= NumeroMaximalTable(TableClasses); ++n)
+           if (const auto* c = static_cast<const TypeClasse*>(EnregistrementStocke(TableClasses, n)); c != nullptr && c->Extraite != 0)
+             ++extraites;
+         EXPECT_EQ(Definition()->Classes.size(), extraites);
+         EXPECT_EQ(Definition()->ListeSimulations->Liste()->ColCount(), static_cast<int32_t>(extraites) + 1);
+         for (const TypeClasseSimulation& c : Definition()->Classes) {
+           AllerAEnregistrement(TableClasses, c.Classe);
+           EXPECT_NE(TableClasses->Extraite, 0) << c.Classe;
+         }
+       }},
+      {"Simulations › toutes les classes", {},
+       [](Marche&) {
+         QCheckBox* b = Definition()->CheckBoxUniquementExtraits;
+         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+       },
+       [](Marche&) {
+         EXPECT_FALSE(Definition()->CheckBoxUniquementExtraits->isChecked());
+         uint32_t classes = 0;
+         for (uint32_t n = 2; n <= NumeroMaximalTable(TableClasses); ++n)
+           if (EnregistrementStocke(TableClasses, n) != nullptr) ++classes;
+         EXPECT_EQ(Definition()->Classes.size(), classes);
+       }},
+  };
+  Parcourir(definition, interaction);
 }
