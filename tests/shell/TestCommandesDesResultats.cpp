@@ -29,7 +29,9 @@
 #include "KalRelationClasseSimulation.h"
 #include "KalRelationProfMetaMatiere.h"
 #include "KalService.h"
+#include "KalFichier.h"
 #include "KalShell.h"
+#include "EcnMenus.h"
 #include "KalSimulation.h"
 #include "KalTables.h"
 #include "TableInd.h"
@@ -790,4 +792,165 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
   };
   Parcourir(definition, interaction);
+}
+
+// A teacher sees the classes tab for his classes only, without the teachers' and Ecartis tabs;
+// the general average, the profile and gap graphs and the level option are the main teacher's.
+TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
+  // Its copy of the school makes him main teacher of a class he does not teach.
+  static uint32_t principale = 0;
+  {
+    ASSERT_TRUE(OuvrirBase(Chemin));
+    const uint32_t prof = EnregistrementNomme(TableProfesseurs, &TypeProfesseur::Nom, Donnees.Enseignant);
+    ASSERT_NE(prof, 0u);
+    principale = 0;
+    for (uint32_t c = 2; c <= NumeroMaximalTable(TableClasses) && principale == 0; ++c)
+      if (EnregistrementStocke(TableClasses, c) != nullptr && !Donnees.ClassesEnseignant.contains(c)) principale = c;
+    ASSERT_NE(principale, 0u);
+    AllerAEnregistrement(TableClasses, principale);
+    TypeClasse classe = *TableClasses;
+    classe.ProfesseurPrincipal = prof;
+    ASSERT_TRUE(ModifierClasse(principale, classe));
+    ASSERT_TRUE(EcrireBase(Chemin, false));
+    LibererBase();
+    FichierKAL.FixerCharge(false);
+  }
+  ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
+  ASSERT_GT(ProfesseurCourant, 1u);
+  // His classes, the one he is not main teacher of first.
+  static uint32_t autre = 0, sienne = 0;
+  autre = sienne = 0;
+  for (uint32_t c : Donnees.ClassesEnseignant)
+    (EstProfPrincipalDeLaClasse(ProfesseurCourant, c) ? sienne : autre) = c;
+  ASSERT_NE(autre, 0u) << "il est professeur principal de toutes ses classes";
+  const std::vector<Commande> commandes = {
+      {"Enseignant › Résultats, sans Professeurs ni Ecartis", {},
+       [](Marche&) {
+         FicheMenus->GererInactivite();
+         EXPECT_FALSE(FicheMenus->Element("MenuAfficherResultatsProfesseurs")->isVisible());
+         EXPECT_FALSE(FicheMenus->Element("MenuAfficherResultatsEcartis")->isVisible());
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsClassesMoyennes"));
+       },
+       [](Marche&) {
+         ASSERT_NE(FicheResultats, nullptr);
+         QTabBar* onglets = FicheResultats->OngletResultats->tabBar();
+         EXPECT_EQ(FicheResultats->OngletResultats->currentIndex(), 1);
+         EXPECT_FALSE(onglets->isTabVisible(0));
+         EXPECT_TRUE(onglets->isTabVisible(1));
+         // Main teacher of a class: the simulations.
+         EXPECT_TRUE(EstProfesseurPrincipal);
+         EXPECT_TRUE(onglets->isTabVisible(2));
+         EXPECT_FALSE(onglets->isTabVisible(3));
+         EXPECT_FALSE(onglets->isTabVisible(4));
+         EXPECT_EQ(VueResultatGroupeClasse, 1);
+       }},
+      {"Enseignant › Classes, une de ses classes surlignée", {},
+       [](Marche& m) {
+         m.Cible = autre;
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+       },
+       [](Marche& m) {
+         VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe ");
+         // Not his as main teacher: no general average.
+         EXPECT_FALSE(FicheAffichageResultatGroupeClasseMoyenne->PanelMoyenneEleve->isVisible());
+       }},
+      {"Enseignant › Graphiques, l'histogramme seul", {},
+       [](Marche& m) {
+         m.Cible = autre;
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         Cliquer(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique);
+         ASSERT_EQ(VueResultatGroupeClasse, 2);
+         ASSERT_NE(FicheAffichageResultatClasseGraphique, nullptr);
+         // The profile refused, by its button or its "+".
+         TVekSpeedButton* profil = FicheAffichageResultatClasseGraphique->BtnGraphes[1];
+         if (profil->isVisible()) {
+           EXPECT_FALSE(profil->isEnabled());
+           QTest::mouseClick(profil, Qt::LeftButton);
+         }
+       },
+       [](Marche& m) {
+         TFicheAffichageResultatClasseGraphique* f = FicheAffichageResultatClasseGraphique;
+         ASSERT_EQ(NombreGraphesAffiches, 1);
+         EXPECT_EQ(GraphesAffiches[0], GenreHistogramme);
+         EXPECT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes : ") + NomClasse(m.Cible));
+         for (std::size_t k : {1u, 2u}) {
+           EXPECT_EQ(f->BtnGraphes[k]->isVisible(), EstProfesseurPrincipal) << k;
+           EXPECT_FALSE(f->BtnGraphes[k]->isEnabled() && f->BtnGraphes[k]->isVisible()) << k;
+           EXPECT_FALSE(f->BtnPlus[k]->isEnabled() && f->BtnPlus[k]->isVisible()) << k;
+         }
+         // No student selected: no evolution.
+         EXPECT_FALSE(f->BtnGraphes[3]->isEnabled());
+       }},
+      {"Enseignant › Paramètres des graphiques, sans moyenne du niveau", {},
+       [](Marche& m) {
+         m.Dialogue = [](QDialog* d) {
+           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
+           if (f == nullptr) return d->reject();
+           EXPECT_TRUE(f->GroupOptions->isVisible());
+           EXPECT_FALSE(f->CheckBoxMoyenneNiveau->isVisible());
+           EXPECT_TRUE(f->CheckBoxRepartition->isVisible());
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(AvecMoyenneNiveau, 0);
+       }},
+  };
+  Parcourir(commandes, interaction);
+  // The class of which he is main teacher, when he is.
+  const Commande principal = {"Enseignant › Classes, la classe dont il est professeur principal", {},
+       [](Marche& m) {
+         m.Cible = sienne;
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+       },
+       [](Marche& m) {
+         VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe ");
+         EXPECT_TRUE(FicheAffichageResultatGroupeClasseMoyenne->PanelMoyenneEleve->isVisible());
+       }};
+  if (sienne != 0) Parcourir({principal}, interaction);
+  if (!EstProfesseurPrincipal) return;
+  // The simulations: he ticks his class, not another's.
+  ViderSimulation(*TableSimulations);
+  ASSERT_NE(CreerSimulationNumerotee(), 0u);
+  const std::vector<Commande> simulations = {
+      {"Enseignant › Simulations, classe d'un autre professeur principal refusée", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsSimulations"));
+         Cliquer(FicheAffichageResultatSimulation->BtnAffResultatDefinition);
+         ASSERT_NE(Definition(), nullptr);
+         TVekStringList* l = Definition()->ListeSimulations->Liste();
+         ASSERT_GT(Lignes(l), 0);
+         CliquerLigne(l, l->FixedRows());
+         ASSERT_NE(SimulationCourante, 0u);
+         // The greyed classes come after the others.
+         const auto& v = Definition()->Classes;
+         ASSERT_FALSE(v.empty());
+         EXPECT_EQ(v.front().Grisee, 0);
+         EXPECT_NE(v.back().Grisee, 0);
+         for (std::size_t i = 1; i < v.size(); ++i) EXPECT_LE(v[i - 1].Grisee, v[i].Grisee);
+         m.Cible = v.back().Classe;
+         const int x = l->XColonneNommee(ColonneClasse(m.Cible));
+         ASSERT_GE(x, 0);
+         DoubleCliquerLigne(l, l->FixedRows(), x + 4);
+       },
+       [](Marche& m) { EXPECT_FALSE(ChercherRelationClasseSimulation(m.Cible, SimulationCourante)); }},
+      {"Enseignant › Simulations, sa classe cochée", {"classes des simulations"},
+       [](Marche& m) {
+         m.Cible = Definition()->Classes.front().Classe;
+         EXPECT_EQ(m.Cible, principale);
+         EXPECT_EQ(Definition()->Classes.front().Grisee, 0);
+         EXPECT_NE(Definition()->Classes.at(1).Grisee, 0);
+         TVekStringList* l = Definition()->ListeSimulations->Liste();
+         const int x = l->XColonneNommee(ColonneClasse(m.Cible));
+         ASSERT_GE(x, 0);
+         DoubleCliquerLigne(l, l->FixedRows(), x + 4);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("classes des simulations").Ajoutes.size(), 1u) << Messages(m);
+         EXPECT_TRUE(ChercherRelationClasseSimulation(m.Cible, SimulationCourante));
+       }},
+  };
+  Parcourir(simulations, interaction);
 }
