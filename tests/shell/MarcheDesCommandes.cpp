@@ -57,7 +57,6 @@
 #include "KalRelationClasseEleve.h"
 #include "KalRelationClasseSimulation.h"
 #include "KalRelationGroupeEleve.h"
-#include "KalRelationNiveauMetaMatiere.h"
 #include "KalSaisie.h"
 #include "KalService.h"
 #include "KalSimulation.h"
@@ -177,7 +176,6 @@ const TableSuivie TablesSuivies[] = {
     {"maquettes", [] { return static_cast<void*>(TableBulletins); }},
     {"catégories d'appréciations", [] { return static_cast<void*>(TableFamillesGeneriques); }},
     {"appréciations de la bibliothèque", [] { return static_cast<void*>(TableAppreciationsGeneriques); }},
-    {"matières des niveaux", [] { return static_cast<void*>(TableRelationsNiveauMetaMatiere); }},
 };
 
 // ---- The walk ----

@@ -115,9 +115,12 @@ QString TitreGraphes() { return FicheAffichageResultatClasseGraphique->LabelTitr
 
 void Cliquer(TVekSpeedButton* B) { QTest::mouseClick(B, Qt::LeftButton); }
 
+// The level x equivalence links, before the command, and what it changed in them.
+Empreinte LiensAvant;
+Ecart LiensChanges() { return Comparer(LiensAvant, Prendre(TableRelationsNiveauMetaMatiere)); }
 // The link of an equivalence, among the changed ones.
-const TypeRelationNiveauMetaMatiere* LienChange(const Marche& M, uint32_t Equivalence) {
-  const Ecart& e = M.Changes("matières des niveaux");
+const TypeRelationNiveauMetaMatiere* LienChange(const Marche&, uint32_t Equivalence) {
+  const Ecart e = LiensChanges();
   for (const std::set<uint32_t>* ens : {&e.Modifies, &e.Ajoutes})
     for (uint32_t n : *ens) {
       AllerAEnregistrement(TableRelationsNiveauMetaMatiere, n);
@@ -207,6 +210,9 @@ uint32_t ChoixEcartis(uint32_t Position, uint32_t Colonne, ValeurNote* Simulee =
 }  // namespace
 
 TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
+  // A teacher's walk before this one leaves his record as the current user, which a new
+  // process would not have.
+  InitialiserProfesseurCourant();
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   static uint32_t professeur = 0, classe = 0, equivalence = 0;
   static CelluleEcartis cellule;
@@ -322,11 +328,12 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          QTest::mouseClick(f->CBOptions, Qt::LeftButton, {}, QPoint(6, f->CBOptions->height() / 2));
          EXPECT_EQ(f->CBOptions->isChecked() ? 1u : 0u, m.Verifie);
        }},
-      {"Résultats › Paramètres des moyennes, une matière retirée des Affichées", {"matières des niveaux"},
+      {"Résultats › Paramètres des moyennes, une matière retirée des Affichées", {},
        [](Marche& m) {
          TFicheAffichageResultatGroupeClasseMoyenne* f = FicheAffichageResultatGroupeClasseMoyenne;
          ASSERT_TRUE(f->BtnParam->isVisible() && f->BtnParam->isEnabled());
          m.Verifie = static_cast<uint32_t>(f->ListeEleves->Liste()->ColCount());
+         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
          m.Dialogue = [&m](QDialog* d) {
            auto* o = dynamic_cast<TFicheOptionGraphe*>(d);
            if (o == nullptr) return d->reject();
@@ -348,18 +355,19 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ASSERT_NE(m.Choisi, 0u);
          equivalence = m.Choisi;
          const TypeRelationNiveauMetaMatiere* lien = LienChange(m, m.Choisi);
-         ASSERT_NE(lien, nullptr) << Decrire(m.Changes("matières des niveaux"));
+         ASSERT_NE(lien, nullptr) << Decrire(LiensChanges());
          EXPECT_EQ(lien->Affichee, 0);
          EXPECT_EQ(lien->Position, 0u);
-         EXPECT_EQ(m.Changes("matières des niveaux").Ajoutes.size() + m.Changes("matières des niveaux").Modifies.size(), 1u);
+         EXPECT_EQ(LiensChanges().Ajoutes.size() + LiensChanges().Modifies.size(), 1u);
          // Its columns left the table, which is no longer the general average.
          TFicheAffichageResultatGroupeClasseMoyenne* f = FicheAffichageResultatGroupeClasseMoyenne;
          EXPECT_LT(static_cast<uint32_t>(f->ListeEleves->Liste()->ColCount()), m.Verifie);
          EXPECT_EQ(f->LabelMoyenneEleve->text(), QStringLiteral("Moyenne partielle"));
        }},
-      {"Résultats › Paramètres des moyennes, la matière rendue aux Affichées", {"matières des niveaux"},
+      {"Résultats › Paramètres des moyennes, la matière rendue aux Affichées", {},
        [](Marche& m) {
          ASSERT_NE(equivalence, 0u);
+         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
          m.Dialogue = [&m](QDialog* d) {
            auto* o = dynamic_cast<TFicheOptionGraphe*>(d);
            if (o == nullptr) return d->reject();
@@ -377,7 +385,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
          const TypeRelationNiveauMetaMatiere* lien = LienChange(m, equivalence);
-         ASSERT_NE(lien, nullptr) << Decrire(m.Changes("matières des niveaux"));
+         ASSERT_NE(lien, nullptr) << Decrire(LiensChanges());
          EXPECT_EQ(lien->Affichee, 1);
          EXPECT_GT(lien->Position, 0u);
          EXPECT_EQ(FicheAffichageResultatGroupeClasseMoyenne->LabelMoyenneEleve->text(), QStringLiteral("Moyenne générale"));
@@ -385,8 +393,9 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          const std::vector<uint32_t> v = EquivalencesDuTableau();
          EXPECT_NE(std::find(v.begin(), v.end(), equivalence), v.end());
        }},
-      {"Résultats › Paramètres des moyennes, la matière montée", {"matières des niveaux"},
+      {"Résultats › Paramètres des moyennes, la matière montée", {},
        [](Marche& m) {
+         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
          m.Dialogue = [&m](QDialog* d) {
            auto* o = dynamic_cast<TFicheOptionGraphe*>(d);
            if (o == nullptr) return d->reject();
@@ -405,7 +414,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        [](Marche& m) {
          // The one passed over goes after it; the moved one keeps its order.
          const TypeRelationNiveauMetaMatiere* voisin = LienChange(m, m.Choisi);
-         ASSERT_NE(voisin, nullptr) << Decrire(m.Changes("matières des niveaux"));
+         ASSERT_NE(voisin, nullptr) << Decrire(LiensChanges());
          const uint32_t niveau = voisin->Niveau, bas = voisin->Position;
          EXPECT_EQ(LienChange(m, equivalence), nullptr);
          uint32_t haut = 0;
