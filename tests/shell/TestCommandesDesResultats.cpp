@@ -12,29 +12,32 @@
 #include "EcnAffResultatSimulation.h"
 #include "EcnAffResultatSimulationDefinition.h"
 #include "EcnAffResultatSimulationVisualisation.h"
+#include "EcnGrapheCourbe.h"
 #include "EcnLstClasse.h"
+#include "EcnLstEleveSelection.h"
 #include "EcnLstProfesseur.h"
+#include "EcnMenus.h"
 #include "EcnOptionGraphe.h"
 #include "EcnPreference.h"
 #include "EcnResultat.h"
-#include "KalAffResultatSimulationDefinition.h"
 #include "KalAffResultatClasseGraphique.h"
 #include "KalAffResultatClasseMoyenne.h"
+#include "KalAffResultatSimulationDefinition.h"
 #include "KalCalcul.h"
 #include "KalClasse.h"
-#include "KalEleve.h"
 #include "KalCoefficientGeneral.h"
+#include "KalEleve.h"
+#include "KalFichier.h"
 #include "KalProfesseur.h"
-#include "KalRelationNiveauMetaMatiere.h"
 #include "KalRelationClasseSimulation.h"
+#include "KalRelationNiveauMetaMatiere.h"
 #include "KalRelationProfMetaMatiere.h"
 #include "KalService.h"
-#include "KalFichier.h"
 #include "KalShell.h"
-#include "EcnMenus.h"
 #include "KalSimulation.h"
 #include "KalTables.h"
 #include "TableInd.h"
+#include "VclGrapheBarre.h"
 #include "VCLSelection.h"
 
 #include <QCheckBox>
@@ -45,6 +48,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <set>
 
@@ -172,6 +176,48 @@ void DoubleCliquerCoefficient(uint32_t Matiere) {
   ASSERT_GE(x, 0);
   DoubleCliquerLigne(c, ligne, x + 4);
 }
+
+// A row clicked with Ctrl: added to the selection.
+void AjouterLigne(TVekStringList* L, int32_t Ligne) {
+  L->SetTopRow(std::max(L->FixedRows(), std::min(Ligne, L->RowCount() - 1)));
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(10, L->CellRect(0, Ligne).top() + 5));
+}
+// The first shape of a bar graph's value, double-clicked.
+void DoubleCliquerObjet(TVekGrapheBarre* G) {
+  for (const auto& colonne : G->ObjetsFils())
+    for (TObjetNote* o : colonne->ListeObjetsNote)
+      if (o->isVisible() && o->width() > 0 && o->height() > 0) {
+        QTest::mouseDClick(o, Qt::LeftButton, {}, o->rect().center());
+        return;
+      }
+  ADD_FAILURE() << "aucune barre à l'écran";
+}
+// The first name and name of a student, as the titles write them.
+QString PrenomNom(uint32_t Eleve) {
+  AllerAEnregistrement(TableEleves, Eleve);
+  return TableEleves->Prenoms.EnQString().trimmed() + QLatin1Char(' ') + TableEleves->Nom.EnQString().trimmed();
+}
+// While a command runs, the in-place field, once it shows, is taken from the walk's driver and
+// given the gesture instead of its typing.
+class PendantLaSaisie {
+ public:
+  explicit PendantLaSaisie(std::function<void()> Geste) {
+    FMinuterie.setInterval(0);
+    QObject::connect(&FMinuterie, &QTimer::timeout, [this, Geste = std::move(Geste)] {
+      QWidget* champ = ChampEnCours();
+      if (champ == nullptr || champ->property("Vu").toBool()) return;
+      champ->setProperty("Vu", true);
+      FMinuterie.stop();
+      Vu = true;
+      Geste();
+    });
+    FMinuterie.start();
+  }
+  bool Vu = false;
+
+ private:
+  QTimer FMinuterie;
+};
 
 // A cell of the Ecartis table whose Ecartis average is a grade, shown on screen: its row's
 // position, its column and its choice now.
@@ -801,6 +847,191 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
   };
   Parcourir(definition, interaction);
+
+  // Several teachers, several classes, a student of the pick list, and a view or a tab asked for
+  // while a coefficient is typed.
+  static PendantLaSaisie* saisie = nullptr;
+  // The first class linked again to the first simulation, for its coefficients to be listed.
+  ASSERT_TRUE(BasculerClasseSimulation(premiere, PremiereClasse()));
+  const std::vector<Commande> selections = {
+      {"Simulations › Visualisation pendant la saisie d'un coefficient", {},
+       [](Marche& m) {
+         ASSERT_EQ(VueSimulationCourante, 2);
+         ASSERT_EQ(SimulationCourante, premiere);
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
+         saisie = new PendantLaSaisie([] { Cliquer(FicheAffichageResultatSimulation->BtnAffResultatVisualisation); });
+         // The simulation clicked again, its coefficients listed.
+         CliquerLigne(Definition()->ListeSimulations->Liste(), LigneSimulation(premiere));
+         m.Verifie = static_cast<uint32_t>(CoefficientSimulation(premiere, matiere));
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
+       },
+       [](Marche& m) {
+         EXPECT_TRUE(saisie->Vu);
+         delete saisie;
+         saisie = nullptr;
+         EXPECT_EQ(ChampEnCours(), nullptr);
+         EXPECT_EQ(VueSimulationCourante, 2);
+         EXPECT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatDefinition->Down());
+         EXPECT_FALSE(FicheAffichageResultatSimulation->BtnAffResultatVisualisation->Down());
+         EXPECT_EQ(static_cast<uint32_t>(CoefficientSimulation(premiere, matiere)), m.Verifie);
+       }},
+      {"Simulations › Edition des simulations déjà affichée", {},
+       [](Marche&) { Cliquer(FicheAffichageResultatSimulation->BtnAffResultatDefinition); },
+       [](Marche&) {
+         EXPECT_EQ(VueSimulationCourante, 2);
+         EXPECT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatDefinition->Down());
+         EXPECT_EQ(SimulationCourante, premiere);
+       }},
+      {"Résultats › onglet Classes pendant la saisie d'un coefficient", {},
+       [](Marche&) {
+         saisie = new PendantLaSaisie([] {
+           QTabBar* onglets = FicheResultats->OngletResultats->tabBar();
+           QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(1).center());
+         });
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
+       },
+       [](Marche&) {
+         EXPECT_TRUE(saisie->Vu);
+         delete saisie;
+         saisie = nullptr;
+         EXPECT_EQ(ChampEnCours(), nullptr);
+         EXPECT_EQ(FicheResultats->OngletResultats->currentIndex(), 2);
+         EXPECT_EQ(VueSimulationCourante, 2);
+       }},
+      {"Résultats › Professeurs, deux professeurs sélectionnés", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsProfesseursMoyennes"));
+         ASSERT_EQ(VueResultatProfesseur, 1);
+         TVekStringList* l = FicheListeProfesseurs->ListeProfesseurs->Liste();
+         CliquerLigne(l, l->FixedRows());
+         AjouterLigne(l, l->FixedRows() + 1);
+         m.Verifie = OrdreSelectionProfesseurs.Nombre;
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 2u);
+         TFicheAffichageResultatProfesseurMoyenne* f = FicheAffichageResultatProfesseurMoyenne;
+         EXPECT_EQ(f->PanelTitreMoyenne->Caption().trimmed(), QStringLiteral("Résultats des professeurs sélectionnés"));
+         EXPECT_EQ(f->LabelGenreRessource->text(), QStringLiteral("Professeur"));
+         EXPECT_EQ(f->PanelMoyenneProfesseur->Caption(), QStringLiteral("Moyenne du niveau : "));
+         EXPECT_EQ(Lignes(f->ListeEleves->Liste()), 2);
+       }},
+      {"Résultats › Professeurs, Graphiques de deux professeurs", {},
+       [](Marche&) { Cliquer(FicheAffichageResultatProfesseur->BtnAffResultatGraphique); },
+       [](Marche&) {
+         EXPECT_EQ(VueResultatProfesseur, 2);
+         EXPECT_EQ(FicheAffichageResultatProfesseurGraphique->PanelTitreMoyenne->Caption(),
+                   QStringLiteral("Graphiques des moyennes des classes des professeurs sélectionnés"));
+       }},
+      {"Résultats › Classes, deux classes sélectionnées", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsClassesMoyennes"));
+         ASSERT_EQ(VueResultatGroupeClasse, 1);
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
+         AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, DeuxiemeClasse()));
+       },
+       [](Marche&) {
+         TFicheAffichageResultatGroupeClasseMoyenne* f = FicheAffichageResultatGroupeClasseMoyenne;
+         EXPECT_EQ(f->PanelTitreMoyenne->Caption().trimmed(), QStringLiteral("Moyenne des classes sélectionnées"));
+         EXPECT_EQ(f->LabelNomEleve->text(), QStringLiteral("Nom de la classe"));
+         EXPECT_EQ(Lignes(f->ListeEleves->Liste()), 2);
+       }},
+      {"Résultats › Graphiques de deux classes, l'histogramme seul", {},
+       [](Marche&) {
+         Cliquer(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique);
+         ASSERT_EQ(VueResultatGroupeClasse, 2);
+       },
+       [](Marche&) {
+         TFicheAffichageResultatClasseGraphique* f = FicheAffichageResultatClasseGraphique;
+         ASSERT_EQ(NombreGraphesAffiches, 1);
+         EXPECT_EQ(GraphesAffiches[0], GenreHistogramme);
+         EXPECT_EQ(TitreGraphes(), QStringLiteral("Moyennes comparées des classes sélectionnées"));
+         for (std::size_t k : {1u, 2u, 3u}) {
+           EXPECT_FALSE(f->BtnGraphes[k]->isEnabled()) << k;
+           EXPECT_FALSE(f->BtnPlus[k]->isEnabled()) << k;
+         }
+       }},
+      {"Résultats › Graphiques, double-clic sur l'histogramme d'une classe", {},
+       [](Marche& m) {
+         m.Cible = PremiereClasse();
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes : ") + NomClasse(m.Cible));
+         m.Dialogue = [&m](QDialog* d) {
+           if (dynamic_cast<TFicheGrapheCourbe*>(d) != nullptr) m.Choisi = 1;
+           m.Interaction->Messages.push_back(d->windowTitle());
+           d->reject();
+         };
+         DoubleCliquerObjet(FicheAffichageResultatClasseGraphique->GrapheBarre);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Choisi, 1u);
+         ASSERT_EQ(m.Interaction->Messages.size(), 1u);
+         EXPECT_TRUE(m.Interaction->Messages[0].startsWith(QStringLiteral("Evolution de la classe ") + NomClasse(m.Cible) +
+                                                            QStringLiteral(" en ")))
+             << Messages(m);
+       }},
+      {"Résultats › Graphiques, un élève choisi", {},
+       [](Marche& m) {
+         ASSERT_NE(FicheListeElevesSelection, nullptr);
+         TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
+         ASSERT_GT(Lignes(l), 0);
+         CliquerLigne(l, l->FixedRows());
+         ASSERT_EQ(SelectionListeElevesSelection.Nombre, 1u);
+         ASSERT_EQ(SelectionOrdonneeEleves.Nombre, 1u);
+         m.Cible = SelectionOrdonneeEleves[1];
+       },
+       [](Marche& m) {
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), PremiereClasse());
+         EXPECT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes de ") + PrenomNom(m.Cible));
+         // One student: the evolution may be asked.
+         EXPECT_TRUE(FicheAffichageResultatClasseGraphique->BtnGraphes[3]->isEnabled());
+       }},
+      {"Résultats › Graphiques, Ajouter l'histogramme déjà affiché", {},
+       [](Marche&) { Cliquer(FicheAffichageResultatClasseGraphique->BtnPlus[0]); },
+       [](Marche&) {
+         ASSERT_EQ(NombreGraphesAffiches, 1);
+         EXPECT_EQ(GraphesAffiches[0], GenreHistogramme);
+         EXPECT_FALSE(FicheAffichageResultatClasseGraphique->BtnPlus[0]->Down());
+       }},
+      {"Résultats › Graphiques, Enlever le profil non affiché", {},
+       [](Marche&) { Cliquer(FicheAffichageResultatClasseGraphique->BtnMoins[1]); },
+       [](Marche&) {
+         ASSERT_EQ(NombreGraphesAffiches, 1);
+         EXPECT_EQ(GraphesAffiches[0], GenreHistogramme);
+         EXPECT_FALSE(FicheAffichageResultatClasseGraphique->BtnMoins[1]->Down());
+       }},
+      {"Résultats › Graphiques, Evolution annuelle de l'élève", {},
+       [](Marche& m) {
+         m.Cible = SelectionOrdonneeEleves[1];
+         Cliquer(FicheAffichageResultatClasseGraphique->BtnGraphes[3]);
+       },
+       [](Marche& m) {
+         ASSERT_EQ(NombreGraphesAffiches, 1);
+         EXPECT_EQ(GraphesAffiches[0], GenreEvolution);
+         EXPECT_TRUE(FicheAffichageResultatClasseGraphique->GrapheEvolution->isVisible());
+         EXPECT_EQ(TitreGraphes(), QStringLiteral("Evolution annuelle de : ") + PrenomNom(m.Cible));
+       }},
+      {"Résultats › Graphiques, double-clic sur l'évolution de l'élève", {},
+       [](Marche& m) {
+         m.Cible = SelectionOrdonneeEleves[1];
+         m.Dialogue = [&m](QDialog* d) {
+           if (dynamic_cast<TFicheGrapheCourbe*>(d) != nullptr) m.Choisi = 1;
+           m.Interaction->Messages.push_back(d->windowTitle());
+           d->reject();
+         };
+         DoubleCliquerObjet(FicheAffichageResultatClasseGraphique->GrapheEvolution);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.Choisi, 1u);
+         ASSERT_EQ(m.Interaction->Messages.size(), 1u);
+         AllerAEnregistrement(TableEleves, m.Cible);
+         EXPECT_TRUE(m.Interaction->Messages[0].startsWith(QStringLiteral("Evolution de l'élève ")) &&
+                     m.Interaction->Messages[0].contains(TableEleves->Nom.EnQString().trimmed()))
+             << Messages(m);
+       }},
+  };
+  Parcourir(selections, interaction);
 }
 
 // A teacher sees the classes tab for his classes only, without the teachers' and Ecartis tabs;
