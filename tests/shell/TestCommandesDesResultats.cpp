@@ -22,7 +22,10 @@
 #include "EcnResultat.h"
 #include "KalAffResultatClasseGraphique.h"
 #include "KalAffResultatClasseMoyenne.h"
+#include "KalAffResultatProfesseurMoyenne.h"
 #include "KalAffResultatSimulationDefinition.h"
+#include "KalAffResultatSimulationVisualisation.h"
+#include "VCLListeTriee.h"
 #include "KalCalcul.h"
 #include "KalClasse.h"
 #include "KalCoefficientGeneral.h"
@@ -218,6 +221,29 @@ class PendantLaSaisie {
  private:
   QTimer FMinuterie;
 };
+
+// The first sort cursor dragged over a column, by its image.
+void GlisserTri(TVekSortedStringList* L, const QString& Colonne) {
+  TCurseurTri* c = L->Curseur(1);
+  ASSERT_NE(c, nullptr);
+  const int x = L->Liste()->XColonneNommee(Colonne);
+  ASSERT_GE(x, 0) << Colonne.toStdString();
+  QTest::mousePress(c, Qt::LeftButton, {}, QPoint(9, 9));
+  QTest::mouseMove(c, QPoint(x + 12 - c->x(), 9));
+  QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(x + 12 - c->x(), 9));
+}
+// Values in display order, the grades among them from the highest.
+void VerifierDecroissantes(const std::vector<ValeurNote>& V) {
+  uint16_t precedente = 0xFFFF;
+  int notes = 0;
+  for (ValeurNote v : V) {
+    if (!EstNote(v)) continue;
+    ++notes;
+    EXPECT_LE(static_cast<uint16_t>(v), precedente);
+    precedente = static_cast<uint16_t>(v);
+  }
+  EXPECT_GT(notes, 1);
+}
 
 // A cell of the Ecartis table whose Ecartis average is a grade, shown on screen: its row's
 // position, its column and its choice now.
@@ -571,6 +597,24 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          EXPECT_TRUE(FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne->Down());
          VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe ");
        }},
+      {"Résultats › Classes, tri par la moyenne générale", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(GlisserTri(FicheAffichageResultatGroupeClasseMoyenne->ListeEleves, QStringLiteral("2"))); },
+       [](Marche&) {
+         EXPECT_EQ(ColonneTriMoyennes, QStringLiteral("2"));
+         GardeContexteResultats garde(ContexteTableauMoyennes());
+         EXPECT_EQ(ContexteResultats->ColonneTri, 1);
+         std::vector<ValeurNote> v;
+         for (uint32_t p = 1; p <= NombreLignesResultats(); ++p)
+           if (AllerLigneResultats(p)) v.push_back(ValeurNote{ContexteResultats->Lignes->MoyenneGenerale});
+         VerifierDecroissantes(v);
+       }},
+      {"Résultats › Classes, tri dans l'ordre de la liste", {},
+       [](Marche&) { ASSERT_NO_FATAL_FAILURE(GlisserTri(FicheAffichageResultatGroupeClasseMoyenne->ListeEleves, QStringLiteral("1"))); },
+       [](Marche&) {
+         EXPECT_EQ(ColonneTriMoyennes, QStringLiteral("1"));
+         GardeContexteResultats garde(ContexteTableauMoyennes());
+         EXPECT_EQ(ContexteResultats->ColonneTri, 0);
+       }},
       // ---- Simulations ----
       {"Résultats › Simulations, Visualisation, classe surlignée", {},
        [](Marche& m) {
@@ -760,6 +804,23 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          EXPECT_EQ(f->ListeEleves->Liste()->FixedRows(), 3);
          EXPECT_EQ(Lignes(f->ListeEleves->Liste()), ElevesDeLaClasse(m.Cible));
        }},
+      {"Simulations › Visualisation, tri par la simulation", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(GlisserTri(FicheAffichageResultatSimulationVisualisation->ListeEleves, QStringLiteral("2")));
+       },
+       [](Marche&) {
+         EXPECT_EQ(ColonneTriSimulation, QStringLiteral("2"));
+         ASSERT_NE(ContexteVisualisationSimulationCourant, nullptr);
+         EXPECT_EQ(ContexteVisualisationSimulationCourant->ColonneTri, 1);
+         std::vector<ValeurNote> v;
+         for (uint32_t p = 1; p <= NombreLignesSimulation(); ++p)
+           if (AllerLigneSimulation(p)) {
+             const AccumulateurNotes& a =
+                 ContexteVisualisationSimulationCourant->MoyennesSimulees[uint32_t{ContexteVisualisationSimulationCourant->Lignes->Emplacement}];
+             v.push_back(a.Longueur > 0 ? static_cast<ValeurNote>(a.Notes[0]) : NoteSansResultat);
+           }
+         VerifierDecroissantes(v);
+       }},
       {"Simulations › coefficient mis à zéro", {"coefficients généraux"},
        [](Marche& m) {
          Cliquer(FicheAffichageResultatSimulation->BtnAffResultatDefinition);
@@ -914,6 +975,22 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          EXPECT_EQ(f->LabelGenreRessource->text(), QStringLiteral("Professeur"));
          EXPECT_EQ(f->PanelMoyenneProfesseur->Caption(), QStringLiteral("Moyenne du niveau : "));
          EXPECT_EQ(Lignes(f->ListeEleves->Liste()), 2);
+       }},
+      {"Résultats › Professeurs, tri par la moyenne", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(GlisserTri(FicheAffichageResultatProfesseurMoyenne->ListeEleves, QStringLiteral("2")));
+       },
+       [](Marche&) {
+         EXPECT_EQ(ColonneTriProfesseur, QStringLiteral("2"));
+         GardeResultatsProfesseur garde(&ResultatsProfesseurEcran);
+         EXPECT_EQ(ResultatsProfesseurCourant->ColonneTri, 1);
+         std::vector<ValeurNote> v;
+         for (uint32_t p = 1; p <= NombreLignesResultatsProfesseur(); ++p)
+           if (AllerLigneResultatsProfesseur(p)) v.push_back(ValeurNote{ResultatsProfesseurCourant->Lignes->Moyenne});
+         EXPECT_EQ(v.size(), 2u);
+         if (v.size() == 2 && EstNote(v[0]) && EstNote(v[1])) {
+           EXPECT_GE(v[0], v[1]);
+         }
        }},
       {"Résultats › Professeurs, Graphiques de deux professeurs", {},
        [](Marche&) { Cliquer(FicheAffichageResultatProfesseur->BtnAffResultatGraphique); },
