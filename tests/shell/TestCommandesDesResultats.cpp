@@ -135,6 +135,14 @@ const TypeRelationNiveauMetaMatiere* LienChange(const Marche&, uint32_t Equivale
     }
   return nullptr;
 }
+// The order of the link of a level and an equivalence, 0 without one.
+uint32_t OrdreLien(uint32_t Niveau, uint32_t Equivalence) {
+  for (uint32_t n = 1; n <= NumeroMaximalTable(TableRelationsNiveauMetaMatiere); ++n)
+    if (const auto* r = static_cast<const TypeRelationNiveauMetaMatiere*>(EnregistrementStocke(TableRelationsNiveauMetaMatiere, n));
+        r != nullptr && r->Niveau == Niveau && r->MetaMatiere == Equivalence)
+      return r->Position;
+  return 0;
+}
 // A row of a selection list clicked (its lists have no fixed row).
 void CliquerElement(TVekStringList* L, const TypeTableauIndices& Elements, uint32_t Element) {
   for (uint32_t i = 1; i <= Elements.Nombre; ++i)
@@ -489,12 +497,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ASSERT_NE(voisin, nullptr) << Decrire(LiensChanges());
          const uint32_t niveau = voisin->Niveau, bas = voisin->Position;
          EXPECT_EQ(LienChange(m, equivalence), nullptr);
-         uint32_t haut = 0;
-         for (uint32_t n = 1; n <= NumeroMaximalTable(TableRelationsNiveauMetaMatiere); ++n)
-           if (const auto* r = static_cast<const TypeRelationNiveauMetaMatiere*>(EnregistrementStocke(TableRelationsNiveauMetaMatiere, n));
-               r != nullptr && r->Niveau == niveau && r->MetaMatiere == equivalence)
-             haut = r->Position;
-         EXPECT_LT(haut, bas);
+         EXPECT_LT(OrdreLien(niveau, equivalence), bas);
          const std::vector<uint32_t> v = EquivalencesDuTableau();
          EXPECT_LT(Rang(v, equivalence), Rang(v, m.Choisi));
        }},
@@ -586,6 +589,91 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
          EXPECT_FALSE(FicheAffichageResultatClasseGraphique->BtnParam->Down());
+       }},
+      {"Graphiques › Paramètres, aucune matière affichée", {},
+       [](Marche& m) {
+         ASSERT_GT(NombreColonnesGraphe(), 0);
+         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->SelectionMatiere;
+           m.Verifie = s->ElementsDestination.Nombre;
+           QTest::mouseClick(s->BtnAucun, Qt::LeftButton);
+           EXPECT_EQ(s->ElementsDestination.Nombre, 0u);
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
+       },
+       [](Marche& m) {
+         EXPECT_GT(m.Verifie, 0u);
+         const Ecart e = LiensChanges();
+         EXPECT_EQ(e.Modifies.size() + e.Ajoutes.size(), m.Verifie) << Decrire(e);
+         for (const std::set<uint32_t>* ens : {&e.Modifies, &e.Ajoutes})
+           for (uint32_t n : *ens) {
+             AllerAEnregistrement(TableRelationsNiveauMetaMatiere, n);
+             EXPECT_EQ(TableRelationsNiveauMetaMatiere->Affichee, 0) << n;
+           }
+         EXPECT_EQ(NombreColonnesGraphe(), 0);
+       }},
+      {"Graphiques › Paramètres, toutes les matières affichées", {},
+       [](Marche& m) {
+         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->SelectionMatiere;
+           m.Verifie = s->ElementsOrigine.Nombre;
+           QTest::mouseClick(s->BtnTous, Qt::LeftButton);
+           EXPECT_EQ(s->ElementsOrigine.Nombre, 0u);
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
+       },
+       [](Marche& m) {
+         EXPECT_GT(m.Verifie, 0u);
+         const Ecart e = LiensChanges();
+         EXPECT_EQ(e.Modifies.size() + e.Ajoutes.size(), m.Verifie) << Decrire(e);
+         std::set<uint32_t> ordres;
+         for (const std::set<uint32_t>* ens : {&e.Modifies, &e.Ajoutes})
+           for (uint32_t n : *ens) {
+             AllerAEnregistrement(TableRelationsNiveauMetaMatiere, n);
+             EXPECT_EQ(TableRelationsNiveauMetaMatiere->Affichee, 1) << n;
+             ordres.insert(TableRelationsNiveauMetaMatiere->Position);
+           }
+         // Each its own place, from 1.
+         EXPECT_EQ(ordres.size(), m.Verifie);
+         if (!ordres.empty()) {
+           EXPECT_EQ(*ordres.begin(), 1u);
+         }
+         EXPECT_GT(NombreColonnesGraphe(), 0);
+       }},
+      {"Graphiques › Paramètres, la première matière descendue", {},
+       [](Marche& m) {
+         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->SelectionMatiere;
+           EXPECT_GE(s->ElementsDestination.Nombre, 2u);
+           if (s->ElementsDestination.Nombre >= 2) {
+             m.Cible = s->ElementsDestination[1];
+             m.Choisi = s->ElementsDestination[2];
+             CliquerElement(s->ListeDestination, s->ElementsDestination, m.Cible);
+             QTest::mouseClick(s->BtnDescendre, Qt::LeftButton);
+             EXPECT_EQ(s->ElementsDestination[2], m.Cible);
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
+       },
+       [](Marche& m) {
+         // The moved one goes after its neighbour.
+         const TypeRelationNiveauMetaMatiere* descendue = LienChange(m, m.Cible);
+         ASSERT_NE(descendue, nullptr) << Decrire(LiensChanges());
+         const uint32_t niveau = descendue->Niveau, bas = descendue->Position;
+         EXPECT_LT(OrdreLien(niveau, m.Choisi), bas);
+         EXPECT_NE(OrdreLien(niveau, m.Choisi), 0u);
        }},
       {"Résultats › Classes, Tableau des moyennes", {},
        [](Marche& m) {
@@ -719,6 +807,18 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ValeurNote simulee = 0;
          EXPECT_EQ(ChoixEcartis(cellule.Position, cellule.Colonne, &simulee), 1u);
          EXPECT_TRUE(EstNote(simulee)) << simulee;
+       }},
+      {"Ecartis › la référence rendue, le choix gardé", {},
+       [](Marche& m) {
+         QRadioButton* r = FicheAffichageResultatEcartis->RadioEcartisEtablissement;
+         if (r->isChecked()) r = FicheAffichageResultatEcartis->RadioEcartisNiveau;
+         m.Verifie = r == FicheAffichageResultatEcartis->RadioEcartisNiveau ? 1 : 2;
+         QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(ModeEcartis, m.Verifie);
+         EXPECT_EQ(AffichageEcartis, m.Verifie);
+         EXPECT_EQ(ChoixEcartis(cellule.Position, cellule.Colonne), 1u);
        }},
       {"Ecartis › moyenne Ecartis rendue", {},
        [](Marche&) {
@@ -1035,6 +1135,13 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          m.Dialogue = [&m](QDialog* d) {
            if (dynamic_cast<TFicheGrapheCourbe*>(d) != nullptr) m.Choisi = 1;
            m.Interaction->Messages.push_back(d->windowTitle());
+           // The class's curve alone, over the assignments.
+           EXPECT_EQ(TableCourbes.size(), 1u);
+           if (!TableCourbes.empty()) {
+             EXPECT_EQ(TableCourbes[0].Nom, NomClasse(m.Cible));
+             EXPECT_EQ(TableCourbes[0].Valeurs.size(), DevoirsCourbes.size());
+             EXPECT_FALSE(DevoirsCourbes.empty());
+           }
            d->reject();
          };
          DoubleCliquerObjet(FicheAffichageResultatClasseGraphique->GrapheBarre);
@@ -1094,6 +1201,14 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          m.Dialogue = [&m](QDialog* d) {
            if (dynamic_cast<TFicheGrapheCourbe*>(d) != nullptr) m.Choisi = 1;
            m.Interaction->Messages.push_back(d->windowTitle());
+           // The class's curve and the student's, over the three trimesters.
+           EXPECT_EQ(TableCourbes.size(), 2u);
+           if (TableCourbes.size() == 2) {
+             AllerAEnregistrement(TableEleves, m.Cible);
+             EXPECT_TRUE(TableCourbes[1].Nom.contains(TableEleves->Nom.EnQString().trimmed())) << TableCourbes[1].Nom.toStdString();
+             EXPECT_EQ(TableCourbes[0].DebutsPeriodes.size(), 3u);
+             EXPECT_EQ(TableCourbes[1].Valeurs.size(), DevoirsCourbes.size());
+           }
            d->reject();
          };
          DoubleCliquerObjet(FicheAffichageResultatClasseGraphique->GrapheEvolution);
