@@ -30,6 +30,7 @@
 #include "KalClasse.h"
 #include "KalCoefficientGeneral.h"
 #include "KalEleve.h"
+#include "KalEntite.h"
 #include "KalFichier.h"
 #include "KalProfesseur.h"
 #include "KalRelationClasseSimulation.h"
@@ -861,6 +862,14 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
   ASSERT_FALSE(lignes.empty());
   matiere = lignes.front().Matiere;
   ASSERT_TRUE(FixerCoefficientSimulation(premiere, matiere, 2 * 256));
+  // A third, locked as a teacher copy's are, with the same class and coefficient.
+  static uint32_t verrouillee = 0;
+  verrouillee = CreerSimulationNumerotee();
+  ASSERT_NE(verrouillee, 0u);
+  ASSERT_TRUE(BasculerClasseSimulation(verrouillee, PremiereClasse()));
+  ASSERT_TRUE(FixerCoefficientSimulation(verrouillee, matiere, 2 * 256));
+  AllerAEnregistrement(TableSimulations, verrouillee);
+  ASSERT_TRUE(ChangerEntiteCourante(TableSimulations, [](TypeSimulation& S) { S.LectureSeule = 1; }));
   const std::vector<Commande> definition = {
       {"Simulations › l'onglet rouvert sur l'édition, la simulation cliquée", {},
        [](Marche&) {
@@ -900,8 +909,8 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        [](Marche& m) {
          TFicheAffichageResultatSimulationVisualisation* f = FicheAffichageResultatSimulationVisualisation;
          EXPECT_EQ(f->PanelTitreNote->Caption(), QStringLiteral("Simulations pour la classe ") + NomClasse(m.Cible));
-         // The simulation's column and the report card's.
-         EXPECT_EQ(f->ListeEleves->Liste()->FixedRows(), 3);
+         // The columns of the two simulations of the class and the report card's.
+         EXPECT_EQ(f->ListeEleves->Liste()->FixedRows(), 4);
          EXPECT_EQ(Lignes(f->ListeEleves->Liste()), ElevesDeLaClasse(m.Cible));
        }},
       {"Simulations › Visualisation, tri par la simulation", {},
@@ -1006,6 +1015,82 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
            if (EnregistrementStocke(TableClasses, n) != nullptr) ++classes;
          EXPECT_EQ(Definition()->Classes.size(), classes);
        }},
+      {"Simulations › la simulation verrouillée cliquée", {},
+       [](Marche&) { CliquerLigne(Definition()->ListeSimulations->Liste(), LigneSimulation(verrouillee)); },
+       [](Marche&) {
+         EXPECT_EQ(SimulationCourante, verrouillee);
+         // Locked first in the grid; its name cannot be changed.
+         EXPECT_EQ(LigneSimulation(verrouillee), Definition()->ListeSimulations->Liste()->FixedRows());
+         EXPECT_FALSE(Definition()->PanelLibelleSimulation->isEnabled());
+         EXPECT_GT(LigneCoefficient(matiere), 0);
+       }},
+      {"Simulations › coefficient d'une simulation verrouillée refusé", {},
+       [](Marche& m) {
+         m.Frappes = {QStringLiteral("4")};
+         m.Remplacer = true;
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0);
+         EXPECT_EQ(CoefficientSimulation(verrouillee, matiere), 2 * 256);
+       }},
+      {"Simulations › classe d'une simulation verrouillée refusée", {},
+       [](Marche& m) {
+         m.Cible = DeuxiemeClasse();
+         TVekStringList* l = Definition()->ListeSimulations->Liste();
+         const int x = l->XColonneNommee(ColonneClasse(m.Cible));
+         ASSERT_GE(x, 0);
+         DoubleCliquerLigne(l, LigneSimulation(verrouillee), x + 4);
+       },
+       [](Marche& m) { EXPECT_FALSE(ChercherRelationClasseSimulation(m.Cible, verrouillee)); }},
+      {"Simulations › simulation verrouillée, nom refusé", {},
+       [](Marche& m) {
+         m.Frappes = {QStringLiteral("Autre")};
+         m.Remplacer = true;
+         QTest::mouseClick(Definition()->PanelLibelleSimulation, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0);
+         AllerAEnregistrement(TableSimulations, verrouillee);
+         EXPECT_NE(TableSimulations->Nom.EnQString(), QStringLiteral("Autre"));
+       }},
+      {"Simulations › Dupliquer la simulation verrouillée", {"simulations", "classes des simulations", "coefficients généraux"},
+       [](Marche& m) {
+         ASSERT_EQ(SimulationCourante, verrouillee);
+         m.Cible = verrouillee;
+         Cliquer(Definition()->BtnDupliquerSimulation);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("simulations");
+         ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e);
+         const uint32_t copie = *e.Ajoutes.begin();
+         AllerAEnregistrement(TableSimulations, copie);
+         EXPECT_EQ(TableSimulations->LectureSeule, 0);
+         EXPECT_EQ(SimulationCourante, copie);
+         // Its class and coefficient copied; the copy may be edited.
+         EXPECT_EQ(m.Changes("classes des simulations").Ajoutes.size(), 1u);
+         EXPECT_EQ(m.Changes("coefficients généraux").Ajoutes.size(), 1u);
+         EXPECT_TRUE(ChercherRelationClasseSimulation(PremiereClasse(), copie));
+         EXPECT_EQ(CoefficientSimulation(copie, matiere), 2 * 256);
+         EXPECT_TRUE(Definition()->PanelLibelleSimulation->isEnabled());
+         EXPECT_TRUE(m.Changes("simulations").Modifies.empty());
+       }},
+      {"Simulations › Supprimer la simulation verrouillée", {"simulations", "classes des simulations", "coefficients généraux"},
+       [](Marche& m) {
+         CliquerLigne(Definition()->ListeSimulations->Liste(), LigneSimulation(verrouillee));
+         ASSERT_EQ(SimulationCourante, verrouillee);
+         m.Interaction->ReponseParDefaut = mrYes;
+         Cliquer(Definition()->BtnSupprimerSimulation);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QStringLiteral("Voulez-vous vraiment supprimer cette simulation ?")});
+         EXPECT_EQ(m.Changes("simulations").Supprimes, std::set<uint32_t>{verrouillee});
+         EXPECT_EQ(m.Changes("classes des simulations").Supprimes.size(), 1u);
+         EXPECT_EQ(m.Changes("coefficients généraux").Supprimes.size(), 1u);
+         EXPECT_EQ(SimulationCourante, 0u);
+         EXPECT_EQ(LigneSimulation(verrouillee), 0);
+       }},
   };
   Parcourir(definition, interaction);
 
@@ -1018,11 +1103,10 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Simulations › Visualisation pendant la saisie d'un coefficient", {},
        [](Marche& m) {
          ASSERT_EQ(VueSimulationCourante, 2);
-         ASSERT_EQ(SimulationCourante, premiere);
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
-         saisie = new PendantLaSaisie([] { Cliquer(FicheAffichageResultatSimulation->BtnAffResultatVisualisation); });
-         // The simulation clicked again, its coefficients listed.
+         // The first simulation clicked again, its coefficients listed.
          CliquerLigne(Definition()->ListeSimulations->Liste(), LigneSimulation(premiere));
+         ASSERT_EQ(SimulationCourante, premiere);
+         saisie = new PendantLaSaisie([] { Cliquer(FicheAffichageResultatSimulation->BtnAffResultatVisualisation); });
          m.Verifie = static_cast<uint32_t>(CoefficientSimulation(premiere, matiere));
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
        },
