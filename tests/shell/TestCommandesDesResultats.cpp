@@ -1306,6 +1306,40 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
                      m.Interaction->Messages[0].contains(TableEleves->Nom.EnQString().trimmed()))
              << Messages(m);
        }},
+      {"Simulations › Visualisation ouverte sur deux classes, la première gardée", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsClassesMoyennes"));
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
+         AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, DeuxiemeClasse()));
+         ASSERT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 2u);
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsSimulations"));
+         ASSERT_EQ(VueSimulationCourante, 2);
+         Cliquer(FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
+       },
+       [](Marche&) {
+         EXPECT_EQ(VueSimulationCourante, 1);
+         EXPECT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 1u);
+         EXPECT_EQ(FicheAffichageResultatSimulationVisualisation->PanelTitreNote->Caption(),
+                   QStringLiteral("Simulations pour la classe ") + NomClasse(PremiereClasse()));
+       }},
+      {"Simulations › Visualisation, une seule classe au Ctrl+clic", {},
+       [](Marche&) { AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, DeuxiemeClasse())); },
+       [](Marche&) {
+         EXPECT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 1u);
+         EXPECT_EQ(FicheAffichageResultatSimulationVisualisation->PanelTitreNote->Caption(),
+                   QStringLiteral("Simulations pour la classe ") + NomClasse(DeuxiemeClasse()));
+       }},
+      {"Résultats › Classes, la sélection multiple rendue après les simulations", {},
+       [](Marche&) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsClassesMoyennes"));
+         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
+         AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, DeuxiemeClasse()));
+       },
+       [](Marche&) {
+         EXPECT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 2u);
+         EXPECT_EQ(FicheAffichageResultatGroupeClasseMoyenne->PanelTitreMoyenne->Caption().trimmed(),
+                   QStringLiteral("Moyenne des classes sélectionnées"));
+       }},
   };
   Parcourir(selections, interaction);
 }
