@@ -1431,6 +1431,26 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
          // No student selected: no evolution.
          EXPECT_FALSE(f->BtnGraphes[3]->isEnabled());
        }},
+      {"Enseignant › Graphiques, un élève choisi: son évolution", {},
+       [](Marche& m) {
+         ASSERT_NE(FicheListeElevesSelection, nullptr);
+         TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
+         ASSERT_GT(Lignes(l), 0);
+         CliquerLigne(l, l->FixedRows());
+         ASSERT_EQ(SelectionOrdonneeEleves.Nombre, 1u);
+         m.Cible = SelectionOrdonneeEleves[1];
+         ASSERT_TRUE(FicheAffichageResultatClasseGraphique->BtnGraphes[3]->isEnabled());
+         Cliquer(FicheAffichageResultatClasseGraphique->BtnGraphes[3]);
+       },
+       [](Marche& m) {
+         TFicheAffichageResultatClasseGraphique* f = FicheAffichageResultatClasseGraphique;
+         EXPECT_EQ(ClasseDeLEleve(m.Cible), autre);
+         ASSERT_EQ(NombreGraphesAffiches, 1);
+         EXPECT_EQ(GraphesAffiches[0], GenreEvolution);
+         EXPECT_EQ(TitreGraphes(), QStringLiteral("Evolution annuelle de : ") + PrenomNom(m.Cible));
+         // Still neither the profile nor the gap.
+         for (std::size_t k : {1u, 2u}) EXPECT_FALSE(f->BtnGraphes[k]->isEnabled() && f->BtnGraphes[k]->isVisible()) << k;
+       }},
       {"Enseignant › Paramètres des graphiques, sans moyenne du niveau", {},
        [](Marche& m) {
          m.Dialogue = [](QDialog* d) {
