@@ -570,6 +570,35 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          EXPECT_TRUE(FicheAffichageResultatClasseGraphique->GrapheBarre->isVisible());
          EXPECT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes : ") + NomClasse(m.Cible));
        }},
+      {"Résultats › Graphiques, Enlever le seul graphique affiché", {},
+       [](Marche& m) {
+         m.Cible = PremiereClasse();
+         ASSERT_EQ(NombreGraphesAffiches, 1);
+         Cliquer(FicheAffichageResultatClasseGraphique->BtnMoins[0]);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(NombreGraphesAffiches, 0);
+         EXPECT_FALSE(FicheAffichageResultatClasseGraphique->GrapheBarre->isVisible());
+         EXPECT_EQ(TitreGraphes(), QStringLiteral("Graphes des moyennes de la classe ") + NomClasse(m.Cible));
+         // Shown again for the next rows.
+         Cliquer(FicheAffichageResultatClasseGraphique->BtnGraphes[0]);
+         EXPECT_EQ(NombreGraphesAffiches, 1);
+       }},
+      {"Résultats › onglets Professeurs puis Classes: les graphiques gardés", {},
+       [](Marche&) {
+         QTabBar* onglets = FicheResultats->OngletResultats->tabBar();
+         QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(0).center());
+         ASSERT_EQ(FicheResultats->OngletResultats->currentIndex(), 0);
+         EXPECT_EQ(VueResultatGroupeClasse, 0);
+         QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(1).center());
+       },
+       [](Marche&) {
+         EXPECT_EQ(FicheResultats->OngletResultats->currentIndex(), 1);
+         EXPECT_EQ(VueResultatGroupeClasse, 2);
+         ASSERT_NE(FicheAffichageResultatGroupeClasse, nullptr);
+         EXPECT_TRUE(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique->Down());
+         EXPECT_FALSE(FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne->Down());
+       }},
       {"Résultats › Graphiques, Paramètres des graphiques", {},
        [](Marche& m) {
          m.Dialogue = [](QDialog* d) {
@@ -710,6 +739,9 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsSimulations"));
          EXPECT_EQ(FicheResultats->OngletResultats->currentIndex(), 2);
          ASSERT_NE(FicheAffichageResultatSimulation, nullptr);
+         // First opened on the simulated averages; their button again changes nothing.
+         ASSERT_EQ(VueSimulationCourante, 1);
+         ASSERT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatVisualisation->Down());
          Cliquer(FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
          ASSERT_EQ(VueSimulationCourante, 1);
          m.Cible = DeuxiemeClasse();
@@ -982,6 +1014,24 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QStringLiteral("Ce nom est déjà dans la liste !")});
          AllerAEnregistrement(TableSimulations, premiere);
          EXPECT_EQ(Definition()->PanelLibelleSimulation->Caption().trimmed(), TableSimulations->Nom.EnQString());
+         EXPECT_EQ(SimulationCourante, premiere);
+       }},
+      {"Simulations › renommée en changeant la casse", {"simulations"},
+       [](Marche& m) {
+         AllerAEnregistrement(TableSimulations, premiere);
+         m.Verifie = 0;
+         m.Frappes = {TableSimulations->Nom.EnQString().toUpper()};
+         m.Remplacer = true;
+         QTest::mouseClick(Definition()->PanelLibelleSimulation, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         EXPECT_EQ(m.Changes("simulations").Modifies, std::set<uint32_t>{premiere});
+         AllerAEnregistrement(TableSimulations, premiere);
+         const QString nom = TableSimulations->Nom.EnQString();
+         EXPECT_EQ(nom, nom.toUpper());
+         EXPECT_EQ(Definition()->PanelLibelleSimulation->Caption().trimmed(), nom);
          EXPECT_EQ(SimulationCourante, premiere);
        }},
       {"Simulations › Afficher uniquement les classes extraites", {},
