@@ -288,12 +288,24 @@ uint32_t ChoixEcartis(uint32_t Position, uint32_t Colonne, ValeurNote* Simulee =
   return Colonne <= choix.size() ? choix[Colonne - 1] : 0;
 }
 
+// What the results screens keep for the whole run, as a new process has it: the walks before
+// this one in the same process leave their own.
+void EtatDeDemarrage() {
+  InitialiserProfesseurCourant();
+  GraphesAffiches = {};
+  NombreGraphesAffiches = 0;
+  DerniereVueSimulation = 1;
+  DerniereVueResultatGroupeClasse = 1;
+  DerniereVueResultatProfesseur = 1;
+  AvecRepartition = AvecMoyenneClasse = AvecMoyenneNiveau = 1;
+  ColonneTriMoyennes = ColonneTriProfesseur = ColonneTriSimulation = QStringLiteral("1");
+  SimulationCourante = 0;
+}
+
 }  // namespace
 
 TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
-  // A teacher's walk before this one leaves his record as the current user, which a new
-  // process would not have.
-  InitialiserProfesseurCourant();
+  EtatDeDemarrage();
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   static uint32_t professeur = 0, classe = 0, equivalence = 0;
   static CelluleEcartis cellule;
@@ -741,9 +753,9 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ASSERT_NE(FicheAffichageResultatSimulation, nullptr);
          // First opened on the simulated averages; their button again changes nothing.
          ASSERT_EQ(VueSimulationCourante, 1);
-         ASSERT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatVisualisation->Down());
          Cliquer(FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
          ASSERT_EQ(VueSimulationCourante, 1);
+         ASSERT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatVisualisation->Down());
          m.Cible = DeuxiemeClasse();
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
        },
@@ -765,6 +777,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        },
        [](Marche& m) {
          TFicheAffichageResultatSimulationVisualisation* f = FicheAffichageResultatSimulationVisualisation;
+         ASSERT_NE(f, nullptr);
          EXPECT_EQ(f->PanelTitreNote->Caption(), QStringLiteral("Simulations pour la classe ") + NomClasse(m.Cible));
          EXPECT_EQ(Lignes(f->ListeEleves->Liste()), ElevesDeLaClasse(m.Cible));
        }},
@@ -1415,6 +1428,7 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
     LibererBase();
     FichierKAL.FixerCharge(false);
   }
+  EtatDeDemarrage();
   ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
   ASSERT_GT(ProfesseurCourant, 1u);
   // His classes, the one he is not main teacher of first.
