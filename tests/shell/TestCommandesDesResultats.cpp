@@ -690,6 +690,28 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          }
          EXPECT_GT(NombreColonnesGraphe(), 0);
        }},
+      {"Graphiques › Paramètres, la première matière montée: rien", {},
+       [](Marche& m) {
+         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
+           if (f == nullptr) return d->reject();
+           TVekSelection* s = f->SelectionMatiere;
+           EXPECT_GE(s->ElementsDestination.Nombre, 2u);
+           if (s->ElementsDestination.Nombre >= 2) {
+             m.Cible = s->ElementsDestination[1];
+             CliquerElement(s->ListeDestination, s->ElementsDestination, m.Cible);
+             QTest::mouseClick(s->BtnMonter, Qt::LeftButton);
+             EXPECT_EQ(s->ElementsDestination[1], m.Cible);
+           }
+           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+         };
+         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_TRUE(LiensChanges().Vide()) << Decrire(LiensChanges());
+       }},
       {"Graphiques › Paramètres, la première matière descendue", {},
        [](Marche& m) {
          LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
@@ -874,6 +896,20 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ValeurNote simulee = 0;
          EXPECT_EQ(ChoixEcartis(cellule.Position, cellule.Colonne, &simulee), 0u);
          EXPECT_EQ(simulee, NoteSansResultat);
+       }},
+      {"Ecartis › aucune classe, les options désactivées", {},
+       [](Marche&) {
+         ASSERT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 1u);
+         AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, PremiereClasse()));
+       },
+       [](Marche&) {
+         EXPECT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 0u);
+         TFicheAffichageResultatEcartis* f = FicheAffichageResultatEcartis;
+         EXPECT_EQ(FicheAffichageResultatGroupeClasseMoyenne->PanelTitreMoyenne->Caption(), QStringLiteral("Sélectionnez une classe"));
+         EXPECT_FALSE(f->RadioEcartisNiveau->isEnabled());
+         EXPECT_FALSE(f->RadioEcartisEtablissement->isEnabled());
+         EXPECT_FALSE(f->UpDownEcartHaut->isEnabled());
+         EXPECT_FALSE(f->UpDownEcartBas->isEnabled());
        }},
       {"Ecartis › Masquer l'onglet Ecartis", {},
        [](Marche& m) {
