@@ -927,6 +927,32 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          EXPECT_EQ(m.DialoguesVus, 1);
          EXPECT_EQ(m.Verifie, 1u);
        }},
+      {"Ecartis › l'onglet masqué depuis les préférences", {},
+       [](Marche& m) {
+         m.Dialogue = [&m](QDialog* d) {
+           auto* p = dynamic_cast<TFichePreference*>(d);
+           if (p == nullptr) return d->reject();
+           m.Verifie = 1;
+           QCheckBox* c = p->CheckBoxMasquerEcartis;
+           EXPECT_FALSE(c->isChecked());
+           QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+           QTest::mouseClick(p->BtnFermer, Qt::LeftButton);
+         };
+         QTest::mouseClick(FicheAffichageResultatEcartis->BtnMasquerEcartis, Qt::LeftButton);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Verifie, 1u);
+         EXPECT_TRUE(MasquerEcartis);
+         EXPECT_EQ(m.Interaction->Messages,
+                   std::vector<QString>{QStringLiteral(
+                       "Pour rétablir l'onglet Ecartis, il vous faudra revenir dans 'Préférences' du menu 'Paramètres'")});
+         // The area went to its classes tab.
+         ASSERT_NE(FicheResultats, nullptr);
+         EXPECT_FALSE(FicheResultats->OngletResultats->tabBar()->isTabVisible(3));
+         EXPECT_EQ(FicheResultats->OngletResultats->currentIndex(), 1);
+         FicheMenus->GererInactivite();
+         EXPECT_FALSE(FicheMenus->Element("MenuAfficherResultatsEcartis")->isEnabled());
+       }},
   };
   Parcourir(commandes, interaction);
 
