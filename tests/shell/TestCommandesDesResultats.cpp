@@ -1037,11 +1037,48 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
            }
          VerifierDecroissantes(v);
        }},
-      {"Simulations › coefficient mis à zéro", {"coefficients généraux"},
+      {"Simulations › classe décochée", {"classes des simulations"},
        [](Marche& m) {
          Cliquer(FicheAffichageResultatSimulation->BtnAffResultatDefinition);
          ASSERT_EQ(VueSimulationCourante, 2);
          ASSERT_EQ(SimulationCourante, premiere);
+         m.Cible = PremiereClasse();
+         const QString colonne = ColonneClasse(m.Cible);
+         ASSERT_FALSE(colonne.isEmpty());
+         TVekStringList* l = Definition()->ListeSimulations->Liste();
+         const int x = l->XColonneNommee(colonne);
+         ASSERT_GE(x, 0);
+         DoubleCliquerLigne(l, LigneSimulation(premiere), x + 4);
+       },
+       [](Marche& m) {
+         const Ecart& e = m.Changes("classes des simulations");
+         EXPECT_EQ(e.Supprimes.size(), 1u) << Decrire(e) << Messages(m);
+         EXPECT_TRUE(e.Ajoutes.empty() && e.Modifies.empty());
+         EXPECT_FALSE(ChercherRelationClasseSimulation(m.Cible, premiere));
+         EXPECT_EQ(SimulationCourante, premiere);
+         EXPECT_TRUE(Definition()->Coefficients.empty());
+         // Its coefficients stay.
+         EXPECT_EQ(CoefficientSimulation(premiere, matiere), 3 * 256);
+       }},
+      {"Simulations › classe cochée de nouveau, son coefficient revenu", {"classes des simulations"},
+       [](Marche& m) {
+         m.Cible = PremiereClasse();
+         TVekStringList* l = Definition()->ListeSimulations->Liste();
+         const int x = l->XColonneNommee(ColonneClasse(m.Cible));
+         ASSERT_GE(x, 0);
+         DoubleCliquerLigne(l, LigneSimulation(premiere), x + 4);
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.Changes("classes des simulations").Ajoutes.size(), 1u) << Messages(m);
+         EXPECT_TRUE(ChercherRelationClasseSimulation(m.Cible, premiere));
+         const int32_t ligne = LigneCoefficient(matiere);
+         ASSERT_GT(ligne, 0);
+         EXPECT_NE(Definition()->Coefficients[static_cast<std::size_t>(ligne - Definition()->ListeCoefficients->Liste()->FixedRows())]
+                       .Coefficient,
+                   0u);
+       }},
+      {"Simulations › coefficient mis à zéro", {"coefficients généraux"},
+       [](Marche& m) {
          m.Frappes = {QStringLiteral("0")};
          m.Remplacer = true;
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
@@ -1058,24 +1095,6 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
                                                                        Definition()->ListeCoefficients->Liste()->FixedRows())]
                        .Coefficient,
                    0u);
-       }},
-      {"Simulations › classe décochée", {"classes des simulations"},
-       [](Marche& m) {
-         m.Cible = PremiereClasse();
-         const QString colonne = ColonneClasse(m.Cible);
-         ASSERT_FALSE(colonne.isEmpty());
-         TVekStringList* l = Definition()->ListeSimulations->Liste();
-         const int x = l->XColonneNommee(colonne);
-         ASSERT_GE(x, 0);
-         DoubleCliquerLigne(l, LigneSimulation(premiere), x + 4);
-       },
-       [](Marche& m) {
-         const Ecart& e = m.Changes("classes des simulations");
-         EXPECT_EQ(e.Supprimes.size(), 1u) << Decrire(e) << Messages(m);
-         EXPECT_TRUE(e.Ajoutes.empty() && e.Modifies.empty());
-         EXPECT_FALSE(ChercherRelationClasseSimulation(m.Cible, premiere));
-         EXPECT_EQ(SimulationCourante, premiere);
-         EXPECT_TRUE(Definition()->Coefficients.empty());
        }},
       {"Simulations › renommée d'un nom déjà pris", {},
        [](Marche& m) {
@@ -1222,8 +1241,8 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
   // Several teachers, several classes, a student of the pick list, and a view or a tab asked for
   // while a coefficient is typed.
   static PendantLaSaisie* saisie = nullptr;
-  // The first class linked again to the first simulation, for its coefficients to be listed.
-  ASSERT_TRUE(BasculerClasseSimulation(premiere, PremiereClasse()));
+  // The first class linked to the first simulation, for its coefficients to be listed.
+  ASSERT_TRUE(ChercherRelationClasseSimulation(PremiereClasse(), premiere));
   const std::vector<Commande> selections = {
       {"Simulations › Visualisation pendant la saisie d'un coefficient", {},
        [](Marche& m) {
