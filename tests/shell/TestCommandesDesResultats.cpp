@@ -1617,13 +1617,18 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
   // The class of which he is main teacher, when he is.
   const Commande principal = {"Enseignant › Classes, la classe dont il est professeur principal", {},
        [](Marche& m) {
+         Cliquer(FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne);
+         ASSERT_EQ(VueResultatGroupeClasse, 1);
          m.Cible = sienne;
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
        },
        [](Marche& m) {
-         VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe ");
+         ASSERT_NO_FATAL_FAILURE(VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe "));
+         // His as main teacher: the general average.
          EXPECT_TRUE(FicheAffichageResultatGroupeClasseMoyenne->PanelMoyenneEleve->isVisible());
        }};
+  // Else the class he is main teacher of, when his class list offers it.
+  if (sienne == 0 && FicheListeClasses != nullptr && LigneGrille(FicheListeClasses, principale) > 0) sienne = principale;
   if (sienne != 0) Parcourir({principal}, interaction);
   if (!EstProfesseurPrincipal) return;
   // The simulations: he ticks his class, not another's.
