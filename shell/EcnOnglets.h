@@ -47,6 +47,8 @@ class TZoneEcran {
   virtual void InitialiserVues() {}
   virtual void FermerVues() {}
   virtual void PermuterVue(int32_t SousOnglet, int32_t Vue) {}
+  // An area whose tabs depend on the options shows or hides them again.
+  virtual void AjusterOnglets() {}
 
   // A resource list: its list control, its selection saved and restored, its control emptied,
   // and its menu commands by item name.

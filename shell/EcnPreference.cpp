@@ -235,6 +235,9 @@ void TFichePreference::Fermeture() {
   // The Ecartis tab gone, the results area goes to its class tab, which docks the same list.
   if (OngletCourant == OngletResultats && MasquerEcartis && DescripteursOnglets[OngletResultats].DernierSousOnglet > 2)
     PermuterOnglet(OngletResultats, 1);
+  // Its tabs follow the option.
+  if (OngletCourant == OngletResultats)
+    if (TZoneEcran* z = ZoneOnglet(OngletResultats)) z->AjusterOnglets();
   if (OngletCourant == OngletServices && (DescripteursOnglets[OngletServices].DernierSousOnglet == 3 ||
                                           DescripteursOnglets[OngletServices].DernierSousOnglet == 4))
     RafraichirAffichage(false, 0);

@@ -69,6 +69,9 @@ class TZoneResultats : public TZoneEcran {
     if (SousOnglet == 1) PermuterVueResultatProfesseur(static_cast<uint8_t>(Vue));
     if (SousOnglet == 2) PermuterVueResultatGroupeClasse(static_cast<uint8_t>(Vue));
   }
+  void AjusterOnglets() override {
+    if (OngletCourant == Zone && FicheResultats != nullptr) FicheResultats->AjusterOnglets();
+  }
 };
 
 }  // namespace

@@ -264,4 +264,38 @@ TEST_F(Preferences, LaFermetureRameneLesResultatsSurClassesEtRafraichitLesServic
   }
 }
 
+// The results area shows its tabs again on closing, after the option changed or not; no other
+// area is asked.
+TEST_F(Preferences, LaFermetureReajusteLesOngletsDesResultats) {
+  struct ZoneOnglets : ZoneNotee {
+    using ZoneNotee::ZoneNotee;
+    void AjusterOnglets() override { J.push_back("onglets"); }
+  };
+  struct Cas {
+    const char* Nom;
+    uint8_t Onglet;
+    int32_t SousOnglet;
+    bool Masquer;
+    std::vector<std::string> Attendu;
+  };
+  const Cas cas[] = {
+      {"résultats sur Ecartis, onglet masqué", OngletResultats, 3, true, {"afficher 1", "onglets"}},
+      {"résultats sur Classes, onglet masqué", OngletResultats, 1, true, {"onglets"}},
+      {"résultats, rien changé", OngletResultats, 1, false, {"onglets"}},
+      {"services", OngletServices, 1, true, {}},
+  };
+  for (const Cas& c : cas) {
+    std::vector<std::string> journal;
+    ZoneOnglets zone(c.Onglet, journal);
+    OngletCourant = c.Onglet;
+    DescripteursOnglets[c.Onglet].DernierSousOnglet = c.SousOnglet;
+    MasquerEcartis = false;
+    TFichePreference f(0, false);
+    if (c.Masquer) f.CheckBoxMasquerEcartis->click();
+    f.BtnFermerClick();
+    EXPECT_EQ(journal, c.Attendu) << c.Nom;
+    DescripteursOnglets[c.Onglet].DernierSousOnglet = 0;
+  }
+}
+
 }  // namespace
