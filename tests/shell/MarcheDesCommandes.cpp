@@ -105,6 +105,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <deque>
@@ -130,30 +131,46 @@ void Attendre(int Millisecondes) {
 
 // The cached figures of an assignment (its average and spread, worked out again whenever its
 // grades are shown) are left out: only what a command stores counts.
+void Empreinte::Ajouter(uint32_t Numero, const char* Octets, qsizetype Taille) {
+  FTaille = Taille;
+  FNumeros.push_back(Numero);
+  FOctets.append(Octets, Taille);
+}
+qsizetype Empreinte::Position(uint32_t Numero) const {
+  const auto i = std::lower_bound(FNumeros.begin(), FNumeros.end(), Numero);
+  return i != FNumeros.end() && *i == Numero ? i - FNumeros.begin() : -1;
+}
+QByteArray Empreinte::operator[](uint32_t Numero) const {
+  const qsizetype p = Position(Numero);
+  return p < 0 ? QByteArray() : QByteArray::fromRawData(FOctets.constData() + p * FTaille, FTaille);
+}
+
 Empreinte Prendre(void* Table) {
   Empreinte e;
   if (Table == nullptr) return e;
   const int32_t taille = TailleEnregistrementTable(Table);
+  constexpr qsizetype moyennes = offsetof(TypeDevoir, Moyenne), chiffres = 3 * sizeof(int16_t);
+  QByteArray octets(taille, 0);
   for (uint32_t n = 1; n <= NumeroMaximalTable(Table); ++n) {
     const void* r = EnregistrementStocke(Table, n);
     if (r == nullptr) continue;
-    QByteArray octets(static_cast<const char*>(r), taille);
-    if (Table == TableDevoirs)
-      octets.replace(static_cast<qsizetype>(offsetof(TypeDevoir, Moyenne)), 3 * sizeof(int16_t), QByteArray(3 * sizeof(int16_t), 0));
-    e[n] = octets;
+    if (Table == TableDevoirs) {
+      std::memcpy(octets.data(), r, static_cast<std::size_t>(taille));
+      std::memset(octets.data() + moyennes, 0, chiffres);
+      e.Ajouter(n, octets.constData(), taille);
+    } else {
+      e.Ajouter(n, static_cast<const char*>(r), taille);
+    }
   }
   return e;
 }
-
-
 Ecart Comparer(const Empreinte& Avant, const Empreinte& Apres) {
   Ecart e;
-  for (const auto& [n, octets] : Avant) {
-    const auto i = Apres.find(n);
-    if (i == Apres.end()) e.Supprimes.insert(n);
-    else if (i->second != octets) e.Modifies.insert(n);
+  for (uint32_t n : Avant.Numeros()) {
+    if (!Apres.contains(n)) e.Supprimes.insert(n);
+    else if (Apres[n] != Avant[n]) e.Modifies.insert(n);
   }
-  for (const auto& [n, octets] : Apres)
+  for (uint32_t n : Apres.Numeros())
     if (!Avant.contains(n)) e.Ajoutes.insert(n);
   return e;
 }
@@ -350,8 +367,7 @@ Ecart HorsLiensSuivants(const std::string& Table, const std::vector<const char*>
     const Ecart& e = Ecarts[l.Proprietaire];
     for (const std::set<uint32_t>* s : {&e.Ajoutes, &e.Supprimes, &e.Modifies}) cles.insert(s->begin(), s->end());
     const auto suit = [&](const Empreinte& Cote, uint32_t n) {
-      const auto i = Cote.find(n);
-      return i == Cote.end() || cles.contains(Lire32(i->second, l.Champ));
+      return !Cote.contains(n) || cles.contains(Lire32(Cote[n], l.Champ));
     };
     std::erase_if(reste.Ajoutes, [&](uint32_t n) { return suit(Apres[Table], n); });
     std::erase_if(reste.Supprimes, [&](uint32_t n) { return suit(Avant[Table], n); });

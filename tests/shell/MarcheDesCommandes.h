@@ -41,8 +41,24 @@ void Attendre(int Millisecondes);
 
 // ---- What a command changed ----
 
-// Every live record of a table, by record number.
-using Empreinte = std::map<uint32_t, QByteArray>;
+// Every live record of a table, by record number, held in one block: a record reads as a view
+// into it, valid while the print lives.
+class Empreinte {
+ public:
+  void Ajouter(uint32_t Numero, const char* Octets, qsizetype Taille);
+  bool contains(uint32_t Numero) const { return Position(Numero) >= 0; }
+  // The record's bytes, empty when it is not held.
+  QByteArray operator[](uint32_t Numero) const;
+  QByteArray at(uint32_t Numero) const { return (*this)[Numero]; }
+  // The record numbers held, in order.
+  const std::vector<uint32_t>& Numeros() const { return FNumeros; }
+
+ private:
+  qsizetype Position(uint32_t Numero) const;
+  std::vector<uint32_t> FNumeros;
+  QByteArray FOctets;
+  qsizetype FTaille = 0;
+};
 Empreinte Prendre(void* Table);
 
 struct Ecart {
