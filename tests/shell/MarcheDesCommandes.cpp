@@ -136,6 +136,10 @@ void Empreinte::Ajouter(uint32_t Numero, const char* Octets, qsizetype Taille) {
   FNumeros.push_back(Numero);
   FOctets.append(Octets, Taille);
 }
+void Empreinte::Reserver(std::size_t Nombre, qsizetype Taille) {
+  FNumeros.reserve(Nombre);
+  FOctets.reserve(static_cast<qsizetype>(Nombre) * Taille);
+}
 qsizetype Empreinte::Position(uint32_t Numero) const {
   const auto i = std::lower_bound(FNumeros.begin(), FNumeros.end(), Numero);
   return i != FNumeros.end() && *i == Numero ? i - FNumeros.begin() : -1;
@@ -151,6 +155,7 @@ Empreinte Prendre(void* Table) {
   const int32_t taille = TailleEnregistrementTable(Table);
   constexpr qsizetype moyennes = offsetof(TypeDevoir, Moyenne), chiffres = 3 * sizeof(int16_t);
   QByteArray octets(taille, 0);
+  e.Reserver(NumeroMaximalTable(Table), taille);
   for (uint32_t n = 1; n <= NumeroMaximalTable(Table); ++n) {
     const void* r = EnregistrementStocke(Table, n);
     if (r == nullptr) continue;
@@ -166,12 +171,20 @@ Empreinte Prendre(void* Table) {
 }
 Ecart Comparer(const Empreinte& Avant, const Empreinte& Apres) {
   Ecart e;
-  for (uint32_t n : Avant.Numeros()) {
-    if (!Apres.contains(n)) e.Supprimes.insert(n);
-    else if (Apres[n] != Avant[n]) e.Modifies.insert(n);
+  const std::vector<uint32_t>&a = Avant.Numeros(), &b = Apres.Numeros();
+  const auto taille = static_cast<std::size_t>(Avant.Taille());
+  std::size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    if (j == b.size() || (i < a.size() && a[i] < b[j])) {
+      e.Supprimes.insert(a[i++]);
+    } else if (i == a.size() || b[j] < a[i]) {
+      e.Ajoutes.insert(b[j++]);
+    } else {
+      if (Avant.Taille() != Apres.Taille() || std::memcmp(Avant.Octets(i), Apres.Octets(j), taille) != 0) e.Modifies.insert(a[i]);
+      ++i;
+      ++j;
+    }
   }
-  for (uint32_t n : Apres.Numeros())
-    if (!Avant.contains(n)) e.Ajoutes.insert(n);
   return e;
 }
 

@@ -50,8 +50,11 @@ class Empreinte {
   // The record's bytes, empty when it is not held.
   QByteArray operator[](uint32_t Numero) const;
   QByteArray at(uint32_t Numero) const { return (*this)[Numero]; }
-  // The record numbers held, in order.
+  // The record numbers held, in order, and the bytes of the i-th.
   const std::vector<uint32_t>& Numeros() const { return FNumeros; }
+  const char* Octets(std::size_t Indice) const { return FOctets.constData() + static_cast<qsizetype>(Indice) * FTaille; }
+  qsizetype Taille() const { return FTaille; }
+  void Reserver(std::size_t Nombre, qsizetype Taille);
 
  private:
   qsizetype Position(uint32_t Numero) const;
