@@ -235,33 +235,39 @@ class ZoneNotee : public TZoneEcran {
   std::vector<std::string>& J;
 };
 
-TEST_F(Preferences, LaFermetureRameneLesResultatsSurClassesEtRafraichitLesServices) {
-  struct Cas {
-    const char* Nom;
-    uint8_t Onglet;
-    int32_t SousOnglet;
-    bool Masquer;
-    std::vector<std::string> Attendu;
-  };
-  const Cas cas[] = {
-      {"résultats sur Ecartis, onglet masqué", OngletResultats, 3, true, {"afficher 1"}},
-      {"résultats sur Ecartis, onglet gardé", OngletResultats, 3, false, {}},
-      {"résultats sur Simulations", OngletResultats, 2, true, {}},
-      {"services, sous-onglet 3", OngletServices, 3, false, {"rafraichir"}},
-      {"services, sous-onglet 1", OngletServices, 1, false, {}},
-  };
-  for (const Cas& c : cas) {
+// The preferences closed by their button over an area, "Masquer l'onglet Ecartis" ticked or
+// not: what the area was asked.
+struct CasFermeture {
+  const char* Nom;
+  uint8_t Onglet;
+  int32_t SousOnglet;
+  bool Masquer;
+  std::vector<std::string> Attendu;
+};
+template <class Zone>
+void VerifierFermeture(const std::vector<CasFermeture>& Cas) {
+  for (const CasFermeture& c : Cas) {
     std::vector<std::string> journal;
-    ZoneNotee zone(c.Onglet, journal);
+    Zone zone(c.Onglet, journal);
     OngletCourant = c.Onglet;
     DescripteursOnglets[c.Onglet].DernierSousOnglet = c.SousOnglet;
     MasquerEcartis = false;
     TFichePreference f(0, false);
     if (c.Masquer) f.CheckBoxMasquerEcartis->click();
-    f.BtnFermerClick();
+    f.BtnFermer->click();
     EXPECT_EQ(journal, c.Attendu) << c.Nom;
     DescripteursOnglets[c.Onglet].DernierSousOnglet = 0;
   }
+}
+
+TEST_F(Preferences, LaFermetureRameneLesResultatsSurClassesEtRafraichitLesServices) {
+  VerifierFermeture<ZoneNotee>({
+      {"résultats sur Ecartis, onglet masqué", OngletResultats, 3, true, {"afficher 1"}},
+      {"résultats sur Ecartis, onglet gardé", OngletResultats, 3, false, {}},
+      {"résultats sur Simulations", OngletResultats, 2, true, {}},
+      {"services, sous-onglet 3", OngletServices, 3, false, {"rafraichir"}},
+      {"services, sous-onglet 1", OngletServices, 1, false, {}},
+  });
 }
 
 // The results area shows its tabs again on closing, after the option changed or not; no other
@@ -271,31 +277,12 @@ TEST_F(Preferences, LaFermetureReajusteLesOngletsDesResultats) {
     using ZoneNotee::ZoneNotee;
     void AjusterOnglets() override { J.push_back("onglets"); }
   };
-  struct Cas {
-    const char* Nom;
-    uint8_t Onglet;
-    int32_t SousOnglet;
-    bool Masquer;
-    std::vector<std::string> Attendu;
-  };
-  const Cas cas[] = {
+  VerifierFermeture<ZoneOnglets>({
       {"résultats sur Ecartis, onglet masqué", OngletResultats, 3, true, {"afficher 1", "onglets"}},
       {"résultats sur Classes, onglet masqué", OngletResultats, 1, true, {"onglets"}},
       {"résultats, rien changé", OngletResultats, 1, false, {"onglets"}},
       {"services", OngletServices, 1, true, {}},
-  };
-  for (const Cas& c : cas) {
-    std::vector<std::string> journal;
-    ZoneOnglets zone(c.Onglet, journal);
-    OngletCourant = c.Onglet;
-    DescripteursOnglets[c.Onglet].DernierSousOnglet = c.SousOnglet;
-    MasquerEcartis = false;
-    TFichePreference f(0, false);
-    if (c.Masquer) f.CheckBoxMasquerEcartis->click();
-    f.BtnFermerClick();
-    EXPECT_EQ(journal, c.Attendu) << c.Nom;
-    DescripteursOnglets[c.Onglet].DernierSousOnglet = 0;
-  }
+  });
 }
 
 }  // namespace
