@@ -216,6 +216,25 @@ uint32_t AppreciationReleve(uint32_t Eleve) {
   return 0;
 }
 
+// The weight of the highest or lowest grade, typed in its panel: the service's setting for the
+// period and the panel's caption.
+Commande Ponderation(const char* Nom, TVekPanel* TFicheAffichageNote::*Panneau, const char* Frappe, int16_t Valeur,
+                     int16_t (*Lire)()) {
+  return {Nom, {"périodes des services"},
+          [Panneau, Frappe](Marche& m) {
+            m.Cible = ServiceCourantSelection;
+            m.Frappes = {QString::fromLatin1(Frappe)};
+            m.Remplacer = true;
+            QTest::mouseClick(FicheAffichageNote->*Panneau, Qt::LeftButton);
+          },
+          [Panneau, Valeur, Lire](Marche& m) {
+            AllerAEnregistrement(TableServices, m.Cible);
+            EXPECT_EQ(Lire(), Valeur) << Messages(m);
+            EXPECT_EQ((FicheAffichageNote->*Panneau)->Caption(), QString::number(Valeur / 256) + QStringLiteral(",") +
+                                                                     QString::number(Valeur % 256).rightJustified(2, u'0'));
+          }};
+}
+
 // ---- The head's rows ----
 
 std::vector<Commande> CommandesDesNotes(const Ecole& E) {
@@ -330,30 +349,10 @@ std::vector<Commande> CommandesDesNotes(const Ecole& E) {
          EXPECT_EQ(FicheAffichageNote->PanelBonus->isHidden(), !bonus);
          EXPECT_FALSE(m.Changes("périodes des services").Vide());
        }},
-      {"Notes › Pondérer la note la plus haute", {"périodes des services"},
-       [](Marche& m) {
-         m.Cible = ServiceCourantSelection;
-         m.Frappes = {QStringLiteral("2")};
-         m.Remplacer = true;
-         QTest::mouseClick(FicheAffichageNote->PanelCoeffHaute, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         AllerAEnregistrement(TableServices, m.Cible);
-         EXPECT_EQ(CoefficientNoteHaute(), 512) << Messages(m);
-         EXPECT_EQ(FicheAffichageNote->PanelCoeffHaute->Caption(), QStringLiteral("2,00"));
-       }},
-      {"Notes › Pondérer la note la plus basse", {"périodes des services"},
-       [](Marche& m) {
-         m.Cible = ServiceCourantSelection;
-         m.Frappes = {QStringLiteral("0,5")};
-         m.Remplacer = true;
-         QTest::mouseClick(FicheAffichageNote->PanelCoeffBasse, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         AllerAEnregistrement(TableServices, m.Cible);
-         EXPECT_EQ(CoefficientNoteBasse(), 50) << Messages(m);
-         EXPECT_EQ(FicheAffichageNote->PanelCoeffBasse->Caption(), QStringLiteral("0,50"));
-       }},
+      Ponderation("Notes › Pondérer la note la plus haute", &TFicheAffichageNote::PanelCoeffHaute, "2", 512,
+                  CoefficientNoteHaute),
+      Ponderation("Notes › Pondérer la note la plus basse", &TFicheAffichageNote::PanelCoeffBasse, "0,5", 50,
+                  CoefficientNoteBasse),
       {"Notes › ordre chronologique", {},
        [](Marche&) { QTest::mouseClick(FicheAffichageNote->BtnOrdreChronologique, Qt::LeftButton); },
        [](Marche&) {
