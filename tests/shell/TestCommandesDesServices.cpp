@@ -102,6 +102,16 @@ bool ServiceExiste(uint32_t Matiere, uint32_t Professeur, uint32_t Classe, uint3
   return false;
 }
 
+// The dialogs of that kind, as they show, given to the action; any other is rejected.
+template <class F, class A>
+void AuDialogue(Marche& M, A Action) {
+  M.Dialogue = [Action](QDialog* d) {
+    auto* f = dynamic_cast<F*>(d);
+    if (f == nullptr) return d->reject();
+    Action(f);
+  };
+}
+
 // The pick list's first element row meeting the test, clicked and validated; the element noted.
 void Prendre(Marche& M, TFicheSelection* F, const std::function<bool()>& Test, const char* Quoi) {
   const int32_t lignes = FicheSelection->NombreLignesSelection();
@@ -238,9 +248,7 @@ std::set<uint32_t> DevoirsDeLaClasse(uint32_t Classe) {
 
 // The assignment extraction from the menu, its first class ticked, closed by a button.
 void ExtraireDevoirs(Marche& M, QPushButton* TFicheExtractionDevoir::*Bouton) {
-  M.Dialogue = [&M, Bouton](QDialog* d) {
-    auto* f = dynamic_cast<TFicheExtractionDevoir*>(d);
-    if (f == nullptr) return d->reject();
+  AuDialogue<TFicheExtractionDevoir>(M, [&M, Bouton](TFicheExtractionDevoir* f) {
     TVekStringList* l = f->ListeClasses->Liste();
     CliquerLigne(l, l->FixedRows());
     EXPECT_EQ(ClassesExtraction.Nombre, 1u);
@@ -248,7 +256,7 @@ void ExtraireDevoirs(Marche& M, QPushButton* TFicheExtractionDevoir::*Bouton) {
     EXPECT_EQ(f->PanelTitreClasse->Caption(),
               QStringLiteral("Classes : 1/") + QString::number(NombreEnregistrements(TableClasses) - 1));
     QTest::mouseClick(f->*Bouton, Qt::LeftButton);
-  };
+  });
   ASSERT_NO_FATAL_FAILURE(Menu("CmdDefinirExtraction"));
 }
 
@@ -401,9 +409,7 @@ void MessageSeul(const Marche& M, const char* Texte) {
 // cell of a row (by default the first; none below 0), then "Fermer".
 using LigneDuDetail = std::function<int32_t(TFicheDetailService*, TVekStringList*)>;
 void DansLeDetail(Marche& M, const char* Colonne, int Attente, LigneDuDetail Ligne = nullptr) {
-  M.Dialogue = [Colonne, Attente, Ligne](QDialog* d) {
-    auto* f = dynamic_cast<TFicheDetailService*>(d);
-    if (f == nullptr) return d->reject();
+  AuDialogue<TFicheDetailService>(M, [Colonne, Attente, Ligne](TFicheDetailService* f) {
     TVekStringList* l = f->ListeDetail->Liste();
     const int x = l->XColonneNommee(QString::fromLatin1(Colonne));
     EXPECT_GE(x, 0) << Colonne;
@@ -411,18 +417,16 @@ void DansLeDetail(Marche& M, const char* Colonne, int Attente, LigneDuDetail Lig
     if (x >= 0 && ligne >= 0) DoubleCliquerLigne(l, ligne, x + 10);
     Attendre(Attente);
     QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-  };
+  });
   QTest::mouseClick(FicheAffichageService->BtnDetail, Qt::LeftButton);
 }
 
 // The sub-services dialog, as it shows: the action, then "Fermer".
 void AuxSousServices(Marche& M, std::function<void(Marche&, TFicheSousService*)> Action) {
-  M.Dialogue = [&M, Action](QDialog* d) {
-    auto* f = dynamic_cast<TFicheSousService*>(d);
-    if (f == nullptr) return d->reject();
+  AuDialogue<TFicheSousService>(M, [&M, Action](TFicheSousService* f) {
     Action(M, f);
     QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-  };
+  });
 }
 
 // A sub-subject typed in the sub-services dialog's creation row; with Creer, then "Créer".
@@ -455,9 +459,7 @@ Commande SousServiceTape(const char* Nom, std::vector<const char*> Touchees, boo
 // opens, then its row chosen and validated; the sub-subject noted.
 void SousMatiereNouvelle(Marche& M, const LigneDeService& S, uint32_t Matiere, const char* Nom) {
   const QString nom = QString::fromUtf8(Nom);
-  M.Dialogue = [&M, Matiere, nom](QDialog* d) {
-    auto* f = dynamic_cast<TFicheListeSelection*>(d);
-    if (f == nullptr) return d->reject();
+  AuDialogue<TFicheListeSelection>(M, [&M, Matiere, nom](TFicheListeSelection* f) {
     TVekStringList* l = f->ListeSelection->Liste();
     M.Frappes = {nom};
     CliquerCreation(l);
@@ -467,7 +469,7 @@ void SousMatiereNouvelle(Marche& M, const LigneDeService& S, uint32_t Matiere, c
     M.Verifie = noms.contains(nom) ? noms.at(nom) : 0;
     CliquerLigne(l, l->FixedRows() + Rang(noms, nom) - 1);
     QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-  };
+  });
   ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(S.Grille, "ColServiceMatiere", 30));
 }
 // The target's subject is the noted sub-subject, no other service changed.
@@ -825,12 +827,10 @@ std::vector<Commande> CommandesDesServices() {
          ASSERT_GT(s.Grille, 0);
          m.Cible = s.Ligne.Service;
          // The attach dialog opens once the edit has ended; it is closed by "Fermer".
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheDetailService*>(d);
-           if (f == nullptr) return d->reject();
+         AuDialogue<TFicheDetailService>(m, [&m](TFicheDetailService* f) {
            m.Verifie = f->NumeroServicePrincipal();
            QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceNombreDevoirs"));
          Attendre(20);
          FicheMenus->GererInactivite();
@@ -962,9 +962,7 @@ std::vector<Commande> CommandesDesServices() {
          m.Verifie = Service(m.Cible)->SurMatiere;
          CliquerLigne(GrilleServices(), s.Grille);
          // A group typed in the creation row when there is none, then the first one chosen.
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+         AuDialogue<TFicheListeSelection>(m, [&m](TFicheListeSelection* f) {
            TVekStringList* l = f->ListeSelection->Liste();
            if (l->RowCount() <= l->FixedRows()) {
              m.Frappes = {QStringLiteral("Sciences")};
@@ -976,7 +974,7 @@ std::vector<Commande> CommandesDesServices() {
            AllerAPosition(TableSurMatieres, 2, 1);
            m.Choisi = NumeroEnregistrement(TableSurMatieres);
            QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
        },
        [](Marche& m) {
@@ -1069,9 +1067,7 @@ std::vector<Commande> CommandesDesServices() {
        [](Marche& m) {
          // The averages by sub-service chosen in the preferences: the column shows on the
          // services screen docked next.
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFichePreference*>(d);
-           if (f == nullptr) return d->reject();
+         AuDialogue<TFichePreference>(m, [&m](TFichePreference* f) {
            // The page that holds the choice of average.
            for (int i = 0; i < f->PageControl->count() && !f->RBMoyenneParSousMatiere->isVisible(); ++i) {
              QTabBar* onglets = f->PageControl->tabBar();
@@ -1080,7 +1076,7 @@ std::vector<Commande> CommandesDesServices() {
            QTest::mouseClick(f->RBMoyenneParSousMatiere, Qt::LeftButton);
            m.Verifie = MoyenneParSousMatiere;
            QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(Menu("CmdPreferences"));
          ASSERT_EQ(m.Verifie, 1u);
          m.Dialogue = nullptr;
@@ -1171,9 +1167,7 @@ std::vector<Commande> CommandesDesServices() {
       {"Extraction des professeurs › case cochée deux fois, Fermer", {},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirOngletServices(1));
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheExtraction*>(d);
-           if (f == nullptr) return d->reject();
+         AuDialogue<TFicheExtraction>(m, [&m](TFicheExtraction* f) {
            TVekStringList* l = f->ListeMatieres->Liste();
            EXPECT_FALSE(f->BtnValider->isEnabled());
            CliquerLigne(l, l->FixedRows());
@@ -1185,7 +1179,7 @@ std::vector<Commande> CommandesDesServices() {
            CliquerLigne(l, l->FixedRows());
            m.Verifie = f->EquivalencesCochees.Nombre;
            QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(Menu("CmdExtraireParMetaMatiere"));
        },
        [](Marche& m) {
@@ -1194,15 +1188,13 @@ std::vector<Commande> CommandesDesServices() {
        }},
       {"Extraction des professeurs › Extraire", {"professeurs"},
        [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheExtraction*>(d);
-           if (f == nullptr) return d->reject();
+         AuDialogue<TFicheExtraction>(m, [&m](TFicheExtraction* f) {
            TVekStringList* l = f->ListeMatieres->Liste();
            CliquerLigne(l, l->FixedRows());
            EXPECT_EQ(f->EquivalencesCochees.Nombre, 1u);
            if (f->EquivalencesCochees.Nombre == 1) m.Choisi = f->EquivalencesCochees[1];
            QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(Menu("CmdExtraireParMetaMatiere"));
        },
        [](Marche& m) {
