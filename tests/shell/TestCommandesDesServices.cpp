@@ -260,6 +260,17 @@ void ExtraireDevoirs(Marche& M, QPushButton* TFicheExtractionDevoir::*Bouton) {
   ASSERT_NO_FATAL_FAILURE(Menu("CmdDefinirExtraction"));
 }
 
+// The teacher extraction by equivalence from the menu, its dialog given to the action.
+void ExtraireParEquivalence(Marche& M, std::function<void(TFicheExtraction*)> Action) {
+  AuDialogue<TFicheExtraction>(M, std::move(Action));
+  ASSERT_NO_FATAL_FAILURE(Menu("CmdExtraireParMetaMatiere"));
+}
+// A click on the first equivalence's box.
+void CocherPremiereEquivalence(TFicheExtraction* F) {
+  TVekStringList* l = F->ListeMatieres->Liste();
+  CliquerLigne(l, l->FixedRows());
+}
+
 // Whether a teacher teaches a subject of that equivalence.
 bool EnseigneLEquivalence(uint32_t Professeur, uint32_t Equivalence) {
   for (uint32_t n = 1; n <= NumeroMaximalTable(TableServices); ++n) {
@@ -1167,20 +1178,18 @@ std::vector<Commande> CommandesDesServices() {
       {"Extraction des professeurs › case cochée deux fois, Fermer", {},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirOngletServices(1));
-         AuDialogue<TFicheExtraction>(m, [&m](TFicheExtraction* f) {
-           TVekStringList* l = f->ListeMatieres->Liste();
+         ASSERT_NO_FATAL_FAILURE(ExtraireParEquivalence(m, [&m](TFicheExtraction* f) {
            EXPECT_FALSE(f->BtnValider->isEnabled());
-           CliquerLigne(l, l->FixedRows());
+           CocherPremiereEquivalence(f);
            EXPECT_EQ(f->EquivalencesCochees.Nombre, 1u);
            EXPECT_TRUE(f->BtnValider->isEnabled());
-           CliquerLigne(l, l->FixedRows());
+           CocherPremiereEquivalence(f);
            EXPECT_EQ(f->EquivalencesCochees.Nombre, 0u);
            EXPECT_FALSE(f->BtnValider->isEnabled());
-           CliquerLigne(l, l->FixedRows());
+           CocherPremiereEquivalence(f);
            m.Verifie = f->EquivalencesCochees.Nombre;
            QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         });
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdExtraireParMetaMatiere"));
+         }));
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -1188,14 +1197,12 @@ std::vector<Commande> CommandesDesServices() {
        }},
       {"Extraction des professeurs › Extraire", {"professeurs"},
        [](Marche& m) {
-         AuDialogue<TFicheExtraction>(m, [&m](TFicheExtraction* f) {
-           TVekStringList* l = f->ListeMatieres->Liste();
-           CliquerLigne(l, l->FixedRows());
+         ASSERT_NO_FATAL_FAILURE(ExtraireParEquivalence(m, [&m](TFicheExtraction* f) {
+           CocherPremiereEquivalence(f);
            EXPECT_EQ(f->EquivalencesCochees.Nombre, 1u);
            if (f->EquivalencesCochees.Nombre == 1) m.Choisi = f->EquivalencesCochees[1];
            QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-         });
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdExtraireParMetaMatiere"));
+         }));
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
