@@ -42,6 +42,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -51,6 +52,8 @@
 using namespace commandes;
 
 namespace {
+
+TVekStringList* GrilleServices() { return FicheAffichageService->ListeService->Liste(); }
 
 // A tab of the SERVICES area, by a click on it.
 void OngletServices(int Page) {
@@ -99,6 +102,16 @@ bool ServiceExiste(uint32_t Matiere, uint32_t Professeur, uint32_t Classe, uint3
   return false;
 }
 
+// The dialogs of that kind, as they show, given to the action; any other is rejected.
+template <class F, class A>
+void AuDialogue(Marche& M, A Action) {
+  M.Dialogue = [Action](QDialog* d) {
+    auto* f = dynamic_cast<F*>(d);
+    if (f == nullptr) return d->reject();
+    Action(f);
+  };
+}
+
 // The pick list's first element row meeting the test, clicked and validated; the element noted.
 void Prendre(Marche& M, TFicheSelection* F, const std::function<bool()>& Test, const char* Quoi) {
   const int32_t lignes = FicheSelection->NombreLignesSelection();
@@ -133,7 +146,7 @@ void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne) {
   QTest::mouseMove(L->viewport(), dehors);
   QTest::mouseRelease(L->viewport(), Qt::LeftButton, {}, dehors);
 }
-void GlisserServiceHorsDeLaListe(int32_t Grille) { GlisserHorsDeLaListe(FicheAffichageService->ListeService->Liste(), Grille); }
+void GlisserServiceHorsDeLaListe(int32_t Grille) { GlisserHorsDeLaListe(GrilleServices(), Grille); }
 
 // The part of a group service shown as a heading in the classes view.
 LigneDeService PartieEnTete() {
@@ -172,7 +185,7 @@ void OuvrirSousServices(Marche& M, bool AvecSousServices) {
                                             : ServiceSimpleDeClasse(true);
   ASSERT_GT(s.Grille, 0);
   M.Cible = s.Ligne.Service;
-  CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+  CliquerLigne(GrilleServices(), s.Grille);
   ASSERT_TRUE(FicheAffichageService->BtnCreer->isEnabled());
   QTest::mouseClick(FicheAffichageService->BtnCreer, Qt::LeftButton);
 }
@@ -235,9 +248,7 @@ std::set<uint32_t> DevoirsDeLaClasse(uint32_t Classe) {
 
 // The assignment extraction from the menu, its first class ticked, closed by a button.
 void ExtraireDevoirs(Marche& M, QPushButton* TFicheExtractionDevoir::*Bouton) {
-  M.Dialogue = [&M, Bouton](QDialog* d) {
-    auto* f = dynamic_cast<TFicheExtractionDevoir*>(d);
-    if (f == nullptr) return d->reject();
+  AuDialogue<TFicheExtractionDevoir>(M, [&M, Bouton](TFicheExtractionDevoir* f) {
     TVekStringList* l = f->ListeClasses->Liste();
     CliquerLigne(l, l->FixedRows());
     EXPECT_EQ(ClassesExtraction.Nombre, 1u);
@@ -245,8 +256,19 @@ void ExtraireDevoirs(Marche& M, QPushButton* TFicheExtractionDevoir::*Bouton) {
     EXPECT_EQ(f->PanelTitreClasse->Caption(),
               QStringLiteral("Classes : 1/") + QString::number(NombreEnregistrements(TableClasses) - 1));
     QTest::mouseClick(f->*Bouton, Qt::LeftButton);
-  };
+  });
   ASSERT_NO_FATAL_FAILURE(Menu("CmdDefinirExtraction"));
+}
+
+// The teacher extraction by equivalence from the menu, its dialog given to the action.
+void ExtraireParEquivalence(Marche& M, std::function<void(TFicheExtraction*)> Action) {
+  AuDialogue<TFicheExtraction>(M, std::move(Action));
+  ASSERT_NO_FATAL_FAILURE(Menu("CmdExtraireParMetaMatiere"));
+}
+// A click on the first equivalence's box.
+void CocherPremiereEquivalence(TFicheExtraction* F) {
+  TVekStringList* l = F->ListeMatieres->Liste();
+  CliquerLigne(l, l->FixedRows());
 }
 
 // Whether a teacher teaches a subject of that equivalence.
@@ -313,6 +335,208 @@ void GlisserCurseurTri(const char* Colonne) {
 }
 
 
+// ---- Shared gestures and checks of the rows ----
+
+// The grid row of a service.
+LigneDeService LigneDuService(uint32_t Numero) {
+  return TrouverLigneService([Numero](const TypeLigneService& L) { return L.Service == Numero; });
+}
+
+// A part of a group service attached under a service of its class.
+LigneDeService PartieRattachee() {
+  return TrouverLigneService([](const TypeLigneService& L) {
+    return L.LignePrincipale == 0 && L.Service != 0 && L.Classe != 0 && L.Groupe != 0;
+  });
+}
+
+// The row's service is the target, and its row is clicked.
+void CiblerLigne(Marche& M, const LigneDeService& S) {
+  M.Cible = S.Ligne.Service;
+  CliquerLigne(GrilleServices(), S.Grille);
+}
+
+// The text typed in the field that opens, replacing its value.
+void Remplacer(Marche& M, const QString& Texte) {
+  M.Frappes = {Texte};
+  M.Remplacer = true;
+}
+
+// A double-click on a cell of a listed row, the text typed replacing its value.
+void TaperDansLaCellule(Marche& M, const LigneDeService& S, const char* Colonne, const QString& Texte) {
+  ASSERT_GT(S.Grille, 0);
+  M.Cible = S.Ligne.Service;
+  Remplacer(M, Texte);
+  ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(S.Grille, Colonne));
+}
+
+// A listed row dragged out of the list, the deletion confirmed.
+void GlisserEtConfirmer(Marche& M, const LigneDeService& S) {
+  ASSERT_GT(S.Grille, 0);
+  M.Interaction->ReponseParDefaut = mrYes;
+  GlisserServiceHorsDeLaListe(S.Grille);
+}
+
+// The pick list's element test: the element of that record.
+std::function<bool()> EstNumero(uint32_t Numero) {
+  return [Numero] { return static_cast<uint32_t>(TableSelection->Numero) == Numero; };
+}
+
+// One pick of a series: the element's test, what it is for a failure, and a radio button
+// clicked first.
+struct Prise {
+  std::function<bool()> Test;
+  const char* Quoi;
+  QRadioButton* TFicheSelection::*Bouton = nullptr;
+};
+
+// The pick list answered by each pick in turn, then closed by its cancel button.
+std::function<void(TFicheSelection*, int)> PrisesSuccessives(Marche& M, std::vector<Prise> Prises) {
+  return [&M, Prises = std::move(Prises)](TFicheSelection* f, int Fois) {
+    if (Fois > static_cast<int>(Prises.size())) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+    const Prise& p = Prises[static_cast<std::size_t>(Fois - 1)];
+    if (p.Bouton != nullptr) QTest::mouseClick(f->*p.Bouton, Qt::LeftButton);
+    Prendre(M, f, p.Test, p.Quoi);
+  };
+}
+
+// The pick list's row (from 1) clicked and validated the first time it shows; closed by its
+// cancel button otherwise.
+std::function<void(TFicheSelection*, int)> PrendreLaLigne(int32_t Ligne) {
+  return [Ligne](TFicheSelection* f, int Fois) {
+    if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+    EXPECT_GE(FicheSelection->NombreLignesSelection(), Ligne) << "ligne " << Ligne << " non offerte";
+    if (FicheSelection->NombreLignesSelection() < Ligne) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+    CliquerChoix(Ligne);
+    QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+  };
+}
+
+// The only message shown.
+void MessageSeul(const Marche& M, const char* Texte) {
+  EXPECT_EQ(M.Interaction->Messages, std::vector<QString>{QString::fromUtf8(Texte)});
+}
+
+// The detail of the highlighted service, opened by its button: a double-click on the column's
+// cell of a row (by default the first; none below 0), then "Fermer".
+using LigneDuDetail = std::function<int32_t(TFicheDetailService*, TVekStringList*)>;
+void DansLeDetail(Marche& M, const char* Colonne, int Attente, LigneDuDetail Ligne = nullptr) {
+  AuDialogue<TFicheDetailService>(M, [Colonne, Attente, Ligne](TFicheDetailService* f) {
+    TVekStringList* l = f->ListeDetail->Liste();
+    const int x = l->XColonneNommee(QString::fromLatin1(Colonne));
+    EXPECT_GE(x, 0) << Colonne;
+    const int32_t ligne = Ligne ? Ligne(f, l) : (l->RowCount() > l->FixedRows() ? l->FixedRows() : -1);
+    if (x >= 0 && ligne >= 0) DoubleCliquerLigne(l, ligne, x + 10);
+    Attendre(Attente);
+    QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+  });
+  QTest::mouseClick(FicheAffichageService->BtnDetail, Qt::LeftButton);
+}
+
+// The sub-services dialog, as it shows: the action, then "Fermer".
+void AuxSousServices(Marche& M, std::function<void(Marche&, TFicheSousService*)> Action) {
+  AuDialogue<TFicheSousService>(M, [&M, Action](TFicheSousService* f) {
+    Action(M, f);
+    QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+  });
+}
+
+// A sub-subject typed in the sub-services dialog's creation row; with Creer, then "Créer".
+void SousMatiereTapee(Marche& M, TFicheSousService* F, const QString& Nom, bool Creer) {
+  M.Frappes = {Nom};
+  CliquerCreation(F->ListeSousMatiere->Liste());
+  Attendre(20);
+  if (!Creer) return;
+  EXPECT_TRUE(F->BtnCreer->isEnabled());
+  QTest::mouseClick(F->BtnCreer, Qt::LeftButton);
+}
+
+// A sub-subject typed in the sub-services dialog of a service with, or without, sub-services,
+// the questions answered; then "Créer" when asked.
+Commande SousServiceTape(const char* Nom, std::vector<const char*> Touchees, bool AvecSousServices,
+                         std::deque<int32_t> Reponses, const char* Frappe, bool Creer,
+                         std::function<void(Marche&)> Verifier) {
+  return {Nom, std::move(Touchees),
+          [=](Marche& m) {
+            if (!Reponses.empty()) m.Interaction->Reponses = Reponses;
+            AuxSousServices(m, [Frappe, Creer](Marche& marche, TFicheSousService* f) {
+              SousMatiereTapee(marche, f, QString::fromUtf8(Frappe), Creer);
+            });
+            ASSERT_NO_FATAL_FAILURE(OuvrirSousServices(m, AvecSousServices));
+          },
+          std::move(Verifier)};
+}
+
+// On a sub-service's subject cell, a new sub-subject of the subject typed in the list that
+// opens, then its row chosen and validated; the sub-subject noted.
+void SousMatiereNouvelle(Marche& M, const LigneDeService& S, uint32_t Matiere, const char* Nom) {
+  const QString nom = QString::fromUtf8(Nom);
+  AuDialogue<TFicheListeSelection>(M, [&M, Matiere, nom](TFicheListeSelection* f) {
+    TVekStringList* l = f->ListeSelection->Liste();
+    M.Frappes = {nom};
+    CliquerCreation(l);
+    Attendre(20);
+    const std::map<QString, uint32_t> noms = SousMatieresDe(Matiere);
+    EXPECT_TRUE(noms.contains(nom)) << nom.toStdString();
+    M.Verifie = noms.contains(nom) ? noms.at(nom) : 0;
+    CliquerLigne(l, l->FixedRows() + Rang(noms, nom) - 1);
+    QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+  });
+  ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(S.Grille, "ColServiceMatiere", 30));
+}
+// The target's subject is the noted sub-subject, no other service changed.
+void VerifierSousMatiere(const Marche& M) {
+  EXPECT_EQ(M.DialoguesVus, 1);
+  EXPECT_EQ(M.Changes("services").Modifies, std::set<uint32_t>{M.Cible}) << Messages(M);
+  EXPECT_TRUE(Designe(TableSousMatieres, Service(M.Cible)->Matiere, M.Verifie));
+}
+
+// One field typed, and the service's coefficient then stored, no other service changed.
+void VerifierCoefficient(const Marche& M, uint32_t Numero, int Attendu) {
+  EXPECT_EQ(M.ChampsVus, 1);
+  EXPECT_EQ(M.Changes("services").Modifies, std::set<uint32_t>{Numero}) << Messages(M);
+  EXPECT_EQ(Service(Numero)->Coefficient, Attendu);
+}
+
+// A group service created, with its parts for the group's classes: all of the group, the
+// subject and the picked teacher, nothing else changed; the group service noted.
+void VerifierServiceDeGroupe(const Marche& M, int Choix, uint32_t Matiere, uint32_t& Principal) {
+  EXPECT_EQ(M.ChoixVus, Choix);
+  const Ecart& e = M.Changes("services");
+  ASSERT_FALSE(e.Ajoutes.empty()) << Decrire(e) << Messages(M);
+  EXPECT_TRUE(e.Modifies.empty() && e.Supprimes.empty()) << Decrire(e);
+  int principaux = 0;
+  for (uint32_t n : e.Ajoutes) {
+    const TypeService* s = Service(n);
+    EXPECT_EQ(s->Groupe, M.Cible) << "service " << n;
+    EXPECT_EQ(s->Matiere, Matiere);
+    EXPECT_EQ(s->Professeur, M.Choisi);
+    if (s->Classe == 0) {
+      ++principaux;
+      Principal = n;
+    }
+  }
+  EXPECT_EQ(principaux, 1);
+}
+
+// A command on the part of a group service shown as a heading in the classes view, refused
+// with its message; the view opened first when asked.
+Commande RefuseSurUnePartie(const char* Nom, bool Ouvrir, std::function<void(Marche&, const LigneDeService&)> Geste,
+                            const char* Message) {
+  return {Nom, {},
+          [Ouvrir, Geste](Marche& m) {
+            if (Ouvrir) {
+              ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
+            }
+            const LigneDeService s = PartieEnTete();
+            ASSERT_GT(s.Grille, 0) << "aucune partie de service en groupe";
+            ASSERT_NO_FATAL_FAILURE(Geste(m, s));
+          },
+          [Message](Marche& m) {
+            EXPECT_EQ(m.ChoixVus, 0);
+            MessageSeul(m, Message);
+          }};
+}
+
 std::vector<Commande> CommandesDesServices() {
   static uint32_t professeur = 0, arts = 0, parProfesseur = 0;
   return {
@@ -327,14 +551,14 @@ std::vector<Commande> CommandesDesServices() {
          ASSERT_FALSE(attendus.empty());
          EXPECT_EQ(ServicesAffiches(true), attendus);
          EXPECT_EQ(Titre(), QString::number(attendus.size()) + QStringLiteral(" services de notation"));
-         EXPECT_EQ(FicheAffichageService->ListeService->Liste()->FixedRows(), 2);
+         EXPECT_EQ(GrilleServices()->FixedRows(), 2);
          EXPECT_EQ(ListeRessourceCourante, 0);
        }},
       {"Services › onglet Par professeur, un professeur surligné", {},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OngletServices(1));
          EXPECT_EQ(Titre(), QStringLiteral("Sélectionnez un professeur dans la liste"));
-         EXPECT_EQ(FicheAffichageService->ListeService->Liste()->FixedRows(), 1);
+         EXPECT_EQ(GrilleServices()->FixedRows(), 1);
          ASSERT_NE(FicheListeProfesseurs, nullptr);
          professeur = SurlignerPremierProfesseur();
          ASSERT_NE(professeur, 0u);
@@ -353,23 +577,20 @@ std::vector<Commande> CommandesDesServices() {
          EXPECT_EQ(Titre(), QString::number(affiches.size()) +
                                 (affiches.size() < 2 ? QStringLiteral(" service de notation du professeur ")
                                                      : QStringLiteral(" services de notation du professeur ")) + nom);
-         EXPECT_EQ(FicheAffichageService->ListeService->Liste()->FixedRows(), 2);
+         EXPECT_EQ(GrilleServices()->FixedRows(), 2);
        }},
       {"Services › Nouveau, par professeur, une classe choisie", {"services"},
        [](Marche& m) {
          arts = MatiereNommee("Arts plastiques");
          ASSERT_NE(arts, 0u);
          // The subject, then a class where he does not teach it; his name goes in at once.
-         m.Choix = [&m](TFicheSelection* f, int Fois) {
-           if (Fois == 1) return Prendre(m, f, [] { return static_cast<uint32_t>(TableSelection->Numero) == arts; }, "la matière");
-           if (Fois == 2)
-             return Prendre(m, f, [] {
-               return TableSelection->Genre == 8 && TableSelection->Numero > 0 &&
-                      !ServiceExiste(arts, professeur, static_cast<uint32_t>(TableSelection->Numero), 0);
-             }, "une classe");
-           QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-         };
-         CliquerCreation(FicheAffichageService->ListeService->Liste());
+         m.Choix = PrisesSuccessives(m, {{EstNumero(arts), "la matière"},
+                                         {[] {
+                                            return TableSelection->Genre == 8 && TableSelection->Numero > 0 &&
+                                                   !ServiceExiste(arts, professeur, static_cast<uint32_t>(TableSelection->Numero), 0);
+                                          },
+                                          "une classe"}});
+         CliquerCreation(GrilleServices());
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 2);
@@ -395,10 +616,7 @@ std::vector<Commande> CommandesDesServices() {
        [](Marche& m) {
          m.Cible = parProfesseur;
          ASSERT_NE(m.Cible, 0u);
-         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) { return L.Service == parProfesseur; });
-         ASSERT_GT(s.Grille, 0);
-         m.Interaction->ReponseParDefaut = mrYes;
-         GlisserServiceHorsDeLaListe(s.Grille);
+         ASSERT_NO_FATAL_FAILURE(GlisserEtConfirmer(m, LigneDuService(parProfesseur)));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("services").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
@@ -410,34 +628,18 @@ std::vector<Commande> CommandesDesServices() {
          ASSERT_NO_FATAL_FAILURE(OngletServices(0));
          m.Cible = GroupeNomme("ESP1");
          ASSERT_NE(m.Cible, 0u);
-         m.Choix = [&m](TFicheSelection* f, int Fois) {
-           if (Fois == 1) return Prendre(m, f, [] { return static_cast<uint32_t>(TableSelection->Numero) == arts; }, "la matière");
-           if (Fois == 2) {
-             // The groups, by their radio button.
-             QTest::mouseClick(f->RBGroupes, Qt::LeftButton);
-             return Prendre(m, f, [&m] { return TableSelection->Genre == 7 && static_cast<uint32_t>(TableSelection->Numero) == m.Cible; },
-                            "le groupe");
-           }
-           if (Fois == 3) return Prendre(m, f, [] { return TableSelection->Numero > 1; }, "un professeur");
-           QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-         };
-         CliquerCreation(FicheAffichageService->ListeService->Liste());
+         // The group by the groups' radio button.
+         const uint32_t groupe = m.Cible;
+         m.Choix = PrisesSuccessives(
+             m, {{EstNumero(arts), "la matière"},
+                 {[groupe] { return TableSelection->Genre == 7 && static_cast<uint32_t>(TableSelection->Numero) == groupe; },
+                  "le groupe", &TFicheSelection::RBGroupes},
+                 {[] { return TableSelection->Numero > 1; }, "un professeur"}});
+         CliquerCreation(GrilleServices());
        },
        [](Marche& m) {
-         EXPECT_EQ(m.ChoixVus, 3);
-         const Ecart& e = m.Changes("services");
-         ASSERT_FALSE(e.Ajoutes.empty()) << Decrire(e) << Messages(m);
-         EXPECT_TRUE(e.Modifies.empty() && e.Supprimes.empty()) << Decrire(e);
-         // The group service, and its parts for the group's classes.
-         int principaux = 0;
-         for (uint32_t n : e.Ajoutes) {
-           const TypeService* s = Service(n);
-           EXPECT_EQ(s->Groupe, m.Cible) << "service " << n;
-           EXPECT_EQ(s->Matiere, arts);
-           EXPECT_EQ(s->Professeur, m.Choisi);
-           if (s->Classe == 0) ++principaux;
-         }
-         EXPECT_EQ(principaux, 1);
+         uint32_t principal = 0;
+         ASSERT_NO_FATAL_FAILURE(VerifierServiceDeGroupe(m, 3, arts, principal));
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
       {"Services › onglet Par groupe, Nouveau", {"services"},
@@ -456,26 +658,12 @@ std::vector<Commande> CommandesDesServices() {
          }
          EXPECT_TRUE(Titre().endsWith(QStringLiteral(" de notation du groupe ESP2"))) << Titre().toStdString();
          // The subject, then the teacher: the group is the highlighted one.
-         m.Choix = [&m](TFicheSelection* f, int Fois) {
-           if (Fois == 1) return Prendre(m, f, [] { return static_cast<uint32_t>(TableSelection->Numero) == arts; }, "la matière");
-           if (Fois == 2) return Prendre(m, f, [] { return TableSelection->Numero > 1; }, "un professeur");
-           QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-         };
-         CliquerCreation(FicheAffichageService->ListeService->Liste());
+         m.Choix = PrisesSuccessives(m, {{EstNumero(arts), "la matière"}, {[] { return TableSelection->Numero > 1; }, "un professeur"}});
+         CliquerCreation(GrilleServices());
        },
        [](Marche& m) {
-         EXPECT_EQ(m.ChoixVus, 2);
-         const Ecart& e = m.Changes("services");
-         ASSERT_FALSE(e.Ajoutes.empty()) << Decrire(e) << Messages(m);
-         EXPECT_TRUE(e.Modifies.empty() && e.Supprimes.empty()) << Decrire(e);
          uint32_t principal = 0;
-         for (uint32_t n : e.Ajoutes) {
-           const TypeService* s = Service(n);
-           EXPECT_EQ(s->Groupe, m.Cible) << "service " << n;
-           EXPECT_EQ(s->Matiere, arts);
-           EXPECT_EQ(s->Professeur, m.Choisi);
-           if (s->Classe == 0) principal = n;
-         }
+         ASSERT_NO_FATAL_FAILURE(VerifierServiceDeGroupe(m, 2, arts, principal));
          ASSERT_NE(principal, 0u);
          EXPECT_TRUE(ServicesAffiches(true).contains(principal));
        }},
@@ -504,7 +692,7 @@ std::vector<Commande> CommandesDesServices() {
          }
          EXPECT_TRUE(partie) << "la partie de son groupe n'est pas listée";
          EXPECT_TRUE(Titre().contains(QStringLiteral(" de notation de l'élève "))) << Titre().toStdString();
-         EXPECT_EQ(FicheAffichageService->ListeService->Liste()->FixedRows(), 1);
+         EXPECT_EQ(GrilleServices()->FixedRows(), 1);
          EXPECT_TRUE(FicheAffichageService->BtnCreer->isHidden());
          EXPECT_TRUE(FicheAffichageService->BtnDetail->isHidden());
          // A double-click on a cell edits nothing.
@@ -525,18 +713,12 @@ std::vector<Commande> CommandesDesServices() {
                                                   s->Groupe == 0 && s->Matiere == francais)
              deja = s->Professeur;
          ASSERT_NE(deja, 0u);
-         m.Choix = [&m, francais, deja](TFicheSelection* f, int Fois) {
-           if (Fois == 1)
-             return Prendre(m, f, [francais] { return static_cast<uint32_t>(TableSelection->Numero) == francais; }, "la matière");
-           if (Fois == 2)
-             return Prendre(m, f, [deja] { return static_cast<uint32_t>(TableSelection->Numero) == deja; }, "son professeur");
-           QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-         };
-         CliquerCreation(FicheAffichageService->ListeService->Liste());
+         m.Choix = PrisesSuccessives(m, {{EstNumero(francais), "la matière"}, {EstNumero(deja), "son professeur"}});
+         CliquerCreation(GrilleServices());
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 2);
-         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Ce service existe déjà !")});
+         MessageSeul(m, "Ce service existe déjà !");
        }},
       {"Services › Matière d'un service", {"services"},
        [](Marche& m) {
@@ -545,13 +727,12 @@ std::vector<Commande> CommandesDesServices() {
          ASSERT_GT(s.Grille, 0);
          m.Cible = s.Ligne.Service;
          const TypeService avant = *Service(m.Cible);
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           Prendre(m, f, [avant] {
-             const auto n = static_cast<uint32_t>(TableSelection->Numero);
-             return n != 0 && n != avant.Matiere && !ServiceExiste(n, avant.Professeur, avant.Classe, avant.Groupe);
-           }, "une autre matière");
-         };
+         m.Choix = PrisesSuccessives(m, {{[avant] {
+                                            const auto n = static_cast<uint32_t>(TableSelection->Numero);
+                                            return n != 0 && n != avant.Matiere &&
+                                                   !ServiceExiste(n, avant.Professeur, avant.Classe, avant.Groupe);
+                                          },
+                                          "une autre matière"}});
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceMatiere", 20));
        },
        [](Marche& m) {
@@ -570,16 +751,9 @@ std::vector<Commande> CommandesDesServices() {
          // A new service of b's subject for a's teacher, by the creation row; then its teacher
          // replaced by b's: b again.
          m.Verifie = b;
-         m.Choix = [&m, sa, sb](TFicheSelection* f, int Fois) {
-           if (Fois == 1)
-             return Prendre(m, f, [sb] { return static_cast<uint32_t>(TableSelection->Numero) == sb.Matiere; }, "la matière");
-           if (Fois == 2)
-             return Prendre(m, f, [sa] { return static_cast<uint32_t>(TableSelection->Numero) == sa.Professeur; }, "le professeur");
-           if (Fois == 3)
-             return Prendre(m, f, [sb] { return static_cast<uint32_t>(TableSelection->Numero) == sb.Professeur; }, "l'autre");
-           QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-         };
-         CliquerCreation(FicheAffichageService->ListeService->Liste());
+         m.Choix = PrisesSuccessives(
+             m, {{EstNumero(sb.Matiere), "la matière"}, {EstNumero(sa.Professeur), "le professeur"}, {EstNumero(sb.Professeur), "l'autre"}});
+         CliquerCreation(GrilleServices());
          Attendre(20);
          for (uint32_t n = 1; n <= NumeroMaximalTable(TableServices) && m.Cible == 0; ++n)
            if (const TypeService* s = Service(n); s != nullptr && n != b && s->EstService == 1 && s->Matiere == sb.Matiere &&
@@ -587,7 +761,7 @@ std::vector<Commande> CommandesDesServices() {
              m.Cible = n;
          ASSERT_NE(m.Cible, 0u) << "service non créé" << Messages(m);
          m.Interaction->Messages.clear();
-         const LigneDeService l = TrouverLigneService([&m](const TypeLigneService& L) { return L.Service == m.Cible; });
+         const LigneDeService l = LigneDuService(m.Cible);
          ASSERT_GT(l.Grille, 0);
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(l.Grille, "ColServiceProfesseur"));
        },
@@ -595,8 +769,7 @@ std::vector<Commande> CommandesDesServices() {
          EXPECT_EQ(m.ChoixVus, 3);
          EXPECT_EQ(m.Changes("services").Ajoutes, std::set<uint32_t>{m.Cible});
          EXPECT_TRUE(m.Changes("services").Modifies.empty()) << Decrire(m.Changes("services"));
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Modification impossible :\r\nCette opération crée des services identiques")});
+         MessageSeul(m, "Modification impossible :\r\nCette opération crée des services identiques");
        }},
       {"Services › Matière remplacée, service identique refusé", {},
        [](Marche& m) {
@@ -611,13 +784,10 @@ std::vector<Commande> CommandesDesServices() {
                                                   s->Classe == Service(a)->Classe && s->Groupe == 0)
              m.Cible = n;
          ASSERT_NE(m.Cible, 0u);
-         m.Choix = [&m, matiere](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           Prendre(m, f, [matiere] { return static_cast<uint32_t>(TableSelection->Numero) == matiere; }, "la matière");
-         };
+         m.Choix = PrisesSuccessives(m, {{EstNumero(matiere), "la matière"}});
          AllerAEnregistrement(TableMatieres, matiere);
          m.Verifie = matiere;
-         const LigneDeService l = TrouverLigneService([&m](const TypeLigneService& L) { return L.Service == m.Cible; });
+         const LigneDeService l = LigneDuService(m.Cible);
          ASSERT_GT(l.Grille, 0);
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(l.Grille, "ColServiceMatiere", 30));
        },
@@ -630,7 +800,7 @@ std::vector<Commande> CommandesDesServices() {
        }},
       {"Services › recherche au clavier", {},
        [](Marche&) {
-         TVekStringList* l = FicheAffichageService->ListeService->Liste();
+         TVekStringList* l = GrilleServices();
          l->setFocus(Qt::OtherFocusReason);
          QTest::keyClick(l, Qt::Key_M);
        },
@@ -650,55 +820,28 @@ std::vector<Commande> CommandesDesServices() {
          for (std::size_t i = 1; i < noms.size(); ++i)
            EXPECT_LE(noms[i - 1].compare(noms[i], Qt::CaseInsensitive), 0) << noms[i - 1].toStdString() << " / " << noms[i].toStdString();
        }},
-      {"Services › Matière d'une partie de service en groupe", {},
-       [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
-         const LigneDeService s = PartieEnTete();
-         ASSERT_GT(s.Grille, 0) << "aucune partie de service en groupe";
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceMatiere", 20));
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChoixVus, 0);
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8(
-                       "Impossible de remplacer la matière d'un service en groupe à partir des classes !")});
-       }},
-      {"Services › Professeur d'une partie de service en groupe", {},
-       [](Marche& m) {
-         const LigneDeService s = PartieEnTete();
-         ASSERT_GT(s.Grille, 0);
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceProfesseur"));
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChoixVus, 0);
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8(
-                       "Impossible de remplacer le professeur d'un service en groupe à partir des classes !")});
-       }},
-      {"Services › partie de service en groupe glissée hors de la liste", {},
-       [](Marche& m) {
-         const LigneDeService s = PartieEnTete();
-         ASSERT_GT(s.Grille, 0);
-         m.Interaction->ReponseParDefaut = mrYes;
-         GlisserServiceHorsDeLaListe(s.Grille);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8(
-                       "Pour pouvoir supprimer ce service, vous devez supprimer le service du groupe !")});
-       }},
+      RefuseSurUnePartie(
+          "Services › Matière d'une partie de service en groupe", true,
+          [](Marche&, const LigneDeService& s) { ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceMatiere", 20)); },
+          "Impossible de remplacer la matière d'un service en groupe à partir des classes !"),
+      RefuseSurUnePartie(
+          "Services › Professeur d'une partie de service en groupe", false,
+          [](Marche&, const LigneDeService& s) { ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceProfesseur")); },
+          "Impossible de remplacer le professeur d'un service en groupe à partir des classes !"),
+      RefuseSurUnePartie(
+          "Services › partie de service en groupe glissée hors de la liste", false,
+          [](Marche& m, const LigneDeService& s) { ASSERT_NO_FATAL_FAILURE(GlisserEtConfirmer(m, s)); },
+          "Pour pouvoir supprimer ce service, vous devez supprimer le service du groupe !"),
       {"Services › cellule sans saisie d'une ligne en groupe", {},
        [](Marche& m) {
          const LigneDeService s = PartieEnTete();
          ASSERT_GT(s.Grille, 0);
          m.Cible = s.Ligne.Service;
          // The attach dialog opens once the edit has ended; it is closed by "Fermer".
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheDetailService*>(d);
-           if (f == nullptr) return d->reject();
+         AuDialogue<TFicheDetailService>(m, [&m](TFicheDetailService* f) {
            m.Verifie = f->NumeroServicePrincipal();
            QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceNombreDevoirs"));
          Attendre(20);
          FicheMenus->GererInactivite();
@@ -711,29 +854,15 @@ std::vector<Commande> CommandesDesServices() {
        [](Marche& m) {
          const LigneDeService s = PartieEnTete();
          ASSERT_GT(s.Grille, 0);
-         m.Cible = s.Ligne.Service;
-         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         CiblerLigne(m, s);
          ASSERT_TRUE(FicheAffichageService->BtnDetail->isEnabled());
          // In the dialog, the part's heading: its attachment cell, the first service offered.
-         m.Choix = [&m](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           EXPECT_GT(FicheSelection->NombreLignesSelection(), 1) << "aucun service offert";
-           if (FicheSelection->NombreLignesSelection() < 2) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(2);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheDetailService*>(d);
-           if (f == nullptr) return d->reject();
-           EXPECT_EQ(f->NumeroServicePrincipal(), m.Cible);
-           TVekStringList* l = f->ListeDetail->Liste();
-           const int x = l->XColonneNommee(QStringLiteral("ColServiceServiceRattachement"));
-           EXPECT_GE(x, 0);
-           if (x >= 0 && l->RowCount() > l->FixedRows()) DoubleCliquerLigne(l, l->FixedRows(), x + 10);
-           Attendre(20);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheAffichageService->BtnDetail, Qt::LeftButton);
+         m.Choix = PrendreLaLigne(2);
+         const uint32_t partie = m.Cible;
+         DansLeDetail(m, "ColServiceServiceRattachement", 20, [partie](TFicheDetailService* f, TVekStringList* l) {
+           EXPECT_EQ(f->NumeroServicePrincipal(), partie);
+           return l->RowCount() > l->FixedRows() ? l->FixedRows() : -1;
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -754,71 +883,39 @@ std::vector<Commande> CommandesDesServices() {
          for (uint32_t n : e.Modifies)
            EXPECT_TRUE(n == m.Cible || n == cible) << "service " << n;
          // The part now hangs under that service.
-         const LigneDeService l = TrouverLigneService([&m](const TypeLigneService& L) { return L.Service == m.Cible; });
+         const LigneDeService l = LigneDuService(m.Cible);
          EXPECT_TRUE(l.Grille == 0 || l.Ligne.LignePrincipale == 0);
        }},
 
       {"Services › Coeff. Moy. Mat. d'une partie rattachée, dans le détail", {"services"},
        [](Marche& m) {
          // The part attached by the row before now hangs under its class service.
-         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) {
-           return L.LignePrincipale == 0 && L.Service != 0 && L.Classe != 0 && L.Groupe != 0;
-         });
+         const LigneDeService s = PartieRattachee();
          ASSERT_GT(s.Grille, 0) << "aucune partie rattachée";
-         m.Cible = s.Ligne.Service;
-         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         CiblerLigne(m, s);
          ASSERT_TRUE(FicheAffichageService->BtnDetail->isEnabled());
-         m.Frappes = {QStringLiteral("2")};
-         m.Remplacer = true;
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheDetailService*>(d);
-           if (f == nullptr) return d->reject();
-           TVekStringList* l = f->ListeDetail->Liste();
-           const int x = l->XColonneNommee(QStringLiteral("ColServiceCoefficientMatiere"));
-           EXPECT_GE(x, 0);
-           // The part's row.
+         Remplacer(m, QStringLiteral("2"));
+         // The part's row.
+         const uint32_t partie = m.Cible;
+         DansLeDetail(m, "ColServiceCoefficientMatiere", 30, [partie](TFicheDetailService*, TVekStringList* l) {
            int32_t ligne = 0;
            for (uint32_t r = 1; r <= NombreLignesDetail() && ligne == 0; ++r)
-             if (AllerLigneDetail(r) && TableDetailService->Service == m.Cible) ligne = l->FixedRows() + static_cast<int32_t>(r) - 1;
+             if (AllerLigneDetail(r) && TableDetailService->Service == partie) ligne = l->FixedRows() + static_cast<int32_t>(r) - 1;
            EXPECT_GT(ligne, 0) << "la partie n'est pas dans le détail";
-           if (x >= 0 && ligne > 0) DoubleCliquerLigne(l, ligne, x + 10);
-           Attendre(30);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheAffichageService->BtnDetail, Qt::LeftButton);
+           return ligne > 0 ? ligne : -1;
+         });
        },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChampsVus, 1);
-         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Service(m.Cible)->Coefficient, 2 * 256);
-       }},
+       [](Marche& m) { VerifierCoefficient(m, m.Cible, 2 * 256); }},
 
       {"Services › Rattacher, Aucun", {"services"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirServicesDeClasse());
-         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) {
-           return L.LignePrincipale == 0 && L.Service != 0 && L.Classe != 0 && L.Groupe != 0;
-         });
+         const LigneDeService s = PartieRattachee();
          ASSERT_GT(s.Grille, 0) << "aucune partie rattachée";
-         m.Cible = s.Ligne.Service;
-         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         CiblerLigne(m, s);
          // "Aucun", the first row of the pick list.
-         m.Choix = [](TFicheSelection* f, int Fois) {
-           if (Fois > 1 || FicheSelection->NombreLignesSelection() < 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(1);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
-         m.Dialogue = [](QDialog* d) {
-           auto* f = dynamic_cast<TFicheDetailService*>(d);
-           if (f == nullptr) return d->reject();
-           TVekStringList* l = f->ListeDetail->Liste();
-           const int x = l->XColonneNommee(QStringLiteral("ColServiceServiceRattachement"));
-           EXPECT_GE(x, 0);
-           if (x >= 0 && l->RowCount() > l->FixedRows()) DoubleCliquerLigne(l, l->FixedRows(), x + 10);
-           Attendre(20);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheAffichageService->BtnDetail, Qt::LeftButton);
+         m.Choix = PrendreLaLigne(1);
+         DansLeDetail(m, "ColServiceServiceRattachement", 20);
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 1);
@@ -834,21 +931,9 @@ std::vector<Commande> CommandesDesServices() {
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, FicheListeClasses->EnregistrementLigne(3)));
          const LigneDeService s = PartieEnTete();
          ASSERT_GT(s.Grille, 0);
-         m.Cible = s.Ligne.Service;
-         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
-         m.Frappes = {QStringLiteral("3")};
-         m.Remplacer = true;
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheDetailService*>(d);
-           if (f == nullptr) return d->reject();
-           TVekStringList* l = f->ListeDetail->Liste();
-           const int x = l->XColonneNommee(QStringLiteral("ColServiceCoefficientGeneral"));
-           EXPECT_GE(x, 0);
-           if (x >= 0 && l->RowCount() > l->FixedRows()) DoubleCliquerLigne(l, l->FixedRows(), x + 10);
-           Attendre(30);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheAffichageService->BtnDetail, Qt::LeftButton);
+         CiblerLigne(m, s);
+         Remplacer(m, QStringLiteral("3"));
+         DansLeDetail(m, "ColServiceCoefficientGeneral", 30);
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 1);
@@ -868,55 +953,27 @@ std::vector<Commande> CommandesDesServices() {
          const LigneDeService s = SousServiceAffiche();
          ASSERT_GT(s.Grille, 0) << "aucun sous-service";
          m.Cible = s.Ligne.Service;
-         const uint32_t matiere = MatiereDuServiceOuParent(m.Cible);
-         // "Projet" typed in the creation row, then its row chosen and validated.
-         m.Dialogue = [&m, matiere](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
-           TVekStringList* l = f->ListeSelection->Liste();
-           m.Frappes = {QStringLiteral("Projet")};
-           CliquerCreation(l);
-           Attendre(20);
-           const std::map<QString, uint32_t> noms = SousMatieresDe(matiere);
-           EXPECT_TRUE(noms.contains(QStringLiteral("Projet")));
-           m.Verifie = noms.contains(QStringLiteral("Projet")) ? noms.at(QStringLiteral("Projet")) : 0;
-           CliquerLigne(l, l->FixedRows() + Rang(noms, QStringLiteral("Projet")) - 1);
-           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceMatiere", 30));
+         ASSERT_NO_FATAL_FAILURE(SousMatiereNouvelle(m, s, MatiereDuServiceOuParent(m.Cible), "Projet"));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.DialoguesVus, 1);
+         VerifierSousMatiere(m);
          EXPECT_EQ(m.Changes("sous-matières").Ajoutes, std::set<uint32_t>{m.Verifie}) << Messages(m);
-         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_TRUE(Designe(TableSousMatieres, Service(m.Cible)->Matiere, m.Verifie));
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
       {"Services › coefficient d'un sous-service, dernière colonne", {"services"},
        [](Marche& m) {
-         const LigneDeService s = SousServiceAffiche();
-         ASSERT_GT(s.Grille, 0);
-         m.Cible = s.Ligne.Service;
-         m.Frappes = {QStringLiteral("3")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceCoefficientGeneral"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, SousServiceAffiche(), "ColServiceCoefficientGeneral", QStringLiteral("3")));
        },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChampsVus, 1);
-         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Service(m.Cible)->Coefficient, 3 * 256);
-       }},
+       [](Marche& m) { VerifierCoefficient(m, m.Cible, 3 * 256); }},
       {"Services › Regrouper les matières des services sélectionnés", {"services", "regroupements"},
        [](Marche& m) {
          const LigneDeService s = ServiceSimpleDeClasse();
          ASSERT_GT(s.Grille, 0);
          m.Cible = s.Ligne.Service;
          m.Verifie = Service(m.Cible)->SurMatiere;
-         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         CliquerLigne(GrilleServices(), s.Grille);
          // A group typed in the creation row when there is none, then the first one chosen.
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+         AuDialogue<TFicheListeSelection>(m, [&m](TFicheListeSelection* f) {
            TVekStringList* l = f->ListeSelection->Liste();
            if (l->RowCount() <= l->FixedRows()) {
              m.Frappes = {QStringLiteral("Sciences")};
@@ -928,7 +985,7 @@ std::vector<Commande> CommandesDesServices() {
            AllerAPosition(TableSurMatieres, 2, 1);
            m.Choisi = NumeroEnregistrement(TableSurMatieres);
            QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
        },
        [](Marche& m) {
@@ -943,48 +1000,36 @@ std::vector<Commande> CommandesDesServices() {
        }},
       {"Sous-services › coefficient d'un sous-service existant", {"services"},
        [](Marche& m) {
-         m.Frappes = {QStringLiteral("4")};
-         m.Remplacer = true;
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheSousService*>(d);
-           if (f == nullptr) return d->reject();
+         Remplacer(m, QStringLiteral("4"));
+         AuxSousServices(m, [](Marche& marche, TFicheSousService* f) {
            EXPECT_GT(f->SousServices().Nombre, 0u);
+           if (f->SousServices().Nombre == 0) return;
            TVekStringList* l = f->ListeSousService->Liste();
-           if (f->SousServices().Nombre > 0) {
-             AllerAPosition(TableServices, 7, f->SousServices()[1]);
-             m.Verifie = NumeroEnregistrement(TableServices);
-             const int x = l->XColonneNommee(QStringLiteral("3"));
-             EXPECT_GE(x, 0);
-             if (x >= 0) DoubleCliquerLigne(l, 0, x + 10);
-             Attendre(20);
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
+           AllerAPosition(TableServices, 7, f->SousServices()[1]);
+           marche.Verifie = NumeroEnregistrement(TableServices);
+           const int x = l->XColonneNommee(QStringLiteral("3"));
+           EXPECT_GE(x, 0);
+           if (x >= 0) DoubleCliquerLigne(l, 0, x + 10);
+           Attendre(20);
+         });
          ASSERT_NO_FATAL_FAILURE(OuvrirSousServices(m, true));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.ChampsVus, 1);
-         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Verifie}) << Messages(m);
+         VerifierCoefficient(m, m.Verifie, 4 * 256);
          EXPECT_EQ(Service(m.Verifie)->Parent, m.Cible);
-         EXPECT_EQ(Service(m.Verifie)->Coefficient, 4 * 256);
        }},
       {"Sous-services › sous-matière renommée", {"sous-matières"},
        [](Marche& m) {
-         m.Frappes = {QStringLiteral("Orale")};
-         m.Remplacer = true;
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheSousService*>(d);
-           if (f == nullptr) return d->reject();
-           const std::map<QString, uint32_t> noms = SousMatieresDe(Service(m.Cible)->Matiere);
+         Remplacer(m, QStringLiteral("Orale"));
+         AuxSousServices(m, [](Marche& marche, TFicheSousService* f) {
+           const std::map<QString, uint32_t> noms = SousMatieresDe(Service(marche.Cible)->Matiere);
            EXPECT_TRUE(noms.contains(QStringLiteral("Oral")));
-           if (noms.contains(QStringLiteral("Oral"))) {
-             m.Verifie = noms.at(QStringLiteral("Oral"));
-             TVekStringList* l = f->ListeSousMatiere->Liste();
-             DoubleCliquerLigne(l, l->FixedRows() + Rang(noms, QStringLiteral("Oral")) - 1, 20);
-             Attendre(20);
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
+           if (!noms.contains(QStringLiteral("Oral"))) return;
+           marche.Verifie = noms.at(QStringLiteral("Oral"));
+           TVekStringList* l = f->ListeSousMatiere->Liste();
+           DoubleCliquerLigne(l, l->FixedRows() + Rang(noms, QStringLiteral("Oral")) - 1, 20);
+           Attendre(20);
+         });
          ASSERT_NO_FATAL_FAILURE(OuvrirSousServices(m, true));
        },
        [](Marche& m) {
@@ -993,61 +1038,22 @@ std::vector<Commande> CommandesDesServices() {
          AllerAEnregistrement(TableSousMatieres, m.Verifie);
          EXPECT_EQ(TableSousMatieres->Libelle.EnQString(), QStringLiteral("Orale"));
        }},
-      {"Sous-services › nom déjà dans la liste", {},
-       [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheSousService*>(d);
-           if (f == nullptr) return d->reject();
-           m.Frappes = {QStringLiteral("Orale")};
-           CliquerCreation(f->ListeSousMatiere->Liste());
-           Attendre(20);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(OuvrirSousServices(m, true));
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Ce nom est déjà dans la liste")});
-       }},
-      {"Sous-services › devoirs ni affectés ni gardés", {"sous-matières"},
-       [](Marche& m) {
-         // No, then No: nothing is created.
-         m.Interaction->Reponses = {mrNo, mrNo};
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheSousService*>(d);
-           if (f == nullptr) return d->reject();
-           m.Frappes = {QStringLiteral("Dossier")};
-           CliquerCreation(f->ListeSousMatiere->Liste());
-           Attendre(20);
-           EXPECT_TRUE(f->BtnCreer->isEnabled());
-           QTest::mouseClick(f->BtnCreer, Qt::LeftButton);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(OuvrirSousServices(m, false));
-       },
+      // The sub-subject typed in the dialog, on a service with or without sub-services, the
+      // questions answered.
+      SousServiceTape("Sous-services › nom déjà dans la liste", {}, true, {}, "Orale", false,
+                      [](Marche& m) { MessageSeul(m, "Ce nom est déjà dans la liste"); }),
+      // No, then No: nothing is created.
+      SousServiceTape("Sous-services › devoirs ni affectés ni gardés", {"sous-matières"}, false, {mrNo, mrNo}, "Dossier", true,
        [](Marche& m) {
          EXPECT_EQ(m.Changes("sous-matières").Ajoutes.size(), 1u) << Messages(m);
          ASSERT_EQ(m.Interaction->Messages.size(), 3u) << Messages(m);
          EXPECT_TRUE(m.Interaction->Messages[0].startsWith(QStringLiteral("Attention : des devoirs")));
          EXPECT_TRUE(m.Interaction->Messages[1].startsWith(QStringLiteral("Voulez-vous créer un autre sous-service")));
          EXPECT_TRUE(m.Interaction->Messages[2].endsWith(QStringLiteral("Création impossible !!"))) << Messages(m);
-       }},
-
-
-      {"Sous-services › devoirs gardés dans un autre sous-service", {"services", "sous-matières", "devoirs"},
-       [](Marche& m) {
-         // No, then Yes: the assignments go to a sub-service named after the subject.
-         m.Interaction->Reponses = {mrNo, mrYes};
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheSousService*>(d);
-           if (f == nullptr) return d->reject();
-           m.Frappes = {QStringLiteral("Pratique")};
-           CliquerCreation(f->ListeSousMatiere->Liste());
-           Attendre(20);
-           QTest::mouseClick(f->BtnCreer, Qt::LeftButton);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(OuvrirSousServices(m, false));
-       },
+       }),
+      // No, then Yes: the assignments go to a sub-service named after the subject.
+      SousServiceTape("Sous-services › devoirs gardés dans un autre sous-service", {"services", "sous-matières", "devoirs"}, false,
+                      {mrNo, mrYes}, "Pratique", true,
        [](Marche& m) {
          const Ecart& e = m.Changes("services");
          ASSERT_EQ(e.Ajoutes.size(), 2u) << Decrire(e) << Messages(m);
@@ -1066,15 +1072,13 @@ std::vector<Commande> CommandesDesServices() {
            AllerAEnregistrement(TableDevoirs, d);
            EXPECT_EQ(TableDevoirs->Service, parNom[matiere]) << "devoir " << d;
          }
-       }},
+       }),
 
       {"Services › Coef. Moy. Mat. d'un sous-service", {"services"},
        [](Marche& m) {
          // The averages by sub-service chosen in the preferences: the column shows on the
          // services screen docked next.
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFichePreference*>(d);
-           if (f == nullptr) return d->reject();
+         AuDialogue<TFichePreference>(m, [&m](TFichePreference* f) {
            // The page that holds the choice of average.
            for (int i = 0; i < f->PageControl->count() && !f->RBMoyenneParSousMatiere->isVisible(); ++i) {
              QTabBar* onglets = f->PageControl->tabBar();
@@ -1083,7 +1087,7 @@ std::vector<Commande> CommandesDesServices() {
            QTest::mouseClick(f->RBMoyenneParSousMatiere, Qt::LeftButton);
            m.Verifie = MoyenneParSousMatiere;
            QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(Menu("CmdPreferences"));
          ASSERT_EQ(m.Verifie, 1u);
          m.Dialogue = nullptr;
@@ -1091,18 +1095,9 @@ std::vector<Commande> CommandesDesServices() {
          ASSERT_NO_FATAL_FAILURE(OuvrirOngletServices(0));
          ASSERT_NO_FATAL_FAILURE(OngletServices(2));
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, DeuxiemeClasse()));
-         const LigneDeService s = SousServiceAffiche();
-         ASSERT_GT(s.Grille, 0);
-         m.Cible = s.Ligne.Service;
-         m.Frappes = {QStringLiteral("2,5")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceCoefficientMatiere"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, SousServiceAffiche(), "ColServiceCoefficientMatiere", QStringLiteral("2,5")));
        },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChampsVus, 1);
-         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Service(m.Cible)->Coefficient, 2 * 256 + 50);
-       }},
+       [](Marche& m) { VerifierCoefficient(m, m.Cible, 2 * 256 + 50); }},
 
       {"Services › Rattacher, depuis le service du groupe", {"services", "sous-matières", "devoirs"},
        [](Marche& m) {
@@ -1114,21 +1109,13 @@ std::vector<Commande> CommandesDesServices() {
            return L.LignePrincipale != 0 && n != 0 && Service(n)->Classe == 0 && Service(n)->Matiere == MatiereNommee("Espagnol");
          });
          ASSERT_GT(s.Grille, 0) << "aucun service du groupe";
-         m.Cible = s.Ligne.Service;
-         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         CiblerLigne(m, s);
          ASSERT_TRUE(FicheAffichageService->BtnDetail->isEnabled());
-         m.Choix = [](TFicheSelection* f, int Fois) {
-           if (Fois > 1 || FicheSelection->NombreLignesSelection() < 2) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(2);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
+         m.Choix = PrendreLaLigne(2);
          // Its parts as headings, one per class; the second one's attachment given.
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheDetailService*>(d);
-           if (f == nullptr) return d->reject();
+         DansLeDetail(m, "ColServiceServiceRattachement", 20, [&m](TFicheDetailService* f, TVekStringList* l) {
            EXPECT_EQ(f->Mode(), ModeDetailService::Groupe);
            std::vector<std::pair<int32_t, uint32_t>> tetes;
-           TVekStringList* l = f->ListeDetail->Liste();
            for (uint32_t r = 1; r <= NombreLignesDetail(); ++r)
              if (AllerLigneDetail(r) && TableDetailService->Entete != 0) {
                const uint32_t partie = TableDetailService->Service;
@@ -1136,15 +1123,10 @@ std::vector<Commande> CommandesDesServices() {
              }
            EXPECT_EQ(tetes.size(), 2u);
            for (const auto& [ligne, partie] : tetes) EXPECT_EQ(Service(partie)->Parent, m.Cible) << "partie " << partie;
-           const int x = l->XColonneNommee(QStringLiteral("ColServiceServiceRattachement"));
-           if (tetes.size() == 2 && x >= 0) {
-             m.Verifie = tetes[1].second;
-             DoubleCliquerLigne(l, tetes[1].first, x + 10);
-             Attendre(20);
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheAffichageService->BtnDetail, Qt::LeftButton);
+           if (tetes.size() != 2) return -1;
+           m.Verifie = tetes[1].second;
+           return tetes[1].first;
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -1196,22 +1178,18 @@ std::vector<Commande> CommandesDesServices() {
       {"Extraction des professeurs › case cochée deux fois, Fermer", {},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirOngletServices(1));
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheExtraction*>(d);
-           if (f == nullptr) return d->reject();
-           TVekStringList* l = f->ListeMatieres->Liste();
+         ASSERT_NO_FATAL_FAILURE(ExtraireParEquivalence(m, [&m](TFicheExtraction* f) {
            EXPECT_FALSE(f->BtnValider->isEnabled());
-           CliquerLigne(l, l->FixedRows());
+           CocherPremiereEquivalence(f);
            EXPECT_EQ(f->EquivalencesCochees.Nombre, 1u);
            EXPECT_TRUE(f->BtnValider->isEnabled());
-           CliquerLigne(l, l->FixedRows());
+           CocherPremiereEquivalence(f);
            EXPECT_EQ(f->EquivalencesCochees.Nombre, 0u);
            EXPECT_FALSE(f->BtnValider->isEnabled());
-           CliquerLigne(l, l->FixedRows());
+           CocherPremiereEquivalence(f);
            m.Verifie = f->EquivalencesCochees.Nombre;
            QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdExtraireParMetaMatiere"));
+         }));
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -1219,16 +1197,12 @@ std::vector<Commande> CommandesDesServices() {
        }},
       {"Extraction des professeurs › Extraire", {"professeurs"},
        [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheExtraction*>(d);
-           if (f == nullptr) return d->reject();
-           TVekStringList* l = f->ListeMatieres->Liste();
-           CliquerLigne(l, l->FixedRows());
+         ASSERT_NO_FATAL_FAILURE(ExtraireParEquivalence(m, [&m](TFicheExtraction* f) {
+           CocherPremiereEquivalence(f);
            EXPECT_EQ(f->EquivalencesCochees.Nombre, 1u);
            if (f->EquivalencesCochees.Nombre == 1) m.Choisi = f->EquivalencesCochees[1];
            QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdExtraireParMetaMatiere"));
+         }));
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -1262,7 +1236,7 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, classe));
        },
        [](Marche&) {
-         EXPECT_EQ(FicheAffichageService->ListeService->Liste()->FixedRows(), 1);
+         EXPECT_EQ(GrilleServices()->FixedRows(), 1);
          EXPECT_TRUE(FicheAffichageService->BtnDetail->isHidden());
          EXPECT_FALSE(FicheAffichageService->BtnCreer->isHidden());
          // His service, and the class's others.
@@ -1274,11 +1248,7 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
        }},
       {"Enseignant › Coeff. général et Rattacher refusés", {},
        [](Marche& m) {
-         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) { return L.Service == sien; });
-         ASSERT_GT(s.Grille, 0);
-         m.Frappes = {QStringLiteral("5")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceCoefficientGeneral"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LigneDuService(sien), "ColServiceCoefficientGeneral", QStringLiteral("5")));
          Attendre(20);
          FicheMenus->GererInactivite();
        },
@@ -1313,7 +1283,7 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
            return L.LignePrincipale != 0 && n != 0 && L.Groupe == 0 && Service(n)->Professeur != ProfesseurCourant;
          });
          ASSERT_GT(s.Grille, 0);
-         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         CliquerLigne(GrilleServices(), s.Grille);
          m.Verifie = FicheAffichageService->BtnCreer->isEnabled() ? 1 : 0;
          QTest::mouseClick(FicheAffichageService->BtnCreer, Qt::LeftButton);
        },
@@ -1323,21 +1293,12 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
        }},
       {"Enseignant › Créer un sous-service de son service", {"services", "sous-matières"},
        [](Marche& m) {
-         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) { return L.Service == sien; });
+         const LigneDeService s = LigneDuService(sien);
          ASSERT_GT(s.Grille, 0);
-         CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
+         CliquerLigne(GrilleServices(), s.Grille);
          ASSERT_TRUE(FicheAffichageService->BtnCreer->isEnabled());
          m.Interaction->ReponseParDefaut = mrYes;
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheSousService*>(d);
-           if (f == nullptr) return d->reject();
-           m.Frappes = {QStringLiteral("Projet")};
-           CliquerCreation(f->ListeSousMatiere->Liste());
-           Attendre(20);
-           EXPECT_TRUE(f->BtnCreer->isEnabled());
-           QTest::mouseClick(f->BtnCreer, Qt::LeftButton);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
+         AuxSousServices(m, [](Marche& marche, TFicheSousService* f) { SousMatiereTapee(marche, f, QStringLiteral("Projet"), true); });
          QTest::mouseClick(FicheAffichageService->BtnCreer, Qt::LeftButton);
        },
        [](Marche& m) {
@@ -1350,36 +1311,15 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
        }},
       {"Enseignant › Sous-matière de son sous-service", {"services", "sous-matières"},
        [](Marche& m) {
-         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) { return L.Service == sousService; });
+         const LigneDeService s = LigneDuService(sousService);
          ASSERT_GT(s.Grille, 0) << "son sous-service n'est pas listé";
          m.Cible = sousService;
-         const uint32_t matiere = Service(sien)->Matiere;
-         m.Dialogue = [&m, matiere](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
-           TVekStringList* l = f->ListeSelection->Liste();
-           m.Frappes = {QStringLiteral("Dossier")};
-           CliquerCreation(l);
-           Attendre(20);
-           const std::map<QString, uint32_t> noms = SousMatieresDe(matiere);
-           m.Verifie = noms.contains(QStringLiteral("Dossier")) ? noms.at(QStringLiteral("Dossier")) : 0;
-           EXPECT_NE(m.Verifie, 0u);
-           CliquerLigne(l, l->FixedRows() + Rang(noms, QStringLiteral("Dossier")) - 1);
-           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceMatiere", 30));
+         ASSERT_NO_FATAL_FAILURE(SousMatiereNouvelle(m, s, Service(sien)->Matiere, "Dossier"));
        },
-       [](Marche& m) {
-         EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_TRUE(Designe(TableSousMatieres, Service(m.Cible)->Matiere, m.Verifie));
-       }},
+       [](Marche& m) { VerifierSousMatiere(m); }},
       {"Enseignant › son service glissé hors de la liste, refusé", {},
        [](Marche& m) {
-         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) { return L.Service == sien; });
-         ASSERT_GT(s.Grille, 0);
-         m.Interaction->ReponseParDefaut = mrYes;
-         GlisserServiceHorsDeLaListe(s.Grille);
+         ASSERT_NO_FATAL_FAILURE(GlisserEtConfirmer(m, LigneDuService(sien)));
        },
        [](Marche& m) {
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
@@ -1387,11 +1327,8 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
        }},
       {"Enseignant › son sous-service glissé hors de la liste", {"services"},
        [](Marche& m) {
-         const LigneDeService s = TrouverLigneService([](const TypeLigneService& L) { return L.Service == sousService; });
-         ASSERT_GT(s.Grille, 0);
          m.Cible = sousService;
-         m.Interaction->ReponseParDefaut = mrYes;
-         GlisserServiceHorsDeLaListe(s.Grille);
+         ASSERT_NO_FATAL_FAILURE(GlisserEtConfirmer(m, LigneDuService(sousService)));
        },
        [](Marche& m) {
          // In his copy the record stays, marked deleted for the merge.
