@@ -1256,18 +1256,25 @@ std::vector<Commande> CommandesDuBulletin() {
 
 // ---- The library of generic comments, in the settings window ----
 
-// The settings window "Edition des appréciations", its library docked; the action given on it.
-void DansLaBibliotheque(Marche& m, std::function<void(TFicheAppreciation*)> Action) {
-  m.Dialogue = [&m, Action](QDialog* d) {
+// The settings window "Edition des appréciations" opened from its menu; the action given on
+// it, then "Fermer".
+void DansLesParametres(Marche& m, std::function<void(TFicheParamAppreciation*)> Action) {
+  m.Dialogue = [Action](QDialog* d) {
     auto* f = dynamic_cast<TFicheParamAppreciation*>(d);
     if (f == nullptr) return d->reject();
+    Action(f);
+    QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+  };
+  ASSERT_NO_FATAL_FAILURE(Menu("CmdAppreciations"));
+}
+// The same window, its library docked; the action given on the library.
+void DansLaBibliotheque(Marche& m, std::function<void(TFicheAppreciation*)> Action) {
+  DansLesParametres(m, [&m, Action](TFicheParamAppreciation*) {
     ++m.Verifie;
     EXPECT_NE(FicheAppreciation, nullptr);
     if (FicheAppreciation != nullptr) Action(FicheAppreciation);
     Attendre(20);
-    QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-  };
-  ASSERT_NO_FATAL_FAILURE(Menu("CmdAppreciations"));
+  });
 }
 // The family's row in the family list (kind "Observation A").
 int32_t LigneFamille(TFicheAppreciation* a, uint32_t Famille) {
@@ -1287,6 +1294,15 @@ void SurlignerFamille(TFicheAppreciation* a, uint32_t Famille) {
   EXPECT_GT(l, 0) << "catégorie absente de la liste";
   if (l > 0) CliquerLigne(a->ListeFamille->Liste(), l);
 }
+// In the library, the family named so (the row's target) highlighted and dragged out of its list.
+void GlisserFamille(Marche& m, const char* Nom) {
+  m.Cible = FamilleNommee(Nom);
+  ASSERT_NE(m.Cible, 0u);
+  DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
+    SurlignerFamille(a, m.Cible);
+    GlisserHorsDeLaListe(a->ListeFamille->Liste(), LigneFamille(a, m.Cible));
+  });
+}
 
 std::vector<Commande> CommandesDeLaBibliotheque() {
   return {
@@ -1299,7 +1315,7 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 1u);
-         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Cette catégorie existe déjà")});
+         SeulMessage(m, "Cette catégorie existe déjà");
        }},
       {"Appréciations › appréciation en double", {},
        [](Marche& m) {
@@ -1309,10 +1325,7 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
            CliquerCreation(a->ListeAppreciation->Liste());
          });
        },
-       [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Cette appréciation est déjà dans la liste")});
-       }},
+       [](Marche& m) { SeulMessage(m, "Cette appréciation est déjà dans la liste"); }},
       {"Appréciations › catégorie renommée", {"catégories d'appréciations"},
        [](Marche& m) {
          m.Cible = FamilleNommee("Soin");
@@ -1320,8 +1333,7 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
          DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
            const int32_t l = LigneFamille(a, m.Cible);
            ASSERT_GT(l, 0);
-           m.Frappes = {QStringLiteral("Tenue")};
-           m.Remplacer = true;
+           Retaper(m, QStringLiteral("Tenue"));
            DoubleCliquerLigne(a->ListeFamille->Liste(), l);
          });
        },
@@ -1338,8 +1350,7 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
          DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
            SurlignerFamille(a, FamilleNommee("Tenue"));
            TVekStringList* l = a->ListeAppreciation->Liste();
-           m.Frappes = {QString::fromUtf8("Copie très soignée")};
-           m.Remplacer = true;
+           Retaper(m, QString::fromUtf8("Copie très soignée"));
            DoubleCliquerLigne(l, l->FixedRows());
          });
        },
@@ -1350,9 +1361,7 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
        }},
       {"Appréciations › onglet Orientation A, catégorie Nouveau", {"catégories d'appréciations"},
        [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheParamAppreciation*>(d);
-           if (f == nullptr) return d->reject();
+         DansLesParametres(m, [&m](TFicheParamAppreciation* f) {
            QTabBar* onglets = f->OngletAppreciationGenerique->tabBar();
            int page = -1;
            for (int i = 0; i < onglets->count(); ++i)
@@ -1368,9 +1377,7 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
                Attendre(20);
              }
            }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdAppreciations"));
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 6u);
@@ -1382,16 +1389,12 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
        }},
       {"Appréciations › « Ne pas utiliser l'assistant de saisie » des paramètres", {},
        [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheParamAppreciation*>(d);
-           if (f == nullptr) return d->reject();
+         ASSERT_TRUE(AssistantSaisieActif);
+         DansLesParametres(m, [&m](TFicheParamAppreciation* f) {
            QCheckBox* c = f->CBAffichageAssistant;
            m.Verifie = c->isChecked() ? 1 : 0;
            QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         ASSERT_TRUE(AssistantSaisieActif);
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdAppreciations"));
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 0u);
@@ -1399,18 +1402,8 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
          AssistantSaisieActif = true;
        }},
       {"Appréciations › catégorie non vide glissée hors de la liste", {},
-       [](Marche& m) {
-         m.Cible = FamilleNommee("Tenue");
-         ASSERT_NE(m.Cible, 0u);
-         DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
-           SurlignerFamille(a, m.Cible);
-           GlisserHorsDeLaListe(a->ListeFamille->Liste(), LigneFamille(a, m.Cible));
-         });
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8(
-                                                "Suppression impossible !\nCette catégorie contient des appréciations.")});
-       }},
+       [](Marche& m) { GlisserFamille(m, "Tenue"); },
+       [](Marche& m) { SeulMessage(m, "Suppression impossible !\nCette catégorie contient des appréciations."); }},
       {"Appréciations › appréciation glissée hors de la liste", {"appréciations de la bibliothèque"},
        [](Marche& m) {
          m.Cible = EnregistrementNomme(TableAppreciationsGeneriques, &TypeAppreciationGenerique::Texte,
@@ -1428,14 +1421,7 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
       {"Appréciations › catégorie vide glissée hors de la liste", {"catégories d'appréciations"},
-       [](Marche& m) {
-         m.Cible = FamilleNommee("Tenue");
-         ASSERT_NE(m.Cible, 0u);
-         DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
-           SurlignerFamille(a, m.Cible);
-           GlisserHorsDeLaListe(a->ListeFamille->Liste(), LigneFamille(a, m.Cible));
-         });
-       },
+       [](Marche& m) { GlisserFamille(m, "Tenue"); },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("catégories d'appréciations").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
        }},
@@ -1470,6 +1456,21 @@ uint32_t EleveDeLaPremiereLigne() {
   AllerAPosition(TableEleves, 2, FicheBulletinClient->Modele.Lignes->PositionEleve);
   return StatutTable > 0 ? NumeroEnregistrement(TableEleves) : 0;
 }
+// One of his services on the comment-entry tab of his class, kept in m.Choisi.
+void SonService(Marche& m, uint32_t Classe) {
+  ASSERT_TRUE(ChoisirService(Classe, true)) << "aucun service de l'enseignant offert";
+  m.Choisi = ServiceCourantSelection;
+}
+// The comment-entry list of the service.
+TVekStringList* ListeDuService() { return FicheBulletinClient->ListeBulletinClient->Liste(); }
+// The first row's comment cell of that column, typed over after "Passer en saisie"; Vus: the
+// times the assistant showed.
+void TaperDansLaListe(Marche& m, const QString& Texte, const char* Colonne, int& Vus) {
+  const AuxAssistants assistant(PasserEnSaisie);
+  Retaper(m, Texte);
+  ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(ListeDuService(), Colonne));
+  Vus = assistant.Vus;
+}
 // The per-student view ("Graphiques").
 void OuvrirGraphiques() {
   ASSERT_NO_FATAL_FAILURE(OngletBulletins(3));
@@ -1477,6 +1478,27 @@ void OuvrirGraphiques() {
   ASSERT_TRUE(SaisieAppreciationsAffichee);
   ASSERT_NE(FicheAppreciationBulletin, nullptr);
   ASSERT_GT(FicheAppreciationBulletin->ComboEleve->count(), 1);
+}
+// The per-student view on a service of its list: one of his own, or another teacher's.
+void ServiceDesGraphiques(bool Sien) {
+  ASSERT_NO_FATAL_FAILURE(OuvrirGraphiques());
+  QComboBox* services = FicheAppreciationBulletin->ComboService;
+  for (int i = 0; i < services->count(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(services, services->itemText(i)));
+    AllerAEnregistrement(TableServices, ServiceCourantSelection);
+    if ((TableServices->Professeur == ProfesseurCourant) == Sien) break;
+  }
+  ASSERT_EQ(TableServices->Professeur == ProfesseurCourant, Sien)
+      << (Sien ? "aucun service de l'enseignant" : "aucun service d'un autre professeur");
+}
+// The comment cell of a row of the per-student view (from the first), the text typed after
+// "Passer en saisie"; m.Verifie: the times the assistant showed.
+void TaperDansLesGraphiques(Marche& m, const QString& Texte, int32_t Rang) {
+  const AuxAssistants assistant(PasserEnSaisie);
+  m.Frappes = {Texte};
+  TVekStringList* l = FicheAppreciationBulletin->ListeAppreciation;
+  ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, "1", l->FixedRows() + Rang));
+  m.Verifie = static_cast<uint32_t>(assistant.Vus);
 }
 
 std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) {
@@ -1498,47 +1520,35 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
        }},
       {"Enseignant › Saisie des appréciations, appréciation de son service", {"appréciations"},
        [classe](Marche& m) {
-         ASSERT_TRUE(ChoisirService(classe, true)) << "aucun service de l'enseignant offert";
-         m.Choisi = ServiceCourantSelection;
+         ASSERT_NO_FATAL_FAILURE(SonService(m, classe));
          m.Cible = EleveDeLaPremiereLigne();
          ASSERT_NE(m.Cible, 0u);
-         const AuxAssistants assistant(PasserEnSaisie);
-         m.Frappes = {QString::fromUtf8("Sérieux")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheBulletinClient->ListeBulletinClient->Liste(), "ColAffichageAppreciation1"));
-         m.Verifie = static_cast<uint32_t>(assistant.Vus);
+         int vus = 0;
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaListe(m, QString::fromUtf8("Sérieux"), "ColAffichageAppreciation1", vus));
+         m.Verifie = static_cast<uint32_t>(vus);
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 1u);
-         const uint32_t n = SeuleAppreciation(m);
-         ASSERT_NE(n, 0u);
-         const TypeAppreciation a = Appreciation(n);
-         EXPECT_EQ(a.Texte.EnQString(), QString::fromUtf8("Sérieux"));
+         TypeAppreciation a;
+         ASSERT_NO_FATAL_FAILURE(LireAppreciation(m, QString::fromUtf8("Sérieux"), 1, a));
          EXPECT_EQ(a.Service, m.Choisi);
          AllerAEnregistrement(TableServices, m.Choisi);
          AllerAEnregistrement(TableMatieres, TableServices->Matiere);
          EXPECT_EQ(FicheBulletinClient->PanelTitreBulletinClient->Caption(),
                    QString::fromUtf8("Appréciations pour le service  ") + TableMatieres->Libelle.EnQString());
-         EXPECT_EQ(a.Rubrique, 1u);
          AllerAEnregistrement(TableEleves, m.Cible);
          EXPECT_TRUE(DeLEleve(a.Eleve, TableEleves->Identifiant) || a.Eleve == m.Cible) << a.Eleve;
        }},
       {"Enseignant › Saisie des appréciations, appréciation vidée", {"appréciations"},
        [classe](Marche& m) {
-         ASSERT_TRUE(ChoisirService(classe, true));
-         m.Choisi = ServiceCourantSelection;
-         const AuxAssistants assistant(PasserEnSaisie);
-         m.Frappes = {QString()};
-         m.Remplacer = true;
-         TVekStringList* l = FicheBulletinClient->ListeBulletinClient->Liste();
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, "ColAffichageAppreciation2"));
+         ASSERT_NO_FATAL_FAILURE(SonService(m, classe));
+         int vus = 0;
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaListe(m, QString(), "ColAffichageAppreciation2", vus));
        },
        [](Marche& m) {
-         const Ecart& e = m.Changes("appréciations");
-         ASSERT_EQ(e.Supprimes.size() + e.Modifies.size(), 1u) << Decrire(e) << Messages(m);
-         const uint32_t n = e.Supprimes.empty() ? *e.Modifies.begin() : *e.Supprimes.begin();
-         const TypeAppreciation a = AppreciationAvant(m, n);
-         EXPECT_EQ(a.Rubrique, 2u);
+         uint32_t n = 0;
+         TypeAppreciation a;
+         ASSERT_NO_FATAL_FAILURE(LireAppreciationVidee(m, 2, n, a));
          EXPECT_EQ(a.Service, m.Choisi);
        }},
       {"Enseignant › Saisie des appréciations, tri par la moyenne", {},
@@ -1573,7 +1583,7 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
          // cancelled, the list stays.
          const AuxChamps champs([](QWidget*) { QTest::mouseClick(FicheBulletins->BtnAffEleve, Qt::LeftButton); });
          const AuxAssistants assistant(PasserEnSaisie);
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheBulletinClient->ListeBulletinClient->Liste(), "ColAffichageAppreciation1"));
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(ListeDuService(), "ColAffichageAppreciation1"));
          Attendre(20);
          m.Verifie = static_cast<uint32_t>(champs.Vus);
        },
@@ -1589,15 +1599,14 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
        [classe](Marche& m) {
          ASSERT_TRUE(ChoisirService(classe, false)) << "aucun service d'un autre professeur offert";
          m.Choisi = ServiceCourantSelection;
-         TVekStringList* l = FicheBulletinClient->ListeBulletinClient->Liste();
+         TVekStringList* l = ListeDuService();
          const int x = l->XColonneNommee(QStringLiteral("ColAffichageAppreciation1"));
          ASSERT_GE(x, 0);
          const QPoint cellule(x + 5, l->CellRect(0, l->FixedRows()).top() + 5);
          QTest::mouseMove(l->viewport(), cellule);
          m.Verifie = l->viewport()->cursor().shape() == Qt::ForbiddenCursor || l->cursor().shape() == Qt::ForbiddenCursor;
          const AuxAssistants assistant(PasserEnSaisie);
-         m.Frappes = {QStringLiteral("Non")};
-         m.Remplacer = true;
+         Retaper(m, QStringLiteral("Non"));
          DoubleCliquerLigne(l, l->FixedRows(), x + 5);
          m.ChoixVus = assistant.Vus;
        },
@@ -1637,31 +1646,16 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
        }},
       {"Enseignant › Graphiques, appréciation du trimestre 2", {"appréciations"},
        [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirGraphiques());
-         // One of his services.
-         QComboBox* services = FicheAppreciationBulletin->ComboService;
-         for (int i = 0; i < services->count(); ++i) {
-           ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(services, services->itemText(i)));
-           AllerAEnregistrement(TableServices, ServiceCourantSelection);
-           if (TableServices->Professeur == ProfesseurCourant) break;
-         }
-         ASSERT_EQ(TableServices->Professeur, ProfesseurCourant) << "aucun service de l'enseignant";
+         ASSERT_NO_FATAL_FAILURE(ServiceDesGraphiques(true));
          m.Cible = FicheAppreciationBulletin->EleveAffiche;
          m.Choisi = ServiceCourantSelection;
-         const AuxAssistants assistant(PasserEnSaisie);
-         m.Frappes = {QString::fromUtf8("Progrès")};
-         TVekStringList* l = FicheAppreciationBulletin->ListeAppreciation;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, "1", l->FixedRows() + 1));
-         m.Verifie = static_cast<uint32_t>(assistant.Vus);
+         ASSERT_NO_FATAL_FAILURE(TaperDansLesGraphiques(m, QString::fromUtf8("Progrès"), 1));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 1u);
-         const uint32_t n = SeuleAppreciation(m);
-         ASSERT_NE(n, 0u);
-         const TypeAppreciation a = Appreciation(n);
-         EXPECT_EQ(a.Texte.EnQString(), QString::fromUtf8("Progrès"));
+         TypeAppreciation a;
+         ASSERT_NO_FATAL_FAILURE(LireAppreciation(m, QString::fromUtf8("Progrès"), 1, a));
          EXPECT_EQ(a.Periode, 2u);
-         EXPECT_EQ(a.Rubrique, 1u);
          AllerAEnregistrement(TableServices, m.Choisi);
          EXPECT_TRUE(a.Service == m.Choisi || a.Service == TableServices->Parent) << a.Service;
          AllerAEnregistrement(TableEleves, m.Cible);
@@ -1670,19 +1664,8 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
        }},
       {"Enseignant › Graphiques, service d'un autre professeur", {},
        [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirGraphiques());
-         QComboBox* services = FicheAppreciationBulletin->ComboService;
-         for (int i = 0; i < services->count(); ++i) {
-           ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(services, services->itemText(i)));
-           AllerAEnregistrement(TableServices, ServiceCourantSelection);
-           if (TableServices->Professeur != ProfesseurCourant) break;
-         }
-         ASSERT_NE(TableServices->Professeur, ProfesseurCourant) << "aucun service d'un autre professeur";
-         const AuxAssistants assistant(PasserEnSaisie);
-         m.Frappes = {QStringLiteral("Non")};
-         TVekStringList* l = FicheAppreciationBulletin->ListeAppreciation;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, "1", l->FixedRows()));
-         m.Verifie = static_cast<uint32_t>(assistant.Vus);
+         ASSERT_NO_FATAL_FAILURE(ServiceDesGraphiques(false));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLesGraphiques(m, QStringLiteral("Non"), 0));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 0u);
