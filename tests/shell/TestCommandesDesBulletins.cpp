@@ -845,7 +845,8 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
          AllerAEnregistrement(TableServices, m.Choisi);
          EXPECT_EQ(TableServices->AfficherMoyenneDiscipline, m.Verifie == 0 ? 1 : 0);
        }},
-      Cliquer({"Personnalisation › flèche haut sur la première discipline", 0, &TFichePersoBulletin::BtnFlecheHaut, false, 0}),
+      Cliquer({"Personnalisation › flèche haut sur la première discipline", 0, &TFichePersoBulletin::BtnFlecheHaut,
+               false, 0}),
       {"Personnalisation › Moyenne de la discipline sans sous-services affichés", {"services", "classes"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
