@@ -47,6 +47,7 @@
 
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,6 +68,17 @@ void OngletBulletins(int Page) {
   ASSERT_TRUE(onglets->isTabVisible(Page)) << "onglet " << Page;
   QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(Page).center());
   ASSERT_EQ(FicheBulletins->OngletBulletins->currentIndex(), Page);
+}
+
+// The field that opens takes this text in place of its own.
+void Retaper(Marche& m, const QString& Texte) {
+  m.Frappes = {Texte};
+  m.Remplacer = true;
+}
+
+// The one message a row must show.
+void SeulMessage(const Marche& m, const char* Texte) {
+  EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8(Texte)});
 }
 
 // A template's record as it stands.
@@ -90,6 +102,24 @@ void Cocher(QAbstractButton* Case) {
   QTest::mouseClick(Case, Qt::LeftButton, {}, QPoint(6, Case->height() / 2));
 }
 
+// The templates tab, a name typed in the creation row.
+void NouvelleMaquette(Marche& m, const QString& Nom) {
+  ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+  m.Frappes = {Nom};
+  CliquerCreation(FicheAffichageModelesBulletins->ListeModeles);
+}
+// The highlighted template's name typed over in the field of a double-click on its row.
+void RenommerMaquette(Marche& m, uint32_t Numero, const char* Nom) {
+  Retaper(m, QString::fromUtf8(Nom));
+  DoubleCliquerLigne(FicheAffichageModelesBulletins->ListeModeles, LigneMaquette(Numero));
+}
+// "Plan" highlighted on the templates tab; it is the row's target.
+void SurlignerPlan(Marche& m) {
+  ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
+  m.Cible = SurlignerMaquetteNommee("Plan");
+  ASSERT_NE(m.Cible, 0u);
+}
+
 // The change of one template, the highlighted one, and of nothing else of its table.
 void SeuleMaquetteModifiee(const Marche& m) {
   const Ecart& e = m.Changes("maquettes");
@@ -103,9 +133,7 @@ Commande SurPlan(const char* Nom, std::function<void(Marche&)> Geste,
                        std::function<void(Marche&, const TypeBulletin&, const TypeBulletin&)> Test) {
   return {Nom, {"maquettes"},
           [Geste](Marche& m) {
-            ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
-            m.Cible = SurlignerMaquetteNommee("Plan");
-            ASSERT_NE(m.Cible, 0u);
+            ASSERT_NO_FATAL_FAILURE(SurlignerPlan(m));
             Geste(m);
           },
           [Test](Marche& m) {
@@ -116,36 +144,78 @@ Commande SurPlan(const char* Nom, std::function<void(Marche&)> Geste,
           }};
 }
 
+// A box of the editor clicked on "Plan": the field it stands for reads Apres after, and Avant
+// before where given; Aussi checks the rest of what the row shows.
+struct CaseDePlan {
+  const char* Nom;
+  std::function<QAbstractButton*()> Case;
+  std::function<int(const TypeBulletin&)> Champ;
+  std::optional<int> Avant;
+  int Apres;
+  std::function<void(const TypeBulletin& Apres)> Aussi = {};
+};
+Commande Cocher(const CaseDePlan& C) {
+  return SurPlan(C.Nom, [Case = C.Case](Marche&) { Cocher(Case()); },
+                 [C](Marche&, const TypeBulletin& Avant, const TypeBulletin& Apres) {
+                   if (C.Avant) {
+                     EXPECT_EQ(C.Champ(Avant), *C.Avant);
+                   }
+                   EXPECT_EQ(C.Champ(Apres), C.Apres);
+                   if (C.Aussi) C.Aussi(Apres);
+                 });
+}
+
+// A label of the editor on "Plan", typed over in the field of a double-click: the template's
+// field holds the text; Aussi checks the rest of what the row shows.
+struct LibelleDePlan {
+  const char* Nom;
+  std::function<QWidget*()> Libelle;
+  const char* Texte;
+  std::function<QString(const TypeBulletin&)> Champ;
+  std::function<void(const Marche&)> Aussi = {};
+};
+Commande Taper(const LibelleDePlan& L) {
+  return SurPlan(L.Nom,
+                 [L](Marche& m) {
+                   Retaper(m, QString::fromUtf8(L.Texte));
+                   QTest::mouseDClick(L.Libelle(), Qt::LeftButton);
+                 },
+                 [L](Marche& m, const TypeBulletin&, const TypeBulletin& Apres) {
+                   EXPECT_EQ(L.Champ(Apres), QString::fromUtf8(L.Texte));
+                   if (L.Aussi) L.Aussi(m);
+                 });
+}
+
+// The period dialog, each time it shows: the period of that row (from 0) toggled, then "Fermer".
+std::function<void(QDialog*)> BasculerPeriode(Marche& m, int32_t Rang) {
+  return [&m, Rang](QDialog* d) {
+    auto* f = dynamic_cast<TFichePeriodeBulletin*>(d);
+    if (f == nullptr) return d->reject();
+    ++m.Verifie;
+    TVekStringList* l = f->ListePeriode->Liste();
+    CliquerLigne(l, l->FixedRows() + Rang);
+    QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
+  };
+}
+
+TFicheAffichageModelesBulletins* Editeur() { return FicheAffichageModelesBulletins; }
+
 std::vector<Commande> CommandesDesMaquettes() {
   return {
       {"Maquettes › Nouveau, nom entouré de blancs", {"maquettes"},
-       [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
-         m.Frappes = {QStringLiteral("  Plan ")};
-         CliquerCreation(FicheAffichageModelesBulletins->ListeModeles);
-       },
+       [](Marche& m) { NouvelleMaquette(m, QStringLiteral("  Plan ")); },
        [](Marche& m) {
          const Ecart& e = m.Changes("maquettes");
          ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
          EXPECT_EQ(Maquette(*e.Ajoutes.begin()).Nom.EnQString(), QStringLiteral("Plan"));
        }},
       {"Maquettes › Nouveau, nom déjà dans la liste", {},
-       [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
-         m.Frappes = {QStringLiteral("Standard")};
-         CliquerCreation(FicheAffichageModelesBulletins->ListeModeles);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Ce nom est déjà dans la liste.")});
-       }},
+       [](Marche& m) { NouvelleMaquette(m, QStringLiteral("Standard")); },
+       [](Marche& m) { SeulMessage(m, "Ce nom est déjà dans la liste."); }},
       {"Maquettes › renommée d'un double clic", {"maquettes"},
        [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
-         m.Cible = SurlignerMaquetteNommee("Plan");
-         ASSERT_NE(m.Cible, 0u);
-         m.Frappes = {QStringLiteral("Trame")};
-         m.Remplacer = true;
-         DoubleCliquerLigne(FicheAffichageModelesBulletins->ListeModeles, LigneMaquette(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerPlan(m));
+         RenommerMaquette(m, m.Cible, "Trame");
        },
        [](Marche& m) {
          SeuleMaquetteModifiee(m);
@@ -160,192 +230,123 @@ std::vector<Commande> CommandesDesMaquettes() {
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
          ASSERT_NO_FATAL_FAILURE(SurlignerMaquette(1));
-         m.Frappes = {QStringLiteral("Autre")};
-         m.Remplacer = true;
-         DoubleCliquerLigne(FicheAffichageModelesBulletins->ListeModeles, LigneMaquette(1));
+         RenommerMaquette(m, 1, "Autre");
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 0);
          EXPECT_EQ(Maquette(1).Nom.EnQString(), QStringLiteral("Standard"));
        }},
-      SurPlan(
-          "Maquettes › rubrique B des professeurs masquée",
-          [](Marche&) { Cocher(FicheAffichageModelesBulletins->RubriquesProfesseurs[1].Case); },
-          [](Marche&, const TypeBulletin& Avant, const TypeBulletin& Apres) {
-            EXPECT_EQ(Avant.RubriquesProfesseurs[1].Affichee, 1);
-            EXPECT_EQ(Apres.RubriquesProfesseurs[1].Affichee, 0);
-            EXPECT_EQ(Apres.RubriquesProfesseurs[0].Affichee, 1);
-            EXPECT_FALSE(FicheAffichageModelesBulletins->RubriquesProfesseurs[1].Case->isChecked());
-            EXPECT_FALSE(FicheAffichageModelesBulletins->RubriquesProfesseurs[1].Libelle->isEnabled());
-          }),
+      Cocher({"Maquettes › rubrique B des professeurs masquée",
+              [] { return Editeur()->RubriquesProfesseurs[1].Case; },
+              [](const TypeBulletin& b) { return int{b.RubriquesProfesseurs[1].Affichee}; }, 1, 0,
+              [](const TypeBulletin& Apres) {
+                EXPECT_EQ(Apres.RubriquesProfesseurs[0].Affichee, 1);
+                EXPECT_FALSE(Editeur()->RubriquesProfesseurs[1].Case->isChecked());
+                EXPECT_FALSE(Editeur()->RubriquesProfesseurs[1].Libelle->isEnabled());
+              }}),
       SurPlan(
           "Maquettes › rubriques A puis C, la dernière refusée",
           [](Marche&) {
-            Cocher(FicheAffichageModelesBulletins->RubriquesProfesseurs[0].Case);
-            Cocher(FicheAffichageModelesBulletins->RubriquesProfesseurs[2].Case);
+            Cocher(Editeur()->RubriquesProfesseurs[0].Case);
+            Cocher(Editeur()->RubriquesProfesseurs[2].Case);
           },
           [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
             EXPECT_EQ(Apres.RubriquesProfesseurs[0].Affichee, 0);
             EXPECT_EQ(Apres.RubriquesProfesseurs[2].Affichee, 1);
-            EXPECT_TRUE(FicheAffichageModelesBulletins->RubriquesProfesseurs[2].Case->isChecked());
+            EXPECT_TRUE(Editeur()->RubriquesProfesseurs[2].Case->isChecked());
           }),
-      SurPlan(
-          "Maquettes › rubrique générale 2 masquée",
-          [](Marche&) { Cocher(FicheAffichageModelesBulletins->RubriquesGenerales[1].Case); },
-          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
-            EXPECT_EQ(Apres.RubriquesConseil[1].Affichee, 0);
-            EXPECT_EQ(Apres.RubriquesConseil[0].Affichee, 1);
-            EXPECT_EQ(Apres.RubriquesConseil[2].Affichee, 1);
-          }),
-      SurPlan(
-          "Maquettes › libellé de la rubrique C",
-          [](Marche& m) {
-            m.Frappes = {QStringLiteral("Soin")};
-            m.Remplacer = true;
-            QTest::mouseDClick(FicheAffichageModelesBulletins->RubriquesProfesseurs[2].Libelle, Qt::LeftButton);
-          },
-          [](Marche& m, const TypeBulletin&, const TypeBulletin& Apres) {
-            EXPECT_EQ(m.ChampsVus, 1);
-            EXPECT_EQ(Apres.RubriquesProfesseurs[2].Libelle.EnQString(), QStringLiteral("Soin"));
-            EXPECT_EQ(FicheAffichageModelesBulletins->RubriquesProfesseurs[2].Libelle->Caption(), QStringLiteral("Soin"));
-          }),
-      SurPlan(
-          "Maquettes › libellé de la rubrique générale 3",
-          [](Marche& m) {
-            m.Frappes = {QStringLiteral("Bilan")};
-            m.Remplacer = true;
-            QTest::mouseDClick(FicheAffichageModelesBulletins->RubriquesGenerales[2].Libelle, Qt::LeftButton);
-          },
-          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
-            EXPECT_EQ(Apres.RubriquesConseil[2].Libelle.EnQString(), QStringLiteral("Bilan"));
-          }),
-      SurPlan(
-          "Maquettes › les coefficients",
-          [](Marche&) { Cocher(FicheAffichageModelesBulletins->OptionsColonnes[2]); },
-          [](Marche&, const TypeBulletin& Avant, const TypeBulletin& Apres) {
-            EXPECT_EQ(Avant.AfficherCoefficients, 0);
-            EXPECT_EQ(Apres.AfficherCoefficients, 1);
-            EXPECT_TRUE(FicheAffichageModelesBulletins->OptionsColonnes[2]->isChecked());
-          }),
-      SurPlan(
-          "Maquettes › les moyennes sup et inf",
-          [](Marche&) { Cocher(FicheAffichageModelesBulletins->OptionsColonnes[4]); },
-          [](Marche&, const TypeBulletin& Avant, const TypeBulletin& Apres) {
-            EXPECT_EQ(Avant.AfficherMoyennesInfSup, 1);
-            EXPECT_EQ(Apres.AfficherMoyennesInfSup, 0);
-          }),
-      SurPlan(
-          "Maquettes › option d'en-tête Date",
-          [](Marche&) { Cocher(FicheAffichageModelesBulletins->OptionsEntete[4]); },
-          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
-            EXPECT_EQ(Apres.AfficherDate, 1);
-            EXPECT_EQ(Apres.AfficherNaissance, 1);
-          }),
-      SurPlan(
-          "Maquettes › option d'en-tête Redoublant",
-          [](Marche&) { Cocher(FicheAffichageModelesBulletins->OptionsEntete[1]); },
-          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) { EXPECT_EQ(Apres.AfficherRedoublant, 0); }),
-      SurPlan(
-          "Maquettes › adresse d'envoi",
-          [](Marche&) { Cocher(FicheAffichageModelesBulletins->CheckBoxAdresseEnvoi); },
-          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
-            EXPECT_EQ(Apres.ImprimerAdresseResponsable, 0);
-            // Portrait without the address.
-            EXPECT_TRUE(FicheAffichageModelesBulletins->Apercus[1]->isVisibleTo(FicheAffichageModelesBulletins->PanelFormat));
-            EXPECT_FALSE(FicheAffichageModelesBulletins->Apercus[0]->isVisibleTo(FicheAffichageModelesBulletins->PanelFormat));
-          }),
+      Cocher({"Maquettes › rubrique générale 2 masquée",
+              [] { return Editeur()->RubriquesGenerales[1].Case; },
+              [](const TypeBulletin& b) { return int{b.RubriquesConseil[1].Affichee}; }, std::nullopt, 0,
+              [](const TypeBulletin& Apres) {
+                EXPECT_EQ(Apres.RubriquesConseil[0].Affichee, 1);
+                EXPECT_EQ(Apres.RubriquesConseil[2].Affichee, 1);
+              }}),
+      Taper({"Maquettes › libellé de la rubrique C",
+             [] { return Editeur()->RubriquesProfesseurs[2].Libelle; }, "Soin",
+             [](const TypeBulletin& b) { return b.RubriquesProfesseurs[2].Libelle.EnQString(); },
+             [](const Marche& m) {
+               EXPECT_EQ(m.ChampsVus, 1);
+               EXPECT_EQ(Editeur()->RubriquesProfesseurs[2].Libelle->Caption(), QStringLiteral("Soin"));
+             }}),
+      Taper({"Maquettes › libellé de la rubrique générale 3",
+             [] { return Editeur()->RubriquesGenerales[2].Libelle; }, "Bilan",
+             [](const TypeBulletin& b) { return b.RubriquesConseil[2].Libelle.EnQString(); }}),
+      Cocher({"Maquettes › les coefficients", [] { return Editeur()->OptionsColonnes[2]; },
+              [](const TypeBulletin& b) { return int{b.AfficherCoefficients}; }, 0, 1,
+              [](const TypeBulletin&) { EXPECT_TRUE(Editeur()->OptionsColonnes[2]->isChecked()); }}),
+      Cocher({"Maquettes › les moyennes sup et inf", [] { return Editeur()->OptionsColonnes[4]; },
+              [](const TypeBulletin& b) { return int{b.AfficherMoyennesInfSup}; }, 1, 0}),
+      Cocher({"Maquettes › option d'en-tête Date", [] { return Editeur()->OptionsEntete[4]; },
+              [](const TypeBulletin& b) { return int{b.AfficherDate}; }, std::nullopt, 1,
+              [](const TypeBulletin& Apres) { EXPECT_EQ(Apres.AfficherNaissance, 1); }}),
+      Cocher({"Maquettes › option d'en-tête Redoublant", [] { return Editeur()->OptionsEntete[1]; },
+              [](const TypeBulletin& b) { return int{b.AfficherRedoublant}; }, std::nullopt, 0}),
+      Cocher({"Maquettes › adresse d'envoi", [] { return Editeur()->CheckBoxAdresseEnvoi; },
+              [](const TypeBulletin& b) { return int{b.ImprimerAdresseResponsable}; }, std::nullopt, 0,
+              [](const TypeBulletin&) {
+                // Portrait without the address.
+                EXPECT_TRUE(Editeur()->Apercus[1]->isVisibleTo(Editeur()->PanelFormat));
+                EXPECT_FALSE(Editeur()->Apercus[0]->isVisibleTo(Editeur()->PanelFormat));
+              }}),
       SurPlan(
           "Maquettes › page Paysage",
-          [](Marche&) { QTest::mouseClick(FicheAffichageModelesBulletins->SpeedButton2, Qt::LeftButton); },
+          [](Marche&) { QTest::mouseClick(Editeur()->SpeedButton2, Qt::LeftButton); },
           [](Marche&, const TypeBulletin& Avant, const TypeBulletin& Apres) {
             EXPECT_EQ(Avant.Portrait, 1);
             EXPECT_EQ(Apres.Portrait, 0);
-            EXPECT_TRUE(FicheAffichageModelesBulletins->Apercus[3]->isVisibleTo(FicheAffichageModelesBulletins->PanelFormat));
+            EXPECT_TRUE(Editeur()->Apercus[3]->isVisibleTo(Editeur()->PanelFormat));
           }),
       SurPlan(
           "Maquettes › en-tête Nom et son texte",
           [](Marche& m) {
-            Cocher(FicheAffichageModelesBulletins->RadioButtonNom);
-            m.Frappes = {QStringLiteral("Lycée Sud")};
-            m.Remplacer = true;
-            QTest::mouseDClick(FicheAffichageModelesBulletins->VekPanelNom, Qt::LeftButton);
+            Cocher(Editeur()->RadioButtonNom);
+            Retaper(m, QString::fromUtf8("Lycée Sud"));
+            QTest::mouseDClick(Editeur()->VekPanelNom, Qt::LeftButton);
           },
           [](Marche&, const TypeBulletin& Avant, const TypeBulletin& Apres) {
             EXPECT_EQ(Avant.EnTeteDesParametres, 1);
             EXPECT_EQ(Apres.EnTeteDesParametres, 0);
             EXPECT_EQ(Apres.NomEnTete.EnQString(), QString::fromUtf8("Lycée Sud"));
           }),
-      SurPlan(
-          "Maquettes › en-tête défini dans les paramètres",
-          [](Marche&) { Cocher(FicheAffichageModelesBulletins->RadioButtonEnTete); },
-          [](Marche&, const TypeBulletin& Avant, const TypeBulletin& Apres) {
-            EXPECT_EQ(Apres.EnTeteDesParametres, 1);
-            EXPECT_FALSE(FicheAffichageModelesBulletins->VekPanelNom->isEnabled());
-          }),
-      SurPlan(
-          "Maquettes › fonction du signataire",
-          [](Marche& m) {
-            m.Frappes = {QStringLiteral("Proviseur")};
-            m.Remplacer = true;
-            QTest::mouseDClick(FicheAffichageModelesBulletins->VekPanelResp1, Qt::LeftButton);
-          },
-          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
-            EXPECT_EQ(Apres.FonctionSignataire.EnQString(), QStringLiteral("Proviseur"));
-          }),
-      SurPlan(
-          "Maquettes › signataire non imprimé",
-          [](Marche&) { Cocher(FicheAffichageModelesBulletins->CheckBoxResponsable); },
-          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
-            EXPECT_EQ(Apres.AfficherSignataire, 0);
-            EXPECT_FALSE(FicheAffichageModelesBulletins->VekPanelResp1->isEnabled());
-          }),
+      Cocher({"Maquettes › en-tête défini dans les paramètres", [] { return Editeur()->RadioButtonEnTete; },
+              [](const TypeBulletin& b) { return int{b.EnTeteDesParametres}; }, std::nullopt, 1,
+              [](const TypeBulletin&) { EXPECT_FALSE(Editeur()->VekPanelNom->isEnabled()); }}),
+      Taper({"Maquettes › fonction du signataire", [] { return Editeur()->VekPanelResp1; }, "Proviseur",
+             [](const TypeBulletin& b) { return b.FonctionSignataire.EnQString(); }}),
+      Cocher({"Maquettes › signataire non imprimé", [] { return Editeur()->CheckBoxResponsable; },
+              [](const TypeBulletin& b) { return int{b.AfficherSignataire}; }, std::nullopt, 0,
+              [](const TypeBulletin&) { EXPECT_FALSE(Editeur()->VekPanelResp1->isEnabled()); }}),
       SurPlan(
           "Maquettes › orientation A, périodes choisies par « ... »",
           [](Marche& m) {
             // The period dialog: S1 toggled on (row 6 of nine), then "Fermer".
-            m.Dialogue = [&m](QDialog* d) {
-              auto* f = dynamic_cast<TFichePeriodeBulletin*>(d);
-              if (f == nullptr) return d->reject();
-              ++m.Verifie;
-              TVekStringList* l = f->ListePeriode->Liste();
-              CliquerLigne(l, l->FixedRows() + 5);
-              QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
-            };
-            QTest::mouseClick(FicheAffichageModelesBulletins->RubriquesOrientation[0].Bouton, Qt::LeftButton);
+            m.Dialogue = BasculerPeriode(m, 5);
+            QTest::mouseClick(Editeur()->RubriquesOrientation[0].Bouton, Qt::LeftButton);
           },
           [](Marche& m, const TypeBulletin& Avant, const TypeBulletin& Apres) {
             EXPECT_EQ(m.Verifie, 1u);
             const uint16_t avant = Avant.RubriquesConseil[3].Periodes, apres = Apres.RubriquesConseil[3].Periodes;
             EXPECT_EQ(avant, 0x000E);
             EXPECT_EQ(apres, 0x000E | (1 << 5));
-            EXPECT_EQ(FicheAffichageModelesBulletins->RubriquesOrientation[0].Periodes->text(),
-                      QStringLiteral("(T1 T2 T3 S1 )"));
+            EXPECT_EQ(Editeur()->RubriquesOrientation[0].Periodes->text(), QStringLiteral("(T1 T2 T3 S1 )"));
           }),
-      SurPlan(
-          "Maquettes › orientation B masquée",
-          [](Marche&) { Cocher(FicheAffichageModelesBulletins->RubriquesOrientation[1].Case); },
-          [](Marche&, const TypeBulletin&, const TypeBulletin& Apres) {
-            EXPECT_EQ(Apres.RubriquesConseil[4].Affichee, 0);
-            const uint16_t periodes = Apres.RubriquesConseil[4].Periodes;
-            EXPECT_EQ(periodes, 0);
-            EXPECT_FALSE(FicheAffichageModelesBulletins->RubriquesOrientation[1].Bouton->isEnabled());
-          }),
+      Cocher({"Maquettes › orientation B masquée", [] { return Editeur()->RubriquesOrientation[1].Case; },
+              [](const TypeBulletin& b) { return int{b.RubriquesConseil[4].Affichee}; }, std::nullopt, 0,
+              [](const TypeBulletin& Apres) {
+                const uint16_t periodes = Apres.RubriquesConseil[4].Periodes;
+                EXPECT_EQ(periodes, 0);
+                EXPECT_FALSE(Editeur()->RubriquesOrientation[1].Bouton->isEnabled());
+              }}),
       SurPlan(
           "Maquettes › orientation A cochée quand aucune ne l'est",
           [](Marche& m) {
             // A and C unticked (B is already), then A ticked: the period dialog opens at once;
             // T2 chosen, then "Fermer".
-            auto& o = FicheAffichageModelesBulletins->RubriquesOrientation;
+            auto& o = Editeur()->RubriquesOrientation;
             Cocher(o[0].Case);
             Cocher(o[2].Case);
-            m.Dialogue = [&m](QDialog* d) {
-              auto* f = dynamic_cast<TFichePeriodeBulletin*>(d);
-              if (f == nullptr) return d->reject();
-              ++m.Verifie;
-              TVekStringList* l = f->ListePeriode->Liste();
-              CliquerLigne(l, l->FixedRows() + 2);
-              QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
-            };
+            m.Dialogue = BasculerPeriode(m, 2);
             Cocher(o[0].Case);
           },
           [](Marche& m, const TypeBulletin&, const TypeBulletin& Apres) {
@@ -355,60 +356,46 @@ std::vector<Commande> CommandesDesMaquettes() {
             EXPECT_EQ(a, 1 << 2);
             EXPECT_EQ(Apres.RubriquesConseil[5].Affichee, 0);
             EXPECT_EQ(c, 0);
-            EXPECT_EQ(FicheAffichageModelesBulletins->RubriquesOrientation[0].Periodes->text(), QStringLiteral("(T2 )"));
+            EXPECT_EQ(Editeur()->RubriquesOrientation[0].Periodes->text(), QStringLiteral("(T2 )"));
           }),
       {"Maquettes › clic droit sur une rubrique", {},
-       [](Marche&) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
-         ASSERT_NE(SurlignerMaquetteNommee("Plan"), 0u);
-         QCheckBox* c = FicheAffichageModelesBulletins->RubriquesProfesseurs[1].Case;
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(SurlignerPlan(m));
+         QCheckBox* c = Editeur()->RubriquesProfesseurs[1].Case;
          QTest::mouseClick(c, Qt::RightButton, {}, QPoint(6, c->height() / 2));
        },
-       [](Marche&) { EXPECT_FALSE(FicheAffichageModelesBulletins->RubriquesProfesseurs[1].Case->isChecked()); }},
+       [](Marche&) { EXPECT_FALSE(Editeur()->RubriquesProfesseurs[1].Case->isChecked()); }},
       {"Maquettes › renommée en un nom déjà dans la liste", {},
        [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
-         m.Cible = SurlignerMaquetteNommee("Plan");
-         ASSERT_NE(m.Cible, 0u);
-         m.Frappes = {QStringLiteral("Standard")};
-         m.Remplacer = true;
-         DoubleCliquerLigne(FicheAffichageModelesBulletins->ListeModeles, LigneMaquette(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerPlan(m));
+         RenommerMaquette(m, m.Cible, "Standard");
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Ce nom est déjà dans la liste.")});
+         SeulMessage(m, "Ce nom est déjà dans la liste.");
          EXPECT_EQ(Maquette(m.Cible).Nom.EnQString(), QStringLiteral("Plan"));
        }},
       {"Maquettes › Dupliquer sous un nom déjà dans la liste", {},
        [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
-         ASSERT_NE(SurlignerMaquetteNommee("Plan"), 0u);
-         m.Frappes = {QStringLiteral("Standard")};
-         m.Remplacer = true;
-         QTest::mouseClick(FicheAffichageModelesBulletins->BtnCreer, Qt::LeftButton);
+         ASSERT_NO_FATAL_FAILURE(SurlignerPlan(m));
+         Retaper(m, QStringLiteral("Standard"));
+         QTest::mouseClick(Editeur()->BtnCreer, Qt::LeftButton);
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 1);
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
-         EXPECT_TRUE(FicheAffichageModelesBulletins->BtnCreer->isEnabled());
+         EXPECT_TRUE(Editeur()->BtnCreer->isEnabled());
        }},
       {"Maquettes › Nouveau, nom fait de blancs", {},
-       [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
-         m.Frappes = {QStringLiteral("   ")};
-         CliquerCreation(FicheAffichageModelesBulletins->ListeModeles);
-       },
+       [](Marche& m) { NouvelleMaquette(m, QStringLiteral("   ")); },
        [](Marche& m) { EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m); }},
       {"Maquettes › glissée hors de la liste, réponse Non", {},
        [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirMaquettes());
-         m.Cible = SurlignerMaquetteNommee("Plan");
-         ASSERT_NE(m.Cible, 0u);
+         ASSERT_NO_FATAL_FAILURE(SurlignerPlan(m));
          m.Interaction->ReponseParDefaut = mrNo;
          ASSERT_NO_FATAL_FAILURE(GlisserMaquetteHorsDeLaListe(m.Cible));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QStringLiteral("Voulez-vous vraiment supprimer cette maquette ?")});
+         SeulMessage(m, "Voulez-vous vraiment supprimer cette maquette ?");
          EXPECT_GT(LigneMaquette(m.Cible), 0);
        }},
   };
@@ -462,25 +449,91 @@ bool Personnalisee(uint32_t Classe) {
   AllerAEnregistrement(TableClasses, Classe);
   return TableClasses->ClassePersonnalisee != 0;
 }
+// The rank of the first layout line whose first service meets the test; the count of lines
+// when none does.
+std::size_t PremiereLigne(const std::function<bool(const TypeService&)>& Test) {
+  const std::size_t lignes = LignesPersoEnOrdre().size();
+  for (std::size_t rang = 0; rang < lignes; ++rang) {
+    AllerAEnregistrement(TableServices, *ServicesDeLaLigne(rang).begin());
+    if (Test(*TableServices)) return rang;
+  }
+  return lignes;
+}
+bool Regroupee(const TypeService& s) { return s.Regroupee != 0; }
+// A Ctrl + click on the subject cell of the layout line of that rank: it joins the selection.
+void AjouterLignePerso(std::size_t Rang) {
+  TVekStringList* l = FichePersoBulletin->ListePerso;
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    QPoint(40, l->CellRect(0, l->FixedRows() + static_cast<int32_t>(Rang)).top() + 5));
+}
+// A click, then a double-click, on the cell of the layout line of that rank in a column.
+void DoubleCliquerColonnePerso(std::size_t Rang, const char* Colonne) {
+  TVekStringList* l = FichePersoBulletin->ListePerso;
+  const int x = l->XColonneNommee(QString::fromLatin1(Colonne));
+  ASSERT_GE(x, 0) << Colonne;
+  const int32_t ligne = l->FixedRows() + static_cast<int32_t>(Rang);
+  CliquerLigne(l, ligne, x + 10);
+  DoubleCliquerLigne(l, ligne, x + 10);
+}
+// The model chosen in the selection dialog of "Choisir le modèle": its row is its rank among
+// the named classes in name order.
+void ChoisirLeModele(Marche& m, uint32_t Modele) {
+  int32_t rang = 0;
+  for (PremierEnregistrement(TableClasses, 2); StatutTable > 0; EnregistrementSuivant(TableClasses, 2)) {
+    if (TableClasses->Nom.Longueur == 0) continue;
+    ++rang;
+    if (NumeroEnregistrement(TableClasses) == Modele) break;
+  }
+  m.Dialogue = [&m, rang](QDialog* d) {
+    auto* f = dynamic_cast<TFicheListeSelection*>(d);
+    if (f == nullptr) return d->reject();
+    ++m.ChoixVus;
+    TVekStringList* l = f->ListeSelection->Liste();
+    CliquerLigne(l, l->FixedRows() + rang - 1);
+    QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+  };
+  QTest::mouseClick(FichePersoBulletin->BtnChoixModele, Qt::LeftButton);
+}
+
+// An arrow given on the layout line of rank Depart of the first class (its first service is
+// m.Choisi, the one that stood on the line of rank Arrivee m.Verifie): m.Choisi then stands on
+// the line of rank Arrivee. Active: the arrow must be enabled.
+struct FlecheDeLaMiseEnPage {
+  const char* Nom;
+  std::size_t Depart;
+  TVekSpeedButton* TFichePersoBulletin::*Fleche;
+  bool Active;
+  std::size_t Arrivee;
+  std::function<void(const Marche&)> Aussi = {};
+};
+Commande Cliquer(const FlecheDeLaMiseEnPage& F) {
+  return {F.Nom, {"services", "classes"},
+          [F](Marche& m) {
+            ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
+            m.Choisi = *ServicesDeLaLigne(F.Depart).begin();
+            m.Verifie = *ServicesDeLaLigne(F.Arrivee).begin();
+            CliquerLignePerso(F.Depart);
+            TVekSpeedButton* fleche = FichePersoBulletin->*F.Fleche;
+            if (F.Active) {
+              ASSERT_TRUE(fleche->isEnabled());
+            }
+            QTest::mouseClick(fleche, Qt::LeftButton);
+          },
+          [F](Marche& m) {
+            SeuleClasseMiseEnPage(m);
+            EXPECT_EQ(ServicesDeLaLigne(F.Arrivee).count(m.Choisi), 1u);
+            if (F.Aussi) F.Aussi(m);
+          }};
+}
 
 std::vector<Commande> CommandesDeLaMiseEnPage() {
   return {
-      {"Personnalisation › flèche bas sur la première discipline", {"services", "classes"},
-       [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
-         m.Choisi = *ServicesDeLaLigne(0).begin();
-         m.Verifie = *ServicesDeLaLigne(1).begin();
-         CliquerLignePerso(0);
-         ASSERT_TRUE(FichePersoBulletin->BtnFlecheBas->isEnabled());
-         QTest::mouseClick(FichePersoBulletin->BtnFlecheBas, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         SeuleClasseMiseEnPage(m);
-         EXPECT_FALSE(m.Changes("services").Vide());
-         EXPECT_GT(OrdreDuService(m.Choisi), OrdreDuService(m.Verifie));
-         EXPECT_EQ(ServicesDeLaLigne(1).count(m.Choisi), 1u);
-         EXPECT_TRUE(Personnalisee(m.Cible));
-       }},
+      Cliquer({"Personnalisation › flèche bas sur la première discipline", 0, &TFichePersoBulletin::BtnFlecheBas, true, 1,
+               [](const Marche& m) {
+                 EXPECT_FALSE(m.Changes("services").Vide());
+                 EXPECT_GT(OrdreDuService(m.Choisi), OrdreDuService(m.Verifie));
+                 EXPECT_TRUE(Personnalisee(m.Cible));
+               }}),
       {"Personnalisation › Ordre par défaut", {"services", "classes"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
@@ -494,19 +547,8 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
          EXPECT_FALSE(Personnalisee(m.Cible));
          EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible});
        }},
-      {"Personnalisation › flèche haut sur la deuxième discipline", {"services", "classes"},
-       [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
-         m.Choisi = *ServicesDeLaLigne(1).begin();
-         CliquerLignePerso(1);
-         ASSERT_TRUE(FichePersoBulletin->BtnFlecheHaut->isEnabled());
-         QTest::mouseClick(FichePersoBulletin->BtnFlecheHaut, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         SeuleClasseMiseEnPage(m);
-         EXPECT_EQ(ServicesDeLaLigne(0).count(m.Choisi), 1u);
-         EXPECT_TRUE(Personnalisee(m.Cible));
-       }},
+      Cliquer({"Personnalisation › flèche haut sur la deuxième discipline", 1, &TFichePersoBulletin::BtnFlecheHaut, true, 0,
+               [](const Marche& m) { EXPECT_TRUE(Personnalisee(m.Cible)); }}),
       {"Personnalisation › Choisir le modèle d'une classe", {"services", "classes"},
        [](Marche& m) {
          // The second class takes the first one's layout (its second subject first).
@@ -516,22 +558,7 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
          m.Verifie = static_cast<uint32_t>(TableLignesPerso->PositionMatiere);
          m.Cible = DeuxiemeClasse();
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
-         // The model's row: the named classes in name order.
-         int32_t rang = 0;
-         for (PremierEnregistrement(TableClasses, 2); StatutTable > 0; EnregistrementSuivant(TableClasses, 2)) {
-           if (TableClasses->Nom.Longueur == 0) continue;
-           ++rang;
-           if (NumeroEnregistrement(TableClasses) == modele) break;
-         }
-         m.Dialogue = [&m, rang](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
-           ++m.ChoixVus;
-           TVekStringList* l = f->ListeSelection->Liste();
-           CliquerLigne(l, l->FixedRows() + rang - 1);
-           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-         };
-         QTest::mouseClick(FichePersoBulletin->BtnChoixModele, Qt::LeftButton);
+         ChoisirLeModele(m, modele);
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 1);
@@ -558,21 +585,7 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
                            QPoint(10, classes->CellRect(0, LigneGrille(FicheListeClasses, quatrieme)).top() + 5));
          ASSERT_EQ(classes->NombreLignesSelectionnees(), 2u);
          m.Cible = FichePersoBulletin->Classe;
-         int32_t rang = 0;
-         for (PremierEnregistrement(TableClasses, 2); StatutTable > 0; EnregistrementSuivant(TableClasses, 2)) {
-           if (TableClasses->Nom.Longueur == 0) continue;
-           ++rang;
-           if (NumeroEnregistrement(TableClasses) == modele) break;
-         }
-         m.Dialogue = [&m, rang](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
-           ++m.ChoixVus;
-           TVekStringList* l = f->ListeSelection->Liste();
-           CliquerLigne(l, l->FixedRows() + rang - 1);
-           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-         };
-         QTest::mouseClick(FichePersoBulletin->BtnChoixModele, Qt::LeftButton);
+         ChoisirLeModele(m, modele);
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 1);
@@ -626,8 +639,7 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
          m.Verifie = *ServicesDeLaLigne(1).begin();
          // Two lines (Ctrl + clic), then a new group named in the dialog and validated.
          CliquerLignePerso(0);
-         TVekStringList* l = FichePersoBulletin->ListePerso;
-         QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(40, l->CellRect(0, l->FixedRows() + 1).top() + 5));
+         AjouterLignePerso(1);
          ASSERT_EQ(FichePersoBulletin->Selection.size(), 2u);
          m.Dialogue = [&m](QDialog* d) {
            auto* f = dynamic_cast<TFicheListeSelection*>(d);
@@ -664,14 +676,8 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
          // The line of the first subject grouped just before.
-         std::size_t rang = 0;
-         const std::size_t lignes = LignesPersoEnOrdre().size();
-         for (; rang < lignes; ++rang) {
-           const std::set<uint32_t> s = ServicesDeLaLigne(rang);
-           AllerAEnregistrement(TableServices, *s.begin());
-           if (TableServices->Regroupee != 0) break;
-         }
-         ASSERT_LT(rang, lignes) << "aucune discipline regroupée";
+         const std::size_t rang = PremiereLigne(Regroupee);
+         ASSERT_LT(rang, LignesPersoEnOrdre().size()) << "aucune discipline regroupée";
          m.Choisi = *ServicesDeLaLigne(rang).begin();
          CliquerLignePerso(rang);
          ASSERT_TRUE(FichePersoBulletin->BtnDissocier->isEnabled());
@@ -705,9 +711,7 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
          m.Choisi = *ServicesDeLaLigne(libres[0]).begin();
          m.Verifie = *ServicesDeLaLigne(libres[1]).begin();
          CliquerLignePerso(libres[0]);
-         TVekStringList* l = FichePersoBulletin->ListePerso;
-         QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                           QPoint(40, l->CellRect(0, l->FixedRows() + static_cast<int32_t>(libres[1])).top() + 5));
+         AjouterLignePerso(libres[1]);
          m.Dialogue = [&m](QDialog* d) {
            auto* f = dynamic_cast<TFicheListeSelection*>(d);
            if (f == nullptr) return d->reject();
@@ -747,13 +751,8 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
          // The first line of the group: a click in its band takes the whole group.
-         std::size_t rang = 0;
-         const std::size_t lignes = LignesPersoEnOrdre().size();
-         for (; rang < lignes; ++rang) {
-           AllerAEnregistrement(TableServices, *ServicesDeLaLigne(rang).begin());
-           if (TableServices->Regroupee != 0) break;
-         }
-         ASSERT_LT(rang, lignes);
+         const std::size_t rang = PremiereLigne(Regroupee);
+         ASSERT_LT(rang, LignesPersoEnOrdre().size());
          ASSERT_GT(rang, 0u) << "le regroupement est en tête";
          m.Choisi = *ServicesDeLaLigne(rang).begin();
          m.Verifie = static_cast<uint32_t>(OrdreDuService(m.Choisi));
@@ -809,11 +808,7 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
          m.Choisi = *ServicesDeLaLigne(rang).begin();
          AllerAEnregistrement(TableServices, m.Choisi);
          ASSERT_EQ(TableServices->AfficherSousServices, 0);
-         TVekStringList* l = FichePersoBulletin->ListePerso;
-         const int x = l->XColonneNommee(QStringLiteral("3"));
-         ASSERT_GE(x, 0);
-         CliquerLigne(l, l->FixedRows() + static_cast<int32_t>(rang), x + 10);
-         DoubleCliquerLigne(l, l->FixedRows() + static_cast<int32_t>(rang), x + 10);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerColonnePerso(rang, "3"));
        },
        [](Marche& m) {
          SeuleClasseMiseEnPage(m);
@@ -843,46 +838,24 @@ std::vector<Commande> CommandesDeLaMiseEnPage() {
          m.Choisi = service;
          AllerAEnregistrement(TableServices, service);
          m.Verifie = TableServices->AfficherMoyenneDiscipline;
-         TVekStringList* l = FichePersoBulletin->ListePerso;
-         const int x = l->XColonneNommee(QStringLiteral("4"));
-         ASSERT_GE(x, 0);
-         CliquerLigne(l, l->FixedRows() + static_cast<int32_t>(rang), x + 10);
-         DoubleCliquerLigne(l, l->FixedRows() + static_cast<int32_t>(rang), x + 10);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerColonnePerso(rang, "4"));
        },
        [](Marche& m) {
          SeuleClasseMiseEnPage(m);
          AllerAEnregistrement(TableServices, m.Choisi);
          EXPECT_EQ(TableServices->AfficherMoyenneDiscipline, m.Verifie == 0 ? 1 : 0);
        }},
-      {"Personnalisation › flèche haut sur la première discipline", {"services", "classes"},
-       [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
-         m.Choisi = *ServicesDeLaLigne(0).begin();
-         CliquerLignePerso(0);
-         QTest::mouseClick(FichePersoBulletin->BtnFlecheHaut, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         SeuleClasseMiseEnPage(m);
-         EXPECT_EQ(ServicesDeLaLigne(0).count(m.Choisi), 1u);
-       }},
+      Cliquer({"Personnalisation › flèche haut sur la première discipline", 0, &TFichePersoBulletin::BtnFlecheHaut,
+               false, 0}),
       {"Personnalisation › Moyenne de la discipline sans sous-services affichés", {"services", "classes"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirMiseEnPage(m.Cible));
-         std::size_t rang = 0;
-         for (; rang < LignesPersoEnOrdre().size(); ++rang) {
-           AllerAEnregistrement(TableServices, *ServicesDeLaLigne(rang).begin());
-           if (TableServices->AfficherSousServices == 0) break;
-         }
+         const std::size_t rang = PremiereLigne([](const TypeService& s) { return s.AfficherSousServices == 0; });
          ASSERT_LT(rang, LignesPersoEnOrdre().size());
          m.Choisi = *ServicesDeLaLigne(rang).begin();
          AllerAEnregistrement(TableServices, m.Choisi);
          m.Verifie = TableServices->AfficherMoyenneDiscipline;
-         TVekStringList* l = FichePersoBulletin->ListePerso;
-         const int x = l->XColonneNommee(QStringLiteral("4"));
-         ASSERT_GE(x, 0);
-         const int32_t ligne = l->FixedRows() + static_cast<int32_t>(rang);
-         CliquerLigne(l, ligne, x + 10);
-         DoubleCliquerLigne(l, ligne, x + 10);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerColonnePerso(rang, "4"));
        },
        [](Marche& m) {
          SeuleClasseMiseEnPage(m);
@@ -935,6 +908,27 @@ uint32_t SeuleAppreciation(const Marche& m) {
   if (e.Ajoutes.size() + e.Modifies.size() != 1) return 0;
   return e.Ajoutes.empty() ? *e.Modifies.begin() : *e.Ajoutes.begin();
 }
+// The one comment a row wrote, read into a: its text and rubric.
+void LireAppreciation(const Marche& m, const QString& Texte, uint32_t Rubrique, TypeAppreciation& a) {
+  const uint32_t n = SeuleAppreciation(m);
+  ASSERT_NE(n, 0u);
+  a = Appreciation(n);
+  EXPECT_EQ(a.Texte.EnQString(), Texte);
+  EXPECT_EQ(a.Rubrique, Rubrique);
+}
+// The same, written for the student whose card is shown.
+void AppreciationDeLEleve(const Marche& m, const QString& Texte, uint32_t Rubrique, TypeAppreciation& a) {
+  ASSERT_NO_FATAL_FAILURE(LireAppreciation(m, Texte, Rubrique, a));
+  EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << a.Eleve;
+}
+// The one comment a row emptied (deleted, or marked so), read as it was into a.
+void LireAppreciationVidee(const Marche& m, uint32_t Rubrique, uint32_t& n, TypeAppreciation& a) {
+  const Ecart& e = m.Changes("appréciations");
+  ASSERT_EQ(e.Supprimes.size() + e.Modifies.size(), 1u) << Decrire(e) << Messages(m);
+  n = e.Supprimes.empty() ? *e.Modifies.begin() : *e.Supprimes.begin();
+  a = AppreciationAvant(m, n);
+  EXPECT_EQ(a.Rubrique, Rubrique);
+}
 
 // The assistant window, each time it opens: its answer given by the action.
 class AuxAssistants : public AuxOuvertures {
@@ -951,6 +945,17 @@ class AuxAssistants : public AuxOuvertures {
   int Vus = 0;
 };
 void PasserEnSaisie(TFicheAppreciation* a) { QTest::mouseClick(a->BtnAnnuler, Qt::LeftButton); }
+
+// The student's card: the services' list.
+TVekStringList* Carte() { return FicheAffichageBulletin->BulletinEleve->Liste(); }
+// A double-click on a comment cell of the card (its first row unless given), the assistant
+// answered by the action; Vus: the times it showed.
+void DansLAssistant(std::function<void(TFicheAppreciation*)> Action, int& Vus,
+                    const char* Colonne = "ColAffichageAppreciation1", int32_t Ligne = -1) {
+  const AuxAssistants assistant(std::move(Action));
+  ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(Carte(), Colonne, Ligne));
+  Vus = assistant.Vus;
+}
 
 // The in-place fields, each time one shows: kept from the walk's typing, and given to the
 // action once the field runs.
@@ -988,50 +993,62 @@ void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne) {
   QTest::mouseRelease(L->viewport(), Qt::LeftButton, {}, dehors);
 }
 
+// A council comment (of no service) typed over in the first row of a list of the card, after
+// "Passer en saisie" where the assistant shows (Assistants: the times it must); Aussi checks
+// the rest of what the row shows.
+struct AppreciationDuConseil {
+  const char* Nom;
+  TVekStringList* (*Liste)();
+  const char* Texte;
+  uint32_t Rubrique;
+  int Assistants;
+  std::function<void(const Marche&, const TypeAppreciation&)> Aussi = {};
+};
+Commande Taper(const AppreciationDuConseil& C) {
+  return {C.Nom, {"appréciations"},
+          [C](Marche& m) {
+            ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
+            Retaper(m, QString::fromUtf8(C.Texte));
+            const AuxAssistants assistant(PasserEnSaisie);
+            ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(C.Liste(), "2"));
+            EXPECT_EQ(assistant.Vus, C.Assistants);
+          },
+          [C](Marche& m) {
+            TypeAppreciation a;
+            ASSERT_NO_FATAL_FAILURE(AppreciationDeLEleve(m, QString::fromUtf8(C.Texte), C.Rubrique, a));
+            EXPECT_EQ(a.Service, 0u);
+            if (C.Aussi) C.Aussi(m, a);
+          }};
+}
+
 std::vector<Commande> CommandesDuBulletin() {
   return {
-      {"Bulletins › appréciation générale de l'élève surligné", {"appréciations"},
-       [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
-         m.Frappes = {QStringLiteral("Assidu")};
-         m.Remplacer = true;
-         // No assistant for the general comments.
-         const AuxAssistants assistant(PasserEnSaisie);
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->ListeAppreciationsGenerales->Liste(), "2"));
-         EXPECT_EQ(assistant.Vus, 0);
-       },
-       [](Marche& m) {
-         const uint32_t n = SeuleAppreciation(m);
-         ASSERT_NE(n, 0u);
-         const TypeAppreciation a = Appreciation(n);
-         EXPECT_EQ(a.Texte.EnQString(), QStringLiteral("Assidu"));
-         EXPECT_EQ(a.Service, 0u);
-         EXPECT_EQ(a.Rubrique, 1u);
-         EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << a.Eleve;
-         // The card is the student's.
-         AllerAEnregistrement(TableEleves, a.Eleve);
-         const QString prenom = TableEleves->Prenoms.EnQString();
-         EXPECT_EQ(FicheAffichageBulletin->PanelTitreBulletin->Caption(),
-                   QStringLiteral("Bulletin de ") + TableEleves->Nom.EnQString() + (prenom.isEmpty() ? QString() : QStringLiteral(" ") + prenom));
-       }},
+      // No assistant for the general comments.
+      Taper({"Bulletins › appréciation générale de l'élève surligné",
+             [] { return FicheAffichageBulletin->ListeAppreciationsGenerales->Liste(); }, "Assidu", 1, 0,
+             [](const Marche&, const TypeAppreciation& a) {
+               // The card is the student's.
+               AllerAEnregistrement(TableEleves, a.Eleve);
+               const QString prenom = TableEleves->Prenoms.EnQString();
+               EXPECT_EQ(FicheAffichageBulletin->PanelTitreBulletin->Caption(),
+                         QStringLiteral("Bulletin de ") + TableEleves->Nom.EnQString() +
+                             (prenom.isEmpty() ? QString() : QStringLiteral(" ") + prenom));
+             }}),
       {"Bulletins › appréciation vidée", {"appréciations"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
-         const AuxAssistants assistant(PasserEnSaisie);
-         m.Frappes = {QString()};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->BulletinEleve->Liste(), "ColAffichageAppreciation2"));
-         EXPECT_EQ(assistant.Vus, 1);
+         Retaper(m, QString());
+         int vus = 0;
+         ASSERT_NO_FATAL_FAILURE(DansLAssistant(PasserEnSaisie, vus, "ColAffichageAppreciation2"));
+         EXPECT_EQ(vus, 1);
        },
        [](Marche& m) {
-         const Ecart& e = m.Changes("appréciations");
-         ASSERT_EQ(e.Supprimes.size() + e.Modifies.size(), 1u) << Decrire(e) << Messages(m);
-         const uint32_t n = e.Supprimes.empty() ? *e.Modifies.begin() : *e.Supprimes.begin();
-         const TypeAppreciation a = AppreciationAvant(m, n);
-         EXPECT_EQ(a.Rubrique, 2u);
+         uint32_t n = 0;
+         TypeAppreciation a;
+         ASSERT_NO_FATAL_FAILURE(LireAppreciationVidee(m, 2, n, a));
          EXPECT_NE(a.Service, 0u);
          EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << a.Eleve;
-         if (e.Supprimes.empty()) {
+         if (m.Changes("appréciations").Supprimes.empty()) {
            EXPECT_NE(Appreciation(n).Supprimee, 0);
          }
        }},
@@ -1057,7 +1074,7 @@ std::vector<Commande> CommandesDuBulletin() {
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
          // A new category and a new comment of the kind "Observation A", then that comment validated.
-         const AuxAssistants assistant([&m](TFicheAppreciation* a) {
+         const auto action = [&m](TFicheAppreciation* a) {
            m.Frappes = {QStringLiteral("Soin")};
            CliquerCreation(a->ListeFamille->Liste());
            Attendre(20);
@@ -1068,25 +1085,22 @@ std::vector<Commande> CommandesDuBulletin() {
            CliquerLigne(l, l->FixedRows());
            EXPECT_TRUE(a->BtnValider->isEnabled());
            QTest::mouseClick(a->BtnValider, Qt::LeftButton);
-         });
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->BulletinEleve->Liste(), "ColAffichageAppreciation1"));
-         EXPECT_EQ(assistant.Vus, 1);
+         };
+         int vus = 0;
+         ASSERT_NO_FATAL_FAILURE(DansLAssistant(action, vus));
+         EXPECT_EQ(vus, 1);
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("catégories d'appréciations").Ajoutes.size(), 1u);
          EXPECT_EQ(m.Changes("appréciations de la bibliothèque").Ajoutes.size(), 1u);
-         const uint32_t n = SeuleAppreciation(m);
-         ASSERT_NE(n, 0u);
-         const TypeAppreciation a = Appreciation(n);
-         EXPECT_EQ(a.Texte.EnQString(), QString::fromUtf8("Copie soignée"));
-         EXPECT_EQ(a.Rubrique, 1u);
-         EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << a.Eleve;
+         TypeAppreciation a;
+         ASSERT_NO_FATAL_FAILURE(AppreciationDeLEleve(m, QString::fromUtf8("Copie soignée"), 1, a));
        }},
       {"Bulletins › assistant, appréciation glissée hors de sa liste", {"appréciations de la bibliothèque"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
          // A second comment of the category, then dragged out: the window stays, then "Fermer".
-         const AuxAssistants assistant([&m](TFicheAppreciation* a) {
+         const auto action = [&m](TFicheAppreciation* a) {
            TVekStringList* l = a->ListeAppreciation->Liste();
            m.Frappes = {QStringLiteral("Brouillon")};
            CliquerCreation(l);
@@ -1099,9 +1113,10 @@ std::vector<Commande> CommandesDuBulletin() {
            Attendre(20);
            m.Verifie = a->isVisible() ? 1 : 0;
            QTest::mouseClick(a->BtnFermer, Qt::LeftButton);
-         });
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->BulletinEleve->Liste(), "ColAffichageAppreciation1"));
-         EXPECT_EQ(assistant.Vus, 1);
+         };
+         int vus = 0;
+         ASSERT_NO_FATAL_FAILURE(DansLAssistant(action, vus));
+         EXPECT_EQ(vus, 1);
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 1u) << "l'assistant s'est fermé";
@@ -1115,12 +1130,13 @@ std::vector<Commande> CommandesDuBulletin() {
       {"Bulletins › assistant, clic sur le bulletin", {},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
-         const AuxAssistants assistant([](TFicheAppreciation*) {
-           TVekStringList* carte = FicheAffichageBulletin->BulletinEleve->Liste();
-           QTest::mouseClick(carte->viewport(), Qt::LeftButton, {}, carte->CellRect(0, carte->FixedRows() + 1).center());
-         });
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->BulletinEleve->Liste(), "ColAffichageAppreciation1"));
-         m.Verifie = static_cast<uint32_t>(assistant.Vus);
+         int vus = 0;
+         ASSERT_NO_FATAL_FAILURE(DansLAssistant(
+             [](TFicheAppreciation*) {
+               QTest::mouseClick(Carte()->viewport(), Qt::LeftButton, {}, Carte()->CellRect(0, Carte()->FixedRows() + 1).center());
+             },
+             vus));
+         m.Verifie = static_cast<uint32_t>(vus);
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 1u);
@@ -1139,11 +1155,10 @@ std::vector<Commande> CommandesDuBulletin() {
          });
          m.Frappes = {QStringLiteral("Un"), QStringLiteral("Deux")};
          m.Remplacer = true;
-         TVekStringList* carte = FicheAffichageBulletin->BulletinEleve->Liste();
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(carte, "ColAffichageAppreciation1"));
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(Carte(), "ColAffichageAppreciation1"));
          EXPECT_FALSE(AssistantSaisieActif);
          Attendre(20);
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(carte, "ColAffichageAppreciation3"));
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(Carte(), "ColAffichageAppreciation3"));
          m.Verifie = static_cast<uint32_t>(assistant.Vus);
        },
        [](Marche& m) {
@@ -1184,40 +1199,20 @@ std::vector<Commande> CommandesDuBulletin() {
          EXPECT_EQ(FicheBulletins->OngletBulletins->currentIndex(), 2);
          EXPECT_TRUE(AffichageBulletinAffiche);
        }},
-      {"Bulletins › orientation tapée après « Passer en saisie »", {"appréciations"},
-       [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
-         const AuxAssistants assistant(PasserEnSaisie);
-         m.Frappes = {QStringLiteral("Seconde")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->ListeOrientation->Liste(), "2"));
-         EXPECT_EQ(assistant.Vus, 1);
-       },
-       [](Marche& m) {
-         const uint32_t n = SeuleAppreciation(m);
-         ASSERT_NE(n, 0u);
-         const TypeAppreciation a = Appreciation(n);
-         EXPECT_EQ(a.Texte.EnQString(), QStringLiteral("Seconde"));
-         EXPECT_EQ(a.Service, 0u);
-         EXPECT_EQ(a.Rubrique, 4u);
-         EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << a.Eleve;
-       }},
+      Taper({"Bulletins › orientation tapée après « Passer en saisie »",
+             [] { return FicheAffichageBulletin->ListeOrientation->Liste(); }, "Seconde", 4, 1}),
       {"Bulletins › appréciation générale 3 limitée", {"appréciations"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
          // Rubrics 1 and 2 shown: 204 characters at most.
-         m.Frappes = {QString(210, u'a')};
-         m.Remplacer = true;
+         Retaper(m, QString(210, u'a'));
          TVekStringList* l = FicheAffichageBulletin->ListeAppreciationsGenerales->Liste();
          ASSERT_GE(l->RowCount() - l->FixedRows(), 3);
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, "2", l->FixedRows() + 2));
        },
        [](Marche& m) {
-         const uint32_t n = SeuleAppreciation(m);
-         ASSERT_NE(n, 0u);
-         const TypeAppreciation a = Appreciation(n);
-         EXPECT_EQ(a.Rubrique, 3u);
-         EXPECT_EQ(a.Texte.EnQString(), QString(204, u'a'));
+         TypeAppreciation a;
+         LireAppreciation(m, QString(204, u'a'), 3, a);
        }},
       {"Bulletins › période clôturée", {},
        [](Marche& m) {
@@ -1225,9 +1220,8 @@ std::vector<Commande> CommandesDuBulletin() {
          InverserCloturePeriode(static_cast<uint32_t>(PeriodeCourante));
          ASSERT_TRUE(PeriodeCloturee(static_cast<uint32_t>(PeriodeCourante)));
          const AuxAssistants assistant(PasserEnSaisie);
-         m.Frappes = {QStringLiteral("Non")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->BulletinEleve->Liste(), "ColAffichageAppreciation1"));
+         Retaper(m, QStringLiteral("Non"));
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(Carte(), "ColAffichageAppreciation1"));
          Attendre(20);
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->ListeAppreciationsGenerales->Liste(), "2"));
          Attendre(20);
@@ -1243,21 +1237,19 @@ std::vector<Commande> CommandesDuBulletin() {
       {"Bulletins › assistant, double clic sur une appréciation", {"appréciations"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(OuvrirBulletin(m));
-         const AuxAssistants assistant([](TFicheAppreciation* a) {
-           TVekStringList* l = a->ListeAppreciation->Liste();
-           EXPECT_GT(l->RowCount(), l->FixedRows()) << "aucune appréciation de la catégorie";
-           DoubleCliquerLigne(l, l->FixedRows());
-         });
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheAffichageBulletin->BulletinEleve->Liste(), "ColAffichageAppreciation1", FicheAffichageBulletin->BulletinEleve->Liste()->FixedRows() + 1));
-         EXPECT_EQ(assistant.Vus, 1);
+         int vus = 0;
+         ASSERT_NO_FATAL_FAILURE(DansLAssistant(
+             [](TFicheAppreciation* a) {
+               TVekStringList* l = a->ListeAppreciation->Liste();
+               EXPECT_GT(l->RowCount(), l->FixedRows()) << "aucune appréciation de la catégorie";
+               DoubleCliquerLigne(l, l->FixedRows());
+             },
+             vus, "ColAffichageAppreciation1", Carte()->FixedRows() + 1));
+         EXPECT_EQ(vus, 1);
        },
        [](Marche& m) {
-         const uint32_t n = SeuleAppreciation(m);
-         ASSERT_NE(n, 0u);
-         const TypeAppreciation a = Appreciation(n);
-         EXPECT_EQ(a.Texte.EnQString(), QString::fromUtf8("Copie soignée"));
-         EXPECT_EQ(a.Rubrique, 1u);
-         EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << a.Eleve;
+         TypeAppreciation a;
+         ASSERT_NO_FATAL_FAILURE(AppreciationDeLEleve(m, QString::fromUtf8("Copie soignée"), 1, a));
          EXPECT_EQ(m.ChampsVus, 0);
        }},
   };
@@ -1265,18 +1257,25 @@ std::vector<Commande> CommandesDuBulletin() {
 
 // ---- The library of generic comments, in the settings window ----
 
-// The settings window "Edition des appréciations", its library docked; the action given on it.
-void DansLaBibliotheque(Marche& m, std::function<void(TFicheAppreciation*)> Action) {
-  m.Dialogue = [&m, Action](QDialog* d) {
+// The settings window "Edition des appréciations" opened from its menu; the action given on
+// it, then "Fermer".
+void DansLesParametres(Marche& m, std::function<void(TFicheParamAppreciation*)> Action) {
+  m.Dialogue = [Action](QDialog* d) {
     auto* f = dynamic_cast<TFicheParamAppreciation*>(d);
     if (f == nullptr) return d->reject();
+    Action(f);
+    QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+  };
+  ASSERT_NO_FATAL_FAILURE(Menu("CmdAppreciations"));
+}
+// The same window, its library docked; the action given on the library.
+void DansLaBibliotheque(Marche& m, std::function<void(TFicheAppreciation*)> Action) {
+  DansLesParametres(m, [&m, Action](TFicheParamAppreciation*) {
     ++m.Verifie;
     EXPECT_NE(FicheAppreciation, nullptr);
     if (FicheAppreciation != nullptr) Action(FicheAppreciation);
     Attendre(20);
-    QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-  };
-  ASSERT_NO_FATAL_FAILURE(Menu("CmdAppreciations"));
+  });
 }
 // The family's row in the family list (kind "Observation A").
 int32_t LigneFamille(TFicheAppreciation* a, uint32_t Famille) {
@@ -1296,6 +1295,15 @@ void SurlignerFamille(TFicheAppreciation* a, uint32_t Famille) {
   EXPECT_GT(l, 0) << "catégorie absente de la liste";
   if (l > 0) CliquerLigne(a->ListeFamille->Liste(), l);
 }
+// In the library, the family named so (the row's target) highlighted and dragged out of its list.
+void GlisserFamille(Marche& m, const char* Nom) {
+  m.Cible = FamilleNommee(Nom);
+  ASSERT_NE(m.Cible, 0u);
+  DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
+    SurlignerFamille(a, m.Cible);
+    GlisserHorsDeLaListe(a->ListeFamille->Liste(), LigneFamille(a, m.Cible));
+  });
+}
 
 std::vector<Commande> CommandesDeLaBibliotheque() {
   return {
@@ -1308,7 +1316,7 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 1u);
-         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Cette catégorie existe déjà")});
+         SeulMessage(m, "Cette catégorie existe déjà");
        }},
       {"Appréciations › appréciation en double", {},
        [](Marche& m) {
@@ -1318,10 +1326,7 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
            CliquerCreation(a->ListeAppreciation->Liste());
          });
        },
-       [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Cette appréciation est déjà dans la liste")});
-       }},
+       [](Marche& m) { SeulMessage(m, "Cette appréciation est déjà dans la liste"); }},
       {"Appréciations › catégorie renommée", {"catégories d'appréciations"},
        [](Marche& m) {
          m.Cible = FamilleNommee("Soin");
@@ -1329,8 +1334,7 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
          DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
            const int32_t l = LigneFamille(a, m.Cible);
            ASSERT_GT(l, 0);
-           m.Frappes = {QStringLiteral("Tenue")};
-           m.Remplacer = true;
+           Retaper(m, QStringLiteral("Tenue"));
            DoubleCliquerLigne(a->ListeFamille->Liste(), l);
          });
        },
@@ -1347,8 +1351,7 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
          DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
            SurlignerFamille(a, FamilleNommee("Tenue"));
            TVekStringList* l = a->ListeAppreciation->Liste();
-           m.Frappes = {QString::fromUtf8("Copie très soignée")};
-           m.Remplacer = true;
+           Retaper(m, QString::fromUtf8("Copie très soignée"));
            DoubleCliquerLigne(l, l->FixedRows());
          });
        },
@@ -1359,9 +1362,7 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
        }},
       {"Appréciations › onglet Orientation A, catégorie Nouveau", {"catégories d'appréciations"},
        [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheParamAppreciation*>(d);
-           if (f == nullptr) return d->reject();
+         DansLesParametres(m, [&m](TFicheParamAppreciation* f) {
            QTabBar* onglets = f->OngletAppreciationGenerique->tabBar();
            int page = -1;
            for (int i = 0; i < onglets->count(); ++i)
@@ -1377,9 +1378,7 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
                Attendre(20);
              }
            }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdAppreciations"));
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 6u);
@@ -1391,16 +1390,12 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
        }},
       {"Appréciations › « Ne pas utiliser l'assistant de saisie » des paramètres", {},
        [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheParamAppreciation*>(d);
-           if (f == nullptr) return d->reject();
+         ASSERT_TRUE(AssistantSaisieActif);
+         DansLesParametres(m, [&m](TFicheParamAppreciation* f) {
            QCheckBox* c = f->CBAffichageAssistant;
            m.Verifie = c->isChecked() ? 1 : 0;
            QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         ASSERT_TRUE(AssistantSaisieActif);
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdAppreciations"));
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 0u);
@@ -1408,18 +1403,8 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
          AssistantSaisieActif = true;
        }},
       {"Appréciations › catégorie non vide glissée hors de la liste", {},
-       [](Marche& m) {
-         m.Cible = FamilleNommee("Tenue");
-         ASSERT_NE(m.Cible, 0u);
-         DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
-           SurlignerFamille(a, m.Cible);
-           GlisserHorsDeLaListe(a->ListeFamille->Liste(), LigneFamille(a, m.Cible));
-         });
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8(
-                                                "Suppression impossible !\nCette catégorie contient des appréciations.")});
-       }},
+       [](Marche& m) { GlisserFamille(m, "Tenue"); },
+       [](Marche& m) { SeulMessage(m, "Suppression impossible !\nCette catégorie contient des appréciations."); }},
       {"Appréciations › appréciation glissée hors de la liste", {"appréciations de la bibliothèque"},
        [](Marche& m) {
          m.Cible = EnregistrementNomme(TableAppreciationsGeneriques, &TypeAppreciationGenerique::Texte,
@@ -1437,14 +1422,7 @@ std::vector<Commande> CommandesDeLaBibliotheque() {
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
       {"Appréciations › catégorie vide glissée hors de la liste", {"catégories d'appréciations"},
-       [](Marche& m) {
-         m.Cible = FamilleNommee("Tenue");
-         ASSERT_NE(m.Cible, 0u);
-         DansLaBibliotheque(m, [&m](TFicheAppreciation* a) {
-           SurlignerFamille(a, m.Cible);
-           GlisserHorsDeLaListe(a->ListeFamille->Liste(), LigneFamille(a, m.Cible));
-         });
-       },
+       [](Marche& m) { GlisserFamille(m, "Tenue"); },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("catégories d'appréciations").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);
        }},
@@ -1479,6 +1457,21 @@ uint32_t EleveDeLaPremiereLigne() {
   AllerAPosition(TableEleves, 2, FicheBulletinClient->Modele.Lignes->PositionEleve);
   return StatutTable > 0 ? NumeroEnregistrement(TableEleves) : 0;
 }
+// One of his services on the comment-entry tab of his class, kept in m.Choisi.
+void SonService(Marche& m, uint32_t Classe) {
+  ASSERT_TRUE(ChoisirService(Classe, true)) << "aucun service de l'enseignant offert";
+  m.Choisi = ServiceCourantSelection;
+}
+// The comment-entry list of the service.
+TVekStringList* ListeDuService() { return FicheBulletinClient->ListeBulletinClient->Liste(); }
+// The first row's comment cell of that column, typed over after "Passer en saisie"; Vus: the
+// times the assistant showed.
+void TaperDansLaListe(Marche& m, const QString& Texte, const char* Colonne, int& Vus) {
+  const AuxAssistants assistant(PasserEnSaisie);
+  Retaper(m, Texte);
+  ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(ListeDuService(), Colonne));
+  Vus = assistant.Vus;
+}
 // The per-student view ("Graphiques").
 void OuvrirGraphiques() {
   ASSERT_NO_FATAL_FAILURE(OngletBulletins(3));
@@ -1486,6 +1479,27 @@ void OuvrirGraphiques() {
   ASSERT_TRUE(SaisieAppreciationsAffichee);
   ASSERT_NE(FicheAppreciationBulletin, nullptr);
   ASSERT_GT(FicheAppreciationBulletin->ComboEleve->count(), 1);
+}
+// The per-student view on a service of its list: one of his own, or another teacher's.
+void ServiceDesGraphiques(bool Sien) {
+  ASSERT_NO_FATAL_FAILURE(OuvrirGraphiques());
+  QComboBox* services = FicheAppreciationBulletin->ComboService;
+  for (int i = 0; i < services->count(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(services, services->itemText(i)));
+    AllerAEnregistrement(TableServices, ServiceCourantSelection);
+    if ((TableServices->Professeur == ProfesseurCourant) == Sien) break;
+  }
+  ASSERT_EQ(TableServices->Professeur == ProfesseurCourant, Sien)
+      << (Sien ? "aucun service de l'enseignant" : "aucun service d'un autre professeur");
+}
+// The comment cell of a row of the per-student view (from the first), the text typed after
+// "Passer en saisie"; m.Verifie: the times the assistant showed.
+void TaperDansLesGraphiques(Marche& m, const QString& Texte, int32_t Rang) {
+  const AuxAssistants assistant(PasserEnSaisie);
+  m.Frappes = {Texte};
+  TVekStringList* l = FicheAppreciationBulletin->ListeAppreciation;
+  ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, "1", l->FixedRows() + Rang));
+  m.Verifie = static_cast<uint32_t>(assistant.Vus);
 }
 
 std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) {
@@ -1507,47 +1521,35 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
        }},
       {"Enseignant › Saisie des appréciations, appréciation de son service", {"appréciations"},
        [classe](Marche& m) {
-         ASSERT_TRUE(ChoisirService(classe, true)) << "aucun service de l'enseignant offert";
-         m.Choisi = ServiceCourantSelection;
+         ASSERT_NO_FATAL_FAILURE(SonService(m, classe));
          m.Cible = EleveDeLaPremiereLigne();
          ASSERT_NE(m.Cible, 0u);
-         const AuxAssistants assistant(PasserEnSaisie);
-         m.Frappes = {QString::fromUtf8("Sérieux")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheBulletinClient->ListeBulletinClient->Liste(), "ColAffichageAppreciation1"));
-         m.Verifie = static_cast<uint32_t>(assistant.Vus);
+         int vus = 0;
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaListe(m, QString::fromUtf8("Sérieux"), "ColAffichageAppreciation1", vus));
+         m.Verifie = static_cast<uint32_t>(vus);
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 1u);
-         const uint32_t n = SeuleAppreciation(m);
-         ASSERT_NE(n, 0u);
-         const TypeAppreciation a = Appreciation(n);
-         EXPECT_EQ(a.Texte.EnQString(), QString::fromUtf8("Sérieux"));
+         TypeAppreciation a;
+         ASSERT_NO_FATAL_FAILURE(LireAppreciation(m, QString::fromUtf8("Sérieux"), 1, a));
          EXPECT_EQ(a.Service, m.Choisi);
          AllerAEnregistrement(TableServices, m.Choisi);
          AllerAEnregistrement(TableMatieres, TableServices->Matiere);
          EXPECT_EQ(FicheBulletinClient->PanelTitreBulletinClient->Caption(),
                    QString::fromUtf8("Appréciations pour le service  ") + TableMatieres->Libelle.EnQString());
-         EXPECT_EQ(a.Rubrique, 1u);
          AllerAEnregistrement(TableEleves, m.Cible);
          EXPECT_TRUE(DeLEleve(a.Eleve, TableEleves->Identifiant) || a.Eleve == m.Cible) << a.Eleve;
        }},
       {"Enseignant › Saisie des appréciations, appréciation vidée", {"appréciations"},
        [classe](Marche& m) {
-         ASSERT_TRUE(ChoisirService(classe, true));
-         m.Choisi = ServiceCourantSelection;
-         const AuxAssistants assistant(PasserEnSaisie);
-         m.Frappes = {QString()};
-         m.Remplacer = true;
-         TVekStringList* l = FicheBulletinClient->ListeBulletinClient->Liste();
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, "ColAffichageAppreciation2"));
+         ASSERT_NO_FATAL_FAILURE(SonService(m, classe));
+         int vus = 0;
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaListe(m, QString(), "ColAffichageAppreciation2", vus));
        },
        [](Marche& m) {
-         const Ecart& e = m.Changes("appréciations");
-         ASSERT_EQ(e.Supprimes.size() + e.Modifies.size(), 1u) << Decrire(e) << Messages(m);
-         const uint32_t n = e.Supprimes.empty() ? *e.Modifies.begin() : *e.Supprimes.begin();
-         const TypeAppreciation a = AppreciationAvant(m, n);
-         EXPECT_EQ(a.Rubrique, 2u);
+         uint32_t n = 0;
+         TypeAppreciation a;
+         ASSERT_NO_FATAL_FAILURE(LireAppreciationVidee(m, 2, n, a));
          EXPECT_EQ(a.Service, m.Choisi);
        }},
       {"Enseignant › Saisie des appréciations, tri par la moyenne", {},
@@ -1582,7 +1584,7 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
          // cancelled, the list stays.
          const AuxChamps champs([](QWidget*) { QTest::mouseClick(FicheBulletins->BtnAffEleve, Qt::LeftButton); });
          const AuxAssistants assistant(PasserEnSaisie);
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(FicheBulletinClient->ListeBulletinClient->Liste(), "ColAffichageAppreciation1"));
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(ListeDuService(), "ColAffichageAppreciation1"));
          Attendre(20);
          m.Verifie = static_cast<uint32_t>(champs.Vus);
        },
@@ -1598,15 +1600,14 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
        [classe](Marche& m) {
          ASSERT_TRUE(ChoisirService(classe, false)) << "aucun service d'un autre professeur offert";
          m.Choisi = ServiceCourantSelection;
-         TVekStringList* l = FicheBulletinClient->ListeBulletinClient->Liste();
+         TVekStringList* l = ListeDuService();
          const int x = l->XColonneNommee(QStringLiteral("ColAffichageAppreciation1"));
          ASSERT_GE(x, 0);
          const QPoint cellule(x + 5, l->CellRect(0, l->FixedRows()).top() + 5);
          QTest::mouseMove(l->viewport(), cellule);
          m.Verifie = l->viewport()->cursor().shape() == Qt::ForbiddenCursor || l->cursor().shape() == Qt::ForbiddenCursor;
          const AuxAssistants assistant(PasserEnSaisie);
-         m.Frappes = {QStringLiteral("Non")};
-         m.Remplacer = true;
+         Retaper(m, QStringLiteral("Non"));
          DoubleCliquerLigne(l, l->FixedRows(), x + 5);
          m.ChoixVus = assistant.Vus;
        },
@@ -1646,31 +1647,16 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
        }},
       {"Enseignant › Graphiques, appréciation du trimestre 2", {"appréciations"},
        [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirGraphiques());
-         // One of his services.
-         QComboBox* services = FicheAppreciationBulletin->ComboService;
-         for (int i = 0; i < services->count(); ++i) {
-           ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(services, services->itemText(i)));
-           AllerAEnregistrement(TableServices, ServiceCourantSelection);
-           if (TableServices->Professeur == ProfesseurCourant) break;
-         }
-         ASSERT_EQ(TableServices->Professeur, ProfesseurCourant) << "aucun service de l'enseignant";
+         ASSERT_NO_FATAL_FAILURE(ServiceDesGraphiques(true));
          m.Cible = FicheAppreciationBulletin->EleveAffiche;
          m.Choisi = ServiceCourantSelection;
-         const AuxAssistants assistant(PasserEnSaisie);
-         m.Frappes = {QString::fromUtf8("Progrès")};
-         TVekStringList* l = FicheAppreciationBulletin->ListeAppreciation;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, "1", l->FixedRows() + 1));
-         m.Verifie = static_cast<uint32_t>(assistant.Vus);
+         ASSERT_NO_FATAL_FAILURE(TaperDansLesGraphiques(m, QString::fromUtf8("Progrès"), 1));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 1u);
-         const uint32_t n = SeuleAppreciation(m);
-         ASSERT_NE(n, 0u);
-         const TypeAppreciation a = Appreciation(n);
-         EXPECT_EQ(a.Texte.EnQString(), QString::fromUtf8("Progrès"));
+         TypeAppreciation a;
+         ASSERT_NO_FATAL_FAILURE(LireAppreciation(m, QString::fromUtf8("Progrès"), 1, a));
          EXPECT_EQ(a.Periode, 2u);
-         EXPECT_EQ(a.Rubrique, 1u);
          AllerAEnregistrement(TableServices, m.Choisi);
          EXPECT_TRUE(a.Service == m.Choisi || a.Service == TableServices->Parent) << a.Service;
          AllerAEnregistrement(TableEleves, m.Cible);
@@ -1679,19 +1665,8 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
        }},
       {"Enseignant › Graphiques, service d'un autre professeur", {},
        [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirGraphiques());
-         QComboBox* services = FicheAppreciationBulletin->ComboService;
-         for (int i = 0; i < services->count(); ++i) {
-           ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(services, services->itemText(i)));
-           AllerAEnregistrement(TableServices, ServiceCourantSelection);
-           if (TableServices->Professeur != ProfesseurCourant) break;
-         }
-         ASSERT_NE(TableServices->Professeur, ProfesseurCourant) << "aucun service d'un autre professeur";
-         const AuxAssistants assistant(PasserEnSaisie);
-         m.Frappes = {QStringLiteral("Non")};
-         TVekStringList* l = FicheAppreciationBulletin->ListeAppreciation;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, "1", l->FixedRows()));
-         m.Verifie = static_cast<uint32_t>(assistant.Vus);
+         ASSERT_NO_FATAL_FAILURE(ServiceDesGraphiques(false));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLesGraphiques(m, QStringLiteral("Non"), 0));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, 0u);
