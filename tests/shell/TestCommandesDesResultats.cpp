@@ -288,6 +288,239 @@ uint32_t ChoixEcartis(uint32_t Position, uint32_t Colonne, ValeurNote* Simulee =
   return Colonne <= choix.size() ? choix[Colonne - 1] : 0;
 }
 
+// ---- Shared gestures ----
+
+// A check box or a radio button clicked on its box.
+void Cocher(QAbstractButton* B) { QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(6, B->height() / 2)); }
+// A tab of the results area, by a click on it.
+void CliquerOnglet(int Page) {
+  QTabBar* onglets = FicheResultats->OngletResultats->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(Page).center());
+}
+// A class added to the class list's selection by Ctrl+click.
+void AjouterClasse(uint32_t Classe) { AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, Classe)); }
+// The first class highlighted, the second added.
+void SurlignerDeuxClasses() {
+  ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
+  AjouterClasse(DeuxiemeClasse());
+}
+// The first student of the student pick list clicked: that student alone selected.
+void ChoisirPremierEleve(Marche& M) {
+  ASSERT_NE(FicheListeElevesSelection, nullptr);
+  TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
+  ASSERT_GT(Lignes(l), 0);
+  CliquerLigne(l, l->FixedRows());
+  ASSERT_EQ(SelectionOrdonneeEleves.Nombre, 1u);
+  M.Cible = SelectionOrdonneeEleves[1];
+}
+
+// The parameters dialog opened by its button, given the gesture on its subject selection, then
+// closed; the links taken before, for the check, unless Liens is false.
+using GesteParametres = std::function<void(TFicheOptionGraphe*, TVekSelection*)>;
+void Parametres(Marche& M, TVekSpeedButton* Bouton, GesteParametres Geste, bool Liens = true) {
+  if (Liens) LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
+  M.Dialogue = [Geste = std::move(Geste)](QDialog* d) {
+    auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
+    if (f == nullptr) return d->reject();
+    Geste(f, f->SelectionMatiere);
+    QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+  };
+  Cliquer(Bouton);
+}
+
+// "Aucun" or "Tous" in the graph parameters: every subject's link changed to hidden, or to
+// shown each at its own place from 1.
+Commande ToutesOuAucune(const char* Nom, bool Toutes) {
+  return {Nom, {},
+          [Toutes](Marche& m) {
+            if (!Toutes) {
+              ASSERT_GT(NombreColonnesGraphe(), 0);
+            }
+            Parametres(m, FicheAffichageResultatClasseGraphique->BtnParam, [&m, Toutes](TFicheOptionGraphe*, TVekSelection* s) {
+              TypeTableauIndices& depart = Toutes ? s->ElementsOrigine : s->ElementsDestination;
+              m.Verifie = depart.Nombre;
+              QTest::mouseClick(Toutes ? s->BtnTous : s->BtnAucun, Qt::LeftButton);
+              EXPECT_EQ(depart.Nombre, 0u);
+            });
+          },
+          [Toutes](Marche& m) {
+            EXPECT_GT(m.Verifie, 0u);
+            const Ecart e = LiensChanges();
+            EXPECT_EQ(e.Modifies.size() + e.Ajoutes.size(), m.Verifie) << Decrire(e);
+            std::set<uint32_t> ordres;
+            for (const std::set<uint32_t>* ens : {&e.Modifies, &e.Ajoutes})
+              for (uint32_t n : *ens) {
+                AllerAEnregistrement(TableRelationsNiveauMetaMatiere, n);
+                EXPECT_EQ(TableRelationsNiveauMetaMatiere->Affichee, Toutes ? 1 : 0) << n;
+                ordres.insert(TableRelationsNiveauMetaMatiere->Position);
+              }
+            if (!Toutes) {
+              EXPECT_EQ(NombreColonnesGraphe(), 0);
+              return;
+            }
+            // Each its own place, from 1.
+            EXPECT_EQ(ordres.size(), m.Verifie);
+            if (!ordres.empty()) {
+              EXPECT_EQ(*ordres.begin(), 1u);
+            }
+            EXPECT_GT(NombreColonnesGraphe(), 0);
+          }};
+}
+// The first shown subject moved up or down in the graph parameters: the moved one in the Cible,
+// its lower neighbour in Choisi.
+void DeplacerPremiere(Marche& M, bool Descendre) {
+  Parametres(M, FicheAffichageResultatClasseGraphique->BtnParam, [&M, Descendre](TFicheOptionGraphe*, TVekSelection* s) {
+    EXPECT_GE(s->ElementsDestination.Nombre, 2u);
+    if (s->ElementsDestination.Nombre < 2) return;
+    M.Cible = s->ElementsDestination[1];
+    if (Descendre) M.Choisi = s->ElementsDestination[2];
+    CliquerElement(s->ListeDestination, s->ElementsDestination, M.Cible);
+    QTest::mouseClick(Descendre ? s->BtnDescendre : s->BtnMonter, Qt::LeftButton);
+    EXPECT_EQ(s->ElementsDestination[Descendre ? 2 : 1], M.Cible);
+  });
+}
+
+// The widget of a kind of class graph.
+QWidget* GrapheDuGenre(uint8_t Genre) {
+  TFicheAffichageResultatClasseGraphique* f = FicheAffichageResultatClasseGraphique;
+  switch (Genre) {
+    case GenreHistogramme: return f->GrapheBarre;
+    case GenreProfil: return f->GrapheSecteur;
+    case GenreEcart: return f->GrapheBloc;
+    default: return f->GrapheEvolution;
+  }
+}
+using RangeeDeBoutons = std::array<TVekSpeedButton*, 4> TFicheAffichageResultatClasseGraphique::*;
+TVekSpeedButton* BoutonDeGraphe(RangeeDeBoutons Rangee, std::size_t Indice) {
+  return (FicheAffichageResultatClasseGraphique->*Rangee)[Indice];
+}
+// A button of the class graphs clicked on the first class (or the selected student); then the
+// graphs shown, the last one's kind, whether a graph shows and the title.
+struct BoutonGraphe {
+  const char* Nom;
+  RangeeDeBoutons Rangee;
+  std::size_t Indice;
+  bool Actif;  // the button enabled before the click
+  int Nombre;
+  uint8_t Genre;  // the graphs shown after, the last one's kind
+  uint8_t Graphe;
+  bool Visible;  // the graph of that kind shown or not
+  const char* Titre;  // followed by the class's name (or the student's)
+  bool Debut;  // the title starts so, else it is so
+  bool Eleve = false;
+};
+Commande CliquerGraphe(const BoutonGraphe& B) {
+  return {B.Nom, {},
+          [B](Marche& m) {
+            m.Cible = B.Eleve ? SelectionOrdonneeEleves[1] : PremiereClasse();
+            if (B.Actif) {
+              ASSERT_TRUE(BoutonDeGraphe(B.Rangee, B.Indice)->isEnabled());
+            }
+            Cliquer(BoutonDeGraphe(B.Rangee, B.Indice));
+          },
+          [B](Marche& m) {
+            ASSERT_EQ(NombreGraphesAffiches, B.Nombre);
+            EXPECT_EQ(GraphesAffiches[static_cast<std::size_t>(B.Nombre - 1)], B.Genre);
+            EXPECT_EQ(GrapheDuGenre(B.Graphe)->isVisible(), B.Visible);
+            const QString titre = QString::fromUtf8(B.Titre) + (B.Eleve ? PrenomNom(m.Cible) : NomClasse(m.Cible));
+            if (B.Debut) {
+              EXPECT_TRUE(TitreGraphes().startsWith(titre)) << TitreGraphes().toStdString();
+            } else {
+              EXPECT_EQ(TitreGraphes(), titre);
+            }
+          }};
+}
+// A "+" or "-" with nothing to do: the histogram alone stays and the button springs back.
+Commande BoutonSansEffet(const char* Nom, RangeeDeBoutons Rangee, std::size_t Indice) {
+  return {Nom, {}, [Rangee, Indice](Marche&) { Cliquer(BoutonDeGraphe(Rangee, Indice)); },
+          [Rangee, Indice](Marche&) {
+            ASSERT_EQ(NombreGraphesAffiches, 1);
+            EXPECT_EQ(GraphesAffiches[0], GenreHistogramme);
+            EXPECT_FALSE(BoutonDeGraphe(Rangee, Indice)->Down());
+          }};
+}
+
+// A double-click on a bar graph: the curves window, noted by its title and closed, its curves
+// checked as it shows.
+void OuvrirCourbes(Marche& M, TVekGrapheBarre* G, std::function<void()> VerifierCourbes) {
+  M.Dialogue = [&M, V = std::move(VerifierCourbes)](QDialog* d) {
+    if (dynamic_cast<TFicheGrapheCourbe*>(d) != nullptr) M.Choisi = 1;
+    M.Interaction->Messages.push_back(d->windowTitle());
+    V();
+    d->reject();
+  };
+  DoubleCliquerObjet(G);
+}
+// The curves window shown once, its title noted.
+void VerifierCourbesOuvertes(const Marche& M) {
+  EXPECT_EQ(M.DialoguesVus, 1);
+  EXPECT_EQ(M.Choisi, 1u);
+  ASSERT_EQ(M.Interaction->Messages.size(), 1u);
+}
+
+// The averages table sorted by a column by dragging the sort cursor: its sort, and from the
+// general average, the highest first.
+Commande TriMoyennes(const char* Nom, const char* Colonne, int Tri) {
+  return {Nom, {},
+          [Colonne](Marche&) {
+            ASSERT_NO_FATAL_FAILURE(GlisserTri(FicheAffichageResultatGroupeClasseMoyenne->ListeEleves, QString::fromUtf8(Colonne)));
+          },
+          [Colonne, Tri](Marche&) {
+            EXPECT_EQ(ColonneTriMoyennes, QString::fromUtf8(Colonne));
+            GardeContexteResultats garde(ContexteTableauMoyennes());
+            EXPECT_EQ(ContexteResultats->ColonneTri, Tri);
+            if (Tri != 1) return;
+            std::vector<ValeurNote> v;
+            for (uint32_t p = 1; p <= NombreLignesResultats(); ++p)
+              if (AllerLigneResultats(p)) v.push_back(ValeurNote{ContexteResultats->Lignes->MoyenneGenerale});
+            VerifierDecroissantes(v);
+          }};
+}
+
+// The Ecartis reference not in use, and its mode: 1 the level, 2 the school.
+QRadioButton* AutreReference(uint32_t& Mode) {
+  QRadioButton* r = FicheAffichageResultatEcartis->RadioEcartisEtablissement;
+  if (r->isChecked()) r = FicheAffichageResultatEcartis->RadioEcartisNiveau;
+  Mode = r == FicheAffichageResultatEcartis->RadioEcartisNiveau ? 1 : 2;
+  return r;
+}
+// E+ or E- raised by its arrow key: a quarter point more, shown in its label.
+Commande EcartAugmente(const char* Nom, bool Haut) {
+  return {Nom, {},
+          [Haut](Marche& m) {
+            TFicheAffichageResultatEcartis* f = FicheAffichageResultatEcartis;
+            m.Verifie = Haut ? EcartHaut : EcartBas;
+            QTest::keyClick(Haut ? f->UpDownEcartHaut : f->UpDownEcartBas, Haut ? Qt::Key_Up : Qt::Key_Down);
+          },
+          [Haut](Marche& m) {
+            TFicheAffichageResultatEcartis* f = FicheAffichageResultatEcartis;
+            const uint16_t ecart = Haut ? EcartHaut : EcartBas;
+            EXPECT_EQ(ecart, m.Verifie + 1);
+            EXPECT_EQ((Haut ? f->LabelEcartHaut : f->LabelEcartBas)->text(),
+                      QString(QLatin1Char(Haut ? '+' : '-')) + QLocale().toString(ecart / 4.0, 'f', 2));
+          }};
+}
+
+// A subject's coefficient typed over in the coefficient list.
+void TaperCoefficient(Marche& M, const char* Texte, uint32_t Matiere) {
+  M.Frappes = {QString::fromUtf8(Texte)};
+  M.Remplacer = true;
+  DoubleCliquerCoefficient(Matiere);
+}
+// The simulation's name typed over in its label.
+void TaperNom(Marche& M, const QString& Nom) {
+  M.Frappes = {Nom};
+  M.Remplacer = true;
+  QTest::mouseClick(Definition()->PanelLibelleSimulation, Qt::LeftButton);
+}
+// A double-click on a class's cell of a simulation's row.
+void DoubleCliquerClasse(int32_t Ligne, uint32_t Classe) {
+  TVekStringList* l = Definition()->ListeSimulations->Liste();
+  const int x = l->XColonneNommee(ColonneClasse(Classe));
+  ASSERT_GE(x, 0);
+  DoubleCliquerLigne(l, Ligne, x + 4);
+}
+
 // What the results screens keep for the whole run, as a new process has it: the walks before
 // this one in the same process leave their own.
 void EtatDeDemarrage() {
@@ -426,22 +659,16 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          TFicheAffichageResultatGroupeClasseMoyenne* f = FicheAffichageResultatGroupeClasseMoyenne;
          ASSERT_TRUE(f->BtnParam->isVisible() && f->BtnParam->isEnabled());
          m.Verifie = static_cast<uint32_t>(f->ListeEleves->Liste()->ColCount());
-         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* o = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (o == nullptr) return d->reject();
+         Parametres(m, f->BtnParam, [&m](TFicheOptionGraphe* o, TVekSelection* s) {
            EXPECT_EQ(o->windowTitle(), QStringLiteral("Paramètres des moyennes"));
            EXPECT_FALSE(o->GroupOptions->isVisible());
-           TVekSelection* s = o->SelectionMatiere;
            EXPECT_GE(s->ElementsDestination.Nombre, 2u);
            if (s->ElementsDestination.Nombre >= 2) {
              m.Choisi = s->ElementsDestination[1];
              CliquerElement(s->ListeDestination, s->ElementsDestination, m.Choisi);
              QTest::mouseClick(s->BtnEnlever, Qt::LeftButton);
            }
-           QTest::mouseClick(o->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(f->BtnParam);
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -460,20 +687,14 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Résultats › Paramètres des moyennes, la matière rendue aux Affichées", {},
        [](Marche& m) {
          ASSERT_NE(equivalence, 0u);
-         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* o = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (o == nullptr) return d->reject();
-           TVekSelection* s = o->SelectionMatiere;
+         Parametres(m, FicheAffichageResultatGroupeClasseMoyenne->BtnParam, [](TFicheOptionGraphe*, TVekSelection* s) {
            CliquerElement(s->ListeOrigine, s->ElementsOrigine, equivalence);
            QTest::mouseClick(s->BtnAjouter, Qt::LeftButton);
            EXPECT_GT(s->ElementsDestination.Nombre, 0u);
            if (s->ElementsDestination.Nombre > 0) {
              EXPECT_EQ(s->ElementsDestination[s->ElementsDestination.Nombre], equivalence);
            }
-           QTest::mouseClick(o->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatGroupeClasseMoyenne->BtnParam);
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -488,11 +709,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Résultats › Paramètres des moyennes, la matière montée", {},
        [](Marche& m) {
-         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* o = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (o == nullptr) return d->reject();
-           TVekSelection* s = o->SelectionMatiere;
+         Parametres(m, FicheAffichageResultatGroupeClasseMoyenne->BtnParam, [&m](TFicheOptionGraphe*, TVekSelection* s) {
            const uint32_t n = s->ElementsDestination.Nombre;
            EXPECT_GE(n, 2u);
            EXPECT_EQ(s->ElementsDestination[n], equivalence);
@@ -500,9 +717,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
            CliquerElement(s->ListeDestination, s->ElementsDestination, equivalence);
            QTest::mouseClick(s->BtnMonter, Qt::LeftButton);
            EXPECT_EQ(s->ElementsDestination[n - 1], equivalence);
-           QTest::mouseClick(o->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatGroupeClasseMoyenne->BtnParam);
+         });
        },
        [](Marche& m) {
          // The one passed over goes after it; the moved one keeps its order.
@@ -535,53 +750,14 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
        },
        [](Marche& m) { EXPECT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes : ") + NomClasse(m.Cible)); }},
-      {"Résultats › Graphiques, Ajouter le profil", {},
-       [](Marche& m) {
-         m.Cible = PremiereClasse();
-         ASSERT_TRUE(FicheAffichageResultatClasseGraphique->BtnPlus[1]->isEnabled());
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnPlus[1]);
-       },
-       [](Marche& m) {
-         ASSERT_EQ(NombreGraphesAffiches, 2);
-         EXPECT_EQ(GraphesAffiches[1], GenreProfil);
-         EXPECT_TRUE(FicheAffichageResultatClasseGraphique->GrapheSecteur->isVisible());
-         EXPECT_EQ(TitreGraphes(), QStringLiteral("Graphes des moyennes de la classe ") + NomClasse(m.Cible));
-       }},
-      {"Résultats › Graphiques, Enlever l'histogramme", {},
-       [](Marche& m) {
-         m.Cible = PremiereClasse();
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnMoins[0]);
-       },
-       [](Marche& m) {
-         ASSERT_EQ(NombreGraphesAffiches, 1);
-         EXPECT_EQ(GraphesAffiches[0], GenreProfil);
-         EXPECT_FALSE(FicheAffichageResultatClasseGraphique->GrapheBarre->isVisible());
-         EXPECT_EQ(TitreGraphes(), QStringLiteral("Profil de la classe ") + NomClasse(m.Cible));
-       }},
-      {"Résultats › Graphiques, Ecart des moyennes", {},
-       [](Marche& m) {
-         m.Cible = PremiereClasse();
-         ASSERT_TRUE(FicheAffichageResultatClasseGraphique->BtnGraphes[2]->isEnabled());
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnGraphes[2]);
-       },
-       [](Marche& m) {
-         ASSERT_EQ(NombreGraphesAffiches, 1);
-         EXPECT_EQ(GraphesAffiches[0], GenreEcart);
-         EXPECT_TRUE(FicheAffichageResultatClasseGraphique->GrapheBloc->isVisible());
-         EXPECT_TRUE(TitreGraphes().startsWith(QStringLiteral("Ecart avec la moyenne du niveau : ") + NomClasse(m.Cible)))
-             << TitreGraphes().toStdString();
-       }},
-      {"Résultats › Graphiques, Histogramme des moyennes", {},
-       [](Marche& m) {
-         m.Cible = PremiereClasse();
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnGraphes[0]);
-       },
-       [](Marche& m) {
-         ASSERT_EQ(NombreGraphesAffiches, 1);
-         EXPECT_EQ(GraphesAffiches[0], GenreHistogramme);
-         EXPECT_TRUE(FicheAffichageResultatClasseGraphique->GrapheBarre->isVisible());
-         EXPECT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes : ") + NomClasse(m.Cible));
-       }},
+      CliquerGraphe({"Résultats › Graphiques, Ajouter le profil", &TFicheAffichageResultatClasseGraphique::BtnPlus, 1, true, 2, GenreProfil, GenreProfil, true,
+                     "Graphes des moyennes de la classe ", false}),
+      CliquerGraphe({"Résultats › Graphiques, Enlever l'histogramme", &TFicheAffichageResultatClasseGraphique::BtnMoins, 0, false, 1, GenreProfil, GenreHistogramme,
+                     false, "Profil de la classe ", false}),
+      CliquerGraphe({"Résultats › Graphiques, Ecart des moyennes", &TFicheAffichageResultatClasseGraphique::BtnGraphes, 2, true, 1, GenreEcart, GenreEcart, true,
+                     "Ecart avec la moyenne du niveau : ", true}),
+      CliquerGraphe({"Résultats › Graphiques, Histogramme des moyennes", &TFicheAffichageResultatClasseGraphique::BtnGraphes, 0, false, 1, GenreHistogramme,
+                     GenreHistogramme, true, "Histogramme des moyennes : ", false}),
       {"Résultats › Graphiques, Enlever le seul graphique affiché", {},
        [](Marche& m) {
          m.Cible = PremiereClasse();
@@ -613,124 +789,34 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Résultats › Graphiques, Paramètres des graphiques", {},
        [](Marche& m) {
-         m.Dialogue = [](QDialog* d) {
-           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (f == nullptr) return d->reject();
-           EXPECT_EQ(f->windowTitle(), QStringLiteral("Paramètres des graphiques"));
-           EXPECT_TRUE(f->GroupOptions->isVisible());
-           EXPECT_TRUE(f->CheckBoxMoyenneNiveau->isVisible());
-           EXPECT_EQ(f->CheckBoxRepartition->isChecked(), AvecRepartition != 0);
-           const uint8_t avant = AvecRepartition;
-           QTest::mouseClick(f->CheckBoxRepartition, Qt::LeftButton, {}, QPoint(6, f->CheckBoxRepartition->height() / 2));
-           EXPECT_NE(AvecRepartition, avant);
-           EXPECT_EQ(f->CheckBoxRepartition->isChecked(), AvecRepartition != 0);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
+         Parametres(
+             m, FicheAffichageResultatClasseGraphique->BtnParam,
+             [](TFicheOptionGraphe* f, TVekSelection*) {
+               EXPECT_EQ(f->windowTitle(), QStringLiteral("Paramètres des graphiques"));
+               EXPECT_TRUE(f->GroupOptions->isVisible());
+               EXPECT_TRUE(f->CheckBoxMoyenneNiveau->isVisible());
+               EXPECT_EQ(f->CheckBoxRepartition->isChecked(), AvecRepartition != 0);
+               const uint8_t avant = AvecRepartition;
+               Cocher(f->CheckBoxRepartition);
+               EXPECT_NE(AvecRepartition, avant);
+               EXPECT_EQ(f->CheckBoxRepartition->isChecked(), AvecRepartition != 0);
+             },
+             false);
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
          EXPECT_FALSE(FicheAffichageResultatClasseGraphique->BtnParam->Down());
        }},
-      {"Graphiques › Paramètres, aucune matière affichée", {},
-       [](Marche& m) {
-         ASSERT_GT(NombreColonnesGraphe(), 0);
-         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->SelectionMatiere;
-           m.Verifie = s->ElementsDestination.Nombre;
-           QTest::mouseClick(s->BtnAucun, Qt::LeftButton);
-           EXPECT_EQ(s->ElementsDestination.Nombre, 0u);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
-       },
-       [](Marche& m) {
-         EXPECT_GT(m.Verifie, 0u);
-         const Ecart e = LiensChanges();
-         EXPECT_EQ(e.Modifies.size() + e.Ajoutes.size(), m.Verifie) << Decrire(e);
-         for (const std::set<uint32_t>* ens : {&e.Modifies, &e.Ajoutes})
-           for (uint32_t n : *ens) {
-             AllerAEnregistrement(TableRelationsNiveauMetaMatiere, n);
-             EXPECT_EQ(TableRelationsNiveauMetaMatiere->Affichee, 0) << n;
-           }
-         EXPECT_EQ(NombreColonnesGraphe(), 0);
-       }},
-      {"Graphiques › Paramètres, toutes les matières affichées", {},
-       [](Marche& m) {
-         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->SelectionMatiere;
-           m.Verifie = s->ElementsOrigine.Nombre;
-           QTest::mouseClick(s->BtnTous, Qt::LeftButton);
-           EXPECT_EQ(s->ElementsOrigine.Nombre, 0u);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
-       },
-       [](Marche& m) {
-         EXPECT_GT(m.Verifie, 0u);
-         const Ecart e = LiensChanges();
-         EXPECT_EQ(e.Modifies.size() + e.Ajoutes.size(), m.Verifie) << Decrire(e);
-         std::set<uint32_t> ordres;
-         for (const std::set<uint32_t>* ens : {&e.Modifies, &e.Ajoutes})
-           for (uint32_t n : *ens) {
-             AllerAEnregistrement(TableRelationsNiveauMetaMatiere, n);
-             EXPECT_EQ(TableRelationsNiveauMetaMatiere->Affichee, 1) << n;
-             ordres.insert(TableRelationsNiveauMetaMatiere->Position);
-           }
-         // Each its own place, from 1.
-         EXPECT_EQ(ordres.size(), m.Verifie);
-         if (!ordres.empty()) {
-           EXPECT_EQ(*ordres.begin(), 1u);
-         }
-         EXPECT_GT(NombreColonnesGraphe(), 0);
-       }},
+      ToutesOuAucune("Graphiques › Paramètres, aucune matière affichée", false),
+      ToutesOuAucune("Graphiques › Paramètres, toutes les matières affichées", true),
       {"Graphiques › Paramètres, la première matière montée: rien", {},
-       [](Marche& m) {
-         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->SelectionMatiere;
-           EXPECT_GE(s->ElementsDestination.Nombre, 2u);
-           if (s->ElementsDestination.Nombre >= 2) {
-             m.Cible = s->ElementsDestination[1];
-             CliquerElement(s->ListeDestination, s->ElementsDestination, m.Cible);
-             QTest::mouseClick(s->BtnMonter, Qt::LeftButton);
-             EXPECT_EQ(s->ElementsDestination[1], m.Cible);
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
-       },
+       [](Marche& m) { DeplacerPremiere(m, false); },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
          EXPECT_TRUE(LiensChanges().Vide()) << Decrire(LiensChanges());
        }},
       {"Graphiques › Paramètres, la première matière descendue", {},
-       [](Marche& m) {
-         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->SelectionMatiere;
-           EXPECT_GE(s->ElementsDestination.Nombre, 2u);
-           if (s->ElementsDestination.Nombre >= 2) {
-             m.Cible = s->ElementsDestination[1];
-             m.Choisi = s->ElementsDestination[2];
-             CliquerElement(s->ListeDestination, s->ElementsDestination, m.Cible);
-             QTest::mouseClick(s->BtnDescendre, Qt::LeftButton);
-             EXPECT_EQ(s->ElementsDestination[2], m.Cible);
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
-       },
+       [](Marche& m) { DeplacerPremiere(m, true); },
        [](Marche& m) {
          // The moved one goes after its neighbour.
          const TypeRelationNiveauMetaMatiere* descendue = LienChange(m, m.Cible);
@@ -749,25 +835,8 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          EXPECT_TRUE(FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne->Down());
          VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe ");
        }},
-      {"Résultats › Classes, tri par la moyenne générale", {},
-       [](Marche&) { ASSERT_NO_FATAL_FAILURE(GlisserTri(FicheAffichageResultatGroupeClasseMoyenne->ListeEleves, QStringLiteral("2"))); },
-       [](Marche&) {
-         EXPECT_EQ(ColonneTriMoyennes, QStringLiteral("2"));
-         GardeContexteResultats garde(ContexteTableauMoyennes());
-         EXPECT_EQ(ContexteResultats->ColonneTri, 1);
-         std::vector<ValeurNote> v;
-         for (uint32_t p = 1; p <= NombreLignesResultats(); ++p)
-           if (AllerLigneResultats(p)) v.push_back(ValeurNote{ContexteResultats->Lignes->MoyenneGenerale});
-         VerifierDecroissantes(v);
-       }},
-      {"Résultats › Classes, tri dans l'ordre de la liste", {},
-       [](Marche&) { ASSERT_NO_FATAL_FAILURE(GlisserTri(FicheAffichageResultatGroupeClasseMoyenne->ListeEleves, QStringLiteral("1"))); },
-       [](Marche&) {
-         EXPECT_EQ(ColonneTriMoyennes, QStringLiteral("1"));
-         GardeContexteResultats garde(ContexteTableauMoyennes());
-         EXPECT_EQ(ContexteResultats->ColonneTri, 0);
-       }},
-      // ---- Simulations ----
+      TriMoyennes("Résultats › Classes, tri par la moyenne générale", "2", 1),
+      TriMoyennes("Résultats › Classes, tri dans l'ordre de la liste", "1", 0),
       {"Résultats › Simulations, Visualisation, classe surlignée", {},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsSimulations"));
@@ -844,26 +913,8 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          EXPECT_TRUE(FichierKAL.Modifie());
          VerifierTableauDeLaClasse(m.Cible, "Simulations avec Ecartis pour la classe ");
        }},
-      {"Ecartis › E+ augmenté", {},
-       [](Marche& m) {
-         m.Verifie = EcartHaut;
-         QTest::keyClick(FicheAffichageResultatEcartis->UpDownEcartHaut, Qt::Key_Up);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(EcartHaut, m.Verifie + 1);
-         EXPECT_EQ(FicheAffichageResultatEcartis->LabelEcartHaut->text(),
-                   QStringLiteral("+%1").arg(QLocale().toString(EcartHaut / 4.0, 'f', 2)));
-       }},
-      {"Ecartis › E- augmenté", {},
-       [](Marche& m) {
-         m.Verifie = EcartBas;
-         QTest::keyClick(FicheAffichageResultatEcartis->UpDownEcartBas, Qt::Key_Down);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(EcartBas, m.Verifie + 1);
-         EXPECT_EQ(FicheAffichageResultatEcartis->LabelEcartBas->text(),
-                   QStringLiteral("-%1").arg(QLocale().toString(EcartBas / 4.0, 'f', 2)));
-       }},
+      EcartAugmente("Ecartis › E+ augmenté", true),
+      EcartAugmente("Ecartis › E- augmenté", false),
       {"Ecartis › moyenne Ecartis choisie", {},
        [](Marche& m) {
          cellule = TrouverCelluleEcartis();
@@ -1398,31 +1449,10 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          // One student: the evolution may be asked.
          EXPECT_TRUE(FicheAffichageResultatClasseGraphique->BtnGraphes[3]->isEnabled());
        }},
-      {"Résultats › Graphiques, Ajouter l'histogramme déjà affiché", {},
-       [](Marche&) { Cliquer(FicheAffichageResultatClasseGraphique->BtnPlus[0]); },
-       [](Marche&) {
-         ASSERT_EQ(NombreGraphesAffiches, 1);
-         EXPECT_EQ(GraphesAffiches[0], GenreHistogramme);
-         EXPECT_FALSE(FicheAffichageResultatClasseGraphique->BtnPlus[0]->Down());
-       }},
-      {"Résultats › Graphiques, Enlever le profil non affiché", {},
-       [](Marche&) { Cliquer(FicheAffichageResultatClasseGraphique->BtnMoins[1]); },
-       [](Marche&) {
-         ASSERT_EQ(NombreGraphesAffiches, 1);
-         EXPECT_EQ(GraphesAffiches[0], GenreHistogramme);
-         EXPECT_FALSE(FicheAffichageResultatClasseGraphique->BtnMoins[1]->Down());
-       }},
-      {"Résultats › Graphiques, Evolution annuelle de l'élève", {},
-       [](Marche& m) {
-         m.Cible = SelectionOrdonneeEleves[1];
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnGraphes[3]);
-       },
-       [](Marche& m) {
-         ASSERT_EQ(NombreGraphesAffiches, 1);
-         EXPECT_EQ(GraphesAffiches[0], GenreEvolution);
-         EXPECT_TRUE(FicheAffichageResultatClasseGraphique->GrapheEvolution->isVisible());
-         EXPECT_EQ(TitreGraphes(), QStringLiteral("Evolution annuelle de : ") + PrenomNom(m.Cible));
-       }},
+      BoutonSansEffet("Résultats › Graphiques, Ajouter l'histogramme déjà affiché", &TFicheAffichageResultatClasseGraphique::BtnPlus, 0),
+      BoutonSansEffet("Résultats › Graphiques, Enlever le profil non affiché", &TFicheAffichageResultatClasseGraphique::BtnMoins, 1),
+      CliquerGraphe({"Résultats › Graphiques, Evolution annuelle de l'élève", &TFicheAffichageResultatClasseGraphique::BtnGraphes, 3, false, 1,
+                     GenreEvolution, GenreEvolution, true, "Evolution annuelle de : ", false, true}),
       {"Résultats › Graphiques, double-clic sur l'évolution de l'élève", {},
        [](Marche& m) {
          m.Cible = SelectionOrdonneeEleves[1];
@@ -1598,15 +1628,14 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
        }},
       {"Enseignant › Paramètres des graphiques, sans moyenne du niveau", {},
        [](Marche& m) {
-         m.Dialogue = [](QDialog* d) {
-           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (f == nullptr) return d->reject();
-           EXPECT_TRUE(f->GroupOptions->isVisible());
-           EXPECT_FALSE(f->CheckBoxMoyenneNiveau->isVisible());
-           EXPECT_TRUE(f->CheckBoxRepartition->isVisible());
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
+         Parametres(
+             m, FicheAffichageResultatClasseGraphique->BtnParam,
+             [](TFicheOptionGraphe* f, TVekSelection*) {
+               EXPECT_TRUE(f->GroupOptions->isVisible());
+               EXPECT_FALSE(f->CheckBoxMoyenneNiveau->isVisible());
+               EXPECT_TRUE(f->CheckBoxRepartition->isVisible());
+             },
+             false);
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
