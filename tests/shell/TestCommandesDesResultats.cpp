@@ -643,7 +643,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          TFicheAffichageResultatGroupeClasseMoyenne* f = FicheAffichageResultatGroupeClasseMoyenne;
          ASSERT_TRUE(f->CBOptions->isVisible() && f->CBOptions->isEnabled());
          m.Verifie = f->CBOptions->isChecked() ? 1 : 0;
-         QTest::mouseClick(f->CBOptions, Qt::LeftButton, {}, QPoint(6, f->CBOptions->height() / 2));
+         Cocher(f->CBOptions);
        },
        [](Marche& m) {
          TFicheAffichageResultatGroupeClasseMoyenne* f = FicheAffichageResultatGroupeClasseMoyenne;
@@ -651,7 +651,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ASSERT_NE(ContexteTableauMoyennes(), nullptr);
          EXPECT_EQ(ContexteTableauMoyennes()->Services.AvecSousServices != 0, f->CBOptions->isChecked());
          // Given back as it was for the next rows.
-         QTest::mouseClick(f->CBOptions, Qt::LeftButton, {}, QPoint(6, f->CBOptions->height() / 2));
+         Cocher(f->CBOptions);
          EXPECT_EQ(f->CBOptions->isChecked() ? 1u : 0u, m.Verifie);
        }},
       {"Résultats › Paramètres des moyennes, une matière retirée des Affichées", {},
@@ -774,11 +774,10 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Résultats › onglets Professeurs puis Classes: les graphiques gardés", {},
        [](Marche&) {
-         QTabBar* onglets = FicheResultats->OngletResultats->tabBar();
-         QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(0).center());
+         CliquerOnglet(0);
          ASSERT_EQ(FicheResultats->OngletResultats->currentIndex(), 0);
          EXPECT_EQ(VueResultatGroupeClasse, 0);
-         QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(1).center());
+         CliquerOnglet(1);
        },
        [](Marche&) {
          EXPECT_EQ(FicheResultats->OngletResultats->currentIndex(), 1);
@@ -897,13 +896,10 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Ecartis › l'autre référence", {},
        [](Marche& m) {
          m.Cible = PremiereClasse();
-         // The reference not in use.
-         QRadioButton* r = FicheAffichageResultatEcartis->RadioEcartisEtablissement;
-         if (r->isChecked()) r = FicheAffichageResultatEcartis->RadioEcartisNiveau;
+         QRadioButton* r = AutreReference(m.Verifie);
          ASSERT_FALSE(r->isChecked());
-         m.Verifie = r == FicheAffichageResultatEcartis->RadioEcartisNiveau ? 1 : 2;
          FichierKAL.FixerModifie(false);
-         QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+         Cocher(r);
        },
        [](Marche& m) {
          EXPECT_TRUE((m.Verifie == 1 ? FicheAffichageResultatEcartis->RadioEcartisNiveau
@@ -929,10 +925,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Ecartis › la référence rendue, le choix gardé", {},
        [](Marche& m) {
-         QRadioButton* r = FicheAffichageResultatEcartis->RadioEcartisEtablissement;
-         if (r->isChecked()) r = FicheAffichageResultatEcartis->RadioEcartisNiveau;
-         m.Verifie = r == FicheAffichageResultatEcartis->RadioEcartisNiveau ? 1 : 2;
-         QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+         Cocher(AutreReference(m.Verifie));
        },
        [](Marche& m) {
          EXPECT_EQ(ModeEcartis, m.Verifie);
@@ -951,7 +944,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Ecartis › aucune classe, les options désactivées", {},
        [](Marche&) {
          ASSERT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 1u);
-         AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, PremiereClasse()));
+         AjouterClasse(PremiereClasse());
        },
        [](Marche&) {
          EXPECT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 0u);
@@ -986,7 +979,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
            m.Verifie = 1;
            QCheckBox* c = p->CheckBoxMasquerEcartis;
            EXPECT_FALSE(c->isChecked());
-           QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+           Cocher(c);
            QTest::mouseClick(p->BtnFermer, Qt::LeftButton);
          };
          QTest::mouseClick(FicheAffichageResultatEcartis->BtnMasquerEcartis, Qt::LeftButton);
@@ -1046,9 +1039,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Simulations › coefficient modifié", {"coefficients généraux"},
        [](Marche& m) {
-         m.Frappes = {QStringLiteral("3")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
+         ASSERT_NO_FATAL_FAILURE(TaperCoefficient(m, "3", matiere));
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 1);
@@ -1094,12 +1085,8 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ASSERT_EQ(VueSimulationCourante, 2);
          ASSERT_EQ(SimulationCourante, premiere);
          m.Cible = PremiereClasse();
-         const QString colonne = ColonneClasse(m.Cible);
-         ASSERT_FALSE(colonne.isEmpty());
-         TVekStringList* l = Definition()->ListeSimulations->Liste();
-         const int x = l->XColonneNommee(colonne);
-         ASSERT_GE(x, 0);
-         DoubleCliquerLigne(l, LigneSimulation(premiere), x + 4);
+         ASSERT_FALSE(ColonneClasse(m.Cible).isEmpty());
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerClasse(LigneSimulation(premiere), m.Cible));
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("classes des simulations");
@@ -1114,10 +1101,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Simulations › classe cochée de nouveau, son coefficient revenu", {"classes des simulations"},
        [](Marche& m) {
          m.Cible = PremiereClasse();
-         TVekStringList* l = Definition()->ListeSimulations->Liste();
-         const int x = l->XColonneNommee(ColonneClasse(m.Cible));
-         ASSERT_GE(x, 0);
-         DoubleCliquerLigne(l, LigneSimulation(premiere), x + 4);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerClasse(LigneSimulation(premiere), m.Cible));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("classes des simulations").Ajoutes.size(), 1u) << Messages(m);
@@ -1130,9 +1114,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Simulations › coefficient mis à zéro", {"coefficients généraux"},
        [](Marche& m) {
-         m.Frappes = {QStringLiteral("0")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
+         ASSERT_NO_FATAL_FAILURE(TaperCoefficient(m, "0", matiere));
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 1);
@@ -1150,9 +1132,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Simulations › renommée d'un nom déjà pris", {},
        [](Marche& m) {
          AllerAEnregistrement(TableSimulations, seconde);
-         m.Frappes = {TableSimulations->Nom.EnQString().toLower()};
-         m.Remplacer = true;
-         QTest::mouseClick(Definition()->PanelLibelleSimulation, Qt::LeftButton);
+         TaperNom(m, TableSimulations->Nom.EnQString().toLower());
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 1);
@@ -1165,9 +1145,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        [](Marche& m) {
          AllerAEnregistrement(TableSimulations, premiere);
          m.Verifie = 0;
-         m.Frappes = {TableSimulations->Nom.EnQString().toUpper()};
-         m.Remplacer = true;
-         QTest::mouseClick(Definition()->PanelLibelleSimulation, Qt::LeftButton);
+         TaperNom(m, TableSimulations->Nom.EnQString().toUpper());
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 1);
@@ -1183,7 +1161,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        [](Marche&) {
          QCheckBox* b = Definition()->CheckBoxUniquementExtraits;
          ASSERT_FALSE(b->isChecked());
-         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+         Cocher(b);
        },
        [](Marche&) {
          EXPECT_TRUE(Definition()->CheckBoxUniquementExtraits->isChecked());
@@ -1201,7 +1179,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Simulations › toutes les classes", {},
        [](Marche&) {
          QCheckBox* b = Definition()->CheckBoxUniquementExtraits;
-         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+         Cocher(b);
        },
        [](Marche&) {
          EXPECT_FALSE(Definition()->CheckBoxUniquementExtraits->isChecked());
@@ -1221,9 +1199,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Simulations › coefficient d'une simulation verrouillée refusé", {},
        [](Marche& m) {
-         m.Frappes = {QStringLiteral("4")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
+         ASSERT_NO_FATAL_FAILURE(TaperCoefficient(m, "4", matiere));
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 0);
@@ -1232,17 +1208,12 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Simulations › classe d'une simulation verrouillée refusée", {},
        [](Marche& m) {
          m.Cible = DeuxiemeClasse();
-         TVekStringList* l = Definition()->ListeSimulations->Liste();
-         const int x = l->XColonneNommee(ColonneClasse(m.Cible));
-         ASSERT_GE(x, 0);
-         DoubleCliquerLigne(l, LigneSimulation(verrouillee), x + 4);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerClasse(LigneSimulation(verrouillee), m.Cible));
        },
        [](Marche& m) { EXPECT_FALSE(ChercherRelationClasseSimulation(m.Cible, verrouillee)); }},
       {"Simulations › simulation verrouillée, nom refusé", {},
        [](Marche& m) {
-         m.Frappes = {QStringLiteral("Autre")};
-         m.Remplacer = true;
-         QTest::mouseClick(Definition()->PanelLibelleSimulation, Qt::LeftButton);
+         TaperNom(m, QStringLiteral("Autre"));
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 0);
@@ -1324,10 +1295,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Résultats › onglet Classes pendant la saisie d'un coefficient", {},
        [](Marche&) {
-         saisie = new PendantLaSaisie([] {
-           QTabBar* onglets = FicheResultats->OngletResultats->tabBar();
-           QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(1).center());
-         });
+         saisie = new PendantLaSaisie([] { CliquerOnglet(1); });
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
        },
        [](Marche&) {
@@ -1382,8 +1350,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        [](Marche&) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsClassesMoyennes"));
          ASSERT_EQ(VueResultatGroupeClasse, 1);
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
-         AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, DeuxiemeClasse()));
+         ASSERT_NO_FATAL_FAILURE(SurlignerDeuxClasses());
        },
        [](Marche&) {
          TFicheAffichageResultatGroupeClasseMoyenne* f = FicheAffichageResultatGroupeClasseMoyenne;
@@ -1411,9 +1378,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          m.Cible = PremiereClasse();
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
          ASSERT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes : ") + NomClasse(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           if (dynamic_cast<TFicheGrapheCourbe*>(d) != nullptr) m.Choisi = 1;
-           m.Interaction->Messages.push_back(d->windowTitle());
+         OuvrirCourbes(m, FicheAffichageResultatClasseGraphique->GrapheBarre, [&m] {
            // The class's curve alone, over the assignments.
            EXPECT_EQ(TableCourbes.size(), 1u);
            if (!TableCourbes.empty()) {
@@ -1421,27 +1386,18 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
              EXPECT_EQ(TableCourbes[0].Valeurs.size(), DevoirsCourbes.size());
              EXPECT_FALSE(DevoirsCourbes.empty());
            }
-           d->reject();
-         };
-         DoubleCliquerObjet(FicheAffichageResultatClasseGraphique->GrapheBarre);
+         });
        },
        [](Marche& m) {
-         EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Choisi, 1u);
-         ASSERT_EQ(m.Interaction->Messages.size(), 1u);
+         ASSERT_NO_FATAL_FAILURE(VerifierCourbesOuvertes(m));
          EXPECT_TRUE(m.Interaction->Messages[0].startsWith(QStringLiteral("Evolution de la classe ") + NomClasse(m.Cible) +
                                                             QStringLiteral(" en ")))
              << Messages(m);
        }},
       {"Résultats › Graphiques, un élève choisi", {},
        [](Marche& m) {
-         ASSERT_NE(FicheListeElevesSelection, nullptr);
-         TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
-         ASSERT_GT(Lignes(l), 0);
-         CliquerLigne(l, l->FixedRows());
+         ASSERT_NO_FATAL_FAILURE(ChoisirPremierEleve(m));
          ASSERT_EQ(SelectionListeElevesSelection.Nombre, 1u);
-         ASSERT_EQ(SelectionOrdonneeEleves.Nombre, 1u);
-         m.Cible = SelectionOrdonneeEleves[1];
        },
        [](Marche& m) {
          EXPECT_EQ(ClasseDeLEleve(m.Cible), PremiereClasse());
@@ -1456,9 +1412,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Résultats › Graphiques, double-clic sur l'évolution de l'élève", {},
        [](Marche& m) {
          m.Cible = SelectionOrdonneeEleves[1];
-         m.Dialogue = [&m](QDialog* d) {
-           if (dynamic_cast<TFicheGrapheCourbe*>(d) != nullptr) m.Choisi = 1;
-           m.Interaction->Messages.push_back(d->windowTitle());
+         OuvrirCourbes(m, FicheAffichageResultatClasseGraphique->GrapheEvolution, [&m] {
            // The class's curve and the student's, over the three trimesters.
            EXPECT_EQ(TableCourbes.size(), 2u);
            if (TableCourbes.size() == 2) {
@@ -1467,14 +1421,10 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
              EXPECT_EQ(TableCourbes[0].DebutsPeriodes.size(), 3u);
              EXPECT_EQ(TableCourbes[1].Valeurs.size(), DevoirsCourbes.size());
            }
-           d->reject();
-         };
-         DoubleCliquerObjet(FicheAffichageResultatClasseGraphique->GrapheEvolution);
+         });
        },
        [](Marche& m) {
-         EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Choisi, 1u);
-         ASSERT_EQ(m.Interaction->Messages.size(), 1u);
+         ASSERT_NO_FATAL_FAILURE(VerifierCourbesOuvertes(m));
          AllerAEnregistrement(TableEleves, m.Cible);
          EXPECT_TRUE(m.Interaction->Messages[0].startsWith(QStringLiteral("Evolution de l'élève ")) &&
                      m.Interaction->Messages[0].contains(TableEleves->Nom.EnQString().trimmed()))
@@ -1483,8 +1433,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Simulations › Visualisation ouverte sur deux classes, la première gardée", {},
        [](Marche&) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsClassesMoyennes"));
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
-         AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, DeuxiemeClasse()));
+         ASSERT_NO_FATAL_FAILURE(SurlignerDeuxClasses());
          ASSERT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 2u);
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsSimulations"));
          ASSERT_EQ(VueSimulationCourante, 2);
@@ -1497,7 +1446,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
                    QStringLiteral("Simulations pour la classe ") + NomClasse(PremiereClasse()));
        }},
       {"Simulations › Visualisation, une seule classe au Ctrl+clic", {},
-       [](Marche&) { AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, DeuxiemeClasse())); },
+       [](Marche&) { AjouterClasse(DeuxiemeClasse()); },
        [](Marche&) {
          EXPECT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 1u);
          EXPECT_EQ(FicheAffichageResultatSimulationVisualisation->PanelTitreNote->Caption(),
@@ -1506,8 +1455,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Résultats › Classes, la sélection multiple rendue après les simulations", {},
        [](Marche&) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsClassesMoyennes"));
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
-         AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, DeuxiemeClasse()));
+         ASSERT_NO_FATAL_FAILURE(SurlignerDeuxClasses());
        },
        [](Marche&) {
          EXPECT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 2u);
@@ -1608,12 +1556,7 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
        }},
       {"Enseignant › Graphiques, un élève choisi: son évolution", {},
        [](Marche& m) {
-         ASSERT_NE(FicheListeElevesSelection, nullptr);
-         TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
-         ASSERT_GT(Lignes(l), 0);
-         CliquerLigne(l, l->FixedRows());
-         ASSERT_EQ(SelectionOrdonneeEleves.Nombre, 1u);
-         m.Cible = SelectionOrdonneeEleves[1];
+         ASSERT_NO_FATAL_FAILURE(ChoisirPremierEleve(m));
          ASSERT_TRUE(FicheAffichageResultatClasseGraphique->BtnGraphes[3]->isEnabled());
          Cliquer(FicheAffichageResultatClasseGraphique->BtnGraphes[3]);
        },
@@ -1680,9 +1623,7 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
          EXPECT_NE(v.back().Grisee, 0);
          for (std::size_t i = 1; i < v.size(); ++i) EXPECT_LE(v[i - 1].Grisee, v[i].Grisee);
          m.Cible = v.back().Classe;
-         const int x = l->XColonneNommee(ColonneClasse(m.Cible));
-         ASSERT_GE(x, 0);
-         DoubleCliquerLigne(l, l->FixedRows(), x + 4);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerClasse(l->FixedRows(), m.Cible));
        },
        [](Marche& m) { EXPECT_FALSE(ChercherRelationClasseSimulation(m.Cible, SimulationCourante)); }},
       {"Enseignant › Simulations, sa classe cochée", {"classes des simulations"},
@@ -1691,10 +1632,7 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
          EXPECT_EQ(m.Cible, principale);
          EXPECT_EQ(Definition()->Classes.front().Grisee, 0);
          EXPECT_NE(Definition()->Classes.at(1).Grisee, 0);
-         TVekStringList* l = Definition()->ListeSimulations->Liste();
-         const int x = l->XColonneNommee(ColonneClasse(m.Cible));
-         ASSERT_GE(x, 0);
-         DoubleCliquerLigne(l, l->FixedRows(), x + 4);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerClasse(Definition()->ListeSimulations->Liste()->FixedRows(), m.Cible));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("classes des simulations").Ajoutes.size(), 1u) << Messages(m);
