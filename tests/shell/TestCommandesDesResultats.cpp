@@ -507,6 +507,29 @@ void TaperCoefficient(Marche& M, const char* Texte, uint32_t Matiere) {
   M.Remplacer = true;
   DoubleCliquerCoefficient(Matiere);
 }
+// The coefficient record of a grid row of the coefficient list, 0 when none.
+uint32_t EnregistrementCoefficient(int32_t Ligne) {
+  return Definition()->Coefficients[static_cast<std::size_t>(Ligne - Definition()->ListeCoefficients->Liste()->FixedRows())]
+      .Coefficient;
+}
+// A subject's coefficient of a simulation typed over: its one record changed (deleted for zero),
+// and the simulation's coefficient then that one; a zero keeps the subject's row, empty.
+Commande CoefficientTape(const char* Nom, const char* Texte, uint32_t Simulation, uint32_t Matiere,
+                         std::set<uint32_t> Ecart::*Change, int16_t Coefficient) {
+  return {Nom, {"coefficients généraux"},
+          [Texte, Matiere](Marche& m) { ASSERT_NO_FATAL_FAILURE(TaperCoefficient(m, Texte, Matiere)); },
+          [Simulation, Matiere, Change, Coefficient](Marche& m) {
+            EXPECT_EQ(m.ChampsVus, 1);
+            const Ecart& e = m.Changes("coefficients généraux");
+            ASSERT_EQ((e.*Change).size(), 1u) << Decrire(e) << Messages(m);
+            EXPECT_EQ(e.Ajoutes.size() + e.Modifies.size() + e.Supprimes.size(), 1u);
+            EXPECT_EQ(CoefficientSimulation(Simulation, Matiere), Coefficient);
+            if (Coefficient != 0) return;
+            // Its row stays, without a coefficient.
+            ASSERT_GT(LigneCoefficient(Matiere), 0);
+            EXPECT_EQ(EnregistrementCoefficient(LigneCoefficient(Matiere)), 0u);
+          }};
+}
 // The simulation's name typed over in its label.
 void TaperNom(Marche& M, const QString& Nom) {
   M.Frappes = {Nom};
@@ -1037,17 +1060,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          EXPECT_EQ(Definition()->Coefficients.size(), CalculerCoefficientsSimulation(premiere).size());
          EXPECT_GT(LigneCoefficient(matiere), 0);
        }},
-      {"Simulations › coefficient modifié", {"coefficients généraux"},
-       [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(TaperCoefficient(m, "3", matiere));
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChampsVus, 1);
-         const Ecart& e = m.Changes("coefficients généraux");
-         ASSERT_EQ(e.Modifies.size(), 1u) << Decrire(e) << Messages(m);
-         EXPECT_TRUE(e.Ajoutes.empty() && e.Supprimes.empty());
-         EXPECT_EQ(CoefficientSimulation(premiere, matiere), 3 * 256);
-       }},
+      CoefficientTape("Simulations › coefficient modifié", "3", premiere, matiere, &Ecart::Modifies, 3 * 256),
       {"Simulations › Visualisation, une colonne par simulation de la classe", {},
        [](Marche& m) {
          Cliquer(FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
@@ -1108,27 +1121,9 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          EXPECT_TRUE(ChercherRelationClasseSimulation(m.Cible, premiere));
          const int32_t ligne = LigneCoefficient(matiere);
          ASSERT_GT(ligne, 0);
-         EXPECT_NE(Definition()->Coefficients[static_cast<std::size_t>(ligne - Definition()->ListeCoefficients->Liste()->FixedRows())]
-                       .Coefficient,
-                   0u);
+         EXPECT_NE(EnregistrementCoefficient(ligne), 0u);
        }},
-      {"Simulations › coefficient mis à zéro", {"coefficients généraux"},
-       [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(TaperCoefficient(m, "0", matiere));
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChampsVus, 1);
-         const Ecart& e = m.Changes("coefficients généraux");
-         EXPECT_EQ(e.Supprimes.size(), 1u) << Decrire(e) << Messages(m);
-         EXPECT_TRUE(e.Ajoutes.empty() && e.Modifies.empty());
-         EXPECT_EQ(CoefficientSimulation(premiere, matiere), 0);
-         // Its row stays, without a coefficient.
-         ASSERT_GT(LigneCoefficient(matiere), 0);
-         EXPECT_EQ(Definition()->Coefficients[static_cast<std::size_t>(LigneCoefficient(matiere) -
-                                                                       Definition()->ListeCoefficients->Liste()->FixedRows())]
-                       .Coefficient,
-                   0u);
-       }},
+      CoefficientTape("Simulations › coefficient mis à zéro", "0", premiere, matiere, &Ecart::Supprimes, 0),
       {"Simulations › renommée d'un nom déjà pris", {},
        [](Marche& m) {
          AllerAEnregistrement(TableSimulations, seconde);
