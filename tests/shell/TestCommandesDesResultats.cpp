@@ -544,6 +544,21 @@ void DoubleCliquerClasse(int32_t Ligne, uint32_t Classe) {
   DoubleCliquerLigne(l, Ligne, x + 4);
 }
 
+// A view of a results tab shown: its number, its form's panel visible.
+template <class F, class P>
+void VerifierVue(int Vue, int Attendue, F* Fiche, P* F::*Panneau) {
+  EXPECT_EQ(Vue, Attendue);
+  ASSERT_NE(Fiche, nullptr);
+  EXPECT_TRUE((Fiche->*Panneau)->isVisible());
+}
+// The button of the view shown down, the other one's up.
+void VerifierBoutons(TVekSpeedButton* Enfonce, TVekSpeedButton* Releve = nullptr) {
+  EXPECT_TRUE(Enfonce->Down());
+  if (Releve != nullptr) {
+    EXPECT_FALSE(Releve->Down());
+  }
+}
+
 // What the results screens keep for the whole run, as a new process has it: the walks before
 // this one in the same process leave their own.
 void EtatDeDemarrage() {
@@ -576,9 +591,8 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          EXPECT_TRUE(FicheListeProfesseurs->ListeProfesseurs->isVisible());
        },
        [](Marche&) {
-         EXPECT_EQ(VueResultatProfesseur, 1);
-         ASSERT_NE(FicheAffichageResultatProfesseurMoyenne, nullptr);
-         EXPECT_TRUE(FicheAffichageResultatProfesseurMoyenne->PanelAffichageResultatProfesseurMoyenne->isVisible());
+         VerifierVue(VueResultatProfesseur, 1, FicheAffichageResultatProfesseurMoyenne,
+                     &TFicheAffichageResultatProfesseurMoyenne::PanelAffichageResultatProfesseurMoyenne);
        }},
       {"Résultats › Professeurs, professeur surligné", {},
        [](Marche& m) { m.Cible = professeur = SurlignerProfesseurAvecClasses(0); },
@@ -615,11 +629,9 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          Cliquer(FicheAffichageResultatProfesseur->BtnAffResultatGraphique);
        },
        [](Marche&) {
-         EXPECT_EQ(VueResultatProfesseur, 2);
-         ASSERT_NE(FicheAffichageResultatProfesseurGraphique, nullptr);
-         EXPECT_TRUE(FicheAffichageResultatProfesseurGraphique->PanelAffichageResultatProfesseurGraphique->isVisible());
-         EXPECT_TRUE(FicheAffichageResultatProfesseur->BtnAffResultatGraphique->Down());
-         EXPECT_FALSE(FicheAffichageResultatProfesseur->BtnAffResultatMoyenne->Down());
+         ASSERT_NO_FATAL_FAILURE(VerifierVue(VueResultatProfesseur, 2, FicheAffichageResultatProfesseurGraphique,
+                                             &TFicheAffichageResultatProfesseurGraphique::PanelAffichageResultatProfesseurGraphique));
+         VerifierBoutons(FicheAffichageResultatProfesseur->BtnAffResultatGraphique, FicheAffichageResultatProfesseur->BtnAffResultatMoyenne);
          const QString titre = FicheAffichageResultatProfesseurGraphique->PanelTitreMoyenne->Caption();
          EXPECT_TRUE(titre.startsWith(QStringLiteral("Graphiques des moyennes des classes de ")) &&
                      titre.contains(NomProfesseur(professeur).trimmed()))
@@ -634,16 +646,15 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Résultats › Professeurs, Tableau des moyennes", {},
        [](Marche&) { Cliquer(FicheAffichageResultatProfesseur->BtnAffResultatMoyenne); },
        [](Marche&) {
-         EXPECT_EQ(VueResultatProfesseur, 1);
-         ASSERT_NE(FicheAffichageResultatProfesseurMoyenne, nullptr);
-         EXPECT_TRUE(FicheAffichageResultatProfesseurMoyenne->PanelAffichageResultatProfesseurMoyenne->isVisible());
-         EXPECT_TRUE(FicheAffichageResultatProfesseur->BtnAffResultatMoyenne->Down());
+         ASSERT_NO_FATAL_FAILURE(VerifierVue(VueResultatProfesseur, 1, FicheAffichageResultatProfesseurMoyenne,
+                                             &TFicheAffichageResultatProfesseurMoyenne::PanelAffichageResultatProfesseurMoyenne));
+         VerifierBoutons(FicheAffichageResultatProfesseur->BtnAffResultatMoyenne);
        }},
       {"Résultats › Professeurs, Graphes du menu", {},
        [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsProfesseursGraphes")); },
        [](Marche&) {
          EXPECT_EQ(VueResultatProfesseur, 2);
-         EXPECT_TRUE(FicheAffichageResultatProfesseur->BtnAffResultatGraphique->Down());
+         VerifierBoutons(FicheAffichageResultatProfesseur->BtnAffResultatGraphique);
        }},
       // ---- Classes: the averages table ----
       {"Résultats › Classes, Tableau de moyennes, classe surlignée", {},
@@ -759,10 +770,9 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          Cliquer(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique);
        },
        [](Marche& m) {
-         EXPECT_EQ(VueResultatGroupeClasse, 2);
-         ASSERT_NE(FicheAffichageResultatClasseGraphique, nullptr);
-         EXPECT_TRUE(FicheAffichageResultatClasseGraphique->PanelAffichageResultatClasseGraphique->isVisible());
-         EXPECT_TRUE(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique->Down());
+         ASSERT_NO_FATAL_FAILURE(VerifierVue(VueResultatGroupeClasse, 2, FicheAffichageResultatClasseGraphique,
+                                             &TFicheAffichageResultatClasseGraphique::PanelAffichageResultatClasseGraphique));
+         VerifierBoutons(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique);
          ASSERT_EQ(NombreGraphesAffiches, 1);
          EXPECT_EQ(GraphesAffiches[0], GenreHistogramme);
          EXPECT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes : ") + NomClasse(m.Cible));
@@ -806,8 +816,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          EXPECT_EQ(FicheResultats->OngletResultats->currentIndex(), 1);
          EXPECT_EQ(VueResultatGroupeClasse, 2);
          ASSERT_NE(FicheAffichageResultatGroupeClasse, nullptr);
-         EXPECT_TRUE(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique->Down());
-         EXPECT_FALSE(FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne->Down());
+         VerifierBoutons(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique, FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne);
        }},
       {"Résultats › Graphiques, Paramètres des graphiques", {},
        [](Marche& m) {
@@ -854,7 +863,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        },
        [](Marche& m) {
          EXPECT_EQ(VueResultatGroupeClasse, 1);
-         EXPECT_TRUE(FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne->Down());
+         VerifierBoutons(FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne);
          VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe ");
        }},
       TriMoyennes("Résultats › Classes, tri par la moyenne générale", "2", 1),
@@ -875,7 +884,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        [](Marche& m) {
          TFicheAffichageResultatSimulationVisualisation* f = FicheAffichageResultatSimulationVisualisation;
          ASSERT_NE(f, nullptr);
-         EXPECT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatVisualisation->Down());
+         VerifierBoutons(FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
          EXPECT_EQ(f->PanelTitreNote->Caption(), QStringLiteral("Simulations pour la classe ") + NomClasse(m.Cible));
          const int eleves = ElevesDeLaClasse(m.Cible);
          EXPECT_EQ(f->LabelNomEleve->text(), QStringLiteral("%1 élèves").arg(eleves));
@@ -897,11 +906,9 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Résultats › Simulations, Edition des simulations", {},
        [](Marche&) { Cliquer(FicheAffichageResultatSimulation->BtnAffResultatDefinition); },
        [](Marche&) {
-         EXPECT_EQ(VueSimulationCourante, 2);
-         ASSERT_NE(FicheAffichageResultatSimulationDefinition, nullptr);
-         EXPECT_TRUE(FicheAffichageResultatSimulationDefinition->PanelAffichageResultatSimulationDefinition->isVisible());
-         EXPECT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatDefinition->Down());
-         EXPECT_FALSE(FicheAffichageResultatSimulation->BtnAffResultatVisualisation->Down());
+         ASSERT_NO_FATAL_FAILURE(VerifierVue(VueSimulationCourante, 2, FicheAffichageResultatSimulationDefinition,
+                                             &TFicheAffichageResultatSimulationDefinition::PanelAffichageResultatSimulationDefinition));
+         VerifierBoutons(FicheAffichageResultatSimulation->BtnAffResultatDefinition, FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
        }},
       // ---- Ecartis ----
       {"Résultats › Ecartis, classe surlignée", {},
@@ -1055,7 +1062,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          CliquerLigne(Definition()->ListeSimulations->Liste(), ligne);
        },
        [](Marche&) {
-         EXPECT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatDefinition->Down());
+         VerifierBoutons(FicheAffichageResultatSimulation->BtnAffResultatDefinition);
          EXPECT_EQ(SimulationCourante, premiere);
          EXPECT_EQ(Definition()->Coefficients.size(), CalculerCoefficientsSimulation(premiere).size());
          EXPECT_GT(LigneCoefficient(matiere), 0);
@@ -1277,15 +1284,14 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          saisie = nullptr;
          EXPECT_EQ(ChampEnCours(), nullptr);
          EXPECT_EQ(VueSimulationCourante, 2);
-         EXPECT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatDefinition->Down());
-         EXPECT_FALSE(FicheAffichageResultatSimulation->BtnAffResultatVisualisation->Down());
+         VerifierBoutons(FicheAffichageResultatSimulation->BtnAffResultatDefinition, FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
          EXPECT_EQ(static_cast<uint32_t>(CoefficientSimulation(premiere, matiere)), m.Verifie);
        }},
       {"Simulations › Edition des simulations déjà affichée", {},
        [](Marche&) { Cliquer(FicheAffichageResultatSimulation->BtnAffResultatDefinition); },
        [](Marche&) {
          EXPECT_EQ(VueSimulationCourante, 2);
-         EXPECT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatDefinition->Down());
+         VerifierBoutons(FicheAffichageResultatSimulation->BtnAffResultatDefinition);
          EXPECT_EQ(SimulationCourante, premiere);
        }},
       {"Résultats › onglet Classes pendant la saisie d'un coefficient", {},
