@@ -299,6 +299,11 @@ void CliquerOnglet(int Page) {
 }
 // A class added to the class list's selection by Ctrl+click.
 void AjouterClasse(uint32_t Classe) { AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, Classe)); }
+// A class highlighted in the class list: the command's target.
+void SurlignerClasse(Marche& M, uint32_t Classe) {
+  M.Cible = Classe;
+  Surligner(FicheListeClasses, Classe);
+}
 // The first class highlighted, the second added.
 void SurlignerDeuxClasses() {
   ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
@@ -662,14 +667,13 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsClassesMoyennes"));
          EXPECT_EQ(FicheResultats->OngletResultats->currentIndex(), 1);
          EXPECT_EQ(VueResultatGroupeClasse, 1);
-         m.Cible = classe = PremiereClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         classe = PremiereClasse();
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, classe));
        },
        [](Marche& m) { VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe "); }},
       {"Résultats › Classes, une autre classe surlignée", {},
        [](Marche& m) {
-         m.Cible = DeuxiemeClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, DeuxiemeClasse()));
        },
        [](Marche& m) { VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe "); }},
       {"Résultats › Classes, Affichage des sous-services", {},
@@ -779,8 +783,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Résultats › Classes, Graphiques d'une autre classe", {},
        [](Marche& m) {
-         m.Cible = PremiereClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, PremiereClasse()));
        },
        [](Marche& m) { EXPECT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes : ") + NomClasse(m.Cible)); }},
       CliquerGraphe({"Résultats › Graphiques, Ajouter le profil", &TFicheAffichageResultatClasseGraphique::BtnPlus, 1, true, 2, GenreProfil, GenreProfil, true,
@@ -878,8 +881,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          Cliquer(FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
          ASSERT_EQ(VueSimulationCourante, 1);
          ASSERT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatVisualisation->Down());
-         m.Cible = DeuxiemeClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, DeuxiemeClasse()));
        },
        [](Marche& m) {
          TFicheAffichageResultatSimulationVisualisation* f = FicheAffichageResultatSimulationVisualisation;
@@ -894,8 +896,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Résultats › Simulations, Visualisation d'une autre classe", {},
        [](Marche& m) {
-         m.Cible = PremiereClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, PremiereClasse()));
        },
        [](Marche& m) {
          TFicheAffichageResultatSimulationVisualisation* f = FicheAffichageResultatSimulationVisualisation;
@@ -916,8 +917,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsEcartis"));
          EXPECT_EQ(FicheResultats->OngletResultats->currentIndex(), 3);
          ASSERT_NE(FicheAffichageResultatEcartis, nullptr);
-         m.Cible = PremiereClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, PremiereClasse()));
        },
        [](Marche& m) {
          VerifierTableauDeLaClasse(m.Cible, "Simulations avec Ecartis pour la classe ");
@@ -1072,8 +1072,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        [](Marche& m) {
          Cliquer(FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
          ASSERT_EQ(VueSimulationCourante, 1);
-         m.Cible = PremiereClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, PremiereClasse()));
        },
        [](Marche& m) {
          TFicheAffichageResultatSimulationVisualisation* f = FicheAffichageResultatSimulationVisualisation;
@@ -1376,8 +1375,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Résultats › Graphiques, double-clic sur l'histogramme d'une classe", {},
        [](Marche& m) {
-         m.Cible = PremiereClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, PremiereClasse()));
          ASSERT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes : ") + NomClasse(m.Cible));
          OuvrirCourbes(m, FicheAffichageResultatClasseGraphique->GrapheBarre, [&m] {
            // The class's curve alone, over the assignments.
@@ -1520,8 +1518,7 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
        }},
       {"Enseignant › Classes, une de ses classes surlignée", {},
        [](Marche& m) {
-         m.Cible = autre;
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, autre));
        },
        [](Marche& m) {
          VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe ");
@@ -1530,8 +1527,7 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
        }},
       {"Enseignant › Graphiques, l'histogramme seul", {},
        [](Marche& m) {
-         m.Cible = autre;
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, autre));
          Cliquer(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique);
          ASSERT_EQ(VueResultatGroupeClasse, 2);
          ASSERT_NE(FicheAffichageResultatClasseGraphique, nullptr);
@@ -1592,8 +1588,7 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
        [](Marche& m) {
          Cliquer(FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne);
          ASSERT_EQ(VueResultatGroupeClasse, 1);
-         m.Cible = sienne;
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, sienne));
        },
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe "));
