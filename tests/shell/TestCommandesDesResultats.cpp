@@ -396,6 +396,9 @@ QWidget* GrapheDuGenre(uint8_t Genre) {
   }
 }
 using RangeeDeBoutons = std::array<TVekSpeedButton*, 4> TFicheAffichageResultatClasseGraphique::*;
+const RangeeDeBoutons Graphes = &TFicheAffichageResultatClasseGraphique::BtnGraphes,
+                      Plus = &TFicheAffichageResultatClasseGraphique::BtnPlus,
+                      Moins = &TFicheAffichageResultatClasseGraphique::BtnMoins;
 TVekSpeedButton* BoutonDeGraphe(RangeeDeBoutons Rangee, std::size_t Indice) {
   return (FicheAffichageResultatClasseGraphique->*Rangee)[Indice];
 }
@@ -636,7 +639,8 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        [](Marche&) {
          ASSERT_NO_FATAL_FAILURE(VerifierVue(VueResultatProfesseur, 2, FicheAffichageResultatProfesseurGraphique,
                                              &TFicheAffichageResultatProfesseurGraphique::PanelAffichageResultatProfesseurGraphique));
-         VerifierBoutons(FicheAffichageResultatProfesseur->BtnAffResultatGraphique, FicheAffichageResultatProfesseur->BtnAffResultatMoyenne);
+         VerifierBoutons(FicheAffichageResultatProfesseur->BtnAffResultatGraphique,
+                         FicheAffichageResultatProfesseur->BtnAffResultatMoyenne);
          const QString titre = FicheAffichageResultatProfesseurGraphique->PanelTitreMoyenne->Caption();
          EXPECT_TRUE(titre.startsWith(QStringLiteral("Graphiques des moyennes des classes de ")) &&
                      titre.contains(NomProfesseur(professeur).trimmed()))
@@ -786,14 +790,16 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, PremiereClasse()));
        },
        [](Marche& m) { EXPECT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes : ") + NomClasse(m.Cible)); }},
-      CliquerGraphe({"Résultats › Graphiques, Ajouter le profil", &TFicheAffichageResultatClasseGraphique::BtnPlus, 1, true, 2, GenreProfil, GenreProfil, true,
-                     "Graphes des moyennes de la classe ", false}),
-      CliquerGraphe({"Résultats › Graphiques, Enlever l'histogramme", &TFicheAffichageResultatClasseGraphique::BtnMoins, 0, false, 1, GenreProfil, GenreHistogramme,
+      // The button, checked enabled first; the graphs shown after, the last one's kind; a kind's
+      // graph shown or not; the title, whole or its start.
+      CliquerGraphe({"Résultats › Graphiques, Ajouter le profil", Plus, 1, true, 2, GenreProfil, GenreProfil,
+                     true, "Graphes des moyennes de la classe ", false}),
+      CliquerGraphe({"Résultats › Graphiques, Enlever l'histogramme", Moins, 0, false, 1, GenreProfil, GenreHistogramme,
                      false, "Profil de la classe ", false}),
-      CliquerGraphe({"Résultats › Graphiques, Ecart des moyennes", &TFicheAffichageResultatClasseGraphique::BtnGraphes, 2, true, 1, GenreEcart, GenreEcart, true,
-                     "Ecart avec la moyenne du niveau : ", true}),
-      CliquerGraphe({"Résultats › Graphiques, Histogramme des moyennes", &TFicheAffichageResultatClasseGraphique::BtnGraphes, 0, false, 1, GenreHistogramme,
-                     GenreHistogramme, true, "Histogramme des moyennes : ", false}),
+      CliquerGraphe({"Résultats › Graphiques, Ecart des moyennes", Graphes, 2, true, 1, GenreEcart, GenreEcart,
+                     true, "Ecart avec la moyenne du niveau : ", true}),
+      CliquerGraphe({"Résultats › Graphiques, Histogramme des moyennes", Graphes, 0, false, 1, GenreHistogramme, GenreHistogramme,
+                     true, "Histogramme des moyennes : ", false}),
       {"Résultats › Graphiques, Enlever le seul graphique affiché", {},
        [](Marche& m) {
          m.Cible = PremiereClasse();
@@ -819,7 +825,8 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          EXPECT_EQ(FicheResultats->OngletResultats->currentIndex(), 1);
          EXPECT_EQ(VueResultatGroupeClasse, 2);
          ASSERT_NE(FicheAffichageResultatGroupeClasse, nullptr);
-         VerifierBoutons(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique, FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne);
+         VerifierBoutons(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique,
+                         FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne);
        }},
       {"Résultats › Graphiques, Paramètres des graphiques", {},
        [](Marche& m) {
@@ -909,7 +916,8 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        [](Marche&) {
          ASSERT_NO_FATAL_FAILURE(VerifierVue(VueSimulationCourante, 2, FicheAffichageResultatSimulationDefinition,
                                              &TFicheAffichageResultatSimulationDefinition::PanelAffichageResultatSimulationDefinition));
-         VerifierBoutons(FicheAffichageResultatSimulation->BtnAffResultatDefinition, FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
+         VerifierBoutons(FicheAffichageResultatSimulation->BtnAffResultatDefinition,
+                         FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
        }},
       // ---- Ecartis ----
       {"Résultats › Ecartis, classe surlignée", {},
@@ -1283,7 +1291,8 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          saisie = nullptr;
          EXPECT_EQ(ChampEnCours(), nullptr);
          EXPECT_EQ(VueSimulationCourante, 2);
-         VerifierBoutons(FicheAffichageResultatSimulation->BtnAffResultatDefinition, FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
+         VerifierBoutons(FicheAffichageResultatSimulation->BtnAffResultatDefinition,
+                         FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
          EXPECT_EQ(static_cast<uint32_t>(CoefficientSimulation(premiere, matiere)), m.Verifie);
        }},
       {"Simulations › Edition des simulations déjà affichée", {},
@@ -1404,10 +1413,10 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          // One student: the evolution may be asked.
          EXPECT_TRUE(FicheAffichageResultatClasseGraphique->BtnGraphes[3]->isEnabled());
        }},
-      BoutonSansEffet("Résultats › Graphiques, Ajouter l'histogramme déjà affiché", &TFicheAffichageResultatClasseGraphique::BtnPlus, 0),
-      BoutonSansEffet("Résultats › Graphiques, Enlever le profil non affiché", &TFicheAffichageResultatClasseGraphique::BtnMoins, 1),
-      CliquerGraphe({"Résultats › Graphiques, Evolution annuelle de l'élève", &TFicheAffichageResultatClasseGraphique::BtnGraphes, 3, false, 1,
-                     GenreEvolution, GenreEvolution, true, "Evolution annuelle de : ", false, true}),
+      BoutonSansEffet("Résultats › Graphiques, Ajouter l'histogramme déjà affiché", Plus, 0),
+      BoutonSansEffet("Résultats › Graphiques, Enlever le profil non affiché", Moins, 1),
+      CliquerGraphe({"Résultats › Graphiques, Evolution annuelle de l'élève", Graphes, 3, false, 1, GenreEvolution, GenreEvolution,
+                     true, "Evolution annuelle de : ", false, true}),
       {"Résultats › Graphiques, double-clic sur l'évolution de l'élève", {},
        [](Marche& m) {
          m.Cible = SelectionOrdonneeEleves[1];
