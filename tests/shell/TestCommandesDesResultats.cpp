@@ -288,6 +288,285 @@ uint32_t ChoixEcartis(uint32_t Position, uint32_t Colonne, ValeurNote* Simulee =
   return Colonne <= choix.size() ? choix[Colonne - 1] : 0;
 }
 
+// ---- Shared gestures ----
+
+// A check box or a radio button clicked on its box.
+void Cocher(QAbstractButton* B) { QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(6, B->height() / 2)); }
+// A tab of the results area, by a click on it.
+void CliquerOnglet(int Page) {
+  QTabBar* onglets = FicheResultats->OngletResultats->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(Page).center());
+}
+// A class added to the class list's selection by Ctrl+click.
+void AjouterClasse(uint32_t Classe) { AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, Classe)); }
+// A class highlighted in the class list: the command's target.
+void SurlignerClasse(Marche& M, uint32_t Classe) {
+  M.Cible = Classe;
+  Surligner(FicheListeClasses, Classe);
+}
+// The first class highlighted, the second added.
+void SurlignerDeuxClasses() {
+  ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
+  AjouterClasse(DeuxiemeClasse());
+}
+// The first student of the student pick list clicked: that student alone selected.
+void ChoisirPremierEleve(Marche& M) {
+  ASSERT_NE(FicheListeElevesSelection, nullptr);
+  TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
+  ASSERT_GT(Lignes(l), 0);
+  CliquerLigne(l, l->FixedRows());
+  ASSERT_EQ(SelectionOrdonneeEleves.Nombre, 1u);
+  M.Cible = SelectionOrdonneeEleves[1];
+}
+
+// The parameters dialog opened by its button, given the gesture on its subject selection, then
+// closed; the links taken before, for the check, unless Liens is false.
+using GesteParametres = std::function<void(TFicheOptionGraphe*, TVekSelection*)>;
+void Parametres(Marche& M, TVekSpeedButton* Bouton, GesteParametres Geste, bool Liens = true) {
+  if (Liens) LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
+  M.Dialogue = [Geste = std::move(Geste)](QDialog* d) {
+    auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
+    if (f == nullptr) return d->reject();
+    Geste(f, f->SelectionMatiere);
+    QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+  };
+  Cliquer(Bouton);
+}
+
+// "Aucun" or "Tous" in the graph parameters: every subject's link changed to hidden, or to
+// shown each at its own place from 1.
+Commande ToutesOuAucune(const char* Nom, bool Toutes) {
+  return {Nom, {},
+          [Toutes](Marche& m) {
+            if (!Toutes) {
+              ASSERT_GT(NombreColonnesGraphe(), 0);
+            }
+            Parametres(m, FicheAffichageResultatClasseGraphique->BtnParam, [&m, Toutes](TFicheOptionGraphe*, TVekSelection* s) {
+              TypeTableauIndices& depart = Toutes ? s->ElementsOrigine : s->ElementsDestination;
+              m.Verifie = depart.Nombre;
+              QTest::mouseClick(Toutes ? s->BtnTous : s->BtnAucun, Qt::LeftButton);
+              EXPECT_EQ(depart.Nombre, 0u);
+            });
+          },
+          [Toutes](Marche& m) {
+            EXPECT_GT(m.Verifie, 0u);
+            const Ecart e = LiensChanges();
+            EXPECT_EQ(e.Modifies.size() + e.Ajoutes.size(), m.Verifie) << Decrire(e);
+            std::set<uint32_t> ordres;
+            for (const std::set<uint32_t>* ens : {&e.Modifies, &e.Ajoutes})
+              for (uint32_t n : *ens) {
+                AllerAEnregistrement(TableRelationsNiveauMetaMatiere, n);
+                EXPECT_EQ(TableRelationsNiveauMetaMatiere->Affichee, Toutes ? 1 : 0) << n;
+                ordres.insert(TableRelationsNiveauMetaMatiere->Position);
+              }
+            if (!Toutes) {
+              EXPECT_EQ(NombreColonnesGraphe(), 0);
+              return;
+            }
+            // Each its own place, from 1.
+            EXPECT_EQ(ordres.size(), m.Verifie);
+            if (!ordres.empty()) {
+              EXPECT_EQ(*ordres.begin(), 1u);
+            }
+            EXPECT_GT(NombreColonnesGraphe(), 0);
+          }};
+}
+// The first shown subject moved up or down in the graph parameters: the moved one in the Cible,
+// its lower neighbour in Choisi.
+void DeplacerPremiere(Marche& M, bool Descendre) {
+  Parametres(M, FicheAffichageResultatClasseGraphique->BtnParam, [&M, Descendre](TFicheOptionGraphe*, TVekSelection* s) {
+    EXPECT_GE(s->ElementsDestination.Nombre, 2u);
+    if (s->ElementsDestination.Nombre < 2) return;
+    M.Cible = s->ElementsDestination[1];
+    if (Descendre) M.Choisi = s->ElementsDestination[2];
+    CliquerElement(s->ListeDestination, s->ElementsDestination, M.Cible);
+    QTest::mouseClick(Descendre ? s->BtnDescendre : s->BtnMonter, Qt::LeftButton);
+    EXPECT_EQ(s->ElementsDestination[Descendre ? 2 : 1], M.Cible);
+  });
+}
+
+// The widget of a kind of class graph.
+QWidget* GrapheDuGenre(uint8_t Genre) {
+  TFicheAffichageResultatClasseGraphique* f = FicheAffichageResultatClasseGraphique;
+  switch (Genre) {
+    case GenreHistogramme: return f->GrapheBarre;
+    case GenreProfil: return f->GrapheSecteur;
+    case GenreEcart: return f->GrapheBloc;
+    default: return f->GrapheEvolution;
+  }
+}
+using RangeeDeBoutons = std::array<TVekSpeedButton*, 4> TFicheAffichageResultatClasseGraphique::*;
+const RangeeDeBoutons Graphes = &TFicheAffichageResultatClasseGraphique::BtnGraphes,
+                      Plus = &TFicheAffichageResultatClasseGraphique::BtnPlus,
+                      Moins = &TFicheAffichageResultatClasseGraphique::BtnMoins;
+TVekSpeedButton* BoutonDeGraphe(RangeeDeBoutons Rangee, std::size_t Indice) {
+  return (FicheAffichageResultatClasseGraphique->*Rangee)[Indice];
+}
+// A button of the class graphs clicked on the first class (or the selected student); then the
+// graphs shown, the last one's kind, whether a graph shows and the title.
+struct BoutonGraphe {
+  const char* Nom;
+  RangeeDeBoutons Rangee;
+  std::size_t Indice;
+  bool Actif;  // the button enabled before the click
+  int Nombre;
+  uint8_t Genre;  // the graphs shown after, the last one's kind
+  uint8_t Graphe;
+  bool Visible;  // the graph of that kind shown or not
+  const char* Titre;  // followed by the class's name (or the student's)
+  bool Debut;  // the title starts so, else it is so
+  bool Eleve = false;
+};
+Commande CliquerGraphe(const BoutonGraphe& B) {
+  return {B.Nom, {},
+          [B](Marche& m) {
+            m.Cible = B.Eleve ? SelectionOrdonneeEleves[1] : PremiereClasse();
+            if (B.Actif) {
+              ASSERT_TRUE(BoutonDeGraphe(B.Rangee, B.Indice)->isEnabled());
+            }
+            Cliquer(BoutonDeGraphe(B.Rangee, B.Indice));
+          },
+          [B](Marche& m) {
+            ASSERT_EQ(NombreGraphesAffiches, B.Nombre);
+            EXPECT_EQ(GraphesAffiches[static_cast<std::size_t>(B.Nombre - 1)], B.Genre);
+            EXPECT_EQ(GrapheDuGenre(B.Graphe)->isVisible(), B.Visible);
+            const QString titre = QString::fromUtf8(B.Titre) + (B.Eleve ? PrenomNom(m.Cible) : NomClasse(m.Cible));
+            if (B.Debut) {
+              EXPECT_TRUE(TitreGraphes().startsWith(titre)) << TitreGraphes().toStdString();
+            } else {
+              EXPECT_EQ(TitreGraphes(), titre);
+            }
+          }};
+}
+// A "+" or "-" with nothing to do: the histogram alone stays and the button springs back.
+Commande BoutonSansEffet(const char* Nom, RangeeDeBoutons Rangee, std::size_t Indice) {
+  return {Nom, {}, [Rangee, Indice](Marche&) { Cliquer(BoutonDeGraphe(Rangee, Indice)); },
+          [Rangee, Indice](Marche&) {
+            ASSERT_EQ(NombreGraphesAffiches, 1);
+            EXPECT_EQ(GraphesAffiches[0], GenreHistogramme);
+            EXPECT_FALSE(BoutonDeGraphe(Rangee, Indice)->Down());
+          }};
+}
+
+// A double-click on a bar graph: the curves window, noted by its title and closed, its curves
+// checked as it shows.
+void OuvrirCourbes(Marche& M, TVekGrapheBarre* G, std::function<void()> VerifierCourbes) {
+  M.Dialogue = [&M, V = std::move(VerifierCourbes)](QDialog* d) {
+    if (dynamic_cast<TFicheGrapheCourbe*>(d) != nullptr) M.Choisi = 1;
+    M.Interaction->Messages.push_back(d->windowTitle());
+    V();
+    d->reject();
+  };
+  DoubleCliquerObjet(G);
+}
+// The curves window shown once, its title noted.
+void VerifierCourbesOuvertes(const Marche& M) {
+  EXPECT_EQ(M.DialoguesVus, 1);
+  EXPECT_EQ(M.Choisi, 1u);
+  ASSERT_EQ(M.Interaction->Messages.size(), 1u);
+}
+
+// The averages table sorted by a column by dragging the sort cursor: its sort, and from the
+// general average, the highest first.
+Commande TriMoyennes(const char* Nom, const char* Colonne, int Tri) {
+  return {Nom, {},
+          [Colonne](Marche&) {
+            ASSERT_NO_FATAL_FAILURE(GlisserTri(FicheAffichageResultatGroupeClasseMoyenne->ListeEleves, QString::fromUtf8(Colonne)));
+          },
+          [Colonne, Tri](Marche&) {
+            EXPECT_EQ(ColonneTriMoyennes, QString::fromUtf8(Colonne));
+            GardeContexteResultats garde(ContexteTableauMoyennes());
+            EXPECT_EQ(ContexteResultats->ColonneTri, Tri);
+            if (Tri != 1) return;
+            std::vector<ValeurNote> v;
+            for (uint32_t p = 1; p <= NombreLignesResultats(); ++p)
+              if (AllerLigneResultats(p)) v.push_back(ValeurNote{ContexteResultats->Lignes->MoyenneGenerale});
+            VerifierDecroissantes(v);
+          }};
+}
+
+// The Ecartis reference not in use, and its mode: 1 the level, 2 the school.
+QRadioButton* AutreReference(uint32_t& Mode) {
+  QRadioButton* r = FicheAffichageResultatEcartis->RadioEcartisEtablissement;
+  if (r->isChecked()) r = FicheAffichageResultatEcartis->RadioEcartisNiveau;
+  Mode = r == FicheAffichageResultatEcartis->RadioEcartisNiveau ? 1 : 2;
+  return r;
+}
+// E+ or E- raised by its arrow key: a quarter point more, shown in its label.
+Commande EcartAugmente(const char* Nom, bool Haut) {
+  return {Nom, {},
+          [Haut](Marche& m) {
+            TFicheAffichageResultatEcartis* f = FicheAffichageResultatEcartis;
+            m.Verifie = Haut ? EcartHaut : EcartBas;
+            QTest::keyClick(Haut ? f->UpDownEcartHaut : f->UpDownEcartBas, Haut ? Qt::Key_Up : Qt::Key_Down);
+          },
+          [Haut](Marche& m) {
+            TFicheAffichageResultatEcartis* f = FicheAffichageResultatEcartis;
+            const uint16_t ecart = Haut ? EcartHaut : EcartBas;
+            EXPECT_EQ(ecart, m.Verifie + 1);
+            EXPECT_EQ((Haut ? f->LabelEcartHaut : f->LabelEcartBas)->text(),
+                      QString(QLatin1Char(Haut ? '+' : '-')) + QLocale().toString(ecart / 4.0, 'f', 2));
+          }};
+}
+
+// A subject's coefficient typed over in the coefficient list.
+void TaperCoefficient(Marche& M, const char* Texte, uint32_t Matiere) {
+  M.Frappes = {QString::fromUtf8(Texte)};
+  M.Remplacer = true;
+  DoubleCliquerCoefficient(Matiere);
+}
+// The coefficient record of a grid row of the coefficient list, 0 when none.
+uint32_t EnregistrementCoefficient(int32_t Ligne) {
+  return Definition()->Coefficients[static_cast<std::size_t>(Ligne - Definition()->ListeCoefficients->Liste()->FixedRows())]
+      .Coefficient;
+}
+// A subject's coefficient of a simulation typed over: its one record changed (deleted for zero),
+// and the simulation's coefficient then that one; a zero keeps the subject's row, empty.
+Commande CoefficientTape(const char* Nom, const char* Texte, uint32_t Simulation, uint32_t Matiere,
+                         std::set<uint32_t> Ecart::*Change, int16_t Coefficient) {
+  return {Nom, {"coefficients généraux"},
+          [Texte, Matiere](Marche& m) { ASSERT_NO_FATAL_FAILURE(TaperCoefficient(m, Texte, Matiere)); },
+          [Simulation, Matiere, Change, Coefficient](Marche& m) {
+            EXPECT_EQ(m.ChampsVus, 1);
+            const Ecart& e = m.Changes("coefficients généraux");
+            ASSERT_EQ((e.*Change).size(), 1u) << Decrire(e) << Messages(m);
+            EXPECT_EQ(e.Ajoutes.size() + e.Modifies.size() + e.Supprimes.size(), 1u);
+            EXPECT_EQ(CoefficientSimulation(Simulation, Matiere), Coefficient);
+            if (Coefficient != 0) return;
+            // Its row stays, without a coefficient.
+            ASSERT_GT(LigneCoefficient(Matiere), 0);
+            EXPECT_EQ(EnregistrementCoefficient(LigneCoefficient(Matiere)), 0u);
+          }};
+}
+// The simulation's name typed over in its label.
+void TaperNom(Marche& M, const QString& Nom) {
+  M.Frappes = {Nom};
+  M.Remplacer = true;
+  QTest::mouseClick(Definition()->PanelLibelleSimulation, Qt::LeftButton);
+}
+// A double-click on a class's cell of a simulation's row.
+void DoubleCliquerClasse(int32_t Ligne, uint32_t Classe) {
+  TVekStringList* l = Definition()->ListeSimulations->Liste();
+  const int x = l->XColonneNommee(ColonneClasse(Classe));
+  ASSERT_GE(x, 0);
+  DoubleCliquerLigne(l, Ligne, x + 4);
+}
+
+// A view of a results tab shown: its number, its form's panel visible.
+template <class F, class P>
+void VerifierVue(int Vue, int Attendue, F* Fiche, P* F::*Panneau) {
+  EXPECT_EQ(Vue, Attendue);
+  ASSERT_NE(Fiche, nullptr);
+  EXPECT_TRUE((Fiche->*Panneau)->isVisible());
+}
+// The button of the view shown down, the other one's up.
+void VerifierBoutons(TVekSpeedButton* Enfonce, TVekSpeedButton* Releve = nullptr) {
+  EXPECT_TRUE(Enfonce->Down());
+  if (Releve != nullptr) {
+    EXPECT_FALSE(Releve->Down());
+  }
+}
+
 // What the results screens keep for the whole run, as a new process has it: the walks before
 // this one in the same process leave their own.
 void EtatDeDemarrage() {
@@ -320,9 +599,8 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          EXPECT_TRUE(FicheListeProfesseurs->ListeProfesseurs->isVisible());
        },
        [](Marche&) {
-         EXPECT_EQ(VueResultatProfesseur, 1);
-         ASSERT_NE(FicheAffichageResultatProfesseurMoyenne, nullptr);
-         EXPECT_TRUE(FicheAffichageResultatProfesseurMoyenne->PanelAffichageResultatProfesseurMoyenne->isVisible());
+         VerifierVue(VueResultatProfesseur, 1, FicheAffichageResultatProfesseurMoyenne,
+                     &TFicheAffichageResultatProfesseurMoyenne::PanelAffichageResultatProfesseurMoyenne);
        }},
       {"Résultats › Professeurs, professeur surligné", {},
        [](Marche& m) { m.Cible = professeur = SurlignerProfesseurAvecClasses(0); },
@@ -359,11 +637,10 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          Cliquer(FicheAffichageResultatProfesseur->BtnAffResultatGraphique);
        },
        [](Marche&) {
-         EXPECT_EQ(VueResultatProfesseur, 2);
-         ASSERT_NE(FicheAffichageResultatProfesseurGraphique, nullptr);
-         EXPECT_TRUE(FicheAffichageResultatProfesseurGraphique->PanelAffichageResultatProfesseurGraphique->isVisible());
-         EXPECT_TRUE(FicheAffichageResultatProfesseur->BtnAffResultatGraphique->Down());
-         EXPECT_FALSE(FicheAffichageResultatProfesseur->BtnAffResultatMoyenne->Down());
+         ASSERT_NO_FATAL_FAILURE(VerifierVue(VueResultatProfesseur, 2, FicheAffichageResultatProfesseurGraphique,
+                                             &TFicheAffichageResultatProfesseurGraphique::PanelAffichageResultatProfesseurGraphique));
+         VerifierBoutons(FicheAffichageResultatProfesseur->BtnAffResultatGraphique,
+                         FicheAffichageResultatProfesseur->BtnAffResultatMoyenne);
          const QString titre = FicheAffichageResultatProfesseurGraphique->PanelTitreMoyenne->Caption();
          EXPECT_TRUE(titre.startsWith(QStringLiteral("Graphiques des moyennes des classes de ")) &&
                      titre.contains(NomProfesseur(professeur).trimmed()))
@@ -378,16 +655,15 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Résultats › Professeurs, Tableau des moyennes", {},
        [](Marche&) { Cliquer(FicheAffichageResultatProfesseur->BtnAffResultatMoyenne); },
        [](Marche&) {
-         EXPECT_EQ(VueResultatProfesseur, 1);
-         ASSERT_NE(FicheAffichageResultatProfesseurMoyenne, nullptr);
-         EXPECT_TRUE(FicheAffichageResultatProfesseurMoyenne->PanelAffichageResultatProfesseurMoyenne->isVisible());
-         EXPECT_TRUE(FicheAffichageResultatProfesseur->BtnAffResultatMoyenne->Down());
+         ASSERT_NO_FATAL_FAILURE(VerifierVue(VueResultatProfesseur, 1, FicheAffichageResultatProfesseurMoyenne,
+                                             &TFicheAffichageResultatProfesseurMoyenne::PanelAffichageResultatProfesseurMoyenne));
+         VerifierBoutons(FicheAffichageResultatProfesseur->BtnAffResultatMoyenne);
        }},
       {"Résultats › Professeurs, Graphes du menu", {},
        [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsProfesseursGraphes")); },
        [](Marche&) {
          EXPECT_EQ(VueResultatProfesseur, 2);
-         EXPECT_TRUE(FicheAffichageResultatProfesseur->BtnAffResultatGraphique->Down());
+         VerifierBoutons(FicheAffichageResultatProfesseur->BtnAffResultatGraphique);
        }},
       // ---- Classes: the averages table ----
       {"Résultats › Classes, Tableau de moyennes, classe surlignée", {},
@@ -395,14 +671,13 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsClassesMoyennes"));
          EXPECT_EQ(FicheResultats->OngletResultats->currentIndex(), 1);
          EXPECT_EQ(VueResultatGroupeClasse, 1);
-         m.Cible = classe = PremiereClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         classe = PremiereClasse();
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, classe));
        },
        [](Marche& m) { VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe "); }},
       {"Résultats › Classes, une autre classe surlignée", {},
        [](Marche& m) {
-         m.Cible = DeuxiemeClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, DeuxiemeClasse()));
        },
        [](Marche& m) { VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe "); }},
       {"Résultats › Classes, Affichage des sous-services", {},
@@ -410,7 +685,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          TFicheAffichageResultatGroupeClasseMoyenne* f = FicheAffichageResultatGroupeClasseMoyenne;
          ASSERT_TRUE(f->CBOptions->isVisible() && f->CBOptions->isEnabled());
          m.Verifie = f->CBOptions->isChecked() ? 1 : 0;
-         QTest::mouseClick(f->CBOptions, Qt::LeftButton, {}, QPoint(6, f->CBOptions->height() / 2));
+         Cocher(f->CBOptions);
        },
        [](Marche& m) {
          TFicheAffichageResultatGroupeClasseMoyenne* f = FicheAffichageResultatGroupeClasseMoyenne;
@@ -418,7 +693,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ASSERT_NE(ContexteTableauMoyennes(), nullptr);
          EXPECT_EQ(ContexteTableauMoyennes()->Services.AvecSousServices != 0, f->CBOptions->isChecked());
          // Given back as it was for the next rows.
-         QTest::mouseClick(f->CBOptions, Qt::LeftButton, {}, QPoint(6, f->CBOptions->height() / 2));
+         Cocher(f->CBOptions);
          EXPECT_EQ(f->CBOptions->isChecked() ? 1u : 0u, m.Verifie);
        }},
       {"Résultats › Paramètres des moyennes, une matière retirée des Affichées", {},
@@ -426,22 +701,16 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          TFicheAffichageResultatGroupeClasseMoyenne* f = FicheAffichageResultatGroupeClasseMoyenne;
          ASSERT_TRUE(f->BtnParam->isVisible() && f->BtnParam->isEnabled());
          m.Verifie = static_cast<uint32_t>(f->ListeEleves->Liste()->ColCount());
-         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* o = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (o == nullptr) return d->reject();
+         Parametres(m, f->BtnParam, [&m](TFicheOptionGraphe* o, TVekSelection* s) {
            EXPECT_EQ(o->windowTitle(), QStringLiteral("Paramètres des moyennes"));
            EXPECT_FALSE(o->GroupOptions->isVisible());
-           TVekSelection* s = o->SelectionMatiere;
            EXPECT_GE(s->ElementsDestination.Nombre, 2u);
            if (s->ElementsDestination.Nombre >= 2) {
              m.Choisi = s->ElementsDestination[1];
              CliquerElement(s->ListeDestination, s->ElementsDestination, m.Choisi);
              QTest::mouseClick(s->BtnEnlever, Qt::LeftButton);
            }
-           QTest::mouseClick(o->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(f->BtnParam);
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -460,20 +729,14 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Résultats › Paramètres des moyennes, la matière rendue aux Affichées", {},
        [](Marche& m) {
          ASSERT_NE(equivalence, 0u);
-         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* o = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (o == nullptr) return d->reject();
-           TVekSelection* s = o->SelectionMatiere;
+         Parametres(m, FicheAffichageResultatGroupeClasseMoyenne->BtnParam, [](TFicheOptionGraphe*, TVekSelection* s) {
            CliquerElement(s->ListeOrigine, s->ElementsOrigine, equivalence);
            QTest::mouseClick(s->BtnAjouter, Qt::LeftButton);
            EXPECT_GT(s->ElementsDestination.Nombre, 0u);
            if (s->ElementsDestination.Nombre > 0) {
              EXPECT_EQ(s->ElementsDestination[s->ElementsDestination.Nombre], equivalence);
            }
-           QTest::mouseClick(o->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatGroupeClasseMoyenne->BtnParam);
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -488,11 +751,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Résultats › Paramètres des moyennes, la matière montée", {},
        [](Marche& m) {
-         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* o = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (o == nullptr) return d->reject();
-           TVekSelection* s = o->SelectionMatiere;
+         Parametres(m, FicheAffichageResultatGroupeClasseMoyenne->BtnParam, [&m](TFicheOptionGraphe*, TVekSelection* s) {
            const uint32_t n = s->ElementsDestination.Nombre;
            EXPECT_GE(n, 2u);
            EXPECT_EQ(s->ElementsDestination[n], equivalence);
@@ -500,9 +759,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
            CliquerElement(s->ListeDestination, s->ElementsDestination, equivalence);
            QTest::mouseClick(s->BtnMonter, Qt::LeftButton);
            EXPECT_EQ(s->ElementsDestination[n - 1], equivalence);
-           QTest::mouseClick(o->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatGroupeClasseMoyenne->BtnParam);
+         });
        },
        [](Marche& m) {
          // The one passed over goes after it; the moved one keeps its order.
@@ -521,67 +778,28 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          Cliquer(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique);
        },
        [](Marche& m) {
-         EXPECT_EQ(VueResultatGroupeClasse, 2);
-         ASSERT_NE(FicheAffichageResultatClasseGraphique, nullptr);
-         EXPECT_TRUE(FicheAffichageResultatClasseGraphique->PanelAffichageResultatClasseGraphique->isVisible());
-         EXPECT_TRUE(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique->Down());
+         ASSERT_NO_FATAL_FAILURE(VerifierVue(VueResultatGroupeClasse, 2, FicheAffichageResultatClasseGraphique,
+                                             &TFicheAffichageResultatClasseGraphique::PanelAffichageResultatClasseGraphique));
+         VerifierBoutons(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique);
          ASSERT_EQ(NombreGraphesAffiches, 1);
          EXPECT_EQ(GraphesAffiches[0], GenreHistogramme);
          EXPECT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes : ") + NomClasse(m.Cible));
        }},
       {"Résultats › Classes, Graphiques d'une autre classe", {},
        [](Marche& m) {
-         m.Cible = PremiereClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, PremiereClasse()));
        },
        [](Marche& m) { EXPECT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes : ") + NomClasse(m.Cible)); }},
-      {"Résultats › Graphiques, Ajouter le profil", {},
-       [](Marche& m) {
-         m.Cible = PremiereClasse();
-         ASSERT_TRUE(FicheAffichageResultatClasseGraphique->BtnPlus[1]->isEnabled());
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnPlus[1]);
-       },
-       [](Marche& m) {
-         ASSERT_EQ(NombreGraphesAffiches, 2);
-         EXPECT_EQ(GraphesAffiches[1], GenreProfil);
-         EXPECT_TRUE(FicheAffichageResultatClasseGraphique->GrapheSecteur->isVisible());
-         EXPECT_EQ(TitreGraphes(), QStringLiteral("Graphes des moyennes de la classe ") + NomClasse(m.Cible));
-       }},
-      {"Résultats › Graphiques, Enlever l'histogramme", {},
-       [](Marche& m) {
-         m.Cible = PremiereClasse();
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnMoins[0]);
-       },
-       [](Marche& m) {
-         ASSERT_EQ(NombreGraphesAffiches, 1);
-         EXPECT_EQ(GraphesAffiches[0], GenreProfil);
-         EXPECT_FALSE(FicheAffichageResultatClasseGraphique->GrapheBarre->isVisible());
-         EXPECT_EQ(TitreGraphes(), QStringLiteral("Profil de la classe ") + NomClasse(m.Cible));
-       }},
-      {"Résultats › Graphiques, Ecart des moyennes", {},
-       [](Marche& m) {
-         m.Cible = PremiereClasse();
-         ASSERT_TRUE(FicheAffichageResultatClasseGraphique->BtnGraphes[2]->isEnabled());
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnGraphes[2]);
-       },
-       [](Marche& m) {
-         ASSERT_EQ(NombreGraphesAffiches, 1);
-         EXPECT_EQ(GraphesAffiches[0], GenreEcart);
-         EXPECT_TRUE(FicheAffichageResultatClasseGraphique->GrapheBloc->isVisible());
-         EXPECT_TRUE(TitreGraphes().startsWith(QStringLiteral("Ecart avec la moyenne du niveau : ") + NomClasse(m.Cible)))
-             << TitreGraphes().toStdString();
-       }},
-      {"Résultats › Graphiques, Histogramme des moyennes", {},
-       [](Marche& m) {
-         m.Cible = PremiereClasse();
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnGraphes[0]);
-       },
-       [](Marche& m) {
-         ASSERT_EQ(NombreGraphesAffiches, 1);
-         EXPECT_EQ(GraphesAffiches[0], GenreHistogramme);
-         EXPECT_TRUE(FicheAffichageResultatClasseGraphique->GrapheBarre->isVisible());
-         EXPECT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes : ") + NomClasse(m.Cible));
-       }},
+      // The button, checked enabled first; the graphs shown after, the last one's kind; a kind's
+      // graph shown or not; the title, whole or its start.
+      CliquerGraphe({"Résultats › Graphiques, Ajouter le profil", Plus, 1, true, 2, GenreProfil, GenreProfil,
+                     true, "Graphes des moyennes de la classe ", false}),
+      CliquerGraphe({"Résultats › Graphiques, Enlever l'histogramme", Moins, 0, false, 1, GenreProfil, GenreHistogramme,
+                     false, "Profil de la classe ", false}),
+      CliquerGraphe({"Résultats › Graphiques, Ecart des moyennes", Graphes, 2, true, 1, GenreEcart, GenreEcart,
+                     true, "Ecart avec la moyenne du niveau : ", true}),
+      CliquerGraphe({"Résultats › Graphiques, Histogramme des moyennes", Graphes, 0, false, 1, GenreHistogramme, GenreHistogramme,
+                     true, "Histogramme des moyennes : ", false}),
       {"Résultats › Graphiques, Enlever le seul graphique affiché", {},
        [](Marche& m) {
          m.Cible = PremiereClasse();
@@ -598,139 +816,48 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Résultats › onglets Professeurs puis Classes: les graphiques gardés", {},
        [](Marche&) {
-         QTabBar* onglets = FicheResultats->OngletResultats->tabBar();
-         QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(0).center());
+         CliquerOnglet(0);
          ASSERT_EQ(FicheResultats->OngletResultats->currentIndex(), 0);
          EXPECT_EQ(VueResultatGroupeClasse, 0);
-         QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(1).center());
+         CliquerOnglet(1);
        },
        [](Marche&) {
          EXPECT_EQ(FicheResultats->OngletResultats->currentIndex(), 1);
          EXPECT_EQ(VueResultatGroupeClasse, 2);
          ASSERT_NE(FicheAffichageResultatGroupeClasse, nullptr);
-         EXPECT_TRUE(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique->Down());
-         EXPECT_FALSE(FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne->Down());
+         VerifierBoutons(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique,
+                         FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne);
        }},
       {"Résultats › Graphiques, Paramètres des graphiques", {},
        [](Marche& m) {
-         m.Dialogue = [](QDialog* d) {
-           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (f == nullptr) return d->reject();
-           EXPECT_EQ(f->windowTitle(), QStringLiteral("Paramètres des graphiques"));
-           EXPECT_TRUE(f->GroupOptions->isVisible());
-           EXPECT_TRUE(f->CheckBoxMoyenneNiveau->isVisible());
-           EXPECT_EQ(f->CheckBoxRepartition->isChecked(), AvecRepartition != 0);
-           const uint8_t avant = AvecRepartition;
-           QTest::mouseClick(f->CheckBoxRepartition, Qt::LeftButton, {}, QPoint(6, f->CheckBoxRepartition->height() / 2));
-           EXPECT_NE(AvecRepartition, avant);
-           EXPECT_EQ(f->CheckBoxRepartition->isChecked(), AvecRepartition != 0);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
+         Parametres(
+             m, FicheAffichageResultatClasseGraphique->BtnParam,
+             [](TFicheOptionGraphe* f, TVekSelection*) {
+               EXPECT_EQ(f->windowTitle(), QStringLiteral("Paramètres des graphiques"));
+               EXPECT_TRUE(f->GroupOptions->isVisible());
+               EXPECT_TRUE(f->CheckBoxMoyenneNiveau->isVisible());
+               EXPECT_EQ(f->CheckBoxRepartition->isChecked(), AvecRepartition != 0);
+               const uint8_t avant = AvecRepartition;
+               Cocher(f->CheckBoxRepartition);
+               EXPECT_NE(AvecRepartition, avant);
+               EXPECT_EQ(f->CheckBoxRepartition->isChecked(), AvecRepartition != 0);
+             },
+             false);
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
          EXPECT_FALSE(FicheAffichageResultatClasseGraphique->BtnParam->Down());
        }},
-      {"Graphiques › Paramètres, aucune matière affichée", {},
-       [](Marche& m) {
-         ASSERT_GT(NombreColonnesGraphe(), 0);
-         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->SelectionMatiere;
-           m.Verifie = s->ElementsDestination.Nombre;
-           QTest::mouseClick(s->BtnAucun, Qt::LeftButton);
-           EXPECT_EQ(s->ElementsDestination.Nombre, 0u);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
-       },
-       [](Marche& m) {
-         EXPECT_GT(m.Verifie, 0u);
-         const Ecart e = LiensChanges();
-         EXPECT_EQ(e.Modifies.size() + e.Ajoutes.size(), m.Verifie) << Decrire(e);
-         for (const std::set<uint32_t>* ens : {&e.Modifies, &e.Ajoutes})
-           for (uint32_t n : *ens) {
-             AllerAEnregistrement(TableRelationsNiveauMetaMatiere, n);
-             EXPECT_EQ(TableRelationsNiveauMetaMatiere->Affichee, 0) << n;
-           }
-         EXPECT_EQ(NombreColonnesGraphe(), 0);
-       }},
-      {"Graphiques › Paramètres, toutes les matières affichées", {},
-       [](Marche& m) {
-         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->SelectionMatiere;
-           m.Verifie = s->ElementsOrigine.Nombre;
-           QTest::mouseClick(s->BtnTous, Qt::LeftButton);
-           EXPECT_EQ(s->ElementsOrigine.Nombre, 0u);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
-       },
-       [](Marche& m) {
-         EXPECT_GT(m.Verifie, 0u);
-         const Ecart e = LiensChanges();
-         EXPECT_EQ(e.Modifies.size() + e.Ajoutes.size(), m.Verifie) << Decrire(e);
-         std::set<uint32_t> ordres;
-         for (const std::set<uint32_t>* ens : {&e.Modifies, &e.Ajoutes})
-           for (uint32_t n : *ens) {
-             AllerAEnregistrement(TableRelationsNiveauMetaMatiere, n);
-             EXPECT_EQ(TableRelationsNiveauMetaMatiere->Affichee, 1) << n;
-             ordres.insert(TableRelationsNiveauMetaMatiere->Position);
-           }
-         // Each its own place, from 1.
-         EXPECT_EQ(ordres.size(), m.Verifie);
-         if (!ordres.empty()) {
-           EXPECT_EQ(*ordres.begin(), 1u);
-         }
-         EXPECT_GT(NombreColonnesGraphe(), 0);
-       }},
+      ToutesOuAucune("Graphiques › Paramètres, aucune matière affichée", false),
+      ToutesOuAucune("Graphiques › Paramètres, toutes les matières affichées", true),
       {"Graphiques › Paramètres, la première matière montée: rien", {},
-       [](Marche& m) {
-         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->SelectionMatiere;
-           EXPECT_GE(s->ElementsDestination.Nombre, 2u);
-           if (s->ElementsDestination.Nombre >= 2) {
-             m.Cible = s->ElementsDestination[1];
-             CliquerElement(s->ListeDestination, s->ElementsDestination, m.Cible);
-             QTest::mouseClick(s->BtnMonter, Qt::LeftButton);
-             EXPECT_EQ(s->ElementsDestination[1], m.Cible);
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
-       },
+       [](Marche& m) { DeplacerPremiere(m, false); },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
          EXPECT_TRUE(LiensChanges().Vide()) << Decrire(LiensChanges());
        }},
       {"Graphiques › Paramètres, la première matière descendue", {},
-       [](Marche& m) {
-         LiensAvant = Prendre(TableRelationsNiveauMetaMatiere);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->SelectionMatiere;
-           EXPECT_GE(s->ElementsDestination.Nombre, 2u);
-           if (s->ElementsDestination.Nombre >= 2) {
-             m.Cible = s->ElementsDestination[1];
-             m.Choisi = s->ElementsDestination[2];
-             CliquerElement(s->ListeDestination, s->ElementsDestination, m.Cible);
-             QTest::mouseClick(s->BtnDescendre, Qt::LeftButton);
-             EXPECT_EQ(s->ElementsDestination[2], m.Cible);
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
-       },
+       [](Marche& m) { DeplacerPremiere(m, true); },
        [](Marche& m) {
          // The moved one goes after its neighbour.
          const TypeRelationNiveauMetaMatiere* descendue = LienChange(m, m.Cible);
@@ -746,28 +873,11 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        },
        [](Marche& m) {
          EXPECT_EQ(VueResultatGroupeClasse, 1);
-         EXPECT_TRUE(FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne->Down());
+         VerifierBoutons(FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne);
          VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe ");
        }},
-      {"Résultats › Classes, tri par la moyenne générale", {},
-       [](Marche&) { ASSERT_NO_FATAL_FAILURE(GlisserTri(FicheAffichageResultatGroupeClasseMoyenne->ListeEleves, QStringLiteral("2"))); },
-       [](Marche&) {
-         EXPECT_EQ(ColonneTriMoyennes, QStringLiteral("2"));
-         GardeContexteResultats garde(ContexteTableauMoyennes());
-         EXPECT_EQ(ContexteResultats->ColonneTri, 1);
-         std::vector<ValeurNote> v;
-         for (uint32_t p = 1; p <= NombreLignesResultats(); ++p)
-           if (AllerLigneResultats(p)) v.push_back(ValeurNote{ContexteResultats->Lignes->MoyenneGenerale});
-         VerifierDecroissantes(v);
-       }},
-      {"Résultats › Classes, tri dans l'ordre de la liste", {},
-       [](Marche&) { ASSERT_NO_FATAL_FAILURE(GlisserTri(FicheAffichageResultatGroupeClasseMoyenne->ListeEleves, QStringLiteral("1"))); },
-       [](Marche&) {
-         EXPECT_EQ(ColonneTriMoyennes, QStringLiteral("1"));
-         GardeContexteResultats garde(ContexteTableauMoyennes());
-         EXPECT_EQ(ContexteResultats->ColonneTri, 0);
-       }},
-      // ---- Simulations ----
+      TriMoyennes("Résultats › Classes, tri par la moyenne générale", "2", 1),
+      TriMoyennes("Résultats › Classes, tri dans l'ordre de la liste", "1", 0),
       {"Résultats › Simulations, Visualisation, classe surlignée", {},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsSimulations"));
@@ -778,13 +888,12 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          Cliquer(FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
          ASSERT_EQ(VueSimulationCourante, 1);
          ASSERT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatVisualisation->Down());
-         m.Cible = DeuxiemeClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, DeuxiemeClasse()));
        },
        [](Marche& m) {
          TFicheAffichageResultatSimulationVisualisation* f = FicheAffichageResultatSimulationVisualisation;
          ASSERT_NE(f, nullptr);
-         EXPECT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatVisualisation->Down());
+         VerifierBoutons(FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
          EXPECT_EQ(f->PanelTitreNote->Caption(), QStringLiteral("Simulations pour la classe ") + NomClasse(m.Cible));
          const int eleves = ElevesDeLaClasse(m.Cible);
          EXPECT_EQ(f->LabelNomEleve->text(), QStringLiteral("%1 élèves").arg(eleves));
@@ -794,8 +903,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Résultats › Simulations, Visualisation d'une autre classe", {},
        [](Marche& m) {
-         m.Cible = PremiereClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, PremiereClasse()));
        },
        [](Marche& m) {
          TFicheAffichageResultatSimulationVisualisation* f = FicheAffichageResultatSimulationVisualisation;
@@ -806,11 +914,10 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Résultats › Simulations, Edition des simulations", {},
        [](Marche&) { Cliquer(FicheAffichageResultatSimulation->BtnAffResultatDefinition); },
        [](Marche&) {
-         EXPECT_EQ(VueSimulationCourante, 2);
-         ASSERT_NE(FicheAffichageResultatSimulationDefinition, nullptr);
-         EXPECT_TRUE(FicheAffichageResultatSimulationDefinition->PanelAffichageResultatSimulationDefinition->isVisible());
-         EXPECT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatDefinition->Down());
-         EXPECT_FALSE(FicheAffichageResultatSimulation->BtnAffResultatVisualisation->Down());
+         ASSERT_NO_FATAL_FAILURE(VerifierVue(VueSimulationCourante, 2, FicheAffichageResultatSimulationDefinition,
+                                             &TFicheAffichageResultatSimulationDefinition::PanelAffichageResultatSimulationDefinition));
+         VerifierBoutons(FicheAffichageResultatSimulation->BtnAffResultatDefinition,
+                         FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
        }},
       // ---- Ecartis ----
       {"Résultats › Ecartis, classe surlignée", {},
@@ -818,8 +925,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsEcartis"));
          EXPECT_EQ(FicheResultats->OngletResultats->currentIndex(), 3);
          ASSERT_NE(FicheAffichageResultatEcartis, nullptr);
-         m.Cible = PremiereClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, PremiereClasse()));
        },
        [](Marche& m) {
          VerifierTableauDeLaClasse(m.Cible, "Simulations avec Ecartis pour la classe ");
@@ -828,13 +934,10 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Ecartis › l'autre référence", {},
        [](Marche& m) {
          m.Cible = PremiereClasse();
-         // The reference not in use.
-         QRadioButton* r = FicheAffichageResultatEcartis->RadioEcartisEtablissement;
-         if (r->isChecked()) r = FicheAffichageResultatEcartis->RadioEcartisNiveau;
+         QRadioButton* r = AutreReference(m.Verifie);
          ASSERT_FALSE(r->isChecked());
-         m.Verifie = r == FicheAffichageResultatEcartis->RadioEcartisNiveau ? 1 : 2;
          FichierKAL.FixerModifie(false);
-         QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+         Cocher(r);
        },
        [](Marche& m) {
          EXPECT_TRUE((m.Verifie == 1 ? FicheAffichageResultatEcartis->RadioEcartisNiveau
@@ -844,26 +947,8 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          EXPECT_TRUE(FichierKAL.Modifie());
          VerifierTableauDeLaClasse(m.Cible, "Simulations avec Ecartis pour la classe ");
        }},
-      {"Ecartis › E+ augmenté", {},
-       [](Marche& m) {
-         m.Verifie = EcartHaut;
-         QTest::keyClick(FicheAffichageResultatEcartis->UpDownEcartHaut, Qt::Key_Up);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(EcartHaut, m.Verifie + 1);
-         EXPECT_EQ(FicheAffichageResultatEcartis->LabelEcartHaut->text(),
-                   QStringLiteral("+%1").arg(QLocale().toString(EcartHaut / 4.0, 'f', 2)));
-       }},
-      {"Ecartis › E- augmenté", {},
-       [](Marche& m) {
-         m.Verifie = EcartBas;
-         QTest::keyClick(FicheAffichageResultatEcartis->UpDownEcartBas, Qt::Key_Down);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(EcartBas, m.Verifie + 1);
-         EXPECT_EQ(FicheAffichageResultatEcartis->LabelEcartBas->text(),
-                   QStringLiteral("-%1").arg(QLocale().toString(EcartBas / 4.0, 'f', 2)));
-       }},
+      EcartAugmente("Ecartis › E+ augmenté", true),
+      EcartAugmente("Ecartis › E- augmenté", false),
       {"Ecartis › moyenne Ecartis choisie", {},
        [](Marche& m) {
          cellule = TrouverCelluleEcartis();
@@ -878,10 +963,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Ecartis › la référence rendue, le choix gardé", {},
        [](Marche& m) {
-         QRadioButton* r = FicheAffichageResultatEcartis->RadioEcartisEtablissement;
-         if (r->isChecked()) r = FicheAffichageResultatEcartis->RadioEcartisNiveau;
-         m.Verifie = r == FicheAffichageResultatEcartis->RadioEcartisNiveau ? 1 : 2;
-         QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+         Cocher(AutreReference(m.Verifie));
        },
        [](Marche& m) {
          EXPECT_EQ(ModeEcartis, m.Verifie);
@@ -900,7 +982,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Ecartis › aucune classe, les options désactivées", {},
        [](Marche&) {
          ASSERT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 1u);
-         AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, PremiereClasse()));
+         AjouterClasse(PremiereClasse());
        },
        [](Marche&) {
          EXPECT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 0u);
@@ -935,7 +1017,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
            m.Verifie = 1;
            QCheckBox* c = p->CheckBoxMasquerEcartis;
            EXPECT_FALSE(c->isChecked());
-           QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+           Cocher(c);
            QTest::mouseClick(p->BtnFermer, Qt::LeftButton);
          };
          QTest::mouseClick(FicheAffichageResultatEcartis->BtnMasquerEcartis, Qt::LeftButton);
@@ -988,30 +1070,17 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          CliquerLigne(Definition()->ListeSimulations->Liste(), ligne);
        },
        [](Marche&) {
-         EXPECT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatDefinition->Down());
+         VerifierBoutons(FicheAffichageResultatSimulation->BtnAffResultatDefinition);
          EXPECT_EQ(SimulationCourante, premiere);
          EXPECT_EQ(Definition()->Coefficients.size(), CalculerCoefficientsSimulation(premiere).size());
          EXPECT_GT(LigneCoefficient(matiere), 0);
        }},
-      {"Simulations › coefficient modifié", {"coefficients généraux"},
-       [](Marche& m) {
-         m.Frappes = {QStringLiteral("3")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChampsVus, 1);
-         const Ecart& e = m.Changes("coefficients généraux");
-         ASSERT_EQ(e.Modifies.size(), 1u) << Decrire(e) << Messages(m);
-         EXPECT_TRUE(e.Ajoutes.empty() && e.Supprimes.empty());
-         EXPECT_EQ(CoefficientSimulation(premiere, matiere), 3 * 256);
-       }},
+      CoefficientTape("Simulations › coefficient modifié", "3", premiere, matiere, &Ecart::Modifies, 3 * 256),
       {"Simulations › Visualisation, une colonne par simulation de la classe", {},
        [](Marche& m) {
          Cliquer(FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
          ASSERT_EQ(VueSimulationCourante, 1);
-         m.Cible = PremiereClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, PremiereClasse()));
        },
        [](Marche& m) {
          TFicheAffichageResultatSimulationVisualisation* f = FicheAffichageResultatSimulationVisualisation;
@@ -1043,12 +1112,8 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          ASSERT_EQ(VueSimulationCourante, 2);
          ASSERT_EQ(SimulationCourante, premiere);
          m.Cible = PremiereClasse();
-         const QString colonne = ColonneClasse(m.Cible);
-         ASSERT_FALSE(colonne.isEmpty());
-         TVekStringList* l = Definition()->ListeSimulations->Liste();
-         const int x = l->XColonneNommee(colonne);
-         ASSERT_GE(x, 0);
-         DoubleCliquerLigne(l, LigneSimulation(premiere), x + 4);
+         ASSERT_FALSE(ColonneClasse(m.Cible).isEmpty());
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerClasse(LigneSimulation(premiere), m.Cible));
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("classes des simulations");
@@ -1063,45 +1128,20 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Simulations › classe cochée de nouveau, son coefficient revenu", {"classes des simulations"},
        [](Marche& m) {
          m.Cible = PremiereClasse();
-         TVekStringList* l = Definition()->ListeSimulations->Liste();
-         const int x = l->XColonneNommee(ColonneClasse(m.Cible));
-         ASSERT_GE(x, 0);
-         DoubleCliquerLigne(l, LigneSimulation(premiere), x + 4);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerClasse(LigneSimulation(premiere), m.Cible));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("classes des simulations").Ajoutes.size(), 1u) << Messages(m);
          EXPECT_TRUE(ChercherRelationClasseSimulation(m.Cible, premiere));
          const int32_t ligne = LigneCoefficient(matiere);
          ASSERT_GT(ligne, 0);
-         EXPECT_NE(Definition()->Coefficients[static_cast<std::size_t>(ligne - Definition()->ListeCoefficients->Liste()->FixedRows())]
-                       .Coefficient,
-                   0u);
+         EXPECT_NE(EnregistrementCoefficient(ligne), 0u);
        }},
-      {"Simulations › coefficient mis à zéro", {"coefficients généraux"},
-       [](Marche& m) {
-         m.Frappes = {QStringLiteral("0")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChampsVus, 1);
-         const Ecart& e = m.Changes("coefficients généraux");
-         EXPECT_EQ(e.Supprimes.size(), 1u) << Decrire(e) << Messages(m);
-         EXPECT_TRUE(e.Ajoutes.empty() && e.Modifies.empty());
-         EXPECT_EQ(CoefficientSimulation(premiere, matiere), 0);
-         // Its row stays, without a coefficient.
-         ASSERT_GT(LigneCoefficient(matiere), 0);
-         EXPECT_EQ(Definition()->Coefficients[static_cast<std::size_t>(LigneCoefficient(matiere) -
-                                                                       Definition()->ListeCoefficients->Liste()->FixedRows())]
-                       .Coefficient,
-                   0u);
-       }},
+      CoefficientTape("Simulations › coefficient mis à zéro", "0", premiere, matiere, &Ecart::Supprimes, 0),
       {"Simulations › renommée d'un nom déjà pris", {},
        [](Marche& m) {
          AllerAEnregistrement(TableSimulations, seconde);
-         m.Frappes = {TableSimulations->Nom.EnQString().toLower()};
-         m.Remplacer = true;
-         QTest::mouseClick(Definition()->PanelLibelleSimulation, Qt::LeftButton);
+         TaperNom(m, TableSimulations->Nom.EnQString().toLower());
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 1);
@@ -1114,9 +1154,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        [](Marche& m) {
          AllerAEnregistrement(TableSimulations, premiere);
          m.Verifie = 0;
-         m.Frappes = {TableSimulations->Nom.EnQString().toUpper()};
-         m.Remplacer = true;
-         QTest::mouseClick(Definition()->PanelLibelleSimulation, Qt::LeftButton);
+         TaperNom(m, TableSimulations->Nom.EnQString().toUpper());
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 1);
@@ -1132,7 +1170,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        [](Marche&) {
          QCheckBox* b = Definition()->CheckBoxUniquementExtraits;
          ASSERT_FALSE(b->isChecked());
-         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+         Cocher(b);
        },
        [](Marche&) {
          EXPECT_TRUE(Definition()->CheckBoxUniquementExtraits->isChecked());
@@ -1150,7 +1188,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Simulations › toutes les classes", {},
        [](Marche&) {
          QCheckBox* b = Definition()->CheckBoxUniquementExtraits;
-         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+         Cocher(b);
        },
        [](Marche&) {
          EXPECT_FALSE(Definition()->CheckBoxUniquementExtraits->isChecked());
@@ -1170,9 +1208,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Simulations › coefficient d'une simulation verrouillée refusé", {},
        [](Marche& m) {
-         m.Frappes = {QStringLiteral("4")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
+         ASSERT_NO_FATAL_FAILURE(TaperCoefficient(m, "4", matiere));
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 0);
@@ -1181,17 +1217,12 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Simulations › classe d'une simulation verrouillée refusée", {},
        [](Marche& m) {
          m.Cible = DeuxiemeClasse();
-         TVekStringList* l = Definition()->ListeSimulations->Liste();
-         const int x = l->XColonneNommee(ColonneClasse(m.Cible));
-         ASSERT_GE(x, 0);
-         DoubleCliquerLigne(l, LigneSimulation(verrouillee), x + 4);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerClasse(LigneSimulation(verrouillee), m.Cible));
        },
        [](Marche& m) { EXPECT_FALSE(ChercherRelationClasseSimulation(m.Cible, verrouillee)); }},
       {"Simulations › simulation verrouillée, nom refusé", {},
        [](Marche& m) {
-         m.Frappes = {QStringLiteral("Autre")};
-         m.Remplacer = true;
-         QTest::mouseClick(Definition()->PanelLibelleSimulation, Qt::LeftButton);
+         TaperNom(m, QStringLiteral("Autre"));
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 0);
@@ -1260,23 +1291,20 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          saisie = nullptr;
          EXPECT_EQ(ChampEnCours(), nullptr);
          EXPECT_EQ(VueSimulationCourante, 2);
-         EXPECT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatDefinition->Down());
-         EXPECT_FALSE(FicheAffichageResultatSimulation->BtnAffResultatVisualisation->Down());
+         VerifierBoutons(FicheAffichageResultatSimulation->BtnAffResultatDefinition,
+                         FicheAffichageResultatSimulation->BtnAffResultatVisualisation);
          EXPECT_EQ(static_cast<uint32_t>(CoefficientSimulation(premiere, matiere)), m.Verifie);
        }},
       {"Simulations › Edition des simulations déjà affichée", {},
        [](Marche&) { Cliquer(FicheAffichageResultatSimulation->BtnAffResultatDefinition); },
        [](Marche&) {
          EXPECT_EQ(VueSimulationCourante, 2);
-         EXPECT_TRUE(FicheAffichageResultatSimulation->BtnAffResultatDefinition->Down());
+         VerifierBoutons(FicheAffichageResultatSimulation->BtnAffResultatDefinition);
          EXPECT_EQ(SimulationCourante, premiere);
        }},
       {"Résultats › onglet Classes pendant la saisie d'un coefficient", {},
        [](Marche&) {
-         saisie = new PendantLaSaisie([] {
-           QTabBar* onglets = FicheResultats->OngletResultats->tabBar();
-           QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(1).center());
-         });
+         saisie = new PendantLaSaisie([] { CliquerOnglet(1); });
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
        },
        [](Marche&) {
@@ -1331,8 +1359,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        [](Marche&) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsClassesMoyennes"));
          ASSERT_EQ(VueResultatGroupeClasse, 1);
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
-         AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, DeuxiemeClasse()));
+         ASSERT_NO_FATAL_FAILURE(SurlignerDeuxClasses());
        },
        [](Marche&) {
          TFicheAffichageResultatGroupeClasseMoyenne* f = FicheAffichageResultatGroupeClasseMoyenne;
@@ -1357,12 +1384,9 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
        }},
       {"Résultats › Graphiques, double-clic sur l'histogramme d'une classe", {},
        [](Marche& m) {
-         m.Cible = PremiereClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, PremiereClasse()));
          ASSERT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes : ") + NomClasse(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           if (dynamic_cast<TFicheGrapheCourbe*>(d) != nullptr) m.Choisi = 1;
-           m.Interaction->Messages.push_back(d->windowTitle());
+         OuvrirCourbes(m, FicheAffichageResultatClasseGraphique->GrapheBarre, [&m] {
            // The class's curve alone, over the assignments.
            EXPECT_EQ(TableCourbes.size(), 1u);
            if (!TableCourbes.empty()) {
@@ -1370,27 +1394,18 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
              EXPECT_EQ(TableCourbes[0].Valeurs.size(), DevoirsCourbes.size());
              EXPECT_FALSE(DevoirsCourbes.empty());
            }
-           d->reject();
-         };
-         DoubleCliquerObjet(FicheAffichageResultatClasseGraphique->GrapheBarre);
+         });
        },
        [](Marche& m) {
-         EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Choisi, 1u);
-         ASSERT_EQ(m.Interaction->Messages.size(), 1u);
+         ASSERT_NO_FATAL_FAILURE(VerifierCourbesOuvertes(m));
          EXPECT_TRUE(m.Interaction->Messages[0].startsWith(QStringLiteral("Evolution de la classe ") + NomClasse(m.Cible) +
                                                             QStringLiteral(" en ")))
              << Messages(m);
        }},
       {"Résultats › Graphiques, un élève choisi", {},
        [](Marche& m) {
-         ASSERT_NE(FicheListeElevesSelection, nullptr);
-         TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
-         ASSERT_GT(Lignes(l), 0);
-         CliquerLigne(l, l->FixedRows());
+         ASSERT_NO_FATAL_FAILURE(ChoisirPremierEleve(m));
          ASSERT_EQ(SelectionListeElevesSelection.Nombre, 1u);
-         ASSERT_EQ(SelectionOrdonneeEleves.Nombre, 1u);
-         m.Cible = SelectionOrdonneeEleves[1];
        },
        [](Marche& m) {
          EXPECT_EQ(ClasseDeLEleve(m.Cible), PremiereClasse());
@@ -1398,37 +1413,14 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
          // One student: the evolution may be asked.
          EXPECT_TRUE(FicheAffichageResultatClasseGraphique->BtnGraphes[3]->isEnabled());
        }},
-      {"Résultats › Graphiques, Ajouter l'histogramme déjà affiché", {},
-       [](Marche&) { Cliquer(FicheAffichageResultatClasseGraphique->BtnPlus[0]); },
-       [](Marche&) {
-         ASSERT_EQ(NombreGraphesAffiches, 1);
-         EXPECT_EQ(GraphesAffiches[0], GenreHistogramme);
-         EXPECT_FALSE(FicheAffichageResultatClasseGraphique->BtnPlus[0]->Down());
-       }},
-      {"Résultats › Graphiques, Enlever le profil non affiché", {},
-       [](Marche&) { Cliquer(FicheAffichageResultatClasseGraphique->BtnMoins[1]); },
-       [](Marche&) {
-         ASSERT_EQ(NombreGraphesAffiches, 1);
-         EXPECT_EQ(GraphesAffiches[0], GenreHistogramme);
-         EXPECT_FALSE(FicheAffichageResultatClasseGraphique->BtnMoins[1]->Down());
-       }},
-      {"Résultats › Graphiques, Evolution annuelle de l'élève", {},
-       [](Marche& m) {
-         m.Cible = SelectionOrdonneeEleves[1];
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnGraphes[3]);
-       },
-       [](Marche& m) {
-         ASSERT_EQ(NombreGraphesAffiches, 1);
-         EXPECT_EQ(GraphesAffiches[0], GenreEvolution);
-         EXPECT_TRUE(FicheAffichageResultatClasseGraphique->GrapheEvolution->isVisible());
-         EXPECT_EQ(TitreGraphes(), QStringLiteral("Evolution annuelle de : ") + PrenomNom(m.Cible));
-       }},
+      BoutonSansEffet("Résultats › Graphiques, Ajouter l'histogramme déjà affiché", Plus, 0),
+      BoutonSansEffet("Résultats › Graphiques, Enlever le profil non affiché", Moins, 1),
+      CliquerGraphe({"Résultats › Graphiques, Evolution annuelle de l'élève", Graphes, 3, false, 1, GenreEvolution, GenreEvolution,
+                     true, "Evolution annuelle de : ", false, true}),
       {"Résultats › Graphiques, double-clic sur l'évolution de l'élève", {},
        [](Marche& m) {
          m.Cible = SelectionOrdonneeEleves[1];
-         m.Dialogue = [&m](QDialog* d) {
-           if (dynamic_cast<TFicheGrapheCourbe*>(d) != nullptr) m.Choisi = 1;
-           m.Interaction->Messages.push_back(d->windowTitle());
+         OuvrirCourbes(m, FicheAffichageResultatClasseGraphique->GrapheEvolution, [&m] {
            // The class's curve and the student's, over the three trimesters.
            EXPECT_EQ(TableCourbes.size(), 2u);
            if (TableCourbes.size() == 2) {
@@ -1437,14 +1429,10 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
              EXPECT_EQ(TableCourbes[0].DebutsPeriodes.size(), 3u);
              EXPECT_EQ(TableCourbes[1].Valeurs.size(), DevoirsCourbes.size());
            }
-           d->reject();
-         };
-         DoubleCliquerObjet(FicheAffichageResultatClasseGraphique->GrapheEvolution);
+         });
        },
        [](Marche& m) {
-         EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Choisi, 1u);
-         ASSERT_EQ(m.Interaction->Messages.size(), 1u);
+         ASSERT_NO_FATAL_FAILURE(VerifierCourbesOuvertes(m));
          AllerAEnregistrement(TableEleves, m.Cible);
          EXPECT_TRUE(m.Interaction->Messages[0].startsWith(QStringLiteral("Evolution de l'élève ")) &&
                      m.Interaction->Messages[0].contains(TableEleves->Nom.EnQString().trimmed()))
@@ -1453,8 +1441,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Simulations › Visualisation ouverte sur deux classes, la première gardée", {},
        [](Marche&) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsClassesMoyennes"));
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
-         AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, DeuxiemeClasse()));
+         ASSERT_NO_FATAL_FAILURE(SurlignerDeuxClasses());
          ASSERT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 2u);
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsSimulations"));
          ASSERT_EQ(VueSimulationCourante, 2);
@@ -1467,7 +1454,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
                    QStringLiteral("Simulations pour la classe ") + NomClasse(PremiereClasse()));
        }},
       {"Simulations › Visualisation, une seule classe au Ctrl+clic", {},
-       [](Marche&) { AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, DeuxiemeClasse())); },
+       [](Marche&) { AjouterClasse(DeuxiemeClasse()); },
        [](Marche&) {
          EXPECT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 1u);
          EXPECT_EQ(FicheAffichageResultatSimulationVisualisation->PanelTitreNote->Caption(),
@@ -1476,8 +1463,7 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
       {"Résultats › Classes, la sélection multiple rendue après les simulations", {},
        [](Marche&) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsClassesMoyennes"));
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, PremiereClasse()));
-         AjouterLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, DeuxiemeClasse()));
+         ASSERT_NO_FATAL_FAILURE(SurlignerDeuxClasses());
        },
        [](Marche&) {
          EXPECT_EQ(FicheListeClasses->Liste->Liste()->NombreLignesSelectionnees(), 2u);
@@ -1541,8 +1527,7 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
        }},
       {"Enseignant › Classes, une de ses classes surlignée", {},
        [](Marche& m) {
-         m.Cible = autre;
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, autre));
        },
        [](Marche& m) {
          VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe ");
@@ -1551,8 +1536,7 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
        }},
       {"Enseignant › Graphiques, l'histogramme seul", {},
        [](Marche& m) {
-         m.Cible = autre;
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, autre));
          Cliquer(FicheAffichageResultatGroupeClasse->BtnAffResultatGraphique);
          ASSERT_EQ(VueResultatGroupeClasse, 2);
          ASSERT_NE(FicheAffichageResultatClasseGraphique, nullptr);
@@ -1578,12 +1562,7 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
        }},
       {"Enseignant › Graphiques, un élève choisi: son évolution", {},
        [](Marche& m) {
-         ASSERT_NE(FicheListeElevesSelection, nullptr);
-         TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
-         ASSERT_GT(Lignes(l), 0);
-         CliquerLigne(l, l->FixedRows());
-         ASSERT_EQ(SelectionOrdonneeEleves.Nombre, 1u);
-         m.Cible = SelectionOrdonneeEleves[1];
+         ASSERT_NO_FATAL_FAILURE(ChoisirPremierEleve(m));
          ASSERT_TRUE(FicheAffichageResultatClasseGraphique->BtnGraphes[3]->isEnabled());
          Cliquer(FicheAffichageResultatClasseGraphique->BtnGraphes[3]);
        },
@@ -1598,15 +1577,14 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
        }},
       {"Enseignant › Paramètres des graphiques, sans moyenne du niveau", {},
        [](Marche& m) {
-         m.Dialogue = [](QDialog* d) {
-           auto* f = dynamic_cast<TFicheOptionGraphe*>(d);
-           if (f == nullptr) return d->reject();
-           EXPECT_TRUE(f->GroupOptions->isVisible());
-           EXPECT_FALSE(f->CheckBoxMoyenneNiveau->isVisible());
-           EXPECT_TRUE(f->CheckBoxRepartition->isVisible());
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         Cliquer(FicheAffichageResultatClasseGraphique->BtnParam);
+         Parametres(
+             m, FicheAffichageResultatClasseGraphique->BtnParam,
+             [](TFicheOptionGraphe* f, TVekSelection*) {
+               EXPECT_TRUE(f->GroupOptions->isVisible());
+               EXPECT_FALSE(f->CheckBoxMoyenneNiveau->isVisible());
+               EXPECT_TRUE(f->CheckBoxRepartition->isVisible());
+             },
+             false);
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -1619,8 +1597,7 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
        [](Marche& m) {
          Cliquer(FicheAffichageResultatGroupeClasse->BtnAffResultatMoyenne);
          ASSERT_EQ(VueResultatGroupeClasse, 1);
-         m.Cible = sienne;
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, sienne));
        },
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(VerifierTableauDeLaClasse(m.Cible, "Moyenne des élèves de la classe "));
@@ -1651,9 +1628,7 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
          EXPECT_NE(v.back().Grisee, 0);
          for (std::size_t i = 1; i < v.size(); ++i) EXPECT_LE(v[i - 1].Grisee, v[i].Grisee);
          m.Cible = v.back().Classe;
-         const int x = l->XColonneNommee(ColonneClasse(m.Cible));
-         ASSERT_GE(x, 0);
-         DoubleCliquerLigne(l, l->FixedRows(), x + 4);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerClasse(l->FixedRows(), m.Cible));
        },
        [](Marche& m) { EXPECT_FALSE(ChercherRelationClasseSimulation(m.Cible, SimulationCourante)); }},
       {"Enseignant › Simulations, sa classe cochée", {"classes des simulations"},
@@ -1662,10 +1637,7 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
          EXPECT_EQ(m.Cible, principale);
          EXPECT_EQ(Definition()->Classes.front().Grisee, 0);
          EXPECT_NE(Definition()->Classes.at(1).Grisee, 0);
-         TVekStringList* l = Definition()->ListeSimulations->Liste();
-         const int x = l->XColonneNommee(ColonneClasse(m.Cible));
-         ASSERT_GE(x, 0);
-         DoubleCliquerLigne(l, l->FixedRows(), x + 4);
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerClasse(Definition()->ListeSimulations->Liste()->FixedRows(), m.Cible));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("classes des simulations").Ajoutes.size(), 1u) << Messages(m);
