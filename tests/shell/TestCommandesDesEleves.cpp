@@ -61,6 +61,10 @@ using namespace commandes;
 
 namespace {
 
+// The students the rows work on, one with grades and the one of no class, and the birthplace
+// the rows create.
+uint32_t note = 0, sansClasse = 0, lieu = 0;
+
 // A student who has grades.
 uint32_t EleveNote() {
   PremierEnregistrement(TableNotesDEleve, 0);
@@ -96,6 +100,15 @@ void OuvrirIdentite(uint32_t Numero) {
   ASSERT_NE(FicheAffichageInfosEleveIdent, nullptr);
 }
 
+// The student's record on that page, the row's target.
+void SurLaFiche(Marche& M, uint32_t Numero, int Page = 0) {
+  M.Cible = Numero;
+  if (Page == 0)
+    ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(Numero));
+  else
+    ASSERT_NO_FATAL_FAILURE(OuvrirFiche(Numero, Page));
+}
+
 void DoubleCliquer(QWidget* W) {
   ASSERT_TRUE(W->isVisible()) << W->objectName().toStdString();
   QTest::mouseDClick(W, Qt::LeftButton, {}, W->rect().center());
@@ -113,6 +126,37 @@ void DoubleCliquerEleve(uint32_t Numero, const char* Colonne) {
   ASSERT_GE(x, 0) << Colonne;
   CliquerLigne(l, ligne);
   DoubleCliquerLigne(l, ligne, x + 10);
+}
+
+// A double-click on the subject of an option (its rank from 1).
+void DoubleCliquerOption(TVekStringList* L, int32_t Rang) {
+  const int32_t ligne = L->FixedRows() + Rang - 1;
+  DoubleCliquerLigne(L, ligne, L->CellRect(2, ligne).center().x());
+}
+
+// The pick list, the first time it shows: its row (from 1) clicked, then "Valider"; closed after.
+std::function<void(TFicheSelection*, int)> ChoisirLigne(int32_t Ligne) {
+  return [Ligne](TFicheSelection* f, int Fois) {
+    if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+    CliquerChoix(Ligne);
+    QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+  };
+}
+
+// The pick list of subjects, the first time it shows: the first subject other than the reserved
+// one, kept in Choisi, then "Valider"; closed after.
+std::function<void(TFicheSelection*, int)> ChoisirMatiere(Marche& M) {
+  return [&M](TFicheSelection* f, int Fois) {
+    if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+    for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
+      if (FicheSelection->AllerALigne(r) && TableSelection->Numero > 1) {
+        M.Choisi = static_cast<uint32_t>(TableSelection->Numero);
+        CliquerChoix(r);
+        return QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+      }
+    ADD_FAILURE() << "aucune matière offerte";
+    QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+  };
 }
 
 // A row pressed, dragged and dropped out of its list: the list's way to delete.
@@ -185,6 +229,19 @@ void GlisserDuDialogueEtFermer(QDialog* D, int32_t Ligne) {
   QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
 }
 
+// The absences page of the student with grades, who has at least one.
+void SurLesAbsences(Marche& M) {
+  ASSERT_NO_FATAL_FAILURE(SurLaFiche(M, note, 2));
+  TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+  ASSERT_GT(l->RowCount(), l->FixedRows());
+}
+
+// A double-click on a cell of the first absence, the column by name.
+void DoubleCliquerAbsence(const char* Colonne) {
+  TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+  DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QString::fromLatin1(Colonne)) + 10);
+}
+
 // The date editor, when it opens: one day up, then Entrée.
 struct DateSuivante {
   QTimer Minuterie;
@@ -218,8 +275,47 @@ struct ChampResponsable {
   std::function<QString(const TypeResponsable&)> Valeur;
 };
 
+// A value created on the creation row of the dialog a click opens, then picked and validated:
+// the record found by the typed name is new in its table, and the row checks where it went.
+struct Creation {
+  const char* Nom;
+  std::vector<const char*> Touchees;
+  uint32_t* Cible;  // the student, on that page
+  int Page;
+  void (*Ouvrir)();  // the click that opens the dialog
+  std::vector<const char*> Textes;
+  const char* Suivie;  // the table that gains the record
+  uint32_t (*Trouver)();  // the new record, by its name
+  int32_t (*Ligne)(uint32_t);  // its row in the dialog
+  void (*Verifier)(Marche&);
+};
+Commande CreeEtChoisi(const Creation& x) {
+  return {x.Nom, x.Touchees,
+          [x](Marche& m) {
+            ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, *x.Cible, x.Page));
+            m.Dialogue = [&m, x](QDialog* d) {
+              std::deque<QString> textes;
+              for (const char* t : x.Textes) textes.push_back(QString::fromUtf8(t));
+              CreerEtChoisir(m, d, std::move(textes), [&m, x] {
+                m.Choisi = x.Trouver();
+                return m.Choisi != 0 ? x.Ligne(m.Choisi) : 0;
+              });
+            };
+            ASSERT_NO_FATAL_FAILURE(x.Ouvrir());
+          },
+          [x](Marche& m) {
+            EXPECT_EQ(m.Changes(x.Suivie).Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
+            x.Verifier(m);
+          }};
+}
+
+// A click on a button of the identity page.
+template <auto Bouton>
+void CliquerIdentite() {
+  QTest::mouseClick(FicheAffichageInfosEleveIdent->*Bouton, Qt::LeftButton);
+}
+
 std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
-  static uint32_t note = 0, sansClasse = 0, lieu = 0;
   sansClasse = E.SansClasse;
   note = EleveNote();
   std::vector<Commande> c = {
@@ -284,11 +380,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          PremierEnregistrement(TableClasses, 2);
          while (StatutTable > 0 && TableClasses->Nom.Longueur == 0) EnregistrementSuivant(TableClasses, 2);
          m.Choisi = NumeroEnregistrement(TableClasses);
-         m.Choix = [](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(2);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
+         m.Choix = ChoisirLigne(2);
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColEleveClasse"));
        },
        [](Marche& m) {
@@ -302,11 +394,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        [](Marche& m) {
          m.Cible = note;
          m.Verifie = ClasseDeLEleve(m.Cible);
-         m.Choix = [](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(1);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
+         m.Choix = ChoisirLigne(1);
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColEleveClasse"));
        },
        [](Marche& m) {
@@ -397,8 +485,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Fiche › ses quatre onglets, l'élève surligné", {},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 0));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 0));
          const QString nom = Eleve(m.Cible).Nom.EnQString();
          EXPECT_TRUE(FicheAffichageInfosEleveIdent->PanelTitreEleveIdent->text().contains(nom));
          ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
@@ -426,8 +513,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   for (const ChampIdentite& t : textes)
     c.push_back({t.Nom, {"élèves"},
                  [t](Marche& m) {
-                   m.Cible = sansClasse;
-                   ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+                   ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
                    m.Frappes = {QString::fromUtf8(t.Texte)};
                    m.Remplacer = true;
                    ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveIdent->*t.Panel));
@@ -441,8 +527,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   const std::vector<Commande> identite = {
       {"Identité › Date de naissance", {"élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note));
          const DateSuivante date;
          ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveIdent->VekPanelDateNaissance));
          Attendre(20);
@@ -454,8 +539,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Féminin puis Masculin", {"élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          QTest::mouseClick(FicheAffichageInfosEleveIdent->RBFeminin, Qt::LeftButton);
          EXPECT_EQ(Eleve(m.Cible).Sexe, 1);
          QTest::mouseClick(FicheAffichageInfosEleveIdent->RBMasculin, Qt::LeftButton);
@@ -466,8 +550,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Redoublant", {"élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Verifie = Eleve(m.Cible).Annees[1].Redoublant;
          QTest::mouseClick(FicheAffichageInfosEleveIdent->CBEleveRedoublant, Qt::LeftButton);
        },
@@ -477,35 +560,24 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Elève majeur, en lecture seule", {},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Verifie = FicheAffichageInfosEleveIdent->CBEleveMajeur->isChecked();
          QTest::mouseClick(FicheAffichageInfosEleveIdent->CBEleveMajeur, Qt::LeftButton);
        },
        [](Marche& m) { EXPECT_EQ(FicheAffichageInfosEleveIdent->CBEleveMajeur->isChecked(), m.Verifie != 0); }},
-      {"Identité › Lieu de naissance, créé et choisi", {"élèves", "lieux"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Brest")}, [] {
-             lieu = EnregistrementNomme(TableLieux, &TypeLieu::Nom, QStringLiteral("Brest"));
-             return lieu != 0 ? LigneIdent(TableIdentLieux, lieu) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnLieuNaissance, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("lieux").Ajoutes, std::set<uint32_t>{lieu}) << Messages(m);
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
-         EXPECT_EQ(Eleve(m.Cible).LieuNaissance, lieu);
-         EXPECT_EQ(FicheAffichageInfosEleveIdent->CBLieuNaissance->currentText(), QStringLiteral("Brest"));
-       }},
+      CreeEtChoisi({"Identité › Lieu de naissance, créé et choisi", {"élèves", "lieux"}, &sansClasse, 0,
+                    CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnLieuNaissance>, {"Brest"}, "lieux",
+                    [] { return lieu = EnregistrementNomme(TableLieux, &TypeLieu::Nom, QStringLiteral("Brest")); },
+                    [](uint32_t n) { return LigneIdent(TableIdentLieux, n); },
+                    [](Marche& m) {
+                      EXPECT_EQ(m.DialoguesVus, 1);
+                      EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+                      EXPECT_EQ(Eleve(m.Cible).LieuNaissance, lieu);
+                      EXPECT_EQ(FicheAffichageInfosEleveIdent->CBLieuNaissance->currentText(), QStringLiteral("Brest"));
+                    }}),
       {"Identité › Lieu de naissance, l'élément vide", {"élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichageInfosEleveIdent->CBLieuNaissance, QString()));
        },
        [](Marche& m) {
@@ -514,107 +586,59 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Lieu de naissance, choisi dans la liste", {"élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichageInfosEleveIdent->CBLieuNaissance, QStringLiteral("Brest")));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Eleve(m.Cible).LieuNaissance, lieu);
        }},
-      {"Identité › Nationalité, créée et choisie", {"élèves", "pays"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Breton")}, [&m] {
-             m.Choisi = EnregistrementNomme(TablePays, &TypePays::Nationalite, QStringLiteral("Breton"));
-             return m.Choisi != 0 ? LigneIdent(TableIdentNationalites, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnNationalite, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("pays").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         EXPECT_EQ(Eleve(m.Cible).Nationalite, m.Choisi);
-         EXPECT_EQ(FicheAffichageInfosEleveIdent->CBNationalite->currentText(), QStringLiteral("Breton"));
-       }},
-      {"Identité › Dernier établissement, créé et choisi", {"élèves", "établissements"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("CLG"), QStringLiteral("Jean Moulin"), QStringLiteral("Brest")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableEtablissements, &TypeEtablissement::Nom, QStringLiteral("Jean Moulin"));
-             return m.Choisi != 0 ? LigneIdent(TableIdentEtablissements, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnDernierEtablissement, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("établissements").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         AllerAEnregistrement(TableEtablissements, m.Choisi);
-         EXPECT_EQ(TableEtablissements->Sigle.EnQString(), QStringLiteral("CLG"));
-         EXPECT_EQ(TableEtablissements->Lieu.EnQString(), QStringLiteral("Brest"));
-         EXPECT_EQ(Eleve(m.Cible).DernierEtablissement, m.Choisi);
-       }},
-      {"Identité › Formation, créée et choisie", {"élèves", "formations"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Quatrième bilangue")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableMEF, &TypeMEF::LibelleLong, QString::fromUtf8("Quatrième bilangue"));
-             return m.Choisi != 0 ? LigneIdent(TableIdentMEF, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnFormationAC, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("formations").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         EXPECT_EQ(Eleve(m.Cible).Annees[1].MEF, m.Choisi);
-       }},
-      {"Identité › Qualité, créée et choisie", {"élèves", "énumérations"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Interne")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Interne"));
-             return m.Choisi != 0 ? LigneIdent(TableIdentRegimes, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnQualite, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("énumérations").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         AllerAEnregistrement(TableEnumerations, m.Choisi);
-         EXPECT_EQ(TableEnumerations->Genre, 2);
-         EXPECT_EQ(Eleve(m.Cible).Annees[1].Regime, m.Choisi);
-         EXPECT_EQ(FicheAffichageInfosEleveIdent->CBQualite->currentText(), QStringLiteral("Interne"));
-       }},
-      {"Identité › Statut, créé et choisi", {"élèves", "énumérations"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Boursier")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Boursier"));
-             return m.Choisi != 0 ? LigneIdent(TableIdentStatuts, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnStatutEleve, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("énumérations").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         AllerAEnregistrement(TableEnumerations, m.Choisi);
-         EXPECT_EQ(TableEnumerations->Genre, 3);
-         EXPECT_EQ(Eleve(m.Cible).Statut, m.Choisi);
-       }},
+      CreeEtChoisi({"Identité › Nationalité, créée et choisie", {"élèves", "pays"}, &sansClasse, 0,
+                    CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnNationalite>, {"Breton"}, "pays",
+                    [] { return EnregistrementNomme(TablePays, &TypePays::Nationalite, QStringLiteral("Breton")); },
+                    [](uint32_t n) { return LigneIdent(TableIdentNationalites, n); },
+                    [](Marche& m) {
+                      EXPECT_EQ(Eleve(m.Cible).Nationalite, m.Choisi);
+                      EXPECT_EQ(FicheAffichageInfosEleveIdent->CBNationalite->currentText(), QStringLiteral("Breton"));
+                    }}),
+      CreeEtChoisi({"Identité › Dernier établissement, créé et choisi", {"élèves", "établissements"}, &sansClasse, 0,
+                    CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnDernierEtablissement>,
+                    {"CLG", "Jean Moulin", "Brest"}, "établissements",
+                    [] { return EnregistrementNomme(TableEtablissements, &TypeEtablissement::Nom, QStringLiteral("Jean Moulin")); },
+                    [](uint32_t n) { return LigneIdent(TableIdentEtablissements, n); },
+                    [](Marche& m) {
+                      AllerAEnregistrement(TableEtablissements, m.Choisi);
+                      EXPECT_EQ(TableEtablissements->Sigle.EnQString(), QStringLiteral("CLG"));
+                      EXPECT_EQ(TableEtablissements->Lieu.EnQString(), QStringLiteral("Brest"));
+                      EXPECT_EQ(Eleve(m.Cible).DernierEtablissement, m.Choisi);
+                    }}),
+      CreeEtChoisi({"Identité › Formation, créée et choisie", {"élèves", "formations"}, &sansClasse, 0,
+                    CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnFormationAC>, {"Quatrième bilangue"}, "formations",
+                    [] { return EnregistrementNomme(TableMEF, &TypeMEF::LibelleLong, QString::fromUtf8("Quatrième bilangue")); },
+                    [](uint32_t n) { return LigneIdent(TableIdentMEF, n); },
+                    [](Marche& m) { EXPECT_EQ(Eleve(m.Cible).Annees[1].MEF, m.Choisi); }}),
+      CreeEtChoisi({"Identité › Qualité, créée et choisie", {"élèves", "énumérations"}, &sansClasse, 0,
+                    CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnQualite>, {"Interne"}, "énumérations",
+                    [] { return EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Interne")); },
+                    [](uint32_t n) { return LigneIdent(TableIdentRegimes, n); },
+                    [](Marche& m) {
+                      AllerAEnregistrement(TableEnumerations, m.Choisi);
+                      EXPECT_EQ(TableEnumerations->Genre, 2);
+                      EXPECT_EQ(Eleve(m.Cible).Annees[1].Regime, m.Choisi);
+                      EXPECT_EQ(FicheAffichageInfosEleveIdent->CBQualite->currentText(), QStringLiteral("Interne"));
+                    }}),
+      CreeEtChoisi({"Identité › Statut, créé et choisi", {"élèves", "énumérations"}, &sansClasse, 0,
+                    CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnStatutEleve>, {"Boursier"}, "énumérations",
+                    [] { return EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Boursier")); },
+                    [](uint32_t n) { return LigneIdent(TableIdentStatuts, n); },
+                    [](Marche& m) {
+                      AllerAEnregistrement(TableEnumerations, m.Choisi);
+                      EXPECT_EQ(TableEnumerations->Genre, 3);
+                      EXPECT_EQ(Eleve(m.Cible).Statut, m.Choisi);
+                    }}),
       {"Identité › Classe, par son bouton", {"élèves", "classes des élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Verifie = ClasseDeLEleve(m.Cible);
          m.Dialogue = [&m](QDialog* d) {
            auto* f = dynamic_cast<TFicheListeSelection*>(d);
@@ -639,8 +663,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Classe, dans la liste", {"élèves", "classes des élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          QComboBox* b = FicheAffichageInfosEleveIdent->CBClasseAC;
          ASSERT_GT(b->count(), 1);
          ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(b, b->itemText(b->currentIndex() == 0 ? 1 : 0)));
@@ -653,8 +676,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Classe, le bouton refusé à un élève noté", {},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note));
          QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnClasseAC, Qt::LeftButton);
        },
        [](Marche& m) {
@@ -664,8 +686,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Formation, dans la liste", {"élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note));
          m.Verifie = ClasseDeLEleve(m.Cible);
          m.Choisi = EnregistrementNomme(TableMEF, &TypeMEF::LibelleLong, QString::fromUtf8("Quatrième bilangue"));
          ASSERT_NE(m.Choisi, 0u);
@@ -679,22 +700,9 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Option 1", {"options des élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Choix = [&m](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           // A subject other than the reserved one.
-           for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
-             if (FicheSelection->AllerALigne(r) && TableSelection->Numero > 1) {
-               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
-               CliquerChoix(r);
-               return QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-             }
-           ADD_FAILURE() << "aucune matière offerte";
-           QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-         };
-         TVekStringList* l = FicheAffichageInfosEleveIdent->ListeOptions;
-         DoubleCliquerLigne(l, l->FixedRows(), l->CellRect(2, l->FixedRows()).center().x());
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
+         m.Choix = ChoisirMatiere(m);
+         DoubleCliquerOption(FicheAffichageInfosEleveIdent->ListeOptions, 1);
        },
        [](Marche& m) {
          EXPECT_GE(m.ChoixVus, 1);
@@ -703,8 +711,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Lieu de naissance en double, refusé", {},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("brest")}); };
          QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnLieuNaissance, Qt::LeftButton);
        },
@@ -715,8 +722,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Lieu de naissance renommé dans son dialogue", {"lieux"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Dialogue = [&m](QDialog* d) {
            auto* f = dynamic_cast<TFicheListeSelection*>(d);
            if (f == nullptr) return d->reject();
@@ -740,8 +746,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Dernier établissement, Echap au milieu de sa création", {},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("LYC")}); };
          QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnDernierEtablissement, Qt::LeftButton);
        },
@@ -749,27 +754,17 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_EQ(m.ChampsVus, 2);
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
-      {"Identité › Classe, créée par son bouton", {"classes", "élèves", "classes des élèves"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("6Z")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableClasses, &TypeClasse::Nom, QStringLiteral("6Z"));
-             return m.Choisi != 0 ? LigneIdent(TableIdentClasses, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnClasseAC, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("classes").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi);
-         EXPECT_EQ(FicheAffichageInfosEleveIdent->CBClasseAC->currentText(), QStringLiteral("6Z"));
-       }},
+      CreeEtChoisi({"Identité › Classe, créée par son bouton", {"classes", "élèves", "classes des élèves"}, &sansClasse, 0,
+                    CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnClasseAC>, {"6Z"}, "classes",
+                    [] { return EnregistrementNomme(TableClasses, &TypeClasse::Nom, QStringLiteral("6Z")); },
+                    [](uint32_t n) { return LigneIdent(TableIdentClasses, n); },
+                    [](Marche& m) {
+                      EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi);
+                      EXPECT_EQ(FicheAffichageInfosEleveIdent->CBClasseAC->currentText(), QStringLiteral("6Z"));
+                    }}),
       {"Identité › Date d'entrée", {"élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          const TypeDate entree = Eleve(m.Cible).DateEntree;
          ASSERT_EQ(entree, 0.0);
          const DateSuivante date;
@@ -783,8 +778,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Statut utilisé, glissé hors de son dialogue", {"élèves", "énumérations"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Choisi = Eleve(m.Cible).Statut;
          ASSERT_NE(m.Choisi, 0u);
          m.Interaction->ReponseParDefaut = mrYes;
@@ -802,17 +796,11 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Option 1, Aucune", {"options des élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Choisi = MatiereOptionEleve(m.Cible, 1);
          ASSERT_NE(m.Choisi, 0u);
-         m.Choix = [](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(1);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
-         TVekStringList* l = FicheAffichageInfosEleveIdent->ListeOptions;
-         DoubleCliquerLigne(l, l->FixedRows(), l->CellRect(2, l->FixedRows()).center().x());
+         m.Choix = ChoisirLigne(1);
+         DoubleCliquerOption(FicheAffichageInfosEleveIdent->ListeOptions, 1);
        },
        [](Marche& m) {
          EXPECT_EQ(MatiereOptionEleve(m.Cible, 1), 0u) << Messages(m);
@@ -820,8 +808,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Classe, glissée hors de son dialogue qui ne supprime pas", {},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Choisi = ClasseDeLEleve(m.Cible);
          m.Dialogue = [&m](QDialog* d) { GlisserDuDialogueEtFermer(d, LigneIdent(TableIdentClasses, m.Choisi)); };
          QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnClasseAC, Qt::LeftButton);
@@ -833,8 +820,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Lieu de naissance utilisé, glissé hors du dialogue, Oui", {"élèves", "lieux"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          ASSERT_EQ(Eleve(m.Cible).LieuNaissance, lieu);
          m.Interaction->ReponseParDefaut = mrYes;
          m.Dialogue = [](QDialog* d) {
@@ -877,8 +863,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   for (const ComboVide& v : vides)
     c.push_back({v.Nom, {"élèves"},
                  [v](Marche& m) {
-                   m.Cible = sansClasse;
-                   ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+                   ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
                    ASSERT_NE(v.Valeur(Eleve(m.Cible)), 0u);
                    ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichageInfosEleveIdent->*v.Boite, QString()));
                  },
@@ -898,8 +883,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   for (const ChampResponsable& t : responsables)
     c.push_back({t.Nom, {"responsables"},
                  [t](Marche& m) {
-                   m.Cible = note;
-                   ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
+                   ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
                    ASSERT_NE(FicheAffichageInfosEleveResp, nullptr);
                    m.Frappes = {QString::fromUtf8(t.Texte)};
                    m.Remplacer = true;
@@ -915,8 +899,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   const std::vector<Commande> resp = {
       {"Responsables › Tél. personnel d'urgence", {"téléphones des élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
          m.Frappes = {QStringLiteral("0298000000")};
          m.Remplacer = true;
          ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveResp->VekPanelTelPersonnel[1]));
@@ -932,8 +915,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Responsables › Civilité du premier, dans la liste", {"responsables"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
          ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichageInfosEleveResp->Parties[0].CBCivilite, QStringLiteral("Mme")));
        },
        [](Marche& m) {
@@ -943,28 +925,19 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          AllerAEnregistrement(TableCivilites, TableResponsables->Parties[0].Civilite);
          EXPECT_EQ(TableCivilites->Libelle.EnQString(), QStringLiteral("Mme"));
        }},
-      {"Responsables › Civilité du second, créée et choisie", {"responsables", "civilités"},
-       [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Dr")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableCivilites, &TypeCivilite::Libelle, QStringLiteral("Dr"));
-             return m.Choisi != 0 ? Position(TableCivilites, 2, m.Choisi) - 1 : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveResp->Parties[1].BtnCivilite, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("civilités").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         AllerAEnregistrement(TableResponsables, Eleve(m.Cible).Responsable);
-         EXPECT_EQ(TableResponsables->Parties[1].Civilite, m.Choisi);
-         EXPECT_EQ(FicheAffichageInfosEleveResp->Parties[1].CBCivilite->currentText(), QStringLiteral("Dr"));
-       }},
+      CreeEtChoisi({"Responsables › Civilité du second, créée et choisie", {"responsables", "civilités"}, &note, 1,
+                    [] { QTest::mouseClick(FicheAffichageInfosEleveResp->Parties[1].BtnCivilite, Qt::LeftButton); },
+                    {"Dr"}, "civilités",
+                    [] { return EnregistrementNomme(TableCivilites, &TypeCivilite::Libelle, QStringLiteral("Dr")); },
+                    [](uint32_t n) { return Position(TableCivilites, 2, n) - 1; },
+                    [](Marche& m) {
+                      AllerAEnregistrement(TableResponsables, Eleve(m.Cible).Responsable);
+                      EXPECT_EQ(TableResponsables->Parties[1].Civilite, m.Choisi);
+                      EXPECT_EQ(FicheAffichageInfosEleveResp->Parties[1].CBCivilite->currentText(), QStringLiteral("Dr"));
+                    }}),
       {"Responsables › Civilité utilisée, glissée hors de son dialogue, gardée", {},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
          m.Choisi = EnregistrementNomme(TableCivilites, &TypeCivilite::Libelle, QStringLiteral("Dr"));
          ASSERT_NE(m.Choisi, 0u);
          m.Dialogue = [&m](QDialog* d) { GlisserDuDialogueEtFermer(d, Position(TableCivilites, 2, m.Choisi) - 1); };
@@ -974,49 +947,33 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_EQ(m.DialoguesVus, 1);
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
-      {"Responsables › Situation du premier, créée et choisie", {"responsables", "situations"},
-       [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("MAR"), QStringLiteral("Marié")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableSituations, &TypeSituation::Code, QStringLiteral("MAR"));
-             return m.Choisi != 0 ? Position(TableSituations, 2, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveResp->Parties[0].BtnSituation, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("situations").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         AllerAEnregistrement(TableSituations, m.Choisi);
-         EXPECT_EQ(TableSituations->Libelle.EnQString(), QString::fromUtf8("Marié"));
-         AllerAEnregistrement(TableResponsables, Eleve(m.Cible).Responsable);
-         EXPECT_EQ(TableResponsables->Parties[0].Situation, m.Choisi);
-       }},
-      {"Responsables › Catégorie du second, créée et choisie", {"responsables", "énumérations"},
-       [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Artisan")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Artisan"));
-             return m.Choisi != 0 ? Position(TableEnumerations, 2, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveResp->Parties[1].BtnCategorieSociale, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("énumérations").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         AllerAEnregistrement(TableEnumerations, m.Choisi);
-         EXPECT_EQ(TableEnumerations->Genre, 0);
-         AllerAEnregistrement(TableResponsables, Eleve(m.Cible).Responsable);
-         EXPECT_EQ(TableResponsables->Parties[1].Categorie, m.Choisi);
-         EXPECT_EQ(FicheAffichageInfosEleveResp->Parties[1].CBCategorieSociale->currentText(), QStringLiteral("Artisan"));
-       }},
+      CreeEtChoisi({"Responsables › Situation du premier, créée et choisie", {"responsables", "situations"}, &note, 1,
+                    [] { QTest::mouseClick(FicheAffichageInfosEleveResp->Parties[0].BtnSituation, Qt::LeftButton); },
+                    {"MAR", "Marié"}, "situations",
+                    [] { return EnregistrementNomme(TableSituations, &TypeSituation::Code, QStringLiteral("MAR")); },
+                    [](uint32_t n) { return Position(TableSituations, 2, n); },
+                    [](Marche& m) {
+                      AllerAEnregistrement(TableSituations, m.Choisi);
+                      EXPECT_EQ(TableSituations->Libelle.EnQString(), QString::fromUtf8("Marié"));
+                      AllerAEnregistrement(TableResponsables, Eleve(m.Cible).Responsable);
+                      EXPECT_EQ(TableResponsables->Parties[0].Situation, m.Choisi);
+                    }}),
+      CreeEtChoisi({"Responsables › Catégorie du second, créée et choisie", {"responsables", "énumérations"}, &note, 1,
+                    [] { QTest::mouseClick(FicheAffichageInfosEleveResp->Parties[1].BtnCategorieSociale, Qt::LeftButton); },
+                    {"Artisan"}, "énumérations",
+                    [] { return EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Artisan")); },
+                    [](uint32_t n) { return Position(TableEnumerations, 2, n); },
+                    [](Marche& m) {
+                      AllerAEnregistrement(TableEnumerations, m.Choisi);
+                      EXPECT_EQ(TableEnumerations->Genre, 0);
+                      AllerAEnregistrement(TableResponsables, Eleve(m.Cible).Responsable);
+                      EXPECT_EQ(TableResponsables->Parties[1].Categorie, m.Choisi);
+                      EXPECT_EQ(FicheAffichageInfosEleveResp->Parties[1].CBCategorieSociale->currentText(),
+                                QStringLiteral("Artisan"));
+                    }}),
       {"Responsables › Destinataire du second", {"responsables"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
          AllerAEnregistrement(TableResponsables, Eleve(m.Cible).Responsable);
          m.Verifie = TableResponsables->Parties[1].Destinataire;
          QTest::mouseClick(FicheAffichageInfosEleveResp->Parties[1].CheckBoxDestinataire, Qt::LeftButton);
@@ -1030,8 +987,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Responsables › Enfants à charge, texte refusé", {},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
          m.Frappes = {QStringLiteral("abc")};
          m.Remplacer = true;
          ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveResp->VekPanelNbACharge));
@@ -1089,8 +1045,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   for (const ChampUrgence& u : urgences)
     c.push_back({u.Nom, {"téléphones des élèves"},
                  [u](Marche& m) {
-                   m.Cible = note;
-                   ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
+                   ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
                    m.Frappes = {QString::fromUtf8(u.Texte)};
                    m.Remplacer = true;
                    ASSERT_NO_FATAL_FAILURE(DoubleCliquer((FicheAffichageInfosEleveResp->*u.Panels)[u.Rang - 1]));
@@ -1107,8 +1062,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   const std::vector<Commande> precedente = {
       {"Année précédente › Etablissement", {"élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 3));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 3));
          m.Choisi = EnregistrementNomme(TableEtablissements, &TypeEtablissement::Nom, QStringLiteral("Jean Moulin"));
          ASSERT_NE(m.Choisi, 0u);
          QComboBox* b = FicheAnneePrecedente->CBEtablissementAP;
@@ -1120,8 +1074,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Année précédente › Classe", {"élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 3));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 3));
          QComboBox* b = FicheAnneePrecedente->CBClasseAP;
          ASSERT_GT(b->count(), 1);
          ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(b, b->itemText(b->currentIndex() == 1 ? 0 : 1)));
@@ -1135,8 +1088,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Année précédente › Formation", {"élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 3));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 3));
          m.Choisi = EnregistrementNomme(TableMEF, &TypeMEF::LibelleLong, QString::fromUtf8("Quatrième bilangue"));
          ASSERT_NO_FATAL_FAILURE(
              CliquerDansLaListe(FicheAnneePrecedente->CBFormationAP, QString::fromUtf8("Quatrième bilangue")));
@@ -1147,16 +1099,10 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Année précédente › Option 3, Aucune sans option", {},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 3));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 3));
          ASSERT_EQ(MatiereOptionEleve(m.Cible, 3, 0), 0u);
-         m.Choix = [](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(1);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
-         TVekStringList* l = FicheAnneePrecedente->ListeOptionsAnneePrecedente;
-         DoubleCliquerLigne(l, l->FixedRows() + 2, l->CellRect(2, l->FixedRows() + 2).center().x());
+         m.Choix = ChoisirLigne(1);
+         DoubleCliquerOption(FicheAnneePrecedente->ListeOptionsAnneePrecedente, 3);
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 1);
@@ -1164,21 +1110,9 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Année précédente › Option 2", {"options des élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 3));
-         m.Choix = [&m](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
-             if (FicheSelection->AllerALigne(r) && TableSelection->Numero > 1) {
-               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
-               CliquerChoix(r);
-               return QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-             }
-           ADD_FAILURE() << "aucune matière offerte";
-           QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-         };
-         TVekStringList* l = FicheAnneePrecedente->ListeOptionsAnneePrecedente;
-         DoubleCliquerLigne(l, l->FixedRows() + 1, l->CellRect(2, l->FixedRows() + 1).center().x());
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 3));
+         m.Choix = ChoisirMatiere(m);
+         DoubleCliquerOption(FicheAnneePrecedente->ListeOptionsAnneePrecedente, 2);
        },
        [](Marche& m) {
          EXPECT_GE(m.ChoixVus, 1);
@@ -1221,8 +1155,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   for (const SuppressionIdent& x : suppressions)
     c.push_back({x.Nom, {x.Suivie, "élèves"},
                  [x](Marche& m) {
-                   m.Cible = sansClasse;
-                   ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+                   ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
                    m.Choisi = x.Enregistrement();
                    ASSERT_NE(m.Choisi, 0u);
                    m.Interaction->ReponseParDefaut = x.Reponse;
@@ -1249,8 +1182,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   const std::vector<Commande> absences = {
       {"Absences › Nouveau", {"absences"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 2));
          // Start date, first slot, end date, last slot: as proposed; the reason: the first row.
          m.Dialogue = [&m](QDialog* d) {
            if (auto* f = dynamic_cast<TFicheChoixDate*>(d)) return QTest::mouseClick(f->BtnOk, Qt::LeftButton);
@@ -1281,13 +1213,10 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Absences › 1/2 j. bulletin", {"absences"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
-         ASSERT_GT(l->RowCount(), l->FixedRows());
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          m.Frappes = {QStringLiteral("1.5")};
          m.Remplacer = true;
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("7")) + 10);
+         DoubleCliquerAbsence("7");
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("absences");
@@ -1297,33 +1226,24 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          const float duree = TableAbsences->Duree;
          EXPECT_FLOAT_EQ(duree, 1.5f);
        }},
-      {"Absences › Motif, créé et choisi", {"absences", "motifs d'absence"},
-       [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
-         ASSERT_GT(l->RowCount(), l->FixedRows());
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Malade")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableMotifsDAbsence, &TypeMotifDAbsence::Libelle, QStringLiteral("Malade"));
-             return m.Choisi != 0 ? Position(TableMotifsDAbsence, 2, m.Choisi) : 0;
-           });
-         };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("5")) + 10);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("motifs d'absence").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         const Ecart& e = m.Changes("absences");
-         ASSERT_EQ(e.Modifies.size(), 1u);
-         AllerAEnregistrement(TableAbsences, *e.Modifies.begin());
-         EXPECT_EQ(static_cast<uint32_t>(TableAbsences->Motif), m.Choisi);
-       }},
+      CreeEtChoisi({"Absences › Motif, créé et choisi", {"absences", "motifs d'absence"}, &note, 2,
+                    [] {
+                      TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+                      ASSERT_GT(l->RowCount(), l->FixedRows());
+                      DoubleCliquerAbsence("5");
+                    },
+                    {"Malade"}, "motifs d'absence",
+                    [] { return EnregistrementNomme(TableMotifsDAbsence, &TypeMotifDAbsence::Libelle, QStringLiteral("Malade")); },
+                    [](uint32_t n) { return Position(TableMotifsDAbsence, 2, n); },
+                    [](Marche& m) {
+                      const Ecart& e = m.Changes("absences");
+                      ASSERT_EQ(e.Modifies.size(), 1u);
+                      AllerAEnregistrement(TableAbsences, *e.Modifies.begin());
+                      EXPECT_EQ(static_cast<uint32_t>(TableAbsences->Motif), m.Choisi);
+                    }}),
       {"Absences › Date de fin, un jour plus tard", {"absences"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
-         ASSERT_GT(l->RowCount(), l->FixedRows());
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          m.Dialogue = [](QDialog* d) {
            auto* f = dynamic_cast<TFicheChoixDate*>(d);
            if (f == nullptr) return d->reject();
@@ -1332,7 +1252,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
            if (jours != nullptr) QTest::keyClick(jours, Qt::Key_Right);
            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
          };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("3")) + 10);
+         DoubleCliquerAbsence("3");
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -1348,15 +1268,13 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Absences › Heure de début, la deuxième séquence", {"absences"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          m.Dialogue = [](QDialog* d) {
            auto* f = dynamic_cast<TFicheListeSelection*>(d);
            if (f == nullptr) return d->reject();
            ValiderLigne(f, 2);
          };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("2")) + 10);
+         DoubleCliquerAbsence("2");
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("absences");
@@ -1367,9 +1285,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Absences › Date de fin, ramenée au jour du début", {"absences"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          m.Dialogue = [](QDialog* d) {
            auto* f = dynamic_cast<TFicheChoixDate*>(d);
            if (f == nullptr) return d->reject();
@@ -1379,7 +1295,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
            for (int i = 0; jours != nullptr && i < std::floor(fin) - std::floor(debut); ++i) QTest::keyClick(jours, Qt::Key_Left);
            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
          };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("3")) + 10);
+         DoubleCliquerAbsence("3");
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("absences");
@@ -1390,9 +1306,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Absences › Heure de fin avant le début, refusée", {},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          // The first slot ends at 9:00, when the absence starts; shown again on the refusal, the
          // dialog is closed.
          m.Dialogue = [&m](QDialog* d) {
@@ -1400,7 +1314,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
            if (f == nullptr || m.DialoguesVus > 1) return d->reject();
            ValiderLigne(f, 1);
          };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("4")) + 10);
+         DoubleCliquerAbsence("4");
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 2);
@@ -1409,11 +1323,9 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Absences › motif en double refusé", {},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("aucun")}); };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("5")) + 10);
+         DoubleCliquerAbsence("5");
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -1421,11 +1333,9 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Absences › motif créé, le dialogue fermé sans choix", {"motifs d'absence"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("Sport")}); };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("5")) + 10);
+         DoubleCliquerAbsence("5");
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("motifs d'absence");
@@ -1435,9 +1345,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Absences › motif libre glissé hors du dialogue, Aucun gardé", {"motifs d'absence"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          m.Choisi = EnregistrementNomme(TableMotifsDAbsence, &TypeMotifDAbsence::Libelle, QStringLiteral("Sport"));
          ASSERT_NE(m.Choisi, 0u);
          m.Dialogue = [&m](QDialog* d) {
@@ -1448,7 +1356,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
            Attendre(10);
            GlisserDuDialogueEtFermer(d, Position(TableMotifsDAbsence, 2, m.Choisi));
          };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("5")) + 10);
+         DoubleCliquerAbsence("5");
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("motifs d'absence").Supprimes, std::set<uint32_t>{m.Choisi}) << Messages(m);
@@ -1456,10 +1364,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Absences › glissée hors de la liste", {"absences"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
-         ASSERT_GT(l->RowCount(), l->FixedRows());
          ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, l->FixedRows()));
        },
        [](Marche& m) {
@@ -1692,8 +1598,7 @@ TEST_F(CommandesDesEcrans, LaFicheDeLEleveVueParUnEnseignant) {
          QTest::mouseClick(f->RBMasculin->isChecked() ? f->RBFeminin : f->RBMasculin, Qt::LeftButton);
          QTest::mouseClick(f->CBEleveRedoublant, Qt::LeftButton);
          QTest::mouseClick(f->BtnFormationAC, Qt::LeftButton);
-         TVekStringList* l = f->ListeOptions;
-         DoubleCliquerLigne(l, l->FixedRows(), l->CellRect(2, l->FixedRows()).center().x());
+         DoubleCliquerOption(f->ListeOptions, 1);
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 0);
