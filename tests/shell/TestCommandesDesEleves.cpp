@@ -309,6 +309,51 @@ Commande CreeEtChoisi(const Creation& x) {
           }};
 }
 
+// A record dragged out of the dialog a button of the identity page opens, on the student of no
+// class, then the dialog closed; the answer given to a question.
+struct SuppressionIdent {
+  const char* Nom;
+  QToolButton* TFicheAffichageInfosEleveIdent::*Bouton;
+  GenreTableIdent Table;
+  const char* Suivie;
+  uint32_t (*Enregistrement)();
+  int Reponse;
+  const char* Question;  // none: an unused record goes without one
+  bool Supprime;
+  // The student whose field holds the record and, once deleted, holds none.
+  uint32_t* Titulaire = nullptr;
+  uint32_t (*Champ)(const TypeEleve&) = nullptr;
+  void (*Plus)() = nullptr;  // what else the page shows
+};
+Commande GlisseDuDialogue(const SuppressionIdent& x) {
+  return {x.Nom, {x.Suivie, "élèves"},
+          [x](Marche& m) {
+            ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
+            m.Choisi = x.Enregistrement();
+            ASSERT_NE(m.Choisi, 0u);
+            if (x.Titulaire != nullptr) ASSERT_EQ(x.Champ(Eleve(*x.Titulaire)), m.Choisi);
+            m.Interaction->ReponseParDefaut = x.Reponse;
+            m.Dialogue = [&m, x](QDialog* d) { GlisserDuDialogueEtFermer(d, LigneIdent(x.Table, m.Choisi)); };
+            QTest::mouseClick(FicheAffichageInfosEleveIdent->*x.Bouton, Qt::LeftButton);
+          },
+          [x](Marche& m) {
+            EXPECT_EQ(m.DialoguesVus, 1);
+            if (x.Question != nullptr) {
+              EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8(x.Question)});
+            } else {
+              EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+            }
+            EXPECT_EQ(m.Changes(x.Suivie).Supprimes, x.Supprime ? std::set<uint32_t>{m.Choisi} : std::set<uint32_t>{});
+            if (x.Titulaire != nullptr && x.Supprime) {
+              EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{*x.Titulaire});
+              EXPECT_EQ(x.Champ(Eleve(*x.Titulaire)), 0u);
+            } else {
+              EXPECT_TRUE(m.Changes("élèves").Vide());
+            }
+            if (x.Plus != nullptr) x.Plus();
+          }};
+}
+
 // A click on a button of the identity page.
 template <auto Bouton>
 void CliquerIdentite() {
@@ -776,24 +821,13 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          const TypeDate entree = Eleve(m.Cible).DateEntree;
          EXPECT_EQ(std::floor(entree), DateVersJours(QDate::currentDate().addDays(1)));
        }},
-      {"Identité › Statut utilisé, glissé hors de son dialogue", {"élèves", "énumérations"},
-       [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
-         m.Choisi = Eleve(m.Cible).Statut;
-         ASSERT_NE(m.Choisi, 0u);
-         m.Interaction->ReponseParDefaut = mrYes;
-         m.Dialogue = [&m](QDialog* d) { GlisserDuDialogueEtFermer(d, LigneIdent(TableIdentStatuts, m.Choisi)); };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnStatutEleve, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         // Deleted as a regime is, after the same kind of question.
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Ce statut est utilisé dans la fiche d'un élève.\n"
-                                                          "Souhaitez-vous vraiment supprimer ce statut ?")});
-         EXPECT_EQ(m.Changes("énumérations").Supprimes, std::set<uint32_t>{m.Choisi});
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
-         EXPECT_EQ(Eleve(m.Cible).Statut, 0u);
-       }},
+      // Deleted as a regime is, after the same kind of question.
+      GlisseDuDialogue({"Identité › Statut utilisé, glissé hors de son dialogue",
+                        &TFicheAffichageInfosEleveIdent::BtnStatutEleve, TableIdentStatuts, "énumérations",
+                        [] { return Eleve(sansClasse).Statut; }, mrYes,
+                        "Ce statut est utilisé dans la fiche d'un élève.\n"
+                        "Souhaitez-vous vraiment supprimer ce statut ?",
+                        true, &sansClasse, [](const TypeEleve& e) { return e.Statut; }}),
       {"Identité › Option 1, Aucune", {"options des élèves"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
@@ -818,30 +852,13 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi);
        }},
-      {"Identité › Lieu de naissance utilisé, glissé hors du dialogue, Oui", {"élèves", "lieux"},
-       [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
-         ASSERT_EQ(Eleve(m.Cible).LieuNaissance, lieu);
-         m.Interaction->ReponseParDefaut = mrYes;
-         m.Dialogue = [](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
-           TVekStringList* l = f->ListeSelection->Liste();
-           GlisserHorsDeLaListe(l, l->FixedRows() + LigneIdent(TableIdentLieux, lieu) - 1);
-           Attendre(10);
-           QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnLieuNaissance, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Ce lieu est utilisé dans la fiche d'un élève.\n"
-                                                          "Souhaitez-vous vraiment supprimer ce lieu ?")});
-         EXPECT_EQ(m.Changes("lieux").Supprimes, std::set<uint32_t>{lieu});
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
-         EXPECT_EQ(Eleve(m.Cible).LieuNaissance, 0u);
-         EXPECT_EQ(FicheAffichageInfosEleveIdent->CBLieuNaissance->count(), 1);
-       }},
+      GlisseDuDialogue({"Identité › Lieu de naissance utilisé, glissé hors du dialogue, Oui",
+                        &TFicheAffichageInfosEleveIdent::BtnLieuNaissance, TableIdentLieux, "lieux", [] { return lieu; },
+                        mrYes,
+                        "Ce lieu est utilisé dans la fiche d'un élève.\n"
+                        "Souhaitez-vous vraiment supprimer ce lieu ?",
+                        true, &sansClasse, [](const TypeEleve& e) { return e.LieuNaissance; },
+                        [] { EXPECT_EQ(FicheAffichageInfosEleveIdent->CBLieuNaissance->count(), 1); }}),
   };
   c.insert(c.end(), identite.begin(), identite.end());
 
@@ -1125,58 +1142,31 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   c.insert(c.end(), precedente.begin(), precedente.end());
 
   // ---- Deletions in the identity page's dialogs, a row dragged out ----
-  struct SuppressionIdent {
-    const char* Nom;
-    QToolButton* TFicheAffichageInfosEleveIdent::*Bouton;
-    GenreTableIdent Table;
-    const char* Suivie;
-    uint32_t (*Enregistrement)();
-    int Reponse;
-    const char* Question;  // none: an unused record goes without one
-    bool Supprime;
+  const std::vector<Commande> suppressions = {
+      GlisseDuDialogue({"Identité › Nationalité inutilisée, glissée hors de son dialogue",
+                        &TFicheAffichageInfosEleveIdent::BtnNationalite, TableIdentNationalites, "pays",
+                        [] { return EnregistrementNomme(TablePays, &TypePays::Nationalite, QStringLiteral("Breton")); },
+                        mrYes, nullptr, true}),
+      GlisseDuDialogue({"Identité › Qualité inutilisée, glissée hors de son dialogue",
+                        &TFicheAffichageInfosEleveIdent::BtnQualite, TableIdentRegimes, "énumérations",
+                        [] { return EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Interne")); },
+                        mrYes, nullptr, true}),
+      GlisseDuDialogue({"Identité › Etablissement utilisé, glissé hors de son dialogue, Oui",
+                        &TFicheAffichageInfosEleveIdent::BtnDernierEtablissement, TableIdentEtablissements, "établissements",
+                        [] { return EnregistrementNomme(TableEtablissements, &TypeEtablissement::Nom, QStringLiteral("Jean Moulin")); },
+                        mrYes,
+                        "Cet établissement est utilisé dans la fiche d'un élève.\n"
+                        "Souhaitez-vous vraiment supprimer cet établissement ?",
+                        true, &note, [](const TypeEleve& e) { return e.Annees[0].Etablissement; }}),
+      GlisseDuDialogue({"Identité › Formation utilisée, glissée hors de son dialogue, Non",
+                        &TFicheAffichageInfosEleveIdent::BtnFormationAC, TableIdentMEF, "formations",
+                        [] { return EnregistrementNomme(TableMEF, &TypeMEF::LibelleLong, QString::fromUtf8("Quatrième bilangue")); },
+                        mrNo,
+                        "Cette formation est utilisée dans la fiche d'un élève.\n"
+                        "Souhaitez-vous vraiment supprimer cette formation ?",
+                        false}),
   };
-  const SuppressionIdent suppressions[] = {
-      {"Identité › Nationalité inutilisée, glissée hors de son dialogue", &TFicheAffichageInfosEleveIdent::BtnNationalite,
-       TableIdentNationalites, "pays",
-       [] { return EnregistrementNomme(TablePays, &TypePays::Nationalite, QStringLiteral("Breton")); }, mrYes, nullptr, true},
-      {"Identité › Qualité inutilisée, glissée hors de son dialogue", &TFicheAffichageInfosEleveIdent::BtnQualite,
-       TableIdentRegimes, "énumérations",
-       [] { return EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Interne")); }, mrYes,
-       nullptr, true},
-      {"Identité › Etablissement utilisé, glissé hors de son dialogue, Oui", &TFicheAffichageInfosEleveIdent::BtnDernierEtablissement,
-       TableIdentEtablissements, "établissements",
-       [] { return EnregistrementNomme(TableEtablissements, &TypeEtablissement::Nom, QStringLiteral("Jean Moulin")); }, mrYes,
-       "Cet établissement est utilisé dans la fiche d'un élève.\nSouhaitez-vous vraiment supprimer cet établissement ?", true},
-      {"Identité › Formation utilisée, glissée hors de son dialogue, Non", &TFicheAffichageInfosEleveIdent::BtnFormationAC,
-       TableIdentMEF, "formations",
-       [] { return EnregistrementNomme(TableMEF, &TypeMEF::LibelleLong, QString::fromUtf8("Quatrième bilangue")); }, mrNo,
-       "Cette formation est utilisée dans la fiche d'un élève.\nSouhaitez-vous vraiment supprimer cette formation ?", false},
-  };
-  for (const SuppressionIdent& x : suppressions)
-    c.push_back({x.Nom, {x.Suivie, "élèves"},
-                 [x](Marche& m) {
-                   ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
-                   m.Choisi = x.Enregistrement();
-                   ASSERT_NE(m.Choisi, 0u);
-                   m.Interaction->ReponseParDefaut = x.Reponse;
-                   m.Dialogue = [&m, x](QDialog* d) { GlisserDuDialogueEtFermer(d, LigneIdent(x.Table, m.Choisi)); };
-                   QTest::mouseClick(FicheAffichageInfosEleveIdent->*x.Bouton, Qt::LeftButton);
-                 },
-                 [x](Marche& m) {
-                   EXPECT_EQ(m.DialoguesVus, 1);
-                   if (x.Question != nullptr)
-                     EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8(x.Question)});
-                   else
-                     EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
-                   EXPECT_EQ(m.Changes(x.Suivie).Supprimes, x.Supprime ? std::set<uint32_t>{m.Choisi} : std::set<uint32_t>{});
-                   // A used record deleted: the student who had it has none.
-                   if (x.Question != nullptr && x.Supprime) {
-                     EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{note});
-                     EXPECT_EQ(Eleve(note).Annees[0].Etablissement, 0u);
-                   } else {
-                     EXPECT_TRUE(m.Changes("élèves").Vide());
-                   }
-                 }});
+  c.insert(c.end(), suppressions.begin(), suppressions.end());
 
   // ---- Absences ----
   const std::vector<Commande> absences = {
