@@ -331,7 +331,9 @@ Commande GlisseDuDialogue(const SuppressionIdent& x) {
             ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
             m.Choisi = x.Enregistrement();
             ASSERT_NE(m.Choisi, 0u);
-            if (x.Titulaire != nullptr) ASSERT_EQ(x.Champ(Eleve(*x.Titulaire)), m.Choisi);
+            if (x.Titulaire != nullptr) {
+              ASSERT_EQ(x.Champ(Eleve(*x.Titulaire)), m.Choisi);
+            }
             m.Interaction->ReponseParDefaut = x.Reponse;
             m.Dialogue = [&m, x](QDialog* d) { GlisserDuDialogueEtFermer(d, LigneIdent(x.Table, m.Choisi)); };
             QTest::mouseClick(FicheAffichageInfosEleveIdent->*x.Bouton, Qt::LeftButton);
