@@ -159,6 +159,29 @@ std::function<void(TFicheSelection*, int)> ChoisirMatiere(Marche& M) {
   };
 }
 
+// The text typed in the panel's in-place field, in place of its own.
+void TaperDans(Marche& M, QWidget* Panneau, const QString& Texte) {
+  M.Frappes = {Texte};
+  M.Remplacer = true;
+  ASSERT_NO_FATAL_FAILURE(DoubleCliquer(Panneau));
+}
+
+// The text typed in a cell of the student list, in place of its own, the student the target.
+void TaperDansLaListe(Marche& M, uint32_t Numero, const char* Colonne, const QString& Texte) {
+  M.Cible = Numero;
+  M.Frappes = {Texte};
+  M.Remplacer = true;
+  ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(Numero, Colonne));
+}
+
+// The grid row of a student in the student pick list beside the class list, 0 when not listed.
+int32_t LigneDansLeChoix(uint32_t Numero) {
+  const std::vector<uint32_t> eleves = ElevesListeSelection();
+  const auto i = std::find(eleves.begin(), eleves.end(), Numero);
+  if (i == eleves.end()) return 0;
+  return FicheListeElevesSelection->ListeElevesSelection->Liste()->FixedRows() + static_cast<int32_t>(i - eleves.begin());
+}
+
 // A row pressed, dragged and dropped out of its list: the list's way to delete.
 void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne) {
   ASSERT_GE(Ligne, L->FixedRows());
@@ -388,10 +411,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
       {"Elèves › liste, nom", {"élèves"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe"));
-         m.Cible = note;
-         m.Frappes = {QStringLiteral("Durand")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColEleveNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaListe(m, note, "ColEleveNom", QStringLiteral("Durand")));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
@@ -399,10 +419,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Elèves › liste, naissance", {"élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         m.Frappes = {QStringLiteral("05/06/2010")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColEleveNaissance"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaListe(m, note, "ColEleveNaissance", QStringLiteral("05/06/2010")));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
@@ -453,10 +470,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Elèves › liste, prénoms", {"élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         m.Frappes = {QStringLiteral("Jeanne")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColElevePrenom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaListe(m, note, "ColElevePrenom", QStringLiteral("Jeanne")));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
@@ -464,10 +478,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Elèves › liste, naissance future refusée", {},
        [](Marche& m) {
-         m.Cible = note;
-         m.Frappes = {QStringLiteral("01/01/2099")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColEleveNaissance"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaListe(m, note, "ColEleveNaissance", QStringLiteral("01/01/2099")));
        },
        [](Marche& m) {
          // Refused, the cell edited again, then left.
@@ -561,9 +572,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
     c.push_back({t.Nom, {"élèves"},
                  [t](Marche& m) {
                    ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
-                   m.Frappes = {QString::fromUtf8(t.Texte)};
-                   m.Remplacer = true;
-                   ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveIdent->*t.Panel));
+                   ASSERT_NO_FATAL_FAILURE(TaperDans(m, FicheAffichageInfosEleveIdent->*t.Panel, QString::fromUtf8(t.Texte)));
                  },
                  [t](Marche& m) {
                    EXPECT_EQ(m.ChampsVus, 1);
@@ -904,9 +913,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
                  [t](Marche& m) {
                    ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
                    ASSERT_NE(FicheAffichageInfosEleveResp, nullptr);
-                   m.Frappes = {QString::fromUtf8(t.Texte)};
-                   m.Remplacer = true;
-                   ASSERT_NO_FATAL_FAILURE(DoubleCliquer(t.Panel()));
+                   ASSERT_NO_FATAL_FAILURE(TaperDans(m, t.Panel(), QString::fromUtf8(t.Texte)));
                  },
                  [t](Marche& m) {
                    EXPECT_EQ(m.ChampsVus, 1);
@@ -919,9 +926,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
       {"Responsables › Tél. personnel d'urgence", {"téléphones des élèves"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
-         m.Frappes = {QStringLiteral("0298000000")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveResp->VekPanelTelPersonnel[1]));
+         ASSERT_NO_FATAL_FAILURE(TaperDans(m, FicheAffichageInfosEleveResp->VekPanelTelPersonnel[1], QStringLiteral("0298000000")));
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("téléphones des élèves");
@@ -1007,9 +1012,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
       {"Responsables › Enfants à charge, texte refusé", {},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
-         m.Frappes = {QStringLiteral("abc")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveResp->VekPanelNbACharge));
+         ASSERT_NO_FATAL_FAILURE(TaperDans(m, FicheAffichageInfosEleveResp->VekPanelNbACharge, QStringLiteral("abc")));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QStringLiteral("Format non valide")});
@@ -1029,9 +1032,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          m.Cible = sansClasse;
          ASSERT_EQ(Eleve(m.Cible).Responsable, 0u);
          ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
-         m.Frappes = {QStringLiteral("Kerouac")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveResp->Parties[0].VekPanelNom));
+         ASSERT_NO_FATAL_FAILURE(TaperDans(m, FicheAffichageInfosEleveResp->Parties[0].VekPanelNom, QStringLiteral("Kerouac")));
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("responsables");
@@ -1065,9 +1066,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
     c.push_back({u.Nom, {"téléphones des élèves"},
                  [u](Marche& m) {
                    ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
-                   m.Frappes = {QString::fromUtf8(u.Texte)};
-                   m.Remplacer = true;
-                   ASSERT_NO_FATAL_FAILURE(DoubleCliquer((FicheAffichageInfosEleveResp->*u.Panels)[u.Rang - 1]));
+                   ASSERT_NO_FATAL_FAILURE(TaperDans(m, (FicheAffichageInfosEleveResp->*u.Panels)[u.Rang - 1], QString::fromUtf8(u.Texte)));
                  },
                  [u](Marche& m) {
                    const Ecart& e = m.Changes("téléphones des élèves");
@@ -1388,8 +1387,9 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          m.Choisi = eleves[1];
          ASSERT_NE(FicheAffichageInfosEleveIdent, nullptr);
          EXPECT_TRUE(FicheAffichageInfosEleveIdent->PanelTitreEleveIdent->text().contains(Eleve(m.Choisi).Nom.EnQString()));
-         for (std::size_t i = 0; i < eleves.size(); ++i)
-           if (eleves[i] == note) CliquerLigne(l, l->FixedRows() + static_cast<int32_t>(i));
+         const int32_t ligne = LigneDansLeChoix(note);
+         ASSERT_GT(ligne, 0) << "l'élève noté n'est pas dans la liste de choix";
+         CliquerLigne(l, ligne);
          m.Cible = note;
        },
        [](Marche& m) {
@@ -1403,21 +1403,17 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          m.Cible = note;
          m.Verifie = ClasseDeLEleve(m.Cible);
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Verifie));
-         const std::vector<uint32_t> eleves = ElevesListeSelection();
-         int32_t r = 0;
-         for (std::size_t i = 0; i < eleves.size(); ++i)
-           if (eleves[i] == m.Cible) r = static_cast<int32_t>(i);
-         TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
+         const int32_t ligne = LigneDansLeChoix(m.Cible);
+         ASSERT_GT(ligne, 0) << "l'élève n'est pas dans la liste de choix";
          m.Interaction->ReponseParDefaut = mrYes;
-         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, l->FixedRows() + r));
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(FicheListeElevesSelection->ListeElevesSelection->Liste(), ligne));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Interaction->Messages,
                    std::vector<QString>{QString::fromUtf8(
                        "Des notes étant définies pour cet élève, il ne peut être retiré de sa classe !")});
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie) << Messages(m);
-         const std::vector<uint32_t> eleves = ElevesListeSelection();
-         EXPECT_NE(std::find(eleves.begin(), eleves.end(), m.Cible), eleves.end());
+         EXPECT_GT(LigneDansLeChoix(m.Cible), 0);
        }},
       {"Classes › fiche, élève sans note glissé hors de la liste de choix", {"classes des élèves", "élèves"},
        [](Marche& m) {
@@ -1426,23 +1422,19 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          ASSERT_NE(m.Verifie, 0u);
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesclassesFiche"));
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Verifie));
-         const std::vector<uint32_t> eleves = ElevesListeSelection();
-         int32_t r = -1;
-         for (std::size_t i = 0; i < eleves.size(); ++i)
-           if (eleves[i] == m.Cible) r = static_cast<int32_t>(i);
-         ASSERT_GE(r, 0) << "l'élève n'est pas dans la liste de choix";
+         const int32_t ligne = LigneDansLeChoix(m.Cible);
+         ASSERT_GT(ligne, 0) << "l'élève n'est pas dans la liste de choix";
          TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
-         CliquerLigne(l, l->FixedRows() + r);
+         CliquerLigne(l, ligne);
          m.Interaction->ReponseParDefaut = mrYes;
-         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, l->FixedRows() + r));
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
        },
        [](Marche& m) {
          EXPECT_EQ(ClasseDeLEleve(m.Cible), 0u) << Messages(m);
          EXPECT_EQ(m.Interaction->Messages,
                    std::vector<QString>{QString::fromUtf8("Voulez-vous retirer cet éléve de sa classe ?")});
          EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
-         const std::vector<uint32_t> eleves = ElevesListeSelection();
-         EXPECT_EQ(std::find(eleves.begin(), eleves.end(), m.Cible), eleves.end());
+         EXPECT_EQ(LigneDansLeChoix(m.Cible), 0);
        }},
       {"Classes › fiche, un élève ajouté par la ligne de création de la liste de choix", {"classes des élèves", "élèves"},
        [](Marche& m) {
@@ -1465,8 +1457,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_EQ(m.ChoixVus, 2);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
          EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
-         const std::vector<uint32_t> eleves = ElevesListeSelection();
-         EXPECT_NE(std::find(eleves.begin(), eleves.end(), m.Cible), eleves.end());
+         EXPECT_GT(LigneDansLeChoix(m.Cible), 0);
        }},
   };
   c.insert(c.end(), choix.begin(), choix.end());
@@ -1506,12 +1497,9 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
                  ASSERT_NE(m.Cible, 0u);
                  ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
                  const TypeEleve premier = Eleve(sansClasse);
-                 m.Frappes = {premier.Nom.EnQString()};
-                 m.Remplacer = true;
-                 ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveIdent->VekPanelNom));
+                 ASSERT_NO_FATAL_FAILURE(TaperDans(m, FicheAffichageInfosEleveIdent->VekPanelNom, premier.Nom.EnQString()));
                  EXPECT_EQ(Eleve(m.Cible).Nom.EnQString(), premier.Nom.EnQString()) << Messages(m);
-                 m.Frappes = {premier.Prenoms.EnQString()};
-                 ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveIdent->VekPanelPrenoms));
+                 ASSERT_NO_FATAL_FAILURE(TaperDans(m, FicheAffichageInfosEleveIdent->VekPanelPrenoms, premier.Prenoms.EnQString()));
                },
                [](Marche& m) {
                  EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Cet élève existe déjà !")});
