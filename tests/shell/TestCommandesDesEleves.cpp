@@ -215,36 +215,40 @@ void ValiderLigne(TFicheListeSelection* f, int32_t Ligne) {
   QTest::mouseClick(f->BtnValider, Qt::LeftButton);
 }
 
-// A value created on the dialog's creation row with the texts typed, then picked and validated.
-// Ligne gives the new record's row once it exists (0 when not created).
-void CreerEtChoisir(Marche& M, QDialog* D, std::deque<QString> Textes, const std::function<int32_t()>& Ligne) {
+// The dialog as a select-or-edit one; any other is rejected, and null.
+TFicheListeSelection* ListeDuDialogue(QDialog* D) {
   auto* f = dynamic_cast<TFicheListeSelection*>(D);
   EXPECT_NE(f, nullptr) << D->metaObject()->className();
-  if (f == nullptr) return D->reject();
+  if (f == nullptr) D->reject();
+  return f;
+}
+
+// The texts typed on the dialog's creation row.
+TFicheListeSelection* CreerDans(Marche& M, QDialog* D, std::deque<QString> Textes) {
+  TFicheListeSelection* f = ListeDuDialogue(D);
+  if (f == nullptr) return nullptr;
   M.Frappes = std::move(Textes);
   M.Remplacer = true;
   CliquerCreation(f->ListeSelection->Liste());
   Attendre(20);
-  ValiderLigne(f, Ligne());
+  return f;
+}
+
+// A value created on the dialog's creation row with the texts typed, then picked and validated.
+// Ligne gives the new record's row once it exists (0 when not created).
+void CreerEtChoisir(Marche& M, QDialog* D, std::deque<QString> Textes, const std::function<int32_t()>& Ligne) {
+  if (TFicheListeSelection* f = CreerDans(M, D, std::move(Textes))) ValiderLigne(f, Ligne());
 }
 
 // Texts typed on the dialog's creation row, then the dialog closed by its cancel button.
 void CreerEtFermer(Marche& M, QDialog* D, std::deque<QString> Textes) {
-  auto* f = dynamic_cast<TFicheListeSelection*>(D);
-  EXPECT_NE(f, nullptr) << D->metaObject()->className();
-  if (f == nullptr) return D->reject();
-  M.Frappes = std::move(Textes);
-  M.Remplacer = true;
-  CliquerCreation(f->ListeSelection->Liste());
-  Attendre(20);
-  QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+  if (TFicheListeSelection* f = CreerDans(M, D, std::move(Textes))) QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
 }
 
 // A data row (from 1) of the dialog dragged out of its list, then the dialog closed.
 void GlisserDuDialogueEtFermer(QDialog* D, int32_t Ligne) {
-  auto* f = dynamic_cast<TFicheListeSelection*>(D);
-  EXPECT_NE(f, nullptr) << D->metaObject()->className();
-  if (f == nullptr) return D->reject();
+  TFicheListeSelection* f = ListeDuDialogue(D);
+  if (f == nullptr) return;
   EXPECT_GT(Ligne, 0) << "ligne absente du dialogue";
   TVekStringList* l = f->ListeSelection->Liste();
   if (Ligne > 0) GlisserHorsDeLaListe(l, l->FixedRows() + Ligne - 1);
@@ -279,6 +283,13 @@ struct DateSuivante {
     Minuterie.start(5);
   }
 };
+
+// The panel's date, one day later through its date editor.
+void JourSuivantDans(QWidget* Panneau) {
+  const DateSuivante date;
+  ASSERT_NO_FATAL_FAILURE(DoubleCliquer(Panneau));
+  Attendre(20);
+}
 
 // ---- The rows ----
 
@@ -584,9 +595,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
       {"Identité › Date de naissance", {"élèves"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note));
-         const DateSuivante date;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveIdent->VekPanelDateNaissance));
-         Attendre(20);
+         ASSERT_NO_FATAL_FAILURE(JourSuivantDans(FicheAffichageInfosEleveIdent->VekPanelDateNaissance));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
@@ -823,9 +832,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          const TypeDate entree = Eleve(m.Cible).DateEntree;
          ASSERT_EQ(entree, 0.0);
-         const DateSuivante date;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveIdent->VekPanelDateDEntree));
-         Attendre(20);
+         ASSERT_NO_FATAL_FAILURE(JourSuivantDans(FicheAffichageInfosEleveIdent->VekPanelDateDEntree));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
