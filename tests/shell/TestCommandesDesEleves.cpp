@@ -269,6 +269,30 @@ void DoubleCliquerAbsence(const char* Colonne) {
   DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QString::fromLatin1(Colonne)) + 10);
 }
 
+// Texts typed on the creation row of the dialog the click opens, then the dialog closed by its
+// cancel button.
+void CreerPuisFermer(Marche& M, std::deque<QString> Textes, void (*Ouvrir)()) {
+  M.Dialogue = [&M, Textes](QDialog* d) { CreerEtFermer(M, d, Textes); };
+  ASSERT_NO_FATAL_FAILURE(Ouvrir());
+}
+
+// The one absence the command changed, the table on it.
+void SurLAbsenceModifiee(const Marche& M, uint32_t* Numero = nullptr) {
+  const Ecart& e = M.Changes("absences");
+  ASSERT_EQ(e.Modifies.size(), 1u) << Messages(M) << Decrire(e);
+  if (Numero != nullptr) *Numero = *e.Modifies.begin();
+  AllerAEnregistrement(TableAbsences, *e.Modifies.begin());
+}
+
+// The date dialog: the arrow key on its calendar's days as many times, then OK.
+void DeplacerDansLeCalendrier(QDialog* D, Qt::Key Touche, int Fois) {
+  auto* f = dynamic_cast<TFicheChoixDate*>(D);
+  if (f == nullptr) return D->reject();
+  QWidget* jours = f->Calendrier->findChild<QAbstractItemView*>();
+  for (int i = 0; jours != nullptr && i < Fois; ++i) QTest::keyClick(jours, Touche);
+  QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+}
+
 // The date editor, when it opens: one day up, then Entrée.
 struct DateSuivante {
   QTimer Minuterie;
@@ -706,8 +730,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Verifie = ClasseDeLEleve(m.Cible);
          m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+           TFicheListeSelection* f = ListeDuDialogue(d);
+           if (f == nullptr) return;
            // The first listed class other than his.
            for (int32_t r = 1; r <= NombreLignesIdent(TableIdentClasses); ++r)
              if (AllerLigneIdent(TableIdentClasses, r) && NumeroEnregistrement(TableClasses) != m.Verifie) {
@@ -777,8 +801,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
       {"Identité › Lieu de naissance en double, refusé", {},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
-         m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("brest")}); };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnLieuNaissance, Qt::LeftButton);
+         ASSERT_NO_FATAL_FAILURE(CreerPuisFermer(m, {QStringLiteral("brest")}, CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnLieuNaissance>));
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -789,8 +812,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+           TFicheListeSelection* f = ListeDuDialogue(d);
+           if (f == nullptr) return;
            TVekStringList* l = f->ListeSelection->Liste();
            m.Frappes = {QStringLiteral("Brest Iroise")};
            m.Remplacer = true;
@@ -812,8 +835,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
       {"Identité › Dernier établissement, Echap au milieu de sa création", {},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
-         m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("LYC")}); };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnDernierEtablissement, Qt::LeftButton);
+         ASSERT_NO_FATAL_FAILURE(CreerPuisFermer(m, {QStringLiteral("LYC")}, CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnDernierEtablissement>));
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 2);
@@ -1217,9 +1239,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          DoubleCliquerAbsence("7");
        },
        [](Marche& m) {
-         const Ecart& e = m.Changes("absences");
-         ASSERT_EQ(e.Modifies.size(), 1u) << Messages(m);
-         AllerAEnregistrement(TableAbsences, *e.Modifies.begin());
+         ASSERT_NO_FATAL_FAILURE(SurLAbsenceModifiee(m));
          EXPECT_EQ(static_cast<uint32_t>(TableAbsences->Eleve), m.Cible);
          const float duree = TableAbsences->Duree;
          EXPECT_FLOAT_EQ(duree, 1.5f);
@@ -1234,32 +1254,22 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
                     [] { return EnregistrementNomme(TableMotifsDAbsence, &TypeMotifDAbsence::Libelle, QStringLiteral("Malade")); },
                     [](uint32_t n) { return Position(TableMotifsDAbsence, 2, n); },
                     [](Marche& m) {
-                      const Ecart& e = m.Changes("absences");
-                      ASSERT_EQ(e.Modifies.size(), 1u);
-                      AllerAEnregistrement(TableAbsences, *e.Modifies.begin());
+                      ASSERT_NO_FATAL_FAILURE(SurLAbsenceModifiee(m));
                       EXPECT_EQ(static_cast<uint32_t>(TableAbsences->Motif), m.Choisi);
                     }}),
       {"Absences › Date de fin, un jour plus tard", {"absences"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
-         m.Dialogue = [](QDialog* d) {
-           auto* f = dynamic_cast<TFicheChoixDate*>(d);
-           if (f == nullptr) return d->reject();
-           // The next day in the calendar, by the keyboard.
-           QWidget* jours = f->Calendrier->findChild<QAbstractItemView*>();
-           if (jours != nullptr) QTest::keyClick(jours, Qt::Key_Right);
-           QTest::mouseClick(f->BtnOk, Qt::LeftButton);
-         };
+         // The next day in the calendar.
+         m.Dialogue = [](QDialog* d) { DeplacerDansLeCalendrier(d, Qt::Key_Right, 1); };
          DoubleCliquerAbsence("3");
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
-         const Ecart& e = m.Changes("absences");
-         ASSERT_EQ(e.Modifies.size(), 1u) << Messages(m) << Decrire(e);
-         const uint32_t a = *e.Modifies.begin();
+         uint32_t a = 0;
+         ASSERT_NO_FATAL_FAILURE(SurLAbsenceModifiee(m, &a));
          const auto* avant = reinterpret_cast<const TypeAbsence*>(m.Avant["absences"][a].constData());
          const TypeDate finAvant = avant->Fin, debutAvant = avant->Debut;
-         AllerAEnregistrement(TableAbsences, a);
          const TypeDate fin = TableAbsences->Fin, debut = TableAbsences->Debut;
          EXPECT_DOUBLE_EQ(fin, finAvant + 1);
          EXPECT_DOUBLE_EQ(debut, debutAvant);
@@ -1268,16 +1278,12 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          m.Dialogue = [](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
-           ValiderLigne(f, 2);
+           if (TFicheListeSelection* f = ListeDuDialogue(d)) ValiderLigne(f, 2);
          };
          DoubleCliquerAbsence("2");
        },
        [](Marche& m) {
-         const Ecart& e = m.Changes("absences");
-         ASSERT_EQ(e.Modifies.size(), 1u) << Messages(m) << Decrire(e);
-         AllerAEnregistrement(TableAbsences, *e.Modifies.begin());
+         ASSERT_NO_FATAL_FAILURE(SurLAbsenceModifiee(m));
          const TypeDate debut = TableAbsences->Debut;
          EXPECT_NEAR((debut - std::floor(debut)) * 24, 9.0, 1e-6);
        }},
@@ -1285,20 +1291,14 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          m.Dialogue = [](QDialog* d) {
-           auto* f = dynamic_cast<TFicheChoixDate*>(d);
-           if (f == nullptr) return d->reject();
            PremierEnregistrement(TableAbsences, 0);
            const TypeDate debut = TableAbsences->Debut, fin = TableAbsences->Fin;
-           QWidget* jours = f->Calendrier->findChild<QAbstractItemView*>();
-           for (int i = 0; jours != nullptr && i < std::floor(fin) - std::floor(debut); ++i) QTest::keyClick(jours, Qt::Key_Left);
-           QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+           DeplacerDansLeCalendrier(d, Qt::Key_Left, static_cast<int>(std::floor(fin) - std::floor(debut)));
          };
          DoubleCliquerAbsence("3");
        },
        [](Marche& m) {
-         const Ecart& e = m.Changes("absences");
-         ASSERT_EQ(e.Modifies.size(), 1u) << Messages(m) << Decrire(e);
-         AllerAEnregistrement(TableAbsences, *e.Modifies.begin());
+         ASSERT_NO_FATAL_FAILURE(SurLAbsenceModifiee(m));
          const TypeDate debut = TableAbsences->Debut, fin = TableAbsences->Fin;
          EXPECT_EQ(std::floor(fin), std::floor(debut));
        }},
@@ -1322,8 +1322,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
       {"Absences › motif en double refusé", {},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
-         m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("aucun")}); };
-         DoubleCliquerAbsence("5");
+         ASSERT_NO_FATAL_FAILURE(CreerPuisFermer(m, {QStringLiteral("aucun")}, [] { DoubleCliquerAbsence("5"); }));
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -1332,8 +1331,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
       {"Absences › motif créé, le dialogue fermé sans choix", {"motifs d'absence"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
-         m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("Sport")}); };
-         DoubleCliquerAbsence("5");
+         ASSERT_NO_FATAL_FAILURE(CreerPuisFermer(m, {QStringLiteral("Sport")}, [] { DoubleCliquerAbsence("5"); }));
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("motifs d'absence");
@@ -1347,8 +1345,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          m.Choisi = EnregistrementNomme(TableMotifsDAbsence, &TypeMotifDAbsence::Libelle, QStringLiteral("Sport"));
          ASSERT_NE(m.Choisi, 0u);
          m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+           TFicheListeSelection* f = ListeDuDialogue(d);
+           if (f == nullptr) return;
            TVekStringList* dl = f->ListeSelection->Liste();
            GlisserHorsDeLaListe(dl, dl->FixedRows() + Position(TableMotifsDAbsence, 2, 1) - 1);
            Attendre(10);
