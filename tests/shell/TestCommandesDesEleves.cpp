@@ -308,6 +308,11 @@ struct DateSuivante {
   }
 };
 
+// Of the students, the target alone changed.
+void EleveSeulModifie(const Marche& M) {
+  EXPECT_EQ(M.Changes("élèves").Modifies, std::set<uint32_t>{M.Cible}) << Messages(M);
+}
+
 // The panel's date, one day later through its date editor.
 void JourSuivantDans(QWidget* Panneau) {
   const DateSuivante date;
@@ -449,7 +454,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(TaperDansLaListe(m, note, "ColEleveNom", QStringLiteral("Durand")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Nom.EnQString(), QStringLiteral("Durand"));
        }},
       {"Elèves › liste, naissance", {"élèves"},
@@ -457,7 +462,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(TaperDansLaListe(m, note, "ColEleveNaissance", QStringLiteral("05/06/2010")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          const TypeDate naissance = Eleve(m.Cible).DateNaissance;
          EXPECT_EQ(naissance, DateVersJours(QDate(2010, 6, 5)));
        }},
@@ -469,7 +474,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 0);
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Sexe, m.Verifie == 0 ? 1 : 0);
        }},
       {"Elèves › liste, classe d'un élève sans classe", {"élèves", "classes des élèves"},
@@ -486,7 +491,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_GE(m.ChoixVus, 1);
          EXPECT_NE(m.Choisi, 0u);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         EleveSeulModifie(m);
          EXPECT_EQ(m.Changes("classes des élèves").Ajoutes.size(), 1u);
        }},
       {"Elèves › liste, Aucune pour un élève noté", {},
@@ -508,7 +513,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(TaperDansLaListe(m, note, "ColElevePrenom", QStringLiteral("Jeanne")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Prenoms.EnQString(), QStringLiteral("Jeanne"));
        }},
       {"Elèves › liste, naissance future refusée", {},
@@ -611,7 +616,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
                  },
                  [t](Marche& m) {
                    EXPECT_EQ(m.ChampsVus, 1);
-                   EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+                   EleveSeulModifie(m);
                    EXPECT_EQ(t.Valeur(Eleve(m.Cible)), QString::fromUtf8(t.Texte));
                    EXPECT_EQ((FicheAffichageInfosEleveIdent->*t.Panel)->Caption().trimmed(), QString::fromUtf8(t.Texte));
                  }});
@@ -622,7 +627,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(JourSuivantDans(FicheAffichageInfosEleveIdent->VekPanelDateNaissance));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          const TypeDate naissance = Eleve(m.Cible).DateNaissance;
          EXPECT_EQ(naissance, DateVersJours(QDate(2010, 6, 6)));
        }},
@@ -644,7 +649,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          QTest::mouseClick(FicheAffichageInfosEleveIdent->CBEleveRedoublant, Qt::LeftButton);
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Annees[1].Redoublant, m.Verifie == 0 ? 1 : 0);
        }},
       {"Identité › Elève majeur, en lecture seule", {},
@@ -660,7 +665,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
                     [](uint32_t n) { return LigneIdent(TableIdentLieux, n); },
                     [](Marche& m) {
                       EXPECT_EQ(m.DialoguesVus, 1);
-                      EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+                      EleveSeulModifie(m);
                       EXPECT_EQ(Eleve(m.Cible).LieuNaissance, lieu);
                       EXPECT_EQ(FicheAffichageInfosEleveIdent->CBLieuNaissance->currentText(), QStringLiteral("Brest"));
                     }}),
@@ -670,7 +675,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichageInfosEleveIdent->CBLieuNaissance, QString()));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).LieuNaissance, 0u);
        }},
       {"Identité › Lieu de naissance, choisi dans la liste", {"élèves"},
@@ -679,7 +684,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichageInfosEleveIdent->CBLieuNaissance, QStringLiteral("Brest")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).LieuNaissance, lieu);
        }},
       CreeEtChoisi({"Identité › Nationalité, créée et choisie", {"élèves", "pays"}, &sansClasse, 0,
@@ -746,7 +751,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_EQ(m.DialoguesVus, 1);
          EXPECT_NE(m.Choisi, 0u);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         EleveSeulModifie(m);
          AllerAEnregistrement(TableClasses, m.Choisi);
          EXPECT_EQ(FicheAffichageInfosEleveIdent->CBClasseAC->currentText(), TableClasses->Nom.EnQString());
        }},
@@ -761,7 +766,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        [](Marche& m) {
          EXPECT_NE(m.Choisi, 0u);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         EleveSeulModifie(m);
        }},
       {"Identité › Classe, le bouton refusé à un élève noté", {},
        [](Marche& m) {
@@ -783,7 +788,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
              CliquerDansLaListe(FicheAffichageInfosEleveIdent->CBFormationAC, QString::fromUtf8("Quatrième bilangue")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Annees[1].MEF, m.Choisi);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie);
        }},
@@ -857,7 +862,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(JourSuivantDans(FicheAffichageInfosEleveIdent->VekPanelDateDEntree));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          const TypeDate entree = Eleve(m.Cible).DateEntree;
          EXPECT_EQ(std::floor(entree), DateVersJours(QDate::currentDate().addDays(1)));
        }},
@@ -925,7 +930,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
                    ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichageInfosEleveIdent->*v.Boite, QString()));
                  },
                  [v](Marche& m) {
-                   EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+                   EleveSeulModifie(m);
                    EXPECT_EQ(v.Valeur(Eleve(m.Cible)), 0u);
                  }});
   // ---- Guardians ----
@@ -1068,7 +1073,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          ASSERT_EQ(e.Ajoutes.size(), 1u) << Messages(m);
          EXPECT_TRUE(e.Modifies.empty());
          EXPECT_EQ(Eleve(m.Cible).Responsable, *e.Ajoutes.begin());
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         EleveSeulModifie(m);
          AllerAEnregistrement(TableResponsables, *e.Ajoutes.begin());
          EXPECT_EQ(TableResponsables->Parties[0].Nom.EnQString(), QStringLiteral("Kerouac"));
        }},
@@ -1116,7 +1121,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(b, b->itemText(ItemComboIdent({ComboEtablissements}, m.Choisi))));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Annees[0].Etablissement, m.Choisi);
        }},
       {"Année précédente › Classe", {"élèves"},
@@ -1129,7 +1134,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          m.Verifie = ClasseDeLEleve(m.Cible);
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Annees[0].Classe, m.Choisi);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie);
        }},
@@ -1141,7 +1146,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
              CliquerDansLaListe(FicheAnneePrecedente->CBFormationAP, QString::fromUtf8("Quatrième bilangue")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Annees[0].MEF, m.Choisi);
        }},
       {"Année précédente › Option 3, Aucune sans option", {},
@@ -1438,7 +1443,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_EQ(ClasseDeLEleve(m.Cible), 0u) << Messages(m);
          EXPECT_EQ(m.Interaction->Messages,
                    std::vector<QString>{QString::fromUtf8("Voulez-vous retirer cet éléve de sa classe ?")});
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         EleveSeulModifie(m);
          EXPECT_EQ(LigneDansLeChoix(m.Cible), 0);
        }},
       {"Classes › fiche, un élève ajouté par la ligne de création de la liste de choix", {"classes des élèves", "élèves"},
@@ -1461,7 +1466,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 2);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         EleveSeulModifie(m);
          EXPECT_GT(LigneDansLeChoix(m.Cible), 0);
        }},
   };
@@ -1510,7 +1515,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
                  EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Cet élève existe déjà !")});
                  EXPECT_EQ(Eleve(m.Cible).Prenoms.EnQString(), QStringLiteral("Anne"));
                  EXPECT_EQ(FicheAffichageInfosEleveIdent->VekPanelPrenoms->Caption().trimmed(), QStringLiteral("Anne"));
-                 EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+                 EleveSeulModifie(m);
                }});
   // ---- Last, the deletion of the student of no class ----
   c.push_back({"Elèves › Supprimer la sélection", {"élèves", "classes des élèves", "options des élèves", "responsables"},
