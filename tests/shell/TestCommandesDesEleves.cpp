@@ -806,7 +806,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
       {"Identité › Lieu de naissance en double, refusé", {},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
-         ASSERT_NO_FATAL_FAILURE(CreerPuisFermer(m, {QStringLiteral("brest")}, CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnLieuNaissance>));
+         ASSERT_NO_FATAL_FAILURE(CreerPuisFermer(m, {QStringLiteral("brest")},
+                                                 CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnLieuNaissance>));
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -840,7 +841,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
       {"Identité › Dernier établissement, Echap au milieu de sa création", {},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
-         ASSERT_NO_FATAL_FAILURE(CreerPuisFermer(m, {QStringLiteral("LYC")}, CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnDernierEtablissement>));
+         ASSERT_NO_FATAL_FAILURE(CreerPuisFermer(m, {QStringLiteral("LYC")},
+                                                 CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnDernierEtablissement>));
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 2);
@@ -960,7 +962,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
       {"Responsables › Tél. personnel d'urgence", {"téléphones des élèves"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
-         ASSERT_NO_FATAL_FAILURE(TaperDans(m, FicheAffichageInfosEleveResp->VekPanelTelPersonnel[1], QStringLiteral("0298000000")));
+         ASSERT_NO_FATAL_FAILURE(
+             TaperDans(m, FicheAffichageInfosEleveResp->VekPanelTelPersonnel[1], QStringLiteral("0298000000")));
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("téléphones des élèves");
@@ -1100,7 +1103,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
     c.push_back({u.Nom, {"téléphones des élèves"},
                  [u](Marche& m) {
                    ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
-                   ASSERT_NO_FATAL_FAILURE(TaperDans(m, (FicheAffichageInfosEleveResp->*u.Panels)[u.Rang - 1], QString::fromUtf8(u.Texte)));
+                   ASSERT_NO_FATAL_FAILURE(
+                       TaperDans(m, (FicheAffichageInfosEleveResp->*u.Panels)[u.Rang - 1], QString::fromUtf8(u.Texte)));
                  },
                  [u](Marche& m) {
                    const Ecart& e = m.Changes("téléphones des élèves");
@@ -1509,7 +1513,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
                  const TypeEleve premier = Eleve(sansClasse);
                  ASSERT_NO_FATAL_FAILURE(TaperDans(m, FicheAffichageInfosEleveIdent->VekPanelNom, premier.Nom.EnQString()));
                  EXPECT_EQ(Eleve(m.Cible).Nom.EnQString(), premier.Nom.EnQString()) << Messages(m);
-                 ASSERT_NO_FATAL_FAILURE(TaperDans(m, FicheAffichageInfosEleveIdent->VekPanelPrenoms, premier.Prenoms.EnQString()));
+                 ASSERT_NO_FATAL_FAILURE(
+                     TaperDans(m, FicheAffichageInfosEleveIdent->VekPanelPrenoms, premier.Prenoms.EnQString()));
                },
                [](Marche& m) {
                  EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Cet élève existe déjà !")});
