@@ -61,6 +61,10 @@ using namespace commandes;
 
 namespace {
 
+// The students the rows work on, one with grades and the one of no class, and the birthplace
+// the rows create.
+uint32_t note = 0, sansClasse = 0, lieu = 0;
+
 // A student who has grades.
 uint32_t EleveNote() {
   PremierEnregistrement(TableNotesDEleve, 0);
@@ -96,6 +100,15 @@ void OuvrirIdentite(uint32_t Numero) {
   ASSERT_NE(FicheAffichageInfosEleveIdent, nullptr);
 }
 
+// The student's record on that page, the row's target.
+void SurLaFiche(Marche& M, uint32_t Numero, int Page = 0) {
+  M.Cible = Numero;
+  if (Page == 0)
+    ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(Numero));
+  else
+    ASSERT_NO_FATAL_FAILURE(OuvrirFiche(Numero, Page));
+}
+
 void DoubleCliquer(QWidget* W) {
   ASSERT_TRUE(W->isVisible()) << W->objectName().toStdString();
   QTest::mouseDClick(W, Qt::LeftButton, {}, W->rect().center());
@@ -113,6 +126,60 @@ void DoubleCliquerEleve(uint32_t Numero, const char* Colonne) {
   ASSERT_GE(x, 0) << Colonne;
   CliquerLigne(l, ligne);
   DoubleCliquerLigne(l, ligne, x + 10);
+}
+
+// A double-click on the subject of an option (its rank from 1).
+void DoubleCliquerOption(TVekStringList* L, int32_t Rang) {
+  const int32_t ligne = L->FixedRows() + Rang - 1;
+  DoubleCliquerLigne(L, ligne, L->CellRect(2, ligne).center().x());
+}
+
+// The pick list, the first time it shows: its row (from 1) clicked, then "Valider"; closed after.
+std::function<void(TFicheSelection*, int)> ChoisirLigne(int32_t Ligne) {
+  return [Ligne](TFicheSelection* f, int Fois) {
+    if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+    CliquerChoix(Ligne);
+    QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+  };
+}
+
+// The pick list of subjects, the first time it shows: the first subject other than the reserved
+// one, kept in Choisi, then "Valider"; closed after.
+std::function<void(TFicheSelection*, int)> ChoisirMatiere(Marche& M) {
+  return [&M](TFicheSelection* f, int Fois) {
+    if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+    for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
+      if (FicheSelection->AllerALigne(r) && TableSelection->Numero > 1) {
+        M.Choisi = static_cast<uint32_t>(TableSelection->Numero);
+        CliquerChoix(r);
+        return QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+      }
+    ADD_FAILURE() << "aucune matière offerte";
+    QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+  };
+}
+
+// The text typed in the panel's in-place field, in place of its own.
+void TaperDans(Marche& M, QWidget* Panneau, const QString& Texte) {
+  M.Frappes = {Texte};
+  M.Remplacer = true;
+  ASSERT_NO_FATAL_FAILURE(DoubleCliquer(Panneau));
+}
+
+// The text typed in a cell of the student list, in place of its own, the student the target.
+void TaperDansLaListe(Marche& M, uint32_t Numero, const char* Colonne, const QString& Texte) {
+  M.Cible = Numero;
+  M.Frappes = {Texte};
+  M.Remplacer = true;
+  ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(Numero, Colonne));
+}
+
+// The grid row of a student in the student pick list beside the class list, 0 when not listed.
+int32_t LigneDansLeChoix(uint32_t Numero) {
+  const std::vector<uint32_t> eleves = ElevesListeSelection();
+  const auto i = std::find(eleves.begin(), eleves.end(), Numero);
+  if (i == eleves.end()) return 0;
+  return FicheListeElevesSelection->ListeElevesSelection->Liste()->FixedRows() + static_cast<int32_t>(i - eleves.begin());
 }
 
 // A row pressed, dragged and dropped out of its list: the list's way to delete.
@@ -148,41 +215,82 @@ void ValiderLigne(TFicheListeSelection* f, int32_t Ligne) {
   QTest::mouseClick(f->BtnValider, Qt::LeftButton);
 }
 
-// A value created on the dialog's creation row with the texts typed, then picked and validated.
-// Ligne gives the new record's row once it exists (0 when not created).
-void CreerEtChoisir(Marche& M, QDialog* D, std::deque<QString> Textes, const std::function<int32_t()>& Ligne) {
+// The dialog as a select-or-edit one; any other is rejected, and null.
+TFicheListeSelection* ListeDuDialogue(QDialog* D) {
   auto* f = dynamic_cast<TFicheListeSelection*>(D);
   EXPECT_NE(f, nullptr) << D->metaObject()->className();
-  if (f == nullptr) return D->reject();
+  if (f == nullptr) D->reject();
+  return f;
+}
+
+// The texts typed on the dialog's creation row.
+TFicheListeSelection* CreerDans(Marche& M, QDialog* D, std::deque<QString> Textes) {
+  TFicheListeSelection* f = ListeDuDialogue(D);
+  if (f == nullptr) return nullptr;
   M.Frappes = std::move(Textes);
   M.Remplacer = true;
   CliquerCreation(f->ListeSelection->Liste());
   Attendre(20);
-  ValiderLigne(f, Ligne());
+  return f;
+}
+
+// A value created on the dialog's creation row with the texts typed, then picked and validated.
+// Ligne gives the new record's row once it exists (0 when not created).
+void CreerEtChoisir(Marche& M, QDialog* D, std::deque<QString> Textes, const std::function<int32_t()>& Ligne) {
+  if (TFicheListeSelection* f = CreerDans(M, D, std::move(Textes))) ValiderLigne(f, Ligne());
 }
 
 // Texts typed on the dialog's creation row, then the dialog closed by its cancel button.
 void CreerEtFermer(Marche& M, QDialog* D, std::deque<QString> Textes) {
-  auto* f = dynamic_cast<TFicheListeSelection*>(D);
-  EXPECT_NE(f, nullptr) << D->metaObject()->className();
-  if (f == nullptr) return D->reject();
-  M.Frappes = std::move(Textes);
-  M.Remplacer = true;
-  CliquerCreation(f->ListeSelection->Liste());
-  Attendre(20);
-  QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+  if (TFicheListeSelection* f = CreerDans(M, D, std::move(Textes))) QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
 }
 
 // A data row (from 1) of the dialog dragged out of its list, then the dialog closed.
 void GlisserDuDialogueEtFermer(QDialog* D, int32_t Ligne) {
-  auto* f = dynamic_cast<TFicheListeSelection*>(D);
-  EXPECT_NE(f, nullptr) << D->metaObject()->className();
-  if (f == nullptr) return D->reject();
+  TFicheListeSelection* f = ListeDuDialogue(D);
+  if (f == nullptr) return;
   EXPECT_GT(Ligne, 0) << "ligne absente du dialogue";
   TVekStringList* l = f->ListeSelection->Liste();
   if (Ligne > 0) GlisserHorsDeLaListe(l, l->FixedRows() + Ligne - 1);
   Attendre(10);
   QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+}
+
+// The absences page of the student with grades, who has at least one.
+void SurLesAbsences(Marche& M) {
+  ASSERT_NO_FATAL_FAILURE(SurLaFiche(M, note, 2));
+  TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+  ASSERT_GT(l->RowCount(), l->FixedRows());
+}
+
+// A double-click on a cell of the first absence, the column by name.
+void DoubleCliquerAbsence(const char* Colonne) {
+  TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+  DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QString::fromLatin1(Colonne)) + 10);
+}
+
+// Texts typed on the creation row of the dialog the click opens, then the dialog closed by its
+// cancel button.
+void CreerPuisFermer(Marche& M, std::deque<QString> Textes, void (*Ouvrir)()) {
+  M.Dialogue = [&M, Textes](QDialog* d) { CreerEtFermer(M, d, Textes); };
+  ASSERT_NO_FATAL_FAILURE(Ouvrir());
+}
+
+// The one absence the command changed, the table on it.
+void SurLAbsenceModifiee(const Marche& M, uint32_t* Numero = nullptr) {
+  const Ecart& e = M.Changes("absences");
+  ASSERT_EQ(e.Modifies.size(), 1u) << Messages(M) << Decrire(e);
+  if (Numero != nullptr) *Numero = *e.Modifies.begin();
+  AllerAEnregistrement(TableAbsences, *e.Modifies.begin());
+}
+
+// The date dialog: the arrow key on its calendar's days as many times, then OK.
+void DeplacerDansLeCalendrier(QDialog* D, Qt::Key Touche, int Fois) {
+  auto* f = dynamic_cast<TFicheChoixDate*>(D);
+  if (f == nullptr) return D->reject();
+  QWidget* jours = f->Calendrier->findChild<QAbstractItemView*>();
+  for (int i = 0; jours != nullptr && i < Fois; ++i) QTest::keyClick(jours, Touche);
+  QTest::mouseClick(f->BtnOk, Qt::LeftButton);
 }
 
 // The date editor, when it opens: one day up, then Entrée.
@@ -199,6 +307,18 @@ struct DateSuivante {
     Minuterie.start(5);
   }
 };
+
+// Of the students, the target alone changed.
+void EleveSeulModifie(const Marche& M) {
+  EXPECT_EQ(M.Changes("élèves").Modifies, std::set<uint32_t>{M.Cible}) << Messages(M);
+}
+
+// The panel's date, one day later through its date editor.
+void JourSuivantDans(QWidget* Panneau) {
+  const DateSuivante date;
+  ASSERT_NO_FATAL_FAILURE(DoubleCliquer(Panneau));
+  Attendre(20);
+}
 
 // ---- The rows ----
 
@@ -218,8 +338,94 @@ struct ChampResponsable {
   std::function<QString(const TypeResponsable&)> Valeur;
 };
 
+// A value created on the creation row of the dialog a click opens, then picked and validated:
+// the record found by the typed name is new in its table, and the row checks where it went.
+struct Creation {
+  const char* Nom;
+  std::vector<const char*> Touchees;
+  uint32_t* Cible;  // the student, on that page
+  int Page;
+  void (*Ouvrir)();  // the click that opens the dialog
+  std::vector<const char*> Textes;
+  const char* Suivie;  // the table that gains the record
+  uint32_t (*Trouver)();  // the new record, by its name
+  int32_t (*Ligne)(uint32_t);  // its row in the dialog
+  void (*Verifier)(Marche&);
+};
+Commande CreeEtChoisi(const Creation& x) {
+  return {x.Nom, x.Touchees,
+          [x](Marche& m) {
+            ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, *x.Cible, x.Page));
+            m.Dialogue = [&m, x](QDialog* d) {
+              std::deque<QString> textes;
+              for (const char* t : x.Textes) textes.push_back(QString::fromUtf8(t));
+              CreerEtChoisir(m, d, std::move(textes), [&m, x] {
+                m.Choisi = x.Trouver();
+                return m.Choisi != 0 ? x.Ligne(m.Choisi) : 0;
+              });
+            };
+            ASSERT_NO_FATAL_FAILURE(x.Ouvrir());
+          },
+          [x](Marche& m) {
+            EXPECT_EQ(m.Changes(x.Suivie).Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
+            x.Verifier(m);
+          }};
+}
+
+// A record dragged out of the dialog a button of the identity page opens, on the student of no
+// class, then the dialog closed; the answer given to a question.
+struct SuppressionIdent {
+  const char* Nom;
+  QToolButton* TFicheAffichageInfosEleveIdent::*Bouton;
+  GenreTableIdent Table;
+  const char* Suivie;
+  uint32_t (*Enregistrement)();
+  int Reponse;
+  const char* Question;  // none: an unused record goes without one
+  bool Supprime;
+  // The student whose field holds the record and, once deleted, holds none.
+  uint32_t* Titulaire = nullptr;
+  uint32_t (*Champ)(const TypeEleve&) = nullptr;
+  void (*Plus)() = nullptr;  // what else the page shows
+};
+Commande GlisseDuDialogue(const SuppressionIdent& x) {
+  return {x.Nom, {x.Suivie, "élèves"},
+          [x](Marche& m) {
+            ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
+            m.Choisi = x.Enregistrement();
+            ASSERT_NE(m.Choisi, 0u);
+            if (x.Titulaire != nullptr) {
+              ASSERT_EQ(x.Champ(Eleve(*x.Titulaire)), m.Choisi);
+            }
+            m.Interaction->ReponseParDefaut = x.Reponse;
+            m.Dialogue = [&m, x](QDialog* d) { GlisserDuDialogueEtFermer(d, LigneIdent(x.Table, m.Choisi)); };
+            QTest::mouseClick(FicheAffichageInfosEleveIdent->*x.Bouton, Qt::LeftButton);
+          },
+          [x](Marche& m) {
+            EXPECT_EQ(m.DialoguesVus, 1);
+            if (x.Question != nullptr) {
+              EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8(x.Question)});
+            } else {
+              EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+            }
+            EXPECT_EQ(m.Changes(x.Suivie).Supprimes, x.Supprime ? std::set<uint32_t>{m.Choisi} : std::set<uint32_t>{});
+            if (x.Titulaire != nullptr && x.Supprime) {
+              EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{*x.Titulaire});
+              EXPECT_EQ(x.Champ(Eleve(*x.Titulaire)), 0u);
+            } else {
+              EXPECT_TRUE(m.Changes("élèves").Vide());
+            }
+            if (x.Plus != nullptr) x.Plus();
+          }};
+}
+
+// A click on a button of the identity page.
+template <auto Bouton>
+void CliquerIdentite() {
+  QTest::mouseClick(FicheAffichageInfosEleveIdent->*Bouton, Qt::LeftButton);
+}
+
 std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
-  static uint32_t note = 0, sansClasse = 0, lieu = 0;
   sansClasse = E.SansClasse;
   note = EleveNote();
   std::vector<Commande> c = {
@@ -245,24 +451,18 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
       {"Elèves › liste, nom", {"élèves"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe"));
-         m.Cible = note;
-         m.Frappes = {QStringLiteral("Durand")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColEleveNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaListe(m, note, "ColEleveNom", QStringLiteral("Durand")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Nom.EnQString(), QStringLiteral("Durand"));
        }},
       {"Elèves › liste, naissance", {"élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         m.Frappes = {QStringLiteral("05/06/2010")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColEleveNaissance"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaListe(m, note, "ColEleveNaissance", QStringLiteral("05/06/2010")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          const TypeDate naissance = Eleve(m.Cible).DateNaissance;
          EXPECT_EQ(naissance, DateVersJours(QDate(2010, 6, 5)));
        }},
@@ -274,7 +474,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 0);
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Sexe, m.Verifie == 0 ? 1 : 0);
        }},
       {"Elèves › liste, classe d'un élève sans classe", {"élèves", "classes des élèves"},
@@ -284,29 +484,21 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          PremierEnregistrement(TableClasses, 2);
          while (StatutTable > 0 && TableClasses->Nom.Longueur == 0) EnregistrementSuivant(TableClasses, 2);
          m.Choisi = NumeroEnregistrement(TableClasses);
-         m.Choix = [](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(2);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
+         m.Choix = ChoisirLigne(2);
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColEleveClasse"));
        },
        [](Marche& m) {
          EXPECT_GE(m.ChoixVus, 1);
          EXPECT_NE(m.Choisi, 0u);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         EleveSeulModifie(m);
          EXPECT_EQ(m.Changes("classes des élèves").Ajoutes.size(), 1u);
        }},
       {"Elèves › liste, Aucune pour un élève noté", {},
        [](Marche& m) {
          m.Cible = note;
          m.Verifie = ClasseDeLEleve(m.Cible);
-         m.Choix = [](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(1);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
+         m.Choix = ChoisirLigne(1);
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColEleveClasse"));
        },
        [](Marche& m) {
@@ -318,21 +510,15 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Elèves › liste, prénoms", {"élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         m.Frappes = {QStringLiteral("Jeanne")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColElevePrenom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaListe(m, note, "ColElevePrenom", QStringLiteral("Jeanne")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Prenoms.EnQString(), QStringLiteral("Jeanne"));
        }},
       {"Elèves › liste, naissance future refusée", {},
        [](Marche& m) {
-         m.Cible = note;
-         m.Frappes = {QStringLiteral("01/01/2099")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerEleve(m.Cible, "ColEleveNaissance"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaListe(m, note, "ColEleveNaissance", QStringLiteral("01/01/2099")));
        },
        [](Marche& m) {
          // Refused, the cell edited again, then left.
@@ -397,8 +583,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Fiche › ses quatre onglets, l'élève surligné", {},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 0));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 0));
          const QString nom = Eleve(m.Cible).Nom.EnQString();
          EXPECT_TRUE(FicheAffichageInfosEleveIdent->PanelTitreEleveIdent->text().contains(nom));
          ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
@@ -426,36 +611,29 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   for (const ChampIdentite& t : textes)
     c.push_back({t.Nom, {"élèves"},
                  [t](Marche& m) {
-                   m.Cible = sansClasse;
-                   ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-                   m.Frappes = {QString::fromUtf8(t.Texte)};
-                   m.Remplacer = true;
-                   ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveIdent->*t.Panel));
+                   ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
+                   ASSERT_NO_FATAL_FAILURE(TaperDans(m, FicheAffichageInfosEleveIdent->*t.Panel, QString::fromUtf8(t.Texte)));
                  },
                  [t](Marche& m) {
                    EXPECT_EQ(m.ChampsVus, 1);
-                   EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+                   EleveSeulModifie(m);
                    EXPECT_EQ(t.Valeur(Eleve(m.Cible)), QString::fromUtf8(t.Texte));
                    EXPECT_EQ((FicheAffichageInfosEleveIdent->*t.Panel)->Caption().trimmed(), QString::fromUtf8(t.Texte));
                  }});
   const std::vector<Commande> identite = {
       {"Identité › Date de naissance", {"élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         const DateSuivante date;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveIdent->VekPanelDateNaissance));
-         Attendre(20);
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note));
+         ASSERT_NO_FATAL_FAILURE(JourSuivantDans(FicheAffichageInfosEleveIdent->VekPanelDateNaissance));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          const TypeDate naissance = Eleve(m.Cible).DateNaissance;
          EXPECT_EQ(naissance, DateVersJours(QDate(2010, 6, 6)));
        }},
       {"Identité › Féminin puis Masculin", {"élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          QTest::mouseClick(FicheAffichageInfosEleveIdent->RBFeminin, Qt::LeftButton);
          EXPECT_EQ(Eleve(m.Cible).Sexe, 1);
          QTest::mouseClick(FicheAffichageInfosEleveIdent->RBMasculin, Qt::LeftButton);
@@ -466,159 +644,99 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Redoublant", {"élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Verifie = Eleve(m.Cible).Annees[1].Redoublant;
          QTest::mouseClick(FicheAffichageInfosEleveIdent->CBEleveRedoublant, Qt::LeftButton);
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Annees[1].Redoublant, m.Verifie == 0 ? 1 : 0);
        }},
       {"Identité › Elève majeur, en lecture seule", {},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Verifie = FicheAffichageInfosEleveIdent->CBEleveMajeur->isChecked();
          QTest::mouseClick(FicheAffichageInfosEleveIdent->CBEleveMajeur, Qt::LeftButton);
        },
        [](Marche& m) { EXPECT_EQ(FicheAffichageInfosEleveIdent->CBEleveMajeur->isChecked(), m.Verifie != 0); }},
-      {"Identité › Lieu de naissance, créé et choisi", {"élèves", "lieux"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Brest")}, [] {
-             lieu = EnregistrementNomme(TableLieux, &TypeLieu::Nom, QStringLiteral("Brest"));
-             return lieu != 0 ? LigneIdent(TableIdentLieux, lieu) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnLieuNaissance, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("lieux").Ajoutes, std::set<uint32_t>{lieu}) << Messages(m);
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
-         EXPECT_EQ(Eleve(m.Cible).LieuNaissance, lieu);
-         EXPECT_EQ(FicheAffichageInfosEleveIdent->CBLieuNaissance->currentText(), QStringLiteral("Brest"));
-       }},
+      CreeEtChoisi({"Identité › Lieu de naissance, créé et choisi", {"élèves", "lieux"}, &sansClasse, 0,
+                    CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnLieuNaissance>, {"Brest"}, "lieux",
+                    [] { return lieu = EnregistrementNomme(TableLieux, &TypeLieu::Nom, QStringLiteral("Brest")); },
+                    [](uint32_t n) { return LigneIdent(TableIdentLieux, n); },
+                    [](Marche& m) {
+                      EXPECT_EQ(m.DialoguesVus, 1);
+                      EleveSeulModifie(m);
+                      EXPECT_EQ(Eleve(m.Cible).LieuNaissance, lieu);
+                      EXPECT_EQ(FicheAffichageInfosEleveIdent->CBLieuNaissance->currentText(), QStringLiteral("Brest"));
+                    }}),
       {"Identité › Lieu de naissance, l'élément vide", {"élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichageInfosEleveIdent->CBLieuNaissance, QString()));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).LieuNaissance, 0u);
        }},
       {"Identité › Lieu de naissance, choisi dans la liste", {"élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichageInfosEleveIdent->CBLieuNaissance, QStringLiteral("Brest")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).LieuNaissance, lieu);
        }},
-      {"Identité › Nationalité, créée et choisie", {"élèves", "pays"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Breton")}, [&m] {
-             m.Choisi = EnregistrementNomme(TablePays, &TypePays::Nationalite, QStringLiteral("Breton"));
-             return m.Choisi != 0 ? LigneIdent(TableIdentNationalites, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnNationalite, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("pays").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         EXPECT_EQ(Eleve(m.Cible).Nationalite, m.Choisi);
-         EXPECT_EQ(FicheAffichageInfosEleveIdent->CBNationalite->currentText(), QStringLiteral("Breton"));
-       }},
-      {"Identité › Dernier établissement, créé et choisi", {"élèves", "établissements"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("CLG"), QStringLiteral("Jean Moulin"), QStringLiteral("Brest")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableEtablissements, &TypeEtablissement::Nom, QStringLiteral("Jean Moulin"));
-             return m.Choisi != 0 ? LigneIdent(TableIdentEtablissements, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnDernierEtablissement, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("établissements").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         AllerAEnregistrement(TableEtablissements, m.Choisi);
-         EXPECT_EQ(TableEtablissements->Sigle.EnQString(), QStringLiteral("CLG"));
-         EXPECT_EQ(TableEtablissements->Lieu.EnQString(), QStringLiteral("Brest"));
-         EXPECT_EQ(Eleve(m.Cible).DernierEtablissement, m.Choisi);
-       }},
-      {"Identité › Formation, créée et choisie", {"élèves", "formations"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Quatrième bilangue")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableMEF, &TypeMEF::LibelleLong, QString::fromUtf8("Quatrième bilangue"));
-             return m.Choisi != 0 ? LigneIdent(TableIdentMEF, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnFormationAC, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("formations").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         EXPECT_EQ(Eleve(m.Cible).Annees[1].MEF, m.Choisi);
-       }},
-      {"Identité › Qualité, créée et choisie", {"élèves", "énumérations"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Interne")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Interne"));
-             return m.Choisi != 0 ? LigneIdent(TableIdentRegimes, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnQualite, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("énumérations").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         AllerAEnregistrement(TableEnumerations, m.Choisi);
-         EXPECT_EQ(TableEnumerations->Genre, 2);
-         EXPECT_EQ(Eleve(m.Cible).Annees[1].Regime, m.Choisi);
-         EXPECT_EQ(FicheAffichageInfosEleveIdent->CBQualite->currentText(), QStringLiteral("Interne"));
-       }},
-      {"Identité › Statut, créé et choisi", {"élèves", "énumérations"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Boursier")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Boursier"));
-             return m.Choisi != 0 ? LigneIdent(TableIdentStatuts, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnStatutEleve, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("énumérations").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         AllerAEnregistrement(TableEnumerations, m.Choisi);
-         EXPECT_EQ(TableEnumerations->Genre, 3);
-         EXPECT_EQ(Eleve(m.Cible).Statut, m.Choisi);
-       }},
+      CreeEtChoisi({"Identité › Nationalité, créée et choisie", {"élèves", "pays"}, &sansClasse, 0,
+                    CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnNationalite>, {"Breton"}, "pays",
+                    [] { return EnregistrementNomme(TablePays, &TypePays::Nationalite, QStringLiteral("Breton")); },
+                    [](uint32_t n) { return LigneIdent(TableIdentNationalites, n); },
+                    [](Marche& m) {
+                      EXPECT_EQ(Eleve(m.Cible).Nationalite, m.Choisi);
+                      EXPECT_EQ(FicheAffichageInfosEleveIdent->CBNationalite->currentText(), QStringLiteral("Breton"));
+                    }}),
+      CreeEtChoisi({"Identité › Dernier établissement, créé et choisi", {"élèves", "établissements"}, &sansClasse, 0,
+                    CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnDernierEtablissement>,
+                    {"CLG", "Jean Moulin", "Brest"}, "établissements",
+                    [] { return EnregistrementNomme(TableEtablissements, &TypeEtablissement::Nom, QStringLiteral("Jean Moulin")); },
+                    [](uint32_t n) { return LigneIdent(TableIdentEtablissements, n); },
+                    [](Marche& m) {
+                      AllerAEnregistrement(TableEtablissements, m.Choisi);
+                      EXPECT_EQ(TableEtablissements->Sigle.EnQString(), QStringLiteral("CLG"));
+                      EXPECT_EQ(TableEtablissements->Lieu.EnQString(), QStringLiteral("Brest"));
+                      EXPECT_EQ(Eleve(m.Cible).DernierEtablissement, m.Choisi);
+                    }}),
+      CreeEtChoisi({"Identité › Formation, créée et choisie", {"élèves", "formations"}, &sansClasse, 0,
+                    CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnFormationAC>, {"Quatrième bilangue"}, "formations",
+                    [] { return EnregistrementNomme(TableMEF, &TypeMEF::LibelleLong, QString::fromUtf8("Quatrième bilangue")); },
+                    [](uint32_t n) { return LigneIdent(TableIdentMEF, n); },
+                    [](Marche& m) { EXPECT_EQ(Eleve(m.Cible).Annees[1].MEF, m.Choisi); }}),
+      CreeEtChoisi({"Identité › Qualité, créée et choisie", {"élèves", "énumérations"}, &sansClasse, 0,
+                    CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnQualite>, {"Interne"}, "énumérations",
+                    [] { return EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Interne")); },
+                    [](uint32_t n) { return LigneIdent(TableIdentRegimes, n); },
+                    [](Marche& m) {
+                      AllerAEnregistrement(TableEnumerations, m.Choisi);
+                      EXPECT_EQ(TableEnumerations->Genre, 2);
+                      EXPECT_EQ(Eleve(m.Cible).Annees[1].Regime, m.Choisi);
+                      EXPECT_EQ(FicheAffichageInfosEleveIdent->CBQualite->currentText(), QStringLiteral("Interne"));
+                    }}),
+      CreeEtChoisi({"Identité › Statut, créé et choisi", {"élèves", "énumérations"}, &sansClasse, 0,
+                    CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnStatutEleve>, {"Boursier"}, "énumérations",
+                    [] { return EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Boursier")); },
+                    [](uint32_t n) { return LigneIdent(TableIdentStatuts, n); },
+                    [](Marche& m) {
+                      AllerAEnregistrement(TableEnumerations, m.Choisi);
+                      EXPECT_EQ(TableEnumerations->Genre, 3);
+                      EXPECT_EQ(Eleve(m.Cible).Statut, m.Choisi);
+                    }}),
       {"Identité › Classe, par son bouton", {"élèves", "classes des élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Verifie = ClasseDeLEleve(m.Cible);
          m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+           TFicheListeSelection* f = ListeDuDialogue(d);
+           if (f == nullptr) return;
            // The first listed class other than his.
            for (int32_t r = 1; r <= NombreLignesIdent(TableIdentClasses); ++r)
              if (AllerLigneIdent(TableIdentClasses, r) && NumeroEnregistrement(TableClasses) != m.Verifie) {
@@ -633,14 +751,13 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_EQ(m.DialoguesVus, 1);
          EXPECT_NE(m.Choisi, 0u);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         EleveSeulModifie(m);
          AllerAEnregistrement(TableClasses, m.Choisi);
          EXPECT_EQ(FicheAffichageInfosEleveIdent->CBClasseAC->currentText(), TableClasses->Nom.EnQString());
        }},
       {"Identité › Classe, dans la liste", {"élèves", "classes des élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          QComboBox* b = FicheAffichageInfosEleveIdent->CBClasseAC;
          ASSERT_GT(b->count(), 1);
          ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(b, b->itemText(b->currentIndex() == 0 ? 1 : 0)));
@@ -649,12 +766,11 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        [](Marche& m) {
          EXPECT_NE(m.Choisi, 0u);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         EleveSeulModifie(m);
        }},
       {"Identité › Classe, le bouton refusé à un élève noté", {},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note));
          QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnClasseAC, Qt::LeftButton);
        },
        [](Marche& m) {
@@ -664,8 +780,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Formation, dans la liste", {"élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note));
          m.Verifie = ClasseDeLEleve(m.Cible);
          m.Choisi = EnregistrementNomme(TableMEF, &TypeMEF::LibelleLong, QString::fromUtf8("Quatrième bilangue"));
          ASSERT_NE(m.Choisi, 0u);
@@ -673,28 +788,15 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
              CliquerDansLaListe(FicheAffichageInfosEleveIdent->CBFormationAC, QString::fromUtf8("Quatrième bilangue")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Annees[1].MEF, m.Choisi);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie);
        }},
       {"Identité › Option 1", {"options des élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Choix = [&m](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           // A subject other than the reserved one.
-           for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
-             if (FicheSelection->AllerALigne(r) && TableSelection->Numero > 1) {
-               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
-               CliquerChoix(r);
-               return QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-             }
-           ADD_FAILURE() << "aucune matière offerte";
-           QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-         };
-         TVekStringList* l = FicheAffichageInfosEleveIdent->ListeOptions;
-         DoubleCliquerLigne(l, l->FixedRows(), l->CellRect(2, l->FixedRows()).center().x());
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
+         m.Choix = ChoisirMatiere(m);
+         DoubleCliquerOption(FicheAffichageInfosEleveIdent->ListeOptions, 1);
        },
        [](Marche& m) {
          EXPECT_GE(m.ChoixVus, 1);
@@ -703,10 +805,9 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Lieu de naissance en double, refusé", {},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("brest")}); };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnLieuNaissance, Qt::LeftButton);
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
+         ASSERT_NO_FATAL_FAILURE(CreerPuisFermer(m, {QStringLiteral("brest")},
+                                                 CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnLieuNaissance>));
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -715,11 +816,10 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Lieu de naissance renommé dans son dialogue", {"lieux"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+           TFicheListeSelection* f = ListeDuDialogue(d);
+           if (f == nullptr) return;
            TVekStringList* l = f->ListeSelection->Liste();
            m.Frappes = {QStringLiteral("Brest Iroise")};
            m.Remplacer = true;
@@ -740,79 +840,48 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Dernier établissement, Echap au milieu de sa création", {},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("LYC")}); };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnDernierEtablissement, Qt::LeftButton);
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
+         ASSERT_NO_FATAL_FAILURE(CreerPuisFermer(m, {QStringLiteral("LYC")},
+                                                 CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnDernierEtablissement>));
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 2);
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
-      {"Identité › Classe, créée par son bouton", {"classes", "élèves", "classes des élèves"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("6Z")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableClasses, &TypeClasse::Nom, QStringLiteral("6Z"));
-             return m.Choisi != 0 ? LigneIdent(TableIdentClasses, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnClasseAC, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("classes").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi);
-         EXPECT_EQ(FicheAffichageInfosEleveIdent->CBClasseAC->currentText(), QStringLiteral("6Z"));
-       }},
+      CreeEtChoisi({"Identité › Classe, créée par son bouton", {"classes", "élèves", "classes des élèves"}, &sansClasse, 0,
+                    CliquerIdentite<&TFicheAffichageInfosEleveIdent::BtnClasseAC>, {"6Z"}, "classes",
+                    [] { return EnregistrementNomme(TableClasses, &TypeClasse::Nom, QStringLiteral("6Z")); },
+                    [](uint32_t n) { return LigneIdent(TableIdentClasses, n); },
+                    [](Marche& m) {
+                      EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi);
+                      EXPECT_EQ(FicheAffichageInfosEleveIdent->CBClasseAC->currentText(), QStringLiteral("6Z"));
+                    }}),
       {"Identité › Date d'entrée", {"élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          const TypeDate entree = Eleve(m.Cible).DateEntree;
          ASSERT_EQ(entree, 0.0);
-         const DateSuivante date;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveIdent->VekPanelDateDEntree));
-         Attendre(20);
+         ASSERT_NO_FATAL_FAILURE(JourSuivantDans(FicheAffichageInfosEleveIdent->VekPanelDateDEntree));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          const TypeDate entree = Eleve(m.Cible).DateEntree;
          EXPECT_EQ(std::floor(entree), DateVersJours(QDate::currentDate().addDays(1)));
        }},
-      {"Identité › Statut utilisé, glissé hors de son dialogue", {"élèves", "énumérations"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         m.Choisi = Eleve(m.Cible).Statut;
-         ASSERT_NE(m.Choisi, 0u);
-         m.Interaction->ReponseParDefaut = mrYes;
-         m.Dialogue = [&m](QDialog* d) { GlisserDuDialogueEtFermer(d, LigneIdent(TableIdentStatuts, m.Choisi)); };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnStatutEleve, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         // Deleted as a regime is, after the same kind of question.
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Ce statut est utilisé dans la fiche d'un élève.\n"
-                                                          "Souhaitez-vous vraiment supprimer ce statut ?")});
-         EXPECT_EQ(m.Changes("énumérations").Supprimes, std::set<uint32_t>{m.Choisi});
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
-         EXPECT_EQ(Eleve(m.Cible).Statut, 0u);
-       }},
+      // Deleted as a regime is, after the same kind of question.
+      GlisseDuDialogue({"Identité › Statut utilisé, glissé hors de son dialogue",
+                        &TFicheAffichageInfosEleveIdent::BtnStatutEleve, TableIdentStatuts, "énumérations",
+                        [] { return Eleve(sansClasse).Statut; }, mrYes,
+                        "Ce statut est utilisé dans la fiche d'un élève.\n"
+                        "Souhaitez-vous vraiment supprimer ce statut ?",
+                        true, &sansClasse, [](const TypeEleve& e) { return e.Statut; }}),
       {"Identité › Option 1, Aucune", {"options des élèves"},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Choisi = MatiereOptionEleve(m.Cible, 1);
          ASSERT_NE(m.Choisi, 0u);
-         m.Choix = [](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(1);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
-         TVekStringList* l = FicheAffichageInfosEleveIdent->ListeOptions;
-         DoubleCliquerLigne(l, l->FixedRows(), l->CellRect(2, l->FixedRows()).center().x());
+         m.Choix = ChoisirLigne(1);
+         DoubleCliquerOption(FicheAffichageInfosEleveIdent->ListeOptions, 1);
        },
        [](Marche& m) {
          EXPECT_EQ(MatiereOptionEleve(m.Cible, 1), 0u) << Messages(m);
@@ -820,8 +889,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Identité › Classe, glissée hors de son dialogue qui ne supprime pas", {},
        [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
          m.Choisi = ClasseDeLEleve(m.Cible);
          m.Dialogue = [&m](QDialog* d) { GlisserDuDialogueEtFermer(d, LigneIdent(TableIdentClasses, m.Choisi)); };
          QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnClasseAC, Qt::LeftButton);
@@ -831,31 +899,13 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi);
        }},
-      {"Identité › Lieu de naissance utilisé, glissé hors du dialogue, Oui", {"élèves", "lieux"},
-       [](Marche& m) {
-         m.Cible = sansClasse;
-         ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-         ASSERT_EQ(Eleve(m.Cible).LieuNaissance, lieu);
-         m.Interaction->ReponseParDefaut = mrYes;
-         m.Dialogue = [](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
-           TVekStringList* l = f->ListeSelection->Liste();
-           GlisserHorsDeLaListe(l, l->FixedRows() + LigneIdent(TableIdentLieux, lieu) - 1);
-           Attendre(10);
-           QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveIdent->BtnLieuNaissance, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Ce lieu est utilisé dans la fiche d'un élève.\n"
-                                                          "Souhaitez-vous vraiment supprimer ce lieu ?")});
-         EXPECT_EQ(m.Changes("lieux").Supprimes, std::set<uint32_t>{lieu});
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
-         EXPECT_EQ(Eleve(m.Cible).LieuNaissance, 0u);
-         EXPECT_EQ(FicheAffichageInfosEleveIdent->CBLieuNaissance->count(), 1);
-       }},
+      GlisseDuDialogue({"Identité › Lieu de naissance utilisé, glissé hors du dialogue, Oui",
+                        &TFicheAffichageInfosEleveIdent::BtnLieuNaissance, TableIdentLieux, "lieux", [] { return lieu; },
+                        mrYes,
+                        "Ce lieu est utilisé dans la fiche d'un élève.\n"
+                        "Souhaitez-vous vraiment supprimer ce lieu ?",
+                        true, &sansClasse, [](const TypeEleve& e) { return e.LieuNaissance; },
+                        [] { EXPECT_EQ(FicheAffichageInfosEleveIdent->CBLieuNaissance->count(), 1); }}),
   };
   c.insert(c.end(), identite.begin(), identite.end());
 
@@ -877,13 +927,12 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   for (const ComboVide& v : vides)
     c.push_back({v.Nom, {"élèves"},
                  [v](Marche& m) {
-                   m.Cible = sansClasse;
-                   ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
+                   ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, sansClasse));
                    ASSERT_NE(v.Valeur(Eleve(m.Cible)), 0u);
                    ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichageInfosEleveIdent->*v.Boite, QString()));
                  },
                  [v](Marche& m) {
-                   EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+                   EleveSeulModifie(m);
                    EXPECT_EQ(v.Valeur(Eleve(m.Cible)), 0u);
                  }});
   // ---- Guardians ----
@@ -898,12 +947,9 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   for (const ChampResponsable& t : responsables)
     c.push_back({t.Nom, {"responsables"},
                  [t](Marche& m) {
-                   m.Cible = note;
-                   ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
+                   ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
                    ASSERT_NE(FicheAffichageInfosEleveResp, nullptr);
-                   m.Frappes = {QString::fromUtf8(t.Texte)};
-                   m.Remplacer = true;
-                   ASSERT_NO_FATAL_FAILURE(DoubleCliquer(t.Panel()));
+                   ASSERT_NO_FATAL_FAILURE(TaperDans(m, t.Panel(), QString::fromUtf8(t.Texte)));
                  },
                  [t](Marche& m) {
                    EXPECT_EQ(m.ChampsVus, 1);
@@ -915,11 +961,9 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   const std::vector<Commande> resp = {
       {"Responsables › Tél. personnel d'urgence", {"téléphones des élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
-         m.Frappes = {QStringLiteral("0298000000")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveResp->VekPanelTelPersonnel[1]));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
+         ASSERT_NO_FATAL_FAILURE(
+             TaperDans(m, FicheAffichageInfosEleveResp->VekPanelTelPersonnel[1], QStringLiteral("0298000000")));
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("téléphones des élèves");
@@ -932,8 +976,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Responsables › Civilité du premier, dans la liste", {"responsables"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
          ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichageInfosEleveResp->Parties[0].CBCivilite, QStringLiteral("Mme")));
        },
        [](Marche& m) {
@@ -943,28 +986,19 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          AllerAEnregistrement(TableCivilites, TableResponsables->Parties[0].Civilite);
          EXPECT_EQ(TableCivilites->Libelle.EnQString(), QStringLiteral("Mme"));
        }},
-      {"Responsables › Civilité du second, créée et choisie", {"responsables", "civilités"},
-       [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Dr")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableCivilites, &TypeCivilite::Libelle, QStringLiteral("Dr"));
-             return m.Choisi != 0 ? Position(TableCivilites, 2, m.Choisi) - 1 : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveResp->Parties[1].BtnCivilite, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("civilités").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         AllerAEnregistrement(TableResponsables, Eleve(m.Cible).Responsable);
-         EXPECT_EQ(TableResponsables->Parties[1].Civilite, m.Choisi);
-         EXPECT_EQ(FicheAffichageInfosEleveResp->Parties[1].CBCivilite->currentText(), QStringLiteral("Dr"));
-       }},
+      CreeEtChoisi({"Responsables › Civilité du second, créée et choisie", {"responsables", "civilités"}, &note, 1,
+                    [] { QTest::mouseClick(FicheAffichageInfosEleveResp->Parties[1].BtnCivilite, Qt::LeftButton); },
+                    {"Dr"}, "civilités",
+                    [] { return EnregistrementNomme(TableCivilites, &TypeCivilite::Libelle, QStringLiteral("Dr")); },
+                    [](uint32_t n) { return Position(TableCivilites, 2, n) - 1; },
+                    [](Marche& m) {
+                      AllerAEnregistrement(TableResponsables, Eleve(m.Cible).Responsable);
+                      EXPECT_EQ(TableResponsables->Parties[1].Civilite, m.Choisi);
+                      EXPECT_EQ(FicheAffichageInfosEleveResp->Parties[1].CBCivilite->currentText(), QStringLiteral("Dr"));
+                    }}),
       {"Responsables › Civilité utilisée, glissée hors de son dialogue, gardée", {},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
          m.Choisi = EnregistrementNomme(TableCivilites, &TypeCivilite::Libelle, QStringLiteral("Dr"));
          ASSERT_NE(m.Choisi, 0u);
          m.Dialogue = [&m](QDialog* d) { GlisserDuDialogueEtFermer(d, Position(TableCivilites, 2, m.Choisi) - 1); };
@@ -974,49 +1008,33 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          EXPECT_EQ(m.DialoguesVus, 1);
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
-      {"Responsables › Situation du premier, créée et choisie", {"responsables", "situations"},
-       [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("MAR"), QStringLiteral("Marié")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableSituations, &TypeSituation::Code, QStringLiteral("MAR"));
-             return m.Choisi != 0 ? Position(TableSituations, 2, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveResp->Parties[0].BtnSituation, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("situations").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         AllerAEnregistrement(TableSituations, m.Choisi);
-         EXPECT_EQ(TableSituations->Libelle.EnQString(), QString::fromUtf8("Marié"));
-         AllerAEnregistrement(TableResponsables, Eleve(m.Cible).Responsable);
-         EXPECT_EQ(TableResponsables->Parties[0].Situation, m.Choisi);
-       }},
-      {"Responsables › Catégorie du second, créée et choisie", {"responsables", "énumérations"},
-       [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Artisan")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Artisan"));
-             return m.Choisi != 0 ? Position(TableEnumerations, 2, m.Choisi) : 0;
-           });
-         };
-         QTest::mouseClick(FicheAffichageInfosEleveResp->Parties[1].BtnCategorieSociale, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("énumérations").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         AllerAEnregistrement(TableEnumerations, m.Choisi);
-         EXPECT_EQ(TableEnumerations->Genre, 0);
-         AllerAEnregistrement(TableResponsables, Eleve(m.Cible).Responsable);
-         EXPECT_EQ(TableResponsables->Parties[1].Categorie, m.Choisi);
-         EXPECT_EQ(FicheAffichageInfosEleveResp->Parties[1].CBCategorieSociale->currentText(), QStringLiteral("Artisan"));
-       }},
+      CreeEtChoisi({"Responsables › Situation du premier, créée et choisie", {"responsables", "situations"}, &note, 1,
+                    [] { QTest::mouseClick(FicheAffichageInfosEleveResp->Parties[0].BtnSituation, Qt::LeftButton); },
+                    {"MAR", "Marié"}, "situations",
+                    [] { return EnregistrementNomme(TableSituations, &TypeSituation::Code, QStringLiteral("MAR")); },
+                    [](uint32_t n) { return Position(TableSituations, 2, n); },
+                    [](Marche& m) {
+                      AllerAEnregistrement(TableSituations, m.Choisi);
+                      EXPECT_EQ(TableSituations->Libelle.EnQString(), QString::fromUtf8("Marié"));
+                      AllerAEnregistrement(TableResponsables, Eleve(m.Cible).Responsable);
+                      EXPECT_EQ(TableResponsables->Parties[0].Situation, m.Choisi);
+                    }}),
+      CreeEtChoisi({"Responsables › Catégorie du second, créée et choisie", {"responsables", "énumérations"}, &note, 1,
+                    [] { QTest::mouseClick(FicheAffichageInfosEleveResp->Parties[1].BtnCategorieSociale, Qt::LeftButton); },
+                    {"Artisan"}, "énumérations",
+                    [] { return EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Artisan")); },
+                    [](uint32_t n) { return Position(TableEnumerations, 2, n); },
+                    [](Marche& m) {
+                      AllerAEnregistrement(TableEnumerations, m.Choisi);
+                      EXPECT_EQ(TableEnumerations->Genre, 0);
+                      AllerAEnregistrement(TableResponsables, Eleve(m.Cible).Responsable);
+                      EXPECT_EQ(TableResponsables->Parties[1].Categorie, m.Choisi);
+                      EXPECT_EQ(FicheAffichageInfosEleveResp->Parties[1].CBCategorieSociale->currentText(),
+                                QStringLiteral("Artisan"));
+                    }}),
       {"Responsables › Destinataire du second", {"responsables"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
          AllerAEnregistrement(TableResponsables, Eleve(m.Cible).Responsable);
          m.Verifie = TableResponsables->Parties[1].Destinataire;
          QTest::mouseClick(FicheAffichageInfosEleveResp->Parties[1].CheckBoxDestinataire, Qt::LeftButton);
@@ -1030,11 +1048,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Responsables › Enfants à charge, texte refusé", {},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
-         m.Frappes = {QStringLiteral("abc")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveResp->VekPanelNbACharge));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
+         ASSERT_NO_FATAL_FAILURE(TaperDans(m, FicheAffichageInfosEleveResp->VekPanelNbACharge, QStringLiteral("abc")));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QStringLiteral("Format non valide")});
@@ -1054,16 +1069,14 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          m.Cible = sansClasse;
          ASSERT_EQ(Eleve(m.Cible).Responsable, 0u);
          ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
-         m.Frappes = {QStringLiteral("Kerouac")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveResp->Parties[0].VekPanelNom));
+         ASSERT_NO_FATAL_FAILURE(TaperDans(m, FicheAffichageInfosEleveResp->Parties[0].VekPanelNom, QStringLiteral("Kerouac")));
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("responsables");
          ASSERT_EQ(e.Ajoutes.size(), 1u) << Messages(m);
          EXPECT_TRUE(e.Modifies.empty());
          EXPECT_EQ(Eleve(m.Cible).Responsable, *e.Ajoutes.begin());
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+         EleveSeulModifie(m);
          AllerAEnregistrement(TableResponsables, *e.Ajoutes.begin());
          EXPECT_EQ(TableResponsables->Parties[0].Nom.EnQString(), QStringLiteral("Kerouac"));
        }},
@@ -1089,11 +1102,9 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   for (const ChampUrgence& u : urgences)
     c.push_back({u.Nom, {"téléphones des élèves"},
                  [u](Marche& m) {
-                   m.Cible = note;
-                   ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 1));
-                   m.Frappes = {QString::fromUtf8(u.Texte)};
-                   m.Remplacer = true;
-                   ASSERT_NO_FATAL_FAILURE(DoubleCliquer((FicheAffichageInfosEleveResp->*u.Panels)[u.Rang - 1]));
+                   ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 1));
+                   ASSERT_NO_FATAL_FAILURE(
+                       TaperDans(m, (FicheAffichageInfosEleveResp->*u.Panels)[u.Rang - 1], QString::fromUtf8(u.Texte)));
                  },
                  [u](Marche& m) {
                    const Ecart& e = m.Changes("téléphones des élèves");
@@ -1107,21 +1118,19 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   const std::vector<Commande> precedente = {
       {"Année précédente › Etablissement", {"élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 3));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 3));
          m.Choisi = EnregistrementNomme(TableEtablissements, &TypeEtablissement::Nom, QStringLiteral("Jean Moulin"));
          ASSERT_NE(m.Choisi, 0u);
          QComboBox* b = FicheAnneePrecedente->CBEtablissementAP;
          ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(b, b->itemText(ItemComboIdent({ComboEtablissements}, m.Choisi))));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Annees[0].Etablissement, m.Choisi);
        }},
       {"Année précédente › Classe", {"élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 3));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 3));
          QComboBox* b = FicheAnneePrecedente->CBClasseAP;
          ASSERT_GT(b->count(), 1);
          ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(b, b->itemText(b->currentIndex() == 1 ? 0 : 1)));
@@ -1129,34 +1138,27 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          m.Verifie = ClasseDeLEleve(m.Cible);
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Annees[0].Classe, m.Choisi);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie);
        }},
       {"Année précédente › Formation", {"élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 3));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 3));
          m.Choisi = EnregistrementNomme(TableMEF, &TypeMEF::LibelleLong, QString::fromUtf8("Quatrième bilangue"));
          ASSERT_NO_FATAL_FAILURE(
              CliquerDansLaListe(FicheAnneePrecedente->CBFormationAP, QString::fromUtf8("Quatrième bilangue")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         EleveSeulModifie(m);
          EXPECT_EQ(Eleve(m.Cible).Annees[0].MEF, m.Choisi);
        }},
       {"Année précédente › Option 3, Aucune sans option", {},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 3));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 3));
          ASSERT_EQ(MatiereOptionEleve(m.Cible, 3, 0), 0u);
-         m.Choix = [](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(1);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
-         TVekStringList* l = FicheAnneePrecedente->ListeOptionsAnneePrecedente;
-         DoubleCliquerLigne(l, l->FixedRows() + 2, l->CellRect(2, l->FixedRows() + 2).center().x());
+         m.Choix = ChoisirLigne(1);
+         DoubleCliquerOption(FicheAnneePrecedente->ListeOptionsAnneePrecedente, 3);
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 1);
@@ -1164,21 +1166,9 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Année précédente › Option 2", {"options des élèves"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 3));
-         m.Choix = [&m](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           for (int32_t r = 1; r <= FicheSelection->NombreLignesSelection(); ++r)
-             if (FicheSelection->AllerALigne(r) && TableSelection->Numero > 1) {
-               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
-               CliquerChoix(r);
-               return QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-             }
-           ADD_FAILURE() << "aucune matière offerte";
-           QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-         };
-         TVekStringList* l = FicheAnneePrecedente->ListeOptionsAnneePrecedente;
-         DoubleCliquerLigne(l, l->FixedRows() + 1, l->CellRect(2, l->FixedRows() + 1).center().x());
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 3));
+         m.Choix = ChoisirMatiere(m);
+         DoubleCliquerOption(FicheAnneePrecedente->ListeOptionsAnneePrecedente, 2);
        },
        [](Marche& m) {
          EXPECT_GE(m.ChoixVus, 1);
@@ -1191,66 +1181,37 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
   c.insert(c.end(), precedente.begin(), precedente.end());
 
   // ---- Deletions in the identity page's dialogs, a row dragged out ----
-  struct SuppressionIdent {
-    const char* Nom;
-    QToolButton* TFicheAffichageInfosEleveIdent::*Bouton;
-    GenreTableIdent Table;
-    const char* Suivie;
-    uint32_t (*Enregistrement)();
-    int Reponse;
-    const char* Question;  // none: an unused record goes without one
-    bool Supprime;
+  const std::vector<Commande> suppressions = {
+      GlisseDuDialogue({"Identité › Nationalité inutilisée, glissée hors de son dialogue",
+                        &TFicheAffichageInfosEleveIdent::BtnNationalite, TableIdentNationalites, "pays",
+                        [] { return EnregistrementNomme(TablePays, &TypePays::Nationalite, QStringLiteral("Breton")); },
+                        mrYes, nullptr, true}),
+      GlisseDuDialogue({"Identité › Qualité inutilisée, glissée hors de son dialogue",
+                        &TFicheAffichageInfosEleveIdent::BtnQualite, TableIdentRegimes, "énumérations",
+                        [] { return EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Interne")); },
+                        mrYes, nullptr, true}),
+      GlisseDuDialogue({"Identité › Etablissement utilisé, glissé hors de son dialogue, Oui",
+                        &TFicheAffichageInfosEleveIdent::BtnDernierEtablissement, TableIdentEtablissements, "établissements",
+                        [] { return EnregistrementNomme(TableEtablissements, &TypeEtablissement::Nom, QStringLiteral("Jean Moulin")); },
+                        mrYes,
+                        "Cet établissement est utilisé dans la fiche d'un élève.\n"
+                        "Souhaitez-vous vraiment supprimer cet établissement ?",
+                        true, &note, [](const TypeEleve& e) { return e.Annees[0].Etablissement; }}),
+      GlisseDuDialogue({"Identité › Formation utilisée, glissée hors de son dialogue, Non",
+                        &TFicheAffichageInfosEleveIdent::BtnFormationAC, TableIdentMEF, "formations",
+                        [] { return EnregistrementNomme(TableMEF, &TypeMEF::LibelleLong, QString::fromUtf8("Quatrième bilangue")); },
+                        mrNo,
+                        "Cette formation est utilisée dans la fiche d'un élève.\n"
+                        "Souhaitez-vous vraiment supprimer cette formation ?",
+                        false}),
   };
-  const SuppressionIdent suppressions[] = {
-      {"Identité › Nationalité inutilisée, glissée hors de son dialogue", &TFicheAffichageInfosEleveIdent::BtnNationalite,
-       TableIdentNationalites, "pays",
-       [] { return EnregistrementNomme(TablePays, &TypePays::Nationalite, QStringLiteral("Breton")); }, mrYes, nullptr, true},
-      {"Identité › Qualité inutilisée, glissée hors de son dialogue", &TFicheAffichageInfosEleveIdent::BtnQualite,
-       TableIdentRegimes, "énumérations",
-       [] { return EnregistrementNomme(TableEnumerations, &TypeEnumeration::Libelle, QStringLiteral("Interne")); }, mrYes,
-       nullptr, true},
-      {"Identité › Etablissement utilisé, glissé hors de son dialogue, Oui", &TFicheAffichageInfosEleveIdent::BtnDernierEtablissement,
-       TableIdentEtablissements, "établissements",
-       [] { return EnregistrementNomme(TableEtablissements, &TypeEtablissement::Nom, QStringLiteral("Jean Moulin")); }, mrYes,
-       "Cet établissement est utilisé dans la fiche d'un élève.\nSouhaitez-vous vraiment supprimer cet établissement ?", true},
-      {"Identité › Formation utilisée, glissée hors de son dialogue, Non", &TFicheAffichageInfosEleveIdent::BtnFormationAC,
-       TableIdentMEF, "formations",
-       [] { return EnregistrementNomme(TableMEF, &TypeMEF::LibelleLong, QString::fromUtf8("Quatrième bilangue")); }, mrNo,
-       "Cette formation est utilisée dans la fiche d'un élève.\nSouhaitez-vous vraiment supprimer cette formation ?", false},
-  };
-  for (const SuppressionIdent& x : suppressions)
-    c.push_back({x.Nom, {x.Suivie, "élèves"},
-                 [x](Marche& m) {
-                   m.Cible = sansClasse;
-                   ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
-                   m.Choisi = x.Enregistrement();
-                   ASSERT_NE(m.Choisi, 0u);
-                   m.Interaction->ReponseParDefaut = x.Reponse;
-                   m.Dialogue = [&m, x](QDialog* d) { GlisserDuDialogueEtFermer(d, LigneIdent(x.Table, m.Choisi)); };
-                   QTest::mouseClick(FicheAffichageInfosEleveIdent->*x.Bouton, Qt::LeftButton);
-                 },
-                 [x](Marche& m) {
-                   EXPECT_EQ(m.DialoguesVus, 1);
-                   if (x.Question != nullptr)
-                     EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8(x.Question)});
-                   else
-                     EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
-                   EXPECT_EQ(m.Changes(x.Suivie).Supprimes, x.Supprime ? std::set<uint32_t>{m.Choisi} : std::set<uint32_t>{});
-                   // A used record deleted: the student who had it has none.
-                   if (x.Question != nullptr && x.Supprime) {
-                     EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{note});
-                     EXPECT_EQ(Eleve(note).Annees[0].Etablissement, 0u);
-                   } else {
-                     EXPECT_TRUE(m.Changes("élèves").Vide());
-                   }
-                 }});
+  c.insert(c.end(), suppressions.begin(), suppressions.end());
 
   // ---- Absences ----
   const std::vector<Commande> absences = {
       {"Absences › Nouveau", {"absences"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
+         ASSERT_NO_FATAL_FAILURE(SurLaFiche(m, note, 2));
          // Start date, first slot, end date, last slot: as proposed; the reason: the first row.
          m.Dialogue = [&m](QDialog* d) {
            if (auto* f = dynamic_cast<TFicheChoixDate*>(d)) return QTest::mouseClick(f->BtnOk, Qt::LeftButton);
@@ -1281,118 +1242,78 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Absences › 1/2 j. bulletin", {"absences"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
-         ASSERT_GT(l->RowCount(), l->FixedRows());
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          m.Frappes = {QStringLiteral("1.5")};
          m.Remplacer = true;
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("7")) + 10);
+         DoubleCliquerAbsence("7");
        },
        [](Marche& m) {
-         const Ecart& e = m.Changes("absences");
-         ASSERT_EQ(e.Modifies.size(), 1u) << Messages(m);
-         AllerAEnregistrement(TableAbsences, *e.Modifies.begin());
+         ASSERT_NO_FATAL_FAILURE(SurLAbsenceModifiee(m));
          EXPECT_EQ(static_cast<uint32_t>(TableAbsences->Eleve), m.Cible);
          const float duree = TableAbsences->Duree;
          EXPECT_FLOAT_EQ(duree, 1.5f);
        }},
-      {"Absences › Motif, créé et choisi", {"absences", "motifs d'absence"},
-       [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
-         ASSERT_GT(l->RowCount(), l->FixedRows());
-         m.Dialogue = [&m](QDialog* d) {
-           CreerEtChoisir(m, d, {QStringLiteral("Malade")}, [&m] {
-             m.Choisi = EnregistrementNomme(TableMotifsDAbsence, &TypeMotifDAbsence::Libelle, QStringLiteral("Malade"));
-             return m.Choisi != 0 ? Position(TableMotifsDAbsence, 2, m.Choisi) : 0;
-           });
-         };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("5")) + 10);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("motifs d'absence").Ajoutes, std::set<uint32_t>{m.Choisi}) << Messages(m);
-         const Ecart& e = m.Changes("absences");
-         ASSERT_EQ(e.Modifies.size(), 1u);
-         AllerAEnregistrement(TableAbsences, *e.Modifies.begin());
-         EXPECT_EQ(static_cast<uint32_t>(TableAbsences->Motif), m.Choisi);
-       }},
+      CreeEtChoisi({"Absences › Motif, créé et choisi", {"absences", "motifs d'absence"}, &note, 2,
+                    [] {
+                      TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+                      ASSERT_GT(l->RowCount(), l->FixedRows());
+                      DoubleCliquerAbsence("5");
+                    },
+                    {"Malade"}, "motifs d'absence",
+                    [] { return EnregistrementNomme(TableMotifsDAbsence, &TypeMotifDAbsence::Libelle, QStringLiteral("Malade")); },
+                    [](uint32_t n) { return Position(TableMotifsDAbsence, 2, n); },
+                    [](Marche& m) {
+                      ASSERT_NO_FATAL_FAILURE(SurLAbsenceModifiee(m));
+                      EXPECT_EQ(static_cast<uint32_t>(TableAbsences->Motif), m.Choisi);
+                    }}),
       {"Absences › Date de fin, un jour plus tard", {"absences"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
-         ASSERT_GT(l->RowCount(), l->FixedRows());
-         m.Dialogue = [](QDialog* d) {
-           auto* f = dynamic_cast<TFicheChoixDate*>(d);
-           if (f == nullptr) return d->reject();
-           // The next day in the calendar, by the keyboard.
-           QWidget* jours = f->Calendrier->findChild<QAbstractItemView*>();
-           if (jours != nullptr) QTest::keyClick(jours, Qt::Key_Right);
-           QTest::mouseClick(f->BtnOk, Qt::LeftButton);
-         };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("3")) + 10);
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
+         // The next day in the calendar.
+         m.Dialogue = [](QDialog* d) { DeplacerDansLeCalendrier(d, Qt::Key_Right, 1); };
+         DoubleCliquerAbsence("3");
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
-         const Ecart& e = m.Changes("absences");
-         ASSERT_EQ(e.Modifies.size(), 1u) << Messages(m) << Decrire(e);
-         const uint32_t a = *e.Modifies.begin();
+         uint32_t a = 0;
+         ASSERT_NO_FATAL_FAILURE(SurLAbsenceModifiee(m, &a));
          const auto* avant = reinterpret_cast<const TypeAbsence*>(m.Avant["absences"][a].constData());
          const TypeDate finAvant = avant->Fin, debutAvant = avant->Debut;
-         AllerAEnregistrement(TableAbsences, a);
          const TypeDate fin = TableAbsences->Fin, debut = TableAbsences->Debut;
          EXPECT_DOUBLE_EQ(fin, finAvant + 1);
          EXPECT_DOUBLE_EQ(debut, debutAvant);
        }},
       {"Absences › Heure de début, la deuxième séquence", {"absences"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          m.Dialogue = [](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
-           ValiderLigne(f, 2);
+           if (TFicheListeSelection* f = ListeDuDialogue(d)) ValiderLigne(f, 2);
          };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("2")) + 10);
+         DoubleCliquerAbsence("2");
        },
        [](Marche& m) {
-         const Ecart& e = m.Changes("absences");
-         ASSERT_EQ(e.Modifies.size(), 1u) << Messages(m) << Decrire(e);
-         AllerAEnregistrement(TableAbsences, *e.Modifies.begin());
+         ASSERT_NO_FATAL_FAILURE(SurLAbsenceModifiee(m));
          const TypeDate debut = TableAbsences->Debut;
          EXPECT_NEAR((debut - std::floor(debut)) * 24, 9.0, 1e-6);
        }},
       {"Absences › Date de fin, ramenée au jour du début", {"absences"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          m.Dialogue = [](QDialog* d) {
-           auto* f = dynamic_cast<TFicheChoixDate*>(d);
-           if (f == nullptr) return d->reject();
            PremierEnregistrement(TableAbsences, 0);
            const TypeDate debut = TableAbsences->Debut, fin = TableAbsences->Fin;
-           QWidget* jours = f->Calendrier->findChild<QAbstractItemView*>();
-           for (int i = 0; jours != nullptr && i < std::floor(fin) - std::floor(debut); ++i) QTest::keyClick(jours, Qt::Key_Left);
-           QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+           DeplacerDansLeCalendrier(d, Qt::Key_Left, static_cast<int>(std::floor(fin) - std::floor(debut)));
          };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("3")) + 10);
+         DoubleCliquerAbsence("3");
        },
        [](Marche& m) {
-         const Ecart& e = m.Changes("absences");
-         ASSERT_EQ(e.Modifies.size(), 1u) << Messages(m) << Decrire(e);
-         AllerAEnregistrement(TableAbsences, *e.Modifies.begin());
+         ASSERT_NO_FATAL_FAILURE(SurLAbsenceModifiee(m));
          const TypeDate debut = TableAbsences->Debut, fin = TableAbsences->Fin;
          EXPECT_EQ(std::floor(fin), std::floor(debut));
        }},
       {"Absences › Heure de fin avant le début, refusée", {},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          // The first slot ends at 9:00, when the absence starts; shown again on the refusal, the
          // dialog is closed.
          m.Dialogue = [&m](QDialog* d) {
@@ -1400,7 +1321,7 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
            if (f == nullptr || m.DialoguesVus > 1) return d->reject();
            ValiderLigne(f, 1);
          };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("4")) + 10);
+         DoubleCliquerAbsence("4");
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 2);
@@ -1409,11 +1330,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Absences › motif en double refusé", {},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
-         m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("aucun")}); };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("5")) + 10);
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
+         ASSERT_NO_FATAL_FAILURE(CreerPuisFermer(m, {QStringLiteral("aucun")}, [] { DoubleCliquerAbsence("5"); }));
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -1421,11 +1339,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Absences › motif créé, le dialogue fermé sans choix", {"motifs d'absence"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
-         m.Dialogue = [&m](QDialog* d) { CreerEtFermer(m, d, {QStringLiteral("Sport")}); };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("5")) + 10);
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
+         ASSERT_NO_FATAL_FAILURE(CreerPuisFermer(m, {QStringLiteral("Sport")}, [] { DoubleCliquerAbsence("5"); }));
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("motifs d'absence");
@@ -1435,20 +1350,18 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Absences › motif libre glissé hors du dialogue, Aucun gardé", {"motifs d'absence"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
-         TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          m.Choisi = EnregistrementNomme(TableMotifsDAbsence, &TypeMotifDAbsence::Libelle, QStringLiteral("Sport"));
          ASSERT_NE(m.Choisi, 0u);
          m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+           TFicheListeSelection* f = ListeDuDialogue(d);
+           if (f == nullptr) return;
            TVekStringList* dl = f->ListeSelection->Liste();
            GlisserHorsDeLaListe(dl, dl->FixedRows() + Position(TableMotifsDAbsence, 2, 1) - 1);
            Attendre(10);
            GlisserDuDialogueEtFermer(d, Position(TableMotifsDAbsence, 2, m.Choisi));
          };
-         DoubleCliquerLigne(l, l->FixedRows(), l->XColonneNommee(QStringLiteral("5")) + 10);
+         DoubleCliquerAbsence("5");
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("motifs d'absence").Supprimes, std::set<uint32_t>{m.Choisi}) << Messages(m);
@@ -1456,10 +1369,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        }},
       {"Absences › glissée hors de la liste", {"absences"},
        [](Marche& m) {
-         m.Cible = note;
-         ASSERT_NO_FATAL_FAILURE(OuvrirFiche(m.Cible, 2));
+         ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
          TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
-         ASSERT_GT(l->RowCount(), l->FixedRows());
          ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, l->FixedRows()));
        },
        [](Marche& m) {
@@ -1490,8 +1401,9 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          m.Choisi = eleves[1];
          ASSERT_NE(FicheAffichageInfosEleveIdent, nullptr);
          EXPECT_TRUE(FicheAffichageInfosEleveIdent->PanelTitreEleveIdent->text().contains(Eleve(m.Choisi).Nom.EnQString()));
-         for (std::size_t i = 0; i < eleves.size(); ++i)
-           if (eleves[i] == note) CliquerLigne(l, l->FixedRows() + static_cast<int32_t>(i));
+         const int32_t ligne = LigneDansLeChoix(note);
+         ASSERT_GT(ligne, 0) << "l'élève noté n'est pas dans la liste de choix";
+         CliquerLigne(l, ligne);
          m.Cible = note;
        },
        [](Marche& m) {
@@ -1505,21 +1417,17 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          m.Cible = note;
          m.Verifie = ClasseDeLEleve(m.Cible);
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Verifie));
-         const std::vector<uint32_t> eleves = ElevesListeSelection();
-         int32_t r = 0;
-         for (std::size_t i = 0; i < eleves.size(); ++i)
-           if (eleves[i] == m.Cible) r = static_cast<int32_t>(i);
-         TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
+         const int32_t ligne = LigneDansLeChoix(m.Cible);
+         ASSERT_GT(ligne, 0) << "l'élève n'est pas dans la liste de choix";
          m.Interaction->ReponseParDefaut = mrYes;
-         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, l->FixedRows() + r));
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(FicheListeElevesSelection->ListeElevesSelection->Liste(), ligne));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Interaction->Messages,
                    std::vector<QString>{QString::fromUtf8(
                        "Des notes étant définies pour cet élève, il ne peut être retiré de sa classe !")});
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie) << Messages(m);
-         const std::vector<uint32_t> eleves = ElevesListeSelection();
-         EXPECT_NE(std::find(eleves.begin(), eleves.end(), m.Cible), eleves.end());
+         EXPECT_GT(LigneDansLeChoix(m.Cible), 0);
        }},
       {"Classes › fiche, élève sans note glissé hors de la liste de choix", {"classes des élèves", "élèves"},
        [](Marche& m) {
@@ -1528,23 +1436,19 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
          ASSERT_NE(m.Verifie, 0u);
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesclassesFiche"));
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Verifie));
-         const std::vector<uint32_t> eleves = ElevesListeSelection();
-         int32_t r = -1;
-         for (std::size_t i = 0; i < eleves.size(); ++i)
-           if (eleves[i] == m.Cible) r = static_cast<int32_t>(i);
-         ASSERT_GE(r, 0) << "l'élève n'est pas dans la liste de choix";
+         const int32_t ligne = LigneDansLeChoix(m.Cible);
+         ASSERT_GT(ligne, 0) << "l'élève n'est pas dans la liste de choix";
          TVekStringList* l = FicheListeElevesSelection->ListeElevesSelection->Liste();
-         CliquerLigne(l, l->FixedRows() + r);
+         CliquerLigne(l, ligne);
          m.Interaction->ReponseParDefaut = mrYes;
-         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, l->FixedRows() + r));
+         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
        },
        [](Marche& m) {
          EXPECT_EQ(ClasseDeLEleve(m.Cible), 0u) << Messages(m);
          EXPECT_EQ(m.Interaction->Messages,
                    std::vector<QString>{QString::fromUtf8("Voulez-vous retirer cet éléve de sa classe ?")});
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
-         const std::vector<uint32_t> eleves = ElevesListeSelection();
-         EXPECT_EQ(std::find(eleves.begin(), eleves.end(), m.Cible), eleves.end());
+         EleveSeulModifie(m);
+         EXPECT_EQ(LigneDansLeChoix(m.Cible), 0);
        }},
       {"Classes › fiche, un élève ajouté par la ligne de création de la liste de choix", {"classes des élèves", "élèves"},
        [](Marche& m) {
@@ -1566,9 +1470,8 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 2);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
-         const std::vector<uint32_t> eleves = ElevesListeSelection();
-         EXPECT_NE(std::find(eleves.begin(), eleves.end(), m.Cible), eleves.end());
+         EleveSeulModifie(m);
+         EXPECT_GT(LigneDansLeChoix(m.Cible), 0);
        }},
   };
   c.insert(c.end(), choix.begin(), choix.end());
@@ -1608,18 +1511,16 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
                  ASSERT_NE(m.Cible, 0u);
                  ASSERT_NO_FATAL_FAILURE(OuvrirIdentite(m.Cible));
                  const TypeEleve premier = Eleve(sansClasse);
-                 m.Frappes = {premier.Nom.EnQString()};
-                 m.Remplacer = true;
-                 ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveIdent->VekPanelNom));
+                 ASSERT_NO_FATAL_FAILURE(TaperDans(m, FicheAffichageInfosEleveIdent->VekPanelNom, premier.Nom.EnQString()));
                  EXPECT_EQ(Eleve(m.Cible).Nom.EnQString(), premier.Nom.EnQString()) << Messages(m);
-                 m.Frappes = {premier.Prenoms.EnQString()};
-                 ASSERT_NO_FATAL_FAILURE(DoubleCliquer(FicheAffichageInfosEleveIdent->VekPanelPrenoms));
+                 ASSERT_NO_FATAL_FAILURE(
+                     TaperDans(m, FicheAffichageInfosEleveIdent->VekPanelPrenoms, premier.Prenoms.EnQString()));
                },
                [](Marche& m) {
                  EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Cet élève existe déjà !")});
                  EXPECT_EQ(Eleve(m.Cible).Prenoms.EnQString(), QStringLiteral("Anne"));
                  EXPECT_EQ(FicheAffichageInfosEleveIdent->VekPanelPrenoms->Caption().trimmed(), QStringLiteral("Anne"));
-                 EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+                 EleveSeulModifie(m);
                }});
   // ---- Last, the deletion of the student of no class ----
   c.push_back({"Elèves › Supprimer la sélection", {"élèves", "classes des élèves", "options des élèves", "responsables"},
@@ -1692,8 +1593,7 @@ TEST_F(CommandesDesEcrans, LaFicheDeLEleveVueParUnEnseignant) {
          QTest::mouseClick(f->RBMasculin->isChecked() ? f->RBFeminin : f->RBMasculin, Qt::LeftButton);
          QTest::mouseClick(f->CBEleveRedoublant, Qt::LeftButton);
          QTest::mouseClick(f->BtnFormationAC, Qt::LeftButton);
-         TVekStringList* l = f->ListeOptions;
-         DoubleCliquerLigne(l, l->FixedRows(), l->CellRect(2, l->FixedRows()).center().x());
+         DoubleCliquerOption(f->ListeOptions, 1);
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 0);
