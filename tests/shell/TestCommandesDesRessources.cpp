@@ -61,6 +61,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -70,13 +71,38 @@ using namespace commandes;
 
 namespace {
 
+// A Ctrl+click on a grid row: the row added to the highlighted ones.
+void CtrlCliquerLigne(TVekStringList* L, int32_t Ligne) {
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(10, L->CellRect(0, Ligne).top() + 5));
+}
+
 // Two records of a resource list highlighted: a click on the first, Ctrl+click on the second.
 void SurlignerAussi(TFicheListeRessource* F, uint32_t Premier, uint32_t Second) {
   ASSERT_NO_FATAL_FAILURE(Surligner(F, Premier));
   const int32_t ligne = LigneGrille(F, Second);
   ASSERT_GT(ligne, 0);
-  TVekStringList* l = F->Liste->Liste();
-  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(10, l->CellRect(0, ligne).top() + 5));
+  CtrlCliquerLigne(F->Liste->Liste(), ligne);
+}
+
+// The dialog of that kind answered by the gesture the first time it shows; any other, or a
+// second showing, rejected.
+template <class Fiche>
+std::function<void(QDialog*)> AuPremierDialogue(Marche& M, std::function<void(Fiche*)> Geste) {
+  return [&M, Geste = std::move(Geste)](QDialog* d) {
+    auto* f = dynamic_cast<Fiche*>(d);
+    if (f == nullptr || M.DialoguesVus > 1) return d->reject();
+    Geste(f);
+  };
+}
+
+// The only message noted is that text.
+void VerifierSeulMessage(const Marche& M, const char* Texte) {
+  EXPECT_EQ(M.Interaction->Messages, std::vector<QString>{QString::fromUtf8(Texte)}) << Messages(M);
+}
+// A message was noted, that text first.
+void VerifierPremierMessage(const Marche& M, const char* Texte) {
+  ASSERT_FALSE(M.Interaction->Messages.empty());
+  EXPECT_EQ(M.Interaction->Messages.front(), QString::fromUtf8(Texte)) << Messages(M);
 }
 
 // A column of that name is in the list and shown.
@@ -178,19 +204,48 @@ void RepondreCouleur(Marche& M, QDialog* D) {
   QTest::mouseClick(boutons->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
-// A pick list answered with the first offered row whose number differs from Avant.
-void ChoisirAutre(Marche& M, TFicheSelection* F, int Fois, int32_t Avant, int32_t Decalage = 0, int32_t Exclu = -1) {
+// A pick list answered with its first offered row whose number (plus Decalage) Prendre takes,
+// noted in M.Choisi, and validated; without one, closed by its cancel button, a failure named by
+// Manque when it is given.
+void ChoisirPremier(Marche& M, TFicheSelection* F, int Fois, const std::function<bool(int32_t)>& Prendre,
+                    const std::string& Manque, int32_t Decalage = 0) {
   if (Fois > 1) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
   const int32_t lignes = FicheSelection->NombreLignesSelection();
   int32_t r = 1;
   for (; r <= lignes; ++r)
-    if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && TableSelection->Numero + Decalage != Avant &&
-        TableSelection->Numero + Decalage != Exclu) {
+    if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && Prendre(TableSelection->Numero + Decalage)) {
       M.Choisi = static_cast<uint32_t>(TableSelection->Numero + Decalage);
       break;
     }
-  EXPECT_LE(r, lignes) << "rien d'autre à choisir que " << Avant;
+  if (!Manque.empty()) {
+    EXPECT_LE(r, lignes) << Manque;
+  }
   if (r > lignes) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
+  CliquerChoix(r);
+  QTest::mouseClick(F->BoutonValider, Qt::LeftButton);
+}
+
+// A pick list answered with the first offered row whose number differs from Avant.
+void ChoisirAutre(Marche& M, TFicheSelection* F, int Fois, int32_t Avant, int32_t Decalage = 0, int32_t Exclu = -1) {
+  ChoisirPremier(
+      M, F, Fois, [Avant, Exclu](int32_t n) { return n != Avant && n != Exclu; },
+      "rien d'autre à choisir que " + std::to_string(Avant), Decalage);
+}
+
+// The templates' pick list (in name order: a row's number is its place) answered with the first
+// template other than Avant.
+void ChoisirAutreMaquette(Marche& M, TFicheSelection* F, int Fois, int32_t Avant) {
+  if (Fois > 1) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
+  int32_t r = 1;
+  for (; r <= FicheSelection->NombreLignesSelection(); ++r) {
+    if (!FicheSelection->AllerALigne(r)) continue;
+    AllerAPosition(TableBulletins, 2, static_cast<uint32_t>(TableSelection->Numero + 1));
+    if (StatutTable > 0 && static_cast<int32_t>(NumeroEnregistrement(TableBulletins)) != Avant) {
+      M.Choisi = NumeroEnregistrement(TableBulletins);
+      break;
+    }
+  }
+  if (M.Choisi == 0) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
   CliquerChoix(r);
   QTest::mouseClick(F->BoutonValider, Qt::LeftButton);
 }
@@ -597,18 +652,9 @@ std::vector<Commande> SelectionsMultiples() {
          // A level neither has.
          const uint32_t na = Classe(a).Niveau, nb = Classe(b).Niveau;
          m.Choix = [&m, na, nb](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           const int32_t lignes = FicheSelection->NombreLignesSelection();
-           int32_t r = 1;
-           for (; r <= lignes; ++r)
-             if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 &&
-                 static_cast<uint32_t>(TableSelection->Numero) != na && static_cast<uint32_t>(TableSelection->Numero) != nb) {
-               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
-               break;
-             }
-           if (r > lignes) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(r);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+           // Without one, the check names it.
+           ChoisirPremier(
+               m, f, Fois, [na, nb](int32_t n) { return static_cast<uint32_t>(n) != na && static_cast<uint32_t>(n) != nb; }, "");
          };
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterNiveau"));
        },
@@ -647,13 +693,11 @@ std::vector<Commande> SelectionsMultiples() {
          ASSERT_NO_FATAL_FAILURE(SurlignerAussi(FicheListeClasses, m.Cible, autre));
          // The first class's notation is the one shown.
          ASSERT_EQ(Classe(m.Cible).TypeNotation, TypeNotationCourant);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheChoixDate*>(d);
-           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+         m.Dialogue = AuPremierDialogue<TFicheChoixDate>(m, [&m](TFicheChoixDate* f) {
            f->Calendrier->setSelectedDate(f->Calendrier->selectedDate().addDays(5));
            m.Choisi = static_cast<uint32_t>(DateVersJours(f->Calendrier->selectedDate()));
            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterDateConseil"));
        },
        [](Marche& m) {
@@ -674,12 +718,10 @@ std::vector<Commande> SelectionsMultiples() {
          QTest::mouseClick(GrilleProfesseurs()->viewport(), Qt::LeftButton, Qt::ControlModifier,
                            QPoint(10, GrilleProfesseurs()->CellRect(0, ligne).top() + 5));
          ASSERT_EQ(DescripteursListesRessources[2].Selection.Nombre, 2u);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+         m.Dialogue = AuPremierDialogue<TFicheListeSelection>(m, [](TFicheListeSelection* f) {
            // The last civility of the list.
            ValiderLigneListeSelection(f, f->NombreLignes);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterLaCivilite"));
        },
        [](Marche& m) {
@@ -751,6 +793,143 @@ std::vector<Commande> SelectionsMultiples() {
   };
 }
 
+// The column editor of the students' list, opened by its button: the gesture given the
+// dialog and its two sides, then "Fermer"; any other dialog rejected.
+void PersonnaliserColonnes(Marche& M, std::function<void(TFicheEditionDesListes*, TVekSelection*)> Geste) {
+  M.Dialogue = [Geste = std::move(Geste)](QDialog* d) {
+    auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+    if (f == nullptr) return d->reject();
+    Geste(f, f->VekSelectionColonnes);
+    QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+  };
+  QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+}
+
+// The class column taken from one side of the column editor to the other: hidden ("Enlever",
+// from the students' list first opened) or shown again ("Ajouter").
+Commande ColonneCacheeOuRemise(const char* Nom, bool Montrer) {
+  return {Nom, {"colonnes"},
+          [Montrer](Marche& m) {
+            if (!Montrer) {
+              ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe"));
+              ASSERT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
+            }
+            PersonnaliserColonnes(m, [&m, Montrer](TFicheEditionDesListes*, TVekSelection* s) {
+              TVekStringList* depart = Montrer ? s->ListeOrigine : s->ListeDestination;
+              TVekStringList* arrivee = Montrer ? s->ListeDestination : s->ListeOrigine;
+              const TypeTableauIndices& elements = Montrer ? s->ElementsOrigine : s->ElementsDestination;
+              const TypeTableauIndices& autres = Montrer ? s->ElementsDestination : s->ElementsOrigine;
+              const int32_t r = LigneColonne(depart, elements, "ColEleveClasse");
+              EXPECT_GE(r, 0) << (Montrer ? "colonne absente des colonnes cachées" : "colonne absente des colonnes affichées");
+              if (r < 0) return;
+              m.Cible = elements[static_cast<uint32_t>(r - depart->FixedRows() + 1)];
+              CliquerLigne(depart, r);
+              QTest::mouseClick(Montrer ? s->BtnAjouter : s->BtnEnlever, Qt::LeftButton);
+              EXPECT_GE(LigneColonne(arrivee, autres, "ColEleveClasse"), 0);
+            });
+          },
+          [Montrer](Marche& m) {
+            EXPECT_EQ(m.DialoguesVus, 1);
+            EXPECT_EQ(m.Changes("colonnes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+            AllerAEnregistrement(TableColonnes, m.Cible);
+            EXPECT_EQ((TableColonnes->Drapeaux & ColonneAffichee) != 0, Montrer);
+            EXPECT_EQ(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"), Montrer);
+          }};
+}
+
+// The class column moved by an arrow of the column editor, up (Sens -1) or down (+1): it goes
+// past its neighbour on that side, in the catalogue and in the list.
+Commande ColonneDeplacee(const char* Nom, int Sens) {
+  return {Nom, {"colonnes"},
+          [Sens](Marche& m) {
+            PersonnaliserColonnes(m, [&m, Sens](TFicheEditionDesListes*, TVekSelection* s) {
+              const int32_t fixes = s->ListeDestination->FixedRows();
+              const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveClasse");
+              const int32_t derniere = static_cast<int32_t>(s->ElementsDestination.Nombre) - 1 + fixes;
+              const bool mobile = Sens < 0 ? r > fixes : r >= 0 && r < derniere;
+              EXPECT_TRUE(mobile) << "ligne " << r;
+              if (!mobile) return;
+              m.Cible = s->ElementsDestination[static_cast<uint32_t>(r - fixes + 1)];
+              m.Choisi = s->ElementsDestination[static_cast<uint32_t>(r - fixes + 1 + Sens)];
+              CliquerLigne(s->ListeDestination, r);
+              QTest::mouseClick(Sens < 0 ? s->BtnMonter : s->BtnDescendre, Qt::LeftButton);
+            });
+          },
+          [Sens](Marche& m) {
+            // Before (up) or after (down) the neighbour.
+            const auto passe = [Sens](int32_t a, int32_t b) { return Sens < 0 ? a < b : a > b; };
+            EXPECT_TRUE(m.Changes("colonnes").Modifies.contains(m.Cible)) << Decrire(m.Changes("colonnes")) << Messages(m);
+            AllerAEnregistrement(TableColonnes, m.Choisi);
+            const int32_t rangVoisin = TableColonnes->Rang;
+            const QString nomVoisin = TableColonnes->Nom.EnQString();
+            AllerAEnregistrement(TableColonnes, m.Cible);
+            EXPECT_TRUE(passe(TableColonnes->Rang, rangVoisin)) << TableColonnes->Rang << " / " << rangVoisin;
+            TVekStringList* l = FicheListeEleves->Liste->Liste();
+            const int32_t x = l->XColonneNommee(QStringLiteral("ColEleveClasse")), xVoisin = l->XColonneNommee(nomVoisin);
+            EXPECT_TRUE(passe(x, xVoisin)) << x << " / " << xVoisin;
+          }};
+}
+
+// The report-card subject groups' dialog, opened by "Regrouper" on the highlighted services: the
+// gesture given it; any other dialog rejected.
+void Regrouper(Marche& M, std::function<void(TFicheListeSelection*)> Geste) {
+  M.Dialogue = [Geste = std::move(Geste)](QDialog* d) {
+    auto* f = dynamic_cast<TFicheListeSelection*>(d);
+    if (f == nullptr) return d->reject();
+    Geste(f);
+  };
+  ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+}
+
+// "Tout sélectionner" on the shown list: its grid and its resource list's selection hold every
+// row it lists.
+Commande ToutSelectionner(const char* Nom, TVekStringList* (*Grille)(), uint8_t Genre, std::size_t (*Lignes)()) {
+  return {Nom, {},
+          [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
+          [Grille, Genre, Lignes](Marche&) {
+            EXPECT_EQ(Grille()->NombreLignesSelectionnees(), Lignes());
+            EXPECT_EQ(DescripteursListesRessources[Genre].Selection.Nombre, Lignes());
+          }};
+}
+
+// The data sheet's students' list: its "Ajouter" row double-clicked.
+void AjouterDansLaListeDesEleves() {
+  TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+  DoubleCliquerLigne(l, l->FixedRows() - 1);
+}
+
+// The student M.Cible's row of the data sheet's list clicked, then dragged out of it, the
+// question answered "Oui".
+void GlisserEleveHorsDeLaListe(Marche& M) {
+  const int32_t ligne = LigneEleveAffiche(M.Cible);
+  ASSERT_GT(ligne, 0);
+  TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+  CliquerLigne(l, ligne);
+  M.Interaction->ReponseParDefaut = mrYes;
+  ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
+}
+
+// The student has a grade.
+bool EstNote(uint32_t Eleve) {
+  for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve); ++n)
+    if (const auto* x = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n)); x != nullptr && x->Eleve == Eleve)
+      return true;
+  return false;
+}
+// The student of the first grade given in the class, 0 when none.
+uint32_t EleveNoteDeLaClasse(uint32_t Classe) {
+  for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve); ++n)
+    if (const auto* r = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n));
+        r != nullptr && ClasseDeLEleve(r->Eleve) == Classe)
+      return r->Eleve;
+  return 0;
+}
+// The refusal of a graded student's move to another class.
+QString RefusDeChangerDeClasse(uint32_t Eleve) {
+  AllerAEnregistrement(TableEleves, Eleve);
+  return QString::fromUtf8("L'élève ") + TableEleves->Nom.EnQString() + QString::fromUtf8(" ne peut changer de classe car il a déjà des notes.");
+}
+
 std::vector<Commande> CommandesDesListes(const Ecole& E) {
   static uint32_t matiere = 0, professeur = 0, autreProfesseur = 0, classe = 0, groupe = 0, eleveAjoute = 0;
   // The equivalences, which only the colour rows change, before each of them.
@@ -798,8 +977,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          CliquerCreation(GrilleMatieres());
        },
        [](Marche& m) {
-         ASSERT_FALSE(m.Interaction->Messages.empty());
-         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste.")) << Messages(m);
+         ASSERT_NO_FATAL_FAILURE(VerifierPremierMessage(m, "Ce nom est déjà dans la liste."));
        }},
       {"Matières › carré de couleur", {},
        [](Marche& m) {
@@ -862,18 +1040,10 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleMatieres(), LigneGrille(FicheListeMatieres, m.Cible)));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8(
-                       "Cette matière ne peut être supprimée car elle, ou ses sous-matières, sont utilisées dans des services !")})
-             << Messages(m);
+         VerifierSeulMessage(m, "Cette matière ne peut être supprimée car elle, ou ses sous-matières, sont utilisées dans des services !");
          EXPECT_GT(LigneGrille(FicheListeMatieres, m.Cible), 0);
        }},
-      {"Matières › Tout sélectionner", {},
-       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
-       [](Marche&) {
-         EXPECT_EQ(FicheListeMatieres->Liste->NombreLignesSelectionnees(), FicheListeMatieres->Lignes.size());
-         EXPECT_EQ(DescripteursListesRessources[1].Selection.Nombre, FicheListeMatieres->Lignes.size());
-       }},
+      ToutSelectionner("Matières › Tout sélectionner", GrilleMatieres, 1, [] { return FicheListeMatieres->Lignes.size(); }),
 
       // ---- Teachers ----
       {"Professeurs › Nom renommé", {"professeurs"},
@@ -927,8 +1097,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfNom"));
        },
        [](Marche& m) {
-         ASSERT_FALSE(m.Interaction->Messages.empty());
-         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste !")) << Messages(m);
+         ASSERT_NO_FATAL_FAILURE(VerifierPremierMessage(m, "Ce nom est déjà dans la liste !"));
          AllerAEnregistrement(TableProfesseurs, m.Cible);
          EXPECT_NE(TableProfesseurs->Nom.EnQString(), QStringLiteral("Zeller"));
        }},
@@ -946,8 +1115,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Ce professeur est déjà dans la liste !")})
-             << Messages(m);
+         VerifierSeulMessage(m, "Ce professeur est déjà dans la liste !");
          EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible});
          AllerAEnregistrement(TableProfesseurs, m.Cible);
          EXPECT_EQ(TableProfesseurs->Nom.EnQString(), QStringLiteral("Zeller"));
@@ -960,20 +1128,17 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          CliquerCreation(GrilleProfesseurs());
        },
        [](Marche& m) {
-         ASSERT_FALSE(m.Interaction->Messages.empty());
-         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce professeur est déjà dans la liste !")) << Messages(m);
+         ASSERT_NO_FATAL_FAILURE(VerifierPremierMessage(m, "Ce professeur est déjà dans la liste !"));
        }},
       {"Professeurs › Civilité", {"professeurs"},
        [](Marche& m) {
          m.Cible = professeur;
          AllerAEnregistrement(TableProfesseurs, m.Cible);
          m.Verifie = TableProfesseurs->Civilite;
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+         m.Dialogue = AuPremierDialogue<TFicheListeSelection>(m, [&m](TFicheListeSelection* f) {
            // The second civility, or the first when he has it.
            ValiderLigneListeSelection(f, m.Verifie == 0 ? 3 : 2);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfCiv"));
        },
        [](Marche& m) {
@@ -986,11 +1151,9 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        [](Marche& m) {
          m.Cible = professeur;
          ASSERT_NO_FATAL_FAILURE(CliquerLigne(GrilleProfesseurs(), LigneProfesseur(m.Cible)));
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+         m.Dialogue = AuPremierDialogue<TFicheListeSelection>(m, [](TFicheListeSelection* f) {
            ValiderLigneListeSelection(f, 1);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterLaCivilite"));
        },
        [](Marche& m) {
@@ -1010,17 +1173,11 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleProfesseurs(), LigneProfesseur(m.Cible)));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Ce professeur étant utilisé, il ne peut être supprimé !")})
-             << Messages(m);
+         VerifierSeulMessage(m, "Ce professeur étant utilisé, il ne peut être supprimé !");
          EXPECT_GT(LigneProfesseur(m.Cible), 0);
        }},
-      {"Professeurs › Tout sélectionner", {},
-       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
-       [](Marche&) {
-         EXPECT_EQ(GrilleProfesseurs()->NombreLignesSelectionnees(), NombreProfesseursExtraits());
-         EXPECT_EQ(DescripteursListesRessources[2].Selection.Nombre, NombreProfesseursExtraits());
-       }},
+      ToutSelectionner("Professeurs › Tout sélectionner", GrilleProfesseurs, 2,
+                       [] { return static_cast<std::size_t>(NombreProfesseursExtraits()); }),
 
       // ---- Classes ----
       {"Classes › Nom renommé", {"classes"},
@@ -1045,8 +1202,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNom"));
        },
        [](Marche& m) {
-         ASSERT_FALSE(m.Interaction->Messages.empty());
-         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste !")) << Messages(m);
+         ASSERT_NO_FATAL_FAILURE(VerifierPremierMessage(m, "Ce nom est déjà dans la liste !"));
          EXPECT_EQ(Classe(m.Cible).Nom.EnQString(), QStringLiteral("ZZ"));
        }},
       // A second template, for the classes to change to.
@@ -1064,22 +1220,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        [](Marche& m) {
          m.Cible = classe;
          const auto avant = static_cast<int32_t>(Classe(m.Cible).Bulletin);
-         // The templates in name order: the row's number is its place, the record found by it.
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           int32_t r = 1;
-           for (; r <= FicheSelection->NombreLignesSelection(); ++r) {
-             if (!FicheSelection->AllerALigne(r)) continue;
-             AllerAPosition(TableBulletins, 2, static_cast<uint32_t>(TableSelection->Numero + 1));
-             if (StatutTable > 0 && static_cast<int32_t>(NumeroEnregistrement(TableBulletins)) != avant) {
-               m.Choisi = NumeroEnregistrement(TableBulletins);
-               break;
-             }
-           }
-           if (m.Choisi == 0) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(r);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutreMaquette(m, f, Fois, avant); };
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseBulletin"));
        },
        [](Marche& m) {
@@ -1124,16 +1265,14 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Verifie = static_cast<uint32_t>(NumeroConseilDePeriode(PeriodeCourante));
          ASSERT_GE(m.Verifie, 1u);
          ASSERT_EQ(Classe(m.Cible).DatesConseil[m.Verifie - 1], 0.0) << "la classe a déjà une date de conseil";
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheChoixDate*>(d);
-           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+         m.Dialogue = AuPremierDialogue<TFicheChoixDate>(m, [&m](TFicheChoixDate* f) {
            // A class without a council date for the period: today is offered.
            EXPECT_EQ(f->Calendrier->selectedDate(), QDate::currentDate());
            EXPECT_EQ(f->windowTitle(), QStringLiteral("Date du conseil"));
            f->Calendrier->setSelectedDate(f->Calendrier->selectedDate().addDays(3));
            m.Choisi = static_cast<uint32_t>(DateVersJours(f->Calendrier->selectedDate()));
            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseDateConseil"));
        },
        [](Marche& m) {
@@ -1148,14 +1287,12 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          const auto slot = static_cast<std::size_t>(NumeroConseilDePeriode(PeriodeCourante));
          ASSERT_GE(slot, 1u);
          const TypeDate date = Classe(m.Cible).DatesConseil[slot - 1];
-         m.Dialogue = [&m, date](QDialog* d) {
-           auto* f = dynamic_cast<TFicheChoixDate*>(d);
-           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+         m.Dialogue = AuPremierDialogue<TFicheChoixDate>(m, [date](TFicheChoixDate* f) {
            // The class's own date is offered.
            EXPECT_EQ(DateVersJours(f->Calendrier->selectedDate()), date);
            f->Calendrier->setSelectedDate(f->Calendrier->selectedDate().addDays(1));
            QTest::mouseClick(f->BtnCancel, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseDateConseil"));
        },
        [](Marche& m) { EXPECT_EQ(m.DialoguesVus, 1); }},
@@ -1164,11 +1301,9 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Cible = PremiereClasse();
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
          m.Verifie = static_cast<uint32_t>(NumeroConseilDePeriode(PeriodeCourante));
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheChoixDate*>(d);
-           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+         m.Dialogue = AuPremierDialogue<TFicheChoixDate>(m, [](TFicheChoixDate* f) {
            QTest::mouseClick(f->PanelAucune, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterDateConseil"));
        },
        [](Marche& m) {
@@ -1230,20 +1365,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
          const auto avant = static_cast<int32_t>(Classe(m.Cible).ProfesseurPrincipal);
          m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           // The teacher is noted as his row is found: counting the rows moves the list's table.
-           const int32_t lignes = FicheSelection->NombreLignesSelection();
-           int32_t r = 1;
-           for (; r <= lignes; ++r)
-             if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && TableSelection->Numero > 1 &&
-                 TableSelection->Numero != avant) {
-               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
-               break;
-             }
-           EXPECT_LE(r, lignes) << "aucun autre professeur offert";
-           if (r > lignes) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(r);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+           ChoisirPremier(m, f, Fois, [avant](int32_t n) { return n > 1 && n != avant; }, "aucun autre professeur offert");
          };
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterProfPrincipal"));
        },
@@ -1286,18 +1408,9 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
            QTest::mouseClick(f->CheckBoxTousLesProfs, Qt::LeftButton);
            EXPECT_NE(f->CheckBoxTousLesProfs->isChecked(), coche);
            if (coche) QTest::mouseClick(f->CheckBoxTousLesProfs, Qt::LeftButton);
-           const int32_t lignes = FicheSelection->NombreLignesSelection();
-           int32_t r = 1;
-           for (; r <= lignes; ++r)
-             if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && TableSelection->Numero > 1 &&
-                 !offerts.contains(TableSelection->Numero)) {
-               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
-               break;
-             }
-           EXPECT_LE(r, lignes) << "aucun professeur de plus avec la case cochée";
-           if (r > lignes) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(r);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+           ChoisirPremier(
+               m, f, Fois, [&offerts](int32_t n) { return n > 1 && !offerts.contains(n); },
+               "aucun professeur de plus avec la case cochée");
          };
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterProfPrincipal"));
        },
@@ -1326,21 +1439,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Cible = DeuxiemeClasse();
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
          const auto avant = static_cast<int32_t>(Classe(m.Cible).Bulletin);
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           int32_t r = 1;
-           for (; r <= FicheSelection->NombreLignesSelection(); ++r) {
-             if (!FicheSelection->AllerALigne(r)) continue;
-             AllerAPosition(TableBulletins, 2, static_cast<uint32_t>(TableSelection->Numero + 1));
-             if (StatutTable > 0 && static_cast<int32_t>(NumeroEnregistrement(TableBulletins)) != avant) {
-               m.Choisi = NumeroEnregistrement(TableBulletins);
-               break;
-             }
-           }
-           if (m.Choisi == 0) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(r);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
+         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutreMaquette(m, f, Fois, avant); };
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterlebulletin"));
        },
        [](Marche& m) {
@@ -1349,12 +1448,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Classe(m.Cible).Bulletin, m.Choisi);
        }},
-      {"Classes › Tout sélectionner", {},
-       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
-       [](Marche&) {
-         EXPECT_EQ(FicheListeClasses->Liste->NombreLignesSelectionnees(), FicheListeClasses->Lignes.size());
-         EXPECT_EQ(DescripteursListesRessources[3].Selection.Nombre, FicheListeClasses->Lignes.size());
-       }},
+      ToutSelectionner("Classes › Tout sélectionner", GrilleClasses, 3, [] { return FicheListeClasses->Lignes.size(); }),
 
       // ---- Groups ----
       {"Groupes › Nom renommé", {"groupes"},
@@ -1381,8 +1475,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleGroupes(), LigneGroupe(m.Cible), "ColGroupeNom"));
        },
        [](Marche& m) {
-         ASSERT_FALSE(m.Interaction->Messages.empty());
-         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste !")) << Messages(m);
+         ASSERT_NO_FATAL_FAILURE(VerifierPremierMessage(m, "Ce nom est déjà dans la liste !"));
          AllerAEnregistrement(TableGroupes, m.Cible);
          EXPECT_EQ(TableGroupes->Nom.EnQString(), QStringLiteral("ZZ groupe"));
        }},
@@ -1395,9 +1488,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleGroupes(), LigneGroupe(m.Cible)));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Ce groupe étant utilisé, il ne peut être supprimé !")})
-             << Messages(m);
+         VerifierSeulMessage(m, "Ce groupe étant utilisé, il ne peut être supprimé !");
          EXPECT_GT(LigneGroupe(m.Cible), 0);
        }},
       {"Groupes › Fiche puis Liste", {},
@@ -1435,9 +1526,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, l->FixedRows() + 1));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Cet élève étant noté dans ce groupe, il ne peut en être retiré !")})
-             << Messages(m);
+         VerifierSeulMessage(m, "Cet élève étant noté dans ce groupe, il ne peut en être retiré !");
          EXPECT_TRUE(ElevesDuGroupe(m.Choisi).contains(m.Cible));
        }},
       // A student who has no grade in the group, for the next row to take out.
@@ -1467,8 +1556,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
            CliquerChoix(e);
            QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
          };
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         DoubleCliquerLigne(l, l->FixedRows() - 1);
+         AjouterDansLaListeDesEleves();
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("groupes des élèves").Ajoutes.size(), 1u) << Messages(m);
@@ -1481,12 +1569,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Choisi = EnregistrementNomme(TableGroupes, &TypeGroupe::Nom, QStringLiteral("ESP1"));
          m.Cible = eleveAjoute;
          ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(m.Choisi));
-         const int32_t ligne = LigneEleveAffiche(m.Cible);
-         ASSERT_GT(ligne, 0);
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         CliquerLigne(l, ligne);
-         m.Interaction->ReponseParDefaut = mrYes;
-         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
+         ASSERT_NO_FATAL_FAILURE(GlisserEleveHorsDeLaListe(m));
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("groupes des élèves");
@@ -1495,12 +1578,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_FALSE(ElevesDuGroupe(m.Choisi).contains(m.Cible));
          EXPECT_EQ(LigneEleveAffiche(m.Cible), 0);
        }},
-      {"Groupes › Tout sélectionner", {},
-       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
-       [](Marche&) {
-         EXPECT_EQ(GrilleGroupes()->NombreLignesSelectionnees(), TableTriGroupes.size());
-         EXPECT_EQ(DescripteursListesRessources[4].Selection.Nombre, TableTriGroupes.size());
-       }},
+      ToutSelectionner("Groupes › Tout sélectionner", GrilleGroupes, 4, [] { return TableTriGroupes.size(); }),
 
       // ---- Students of the highlighted class ----
       {"Classes › élèves de la classe, Ajouter un élève noté d'une autre classe", {},
@@ -1509,25 +1587,17 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Choisi = PremiereClasse();
          const uint32_t autre = DeuxiemeClasse();
          // A student of the other class who has grades.
-         for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve) && m.Cible == 0; ++n)
-           if (const auto* r = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n));
-               r != nullptr && ClasseDeLEleve(r->Eleve) == autre)
-             m.Cible = r->Eleve;
+         m.Cible = EleveNoteDeLaClasse(autre);
          ASSERT_NE(m.Cible, 0u) << "aucun élève noté dans la seconde classe";
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
          QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherListe, Qt::LeftButton);
          m.Verifie = autre;
          m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, m.Verifie); };
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         DoubleCliquerLigne(l, l->FixedRows() - 1);
+         AjouterDansLaListeDesEleves();
        },
        [](Marche& m) {
          EXPECT_GE(m.ChoixVus, 1);
-         AllerAEnregistrement(TableEleves, m.Cible);
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("L'élève ") + TableEleves->Nom.EnQString() +
-                                        QString::fromUtf8(" ne peut changer de classe car il a déjà des notes.")})
-             << Messages(m);
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{RefusDeChangerDeClasse(m.Cible)}) << Messages(m);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie);
        }},
       {"Classes › élèves de la classe, Ajouter deux élèves notés d'une autre classe", {},
@@ -1546,11 +1616,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
            for (int32_t r = entete + 1; r <= FicheSelection->NombreLignesSelection() && lignes.size() < 2; ++r) {
              if (!FicheSelection->AllerALigne(r) || TableSelection->EstElement == 0) break;
              const auto e = static_cast<uint32_t>(TableSelection->Numero);
-             bool note = false;
-             for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve) && !note; ++n)
-               if (const auto* x = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n)); x != nullptr && x->Eleve == e)
-                 note = true;
-             if (note) {
+             if (EstNote(e)) {
                lignes.push_back(r);
                (lignes.size() == 1 ? m.Cible : m.Choisi) = e;
              }
@@ -1563,17 +1629,12 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
                              l->CellRect(0, lignes[1] - 1 + l->FixedRows()).center());
            QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
          };
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         DoubleCliquerLigne(l, l->FixedRows() - 1);
+         AjouterDansLaListeDesEleves();
        },
        [](Marche& m) {
          // One message for each, naming him; both stay in their class.
          std::vector<QString> attendus;
-         for (uint32_t e : {m.Cible, m.Choisi}) {
-           AllerAEnregistrement(TableEleves, e);
-           attendus.push_back(QString::fromUtf8("L'élève ") + TableEleves->Nom.EnQString() +
-                              QString::fromUtf8(" ne peut changer de classe car il a déjà des notes."));
-         }
+         for (uint32_t e : {m.Cible, m.Choisi}) attendus.push_back(RefusDeChangerDeClasse(e));
          std::vector<QString> vus = m.Interaction->Messages;
          std::sort(vus.begin(), vus.end());
          std::sort(attendus.begin(), attendus.end());
@@ -1586,8 +1647,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Cible = E.SansClasse;
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
          m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, 0); };
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         DoubleCliquerLigne(l, l->FixedRows() - 1);
+         AjouterDansLaListeDesEleves();
        },
        [](Marche& m) {
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
@@ -1600,8 +1660,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
          m.Verifie = PremiereClasse();
          m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, m.Verifie); };
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         DoubleCliquerLigne(l, l->FixedRows() - 1);
+         AjouterDansLaListeDesEleves();
        },
        [](Marche& m) {
          EXPECT_GE(m.ChoixVus, 1);
@@ -1615,12 +1674,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Choisi = DeuxiemeClasse();
          m.Cible = E.SansClasse;
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
-         const int32_t ligne = LigneEleveAffiche(m.Cible);
-         ASSERT_GT(ligne, 0);
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         CliquerLigne(l, ligne);
-         m.Interaction->ReponseParDefaut = mrYes;
-         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
+         ASSERT_NO_FATAL_FAILURE(GlisserEleveHorsDeLaListe(m));
        },
        [](Marche& m) {
          EXPECT_EQ(ClasseDeLEleve(m.Cible), 0u) << Messages(m);
@@ -1631,133 +1685,38 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        [](Marche& m) {
          m.Choisi = DeuxiemeClasse();
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
-         for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve) && m.Cible == 0; ++n)
-           if (const auto* r = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n));
-               r != nullptr && ClasseDeLEleve(r->Eleve) == m.Choisi)
-             m.Cible = r->Eleve;
-         const int32_t ligne = LigneEleveAffiche(m.Cible);
-         ASSERT_GT(ligne, 0);
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         CliquerLigne(l, ligne);
-         m.Interaction->ReponseParDefaut = mrYes;
-         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
+         m.Cible = EleveNoteDeLaClasse(m.Choisi);
+         ASSERT_NO_FATAL_FAILURE(GlisserEleveHorsDeLaListe(m));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Des notes étant définies pour cet élève, il ne peut être retiré de sa classe !")})
-             << Messages(m);
+         VerifierSeulMessage(m, "Des notes étant définies pour cet élève, il ne peut être retiré de sa classe !");
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi);
        }},
 
       // ---- The column editor ----
-      {"Elèves › Personnaliser les colonnes, une colonne cachée", {"colonnes"},
-       [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe"));
-         ASSERT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->VekSelectionColonnes;
-           const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveClasse");
-           EXPECT_GE(r, 0) << "colonne absente des colonnes affichées";
-           if (r >= 0) {
-             m.Cible = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 1)];
-             CliquerLigne(s->ListeDestination, r);
-             QTest::mouseClick(s->BtnEnlever, Qt::LeftButton);
-             EXPECT_GE(LigneColonne(s->ListeOrigine, s->ElementsOrigine, "ColEleveClasse"), 0);
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("colonnes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableColonnes, m.Cible);
-         EXPECT_EQ(TableColonnes->Drapeaux & ColonneAffichee, 0);
-         EXPECT_FALSE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
-       }},
-      {"Elèves › Personnaliser les colonnes, la colonne remise", {"colonnes"},
-       [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->VekSelectionColonnes;
-           const int32_t r = LigneColonne(s->ListeOrigine, s->ElementsOrigine, "ColEleveClasse");
-           EXPECT_GE(r, 0) << "colonne absente des colonnes cachées";
-           if (r >= 0) {
-             m.Cible = s->ElementsOrigine[static_cast<uint32_t>(r - s->ListeOrigine->FixedRows() + 1)];
-             CliquerLigne(s->ListeOrigine, r);
-             QTest::mouseClick(s->BtnAjouter, Qt::LeftButton);
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("colonnes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableColonnes, m.Cible);
-         EXPECT_NE(TableColonnes->Drapeaux & ColonneAffichee, 0);
-         EXPECT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
-       }},
+      ColonneCacheeOuRemise("Elèves › Personnaliser les colonnes, une colonne cachée", false),
+      ColonneCacheeOuRemise("Elèves › Personnaliser les colonnes, la colonne remise", true),
       {"Elèves › Personnaliser les colonnes, le nom reste affiché", {},
        [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->VekSelectionColonnes;
+         PersonnaliserColonnes(m, [&m](TFicheEditionDesListes*, TVekSelection* s) {
            const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveNom");
            EXPECT_GE(r, 0);
-           if (r >= 0) {
-             CliquerLigne(s->ListeDestination, r);
-             QTest::mouseClick(s->BtnEnlever, Qt::LeftButton);
-             m.Verifie = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveNom") >= 0 ? 1 : 0;
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+           if (r < 0) return;
+           CliquerLigne(s->ListeDestination, r);
+           QTest::mouseClick(s->BtnEnlever, Qt::LeftButton);
+           m.Verifie = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveNom") >= 0 ? 1 : 0;
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
          EXPECT_EQ(m.Verifie, 1u);
          EXPECT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveNom"));
        }},
-      {"Elèves › Personnaliser les colonnes, flèche vers le haut", {"colonnes"},
-       [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->VekSelectionColonnes;
-           const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveClasse");
-           EXPECT_GT(r, s->ListeDestination->FixedRows());
-           if (r > s->ListeDestination->FixedRows()) {
-             m.Cible = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 1)];
-             m.Choisi = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows())];
-             CliquerLigne(s->ListeDestination, r);
-             QTest::mouseClick(s->BtnMonter, Qt::LeftButton);
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         // The column goes before the one above it, in the catalogue and in the list.
-         EXPECT_TRUE(m.Changes("colonnes").Modifies.contains(m.Cible)) << Decrire(m.Changes("colonnes")) << Messages(m);
-         AllerAEnregistrement(TableColonnes, m.Choisi);
-         const int32_t rangAvant = TableColonnes->Rang;
-         const QString nomAvant = TableColonnes->Nom.EnQString();
-         AllerAEnregistrement(TableColonnes, m.Cible);
-         EXPECT_LT(TableColonnes->Rang, rangAvant);
-         TVekStringList* l = FicheListeEleves->Liste->Liste();
-         EXPECT_LT(l->XColonneNommee(QStringLiteral("ColEleveClasse")), l->XColonneNommee(nomAvant));
-       }},
+      ColonneDeplacee("Elèves › Personnaliser les colonnes, flèche vers le haut", -1),
 
       {"Elèves › Personnaliser les colonnes, Aucune puis Toutes", {"colonnes"},
        [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->VekSelectionColonnes;
+         PersonnaliserColonnes(m, [&m](TFicheEditionDesListes*, TVekSelection* s) {
            QTest::mouseClick(s->BtnAucun, Qt::LeftButton);
            // The four protected columns stay shown, in the catalogue and in the list.
            m.Verifie = s->ElementsDestination.Nombre;
@@ -1768,9 +1727,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
            EXPECT_FALSE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
            QTest::mouseClick(s->BtnTous, Qt::LeftButton);
            m.Choisi = s->ElementsOrigine.Nombre;
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -1793,13 +1750,9 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          // The column made wider, as by the user's drag, before the dialog opens.
          FixerLargeurEcranColonne(GenreElevesEcran, QStringLiteral("ColEleveClasse"), classe, defaut[classe - 1] + 40);
          FicheListeEleves->Liste->FixerLargeurColonneNommee(QStringLiteral("ColEleveClasse"), defaut[classe - 1] + 40);
-         m.Dialogue = [](QDialog* d) {
-           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
-           if (f == nullptr) return d->reject();
+         PersonnaliserColonnes(m, [](TFicheEditionDesListes* f, TVekSelection*) {
            QTest::mouseClick(f->LargeursParDefaut, Qt::LeftButton);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -1810,36 +1763,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_EQ(TableColonnes->Largeurs[classe - 1], static_cast<int32_t>(m.Verifie));
          EXPECT_EQ(FicheListeEleves->Liste->LargeurColonneNommee(QStringLiteral("ColEleveClasse")), static_cast<int32_t>(m.Verifie));
        }},
-      {"Elèves › Personnaliser les colonnes, flèche vers le bas", {"colonnes"},
-       [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->VekSelectionColonnes;
-           const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveClasse");
-           const int32_t derniere = static_cast<int32_t>(s->ElementsDestination.Nombre) - 1 + s->ListeDestination->FixedRows();
-           EXPECT_TRUE(r >= 0 && r < derniere);
-           if (r >= 0 && r < derniere) {
-             m.Cible = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 1)];
-             m.Choisi = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 2)];
-             CliquerLigne(s->ListeDestination, r);
-             QTest::mouseClick(s->BtnDescendre, Qt::LeftButton);
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         // The column goes after the one below it, in the catalogue and in the list.
-         EXPECT_TRUE(m.Changes("colonnes").Modifies.contains(m.Cible)) << Decrire(m.Changes("colonnes")) << Messages(m);
-         AllerAEnregistrement(TableColonnes, m.Choisi);
-         const int32_t rangApres = TableColonnes->Rang;
-         const QString nomApres = TableColonnes->Nom.EnQString();
-         AllerAEnregistrement(TableColonnes, m.Cible);
-         EXPECT_GT(TableColonnes->Rang, rangApres);
-         TVekStringList* l = FicheListeEleves->Liste->Liste();
-         EXPECT_GT(l->XColonneNommee(QStringLiteral("ColEleveClasse")), l->XColonneNommee(nomApres));
-       }},
+      ColonneDeplacee("Elèves › Personnaliser les colonnes, flèche vers le bas", 1),
       // ---- Report-card subject groups ----
       {"Services › Regrouper, une SurMatière créée et choisie", {"regroupements", "services"},
        [](Marche& m) {
@@ -1848,16 +1772,13 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_GT(s.Grille, 0) << "aucun service simple de classe";
          m.Cible = s.Ligne.Service;
          CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+         ASSERT_NO_FATAL_FAILURE(Regrouper(m, [&m](TFicheListeSelection* f) {
            m.Frappes = {QStringLiteral("Sciences")};
            CliquerCreation(f->ListeSelection->Liste());
            Attendre(20);
            EXPECT_TRUE(f->BtnValider->isEnabled());
            QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+         }));
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -1871,35 +1792,28 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        }},
       {"Services › Regrouper, libellé déjà pris", {},
        [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+         ASSERT_NO_FATAL_FAILURE(Regrouper(m, [&m](TFicheListeSelection* f) {
            m.Frappes = {QStringLiteral("sciences")};
            CliquerCreation(f->ListeSelection->Liste());
            Attendre(20);
            QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+         }));
        },
        [](Marche& m) {
-         ASSERT_FALSE(m.Interaction->Messages.empty());
-         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce libelle est déjà dans la liste !")) << Messages(m);
+         ASSERT_NO_FATAL_FAILURE(VerifierPremierMessage(m, "Ce libelle est déjà dans la liste !"));
        }},
       {"Services › Regrouper, SurMatière renommée puis Annuler", {"regroupements"},
        [](Marche& m) {
          m.Cible = EnregistrementNomme(TableSurMatieres, &TypeSurMatiere::Libelle, QStringLiteral("Sciences"));
          ASSERT_NE(m.Cible, 0u);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+         ASSERT_NO_FATAL_FAILURE(Regrouper(m, [&m](TFicheListeSelection* f) {
            m.Frappes = {QStringLiteral("SVT")};
            m.Remplacer = true;
            TVekStringList* l = f->ListeSelection->Liste();
            DoubleCliquerLigne(l, l->FixedRows());
            Attendre(20);
            QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+         }));
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("regroupements").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
@@ -1912,9 +1826,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ServicesSelectionnes(choisis);
          ASSERT_EQ(choisis.Nombre, 1u);
          m.Cible = choisis[1];
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+         ASSERT_NO_FATAL_FAILURE(Regrouper(m, [&m](TFicheListeSelection* f) {
            // "Arts" created comes first and stays selected; Down, then Up, come back to it.
            m.Frappes = {QStringLiteral("Arts")};
            TVekStringList* l = f->ListeSelection->Liste();
@@ -1926,8 +1838,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
            QTest::keyClick(l, Qt::Key_Up);
            EXPECT_EQ(l->LigneSelectionnee(1), 1u);
            QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+         }));
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("regroupements");
@@ -1938,21 +1849,16 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        }},
       {"Services › Regrouper, SurMatière utilisée glissée hors de la liste", {},
        [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+         ASSERT_NO_FATAL_FAILURE(Regrouper(m, [](TFicheListeSelection* f) {
            TVekStringList* l = f->ListeSelection->Liste();
            CliquerLigne(l, l->FixedRows());
            GlisserHorsDeLaListe(l, l->FixedRows());
            Attendre(20);
            QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+         }));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Suppression impossible ! Cette SurMatière est utilisée.")})
-             << Messages(m);
+         VerifierSeulMessage(m, "Suppression impossible ! Cette SurMatière est utilisée.");
        }},
   };
 }
