@@ -930,6 +930,59 @@ QString RefusDeChangerDeClasse(uint32_t Eleve) {
   return QString::fromUtf8("L'élève ") + TableEleves->Nom.EnQString() + QString::fromUtf8(" ne peut changer de classe car il a déjà des notes.");
 }
 
+// A value of a class given from a pick list: the class's value, and the pick list's answer given
+// the value the class held.
+struct ValeurDeClasse {
+  uint32_t (*Valeur)(uint32_t Classe);
+  void (*Choisir)(Marche& M, TFicheSelection* F, int Fois, int32_t Avant);
+};
+const ValeurDeClasse Niveau{[](uint32_t n) { return Classe(n).Niveau; },
+                            [](Marche& m, TFicheSelection* f, int Fois, int32_t Avant) { ChoisirAutre(m, f, Fois, Avant); }};
+const ValeurDeClasse ProfesseurPrincipal{
+    [](uint32_t n) { return Classe(n).ProfesseurPrincipal; }, [](Marche& m, TFicheSelection* f, int Fois, int32_t Avant) {
+      ChoisirPremier(m, f, Fois, [Avant](int32_t n) { return n > 1 && n != Avant; }, "aucun autre professeur offert");
+    }};
+const ValeurDeClasse Maquette{[](uint32_t n) { return Classe(n).Bulletin; }, ChoisirAutreMaquette};
+// The rows are the types 1 to 3, numbered from 0.
+const ValeurDeClasse NotationCellule{
+    [](uint32_t n) { return static_cast<uint32_t>(Classe(n).TypeNotation); },
+    [](Marche& m, TFicheSelection* f, int Fois, int32_t Avant) { ChoisirAutre(m, f, Fois, Avant, 1); }};
+// From the menu: neither its type nor the trimesters of the other classes.
+const ValeurDeClasse NotationMenu{
+    [](uint32_t n) { return static_cast<uint32_t>(Classe(n).TypeNotation); },
+    [](Marche& m, TFicheSelection* f, int Fois, int32_t Avant) { ChoisirAutre(m, f, Fois, Avant, 1, 1); }};
+
+// A value other than its own given to a class from the pick list, opened by the menu command on
+// the highlighted class or by a double-click on its cell: that class, and no other, then holds
+// the value picked (and the further check holds).
+Commande DonnerALaClasse(const char* Nom, std::vector<const char*> Touchees, uint32_t (*Cible)(), ValeurDeClasse V,
+                         const char* Commande, const char* Colonne = nullptr, void (*Plus)(const Marche&) = nullptr) {
+  return {Nom, std::move(Touchees),
+          [Cible, V, Commande, Colonne](Marche& m) {
+            m.Cible = Cible();
+            const auto avant = static_cast<int32_t>(V.Valeur(m.Cible));
+            m.Choix = [&m, V, avant](TFicheSelection* f, int Fois) { V.Choisir(m, f, Fois, avant); };
+            if (Colonne != nullptr) {
+              ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), Colonne));
+            } else {
+              ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+              ASSERT_NO_FATAL_FAILURE(Menu(Commande));
+            }
+          },
+          [V, Colonne, Plus](Marche& m) {
+            // The cell's pick list may show again as the walk goes on down the column.
+            if (Colonne != nullptr) {
+              EXPECT_GE(m.ChoixVus, 1);
+            } else {
+              EXPECT_EQ(m.ChoixVus, 1);
+            }
+            ASSERT_NE(m.Choisi, 0u) << "rien d'autre offert";
+            EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+            EXPECT_EQ(V.Valeur(m.Cible), m.Choisi);
+            if (Plus != nullptr) Plus(m);
+          }};
+}
+
 std::vector<Commande> CommandesDesListes(const Ecole& E) {
   static uint32_t matiere = 0, professeur = 0, autreProfesseur = 0, classe = 0, groupe = 0, eleveAjoute = 0;
   // The equivalences, which only the colour rows change, before each of them.
@@ -1216,33 +1269,9 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_EQ(m.Changes("maquettes").Ajoutes.size(), 1u) << Messages(m);
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
        }},
-      {"Classes › Bulletin", {"classes"},
-       [](Marche& m) {
-         m.Cible = classe;
-         const auto avant = static_cast<int32_t>(Classe(m.Cible).Bulletin);
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutreMaquette(m, f, Fois, avant); };
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseBulletin"));
-       },
-       [](Marche& m) {
-         EXPECT_GE(m.ChoixVus, 1);
-         ASSERT_NE(m.Choisi, 0u) << "aucune autre maquette offerte";
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Classe(m.Cible).Bulletin, m.Choisi);
-       }},
-      {"Classes › Notation", {"classes", "groupes", "devoirs des services", "bonus des élèves"},
-       [](Marche& m) {
-         m.Cible = classe;
-         const auto avant = static_cast<int32_t>(Classe(m.Cible).TypeNotation);
-         // The rows are the types 1 to 3, numbered from 0.
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant, 1); };
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNotation"));
-       },
-       [](Marche& m) {
-         EXPECT_GE(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Classe(m.Cible).TypeNotation, m.Choisi);
-         VerifierPeriodesDeLaClasse(m);
-       }},
+      DonnerALaClasse("Classes › Bulletin", {"classes"}, [] { return classe; }, Maquette, nullptr, "ColClasseBulletin"),
+      DonnerALaClasse("Classes › Notation", {"classes", "groupes", "devoirs des services", "bonus des élèves"}, [] { return classe; },
+                      NotationCellule, nullptr, "ColClasseNotation", VerifierPeriodesDeLaClasse),
       {"Classes › période, Trimestre 2", {},
        [](Marche& m) {
          m.Cible = PremiereClasse();
@@ -1312,19 +1341,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_GE(m.Verifie, 1u);
          EXPECT_EQ(Classe(m.Cible).DatesConseil[m.Verifie - 1], 0.0);
        }},
-      {"Classes › Affecter un niveau", {"classes"},
-       [](Marche& m) {
-         m.Cible = DeuxiemeClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
-         const auto avant = static_cast<int32_t>(Classe(m.Cible).Niveau);
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant); };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterNiveau"));
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Classe(m.Cible).Niveau, m.Choisi);
-       }},
+      DonnerALaClasse("Classes › Affecter un niveau", {"classes"}, DeuxiemeClasse, Niveau, "CmdAffecterNiveau"),
       {"Classes › Affecter un niveau, par Nouveau et les paramètres", {"classes"},
        [](Marche& m) {
          m.Cible = DeuxiemeClasse();
@@ -1359,21 +1376,8 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Classe(m.Cible).Niveau, m.Verifie);
        }},
-      {"Classes › Affecter un professeur principal", {"classes"},
-       [](Marche& m) {
-         m.Cible = DeuxiemeClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
-         const auto avant = static_cast<int32_t>(Classe(m.Cible).ProfesseurPrincipal);
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
-           ChoisirPremier(m, f, Fois, [avant](int32_t n) { return n > 1 && n != avant; }, "aucun autre professeur offert");
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterProfPrincipal"));
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, m.Choisi);
-       }},
+      DonnerALaClasse("Classes › Affecter un professeur principal", {"classes"}, DeuxiemeClasse, ProfesseurPrincipal,
+                      "CmdAffecterProfPrincipal"),
       {"Classes › Affecter un professeur principal, aucun", {"classes"},
        [](Marche& m) {
          m.Cible = DeuxiemeClasse();
@@ -1419,35 +1423,9 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
          EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, m.Choisi);
        }},
-      {"Classes › Affecter une notation", {"classes", "groupes", "devoirs des services", "bonus des élèves"},
-       [](Marche& m) {
-         m.Cible = classe;
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
-         const auto avant = static_cast<int32_t>(Classe(m.Cible).TypeNotation);
-         // Neither its type nor the trimesters of the other classes.
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant, 1, 1); };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterLaNotation"));
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Classe(m.Cible).TypeNotation, m.Choisi);
-         VerifierPeriodesDeLaClasse(m);
-       }},
-      {"Classes › Affecter un bulletin", {"classes"},
-       [](Marche& m) {
-         m.Cible = DeuxiemeClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
-         const auto avant = static_cast<int32_t>(Classe(m.Cible).Bulletin);
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutreMaquette(m, f, Fois, avant); };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterlebulletin"));
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChoixVus, 1);
-         ASSERT_NE(m.Choisi, 0u) << "aucune autre maquette offerte";
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Classe(m.Cible).Bulletin, m.Choisi);
-       }},
+      DonnerALaClasse("Classes › Affecter une notation", {"classes", "groupes", "devoirs des services", "bonus des élèves"},
+                      [] { return classe; }, NotationMenu, "CmdAffecterLaNotation", nullptr, VerifierPeriodesDeLaClasse),
+      DonnerALaClasse("Classes › Affecter un bulletin", {"classes"}, DeuxiemeClasse, Maquette, "CmdAffecterlebulletin"),
       ToutSelectionner("Classes › Tout sélectionner", GrilleClasses, 3, [] { return FicheListeClasses->Lignes.size(); }),
 
       // ---- Groups ----
