@@ -149,6 +149,36 @@ uint32_t ProfesseurDeLigne(uint32_t r) {
   return StatutTable > 0 ? NumeroEnregistrement(TableProfesseurs) : 0;
 }
 
+int32_t LigneMatiere(uint32_t Matiere) { return LigneGrille(FicheListeMatieres, Matiere); }
+int32_t LigneClasse(uint32_t Classe) { return LigneGrille(FicheListeClasses, Classe); }
+
+// A list's grid and the grid row of a record.
+struct GrilleDeListe {
+  TVekStringList* (*Liste)();
+  int32_t (*Ligne)(uint32_t);
+};
+const GrilleDeListe LesMatieres{GrilleMatieres, LigneMatiere}, LesProfesseurs{GrilleProfesseurs, LigneProfesseur},
+    LesClasses{GrilleClasses, LigneClasse}, LesGroupes{GrilleGroupes, LigneGroupe};
+
+// The text typed in a cell of M.Cible's row, replacing the field's text, then Entrée.
+void TaperDansLaCellule(Marche& M, const GrilleDeListe& G, const char* Colonne, const QString& Texte) {
+  M.Frappes = {Texte};
+  M.Remplacer = true;
+  ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(G.Liste(), G.Ligne(M.Cible), Colonne));
+}
+
+// M.Cible, and no other record of the table, changed.
+void VerifierSeulModifie(const Marche& M, const char* Table) {
+  EXPECT_EQ(M.Changes(Table).Modifies, std::set<uint32_t>{M.Cible}) << Messages(M);
+}
+
+// A text field of a record.
+template <class T, class F>
+QString TexteDe(T* Table, F Champ, uint32_t Numero) {
+  AllerAEnregistrement(Table, Numero);
+  return ((*Table).*Champ).EnQString();
+}
+
 // The last class of the class list (in name order, so a name after it keeps it last).
 uint32_t DerniereClasse() {
   return FicheListeClasses->EnregistrementLigne(static_cast<int32_t>(FicheListeClasses->Lignes.size()));
@@ -460,7 +490,7 @@ std::vector<Commande> TrisDesListes() {
        },
        [](Marche& m) {
          EXPECT_GE(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          EXPECT_EQ(Classe(m.Cible).Niveau, m.Choisi);
        }},
       {"Classes › tri par nom", {},
@@ -498,7 +528,7 @@ std::vector<Commande> TrisDesListes() {
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(g, LigneGrille(FicheListeMatieres, m.Cible), "ColMatiereLibelle"));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "matières");
          // The list rebuilt in its order: the subject on the first row.
          EXPECT_EQ(FicheListeMatieres->Lignes.front(), m.Cible);
          EXPECT_EQ(LigneGrille(FicheListeMatieres, m.Cible), GrilleMatieres()->FixedRows());
@@ -517,14 +547,11 @@ std::vector<Commande> TrisDesListes() {
        [](Marche& m) {
          ASSERT_GE(TableTriGroupes.size(), 2u);
          m.Cible = TableTriGroupes.back().Numero;
-         m.Frappes = {QStringLiteral("Latin")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleGroupes(), LigneGroupe(m.Cible), "ColGroupeNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesGroupes, "ColGroupeNom", QStringLiteral("Latin")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("groupes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableGroupes, m.Cible);
-         EXPECT_EQ(TableGroupes->Nom.EnQString(), QStringLiteral("Latin"));
+         VerifierSeulModifie(m, "groupes");
+         EXPECT_EQ(TexteDe(TableGroupes, &TypeGroupe::Nom, m.Cible), QStringLiteral("Latin"));
          EXPECT_GT(LigneGroupe(m.Cible), 0);
        }},
       {"Classes › élèves de la classe, tri par option 1", {},
@@ -703,7 +730,7 @@ std::vector<Commande> SelectionsMultiples() {
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
          // The class of the other notation is left out.
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          const auto slot = static_cast<std::size_t>(NumeroConseilDePeriode(PeriodeCourante));
          ASSERT_GE(slot, 1u);
          EXPECT_EQ(Classe(m.Cible).DatesConseil[slot - 1], static_cast<TypeDate>(m.Choisi));
@@ -830,7 +857,7 @@ Commande ColonneCacheeOuRemise(const char* Nom, bool Montrer) {
           },
           [Montrer](Marche& m) {
             EXPECT_EQ(m.DialoguesVus, 1);
-            EXPECT_EQ(m.Changes("colonnes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+            VerifierSeulModifie(m, "colonnes");
             AllerAEnregistrement(TableColonnes, m.Cible);
             EXPECT_EQ((TableColonnes->Drapeaux & ColonneAffichee) != 0, Montrer);
             EXPECT_EQ(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"), Montrer);
@@ -977,7 +1004,7 @@ Commande DonnerALaClasse(const char* Nom, std::vector<const char*> Touchees, uin
               EXPECT_EQ(m.ChoixVus, 1);
             }
             ASSERT_NE(m.Choisi, 0u) << "rien d'autre offert";
-            EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+            VerifierSeulModifie(m, "classes");
             EXPECT_EQ(V.Valeur(m.Cible), m.Choisi);
             if (Plus != nullptr) Plus(m);
           }};
@@ -995,15 +1022,12 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          matiere = m.Cible = FicheListeMatieres->EnregistrementLigne(1);
          ASSERT_NE(m.Cible, 0u);
          // The label, then the code's field left by Escape.
-         m.Frappes = {QStringLiteral("Technologie")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), LigneGrille(FicheListeMatieres, m.Cible), "ColMatiereLibelle"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesMatieres, "ColMatiereLibelle", QStringLiteral("Technologie")));
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 2);
-         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableMatieres, m.Cible);
-         EXPECT_EQ(TableMatieres->Libelle.EnQString(), QStringLiteral("Technologie"));
+         VerifierSeulModifie(m, "matières");
+         EXPECT_EQ(TexteDe(TableMatieres, &TypeMatiere::Libelle, m.Cible), QStringLiteral("Technologie"));
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
       {"Matières › Code renommé", {"matières"},
@@ -1011,15 +1035,12 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Cible = matiere;
          ASSERT_GT(LigneGrille(FicheListeMatieres, m.Cible), 0);
          // The code; the equivalence's pick list that follows is closed.
-         m.Frappes = {QStringLiteral("TECHNO")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), LigneGrille(FicheListeMatieres, m.Cible), "ColMatiereCode"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesMatieres, "ColMatiereCode", QStringLiteral("TECHNO")));
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 2);
-         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableMatieres, m.Cible);
-         EXPECT_EQ(TableMatieres->Code.EnQString(), QStringLiteral("TECHNO"));
+         VerifierSeulModifie(m, "matières");
+         EXPECT_EQ(TexteDe(TableMatieres, &TypeMatiere::Code, m.Cible), QStringLiteral("TECHNO"));
        }},
       {"Matières › Nouveau, libellé et code déjà pris", {},
        [](Marche& m) {
@@ -1081,7 +1102,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "matières");
          AllerAEnregistrement(TableMatieres, m.Cible);
          EXPECT_EQ(TableMatieres->MetaMatiere, m.Choisi);
        }},
@@ -1105,14 +1126,11 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          professeur = m.Cible = ProfesseurDeLigne(1);
          ASSERT_GT(m.Cible, 1u);
          // The name, then the first name's field left by Escape.
-         m.Frappes = {QStringLiteral("Zeller")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesProfesseurs, "ColProfNom", QStringLiteral("Zeller")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableProfesseurs, m.Cible);
-         EXPECT_EQ(TableProfesseurs->Nom.EnQString(), QStringLiteral("Zeller"));
+         VerifierSeulModifie(m, "professeurs");
+         EXPECT_EQ(TexteDe(TableProfesseurs, &TypeProfesseur::Nom, m.Cible), QStringLiteral("Zeller"));
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
          // The walk went on down the column: the next row's name left by Escape.
          EXPECT_EQ(m.ChampsVus, 2);
@@ -1120,34 +1138,27 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
       {"Professeurs › Prénom renommé", {"professeurs"},
        [](Marche& m) {
          m.Cible = professeur;
-         m.Frappes = {QStringLiteral("Hugo")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesProfesseurs, "ColProfPrenom", QStringLiteral("Hugo")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableProfesseurs, m.Cible);
-         EXPECT_EQ(TableProfesseurs->Prenom.EnQString(), QStringLiteral("Hugo"));
+         VerifierSeulModifie(m, "professeurs");
+         EXPECT_EQ(TexteDe(TableProfesseurs, &TypeProfesseur::Prenom, m.Cible), QStringLiteral("Hugo"));
        }},
       {"Professeurs › Prénom renommé comme celui d'un autre", {"professeurs"},
        [](Marche& m) {
          // Another teacher takes the first name of the renamed one: allowed, their names differ.
          autreProfesseur = m.Cible = ProfesseurDeLigne(1) != professeur ? ProfesseurDeLigne(1) : ProfesseurDeLigne(2);
-         m.Frappes = {QStringLiteral("Hugo")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesProfesseurs, "ColProfPrenom", QStringLiteral("Hugo")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "professeurs");
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
       {"Professeurs › Nom déjà pris avec ce prénom", {},
        [](Marche& m) {
          m.Cible = autreProfesseur;
          AllerAEnregistrement(TableProfesseurs, m.Cible);
-         m.Frappes = {QStringLiteral("Zeller")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesProfesseurs, "ColProfNom", QStringLiteral("Zeller")));
        },
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(VerifierPremierMessage(m, "Ce nom est déjà dans la liste !"));
@@ -1158,21 +1169,16 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        [](Marche& m) {
          // The other teacher takes the name with another first name, then the same one.
          m.Cible = autreProfesseur;
-         m.Frappes = {QStringLiteral("Léa")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
-         m.Frappes = {QStringLiteral("Zeller")};
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesProfesseurs, "ColProfPrenom", QStringLiteral("Léa")));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesProfesseurs, "ColProfNom", QStringLiteral("Zeller")));
          ASSERT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
-         m.Frappes = {QStringLiteral("Hugo")};
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesProfesseurs, "ColProfPrenom", QStringLiteral("Hugo")));
        },
        [](Marche& m) {
          VerifierSeulMessage(m, "Ce professeur est déjà dans la liste !");
-         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible});
-         AllerAEnregistrement(TableProfesseurs, m.Cible);
-         EXPECT_EQ(TableProfesseurs->Nom.EnQString(), QStringLiteral("Zeller"));
-         EXPECT_EQ(TableProfesseurs->Prenom.EnQString(), QString::fromUtf8("Léa"));
+         VerifierSeulModifie(m, "professeurs");
+         EXPECT_EQ(TexteDe(TableProfesseurs, &TypeProfesseur::Nom, m.Cible), QStringLiteral("Zeller"));
+         EXPECT_EQ(TexteDe(TableProfesseurs, &TypeProfesseur::Prenom, m.Cible), QString::fromUtf8("Léa"));
        }},
       {"Professeurs › Nouveau, déjà dans la liste", {},
        [](Marche& m) {
@@ -1196,7 +1202,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_GE(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "professeurs");
          AllerAEnregistrement(TableProfesseurs, m.Cible);
          EXPECT_NE(TableProfesseurs->Civilite, m.Verifie);
        }},
@@ -1211,7 +1217,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "professeurs");
          // "Aucune" is the civility table's first record.
          AllerAEnregistrement(TableProfesseurs, m.Cible);
          const uint32_t civilite = TableProfesseurs->Civilite;
@@ -1238,21 +1244,17 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
          classe = m.Cible = DerniereClasse();
          ASSERT_NE(m.Cible, 0u);
-         m.Frappes = {QStringLiteral("ZZ")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesClasses, "ColClasseNom", QStringLiteral("ZZ")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          EXPECT_EQ(Classe(m.Cible).Nom.EnQString(), QStringLiteral("ZZ"));
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
       {"Classes › Nom déjà pris", {},
        [](Marche& m) {
          m.Cible = classe;
-         m.Frappes = {Classe(PremiereClasse()).Nom.EnQString()};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesClasses, "ColClasseNom", Classe(PremiereClasse()).Nom.EnQString()));
        },
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(VerifierPremierMessage(m, "Ce nom est déjà dans la liste !"));
@@ -1306,7 +1308,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_GE(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          ASSERT_GE(m.Verifie, 1u);
          EXPECT_EQ(Classe(m.Cible).DatesConseil[m.Verifie - 1], static_cast<TypeDate>(m.Choisi));
        }},
@@ -1337,7 +1339,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          ASSERT_GE(m.Verifie, 1u);
          EXPECT_EQ(Classe(m.Cible).DatesConseil[m.Verifie - 1], 0.0);
        }},
@@ -1373,7 +1375,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 1);
          EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          EXPECT_EQ(Classe(m.Cible).Niveau, m.Verifie);
        }},
       DonnerALaClasse("Classes › Affecter un professeur principal", {"classes"}, DeuxiemeClasse, ProfesseurPrincipal,
@@ -1394,7 +1396,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, 0u);
        }},
       {"Classes › Affecter un professeur principal, parmi tous les professeurs", {"classes"},
@@ -1420,7 +1422,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, m.Choisi);
        }},
       DonnerALaClasse("Classes › Affecter une notation", {"classes", "groupes", "devoirs des services", "bonus des élèves"},
@@ -1434,28 +1436,22 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesGroupesListe"));
          ASSERT_FALSE(TableTriGroupes.empty());
          groupe = m.Cible = TableTriGroupes.back().Numero;
-         m.Frappes = {QStringLiteral("ZZ groupe")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleGroupes(), LigneGroupe(m.Cible), "ColGroupeNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesGroupes, "ColGroupeNom", QStringLiteral("ZZ groupe")));
        },
        [](Marche& m) {
          EXPECT_GE(m.ChampsVus, 1);
-         EXPECT_EQ(m.Changes("groupes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableGroupes, m.Cible);
-         EXPECT_EQ(TableGroupes->Nom.EnQString(), QStringLiteral("ZZ groupe"));
+         VerifierSeulModifie(m, "groupes");
+         EXPECT_EQ(TexteDe(TableGroupes, &TypeGroupe::Nom, m.Cible), QStringLiteral("ZZ groupe"));
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
       {"Groupes › Nom déjà pris", {},
        [](Marche& m) {
          m.Cible = groupe;
-         m.Frappes = {QStringLiteral("ESP1")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleGroupes(), LigneGroupe(m.Cible), "ColGroupeNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesGroupes, "ColGroupeNom", QStringLiteral("ESP1")));
        },
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(VerifierPremierMessage(m, "Ce nom est déjà dans la liste !"));
-         AllerAEnregistrement(TableGroupes, m.Cible);
-         EXPECT_EQ(TableGroupes->Nom.EnQString(), QStringLiteral("ZZ groupe"));
+         EXPECT_EQ(TexteDe(TableGroupes, &TypeGroupe::Nom, m.Cible), QStringLiteral("ZZ groupe"));
        }},
       {"Groupes › glissé hors de la liste, groupe utilisé", {},
        [](Marche& m) {
@@ -1764,7 +1760,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
          AllerAEnregistrement(TableSurMatieres, *e.Ajoutes.begin());
          EXPECT_EQ(TableSurMatieres->Libelle.EnQString(), QStringLiteral("Sciences"));
-         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "services");
          AllerAEnregistrement(TableServices, m.Cible);
          EXPECT_EQ(TableServices->SurMatiere, *e.Ajoutes.begin());
        }},
@@ -1794,9 +1790,8 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          }));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("regroupements").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableSurMatieres, m.Cible);
-         EXPECT_EQ(TableSurMatieres->Libelle.EnQString(), QStringLiteral("SVT"));
+         VerifierSeulModifie(m, "regroupements");
+         EXPECT_EQ(TexteDe(TableSurMatieres, &TypeSurMatiere::Libelle, m.Cible), QStringLiteral("SVT"));
        }},
       {"Services › Regrouper, flèches Bas et Haut puis Valider", {"regroupements", "services"},
        [](Marche& m) {
@@ -1821,7 +1816,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        [](Marche& m) {
          const Ecart& e = m.Changes("regroupements");
          ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
-         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "services");
          AllerAEnregistrement(TableServices, m.Cible);
          EXPECT_EQ(TableServices->SurMatiere, *e.Ajoutes.begin());
        }},
@@ -1886,9 +1881,7 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
          m.Cible = sienne;
          const int32_t ligne = LigneGrille(FicheListeClasses, m.Cible);
          ASSERT_GT(ligne, 0) << "sa classe n'est pas listée";
-         m.Frappes = {QStringLiteral("XX")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), ligne, "ColClasseNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesClasses, "ColClasseNom", QStringLiteral("XX")));
          if (ColonneMontree(GrilleClasses(), "ColClasseNotation")) {
            ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), ligne, "ColClasseNotation"));
          }
@@ -1926,9 +1919,7 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
          EXPECT_EQ(l->FixedRows(), 1);
          ASSERT_FALSE(TableTriGroupes.empty());
          m.Cible = TableTriGroupes.front().Numero;
-         m.Frappes = {QStringLiteral("XX")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, LigneGroupe(m.Cible), "ColGroupeNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesGroupes, "ColGroupeNom", QStringLiteral("XX")));
          m.Interaction->ReponseParDefaut = mrYes;
          ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, LigneGroupe(m.Cible)));
        },
@@ -1943,9 +1934,7 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
          m.Cible = FicheListeMatieres->EnregistrementLigne(1);
          const int32_t ligne = LigneGrille(FicheListeMatieres, m.Cible);
          ASSERT_GT(ligne, 0);
-         m.Frappes = {QStringLiteral("XX")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), ligne, "ColMatiereLibelle"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesMatieres, "ColMatiereLibelle", QStringLiteral("XX")));
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), ligne, "ColMatiereEquivalence", 4));
          m.Interaction->ReponseParDefaut = mrYes;
          ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleMatieres(), ligne));
