@@ -325,35 +325,26 @@ struct ListeCherchee {
   std::vector<std::pair<uint32_t, QString>> (*Rangees)();
 };
 
+// The records, each with its text field.
+template <class T, class F>
+std::vector<std::pair<uint32_t, QString>> AvecTexte(const std::vector<uint32_t>& Numeros, T* Table, F Champ) {
+  std::vector<std::pair<uint32_t, QString>> r;
+  for (uint32_t n : Numeros) r.emplace_back(n, TexteDe(Table, Champ, n));
+  return r;
+}
 std::vector<std::pair<uint32_t, QString>> RangeesMatieres() {
-  std::vector<std::pair<uint32_t, QString>> r;
-  for (uint32_t n : FicheListeMatieres->Lignes) {
-    AllerAEnregistrement(TableMatieres, n);
-    r.emplace_back(n, TableMatieres->Code.EnQString());
-  }
-  return r;
+  return AvecTexte(FicheListeMatieres->Lignes, TableMatieres, &TypeMatiere::Code);
 }
-std::vector<std::pair<uint32_t, QString>> RangeesClasses() {
-  std::vector<std::pair<uint32_t, QString>> r;
-  for (uint32_t n : FicheListeClasses->Lignes) r.emplace_back(n, Classe(n).Nom.EnQString());
-  return r;
-}
+std::vector<std::pair<uint32_t, QString>> RangeesClasses() { return AvecTexte(FicheListeClasses->Lignes, TableClasses, &TypeClasse::Nom); }
 std::vector<std::pair<uint32_t, QString>> RangeesGroupes() {
-  std::vector<std::pair<uint32_t, QString>> r;
-  for (const LigneTriGroupe& g : TableTriGroupes) {
-    AllerAEnregistrement(TableGroupes, g.Numero);
-    r.emplace_back(g.Numero, TableGroupes->Nom.EnQString());
-  }
-  return r;
+  std::vector<uint32_t> n;
+  for (const LigneTriGroupe& g : TableTriGroupes) n.push_back(g.Numero);
+  return AvecTexte(n, TableGroupes, &TypeGroupe::Nom);
 }
 std::vector<std::pair<uint32_t, QString>> RangeesProfesseurs() {
-  std::vector<std::pair<uint32_t, QString>> r;
-  for (uint32_t l = 1; l <= NombreProfesseursExtraits(); ++l) {
-    const uint32_t n = ProfesseurDeLigne(l);
-    AllerAEnregistrement(TableProfesseurs, n);
-    r.emplace_back(n, TableProfesseurs->Nom.EnQString());
-  }
-  return r;
+  std::vector<uint32_t> n;
+  for (uint32_t l = 1; l <= NombreProfesseursExtraits(); ++l) n.push_back(ProfesseurDeLigne(l));
+  return AvecTexte(n, TableProfesseurs, &TypeProfesseur::Nom);
 }
 
 // The students of the first class, on its data sheet.
@@ -365,12 +356,7 @@ void OuvrirElevesDeLaClasse() {
 }
 TVekStringList* GrilleElevesDeLaFiche() { return FicheAffichageEleve->ListeEleve->Liste(); }
 std::vector<std::pair<uint32_t, QString>> RangeesElevesDeLaFiche() {
-  std::vector<std::pair<uint32_t, QString>> r;
-  for (uint32_t n : FicheAffichageEleve->Lignes) {
-    AllerAEnregistrement(TableEleves, n);
-    r.emplace_back(n, TableEleves->Nom.EnQString());
-  }
-  return r;
+  return AvecTexte(FicheAffichageEleve->Lignes, TableEleves, &TypeEleve::Nom);
 }
 
 // The record a typed text reaches: the first whose text is at or after it (case aside), else the
@@ -461,31 +447,74 @@ void GlisserCurseurTri(TVekSortedStringList* L, const char* Colonne) {
   QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint((debut + fin) / 2 - c->x(), appui.y()));
 }
 
+// The orders of the sorted lists.
+void ClassesParEffectif() {
+  // The largest classes first, the equal ones by name.
+  const std::vector<uint32_t>& l = FicheListeClasses->Lignes;
+  for (std::size_t i = 1; i < l.size(); ++i) {
+    const uint32_t a = NombreElevesDeLaClasse(l[i - 1]), b = NombreElevesDeLaClasse(l[i]);
+    EXPECT_GE(a, b) << i;
+    if (a == b) {
+      EXPECT_LT(QString::compare(Classe(l[i - 1]).Nom.EnQString(), Classe(l[i]).Nom.EnQString(), Qt::CaseInsensitive), 0)
+          << i;
+    }
+  }
+}
+void ClassesParNom() {
+  const std::vector<uint32_t>& l = FicheListeClasses->Lignes;
+  for (std::size_t i = 1; i < l.size(); ++i)
+    EXPECT_LE(QString::compare(Classe(l[i - 1]).Nom.EnQString(), Classe(l[i]).Nom.EnQString(), Qt::CaseInsensitive), 0) << i;
+}
+void MatieresParLibelle() {
+  const std::vector<uint32_t>& l = FicheListeMatieres->Lignes;
+  QString avant;
+  for (uint32_t n : l) {
+    AllerAEnregistrement(TableMatieres, n);
+    const QString libelle = TableMatieres->Libelle.EnQString();
+    EXPECT_LE(QString::compare(avant, libelle, Qt::CaseInsensitive), 0) << libelle.toStdString();
+    avant = libelle;
+  }
+}
+void GroupesParEffectif() {
+  for (std::size_t i = 1; i < TableTriGroupes.size(); ++i)
+    EXPECT_GE(ElevesDuGroupe(TableTriGroupes[i - 1].Numero).size(), ElevesDuGroupe(TableTriGroupes[i].Numero).size()) << i;
+}
+// The students of the first class, all listed.
+void TousLesElevesDeLaClasse() {
+  EXPECT_EQ(FicheAffichageEleve->Lignes.size(), static_cast<std::size_t>(NombreElevesDeLaClasse(PremiereClasse())));
+}
+
+TVekSortedStringList* ListeDesClasses() { return FicheListeClasses->Liste; }
+TVekSortedStringList* ListeDesMatieres() { return FicheListeMatieres->Liste; }
+TVekSortedStringList* ListeDesGroupes() { return FicheListeGroupes->ListeGroupes; }
+TVekSortedStringList* ListeDesElevesDeLaFiche() { return FicheAffichageEleve->ListeEleve; }
+
+// A list (first opened, when Ouvrir is given) sorted by a column, its sort cursor dragged onto
+// it: the list's sort column is noted, and its rows stand in that order.
+Commande TriDeLaListe(const char* Nom, void (*Ouvrir)(), TVekSortedStringList* (*Liste)(), const char* Colonne,
+                      QString (*ColonneTri)(), void (*Ordre)()) {
+  return {Nom, {},
+          [Ouvrir, Liste, Colonne](Marche&) {
+            if (Ouvrir != nullptr) {
+              ASSERT_NO_FATAL_FAILURE(Ouvrir());
+            }
+            ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(Liste(), Colonne));
+          },
+          [Colonne, ColonneTri, Ordre](Marche&) {
+            EXPECT_EQ(ColonneTri(), QString::fromLatin1(Colonne));
+            Ordre();
+          }};
+}
+
 std::vector<Commande> TrisDesListes() {
   return {
-      {"Classes › tri par effectif", {},
-       [](Marche&) {
-         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
-         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeClasses->Liste, "ColClasseEffectif"));
-       },
-       [](Marche&) {
-         EXPECT_EQ(ColonneTriClasses, QStringLiteral("ColClasseEffectif"));
-         // The largest classes first, the equal ones by name.
-         const std::vector<uint32_t>& l = FicheListeClasses->Lignes;
-         for (std::size_t i = 1; i < l.size(); ++i) {
-           const uint32_t a = NombreElevesDeLaClasse(l[i - 1]), b = NombreElevesDeLaClasse(l[i]);
-           EXPECT_GE(a, b) << i;
-           if (a == b) {
-             EXPECT_LT(QString::compare(Classe(l[i - 1]).Nom.EnQString(), Classe(l[i]).Nom.EnQString(), Qt::CaseInsensitive), 0)
-                 << i;
-           }
-         }
-       }},
+      TriDeLaListe("Classes › tri par effectif", [] { Menu("MenuAfficherDonneesClassesListe"); }, ListeDesClasses,
+                   "ColClasseEffectif", [] { return ColonneTriClasses; }, ClassesParEffectif),
       {"Classes › Niveau, la liste triée par effectif", {"classes"},
        [](Marche& m) {
          // The class of the second row of the sorted list, whatever its place by name.
          ASSERT_NO_FATAL_FAILURE(DonnerParCellule(
-             m, {GrilleClasses, [](uint32_t n) { return LigneGrille(FicheListeClasses, n); }, DeuxiemeClasse, "ColClasseNiveau", 10,
+             m, {GrilleClasses, LigneClasse, DeuxiemeClasse, "ColClasseNiveau", 10,
                  [](uint32_t n) { return Classe(n).Niveau; }}));
        },
        [](Marche& m) {
@@ -493,39 +522,15 @@ std::vector<Commande> TrisDesListes() {
          VerifierSeulModifie(m, "classes");
          EXPECT_EQ(Classe(m.Cible).Niveau, m.Choisi);
        }},
-      {"Classes › tri par nom", {},
-       [](Marche&) { ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeClasses->Liste, "ColClasseNom")); },
-       [](Marche&) {
-         EXPECT_EQ(ColonneTriClasses, QStringLiteral("ColClasseNom"));
-         const std::vector<uint32_t>& l = FicheListeClasses->Lignes;
-         for (std::size_t i = 1; i < l.size(); ++i)
-           EXPECT_LE(QString::compare(Classe(l[i - 1]).Nom.EnQString(), Classe(l[i]).Nom.EnQString(), Qt::CaseInsensitive), 0) << i;
-       }},
-      {"Matières › tri par libellé", {},
-       [](Marche&) {
-         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesMatieres"));
-         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeMatieres->Liste, "ColMatiereLibelle"));
-       },
-       [](Marche&) {
-         EXPECT_EQ(ColonneTriMatieres.EnQString(), QStringLiteral("ColMatiereLibelle"));
-         const std::vector<uint32_t>& l = FicheListeMatieres->Lignes;
-         QString avant;
-         for (uint32_t n : l) {
-           AllerAEnregistrement(TableMatieres, n);
-           const QString libelle = TableMatieres->Libelle.EnQString();
-           EXPECT_LE(QString::compare(avant, libelle, Qt::CaseInsensitive), 0) << libelle.toStdString();
-           avant = libelle;
-         }
-       }},
+      TriDeLaListe("Classes › tri par nom", nullptr, ListeDesClasses, "ColClasseNom", [] { return ColonneTriClasses; }, ClassesParNom),
+      TriDeLaListe("Matières › tri par libellé", [] { Menu("MenuAfficherDonneesMatieres"); }, ListeDesMatieres,
+                   "ColMatiereLibelle", [] { return ColonneTriMatieres.EnQString(); }, MatieresParLibelle),
       {"Matières › Libellé renommé, la liste triée par libellé", {"matières"},
        [](Marche& m) {
-         TVekStringList* g = GrilleMatieres();
          ASSERT_GT(FicheListeMatieres->Lignes.size(), 2u);
          m.Cible = FicheListeMatieres->Lignes.back();
          // The last subject renamed to come first; the next field, on no row, is not opened.
-         m.Frappes = {QStringLiteral("Aaa")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(g, LigneGrille(FicheListeMatieres, m.Cible), "ColMatiereLibelle"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesMatieres, "ColMatiereLibelle", QStringLiteral("Aaa")));
        },
        [](Marche& m) {
          VerifierSeulModifie(m, "matières");
@@ -533,16 +538,8 @@ std::vector<Commande> TrisDesListes() {
          EXPECT_EQ(FicheListeMatieres->Lignes.front(), m.Cible);
          EXPECT_EQ(LigneGrille(FicheListeMatieres, m.Cible), GrilleMatieres()->FixedRows());
        }},
-      {"Groupes › tri par effectif", {},
-       [](Marche&) {
-         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesGroupesListe"));
-         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeGroupes->ListeGroupes, "ColGroupeEffectif"));
-       },
-       [](Marche&) {
-         EXPECT_EQ(ColonneTriGroupes.EnQString(), QStringLiteral("ColGroupeEffectif"));
-         for (std::size_t i = 1; i < TableTriGroupes.size(); ++i)
-           EXPECT_GE(ElevesDuGroupe(TableTriGroupes[i - 1].Numero).size(), ElevesDuGroupe(TableTriGroupes[i].Numero).size()) << i;
-       }},
+      TriDeLaListe("Groupes › tri par effectif", [] { Menu("MenuAfficherDonneesGroupesListe"); }, ListeDesGroupes,
+                   "ColGroupeEffectif", [] { return ColonneTriGroupes.EnQString(); }, GroupesParEffectif),
       {"Groupes › Nom renommé, la liste triée par effectif", {"groupes"},
        [](Marche& m) {
          ASSERT_GE(TableTriGroupes.size(), 2u);
@@ -554,15 +551,8 @@ std::vector<Commande> TrisDesListes() {
          EXPECT_EQ(TexteDe(TableGroupes, &TypeGroupe::Nom, m.Cible), QStringLiteral("Latin"));
          EXPECT_GT(LigneGroupe(m.Cible), 0);
        }},
-      {"Classes › élèves de la classe, tri par option 1", {},
-       [](Marche&) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirElevesDeLaClasse());
-         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheAffichageEleve->ListeEleve, "ColOption1Eleve"));
-       },
-       [](Marche&) {
-         EXPECT_EQ(FicheAffichageEleve->ListeEleve->ColonneTri(1), QStringLiteral("ColOption1Eleve"));
-         EXPECT_EQ(FicheAffichageEleve->Lignes.size(), static_cast<std::size_t>(NombreElevesDeLaClasse(PremiereClasse())));
-       }},
+      TriDeLaListe("Classes › élèves de la classe, tri par option 1", OuvrirElevesDeLaClasse, ListeDesElevesDeLaFiche,
+                   "ColOption1Eleve", [] { return FicheAffichageEleve->ListeEleve->ColonneTri(1); }, TousLesElevesDeLaClasse),
   };
 }
 
