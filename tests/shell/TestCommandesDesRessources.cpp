@@ -1000,6 +1000,28 @@ Commande DonnerALaClasse(const char* Nom, std::vector<const char*> Touchees, uin
           }};
 }
 
+// A student without grades added to the highlighted class's list by its "Ajouter" row, picked
+// under his class's heading (none: he is of no class): he moves to that class, alone changed,
+// and is listed.
+Commande EleveSansNotesAjoute(const char* Nom, uint32_t Eleve, uint32_t (*Depart)(), uint32_t (*Arrivee)()) {
+  return {Nom, {"élèves", "classes des élèves"},
+          [Eleve, Depart, Arrivee](Marche& m) {
+            m.Choisi = Arrivee();
+            m.Cible = Eleve;
+            ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
+            m.Verifie = Depart == nullptr ? 0 : Depart();
+            m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, m.Verifie); };
+            AjouterDansLaListeDesEleves();
+          },
+          [](Marche& m) {
+            EXPECT_GE(m.ChoixVus, 1);
+            EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
+            EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+            EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+            EXPECT_GT(LigneEleveAffiche(m.Cible), 0);
+          }};
+}
+
 std::vector<Commande> CommandesDesListes(const Ecole& E) {
   static uint32_t matiere = 0, professeur = 0, autreProfesseur = 0, classe = 0, groupe = 0, eleveAjoute = 0;
   // The equivalences, which only the colour rows change, before each of them.
@@ -1605,34 +1627,10 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_EQ(vus, attendus) << Messages(m);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie);
        }},
-      {"Classes › élèves de la classe, Ajouter un élève sans classe", {"élèves", "classes des élèves"},
-       [E](Marche& m) {
-         m.Choisi = PremiereClasse();
-         m.Cible = E.SansClasse;
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
-         m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, 0); };
-         AjouterDansLaListeDesEleves();
-       },
-       [](Marche& m) {
-         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
-         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
-       }},
-      {"Classes › élèves de la classe, Ajouter un élève sans notes d'une autre classe", {"élèves", "classes des élèves"},
-       [E](Marche& m) {
-         m.Choisi = DeuxiemeClasse();
-         m.Cible = E.SansClasse;
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
-         m.Verifie = PremiereClasse();
-         m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, m.Verifie); };
-         AjouterDansLaListeDesEleves();
-       },
-       [](Marche& m) {
-         EXPECT_GE(m.ChoixVus, 1);
-         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
-         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
-         EXPECT_GT(LigneEleveAffiche(m.Cible), 0);
-       }},
+      // The student of no class goes to the first class, then from it to the second.
+      EleveSansNotesAjoute("Classes › élèves de la classe, Ajouter un élève sans classe", E.SansClasse, nullptr, PremiereClasse),
+      EleveSansNotesAjoute("Classes › élèves de la classe, Ajouter un élève sans notes d'une autre classe", E.SansClasse,
+                           PremiereClasse, DeuxiemeClasse),
       {"Classes › élèves de la classe, élève sans notes glissé hors de la liste", {"élèves", "classes des élèves"},
        [E](Marche& m) {
          m.Choisi = DeuxiemeClasse();
