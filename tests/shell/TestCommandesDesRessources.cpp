@@ -234,6 +234,15 @@ void RepondreCouleur(Marche& M, QDialog* D) {
   QTest::mouseClick(boutons->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
+// The subject's equivalence (M.Verifie), and no other, took the colour given; none was added.
+void VerifierCouleur(const Marche& M, const Empreinte& Avant) {
+  const Ecart e = Comparer(Avant, Prendre(TableMetaMatieres));
+  EXPECT_TRUE(e.Ajoutes.empty());
+  EXPECT_EQ(e.Modifies, std::set<uint32_t>{M.Verifie}) << Messages(M);
+  AllerAEnregistrement(TableMetaMatieres, M.Verifie);
+  EXPECT_EQ(TableMetaMatieres->Couleur, CouleurDeQt(CouleurChoisieTest));
+}
+
 // A pick list answered with its first offered row whose number (plus Decalage) Prendre takes,
 // noted in M.Choisi, and validated; without one, closed by its cancel button, a failure named by
 // Manque when it is given.
@@ -731,9 +740,7 @@ std::vector<Commande> SelectionsMultiples() {
          m.Cible = ProfesseurDeLigne(2);
          m.Verifie = ProfesseurDeLigne(3);
          CliquerLigne(GrilleProfesseurs(), LigneProfesseur(m.Cible));
-         const int32_t ligne = LigneProfesseur(m.Verifie);
-         QTest::mouseClick(GrilleProfesseurs()->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                           QPoint(10, GrilleProfesseurs()->CellRect(0, ligne).top() + 5));
+         CtrlCliquerLigne(GrilleProfesseurs(), LigneProfesseur(m.Verifie));
          ASSERT_EQ(DescripteursListesRessources[2].Selection.Nombre, 2u);
          m.Dialogue = AuPremierDialogue<TFicheListeSelection>(m, [](TFicheListeSelection* f) {
            // The last civility of the list.
@@ -759,10 +766,7 @@ std::vector<Commande> SelectionsMultiples() {
          m.Verifie = ProfesseurDeLigne(2);
          m.Choisi = ProfesseurDeLigne(3);
          TVekStringList* g = GrilleProfesseurs();
-         auto ctrl = [g](uint32_t p) {
-           QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                             QPoint(10, g->CellRect(0, LigneProfesseur(p)).top() + 5));
-         };
+         auto ctrl = [g](uint32_t p) { CtrlCliquerLigne(g, LigneProfesseur(p)); };
          CliquerLigne(g, LigneProfesseur(m.Cible));
          ctrl(m.Verifie);
          ctrl(m.Choisi);
@@ -782,10 +786,7 @@ std::vector<Commande> SelectionsMultiples() {
          m.Verifie = FicheListeClasses->EnregistrementLigne(2);
          m.Choisi = FicheListeClasses->EnregistrementLigne(3);
          ASSERT_NO_FATAL_FAILURE(SurlignerAussi(FicheListeClasses, m.Cible, m.Verifie));
-         TVekStringList* g = GrilleClasses();
-         for (uint32_t c : {m.Choisi, m.Cible})
-           QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                             QPoint(10, g->CellRect(0, LigneGrille(FicheListeClasses, c)).top() + 5));
+         for (uint32_t c : {m.Choisi, m.Cible}) CtrlCliquerLigne(GrilleClasses(), LigneClasse(c));
        },
        [](Marche& m) {
          EXPECT_EQ(OrdreSelectionClasses, (std::vector<uint32_t>{0, m.Verifie, m.Choisi}));
@@ -1079,10 +1080,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        [](Marche& m) {
          EXPECT_GE(m.DialoguesVus, 1);
          EXPECT_EQ(m.ChoixVus, 0);
-         EXPECT_TRUE(Comparer(equivalences, Prendre(TableMetaMatieres)).Ajoutes.empty());
-         EXPECT_EQ(Comparer(equivalences, Prendre(TableMetaMatieres)).Modifies, std::set<uint32_t>{m.Verifie}) << Messages(m);
-         AllerAEnregistrement(TableMetaMatieres, m.Verifie);
-         EXPECT_EQ(TableMetaMatieres->Couleur, CouleurDeQt(CouleurChoisieTest));
+         VerifierCouleur(m, equivalences);
        }},
       {"Matières › Affecter une couleur", {},
        [](Marche& m) {
@@ -1098,10 +1096,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_TRUE(Comparer(equivalences, Prendre(TableMetaMatieres)).Ajoutes.empty());
-         EXPECT_EQ(Comparer(equivalences, Prendre(TableMetaMatieres)).Modifies, std::set<uint32_t>{m.Verifie}) << Messages(m);
-         AllerAEnregistrement(TableMetaMatieres, m.Verifie);
-         EXPECT_EQ(TableMetaMatieres->Couleur, CouleurDeQt(CouleurChoisieTest));
+         VerifierCouleur(m, equivalences);
        }},
       {"Matières › Affecter une équivalence", {"matières"},
        [](Marche& m) {
